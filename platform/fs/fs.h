@@ -1,0 +1,110 @@
+#pragma once
+// Files and folders under the system's path conventions.
+//
+// The system forms paths as Windows does: drive-letter paths ("C:\Corvane\RiVodi\WorkData")
+// and backslash sub-paths. HostPath maps them onto this machine: drive X: is the folder X
+// under the drive root, backslashes become slashes, and a component that does not exist
+// with its exact case is matched case-insensitively, since Windows names ignore case.
+// Every function here that takes a path accepts both forms; host paths pass unchanged.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::fs {
+
+// The drive root: set by the program (its --root option), else $ORBANTH_ROOT, else
+// $XDG_DATA_HOME/orbanth, else ~/.local/share/orbanth.
+void SetDriveRoot(std::filesystem::path root);
+std::filesystem::path DriveRoot();
+
+std::filesystem::path HostPath(std::string_view path);
+
+// The folder of temporary files ($TMPDIR, else /tmp).
+std::filesystem::path TempFolder();
+
+bool FileExists(std::string_view path);    // a regular file (after links)
+bool FolderExists(std::string_view path);  // a folder (after links)
+std::optional<std::uint64_t> FileSize(std::string_view path);
+
+struct FoundFile {
+  std::string name;  // the name on disk, without folder
+  bool is_folder = false;
+  std::uint64_t size = 0;
+};
+// Entries of the folder named by `pattern`'s folder part whose names match its last
+// component, with Windows wildcard rules: '*' any run, '?' one character, case ignored,
+// "*.*" matches every name (with or without a dot), "*." names without a dot.
+// "." and ".." are never listed. Sorted by name, ignoring case.
+std::vector<FoundFile> FindFiles(std::string_view pattern);
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// Copies through a temporary file and a rename, so the target is never half written.
+bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists = false);
+bool DeleteFile(std::string_view path);
+bool MoveFile(std::string_view from, std::string_view to);
+// Creates the folder and its missing parents; true when the folder exists afterwards.
+bool CreateFolder(std::string_view path);
+
+struct DeleteTreeResult {
+  bool ok = true;
+  std::vector<std::string> not_deleted;  // host paths that remained
+};
+// Deletes a folder and everything in it. Links are removed as links: their targets are
+// never entered or deleted.
+DeleteTreeResult DeleteTree(std::string_view path);
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path);
+// Writes a temporary file beside the target, flushes it to disk and renames it over the
+// target: readers see the old or the new file, never a mix.
+bool WriteFileAtomically(std::string_view path, std::span<const std::uint8_t> bytes);
+bool WriteFileAtomically(std::string_view path, std::string_view text);
+
+// A file of fixed-size records: record n lies at n * record_size. 64-bit offsets.
+class RecordFile {
+public:
+  enum class Access {
+    Read,             // read only; the file must exist
+    ReadWrite,        // the file must exist; never truncated
+    ReadWriteCreate,  // created empty when missing; never truncated
+  };
+
+  RecordFile() = default;
+  ~RecordFile();
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  bool Open(std::string_view path, std::size_t record_size, Access access);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  std::size_t record_size() const { return record_size_; }
+
+  // Reads out.size() bytes of record n (usually the whole record). Returns the bytes
+  // read, or -1 on an error; a short read zero-fills the rest of `out`, so no bytes of
+  // an earlier record can remain in the caller's buffer.
+  long long Read(std::uint64_t n, std::span<std::uint8_t> out);
+  bool Write(std::uint64_t n, std::span<const std::uint8_t> record);
+  // The same at a byte offset, for files whose records do not share one size.
+  long long ReadAt(std::uint64_t offset, std::span<std::uint8_t> out);
+  bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+
+  // Whole records in the file; a trailing partial record is not counted.
+  std::optional<std::uint64_t> Count() const;
+  std::optional<std::uint64_t> SizeInBytes() const;
+  // Sets the file to exactly n records: extended with zero bytes or cut.
+  bool SetLength(std::uint64_t n);
+  bool Flush();
+
+private:
+  int fd_ = -1;
+  std::size_t record_size_ = 0;
+};
+
+}  // namespace platform::fs
