@@ -9,22 +9,25 @@ function(orbanth_add_optional_subdirectories)
   endforeach()
 endfunction()
 
-# orbanth_add_tests(<name> SOURCES <files...> LIBS <targets...> [ENVIRONMENT <VAR=value...>])
+# orbanth_add_tests(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable per folder, its cases registered one by one with CTest.
 # Tests run headless and in a private drive root so they never touch the user's data.
 function(orbanth_add_tests name)
   if(NOT ORBANTH_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE ORBANTH_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  # The discovered tests' properties lose list separators on their way to CTest, so only
+  # one variable goes here; the test preset sets the sanitizer options.
   gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;${T_ENVIRONMENT}"
+      ENVIRONMENT QT_QPA_PLATFORM=offscreen
       TIMEOUT 300)
 endfunction()
 

@@ -1,0 +1,50 @@
+#pragma once
+// Cabinet files (MSZIP): packing a set of files, listing, testing and extracting.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform::cab {
+
+struct FileToPack {
+  // Relative name inside the cabinet; '/' or '\\' separate folders, stored as '\\'.
+  std::string name_in_cabinet;
+  std::filesystem::path source;
+};
+
+struct CabEntry {
+  std::string name;  // as stored, '\\' between folders, UTF-8
+  std::uint64_t size = 0;
+};
+
+struct CabResult {
+  bool ok = false;
+  std::string message;  // empty on success; otherwise names the file or entry at fault
+};
+
+// Packs `files` into one MSZIP folder. The cabinet is written beside its final name and
+// renamed into place only when complete, so a failed pack leaves an earlier cabinet as it
+// was. Names must be relative, without "." or ".." components, and unique.
+CabResult Create(const std::filesystem::path& cabinet, const std::vector<FileToPack>& files);
+
+// The entries of the cabinet in stored order.
+CabResult List(const std::filesystem::path& cabinet, std::vector<CabEntry>& entries);
+
+// Decompresses every entry in memory and verifies the data checksums; writes nothing.
+CabResult Test(const std::filesystem::path& cabinet);
+
+// Extracts every entry below `destination_folder` (created if missing), creating
+// sub-folders. Entries with an absolute name, a ".." component or a drive prefix are
+// refused and not written; the others are. Nothing is written through a symbolic link
+// inside the destination. The whole cabinet is decompressed and checked before the first
+// file is put in place, so a damaged cabinet writes nothing.
+CabResult Extract(const std::filesystem::path& cabinet, const std::filesystem::path& destination_folder);
+
+// Every regular file below `folder` (symbolic links are skipped), named relative to it with
+// '\\' separators, in name order. A folder that cannot be read fails the whole listing, so
+// that a pack never silently leaves files out.
+CabResult FilesUnder(const std::filesystem::path& folder, std::vector<FileToPack>& files);
+
+}  // namespace platform::cab

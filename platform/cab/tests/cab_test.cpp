@@ -1,0 +1,304 @@
+#include "platform/cab/cab.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <libgcab.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+// libgcab 1.5 leaks one inflate state when an empty entry precedes a multi-block one.
+// The leak is the library's, so only its zlib state is suppressed; the slow unwinder
+// is needed to see past GLib, which has no frame pointers.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libz.so\n"; }
+
+namespace platform::cab {
+namespace {
+
+namespace stdfs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::string ReadAll(const stdfs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const stdfs::path& p, const std::string& bytes) {
+  stdfs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Every entry below `root` (files, folders and links) relative to it, with file contents.
+std::map<std::string, std::string> Tree(const stdfs::path& root) {
+  std::map<std::string, std::string> out;
+  for (auto it = stdfs::recursive_directory_iterator(root); it != stdfs::recursive_directory_iterator(); ++it) {
+    const auto rel = it->path().lexically_relative(root).generic_string();
+    if (it->is_symlink())
+      out[rel] = "<link>";
+    else if (it->is_directory())
+      out[rel] = "<dir>";
+    else
+      out[rel] = ReadAll(it->path());
+  }
+  return out;
+}
+
+// A cabinet written through the library itself, so that names our Create refuses can be
+// stored as a hostile packer would.
+void WriteRawCabinet(const stdfs::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+  GCabFolder* folder = gcab_folder_new(GCAB_COMPRESSION_MSZIP);
+  for (const auto& [name, content] : entries) {
+    GBytes* bytes = g_bytes_new(content.data(), content.size());
+    GCabFile* file = gcab_file_new_with_bytes(name.c_str(), bytes);
+    ASSERT_TRUE(gcab_folder_add_file(folder, file, FALSE, nullptr, nullptr)) << name;
+    g_object_unref(file);
+    g_bytes_unref(bytes);
+  }
+  GCabCabinet* cab = gcab_cabinet_new();
+  ASSERT_TRUE(gcab_cabinet_add_folder(cab, folder, nullptr));
+  GFile* out_file = g_file_new_for_path(path.c_str());
+  GFileOutputStream* out = g_file_replace(out_file, nullptr, FALSE, G_FILE_CREATE_NONE, nullptr, nullptr);
+  ASSERT_NE(out, nullptr);
+  ASSERT_TRUE(gcab_cabinet_write_simple(cab, G_OUTPUT_STREAM(out), nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(g_output_stream_close(G_OUTPUT_STREAM(out), nullptr, nullptr));
+  g_object_unref(out);
+  g_object_unref(out_file);
+  g_object_unref(cab);
+  g_object_unref(folder);
+}
+
+class CabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = stdfs::temp_directory_path() /
+            ("orbanth_cab_test_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
+    stdfs::create_directories(root_);
+  }
+  void TearDown() override { stdfs::remove_all(root_); }
+
+  // A data folder with a nested sub-folder, an empty file, ~200 KB of pseudo-random bytes
+  // (which MSZIP cannot shrink, so it is stored across several blocks) and a non-ASCII name.
+  stdfs::path MakeDataFolder() {
+    const auto folder = root_ / "data";
+    std::mt19937 rng(12345);
+    std::string random(200 * 1024 + 17, '\0');
+    for (auto& c : random) c = static_cast<char>(rng());
+    WriteAll(folder / "top.txt", "top level\r\n");
+    WriteAll(folder / "sub" / "nested" / "deep.bin", random);
+    WriteAll(folder / "sub" / "empty.dat", "");
+    WriteAll(folder / "sub" / "Färg 色見本.txt", "ünïcödé\n");
+    return folder;
+  }
+
+  stdfs::path root_;
+};
+
+TEST_F(CabTest, RoundTripKeepsNamesAndBytes) {
+  const auto data = MakeDataFolder();
+  std::vector<FileToPack> files;
+  ASSERT_TRUE(FilesUnder(data, files).ok);
+  const auto cab = root_ / "data.cab";
+  const auto created = Create(cab, files);
+  ASSERT_TRUE(created.ok) << created.message;
+
+  std::vector<CabEntry> entries;
+  ASSERT_TRUE(List(cab, entries).ok);
+  std::vector<std::pair<std::string, std::uint64_t>> listed;
+  for (const auto& e : entries) listed.emplace_back(e.name, e.size);
+  EXPECT_THAT(listed, ElementsAre(std::pair<std::string, std::uint64_t>("sub\\Färg 色見本.txt", 12),
+                                  std::pair<std::string, std::uint64_t>("sub\\empty.dat", 0),
+                                  std::pair<std::string, std::uint64_t>("sub\\nested\\deep.bin", 200 * 1024 + 17),
+                                  std::pair<std::string, std::uint64_t>("top.txt", 11)));
+
+  EXPECT_TRUE(cab::Test(cab).ok);
+
+  const auto out = root_ / "out" / "fresh";  // the destination is created
+  const auto extracted = Extract(cab, out);
+  ASSERT_TRUE(extracted.ok) << extracted.message;
+  EXPECT_EQ(Tree(out), Tree(data));  // also: no staging folder left behind
+}
+
+TEST_F(CabTest, CreateNormalisesSeparatorsAndRefusesUnsafeNames) {
+  const auto source = root_ / "a.txt";
+  WriteAll(source, "a");
+  const auto cab = root_ / "n.cab";
+
+  const std::pair<const char*, const char*> stored[] = {
+      {"x/y/a.txt", "x\\y\\a.txt"}, {"x\\a.txt", "x\\a.txt"}, {"./x//a.txt", "x\\a.txt"}};
+  for (const auto& [given, expected] : stored) {
+    ASSERT_TRUE(Create(cab, {{given, source}}).ok) << given;
+    std::vector<CabEntry> entries;
+    ASSERT_TRUE(List(cab, entries).ok);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, expected) << given;
+  }
+
+  for (const char* bad : {"", "/abs.txt", "\\abs.txt", "C:\\a.txt", "..\\a.txt", "x/../../a.txt", "x\\.."}) {
+    const auto r = Create(root_ / "bad.cab", {{bad, source}});
+    EXPECT_FALSE(r.ok) << bad;
+    EXPECT_THAT(r.message, HasSubstr(bad));
+  }
+  EXPECT_FALSE(stdfs::exists(root_ / "bad.cab"));
+  EXPECT_FALSE(Create(root_ / "long.cab", {{std::string(256, 'n'), source}}).ok);
+  EXPECT_FALSE(Create(root_ / "dup.cab", {{"a.txt", source}, {"a.txt", source}}).ok);
+}
+
+TEST_F(CabTest, FailedCreateKeepsThePreviousCabinet) {
+  const auto data = MakeDataFolder();
+  std::vector<FileToPack> files;
+  ASSERT_TRUE(FilesUnder(data, files).ok);
+  const auto cab = root_ / "data.cab";
+  ASSERT_TRUE(Create(cab, files).ok);
+  const auto before = ReadAll(cab);
+
+  const auto missing = data / "sub" / "gone.txt";
+  files.push_back({"sub\\gone.txt", missing});
+  const auto r = Create(cab, files);
+  EXPECT_FALSE(r.ok);
+  EXPECT_THAT(r.message, HasSubstr(missing.string()));
+  EXPECT_EQ(ReadAll(cab), before);
+
+  // Failing at the final rename, after the whole cabinet was written beside it.
+  files.pop_back();
+  const auto occupied = root_ / "occupied";
+  WriteAll(occupied / "inside.txt", "inside");
+  EXPECT_FALSE(Create(occupied, files).ok);
+  EXPECT_EQ(ReadAll(occupied / "inside.txt"), "inside");
+
+  std::vector<std::string> names;
+  for (const auto& e : stdfs::directory_iterator(root_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_THAT(names, ElementsAre("data", "data.cab", "occupied"));  // no temporary left behind
+}
+
+TEST_F(CabTest, DamagedCabinetFailsTestAndExtractsNothing) {
+  const auto data = MakeDataFolder();
+  std::vector<FileToPack> files;
+  ASSERT_TRUE(FilesUnder(data, files).ok);
+  const auto good = root_ / "good.cab";
+  ASSERT_TRUE(Create(good, files).ok);
+  const auto bytes = ReadAll(good);
+
+  // The middle of the cabinet lies inside the random file's stored blocks, where only the
+  // block checksum can notice a change.
+  std::string flipped = bytes;
+  flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x10);
+  const auto bad = root_ / "flipped.cab";
+  WriteAll(bad, flipped);
+  EXPECT_FALSE(cab::Test(bad).ok);
+  const auto out = root_ / "out";
+  EXPECT_FALSE(Extract(bad, out).ok);
+  EXPECT_TRUE(Tree(out).empty());
+
+  const auto cut = root_ / "cut.cab";
+  WriteAll(cut, bytes.substr(0, bytes.size() - 1000));
+  EXPECT_FALSE(cab::Test(cut).ok);
+
+  const auto junk = root_ / "junk.cab";
+  WriteAll(junk, "not a cabinet at all");
+  std::vector<CabEntry> entries;
+  EXPECT_FALSE(List(junk, entries).ok);
+  EXPECT_FALSE(cab::Test(root_ / "absent.cab").ok);
+}
+
+TEST_F(CabTest, ExtractRefusesNamesThatLeaveTheDestination) {
+  const auto cab = root_ / "evil.cab";
+  WriteRawCabinet(cab, {{"..\\evil.txt", "evil"},
+                        {"good.txt", "good"},
+                        {"sub\\..\\..\\evil2.txt", "evil"},
+                        {"\\abs.txt", "evil"},
+                        {"C:\\drive.txt", "evil"},
+                        {"sub\\fine.txt", "fine"}});
+  const auto dest = root_ / "outer" / "dest";
+  const auto r = Extract(cab, dest);
+  EXPECT_FALSE(r.ok);
+  EXPECT_THAT(r.message, HasSubstr("..\\evil.txt"));
+  EXPECT_THAT(r.message, HasSubstr("sub\\..\\..\\evil2.txt"));
+  EXPECT_THAT(r.message, HasSubstr("\\abs.txt"));
+  EXPECT_THAT(r.message, HasSubstr("C:\\drive.txt"));
+  EXPECT_THAT(r.message, ::testing::Not(HasSubstr("good.txt")));
+
+  const std::map<std::string, std::string> only_dest = {{"dest", "<dir>"},
+                                                        {"dest/good.txt", "good"},
+                                                        {"dest/sub", "<dir>"},
+                                                        {"dest/sub/fine.txt", "fine"}};
+  EXPECT_EQ(Tree(root_ / "outer"), only_dest);
+  EXPECT_FALSE(stdfs::exists(root_ / "evil.txt"));
+}
+
+TEST_F(CabTest, ExtractNeverWritesThroughLinks) {
+  const auto outside = root_ / "outside";
+  WriteAll(outside / "target.txt", "keep me");
+  const auto dest = root_ / "dest";
+  stdfs::create_directories(dest);
+  stdfs::create_directory_symlink(outside, dest / "linked");
+  stdfs::create_symlink(outside / "target.txt", dest / "file.txt");
+
+  const auto cab = root_ / "links.cab";
+  WriteRawCabinet(cab, {{"linked\\planted.txt", "x"}, {"file.txt", "replaced"}});
+  const auto r = Extract(cab, dest);
+  EXPECT_FALSE(r.ok);
+  EXPECT_THAT(r.message, HasSubstr("linked\\planted.txt"));
+
+  EXPECT_EQ(Tree(outside), (std::map<std::string, std::string>{{"target.txt", "keep me"}}));
+  // The link itself was replaced by the entry, not the file it pointed to.
+  EXPECT_FALSE(stdfs::is_symlink(dest / "file.txt"));
+  EXPECT_EQ(ReadAll(dest / "file.txt"), "replaced");
+}
+
+TEST_F(CabTest, ExtractMatchesExistingNamesIgnoringCase) {
+  const auto dest = root_ / "dest";
+  WriteAll(dest / "Data" / "Old.TXT", "old");
+  const auto cab = root_ / "case.cab";
+  WriteRawCabinet(cab, {{"DATA\\old.txt", "new"}, {"data\\added.txt", "added"}});
+  ASSERT_TRUE(Extract(cab, dest).ok);
+  EXPECT_EQ(Tree(dest), (std::map<std::string, std::string>{
+                            {"Data", "<dir>"}, {"Data/Old.TXT", "new"}, {"Data/added.txt", "added"}}));
+}
+
+TEST_F(CabTest, NamesWithoutTheUtf8FlagAreReadAsShiftJis) {
+  const auto cab = root_ / "sjis.cab";
+  WriteRawCabinet(cab, {{"\x83\x66\x81\x5B\x83\x5E.txt", "d"}});  // "データ.txt" in Shift-JIS
+  // The library flags every non-ASCII name as UTF-8; clear the flag as Windows leaves it.
+  std::string bytes = ReadAll(cab);
+  const std::size_t first_file = static_cast<unsigned char>(bytes[16]) | static_cast<unsigned char>(bytes[17]) << 8;
+  const std::size_t attributes = first_file + 14;
+  ASSERT_EQ(bytes.substr(first_file + 16, 10), "\x83\x66\x81\x5B\x83\x5E.txt");
+  ASSERT_TRUE(bytes[attributes] & 0x80);
+  bytes[attributes] = static_cast<char>(bytes[attributes] & 0x7F);
+  WriteAll(cab, bytes);
+
+  std::vector<CabEntry> entries;
+  ASSERT_TRUE(List(cab, entries).ok);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "データ.txt");
+  const auto dest = root_ / "dest";
+  ASSERT_TRUE(Extract(cab, dest).ok);
+  EXPECT_EQ(ReadAll(dest / "データ.txt"), "d");
+}
+
+TEST_F(CabTest, FilesUnderSkipsLinksAndFailsOnMissingFolder) {
+  const auto data = MakeDataFolder();
+  stdfs::create_symlink(data / "top.txt", data / "alias.txt");
+  stdfs::create_directory_symlink(root_, data / "loop");
+  std::vector<FileToPack> files;
+  ASSERT_TRUE(FilesUnder(data, files).ok);
+  std::vector<std::string> names;
+  for (const auto& f : files) names.push_back(f.name_in_cabinet);
+  EXPECT_THAT(names, ElementsAre("sub\\Färg 色見本.txt", "sub\\empty.dat", "sub\\nested\\deep.bin", "top.txt"));
+  EXPECT_EQ(files.back().source, data / "top.txt");
+
+  EXPECT_FALSE(FilesUnder(root_ / "missing", files).ok);
+  EXPECT_TRUE(files.empty());
+}
+
+}  // namespace
+}  // namespace platform::cab

@@ -1,0 +1,65 @@
+#pragma once
+// HTTP, HTTPS and FTP transfers. Each call is independent and may run on any thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform::net {
+
+struct Credentials {
+  std::string user;
+  std::string password;
+};
+
+struct TransferOptions {
+  long connect_timeout_ms = 30000;  // 0 = library default
+  long total_timeout_ms = 0;        // 0 = none
+  long stall_timeout_ms = 60000;    // abort when no byte moves for this long (0 = never)
+  // Sent only over TLS: https, ftps, or ftp upgraded to TLS on both connections.
+  // A user and password in the URL count as credentials too.
+  std::optional<Credentials> credentials;
+  // Called with bytes done and total (0 while unknown), also while nothing moves, so that
+  // a cancel is seen within about a second; return false to cancel the transfer.
+  std::function<bool(std::uint64_t done, std::uint64_t total)> progress;
+};
+
+enum class TransferError {
+  None,
+  BadUrl,               // not http, https, ftp or ftps, or malformed
+  InsecureCredentials,  // credentials would go over a connection without TLS; nothing was sent
+  Connect,              // host not found, connection refused or lost
+  Tls,                  // TLS could not be set up, or the server's certificate is not trusted
+  Timeout,              // connect, total or stall timeout
+  HttpStatus,           // the server refused: HTTP status >= 400 or an FTP error reply
+  Cancelled,            // the progress callback returned false
+  Incomplete,           // the connection ended before all announced bytes arrived
+  TooLarge,             // DownloadToString: the body exceeds the limit
+  LocalFile,            // the local file could not be read, written or renamed
+  Protocol,             // anything else the server or the library reported
+};
+
+struct TransferResult {
+  TransferError error = TransferError::None;
+  long response_code = 0;  // last HTTP status or FTP reply code, 0 if none
+  std::string message;     // for people; never contains a password
+  bool ok() const { return error == TransferError::None; }
+};
+
+// Downloads into a temporary file beside `destination`, renamed over it only when the
+// transfer is complete; on any failure an existing destination is left as it was.
+TransferResult Download(const std::string& url, const std::filesystem::path& destination,
+                        const TransferOptions& options = {});
+
+// Downloads a body of at most `limit` bytes. `out` is replaced only on success.
+TransferResult DownloadToString(const std::string& url, std::string& out, const TransferOptions& options = {},
+                                std::size_t limit = std::size_t{16} << 20);
+
+// Uploads a file: HTTP PUT, or FTP STOR.
+TransferResult Upload(const std::filesystem::path& source, const std::string& url,
+                      const TransferOptions& options = {});
+
+}  // namespace platform::net
