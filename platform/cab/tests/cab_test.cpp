@@ -13,11 +13,9 @@
 #include <utility>
 #include <vector>
 
-// libgcab 1.5 leaks one inflate state when an empty entry precedes a multi-block one.
-// The leak is the library's, so only its zlib state is suppressed; the slow unwinder
-// is needed to see past GLib, which has no frame pointers.
+// libgcab leaks a zlib state (excused in the shared suppressions); the slow unwinder is
+// needed to see past GLib, which has no frame pointers, so the excuse can match.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libz.so\n"; }
 
 namespace platform::cab {
 namespace {

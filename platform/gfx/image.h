@@ -1,0 +1,65 @@
+#pragma once
+// A bitmap held in memory: loaded from and saved to files, created blank, read and written
+// pixel by pixel, and drawn onto a Canvas. A copyable value; copies share pixels until one of
+// them changes.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include "platform/gfx/types.h"
+
+namespace platform::gfx {
+
+class Canvas;
+
+class Image {
+ public:
+  Image();
+  ~Image();
+  Image(const Image& other);
+  Image(Image&& other) noexcept;
+  Image& operator=(const Image& other);
+  Image& operator=(Image&& other) noexcept;
+
+  // A black image. A negative height asks for a top-down bitmap, which holds the same picture;
+  // bits per pixel is recorded (1, 4, 8, 16, 24 or 32; others give 24). Zero size gives a null image.
+  static Image Create(int width, int height, int bits_per_pixel = 24);
+
+  // BMP (1, 4, 8, 16, 24 and 32 bits, top-down and bottom-up), PNG, JPEG, GIF and TIFF, told
+  // apart by their contents. On failure the image is null and false is returned.
+  bool Load(const std::filesystem::path& path);
+  bool LoadFromMemory(std::span<const std::uint8_t> bytes);
+  // The format follows the extension (.bmp, .png, .jpg/.jpeg, .tif/.tiff; anything else is
+  // written as BMP). BMP is written as 24-bit bottom-up.
+  bool Save(const std::filesystem::path& path) const;
+  void Destroy();
+
+  bool IsNull() const;
+  int Width() const;
+  int Height() const;
+  int BitsPerPixel() const;
+  bool HasAlpha() const;  // 32-bit pictures with transparency (PNG); drawn blended
+
+  // Outside the image GetPixel answers CLR_INVALID and SetPixel does nothing.
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color c);
+  void Fill(Color c);
+
+  // Draws onto a canvas in its logical units: at (x, y) in the image's own size, stretched
+  // into dest, or the src part of the image stretched into dest. A dest with negative height
+  // (y-up mapping modes) is normal. The canvas's stretch mode applies; pictures with alpha are
+  // blended, others copied.
+  bool Draw(Canvas& canvas, int x, int y) const;
+  bool Draw(Canvas& canvas, const Rect& dest) const;
+  bool Draw(Canvas& canvas, const Rect& dest, const Rect& src) const;
+
+  struct Impl;  // opaque outside the platform layer
+  Impl* impl() const { return impl_.get(); }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::gfx
