@@ -336,6 +336,25 @@ bool WriteFileAtomically(std::string_view path, std::string_view text) {
   return WriteFileAtomically(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+bool AppendToFile(std::string_view path, std::string_view bytes) {
+  const int fd = ::open(HostPath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  std::size_t left = bytes.size();
+  bool ok = true;
+  while (left > 0) {
+    const ssize_t w = ::write(fd, data, left);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    data += w;
+    left -= static_cast<std::size_t>(w);
+  }
+  return (::close(fd) == 0) && ok;
+}
+
 RecordFile::~RecordFile() { Close(); }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept : fd_(other.fd_), record_size_(other.record_size_) { other.fd_ = -1; }

@@ -65,6 +65,10 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path);
 bool WriteFileAtomically(std::string_view path, std::span<const std::uint8_t> bytes);
 bool WriteFileAtomically(std::string_view path, std::string_view text);
 
+// Appends to the end of a file, creating it when missing. One write with O_APPEND, so
+// lines that two programs append to a shared log never overwrite each other.
+bool AppendToFile(std::string_view path, std::string_view bytes);
+
 // A file of fixed-size records: record n lies at n * record_size. 64-bit offsets.
 class RecordFile {
 public:

@@ -168,6 +168,16 @@ TEST_F(FsTest, WriteFileAtomicallyReplacesWhole) {
   EXPECT_FALSE(ReadWholeFile("C:\\NoFolder\\f.txt"));
 }
 
+TEST_F(FsTest, AppendToFileCreatesAndAppends) {
+  ASSERT_TRUE(CreateFolder("C:\\L"));
+  EXPECT_TRUE(AppendToFile("C:\\L\\log.txt", "one\r\n"));
+  EXPECT_TRUE(AppendToFile("C:\\l\\LOG.TXT", "two\r\n"));
+  const auto bytes = ReadWholeFile("C:\\L\\log.txt");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "one\r\ntwo\r\n");
+  EXPECT_FALSE(AppendToFile("C:\\Nowhere\\log.txt", "x"));
+}
+
 TEST_F(FsTest, RecordFileReadsWritesCountsAndSizes) {
   ASSERT_TRUE(CreateFolder("C:\\R"));
   RecordFile f;

@@ -1,0 +1,13 @@
+#pragma once
+// The history family of the 200 works: HSTdata, HSTSdata and the three HSTdataImage files,
+// ten steps a work (step s of work w is record w x 10 + s; 2,000 records a file).
+
+namespace core {
+
+// work 0..199, step 0..9; mode 0 read and unpack into HistoryTable[step], 1 pack and
+// write, 2 read into the buffers only, 3 write the buffers only (creating missing files).
+// 0 on success or an unknown mode, -1 on a failure (after its message box) and, without
+// a box, for a work or step out of range.
+int AccessHistoryData(int work, int step, int mode);
+
+}  // namespace core

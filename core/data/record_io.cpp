@@ -1,0 +1,119 @@
+#include "core/data/record_io.h"
+
+#include <limits>
+
+#include "core/data/settings_block.h"
+#include "platform/bytes/bytes.h"
+#include "platform/prompt/prompt.h"
+
+namespace core::record_io {
+
+using platform::fs::RecordFile;
+
+void Report(std::string_view text) {
+  if (!text.empty()) platform::prompt::MessageBox(text, "", platform::prompt::MB_OK);
+}
+
+bool OpenForRead(RecordFile& file, const std::string& path, std::size_t size, const Messages& m) {
+  if (file.Open(path, size, RecordFile::Access::Read)) return true;
+  Report(m.open);
+  return false;
+}
+
+bool OpenForWrite(RecordFile& file, const std::string& path, std::size_t size, bool create,
+                  const Messages& m) {
+  if (file.Open(path, size, create ? RecordFile::Access::ReadWriteCreate : RecordFile::Access::ReadWrite))
+    return true;
+  Report(m.open);
+  return false;
+}
+
+namespace {
+
+bool Positionable(const RecordFile& file, std::uint64_t index) {
+  const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  return file.record_size() == 0 || index <= limit / file.record_size();
+}
+
+}  // namespace
+
+bool ReadAt(RecordFile& file, std::uint64_t index, std::span<std::uint8_t> buffer, const Messages& m) {
+  if (!Positionable(file, index)) {
+    Report(m.seek);
+    return false;
+  }
+  if (file.Read(index, buffer) < 0) {
+    Report(m.transfer);
+    return false;
+  }
+  return true;
+}
+
+bool WriteAt(RecordFile& file, std::uint64_t index, std::span<const std::uint8_t> buffer, const Messages& m) {
+  if (!Positionable(file, index)) {
+    Report(m.seek);
+    return false;
+  }
+  if (!file.Write(index, buffer)) {
+    Report(m.transfer);
+    return false;
+  }
+  return true;
+}
+
+bool ReadOne(const std::string& path, std::uint64_t index, std::span<std::uint8_t> buffer, const Messages& m) {
+  RecordFile file;
+  return OpenForRead(file, path, buffer.size(), m) && ReadAt(file, index, buffer, m);
+}
+
+bool WriteOne(const std::string& path, std::uint64_t index, std::span<const std::uint8_t> buffer, bool create,
+              const Messages& m) {
+  RecordFile file;
+  return OpenForWrite(file, path, buffer.size(), create, m) && WriteAt(file, index, buffer, m);
+}
+
+void UnpackImageStats(std::span<const std::uint8_t> record, ImageStatFields& f, int a) {
+  platform::bytes::ByteReader r(record);
+  std::size_t o = 0;
+  for (auto& row : f.BandStats[a])
+    for (auto& band : row)
+      for (float& v : band) v = r.F32(o), o += 4;
+  for (auto& row : f.Rows[a])
+    for (float& v : row) v = r.F32(o), o += 4;
+  for (auto& plane : f.Histogram[a])
+    for (auto& row : plane)
+      for (std::int16_t& v : row) v = r.I16(o), o += 2;
+  for (auto& axis : f.HistogramRanges[a])
+    for (float& v : axis) v = r.F32(o), o += 4;
+}
+
+void PackImageStats(const ImageStatFields& f, int a, std::span<std::uint8_t> record) {
+  platform::bytes::ByteWriter w(record);
+  std::size_t o = 0;
+  for (const auto& row : f.BandStats[a])
+    for (const auto& band : row)
+      for (float v : band) w.F32(o, v), o += 4;
+  for (const auto& row : f.Rows[a])
+    for (float v : row) w.F32(o, v), o += 4;
+  for (const auto& plane : f.Histogram[a])
+    for (const auto& row : plane)
+      for (std::int16_t v : row) w.I16(o, v), o += 2;
+  for (const auto& axis : f.HistogramRanges[a])
+    for (float v : axis) w.F32(o, v), o += 4;
+}
+
+void UnpackImageExtras(std::span<const std::uint8_t> record, float (&values)[6], float (&texture)[10]) {
+  platform::bytes::ByteReader r(record);
+  for (std::size_t i = 0; i < 6; ++i) values[i] = r.F32(17720 + 4 * i);
+  for (std::size_t i = 0; i < 10; ++i) texture[i] = r.F32(17744 + 4 * i);
+}
+
+void PackImageExtras(const float (&values)[6], const float (&texture)[10], std::span<std::uint8_t> record) {
+  platform::bytes::ByteWriter w(record);
+  for (std::size_t i = 0; i < 6; ++i) w.F32(17720 + 4 * i, values[i]);
+  for (std::size_t i = 0; i < 10; ++i) w.F32(17744 + 4 * i, texture[i]);
+}
+
+bool ImageAngleInUse(int angle) { return MeasureTypeHasImageAngle(MeasureConditions.MeasureType, angle + 1); }
+
+}  // namespace core::record_io

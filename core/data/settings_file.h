@@ -1,0 +1,27 @@
+#pragma once
+// The two file copies of the settings block: the system copy
+// "X:\Corvane\RiVodi\WorkData\OCdata.dat" on the first of the drives A:, C:, D:, E:, F:
+// that holds it, and the data-folder copy "<DataFolder>\WorkData\OCdata.dat".
+
+#include <string>
+
+namespace core {
+
+// mode 0 read the data-folder copy, 1 write it, 2 read the system copy, 3 write it; any
+// other mode transfers nothing and returns 0. Reads fill the live copies of their copy
+// and CurrentWeightDecimals; writes first store those live copies back into the block.
+// A write never creates a missing copy. The path used is left in DataPathTable.OCdataPath.
+// 0 on success, -1 after a message box.
+int AccessSettingsFile(int mode);
+
+// The system copy that modes 2 and 3 use: the first candidate that opens for reading and
+// writing, else the F: candidate.
+std::string FindSystemSettingsFile();
+
+// Start-up steps around the two reads: the folder globals from the system copy's fields,
+// the live values that are taken once, and the default captions of empty TermCaptions.
+void SetFolderGlobalsFromSettings();
+void TakeStartupLiveValues();
+void FillEmptyTermCaptions();
+
+}  // namespace core

@@ -1,0 +1,25 @@
+#pragma once
+// Whole-set moves of the work data: the 200 works with the outputs and history of one
+// work, and the creation of an empty set of work files in a new data folder.
+
+#include <functional>
+
+namespace core {
+
+// mode 0 reads, 1 writes: the target records of all 200 works, then the formulation
+// outputs and the ten history steps of `work`. Failures are reported by the record
+// routines and do not stop the sequence.
+void AccessWorkFiles(int mode, int work);
+
+// Clears every table and record buffer and writes the empty records as complete files:
+// target (200 records), formulation outputs (20,000), correction outputs (4,000) and
+// history (2,000), each with its complex or side file and all three image files, so the
+// new folder loads whatever MeasureType is chosen later. Existing files are overwritten
+// record by record, never shortened. A failure is reported once; returns 0 or -1.
+int CreateEmptyWorkFiles();
+
+// The empty primary-data files are written by the primary-data module, which installs
+// its writer here; it runs after the work files and returns false on a failure.
+void SetEmptyPrimaryDataWriter(std::function<bool()> writer);
+
+}  // namespace core
