@@ -1,0 +1,62 @@
+#pragma once
+// Spectra to CIE tristimulus values under the built-in weighting tables, user illuminants
+// and explicit spectral power distributions.
+
+#include "core/colour/colour_types.h"
+
+namespace core {
+
+// Ten tables, 2° then 10°, each in the order A, C, D65, F6, F10; index 5·observer +
+// illuminant. Rows X, Y, Z of 31 weights for 400..700 nm at 10 nm.
+inline constexpr int kWeightingTableCount = 10;
+extern const double WeightingTables[kWeightingTableCount][3][31];
+
+// White point of each table, computed from its rows (Yn = 100), so that a perfect white
+// gives exactly the white point.
+extern const ColourTriple WeightingWhitePoints[kWeightingTableCount];
+
+// What an `IlluminantCode` names after the settings are consulted: a built-in table
+// (0..4) or a row of the UserIlluminantTable; both -1 for an invalid code.
+struct IlluminantSource {
+  int table = -1;
+  int user_row = -1;
+};
+IlluminantSource ResolveIlluminant(int illuminant);
+
+// 0 or 1; -1 for a code that names no observer.
+int ResolveObserver(int observer);
+
+// The element of a caller's curve that holds the 400 nm band, from `WavelengthRange`:
+// (400 - start) / 10. A range that starts above 400 nm or whose step is not 10 (the
+// spectral import refuses or resamples those) gives 0, so nothing before the array is read.
+int SpectrumBandOffset();
+
+// The white point (Xn, Yn, Zn) that belongs to the illuminant whose weights made an XYZ:
+// the table's for codes 0..4 and fallbacks, the user row's for codes naming a row.
+// (0, 0, 0) for an invalid code.
+ColourTriple IlluminantWhitePoint(int illuminant, int observer);
+
+// X, Y, Z of the 31 bands of `curve` from its 400 nm band (the offset above). Invalid
+// codes give (0, 0, 0).
+void SpectrumToXYZ(const double* curve, ColourTriple& xyz, int illuminant, int observer);
+
+// The same for a curve whose first element is the 400 nm band whatever the range of the
+// instrument (model curves and other curves built on 400..700 nm).
+void SpectrumToXYZFrom400(const double* curve, ColourTriple& xyz, int illuminant, int observer);
+
+// X, Y, Z under an 81-point SPD (380..780 nm at 5 nm), normalised so that the perfect white
+// has Y = 100. Mode 0 weights the 31 bands 400..700 nm of a curve that begins at 400 nm;
+// mode 1 the bands of `WavelengthRange` (clamped to 380..780 nm) of a curve that begins at
+// the range's start (a step that is not a positive multiple of 5 nm weights as mode 0).
+// An SPD whose ȳ-weighted sum is 0, or an invalid observer, gives (0, 0, 0).
+void SpectrumToXYZUserSPD(int observer, const double* curve, const double* spd, ColourTriple& xyz,
+                          int mode);
+
+// X, Y, Z of an 81-point reflectance under an 81-point SPD.
+void Spectrum81ToXYZ(int observer, const double* reflectance, const double* spd, ColourTriple& xyz);
+
+// XYZ and L*a*b* of a curve under an 81-point SPD, against that SPD's own white point.
+void SpectrumToXYZLabUnderSPD(int observer, const double* spd, const double* curve, ColourTriple& xyz,
+                              ColourTriple& lab);
+
+}  // namespace core
