@@ -1,0 +1,75 @@
+#pragma once
+// Builds the Munsell renotation pages that the colour science reads (ten illuminant-C pages
+// and ten D65 pages, one per hue family) from the published 1943 renotation data.
+//
+// Source: real.dat, the renotation table of Newhall, Nickerson and Judd (1943) restricted
+// to real colours (hue, value 1..9, even chroma, x, y under illuminant C, Y relative to
+// magnesium oxide), as shipped by the Debian package r-cran-munsell.
+//
+// What the pages hold beyond the published table:
+// - Chroma 0 is the neutral point of illuminant C (x 0.31006, y 0.31616, the CIE values,
+//   which are also the chromaticity of the system's C weighting table).
+// - Chromas 1 and 3 (rows 1 and 3) are the midpoints between their neighbours, which the
+//   table does not list; the pages need every row up to the highest chroma.
+// - A (page, value) holds the rows up to the highest chroma that all five hue columns of
+//   the page reach, so that every quadrilateral of the pages has four real corners.
+// - There are no published D65 pages in this layout. They are derived here by the Bradford
+//   chromatic adaptation from illuminant C (x 0.31006, y 0.31616) to D65 (x 0.3127,
+//   y 0.329, the white point the conversions take for the D65 pages), and their luminance
+//   factors are put on the scale of a perfect reflecting diffuser (0.975 of the magnesium
+//   oxide scale), the scale of the system's tristimulus values and of its value quintic.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/colour/colour_types.h"
+#include "core/colour/munsell_tables.h"
+
+namespace tools {
+
+// One line of real.dat. H is the hue number of the colour science (family index·10 +
+// step; 10RP is 100).
+struct RenotationSample {
+  double H = 0.0;
+  int V = 0;
+  int C = 0;
+  double x = 0.0, y = 0.0, Y = 0.0;
+};
+
+// The samples of a real.dat file; nullopt with a message in `error` for a file that cannot
+// be read or a line that is not a sample.
+std::optional<std::vector<RenotationSample>> ReadRenotationData(std::string_view path, std::string* error);
+
+// Chromaticity and luminance factor of one hue column of a page row.
+struct PagePoint {
+  double Y = 0.0, x = 0.0, y = 0.0;
+};
+using PageRow = std::array<PagePoint, 5>;
+
+// rows[family][value] lists the chroma rows 0, 1, 2, ... of that value.
+struct MunsellPageSet {
+  std::vector<PageRow> rows[core::kMunsellFamilies][core::kMunsellValueRows];
+};
+
+inline constexpr double kIlluminantCx = 0.31006;
+inline constexpr double kIlluminantCy = 0.31616;
+
+MunsellPageSet BuildIlluminantCPages(const std::vector<RenotationSample>& samples);
+MunsellPageSet AdaptPagesToD65(const MunsellPageSet& c_pages);
+
+// XYZ under illuminant C to XYZ under D65 by the Bradford transform between the two white
+// points above (the scale of Y is kept).
+core::ColourTriple BradfordCToD65(const core::ColourTriple& xyz);
+
+// The text of one page file: "value,row,x,y,..." (C) or "value,row,Y,x,y,..." (D65).
+std::string PageTextC(const MunsellPageSet& pages, int family);
+std::string PageTextD65(const MunsellPageSet& pages, int family);
+
+// Writes R.csv .. RP.csv and R_D65.csv .. RP_D65.csv into `folder` (a system path such as
+// core::kMunsellFolder, or a host path), creating it. False when a file cannot be written.
+bool WriteMunsellPages(std::string_view folder, const MunsellPageSet& c_pages, const MunsellPageSet& d65_pages);
+
+}  // namespace tools
