@@ -1,0 +1,53 @@
+#include "platform/ui/print_dialog.h"
+
+#include <QGuiApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
+
+#include "platform/ui/detail.h"
+
+namespace platform::ui {
+
+using namespace detail;
+
+void InstallPrinterChooser(PrinterChooser chooser) { G().printer_chooser = std::move(chooser); }
+
+std::optional<PrintChoice> ChoosePrinter(const PrintRequest& request, Window owner) {
+  if (G().printer_chooser) return G().printer_chooser(request);
+  EnsureQt();
+  const QString platform = QGuiApplication::platformName();
+  if (platform == "offscreen" || platform == "minimal") return std::nullopt;
+  QPrinter printer(QPrinter::HighResolution);
+  if (!request.printer_name.empty()) printer.setPrinterName(QString::fromStdString(request.printer_name));
+  printer.setCopyCount(std::max(1, request.copies));
+  QWidget* parent = nullptr;
+  if (auto n = Access::NodeOf(owner.IsWindow() ? owner.GetTopLevel() : GetActiveWindow())) parent = n->widget;
+  QPrintDialog dlg(&printer, parent);
+  QAbstractPrintDialog::PrintDialogOptions opts = QAbstractPrintDialog::PrintShowPageSize;
+  if (!(request.flags & PD_HIDEPRINTTOFILE)) opts |= QAbstractPrintDialog::PrintToFile;
+  if (!(request.flags & PD_NOSELECTION)) opts |= QAbstractPrintDialog::PrintSelection;
+  if (!(request.flags & PD_NOPAGENUMS)) {
+    opts |= QAbstractPrintDialog::PrintPageRange;
+    dlg.setMinMax(request.min_page, request.max_page);
+  }
+  opts |= QAbstractPrintDialog::PrintCollateCopies;
+  dlg.setOptions(opts);
+  const bool ok = dlg.exec() == QDialog::Accepted;
+  PromptClosed();
+  if (!ok) return std::nullopt;
+  PrintChoice c;
+  c.printer_name = printer.printerName().toStdString();
+  c.copies = printer.copyCount();
+  c.collate = printer.collateCopies();
+  c.output_file = printer.outputFileName().toStdString();
+  c.print_to_file = !c.output_file.empty();
+  c.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+  if (printer.printRange() == QPrinter::PageRange) {
+    c.from_page = printer.fromPage();
+    c.to_page = printer.toPage();
+  }
+  return c;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,126 @@
+#include "platform/ui/qt_prompter.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/ui/detail.h"
+
+namespace platform::ui {
+
+using namespace detail;
+
+BoxLayout LayoutMessageBox(const prompt::MessageRequest& request) {
+  BoxLayout layout;
+  const std::vector<int>& answers = request.answers;
+  bool has_cancel = false;
+  for (int a : answers) has_cancel = has_cancel || a == IDCANCEL;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    BoxButton b;
+    b.answer = answers[i];
+    b.label = std::string(prompt::AnswerName(answers[i]));
+    b.is_default = static_cast<int>(i) == request.default_index;
+    b.is_escape = has_cancel ? answers[i] == IDCANCEL : (answers.size() == 1 && answers[i] == IDOK);
+    layout.buttons.push_back(std::move(b));
+  }
+  layout.closable = false;
+  for (const BoxButton& b : layout.buttons) layout.closable = layout.closable || b.is_escape;
+  switch (request.icon) {
+    case prompt::MB_ICONERROR: layout.icon = BoxIcon::kError; break;
+    case prompt::MB_ICONQUESTION: layout.icon = BoxIcon::kQuestion; break;
+    case prompt::MB_ICONWARNING: layout.icon = BoxIcon::kWarning; break;
+    case prompt::MB_ICONINFORMATION: layout.icon = BoxIcon::kInformation; break;
+    default: layout.icon = BoxIcon::kNone; break;
+  }
+  return layout;
+}
+
+std::vector<std::string> QtNameFilters(std::string_view windows_filter) {
+  std::vector<std::string> out;
+  for (const prompt::FileFilter& f : prompt::ParseFilter(windows_filter)) {
+    std::string patterns;
+    for (const std::string& p : f.patterns) {
+      if (!patterns.empty()) patterns += ' ';
+      patterns += (p == "*.*") ? std::string("*") : p;  // a Windows "*.*" also matches names without a dot
+    }
+    out.push_back(f.label + " (" + patterns + ")");
+  }
+  return out;
+}
+
+namespace {
+
+QWidget* ActiveWidget() {
+  auto n = Access::NodeOf(GetActiveWindow());
+  return n ? n->widget : nullptr;
+}
+
+QMessageBox::Icon QtIcon(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::kError: return QMessageBox::Critical;
+    case BoxIcon::kQuestion: return QMessageBox::Question;
+    case BoxIcon::kWarning: return QMessageBox::Warning;
+    case BoxIcon::kInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+QMessageBox::ButtonRole Role(int answer) {
+  switch (answer) {
+    case IDOK: return QMessageBox::AcceptRole;
+    case IDYES: return QMessageBox::YesRole;
+    case IDNO: return QMessageBox::NoRole;
+    case IDCANCEL: return QMessageBox::RejectRole;
+    case IDABORT: return QMessageBox::DestructiveRole;
+    default: return QMessageBox::ActionRole;
+  }
+}
+
+}  // namespace
+
+int QtPrompter::MessageBox(const prompt::MessageRequest& request) {
+  const BoxLayout layout = LayoutMessageBox(request);
+  QMessageBox box(QtIcon(layout.icon), QString::fromStdString(request.caption), QString::fromStdString(request.text),
+                  QMessageBox::NoButton, ActiveWidget());
+  std::vector<std::pair<QPushButton*, int>> buttons;
+  for (const BoxButton& b : layout.buttons) {
+    QPushButton* q = box.addButton(QString::fromStdString(b.label), Role(b.answer));
+    buttons.emplace_back(q, b.answer);
+    if (b.is_default) box.setDefaultButton(q);
+    if (b.is_escape) box.setEscapeButton(q);
+  }
+  if (!layout.closable) box.setWindowFlag(Qt::WindowCloseButtonHint, false);
+  box.exec();
+  int answer = request.default_answer;
+  for (const auto& [q, a] : buttons) {
+    if (box.clickedButton() == q) answer = a;
+  }
+  PromptClosed();
+  return answer;
+}
+
+std::optional<std::string> QtPrompter::PickFile(const prompt::FileRequest& request) {
+  QFileDialog dlg(ActiveWidget(), QString::fromStdString(request.title), QString::fromStdString(request.initial_folder));
+  dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(request.save || !request.must_exist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  QStringList filters;
+  for (const std::string& f : QtNameFilters(request.filter)) filters << QString::fromStdString(f);
+  if (!filters.empty()) dlg.setNameFilters(filters);
+  if (!request.initial_name.empty()) dlg.selectFile(QString::fromStdString(request.initial_name));
+  if (!request.default_extension.empty()) dlg.setDefaultSuffix(QString::fromStdString(request.default_extension));
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
+  const bool ok = dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().empty();
+  PromptClosed();
+  if (!ok) return std::nullopt;
+  return dlg.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> QtPrompter::PickFolder(const prompt::FolderRequest& request) {
+  const QString dir = QFileDialog::getExistingDirectory(ActiveWidget(), QString::fromStdString(request.title),
+                                                        QString::fromStdString(request.initial_folder));
+  PromptClosed();
+  if (dir.isEmpty()) return std::nullopt;
+  return dir.toStdString();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,638 @@
+// The behaviour of dialogs the system relies on, each with a small dialog of its own.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/testkit/driver.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/user_input.h"
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+namespace gfx = platform::gfx;
+using ui::ControlKind;
+
+namespace {
+
+constexpr ui::ControlTemplate kFormControls[] = {
+    {1000, ControlKind::kEdit, "", 10, 10, 80, 12, ui::ES_AUTOHSCROLL | ui::WS_TABSTOP | ui::WS_BORDER},
+    {1001, ControlKind::kEdit, "", 10, 30, 80, 12, ui::WS_TABSTOP | ui::WS_BORDER},
+    {ui::IDOK, ControlKind::kDefButton, "OK", 10, 50, 40, 14, ui::WS_TABSTOP},
+    {ui::IDCANCEL, ControlKind::kButton, "Cancel", 60, 50, 40, 14, ui::WS_TABSTOP},
+    {1002, ControlKind::kButton, "Go", 110, 50, 40, 14, ui::WS_TABSTOP},
+    {1010, ControlKind::kFrame, "", 100, 10, 40, 30, ui::SS_BLACKFRAME},
+    {1011, ControlKind::kStatic, "Label", 10, 70, 60, 10},
+    {1012, ControlKind::kFrame, "", 150, 10, 20, 20, ui::SS_BLACKFRAME, 0, ui::kHidden},
+};
+constexpr ui::DialogTemplate kForm{900, "Form", 200, 90, "MS Shell Dlg", 8,
+                                   ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kFormControls};
+
+// Logs what reaches it; the behaviour of a handler is chosen by the test.
+class FormDlg : public ui::Dialog {
+ public:
+  explicit FormDlg(ui::Window parent = {}) : Dialog(kForm, parent) {}
+
+  std::vector<std::string> log;
+  int paints = 0, colours = 0;
+  bool swallow_keys = false;
+  bool end_in_init = false;
+  std::function<void()> on_kill_focus;
+  std::function<void()> on_go;
+  std::function<void(std::uintptr_t)> on_timer;
+  std::string m_name;
+  int m_count = 3;
+  double m_value = 1.5;
+
+  bool OnInitDialog() override {
+    log.push_back("init");
+    Dialog::OnInitDialog();
+    if (end_in_init) EndDialog(42);
+    return true;
+  }
+  void DoDataExchange(ui::DataExchange& dx) override {
+    ui::DDX_Text(dx, 1000, m_count);
+    ui::DDV_MinMaxInt(dx, m_count, 1, 10);
+    ui::DDX_Text(dx, 1001, m_value);
+  }
+  bool PreTranslateMessage(ui::Msg& msg) override {
+    if (msg.message == ui::WM_KEYDOWN) log.push_back("key " + std::to_string(msg.wParam));
+    if (swallow_keys && msg.message == ui::WM_KEYDOWN && (msg.wParam == ui::VK_RETURN || msg.wParam == ui::VK_ESCAPE)) {
+      return true;
+    }
+    return Dialog::PreTranslateMessage(msg);
+  }
+  void OnOK() override {
+    log.push_back("ok");
+    Dialog::OnOK();
+  }
+  void OnCancel() override {
+    log.push_back("cancel");
+    Dialog::OnCancel();
+  }
+  void OnKillFocusName() {
+    log.push_back("kill 1000");
+    if (on_kill_focus) on_kill_focus();
+  }
+  void OnChangeName() { log.push_back("change " + GetDlgItemText(1000)); }
+  void OnGo() {
+    log.push_back("click 1002");
+    if (on_go) on_go();
+  }
+  void OnPaint() {
+    ++paints;
+    ui::PaintDC dc(*this);
+    dc.FillSolidRect(0, 0, 5, 5, gfx::RGB(0, 0, 255));
+  }
+  gfx::Brush OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int kind) {
+    ++colours;
+    if (kind == ui::CTLCOLOR_DLG) return gfx::Brush::Solid(gfx::RGB(105, 105, 105));
+    Dialog::OnCtlColor(dc, wnd, kind);
+    dc.SetTextColor(gfx::RGB(255, 255, 255));
+    dc.SetBkColor(gfx::RGB(105, 105, 105));
+    return gfx::Brush::Solid(gfx::RGB(105, 105, 105));
+  }
+  void OnTimer(std::uintptr_t id) {
+    log.push_back("timer " + std::to_string(id));
+    if (on_timer) on_timer(id);
+  }
+  void OnDestroy() { log.push_back("destroy"); }
+
+  const ui::MessageMap* GetMessageMap() const override {
+    using M = ui::MessageMapOf<FormDlg>;
+    static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
+        M::KillFocus(1000, &FormDlg::OnKillFocusName),
+        M::Change(1000, &FormDlg::OnChangeName),
+        M::Clicked(1002, &FormDlg::OnGo),
+        M::Paint(&FormDlg::OnPaint),
+        M::CtlColor(&FormDlg::OnCtlColor),
+        M::Timer(&FormDlg::OnTimer),
+        M::Destroy(&FormDlg::OnDestroy),
+    });
+    return &map;
+  }
+};
+
+std::vector<std::string> Without(const std::vector<std::string>& log, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& s : log) {
+    if (s.rfind(prefix, 0) != 0) out.push_back(s);
+  }
+  return out;
+}
+
+}  // namespace
+
+// (1) A click moves the focus first: the edit's kill-focus handler runs before the click's,
+// also when it shows a message box; a handler that keeps the focus loses the click.
+TEST(DialogFocus, KillFocusRunsBeforeTheClick) {
+  testkit::Prompts prompts;
+  prompts.Answer(ui::IDOK);
+  FormDlg dlg;
+  dlg.on_kill_focus = [&] { dlg.MessageBox("checked"); };
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_TRUE(d.Type(1000, "5"));
+    dlg.log.clear();
+    EXPECT_TRUE(d.Click(1002));
+    EXPECT_EQ(d.Focused(), 1002);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"checked"});
+  EXPECT_EQ(Without(dlg.log, "key"), (std::vector<std::string>{"kill 1000", "click 1002", "cancel", "destroy"}));
+}
+
+TEST(DialogFocus, AKillFocusHandlerThatKeepsTheFocusCancelsTheClick) {
+  FormDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Focus(1000);
+    dlg.on_kill_focus = [&] { dlg.GetDlgItem(1000).SetFocus(); };
+    EXPECT_FALSE(d.Click(1002));
+    EXPECT_EQ(d.Focused(), 1000);
+    dlg.on_kill_focus = nullptr;
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(std::count(dlg.log.begin(), dlg.log.end(), "click 1002"), 0);
+}
+
+TEST(DialogFocus, TypingSendsAChangePerKeyAndLeavingSendsKillFocus) {
+  FormDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    dlg.log.clear();
+    d.Type(1000, "12");
+    d.Leave(1000);
+    EXPECT_EQ(d.Focused(), 1001);
+    // Setting the text by code tells about it too, as the framework's edits do.
+    dlg.SetDlgItemText(1000, "7");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(Without(dlg.log, "key"),
+            (std::vector<std::string>{"change 1", "change 12", "kill 1000", "change 7", "cancel", "destroy"}));
+}
+
+// (2) Enter and Esc pass PreTranslateMessage before they press the default button or cancel.
+TEST(DialogKeys, EnterAndEscGoThroughPreTranslateMessage) {
+  struct Case {
+    unsigned key;
+    bool swallow;
+    int focus;
+    int result;  // -1: the dialog stays open
+    const char* pressed;
+  };
+  const Case cases[] = {
+      {ui::VK_RETURN, false, 1000, ui::IDOK, "ok"},
+      {ui::VK_ESCAPE, false, 1000, ui::IDCANCEL, "cancel"},
+      {ui::VK_RETURN, false, 1002, -1, "click 1002"},  // a focused push button is pressed
+      {ui::VK_RETURN, true, 1000, -1, nullptr},
+      {ui::VK_ESCAPE, true, 1000, -1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key << " swallow " << c.swallow << " focus " << c.focus);
+    FormDlg dlg;
+    dlg.swallow_keys = c.swallow;
+    std::vector<std::string> after_key;
+    bool open_after = false;
+    const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Focus(c.focus);
+      dlg.log.clear();
+      d.PressKey(c.key);
+      after_key = dlg.log;
+      open_after = dlg.IsModalRunning();
+      if (open_after) dlg.EndDialog(-1);
+    });
+    EXPECT_EQ(result, c.result);
+    ASSERT_FALSE(after_key.empty());
+    EXPECT_EQ(after_key.front(), "key " + std::to_string(c.key));  // PreTranslateMessage saw it first
+    if (c.pressed) {
+      ASSERT_GE(after_key.size(), 2u);
+      EXPECT_EQ(after_key[1], c.pressed);
+    } else {
+      EXPECT_EQ(after_key.size(), 1u);
+    }
+    EXPECT_EQ(open_after, c.result == -1);
+  }
+}
+
+TEST(DialogKeys, AFailingDataExchangeKeepsTheDialogOpenOnEnter) {
+  testkit::Prompts prompts;
+  FormDlg dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(1000, "abc");
+    d.Focus(1001);
+    d.Enter();
+    EXPECT_TRUE(dlg.IsModalRunning());
+    EXPECT_EQ(d.Focused(), 1000);  // the field that failed
+    d.Type(1000, "4");
+    d.Enter();
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(dlg.m_count, 4);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Enter an integer."});
+}
+
+// (4) Timers keep firing while a modal dialog runs, and re-enter their handler.
+TEST(DialogTimers, KeepFiringAndReEnterWhileAModalDialogRuns) {
+  FormDlg outer;
+  int depth = 0, deepest = 0, ticks = 0;
+  outer.on_timer = [&](std::uintptr_t) {
+    ++ticks;
+    ++depth;
+    deepest = std::max(deepest, depth);
+    if (ticks == 1) {
+      FormDlg inner{ui::Window(outer)};
+      testkit::RunModal(inner, [&](testkit::Driver& d) {
+        for (int i = 0; i < 200 && ticks < 3; ++i) d.Pump(10);
+        d.Click(ui::IDOK);
+      });
+    }
+    --depth;
+  };
+  testkit::RunModal(outer, [&](testkit::Driver& d) {
+    EXPECT_EQ(outer.SetTimer(7, 10), 7u);
+    EXPECT_EQ(d.TimerInterval(7), 10u);
+    for (int i = 0; i < 300 && ticks < 3; ++i) d.Pump(10);
+    outer.KillTimer(7);
+    EXPECT_FALSE(d.FireTimer(7));
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_GE(ticks, 3);
+  EXPECT_EQ(deepest, 2);
+}
+
+// (5) EndDialog inside OnInitDialog returns at once; the dialog never shows or paints.
+TEST(DialogModal, EndDialogInOnInitDialogReturnsWithoutShowing) {
+  FormDlg dlg;
+  dlg.end_in_init = true;
+  bool script_ran = false;
+  EXPECT_EQ(testkit::RunModal(dlg, [&](testkit::Driver&) { script_ran = true; }), 42);
+  ui::input::ProcessEvents();
+  EXPECT_FALSE(script_ran);
+  EXPECT_EQ(dlg.paints, 0);
+  EXPECT_EQ(testkit::PendingModalScripts(), 0u);
+  EXPECT_FALSE(dlg.IsWindow());
+  // The data exchange of OnInitDialog told about the text it set, as the framework does.
+  EXPECT_EQ(dlg.log, (std::vector<std::string>{"init", "change 3", "destroy"}));
+}
+
+// (6) A handler may run OnInitDialog or OnPaint itself; a direct OnPaint paints at once.
+TEST(DialogModal, HandlersMayCallOnInitDialogAndOnPaint) {
+  FormDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(dlg.paints, 1);
+    dlg.m_count = 9;
+    dlg.on_go = [&] {
+      dlg.OnInitDialog();  // moves the members to the controls again
+      {
+        ui::ClientDC dc(dlg);
+        dc.FillSolidRect(0, 0, 5, 5, gfx::RGB(255, 0, 0));
+      }
+      dlg.OnPaint();
+    };
+    d.Click(1002);
+    EXPECT_EQ(d.Text(1000), "9");
+    EXPECT_EQ(dlg.paints, 2);
+    EXPECT_EQ(ui::input::BackingImage(dlg)->GetPixel(2, 2), gfx::RGB(0, 0, 255));  // no event ran
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// (7) Painting: the paint cycle runs on first show, on Invalidate and when a window over
+// the dialog closes, never on Qt's own repaints.
+TEST(DialogPaint, PaintAndColourRequestsRunWhenTheFrameworkWouldRunThem) {
+  testkit::Prompts prompts;
+  FormDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(dlg.paints, 1);
+    const int colours = dlg.colours;
+    EXPECT_GE(colours, 4);  // the dialog, the label and the two edits at least
+    d.Pump(20);
+    ui::input::Screenshot(dlg, testkit::ScreenshotDir() / "form.png");  // a Qt repaint
+    EXPECT_EQ(dlg.paints, 1);
+    EXPECT_EQ(dlg.colours, colours);
+    dlg.Invalidate();
+    d.Paint();
+    EXPECT_EQ(dlg.paints, 2);
+    // A window over the dialog closes: a nested dialog, then a message box.
+    testkit::OnNextModal([](testkit::Driver& inner) { inner.Click(ui::IDOK); });
+    FormDlg over{ui::Window(dlg)};
+    over.DoModal();
+    d.Paint();
+    EXPECT_EQ(dlg.paints, 3);
+    dlg.MessageBox("over");
+    d.Paint();
+    EXPECT_EQ(dlg.paints, 4);
+    // The background is the CTLCOLOR_DLG brush; OnPaint drew its corner over it.
+    EXPECT_EQ(d.Pixel(2, 2), gfx::RGB(0, 0, 255));
+    EXPECT_EQ(d.Pixel(150, 140), gfx::RGB(105, 105, 105));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST(DialogPaint, AStaticsCanvasDrawsIntoTheDialogImageClippedToTheDialogOnly) {
+  FormDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ui::Window frame = dlg.GetDlgItem(1010);
+    const ui::Rect fr = frame.GetWindowRect();
+    ui::Rect in_dialog = fr;
+    dlg.ScreenToClient(&in_dialog);
+    {
+      // Past the static's left and top edges, and far past the dialog's right edge.
+      ui::ClientDC dc(frame);
+      dc.FillSolidRect(-10, -10, 2000, 20, gfx::RGB(255, 0, 0));
+    }
+    // Shown at once: no event has run since.
+    const gfx::Image* img = ui::input::BackingImage(dlg);
+    EXPECT_EQ(img->GetPixel(in_dialog.left - 5, in_dialog.top - 5), gfx::RGB(255, 0, 0));
+    EXPECT_EQ(img->GetPixel(img->Width() - 1, in_dialog.top), gfx::RGB(255, 0, 0));
+    EXPECT_EQ(d.Pixel(1010, 1, 1), gfx::RGB(255, 0, 0));
+    // A hidden static is a place in the image like any other.
+    {
+      ui::ClientDC dc(dlg.GetDlgItem(1012));
+      dc.FillSolidRect(0, 0, 4, 4, gfx::RGB(0, 255, 0));
+    }
+    EXPECT_EQ(d.Pixel(1012, 1, 1), gfx::RGB(0, 255, 0));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST(DialogPaint, StaticsDrawWithTheColoursOfOnCtlColor) {
+  FormDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    // The label's background is the brush the handler gave.
+    EXPECT_EQ(d.Pixel(1011, 85, 1), gfx::RGB(105, 105, 105));
+    // The black frame of 1010 lies on its outermost pixels, its inside is the dialog's.
+    EXPECT_NE(d.Pixel(1010, 0, 0), gfx::RGB(105, 105, 105));
+    EXPECT_EQ(d.Pixel(1010, 5, 5), gfx::RGB(105, 105, 105));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// (3) is in controls_test.cpp (scroll bars).
+
+// --- data exchange
+
+TEST(DataExchange, MovesMembersBothWaysAndFailsOnARefusedValue) {
+  testkit::Prompts prompts;
+  FormDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(1000), "3");  // OnInitDialog loaded the members
+    EXPECT_EQ(d.Text(1001), "1.5");
+    dlg.log.clear();
+    dlg.UpdateData(false);  // unchanged texts are not set again, so no change is told
+    EXPECT_TRUE(Without(dlg.log, "key").empty());
+
+    d.Type(1000, " 8 ");
+    d.Type(1001, "2.25e1");
+    EXPECT_TRUE(dlg.UpdateData(true));
+    EXPECT_EQ(dlg.m_count, 8);
+    EXPECT_DOUBLE_EQ(dlg.m_value, 22.5);
+
+    d.Type(1000, "42");
+    d.Focus(1001);
+    EXPECT_FALSE(dlg.UpdateData(true));
+    EXPECT_EQ(d.Focused(), 1000);
+    EXPECT_DOUBLE_EQ(dlg.m_value, 22.5);  // fields after the failing one are not taken
+
+    d.Type(1001, "x1");
+    d.Type(1000, "2");
+    EXPECT_FALSE(dlg.UpdateData(true));
+    EXPECT_EQ(d.Focused(), 1001);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Enter an integer between 1 and 10.", "Enter a number."}));
+  for (unsigned style : prompts.Styles()) EXPECT_EQ(style, platform::prompt::MB_OK | platform::prompt::MB_ICONEXCLAMATION);
+}
+
+// --- modeless, child dialogs, messages
+
+namespace {
+
+constexpr ui::ControlTemplate kPageControls[] = {
+    {1100, ControlKind::kEdit, "", 5, 5, 50, 12, ui::WS_TABSTOP},
+};
+constexpr ui::DialogTemplate kPage{901, "", 100, 40, "MS Shell Dlg", 8, ui::WS_CHILD | ui::WS_VISIBLE, kPageControls};
+
+class PageDlg : public ui::Dialog {
+ public:
+  PageDlg() : Dialog(kPage) {}
+  std::vector<std::string>* log = nullptr;
+  bool PreTranslateMessage(ui::Msg& msg) override {
+    if (log && msg.message == ui::WM_KEYDOWN) log->push_back("page key");
+    return Dialog::PreTranslateMessage(msg);
+  }
+  void OnOK() override {
+    if (log) log->push_back("page ok");  // Enter on the page stays on the page
+  }
+  void OnDestroy() {
+    if (log) log->push_back("page destroy");
+  }
+  const ui::MessageMap* GetMessageMap() const override {
+    using M = ui::MessageMapOf<PageDlg>;
+    static const ui::MessageMap map(Dialog::GetThisMessageMap(), {M::Destroy(&PageDlg::OnDestroy)});
+    return &map;
+  }
+};
+
+}  // namespace
+
+TEST(DialogModeless, CreateShowEndAndDestroy) {
+  FormDlg dlg;
+  constexpr ui::DialogTemplate visible{900, "Form", 200, 90, "MS Shell Dlg", 8,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_VISIBLE, kFormControls};
+  ASSERT_TRUE(dlg.Create(visible));
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  EXPECT_EQ(dlg.log.front(), "init");
+  ui::Window edit = dlg.GetDlgItem(1000);
+  EXPECT_TRUE(ui::FindWindow("#32770", "Form") == dlg);
+  dlg.EndDialog(ui::IDOK);  // a modeless dialog only hides
+  EXPECT_TRUE(dlg.IsWindow());
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  EXPECT_TRUE(dlg.DestroyWindow());
+  EXPECT_FALSE(dlg.IsWindow());
+  EXPECT_FALSE(edit.IsWindow());  // handles of a destroyed window do nothing
+  edit.SetWindowText("ignored");
+  EXPECT_EQ(edit.GetWindowText(), "");
+  EXPECT_FALSE(ui::FindWindow("", "Form"));
+  EXPECT_EQ(dlg.log.back(), "destroy");
+}
+
+TEST(DialogModeless, ChildPagesLiveInsideTheirParent) {
+  FormDlg parent;
+  std::vector<std::string> log;
+  PageDlg page;
+  page.log = &log;
+  testkit::RunModal(parent, [&](testkit::Driver& d) {
+    ASSERT_TRUE(page.Create(parent));
+    EXPECT_TRUE(page.GetParent() == parent);
+    EXPECT_TRUE(page.IsWindowVisible());
+    // Keys in the page's edit pass the page's PreTranslateMessage first; its Enter is its own.
+    ASSERT_TRUE(ui::input::Focus(page.GetDlgItem(1100)));
+    parent.log.clear();
+    d.Enter();
+    EXPECT_EQ(log, (std::vector<std::string>{"page key", "page ok"}));
+    EXPECT_TRUE(parent.log.empty());
+    EXPECT_TRUE(parent.IsModalRunning());
+    // The page paints into its own image.
+    EXPECT_NE(ui::input::BackingImage(page), ui::input::BackingImage(parent));
+    d.Click(ui::IDCANCEL);
+  });
+  // Destroying the parent destroyed the page first.
+  EXPECT_FALSE(page.IsWindow());
+  EXPECT_EQ(log.back(), "page destroy");
+}
+
+namespace {
+
+class Receiver : public ui::Dialog {
+ public:
+  Receiver() : Dialog(kForm) {}
+  std::vector<std::int32_t> got;
+  bool answer = true;
+  int redraws = 0;
+  bool OnCopyData(ui::Window, const ui::CopyData& data) {
+    got.clear();
+    for (std::size_t i = 0; i < data.IntCount(); ++i) got.push_back(data.IntAt(i));
+    return answer;
+  }
+  std::intptr_t OnRedraw(std::uintptr_t, std::intptr_t lparam) {
+    ++redraws;
+    return lparam;
+  }
+  const ui::MessageMap* GetMessageMap() const override {
+    using M = ui::MessageMapOf<Receiver>;
+    static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
+        M::CopyData(&Receiver::OnCopyData),
+        M::Message(ui::WM_USER + 1, &Receiver::OnRedraw),
+    });
+    return &map;
+  }
+};
+
+}  // namespace
+
+TEST(DialogMessages, CopyDataAndUserMessagesBetweenTwoDialogs) {
+  Receiver owner;
+  FormDlg popup;
+  ASSERT_TRUE(owner.Create());
+  ASSERT_TRUE(popup.Create(owner));
+  const ui::CopyData cds = ui::CopyData::OfInts(0, {360, -45, 100, 200});
+  EXPECT_EQ(ui::Window(owner).SendMessage(ui::WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&cds)), 1);
+  EXPECT_EQ(owner.got, (std::vector<std::int32_t>{360, -45, 100, 200}));
+  owner.answer = false;
+  EXPECT_EQ(ui::Window(owner).SendMessage(ui::WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&cds)), 0);
+  EXPECT_EQ(ui::Window(owner).SendMessage(ui::WM_USER + 1, 0, 1), 1);  // synchronous, with the result
+  EXPECT_EQ(owner.redraws, 1);
+  EXPECT_TRUE(ui::Window(owner).PostMessage(ui::WM_USER + 1, 0, 1));
+  EXPECT_EQ(owner.redraws, 1);  // queued
+  ui::input::ProcessEvents();
+  EXPECT_EQ(owner.redraws, 2);
+  EXPECT_FALSE(ui::Window(owner).PostMessage(ui::WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&cds)));
+  EXPECT_EQ(ui::Window(owner).SendMessage(ui::WM_USER + 2), 0);  // no handler: 0
+  owner.DestroyWindow();
+  EXPECT_FALSE(popup.IsWindow());  // an owner takes its popups with it
+}
+
+// --- mouse and menus
+
+namespace {
+
+constexpr ui::ControlTemplate kMouseControls[] = {
+    {1200, ControlKind::kFrame, "", 10, 10, 40, 20, ui::SS_BLACKFRAME},
+    {1201, ControlKind::kStatic, "notify", 60, 10, 40, 10, ui::SS_NOTIFY},
+    {ui::IDCANCEL, ControlKind::kButton, "Cancel", 10, 50, 40, 14},
+};
+constexpr ui::DialogTemplate kMouse{902, "Mouse", 120, 70, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION, kMouseControls};
+
+class MouseDlg : public ui::Dialog {
+ public:
+  MouseDlg() : Dialog(kMouse) {}
+  std::vector<std::string> log;
+  void Down(unsigned flags, ui::Point pt) { Log("down", flags, pt); }
+  void Up(unsigned flags, ui::Point pt) {
+    Log("up", flags, pt);
+    Dialog::OnLButtonUp(flags, pt);
+  }
+  void Dbl(unsigned flags, ui::Point pt) { Log("dbl", flags, pt); }
+  void RUp(unsigned flags, ui::Point pt) {
+    Log("rup", flags, pt);
+    Dialog::OnRButtonUp(flags, pt);  // the default sends the context menu message
+  }
+  bool OnWheel(unsigned flags, short delta, ui::Point pt) {
+    Log("wheel " + std::to_string(delta), flags, pt);
+    return true;
+  }
+  void OnContext(ui::Window, ui::Point pt) {
+    ui::Point client = pt;
+    ScreenToClient(&client);
+    log.push_back("context " + std::to_string(client.x) + "," + std::to_string(client.y));
+    ui::Menu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(ui::MF_STRING, 5001, "Delete");
+    menu.AppendMenu(ui::MF_STRING | ui::MF_GRAYED, 5002, "Grayed");
+    log.push_back("menu " + std::to_string(menu.TrackPopupMenu(ui::TPM_RETURNCMD, pt.x, pt.y, *this)));
+  }
+  void OnNotifyClick() { log.push_back("static click"); }
+  void Log(const std::string& what, unsigned flags, ui::Point pt) {
+    log.push_back(what + " " + std::to_string(flags) + " " + std::to_string(pt.x) + "," + std::to_string(pt.y));
+  }
+  const ui::MessageMap* GetMessageMap() const override {
+    using M = ui::MessageMapOf<MouseDlg>;
+    static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
+        M::Mouse(ui::WM_LBUTTONDOWN, &MouseDlg::Down),
+        M::Mouse(ui::WM_LBUTTONUP, &MouseDlg::Up),
+        M::Mouse(ui::WM_LBUTTONDBLCLK, &MouseDlg::Dbl),
+        M::Mouse(ui::WM_RBUTTONUP, &MouseDlg::RUp),
+        M::MouseWheel(&MouseDlg::OnWheel),
+        M::ContextMenu(&MouseDlg::OnContext),
+        M::Clicked(1201, &MouseDlg::OnNotifyClick),
+    });
+    return &map;
+  }
+};
+
+}  // namespace
+
+TEST(DialogMouse, MessagesInClientPixelsPassPlainStaticsAndNotifyingOnesTakeTheirs) {
+  testkit::Prompts prompts;
+  prompts.AnswerMenu(5002);  // grayed: cannot be chosen
+  prompts.AnswerMenu(5001);
+  MouseDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const ui::Rect notify = dlg.GetDlgItem(1201).GetWindowRect();
+    ui::Rect n = notify;
+    dlg.ScreenToClient(&n);
+    d.DoubleClickAt({20, 20});  // over the frame static: the dialog gets it
+    d.LeftClickAt({n.left + 2, n.top + 2});
+    d.Wheel({5, 6}, -120);
+    d.RightClickAt({30, 25});
+    d.RightClickAt({31, 25});
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(dlg.log, (std::vector<std::string>{"down 1 20,20", "up 0 20,20", "dbl 1 20,20", "up 0 20,20",
+                                               "static click", "wheel -120 0 5,6", "rup 0 30,25", "context 30,25",
+                                               "menu 0", "rup 0 31,25", "context 31,25", "menu 5001"}));
+  EXPECT_EQ(prompts.Menus().size(), 2u);
+  EXPECT_EQ(prompts.Menus()[0], (std::vector<std::string>{"Delete", "Grayed"}));
+}
+
+TEST(DialogModal, AModalDialogOpenedByAHandlerRunsItsQueuedScript) {
+  FormDlg outer;
+  int inner_result = 0;
+  outer.on_go = [&] {
+    FormDlg inner{ui::Window(outer)};
+    inner_result = inner.DoModal();
+  };
+  const int result = testkit::RunModal(outer, [&](testkit::Driver& d) {
+    testkit::OnNextModal([](testkit::Driver& inner) {
+      inner.Type(1000, "6");
+      inner.Enter();
+    });
+    d.Click(1002);
+    EXPECT_EQ(ui::GetActiveWindow(), ui::Window(outer));
+    d.CloseBox();  // the close box cancels
+  });
+  EXPECT_EQ(inner_result, ui::IDOK);
+  EXPECT_EQ(result, ui::IDCANCEL);
+}
