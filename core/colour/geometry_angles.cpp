@@ -105,10 +105,10 @@ int NormaliseGeometry(const float in[4], float out[4]) {
   for (int i = 0; i < 4; ++i) out[i] = 0.0f;
   const Folded illum = Fold(in[1], in[0]);   // (A, E)
   const Folded detect = Fold(in[3], in[2]);  // (D, F)
-  const Folded spec = Fold(illum.phi + 180.0, illum.theta);  // (B, E2)
+  const Folded specular = Fold(illum.phi + 180.0, illum.theta);  // (B, E2)
   out[0] = static_cast<float>(illum.theta);
   out[1] = static_cast<float>(illum.phi);
-  const Folded diff = Fold(detect.phi - spec.phi, detect.theta - spec.theta);  // (C, M)
+  const Folded diff = Fold(detect.phi - specular.phi, detect.theta - specular.theta);  // (C, M)
   double det_az, det_el;
   if (detect.theta < 0.0) {
     det_az = detect.phi + 180.0;
@@ -119,13 +119,13 @@ int NormaliseGeometry(const float in[4], float out[4]) {
     det_el = 90.0 - detect.theta;
   }
   double spec_az, spec_el;
-  if (spec.theta < 0.0) {
-    spec_az = spec.phi + 180.0;
+  if (specular.theta < 0.0) {
+    spec_az = specular.phi + 180.0;
     if (spec_az > 180.0) spec_az -= 360.0;
-    spec_el = 90.0 + spec.theta;
+    spec_el = 90.0 + specular.theta;
   } else {
-    spec_az = spec.phi;
-    spec_el = 90.0 - spec.theta;
+    spec_az = specular.phi;
+    spec_el = 90.0 - specular.theta;
   }
   const double angle = AngleBetween(Direction(spec_el, spec_az), Direction(det_el, det_az));
   out[2] = static_cast<float>(diff.theta > 0.0 ? -angle : angle);
