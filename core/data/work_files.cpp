@@ -8,6 +8,7 @@
 #include "core/data/data_paths.h"
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
+#include "core/data/primary_data.h"
 #include "core/data/record_buffers.h"
 #include "core/data/record_io.h"
 #include "core/data/target_files.h"
@@ -106,7 +107,8 @@ int CreateEmptyWorkFiles() {
   std::vector<std::string> failed;
   for (const Job& job : jobs)
     if (!FillRecords(job.path, job.record, job.count)) failed.push_back(job.path);
-  if (EmptyPrimaryDataWriter() && !EmptyPrimaryDataWriter()()) failed.push_back("PrimaryData");
+  const bool primary_ok = EmptyPrimaryDataWriter() ? EmptyPrimaryDataWriter()() : CreateEmptyPrimaryDataFiles();
+  if (!primary_ok) failed.push_back("PrimaryData");
   if (failed.empty()) return 0;
   std::string text = "Can not create the empty data files:";
   for (const std::string& path : failed) text.append("\n").append(path);

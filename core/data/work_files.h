@@ -18,8 +18,9 @@ void AccessWorkFiles(int mode, int work);
 // record by record, never shortened. A failure is reported once; returns 0 or -1.
 int CreateEmptyWorkFiles();
 
-// The empty primary-data files are written by the primary-data module, which installs
-// its writer here; it runs after the work files and returns false on a failure.
+// The empty primary-data files are written after the work files by
+// CreateEmptyPrimaryDataFiles (primary_data.h); a writer installed here runs in its place
+// (tests), and returns false on a failure.
 void SetEmptyPrimaryDataWriter(std::function<bool()> writer);
 
 }  // namespace core

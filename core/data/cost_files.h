@@ -1,0 +1,14 @@
+#pragma once
+// The unit prices of the colorants: Master\clcost.dat (106 floats), emcost.dat, epcost.dat
+// and ffcost.dat (103 floats each), read straight into ColorantCost (colorant_tables.h).
+
+#include <cstdint>
+
+namespace core {
+
+// op 0 reads the four files in the order cl, em, ep, ff; op 1 writes them into the
+// existing files in the same order; the first failure ends the operation. Another op
+// returns 0. 0, or -1 after a message box.
+std::int32_t AccessCostData(int op);
+
+}  // namespace core

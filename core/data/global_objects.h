@@ -1,0 +1,53 @@
+#pragma once
+// The global objects that need construction: string lists and maps, strings and images,
+// created before the application's start-up code runs and destroyed in reverse order at
+// process end. Each is filled and read by the code its comment names.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data/diff_library.h"
+#include "platform/gfx/image.h"
+
+namespace core {
+
+using StringList = std::vector<std::string>;
+using StringMap = std::map<std::string, std::string>;
+
+// 1. The process-wide binding of the colour-difference library; constructed first.
+extern std::unique_ptr<BykDiffCalculationLib> DiffLibraryHolder;
+// 3. The message of the last GP-IB operation.
+extern std::string GpibMessage;
+// 4. The sample images of sides A and B of the appearance measurement, four each.
+extern platform::gfx::Image SideImages[2][4];
+// 5. The paint types the web update hands to the updater, compared without case.
+extern const std::string PaintTypeNames[3];
+// 6. The touch edition's region control rows: 2 regions x 10 rows x 4 columns.
+extern std::string RegionControlTable[2][10][4];
+// 7. Display texts of up to 100 database hits for the touch edition's lists (17 columns).
+extern std::string HitDisplayRows[100][17];
+// 8. The path of the VR file of the measurement window.
+extern std::string VrFilePath;
+// 9. The region car-maker data: parallel lists.
+extern StringList RegionLocalCodes, RegionGlobalCodes, RegionNamesJapanese, RegionNamesEnglish, RegionNamesOther;
+// 10. DATA\graylist.txt, field 1 to field 2.
+extern StringMap GrayListMap;
+// 11. A region's own car-maker code to the common code: [0] "JPN", [1] "IND".
+extern StringMap RegionCodeMaps[2];
+// 12. DATA\paintseries.txt: fields 2, 3 and 4 of each line.
+extern StringList PaintSeriesList[3];
+// 13. The car-maker master DATA\cz001v.tsv.
+extern StringList CarMakerCodes, CarMakerNamesJapanese, CarMakerNamesOther;
+// 14. The tone master DATA\TONE.tsv.
+extern StringList ToneKeys, ToneSubKeys, ToneValues;
+
+// -1 no region lookups (the car-maker master is used), 0 region "JPN", 1 region "IND".
+extern int CarMakerRegion;
+
+// The paint type of a data folder for the web update: its last component compared without
+// regard to case with PaintTypeNames; empty when none matches.
+std::string PaintTypeOfDataFolder(const std::string& data_folder);
+
+}  // namespace core

@@ -1,0 +1,36 @@
+#pragma once
+// The master files of the Master folder: the database master file DB_m.dat (five short
+// header texts and a sort key per database entry) and the four colorant master files
+// (one 213-byte record per colorant: name char[64] at 0, fields of 21 and 128 bytes).
+
+#include <cstddef>
+#include <cstdint>
+
+namespace core {
+
+inline constexpr int kDbMasterEntries = 40000;
+inline constexpr std::size_t kDbMasterEntrySize = 126;
+inline constexpr std::size_t kDbMasterTableSize = kDbMasterEntries * kDbMasterEntrySize;  // 5,040,000
+inline constexpr std::size_t kColorantMasterRecordSize = 213;
+
+// DbMasterEntry n at row n: texts 1..5 (char[13] each) at 0, 13, 26, 39, 52; the 60-byte
+// sort key at 65; one reserved byte. Kept in the order of the sort key.
+extern std::uint8_t DbMasterTable[kDbMasterEntries][kDbMasterEntrySize];
+
+// The record last read or about to be written, per category.
+extern std::uint8_t ColorantMasterBuffers[4][kColorantMasterRecordSize];
+
+// mode 0 reads DB_m.dat whole into the table (a short file leaves the rest zero), 1 writes
+// the table into the existing file; 0, or -1 after a message; other modes return 0.
+std::int32_t AccessDbMasterFile(int mode);
+
+// mode 0 reads the record of colorant `id` (0..99) of the category's (0..3) master file
+// into its buffer, 1 writes the buffer there; 0, or -1 after a message. Other modes and
+// categories return 0 and touch no file.
+std::int32_t AccessColorantMasterFile(int id, int category, int mode);
+void ClearColorantMasterBuffer(int category);
+
+// Rewrites every record of the four master files from the colorant names.
+void RebuildColorantMasterFiles();
+
+}  // namespace core

@@ -1,0 +1,63 @@
+#pragma once
+// The measure-data files that the measurement dialogs name and the settings remember:
+//   - the measure-and-formulation file (MeasureDataFilePath): 41,200-byte records, with a
+//     ".mdat2" companion of 70,880-byte image records;
+//   - the measure-data set (MeasureDataSetPath): 19,404-byte records with the companions
+//     ".mdat2" (35,440), ".mdat3" (166,772), ".mdat4" (2,098,240) and ".mdat5" (6,816).
+// Each routine moves one record of one file between the file and its buffer.
+//
+// Operations: 0 read record n, 1 write record n into the existing file, 2 count the
+// records, 3 set the length to n records, 4 create the file when missing (and count).
+// 0 on success, -1 on failure; another op returns 0 and does nothing.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/data/record_buffers.h"
+
+namespace core {
+
+inline constexpr std::size_t kMeasureDataImageRecordSize = 70880;
+inline constexpr std::size_t kMeasureDataSetRecord4Size = 2098240;
+inline constexpr std::size_t kMeasureDataSetRecord5Size = 6816;
+
+// The measure-and-formulation companion record: the target's image block at 0, the
+// trial's at 35,440.
+extern std::uint8_t MeasureDataImageRecordBuffer[kMeasureDataImageRecordSize];
+extern std::uint8_t MeasureDataSetRecordBuffer4[kMeasureDataSetRecord4Size];
+extern std::uint8_t MeasureDataSetRecordBuffer5[kMeasureDataSetRecord5Size];
+
+extern std::int32_t MeasureDataRecordCount;     // of the measure-and-formulation routines
+extern std::int32_t MeasureDataSetRecordCount;  // of the measure-data-set routines
+
+// The companion of a data file: the extension after the last '.' of the file name is
+// replaced by `extension` ("mdat2" ...); a file name without a '.' gets it appended, so a
+// companion always lies beside its main file.
+std::string CompanionPath(std::string_view path, std::string_view extension);
+
+// One file of the measure-and-formulation family: part 0 the 41,200-byte main record
+// (MeasureDataRecordBuffer), 1 the 70,880-byte companion record; another part returns 0.
+// Counts go to MeasureDataRecordCount.
+std::int32_t AccessMeasureDataRecord(std::string_view path, int part, int op, std::int64_t n);
+
+// The family at MeasureDataFilePath: the main file, then, except for op 2 and when the
+// MeasureType carries a second image angle (3..8), its ".mdat2" companion.
+std::int32_t AccessMeasureDataFile(int op, std::int64_t n);
+
+// The set family at MeasureDataSetPath: main file (op 2 returns its result), ".mdat2"
+// when the MeasureType is 3..8, then ".mdat3" to ".mdat5", whose buffers a read first
+// zeroes and whose failures are ignored.
+std::int32_t AccessMeasureDataSet(int op, std::int64_t n);
+
+// The per-file routines of the set family; counts go to MeasureDataSetRecordCount. The
+// ".mdat3" to ".mdat5" routines fail silently. The ".mdat4" routine's selector 0 is the
+// set's companion, 1..3 the work-folder files TDdataM4.dat, OPTdataM4.dat, HSTdataM4.dat.
+std::int32_t AccessMeasureSetMainFile(int op, std::int64_t n);
+std::int32_t AccessMeasureSetImageFile(int op, std::int64_t n);
+std::int32_t AccessMeasureSetFile3(int op, std::int64_t n);
+std::int32_t AccessMeasureSetFile4(int op, std::int64_t n, int selector);
+std::int32_t AccessMeasureSetFile5(int op, std::int64_t n);
+
+}  // namespace core

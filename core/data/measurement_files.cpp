@@ -1,0 +1,155 @@
+#include "core/data/measurement_files.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "core/data/data_paths.h"
+#include "core/data/record_buffers.h"
+#include "core/data/record_io.h"
+#include "core/data/settings_block.h"
+#include "platform/bytes/bytes.h"
+#include "platform/fs/fs.h"
+
+namespace core {
+
+MeasurementImage MeasurementImageTable[3];
+MeasurementImage MeasurementImageXyzTable[3];
+
+namespace {
+
+using platform::fs::RecordFile;
+
+LabToXyzFunction lab_to_xyz = nullptr;
+
+// Record size of the routines that move a whole block at offset 0.
+std::int32_t Fail(std::string_view text) {
+  record_io::Report(text);
+  return -1;
+}
+
+}  // namespace
+
+void SetMeasurementLabToXyz(LabToXyzFunction function) { lab_to_xyz = function; }
+
+std::int32_t AccessMdFile(std::string_view path_view, int op, std::int64_t n) {
+  const std::string path(path_view);
+  const std::size_t size = kMeasureDataSetRecordSize;
+  const std::span<std::uint8_t> buffer(MeasureDataSetRecordBuffer);
+  RecordFile file;
+  switch (op) {
+    case 0:
+    case 1: {
+      if (!file.Open(path, size, op == 0 ? RecordFile::Access::Read : RecordFile::Access::ReadWrite))
+        return Fail("MD File Open Faile.");
+      if (n < 0) return Fail("MD File Seek Faile.");
+      if (op == 0)
+        return file.Read(static_cast<std::uint64_t>(n), buffer) < 0 ? Fail("MD File Read Faile.") : 0;
+      return file.Write(static_cast<std::uint64_t>(n), buffer) ? 0 : Fail("MD File Write Faile.");
+    }
+    case 2: {
+      const auto bytes = platform::fs::FileSize(path);
+      if (!bytes) return Fail("MD File Stat Faile.");
+      return static_cast<std::int32_t>(*bytes / size);
+    }
+    case 3:
+      if (!file.Open(path, size, RecordFile::Access::ReadWrite)) return Fail("MD File Open Faile.");
+      if (n < 0 || !file.SetLength(static_cast<std::uint64_t>(n))) return Fail("MD File Change Size Faile.");
+      return 0;
+    case 4:
+      if (const auto bytes = platform::fs::FileSize(path)) return static_cast<std::int32_t>(*bytes / size);
+      if (!file.Open(path, size, RecordFile::Access::ReadWriteCreate)) return Fail("MD File Open Faile.");
+      return 0;
+    default: return 0;
+  }
+}
+
+std::string TolerancePath(std::string_view path) {
+  const auto end = path.find('\0');
+  if (end != std::string_view::npos) path = path.substr(0, end);
+  const auto separator = path.find_last_of("\\/");
+  const std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
+  if (name.empty()) return {};
+  const auto dot = name.find_last_of('.');
+  // A name that is only an extension (".mdat") has no stem to put the tolerance beside.
+  if (dot == 0) return {};
+  std::string out(path.substr(0, path.size() - name.size()));
+  out.append(dot == std::string_view::npos ? name : name.substr(0, dot)).append(".tld");
+  return out;
+}
+
+std::int32_t AccessTldFile(std::string_view path, int op) {
+  if (op < 0 || op > 2) return 0;
+  const std::string tld = TolerancePath(path);
+  if (tld.empty()) return Fail("Path Name Faile.");
+  const std::span<std::uint8_t> buffer(ToleranceEditBuffer);
+  RecordFile file;
+  const auto access = op == 0 ? RecordFile::Access::Read
+                      : op == 1 ? RecordFile::Access::ReadWrite
+                                : RecordFile::Access::ReadWriteCreate;
+  if (!file.Open(tld, buffer.size(), access)) return Fail("TLD File Open Faile.");
+  if (op == 0) return file.Read(0, buffer) < 0 ? Fail("TLD File Read Faile.") : 0;
+  return file.Write(0, buffer) ? 0 : Fail("TLD File Write Faile.");
+}
+
+std::int32_t AccessConvertRule(int op, int n) {
+  if (op != 0 && op != 1) return 0;
+  const record_io::Messages read{"Can not Open CTB File.", "CTB File Seek Error.", "Can not Read CTB File."};
+  const record_io::Messages write{"Can not Open CTB File.", "CTB File Seek Error.", "Can not Write CTB File."};
+  if (n < 0 || n >= 100) return Fail("CTB File Seek Error.");
+  if (op == 0) {
+    if (!record_io::ReadOne(DataPathTable.ConvertPath, static_cast<std::uint64_t>(n), ConvertRuleRecordBuffer, read))
+      return -1;
+    std::memcpy(ConvertRuleNames[n], ConvertRuleRecordBuffer, 64);
+    return 0;
+  }
+  std::memcpy(ConvertRuleRecordBuffer, ConvertRuleNames[n], 64);
+  return record_io::WriteOne(DataPathTable.ConvertPath, static_cast<std::uint64_t>(n), ConvertRuleRecordBuffer,
+                             false, write)
+             ? 0
+             : -1;
+}
+
+int MeasurementImageCount() {
+  switch (MeasureConditions.MeasureType) {
+    case 6:
+    case 8: return 3;
+    case 5:
+    case 7: return 2;
+    default: return 0;
+  }
+}
+
+std::int32_t AccessMeasureImageFile(std::string_view path, int op) {
+  if (op != 0 && op != 1) return 0;
+  const int images = MeasurementImageCount();
+  RecordFile file;
+  if (!file.Open(path, kMeasureImageRowSize, op == 0 ? RecordFile::Access::Read : RecordFile::Access::ReadWriteCreate))
+    return -1;
+  static std::uint8_t row[kMeasureImageRowSize];
+  for (int i = 0; i < images; ++i)
+    for (int j = 0; j < kMeasureImageRows; ++j) {
+      const std::uint64_t index = static_cast<std::uint64_t>(i) * kMeasureImageRows + static_cast<std::uint64_t>(j);
+      auto& pixels = MeasurementImageTable[i][j];
+      if (op == 1) {
+        platform::bytes::ByteWriter w(row);
+        for (int x = 0; x < kMeasureImageColumns; ++x)
+          for (int c = 0; c < 3; ++c) w.F32(static_cast<std::size_t>(x * 3 + c) * 4, pixels[x][c]);
+        if (!file.Write(index, row)) return -1;
+        continue;
+      }
+      if (file.Read(index, row) < 0) return -1;
+      platform::bytes::ByteReader r(row);
+      for (int x = 0; x < kMeasureImageColumns; ++x) {
+        for (int c = 0; c < 3; ++c) pixels[x][c] = r.F32(static_cast<std::size_t>(x * 3 + c) * 4);
+        if (!lab_to_xyz) continue;
+        const double lab[3] = {pixels[x][0], pixels[x][1], pixels[x][2]};
+        double xyz[3];
+        lab_to_xyz(lab, xyz);
+        for (int c = 0; c < 3; ++c) MeasurementImageXyzTable[i][j][x][c] = static_cast<float>(xyz[c]);
+      }
+    }
+  return 0;
+}
+
+}  // namespace core

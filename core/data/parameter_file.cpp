@@ -1,0 +1,73 @@
+#include "core/data/parameter_file.h"
+
+#include <cstring>
+
+#include "core/data/data_paths.h"
+#include "core/data/record_io.h"
+#include "platform/bytes/bytes.h"
+
+namespace core {
+
+ParameterTableRecord ParameterTable;
+std::uint8_t ParameterImageTable[kParameterImageFileSize];
+
+namespace {
+
+const record_io::Messages kParameterMessages{"Can not open Parameter Data file.", "Seek error Parameter Data file.",
+                                             "Can not read Parameter Data file."};
+const record_io::Messages kParameterWriteMessages{"Can not open Parameter Data file.",
+                                                  "Seek error Parameter Data file.",
+                                                  "Can not write Parameter Data file."};
+const record_io::Messages kImageMessages{"Can not open Parameter Image Data file.",
+                                         "Seek error Parameter Image Data file.",
+                                         "Can not read Parameter Image Data file."};
+const record_io::Messages kImageWriteMessages{"Can not open Parameter Image Data file.",
+                                              "Seek error Parameter Image Data file.",
+                                              "Can not write Parameter Image Data file."};
+
+// The file image of the table, kept in static storage.
+std::uint8_t parameter_bytes[kParameterFileSize];
+
+}  // namespace
+
+void PackParameterTable(const ParameterTableRecord& t, std::uint8_t (&bytes)[kParameterFileSize]) {
+  platform::bytes::ByteWriter w(bytes);
+  for (std::size_t r = 0; r < 20; ++r)
+    for (std::size_t g = 0; g < 10; ++g) w.F32((r * 10 + g) * 4, t.CalcParameters[r][g]);
+  w.Raw(800, t.Reserved800);
+  for (std::size_t c = 0; c < kColorantCategories; ++c)
+    for (std::size_t k = 0; k < kAmountFactorIds; ++k) w.F32(1600 + (c * kAmountFactorIds + k) * 4, t.AmountFactorTables[c][k]);
+  w.Raw(4800, t.Reserved4800);
+}
+
+void UnpackParameterTable(const std::uint8_t (&bytes)[kParameterFileSize], ParameterTableRecord& t) {
+  platform::bytes::ByteReader r(bytes);
+  for (std::size_t row = 0; row < 20; ++row)
+    for (std::size_t g = 0; g < 10; ++g) t.CalcParameters[row][g] = r.F32((row * 10 + g) * 4);
+  r.RawInto(800, t.Reserved800);
+  for (std::size_t c = 0; c < kColorantCategories; ++c)
+    for (std::size_t k = 0; k < kAmountFactorIds; ++k)
+      t.AmountFactorTables[c][k] = r.F32(1600 + (c * kAmountFactorIds + k) * 4);
+  r.RawInto(4800, t.Reserved4800);
+}
+
+std::int32_t AccessParameterData(int op) {
+  if (op == 0) {
+    // Unpack only what was read, so a failed read leaves the table as it was.
+    if (!record_io::ReadOne(DataPathTable.prdataPath, 0, parameter_bytes, kParameterMessages)) return -1;
+    UnpackParameterTable(parameter_bytes, ParameterTable);
+    if (!record_io::ReadOne(DataPathTable.prdataImgPath, 0, ParameterImageTable, kImageMessages)) return -1;
+    return 0;
+  }
+  if (op == 1) {
+    PackParameterTable(ParameterTable, parameter_bytes);
+    if (!record_io::WriteOne(DataPathTable.prdataPath, 0, parameter_bytes, false, kParameterWriteMessages))
+      return -1;
+    if (!record_io::WriteOne(DataPathTable.prdataImgPath, 0, ParameterImageTable, false, kImageWriteMessages))
+      return -1;
+    return 0;
+  }
+  return 0;
+}
+
+}  // namespace core

@@ -1,0 +1,45 @@
+#pragma once
+// Reading, packing and writing the colorants' primary data, and the full load of every
+// colorant with the calculation parameters.
+
+#include <cstdint>
+
+namespace core {
+
+// Mode 0..3 reads the files of category = mode that the MeasureType takes for `colorant`
+// (0..99) into the PrimaryRecordBuffers and unpacks them into the ColorantTables; 4..7
+// reads category mode - 4 into the buffers only; above 7 does nothing and returns 0. A
+// record that a file does not hold (a missing or short file) reads as an empty record.
+// Returns 0, or -1 when a file that exists could not be read (after its message; that
+// file's buffer is emptied before the unpacking, so no other colorant's data remain), or
+// for a colorant outside 0..99. Tables fed only by files the MeasureType leaves out keep
+// their values.
+std::int32_t ReadPrimaryData(int mode, int colorant);
+
+// Rebuilds the category's record buffers for `colorant` from the ColorantTables: the
+// inverse of the unpacking of ReadPrimaryData, over the records as the files hold them
+// (read first), so fields that the tables do not carry keep their stored values.
+void PackPrimaryRecord(int category, int colorant);
+
+// Mode 0..3 writes the buffers of category = mode as record `colorant` of the existing
+// files that the MeasureType takes; 4..7 writes every file of category mode - 4, creating
+// missing ones. 0 when everything was written (also above 7), -1 at the first failure.
+std::int32_t WritePrimaryData(int mode, int colorant);
+
+// Builds the data paths, clears the buffers, resets the standard-colorant indexes, reads
+// colorants 0..99 of the four categories, sets ColorantCount to 100 and reads the
+// parameter file. Without a readable cldata.dat it shows "Please Set Data file Path." and
+// changes nothing.
+void LoadAllPrimaryData();
+
+// Writes 100 empty records into every file of the four families, creating the folder and
+// missing files; the attribute records carry "Parent" -1. False when a file failed.
+bool CreateEmptyPrimaryDataFiles();
+
+// The sparkle grade of one angle class from its intensity and area. The appearance
+// prediction owns the conversion and installs it at start-up; until it is installed the
+// loaded texture values keep the grades their records store.
+using SparkleGradeFunction = float (*)(float si, float sa);
+void SetSparkleGradeFunction(SparkleGradeFunction function);
+
+}  // namespace core

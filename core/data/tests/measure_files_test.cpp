@@ -1,0 +1,258 @@
+#include <string>
+#include <vector>
+
+#include "core/data/cost_files.h"
+#include "core/data/colorant_tables.h"
+#include "core/data/data_paths.h"
+#include "core/data/image_stores.h"
+#include "core/data/master_files.h"
+#include "core/data/measure_data_files.h"
+#include "core/data/measurement_files.h"
+#include "core/data/primary_buffers.h"
+#include "core/data/primary_reference_file.h"
+#include "core/data/record_buffers.h"
+#include "core/data/settings_block.h"
+#include "core/data/tests/data_test_support.h"
+#include "core/data/tests/primary_fixture.h"
+#include "core/data/vexa_primary.h"
+#include "platform/text/text.h"
+
+namespace core {
+namespace {
+
+using testing::F32At;
+using testing::PutRecord;
+using testing::RecordBytes;
+
+class MeasureFilesTest : public testing::DataFolderTest {
+ protected:
+  static std::uint64_t SizeOf(const std::string& path) { return platform::fs::FileSize(path).value_or(0); }
+  void SetFilePaths(const std::string& set, const std::string& file) {
+    platform::text::CopyToField(set, SettingsBlock.MeasureDataSetPath);
+    platform::text::CopyToField(file, SettingsBlock.MeasureDataFilePath);
+  }
+};
+
+TEST_F(MeasureFilesTest, CompanionsLieBesideTheirMainFile) {
+  struct Case {
+    const char* path;
+    const char* companion;
+  } cases[] = {{"C:\\m\\Sample.mdat", "C:\\m\\Sample.mdat2"},
+               {"C:\\m\\Sample.dat", "C:\\m\\Sample.mdat2"},
+               {"C:\\data.old\\Sample", "C:\\data.old\\Sample.mdat2"},
+               {"C:\\a.b\\c.d.mdat", "C:\\a.b\\c.d.mdat2"}};
+  for (const Case& c : cases) EXPECT_EQ(CompanionPath(c.path, "mdat2"), c.companion) << c.path;
+  EXPECT_EQ(TolerancePath("C:\\Measure\\M0001.mdat"), "C:\\Measure\\M0001.tld");
+  EXPECT_EQ(TolerancePath("C:\\Measure\\Run.A\\sample"), "C:\\Measure\\Run.A\\sample.tld");
+  EXPECT_EQ(TolerancePath("C:\\Measure\\.mdat"), "");
+}
+
+TEST_F(MeasureFilesTest, CountAndLengthOfTheMeasureAndFormulationFile) {
+  const std::string path = "C:\\m\\Sample.mdat";
+  Put(path, std::vector<std::uint8_t>(82401, 7));
+  EXPECT_EQ(AccessMeasureDataRecord(path, 0, 2, 0), 0);
+  EXPECT_EQ(MeasureDataRecordCount, 2);
+
+  Put(path, std::vector<std::uint8_t>(2 * 41200, 7));
+  ASSERT_EQ(AccessMeasureDataRecord(path, 0, 3, 5), 0);
+  const auto bytes = Bytes(path);
+  ASSERT_EQ(bytes.size(), 206000u);
+  EXPECT_EQ(bytes[2 * 41200 - 1], 7);
+  EXPECT_EQ(std::count(bytes.begin() + 2 * 41200, bytes.end(), 0), 3 * 41200);
+  ASSERT_EQ(AccessMeasureDataRecord(path, 0, 3, 0), 0);
+  EXPECT_EQ(SizeOf(path), 0u);
+
+  // A read past the end leaves no bytes of an earlier record behind.
+  MeasureDataRecordBuffer[100] = 9;
+  EXPECT_EQ(AccessMeasureDataRecord(path, 0, 0, 4), 0);
+  EXPECT_EQ(MeasureDataRecordBuffer[100], 0);
+  EXPECT_EQ(AccessMeasureDataRecord("C:\\m\\None.mdat", 0, 4, 0), 0);
+  EXPECT_EQ(MeasureDataRecordCount, 0);
+  EXPECT_TRUE(platform::fs::FileExists("C:\\m\\None.mdat"));
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(MeasureFilesTest, TheCompanionTakesPartOnlyWithASecondImageAngle) {
+  SetFilePaths("C:\\m\\Set.mdat", "C:\\m\\Form.mdat");
+  Put("C:\\m\\Form.mdat", std::vector<std::uint8_t>(41200, 1));
+  MeasureConditions.MeasureType = 2;
+  EXPECT_EQ(AccessMeasureDataFile(0, 0), 0);
+  EXPECT_TRUE(Shown().empty());
+  MeasureConditions.MeasureType = 3;
+  EXPECT_EQ(AccessMeasureDataFile(0, 0), -1);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Can not Open Measure Data file."});
+}
+
+TEST_F(MeasureFilesTest, ASetReadWithoutFurtherCompanionsLeavesTheirBuffersZero) {
+  SetFilePaths("C:\\m\\Set.mdat", "C:\\m\\Form.mdat");
+  Put("C:\\m\\Set.mdat", std::vector<std::uint8_t>(19404, 3));
+  MeasureConditions.MeasureType = 0;
+  MeasureDataSetRecordBuffer4[10] = 5;
+  MeasureDataSetRecordBuffer5[10] = 5;
+  EXPECT_EQ(AccessMeasureDataSet(0, 0), 0);
+  EXPECT_EQ(MeasureDataSetRecordBuffer[0], 3);
+  EXPECT_EQ(MeasureDataSetRecordBuffer4[10], 0);
+  EXPECT_EQ(MeasureDataSetRecordBuffer5[10], 0);
+  EXPECT_TRUE(Shown().empty());
+  // op 4 creates the companions beside the set, not beside a folder with a dot.
+  EXPECT_EQ(AccessMeasureDataSet(4, 0), 0);
+  EXPECT_TRUE(platform::fs::FileExists("C:\\m\\Set.mdat5"));
+}
+
+TEST_F(MeasureFilesTest, MeasuredDataFileTolerancesAndConvertRules) {
+  const std::string md = "C:\\q\\Run1.mdat";
+  Put(md, std::vector<std::uint8_t>(19403, 1));
+  EXPECT_EQ(AccessMdFile(md, 2, 0), 0);
+  EXPECT_EQ(AccessMdFile("C:\\q\\New.mdat", 4, 0), 0);
+  EXPECT_TRUE(platform::fs::FileExists("C:\\q\\New.mdat"));
+
+  ToleranceEditBuffer[0] = 42;
+  EXPECT_EQ(AccessTldFile(md, 1), -1);  // no .tld yet: a write does not create it
+  EXPECT_EQ(AccessTldFile(md, 2), 0);
+  ToleranceEditBuffer[0] = 0;
+  EXPECT_EQ(AccessTldFile(md, 0), 0);
+  EXPECT_EQ(ToleranceEditBuffer[0], 42);
+  EXPECT_EQ(SizeOf("C:\\q\\Run1.tld"), 900u);
+
+  Zeros(DataPathTable.ConvertPath, 26176, 10);
+  std::strcpy(ConvertRuleNames[7], "Solvent to water");
+  std::strcpy(reinterpret_cast<char*>(ConvertRuleRecordBuffer), "something else");
+  ASSERT_EQ(AccessConvertRule(1, 7), 0);
+  ConvertRuleNames[7][0] = 0;
+  ASSERT_EQ(AccessConvertRule(0, 7), 0);
+  EXPECT_STREQ(ConvertRuleNames[7], "Solvent to water");
+  EXPECT_EQ(Shown(), std::vector<std::string>{"TLD File Open Faile."});
+}
+
+TEST_F(MeasureFilesTest, MeasurementImagesFollowTheMeasureType) {
+  const std::string path = "C:\\img\\S1.dat";
+  MeasureConditions.MeasureType = 4;
+  EXPECT_EQ(AccessMeasureImageFile(path, 0), -1);  // no image to read, but no file either
+  MeasureConditions.MeasureType = 7;
+  MeasurementImageTable[1][719][519][2] = 3.5f;
+  std::filesystem::create_directories(Host("C:\\img"));
+  ASSERT_EQ(AccessMeasureImageFile(path, 1), 0);
+  EXPECT_EQ(SizeOf(path), 8985600u);
+  EXPECT_EQ(F32At(Bytes(path), 8985600 - 4), 3.5f);
+  SetMeasurementLabToXyz([](const double (&lab)[3], double (&xyz)[3]) {
+    for (int i = 0; i < 3; ++i) xyz[i] = lab[i] * 2;
+  });
+  MeasurementImageTable[1][719][519][2] = 0.0f;
+  ASSERT_EQ(AccessMeasureImageFile(path, 0), 0);
+  SetMeasurementLabToXyz(nullptr);
+  EXPECT_EQ(MeasurementImageTable[1][719][519][2], 3.5f);
+  EXPECT_EQ(MeasurementImageXyzTable[1][719][519][2], 7.0f);
+}
+
+TEST_F(MeasureFilesTest, VexaRecordsLieByColorantAndSide) {
+  PrimaryDataFolder = "C:\\Corvane\\RiVodi";
+  const std::string path = VexaPrimaryPath(1, "EB1");
+  EXPECT_EQ(path, "C:\\Corvane\\RiVodi\\PrimaryData\\mrtvxa\\emdataEB1.dat");
+  // Without the file nothing is written and nothing created.
+  EXPECT_EQ(WriteVexaPrimaryRecord(1, 7, "EB1", 1), 0);
+  EXPECT_FALSE(platform::fs::FileExists(path));
+  VexaPrimaryRecord[0] = 9;
+  EXPECT_EQ(ReadVexaPrimaryRecord(1, 7, "EB1", 1), 0);
+  EXPECT_EQ(VexaPrimaryRecord[0], 9);
+
+  Zeros(path, 1, 0);
+  VexaPrimaryRecord[0] = 0x5A;
+  ASSERT_EQ(WriteVexaPrimaryRecord(1, 7, "EB1", 1), 0);
+  EXPECT_EQ(SizeOf(path), 86718480u + kVexaPrimaryRecordSize);
+  platform::fs::RecordFile f;
+  ASSERT_TRUE(f.Open(path, 1, platform::fs::RecordFile::Access::Read));
+  std::uint8_t byte[1] = {};
+  f.ReadAt(86718480, byte);
+  EXPECT_EQ(byte[0], 0x5A);
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(MeasureFilesTest, MteColoursOfTheScales) {
+  struct Case {
+    int scale;
+    std::int32_t value;
+    float factor;
+    std::int32_t rgb[3];
+  } cases[] = {
+      {1, 0, 1.0f, {0, 0, 0}},
+      {2, 300, 36.0f, {0, 255, 168}},   // f = 300
+      {2, 256, 36.0f, {0, 255, 255}},   // f = 256: g = 512
+      {4, 256, 18.0f, {200, 0, 0}},     // f = 256 on a grey scale marks the overflow
+      {6, 256, 18.0f, {255, 255, 255}},
+      {4, 250, 18.0f, {250, 250, 250}},
+      {5, 0, 1.0f, {0, 0, 0}},
+      {2, -50, 36.0f, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::int32_t rgb[3] = {-1, -1, -1};
+    MteValueToRgb(c.scale, &c.value, rgb, c.factor);
+    EXPECT_EQ(std::vector<int>(rgb, rgb + 3), std::vector<int>(c.rgb, c.rgb + 3)) << c.scale << " " << c.value;
+  }
+  std::int32_t rgb[3] = {1, 2, 3};
+  const std::int32_t v = 10;
+  MteValueToRgb(7, &v, rgb, 1.0f);
+  EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 6);
+}
+
+TEST_F(MeasureFilesTest, PicStoreSortAndSideFiles) {
+  SortPicStore(0);
+  std::strcpy(reinterpret_cast<char*>(PicStoreBuffer), "b");
+  PicStoreBuffer[34 + 28] = 9;  // code of an empty entry
+  std::strcpy(reinterpret_cast<char*>(PicStoreBuffer + 68), "a");
+  SortPicStore(1);
+  EXPECT_STREQ(reinterpret_cast<char*>(PicStoreBuffer), "a");
+  EXPECT_STREQ(reinterpret_cast<char*>(PicStoreBuffer + 34), "b");
+  EXPECT_EQ(PicStoreBuffer[68], 0);
+  EXPECT_EQ(PicStoreBuffer[68 + 28], 0);
+
+  EXPECT_EQ(AccessPicStore(0), -1);
+  EXPECT_TRUE(Shown().empty());
+  std::filesystem::create_directories(Host(DataFolder + "\\Master"));
+  EXPECT_EQ(AccessPicStore(2), 0);
+  EXPECT_EQ(SizeOf(DataPathTable.PIC_mPath), 3400u);
+
+  const std::string base = "C:\\side\\M1";
+  std::filesystem::create_directories(Host("C:\\side"));
+  Put(base + ".daC", std::vector<std::uint8_t>(kDaImageSize, 1));
+  DaCBuffer[0] = 0;
+  EXPECT_EQ(AccessDaFiles(0, 6, base), -1);  // .daB is missing: .daC is not read
+  EXPECT_EQ(DaCBuffer[0], 0);
+  EXPECT_EQ(AccessMteImageStore(0, 2), -1);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Can not Open MTE Image Store File."});
+}
+
+TEST_F(MeasureFilesTest, MastersCostsAndReferences) {
+  EXPECT_EQ(AccessColorantMasterFile(3, 4, 0), 0);
+  EXPECT_TRUE(Shown().empty());
+
+  Put(DataPathTable.DB_mPath, std::vector<std::uint8_t>(126, 'x'));
+  DbMasterTable[5][0] = 'y';
+  ASSERT_EQ(AccessDbMasterFile(0), 0);
+  EXPECT_EQ(DbMasterTable[0][125], 'x');
+  EXPECT_EQ(DbMasterTable[5][0], 0);
+
+  std::vector<std::uint8_t> cl(424, 0), em(412, 0);
+  cl[4 * 105 + 3] = 0x40;  // 2.0f at id 105
+  em[4 * 1 + 3] = 0x3F, em[4 * 1 + 2] = 0x80;  // 1.0f at id 1
+  Put(DataPathTable.clcostPath, cl);
+  Put(DataPathTable.emcostPath, em);
+  ColorantCost[3][0] = 9.0f;
+  EXPECT_EQ(AccessCostData(0), -1);
+  EXPECT_EQ(ColorantCost[0][105], 2.0f);
+  EXPECT_EQ(ColorantCost[1][1], 1.0f);
+  EXPECT_EQ(ColorantCost[3][0], 9.0f);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Can not open Cost Data file."});
+
+  prompter_->Clear();
+  Zeros(DataPathTable.eprefPath, kPrimaryReferenceSize, 3);
+  PrimaryRecordBuffers.Reference[7680] = 'n';
+  ASSERT_EQ(AccessPrimaryReference(2, 1, 2), 0);
+  PrimaryRecordBuffers.Reference[7680] = 0;
+  ASSERT_EQ(AccessPrimaryReference(2, 0, 2), 0);
+  EXPECT_EQ(PrimaryRecordBuffers.Reference[7680], 'n');
+  EXPECT_EQ(AccessPrimaryReference(0, 0, 4), -1);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Can not open Primary Reference Data file."});
+}
+
+}  // namespace
+}  // namespace core

@@ -1,0 +1,239 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/data/cabinet_packing.h"
+#include "core/data/diff_library.h"
+#include "core/data/display_names.h"
+#include "core/data/global_objects.h"
+#include "core/data/internet_transfer.h"
+#include "core/data/progress_window.h"
+#include "core/data/settings_block.h"
+#include "core/data/tests/data_test_support.h"
+#include "core/data/work_tables.h"
+#include "platform/cab/cab.h"
+
+namespace core {
+namespace {
+
+class UtilitiesTest : public testing::DataFolderTest {
+ protected:
+  void TearDown() override {
+    SetProgressWindowFactory(nullptr);
+    DataFolderTest::TearDown();
+  }
+  void Text(const std::string& path, const std::string& text) {
+    Put(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
+  std::vector<std::string> Names(const std::string& cabinet) {
+    std::vector<platform::cab::CabEntry> entries;
+    EXPECT_TRUE(platform::cab::List(Host(cabinet), entries).ok);
+    std::vector<std::string> names;
+    for (const auto& e : entries) names.push_back(e.name);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(UtilitiesTest, APackedFolderNamesItsFilesRelativeToTheFolder) {
+  std::filesystem::create_directories(Host("D:\\Backup"));
+  Text("D:\\Data\\DataBaseU\\DBH.dat", "header");
+  Text("D:\\Data\\DataBaseU\\Img\\a.bmp", "image");
+  std::vector<std::string> steps;
+  SetProgressWindowFactory([&](std::string_view text) {
+    struct Window : ProgressWindow {
+      std::vector<std::string>* log;
+      bool SetProgress(std::string_view t, int percent) override {
+        log->push_back(std::string(t) + " " + std::to_string(percent));
+        return true;
+      }
+      void Close() override { log->push_back("closed"); }
+    };
+    auto w = std::make_unique<Window>();
+    w->log = &steps;
+    steps.push_back(std::string(text));
+    return w;
+  });
+  ASSERT_EQ(CompressToCab("D:\\Data\\DataBaseU", "D:\\Backup\\user.cab"), 1);
+  SetProgressWindowFactory(nullptr);
+  EXPECT_EQ(Names("D:\\Backup\\user.cab"), (std::vector<std::string>{"DBH.dat", "Img\\a.bmp"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"Compressing user.cab", "DBH.dat 0", "Img\\a.bmp 50", "closed"}));
+  EXPECT_TRUE(platform::cab::Test(Host("D:\\Backup\\user.cab")).ok);
+
+  ASSERT_EQ(CompressToCab("D:\\Data\\DataBaseU\\DBH.dat", "D:\\Backup\\one.cab"), 1);
+  EXPECT_EQ(Names("D:\\Backup\\one.cab"), std::vector<std::string>{"DBH.dat"});
+  EXPECT_TRUE(Shown().empty());
+  CabinetInformation info;
+  EXPECT_EQ(IsCabinetFile("D:\\Backup\\user.cab", &info), 1);
+  EXPECT_EQ(info.file_count, 2);
+  EXPECT_EQ(IsCabinetFile("D:\\Data\\DataBaseU\\DBH.dat", nullptr), 0);
+}
+
+TEST_F(UtilitiesTest, AFailedPackLeavesTheEarlierCabinet) {
+  std::filesystem::create_directories(Host("D:\\Backup"));
+  Text("D:\\Data\\a.dat", "a");
+  ASSERT_EQ(FilesToCab({"D:\\Data\\a.dat"}, "D:\\Backup\\b.cab", 8), 1) << (Shown().empty() ? "" : Shown()[0]);
+  const auto before = Bytes("D:\\Backup\\b.cab");
+  EXPECT_EQ(FilesToCab({"D:\\Data\\a.dat", "D:\\Data\\gone.dat"}, "D:\\Backup\\b.cab", 8), 0);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"[FilesToCab] FciAddFile failed. File=D:\\Data\\gone.dat"});
+  EXPECT_EQ(Bytes("D:\\Backup\\b.cab"), before);
+  EXPECT_EQ(FciErrorText(42), "Unknown error");
+  EXPECT_EQ(FciErrorText(9), "Data-size or file-count exceeded CAB format limits");
+  EXPECT_EQ(FdiErrorName(12), "UNKOWN_ERROR");
+  EXPECT_EQ(FdiErrorName(11), "FDIERROR_USER_ABORT");
+  EXPECT_EQ(FdiErrorText(2), "Not a cabinet");
+}
+
+TEST(ParseUrlTest, SchemesPortsAndPaths) {
+  std::string host;
+  std::uint16_t port = 0;
+  int scheme = 0;
+  std::size_t path = 99;
+  ASSERT_EQ(ParseUrl("FTP://files.example:2121/in/x.dat", host, port, scheme, path), 1);
+  EXPECT_EQ(scheme, kSchemeFtp);
+  EXPECT_EQ(port, 2121);
+  EXPECT_EQ(host, "files.example");
+  EXPECT_EQ(path, 24u);
+  ASSERT_EQ(ParseUrl("http://example.org", host, port, scheme, path), 1);
+  EXPECT_EQ(port, 80);
+  EXPECT_EQ(path, 0u);
+  EXPECT_EQ(ParseUrl("https://h/p", host, port, scheme, path), 1);
+  EXPECT_EQ(port, 443);
+  EXPECT_EQ(ParseUrl("http://h:0/p", host, port, scheme, path), 0);
+  EXPECT_EQ(ParseUrl("http://h:/p", host, port, scheme, path), 0);
+  EXPECT_EQ(ParseUrl("sftp://h/p", host, port, scheme, path), 0);
+}
+
+// Answers every connection with one fixed HTTP response.
+class FixedHttpServer {
+ public:
+  explicit FixedHttpServer(std::string response) : response_(std::move(response)) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    ::listen(fd_, 4);
+    thread_ = std::thread([this] {
+      for (;;) {
+        const int c = ::accept(fd_, nullptr, nullptr);
+        if (c < 0 || stop_) {
+          if (c >= 0) ::close(c);
+          return;
+        }
+        char buffer[4096];
+        std::string request;
+        while (request.find("\r\n\r\n") == std::string::npos) {
+          const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+          if (n <= 0) break;
+          request.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::send(c, response_.data(), response_.size(), MSG_NOSIGNAL);
+        ::close(c);
+      }
+    });
+  }
+  ~FixedHttpServer() {
+    stop_ = true;
+    ::shutdown(fd_, SHUT_RDWR);
+    const int poke = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(port_));
+    ::connect(poke, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::close(poke);
+    thread_.join();
+    ::close(fd_);
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  std::string response_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+class TransferTest : public UtilitiesTest {
+ protected:
+  void SetUp() override {
+    UtilitiesTest::SetUp();
+    for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(v);
+  }
+};
+
+TEST_F(TransferTest, ARefusedDownloadLeavesTheOldFile) {
+  Text("C:\\dl\\data.txt", "old");
+  FixedHttpServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
+  EXPECT_EQ(Download(server.Url("/data.txt"), "", "", "C:\\dl\\data.txt", "agent", "C:\\dl\\log.txt"), 0);
+  const auto kept = Bytes("C:\\dl\\data.txt");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "old");
+  EXPECT_EQ(Shown(), std::vector<std::string>{"[Download] got unsucceeded HTTP ResponseCode:404"});
+  const auto log = Bytes("C:\\dl\\log.txt");
+  EXPECT_NE(std::string(log.begin(), log.end()).find("ResponseCode:404"), std::string::npos);
+}
+
+TEST_F(TransferTest, ADownloadReplacesTheFileAndCredentialsNeverGoInClear) {
+  Text("C:\\dl\\data.txt", "old");
+  FixedHttpServer ok("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nnew body");
+  EXPECT_EQ(Download(ok.Url("/data.txt"), "", "", "C:\\dl\\data.txt", "agent", "C:\\dl\\log.txt"), 1);
+  const auto got = Bytes("C:\\dl\\data.txt");
+  EXPECT_EQ(std::string(got.begin(), got.end()), "new body");
+
+  // The server asks for credentials over plain HTTP: they are not sent.
+  FixedHttpServer auth("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\"\r\nContent-Length: 0\r\n"
+                       "Connection: close\r\n\r\n");
+  EXPECT_EQ(Download(auth.Url("/data.txt"), "user", "secret", "C:\\dl\\data.txt", "agent", ""), 0);
+  EXPECT_EQ(Shown().back(), "[Download] got unsucceeded HTTP ResponseCode:401");
+  EXPECT_EQ(Upload({"C:\\dl\\data.txt"}, "http://127.0.0.1/in/", "u", "p", "agent", "C:\\dl\\log.txt"), 0);
+  EXPECT_EQ(Shown().size(), 1u);  // the HTTP upload is only logged
+}
+
+TEST_F(UtilitiesTest, GlobalObjectsStartEmptyAndTheLibraryIsAbsent) {
+  EXPECT_FALSE(BykDiffCalculationLib::Loaded());
+  ASSERT_TRUE(DiffLibraryHolder);
+  std::uint8_t result[8] = {};
+  EXPECT_EQ(DiffLibraryHolder->CalcDifference(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, result, ""), 100);
+  EXPECT_EQ(ForwardCalcSFactors(nullptr, 0, 0, nullptr), 100);
+  EXPECT_TRUE(SideImages[1][3].IsNull());
+  EXPECT_TRUE(CarMakerCodes.empty() && GpibMessage.empty() && VrFilePath.empty());
+  EXPECT_EQ(PaintTypeOfDataFolder("D:\\Paint\\hydro\\"), "HYDRO");
+  EXPECT_EQ(PaintTypeOfDataFolder("D:\\Paint\\2k"), "2K");
+  EXPECT_EQ(PaintTypeOfDataFolder("D:\\Paint\\SOLVENT"), "");
+}
+
+TEST_F(UtilitiesTest, CoatTypeNamesAndTheUpdateInformation) {
+  CurrentWork = 4;
+  std::string text = "kept";
+  WorkTable[4].CoatType = 109;
+  EXPECT_EQ(CoatTypeDisplayName(text), 5);
+  EXPECT_EQ(text, "3 Coat");
+  WorkTable[4].CoatType = 205;
+  CurrentLanguage = 5;
+  EXPECT_EQ(CoatTypeDisplayName(text), 6);
+  EXPECT_EQ(text, "Cソリッド");
+  WorkTable[4].CoatType = 8;
+  EXPECT_EQ(CoatTypeDisplayName(text), -1);
+  EXPECT_EQ(text, "Cソリッド");
+  CurrentLanguage = 0;
+  WorkTable[4].CoatType = 0;
+  CurrentWork = 0;
+
+  EXPECT_EQ(ReadUpdateInfoText(), "");
+  Text(DataFolder + "\\KVRUpdate.txt", "  Version 2.1 ready  \r\nsecond line\r\n");
+  EXPECT_EQ(ReadUpdateInfoText(), "Version 2.1 ready");
+}
+
+}  // namespace
+}  // namespace core

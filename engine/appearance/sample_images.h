@@ -1,0 +1,56 @@
+#pragma once
+// The names of the sample image files: every image the system keeps on disk (a work's
+// target, candidate and history images, database entries and steps, primary data,
+// measured-data records, reference and view images) has the one path this routine gives.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+// SampleImageSource.
+inline constexpr int kImageSourceWork = 0;
+inline constexpr int kImageSourceDatabase = 1;
+inline constexpr int kImageSourcePrimary = 2;
+inline constexpr int kImageSourceMeasureList = 3;
+inline constexpr int kImageSourceBlank = 4;
+inline constexpr int kImageSourceDefault = 5;
+inline constexpr int kImageSourceSide = 6;
+inline constexpr int kImageSourceDatabaseView = 7;
+inline constexpr int kImageSourceMeasureFile = 8;
+
+// Paths are never cut; one longer than this names no file.
+inline constexpr std::size_t kMaxSampleImagePath = 4095;
+
+// The path of the image (source, part, number, sub-number, variant, view kind), or an
+// empty text when the combination names no file. View kinds 1..9 add the suffixes "_M",
+// "_S15", "_S45", "_S75", "_C2", "_C3", "_LAB", "_15D", "_45D"; 7 gives ".lab" and 8 and
+// 9 give ".dat" in place of ".bmp". Creates and checks no file.
+std::string BuildSampleImagePath(int source, int part, int number, int sub_number, int variant, int view);
+
+// The image viewer's selection: image source (0 target, 1 trial, 2 substrate, 3 metallic
+// or other primary data, 4 the same over black, 5 database view, 7 comparison side), a
+// flag, the colorant kind (for 5 and 7 the part), the image number and the colorant number.
+struct ImageViewerArgsRecord {
+  std::int32_t Source;
+  std::int32_t Flag;
+  std::int32_t ColorantKind;
+  std::int32_t ImageNumber;
+  std::int32_t ColorantNumber;
+};
+extern ImageViewerArgsRecord ImageViewerArgs;
+
+// The image the viewer is set to show, for the current work, trial and output; a
+// selection that names no image leaves `path` as it was.
+void CurrentSampleImagePath(int unused, int view, std::string& path);
+
+// Accepted and without effect.
+void TouchSampleImage(int a, int b, int c, int d);
+
+// The database set whose image folder the database forms use (0 general, 1 private,
+// 2 user; anything else names no folder). The database store installs its selector here.
+using DatabaseSetReader = int (*)();
+void SetDatabaseSetReader(DatabaseSetReader reader);
+
+}  // namespace engine
