@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/gfx/qt_backend.h"
+#include "platform/gfx/surface.h"
 #include "platform/print/page_layout.h"
 
 namespace platform::print {
@@ -35,6 +36,27 @@ struct PrintJob::Impl {
 namespace {
 
 QString FileName(const std::filesystem::path& path) { return QFile::decodeName(QByteArray(path.c_str())); }
+
+// The page's device answers over a private one-pixel image: drawing lands nowhere a page shows.
+class InformationSurface final : public gfx::Surface {
+ public:
+  explicit InformationSurface(const gfx::DeviceInfo& info) : info_(info), image_(1, 1, QImage::Format_RGB32) {}
+  ~InformationSurface() override {
+    if (painter_.isActive()) painter_.end();
+  }
+  QPainter* Painter() override {
+    if (!painter_.isActive() && !painter_.begin(&image_)) return nullptr;
+    return &painter_;
+  }
+  QImage* Pixels() override { return nullptr; }
+  gfx::DeviceInfo Info() const override { return info_; }
+  int Generation() const override { return 1; }
+
+ private:
+  gfx::DeviceInfo info_;
+  QImage image_;
+  QPainter painter_;
+};
 
 }  // namespace
 
@@ -153,6 +175,21 @@ void PrintJob::Abort() {
 }
 
 int PrintJob::PagesPrinted() const { return impl_->pages; }
+
+std::unique_ptr<gfx::Canvas> PrintJob::InformationCanvas() const {
+  gfx::DeviceInfo info = PageInfo(impl_->layout, impl_->dpi);
+  info.printing = true;
+  return gfx::CanvasAccess::Make(std::make_unique<InformationSurface>(info));
+}
+
+std::unique_ptr<gfx::Canvas> PageInformationCanvas(const PageSetup& setup) {
+  gfx::EnsureGuiApplication();
+  std::string error;
+  gfx::DeviceInfo info;
+  if (const auto layout = ToPageLayout(setup, &error)) info = PageInfo(*layout, setup.dpi);
+  info.printing = true;
+  return gfx::CanvasAccess::Make(std::make_unique<InformationSurface>(info));
+}
 std::string PrintJob::Error() const { return impl_->error; }
 
 std::vector<std::string> PrinterNames() {

@@ -45,6 +45,9 @@ class PrintJob {
   void Abort();
   int PagesPrinted() const;
   std::string Error() const;
+  // A canvas that answers for the job's pages (GetDeviceCaps, IsPrinting) and draws nowhere:
+  // the printer's attribute context before the first page and between pages.
+  std::unique_ptr<gfx::Canvas> InformationCanvas() const;
 
   struct Impl;
 
@@ -52,6 +55,9 @@ class PrintJob {
   explicit PrintJob(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
+
+// A canvas that answers for pages of `setup` and draws nowhere (an information context).
+std::unique_ptr<gfx::Canvas> PageInformationCanvas(const PageSetup& setup);
 
 std::vector<std::string> PrinterNames();
 std::string DefaultPrinterName();  // empty when there is none

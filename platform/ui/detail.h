@@ -188,6 +188,8 @@ void ResizeBackingImage(DialogState& state, int cx, int cy);
 void ClientSizeChanged(DialogState& state, int cx, int cy);
 std::shared_ptr<Node> FindChild(const DialogState& state, int id);
 bool TakesFocus(const Node& n);
+// False while the window or a dialog it lies in is disabled: it takes no input.
+bool InputEnabled(const Node& n);
 std::uint32_t NowMs();
 gfx::Font DialogFont(const DialogState& state);
 gfx::Font FontOf(const Node& n);
@@ -209,6 +211,7 @@ void SyncListInsert(Node& control, int index);
 void SyncListDelete(Node& control, int index);
 void FocusQtWidget(Node& n);
 void ShowDialogWidget(DialogState& state, bool show);
+void EnableDialogWidget(DialogState& state, bool enable);
 void MoveDialogWidget(DialogState& state, const Rect& rect);
 Rect DialogScreenRect(const DialogState& state);  // window rectangle on the screen
 Size WidgetClientSize(const DialogState& state);

@@ -54,6 +54,13 @@ bool TakesFocus(const Node& n) {
   }
 }
 
+bool InputEnabled(const Node& n) {
+  for (const Node* p = &n; p; p = p->parent) {
+    if (!p->enabled) return false;
+  }
+  return true;
+}
+
 gfx::Font DialogFont(const DialogState& s) {
   gfx::Font f;
   if (s.tmpl) {
@@ -905,6 +912,7 @@ bool CreateDialogWindow(DialogState& s, Window parent) {
     ps.owned.push_back(s.self);
   }
   CreateDialogWidget(s, nullptr);
+  if (!root->enabled) EnableDialogWidget(s, false);
   if (!s.child) G().top_levels.push_back(s.self);
 
   // The first size message comes before the controls exist, as the framework sends it.

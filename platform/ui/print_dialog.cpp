@@ -12,6 +12,7 @@ namespace platform::ui {
 using namespace detail;
 
 void InstallPrinterChooser(PrinterChooser chooser) { G().printer_chooser = std::move(chooser); }
+bool PrinterChooserInstalled() { return static_cast<bool>(G().printer_chooser); }
 
 std::optional<PrintChoice> ChoosePrinter(const PrintRequest& request, Window owner) {
   if (G().printer_chooser) return G().printer_chooser(request);

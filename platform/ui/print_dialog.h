@@ -48,5 +48,6 @@ std::optional<PrintChoice> ChoosePrinter(const PrintRequest& request = {}, Windo
 using PrinterChooser = std::function<std::optional<PrintChoice>(const PrintRequest&)>;
 // Replaces the dialog (an empty function restores it).
 void InstallPrinterChooser(PrinterChooser chooser);
+bool PrinterChooserInstalled();
 
 }  // namespace platform::ui

@@ -15,7 +15,10 @@ std::shared_ptr<Node> Live(const Window& w) {
   return (n && n->alive) ? n : nullptr;
 }
 
-bool Reachable(const Window& w) { return w.IsWindowVisible() && w.IsWindowEnabled(); }
+bool Reachable(const Window& w) {
+  auto n = Live(w);
+  return n && w.IsWindowVisible() && InputEnabled(*n);
+}
 
 bool IsStatic(const Node& n) {
   return n.kind == ControlKind::kStatic || n.kind == ControlKind::kFrame || n.kind == ControlKind::kRect ||
@@ -273,21 +276,21 @@ bool Scroll(Window bar, int code, int thumb_pos) {
 
 bool Mouse(Dialog& dialog, unsigned message, Point pt, unsigned flags) {
   DialogState& s = Access::State(dialog);
-  if (!s.root) return false;
+  if (!s.root || !InputEnabled(*s.root)) return false;
   DialogMouse(s, message, flags, pt);
   return true;
 }
 
 bool Wheel(Dialog& dialog, Point pt, short delta, unsigned flags) {
   DialogState& s = Access::State(dialog);
-  if (!s.root) return false;
+  if (!s.root || !InputEnabled(*s.root)) return false;
   DialogWheel(s, flags, delta, pt);
   return true;
 }
 
 bool CloseBox(Dialog& dialog) {
   DialogState& s = Access::State(dialog);
-  if (!s.root) return false;
+  if (!s.root || !InputEnabled(*s.root)) return false;
   DialogCloseBox(s);
   return true;
 }

@@ -1099,6 +1099,10 @@ void ShowDialogWidget(DialogState& s, bool show) {
   }
 }
 
+void EnableDialogWidget(DialogState& s, bool enable) {
+  if (DialogWidget* w = WidgetOf(s)) w->setEnabled(enable);
+}
+
 void MoveDialogWidget(DialogState& s, const Rect& r) {
   DialogWidget* w = WidgetOf(s);
   if (!w) return;

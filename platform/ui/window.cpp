@@ -152,7 +152,11 @@ bool Window::EnableWindow(bool enable) {
   const bool was_disabled = !n->enabled;
   if (n->enabled == enable) return was_disabled;
   n->enabled = enable;
-  if (n->is_dialog) return was_disabled;
+  if (n->is_dialog) {
+    // A disabled window takes no input, its controls included, as the system's windows do.
+    if (DialogState* s = StateOfNode(n.get())) EnableDialogWidget(*s, enable);
+    return was_disabled;
+  }
   SyncWidget(*n, Sync::kEnabled);
   if (n->kind == ControlKind::kScrollBar) SyncWidget(*n, Sync::kScroll);
   if (IsStaticKind(*n) || n->kind == ControlKind::kOwnerDrawButton || n->kind == ControlKind::kEdit) {

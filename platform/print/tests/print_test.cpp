@@ -81,6 +81,31 @@ TEST(PrintJobPdf, TwoPagesGiveAPdfWithTwoPages) {
   EXPECT_FALSE(job->Error().empty());
 }
 
+// The attribute context between pages answers for the page and draws onto none.
+TEST(PrintJobPdf, InformationCanvasAnswersForThePagesAndDrawsNowhere) {
+  TempDir dir;
+  PageSetup setup;
+  setup.landscape = true;
+  setup.dpi = 300;
+  auto job = PrintJob::ToPdf(dir / "info.pdf", setup);
+  const auto info = job->InformationCanvas();
+  EXPECT_TRUE(info->IsPrinting());
+  DrawReportPage(*info, 0);
+  Canvas* page = job->StartPage();
+  ASSERT_NE(page, nullptr) << job->Error();
+  for (int caps : {HORZRES, VERTRES, LOGPIXELSX, PHYSICALWIDTH, PHYSICALOFFSETY, TECHNOLOGY}) {
+    EXPECT_EQ(info->GetDeviceCaps(caps), page->GetDeviceCaps(caps)) << caps;
+  }
+  EXPECT_GT(info->GetDeviceCaps(HORZRES), info->GetDeviceCaps(VERTRES));  // landscape
+  ASSERT_TRUE(job->EndDoc());
+  EXPECT_EQ(PdfPages(dir / "info.pdf"), 1);
+  const auto plain = PageInformationCanvas(PageSetup{});
+  EXPECT_TRUE(plain->IsPrinting());
+  EXPECT_EQ(plain->GetDeviceCaps(LOGPIXELSY), 600);
+  // A4 at 600 dpi, through whole points as the PDF holds it.
+  EXPECT_NEAR(plain->GetDeviceCaps(PHYSICALWIDTH), 210 / 25.4 * 600, 0.5 / 25.4 * 600);
+}
+
 TEST(PrintJobPdf, DeviceCapsDescribeThePage) {
   struct Case {
     const char* what;

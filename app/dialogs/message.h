@@ -1,0 +1,36 @@
+#pragma once
+// CMessage (dialog 160 "Initial Formulation Warnning"): after a correction, the warning that the
+// initial charge needs checking, with the colour-difference level that raised it. The opener
+// sets FinalDeLevel and runs the dialog modally; OK closes it.
+
+#include <string>
+
+#include "platform/gfx/canvas.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog.h"
+
+namespace app {
+
+inline constexpr int kMessageDialogId = 160;
+inline constexpr int kMessagePanelId = 1489;
+
+// The colour-difference level the warning shows; written by the opener.
+extern double FinalDeLevel;
+
+class CMessage : public platform::ui::Dialog {
+ public:
+  CMessage();
+
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void DoDataExchange(platform::ui::DataExchange& dx) override;
+  void OnPaint();
+  void PaintWarning();
+  // The warning as PaintWarning draws it into the panel's client canvas.
+  static void DrawWarning(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, double level);
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  platform::ui::Static m_panel;
+};
+
+}  // namespace app

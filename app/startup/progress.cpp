@@ -1,0 +1,88 @@
+#include "app/startup/progress.h"
+
+#include "core/data/settings_block.h"
+#include "platform/thread/thread.h"
+#include "platform/ui/controls.h"
+
+namespace app {
+
+namespace ui = platform::ui;
+using ui::ControlKind;
+
+namespace {
+
+constexpr ui::ControlTemplate kControls[] = {
+    {kProgressBarId, ControlKind::kProgress, "", 10, 10, 200, 12},
+    {ui::IDCANCEL, ControlKind::kButton, "Cansel", 85, 30, 50, 14, ui::WS_TABSTOP},
+};
+constexpr ui::DialogTemplate kTemplate{kProgressDialogId, "PROGRESS", 220, 52, "MS Shell Dlg", 8,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME, kControls};
+
+ExportWriters& Writers() {
+  static ExportWriters writers;
+  return writers;
+}
+
+// The writer outlives the dialog: "Cansel" leaves it writing its file.
+platform::thread::Worker& WriterThread() {
+  static platform::thread::Worker worker;
+  return worker;
+}
+
+}  // namespace
+
+void InstallExportWriters(ExportWriters writers) { Writers() = std::move(writers); }
+
+void JoinExportWriter() { WriterThread().Join(); }
+
+Progress::Progress(ui::Window parent) : Dialog(kTemplate, parent) {}
+
+bool Progress::OnInitDialog() {
+  Dialog::OnInitDialog();
+  GetDlgItem<ui::ProgressBar>(kProgressBarId).SetRange(0, 1000);
+  SetTimer(kProgressTimerId, 50);
+  const ExportWriters& w = Writers();
+  std::function<void()> writer;
+  switch (core::SettingsBlock.CgOutputTypeSetting) {
+    case 2: writer = w.psbrdf; break;
+    case 5: writer = w.sbrdf; break;
+    case 6: writer = w.brdf_surface; break;
+    default: break;
+  }
+  if (writer && w.position) {
+    // An earlier writer still at work finishes first: the writers share their tables.
+    WriterThread().Join();
+    // The finished writer left 1000 behind: the first tick must not read it as this one's end.
+    w.position->store(0, std::memory_order_release);
+    WriterThread() = platform::thread::Worker([writer](std::stop_token) { writer(); });
+  }
+  return true;
+}
+
+void Progress::OnTimer(std::uintptr_t id) {
+  if (id != kProgressTimerId) return;
+  const std::atomic<std::int32_t>* position = Writers().position;
+  const int pos = position ? position->load(std::memory_order_acquire) : 0;
+  if (pos == 1000) {
+    WriterThread().Join();
+    KillTimer(kProgressTimerId);
+    OnCancel();
+    return;
+  }
+  GetDlgItem<ui::ProgressBar>(kProgressBarId).SetPos(pos);
+}
+
+void Progress::OnCancel() {
+  KillTimer(kProgressTimerId);
+  Dialog::OnCancel();
+}
+
+const ui::MessageMap* Progress::GetMessageMap() const {
+  using M = ui::MessageMapOf<Progress>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
+      M::Timer(&Progress::OnTimer),
+  });
+  return &map;
+}
+
+}  // namespace app

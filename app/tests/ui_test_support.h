@@ -1,0 +1,47 @@
+#pragma once
+// A private drive root and settings for the dialog tests, and what they read back.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "core/data/settings_block.h"
+#include "platform/fs/fs.h"
+#include "platform/secret/secret.h"
+
+namespace app::testing {
+
+class DriveRootTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = std::filesystem::temp_directory_path() /
+            ("orbanth_app_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "config");
+    platform::fs::SetDriveRoot(root_);
+    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+    platform::secret::SetHashCost(platform::secret::HashCost::kFast);
+    core::SettingsBlock = core::SettingsRecord{};
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  std::filesystem::path root_;
+};
+
+// The page objects of a PDF file (the page tree node "/Type /Pages" does not count); -1 when
+// the file is not a PDF.
+inline int PdfPages(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string pdf{std::istreambuf_iterator<char>(in), {}};
+  if (pdf.rfind("%PDF-", 0) != 0) return -1;
+  const std::regex page(R"(/Type\s*/Page(?![A-Za-z]))");
+  return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+}
+
+}  // namespace app::testing
