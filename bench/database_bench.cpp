@@ -1,0 +1,283 @@
+// The database searches over a synthetic general set of 40,000 entries (one step each):
+// the colour search (index pre-filter, then the records of the steps near the target) and
+// header-text searches, against reading one entry's records in the same run.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/colour/cielab.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/colorant_tables.h"
+#include "core/data/data_paths.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "database/search/database_search.h"
+#include "database/store/db_records.h"
+#include "database/store/entry_registration.h"
+#include "database/store/record_access.h"
+#include "database/store/search_index.h"
+#include "platform/fs/fs.h"
+
+namespace {
+
+constexpr int kEntries = 40000;
+
+struct SyntheticSet {
+  std::filesystem::path root;
+  bool built = false;
+  core::AngleSpectra target{};
+  std::vector<int> near;  // entries whose step passes the colour pre-filter
+  int stepFiles = 0;
+};
+
+core::ColourTriple LabOf(const double* curve) {
+  core::ColourTriple xyz{}, lab{};
+  core::SpectrumToXYZ(curve, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
+  core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
+  return lab;
+}
+
+// A smooth paint-like sample over five geometries, darker towards the flop: a mixture of
+// three broad primaries over a floor, spread over hue, chroma and lightness.
+core::AngleSpectra RandomSample(std::mt19937_64& rng) {
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const double floor = 0.005 + 0.08 * u(rng), scale = 0.05 + 0.9 * u(rng);
+  double w[3];
+  for (double& v : w) v = std::pow(u(rng), 3.0);
+  const double peak = std::max({w[0], w[1], w[2], 1e-6});
+  const double flop = 0.1 + 0.6 * u(rng);
+  core::AngleSpectra a{};
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) {
+      const double nm = 400.0 + 10.0 * b;
+      auto band = [&](double centre, double width) { return std::exp(-((nm - centre) / width) * ((nm - centre) / width)); };
+      const double mix = (w[0] * band(620.0, 60.0) + w[1] * band(530.0, 45.0) + w[2] * band(450.0, 45.0)) / peak;
+      a[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = (floor + scale * std::min(mix, 1.0)) / (1.0 + flop * g);
+    }
+  return a;
+}
+
+bool PassesPrefilter(const std::int16_t (&tag)[3][3], const core::ColourTriple (&t)[3]) {
+  double d[3];
+  for (int a = 0; a < 3; ++a) {
+    const double dL = tag[a][0] / 50.0 - t[a][0], da = tag[a][1] / 50.0 - t[a][1], db = tag[a][2] / 50.0 - t[a][2];
+    d[a] = std::sqrt((a == 0 ? dL * dL / 1.2 : dL * dL) + da * da + db * db);
+  }
+  return d[0] < 30.0 && d[1] < 15.0 && d[2] < 15.0;
+}
+
+SyntheticSet& Set() {
+  static SyntheticSet set = [] {
+    SyntheticSet s;
+    s.root = std::filesystem::temp_directory_path() / ("orbanth_database_bench_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(s.root);
+    std::filesystem::create_directories(s.root);
+    platform::fs::SetDriveRoot(s.root);
+    core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
+    core::SettingsBlock.ObserverSetting = core::kObserver10;
+    core::SettingsBlock.TestIlluminant1Setting = -1;
+    core::SettingsBlock.TestIlluminant2Setting = -1;
+    core::MeasureConditions.GeometryCount = 5;
+    core::MeasureConditions.MeasuredGeometryCount = 5;
+    core::DataFolder = "C:\\Orbanth\\Bench";
+    core::BuildDataPaths();
+    for (int c = 0; c < 4; ++c)
+      for (int id = 0; id < 20; ++id) std::snprintf(core::ColorantName[c][id], 64, "COLORANT %d-%d", c, id);
+    const std::string folder = core::DataFolder + "\\DataBase\\";
+    std::filesystem::create_directories(platform::fs::HostPath(folder));
+    for (const char* f : {"DBH2.dat", "DBH3.dat", "DBCM.dat"}) platform::fs::WriteFileAtomically(folder + f, std::string_view());
+
+    std::mt19937_64 rng(20240607);
+    s.target = RandomSample(rng);
+    core::ColourTriple target_tags[3];
+    for (int a = 0; a < 3; ++a) target_tags[a] = LabOf(s.target[static_cast<std::size_t>(2 * a)].data());
+
+    platform::fs::RecordFile dbt, dbh;
+    dbt.Open(folder + "DBT.dat", database::kDBIndexRecordSize, platform::fs::RecordFile::Access::ReadWriteCreate);
+    dbh.Open(folder + "DBH.dat", database::kDBHeaderRecordSize, platform::fs::RecordFile::Access::ReadWriteCreate);
+    static database::DBHeaderRecord header;
+    std::vector<std::uint8_t> header_bytes(database::kDBHeaderRecordSize), index_bytes(database::kDBIndexRecordSize);
+    std::vector<std::uint8_t> step_bytes(database::kDBStepRecordSize);
+    for (int e = 0; e < kEntries; ++e) {
+      const core::AngleSpectra sample = RandomSample(rng);
+      database::DBIndexRecord index{};
+      database::DBStepRecord step{};
+      index.entryId = e;
+      std::memset(&header, 0, sizeof header);
+      std::snprintf(header.headerText1, 64, "2CM/P");
+      std::snprintf(header.headerText2, 32, "VOR-%03d", e % 1000);
+      std::snprintf(header.headerText3, 64, "COLOUR %05d", e);
+      std::snprintf(header.headerText4, 32, "MAKER%02d", e % 100);
+      std::snprintf(header.headerText5, 32, "LINE %d", e % 7);
+      for (int k = 0; k < 5; ++k) {
+        const char* texts[5] = {header.headerText1, header.headerText2, header.headerText3, header.headerText4, header.headerText5};
+        std::strncpy(index.shortText[k], texts[k], 10);
+      }
+      for (int g = 0; g < 10; ++g)
+        for (int b = 0; b < 31; ++b)
+          step.trialSpectra[g][b] = static_cast<float>(sample[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
+      for (int g = 0; g < 5; ++g) {
+        double stored[31];
+        for (int b = 0; b < 31; ++b) stored[b] = step.trialSpectra[g][b];
+        const core::ColourTriple lab = LabOf(stored);
+        for (int c = 0; c < 3; ++c) step.trialLab[g][c] = static_cast<float>(lab[static_cast<std::size_t>(c)]);
+      }
+      for (int a = 0; a < 3; ++a)
+        for (int c = 0; c < 3; ++c) index.stepColourTag[0][a][c] = database::ColourTagValue(step.trialLab[2 * a][c]);
+      std::memcpy(header.targetSpectra, step.trialSpectra, sizeof header.targetSpectra);
+      std::fill(std::begin(header_bytes), std::end(header_bytes), 0);
+      database::PackHeaderRecord(header, header_bytes);
+      database::PackIndexRecord(index, index_bytes);
+      // The record files hold what the index build and the searches read: a header's texts
+      // and spectra (the rest of its record reads as zeros).
+      dbh.WriteAt(static_cast<std::uint64_t>(e) * database::kDBHeaderRecordSize,
+                  std::span<const std::uint8_t>(header_bytes.data(), database::layout::kHeaderTargetLab + 120));
+      dbt.Write(static_cast<std::uint64_t>(e), index_bytes);
+
+      const bool near = PassesPrefilter(index.stepColourTag[0], target_tags);
+      if (near) s.near.push_back(e);
+      if (!near && e % 100 != 7) continue;  // only steps that a search reads get their file
+      for (auto* ids : {step.absorptionIds, step.metallicIds, step.pearlIds, step.flopIds}) std::fill(ids, ids + 6, -1);
+      step.absorptionIds[0] = e % 20, step.absorptionAmounts[0] = 70.0f;
+      step.metallicIds[0] = (e / 20) % 20, step.metallicAmounts[0] = 30.0f;
+      step.extraIds[0] = step.extraIds[1] = -1;
+      step.status = 1;
+      std::fill(std::begin(step_bytes), std::end(step_bytes), 0);
+      database::PackStepRecord(step, step_bytes);
+      char name[32];
+      std::snprintf(name, sizeof name, "DB%09d.dat", e);
+      platform::fs::RecordFile file;
+      file.Open(folder + name, database::kDBStepRecordSize, platform::fs::RecordFile::Access::ReadWriteCreate);
+      file.Write(0, step_bytes);
+      ++s.stepFiles;
+    }
+    dbt.Close();
+    dbh.Close();
+    database::ManageDatabaseEntry(4, 1, 0);
+    core::WorkTable[0].TargetSpectra = s.target;
+    core::CurrentWork = 0;
+    s.built = true;
+    return s;
+  }();
+  return set;
+}
+
+void BM_ColourSearch(benchmark::State& state) {
+  SyntheticSet& s = Set();
+  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  int hits = 0;
+  for (auto _ : state) hits = database::SearchDatabase(1, 0, database::DBCoatTypeFilter{}, 0);
+  state.counters["hits"] = hits;
+  state.counters["near"] = static_cast<double>(s.near.size());
+  state.SetItemsProcessed(state.iterations());
+}
+
+// A maker shared by 1 % of the entries (400 entries read).
+void BM_TextSearchByMaker(benchmark::State& state) {
+  Set();
+  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  std::strcpy(database::DBSearchCriteria.headerPattern4, "MAKER07");
+  int hits = 0;
+  for (auto _ : state) hits = database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0);
+  state.counters["hits"] = hits;
+  state.SetItemsProcessed(state.iterations());
+}
+
+// A colour name that no entry carries: the in-memory texts alone decide.
+void BM_TextSearchNoMatch(benchmark::State& state) {
+  Set();
+  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  std::strcpy(database::DBSearchCriteria.headerPattern3, "*NOSUCH*");
+  int hits = 0;
+  for (auto _ : state) hits = database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0);
+  state.counters["hits"] = hits;
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The reference: the records of one entry near the target (header, comment and step), as a
+// search reads them, one entry per iteration.
+void BM_ReadOneEntry(benchmark::State& state) {
+  SyntheticSet& s = Set();
+  const database::DatabaseReadSession session(true);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(database::AccessDatabaseRecord(database::kDbRead, database::kPartHeaderCommentStep, s.near[i], 0));
+    i = (i + 1) % s.near.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_BuildSearchIndex(benchmark::State& state) {
+  Set();
+  for (auto _ : state) benchmark::DoNotOptimize(database::ManageDatabaseEntry(4, 1, 0));
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_ColourSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextSearchByMaker)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextSearchNoMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOneEntry)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildSearchIndex)->Unit(benchmark::kMillisecond);
+
+// Keeps the median throughput of each benchmark's repetitions.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      auto it = r.counters.find("items_per_second");
+      if (it == r.counters.end()) continue;
+      const std::string name = r.run_name.function_name;
+      if (r.run_type == Run::RT_Aggregate || !seen_aggregate_[name]) rates_[name] = it->second.value;
+      if (r.run_type == Run::RT_Aggregate) seen_aggregate_[name] = true;
+      for (const char* c : {"hits", "near"})
+        if (auto k = r.counters.find(c); k != r.counters.end()) counters_[name + "." + c] = k->second.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> rates_, counters_;
+
+ private:
+  std::map<std::string, bool> seen_aggregate_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto rate = [&](const char* n) {
+    auto it = reporter.rates_.find(n);
+    return it == reporter.rates_.end() ? 0.0 : it->second;
+  };
+  const double colour = rate("BM_ColourSearch"), maker = rate("BM_TextSearchByMaker");
+  const double none = rate("BM_TextSearchNoMatch"), read = rate("BM_ReadOneEntry"), build = rate("BM_BuildSearchIndex");
+  if (colour > 0.0 && read > 0.0) {
+    const SyntheticSet& s = Set();
+    std::printf("\nSynthetic general set: %d entries, %zu near the target, %d step files\n", kEntries, s.near.size(),
+                s.stepFiles);
+    std::printf("colour search: %.2f ms per search (%.0f hits) = %.0f entry reads; reading every entry: %.0f ms (%.1f x slower)\n",
+                1e3 / colour, reporter.counters_["BM_ColourSearch.hits"], read / colour, 1e3 * kEntries / read,
+                kEntries * colour / read);
+    if (maker > 0.0)
+      std::printf("text search, 1 %% of the entries match: %.2f ms per search (%.0f hits) = %.0f entry reads\n", 1e3 / maker,
+                  reporter.counters_["BM_TextSearchByMaker.hits"], read / maker);
+    if (none > 0.0) std::printf("text search, nothing matches: %.3f ms per search = %.1f entry reads\n", 1e3 / none, read / none);
+    std::printf("one entry's records (header, comment, step): %.1f us\n", 1e6 / read);
+    if (build > 0.0) std::printf("search index build from DBT.dat and DBH.dat: %.1f ms\n", 1e3 / build);
+  }
+  benchmark::Shutdown();
+  if (colour > 0.0 || maker > 0.0 || none > 0.0 || read > 0.0 || build > 0.0) std::filesystem::remove_all(Set().root);
+  return 0;
+}

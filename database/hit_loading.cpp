@@ -1,0 +1,331 @@
+#include "database/hit_loading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/data/hit_load_state.h"
+#include "core/data/history_files.h"
+#include "core/data/output_files.h"
+#include "core/data/record_buffers.h"
+#include "core/data/settings_block.h"
+#include "core/data/target_files.h"
+#include "core/data/texture_values.h"
+#include "core/data/tolerance_record.h"
+#include "core/data/work_tables.h"
+#include "database/search/search_types.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
+#include "database/store/store_services.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+
+namespace database {
+
+namespace {
+
+// The records of one hit as the record access left them.
+struct HitRecords {
+  int entry = 0;
+  int step = 0;
+  DBHeaderRecord header{};
+  DBCommentRecord comment{};
+  DBStepRecord stepRecord{};
+  DBSlotView slots{};
+};
+
+SampleImagePathFn image_path = nullptr;
+
+// Sources and parts of the sample-image names.
+constexpr int kWorkSource = 0, kDatabaseSource = 1, kSideSource = 6;
+constexpr int kEntryImage = 0, kStepImage = 1, kWorkTarget = 0, kWorkHistory = 2;
+
+std::string ImagePath(int source, int part, int number, int sub_number, int view) {
+  return image_path ? image_path(source, part, number, sub_number, 0, view) : std::string();
+}
+
+// Reads every part of the hit; false when the hit is out of the table or a file failed,
+// so that nothing of an earlier read reaches the work.
+bool ReadHit(int hit, HitRecords& r) {
+  if (hit < 0 || hit >= kHitCapacity || hit >= DBHitTable.count) return false;
+  r.entry = DBHitTable.entry[hit];
+  r.step = DBHitTable.step[hit];
+  if (r.entry < 0 || r.step < 0) return false;
+  if (AccessDatabaseRecord(kDbRead, kPartAll, r.entry, r.step) == -1) return false;
+  UnpackHeaderRecord(core::DBHeaderRecordBuffer, r.header);
+  UnpackCommentRecord(core::DBCommentRecordBuffer, r.comment);
+  UnpackStepRecord(core::DBStepRecordBuffer, r.stepRecord);
+  UnpackSlotView(core::DBStepRecordBuffer2, r.slots);
+  return true;
+}
+
+int GeometryCount() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
+int BandCount() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
+
+// The work records keep texture values in their stored order (Sg, Sa, Si per angle); the
+// database records in TextureValues order.
+void TextureIntoRecordOrder(const float (&values)[10], float (&stored)[10]) {
+  for (int i = 0; i < 10; ++i) stored[core::kTextureStoredPosition[i]] = values[i];
+}
+
+bool IsGrouped(int code) { return code >= 0 && code <= 3; }
+bool IsSlotted(int code) { return code == kCoatMultiLayer || code == kCoatThreeCoatVariant; }
+
+// Trial spectra and colour differences of output 0 and history step 0.
+void CopyTrial(const HitRecords& r) {
+  core::OutputRecord& out = core::OutputTable[0];
+  core::HistoryRecord& hist = core::HistoryTable[0];
+  const int geometries = GeometryCount(), bands = BandCount();
+  for (int g = 0; g < geometries; ++g) {
+    for (int b = 0; b < bands; ++b) {
+      out.PredictedSpectra[g][b] = r.stepRecord.trialSpectra[g][b];
+      hist.TrialSpectra[g][b] = r.stepRecord.trialSpectra[g][b];
+    }
+    double d[3];
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<float>(r.stepRecord.trialLab[g][c] - r.header.targetLab[g][c]);
+    const double e = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    for (int c = 0; c < 3; ++c) out.ColourValues[g][c] = hist.ColourValues[g][c] = d[c];
+    out.ColourValues[g][3] = hist.ColourValues[g][3] = e;
+  }
+}
+
+void CopyTargetSpectra(const HitRecords& r, core::WorkRecord& w) {
+  const int geometries = GeometryCount(), bands = BandCount();
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) {
+      w.TargetSpectra[g][b] = r.header.targetSpectra[g][b];
+      w.SubstrateSpectra[g][b] = r.header.substrateSpectra[g][b];
+    }
+}
+
+// The grouped formula's amounts by slot: absorption 0..5, metallic 6..8, pearl 9..11,
+// flop control 12..14. Which slots belong to which layer total, by coat code.
+bool InFirstTotal(int code, int slot) {
+  if (code == 0 || code == 1) return true;
+  if (code == 2) return slot <= 3 || slot == core::kFlopSlot0;
+  return slot <= 3 || (slot >= core::kMetallicSlot0 && slot < core::kFlopSlot0) || slot == core::kFlopSlot0 ||
+         slot == core::kFlopSlot0 + 1;
+}
+bool InSecondTotal(int code, int slot) {
+  if (code == 0 || code == 1) return false;
+  return !InFirstTotal(code, slot);
+}
+
+// The formula by the step's coat code into output 0 and history step 0, with the work's
+// two layer totals; extra materials when `with_extras`.
+void CopyFormula(const HitRecords& r, core::WorkRecord& w, bool with_extras, bool grouped_only) {
+  const int code = r.stepRecord.coatCode;
+  core::OutputRecord& out = core::OutputTable[0];
+  core::HistoryRecord& hist = core::HistoryTable[0];
+  if (IsGrouped(code)) {
+    const std::int32_t* ids[4] = {r.stepRecord.absorptionIds, r.stepRecord.metallicIds, r.stepRecord.pearlIds,
+                                  r.stepRecord.flopIds};
+    const float* amounts[4] = {r.stepRecord.absorptionAmounts, r.stepRecord.metallicAmounts,
+                               r.stepRecord.pearlAmounts, r.stepRecord.flopAmounts};
+    const int first_slot[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+    const int count[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
+    double first = 0.0, second = 0.0;
+    for (int group = 0; group < 4; ++group)
+      for (int i = 0; i < count[group]; ++i) {
+        const int slot = first_slot[group] + i;
+        const double amount = amounts[group][i];
+        out.Formula.Ids[slot] = hist.Formula.Ids[slot] = ids[group][i];
+        out.Formula.Amounts[slot] = hist.Formula.Amounts[slot] = amount;
+        if (InFirstTotal(code, slot)) first += amount;
+        if (InSecondTotal(code, slot)) second += amount;
+      }
+    w.JobDouble5208 = first;
+    if (code != 0 && code != 1) w.JobDouble5248 = second;
+  } else if (IsSlotted(code) && !grouped_only) {
+    // Layer byte 0 is the base layer's total, 1 the top layer's.
+    double first = 0.0, second = 0.0;
+    for (int i = 0; i < core::kSlotCount; ++i) {
+      const double amount = r.slots.slotAmounts[i];
+      for (core::SlotFormula* s : {&out.Slots, &hist.Slots}) {
+        s->Ids[i] = r.slots.slotIds[i];
+        s->Layers[i] = r.slots.slotLayer[i];
+        s->Classes[i] = r.slots.slotClass[i];
+        s->Amounts[i] = amount;
+      }
+      if (r.slots.slotIds[i] == -1) continue;
+      if (r.slots.slotLayer[i] == 0) first += amount;
+      if (r.slots.slotLayer[i] == 1) second += amount;
+    }
+    w.JobDouble5208 = first;
+    w.JobDouble5248 = second;
+  } else {
+    return;
+  }
+  if (!with_extras) return;
+  for (int i = 0; i < core::kExtraMaterials; ++i) {
+    out.ExtraIds[i] = hist.ExtraIds[i] = r.comment.auxMaterialIds[i];
+    out.ExtraAmounts[i] = hist.ExtraAmounts[i] = r.comment.auxMaterialAmounts[i];
+  }
+}
+
+void WriteWork(int work, const HitRecords& r) {
+  core::HistoryTable[0].TrialKind = 2;
+  core::WorkTable[work].CoatType = CoatTypeOfHit(r.stepRecord.coatCode);
+  core::AccessTargetData(work, 1);
+  core::AccessOutputData(work, 1, 0);
+  core::AccessHistoryData(work, 0, 1);
+  core::CurrentHistoryStep = 0;
+}
+
+// The image indexes a MeasureType carries, in increasing order.
+std::vector<int> ImageIndexes() {
+  switch (core::MeasureConditions.MeasureType) {
+    case 1: return {1};
+    case 2: return {0};
+    case 3: return {1, 2, 3, 4};
+    case 4: return {0, 2, 3, 4};
+    case 5: return {0, 5};
+    case 6: return {0, 5, 6};
+    case 7: return {0, 5, 7};
+    case 8: return {0, 5, 6, 7};
+    default: return {};
+  }
+}
+
+// Copies one image file; a file that is missing or cannot be loaded is skipped, a failed
+// save ignored. True when the image was saved.
+bool CopyImage(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return false;
+  platform::gfx::Image image;
+  if (!image.Load(platform::fs::HostPath(from))) return false;
+  return image.Save(platform::fs::HostPath(to));
+}
+
+void RememberSamplePath(const std::string& path) {
+  std::memset(core::CurrentSampleFilePath, 0, sizeof core::CurrentSampleFilePath);
+  platform::text::CopyToField(path, std::span<char>(core::CurrentSampleFilePath, 128));
+}
+
+int EditionCode() { return InstalledDatabaseServices().editionCode; }
+
+}  // namespace
+
+void SetSampleImagePathBuilder(SampleImagePathFn builder) { image_path = builder; }
+
+int CoatTypeOfHit(int coat_code) {
+  switch (coat_code) {
+    case 0: return 0;
+    case 1: return 3;
+    case 2: return 4;
+    case 3: return 6;
+    case kCoatMultiLayer: return 108;
+    case kCoatThreeCoatVariant: return 109;
+    default: return coat_code;
+  }
+}
+
+void LoadSearchHitIntoWork(int hit) {
+  if (EditionCode() == 5) {
+    LoadSearchHitBasic(hit);
+    return;
+  }
+  const int work = core::CurrentWork;
+  if (work < 0 || work >= core::kWorkCount) return;
+  core::WorkRecord& w = core::WorkTable[work];
+  const bool in_use = w.Name[0] != 0 || (w.TargetSpectra[0][0] != 0.0 && work != core::kWorkCount - 1);
+  if (in_use) {
+    using namespace platform::prompt;
+    const int answer = MessageBox("Coution! Work Area has Data. Do you still want to OVERWRITE?", "",
+                                  MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    if (answer != IDYES) return;
+  }
+  static HitRecords r;
+  if (!ReadHit(hit, r)) return;
+
+  if (core::SettingsBlock.CopyHitTextsSetting == 1) {
+    platform::text::CopyToField(r.header.headerText1, w.HeaderText1);
+    platform::text::CopyToField(r.header.headerText2, w.HeaderText2);
+    platform::text::CopyToField(r.header.headerText3, w.HeaderText3);
+    platform::text::CopyToField(r.header.headerText4, w.HeaderText4);
+    platform::text::CopyToField(platform::text::FromField(r.header.headerText5), w.HeaderText5);
+  }
+  CopyTargetSpectra(r, w);
+  CopyTrial(r);
+
+  w.ImageStats = DBEntryImageBlocks;
+  std::copy(std::begin(r.comment.targetImageValues), std::end(r.comment.targetImageValues), w.ImageValues);
+  TextureIntoRecordOrder(r.comment.targetTexture, w.TextureValues);
+  core::UnpackTolerance(r.header.tolerance, w.Tolerance);
+
+  CopyFormula(r, w, true, false);
+
+  w.JobDouble5216 = 100.0;
+  core::HistoryRecord& hist = core::HistoryTable[0];
+  hist.ImageStats = DBStepImageBlocks;
+  std::copy(std::begin(r.comment.stepImageValues), std::end(r.comment.stepImageValues), hist.ImageValues);
+  TextureIntoRecordOrder(r.comment.stepTexture, hist.TextureValues);
+  WriteWork(work, r);
+
+  for (int index : ImageIndexes()) {
+    CopyImage(ImagePath(kDatabaseSource, kEntryImage, r.entry, r.step, index),
+              ImagePath(kWorkSource, kWorkTarget, work, 0, index));
+    const std::string history = ImagePath(kWorkSource, kWorkHistory, work, 0, index);
+    if (CopyImage(ImagePath(kDatabaseSource, kStepImage, r.entry, r.step, index), history)) RememberSamplePath(history);
+  }
+  core::CurrentHistoryStep = 0;
+}
+
+void LoadSearchHitPreview(int hit) {
+  if (EditionCode() == 5) {
+    LoadSearchHitBasic(hit);
+    return;
+  }
+  const int side = core::HitLoadTarget[1];
+  static HitRecords r;
+  if (!ReadHit(hit, r)) return;
+  core::PreviewSideTables t;
+  if (core::GetPreviewSideTables(side, t)) {
+    const int geometries = GeometryCount();
+    for (int g = 0; g < geometries && static_cast<std::size_t>(g) < t.RowCount; ++g)
+      for (int b = 0; b < 31; ++b) t.Spectra[g][b] = r.stepRecord.trialSpectra[g][b];
+    if (t.ImageStats) *t.ImageStats = DBStepImageBlocks;
+    if (t.TextureValues) std::copy(std::begin(r.comment.stepTexture), std::end(r.comment.stepTexture), t.TextureValues);
+    if (t.ImageValues)
+      std::copy(std::begin(r.comment.stepImageValues), std::end(r.comment.stepImageValues), t.ImageValues);
+  }
+  if (side == 0 || side == 1) {
+    for (int index : ImageIndexes()) {
+      const std::string to = ImagePath(kSideSource, side, 0, 0, index);
+      if (CopyImage(ImagePath(kDatabaseSource, kStepImage, r.entry, r.step, index), to)) RememberSamplePath(to);
+    }
+  }
+  core::CurrentHistoryStep = 0;
+}
+
+void LoadSearchHitBasic(int hit) {
+  const int work = core::CurrentWork;
+  if (work < 0 || work >= core::kWorkCount) return;
+  if (hit < 0 || hit >= kHitCapacity || hit >= DBHitTable.count) return;
+  DBSetSelector = DBHitTable.setCode[hit];
+  static HitRecords r;
+  if (!ReadHit(hit, r)) return;
+  core::WorkRecord& w = core::WorkTable[work];
+  if (w.TargetSpectra[0][0] == 0.0) CopyTargetSpectra(r, w);
+  CopyTrial(r);
+
+  core::OutputRecord& out = core::OutputTable[0];
+  platform::text::CopyToField(r.header.headerText1, out.HeaderText1);
+  platform::text::CopyToField(r.header.headerText2, out.HeaderText2);
+  platform::text::CopyToField(r.header.headerText3, out.HeaderText3);
+  platform::text::CopyToField(r.header.headerText4, out.HeaderText4);
+  platform::text::CopyToField(r.header.headerText5, out.HeaderText5);
+  platform::text::CopyToField(platform::text::FromField(r.comment.comment), out.Comment);
+  std::copy(std::begin(r.comment.stepImageValues), std::end(r.comment.stepImageValues), out.ImageValues);
+  TextureIntoRecordOrder(r.comment.stepTexture, out.TextureValues);
+  core::HistoryTable[0].StepDoubles[2] = w.JobDouble5216;
+
+  CopyFormula(r, w, false, true);
+  WriteWork(work, r);
+}
+
+}  // namespace database

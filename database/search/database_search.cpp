@@ -1,0 +1,350 @@
+#include "database/search/database_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "core/colour/cielab.h"
+#include "core/colour/metamerism.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/record_buffers.h"
+#include "core/data/settings_block.h"
+#include "core/data/texture_values.h"
+#include "core/data/work_tables.h"
+#include "database/search/search_predicates.h"
+#include "database/search/search_run.h"
+#include "database/search/search_variants.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
+#include "database/store/search_index.h"
+#include "database/store/store_services.h"
+
+namespace database {
+
+namespace {
+
+std::string_view FieldText(const char* field, std::size_t width) {
+  return std::string_view(field, ::strnlen(field, width));
+}
+
+// Header text k (1..5) of the header record in the buffer.
+std::string_view HeaderText(int k) {
+  const auto f = HeaderTextField(core::DBHeaderRecordBuffer, k);
+  return std::string_view(f.data(), f.size());
+}
+
+std::string_view Pattern(int k) {
+  const char* p = HeaderPattern(DBSearchCriteria, k);
+  return FieldText(p, static_cast<std::size_t>(HeaderPatternLength(k)));
+}
+
+// The header-text patterns of the criteria, read once per search.
+struct Patterns {
+  std::string_view text[6];
+  Patterns() {
+    for (int k = 1; k <= 5; ++k) text[k] = Pattern(k);
+  }
+};
+
+// Every non-empty pattern of texts 1..last (or every pattern with `all`) matches.
+template <class TextOf>
+bool PatternsMatch(const Patterns& patterns, int last, bool all, TextOf text_of) {
+  for (int k = 1; k <= last; ++k) {
+    const std::string_view p = patterns.text[k];
+    if (!all && p.empty()) continue;
+    if (MatchPatternList(p, text_of(k), HeaderPatternLength(k)) != 0) return false;
+  }
+  return true;
+}
+
+std::string CarMakerName(const std::string& code, const std::string& region) {
+  const auto fn = InstalledDatabaseServices().carMakerNameByRegion;
+  return fn != nullptr ? fn(code, region) : std::string();
+}
+
+// The car-maker name of the loaded entry: its header text 5 in the region that the first
+// three characters of its extra item16 3 name.
+std::string EntryCarMakerName() {
+  const char* item = reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + layout::Item16(3));
+  const std::string region(item, ::strnlen(item, 3));
+  return CarMakerName(std::string(HeaderText(5)), region);
+}
+
+bool ClassKeptByTextSearch(int classFilter) {
+  if (classFilter == 0) return true;
+  const int cls = ClassifyHistoryStep();
+  if (cls == -1) return false;
+  switch (classFilter) {
+    case 1: return cls != 2;
+    case 2: return cls == 2;
+    case 3: return cls == 3;
+    case 4: return cls == 1;
+    default: return true;
+  }
+}
+
+bool ClassKeptByColourSearch(int classFilter) {
+  switch (classFilter) {
+    case 0: return true;
+    case 1: return ClassifyHistoryStep() == 1;
+    case 2: return ClassifyHistoryStep() == 2;
+    case 3: return ClassifyHistoryStep() == 3;
+    case 4: {
+      const std::int16_t status = LoadedStepStatus();
+      return status == 1 || status == 3;
+    }
+    default: return ClassifyHistoryStep() != -1;
+  }
+}
+
+void AddHit(std::int32_t entry, int step) {
+  const int i = DBHitTable.count;
+  DBHitTable.entry[i] = entry;
+  DBHitTable.step[i] = static_cast<std::int16_t>(step);
+  DBHitTable.setCode[i] = DBSetSelector;
+  DBHitTable.score[i] = 0.0;
+  DBHitTable.textureDistance[i] = 0.0;
+  DBHitTable.metamerism[i] = 0.0;
+  ++DBHitTable.count;
+}
+
+// The entries that the candidate pass keeps, in index order.
+std::int32_t CandidateEntries[kIndexCapacity];
+
+int TextSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int classFilter, bool textList) {
+  const DBSearchIndexCopy& index = DBSearchIndex.current;
+  const int rows = std::clamp(index.count, 0, kIndexCapacity);
+  const std::string name_pattern = textList ? CarMakerName(std::string(Pattern(5)), "") : std::string();
+  const bool pattern5 = !Pattern(5).empty();
+  const int text_patterns = textList ? 4 : 5;
+  const Patterns patterns;
+
+  // Candidate pass on the index's copies of the header texts.
+  int candidates = 0;
+  for (int r = 0; r < rows; ++r) {
+    const std::int32_t entry = index.rows[r].entry;
+    if (candidates > 0 && CandidateEntries[candidates - 1] == entry) continue;
+    if (type != 5) {
+      const auto& texts = index.texts[r].text;
+      const bool texts_match = PatternsMatch(patterns, text_patterns, false, [&](int k) {
+        return FieldText(texts[k - 1], 64);
+      });
+      if (!texts_match) continue;
+      if (textList && pattern5) {
+        const std::string name = CarMakerName(std::string(FieldText(texts[4], 64)), "");
+        if (MatchPatternList(name_pattern, name, static_cast<int>(name_pattern.size())) != 0) continue;
+      }
+    }
+    CandidateEntries[candidates++] = entry;
+  }
+
+  // Entry pass on the records.
+  for (int c = 0; c < candidates; ++c) {
+    const std::int32_t entry = CandidateEntries[c];
+    if (textList) {
+      if (AccessDatabaseRecord(kDbRead, kPartAll, entry, 0) != 0) {
+        ClearHitTable();
+        return -1;
+      }
+    } else if (AccessDatabaseRecord(kDbRead, kPartHeader, entry, 0) != 0) {
+      continue;
+    }
+    if (type != 5) {
+      const bool all = type == 6;
+      if (!PatternsMatch(patterns, text_patterns, all, HeaderText)) continue;
+      if (textList && (pattern5 || all) &&
+          MatchPatternList(name_pattern, EntryCarMakerName(), 32) != 0)
+        continue;
+    }
+    const int steps = AccessDatabaseRecord(kDbCount, 1, entry, 0);
+    if (steps < 0) continue;
+    int first = 0, last = steps - 1;
+    if (type == 0 || type == 6) {
+      if (stepMode == 1) first = steps - 1;
+      else if (stepMode == 2) last = std::min(0, steps - 1);
+      else if (stepMode != 0) continue;
+    }
+    for (int s = std::max(first, 0); s <= last; ++s) {
+      if (AccessDatabaseRecord(kDbRead, kPartStep, entry, s) != 0) continue;
+      const bool deleted = LoadedStepStatus() == kStatusDeleted;
+      if (type == 4 ? !deleted : deleted) continue;
+      if (MatchCoatTypeFilter(coatFilter) != 0) continue;
+      if (!ClassKeptByTextSearch(classFilter)) continue;
+      AddHit(entry, s);
+      if (DBHitTable.count >= kHitLimit) return DBHitTable.count;
+    }
+  }
+  return DBHitTable.count;
+}
+
+// The stored texture values of the work's target in the order of the database records
+// (Sg, Si, Sa per angle, then G).
+core::TextureValues WorkTextureInRecordOrder(const core::WorkRecord& work) {
+  core::TextureValues t{};
+  for (int i = 0; i < 10; ++i) t[static_cast<std::size_t>(i)] = work.TextureValues[core::kTextureStoredPosition[i]];
+  return t;
+}
+
+bool HasAmount(const DBStepRecord& s) {
+  for (int i = 0; i < 6; ++i)
+    if (s.absorptionIds[i] != -1 && s.absorptionAmounts[i] != 0.0f) return true;
+  for (int i = 0; i < 3; ++i) {
+    if (s.metallicIds[i] != -1 && s.metallicAmounts[i] != 0.0f) return true;
+    if (s.pearlIds[i] != -1 && s.pearlAmounts[i] != 0.0f) return true;
+    if (s.flopIds[i] != -1 && s.flopAmounts[i] != 0.0f) return true;
+  }
+  return false;
+}
+
+core::ColourTriple LabOf(const double* curve) {
+  core::ColourTriple xyz{}, lab{};
+  core::SpectrumToXYZ(curve, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
+  core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
+  return lab;
+}
+
+int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, bool textList) {
+  if (core::CurrentWork < 0 || core::CurrentWork >= core::kWorkCount) return 0;
+  const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  const int G = std::clamp(core::MeasureConditions.GeometryCount, 0, kDBGeometries);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, kDBBands);
+
+  // Angle weights of the metamerism sum.
+  double A = 0.0;
+  for (int g = 0; g < G; ++g) A += work.AngleWeights[g];
+  if (A < 0.01) A = 0.0;
+  double w[kDBGeometries] = {};
+  for (int g = 0; g < G; ++g) w[g] = A == 0.0 ? 1.0 / G : work.AngleWeights[g] / A;
+
+  core::ColourTriple target_lab[kDBGeometries];
+  for (int g = 0; g < kDBGeometries; ++g) target_lab[g] = LabOf(work.TargetSpectra[static_cast<std::size_t>(g)].data());
+
+  // The tag angles; one the instrument does not measure is not compared.
+  const int instrument_geometries = std::clamp(core::MeasureConditions.MeasuredGeometryCount, 0, kDBGeometries);
+  const int shift = TagAngleShift(instrument_geometries);
+  int tag_geometry[3];
+  bool tag_measured[3];
+  for (int a = 0; a < 3; ++a) {
+    tag_geometry[a] = shift + 2 * a;
+    tag_measured[a] = tag_geometry[a] < instrument_geometries;
+  }
+
+  double texture_weight[10] = {};
+  const int model = core::CurrentInstrumentModel;
+  for (int i = 0; i < 10; ++i) {
+    if (textList || model == 12) texture_weight[i] = 0.1;
+    else if (model == 41 || model == 42) texture_weight[i] = i < 6 ? 0.1 : 0.0;
+  }
+  const core::TextureValues target_texture = WorkTextureInRecordOrder(work);
+
+  const std::string name_pattern = textList ? CarMakerName(std::string(Pattern(5)), "") : std::string();
+  const bool pattern5 = !Pattern(5).empty();
+  const auto& services = InstalledDatabaseServices();
+  const Patterns patterns;
+
+  const DBSearchIndexCopy& index = DBSearchIndex.current;
+  const int rows = std::clamp(index.count, 0, kIndexCapacity);
+  DBStepRecord step;
+  DBCommentRecord comment;
+  core::AngleSpectra trial{};
+  for (int r = 0; r < rows; ++r) {
+    const DBIndexRow& row = index.rows[r];
+    if (DBHitTable.count >= kHitLimit) continue;
+    double d[3] = {0.0, 0.0, 0.0};
+    for (int a = 0; a < 3; ++a) {
+      if (!tag_measured[a]) continue;
+      const core::ColourTriple& t = target_lab[tag_geometry[a]];
+      const double dL = row.colourTag[a][0] / 50.0 - t[0];
+      const double da = row.colourTag[a][1] / 50.0 - t[1];
+      const double db = row.colourTag[a][2] / 50.0 - t[2];
+      d[a] = std::sqrt((a == 0 ? dL * dL / 1.2 : dL * dL) + da * da + db * db);
+    }
+    if (!(d[0] < 30.0 && d[1] < 15.0 && d[2] < 15.0)) continue;
+
+    if (AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, row.entry, row.step) != 0) continue;
+    if (LoadedStepStatus() == kStatusDeleted) continue;
+    if (MatchCoatTypeFilter(coatFilter) != 0) continue;
+    if (UsesMissingColorant() == 1) continue;
+    if (!ClassKeptByColourSearch(classFilter)) continue;
+    if (type == 2 || type == 8) {
+      if (!PatternsMatch(patterns, textList ? 4 : 5, false, HeaderText)) continue;
+      if (textList && pattern5 && MatchPatternList(name_pattern, EntryCarMakerName(), 32) != 0) continue;
+    }
+    UnpackStepRecord(core::DBStepRecordBuffer, step);
+    if (type == 3 && !HasAmount(step)) continue;
+
+    for (int g = 0; g < kDBGeometries; ++g)
+      for (int b = 0; b < kDBBands; ++b)
+        trial[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = b < bands ? step.trialSpectra[g][b] : 0.0;
+    double dE[kDBGeometries] = {};
+    double metamerism = 0.0;
+    for (int g = 0; g < G; ++g) {
+      const core::ColourTriple lab = LabOf(trial[static_cast<std::size_t>(g)].data());
+      const core::ColourTriple& t = target_lab[g];
+      dE[g] = std::sqrt((lab[0] - t[0]) * (lab[0] - t[0]) + (lab[1] - t[1]) * (lab[1] - t[1]) +
+                        (lab[2] - t[2]) * (lab[2] - t[2]));
+      const double mi = core::MetamerismIndex(0, core::kObserverCurrent, work.TargetSpectra[static_cast<std::size_t>(g)].data(),
+                                              trial[static_cast<std::size_t>(g)].data());
+      metamerism += mi * w[g] / 100.0;
+    }
+    double score = services.formulaObjective != nullptr ? services.formulaObjective(dE, work.TargetSpectra, trial) : 0.0;
+
+    double texture_distance = 0.0;
+    core::TextureValues step_texture{};
+    if (type == 7 || type == 8 || work.PriorityOn == 1) {
+      UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
+      for (int i = 0; i < 10; ++i) step_texture[static_cast<std::size_t>(i)] = comment.stepTexture[i];
+    }
+    if (type == 7 || type == 8) {
+      double sum = 0.0;
+      for (int i = 0; i < 10; ++i) {
+        const double di = target_texture[static_cast<std::size_t>(i)] - step_texture[static_cast<std::size_t>(i)];
+        sum += texture_weight[i] * di * di;
+      }
+      texture_distance = std::sqrt(sum);
+    }
+    if (work.PriorityOn == 1 && services.dbMatchScore != nullptr)
+      score = services.dbMatchScore(dE, work.TargetSpectra, trial, target_texture, step_texture);
+
+    const int i = DBHitTable.count;
+    AddHit(row.entry, row.step);
+    DBHitTable.score[i] = score;
+    DBHitTable.textureDistance[i] = texture_distance;
+    DBHitTable.metamerism[i] = metamerism;
+  }
+  return DBHitTable.count;
+}
+
+}  // namespace
+
+namespace detail {
+
+int RunSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int classFilter, bool textList) {
+  const DatabaseReadSession session(true);
+  ClearHitTable();
+  int count = 0;
+  switch (type) {
+    case 0: case 4: case 5: case 6:
+      count = TextSearch(type, stepMode, coatFilter, classFilter, textList);
+      break;
+    case 1: case 2: case 3: case 7: case 8:
+      count = ColourSearch(type, coatFilter, classFilter, textList);
+      break;
+    default:
+      break;
+  }
+  if (count >= 0) DBHitTable.count = count;
+  return count;
+}
+
+}  // namespace detail
+
+int SearchDatabase(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int classFilter) {
+  if (InstalledDatabaseServices().editionCode == 3 && SelectedRegionIndex != -1)
+    return SearchDatabaseWithTextList(type, stepMode, coatFilter, classFilter);
+  return detail::RunSearch(type, stepMode, coatFilter, classFilter, false);
+}
+
+}  // namespace database

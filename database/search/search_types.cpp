@@ -1,0 +1,36 @@
+#include "database/search/search_types.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace database {
+
+DBHitTableRecord DBHitTable;
+DBHitMergeTableRecord DBHitMergeTable;
+DBSearchCriteriaRecord DBSearchCriteria;
+std::int16_t DBSearchColorantFlags[4][100];
+
+char* HeaderPattern(DBSearchCriteriaRecord& c, int k) {
+  switch (k) {
+    case 1: return c.headerPattern1;
+    case 2: return c.headerPattern2;
+    case 3: return c.headerPattern3;
+    case 4: return c.headerPattern4;
+    default: return c.headerPattern5;
+  }
+}
+
+int HeaderPatternLength(int k) { return k == 1 || k == 3 ? 64 : 32; }
+
+void ClearHitTable() {
+  std::fill(std::begin(DBHitTable.entry), std::end(DBHitTable.entry), -1);
+  std::fill(std::begin(DBHitTable.step), std::end(DBHitTable.step), std::int16_t{-1});
+  std::memset(DBHitTable.setCode, 0, sizeof DBHitTable.setCode);
+  std::memset(DBHitTable.score, 0, sizeof DBHitTable.score);
+  std::memset(DBHitTable.textureDistance, 0, sizeof DBHitTable.textureDistance);
+  std::memset(DBHitTable.metamerism, 0, sizeof DBHitTable.metamerism);
+  std::memset(DBHitTable.selected, 0, sizeof DBHitTable.selected);
+  DBHitTable.count = 0;
+}
+
+}  // namespace database

@@ -1,0 +1,85 @@
+#pragma once
+// The shared state of the database searches: the hit table and its merge table, the
+// search criteria (which also carry the texts of a new entry into a registration), the
+// colorant flags of the "Search for All" filter and the coat-type filter.
+
+#include <cstdint>
+
+#include "core/data/tolerance_record.h"
+#include "database/store/db_records.h"
+
+namespace database {
+
+inline constexpr int kHitCapacity = 40000;
+// A search stops adding hits here, one slot below the table's size.
+inline constexpr int kHitLimit = 39999;
+inline constexpr int kMergeEntryCapacity = 50000;
+
+// Parallel columns; slots 0..count-1 are valid. Entry and step -1 mark an empty or
+// dropped slot.
+struct DBHitTableRecord {
+  std::int32_t entry[kHitCapacity];
+  std::int16_t step[kHitCapacity];
+  std::int16_t setCode[kHitCapacity];      // DBSetSelector of the set searched
+  double score[kHitCapacity];              // colour match, smaller is closer; 0 for text searches
+  double textureDistance[kHitCapacity];    // search types 7 and 8
+  double metamerism[kHitCapacity];         // angle-weighted metamerism index of colour searches
+  std::int16_t selected[kHitCapacity];     // set by the result lists
+  std::int32_t count;
+};
+
+struct DBHitMergeTableRecord {
+  std::int32_t entry[kMergeEntryCapacity];
+  std::int16_t step[kMergeEntryCapacity];
+  std::int16_t setCode[kHitCapacity];
+  double score[kHitCapacity];
+  double textureDistance[kHitCapacity];
+  double metamerism[kHitCapacity];
+};
+
+extern DBHitTableRecord DBHitTable;
+extern DBHitMergeTableRecord DBHitMergeTable;
+
+// Patterns are NUL-terminated. The header-text patterns, the comment, the tolerance block
+// and the extra-header block are also the registration fields of a new entry.
+struct DBSearchCriteriaRecord {
+  char headerPattern1[64];
+  char headerPattern2[32];
+  char headerPattern3[64];
+  char headerPattern4[32];
+  char headerPattern5[32];  // edition 3 with a region: a car-maker code
+  char commentPattern[256];
+  std::int16_t DBControlSource;  // 0 the current work, 1 the measurement tool's samples
+  std::int16_t DBControlSlot;
+  std::uint8_t tolerance[core::kToleranceRecordSize];
+  DBHeader3Record header3;  // the extra-header patterns, or a new entry's items
+};
+
+extern DBSearchCriteriaRecord DBSearchCriteria;
+
+// The header-text pattern k (1..5) of the criteria and its field length.
+char* HeaderPattern(DBSearchCriteriaRecord& criteria, int k);
+int HeaderPatternLength(int k);
+
+// [class][colorant id]: 1 = flagged (absorption, metallic, pearl, flop control).
+extern std::int16_t DBSearchColorantFlags[4][100];
+
+// All seven zero: no filtering.
+struct DBCoatTypeFilter {
+  std::int32_t metallicOnly = 0;      // 1: 2-coat metallic only
+  std::int32_t metallicAndPearl = 0;  // 2: 2-coat metallic and pearl
+  std::int32_t pearlOnly = 0;         // 3: 2-coat pearl only
+  std::int32_t solidOnly = 0;         // 4
+  std::int32_t threeCoatOnly = 0;     // 5
+  std::int32_t candyOnly = 0;         // 6
+  std::int32_t highComplex = 0;       // 7: 0 none, 1 any multi-layer structure, 2..10 one structure
+  bool AllZero() const {
+    return metallicOnly == 0 && metallicAndPearl == 0 && pearlOnly == 0 && solidOnly == 0 &&
+           threeCoatOnly == 0 && candyOnly == 0 && highComplex == 0;
+  }
+};
+
+// Entry numbers and steps -1, set codes, the doubles and the selection flags 0, count 0.
+void ClearHitTable();
+
+}  // namespace database

@@ -1,0 +1,543 @@
+#include "database/store/record_access.h"
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "core/data/data_paths.h"
+#include "core/data/record_buffers.h"
+#include "core/data/record_io.h"
+#include "core/data/settings_block.h"
+#include "database/store/db_records.h"
+#include "platform/bytes/bytes.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+
+namespace database {
+
+namespace {
+
+using platform::fs::RecordFile;
+
+struct Groups {
+  bool index = false, header = false, comment = false, step = false;
+};
+
+Groups GroupsOf(int op, int part) {
+  Groups g;
+  g.index = part == 0 || part == 3 || part == 4 || part == 5 || part == 9;
+  g.header = part == 1 || part == 3 || part == 5 || part == 7 || part == 9 || (part == 8 && (op == 0 || op == 1));
+  g.comment = part == 6 || part == 7 || part == 8 || part == 9;
+  g.step = part == 2 || part == 4 || part == 5 || part == 8 || part == 9;
+  return g;
+}
+
+int ImageVariation() { return core::MeasureConditions.MeasureType; }
+bool ImageRecordsInUse() { return ImageVariation() >= 3 && ImageVariation() <= 8; }
+
+// A file of a set, with the texts its failures show.
+struct FileKind {
+  const char* open;
+  const char* position;
+  const char* write;
+};
+constexpr FileKind kIndexFile{"Can not Open DBT File.", "DBT File is not Normal.", "Can not Write DBT File."};
+constexpr FileKind kHeaderFile{"Can not Open DBH File.", "DBH File is not Normal.", "Can not Write DBH File."};
+constexpr FileKind kHeader3File{"Can not Open DBH3 File.", "DBH3 File is not Normal.", "Can not Write DBH3 File."};
+constexpr FileKind kHeaderImageFile{"Can not Open DBH2 File.", "DBH2 File is not Normal.",
+                                    "Can not Write DBH2 File."};
+constexpr FileKind kCommentFile{"Can not Open DBCM File.", "DBCM File is not Normal.", "Can not Write DBCM File."};
+constexpr FileKind kStepFile{"Can not Open DB File.", "DB File is not Normal.", "Can not Write DB File."};
+constexpr FileKind kStepImageFile{"Can not Open DB2 File.", "DB2 File is not Normal.", "Can not Write DB2 File."};
+
+bool PathFits(const std::string& path) { return !path.empty() && path.size() <= kMaxDatabasePath; }
+
+bool OpenFile(RecordFile& file, const std::string& path, std::size_t size, RecordFile::Access access) {
+  return PathFits(path) && file.Open(path, size, access);
+}
+
+// Record n of `size` bytes as a byte offset; nothing for a negative record number.
+std::optional<std::uint64_t> Offset(long long n, std::size_t size) {
+  if (n < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(n) * size;
+}
+
+// The files a read session keeps open: the set's shared files and the last entries' step
+// files, so that a search that reads many entries opens each file once.
+struct SessionFile {
+  std::string path;
+  RecordFile file;
+};
+constexpr std::size_t kSessionFiles = 8;
+int SessionDepth = 0;
+int RecordsOnlySessions = 0;
+std::vector<SessionFile> SessionFiles;
+
+// Searches leave only the records in the buffers (their callers reload what they need),
+// so their reads skip the conversion of image records into the in-memory image blocks.
+bool ImageBlocksWanted() { return RecordsOnlySessions == 0; }
+
+void CloseSessionFiles() { SessionFiles.clear(); }
+
+// A file opened for reading for one read: taken from the session when one is open.
+class ReadFile {
+ public:
+  bool Open(const std::string& path, std::size_t size) {
+    if (!PathFits(path)) return false;
+    if (SessionDepth == 0) {
+      file_ = &local_;
+      return local_.Open(path, size, RecordFile::Access::Read);
+    }
+    for (SessionFile& f : SessionFiles)
+      if (f.path == path && f.file.record_size() == size) return (file_ = &f.file), true;
+    RecordFile opened;
+    if (!opened.Open(path, size, RecordFile::Access::Read)) return false;
+    if (SessionFiles.size() == kSessionFiles) SessionFiles.erase(SessionFiles.begin() + 3);  // keep the shared files
+    SessionFiles.push_back({path, std::move(opened)});
+    file_ = &SessionFiles.back().file;
+    return true;
+  }
+  RecordFile& file() { return *file_; }
+
+ private:
+  RecordFile local_;
+  RecordFile* file_ = nullptr;
+};
+
+// How a record that lies beyond the end of its file reads. The main records (index,
+// header, step) do not exist there: the read fails. The companion records may be absent
+// by design (a single-step entry writes no comment records, image records follow the image
+// variation): they read as empty. Either way the buffer never keeps an earlier record.
+enum class Beyond { Fails, ReadsEmpty };
+
+// Bytes read, or -1. A failure zero-fills the buffer; a partial record is zero-filled
+// past the bytes read.
+long long ReadRecord(RecordFile& file, long long n, std::span<std::uint8_t> buffer, Beyond beyond) {
+  const auto offset = Offset(n, buffer.size());
+  const long long got = offset ? file.ReadAt(*offset, buffer) : -1;
+  if (got < 0 || (got == 0 && beyond == Beyond::Fails)) {
+    std::memset(buffer.data(), 0, buffer.size());
+    return -1;
+  }
+  return got;
+}
+
+long long ReadOneRecord(const std::string& path, long long n, std::span<std::uint8_t> buffer, Beyond beyond) {
+  ReadFile file;
+  if (!file.Open(path, buffer.size())) {
+    std::memset(buffer.data(), 0, buffer.size());
+    return -1;
+  }
+  return ReadRecord(file.file(), n, buffer, beyond);
+}
+
+// The comment buffer after a read: a record the file does not hold is an empty comment,
+// with its auxiliary-material ids -1.
+void CommentRead(long long got) {
+  if (got == 0) core::ClearDbCommentBuffer();
+}
+
+// Opens for writing (created only when `create`), writes record n, reports a failure.
+bool WriteOneRecord(const std::string& path, long long n, std::span<const std::uint8_t> record, bool create,
+                    const FileKind& kind) {
+  RecordFile file;
+  if (!OpenFile(file, path, record.size(),
+                create ? RecordFile::Access::ReadWriteCreate : RecordFile::Access::ReadWrite)) {
+    core::record_io::Report(kind.open);
+    return false;
+  }
+  const auto offset = Offset(n, record.size());
+  if (!offset) {
+    core::record_io::Report(kind.position);
+    return false;
+  }
+  if (!file.WriteAt(*offset, record)) {
+    core::record_io::Report(kind.write);
+    return false;
+  }
+  return true;
+}
+
+bool TruncateFile(const std::string& path, std::size_t size, long long count, const FileKind& kind) {
+  RecordFile file;
+  if (!OpenFile(file, path, size, RecordFile::Access::ReadWrite)) {
+    core::record_io::Report(kind.open);
+    return false;
+  }
+  if (count < 0 || !file.SetLength(static_cast<std::uint64_t>(count))) {
+    core::record_io::Report(kind.position);
+    return false;
+  }
+  return true;
+}
+
+long long CommentRecord(int entry, int step) {
+  if (entry < 0 || step < 0) return -1;
+  return static_cast<long long>(entry) * 10 + step;
+}
+
+// Image angles 2 and 3 of a set of blocks.
+void ZeroAngles23(core::ImageStatFields& f) {
+  for (int a = 1; a < 3; ++a) {
+    std::memset(f.BandStats[a], 0, sizeof f.BandStats[a]);
+    std::memset(f.Rows[a], 0, sizeof f.Rows[a]);
+    std::memset(f.Histogram[a], 0, sizeof f.Histogram[a]);
+    std::memset(f.HistogramRanges[a], 0, sizeof f.HistogramRanges[a]);
+  }
+}
+
+void ZeroStepImages() {
+  std::memset(DBStepImageRecordBuffer, 0, sizeof DBStepImageRecordBuffer);
+  ZeroAngles23(DBStepImageBlocks);
+}
+
+// A missing step file: the step reads as deleted.
+void MarkStepMissing() {
+  std::memset(core::DBStepRecordBuffer, 0, sizeof core::DBStepRecordBuffer);
+  std::memset(&DBStepImageBlocks, 0, sizeof DBStepImageBlocks);
+  SetLoadedStepStatus(kStatusDeleted);
+}
+
+std::span<std::uint8_t> Bytes(std::uint8_t* p, std::size_t n) { return std::span<std::uint8_t>(p, n); }
+
+void ZeroFrom(const Groups& g, int from) {
+  // Groups in their order: 0 index, 1 header, 2 comment, 3 step.
+  if (from <= 0 && g.index) std::memset(core::DBIndexRecordBuffer, 0, sizeof core::DBIndexRecordBuffer);
+  if (from <= 1 && g.header) {
+    std::memset(core::DBHeaderRecordBuffer, 0, sizeof core::DBHeaderRecordBuffer);
+    std::memset(core::DBHeader3RecordBuffer, 0, sizeof core::DBHeader3RecordBuffer);
+  }
+  if (from <= 2 && g.comment) std::memset(core::DBCommentRecordBuffer, 0, sizeof core::DBCommentRecordBuffer);
+  if (from <= 3 && g.step) std::memset(core::DBStepRecordBuffer, 0, sizeof core::DBStepRecordBuffer);
+}
+
+int Read(const Groups& g, int entry, int step, const DBFilePaths& p) {
+  if (g.index && ReadOneRecord(p.index, entry, core::DBIndexRecordBuffer, Beyond::Fails) < 0) {
+    ZeroFrom(g, 1);
+    return -1;
+  }
+  if (g.header) {
+    if (ReadOneRecord(p.header, entry, core::DBHeaderRecordBuffer, Beyond::Fails) < 0) {
+      std::memset(core::DBHeader3RecordBuffer, 0, sizeof core::DBHeader3RecordBuffer);
+      ZeroFrom(g, 2);
+      return -1;
+    }
+    if (ReadOneRecord(p.header3, entry, core::DBHeader3RecordBuffer, Beyond::ReadsEmpty) < 0) {
+      ZeroFrom(g, 2);
+      return -1;
+    }
+    // The record always holds the first angle; taking it over whatever the image
+    // variation keeps a later rewrite of this header from storing another entry's block.
+    if (ImageBlocksWanted()) {
+      UnpackImageStatBlock(std::span<const std::uint8_t>(core::DBHeaderRecordBuffer + layout::kHeaderTargetImage,
+                                                         kImageStatBlockSize),
+                           DBEntryImageBlocks, 0);
+      if (!ImageRecordsInUse()) ZeroAngles23(DBEntryImageBlocks);
+    }
+    if (ImageRecordsInUse()) {
+      ReadFile file;
+      if (!file.Open(p.headerImage, kDBImageRecordSize)) {
+        ZeroFrom(g, 2);
+        return -1;
+      }
+      // A record that cannot be read leaves zero blocks, not another entry's images.
+      ReadRecord(file.file(), entry, DBHeaderImageRecordBuffer, Beyond::ReadsEmpty);
+      if (ImageBlocksWanted()) UnpackImageRecord(DBHeaderImageRecordBuffer, DBEntryImageBlocks);
+    }
+  }
+  if (g.comment) {
+    const long long got = ReadOneRecord(p.comment, CommentRecord(entry, step), core::DBCommentRecordBuffer,
+                                        Beyond::ReadsEmpty);
+    if (got < 0) {
+      ZeroFrom(g, 3);
+      return -1;
+    }
+    CommentRead(got);
+  }
+  if (g.step) {
+    {
+      ReadFile file;
+      if (!file.Open(p.step, kDBStepRecordSize)) {
+        MarkStepMissing();
+        return 0;
+      }
+      if (ReadRecord(file.file(), step, core::DBStepRecordBuffer, Beyond::Fails) < 0) return -1;
+    }
+    if (LoadedStepCoatCode() >= kSlotViewCoatCodes)
+      std::memcpy(core::DBStepRecordBuffer2, core::DBStepRecordBuffer, kDBStepRecordSize);
+    if (ImageBlocksWanted()) {
+      UnpackImageStatBlock(
+          std::span<const std::uint8_t>(core::DBStepRecordBuffer + layout::kStepImage, kImageStatBlockSize),
+          DBStepImageBlocks, 0);
+      if (!ImageRecordsInUse()) ZeroAngles23(DBStepImageBlocks);
+    }
+    if (ImageRecordsInUse()) {
+      ReadFile images;
+      if (!images.Open(p.stepImage, kDBImageRecordSize)) {
+        ZeroStepImages();
+        return 0;
+      }
+      if (ReadRecord(images.file(), step, DBStepImageRecordBuffer, Beyond::ReadsEmpty) < 0) {
+        ZeroStepImages();
+        return -1;
+      }
+      if (ImageBlocksWanted()) UnpackImageRecord(DBStepImageRecordBuffer, DBStepImageBlocks);
+    }
+  }
+  return 0;
+}
+
+// The step record as it goes to the file in the slot-view case.
+std::uint8_t SlotViewRecord[kDBStepRecordSize];
+
+int Write(const Groups& g, int entry, int step, const DBFilePaths& p) {
+  CloseSessionFiles();
+  if (g.index && !WriteOneRecord(p.index, entry, core::DBIndexRecordBuffer, false, kIndexFile)) return -1;
+  if (g.header) {
+    PackImageStatBlock(DBEntryImageBlocks, 0,
+                       Bytes(core::DBHeaderRecordBuffer + layout::kHeaderTargetImage, kImageStatBlockSize));
+    if (!WriteOneRecord(p.header, entry, core::DBHeaderRecordBuffer, false, kHeaderFile)) return -1;
+    if (!WriteOneRecord(p.header3, entry, core::DBHeader3RecordBuffer, false, kHeader3File)) return -1;
+    if (ImageRecordsInUse()) {
+      PackImageRecord(DBEntryImageBlocks, DBHeaderImageRecordBuffer);
+      if (!WriteOneRecord(p.headerImage, entry, DBHeaderImageRecordBuffer, false, kHeaderImageFile)) return -1;
+    }
+  }
+  if (g.comment &&
+      !WriteOneRecord(p.comment, CommentRecord(entry, step), core::DBCommentRecordBuffer, false, kCommentFile))
+    return -1;
+  if (g.step) {
+    std::span<const std::uint8_t> record;
+    if (LoadedStepCoatCode() >= kSlotViewCoatCodes) {
+      // Spectra, colour values and words from the step buffer, the formula from the slot
+      // view; the step buffer itself stays as it is.
+      std::memcpy(SlotViewRecord, core::DBStepRecordBuffer, kDBStepRecordSize);
+      std::memcpy(SlotViewRecord + layout::kStepFormulaArea, core::DBStepRecordBuffer2 + layout::kStepFormulaArea,
+                  layout::kStepFormulaAreaSize);
+      PackImageStatBlock(DBStepImageBlocks, 0, Bytes(SlotViewRecord + layout::kStepImage, kImageStatBlockSize));
+      record = SlotViewRecord;
+    } else {
+      PackImageStatBlock(DBStepImageBlocks, 0,
+                         Bytes(core::DBStepRecordBuffer + layout::kStepImage, kImageStatBlockSize));
+      record = core::DBStepRecordBuffer;
+    }
+    if (!WriteOneRecord(p.step, step, record, true, kStepFile)) return -1;
+    if (ImageRecordsInUse()) {
+      PackImageRecord(DBStepImageBlocks, DBStepImageRecordBuffer);
+      if (!WriteOneRecord(p.stepImage, step, DBStepImageRecordBuffer, true, kStepImageFile)) return -1;
+    }
+  }
+  return 0;
+}
+
+long long CountOf(const std::string& path, std::size_t size) {
+  if (!PathFits(path)) return -1;
+  const auto bytes = platform::fs::FileSize(path);
+  if (!bytes) return -1;
+  return static_cast<long long>(*bytes / size);
+}
+
+int Count(int part, const DBFilePaths& p) {
+  long long count = 0;
+  if (part == 0) count = CountOf(p.index, kDBIndexRecordSize);
+  else if (part == 1) count = CountOf(p.step, kDBStepRecordSize);
+  else return 0;
+  if (count > 0x7FFFFFFF) count = 0x7FFFFFFF;
+  return static_cast<int>(count);
+}
+
+int Truncate(const Groups& g, int entry, int step, const DBFilePaths& p) {
+  CloseSessionFiles();
+  if (g.index && !TruncateFile(p.index, kDBIndexRecordSize, entry, kIndexFile)) return -1;
+  if (g.header) {
+    if (!TruncateFile(p.header, kDBHeaderRecordSize, entry, kHeaderFile)) return -1;
+    if (!TruncateFile(p.headerImage, kDBImageRecordSize, entry, kHeaderImageFile)) return -1;
+    if (!TruncateFile(p.header3, kDBHeader3RecordSize, entry, kHeader3File)) return -1;
+  }
+  if (g.comment && !TruncateFile(p.comment, kDBCommentRecordSize, CommentRecord(entry, step), kCommentFile))
+    return -1;
+  if (g.step) {
+    if (!TruncateFile(p.step, kDBStepRecordSize, step, kStepFile)) return -1;
+    if (ImageRecordsInUse() && !TruncateFile(p.stepImage, kDBImageRecordSize, step, kStepImageFile)) return -1;
+  }
+  return 0;
+}
+
+// The handles that ops 4 to 6 keep between calls.
+struct KeptHandles {
+  RecordFile index, header, header3, headerImage, comment, step, stepImage;
+};
+KeptHandles Kept;
+
+int OpenKept(const Groups& g, const DBFilePaths& p) {
+  using A = RecordFile::Access;
+  if (g.index && !OpenFile(Kept.index, p.index, kDBIndexRecordSize, A::Read)) return -1;
+  if (g.header) {
+    if (!OpenFile(Kept.header, p.header, kDBHeaderRecordSize, A::Read)) return -1;
+    if (!OpenFile(Kept.header3, p.header3, kDBHeader3RecordSize, A::Read)) return -1;
+    if (ImageRecordsInUse() && !OpenFile(Kept.headerImage, p.headerImage, kDBImageRecordSize, A::Read)) return -1;
+  }
+  if (g.comment && !OpenFile(Kept.comment, p.comment, kDBCommentRecordSize, A::Read)) return -1;
+  if (g.step) {
+    if (!OpenFile(Kept.step, p.step, kDBStepRecordSize, A::Read)) {
+      MarkStepMissing();
+      return 0;
+    }
+    if (ImageRecordsInUse() && !OpenFile(Kept.stepImage, p.stepImage, kDBImageRecordSize, A::Read)) {
+      std::memset(DBStepImageRecordBuffer, 0, sizeof DBStepImageRecordBuffer);
+      SetLoadedStepStatus(kStatusDeleted);
+      return 0;
+    }
+  }
+  return 0;
+}
+
+long long ReadKeptRecord(RecordFile& file, long long n, std::span<std::uint8_t> buffer, Beyond beyond) {
+  if (!file.IsOpen()) {
+    std::memset(buffer.data(), 0, buffer.size());
+    return -1;
+  }
+  return ReadRecord(file, n, buffer, beyond);
+}
+
+int ReadKept(const Groups& g, int entry, int step) {
+  constexpr Beyond kFails = Beyond::Fails, kEmpty = Beyond::ReadsEmpty;
+  if (g.index && ReadKeptRecord(Kept.index, entry, core::DBIndexRecordBuffer, kFails) < 0) return -1;
+  if (g.header) {
+    if (ReadKeptRecord(Kept.header, entry, core::DBHeaderRecordBuffer, kFails) < 0) return -1;
+    if (ReadKeptRecord(Kept.header3, entry, core::DBHeader3RecordBuffer, kEmpty) < 0) return -1;
+    if (ImageRecordsInUse() && ReadKeptRecord(Kept.headerImage, entry, DBHeaderImageRecordBuffer, kEmpty) < 0)
+      return -1;
+  }
+  if (g.comment) {
+    const long long got = ReadKeptRecord(Kept.comment, CommentRecord(entry, step), core::DBCommentRecordBuffer, kEmpty);
+    if (got < 0) return -1;
+    CommentRead(got);
+  }
+  if (g.step) {
+    if (ReadKeptRecord(Kept.step, step, core::DBStepRecordBuffer, kFails) < 0) return -1;
+    if (ImageRecordsInUse() && ReadKeptRecord(Kept.stepImage, step, DBStepImageRecordBuffer, kEmpty) < 0) return -1;
+  }
+  return 0;
+}
+
+int CloseKept(const Groups& g) {
+  if (g.index) Kept.index.Close();
+  if (g.header) {
+    Kept.header.Close();
+    Kept.header3.Close();
+    Kept.headerImage.Close();
+  }
+  if (g.comment) Kept.comment.Close();
+  if (g.step) {
+    Kept.step.Close();
+    Kept.stepImage.Close();
+  }
+  return 0;
+}
+
+int LastIndex(int part, int step, const DBFilePaths& p) {
+  const std::string* path = nullptr;
+  std::size_t size = 0;
+  switch (part) {
+    case 0: case 3: case 4: case 5: case 9: path = &p.index, size = kDBIndexRecordSize; break;
+    case 1: case 7: path = &p.header, size = kDBHeaderRecordSize; break;
+    case 2: path = &p.step, size = kDBStepRecordSize; break;
+    case 6: case 8: path = &p.comment, size = kDBCommentRecordSize; break;
+    default: return 0;
+  }
+  RecordFile file;
+  if (!OpenFile(file, *path, size, RecordFile::Access::Read)) return -1;
+  const auto count = file.Count();
+  if (!count) return -1;
+  if (step < 0 || static_cast<std::uint64_t>(step) >= *count) return -1;
+  return static_cast<int>(*count - 1);
+}
+
+std::string FromTable(const std::string& path) { return path.substr(0, std::min<std::size_t>(path.size(), 128)); }
+
+}  // namespace
+
+DatabaseReadSession::DatabaseReadSession(bool recordsOnly) : recordsOnly_(recordsOnly) {
+  if (SessionDepth++ == 0) SessionFiles.reserve(kSessionFiles);
+  if (recordsOnly_) ++RecordsOnlySessions;
+}
+DatabaseReadSession::~DatabaseReadSession() {
+  if (recordsOnly_) --RecordsOnlySessions;
+  if (--SessionDepth == 0) CloseSessionFiles();
+}
+
+bool ResolveDatabasePaths(int selector, int entry, DBFilePaths& p) {
+  const auto& t = core::DataPathTable;
+  const std::string number = platform::text::Format("%09d.dat", entry);
+  if (selector >= 0 && selector <= 2) {
+    const std::string* set[3][9] = {
+        {&t.DBHPath, &t.DBH2Path, &t.DBH3Path, &t.DBPrefix, &t.DB2Prefix, &t.DBTPath, &t.DBT2Path, &t.DBCMPath,
+         &t.DBSMPath},
+        {&t.DBHPathP, &t.DBH2PathP, &t.DBH3PathP, &t.DBPrefixP, &t.DB2PrefixP, &t.DBTPathP, &t.DBT2PathP,
+         &t.DBCMPathP, &t.DBSMPathP},
+        {&t.DBHPathU, &t.DBH2PathU, &t.DBH3PathU, &t.DBPrefixU, &t.DB2PrefixU, &t.DBTPathU, &t.DBT2PathU,
+         &t.DBCMPathU, &t.DBSMPathU}};
+    const auto& s = set[selector];
+    p.header = FromTable(*s[0]);
+    p.headerImage = FromTable(*s[1]);
+    p.header3 = FromTable(*s[2]);
+    p.step = FromTable(*s[3]) + number;
+    p.stepImage = FromTable(*s[4]) + number;
+    p.index = FromTable(*s[5]);
+    p.index2 = FromTable(*s[6]);
+    p.comment = FromTable(*s[7]);
+    p.spare = FromTable(*s[8]);
+    return true;
+  }
+  if (selector >= kReadingFolderSet0 && selector < kReadingFolderSet0 + kReadingFolders) {
+    const char* folder = DBReadingFolderTable[selector - kReadingFolderSet0];
+    const std::string f(folder, ::strnlen(folder, sizeof DBReadingFolderTable[0]));
+    p = DBFilePaths{};
+    if (f.empty()) return true;  // every file then fails to open
+    p.header = f + "\\DBH.dat";
+    p.headerImage = f + "\\DBH2.dat";
+    p.header3 = f + "\\DBH3.dat";
+    p.index = f + "\\DBT.dat";
+    p.comment = f + "\\DBCM.dat";
+    p.spare = f + "\\DBSM.dat";
+    p.step = f + "\\DB" + number;
+    p.stepImage = f + "\\DB2" + number;
+    p.index2.clear();
+    return true;
+  }
+  return false;
+}
+
+std::string DatabaseImageFolder(int selector) {
+  const auto& t = core::DataPathTable;
+  switch (selector) {
+    case kGeneralSet: return t.ImageDataBaseFolder;
+    case kPrivateSet: return t.ImageDataBasePFolder;
+    case kUserSet: return t.ImageDataBaseUFolder;
+    default: return "";
+  }
+}
+
+int AccessDatabaseRecord(int op, int part, int entry, int step) {
+  DBFilePaths paths;
+  if (!ResolveDatabasePaths(DBSetSelector, entry, paths)) return -1;
+  return AccessDatabaseFiles(op, part, entry, step, paths);
+}
+
+int AccessDatabaseFiles(int op, int part, int entry, int step, const DBFilePaths& paths) {
+  const Groups g = GroupsOf(op, part);
+  switch (op) {
+    case kDbRead: return Read(g, entry, step, paths);
+    case kDbWrite: return Write(g, entry, step, paths);
+    case kDbCount: return Count(part, paths);
+    case kDbTruncate: return Truncate(g, entry, step, paths);
+    case kDbOpenKept: return OpenKept(g, paths);
+    case kDbReadKept: return ReadKept(g, entry, step);
+    case kDbCloseKept: return CloseKept(g);
+    case kDbLastIndex: return LastIndex(part, step, paths);
+    default: return op > kDbLastIndex ? 0 : -1;
+  }
+}
+
+}  // namespace database

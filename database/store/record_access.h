@@ -1,0 +1,81 @@
+#pragma once
+// Every read and write of a formula-database record: one operation on a selection of the
+// files of one entry of the set that DBSetSelector names, between those files and the
+// record buffers (store/db_records.h).
+//
+// Reads never show a message; writes and truncations report their failures in a message
+// box that names the file. Only one record access or search may run at a time: the
+// buffers and the kept handles are shared and unguarded, as the callers expect.
+
+#include <string>
+
+namespace database {
+
+// Operations.
+inline constexpr int kDbRead = 0;        // the selected groups into the buffers
+inline constexpr int kDbWrite = 1;       // the selected groups from the buffers
+inline constexpr int kDbCount = 2;       // part 0 entries, part 1 steps of the entry
+inline constexpr int kDbTruncate = 3;    // entry (and step) become the new counts
+inline constexpr int kDbOpenKept = 4;    // open the groups' files and keep them open
+inline constexpr int kDbReadKept = 5;    // read through the kept handles
+inline constexpr int kDbCloseKept = 6;   // close the kept handles
+inline constexpr int kDbLastIndex = 7;   // count - 1 of the part's file when step is inside
+
+// Parts: which file groups an operation touches.
+//   0 index; 1 header; 2 step; 3 index + header; 4 index + step; 5 index + header + step;
+//   6 comment; 7 header + comment; 8 step + comment (reads and writes also the header);
+//   9 everything.
+inline constexpr int kPartIndex = 0;
+inline constexpr int kPartHeader = 1;
+inline constexpr int kPartStep = 2;
+inline constexpr int kPartIndexHeader = 3;
+inline constexpr int kPartComment = 6;
+inline constexpr int kPartHeaderCommentStep = 8;
+inline constexpr int kPartAll = 9;
+
+// Paths are cut nowhere: a path that would not fit the record access's 128-byte path
+// buffer makes the access fail instead of naming another file.
+inline constexpr std::size_t kMaxDatabasePath = 127;
+
+struct DBFilePaths {
+  std::string header;       // DBH.dat
+  std::string headerImage;  // DBH2.dat
+  std::string header3;      // DBH3.dat
+  std::string index;        // DBT.dat
+  std::string comment;      // DBCM.dat
+  std::string spare;        // DBSM.dat, never opened
+  std::string step;         // DB%09d.dat of the entry
+  std::string stepImage;    // DB2%09d.dat of the entry
+  std::string index2;       // DBT2.dat (the second index of store/master_info.h)
+};
+
+// The file paths of `entry` in set `selector`; false for a selector that names no set.
+bool ResolveDatabasePaths(int selector, int entry, DBFilePaths& paths);
+// The entry-image folder of a set ("" for reading folders and invalid codes).
+std::string DatabaseImageFolder(int selector);
+
+// Resolves the set of DBSetSelector and runs AccessDatabaseFiles; -1 at once for an
+// invalid selector.
+int AccessDatabaseRecord(int op, int part, int entry, int step);
+
+// One operation on the files of one entry. Results: 0 (or a count) on success, -1 on
+// failure; an op above 7 does nothing and gives 0.
+int AccessDatabaseFiles(int op, int part, int entry, int step, const DBFilePaths& paths);
+
+// While one exists, reads (op 0) keep the files they open and use them again, so that a
+// search or filter over many entries opens each file once. Writes and truncations close
+// them first. Reads behave as without a session, except that a `recordsOnly` session (the
+// searches', whose callers reload what they need) fills the record buffers only and leaves
+// the in-memory image blocks as they were.
+class DatabaseReadSession {
+ public:
+  explicit DatabaseReadSession(bool recordsOnly = false);
+  ~DatabaseReadSession();
+  DatabaseReadSession(const DatabaseReadSession&) = delete;
+  DatabaseReadSession& operator=(const DatabaseReadSession&) = delete;
+
+ private:
+  bool recordsOnly_;
+};
+
+}  // namespace database

@@ -1,0 +1,111 @@
+#include "database/store/search_index.h"
+
+#include <cstring>
+
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
+#include "platform/bytes/bytes.h"
+#include "platform/fs/fs.h"
+
+namespace database {
+
+DBSearchIndexRecord DBSearchIndex;
+
+namespace {
+
+// Only the texts of a header record are needed here: its first 224 bytes.
+constexpr std::size_t kHeaderTextsSize = 224;
+
+DBSearchIndexCopy* CopyOf(int set) {
+  switch (set) {
+    case kGeneralSet: return &DBSearchIndex.general;
+    case kPrivateSet: return &DBSearchIndex.privateSet;
+    case kUserSet: return &DBSearchIndex.user;
+    default: return nullptr;
+  }
+}
+
+void CopyRows(const DBSearchIndexCopy& from, DBSearchIndexCopy& to) {
+  const std::size_t n = static_cast<std::size_t>(from.count);
+  std::memcpy(to.rows, from.rows, n * sizeof from.rows[0]);
+  std::memcpy(to.texts, from.texts, n * sizeof from.texts[0]);
+  to.count = from.count;
+}
+
+void BuildSet(int set, DBSearchIndexCopy& copy) {
+  DBSetSelector = static_cast<std::int16_t>(set);
+  copy.count = 0;
+  std::memset(copy.rows, 0, sizeof copy.rows);
+  std::memset(copy.texts, 0, sizeof copy.texts);
+
+  DBFilePaths paths;
+  if (!ResolveDatabasePaths(set, 0, paths)) return;
+  int entries = AccessDatabaseFiles(kDbCount, kPartIndex, 0, 0, paths);
+  if (entries < 0) entries = 0;
+
+  platform::fs::RecordFile index, header;
+  if (paths.index.size() > kMaxDatabasePath || paths.header.size() > kMaxDatabasePath) return;
+  if (!index.Open(paths.index, kDBIndexRecordSize, platform::fs::RecordFile::Access::Read)) return;
+  if (!header.Open(paths.header, kDBHeaderRecordSize, platform::fs::RecordFile::Access::Read)) return;
+
+  std::uint8_t index_bytes[kDBIndexRecordSize];
+  std::uint8_t header_bytes[kHeaderTextsSize];
+  DBIndexRecord record;
+  for (int e = 0; e < entries && copy.count < kIndexCapacity; ++e) {
+    const std::uint64_t n = static_cast<std::uint64_t>(e);
+    if (index.Read(n, index_bytes) != static_cast<long long>(sizeof index_bytes)) break;
+    if (header.ReadAt(n * kDBHeaderRecordSize, header_bytes) != static_cast<long long>(sizeof header_bytes)) break;
+    UnpackIndexRecord(index_bytes, record);
+    bool any_text = false;
+    for (const auto& text : record.shortText) any_text = any_text || text[0] != 0;
+
+    DBIndexTexts texts{};
+    for (std::size_t k = 0; k < 5; ++k)
+      std::memcpy(texts.text[k], header_bytes + layout::kHeaderTextOffset[k], layout::kHeaderTextWidth[k]);
+
+    for (int t = 0; t < kDBSteps && copy.count < kIndexCapacity; ++t) {
+      if (record.stepColourTag[t][0][0] == 0 && !(t == 0 && any_text)) break;
+      DBIndexRow& row = copy.rows[copy.count];
+      row.entry = e;
+      row.step = static_cast<std::int16_t>(t);
+      std::memcpy(row.colourTag, record.stepColourTag[t], sizeof row.colourTag);
+      copy.texts[copy.count] = texts;
+      ++copy.count;
+    }
+  }
+}
+
+}  // namespace
+
+int BuildSearchIndex(int which) {
+  const bool all = which == 0;
+  if (all || which == 1) BuildSet(kGeneralSet, DBSearchIndex.general);
+  if (all || which == 2) BuildSet(kPrivateSet, DBSearchIndex.privateSet);
+  if (all || which == 3) BuildSet(kUserSet, DBSearchIndex.user);
+  DBSetSelector = kGeneralSet;
+  CopyRows(DBSearchIndex.general, DBSearchIndex.current);
+  return 0;
+}
+
+bool MakeSearchIndexCurrent(int set) {
+  const DBSearchIndexCopy* copy = CopyOf(set);
+  if (copy == nullptr) return false;
+  DBSetSelector = static_cast<std::int16_t>(set);
+  CopyRows(*copy, DBSearchIndex.current);
+  return true;
+}
+
+bool AppendCurrentIndexRow(std::int32_t entry, std::int16_t step, const std::int16_t (&tag)[3][3],
+                           const DBIndexTexts& texts) {
+  DBSearchIndexCopy& current = DBSearchIndex.current;
+  if (current.count < 0 || current.count >= kIndexCapacity) return false;
+  DBIndexRow& row = current.rows[current.count];
+  row.entry = entry;
+  row.step = step;
+  std::memcpy(row.colourTag, tag, sizeof row.colourTag);
+  current.texts[current.count] = texts;
+  ++current.count;
+  return true;
+}
+
+}  // namespace database

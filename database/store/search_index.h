@@ -1,0 +1,52 @@
+#pragma once
+// The in-memory search index of the database sets (DBSearchIndex): one row per indexed
+// history step with the step's colour tag, and the entry's five header texts beside it,
+// so that a search compares every step of a set without reading its records.
+
+#include <cstdint>
+
+namespace database {
+
+inline constexpr int kIndexCapacity = 40000;
+
+struct DBIndexRow {
+  std::int32_t entry;                 // entry number in the set
+  std::int16_t step;                  // history step 0..9
+  std::int16_t colourTag[3][3];       // per tag angle (15, 45, 110 degrees) L*, a*, b* x 50
+};
+
+// headerText1..5, each zero-filled in a 64-byte slot.
+struct DBIndexTexts {
+  char text[5][64];
+};
+
+struct DBSearchIndexCopy {
+  DBIndexRow rows[kIndexCapacity];
+  DBIndexTexts texts[kIndexCapacity];
+  std::int32_t count;
+};
+
+struct DBSearchIndexRecord {
+  DBSearchIndexCopy general;
+  DBSearchIndexCopy privateSet;
+  DBSearchIndexCopy user;
+  DBSearchIndexCopy current;  // what the searches read
+};
+
+// Four copies of 40,000 rows each, in static storage.
+extern DBSearchIndexRecord DBSearchIndex;
+
+// Op 4 of ManageDatabaseEntry: rebuilds the copies of the chosen sets (0 all three, 1
+// general, 2 private, 3 user) from their index and header files, then makes the general
+// copy current and leaves DBSetSelector at 0. Never fails; returns 0.
+int BuildSearchIndex(int which);
+
+// Makes set `set` (0, 1 or 2) current for a search: DBSetSelector = set and that set's
+// copy into the current copy. Other codes change nothing and give false.
+bool MakeSearchIndexCurrent(int set);
+
+// Appends one row to the current copy; false when it holds 40,000 rows already.
+bool AppendCurrentIndexRow(std::int32_t entry, std::int16_t step, const std::int16_t (&tag)[3][3],
+                           const DBIndexTexts& texts);
+
+}  // namespace database

@@ -1,0 +1,37 @@
+#pragma once
+// The history-step fields that a registration reads and a load writes, where the work
+// tables keep them under record-offset names, and the mapping of texture values between
+// the work's stored order and the database records' order.
+
+#include <cstdint>
+
+#include "core/data/texture_values.h"
+#include "core/data/work_tables.h"
+
+namespace database {
+
+// The trial's self-learning flag (history record int16 at 2,986).
+inline std::int16_t& TrialSelfLearningFlag(core::HistoryRecord& h) { return h.StepInt16; }
+// The trial's batch total (the first of the history record's three step doubles).
+inline double& TrialBatchTotal(core::HistoryRecord& h) { return h.StepDoubles[0]; }
+// The film thickness of the trial's two coats (the two side doubles).
+inline double& TrialFilmThickness(core::HistoryRecord& h, int coat) { return h.SideDoubles2[coat]; }
+// The work's comment, filled from the database comment when an entry is loaded.
+inline char (&WorkComment(core::WorkRecord& w))[128] { return w.LongText; }
+// The work's layer totals and batch quantity (job doubles at 5,208, 5,248 and 5,216).
+inline double& WorkLayerTotal1(core::WorkRecord& w) { return w.JobDouble5208; }
+inline double& WorkLayerTotal2(core::WorkRecord& w) { return w.JobDouble5248; }
+inline double& WorkBatchQuantity(core::WorkRecord& w) { return w.JobDouble5216; }
+// The coat type of an output (int16 at output-complex offset 824).
+inline std::int16_t& OutputCoatType(core::OutputRecord& o) { return o.OutputMark1; }
+
+// The work tables keep texture values as their records store them (Sg, Sa, Si per angle);
+// the database records in the order of core::TextureValues (Sg, Si, Sa). Mapped by meaning.
+inline void TextureToRecordOrder(const float (&stored)[10], float (&record)[10]) {
+  for (int i = 0; i < 10; ++i) record[i] = stored[core::kTextureStoredPosition[i]];
+}
+inline void TextureFromRecordOrder(const float (&record)[10], float (&stored)[10]) {
+  for (int i = 0; i < 10; ++i) stored[core::kTextureStoredPosition[i]] = record[i];
+}
+
+}  // namespace database

@@ -1,0 +1,82 @@
+// The search index built from the index and header files.
+
+#include "database/store/entry_registration.h"
+#include "database/store/search_index.h"
+#include "database/tests/db_entries.h"
+
+namespace database::testing {
+namespace {
+
+class SearchIndexTest : public DatabaseTest {};
+
+// Index records of entries with their tag L* of each step at the first tag angle.
+void PutIndex(const char* set, const std::vector<std::vector<std::int16_t>>& first_tags,
+              const std::vector<std::string>& texts1) {
+  std::vector<std::uint8_t> dbt(240 * first_tags.size(), 0), dbh(21444 * first_tags.size(), 0);
+  for (std::size_t e = 0; e < first_tags.size(); ++e) {
+    PutI32(dbt.data(), 240 * e, static_cast<std::int32_t>(e));
+    for (std::size_t s = 0; s < first_tags[e].size(); ++s) PutI16(dbt.data(), 240 * e + 60 + 18 * s, first_tags[e][s]);
+    std::memcpy(dbt.data() + 240 * e + 4, texts1[e].data(), std::min<std::size_t>(texts1[e].size(), 10));
+    std::memcpy(dbh.data() + 21444 * e, texts1[e].data(), texts1[e].size());
+  }
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(DatabaseTest::SetFile("DBT.dat", set), dbt));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(DatabaseTest::SetFile("DBH.dat", set), dbh));
+}
+
+std::vector<std::pair<int, int>> Rows(const DBSearchIndexCopy& copy) {
+  std::vector<std::pair<int, int>> rows;
+  for (int i = 0; i < copy.count; ++i) rows.emplace_back(copy.rows[i].entry, copy.rows[i].step);
+  return rows;
+}
+
+TEST_F(SearchIndexTest, StepsCountWhileTheirFirstTagHasLightness) {
+  PutIndex("DataBase",
+           {{0, 0},                              // no tags, no texts: no row
+            {0},                                 // no tags, a text: step 0 only
+            {2000, 1900, 0, 1700},               // step 2 zero ends the entry
+            {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},     // ten steps
+           {"", "NAMED", "X", "Y"});
+  ASSERT_EQ(ManageDatabaseEntry(4, 1, 0), 0);
+  std::vector<std::pair<int, int>> expected = {{1, 0}, {2, 0}, {2, 1}};
+  for (int s = 0; s < 10; ++s) expected.emplace_back(3, s);
+  EXPECT_EQ(Rows(DBSearchIndex.general), expected);
+  EXPECT_EQ(Rows(DBSearchIndex.current), expected);
+  EXPECT_STREQ(DBSearchIndex.general.texts[0].text[0], "NAMED");
+  EXPECT_EQ(DBSetSelector, 0);
+}
+
+TEST_F(SearchIndexTest, RebuildingOneSetAlsoResetsTheCurrentCopy) {
+  PutIndex("DataBase", {{100}}, {"G"});
+  PutIndex("DataBaseU", {{100}, {100}}, {"U1", "U2"});
+  ASSERT_EQ(ManageDatabaseEntry(4, 0, 0), 0);
+  EXPECT_EQ(DBSearchIndex.user.count, 2);
+  ASSERT_TRUE(MakeSearchIndexCurrent(kUserSet));
+  EXPECT_EQ(DBSetSelector, 2);
+  EXPECT_EQ(DBSearchIndex.current.count, 2);
+  ASSERT_EQ(ManageDatabaseEntry(4, 3, 0), 0);
+  EXPECT_EQ(DBSetSelector, 0);
+  EXPECT_EQ(DBSearchIndex.current.count, 1);
+  EXPECT_STREQ(DBSearchIndex.current.texts[0].text[0], "G");
+  EXPECT_FALSE(MakeSearchIndexCurrent(5));
+}
+
+TEST_F(SearchIndexTest, MissingFilesGiveAnEmptyCopyWithoutMessage) {
+  PutIndex("DataBaseP", {{100}}, {"P"});
+  ASSERT_EQ(ManageDatabaseEntry(4, 2, 0), 0);
+  EXPECT_EQ(DBSearchIndex.privateSet.count, 1);
+  std::filesystem::remove(Host(SetFile("DBT.dat", "DataBaseP")));
+  ASSERT_EQ(ManageDatabaseEntry(4, 2, 0), 0);
+  EXPECT_EQ(DBSearchIndex.privateSet.count, 0);
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(SearchIndexTest, CurrentCopyHoldsAtMost40000Rows) {
+  DBSearchIndex.current.count = kIndexCapacity - 1;
+  const std::int16_t tag[3][3] = {};
+  EXPECT_TRUE(AppendCurrentIndexRow(1, 0, tag, DBIndexTexts{}));
+  EXPECT_FALSE(AppendCurrentIndexRow(1, 1, tag, DBIndexTexts{}));
+  EXPECT_EQ(DBSearchIndex.current.count, kIndexCapacity);
+}
+
+}  // namespace
+}  // namespace database::testing
