@@ -1,0 +1,410 @@
+// The band kernels are written as fixed 32-lane loops without data-dependent branches
+// (selections between values computed in every lane), which the compiler turns into vector
+// code. Floating-point traps are never enabled in this program, so the compiler may
+// compute both sides of a selection; the values are those of the scalar formulas.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-trapping-math")
+#endif
+
+#include "engine/optics/band_kernels.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+// Each kernel exists for AVX2 and for the baseline processor, chosen once at load time.
+#if defined(__x86_64__)
+#define ORBANTH_LANE_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define ORBANTH_LANE_KERNEL
+#endif
+#define ORBANTH_INLINE inline __attribute__((always_inline))
+
+namespace engine::detail {
+
+namespace {
+
+constexpr double kShift = 0x1.8p52;  // adding it rounds to an integer held in the low bits
+constexpr double kLog2e = 1.4426950408889634074;
+constexpr double kLn2Hi = 6.93147180369123816490e-01;  // ln 2 split so that n ln2_hi is exact
+constexpr double kLn2Lo = 1.90821492927058770002e-10;
+const double kLogTenth = std::log(0.1);
+
+// exp: x = n ln 2 + r with |r| <= ln 2 / 2, e^r by its Taylor polynomial to r^13 (truncation
+// below 1e-17), scaled by 2^n through the exponent bits. Arguments outside [-708, 709]
+// (and non-numbers) take the C library's exp.
+ORBANTH_INLINE void Exp32(const double* __restrict x, double* __restrict y) {
+  for (int i = 0; i < kLanes; ++i) {
+    const double v = x[i];
+    const double t = v * kLog2e + kShift;
+    const double n = t - kShift;
+    const double r = (v - n * kLn2Hi) - n * kLn2Lo;
+    double p = 1.0 / 6227020800.0;
+    p = p * r + 1.0 / 479001600.0;
+    p = p * r + 1.0 / 39916800.0;
+    p = p * r + 1.0 / 3628800.0;
+    p = p * r + 1.0 / 362880.0;
+    p = p * r + 1.0 / 40320.0;
+    p = p * r + 1.0 / 5040.0;
+    p = p * r + 1.0 / 720.0;
+    p = p * r + 1.0 / 120.0;
+    p = p * r + 1.0 / 24.0;
+    p = p * r + 1.0 / 6.0;
+    p = p * r + 0.5;
+    p = p * r + 1.0;
+    p = p * r + 1.0;
+    const std::uint64_t k = std::bit_cast<std::uint64_t>(t) - std::bit_cast<std::uint64_t>(kShift);
+    y[i] = p * std::bit_cast<double>((k + 1023) << 52);
+  }
+  std::int64_t outside = 0;
+  for (int i = 0; i < kLanes; ++i) {
+    const std::int64_t low = x[i] >= -708.0 ? 0 : 1;
+    const std::int64_t high = x[i] <= 709.0 ? 0 : 1;
+    outside |= low | high;
+  }
+  if (outside == 0) return;
+  for (int i = 0; i < kLanes; ++i) {
+    if (!(x[i] >= -708.0 && x[i] <= 709.0)) y[i] = std::exp(x[i]);
+  }
+}
+
+// ln: x = 2^e m with m in [sqrt(2)/2, sqrt(2)), ln m = 2 atanh(f / (2 + f)), f = m - 1, by the
+// classic minimax polynomial in s² with the f - (hfsq - s (hfsq + R)) arrangement.
+// Zero, negative, subnormal, infinite and non-number arguments take the C library's log.
+constexpr double kLg1 = 6.666666666666735130e-01, kLg2 = 3.999999999940941908e-01,
+                 kLg3 = 2.857142874366239149e-01, kLg4 = 2.222219843214978396e-01,
+                 kLg5 = 1.818357216161805012e-01, kLg6 = 1.531383769920937332e-01,
+                 kLg7 = 1.479819860511658591e-01;
+
+ORBANTH_INLINE void Log32(const double* __restrict x, double* __restrict y) {
+  for (int i = 0; i < kLanes; ++i) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x[i]);
+    const std::uint64_t shifted = bits - 0x3fe6a09e667f3bcdULL;  // minus the bits of sqrt(2)/2
+    const std::int64_t e = static_cast<std::int64_t>(shifted) >> 52;
+    const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(e) << 52));
+    const double dk =
+        std::bit_cast<double>(static_cast<std::uint64_t>(e + 4096) | 0x4330000000000000ULL) - (0x1p52 + 4096.0);
+    const double f = m - 1.0;
+    const double s = f / (2.0 + f);
+    const double z = s * s;
+    const double w = z * z;
+    const double t1 = w * (kLg2 + w * (kLg4 + w * kLg6));
+    const double t2 = z * (kLg1 + w * (kLg3 + w * (kLg5 + w * kLg7)));
+    const double hfsq = 0.5 * f * f;
+    y[i] = dk * kLn2Hi - ((hfsq - (s * (hfsq + (t2 + t1)) + dk * kLn2Lo)) - f);
+  }
+  // Positive normal numbers have bits from 0x0010000000000000 up to, not including, 0x7ff0000000000000.
+  constexpr std::uint64_t kNormal = 0x0010000000000000ULL, kNormalSpan = 0x7ff0000000000000ULL - kNormal;
+  std::uint64_t outside = 0;
+  for (int i = 0; i < kLanes; ++i) {
+    outside |= (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan) ? 1 : 0;
+  }
+  if (outside == 0) return;
+  for (int i = 0; i < kLanes; ++i) {
+    if (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan) y[i] = std::log(x[i]);
+  }
+}
+
+// R-infinity at c (ConstantScheme), one loop per case so that no lane branches.
+ORBANTH_INLINE void RInfinity32(const LevelSet& s, int selector, double c, const double* __restrict y0,
+                                const double* __restrict y1, const double* __restrict y2, double* __restrict out) {
+  if (c > 100.0) c = 100.0;
+  if (s.constant_levels == 1) {
+    for (int i = 0; i < kLanes; ++i) out[i] = y0[i];
+    return;
+  }
+  if (s.constant_levels == 2) {
+    if (selector == 0) {
+      const double cl = c - s.L1;
+      const double span = (s.L0 - s.L1) * (s.L0 - s.L1);
+      for (int i = 0; i < kLanes; ++i) {
+        const double m = (y0[i] + y1[i]) / 2.0;
+        const double a = 0.2 * y0[i] + 0.8 * m;
+        const double b = 0.2 * y1[i] + 0.8 * m;
+        out[i] = b + (a - b) * cl * cl / span;
+      }
+    } else if (c < s.L0) {
+      for (int i = 0; i < kLanes; ++i) out[i] = y0[i];
+    } else if (c < s.L1) {
+      for (int i = 0; i < kLanes; ++i) out[i] = Line(s.L0, y0[i], s.L1, y1[i], c);
+    } else {
+      for (int i = 0; i < kLanes; ++i) out[i] = y1[i];
+    }
+    return;
+  }
+  const double d0 = (s.L0 - s.L2) * (s.L0 - s.L2);
+  const double d1 = (s.L1 - s.L2) * (s.L1 - s.L2);
+  const double cl = c - s.L2;
+  if (c < s.L1) {
+    for (int i = 0; i < kLanes; ++i) {
+      const double k = (y0[i] - y1[i]) / (d0 - d1);
+      out[i] = k * cl * cl + y0[i] - k * d0;
+    }
+  } else if (c <= s.L2) {
+    for (int i = 0; i < kLanes; ++i) {
+      const double k = (y1[i] - y2[i]) / d1;
+      out[i] = k * cl * cl + y2[i];
+    }
+  } else {
+    for (int i = 0; i < kLanes; ++i) out[i] = y2[i];
+  }
+}
+
+// ya (yb / ya)^k for every lane, ya where the ratio's logarithm is 0 (DensityScheme's PowerLaw).
+ORBANTH_INLINE void PowerLaw32(const double* __restrict ya, const double* __restrict log_ratio, double k,
+                               double* __restrict out) {
+  alignas(64) double arg[kLanes], e[kLanes];
+  for (int i = 0; i < kLanes; ++i) arg[i] = log_ratio[i] * k;
+  Exp32(arg, e);
+  for (int i = 0; i < kLanes; ++i) out[i] = log_ratio[i] == 0.0 ? ya[i] : ya[i] * e[i];
+}
+
+// Optical density at c (DensityScheme), at most 15.
+ORBANTH_INLINE void Density32(const LevelSet& s, const LogPosition& at, const double* __restrict y0,
+                              const double* __restrict y1, const double* __restrict y2, double* __restrict out) {
+  const double c = at.c;
+  alignas(64) double ratio[kLanes], lr[kLanes], pw[kLanes];
+  switch (s.density_levels) {
+    case 0:
+      for (int i = 0; i < kLanes; ++i) out[i] = y0[i] * c / 100.0;
+      break;
+    case 2: {
+      alignas(64) double a[kLanes], b[kLanes], slope[kLanes], proportional[kLanes];
+      for (int i = 0; i < kLanes; ++i) {
+        slope[i] = ((y0[i] + y1[i]) / 2.0) / ((s.L0 + s.L1) / 2.0);
+        a[i] = 0.3 * y0[i] + 0.7 * slope[i] * s.L0;
+        b[i] = 0.3 * y1[i] + 0.7 * slope[i] * s.L1;
+        ratio[i] = b[i] / a[i];
+        proportional[i] = slope[i] * c;
+      }
+      Log32(ratio, lr);
+      PowerLaw32(a, lr, at.k01, pw);
+      for (int i = 0; i < kLanes; ++i) {
+        const double v = a[i] > 0.0 ? pw[i] : proportional[i];
+        out[i] = b[i] > 0.0 ? v : proportional[i];
+      }
+      break;
+    }
+    case 3: {
+      alignas(64) double p[kLanes], line[kLanes];
+      if (c < s.L1) {
+        for (int i = 0; i < kLanes; ++i) ratio[i] = y1[i] / y0[i];
+        Log32(ratio, lr);
+        PowerLaw32(y0, lr, at.k01, pw);
+        for (int i = 0; i < kLanes; ++i) p[i] = lr[i] / s.log_l1_l0;
+        if (c < s.L0) {
+          for (int i = 0; i < kLanes; ++i) line[i] = y0[i] * c / s.L0;
+        } else {
+          for (int i = 0; i < kLanes; ++i) line[i] = Line(s.L0, y0[i], s.L1, y1[i], c);
+        }
+      } else {
+        for (int i = 0; i < kLanes; ++i) ratio[i] = y2[i] / y1[i];
+        Log32(ratio, lr);
+        PowerLaw32(y1, lr, at.k12, pw);
+        for (int i = 0; i < kLanes; ++i) p[i] = lr[i] / s.log_l2_l1;
+        for (int i = 0; i < kLanes; ++i) line[i] = Line(s.L1, y1[i], s.L2, y2[i], c);
+      }
+      // A falling (or undefined) exponent takes the line.
+      for (int i = 0; i < kLanes; ++i) out[i] = p[i] >= 0.0 ? pw[i] : line[i];
+      break;
+    }
+    default: {
+      const double level = s.L0 != 0.0 ? s.L0 : 100.0;
+      for (int i = 0; i < kLanes; ++i) out[i] = y0[i] * c / level;
+      break;
+    }
+  }
+  for (int i = 0; i < kLanes; ++i) out[i] = out[i] > 15.0 ? 15.0 : out[i];
+}
+
+// The Kubelka step at c: S·X and K·X, and `ok` 1 where the band has a solution.
+ORBANTH_INLINE void Step32(const LevelSet& levels, int selector, const LogPosition& at, const double* __restrict r0,
+                           const double* __restrict r1, const double* __restrict r2, const double* __restrict d0,
+                           const double* __restrict d1, const double* __restrict d2, const double* __restrict gw,
+                           double* __restrict sx, double* __restrict kx, double* __restrict ok) {
+  alignas(64) double r[kLanes], d[kLanes], arg[kLanes], t[kLanes], lk[kLanes];
+  RInfinity32(levels, selector, at.c, r0, r1, r2, r);
+  Density32(levels, at, d0, d1, d2, d);
+  for (int i = 0; i < kLanes; ++i) arg[i] = d[i] * kLogTenth;
+  Exp32(arg, t);
+  for (int i = 0; i < kLanes; ++i) {
+    const double rw = (1.0 - t[i]) * r[i] + t[i] * gw[i];
+    const double denominator = (r[i] - rw) * (1.0 / r[i] - gw[i]);
+    const double ratio = (r[i] - gw[i]) * (1.0 / r[i] - rw) / denominator;
+    const bool solved = denominator != 0.0 && ratio > 0.0;
+    ok[i] = solved ? 1.0 : 0.0;
+    arg[i] = solved ? ratio : 1.0;
+  }
+  Log32(arg, lk);
+  for (int i = 0; i < kLanes; ++i) {
+    const double s = lk[i] / (1.0 / r[i] - r[i]);
+    const double k = s * (1.0 - r[i]) * (1.0 - r[i]) / (2.0 * r[i]);
+    sx[i] = ok[i] != 0.0 ? s : 0.0;
+    kx[i] = ok[i] != 0.0 ? k : 0.0;
+  }
+}
+
+// Values above the top level grow with the 0.4th power of their ratio to the top level's.
+ORBANTH_INLINE void Compress32(double* __restrict v, const double* __restrict top, const double* __restrict ok_top) {
+  alignas(64) double q[kLanes], lq[kLanes], arg[kLanes], e[kLanes];
+  for (int i = 0; i < kLanes; ++i) {
+    const double ratio = v[i] / top[i];
+    q[i] = ratio > 0.0 ? ratio : 1.0;
+  }
+  Log32(q, lq);
+  for (int i = 0; i < kLanes; ++i) arg[i] = 0.4 * lq[i];
+  Exp32(arg, e);
+  for (int i = 0; i < kLanes; ++i) {
+    const double ratio = v[i] / top[i];
+    v[i] = (ok_top[i] != 0.0 && ratio > 0.0) ? top[i] * e[i] : 0.0;
+  }
+}
+
+}  // namespace
+
+ORBANTH_LANE_KERNEL void ExpLanes(const double* x, double* y) { Exp32(x, y); }
+
+ORBANTH_LANE_KERNEL void LogLanes(const double* x, double* y) { Log32(x, y); }
+
+ORBANTH_LANE_KERNEL void KubelkaCurveLanes(const LevelSet& levels, int selector, const LogPosition& at,
+                                           const LogPosition& top, const double* r0, const double* r1, const double* r2,
+                                           const double* d0, const double* d1, const double* d2, const double* gw,
+                                           double* sx, double* kx) {
+  alignas(64) double ok[kLanes];
+  Step32(levels, selector, at, r0, r1, r2, d0, d1, d2, gw, sx, kx, ok);
+  if (at.c > top.c) {
+    alignas(64) double st[kLanes], kt[kLanes], ok_top[kLanes];
+    Step32(levels, selector, top, r0, r1, r2, d0, d1, d2, gw, st, kt, ok_top);
+    Compress32(sx, st, ok_top);
+    Compress32(kx, kt, ok_top);
+  }
+}
+
+ORBANTH_LANE_KERNEL void FilmLanes(const double* s_in, const double* k_in, const double* x_power_in,
+                                   const double* rg_in, double* out) {
+  // Local copies: the selections below may then read every lane unconditionally.
+  alignas(64) double s[kLanes], k[kLanes], x_power[kLanes], rg[kLanes];
+  for (int i = 0; i < kLanes; ++i) s[i] = s_in[i], k[i] = k_in[i], x_power[i] = x_power_in[i], rg[i] = rg_in[i];
+  alignas(64) double ks[kLanes], root[kLanes], ri[kLanes], u[kLanes], e[kLanes];
+  alignas(64) double r1[kLanes], r0[kLanes], h[kLanes], rc_inside[kLanes];
+  for (int i = 0; i < kLanes; ++i) {
+    ks[i] = k[i] / s[i];
+    root[i] = ks[i] * ks[i] + 2.0 * ks[i];
+  }
+  for (int i = 0; i < kLanes; ++i) root[i] = std::sqrt(root[i]);
+  for (int i = 0; i < kLanes; ++i) {
+    ri[i] = 1.0 + ks[i] - root[i];
+    const double v = s[i] * x_power[i] * (1.0 / ri[i] - ri[i]);
+    u[i] = v > 700.0 ? 700.0 : v;
+  }
+  Exp32(u, e);
+  for (int i = 0; i < kLanes; ++i) {
+    const double r = ri[i];
+    const double a1 = e[i] * (1.0 / r - 1.0);
+    const double e_over_r = e[i] / r;
+    const double full1 = ((r - 1.0) / r - a1 * r) / (r - 1.0 - a1);
+    const double full0 = (1.0 - e[i]) / (r - e_over_r);
+    // Hyperbolic terms that overflow belong to a film that hides completely.
+    const double finite = (a1 - a1) + (e_over_r - e_over_r);  // 0 when both are finite
+    r1[i] = finite == 0.0 ? full1 : r;
+    r0[i] = finite == 0.0 ? full0 : r;
+  }
+  // The hiding split over the ideal white and black backgrounds.
+  for (int i = 0; i < kLanes; ++i) {
+    h[i] = 1.0 - (r1[i] - r0[i]) / (1.0 - 0.0);
+    rc_inside[i] = (r1[i] - (1.0 - h[i]) * 1.0) / h[i];
+  }
+  alignas(64) double f[kLanes], rc[kLanes], v[kLanes];
+  for (int i = 0; i < kLanes; ++i) f[i] = h[i] == 1.0 ? 1.0 : h[i];
+  for (int i = 0; i < kLanes; ++i) rc[i] = h[i] == 1.0 ? r1[i] : 0.0;
+  for (int i = 0; i < kLanes; ++i) rc[i] = h[i] < 1.0 ? rc_inside[i] : rc[i];
+  for (int i = 0; i < kLanes; ++i) rc[i] = h[i] > 0.0 ? rc[i] : 0.0;
+  for (int i = 0; i < kLanes; ++i) f[i] = r0[i] > r1[i] ? 1.0 : f[i];
+  for (int i = 0; i < kLanes; ++i) rc[i] = r0[i] > r1[i] ? r0[i] : rc[i];
+  for (int i = 0; i < kLanes; ++i) v[i] = f[i] * rc[i] + (1.0 - f[i]) * rg[i];
+  // No film where the constants or the amount are not positive.
+  for (int i = 0; i < kLanes; ++i) v[i] = s[i] <= 0.0 ? rg[i] : v[i];
+  for (int i = 0; i < kLanes; ++i) v[i] = k[i] <= 0.0 ? rg[i] : v[i];
+  for (int i = 0; i < kLanes; ++i) v[i] = x_power[i] == 0.0 ? rg[i] : v[i];
+  for (int i = 0; i < kLanes; ++i) out[i] = ri[i] <= 0.0 ? rg[i] : v[i];
+}
+
+ORBANTH_LANE_KERNEL void AmountPowerLanes(const double* x, double* out) {
+  alignas(64) double lx[kLanes], arg[kLanes];
+  Log32(x, lx);
+  for (int i = 0; i < kLanes; ++i) arg[i] = 0.6 * lx[i];
+  Exp32(arg, out);
+}
+
+namespace {
+
+// The first `bands` values of a curve in lanes; the lanes beyond repeat the last band (or
+// hold `pad` for an empty curve), so that every lane computes an ordinary value.
+inline void Load(const double* curve, int bands, double pad, double* lanes) {
+  for (int i = 0; i < bands; ++i) lanes[i] = curve[i];
+  const double fill = bands > 0 ? curve[bands - 1] : pad;
+  for (int i = bands; i < kLanes; ++i) lanes[i] = fill;
+}
+
+inline void Store(const double* lanes, int bands, double* curve) {
+  for (int i = 0; i < bands; ++i) curve[i] = lanes[i];
+}
+
+}  // namespace
+
+void ExpBands(const double* x, double* out, int bands) {
+  alignas(64) double a[kLanes], y[kLanes];
+  Load(x, bands, 0.0, a);
+  ExpLanes(a, y);
+  Store(y, bands, out);
+}
+
+void LogBands(const double* x, double* out, int bands) {
+  alignas(64) double a[kLanes], y[kLanes];
+  Load(x, bands, 1.0, a);
+  LogLanes(a, y);
+  Store(y, bands, out);
+}
+
+void TenToMinusBands(const double* d, double* out, int bands) {
+  constexpr double kLn10 = 2.302585092994045684;
+  alignas(64) double a[kLanes], y[kLanes];
+  Load(d, bands, 0.0, a);
+  for (int i = 0; i < kLanes; ++i) a[i] = -a[i] * kLn10;
+  ExpLanes(a, y);
+  Store(y, bands, out);
+}
+
+void PowerBands(const double* x, double exponent, double* out, int bands) {
+  alignas(64) double a[kLanes], y[kLanes];
+  Load(x, bands, 1.0, a);
+  LogLanes(a, y);
+  for (int i = 0; i < kLanes; ++i) a[i] = exponent * y[i];
+  ExpLanes(a, y);
+  Store(y, bands, out);
+}
+
+void FilmBands(const double* s, const double* k, double amount, const double* rg, double* out, int bands) {
+  alignas(64) double ls[kLanes], lk[kLanes], lx[kLanes], lr[kLanes], y[kLanes];
+  Load(s, bands, 0.0, ls);
+  Load(k, bands, 0.0, lk);
+  Load(rg, bands, 0.0, lr);
+  const double power = amount == 0.0 ? 0.0 : std::pow(amount, 0.6);
+  for (int i = 0; i < kLanes; ++i) lx[i] = power;
+  FilmLanes(ls, lk, lx, lr, y);
+  Store(y, bands, out);
+}
+
+void FilmBandsByAmount(const double* s, const double* k, const double* amount, const double* rg, double* out,
+                       int bands) {
+  alignas(64) double ls[kLanes], lk[kLanes], la[kLanes], lx[kLanes], lr[kLanes], y[kLanes];
+  Load(s, bands, 0.0, ls);
+  Load(k, bands, 0.0, lk);
+  Load(amount, bands, 0.0, la);
+  Load(rg, bands, 0.0, lr);
+  AmountPowerLanes(la, lx);
+  FilmLanes(ls, lk, lx, lr, y);
+  Store(y, bands, out);
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,107 @@
+#include "engine/optics/coefficient_curves.h"
+
+#include <cmath>
+
+#include "core/data/colorant_tables.h"
+#include "engine/optics/band_kernels.h"
+#include "engine/optics/optical_tables.h"
+
+namespace engine {
+
+namespace {
+
+struct Panels {
+  double c0, c1;             // panel concentrations, percent
+  const core::Spectrum31* y0;  // factors of panel 0 and 1 at the geometry
+  const core::Spectrum31* y1;
+};
+
+// False for a category other than 0 and 1 or arguments outside the tables.
+bool SelectPanels(int colorant, int geometry, int category, int background, Panels* p) {
+  if (category != 0 && category != 1) return false;
+  if (colorant < 0 || colorant >= core::kColorantSlots || geometry < 0 || geometry >= kMaxGeometries) return false;
+  const int side = background == 0 ? 0 : 1;
+  const double* conc = category == 0 ? core::EmEbConc[colorant] : core::EpEbConc[colorant];
+  p->c0 = conc[0];
+  p->c1 = conc[2];
+  const core::AngleSpectra* t =
+      category == 0 ? MetallicTransmissionTables[side][colorant] : PearlTransmissionTables[side][colorant];
+  p->y0 = &t[0][geometry];
+  p->y1 = &t[1][geometry];
+  return true;
+}
+
+}  // namespace
+
+void ColorantCoefficientCurves(core::Spectrum31& curve, int colorant, int geometry, double c, int category,
+                               int background) {
+  const int bands = OpticsBandCount();
+  Panels p;
+  if (SelectPanels(colorant, geometry, category, background, &p)) {
+    const double c0 = p.c0, c1 = p.c1;
+    const double g = c0 != 0.0 ? std::pow(c / c0, 0.05) : 0.0;
+    const double m = (c0 + c1) / 2.0;
+    const double* y0 = p.y0->data();
+    const double* y1 = p.y1->data();
+    // The case depends on the concentration only, the same for every band.
+    if (c0 != 0.0 && c < c0) {
+      for (int b = 0; b < bands; ++b) {
+        const double lin = 1.0 + (y0[b] - 1.0) * c / c0;
+        const double ext = (y0[b] + y1[b]) / 2.0 + (y1[b] - y0[b]) / (c1 - c0) * (c - m);
+        curve[b] = (1.0 - g) * lin + g * ext;
+      }
+    } else if (c0 != 0.0 && c1 != 0.0 && c > c1) {
+      if (category == 0) {
+        for (int b = 0; b < bands; ++b) curve[b] = y1[b] + 0.3 * ((y1[b] - y0[b]) / (c1 - c0)) * (c - c1);
+      } else if (c1 < 100.0) {
+        // In optical density, the line through the panels continued at a fifth of its slope.
+        constexpr double kLn10 = 2.302585092994045684;
+        double l0[kMaxBands], l1[kMaxBands], t[kMaxBands];
+        detail::LogBands(y0, l0, bands);
+        detail::LogBands(y1, l1, bands);
+        for (int b = 0; b < bands; ++b) {
+          const double d0 = -l0[b] / kLn10, d1 = -l1[b] / kLn10;
+          const double density = d1 + 0.2 * (d1 - d0) / (c1 - c0) * (c - c1);
+          t[b] = -density * kLn10;
+        }
+        detail::ExpBands(t, curve.data(), bands);
+      } else {
+        for (int b = 0; b < bands; ++b) curve[b] = y1[b];
+      }
+    } else if (c0 == 0.0) {
+      for (int b = 0; b < bands; ++b) curve[b] = y1[b] - 0.001 * (c - c1);
+    } else {
+      for (int b = 0; b < bands; ++b) curve[b] = (y0[b] + y1[b]) / 2.0 + (y1[b] - y0[b]) / (c1 - c0) * (c - m);
+    }
+  } else if (category == 0 || category == 1) {
+    for (int b = 0; b < bands; ++b) curve[b] = 1.0;  // no table to read: a layer that hides nothing
+  }
+  for (int b = 0; b < bands; ++b) {
+    if (curve[b] < 0.0) curve[b] = 0.0;
+    if (curve[b] > 1.0) curve[b] = 1.0;
+  }
+}
+
+void ColorantTransmissionPowerCurve(core::Spectrum31& curve, int colorant, int geometry, double c, int category,
+                                    int background) {
+  Panels p;
+  if (!SelectPanels(colorant, geometry, category, background, &p)) return;
+  const int bands = OpticsBandCount();
+  const double c0 = p.c0, c1 = p.c1;
+  for (int b = 0; b < bands; ++b) {
+    const double y0 = (*p.y0)[b], y1 = (*p.y1)[b];
+    if (c0 == 0.0) {
+      curve[b] = c < c1 ? 1.0 + (y1 - 1.0) * std::pow(c / c1, 0.1) : y1;
+      continue;
+    }
+    const double h0 = std::fmax(1.0 - y0, 0.00001);
+    const double h1 = std::fmax(1.0 - y1, 0.00001);
+    const double q = std::log(h0 / h1) / std::log(c0 / c1);
+    double v = 1.0 - h0 / std::pow(c0, q) * std::pow(c, q);
+    if (v < 0.01) v = 0.01;
+    if (v > 0.99) v = 0.99;
+    curve[b] = v;
+  }
+}
+
+}  // namespace engine

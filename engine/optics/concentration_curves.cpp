@@ -1,0 +1,408 @@
+#include "engine/optics/concentration_curves.h"
+
+#include <cmath>
+
+#include "core/data/colorant_tables.h"
+#include "engine/optics/band_kernels.h"
+#include "engine/optics/level_curves.h"
+#include "engine/optics/level_schemes.h"
+#include "engine/optics/optical_tables.h"
+
+namespace engine {
+
+namespace {
+
+using detail::LevelSet;
+
+bool ValidColorant(int colorant) { return colorant >= 0 && colorant < core::kColorantSlots; }
+bool ValidGeometry(int geometry) { return geometry >= 0 && geometry < kMaxGeometries; }
+
+void ClearCurves(core::Spectrum31& a, core::Spectrum31& b) {
+  const int bands = OpticsBandCount();
+  for (int i = 0; i < bands; ++i) a[i] = 0.0, b[i] = 0.0;
+}
+
+// The Kubelka formula over the white substrate gw: S·X and K·X of a film with R-infinity r
+// and optical density d; false (and 0, 0) when the band has no solution.
+// ln 0.1 of the double 0.1: exp(d ln 0.1) is 0.1 raised to d.
+const double kLogTenth = std::log(0.1);
+
+inline bool KubelkaStep(double r, double d, double gw, double* sx, double* kx) {
+  const double t = std::exp(d * kLogTenth);
+  const double rw = (1.0 - t) * r + t * gw;
+  const double denominator = (r - rw) * (1.0 / r - gw);
+  const double ratio = (r - gw) * (1.0 / r - rw) / denominator;
+  if (denominator == 0.0 || !(ratio > 0.0)) {
+    *sx = 0.0;
+    *kx = 0.0;
+    return false;
+  }
+  *sx = std::log(ratio) / (1.0 / r - r);
+  *kx = *sx * (1.0 - r) * (1.0 - r) / (2.0 * r);
+  return true;
+}
+
+// A value above the top level grows with the 0.4th power of its ratio to the top level's.
+inline double Compress(double value, double top) {
+  const double q = value / top;
+  return q > 0.0 ? top * std::pow(q, 0.4) : 0.0;
+}
+
+}  // namespace
+
+detail::ColorantCurvePlan detail::PlanColorantCurves(int colorant, double c, int selector, bool quarter) {
+  ColorantCurvePlan plan;
+  if (!ValidColorant(colorant) || (selector != 0 && selector != 1)) return plan;
+  plan.colorant = colorant;
+  plan.selector = selector;
+  plan.quarter = quarter;
+  const double* l = selector == 0 ? core::ClLevelConc[colorant] : core::FfLevelConc[colorant];
+  plan.levels = MakeLevelSet(l[0], l[1], l[2]);
+  const LevelSet& levels = plan.levels;
+  double top = levels.L0;
+  if (levels.L1 != 0.0 && levels.L2 == 0.0) top = levels.L1;
+  if (levels.L1 != 0.0 && levels.L2 != 0.0) top = levels.L2;
+  if (levels.L0 == 0.0) top = 100.0;
+  plan.at = MakeLogPosition(levels, c);
+  plan.top = MakeLogPosition(levels, top);
+  return plan;
+}
+
+void detail::ColorantCurvesFromPlan(const ColorantCurvePlan& plan, int geometry, core::Spectrum31& sx,
+                                    core::Spectrum31& kx) {
+  if (plan.colorant < 0 || !ValidGeometry(geometry)) {
+    ClearCurves(sx, kx);
+    return;
+  }
+  const int colorant = plan.colorant, selector = plan.selector;
+  const core::AngleSpectra* ri = selector == 0 ? AbsorptionRInfinityTable[colorant] : FlopControlRInfinityTable[colorant];
+  const core::AngleSpectra* de = selector == 0 ? AbsorptionDensityTable[colorant] : FlopControlDensityTable[colorant];
+  const int bands = OpticsBandCount();
+  // The bands in vector lanes; the spare lane repeats the last band.
+  alignas(64) double lanes[7][detail::kLanes];
+  const core::Spectrum31* rows[7] = {&ri[0][geometry], &ri[1][geometry], &ri[2][geometry], &de[0][geometry],
+                                     &de[1][geometry], &de[2][geometry], &core::StdSubstrateSpectraW[geometry]};
+  for (int row = 0; row < 7; ++row) {
+    for (int b = 0; b < kMaxBands; ++b) lanes[row][b] = (*rows[row])[b];
+    lanes[row][kMaxBands] = (*rows[row])[kMaxBands - 1];
+  }
+  alignas(64) double s_lanes[detail::kLanes], k_lanes[detail::kLanes];
+  detail::KubelkaCurveLanes(plan.levels, selector, plan.at, plan.top, lanes[0], lanes[1], lanes[2], lanes[3],
+                            lanes[4], lanes[5], lanes[6], s_lanes, k_lanes);
+  for (int b = 0; b < bands; ++b) {
+    sx[b] = s_lanes[b];
+    kx[b] = k_lanes[b];
+  }
+  // A first band without solution is extrapolated from its neighbours, tested on S·X only.
+  if (bands >= 3) {
+    if (sx[0] == 0.0 && sx[1] != 0.0 && sx[2] != 0.0) {
+      sx[0] = 2.0 * sx[1] - sx[2];
+      kx[0] = 2.0 * kx[1] - kx[2];
+    }
+    if (sx[0] != 0.0 && sx[1] == 0.0 && sx[2] != 0.0) {
+      sx[1] = (sx[0] + sx[2]) / 2.0;
+      kx[1] = (kx[0] + kx[2]) / 2.0;
+    }
+  }
+  if (plan.quarter) {
+    for (int b = 0; b < bands; ++b) {
+      sx[b] *= 0.25;
+      kx[b] *= 0.25;
+    }
+  }
+}
+
+void ColorantCurvesAtConcentration(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry, double c,
+                                   int selector) {
+  detail::ColorantCurvesFromPlan(detail::PlanColorantCurves(colorant, c, selector, selector == 1), geometry, sx, kx);
+}
+
+void ColorantCurvesAtConcentrationUnscaled(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry,
+                                           double c, int selector) {
+  detail::ColorantCurvesFromPlan(detail::PlanColorantCurves(colorant, c, selector, false), geometry, sx, kx);
+}
+
+void SolidSeriesCurvesAt(core::Spectrum31& s, core::Spectrum31& k, int colorant, int geometry, double c, int kind) {
+  if (kind < 0 || kind > 2) return;
+  if (!ValidColorant(colorant) || !ValidGeometry(geometry)) {
+    ClearCurves(s, k);
+    return;
+  }
+  const core::AngleSpectra* ts = kind == 0   ? SolidScatterTable[colorant]
+                                 : kind == 1 ? SolidScatterOverWhiteTable[colorant]
+                                             : SolidScatterOverBlackTable[colorant];
+  const core::AngleSpectra* tk = kind == 0   ? SolidAbsorbTable[colorant]
+                                 : kind == 1 ? SolidAbsorbOverWhiteTable[colorant]
+                                             : SolidAbsorbOverBlackTable[colorant];
+  const double* conc = core::ClStepShare1[colorant];
+  int top = 0;
+  for (int i = 1; i <= 6; ++i) {
+    if (conc[i] > 0.0 && (top == 0 || conc[i] > conc[top])) top = i;
+  }
+  const int bands = OpticsBandCount();
+  if (top == 0) {
+    ClearCurves(s, k);
+    return;
+  }
+  double percent[7] = {};
+  for (int i = 1; i <= top; ++i) percent[i] = conc[i] / conc[top] * 100.0;
+  const double p = c / conc[top] * 100.0;
+  auto copy_level = [&](int level) {
+    for (int b = 0; b < bands; ++b) {
+      s[b] = ts[level][geometry][b];
+      k[b] = tk[level][geometry][b];
+    }
+  };
+  if (p <= percent[1]) {
+    copy_level(1);
+    return;
+  }
+  // The nodes are levels 1..top-1; the top level only sets the percent scale.
+  if (top == 1 || p > percent[top - 1]) {
+    copy_level(top - 1);
+    return;
+  }
+  for (int i = 1; i <= top - 2; ++i) {
+    if (percent[i] < p && p <= percent[i + 1]) {
+      const double u = (p - percent[i]) / (percent[i + 1] - percent[i]);
+      for (int b = 0; b < bands; ++b) {
+        s[b] = ts[i][geometry][b] + (ts[i + 1][geometry][b] - ts[i][geometry][b]) * u;
+        k[b] = tk[i][geometry][b] + (tk[i + 1][geometry][b] - tk[i][geometry][b]) * u;
+      }
+      return;
+    }
+  }
+}
+
+void PearlCurvesAtConcentration(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry, double c,
+                                int category) {
+  if (category != 1 || !ValidColorant(colorant) || !ValidGeometry(geometry)) {
+    ClearCurves(sx, kx);
+    return;
+  }
+  const double lp0 = core::EpEbConc[colorant][0] / 100.0;
+  const double lp1 = core::EpEbConc[colorant][2] / 100.0;
+  const double x = c / 100.0;
+  const double log_levels = std::log(lp0 / lp1);
+  const int bands = OpticsBandCount();
+  auto power_law = [&](double v0, double v1) {
+    if (v1 == 0.0) return 0.0;
+    const double q = std::log(v0 / v1) / log_levels;
+    return v0 * std::pow(x / lp0, q);
+  };
+  for (int b = 0; b < bands; ++b) {
+    sx[b] = power_law(PearlScatterTable[colorant][0][geometry][b], PearlScatterTable[colorant][1][geometry][b]);
+    kx[b] = power_law(PearlAbsorbTable[colorant][0][geometry][b], PearlAbsorbTable[colorant][1][geometry][b]);
+  }
+}
+
+double ColorantConstantAtBandTwoLevel(int colorant, int geometry, int band, double c, int selector) {
+  if (!ValidColorant(colorant) || !ValidGeometry(geometry) || band < 0 || band >= kMaxBands ||
+      (selector != 0 && selector != 1)) {
+    return 0.0;
+  }
+  const double* l = selector == 0 ? core::ClLevelConc[colorant] : core::FfLevelConc[colorant];
+  const double l0 = l[0], l1 = l[1];
+  const core::AngleSpectra* ri = selector == 0 ? AbsorptionRInfinityTable[colorant] : FlopControlRInfinityTable[colorant];
+  const double y0 = ri[0][geometry][band], y1 = ri[1][geometry][band];
+  double v = 10.0 * core::ClLevelConc[colorant][0];
+  if (v > 80.0) v = 100.0;
+  if (core::ClLevelConc[colorant][1] > v) v = core::ClLevelConc[colorant][1];
+  if (l1 == 0.0) return y0;
+  const double m = (y0 + y1) / 2.0;
+  const double a = 0.2 * y0 + 0.8 * m;
+  const double b = 0.2 * y1 + 0.8 * m;
+  const double k = (a - b) / ((l0 - v) * (l0 - v) - (l1 - v) * (l1 - v));
+  return a - k * (l0 - v) * (l0 - v) + k * (c - v) * (c - v);
+}
+
+double ColorantAbsorbanceAtBandTwoLevel(int colorant, int geometry, int band, double c, int selector) {
+  if (!ValidColorant(colorant) || !ValidGeometry(geometry) || band < 0 || band >= kMaxBands ||
+      (selector != 0 && selector != 1)) {
+    return 0.0;
+  }
+  const double* l = selector == 0 ? core::ClLevelConc[colorant] : core::FfLevelConc[colorant];
+  const double l0 = l[0], l1 = l[1];
+  const core::AngleSpectra* de = selector == 0 ? AbsorptionDensityTable[colorant] : FlopControlDensityTable[colorant];
+  const double y0 = de[0][geometry][band], y1 = de[1][geometry][band];
+  double r;
+  if (l1 == 0.0) {
+    r = y0 * c / l0;
+  } else {
+    const double slope = ((y0 + y1) / 2.0) / ((l0 + l1) / 2.0);
+    const double a = 0.3 * y0 + 0.7 * slope * l0;
+    const double b = 0.3 * y1 + 0.7 * slope * l1;
+    const double q = std::log(b / a) / std::log(l1 / l0);
+    r = (a > 0.0 && b > 0.0) ? a / std::pow(l0, q) * std::pow(c, q) : slope * c;
+  }
+  return r > 15.0 ? 15.0 : r;
+}
+
+void ColorantCurvesAtConcentrationProfile(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry,
+                                          double c, const core::Spectrum31& profile, int selector) {
+  if (!ValidColorant(colorant) || !ValidGeometry(geometry) || (selector != 0 && selector != 1)) {
+    ClearCurves(sx, kx);
+    return;
+  }
+  const int bands = OpticsBandCount();
+  for (int b = 0; b < bands; ++b) {
+    const double cb = c * profile[b];
+    KubelkaStep(ColorantConstantAtBandTwoLevel(colorant, geometry, b, cb, selector),
+                ColorantAbsorbanceAtBandTwoLevel(colorant, geometry, b, cb, selector),
+                core::StdSubstrateSpectraW[geometry][b], &sx[b], &kx[b]);
+  }
+}
+
+void ColorantCurvesByLevels(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry, double c,
+                            int selector) {
+  if (!ValidColorant(colorant) || !ValidGeometry(geometry) || (selector != 0 && selector != 1)) {
+    ClearCurves(sx, kx);
+    return;
+  }
+  const double* l = selector == 0 ? core::ClLevelConc[colorant] : core::FfLevelConc[colorant];
+  const double l0 = l[0], l1 = l[1], l2 = selector == 1 ? 0.0 : l[2];
+  const core::AngleSpectra* ts = selector == 0 ? AbsorptionScatterTable[colorant] : FlopControlScatterTable[colorant];
+  const core::AngleSpectra* tk = selector == 0 ? AbsorptionAbsorbTable[colorant] : FlopControlAbsorbTable[colorant];
+  const double scale = c / 100.0 * (selector == 1 ? 0.25 : 1.0);
+  const int bands = OpticsBandCount();
+  auto value = [&](const core::AngleSpectra* t, int b) {
+    const double y0 = t[0][geometry][b], y1 = t[1][geometry][b], y2 = t[2][geometry][b];
+    if (l1 == 0.0 || c < l0) return y0;
+    if (c < l1) return detail::Line(l0, y0, l1, y1, c);
+    if (l2 == 0.0) return y1;
+    if (c < l2) return detail::Line(l1, y1, l2, y2, c);
+    return y2;
+  };
+  for (int b = 0; b < bands; ++b) {
+    sx[b] = value(ts, b) * scale;
+    kx[b] = value(tk, b) * scale;
+  }
+}
+
+void ColorantCurvesAtConcentrationSmooth(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry,
+                                         double c, int selector) {
+  if (!ValidColorant(colorant) || !ValidGeometry(geometry) || (selector != 0 && selector != 1)) {
+    ClearCurves(sx, kx);
+    return;
+  }
+  const double l1 = (selector == 0 ? core::ClLevelConc[colorant] : core::FfLevelConc[colorant])[1];
+  core::Spectrum31 r{}, d{}, rt{}, dt{};
+  ColorantConstantCurve(r, colorant, geometry, c, selector);
+  ColorantAbsorbanceCurve(d, colorant, geometry, c, selector);
+  const bool above = l1 != 0.0 && c > l1;
+  if (above) {
+    ColorantConstantCurve(rt, colorant, geometry, l1, selector);
+    ColorantAbsorbanceCurve(dt, colorant, geometry, l1, selector);
+  }
+  const int bands = OpticsBandCount();
+  for (int b = 0; b < bands; ++b) {
+    const double gw = core::StdSubstrateSpectraW[geometry][b];
+    double s, k;
+    if (!KubelkaStep(r[b], d[b], gw, &s, &k)) {
+      sx[b] = 0.0, kx[b] = 0.0;
+      continue;
+    }
+    if (above) {
+      double st, kt;
+      if (KubelkaStep(rt[b], dt[b], gw, &st, &kt)) {
+        s = Compress(s, st);
+        k = Compress(k, kt);
+      } else {
+        s = 0.0, k = 0.0;
+      }
+    }
+    sx[b] = s;
+    kx[b] = k;
+  }
+}
+
+void ClearLayerMixCurves(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry, double c, double d,
+                         int mode) {
+  if (!ValidColorant(colorant) || !ValidGeometry(geometry) || mode < 0 || mode > 2) return;
+  const int bands = OpticsBandCount();
+  const double l0 = core::ClLevelConc[colorant][0];
+  const double l1 = core::ClLevelConc[colorant][1];
+  const core::Spectrum31& clear_s = ClearLayerScatterTable[geometry];
+  const core::Spectrum31& clear_k = ClearLayerAbsorbTable[geometry];
+  if (mode == 2) {
+    for (int b = 0; b < bands; ++b) {
+      sx[b] = c / 100.0 * AbsorptionScatterTable[colorant][0][geometry][b] + (1.0 - c / 100.0) * clear_s[b];
+      kx[b] = c / 100.0 * AbsorptionAbsorbTable[colorant][0][geometry][b] + (1.0 - c / 100.0) * clear_k[b];
+    }
+    return;
+  }
+  if (mode == 1) {
+    auto value = [&](const core::AngleSpectra* t, int b) {
+      const double y0 = t[0][geometry][b] * l0 / 100.0;
+      const double y1 = t[1][geometry][b] * l1 / 100.0;
+      double v = c < l0 ? y0 * c / l0 : detail::Line(l0, y0, l1, y1, c);
+      if (0.98 * y0 / l0 > (y1 - y0) / (l1 - l0)) {
+        // Saturating colorants follow the hyperbola through the origin and both levels.
+        const double c0 = (y1 - y0) * l0 * l1 / (y1 * l0 - y0 * l1);
+        const double bh = y0 / (1.0 / (l0 - c0) + 1.0 / c0);
+        const double h = bh / c0 + bh / (c - c0);
+        v = 0.4 * h + 0.6 * v;
+      }
+      if (c > l1) v *= 1.0 - 0.2 * (c - l1) / (3.0 * l1);
+      return v;
+    };
+    for (int b = 0; b < bands; ++b) {
+      sx[b] = value(AbsorptionScatterTable[colorant], b);
+      kx[b] = value(AbsorptionAbsorbTable[colorant], b);
+    }
+    return;
+  }
+  // Mode 0: the hyperbola through (0, C), (L0, V0) and (L1, V1) of the solid constants,
+  // read at the mixture concentration d, gives the colorant's own value.
+  auto mix_curve = [&](core::Spectrum31& out, const core::Spectrum31& clear, const core::AngleSpectra* solid) {
+    double shift = 0.0;
+    for (int b = 0; b < bands; ++b) shift = b == 0 ? clear[b] : std::fmin(shift, clear[b]);
+    if (shift > 0.0) shift = 0.0;
+    for (int b = 0; b < bands; ++b) {
+      const double v0 = solid[0][geometry][b], v1 = solid[1][geometry][b];
+      if (!(v1 > v0)) continue;
+      const double cc = clear[b] + shift, w0 = v0 + shift, w1 = v1 + shift;
+      const double a = (l1 - l0) / l0 * (w0 - cc) / (w1 - w0);
+      const double bh = w1 * a;
+      const double mix = (bh * d + (l1 - d) * cc) / (a * d + l1 - d) - shift;
+      const double own = (mix - (1.0 - d / 100.0) * clear[b]) / (d / 100.0);
+      out[b] = c / 100.0 * own + (1.0 - c / 100.0) * clear[b];
+    }
+  };
+  mix_curve(sx, clear_s, SolidScatterTable[colorant]);
+  mix_curve(kx, clear_k, SolidAbsorbTable[colorant]);
+}
+
+void ColorantCurvesLevelBlend(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry, double c) {
+  if (!ValidColorant(colorant) || !ValidGeometry(geometry)) {
+    ClearCurves(sx, kx);
+    return;
+  }
+  double x = c / 100.0;
+  const double l1 = core::ClLevelConc[colorant][1] / 100.0;
+  if (x > l1) x = l1 * std::pow(x / l1, 0.5);
+  const int bands = OpticsBandCount();
+  for (int b = 0; b < bands; ++b) {
+    sx[b] = x * AbsorptionScatterTable[colorant][1][geometry][b] + (1.0 - x) * AbsorptionScatterTable[colorant][0][geometry][b];
+    kx[b] = x * AbsorptionAbsorbTable[colorant][1][geometry][b] + (1.0 - x) * AbsorptionAbsorbTable[colorant][0][geometry][b];
+  }
+}
+
+void FlopControlCurvesByGeometry(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry, double c) {
+  if (!ValidColorant(colorant) || !ValidGeometry(geometry)) {
+    ClearCurves(sx, kx);
+    return;
+  }
+  static constexpr double kBelow[5] = {0.96, 0.93, 0.92, 0.85, 0.8};
+  static constexpr double kAbove[5] = {0.46, 0.48, 0.53, 0.55, 0.6};
+  double x = c / 100.0;
+  const double level = core::FfLevelConc[colorant][0] / 100.0;
+  if (geometry < 5) x = level * std::pow(x / level, x <= level ? kBelow[geometry] : kAbove[geometry]);
+  const int bands = OpticsBandCount();
+  for (int b = 0; b < bands; ++b) {
+    sx[b] = x * FlopControlScatterTable[colorant][0][geometry][b];
+    kx[b] = x * FlopControlAbsorbTable[colorant][0][geometry][b];
+  }
+}
+
+}  // namespace engine

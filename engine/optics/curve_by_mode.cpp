@@ -1,0 +1,201 @@
+#include "engine/optics/curve_by_mode.h"
+
+#include <cmath>
+
+#include "core/data/colorant_tables.h"
+#include "engine/maths/matrix_inversion.h"
+#include "engine/optics/band_kernels.h"
+#include "engine/optics/optical_tables.h"
+#include "engine/optics/optics_access.h"
+
+namespace engine {
+
+namespace {
+
+struct PanelSet {
+  double c0, c1, c2;
+  double log_c1_c0;      // ln(c1 / c0)
+  double kappa;          // ln(c / c1) / ln(c1 / c0): c's place on the power law's scale
+  double hermite[36];    // inverse of the cubic Hermite matrix on c0..c1
+  bool second_set;       // mode 1
+};
+
+// The parabola y = a c² + b c + y0 through (0, y0) and (c0, y1) with slope m at c0.
+inline double ParabolaFromOrigin(double c, double c0, double y0, double y1, double m) {
+  const double a = (m * c0 - (y1 - y0)) / (c0 * c0);
+  const double b = m - 2.0 * a * c0;
+  return a * c * c + b * c + y0;
+}
+
+// The parabola through (c1, y2) with slope d there that also passes through (c2, y3).
+inline double ParabolaQ(double c, double c1, double c2, double y2, double y3, double d) {
+  const double span = c2 - c1;
+  const double a = (y3 - y2 - d * span) / (span * span);
+  return y2 + d * (c - c1) + a * (c - c1) * (c - c1);
+}
+
+inline double Line(double la, double ya, double lb, double yb, double c) {
+  return ya + (yb - ya) / (lb - la) * (c - la);
+}
+
+enum Shape { kRising, kRisingThenFalling, kDippingThenRising, kFalling };
+
+// The readings of the layer at concentration c over one substrate, band by band: y0 the
+// clear panel, y1..y3 the colorant's panels at c0..c2.
+void PanelCurve(const PanelSet& s, int geometry, double c, const double* y0, const double* y1_in, const double* y2,
+                const double* y3, double* out, int bands) {
+  const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
+  if (c > c2) {
+    for (int b = 0; b < bands; ++b) out[b] = s.second_set ? y3[b] + 0.5 * (y3[b] - y2[b]) / (c2 - c1) * (c - c2) : y3[b];
+    return;
+  }
+  // The geometry with index 1 always takes shape C.
+  const bool forced_c = geometry == 1;
+  Shape shape[kMaxBands];
+  double y1[kMaxBands] = {}, ratio[kMaxBands] = {}, log_ratio[kMaxBands] = {}, scaled[kMaxBands] = {};
+  for (int b = 0; b < bands; ++b) {
+    y1[b] = y1_in[b];
+    if (!forced_c && y1[b] >= y0[b] && y2[b] >= y1[b]) {
+      shape[b] = kRising;
+    } else if (!forced_c && y1[b] >= y0[b] && y1[b] > y2[b]) {
+      shape[b] = kRisingThenFalling;
+    } else if (forced_c || (y0[b] > y1[b] && y2[b] >= y1[b])) {
+      shape[b] = kDippingThenRising;
+    } else {
+      shape[b] = kFalling;
+    }
+    if (shape[b] == kRising && y1[b] == y0[b] && !s.second_set) y1[b] += 0.00001;
+    // The power law P = y0 + k c^p through the first two panels of shapes A and D.
+    const bool power_law = shape[b] == kRising || shape[b] == kFalling;
+    ratio[b] = power_law ? (y2[b] - y0[b]) / (y1[b] - y0[b]) : 1.0;
+  }
+  detail::LogBands(ratio, log_ratio, bands);
+  const bool middle_range = c > c0 && c <= c1;
+  if (middle_range) {
+    for (int b = 0; b < bands; ++b) scaled[b] = log_ratio[b] * s.kappa;
+    detail::ExpBands(scaled, scaled, bands);
+  }
+  for (int b = 0; b < bands; ++b) {
+    const double v0 = y0[b], v1 = y1[b], v2 = y2[b], v3 = y3[b];
+    const double s01 = (v2 - v1) / (c1 - c0);
+    const double s12 = (v3 - v2) / (c2 - c1);
+    double v;
+    if (shape[b] == kRisingThenFalling) {
+      if (c <= c0) {
+        v = ParabolaFromOrigin(c, c0, v0, v1, 0.0);
+      } else if (c <= c1) {
+        const double* h = s.hermite;
+        const double rhs[4] = {v1, v2, 0.0, s12};
+        double a[4];
+        for (int r = 0; r < 4; ++r) a[r] = h[r * 6] * rhs[0] + h[r * 6 + 1] * rhs[1] + h[r * 6 + 2] * rhs[2] + h[r * 6 + 3] * rhs[3];
+        v = a[0] * c * c * c + a[1] * c * c + a[2] * c + a[3];
+      } else {
+        v = Line(c1, v2, c2, v3, c);
+      }
+    } else if (shape[b] == kDippingThenRising) {
+      if (c <= c0) {
+        v = ParabolaFromOrigin(c, c0, v0, v1, s01);
+      } else if (c <= c1) {
+        v = Line(c0, v1, c1, v2, c);
+      } else {
+        v = 0.6 * ParabolaQ(c, c1, c2, v2, v3, s01) + 0.4 * Line(c1, v2, c2, v3, c);
+      }
+    } else {
+      // P(c) = y0 + (y2 - y0)(c / c1)^p, P'(c0) = p (y1 - y0) / c0, P'(c1) = p (y2 - y0) / c1.
+      const double p = log_ratio[b] / s.log_c1_c0;
+      const bool has_law = std::isfinite(p);
+      // Flat readings (y2 = y0) have no power law; a proportional rise stands in for it.
+      const double slope_c0 = has_law ? p * (v1 - v0) / c0 : (v2 - v0) / c1;
+      const double slope_c1 = has_law ? p * (v2 - v0) / c1 : (v2 - v0) / c1;
+      if (c <= c0) {
+        v = ParabolaFromOrigin(c, c0, v0, v1, slope_c0);
+      } else if (c <= c1) {
+        v = has_law ? v0 + (v2 - v0) * scaled[b] : v0 + (v2 - v0) * c / c1;
+      } else {
+        const double blend = shape[b] == kRising ? 0.5 : 0.6;
+        v = blend * ParabolaQ(c, c1, c2, v2, v3, slope_c1) + (1.0 - blend) * Line(c1, v2, c2, v3, c);
+      }
+    }
+    out[b] = v;
+  }
+}
+
+}  // namespace
+
+void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectra& over_background,
+                         core::AngleSpectra& over_white, core::AngleSpectra& over_black,
+                         const core::AngleSpectra& background, int mode) {
+  if (mode != 0 && mode != 1) return;
+  if ((category != 0 && category != 1) || !detail::ValidColorant(colorant)) return;
+  const core::EffectColorantTables& t = core::EffectTables[category];
+  const bool second = mode == 1;
+  const double* conc = second ? t.StepConc[colorant] : t.LevelConc[colorant];
+  const core::AngleSpectra* panel_w = second ? t.StepSpectraW[colorant] : t.LevelSpectraW[colorant];
+  const core::AngleSpectra* panel_b = second ? t.StepSpectraB[colorant] : t.LevelSpectraB[colorant];
+  const int geometries = OpticsGeometryCount();
+  const int bands = OpticsBandCount();
+  const core::AngleSpectra& gw = core::StdSubstrateSpectraW;
+  const core::AngleSpectra& gb = core::StdSubstrateSpectraB;
+
+  if (!second && conc[0] == 0.0) {
+    // No panel: the layer is the clear panel alone.
+    for (int g = 0; g < geometries; ++g) {
+      for (int b = 0; b < bands; ++b) {
+        const double w = core::ReferencePanelSpectraW[g][b], k = core::ReferencePanelSpectraB[g][b];
+        over_white[g][b] = w;
+        over_black[g][b] = k;
+        over_background[g][b] = k + (w - k) * detail::SubstratePosition(background[g][b], gw[g][b], gb[g][b]);
+      }
+    }
+    return;
+  }
+
+  PanelSet s;
+  s.c0 = conc[0], s.c1 = conc[1], s.c2 = conc[2];
+  s.second_set = second;
+  s.log_c1_c0 = std::log(s.c1 / s.c0);
+  s.kappa = std::log(c / s.c1) / s.log_c1_c0;
+  const double c0 = s.c0, c1 = s.c1;
+  const double m[36] = {c0 * c0 * c0, c0 * c0, c0, 1.0, 0, 0,  //
+                        c1 * c1 * c1, c1 * c1, c1, 1.0, 0, 0,  //
+                        3 * c0 * c0, 2 * c0, 1.0, 0.0, 0, 0,   //
+                        3 * c1 * c1, 2 * c1, 1.0, 0.0, 0, 0};
+  for (double& v : s.hermite) v = 0.0;
+  InvertMatrix6(4, m, s.hermite);
+
+  for (int g = 0; g < geometries; ++g) {
+    double over_w[kMaxBands], over_k[kMaxBands];
+    double levels_w[3][kMaxBands], levels_k[3][kMaxBands];
+    for (int l = 0; l < 3; ++l) {
+      for (int b = 0; b < bands; ++b) levels_w[l][b] = panel_w[l][g][b], levels_k[l][b] = panel_b[l][g][b];
+    }
+    PanelCurve(s, g, c, core::ReferencePanelSpectraB[g].data(), levels_k[0], levels_k[1], levels_k[2], over_k, bands);
+    PanelCurve(s, g, c, core::ReferencePanelSpectraW[g].data(), levels_w[0], levels_w[1], levels_w[2], over_w, bands);
+    for (int b = 0; b < bands; ++b) {
+      double w = over_w[b], k = over_k[b];
+      if (k > w) w = k = (w + k) / 2.0;
+      over_white[g][b] = w;
+      over_black[g][b] = k;
+      double v = k + (w - k) * detail::SubstratePosition(background[g][b], gw[g][b], gb[g][b]);
+      if (!second && v <= 0.000001) v = 0.000001;
+      over_background[g][b] = v;
+    }
+  }
+}
+
+void CompressCurvePair(core::Spectrum31& first, core::Spectrum31& second, int selector) {
+  if (selector < 0 || selector > 4) return;
+  static constexpr double kSecond[5] = {0.5, 0.55, 0.55, 0.7, 0.8};
+  static constexpr double kFirst[5] = {1.1, 1.1, 1.05, 1.0, 1.0};
+  const int bands = OpticsBandCount();
+  for (int b = 0; b < bands; ++b) {
+    if (second[b] > 7.0) second[b] = 7.0 * std::pow(second[b] / 7.0, kSecond[selector]);
+    if (first[b] > 0.1) {
+      first[b] = 0.1 * std::pow(first[b] / 0.1, kFirst[selector]);
+    } else if (first[b] < 0.01) {
+      first[b] = 0.01 * std::pow(first[b] / 0.01, 0.9);
+    }
+  }
+}
+
+}  // namespace engine

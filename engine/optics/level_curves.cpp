@@ -1,0 +1,209 @@
+#include "engine/optics/level_curves.h"
+
+#include "core/data/colorant_tables.h"
+#include "engine/maths/matrix_inversion.h"
+#include "engine/optics/level_schemes.h"
+#include "engine/optics/optical_tables.h"
+
+namespace engine {
+
+namespace {
+
+using detail::LevelSet;
+using detail::Line;
+
+bool ValidColorant(int colorant) { return colorant >= 0 && colorant < core::kColorantSlots; }
+bool ValidGeometry(int geometry) { return geometry >= 0 && geometry < kMaxGeometries; }
+
+void ClearCurve(core::Spectrum31& curve) {
+  const int bands = OpticsBandCount();
+  for (int b = 0; b < bands; ++b) curve[b] = 0.0;
+}
+
+// The level concentrations of the R-infinity and density schemes.
+LevelSet SelectorLevels(int colorant, int selector) {
+  const double* l = selector == 0 ? core::ClLevelConc[colorant] : core::FfLevelConc[colorant];
+  return detail::MakeLevelSet(l[0], l[1], l[2]);
+}
+
+const core::AngleSpectra* RInfinityLevels(int colorant, int selector) {
+  return selector == 0 ? AbsorptionRInfinityTable[colorant] : FlopControlRInfinityTable[colorant];
+}
+
+const core::AngleSpectra* DensityLevels(int colorant, int selector) {
+  return selector == 0 ? AbsorptionDensityTable[colorant] : FlopControlDensityTable[colorant];
+}
+
+const double* EffectLevels(int colorant, int category) {
+  return category == 0 ? core::EmLevelConc[colorant] : core::EpLevelConc[colorant];
+}
+
+bool ValidArguments(int colorant, int geometry, int selector) {
+  return ValidColorant(colorant) && ValidGeometry(geometry) && (selector == 0 || selector == 1);
+}
+
+}  // namespace
+
+void ColorantConcentrationCurve(core::Spectrum31& curve, int colorant, int geometry, double c, int category) {
+  if (!ValidArguments(colorant, geometry, category)) {
+    ClearCurve(curve);
+    return;
+  }
+  const double* l = EffectLevels(colorant, category);
+  const double l0 = l[0], l1 = l[1], l2 = l[2];
+  const int bands = OpticsBandCount();
+  for (int b = 0; b < bands; ++b) {
+    double y0, y1, y2;
+    if (category == 0) {
+      y0 = MetallicDensityTable[colorant][0][geometry][b];
+      y1 = MetallicDensityTable[colorant][1][geometry][b];
+      y2 = MetallicDensityTable[colorant][2][geometry][b];
+    } else {
+      y0 = PearlDensityTable[colorant][0][geometry][b];
+      y1 = y0 * l1 / l0;
+      y2 = y0 * l2 / l0;
+    }
+    double v;
+    if (l0 == 0.0) {
+      v = 0.0;  // no calibration level: no density
+    } else if (c < l0) {
+      v = y0 * c / l0;
+    } else if (c < l1) {
+      v = Line(l0, y0, l1, y1, c);
+    } else if (c < l2) {
+      v = Line(l1, y1, l2, y2, c);
+    } else if (l2 > l1) {
+      v = y2 + (y2 - y1) / (l2 - l1) * (c - l2);
+    } else {
+      // Fewer than three distinct levels: the line from the origin through level 0.
+      v = y0 * c / l0;
+    }
+    curve[b] = v;
+  }
+}
+
+double ColorantConstantAtBand(int colorant, int geometry, int band, double c, int selector) {
+  if (!ValidArguments(colorant, geometry, selector) || band < 0 || band >= kMaxBands) return 0.0;
+  const LevelSet s = SelectorLevels(colorant, selector);
+  const core::AngleSpectra* y = RInfinityLevels(colorant, selector);
+  return detail::ConstantScheme(s, y[0][geometry][band], y[1][geometry][band], y[2][geometry][band], c, selector);
+}
+
+void ColorantConstantCurve(core::Spectrum31& curve, int colorant, int geometry, double c, int selector) {
+  if (!ValidArguments(colorant, geometry, selector)) {
+    ClearCurve(curve);
+    return;
+  }
+  const LevelSet s = SelectorLevels(colorant, selector);
+  const core::AngleSpectra* y = RInfinityLevels(colorant, selector);
+  const int bands = OpticsBandCount();
+  for (int b = 0; b < bands; ++b) {
+    curve[b] = detail::ConstantScheme(s, y[0][geometry][b], y[1][geometry][b], y[2][geometry][b], c, selector);
+  }
+}
+
+void ColorantConstantCurveLinear(core::Spectrum31& curve, int colorant, int geometry, double c, int selector) {
+  if (!ValidArguments(colorant, geometry, selector)) {
+    ClearCurve(curve);
+    return;
+  }
+  const LevelSet s = SelectorLevels(colorant, selector);
+  const core::AngleSpectra* y = RInfinityLevels(colorant, selector);
+  const int bands = OpticsBandCount();
+  for (int b = 0; b < bands; ++b) {
+    curve[b] = detail::LinearScheme(s, y[0][geometry][b], y[1][geometry][b], y[2][geometry][b], c);
+  }
+}
+
+double ColorantConstantAtBandQuadratic(int colorant, int geometry, int band, double c, int selector) {
+  if (!ValidArguments(colorant, geometry, selector) || band < 0 || band >= kMaxBands) return 0.0;
+  const LevelSet s = SelectorLevels(colorant, selector);
+  const core::AngleSpectra* y = RInfinityLevels(colorant, selector);
+  const double y0 = y[0][geometry][band], y1 = y[1][geometry][band], y2 = y[2][geometry][band];
+  const double d0 = (s.L0 - s.L2) * (s.L0 - s.L2);
+  const double d1 = (s.L1 - s.L2) * (s.L1 - s.L2);
+  if (c < s.L1) {
+    const double k = (y0 - y1) / (d0 - d1);
+    return k * (c - s.L2) * (c - s.L2) + y0 - k * d0;
+  }
+  const double k = (y1 - y2) / d1;
+  return k * (c - s.L2) * (c - s.L2) + y2;
+}
+
+double ColorantAbsorbanceAtBand(int colorant, int geometry, int band, double c, int selector) {
+  if (!ValidArguments(colorant, geometry, selector) || band < 0 || band >= kMaxBands) return 0.0;
+  const LevelSet s = SelectorLevels(colorant, selector);
+  const core::AngleSpectra* y = DensityLevels(colorant, selector);
+  return detail::DensityScheme(s, y[0][geometry][band], y[1][geometry][band], y[2][geometry][band],
+                               detail::MakeLogPosition(s, c));
+}
+
+void ColorantAbsorbanceCurve(core::Spectrum31& curve, int colorant, int geometry, double c, int selector) {
+  if (!ValidArguments(colorant, geometry, selector)) {
+    ClearCurve(curve);
+    return;
+  }
+  const LevelSet s = SelectorLevels(colorant, selector);
+  const core::AngleSpectra* y = DensityLevels(colorant, selector);
+  const detail::LogPosition at = detail::MakeLogPosition(s, c);
+  const int bands = OpticsBandCount();
+  for (int b = 0; b < bands; ++b) {
+    curve[b] = detail::DensityScheme(s, y[0][geometry][b], y[1][geometry][b], y[2][geometry][b], at);
+  }
+}
+
+void ColorantAbsorbanceCurveLinear(core::Spectrum31& curve, int colorant, int geometry, double c, int selector) {
+  if (!ValidArguments(colorant, geometry, selector)) {
+    ClearCurve(curve);
+    return;
+  }
+  const LevelSet s = SelectorLevels(colorant, selector);
+  const core::AngleSpectra* y = DensityLevels(colorant, selector);
+  const int bands = OpticsBandCount();
+  for (int b = 0; b < bands; ++b) {
+    const double v = detail::LinearScheme(s, y[0][geometry][b], y[1][geometry][b], y[2][geometry][b], c);
+    curve[b] = v > 15.0 ? 15.0 : v;
+  }
+}
+
+double ColorantAbsorbanceAtBandPowerLaw(int colorant, int geometry, int band, double c, int selector) {
+  if (!ValidArguments(colorant, geometry, selector) || band < 0 || band >= kMaxBands) return 0.0;
+  const LevelSet s = SelectorLevels(colorant, selector);
+  const core::AngleSpectra* y = DensityLevels(colorant, selector);
+  const double y0 = y[0][geometry][band], y1 = y[1][geometry][band], y2 = y[2][geometry][band];
+  double r;
+  const detail::LogPosition at = detail::MakeLogPosition(s, c);
+  r = c < s.L1 ? detail::PowerLaw(y0, std::log(y1 / y0), at.k01) : detail::PowerLaw(y1, std::log(y2 / y1), at.k12);
+  return r > 15.0 ? 15.0 : r;
+}
+
+void ColorantQuadraticFit(core::Spectrum31& curve, int colorant, int geometry, double c, int category) {
+  if (!ValidArguments(colorant, geometry, category)) {
+    ClearCurve(curve);
+    return;
+  }
+  const double* l = EffectLevels(colorant, category);
+  const double l0 = l[0], l1 = l[1], l2 = l[2];
+  double m[36] = {l0 * l0, l0, 1.0, 0, 0, 0, l1 * l1, l1, 1.0, 0, 0, 0, l2 * l2, l2, 1.0};
+  double inv[36] = {};
+  InvertMatrix6(3, m, inv);
+  const core::AngleSpectra* y = category == 0 ? MetallicFilmReflectanceTable[colorant] : PearlFilmReflectanceTable[colorant];
+  const int bands = OpticsBandCount();
+  for (int b = 0; b < bands; ++b) {
+    const double y0 = y[0][geometry][b], y1 = y[1][geometry][b], y2 = y[2][geometry][b];
+    double v;
+    if (c >= l0) {
+      const double qa = inv[0] * y0 + inv[1] * y1 + inv[2] * y2;
+      const double qb = inv[6] * y0 + inv[7] * y1 + inv[8] * y2;
+      const double qc = inv[12] * y0 + inv[13] * y1 + inv[14] * y2;
+      v = qa * c * c + qb * c + qc;
+    } else {
+      const double intercept = Line(l0, y0, l1, y1, 0.0);
+      v = intercept < 0.0 ? y0 * c / l0 : Line(l0, y0, l1, y1, c);
+      if (v < 0.001) v = 0.001;
+    }
+    curve[b] = v;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/optics/models/flop_control_factor.h"
+
+#include "core/data/colorant_tables.h"
+#include "engine/optics/models/slot_models.h"
+#include "engine/optics/optics_access.h"
+#include "engine/optics/reference_correction.h"
+
+namespace engine {
+
+namespace {
+
+// The colorant's value at total concentration t, from its level L (the top level) down.
+double ValueAt(int c, int top, double t) {
+  const double* conc = core::FfStepConc[c];
+  const double* v = core::FfStepG[c];
+  const double ct = conc[top], vt = v[top];
+  if (t >= ct) {
+    // A top level at 100 percent leaves no room for the fall toward 100 percent.
+    if (ct >= 100.0) return vt;
+    const double e = ct + (100.0 - ct) / 3.0;
+    if (t < e) return vt + (vt - vt / 4.0) / (ct - e) * (t - ct);
+    return vt / 4.0 + (vt / 4.0 - 0.5) / (e - 100.0) * (t - e);
+  }
+  for (int i = 0; i < top; ++i) {
+    if (conc[i] <= t && t < conc[i + 1]) return v[i] + (v[i + 1] - v[i]) / (conc[i + 1] - conc[i]) * (t - conc[i]);
+  }
+  return 0.0;
+}
+
+}  // namespace
+
+double FlopControlFactorOfSlots(const std::int16_t ids[15], const double amounts[15], const std::uint8_t layers[15],
+                                const std::uint8_t classes[15]) {
+  int colorant[15], top[15];
+  double amount[15];
+  int usable = 0;
+  double total = 0.0;
+  for (int slot = 0; slot < 15; ++slot) {
+    if (layers[slot] != 1 || classes[slot] != 3) continue;
+    const int c = ids[slot];
+    if (!detail::ValidColorant(c) || core::FfStepG[c][0] == 0.0) continue;
+    int level = 6;
+    for (int l = 1; l <= 5; ++l) {
+      if (core::FfStepConc[c][l] != 0.0 && core::FfStepConc[c][l + 1] == 0.0) {
+        level = l;
+        break;
+      }
+    }
+    colorant[usable] = c;
+    top[usable] = level;
+    amount[usable] = amounts[slot];
+    total += amounts[slot];
+    ++usable;
+  }
+  double value = 0.0;
+  for (int r = 0; r < usable; ++r) {
+    const double f = ValueAt(colorant[r], top[r], total);
+    value += total != 0.0 ? f * amount[r] / total : f / usable;
+  }
+  if (ReferenceCorrectionSwitch == 1) value = CorrectFlopFactorByReferences(ids, amounts, layers, classes, value);
+  return value;
+}
+
+double FlopControlFactor(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
+                         const std::int32_t metallic_ids[3], const double metallic_amounts[3],
+                         const std::int32_t pearl_ids[3], const double pearl_amounts[3],
+                         const std::int32_t flop_ids[3], const double flop_amounts[3]) {
+  std::int16_t ids[15];
+  double amounts[15];
+  std::uint8_t layers[15], classes[15];
+  for (int s = 0; s < 15; ++s) ids[s] = -1, amounts[s] = 0.0, layers[s] = 0, classes[s] = 0;
+  const core::WorkRecord* work = detail::CurrentWorkRecord();
+  const int coat = work ? work->CoatType : -1;
+  if (coat == 4 || coat == 5) {
+    int slot = 0;
+    auto add = [&](const std::int32_t* group_ids, const double* group_amounts, int first, int last, int layer,
+                   int colorant_class) {
+      for (int i = first; i <= last; ++i) {
+        if (group_ids[i] == -1) continue;
+        ids[slot] = static_cast<std::int16_t>(group_ids[i]);
+        amounts[slot] = group_amounts[i];
+        layers[slot] = static_cast<std::uint8_t>(layer);
+        classes[slot] = static_cast<std::uint8_t>(colorant_class);
+        ++slot;
+      }
+    };
+    add(absorption_ids, absorption_amounts, 0, 3, 0, 0);
+    add(flop_ids, flop_amounts, 0, 0, 0, 3);
+    add(absorption_ids, absorption_amounts, 4, 5, 1, 0);
+    add(metallic_ids, metallic_amounts, 0, 2, 1, 1);
+    add(pearl_ids, pearl_amounts, 0, 2, 1, 2);
+    add(flop_ids, flop_amounts, 1, 2, 1, 3);
+  } else if (coat == 6 || coat == 7) {
+    CandySlots(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids, pearl_amounts,
+               flop_ids, flop_amounts, ids, amounts, layers, classes);
+  }
+  return FlopControlFactorOfSlots(ids, amounts, layers, classes);
+}
+
+}  // namespace engine

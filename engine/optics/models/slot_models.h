@@ -1,0 +1,40 @@
+#pragma once
+// Predictions of a finish of two layers, a base layer and a top layer over it, from a
+// SlotFormula: 15 slots of colorant id (int16, -1 empty), amount, layer (0 base, 1 top)
+// and class (0 absorption, 1 metallic, 2 pearl, 3 flop control). Slots with another layer
+// or class are skipped; the slots of one layer and class keep their order.
+
+#include <cstdint>
+
+#include "core/data/spectra.h"
+
+namespace engine {
+
+// The multi-layer coat type: both layers by the two-coat kernel, the top over the
+// predicted base; a flop adjuster (kind 7) in the top layer instead reshapes the base's
+// angular course about its value at 33 degrees aspecular.
+void SimulateSlotsReflectance(const std::int16_t ids[15], const double amounts[15], const std::uint8_t layers[15],
+                              const std::uint8_t classes[15], core::AngleSpectra& output,
+                              const core::AngleSpectra& substrate);
+
+// The three-coat variant: the base by the solid kernel, the top by the two-coat kernel
+// with the second panel set.
+void SimulateSlotsReflectanceThreeCoat(const std::int16_t ids[15], const double amounts[15],
+                                       const std::uint8_t layers[15], const std::uint8_t classes[15],
+                                       core::AngleSpectra& output, const core::AngleSpectra& substrate);
+
+// The candy coat types: the grouped formula laid into slots (absorption 1..4, metallic,
+// pearl and flop control 1..2 in the base; absorption 5..6 and flop control 3 on top).
+void SimulateCandyReflectance(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
+                              const std::int32_t metallic_ids[3], const double metallic_amounts[3],
+                              const std::int32_t pearl_ids[3], const double pearl_amounts[3],
+                              const std::int32_t flop_ids[3], const double flop_amounts[3],
+                              core::AngleSpectra& output, const core::AngleSpectra& substrate);
+
+// The candy layout of a grouped formula as slots.
+void CandySlots(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
+                const std::int32_t metallic_ids[3], const double metallic_amounts[3], const std::int32_t pearl_ids[3],
+                const double pearl_amounts[3], const std::int32_t flop_ids[3], const double flop_amounts[3],
+                std::int16_t ids[15], double amounts[15], std::uint8_t layers[15], std::uint8_t classes[15]);
+
+}  // namespace engine

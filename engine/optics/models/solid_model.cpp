@@ -1,0 +1,419 @@
+#include "engine/optics/models/solid_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/data/colorant_tables.h"
+#include "core/data/parameter_file.h"
+#include "core/data/settings_block.h"
+#include "engine/optics/concentration_curves.h"
+#include "engine/optics/km_primitives.h"
+#include "engine/optics/models/model_support.h"
+#include "engine/optics/optical_tables.h"
+#include "engine/optics/optics_access.h"
+#include "engine/optics/reference_correction.h"
+#include "engine/optics/thread_scratch.h"
+
+namespace engine {
+
+namespace {
+
+using detail::kGroupEntries;
+using detail::ValidColorant;
+
+// What the opaque and the transparent model share: substrate, white ratios and amounts.
+struct SolidSetup {
+  core::AngleSpectra sub;          // working substrate
+  core::AngleSpectra ratio_s, ratio_k;  // the white's constants relative to the standard white
+  int count = 0;                   // absorption entries visited
+  bool present[kGroupEntries] = {};
+  int id[kGroupEntries] = {};
+  double raw[kGroupEntries] = {};  // amounts as passed in
+  double conc[kGroupEntries] = {}; // converted amounts
+  double raw_sum = 0.0;
+  double white = 0.0;              // converted white amount
+  double white_raw = 0.0;          // the white's amount as passed in
+  int white_id = -1;               // the white, or the standard white when the entry is empty
+  bool white_given = false;        // the formula names a white
+  int white_reference = -1;        // the series whose level 0 gives the white's constants
+  double total = 0.0;
+};
+
+struct SolidWorkArea {
+  SolidSetup setup;
+  core::AngleSpectra substrate;
+  core::AngleSpectra sw, kw, sb, kb;
+  core::AngleSpectra e1, e2;
+  core::AngleSpectra excess[kGroupEntries];
+  core::Spectrum31 s, k, s1, k1;
+};
+
+// The white's constant relative to the standard white's, from levels 0 and 1; a level
+// whose standard value is 0 gives no ratio, and without either the white counts as standard.
+double WhiteRatio(const core::AngleSpectra* white, const core::AngleSpectra* standard, int g, int b) {
+  double sum = 0.0;
+  int n = 0;
+  for (int l = 0; l < 2; ++l) {
+    if (standard[l][g][b] != 0.0) {
+      sum += white[l][g][b] / standard[l][g][b];
+      ++n;
+    }
+  }
+  return n == 2 ? sum / 2.0 : n == 1 ? sum : 1.0;
+}
+
+void SmoothOverBands(core::Spectrum31& v, int bands) {
+  if (bands < 2) return;
+  core::Spectrum31 old = v;
+  v[0] = (old[0] + old[1]) / 2.0;
+  for (int b = 1; b < bands - 1; ++b) v[b] = (old[b - 1] + old[b] + old[b + 1]) / 3.0;
+  v[bands - 1] = (old[bands - 2] + old[bands - 1]) / 2.0;
+}
+
+// The shared set-up; false when no amount is left (the result is then the working substrate).
+bool PrepareSolid(const std::int32_t* ids, const double* amounts, int count, const std::int32_t* flop_ids,
+                  const double* flop_amounts, const core::AngleSpectra& substrate, SolidSetup& s) {
+  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const core::AngleSpectra& chosen = detail::PredictionBackground(substrate);
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) s.sub[g][b] = chosen[g][b];
+
+  // The white ratios. An empty white, the standard white itself, or no standard
+  // white to compare with, give ratios of 1.
+  const int white_entry = flop_ids[0];
+  const int standard = core::StdTiO2Index;
+  s.white_given = ValidColorant(white_entry);
+  const bool standard_ratios = !s.white_given || white_entry == standard || !ValidColorant(standard);
+  for (int g = 0; g < geometries; ++g) {
+    for (int b = 0; b < bands; ++b) {
+      if (standard_ratios) {
+        s.ratio_s[g][b] = s.ratio_k[g][b] = 1.0;
+      } else {
+        s.ratio_s[g][b] = WhiteRatio(FlopControlScatterTable[white_entry], FlopControlScatterTable[standard], g, b);
+        s.ratio_k[g][b] = WhiteRatio(FlopControlAbsorbTable[white_entry], FlopControlAbsorbTable[standard], g, b);
+      }
+    }
+    SmoothOverBands(s.ratio_s[g], bands);
+    SmoothOverBands(s.ratio_k[g], bands);
+  }
+
+  // Converted amounts.
+  s.count = std::clamp(count, 0, kGroupEntries);
+  s.raw_sum = 0.0;
+  double white_ref = 0.0, total = 0.0;
+  for (int i = 0; i < kGroupEntries; ++i) s.present[i] = false, s.id[i] = -1, s.raw[i] = s.conc[i] = 0.0;
+  for (int i = 0; i < s.count; ++i) {
+    const int id = ids[i];
+    if (!ValidColorant(id)) continue;
+    const double a = amounts[i];
+    double c = a;
+    s.raw_sum += a;
+    const double ratio = core::ContentsRatioTable[core::kAbsorption][id];
+    if (ratio != 0.0) c = c * 100.0 / ratio;
+    const double top = core::ClStepConcMax[id];
+    if (top != 0.0) {
+      c = c * 100.0 / top;
+      white_ref += core::ClStepConc2Base[id] * a;
+    }
+    s.present[i] = true;
+    s.id[i] = id;
+    s.raw[i] = a;
+    s.conc[i] = c;
+    total += c;
+  }
+
+  // The white's amount and the normalisation.
+  if (s.raw_sum != 0.0) {
+    white_ref = white_ref / s.raw_sum;
+  } else {
+    const int first = s.count > 0 && ValidColorant(ids[0]) ? ids[0] : core::StdBlackIndex;
+    white_ref = ValidColorant(first) ? core::ClStepConc2Base[first] : 0.0;
+  }
+  s.white_raw = flop_amounts[0];
+  s.white_id = s.white_given ? white_entry : standard;
+  double w = s.white_raw;
+  if (white_ref != 0.0) w = w * 100.0 / white_ref;
+  total += w;
+  if (total != 100.0 && total != 0.0) {
+    for (int i = 0; i < s.count; ++i) s.conc[i] *= 100.0 / total;
+    w *= 100.0 / total;
+  }
+  if (BaseDataInProgress == 0) {
+    total = 0.0;
+    for (int i = 0; i < s.count; ++i) {
+      if (!s.present[i]) continue;
+      const float f = core::AmountFactorTables[core::kAbsorption][s.id[i]];
+      if (f != 0.0f) s.conc[i] *= f;
+      total += s.conc[i];
+    }
+    if (ValidColorant(s.white_id)) {
+      const float f = core::AmountFactorTables[core::kFlopControl][s.white_id];
+      if (f != 0.0f) w *= f;
+    }
+    total += w;
+    if (total != 0.0) {
+      for (int i = 0; i < s.count; ++i) s.conc[i] *= 100.0 / total;
+      w *= 100.0 / total;
+    }
+  }
+  s.white = w;
+  s.total = total;
+
+  // The white's constants are level 0 of the standard black's series (every series' level 0
+  // is its white reference); without a standard black, the first series of the formula.
+  s.white_reference = ValidColorant(core::StdBlackIndex) ? core::StdBlackIndex : -1;
+  for (int i = 0; i < s.count && s.white_reference < 0; ++i) {
+    if (s.present[i] && core::ClStepShare1[s.id[i]][1] != 0.0) s.white_reference = s.id[i];
+  }
+  return total != 0.0;
+}
+
+// At one geometry: the scattering and absorption sums over white and over black.
+void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
+  const int bands = OpticsBandCount();
+  for (int b = 0; b < bands; ++b) w.sw[g][b] = w.kw[g][b] = w.sb[g][b] = w.kb[g][b] = 0.0;
+  for (int kind = 1; kind <= 2; ++kind) {
+    core::Spectrum31& ss = kind == 1 ? w.sw[g] : w.sb[g];
+    core::Spectrum31& kk = kind == 1 ? w.kw[g] : w.kb[g];
+    for (int i = 0; i < s.count; ++i) {
+      if (!s.present[i]) continue;
+      // Levels that are not increasing leave the curves untouched; they start at 0.
+      for (int b = 0; b < bands; ++b) w.s[b] = w.k[b] = 0.0;
+      SolidSeriesCurvesAt(w.s, w.k, s.id[i], g, s.conc[i], kind);
+      for (int b = 0; b < bands; ++b) {
+        ss[b] += w.s[b] * s.conc[i] / 100.0;
+        kk[b] += w.k[b] * s.conc[i] / 100.0;
+      }
+    }
+    if (s.white_reference >= 0) {
+      const core::Spectrum31& s0 = (kind == 1 ? SolidScatterOverWhiteTable : SolidScatterOverBlackTable)[s.white_reference][0][g];
+      const core::Spectrum31& k0 = (kind == 1 ? SolidAbsorbOverWhiteTable : SolidAbsorbOverBlackTable)[s.white_reference][0][g];
+      for (int b = 0; b < bands; ++b) {
+        ss[b] += s0[b] * s.white * s.ratio_s[g][b] / 100.0;
+        kk[b] += k0[b] * s.white * s.ratio_k[g][b] / 100.0;
+      }
+    }
+  }
+}
+
+// R-infinity of summed constants; a film without scattering reflects nothing.
+inline double SolidRInfinity(double k, double s) { return KubelkaMunkConvert(s != 0.0 ? k / s : 0.0, 1, 0); }
+
+void CopySubstrate(const SolidSetup& s, core::AngleSpectra& result) {
+  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) result[g][b] = s.sub[g][b];
+}
+
+}  // namespace
+
+void ComputeSolidReflectanceOpaque(const std::int32_t* absorption_ids, const double* absorption_amounts,
+                                   int absorption_count, const std::int32_t*, const double*, int, const std::int32_t*,
+                                   const double*, int, const std::int32_t* flop_ids, const double* flop_amounts, int,
+                                   core::AngleSpectra& result, const core::AngleSpectra& substrate) {
+  SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
+  SolidSetup& s = w.setup;
+  if (!PrepareSolid(absorption_ids, absorption_amounts, absorption_count, flop_ids, flop_amounts, substrate, s)) {
+    CopySubstrate(s, result);
+    return;
+  }
+  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  for (int g = 0; g < geometries; ++g) {
+    SolidSums(s, g, w);
+    for (int b = 0; b < bands; ++b) {
+      const double rw = SaundersonCorrectSolid(SolidRInfinity(w.kw[g][b], w.sw[g][b]), g, 1, 1);
+      const double rb = SaundersonCorrectSolid(SolidRInfinity(w.kb[g][b], w.sb[g][b]), g, 1, 1);
+      const double gw = core::StdSubstrateSpectraW[g][b], gb = core::StdSubstrateSpectraB[g][b];
+      result[g][b] = rb + (rw - rb) * detail::SubstratePosition(s.sub[g][b], gw, gb);
+    }
+  }
+}
+
+void ComputeSolidReflectanceTransparent(const std::int32_t* absorption_ids, const double* absorption_amounts,
+                                        int absorption_count, const std::int32_t*, const double*, int,
+                                        const std::int32_t*, const double*, int, const std::int32_t* flop_ids,
+                                        const double* flop_amounts, int, core::AngleSpectra& result,
+                                        const core::AngleSpectra& substrate) {
+  SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
+  SolidSetup& s = w.setup;
+  if (!PrepareSolid(absorption_ids, absorption_amounts, absorption_count, flop_ids, flop_amounts, substrate, s)) {
+    CopySubstrate(s, result);
+    return;
+  }
+  const double raw_total = s.raw_sum + s.white_raw;
+  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const core::AngleSpectra& gw = core::StdSubstrateSpectraW;
+  const core::AngleSpectra& gb = core::StdSubstrateSpectraB;
+
+  // The hiding fraction of the film of the given constants at amount 1 over the substrates.
+  auto film_hiding = [&](int g, core::AngleSpectra& out) {
+    for (int b = 0; b < bands; ++b) {
+      const double sv = w.s1[b] < 0.0 ? 0.0 : w.s1[b];
+      const double kv = w.k1[b] < 0.0 ? 0.0 : w.k1[b];
+      const double u = LayerReflectanceOverBackground(sv, kv, 1.0, gw[g][b]);
+      const double v = LayerReflectanceOverBackground(sv, kv, 1.0, gb[g][b]);
+      double f = 1.0, rc = u;  // substrates that cannot be told apart: the film counts as opaque
+      HidingFractionFromTwoBackgrounds(u, v, gw[g][b], gb[g][b], &f, &rc);
+      out[g][b] = f;
+    }
+  };
+  // The film constants of the mixture at `concentration`, each colorant weighted by `weight(i)`.
+  auto film_constants = [&](int g, double concentration, auto weight, double white_weight, bool with_white) {
+    for (int b = 0; b < bands; ++b) w.s1[b] = w.k1[b] = 0.0;
+    for (int i = 0; i < s.count; ++i) {
+      if (!s.present[i] || s.raw[i] == 0.0) continue;
+      ColorantCurvesAtConcentrationUnscaled(w.s, w.k, s.id[i], g, concentration, 0);
+      const double f = weight(i);
+      for (int b = 0; b < bands; ++b) {
+        w.s1[b] += w.s[b] * f;
+        w.k1[b] += w.k[b] * f;
+      }
+    }
+    if (with_white) {
+      ColorantCurvesAtConcentrationUnscaled(w.s, w.k, s.white_id, g, concentration, 1);
+      for (int b = 0; b < bands; ++b) {
+        w.s1[b] += w.s[b] * white_weight;
+        w.k1[b] += w.k[b] * white_weight;
+      }
+    }
+  };
+
+  for (int g = 0; g < geometries; ++g) {
+    SolidSums(s, g, w);
+    film_constants(
+        g, raw_total, [&](int i) { return s.raw[i] / raw_total; }, s.white_raw / raw_total,
+        s.white_raw > 0.0 && s.white_given);
+    film_hiding(g, w.e1);
+    film_constants(
+        g, s.total, [&](int i) { return s.conc[i] / s.total; }, s.white / s.total, s.white > 0.0 && s.white_given);
+    film_hiding(g, w.e2);
+    for (int b = 0; b < bands; ++b) {
+      const double rw = SolidRInfinity(w.kw[g][b], w.sw[g][b]);
+      const double rb = SolidRInfinity(w.kb[g][b], w.sb[g][b]);
+      double e0 = 1.0, rc = rw;
+      HidingFractionFromTwoBackgrounds(rw, rb, gw[g][b], gb[g][b], &e0, &rc);
+      // The hiding of the normalised film scaled to the film as formulated; a normalised
+      // film that hides nothing gives no scale.
+      double h = w.e2[g][b] != 0.0 ? e0 / w.e2[g][b] * w.e1[g][b] : e0;
+      if (h > 1.0) h = 1.0;
+      const double r_white = SaundersonCorrectSolid(rc * h + (1.0 - h) * gw[g][b], g, 1, 1);
+      const double r_black = SaundersonCorrectSolid(rc * h + (1.0 - h) * gb[g][b], g, 1, 1);
+      result[g][b] = r_black + (r_white - r_black) * detail::SubstratePosition(s.sub[g][b], gw[g][b], gb[g][b]);
+    }
+  }
+}
+
+void AddSolidAngleExcess(const std::int32_t* absorption_ids, const double* absorption_amounts, int absorption_count,
+                         const std::int32_t*, const double*, int, const std::int32_t*, const double*, int,
+                         const std::int32_t* flop_ids, const double*, int, core::AngleSpectra& result,
+                         const core::AngleSpectra& substrate) {
+  SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
+  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const core::AngleSpectra& gw = core::StdSubstrateSpectraW;
+  const core::AngleSpectra& gb = core::StdSubstrateSpectraB;
+  const int count = std::clamp(absorption_count, 0, kGroupEntries);
+
+  // Each colorant's excess, interpolated in its series at its amount as passed in.
+  double sum_a = 0.0;
+  bool has_term[kGroupEntries] = {};
+  for (int i = 0; i < count; ++i) {
+    const int id = absorption_ids[i];
+    if (!ValidColorant(id)) continue;
+    const double a = absorption_amounts[i];
+    sum_a += a;
+    has_term[i] = true;
+    const double* l = core::ClStepShare1[id];
+    int top = 0;
+    while (top < 6 && l[top + 1] != 0.0) ++top;
+    int level = 0;
+    double u = 0.0;
+    for (int j = 0; j < top; ++j) {
+      if (l[j] <= a && a <= l[j + 1]) {
+        level = j;
+        u = l[j + 1] != l[j] ? (a - l[j]) / (l[j + 1] - l[j]) : 0.0;
+        break;
+      }
+    }
+    const int next = level + 1 < 7 ? level + 1 : level;
+    for (int g = 0; g < geometries; ++g) {
+      for (int b = 0; b < bands; ++b) {
+        const double ew0 = SeriesAngleExcessTables[0][id][level][g][b];
+        const double eb0 = SeriesAngleExcessTables[1][id][level][g][b];
+        const double ew = ew0 + u * (SeriesAngleExcessTables[0][id][next][g][b] - ew0);
+        const double eb = eb0 + u * (SeriesAngleExcessTables[1][id][next][g][b] - eb0);
+        const double p = std::clamp(detail::SubstratePosition(substrate[g][b], gw[g][b], gb[g][b]), 0.0, 1.0);
+        const double e = ew * p + (1.0 - p) * eb;
+        w.excess[i][g][b] = e < 0.0 ? 0.0 : e;
+      }
+    }
+  }
+
+  for (int g = 0; g < geometries; ++g) {
+    for (int b = 0; b < bands; ++b) {
+      double add = 0.0;
+      if (sum_a == 0.0) {
+        add = count > 0 && has_term[0] ? w.excess[0][g][b] : 0.0;
+      } else {
+        for (int i = 0; i < count; ++i) {
+          if (has_term[i]) add += w.excess[i][g][b] * absorption_amounts[i] / sum_a;
+        }
+      }
+      result[g][b] += add;
+    }
+  }
+
+  // The first top-coat colorant among flop-control entries 0..2.
+  int top_coat = -1;
+  for (int i = 0; i < 3 && top_coat < 0; ++i) {
+    if (ValidColorant(flop_ids[i]) && core::FfLayerRole[flop_ids[i]] == 2) top_coat = flop_ids[i];
+  }
+  if (top_coat < 0) return;
+  for (int g = 0; g < geometries; ++g) {
+    for (int b = 0; b < bands; ++b) {
+      const double dw = core::FfLevelSpectraW[top_coat][0][g][b] - core::ReferencePanelSpectraW[g][b];
+      const double db = core::FfLevelSpectraB[top_coat][0][g][b] - core::ReferencePanelSpectraB[g][b];
+      double q = db + (dw - db) * detail::SubstratePosition(result[g][b], gw[g][b], gb[g][b]);
+      if (q < 0.0) q = 0.0;
+      result[g][b] += q;
+    }
+  }
+}
+
+void ComputeSolidReflectance(const std::int32_t* absorption_ids, const double* absorption_amounts,
+                             int absorption_count, const std::int32_t* metallic_ids, const double* metallic_amounts,
+                             int metallic_count, const std::int32_t* pearl_ids, const double* pearl_amounts,
+                             int pearl_count, const std::int32_t* flop_ids, const double* flop_amounts, int flop_count,
+                             core::AngleSpectra& result, const core::AngleSpectra& substrate) {
+  SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
+  // The excess step reads the substrate after the model has written the result, which may
+  // share its storage.
+  w.substrate = substrate;
+  const bool transparent = core::SettingsBlock.SolidTransparencySetting == 1 || detail::CurrentDualCondition() != 0;
+  if (transparent) {
+    ComputeSolidReflectanceTransparent(absorption_ids, absorption_amounts, absorption_count, metallic_ids,
+                                       metallic_amounts, metallic_count, pearl_ids, pearl_amounts, pearl_count,
+                                       flop_ids, flop_amounts, flop_count, result, w.substrate);
+  } else {
+    ComputeSolidReflectanceOpaque(absorption_ids, absorption_amounts, absorption_count, metallic_ids,
+                                  metallic_amounts, metallic_count, pearl_ids, pearl_amounts, pearl_count, flop_ids,
+                                  flop_amounts, flop_count, result, w.substrate);
+  }
+  AddSolidAngleExcess(absorption_ids, absorption_amounts, absorption_count, metallic_ids, metallic_amounts,
+                      metallic_count, pearl_ids, pearl_amounts, pearl_count, flop_ids, flop_amounts, flop_count, result,
+                      w.substrate);
+}
+
+void SimulateSolidReflectance(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
+                              const std::int32_t metallic_ids[3], const double metallic_amounts[3],
+                              const std::int32_t pearl_ids[3], const double pearl_amounts[3],
+                              const std::int32_t flop_ids[3], const double flop_amounts[3],
+                              core::AngleSpectra& result, const core::AngleSpectra& substrate) {
+  ComputeSolidReflectance(absorption_ids, absorption_amounts, 6, metallic_ids, metallic_amounts, 0, pearl_ids,
+                          pearl_amounts, 0, flop_ids, flop_amounts, 0, result, substrate);
+  if (ReferenceCorrectionSwitch == 1) {
+    CorrectPredictionByReferences(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids,
+                                  pearl_amounts, flop_ids, flop_amounts, result, substrate, 1);
+  }
+}
+
+}  // namespace engine

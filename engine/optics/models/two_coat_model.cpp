@@ -1,0 +1,374 @@
+#include "engine/optics/models/two_coat_model.h"
+
+#include <cmath>
+
+#include "core/data/colorant_tables.h"
+#include "engine/optics/coefficient_curves.h"
+#include "engine/optics/concentration_curves.h"
+#include "engine/optics/curve_by_mode.h"
+#include "engine/optics/band_kernels.h"
+#include "engine/optics/km_inline.h"
+#include "engine/optics/km_primitives.h"
+#include "engine/optics/level_curves.h"
+#include "engine/optics/models/two_coat_kernel.h"
+#include "engine/optics/optical_tables.h"
+#include "engine/optics/reference_correction.h"
+#include "engine/optics/thread_scratch.h"
+
+namespace engine {
+
+namespace detail {
+
+namespace {
+
+// Group slots of the kernel.
+constexpr int kAbs = 0, kMet = 1, kPrl = 2, kFlop = 3;
+
+struct TwoCoatWorkArea {
+  EffectiveGroup groups[4];
+  core::AngleSpectra s1, k1, ru;          // underlayer constants and reflectance
+  core::AngleSpectra s2, k2, s3, k3;      // top-film constants at the totals and at the own amounts
+  core::AngleSpectra density_sum[3], transmission_sum[3];  // by group kMet, kPrl
+  core::AngleSpectra transmission, hiding, flop_factor;
+  core::AngleSpectra layer[3][kGroupEntries];   // Li of the effect entries over the underlayer
+  core::AngleSpectra entry_hiding[3][kGroupEntries];  // Di of the effect entries
+  core::AngleSpectra unused_white, unused_black;
+  core::Spectrum31 s_own, k_own, s_total, k_total, curve;
+};
+
+// The offset read at r from the straight line through (x0, y0) and (x1, y1); two points
+// at one reflectance give the mean of their offsets.
+inline double LineAt(double x0, double y0, double x1, double y1, double r) {
+  if (x1 == x0) return (y0 + y1) / 2.0;
+  return y0 + (y1 - y0) / (x1 - x0) * (r - x0);
+}
+
+// The measured offset of a top-coat (kind 2) colorant at the predicted reflectance r.
+double TopCoatOffset(int sf, int g, int b, double r) {
+  const double pw = core::ReferencePanelSpectraW[g][b], pb = core::ReferencePanelSpectraB[g][b];
+  const double f0 = core::FfStepSpectraW[sf][0][g][b], f1 = core::FfStepSpectraW[sf][1][g][b];
+  const double dw = core::FfLevelSpectraW[sf][0][g][b] - pw;
+  const double db = core::FfLevelSpectraB[sf][0][g][b] - pb;
+  const double df = f1 - f0;
+  if (f0 >= pw) {
+    if (r >= f0 || r > pw) return LineAt(pw, dw, f0, df, r);
+    return LineAt(pb, db, pw, dw, r);
+  }
+  if (pb < f0) {
+    if (r > f0) return LineAt(f0, df, pw, dw, r);
+    return LineAt(pb, db, f0, df, r);
+  }
+  if (db >= df) {
+    if (r >= pw || r > pb) return LineAt(pb, db, pw, dw, r);
+    return LineAt(f0, df, pb, db, r);
+  }
+  return 0.0;
+}
+
+}  // namespace
+
+void RunTwoCoatKernel(const ColorantGroup& absorption, const ColorantGroup& metallic, const ColorantGroup& pearl,
+                      const ColorantGroup& flop, core::AngleSpectra& result, const core::AngleSpectra& substrate,
+                      int curve_mode, bool flop_needs_effect) {
+  TwoCoatWorkArea& w = ThreadWorkArea<TwoCoatWorkArea>();
+  const int geometries = OpticsGeometryCount();
+  const int bands = OpticsBandCount();
+  const core::AngleSpectra& rg = PredictionBackground(substrate);
+
+  // Effective amounts, and the last top-coat (kind 2) flop-control colorant.
+  MakeEffectiveGroup(absorption, core::kAbsorption, false, &w.groups[kAbs]);
+  MakeEffectiveGroup(metallic, core::kMetallic, false, &w.groups[kMet]);
+  MakeEffectiveGroup(pearl, core::kPearl, false, &w.groups[kPrl]);
+  MakeEffectiveGroup(flop, core::kFlopControl, false, &w.groups[kFlop]);
+  EffectiveGroup& ga = w.groups[kAbs];
+  EffectiveGroup& gf = w.groups[kFlop];
+  int sf = -1;
+  for (int i = 0; i < gf.count; ++i) {
+    if (gf.present[i] && core::FfLayerRole[gf.id[i]] == 2) sf = gf.id[i];
+  }
+
+  // Sums and the effect norm.
+  const double a_sum = ga.sum, m_sum = w.groups[kMet].sum, p_sum = w.groups[kPrl].sum, fl_sum = gf.sum;
+  const double e_sum = m_sum + p_sum;
+  double mn = 0.0, pn = 0.0;
+  for (int i = 0; i < w.groups[kMet].count; ++i) mn += std::pow(w.groups[kMet].amount[i], 1.2);
+  for (int i = 0; i < w.groups[kPrl].count; ++i) pn += std::pow(w.groups[kPrl].amount[i], 1.2);
+  mn = std::pow(mn, 1.0 / 1.2);
+  pn = std::pow(pn, 1.0 / 1.2);
+  const double norm = std::sqrt(mn * mn + pn * pn);
+
+  // Absorption amounts re-weighted toward equal shares; their sum stays A.
+  ReweightAbsorption(&ga);
+
+  // The absorption and flop-control constants, at each entry's own amount
+  // (underlayer and top film) and at the group total (top film).
+  for (int g = 0; g < geometries; ++g) {
+    for (int b = 0; b < bands; ++b) {
+      w.s1[g][b] = w.k1[g][b] = 0.0;
+      w.s2[g][b] = w.k2[g][b] = w.s3[g][b] = w.k3[g][b] = 0.0;
+    }
+  }
+  auto add_constants = [&](const EffectiveGroup& group, int i, double total, int selector) {
+    const double a = group.amount[i];
+    const double share = a / total;
+    const ColorantCurvePlan own = PlanColorantCurves(group.id[i], a, selector, selector == 1);
+    const ColorantCurvePlan at_total = PlanColorantCurves(group.id[i], total, selector, selector == 1);
+    for (int g = 0; g < geometries; ++g) {
+      ColorantCurvesFromPlan(own, g, w.s_own, w.k_own);
+      const core::Spectrum31* st = &w.s_own;
+      const core::Spectrum31* kt = &w.k_own;
+      if (a != total) {
+        ColorantCurvesFromPlan(at_total, g, w.s_total, w.k_total);
+        st = &w.s_total;
+        kt = &w.k_total;
+      }
+      for (int b = 0; b < bands; ++b) {
+        w.s1[g][b] += w.s_own[b];
+        w.k1[g][b] += w.k_own[b];
+        w.s3[g][b] += w.s_own[b];
+        w.k3[g][b] += w.k_own[b];
+        w.s2[g][b] += (*st)[b] * share;
+        w.k2[g][b] += (*kt)[b] * share;
+      }
+    }
+  };
+  if (a_sum != 0.0) {
+    for (int i = 0; i < ga.count; ++i) {
+      if (ga.present[i] && ga.amount[i] != 0.0) add_constants(ga, i, a_sum, 0);
+    }
+  }
+  if (fl_sum != 0.0) {
+    for (int i = 0; i < gf.count; ++i) {
+      if (gf.present[i] && gf.id[i] != sf) add_constants(gf, i, fl_sum, 1);
+    }
+  }
+  const double underlayer_amount = 0.75 * std::sqrt(norm / 100.0);
+  for (int g = 0; g < geometries; ++g) {
+    FilmBands(w.s1[g].data(), w.k1[g].data(), underlayer_amount, rg[g].data(), w.ru[g].data(), bands);
+  }
+
+  // Effect colorants, pearl first, then metallic.
+  for (int group_index : {kPrl, kMet}) {
+    EffectiveGroup& ge = w.groups[group_index];
+    const int category = group_index == kMet ? 0 : 1;
+    core::AngleSpectra& dsum = w.density_sum[group_index];
+    core::AngleSpectra& tsum = w.transmission_sum[group_index];
+    const double empty_transmission = ge.sum != 0.0 ? 0.0 : (e_sum == 0.0 ? 1.0 : 0.0);
+    for (int g = 0; g < geometries; ++g) {
+      for (int b = 0; b < bands; ++b) {
+        dsum[g][b] = 0.0;
+        tsum[g][b] = empty_transmission;
+      }
+    }
+    if (ge.sum == 0.0) continue;
+    for (int i = 0; i < ge.count; ++i) {
+      if (!ge.present[i] || ge.amount[i] == 0.0) continue;
+      // Only the entries before the first empty one form the effect layer.
+      const bool listed = i < ge.list_end;
+      if (listed) {
+        ColorantCurveByMode(category, ge.id[i], norm, w.layer[group_index][i], w.unused_white, w.unused_black, w.ru,
+                            curve_mode);
+      }
+      const double share = ge.amount[i] / e_sum;
+      for (int g = 0; g < geometries; ++g) {
+        ColorantConcentrationCurve(w.curve, ge.id[i], g, e_sum, category);
+        core::Spectrum31& hiding = w.entry_hiding[group_index][i][g];
+        for (int b = 0; b < bands; ++b) {
+          const double d = share * w.curve[b];
+          dsum[g][b] += d;
+          w.curve[b] = d;
+        }
+        TenToMinusBands(w.curve.data(), hiding.data(), bands);
+        for (int b = 0; b < bands; ++b) hiding[b] = 1.0 - hiding[b];
+        ColorantCoefficientCurves(w.curve, ge.id[i], g, e_sum, category, 0);
+        for (int b = 0; b < bands; ++b) tsum[g][b] += w.curve[b] * share;
+      }
+    }
+  }
+
+  // Effect transmission and hiding.
+  const double wp = e_sum != 0.0 ? std::pow(p_sum / e_sum, 0.1) : 1.0;
+  const double wm = e_sum != 0.0 ? std::pow(m_sum / e_sum, 0.1) : 1.0;
+  core::AngleSpectra& rec_hm = PredictionLayerTables[kRecordMetallicHiding];
+  core::AngleSpectra& rec_hp = PredictionLayerTables[kRecordPearlHiding];
+  for (int g = 0; g < geometries; ++g) {
+    core::Spectrum31& effect_density = w.s_own;  // scratch for this geometry
+    for (int b = 0; b < bands; ++b) {
+      effect_density[b] = w.density_sum[kPrl][g][b] * wp + w.density_sum[kMet][g][b] * wm;
+    }
+    TenToMinusBands(effect_density.data(), w.hiding[g].data(), bands);
+    TenToMinusBands(w.density_sum[kMet][g].data(), rec_hm[g].data(), bands);
+    TenToMinusBands(w.density_sum[kPrl][g].data(), rec_hp[g].data(), bands);
+    for (int b = 0; b < bands; ++b) {
+      rec_hm[g][b] = 1.0 - rec_hm[g][b];
+      rec_hp[g][b] = 1.0 - rec_hp[g][b];
+      if (e_sum != 0.0) {
+        w.transmission[g][b] = w.transmission_sum[kPrl][g][b] * wp + w.transmission_sum[kMet][g][b] * wm;
+        w.hiding[g][b] = 1.0 - w.hiding[g][b];
+      } else {
+        w.transmission[g][b] = 1.0;
+        w.hiding[g][b] = 1.0;
+      }
+      PredictionLayerTables[kRecordTransmission][g][b] = w.transmission[g][b];
+      PredictionLayerTables[kRecordOneMinusTransmission][g][b] = 1.0 - w.transmission[g][b];
+    }
+  }
+
+  // The top-film constants.
+  core::AngleSpectra& s_top = PredictionLayerTables[kRecordTopScatter];
+  core::AngleSpectra& k_top = PredictionLayerTables[kRecordTopAbsorb];
+  for (int g = 0; g < geometries; ++g) {
+    for (int b = 0; b < bands; ++b) {
+      s_top[g][b] = 0.85 * w.s2[g][b] + 0.15 * w.s3[g][b];
+      k_top[g][b] = 0.85 * w.k2[g][b] + 0.15 * w.k3[g][b];
+    }
+  }
+
+  // The effect layers and their density-weighted blend.
+  core::AngleSpectra& x_m = PredictionLayerTables[kRecordMetallicLayer];
+  core::AngleSpectra& x_p = PredictionLayerTables[kRecordPearlLayer];
+  core::AngleSpectra& r_e = PredictionLayerTables[kRecordEffectLayer];
+  // The mixed layer of a group's listed entries; a list without density falls back on the
+  // amount-weighted mean, one without amount on the underlayer.
+  auto group_layer = [&](int group_index, int g, int b, double density_weight) {
+    const EffectiveGroup& ge = w.groups[group_index];
+    double ld = 0.0, dd = 0.0, la = 0.0, aa = 0.0;
+    for (int i = 0; i < ge.list_end; ++i) {
+      if (ge.amount[i] == 0.0) continue;
+      const double li = w.layer[group_index][i][g][b];
+      const double di = w.entry_hiding[group_index][i][g][b];
+      ld += li * di;
+      dd += di;
+      la += li * ge.amount[i];
+      aa += ge.amount[i];
+    }
+    if (aa == 0.0) return w.ru[g][b];
+    const double by_amount = la / aa;
+    const double by_density = dd != 0.0 ? ld / dd : by_amount;
+    return density_weight * by_density + (1.0 - density_weight) * by_amount;
+  };
+  for (int g = 0; g < geometries; ++g) {
+    for (int b = 0; b < bands; ++b) {
+      x_p[g][b] = p_sum != 0.0 ? group_layer(kPrl, g, b, 0.4) : w.ru[g][b];
+      x_m[g][b] = m_sum != 0.0 ? group_layer(kMet, g, b, 1.0) : w.ru[g][b];
+    }
+  }
+  if (e_sum != 0.0) {
+    for (int g = 0; g < geometries; ++g) {
+      double mm = 0.0, mp = 0.0;
+      for (int b = 0; b < bands; ++b) mm += rec_hm[g][b], mp += rec_hp[g][b];
+      mm /= bands;
+      mp /= bands;
+      for (int b = 0; b < bands; ++b) {
+        rec_hm[g][b] = 0.5 * (rec_hm[g][b] - mm) + mm;
+        rec_hp[g][b] = 0.5 * (rec_hp[g][b] - mp) + mp;
+        // Layers that hide nothing leave the underlayer in view.
+        r_e[g][b] = (mp + mm) != 0.0 ? (x_p[g][b] * mp + x_m[g][b] * mm) / (mp + mm) : w.ru[g][b];
+      }
+    }
+  } else {
+    for (int g = 0; g < geometries; ++g) {
+      for (int b = 0; b < bands; ++b) {
+        result[g][b] = w.ru[g][b];  // R_e, kept in the result until the flop-control factor
+        x_m[g][b] = x_p[g][b] = r_e[g][b] = 0.0;
+      }
+    }
+  }
+
+  // The flop-control factor. It applies only when a flop-control colorant actually
+  // contributed a coefficient, so a fitted coefficient of exactly 0 cannot switch it off.
+  core::AngleSpectra& f = w.flop_factor;
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) f[g][b] = 0.0;
+  bool contributed = false;
+  if (fl_sum != 0.0 && !(flop_needs_effect && e_sum == 0.0)) {
+    for (int i = 0; i < gf.count; ++i) {
+      if (!gf.present[i] || gf.id[i] == sf) continue;
+      const int id = gf.id[i];
+      int level;
+      double q;
+      if (!FlopLevelSegment(core::FfStepConc[id], fl_sum, &level, &q)) continue;
+      contributed = true;
+      const double share = gf.amount[i] / fl_sum;
+      const core::AngleSpectra& v0 = FlopFitCoefficientTable[id][level];
+      const core::AngleSpectra& v1 = FlopFitCoefficientTable[id][level + 1];
+      for (int g = 0; g < geometries; ++g) {
+        for (int b = 0; b < bands; ++b) f[g][b] += (v0[g][b] + q * (v1[g][b] - v0[g][b])) * share;
+      }
+    }
+  }
+  core::AngleSpectra& rec_f = PredictionLayerTables[kRecordFlopFactor];
+  for (int g = 0; g < geometries; ++g) {
+    if (contributed) TenToMinusBands(f[g].data(), f[g].data(), bands);
+    for (int b = 0; b < bands; ++b) {
+      double v = contributed ? f[g][b] : 1.0;  // 10^-0 without a contribution
+      if (v < 0.01) v = 0.01;
+      f[g][b] = v;
+      rec_f[g][b] = v;
+    }
+  }
+  if (e_sum != 0.0) {
+    for (int g = 0; g < geometries; ++g)
+      for (int b = 0; b < bands; ++b) result[g][b] = r_e[g][b];
+  }
+  if (contributed) {
+    for (int g = 0; g < geometries; ++g) {
+      core::Spectrum31& hiding_power = w.s_own;  // scratch for this geometry
+      PowerBands(w.hiding[g].data(), 0.7, hiding_power.data(), bands);
+      for (int b = 0; b < bands; ++b) result[g][b] *= (f[g][b] - 1.0) * hiding_power[b] + 1.0;
+    }
+    for (int g = 2; g <= geometries - 2; ++g) {
+      for (int b = 0; b < bands; ++b) {
+        if (result[g + 1][b] > result[g][b]) result[g + 1][b] = result[g][b];
+      }
+    }
+  }
+
+  // The top film, of the effect transmission's amount, and the surface.
+  for (int g = 0; g < geometries; ++g) {
+    for (int b = 0; b < bands; ++b) {
+      w.s_own[b] = s_top[g][b] < 0.0 ? 0.0 : s_top[g][b];
+      w.k_own[b] = k_top[g][b] < 0.0 ? 0.0 : k_top[g][b];
+    }
+    FilmBandsByAmount(w.s_own.data(), w.k_own.data(), w.transmission[g].data(), result[g].data(), result[g].data(),
+                      bands);
+    double k1, k2;
+    SurfaceFactors(g, &k1, &k2);
+    for (int b = 0; b < bands; ++b) result[g][b] = SaundersonAdd(result[g][b], k1, k2);
+  }
+
+  // The measured offset of the top-coat colorant.
+  if (sf != -1) {
+    for (int g = 0; g < geometries; ++g) {
+      for (int b = 0; b < bands; ++b) result[g][b] += TopCoatOffset(sf, g, b, result[g][b]);
+    }
+  }
+}
+
+}  // namespace detail
+
+void ComputeTwoCoatReflectance(const std::int32_t* absorption_ids, const double* absorption_amounts,
+                               int absorption_count, const std::int32_t* metallic_ids,
+                               const double* metallic_amounts, int metallic_count, const std::int32_t* pearl_ids,
+                               const double* pearl_amounts, int pearl_count, const std::int32_t* flop_ids,
+                               const double* flop_amounts, int flop_count, core::AngleSpectra& result,
+                               const core::AngleSpectra& substrate, int curve_mode) {
+  detail::RunTwoCoatKernel({absorption_ids, absorption_amounts, absorption_count},
+                           {metallic_ids, metallic_amounts, metallic_count}, {pearl_ids, pearl_amounts, pearl_count},
+                           {flop_ids, flop_amounts, flop_count}, result, substrate, curve_mode, false);
+}
+
+void SimulateTwoCoatReflectance(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
+                                const std::int32_t metallic_ids[3], const double metallic_amounts[3],
+                                const std::int32_t pearl_ids[3], const double pearl_amounts[3],
+                                const std::int32_t flop_ids[3], const double flop_amounts[3],
+                                core::AngleSpectra& result, const core::AngleSpectra& substrate, int curve_mode) {
+  ComputeTwoCoatReflectance(absorption_ids, absorption_amounts, 6, metallic_ids, metallic_amounts, 3, pearl_ids,
+                            pearl_amounts, 3, flop_ids, flop_amounts, 3, result, substrate, curve_mode);
+  if (ReferenceCorrectionSwitch == 1) {
+    CorrectPredictionByReferences(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids,
+                                  pearl_amounts, flop_ids, flop_amounts, result, substrate, 0);
+  }
+}
+
+}  // namespace engine

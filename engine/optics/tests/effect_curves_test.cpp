@@ -1,0 +1,163 @@
+#include "engine/optics/curve_by_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/optics/effect_layer_curves.h"
+#include "engine/optics/level_curves.h"
+#include "engine/optics/tests/optics_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::OpticsTest;
+
+class CurveByModeTest : public OpticsTest {
+ protected:
+  static constexpr int kId = 30;
+  // Panels at 2, 5 and 10 percent with the given readings at every band, over white and over
+  // black alike, at geometries 0 and 1 (the clear panel stands for concentration 0).
+  static void SetPanels(double y0, double y1, double y2, double y3) {
+    core::EffectColorantTables& t = core::EffectTables[0];
+    t.LevelConc[kId][0] = 2, t.LevelConc[kId][1] = 5, t.LevelConc[kId][2] = 10;
+    for (int g = 0; g < 10; ++g) {
+      core::ReferencePanelSpectraW[g].fill(y0);
+      core::ReferencePanelSpectraB[g].fill(y0);
+      for (int l = 0; l < 3; ++l) {
+        const double v = l == 0 ? y1 : l == 1 ? y2 : y3;
+        t.LevelSpectraW[kId][l][g].fill(v), t.LevelSpectraB[kId][l][g].fill(v);
+        t.StepSpectraW[kId][l][g].fill(v), t.StepSpectraB[kId][l][g].fill(v);
+      }
+      t.StepConc[kId][0] = 2, t.StepConc[kId][1] = 5, t.StepConc[kId][2] = 10;
+    }
+  }
+  double At(double c, int g, int mode = 0) {
+    core::AngleSpectra bg = testing::Filled(0.5), w{}, k{}, over{};
+    ColorantCurveByMode(0, kId, c, over, w, k, bg, mode);
+    return w[g][4];
+  }
+};
+
+TEST_F(CurveByModeTest, EveryShapePassesItsPanels) {
+  // A rising, B rising then falling, C dipping then rising, D falling.
+  const double shapes[][4] = {{0.2, 0.4, 0.6, 0.7}, {0.2, 0.6, 0.5, 0.3}, {0.5, 0.3, 0.4, 0.6}, {0.7, 0.5, 0.3, 0.2}};
+  for (const auto& y : shapes) {
+    SetPanels(y[0], y[1], y[2], y[3]);
+    for (int g : {0, 1}) {  // geometry 1 always takes shape C
+      EXPECT_NEAR(At(0.0, g), y[0], 1e-12) << y[1] << " g" << g;
+      EXPECT_NEAR(At(2.0, g), y[1], 1e-12);
+      EXPECT_NEAR(At(5.0, g), y[2], 1e-12);
+      EXPECT_NEAR(At(10.0, g), y[3], 1e-12);
+      const double mid = At(7.0, g);
+      EXPECT_TRUE(std::isfinite(mid));
+    }
+  }
+}
+
+TEST_F(CurveByModeTest, ShapesBetweenThePanels) {
+  // Rising: the power law through the first two panels between c0 and c1.
+  SetPanels(0.2, 0.3, 0.5, 0.6);
+  const double p = std::log((0.5 - 0.2) / (0.3 - 0.2)) / std::log(5.0 / 2.0);
+  EXPECT_NEAR(At(3.5, 0), 0.2 + (0.5 - 0.2) * std::pow(3.5 / 5.0, p), 1e-12);
+  // At geometry 1 the same readings take shape C: the straight line.
+  EXPECT_NEAR(At(3.5, 1), 0.3 + (0.5 - 0.3) / 3.0 * 1.5, 1e-12);
+  // Flat readings have no power law but stay flat, not a non-number.
+  SetPanels(0.4, 0.4, 0.4, 0.4);
+  EXPECT_NEAR(At(3.0, 0), 0.4, 1e-4);
+}
+
+TEST_F(CurveByModeTest, ModesAboveTheTopPanelAndTheClearPanelBranch) {
+  SetPanels(0.2, 0.4, 0.6, 0.7);
+  EXPECT_EQ(At(20.0, 0, 0), 0.7);
+  EXPECT_NEAR(At(20.0, 0, 1), 0.7 + 0.5 * 0.1 / 5.0 * 10.0, 1e-12);
+  core::AngleSpectra bg = testing::Filled(0.5), w = testing::Filled(-1), k = testing::Filled(-1), over = testing::Filled(-1);
+  ColorantCurveByMode(0, kId, 5.0, over, w, k, bg, 2);
+  EXPECT_EQ(w[0][0], -1.0);  // another mode does nothing
+  // No first panel: the clear panel over white and black, mixed by the background.
+  core::EffectTables[0].LevelConc[kId][0] = 0.0;
+  for (int g = 0; g < 10; ++g) core::ReferencePanelSpectraW[g].fill(0.8), core::ReferencePanelSpectraB[g].fill(0.1);
+  ColorantCurveByMode(0, kId, 5.0, over, w, k, bg, 0);
+  const double pos = (0.5 - core::StdSubstrateSpectraB[0][0]) / (core::StdSubstrateSpectraW[0][0] - core::StdSubstrateSpectraB[0][0]);
+  EXPECT_EQ(w[0][0], 0.8);
+  EXPECT_EQ(k[0][0], 0.1);
+  EXPECT_NEAR(over[0][0], 0.1 + 0.7 * pos, 1e-12);
+}
+
+TEST_F(CurveByModeTest, BlackAboveWhiteIsAveragedAndTheBackgroundMixIsFloored) {
+  SetPanels(0.2, 0.4, 0.6, 0.7);
+  core::EffectColorantTables& t = core::EffectTables[0];
+  for (int l = 0; l < 3; ++l) t.LevelSpectraB[kId][l][0][6] = 0.9;  // over black reads higher at band 6
+  core::AngleSpectra bg = testing::Filled(0.5), w{}, k{}, over{};
+  ColorantCurveByMode(0, kId, 10.0, over, w, k, bg, 0);
+  EXPECT_EQ(w[0][6], k[0][6]);
+  EXPECT_NEAR(w[0][6], (0.7 + 0.9) / 2.0, 1e-12);
+  // A background far below the black substrate extends the line below 0: floored.
+  for (int l = 0; l < 3; ++l) t.LevelSpectraB[kId][l][0][6] = 0.1;
+  ColorantCurveByMode(0, kId, 10.0, over, w, k, testing::Filled(-50.0), 0);
+  EXPECT_EQ(over[0][6], 0.000001);
+}
+
+class EffectLayerCurvesTest : public OpticsTest {};
+
+TEST_F(EffectLayerCurvesTest, FlopCoefficients) {
+  core::AngleSpectra out{};
+  // Levels 1..4 at 1, 2, 4, 8 percent (fixture): 1 at 0, the level values, flat above.
+  FlopCoefficientCurves(out, testing::kFlop, 0.0);
+  EXPECT_EQ(out[0][0], 1.0);
+  FlopCoefficientCurves(out, testing::kFlop, 2.0);
+  EXPECT_EQ(out[3][5], FlopFitCoefficientTable[testing::kFlop][2][3][5]);
+  FlopCoefficientCurves(out, testing::kFlop, 50.0);
+  EXPECT_EQ(out[3][5], FlopFitCoefficientTable[testing::kFlop][4][3][5]);
+  FlopCoefficientCurves(out, testing::kFlop, 3.0);
+  EXPECT_NEAR(out[3][5], 0.5 * (FlopFitCoefficientTable[testing::kFlop][2][3][5] + FlopFitCoefficientTable[testing::kFlop][3][3][5]), 1e-15);
+  // The white has no flop-control levels: 1 everywhere.
+  FlopCoefficientCurves(out, testing::kWhite, 3.0);
+  EXPECT_EQ(out[4][30], 1.0);
+}
+
+TEST_F(EffectLayerCurvesTest, FlopControlOffsets) {
+  for (int l = 0; l < 3; ++l) FlopControlOffsetTable[testing::kFlop][l][1].fill(0.01 * (l + 1));
+  core::AngleSpectra out{};
+  FlopControlOffsetCurves(out, testing::kFlop, 1.0);  // half of L0 = 2
+  EXPECT_NEAR(out[1][0], 0.005, 1e-15);
+  FlopControlOffsetCurves(out, testing::kFlop, 7.5);
+  EXPECT_NEAR(out[1][0], 0.025, 1e-15);
+  FlopControlOffsetCurves(out, testing::kFlop, 40.0);
+  EXPECT_EQ(out[1][0], 0.03);
+}
+
+TEST_F(EffectLayerCurvesTest, EffectLayerFromDensityAndFilm) {
+  core::AngleSpectra over{}, w{}, k{};
+  const core::AngleSpectra bg = testing::Filled(0.5);
+  // A density of 0 shows the clear panels; a large one shows the film in both.
+  MetallicLayerReflectance(testing::kAluminium, 0.0, over, w, k, bg);
+  EXPECT_NEAR(w[2][3], core::ReferencePanelSpectraW[2][3], 1e-12);
+  EXPECT_NEAR(k[2][3], core::ReferencePanelSpectraB[2][3], 1e-12);
+  MetallicLayerReflectance(testing::kAluminium, 200.0, over, w, k, bg);
+  core::Spectrum31 film{};
+  ColorantQuadraticFit(film, testing::kAluminium, 2, 200.0, 0);
+  EXPECT_NEAR(w[2][3], film[3], 1e-9);
+  EXPECT_NEAR(k[2][3], film[3], 1e-9);
+}
+
+TEST_F(EffectLayerCurvesTest, AngleInterpolationReturnsEachGeometryAtItsAngle) {
+  core::AngleSpectra spectra{};
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) spectra[g][b] = 0.9 / (1.0 + 0.05 * testing::kAspecular[g]) + 0.001 * b;
+  core::Spectrum31 out{};
+  for (int method = 0; method < 3; ++method) {
+    for (int g = 0; g < 5; ++g) {
+      AngleSpectraAtAngle(spectra, testing::kAspecular, out, testing::kAspecular[g], method);
+      EXPECT_NEAR(out[7], spectra[g][7], 1e-9) << method << " " << g;
+    }
+  }
+  AngleSpectraAtAngle(spectra, testing::kAspecular, out, 35.0, 0);
+  EXPECT_NEAR(out[7], 0.5 * (spectra[1][7] + spectra[2][7]), 1e-15);
+  out.fill(-1);
+  AngleSpectraAtAngle(spectra, testing::kAspecular, out, 35.0, 3);
+  EXPECT_EQ(out[7], -1.0);
+}
+
+}  // namespace
+}  // namespace engine

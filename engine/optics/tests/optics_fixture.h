@@ -1,0 +1,20 @@
+#pragma once
+// The optics tests' fixture: the synthetic colorant set in its known state before each
+// test, and every switch and installed service reset after it.
+
+#include <gtest/gtest.h>
+
+#include "engine/optics/tests/synthetic_colorants.h"
+
+namespace engine::testing {
+
+class OpticsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { BuildKnownState(); }
+  void TearDown() override {
+    InstallReferenceWeighing({});
+    ResetSwitches();
+  }
+};
+
+}  // namespace engine::testing

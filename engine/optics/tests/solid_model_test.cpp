@@ -1,0 +1,211 @@
+#include "engine/optics/models/solid_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "engine/optics/km_primitives.h"
+#include "engine/optics/tests/fake_references.h"
+#include "engine/optics/tests/optics_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::Formula;
+using testing::kBlack;
+using testing::kBlue;
+using testing::kWhite;
+using testing::kYellow;
+
+class SolidTest : public testing::OpticsTest {
+ protected:
+  static core::AngleSpectra Predict(const Formula& f, const core::AngleSpectra& substrate) {
+    core::AngleSpectra r = testing::Filled(-1.0);
+    SimulateSolidReflectance(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
+                             f.flop_ids, f.flop_amounts, r, substrate);
+    return r;
+  }
+  static Formula Tint(double blue, double white) {
+    Formula f;
+    f.abs_ids[0] = kBlue, f.abs_amounts[0] = blue;
+    f.flop_ids[0] = kWhite, f.flop_amounts[0] = white;
+    return f;
+  }
+  static void NoExcess() {
+    for (auto& side : SeriesAngleExcessTables)
+      for (auto& colorant : side)
+        for (auto& level : colorant)
+          for (auto& row : level) row.fill(0.0);
+  }
+};
+
+TEST_F(SolidTest, TheStandardWhiteAloneIsLevelZeroOfTheStandardBlacksSeries) {
+  const core::AngleSpectra r = Predict(Tint(0.0, 100.0), core::StdSubstrateSpectraW);
+  for (int g = 0; g < 5; ++g) {
+    const double rw = KubelkaMunkConvert(SolidAbsorbOverWhiteTable[kBlack][0][g][4] / SolidScatterOverWhiteTable[kBlack][0][g][4], 1, 0);
+    // Entry 0 holds an amount of 0: its level-0 excess (over white: 0.004 at geometry 0) is added.
+    EXPECT_NEAR(r[g][4], SaundersonCorrectSolid(rw, g, 1, 1) + (g == 0 ? 0.004 : 0.0), 1e-12) << g;
+  }
+}
+
+TEST_F(SolidTest, NoAmountGivesTheSubstrateWithTheExcessOfEntryZero) {
+  // The models take the white substrate for a substrate of zeros; the excess reads it as black.
+  const core::AngleSpectra marker = testing::Filled(0.0);
+  const core::AngleSpectra r = Predict(Tint(0.0, 0.0), marker);
+  for (int b = 0; b < 31; ++b) {
+    EXPECT_NEAR(r[0][b], core::StdSubstrateSpectraW[0][b] + 0.002, 1e-15);
+    EXPECT_EQ(r[1][b], core::StdSubstrateSpectraW[1][b]);
+  }
+}
+
+TEST_F(SolidTest, TheSubstratePlacesThePredictionBetweenItsWhiteAndBlackReadings) {
+  NoExcess();
+  const Formula f = Tint(5.0, 95.0);
+  const core::AngleSpectra on_white = Predict(f, core::StdSubstrateSpectraW);
+  const core::AngleSpectra on_black = Predict(f, core::StdSubstrateSpectraB);
+  core::AngleSpectra mid;
+  for (int g = 0; g < 10; ++g)
+    for (int b = 0; b < 31; ++b) mid[g][b] = 0.5 * (core::StdSubstrateSpectraW[g][b] + core::StdSubstrateSpectraB[g][b]);
+  const core::AngleSpectra r = Predict(f, mid);
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; b += 5) {
+      EXPECT_NEAR(r[g][b], 0.5 * (on_white[g][b] + on_black[g][b]), 1e-12);
+      EXPECT_GT(on_white[g][b], on_black[g][b]);  // the black series' constants absorb a little more
+    }
+}
+
+TEST_F(SolidTest, AmountFactorsRescaleUnlessABaseDataCalculationRuns) {
+  NoExcess();
+  const core::AngleSpectra plain = Predict(Tint(5.0, 95.0), core::StdSubstrateSpectraW);
+  core::AmountFactorTables[core::kAbsorption][kBlue] = 2.0f;
+  const core::AngleSpectra doubled = Predict(Tint(5.0, 95.0), core::StdSubstrateSpectraW);
+  core::AmountFactorTables[core::kAbsorption][kBlue] = 1.0f;
+  const core::AngleSpectra twice = Predict(Tint(10.0, 95.0), core::StdSubstrateSpectraW);
+  core::AmountFactorTables[core::kAbsorption][kBlue] = 2.0f;
+  BaseDataInProgress = 1;
+  const core::AngleSpectra during = Predict(Tint(5.0, 95.0), core::StdSubstrateSpectraW);
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) {
+      EXPECT_NEAR(doubled[g][b], twice[g][b], 1e-12);
+      EXPECT_EQ(during[g][b], plain[g][b]);
+    }
+  EXPECT_LT(doubled[2][20], plain[2][20]);
+}
+
+TEST_F(SolidTest, ExcessIntervalsAndTheTopCoat) {
+  for (int l = 0; l < 7; ++l) SeriesAngleExcessTables[0][kBlue][l][1].fill(0.001 * l);
+  core::AngleSpectra base;
+  auto excess_at = [&](double amount) {
+    core::AngleSpectra r = testing::Filled(0.0);
+    Formula f = Tint(amount, 0.0);
+    AddSolidAngleExcess(f.abs_ids, f.abs_amounts, 6, f.met_ids, f.met_amounts, 0, f.prl_ids, f.prl_amounts, 0,
+                        f.flop_ids, f.flop_amounts, 0, r, core::StdSubstrateSpectraW);
+    return r[1][3];
+  };
+  EXPECT_NEAR(excess_at(2.0), 0.002, 1e-15);  // equal to level 2's concentration: level 2 (u = 1 of interval 1)
+  EXPECT_NEAR(excess_at(3.5), 0.0025, 1e-15);
+  EXPECT_EQ(excess_at(50.0), 0.0);            // above the top level: the level-0 excess
+  // A top coat in flop-control entry 1 is found behind a white that is none; only the first counts.
+  const int coat = 23, second = 24;
+  testing::BuildFlopControl(coat, 0.01, false);
+  testing::BuildFlopControl(second, 0.01, false);
+  core::FfLayerRole[coat] = core::FfLayerRole[second] = 2;
+  for (auto& row : core::FfLevelSpectraW[second][0]) row.fill(0.99);
+  Formula f = Tint(5.0, 95.0);
+  base = Predict(f, core::StdSubstrateSpectraW);
+  f.flop_ids[1] = coat;
+  const core::AngleSpectra coated = Predict(f, core::StdSubstrateSpectraW);
+  f.flop_ids[2] = second;
+  const core::AngleSpectra both = Predict(f, core::StdSubstrateSpectraW);
+  for (int g = 0; g < 5; ++g) {
+    const double dw = 0.86 - core::ReferencePanelSpectraW[g][8], db = 0.60 - core::ReferencePanelSpectraB[g][8];
+    const double pos = (base[g][8] - core::StdSubstrateSpectraB[g][8]) / (core::StdSubstrateSpectraW[g][8] - core::StdSubstrateSpectraB[g][8]);
+    EXPECT_NEAR(coated[g][8], base[g][8] + std::max(0.0, db + (dw - db) * pos), 1e-12);
+    EXPECT_EQ(both[g][8], coated[g][8]);
+  }
+}
+
+TEST_F(SolidTest, MissingStandardColorantsFallBackInsideTheTables) {
+  const core::AngleSpectra with = Predict(Tint(5.0, 95.0), core::StdSubstrateSpectraW);
+  core::StdTiO2Index = -1;  // no standard white: a named white counts as standard
+  Formula other = Tint(5.0, 95.0);
+  other.flop_ids[0] = testing::kFlop;
+  const core::AngleSpectra r1 = Predict(other, core::StdSubstrateSpectraW);
+  core::StdBlackIndex = -1;  // no standard black: the white's constants from the formula's series
+  const core::AngleSpectra r2 = Predict(Tint(5.0, 95.0), core::StdSubstrateSpectraW);
+  const core::AngleSpectra r3 = Predict(Tint(0.0, 0.0), core::StdSubstrateSpectraW);
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) {
+      EXPECT_TRUE(std::isfinite(r1[g][b]) && std::isfinite(r2[g][b]) && std::isfinite(r3[g][b]));
+      EXPECT_NEAR(r2[g][b], with[g][b], 1e-12);  // every series' level 0 is the same white here
+    }
+}
+
+TEST_F(SolidTest, TransparentModelWhenTheSettingOrADualConditionAsksForIt) {
+  NoExcess();
+  // Equal constants over white and black: the film hides completely, as the opaque model has it.
+  for (int id : {kBlue, kBlack})
+    for (int l = 0; l < 7; ++l) {
+      SolidScatterOverBlackTable[id][l] = SolidScatterOverWhiteTable[id][l];
+      SolidAbsorbOverBlackTable[id][l] = SolidAbsorbOverWhiteTable[id][l];
+    }
+  const Formula f = Tint(5.0, 95.0);
+  const core::AngleSpectra substrate = testing::Filled(0.3);
+  const core::AngleSpectra opaque = Predict(f, substrate);
+  core::SettingsBlock.SolidTransparencySetting = 1;
+  const core::AngleSpectra transparent = Predict(f, substrate);
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) EXPECT_NEAR(transparent[g][b], opaque[g][b], 1e-12);
+  // With the readings apart the film lets the substrate through: darker over a darker one.
+  core::SettingsBlock.SolidTransparencySetting = 0;
+  testing::BuildAbsorption(kBlue);
+  core::WorkTable[0].DualCondition = 1;
+  core::AngleSpectra on_light = testing::Filled(-1), on_dark = testing::Filled(-1);
+  ComputeSolidReflectance(f.abs_ids, f.abs_amounts, 6, f.met_ids, f.met_amounts, 0, f.prl_ids, f.prl_amounts, 0,
+                          f.flop_ids, f.flop_amounts, 0, on_light, testing::Filled(0.8));
+  ComputeSolidReflectance(f.abs_ids, f.abs_amounts, 6, f.met_ids, f.met_amounts, 0, f.prl_ids, f.prl_amounts, 0,
+                          f.flop_ids, f.flop_amounts, 0, on_dark, testing::Filled(0.1));
+  EXPECT_GT(on_light[2][10], on_dark[2][10]);
+  // No amount at all: the substrate.
+  core::AngleSpectra empty = testing::Filled(-1);
+  const Formula none = Tint(0.0, 0.0);
+  ComputeSolidReflectance(none.abs_ids, none.abs_amounts, 6, none.met_ids, none.met_amounts, 0, none.prl_ids,
+                          none.prl_amounts, 0, none.flop_ids, none.flop_amounts, 0, empty, substrate);
+  EXPECT_EQ(empty[3][3], 0.3);
+}
+
+TEST_F(SolidTest, ReflectanceStaysPhysicalAndMoreBlackNeverBrightens) {
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int transparent = 0; transparent < 2; ++transparent) {
+    core::SettingsBlock.SolidTransparencySetting = static_cast<std::int16_t>(transparent);
+    for (int trial = 0; trial < 30; ++trial) {
+      Formula f = Tint(10.0 * u(rng), 50.0 + 50.0 * u(rng));
+      f.abs_ids[1] = kYellow, f.abs_amounts[1] = 10.0 * u(rng);
+      f.abs_ids[2] = kBlack, f.abs_amounts[2] = 2.0 * u(rng);
+      const core::AngleSpectra substrate = testing::Filled(0.05 + 0.8 * u(rng));
+      const core::AngleSpectra r = Predict(f, substrate);
+      Formula darker = f;
+      darker.abs_amounts[2] += 1.0;
+      const core::AngleSpectra rd = Predict(darker, substrate);
+      for (int g = 0; g < 5; ++g)
+        for (int b = 0; b < 31; ++b) {
+          ASSERT_TRUE(std::isfinite(r[g][b]));
+          EXPECT_GE(r[g][b], 0.0);
+          EXPECT_LE(r[g][b], 1.0);
+          EXPECT_LE(rd[g][b], r[g][b] + 1e-12);
+        }
+    }
+  }
+}
+
+TEST_F(SolidTest, EntryCorrectsWithTheSolidWeighing) {
+  testing::FakeReferences::Install();
+  ReferenceCorrectionSwitch = 1;
+  Predict(Tint(5.0, 95.0), core::StdSubstrateSpectraW);
+  EXPECT_EQ(testing::FakeReferences::Get().grouped_kinds, std::vector<int>{1});
+}
+
+}  // namespace
+}  // namespace engine
