@@ -1,0 +1,49 @@
+#pragma once
+// The base-data calculation: the optical constants of every colorant from its calibration
+// panels (the primary data loaded in core/data), for the tables of optical_tables.h.
+//
+// A run conditions the loaded calibration readings (smoothing, near-specular excess,
+// substrates without their surface) and leaves them conditioned in the colorant tables,
+// where the reflectance models read them. It keeps a copy of the readings as loaded and
+// starts every run from that copy, so a second run on one load, or a run after a stopped
+// one, gives exactly the constants of a single run. A reload of the primary data is
+// recognised because the tables no longer hold what the last run left in them.
+//
+// Predictions of calibration formulas inside the run use the formula amounts unweighted
+// (BaseDataInProgress is 1) and without the reference correction, which is switched off
+// for the run and restored after it.
+
+#include <cstdint>
+#include <functional>
+#include <stop_token>
+
+namespace engine {
+
+// 1 when the optical-constant tables belong to the primary data now loaded. A finished run
+// sets it to 1 and a stopped one to 0; the main windows set it to 0 when they reload the
+// primary data, and callers that need the constants run CalculateBaseData while it is 0.
+extern std::int32_t BaseDataReady;
+
+// Asked between colorants and stages; true ends the run at that point.
+using BaseDataStopCheck = std::function<bool()>;
+
+// Runs the whole calculation on the caller's thread.
+void CalculateBaseData();
+
+// The same, ending early when a stop is requested. True when the run finished; false when
+// it was stopped, in which case the constants are incomplete, BaseDataReady is 0 and the
+// calibration readings are back as loaded.
+bool CalculateBaseData(const BaseDataStopCheck& stop_requested);
+bool CalculateBaseData(std::stop_token stop);
+
+// The calculation itself, as CalculateBaseData runs it, without touching BaseDataReady.
+bool RecalculateOpticalConstants(const BaseDataStopCheck& stop_requested = {});
+
+// A shorter second pass over the absorption-solid constants only, on the readings as a
+// finished run left them: the white's scattering from the standard TiO2 colorant, each
+// series' level-0 hiding reflectance raised by its levels' largest excess, and the mixture
+// with the standard black acting from band 16. Afterwards the four excess tables hold the
+// readings themselves. Nothing in the system calls it.
+void RecalculateSolidOpticalConstants();
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+// The base-data run as a whole: repeatable on one load, after a stop and after a reload,
+// with its flags and the reference correction put back on every way out.
+
+#include "engine/optics/basedata/base_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/optics/tests/base_data_fixture.h"
+#include "engine/optics/tests/fake_references.h"
+
+namespace engine {
+namespace {
+
+// Every optical-constant table and the calibration readings, byte for byte.
+struct Tables {
+  std::vector<unsigned char> bytes;
+  template <typename T>
+  void Add(const T& t) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&t);
+    bytes.insert(bytes.end(), p, p + sizeof t);
+  }
+  bool operator==(const Tables& o) const { return bytes == o.bytes; }
+};
+
+Tables Constants() {
+  Tables t;
+  t.Add(ClearLayerScatterTable), t.Add(ClearLayerAbsorbTable), t.Add(ClearLayerDensityTable);
+  t.Add(AbsorptionRInfinityTable), t.Add(AbsorptionDensityTable), t.Add(AbsorptionScatterTable);
+  t.Add(AbsorptionAbsorbTable), t.Add(SolidScatterTable), t.Add(SolidAbsorbTable);
+  t.Add(SolidScatterOverWhiteTable), t.Add(SolidAbsorbOverWhiteTable), t.Add(SolidScatterOverBlackTable);
+  t.Add(SolidAbsorbOverBlackTable), t.Add(FlopControlRInfinityTable), t.Add(FlopControlDensityTable);
+  t.Add(FlopControlScatterTable), t.Add(FlopControlAbsorbTable), t.Add(FlopControlOffsetTable);
+  t.Add(FlopFitCoefficientTable), t.Add(MetallicFilmReflectanceTable), t.Add(MetallicDensityTable);
+  t.Add(MetallicNetDensityTable), t.Add(MetallicTransmissionTables), t.Add(PearlFilmReflectanceTable);
+  t.Add(PearlDensityTable), t.Add(PearlNetDensityTable), t.Add(PearlTransmissionTables);
+  t.Add(PearlScatterTable), t.Add(PearlAbsorbTable), t.Add(PearlPanelRatioTables);
+  t.Add(MetallicMixDeviationOverWhiteTable), t.Add(MetallicMixDeviationOverBlackTable);
+  t.Add(SubstrateAngleExcessTables), t.Add(ClearPanelAngleExcessTables), t.Add(SeriesAngleExcessTables);
+  t.Add(MixPanelAngleExcessTables), t.Add(PanelSnapshotTables);
+  return t;
+}
+
+Tables Readings() {
+  Tables t;
+  t.Add(core::StdSubstrateSpectraW), t.Add(core::StdSubstrateSpectraB);
+  t.Add(core::ReferencePanelSpectraW), t.Add(core::ReferencePanelSpectraB);
+  t.Add(core::ClLevelSpectraW), t.Add(core::ClLevelSpectraB), t.Add(core::ClStepSpectraW);
+  t.Add(core::ClStepSpectraB), t.Add(core::ClEbSpectraW), t.Add(core::ClEbSpectraB);
+  for (const auto& e : core::EffectTables) {
+    t.Add(e.LevelSpectraW), t.Add(e.LevelSpectraB), t.Add(e.EbSpectraW), t.Add(e.EbSpectraB);
+  }
+  t.Add(core::FfLevelSpectraW), t.Add(core::FfLevelSpectraB), t.Add(core::FfStepSpectraW);
+  t.Add(core::FfStepSpectraB);
+  return t;
+}
+
+class BaseDataDriverTest : public testing::BaseDataTest {
+ protected:
+  void SetUp() override {
+    BaseDataTest::SetUp();
+    synthetic::WritePrimaryData(synthetic::MakeColorantSet(2));
+  }
+  // The number of checks of a whole run.
+  static int CountChecks() {
+    int checks = 0;
+    EXPECT_TRUE(CalculateBaseData([&] {
+      ++checks;
+      return false;
+    }));
+    return checks;
+  }
+};
+
+TEST_F(BaseDataDriverTest, TwoRunsInARowGiveIdenticalConstants) {
+  const Tables loaded = Readings();
+  CalculateBaseData();
+  EXPECT_EQ(BaseDataReady, 1);
+  const Tables first = Constants();
+  const Tables conditioned = Readings();
+  EXPECT_FALSE(conditioned == loaded);  // the models read the conditioned readings
+  CalculateBaseData();
+  EXPECT_TRUE(Constants() == first);
+  EXPECT_TRUE(Readings() == conditioned);
+}
+
+TEST_F(BaseDataDriverTest, ARunStoppedAnywhereAndRunAgainGivesTheConstantsOfOneRun) {
+  const Tables loaded = Readings();
+  const int checks = CountChecks();
+  ASSERT_GT(checks, 20);
+  const Tables whole = Constants();
+  for (int stop_at : {1, checks / 3, checks / 2, checks - 1}) {
+    int seen = 0;
+    const bool finished = CalculateBaseData([&] { return ++seen >= stop_at; });
+    EXPECT_FALSE(finished) << stop_at;
+    EXPECT_EQ(seen, stop_at);
+    EXPECT_EQ(BaseDataReady, 0);
+    EXPECT_EQ(BaseDataInProgress, 0);
+    EXPECT_TRUE(Readings() == loaded) << "a stopped run puts the load back, stop at " << stop_at;
+    CalculateBaseData();
+    EXPECT_TRUE(Constants() == whole) << stop_at;
+  }
+}
+
+TEST_F(BaseDataDriverTest, AStopTokenEndsTheRun) {
+  std::stop_source source;
+  source.request_stop();
+  EXPECT_FALSE(CalculateBaseData(source.get_token()));
+  EXPECT_EQ(BaseDataReady, 0);
+  EXPECT_TRUE(CalculateBaseData(std::stop_source{}.get_token()));
+  EXPECT_EQ(BaseDataReady, 1);
+}
+
+TEST_F(BaseDataDriverTest, AReloadAfterARunIsTakenAsTheNewLoad) {
+  // Three colorants per category against two: the run must condition the new readings,
+  // not go back to the copy of the earlier load.
+  synthetic::WritePrimaryData(synthetic::MakeColorantSet(3));
+  CalculateBaseData();
+  const Tables three = Constants();
+  synthetic::WritePrimaryData(synthetic::MakeColorantSet(2));
+  CalculateBaseData();
+  EXPECT_FALSE(Constants() == three);
+  synthetic::WritePrimaryData(synthetic::MakeColorantSet(3));
+  CalculateBaseData();
+  EXPECT_TRUE(Constants() == three);
+}
+
+TEST_F(BaseDataDriverTest, ReferenceCorrectionIsOffForTheRunAndRestoredAfterIt) {
+  testing::FakeReferences::Install();
+  testing::FakeReferences::Get().One(1.0, 0.5, 1.0);
+  CalculateBaseData();
+  const Tables plain = Constants();
+  for (std::int32_t before : {1, 2}) {
+    ReferenceCorrectionSwitch = before;
+    int in_progress_seen = 0;
+    CalculateBaseData([&] {
+      EXPECT_EQ(ReferenceCorrectionSwitch, 0);
+      in_progress_seen += BaseDataInProgress;
+      return false;
+    });
+    EXPECT_GT(in_progress_seen, 0);
+    EXPECT_EQ(ReferenceCorrectionSwitch, before);
+    EXPECT_EQ(BaseDataInProgress, 0);
+    EXPECT_TRUE(testing::FakeReferences::Get().grouped_kinds.empty());
+    EXPECT_TRUE(Constants() == plain);
+  }
+  // A stopped run restores it as well.
+  ReferenceCorrectionSwitch = 1;
+  CalculateBaseData([] { return true; });
+  EXPECT_EQ(ReferenceCorrectionSwitch, 1);
+}
+
+TEST_F(BaseDataDriverTest, CalibrationFormulasArePredictedWithoutTheAmountFactors) {
+  CalculateBaseData();
+  const Tables unit = Constants();
+  for (auto& category : core::AmountFactorTables)
+    for (float& f : category) f = 0.5f;
+  CalculateBaseData();
+  EXPECT_TRUE(Constants() == unit);
+}
+
+TEST_F(BaseDataDriverTest, TheDriverClearsItsTablesAndLeavesTheOthers) {
+  CalculateBaseData();
+  // Slot 50 holds no colorant in any category.
+  AbsorptionScatterTable[50][0][0][0] = 7.0;
+  MetallicMixDeviationOverWhiteTable[50][0][0] = 7.0;
+  SolidScatterOverBlackTable[50][3][1][2] = 7.0;
+  MetallicFilmReflectanceTable[50][0][0][0] = 7.0;
+  AbsorptionRInfinityTable[50][0][0][0] = 7.0;
+  CalculateBaseData();
+  EXPECT_EQ(AbsorptionScatterTable[50][0][0][0], 0.0);
+  EXPECT_EQ(MetallicMixDeviationOverWhiteTable[50][0][0], 0.0);
+  EXPECT_EQ(SolidScatterOverBlackTable[50][3][1][2], 0.0);
+  EXPECT_EQ(MetallicFilmReflectanceTable[50][0][0][0], 7.0);
+  EXPECT_EQ(AbsorptionRInfinityTable[50][0][0][0], 7.0);
+}
+
+TEST_F(BaseDataDriverTest, TheSecondSolidPassKeepsTheNextRunOnTheLoad) {
+  CalculateBaseData();
+  const Tables whole = Constants();
+  ReferenceCorrectionSwitch = 1;
+  RecalculateSolidOpticalConstants();
+  EXPECT_EQ(ReferenceCorrectionSwitch, 1);
+  EXPECT_EQ(BaseDataInProgress, 0);
+  // Afterwards the excess tables hold the readings themselves.
+  for (int g = 0; g < 5; ++g) {
+    EXPECT_EQ(SubstrateAngleExcessTables[0][g][7], core::StdSubstrateSpectraW[g][7]);
+    EXPECT_EQ(SeriesAngleExcessTables[1][1][3][g][7], core::ClStepSpectraB[1][3][g][7]);
+  }
+  // The standard black's constants take the standard white's scattering.
+  EXPECT_FALSE(Constants() == whole);
+  CalculateBaseData();
+  EXPECT_TRUE(Constants() == whole);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,262 @@
+// The stages of the base-data calculation on small hand-made panels.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/optics/basedata/base_data_stages.h"
+#include "engine/optics/km_primitives.h"
+#include "engine/optics/tests/base_data_fixture.h"
+
+namespace engine {
+namespace {
+
+using detail::BaseDataRun;
+
+class StagesTest : public testing::BaseDataTest {
+ protected:
+  void SetUp() override {
+    BaseDataTest::SetUp();
+    // Substrates as the conditioning leaves them: internal reflectances.
+    for (int g = 0; g < 10; ++g) {
+      core::StdSubstrateSpectraW[g].fill(0.88);
+      core::StdSubstrateSpectraB[g].fill(0.03);
+      core::ReferencePanelSpectraW[g].fill(0.86);
+      core::ReferencePanelSpectraB[g].fill(0.05);
+    }
+  }
+  static BaseDataRun Run() {
+    BaseDataRun run;
+    detail::PrepareBaseDataRun(run);
+    run.reference_geometry = 2;
+    return run;
+  }
+  // The measured readings of a Kubelka-Munk film over both substrates.
+  static void Film(core::AngleSpectra& w, core::AngleSpectra& k, double sx, double kx) {
+    for (int g = 0; g < 10; ++g) {
+      for (int b = 0; b < 31; ++b) {
+        w[g][b] = SaundersonCorrect(KubelkaMunkLayerReflectance(sx, kx, core::StdSubstrateSpectraW[g][b]), g, 1, 1);
+        k[g][b] = SaundersonCorrect(KubelkaMunkLayerReflectance(sx, kx, core::StdSubstrateSpectraB[g][b]), g, 1, 1);
+      }
+    }
+  }
+  // Every geometry at aspecular 45, so that all read alike.
+  static void TenAlikeGeometries() {
+    auto& wg = core::SettingsBlock.WorkingGeometry;
+    for (int g = 0; g < 10; ++g) wg.IncidenceTheta[g] = -45.0f, wg.DetectionTheta[g] = 0.0f;
+    core::MeasureConditions.GeometryCount = 10;
+  }
+  static void AbsorptionStage(BaseDataRun& run) {
+    detail::ComputeAbsorptionRInfinity(run);
+    detail::ComputeAbsorptionLevelConstants(run);
+  }
+};
+
+TEST_F(StagesTest, AbsorptionLevelsFromTwoLevelsThreeLevelsOrTheSeries) {
+  // 1: two levels; 2: no levels but a series with levels 0..3 present; 3: three levels
+  // whose middle concentration is 0.
+  core::ClThreeLevel[1] = 0;
+  core::ClLevelConc[1][0] = 10, core::ClLevelConc[1][1] = 25;
+  Film(core::ClLevelSpectraW[1][0], core::ClLevelSpectraB[1][0], 0.08, 0.1);
+  Film(core::ClLevelSpectraW[1][1], core::ClLevelSpectraB[1][1], 0.2, 0.25);
+  const double shares[7] = {0.0, 2.0, 5.0, 10.0, 0.0, 0.0, 0.0};
+  for (int l = 0; l < 7; ++l) core::ClStepShare1[2][l] = shares[l];
+  for (int l = 0; l < 4; ++l) Film(core::ClStepSpectraW[2][l], core::ClStepSpectraB[2][l], 0.1 * (l + 1), 0.05 * l + 0.01);
+  core::ClThreeLevel[3] = 1;
+  core::ClLevelConc[3][0] = 10, core::ClLevelConc[3][2] = 50;
+  Film(core::ClLevelSpectraW[3][0], core::ClLevelSpectraB[3][0], 0.08, 0.1);
+  Film(core::ClLevelSpectraW[3][1], core::ClLevelSpectraB[3][1], 0.2, 0.25);
+  Film(core::ClLevelSpectraW[3][2], core::ClLevelSpectraB[3][2], 0.4, 0.5);
+  BaseDataRun run = Run();
+  AbsorptionStage(run);
+  for (int g = 0; g < 5; ++g) {
+    for (int b = 0; b < 31; ++b) {
+      EXPECT_EQ(AbsorptionScatterTable[1][2][g][b], AbsorptionScatterTable[1][1][g][b]);
+      EXPECT_EQ(AbsorptionDensityTable[1][2][g][b], AbsorptionDensityTable[1][1][g][b]);
+      EXPECT_NEAR(AbsorptionScatterTable[1][1][g][b], 0.2 / 0.25, 0.01);
+      // The series gives its level 3 at 10 percent, copied into levels 1 and 2.
+      EXPECT_NEAR(AbsorptionScatterTable[2][0][g][b], 0.4 / 0.10, 0.04);
+      EXPECT_NEAR(AbsorptionAbsorbTable[2][0][g][b], 0.16 / 0.10, 0.02);
+      EXPECT_EQ(AbsorptionAbsorbTable[2][2][g][b], AbsorptionAbsorbTable[2][0][g][b]);
+      EXPECT_EQ(AbsorptionScatterTable[3][1][g][b], 0.0);
+      EXPECT_EQ(AbsorptionDensityTable[3][1][g][b], 0.0);
+      EXPECT_NEAR(AbsorptionScatterTable[3][2][g][b], 0.4 / 0.5, 0.01);
+    }
+  }
+}
+
+TEST_F(StagesTest, AbsorptionDensityCarries004OnlyAtTheFirstSixGeometries) {
+  TenAlikeGeometries();
+  core::ClThreeLevel[1] = 0;
+  core::ClLevelConc[1][0] = 10, core::ClLevelConc[1][1] = 25;
+  Film(core::ClLevelSpectraW[1][0], core::ClLevelSpectraB[1][0], 0.08, 0.1);
+  Film(core::ClLevelSpectraW[1][1], core::ClLevelSpectraB[1][1], 0.2, 0.25);
+  BaseDataRun run = Run();
+  AbsorptionStage(run);
+  for (int b = 0; b < 31; ++b) {
+    EXPECT_NEAR(AbsorptionDensityTable[1][0][5][b] - AbsorptionDensityTable[1][0][6][b], 0.04, 1e-12) << b;
+    EXPECT_NEAR(AbsorptionDensityTable[1][0][0][b], AbsorptionDensityTable[1][0][5][b], 1e-12) << b;
+    EXPECT_NEAR(AbsorptionDensityTable[1][0][9][b], AbsorptionDensityTable[1][0][6][b], 1e-12) << b;
+  }
+}
+
+TEST_F(StagesTest, FlopControlConstantsGuardsFloorsAndFlopAdjusters) {
+  // 1: an ordinary colorant with level 1 missing under a level 2, and an over-white reading
+  // at band 0 no higher than the over-black one; 2: a flop adjuster of two levels.
+  core::FfLevelConc[1][0] = 10, core::FfLevelConc[1][2] = 50;
+  Film(core::FfLevelSpectraW[1][0], core::FfLevelSpectraB[1][0], 1.2, 0.004);
+  Film(core::FfLevelSpectraW[1][2], core::FfLevelSpectraB[1][2], 6.0, 0.02);
+  for (int g = 0; g < 10; ++g) core::FfLevelSpectraW[1][0][g][0] = core::FfLevelSpectraB[1][0][g][0];
+  core::FfLayerRole[2] = 7;
+  core::FfLevelConc[2][0] = 10, core::FfLevelConc[2][1] = 25;
+  Film(core::FfLevelSpectraW[2][0], core::FfLevelSpectraB[2][0], 1.2, 0.004);
+  Film(core::FfLevelSpectraW[2][1], core::FfLevelSpectraB[2][1], 3.0, 0.01);
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) core::FfLevelSpectraB[2][1][g][b] += 0.01 * (2 - g);  // an angle-dependent reading
+  BaseDataRun run = Run();
+  detail::ComputeFlopControlConstants(run);
+  for (int g = 0; g < 5; ++g) {
+    EXPECT_NEAR(core::FfLevelSpectraW[1][0][g][0], core::FfLevelSpectraB[1][0][g][0] + 0.0001, 1e-15);
+    for (int b = 0; b < 31; ++b) {
+      for (int l : {0, 2}) {
+        EXPECT_GE(FlopControlScatterTable[1][l][g][b], 1e-05);
+        EXPECT_GE(FlopControlAbsorbTable[1][l][g][b], 1e-05);
+        EXPECT_TRUE(std::isfinite(FlopControlDensityTable[1][l][g][b]));
+      }
+      EXPECT_EQ(FlopControlScatterTable[1][1][g][b], 0.0);
+      EXPECT_EQ(FlopControlDensityTable[1][1][g][b], 0.0);
+      // The adjuster has its 45-degree constants everywhere and keeps the rest as offsets.
+      for (int l : {0, 1}) {
+        EXPECT_EQ(FlopControlScatterTable[2][l][g][b], FlopControlScatterTable[2][l][2][b]);
+        EXPECT_EQ(FlopControlRInfinityTable[2][l][g][b], FlopControlRInfinityTable[2][l][2][b]);
+        EXPECT_NEAR(FlopControlOffsetTable[2][l][g][b], core::FfLevelSpectraB[2][l][g][b] - 0.05, 1e-15);
+      }
+    }
+  }
+}
+
+TEST_F(StagesTest, SolidConstantsNeedAUsableSeriesAndTheReferenceGeometry) {
+  core::StdBlackIndex = 0;
+  auto series = [](int c, const double (&shares)[7]) {
+    for (int l = 0; l < 7; ++l) {
+      core::ClStepShare1[c][l] = shares[l];
+      core::ClStepShare2[c][l] = 100.0 - shares[l];
+      const double s = (shares[l] * 0.5 + (100.0 - shares[l]) * 12.0) / 100.0;
+      const double k = (shares[l] * (c == 0 ? 3.0 : 1.5) + (100.0 - shares[l]) * 0.02) / 100.0;
+      Film(core::ClStepSpectraW[c][l], core::ClStepSpectraB[c][l], s, k);
+    }
+  };
+  series(0, {0, 2, 5, 10, 20, 40, 60});
+  series(1, {0, 2, 5, 10, 20, 40, 60});
+  series(2, {0, 10, 5, 2, 1, 0.5, 0.2});  // the largest share at level 1: not usable
+  BaseDataRun run = Run();
+  detail::ComputeSolidConstants(run);
+  for (int g = 0; g < 5; ++g) {
+    for (int b = 0; b < 31; ++b) {
+      EXPECT_EQ(SolidScatterTable[0][0][g][b], 1.0);
+      for (int l = 1; l < 6; ++l) {
+        EXPECT_GT(SolidScatterOverWhiteTable[1][l][g][b], 0.0) << l;
+        // K = K/S of the top level times S.
+        EXPECT_NEAR(SolidAbsorbTable[1][l][g][b] / SolidScatterTable[1][l][g][b],
+                    SolidAbsorbTable[1][1][g][b] / SolidScatterTable[1][1][g][b], 1e-9);
+      }
+      EXPECT_EQ(SolidScatterTable[1][6][g][b], 0.0);
+      EXPECT_EQ(SolidScatterOverBlackTable[2][1][g][b], 0.0);
+      EXPECT_EQ(SolidAbsorbTable[2][0][g][b], 0.0);
+    }
+  }
+  testing::ZeroAll(SolidScatterTable);
+  run.reference_geometry = -1;
+  detail::ComputeSolidConstants(run);
+  EXPECT_EQ(SolidScatterTable[0][0][2][15], 0.0);  // the standard black needs the reference geometry
+  EXPECT_GT(SolidScatterTable[1][3][2][15], 0.0);
+}
+
+TEST_F(StagesTest, MetallicMasstonesAndMissingTransmissionPanels) {
+  // 1: masstones at 2, 5 and 10 percent, the level-0 reading below its over-black reading
+  // at band 7, no transmission panels; 2: panels but no level-0 concentration.
+  for (int l = 0; l < 3; ++l) {
+    const double c = l == 0 ? 2.0 : l == 1 ? 5.0 : 10.0;
+    core::EmLevelConc[1][l] = c;
+    for (int g = 0; g < 10; ++g) {
+      for (int b = 0; b < 31; ++b) {
+        const double f = 1.0 - std::pow(10.0, -0.12 * c);
+        core::EmLevelSpectraW[1][l][g][b] = SaundersonCorrect(f * 0.6 + (1 - f) * 0.88, g, 1, 1);
+        core::EmLevelSpectraB[1][l][g][b] = SaundersonCorrect(f * 0.6 + (1 - f) * 0.03, g, 1, 1);
+        core::EmLevelSpectraW[2][l][g][b] = core::EmLevelSpectraW[1][l][g][b];
+        core::EmLevelSpectraB[2][l][g][b] = core::EmLevelSpectraB[1][l][g][b];
+      }
+    }
+  }
+  for (int g = 0; g < 10; ++g) core::EmLevelSpectraW[1][0][g][7] = core::EmLevelSpectraB[1][0][g][7] - 0.01;
+  MetallicDensityTable[2][0][2][3] = 9.0;  // a colorant without level-0 concentration keeps its masstone constants
+  BaseDataRun run = Run();
+  detail::ComputeMetallicConstants(run);
+  for (int g = 0; g < 5; ++g) {
+    for (int b = 0; b < 31; ++b) {
+      EXPECT_NEAR(MetallicFilmReflectanceTable[1][1][g][b], 0.6, 1e-12);
+      EXPECT_EQ(MetallicFilmReflectanceTable[1][0][g][b], MetallicFilmReflectanceTable[1][1][g][b]);
+      if (b != 7) {
+        EXPECT_NEAR(MetallicDensityTable[1][2][g][b], 1.2, 1e-9) << g << " " << b;
+      }
+      if (b < 5 || b > 9) {
+        EXPECT_NEAR(MetallicDensityTable[1][1][g][b], 0.6, 1e-9) << g << " " << b;
+      }
+      EXPECT_NEAR(MetallicNetDensityTable[1][0][g][b], MetallicDensityTable[1][0][g][b], 1e-12);
+      for (int side = 0; side < 2; ++side) {
+        EXPECT_EQ(MetallicTransmissionTables[side][1][0][g][b], 0.3);
+        EXPECT_EQ(MetallicTransmissionTables[side][1][1][g][b], 0.2);
+        EXPECT_EQ(MetallicTransmissionTables[side][2][0][g][b], 0.3);
+      }
+    }
+    // Unsplittable readings give 1e-7, scaled to level 2 and not smoothed there; the
+    // smoothed level 0 spreads it to its neighbours.
+    EXPECT_DOUBLE_EQ(MetallicDensityTable[1][2][g][7], 1e-7 * 10.0 / 2.0);
+  }
+  EXPECT_EQ(MetallicDensityTable[2][0][2][3], 9.0);
+}
+
+TEST_F(StagesTest, FlopAdjusterCoefficientsFromThePanelsOverBlack) {
+  // Geometry 1 is at 25 degrees, 2 at 45: the 33-degree value lies 8/20 of the way.
+  const int f = 4;
+  core::FfLayerRole[f] = 7;
+  core::FfLevelSpectraW[f][0][0][0] = 0.5;  // the colorant has data
+  const double conc[7] = {0.0, 1.0, 2.0, 3.0, 0.0, 5.0, 0.0};
+  for (int l = 0; l < 7; ++l) core::FfStepConc[f][l] = conc[l];
+  for (int l = 0; l < 3; ++l) {
+    core::FfLevelConc[f][l] = l + 1.0;
+    for (int g = 0; g < 10; ++g) FlopControlOffsetTable[f][l][g].fill(0.05);
+  }
+  for (int l = 0; l < 7; ++l) {
+    for (int g = 0; g < 5; ++g) {
+      core::FfStepSpectraB[f][l][g].fill(0.45);
+      core::FfStepSpectraB[f][0][g][0] = g == 1 ? 0.2 : g == 2 ? 0.4 : 0.5;
+      core::FfStepSpectraB[f][0][g][1] = g == 1 || g == 2 ? 0.3 : 0.5;
+    }
+  }
+  BaseDataRun run = Run();
+  detail::ComputeFlopLevelCoefficients(run);
+  // Band 1: (0.45 - 0.3 - 0.05) / (0.5 - 0.3) at a geometry whose level-0 reading is 0.5.
+  EXPECT_NEAR(FlopFitCoefficientTable[f][1][3][1], 0.5, 1e-12);
+  // The stored geometry angles are floats, so 33 degrees is met to about 1e-6.
+  // Band 0: P33 = 0.2 + 0.2 x 8 / 20 = 0.28.
+  EXPECT_NEAR(FlopFitCoefficientTable[f][2][4][0], (0.45 - 0.28 - 0.05) / (0.5 - 0.28), 1e-6);
+  EXPECT_NE(FlopFitCoefficientTable[f][3][3][1], 0.0);
+  for (int l : {0, 4, 5, 6}) EXPECT_EQ(FlopFitCoefficientTable[f][l][3][1], 0.0) << l;
+}
+
+TEST_F(StagesTest, SnapshotCopiesThePanelsInsideTheCounts) {
+  core::EmLevelSpectraW[3][2][4][30] = 0.7;
+  core::EpEbSpectraB[5][1][0][0] = 0.6;
+  core::FfLevelSpectraB[6][1][2][9] = 0.5;
+  core::EmLevelSpectraW[3][2][7][30] = 0.8;  // beyond the geometry count
+  BaseDataRun run = Run();
+  detail::TakePanelSnapshot(run);
+  EXPECT_EQ(PanelSnapshotTables.MetallicPanelsW[3][2][4][30], 0.7);
+  EXPECT_EQ(PanelSnapshotTables.PearlTransmissionPanelsB[5][1][0][0], 0.6);
+  EXPECT_EQ(PanelSnapshotTables.FlopControlPanelsB[6][1][2][9], 0.5);
+  EXPECT_EQ(PanelSnapshotTables.MetallicPanelsW[3][2][7][30], 0.0);
+}
+
+}  // namespace
+}  // namespace engine
