@@ -1,0 +1,200 @@
+// Time per reflectance prediction of the optics engine, on the synthetic colorant set of
+// the optics tests with a five-angle instrument and 31 bands: a solid colour of four
+// colorants, a two-coat formula of three absorption colorants and one metallic, and a full
+// fifteen-colorant two-coat formula. Each is also given per geometry·band·colorant, and
+// against one Kubelka-Munk film per geometry·band computed in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/km_primitives.h"
+#include "engine/optics/models/solid_model.h"
+#include "engine/optics/models/two_coat_model.h"
+#include "engine/optics/synthetic_colorants.h"
+#include "engine/optics/tests/synthetic_colorants.h"
+
+namespace {
+
+using engine::testing::Formula;
+
+constexpr int kGeometries = 5;
+constexpr int kBands = 31;
+
+void Prepare() {
+  static bool done = false;
+  if (done) return;
+  engine::testing::BuildKnownState();
+  done = true;
+}
+
+// Amounts vary slightly from call to call, as they do in an amount search.
+struct Variation {
+  int i = 0;
+  double Next() {
+    i = (i + 1) & 63;
+    return 1.0 + 0.002 * i;
+  }
+};
+
+Formula SolidFormula() {
+  Formula f;
+  const int ids[3] = {engine::testing::kBlue, engine::testing::kYellow, engine::testing::kBlack};
+  const double amounts[3] = {4.0, 6.0, 0.5};
+  for (int i = 0; i < 3; ++i) f.abs_ids[i] = ids[i], f.abs_amounts[i] = amounts[i];
+  f.flop_ids[0] = engine::testing::kWhite;
+  f.flop_amounts[0] = 89.5;
+  return f;
+}
+
+Formula MetallicFormula() {
+  Formula f;
+  const int ids[3] = {engine::testing::kBlue, engine::testing::kRed, engine::testing::kBlack};
+  const double amounts[3] = {3.0, 1.5, 0.4};
+  for (int i = 0; i < 3; ++i) f.abs_ids[i] = ids[i], f.abs_amounts[i] = amounts[i];
+  f.met_ids[0] = engine::testing::kAluminium;
+  f.met_amounts[0] = 6.0;
+  return f;
+}
+
+Formula FullFormula() {
+  Formula f;
+  const int ids[6] = {engine::testing::kBlue, engine::testing::kYellow, engine::testing::kRed,
+                      engine::testing::kBlack, 10, 11};
+  for (int i = 0; i < 6; ++i) f.abs_ids[i] = ids[i], f.abs_amounts[i] = 0.5 + 0.4 * i;
+  for (int i = 0; i < 2; ++i) f.met_ids[i] = engine::testing::kAluminium + i, f.met_amounts[i] = 3.0 + i;
+  f.met_ids[2] = engine::testing::kAluminium, f.met_amounts[2] = 1.0;
+  for (int i = 0; i < 2; ++i) f.prl_ids[i] = engine::testing::kPearlId + i, f.prl_amounts[i] = 1.0 + i;
+  f.prl_ids[2] = engine::testing::kPearlId, f.prl_amounts[2] = 0.5;
+  f.flop_ids[0] = engine::testing::kFlop, f.flop_amounts[0] = 1.5;
+  f.flop_ids[1] = engine::testing::kWhite, f.flop_amounts[1] = 0.5;
+  f.flop_ids[2] = engine::testing::kFlop, f.flop_amounts[2] = 0.7;
+  return f;
+}
+
+void BM_KubelkaMunkFilms(benchmark::State& state) {
+  Prepare();
+  core::AngleSpectra r{};
+  Variation v;
+  for (auto _ : state) {
+    const double x = v.Next();
+    for (int g = 0; g < kGeometries; ++g)
+      for (int b = 0; b < kBands; ++b) r[g][b] = engine::LayerReflectanceOverBackground(1.0 + 0.01 * b, 0.2 * x, x, 0.5);
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Solid4(benchmark::State& state) {
+  Prepare();
+  Formula f = SolidFormula();
+  core::AngleSpectra result{}, substrate{};
+  Variation v;
+  for (auto _ : state) {
+    f.abs_amounts[0] = 4.0 * v.Next();
+    engine::SimulateSolidReflectance(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
+                                     f.flop_ids, f.flop_amounts, result, substrate);
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void RunTwoCoat(benchmark::State& state, Formula f) {
+  Prepare();
+  core::AngleSpectra result{}, substrate{};
+  Variation v;
+  const double first = f.abs_amounts[0];
+  for (auto _ : state) {
+    f.abs_amounts[0] = first * v.Next();
+    engine::SimulateTwoCoatReflectance(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids,
+                                       f.prl_amounts, f.flop_ids, f.flop_amounts, result, substrate, 0);
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_TwoCoat3Absorption1Metallic(benchmark::State& state) { RunTwoCoat(state, MetallicFormula()); }
+void BM_TwoCoat15(benchmark::State& state) { RunTwoCoat(state, FullFormula()); }
+
+// The whole base-data calculation on a synthetic set of 100 colorants in each category,
+// written as primary data. It replaces the state of the other benchmarks, so it runs last
+// and puts their state back.
+void BM_BaseData100(benchmark::State& state) {
+  engine::synthetic::SetFiveAngleInstrument();
+  engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(100));
+  for (auto _ : state) engine::CalculateBaseData();
+  state.SetItemsProcessed(state.iterations());
+  engine::testing::BuildKnownState();
+}
+
+BENCHMARK(BM_KubelkaMunkFilms);
+BENCHMARK(BM_Solid4);
+BENCHMARK(BM_TwoCoat3Absorption1Metallic);
+BENCHMARK(BM_TwoCoat15);
+BENCHMARK(BM_BaseData100)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Keeps the median throughput of each benchmark's repetitions.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      auto it = r.counters.find("items_per_second");
+      if (it == r.counters.end()) continue;
+      std::string name = r.run_name.function_name;
+      if (r.run_type == Run::RT_Aggregate || !seen_aggregate_[name]) rates_[name] = it->second.value;
+      if (r.run_type == Run::RT_Aggregate) seen_aggregate_[name] = true;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> rates_;
+
+ private:
+  std::map<std::string, bool> seen_aggregate_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto rate = [&](const char* n) {
+    auto it = reporter.rates_.find(n);
+    return it == reporter.rates_.end() ? 0.0 : it->second;
+  };
+  const double films = rate("BM_KubelkaMunkFilms");
+  const double film_ns = films > 0.0 ? 1e9 / films / (kGeometries * kBands) : 0.0;
+  std::printf("\n%d geometries x %d bands; one Kubelka-Munk film per geometry·band: %.1f ns\n", kGeometries, kBands,
+              film_ns);
+  struct Case {
+    const char* name;
+    const char* label;
+    int colorants;
+  };
+  const Case cases[] = {{"BM_Solid4", "solid, 4 colorants", 4},
+                        {"BM_TwoCoat3Absorption1Metallic", "two-coat, 3 absorption + 1 metallic", 4},
+                        {"BM_TwoCoat15", "two-coat, 15 colorants", 15}};
+  for (const Case& c : cases) {
+    const double r = rate(c.name);
+    if (r <= 0.0) continue;
+    const double ns = 1e9 / r;
+    const double per = ns / (kGeometries * kBands * c.colorants);
+    std::printf("%-38s %9.2f us per prediction, %6.1f ns per geometry·band·colorant (%.1f films)%s\n", c.label,
+                ns / 1e3, per, film_ns > 0.0 ? per / film_ns : 0.0,
+                c.name[3] == 'T' ? (per < 50.0 ? "  goal < 50 ns: met" : "  goal < 50 ns: missed") : "");
+  }
+  const double base_data = rate("BM_BaseData100");
+  const double two_coat = rate("BM_TwoCoat3Absorption1Metallic");
+  if (base_data > 0.0) {
+    std::printf("base-data calculation, 100 colorants per category: %.2f s wall (%.0f two-coat predictions of "
+                "3 absorption + 1 metallic)\n",
+                1.0 / base_data, two_coat > 0.0 ? two_coat / base_data : 0.0);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
