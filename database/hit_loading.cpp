@@ -67,12 +67,6 @@ bool ReadHit(int hit, HitRecords& r) {
 int GeometryCount() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 int BandCount() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 
-// The work records keep texture values in their stored order (Sg, Sa, Si per angle); the
-// database records in TextureValues order.
-void TextureIntoRecordOrder(const float (&values)[10], float (&stored)[10]) {
-  for (int i = 0; i < 10; ++i) stored[core::kTextureStoredPosition[i]] = values[i];
-}
-
 bool IsGrouped(int code) { return code >= 0 && code <= 3; }
 bool IsSlotted(int code) { return code == kCoatMultiLayer || code == kCoatThreeCoatVariant; }
 
@@ -254,7 +248,7 @@ void LoadSearchHitIntoWork(int hit) {
 
   w.ImageStats = DBEntryImageBlocks;
   std::copy(std::begin(r.comment.targetImageValues), std::end(r.comment.targetImageValues), w.ImageValues);
-  TextureIntoRecordOrder(r.comment.targetTexture, w.TextureValues);
+  std::copy(std::begin(r.comment.targetTexture), std::end(r.comment.targetTexture), w.TextureValues);
   core::UnpackTolerance(r.header.tolerance, w.Tolerance);
 
   CopyFormula(r, w, true, false);
@@ -263,7 +257,7 @@ void LoadSearchHitIntoWork(int hit) {
   core::HistoryRecord& hist = core::HistoryTable[0];
   hist.ImageStats = DBStepImageBlocks;
   std::copy(std::begin(r.comment.stepImageValues), std::end(r.comment.stepImageValues), hist.ImageValues);
-  TextureIntoRecordOrder(r.comment.stepTexture, hist.TextureValues);
+  std::copy(std::begin(r.comment.stepTexture), std::end(r.comment.stepTexture), hist.TextureValues);
   WriteWork(work, r);
 
   for (int index : ImageIndexes()) {
@@ -321,7 +315,7 @@ void LoadSearchHitBasic(int hit) {
   platform::text::CopyToField(r.header.headerText5, out.HeaderText5);
   platform::text::CopyToField(platform::text::FromField(r.comment.comment), out.Comment);
   std::copy(std::begin(r.comment.stepImageValues), std::end(r.comment.stepImageValues), out.ImageValues);
-  TextureIntoRecordOrder(r.comment.stepTexture, out.TextureValues);
+  std::copy(std::begin(r.comment.stepTexture), std::end(r.comment.stepTexture), out.TextureValues);
   core::HistoryTable[0].StepDoubles[2] = w.JobDouble5216;
 
   CopyFormula(r, w, false, true);

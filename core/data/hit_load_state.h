@@ -23,7 +23,7 @@ struct PreviewSideTables {
   double (*Spectra)[35] = nullptr;  // row g: geometry g, the reflectance in its first 31 values
   std::size_t RowCount = 0;
   ImageStatFields* ImageStats = nullptr;  // the three image angles
-  float* TextureValues = nullptr;         // ten values, in the order the records store them
+  float* TextureValues = nullptr;         // ten values, in the TextureValues order
   float* ImageValues = nullptr;           // six values
 };
 // The measurement tab pages own the side tables and install their provider at start-up;

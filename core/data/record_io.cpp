@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/data/settings_block.h"
+#include "core/data/texture_values.h"
 #include "platform/bytes/bytes.h"
 #include "platform/prompt/prompt.h"
 
@@ -105,13 +106,14 @@ void PackImageStats(const ImageStatFields& f, int a, std::span<std::uint8_t> rec
 void UnpackImageExtras(std::span<const std::uint8_t> record, float (&values)[6], float (&texture)[10]) {
   platform::bytes::ByteReader r(record);
   for (std::size_t i = 0; i < 6; ++i) values[i] = r.F32(17720 + 4 * i);
-  for (std::size_t i = 0; i < 10; ++i) texture[i] = r.F32(17744 + 4 * i);
+  // The record stores Sg, Sa, Si per angle; memory holds the TextureValues order.
+  for (std::size_t i = 0; i < 10; ++i) texture[i] = r.F32(17744 + 4 * static_cast<std::size_t>(kTextureStoredPosition[i]));
 }
 
 void PackImageExtras(const float (&values)[6], const float (&texture)[10], std::span<std::uint8_t> record) {
   platform::bytes::ByteWriter w(record);
   for (std::size_t i = 0; i < 6; ++i) w.F32(17720 + 4 * i, values[i]);
-  for (std::size_t i = 0; i < 10; ++i) w.F32(17744 + 4 * i, texture[i]);
+  for (std::size_t i = 0; i < 10; ++i) w.F32(17744 + 4 * static_cast<std::size_t>(kTextureStoredPosition[i]), texture[i]);
 }
 
 bool ImageAngleInUse(int angle) { return MeasureTypeHasImageAngle(MeasureConditions.MeasureType, angle + 1); }

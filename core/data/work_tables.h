@@ -9,6 +9,7 @@
 
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
+#include "core/data/texture_values.h"
 #include "core/data/tolerance_record.h"
 
 namespace core {
@@ -28,12 +29,9 @@ struct ImageStatFields {
   float HistogramRanges[kImageAngles][3][2];
 };
 
-// Texture values as the records store them: Sg, Sa, Si at 15 degrees, then at 45, then at
-// 75, then G. Map by meaning, never as a block, where another order is used.
-inline constexpr int kStoredSg15 = 0, kStoredSa15 = 1, kStoredSi15 = 2;
-inline constexpr int kStoredSg45 = 3, kStoredSa45 = 4, kStoredSi45 = 5;
-inline constexpr int kStoredSg75 = 6, kStoredSa75 = 7, kStoredSi75 = 8;
-inline constexpr int kStoredG = 9;
+// The TextureValues fields of the work, output and history tables hold the one in-memory
+// order of texture_values.h (kTextureSg15 ...); the image records store Sg, Sa, Si per
+// angle and are mapped by meaning when they are read and written.
 
 struct WorkRecord {
   // Stored in the TargetRecord.

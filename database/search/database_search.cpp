@@ -179,14 +179,6 @@ int TextSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int c
   return DBHitTable.count;
 }
 
-// The stored texture values of the work's target in the order of the database records
-// (Sg, Si, Sa per angle, then G).
-core::TextureValues WorkTextureInRecordOrder(const core::WorkRecord& work) {
-  core::TextureValues t{};
-  for (int i = 0; i < 10; ++i) t[static_cast<std::size_t>(i)] = work.TextureValues[core::kTextureStoredPosition[i]];
-  return t;
-}
-
 bool HasAmount(const DBStepRecord& s) {
   for (int i = 0; i < 6; ++i)
     if (s.absorptionIds[i] != -1 && s.absorptionAmounts[i] != 0.0f) return true;
@@ -237,7 +229,8 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
     if (textList || model == 12) texture_weight[i] = 0.1;
     else if (model == 41 || model == 42) texture_weight[i] = i < 6 ? 0.1 : 0.0;
   }
-  const core::TextureValues target_texture = WorkTextureInRecordOrder(work);
+  core::TextureValues target_texture{};
+  std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), target_texture.begin());
 
   const std::string name_pattern = textList ? CarMakerName(std::string(Pattern(5)), "") : std::string();
   const bool pattern5 = !Pattern(5).empty();

@@ -237,7 +237,7 @@ int Register(int op, int a, int slot) {
     StoreSpectra(&work.TargetSpectra, geometries, bands, header.targetSpectra, header.targetLab);
     StoreSpectra(&work.SubstrateSpectra, geometries, bands, header.substrateSpectra, nullptr);
     DBEntryImageBlocks = work.ImageStats;
-    TextureToRecordOrder(work.TextureValues, comment.targetTexture);
+    std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), comment.targetTexture);
     std::copy(std::begin(work.ImageValues), std::end(work.ImageValues), comment.targetImageValues);
   }
   if (ValidTrial(core::CurrentHistoryStep)) {
@@ -278,7 +278,7 @@ int Register(int op, int a, int slot) {
       StoreSpectra(&trial.TrialSpectra, geometries, bands, step.trialSpectra, step.trialLab);
       StoreSpectra(&work.SubstrateSpectra, geometries, bands, step.substrateSpectra, nullptr);
       DBStepImageBlocks = trial.ImageStats;
-      TextureToRecordOrder(trial.TextureValues, comment.stepTexture);
+      std::copy(std::begin(trial.TextureValues), std::end(trial.TextureValues), comment.stepTexture);
       std::copy(std::begin(trial.ImageValues), std::end(trial.ImageValues), comment.stepImageValues);
       for (int c = 0; c < 2; ++c) comment.filmThickness[c] = static_cast<float>(TrialFilmThickness(trial, c));
 
@@ -474,7 +474,7 @@ int Load(int a, int slot) {
       work.SubstrateSpectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = header.substrateSpectra[g][b];
     }
   work.ImageStats = DBEntryImageBlocks;
-  TextureFromRecordOrder(comment.targetTexture, work.TextureValues);
+  std::copy(std::begin(comment.targetTexture), std::end(comment.targetTexture), work.TextureValues);
   std::copy(std::begin(comment.targetImageValues), std::end(comment.targetImageValues), work.ImageValues);
 
   const int steps = AccessDatabaseRecord(kDbCount, 1, a, 0);
@@ -504,7 +504,7 @@ int Load(int a, int slot) {
       for (int b = 0; b < bands; ++b)
         trial.TrialSpectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = step.trialSpectra[g][b];
     trial.ImageStats = DBStepImageBlocks;
-    TextureFromRecordOrder(comment.stepTexture, trial.TextureValues);
+    std::copy(std::begin(comment.stepTexture), std::end(comment.stepTexture), trial.TextureValues);
     std::copy(std::begin(comment.stepImageValues), std::end(comment.stepImageValues), trial.ImageValues);
     comment.comment[127] = '\0';
     std::memcpy(trial.Comment, comment.comment, sizeof trial.Comment);

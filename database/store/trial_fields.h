@@ -25,13 +25,4 @@ inline double& WorkBatchQuantity(core::WorkRecord& w) { return w.JobDouble5216; 
 // The coat type of an output (int16 at output-complex offset 824).
 inline std::int16_t& OutputCoatType(core::OutputRecord& o) { return o.OutputMark1; }
 
-// The work tables keep texture values as their records store them (Sg, Sa, Si per angle);
-// the database records in the order of core::TextureValues (Sg, Si, Sa). Mapped by meaning.
-inline void TextureToRecordOrder(const float (&stored)[10], float (&record)[10]) {
-  for (int i = 0; i < 10; ++i) record[i] = stored[core::kTextureStoredPosition[i]];
-}
-inline void TextureFromRecordOrder(const float (&record)[10], float (&stored)[10]) {
-  for (int i = 0; i < 10; ++i) stored[core::kTextureStoredPosition[i]] = record[i];
-}
-
 }  // namespace database

@@ -136,7 +136,7 @@ TEST_F(HitLoadingTest, AMultiLayerHitGivesTheLayerTotalsAndIsWrittenToTheWork) {
   EXPECT_STREQ(w.HeaderText5, "Maker");
   EXPECT_FLOAT_EQ(static_cast<float>(w.TargetSpectra[2][30]), 0.4f);
   EXPECT_EQ(w.TargetSpectra[3][0], 0.0);  // beyond the geometry count
-  EXPECT_EQ(w.TextureValues[core::kStoredSa15], 2.0f);  // mapped by meaning
+  EXPECT_EQ(w.TextureValues[core::kTextureSa15], 2.0f);  // mapped by meaning
 
   const core::OutputRecord& out = core::OutputTable[0];
   EXPECT_EQ(out.Slots.Ids[2], 22);
@@ -150,7 +150,7 @@ TEST_F(HitLoadingTest, AMultiLayerHitGivesTheLayerTotalsAndIsWrittenToTheWork) {
   const core::HistoryRecord& h = core::HistoryTable[0];
   EXPECT_EQ(h.TrialKind, 2);
   EXPECT_EQ(h.Slots.Ids[0], 20);
-  EXPECT_EQ(h.TextureValues[core::kStoredSi15], 3.0f);
+  EXPECT_EQ(h.TextureValues[core::kTextureSi15], 3.0f);
   EXPECT_EQ(core::CurrentHistoryStep, 0);
 }
 

@@ -275,13 +275,13 @@ TEST_F(RegistrationTest, MeasurementToolSamplesBecomeTargetAndStep) {
 
 TEST_F(RegistrationTest, TextureValuesAreMappedByMeaning) {
   ThreeTrialWork();
-  core::WorkTable[0].TextureValues[core::kStoredSa15] = 7.0f;  // the work keeps Sg, Sa, Si
+  core::WorkTable[0].TextureValues[core::kTextureSa15] = 7.0f;
   ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
   const auto dbcm = Bytes(SetFile("DBCM.dat"));
   EXPECT_FLOAT_EQ(F32At(dbcm, 152 + 4 * core::kTextureSa15), 7.0f);  // the record keeps Sg, Si, Sa
   core::WorkTable[8] = core::WorkRecord{};
   ASSERT_EQ(ManageDatabaseEntry(0, 0, 8), 0);
-  EXPECT_FLOAT_EQ(core::WorkTable[8].TextureValues[core::kStoredSa15], 7.0f);
+  EXPECT_FLOAT_EQ(core::WorkTable[8].TextureValues[core::kTextureSa15], 7.0f);
 }
 
 TEST_F(RegistrationTest, StepStatusSwitches) {

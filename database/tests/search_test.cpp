@@ -162,8 +162,8 @@ TEST_F(SearchTest, TextureDistanceByInstrument) {
   textured.texture[core::kTextureSa15] = 1.0f;  // record order: Sg, Si, Sa
   PutEntry(3, {"2CM/P", "T", "TEXTURED", "", ""}, {textured});
   ASSERT_EQ(ManageDatabaseEntry(4, 1, 0), 0);
-  core::WorkTable[0].TextureValues[core::kStoredSa15] = 3.0f;  // the work's order: Sg, Sa, Si
-  core::WorkTable[0].TextureValues[core::kStoredG] = 2.0f;
+  core::WorkTable[0].TextureValues[core::kTextureSa15] = 3.0f;
+  core::WorkTable[0].TextureValues[core::kTextureG] = 2.0f;
   const struct {
     int model;
     double distance;

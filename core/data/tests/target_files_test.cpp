@@ -96,7 +96,8 @@ void FillWork(WorkRecord& w, int seed) {
     w.ImageStats.HistogramRanges[a][2][1] = a + 2.5f;
   }
   w.ImageValues[0] = 88.5f, w.ImageValues[5] = 0.75f;
-  w.TextureValues[9] = 0.9f;
+  w.TextureValues[kTextureG] = 0.9f;
+  w.TextureValues[kTextureSa15] = 0.25f, w.TextureValues[kTextureSi15] = 0.5f;
 }
 
 TEST_F(TargetFilesTest, GoldenOffsetsAndRoundTripOfWorks0And199) {
@@ -207,6 +208,9 @@ TEST_F(TargetFilesTest, GoldenOffsetsAndRoundTripOfWorks0And199) {
     EXPECT_EQ(F32At(im1, 17720), 88.5f);
     EXPECT_EQ(F32At(im1, 17740), 0.75f);
     EXPECT_EQ(F32At(im1, 17780), 0.9f);
+    // The record stores Sg, Sa, Si per angle; memory holds Sg, Si, Sa.
+    EXPECT_EQ(F32At(im1, 17744 + 4), 0.25f);
+    EXPECT_EQ(F32At(im1, 17744 + 8), 0.5f);
     // TLdata receives the work's own tolerance.
     const auto tl = Record(DataPathTable.TLdataPath, kToleranceRecordSize, work);
     EXPECT_EQ(F32At(tl, 0), 1.0f);
@@ -237,7 +241,9 @@ TEST_F(TargetFilesTest, GoldenOffsetsAndRoundTripOfWorks0And199) {
     EXPECT_EQ(w.ComplexInt32_33608, -1);
     EXPECT_EQ(std::memcmp(&w.ImageStats, &expected.ImageStats, sizeof w.ImageStats), 0);
     EXPECT_EQ(w.ImageValues[0], 88.5f);
-    EXPECT_EQ(w.TextureValues[9], 0.9f);
+    EXPECT_EQ(w.TextureValues[kTextureG], 0.9f);
+    EXPECT_EQ(w.TextureValues[kTextureSa15], 0.25f);
+    EXPECT_EQ(w.TextureValues[kTextureSi15], 0.5f);
   }
   EXPECT_TRUE(Shown().empty());
 }

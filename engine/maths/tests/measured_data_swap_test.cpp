@@ -35,7 +35,7 @@ class MeasuredDataSwapTest : public ::testing::Test {
     for (auto& curve : w.TargetSpectra) curve.fill(0.4);
     for (auto& curve : w.SubstrateSpectra) curve.fill(0.8);
     BatchSize(w) = 250;
-    w.TextureValues[core::kStoredG] = 6.5f;
+    w.TextureValues[core::kTextureG] = 6.5f;
     w.ImageStats.Rows[0][3][2] = 1.5f;
     w.ImageStats.Histogram[2][1][2][3] = 99;  // image angle 2: the companion record
     core::HistoryRecord& h = core::HistoryTable[2];
@@ -86,7 +86,7 @@ TEST_F(MeasuredDataSwapTest, HistoryPlaceRoundTrip) {
   EXPECT_STREQ(w.HeaderText5, "Line five");
   EXPECT_EQ(w.CoatType, 4);  // 5 comes back as 4
   EXPECT_EQ(w.TargetSpectra[4][30], static_cast<double>(0.4f));
-  EXPECT_EQ(w.TextureValues[core::kStoredG], 6.5f);
+  EXPECT_EQ(w.TextureValues[core::kTextureG], 6.5f);
   EXPECT_EQ(w.ImageStats.Rows[0][3][2], 1.5f);
   EXPECT_EQ(w.ImageStats.Histogram[2][1][2][3], 99);
   EXPECT_EQ(h.Formula.Amounts[6], 12.5);
