@@ -46,7 +46,7 @@ inline void PutEntry(int entry, const std::vector<std::string>& texts, const std
   index.entryId = entry;
   for (std::size_t k = 0; k < 5 && k < texts.size(); ++k) std::strncpy(index.shortText[k], texts[k].c_str(), 10);
   for (std::size_t s = 0; s < steps.size(); ++s) {
-    const StepSpec& spec = steps[s];
+    const StepSpec& step_spec = steps[s];
     core::ClearDbStepBuffers();
     core::ClearDbCommentBuffer();
     DBStepRecord step;
@@ -56,18 +56,18 @@ inline void PutEntry(int entry, const std::vector<std::string>& texts, const std
     UnpackSlotView(core::DBStepRecordBuffer2, view);
     UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
     for (int g = 0; g < 10; ++g)
-      for (int b = 0; b < 31; ++b) step.trialSpectra[g][b] = static_cast<float>(spec.spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
+      for (int b = 0; b < 31; ++b) step.trialSpectra[g][b] = static_cast<float>(step_spec.spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
     for (int g = 0; g < 5; ++g) {
-      const core::ColourTriple lab = StoredLab(spec.spectra[static_cast<std::size_t>(g)]);
+      const core::ColourTriple lab = StoredLab(step_spec.spectra[static_cast<std::size_t>(g)]);
       for (int c = 0; c < 3; ++c) step.trialLab[g][c] = static_cast<float>(lab[static_cast<std::size_t>(c)]);
     }
     for (int a = 0; a < 3; ++a)
       for (int c = 0; c < 3; ++c) index.stepColourTag[s][a][c] = ColourTagValue(step.trialLab[2 * a][c]);
-    step.status = spec.status;
-    step.coatCode = spec.coatCode;
+    step.status = step_spec.status;
+    step.coatCode = step_spec.coatCode;
     int used[4] = {0, 0, 0, 0}, slot = 0;
-    for (const auto& m : spec.formula) {
-      if (spec.coatCode >= 100) {
+    for (const auto& m : step_spec.formula) {
+      if (step_spec.coatCode >= 100) {
         view.slotIds[slot] = static_cast<std::int16_t>(m.id), view.slotClass[slot] = static_cast<std::uint8_t>(m.cls);
         view.slotLayer[slot] = static_cast<std::uint8_t>(m.layer), view.slotAmounts[slot] = m.amount;
         ++slot;
@@ -78,10 +78,10 @@ inline void PutEntry(int entry, const std::vector<std::string>& texts, const std
       ids[m.cls][used[m.cls]] = m.id, amounts[m.cls][used[m.cls]] = m.amount;
       ++used[m.cls];
     }
-    for (std::size_t i = 0; i < spec.aux.size(); ++i)
-      comment.auxMaterialIds[i] = static_cast<std::int16_t>(spec.aux[i].id), comment.auxMaterialAmounts[i] = spec.aux[i].amount;
-    std::copy(spec.texture.begin(), spec.texture.end(), comment.stepTexture);
-    std::strncpy(comment.comment, spec.comment.c_str(), 127);
+    for (std::size_t i = 0; i < step_spec.aux.size(); ++i)
+      comment.auxMaterialIds[i] = static_cast<std::int16_t>(step_spec.aux[i].id), comment.auxMaterialAmounts[i] = step_spec.aux[i].amount;
+    std::copy(step_spec.texture.begin(), step_spec.texture.end(), comment.stepTexture);
+    std::strncpy(comment.comment, step_spec.comment.c_str(), 127);
     PackStepRecord(step, core::DBStepRecordBuffer);
     PackSlotView(view, core::DBStepRecordBuffer2);
     PackCommentRecord(comment, core::DBCommentRecordBuffer);
