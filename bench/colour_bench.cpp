@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -122,37 +123,13 @@ BENCHMARK(BM_DeltaE2000);
 BENCHMARK(BM_SpectrumToLab);
 BENCHMARK(BM_SpectrumToLabUserIlluminant);
 
-// Keeps the median throughput of each benchmark's repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      auto it = r.counters.find("items_per_second");
-      if (it == r.counters.end()) continue;
-      std::string name = r.run_name.function_name;
-      if (r.run_type == Run::RT_Aggregate || !seen_aggregate_[name]) rates_[name] = it->second.value;
-      if (r.run_type == Run::RT_Aggregate) seen_aggregate_[name] = true;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> rates_;
-
- private:
-  std::map<std::string, bool> seen_aggregate_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto& r = reporter.rates_;
-  auto rate = [&](const char* n) {
-    auto it = r.find(n);
-    return it == r.end() ? 0.0 : it->second;
-  };
+  auto rate = [&](const char* n) { return reporter.Rate(n); };
   const double lcms = rate("BM_LcmsDeltaE2000");
   const double de = rate("BM_DeltaE2000");
   const double lab = rate("BM_SpectrumToLab");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/colorant_tables.h"
@@ -229,38 +230,13 @@ BENCHMARK(BM_TextSearchNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOneEntry)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildSearchIndex)->Unit(benchmark::kMillisecond);
 
-// Keeps the median throughput of each benchmark's repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      auto it = r.counters.find("items_per_second");
-      if (it == r.counters.end()) continue;
-      const std::string name = r.run_name.function_name;
-      if (r.run_type == Run::RT_Aggregate || !seen_aggregate_[name]) rates_[name] = it->second.value;
-      if (r.run_type == Run::RT_Aggregate) seen_aggregate_[name] = true;
-      for (const char* c : {"hits", "near"})
-        if (auto k = r.counters.find(c); k != r.counters.end()) counters_[name + "." + c] = k->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> rates_, counters_;
-
- private:
-  std::map<std::string, bool> seen_aggregate_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter({"hits", "near"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto rate = [&](const char* n) {
-    auto it = reporter.rates_.find(n);
-    return it == reporter.rates_.end() ? 0.0 : it->second;
-  };
+  auto rate = [&](const char* n) { return reporter.Rate(n); };
   const double colour = rate("BM_ColourSearch"), maker = rate("BM_TextSearchByMaker");
   const double none = rate("BM_TextSearchNoMatch"), read = rate("BM_ReadOneEntry"), build = rate("BM_BuildSearchIndex");
   if (colour > 0.0 && read > 0.0) {
@@ -268,11 +244,11 @@ int main(int argc, char** argv) {
     std::printf("\nSynthetic general set: %d entries, %zu near the target, %d step files\n", kEntries, s.near.size(),
                 s.stepFiles);
     std::printf("colour search: %.2f ms per search (%.0f hits) = %.0f entry reads; reading every entry: %.0f ms (%.1f x slower)\n",
-                1e3 / colour, reporter.counters_["BM_ColourSearch.hits"], read / colour, 1e3 * kEntries / read,
+                1e3 / colour, reporter.Counter("BM_ColourSearch.hits"), read / colour, 1e3 * kEntries / read,
                 kEntries * colour / read);
     if (maker > 0.0)
       std::printf("text search, 1 %% of the entries match: %.2f ms per search (%.0f hits) = %.0f entry reads\n", 1e3 / maker,
-                  reporter.counters_["BM_TextSearchByMaker.hits"], read / maker);
+                  reporter.Counter("BM_TextSearchByMaker.hits"), read / maker);
     if (none > 0.0) std::printf("text search, nothing matches: %.3f ms per search = %.1f entry reads\n", 1e3 / none, read / none);
     std::printf("one entry's records (header, comment, step): %.1f us\n", 1e6 / read);
     if (build > 0.0) std::printf("search index build from DBT.dat and DBH.dat: %.1f ms\n", 1e3 / build);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "core/data/colorant_tables.h"
 #include "engine/appearance/image_band_prediction.h"
 #include "engine/appearance/image_filters.h"
@@ -150,36 +151,13 @@ BENCHMARK(BM_ImageAnalysis)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageToLabPlanes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowSpectrum)->Unit(benchmark::kMillisecond);
 
-// Keeps the median throughput of each benchmark's repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      auto it = r.counters.find("items_per_second");
-      if (it == r.counters.end()) continue;
-      const std::string name = r.run_name.function_name;
-      if (r.run_type == Run::RT_Aggregate || !seen_aggregate_[name]) rates_[name] = it->second.value;
-      if (r.run_type == Run::RT_Aggregate) seen_aggregate_[name] = true;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> rates_;
-
- private:
-  std::map<std::string, bool> seen_aggregate_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto time_of = [&](const char* n) {
-    auto it = reporter.rates_.find(n);
-    return it == reporter.rates_.end() || it->second <= 0.0 ? 0.0 : 1.0 / it->second;
-  };
+  auto time_of = [&](const char* n) { return reporter.TimeOf(n); };
   const double predict = time_of("BM_ImageBandsAndTexture"), reflect = time_of("BM_TwoCoatReflectance");
   const double analyse = time_of("BM_ImageAnalysis"), planes = time_of("BM_ImageToLabPlanes");
   if (predict > 0.0 && reflect > 0.0)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/models/solid_model.h"
@@ -137,36 +138,13 @@ BENCHMARK(BM_TwoCoat3Absorption1Metallic);
 BENCHMARK(BM_TwoCoat15);
 BENCHMARK(BM_BaseData100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Keeps the median throughput of each benchmark's repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      auto it = r.counters.find("items_per_second");
-      if (it == r.counters.end()) continue;
-      std::string name = r.run_name.function_name;
-      if (r.run_type == Run::RT_Aggregate || !seen_aggregate_[name]) rates_[name] = it->second.value;
-      if (r.run_type == Run::RT_Aggregate) seen_aggregate_[name] = true;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> rates_;
-
- private:
-  std::map<std::string, bool> seen_aggregate_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto rate = [&](const char* n) {
-    auto it = reporter.rates_.find(n);
-    return it == reporter.rates_.end() ? 0.0 : it->second;
-  };
+  auto rate = [&](const char* n) { return reporter.Rate(n); };
   const double films = rate("BM_KubelkaMunkFilms");
   const double film_ns = films > 0.0 ? 1e9 / films / (kGeometries * kBands) : 0.0;
   std::printf("\n%d geometries x %d bands; one Kubelka-Munk film per geometry·band: %.1f ns\n", kGeometries, kBands,

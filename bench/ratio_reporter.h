@@ -1,0 +1,54 @@
+#pragma once
+// The console reporter of the benchmark programs, keeping each benchmark's median
+// throughput (and named counters) so a program can print ratios against a reference run
+// measured in the same process: the machines are shared, absolute times are not stable.
+
+#include <benchmark/benchmark.h>
+
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit RatioReporter(std::initializer_list<const char*> counters = {}) : counter_names_(counters.begin(), counters.end()) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      auto it = r.counters.find("items_per_second");
+      if (it == r.counters.end()) continue;
+      const std::string name = r.run_name.function_name;
+      if (r.run_type == Run::RT_Aggregate || !seen_aggregate_[name]) rates_[name] = it->second.value;
+      if (r.run_type == Run::RT_Aggregate) seen_aggregate_[name] = true;
+      for (const std::string& c : counter_names_)
+        if (auto k = r.counters.find(c); k != r.counters.end()) counters_[name + "." + c] = k->second.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Items per second of a benchmark, 0 when it did not run.
+  double Rate(const std::string& name) const {
+    auto it = rates_.find(name);
+    return it == rates_.end() ? 0.0 : it->second;
+  }
+  // Seconds per item, 0 when it did not run.
+  double TimeOf(const std::string& name) const {
+    const double r = Rate(name);
+    return r > 0.0 ? 1.0 / r : 0.0;
+  }
+  double Counter(const std::string& name) const {
+    auto it = counters_.find(name);
+    return it == counters_.end() ? 0.0 : it->second;
+  }
+
+ private:
+  std::vector<std::string> counter_names_;
+  std::map<std::string, double> rates_, counters_;
+  std::map<std::string, bool> seen_aggregate_;
+};
+
+}  // namespace bench
