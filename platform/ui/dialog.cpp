@@ -1296,6 +1296,19 @@ bool Dialog::PreTranslateMessage(Msg& msg) {
   if (msg.message != WM_KEYDOWN || !s.root) return false;
   auto focus = Access::NodeOf(msg.hwnd);
   if (!focus || !InsideDialog(focus.get(), s.root.get())) return false;
+  // Enter and Esc press a dialog button as its click would, unless it is disabled.
+  auto PressDialogButton = [&](int id) {
+    auto c = FindChild(s, id);
+    if (c && !c->enabled) return true;
+    Event e;
+    e.kind = MessageKind::kCommand;
+    e.message = WM_COMMAND;
+    e.id = id;
+    e.notify = Notify::kClicked;
+    if (c) e.window = Handle(c.get());
+    Dispatch(*this, e);
+    return true;
+  };
   switch (msg.wParam) {
     case VK_RETURN: {
       if (focus->kind == ControlKind::kEdit && (focus->style & ES_MULTILINE) && (focus->style & ES_WANTRETURN)) {
@@ -1308,30 +1321,11 @@ bool Dialog::PreTranslateMessage(Msg& msg) {
         Dispatch(*focus->dialog, e);
         return true;
       }
-      const int id = s.def_id ? s.def_id : IDOK;
-      auto c = FindChild(s, id);
-      if (c && !c->enabled) return true;
-      Event e;
-      e.kind = MessageKind::kCommand;
-      e.message = WM_COMMAND;
-      e.id = id;
-      e.notify = Notify::kClicked;
-      if (c) e.window = Handle(c.get());
-      Dispatch(*this, e);
-      return true;
+      return PressDialogButton(s.def_id ? s.def_id : IDOK);
     }
     case VK_ESCAPE: {
       if (focus->kind == ControlKind::kComboBox && focus->dropped) return false;
-      auto c = FindChild(s, IDCANCEL);
-      if (c && !c->enabled) return true;
-      Event e;
-      e.kind = MessageKind::kCommand;
-      e.message = WM_COMMAND;
-      e.id = IDCANCEL;
-      e.notify = Notify::kClicked;
-      if (c) e.window = Handle(c.get());
-      Dispatch(*this, e);
-      return true;
+      return PressDialogButton(IDCANCEL);
     }
     case VK_TAB: {
       if (focus->kind == ControlKind::kEdit && (focus->style & ES_MULTILINE) && (focus->style & ES_WANTRETURN)) {
