@@ -5,6 +5,7 @@
 
 #include "core/data/colorant_tables.h"
 #include "engine/maths/matrix_inversion.h"
+#include "engine/optics/conditioned_readings.h"
 
 namespace engine {
 
@@ -109,7 +110,7 @@ void EffectImageBandsAt(int effect_class, int row, int image_angle, int id, doub
                              3 * a2 * a2,  2 * a2,  1.0, 0.0, 0.0, 0.0};
   double inverse[24] = {};
   InvertMatrix6(4, matrix, inverse);
-  const double white = core::StdSubstrateSpectraW[2][14], black = core::StdSubstrateSpectraB[2][14];
+  const double white = ConditionedStdSubstrateSpectraW()[2][14], black = ConditionedStdSubstrateSpectraB()[2][14];
   for (int b = 0; b < 7; ++b) {
     double value[2];  // [0] black, [1] white
     for (int s = 0; s < 2; ++s) {

@@ -11,6 +11,7 @@
 #include "engine/appearance/appearance_correction.h"
 #include "engine/appearance/image_band_curves.h"
 #include "engine/appearance/prediction_support.h"
+#include "engine/optics/conditioned_readings.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/reference_correction.h"
 
@@ -313,8 +314,8 @@ void PredictImageBandsSlots(const std::int16_t ids[15], const double amounts[15]
   const SlotLists lists = SortSlots(ids, amounts, layers, classes);
   const int model = std::clamp(core::CurrentInstrumentModel, 0, core::kFlopAngleModels - 1);
   const int g45 = std::clamp(core::FlopAngleIndexTable[model][2], 0, 9);
-  const double yw45 = LuminanceOf(core::StdSubstrateSpectraW[g45].data());
-  const double yb45 = LuminanceOf(core::StdSubstrateSpectraB[g45].data());
+  const double yw45 = LuminanceOf(ConditionedStdSubstrateSpectraW()[g45].data());
+  const double yb45 = LuminanceOf(ConditionedStdSubstrateSpectraB()[g45].data());
   const double x0 = substrate[14] != 0.0 ? LuminanceOf(substrate) : yw45;
 
   Bands base, top;
@@ -337,8 +338,8 @@ void PredictImageBandsSlots(const std::int16_t ids[15], const double amounts[15]
   if (lists.Total(1, 1) + lists.Total(1, 2) != 0.0) {
     LayerFormula(lists, 1, f_ids, f_amounts, f_layers, f_classes);
     core::AngleSpectra over_white{}, over_black{};
-    SimulateSlotsReflectance(f_ids, f_amounts, f_layers, f_classes, over_white, core::StdSubstrateSpectraW);
-    SimulateSlotsReflectance(f_ids, f_amounts, f_layers, f_classes, over_black, core::StdSubstrateSpectraB);
+    SimulateSlotsReflectance(f_ids, f_amounts, f_layers, f_classes, over_white, ConditionedStdSubstrateSpectraW());
+    SimulateSlotsReflectance(f_ids, f_amounts, f_layers, f_classes, over_black, ConditionedStdSubstrateSpectraB());
     const double span = yw45 - yb45;
     // Substrates of equal luminance cannot tell how much shows through: all of it.
     if (span != 0.0) contrast = (LuminanceOf(over_white[g45].data()) - LuminanceOf(over_black[g45].data())) / span;

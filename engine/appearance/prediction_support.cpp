@@ -6,6 +6,7 @@
 #include "core/data/colorant_tables.h"
 #include "core/data/parameter_file.h"
 #include "core/data/settings_block.h"
+#include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"
 
 namespace engine::appearance_detail {
@@ -28,8 +29,8 @@ double SaturationAmount() {
   return std::min(s, 100.0);
 }
 
-double WhiteLevel() { return core::StdSubstrateSpectraW[2][14]; }
-double BlackLevel() { return core::StdSubstrateSpectraB[2][14]; }
+double WhiteLevel() { return ConditionedStdSubstrateSpectraW()[2][14]; }
+double BlackLevel() { return ConditionedStdSubstrateSpectraB()[2][14]; }
 
 int MeasurementBandCount() { return std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31); }
 

@@ -6,6 +6,7 @@
 #include "core/data/colorant_tables.h"
 #include "core/data/primary_data.h"
 #include "engine/maths/matrix_inversion.h"
+#include "engine/optics/conditioned_readings.h"
 
 namespace engine {
 
@@ -116,8 +117,8 @@ void EffectTextureAt(int effect_class, int id, double amount, double* outAtSubst
   double inverse[24] = {};
   InvertMatrix6(4, matrix, inverse);
 
-  const double white = core::StdSubstrateSpectraW[2][14];
-  const double black = core::StdSubstrateSpectraB[2][14];
+  const double white = ConditionedStdSubstrateSpectraW()[2][14];
+  const double black = ConditionedStdSubstrateSpectraB()[2][14];
   for (int k = 0; k < count; ++k) {
     double value[2];  // [0] black, [1] white
     for (int s = 0; s < 2; ++s) {

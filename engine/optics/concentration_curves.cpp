@@ -4,6 +4,7 @@
 
 #include "core/data/colorant_tables.h"
 #include "engine/optics/band_kernels.h"
+#include "engine/optics/conditioned_readings.h"
 #include "engine/optics/level_curves.h"
 #include "engine/optics/level_schemes.h"
 #include "engine/optics/optical_tables.h"
@@ -81,7 +82,7 @@ void detail::ColorantCurvesFromPlan(const ColorantCurvePlan& plan, int geometry,
   // The bands in vector lanes; the spare lane repeats the last band.
   alignas(64) double lanes[7][detail::kLanes];
   const core::Spectrum31* rows[7] = {&ri[0][geometry], &ri[1][geometry], &ri[2][geometry], &de[0][geometry],
-                                     &de[1][geometry], &de[2][geometry], &core::StdSubstrateSpectraW[geometry]};
+                                     &de[1][geometry], &de[2][geometry], &ConditionedStdSubstrateSpectraW()[geometry]};
   for (int row = 0; row < 7; ++row) {
     for (int b = 0; b < kMaxBands; ++b) lanes[row][b] = (*rows[row])[b];
     lanes[row][kMaxBands] = (*rows[row])[kMaxBands - 1];
@@ -249,7 +250,7 @@ void ColorantCurvesAtConcentrationProfile(core::Spectrum31& sx, core::Spectrum31
     const double cb = c * profile[b];
     KubelkaStep(ColorantConstantAtBandTwoLevel(colorant, geometry, b, cb, selector),
                 ColorantAbsorbanceAtBandTwoLevel(colorant, geometry, b, cb, selector),
-                core::StdSubstrateSpectraW[geometry][b], &sx[b], &kx[b]);
+                ConditionedStdSubstrateSpectraW()[geometry][b], &sx[b], &kx[b]);
   }
 }
 
@@ -296,7 +297,7 @@ void ColorantCurvesAtConcentrationSmooth(core::Spectrum31& sx, core::Spectrum31&
   }
   const int bands = OpticsBandCount();
   for (int b = 0; b < bands; ++b) {
-    const double gw = core::StdSubstrateSpectraW[geometry][b];
+    const double gw = ConditionedStdSubstrateSpectraW()[geometry][b];
     double s, k;
     if (!KubelkaStep(r[b], d[b], gw, &s, &k)) {
       sx[b] = 0.0, kx[b] = 0.0;

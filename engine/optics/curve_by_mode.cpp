@@ -5,6 +5,7 @@
 #include "core/data/colorant_tables.h"
 #include "engine/maths/matrix_inversion.h"
 #include "engine/optics/band_kernels.h"
+#include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/optics_access.h"
 
@@ -130,18 +131,18 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
   const core::EffectColorantTables& t = core::EffectTables[category];
   const bool second = mode == 1;
   const double* conc = second ? t.StepConc[colorant] : t.LevelConc[colorant];
-  const core::AngleSpectra* panel_w = second ? t.StepSpectraW[colorant] : t.LevelSpectraW[colorant];
-  const core::AngleSpectra* panel_b = second ? t.StepSpectraB[colorant] : t.LevelSpectraB[colorant];
+  const core::AngleSpectra* panel_w = second ? t.StepSpectraW[colorant] : ConditionedEffectLevelSpectraW(category)[colorant];
+  const core::AngleSpectra* panel_b = second ? t.StepSpectraB[colorant] : ConditionedEffectLevelSpectraB(category)[colorant];
   const int geometries = OpticsGeometryCount();
   const int bands = OpticsBandCount();
-  const core::AngleSpectra& gw = core::StdSubstrateSpectraW;
-  const core::AngleSpectra& gb = core::StdSubstrateSpectraB;
+  const core::AngleSpectra& gw = ConditionedStdSubstrateSpectraW();
+  const core::AngleSpectra& gb = ConditionedStdSubstrateSpectraB();
 
   if (!second && conc[0] == 0.0) {
     // No panel: the layer is the clear panel alone.
     for (int g = 0; g < geometries; ++g) {
       for (int b = 0; b < bands; ++b) {
-        const double w = core::ReferencePanelSpectraW[g][b], k = core::ReferencePanelSpectraB[g][b];
+        const double w = ConditionedReferencePanelSpectraW()[g][b], k = ConditionedReferencePanelSpectraB()[g][b];
         over_white[g][b] = w;
         over_black[g][b] = k;
         over_background[g][b] = k + (w - k) * detail::SubstratePosition(background[g][b], gw[g][b], gb[g][b]);
@@ -169,8 +170,8 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
     for (int l = 0; l < 3; ++l) {
       for (int b = 0; b < bands; ++b) levels_w[l][b] = panel_w[l][g][b], levels_k[l][b] = panel_b[l][g][b];
     }
-    PanelCurve(s, g, c, core::ReferencePanelSpectraB[g].data(), levels_k[0], levels_k[1], levels_k[2], over_k, bands);
-    PanelCurve(s, g, c, core::ReferencePanelSpectraW[g].data(), levels_w[0], levels_w[1], levels_w[2], over_w, bands);
+    PanelCurve(s, g, c, ConditionedReferencePanelSpectraB()[g].data(), levels_k[0], levels_k[1], levels_k[2], over_k, bands);
+    PanelCurve(s, g, c, ConditionedReferencePanelSpectraW()[g].data(), levels_w[0], levels_w[1], levels_w[2], over_w, bands);
     for (int b = 0; b < bands; ++b) {
       double w = over_w[b], k = over_k[b];
       if (k > w) w = k = (w + k) / 2.0;

@@ -4,6 +4,7 @@
 
 #include "core/data/colorant_tables.h"
 #include "engine/maths/matrix_inversion.h"
+#include "engine/optics/conditioned_readings.h"
 #include "engine/optics/level_curves.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/optics_access.h"
@@ -49,8 +50,8 @@ void EffectLayer(int category, int colorant, double c, core::AngleSpectra& over_
     ColorantConcentrationCurve(density, colorant, g, c, category);
     for (int b = 0; b < bands; ++b) {
       const double t = std::pow(10.0, -density[b]);
-      double w = (1.0 - t) * film[b] + t * core::ReferencePanelSpectraW[g][b];
-      double k = (1.0 - t) * film[b] + t * core::ReferencePanelSpectraB[g][b];
+      double w = (1.0 - t) * film[b] + t * ConditionedReferencePanelSpectraW()[g][b];
+      double k = (1.0 - t) * film[b] + t * ConditionedReferencePanelSpectraB()[g][b];
       if (category == 1) {
         w *= ratio(0, g, b);
         k *= ratio(1, g, b);
@@ -58,8 +59,8 @@ void EffectLayer(int category, int colorant, double c, core::AngleSpectra& over_
       over_white[g][b] = w;
       over_black[g][b] = k;
       over_background[g][b] =
-          k + (w - k) * detail::SubstratePosition(background[g][b], core::StdSubstrateSpectraW[g][b],
-                                                  core::StdSubstrateSpectraB[g][b]);
+          k + (w - k) * detail::SubstratePosition(background[g][b], ConditionedStdSubstrateSpectraW()[g][b],
+                                                  ConditionedStdSubstrateSpectraB()[g][b]);
     }
   }
 }

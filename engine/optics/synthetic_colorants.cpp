@@ -10,6 +10,7 @@
 #include "core/data/parameter_file.h"
 #include "core/data/settings_block.h"
 #include "engine/optics/basedata/base_data.h"
+#include "engine/optics/conditioned_readings.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/models/two_coat_model.h"
 #include "engine/optics/optical_tables.h"
@@ -101,6 +102,7 @@ const AbsorptionColorant* FindAbsorption(const ColorantSet& set, int id) {
 }
 
 void ClearPrimaryData() {
+  DiscardConditionedReadings();
   Zero(core::StdSubstrateSpectraW), Zero(core::StdSubstrateSpectraB);
   Zero(core::ReferencePanelSpectraW), Zero(core::ReferencePanelSpectraB);
   Zero(core::ClThreeLevel), Zero(core::ClLevelConc), Zero(core::ClLevelSpectraW), Zero(core::ClLevelSpectraB);
@@ -261,8 +263,8 @@ ModelPanels PredictModelPanels(const ColorantSet& set) {
         f.p_ids[0] = e.id, f.p_amounts[0] = e.transmission_amounts[p][0];
       }
       out.effect_w.emplace_back(), out.effect_b.emplace_back();
-      f.Predict(out.effect_w.back(), core::StdSubstrateSpectraW);
-      f.Predict(out.effect_b.back(), core::StdSubstrateSpectraB);
+      f.Predict(out.effect_w.back(), ConditionedStdSubstrateSpectraW());
+      f.Predict(out.effect_b.back(), ConditionedStdSubstrateSpectraB());
     }
   }
   for (const FlopControlColorant& fc : set.flop_controls) {
@@ -276,8 +278,8 @@ ModelPanels PredictModelPanels(const ColorantSet& set) {
       Formula f;
       f.m_ids[0] = set.standard_metallic, f.m_amounts[0] = fc.step_metallic[l];
       f.f_ids[0] = fc.id, f.f_amounts[0] = fc.step_concentrations[l];
-      f.Predict(out.flop_w.back(), core::StdSubstrateSpectraW);
-      f.Predict(out.flop_b.back(), core::StdSubstrateSpectraB);
+      f.Predict(out.flop_w.back(), ConditionedStdSubstrateSpectraW());
+      f.Predict(out.flop_b.back(), ConditionedStdSubstrateSpectraB());
     }
   }
   for (const AbsorptionColorant& a : set.absorption) {
@@ -286,8 +288,8 @@ ModelPanels PredictModelPanels(const ColorantSet& set) {
     Formula f;
     f.a_ids[0] = a.id, f.a_amounts[0] = a.mix_with_metallic[0];
     f.m_ids[0] = set.standard_metallic, f.m_amounts[0] = a.mix_with_metallic[1];
-    f.Predict(out.mix_w.back(), core::StdSubstrateSpectraW);
-    f.Predict(out.mix_b.back(), core::StdSubstrateSpectraB);
+    f.Predict(out.mix_w.back(), ConditionedStdSubstrateSpectraW());
+    f.Predict(out.mix_b.back(), ConditionedStdSubstrateSpectraB());
   }
   return out;
 }
@@ -454,10 +456,9 @@ void WritePrimaryData(const ColorantSet& set) {
   WriteDirectPanels(set, substrates);
   CalculateBaseData();
   const ModelPanels model = PredictModelPanels(set);
-  // The run left its conditioned readings in the tables; the load is written afresh.
-  WriteDirectPanels(set, substrates);
   WriteModelPanels(set, model);
   BaseDataReady = 0;
+  DiscardConditionedReadings();
 }
 
 }  // namespace engine::synthetic

@@ -11,6 +11,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "engine/appearance/appearance_correction.h"
+#include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/reference_correction.h"
 
@@ -28,6 +29,7 @@ void Zero(T& t) {
 
 // Back to the empty state of a fresh process.
 inline void ClearCalibrationSet() {
+  engine::DiscardConditionedReadings();
   Zero(core::EffectTables);
   Zero(MetallicDensityTable);
   Zero(PearlDensityTable);

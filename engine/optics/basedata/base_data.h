@@ -3,11 +3,12 @@
 // panels (the primary data loaded in core/data), for the tables of optical_tables.h.
 //
 // A run conditions the loaded calibration readings (smoothing, near-specular excess,
-// substrates without their surface) and leaves them conditioned in the colorant tables,
-// where the reflectance models read them. It keeps a copy of the readings as loaded and
-// starts every run from that copy, so a second run on one load, or a run after a stopped
-// one, gives exactly the constants of a single run. A reload of the primary data is
-// recognised because the tables no longer hold what the last run left in them.
+// substrates without their surface) in the colorant tables, then moves them into the
+// engine's copies (conditioned_readings.h), where the reflectance models read them, and
+// puts the readings as loaded back: the colorant tables hold the load after every run, so
+// a save of the primary data writes what was read. Every run starts from the tables as
+// they are, so a second run, a run after a stopped one or after a reload gives exactly the
+// constants of a single run on that load.
 //
 // Predictions of calibration formulas inside the run use the formula amounts unweighted
 // (BaseDataInProgress is 1) and without the reference correction, which is switched off

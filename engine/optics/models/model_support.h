@@ -6,6 +6,7 @@
 
 #include "core/data/colorant_tables.h"
 #include "core/data/spectra.h"
+#include "engine/optics/conditioned_readings.h"
 
 namespace engine::detail {
 
@@ -42,7 +43,7 @@ void ReweightAbsorption(EffectiveGroup* absorption);
 // The background of a prediction: the substrate, or the white calibration substrate when
 // the substrate's entry [0][0] is exactly 0.
 inline const core::AngleSpectra& PredictionBackground(const core::AngleSpectra& substrate) {
-  return substrate[0][0] == 0.0 ? core::StdSubstrateSpectraW : substrate;
+  return substrate[0][0] == 0.0 ? ConditionedStdSubstrateSpectraW() : substrate;
 }
 
 // The segment (level, fraction) of the seven flop-control levels `conc` at concentration c:
@@ -53,7 +54,7 @@ bool FlopLevelSegment(const double conc[7], double c, int* level, double* fracti
 // Level 1 over level 0 of a flop-control colorant's seven-level panel, over white (side 0)
 // or black (side 1); a colorant without a level-0 reading there is neutral (1).
 inline double SevenLevelPanelRatio(int colorant, int side, int g, int b) {
-  const core::AngleSpectra* panels = side == 0 ? core::FfStepSpectraW[colorant] : core::FfStepSpectraB[colorant];
+  const core::AngleSpectra* panels = side == 0 ? ConditionedFfStepSpectraW()[colorant] : ConditionedFfStepSpectraB()[colorant];
   const double level0 = panels[0][g][b];
   return level0 != 0.0 ? panels[1][g][b] / level0 : 1.0;
 }

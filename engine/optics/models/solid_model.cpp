@@ -7,6 +7,7 @@
 #include "core/data/parameter_file.h"
 #include "core/data/settings_block.h"
 #include "engine/optics/concentration_curves.h"
+#include "engine/optics/conditioned_readings.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/optical_tables.h"
@@ -223,7 +224,7 @@ void ComputeSolidReflectanceOpaque(const std::int32_t* absorption_ids, const dou
     for (int b = 0; b < bands; ++b) {
       const double rw = SaundersonCorrectSolid(SolidRInfinity(w.kw[g][b], w.sw[g][b]), g, 1, 1);
       const double rb = SaundersonCorrectSolid(SolidRInfinity(w.kb[g][b], w.sb[g][b]), g, 1, 1);
-      const double gw = core::StdSubstrateSpectraW[g][b], gb = core::StdSubstrateSpectraB[g][b];
+      const double gw = ConditionedStdSubstrateSpectraW()[g][b], gb = ConditionedStdSubstrateSpectraB()[g][b];
       result[g][b] = rb + (rw - rb) * detail::SubstratePosition(s.sub[g][b], gw, gb);
     }
   }
@@ -242,8 +243,8 @@ void ComputeSolidReflectanceTransparent(const std::int32_t* absorption_ids, cons
   }
   const double raw_total = s.raw_sum + s.white_raw;
   const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
-  const core::AngleSpectra& gw = core::StdSubstrateSpectraW;
-  const core::AngleSpectra& gb = core::StdSubstrateSpectraB;
+  const core::AngleSpectra& gw = ConditionedStdSubstrateSpectraW();
+  const core::AngleSpectra& gb = ConditionedStdSubstrateSpectraB();
 
   // The hiding fraction of the film of the given constants at amount 1 over the substrates.
   auto film_hiding = [&](int g, core::AngleSpectra& out) {
@@ -309,8 +310,8 @@ void AddSolidAngleExcess(const std::int32_t* absorption_ids, const double* absor
                          const core::AngleSpectra& substrate) {
   SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
   const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
-  const core::AngleSpectra& gw = core::StdSubstrateSpectraW;
-  const core::AngleSpectra& gb = core::StdSubstrateSpectraB;
+  const core::AngleSpectra& gw = ConditionedStdSubstrateSpectraW();
+  const core::AngleSpectra& gb = ConditionedStdSubstrateSpectraB();
   const int count = std::clamp(absorption_count, 0, kGroupEntries);
 
   // Each colorant's excess, interpolated in its series at its amount as passed in.
@@ -370,8 +371,8 @@ void AddSolidAngleExcess(const std::int32_t* absorption_ids, const double* absor
   if (top_coat < 0) return;
   for (int g = 0; g < geometries; ++g) {
     for (int b = 0; b < bands; ++b) {
-      const double dw = core::FfLevelSpectraW[top_coat][0][g][b] - core::ReferencePanelSpectraW[g][b];
-      const double db = core::FfLevelSpectraB[top_coat][0][g][b] - core::ReferencePanelSpectraB[g][b];
+      const double dw = ConditionedFfLevelSpectraW()[top_coat][0][g][b] - ConditionedReferencePanelSpectraW()[g][b];
+      const double db = ConditionedFfLevelSpectraB()[top_coat][0][g][b] - ConditionedReferencePanelSpectraB()[g][b];
       double q = db + (dw - db) * detail::SubstratePosition(result[g][b], gw[g][b], gb[g][b]);
       if (q < 0.0) q = 0.0;
       result[g][b] += q;

@@ -5,6 +5,7 @@
 #include "core/data/colorant_tables.h"
 #include "engine/optics/coefficient_curves.h"
 #include "engine/optics/concentration_curves.h"
+#include "engine/optics/conditioned_readings.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/level_curves.h"
 #include "engine/optics/models/model_support.h"
@@ -42,14 +43,14 @@ void ComputeTwoCoatReflectanceAtAngle(const std::int32_t absorption_ids[6], cons
   if (g < 0 || g >= kMaxGeometries) return;
   AtAngleWorkArea& w = detail::ThreadWorkArea<AtAngleWorkArea>();
   const int bands = OpticsBandCount();
-  const core::Spectrum31& sw = core::StdSubstrateSpectraW[g];
-  const core::Spectrum31& sb = core::StdSubstrateSpectraB[g];
+  const core::Spectrum31& sw = ConditionedStdSubstrateSpectraW()[g];
+  const core::Spectrum31& sb = ConditionedStdSubstrateSpectraB()[g];
   for (int b = 0; b < bands; ++b) {
     w.background[b] = substrate[0] == 0.0 ? sw[b] : substrate[b];
     const double pos = detail::SubstratePosition(w.background[b], sw[b], sb[b]);
     // The clear-layer reading over the background.
-    w.clear[b] = (core::ReferencePanelSpectraW[g][b] - core::ReferencePanelSpectraB[g][b]) * pos +
-                 core::ReferencePanelSpectraB[g][b];
+    w.clear[b] = (ConditionedReferencePanelSpectraW()[g][b] - ConditionedReferencePanelSpectraB()[g][b]) * pos +
+                 ConditionedReferencePanelSpectraB()[g][b];
   }
 
   // Effective amounts, with the amount factors always applied.

@@ -5,6 +5,7 @@
 #include "core/data/colorant_tables.h"
 #include "engine/optics/coefficient_curves.h"
 #include "engine/optics/concentration_curves.h"
+#include "engine/optics/conditioned_readings.h"
 #include "engine/optics/curve_by_mode.h"
 #include "engine/optics/band_kernels.h"
 #include "engine/optics/km_inline.h"
@@ -45,10 +46,10 @@ inline double LineAt(double x0, double y0, double x1, double y1, double r) {
 
 // The measured offset of a top-coat (kind 2) colorant at the predicted reflectance r.
 double TopCoatOffset(int sf, int g, int b, double r) {
-  const double pw = core::ReferencePanelSpectraW[g][b], pb = core::ReferencePanelSpectraB[g][b];
-  const double f0 = core::FfStepSpectraW[sf][0][g][b], f1 = core::FfStepSpectraW[sf][1][g][b];
-  const double dw = core::FfLevelSpectraW[sf][0][g][b] - pw;
-  const double db = core::FfLevelSpectraB[sf][0][g][b] - pb;
+  const double pw = ConditionedReferencePanelSpectraW()[g][b], pb = ConditionedReferencePanelSpectraB()[g][b];
+  const double f0 = ConditionedFfStepSpectraW()[sf][0][g][b], f1 = ConditionedFfStepSpectraW()[sf][1][g][b];
+  const double dw = ConditionedFfLevelSpectraW()[sf][0][g][b] - pw;
+  const double db = ConditionedFfLevelSpectraB()[sf][0][g][b] - pb;
   const double df = f1 - f0;
   if (f0 >= pw) {
     if (r >= f0 || r > pw) return LineAt(pw, dw, f0, df, r);

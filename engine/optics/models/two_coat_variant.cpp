@@ -6,6 +6,7 @@
 #include "engine/maths/matrix_inversion.h"
 #include "engine/optics/coefficient_curves.h"
 #include "engine/optics/concentration_curves.h"
+#include "engine/optics/conditioned_readings.h"
 #include "engine/optics/curve_by_mode.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/level_curves.h"
@@ -48,8 +49,8 @@ void ComputeTwoCoatReflectanceVariant(const std::int32_t absorption_ids[6], cons
   VariantWorkArea& w = detail::ThreadWorkArea<VariantWorkArea>();
   const int geometries = OpticsGeometryCount();
   const int bands = OpticsBandCount();
-  const core::AngleSpectra& gw = core::StdSubstrateSpectraW;
-  const core::AngleSpectra& gb = core::StdSubstrateSpectraB;
+  const core::AngleSpectra& gw = ConditionedStdSubstrateSpectraW();
+  const core::AngleSpectra& gb = ConditionedStdSubstrateSpectraB();
   {
     const core::AngleSpectra& rg = detail::PredictionBackground(substrate);
     w.background = rg;  // kept apart: the result may share the substrate's storage

@@ -9,6 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/optics/conditioned_readings.h"
+#include "engine/optics/models/solid_model.h"
+#include "engine/optics/models/two_coat_model.h"
 #include "engine/optics/tests/base_data_fixture.h"
 #include "engine/optics/tests/fake_references.h"
 
@@ -58,11 +61,56 @@ Tables Readings() {
   return t;
 }
 
+// The readings the models read, in the same order.
+Tables ModelReadings() {
+  Tables t;
+  t.Add(ConditionedStdSubstrateSpectraW()), t.Add(ConditionedStdSubstrateSpectraB());
+  t.Add(ConditionedReferencePanelSpectraW()), t.Add(ConditionedReferencePanelSpectraB());
+  t.Add(ConditionedClLevelSpectraW()), t.Add(ConditionedClLevelSpectraB()), t.Add(ConditionedClStepSpectraW());
+  t.Add(ConditionedClStepSpectraB()), t.Add(ConditionedClEbSpectraW()), t.Add(ConditionedClEbSpectraB());
+  for (int e = 0; e < 2; ++e) {
+    t.Add(ConditionedEffectLevelSpectraW(e)), t.Add(ConditionedEffectLevelSpectraB(e));
+    t.Add(ConditionedEffectEbSpectraW(e)), t.Add(ConditionedEffectEbSpectraB(e));
+  }
+  t.Add(ConditionedFfLevelSpectraW()), t.Add(ConditionedFfLevelSpectraB()), t.Add(ConditionedFfStepSpectraW());
+  t.Add(ConditionedFfStepSpectraB());
+  return t;
+}
+
+// Two-coat and solid predictions of one formula of each colorant kind over the standard
+// substrates as the models see them.
+Tables Predictions(const synthetic::ColorantSet& set) {
+  Tables t;
+  const int metallic = set.standard_metallic, white = set.standard_white;
+  std::int32_t a_ids[6] = {set.standard_black, -1, -1, -1, -1, -1};
+  double a_amounts[6] = {0.7};
+  std::int32_t m_ids[3] = {metallic, -1, -1}, p_ids[3] = {-1, -1, -1}, f_ids[3] = {white, -1, -1};
+  double m_amounts[3] = {2.0}, p_amounts[3] = {}, f_amounts[3] = {1.5};
+  for (int pearl = 0; pearl < 2; ++pearl) {
+    if (pearl == 1) {
+      for (const synthetic::EffectColorant& e : set.effects)
+        if (e.category != core::kMetallic) p_ids[0] = e.id, p_amounts[0] = 1.0;
+    }
+    core::AngleSpectra r{};
+    SimulateTwoCoatReflectance(a_ids, a_amounts, m_ids, m_amounts, p_ids, p_amounts, f_ids, f_amounts, r,
+                               ConditionedStdSubstrateSpectraW(), 0);
+    t.Add(r);
+    SimulateTwoCoatReflectance(a_ids, a_amounts, m_ids, m_amounts, p_ids, p_amounts, f_ids, f_amounts, r,
+                               ConditionedStdSubstrateSpectraB(), 0);
+    t.Add(r);
+    SimulateSolidReflectance(a_ids, a_amounts, m_ids, m_amounts, p_ids, p_amounts, f_ids, f_amounts, r,
+                             ConditionedStdSubstrateSpectraW());
+    t.Add(r);
+  }
+  return t;
+}
+
 class BaseDataDriverTest : public testing::BaseDataTest {
  protected:
   void SetUp() override {
     BaseDataTest::SetUp();
-    synthetic::WritePrimaryData(synthetic::MakeColorantSet(2));
+    set_ = synthetic::MakeColorantSet(2);
+    synthetic::WritePrimaryData(set_);
   }
   // The number of checks of a whole run.
   static int CountChecks() {
@@ -73,6 +121,7 @@ class BaseDataDriverTest : public testing::BaseDataTest {
     }));
     return checks;
   }
+  synthetic::ColorantSet set_;
 };
 
 TEST_F(BaseDataDriverTest, TwoRunsInARowGiveIdenticalConstants) {
@@ -80,11 +129,43 @@ TEST_F(BaseDataDriverTest, TwoRunsInARowGiveIdenticalConstants) {
   CalculateBaseData();
   EXPECT_EQ(BaseDataReady, 1);
   const Tables first = Constants();
-  const Tables conditioned = Readings();
+  const Tables conditioned = ModelReadings();
   EXPECT_FALSE(conditioned == loaded);  // the models read the conditioned readings
   CalculateBaseData();
   EXPECT_TRUE(Constants() == first);
-  EXPECT_TRUE(Readings() == conditioned);
+  EXPECT_TRUE(ModelReadings() == conditioned);
+  EXPECT_TRUE(Readings() == loaded);
+}
+
+TEST_F(BaseDataDriverTest, ARunLeavesTheLoadAsItWasAndTheModelsOnTheConditionedReadings) {
+  const Tables loaded = Readings();
+  CalculateBaseData();
+  ASSERT_EQ(BaseDataReady, 1);
+  EXPECT_TRUE(Readings() == loaded) << "a save after the run must write the readings as loaded";
+  const Tables conditioned = ModelReadings();
+  ASSERT_FALSE(conditioned == loaded);
+  const Tables predicted = Predictions(set_);
+  // The same predictions as with the conditioned readings left in the colorant tables.
+  {
+    // The conditioned readings back in the colorant tables, where the models read them
+    // when no copies are kept.
+    const std::vector<unsigned char>& bytes = conditioned.bytes;
+    std::size_t at = 0;
+    auto put = [&](auto& table) {
+      std::memcpy(static_cast<void*>(&table), bytes.data() + at, sizeof table);
+      at += sizeof table;
+    };
+    put(core::StdSubstrateSpectraW), put(core::StdSubstrateSpectraB);
+    put(core::ReferencePanelSpectraW), put(core::ReferencePanelSpectraB);
+    put(core::ClLevelSpectraW), put(core::ClLevelSpectraB), put(core::ClStepSpectraW);
+    put(core::ClStepSpectraB), put(core::ClEbSpectraW), put(core::ClEbSpectraB);
+    for (auto& e : core::EffectTables) put(e.LevelSpectraW), put(e.LevelSpectraB), put(e.EbSpectraW), put(e.EbSpectraB);
+    put(core::FfLevelSpectraW), put(core::FfLevelSpectraB), put(core::FfStepSpectraW), put(core::FfStepSpectraB);
+    ASSERT_EQ(at, bytes.size());
+  }
+  DiscardConditionedReadings();
+  ASSERT_TRUE(ModelReadings() == conditioned);
+  EXPECT_TRUE(Predictions(set_) == predicted);
 }
 
 TEST_F(BaseDataDriverTest, ARunStoppedAnywhereAndRunAgainGivesTheConstantsOfOneRun) {
@@ -179,6 +260,7 @@ TEST_F(BaseDataDriverTest, TheDriverClearsItsTablesAndLeavesTheOthers) {
 }
 
 TEST_F(BaseDataDriverTest, TheSecondSolidPassKeepsTheNextRunOnTheLoad) {
+  const Tables loaded = Readings();
   CalculateBaseData();
   const Tables whole = Constants();
   ReferenceCorrectionSwitch = 1;
@@ -187,11 +269,12 @@ TEST_F(BaseDataDriverTest, TheSecondSolidPassKeepsTheNextRunOnTheLoad) {
   EXPECT_EQ(BaseDataInProgress, 0);
   // Afterwards the excess tables hold the readings themselves.
   for (int g = 0; g < 5; ++g) {
-    EXPECT_EQ(SubstrateAngleExcessTables[0][g][7], core::StdSubstrateSpectraW[g][7]);
-    EXPECT_EQ(SeriesAngleExcessTables[1][1][3][g][7], core::ClStepSpectraB[1][3][g][7]);
+    EXPECT_EQ(SubstrateAngleExcessTables[0][g][7], ConditionedStdSubstrateSpectraW()[g][7]);
+    EXPECT_EQ(SeriesAngleExcessTables[1][1][3][g][7], ConditionedClStepSpectraB()[1][3][g][7]);
   }
   // The standard black's constants take the standard white's scattering.
   EXPECT_FALSE(Constants() == whole);
+  EXPECT_TRUE(Readings() == loaded);
   CalculateBaseData();
   EXPECT_TRUE(Constants() == whole);
 }

@@ -13,6 +13,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
+#include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/reference_correction.h"
 #include "engine/optics/synthetic_colorants.h"
@@ -25,6 +26,7 @@ void ZeroAll(T& t) {
 }
 
 inline void ClearPrimaryAndConstants() {
+  DiscardConditionedReadings();
   ZeroAll(core::StdSubstrateSpectraW), ZeroAll(core::StdSubstrateSpectraB);
   ZeroAll(core::ReferencePanelSpectraW), ZeroAll(core::ReferencePanelSpectraB);
   ZeroAll(core::ClThreeLevel), ZeroAll(core::ClLevelConc), ZeroAll(core::ClLevelSpectraW);

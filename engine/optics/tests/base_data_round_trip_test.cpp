@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/optics/basedata/base_data.h"
+#include "engine/optics/conditioned_readings.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/models/solid_model.h"
 #include "engine/optics/models/two_coat_model.h"
@@ -45,8 +46,8 @@ class RoundTripTest : public testing::BaseDataTest {
     set_ = synthetic::MakeColorantSet(4);
     synthetic::WritePrimaryData(set_);
     CalculateBaseData();
-    gw_ = core::StdSubstrateSpectraW;
-    gb_ = core::StdSubstrateSpectraB;
+    gw_ = ConditionedStdSubstrateSpectraW();
+    gb_ = ConditionedStdSubstrateSpectraB();
   }
   synthetic::ColorantSet set_;
   core::AngleSpectra gw_{}, gb_{};
@@ -55,7 +56,7 @@ class RoundTripTest : public testing::BaseDataTest {
 TEST_F(RoundTripTest, EffectColorantsPredictTheirTransmissionPanelsBack) {
   ASSERT_EQ(BaseDataReady, 1);
   for (const synthetic::EffectColorant& e : set_.effects) {
-    const core::EffectColorantTables& t = core::EffectTables[e.category == core::kMetallic ? 0 : 1];
+    const int category = e.category == core::kMetallic ? 0 : 1;
     for (int p = 0; p < 2; ++p) {
       Formula f;
       f.a_ids[0] = set_.standard_black, f.a_amounts[0] = e.transmission_amounts[p][1];
@@ -64,8 +65,10 @@ TEST_F(RoundTripTest, EffectColorantsPredictTheirTransmissionPanelsBack) {
       } else {
         f.p_ids[0] = e.id, f.p_amounts[0] = e.transmission_amounts[p][0];
       }
-      EXPECT_LT(MaxDifference(f.TwoCoat(gw_), t.EbSpectraW[e.id][p]), 0.001) << e.category << "/" << e.id << " " << p;
-      EXPECT_LT(MaxDifference(f.TwoCoat(gb_), t.EbSpectraB[e.id][p]), 0.001) << e.category << "/" << e.id << " " << p;
+      EXPECT_LT(MaxDifference(f.TwoCoat(gw_), ConditionedEffectEbSpectraW(category)[e.id][p]), 0.001)
+          << e.category << "/" << e.id << " " << p;
+      EXPECT_LT(MaxDifference(f.TwoCoat(gb_), ConditionedEffectEbSpectraB(category)[e.id][p]), 0.001)
+          << e.category << "/" << e.id << " " << p;
     }
     // The masstones give back the chosen film and density (level 1, which both kinds measure).
     const auto& film = e.category == core::kMetallic ? MetallicFilmReflectanceTable : PearlFilmReflectanceTable;
@@ -86,7 +89,7 @@ TEST_F(RoundTripTest, FlopControlColorantsPredictTheirPanelsWithTheStandardMetal
       Formula f;
       f.m_ids[0] = set_.standard_metallic, f.m_amounts[0] = fc.step_metallic[l];
       f.f_ids[0] = fc.id, f.f_amounts[0] = fc.step_concentrations[l];
-      EXPECT_LT(MaxDifference(f.TwoCoat(gw_), core::FfStepSpectraW[fc.id][l]), 0.001) << fc.id << " " << l;
+      EXPECT_LT(MaxDifference(f.TwoCoat(gw_), ConditionedFfStepSpectraW()[fc.id][l]), 0.001) << fc.id << " " << l;
       EXPECT_LT(MaxDifference(FlopFitCoefficientTable[fc.id][l], fc.coefficients[l]), 0.002) << fc.id << " " << l;
     }
   }
@@ -105,7 +108,7 @@ TEST_F(RoundTripTest, AbsorptionColorantsPredictTheirPanelsBack) {
           const double s = AbsorptionScatterTable[a.id][l][g][b] * x, k = AbsorptionAbsorbTable[a.id][l][g][b] * x;
           for (int side = 0; side < 2; ++side) {
             const double r = SaundersonCorrect(KubelkaMunkLayerReflectance(s, k, side ? gb_[g][b] : gw_[g][b]), g, 1, 1);
-            const double measured = (side ? core::ClLevelSpectraB : core::ClLevelSpectraW)[a.id][l][g][b];
+            const double measured = (side ? ConditionedClLevelSpectraB() : ConditionedClLevelSpectraW())[a.id][l][g][b];
             all = std::max(all, std::fabs(r - measured));
             if (b >= 2 && b <= 28) inner = std::max(inner, std::fabs(r - measured));
           }
@@ -120,15 +123,15 @@ TEST_F(RoundTripTest, AbsorptionColorantsPredictTheirPanelsBack) {
       Formula f;
       f.a_ids[0] = a.id, f.a_amounts[0] = a.series_shares[l];
       f.f_ids[0] = set_.standard_white, f.f_amounts[0] = 100.0 - a.series_shares[l];
-      EXPECT_LT(MaxDifference(f.Solid(gw_), core::ClStepSpectraW[a.id][l]), 0.03) << a.id << " " << l;
+      EXPECT_LT(MaxDifference(f.Solid(gw_), ConditionedClStepSpectraW()[a.id][l]), 0.03) << a.id << " " << l;
     }
     // The two-coat model builds its film from R-infinity and the density, which carries
     // 0.04 more at the first six geometries: it sees the levels only roughly.
     for (int l = 0; l < (a.three_levels ? 3 : 2); ++l) {
       Formula f;
       f.a_ids[0] = a.id, f.a_amounts[0] = a.levels[l];
-      EXPECT_LT(MaxDifference(f.TwoCoat(gw_), core::ClLevelSpectraW[a.id][l]), 0.1) << a.id << " " << l;
-      EXPECT_LT(MaxDifference(f.TwoCoat(gb_), core::ClLevelSpectraB[a.id][l]), 0.1) << a.id << " " << l;
+      EXPECT_LT(MaxDifference(f.TwoCoat(gw_), ConditionedClLevelSpectraW()[a.id][l]), 0.1) << a.id << " " << l;
+      EXPECT_LT(MaxDifference(f.TwoCoat(gb_), ConditionedClLevelSpectraB()[a.id][l]), 0.1) << a.id << " " << l;
     }
     // The mixture with the standard metallic was made with the model: no deviation beyond
     // what the standard metallic's refitted transmission factors bring.

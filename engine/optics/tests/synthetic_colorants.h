@@ -12,6 +12,7 @@
 #include "core/data/parameter_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/reference_correction.h"
 
@@ -43,6 +44,7 @@ inline double AbsorptionKs(int id, int b) {
 }
 
 inline void ResetSwitches() {
+  DiscardConditionedReadings();
   BaseDataInProgress = 0;
   PrimaryDataCheckActive = 0;
   ReferenceCorrectionSwitch = 0;
