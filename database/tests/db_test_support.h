@@ -20,6 +20,7 @@
 #include "core/data/operation_log.h"
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/tests/raw_bytes.h"
 #include "core/data/work_tables.h"
 #include "database/search/search_types.h"
 #include "database/store/db_records.h"
@@ -183,21 +184,10 @@ public:
   std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_;
 };
 
-// Little-endian reads of raw file bytes, independent of the code under test.
-inline std::int16_t I16At(const std::vector<std::uint8_t>& b, std::size_t o) {
-  return static_cast<std::int16_t>(b.at(o) | (b.at(o + 1) << 8));
-}
-inline std::int32_t I32At(const std::vector<std::uint8_t>& b, std::size_t o) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(b.at(o)) | (static_cast<std::uint32_t>(b.at(o + 1)) << 8) |
-                                   (static_cast<std::uint32_t>(b.at(o + 2)) << 16) |
-                                   (static_cast<std::uint32_t>(b.at(o + 3)) << 24));
-}
-inline float F32At(const std::vector<std::uint8_t>& b, std::size_t o) {
-  const std::uint32_t bits = static_cast<std::uint32_t>(I32At(b, o));
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
+using core::testing::F32At;
+using core::testing::I16At;
+using core::testing::I32At;
+
 inline void PutI16(std::uint8_t* b, std::size_t o, std::int16_t v) {
   b[o] = static_cast<std::uint8_t>(v & 0xFF), b[o + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
 }
