@@ -1,6 +1,7 @@
 #include "engine/optics/models/flop_control_factor.h"
 
 #include "core/data/colorant_tables.h"
+#include "engine/optics/models/model_support.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/optics_access.h"
 #include "engine/optics/reference_correction.h"
@@ -72,24 +73,13 @@ double FlopControlFactor(const std::int32_t absorption_ids[6], const double abso
   const core::WorkRecord* work = detail::CurrentWorkRecord();
   const int coat = work ? work->CoatType : -1;
   if (coat == 4 || coat == 5) {
-    int slot = 0;
-    auto add = [&](const std::int32_t* group_ids, const double* group_amounts, int first, int last, int layer,
-                   int colorant_class) {
-      for (int i = first; i <= last; ++i) {
-        if (group_ids[i] == -1) continue;
-        ids[slot] = static_cast<std::int16_t>(group_ids[i]);
-        amounts[slot] = group_amounts[i];
-        layers[slot] = static_cast<std::uint8_t>(layer);
-        classes[slot] = static_cast<std::uint8_t>(colorant_class);
-        ++slot;
-      }
-    };
-    add(absorption_ids, absorption_amounts, 0, 3, 0, 0);
-    add(flop_ids, flop_amounts, 0, 0, 0, 3);
-    add(absorption_ids, absorption_amounts, 4, 5, 1, 0);
-    add(metallic_ids, metallic_amounts, 0, 2, 1, 1);
-    add(pearl_ids, pearl_amounts, 0, 2, 1, 2);
-    add(flop_ids, flop_amounts, 1, 2, 1, 3);
+    detail::SlotAppender add{ids, amounts, layers, classes};
+    add.Add(absorption_ids, absorption_amounts, 0, 3, 0, 0);
+    add.Add(flop_ids, flop_amounts, 0, 0, 0, 3);
+    add.Add(absorption_ids, absorption_amounts, 4, 5, 1, 0);
+    add.Add(metallic_ids, metallic_amounts, 0, 2, 1, 1);
+    add.Add(pearl_ids, pearl_amounts, 0, 2, 1, 2);
+    add.Add(flop_ids, flop_amounts, 1, 2, 1, 3);
   } else if (coat == 6 || coat == 7) {
     CandySlots(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids, pearl_amounts,
                flop_ids, flop_amounts, ids, amounts, layers, classes);

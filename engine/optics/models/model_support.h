@@ -59,4 +59,26 @@ inline double SevenLevelPanelRatio(int colorant, int side, int g, int b) {
   return level0 != 0.0 ? panels[1][g][b] / level0 : 1.0;
 }
 
+// Fills the fifteen slots of a slot formula from the groups of a grouped formula, in the
+// order the calls come, skipping empty ids; a sixteenth entry is dropped.
+struct SlotAppender {
+  std::int16_t* ids;
+  double* amounts;
+  std::uint8_t* layers;
+  std::uint8_t* classes;
+  int slot = 0;
+
+  void Add(const std::int32_t* group_ids, const double* group_amounts, int first, int last, int layer,
+           int colorant_class) {
+    for (int i = first; i <= last; ++i) {
+      if (group_ids[i] == -1 || slot >= 15) continue;
+      ids[slot] = static_cast<std::int16_t>(group_ids[i]);
+      amounts[slot] = group_amounts[i];
+      layers[slot] = static_cast<std::uint8_t>(layer);
+      classes[slot] = static_cast<std::uint8_t>(colorant_class);
+      ++slot;
+    }
+  }
+};
+
 }  // namespace engine::detail

@@ -187,24 +187,13 @@ void CandySlots(const std::int32_t absorption_ids[6], const double absorption_am
                 const double pearl_amounts[3], const std::int32_t flop_ids[3], const double flop_amounts[3],
                 std::int16_t ids[15], double amounts[15], std::uint8_t layers[15], std::uint8_t classes[15]) {
   for (int s = 0; s < 15; ++s) ids[s] = -1, amounts[s] = 0.0, layers[s] = 0, classes[s] = 0;
-  int slot = 0;
-  auto add = [&](const std::int32_t* group_ids, const double* group_amounts, int first, int last, int layer,
-                 int colorant_class) {
-    for (int i = first; i <= last; ++i) {
-      if (group_ids[i] == -1 || slot >= 15) continue;
-      ids[slot] = static_cast<std::int16_t>(group_ids[i]);
-      amounts[slot] = group_amounts[i];
-      layers[slot] = static_cast<std::uint8_t>(layer);
-      classes[slot] = static_cast<std::uint8_t>(colorant_class);
-      ++slot;
-    }
-  };
-  add(absorption_ids, absorption_amounts, 0, 3, 0, 0);
-  add(metallic_ids, metallic_amounts, 0, 2, 0, 1);
-  add(pearl_ids, pearl_amounts, 0, 2, 0, 2);
-  add(flop_ids, flop_amounts, 0, 1, 0, 3);
-  add(absorption_ids, absorption_amounts, 4, 5, 1, 0);
-  add(flop_ids, flop_amounts, 2, 2, 1, 3);
+  detail::SlotAppender add{ids, amounts, layers, classes};
+  add.Add(absorption_ids, absorption_amounts, 0, 3, 0, 0);
+  add.Add(metallic_ids, metallic_amounts, 0, 2, 0, 1);
+  add.Add(pearl_ids, pearl_amounts, 0, 2, 0, 2);
+  add.Add(flop_ids, flop_amounts, 0, 1, 0, 3);
+  add.Add(absorption_ids, absorption_amounts, 4, 5, 1, 0);
+  add.Add(flop_ids, flop_amounts, 2, 2, 1, 3);
 }
 
 void SimulateCandyReflectance(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
