@@ -18,19 +18,19 @@
 
 #include "bench/ratio_reporter.h"
 #include "core/data/colorant_tables.h"
-#include "engine/appearance/image_band_prediction.h"
-#include "engine/appearance/image_filters.h"
-#include "engine/appearance/image_texture_analysis.h"
-#include "engine/appearance/tests/calibration_set.h"
-#include "engine/appearance/texture_prediction.h"
-#include "engine/maths/captured_image_analysis.h"
+#include "engine/texture/image_band_prediction.h"
+#include "engine/texture/image_filters.h"
+#include "engine/texture/image_texture_analysis.h"
+#include "engine/texture/tests/calibration_set.h"
+#include "engine/texture/texture_prediction.h"
+#include "engine/recipe/captured_image_analysis.h"
 #include "engine/optics/models/two_coat_model.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 #include "platform/crt/crt.h"
 
 namespace {
 
-namespace at = engine::appearance_testing;
+namespace at = engine::texture_testing;
 
 struct Formula {
   std::int32_t abs_ids[6] = {at::kTintId, at::kBlackId, -1, -1, -1, -1};

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/colour/cielab.h"
-#include "core/colour/colour_services.h"
+#include "core/numeric/matrix_inversion.h"
 #include "core/data/settings_block.h"
 
 namespace core {

@@ -6,7 +6,8 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/colour_matching_tables.h"
-#include "core/colour/colour_services.h"
+#include "core/colour/spectrum_fit.h"
+#include "core/numeric/matrix_inversion.h"
 #include "core/colour/rgb_working_spaces.h"
 #include "core/colour/tristimulus.h"
 
@@ -349,10 +350,7 @@ int BuildModelColourGrid() {
     for (double p1 : kValues) {
       for (double p2 : kValues) {
         Spectrum31 curve = {};
-        if (!BasisSpectrumFromParameters(p0, p1, p2, curve.data(), ones)) {
-          std::memset(ModelColourGrid, 0, sizeof ModelColourGrid);
-          return -1;
-        }
+        BasisSpectrumFromParameters(p0, p1, p2, curve.data(), ones);
         ColourTriple xyz, lab;
         SpectrumToXYZFrom400(curve.data(), xyz, kIlluminantCurrent, kObserverCurrent);
         XYZToLab(xyz, lab, kIlluminantCurrent, kObserverCurrent);

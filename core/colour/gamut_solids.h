@@ -34,8 +34,6 @@ extern float ModelColourGrid[2000][3];
 
 int BuildOptimalColourSolid();
 int BuildDisplayGamutSolid();
-// Returns -1, leaving the grid cleared, when the appearance model's basis spectrum is not
-// installed.
 int BuildModelColourGrid();
 
 // A triangle of three L*a*b* vertices and, in v[3], the point found by GamutTrianglePoint.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/colour/polynomial_roots.h"
+#include "core/numeric/polynomial_roots.h"
 #include "platform/text/text.h"
 
 namespace core {

@@ -20,8 +20,6 @@ namespace {
 
 using platform::fs::RecordFile;
 
-LabToXyzFunction lab_to_xyz = nullptr;
-
 // Record size of the routines that move a whole block at offset 0.
 std::int32_t Fail(std::string_view text) {
   record_io::Report(text);
@@ -29,8 +27,6 @@ std::int32_t Fail(std::string_view text) {
 }
 
 }  // namespace
-
-void SetMeasurementLabToXyz(LabToXyzFunction function) { lab_to_xyz = function; }
 
 std::int32_t AccessMdFile(std::string_view path_view, int op, std::int64_t n) {
   const std::string path(path_view);
@@ -118,38 +114,6 @@ int MeasurementImageCount() {
     case 7: return 2;
     default: return 0;
   }
-}
-
-std::int32_t AccessMeasureImageFile(std::string_view path, int op) {
-  if (op != 0 && op != 1) return 0;
-  const int images = MeasurementImageCount();
-  RecordFile file;
-  if (!file.Open(path, kMeasureImageRowSize, op == 0 ? RecordFile::Access::Read : RecordFile::Access::ReadWriteCreate))
-    return -1;
-  static std::uint8_t row[kMeasureImageRowSize];
-  for (int i = 0; i < images; ++i)
-    for (int j = 0; j < kMeasureImageRows; ++j) {
-      const std::uint64_t index = static_cast<std::uint64_t>(i) * kMeasureImageRows + static_cast<std::uint64_t>(j);
-      auto& pixels = MeasurementImageTable[i][j];
-      if (op == 1) {
-        platform::bytes::ByteWriter w(row);
-        for (int x = 0; x < kMeasureImageColumns; ++x)
-          for (int c = 0; c < 3; ++c) w.F32(static_cast<std::size_t>(x * 3 + c) * 4, pixels[x][c]);
-        if (!file.Write(index, row)) return -1;
-        continue;
-      }
-      if (file.Read(index, row) < 0) return -1;
-      platform::bytes::ByteReader r(row);
-      for (int x = 0; x < kMeasureImageColumns; ++x) {
-        for (int c = 0; c < 3; ++c) pixels[x][c] = r.F32(static_cast<std::size_t>(x * 3 + c) * 4);
-        if (!lab_to_xyz) continue;
-        const double lab[3] = {pixels[x][0], pixels[x][1], pixels[x][2]};
-        double xyz[3];
-        lab_to_xyz(lab, xyz);
-        for (int c = 0; c < 3; ++c) MeasurementImageXyzTable[i][j][x][c] = static_cast<float>(xyz[c]);
-      }
-    }
-  return 0;
 }
 
 }  // namespace core

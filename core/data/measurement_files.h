@@ -1,7 +1,8 @@
 #pragma once
 // Small file routines of the measurement, simulation and colour-difference dialogs: the
 // measured-data file (19,404-byte records), its ".tld" tolerance file, the convert-rule
-// file and the per-pixel L*a*b* images of an image-based goniometric measurement.
+// file and the per-pixel L*a*b* images of an image-based goniometric measurement (read and
+// written by core/colour/measurement_image_file.h, which converts them to XYZ).
 
 #include <cstddef>
 #include <cstdint>
@@ -40,15 +41,5 @@ extern MeasurementImage MeasurementImageXyzTable[3];
 
 // The number of images the MeasureType carries: 3 for 6 and 8, 2 for 5 and 7, else 0.
 int MeasurementImageCount();
-
-// op 0 reads the images into MeasurementImageTable and converts every pixel into
-// MeasurementImageXyzTable; op 1 writes MeasurementImageTable, creating the file when
-// missing. 0 or -1, silently; another op returns 0.
-std::int32_t AccessMeasureImageFile(std::string_view path, int op);
-
-// L*, a*, b* to X, Y, Z under the current illuminant and observer. The colour science owns
-// the conversion and installs it at start-up; until then a read leaves the XYZ table as is.
-using LabToXyzFunction = void (*)(const double (&lab)[3], double (&xyz)[3]);
-void SetMeasurementLabToXyz(LabToXyzFunction function);
 
 }  // namespace core

@@ -13,6 +13,7 @@
 #include "core/data/primary_buffers.h"
 #include "core/data/record_io.h"
 #include "core/data/settings_block.h"
+#include "core/data/sparkle_grade.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 
@@ -26,8 +27,6 @@ namespace {
 using platform::bytes::ByteReader;
 using platform::bytes::ByteWriter;
 using platform::fs::RecordFile;
-
-SparkleGradeFunction sparkle_grade = nullptr;
 
 // Which MeasureType takes a file: always, or only with the given image angle.
 enum class Take { Always, Angle1, Angle2, Angle3 };
@@ -581,10 +580,9 @@ EffectTextures ReadEffectTextures(const EffectRecordBuffers& b) {
   if (t.level_w[0][kTextureSi15] != 0.0f) {
     auto fix = [](TextureValues& v) {
       for (float& x : v) x = std::max(x, 0.1f);
-      if (!sparkle_grade) return;
-      v[kTextureSg15] = sparkle_grade(v[kTextureSi15], v[kTextureSa15]);
-      v[kTextureSg45] = sparkle_grade(v[kTextureSi45], v[kTextureSa45]);
-      v[kTextureSg75] = sparkle_grade(v[kTextureSi75], v[kTextureSa75]);
+      v[kTextureSg15] = SparkleGradeFromSiSa(v[kTextureSi15], v[kTextureSa15]);
+      v[kTextureSg45] = SparkleGradeFromSiSa(v[kTextureSi45], v[kTextureSa45]);
+      v[kTextureSg75] = SparkleGradeFromSiSa(v[kTextureSi75], v[kTextureSa75]);
     };
     for (auto* group : {t.level_w, t.level_b, t.step_w, t.step_b})
       for (std::size_t k = 0; k < 3; ++k) fix(group[k]);
@@ -906,7 +904,6 @@ std::int32_t WriteFiles(int category, int colorant, bool create) {
 
 }  // namespace
 
-void SetSparkleGradeFunction(SparkleGradeFunction function) { sparkle_grade = function; }
 
 void ClearPrimaryBuffers(int category) {
   auto zero = [](auto& block) { std::memset(&block, 0, sizeof block); };

@@ -36,10 +36,4 @@ void LoadAllPrimaryData();
 // missing files; the attribute records carry "Parent" -1. False when a file failed.
 bool CreateEmptyPrimaryDataFiles();
 
-// The sparkle grade of one angle class from its intensity and area. The appearance
-// prediction owns the conversion and installs it at start-up; until it is installed the
-// loaded texture values keep the grades their records store.
-using SparkleGradeFunction = float (*)(float si, float sa);
-void SetSparkleGradeFunction(SparkleGradeFunction function);
-
 }  // namespace core

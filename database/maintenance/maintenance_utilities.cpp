@@ -20,7 +20,7 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
-#include "engine/appearance/sample_images.h"
+#include "engine/texture/sample_images.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"

@@ -8,7 +8,7 @@
 #include "core/colour/flop_match_score.h"
 #include "core/data/record_walk.h"
 #include "core/data/settings_block.h"
-#include "engine/appearance/sample_images.h"
+#include "engine/texture/sample_images.h"
 #include "platform/bytes/bytes.h"
 
 namespace database {

@@ -12,7 +12,7 @@
 #include "core/data/tolerance_record.h"
 #include "core/data/work_tables.h"
 #include "database/search/search_types.h"
-#include "engine/appearance/sample_images.h"
+#include "engine/texture/sample_images.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"

@@ -5,7 +5,7 @@
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
 #include "database/tests/db_test_support.h"
-#include "engine/appearance/sample_images.h"
+#include "engine/texture/sample_images.h"
 #include "platform/gfx/image.h"
 
 namespace database::testing {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/data/colorant_tables.h"
-#include "engine/maths/matrix_inversion.h"
+#include "core/numeric/matrix_inversion.h"
 #include "engine/optics/band_kernels.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"
@@ -162,7 +162,7 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
                         3 * c0 * c0, 2 * c0, 1.0, 0.0, 0, 0,   //
                         3 * c1 * c1, 2 * c1, 1.0, 0.0, 0, 0};
   for (double& v : s.hermite) v = 0.0;
-  InvertMatrix6(4, m, s.hermite);
+  core::InvertMatrix6(4, m, s.hermite);
 
   for (int g = 0; g < geometries; ++g) {
     double over_w[kMaxBands], over_k[kMaxBands];

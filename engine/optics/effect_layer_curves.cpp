@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/data/colorant_tables.h"
-#include "engine/maths/matrix_inversion.h"
+#include "core/numeric/matrix_inversion.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/level_curves.h"
 #include "engine/optics/optical_tables.h"
@@ -203,7 +203,7 @@ void AngleSpectraAtAngle(const core::AngleSpectra& spectra, const double angles[
       m[r * 6 + 4] = 1.0;
     }
     double inv[36] = {};
-    InvertMatrix6(5, m, inv);
+    core::InvertMatrix6(5, m, inv);
     const double powers[5] = {angle * angle * angle * angle, angle * angle * angle, angle * angle, angle, 1.0};
     for (int b = 0; b < bands; ++b) {
       double v = 0.0;

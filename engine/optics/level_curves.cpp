@@ -1,7 +1,7 @@
 #include "engine/optics/level_curves.h"
 
 #include "core/data/colorant_tables.h"
-#include "engine/maths/matrix_inversion.h"
+#include "core/numeric/matrix_inversion.h"
 #include "engine/optics/level_schemes.h"
 #include "engine/optics/optical_tables.h"
 
@@ -186,7 +186,7 @@ void ColorantQuadraticFit(core::Spectrum31& curve, int colorant, int geometry, d
   const double l0 = l[0], l1 = l[1], l2 = l[2];
   double m[36] = {l0 * l0, l0, 1.0, 0, 0, 0, l1 * l1, l1, 1.0, 0, 0, 0, l2 * l2, l2, 1.0};
   double inv[36] = {};
-  InvertMatrix6(3, m, inv);
+  core::InvertMatrix6(3, m, inv);
   const core::AngleSpectra* y = category == 0 ? MetallicFilmReflectanceTable[colorant] : PearlFilmReflectanceTable[colorant];
   const int bands = OpticsBandCount();
   for (int b = 0; b < bands; ++b) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/colour/polynomial_roots.h"
+#include "core/numeric/polynomial_roots.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"

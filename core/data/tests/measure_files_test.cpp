@@ -124,26 +124,6 @@ TEST_F(MeasureFilesTest, MeasuredDataFileTolerancesAndConvertRules) {
   EXPECT_EQ(Shown(), std::vector<std::string>{"TLD File Open Faile."});
 }
 
-TEST_F(MeasureFilesTest, MeasurementImagesFollowTheMeasureType) {
-  const std::string path = "C:\\img\\S1.dat";
-  MeasureConditions.MeasureType = 4;
-  EXPECT_EQ(AccessMeasureImageFile(path, 0), -1);  // no image to read, but no file either
-  MeasureConditions.MeasureType = 7;
-  MeasurementImageTable[1][719][519][2] = 3.5f;
-  std::filesystem::create_directories(Host("C:\\img"));
-  ASSERT_EQ(AccessMeasureImageFile(path, 1), 0);
-  EXPECT_EQ(SizeOf(path), 8985600u);
-  EXPECT_EQ(F32At(Bytes(path), 8985600 - 4), 3.5f);
-  SetMeasurementLabToXyz([](const double (&lab)[3], double (&xyz)[3]) {
-    for (int i = 0; i < 3; ++i) xyz[i] = lab[i] * 2;
-  });
-  MeasurementImageTable[1][719][519][2] = 0.0f;
-  ASSERT_EQ(AccessMeasureImageFile(path, 0), 0);
-  SetMeasurementLabToXyz(nullptr);
-  EXPECT_EQ(MeasurementImageTable[1][719][519][2], 3.5f);
-  EXPECT_EQ(MeasurementImageXyzTable[1][719][519][2], 7.0f);
-}
-
 TEST_F(MeasureFilesTest, VexaRecordsLieByColorantAndSide) {
   PrimaryDataFolder = "C:\\Corvane\\RiVodi";
   const std::string path = VexaPrimaryPath(1, "EB1");

@@ -10,6 +10,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/tests/primary_fixture.h"
+#include "core/data/sparkle_grade.h"
 
 namespace core {
 namespace {
@@ -224,7 +225,10 @@ TEST_F(PrimaryDataTest, TexturesMapStoredOrderAndFloorOnlyWhenTheMeasureTypeTake
   EXPECT_EQ(v[kTextureSi15], 4.0f);
   EXPECT_EQ(v[kTextureSa15], 2.0f);
   EXPECT_EQ(v[kTextureG], 0.3f);
-  EXPECT_EQ(v[kTextureSg45], 0.1f);  // floored
+  // Grades are recomputed from the floored intensity and area.
+  EXPECT_EQ(v[kTextureSi45], 0.1f);
+  EXPECT_EQ(v[kTextureSg45], SparkleGradeFromSiSa(0.1f, 0.1f));
+  EXPECT_EQ(v[kTextureSg15], SparkleGradeFromSiSa(4.0f, 2.0f));
   EXPECT_EQ(EmStepTextureB[2][2][kTextureG], 0.1f);
 }
 

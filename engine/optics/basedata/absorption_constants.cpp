@@ -2,7 +2,7 @@
 // level's readings, then per level the double-pass density and S·X and K·X per unit
 // concentration. Readings without a solution are blended toward each other and tried again.
 
-#include "engine/maths/spectral_smoothing.h"
+#include "core/numeric/spectral_smoothing.h"
 #include "engine/optics/basedata/base_data_stages.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/layer_solvers.h"
@@ -55,8 +55,8 @@ void Blend(core::AngleSpectra& w, core::AngleSpectra& k, int g, int bands) {
 }
 
 void SmoothTwice(core::Spectrum31& s) {
-  SmoothSpectrum(s, 1);
-  SmoothSpectrum(s, 1);
+  core::SmoothSpectrum(s, 1);
+  core::SmoothSpectrum(s, 1);
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ void ComputeAbsorptionRInfinity(BaseDataRun& run) {
         if (!failed) break;
         Blend(w, k, g, run.bands);
       }
-      SmoothSpectrum(slot1[g], 3);
+      core::SmoothSpectrum(slot1[g], 3);
       for (int b = 0; b < run.bands; ++b) {
         AbsorptionRInfinityTable[c][0][g][b] = slot1[g][b];
         AbsorptionRInfinityTable[c][2][g][b] = slot1[g][b];

@@ -1,7 +1,7 @@
 // The clear layer's Kubelka-Munk constants and double-pass density from its calibration
 // panel over the two substrates.
 
-#include "engine/maths/spectral_smoothing.h"
+#include "core/numeric/spectral_smoothing.h"
 #include "engine/optics/basedata/base_data_stages.h"
 #include "engine/optics/km_primitives.h"
 
@@ -69,10 +69,10 @@ void ComputeClearLayerConstants(BaseDataRun& run) {
       }
       ClearLayerDensityTable[g][b] = density;
     }
-    for (int pass = 0; pass < 2; ++pass) SmoothSpectrum(ClearLayerScatterTable[g], 0);
-    for (int pass = 0; pass < 2; ++pass) SmoothSpectrum(ClearLayerAbsorbTable[g], 0);
-    SmoothSpectrum(ClearLayerDensityTable[g], 1);
-    SmoothSpectrum(ClearLayerDensityTable[g], 0);
+    for (int pass = 0; pass < 2; ++pass) core::SmoothSpectrum(ClearLayerScatterTable[g], 0);
+    for (int pass = 0; pass < 2; ++pass) core::SmoothSpectrum(ClearLayerAbsorbTable[g], 0);
+    core::SmoothSpectrum(ClearLayerDensityTable[g], 1);
+    core::SmoothSpectrum(ClearLayerDensityTable[g], 0);
     if (run.Stop()) return;
   }
   // One scattering for the whole film: the mean over the measured geometries and bands.

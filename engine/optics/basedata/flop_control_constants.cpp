@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/maths/spectral_smoothing.h"
+#include "core/numeric/spectral_smoothing.h"
 #include "engine/optics/basedata/base_data_stages.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/layer_solvers.h"
@@ -91,9 +91,9 @@ void ComputeFlopControlConstants(BaseDataRun& run) {
           if (sx < 1e-05) sx = 1e-05;
           if (kx < 1e-05) kx = 1e-05;
         }
-        SmoothSpectrum(FlopControlRInfinityTable[c][l][g], 3);
-        SmoothSpectrum(FlopControlScatterTable[c][l][g], 3);
-        SmoothSpectrum(FlopControlAbsorbTable[c][l][g], 3);
+        core::SmoothSpectrum(FlopControlRInfinityTable[c][l][g], 3);
+        core::SmoothSpectrum(FlopControlScatterTable[c][l][g], 3);
+        core::SmoothSpectrum(FlopControlAbsorbTable[c][l][g], 3);
       }
       if (adjuster) {
         for (int g = 0; g < run.geometries; ++g) {
@@ -123,10 +123,10 @@ void ComputeFlopControlConstants(BaseDataRun& run) {
         // Where S·X is 0 the ratio has no R-infinity; the one found above stays.
         if (sx != 0.0) FlopControlRInfinityTable[c][0][g][b] = KubelkaMunkConvert(FlopControlAbsorbTable[c][0][g][b] / sx, 1, 0);
       }
-      for (int pass = 0; pass < 2; ++pass) SmoothSpectrum(FlopControlRInfinityTable[c][0][g], 1);
-      for (int pass = 0; pass < 3; ++pass) SmoothSpectrum(FlopControlDensityTable[c][0][g], 1);
-      SmoothSpectrum(FlopControlScatterTable[c][0][g], 1);
-      SmoothSpectrum(FlopControlAbsorbTable[c][0][g], 1);
+      for (int pass = 0; pass < 2; ++pass) core::SmoothSpectrum(FlopControlRInfinityTable[c][0][g], 1);
+      for (int pass = 0; pass < 3; ++pass) core::SmoothSpectrum(FlopControlDensityTable[c][0][g], 1);
+      core::SmoothSpectrum(FlopControlScatterTable[c][0][g], 1);
+      core::SmoothSpectrum(FlopControlAbsorbTable[c][0][g], 1);
     }
     if (from_45) {
       for (int g = 0; g < run.g45; ++g) {

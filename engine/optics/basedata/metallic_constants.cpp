@@ -2,7 +2,7 @@
 // hiding split, and the transmission factors that make the two-coat prediction of the
 // colorant mixed with the standard black meet its measured transmission panels.
 
-#include "engine/maths/spectral_smoothing.h"
+#include "core/numeric/spectral_smoothing.h"
 #include "engine/optics/basedata/base_data_stages.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/models/two_coat_model.h"
@@ -100,8 +100,8 @@ void MasstoneConstants(int c, const BaseDataRun& run) {
       MetallicDensityTable[c][2][g][b] = d0 * conc[2] / conc[0];
     }
     for (int l = 0; l < 2; ++l) {
-      SmoothSpectrum(MetallicDensityTable[c][l][g], 1);
-      SmoothSpectrum(MetallicDensityTable[c][l][g], 0);
+      core::SmoothSpectrum(MetallicDensityTable[c][l][g], 1);
+      core::SmoothSpectrum(MetallicDensityTable[c][l][g], 0);
     }
     for (int b = 0; b < run.bands; ++b) {
       for (int l = 0; l < 3; ++l)

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/maths/spectral_smoothing.h"
+#include "core/numeric/spectral_smoothing.h"
 #include "engine/optics/basedata/base_data_stages.h"
 #include "engine/optics/concentration_curves.h"
 #include "engine/optics/curve_by_mode.h"
@@ -88,7 +88,7 @@ void ScatterAndAbsorption(int c, const BaseDataRun& run, PearlWorkArea& work) {
         const double s = (work.partner_k[b] - kt * work.partner_s[b]) / (kt - km[b]);
         work.scatter[b] = std::isfinite(s) ? s : 0.0;
       }
-      SmoothSpectrum(work.scatter, 1);
+      core::SmoothSpectrum(work.scatter, 1);
       double s_max = work.scatter[0], s_min = work.scatter[0];
       for (int b = 1; b < run.bands; ++b) {
         s_max = std::fmax(s_max, work.scatter[b]);

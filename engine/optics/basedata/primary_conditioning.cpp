@@ -8,7 +8,7 @@
 
 #include "core/colour/flop_match_score.h"
 #include "core/data/settings_block.h"
-#include "engine/maths/spectral_smoothing.h"
+#include "core/numeric/spectral_smoothing.h"
 #include "engine/optics/basedata/base_data_stages.h"
 #include "engine/optics/km_primitives.h"
 
@@ -53,8 +53,8 @@ int FindReferenceGeometry(int geometries) {
 }
 
 void SmoothTwice(core::Spectrum31& s, int rule) {
-  SmoothSpectrum(s, rule);
-  SmoothSpectrum(s, rule);
+  core::SmoothSpectrum(s, rule);
+  core::SmoothSpectrum(s, rule);
 }
 
 // Readings of geometries before g45 minus the g45 reading (floored at 0 when asked) go to
@@ -86,15 +86,15 @@ void ConditionAbsorptionLevels(int c, const BaseDataRun& run) {
     if (c == core::StdBlackIndex) {
       for (int l = 0; l < (level1 ? 2 : 1); ++l) {
         for (int pass = 0; pass < 2; ++pass) {
-          SmoothSpectrum(w[l][g], 0);
-          SmoothSpectrum(k[l][g], 1);
+          core::SmoothSpectrum(w[l][g], 0);
+          core::SmoothSpectrum(k[l][g], 1);
         }
       }
     }
     auto crossings = [&](int l) {
       for (int pass = 0; pass < 2; ++pass) {
-        SmoothSpectrumCrossings(w[l][g], 0.01);
-        SmoothSpectrumCrossings(k[l][g], 0.01);
+        core::SmoothSpectrumCrossings(w[l][g], 0.01);
+        core::SmoothSpectrumCrossings(k[l][g], 0.01);
       }
     };
     crossings(0);
@@ -118,11 +118,11 @@ void ConditionAbsorptionSeries(int c, const BaseDataRun& run) {
   auto& mb = core::ClEbSpectraB[c][0];
   for (int g = 0; g < run.geometries; ++g) {
     for (int l = 0; l < 7; ++l) {
-      SmoothSpectrum(w[l][g], 1);
-      SmoothSpectrum(k[l][g], 1);
+      core::SmoothSpectrum(w[l][g], 1);
+      core::SmoothSpectrum(k[l][g], 1);
     }
-    SmoothSpectrum(mw[g], 1);
-    SmoothSpectrum(mb[g], 1);
+    core::SmoothSpectrum(mw[g], 1);
+    core::SmoothSpectrum(mb[g], 1);
     for (int l = 0; l < 7; ++l) {
       if (!Exists(w[l])) continue;
       for (int b = 0; b < run.bands; ++b) FloorWhiteOnBlack(w[l][g][b], k[l][g][b]);
@@ -178,8 +178,8 @@ void ConditionFlopControlSteps(int c, const BaseDataRun& run) {
     if (!Exists(w)) continue;
     for (int g = 0; g < run.geometries; ++g) {
       for (int pass = 0; pass < 2; ++pass) {
-        SmoothSpectrum(w[g], 2);
-        SmoothSpectrum(k[g], 2);
+        core::SmoothSpectrum(w[g], 2);
+        core::SmoothSpectrum(k[g], 2);
       }
       // Here the reading over black is lowered; the one over white stays as measured.
       for (int b = 0; b < run.bands; ++b) {
@@ -195,8 +195,8 @@ void ConditionFlopControlLevels(int c, const BaseDataRun& run) {
   for (int g = 0; g < run.geometries; ++g) {
     for (int l = 0; l < 3; ++l) {
       for (int pass = 0; pass < 2; ++pass) {
-        SmoothSpectrum(w[l][g], 2);
-        SmoothSpectrum(k[l][g], 2);
+        core::SmoothSpectrum(w[l][g], 2);
+        core::SmoothSpectrum(k[l][g], 2);
       }
     }
     for (int l = 0; l < 3; ++l) {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/maths/spectral_smoothing.h"
+#include "core/numeric/spectral_smoothing.h"
 #include "engine/optics/basedata/base_data_stages.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/thread_scratch.h"
@@ -190,8 +190,8 @@ void MixtureStep(int c, const Series& s, const Series& black_series, bool second
         if (!replaced_group1) continue;
         for (int group = 0; group < kGroups; ++group) {
           for (core::AngleSpectra* t : {&Scatter(group, c, l), &Absorb(group, c, l)}) {
-            SmoothSpectrum((*t)[g], 0);
-            SmoothSpectrum((*t)[g], 1);
+            core::SmoothSpectrum((*t)[g], 0);
+            core::SmoothSpectrum((*t)[g], 1);
           }
         }
         continue;
@@ -253,12 +253,12 @@ void RunSecondSolidPass() {
     for (int g = 0; g < run.geometries; ++g) {
       for (int pass = 0; pass < 2; ++pass) {
         for (int l = 0; l < 7; ++l) {
-          SmoothSpectrumCrossings(w[l][g], 0.01);
-          SmoothSpectrumCrossings(k[l][g], 0.01);
+          core::SmoothSpectrumCrossings(w[l][g], 0.01);
+          core::SmoothSpectrumCrossings(k[l][g], 0.01);
         }
         for (int m = 0; m < 2; ++m) {
-          SmoothSpectrumCrossings(core::ClEbSpectraW[c][m][g], 0.01);
-          SmoothSpectrumCrossings(core::ClEbSpectraB[c][m][g], 0.01);
+          core::SmoothSpectrumCrossings(core::ClEbSpectraW[c][m][g], 0.01);
+          core::SmoothSpectrumCrossings(core::ClEbSpectraB[c][m][g], 0.01);
         }
       }
       for (int b = 0; b < run.bands; ++b) {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/data/colorant_tables.h"
-#include "engine/maths/matrix_inversion.h"
+#include "core/numeric/matrix_inversion.h"
 #include "engine/optics/coefficient_curves.h"
 #include "engine/optics/concentration_curves.h"
 #include "engine/optics/conditioned_readings.h"
@@ -222,7 +222,7 @@ void ComputeTwoCoatReflectanceVariant(const std::int32_t absorption_ids[6], cons
     // The cubic f(x) = a x³ + b x² + c x with f(1) = 0, f'(y) = 0 and f(y) = 1.
     const double m[36] = {1.0, 1.0, 1.0, 0, 0, 0, 3 * y * y, 2 * y, 1.0, 0, 0, 0, y * y * y, y * y, y};
     double inv[36] = {};
-    InvertMatrix6(3, m, inv);
+    core::InvertMatrix6(3, m, inv);
     const double ca = inv[2], cb = inv[8], cc = inv[14];  // the inverse times (0, 0, 1)
     const double t = a_sum / (0.3 * p_sum + a_sum);
     const double x = ca * t * t * t + cb * t * t + cc * t;

@@ -1,0 +1,101 @@
+#include "engine/recipe/formula_cost.h"
+
+#include "core/data/colorant_tables.h"
+
+namespace engine {
+
+namespace {
+
+// The unit price of a colorant; an id outside the category's price table has none.
+float Price(int category, int id) {
+  if (category < 0 || category >= core::kColorantCategories) return 0.0f;
+  if (id < 0 || id >= core::kCostEntries[category]) return 0.0f;
+  return core::ColorantCost[category][id];
+}
+
+struct Block {
+  double cost = 0.0;
+  double sum = 0.0;
+  bool any_additive = false;
+
+  void Colorant(int category, int id, double percent) {
+    cost += static_cast<double>(Price(category, id)) * percent / 100.0;
+    sum += percent;
+  }
+  void Additive(int id, float amount) {
+    const float product = amount * Price(core::kFlopControl, id);
+    cost += static_cast<double>(product) / 100.0;
+    sum += amount;
+    any_additive = true;
+  }
+  double Total() const {
+    const int base = core::BinderClearIndex;
+    if (any_additive || !(sum < 100.0) || base == -1) return cost;
+    return cost + (100.0 - sum) * static_cast<double>(Price(core::kFlopControl, base)) / 100.0;
+  }
+};
+
+struct Range {
+  int from, to;  // 0-based, end excluded
+};
+
+}  // namespace
+
+double FormulaCost(const std::int32_t* absorption_ids, const double* absorption_percents,
+                   const std::int32_t* metallic_ids, const double* metallic_percents, const std::int32_t* pearl_ids,
+                   const double* pearl_percents, const std::int32_t* flop_ids, const double* flop_percents,
+                   const std::int16_t* additive_ids, const float* additive_amounts, unsigned coat_type) {
+  // absorption, metallic, pearl, flop control, additives per block.
+  static constexpr Range kWhole[5] = {{0, 6}, {0, 3}, {0, 3}, {0, 3}, {0, 10}};
+  static constexpr Range kSolid[5] = {{0, 6}, {0, 0}, {0, 0}, {0, 1}, {0, 10}};
+  static constexpr Range kThreeBase[5] = {{0, 4}, {0, 0}, {0, 0}, {0, 1}, {0, 5}};
+  static constexpr Range kThreeTop[5] = {{4, 6}, {0, 3}, {0, 3}, {1, 3}, {5, 10}};
+  static constexpr Range kCandyBase[5] = {{0, 4}, {0, 3}, {0, 3}, {0, 2}, {0, 5}};
+  static constexpr Range kCandyTop[5] = {{4, 6}, {0, 0}, {0, 0}, {2, 3}, {5, 10}};
+  const Range* blocks[2] = {nullptr, nullptr};
+  if (coat_type <= 2)
+    blocks[0] = kWhole;
+  else if (coat_type == 3)
+    blocks[0] = kSolid;
+  else if (coat_type <= 5)
+    blocks[0] = kThreeBase, blocks[1] = kThreeTop;
+  else if (coat_type <= 7)
+    blocks[0] = kCandyBase, blocks[1] = kCandyTop;
+  else
+    return 0.0;
+
+  const std::int32_t* ids[4] = {absorption_ids, metallic_ids, pearl_ids, flop_ids};
+  const double* percents[4] = {absorption_percents, metallic_percents, pearl_percents, flop_percents};
+  double cost = 0.0;
+  for (const Range* r : blocks) {
+    if (r == nullptr) continue;
+    Block b;
+    for (int category = 0; category < 4; ++category)
+      for (int i = r[category].from; i < r[category].to; ++i)
+        if (ids[category][i] != -1) b.Colorant(category, ids[category][i], percents[category][i]);
+    for (int k = r[4].from; k < r[4].to; ++k)
+      if (additive_ids[k] != -1) b.Additive(additive_ids[k], additive_amounts[k]);
+    cost += b.Total();
+  }
+  return cost;
+}
+
+double SlotFormulaCost(const std::int16_t* ids, const std::uint8_t* layers, const std::uint8_t* classes,
+                       const double* percents, const std::int16_t* additive_ids, const float* additive_amounts) {
+  double cost = 0.0;
+  for (int layer = 0; layer < 2; ++layer) {
+    const std::uint8_t excluded = layer == 0 ? 1 : 0;
+    Block b;
+    for (int i = 0; i < 15; ++i) {
+      if (ids[i] == -1 || layers[i] == excluded) continue;
+      // A class outside the four categories has no price, but its share still counts.
+      b.Colorant(classes[i] <= 3 ? classes[i] : -1, ids[i], percents[i]);
+    }
+    for (int k = layer * 5; k < layer * 5 + 5; ++k)
+      if (additive_ids[k] != -1) b.Additive(additive_ids[k], additive_amounts[k]);
+    cost += b.Total();
+  }
+  return cost;
+}
+
+}  // namespace engine
