@@ -1,4 +1,4 @@
-#include "engine/recipe/measure_geometry.h"
+#include "core/data/measure_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "core/data/settings_block.h"
 
-namespace engine {
+namespace core {
 namespace {
 
 class MeasureGeometryTest : public ::testing::Test {
@@ -163,4 +163,4 @@ TEST_F(MeasureGeometryTest, EqualHorizontalComponentsGiveNumbers) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "engine/recipe/measure_geometry.h"
+#include "core/data/measure_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "core/data/settings_block.h"
 #include "platform/text/text.h"
 
-namespace engine {
+namespace core {
 
 std::int32_t GonioLightPath = 0;
 GonioLimitSettings GonioLimits;
@@ -267,4 +267,4 @@ int ConvertGonioAngles(int direction, const float in[4], float out[4]) {
   return direction == 0 ? NormalToGoniometer(in, out, lim) : GoniometerToNormal(in, out, lim);
 }
 
-}  // namespace engine
+}  // namespace core

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace core {
 
 // Writes the geometry counts, the aspecular angles of the matching geometries and the band
 // counts into core::MeasureConditions. An empty geometry list gets the standard 45-degree
@@ -40,4 +40,4 @@ extern GonioConversionTraceRecord GonioConversionTrace;
 // either way); an all-zero input returns 0 and leaves out untouched.
 int ConvertGonioAngles(int direction, const float in[4], float out[4]);
 
-}  // namespace engine
+}  // namespace core
