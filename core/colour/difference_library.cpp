@@ -1,12 +1,12 @@
 #include "core/colour/difference_library.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
 #include "core/colour/illuminant_file.h"
+#include "core/data/diff_library.h"
 #include "core/data/settings_block.h"
 #include "platform/bytes/bytes.h"
 
@@ -20,13 +20,51 @@ using platform::bytes::ByteWriter;
 // What the binding answers while the library is not loaded.
 constexpr int kLibraryAbsent = 100;
 
-std::atomic<const DifferenceLibraryCalls*> g_library{nullptr};
+class AbsentDifferenceLibrary final : public DifferenceLibrary {
+ public:
+  int CalcDifference(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
+                     const std::uint8_t*, const std::uint8_t*, std::uint8_t*, const char*) override {
+    return kLibraryAbsent;
+  }
+  int CalcDifferenceFromLab(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
+                            const std::uint8_t*, const std::uint8_t*, std::uint8_t*, const char*) override {
+    return kLibraryAbsent;
+  }
+  int CalcSFactors(const float*, std::uint16_t, std::uint16_t, std::uint8_t*) override { return kLibraryAbsent; }
+  const char* Installation() const override { return ""; }
+};
+
+class BoundDifferenceLibrary final : public DifferenceLibrary {
+ public:
+  explicit BoundDifferenceLibrary(std::string installation) : installation_(std::move(installation)) {
+    installation_.resize(36, ' ');
+  }
+  int CalcDifference(const std::uint8_t* options, const std::uint8_t* sfactors, const std::uint8_t* colour1,
+                     const std::uint8_t* tolerance1, const std::uint8_t* colour2, const std::uint8_t* tolerance2,
+                     std::uint8_t* result, const char* installation) override {
+    return ForwardCalcDifference(options, sfactors, colour1, tolerance1, colour2, tolerance2, result, installation);
+  }
+  int CalcDifferenceFromLab(const std::uint8_t* options, const std::uint8_t* sfactors, const std::uint8_t* colour1,
+                            const std::uint8_t* tolerance1, const std::uint8_t* colour2,
+                            const std::uint8_t* tolerance2, std::uint8_t* result, const char* installation) override {
+    return ForwardCalcDifferenceFromLab(options, sfactors, colour1, tolerance1, colour2, tolerance2, result,
+                                        installation);
+  }
+  int CalcSFactors(const float* lab, std::uint16_t count, std::uint16_t mask, std::uint8_t* sfactors) override {
+    return ForwardCalcSFactors(lab, count, mask, sfactors);
+  }
+  const char* Installation() const override { return installation_.c_str(); }
+
+ private:
+  std::string installation_;
+};
+
+ServiceSlot<DifferenceLibrary> g_library("the colour-difference library", std::make_shared<AbsentDifferenceLibrary>());
 
 bool Absent(float v) { return v == 0.0f || std::isnan(v); }
 
 int CallSFactors(const LibraryLabRecord& lab, std::uint16_t mask, LibrarySFactorRecord& sf) {
-  const DifferenceLibraryCalls* lib = g_library.load(std::memory_order_acquire);
-  if (lib == nullptr || lib->CalcSFactors == nullptr) return kLibraryAbsent;
+  const std::shared_ptr<DifferenceLibrary> lib = g_library.Get();
   constexpr std::size_t kFloats = std::tuple_size_v<LibraryLabRecord> / 4;
   float floats[kFloats];
   ByteReader r(lab);
@@ -36,7 +74,11 @@ int CallSFactors(const LibraryLabRecord& lab, std::uint16_t mask, LibrarySFactor
 
 }  // namespace
 
-void InstallDifferenceLibrary(const DifferenceLibraryCalls* calls) { g_library.store(calls, std::memory_order_release); }
+ServiceSlot<DifferenceLibrary>& DifferenceLibraryService() { return g_library; }
+
+std::shared_ptr<DifferenceLibrary> MakeBoundDifferenceLibrary(std::string installation) {
+  return std::make_shared<BoundDifferenceLibrary>(std::move(installation));
+}
 
 std::uint16_t BuildLibraryLabRecord(LibraryLabRecord& record, const ColourTriple* lab) {
   record.fill(0);
@@ -171,23 +213,19 @@ int LibraryColourDifference(int mode, float factor, const Spectrum31* spectra1, 
   }
 
   LibraryResultRecord result{};
-  const DifferenceLibraryCalls* lib = g_library.load(std::memory_order_acquire);
+  const std::shared_ptr<DifferenceLibrary> lib = g_library.Get();
   int rc = kLibraryAbsent;
   if (mode == 0) {
     LibrarySpectraRecord colour2;
     BuildLibrarySpectraRecord(colour2, spectra2);
     if (ByteReader(colour2).U16(744) == 0) return -1;
-    if (lib != nullptr && lib->CalcDifference != nullptr) {
-      rc = lib->CalcDifference(options.data(), sfactors.data(), lab_record1.data(), tol1.data(), colour2.data(),
-                               tol2.data(), result.data(), lib->installation);
-    }
+    rc = lib->CalcDifference(options.data(), sfactors.data(), lab_record1.data(), tol1.data(), colour2.data(),
+                             tol2.data(), result.data(), lib->Installation());
   } else {
     LibraryLabRecord colour2;
     if (BuildLibraryLabRecord(colour2, lab2) == 0) return -1;
-    if (lib != nullptr && lib->CalcDifferenceFromLab != nullptr) {
-      rc = lib->CalcDifferenceFromLab(options.data(), sfactors.data(), lab_record1.data(), tol1.data(),
-                                      colour2.data(), tol2.data(), result.data(), lib->installation);
-    }
+    rc = lib->CalcDifferenceFromLab(options.data(), sfactors.data(), lab_record1.data(), tol1.data(),
+                                    colour2.data(), tol2.data(), result.data(), lib->Installation());
   }
   if (rc != 0) return -1;
 

@@ -2,14 +2,17 @@
 // Adapters to the instrument maker's multi-angle colour-difference library: the system's
 // colour data packed into the library's records, the call, and its results unpacked.
 //
-// The library is bound at start-up by the instrument layer, which installs its three calls
-// and the installation text here. Until then (or with the library absent) every call
-// answers 100, so every adapter fails with -1.
+// The adapters reach the library through DifferenceLibraryService(). The program installs
+// the run-time binding (core/data/diff_library.h) with the installation's text; without it,
+// or with the library absent, every call answers 100 and every adapter fails with -1.
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "core/colour/colour_types.h"
+#include "core/data/service_slot.h"
 
 namespace core {
 
@@ -22,22 +25,28 @@ using LibraryToleranceRecord = std::array<std::uint8_t, 64>;  // 44 bytes used
 using LibrarySFactorRecord = std::array<std::uint8_t, 1368>;
 using LibraryResultRecord = std::array<std::uint8_t, 636>;
 
-// The calls of the bound library (pointers to the packed records); 0 on success.
-struct DifferenceLibraryCalls {
-  int (*CalcDifference)(const std::uint8_t* options, const std::uint8_t* sfactors, const std::uint8_t* colour1,
-                        const std::uint8_t* tolerance1, const std::uint8_t* colour2, const std::uint8_t* tolerance2,
-                        std::uint8_t* result, const char* installation) = nullptr;
-  int (*CalcDifferenceFromLab)(const std::uint8_t* options, const std::uint8_t* sfactors,
-                               const std::uint8_t* colour1, const std::uint8_t* tolerance1,
-                               const std::uint8_t* colour2, const std::uint8_t* tolerance2, std::uint8_t* result,
-                               const char* installation) = nullptr;
-  int (*CalcSFactors)(const float* lab, std::uint16_t count, std::uint16_t mask, std::uint8_t* sfactors) = nullptr;
+// The calls of the library (pointers to the packed records); 0 on success.
+class DifferenceLibrary {
+ public:
+  virtual ~DifferenceLibrary() = default;
+  virtual int CalcDifference(const std::uint8_t* options, const std::uint8_t* sfactors, const std::uint8_t* colour1,
+                             const std::uint8_t* tolerance1, const std::uint8_t* colour2,
+                             const std::uint8_t* tolerance2, std::uint8_t* result, const char* installation) = 0;
+  virtual int CalcDifferenceFromLab(const std::uint8_t* options, const std::uint8_t* sfactors,
+                                    const std::uint8_t* colour1, const std::uint8_t* tolerance1,
+                                    const std::uint8_t* colour2, const std::uint8_t* tolerance2,
+                                    std::uint8_t* result, const char* installation) = 0;
+  virtual int CalcSFactors(const float* lab, std::uint16_t count, std::uint16_t mask, std::uint8_t* sfactors) = 0;
   // The installation's 36-character text, passed through unchanged on every difference call.
-  const char* installation = "";
+  virtual const char* Installation() const = 0;
 };
 
-// Installs (or, with nullptr, removes) the bound library. The object must outlive its use.
-void InstallDifferenceLibrary(const DifferenceLibraryCalls* calls);
+// The library the adapters call; its default answers 100 (library absent) to every call.
+ServiceSlot<DifferenceLibrary>& DifferenceLibraryService();
+
+// The library bound at run time through the process-wide holder, passing `installation`
+// (cut or padded with blanks to 36 characters) on every difference call.
+std::shared_ptr<DifferenceLibrary> MakeBoundDifferenceLibrary(std::string installation);
 
 // mode 0 from spectra, 1 from L*a*b*. Colour 1 is the first argument of each pair.
 // `geometry_results[k][g]` receives result k of every present geometry g (k = 0 the

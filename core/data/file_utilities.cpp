@@ -15,11 +15,6 @@ namespace core {
 
 namespace {
 
-std::function<void(std::string_view)>& DebugOutput() {
-  static std::function<void(std::string_view)> sink;
-  return sink;
-}
-
 bool IsLink(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_symlink(platform::fs::HostPath(path), ec);
@@ -130,8 +125,6 @@ std::string ReadIniString(std::string_view section, std::string_view key, std::s
   return platform::ini::ReadString(platform::fs::HostPath(ini_path), section, key, "", 1024);
 }
 
-void SetDebugOutput(std::function<void(std::string_view)> sink) { DebugOutput() = std::move(sink); }
-
 void WriteLogLine(std::string_view log_path, const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -142,10 +135,7 @@ void WriteLogLine(std::string_view log_path, const char* format, ...) {
   const std::string_view path =
       first == std::string_view::npos ? std::string_view() : log_path.substr(first, log_path.find_last_not_of(" \t") - first + 1);
   if (path.empty()) {
-    if (DebugOutput())
-      DebugOutput()(line);
-    else
-      std::fputs(line.c_str(), stderr);
+    std::fputs(line.c_str(), stderr);
     return;
   }
   AppendLogLine(std::string(path), line);

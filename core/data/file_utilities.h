@@ -3,7 +3,6 @@
 // unattended merge mode, the cabinet packing and the transfers.
 
 #include <cstdarg>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,11 +44,8 @@ std::string ReadIniString(std::string_view section, std::string_view key, std::s
 
 // Appends "[%Y-%m-%d %H:%M:%S] message\r\n" to the log file (created when missing); the
 // message is the format with its arguments, cut to 1,023 characters. An empty or blank
-// path sends the line to the debug output instead. A file that cannot be opened drops
+// path sends the line to the debug output (stderr) instead. A file that cannot be opened drops
 // the line. Texts from outside belong in the arguments ("%s"), never in the format.
 void WriteLogLine(std::string_view log_path, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-// Where lines without a log path go (stderr unless set).
-void SetDebugOutput(std::function<void(std::string_view)> sink);
 
 }  // namespace core

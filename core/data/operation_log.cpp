@@ -12,17 +12,9 @@ namespace {
 
 constexpr std::size_t kMessageLimit = 1023;
 
-std::function<std::tm()>& Clock() {
-  static std::function<std::tm()> clock;
-  return clock;
-}
-
 }  // namespace
 
-void SetLogClock(std::function<std::tm()> clock) { Clock() = std::move(clock); }
-
 std::tm LogClockNow() {
-  if (Clock()) return Clock()();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -4,7 +4,6 @@
 // The updater appends to the same file.
 
 #include <ctime>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,12 +14,9 @@ namespace core {
 // users go in the arguments ("%s"), never in the format.
 void WriteUserOperationLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The local time of each line; tests install a fixed clock. Empty: the system clock.
-void SetLogClock(std::function<std::tm()> clock);
-
 // The line for a time and a message, as both logs write it.
 std::string FormatLogLine(const std::tm& time, std::string_view message);
-// The current time of the log clock.
+// The current local time, as the log lines carry it.
 std::tm LogClockNow();
 // Appends `line` to the file at `path`, creating it; false when it cannot be opened.
 bool AppendLogLine(const std::string& path, std::string_view line);

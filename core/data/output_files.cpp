@@ -17,10 +17,13 @@ using namespace record_walk;
 using record_io::Messages;
 using platform::fs::RecordFile;
 
-std::function<void()>& OutputsWrittenHook() {
-  static std::function<void()> hook;
-  return hook;
-}
+class NoOutputsWrittenListener final : public OutputsWrittenListener {
+ public:
+  void OutputsWritten() override {}
+};
+
+ServiceSlot<OutputsWrittenListener> g_outputs_written("the outputs-written listener",
+                                                      std::make_shared<NoOutputsWrittenListener>());
 
 template <class Io, class O>
 void WalkOutputRecord(Io& io, O& o) {
@@ -206,7 +209,7 @@ bool ValidKind(int kind) { return kind == 0 || kind == 1; }
 
 }  // namespace
 
-void SetOutputsWrittenHook(std::function<void()> hook) { OutputsWrittenHook() = std::move(hook); }
+ServiceSlot<OutputsWrittenListener>& OutputsWrittenService() { return g_outputs_written; }
 
 int AccessOutputData(int work, int mode, int kind) {
   if (mode < 0 || mode > 3) return 0;
@@ -226,7 +229,7 @@ int AccessOutputData(int work, int mode, int kind) {
   const auto record = static_cast<std::uint64_t>(work) * n + static_cast<std::uint64_t>(CurrentOutput);
   if (mode == 2) return TransferOne(record, kind, false, 2, false, false, false) ? 0 : -1;
   if (!TransferOne(record, kind, true, 3, false, true, false)) return -1;
-  if (OutputsWrittenHook()) OutputsWrittenHook()();
+  g_outputs_written.Get()->OutputsWritten();
   return 0;
 }
 

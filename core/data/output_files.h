@@ -4,7 +4,7 @@
 // OPTCMPLX_Cdata and the OPT_CdataImage files, 20 records a work). Output i of work w is
 // record w x count + i.
 
-#include <functional>
+#include "core/data/service_slot.h"
 
 namespace core {
 
@@ -20,8 +20,13 @@ int AccessOutputData(int work, int mode, int kind);
 // them there (creating missing files).
 int AccessOutputRecord(int work, int index, int mode, int kind);
 
-// Run after a successful mode-3 write. The touch edition installs its hit-text rebuild
-// (the texts of the first 100 outputs) here; nothing is installed by default.
-void SetOutputsWrittenHook(std::function<void()> hook);
+// Told after every successful mode-3 write. The program's listener rebuilds the touch
+// edition's hit texts (which read the database, above this folder); the default does nothing.
+class OutputsWrittenListener {
+ public:
+  virtual ~OutputsWrittenListener() = default;
+  virtual void OutputsWritten() = 0;
+};
+ServiceSlot<OutputsWrittenListener>& OutputsWrittenService();
 
 }  // namespace core

@@ -4,17 +4,17 @@ namespace core {
 
 namespace {
 
-ProgressWindowFactory& Factory() {
-  static ProgressWindowFactory factory;
-  return factory;
-}
+class NoProgressWindows final : public ProgressWindowFactory {
+ public:
+  std::unique_ptr<ProgressWindow> Open(std::string_view) override { return nullptr; }
+};
+
+ServiceSlot<ProgressWindowFactory> g_windows("the progress window", std::make_shared<NoProgressWindows>());
 
 }  // namespace
 
-void SetProgressWindowFactory(ProgressWindowFactory factory) { Factory() = std::move(factory); }
+ServiceSlot<ProgressWindowFactory>& ProgressWindows() { return g_windows; }
 
-std::unique_ptr<ProgressWindow> OpenProgressWindow(std::string_view text) {
-  return Factory() ? Factory()(text) : nullptr;
-}
+std::unique_ptr<ProgressWindow> OpenProgressWindow(std::string_view text) { return g_windows.Get()->Open(text); }
 
 }  // namespace core

@@ -19,11 +19,6 @@ namespace core {
 
 namespace {
 
-std::function<bool()>& EmptyPrimaryDataWriter() {
-  static std::function<bool()> writer;
-  return writer;
-}
-
 std::string ParentOf(const std::string& path) {
   const auto cut = path.find_last_of("\\/");
   return cut == std::string::npos ? std::string() : path.substr(0, cut);
@@ -53,8 +48,6 @@ bool FillRecords(const std::string& path, std::span<const std::uint8_t> record, 
 }
 
 }  // namespace
-
-void SetEmptyPrimaryDataWriter(std::function<bool()> writer) { EmptyPrimaryDataWriter() = std::move(writer); }
 
 void AccessWorkFiles(int mode, int work) {
   if (mode != 0 && mode != 1) return;
@@ -107,8 +100,7 @@ int CreateEmptyWorkFiles() {
   std::vector<std::string> failed;
   for (const Job& job : jobs)
     if (!FillRecords(job.path, job.record, job.count)) failed.push_back(job.path);
-  const bool primary_ok = EmptyPrimaryDataWriter() ? EmptyPrimaryDataWriter()() : CreateEmptyPrimaryDataFiles();
-  if (!primary_ok) failed.push_back("PrimaryData");
+  if (!CreateEmptyPrimaryDataFiles()) failed.push_back("PrimaryData");
   if (failed.empty()) return 0;
   std::string text = "Can not create the empty data files:";
   for (const std::string& path : failed) text.append("\n").append(path);

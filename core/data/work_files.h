@@ -2,7 +2,6 @@
 // Whole-set moves of the work data: the 200 works with the outputs and history of one
 // work, and the creation of an empty set of work files in a new data folder.
 
-#include <functional>
 
 namespace core {
 
@@ -17,10 +16,5 @@ void AccessWorkFiles(int mode, int work);
 // new folder loads whatever MeasureType is chosen later. Existing files are overwritten
 // record by record, never shortened. A failure is reported once; returns 0 or -1.
 int CreateEmptyWorkFiles();
-
-// The empty primary-data files are written after the work files by
-// CreateEmptyPrimaryDataFiles (primary_data.h); a writer installed here runs in its place
-// (tests), and returns false on a failure.
-void SetEmptyPrimaryDataWriter(std::function<bool()> writer);
 
 }  // namespace core

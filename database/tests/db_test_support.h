@@ -112,15 +112,9 @@ class DatabaseTest : public ::testing::Test {
     std::memset(core::FfLayerRole, 0, sizeof core::FfLayerRole);
     for (int c = 0; c < 4; ++c)
       for (int id = 0; id < 20; ++id) Name(c, id, "C" + std::to_string(c) + "-" + std::to_string(id));
-    core::SetLogClock([] {
-      std::tm t{};
-      t.tm_year = 124, t.tm_mon = 0, t.tm_mday = 2, t.tm_hour = 3, t.tm_min = 4, t.tm_sec = 5;
-      return t;
-    });
   }
   void TearDown() override {
     platform::prompt::InstallPrompter(nullptr);
-    core::SetLogClock(nullptr);
     std::filesystem::remove_all(root_);
   }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "core/colour/tests/colour_test_support.h"
 #include "platform/bytes/bytes.h"
@@ -20,10 +22,12 @@ struct FakeLibrary {
   static inline std::uint8_t options[36], colour2[748], tolerance1[64];
   static inline std::uint16_t mask = 0;
   static inline float lab[33];
+  static inline std::string installation;
 
   static int Difference(const std::uint8_t* opt, const std::uint8_t*, const std::uint8_t*, const std::uint8_t* tol1,
-                        const std::uint8_t* c2, const std::uint8_t*, std::uint8_t* result, const char*) {
+                        const std::uint8_t* c2, const std::uint8_t*, std::uint8_t* result, const char* text) {
     ++calls;
+    installation = text;
     std::memcpy(options, opt, 36);
     std::memcpy(tolerance1, tol1, 64);
     std::memcpy(colour2, c2, 132);
@@ -59,20 +63,34 @@ struct FakeLibrary {
   }
 };
 
+class FakeBinding final : public DifferenceLibrary {
+ public:
+  int CalcDifference(const std::uint8_t* o, const std::uint8_t* sf, const std::uint8_t* c1, const std::uint8_t* t1,
+                     const std::uint8_t* c2, const std::uint8_t* t2, std::uint8_t* r, const char* text) override {
+    return FakeLibrary::Difference(o, sf, c1, t1, c2, t2, r, text);
+  }
+  int CalcDifferenceFromLab(const std::uint8_t* o, const std::uint8_t* sf, const std::uint8_t* c1,
+                            const std::uint8_t* t1, const std::uint8_t* c2, const std::uint8_t* t2, std::uint8_t* r,
+                            const char* text) override {
+    return FakeLibrary::Difference(o, sf, c1, t1, c2, t2, r, text);
+  }
+  int CalcSFactors(const float* l, std::uint16_t count, std::uint16_t m, std::uint8_t* sf) override {
+    return FakeLibrary::SFactors(l, count, m, sf);
+  }
+  const char* Installation() const override { return "INSTALLATION-TEXT"; }
+};
+
 class DifferenceLibraryTest : public testing::ColourTest {
  protected:
   void SetUp() override {
     ColourTest::SetUp();
     FakeLibrary::calls = 0;
-    calls_.CalcDifference = &FakeLibrary::Difference;
-    calls_.CalcDifferenceFromLab = &FakeLibrary::Difference;
-    calls_.CalcSFactors = &FakeLibrary::SFactors;
   }
   void TearDown() override {
-    InstallDifferenceLibrary(nullptr);
+    DifferenceLibraryService().Reset();
     ColourTest::TearDown();
   }
-  DifferenceLibraryCalls calls_;
+  static void InstallFake() { ASSERT_TRUE(DifferenceLibraryService().Install(std::make_shared<FakeBinding>())); }
   Spectrum31 spectra_[6] = {};
   ColourTriple lab1_[6] = {{50, 10, 10}, {0, 0, 0}, {40, 5, -5}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
   ColourTriple lab2_[6] = {{51, 11, 9}, {0, 0, 0}, {41, 5, -4}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
@@ -83,14 +101,22 @@ class DifferenceLibraryTest : public testing::ColourTest {
 TEST_F(DifferenceLibraryTest, AbsentLibraryFailsBothAdapters) {
   double results[6][6] = {}, sixth[6] = {}, values[4] = {}, sf[6][5] = {};
   int groups[3][3] = {};
-  EXPECT_EQ(LibraryColourDifference(1, 1.0f, spectra_, spectra_, lab1_, lab2_, s_inputs_, tolerance_, tolerance_,
-                                    results, groups, values),
-            -1);
-  EXPECT_EQ(LibrarySFactorsOfSample(1, 1.0f, spectra_, lab1_, s_inputs_, nullptr, sf, sixth), -1);
+  // Nothing installed, then the run-time binding with no library on this machine: both answer 100.
+  EXPECT_FALSE(DifferenceLibraryService().Install(nullptr));
+  for (int installed = 0; installed < 2; ++installed) {
+    if (installed) {
+      ASSERT_TRUE(DifferenceLibraryService().Install(MakeBoundDifferenceLibrary("X")));
+    }
+    EXPECT_EQ(LibraryColourDifference(1, 1.0f, spectra_, spectra_, lab1_, lab2_, s_inputs_, tolerance_, tolerance_,
+                                      results, groups, values),
+              -1);
+    EXPECT_EQ(LibrarySFactorsOfSample(1, 1.0f, spectra_, lab1_, s_inputs_, nullptr, sf, sixth), -1);
+  }
+  EXPECT_EQ(std::string(DifferenceLibraryService().Get()->Installation()), "X" + std::string(35, ' '));
 }
 
 TEST_F(DifferenceLibraryTest, ColourWithoutAnyGeometryFailsBeforeTheLibrary) {
-  InstallDifferenceLibrary(&calls_);
+  InstallFake();
   ColourTriple none[6] = {};
   double results[6][6] = {}, values[4] = {};
   int groups[3][3] = {};
@@ -104,7 +130,7 @@ TEST_F(DifferenceLibraryTest, ColourWithoutAnyGeometryFailsBeforeTheLibrary) {
 }
 
 TEST_F(DifferenceLibraryTest, RecordsArePackedAndResultsDelivered) {
-  InstallDifferenceLibrary(&calls_);
+  InstallFake();
   for (int i = 0; i < 30; ++i) s_inputs_[i] = static_cast<float>(i);
   double results[6][6], values[4];
   int groups[3][3];
@@ -117,6 +143,7 @@ TEST_F(DifferenceLibraryTest, RecordsArePackedAndResultsDelivered) {
             0);
   // Geometries 0 and 2 present.
   EXPECT_EQ(FakeLibrary::mask, 0x5);
+  EXPECT_EQ(FakeLibrary::installation, "INSTALLATION-TEXT");
   EXPECT_EQ(FakeLibrary::lab[0], 50.0f);   // L* of geometry 0
   EXPECT_EQ(FakeLibrary::lab[6 + 2], 5.0f);  // a* of geometry 2
   ByteReader opt({FakeLibrary::options, 36});
@@ -148,7 +175,7 @@ TEST_F(DifferenceLibraryTest, RecordsArePackedAndResultsDelivered) {
 }
 
 TEST_F(DifferenceLibraryTest, SFactorsOfSample) {
-  InstallDifferenceLibrary(&calls_);
+  InstallFake();
   double sf[6][5], sixth[6];
   for (auto& r : sf)
     for (double& v : r) v = -1;

@@ -43,11 +43,6 @@ class MastersTest : public testing::DataFolderTest {
  protected:
   void SetUp() override {
     DataFolderTest::SetUp();
-    SetLogClock([] {
-      std::tm t{};
-      t.tm_year = 124, t.tm_mon = 0, t.tm_mday = 2;
-      return t;
-    });
     CarMakerRegion = -1;
     CurrentLanguage = 0;
     for (StringList* l : {&CarMakerCodes, &CarMakerNamesJapanese, &CarMakerNamesOther, &ToneKeys, &ToneSubKeys,
@@ -56,10 +51,6 @@ class MastersTest : public testing::DataFolderTest {
       l->clear();
     RegionCodeMaps[0].clear();
     RegionCodeMaps[1].clear();
-  }
-  void TearDown() override {
-    SetLogClock(nullptr);
-    DataFolderTest::TearDown();
   }
   void Text(const std::string& path, const std::string& text) { Put(path, std::vector<std::uint8_t>(text.begin(), text.end())); }
   std::string Log() {

@@ -197,11 +197,18 @@ TEST_F(OutputFilesTest, SingleOutputModesRefuseNoneAndOutOfRange) {
 }
 
 TEST_F(OutputFilesTest, ModeThreeCreatesImageFilesButNeedsTheDataFiles) {
+  struct Counter : OutputsWrittenListener {
+    int told = 0;
+    void OutputsWritten() override { ++told; }
+  };
+  const auto counter = std::make_shared<Counter>();
+  ASSERT_TRUE(OutputsWrittenService().Install(counter));
   MeasureConditions.MeasureType = 1;
   Zeros(DataPathTable.OPTdataPath, kOutputRecordSize, 0);
   Zeros(DataPathTable.OPTCMPLXdataPath, kOutputComplexRecordSize, 0);
   CurrentOutput = 2;
   ASSERT_EQ(AccessOutputData(4, 3, 0), 0);
+  EXPECT_EQ(counter->told, 1);
   EXPECT_EQ(*platform::fs::FileSize(DataPathTable.OPTdataImagePath), 403 * kImageDataRecordSize);
   EXPECT_FALSE(platform::fs::FileExists(DataPathTable.OPTdataImage2Path));
 
@@ -212,6 +219,8 @@ TEST_F(OutputFilesTest, ModeThreeCreatesImageFilesButNeedsTheDataFiles) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Can not Open Output Data File.", "Can not Open Output Data File.",
                                                "Can not Open Output Data File."}));
   EXPECT_FALSE(platform::fs::FileExists(DataPathTable.OPTdataPath));
+  EXPECT_EQ(counter->told, 1);  // failed writes tell nobody
+  OutputsWrittenService().Reset();
 
   // A single record creates whatever is missing.
   prompter_->Clear();

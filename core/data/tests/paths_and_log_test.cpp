@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,21 +22,26 @@ namespace {
 class PathsTest : public testing::DataFolderTest {};
 class LogTest : public testing::DataFolderTest {
  protected:
-  void SetUp() override {
-    DataFolderTest::SetUp();
-    SetLogClock([] {
-      std::tm t{};
-      t.tm_year = 124, t.tm_mon = 0, t.tm_mday = 31, t.tm_hour = 9, t.tm_min = 5, t.tm_sec = 7;
-      return t;
-    });
-  }
-  void TearDown() override {
-    SetLogClock(nullptr);
-    DataFolderTest::TearDown();
-  }
   std::string LogText() {
     const auto b = Bytes(DataFolder + "\\useroperation.log");
-    return std::string(b.begin(), b.end());
+    return Unstamped(std::string(b.begin(), b.end()));
+  }
+  // Checks that every line starts with a "[%Y-%m-%d %H:%M:%S] " stamp of the local time
+  // and ends with CR LF, and returns the text with the stamps taken out.
+  static std::string Unstamped(const std::string& text) {
+    static const std::regex stamp(R"(^\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\] )");
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t end = text.find("\r\n", at);
+      EXPECT_NE(end, std::string::npos) << "a line without CR LF";
+      if (end == std::string::npos) break;
+      const std::string line = text.substr(at, end - at);
+      EXPECT_TRUE(std::regex_search(line, stamp)) << line;
+      out += line.substr(std::min<std::size_t>(22, line.size())) + "\n";
+      at = end + 2;
+    }
+    return out;
   }
 };
 
@@ -202,7 +208,10 @@ TEST_F(PathsTest, ReadIniStringAndDirectoryChecks) {
 TEST_F(LogTest, LineReadsAsTheTextShowsWithCrLf) {
   WriteUserOperationLog("Cannot Open %s file", "TONE.tsv");
   WriteUserOperationLog("%s", "second");
-  EXPECT_EQ(LogText(), "[2024-01-31 09:05:07] Cannot Open TONE.tsv file\r\n[2024-01-31 09:05:07] second\r\n");
+  EXPECT_EQ(LogText(), "Cannot Open TONE.tsv file\nsecond\n");
+  std::tm t{};
+  t.tm_year = 124, t.tm_mon = 0, t.tm_mday = 31, t.tm_hour = 9, t.tm_min = 5, t.tm_sec = 7;
+  EXPECT_EQ(FormatLogLine(t, "second"), "[2024-01-31 09:05:07] second\r\n");
 }
 
 TEST_F(LogTest, LongMessageIsCutAndOutsideTextStaysLiteral) {
@@ -210,26 +219,23 @@ TEST_F(LogTest, LongMessageIsCutAndOutsideTextStaysLiteral) {
   // A file name full of conversions is an argument, so it is written as it stands.
   WriteUserOperationLog("Cannot Open %s", "C:\\%s%n%d.tsv");
   const std::string text = LogText();
-  const std::string first = "[2024-01-31 09:05:07] " + std::string(1023, 'm') + "\r\n";
+  const std::string first = std::string(1023, 'm') + "\n";
   EXPECT_EQ(text.substr(0, first.size()), first);
-  EXPECT_EQ(text.substr(first.size()), "[2024-01-31 09:05:07] Cannot Open C:\\%s%n%d.tsv\r\n");
+  EXPECT_EQ(text.substr(first.size()), "Cannot Open C:\\%s%n%d.tsv\n");
 }
 
 TEST_F(LogTest, WriteLogLineToFileOrDebugOutput) {
-  std::vector<std::string> debug;
-  SetDebugOutput([&](std::string_view line) { debug.emplace_back(line); });
+  ::testing::internal::CaptureStderr();
   WriteLogLine("   ", "Process %s", "Start");
-  EXPECT_EQ(debug, std::vector<std::string>{"[2024-01-31 09:05:07] Process Start\r\n"});
+  EXPECT_EQ(Unstamped(::testing::internal::GetCapturedStderr()), "Process Start\n");
   const std::string log = "C:\\Logs\\merge.log";
   std::filesystem::create_directories(Host("C:\\Logs"));
   WriteLogLine("  " + log + " ", "%d items", 3);
   WriteLogLine(log, "done");
   const auto bytes = Bytes(log);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
-            "[2024-01-31 09:05:07] 3 items\r\n[2024-01-31 09:05:07] done\r\n");
+  EXPECT_EQ(Unstamped(std::string(bytes.begin(), bytes.end())), "3 items\ndone\n");
   WriteLogLine("C:\\NoFolder\\x.log", "lost");  // cannot be opened: dropped quietly
   EXPECT_FALSE(platform::fs::FileExists("C:\\NoFolder\\x.log"));
-  SetDebugOutput(nullptr);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace {
 class UtilitiesTest : public testing::DataFolderTest {
  protected:
   void TearDown() override {
-    SetProgressWindowFactory(nullptr);
+    ProgressWindows().Reset();
     DataFolderTest::TearDown();
   }
   void Text(const std::string& path, const std::string& text) {
@@ -46,22 +46,28 @@ TEST_F(UtilitiesTest, APackedFolderNamesItsFilesRelativeToTheFolder) {
   Text("D:\\Data\\DataBaseU\\DBH.dat", "header");
   Text("D:\\Data\\DataBaseU\\Img\\a.bmp", "image");
   std::vector<std::string> steps;
-  SetProgressWindowFactory([&](std::string_view text) {
-    struct Window : ProgressWindow {
-      std::vector<std::string>* log;
-      bool SetProgress(std::string_view t, int percent) override {
-        log->push_back(std::string(t) + " " + std::to_string(percent));
-        return true;
-      }
-      void Close() override { log->push_back("closed"); }
-    };
-    auto w = std::make_unique<Window>();
-    w->log = &steps;
-    steps.push_back(std::string(text));
-    return w;
-  });
+  struct Window : ProgressWindow {
+    std::vector<std::string>* log;
+    bool SetProgress(std::string_view t, int percent) override {
+      log->push_back(std::string(t) + " " + std::to_string(percent));
+      return true;
+    }
+    void Close() override { log->push_back("closed"); }
+  };
+  struct Windows : ProgressWindowFactory {
+    std::vector<std::string>* log;
+    std::unique_ptr<ProgressWindow> Open(std::string_view text) override {
+      auto w = std::make_unique<Window>();
+      w->log = log;
+      log->push_back(std::string(text));
+      return w;
+    }
+  };
+  auto windows = std::make_shared<Windows>();
+  windows->log = &steps;
+  ASSERT_TRUE(ProgressWindows().Install(windows));
   ASSERT_EQ(CompressToCab("D:\\Data\\DataBaseU", "D:\\Backup\\user.cab"), 1);
-  SetProgressWindowFactory(nullptr);
+  ProgressWindows().Reset();
   EXPECT_EQ(Names("D:\\Backup\\user.cab"), (std::vector<std::string>{"DBH.dat", "Img\\a.bmp"}));
   EXPECT_EQ(steps, (std::vector<std::string>{"Compressing user.cab", "DBH.dat 0", "Img\\a.bmp 50", "closed"}));
   EXPECT_TRUE(platform::cab::Test(Host("D:\\Backup\\user.cab")).ok);

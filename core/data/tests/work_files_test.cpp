@@ -22,12 +22,11 @@ class WorkFilesTest : public testing::DataFolderTest {};
 TEST_F(WorkFilesTest, CreateEmptyWorkFilesGivesAFullFolderThatLoads) {
   std::filesystem::remove_all(Host(DataFolder + "\\WorkData"));  // the folder tree is new
   MeasureConditions.MeasureType = 0;
-  int primary_calls = 0;
-  SetEmptyPrimaryDataWriter([&] { return ++primary_calls > 0; });
   ASSERT_EQ(CreateEmptyWorkFiles(), 0);
-  SetEmptyPrimaryDataWriter(nullptr);
-  EXPECT_EQ(primary_calls, 1);
   EXPECT_TRUE(Shown().empty());
+  // The primary-data files are made with the work files (100 empty colorants each).
+  EXPECT_EQ(platform::fs::FileSize(DataPathTable.cldataPath).value_or(0) % 100, 0u);
+  EXPECT_GT(platform::fs::FileSize(DataPathTable.cldataPath).value_or(0), 0u);
 
   const DataPathTableRecord& t = DataPathTable;
   struct Size {
