@@ -1,0 +1,134 @@
+// Checks the include graph of the source tree against the tiers of the design: a folder
+// never includes a folder of a higher tier, and no two folders include each other through
+// any chain of their code (tests are held to the tiers only). Prints every offending include and exits 1 when there is one.
+//
+//   layer_check SOURCE_DIR
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder an include path or a source file belongs to: platform as one, two levels for
+// core, engine and database, gui as one library, else the top-level folder. Tests belong
+// to the folder they test.
+std::string FolderOf(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    const std::size_t slash = path.find('/', at);
+    parts.push_back(path.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
+    if (slash == std::string::npos) break;
+    at = slash + 1;
+  }
+  const std::string& top = parts[0];
+  if (top == "core" || top == "engine" || top == "database") {
+    if (parts.size() > 2 && parts[1] != "tests") return top + "/" + parts[1];
+    return top;
+  }
+  return top;
+}
+
+// Tiers, low to high. Folders of one tier may include each other as long as no cycle forms.
+int TierOf(const std::string& folder) {
+  static const std::map<std::string, int> tiers = {
+      {"platform", 0},        {"core/data", 1},       {"core/numeric", 2}, {"core/colour", 3},
+      {"database/store", 4},  {"engine", 4},          {"instruments", 4},  {"appearance", 4},
+      {"sensorlib", 4},       {"database", 5},        {"gui", 6},          {"app", 7},
+      {"updater", 7},         {"tools", 8},           {"bench", 8},
+  };
+  if (const auto it = tiers.find(folder); it != tiers.end()) return it->second;
+  const std::string top = folder.substr(0, folder.find('/'));
+  if (top == "engine") return 4;
+  if (top == "database") return 5;  // search, maintenance and the rest of the database
+  if (const auto it = tiers.find(top); it != tiers.end()) return it->second;
+  return -1;
+}
+
+struct Edge {
+  std::string file;
+  std::string include;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: layer_check SOURCE_DIR\n");
+    return 2;
+  }
+  const fs::path root = argv[1];
+  const std::regex include_line(R"re(^\s*#\s*include\s+"([^"]+)")re");
+  std::map<std::string, std::map<std::string, std::vector<Edge>>> graph;
+  int failures = 0;
+  int files = 0;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string name = it->path().filename().string();
+    if (it->is_directory() && (name == "build" || name.starts_with("."))) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    const std::string ext = it->path().extension().string();
+    if (!it->is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    const std::string file = fs::relative(it->path(), root).generic_string();
+    const std::string from = FolderOf(file);
+    ++files;
+    std::ifstream in(it->path());
+    std::string line;
+    while (std::getline(in, line)) {
+      std::smatch m;
+      if (!std::regex_search(line, m, include_line)) continue;
+      const std::string include = m[1];
+      if (!fs::exists(root / include)) continue;  // generated or beside the file
+      const std::string to = FolderOf(include);
+      if (to == from) continue;
+      if (TierOf(from) < 0 || TierOf(to) < 0) {
+        std::printf("%s: folder of unknown tier (%s -> %s)\n", file.c_str(), from.c_str(), to.c_str());
+        ++failures;
+        continue;
+      }
+      if (TierOf(to) > TierOf(from)) {
+        std::printf("%s includes %s: %s is above %s\n", file.c_str(), include.c_str(), to.c_str(), from.c_str());
+        ++failures;
+      }
+      // Tests may lean on a sibling folder's helpers; only the code's own folders must form no cycle.
+      if (file.find("/tests/") == std::string::npos) graph[from][to].push_back({file, include});
+    }
+  }
+  // Cycles between folders: a depth-first search over the folder graph.
+  std::map<std::string, int> state;  // 0 new, 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::function<void(const std::string&)> visit = [&](const std::string& folder) {
+    state[folder] = 1;
+    path.push_back(folder);
+    for (const auto& [next, edges] : graph[folder]) {
+      if (state[next] == 1) {
+        std::string cycle;
+        for (auto p = std::find(path.begin(), path.end(), next); p != path.end(); ++p) cycle += *p + " -> ";
+        std::printf("include cycle: %s%s (e.g. %s includes %s)\n", cycle.c_str(), next.c_str(), edges[0].file.c_str(),
+                    edges[0].include.c_str());
+        ++failures;
+      } else if (state[next] == 0) {
+        visit(next);
+      }
+    }
+    path.pop_back();
+    state[folder] = 2;
+  };
+  std::vector<std::string> folders;
+  for (const auto& [folder, unused] : graph) folders.push_back(folder);
+  for (const std::string& folder : folders)
+    if (state[folder] == 0) visit(folder);
+  std::printf("%d files, %zu folders, %d offending includes\n", files, folders.size(), failures);
+  return failures == 0 ? 0 : 1;
+}
