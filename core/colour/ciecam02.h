@@ -40,7 +40,8 @@ struct CIECAM02ResultRecord {
 };
 static_assert(sizeof(CIECAM02ResultRecord) == 71 * sizeof(double));
 
-// The one result record; each call overwrites it completely. Not for concurrent callers.
+// The one result record; each call overwrites it completely (the colour tools, user-interface
+// thread). Not for concurrent callers.
 extern CIECAM02ResultRecord CIECAM02Result;
 
 // Hue quadrature H (0..400) of a hue angle h in degrees, and the share of each unique hue

@@ -7,6 +7,9 @@
 
 namespace core {
 
+// Written by BuildOptimalColourSolid, BuildDisplayGamutSolid and BuildModelColourGrid on the
+// user-interface thread (the gamut views), read by the chroma limits.
+//
 // L*a*b* of block spectra over the 81 points 380..780 nm: [width][kind][start], kind 0 the
 // band-stop colour, 1 the band-pass colour. Blocks past 780 nm stay zero.
 extern double BlockColourTable[81][2][81][3];

@@ -26,6 +26,7 @@ struct UserIlluminantTableRecord {
   char Name[kUserIlluminantCount][64] = {};
   double WhitePoint[2][kUserIlluminantCount][3] = {};  // [observer 0 = 2°, 1 = 10°][row]
 };
+// Written by LoadUserIlluminants (start-up and the light-source editor, user-interface thread).
 extern UserIlluminantTableRecord UserIlluminantTable;
 
 // Fields of the record buffer, unpacked and packed at their offsets.

@@ -33,7 +33,8 @@ inline constexpr std::string_view kMunsellFolder = "C:\\Corvane\\Information\\Mu
 inline constexpr double kMunsellD65WhiteX = 0.3127;
 inline constexpr double kMunsellD65WhiteY = 0.329;
 
-// [page][value index][chroma row][field]; rows that no line names stay 0, and 0 in field 2
+// Written by the page loader (start-up and the Munsell tools); [page][value index][chroma
+// row][field]; rows that no line names stay 0, and 0 in field 2
 // ends the data of a (page, value). Loading only overwrites the rows the files name.
 extern double MunsellTables[kMunsellPageCount][kMunsellValueRows][kMunsellChromaRows][kMunsellFields];
 
