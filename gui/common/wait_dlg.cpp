@@ -1,11 +1,11 @@
-#include "app/startup/wait_dlg.h"
+#include "gui/common/wait_dlg.h"
 
 #include <algorithm>
 
 #include "platform/gfx/resources.h"
 #include "platform/ui/controls.h"
 
-namespace app {
+namespace gui {
 
 namespace ui = platform::ui;
 using ui::ControlKind;
@@ -53,4 +53,4 @@ void CWaitDlg::Close() {
 
 void CWaitDlg::OnCancel() { Close(); }
 
-}  // namespace app
+}  // namespace gui

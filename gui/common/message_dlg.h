@@ -8,7 +8,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
-namespace app {
+namespace gui {
 
 inline constexpr int kMessageDlgId = 213;
 inline constexpr int kMessageLabelId = 2070;
@@ -29,4 +29,4 @@ class CMessageDlg : public platform::ui::Dialog {
   std::string m_comment;  // edit 1341
 };
 
-}  // namespace app
+}  // namespace gui

@@ -1,10 +1,10 @@
-#include "app/startup/pass_word_check.h"
+#include "gui/common/pass_word_check.h"
 
 #include <algorithm>
 
 #include "core/data/settings_passwords.h"
 
-namespace app {
+namespace gui {
 
 namespace ui = platform::ui;
 using ui::ControlKind;
@@ -64,4 +64,4 @@ const ui::MessageMap* CPassWordCheck::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace app
+}  // namespace gui

@@ -1,10 +1,10 @@
-#include "app/startup/progress.h"
+#include "gui/common/progress.h"
 
 #include "core/data/settings_block.h"
 #include "platform/thread/thread.h"
 #include "platform/ui/controls.h"
 
-namespace app {
+namespace gui {
 
 namespace ui = platform::ui;
 using ui::ControlKind;
@@ -85,4 +85,4 @@ const ui::MessageMap* Progress::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace app
+}  // namespace gui

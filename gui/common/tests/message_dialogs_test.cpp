@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs/explanation.h"
-#include "app/dialogs/message.h"
-#include "app/dialogs/message_dlg.h"
-#include "app/tests/ui_test_support.h"
+#include "gui/common/explanation.h"
+#include "gui/common/message.h"
+#include "gui/common/message_dlg.h"
+#include "gui/common/tests/ui_test_support.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 #include "platform/ui/user_input.h"
 
-namespace app {
+namespace gui {
 namespace {
 
 namespace ui = platform::ui;
@@ -231,4 +231,4 @@ TEST_F(MessageDialogsTest, CMessageDlgIsGreyAndKeepsTheEditedComment) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace gui

@@ -1,9 +1,9 @@
-#include "app/dialogs/explanation.h"
+#include "gui/common/explanation.h"
 
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
-namespace app {
+namespace gui {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -68,4 +68,4 @@ const ui::MessageMap* Explanation::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace app
+}  // namespace gui

@@ -10,7 +10,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
-namespace app {
+namespace gui {
 
 inline constexpr int kExplanationDialogId = 332;
 inline constexpr int kExplanationPictureId = 1798;
@@ -34,4 +34,4 @@ class Explanation : public platform::ui::Dialog {
   platform::ui::Static m_picture;
 };
 
-}  // namespace app
+}  // namespace gui

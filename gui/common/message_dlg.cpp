@@ -1,6 +1,6 @@
-#include "app/dialogs/message_dlg.h"
+#include "gui/common/message_dlg.h"
 
-namespace app {
+namespace gui {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -59,4 +59,4 @@ const ui::MessageMap* CMessageDlg::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace app
+}  // namespace gui

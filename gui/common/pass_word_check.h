@@ -9,7 +9,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
-namespace app {
+namespace gui {
 
 inline constexpr int kPassWordDialogId = 162;
 inline constexpr int kPassWordEditId = 1000;
@@ -29,4 +29,4 @@ class CPassWordCheck : public platform::ui::Dialog {
   std::string m_password;  // edit 1000
 };
 
-}  // namespace app
+}  // namespace gui

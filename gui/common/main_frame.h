@@ -9,7 +9,7 @@
 
 #include "platform/ui/frame_wnd.h"
 
-namespace app {
+namespace gui {
 
 inline constexpr int kPrintFrameResourceId = 128;
 inline constexpr int kPrintDocumentResourceId = 129;
@@ -39,4 +39,4 @@ class CMainFrame : public platform::ui::MdiFrameWnd {
   platform::ui::ToolBar m_wndToolBar;
 };
 
-}  // namespace app
+}  // namespace gui

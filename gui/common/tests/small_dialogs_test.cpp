@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/startup/pass_word_check.h"
-#include "app/startup/progress.h"
-#include "app/startup/wait_dlg.h"
-#include "app/tests/ui_test_support.h"
 #include "core/data/settings_passwords.h"
+#include "gui/common/pass_word_check.h"
+#include "gui/common/progress.h"
+#include "gui/common/tests/ui_test_support.h"
+#include "gui/common/wait_dlg.h"
 #include "platform/testkit/driver.h"
 #include "platform/thread/thread.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/user_input.h"
 
-namespace app {
+namespace gui {
 namespace {
 
 namespace ui = platform::ui;
@@ -254,4 +254,4 @@ TEST_F(ProgressTest, OtherOutputTypesStartNoWriter) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace gui

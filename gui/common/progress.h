@@ -9,7 +9,7 @@
 
 #include "platform/ui/dialog.h"
 
-namespace app {
+namespace gui {
 
 inline constexpr int kProgressDialogId = 338;
 inline constexpr int kProgressBarId = 1480;
@@ -38,4 +38,4 @@ class Progress : public platform::ui::Dialog {
   const platform::ui::MessageMap* GetMessageMap() const override;
 };
 
-}  // namespace app
+}  // namespace gui

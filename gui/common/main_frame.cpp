@@ -1,8 +1,8 @@
-#include "app/print/main_frame.h"
+#include "gui/common/main_frame.h"
 
 #include <iterator>
 
-namespace app {
+namespace gui {
 
 namespace ui = platform::ui;
 
@@ -116,4 +116,4 @@ const ui::MessageMap* CMainFrame::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace app
+}  // namespace gui

@@ -9,7 +9,7 @@
 
 #include "platform/ui/dialog.h"
 
-namespace app {
+namespace gui {
 
 inline constexpr int kWaitDialogId = 371;
 inline constexpr int kWaitMessageId = 2667;
@@ -32,4 +32,4 @@ class CWaitDlg : public platform::ui::Dialog {
   int m_lastPos = -1;
 };
 
-}  // namespace app
+}  // namespace gui

@@ -9,7 +9,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
-namespace app {
+namespace gui {
 
 inline constexpr int kMessageDialogId = 160;
 inline constexpr int kMessagePanelId = 1489;
@@ -33,4 +33,4 @@ class CMessage : public platform::ui::Dialog {
   platform::ui::Static m_panel;
 };
 
-}  // namespace app
+}  // namespace gui

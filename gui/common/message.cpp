@@ -1,8 +1,8 @@
-#include "app/dialogs/message.h"
+#include "gui/common/message.h"
 
 #include "platform/text/text.h"
 
-namespace app {
+namespace gui {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -69,4 +69,4 @@ const ui::MessageMap* CMessage::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace app
+}  // namespace gui

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "app/print/child_frame.h"
-#include "app/print/main_frame.h"
-#include "app/startup/orbanth_doc.h"
-#include "app/tests/ui_test_support.h"
+#include "gui/common/child_frame.h"
+#include "gui/common/main_frame.h"
+#include "gui/common/orbanth_doc.h"
+#include "gui/common/tests/ui_test_support.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/user_input.h"
 
-namespace app {
+namespace gui {
 namespace {
 
 namespace ui = platform::ui;
@@ -354,4 +354,4 @@ TEST_F(PrintFrameTest, AHeadlessRunPrintsAndPreviewsIntoPdfFiles) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace gui
