@@ -30,8 +30,9 @@ class Explanation : public platform::ui::Dialog {
   void PaintImage();
   const platform::ui::MessageMap* GetMessageMap() const override;
 
-  platform::gfx::Image m_image;
-  platform::ui::Static m_picture;
+ private:
+  platform::gfx::Image image_;
+  platform::ui::Static picture_;
 };
 
 }  // namespace gui

@@ -33,15 +33,15 @@ void CMessage::OnOK() { Dialog::OnOK(); }
 
 void CMessage::DoDataExchange(ui::DataExchange& dx) {
   Dialog::DoDataExchange(dx);
-  ui::DDX_Control(dx, kMessagePanelId, m_panel);
+  ui::DDX_Control(dx, kMessagePanelId, panel_);
 }
 
 void CMessage::OnPaint() { PaintWarning(); }
 
 void CMessage::PaintWarning() {
   {
-    ui::ClientDC dc(m_panel);
-    DrawWarning(dc, m_panel.GetClientRect(), FinalDeLevel);
+    ui::ClientDC dc(panel_);
+    DrawWarning(dc, panel_.GetClientRect(), FinalDeLevel);
   }
   UpdateData(false);
 }

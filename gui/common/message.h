@@ -30,7 +30,8 @@ class CMessage : public platform::ui::Dialog {
   static void DrawWarning(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, double level);
   const platform::ui::MessageMap* GetMessageMap() const override;
 
-  platform::ui::Static m_panel;
+ private:
+  platform::ui::Static panel_;
 };
 
 }  // namespace gui

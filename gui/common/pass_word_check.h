@@ -26,7 +26,8 @@ class CPassWordCheck : public platform::ui::Dialog {
   void OnKillFocusPassword();
   const platform::ui::MessageMap* GetMessageMap() const override;
 
-  std::string m_password;  // edit 1000
+ private:
+  std::string password_;  // edit 1000
 };
 
 }  // namespace gui

@@ -28,8 +28,9 @@ class CWaitDlg : public platform::ui::Dialog {
   void Close();
   void OnCancel() override;
 
-  std::string m_message;
-  int m_lastPos = -1;
+ private:
+  std::string message_;
+  int last_pos_ = -1;
 };
 
 }  // namespace gui

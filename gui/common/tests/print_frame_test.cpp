@@ -155,11 +155,11 @@ TEST_F(PrintFrameTest, StartsHiddenWithOneDocumentUnderItsOwnClass) {
   EXPECT_EQ(frame_->ChildFrameCount(), 1);
   EXPECT_TRUE(frame_->MDIGetActive()->IsZoomed());
   EXPECT_NE(dynamic_cast<COrbanthDoc*>(document_), nullptr);
-  EXPECT_EQ(frame_->m_wndToolBar.GetDlgCtrlID(), ui::AFX_IDW_TOOLBAR);
-  EXPECT_EQ(frame_->m_wndToolBar.GetButtonCount(), 0);
-  EXPECT_EQ(frame_->m_wndStatusBar.GetDlgCtrlID(), ui::AFX_IDW_STATUS_BAR);
-  ASSERT_EQ(frame_->m_wndStatusBar.GetCount(), 4);
-  EXPECT_EQ(frame_->m_wndStatusBar.GetItemID(3), ui::ID_INDICATOR_SCRL);
+  EXPECT_EQ(frame_->tool_bar.GetDlgCtrlID(), ui::AFX_IDW_TOOLBAR);
+  EXPECT_EQ(frame_->tool_bar.GetButtonCount(), 0);
+  EXPECT_EQ(frame_->status_bar.GetDlgCtrlID(), ui::AFX_IDW_STATUS_BAR);
+  ASSERT_EQ(frame_->status_bar.GetCount(), 4);
+  EXPECT_EQ(frame_->status_bar.GetItemID(3), ui::ID_INDICATOR_SCRL);
 
   // Other windows of the program keep the dialogs' class: a search finds the frame only.
   Viewer other;
