@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs/explanation.h"
-#include "app/dialogs/message.h"
-#include "app/dialogs/message_dlg.h"
-#include "app/tests/ui_test_support.h"
+#include "gui/common/explanation.h"
+#include "gui/common/message.h"
+#include "gui/common/message_dlg.h"
+#include "gui/common/tests/ui_test_support.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 #include "platform/ui/user_input.h"
 
-namespace app {
+namespace gui {
 namespace {
 
 namespace ui = platform::ui;
@@ -207,8 +207,8 @@ TEST_F(MessageDialogsTest, CMessageShowsTheWarningOnBlackAndClosesWithOk) {
 
 TEST_F(MessageDialogsTest, CMessageDlgIsGreyAndKeepsTheEditedComment) {
   CMessageDlg dlg;
-  dlg.m_label = "Palette 12";
-  dlg.m_comment = "old";
+  dlg.label = "Palette 12";
+  dlg.comment = "old";
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(ui::Window(dlg).GetWindowText(), "Message");
     EXPECT_EQ(d.Text(kMessageLabelId), "Palette 12");
@@ -219,16 +219,16 @@ TEST_F(MessageDialogsTest, CMessageDlgIsGreyAndKeepsTheEditedComment) {
     EXPECT_TRUE(AnyPixel(d, kMessageLabelId, {0, 0, label.right / 2, label.bottom}, kWhite));
     d.Type(kMessageCommentId, "metallic silver, lot 7");
     d.Leave(kMessageCommentId);
-    EXPECT_EQ(dlg.m_comment, "metallic silver, lot 7");
+    EXPECT_EQ(dlg.comment, "metallic silver, lot 7");
     EXPECT_TRUE(d.Screenshot("message_dlg.png"));
     d.Click(ui::IDOK);
   });
   EXPECT_EQ(result, ui::IDOK);
-  EXPECT_EQ(dlg.m_comment, "metallic silver, lot 7");
+  EXPECT_EQ(dlg.comment, "metallic silver, lot 7");
 
   CMessageDlg back;
   EXPECT_EQ(testkit::RunModal(back, [](testkit::Driver& d) { d.Click(ui::IDCANCEL); }), ui::IDCANCEL);
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace gui

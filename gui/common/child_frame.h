@@ -6,7 +6,7 @@
 
 #include "platform/ui/frame_wnd.h"
 
-namespace app {
+namespace gui {
 
 class CChildFrame : public platform::ui::MdiChildWnd {
  public:
@@ -19,4 +19,4 @@ class CChildFrame : public platform::ui::MdiChildWnd {
   const platform::ui::MessageMap* GetMessageMap() const override;
 };
 
-}  // namespace app
+}  // namespace gui

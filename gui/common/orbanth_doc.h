@@ -6,7 +6,7 @@
 
 #include "platform/ui/doc_view.h"
 
-namespace app {
+namespace gui {
 
 class COrbanthDoc : public platform::ui::Document {
  public:
@@ -17,4 +17,4 @@ class COrbanthDoc : public platform::ui::Document {
   void Serialize(platform::ui::Archive& archive) override;
 };
 
-}  // namespace app
+}  // namespace gui

@@ -1,11 +1,11 @@
-#include "app/startup/wait_dlg.h"
+#include "gui/common/wait_dlg.h"
 
 #include <algorithm>
 
 #include "platform/gfx/resources.h"
 #include "platform/ui/controls.h"
 
-namespace app {
+namespace gui {
 
 namespace ui = platform::ui;
 using ui::ControlKind;
@@ -33,13 +33,13 @@ CWaitDlg::~CWaitDlg() { Close(); }
 
 int CWaitDlg::SetProgress(std::string_view message, int position) {
   if (!IsWindow()) return 0;
-  m_message = std::string(message);
-  SetDlgItemText(kWaitMessageId, m_message);
+  message_ = std::string(message);
+  SetDlgItemText(kWaitMessageId, message_);
   GetDlgItem(kWaitMessageId).ShowWindow(ui::SW_SHOW);
   const int pos = std::clamp(position, 0, 100);
-  if (pos != m_lastPos) {
+  if (pos != last_pos_) {
     GetDlgItem<ui::ProgressBar>(kWaitProgressId).SetPos(pos);
-    m_lastPos = pos;
+    last_pos_ = pos;
   }
   // The pump stops at once when the program is asked to quit; the request stays for the
   // program's own loop.
@@ -53,4 +53,4 @@ void CWaitDlg::Close() {
 
 void CWaitDlg::OnCancel() { Close(); }
 
-}  // namespace app
+}  // namespace gui

@@ -3,20 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/startup/pass_word_check.h"
-#include "app/startup/progress.h"
-#include "app/startup/wait_dlg.h"
-#include "app/tests/ui_test_support.h"
 #include "core/data/settings_passwords.h"
+#include "gui/common/pass_word_check.h"
+#include "gui/common/progress.h"
+#include "gui/common/tests/ui_test_support.h"
+#include "gui/common/wait_dlg.h"
 #include "platform/testkit/driver.h"
-#include "platform/thread/thread.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/user_input.h"
 
-namespace app {
+namespace gui {
 namespace {
 
 namespace ui = platform::ui;
@@ -138,57 +139,75 @@ TEST_F(SmallDialogsTest, PassWordCheckNeverCutsALongerText) {
   EXPECT_EQ(prompts.Count(), 1u);
 }
 
-// A writer that reports what the test lets it, as the appearance writers do.
-struct FakeWriter {
-  std::atomic<std::int32_t> position{0};
-  std::atomic<int> step{0};  // what the test allows: 1 report 400, 2 finish
-  std::atomic<int> runs{0};
-  std::atomic<bool> finished{false};
+// Writers that report what the test lets them, as the appearance writers do. A writer parks
+// before its first report until the test allows step 1 (report 0, then 400) and step 2
+// (finish, report 1000).
+class FakeWriters final : public ExportWriterService {
+ public:
+  void WritePsbrdfFile() override { Run("psbrdf"); }
+  void WriteSbrdfFile() override { Run("sbrdf"); }
+  void WriteBrdfSurfaceFile() override { Run("brdf"); }
+  std::atomic<std::int32_t>& ExportProgressPosition() override { return position; }
 
-  void Run() {
-    runs.fetch_add(1);
-    position.store(0, std::memory_order_release);
-    while (step.load() < 1) platform::thread::SleepMs(1);
-    position.store(400, std::memory_order_release);
-    while (step.load() < 2) platform::thread::SleepMs(1);
-    finished.store(true);
-    position.store(1000, std::memory_order_release);
+  void Allow(int step) {
+    step_.store(step);
+    step_.notify_all();
   }
   void WaitFor(std::int32_t value) {
-    while (position.load(std::memory_order_acquire) != value) platform::thread::SleepMs(1);
+    for (std::int32_t now = position.load(std::memory_order_acquire); now != value;
+         now = position.load(std::memory_order_acquire)) {
+      position.wait(now, std::memory_order_acquire);
+    }
   }
+
+  std::atomic<std::int32_t> position{0};
+  std::atomic<int> runs{0};
+  std::atomic<bool> finished{false};
+  // Written by the writer thread: read it only after JoinExportWriter().
+  std::vector<std::string> names;
+
+ private:
+  void Run(const char* name) {
+    names.push_back(name);
+    runs.fetch_add(1);
+    Await(1);
+    Report(0);
+    Report(400);
+    Await(2);
+    finished.store(true);
+    Report(1000);
+  }
+  void Await(int step) {
+    for (int now = step_.load(); now < step; now = step_.load()) step_.wait(now);
+  }
+  void Report(std::int32_t value) {
+    position.store(value, std::memory_order_release);
+    position.notify_all();
+  }
+
+  std::atomic<int> step_{0};
 };
 
 class ProgressTest : public SmallDialogsTest {
  protected:
   void SetUp() override {
     SmallDialogsTest::SetUp();
-    ExportWriters w;
-    w.psbrdf = [this] {
-      names.push_back("psbrdf");
-      writer.Run();
-    };
-    w.sbrdf = [this] {
-      names.push_back("sbrdf");
-      writer.Run();
-    };
-    w.brdf_surface = [this] {
-      names.push_back("brdf");
-      writer.Run();
-    };
-    w.position = &writer.position;
-    InstallExportWriters(std::move(w));
+    ASSERT_TRUE(ExportWriters().Install(writer));
   }
   void TearDown() override {
-    writer.step.store(2);
+    writer->Allow(2);
     JoinExportWriter();
-    InstallExportWriters({});
+    ExportWriters().Reset();
     SmallDialogsTest::TearDown();
+  }
+  // Lets a writer that is still running finish, and waits for it.
+  void FinishWriter() {
+    writer->Allow(2);
+    JoinExportWriter();
   }
   static int Bar(testkit::Driver& d) { return d.Get<ui::ProgressBar>(kProgressBarId).GetPos(); }
 
-  FakeWriter writer;
-  std::vector<std::string> names;
+  std::shared_ptr<FakeWriters> writer = std::make_shared<FakeWriters>();
 };
 
 TEST_F(ProgressTest, FollowsTheWriterAndClosesWhenItsFileIsDone) {
@@ -199,18 +218,19 @@ TEST_F(ProgressTest, FollowsTheWriterAndClosesWhenItsFileIsDone) {
     int lo = -1, hi = -1;
     d.Get<ui::ProgressBar>(kProgressBarId).GetRange(lo, hi);
     EXPECT_EQ(hi, 1000);
-    writer.step.store(1);
-    writer.WaitFor(400);
+    writer->Allow(1);
+    writer->WaitFor(400);
     d.FireTimer(kProgressTimerId);
     EXPECT_EQ(Bar(d), 400);
-    writer.step.store(2);
-    writer.WaitFor(1000);
+    writer->Allow(2);
+    writer->WaitFor(1000);
     d.FireTimer(kProgressTimerId);
     EXPECT_FALSE(dlg.IsModalRunning());
   });
   EXPECT_EQ(result, ui::IDCANCEL);
-  EXPECT_TRUE(writer.finished.load());
-  EXPECT_EQ(names, std::vector<std::string>{"psbrdf"});
+  // The last tick joined the writer.
+  EXPECT_TRUE(writer->finished.load());
+  EXPECT_EQ(writer->names, std::vector<std::string>{"psbrdf"});
 }
 
 TEST_F(ProgressTest, CanselLeavesTheWriterToFinishItsFile) {
@@ -218,16 +238,15 @@ TEST_F(ProgressTest, CanselLeavesTheWriterToFinishItsFile) {
   Progress dlg;
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) { d.Click(ui::IDCANCEL); });
   EXPECT_EQ(result, ui::IDCANCEL);
-  EXPECT_FALSE(writer.finished.load());
-  writer.step.store(2);
-  JoinExportWriter();
-  EXPECT_TRUE(writer.finished.load());
-  EXPECT_EQ(names, std::vector<std::string>{"sbrdf"});
+  EXPECT_FALSE(writer->finished.load());
+  FinishWriter();
+  EXPECT_TRUE(writer->finished.load());
+  EXPECT_EQ(writer->names, std::vector<std::string>{"sbrdf"});
 }
 
 TEST_F(ProgressTest, TheLastRunsEndIsNotTheNextOnes) {
-  // The previous export left 1000 behind; the new writer has not reported yet.
-  writer.position.store(1000);
+  // The previous export left 1000 behind; the new writer is parked before its first report.
+  writer->position.store(1000);
   core::SettingsBlock.CgOutputTypeSetting = 6;
   Progress dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -236,7 +255,9 @@ TEST_F(ProgressTest, TheLastRunsEndIsNotTheNextOnes) {
     EXPECT_EQ(Bar(d), 0);
     d.Click(ui::IDCANCEL);
   });
-  EXPECT_EQ(names, std::vector<std::string>{"brdf"});
+  FinishWriter();
+  EXPECT_EQ(writer->runs.load(), 1);
+  EXPECT_EQ(writer->names, std::vector<std::string>{"brdf"});
 }
 
 TEST_F(ProgressTest, OtherOutputTypesStartNoWriter) {
@@ -249,9 +270,28 @@ TEST_F(ProgressTest, OtherOutputTypesStartNoWriter) {
       d.Click(ui::IDCANCEL);
     });
   }
-  EXPECT_EQ(writer.runs.load(), 0);
-  EXPECT_TRUE(names.empty());
+  JoinExportWriter();
+  EXPECT_EQ(writer->runs.load(), 0);
+  EXPECT_TRUE(writer->names.empty());
+}
+
+// Before the program installs its writers, the default writes nothing: the bar stays at 0 and
+// the window waits for "Cansel".
+TEST_F(SmallDialogsTest, ProgressWithoutInstalledWritersWaitsForCansel) {
+  ASSERT_FALSE(ExportWriters().Installed());
+  for (const std::int16_t type : {2, 5, 6}) {
+    core::SettingsBlock.CgOutputTypeSetting = type;
+    Progress dlg;
+    const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.FireTimer(kProgressTimerId);
+      EXPECT_TRUE(dlg.IsModalRunning());
+      EXPECT_EQ(d.Get<ui::ProgressBar>(kProgressBarId).GetPos(), 0);
+      d.Click(ui::IDCANCEL);
+    });
+    EXPECT_EQ(result, ui::IDCANCEL);
+  }
+  JoinExportWriter();
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace gui

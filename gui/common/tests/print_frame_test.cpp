@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "app/print/child_frame.h"
-#include "app/print/main_frame.h"
-#include "app/startup/orbanth_doc.h"
-#include "app/tests/ui_test_support.h"
+#include "gui/common/child_frame.h"
+#include "gui/common/main_frame.h"
+#include "gui/common/orbanth_doc.h"
+#include "gui/common/tests/ui_test_support.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/user_input.h"
 
-namespace app {
+namespace gui {
 namespace {
 
 namespace ui = platform::ui;
@@ -155,11 +155,11 @@ TEST_F(PrintFrameTest, StartsHiddenWithOneDocumentUnderItsOwnClass) {
   EXPECT_EQ(frame_->ChildFrameCount(), 1);
   EXPECT_TRUE(frame_->MDIGetActive()->IsZoomed());
   EXPECT_NE(dynamic_cast<COrbanthDoc*>(document_), nullptr);
-  EXPECT_EQ(frame_->m_wndToolBar.GetDlgCtrlID(), ui::AFX_IDW_TOOLBAR);
-  EXPECT_EQ(frame_->m_wndToolBar.GetButtonCount(), 0);
-  EXPECT_EQ(frame_->m_wndStatusBar.GetDlgCtrlID(), ui::AFX_IDW_STATUS_BAR);
-  ASSERT_EQ(frame_->m_wndStatusBar.GetCount(), 4);
-  EXPECT_EQ(frame_->m_wndStatusBar.GetItemID(3), ui::ID_INDICATOR_SCRL);
+  EXPECT_EQ(frame_->tool_bar.GetDlgCtrlID(), ui::AFX_IDW_TOOLBAR);
+  EXPECT_EQ(frame_->tool_bar.GetButtonCount(), 0);
+  EXPECT_EQ(frame_->status_bar.GetDlgCtrlID(), ui::AFX_IDW_STATUS_BAR);
+  ASSERT_EQ(frame_->status_bar.GetCount(), 4);
+  EXPECT_EQ(frame_->status_bar.GetItemID(3), ui::ID_INDICATOR_SCRL);
 
   // Other windows of the program keep the dialogs' class: a search finds the frame only.
   Viewer other;
@@ -354,4 +354,4 @@ TEST_F(PrintFrameTest, AHeadlessRunPrintsAndPreviewsIntoPdfFiles) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace gui

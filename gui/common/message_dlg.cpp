@@ -1,6 +1,6 @@
-#include "app/dialogs/message_dlg.h"
+#include "gui/common/message_dlg.h"
 
-namespace app {
+namespace gui {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -27,22 +27,22 @@ CMessageDlg::CMessageDlg(ui::Window parent) : Dialog(kTemplate, parent) {}
 
 bool CMessageDlg::OnInitDialog() {
   Dialog::OnInitDialog();
-  m_brush = gfx::Brush::Solid(kGrey);
+  brush_ = gfx::Brush::Solid(kGrey);
   return true;
 }
 
 void CMessageDlg::DoDataExchange(ui::DataExchange& dx) {
   Dialog::DoDataExchange(dx);
-  ui::DDX_Text(dx, kMessageLabelId, m_label);
-  ui::DDX_Text(dx, kMessageCommentId, m_comment);
+  ui::DDX_Text(dx, kMessageLabelId, label);
+  ui::DDX_Text(dx, kMessageCommentId, comment);
 }
 
 gfx::Brush CMessageDlg::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
   Dialog::OnCtlColor(dc, wnd, ctl_color);
-  if (ctl_color == ui::CTLCOLOR_DLG) return m_brush;
+  if (ctl_color == ui::CTLCOLOR_DLG) return brush_;
   dc.SetBkColor(kGrey);
   dc.SetTextColor(gfx::RGB(255, 255, 255));
-  return m_brush;
+  return brush_;
 }
 
 void CMessageDlg::OnKillFocusComment() {
@@ -59,4 +59,4 @@ const ui::MessageMap* CMessageDlg::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace app
+}  // namespace gui

@@ -1,8 +1,8 @@
-#include "app/print/main_frame.h"
+#include "gui/common/main_frame.h"
 
 #include <iterator>
 
-namespace app {
+namespace gui {
 
 namespace ui = platform::ui;
 
@@ -81,18 +81,18 @@ bool CMainFrame::PreCreateWindow(ui::CreateStruct& cs) {
 int CMainFrame::OnCreate(const ui::CreateStruct& cs) {
   if (MdiFrameWnd::OnCreate(cs) == -1) return -1;
   // No button bitmap is loaded: the tool bar stays empty.
-  if (!m_wndToolBar.CreateEx(this, ui::TBSTYLE_FLAT,
+  if (!tool_bar.CreateEx(this, ui::TBSTYLE_FLAT,
                              ui::WS_CHILD | ui::WS_VISIBLE | ui::CBRS_TOP | ui::CBRS_GRIPPER | ui::CBRS_TOOLTIPS |
                                  ui::CBRS_FLYBY | ui::CBRS_SIZE_DYNAMIC)) {
     return -1;
   }
-  if (!m_wndStatusBar.Create(this) ||
-      !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) {
+  if (!status_bar.Create(this) ||
+      !status_bar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) {
     return -1;
   }
-  m_wndToolBar.EnableDocking(ui::CBRS_ALIGN_ANY);
+  tool_bar.EnableDocking(ui::CBRS_ALIGN_ANY);
   EnableDocking(ui::CBRS_ALIGN_ANY);
-  DockControlBar(&m_wndToolBar);
+  DockControlBar(&tool_bar);
   return 0;
 }
 
@@ -116,4 +116,4 @@ const ui::MessageMap* CMainFrame::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace app
+}  // namespace gui

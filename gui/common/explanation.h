@@ -10,7 +10,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
-namespace app {
+namespace gui {
 
 inline constexpr int kExplanationDialogId = 332;
 inline constexpr int kExplanationPictureId = 1798;
@@ -30,8 +30,9 @@ class Explanation : public platform::ui::Dialog {
   void PaintImage();
   const platform::ui::MessageMap* GetMessageMap() const override;
 
-  platform::gfx::Image m_image;
-  platform::ui::Static m_picture;
+ private:
+  platform::gfx::Image image_;
+  platform::ui::Static picture_;
 };
 
-}  // namespace app
+}  // namespace gui

@@ -9,7 +9,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
-namespace app {
+namespace gui {
 
 inline constexpr int kPassWordDialogId = 162;
 inline constexpr int kPassWordEditId = 1000;
@@ -26,7 +26,8 @@ class CPassWordCheck : public platform::ui::Dialog {
   void OnKillFocusPassword();
   const platform::ui::MessageMap* GetMessageMap() const override;
 
-  std::string m_password;  // edit 1000
+ private:
+  std::string password_;  // edit 1000
 };
 
-}  // namespace app
+}  // namespace gui

@@ -1,8 +1,8 @@
-#include "app/dialogs/message.h"
+#include "gui/common/message.h"
 
 #include "platform/text/text.h"
 
-namespace app {
+namespace gui {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -33,15 +33,15 @@ void CMessage::OnOK() { Dialog::OnOK(); }
 
 void CMessage::DoDataExchange(ui::DataExchange& dx) {
   Dialog::DoDataExchange(dx);
-  ui::DDX_Control(dx, kMessagePanelId, m_panel);
+  ui::DDX_Control(dx, kMessagePanelId, panel_);
 }
 
 void CMessage::OnPaint() { PaintWarning(); }
 
 void CMessage::PaintWarning() {
   {
-    ui::ClientDC dc(m_panel);
-    DrawWarning(dc, m_panel.GetClientRect(), FinalDeLevel);
+    ui::ClientDC dc(panel_);
+    DrawWarning(dc, panel_.GetClientRect(), FinalDeLevel);
   }
   UpdateData(false);
 }
@@ -69,4 +69,4 @@ const ui::MessageMap* CMessage::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace app
+}  // namespace gui

@@ -9,7 +9,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
-namespace app {
+namespace gui {
 
 inline constexpr int kMessageDialogId = 160;
 inline constexpr int kMessagePanelId = 1489;
@@ -30,7 +30,8 @@ class CMessage : public platform::ui::Dialog {
   static void DrawWarning(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, double level);
   const platform::ui::MessageMap* GetMessageMap() const override;
 
-  platform::ui::Static m_panel;
+ private:
+  platform::ui::Static panel_;
 };
 
-}  // namespace app
+}  // namespace gui

@@ -1,6 +1,6 @@
 #pragma once
 // CMessageDlg (dialog 213 "Message"): takes a comment for a registration in the colour palette.
-// After OK, m_comment holds the edited comment; "Return" cancels.
+// After OK, `comment` holds the edited comment; "Return" cancels.
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
-namespace app {
+namespace gui {
 
 inline constexpr int kMessageDlgId = 213;
 inline constexpr int kMessageLabelId = 2070;
@@ -24,9 +24,11 @@ class CMessageDlg : public platform::ui::Dialog {
   void OnKillFocusComment();
   const platform::ui::MessageMap* GetMessageMap() const override;
 
-  platform::gfx::Brush m_brush = platform::gfx::Brush::Null();
-  std::string m_label;    // static 2070
-  std::string m_comment;  // edit 1341
+  std::string label;    // static 2070
+  std::string comment;  // edit 1341
+
+ private:
+  platform::gfx::Brush brush_ = platform::gfx::Brush::Null();
 };
 
-}  // namespace app
+}  // namespace gui

@@ -1,10 +1,10 @@
-#include "app/startup/pass_word_check.h"
+#include "gui/common/pass_word_check.h"
 
 #include <algorithm>
 
 #include "core/data/settings_passwords.h"
 
-namespace app {
+namespace gui {
 
 namespace ui = platform::ui;
 using ui::ControlKind;
@@ -30,11 +30,11 @@ void Wipe(std::string& secret) {
 
 CPassWordCheck::CPassWordCheck(ui::Window parent) : Dialog(kTemplate, parent) {}
 
-CPassWordCheck::~CPassWordCheck() { Wipe(m_password); }
+CPassWordCheck::~CPassWordCheck() { Wipe(password_); }
 
 void CPassWordCheck::DoDataExchange(ui::DataExchange& dx) {
   Dialog::DoDataExchange(dx);
-  ui::DDX_Text(dx, kPassWordEditId, m_password);
+  ui::DDX_Text(dx, kPassWordEditId, password_);
 }
 
 void CPassWordCheck::OnOK() {
@@ -47,7 +47,7 @@ void CPassWordCheck::OnOK() {
     MessageBox("Pass Word is not Correct.", {}, platform::prompt::MB_OK);
     return;
   }
-  Wipe(m_password);
+  Wipe(password_);
   EndDialog(ui::IDOK);
 }
 
@@ -64,4 +64,4 @@ const ui::MessageMap* CPassWordCheck::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace app
+}  // namespace gui

@@ -1,6 +1,6 @@
-#include "app/print/child_frame.h"
+#include "gui/common/child_frame.h"
 
-namespace app {
+namespace gui {
 
 namespace ui = platform::ui;
 
@@ -21,4 +21,4 @@ const ui::MessageMap* CChildFrame::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace app
+}  // namespace gui

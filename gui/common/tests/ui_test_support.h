@@ -14,14 +14,14 @@
 #include "platform/fs/fs.h"
 #include "platform/secret/secret.h"
 
-namespace app::testing {
+namespace gui::testing {
 
 class DriveRootTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root_ = std::filesystem::temp_directory_path() /
-            ("orbanth_app_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+            ("orbanth_gui_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "config");
     platform::fs::SetDriveRoot(root_);
@@ -44,4 +44,4 @@ inline int PdfPages(const std::filesystem::path& path) {
   return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
 }
 
-}  // namespace app::testing
+}  // namespace gui::testing

@@ -9,7 +9,7 @@
 
 #include "platform/ui/frame_wnd.h"
 
-namespace app {
+namespace gui {
 
 inline constexpr int kPrintFrameResourceId = 128;
 inline constexpr int kPrintDocumentResourceId = 129;
@@ -35,8 +35,8 @@ class CMainFrame : public platform::ui::MdiFrameWnd {
   void OnAppExit();
   const platform::ui::MessageMap* GetMessageMap() const override;
 
-  platform::ui::StatusBar m_wndStatusBar;
-  platform::ui::ToolBar m_wndToolBar;
+  platform::ui::StatusBar status_bar;
+  platform::ui::ToolBar tool_bar;
 };
 
-}  // namespace app
+}  // namespace gui

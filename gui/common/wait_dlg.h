@@ -9,7 +9,7 @@
 
 #include "platform/ui/dialog.h"
 
-namespace app {
+namespace gui {
 
 inline constexpr int kWaitDialogId = 371;
 inline constexpr int kWaitMessageId = 2667;
@@ -28,8 +28,9 @@ class CWaitDlg : public platform::ui::Dialog {
   void Close();
   void OnCancel() override;
 
-  std::string m_message;
-  int m_lastPos = -1;
+ private:
+  std::string message_;
+  int last_pos_ = -1;
 };
 
-}  // namespace app
+}  // namespace gui

@@ -1,6 +1,6 @@
-#include "app/startup/orbanth_doc.h"
+#include "gui/common/orbanth_doc.h"
 
-namespace app {
+namespace gui {
 
 std::unique_ptr<platform::ui::Document> COrbanthDoc::CreateObject() { return std::make_unique<COrbanthDoc>(); }
 
@@ -9,4 +9,4 @@ bool COrbanthDoc::OnNewDocument() { return Document::OnNewDocument(); }
 // The document has nothing to store or load.
 void COrbanthDoc::Serialize(platform::ui::Archive&) {}
 
-}  // namespace app
+}  // namespace gui

@@ -1,10 +1,10 @@
-#include "app/startup/progress.h"
+#include "gui/common/progress.h"
 
 #include "core/data/settings_block.h"
 #include "platform/thread/thread.h"
 #include "platform/ui/controls.h"
 
-namespace app {
+namespace gui {
 
 namespace ui = platform::ui;
 using ui::ControlKind;
@@ -18,11 +18,6 @@ constexpr ui::ControlTemplate kControls[] = {
 constexpr ui::DialogTemplate kTemplate{kProgressDialogId, "PROGRESS", 220, 52, "MS Shell Dlg", 8,
                                        ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME, kControls};
 
-ExportWriters& Writers() {
-  static ExportWriters writers;
-  return writers;
-}
-
 // The writer outlives the dialog: "Cansel" leaves it writing its file.
 platform::thread::Worker& WriterThread() {
   static platform::thread::Worker worker;
@@ -30,8 +25,6 @@ platform::thread::Worker& WriterThread() {
 }
 
 }  // namespace
-
-void InstallExportWriters(ExportWriters writers) { Writers() = std::move(writers); }
 
 void JoinExportWriter() { WriterThread().Join(); }
 
@@ -41,28 +34,28 @@ bool Progress::OnInitDialog() {
   Dialog::OnInitDialog();
   GetDlgItem<ui::ProgressBar>(kProgressBarId).SetRange(0, 1000);
   SetTimer(kProgressTimerId, 50);
-  const ExportWriters& w = Writers();
-  std::function<void()> writer;
+  writers_ = ExportWriters().Get();
+  void (ExportWriterService::*entry)() = nullptr;
   switch (core::SettingsBlock.CgOutputTypeSetting) {
-    case 2: writer = w.psbrdf; break;
-    case 5: writer = w.sbrdf; break;
-    case 6: writer = w.brdf_surface; break;
+    case 2: entry = &ExportWriterService::WritePsbrdfFile; break;
+    case 5: entry = &ExportWriterService::WriteSbrdfFile; break;
+    case 6: entry = &ExportWriterService::WriteBrdfSurfaceFile; break;
     default: break;
   }
-  if (writer && w.position) {
+  if (entry) {
     // An earlier writer still at work finishes first: the writers share their tables.
     WriterThread().Join();
     // The finished writer left 1000 behind: the first tick must not read it as this one's end.
-    w.position->store(0, std::memory_order_release);
-    WriterThread() = platform::thread::Worker([writer](std::stop_token) { writer(); });
+    writers_->ExportProgressPosition().store(0, std::memory_order_release);
+    // The thread keeps its writers alive: "Cansel" may close the dialog long before the file is done.
+    WriterThread() = platform::thread::Worker([writers = writers_, entry](std::stop_token) { ((*writers).*entry)(); });
   }
   return true;
 }
 
 void Progress::OnTimer(std::uintptr_t id) {
   if (id != kProgressTimerId) return;
-  const std::atomic<std::int32_t>* position = Writers().position;
-  const int pos = position ? position->load(std::memory_order_acquire) : 0;
+  const int pos = writers_ ? writers_->ExportProgressPosition().load(std::memory_order_acquire) : 0;
   if (pos == 1000) {
     WriterThread().Join();
     KillTimer(kProgressTimerId);
@@ -85,4 +78,4 @@ const ui::MessageMap* Progress::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace app
+}  // namespace gui

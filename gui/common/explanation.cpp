@@ -1,9 +1,9 @@
-#include "app/dialogs/explanation.h"
+#include "gui/common/explanation.h"
 
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
-namespace app {
+namespace gui {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -33,7 +33,7 @@ Explanation::Explanation() : Dialog(kTemplate) {}
 
 void Explanation::DoDataExchange(ui::DataExchange& dx) {
   Dialog::DoDataExchange(dx);
-  ui::DDX_Control(dx, kExplanationPictureId, m_picture);
+  ui::DDX_Control(dx, kExplanationPictureId, picture_);
 }
 
 bool Explanation::OnInitDialog() {
@@ -44,9 +44,9 @@ bool Explanation::OnInitDialog() {
   SetWindowText(text::FromField(caption));
   // A path that does not fit its buffer would name another file: it is not loaded at all.
   const std::string path = text::Format(kPictureFolderFormat, name.c_str());
-  m_image.Destroy();
+  image_.Destroy();
   ExplanationImageLoaded = 0;
-  if (path.size() < kFormattedLength && m_image.Load(platform::fs::HostPath(path))) ExplanationImageLoaded = 1;
+  if (path.size() < kFormattedLength && image_.Load(platform::fs::HostPath(path))) ExplanationImageLoaded = 1;
   return true;
 }
 
@@ -55,9 +55,9 @@ void Explanation::OnPaint() {
 }
 
 void Explanation::PaintImage() {
-  ui::ClientDC dc(m_picture);
-  dc.FillRect(m_picture.GetClientRect(), gfx::Brush::Solid(gfx::RGB(0, 0, 0)));
-  dc.BitBlt(0, 0, 960, 720, m_image, 0, 0, gfx::SRCCOPY);
+  ui::ClientDC dc(picture_);
+  dc.FillRect(picture_.GetClientRect(), gfx::Brush::Solid(gfx::RGB(0, 0, 0)));
+  dc.BitBlt(0, 0, 960, 720, image_, 0, 0, gfx::SRCCOPY);
 }
 
 const ui::MessageMap* Explanation::GetMessageMap() const {
@@ -68,4 +68,4 @@ const ui::MessageMap* Explanation::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace app
+}  // namespace gui
