@@ -11,10 +11,6 @@ class NoExportWriters final : public ExportWriterService {
   void WritePsbrdfFile() override {}
   void WriteSbrdfFile() override {}
   void WriteBrdfSurfaceFile() override {}
-  std::atomic<std::int32_t>& ExportProgressPosition() override { return position_; }
-
- private:
-  std::atomic<std::int32_t> position_{0};
 };
 
 // At namespace scope so that the slot is known to the program before its first use.

@@ -3,6 +3,7 @@
 #include "core/data/settings_block.h"
 #include "platform/thread/thread.h"
 #include "platform/ui/controls.h"
+#include "core/data/export_progress.h"
 
 namespace gui {
 
@@ -46,7 +47,7 @@ bool Progress::OnInitDialog() {
     // An earlier writer still at work finishes first: the writers share their tables.
     WriterThread().Join();
     // The finished writer left 1000 behind: the first tick must not read it as this one's end.
-    writers_->ExportProgressPosition().store(0, std::memory_order_release);
+    core::ExportProgressPosition.store(0, std::memory_order_release);
     // The thread keeps its writers alive: "Cansel" may close the dialog long before the file is done.
     WriterThread() = platform::thread::Worker([writers = writers_, entry](std::stop_token) { ((*writers).*entry)(); });
   }
@@ -55,7 +56,7 @@ bool Progress::OnInitDialog() {
 
 void Progress::OnTimer(std::uintptr_t id) {
   if (id != kProgressTimerId) return;
-  const int pos = writers_ ? writers_->ExportProgressPosition().load(std::memory_order_acquire) : 0;
+  const int pos = core::ExportProgressPosition.load(std::memory_order_acquire);
   if (pos == 1000) {
     WriterThread().Join();
     KillTimer(kProgressTimerId);

@@ -53,4 +53,22 @@ void CWaitDlg::Close() {
 
 void CWaitDlg::OnCancel() { Close(); }
 
+namespace {
+
+class WaitDlgProgressWindow final : public core::ProgressWindow {
+ public:
+  explicit WaitDlgProgressWindow(std::string_view text) : dialog_(text) {}
+  bool SetProgress(std::string_view text, int percent) override { return dialog_.SetProgress(text, percent) != 0; }
+  void Close() override { dialog_.Close(); }
+
+ private:
+  CWaitDlg dialog_;
+};
+
+}  // namespace
+
+std::unique_ptr<core::ProgressWindow> WaitDlgProgressWindows::Open(std::string_view text) {
+  return std::make_unique<WaitDlgProgressWindow>(text);
+}
+
 }  // namespace gui

@@ -4,9 +4,11 @@
 // the user-interface thread. The operation calls SetProgress as it goes; a 0 answer means the
 // user closed the window (Esc or the close box).
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/data/progress_window.h"
 #include "platform/ui/dialog.h"
 
 namespace gui {
@@ -31,6 +33,13 @@ class CWaitDlg : public platform::ui::Dialog {
  private:
   std::string message_;
   int last_pos_ = -1;
+};
+
+// The progress windows of the data model's long operations (cabinet packing, transfers): a
+// CWaitDlg captioned with the operation's text. Opened and driven on the user-interface thread.
+class WaitDlgProgressWindows final : public core::ProgressWindowFactory {
+ public:
+  std::unique_ptr<core::ProgressWindow> Open(std::string_view text) override;
 };
 
 }  // namespace gui

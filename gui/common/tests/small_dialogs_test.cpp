@@ -16,6 +16,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/user_input.h"
+#include "core/data/export_progress.h"
 
 namespace gui {
 namespace {
@@ -147,7 +148,6 @@ class FakeWriters final : public ExportWriterService {
   void WritePsbrdfFile() override { Run("psbrdf"); }
   void WriteSbrdfFile() override { Run("sbrdf"); }
   void WriteBrdfSurfaceFile() override { Run("brdf"); }
-  std::atomic<std::int32_t>& ExportProgressPosition() override { return position; }
 
   void Allow(int step) {
     step_.store(step);
@@ -160,7 +160,7 @@ class FakeWriters final : public ExportWriterService {
     }
   }
 
-  std::atomic<std::int32_t> position{0};
+  std::atomic<std::int32_t>& position = core::ExportProgressPosition;
   std::atomic<int> runs{0};
   std::atomic<bool> finished{false};
   // Written by the writer thread: read it only after JoinExportWriter().

@@ -1,0 +1,61 @@
+#include "app/services.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/colour/difference_library.h"
+#include "core/data/edition.h"
+#include "core/data/export_progress.h"
+#include "core/data/output_files.h"
+#include "core/data/progress_window.h"
+#include "database/hit_texts.h"
+#include "gui/common/export_writer_service.h"
+#include "gui/common/wait_dlg.h"
+
+namespace app {
+
+namespace {
+
+// The touch edition lists the texts of the work's first 100 outputs; every write of an
+// output brings them up to date.
+class HitTextRebuild final : public core::OutputsWrittenListener {
+ public:
+  void OutputsWritten() override {
+    if (core::EditionCode == 3) database::BuildHitTextTable(100);
+  }
+};
+
+// The appearance-file writers are not part of this build: a request says so and ends at
+// once, so the progress dialog closes instead of waiting for a file that never comes.
+class UnavailableExportWriters final : public gui::ExportWriterService {
+ public:
+  void WritePsbrdfFile() override { Unavailable("PSBRDF"); }
+  void WriteSbrdfFile() override { Unavailable("SBRDF"); }
+  void WriteBrdfSurfaceFile() override { Unavailable("BRDF surface"); }
+
+ private:
+  static void Unavailable(const char* kind) {
+    std::fprintf(stderr, "orbanth: the %s file export is not available in this build\n", kind);
+    core::ExportProgressPosition.store(1000, std::memory_order_release);
+  }
+};
+
+// The installation's text that the colour-difference library expects on every call; it is
+// the installation's own, so it comes from the environment, never from the program.
+std::string DifferenceLibraryInstallation() {
+  const char* text = std::getenv("ORBANTH_DIFF_LIBRARY_INSTALLATION");
+  return text != nullptr ? text : "";
+}
+
+}  // namespace
+
+void InstallServices() {
+  core::ProgressWindows().Install(std::make_shared<gui::WaitDlgProgressWindows>());
+  core::OutputsWrittenService().Install(std::make_shared<HitTextRebuild>());
+  core::DifferenceLibraryService().Install(core::MakeBoundDifferenceLibrary(DifferenceLibraryInstallation()));
+  gui::ExportWriters().Install(std::make_shared<UnavailableExportWriters>());
+}
+
+}  // namespace app
