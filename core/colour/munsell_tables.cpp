@@ -166,20 +166,33 @@ double BlendHue(double H0, double H1, double f) {
   return H;
 }
 
+// The data of a (page, value) end at the first row whose column-0 x is 0, the row that no
+// line named. Under D65 that is field 3: field 2 is the luminance factor, which is 0 in
+// the rows of the black.
+constexpr int kRowEndFieldC = 2;
+constexpr int kRowEndFieldD65 = 3;
+
+// A point this close to a neutral that the first row shares by all its columns lies in
+// the small hole that the fanning of the first row's corners leaves around it.
+bool NearCentre(double x, double y, double cx, double cy) { return std::hypot(x - cx, y - cy) <= 1e-5; }
+
+// Every level must hold the colour in one of its quadrilaterals, or in the neutral at the
+// centre of its first row; a colour outside a level's pages has no hue and chroma there,
+// and giving it those of the other level or a neutral would be a guess passed off as a
+// result.
 int ForwardC(ColourTriple& yxy, ColourTriple& hvc) {
   const double x = yxy[1], y = yxy[2];
   const double V = MunsellValueFromY(yxy[0]);
   const double base_value = std::trunc(V);
-  double hue = 0.0, chroma = 0.0;
   double entry_hue[2] = {0.0, 0.0}, entry_chroma[2] = {0.0, 0.0};
-  bool examined[2] = {false, false};
   for (int li = 0; li < 2; ++li) {
     const double level_value = base_value + li;
-    if (!(level_value >= 0.0 && level_value < kMunsellValueRows)) continue;
+    if (!(level_value >= 0.0 && level_value < kMunsellValueRows)) return -1;
     const int L = static_cast<int>(level_value);
+    bool found = false, at_neutral = false;
     for (int s = 0; s < kMunsellFamilies; ++s) {
       const auto& rows = MunsellTables[s][L];
-      for (int t = 0; t + 1 < kMunsellChromaRows && rows[t + 1][2] != 0.0; ++t) {
+      for (int t = 0; t + 1 < kMunsellChromaRows && rows[t + 1][kRowEndFieldC] != 0.0; ++t) {
         for (int c = 0; c < 4; ++c) {
           double X[4] = {rows[t][2 + 2 * c], rows[t][4 + 2 * c], rows[t + 1][4 + 2 * c], rows[t + 1][2 + 2 * c]};
           double Y[4] = {rows[t][3 + 2 * c], rows[t][5 + 2 * c], rows[t + 1][5 + 2 * c], rows[t + 1][3 + 2 * c]};
@@ -187,18 +200,20 @@ int ForwardC(ColourTriple& yxy, ColourTriple& hvc) {
           // quadrilaterals of the first row have no inside and near-greys get no hue.
           if (t == 0 && X[0] == X[1] && Y[0] == Y[1]) {
             const double cx = X[0], cy = Y[0];
+            if (NearCentre(x, y, cx, cy)) at_neutral = true;
             NudgeFromCentre(cx, cy, X[3], Y[3], X[0], Y[0]);
             NudgeFromCentre(cx, cy, X[2], Y[2], X[1], Y[1]);
           }
-          LocateInQuad(x, y, X, Y, 10.0 * s + 2.5 * c, RowChroma(t), hue, chroma);
-          entry_hue[li] = hue;
-          entry_chroma[li] = chroma;
-          examined[li] = true;
+          if (InsideQuad(x, y, X, Y)) {
+            InvertBilinearQuad(x, y, X, Y, 10.0 * s + 2.5 * c, RowChroma(t), entry_hue[li], entry_chroma[li]);
+            found = true;
+          }
         }
       }
     }
+    if (!found && !at_neutral) return -1;
+    if (!found) entry_hue[li] = entry_chroma[li] = 0.0;
   }
-  if (!examined[0] || !examined[1]) return -1;
   const double f = V - base_value;
   hvc = {BlendHue(entry_hue[0], entry_hue[1], f), V, entry_chroma[0] + f * (entry_chroma[1] - entry_chroma[0])};
   return 0;
@@ -208,17 +223,16 @@ int ForwardD65(ColourTriple& yxy, ColourTriple& hvc) {
   const double Yv = yxy[0], x = yxy[1], y = yxy[2];
   const double V0 = 11.6 * std::cbrt(Yv / 100.0) - 1.6;
   const double base_value = std::trunc(V0);
-  double hue = 0.0, chroma = 0.0, level = 0.0;
   double entry_hue[2] = {0.0, 0.0}, entry_chroma[2] = {0.0, 0.0}, entry_level[2] = {0.0, 0.0};
-  bool examined[2] = {false, false};
   const bool at_white = x == kMunsellD65WhiteX && y == kMunsellD65WhiteY;
   for (int li = 0; li < 2; ++li) {
     const double level_value = base_value + li;
-    if (!(level_value >= 0.0 && level_value < kMunsellValueRows)) continue;
+    if (!(level_value >= 0.0 && level_value < kMunsellValueRows)) return -1;
     const int L = static_cast<int>(level_value);
+    bool found = false;
     for (int s = 0; s < kMunsellFamilies; ++s) {
       const auto& rows = MunsellTables[kMunsellD65PageBase + s][L];
-      for (int t = 0; t + 1 < kMunsellChromaRows && rows[t + 1][2] != 0.0; ++t) {
+      for (int t = 0; t + 1 < kMunsellChromaRows && rows[t + 1][kRowEndFieldD65] != 0.0; ++t) {
         for (int c = 0; c < 4; ++c) {
           double X[4] = {rows[t][3 + 3 * c], rows[t][6 + 3 * c], rows[t + 1][6 + 3 * c], rows[t + 1][3 + 3 * c]};
           double Y[4] = {rows[t][4 + 3 * c], rows[t][7 + 3 * c], rows[t + 1][7 + 3 * c], rows[t + 1][4 + 3 * c]};
@@ -227,21 +241,20 @@ int ForwardD65(ColourTriple& yxy, ColourTriple& hvc) {
             NudgeFromCentre(kMunsellD65WhiteX, kMunsellD65WhiteY, X[3], Y[3], X[0], Y[0]);
             NudgeFromCentre(kMunsellD65WhiteX, kMunsellD65WhiteY, X[2], Y[2], X[1], Y[1]);
           }
+          // The exact white is given no level, so that it ends in the equal levels below.
           if (at_white) {
-            hue = 0.0;
-            chroma = 0.0;
-          } else {
-            LocateInQuadWithLevel(x, y, X, Y, Z, 10.0 * s + 2.5 * c, RowChroma(t), hue, chroma, level);
+            entry_hue[li] = entry_chroma[li] = 0.0;
+            found = true;
+          } else if (InsideQuad(x, y, X, Y)) {
+            InvertBilinearQuadWithLevel(x, y, X, Y, Z, 10.0 * s + 2.5 * c, RowChroma(t), entry_hue[li],
+                                        entry_chroma[li], entry_level[li]);
+            found = true;
           }
-          entry_hue[li] = hue;
-          entry_chroma[li] = chroma;
-          entry_level[li] = level;
-          examined[li] = true;
         }
       }
     }
+    if (!found) return -1;
   }
-  if (!examined[0] || !examined[1]) return -1;
   if (entry_level[0] == entry_level[1]) return -1;
   double g = 0.0, a = 0.0, b = 0.0;
   if (Yv >= 0.8856) {
@@ -292,13 +305,13 @@ bool LocateCell(const ColourTriple& hvc, int page_base, PageCell& cell) {
 
 // One quantity (a field offset of column 0, stepped per column) of a value row, as the
 // mean of the two hue columns blended across the two chroma rows. False when a corner is
-// missing (0 or less).
-bool CellValue(const PageCell& cell, int value, int field, int column_stride, double& out) {
+// missing: 0 or less, or below 0 where `zero_allowed` (a luminance factor, 0 at the black).
+bool CellValue(const PageCell& cell, int value, int field, int column_stride, double& out, bool zero_allowed = false) {
   const auto& rows = MunsellTables[cell.page][value];
   const int f0 = field + column_stride * cell.column, f1 = f0 + column_stride;
   const double q[4] = {rows[cell.row][f0], rows[cell.row][f1], rows[cell.row + 1][f0], rows[cell.row + 1][f1]};
   for (double v : q)
-    if (!(v > 0.0)) return false;
+    if (!(v > 0.0 || (zero_allowed && v == 0.0))) return false;
   const double F = cell.chroma_fraction;
   out = ((q[0] + q[1]) / 2.0) * (1.0 - F) + ((q[2] + q[3]) / 2.0) * F;
   return true;
@@ -332,7 +345,7 @@ int ReverseD65(ColourTriple& yxy, ColourTriple& hvc) {
   double Yv[2], xv[2], yv[2];
   bool ok = LocateCell(hvc, kMunsellD65PageBase, cell);
   for (int i = 0; ok && i < 2; ++i)
-    ok = CellValue(cell, cell.value + i, 2, 3, Yv[i]) && CellValue(cell, cell.value + i, 3, 3, xv[i]) &&
+    ok = CellValue(cell, cell.value + i, 2, 3, Yv[i], true) && CellValue(cell, cell.value + i, 3, 3, xv[i]) &&
          CellValue(cell, cell.value + i, 4, 3, yv[i]);
   if (!ok) {
     yxy[1] = 0.0;
@@ -426,8 +439,7 @@ int ConvertXYZMunsell(ColourTriple& xyz, ColourTriple& hvc, int illuminant, int 
   ColourTriple yxy{};
   if (direction == 0) {
     XYZToYxy(xyz, yxy, 0);
-    YxyToMunsell(yxy, hvc, illuminant, unused, 0);
-    return 0;
+    return YxyToMunsell(yxy, hvc, illuminant, unused, 0);
   }
   if (direction == 1) {
     if (YxyToMunsell(yxy, hvc, illuminant, unused, 1) == -1) return -1;

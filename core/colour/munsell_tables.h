@@ -34,8 +34,9 @@ inline constexpr double kMunsellD65WhiteX = 0.3127;
 inline constexpr double kMunsellD65WhiteY = 0.329;
 
 // Written by the page loader (start-up and the Munsell tools); [page][value index][chroma
-// row][field]; rows that no line names stay 0, and 0 in field 2
-// ends the data of a (page, value). Loading only overwrites the rows the files name.
+// row][field]; rows that no line names stay 0, and 0 in the x of column 0 (field 2 of an
+// illuminant-C row, field 3 of a D65 row, whose field 2 is a luminance factor and 0 at
+// value 0) ends the data of a (page, value). Loading only overwrites the rows the files name.
 extern double MunsellTables[kMunsellPageCount][kMunsellValueRows][kMunsellChromaRows][kMunsellFields];
 
 // Reads the ten C pages, the ten D65 pages and the PCCS colours from kMunsellFolder; each
@@ -60,10 +61,13 @@ inline constexpr int kMunsellIlluminantC = 0;
 inline constexpr int kMunsellIlluminantD65 = 1;
 
 // Direction 0: Yxy to H, V, C; direction 1: H, V, C to Yxy. 0, or -1 when the colour cannot
-// be placed in the pages (forward: hvc untouched; reverse: Y written, x = y = 0). Other
-// illuminants or directions do nothing and return 0. `unused` is not read.
+// be placed in the pages (forward: hvc untouched; reverse: Y written, x = y = 0). The
+// forward direction places a colour in the two value rows that enclose its value; it
+// fails unless both hold its chromaticity in a quadrilateral (or, under C, at the
+// neutral), and under D65 also for the exact white point. Other illuminants or directions
+// do nothing and return 0. `unused` is not read.
 int YxyToMunsell(ColourTriple& yxy, ColourTriple& hvc, int illuminant, int unused, int direction);
-// The same from and to XYZ. Direction 0 always returns 0.
+// The same from and to XYZ, with the same results.
 int ConvertXYZMunsell(ColourTriple& xyz, ColourTriple& hvc, int illuminant, int unused, int direction);
 
 // Munsell value of a luminance factor Y (perfect white 100) from the renotation quintic.

@@ -1,9 +1,11 @@
 #include "tools/munsell_pages/munsell_pages.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -37,26 +39,70 @@ bool ParseHue(const std::string& text, double& H) {
   return false;
 }
 
-double RowChroma(int row) { return row <= 4 ? row : 2.0 * row - 4.0; }
+int RowChroma(int row) { return row <= 4 ? row : 2 * row - 4; }
+int ChromaRow(int chroma) { return chroma <= 4 ? chroma : (chroma + 4) / 2; }
 
+constexpr int kHueCodes = 40;
 using Key = std::array<int, 3>;  // hue code, value, chroma
 
-std::optional<PagePoint> Lookup(const std::map<Key, PagePoint>& table, int hue_code, int value, int chroma,
-                                double value_Y) {
-  if (chroma == 0) return PagePoint{value_Y, kIlluminantCx, kIlluminantCy};
-  if (chroma == 1 || chroma == 3) {
-    const auto lo = Lookup(table, hue_code, value, chroma - 1, value_Y);
-    const auto hi = Lookup(table, hue_code, value, chroma + 1, value_Y);
-    if (!lo || !hi) return std::nullopt;
-    return PagePoint{value_Y, (lo->x + hi->x) / 2.0, (lo->y + hi->y) / 2.0};
+// One hue column of one value over every chroma row the tables have room for.
+struct Column {
+  std::array<PagePoint, core::kMunsellChromaRows> rows{};
+  int last_published_row = 0;
+};
+
+// The published column of a hue and value (its even chromas from 2 on, as far as they run
+// without a gap), continued beyond its last chroma by its last two-chroma step. nullopt
+// when the table lists no chroma 2 for it.
+std::optional<Column> BuildColumn(const std::map<Key, PagePoint>& table, int hue_code, int value, double value_Y) {
+  int top = 0;
+  while (table.count(Key{hue_code, value, top + 2}) != 0) top += 2;
+  if (top == 0) return std::nullopt;
+  const PagePoint neutral{value_Y, kIlluminantCx, kIlluminantCy};
+  auto published = [&](int chroma) { return chroma == 0 ? neutral : table.at(Key{hue_code, value, chroma}); };
+  const PagePoint last = published(top), before = published(top - 2);
+  const double dx = last.x - before.x, dy = last.y - before.y;
+  Column column;
+  column.last_published_row = ChromaRow(top);
+  for (int row = 0; row < core::kMunsellChromaRows; ++row) {
+    const int chroma = RowChroma(row);
+    PagePoint& p = column.rows[row];
+    if (chroma > top) {
+      const double steps = (chroma - top) / 2.0;
+      p = PagePoint{value_Y, last.x + steps * dx, last.y + steps * dy, true};
+    } else if (chroma % 2 == 0) {
+      p = published(chroma);
+    } else {
+      const PagePoint lo = published(chroma - 1), hi = published(chroma + 1);
+      p = PagePoint{value_Y, (lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0, false};
+    }
   }
-  const auto it = table.find(Key{hue_code, value, chroma});
-  if (it == table.end()) return std::nullopt;
-  return it->second;
+  return column;
 }
 
-void XyYToXYZ(const PagePoint& p, core::ColourTriple& xyz) {
-  xyz = {p.x * p.Y / p.y, p.Y, (1.0 - p.x - p.y) * p.Y / p.y};
+// Whether the quadrilateral between two neighbouring columns and chroma rows t, t + 1
+// holds (x, y), with the conversion's own test and its fanning of the neutral corners.
+bool QuadHolds(const Column& a, const Column& b, int t, double x, double y) {
+  double X[4] = {a.rows[t].x, b.rows[t].x, b.rows[t + 1].x, a.rows[t + 1].x};
+  double Y[4] = {a.rows[t].y, b.rows[t].y, b.rows[t + 1].y, a.rows[t + 1].y};
+  if (t == 0 && X[0] == X[1] && Y[0] == Y[1]) {
+    const double cx = X[0], cy = Y[0];
+    for (auto [corner, towards] : {std::pair{0, 3}, std::pair{1, 2}}) {
+      const double alpha = std::atan2(Y[towards] - cy, X[towards] - cx);
+      X[corner] = cx + 1e-5 * std::cos(alpha);
+      Y[corner] = cy + 1e-5 * std::sin(alpha);
+    }
+  }
+  double hue = -1.0, chroma = -1.0;
+  core::LocateInQuad(x, y, X, Y, 0.0, 0.0, hue, chroma);
+  return hue != -1.0;
+}
+
+// The columns of one value, every hue code, or none when a hue has no data there.
+using ValueColumns = std::optional<std::array<Column, kHueCodes>>;
+
+const Column& PageColumn(const std::array<Column, kHueCodes>& columns, int family, int c) {
+  return columns[(4 * family + c) % kHueCodes];
 }
 
 using Matrix = std::array<std::array<double, 3>, 3>;
@@ -102,10 +148,6 @@ Matrix BradfordMatrix() {
   for (int i = 0; i < 3; ++i) gain[i][i] = d[i] / s[i];
   return Multiply(Inverse(bradford), Multiply(gain, bradford));
 }
-
-// The renotation's luminance factors are relative to magnesium oxide; the system's are
-// relative to the perfect reflecting diffuser.
-constexpr double kMagnesiumOxideToPerfectDiffuser = 0.975;
 
 std::string Number(double v) { return platform::text::Format("%.6f", v); }
 
@@ -159,29 +201,78 @@ MunsellPageSet BuildIlluminantCPages(const std::vector<RenotationSample>& sample
   std::map<Key, PagePoint> table;
   std::map<int, double> value_Y;
   for (const RenotationSample& s : samples) {
-    table[Key{HueCode(s.H), s.V, s.C}] = PagePoint{s.Y, s.x, s.y};
+    table[Key{HueCode(s.H), s.V, s.C}] = PagePoint{s.Y, s.x, s.y, false};
     value_Y[s.V] = s.Y;
   }
-  MunsellPageSet pages;
-  for (int k = 0; k < core::kMunsellFamilies; ++k) {
-    for (const auto& [value, Y] : value_Y) {
-      std::vector<PageRow>& rows = pages.rows[k][value];
-      for (int row = 0; row < core::kMunsellChromaRows; ++row) {
-        PageRow r{};
-        bool complete = true;
-        for (int c = 0; c < 5 && complete; ++c) {
-          const auto p = Lookup(table, (4 * k + c) % 40, value, static_cast<int>(RowChroma(row)), Y);
-          if (p) {
-            r[c] = *p;
-          } else {
-            complete = false;
-          }
+
+  std::array<ValueColumns, kWhiteValue + 1> values;
+  for (const auto& [value, Y] : value_Y) {
+    if (value <= kBlackValue || value >= kWhiteValue) continue;
+    std::array<Column, kHueCodes> columns;
+    bool complete = true;
+    for (int code = 0; code < kHueCodes && complete; ++code) {
+      const auto column = BuildColumn(table, code, value, Y);
+      if (column) {
+        columns[code] = *column;
+      } else {
+        complete = false;
+      }
+    }
+    if (complete) values[value] = columns;
+  }
+
+  // Rows per page and value: one past the longest column, then as many more as the
+  // colours of the neighbouring values need, up to one row past their published chroma
+  // (where their MacAdam limit lies).
+  std::array<std::array<int, core::kMunsellFamilies>, kWhiteValue + 1> row_count{};
+  for (int value = kBlackValue + 1; value < kWhiteValue; ++value) {
+    if (!values[value]) continue;
+    const auto& columns = *values[value];
+    for (int k = 0; k < core::kMunsellFamilies; ++k) {
+      int longest = 0;
+      for (int c = 0; c < 5; ++c) longest = std::max(longest, PageColumn(columns, k, c).last_published_row);
+      row_count[value][k] = std::min(longest + 2, core::kMunsellChromaRows);
+    }
+    for (int neighbour : {value - 1, value + 1}) {
+      if (neighbour <= kBlackValue || neighbour >= kWhiteValue || !values[neighbour]) continue;
+      for (const Column& other : *values[neighbour]) {
+        const int last = std::min(other.last_published_row + 1, core::kMunsellChromaRows - 1);
+        for (int row = 1; row <= last; ++row) {
+          const PagePoint& p = other.rows[row];
+          for (int k = 0; k < core::kMunsellFamilies; ++k)
+            for (int t = 0; t + 1 < core::kMunsellChromaRows; ++t)
+              for (int c = 0; c < 4; ++c)
+                if (QuadHolds(PageColumn(columns, k, c), PageColumn(columns, k, c + 1), t, p.x, p.y))
+                  row_count[value][k] = std::max(row_count[value][k], t + 2);
         }
-        if (!complete) break;
+      }
+    }
+  }
+
+  // The black and the white repeat the chromaticities of their neighbours.
+  if (values[kBlackValue + 1]) {
+    values[kBlackValue] = values[kBlackValue + 1];
+    for (Column& column : *values[kBlackValue])
+      for (PagePoint& p : column.rows) p.Y = 0.0;
+    row_count[kBlackValue] = row_count[kBlackValue + 1];
+  }
+  if (values[kWhiteValue - 1]) {
+    values[kWhiteValue] = values[kWhiteValue - 1];
+    for (Column& column : *values[kWhiteValue])
+      for (PagePoint& p : column.rows) p.Y = 100.0 / kMagnesiumOxideToPerfectDiffuser;
+    row_count[kWhiteValue] = row_count[kWhiteValue - 1];
+  }
+
+  MunsellPageSet pages;
+  for (int value = kBlackValue; value <= kWhiteValue; ++value) {
+    if (!values[value]) continue;
+    for (int k = 0; k < core::kMunsellFamilies; ++k) {
+      std::vector<PageRow>& rows = pages.rows[k][value];
+      for (int row = 0; row < row_count[value][k]; ++row) {
+        PageRow r{};
+        for (int c = 0; c < 5; ++c) r[c] = PageColumn(*values[value], k, c).rows[row];
         rows.push_back(r);
       }
-      // The neutral alone bounds no quadrilateral.
-      if (rows.size() < 2) rows.clear();
     }
   }
   return pages;
@@ -193,25 +284,30 @@ core::ColourTriple BradfordCToD65(const core::ColourTriple& xyz) {
 }
 
 MunsellPageSet AdaptPagesToD65(const MunsellPageSet& c_pages) {
+  static const Matrix m = BradfordMatrix();
   MunsellPageSet d65;
   for (int k = 0; k < core::kMunsellFamilies; ++k) {
     for (int v = 0; v < core::kMunsellValueRows; ++v) {
-      for (std::size_t row = 0; row < c_pages.rows[k][v].size(); ++row) {
-        PageRow out{};
-        for (int c = 0; c < 5; ++c) {
-          const PagePoint& p = c_pages.rows[k][v][row][c];
+      const std::vector<PageRow>& rows = c_pages.rows[k][v];
+      std::vector<PageRow>& out = d65.rows[k][v];
+      out.resize(rows.size());
+      for (int c = 0; c < 5; ++c) {
+        // How much the adaptation changes the luminance factor of the last published point.
+        double luminance_ratio = 1.0;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+          const PagePoint& p = rows[row][c];
           if (row == 0) {
             // The neutral goes to the D65 white point exactly, as the conversions expect.
-            out[c] = {p.Y * kMagnesiumOxideToPerfectDiffuser, core::kMunsellD65WhiteX, core::kMunsellD65WhiteY};
+            out[row][c] = {p.Y * kMagnesiumOxideToPerfectDiffuser, core::kMunsellD65WhiteX, core::kMunsellD65WhiteY,
+                           false};
             continue;
           }
-          core::ColourTriple xyz{};
-          XyYToXYZ(p, xyz);
-          const core::ColourTriple a = BradfordCToD65(xyz);
+          // The chromaticity alone, so that the black (Y = 0) keeps one.
+          const core::ColourTriple a = Apply(m, {p.x, p.y, 1.0 - p.x - p.y});
           const double sum = a[0] + a[1] + a[2];
-          out[c] = {a[1] * kMagnesiumOxideToPerfectDiffuser, a[0] / sum, a[1] / sum};
+          if (!p.continued) luminance_ratio = a[1] / p.y;
+          out[row][c] = {p.Y * luminance_ratio * kMagnesiumOxideToPerfectDiffuser, a[0] / sum, a[1] / sum, p.continued};
         }
-        d65.rows[k][v].push_back(out);
       }
     }
   }

@@ -11,13 +11,29 @@
 //   which are also the chromaticity of the system's C weighting table).
 // - Chromas 1 and 3 (rows 1 and 3) are the midpoints between their neighbours, which the
 //   table does not list; the pages need every row up to the highest chroma.
-// - A (page, value) holds the rows up to the highest chroma that all five hue columns of
-//   the page reach, so that every quadrilateral of the pages has four real corners.
+// - Every row of a page is complete. The table lists a hue and value only up to its
+//   MacAdam limit, so the five hue columns of a page stop at different chromas; a column
+//   that stops short is continued beyond the limit, as the renotation's own extrapolated
+//   loci are, by repeating its last two-chroma step in (x, y). A page (family and value)
+//   runs one such row past its longest column, so that colours between the last published
+//   chroma and the MacAdam limit are inside, and further where the colours of the values
+//   above and below need it (their published chromas and one row more): the conversions
+//   place a colour in the two value rows that enclose its value, so a colour of value 3
+//   must lie inside the pages of values 2 and 4 as well. Far out, continued points may
+//   leave the chromaticity diagram (x or y below 0); no colour lies there, and the
+//   reverse conversions report such a corner as outside the pages.
+// - Value 0 (the black, Y = 0) and value 10 (the ideal white, Y = 100 on the scale of the
+//   perfect reflecting diffuser) repeat the chromaticities of values 1 and 9 with their own
+//   luminance factor: colours darker than value 1 or lighter than value 9 keep the hue and
+//   chroma that their chromaticity has there.
 // - There are no published D65 pages in this layout. They are derived here by the Bradford
 //   chromatic adaptation from illuminant C (x 0.31006, y 0.31616) to D65 (x 0.3127,
 //   y 0.329, the white point the conversions take for the D65 pages), and their luminance
 //   factors are put on the scale of a perfect reflecting diffuser (0.975 of the magnesium
 //   oxide scale), the scale of the system's tristimulus values and of its value quintic.
+//   A continued point keeps the luminance factor that the adaptation gives the last
+//   published point of its column; the adaptation's own ratio grows without bound where a
+//   continued column nears y = 0.
 
 #include <array>
 #include <optional>
@@ -46,16 +62,23 @@ std::optional<std::vector<RenotationSample>> ReadRenotationData(std::string_view
 // Chromaticity and luminance factor of one hue column of a page row.
 struct PagePoint {
   double Y = 0.0, x = 0.0, y = 0.0;
+  bool continued = false;  // beyond the published chroma of its hue and value
 };
 using PageRow = std::array<PagePoint, 5>;
 
-// rows[family][value] lists the chroma rows 0, 1, 2, ... of that value.
+// rows[family][value] lists the chroma rows 0, 1, 2, ... of that value (values 0..10).
 struct MunsellPageSet {
   std::vector<PageRow> rows[core::kMunsellFamilies][core::kMunsellValueRows];
 };
 
 inline constexpr double kIlluminantCx = 0.31006;
 inline constexpr double kIlluminantCy = 0.31616;
+// The renotation's luminance factors are relative to magnesium oxide; the system's are
+// relative to the perfect reflecting diffuser.
+inline constexpr double kMagnesiumOxideToPerfectDiffuser = 0.975;
+// The published values run 1..9; the pages add the black and the white around them.
+inline constexpr int kBlackValue = 0;
+inline constexpr int kWhiteValue = 10;
 
 MunsellPageSet BuildIlluminantCPages(const std::vector<RenotationSample>& samples);
 MunsellPageSet AdaptPagesToD65(const MunsellPageSet& c_pages);

@@ -334,16 +334,44 @@ TEST_F(MunsellTest, ForwardUnderCFindsNearNeutrals) {
   ASSERT_EQ(YxyToMunsell(yxy, hvc, kMunsellIlluminantC, 0, 0), 0);
   EXPECT_NEAR(hvc[0], 3.75, 0.01);
   EXPECT_NEAR(hvc[2], 0.5, 0.01);
+
+  // The neutral itself, and a point closer to it than the fanned corners, lie in no
+  // quadrilateral; they are the neutral.
+  for (double offset : {0.0, 3e-6}) {
+    ColourTriple grey{YOfValue(4.5), 0.31 + offset, 0.32}, grey_hvc{7, 7, 7};
+    ASSERT_EQ(YxyToMunsell(grey, grey_hvc, kMunsellIlluminantC, 0, 0), 0) << offset;
+    EXPECT_EQ(grey_hvc[0], 0.0);
+    EXPECT_NEAR(grey_hvc[1], 4.5, 1e-6);
+    EXPECT_EQ(grey_hvc[2], 0.0);
+  }
 }
 
-TEST_F(MunsellTest, ForwardUnderCOutsideEveryQuadrilateral) {
+// A level that does not hold the colour has no hue and chroma for it, whatever the other
+// level holds.
+TEST_F(MunsellTest, ForwardOutsideTheQuadrilateralsOfALevelFails) {
   SquareGrid(3, 4, 4);
   SquareGrid(3, 5, 4);
-  ColourTriple yxy{YOfValue(4.5), 0.9, 0.9}, hvc{7, 7, 7};
-  ASSERT_EQ(YxyToMunsell(yxy, hvc, kMunsellIlluminantC, 0, 0), 0);
-  EXPECT_EQ(hvc[0], 0.0);
-  EXPECT_NEAR(hvc[1], 4.5, 1e-6);
-  EXPECT_EQ(hvc[2], 0.0);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 5; ++c) MunsellTables[3][5][r][2 + 2 * c] += 0.02;
+  // Outside both levels; inside level 4 only; inside level 5 only.
+  for (double x : {0.9, 0.205, 0.255}) {
+    SCOPED_TRACE(x);
+    ColourTriple yxy{YOfValue(4.5), x, 0.475}, hvc{7, 7, 7};
+    EXPECT_EQ(YxyToMunsell(yxy, hvc, kMunsellIlluminantC, 0, 0), -1);
+    EXPECT_EQ(hvc, (ColourTriple{7, 7, 7}));
+  }
+
+  // Under D65 the level 5 fan reaches further than the level 4 one.
+  Fan(kMunsellD65PageBase + 2, 4, 4, kMunsellD65WhiteX, kMunsellD65WhiteY, 0.02, 1.0, true, 12.0);
+  Fan(kMunsellD65PageBase + 2, 5, 4, kMunsellD65WhiteX, kMunsellD65WhiteY, 0.03, 1.0, true, 20.0);
+  const double Y = std::pow((std::cbrt(0.12) + std::cbrt(0.20)) / 2.0, 3.0) * 100.0;
+  ColourTriple both{Y, 0, 0}, outer{Y, 0, 0}, hvc{7, 7, 7};
+  PointIn(kMunsellD65PageBase + 2, 4, 1, 1, 0.5, 0.5, true, both[1], both[2]);
+  EXPECT_EQ(YxyToMunsell(both, hvc, kMunsellIlluminantD65, 0, 0), 0);
+  hvc = {7, 7, 7};
+  PointIn(kMunsellD65PageBase + 2, 5, 2, 1, 0.5, 0.9, true, outer[1], outer[2]);  // radius 0.087
+  EXPECT_EQ(YxyToMunsell(outer, hvc, kMunsellIlluminantD65, 0, 0), -1);
+  EXPECT_EQ(hvc, (ColourTriple{7, 7, 7}));
 }
 
 TEST_F(MunsellTest, ForwardNeedsDataAtBothLevels) {
@@ -392,6 +420,23 @@ TEST_F(MunsellTest, ForwardUnderD65ReadsTheValueFromTheLuminanceFactors) {
   // The exact white point is placed nowhere; both levels keep Y 0.
   ColourTriple white{Y, kMunsellD65WhiteX, kMunsellD65WhiteY};
   EXPECT_EQ(YxyToMunsell(white, hvc, kMunsellIlluminantD65, 0, 0), -1);
+}
+
+TEST_F(MunsellTest, D65RowsOfTheBlackHoldAZeroLuminanceFactor) {
+  // Value 0 of page Y is the black: luminance factor 0 in field 2, read on by its x.
+  Fan(kMunsellD65PageBase + 2, 0, 4, kMunsellD65WhiteX, kMunsellD65WhiteY, 0.02, 1.0, true, 0.0);
+  Fan(kMunsellD65PageBase + 2, 1, 4, kMunsellD65WhiteX, kMunsellD65WhiteY, 0.02, 1.0, true, 1.2);
+  ColourTriple yxy{0.6, 0, 0}, hvc{};
+  PointIn(kMunsellD65PageBase + 2, 1, 1, 2, 0.5, 0.5, true, yxy[1], yxy[2]);
+  ASSERT_EQ(YxyToMunsell(yxy, hvc, kMunsellIlluminantD65, 0, 0), 0);
+  EXPECT_NEAR(hvc[1], 0.5, 1e-9);  // below Y 0.8856 the value is linear in Y
+  EXPECT_NEAR(hvc[0], 26.25, 1e-3);
+  EXPECT_NEAR(hvc[2], 1.5, 1e-3);
+
+  ColourTriple notation{26.25, 0.25, 1.5}, back{};
+  ASSERT_EQ(YxyToMunsell(back, notation, kMunsellIlluminantD65, 0, 1), 0);
+  EXPECT_NEAR(back[0], 0.3, 1e-12);
+  EXPECT_GT(back[1], 0.0);
 }
 
 TEST_F(MunsellTest, ReverseUnderCPicksRowsByChroma) {
@@ -479,10 +524,17 @@ TEST_F(MunsellTest, OtherIlluminantsAndDirectionsDoNothing) {
   EXPECT_EQ(YxyToMunsell(yxy, hvc, 0, 0, 2), 0);
   EXPECT_EQ(yxy, (ColourTriple{1, 2, 3}));
   EXPECT_EQ(hvc, (ColourTriple{4, 5, 6}));
-  // The forward conversion from XYZ reports 0 even when the colour could not be placed.
+  // The conversions from XYZ report what the Yxy conversions give.
   ColourTriple xyz{10, 10, 10};
-  EXPECT_EQ(ConvertXYZMunsell(xyz, hvc, kMunsellIlluminantC, 0, 0), 0);
+  EXPECT_EQ(ConvertXYZMunsell(xyz, hvc, kMunsellIlluminantC, 0, 0), -1);
   EXPECT_EQ(hvc, (ColourTriple{4, 5, 6}));
+  SquareGrid(3, 5, 4);
+  ColourTriple yxy_in{YOfValue(4.25), 0.215, 0.475}, xyz_in{}, from_yxy{}, from_xyz{};
+  XYZToYxy(xyz_in, yxy_in, 1);
+  ASSERT_EQ(YxyToMunsell(yxy_in, from_yxy, kMunsellIlluminantC, 0, 0), 0);
+  ASSERT_EQ(ConvertXYZMunsell(xyz_in, from_xyz, kMunsellIlluminantC, 0, 0), 0);
+  EXPECT_NEAR(from_xyz[0], from_yxy[0], 1e-9);
+  EXPECT_NEAR(from_xyz[2], from_yxy[2], 1e-9);
 }
 
 }  // namespace
