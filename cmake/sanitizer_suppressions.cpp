@@ -1,7 +1,10 @@
 // Linked into every test program of a sanitizer build. Leaks that belong to libraries,
 // not to our code, are excused by library: fontconfig keeps its font cache for the life of
-// the process; libgcab 1.5 leaks one zlib inflate state when an empty entry precedes a
-// multi-block one.
+// the process. libgcab 1.5 loses a zlib inflate state when it starts a folder over; our
+// cabinet code keeps honest cabinets off that path (empty entries), a cabinet with
+// overlapping entries still takes it. That entry can only match a full allocation stack
+// (fast_unwind_on_malloc=0): with the default unwinder the stack ends in GLib's g_malloc,
+// which has no frame pointer, and no frame names libz or libgcab.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n"
          "leak:libz.so\n";

@@ -325,6 +325,7 @@ CabResult Test(const stdfs::path& cabinet) {
   } state;
   state.empty = g_bytes_new(nullptr, 0);
   auto on_file = [](GCabFile* file, gpointer data) -> gboolean {
+    if (gcab_file_get_size(file) == 0) return FALSE;  // nothing to decompress (see Extract)
     auto* s = static_cast<State*>(data);
     if (s->previous) gcab_file_set_bytes(s->previous, s->empty);
     s->previous = file;
@@ -367,6 +368,7 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
     std::string staged;
     std::string name;
     std::vector<std::string> parts;
+    bool empty = false;
   };
   struct State {
     const std::string* staging_name;
@@ -383,9 +385,13 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
       return FALSE;
     }
     std::string staged = std::to_string(s->planned.size());
-    gcab_file_set_extract_name(file, staged.c_str());
-    s->planned.push_back({std::move(staged), std::move(name), std::move(*parts)});
-    return TRUE;
+    // Empty entries are made here, not by the library: libgcab 1.5 goes back to the first
+    // block for an empty entry stored before a longer one at the same offset, and drops
+    // its decompressor state without freeing it when it does.
+    const bool empty = gcab_file_get_size(file) == 0;
+    if (!empty) gcab_file_set_extract_name(file, staged.c_str());
+    s->planned.push_back({std::move(staged), std::move(name), std::move(*parts), empty});
+    return empty ? FALSE : TRUE;
   };
 
   Error error;
@@ -396,6 +402,11 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
 
   Fd staged_dir(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!staged_dir) return Fail("Cannot extract " + cabinet.string() + ": " + SysError(errno));
+  for (const auto& p : state.planned) {
+    if (!p.empty) continue;
+    Fd made(::openat(staged_dir.get(), p.staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!made) return Fail("Cannot extract \"" + p.name + "\": " + SysError(errno));
+  }
 
   std::string message;
   for (const auto& name : state.refused)

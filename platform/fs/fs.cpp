@@ -133,25 +133,38 @@ stdfs::path DriveRoot() {
 stdfs::path HostPath(std::string_view path) {
   stdfs::path base;
   std::string_view rest = path;
+  bool matching = true;  // every component so far exists on disk
   const bool has_drive = path.size() >= 2 && path[1] == ':' &&
                          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
   if (has_drive) {
     base = DriveRoot();
     const char letter = static_cast<char>(path[0] >= 'a' ? path[0] - 'a' + 'A' : path[0]);
     rest = path.substr(2);
-    if (!AppendMatching(base, std::string(1, letter))) {
-      for (const auto& part : SplitComponents(rest)) base /= part;
-      return base.lexically_normal();
-    }
+    matching = AppendMatching(base, std::string(1, letter));
   } else if (!path.empty() && (path[0] == '/' || path[0] == '\\')) {
     base = "/";
   }
-  bool matching = true;
+  // ".." goes back one component by name, as Windows does: never above the drive folder
+  // ("C:\.." is "C:\") nor the host root; only a relative path keeps a leading "..".
+  struct Step {
+    stdfs::path base;  // before the component
+    bool matching;
+  };
+  std::vector<Step> steps;
+  const bool relative = !has_drive && base.empty();
   for (const auto& part : SplitComponents(rest)) {
-    if (part == "." || part == "..") {
-      base /= part;
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!steps.empty()) {
+        base = std::move(steps.back().base);
+        matching = steps.back().matching;
+        steps.pop_back();
+      } else if (relative) {
+        base /= part;
+      }
       continue;
     }
+    steps.push_back({base, matching});
     if (matching)
       matching = AppendMatching(base, part);
     else

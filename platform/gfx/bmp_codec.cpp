@@ -26,7 +26,9 @@ struct Channel {
   explicit Channel(std::uint32_t m) : mask(m) {
     if (m == 0) return;
     shift = std::countr_zero(m);
-    bits = std::popcount(m >> shift);
+    // The span from the lowest to the highest set bit, so that a mask with gaps still
+    // yields at most 8 bits and never spills into the neighbouring channel.
+    bits = std::bit_width(m >> shift);
   }
   std::uint32_t Get(std::uint32_t v) const {
     if (mask == 0) return 0;
@@ -85,6 +87,10 @@ std::optional<DecodedBitmap> DecodeBmp(std::span<const std::uint8_t> file) {
     return std::nullopt;
   }
   if (!r.ok()) return std::nullopt;
+  // The header, its masks and the palette come before the pixels, all inside the file.
+  if (14 + std::size_t{header_size} > file.size() || data_offset > file.size() || data_offset < palette_offset) {
+    return std::nullopt;
+  }
   if (compression != kBiRgb && !have_masks) return std::nullopt;  // run-length: not ours
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return std::nullopt;
   if (have_masks && bpp != 16 && bpp != 32) return std::nullopt;
@@ -95,15 +101,16 @@ std::optional<DecodedBitmap> DecodeBmp(std::span<const std::uint8_t> file) {
     return std::nullopt;
   }
   const std::size_t stride = (static_cast<std::size_t>(width) * bpp + 31) / 32 * 4;
-  if (data_offset > file.size() || (file.size() - data_offset) / stride < static_cast<std::size_t>(height)) {
+  if ((file.size() - data_offset) / stride < static_cast<std::size_t>(height)) {
     return std::nullopt;
   }
 
   std::vector<std::uint32_t> palette;
   if (bpp <= 8) {
-    std::size_t count = colors_used != 0 ? colors_used : (std::size_t{1} << bpp);
-    if (count > 256) count = 256;
-    palette.assign(std::size_t{1} << bpp, 0xFF000000u);
+    // A pixel can only index 2^bpp entries; a larger count in the header is not believed.
+    const std::size_t entries = std::size_t{1} << bpp;
+    const std::size_t count = colors_used != 0 && colors_used < entries ? colors_used : entries;
+    palette.assign(entries, 0xFF000000u);
     for (std::size_t i = 0; i < count; ++i) {
       const std::size_t at = palette_offset + palette_entry * i;
       if (at + 3 > data_offset) break;  // a short palette leaves the rest black

@@ -161,7 +161,13 @@ bool Port::Open(const std::string& name, std::string* error) {
   const std::string path = DevicePathForPort(name);
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    SetError(error, "cannot open " + path + ": " + std::strerror(errno));
+    // A terminal held with TIOCEXCL refuses every other opener but root, before the lock
+    // below is reached.
+    if (errno == EBUSY) {
+      SetError(error, path + " is in use by another program");
+    } else {
+      SetError(error, "cannot open " + path + ": " + std::strerror(errno));
+    }
     return false;
   }
   auto fail = [&](std::string text) {

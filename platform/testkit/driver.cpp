@@ -1,6 +1,7 @@
 #include "platform/testkit/driver.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -203,8 +204,13 @@ void InstallModalGuard() {
 
 std::filesystem::path ScreenshotDir() {
   std::filesystem::path dir;
-  if (const char* env = std::getenv("ORBANTH_SCREENSHOTS"); env && *env) dir = env;
-  else dir = std::filesystem::temp_directory_path() / "orbanth-screenshots";
+  if (const char* env = std::getenv("ORBANTH_SCREENSHOTS"); env && *env) {
+    dir = env;
+  } else {
+    // One folder per user: a folder left by another account in the shared temporary
+    // folder is not ours to write.
+    dir = std::filesystem::temp_directory_path() / ("orbanth-screenshots-" + std::to_string(::getuid()));
+  }
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return dir;

@@ -108,7 +108,7 @@ std::size_t PendingModalScripts();
 void InstallModalGuard();
 
 bool Screenshot(ui::Window window, const std::filesystem::path& path);
-// $ORBANTH_SCREENSHOTS, else <temp>/orbanth-screenshots (created on demand).
+// $ORBANTH_SCREENSHOTS, else <temp>/orbanth-screenshots-<uid> (created on demand).
 std::filesystem::path ScreenshotDir();
 
 // Answers the prompts of a test: message boxes, pickers, pop-up menus and the print dialog.

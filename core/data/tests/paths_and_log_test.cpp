@@ -170,7 +170,13 @@ TEST_F(PathsTest, DeleteFolderTreeNeverFollowsLinksAndReportsFailure) {
 }
 
 TEST_F(PathsTest, DeleteFolderTreeReportsWhatItCouldNotDelete) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  if (::geteuid() == 0) {
+    // Permissions do not bind root, the kernel's own folders do; the unprivileged run of
+    // the suite takes the locked-folder path below.
+    EXPECT_EQ(DeleteFolderTree("/proc/self/fdinfo"), 0);
+    EXPECT_TRUE(platform::fs::FolderExists("/proc/self/fdinfo"));
+    return;
+  }
   Put("C:\\Locked\\inner\\x.dat", {1});
   ::chmod(Host("C:\\Locked\\inner").c_str(), 0500);
   const int result = DeleteFolderTree("C:\\Locked");

@@ -13,10 +13,6 @@
 #include <utility>
 #include <vector>
 
-// libgcab leaks a zlib state (excused in the shared suppressions); the slow unwinder is
-// needed to see past GLib, which has no frame pointers, so the excuse can match.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-
 namespace platform::cab {
 namespace {
 
@@ -205,6 +201,74 @@ TEST_F(CabTest, DamagedCabinetFailsTestAndExtractsNothing) {
   std::vector<CabEntry> entries;
   EXPECT_FALSE(List(junk, entries).ok);
   EXPECT_FALSE(cab::Test(root_ / "absent.cab").ok);
+}
+
+// The cabinet's data-block checksum: the block's bytes XORed as little-endian words (a
+// short tail high byte first), then the block's two size fields folded in as one word.
+std::uint32_t BlockChecksum(const std::string& bytes, std::size_t at, std::size_t n, std::uint32_t seed) {
+  std::uint32_t sum = seed;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    sum ^= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i + 3])) << 24;
+  }
+  std::uint32_t tail = 0;
+  for (std::size_t k = 0; i + k < n; ++k)
+    tail |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i + k])) << (8 * (n - i - 1 - k));
+  return sum ^ tail;
+}
+
+std::uint16_t U16At(const std::string& b, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+// Makes data block `index` of the (single) folder undecodable while its checksum still
+// holds: its first deflate block is given the reserved block type.
+std::string WithUndecodableBlock(std::string bytes, int index) {
+  const std::size_t folder = 36;
+  std::size_t block = U16At(bytes, folder) | static_cast<std::size_t>(U16At(bytes, folder + 2)) << 16;
+  EXPECT_GT(U16At(bytes, folder + 4), index) << "not that many blocks";
+  for (int i = 0; i < index; ++i) block += 8 + U16At(bytes, block + 4);
+  const std::size_t compressed = U16At(bytes, block + 4);
+  EXPECT_EQ(bytes.substr(block + 8, 2), "CK");
+  bytes[block + 10] = static_cast<char>(bytes[block + 10] | 0x06);
+  const std::uint32_t sum = BlockChecksum(bytes, block + 4, 4, BlockChecksum(bytes, block + 8, compressed, 0));
+  for (int k = 0; k < 4; ++k) bytes[block + k] = static_cast<char>(sum >> (8 * k));
+  return bytes;
+}
+
+TEST_F(CabTest, UndecodableBlockFailsTestAndExtractsNothing) {
+  // An empty entry stored before a multi-block one that fills its blocks exactly, then a
+  // small entry alone in the third block: the layout on which libgcab, left to extract the
+  // empty entry itself, starts over from the first block and loses its decompressor state,
+  // which the leak check reports. Damage before that point and after it.
+  const auto data = root_ / "data";
+  std::mt19937 rng(777);
+  std::string random(2 * 32768 - 5, '\0');
+  for (auto& c : random) c = static_cast<char>(rng());
+  WriteAll(data / "a.txt", "first");
+  WriteAll(data / "b.dat", "");
+  WriteAll(data / "c.bin", random);
+  WriteAll(data / "d.txt", "last");
+  std::vector<FileToPack> files;
+  ASSERT_TRUE(FilesUnder(data, files).ok);
+  const auto good = root_ / "good.cab";
+  ASSERT_TRUE(Create(good, files).ok);
+  const auto bytes = ReadAll(good);
+  for (int index : {0, 2}) {
+    const auto bad = root_ / ("bad" + std::to_string(index) + ".cab");
+    WriteAll(bad, WithUndecodableBlock(bytes, index));
+    std::vector<CabEntry> entries;
+    EXPECT_TRUE(List(bad, entries).ok) << "the directory is intact";
+    EXPECT_FALSE(cab::Test(bad).ok) << index;
+    const auto out = root_ / ("out" + std::to_string(index));
+    const auto r = Extract(bad, out);
+    EXPECT_FALSE(r.ok) << index;
+    EXPECT_THAT(r.message, HasSubstr(bad.string()));
+    EXPECT_TRUE(Tree(out).empty()) << index;
+  }
 }
 
 TEST_F(CabTest, ExtractRefusesNamesThatLeaveTheDestination) {

@@ -60,6 +60,56 @@ TEST_F(FsTest, HostPathPrefersTheExactNameThenTheFirstCaseVariant) {
   EXPECT_EQ(HostPath("C:\\Data"), root_ / "C/DATA") << "of two case variants the smaller name wins, stably";
 }
 
+TEST_F(FsTest, DotDotStopsAtTheDriveFolder) {
+  stdfs::create_directories(root_ / "T" / "Sub");
+  struct Case {
+    const char* in;
+    stdfs::path out;
+  };
+  for (const Case& c : {
+           Case{"t:..\\..", root_ / "T"},
+           Case{"T:\\..", root_ / "T"},
+           Case{"T:\\..\\..\\..\\etc\\passwd", root_ / "T/etc/passwd"},
+           Case{"T:/Sub/../../x", root_ / "T/x"},
+           Case{"T:\\sub\\..\\SUB\\.\\f", root_ / "T/Sub/f"},
+           Case{"T:\\Missing\\..\\sub", root_ / "T/Sub"},  // back on disk after leaving a missing name
+           Case{"Q:\\..\\..\\x", root_ / "Q/x"},           // no folder for the drive yet
+           Case{"/..\\../usr", stdfs::path("/usr")},
+           Case{"a\\..\\..\\b", stdfs::path("../b")},  // relative paths keep their own meaning
+       }) {
+    EXPECT_EQ(HostPath(c.in), c.out) << c.in;
+  }
+}
+
+TEST_F(FsTest, DrivePathsNeverLeaveTheDriveFolder) {
+  // Random paths over a small alphabet, against a model of the Windows reading: a stack
+  // of names that ".." pops and that never goes below the drive folder.
+  stdfs::create_directories(root_ / "T" / "a" / "b");
+  const std::array<const char*, 5> names = {"..", ".", "a", "b", "new"};
+  std::mt19937 rng(20240611);
+  for (int round = 0; round < 2000; ++round) {
+    std::string path = rng() % 2 ? "t:" : "T:";
+    std::vector<std::string> model;
+    const int n = static_cast<int>(rng() % 8);
+    for (int i = 0; i < n; ++i) {
+      if (i > 0 || rng() % 2) path += rng() % 3 ? '\\' : '/';
+      const std::string name = names[rng() % names.size()];
+      path += name;
+      if (name == "..") {
+        if (!model.empty()) model.pop_back();
+      } else if (name != ".") {
+        model.push_back(name);
+      }
+    }
+    stdfs::path expected = root_ / "T";
+    for (const auto& m : model) expected /= m;
+    const stdfs::path got = HostPath(path);
+    ASSERT_EQ(got, expected) << path;
+    const auto inside = got.lexically_relative(root_ / "T");
+    ASSERT_TRUE(!inside.empty() && *inside.begin() != "..") << path << " -> " << got;
+  }
+}
+
 TEST(DriveRoot, FollowsTheEnvironmentWhenNotSet) {
   SetDriveRoot({});
   ::setenv("ORBANTH_ROOT", "/srv/orbanth", 1);
@@ -142,18 +192,27 @@ TEST_F(FsTest, DeleteTreeNeverFollowsLinks) {
 
 TEST_F(FsTest, DeleteTreeReportsWhatRemains) {
   if (::geteuid() == 0) {
-    // Root ignores folder permissions; the kernel's own folders still refuse.
+    // Permissions do not bind root, but the kernel's own folders still refuse it; the
+    // unprivileged run of the suite takes the branch below.
     const auto r = DeleteTree("/proc/self/fdinfo");
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.not_deleted.empty());
+    ASSERT_FALSE(r.not_deleted.empty());
+    EXPECT_EQ(r.not_deleted.back(), "/proc/self/fdinfo");
+    EXPECT_TRUE(stdfs::is_directory("/proc/self/fdinfo"));
     return;
   }
   Touch(root_ / "C/T/locked/f.txt");
+  Touch(root_ / "C/T/free/g.txt");
   stdfs::permissions(root_ / "C/T/locked", stdfs::perms::owner_read | stdfs::perms::owner_exec);
   const auto r = DeleteTree("C:\\T");
   stdfs::permissions(root_ / "C/T/locked", stdfs::perms::owner_all);
   EXPECT_FALSE(r.ok);
-  EXPECT_FALSE(r.not_deleted.empty());
+  // What could go went; what remains is the locked file and the folders holding it.
+  const std::vector<std::string> remaining = {(root_ / "C/T/locked/f.txt").string(), (root_ / "C/T/locked").string(),
+                                              (root_ / "C/T").string()};
+  EXPECT_EQ(r.not_deleted, remaining);
+  EXPECT_TRUE(stdfs::exists(root_ / "C/T/locked/f.txt"));
+  EXPECT_FALSE(stdfs::exists(root_ / "C/T/free"));
 }
 
 TEST_F(FsTest, WriteFileAtomicallyReplacesWhole) {

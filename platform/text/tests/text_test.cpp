@@ -56,7 +56,9 @@ protected:
         break;
       }
     }
-    if (!active_) GTEST_SKIP() << "no comma-decimal locale installed (scripts/test generates de_DE.UTF-8)";
+    if (!active_) {
+      GTEST_SKIP() << "no decimal-comma locale: scripts/setup installs the locales package and generates de_DE.UTF-8";
+    }
     char buf[16];
     std::snprintf(buf, sizeof buf, "%.1f", 1.5);
     ASSERT_STREQ(buf, "1,5") << "the locale must really use a decimal comma";
