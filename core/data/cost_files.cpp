@@ -24,12 +24,12 @@ const std::string& CostPath(int category) {
 }  // namespace
 
 std::int32_t AccessCostData(int op) {
-  if (op != 0 && op != 1) return 0;
+  if (op != kCostRead && op != kCostWrite) return 0;
   for (int c = 0; c < kColorantCategories; ++c) {
     const std::size_t count = static_cast<std::size_t>(kCostEntries[c]);
     std::uint8_t bytes[106 * 4] = {};
     const std::span<std::uint8_t> block(bytes, count * 4);
-    if (op == 0) {
+    if (op == kCostRead) {
       if (!record_io::ReadOne(CostPath(c), 0, block, kRead)) return -1;
       platform::bytes::ByteReader r(block);
       for (std::size_t i = 0; i < count; ++i) ColorantCost[c][i] = r.F32(4 * i);

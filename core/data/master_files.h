@@ -20,13 +20,19 @@ extern std::uint8_t DbMasterTable[kDbMasterEntries][kDbMasterEntrySize];
 // The record last read or about to be written, per category.
 extern std::uint8_t ColorantMasterBuffers[4][kColorantMasterRecordSize];
 
-// mode 0 reads DB_m.dat whole into the table (a short file leaves the rest zero), 1 writes
-// the table into the existing file; 0, or -1 after a message; other modes return 0.
+// Modes of AccessDbMasterFile.
+inline constexpr int kDbMasterRead = 0;   // DB_m.dat whole into the table (a short file leaves the rest zero)
+inline constexpr int kDbMasterWrite = 1;  // the table into the existing file
+
+// 0, or -1 after a message; other modes return 0.
 std::int32_t AccessDbMasterFile(int mode);
 
-// mode 0 reads the record of colorant `id` (0..99) of the category's (0..3) master file
-// into its buffer, 1 writes the buffer there; 0, or -1 after a message. Other modes and
-// categories return 0 and touch no file.
+// Modes of AccessColorantMasterFile.
+inline constexpr int kColorantMasterRead = 0;   // the record into its buffer
+inline constexpr int kColorantMasterWrite = 1;  // the buffer into the record
+
+// The record of colorant `id` (0..99) of the category's (0..3) master file; 0, or -1
+// after a message. Other modes and categories return 0 and touch no file.
 std::int32_t AccessColorantMasterFile(int id, int category, int mode);
 void ClearColorantMasterBuffer(int category);
 

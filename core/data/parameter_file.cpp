@@ -52,14 +52,14 @@ void UnpackParameterTable(const std::uint8_t (&bytes)[kParameterFileSize], Param
 }
 
 std::int32_t AccessParameterData(int op) {
-  if (op == 0) {
+  if (op == kParameterRead) {
     // Unpack only what was read, so a failed read leaves the table as it was.
     if (!record_io::ReadOne(DataPathTable.prdataPath, 0, parameter_bytes, kParameterMessages)) return -1;
     UnpackParameterTable(parameter_bytes, ParameterTable);
     if (!record_io::ReadOne(DataPathTable.prdataImgPath, 0, ParameterImageTable, kImageMessages)) return -1;
     return 0;
   }
-  if (op == 1) {
+  if (op == kParameterWrite) {
     PackParameterTable(ParameterTable, parameter_bytes);
     if (!record_io::WriteOne(DataPathTable.prdataPath, 0, parameter_bytes, false, kParameterWriteMessages))
       return -1;

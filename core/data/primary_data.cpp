@@ -29,15 +29,15 @@ using platform::bytes::ByteWriter;
 using platform::fs::RecordFile;
 
 // Which MeasureType takes a file: always, or only with the given image angle.
-enum class Take { Always, Angle1, Angle2, Angle3 };
+enum class Take { kAlways, kAngle1, kAngle2, kAngle3 };
 
 bool Taken(Take take) {
   const std::int32_t mt = MeasureConditions.MeasureType;
   switch (take) {
-    case Take::Always: return true;
-    case Take::Angle1: return MeasureTypeHasImageAngle(mt, 1);
-    case Take::Angle2: return MeasureTypeHasImageAngle(mt, 2);
-    case Take::Angle3: return MeasureTypeHasImageAngle(mt, 3);
+    case Take::kAlways: return true;
+    case Take::kAngle1: return MeasureTypeHasImageAngle(mt, 1);
+    case Take::kAngle2: return MeasureTypeHasImageAngle(mt, 2);
+    case Take::kAngle3: return MeasureTypeHasImageAngle(mt, 3);
   }
   return false;
 }
@@ -63,49 +63,49 @@ std::vector<FileSpec> ReadOrder(int category) {
   auto& b = PrimaryRecordBuffers;
   switch (category) {
     case kAbsorption:
-      return {{&P::cldataPath, b.cl.Main, kClMainSize, Take::Always, false},
-              {&P::cldata_APath, b.cl.A, kClASize, Take::Always, false},
-              {&P::cldataImgPath, b.cl.Img[0], kClImgSize, Take::Angle1, false},
-              {&P::cldataImg2Path, b.cl.Img[1], kClImgSize, Take::Angle2, false},
-              {&P::cldataImg3Path, b.cl.Img[2], kClImgSize, Take::Angle3, false},
-              {&P::cldata_SPath, b.cl.S, kAttributeSize, Take::Always, false}};
+      return {{&P::cldataPath, b.cl.Main, kClMainSize, Take::kAlways, false},
+              {&P::cldata_APath, b.cl.A, kClASize, Take::kAlways, false},
+              {&P::cldataImgPath, b.cl.Img[0], kClImgSize, Take::kAngle1, false},
+              {&P::cldataImg2Path, b.cl.Img[1], kClImgSize, Take::kAngle2, false},
+              {&P::cldataImg3Path, b.cl.Img[2], kClImgSize, Take::kAngle3, false},
+              {&P::cldata_SPath, b.cl.S, kAttributeSize, Take::kAlways, false}};
     case kMetallic:
-      return {{&P::emdataPath, b.em.Main, kEffectMainSize, Take::Always, false},
-              {&P::emdataExPath, b.em.Ex, kEffectExSize, Take::Always, true},
-              {&P::emdata_APath, b.em.A, kEffectASize, Take::Always, false},
-              {&P::emdataImgPath, b.em.Img[0], kEffectImgSize, Take::Angle1, false},
-              {&P::emdataExiPath, b.em.Exi, kEffectExiSize, Take::Angle1, true},
-              {&P::emdataImg_APath, b.em.ImgA[0], kEffectImgSize, Take::Angle1, false},
-              {&P::emdataImg2Path, b.em.Img[1], kEffectImgSize, Take::Angle2, false},
-              {&P::emdataImg2_APath, b.em.ImgA[1], kEffectImgSize, Take::Angle2, false},
-              {&P::emdataImgEPath, b.em.ImgE, kEffectImgESize, Take::Angle2, false},
-              {&P::emdataImgE_APath, b.em.ImgE_A, kEffectImgESize, Take::Angle2, false},
-              {&P::emdataImg3Path, b.em.Img[2], kEffectImgSize, Take::Angle3, false},
-              {&P::emdataImg3_APath, b.em.ImgA[2], kEffectImgSize, Take::Angle3, false},
-              {&P::emdataImgdPath, b.em.Imgd, kEffectImgdSize, Take::Always, false},
-              {&P::emdata_SPath, b.em.S, kAttributeSize, Take::Always, false}};
+      return {{&P::emdataPath, b.em.Main, kEffectMainSize, Take::kAlways, false},
+              {&P::emdataExPath, b.em.Ex, kEffectExSize, Take::kAlways, true},
+              {&P::emdata_APath, b.em.A, kEffectASize, Take::kAlways, false},
+              {&P::emdataImgPath, b.em.Img[0], kEffectImgSize, Take::kAngle1, false},
+              {&P::emdataExiPath, b.em.Exi, kEffectExiSize, Take::kAngle1, true},
+              {&P::emdataImg_APath, b.em.ImgA[0], kEffectImgSize, Take::kAngle1, false},
+              {&P::emdataImg2Path, b.em.Img[1], kEffectImgSize, Take::kAngle2, false},
+              {&P::emdataImg2_APath, b.em.ImgA[1], kEffectImgSize, Take::kAngle2, false},
+              {&P::emdataImgEPath, b.em.ImgE, kEffectImgESize, Take::kAngle2, false},
+              {&P::emdataImgE_APath, b.em.ImgE_A, kEffectImgESize, Take::kAngle2, false},
+              {&P::emdataImg3Path, b.em.Img[2], kEffectImgSize, Take::kAngle3, false},
+              {&P::emdataImg3_APath, b.em.ImgA[2], kEffectImgSize, Take::kAngle3, false},
+              {&P::emdataImgdPath, b.em.Imgd, kEffectImgdSize, Take::kAlways, false},
+              {&P::emdata_SPath, b.em.S, kAttributeSize, Take::kAlways, false}};
     case kPearl:
-      return {{&P::epdataPath, b.ep.Main, kEffectMainSize, Take::Always, false},
-              {&P::epdataExPath, b.ep.Ex, kEffectExSize, Take::Always, true},
-              {&P::epdata_APath, b.ep.A, kEffectASize, Take::Always, false},
-              {&P::epdataImgPath, b.ep.Img[0], kEffectImgSize, Take::Angle1, false},
-              {&P::epdataExiPath, b.ep.Exi, kEffectExiSize, Take::Angle1, true},
-              {&P::epdataImg_APath, b.ep.ImgA[0], kEffectImgSize, Take::Angle1, false},
-              {&P::epdataImg2Path, b.ep.Img[1], kEffectImgSize, Take::Angle2, false},
-              {&P::epdataImg2_APath, b.ep.ImgA[1], kEffectImgSize, Take::Angle2, false},
-              {&P::epdataImgEPath, b.ep.ImgE, kEffectImgESize, Take::Angle2, false},
-              {&P::epdataImgE_APath, b.ep.ImgE_A, kEffectImgESize, Take::Angle2, false},
-              {&P::epdataImg3Path, b.ep.Img[2], kEffectImgSize, Take::Angle3, false},
-              {&P::epdataImg3_APath, b.ep.ImgA[2], kEffectImgSize, Take::Angle3, false},
-              {&P::epdataImgdPath, b.ep.Imgd, kEffectImgdSize, Take::Always, false},
-              {&P::epdata_SPath, b.ep.S, kAttributeSize, Take::Always, false}};
+      return {{&P::epdataPath, b.ep.Main, kEffectMainSize, Take::kAlways, false},
+              {&P::epdataExPath, b.ep.Ex, kEffectExSize, Take::kAlways, true},
+              {&P::epdata_APath, b.ep.A, kEffectASize, Take::kAlways, false},
+              {&P::epdataImgPath, b.ep.Img[0], kEffectImgSize, Take::kAngle1, false},
+              {&P::epdataExiPath, b.ep.Exi, kEffectExiSize, Take::kAngle1, true},
+              {&P::epdataImg_APath, b.ep.ImgA[0], kEffectImgSize, Take::kAngle1, false},
+              {&P::epdataImg2Path, b.ep.Img[1], kEffectImgSize, Take::kAngle2, false},
+              {&P::epdataImg2_APath, b.ep.ImgA[1], kEffectImgSize, Take::kAngle2, false},
+              {&P::epdataImgEPath, b.ep.ImgE, kEffectImgESize, Take::kAngle2, false},
+              {&P::epdataImgE_APath, b.ep.ImgE_A, kEffectImgESize, Take::kAngle2, false},
+              {&P::epdataImg3Path, b.ep.Img[2], kEffectImgSize, Take::kAngle3, false},
+              {&P::epdataImg3_APath, b.ep.ImgA[2], kEffectImgSize, Take::kAngle3, false},
+              {&P::epdataImgdPath, b.ep.Imgd, kEffectImgdSize, Take::kAlways, false},
+              {&P::epdata_SPath, b.ep.S, kAttributeSize, Take::kAlways, false}};
     case kFlopControl:
-      return {{&P::ffdataPath, b.ff.Main, kFfMainSize, Take::Always, false},
-              {&P::ffdataImgPath, b.ff.Img[0], kFfImgSize, Take::Angle1, false},
-              {&P::ffdataImg2Path, b.ff.Img[1], kFfImgSize, Take::Angle2, false},
-              {&P::ffdataImgEPath, b.ff.ImgE, kFfImgESize, Take::Angle2, false},
-              {&P::ffdataImg3Path, b.ff.Img[2], kFfImgSize, Take::Angle3, false},
-              {&P::ffdata_SPath, b.ff.S, kAttributeSize, Take::Always, false}};
+      return {{&P::ffdataPath, b.ff.Main, kFfMainSize, Take::kAlways, false},
+              {&P::ffdataImgPath, b.ff.Img[0], kFfImgSize, Take::kAngle1, false},
+              {&P::ffdataImg2Path, b.ff.Img[1], kFfImgSize, Take::kAngle2, false},
+              {&P::ffdataImgEPath, b.ff.ImgE, kFfImgESize, Take::kAngle2, false},
+              {&P::ffdataImg3Path, b.ff.Img[2], kFfImgSize, Take::kAngle3, false},
+              {&P::ffdata_SPath, b.ff.S, kAttributeSize, Take::kAlways, false}};
     default: return {};
   }
 }
@@ -921,11 +921,11 @@ void ClearPrimaryBuffers(int category) {
 }
 
 std::int32_t ReadPrimaryData(int mode, int colorant) {
-  if (mode < 0 || mode > 7) return 0;
+  if (mode < kPrimaryReadUnpack || mode >= kPrimaryReadBuffers + kColorantCategories) return 0;
   if (colorant < 0 || colorant >= kColorantSlots) return -1;
-  const int category = mode % 4;
+  const int category = mode % kColorantCategories;
   const bool ok = ReadFiles(category, colorant, false);
-  if (mode < 4) {
+  if (mode < kPrimaryReadBuffers) {
     switch (category) {
       case kAbsorption: UnpackAbsorption(colorant); break;
       case kMetallic:
@@ -950,9 +950,9 @@ void PackPrimaryRecord(int category, int colorant) {
 }
 
 std::int32_t WritePrimaryData(int mode, int colorant) {
-  if (mode < 0 || mode > 7) return 0;
+  if (mode < kPrimaryWriteTaken || mode >= kPrimaryWriteCreate + kColorantCategories) return 0;
   if (colorant < 0 || colorant >= kColorantSlots) return -1;
-  return WriteFiles(mode % 4, colorant, mode >= 4);
+  return WriteFiles(mode % kColorantCategories, colorant, mode >= kPrimaryWriteCreate);
 }
 
 void LoadAllPrimaryData() {
@@ -968,9 +968,9 @@ void LoadAllPrimaryData() {
   // A marker of the previous paint system must not survive into this one.
   ClReferenceIndex = StdBlackIndex = StdMetallicIndex = StdTiO2Index = BinderClearIndex = -1;
   for (int category = 0; category < kColorantCategories; ++category)
-    for (int i = 0; i < kColorantSlots; ++i) ReadPrimaryData(category, i);
+    for (int i = 0; i < kColorantSlots; ++i) ReadPrimaryData(kPrimaryReadUnpack + category, i);
   for (std::int32_t& count : ColorantCount) count = kColorantSlots;
-  AccessParameterData(0);
+  AccessParameterData(kParameterRead);
 }
 
 bool CreateEmptyPrimaryDataFiles() {
