@@ -17,7 +17,9 @@ inline constexpr std::size_t kDaASize = 188;                // float[47]
 inline constexpr std::size_t kDaImageSize = 1048576;        // ".daB", ".daC"
 inline constexpr std::size_t kDatSideSize = 7392;
 
-extern std::uint8_t MteImageStoreBuffer[kMteImageStoreSize];
+// Each holds its file whole, as last read or about to be written by the routines below and
+// the measurement and appearance dialogs; all on the user-interface thread.
+extern std::uint8_t MteImageStoreBuffer[kMteImageStoreSize];  // uint16 values, row-major 480 x 640
 extern std::uint8_t PicStoreBuffer[kPicStoreSize];
 extern std::uint8_t DaABuffer[kDaASize];
 extern std::uint8_t DaBBuffer[kDaImageSize];

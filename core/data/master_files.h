@@ -14,10 +14,12 @@ inline constexpr std::size_t kDbMasterTableSize = kDbMasterEntries * kDbMasterEn
 inline constexpr std::size_t kColorantMasterRecordSize = 213;
 
 // DbMasterEntry n at row n: texts 1..5 (char[13] each) at 0, 13, 26, 39, 52; the 60-byte
-// sort key at 65; one reserved byte. Kept in the order of the sort key.
+// sort key at 65; one reserved byte. Kept in the order of the sort key. Read at start-up,
+// rewritten only by the configuration dialog (user-interface thread); read-only otherwise.
 extern std::uint8_t DbMasterTable[kDbMasterEntries][kDbMasterEntrySize];
 
-// The record last read or about to be written, per category.
+// The record last read or about to be written, per category; by the routines below on the
+// user-interface thread.
 extern std::uint8_t ColorantMasterBuffers[4][kColorantMasterRecordSize];
 
 // Modes of AccessDbMasterFile.

@@ -22,8 +22,9 @@ inline constexpr std::size_t kMeasureDataImageRecordSize = 70880;
 inline constexpr std::size_t kMeasureDataSetRecord4Size = 2098240;
 inline constexpr std::size_t kMeasureDataSetRecord5Size = 6816;
 
-// The measure-and-formulation companion record: the target's image block at 0, the
-// trial's at 35,440.
+// The records last read or about to be written, by the routines below and the measurement
+// dialogs on the user-interface thread. The measure-and-formulation companion record holds
+// the target's image block at 0, the trial's at 35,440.
 extern std::uint8_t MeasureDataImageRecordBuffer[kMeasureDataImageRecordSize];
 extern std::uint8_t MeasureDataSetRecordBuffer4[kMeasureDataSetRecord4Size];
 extern std::uint8_t MeasureDataSetRecordBuffer5[kMeasureDataSetRecord5Size];

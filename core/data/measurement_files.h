@@ -47,6 +47,8 @@ inline constexpr int kMeasureImageRows = 720;
 inline constexpr int kMeasureImageColumns = 520;
 inline constexpr std::size_t kMeasureImageRowSize = kMeasureImageColumns * 3 * 4;  // 6,240
 using MeasurementImage = float[kMeasureImageRows][kMeasureImageColumns][3];
+// The images of the sample file last read, and each pixel's X, Y, Z; written by the
+// measurement-image file routine and the image measurement on the user-interface thread.
 extern MeasurementImage MeasurementImageTable[3];
 extern MeasurementImage MeasurementImageXyzTable[3];
 

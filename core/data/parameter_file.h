@@ -25,10 +25,13 @@ struct ParameterTableRecord {
   std::uint8_t Reserved4800[8000];       // 4,800, kept as read
 };
 
+// Read by the full primary-data load (start-up loader or user-interface thread) and changed
+// by the parameter dialog; the calculation threads only read it.
 extern ParameterTableRecord ParameterTable;
 inline auto& AmountFactorTables = ParameterTable.AmountFactorTables;
 
-// The image part: no operation reads or changes it in memory; it is carried whole.
+// The image part, written only by the reads of AccessParameterData: no operation reads or
+// changes it in memory; it is carried whole.
 extern std::uint8_t ParameterImageTable[kParameterImageFileSize];
 
 // Operations of AccessParameterData.
