@@ -81,6 +81,8 @@ TEST_F(PrimaryDataTest, FullLoadScalesTheStepSeriesAndResetsStaleState) {
   StdMetallicIndex = 7;
   ClReferenceIndex = 9;
   std::strcpy(ColorantName[0][4], "stale");
+  // The load sets the shared reference panel only from a record that carries one.
+  ReferencePanelSpectraW = AngleSpectra{};
 
   LoadAllPrimaryData();
 
@@ -348,6 +350,35 @@ TEST_F(PrimaryDataTest, PackingIsTheInverseOfReading) {
   EXPECT_EQ(ClStepShare1[3][1], share1);
   EXPECT_EQ(EmLevelTextureB[1][0], level);
   EXPECT_EQ(StdBlackIndex, 3);
+}
+
+// Every field of a pearl and a flop-control colorant, read and packed unchanged, goes back
+// to its stored bytes: the steps, extended panels, band tables and textures included.
+TEST_F(PrimaryDataTest, PearlAndFlopRecordsPackBackToTheirStoredBytes) {
+  MeasureConditions.MeasureType = 3;  // textures and image angles 1 and 2
+  const std::vector<std::pair<const std::string*, std::size_t>> pearl = {
+      {&t.epdataPath, kEffectMainSize},     {&t.epdataExPath, kEffectExSize},      {&t.epdata_APath, kEffectASize},
+      {&t.epdataImgPath, kEffectImgSize},   {&t.epdataExiPath, kEffectExiSize},    {&t.epdataImg_APath, kEffectImgSize},
+      {&t.epdataImg2Path, kEffectImgSize},  {&t.epdataImg2_APath, kEffectImgSize}, {&t.epdataImgEPath, kEffectImgESize},
+      {&t.epdataImgE_APath, kEffectImgESize}, {&t.epdataImgdPath, kEffectImgdSize}, {&t.epdata_SPath, kAttributeSize}};
+  const std::vector<std::pair<const std::string*, std::size_t>> flop = {
+      {&t.ffdataPath, kFfMainSize}, {&t.ffdataImgPath, kFfImgSize}, {&t.ffdataImg2Path, kFfImgSize},
+      {&t.ffdataImgEPath, kFfImgESize}, {&t.ffdata_SPath, kAttributeSize}};
+  for (const auto& [category, files] : {std::pair{kPearl, pearl}, std::pair{kFlopControl, flop}}) {
+    // Distinct finite values everywhere, so that a field moved or dropped shows.
+    for (const auto& [path, size] : files) {
+      RecordBytes r(size);
+      for (std::size_t o = 0; o + 8 <= size; o += 8) r.F64(o, static_cast<double>((o / 8) % 997) + 0.5);
+      PutRecord(*path, 2, r);
+    }
+    std::vector<std::vector<std::uint8_t>> before;
+    for (const auto& file : files) before.push_back(Bytes(*file.first));
+
+    ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + category, 2), 0);
+    PackPrimaryRecord(category, 2);
+    ASSERT_EQ(WritePrimaryData(kPrimaryWriteTaken + category, 2), 0);
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(Bytes(*files[i].first), before[i]) << *files[i].first;
+  }
 }
 
 TEST_F(PrimaryDataTest, ChangedSharesAreStoredSoThatTheyReadBackAndAZeroBaseGivesNoNaN) {
