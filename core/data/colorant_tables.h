@@ -1,8 +1,10 @@
 #pragma once
 // The colorants' primary data in memory (`ColorantTables`): every table below is a global
-// indexed first by the colorant number 0..99 of its category, filled by ReadPrimaryData
-// (primary_data.h) and read by the optics engine, the appearance prediction, the
-// formulation threads, the primary-data editor and the pickers.
+// indexed by the colorant number 0..99 of its category (after the category where a table
+// serves all four), filled by ReadPrimaryData (primary_data.h) on the start-up loader or
+// the user-interface thread, changed by the primary-data editor, and read by the optics
+// engine, the appearance prediction, the formulation threads and the pickers. No
+// calculation writes them.
 //
 // W is the panel over the white substrate, B over the black one. A panel that a colorant
 // lacks holds 0; a colorant without data holds 0 in its first panel's first value.
@@ -39,7 +41,8 @@ extern std::int16_t ColorantParent[kColorantCategories][kColorantSlots];  // -1 
 extern std::int16_t ColorantType[kColorantCategories][kColorantSlots];
 extern std::int16_t ColorantRank[kColorantCategories][kColorantSlots];
 // Unit prices. The cost files hold 106 absorption and 103 prices for each other category;
-// ReadPrimaryData sets the entry of each colorant it reads from its attribute record.
+// AccessCostData reads them whole and ReadPrimaryData sets the entry of each colorant it
+// reads from its attribute record.
 inline constexpr int kCostEntries[kColorantCategories] = {106, 103, 103, 103};
 extern float ColorantCost[kColorantCategories][106];
 extern double ColorantSubConc[kColorantCategories][kColorantSlots];

@@ -5,7 +5,7 @@
 #include "core/data/colorant_tables.h"
 #include "core/data/data_paths.h"
 #include "core/data/record_io.h"
-#include "platform/bytes/bytes.h"
+#include "core/data/record_walk.h"
 
 namespace core {
 
@@ -21,21 +21,28 @@ const std::string& CostPath(int category) {
   return *paths[category];
 }
 
+// The prices of one category's file.
+template <class Io>
+void WalkCosts(Io& io, int category) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kCostEntries[category]); ++i)
+    io.F32(4 * i, ColorantCost[category][i]);
+}
+
 }  // namespace
 
 std::int32_t AccessCostData(int op) {
-  if (op != 0 && op != 1) return 0;
+  if (op != kCostRead && op != kCostWrite) return 0;
   for (int c = 0; c < kColorantCategories; ++c) {
     const std::size_t count = static_cast<std::size_t>(kCostEntries[c]);
     std::uint8_t bytes[106 * 4] = {};
     const std::span<std::uint8_t> block(bytes, count * 4);
-    if (op == 0) {
+    if (op == kCostRead) {
       if (!record_io::ReadOne(CostPath(c), 0, block, kRead)) return -1;
-      platform::bytes::ByteReader r(block);
-      for (std::size_t i = 0; i < count; ++i) ColorantCost[c][i] = r.F32(4 * i);
+      record_walk::Unpack io{platform::bytes::ByteReader(block)};
+      WalkCosts(io, c);
     } else {
-      platform::bytes::ByteWriter w(block);
-      for (std::size_t i = 0; i < count; ++i) w.F32(4 * i, ColorantCost[c][i]);
+      record_walk::Pack io{platform::bytes::ByteWriter(block)};
+      WalkCosts(io, c);
       if (!record_io::WriteOne(CostPath(c), 0, block, false, kWrite)) return -1;
     }
   }

@@ -6,9 +6,11 @@
 
 namespace core {
 
-// op 0 reads the four files in the order cl, em, ep, ff; op 1 writes them into the
-// existing files in the same order; the first failure ends the operation. Another op
-// returns 0. 0, or -1 after a message box.
+// Operations of AccessCostData.
+inline constexpr int kCostRead = 0;   // the four files in the order cl, em, ep, ff
+inline constexpr int kCostWrite = 1;  // into the existing files, in the same order
+
+// The first failure ends the operation. Another op returns 0. 0, or -1 after a message box.
 std::int32_t AccessCostData(int op);
 
 }  // namespace core

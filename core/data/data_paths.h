@@ -58,6 +58,8 @@ struct DataPathTableRecord {
   std::string ImageDataPrefix;
 };
 
+// Written by BuildDataPaths on the user-interface thread and the start-up loader; the
+// calculation threads only read it.
 extern DataPathTableRecord DataPathTable;
 
 // Recomputes every entry from DataFolder, PrimaryDataFolder and the settings'

@@ -106,18 +106,18 @@ void PackStep(int step) {
 }  // namespace
 
 int AccessHistoryData(int work, int step, int mode) {
-  if (mode < 0 || mode > 3) return 0;
+  if (mode < kHistoryRead || mode > kHistoryWriteBuffers) return 0;
   if (work < 0 || work >= kWorkCount || step < 0 || step >= kHistorySteps) return -1;
   const auto record = static_cast<std::uint64_t>(work) * kHistorySteps + static_cast<std::uint64_t>(step);
   switch (mode) {
-    case 0:
+    case kHistoryRead:
       if (!ReadBuffers(record)) return -1;
       UnpackStep(step);
       return 0;
-    case 1:
+    case kHistoryWrite:
       PackStep(step);
       return WriteBuffers(record, false) ? 0 : -1;
-    case 2:
+    case kHistoryReadBuffers:
       return ReadBuffers(record) ? 0 : -1;
     default:
       return WriteBuffers(record, true) ? 0 : -1;

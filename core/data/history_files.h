@@ -4,10 +4,14 @@
 
 namespace core {
 
-// work 0..199, step 0..9; mode 0 read and unpack into HistoryTable[step], 1 pack and
-// write, 2 read into the buffers only, 3 write the buffers only (creating missing files).
-// 0 on success or an unknown mode, -1 on a failure (after its message box) and, without
-// a box, for a work or step out of range.
+// Modes of AccessHistoryData.
+inline constexpr int kHistoryRead = 0;          // read and unpack into HistoryTable[step]
+inline constexpr int kHistoryWrite = 1;         // pack and write
+inline constexpr int kHistoryReadBuffers = 2;   // read into the buffers only
+inline constexpr int kHistoryWriteBuffers = 3;  // write the buffers only, creating missing files
+
+// work 0..199, step 0..9. 0 on success or an unknown mode, -1 on a failure (after its
+// message box) and, without a box, for a work or step out of range.
 int AccessHistoryData(int work, int step, int mode);
 
 }  // namespace core

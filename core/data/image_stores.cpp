@@ -28,11 +28,11 @@ int ScaleLevel(double t, double exponent, double scale) {
   return f >= 4096.0 || std::isnan(f) ? 4096 : static_cast<int>(f);
 }
 
-// One block at offset 0: op 0 reads, op 1 writes (creating the file when `create`).
-bool MoveBlock(const std::string& path, std::span<std::uint8_t> block, int op, bool create,
+// One block at offset 0: read, or written (creating the file when `create`).
+bool MoveBlock(const std::string& path, std::span<std::uint8_t> block, bool write, bool create,
                const record_io::Messages& m) {
   RecordFile file;
-  if (op == 0) {
+  if (!write) {
     if (!record_io::OpenForRead(file, path, block.size(), m)) return false;
     return record_io::ReadAt(file, 0, block, m);
   }
@@ -50,14 +50,15 @@ std::int32_t AccessMteImageStore(int op, int angle) {
 }
 
 std::int32_t AccessMteImageFile(int op, int /*angle*/, std::string_view path) {
-  if (op != 0 && op != 1) return 0;
+  if (op != kMteImageRead && op != kMteImageWrite) return 0;
+  const bool write = op == kMteImageWrite;
   const record_io::Messages m{"Can not Open MTE Image Store File.", "Can not Seek MTE Image Store File.",
-                              op == 0 ? "Can not Read MTE Image Store File." : "Can not Write MTE Image Store File."};
+                              write ? "Can not Write MTE Image Store File." : "Can not Read MTE Image Store File."};
   if (path.empty()) {
     record_io::Report(m.open);
     return -1;
   }
-  return MoveBlock(std::string(path), MteImageStoreBuffer, op, true, m) ? 0 : -1;
+  return MoveBlock(std::string(path), MteImageStoreBuffer, write, true, m) ? 0 : -1;
 }
 
 void MteValueToRgb(int scale, const std::int32_t* value, std::int32_t rgb[3], float factor) {
@@ -92,9 +93,9 @@ void MteValueToRgb(int scale, const std::int32_t* value, std::int32_t rgb[3], fl
 }
 
 std::int32_t AccessPicStore(int op) {
-  if (op < 0 || op > 2) return 0;
+  if (op < kPicStoreRead || op > kPicStoreCreate) return 0;
   const std::string& path = DataPathTable.PIC_mPath;
-  if (op == 0) {
+  if (op == kPicStoreRead) {
     RecordFile file;
     if (!file.Open(path, kPicStoreSize, RecordFile::Access::Read)) return -1;  // a missing store is normal
     return record_io::ReadAt(file, 0, PicStoreBuffer, {"", "Can not Seek PIC Store File.", "Can not Read PIC Store File."})
@@ -103,17 +104,17 @@ std::int32_t AccessPicStore(int op) {
   }
   const record_io::Messages m{"Can not Open PIC Store File.", "Can not Seek PIC Store File.",
                               "Can not Write PIC Store File."};
-  return MoveBlock(path, PicStoreBuffer, 1, op == 2, m) ? 0 : -1;
+  return MoveBlock(path, PicStoreBuffer, true, op == kPicStoreCreate, m) ? 0 : -1;
 }
 
 void SortPicStore(int op) {
   auto entry = [](int i) { return PicStoreBuffer + static_cast<std::size_t>(i) * kPicEntrySize; };
   auto empty = [&](int i) { return entry(i)[0] == 0; };
-  if (op == 0) {
+  if (op == kPicStoreClear) {
     std::memset(PicStoreBuffer, 0, kPicStoreSize);
     return;
   }
-  if (op != 1) return;
+  if (op != kPicStoreSort) return;
   for (int i = 0; i < 99; ++i)
     for (int j = i + 1; j < 100; ++j) {
       const bool swap = (empty(i) && !empty(j)) ||
@@ -131,23 +132,23 @@ void SortPicStore(int op) {
 }
 
 std::int32_t AccessDaFiles(int op, int mask, std::string_view base) {
-  if (op != 0 && op != 1) return 0;
+  if (op != kSideFileRead && op != kSideFileWrite) return 0;
   struct Side {
     int bit;
     const char* extension;
     std::span<std::uint8_t> buffer;
   };
-  const Side sides[] = {{1, ".daA", DaABuffer}, {2, ".daB", DaBBuffer}, {4, ".daC", DaCBuffer}};
+  const Side sides[] = {{kDaAFile, ".daA", DaABuffer}, {kDaBFile, ".daB", DaBBuffer}, {kDaCFile, ".daC", DaCBuffer}};
   for (const Side& s : sides) {
     if (!(mask & s.bit)) continue;
-    if (!MoveBlock(std::string(base) + s.extension, s.buffer, op, true, {})) return -1;
+    if (!MoveBlock(std::string(base) + s.extension, s.buffer, op == kSideFileWrite, true, {})) return -1;
   }
   return 0;
 }
 
 std::int32_t AccessDatSideFile(int op, int mask, std::string_view base) {
-  if ((op != 0 && op != 1) || (mask & 1) == 0) return 0;
-  return MoveBlock(std::string(base) + ".dat", DatSideBuffer, op, true, {}) ? 0 : -1;
+  if ((op != kSideFileRead && op != kSideFileWrite) || (mask & 1) == 0) return 0;
+  return MoveBlock(std::string(base) + ".dat", DatSideBuffer, op == kSideFileWrite, true, {}) ? 0 : -1;
 }
 
 }  // namespace core

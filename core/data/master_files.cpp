@@ -39,13 +39,13 @@ const std::string& MasterPath(int category) {
 
 std::int32_t AccessDbMasterFile(int mode) {
   const std::span<std::uint8_t> table(&DbMasterTable[0][0], kDbMasterTableSize);
-  if (mode == 0)
+  if (mode == kDbMasterRead)
     return record_io::ReadOne(DataPathTable.DB_mPath, 0, table,
                               {"Can not Open Data Base Master File.", "Can not Seek Data Base Master File.",
                                "Can not Read Data Base Master File."})
                ? 0
                : -1;
-  if (mode == 1)
+  if (mode == kDbMasterWrite)
     return record_io::WriteOne(DataPathTable.DB_mPath, 0, table, false,
                                {"Can not Open Data Base Master File.", "Can not Seek Data Base Master File.",
                                 "Can not Write Data Base Master File."})
@@ -55,14 +55,14 @@ std::int32_t AccessDbMasterFile(int mode) {
 }
 
 std::int32_t AccessColorantMasterFile(int id, int category, int mode) {
-  if (category < 0 || category > 3 || (mode != 0 && mode != 1)) return 0;
+  if (category < 0 || category > 3 || (mode != kColorantMasterRead && mode != kColorantMasterWrite)) return 0;
   const MasterTexts& t = kColorantTexts[category];
   if (id < 0) {
     record_io::Report(t.seek);
     return -1;
   }
   const auto index = static_cast<std::uint64_t>(id);
-  if (mode == 0)
+  if (mode == kColorantMasterRead)
     return record_io::ReadOne(MasterPath(category), index, ColorantMasterBuffers[category], {t.open, t.seek, t.read})
                ? 0
                : -1;
@@ -82,7 +82,7 @@ void RebuildColorantMasterFiles() {
     for (int id = 0; id < kColorantSlots; ++id) {
       ClearColorantMasterBuffer(category);
       std::memcpy(ColorantMasterBuffers[category], ColorantName[category][id], 64);
-      AccessColorantMasterFile(id, category, 1);
+      AccessColorantMasterFile(id, category, kColorantMasterWrite);
     }
 }
 

@@ -14,19 +14,27 @@ inline constexpr std::size_t kDbMasterTableSize = kDbMasterEntries * kDbMasterEn
 inline constexpr std::size_t kColorantMasterRecordSize = 213;
 
 // DbMasterEntry n at row n: texts 1..5 (char[13] each) at 0, 13, 26, 39, 52; the 60-byte
-// sort key at 65; one reserved byte. Kept in the order of the sort key.
+// sort key at 65; one reserved byte. Kept in the order of the sort key. Read at start-up,
+// rewritten only by the configuration dialog (user-interface thread); read-only otherwise.
 extern std::uint8_t DbMasterTable[kDbMasterEntries][kDbMasterEntrySize];
 
-// The record last read or about to be written, per category.
+// The record last read or about to be written, per category; by the routines below on the
+// user-interface thread.
 extern std::uint8_t ColorantMasterBuffers[4][kColorantMasterRecordSize];
 
-// mode 0 reads DB_m.dat whole into the table (a short file leaves the rest zero), 1 writes
-// the table into the existing file; 0, or -1 after a message; other modes return 0.
+// Modes of AccessDbMasterFile.
+inline constexpr int kDbMasterRead = 0;   // DB_m.dat whole into the table (a short file leaves the rest zero)
+inline constexpr int kDbMasterWrite = 1;  // the table into the existing file
+
+// 0, or -1 after a message; other modes return 0.
 std::int32_t AccessDbMasterFile(int mode);
 
-// mode 0 reads the record of colorant `id` (0..99) of the category's (0..3) master file
-// into its buffer, 1 writes the buffer there; 0, or -1 after a message. Other modes and
-// categories return 0 and touch no file.
+// Modes of AccessColorantMasterFile.
+inline constexpr int kColorantMasterRead = 0;   // the record into its buffer
+inline constexpr int kColorantMasterWrite = 1;  // the buffer into the record
+
+// The record of colorant `id` (0..99) of the category's (0..3) master file; 0, or -1
+// after a message. Other modes and categories return 0 and touch no file.
 std::int32_t AccessColorantMasterFile(int id, int category, int mode);
 void ClearColorantMasterBuffer(int category);
 

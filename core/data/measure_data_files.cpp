@@ -27,27 +27,27 @@ constexpr Texts kShown{"Can not Open Measure Data file.", "Measure Data File is 
                        "Fail Cleate Measure Data File."};
 constexpr Texts kSilent{};
 
-// How op 4 treats a file: main files count (0 for a new one), companions only create.
-enum class CreateKind { CountAlways, CreateOnly };
+// How a create treats a file: main files count (0 for a new one), companions only create.
+enum class CreateKind { kCountAlways, kCreateOnly };
 
 std::int32_t Access(const std::string& path, std::span<std::uint8_t> buffer, int op, std::int64_t n,
                     std::int32_t& count, const Texts& t, CreateKind kind) {
   const std::size_t size = buffer.size();
-  if (op < 0 || op > 4) return 0;
-  if (n < 0 && (op == 0 || op == 1 || op == 3)) {
+  if (op < kMeasureDataRead || op > kMeasureDataCreate) return 0;
+  if (n < 0 && (op == kMeasureDataRead || op == kMeasureDataWrite || op == kMeasureDataSetLength)) {
     record_io::Report(t.seek);
     return -1;
   }
   const auto index = static_cast<std::uint64_t>(n);
   RecordFile file;
   switch (op) {
-    case 0:
+    case kMeasureDataRead:
       if (!record_io::OpenForRead(file, path, size, {t.open, "", ""})) return -1;
       return record_io::ReadAt(file, index, buffer, {"", t.seek, t.read}) ? 0 : -1;
-    case 1:
+    case kMeasureDataWrite:
       if (!record_io::OpenForWrite(file, path, size, false, {t.open, "", ""})) return -1;
       return record_io::WriteAt(file, index, buffer, {"", t.seek, t.write}) ? 0 : -1;
-    case 2: {
+    case kMeasureDataCount: {
       count = 0;
       const auto bytes = platform::fs::FileSize(path);
       if (!bytes) {
@@ -57,23 +57,23 @@ std::int32_t Access(const std::string& path, std::span<std::uint8_t> buffer, int
       count = static_cast<std::int32_t>(*bytes / size);
       return 0;
     }
-    case 3:
+    case kMeasureDataSetLength:
       if (!record_io::OpenForWrite(file, path, size, false, {t.open, "", ""})) return -1;
       if (!file.SetLength(index)) {
         record_io::Report(t.seek);
         return -1;
       }
       return 0;
-    case 4: {
+    case kMeasureDataCreate: {
       if (const auto bytes = platform::fs::FileSize(path)) {
-        if (kind == CreateKind::CountAlways) count = static_cast<std::int32_t>(*bytes / size);
+        if (kind == CreateKind::kCountAlways) count = static_cast<std::int32_t>(*bytes / size);
         return 0;
       }
       if (!file.Open(path, size, RecordFile::Access::ReadWriteCreate)) {
         record_io::Report(t.create);
         return -1;
       }
-      if (kind == CreateKind::CountAlways) count = 0;
+      if (kind == CreateKind::kCountAlways) count = 0;
       return 0;
     }
   }
@@ -103,37 +103,37 @@ std::string CompanionPath(std::string_view path, std::string_view extension) {
 }
 
 std::int32_t AccessMeasureDataRecord(std::string_view path, int part, int op, std::int64_t n) {
-  if (part == 0)
+  if (part == kMeasureDataMainPart)
     return Access(std::string(path), MeasureDataRecordBuffer, op, n, MeasureDataRecordCount, kShown,
-                  CreateKind::CountAlways);
-  if (part == 1)
+                  CreateKind::kCountAlways);
+  if (part == kMeasureDataImagePart)
     return Access(std::string(path), MeasureDataImageRecordBuffer, op, n, MeasureDataRecordCount, kShown,
-                  CreateKind::CountAlways);
+                  CreateKind::kCountAlways);
   return 0;
 }
 
 std::int32_t AccessMeasureDataFile(int op, std::int64_t n) {
   const std::string main = SettingsPath(SettingsBlock.MeasureDataFilePath);
-  const std::int32_t first = AccessMeasureDataRecord(main, 0, op, n);
-  if (op == 2) return first;
+  const std::int32_t first = AccessMeasureDataRecord(main, kMeasureDataMainPart, op, n);
+  if (op == kMeasureDataCount) return first;
   std::int32_t second = 0;
-  if (SecondImageAngle()) second = AccessMeasureDataRecord(CompanionPath(main, "mdat2"), 1, op, n);
+  if (SecondImageAngle()) second = AccessMeasureDataRecord(CompanionPath(main, "mdat2"), kMeasureDataImagePart, op, n);
   return first == -1 || second == -1 ? -1 : 0;
 }
 
 std::int32_t AccessMeasureSetMainFile(int op, std::int64_t n) {
   return Access(SettingsPath(SettingsBlock.MeasureDataSetPath), MeasureDataSetRecordBuffer, op, n,
-                MeasureDataSetRecordCount, kShown, CreateKind::CountAlways);
+                MeasureDataSetRecordCount, kShown, CreateKind::kCountAlways);
 }
 
 std::int32_t AccessMeasureSetImageFile(int op, std::int64_t n) {
   return Access(SetCompanion("mdat2"), MeasureDataSetRecordBuffer2, op, n, MeasureDataSetRecordCount, kShown,
-                CreateKind::CreateOnly);
+                CreateKind::kCreateOnly);
 }
 
 std::int32_t AccessMeasureSetFile3(int op, std::int64_t n) {
   return Access(SetCompanion("mdat3"), MeasureDataSetRecordBuffer3, op, n, MeasureDataSetRecordCount, kSilent,
-                CreateKind::CreateOnly);
+                CreateKind::kCreateOnly);
 }
 
 std::int32_t AccessMeasureSetFile4(int op, std::int64_t n, int selector) {
@@ -146,20 +146,20 @@ std::int32_t AccessMeasureSetFile4(int op, std::int64_t n, int selector) {
     default: return -1;
   }
   return Access(path, MeasureDataSetRecordBuffer4, op, n, MeasureDataSetRecordCount, kSilent,
-                CreateKind::CreateOnly);
+                CreateKind::kCreateOnly);
 }
 
 std::int32_t AccessMeasureSetFile5(int op, std::int64_t n) {
   return Access(SetCompanion("mdat5"), MeasureDataSetRecordBuffer5, op, n, MeasureDataSetRecordCount, kSilent,
-                CreateKind::CreateOnly);
+                CreateKind::kCreateOnly);
 }
 
 std::int32_t AccessMeasureDataSet(int op, std::int64_t n) {
   const std::int32_t main = AccessMeasureSetMainFile(op, n);
-  if (op == 2) return main;
+  if (op == kMeasureDataCount) return main;
   std::int32_t image = 0;
   if (SecondImageAngle()) image = AccessMeasureSetImageFile(op, n);
-  if (op == 0) {
+  if (op == kMeasureDataRead) {
     std::fill(std::begin(MeasureDataSetRecordBuffer3), std::end(MeasureDataSetRecordBuffer3), std::uint8_t{0});
     std::fill(std::begin(MeasureDataSetRecordBuffer4), std::end(MeasureDataSetRecordBuffer4), std::uint8_t{0});
     std::fill(std::begin(MeasureDataSetRecordBuffer5), std::end(MeasureDataSetRecordBuffer5), std::uint8_t{0});

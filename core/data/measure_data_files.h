@@ -6,9 +6,8 @@
 //     ".mdat2" (35,440), ".mdat3" (166,772), ".mdat4" (2,098,240) and ".mdat5" (6,816).
 // Each routine moves one record of one file between the file and its buffer.
 //
-// Operations: 0 read record n, 1 write record n into the existing file, 2 count the
-// records, 3 set the length to n records, 4 create the file when missing (and count).
-// 0 on success, -1 on failure; another op returns 0 and does nothing.
+// Every routine takes one of the kMeasureData* operations below: 0 on success, -1 on
+// failure; another op returns 0 and does nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,12 +22,25 @@ inline constexpr std::size_t kMeasureDataImageRecordSize = 70880;
 inline constexpr std::size_t kMeasureDataSetRecord4Size = 2098240;
 inline constexpr std::size_t kMeasureDataSetRecord5Size = 6816;
 
-// The measure-and-formulation companion record: the target's image block at 0, the
-// trial's at 35,440.
+// The records last read or about to be written, by the routines below and the measurement
+// dialogs on the user-interface thread. The measure-and-formulation companion record holds
+// the target's image block at 0, the trial's at 35,440.
 extern std::uint8_t MeasureDataImageRecordBuffer[kMeasureDataImageRecordSize];
 extern std::uint8_t MeasureDataSetRecordBuffer4[kMeasureDataSetRecord4Size];
 extern std::uint8_t MeasureDataSetRecordBuffer5[kMeasureDataSetRecord5Size];
 
+// Operations of every routine below.
+inline constexpr int kMeasureDataRead = 0;       // record n
+inline constexpr int kMeasureDataWrite = 1;      // record n into the existing file
+inline constexpr int kMeasureDataCount = 2;      // the records, into the family's count
+inline constexpr int kMeasureDataSetLength = 3;  // to n records
+inline constexpr int kMeasureDataCreate = 4;     // create the file when missing (and count)
+
+// Parts of AccessMeasureDataRecord.
+inline constexpr int kMeasureDataMainPart = 0;   // the 41,200-byte main record
+inline constexpr int kMeasureDataImagePart = 1;  // the 70,880-byte companion record
+
+// Records in the file of the last count or create, written by the routines below.
 extern std::int32_t MeasureDataRecordCount;     // of the measure-and-formulation routines
 extern std::int32_t MeasureDataSetRecordCount;  // of the measure-data-set routines
 
@@ -37,16 +49,17 @@ extern std::int32_t MeasureDataSetRecordCount;  // of the measure-data-set routi
 // companion always lies beside its main file.
 std::string CompanionPath(std::string_view path, std::string_view extension);
 
-// One file of the measure-and-formulation family: part 0 the 41,200-byte main record
-// (MeasureDataRecordBuffer), 1 the 70,880-byte companion record; another part returns 0.
+// One file of the measure-and-formulation family: the main part through
+// MeasureDataRecordBuffer, the image part through MeasureDataImageRecordBuffer; another
+// part returns 0.
 // Counts go to MeasureDataRecordCount.
 std::int32_t AccessMeasureDataRecord(std::string_view path, int part, int op, std::int64_t n);
 
-// The family at MeasureDataFilePath: the main file, then, except for op 2 and when the
+// The family at MeasureDataFilePath: the main file, then, except for a count and when the
 // MeasureType carries a second image angle (3..8), its ".mdat2" companion.
 std::int32_t AccessMeasureDataFile(int op, std::int64_t n);
 
-// The set family at MeasureDataSetPath: main file (op 2 returns its result), ".mdat2"
+// The set family at MeasureDataSetPath: main file (a count returns its result), ".mdat2"
 // when the MeasureType is 3..8, then ".mdat3" to ".mdat5", whose buffers a read first
 // zeroes and whose failures are ignored.
 std::int32_t AccessMeasureDataSet(int op, std::int64_t n);

@@ -14,11 +14,13 @@ namespace core {
 // with an interval of 0 is repaired to 400..700 nm at 10 nm.
 void UpdateMeasureGeometry();
 
-// Light path of the goniometer: 0 reflection, 1 transmission. Set by the geometry editor.
+// Light path of the goniometer: 0 reflection, 1 transmission. Set by the geometry editor on
+// the user-interface thread; starts as reflection and is not saved.
 extern std::int32_t GonioLightPath;
 
 // The "Limitation Control" limits of the goniometer in degrees, as its machine-parameter
 // block holds them; 0 (unset) or a value outside the arm's range gives the default limit.
+// Written by the machine-parameter dialog and its block's read, on the user-interface thread.
 struct GonioLimitSettings {
   float Illumination = 0;
   float Detection = 0;
@@ -26,7 +28,8 @@ struct GonioLimitSettings {
 };
 extern GonioLimitSettings GonioLimits;
 
-// The intermediate values of the last normal-to-goniometer conversion, for display.
+// The intermediate values of the last normal-to-goniometer conversion, for display; written
+// by every direction-0 ConvertGonioAngles, angles in degrees.
 struct GonioConversionTraceRecord {
   double IncidenceElevation, DetectionElevation, IncidenceAzimuth, DetectionAzimuth;
   double Incidence[3], Detection[3], PlaneNormal[3];

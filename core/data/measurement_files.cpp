@@ -20,7 +20,6 @@ namespace {
 
 using platform::fs::RecordFile;
 
-// Record size of the routines that move a whole block at offset 0.
 std::int32_t Fail(std::string_view text) {
   record_io::Report(text);
   return -1;
@@ -34,25 +33,25 @@ std::int32_t AccessMdFile(std::string_view path_view, int op, std::int64_t n) {
   const std::span<std::uint8_t> buffer(MeasureDataSetRecordBuffer);
   RecordFile file;
   switch (op) {
-    case 0:
-    case 1: {
-      if (!file.Open(path, size, op == 0 ? RecordFile::Access::Read : RecordFile::Access::ReadWrite))
+    case kMdRead:
+    case kMdWrite: {
+      if (!file.Open(path, size, op == kMdRead ? RecordFile::Access::Read : RecordFile::Access::ReadWrite))
         return Fail("MD File Open Faile.");
       if (n < 0) return Fail("MD File Seek Faile.");
-      if (op == 0)
+      if (op == kMdRead)
         return file.Read(static_cast<std::uint64_t>(n), buffer) < 0 ? Fail("MD File Read Faile.") : 0;
       return file.Write(static_cast<std::uint64_t>(n), buffer) ? 0 : Fail("MD File Write Faile.");
     }
-    case 2: {
+    case kMdCount: {
       const auto bytes = platform::fs::FileSize(path);
       if (!bytes) return Fail("MD File Stat Faile.");
       return static_cast<std::int32_t>(*bytes / size);
     }
-    case 3:
+    case kMdSetLength:
       if (!file.Open(path, size, RecordFile::Access::ReadWrite)) return Fail("MD File Open Faile.");
       if (n < 0 || !file.SetLength(static_cast<std::uint64_t>(n))) return Fail("MD File Change Size Faile.");
       return 0;
-    case 4:
+    case kMdCountOrCreate:
       if (const auto bytes = platform::fs::FileSize(path)) return static_cast<std::int32_t>(*bytes / size);
       if (!file.Open(path, size, RecordFile::Access::ReadWriteCreate)) return Fail("MD File Open Faile.");
       return 0;
@@ -75,25 +74,25 @@ std::string TolerancePath(std::string_view path) {
 }
 
 std::int32_t AccessTldFile(std::string_view path, int op) {
-  if (op < 0 || op > 2) return 0;
+  if (op < kTldRead || op > kTldCreate) return 0;
   const std::string tld = TolerancePath(path);
   if (tld.empty()) return Fail("Path Name Faile.");
   const std::span<std::uint8_t> buffer(ToleranceEditBuffer);
   RecordFile file;
-  const auto access = op == 0 ? RecordFile::Access::Read
-                      : op == 1 ? RecordFile::Access::ReadWrite
-                                : RecordFile::Access::ReadWriteCreate;
+  const auto access = op == kTldRead    ? RecordFile::Access::Read
+                      : op == kTldWrite ? RecordFile::Access::ReadWrite
+                                        : RecordFile::Access::ReadWriteCreate;
   if (!file.Open(tld, buffer.size(), access)) return Fail("TLD File Open Faile.");
-  if (op == 0) return file.Read(0, buffer) < 0 ? Fail("TLD File Read Faile.") : 0;
+  if (op == kTldRead) return file.Read(0, buffer) < 0 ? Fail("TLD File Read Faile.") : 0;
   return file.Write(0, buffer) ? 0 : Fail("TLD File Write Faile.");
 }
 
 std::int32_t AccessConvertRule(int op, int n) {
-  if (op != 0 && op != 1) return 0;
+  if (op != kConvertRuleRead && op != kConvertRuleWrite) return 0;
   const record_io::Messages read{"Can not Open CTB File.", "CTB File Seek Error.", "Can not Read CTB File."};
   const record_io::Messages write{"Can not Open CTB File.", "CTB File Seek Error.", "Can not Write CTB File."};
   if (n < 0 || n >= 100) return Fail("CTB File Seek Error.");
-  if (op == 0) {
+  if (op == kConvertRuleRead) {
     if (!record_io::ReadOne(DataPathTable.ConvertPath, static_cast<std::uint64_t>(n), ConvertRuleRecordBuffer, read))
       return -1;
     std::memcpy(ConvertRuleNames[n], ConvertRuleRecordBuffer, 64);

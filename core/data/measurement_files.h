@@ -11,10 +11,15 @@
 
 namespace core {
 
-// Record n of the measured-data file `path` through MeasureDataSetRecordBuffer: op 0 read,
-// 1 write into the existing file, 2 count (the result), 3 set the length to n records,
-// 4 count when the file exists, else create it empty and return 0. Ops 0, 1, 3: 0 on
-// success. -1 after a message on every failure; another op returns 0.
+// Operations of AccessMdFile.
+inline constexpr int kMdRead = 0;
+inline constexpr int kMdWrite = 1;           // into the existing file
+inline constexpr int kMdCount = 2;           // the count is the result
+inline constexpr int kMdSetLength = 3;       // to n records
+inline constexpr int kMdCountOrCreate = 4;   // count when the file exists, else create it empty and return 0
+
+// Record n of the measured-data file `path` through MeasureDataSetRecordBuffer. Read, write
+// and set length: 0 on success. -1 after a message on every failure; another op returns 0.
 std::int32_t AccessMdFile(std::string_view path, int op, std::int64_t n);
 
 // The tolerance file beside a measurement file: its name with the extension after the
@@ -22,13 +27,19 @@ std::int32_t AccessMdFile(std::string_view path, int op, std::int64_t n);
 // no extension. Empty when `path` names no file.
 std::string TolerancePath(std::string_view path);
 
-// op 0 reads the 900 bytes at 0 into ToleranceEditBuffer, op 1 writes the buffer into the
-// existing file, op 2 creates the file when missing and writes the buffer. 0 or -1.
+// Operations of AccessTldFile.
+inline constexpr int kTldRead = 0;    // the 900 bytes at 0 into ToleranceEditBuffer
+inline constexpr int kTldWrite = 1;   // the buffer into the existing file
+inline constexpr int kTldCreate = 2;  // the buffer, creating the file when missing
+
+// The tolerance file beside `path`. 0, or -1 after a message; another op returns 0.
 std::int32_t AccessTldFile(std::string_view path, int op);
 
-// op 0 reads rule n (0..99) of the convert-rule file into ConvertRuleRecordBuffer and its
-// name into ConvertRuleNames[n]; op 1 puts ConvertRuleNames[n] into the record's first 64
-// bytes and writes the buffer as rule n. 0 or -1 after a message; another op returns 0.
+// Operations of AccessConvertRule.
+inline constexpr int kConvertRuleRead = 0;   // rule n into ConvertRuleRecordBuffer, its name into ConvertRuleNames[n]
+inline constexpr int kConvertRuleWrite = 1;  // ConvertRuleNames[n] into the record's first 64 bytes, then as rule n
+
+// Rule n (0..99) of the convert-rule file. 0 or -1 after a message; another op returns 0.
 std::int32_t AccessConvertRule(int op, int n);
 
 // The measurement images of a sample: per image 720 rows of 520 pixels of L*, a*, b*.
@@ -36,6 +47,8 @@ inline constexpr int kMeasureImageRows = 720;
 inline constexpr int kMeasureImageColumns = 520;
 inline constexpr std::size_t kMeasureImageRowSize = kMeasureImageColumns * 3 * 4;  // 6,240
 using MeasurementImage = float[kMeasureImageRows][kMeasureImageColumns][3];
+// The images of the sample file last read, and each pixel's X, Y, Z; written by the
+// measurement-image file routine and the image measurement on the user-interface thread.
 extern MeasurementImage MeasurementImageTable[3];
 extern MeasurementImage MeasurementImageXyzTable[3];
 

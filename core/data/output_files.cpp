@@ -85,9 +85,12 @@ Messages OutputMessages(bool write) {
   return {kOpenOutput, kSeekOutput, write ? "Can not write Output file." : "Can not read Output File."};
 }
 
+// `mode` is the AccessOutputData mode whose texts are shown.
 Messages ComplexMessages(int mode, int kind) {
-  if (mode == 1 || mode == 3) return {"Can not Open Output Complex File.", kSeekComplex, "Can not write Output Complex file."};
-  const char* open = mode == 0 && kind == 0 ? "Can not Open Output Complex Data File." : "Can not Open Output Complex File.";
+  if (mode == kOutputWriteAll || mode == kOutputWriteCurrent)
+    return {"Can not Open Output Complex File.", kSeekComplex, "Can not write Output Complex file."};
+  const char* open =
+      mode == kOutputReadAll && kind == 0 ? "Can not Open Output Complex Data File." : "Can not Open Output Complex File.";
   return {open, kSeekComplex, "Can not read Output Complex File."};
 }
 
@@ -103,14 +106,14 @@ Messages ImageMessages(int mode, int angle) {
   static const char* const kOpen3[3] = {kOpenImage, "Can not Open Output2 Image Data File.",
                                         "Can not Open Output3 Image Data File."};
   switch (mode) {
-    case 0: return {kOpen0[angle], kSeekImage[angle], kRead0[angle]};
-    case 2: return {kOpenImage, kSeekImage[angle], kRead2[angle]};
-    case 3: return {kOpen3[angle], kSeekImage[angle], kWrite[angle]};
+    case kOutputReadAll: return {kOpen0[angle], kSeekImage[angle], kRead0[angle]};
+    case kOutputReadCurrent: return {kOpenImage, kSeekImage[angle], kRead2[angle]};
+    case kOutputWriteCurrent: return {kOpen3[angle], kSeekImage[angle], kWrite[angle]};
     default: return {kOpenImage, kSeekImage[angle], kWrite[angle]};
   }
 }
 
-// Modes 0 and 1: one file of the family, every output of the work in turn.
+// The all-outputs modes: one file of the family, every output of the work in turn.
 template <class Each>
 bool EachOutput(const std::string& path, std::size_t size, bool write, const Messages& m, int work, int count,
                 std::span<std::uint8_t> buffer, Each each) {
@@ -133,7 +136,7 @@ bool EachOutput(const std::string& path, std::size_t size, bool write, const Mes
 bool TransferAll(int work, int kind, bool write) {
   const Family f = FilesOf(kind);
   const int n = OutputCountOfKind(kind);
-  const int mode = write ? 1 : 0;
+  const int mode = write ? kOutputWriteAll : kOutputReadAll;
   std::span<std::uint8_t> out = OutputRecordBuffers[kind];
   std::span<std::uint8_t> cx = OutputComplexRecordBuffers[kind];
   const bool ok_output = EachOutput(*f.output, kOutputRecordSize, write, OutputMessages(write), work, n, out, [&](int i) {
@@ -175,7 +178,7 @@ bool TransferAll(int work, int kind, bool write) {
   return true;
 }
 
-// Modes 2 and 3 and AccessOutputRecord: one record of every file of the family.
+// The current-output modes and AccessOutputRecord: one record of every file of the family.
 bool TransferOne(std::uint64_t record, int kind, bool write, int mode, bool create_data, bool create_images,
                  bool record_texts) {
   const Family f = FilesOf(kind);
@@ -212,13 +215,13 @@ bool ValidKind(int kind) { return kind == 0 || kind == 1; }
 ServiceSlot<OutputsWrittenListener>& OutputsWrittenService() { return g_outputs_written; }
 
 int AccessOutputData(int work, int mode, int kind) {
-  if (mode < 0 || mode > 3) return 0;
+  if (mode < kOutputReadAll || mode > kOutputWriteCurrent) return 0;
   if (work < 0 || work >= kWorkCount || !ValidKind(kind)) return -1;
   const int n = OutputCountOfKind(kind);
   switch (mode) {
-    case 0:
+    case kOutputReadAll:
       return TransferAll(work, kind, false) ? 0 : -1;
-    case 1:
+    case kOutputWriteAll:
       return TransferAll(work, kind, true) ? 0 : -1;
     default:
       break;
@@ -227,18 +230,19 @@ int AccessOutputData(int work, int mode, int kind) {
   // than read as another work's first output.
   if (CurrentOutput < 0 || CurrentOutput >= n) return -1;
   const auto record = static_cast<std::uint64_t>(work) * n + static_cast<std::uint64_t>(CurrentOutput);
-  if (mode == 2) return TransferOne(record, kind, false, 2, false, false, false) ? 0 : -1;
-  if (!TransferOne(record, kind, true, 3, false, true, false)) return -1;
+  if (mode == kOutputReadCurrent) return TransferOne(record, kind, false, mode, false, false, false) ? 0 : -1;
+  if (!TransferOne(record, kind, true, mode, false, true, false)) return -1;
   g_outputs_written.Get()->OutputsWritten();
   return 0;
 }
 
 int AccessOutputRecord(int work, int index, int mode, int kind) {
-  if (mode != 0 && mode != 1) return 0;
+  if (mode != kOutputRecordRead && mode != kOutputRecordWrite) return 0;
   if (work < 0 || work >= kWorkCount || !ValidKind(kind) || index < 0 || index >= OutputCountOfKind(kind))
     return -1;
   const auto record = static_cast<std::uint64_t>(work) * OutputCountOfKind(kind) + static_cast<std::uint64_t>(index);
-  return TransferOne(record, kind, mode == 1, mode, true, true, true) ? 0 : -1;
+  const bool write = mode == kOutputRecordWrite;
+  return TransferOne(record, kind, write, write ? kOutputWriteAll : kOutputReadAll, true, true, true) ? 0 : -1;
 }
 
 }  // namespace core

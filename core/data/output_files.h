@@ -10,14 +10,21 @@ namespace core {
 
 inline int OutputCountOfKind(int kind) { return kind == 1 ? 20 : 100; }
 
-// work 0..199, kind 0 or 1; mode 0 read all outputs into the OutputTable, 1 write them all,
-// 2 read the CurrentOutput into the kind's buffers, 3 write the kind's buffers as the
-// CurrentOutput. 0 on success or an unknown mode, -1 on a failure (after its message box)
-// and, without a box, for a work, kind or CurrentOutput out of range.
+// Modes of AccessOutputData.
+inline constexpr int kOutputReadAll = 0;       // every output of the work into the OutputTable
+inline constexpr int kOutputWriteAll = 1;      // every output of the work from the OutputTable
+inline constexpr int kOutputReadCurrent = 2;   // the CurrentOutput into the kind's buffers
+inline constexpr int kOutputWriteCurrent = 3;  // the kind's buffers as the CurrentOutput
+
+// work 0..199, kind 0 or 1. 0 on success or an unknown mode, -1 on a failure (after its
+// message box) and, without a box, for a work, kind or CurrentOutput out of range.
 int AccessOutputData(int work, int mode, int kind);
 
-// One output: mode 0 read record work x count + index into the kind's buffers, 1 write
-// them there (creating missing files).
+// Modes of AccessOutputRecord.
+inline constexpr int kOutputRecordRead = 0;   // into the kind's buffers
+inline constexpr int kOutputRecordWrite = 1;  // from the kind's buffers, creating missing files
+
+// One output: record work x count + index of every file of the kind's family.
 int AccessOutputRecord(int work, int index, int mode, int kind);
 
 // Told after every successful mode-3 write. The program's listener rebuilds the touch

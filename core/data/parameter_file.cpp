@@ -4,6 +4,7 @@
 
 #include "core/data/data_paths.h"
 #include "core/data/record_io.h"
+#include "core/data/record_walk.h"
 #include "platform/bytes/bytes.h"
 
 namespace core {
@@ -28,38 +29,38 @@ const record_io::Messages kImageWriteMessages{"Can not open Parameter Image Data
 // The file image of the table, kept in static storage.
 std::uint8_t parameter_bytes[kParameterFileSize];
 
+template <class Io, class T>
+void WalkParameterTable(Io& io, T& t) {
+  for (std::size_t r = 0; r < 20; ++r)
+    for (std::size_t g = 0; g < 10; ++g) io.F32((r * 10 + g) * 4, t.CalcParameters[r][g]);
+  io.Raw(800, t.Reserved800, sizeof t.Reserved800);
+  for (std::size_t c = 0; c < kColorantCategories; ++c)
+    for (std::size_t k = 0; k < kAmountFactorIds; ++k)
+      io.F32(1600 + (c * kAmountFactorIds + k) * 4, t.AmountFactorTables[c][k]);
+  io.Raw(4800, t.Reserved4800, sizeof t.Reserved4800);
+}
+
 }  // namespace
 
 void PackParameterTable(const ParameterTableRecord& t, std::uint8_t (&bytes)[kParameterFileSize]) {
-  platform::bytes::ByteWriter w(bytes);
-  for (std::size_t r = 0; r < 20; ++r)
-    for (std::size_t g = 0; g < 10; ++g) w.F32((r * 10 + g) * 4, t.CalcParameters[r][g]);
-  w.Raw(800, t.Reserved800);
-  for (std::size_t c = 0; c < kColorantCategories; ++c)
-    for (std::size_t k = 0; k < kAmountFactorIds; ++k) w.F32(1600 + (c * kAmountFactorIds + k) * 4, t.AmountFactorTables[c][k]);
-  w.Raw(4800, t.Reserved4800);
+  record_walk::Pack io{platform::bytes::ByteWriter(bytes)};
+  WalkParameterTable(io, t);
 }
 
 void UnpackParameterTable(const std::uint8_t (&bytes)[kParameterFileSize], ParameterTableRecord& t) {
-  platform::bytes::ByteReader r(bytes);
-  for (std::size_t row = 0; row < 20; ++row)
-    for (std::size_t g = 0; g < 10; ++g) t.CalcParameters[row][g] = r.F32((row * 10 + g) * 4);
-  r.RawInto(800, t.Reserved800);
-  for (std::size_t c = 0; c < kColorantCategories; ++c)
-    for (std::size_t k = 0; k < kAmountFactorIds; ++k)
-      t.AmountFactorTables[c][k] = r.F32(1600 + (c * kAmountFactorIds + k) * 4);
-  r.RawInto(4800, t.Reserved4800);
+  record_walk::Unpack io{platform::bytes::ByteReader(bytes)};
+  WalkParameterTable(io, t);
 }
 
 std::int32_t AccessParameterData(int op) {
-  if (op == 0) {
+  if (op == kParameterRead) {
     // Unpack only what was read, so a failed read leaves the table as it was.
     if (!record_io::ReadOne(DataPathTable.prdataPath, 0, parameter_bytes, kParameterMessages)) return -1;
     UnpackParameterTable(parameter_bytes, ParameterTable);
     if (!record_io::ReadOne(DataPathTable.prdataImgPath, 0, ParameterImageTable, kImageMessages)) return -1;
     return 0;
   }
-  if (op == 1) {
+  if (op == kParameterWrite) {
     PackParameterTable(ParameterTable, parameter_bytes);
     if (!record_io::WriteOne(DataPathTable.prdataPath, 0, parameter_bytes, false, kParameterWriteMessages))
       return -1;

@@ -25,15 +25,21 @@ struct ParameterTableRecord {
   std::uint8_t Reserved4800[8000];       // 4,800, kept as read
 };
 
+// Read by the full primary-data load (start-up loader or user-interface thread) and changed
+// by the parameter dialog; the calculation threads only read it.
 extern ParameterTableRecord ParameterTable;
 inline auto& AmountFactorTables = ParameterTable.AmountFactorTables;
 
-// The image part: no operation reads or changes it in memory; it is carried whole.
+// The image part, written only by the reads of AccessParameterData: no operation reads or
+// changes it in memory; it is carried whole.
 extern std::uint8_t ParameterImageTable[kParameterImageFileSize];
 
-// op 0 reads prdata.dat into the ParameterTable and then prdataImg.dat into the
-// ParameterImageTable, op 1 writes both into the existing files; another op returns 0.
-// When the first file fails the second is not touched. 0, or -1 after a message box.
+// Operations of AccessParameterData.
+inline constexpr int kParameterRead = 0;   // prdata.dat into the ParameterTable, then prdataImg.dat
+inline constexpr int kParameterWrite = 1;  // both into the existing files
+
+// Another op returns 0. When the first file fails the second is not touched. 0, or -1
+// after a message box.
 std::int32_t AccessParameterData(int op);
 
 // The table's 12,800 file bytes, and back.

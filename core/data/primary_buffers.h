@@ -57,6 +57,8 @@ struct PrimaryRecordBuffersRecord {
   std::uint8_t Reference[kPrimaryReferenceSize];
 };
 
+// Written by the primary-data routines on the thread that calls them (the user-interface
+// thread or the start-up loader) and by the editor; never by a calculation.
 extern PrimaryRecordBuffersRecord PrimaryRecordBuffers;
 
 // Zeroes every buffer of the category's family and the reference buffer, then sets the

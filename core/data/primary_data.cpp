@@ -12,6 +12,7 @@
 #include "core/data/parameter_file.h"
 #include "core/data/primary_buffers.h"
 #include "core/data/record_io.h"
+#include "core/data/record_walk.h"
 #include "core/data/settings_block.h"
 #include "core/data/sparkle_grade.h"
 #include "platform/bytes/bytes.h"
@@ -29,15 +30,15 @@ using platform::bytes::ByteWriter;
 using platform::fs::RecordFile;
 
 // Which MeasureType takes a file: always, or only with the given image angle.
-enum class Take { Always, Angle1, Angle2, Angle3 };
+enum class Take { kAlways, kAngle1, kAngle2, kAngle3 };
 
 bool Taken(Take take) {
   const std::int32_t mt = MeasureConditions.MeasureType;
   switch (take) {
-    case Take::Always: return true;
-    case Take::Angle1: return MeasureTypeHasImageAngle(mt, 1);
-    case Take::Angle2: return MeasureTypeHasImageAngle(mt, 2);
-    case Take::Angle3: return MeasureTypeHasImageAngle(mt, 3);
+    case Take::kAlways: return true;
+    case Take::kAngle1: return MeasureTypeHasImageAngle(mt, 1);
+    case Take::kAngle2: return MeasureTypeHasImageAngle(mt, 2);
+    case Take::kAngle3: return MeasureTypeHasImageAngle(mt, 3);
   }
   return false;
 }
@@ -63,49 +64,49 @@ std::vector<FileSpec> ReadOrder(int category) {
   auto& b = PrimaryRecordBuffers;
   switch (category) {
     case kAbsorption:
-      return {{&P::cldataPath, b.cl.Main, kClMainSize, Take::Always, false},
-              {&P::cldata_APath, b.cl.A, kClASize, Take::Always, false},
-              {&P::cldataImgPath, b.cl.Img[0], kClImgSize, Take::Angle1, false},
-              {&P::cldataImg2Path, b.cl.Img[1], kClImgSize, Take::Angle2, false},
-              {&P::cldataImg3Path, b.cl.Img[2], kClImgSize, Take::Angle3, false},
-              {&P::cldata_SPath, b.cl.S, kAttributeSize, Take::Always, false}};
+      return {{&P::cldataPath, b.cl.Main, kClMainSize, Take::kAlways, false},
+              {&P::cldata_APath, b.cl.A, kClASize, Take::kAlways, false},
+              {&P::cldataImgPath, b.cl.Img[0], kClImgSize, Take::kAngle1, false},
+              {&P::cldataImg2Path, b.cl.Img[1], kClImgSize, Take::kAngle2, false},
+              {&P::cldataImg3Path, b.cl.Img[2], kClImgSize, Take::kAngle3, false},
+              {&P::cldata_SPath, b.cl.S, kAttributeSize, Take::kAlways, false}};
     case kMetallic:
-      return {{&P::emdataPath, b.em.Main, kEffectMainSize, Take::Always, false},
-              {&P::emdataExPath, b.em.Ex, kEffectExSize, Take::Always, true},
-              {&P::emdata_APath, b.em.A, kEffectASize, Take::Always, false},
-              {&P::emdataImgPath, b.em.Img[0], kEffectImgSize, Take::Angle1, false},
-              {&P::emdataExiPath, b.em.Exi, kEffectExiSize, Take::Angle1, true},
-              {&P::emdataImg_APath, b.em.ImgA[0], kEffectImgSize, Take::Angle1, false},
-              {&P::emdataImg2Path, b.em.Img[1], kEffectImgSize, Take::Angle2, false},
-              {&P::emdataImg2_APath, b.em.ImgA[1], kEffectImgSize, Take::Angle2, false},
-              {&P::emdataImgEPath, b.em.ImgE, kEffectImgESize, Take::Angle2, false},
-              {&P::emdataImgE_APath, b.em.ImgE_A, kEffectImgESize, Take::Angle2, false},
-              {&P::emdataImg3Path, b.em.Img[2], kEffectImgSize, Take::Angle3, false},
-              {&P::emdataImg3_APath, b.em.ImgA[2], kEffectImgSize, Take::Angle3, false},
-              {&P::emdataImgdPath, b.em.Imgd, kEffectImgdSize, Take::Always, false},
-              {&P::emdata_SPath, b.em.S, kAttributeSize, Take::Always, false}};
+      return {{&P::emdataPath, b.em.Main, kEffectMainSize, Take::kAlways, false},
+              {&P::emdataExPath, b.em.Ex, kEffectExSize, Take::kAlways, true},
+              {&P::emdata_APath, b.em.A, kEffectASize, Take::kAlways, false},
+              {&P::emdataImgPath, b.em.Img[0], kEffectImgSize, Take::kAngle1, false},
+              {&P::emdataExiPath, b.em.Exi, kEffectExiSize, Take::kAngle1, true},
+              {&P::emdataImg_APath, b.em.ImgA[0], kEffectImgSize, Take::kAngle1, false},
+              {&P::emdataImg2Path, b.em.Img[1], kEffectImgSize, Take::kAngle2, false},
+              {&P::emdataImg2_APath, b.em.ImgA[1], kEffectImgSize, Take::kAngle2, false},
+              {&P::emdataImgEPath, b.em.ImgE, kEffectImgESize, Take::kAngle2, false},
+              {&P::emdataImgE_APath, b.em.ImgE_A, kEffectImgESize, Take::kAngle2, false},
+              {&P::emdataImg3Path, b.em.Img[2], kEffectImgSize, Take::kAngle3, false},
+              {&P::emdataImg3_APath, b.em.ImgA[2], kEffectImgSize, Take::kAngle3, false},
+              {&P::emdataImgdPath, b.em.Imgd, kEffectImgdSize, Take::kAlways, false},
+              {&P::emdata_SPath, b.em.S, kAttributeSize, Take::kAlways, false}};
     case kPearl:
-      return {{&P::epdataPath, b.ep.Main, kEffectMainSize, Take::Always, false},
-              {&P::epdataExPath, b.ep.Ex, kEffectExSize, Take::Always, true},
-              {&P::epdata_APath, b.ep.A, kEffectASize, Take::Always, false},
-              {&P::epdataImgPath, b.ep.Img[0], kEffectImgSize, Take::Angle1, false},
-              {&P::epdataExiPath, b.ep.Exi, kEffectExiSize, Take::Angle1, true},
-              {&P::epdataImg_APath, b.ep.ImgA[0], kEffectImgSize, Take::Angle1, false},
-              {&P::epdataImg2Path, b.ep.Img[1], kEffectImgSize, Take::Angle2, false},
-              {&P::epdataImg2_APath, b.ep.ImgA[1], kEffectImgSize, Take::Angle2, false},
-              {&P::epdataImgEPath, b.ep.ImgE, kEffectImgESize, Take::Angle2, false},
-              {&P::epdataImgE_APath, b.ep.ImgE_A, kEffectImgESize, Take::Angle2, false},
-              {&P::epdataImg3Path, b.ep.Img[2], kEffectImgSize, Take::Angle3, false},
-              {&P::epdataImg3_APath, b.ep.ImgA[2], kEffectImgSize, Take::Angle3, false},
-              {&P::epdataImgdPath, b.ep.Imgd, kEffectImgdSize, Take::Always, false},
-              {&P::epdata_SPath, b.ep.S, kAttributeSize, Take::Always, false}};
+      return {{&P::epdataPath, b.ep.Main, kEffectMainSize, Take::kAlways, false},
+              {&P::epdataExPath, b.ep.Ex, kEffectExSize, Take::kAlways, true},
+              {&P::epdata_APath, b.ep.A, kEffectASize, Take::kAlways, false},
+              {&P::epdataImgPath, b.ep.Img[0], kEffectImgSize, Take::kAngle1, false},
+              {&P::epdataExiPath, b.ep.Exi, kEffectExiSize, Take::kAngle1, true},
+              {&P::epdataImg_APath, b.ep.ImgA[0], kEffectImgSize, Take::kAngle1, false},
+              {&P::epdataImg2Path, b.ep.Img[1], kEffectImgSize, Take::kAngle2, false},
+              {&P::epdataImg2_APath, b.ep.ImgA[1], kEffectImgSize, Take::kAngle2, false},
+              {&P::epdataImgEPath, b.ep.ImgE, kEffectImgESize, Take::kAngle2, false},
+              {&P::epdataImgE_APath, b.ep.ImgE_A, kEffectImgESize, Take::kAngle2, false},
+              {&P::epdataImg3Path, b.ep.Img[2], kEffectImgSize, Take::kAngle3, false},
+              {&P::epdataImg3_APath, b.ep.ImgA[2], kEffectImgSize, Take::kAngle3, false},
+              {&P::epdataImgdPath, b.ep.Imgd, kEffectImgdSize, Take::kAlways, false},
+              {&P::epdata_SPath, b.ep.S, kAttributeSize, Take::kAlways, false}};
     case kFlopControl:
-      return {{&P::ffdataPath, b.ff.Main, kFfMainSize, Take::Always, false},
-              {&P::ffdataImgPath, b.ff.Img[0], kFfImgSize, Take::Angle1, false},
-              {&P::ffdataImg2Path, b.ff.Img[1], kFfImgSize, Take::Angle2, false},
-              {&P::ffdataImgEPath, b.ff.ImgE, kFfImgESize, Take::Angle2, false},
-              {&P::ffdataImg3Path, b.ff.Img[2], kFfImgSize, Take::Angle3, false},
-              {&P::ffdata_SPath, b.ff.S, kAttributeSize, Take::Always, false}};
+      return {{&P::ffdataPath, b.ff.Main, kFfMainSize, Take::kAlways, false},
+              {&P::ffdataImgPath, b.ff.Img[0], kFfImgSize, Take::kAngle1, false},
+              {&P::ffdataImg2Path, b.ff.Img[1], kFfImgSize, Take::kAngle2, false},
+              {&P::ffdataImgEPath, b.ff.ImgE, kFfImgESize, Take::kAngle2, false},
+              {&P::ffdataImg3Path, b.ff.Img[2], kFfImgSize, Take::kAngle3, false},
+              {&P::ffdata_SPath, b.ff.S, kAttributeSize, Take::kAlways, false}};
     default: return {};
   }
 }
@@ -181,39 +182,33 @@ bool ReadFiles(int category, int colorant, bool every_file) {
   return ok;
 }
 
-// ---- Field helpers ----------------------------------------------------------------
+// ---- Field walks ------------------------------------------------------------------
+//
+// Each record's layout is written once, as a walk over its fields: the Unpack visitor of
+// record_walk.h reads the fields into the ColorantTables, the Pack visitor writes them back
+// over the stored record. What a read derives (standard markers, reference panels, scaled
+// shares, floored textures) and what a pack keeps as stored stays with the callers.
 
+using record_walk::Pack;
+using record_walk::Spectra;
+using record_walk::Unpack;
+
+Unpack In(std::span<const std::uint8_t> buffer) { return Unpack{ByteReader(buffer)}; }
+Pack Out(std::span<std::uint8_t> buffer) { return Pack{ByteWriter(buffer)}; }
+
+constexpr std::size_t kMarker = 64;            // int32 standard marker of the main records
 constexpr std::size_t kImageTableSize = 1568;  // float[4][7][14]
 constexpr std::size_t kBandRowsSize = 128;     // float[4][8]
 constexpr std::size_t kHistogramSize = 16000;  // int16[20][20][20]
 constexpr std::size_t kTextureSize = 40;       // ten floats
 
-void GetSpectra(ByteReader& r, std::size_t o, AngleSpectra& s) {
-  for (std::size_t g = 0; g < 10; ++g)
-    for (std::size_t b = 0; b < 31; ++b) s[g][b] = r.F64(o + (g * 31 + b) * 8);
-}
-void PutSpectra(ByteWriter& w, std::size_t o, const AngleSpectra& s) {
-  for (std::size_t g = 0; g < 10; ++g)
-    for (std::size_t b = 0; b < 31; ++b) w.F64(o + (g * 31 + b) * 8, s[g][b]);
-}
-
-// Band table of panel k in an image part group of n panels starting at `group`.
-std::size_t BandOffset(std::size_t group, std::size_t n, std::size_t k) {
-  return group + n * kImageTableSize + k * kBandRowsSize;
-}
-BandTable GetBands(std::span<const std::uint8_t> buffer, std::size_t group, std::size_t n, std::size_t k) {
-  ByteReader r(buffer);
-  BandTable t{};
-  const std::size_t o = BandOffset(group, n, k);
+// Band table of panel k in an image part group of n panels starting at `group`: the first
+// seven values of its four rows.
+template <class Io, class T>
+void Bands(Io& io, std::size_t group, std::size_t n, std::size_t k, T& t) {
+  const std::size_t o = group + n * kImageTableSize + k * kBandRowsSize;
   for (std::size_t row = 0; row < 4; ++row)
-    for (std::size_t v = 0; v < 7; ++v) t[row][v] = r.F32(o + (row * 8 + v) * 4);
-  return t;
-}
-void PutBands(std::span<std::uint8_t> buffer, std::size_t group, std::size_t n, std::size_t k, const BandTable& t) {
-  ByteWriter w(buffer);
-  const std::size_t o = BandOffset(group, n, k);
-  for (std::size_t row = 0; row < 4; ++row)
-    for (std::size_t v = 0; v < 7; ++v) w.F32(o + (row * 8 + v) * 4, t[row][v]);
+    for (std::size_t v = 0; v < 7; ++v) io.F32(o + (row * 8 + v) * 4, t[row][v]);
 }
 
 // Negative histogram counts of panel k become 0.
@@ -225,18 +220,11 @@ void CleanHistogram(std::span<std::uint8_t> buffer, std::size_t group, std::size
     if (r.I16(o + i) < 0) w.I16(o + i, 0);
 }
 
-// Texture values of panel k of a texture group, mapped from the stored order.
-TextureValues GetTexture(std::span<const std::uint8_t> buffer, std::size_t group, std::size_t k) {
-  ByteReader r(buffer);
-  TextureValues t{};
+// Texture values of panel k of a texture group, each at its stored position.
+template <class Io, class T>
+void Texture(Io& io, std::size_t group, std::size_t k, T& t) {
   for (std::size_t i = 0; i < 10; ++i)
-    t[i] = r.F32(group + k * kTextureSize + static_cast<std::size_t>(kTextureStoredPosition[i]) * 4);
-  return t;
-}
-void PutTexture(std::span<std::uint8_t> buffer, std::size_t group, std::size_t k, const TextureValues& t) {
-  ByteWriter w(buffer);
-  for (std::size_t i = 0; i < 10; ++i)
-    w.F32(group + k * kTextureSize + static_cast<std::size_t>(kTextureStoredPosition[i]) * 4, t[i]);
+    io.F32(group + k * kTextureSize + static_cast<std::size_t>(kTextureStoredPosition[i]) * 4, t[i]);
 }
 
 void GetText(std::span<const std::uint8_t> buffer, std::size_t o, char* out, std::size_t width) {
@@ -256,46 +244,42 @@ bool FirstNonZero(std::span<const std::uint8_t> buffer, std::size_t spectra_offs
 
 // ---- Names and attributes ---------------------------------------------------------
 
+// The attribute record after its name (char[64] at 0).
+template <class Io>
+void WalkAttributes(Io& s, int cat, int n) {
+  s.F32AsF64(64, ColorantSubConc[cat][n]);
+  s.F32AsF64(68, ColorantSubNameLimit[cat][n]);
+  s.F32(72, ColorantCost[cat][n]);
+  s.I16(76, ColorantRank[cat][n]);
+  s.I16(78, ColorantType[cat][n]);
+  s.Raw(80, ColorantInfo[cat][n], 32);
+  s.I16(112, ColorantParent[cat][n]);
+  s.I16(114, EffectPairCodes[cat][n][0]);
+  s.I16(116, EffectPairCodes[cat][n][1]);
+  s.F32(120, EffectPairFactors[cat][n][0]);
+  s.F32(124, EffectPairFactors[cat][n][1]);
+}
+
 void UnpackAttributes(int cat, int n, std::span<const std::uint8_t> main, std::span<const std::uint8_t> attr) {
-  ByteReader s(attr);
   if (SettingsBlock.MaterialNameSetting == 1)
     GetText(attr, 0, ColorantName[cat][n], 64);
   else
     GetText(main, 0, ColorantName[cat][n], 64);
   GetText(attr, 0, ColorantAltName[cat][n], 64);
   GetText(attr, 0, ColorantSubName[cat][n], 64);
-  ColorantSubConc[cat][n] = s.F32(64);
-  ColorantSubNameLimit[cat][n] = s.F32(68);
-  ColorantCost[cat][n] = s.F32(72);
-  ColorantRank[cat][n] = s.I16(76);
-  ColorantType[cat][n] = s.I16(78);
-  std::memcpy(ColorantInfo[cat][n], attr.data() + 80, 32);
-  ColorantParent[cat][n] = s.I16(112);
-  EffectPairCodes[cat][n][0] = s.I16(114);
-  EffectPairCodes[cat][n][1] = s.I16(116);
-  EffectPairFactors[cat][n][0] = s.F32(120);
-  EffectPairFactors[cat][n][1] = s.F32(124);
+  Unpack s = In(attr);
+  WalkAttributes(s, cat, n);
 }
 
 void PackAttributes(int cat, int n, std::span<std::uint8_t> main, std::span<std::uint8_t> attr) {
-  ByteWriter s(attr);
   const bool shown_is_alternate = SettingsBlock.MaterialNameSetting == 1;
   if (!shown_is_alternate) PutText(main, 0, ColorantName[cat][n], 64);
   // The alternate name: the shown name when it came from there and was changed.
   const auto* stored_alt = reinterpret_cast<const char*>(attr.data());
   const bool shown_changed = shown_is_alternate && std::strncmp(stored_alt, ColorantName[cat][n], 64) != 0;
   PutText(attr, 0, shown_changed ? ColorantName[cat][n] : ColorantAltName[cat][n], 64);
-  s.F32(64, static_cast<float>(ColorantSubConc[cat][n]));
-  s.F32(68, static_cast<float>(ColorantSubNameLimit[cat][n]));
-  s.F32(72, ColorantCost[cat][n]);
-  s.I16(76, ColorantRank[cat][n]);
-  s.I16(78, ColorantType[cat][n]);
-  std::memcpy(attr.data() + 80, ColorantInfo[cat][n], 32);
-  s.I16(112, ColorantParent[cat][n]);
-  s.I16(114, EffectPairCodes[cat][n][0]);
-  s.I16(116, EffectPairCodes[cat][n][1]);
-  s.F32(120, EffectPairFactors[cat][n][0]);
-  s.F32(124, EffectPairFactors[cat][n][1]);
+  Pack s = Out(attr);
+  WalkAttributes(s, cat, n);
 }
 
 // The stored standard marker after a pack: the tables' index decides; a marker that the
@@ -367,15 +351,15 @@ void UnscaleSteps(const double (&share1)[7], const double (&share2)[7], double l
 }
 
 struct EbScaling {
-  double share1[2], share2[2];
+  double share1, share2;
 };
 
-// EB1's two amounts relative to the step series' largest amount, then to 100 %; EB2's stay.
-EbScaling ScaleEb(const double (&e1)[2], const double (&e2)[2], double largest) {
-  EbScaling s{{e1[0], e1[1]}, {e2[0], e2[1]}};
-  if (largest != 0.0) s.share1[0] *= 100.0 / largest, s.share2[0] *= 100.0 / largest;
-  const double sum = s.share1[0] + s.share2[0];
-  if (sum != 0.0) s.share1[0] *= 100.0 / sum, s.share2[0] *= 100.0 / sum;
+// EB1's two amounts relative to the step series' largest amount, then to 100 %.
+EbScaling ScaleEb(double e1, double e2, double largest) {
+  EbScaling s{e1, e2};
+  if (largest != 0.0) s.share1 *= 100.0 / largest, s.share2 *= 100.0 / largest;
+  const double sum = s.share1 + s.share2;
+  if (sum != 0.0) s.share1 *= 100.0 / sum, s.share2 *= 100.0 / sum;
   return s;
 }
 
@@ -391,70 +375,102 @@ constexpr std::size_t kClEbConc1 = 44640, kClEbConc2 = 44656, kClStepConc1 = 446
 constexpr std::size_t kClEbThickness = 44784, kClEbPvc = 44792, kClStepThickness = 44800, kClStepPvc = 44828;
 constexpr std::size_t kClImgBlack = 53160;
 
-void ReadStepAmounts(ByteReader& a, double (&c1)[7], double (&c2)[7]) {
-  for (std::size_t i = 0; i < 7; ++i) c1[i] = a.F64(kClStepConc1 + 8 * i), c2[i] = a.F64(kClStepConc2 + 8 * i);
+// The level panels from level `first` on (a two-level record leaves level 1 out and keeps
+// levels 2 and 3 in slots 0 and 1), and the amount limits.
+template <class Io>
+void WalkAbsorptionMain(Io& m, int n, std::size_t first) {
+  for (std::size_t slot = 0; slot + first < 3; ++slot) {
+    const std::size_t l = slot + first;
+    m.F64(kLevelConc + 8 * l, ClLevelConc[n][slot]);
+    m.F32(kLevelThickness + 4 * l, ClLevelThickness[n][slot]);
+    m.F32(kLevelPvc + 4 * l, ClLevelPvc[n][slot]);
+    Spectra(m, kLevelW + l * kSpectralBlockSize, ClLevelSpectraW[n][slot]);
+    Spectra(m, kLevelB + l * kSpectralBlockSize, ClLevelSpectraB[n][slot]);
+  }
+  m.F64(kContents, ContentsRatioTable[kAbsorption][n]);
+  m.F64(kMaximum, MaximumAmountTable[kAbsorption][n]);
+  m.F64(kMinimum, MinimumAmountTable[kAbsorption][n]);
+}
+
+// The stored amounts of the step series and of EB1, which the tables hold as shares.
+template <class Io, class A>
+void WalkStepAmounts(Io& a, A& c1, A& c2) {
+  record_walk::F64s(a, kClStepConc1, c1);
+  record_walk::F64s(a, kClStepConc2, c2);
+}
+template <class Io, class D>
+void WalkEb1Amounts(Io& a, D& e1, D& e2) {
+  a.F64(kClEbConc1, e1);
+  a.F64(kClEbConc2, e2);
+}
+
+// The second record without those amounts: EB2's amounts are held as stored.
+template <class Io>
+void WalkAbsorptionSecond(Io& a, int n) {
+  a.F64(kClEbConc1 + 8, ClEbShare1[n][1]);
+  a.F64(kClEbConc2 + 8, ClEbShare2[n][1]);
+  for (std::size_t i = 0; i < 2; ++i) a.F32(kClEbThickness + 4 * i, ClEbThickness[n][i]);
+  for (std::size_t i = 0; i < 2; ++i) a.F32(kClEbPvc + 4 * i, ClEbPvc[n][i]);
+  for (std::size_t i = 0; i < 7; ++i) a.F32(kClStepThickness + 4 * i, ClStepThickness[n][i]);
+  for (std::size_t i = 0; i < 7; ++i) a.F32(kClStepPvc + 4 * i, ClStepPvc[n][i]);
+  for (std::size_t i = 0; i < 2; ++i) {
+    Spectra(a, kClEbW + i * kSpectralBlockSize, ClEbSpectraW[n][i]);
+    Spectra(a, kClEbB + i * kSpectralBlockSize, ClEbSpectraB[n][i]);
+  }
+  for (std::size_t i = 0; i < 7; ++i) {
+    Spectra(a, kClStepW + i * kSpectralBlockSize, ClStepSpectraW[n][i]);
+    Spectra(a, kClStepB + i * kSpectralBlockSize, ClStepSpectraB[n][i]);
+  }
+}
+
+// The band tables of level panels 2 and 3 in the image record of angle 0 or 1.
+template <class Io>
+void WalkAbsorptionBands(Io& img, int angle, int n) {
+  auto& w = angle == 0 ? ClLevelBands1W : ClLevelBands2W;
+  auto& k = angle == 0 ? ClLevelBands1B : ClLevelBands2B;
+  for (std::size_t slot = 0; slot < 2; ++slot) {
+    Bands(img, 0, 3, slot + 1, w[n][slot]);
+    Bands(img, kClImgBlack, 3, slot + 1, k[n][slot]);
+  }
 }
 
 void UnpackAbsorption(int n) {
   auto& b = PrimaryRecordBuffers.cl;
-  ByteReader m(b.Main), a(b.A);
+  Unpack m = In(b.Main), a = In(b.A);
   UnpackAttributes(kAbsorption, n, b.Main, b.S);
-  const std::int32_t marker = m.I32(64);
+  const std::int32_t marker = m.r.I32(kMarker);
   if (marker == 1) ClReferenceIndex = n;
   if (marker == 2) StdBlackIndex = n;
   const bool standard = marker == 1 || marker == 2;
 
-  const bool three = m.F64(kLevelConc) != 0.0;
+  const bool three = m.r.F64(kLevelConc) != 0.0;
   ClThreeLevel[n] = three ? 1 : 0;
-  const std::size_t first = three ? 0 : 1;
-  for (std::size_t slot = 0; slot + first < 3; ++slot) {
-    const std::size_t l = slot + first;
-    ClLevelConc[n][slot] = m.F64(kLevelConc + 8 * l);
-    ClLevelThickness[n][slot] = m.F32(kLevelThickness + 4 * l);
-    ClLevelPvc[n][slot] = m.F32(kLevelPvc + 4 * l);
-    GetSpectra(m, kLevelW + l * kSpectralBlockSize, ClLevelSpectraW[n][slot]);
-    GetSpectra(m, kLevelB + l * kSpectralBlockSize, ClLevelSpectraB[n][slot]);
-  }
-  ContentsRatioTable[kAbsorption][n] = m.F64(kContents);
-  MaximumAmountTable[kAbsorption][n] = m.F64(kMaximum);
-  MinimumAmountTable[kAbsorption][n] = m.F64(kMinimum);
+  WalkAbsorptionMain(m, n, three ? 0 : 1);
 
   double c1[7], c2[7];
-  ReadStepAmounts(a, c1, c2);
+  WalkStepAmounts(a, c1, c2);
   const StepScaling steps = ScaleSteps(c1, c2);
   std::copy(std::begin(steps.share1), std::end(steps.share1), ClStepShare1[n]);
   std::copy(std::begin(steps.share2), std::end(steps.share2), ClStepShare2[n]);
   ClStepConcMax[n] = steps.conc_max;
   ClStepConc2Base[n] = steps.conc2_base;
-
-  const double e1[2] = {a.F64(kClEbConc1), a.F64(kClEbConc1 + 8)};
-  const double e2[2] = {a.F64(kClEbConc2), a.F64(kClEbConc2 + 8)};
+  double e1 = 0.0, e2 = 0.0;
+  WalkEb1Amounts(a, e1, e2);
   const EbScaling eb = ScaleEb(e1, e2, steps.conc_max);
-  for (int i = 0; i < 2; ++i) ClEbShare1[n][i] = eb.share1[i], ClEbShare2[n][i] = eb.share2[i];
-
-  for (std::size_t i = 0; i < 2; ++i)
-    ClEbThickness[n][i] = a.F32(kClEbThickness + 4 * i), ClEbPvc[n][i] = a.F32(kClEbPvc + 4 * i);
-  for (std::size_t i = 0; i < 7; ++i)
-    ClStepThickness[n][i] = a.F32(kClStepThickness + 4 * i), ClStepPvc[n][i] = a.F32(kClStepPvc + 4 * i);
+  ClEbShare1[n][0] = eb.share1;
+  ClEbShare2[n][0] = eb.share2;
+  WalkAbsorptionSecond(a, n);
 
   const bool panel1 = FirstNonZero(b.Main, kLevelW);
   if (standard) {
     if (!three && panel1) {
-      GetSpectra(m, kLevelW, ReferencePanelSpectraW);
-      GetSpectra(m, kLevelB, ReferencePanelSpectraB);
+      Spectra(m, kLevelW, ReferencePanelSpectraW);
+      Spectra(m, kLevelB, ReferencePanelSpectraB);
     }
     if (three && FirstNonZero(b.Main, kSubstrateW)) {
-      GetSpectra(m, kSubstrateW, ReferencePanelSpectraW);
-      GetSpectra(m, kSubstrateB, ReferencePanelSpectraB);
+      Spectra(m, kSubstrateW, ReferencePanelSpectraW);
+      Spectra(m, kSubstrateB, ReferencePanelSpectraB);
     }
-  }
-  for (std::size_t i = 0; i < 2; ++i) {
-    GetSpectra(a, kClEbW + i * kSpectralBlockSize, ClEbSpectraW[n][i]);
-    GetSpectra(a, kClEbB + i * kSpectralBlockSize, ClEbSpectraB[n][i]);
-  }
-  for (std::size_t i = 0; i < 7; ++i) {
-    GetSpectra(a, kClStepW + i * kSpectralBlockSize, ClStepSpectraW[n][i]);
-    GetSpectra(a, kClStepB + i * kSpectralBlockSize, ClStepSpectraB[n][i]);
   }
 
   for (int angle = 0; angle < 3; ++angle) {
@@ -466,87 +482,53 @@ void UnpackAbsorption(int n) {
   }
   for (int angle = 0; angle < 2; ++angle) {
     if (!MeasureTypeHasImageAngle(MeasureConditions.MeasureType, angle + 1)) continue;
-    auto& w = angle == 0 ? ClLevelBands1W : ClLevelBands2W;
-    auto& k = angle == 0 ? ClLevelBands1B : ClLevelBands2B;
-    for (std::size_t slot = 0; slot < 2; ++slot) {
-      w[n][slot] = GetBands(b.Img[angle], 0, 3, slot + 1);
-      k[n][slot] = GetBands(b.Img[angle], kClImgBlack, 3, slot + 1);
-    }
+    Unpack img = In(b.Img[angle]);
+    WalkAbsorptionBands(img, angle, n);
     if (standard && panel1) {
-      (angle == 0 ? ReferenceBands1W : ReferenceBands2W) = GetBands(b.Img[angle], 0, 3, 0);
-      (angle == 0 ? ReferenceBands1B : ReferenceBands2B) = GetBands(b.Img[angle], kClImgBlack, 3, 0);
+      Bands(img, 0, 3, 0, angle == 0 ? ReferenceBands1W : ReferenceBands2W);
+      Bands(img, kClImgBlack, 3, 0, angle == 0 ? ReferenceBands1B : ReferenceBands2B);
     }
   }
 }
 
 void PackAbsorption(int n) {
   auto& b = PrimaryRecordBuffers.cl;
-  ByteReader mr(b.Main), ar(b.A);
-  ByteWriter m(b.Main), a(b.A);
+  Unpack stored_main = In(b.Main), stored_second = In(b.A);
+  Pack m = Out(b.Main), a = Out(b.A);
   PackAttributes(kAbsorption, n, b.Main, b.S);
-  const std::int32_t stored_marker = mr.I32(64);
-  std::int32_t marker = Marker(stored_marker, n, ClReferenceIndex, 1);
+  std::int32_t marker = Marker(stored_main.r.I32(kMarker), n, ClReferenceIndex, 1);
   marker = Marker(marker, n, StdBlackIndex, 2);
-  m.I32(64, marker);
+  m.I32(kMarker, marker);
 
+  // A zero level-1 amount is what makes a record two-level.
   const bool three = ClThreeLevel[n] == 1;
   if (!three) m.F64(kLevelConc, 0.0);
-  const std::size_t first = three ? 0 : 1;
-  for (std::size_t slot = 0; slot + first < 3; ++slot) {
-    const std::size_t l = slot + first;
-    m.F64(kLevelConc + 8 * l, ClLevelConc[n][slot]);
-    m.F32(kLevelThickness + 4 * l, ClLevelThickness[n][slot]);
-    m.F32(kLevelPvc + 4 * l, ClLevelPvc[n][slot]);
-    PutSpectra(m, kLevelW + l * kSpectralBlockSize, ClLevelSpectraW[n][slot]);
-    PutSpectra(m, kLevelB + l * kSpectralBlockSize, ClLevelSpectraB[n][slot]);
-  }
-  m.F64(kContents, ContentsRatioTable[kAbsorption][n]);
-  m.F64(kMaximum, MaximumAmountTable[kAbsorption][n]);
-  m.F64(kMinimum, MinimumAmountTable[kAbsorption][n]);
+  WalkAbsorptionMain(m, n, three ? 0 : 1);
 
   // Scaled values go back as stored when the tables still hold what the stored amounts
   // give; otherwise as amounts that read back as the tables' values.
   double c1[7], c2[7];
-  ReadStepAmounts(ar, c1, c2);
+  WalkStepAmounts(stored_second, c1, c2);
   const StepScaling stored = ScaleSteps(c1, c2);
   bool same = stored.conc_max == ClStepConcMax[n] && stored.conc2_base == ClStepConc2Base[n];
   for (int i = 0; i < 7; ++i)
     same = same && stored.share1[i] == ClStepShare1[n][i] && stored.share2[i] == ClStepShare2[n][i];
   if (!same) {
     UnscaleSteps(ClStepShare1[n], ClStepShare2[n], ClStepConcMax[n], ClStepConc2Base[n], c1, c2);
-    for (std::size_t i = 0; i < 7; ++i) a.F64(kClStepConc1 + 8 * i, c1[i]), a.F64(kClStepConc2 + 8 * i, c2[i]);
+    WalkStepAmounts(a, c1, c2);
   }
-  const double e1[2] = {ar.F64(kClEbConc1), ar.F64(kClEbConc1 + 8)};
-  const double e2[2] = {ar.F64(kClEbConc2), ar.F64(kClEbConc2 + 8)};
+  double e1 = 0.0, e2 = 0.0;
+  WalkEb1Amounts(stored_second, e1, e2);
   const EbScaling eb = ScaleEb(e1, e2, ScaleSteps(c1, c2).conc_max);
-  if (eb.share1[0] != ClEbShare1[n][0] || eb.share2[0] != ClEbShare2[n][0]) {
-    // Shares that sum to 100 read back unchanged whatever the largest step amount.
-    a.F64(kClEbConc1, ClEbShare1[n][0]);
-    a.F64(kClEbConc2, ClEbShare2[n][0]);
-  }
-  a.F64(kClEbConc1 + 8, ClEbShare1[n][1]);
-  a.F64(kClEbConc2 + 8, ClEbShare2[n][1]);
+  // Shares that sum to 100 read back unchanged whatever the largest step amount.
+  if (eb.share1 != ClEbShare1[n][0] || eb.share2 != ClEbShare2[n][0])
+    WalkEb1Amounts(a, ClEbShare1[n][0], ClEbShare2[n][0]);
+  WalkAbsorptionSecond(a, n);
 
-  for (std::size_t i = 0; i < 2; ++i)
-    a.F32(kClEbThickness + 4 * i, ClEbThickness[n][i]), a.F32(kClEbPvc + 4 * i, ClEbPvc[n][i]);
-  for (std::size_t i = 0; i < 7; ++i)
-    a.F32(kClStepThickness + 4 * i, ClStepThickness[n][i]), a.F32(kClStepPvc + 4 * i, ClStepPvc[n][i]);
-  for (std::size_t i = 0; i < 2; ++i) {
-    PutSpectra(a, kClEbW + i * kSpectralBlockSize, ClEbSpectraW[n][i]);
-    PutSpectra(a, kClEbB + i * kSpectralBlockSize, ClEbSpectraB[n][i]);
-  }
-  for (std::size_t i = 0; i < 7; ++i) {
-    PutSpectra(a, kClStepW + i * kSpectralBlockSize, ClStepSpectraW[n][i]);
-    PutSpectra(a, kClStepB + i * kSpectralBlockSize, ClStepSpectraB[n][i]);
-  }
   for (int angle = 0; angle < 2; ++angle) {
     if (!MeasureTypeHasImageAngle(MeasureConditions.MeasureType, angle + 1)) continue;
-    const auto& w = angle == 0 ? ClLevelBands1W : ClLevelBands2W;
-    const auto& k = angle == 0 ? ClLevelBands1B : ClLevelBands2B;
-    for (std::size_t slot = 0; slot < 2; ++slot) {
-      PutBands(b.Img[angle], 0, 3, slot + 1, w[n][slot]);
-      PutBands(b.Img[angle], kClImgBlack, 3, slot + 1, k[n][slot]);
-    }
+    Pack img = Out(b.Img[angle]);
+    WalkAbsorptionBands(img, angle, n);
   }
 }
 
@@ -558,142 +540,23 @@ constexpr std::size_t kExW = 0, kExB = 24800, kExConc = 49600, kExThickness = 49
 constexpr std::size_t kImgLevelB = 53160, kImgEbW = 106320, kImgEbB = 141760;
 constexpr std::size_t kTexLevelW = 0, kTexLevelB = 192, kTexEbW = 384, kTexEbB = 512;
 
-// The sixteen texture sets of an effect colorant as ReadPrimaryData gives them: level,
-// EB and step panels over white and black, floored at 0.1 with recomputed grades when the
-// level-1 panel carries a sparkle intensity.
-struct EffectTextures {
-  TextureValues level_w[3], level_b[3], eb_w[2], eb_b[2], step_w[3], step_b[3];
-};
-
-EffectTextures ReadEffectTextures(const EffectRecordBuffers& b) {
-  EffectTextures t{};
-  for (std::size_t k = 0; k < 3; ++k) {
-    t.level_w[k] = GetTexture(b.ImgE, kTexLevelW, k);
-    t.level_b[k] = GetTexture(b.ImgE, kTexLevelB, k);
-    t.step_w[k] = GetTexture(b.ImgE_A, kTexLevelW, k);
-    t.step_b[k] = GetTexture(b.ImgE_A, kTexLevelB, k);
-  }
-  for (std::size_t k = 0; k < 2; ++k) {
-    t.eb_w[k] = GetTexture(b.ImgE, kTexEbW, k);
-    t.eb_b[k] = GetTexture(b.ImgE, kTexEbB, k);
-  }
-  if (t.level_w[0][kTextureSi15] != 0.0f) {
-    auto fix = [](TextureValues& v) {
-      for (float& x : v) x = std::max(x, 0.1f);
-      v[kTextureSg15] = SparkleGradeFromSiSa(v[kTextureSi15], v[kTextureSa15]);
-      v[kTextureSg45] = SparkleGradeFromSiSa(v[kTextureSi45], v[kTextureSa45]);
-      v[kTextureSg75] = SparkleGradeFromSiSa(v[kTextureSi75], v[kTextureSa75]);
-    };
-    for (auto* group : {t.level_w, t.level_b, t.step_w, t.step_b})
-      for (std::size_t k = 0; k < 3; ++k) fix(group[k]);
-    for (auto* group : {t.eb_w, t.eb_b})
-      for (std::size_t k = 0; k < 2; ++k) fix(group[k]);
-  }
-  return t;
-}
-
 EffectRecordBuffers& EffectBuffers(int category) {
   return category == kMetallic ? PrimaryRecordBuffers.em : PrimaryRecordBuffers.ep;
 }
 
-void UnpackEffect(int cat, int n) {
-  EffectRecordBuffers& b = EffectBuffers(cat);
-  EffectColorantTables& t = EffectTables[cat - 1];
-  ByteReader m(b.Main), a(b.A), x(b.Ex);
-  UnpackAttributes(cat, n, b.Main, b.S);
-  if (cat == kMetallic && m.I32(64) == 1) {
-    StdMetallicIndex = n;
-    if (FirstNonZero(b.Main, kSubstrateW)) {
-      GetSpectra(m, kSubstrateW, StdSubstrateSpectraW);
-      GetSpectra(m, kSubstrateB, StdSubstrateSpectraB);
-    }
-  }
+// Level and EB panels with their amounts, and the amount limits.
+template <class Io>
+void WalkEffectMain(Io& m, EffectColorantTables& t, int cat, int n) {
   for (std::size_t l = 0; l < 3; ++l) {
-    GetSpectra(m, kLevelW + l * kSpectralBlockSize, t.LevelSpectraW[n][l]);
-    GetSpectra(m, kLevelB + l * kSpectralBlockSize, t.LevelSpectraB[n][l]);
-    t.LevelConc[n][l] = m.F64(kLevelConc + 8 * l);
-    t.LevelThickness[n][l] = m.F32(kLevelThickness + 4 * l);
-    t.LevelPvc[n][l] = m.F32(kLevelPvc + 4 * l);
-  }
-  for (std::size_t e = 0; e < 2; ++e) {
-    GetSpectra(m, kEbW[e], t.EbSpectraW[n][e]);
-    GetSpectra(m, kEbB[e], t.EbSpectraB[n][e]);
-    t.EbThickness[n][e] = m.F32(kEbFloats + 8 * e);
-    t.EbPvc[n][e] = m.F32(kEbFloats + 8 * e + 4);
-  }
-  for (std::size_t i = 0; i < 4; ++i) t.EbConc[n][i] = m.F64(kEbConc + 8 * i);
-  ContentsRatioTable[cat][n] = m.F64(kContents);
-  MaximumAmountTable[cat][n] = m.F64(kMaximum);
-  MinimumAmountTable[cat][n] = m.F64(kMinimum);
-
-  const std::size_t slots = cat == kMetallic ? 1 : 2;
-  for (std::size_t s = 0; s < slots; ++s) {
-    GetSpectra(x, kExW + s * kSpectralBlockSize, t.ExtSpectraW[n][s]);
-    GetSpectra(x, kExB + s * kSpectralBlockSize, t.ExtSpectraB[n][s]);
-    t.ExtThickness[n][s] = x.F32(kExThickness + 4 * s);
-    t.ExtPvc[n][s] = x.F32(kExPvc + 4 * s);
-  }
-  t.ExtConc[n][0] = x.F64(kExConc);
-  t.ExtConc[n][1] = x.F64(kExConc + 80);
-  if (cat == kPearl)
-    for (std::size_t k = 0; k < 3; ++k) t.ExtConc[n][3 + k] = x.F64(kExConc + 8 + 80 * k);
-
-  const bool own_steps = FirstNonZero(b.A, kLevelW);
-  for (std::size_t l = 0; l < 3; ++l) {
-    if (own_steps) {
-      GetSpectra(a, kLevelW + l * kSpectralBlockSize, t.StepSpectraW[n][l]);
-      GetSpectra(a, kLevelB + l * kSpectralBlockSize, t.StepSpectraB[n][l]);
-    } else {
-      t.StepSpectraW[n][l] = t.LevelSpectraW[n][l];
-      t.StepSpectraB[n][l] = t.LevelSpectraB[n][l];
-    }
-  }
-  const bool own_conc = a.F64(kLevelConc) != 0.0;
-  for (std::size_t l = 0; l < 3; ++l) t.StepConc[n][l] = own_conc ? a.F64(kLevelConc + 8 * l) : t.LevelConc[n][l];
-
-  for (int angle = 0; angle < 2; ++angle) {
-    if (!MeasureTypeHasImageAngle(MeasureConditions.MeasureType, angle + 1)) continue;
-    auto& lw = angle == 0 ? t.LevelBands1W : t.LevelBands2W;
-    auto& lb = angle == 0 ? t.LevelBands1B : t.LevelBands2B;
-    auto& ew = angle == 0 ? t.EbBands1W : t.EbBands2W;
-    auto& eb = angle == 0 ? t.EbBands1B : t.EbBands2B;
-    for (std::size_t k = 0; k < 3; ++k) {
-      lw[n][k] = GetBands(b.Img[angle], 0, 3, k);
-      lb[n][k] = GetBands(b.Img[angle], kImgLevelB, 3, k);
-    }
-    for (std::size_t k = 0; k < 2; ++k) {
-      ew[n][k] = GetBands(b.Img[angle], kImgEbW, 2, k);
-      eb[n][k] = GetBands(b.Img[angle], kImgEbB, 2, k);
-    }
-  }
-
-  if (TextureUnpacked()) {
-    const EffectTextures tex = ReadEffectTextures(b);
-    for (std::size_t k = 0; k < 3; ++k) {
-      t.LevelTextureW[n][k] = tex.level_w[k], t.LevelTextureB[n][k] = tex.level_b[k];
-      t.StepTextureW[n][k] = tex.step_w[k], t.StepTextureB[n][k] = tex.step_b[k];
-    }
-    for (std::size_t k = 0; k < 2; ++k) t.EbTextureW[n][k] = tex.eb_w[k], t.EbTextureB[n][k] = tex.eb_b[k];
-  }
-}
-
-void PackEffect(int cat, int n) {
-  EffectRecordBuffers& b = EffectBuffers(cat);
-  const EffectColorantTables& t = EffectTables[cat - 1];
-  ByteReader ar(b.A);
-  ByteWriter m(b.Main), a(b.A), x(b.Ex);
-  PackAttributes(cat, n, b.Main, b.S);
-  if (cat == kMetallic) m.I32(64, Marker(ByteReader(b.Main).I32(64), n, StdMetallicIndex, 1));
-  for (std::size_t l = 0; l < 3; ++l) {
-    PutSpectra(m, kLevelW + l * kSpectralBlockSize, t.LevelSpectraW[n][l]);
-    PutSpectra(m, kLevelB + l * kSpectralBlockSize, t.LevelSpectraB[n][l]);
+    Spectra(m, kLevelW + l * kSpectralBlockSize, t.LevelSpectraW[n][l]);
+    Spectra(m, kLevelB + l * kSpectralBlockSize, t.LevelSpectraB[n][l]);
     m.F64(kLevelConc + 8 * l, t.LevelConc[n][l]);
     m.F32(kLevelThickness + 4 * l, t.LevelThickness[n][l]);
     m.F32(kLevelPvc + 4 * l, t.LevelPvc[n][l]);
   }
   for (std::size_t e = 0; e < 2; ++e) {
-    PutSpectra(m, kEbW[e], t.EbSpectraW[n][e]);
-    PutSpectra(m, kEbB[e], t.EbSpectraB[n][e]);
+    Spectra(m, kEbW[e], t.EbSpectraW[n][e]);
+    Spectra(m, kEbB[e], t.EbSpectraB[n][e]);
     m.F32(kEbFloats + 8 * e, t.EbThickness[n][e]);
     m.F32(kEbFloats + 8 * e + 4, t.EbPvc[n][e]);
   }
@@ -701,11 +564,15 @@ void PackEffect(int cat, int n) {
   m.F64(kContents, ContentsRatioTable[cat][n]);
   m.F64(kMaximum, MaximumAmountTable[cat][n]);
   m.F64(kMinimum, MinimumAmountTable[cat][n]);
+}
 
+// The extended panels: EB3 of a metallic colorant, EB3 and EB4 of a pearl one.
+template <class Io>
+void WalkEffectExtended(Io& x, EffectColorantTables& t, int cat, int n) {
   const std::size_t slots = cat == kMetallic ? 1 : 2;
   for (std::size_t s = 0; s < slots; ++s) {
-    PutSpectra(x, kExW + s * kSpectralBlockSize, t.ExtSpectraW[n][s]);
-    PutSpectra(x, kExB + s * kSpectralBlockSize, t.ExtSpectraB[n][s]);
+    Spectra(x, kExW + s * kSpectralBlockSize, t.ExtSpectraW[n][s]);
+    Spectra(x, kExB + s * kSpectralBlockSize, t.ExtSpectraB[n][s]);
     x.F32(kExThickness + 4 * s, t.ExtThickness[n][s]);
     x.F32(kExPvc + 4 * s, t.ExtPvc[n][s]);
   }
@@ -713,55 +580,162 @@ void PackEffect(int cat, int n) {
   x.F64(kExConc + 80, t.ExtConc[n][1]);
   if (cat == kPearl)
     for (std::size_t k = 0; k < 3; ++k) x.F64(kExConc + 8 + 80 * k, t.ExtConc[n][3 + k]);
+}
 
-  // Steps that the read copied from the level panels stay out of an empty _A record.
-  const bool own_steps = FirstNonZero(b.A, kLevelW);
-  bool copies = true;
-  for (std::size_t l = 0; l < 3; ++l)
-    copies = copies && t.StepSpectraW[n][l] == t.LevelSpectraW[n][l] && t.StepSpectraB[n][l] == t.LevelSpectraB[n][l];
-  if (own_steps || !copies)
-    for (std::size_t l = 0; l < 3; ++l) {
-      PutSpectra(a, kLevelW + l * kSpectralBlockSize, t.StepSpectraW[n][l]);
-      PutSpectra(a, kLevelB + l * kSpectralBlockSize, t.StepSpectraB[n][l]);
+// The step panels C01..C03 and their amounts, at the level places of the second record.
+template <class Io>
+void WalkEffectStepPanels(Io& a, EffectColorantTables& t, int n) {
+  for (std::size_t l = 0; l < 3; ++l) {
+    Spectra(a, kLevelW + l * kSpectralBlockSize, t.StepSpectraW[n][l]);
+    Spectra(a, kLevelB + l * kSpectralBlockSize, t.StepSpectraB[n][l]);
+  }
+}
+template <class Io>
+void WalkEffectStepAmounts(Io& a, EffectColorantTables& t, int n) {
+  for (std::size_t l = 0; l < 3; ++l) a.F64(kLevelConc + 8 * l, t.StepConc[n][l]);
+}
+
+// The band tables of the level and EB panels in the image record of angle 0 or 1.
+template <class Io>
+void WalkEffectBands(Io& img, EffectColorantTables& t, int angle, int n) {
+  auto& lw = angle == 0 ? t.LevelBands1W : t.LevelBands2W;
+  auto& lb = angle == 0 ? t.LevelBands1B : t.LevelBands2B;
+  auto& ew = angle == 0 ? t.EbBands1W : t.EbBands2W;
+  auto& eb = angle == 0 ? t.EbBands1B : t.EbBands2B;
+  for (std::size_t k = 0; k < 3; ++k) {
+    Bands(img, 0, 3, k, lw[n][k]);
+    Bands(img, kImgLevelB, 3, k, lb[n][k]);
+  }
+  for (std::size_t k = 0; k < 2; ++k) {
+    Bands(img, kImgEbW, 2, k, ew[n][k]);
+    Bands(img, kImgEbB, 2, k, eb[n][k]);
+  }
+}
+
+// The sixteen texture sets: level and EB panels in the ImgE record, step panels in ImgE_A,
+// each over white and black. `e` and `e_a` visit one set at a time.
+template <class Io>
+void WalkEffectTextures(Io& e, Io& e_a, EffectColorantTables& t, int n) {
+  for (std::size_t k = 0; k < 3; ++k) {
+    e.Set(kTexLevelW, k, t.LevelTextureW[n][k]);
+    e.Set(kTexLevelB, k, t.LevelTextureB[n][k]);
+    e_a.Set(kTexLevelW, k, t.StepTextureW[n][k]);
+    e_a.Set(kTexLevelB, k, t.StepTextureB[n][k]);
+  }
+  for (std::size_t k = 0; k < 2; ++k) {
+    e.Set(kTexEbW, k, t.EbTextureW[n][k]);
+    e.Set(kTexEbB, k, t.EbTextureB[n][k]);
+  }
+}
+
+// Effect textures are read floored at 0.1, with recomputed grades, when the level-1 panel
+// over white carries a sparkle intensity.
+bool TexturesFloored(const EffectRecordBuffers& b) {
+  Unpack e = In(b.ImgE);
+  TextureValues level1{};
+  Texture(e, kTexLevelW, 0, level1);
+  return level1[kTextureSi15] != 0.0f;
+}
+
+// A texture set as the read gives it.
+struct TextureReader {
+  std::span<const std::uint8_t> buffer;
+  bool floored;
+  void Set(std::size_t group, std::size_t k, TextureValues& v) const {
+    Unpack io = In(buffer);
+    Texture(io, group, k, v);
+    if (!floored) return;
+    for (float& x : v) x = std::max(x, 0.1f);
+    v[kTextureSg15] = SparkleGradeFromSiSa(v[kTextureSi15], v[kTextureSa15]);
+    v[kTextureSg45] = SparkleGradeFromSiSa(v[kTextureSi45], v[kTextureSa45]);
+    v[kTextureSg75] = SparkleGradeFromSiSa(v[kTextureSi75], v[kTextureSa75]);
+  }
+};
+
+// A set whose values are what the stored one reads as keeps its stored bytes.
+struct TextureWriter {
+  std::span<std::uint8_t> buffer;
+  bool floored;
+  void Set(std::size_t group, std::size_t k, const TextureValues& v) const {
+    TextureValues was{};
+    TextureReader{buffer, floored}.Set(group, k, was);
+    if (v == was) return;
+    Pack io = Out(buffer);
+    Texture(io, group, k, v);
+  }
+};
+
+void UnpackEffect(int cat, int n) {
+  EffectRecordBuffers& b = EffectBuffers(cat);
+  EffectColorantTables& t = EffectTables[cat - 1];
+  Unpack m = In(b.Main), a = In(b.A), x = In(b.Ex);
+  UnpackAttributes(cat, n, b.Main, b.S);
+  if (cat == kMetallic && m.r.I32(kMarker) == 1) {
+    StdMetallicIndex = n;
+    if (FirstNonZero(b.Main, kSubstrateW)) {
+      Spectra(m, kSubstrateW, StdSubstrateSpectraW);
+      Spectra(m, kSubstrateB, StdSubstrateSpectraB);
     }
-  const bool own_conc = ar.F64(kLevelConc) != 0.0;
-  const bool conc_copies = std::equal(std::begin(t.StepConc[n]), std::end(t.StepConc[n]), std::begin(t.LevelConc[n]));
-  if (own_conc || !conc_copies)
-    for (std::size_t l = 0; l < 3; ++l) a.F64(kLevelConc + 8 * l, t.StepConc[n][l]);
+  }
+  WalkEffectMain(m, t, cat, n);
+  WalkEffectExtended(x, t, cat, n);
+
+  // A second record without steps of its own gives the level panels' ones.
+  if (FirstNonZero(b.A, kLevelW)) {
+    WalkEffectStepPanels(a, t, n);
+  } else {
+    for (std::size_t l = 0; l < 3; ++l) {
+      t.StepSpectraW[n][l] = t.LevelSpectraW[n][l];
+      t.StepSpectraB[n][l] = t.LevelSpectraB[n][l];
+    }
+  }
+  if (a.r.F64(kLevelConc) != 0.0)
+    WalkEffectStepAmounts(a, t, n);
+  else
+    std::copy(std::begin(t.LevelConc[n]), std::end(t.LevelConc[n]), t.StepConc[n]);
 
   for (int angle = 0; angle < 2; ++angle) {
     if (!MeasureTypeHasImageAngle(MeasureConditions.MeasureType, angle + 1)) continue;
-    const auto& lw = angle == 0 ? t.LevelBands1W : t.LevelBands2W;
-    const auto& lb = angle == 0 ? t.LevelBands1B : t.LevelBands2B;
-    const auto& ew = angle == 0 ? t.EbBands1W : t.EbBands2W;
-    const auto& eb = angle == 0 ? t.EbBands1B : t.EbBands2B;
-    for (std::size_t k = 0; k < 3; ++k) {
-      PutBands(b.Img[angle], 0, 3, k, lw[n][k]);
-      PutBands(b.Img[angle], kImgLevelB, 3, k, lb[n][k]);
-    }
-    for (std::size_t k = 0; k < 2; ++k) {
-      PutBands(b.Img[angle], kImgEbW, 2, k, ew[n][k]);
-      PutBands(b.Img[angle], kImgEbB, 2, k, eb[n][k]);
-    }
+    Unpack img = In(b.Img[angle]);
+    WalkEffectBands(img, t, angle, n);
   }
 
   if (TextureUnpacked()) {
-    // A set whose values are what the stored one reads as keeps its stored bytes.
-    const EffectTextures stored = ReadEffectTextures(b);
-    auto put = [](std::span<std::uint8_t> buf, std::size_t group, std::size_t k, const TextureValues& now,
-                  const TextureValues& was) {
-      if (now != was) PutTexture(buf, group, k, now);
-    };
-    for (std::size_t k = 0; k < 3; ++k) {
-      put(b.ImgE, kTexLevelW, k, t.LevelTextureW[n][k], stored.level_w[k]);
-      put(b.ImgE, kTexLevelB, k, t.LevelTextureB[n][k], stored.level_b[k]);
-      put(b.ImgE_A, kTexLevelW, k, t.StepTextureW[n][k], stored.step_w[k]);
-      put(b.ImgE_A, kTexLevelB, k, t.StepTextureB[n][k], stored.step_b[k]);
-    }
-    for (std::size_t k = 0; k < 2; ++k) {
-      put(b.ImgE, kTexEbW, k, t.EbTextureW[n][k], stored.eb_w[k]);
-      put(b.ImgE, kTexEbB, k, t.EbTextureB[n][k], stored.eb_b[k]);
-    }
+    const bool floored = TexturesFloored(b);
+    const TextureReader e{b.ImgE, floored}, e_a{b.ImgE_A, floored};
+    WalkEffectTextures(e, e_a, t, n);
+  }
+}
+
+void PackEffect(int cat, int n) {
+  EffectRecordBuffers& b = EffectBuffers(cat);
+  EffectColorantTables& t = EffectTables[cat - 1];
+  const bool own_steps = FirstNonZero(b.A, kLevelW);
+  const bool own_conc = In(b.A).r.F64(kLevelConc) != 0.0;
+  Pack m = Out(b.Main), a = Out(b.A), x = Out(b.Ex);
+  PackAttributes(cat, n, b.Main, b.S);
+  if (cat == kMetallic) m.I32(kMarker, Marker(In(b.Main).r.I32(kMarker), n, StdMetallicIndex, 1));
+  WalkEffectMain(m, t, cat, n);
+  WalkEffectExtended(x, t, cat, n);
+
+  // Steps that the read copied from the level panels stay out of an empty second record.
+  bool copies = true;
+  for (std::size_t l = 0; l < 3; ++l)
+    copies = copies && t.StepSpectraW[n][l] == t.LevelSpectraW[n][l] && t.StepSpectraB[n][l] == t.LevelSpectraB[n][l];
+  if (own_steps || !copies) WalkEffectStepPanels(a, t, n);
+  const bool conc_copies = std::equal(std::begin(t.StepConc[n]), std::end(t.StepConc[n]), std::begin(t.LevelConc[n]));
+  if (own_conc || !conc_copies) WalkEffectStepAmounts(a, t, n);
+
+  for (int angle = 0; angle < 2; ++angle) {
+    if (!MeasureTypeHasImageAngle(MeasureConditions.MeasureType, angle + 1)) continue;
+    Pack img = Out(b.Img[angle]);
+    WalkEffectBands(img, t, angle, n);
+  }
+
+  if (TextureUnpacked()) {
+    const bool floored = TexturesFloored(b);
+    const TextureWriter e{b.ImgE, floored}, e_a{b.ImgE_A, floored};
+    WalkEffectTextures(e, e_a, t, n);
   }
 }
 
@@ -778,90 +752,26 @@ bool FlopThreeLevel(std::span<const std::uint8_t> main) {
   return ByteReader(main).F64(kFfLevelConc) != 0.0 && FirstNonZero(main, kFfLevelW);
 }
 
-void UnpackFlop(int n) {
-  auto& b = PrimaryRecordBuffers.ff;
-  ByteReader m(b.Main);
-  UnpackAttributes(kFlopControl, n, b.Main, b.S);
-  FfGloss[n] = m.F32(kFfGloss);
-  FfLayerRole[n] = m.I16(kFfRole);
-  const bool standard = m.I32(64) == 1;
-  if (standard) StdTiO2Index = n;
-  if (FfLayerRole[n] == 3) BinderClearIndex = n;
-
-  const bool three = FlopThreeLevel(b.Main);
-  const std::size_t first = three ? 0 : 1;
-  for (std::size_t slot = 0; slot + first < 3; ++slot) {
-    const std::size_t l = slot + first;
-    GetSpectra(m, kFfLevelW + l * kSpectralBlockSize, FfLevelSpectraW[n][slot]);
-    GetSpectra(m, kFfLevelB + l * kSpectralBlockSize, FfLevelSpectraB[n][slot]);
-    FfLevelConc[n][slot] = m.F64(kFfLevelConc + 8 * l);
-  }
-  if (standard) {
-    if (FirstNonZero(b.Main, kFfSubstrateW)) {
-      GetSpectra(m, kFfSubstrateW, StdSubstrateSpectraW);
-      GetSpectra(m, kFfSubstrateB, StdSubstrateSpectraB);
-    }
-    if (FirstNonZero(b.Main, kFfLevelW) && m.F64(kFfLevelConc) == 0.0) {
-      GetSpectra(m, kFfLevelW, ReferencePanelSpectraW);
-      GetSpectra(m, kFfLevelB, ReferencePanelSpectraB);
-    }
-  }
-  for (std::size_t i = 0; i < 7; ++i) {
-    GetSpectra(m, kFfStepW + i * kSpectralBlockSize, FfStepSpectraW[n][i]);
-    GetSpectra(m, kFfStepB + i * kSpectralBlockSize, FfStepSpectraB[n][i]);
-    FfStepConc[n][i] = m.F64(kFfStepConc1 + 8 * i);
-    FfStepConc2[n][i] = m.F64(kFfStepConc2 + 8 * i);
-    FfStepThickness[n][i] = m.F32(kFfStepThickness + 4 * i);
-    FfStepPvc[n][i] = m.F32(kFfStepPvc + 4 * i);
-    FfStepG[n][i] = m.F32(kFfStepG + 4 * i);
-  }
-  ContentsRatioTable[kFlopControl][n] = m.F64(kFfContents);
-  MaximumAmountTable[kFlopControl][n] = m.F64(kFfMaximum);
-  MinimumAmountTable[kFlopControl][n] = m.F64(kFfMinimum);
-  for (std::size_t i = 0; i < 2; ++i) {
-    FfLevelThickness[n][i] = m.F32(kFfLevelThickness + 4 * (i + 1));
-    FfLevelPvc[n][i] = m.F32(kFfLevelPvc + 4 * (i + 1));
-  }
-  for (int angle = 0; angle < 2; ++angle) {
-    if (!MeasureTypeHasImageAngle(MeasureConditions.MeasureType, angle + 1)) continue;
-    auto& w = angle == 0 ? FfStepBands1W : FfStepBands2W;
-    auto& k = angle == 0 ? FfStepBands1B : FfStepBands2B;
-    for (std::size_t i = 0; i < 7; ++i) {
-      w[n][i] = GetBands(b.Img[angle], 0, 7, i);
-      k[n][i] = GetBands(b.Img[angle], kFfImgStepB, 7, i);
-    }
-  }
-  if (TextureUnpacked())
-    for (std::size_t i = 0; i < 7; ++i) {
-      FfStepTextureW[n][i] = GetTexture(b.ImgE, 0, i);
-      FfStepTextureB[n][i] = GetTexture(b.ImgE, kFfTexB, i);
-    }
-}
-
-void PackFlop(int n) {
-  auto& b = PrimaryRecordBuffers.ff;
-  ByteWriter m(b.Main);
-  PackAttributes(kFlopControl, n, b.Main, b.S);
+// The level panels from level `first` on (slots as for absorption), the step series, the
+// amount limits and the thickness and PVC of levels 2 and 3.
+template <class Io>
+void WalkFlopMain(Io& m, int n, std::size_t first) {
   m.F32(kFfGloss, FfGloss[n]);
   m.I16(kFfRole, FfLayerRole[n]);
-  m.I32(64, Marker(ByteReader(b.Main).I32(64), n, StdTiO2Index, 1));
-
-  const bool three = FlopThreeLevel(b.Main);
-  const std::size_t first = three ? 0 : 1;
   for (std::size_t slot = 0; slot + first < 3; ++slot) {
     const std::size_t l = slot + first;
-    PutSpectra(m, kFfLevelW + l * kSpectralBlockSize, FfLevelSpectraW[n][slot]);
-    PutSpectra(m, kFfLevelB + l * kSpectralBlockSize, FfLevelSpectraB[n][slot]);
+    Spectra(m, kFfLevelW + l * kSpectralBlockSize, FfLevelSpectraW[n][slot]);
+    Spectra(m, kFfLevelB + l * kSpectralBlockSize, FfLevelSpectraB[n][slot]);
     m.F64(kFfLevelConc + 8 * l, FfLevelConc[n][slot]);
   }
   for (std::size_t i = 0; i < 7; ++i) {
-    PutSpectra(m, kFfStepW + i * kSpectralBlockSize, FfStepSpectraW[n][i]);
-    PutSpectra(m, kFfStepB + i * kSpectralBlockSize, FfStepSpectraB[n][i]);
+    Spectra(m, kFfStepW + i * kSpectralBlockSize, FfStepSpectraW[n][i]);
+    Spectra(m, kFfStepB + i * kSpectralBlockSize, FfStepSpectraB[n][i]);
     m.F64(kFfStepConc1 + 8 * i, FfStepConc[n][i]);
     m.F64(kFfStepConc2 + 8 * i, FfStepConc2[n][i]);
     m.F32(kFfStepThickness + 4 * i, FfStepThickness[n][i]);
     m.F32(kFfStepPvc + 4 * i, FfStepPvc[n][i]);
-    m.F32(kFfStepG + 4 * i, static_cast<float>(FfStepG[n][i]));
+    m.F32AsF64(kFfStepG + 4 * i, FfStepG[n][i]);
   }
   m.F64(kFfContents, ContentsRatioTable[kFlopControl][n]);
   m.F64(kFfMaximum, MaximumAmountTable[kFlopControl][n]);
@@ -870,20 +780,72 @@ void PackFlop(int n) {
     m.F32(kFfLevelThickness + 4 * (i + 1), FfLevelThickness[n][i]);
     m.F32(kFfLevelPvc + 4 * (i + 1), FfLevelPvc[n][i]);
   }
-  for (int angle = 0; angle < 2; ++angle) {
-    if (!MeasureTypeHasImageAngle(MeasureConditions.MeasureType, angle + 1)) continue;
-    const auto& w = angle == 0 ? FfStepBands1W : FfStepBands2W;
-    const auto& k = angle == 0 ? FfStepBands1B : FfStepBands2B;
-    for (std::size_t i = 0; i < 7; ++i) {
-      PutBands(b.Img[angle], 0, 7, i, w[n][i]);
-      PutBands(b.Img[angle], kFfImgStepB, 7, i, k[n][i]);
+}
+
+// The band tables of the step panels in the image record of angle 0 or 1.
+template <class Io>
+void WalkFlopBands(Io& img, int angle, int n) {
+  auto& w = angle == 0 ? FfStepBands1W : FfStepBands2W;
+  auto& k = angle == 0 ? FfStepBands1B : FfStepBands2B;
+  for (std::size_t i = 0; i < 7; ++i) {
+    Bands(img, 0, 7, i, w[n][i]);
+    Bands(img, kFfImgStepB, 7, i, k[n][i]);
+  }
+}
+
+template <class Io>
+void WalkFlopTextures(Io& e, int n) {
+  for (std::size_t i = 0; i < 7; ++i) {
+    Texture(e, 0, i, FfStepTextureW[n][i]);
+    Texture(e, kFfTexB, i, FfStepTextureB[n][i]);
+  }
+}
+
+void UnpackFlop(int n) {
+  auto& b = PrimaryRecordBuffers.ff;
+  Unpack m = In(b.Main);
+  UnpackAttributes(kFlopControl, n, b.Main, b.S);
+  WalkFlopMain(m, n, FlopThreeLevel(b.Main) ? 0 : 1);
+  const bool standard = m.r.I32(kMarker) == 1;
+  if (standard) StdTiO2Index = n;
+  if (FfLayerRole[n] == 3) BinderClearIndex = n;
+  if (standard) {
+    if (FirstNonZero(b.Main, kFfSubstrateW)) {
+      Spectra(m, kFfSubstrateW, StdSubstrateSpectraW);
+      Spectra(m, kFfSubstrateB, StdSubstrateSpectraB);
+    }
+    if (FirstNonZero(b.Main, kFfLevelW) && m.r.F64(kFfLevelConc) == 0.0) {
+      Spectra(m, kFfLevelW, ReferencePanelSpectraW);
+      Spectra(m, kFfLevelB, ReferencePanelSpectraB);
     }
   }
-  if (TextureUnpacked())
-    for (std::size_t i = 0; i < 7; ++i) {
-      PutTexture(b.ImgE, 0, i, FfStepTextureW[n][i]);
-      PutTexture(b.ImgE, kFfTexB, i, FfStepTextureB[n][i]);
-    }
+  for (int angle = 0; angle < 2; ++angle) {
+    if (!MeasureTypeHasImageAngle(MeasureConditions.MeasureType, angle + 1)) continue;
+    Unpack img = In(b.Img[angle]);
+    WalkFlopBands(img, angle, n);
+  }
+  if (TextureUnpacked()) {
+    Unpack e = In(b.ImgE);
+    WalkFlopTextures(e, n);
+  }
+}
+
+void PackFlop(int n) {
+  auto& b = PrimaryRecordBuffers.ff;
+  const bool three = FlopThreeLevel(b.Main);
+  Pack m = Out(b.Main);
+  PackAttributes(kFlopControl, n, b.Main, b.S);
+  m.I32(kMarker, Marker(In(b.Main).r.I32(kMarker), n, StdTiO2Index, 1));
+  WalkFlopMain(m, n, three ? 0 : 1);
+  for (int angle = 0; angle < 2; ++angle) {
+    if (!MeasureTypeHasImageAngle(MeasureConditions.MeasureType, angle + 1)) continue;
+    Pack img = Out(b.Img[angle]);
+    WalkFlopBands(img, angle, n);
+  }
+  if (TextureUnpacked()) {
+    Pack e = Out(b.ImgE);
+    WalkFlopTextures(e, n);
+  }
 }
 
 // Writes the buffers of one family as record `colorant`.
@@ -921,11 +883,11 @@ void ClearPrimaryBuffers(int category) {
 }
 
 std::int32_t ReadPrimaryData(int mode, int colorant) {
-  if (mode < 0 || mode > 7) return 0;
+  if (mode < kPrimaryReadUnpack || mode >= kPrimaryReadBuffers + kColorantCategories) return 0;
   if (colorant < 0 || colorant >= kColorantSlots) return -1;
-  const int category = mode % 4;
+  const int category = mode % kColorantCategories;
   const bool ok = ReadFiles(category, colorant, false);
-  if (mode < 4) {
+  if (mode < kPrimaryReadBuffers) {
     switch (category) {
       case kAbsorption: UnpackAbsorption(colorant); break;
       case kMetallic:
@@ -950,9 +912,9 @@ void PackPrimaryRecord(int category, int colorant) {
 }
 
 std::int32_t WritePrimaryData(int mode, int colorant) {
-  if (mode < 0 || mode > 7) return 0;
+  if (mode < kPrimaryWriteTaken || mode >= kPrimaryWriteCreate + kColorantCategories) return 0;
   if (colorant < 0 || colorant >= kColorantSlots) return -1;
-  return WriteFiles(mode % 4, colorant, mode >= 4);
+  return WriteFiles(mode % kColorantCategories, colorant, mode >= kPrimaryWriteCreate);
 }
 
 void LoadAllPrimaryData() {
@@ -968,9 +930,9 @@ void LoadAllPrimaryData() {
   // A marker of the previous paint system must not survive into this one.
   ClReferenceIndex = StdBlackIndex = StdMetallicIndex = StdTiO2Index = BinderClearIndex = -1;
   for (int category = 0; category < kColorantCategories; ++category)
-    for (int i = 0; i < kColorantSlots; ++i) ReadPrimaryData(category, i);
+    for (int i = 0; i < kColorantSlots; ++i) ReadPrimaryData(kPrimaryReadUnpack + category, i);
   for (std::int32_t& count : ColorantCount) count = kColorantSlots;
-  AccessParameterData(0);
+  AccessParameterData(kParameterRead);
 }
 
 bool CreateEmptyPrimaryDataFiles() {

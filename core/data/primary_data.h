@@ -6,10 +6,13 @@
 
 namespace core {
 
-// Mode 0..3 reads the files of category = mode that the MeasureType takes for `colorant`
-// (0..99) into the PrimaryRecordBuffers and unpacks them into the ColorantTables; 4..7
-// reads category mode - 4 into the buffers only; above 7 does nothing and returns 0. A
-// record that a file does not hold (a missing or short file) reads as an empty record.
+// Modes of ReadPrimaryData, each plus the category 0..3.
+inline constexpr int kPrimaryReadUnpack = 0;   // into the buffers and unpacked into the ColorantTables
+inline constexpr int kPrimaryReadBuffers = 4;  // into the buffers only
+
+// Reads the files of the mode's category that the MeasureType takes for `colorant` (0..99)
+// into the PrimaryRecordBuffers; above 7 does nothing and returns 0. A record that a file
+// does not hold (a missing or short file) reads as an empty record.
 // Returns 0, or -1 when a file that exists could not be read (after its message; that
 // file's buffer is emptied before the unpacking, so no other colorant's data remain), or
 // for a colorant outside 0..99. Tables fed only by files the MeasureType leaves out keep
@@ -21,9 +24,12 @@ std::int32_t ReadPrimaryData(int mode, int colorant);
 // (read first), so fields that the tables do not carry keep their stored values.
 void PackPrimaryRecord(int category, int colorant);
 
-// Mode 0..3 writes the buffers of category = mode as record `colorant` of the existing
-// files that the MeasureType takes; 4..7 writes every file of category mode - 4, creating
-// missing ones. 0 when everything was written (also above 7), -1 at the first failure.
+// Modes of WritePrimaryData, each plus the category 0..3.
+inline constexpr int kPrimaryWriteTaken = 0;   // the existing files that the MeasureType takes
+inline constexpr int kPrimaryWriteCreate = 4;  // every file of the family, creating missing ones
+
+// Writes the buffers of the mode's category as record `colorant`. 0 when everything was
+// written (also above 7), -1 at the first failure.
 std::int32_t WritePrimaryData(int mode, int colorant);
 
 // Builds the data paths, clears the buffers, resets the standard-colorant indexes, reads

@@ -15,9 +15,12 @@ inline constexpr std::size_t kReferenceItemCount = 30;
 inline constexpr std::size_t kReferenceTextsOffset = 0;
 inline constexpr std::size_t kReferenceNotesOffset = 7680;
 
-// op 0 reads record n of the category's (0..3) file into the reference buffer, op 1
-// writes the buffer as record n into the existing file; another op returns 0. Another
-// category fails at the open. 0, or -1 after a message box.
+// Operations of AccessPrimaryReference.
+inline constexpr int kPrimaryReferenceRead = 0;   // record n into the reference buffer
+inline constexpr int kPrimaryReferenceWrite = 1;  // the buffer as record n of the existing file
+
+// Record n of the category's (0..3) file; another op returns 0. Another category fails at
+// the open. 0, or -1 after a message box.
 std::int32_t AccessPrimaryReference(int n, int op, int category);
 
 }  // namespace core

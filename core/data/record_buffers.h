@@ -2,6 +2,11 @@
 // One-record buffers: the raw images of the data-file records that the file routines
 // read into and write from. Editors that work on a record read it into its buffer,
 // change the bytes and write the buffer back.
+//
+// Written by the file routines on the thread that calls them and by the editors on the
+// user-interface thread; the output buffers also by the calculation worker through
+// AccessOutputData (it runs while the user interface waits), the database buffers by the
+// one database access or search that may run at a time.
 
 #include <cstddef>
 #include <cstdint>

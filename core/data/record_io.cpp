@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/data/record_walk.h"
 #include "core/data/settings_block.h"
 #include "core/data/texture_values.h"
 #include "platform/bytes/bytes.h"
@@ -73,47 +74,53 @@ bool WriteOne(const std::string& path, std::uint64_t index, std::span<const std:
   return OpenForWrite(file, path, buffer.size(), create, m) && WriteAt(file, index, buffer, m);
 }
 
-void UnpackImageStats(std::span<const std::uint8_t> record, ImageStatFields& f, int a) {
-  platform::bytes::ByteReader r(record);
+namespace {
+
+// The ImageStatBlock of one angle: band statistics, rows, histogram and its ranges, back
+// to back from offset 0.
+template <class Io, class F>
+void WalkImageStats(Io& io, F& f, int a) {
   std::size_t o = 0;
   for (auto& row : f.BandStats[a])
     for (auto& band : row)
-      for (float& v : band) v = r.F32(o), o += 4;
+      for (auto& v : band) io.F32(o, v), o += 4;
   for (auto& row : f.Rows[a])
-    for (float& v : row) v = r.F32(o), o += 4;
+    for (auto& v : row) io.F32(o, v), o += 4;
   for (auto& plane : f.Histogram[a])
     for (auto& row : plane)
-      for (std::int16_t& v : row) v = r.I16(o), o += 2;
+      for (auto& v : row) io.I16(o, v), o += 2;
   for (auto& axis : f.HistogramRanges[a])
-    for (float& v : axis) v = r.F32(o), o += 4;
+    for (auto& v : axis) io.F32(o, v), o += 4;
+}
+
+template <class Io, class V, class T>
+void WalkImageExtras(Io& io, V& values, T& texture) {
+  for (std::size_t i = 0; i < 6; ++i) io.F32(17720 + 4 * i, values[i]);
+  // The record stores Sg, Sa, Si per angle; memory holds the TextureValues order.
+  for (std::size_t i = 0; i < 10; ++i)
+    io.F32(17744 + 4 * static_cast<std::size_t>(kTextureStoredPosition[i]), texture[i]);
+}
+
+}  // namespace
+
+void UnpackImageStats(std::span<const std::uint8_t> record, ImageStatFields& f, int a) {
+  record_walk::Unpack io{platform::bytes::ByteReader(record)};
+  WalkImageStats(io, f, a);
 }
 
 void PackImageStats(const ImageStatFields& f, int a, std::span<std::uint8_t> record) {
-  platform::bytes::ByteWriter w(record);
-  std::size_t o = 0;
-  for (const auto& row : f.BandStats[a])
-    for (const auto& band : row)
-      for (float v : band) w.F32(o, v), o += 4;
-  for (const auto& row : f.Rows[a])
-    for (float v : row) w.F32(o, v), o += 4;
-  for (const auto& plane : f.Histogram[a])
-    for (const auto& row : plane)
-      for (std::int16_t v : row) w.I16(o, v), o += 2;
-  for (const auto& axis : f.HistogramRanges[a])
-    for (float v : axis) w.F32(o, v), o += 4;
+  record_walk::Pack io{platform::bytes::ByteWriter(record)};
+  WalkImageStats(io, f, a);
 }
 
 void UnpackImageExtras(std::span<const std::uint8_t> record, float (&values)[6], float (&texture)[10]) {
-  platform::bytes::ByteReader r(record);
-  for (std::size_t i = 0; i < 6; ++i) values[i] = r.F32(17720 + 4 * i);
-  // The record stores Sg, Sa, Si per angle; memory holds the TextureValues order.
-  for (std::size_t i = 0; i < 10; ++i) texture[i] = r.F32(17744 + 4 * static_cast<std::size_t>(kTextureStoredPosition[i]));
+  record_walk::Unpack io{platform::bytes::ByteReader(record)};
+  WalkImageExtras(io, values, texture);
 }
 
 void PackImageExtras(const float (&values)[6], const float (&texture)[10], std::span<std::uint8_t> record) {
-  platform::bytes::ByteWriter w(record);
-  for (std::size_t i = 0; i < 6; ++i) w.F32(17720 + 4 * i, values[i]);
-  for (std::size_t i = 0; i < 10; ++i) w.F32(17744 + 4 * static_cast<std::size_t>(kTextureStoredPosition[i]), texture[i]);
+  record_walk::Pack io{platform::bytes::ByteWriter(record)};
+  WalkImageExtras(io, values, texture);
 }
 
 bool ImageAngleInUse(int angle) { return MeasureTypeHasImageAngle(MeasureConditions.MeasureType, angle + 1); }

@@ -116,7 +116,8 @@ struct SettingsRecord {
   std::uint8_t Image[kSettingsBlockSize] = {};
 };
 
-// The one in-memory block (all zero before the first read).
+// The one in-memory block (all zero before the first read). Written only on the
+// user-interface thread (start-up and dialogs); the calculation and instrument threads read it.
 extern SettingsRecord SettingsBlock;
 
 // Unpacks every named field from `bytes` (the whole block) and keeps the bytes as Image.
@@ -125,7 +126,8 @@ void UnpackSettings(std::span<const std::uint8_t> bytes, SettingsRecord& block);
 void PackSettings(const SettingsRecord& block, std::span<std::uint8_t> bytes);
 
 // Live copies: the system reads these instead of the fields. 32-bit, holding the
-// sign-extended 16-bit field; written back as the low 16 bits.
+// sign-extended 16-bit field; written back as the low 16 bits. Filled by the reads of
+// AccessSettingsFile and changed by the dialogs, on the user-interface thread.
 extern std::int32_t CurrentInstrumentModel;
 extern std::int32_t CurrentScaleModel;
 extern std::int32_t CurrentCharacterSet;
@@ -162,7 +164,7 @@ struct MeasureConditionsRecord {
   double FlopFactorReference = 150.0;        // the same for flop-control factors
 };
 
-extern MeasureConditionsRecord MeasureConditions;
+extern MeasureConditionsRecord MeasureConditions;  // user-interface thread; workers read it
 
 // The image angles that a `MeasureType` carries (angle 1 for 1..8, 2 for 3..8, 3 for 6 and 8).
 bool MeasureTypeHasImageAngle(std::int32_t measure_type, int angle);

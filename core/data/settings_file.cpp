@@ -102,15 +102,15 @@ std::string FindSystemSettingsFile() {
 }
 
 int AccessSettingsFile(int mode) {
-  const bool system_copy = mode == 2 || mode == 3;
+  const bool system_copy = mode == kSettingsReadSystem || mode == kSettingsWriteSystem;
   const std::string path = system_copy ? FindSystemSettingsFile() : DataFolder + "\\WorkData\\OCdata.dat";
   DataPathTable.OCdataPath = path;
   switch (mode) {
-    case 0:
-    case 2:
+    case kSettingsReadData:
+    case kSettingsReadSystem:
       return ReadCopy(path, system_copy);
-    case 1:
-    case 3:
+    case kSettingsWriteData:
+    case kSettingsWriteSystem:
       return WriteCopy(path, system_copy);
     default:
       return 0;

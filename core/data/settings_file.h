@@ -7,14 +7,19 @@
 
 namespace core {
 
-// mode 0 read the data-folder copy, 1 write it, 2 read the system copy, 3 write it; any
-// other mode transfers nothing and returns 0. Reads fill the live copies of their copy
+// Modes of AccessSettingsFile.
+inline constexpr int kSettingsReadData = 0;     // the data-folder copy
+inline constexpr int kSettingsWriteData = 1;
+inline constexpr int kSettingsReadSystem = 2;   // the system copy
+inline constexpr int kSettingsWriteSystem = 3;
+
+// Any other mode transfers nothing and returns 0. Reads fill the live copies of their copy
 // and CurrentWeightDecimals; writes first store those live copies back into the block.
 // A write never creates a missing copy. The path used is left in DataPathTable.OCdataPath.
 // 0 on success, -1 after a message box.
 int AccessSettingsFile(int mode);
 
-// The system copy that modes 2 and 3 use: the first candidate that opens for reading and
+// The system copy that the system modes use: the first candidate that opens for reading and
 // writing, else the F: candidate.
 std::string FindSystemSettingsFile();
 

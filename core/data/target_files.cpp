@@ -174,20 +174,20 @@ void PackTargetBuffers(int work) {
 }  // namespace
 
 int AccessTargetData(int work, int mode) {
-  if (mode < 0 || mode > 3) return 0;
+  if (mode < kTargetRead || mode > kTargetWriteBuffers) return 0;
   if (work < 0 || work >= kWorkCount) return -1;
   const auto record = static_cast<std::uint64_t>(work);
   switch (mode) {
-    case 0:
+    case kTargetRead:
       if (!ReadBuffers(record, true)) return -1;
       UnpackTargetBuffers(work);
       WorkTable[work].Illuminant = 99;
       WorkTable[work].Observer = 99;
       return 0;
-    case 1:
+    case kTargetWrite:
       PackTargetBuffers(work);
       return WriteBuffers(record, false, true) ? 0 : -1;
-    case 2:
+    case kTargetReadBuffers:
       return ReadBuffers(record, true) ? 0 : -1;
     default:
       return WriteBuffers(record, true, true) ? 0 : -1;
@@ -195,7 +195,7 @@ int AccessTargetData(int work, int mode) {
 }
 
 int AccessDefaultTargetRecord(int mode) {
-  if (mode == 0) {
+  if (mode == kDefaultTargetRead) {
     if (!record_io::ReadOne(DataPathTable.TDdataPath, kDefaultRecord, TargetRecordBuffer, kMessages)) return -1;
     EmptyDefaultTarget();
     std::memset(TargetRecordBuffer + 5336, 0, 5932 - 5336);
@@ -203,7 +203,7 @@ int AccessDefaultTargetRecord(int mode) {
       return -1;
     return record_io::ReadOne(DataPathTable.TLdataPath, kDefaultRecord, ToleranceEditBuffer, kMessages) ? 0 : -1;
   }
-  if (mode == 1) {
+  if (mode == kDefaultTargetWrite) {
     EmptyDefaultTarget();
     return WriteBuffers(kDefaultRecord, false, false) ? 0 : -1;
   }

@@ -4,13 +4,21 @@
 
 namespace core {
 
-// work 0..199; mode 0 read and unpack into the WorkTable, 1 pack and write, 2 read into
-// the record buffers only, 3 write the record buffers only. 0 on success or an unknown
-// mode, -1 on a failure (after a message box for seek, read and write failures) and for
-// a work outside 0..199.
+// Modes of AccessTargetData.
+inline constexpr int kTargetRead = 0;          // read and unpack into the WorkTable
+inline constexpr int kTargetWrite = 1;         // pack and write
+inline constexpr int kTargetReadBuffers = 2;   // read into the record buffers only
+inline constexpr int kTargetWriteBuffers = 3;  // write the record buffers only
+
+// work 0..199. 0 on success or an unknown mode, -1 on a failure (after a message box for
+// seek, read and write failures) and for a work outside 0..199.
 int AccessTargetData(int work, int mode);
 
-// The default target, record 200: mode 0 read into the buffers, 1 write from them.
+// Modes of AccessDefaultTargetRecord.
+inline constexpr int kDefaultTargetRead = 0;   // into the buffers
+inline constexpr int kDefaultTargetWrite = 1;  // from the buffers
+
+// The default target, record 200.
 int AccessDefaultTargetRecord(int mode);
 
 }  // namespace core

@@ -13,6 +13,8 @@ namespace core {
 
 inline constexpr std::size_t kVexaPrimaryRecordSize = 5781232;
 
+// The one record last read or about to be written, by the primary-data editor and the
+// configuration's initialise commands on the user-interface thread.
 extern std::uint8_t VexaPrimaryRecord[kVexaPrimaryRecordSize];
 
 // The file of a category (0..3) and panel name ("1", "EB1", "C03" ...); empty for another

@@ -50,10 +50,11 @@ bool FillRecords(const std::string& path, std::span<const std::uint8_t> record, 
 }  // namespace
 
 void AccessWorkFiles(int mode, int work) {
-  if (mode != 0 && mode != 1) return;
-  for (int i = 0; i < kWorkCount; ++i) AccessTargetData(i, mode);
-  AccessOutputData(work, mode, 0);
-  for (int step = 0; step < kHistorySteps; ++step) AccessHistoryData(work, step, mode);
+  if (mode != kWorkFilesRead && mode != kWorkFilesWrite) return;
+  const bool write = mode == kWorkFilesWrite;
+  for (int i = 0; i < kWorkCount; ++i) AccessTargetData(i, write ? kTargetWrite : kTargetRead);
+  AccessOutputData(work, write ? kOutputWriteAll : kOutputReadAll, 0);
+  for (int step = 0; step < kHistorySteps; ++step) AccessHistoryData(work, step, write ? kHistoryWrite : kHistoryRead);
 }
 
 int CreateEmptyWorkFiles() {

@@ -5,9 +5,13 @@
 
 namespace core {
 
-// mode 0 reads, 1 writes: the target records of all 200 works, then the formulation
-// outputs and the ten history steps of `work`. Failures are reported by the record
-// routines and do not stop the sequence.
+// Modes of AccessWorkFiles.
+inline constexpr int kWorkFilesRead = 0;
+inline constexpr int kWorkFilesWrite = 1;
+
+// The target records of all 200 works, then the formulation outputs and the ten history
+// steps of `work`. Failures are reported by the record routines and do not stop the
+// sequence.
 void AccessWorkFiles(int mode, int work);
 
 // Clears every table and record buffer and writes the empty records as complete files:

@@ -171,10 +171,14 @@ struct HistoryRecord {
   std::uint8_t MemoryBlock[40];
 };
 
-extern WorkRecord WorkTable[kWorkCount];
-extern OutputRecord OutputTable[kOutputCount];
-extern HistoryRecord HistoryTable[kHistorySteps];
+// Written by the user-interface thread (dialogs, file routines, database loads) and by the
+// one calculation worker, which runs while the user interface waits and fills the
+// OutputTable itself; nothing is locked.
+extern WorkRecord WorkTable[kWorkCount];           // by work number; all 200 loaded at start-up
+extern OutputRecord OutputTable[kOutputCount];     // the outputs of one work, of the kind loaded last
+extern HistoryRecord HistoryTable[kHistorySteps];  // the ten steps of one work, normally CurrentWork
 
+// Set on the user-interface thread.
 extern std::int32_t CurrentWork;    // the work in use
 extern std::int32_t CurrentOutput;  // the output shown, -1 none
 // The current trial step of the current work (0 first batch, 1..9 corrections, -1 none).

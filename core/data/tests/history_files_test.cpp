@@ -67,7 +67,7 @@ TEST_F(HistoryFilesTest, GoldenOffsetsAndRoundTripOfWorks0And199) {
   for (int work : {0, 199}) {
     for (int step = 0; step < 10; ++step) {
       FillStep(HistoryTable[step], work * 10 + step);
-      ASSERT_EQ(AccessHistoryData(work, step, 1), 0);
+      ASSERT_EQ(AccessHistoryData(work, step, kHistoryWrite), 0);
     }
     // Step 9 of work 199 is record 1,999, at offset 6,268,864 of HSTdata.
     const std::uint64_t record = work * 10 + 9;
@@ -112,7 +112,7 @@ TEST_F(HistoryFilesTest, GoldenOffsetsAndRoundTripOfWorks0And199) {
   }
   for (int work : {0, 199}) {
     ClearHistoryData(0);
-    for (int step = 0; step < 10; ++step) ASSERT_EQ(AccessHistoryData(work, step, 0), 0);
+    for (int step = 0; step < 10; ++step) ASSERT_EQ(AccessHistoryData(work, step, kHistoryRead), 0);
     for (int step = 0; step < 10; ++step) {
       HistoryRecord expected;
       FillStep(expected, work * 10 + step);
@@ -135,10 +135,10 @@ TEST_F(HistoryFilesTest, CommentOfStepNineLeavesTheOthers) {
   for (int step = 0; step < 10; ++step) {
     FillStep(HistoryTable[step], step);
     platform::text::CopyToField(std::string(127, static_cast<char>('a' + step)), HistoryTable[step].Comment);
-    ASSERT_EQ(AccessHistoryData(42, step, 1), 0);
+    ASSERT_EQ(AccessHistoryData(42, step, kHistoryWrite), 0);
   }
   ClearHistoryData(0);
-  for (int step = 0; step < 10; ++step) ASSERT_EQ(AccessHistoryData(42, step, 0), 0);
+  for (int step = 0; step < 10; ++step) ASSERT_EQ(AccessHistoryData(42, step, kHistoryRead), 0);
   for (int step = 0; step < 10; ++step)
     EXPECT_EQ(std::string(HistoryTable[step].Comment), std::string(127, static_cast<char>('a' + step)));
 }
@@ -147,35 +147,36 @@ TEST_F(HistoryFilesTest, WithoutImagesOnlyTwoFilesAndTheImageValuesStay) {
   MeasureConditions.MeasureType = 0;
   CreateFamily(0);
   FillStep(HistoryTable[3], 3);
-  ASSERT_EQ(AccessHistoryData(1, 3, 1), 0);
+  ASSERT_EQ(AccessHistoryData(1, 3, kHistoryWrite), 0);
   HistoryTable[3].ImageValues[0] = 0.0f;
-  ASSERT_EQ(AccessHistoryData(1, 3, 0), 0);
+  ASSERT_EQ(AccessHistoryData(1, 3, kHistoryRead), 0);
   EXPECT_EQ(HistoryTable[3].StepInt16, 86);
-  // No image file is read: the values come from the angle-1 buffer as mode 1 packed it.
+  // No image file is read: the values come from the angle-1 buffer as the write packed it.
   EXPECT_EQ(HistoryTable[3].ImageValues[0], 60.0f);
   EXPECT_FALSE(platform::fs::FileExists(DataPathTable.HSTdataImagePath));
 }
 
 TEST_F(HistoryFilesTest, CreationFailuresAndRanges) {
   ClearHistoryData(1);
-  ASSERT_EQ(AccessHistoryData(3, 2, 3), 0);  // mode 3 creates every file, images included
+  ASSERT_EQ(AccessHistoryData(3, 2, kHistoryWriteBuffers), 0);  // creates every file, images included
   for (const std::string* p : {&DataPathTable.HSTdataPath, &DataPathTable.HSTSdataPath, &DataPathTable.HSTdataImagePath,
                                &DataPathTable.HSTdataImage2Path, &DataPathTable.HSTdataImage3Path})
     EXPECT_TRUE(platform::fs::FileExists(*p)) << *p;
   EXPECT_EQ(*platform::fs::FileSize(DataPathTable.HSTdataPath), 33 * kHistoryRecordSize);
 
   std::filesystem::remove(Host(DataPathTable.HSTdataPath));
-  EXPECT_EQ(AccessHistoryData(3, 2, 1), -1);
+  EXPECT_EQ(AccessHistoryData(3, 2, kHistoryWrite), -1);
   EXPECT_FALSE(platform::fs::FileExists(DataPathTable.HSTdataPath));
   std::filesystem::remove(Host(DataPathTable.HSTdataImage2Path));
-  ASSERT_EQ(AccessHistoryData(3, 2, 3), 0);
+  ASSERT_EQ(AccessHistoryData(3, 2, kHistoryWriteBuffers), 0);
   std::filesystem::remove(Host(DataPathTable.HSTdataImage2Path));
-  EXPECT_EQ(AccessHistoryData(3, 2, 0), -1);
+  EXPECT_EQ(AccessHistoryData(3, 2, kHistoryRead), -1);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Can not Open Histry Data File.", "Can not Open Histry Image Data File."}));
 
   prompter_->Clear();
   for (auto [work, step] : {std::pair{-1, 0}, {200, 0}, {0, -1}, {0, 10}})
-    for (int mode : {0, 1, 2, 3}) EXPECT_EQ(AccessHistoryData(work, step, mode), -1);
+    for (int mode : {kHistoryRead, kHistoryWrite, kHistoryReadBuffers, kHistoryWriteBuffers})
+      EXPECT_EQ(AccessHistoryData(work, step, mode), -1);
   EXPECT_EQ(AccessHistoryData(0, 0, 9), 0);
   EXPECT_TRUE(Shown().empty());
 }

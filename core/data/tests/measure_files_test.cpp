@@ -50,23 +50,23 @@ TEST_F(MeasureFilesTest, CompanionsLieBesideTheirMainFile) {
 TEST_F(MeasureFilesTest, CountAndLengthOfTheMeasureAndFormulationFile) {
   const std::string path = "C:\\m\\Sample.mdat";
   Put(path, std::vector<std::uint8_t>(82401, 7));
-  EXPECT_EQ(AccessMeasureDataRecord(path, 0, 2, 0), 0);
+  EXPECT_EQ(AccessMeasureDataRecord(path, kMeasureDataMainPart, kMeasureDataCount, 0), 0);
   EXPECT_EQ(MeasureDataRecordCount, 2);
 
   Put(path, std::vector<std::uint8_t>(2 * 41200, 7));
-  ASSERT_EQ(AccessMeasureDataRecord(path, 0, 3, 5), 0);
+  ASSERT_EQ(AccessMeasureDataRecord(path, kMeasureDataMainPart, kMeasureDataSetLength, 5), 0);
   const auto bytes = Bytes(path);
   ASSERT_EQ(bytes.size(), 206000u);
   EXPECT_EQ(bytes[2 * 41200 - 1], 7);
   EXPECT_EQ(std::count(bytes.begin() + 2 * 41200, bytes.end(), 0), 3 * 41200);
-  ASSERT_EQ(AccessMeasureDataRecord(path, 0, 3, 0), 0);
+  ASSERT_EQ(AccessMeasureDataRecord(path, kMeasureDataMainPart, kMeasureDataSetLength, 0), 0);
   EXPECT_EQ(SizeOf(path), 0u);
 
   // A read past the end leaves no bytes of an earlier record behind.
   MeasureDataRecordBuffer[100] = 9;
-  EXPECT_EQ(AccessMeasureDataRecord(path, 0, 0, 4), 0);
+  EXPECT_EQ(AccessMeasureDataRecord(path, kMeasureDataMainPart, kMeasureDataRead, 4), 0);
   EXPECT_EQ(MeasureDataRecordBuffer[100], 0);
-  EXPECT_EQ(AccessMeasureDataRecord("C:\\m\\None.mdat", 0, 4, 0), 0);
+  EXPECT_EQ(AccessMeasureDataRecord("C:\\m\\None.mdat", kMeasureDataMainPart, kMeasureDataCreate, 0), 0);
   EXPECT_EQ(MeasureDataRecordCount, 0);
   EXPECT_TRUE(platform::fs::FileExists("C:\\m\\None.mdat"));
   EXPECT_TRUE(Shown().empty());
@@ -76,10 +76,10 @@ TEST_F(MeasureFilesTest, TheCompanionTakesPartOnlyWithASecondImageAngle) {
   SetFilePaths("C:\\m\\Set.mdat", "C:\\m\\Form.mdat");
   Put("C:\\m\\Form.mdat", std::vector<std::uint8_t>(41200, 1));
   MeasureConditions.MeasureType = 2;
-  EXPECT_EQ(AccessMeasureDataFile(0, 0), 0);
+  EXPECT_EQ(AccessMeasureDataFile(kMeasureDataRead, 0), 0);
   EXPECT_TRUE(Shown().empty());
   MeasureConditions.MeasureType = 3;
-  EXPECT_EQ(AccessMeasureDataFile(0, 0), -1);
+  EXPECT_EQ(AccessMeasureDataFile(kMeasureDataRead, 0), -1);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Can not Open Measure Data file."});
 }
 
@@ -89,37 +89,37 @@ TEST_F(MeasureFilesTest, ASetReadWithoutFurtherCompanionsLeavesTheirBuffersZero)
   MeasureConditions.MeasureType = 0;
   MeasureDataSetRecordBuffer4[10] = 5;
   MeasureDataSetRecordBuffer5[10] = 5;
-  EXPECT_EQ(AccessMeasureDataSet(0, 0), 0);
+  EXPECT_EQ(AccessMeasureDataSet(kMeasureDataRead, 0), 0);
   EXPECT_EQ(MeasureDataSetRecordBuffer[0], 3);
   EXPECT_EQ(MeasureDataSetRecordBuffer4[10], 0);
   EXPECT_EQ(MeasureDataSetRecordBuffer5[10], 0);
   EXPECT_TRUE(Shown().empty());
-  // op 4 creates the companions beside the set, not beside a folder with a dot.
-  EXPECT_EQ(AccessMeasureDataSet(4, 0), 0);
+  // A create makes the companions beside the set, not beside a folder with a dot.
+  EXPECT_EQ(AccessMeasureDataSet(kMeasureDataCreate, 0), 0);
   EXPECT_TRUE(platform::fs::FileExists("C:\\m\\Set.mdat5"));
 }
 
 TEST_F(MeasureFilesTest, MeasuredDataFileTolerancesAndConvertRules) {
   const std::string md = "C:\\q\\Run1.mdat";
   Put(md, std::vector<std::uint8_t>(19403, 1));
-  EXPECT_EQ(AccessMdFile(md, 2, 0), 0);
-  EXPECT_EQ(AccessMdFile("C:\\q\\New.mdat", 4, 0), 0);
+  EXPECT_EQ(AccessMdFile(md, kMdCount, 0), 0);
+  EXPECT_EQ(AccessMdFile("C:\\q\\New.mdat", kMdCountOrCreate, 0), 0);
   EXPECT_TRUE(platform::fs::FileExists("C:\\q\\New.mdat"));
 
   ToleranceEditBuffer[0] = 42;
-  EXPECT_EQ(AccessTldFile(md, 1), -1);  // no .tld yet: a write does not create it
-  EXPECT_EQ(AccessTldFile(md, 2), 0);
+  EXPECT_EQ(AccessTldFile(md, kTldWrite), -1);  // no .tld yet: a write does not create it
+  EXPECT_EQ(AccessTldFile(md, kTldCreate), 0);
   ToleranceEditBuffer[0] = 0;
-  EXPECT_EQ(AccessTldFile(md, 0), 0);
+  EXPECT_EQ(AccessTldFile(md, kTldRead), 0);
   EXPECT_EQ(ToleranceEditBuffer[0], 42);
   EXPECT_EQ(SizeOf("C:\\q\\Run1.tld"), 900u);
 
   Zeros(DataPathTable.ConvertPath, 26176, 10);
   std::strcpy(ConvertRuleNames[7], "Solvent to water");
   std::strcpy(reinterpret_cast<char*>(ConvertRuleRecordBuffer), "something else");
-  ASSERT_EQ(AccessConvertRule(1, 7), 0);
+  ASSERT_EQ(AccessConvertRule(kConvertRuleWrite, 7), 0);
   ConvertRuleNames[7][0] = 0;
-  ASSERT_EQ(AccessConvertRule(0, 7), 0);
+  ASSERT_EQ(AccessConvertRule(kConvertRuleRead, 7), 0);
   EXPECT_STREQ(ConvertRuleNames[7], "Solvent to water");
   EXPECT_EQ(Shown(), std::vector<std::string>{"TLD File Open Faile."});
 }
@@ -175,39 +175,39 @@ TEST_F(MeasureFilesTest, MteColoursOfTheScales) {
 }
 
 TEST_F(MeasureFilesTest, PicStoreSortAndSideFiles) {
-  SortPicStore(0);
+  SortPicStore(kPicStoreClear);
   std::strcpy(reinterpret_cast<char*>(PicStoreBuffer), "b");
   PicStoreBuffer[34 + 28] = 9;  // code of an empty entry
   std::strcpy(reinterpret_cast<char*>(PicStoreBuffer + 68), "a");
-  SortPicStore(1);
+  SortPicStore(kPicStoreSort);
   EXPECT_STREQ(reinterpret_cast<char*>(PicStoreBuffer), "a");
   EXPECT_STREQ(reinterpret_cast<char*>(PicStoreBuffer + 34), "b");
   EXPECT_EQ(PicStoreBuffer[68], 0);
   EXPECT_EQ(PicStoreBuffer[68 + 28], 0);
 
-  EXPECT_EQ(AccessPicStore(0), -1);
+  EXPECT_EQ(AccessPicStore(kPicStoreRead), -1);
   EXPECT_TRUE(Shown().empty());
   std::filesystem::create_directories(Host(DataFolder + "\\Master"));
-  EXPECT_EQ(AccessPicStore(2), 0);
+  EXPECT_EQ(AccessPicStore(kPicStoreCreate), 0);
   EXPECT_EQ(SizeOf(DataPathTable.PIC_mPath), 3400u);
 
   const std::string base = "C:\\side\\M1";
   std::filesystem::create_directories(Host("C:\\side"));
   Put(base + ".daC", std::vector<std::uint8_t>(kDaImageSize, 1));
   DaCBuffer[0] = 0;
-  EXPECT_EQ(AccessDaFiles(0, 6, base), -1);  // .daB is missing: .daC is not read
+  EXPECT_EQ(AccessDaFiles(kSideFileRead, kDaBFile | kDaCFile, base), -1);  // .daB is missing: .daC is not read
   EXPECT_EQ(DaCBuffer[0], 0);
-  EXPECT_EQ(AccessMteImageStore(0, 2), -1);
+  EXPECT_EQ(AccessMteImageStore(kMteImageRead, 2), -1);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Can not Open MTE Image Store File."});
 }
 
 TEST_F(MeasureFilesTest, MastersCostsAndReferences) {
-  EXPECT_EQ(AccessColorantMasterFile(3, 4, 0), 0);
+  EXPECT_EQ(AccessColorantMasterFile(3, 4, kColorantMasterRead), 0);
   EXPECT_TRUE(Shown().empty());
 
   Put(DataPathTable.DB_mPath, std::vector<std::uint8_t>(126, 'x'));
   DbMasterTable[5][0] = 'y';
-  ASSERT_EQ(AccessDbMasterFile(0), 0);
+  ASSERT_EQ(AccessDbMasterFile(kDbMasterRead), 0);
   EXPECT_EQ(DbMasterTable[0][125], 'x');
   EXPECT_EQ(DbMasterTable[5][0], 0);
 
@@ -217,7 +217,7 @@ TEST_F(MeasureFilesTest, MastersCostsAndReferences) {
   Put(DataPathTable.clcostPath, cl);
   Put(DataPathTable.emcostPath, em);
   ColorantCost[3][0] = 9.0f;
-  EXPECT_EQ(AccessCostData(0), -1);
+  EXPECT_EQ(AccessCostData(kCostRead), -1);
   EXPECT_EQ(ColorantCost[0][105], 2.0f);
   EXPECT_EQ(ColorantCost[1][1], 1.0f);
   EXPECT_EQ(ColorantCost[3][0], 9.0f);
@@ -226,11 +226,11 @@ TEST_F(MeasureFilesTest, MastersCostsAndReferences) {
   prompter_->Clear();
   Zeros(DataPathTable.eprefPath, kPrimaryReferenceSize, 3);
   PrimaryRecordBuffers.Reference[7680] = 'n';
-  ASSERT_EQ(AccessPrimaryReference(2, 1, 2), 0);
+  ASSERT_EQ(AccessPrimaryReference(2, kPrimaryReferenceWrite, 2), 0);
   PrimaryRecordBuffers.Reference[7680] = 0;
-  ASSERT_EQ(AccessPrimaryReference(2, 0, 2), 0);
+  ASSERT_EQ(AccessPrimaryReference(2, kPrimaryReferenceRead, 2), 0);
   EXPECT_EQ(PrimaryRecordBuffers.Reference[7680], 'n');
-  EXPECT_EQ(AccessPrimaryReference(0, 0, 4), -1);
+  EXPECT_EQ(AccessPrimaryReference(0, kPrimaryReferenceRead, 4), -1);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Can not open Primary Reference Data file."});
 }
 

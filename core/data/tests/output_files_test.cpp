@@ -72,7 +72,7 @@ TEST_F(OutputFilesTest, GoldenOffsetsAndRoundTripBothKindsWorks0And199) {
     const int n = OutputCountOfKind(kind);
     for (int work : {0, 199}) {
       for (int i = 0; i < n; ++i) FillOutput(OutputTable[i], work + i);
-      ASSERT_EQ(AccessOutputData(work, 1, kind), 0);
+      ASSERT_EQ(AccessOutputData(work, kOutputWriteAll, kind), 0);
       const std::uint64_t last = static_cast<std::uint64_t>(work) * n + n - 1;
       const auto r = Record(kind ? t.OPT_CdataPath : t.OPTdataPath, kOutputRecordSize, last);
       const int seed = work + n - 1;
@@ -119,7 +119,7 @@ TEST_F(OutputFilesTest, GoldenOffsetsAndRoundTripBothKindsWorks0And199) {
     }
     for (int work : {0, 199}) {
       ClearOutputData(0);
-      ASSERT_EQ(AccessOutputData(work, 0, kind), 0);
+      ASSERT_EQ(AccessOutputData(work, kOutputReadAll, kind), 0);
       for (int i = 0; i < n; ++i) {
         OutputRecord expected;
         FillOutput(expected, work + i);
@@ -146,9 +146,9 @@ TEST_F(OutputFilesTest, CommentsOf127CharactersSurviveAllOutputs) {
     FillOutput(OutputTable[i], i);
     platform::text::CopyToField(std::string(127, static_cast<char>('!' + i % 90)), OutputTable[i].Comment);
   }
-  ASSERT_EQ(AccessOutputData(17, 1, 0), 0);
+  ASSERT_EQ(AccessOutputData(17, kOutputWriteAll, 0), 0);
   ClearOutputData(0);
-  ASSERT_EQ(AccessOutputData(17, 0, 0), 0);
+  ASSERT_EQ(AccessOutputData(17, kOutputReadAll, 0), 0);
   for (int i = 0; i < 100; ++i)
     EXPECT_EQ(std::string(OutputTable[i].Comment), std::string(127, static_cast<char>('!' + i % 90))) << i;
 }
@@ -156,11 +156,11 @@ TEST_F(OutputFilesTest, CommentsOf127CharactersSurviveAllOutputs) {
 TEST_F(OutputFilesTest, CorrectionKindReadsItsTwentyRecords) {
   CreateKind(1);
   for (int i = 0; i < 20; ++i) FillOutput(OutputTable[i], 1000 + i);
-  ASSERT_EQ(AccessOutputData(3, 1, 1), 0);
+  ASSERT_EQ(AccessOutputData(3, kOutputWriteAll, 1), 0);
   EXPECT_EQ(I32At(Record(DataPathTable.OPT_CdataPath, kOutputRecordSize, 60), 2800), 1000);
   EXPECT_EQ(I32At(Record(DataPathTable.OPT_CdataPath, kOutputRecordSize, 79), 2800), 1019);
   for (int i = 0; i < 100; ++i) FillOutput(OutputTable[i], 5);
-  ASSERT_EQ(AccessOutputData(3, 0, 1), 0);
+  ASSERT_EQ(AccessOutputData(3, kOutputReadAll, 1), 0);
   EXPECT_EQ(OutputTable[19].Formula.Ids[0], 1019);
   EXPECT_EQ(OutputTable[20].Formula.Ids[0], 5);  // entries 20 to 99 keep what they held
   EXPECT_EQ(OutputTable[99].Formula.Ids[0], 5);
@@ -169,30 +169,30 @@ TEST_F(OutputFilesTest, CorrectionKindReadsItsTwentyRecords) {
 TEST_F(OutputFilesTest, SingleOutputModesRefuseNoneAndOutOfRange) {
   CreateKind(0);
   FillOutput(OutputTable[0], 50);
-  ASSERT_EQ(AccessOutputData(0, 1, 0), 0);  // work 0's first output, which -1 used to read
+  ASSERT_EQ(AccessOutputData(0, kOutputWriteAll, 0), 0);  // work 0's first output, which -1 used to read
   std::memset(OutputRecordBuffers[0], 0x3C, kOutputRecordSize);
   CurrentOutput = -1;
-  EXPECT_EQ(AccessOutputData(7, 2, 0), -1);
-  EXPECT_EQ(AccessOutputData(7, 3, 0), -1);
+  EXPECT_EQ(AccessOutputData(7, kOutputReadCurrent, 0), -1);
+  EXPECT_EQ(AccessOutputData(7, kOutputWriteCurrent, 0), -1);
   EXPECT_EQ(OutputRecordBuffers[0][0], 0x3C);
   CurrentOutput = 100;
-  EXPECT_EQ(AccessOutputData(7, 2, 0), -1);
+  EXPECT_EQ(AccessOutputData(7, kOutputReadCurrent, 0), -1);
   CurrentOutput = 20;
-  EXPECT_EQ(AccessOutputData(7, 2, 1), -1);  // 20 correction outputs a work
-  EXPECT_EQ(AccessOutputData(200, 0, 0), -1);
-  EXPECT_EQ(AccessOutputData(-1, 1, 0), -1);
-  EXPECT_EQ(AccessOutputData(0, 0, 2), -1);
-  EXPECT_EQ(AccessOutputRecord(0, 100, 0, 0), -1);
-  EXPECT_EQ(AccessOutputRecord(0, -1, 1, 1), -1);
+  EXPECT_EQ(AccessOutputData(7, kOutputReadCurrent, 1), -1);  // 20 correction outputs a work
+  EXPECT_EQ(AccessOutputData(200, kOutputReadAll, 0), -1);
+  EXPECT_EQ(AccessOutputData(-1, kOutputWriteAll, 0), -1);
+  EXPECT_EQ(AccessOutputData(0, kOutputReadAll, 2), -1);
+  EXPECT_EQ(AccessOutputRecord(0, 100, kOutputRecordRead, 0), -1);
+  EXPECT_EQ(AccessOutputRecord(0, -1, kOutputRecordWrite, 1), -1);
   EXPECT_EQ(AccessOutputData(0, 4, 0), 0);
   EXPECT_EQ(AccessOutputRecord(0, 0, 2, 0), 0);
   EXPECT_TRUE(Shown().empty());
 
   CurrentOutput = 0;
-  ASSERT_EQ(AccessOutputData(0, 2, 0), 0);
+  ASSERT_EQ(AccessOutputData(0, kOutputReadCurrent, 0), 0);
   EXPECT_EQ(I32At(std::vector<std::uint8_t>(OutputRecordBuffers[0], OutputRecordBuffers[0] + kOutputRecordSize), 2800), 50);
   CurrentOutput = 99;
-  ASSERT_EQ(AccessOutputData(199, 3, 0), 0);
+  ASSERT_EQ(AccessOutputData(199, kOutputWriteCurrent, 0), 0);
   EXPECT_EQ(I32At(Record(DataPathTable.OPTdataPath, kOutputRecordSize, 19999), 2800), 50);
 }
 
@@ -207,15 +207,15 @@ TEST_F(OutputFilesTest, ModeThreeCreatesImageFilesButNeedsTheDataFiles) {
   Zeros(DataPathTable.OPTdataPath, kOutputRecordSize, 0);
   Zeros(DataPathTable.OPTCMPLXdataPath, kOutputComplexRecordSize, 0);
   CurrentOutput = 2;
-  ASSERT_EQ(AccessOutputData(4, 3, 0), 0);
+  ASSERT_EQ(AccessOutputData(4, kOutputWriteCurrent, 0), 0);
   EXPECT_EQ(counter->told, 1);
   EXPECT_EQ(*platform::fs::FileSize(DataPathTable.OPTdataImagePath), 403 * kImageDataRecordSize);
   EXPECT_FALSE(platform::fs::FileExists(DataPathTable.OPTdataImage2Path));
 
   std::filesystem::remove(Host(DataPathTable.OPTdataPath));
-  EXPECT_EQ(AccessOutputData(4, 3, 0), -1);
-  EXPECT_EQ(AccessOutputData(4, 1, 0), -1);
-  EXPECT_EQ(AccessOutputData(4, 0, 0), -1);
+  EXPECT_EQ(AccessOutputData(4, kOutputWriteCurrent, 0), -1);
+  EXPECT_EQ(AccessOutputData(4, kOutputWriteAll, 0), -1);
+  EXPECT_EQ(AccessOutputData(4, kOutputReadAll, 0), -1);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Can not Open Output Data File.", "Can not Open Output Data File.",
                                                "Can not Open Output Data File."}));
   EXPECT_FALSE(platform::fs::FileExists(DataPathTable.OPTdataPath));
@@ -224,10 +224,10 @@ TEST_F(OutputFilesTest, ModeThreeCreatesImageFilesButNeedsTheDataFiles) {
 
   // A single record creates whatever is missing.
   prompter_->Clear();
-  ASSERT_EQ(AccessOutputRecord(4, 2, 1, 1), 0);
+  ASSERT_EQ(AccessOutputRecord(4, 2, kOutputRecordWrite, 1), 0);
   EXPECT_TRUE(platform::fs::FileExists(DataPathTable.OPT_CdataPath));
   EXPECT_TRUE(platform::fs::FileExists(DataPathTable.OPT_CdataImagePath));
-  ASSERT_EQ(AccessOutputRecord(4, 2, 0, 1), 0);
+  ASSERT_EQ(AccessOutputRecord(4, 2, kOutputRecordRead, 1), 0);
 }
 
 TEST_F(OutputFilesTest, FailureTextsOfEachFile) {
@@ -236,14 +236,14 @@ TEST_F(OutputFilesTest, FailureTextsOfEachFile) {
     const char* text;
   };
   const Case cases[] = {
-      {0, 0, 1, "Can not Open Output Complex Data File."},
-      {0, 1, 1, "Can not Open Output Complex File."},
-      {2, 0, 1, "Can not Open Output Complex File."},
-      {1, 0, 1, "Can not Open Output Complex File."},
-      {0, 0, 3, "Can not Open Output2 Image Data File."},
-      {0, 0, 4, "Can not Open Output Image Data File."},
-      {2, 0, 3, "Can not Open Output Image Data File."},
-      {1, 0, 4, "Can not Open Output Image Data File."},
+      {kOutputReadAll, 0, 1, "Can not Open Output Complex Data File."},
+      {kOutputReadAll, 1, 1, "Can not Open Output Complex File."},
+      {kOutputReadCurrent, 0, 1, "Can not Open Output Complex File."},
+      {kOutputWriteAll, 0, 1, "Can not Open Output Complex File."},
+      {kOutputReadAll, 0, 3, "Can not Open Output2 Image Data File."},
+      {kOutputReadAll, 0, 4, "Can not Open Output Image Data File."},
+      {kOutputReadCurrent, 0, 3, "Can not Open Output Image Data File."},
+      {kOutputWriteAll, 0, 4, "Can not Open Output Image Data File."},
   };
   CurrentOutput = 0;
   for (const Case& c : cases) {

@@ -81,6 +81,8 @@ TEST_F(PrimaryDataTest, FullLoadScalesTheStepSeriesAndResetsStaleState) {
   StdMetallicIndex = 7;
   ClReferenceIndex = 9;
   std::strcpy(ColorantName[0][4], "stale");
+  // The load sets the shared reference panel only from a record that carries one.
+  ReferencePanelSpectraW = AngleSpectra{};
 
   LoadAllPrimaryData();
 
@@ -150,7 +152,7 @@ TEST_F(PrimaryDataTest, MissingParameterImageIsReportedAfterTheTableIsLoaded) {
   RecordBytes p(12800);
   p.F32(1600 + 4 * (200 * 2 + 5), 0.25f);  // pearl colorant 5
   PutRecord(t.prdataPath, 0, p);
-  EXPECT_EQ(AccessParameterData(0), -1);
+  EXPECT_EQ(AccessParameterData(kParameterRead), -1);
   EXPECT_EQ(AmountFactorTables[2][5], 0.25f);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Can not open Parameter Image Data file."});
 }
@@ -168,7 +170,7 @@ TEST_F(PrimaryDataTest, EffectStepsFallBackToTheLevelPanels) {
   ex.Spectra(0, 80).F64(49600, 1.5).F64(49680, 2.5).F32(49840, 6.0f);
   PutRecord(t.emdataExPath, 4, ex);
 
-  ASSERT_EQ(ReadPrimaryData(1, 4), 0);
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kMetallic, 4), 0);
   EXPECT_EQ(StdMetallicIndex, 4);
   EXPECT_EQ(StdSubstrateSpectraB[3][3], SpectrumValue(61, 3, 3));
   for (int l = 0; l < 3; ++l) {
@@ -193,7 +195,7 @@ TEST_F(PrimaryDataTest, FlopStandardWithTwoLevelsGivesTheReferencePanel) {
   for (int i = 0; i < 7; ++i) f.Spectra(72 + 2480 * i, 20 + i).F64(39752 + 8 * i, i + 1.0).F32(39892 + 4 * i, 0.5f * i);
   PutRecord(t.ffdataPath, 6, f);
 
-  ASSERT_EQ(ReadPrimaryData(3, 6), 0);
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kFlopControl, 6), 0);
   EXPECT_EQ(StdTiO2Index, 6);
   EXPECT_EQ(BinderClearIndex, 6);
   EXPECT_EQ(ReferencePanelSpectraW[5][5], SpectrumValue(1, 5, 5));
@@ -216,11 +218,11 @@ TEST_F(PrimaryDataTest, TexturesMapStoredOrderAndFloorOnlyWhenTheMeasureTypeTake
 
   MeasureConditions.MeasureType = 2;  // no texture
   EmLevelTextureW[2][0][kTextureSi15] = 9.0f;
-  ReadPrimaryData(1, 2);
+  ReadPrimaryData(kPrimaryReadUnpack + kMetallic, 2);
   EXPECT_EQ(EmLevelTextureW[2][0][kTextureSi15], 9.0f);
 
   MeasureConditions.MeasureType = 3;
-  ASSERT_EQ(ReadPrimaryData(1, 2), 0);
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kMetallic, 2), 0);
   const TextureValues& v = EmLevelTextureW[2][0];
   EXPECT_EQ(v[kTextureSi15], 4.0f);
   EXPECT_EQ(v[kTextureSa15], 2.0f);
@@ -255,7 +257,7 @@ TEST_F(PrimaryDataTest, WritingWithoutImagesTouchesExactlyTheTextsFiles) {
       &t.emdataImgE_APath, &t.emdataImgdPath,   &t.emdata_SPath,     &t.emdataExiPath};
   for (const std::string* p : all) Zeros(*p, 1, 0);
   ClearPrimaryBuffers(1);
-  ASSERT_EQ(WritePrimaryData(1, 2), 0);
+  ASSERT_EQ(WritePrimaryData(kPrimaryWriteTaken + kMetallic, 2), 0);
   std::vector<std::string> written;
   for (const std::string* p : all)
     if (SizeOf(*p) > 0) written.push_back(Host(*p).filename().string());
@@ -270,7 +272,7 @@ TEST_F(PrimaryDataTest, AWriteStopsAtAMissingFileAndAMissingExtendedFileDoesNot)
   Zeros(t.cldataImgPath, 1, 0);
   Zeros(t.cldata_SPath, 1, 0);
   ClearPrimaryBuffers(0);
-  EXPECT_EQ(WritePrimaryData(0, 1), -1);
+  EXPECT_EQ(WritePrimaryData(kPrimaryWriteTaken + kAbsorption, 1), -1);
   EXPECT_EQ(Shown(), std::vector<std::string>{"着色材基礎データファイルが開けません。"});
   EXPECT_EQ(SizeOf(t.cldataPath), 2 * 19984u);
   EXPECT_EQ(SizeOf(t.cldataImgPath), 0u);
@@ -280,13 +282,13 @@ TEST_F(PrimaryDataTest, AWriteStopsAtAMissingFileAndAMissingExtendedFileDoesNot)
   MeasureConditions.MeasureType = 0;
   for (const std::string* p : {&t.emdataPath, &t.emdata_APath, &t.emdataImgdPath, &t.emdata_SPath}) Zeros(*p, 1, 0);
   ClearPrimaryBuffers(1);
-  EXPECT_EQ(WritePrimaryData(1, 0), 0);  // no emdataEx.dat: skipped silently
+  EXPECT_EQ(WritePrimaryData(kPrimaryWriteTaken + kMetallic, 0), 0);  // no emdataEx.dat: skipped silently
   EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(PrimaryDataTest, CreateVariantMakesEveryFileOfTheFamily) {
   ClearPrimaryBuffers(1);
-  ASSERT_EQ(WritePrimaryData(5, 3), 0);
+  ASSERT_EQ(WritePrimaryData(kPrimaryWriteCreate + kMetallic, 3), 0);
   const std::pair<const std::string*, std::uint64_t> files[] = {
       {&t.emdataPath, 29952},     {&t.emdataExPath, 51200},      {&t.emdata_APath, 29952},   {&t.emdataImgPath, 177200},
       {&t.emdataImg_APath, 177200}, {&t.emdataImg2Path, 177200}, {&t.emdataImg2_APath, 177200},
@@ -328,14 +330,14 @@ TEST_F(PrimaryDataTest, PackingIsTheInverseOfReading) {
   };
   const Snapshot before = snap();
 
-  ASSERT_EQ(ReadPrimaryData(0, 3), 0);
-  ASSERT_EQ(ReadPrimaryData(1, 1), 0);
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kAbsorption, 3), 0);
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kMetallic, 1), 0);
   const double share1 = ClStepShare1[3][1];
   const TextureValues level = EmLevelTextureB[1][0];
   PackPrimaryRecord(0, 3);
-  ASSERT_EQ(WritePrimaryData(0, 3), 0);
+  ASSERT_EQ(WritePrimaryData(kPrimaryWriteTaken + kAbsorption, 3), 0);
   PackPrimaryRecord(1, 1);
-  ASSERT_EQ(WritePrimaryData(1, 1), 0);
+  ASSERT_EQ(WritePrimaryData(kPrimaryWriteTaken + kMetallic, 1), 0);
   const Snapshot after = snap();
   EXPECT_EQ(after.main, before.main);
   EXPECT_EQ(after.a, before.a);
@@ -343,11 +345,40 @@ TEST_F(PrimaryDataTest, PackingIsTheInverseOfReading) {
   EXPECT_EQ(after.img, before.img);
   EXPECT_EQ(after.imge, before.imge);
 
-  ASSERT_EQ(ReadPrimaryData(0, 3), 0);
-  ASSERT_EQ(ReadPrimaryData(1, 1), 0);
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kAbsorption, 3), 0);
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kMetallic, 1), 0);
   EXPECT_EQ(ClStepShare1[3][1], share1);
   EXPECT_EQ(EmLevelTextureB[1][0], level);
   EXPECT_EQ(StdBlackIndex, 3);
+}
+
+// Every field of a pearl and a flop-control colorant, read and packed unchanged, goes back
+// to its stored bytes: the steps, extended panels, band tables and textures included.
+TEST_F(PrimaryDataTest, PearlAndFlopRecordsPackBackToTheirStoredBytes) {
+  MeasureConditions.MeasureType = 3;  // textures and image angles 1 and 2
+  const std::vector<std::pair<const std::string*, std::size_t>> pearl = {
+      {&t.epdataPath, kEffectMainSize},     {&t.epdataExPath, kEffectExSize},      {&t.epdata_APath, kEffectASize},
+      {&t.epdataImgPath, kEffectImgSize},   {&t.epdataExiPath, kEffectExiSize},    {&t.epdataImg_APath, kEffectImgSize},
+      {&t.epdataImg2Path, kEffectImgSize},  {&t.epdataImg2_APath, kEffectImgSize}, {&t.epdataImgEPath, kEffectImgESize},
+      {&t.epdataImgE_APath, kEffectImgESize}, {&t.epdataImgdPath, kEffectImgdSize}, {&t.epdata_SPath, kAttributeSize}};
+  const std::vector<std::pair<const std::string*, std::size_t>> flop = {
+      {&t.ffdataPath, kFfMainSize}, {&t.ffdataImgPath, kFfImgSize}, {&t.ffdataImg2Path, kFfImgSize},
+      {&t.ffdataImgEPath, kFfImgESize}, {&t.ffdata_SPath, kAttributeSize}};
+  for (const auto& [category, files] : {std::pair{kPearl, pearl}, std::pair{kFlopControl, flop}}) {
+    // Distinct finite values everywhere, so that a field moved or dropped shows.
+    for (const auto& [path, size] : files) {
+      RecordBytes r(size);
+      for (std::size_t o = 0; o + 8 <= size; o += 8) r.F64(o, static_cast<double>((o / 8) % 997) + 0.5);
+      PutRecord(*path, 2, r);
+    }
+    std::vector<std::vector<std::uint8_t>> before;
+    for (const auto& file : files) before.push_back(Bytes(*file.first));
+
+    ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + category, 2), 0);
+    PackPrimaryRecord(category, 2);
+    ASSERT_EQ(WritePrimaryData(kPrimaryWriteTaken + category, 2), 0);
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(Bytes(*files[i].first), before[i]) << *files[i].first;
+  }
 }
 
 TEST_F(PrimaryDataTest, ChangedSharesAreStoredSoThatTheyReadBackAndAZeroBaseGivesNoNaN) {
@@ -356,7 +387,7 @@ TEST_F(PrimaryDataTest, ChangedSharesAreStoredSoThatTheyReadBackAndAZeroBaseGive
   // C01 has no white amount: the base is 0.
   PutRecord(t.cldata_APath, 0, ClA({10, 20, 0, 0, 0, 0, 0}, {0, 80, 0, 0, 0, 0, 0}, 0, 0));
   PutRecord(t.cldata_SPath, 0, Attribute("", 0, -1));
-  ASSERT_EQ(ReadPrimaryData(0, 0), 0);
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kAbsorption, 0), 0);
   for (int i = 0; i < 7; ++i) {
     EXPECT_TRUE(std::isfinite(ClStepShare1[0][i]));
     EXPECT_TRUE(std::isfinite(ClStepShare2[0][i]));
@@ -369,8 +400,8 @@ TEST_F(PrimaryDataTest, ChangedSharesAreStoredSoThatTheyReadBackAndAZeroBaseGive
   ClStepConcMax[0] = 40;
   ClStepConc2Base[0] = 90;
   PackPrimaryRecord(0, 0);
-  ASSERT_EQ(WritePrimaryData(0, 0), 0);
-  ASSERT_EQ(ReadPrimaryData(0, 0), 0);
+  ASSERT_EQ(WritePrimaryData(kPrimaryWriteTaken + kAbsorption, 0), 0);
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kAbsorption, 0), 0);
   EXPECT_DOUBLE_EQ(ClStepConcMax[0], 40.0);
   EXPECT_DOUBLE_EQ(ClStepConc2Base[0], 90.0);
   for (int i = 0; i < 3; ++i) {
@@ -389,13 +420,13 @@ TEST_F(PrimaryDataTest, PearlEbBandTablesGoToTheMetallicPlaces) {
   for (const std::string* p : {&t.epdataPath, &t.epdataExPath, &t.epdata_APath, &t.epdataImg_APath, &t.epdataExiPath,
                                &t.epdataImgdPath, &t.epdata_SPath})
     Zeros(*p, 1, 0);
-  ReadPrimaryData(2, 2);
+  ReadPrimaryData(kPrimaryReadUnpack + kPearl, 2);
   EpEbBands1W[2][0][0][0] = 1.5f;
   EpEbBands1W[2][1][0][0] = 2.5f;
   EpEbBands1B[2][0][0][0] = 3.5f;
   EpEbBands1B[2][1][0][0] = 4.5f;
   PackPrimaryRecord(2, 2);
-  ASSERT_EQ(WritePrimaryData(2, 2), 0);
+  ASSERT_EQ(WritePrimaryData(kPrimaryWriteTaken + kPearl, 2), 0);
   const auto img = Bytes(t.epdataImgPath);
   const std::size_t base = 2 * 177200;
   EXPECT_EQ(F32At(img, base + 109456), 1.5f);

@@ -175,7 +175,7 @@ TEST_F(SettingsTest, SettingsRoundTripThroughBothCopies) {
   Put(kSystemCopy, system);
   Put(data_copy, data);
 
-  ASSERT_EQ(AccessSettingsFile(2), 0);
+  ASSERT_EQ(AccessSettingsFile(kSettingsReadSystem), 0);
   EXPECT_EQ(CurrentLanguage, I16At(system, 0x0910));
   EXPECT_EQ(CurrentIndicator, I16At(system, 0x0914));
   EXPECT_EQ(CurrentCorrectionMix, I16At(system, 0x0918));
@@ -183,7 +183,7 @@ TEST_F(SettingsTest, SettingsRoundTripThroughBothCopies) {
   SetFolderGlobalsFromSettings();
   EXPECT_EQ(DataFolder, data_folder);
   EXPECT_EQ(PrimaryDataFolder, data_folder);  // empty setting: the data folder
-  ASSERT_EQ(AccessSettingsFile(0), 0);
+  ASSERT_EQ(AccessSettingsFile(kSettingsReadData), 0);
   EXPECT_EQ(DataPathTable.OCdataPath, data_copy);
   EXPECT_EQ(CurrentInstrumentModel, I16At(data, 0x0000));
   EXPECT_EQ(CurrentScaleModel, I16At(data, 0x091E));
@@ -199,7 +199,7 @@ TEST_F(SettingsTest, SettingsRoundTripThroughBothCopies) {
   EXPECT_EQ(SettingsBlock.WorkingGeometry.DetectionPhi[4999], F32At(data, 0x287B8 + 4999 * 4));
 
   // The first write replaces the plain passwords by their protected forms, nothing else.
-  ASSERT_EQ(AccessSettingsFile(1), 0);
+  ASSERT_EQ(AccessSettingsFile(kSettingsWriteData), 0);
   const std::vector<std::uint8_t> written = Bytes(data_copy);
   ASSERT_EQ(written.size(), kSettingsBlockSize);
   for (std::size_t o : Differences(written, data))
@@ -219,20 +219,20 @@ TEST_F(SettingsTest, SettingsRoundTripThroughBothCopies) {
 
   // From then on a read and a write leave the file exactly as it was.
   SettingsBlock = SettingsRecord{};
-  ASSERT_EQ(AccessSettingsFile(0), 0);
-  ASSERT_EQ(AccessSettingsFile(1), 0);
+  ASSERT_EQ(AccessSettingsFile(kSettingsReadData), 0);
+  ASSERT_EQ(AccessSettingsFile(kSettingsWriteData), 0);
   EXPECT_EQ(Bytes(data_copy), written);
 
   // A changed live copy goes back into its field (low 16 bits) and nowhere else.
   CurrentInstrumentModel = 0x12345;
-  ASSERT_EQ(AccessSettingsFile(1), 0);
+  ASSERT_EQ(AccessSettingsFile(kSettingsWriteData), 0);
   const auto changed = Differences(Bytes(data_copy), written);
   ASSERT_FALSE(changed.empty());
   for (std::size_t o : changed) EXPECT_LT(o, 2u);
   EXPECT_EQ(I16At(Bytes(data_copy), 0), 0x2345);
 
   // The system copy receives the block with the system live copies written back.
-  ASSERT_EQ(AccessSettingsFile(3), 0);
+  ASSERT_EQ(AccessSettingsFile(kSettingsWriteSystem), 0);
   const auto sys_written = Bytes(kSystemCopy);
   for (std::size_t o : Differences(sys_written, Bytes(data_copy)))
     EXPECT_TRUE(InSpan(o, 0x0910, 2) || InSpan(o, 0x0914, 2) || InSpan(o, 0x0918, 4) || InSpan(o, 0x091C, 2))
@@ -245,14 +245,14 @@ TEST_F(SettingsTest, SystemCopyIsTheFirstDriveThatOpens) {
   std::vector<std::uint8_t> c = Pattern(3), d = Pattern(4);
   Put("C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat", c);
   Put("D:\\Corvane\\RiVodi\\WorkData\\OCdata.dat", d);
-  ASSERT_EQ(AccessSettingsFile(2), 0);
+  ASSERT_EQ(AccessSettingsFile(kSettingsReadSystem), 0);
   EXPECT_EQ(DataPathTable.OCdataPath, "C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat");
   EXPECT_EQ(CurrentLanguage, I16At(c, 0x0910));
 
   // A copy that cannot be opened for reading and writing is passed over.
   std::filesystem::remove(Host("C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat"));
   std::filesystem::create_directories(Host("C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat"));
-  ASSERT_EQ(AccessSettingsFile(2), 0);
+  ASSERT_EQ(AccessSettingsFile(kSettingsReadSystem), 0);
   EXPECT_EQ(DataPathTable.OCdataPath, "D:\\Corvane\\RiVodi\\WorkData\\OCdata.dat");
   EXPECT_EQ(CurrentLanguage, I16At(d, 0x0910));
   // B: is never a candidate.
@@ -261,7 +261,7 @@ TEST_F(SettingsTest, SystemCopyIsTheFirstDriveThatOpens) {
 
 TEST_F(SettingsTest, SettingsFailuresAndModesWithoutTransfer) {
   // No system copy anywhere: both system modes fail with the open message.
-  for (int mode : {2, 3}) {
+  for (int mode : {kSettingsReadSystem, kSettingsWriteSystem}) {
     prompter_->Clear();
     EXPECT_EQ(AccessSettingsFile(mode), -1);
     EXPECT_EQ(Shown(), std::vector<std::string>{"Can not oepn Operation Information file."});
@@ -277,9 +277,9 @@ TEST_F(SettingsTest, SettingsFailuresAndModesWithoutTransfer) {
   // A missing data-folder copy: the read keeps the block, the write creates no file.
   SettingsBlock.LanguageSetting = 9;
   prompter_->Clear();
-  EXPECT_EQ(AccessSettingsFile(0), -1);
+  EXPECT_EQ(AccessSettingsFile(kSettingsReadData), -1);
   EXPECT_EQ(SettingsBlock.LanguageSetting, 9);
-  EXPECT_EQ(AccessSettingsFile(1), -1);
+  EXPECT_EQ(AccessSettingsFile(kSettingsWriteData), -1);
   EXPECT_FALSE(platform::fs::FileExists(kDataCopy));
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Can not oepn Operation Information file.",
                                                "Can not oepn Operation Information file."}));
@@ -290,7 +290,7 @@ TEST_F(SettingsTest, ShortCopyKeepsTheRestAndLongCopyKeepsItsTail) {
   std::vector<std::uint8_t> short_copy(0x0900, 0);
   short_copy[0] = 0x21;
   Put(kDataCopy, short_copy);
-  ASSERT_EQ(AccessSettingsFile(0), 0);
+  ASSERT_EQ(AccessSettingsFile(kSettingsReadData), 0);
   EXPECT_EQ(SettingsBlock.InstrumentModelSetting, 0x21);
   EXPECT_EQ(SettingsBlock.LanguageSetting, 9);
 
@@ -299,9 +299,9 @@ TEST_F(SettingsTest, ShortCopyKeepsTheRestAndLongCopyKeepsItsTail) {
   PutText(long_copy, 0x0230, 32, "");
   PutText(long_copy, 0x096A, 32, "");
   Put(kDataCopy, long_copy);
-  ASSERT_EQ(AccessSettingsFile(0), 0);
+  ASSERT_EQ(AccessSettingsFile(kSettingsReadData), 0);
   CurrentInstrumentModel = 3;
-  ASSERT_EQ(AccessSettingsFile(1), 0);
+  ASSERT_EQ(AccessSettingsFile(kSettingsWriteData), 0);
   const auto after = Bytes(kDataCopy);
   ASSERT_EQ(after.size(), long_copy.size());
   EXPECT_EQ(I16At(after, 0), 3);
@@ -332,7 +332,7 @@ TEST_F(SettingsTest, PasswordsAreCheckedNeverShownAndNeverInClear) {
   EXPECT_EQ(UploadPasswordText(), "ftp-secret");
 
   Put(kDataCopy, std::vector<std::uint8_t>(kSettingsBlockSize, 0));
-  ASSERT_EQ(AccessSettingsFile(1), 0);
+  ASSERT_EQ(AccessSettingsFile(kSettingsWriteData), 0);
   const auto file = Bytes(kDataCopy);
   const auto side = Bytes(kDataCopy + ".sec");
   for (const auto* bytes : {&file, &side}) {

@@ -34,7 +34,7 @@ TEST_F(LoaderGradeTest, TheLoaderRecomputesTheGrades) {
   e.F32(0, 9.0f).F32(4, 1.0f).F32(8, 4.0f).F32(12, 0.05f);  // Sg15, Sa15, Si15, Sg45
   testing::PutRecord(DataPathTable.emdataImgEPath, 0, e);
   MeasureConditions.MeasureType = 3;
-  ASSERT_EQ(ReadPrimaryData(1, 0), 0);
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kMetallic, 0), 0);
   const TextureValues& v = EmLevelTextureW[0][0];
   EXPECT_EQ(v[kTextureSi15], 4.0f);
   EXPECT_EQ(v[kTextureSa15], 1.0f);

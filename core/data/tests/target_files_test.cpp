@@ -104,7 +104,7 @@ TEST_F(TargetFilesTest, GoldenOffsetsAndRoundTripOfWorks0And199) {
   CreateFamily();
   for (int work : {0, 199}) {
     FillWork(WorkTable[work], work);
-    ASSERT_EQ(AccessTargetData(work, 1), 0);
+    ASSERT_EQ(AccessTargetData(work, kTargetWrite), 0);
     const auto r = Record(DataPathTable.TDdataPath, kTargetRecordSize, work);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data())), "Work " + std::to_string(work));
     EXPECT_EQ(F64At(r, 64), work + 0.5);
@@ -219,7 +219,7 @@ TEST_F(TargetFilesTest, GoldenOffsetsAndRoundTripOfWorks0And199) {
   // Read back: every stored field returns, the illuminant and observer become 99.
   for (int work : {0, 199}) {
     ClearWorkSlot(work);
-    ASSERT_EQ(AccessTargetData(work, 0), 0);
+    ASSERT_EQ(AccessTargetData(work, kTargetRead), 0);
     WorkRecord expected;
     FillWork(expected, work);
     const WorkRecord& w = WorkTable[work];
@@ -258,11 +258,11 @@ TEST_F(TargetFilesTest, MeasureTypeChoosesTheImageFiles) {
     MeasureConditions.MeasureType = c.measure_type;
     if (c.images > 0) {
       CreateFamily(c.images - 1);
-      EXPECT_EQ(AccessTargetData(5, 0), -1) << c.measure_type;  // one image file short
+      EXPECT_EQ(AccessTargetData(5, kTargetRead), -1) << c.measure_type;  // one image file short
     }
     CreateFamily(c.images);
-    EXPECT_EQ(AccessTargetData(5, 0), 0) << c.measure_type;
-    EXPECT_EQ(AccessTargetData(5, 1), 0) << c.measure_type;
+    EXPECT_EQ(AccessTargetData(5, kTargetRead), 0) << c.measure_type;
+    EXPECT_EQ(AccessTargetData(5, kTargetWrite), 0) << c.measure_type;
   }
   EXPECT_TRUE(Shown().empty());  // an open failure shows nothing
 }
@@ -276,24 +276,24 @@ TEST_F(TargetFilesTest, NameAnglesAndToleranceRules) {
   ASSERT_TRUE(td.Open(DataPathTable.TDdataPath, kTargetRecordSize, platform::fs::RecordFile::Access::ReadWrite));
   ASSERT_TRUE(td.Write(4, record));
   td.Close();
-  ASSERT_EQ(AccessTargetData(4, 0), 0);
+  ASSERT_EQ(AccessTargetData(4, kTargetRead), 0);
   EXPECT_EQ(std::string(WorkTable[4].Name), std::string(63, 'N'));
 
   // Five matching geometries: the weights 6 to 10 of the buffer stay as they were.
   MeasureConditions.GeometryCount = 5;
   for (int i = 0; i < 10; ++i) WorkTable[4].AngleWeights[i] = static_cast<std::int16_t>(i + 1);
   std::memset(TargetRecordBuffer + 5942, 0x5A, 10);
-  ASSERT_EQ(AccessTargetData(4, 1), 0);
+  ASSERT_EQ(AccessTargetData(4, kTargetWrite), 0);
   EXPECT_EQ(I16At(std::vector<std::uint8_t>(TargetRecordBuffer, TargetRecordBuffer + kTargetRecordSize), 5940), 5);
   for (int i = 5942; i < 5952; ++i) EXPECT_EQ(TargetRecordBuffer[i], 0x5A);
 
-  // Mode 1 writes the work's own tolerance into TLdata even when the edit buffer was last
+  // A write puts the work's own tolerance into TLdata even when the edit buffer was last
   // filled from another work.
   WorkTable[9].Tolerance.DeltaEab[0] = 9.0f;
-  ASSERT_EQ(AccessTargetData(9, 1), 0);
+  ASSERT_EQ(AccessTargetData(9, kTargetWrite), 0);
   WorkTable[7].Tolerance.DeltaEab[0] = 7.0f;
-  ASSERT_EQ(AccessTargetData(9, 2), 0);  // the edit buffer now holds work 9's record
-  ASSERT_EQ(AccessTargetData(7, 1), 0);
+  ASSERT_EQ(AccessTargetData(9, kTargetReadBuffers), 0);  // the edit buffer now holds work 9's record
+  ASSERT_EQ(AccessTargetData(7, kTargetWrite), 0);
   EXPECT_EQ(F32At(Record(DataPathTable.TLdataPath, kToleranceRecordSize, 7), 0), 7.0f);
   EXPECT_EQ(F32At(Record(DataPathTable.TLdataPath, kToleranceRecordSize, 9), 0), 9.0f);
 }
@@ -301,12 +301,12 @@ TEST_F(TargetFilesTest, NameAnglesAndToleranceRules) {
 TEST_F(TargetFilesTest, ShortReadsNeverKeepAnotherWorksBytes) {
   CreateFamily();
   FillWork(WorkTable[0], 3);
-  ASSERT_EQ(AccessTargetData(0, 1), 0);
-  ASSERT_EQ(AccessTargetData(0, 0), 0);  // the buffers now hold work 0's records
+  ASSERT_EQ(AccessTargetData(0, kTargetWrite), 0);
+  ASSERT_EQ(AccessTargetData(0, kTargetRead), 0);  // the buffers now hold work 0's records
   // TDdata ends half-way into record 5; TDCdata holds only four records.
   std::filesystem::resize_file(Host(DataPathTable.TDdataPath), 5 * kTargetRecordSize + 3000);
   std::filesystem::resize_file(Host(DataPathTable.TDCdataPath), 4 * kTargetComplexRecordSize);
-  ASSERT_EQ(AccessTargetData(5, 0), 0);  // a short read is no failure
+  ASSERT_EQ(AccessTargetData(5, kTargetRead), 0);  // a short read is no failure
   const WorkRecord& w = WorkTable[5];
   EXPECT_EQ(w.CoatType, 0);
   EXPECT_EQ(w.KeepRatio, 0.0);
@@ -319,14 +319,15 @@ TEST_F(TargetFilesTest, ShortReadsNeverKeepAnotherWorksBytes) {
 TEST_F(TargetFilesTest, WritesNeverTruncateAndRefuseOutOfRangeWorks) {
   CreateFamily();
   FillWork(WorkTable[10], 10);
-  ASSERT_EQ(AccessTargetData(10, 1), 0);
-  ASSERT_EQ(AccessTargetData(3, 1), 0);
+  ASSERT_EQ(AccessTargetData(10, kTargetWrite), 0);
+  ASSERT_EQ(AccessTargetData(3, kTargetWrite), 0);
   EXPECT_EQ(*platform::fs::FileSize(DataPathTable.TDdataPath), 201 * kTargetRecordSize);
   EXPECT_EQ(I32At(Record(DataPathTable.TDdataPath, kTargetRecordSize, 10), 5992), 108);
 
   const auto before = Bytes(DataPathTable.TDdataPath);
   for (int work : {-1, 200, 100000}) {
-    for (int mode : {0, 1, 2, 3}) EXPECT_EQ(AccessTargetData(work, mode), -1) << work << " " << mode;
+    for (int mode : {kTargetRead, kTargetWrite, kTargetReadBuffers, kTargetWriteBuffers})
+      EXPECT_EQ(AccessTargetData(work, mode), -1) << work << " " << mode;
   }
   EXPECT_EQ(Bytes(DataPathTable.TDdataPath), before);
   EXPECT_EQ(AccessTargetData(3, 4), 0);
@@ -334,20 +335,20 @@ TEST_F(TargetFilesTest, WritesNeverTruncateAndRefuseOutOfRangeWorks) {
   EXPECT_TRUE(Shown().empty());
 }
 
-TEST_F(TargetFilesTest, ModeThreeCreatesOnlyTheRecordFiles) {
+TEST_F(TargetFilesTest, BufferWriteCreatesOnlyTheRecordFiles) {
   MeasureConditions.MeasureType = 0;
   ClearTargetData(1);
-  ASSERT_EQ(AccessTargetData(2, 3), 0);
+  ASSERT_EQ(AccessTargetData(2, kTargetWriteBuffers), 0);
   EXPECT_EQ(*platform::fs::FileSize(DataPathTable.TDdataPath), 3 * kTargetRecordSize);
   EXPECT_TRUE(platform::fs::FileExists(DataPathTable.TLdataPath));
-  // Mode 1 creates nothing.
+  // A write creates nothing.
   std::filesystem::remove_all(Host(DataFolder + "\\WorkData"));
   std::filesystem::create_directories(Host(DataFolder + "\\WorkData"));
-  EXPECT_EQ(AccessTargetData(2, 1), -1);
+  EXPECT_EQ(AccessTargetData(2, kTargetWrite), -1);
   EXPECT_FALSE(platform::fs::FileExists(DataPathTable.TDdataPath));
-  // With image angle 1 in use and no image file, mode 3 stops before TLdata.
+  // With image angle 1 in use and no image file, the buffer write stops before TLdata.
   MeasureConditions.MeasureType = 1;
-  EXPECT_EQ(AccessTargetData(2, 3), -1);
+  EXPECT_EQ(AccessTargetData(2, kTargetWriteBuffers), -1);
   EXPECT_TRUE(platform::fs::FileExists(DataPathTable.TDdataPath));
   EXPECT_TRUE(platform::fs::FileExists(DataPathTable.TDCdataPath));
   EXPECT_FALSE(platform::fs::FileExists(DataPathTable.TLdataPath));
@@ -357,9 +358,9 @@ TEST_F(TargetFilesTest, DefaultRecordStartsANewWork) {
   CreateFamily();
   FillWork(WorkTable[0], 1);
   WorkTable[0].SubstrateSpectra[2][5] = 0.66;
-  ASSERT_EQ(AccessTargetData(0, 1), 0);  // buffers hold a full work...
+  ASSERT_EQ(AccessTargetData(0, kTargetWrite), 0);  // buffers hold a full work...
   std::memset(TargetRecordBuffer + 5336, 0x77, 5932 - 5336);
-  ASSERT_EQ(AccessDefaultTargetRecord(1), 0);  // ...written as the default, without target or name
+  ASSERT_EQ(AccessDefaultTargetRecord(kDefaultTargetWrite), 0);  // ...written as the default, without target or name
   const auto d = Record(DataPathTable.TDdataPath, kTargetRecordSize, 200);
   EXPECT_EQ(d[0], 0);
   EXPECT_EQ(F64At(d, 64), 0.0);
@@ -371,10 +372,10 @@ TEST_F(TargetFilesTest, DefaultRecordStartsANewWork) {
   CurrentWork = 12;
   ClearWorkSlot(CurrentWork);
   ClearTargetData(1);
-  ASSERT_EQ(AccessDefaultTargetRecord(0), 0);
+  ASSERT_EQ(AccessDefaultTargetRecord(kDefaultTargetRead), 0);
   EXPECT_EQ(TargetRecordBuffer[5400], 0);  // and cleared by the read
-  ASSERT_EQ(AccessTargetData(CurrentWork, 3), 0);
-  ASSERT_EQ(AccessTargetData(CurrentWork, 0), 0);
+  ASSERT_EQ(AccessTargetData(CurrentWork, kTargetWriteBuffers), 0);
+  ASSERT_EQ(AccessTargetData(CurrentWork, kTargetRead), 0);
   const WorkRecord& w = WorkTable[CurrentWork];
   EXPECT_EQ(w.Name[0], 0);
   EXPECT_EQ(w.TargetSpectra[0][0], 0.0);
@@ -385,7 +386,7 @@ TEST_F(TargetFilesTest, DefaultRecordStartsANewWork) {
 
   EXPECT_EQ(AccessDefaultTargetRecord(5), 0);
   std::filesystem::remove(Host(DataPathTable.TDCdataPath));
-  EXPECT_EQ(AccessDefaultTargetRecord(1), -1);  // never creates
+  EXPECT_EQ(AccessDefaultTargetRecord(kDefaultTargetWrite), -1);  // never creates
   EXPECT_FALSE(platform::fs::FileExists(DataPathTable.TDCdataPath));
 }
 

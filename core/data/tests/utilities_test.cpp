@@ -221,6 +221,7 @@ TEST_F(UtilitiesTest, GlobalObjectsStartEmptyAndTheLibraryIsAbsent) {
 
 TEST_F(UtilitiesTest, CoatTypeNamesAndTheUpdateInformation) {
   CurrentWork = 4;
+  CurrentLanguage = 0;  // English names; a settings read may have left another language
   std::string text = "kept";
   WorkTable[4].CoatType = 109;
   EXPECT_EQ(CoatTypeDisplayName(text), 5);

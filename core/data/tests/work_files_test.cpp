@@ -61,14 +61,14 @@ TEST_F(WorkFilesTest, CreateEmptyWorkFilesGivesAFullFolderThatLoads) {
     MeasureConditions.MeasureType = measure_type;
     WorkTable[150].CoatType = 5;
     CurrentWork = 150;
-    AccessWorkFiles(0, CurrentWork);
+    AccessWorkFiles(kWorkFilesRead, CurrentWork);
     EXPECT_EQ(WorkTable[150].CoatType, 0);
     EXPECT_EQ(WorkTable[199].TargetFormula.Ids[14], -1);
     EXPECT_EQ(OutputTable[99].OutputMark3, -1);
     EXPECT_EQ(HistoryTable[9].StepValue, -1);
     EXPECT_TRUE(Shown().empty()) << measure_type;
     CurrentOutput = 0;
-    EXPECT_EQ(AccessOutputData(150, 3, 1), 0);
+    EXPECT_EQ(AccessOutputData(150, kOutputWriteCurrent, 1), 0);
   }
 }
 
@@ -104,16 +104,16 @@ TEST_F(WorkFilesTest, AccessWorkFilesReadsAllTargetsButOneWorksOutputsAndSteps) 
   ASSERT_EQ(CreateEmptyWorkFiles(), 0);
   for (int w : {4, 5, 6}) {
     WorkTable[w].CoatType = 100 + w;
-    ASSERT_EQ(AccessTargetData(w, 1), 0);
+    ASSERT_EQ(AccessTargetData(w, kTargetWrite), 0);
     OutputTable[0].OutputMark1 = static_cast<std::int16_t>(w);
-    ASSERT_EQ(AccessOutputData(w, 1, 0), 0);
+    ASSERT_EQ(AccessOutputData(w, kOutputWriteAll, 0), 0);
     HistoryTable[9].StepInt16 = static_cast<std::int16_t>(w);
-    ASSERT_EQ(AccessHistoryData(w, 9, 1), 0);
+    ASSERT_EQ(AccessHistoryData(w, 9, kHistoryWrite), 0);
   }
   ClearTargetData(0);
   ClearOutputData(0);
   ClearHistoryData(0);
-  AccessWorkFiles(0, 5);
+  AccessWorkFiles(kWorkFilesRead, 5);
   EXPECT_EQ(WorkTable[4].CoatType, 104);
   EXPECT_EQ(WorkTable[6].CoatType, 106);
   EXPECT_EQ(OutputTable[0].OutputMark1, 5);
@@ -121,10 +121,10 @@ TEST_F(WorkFilesTest, AccessWorkFilesReadsAllTargetsButOneWorksOutputsAndSteps) 
 
   WorkTable[5].CoatType = 55;
   OutputTable[0].OutputMark1 = 55;
-  AccessWorkFiles(1, 5);
+  AccessWorkFiles(kWorkFilesWrite, 5);
   ClearTargetData(0);
   ClearOutputData(0);
-  AccessWorkFiles(0, 5);
+  AccessWorkFiles(kWorkFilesRead, 5);
   EXPECT_EQ(WorkTable[5].CoatType, 55);
   EXPECT_EQ(OutputTable[0].OutputMark1, 55);
 }
