@@ -6,7 +6,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "database/search/database_search.h"
-#include "database/search/search_types.h"
+#include "database/store/search_types.h"
 
 namespace database {
 

@@ -7,8 +7,8 @@
 
 #include "core/data/colorant_tables.h"
 #include "core/data/record_buffers.h"
+#include "core/data/slot_classes.h"
 #include "database/store/db_records.h"
-#include "database/store/store_services.h"
 #include "platform/bytes/bytes.h"
 
 namespace database {
@@ -156,9 +156,8 @@ int MatchCoatTypeFilter(const DBCoatTypeFilter& f) {
   if (code == kCoatCandy) return f.candyOnly == 1 ? 0 : -1;
   if (code <= 100) return -1;
 
-  const auto count = InstalledDatabaseServices().countSlotsByClass;
   int kinds[2] = {0, 0};
-  const int s = count != nullptr ? count(2, 0, kinds) : -1;
+  const int s = core::CountSlotsByClass(core::kSlotSourceDatabaseStep, 0, kinds);
   if (s == -1) return -1;
   const int e = kinds[0];
   const std::int32_t h = f.highComplex;

@@ -242,7 +242,8 @@ int AppendFolderDatabase() {
 int AccessSecondIndexRecord(int op, int /*spare1*/, int entry, int /*spare2*/) {
   DBFilePaths paths;
   std::string path;
-  if (DBSetSelector >= 0 && DBSetSelector <= 2 && ResolveDatabasePaths(DBSetSelector, entry, paths)) path = paths.index2;
+  const int set = core::DBSetSelector;
+  if (set >= 0 && set <= 2 && ResolveDatabasePaths(set, entry, paths)) path = paths.index2;
   return AccessSecondIndexFile(op, path, entry);
 }
 

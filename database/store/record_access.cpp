@@ -521,7 +521,7 @@ std::string DatabaseImageFolder(int selector) {
 
 int AccessDatabaseRecord(int op, int part, int entry, int step) {
   DBFilePaths paths;
-  if (!ResolveDatabasePaths(DBSetSelector, entry, paths)) return -1;
+  if (!ResolveDatabasePaths(core::DBSetSelector, entry, paths)) return -1;
   return AccessDatabaseFiles(op, part, entry, step, paths);
 }
 

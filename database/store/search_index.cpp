@@ -33,7 +33,7 @@ void CopyRows(const DBSearchIndexCopy& from, DBSearchIndexCopy& to) {
 }
 
 void BuildSet(int set, DBSearchIndexCopy& copy) {
-  DBSetSelector = static_cast<std::int16_t>(set);
+  core::DBSetSelector = static_cast<std::int16_t>(set);
   copy.count = 0;
   std::memset(copy.rows, 0, sizeof copy.rows);
   std::memset(copy.texts, 0, sizeof copy.texts);
@@ -82,7 +82,7 @@ int BuildSearchIndex(int which) {
   if (all || which == 1) BuildSet(kGeneralSet, DBSearchIndex.general);
   if (all || which == 2) BuildSet(kPrivateSet, DBSearchIndex.privateSet);
   if (all || which == 3) BuildSet(kUserSet, DBSearchIndex.user);
-  DBSetSelector = kGeneralSet;
+  core::DBSetSelector = kGeneralSet;
   CopyRows(DBSearchIndex.general, DBSearchIndex.current);
   return 0;
 }
@@ -90,7 +90,7 @@ int BuildSearchIndex(int which) {
 bool MakeSearchIndexCurrent(int set) {
   const DBSearchIndexCopy* copy = CopyOf(set);
   if (copy == nullptr) return false;
-  DBSetSelector = static_cast<std::int16_t>(set);
+  core::DBSetSelector = static_cast<std::int16_t>(set);
   CopyRows(*copy, DBSearchIndex.current);
   return true;
 }

@@ -5,7 +5,7 @@
 #include "database/maintenance/text_import.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
-#include "database/tests/db_entries.h"
+#include "database/store/tests/db_entries.h"
 #include "platform/text/text.h"
 
 namespace database::testing {
@@ -222,7 +222,7 @@ TEST_F(TextImportTest, LinesBecomeEntriesOrUpdateTheirs) {
   // The tag of a new entry: geometries 1, 3 and 5.
   const core::ColourTriple lab = StoredLab(Curve(0.4, 0.0, 0));
   EXPECT_EQ(I16At(dbt, 240 * 4 + 60), static_cast<std::int16_t>(std::trunc(lab[0] * 50.0)));
-  EXPECT_EQ(DBSetSelector, 0);
+  EXPECT_EQ(core::DBSetSelector, 0);
 }
 
 TEST_F(TextImportTest, LineWithoutSpectrumKeepsTheStoredOne) {

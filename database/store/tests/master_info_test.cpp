@@ -5,7 +5,7 @@
 #include "core/data/master_files.h"
 #include "database/store/entry_registration.h"
 #include "database/store/master_info.h"
-#include "database/tests/db_entries.h"
+#include "database/store/tests/db_entries.h"
 
 namespace database::testing {
 namespace {
@@ -86,12 +86,12 @@ TEST_F(MasterInfoTest, AppendFolderCarriesStepZeroWithRenumberedFlopColorants) {
   for (const char* f : {"DBT.dat", "DBH.dat", "DBH2.dat", "DBH3.dat", "DBCM.dat"}) Touch(source + "\\" + f);
   EXPECT_EQ(AppendFolderDatabase(), -1);
   std::strcpy(DBReadingFolderTable[0], source.c_str());
-  DBSetSelector = 10;
+  core::DBSetSelector = 10;
   StepSpec flops;
   flops.formula = {{3, 5, 1.0f}, {3, 6, 2.0f}, {3, 7, 3.0f}};
   flops.aux = {{3, 6, 1.0f}};
   PutEntry(0, {"src", "", "", "", ""}, {flops, StepSpec{}});
-  DBSetSelector = 0;
+  core::DBSetSelector = 0;
   ASSERT_EQ(AppendFolderDatabase(), 0);
   EXPECT_EQ(AccessDatabaseRecord(kDbCount, 0, 0, 0), 2);
   ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartAll, 1, 0), 0);
@@ -117,7 +117,7 @@ TEST_F(MasterInfoTest, SecondIndexFile) {
   EXPECT_EQ(core::DBIndexRecordBuffer[0], 99);
   EXPECT_EQ(AccessSecondIndexRecord(0, 0, 3, 0), -1);
   EXPECT_EQ(AccessSecondIndexRecord(2, 0, 2, 0), -1);
-  DBSetSelector = 12;
+  core::DBSetSelector = 12;
   EXPECT_EQ(AccessSecondIndexRecord(0, 0, 2, 0), -1);
   EXPECT_TRUE(Shown().empty());
 }

@@ -1,4 +1,4 @@
-#include "database/search/search_types.h"
+#include "database/store/search_types.h"
 
 #include <algorithm>
 #include <cstring>

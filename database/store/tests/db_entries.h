@@ -7,7 +7,7 @@
 
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
-#include "database/tests/db_test_support.h"
+#include "database/store/tests/db_test_support.h"
 
 namespace database::testing {
 
