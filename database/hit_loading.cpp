@@ -38,7 +38,7 @@ struct HitRecords {
   int step = 0;
   DBHeaderRecord header{};
   DBCommentRecord comment{};
-  DBStepRecord stepRecord{};
+  DBStepRecord step_record{};
   DBSlotView slots{};
 };
 
@@ -59,7 +59,7 @@ bool ReadHit(int hit, HitRecords& r) {
   if (AccessDatabaseRecord(kDbRead, kPartAll, r.entry, r.step) == -1) return false;
   UnpackHeaderRecord(core::DBHeaderRecordBuffer, r.header);
   UnpackCommentRecord(core::DBCommentRecordBuffer, r.comment);
-  UnpackStepRecord(core::DBStepRecordBuffer, r.stepRecord);
+  UnpackStepRecord(core::DBStepRecordBuffer, r.step_record);
   UnpackSlotView(core::DBStepRecordBuffer2, r.slots);
   return true;
 }
@@ -77,11 +77,11 @@ void CopyTrial(const HitRecords& r) {
   const int geometries = GeometryCount(), bands = BandCount();
   for (int g = 0; g < geometries; ++g) {
     for (int b = 0; b < bands; ++b) {
-      out.PredictedSpectra[g][b] = r.stepRecord.trialSpectra[g][b];
-      hist.TrialSpectra[g][b] = r.stepRecord.trialSpectra[g][b];
+      out.PredictedSpectra[g][b] = r.step_record.trialSpectra[g][b];
+      hist.TrialSpectra[g][b] = r.step_record.trialSpectra[g][b];
     }
     double d[3];
-    for (int c = 0; c < 3; ++c) d[c] = static_cast<float>(r.stepRecord.trialLab[g][c] - r.header.targetLab[g][c]);
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<float>(r.step_record.trialLab[g][c] - r.header.targetLab[g][c]);
     const double e = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     for (int c = 0; c < 3; ++c) out.ColourValues[g][c] = hist.ColourValues[g][c] = d[c];
     out.ColourValues[g][3] = hist.ColourValues[g][3] = e;
@@ -113,14 +113,14 @@ bool InSecondTotal(int code, int slot) {
 // The formula by the step's coat code into output 0 and history step 0, with the work's
 // two layer totals; extra materials when `with_extras`.
 void CopyFormula(const HitRecords& r, core::WorkRecord& w, bool with_extras, bool grouped_only) {
-  const int code = r.stepRecord.coatCode;
+  const int code = r.step_record.coatCode;
   core::OutputRecord& out = core::OutputTable[0];
   core::HistoryRecord& hist = core::HistoryTable[0];
   if (IsGrouped(code)) {
-    const std::int32_t* ids[4] = {r.stepRecord.absorptionIds, r.stepRecord.metallicIds, r.stepRecord.pearlIds,
-                                  r.stepRecord.flopIds};
-    const float* amounts[4] = {r.stepRecord.absorptionAmounts, r.stepRecord.metallicAmounts,
-                               r.stepRecord.pearlAmounts, r.stepRecord.flopAmounts};
+    const std::int32_t* ids[4] = {r.step_record.absorptionIds, r.step_record.metallicIds, r.step_record.pearlIds,
+                                  r.step_record.flopIds};
+    const float* amounts[4] = {r.step_record.absorptionAmounts, r.step_record.metallicAmounts,
+                               r.step_record.pearlAmounts, r.step_record.flopAmounts};
     const int first_slot[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
     const int count[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
     double first = 0.0, second = 0.0;
@@ -164,7 +164,7 @@ void CopyFormula(const HitRecords& r, core::WorkRecord& w, bool with_extras, boo
 
 void WriteWork(int work, const HitRecords& r) {
   core::HistoryTable[0].TrialKind = 2;
-  core::WorkTable[work].CoatType = core::CoatTypeFromCoatCode(r.stepRecord.coatCode);
+  core::WorkTable[work].CoatType = core::CoatTypeFromCoatCode(r.step_record.coatCode);
   core::AccessTargetData(work, 1);
   core::AccessOutputData(work, 1, 0);
   core::AccessHistoryData(work, 0, 1);
@@ -265,7 +265,7 @@ void LoadSearchHitPreview(int hit) {
   if (side == 0 || side == 1) {
     const int geometries = GeometryCount();
     for (int g = 0; g < geometries; ++g)
-      for (int b = 0; b < 31; ++b) core::SideSpectra[side][g][b] = r.stepRecord.trialSpectra[g][b];
+      for (int b = 0; b < 31; ++b) core::SideSpectra[side][g][b] = r.step_record.trialSpectra[g][b];
     core::SideImageStats[side] = DBStepImageBlocks;
     core::SideEffectValuesRecord& values = core::SideEffectValues[side];
     std::copy(std::begin(r.comment.stepTexture), std::end(r.comment.stepTexture), values.texture_values);
@@ -283,7 +283,7 @@ void LoadSearchHitBasic(int hit) {
   const int work = core::CurrentWork;
   if (work < 0 || work >= core::kWorkCount) return;
   if (hit < 0 || hit >= kHitCapacity || hit >= DBHitTable.count) return;
-  core::DBSetSelector = DBHitTable.setCode[hit];
+  core::DBSetSelector = DBHitTable.set_code[hit];
   static HitRecords r;
   if (!ReadHit(hit, r)) return;
   core::WorkRecord& w = core::WorkTable[work];

@@ -139,7 +139,7 @@ int UpdateActualFromMeasurement(const std::string& maker, const std::string& vor
   const MeasuredData measured = ReadMeasuredData();
   const int geometries = Geometries(), bands = Bands();
   for (int i = 0; i < DBHitTable.count; ++i) {
-    core::DBSetSelector = DBHitTable.setCode[i];
+    core::DBSetSelector = DBHitTable.set_code[i];
     const int entry = DBHitTable.entry[i];
     if (AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, entry, DBHitTable.step[i]) != 0) {
       ++ng, db_error = 1;
@@ -228,7 +228,7 @@ void UpdateTargetFromActual() {
   int updated = 0;
   const int geometries = Geometries(), bands = Bands();
   for (int i = 0; i < hits; ++i) {
-    core::DBSetSelector = DBHitTable.setCode[i];
+    core::DBSetSelector = DBHitTable.set_code[i];
     const int entry = DBHitTable.entry[i];
     if (AccessDatabaseRecord(kDbRead, kPartAll, entry, DBHitTable.step[i]) != 0) continue;
     DBCommentRecord comment;
@@ -279,7 +279,7 @@ void FindLongestExtraText() {
   core::WriteUserOperationLog("%s", "[TORVEL Actual->Target]=> START");
   std::string longest, longest_code;
   for (int i = 0; i < hits; ++i) {
-    core::DBSetSelector = DBHitTable.setCode[i];
+    core::DBSetSelector = DBHitTable.set_code[i];
     if (AccessDatabaseRecord(kDbRead, kPartHeader, DBHitTable.entry[i], DBHitTable.step[i]) != 0) continue;
     const std::string code = Text(HeaderTextField(core::DBHeaderRecordBuffer, 2));
     for (int k = 0; k < 4; ++k) {
@@ -300,7 +300,7 @@ void ReportColourCodeSources() {
   std::vector<std::string> listed;
   int byk = 0, xrite = 0, noref = 0;
   for (int i = 0; i < hits; ++i) {
-    core::DBSetSelector = DBHitTable.setCode[i];
+    core::DBSetSelector = DBHitTable.set_code[i];
     if (AccessDatabaseRecord(kDbRead, kPartAll, DBHitTable.entry[i], DBHitTable.step[i]) != 0) continue;
     const std::string code = Trim(Text(HeaderTextField(core::DBHeaderRecordBuffer, 2)));
     if (std::find(listed.begin(), listed.end(), code) != listed.end()) continue;
@@ -331,7 +331,7 @@ void CheckListedCodesDeleted(const std::vector<std::string>& codes) {
   int found_count = 0;
   auto search = [](int pattern, const std::string& code) {
     for (int k = 1; k <= 5; ++k) std::memset(HeaderPattern(DBSearchCriteria, k), 0, static_cast<std::size_t>(HeaderPatternLength(k)));
-    std::memset(DBSearchCriteria.commentPattern, 0, sizeof DBSearchCriteria.commentPattern);
+    std::memset(DBSearchCriteria.comment_pattern, 0, sizeof DBSearchCriteria.comment_pattern);
     std::memcpy(HeaderPattern(DBSearchCriteria, pattern), code.data(), std::min<std::size_t>(code.size(), 31));
     return SearchDatabase(4, 0, DBCoatTypeFilter{}, 0);
   };
@@ -341,7 +341,7 @@ void CheckListedCodesDeleted(const std::vector<std::string>& codes) {
     if (hits == 0) hits = search(2, code);
     bool found = false;
     for (int i = 0; i < hits && !found; ++i) {
-      core::DBSetSelector = DBHitTable.setCode[i];
+      core::DBSetSelector = DBHitTable.set_code[i];
       if (AccessDatabaseRecord(kDbRead, kPartAll, DBHitTable.entry[i], DBHitTable.step[i]) != 0) continue;
       found = LoadedStepStatus() == kStatusDeleted;
     }

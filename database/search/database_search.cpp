@@ -104,9 +104,9 @@ void AddHit(std::int32_t entry, int step) {
   const int i = DBHitTable.count;
   DBHitTable.entry[i] = entry;
   DBHitTable.step[i] = static_cast<std::int16_t>(step);
-  DBHitTable.setCode[i] = core::DBSetSelector;
+  DBHitTable.set_code[i] = core::DBSetSelector;
   DBHitTable.score[i] = 0.0;
-  DBHitTable.textureDistance[i] = 0.0;
+  DBHitTable.texture_distance[i] = 0.0;
   DBHitTable.metamerism[i] = 0.0;
   ++DBHitTable.count;
 }
@@ -249,9 +249,9 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
     for (int a = 0; a < 3; ++a) {
       if (!tag_measured[a]) continue;
       const core::ColourTriple& t = target_lab[tag_geometry[a]];
-      const double dL = row.colourTag[a][0] / 50.0 - t[0];
-      const double da = row.colourTag[a][1] / 50.0 - t[1];
-      const double db = row.colourTag[a][2] / 50.0 - t[2];
+      const double dL = row.colour_tag[a][0] / 50.0 - t[0];
+      const double da = row.colour_tag[a][1] / 50.0 - t[1];
+      const double db = row.colour_tag[a][2] / 50.0 - t[2];
       d[a] = std::sqrt((a == 0 ? dL * dL / 1.2 : dL * dL) + da * da + db * db);
     }
     if (!(d[0] < 30.0 && d[1] < 15.0 && d[2] < 15.0)) continue;
@@ -303,7 +303,7 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
     const int i = DBHitTable.count;
     AddHit(row.entry, row.step);
     DBHitTable.score[i] = score;
-    DBHitTable.textureDistance[i] = texture_distance;
+    DBHitTable.texture_distance[i] = texture_distance;
     DBHitTable.metamerism[i] = metamerism;
   }
   return DBHitTable.count;

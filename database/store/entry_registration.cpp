@@ -156,11 +156,11 @@ DBIndexTexts IndexTexts(const DBHeaderRecord& h) {
 
 void FillHeaderTexts(DBHeaderRecord& h) {
   const DBSearchCriteriaRecord& c = DBSearchCriteria;
-  CopyText(h.headerText1, c.headerPattern1, sizeof c.headerPattern1);
-  CopyText(h.headerText2, c.headerPattern2, sizeof c.headerPattern2);
-  CopyText(h.headerText3, c.headerPattern3, sizeof c.headerPattern3);
-  CopyText(h.headerText4, c.headerPattern4, sizeof c.headerPattern4);
-  CopyText(h.headerText5, c.headerPattern5, sizeof c.headerPattern5);
+  CopyText(h.headerText1, c.header_pattern1, sizeof c.header_pattern1);
+  CopyText(h.headerText2, c.header_pattern2, sizeof c.header_pattern2);
+  CopyText(h.headerText3, c.header_pattern3, sizeof c.header_pattern3);
+  CopyText(h.headerText4, c.header_pattern4, sizeof c.header_pattern4);
+  CopyText(h.headerText5, c.header_pattern5, sizeof c.header_pattern5);
   std::memcpy(h.tolerance, c.tolerance, sizeof h.tolerance);
 }
 
@@ -217,10 +217,10 @@ int Register(int op, int a, int slot) {
   UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
   FillHeaderTexts(header);
   header3 = DBSearchCriteria.header3;
-  CopyText(comment.comment, DBSearchCriteria.commentPattern, sizeof DBSearchCriteria.commentPattern);
+  CopyText(comment.comment, DBSearchCriteria.comment_pattern, sizeof DBSearchCriteria.comment_pattern);
   if (!from_tool) {
     CopyTextsToWork(header, work);
-    CopyText(WorkComment(work), DBSearchCriteria.commentPattern, sizeof DBSearchCriteria.commentPattern);
+    CopyText(WorkComment(work), DBSearchCriteria.comment_pattern, sizeof DBSearchCriteria.comment_pattern);
   }
 
   if (from_tool) {
@@ -270,7 +270,7 @@ int Register(int op, int a, int slot) {
       for (int i = 0; i < kDBAuxMaterials; ++i) comment.auxMaterialIds[i] = -1, comment.auxMaterialAmounts[i] = 0.0f;
       step.status = 0;
       step.coatCode = 0;
-      CopyText(comment.comment, DBSearchCriteria.commentPattern, sizeof DBSearchCriteria.commentPattern);
+      CopyText(comment.comment, DBSearchCriteria.comment_pattern, sizeof DBSearchCriteria.comment_pattern);
     } else {
       StoreSpectra(&trial.TrialSpectra, geometries, bands, step.trialSpectra, step.trialLab);
       StoreSpectra(&work.SubstrateSpectra, geometries, bands, step.substrateSpectra, nullptr);

@@ -60,7 +60,7 @@ class HitLoadingTest : public core::testing::DataFolderTest {
     ClearHitTable();
     DBHitTable.entry[0] = kEntry;
     DBHitTable.step[0] = kStep;
-    DBHitTable.setCode[0] = kGeneralSet;
+    DBHitTable.set_code[0] = kGeneralSet;
     DBHitTable.count = 1;
     for (const std::string* folder : {&t.ImageDataBaseFolder, &t.ImageWorkTDFolder, &t.ImageWorkHDFolder,
                                       &t.ImageWorkMVFolder})
@@ -287,13 +287,13 @@ namespace database {
 namespace {
 
 TEST_F(HitLoadingTest, TheStartUpSearchEmptiesThePatternsAndPutsTheTargetBack) {
-  std::strcpy(DBSearchCriteria.headerPattern3, "pattern");
-  std::strcpy(DBSearchCriteria.commentPattern, "comment");
+  std::strcpy(DBSearchCriteria.header_pattern3, "pattern");
+  std::strcpy(DBSearchCriteria.comment_pattern, "comment");
   core::WorkTable[kWork].TargetSpectra[1][4] = 0.25;
   const core::AngleSpectra before = core::WorkTable[kWork].TargetSpectra;
   BuildDbMasterData();
-  EXPECT_EQ(DBSearchCriteria.headerPattern3[0], 0);
-  EXPECT_EQ(DBSearchCriteria.commentPattern[0], 0);
+  EXPECT_EQ(DBSearchCriteria.header_pattern3[0], 0);
+  EXPECT_EQ(DBSearchCriteria.comment_pattern[0], 0);
   EXPECT_EQ(core::WorkTable[kWork].TargetSpectra, before);
 }
 

@@ -100,9 +100,10 @@ class PredicateTest : public DatabaseTest {
   }
   static DBCoatTypeFilter Filter(std::vector<int> flags, int high = 0) {
     DBCoatTypeFilter f;
-    std::int32_t* fields[6] = {&f.metallicOnly, &f.metallicAndPearl, &f.pearlOnly, &f.solidOnly, &f.threeCoatOnly, &f.candyOnly};
+    std::int32_t* fields[6] = {&f.metallic_only, &f.metallic_and_pearl, &f.pearl_only,
+                               &f.solid_only,    &f.three_coat_only,    &f.candy_only};
     for (int n : flags) *fields[n - 1] = 1;
-    f.highComplex = high;
+    f.high_complex = high;
     return f;
   }
 };

@@ -35,7 +35,7 @@ class RegistrationTest : public DatabaseTest {
   }
   int TextSearch(const char* pattern3) {
     ClearPatterns();
-    std::strncpy(DBSearchCriteria.headerPattern3, pattern3, 63);
+    std::strncpy(DBSearchCriteria.header_pattern3, pattern3, 63);
     return SearchDatabase(0, 0, DBCoatTypeFilter{}, 0);
   }
   int ColourSearch(const core::AngleSpectra& target) {
@@ -194,7 +194,7 @@ TEST_F(RegistrationTest, SlotFormulaOfCoatType109LoadsBackAsCoatType109) {
 TEST_F(RegistrationTest, HeaderText5IsStoredWholeAndCutInTheWork) {
   ThreeTrialWork();
   const char* text5 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234";  // 31 characters
-  std::strncpy(DBSearchCriteria.headerPattern5, text5, 31);
+  std::strncpy(DBSearchCriteria.header_pattern5, text5, 31);
   ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
   const auto dbh = Bytes(SetFile("DBH.dat"));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(dbh.data()) + 192), text5);
@@ -260,7 +260,7 @@ TEST_F(RegistrationTest, MeasurementSidesBecomeTargetAndStep) {
     ASSERT_TRUE(platform::gfx::Image::Create(side == 0 ? 3 : 5, 4).Save(Host(image)));
   }
   Texts("A", "B", "C", "D", "E");
-  std::strncpy(DBSearchCriteria.commentPattern, "from the tool", 255);
+  std::strncpy(DBSearchCriteria.comment_pattern, "from the tool", 255);
   ASSERT_EQ(ManageDatabaseEntry(8, 0, 0), 0);
   const auto dbh = Bytes(SetFile("DBH.dat"));
   EXPECT_FLOAT_EQ(F32At(dbh, 224 + 4 * 31), 0.3f);

@@ -27,7 +27,7 @@ class SearchTest : public DatabaseTest {
     StepSpec used, unused, deleted, solid, no_amount;
     unused.status = 0;
     deleted.status = 9;
-    solid.coatCode = 1;
+    solid.coat_code = 1;
     solid.formula = {{0, 3, 100.0f}};
     no_amount.formula = {{0, 3, 0.0f}};
     PutEntry(0, {"2CM/P", "RED-1", "ALPHA RED", "B4", "MK"}, {used, unused, deleted});
@@ -39,8 +39,8 @@ class SearchTest : public DatabaseTest {
   static int Search(int type, int mode, int cls, const char* pattern3 = "", const char* pattern2 = "",
                     DBCoatTypeFilter filter = {}) {
     ClearPatterns();
-    std::strncpy(DBSearchCriteria.headerPattern3, pattern3, 63);
-    std::strncpy(DBSearchCriteria.headerPattern2, pattern2, 31);
+    std::strncpy(DBSearchCriteria.header_pattern3, pattern3, 63);
+    std::strncpy(DBSearchCriteria.header_pattern2, pattern2, 31);
     return SearchDatabase(type, mode, filter, cls);
   }
 };
@@ -105,7 +105,7 @@ TEST_F(SearchTest, ColourSearchCases) {
   for (const Case& c : cases) {
     EXPECT_EQ(Search(c.type, 0, c.cls, c.pattern3), static_cast<int>(c.hits.size())) << c.type << " " << c.cls;
     EXPECT_EQ(Current(), c.hits) << c.type << " " << c.cls;
-    for (int i = 0; i < DBHitTable.count; ++i) EXPECT_EQ(DBHitTable.setCode[i], 0);
+    for (int i = 0; i < DBHitTable.count; ++i) EXPECT_EQ(DBHitTable.set_code[i], 0);
   }
   core::WorkTable[0].TargetSpectra = Sample(0.6, 0.1, 25.0);
   EXPECT_EQ(Search(1, 0, 0), 0);
@@ -113,11 +113,11 @@ TEST_F(SearchTest, ColourSearchCases) {
 
 TEST_F(SearchTest, CoatTypeFilterInBothFamilies) {
   DBCoatTypeFilter solid;
-  solid.solidOnly = 1;
+  solid.solid_only = 1;
   EXPECT_EQ(Search(0, 0, 0, "", "", solid), 1);  // its step without amount is a two-coat step of no class
   EXPECT_EQ(Current(), (Hits{{1, 0}}));
   DBCoatTypeFilter metallic;
-  metallic.metallicOnly = 1;
+  metallic.metallic_only = 1;
   EXPECT_EQ(Search(1, 0, 0, "", "", metallic), 3);
   EXPECT_EQ(Current(), (Hits{{0, 0}, {0, 1}, {2, 0}}));
 }
@@ -195,10 +195,10 @@ TEST_F(SearchTest, TextureDistanceByInstrument) {
   for (const auto& c : cases) {
     core::CurrentInstrumentModel = c.model;
     ASSERT_EQ(Search(8, 0, 0, "TEXTURED"), 1) << c.model;
-    EXPECT_NEAR(DBHitTable.textureDistance[0], c.distance, 1e-6) << c.model;
+    EXPECT_NEAR(DBHitTable.texture_distance[0], c.distance, 1e-6) << c.model;
   }
   ASSERT_EQ(Search(2, 0, 0, "TEXTURED"), 1);
-  EXPECT_EQ(DBHitTable.textureDistance[0], 0.0);
+  EXPECT_EQ(DBHitTable.texture_distance[0], 0.0);
 }
 
 TEST_F(SearchTest, MetamerismWeighsTheGeometries) {
@@ -234,7 +234,7 @@ class PrefilterTest : public DatabaseTest {
     for (int r = 0; r < rows; ++r) {
       DBSearchIndex.current.rows[r].entry = 0;
       DBSearchIndex.current.rows[r].step = 0;
-      std::memcpy(DBSearchIndex.current.rows[r].colourTag, tag, sizeof tag);
+      std::memcpy(DBSearchIndex.current.rows[r].colour_tag, tag, sizeof tag);
     }
     DBSearchIndex.current.count = rows;
     return SearchDatabase(1, 0, DBCoatTypeFilter{}, 0);

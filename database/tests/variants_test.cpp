@@ -73,7 +73,7 @@ TEST_F(VariantTest, Header3SearchMatchesItemsAndComment) {
     ClearPatterns();
     std::strcpy(DBSearchCriteria.header3.item16[3], c.item16_3);
     std::strcpy(DBSearchCriteria.header3.item512[0], c.item512_0);
-    std::strcpy(DBSearchCriteria.commentPattern, c.comment);
+    std::strcpy(DBSearchCriteria.comment_pattern, c.comment);
     SearchDatabaseWithHeader3(0, 0, DBCoatTypeFilter{}, 0, 1);
     EXPECT_EQ(Current(), c.hits) << c.item16_3 << " " << c.item512_0 << " " << c.comment;
   }
@@ -158,13 +158,13 @@ TEST_F(VariantTest, TextListSearchComparesCarMakerNames) {
   core::RegionCodeMaps[1] = {{"T9", "MAKER TWO"}};
   SelectedRegionIndex = 0;
   ClearPatterns();
-  std::strcpy(DBSearchCriteria.headerPattern5, "T2");
+  std::strcpy(DBSearchCriteria.header_pattern5, "T2");
   EXPECT_EQ(SearchDatabase(0, 0, DBCoatTypeFilter{}, 0), 2);
   EXPECT_EQ(Current(), (Hits{{1, 0}, {2, 0}}));  // T9 names the same maker
-  std::strcpy(DBSearchCriteria.headerPattern5, "T7");  // no map knows the code
+  std::strcpy(DBSearchCriteria.header_pattern5, "T7");  // no map knows the code
   EXPECT_EQ(SearchDatabase(0, 0, DBCoatTypeFilter{}, 0), 0);
   // An entry that cannot be read ends the text search.
-  std::strcpy(DBSearchCriteria.headerPattern5, "");
+  std::strcpy(DBSearchCriteria.header_pattern5, "");
   std::filesystem::remove(Host(SetFile("DBCM.dat")));
   EXPECT_EQ(SearchDatabase(0, 0, DBCoatTypeFilter{}, 0), -1);
   EXPECT_EQ(DBHitTable.count, 0);

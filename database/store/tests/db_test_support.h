@@ -106,7 +106,7 @@ class DatabaseTest : public ::testing::Test {
     std::memset(DBReadingFolderTable, 0, sizeof DBReadingFolderTable);
     ClearHitTable();
     std::memset(&DBSearchCriteria, 0, sizeof DBSearchCriteria);
-    DBSearchIndex.general.count = DBSearchIndex.privateSet.count = DBSearchIndex.user.count = 0;
+    DBSearchIndex.general.count = DBSearchIndex.private_set.count = DBSearchIndex.user.count = 0;
     DBSearchIndex.current.count = 0;
     core::EditionCode = core::kDefaultEditionCode;
     std::memset(core::SideSpectra, 0, sizeof core::SideSpectra);
@@ -159,11 +159,11 @@ public:
 
   // The registration texts of the next entry.
   static void Texts(const char* t1, const char* t2, const char* t3, const char* t4, const char* t5) {
-    std::strncpy(DBSearchCriteria.headerPattern1, t1, 63);
-    std::strncpy(DBSearchCriteria.headerPattern2, t2, 31);
-    std::strncpy(DBSearchCriteria.headerPattern3, t3, 63);
-    std::strncpy(DBSearchCriteria.headerPattern4, t4, 31);
-    std::strncpy(DBSearchCriteria.headerPattern5, t5, 31);
+    std::strncpy(DBSearchCriteria.header_pattern1, t1, 63);
+    std::strncpy(DBSearchCriteria.header_pattern2, t2, 31);
+    std::strncpy(DBSearchCriteria.header_pattern3, t3, 63);
+    std::strncpy(DBSearchCriteria.header_pattern4, t4, 31);
+    std::strncpy(DBSearchCriteria.header_pattern5, t5, 31);
   }
   static void ClearPatterns() { std::memset(&DBSearchCriteria, 0, sizeof DBSearchCriteria); }
 

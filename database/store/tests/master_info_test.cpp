@@ -124,14 +124,14 @@ TEST_F(MasterInfoTest, SecondIndexFile) {
 
 TEST(SplitFormulaLayers, TotalsByKind) {
   LayerSplitFormula in{};
-  for (int i = 0; i < 6; ++i) in.absorptionIds[i] = i, in.absorptionAmounts[i] = 1.0 + i;  // 1..6
+  for (int i = 0; i < 6; ++i) in.absorption_ids[i] = i, in.absorption_amounts[i] = 1.0 + i;  // 1..6
   for (int i = 0; i < 3; ++i) {
-    in.metallicIds[i] = i, in.metallicAmounts[i] = 10.0;
-    in.pearlIds[i] = i, in.pearlAmounts[i] = 100.0;
-    in.flopIds[i] = i, in.flopAmounts[i] = 1000.0 * (i + 1);
+    in.metallic_ids[i] = i, in.metallic_amounts[i] = 10.0;
+    in.pearl_ids[i] = i, in.pearl_amounts[i] = 100.0;
+    in.flop_ids[i] = i, in.flop_amounts[i] = 1000.0 * (i + 1);
   }
-  in.pearlIds[2] = -1;  // an empty slot adds nothing
-  for (int i = 0; i < 15; ++i) in.layerFlags[i] = i >= 9 ? 1 : 0;
+  in.pearl_ids[2] = -1;  // an empty slot adds nothing
+  for (int i = 0; i < 15; ++i) in.layer_flags[i] = i >= 9 ? 1 : 0;
   const struct {
     int kind;
     double t1, t2;
@@ -155,17 +155,17 @@ TEST(SplitFormulaLayers, TotalsByKind) {
   SlotList slots{};
   double t1, t2;
   SplitFormulaLayers(in, out, slots, t1, t2, 0, 1);
-  EXPECT_EQ(out.metallicIds[0], 0);  // not copied for a solid formula: left as it was
-  EXPECT_EQ(out.flopIds[0], 0);
-  EXPECT_DOUBLE_EQ(out.flopAmounts[0], 1000.0);
-  EXPECT_DOUBLE_EQ(out.flopAmounts[1], 0.0);
+  EXPECT_EQ(out.metallic_ids[0], 0);  // not copied for a solid formula: left as it was
+  EXPECT_EQ(out.flop_ids[0], 0);
+  EXPECT_DOUBLE_EQ(out.flop_amounts[0], 1000.0);
+  EXPECT_DOUBLE_EQ(out.flop_amounts[1], 0.0);
   SplitFormulaLayers(in, out, slots, t1, t2, 0, 4);
   EXPECT_EQ(slots.ids[11], -1);
   EXPECT_DOUBLE_EQ(slots.amounts[14], 3000.0);
   LayerSplitFormula back{};
   SplitFormulaLayers(back, out, slots, t1, t2, 1, 4);
-  EXPECT_DOUBLE_EQ(back.flopAmounts[2], 3000.0);
-  EXPECT_EQ(back.layerFlags[9], 1);
+  EXPECT_DOUBLE_EQ(back.flop_amounts[2], 3000.0);
+  EXPECT_EQ(back.layer_flags[9], 1);
   SplitFormulaLayers(in, out, slots, t1, t2, 2, 0);
   EXPECT_EQ(t1, 0.0);
 }

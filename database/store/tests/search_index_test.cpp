@@ -63,10 +63,10 @@ TEST_F(SearchIndexTest, RebuildingOneSetAlsoResetsTheCurrentCopy) {
 TEST_F(SearchIndexTest, MissingFilesGiveAnEmptyCopyWithoutMessage) {
   PutIndex("DataBaseP", {{100}}, {"P"});
   ASSERT_EQ(ManageDatabaseEntry(4, 2, 0), 0);
-  EXPECT_EQ(DBSearchIndex.privateSet.count, 1);
+  EXPECT_EQ(DBSearchIndex.private_set.count, 1);
   std::filesystem::remove(Host(SetFile("DBT.dat", "DataBaseP")));
   ASSERT_EQ(ManageDatabaseEntry(4, 2, 0), 0);
-  EXPECT_EQ(DBSearchIndex.privateSet.count, 0);
+  EXPECT_EQ(DBSearchIndex.private_set.count, 0);
   EXPECT_TRUE(Shown().empty());
 }
 
