@@ -38,7 +38,7 @@ struct SyntheticSet {
   bool built = false;
   core::AngleSpectra target{};
   std::vector<int> near;  // entries whose step passes the colour pre-filter
-  int stepFiles = 0;
+  int step_files = 0;
 };
 
 core::ColourTriple LabOf(const double* curve) {
@@ -160,7 +160,7 @@ SyntheticSet& Set() {
       platform::fs::RecordFile file;
       file.Open(folder + name, database::kDBStepRecordSize, platform::fs::RecordFile::Access::ReadWriteCreate);
       file.Write(0, step_bytes);
-      ++s.stepFiles;
+      ++s.step_files;
     }
     dbt.Close();
     dbh.Close();
@@ -187,7 +187,7 @@ void BM_ColourSearch(benchmark::State& state) {
 void BM_TextSearchByMaker(benchmark::State& state) {
   Set();
   std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
-  std::strcpy(database::DBSearchCriteria.headerPattern4, "MAKER07");
+  std::strcpy(database::DBSearchCriteria.header_pattern4, "MAKER07");
   int hits = 0;
   for (auto _ : state) hits = database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0);
   state.counters["hits"] = hits;
@@ -198,7 +198,7 @@ void BM_TextSearchByMaker(benchmark::State& state) {
 void BM_TextSearchNoMatch(benchmark::State& state) {
   Set();
   std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
-  std::strcpy(database::DBSearchCriteria.headerPattern3, "*NOSUCH*");
+  std::strcpy(database::DBSearchCriteria.header_pattern3, "*NOSUCH*");
   int hits = 0;
   for (auto _ : state) hits = database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0);
   state.counters["hits"] = hits;
@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
   if (colour > 0.0 && read > 0.0) {
     const SyntheticSet& s = Set();
     std::printf("\nSynthetic general set: %d entries, %zu near the target, %d step files\n", kEntries, s.near.size(),
-                s.stepFiles);
+                s.step_files);
     std::printf("colour search: %.2f ms per search (%.0f hits) = %.0f entry reads; reading every entry: %.0f ms (%.1f x slower)\n",
                 1e3 / colour, reporter.Counter("BM_ColourSearch.hits"), read / colour, 1e3 * kEntries / read,
                 kEntries * colour / read);

@@ -34,12 +34,17 @@ function(orbanth_add_tests name)
       TIMEOUT 300)
 endfunction()
 
-# orbanth_folder_library(<target> [TESTS <test target>] [LIBS <targets...>] [TEST_LIBS <targets...>])
+# orbanth_folder_library(<target> [TESTS <test target>] [LIBS <targets...>] [TEST_LIBS <targets...>]
+#                        [EXCLUDE <sub-folders...>])
 # One static library per top-level folder, made of every .cpp below it except those in
 # tests/ folders; the *_test.cpp files of every tests/ folder below it form one test program.
+# EXCLUDE leaves out sub-folders that form a library of their own.
 function(orbanth_folder_library target)
-  cmake_parse_arguments(F "" "TESTS" "LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "TESTS" "LIBS;TEST_LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(dir IN LISTS F_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${dir}/")
+  endforeach()
   set(lib_sources)
   set(test_sources)
   foreach(src IN LISTS sources)

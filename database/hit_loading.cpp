@@ -7,19 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "core/data/hit_load_state.h"
+#include "core/data/coat_type.h"
+#include "core/data/edition.h"
 #include "core/data/history_files.h"
+#include "core/data/hit_load_state.h"
+#include "core/data/measure_sides.h"
 #include "core/data/output_files.h"
 #include "core/data/record_buffers.h"
+#include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/target_files.h"
 #include "core/data/texture_values.h"
 #include "core/data/tolerance_record.h"
 #include "core/data/work_tables.h"
-#include "database/search/search_types.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
-#include "database/store/store_services.h"
+#include "database/store/search_types.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
@@ -35,18 +38,15 @@ struct HitRecords {
   int step = 0;
   DBHeaderRecord header{};
   DBCommentRecord comment{};
-  DBStepRecord stepRecord{};
+  DBStepRecord step_record{};
   DBSlotView slots{};
 };
 
-SampleImagePathFn image_path = nullptr;
-
-// Sources and parts of the sample-image names.
-constexpr int kWorkSource = 0, kDatabaseSource = 1, kSideSource = 6;
+// Parts of the sample-image names.
 constexpr int kEntryImage = 0, kStepImage = 1, kWorkTarget = 0, kWorkHistory = 2;
 
 std::string ImagePath(int source, int part, int number, int sub_number, int view) {
-  return image_path ? image_path(source, part, number, sub_number, 0, view) : std::string();
+  return core::BuildSampleImagePath(source, part, number, sub_number, 0, view);
 }
 
 // Reads every part of the hit; false when the hit is out of the table or a file failed,
@@ -59,7 +59,7 @@ bool ReadHit(int hit, HitRecords& r) {
   if (AccessDatabaseRecord(kDbRead, kPartAll, r.entry, r.step) == -1) return false;
   UnpackHeaderRecord(core::DBHeaderRecordBuffer, r.header);
   UnpackCommentRecord(core::DBCommentRecordBuffer, r.comment);
-  UnpackStepRecord(core::DBStepRecordBuffer, r.stepRecord);
+  UnpackStepRecord(core::DBStepRecordBuffer, r.step_record);
   UnpackSlotView(core::DBStepRecordBuffer2, r.slots);
   return true;
 }
@@ -77,11 +77,11 @@ void CopyTrial(const HitRecords& r) {
   const int geometries = GeometryCount(), bands = BandCount();
   for (int g = 0; g < geometries; ++g) {
     for (int b = 0; b < bands; ++b) {
-      out.PredictedSpectra[g][b] = r.stepRecord.trialSpectra[g][b];
-      hist.TrialSpectra[g][b] = r.stepRecord.trialSpectra[g][b];
+      out.PredictedSpectra[g][b] = r.step_record.trialSpectra[g][b];
+      hist.TrialSpectra[g][b] = r.step_record.trialSpectra[g][b];
     }
     double d[3];
-    for (int c = 0; c < 3; ++c) d[c] = static_cast<float>(r.stepRecord.trialLab[g][c] - r.header.targetLab[g][c]);
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<float>(r.step_record.trialLab[g][c] - r.header.targetLab[g][c]);
     const double e = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     for (int c = 0; c < 3; ++c) out.ColourValues[g][c] = hist.ColourValues[g][c] = d[c];
     out.ColourValues[g][3] = hist.ColourValues[g][3] = e;
@@ -113,14 +113,14 @@ bool InSecondTotal(int code, int slot) {
 // The formula by the step's coat code into output 0 and history step 0, with the work's
 // two layer totals; extra materials when `with_extras`.
 void CopyFormula(const HitRecords& r, core::WorkRecord& w, bool with_extras, bool grouped_only) {
-  const int code = r.stepRecord.coatCode;
+  const int code = r.step_record.coatCode;
   core::OutputRecord& out = core::OutputTable[0];
   core::HistoryRecord& hist = core::HistoryTable[0];
   if (IsGrouped(code)) {
-    const std::int32_t* ids[4] = {r.stepRecord.absorptionIds, r.stepRecord.metallicIds, r.stepRecord.pearlIds,
-                                  r.stepRecord.flopIds};
-    const float* amounts[4] = {r.stepRecord.absorptionAmounts, r.stepRecord.metallicAmounts,
-                               r.stepRecord.pearlAmounts, r.stepRecord.flopAmounts};
+    const std::int32_t* ids[4] = {r.step_record.absorptionIds, r.step_record.metallicIds, r.step_record.pearlIds,
+                                  r.step_record.flopIds};
+    const float* amounts[4] = {r.step_record.absorptionAmounts, r.step_record.metallicAmounts,
+                               r.step_record.pearlAmounts, r.step_record.flopAmounts};
     const int first_slot[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
     const int count[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
     double first = 0.0, second = 0.0;
@@ -164,7 +164,7 @@ void CopyFormula(const HitRecords& r, core::WorkRecord& w, bool with_extras, boo
 
 void WriteWork(int work, const HitRecords& r) {
   core::HistoryTable[0].TrialKind = 2;
-  core::WorkTable[work].CoatType = CoatTypeOfHit(r.stepRecord.coatCode);
+  core::WorkTable[work].CoatType = core::CoatTypeFromCoatCode(r.step_record.coatCode);
   core::AccessTargetData(work, 1);
   core::AccessOutputData(work, 1, 0);
   core::AccessHistoryData(work, 0, 1);
@@ -200,26 +200,10 @@ void RememberSamplePath(const std::string& path) {
   platform::text::CopyToField(path, std::span<char>(core::CurrentSampleFilePath, 128));
 }
 
-int EditionCode() { return InstalledDatabaseServices().editionCode; }
-
 }  // namespace
 
-void SetSampleImagePathBuilder(SampleImagePathFn builder) { image_path = builder; }
-
-int CoatTypeOfHit(int coat_code) {
-  switch (coat_code) {
-    case 0: return 0;
-    case 1: return 3;
-    case 2: return 4;
-    case 3: return 6;
-    case kCoatMultiLayer: return 108;
-    case kCoatThreeCoatVariant: return 109;
-    default: return coat_code;
-  }
-}
-
 void LoadSearchHitIntoWork(int hit) {
-  if (EditionCode() == 5) {
+  if (core::EditionCode == 5) {
     LoadSearchHitBasic(hit);
     return;
   }
@@ -261,36 +245,35 @@ void LoadSearchHitIntoWork(int hit) {
   WriteWork(work, r);
 
   for (int index : ImageIndexes()) {
-    CopyImage(ImagePath(kDatabaseSource, kEntryImage, r.entry, r.step, index),
-              ImagePath(kWorkSource, kWorkTarget, work, 0, index));
-    const std::string history = ImagePath(kWorkSource, kWorkHistory, work, 0, index);
-    if (CopyImage(ImagePath(kDatabaseSource, kStepImage, r.entry, r.step, index), history)) RememberSamplePath(history);
+    CopyImage(ImagePath(core::kImageSourceDatabase, kEntryImage, r.entry, r.step, index),
+              ImagePath(core::kImageSourceWork, kWorkTarget, work, 0, index));
+    const std::string history = ImagePath(core::kImageSourceWork, kWorkHistory, work, 0, index);
+    if (CopyImage(ImagePath(core::kImageSourceDatabase, kStepImage, r.entry, r.step, index), history))
+      RememberSamplePath(history);
   }
   core::CurrentHistoryStep = 0;
 }
 
 void LoadSearchHitPreview(int hit) {
-  if (EditionCode() == 5) {
+  if (core::EditionCode == 5) {
     LoadSearchHitBasic(hit);
     return;
   }
   const int side = core::HitLoadTarget[1];
   static HitRecords r;
   if (!ReadHit(hit, r)) return;
-  core::PreviewSideTables t;
-  if (core::GetPreviewSideTables(side, t)) {
-    const int geometries = GeometryCount();
-    for (int g = 0; g < geometries && static_cast<std::size_t>(g) < t.RowCount; ++g)
-      for (int b = 0; b < 31; ++b) t.Spectra[g][b] = r.stepRecord.trialSpectra[g][b];
-    if (t.ImageStats) *t.ImageStats = DBStepImageBlocks;
-    if (t.TextureValues) std::copy(std::begin(r.comment.stepTexture), std::end(r.comment.stepTexture), t.TextureValues);
-    if (t.ImageValues)
-      std::copy(std::begin(r.comment.stepImageValues), std::end(r.comment.stepImageValues), t.ImageValues);
-  }
   if (side == 0 || side == 1) {
+    const int geometries = GeometryCount();
+    for (int g = 0; g < geometries; ++g)
+      for (int b = 0; b < 31; ++b) core::SideSpectra[side][g][b] = r.step_record.trialSpectra[g][b];
+    core::SideImageStats[side] = DBStepImageBlocks;
+    core::SideEffectValuesRecord& values = core::SideEffectValues[side];
+    std::copy(std::begin(r.comment.stepTexture), std::end(r.comment.stepTexture), values.texture_values);
+    std::copy(std::begin(r.comment.stepImageValues), std::end(r.comment.stepImageValues), values.image_values);
     for (int index : ImageIndexes()) {
-      const std::string to = ImagePath(kSideSource, side, 0, 0, index);
-      if (CopyImage(ImagePath(kDatabaseSource, kStepImage, r.entry, r.step, index), to)) RememberSamplePath(to);
+      const std::string to = ImagePath(core::kImageSourceSide, side, 0, 0, index);
+      if (CopyImage(ImagePath(core::kImageSourceDatabase, kStepImage, r.entry, r.step, index), to))
+        RememberSamplePath(to);
     }
   }
   core::CurrentHistoryStep = 0;
@@ -300,7 +283,7 @@ void LoadSearchHitBasic(int hit) {
   const int work = core::CurrentWork;
   if (work < 0 || work >= core::kWorkCount) return;
   if (hit < 0 || hit >= kHitCapacity || hit >= DBHitTable.count) return;
-  DBSetSelector = DBHitTable.setCode[hit];
+  core::DBSetSelector = DBHitTable.set_code[hit];
   static HitRecords r;
   if (!ReadHit(hit, r)) return;
   core::WorkRecord& w = core::WorkTable[work];

@@ -40,16 +40,16 @@ void BuildHitTextTable(int n) {
     if (reference.empty()) continue;
 
     const int entry = platform::text::LeadingInt(reference.substr(0, 8));
-    const std::int16_t kept = DBSetSelector;
+    const std::int16_t kept = core::DBSetSelector;
     if (reference.size() == 11)
-      DBSetSelector = reference[10] == 'P' ? kPrivateSet : reference[10] == 'U' ? kUserSet : kGeneralSet;
+      core::DBSetSelector = reference[10] == 'P' ? kPrivateSet : reference[10] == 'U' ? kUserSet : kGeneralSet;
     std::string texts[11];
     ReadDbEntryTexts(entry, texts);
     static constexpr int kColumns[11] = {3, 10, 11, 12, 6, 8, 9, 13, 14, 15, 16};
     for (int k = 0; k < 11; ++k) row[kColumns[k]] = texts[k];
     const std::string region = row[12].size() == 13 ? row[12].substr(0, 3) : std::string();
     row[1] = core::CarMakerName(row[0], region);
-    DBSetSelector = kept;
+    core::DBSetSelector = kept;
   }
 }
 

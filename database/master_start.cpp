@@ -6,7 +6,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "database/search/database_search.h"
-#include "database/search/search_types.h"
+#include "database/store/search_types.h"
 
 namespace database {
 
@@ -14,7 +14,7 @@ void BuildDbMasterData() {
   core::ClearOutputData(0);
   DBSearchCriteriaRecord& c = DBSearchCriteria;
   for (int k = 1; k <= 5; ++k) std::memset(HeaderPattern(c, k), 0, static_cast<std::size_t>(HeaderPatternLength(k)));
-  std::memset(c.commentPattern, 0, sizeof c.commentPattern);
+  std::memset(c.comment_pattern, 0, sizeof c.comment_pattern);
 
   if (core::CurrentWork < 0 || core::CurrentWork >= core::kWorkCount) return;
   core::AngleSpectra& target = core::WorkTable[core::CurrentWork].TargetSpectra;
@@ -25,7 +25,7 @@ void BuildDbMasterData() {
     for (int b = 0; b < bands; ++b) target[g][b] = 0.5;
 
   DBCoatTypeFilter filter;
-  filter.metallicOnly = filter.metallicAndPearl = filter.pearlOnly = 1;
+  filter.metallic_only = filter.metallic_and_pearl = filter.pearl_only = 1;
   SearchDatabase(1, 0, filter, 1);
   target = saved;
 }

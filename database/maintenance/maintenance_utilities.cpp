@@ -14,13 +14,13 @@
 #include "core/data/operation_log.h"
 #include "core/data/path_helpers.h"
 #include "core/data/record_buffers.h"
+#include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
 #include "database/search/database_search.h"
-#include "database/search/search_types.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
-#include "engine/texture/sample_images.h"
+#include "database/store/search_types.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -139,7 +139,7 @@ int UpdateActualFromMeasurement(const std::string& maker, const std::string& vor
   const MeasuredData measured = ReadMeasuredData();
   const int geometries = Geometries(), bands = Bands();
   for (int i = 0; i < DBHitTable.count; ++i) {
-    DBSetSelector = DBHitTable.setCode[i];
+    core::DBSetSelector = DBHitTable.set_code[i];
     const int entry = DBHitTable.entry[i];
     if (AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, entry, DBHitTable.step[i]) != 0) {
       ++ng, db_error = 1;
@@ -209,8 +209,8 @@ int UpdateActualFromMeasurement(const std::string& maker, const std::string& vor
     static const char* kSuffix[4] = {"%s_M.bmp", "%s_S15.bmp", "%s_S45.bmp", "%s_S75.bmp"};
     for (int k = 1; k <= 4; ++k) {
       const std::string from = platform::text::Format(kSuffix[k - 1], imageBasePath.c_str());
-      const std::string own = engine::BuildSampleImagePath(1, 0, entry, 0, 0, k);
-      const std::string step0 = engine::BuildSampleImagePath(1, 1, entry, 0, 0, k);
+      const std::string own = core::BuildSampleImagePath(1, 0, entry, 0, 0, k);
+      const std::string step0 = core::BuildSampleImagePath(1, 1, entry, 0, 0, k);
       if (!own.empty()) platform::fs::CopyFile(from, own);
       if (!step0.empty()) platform::fs::CopyFile(from, step0);
     }
@@ -228,7 +228,7 @@ void UpdateTargetFromActual() {
   int updated = 0;
   const int geometries = Geometries(), bands = Bands();
   for (int i = 0; i < hits; ++i) {
-    DBSetSelector = DBHitTable.setCode[i];
+    core::DBSetSelector = DBHitTable.set_code[i];
     const int entry = DBHitTable.entry[i];
     if (AccessDatabaseRecord(kDbRead, kPartAll, entry, DBHitTable.step[i]) != 0) continue;
     DBCommentRecord comment;
@@ -279,7 +279,7 @@ void FindLongestExtraText() {
   core::WriteUserOperationLog("%s", "[TORVEL Actual->Target]=> START");
   std::string longest, longest_code;
   for (int i = 0; i < hits; ++i) {
-    DBSetSelector = DBHitTable.setCode[i];
+    core::DBSetSelector = DBHitTable.set_code[i];
     if (AccessDatabaseRecord(kDbRead, kPartHeader, DBHitTable.entry[i], DBHitTable.step[i]) != 0) continue;
     const std::string code = Text(HeaderTextField(core::DBHeaderRecordBuffer, 2));
     for (int k = 0; k < 4; ++k) {
@@ -300,7 +300,7 @@ void ReportColourCodeSources() {
   std::vector<std::string> listed;
   int byk = 0, xrite = 0, noref = 0;
   for (int i = 0; i < hits; ++i) {
-    DBSetSelector = DBHitTable.setCode[i];
+    core::DBSetSelector = DBHitTable.set_code[i];
     if (AccessDatabaseRecord(kDbRead, kPartAll, DBHitTable.entry[i], DBHitTable.step[i]) != 0) continue;
     const std::string code = Trim(Text(HeaderTextField(core::DBHeaderRecordBuffer, 2)));
     if (std::find(listed.begin(), listed.end(), code) != listed.end()) continue;
@@ -331,7 +331,7 @@ void CheckListedCodesDeleted(const std::vector<std::string>& codes) {
   int found_count = 0;
   auto search = [](int pattern, const std::string& code) {
     for (int k = 1; k <= 5; ++k) std::memset(HeaderPattern(DBSearchCriteria, k), 0, static_cast<std::size_t>(HeaderPatternLength(k)));
-    std::memset(DBSearchCriteria.commentPattern, 0, sizeof DBSearchCriteria.commentPattern);
+    std::memset(DBSearchCriteria.comment_pattern, 0, sizeof DBSearchCriteria.comment_pattern);
     std::memcpy(HeaderPattern(DBSearchCriteria, pattern), code.data(), std::min<std::size_t>(code.size(), 31));
     return SearchDatabase(4, 0, DBCoatTypeFilter{}, 0);
   };
@@ -341,7 +341,7 @@ void CheckListedCodesDeleted(const std::vector<std::string>& codes) {
     if (hits == 0) hits = search(2, code);
     bool found = false;
     for (int i = 0; i < hits && !found; ++i) {
-      DBSetSelector = DBHitTable.setCode[i];
+      core::DBSetSelector = DBHitTable.set_code[i];
       if (AccessDatabaseRecord(kDbRead, kPartAll, DBHitTable.entry[i], DBHitTable.step[i]) != 0) continue;
       found = LoadedStepStatus() == kStatusDeleted;
     }

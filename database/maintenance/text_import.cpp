@@ -11,10 +11,10 @@
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "database/search/database_search.h"
-#include "database/search/search_types.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
+#include "database/store/search_types.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -62,28 +62,28 @@ struct LayerLists {
   int count[4] = {0, 0, 0, 0};
   int ax = 0;
   bool rejected = false;
-  bool slotForm = false;
+  bool slot_form = false;
   int total() const { return count[kCL] + count[kEM] + count[kEP] + count[kFF]; }
 };
 
 struct LineState {
   std::vector<Material> aux = std::vector<Material>(10, Material{-1, 0.0f});
-  int slotMaterials = 0;  // kind 8: CL, EM, EP and FF of both layers
+  int slot_materials = 0;  // kind 8: CL, EM, EP and FF of both layers
   ImportTextRecord* text = nullptr;
 };
 
 struct LayerRule {
   std::vector<int> categories;  // search order
   int room[4];                  // list room per class
-  int auxFirst, auxLast;        // auxiliary positions, 0-based
+  int aux_first, aux_last;      // auxiliary positions, 0-based
   const char* missing;          // the "Matrial Missing" line
-  bool exClass = false;         // kind 8: room shared by both layers
+  bool ex_class = false;        // kind 8: room shared by both layers
 };
 
 // Reads the 15 pairs of a layer into its lists; false when a code matched nothing.
 void ReadLayer(const std::vector<std::string>& fields, int first_field, const LayerRule& rule, LayerLists& layer,
                LineState& line, std::string& log) {
-  int aux_next = rule.auxFirst;
+  int aux_next = rule.aux_first;
   for (int p = 0; p < 15; ++p) {
     const std::string code = Cut(fields[static_cast<std::size_t>(first_field + 2 * p)], kMaxCode);
     if (code.empty()) continue;
@@ -98,21 +98,21 @@ void ReadLayer(const std::vector<std::string>& fields, int first_field, const La
         if (!CodeMatches(code, core::ColorantName[category][id])) continue;
         matched = true;
         if (category == core::kFlopControl && IsAux(id)) {
-          if (aux_next <= rule.auxLast) line.aux[static_cast<std::size_t>(aux_next++)] = {id, amount};
+          if (aux_next <= rule.aux_last) line.aux[static_cast<std::size_t>(aux_next++)] = {id, amount};
           ++layer.ax;
           continue;
         }
         const int cls = category;
-        const bool room = rule.exClass ? line.slotMaterials < 15
+        const bool room = rule.ex_class ? line.slot_materials < 15
                                        : static_cast<int>(layer.list[cls].size()) < rule.room[cls];
         if (room) layer.list[cls].push_back({id, amount});
         ++layer.count[cls];
-        if (rule.exClass) ++line.slotMaterials;
+        if (rule.ex_class) ++line.slot_materials;
       }
       if (matched) break;
     }
     if (!matched) {
-      Log(log, rule.missing, line.text->lineId, code);
+      Log(log, rule.missing, line.text->line_id, code);
       layer.rejected = true;
       return;
     }
@@ -129,7 +129,7 @@ constexpr const char* kTotalLine = "2Coat Total more than 15,ID=%s,\r\n";
 // Phase-1 checks of one line by its kind; fills base and top.
 void CheckLine(const std::vector<std::string>& fields, int kind, LayerLists& base, LayerLists& top, bool& has_top,
                LineState& line, std::string& log) {
-  const std::string& id = line.text->lineId;
+  const std::string& id = line.text->line_id;
   has_top = false;
   if (kind == 0 || kind == 1) {
     ReadLayer(fields, 168, {{0, 1, 2, 3}, {15, 15, 15, 15}, 0, 9, "2Coat:Matrial Missing,ID=%s,CODE=%s,\r\n"}, base,
@@ -137,7 +137,7 @@ void CheckLine(const std::vector<std::string>& fields, int kind, LayerLists& bas
     if (base.total() > 15) Reject(base, log, kTotalLine, id);
     if (kind == 1 && base.count[kFF] > 1) Reject(base, log, "Solid Flop more than 1,ID=%s,\r\n", id);
     if (base.ax > 10) Reject(base, log, "2Coat AX more than 10,ID=%s,\r\n", id);
-    base.slotForm = base.count[kCL] > 6 || base.count[kEM] > 3 || base.count[kEP] > 3 || base.count[kFF] > 3;
+    base.slot_form = base.count[kCL] > 6 || base.count[kEM] > 3 || base.count[kEP] > 3 || base.count[kFF] > 3;
     return;
   }
   has_top = true;
@@ -147,13 +147,13 @@ void CheckLine(const std::vector<std::string>& fields, int kind, LayerLists& bas
     if (base.count[kCL] + base.count[kFF] > 15) Reject(base, log, kTotalLine, id);
     if (base.count[kFF] > 1) Reject(base, log, "3Coat Base Flop more than 1,ID=%s,\r\n", id);
     if (base.ax > 5) Reject(base, log, "3Coat Base AX more than 5,ID=%s,\r\n", id);
-    base.slotForm = base.count[kCL] > 4;
+    base.slot_form = base.count[kCL] > 4;
     if (base.rejected) return;
     ReadLayer(fields, 198, {{0, 1, 2, 3}, {15, 15, 15, 15}, 5, 9, "3Coat:Matrial Missing in Top,ID=%s,CODE=%s,\r\n"},
               top, line, log);
     if (base.count[kCL] + base.count[kFF] + top.total() > 15) Reject(top, log, kTotalLine, id);
     if (top.ax > 5) Reject(top, log, "3Coat Top AX more than 5,ID=%s,\r\n", id);
-    top.slotForm = top.count[kCL] > 2 || top.count[kEM] > 3 || top.count[kEP] > 3 || top.count[kFF] > 2;
+    top.slot_form = top.count[kCL] > 2 || top.count[kEM] > 3 || top.count[kEP] > 3 || top.count[kFF] > 2;
     return;
   }
   if (kind == 3) {
@@ -161,13 +161,13 @@ void CheckLine(const std::vector<std::string>& fields, int kind, LayerLists& bas
               base, line, log);
     if (base.total() > 15) Reject(base, log, kTotalLine, id);
     if (base.ax > 5) Reject(base, log, "Candy Base AX more than 5,ID=%s,\r\n", id);
-    base.slotForm = base.count[kCL] > 4 || base.count[kEM] > 3 || base.count[kEP] > 3 || base.count[kFF] > 2;
+    base.slot_form = base.count[kCL] > 4 || base.count[kEM] > 3 || base.count[kEP] > 3 || base.count[kFF] > 2;
     if (base.rejected) return;
     ReadLayer(fields, 198, {{0, 3}, {15, 15, 15, 15}, 5, 9, "Candy:Matrial Missing in Top,ID=%s,CODE=%s,\r\n"}, top,
               line, log);
     if (base.total() + top.count[kCL] + top.count[kFF] > 15) Reject(top, log, kTotalLine, id);
     if (top.ax > 5) Reject(top, log, "Candy Top AX more than 5,ID=%s,\r\n", id);
-    top.slotForm = top.count[kCL] > 2 || top.count[kFF] > 1;
+    top.slot_form = top.count[kCL] > 2 || top.count[kFF] > 1;
     return;
   }
   // kind 8
@@ -182,26 +182,26 @@ void CheckLine(const std::vector<std::string>& fields, int kind, LayerLists& bas
   for (int c = 0; c < 4; ++c)
     if (base.count[c] > 15) Reject(base, log, kBaseClass[c], id);
   if (base.ax > 5) Reject(base, log, "Ex. Base AX more than 5,ID=%s,\r\n", id);
-  if (line.slotMaterials > 15) Reject(base, log, "Ex. Base total more than 15,ID=%s,\r\n", id);
-  base.slotForm = true;
+  if (line.slot_materials > 15) Reject(base, log, "Ex. Base total more than 15,ID=%s,\r\n", id);
+  base.slot_form = true;
   if (base.rejected) return;
-  rule.auxFirst = 5, rule.auxLast = 9, rule.missing = "Ex:Matrial Missing in Top,ID=%s,CODE=%s,\r\n";
+  rule.aux_first = 5, rule.aux_last = 9, rule.missing = "Ex:Matrial Missing in Top,ID=%s,CODE=%s,\r\n";
   ReadLayer(fields, 198, rule, top, line, log);
   for (int c = 0; c < 4; ++c)
     if (top.count[c] > 15) Reject(top, log, kTopClass[c], id);
   if (top.ax > 5) Reject(top, log, "Ex. Top and Base AX more than 10,ID=%s,\r\n", id);
-  if (line.slotMaterials > 15) Reject(top, log, "Ex. Top and Base total more than 15,ID=%s,\r\n", id);
-  top.slotForm = true;
+  if (line.slot_materials > 15) Reject(top, log, "Ex. Top and Base total more than 15,ID=%s,\r\n", id);
+  top.slot_form = true;
 }
 
 void ClearFormula(ImportFormulaRecord& f) {
   std::memset(&f, 0, sizeof f);
-  std::fill(std::begin(f.absorptionIds), std::end(f.absorptionIds), -1);
-  std::fill(std::begin(f.metallicIds), std::end(f.metallicIds), -1);
-  std::fill(std::begin(f.pearlIds), std::end(f.pearlIds), -1);
-  std::fill(std::begin(f.flopIds), std::end(f.flopIds), -1);
-  std::fill(std::begin(f.slotIds), std::end(f.slotIds), -1);
-  std::fill(std::begin(f.auxIds), std::end(f.auxIds), -1);
+  std::fill(std::begin(f.absorption_ids), std::end(f.absorption_ids), -1);
+  std::fill(std::begin(f.metallic_ids), std::end(f.metallic_ids), -1);
+  std::fill(std::begin(f.pearl_ids), std::end(f.pearl_ids), -1);
+  std::fill(std::begin(f.flop_ids), std::end(f.flop_ids), -1);
+  std::fill(std::begin(f.slot_ids), std::end(f.slot_ids), -1);
+  std::fill(std::begin(f.aux_ids), std::end(f.aux_ids), -1);
 }
 
 void Put(std::int32_t* ids, float* amounts, int first, int last, const std::vector<Material>& list) {
@@ -219,15 +219,18 @@ constexpr int kSlotCode[9] = {200, 201, 202, 203, -1, 205, -1, -1, 204};
 void StoreFormula(int kind, const LayerLists& base, const LayerLists& top, bool has_top, const LineState& line,
                   ImportFormulaRecord& f) {
   ClearFormula(f);
-  for (int i = 0; i < 10; ++i) f.auxIds[i] = line.aux[static_cast<std::size_t>(i)].id, f.auxAmounts[i] = line.aux[static_cast<std::size_t>(i)].amount;
-  if (kind == 8 || base.slotForm || (has_top && top.slotForm)) {
-    f.coatCode = kSlotCode[kind];
+  for (int i = 0; i < 10; ++i) {
+    f.aux_ids[i] = line.aux[static_cast<std::size_t>(i)].id;
+    f.aux_amounts[i] = line.aux[static_cast<std::size_t>(i)].amount;
+  }
+  if (kind == 8 || base.slot_form || (has_top && top.slot_form)) {
+    f.coat_code = kSlotCode[kind];
     int slot = 0;
     auto add = [&](const LayerLists& layer, std::uint8_t l) {
       for (std::uint8_t c = 0; c < 4; ++c)
         for (const Material& m : layer.list[c]) {
           if (slot >= 15) return;
-          f.slotIds[slot] = m.id, f.slotAmounts[slot] = m.amount, f.slotLayer[slot] = l, f.slotClass[slot] = c;
+          f.slot_ids[slot] = m.id, f.slot_amounts[slot] = m.amount, f.slot_layer[slot] = l, f.slot_class[slot] = c;
           ++slot;
         }
     };
@@ -235,34 +238,34 @@ void StoreFormula(int kind, const LayerLists& base, const LayerLists& top, bool 
     if (has_top) add(top, 1);
     return;
   }
-  f.coatCode = kGroupedCode[kind];
+  f.coat_code = kGroupedCode[kind];
   switch (kind) {
     case 0:
-      Put(f.absorptionIds, f.absorptionAmounts, 0, 5, base.list[kCL]);
-      Put(f.metallicIds, f.metallicAmounts, 0, 2, base.list[kEM]);
-      Put(f.pearlIds, f.pearlAmounts, 0, 2, base.list[kEP]);
-      Put(f.flopIds, f.flopAmounts, 0, 2, base.list[kFF]);
+      Put(f.absorption_ids, f.absorption_amounts, 0, 5, base.list[kCL]);
+      Put(f.metallic_ids, f.metallic_amounts, 0, 2, base.list[kEM]);
+      Put(f.pearl_ids, f.pearl_amounts, 0, 2, base.list[kEP]);
+      Put(f.flop_ids, f.flop_amounts, 0, 2, base.list[kFF]);
       break;
     case 1:
-      Put(f.absorptionIds, f.absorptionAmounts, 0, 5, base.list[kCL]);
-      Put(f.flopIds, f.flopAmounts, 0, 0, base.list[kFF]);
+      Put(f.absorption_ids, f.absorption_amounts, 0, 5, base.list[kCL]);
+      Put(f.flop_ids, f.flop_amounts, 0, 0, base.list[kFF]);
       break;
     case 2:
     case 5:
-      Put(f.absorptionIds, f.absorptionAmounts, 0, 3, base.list[kCL]);
-      Put(f.absorptionIds, f.absorptionAmounts, 4, 5, top.list[kCL]);
-      Put(f.metallicIds, f.metallicAmounts, 0, 2, top.list[kEM]);
-      Put(f.pearlIds, f.pearlAmounts, 0, 2, top.list[kEP]);
-      Put(f.flopIds, f.flopAmounts, 0, 0, base.list[kFF]);
-      Put(f.flopIds, f.flopAmounts, 1, 2, top.list[kFF]);
+      Put(f.absorption_ids, f.absorption_amounts, 0, 3, base.list[kCL]);
+      Put(f.absorption_ids, f.absorption_amounts, 4, 5, top.list[kCL]);
+      Put(f.metallic_ids, f.metallic_amounts, 0, 2, top.list[kEM]);
+      Put(f.pearl_ids, f.pearl_amounts, 0, 2, top.list[kEP]);
+      Put(f.flop_ids, f.flop_amounts, 0, 0, base.list[kFF]);
+      Put(f.flop_ids, f.flop_amounts, 1, 2, top.list[kFF]);
       break;
     case 3:
-      Put(f.absorptionIds, f.absorptionAmounts, 0, 3, base.list[kCL]);
-      Put(f.absorptionIds, f.absorptionAmounts, 4, 5, top.list[kCL]);
-      Put(f.metallicIds, f.metallicAmounts, 0, 2, base.list[kEM]);
-      Put(f.pearlIds, f.pearlAmounts, 0, 2, base.list[kEP]);
-      Put(f.flopIds, f.flopAmounts, 0, 1, base.list[kFF]);
-      Put(f.flopIds, f.flopAmounts, 2, 2, top.list[kFF]);
+      Put(f.absorption_ids, f.absorption_amounts, 0, 3, base.list[kCL]);
+      Put(f.absorption_ids, f.absorption_amounts, 4, 5, top.list[kCL]);
+      Put(f.metallic_ids, f.metallic_amounts, 0, 2, base.list[kEM]);
+      Put(f.pearl_ids, f.pearl_amounts, 0, 2, base.list[kEP]);
+      Put(f.flop_ids, f.flop_amounts, 0, 1, base.list[kFF]);
+      Put(f.flop_ids, f.flop_amounts, 2, 2, top.list[kFF]);
       break;
     default:
       break;
@@ -335,28 +338,28 @@ std::vector<ImportLine> StageImportLines(const std::string& file_text, std::stri
 
     ImportLine item{};
     ImportTextRecord& t = item.text;
-    t.lineId = Cut(fields[0] + "_" + fields[1], 79);
+    t.line_id = Cut(fields[0] + "_" + fields[1], 79);
     t.name1 = Cut(fields[0], kMaxNameText);
     t.name3 = Cut(fields[2], kMaxNameText);
     t.name2 = Cut(fields[1], kMaxNameText);
-    t.coatText = fields[166];
-    t.uniqueCode = fields[231];
-    t.statusFlag = fields[232];
-    t.coatKind = ImportCoatKind(t.coatText);
+    t.coat_text = fields[166];
+    t.unique_code = fields[231];
+    t.status_flag = fields[232];
+    t.coat_kind = ImportCoatKind(t.coat_text);
     for (int g = 1; g <= 5; ++g)
       for (int b = 0; b < 31; ++b)
         item.spectra[g][b] = static_cast<float>(platform::text::LeadingDouble(fields[static_cast<std::size_t>(4 + 31 * (g - 1) + b)]) / 100.0);
     for (int b = 0; b < 31; ++b) item.spectra[0][b] = DerivedGeometry0(item.spectra[1][b], item.spectra[2][b]);
 
-    if (t.coatKind == -1) {
-      Log(log, "Unknown Coat Type,ID=%s\r\n", t.lineId);
+    if (t.coat_kind == -1) {
+      Log(log, "Unknown Coat Type,ID=%s\r\n", t.line_id);
       continue;
     }
-    if (t.uniqueCode.empty()) {
-      Log(log, "No Unique Code Type,ID=%s\r\n", t.lineId);
+    if (t.unique_code.empty()) {
+      Log(log, "No Unique Code Type,ID=%s\r\n", t.line_id);
       continue;
     }
-    if (t.uniqueCode.size() > kMaxUniqueCode) {
+    if (t.unique_code.size() > kMaxUniqueCode) {
       // A cut code would name another colour's entry.
       log += platform::text::Format("Unique Code more than %zu characters,LINE=%d,\r\n", kMaxUniqueCode, number);
       continue;
@@ -365,9 +368,9 @@ std::vector<ImportLine> StageImportLines(const std::string& file_text, std::stri
     LineState state;
     state.text = &t;
     bool has_top = false;
-    CheckLine(fields, t.coatKind, base, top, has_top, state, log);
+    CheckLine(fields, t.coat_kind, base, top, has_top, state, log);
     if (base.rejected || (has_top && top.rejected)) continue;
-    StoreFormula(t.coatKind, base, top, has_top, state, item.formula);
+    StoreFormula(t.coat_kind, base, top, has_top, state, item.formula);
     staged.push_back(std::move(item));
   }
   log += "Data End.\r\n";
@@ -386,45 +389,50 @@ double Sum(const std::int32_t* ids, const float* amounts, int first, int last) {
 // Slots up to the first empty one, of one layer.
 double SlotSum(const ImportFormulaRecord& f, int layer) {
   double t = 0.0;
-  for (int i = 0; i < 15 && f.slotIds[i] != -1; ++i)
-    if (f.slotLayer[i] == layer) t += f.slotAmounts[i];
+  for (int i = 0; i < 15 && f.slot_ids[i] != -1; ++i)
+    if (f.slot_layer[i] == layer) t += f.slot_amounts[i];
   return t;
 }
 
 // The layer totals and the percentages of phase 2, in place.
 void ToPercentages(ImportFormulaRecord& f) {
-  const int code = f.coatCode;
+  const int code = f.coat_code;
   double B = 0.0, T = 0.0;
   bool two_layers = false;
   switch (code) {
     case 0:
-      B = Sum(f.absorptionIds, f.absorptionAmounts, 0, 5) + Sum(f.metallicIds, f.metallicAmounts, 0, 2) +
-          Sum(f.pearlIds, f.pearlAmounts, 0, 2) + Sum(f.flopIds, f.flopAmounts, 0, 2) + Sum(f.auxIds, f.auxAmounts, 0, 9);
+      B = Sum(f.absorption_ids, f.absorption_amounts, 0, 5) + Sum(f.metallic_ids, f.metallic_amounts, 0, 2) +
+          Sum(f.pearl_ids, f.pearl_amounts, 0, 2) + Sum(f.flop_ids, f.flop_amounts, 0, 2) +
+          Sum(f.aux_ids, f.aux_amounts, 0, 9);
       break;
     case 1:
-      B = Sum(f.absorptionIds, f.absorptionAmounts, 0, 5) + Sum(f.flopIds, f.flopAmounts, 0, 0) +
-          Sum(f.auxIds, f.auxAmounts, 0, 9);
+      B = Sum(f.absorption_ids, f.absorption_amounts, 0, 5) + Sum(f.flop_ids, f.flop_amounts, 0, 0) +
+          Sum(f.aux_ids, f.aux_amounts, 0, 9);
       break;
     case 2:
       two_layers = true;
-      B = Sum(f.absorptionIds, f.absorptionAmounts, 0, 3) + Sum(f.flopIds, f.flopAmounts, 0, 0) + Sum(f.auxIds, f.auxAmounts, 0, 4);
-      T = Sum(f.absorptionIds, f.absorptionAmounts, 4, 5) + Sum(f.metallicIds, f.metallicAmounts, 0, 2) +
-          Sum(f.pearlIds, f.pearlAmounts, 0, 2) + Sum(f.flopIds, f.flopAmounts, 1, 2) + Sum(f.auxIds, f.auxAmounts, 5, 9);
+      B = Sum(f.absorption_ids, f.absorption_amounts, 0, 3) + Sum(f.flop_ids, f.flop_amounts, 0, 0) +
+          Sum(f.aux_ids, f.aux_amounts, 0, 4);
+      T = Sum(f.absorption_ids, f.absorption_amounts, 4, 5) + Sum(f.metallic_ids, f.metallic_amounts, 0, 2) +
+          Sum(f.pearl_ids, f.pearl_amounts, 0, 2) + Sum(f.flop_ids, f.flop_amounts, 1, 2) +
+          Sum(f.aux_ids, f.aux_amounts, 5, 9);
       break;
     case 3:
       two_layers = true;
-      B = Sum(f.absorptionIds, f.absorptionAmounts, 0, 3) + Sum(f.metallicIds, f.metallicAmounts, 0, 2) +
-          Sum(f.pearlIds, f.pearlAmounts, 0, 2) + Sum(f.flopIds, f.flopAmounts, 0, 1) + Sum(f.auxIds, f.auxAmounts, 0, 4);
-      T = Sum(f.absorptionIds, f.absorptionAmounts, 4, 5) + Sum(f.flopIds, f.flopAmounts, 2, 2) + Sum(f.auxIds, f.auxAmounts, 5, 9);
+      B = Sum(f.absorption_ids, f.absorption_amounts, 0, 3) + Sum(f.metallic_ids, f.metallic_amounts, 0, 2) +
+          Sum(f.pearl_ids, f.pearl_amounts, 0, 2) + Sum(f.flop_ids, f.flop_amounts, 0, 1) +
+          Sum(f.aux_ids, f.aux_amounts, 0, 4);
+      T = Sum(f.absorption_ids, f.absorption_amounts, 4, 5) + Sum(f.flop_ids, f.flop_amounts, 2, 2) +
+          Sum(f.aux_ids, f.aux_amounts, 5, 9);
       break;
     case 200:
     case 201:
-      B = SlotSum(f, 0) + Sum(f.auxIds, f.auxAmounts, 0, 9);
+      B = SlotSum(f, 0) + Sum(f.aux_ids, f.aux_amounts, 0, 9);
       break;
     default:
       two_layers = true;
-      B = SlotSum(f, 0) + Sum(f.auxIds, f.auxAmounts, 0, 4);
-      T = SlotSum(f, 1) + Sum(f.auxIds, f.auxAmounts, 5, 9);
+      B = SlotSum(f, 0) + Sum(f.aux_ids, f.aux_amounts, 0, 4);
+      T = SlotSum(f, 1) + Sum(f.aux_ids, f.aux_amounts, 5, 9);
       break;
   }
   // One material: its id and amount, and whether it belongs to the top layer.
@@ -438,22 +446,22 @@ void ToPercentages(ImportFormulaRecord& f) {
     amount = static_cast<float>(amount * 100.0 / total);
   };
   const bool slot_form = code >= 200;
-  for (int i = 0; i < 6; ++i) scale(f.absorptionIds[i], f.absorptionAmounts[i], two_layers && i >= 4);
+  for (int i = 0; i < 6; ++i) scale(f.absorption_ids[i], f.absorption_amounts[i], two_layers && i >= 4);
   for (int i = 0; i < 3; ++i) {
-    scale(f.metallicIds[i], f.metallicAmounts[i], two_layers && code == 2);
-    scale(f.pearlIds[i], f.pearlAmounts[i], two_layers && code == 2);
-    scale(f.flopIds[i], f.flopAmounts[i], two_layers && (code == 2 ? i >= 1 : i >= 2));
+    scale(f.metallic_ids[i], f.metallic_amounts[i], two_layers && code == 2);
+    scale(f.pearl_ids[i], f.pearl_amounts[i], two_layers && code == 2);
+    scale(f.flop_ids[i], f.flop_amounts[i], two_layers && (code == 2 ? i >= 1 : i >= 2));
   }
   if (slot_form)
-    for (int i = 0; i < 15; ++i) scale(f.slotIds[i], f.slotAmounts[i], two_layers && f.slotLayer[i] != 0);
-  for (int i = 0; i < 10; ++i) scale(f.auxIds[i], f.auxAmounts[i], two_layers && i >= 5);
+    for (int i = 0; i < 15; ++i) scale(f.slot_ids[i], f.slot_amounts[i], two_layers && f.slot_layer[i] != 0);
+  for (int i = 0; i < 10; ++i) scale(f.aux_ids[i], f.aux_amounts[i], two_layers && i >= 5);
   // A slot list ends at its first empty slot.
   for (int i = 0, out = 0; i < 15; ++i) {
-    if (f.slotIds[i] == -1) continue;
+    if (f.slot_ids[i] == -1) continue;
     if (out != i) {
-      f.slotIds[out] = f.slotIds[i], f.slotAmounts[out] = f.slotAmounts[i];
-      f.slotLayer[out] = f.slotLayer[i], f.slotClass[out] = f.slotClass[i];
-      f.slotIds[i] = -1, f.slotAmounts[i] = 0.0f, f.slotLayer[i] = 0, f.slotClass[i] = 0;
+      f.slot_ids[out] = f.slot_ids[i], f.slot_amounts[out] = f.slot_amounts[i];
+      f.slot_layer[out] = f.slot_layer[i], f.slot_class[out] = f.slot_class[i];
+      f.slot_ids[i] = -1, f.slot_amounts[i] = 0.0f, f.slot_layer[i] = 0, f.slot_class[i] = 0;
     }
     ++out;
   }
@@ -475,7 +483,7 @@ void SetText(char (&field)[N], const std::string& text) {
 // The entry whose header text 3 is `code`, among the hits of a text search; -1 for none.
 int FindEntry(const std::string& code) {
   std::memset(&DBSearchCriteria, 0, sizeof DBSearchCriteria);
-  SetText(DBSearchCriteria.headerPattern3, code);
+  SetText(DBSearchCriteria.header_pattern3, code);
   const int hits = SearchDatabase(0, 0, DBCoatTypeFilter{}, 0);
   for (int i = 0; i < hits; ++i) {
     if (AccessDatabaseRecord(kDbRead, kPartAll, DBHitTable.entry[i], 0) != 0) continue;
@@ -484,9 +492,9 @@ int FindEntry(const std::string& code) {
     // '*', '?' and ','); only the entry that carries exactly this code is the line's.
     if (std::string_view(text3.data(), text3.size()) != code) continue;
     const int entry = DBHitTable.entry[i];
-    const std::int16_t step = DBHitTable.step[i], set = DBHitTable.setCode[i];
+    const std::int16_t step = DBHitTable.step[i], set = DBHitTable.set_code[i];
     ClearHitTable();
-    DBHitTable.entry[0] = entry, DBHitTable.step[0] = step, DBHitTable.setCode[0] = set, DBHitTable.count = 1;
+    DBHitTable.entry[0] = entry, DBHitTable.step[0] = step, DBHitTable.set_code[0] = set, DBHitTable.count = 1;
     return entry;
   }
   return -1;
@@ -495,7 +503,7 @@ int FindEntry(const std::string& code) {
 void RegisterLine(ImportLine& line, int& q) {
   ImportFormulaRecord& f = line.formula;
   ToPercentages(f);
-  int entry = FindEntry(line.text.uniqueCode);
+  int entry = FindEntry(line.text.unique_code);
   const bool is_new = entry < 0;
   if (is_new) {
     entry = q;
@@ -526,8 +534,8 @@ void RegisterLine(ImportLine& line, int& q) {
       for (int c = 0; c < 3; ++c) header.targetLab[g][c] = lab[g][c] = static_cast<float>(v[static_cast<std::size_t>(c)]);
     }
   }
-  SetText(header.headerText3, line.text.uniqueCode);
-  SetText(header.headerText1, line.text.coatText);
+  SetText(header.headerText3, line.text.unique_code);
+  SetText(header.headerText1, line.text.coat_text);
   SetText(header.headerText2, line.text.name2);
   SetText(header.headerText4, line.text.name3);
   SetText(header.headerText5, line.text.name1);
@@ -547,30 +555,30 @@ void RegisterLine(ImportLine& line, int& q) {
       for (int c = 0; c < 3; ++c) step.trialLab[g][c] = lab[g][c];
     step.status = kStatusImported;
   }
-  if (!line.text.statusFlag.empty() && line.text.statusFlag[0] == 'D') step.status = kStatusDeleted;
-  step.coatCode = static_cast<std::int16_t>(f.coatCode);
-  if (f.coatCode < 200) {
+  if (!line.text.status_flag.empty() && line.text.status_flag[0] == 'D') step.status = kStatusDeleted;
+  step.coatCode = static_cast<std::int16_t>(f.coat_code);
+  if (f.coat_code < 200) {
     // The whole grouped view, so that nothing of an earlier formula form stays.
     std::fill(std::begin(step.absorptionIds), std::end(step.absorptionIds), -1);
     std::fill(std::begin(step.absorptionAmounts), std::end(step.absorptionAmounts), 0.0f);
     for (auto* ids : {step.metallicIds, step.pearlIds, step.flopIds}) std::fill(ids, ids + 6, -1);
     for (auto* amounts : {step.metallicAmounts, step.pearlAmounts, step.flopAmounts}) std::fill(amounts, amounts + 6, 0.0f);
-    std::copy(f.absorptionIds, f.absorptionIds + 6, step.absorptionIds);
-    std::copy(f.absorptionAmounts, f.absorptionAmounts + 6, step.absorptionAmounts);
-    std::copy(f.metallicIds, f.metallicIds + 3, step.metallicIds);
-    std::copy(f.metallicAmounts, f.metallicAmounts + 3, step.metallicAmounts);
-    std::copy(f.pearlIds, f.pearlIds + 3, step.pearlIds);
-    std::copy(f.pearlAmounts, f.pearlAmounts + 3, step.pearlAmounts);
-    std::copy(f.flopIds, f.flopIds + 3, step.flopIds);
-    std::copy(f.flopAmounts, f.flopAmounts + 3, step.flopAmounts);
+    std::copy(f.absorption_ids, f.absorption_ids + 6, step.absorptionIds);
+    std::copy(f.absorption_amounts, f.absorption_amounts + 6, step.absorptionAmounts);
+    std::copy(f.metallic_ids, f.metallic_ids + 3, step.metallicIds);
+    std::copy(f.metallic_amounts, f.metallic_amounts + 3, step.metallicAmounts);
+    std::copy(f.pearl_ids, f.pearl_ids + 3, step.pearlIds);
+    std::copy(f.pearl_amounts, f.pearl_amounts + 3, step.pearlAmounts);
+    std::copy(f.flop_ids, f.flop_ids + 3, step.flopIds);
+    std::copy(f.flop_amounts, f.flop_amounts + 3, step.flopAmounts);
   } else {
     DBSlotView view{};
     std::fill(std::begin(view.slotIds), std::end(view.slotIds), std::int16_t{-1});
     for (int i = 0; i < 15; ++i) {
-      view.slotIds[i] = static_cast<std::int16_t>(f.slotIds[i]);
-      view.slotLayer[i] = f.slotLayer[i];
-      view.slotClass[i] = f.slotClass[i];
-      view.slotAmounts[i] = f.slotAmounts[i];
+      view.slotIds[i] = static_cast<std::int16_t>(f.slot_ids[i]);
+      view.slotLayer[i] = f.slot_layer[i];
+      view.slotClass[i] = f.slot_class[i];
+      view.slotAmounts[i] = f.slot_amounts[i];
     }
     PackSlotView(view, core::DBStepRecordBuffer2);
   }
@@ -595,8 +603,8 @@ void RegisterLine(ImportLine& line, int& q) {
   DBCommentRecord comment;
   UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
   for (int i = 0; i < 10; ++i) {
-    comment.auxMaterialIds[i] = static_cast<std::int16_t>(f.auxIds[i]);
-    comment.auxMaterialAmounts[i] = f.auxIds[i] == -1 ? 0.0f : f.auxAmounts[i];
+    comment.auxMaterialIds[i] = static_cast<std::int16_t>(f.aux_ids[i]);
+    comment.auxMaterialAmounts[i] = f.aux_ids[i] == -1 ? 0.0f : f.aux_amounts[i];
   }
   PackCommentRecord(comment, core::DBCommentRecordBuffer);
   AccessDatabaseRecord(kDbWrite, kPartComment, entry, 0);

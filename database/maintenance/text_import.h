@@ -23,32 +23,32 @@ float DerivedGeometry0(float r1, float r2);
 
 // One accepted line as phase 1 stages it (ids -1 when empty).
 struct ImportFormulaRecord {
-  std::int32_t absorptionIds[6];
-  float absorptionAmounts[6];
-  std::int32_t metallicIds[3];
-  float metallicAmounts[3];
-  std::int32_t pearlIds[3];
-  float pearlAmounts[3];
-  std::int32_t flopIds[3];
-  float flopAmounts[3];
-  std::int32_t slotIds[15];
-  float slotAmounts[15];
-  std::uint8_t slotLayer[15];
-  std::uint8_t slotClass[15];
-  std::int32_t auxIds[10];
-  float auxAmounts[10];
-  std::int32_t coatCode;
+  std::int32_t absorption_ids[6];
+  float absorption_amounts[6];
+  std::int32_t metallic_ids[3];
+  float metallic_amounts[3];
+  std::int32_t pearl_ids[3];
+  float pearl_amounts[3];
+  std::int32_t flop_ids[3];
+  float flop_amounts[3];
+  std::int32_t slot_ids[15];
+  float slot_amounts[15];
+  std::uint8_t slot_layer[15];
+  std::uint8_t slot_class[15];
+  std::int32_t aux_ids[10];
+  float aux_amounts[10];
+  std::int32_t coat_code;
 };
 
 struct ImportTextRecord {
-  std::string lineId;      // field 0 "_" field 1
+  std::string line_id;              // field 0 "_" field 1
   std::string name1, name3, name2;  // fields 0, 2 and 1
-  std::string coatText;    // field 166
-  std::string uniqueCode;  // field 231
-  std::string statusFlag;  // field 232
-  std::vector<std::string> codes;  // the line's material codes, base then top (15 kept)
+  std::string coat_text;            // field 166
+  std::string unique_code;          // field 231
+  std::string status_flag;          // field 232
+  std::vector<std::string> codes;   // the line's material codes, base then top (15 kept)
   std::vector<float> amounts;
-  std::int32_t coatKind = -1;
+  std::int32_t coat_kind = -1;
 };
 
 struct ImportLine {

@@ -9,6 +9,8 @@
 #include "core/colour/cielab.h"
 #include "core/colour/metamerism.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/delimited_text.h"
+#include "core/data/edition.h"
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/texture_values.h"
@@ -19,7 +21,7 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
-#include "database/store/store_services.h"
+#include "engine/recipe/formula_objectives.h"
 
 namespace database {
 
@@ -60,8 +62,7 @@ bool PatternsMatch(const Patterns& patterns, int last, bool all, TextOf text_of)
 }
 
 std::string CarMakerName(const std::string& code, const std::string& region) {
-  const auto fn = InstalledDatabaseServices().carMakerNameByRegion;
-  return fn != nullptr ? fn(code, region) : std::string();
+  return core::CarMakerNameByRegion(code, region);
 }
 
 // The car-maker name of the loaded entry: its header text 5 in the region that the first
@@ -103,9 +104,9 @@ void AddHit(std::int32_t entry, int step) {
   const int i = DBHitTable.count;
   DBHitTable.entry[i] = entry;
   DBHitTable.step[i] = static_cast<std::int16_t>(step);
-  DBHitTable.setCode[i] = DBSetSelector;
+  DBHitTable.set_code[i] = core::DBSetSelector;
   DBHitTable.score[i] = 0.0;
-  DBHitTable.textureDistance[i] = 0.0;
+  DBHitTable.texture_distance[i] = 0.0;
   DBHitTable.metamerism[i] = 0.0;
   ++DBHitTable.count;
 }
@@ -234,7 +235,6 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
 
   const std::string name_pattern = textList ? CarMakerName(std::string(Pattern(5)), "") : std::string();
   const bool pattern5 = !Pattern(5).empty();
-  const auto& services = InstalledDatabaseServices();
   const Patterns patterns;
 
   const DBSearchIndexCopy& index = DBSearchIndex.current;
@@ -249,9 +249,9 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
     for (int a = 0; a < 3; ++a) {
       if (!tag_measured[a]) continue;
       const core::ColourTriple& t = target_lab[tag_geometry[a]];
-      const double dL = row.colourTag[a][0] / 50.0 - t[0];
-      const double da = row.colourTag[a][1] / 50.0 - t[1];
-      const double db = row.colourTag[a][2] / 50.0 - t[2];
+      const double dL = row.colour_tag[a][0] / 50.0 - t[0];
+      const double da = row.colour_tag[a][1] / 50.0 - t[1];
+      const double db = row.colour_tag[a][2] / 50.0 - t[2];
       d[a] = std::sqrt((a == 0 ? dL * dL / 1.2 : dL * dL) + da * da + db * db);
     }
     if (!(d[0] < 30.0 && d[1] < 15.0 && d[2] < 15.0)) continue;
@@ -282,7 +282,7 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
                                               trial[static_cast<std::size_t>(g)].data());
       metamerism += mi * w[g] / 100.0;
     }
-    double score = services.formulaObjective != nullptr ? services.formulaObjective(dE, work.TargetSpectra, trial) : 0.0;
+    double score = engine::FormulaObjective(dE, work.TargetSpectra, trial);
 
     double texture_distance = 0.0;
     core::TextureValues step_texture{};
@@ -298,13 +298,12 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
       }
       texture_distance = std::sqrt(sum);
     }
-    if (work.PriorityOn == 1 && services.dbMatchScore != nullptr)
-      score = services.dbMatchScore(dE, work.TargetSpectra, trial, target_texture, step_texture);
+    if (work.PriorityOn == 1) score = engine::DbMatchScore(dE, work.TargetSpectra, trial, target_texture, step_texture);
 
     const int i = DBHitTable.count;
     AddHit(row.entry, row.step);
     DBHitTable.score[i] = score;
-    DBHitTable.textureDistance[i] = texture_distance;
+    DBHitTable.texture_distance[i] = texture_distance;
     DBHitTable.metamerism[i] = metamerism;
   }
   return DBHitTable.count;
@@ -335,7 +334,7 @@ int RunSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int cl
 }  // namespace detail
 
 int SearchDatabase(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int classFilter) {
-  if (InstalledDatabaseServices().editionCode == 3 && SelectedRegionIndex != -1)
+  if (core::EditionCode == 3 && SelectedRegionIndex != -1)
     return SearchDatabaseWithTextList(type, stepMode, coatFilter, classFilter);
   return detail::RunSearch(type, stepMode, coatFilter, classFilter, false);
 }

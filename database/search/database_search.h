@@ -13,7 +13,7 @@
 //       4 "Self Learning"; larger values keep every step that is not deleted.
 // Returns the hit count, also stored as DBHitTable.count.
 
-#include "database/search/search_types.h"
+#include "database/store/search_types.h"
 
 namespace database {
 

@@ -7,8 +7,8 @@
 
 #include "core/data/colorant_tables.h"
 #include "core/data/record_buffers.h"
+#include "core/data/slot_classes.h"
 #include "database/store/db_records.h"
-#include "database/store/store_services.h"
 #include "platform/bytes/bytes.h"
 
 namespace database {
@@ -145,44 +145,43 @@ int MatchCoatTypeFilter(const DBCoatTypeFilter& f) {
     for (const GroupedSlot& s : GroupedSlots(step))
       if (s.id != -1 && s.amount != 0.0f) present[s.category] = true;
     const bool m = present[core::kMetallic], p = present[core::kPearl];
-    if (m && !p) return f.metallicOnly == 1 ? 0 : -1;
-    if (m && p) return f.metallicAndPearl == 1 ? 0 : -1;
-    if (p) return f.pearlOnly == 1 ? 0 : -1;
-    if (present[core::kAbsorption] || present[core::kFlopControl]) return f.solidOnly == 1 ? 0 : -1;
+    if (m && !p) return f.metallic_only == 1 ? 0 : -1;
+    if (m && p) return f.metallic_and_pearl == 1 ? 0 : -1;
+    if (p) return f.pearl_only == 1 ? 0 : -1;
+    if (present[core::kAbsorption] || present[core::kFlopControl]) return f.solid_only == 1 ? 0 : -1;
     return -1;
   }
-  if (code == kCoatSolid) return f.solidOnly == 1 ? 0 : -1;
-  if (code == kCoatThreeCoat) return f.threeCoatOnly == 1 ? 0 : -1;
-  if (code == kCoatCandy) return f.candyOnly == 1 ? 0 : -1;
+  if (code == kCoatSolid) return f.solid_only == 1 ? 0 : -1;
+  if (code == kCoatThreeCoat) return f.three_coat_only == 1 ? 0 : -1;
+  if (code == kCoatCandy) return f.candy_only == 1 ? 0 : -1;
   if (code <= 100) return -1;
 
-  const auto count = InstalledDatabaseServices().countSlotsByClass;
   int kinds[2] = {0, 0};
-  const int s = count != nullptr ? count(2, 0, kinds) : -1;
+  const int s = core::CountSlotsByClass(core::kSlotSourceDatabaseStep, 0, kinds);
   if (s == -1) return -1;
   const int e = kinds[0];
-  const std::int32_t h = f.highComplex;
+  const std::int32_t h = f.high_complex;
   bool pass = false;
   switch (s) {
     case 0:
       if (code == 104 || code == 200)
-        pass = (f.metallicOnly == 1 && e == 1) || (f.metallicAndPearl == 1 && e == 3) ||
-               (f.pearlOnly == 1 && e == 2) || In(h, {1, 2, 9});
+        pass = (f.metallic_only == 1 && e == 1) || (f.metallic_and_pearl == 1 && e == 3) ||
+               (f.pearl_only == 1 && e == 2) || In(h, {1, 2, 9});
       else if (code == 105) pass = In(h, {1, 2, 9});
       break;
     case 1:
       if (code == 104) pass = In(h, {1, 3, 7, 10});
-      else if (code == 105 || code == 201) pass = f.solidOnly == 1 || In(h, {1, 3, 7, 10});
+      else if (code == 105 || code == 201) pass = f.solid_only == 1 || In(h, {1, 3, 7, 10});
       break;
     case 2:
       if (code == 104 || code == 105 || code == 205) pass = In(h, {1, 3, 8, 10});
       break;
     case 3:
       if (code == 104) pass = In(h, {1, 4, 10});
-      else if (code == 105 || code == 202) pass = f.threeCoatOnly == 1 || In(h, {1, 4, 10});
+      else if (code == 105 || code == 202) pass = f.three_coat_only == 1 || In(h, {1, 4, 10});
       break;
     case 4:
-      if (code == 104 || code == 203) pass = f.candyOnly == 1 || In(h, {1, 5});
+      if (code == 104 || code == 203) pass = f.candy_only == 1 || In(h, {1, 5});
       else if (code == 105) pass = In(h, {1, 5});
       break;
     case 5:

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "database/search/search_types.h"
+#include "database/store/search_types.h"
 
 namespace database {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The one implementation behind SearchDatabase and SearchDatabaseWithTextList.
 
-#include "database/search/search_types.h"
+#include "database/store/search_types.h"
 
 namespace database::detail {
 

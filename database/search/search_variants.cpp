@@ -45,8 +45,8 @@ void Drop(int i) {
 struct ScratchHit {
   std::int32_t entry;
   std::int16_t step;
-  std::int16_t setCode;
-  double score, textureDistance, metamerism;
+  std::int16_t set_code;
+  double score, texture_distance, metamerism;
 };
 ScratchHit Scratch[10000];
 
@@ -61,21 +61,21 @@ void CompactThroughScratch(int limit, bool warn) {
       if (warn) platform::prompt::MessageBox("Search Results are more than 10,000.", "", platform::prompt::MB_OK);
       break;
     }
-    Scratch[kept++] = {DBHitTable.entry[i], DBHitTable.step[i], DBHitTable.setCode[i], DBHitTable.score[i],
-                       DBHitTable.textureDistance[i], DBHitTable.metamerism[i]};
+    Scratch[kept++] = {DBHitTable.entry[i], DBHitTable.step[i], DBHitTable.set_code[i], DBHitTable.score[i],
+                       DBHitTable.texture_distance[i], DBHitTable.metamerism[i]};
   }
   std::fill(std::begin(DBHitTable.entry), std::end(DBHitTable.entry), -1);
   std::fill(std::begin(DBHitTable.step), std::end(DBHitTable.step), std::int16_t{-1});
-  std::fill(std::begin(DBHitTable.setCode), std::end(DBHitTable.setCode), std::int16_t{-1});
+  std::fill(std::begin(DBHitTable.set_code), std::end(DBHitTable.set_code), std::int16_t{-1});
   std::fill(std::begin(DBHitTable.score), std::end(DBHitTable.score), 0.0);
-  std::fill(std::begin(DBHitTable.textureDistance), std::end(DBHitTable.textureDistance), 0.0);
+  std::fill(std::begin(DBHitTable.texture_distance), std::end(DBHitTable.texture_distance), 0.0);
   std::fill(std::begin(DBHitTable.metamerism), std::end(DBHitTable.metamerism), 0.0);
   for (int i = 0; i < kept; ++i) {
     DBHitTable.entry[i] = Scratch[i].entry;
     DBHitTable.step[i] = Scratch[i].step;
-    DBHitTable.setCode[i] = Scratch[i].setCode;
+    DBHitTable.set_code[i] = Scratch[i].set_code;
     DBHitTable.score[i] = Scratch[i].score;
-    DBHitTable.textureDistance[i] = Scratch[i].textureDistance;
+    DBHitTable.texture_distance[i] = Scratch[i].texture_distance;
     DBHitTable.metamerism[i] = Scratch[i].metamerism;
   }
   DBHitTable.count = kept;
@@ -146,9 +146,9 @@ void CompactHitTable() {
   // The merge table is the scratch space, as the callers that merge sets expect.
   std::fill(std::begin(DBHitMergeTable.entry), std::end(DBHitMergeTable.entry), -1);
   std::fill(std::begin(DBHitMergeTable.step), std::end(DBHitMergeTable.step), std::int16_t{-1});
-  std::fill(std::begin(DBHitMergeTable.setCode), std::end(DBHitMergeTable.setCode), std::int16_t{-1});
+  std::fill(std::begin(DBHitMergeTable.set_code), std::end(DBHitMergeTable.set_code), std::int16_t{-1});
   std::fill(std::begin(DBHitMergeTable.score), std::end(DBHitMergeTable.score), 0.0);
-  std::fill(std::begin(DBHitMergeTable.textureDistance), std::end(DBHitMergeTable.textureDistance), 0.0);
+  std::fill(std::begin(DBHitMergeTable.texture_distance), std::end(DBHitMergeTable.texture_distance), 0.0);
   std::fill(std::begin(DBHitMergeTable.metamerism), std::end(DBHitMergeTable.metamerism), 0.0);
   int kept = 0;
   const int count = std::clamp(DBHitTable.count, 0, kHitCapacity);
@@ -156,25 +156,25 @@ void CompactHitTable() {
     if (DBHitTable.entry[i] == -1) continue;
     DBHitMergeTable.entry[kept] = DBHitTable.entry[i];
     DBHitMergeTable.step[kept] = DBHitTable.step[i];
-    DBHitMergeTable.setCode[kept] = DBHitTable.setCode[i];
+    DBHitMergeTable.set_code[kept] = DBHitTable.set_code[i];
     DBHitMergeTable.score[kept] = DBHitTable.score[i];
-    DBHitMergeTable.textureDistance[kept] = DBHitTable.textureDistance[i];
+    DBHitMergeTable.texture_distance[kept] = DBHitTable.texture_distance[i];
     DBHitMergeTable.metamerism[kept] = DBHitTable.metamerism[i];
     ++kept;
   }
   std::fill(std::begin(DBHitTable.entry), std::end(DBHitTable.entry), -1);
   std::fill(std::begin(DBHitTable.step), std::end(DBHitTable.step), std::int16_t{-1});
-  std::fill(std::begin(DBHitTable.setCode), std::end(DBHitTable.setCode), std::int16_t{-1});
+  std::fill(std::begin(DBHitTable.set_code), std::end(DBHitTable.set_code), std::int16_t{-1});
   std::fill(std::begin(DBHitTable.score), std::end(DBHitTable.score), 0.0);
-  std::fill(std::begin(DBHitTable.textureDistance), std::end(DBHitTable.textureDistance), 0.0);
+  std::fill(std::begin(DBHitTable.texture_distance), std::end(DBHitTable.texture_distance), 0.0);
   std::fill(std::begin(DBHitTable.metamerism), std::end(DBHitTable.metamerism), 0.0);
   DBHitTable.count = kept;
   for (int i = 0; i < kept; ++i) {
     DBHitTable.entry[i] = DBHitMergeTable.entry[i];
     DBHitTable.step[i] = DBHitMergeTable.step[i];
-    DBHitTable.setCode[i] = DBHitMergeTable.setCode[i];
+    DBHitTable.set_code[i] = DBHitMergeTable.set_code[i];
     DBHitTable.score[i] = DBHitMergeTable.score[i];
-    DBHitTable.textureDistance[i] = DBHitMergeTable.textureDistance[i];
+    DBHitTable.texture_distance[i] = DBHitMergeTable.texture_distance[i];
     DBHitTable.metamerism[i] = DBHitMergeTable.metamerism[i];
   }
 }
@@ -188,7 +188,7 @@ int SearchDatabaseWithHeader3(int type, int stepMode, const DBCoatTypeFilter& co
   const int count = SearchDatabase(type, stepMode, coatFilter, classFilter);
   if (count <= 0) return count;
   const DBHeader3Record& p = DBSearchCriteria.header3;
-  bool any = !Trim(Field(DBSearchCriteria.commentPattern, sizeof DBSearchCriteria.commentPattern)).empty();
+  bool any = !Trim(Field(DBSearchCriteria.comment_pattern, sizeof DBSearchCriteria.comment_pattern)).empty();
   for (int k = 0; k < 10 && !any; ++k)
     any = !Trim(Field(p.item16[k], 16)).empty() || !Trim(Field(p.item64[k], 64)).empty() ||
           !Trim(Field(p.item512[k], 512)).empty();
@@ -208,7 +208,7 @@ int SearchDatabaseWithHeader3(int type, int stepMode, const DBCoatTypeFilter& co
              MatchWildcard(Field(p.item512[k], 512), Field(h3 + layout::Item512(k), 512), foldCase) == 0;
     }
     if (keep)
-      keep = MatchWildcard(Field(DBSearchCriteria.commentPattern, sizeof DBSearchCriteria.commentPattern),
+      keep = MatchWildcard(Field(DBSearchCriteria.comment_pattern, sizeof DBSearchCriteria.comment_pattern),
                            Field(core::DBCommentRecordBuffer + layout::kCommentText, 128), foldCase) == 0;
     if (!keep) DBHitTable.entry[i] = -1;
   }

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "database/search/search_types.h"
+#include "database/store/search_types.h"
 
 namespace database {
 

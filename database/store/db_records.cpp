@@ -8,12 +8,10 @@
 #include "core/colour/flop_match_score.h"
 #include "core/data/record_walk.h"
 #include "core/data/settings_block.h"
-#include "engine/texture/sample_images.h"
 #include "platform/bytes/bytes.h"
 
 namespace database {
 
-std::int16_t DBSetSelector = 0;
 std::int16_t DBSearchScope = 0;
 char DBReadingFolderTable[kReadingFolders][256];
 
@@ -21,14 +19,6 @@ std::uint8_t DBHeaderImageRecordBuffer[kDBImageRecordSize];
 std::uint8_t DBStepImageRecordBuffer[kDBImageRecordSize];
 core::ImageStatFields DBEntryImageBlocks;
 core::ImageStatFields DBStepImageBlocks;
-
-namespace {
-// The sample-image paths of database entries name the folder of the set in use.
-const bool kSetReaderInstalled = [] {
-  engine::SetDatabaseSetReader([] { return static_cast<int>(DBSetSelector); });
-  return true;
-}();
-}  // namespace
 
 namespace {
 
@@ -276,30 +266,6 @@ std::int16_t LoadedStepCoatCode() {
 }
 void SetLoadedStepStatus(std::int16_t status) {
   ByteWriter(core::DBStepRecordBuffer).I16(layout::kStepStatus, status);
-}
-
-std::int16_t CoatCodeFromCoatType(std::int32_t coat_type) {
-  switch (coat_type) {
-    case 0: case 1: case 2: return kCoatTwoCoat;
-    case 3: return kCoatSolid;
-    case 4: case 5: return kCoatThreeCoat;
-    case 6: case 7: return kCoatCandy;
-    case 108: return kCoatMultiLayer;
-    case 109: return kCoatThreeCoatVariant;
-    default: return static_cast<std::int16_t>(coat_type);
-  }
-}
-
-std::int32_t CoatTypeFromCoatCode(std::int16_t coat_code) {
-  switch (coat_code) {
-    case kCoatTwoCoat: return 0;
-    case kCoatSolid: return 3;
-    case kCoatThreeCoat: return 4;
-    case kCoatCandy: return 6;
-    case kCoatMultiLayer: return 108;
-    case kCoatThreeCoatVariant: return 109;
-    default: return -1;
-  }
 }
 
 std::int16_t ColourTagValue(double value) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/data/database_set.h"
 #include "core/data/record_buffers.h"
 #include "core/data/work_tables.h"
 
@@ -39,15 +40,12 @@ inline constexpr int kDBAuxMaterials = 10;
 inline constexpr int kDBSlots = 15;
 inline constexpr int kReadingFolders = 10;
 
-// Database set codes of `DBSetSelector` and of the hits.
+// Database set codes of core::DBSetSelector and of the hits.
 inline constexpr int kGeneralSet = 0;
 inline constexpr int kPrivateSet = 1;
 inline constexpr int kUserSet = 2;
 inline constexpr int kReadingFolderSet0 = 10;  // 10 + n: private reading folder n
 
-// The set every record access works on: 0 general, 1 private, 2 user, 10..19 reading
-// folder n = value - 10; any other value makes every access fail.
-extern std::int16_t DBSetSelector;
 // The set or sets a dialog's search covers: 0 general, 1 private, 2 both.
 extern std::int16_t DBSearchScope;
 // The folders of the private reading sets, NUL-terminated.
@@ -238,12 +236,6 @@ std::span<const char> HeaderTextField(const std::uint8_t* header, int k);
 std::int16_t LoadedStepStatus();
 std::int16_t LoadedStepCoatCode();
 void SetLoadedStepStatus(std::int16_t status);
-
-// The work's CoatType as a step's coat code (0-2 give 0, 3 gives 1, 4-5 give 2, 6-7 give
-// 3, 108 gives 104, 109 gives 105, others unchanged), and a step's coat code as the coat
-// type of a loaded output (104 and 105 give 108 and 109; -1 when the code has no formula).
-std::int16_t CoatCodeFromCoatType(std::int32_t coat_type);
-std::int32_t CoatTypeFromCoatCode(std::int16_t coat_code);
 
 // A colour tag value: L*, a* or b* times 50, truncated toward zero.
 std::int16_t ColourTagValue(double value);

@@ -7,16 +7,17 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/coat_type.h"
+#include "core/data/measure_sides.h"
 #include "core/data/record_buffers.h"
+#include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/tolerance_record.h"
 #include "core/data/work_tables.h"
-#include "database/search/search_types.h"
-#include "engine/texture/sample_images.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
-#include "database/store/store_services.h"
+#include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
@@ -59,11 +60,12 @@ void StoreSpectra(const core::AngleSpectra* from, int geometries, int bands, flo
   }
 }
 
-void StoreRowSpectra(const double* rows, int geometries, int bands, float (&spectra)[10][31], float (*lab)[3]) {
+// The spectra of a side of the appearance measurement, its rows holding the bands first.
+void StoreSideSpectra(int side, int geometries, int bands, float (&spectra)[10][31], float (*lab)[3]) {
   core::AngleSpectra a{};
   for (int g = 0; g < geometries; ++g)
     for (int b = 0; b < 31; ++b)
-      a[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = rows[35 * g + b];
+      a[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = core::SideSpectra[side][g][b];
   StoreSpectra(&a, geometries, bands, spectra, lab);
 }
 
@@ -95,7 +97,7 @@ bool ImageViewInUse(int view, int variation) {
 }
 
 std::string ImagePath(int source, int kind, int number, int index, int view) {
-  return engine::BuildSampleImagePath(source, kind, number, index, 0, view);
+  return core::BuildSampleImagePath(source, kind, number, index, 0, view);
 }
 
 // Loads a sample image and saves it under the database's name; an image that does not
@@ -154,11 +156,11 @@ DBIndexTexts IndexTexts(const DBHeaderRecord& h) {
 
 void FillHeaderTexts(DBHeaderRecord& h) {
   const DBSearchCriteriaRecord& c = DBSearchCriteria;
-  CopyText(h.headerText1, c.headerPattern1, sizeof c.headerPattern1);
-  CopyText(h.headerText2, c.headerPattern2, sizeof c.headerPattern2);
-  CopyText(h.headerText3, c.headerPattern3, sizeof c.headerPattern3);
-  CopyText(h.headerText4, c.headerPattern4, sizeof c.headerPattern4);
-  CopyText(h.headerText5, c.headerPattern5, sizeof c.headerPattern5);
+  CopyText(h.headerText1, c.header_pattern1, sizeof c.header_pattern1);
+  CopyText(h.headerText2, c.header_pattern2, sizeof c.header_pattern2);
+  CopyText(h.headerText3, c.header_pattern3, sizeof c.header_pattern3);
+  CopyText(h.headerText4, c.header_pattern4, sizeof c.header_pattern4);
+  CopyText(h.headerText5, c.header_pattern5, sizeof c.header_pattern5);
   std::memcpy(h.tolerance, c.tolerance, sizeof h.tolerance);
 }
 
@@ -198,13 +200,6 @@ int Register(int op, int a, int slot) {
     Message("Nothing Measured Trial Data.");
     return -1;
   }
-  MeasureToolSample sample_a, sample_b;
-  if (from_tool) {
-    const auto sample = InstalledDatabaseServices().measureToolSample;
-    if (sample == nullptr || !sample(0, sample_a) || !sample(1, sample_b) || sample_a.rows == nullptr ||
-        sample_b.rows == nullptr)
-      return -1;
-  }
   int entry = 0;
   std::int32_t id = 0;
   if (!EntryNumberAndId(op == 2 || op == 9, a, entry, id)) return -1;
@@ -222,17 +217,18 @@ int Register(int op, int a, int slot) {
   UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
   FillHeaderTexts(header);
   header3 = DBSearchCriteria.header3;
-  CopyText(comment.comment, DBSearchCriteria.commentPattern, sizeof DBSearchCriteria.commentPattern);
+  CopyText(comment.comment, DBSearchCriteria.comment_pattern, sizeof DBSearchCriteria.comment_pattern);
   if (!from_tool) {
     CopyTextsToWork(header, work);
-    CopyText(WorkComment(work), DBSearchCriteria.commentPattern, sizeof DBSearchCriteria.commentPattern);
+    CopyText(WorkComment(work), DBSearchCriteria.comment_pattern, sizeof DBSearchCriteria.comment_pattern);
   }
 
   if (from_tool) {
-    StoreRowSpectra(sample_a.rows, geometries, bands, header.targetSpectra, header.targetLab);
-    if (sample_a.images != nullptr) DBEntryImageBlocks = *sample_a.images;
-    std::copy(sample_a.texture.begin(), sample_a.texture.end(), comment.targetTexture);
-    std::copy(std::begin(sample_a.imageValues), std::end(sample_a.imageValues), comment.targetImageValues);
+    const core::SideEffectValuesRecord& a = core::SideEffectValues[0];
+    StoreSideSpectra(0, geometries, bands, header.targetSpectra, header.targetLab);
+    DBEntryImageBlocks = core::SideImageStats[0];
+    std::copy(std::begin(a.texture_values), std::end(a.texture_values), comment.targetTexture);
+    std::copy(std::begin(a.image_values), std::end(a.image_values), comment.targetImageValues);
   } else {
     StoreSpectra(&work.TargetSpectra, geometries, bands, header.targetSpectra, header.targetLab);
     StoreSpectra(&work.SubstrateSpectra, geometries, bands, header.substrateSpectra, nullptr);
@@ -266,14 +262,15 @@ int Register(int op, int a, int slot) {
     UnpackStepRecord(core::DBStepRecordBuffer, step);
     UnpackSlotView(core::DBStepRecordBuffer2, slots);
     if (from_tool) {
-      StoreRowSpectra(sample_b.rows, geometries, bands, step.trialSpectra, step.trialLab);
-      if (sample_b.images != nullptr) DBStepImageBlocks = *sample_b.images;
-      std::copy(sample_b.texture.begin(), sample_b.texture.end(), comment.stepTexture);
-      std::copy(std::begin(sample_b.imageValues), std::end(sample_b.imageValues), comment.stepImageValues);
+      const core::SideEffectValuesRecord& b = core::SideEffectValues[1];
+      StoreSideSpectra(1, geometries, bands, step.trialSpectra, step.trialLab);
+      DBStepImageBlocks = core::SideImageStats[1];
+      std::copy(std::begin(b.texture_values), std::end(b.texture_values), comment.stepTexture);
+      std::copy(std::begin(b.image_values), std::end(b.image_values), comment.stepImageValues);
       for (int i = 0; i < kDBAuxMaterials; ++i) comment.auxMaterialIds[i] = -1, comment.auxMaterialAmounts[i] = 0.0f;
       step.status = 0;
       step.coatCode = 0;
-      CopyText(comment.comment, DBSearchCriteria.commentPattern, sizeof DBSearchCriteria.commentPattern);
+      CopyText(comment.comment, DBSearchCriteria.comment_pattern, sizeof DBSearchCriteria.comment_pattern);
     } else {
       StoreSpectra(&trial.TrialSpectra, geometries, bands, step.trialSpectra, step.trialLab);
       StoreSpectra(&work.SubstrateSpectra, geometries, bands, step.substrateSpectra, nullptr);
@@ -299,7 +296,7 @@ int Register(int op, int a, int slot) {
       for (int i = 0; i < core::kGroupedSlots; ++i) any = any || f.Ids[i] != -1;
       step.extraValues[1] = static_cast<float>(TrialBatchTotal(trial));
       step.status = TrialSelfLearningFlag(trial);
-      step.coatCode = CoatCodeFromCoatType(work.CoatType);
+      step.coatCode = static_cast<std::int16_t>(core::CoatCodeFromCoatType(work.CoatType));
       for (int i = 0; i < kDBSlots; ++i) {
         slots.slotIds[i] = trial.Slots.Ids[i];
         slots.slotLayer[i] = trial.Slots.Layers[i];
@@ -521,7 +518,7 @@ int Load(int a, int slot) {
       if (LayerTotals(step, slots, t1, t2)) {
         if (slot_view) SlotsInto(slots, out.Slots);
         else GroupedInto(step, out.Formula);
-        OutputCoatType(out) = static_cast<std::int16_t>(CoatTypeFromCoatCode(step.coatCode));
+        OutputCoatType(out) = static_cast<std::int16_t>(core::CoatTypeFromCoatCode(step.coatCode));
         WorkLayerTotal1(work) = t1;
         WorkLayerTotal2(work) = t2;
       }

@@ -153,13 +153,13 @@ DBFilePaths FolderPaths(const std::string& folder, int entry) {
   DBFilePaths p;
   const std::string number = platform::text::Format("%09d.dat", entry);
   p.header = folder + "\\DBH.dat";
-  p.headerImage = folder + "\\DBH2.dat";
+  p.header_image = folder + "\\DBH2.dat";
   p.header3 = folder + "\\DBH3.dat";
   p.index = folder + "\\DBT.dat";
   p.comment = folder + "\\DBCM.dat";
   p.spare = folder + "\\DBSM.dat";
   p.step = folder + "\\DB" + number;
-  p.stepImage = folder + "\\DB2" + number;
+  p.step_image = folder + "\\DB2" + number;
   return p;
 }
 
@@ -242,7 +242,8 @@ int AppendFolderDatabase() {
 int AccessSecondIndexRecord(int op, int /*spare1*/, int entry, int /*spare2*/) {
   DBFilePaths paths;
   std::string path;
-  if (DBSetSelector >= 0 && DBSetSelector <= 2 && ResolveDatabasePaths(DBSetSelector, entry, paths)) path = paths.index2;
+  const int set = core::DBSetSelector;
+  if (set >= 0 && set <= 2 && ResolveDatabasePaths(set, entry, paths)) path = paths.index2;
   return AccessSecondIndexFile(op, path, entry);
 }
 
@@ -267,41 +268,41 @@ void SplitFormulaLayers(LayerSplitFormula& in, LayerSplitFormula& out, SlotList&
   LayerSplitFormula& to = direction == 0 ? out : in;
   if (kind == 4) {
     if (direction == 0) {
-      for (int i = 0; i < 6; ++i) slots.ids[i] = from.absorptionIds[i], slots.amounts[i] = from.absorptionAmounts[i];
+      for (int i = 0; i < 6; ++i) slots.ids[i] = from.absorption_ids[i], slots.amounts[i] = from.absorption_amounts[i];
       for (int i = 0; i < 3; ++i) {
-        slots.ids[6 + i] = from.metallicIds[i], slots.amounts[6 + i] = from.metallicAmounts[i];
-        slots.ids[9 + i] = from.pearlIds[i], slots.amounts[9 + i] = from.pearlAmounts[i];
-        slots.ids[12 + i] = from.flopIds[i], slots.amounts[12 + i] = from.flopAmounts[i];
+        slots.ids[6 + i] = from.metallic_ids[i], slots.amounts[6 + i] = from.metallic_amounts[i];
+        slots.ids[9 + i] = from.pearl_ids[i], slots.amounts[9 + i] = from.pearl_amounts[i];
+        slots.ids[12 + i] = from.flop_ids[i], slots.amounts[12 + i] = from.flop_amounts[i];
       }
     } else {
-      for (int i = 0; i < 6; ++i) to.absorptionIds[i] = slots.ids[i], to.absorptionAmounts[i] = slots.amounts[i];
+      for (int i = 0; i < 6; ++i) to.absorption_ids[i] = slots.ids[i], to.absorption_amounts[i] = slots.amounts[i];
       for (int i = 0; i < 3; ++i) {
-        to.metallicIds[i] = slots.ids[6 + i], to.metallicAmounts[i] = slots.amounts[6 + i];
-        to.pearlIds[i] = slots.ids[9 + i], to.pearlAmounts[i] = slots.amounts[9 + i];
-        to.flopIds[i] = slots.ids[12 + i], to.flopAmounts[i] = slots.amounts[12 + i];
+        to.metallic_ids[i] = slots.ids[6 + i], to.metallic_amounts[i] = slots.amounts[6 + i];
+        to.pearl_ids[i] = slots.ids[9 + i], to.pearl_amounts[i] = slots.amounts[9 + i];
+        to.flop_ids[i] = slots.ids[12 + i], to.flop_amounts[i] = slots.amounts[12 + i];
       }
     }
-    std::copy(std::begin(from.layerFlags), std::end(from.layerFlags), to.layerFlags);
-    std::copy(std::begin(from.classCodes), std::end(from.classCodes), to.classCodes);
+    std::copy(std::begin(from.layer_flags), std::end(from.layer_flags), to.layer_flags);
+    std::copy(std::begin(from.class_codes), std::end(from.class_codes), to.class_codes);
     for (int i = 0; i < 15; ++i) {
       if (slots.ids[i] == -1) continue;
-      (from.layerFlags[i] == 0 ? layer1Total : layer2Total) += slots.amounts[i];
+      (from.layer_flags[i] == 0 ? layer1Total : layer2Total) += slots.amounts[i];
     }
     return;
   }
   if (kind == 1) {
-    std::copy(std::begin(from.absorptionIds), std::end(from.absorptionIds), to.absorptionIds);
-    std::copy(std::begin(from.absorptionAmounts), std::end(from.absorptionAmounts), to.absorptionAmounts);
-    to.flopIds[0] = from.flopIds[0], to.flopAmounts[0] = from.flopAmounts[0];
+    std::copy(std::begin(from.absorption_ids), std::end(from.absorption_ids), to.absorption_ids);
+    std::copy(std::begin(from.absorption_amounts), std::end(from.absorption_amounts), to.absorption_amounts);
+    to.flop_ids[0] = from.flop_ids[0], to.flop_amounts[0] = from.flop_amounts[0];
   } else {
-    std::copy(std::begin(from.absorptionIds), std::end(from.absorptionIds), to.absorptionIds);
-    std::copy(std::begin(from.absorptionAmounts), std::end(from.absorptionAmounts), to.absorptionAmounts);
-    std::copy(std::begin(from.metallicIds), std::end(from.metallicIds), to.metallicIds);
-    std::copy(std::begin(from.metallicAmounts), std::end(from.metallicAmounts), to.metallicAmounts);
-    std::copy(std::begin(from.pearlIds), std::end(from.pearlIds), to.pearlIds);
-    std::copy(std::begin(from.pearlAmounts), std::end(from.pearlAmounts), to.pearlAmounts);
-    std::copy(std::begin(from.flopIds), std::end(from.flopIds), to.flopIds);
-    std::copy(std::begin(from.flopAmounts), std::end(from.flopAmounts), to.flopAmounts);
+    std::copy(std::begin(from.absorption_ids), std::end(from.absorption_ids), to.absorption_ids);
+    std::copy(std::begin(from.absorption_amounts), std::end(from.absorption_amounts), to.absorption_amounts);
+    std::copy(std::begin(from.metallic_ids), std::end(from.metallic_ids), to.metallic_ids);
+    std::copy(std::begin(from.metallic_amounts), std::end(from.metallic_amounts), to.metallic_amounts);
+    std::copy(std::begin(from.pearl_ids), std::end(from.pearl_ids), to.pearl_ids);
+    std::copy(std::begin(from.pearl_amounts), std::end(from.pearl_amounts), to.pearl_amounts);
+    std::copy(std::begin(from.flop_ids), std::end(from.flop_ids), to.flop_ids);
+    std::copy(std::begin(from.flop_amounts), std::end(from.flop_amounts), to.flop_amounts);
   }
   auto sum = [](const std::int32_t* ids, const double* amounts, int a, int b) {
     double t = 0.0;
@@ -312,21 +313,21 @@ void SplitFormulaLayers(LayerSplitFormula& in, LayerSplitFormula& out, SlotList&
   const LayerSplitFormula& f = from;
   switch (kind) {
     case 0:
-      layer1Total = sum(f.absorptionIds, f.absorptionAmounts, 0, 5) + sum(f.metallicIds, f.metallicAmounts, 0, 2) +
-                    sum(f.pearlIds, f.pearlAmounts, 0, 2) + sum(f.flopIds, f.flopAmounts, 0, 2);
+      layer1Total = sum(f.absorption_ids, f.absorption_amounts, 0, 5) + sum(f.metallic_ids, f.metallic_amounts, 0, 2) +
+                    sum(f.pearl_ids, f.pearl_amounts, 0, 2) + sum(f.flop_ids, f.flop_amounts, 0, 2);
       break;
     case 1:
-      layer1Total = sum(f.absorptionIds, f.absorptionAmounts, 0, 5) + sum(f.flopIds, f.flopAmounts, 0, 0);
+      layer1Total = sum(f.absorption_ids, f.absorption_amounts, 0, 5) + sum(f.flop_ids, f.flop_amounts, 0, 0);
       break;
     case 2:
-      layer1Total = sum(f.absorptionIds, f.absorptionAmounts, 0, 3) + sum(f.flopIds, f.flopAmounts, 0, 0);
-      layer2Total = sum(f.absorptionIds, f.absorptionAmounts, 4, 5) + sum(f.metallicIds, f.metallicAmounts, 0, 2) +
-                    sum(f.pearlIds, f.pearlAmounts, 0, 2) + sum(f.flopIds, f.flopAmounts, 1, 2);
+      layer1Total = sum(f.absorption_ids, f.absorption_amounts, 0, 3) + sum(f.flop_ids, f.flop_amounts, 0, 0);
+      layer2Total = sum(f.absorption_ids, f.absorption_amounts, 4, 5) + sum(f.metallic_ids, f.metallic_amounts, 0, 2) +
+                    sum(f.pearl_ids, f.pearl_amounts, 0, 2) + sum(f.flop_ids, f.flop_amounts, 1, 2);
       break;
     case 3:
-      layer1Total = sum(f.absorptionIds, f.absorptionAmounts, 0, 3) + sum(f.metallicIds, f.metallicAmounts, 0, 2) +
-                    sum(f.pearlIds, f.pearlAmounts, 0, 2) + sum(f.flopIds, f.flopAmounts, 0, 1);
-      layer2Total = sum(f.absorptionIds, f.absorptionAmounts, 4, 5) + sum(f.flopIds, f.flopAmounts, 2, 2);
+      layer1Total = sum(f.absorption_ids, f.absorption_amounts, 0, 3) + sum(f.metallic_ids, f.metallic_amounts, 0, 2) +
+                    sum(f.pearl_ids, f.pearl_amounts, 0, 2) + sum(f.flop_ids, f.flop_amounts, 0, 1);
+      layer2Total = sum(f.absorption_ids, f.absorption_amounts, 4, 5) + sum(f.flop_ids, f.flop_amounts, 2, 2);
       break;
     default:
       break;

@@ -36,16 +36,16 @@ int AccessSecondIndexFile(int op, const std::string& path, int entry);
 
 // A formula in grouped form with its layer flags and class codes, and the 15-slot form.
 struct LayerSplitFormula {
-  std::int32_t absorptionIds[6];
-  double absorptionAmounts[6];
-  std::int32_t metallicIds[3];
-  double metallicAmounts[3];
-  std::int32_t pearlIds[3];
-  double pearlAmounts[3];
-  std::int32_t flopIds[3];
-  double flopAmounts[3];
-  std::int32_t layerFlags[15];
-  std::int32_t classCodes[15];
+  std::int32_t absorption_ids[6];
+  double absorption_amounts[6];
+  std::int32_t metallic_ids[3];
+  double metallic_amounts[3];
+  std::int32_t pearl_ids[3];
+  double pearl_amounts[3];
+  std::int32_t flop_ids[3];
+  double flop_amounts[3];
+  std::int32_t layer_flags[15];
+  std::int32_t class_codes[15];
 };
 struct SlotList {
   std::int32_t ids[15];

@@ -236,7 +236,7 @@ int Read(const Groups& g, int entry, int step, const DBFilePaths& p) {
     }
     if (ImageRecordsInUse()) {
       ReadFile file;
-      if (!file.Open(p.headerImage, kDBImageRecordSize)) {
+      if (!file.Open(p.header_image, kDBImageRecordSize)) {
         ZeroFrom(g, 2);
         return -1;
       }
@@ -273,7 +273,7 @@ int Read(const Groups& g, int entry, int step, const DBFilePaths& p) {
     }
     if (ImageRecordsInUse()) {
       ReadFile images;
-      if (!images.Open(p.stepImage, kDBImageRecordSize)) {
+      if (!images.Open(p.step_image, kDBImageRecordSize)) {
         ZeroStepImages();
         return 0;
       }
@@ -300,7 +300,7 @@ int Write(const Groups& g, int entry, int step, const DBFilePaths& p) {
     if (!WriteOneRecord(p.header3, entry, core::DBHeader3RecordBuffer, false, kHeader3File)) return -1;
     if (ImageRecordsInUse()) {
       PackImageRecord(DBEntryImageBlocks, DBHeaderImageRecordBuffer);
-      if (!WriteOneRecord(p.headerImage, entry, DBHeaderImageRecordBuffer, false, kHeaderImageFile)) return -1;
+      if (!WriteOneRecord(p.header_image, entry, DBHeaderImageRecordBuffer, false, kHeaderImageFile)) return -1;
     }
   }
   if (g.comment &&
@@ -324,7 +324,7 @@ int Write(const Groups& g, int entry, int step, const DBFilePaths& p) {
     if (!WriteOneRecord(p.step, step, record, true, kStepFile)) return -1;
     if (ImageRecordsInUse()) {
       PackImageRecord(DBStepImageBlocks, DBStepImageRecordBuffer);
-      if (!WriteOneRecord(p.stepImage, step, DBStepImageRecordBuffer, true, kStepImageFile)) return -1;
+      if (!WriteOneRecord(p.step_image, step, DBStepImageRecordBuffer, true, kStepImageFile)) return -1;
     }
   }
   return 0;
@@ -351,21 +351,21 @@ int Truncate(const Groups& g, int entry, int step, const DBFilePaths& p) {
   if (g.index && !TruncateFile(p.index, kDBIndexRecordSize, entry, kIndexFile)) return -1;
   if (g.header) {
     if (!TruncateFile(p.header, kDBHeaderRecordSize, entry, kHeaderFile)) return -1;
-    if (!TruncateFile(p.headerImage, kDBImageRecordSize, entry, kHeaderImageFile)) return -1;
+    if (!TruncateFile(p.header_image, kDBImageRecordSize, entry, kHeaderImageFile)) return -1;
     if (!TruncateFile(p.header3, kDBHeader3RecordSize, entry, kHeader3File)) return -1;
   }
   if (g.comment && !TruncateFile(p.comment, kDBCommentRecordSize, CommentRecord(entry, step), kCommentFile))
     return -1;
   if (g.step) {
     if (!TruncateFile(p.step, kDBStepRecordSize, step, kStepFile)) return -1;
-    if (ImageRecordsInUse() && !TruncateFile(p.stepImage, kDBImageRecordSize, step, kStepImageFile)) return -1;
+    if (ImageRecordsInUse() && !TruncateFile(p.step_image, kDBImageRecordSize, step, kStepImageFile)) return -1;
   }
   return 0;
 }
 
 // The handles that ops 4 to 6 keep between calls.
 struct KeptHandles {
-  RecordFile index, header, header3, headerImage, comment, step, stepImage;
+  RecordFile index, header, header3, header_image, comment, step, step_image;
 };
 KeptHandles Kept;
 
@@ -375,7 +375,7 @@ int OpenKept(const Groups& g, const DBFilePaths& p) {
   if (g.header) {
     if (!OpenFile(Kept.header, p.header, kDBHeaderRecordSize, A::Read)) return -1;
     if (!OpenFile(Kept.header3, p.header3, kDBHeader3RecordSize, A::Read)) return -1;
-    if (ImageRecordsInUse() && !OpenFile(Kept.headerImage, p.headerImage, kDBImageRecordSize, A::Read)) return -1;
+    if (ImageRecordsInUse() && !OpenFile(Kept.header_image, p.header_image, kDBImageRecordSize, A::Read)) return -1;
   }
   if (g.comment && !OpenFile(Kept.comment, p.comment, kDBCommentRecordSize, A::Read)) return -1;
   if (g.step) {
@@ -383,7 +383,7 @@ int OpenKept(const Groups& g, const DBFilePaths& p) {
       MarkStepMissing();
       return 0;
     }
-    if (ImageRecordsInUse() && !OpenFile(Kept.stepImage, p.stepImage, kDBImageRecordSize, A::Read)) {
+    if (ImageRecordsInUse() && !OpenFile(Kept.step_image, p.step_image, kDBImageRecordSize, A::Read)) {
       std::memset(DBStepImageRecordBuffer, 0, sizeof DBStepImageRecordBuffer);
       SetLoadedStepStatus(kStatusDeleted);
       return 0;
@@ -406,7 +406,7 @@ int ReadKept(const Groups& g, int entry, int step) {
   if (g.header) {
     if (ReadKeptRecord(Kept.header, entry, core::DBHeaderRecordBuffer, kFails) < 0) return -1;
     if (ReadKeptRecord(Kept.header3, entry, core::DBHeader3RecordBuffer, kEmpty) < 0) return -1;
-    if (ImageRecordsInUse() && ReadKeptRecord(Kept.headerImage, entry, DBHeaderImageRecordBuffer, kEmpty) < 0)
+    if (ImageRecordsInUse() && ReadKeptRecord(Kept.header_image, entry, DBHeaderImageRecordBuffer, kEmpty) < 0)
       return -1;
   }
   if (g.comment) {
@@ -416,7 +416,7 @@ int ReadKept(const Groups& g, int entry, int step) {
   }
   if (g.step) {
     if (ReadKeptRecord(Kept.step, step, core::DBStepRecordBuffer, kFails) < 0) return -1;
-    if (ImageRecordsInUse() && ReadKeptRecord(Kept.stepImage, step, DBStepImageRecordBuffer, kEmpty) < 0) return -1;
+    if (ImageRecordsInUse() && ReadKeptRecord(Kept.step_image, step, DBStepImageRecordBuffer, kEmpty) < 0) return -1;
   }
   return 0;
 }
@@ -426,12 +426,12 @@ int CloseKept(const Groups& g) {
   if (g.header) {
     Kept.header.Close();
     Kept.header3.Close();
-    Kept.headerImage.Close();
+    Kept.header_image.Close();
   }
   if (g.comment) Kept.comment.Close();
   if (g.step) {
     Kept.step.Close();
-    Kept.stepImage.Close();
+    Kept.step_image.Close();
   }
   return 0;
 }
@@ -458,12 +458,12 @@ std::string FromTable(const std::string& path) { return path.substr(0, std::min<
 
 }  // namespace
 
-DatabaseReadSession::DatabaseReadSession(bool recordsOnly) : recordsOnly_(recordsOnly) {
+DatabaseReadSession::DatabaseReadSession(bool records_only) : records_only_(records_only) {
   if (SessionDepth++ == 0) SessionFiles.reserve(kSessionFiles);
-  if (recordsOnly_) ++RecordsOnlySessions;
+  if (records_only_) ++RecordsOnlySessions;
 }
 DatabaseReadSession::~DatabaseReadSession() {
-  if (recordsOnly_) --RecordsOnlySessions;
+  if (records_only_) --RecordsOnlySessions;
   if (--SessionDepth == 0) CloseSessionFiles();
 }
 
@@ -480,10 +480,10 @@ bool ResolveDatabasePaths(int selector, int entry, DBFilePaths& p) {
          &t.DBCMPathU, &t.DBSMPathU}};
     const auto& s = set[selector];
     p.header = FromTable(*s[0]);
-    p.headerImage = FromTable(*s[1]);
+    p.header_image = FromTable(*s[1]);
     p.header3 = FromTable(*s[2]);
     p.step = FromTable(*s[3]) + number;
-    p.stepImage = FromTable(*s[4]) + number;
+    p.step_image = FromTable(*s[4]) + number;
     p.index = FromTable(*s[5]);
     p.index2 = FromTable(*s[6]);
     p.comment = FromTable(*s[7]);
@@ -496,13 +496,13 @@ bool ResolveDatabasePaths(int selector, int entry, DBFilePaths& p) {
     p = DBFilePaths{};
     if (f.empty()) return true;  // every file then fails to open
     p.header = f + "\\DBH.dat";
-    p.headerImage = f + "\\DBH2.dat";
+    p.header_image = f + "\\DBH2.dat";
     p.header3 = f + "\\DBH3.dat";
     p.index = f + "\\DBT.dat";
     p.comment = f + "\\DBCM.dat";
     p.spare = f + "\\DBSM.dat";
     p.step = f + "\\DB" + number;
-    p.stepImage = f + "\\DB2" + number;
+    p.step_image = f + "\\DB2" + number;
     p.index2.clear();
     return true;
   }
@@ -521,7 +521,7 @@ std::string DatabaseImageFolder(int selector) {
 
 int AccessDatabaseRecord(int op, int part, int entry, int step) {
   DBFilePaths paths;
-  if (!ResolveDatabasePaths(DBSetSelector, entry, paths)) return -1;
+  if (!ResolveDatabasePaths(core::DBSetSelector, entry, paths)) return -1;
   return AccessDatabaseFiles(op, part, entry, step, paths);
 }
 

@@ -38,15 +38,15 @@ inline constexpr int kPartAll = 9;
 inline constexpr std::size_t kMaxDatabasePath = 127;
 
 struct DBFilePaths {
-  std::string header;       // DBH.dat
-  std::string headerImage;  // DBH2.dat
-  std::string header3;      // DBH3.dat
-  std::string index;        // DBT.dat
-  std::string comment;      // DBCM.dat
-  std::string spare;        // DBSM.dat, never opened
-  std::string step;         // DB%09d.dat of the entry
-  std::string stepImage;    // DB2%09d.dat of the entry
-  std::string index2;       // DBT2.dat (the second index of store/master_info.h)
+  std::string header;        // DBH.dat
+  std::string header_image;  // DBH2.dat
+  std::string header3;       // DBH3.dat
+  std::string index;         // DBT.dat
+  std::string comment;       // DBCM.dat
+  std::string spare;         // DBSM.dat, never opened
+  std::string step;          // DB%09d.dat of the entry
+  std::string step_image;    // DB2%09d.dat of the entry
+  std::string index2;        // DBT2.dat (the second index of store/master_info.h)
 };
 
 // The file paths of `entry` in set `selector`; false for a selector that names no set.
@@ -64,18 +64,18 @@ int AccessDatabaseFiles(int op, int part, int entry, int step, const DBFilePaths
 
 // While one exists, reads (op 0) keep the files they open and use them again, so that a
 // search or filter over many entries opens each file once. Writes and truncations close
-// them first. Reads behave as without a session, except that a `recordsOnly` session (the
+// them first. Reads behave as without a session, except that a `records_only` session (the
 // searches', whose callers reload what they need) fills the record buffers only and leaves
 // the in-memory image blocks as they were.
 class DatabaseReadSession {
  public:
-  explicit DatabaseReadSession(bool recordsOnly = false);
+  explicit DatabaseReadSession(bool records_only = false);
   ~DatabaseReadSession();
   DatabaseReadSession(const DatabaseReadSession&) = delete;
   DatabaseReadSession& operator=(const DatabaseReadSession&) = delete;
 
  private:
-  bool recordsOnly_;
+  bool records_only_;
 };
 
 }  // namespace database

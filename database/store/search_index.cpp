@@ -19,7 +19,7 @@ constexpr std::size_t kHeaderTextsSize = 224;
 DBSearchIndexCopy* CopyOf(int set) {
   switch (set) {
     case kGeneralSet: return &DBSearchIndex.general;
-    case kPrivateSet: return &DBSearchIndex.privateSet;
+    case kPrivateSet: return &DBSearchIndex.private_set;
     case kUserSet: return &DBSearchIndex.user;
     default: return nullptr;
   }
@@ -33,7 +33,7 @@ void CopyRows(const DBSearchIndexCopy& from, DBSearchIndexCopy& to) {
 }
 
 void BuildSet(int set, DBSearchIndexCopy& copy) {
-  DBSetSelector = static_cast<std::int16_t>(set);
+  core::DBSetSelector = static_cast<std::int16_t>(set);
   copy.count = 0;
   std::memset(copy.rows, 0, sizeof copy.rows);
   std::memset(copy.texts, 0, sizeof copy.texts);
@@ -68,7 +68,7 @@ void BuildSet(int set, DBSearchIndexCopy& copy) {
       DBIndexRow& row = copy.rows[copy.count];
       row.entry = e;
       row.step = static_cast<std::int16_t>(t);
-      std::memcpy(row.colourTag, record.stepColourTag[t], sizeof row.colourTag);
+      std::memcpy(row.colour_tag, record.stepColourTag[t], sizeof row.colour_tag);
       copy.texts[copy.count] = texts;
       ++copy.count;
     }
@@ -80,9 +80,9 @@ void BuildSet(int set, DBSearchIndexCopy& copy) {
 int BuildSearchIndex(int which) {
   const bool all = which == 0;
   if (all || which == 1) BuildSet(kGeneralSet, DBSearchIndex.general);
-  if (all || which == 2) BuildSet(kPrivateSet, DBSearchIndex.privateSet);
+  if (all || which == 2) BuildSet(kPrivateSet, DBSearchIndex.private_set);
   if (all || which == 3) BuildSet(kUserSet, DBSearchIndex.user);
-  DBSetSelector = kGeneralSet;
+  core::DBSetSelector = kGeneralSet;
   CopyRows(DBSearchIndex.general, DBSearchIndex.current);
   return 0;
 }
@@ -90,7 +90,7 @@ int BuildSearchIndex(int which) {
 bool MakeSearchIndexCurrent(int set) {
   const DBSearchIndexCopy* copy = CopyOf(set);
   if (copy == nullptr) return false;
-  DBSetSelector = static_cast<std::int16_t>(set);
+  core::DBSetSelector = static_cast<std::int16_t>(set);
   CopyRows(*copy, DBSearchIndex.current);
   return true;
 }
@@ -102,7 +102,7 @@ bool AppendCurrentIndexRow(std::int32_t entry, std::int16_t step, const std::int
   DBIndexRow& row = current.rows[current.count];
   row.entry = entry;
   row.step = step;
-  std::memcpy(row.colourTag, tag, sizeof row.colourTag);
+  std::memcpy(row.colour_tag, tag, sizeof row.colour_tag);
   current.texts[current.count] = texts;
   ++current.count;
   return true;

@@ -10,9 +10,9 @@ namespace database {
 inline constexpr int kIndexCapacity = 40000;
 
 struct DBIndexRow {
-  std::int32_t entry;                 // entry number in the set
-  std::int16_t step;                  // history step 0..9
-  std::int16_t colourTag[3][3];       // per tag angle (15, 45, 110 degrees) L*, a*, b* x 50
+  std::int32_t entry;             // entry number in the set
+  std::int16_t step;              // history step 0..9
+  std::int16_t colour_tag[3][3];  // per tag angle (15, 45, 110 degrees) L*, a*, b* x 50
 };
 
 // headerText1..5, each zero-filled in a 64-byte slot.
@@ -28,7 +28,7 @@ struct DBSearchIndexCopy {
 
 struct DBSearchIndexRecord {
   DBSearchIndexCopy general;
-  DBSearchIndexCopy privateSet;
+  DBSearchIndexCopy private_set;
   DBSearchIndexCopy user;
   DBSearchIndexCopy current;  // what the searches read
 };

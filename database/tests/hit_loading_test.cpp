@@ -8,20 +8,22 @@
 
 #include "core/data/data_paths.h"
 #include "core/data/global_objects.h"
-#include "core/data/hit_load_state.h"
 #include "core/data/history_files.h"
+#include "core/data/hit_load_state.h"
+#include "core/data/measure_sides.h"
 #include "core/data/output_files.h"
 #include "core/data/record_buffers.h"
+#include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/target_files.h"
-#include "core/data/texture_values.h"
 #include "core/data/tests/data_test_support.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/hit_texts.h"
 #include "database/master_start.h"
-#include "database/search/search_types.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
+#include "database/store/search_types.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -29,14 +31,9 @@
 namespace database {
 namespace {
 
-// The sample-image names of the forms the loads use, as the appearance prediction gives
-// them, under one test folder.
-std::string TestImagePath(int source, int part, int number, int sub, int /*variant*/, int view) {
-  const std::string suffix = view == 0 ? "" : "_" + std::to_string(view);
-  if (source == 1) return platform::text::Format("C:\\img\\db_%d_%d_%d%s.bmp", part, number, sub, suffix.c_str());
-  if (source == 0) return platform::text::Format("C:\\img\\work_%d_%d_%d%s.bmp", part, number, sub, suffix.c_str());
-  if (source == 6) return platform::text::Format("C:\\img\\side_%d%s.bmp", part, suffix.c_str());
-  return {};
+// The sample image (source, part, number, sub-number, view) of the loads.
+std::string ImageOf(int source, int part, int number, int sub, int view) {
+  return core::BuildSampleImagePath(source, part, number, sub, 0, view);
 }
 
 class HitLoadingTest : public core::testing::DataFolderTest {
@@ -59,16 +56,20 @@ class HitLoadingTest : public core::testing::DataFolderTest {
     core::ClearOutputData(0);
     core::ClearHistoryData(0);
     core::CurrentWork = kWork;
-    DBSetSelector = kGeneralSet;
+    core::DBSetSelector = kGeneralSet;
     ClearHitTable();
     DBHitTable.entry[0] = kEntry;
     DBHitTable.step[0] = kStep;
-    DBHitTable.setCode[0] = kGeneralSet;
+    DBHitTable.set_code[0] = kGeneralSet;
     DBHitTable.count = 1;
-    SetSampleImagePathBuilder(&TestImagePath);
+    for (const std::string* folder : {&t.ImageDataBaseFolder, &t.ImageWorkTDFolder, &t.ImageWorkHDFolder,
+                                      &t.ImageWorkMVFolder})
+      std::filesystem::create_directories(Host(*folder));
+    std::memset(core::SideSpectra, 0, sizeof core::SideSpectra);
+    std::memset(core::SideImageStats, 0, sizeof core::SideImageStats);
+    std::memset(core::SideEffectValues, 0, sizeof core::SideEffectValues);
   }
   void TearDown() override {
-    SetSampleImagePathBuilder(nullptr);
     core::CurrentWork = 0;
     DataFolderTest::TearDown();
   }
@@ -192,15 +193,32 @@ TEST_F(HitLoadingTest, AHitThatCannotBeReadLeavesTheWork) {
 TEST_F(HitLoadingTest, SampleImagesAreCopiedForTheMeasureType) {
   StoreHit(kCoatTwoCoat);
   core::MeasureConditions.MeasureType = 2;  // the plain image only
-  std::filesystem::create_directories(Host("C:\\img"));
-  platform::gfx::Image image = platform::gfx::Image::Create(4, 3);
-  ASSERT_TRUE(image.Save(Host(TestImagePath(1, 1, kEntry, kStep, 0, 0))));
-  ASSERT_TRUE(image.Save(Host(TestImagePath(1, 1, kEntry, kStep, 0, 1))));  // not taken with type 2
+  auto save = [](const std::string& path, int width) {
+    ASSERT_TRUE(platform::gfx::Image::Create(width, 3).Save(Host(path)));
+  };
+  save(ImageOf(core::kImageSourceDatabase, 0, kEntry, kStep, 0), 4);  // the entry's target image
+  save(ImageOf(core::kImageSourceDatabase, 1, kEntry, kStep, 0), 5);  // the step's
+  save(ImageOf(core::kImageSourceDatabase, 1, kEntry, kStep, 1), 6);  // not taken with type 2
   LoadSearchHitIntoWork(0);
-  EXPECT_TRUE(platform::fs::FileExists(TestImagePath(0, 2, kWork, 0, 0, 0)));
-  EXPECT_FALSE(platform::fs::FileExists(TestImagePath(0, 2, kWork, 0, 0, 1)));
-  EXPECT_FALSE(platform::fs::FileExists(TestImagePath(0, 0, kWork, 0, 0, 0)));  // the entry image is missing
-  EXPECT_EQ(std::string(core::CurrentSampleFilePath), TestImagePath(0, 2, kWork, 0, 0, 0));
+  const std::string target = ImageOf(core::kImageSourceWork, 0, kWork, 0, 0);
+  const std::string history = ImageOf(core::kImageSourceWork, 2, kWork, 0, 0);
+  EXPECT_EQ(target, core::DataFolder + "\\ImageData\\WorkData\\TD\\IWT003_TARGT.bmp");
+  platform::gfx::Image image;
+  ASSERT_TRUE(image.Load(Host(target)));
+  EXPECT_EQ(image.Width(), 4);
+  ASSERT_TRUE(image.Load(Host(history)));
+  EXPECT_EQ(image.Width(), 5);
+  EXPECT_FALSE(platform::fs::FileExists(ImageOf(core::kImageSourceWork, 2, kWork, 0, 1)));
+  EXPECT_EQ(std::string(core::CurrentSampleFilePath), history);
+
+  // A missing image is skipped; the other is still copied.
+  std::filesystem::remove(Host(target));
+  std::filesystem::remove(Host(ImageOf(core::kImageSourceDatabase, 0, kEntry, kStep, 0)));
+  std::memset(core::CurrentSampleFilePath, 0, sizeof core::CurrentSampleFilePath);
+  prompter_->QueueAnswer(platform::prompt::IDYES);  // the work now holds the first load
+  LoadSearchHitIntoWork(0);
+  EXPECT_FALSE(platform::fs::FileExists(target));
+  EXPECT_EQ(std::string(core::CurrentSampleFilePath), history);
 }
 
 }  // namespace
@@ -209,33 +227,29 @@ TEST_F(HitLoadingTest, SampleImagesAreCopiedForTheMeasureType) {
 namespace database {
 namespace {
 
-// One side of the appearance measurement, as the tab pages would keep it.
-double side_rows[2][10][35];
-core::ImageStatFields side_images[2];
-float side_texture[2][10], side_values[2][6];
-bool SideTables(int side, core::PreviewSideTables& t) {
-  t.Spectra = side_rows[side];
-  t.RowCount = 10;
-  t.ImageStats = &side_images[side];
-  t.TextureValues = side_texture[side];
-  t.ImageValues = side_values[side];
-  return true;
-}
-
 TEST_F(HitLoadingTest, APreviewFillsOnlyTheChosenSide) {
   StoreHit(kCoatTwoCoat);
-  core::SetPreviewSideProvider(&SideTables);
+  core::MeasureConditions.MeasureType = 2;
+  ASSERT_TRUE(platform::gfx::Image::Create(7, 2).Save(Host(ImageOf(core::kImageSourceDatabase, 1, kEntry, kStep, 0))));
   core::HitLoadTarget[0] = 1;
   core::HitLoadTarget[1] = 1;
   core::CurrentHistoryStep = 3;
-  side_rows[1][0][31] = 7.0;
+  core::SideSpectra[1][0][31] = 7.0;
+  core::SideSpectra[1][3][0] = 0.8;
   LoadSearchHitPreview(0);
-  core::SetPreviewSideProvider(nullptr);
-  EXPECT_FLOAT_EQ(static_cast<float>(side_rows[1][2][30]), 0.45f);
-  EXPECT_EQ(side_rows[1][3][0], 0.0);  // beyond the geometry count
-  EXPECT_EQ(side_rows[1][0][31], 7.0);  // the values after the bands keep their content
-  EXPECT_EQ(side_rows[0][0][0], 0.0);
-  EXPECT_EQ(side_texture[1][core::kTextureSi15], 3.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(core::SideSpectra[1][2][30]), 0.45f);
+  EXPECT_EQ(core::SideSpectra[1][3][0], 0.8);   // beyond the geometry count: kept
+  EXPECT_EQ(core::SideSpectra[1][0][31], 7.0);  // the values after the bands keep their content
+  EXPECT_EQ(core::SideSpectra[0][0][0], 0.0);
+  EXPECT_EQ(core::SideEffectValues[1].texture_values[core::kTextureSi15], 3.0f);
+  EXPECT_EQ(core::SideEffectValues[0].texture_values[core::kTextureSi15], 0.0f);
+  const std::string side_image = ImageOf(core::kImageSourceSide, 1, 0, 0, 0);
+  EXPECT_EQ(side_image, core::DataFolder + "\\ImageData\\WorkData\\MV\\IMV_B.bmp");
+  platform::gfx::Image image;
+  ASSERT_TRUE(image.Load(Host(side_image)));
+  EXPECT_EQ(image.Width(), 7);
+  EXPECT_FALSE(platform::fs::FileExists(ImageOf(core::kImageSourceSide, 0, 0, 0, 0)));
+  EXPECT_EQ(std::string(core::CurrentSampleFilePath), side_image);
   EXPECT_EQ(core::WorkTable[kWork].TargetSpectra[0][0], 0.0);
   EXPECT_EQ(platform::fs::FileSize(core::DataPathTable.TDdataPath).value_or(0), 0u);
   EXPECT_EQ(core::CurrentHistoryStep, 0);
@@ -244,14 +258,14 @@ TEST_F(HitLoadingTest, APreviewFillsOnlyTheChosenSide) {
 TEST_F(HitLoadingTest, HitTextsReadTheSetTheReferenceNamesAndRestoreTheSelector) {
   const core::DataPathTableRecord& t = core::DataPathTable;
   for (const std::string* p : {&t.DBHPathP, &t.DBH3PathP}) Zeros(*p, 1, 0);
-  DBSetSelector = kPrivateSet;
+  core::DBSetSelector = kPrivateSet;
   DBHeader3Record h3{};
   std::strcpy(h3.item16[0], "first");
   std::strcpy(h3.item16[3], "JPN0000000001");
   std::strcpy(h3.item512[3], "last");
   PackHeader3Record(h3, core::DBHeader3RecordBuffer);
   ASSERT_EQ(AccessDatabaseRecord(kDbWrite, kPartHeader, 2, 0), 0);
-  DBSetSelector = kGeneralSet;
+  core::DBSetSelector = kGeneralSet;
 
   std::strcpy(core::OutputTable[0].Comment, " 00000002abP ");
   std::strcpy(core::OutputTable[0].HeaderText2, " T01 ");
@@ -263,7 +277,7 @@ TEST_F(HitLoadingTest, HitTextsReadTheSetTheReferenceNamesAndRestoreTheSelector)
   EXPECT_EQ(row[12], "JPN0000000001");
   EXPECT_EQ(row[16], "last");
   EXPECT_EQ(row[9], "");
-  EXPECT_EQ(DBSetSelector, kGeneralSet);
+  EXPECT_EQ(core::DBSetSelector, kGeneralSet);
 }
 
 }  // namespace
@@ -273,13 +287,13 @@ namespace database {
 namespace {
 
 TEST_F(HitLoadingTest, TheStartUpSearchEmptiesThePatternsAndPutsTheTargetBack) {
-  std::strcpy(DBSearchCriteria.headerPattern3, "pattern");
-  std::strcpy(DBSearchCriteria.commentPattern, "comment");
+  std::strcpy(DBSearchCriteria.header_pattern3, "pattern");
+  std::strcpy(DBSearchCriteria.comment_pattern, "comment");
   core::WorkTable[kWork].TargetSpectra[1][4] = 0.25;
   const core::AngleSpectra before = core::WorkTable[kWork].TargetSpectra;
   BuildDbMasterData();
-  EXPECT_EQ(DBSearchCriteria.headerPattern3[0], 0);
-  EXPECT_EQ(DBSearchCriteria.commentPattern[0], 0);
+  EXPECT_EQ(DBSearchCriteria.header_pattern3[0], 0);
+  EXPECT_EQ(DBSearchCriteria.comment_pattern[0], 0);
   EXPECT_EQ(core::WorkTable[kWork].TargetSpectra, before);
 }
 

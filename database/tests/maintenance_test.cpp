@@ -5,7 +5,7 @@
 #include "database/maintenance/maintenance_utilities.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
-#include "database/tests/db_entries.h"
+#include "database/store/tests/db_entries.h"
 
 namespace database::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "database/search/search_predicates.h"
-#include "database/tests/db_test_support.h"
+#include "database/store/tests/db_test_support.h"
 
 namespace database::testing {
 namespace {
@@ -67,32 +67,10 @@ TEST(MatchWildcard, Cases) {
     EXPECT_EQ(MatchWildcard(c.pattern, c.text, c.fold) == 0, c.match) << "'" << c.pattern << "' / '" << c.text << "'";
 }
 
-// The layer structure of a slot list, as the formulation maths' slot counter gives it.
-int SlotStructure(unsigned /*source*/, int /*index*/, int (&kinds)[2]) {
-  DBSlotView v;
-  UnpackSlotView(core::DBStepRecordBuffer2, v);
-  int slots[2] = {0, 0}, metallic[2] = {0, 0}, pearl[2] = {0, 0};
-  for (int i = 0; i < 15; ++i) {
-    if (v.slotIds[i] == -1 || v.slotClass[i] > 3 || v.slotLayer[i] > 1) continue;
-    ++slots[v.slotLayer[i]];
-    if (v.slotClass[i] == 1) ++metallic[v.slotLayer[i]];
-    if (v.slotClass[i] == 2) ++pearl[v.slotLayer[i]];
-  }
-  for (int l = 0; l < 2; ++l) kinds[l] = (metallic[l] > 0 ? 1 : 0) + (pearl[l] > 0 ? 2 : 0);
-  const bool e0 = kinds[0] != 0, e1 = kinds[1] != 0;
-  if (slots[0] == 0 && slots[1] == 0) return -1;
-  if (slots[1] == 0) return e0 ? 0 : 1;
-  if (slots[0] == 0) return 9;
-  return !e0 && !e1 ? 2 : (!e0 ? 3 : (!e1 ? 4 : 5));
-}
-
 class PredicateTest : public DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
-    DatabaseServices services;
-    services.countSlotsByClass = SlotStructure;
-    InstallDatabaseServices(services);
     core::ClearDbStepBuffers();
     core::ClearDbCommentBuffer();
   }
@@ -122,9 +100,10 @@ class PredicateTest : public DatabaseTest {
   }
   static DBCoatTypeFilter Filter(std::vector<int> flags, int high = 0) {
     DBCoatTypeFilter f;
-    std::int32_t* fields[6] = {&f.metallicOnly, &f.metallicAndPearl, &f.pearlOnly, &f.solidOnly, &f.threeCoatOnly, &f.candyOnly};
+    std::int32_t* fields[6] = {&f.metallic_only, &f.metallic_and_pearl, &f.pearl_only,
+                               &f.solid_only,    &f.three_coat_only,    &f.candy_only};
     for (int n : flags) *fields[n - 1] = 1;
-    f.highComplex = high;
+    f.high_complex = high;
     return f;
   }
 };
@@ -189,13 +168,13 @@ TEST_F(PredicateTest, CoatTypeFilterOfSlotSteps) {
       EXPECT_EQ(MatchCoatTypeFilter(Filter({field})), passes ? 0 : -1) << c.code << " s" << c.s << " field " << field;
     }
   }
-  Slots(104, {});
-  EXPECT_EQ(MatchCoatTypeFilter(Filter({}, 1)), -1);  // no filled slot
-  // Without the formulation maths' slot counter no slot step passes a filter.
-  InstallDatabaseServices(DatabaseServices{});
-  Slots(104, structure[1]);
-  EXPECT_EQ(MatchCoatTypeFilter(Filter({}, 1)), -1);
-  EXPECT_EQ(MatchCoatTypeFilter(DBCoatTypeFilter{}), 0);
+  // Slots the layer count does not count (no filled slot, class 4, layer 2) give no
+  // structure, which no filter passes.
+  for (const auto& uncounted : {std::vector<std::pair<int, int>>{}, {{0, 4}}, {{2, 0}}}) {
+    Slots(104, uncounted);
+    EXPECT_EQ(MatchCoatTypeFilter(Filter({}, 1)), -1) << uncounted.size();
+    EXPECT_EQ(MatchCoatTypeFilter(DBCoatTypeFilter{}), 0);
+  }
 }
 
 TEST_F(PredicateTest, StepClasses) {

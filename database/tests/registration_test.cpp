@@ -2,10 +2,11 @@
 
 #include <cstring>
 
+#include "core/data/measure_sides.h"
+#include "core/data/sample_images.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
-#include "database/tests/db_test_support.h"
-#include "engine/texture/sample_images.h"
+#include "database/store/tests/db_test_support.h"
 #include "platform/gfx/image.h"
 
 namespace database::testing {
@@ -34,7 +35,7 @@ class RegistrationTest : public DatabaseTest {
   }
   int TextSearch(const char* pattern3) {
     ClearPatterns();
-    std::strncpy(DBSearchCriteria.headerPattern3, pattern3, 63);
+    std::strncpy(DBSearchCriteria.header_pattern3, pattern3, 63);
     return SearchDatabase(0, 0, DBCoatTypeFilter{}, 0);
   }
   int ColourSearch(const core::AngleSpectra& target) {
@@ -139,9 +140,9 @@ TEST_F(RegistrationTest, OnlyMeasuredTrialsBecomeStepsWithTheirImages) {
     std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
     ASSERT_TRUE(platform::gfx::Image::Create(width, 4).Save(platform::fs::HostPath(path)));
   };
-  save(engine::BuildSampleImagePath(0, 0, 0, 0, 0, 0), 3);
-  save(engine::BuildSampleImagePath(0, 2, 0, 0, 0, 0), 5);
-  save(engine::BuildSampleImagePath(0, 2, 0, 2, 0, 0), 7);
+  save(core::BuildSampleImagePath(0, 0, 0, 0, 0, 0), 3);
+  save(core::BuildSampleImagePath(0, 2, 0, 0, 0, 0), 5);
+  save(core::BuildSampleImagePath(0, 2, 0, 2, 0, 0), 7);
   ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
 
   EXPECT_EQ(Bytes(StepFile(0)).size(), 2u * 20584u);
@@ -193,7 +194,7 @@ TEST_F(RegistrationTest, SlotFormulaOfCoatType109LoadsBackAsCoatType109) {
 TEST_F(RegistrationTest, HeaderText5IsStoredWholeAndCutInTheWork) {
   ThreeTrialWork();
   const char* text5 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234";  // 31 characters
-  std::strncpy(DBSearchCriteria.headerPattern5, text5, 31);
+  std::strncpy(DBSearchCriteria.header_pattern5, text5, 31);
   ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
   const auto dbh = Bytes(SetFile("DBH.dat"));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(dbh.data()) + 192), text5);
@@ -246,31 +247,50 @@ TEST_F(RegistrationTest, SingleStepEntryHasNoCommentAndFiveGeometries) {
   EXPECT_EQ(core::HistoryTable[0].ExtraIds[0], -1);
 }
 
-TEST_F(RegistrationTest, MeasurementToolSamplesBecomeTargetAndStep) {
-  static double rows[2][10 * 35];
-  for (int side = 0; side < 2; ++side)
+TEST_F(RegistrationTest, MeasurementSidesBecomeTargetAndStep) {
+  core::MeasureConditions.MeasureType = 2;  // image 0 of every sample
+  for (int side = 0; side < 2; ++side) {
     for (int g = 0; g < 5; ++g)
-      for (int b = 0; b < 31; ++b) rows[side][35 * g + b] = 0.3 + 0.01 * b + 0.1 * side;
-  DatabaseServices services;
-  services.measureToolSample = [](int slot, MeasureToolSample& s) {
-    s.rows = rows[slot];
-    s.texture[core::kTextureSi15] = slot == 0 ? 4.0f : 5.0f;
-    return true;
-  };
-  InstallDatabaseServices(services);
+      for (int b = 0; b < 31; ++b) core::SideSpectra[side][g][b] = 0.3 + 0.01 * b + 0.1 * side;
+    core::SideEffectValues[side].texture_values[core::kTextureSi15] = side == 0 ? 4.0f : 5.0f;
+    core::SideEffectValues[side].image_values[0] = side == 0 ? 60.0f : 70.0f;
+    core::SideImageStats[side].Rows[0][3][2] = side == 0 ? 1.5f : 2.5f;
+    const std::string image = core::BuildSampleImagePath(core::kImageSourceSide, side, 0, 0, 0, 0);
+    std::filesystem::create_directories(Host(image).parent_path());
+    ASSERT_TRUE(platform::gfx::Image::Create(side == 0 ? 3 : 5, 4).Save(Host(image)));
+  }
   Texts("A", "B", "C", "D", "E");
-  std::strncpy(DBSearchCriteria.commentPattern, "from the tool", 255);
+  std::strncpy(DBSearchCriteria.comment_pattern, "from the tool", 255);
   ASSERT_EQ(ManageDatabaseEntry(8, 0, 0), 0);
   const auto dbh = Bytes(SetFile("DBH.dat"));
   EXPECT_FLOAT_EQ(F32At(dbh, 224 + 4 * 31), 0.3f);
   EXPECT_EQ(F32At(dbh, 1464 + 4 * 31), 0.0f);  // no substrate
+  EXPECT_FLOAT_EQ(F32At(dbh, 2824 + 1568 + 4 * (3 * 8 + 2)), 1.5f);  // side A's image statistics
   const auto step = Bytes(StepFile(0));
+  ASSERT_EQ(step.size(), 20584u);
   EXPECT_FLOAT_EQ(F32At(step, 4 * 31), 0.4f);
+  EXPECT_FLOAT_EQ(F32At(step, 2856 + 1568 + 4 * (3 * 8 + 2)), 2.5f);
   EXPECT_EQ(I16At(step, 20576), 0);
+  EXPECT_EQ(I16At(step, 20578), 0);
   const auto dbcm = Bytes(SetFile("DBCM.dat"));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(dbcm.data())), "from the tool");
-  EXPECT_FLOAT_EQ(F32At(dbcm, 152 + 4), 4.0f);  // target Si 15
-  EXPECT_FLOAT_EQ(F32At(dbcm, 216 + 4), 5.0f);  // step Si 15
+  EXPECT_FLOAT_EQ(F32At(dbcm, 128), 60.0f);      // target image values
+  EXPECT_FLOAT_EQ(F32At(dbcm, 152 + 4), 4.0f);   // target Si 15
+  EXPECT_FLOAT_EQ(F32At(dbcm, 192), 70.0f);      // step image values
+  EXPECT_FLOAT_EQ(F32At(dbcm, 216 + 4), 5.0f);   // step Si 15
+  platform::gfx::Image image;
+  ASSERT_TRUE(image.Load(Host(core::DataFolder + "\\ImageData\\DataBase\\IDB00000000_TT.bmp")));
+  EXPECT_EQ(image.Width(), 3);
+  ASSERT_TRUE(image.Load(Host(core::DataFolder + "\\ImageData\\DataBase\\IDB00000000_H00T.bmp")));
+  EXPECT_EQ(image.Width(), 5);
+
+  // Op 9 rewrites the entry from the sides as they are now, keeping its number and ID.
+  for (int b = 0; b < 31; ++b) core::SideSpectra[1][0][b] = 0.6;
+  ASSERT_EQ(ManageDatabaseEntry(9, 0, 0), 0);
+  EXPECT_EQ(Bytes(SetFile("DBT.dat")).size(), 240u);
+  EXPECT_EQ(I32At(Bytes(SetFile("DBT.dat")), 0), 0);
+  EXPECT_FLOAT_EQ(F32At(Bytes(StepFile(0)), 4 * 5), 0.6f);
+  EXPECT_EQ(ManageDatabaseEntry(9, 3, 0), -1);  // no entry 3 to rewrite
 }
 
 TEST_F(RegistrationTest, TextureValuesAreMappedByMeaning) {

@@ -6,7 +6,8 @@
 #include "core/colour/metamerism.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
-#include "database/tests/db_entries.h"
+#include "database/store/tests/db_entries.h"
+#include "engine/recipe/formula_objectives.h"
 
 namespace database::testing {
 namespace {
@@ -26,7 +27,7 @@ class SearchTest : public DatabaseTest {
     StepSpec used, unused, deleted, solid, no_amount;
     unused.status = 0;
     deleted.status = 9;
-    solid.coatCode = 1;
+    solid.coat_code = 1;
     solid.formula = {{0, 3, 100.0f}};
     no_amount.formula = {{0, 3, 0.0f}};
     PutEntry(0, {"2CM/P", "RED-1", "ALPHA RED", "B4", "MK"}, {used, unused, deleted});
@@ -38,8 +39,8 @@ class SearchTest : public DatabaseTest {
   static int Search(int type, int mode, int cls, const char* pattern3 = "", const char* pattern2 = "",
                     DBCoatTypeFilter filter = {}) {
     ClearPatterns();
-    std::strncpy(DBSearchCriteria.headerPattern3, pattern3, 63);
-    std::strncpy(DBSearchCriteria.headerPattern2, pattern2, 31);
+    std::strncpy(DBSearchCriteria.header_pattern3, pattern3, 63);
+    std::strncpy(DBSearchCriteria.header_pattern2, pattern2, 31);
     return SearchDatabase(type, mode, filter, cls);
   }
 };
@@ -104,7 +105,7 @@ TEST_F(SearchTest, ColourSearchCases) {
   for (const Case& c : cases) {
     EXPECT_EQ(Search(c.type, 0, c.cls, c.pattern3), static_cast<int>(c.hits.size())) << c.type << " " << c.cls;
     EXPECT_EQ(Current(), c.hits) << c.type << " " << c.cls;
-    for (int i = 0; i < DBHitTable.count; ++i) EXPECT_EQ(DBHitTable.setCode[i], 0);
+    for (int i = 0; i < DBHitTable.count; ++i) EXPECT_EQ(DBHitTable.set_code[i], 0);
   }
   core::WorkTable[0].TargetSpectra = Sample(0.6, 0.1, 25.0);
   EXPECT_EQ(Search(1, 0, 0), 0);
@@ -112,11 +113,11 @@ TEST_F(SearchTest, ColourSearchCases) {
 
 TEST_F(SearchTest, CoatTypeFilterInBothFamilies) {
   DBCoatTypeFilter solid;
-  solid.solidOnly = 1;
+  solid.solid_only = 1;
   EXPECT_EQ(Search(0, 0, 0, "", "", solid), 1);  // its step without amount is a two-coat step of no class
   EXPECT_EQ(Current(), (Hits{{1, 0}}));
   DBCoatTypeFilter metallic;
-  metallic.metallicOnly = 1;
+  metallic.metallic_only = 1;
   EXPECT_EQ(Search(1, 0, 0, "", "", metallic), 3);
   EXPECT_EQ(Current(), (Hits{{0, 0}, {0, 1}, {2, 0}}));
 }
@@ -130,31 +131,54 @@ TEST_F(SearchTest, MissingColorantDropsColourHitsOnly) {
   EXPECT_EQ(Search(2, 0, 0, "GONE"), 0);
 }
 
-TEST_F(SearchTest, ScoresComeFromTheInstalledObjectives) {
-  DatabaseServices services;
-  services.formulaObjective = [](const double* dE, const core::AngleSpectra&, const core::AngleSpectra&) {
-    return dE[0] + 1000.0 * dE[4];
-  };
-  InstallDatabaseServices(services);
-  core::WorkTable[0].TargetSpectra = Sample(0.21, 0.5, 12.0);
-  ASSERT_EQ(Search(2, 0, 1, "ALPHA RED"), 1);
-  const core::AngleSpectra trial = StepSpec{}.spectra;
-  auto dE = [&](int g) {
-    const core::ColourTriple t = Lab(core::WorkTable[0].TargetSpectra[static_cast<std::size_t>(g)].data());
-    const core::ColourTriple s = StoredLab(trial[static_cast<std::size_t>(g)]);
-    return std::sqrt((s[0] - t[0]) * (s[0] - t[0]) + (s[1] - t[1]) * (s[1] - t[1]) + (s[2] - t[2]) * (s[2] - t[2]));
-  };
-  EXPECT_NEAR(DBHitTable.score[0], dE(0) + 1000.0 * dE(4), 1e-9);
-  EXPECT_GT(dE(4), 0.0);
+TEST_F(SearchTest, ScoresAreTheFormulaObjectives) {
+  StepSpec farther;
+  farther.spectra = Sample(0.26, 0.5, 12.0);
+  farther.texture[core::kTextureG] = 4.0f;
+  PutEntry(3, {"2CM/P", "RED-4", "ALPHA PALE", "", ""}, {farther});
+  ASSERT_EQ(ManageDatabaseEntry(4, 1, 0), 0);
+  core::WorkRecord& work = core::WorkTable[0];
+  work.TargetSpectra = Sample(0.21, 0.5, 12.0);
+  work.TextureValues[core::kTextureG] = 1.0f;
 
-  services.dbMatchScore = [](const double*, const core::AngleSpectra&, const core::AngleSpectra&,
-                             const core::TextureValues&, const core::TextureValues& trial_texture) {
-    return 5.0 + trial_texture[core::kTextureG];
+  // The score of a hit as the formulation maths judge the stored trial against the target.
+  struct Expected {
+    double objective, match;
   };
-  InstallDatabaseServices(services);
-  core::WorkTable[0].PriorityOn = 1;  // judged by the user-weighted criterion
-  ASSERT_EQ(Search(2, 0, 1, "ALPHA RED"), 1);
-  EXPECT_DOUBLE_EQ(DBHitTable.score[0], 5.0);
+  auto expected = [&](const core::AngleSpectra& spectra, const core::TextureValues& texture) {
+    core::AngleSpectra trial{};
+    double dE[10] = {};
+    for (int g = 0; g < 10; ++g)
+      for (int b = 0; b < 31; ++b) trial[g][b] = static_cast<float>(spectra[g][b]);
+    for (int g = 0; g < 5; ++g) {
+      const core::ColourTriple t = Lab(work.TargetSpectra[g].data()), s = Lab(trial[g].data());
+      dE[g] = std::sqrt((s[0] - t[0]) * (s[0] - t[0]) + (s[1] - t[1]) * (s[1] - t[1]) + (s[2] - t[2]) * (s[2] - t[2]));
+    }
+    double copy[10];
+    std::copy(std::begin(dE), std::end(dE), copy);
+    const double objective = engine::FormulaObjective(copy, work.TargetSpectra, trial);
+    core::TextureValues target_texture{};
+    std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), target_texture.begin());
+    return Expected{objective, engine::DbMatchScore(dE, work.TargetSpectra, trial, target_texture, texture)};
+  };
+  const Expected near = expected(StepSpec{}.spectra, StepSpec{}.texture);
+  const Expected far = expected(farther.spectra, farther.texture);
+
+  ASSERT_EQ(Search(2, 0, 1, "ALPHA"), 3);
+  EXPECT_EQ(Current(), (Hits{{0, 0}, {2, 0}, {3, 0}}));
+  EXPECT_GT(near.objective, 0.0);
+  EXPECT_GT(far.objective, near.objective);  // the farther colour scores worse
+  EXPECT_DOUBLE_EQ(DBHitTable.score[0], near.objective);
+  EXPECT_DOUBLE_EQ(DBHitTable.score[1], near.objective);
+  EXPECT_DOUBLE_EQ(DBHitTable.score[2], far.objective);
+
+  work.PriorityOn = 1;  // judged by the user-weighted criterion and the texture
+  const Expected near_match = expected(StepSpec{}.spectra, StepSpec{}.texture);
+  const Expected far_match = expected(farther.spectra, farther.texture);
+  ASSERT_EQ(Search(2, 0, 1, "ALPHA"), 3);
+  EXPECT_GT(far_match.match, near_match.match);
+  EXPECT_DOUBLE_EQ(DBHitTable.score[0], near_match.match);
+  EXPECT_DOUBLE_EQ(DBHitTable.score[2], far_match.match);
 }
 
 TEST_F(SearchTest, TextureDistanceByInstrument) {
@@ -171,10 +195,10 @@ TEST_F(SearchTest, TextureDistanceByInstrument) {
   for (const auto& c : cases) {
     core::CurrentInstrumentModel = c.model;
     ASSERT_EQ(Search(8, 0, 0, "TEXTURED"), 1) << c.model;
-    EXPECT_NEAR(DBHitTable.textureDistance[0], c.distance, 1e-6) << c.model;
+    EXPECT_NEAR(DBHitTable.texture_distance[0], c.distance, 1e-6) << c.model;
   }
   ASSERT_EQ(Search(2, 0, 0, "TEXTURED"), 1);
-  EXPECT_EQ(DBHitTable.textureDistance[0], 0.0);
+  EXPECT_EQ(DBHitTable.texture_distance[0], 0.0);
 }
 
 TEST_F(SearchTest, MetamerismWeighsTheGeometries) {
@@ -210,7 +234,7 @@ class PrefilterTest : public DatabaseTest {
     for (int r = 0; r < rows; ++r) {
       DBSearchIndex.current.rows[r].entry = 0;
       DBSearchIndex.current.rows[r].step = 0;
-      std::memcpy(DBSearchIndex.current.rows[r].colourTag, tag, sizeof tag);
+      std::memcpy(DBSearchIndex.current.rows[r].colour_tag, tag, sizeof tag);
     }
     DBSearchIndex.current.count = rows;
     return SearchDatabase(1, 0, DBCoatTypeFilter{}, 0);

@@ -5,7 +5,7 @@
 #include "database/maintenance/text_import.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
-#include "database/tests/db_entries.h"
+#include "database/store/tests/db_entries.h"
 #include "platform/text/text.h"
 
 namespace database::testing {
@@ -118,12 +118,12 @@ TEST_F(TextImportTest, MaterialsFormTheGroupedOrTheSlotFormula) {
   auto staged = Stage({Line({.base = {{"REDOXIDE", "5"}, {"ALU1", "3"}, {"AUX2", "1"}}})}, log);
   ASSERT_EQ(staged.size(), 1u);
   const ImportFormulaRecord& f = staged[0].formula;
-  EXPECT_EQ(f.coatCode, 0);
-  EXPECT_EQ(f.absorptionIds[0], 10);
-  EXPECT_EQ(f.absorptionIds[1], 11);
-  EXPECT_EQ(f.metallicIds[0], 0);
-  EXPECT_EQ(f.auxIds[0], 2);
-  EXPECT_FLOAT_EQ(f.auxAmounts[0], 1.0f);
+  EXPECT_EQ(f.coat_code, 0);
+  EXPECT_EQ(f.absorption_ids[0], 10);
+  EXPECT_EQ(f.absorption_ids[1], 11);
+  EXPECT_EQ(f.metallic_ids[0], 0);
+  EXPECT_EQ(f.aux_ids[0], 2);
+  EXPECT_FLOAT_EQ(f.aux_amounts[0], 1.0f);
 
   // Seven absorption colorants among nine: the slot form.
   Pairs nine;
@@ -131,28 +131,28 @@ TEST_F(TextImportTest, MaterialsFormTheGroupedOrTheSlotFormula) {
   nine.emplace_back("ALU1", "1"), nine.emplace_back("ALU2", "1");
   staged = Stage({Line({.base = nine})}, log);
   ASSERT_EQ(staged.size(), 1u);
-  EXPECT_EQ(staged[0].formula.coatCode, 200);
-  EXPECT_EQ(staged[0].formula.slotIds[6], 6);
-  EXPECT_EQ(staged[0].formula.slotClass[7], 1);
-  EXPECT_EQ(staged[0].formula.slotIds[9], -1);
+  EXPECT_EQ(staged[0].formula.coat_code, 200);
+  EXPECT_EQ(staged[0].formula.slot_ids[6], 6);
+  EXPECT_EQ(staged[0].formula.slot_class[7], 1);
+  EXPECT_EQ(staged[0].formula.slot_ids[9], -1);
 
   // A solid colour with a metallic code: accepted, the metallic not stored.
   staged = Stage({Line({.coat = "1CS", .base = {{"ABS1", "5"}, {"ALU1", "1"}}})}, log);
   ASSERT_EQ(staged.size(), 1u);
-  EXPECT_EQ(staged[0].formula.coatCode, 1);
-  EXPECT_EQ(staged[0].formula.metallicIds[0], -1);
+  EXPECT_EQ(staged[0].formula.coat_code, 1);
+  EXPECT_EQ(staged[0].formula.metallic_ids[0], -1);
 
   // Three-coat: base absorption in 1-4, top absorption in 5-6, base flop in 1, top flop in 2-3.
   staged = Stage({Line({.coat = "3CM/P", .base = {{"ABS1", "1"}, {"FLOP1", "1"}}, .top = {{"ABS2", "1"}, {"ALU1", "1"}, {"FLOP1", "1"}, {"AUX3", "1"}}})}, log);
   ASSERT_EQ(staged.size(), 1u);
   const ImportFormulaRecord& t = staged[0].formula;
-  EXPECT_EQ(t.coatCode, 2);
-  EXPECT_EQ(t.absorptionIds[0], 1);
-  EXPECT_EQ(t.absorptionIds[4], 2);
-  EXPECT_EQ(t.flopIds[0], 0);
-  EXPECT_EQ(t.flopIds[1], 0);
-  EXPECT_EQ(t.auxIds[5], 3);  // the top's auxiliary materials start at position 6
-  EXPECT_EQ(t.auxIds[0], -1);
+  EXPECT_EQ(t.coat_code, 2);
+  EXPECT_EQ(t.absorption_ids[0], 1);
+  EXPECT_EQ(t.absorption_ids[4], 2);
+  EXPECT_EQ(t.flop_ids[0], 0);
+  EXPECT_EQ(t.flop_ids[1], 0);
+  EXPECT_EQ(t.aux_ids[5], 3);  // the top's auxiliary materials start at position 6
+  EXPECT_EQ(t.aux_ids[0], -1);
   EXPECT_EQ(ImportCoatKind("3CWE"), 8);
   EXPECT_EQ(ImportCoatKind("3CS"), 5);
 }
@@ -222,7 +222,7 @@ TEST_F(TextImportTest, LinesBecomeEntriesOrUpdateTheirs) {
   // The tag of a new entry: geometries 1, 3 and 5.
   const core::ColourTriple lab = StoredLab(Curve(0.4, 0.0, 0));
   EXPECT_EQ(I16At(dbt, 240 * 4 + 60), static_cast<std::int16_t>(std::trunc(lab[0] * 50.0)));
-  EXPECT_EQ(DBSetSelector, 0);
+  EXPECT_EQ(core::DBSetSelector, 0);
 }
 
 TEST_F(TextImportTest, LineWithoutSpectrumKeepsTheStoredOne) {

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "core/data/edition.h"
+#include "core/data/global_objects.h"
 #include "database/search/database_search.h"
 #include "database/search/search_variants.h"
 #include "database/store/entry_registration.h"
-#include "database/tests/db_entries.h"
+#include "database/store/tests/db_entries.h"
 
 namespace database::testing {
 namespace {
@@ -71,7 +73,7 @@ TEST_F(VariantTest, Header3SearchMatchesItemsAndComment) {
     ClearPatterns();
     std::strcpy(DBSearchCriteria.header3.item16[3], c.item16_3);
     std::strcpy(DBSearchCriteria.header3.item512[0], c.item512_0);
-    std::strcpy(DBSearchCriteria.commentPattern, c.comment);
+    std::strcpy(DBSearchCriteria.comment_pattern, c.comment);
     SearchDatabaseWithHeader3(0, 0, DBCoatTypeFilter{}, 0, 1);
     EXPECT_EQ(Current(), c.hits) << c.item16_3 << " " << c.item512_0 << " " << c.comment;
   }
@@ -150,29 +152,27 @@ TEST_F(VariantTest, Header3TextAndSetFilters) {
 }
 
 TEST_F(VariantTest, TextListSearchComparesCarMakerNames) {
-  DatabaseServices services;
-  services.editionCode = 3;
-  services.carMakerNameByRegion = [](const std::string& code, const std::string&) -> std::string {
-    if (code == "T1") return "MAKER ONE";
-    if (code == "T2") return "MAKER TWO";
-    return "";
-  };
-  InstallDatabaseServices(services);
+  core::EditionCode = 3;
+  // Entries 0 and 1 are of region JPN; entry 2's "ind" is no region, so both maps serve it.
+  core::RegionCodeMaps[0] = {{"T1", "MAKER ONE"}, {"T2", "MAKER TWO"}};
+  core::RegionCodeMaps[1] = {{"T9", "MAKER TWO"}};
   SelectedRegionIndex = 0;
   ClearPatterns();
-  std::strcpy(DBSearchCriteria.headerPattern5, "T2");
-  EXPECT_EQ(SearchDatabase(0, 0, DBCoatTypeFilter{}, 0), 1);
-  EXPECT_EQ(Current(), (Hits{{1, 0}}));
-  std::strcpy(DBSearchCriteria.headerPattern5, "T7");  // no map knows the code
+  std::strcpy(DBSearchCriteria.header_pattern5, "T2");
+  EXPECT_EQ(SearchDatabase(0, 0, DBCoatTypeFilter{}, 0), 2);
+  EXPECT_EQ(Current(), (Hits{{1, 0}, {2, 0}}));  // T9 names the same maker
+  std::strcpy(DBSearchCriteria.header_pattern5, "T7");  // no map knows the code
   EXPECT_EQ(SearchDatabase(0, 0, DBCoatTypeFilter{}, 0), 0);
   // An entry that cannot be read ends the text search.
-  std::strcpy(DBSearchCriteria.headerPattern5, "");
+  std::strcpy(DBSearchCriteria.header_pattern5, "");
   std::filesystem::remove(Host(SetFile("DBCM.dat")));
   EXPECT_EQ(SearchDatabase(0, 0, DBCoatTypeFilter{}, 0), -1);
   EXPECT_EQ(DBHitTable.count, 0);
   SelectedRegionIndex = -1;
   EXPECT_EQ(SearchDatabase(0, 0, DBCoatTypeFilter{}, 0), 4);  // no region: the plain search
   SelectedRegionIndex = 0;
+  core::RegionCodeMaps[0].clear();
+  core::RegionCodeMaps[1].clear();
 }
 
 }  // namespace

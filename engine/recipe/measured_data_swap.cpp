@@ -7,10 +7,13 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/coat_type.h"
 #include "core/data/measure_data_files.h"
+#include "core/data/measure_data_layout.h"
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "database/store/measured_data_place.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/bytes/bytes.h"
 
@@ -18,22 +21,13 @@ namespace engine {
 
 namespace {
 
-DatabaseSetSwap g_database_swap = nullptr;
-
-namespace off {
-constexpr std::size_t kName = 0, kTargetSpectra = 288, kTargetBlock = 1528, kTargetValues = 19248,
-                      kTargetTexture = 19272, kTrialSpectra = 19312, kTrialBlock = 20552, kTrialValues = 38272,
-                      kTrialTexture = 38296, kSubstrateSpectra = 38336, kAbsorption = 39576, kMetallic = 39624,
-                      kPearl = 39648, kFlop = 39672, kSlotIds = 39696, kSlotLayers = 39726, kSlotClasses = 39741,
-                      kSlotPercents = 39756, kAdditiveIds = 39816, kAdditiveAmounts = 39856, kStepStatus = 39912,
-                      kCoatCode = 39914, kComment = 39920, kJobValues = 40176, kWeights = 40188;
-constexpr std::size_t kHeaderOffsets[5] = {64, 128, 160, 224, 256};
-constexpr std::size_t kHeaderWidths[5] = {64, 32, 64, 32, 32};
+namespace off = core::measure_data_layout;
 // Parts of an image-statistics block, and of a half of the companion record (angles 1 and
 // 2 part by part).
+namespace part {
 constexpr std::size_t kGrid = 0, kRows = 1568, kHistogram = 1696, kRanges = 17696;
-constexpr std::size_t kHalfGrid = 0, kHalfRows = 3136, kHalfHistogram = 3392, kHalfRanges = 35392, kHalf = 35440;
-}  // namespace off
+constexpr std::size_t kHalfGrid = 0, kHalfRows = 3136, kHalfHistogram = 3392, kHalfRanges = 35392;
+}  // namespace part
 
 // A text field of the record and one of memory, of their own widths.
 void PutText(platform::bytes::ByteWriter& w, std::size_t offset, std::size_t width, const char* text,
@@ -86,19 +80,19 @@ struct Sample {
 
 void PutBlock(platform::bytes::ByteWriter& w, std::size_t block, std::size_t values_at, std::size_t texture_at,
               const Sample& s) {
-  PutFloats(w, block + off::kGrid, &s.stats.BandStats[0][0][0][0], 4 * 7 * 14);
-  PutFloats(w, block + off::kRows, &s.stats.Rows[0][0][0], 32);
-  PutHistogram(w, block + off::kHistogram, s.stats.Histogram[0]);
-  PutFloats(w, block + off::kRanges, &s.stats.HistogramRanges[0][0][0], 6);
+  PutFloats(w, block + part::kGrid, &s.stats.BandStats[0][0][0][0], 4 * 7 * 14);
+  PutFloats(w, block + part::kRows, &s.stats.Rows[0][0][0], 32);
+  PutHistogram(w, block + part::kHistogram, s.stats.Histogram[0]);
+  PutFloats(w, block + part::kRanges, &s.stats.HistogramRanges[0][0][0], 6);
   PutFloats(w, values_at, s.values, 6);
   PutFloats(w, texture_at, s.texture, 10);
 }
 void GetBlock(platform::bytes::ByteReader& r, std::size_t block, std::size_t values_at, std::size_t texture_at,
               const Sample& s) {
-  GetFloats(r, block + off::kGrid, &s.stats.BandStats[0][0][0][0], 4 * 7 * 14);
-  GetFloats(r, block + off::kRows, &s.stats.Rows[0][0][0], 32);
-  GetHistogram(r, block + off::kHistogram, s.stats.Histogram[0]);
-  GetFloats(r, block + off::kRanges, &s.stats.HistogramRanges[0][0][0], 6);
+  GetFloats(r, block + part::kGrid, &s.stats.BandStats[0][0][0][0], 4 * 7 * 14);
+  GetFloats(r, block + part::kRows, &s.stats.Rows[0][0][0], 32);
+  GetHistogram(r, block + part::kHistogram, s.stats.Histogram[0]);
+  GetFloats(r, block + part::kRanges, &s.stats.HistogramRanges[0][0][0], 6);
   GetFloats(r, values_at, s.values, 6);
   GetFloats(r, texture_at, s.texture, 10);
 }
@@ -107,19 +101,19 @@ void GetBlock(platform::bytes::ByteReader& r, std::size_t block, std::size_t val
 void PutHalf(platform::bytes::ByteWriter& w, std::size_t half, const core::ImageStatFields& s) {
   for (int k = 0; k < 2; ++k) {
     const int a = k + 1;
-    PutFloats(w, half + off::kHalfGrid + k * 1568, &s.BandStats[a][0][0][0], 4 * 7 * 14);
-    PutFloats(w, half + off::kHalfRows + k * 128, &s.Rows[a][0][0], 32);
-    PutHistogram(w, half + off::kHalfHistogram + k * 16000, s.Histogram[a]);
-    PutFloats(w, half + off::kHalfRanges + k * 24, &s.HistogramRanges[a][0][0], 6);
+    PutFloats(w, half + part::kHalfGrid + k * 1568, &s.BandStats[a][0][0][0], 4 * 7 * 14);
+    PutFloats(w, half + part::kHalfRows + k * 128, &s.Rows[a][0][0], 32);
+    PutHistogram(w, half + part::kHalfHistogram + k * 16000, s.Histogram[a]);
+    PutFloats(w, half + part::kHalfRanges + k * 24, &s.HistogramRanges[a][0][0], 6);
   }
 }
 void GetHalf(platform::bytes::ByteReader& r, std::size_t half, core::ImageStatFields& s) {
   for (int k = 0; k < 2; ++k) {
     const int a = k + 1;
-    GetFloats(r, half + off::kHalfGrid + k * 1568, &s.BandStats[a][0][0][0], 4 * 7 * 14);
-    GetFloats(r, half + off::kHalfRows + k * 128, &s.Rows[a][0][0], 32);
-    GetHistogram(r, half + off::kHalfHistogram + k * 16000, s.Histogram[a]);
-    GetFloats(r, half + off::kHalfRanges + k * 24, &s.HistogramRanges[a][0][0], 6);
+    GetFloats(r, half + part::kHalfGrid + k * 1568, &s.BandStats[a][0][0][0], 4 * 7 * 14);
+    GetFloats(r, half + part::kHalfRows + k * 128, &s.Rows[a][0][0], 32);
+    GetHistogram(r, half + part::kHalfHistogram + k * 16000, s.Histogram[a]);
+    GetFloats(r, half + part::kHalfRanges + k * 24, &s.HistogramRanges[a][0][0], 6);
   }
 }
 
@@ -153,7 +147,7 @@ void PackWorkPlace(core::WorkRecord& work, TrialSide& trial, core::HistoryRecord
   const char* texts[5] = {work.HeaderText1, work.HeaderText2, work.HeaderText3, work.HeaderText4, work.HeaderText5};
   const std::size_t widths[5] = {sizeof work.HeaderText1, sizeof work.HeaderText2, sizeof work.HeaderText3,
                                  sizeof work.HeaderText4, sizeof work.HeaderText5};
-  for (int i = 0; i < 5; ++i) PutText(w, off::kHeaderOffsets[i], off::kHeaderWidths[i], texts[i], widths[i]);
+  for (int i = 0; i < 5; ++i) PutText(w, off::kHeaderTexts[i], off::kHeaderTextWidths[i], texts[i], widths[i]);
   PutSpectra(w, off::kTargetSpectra, work.TargetSpectra);
   PutSpectra(w, off::kSubstrateSpectra, work.SubstrateSpectra);
   PutSpectra(w, off::kTrialSpectra, trial.spectra);
@@ -166,8 +160,8 @@ void PackWorkPlace(core::WorkRecord& work, TrialSide& trial, core::HistoryRecord
     w.F32(off::kWeights + 8, static_cast<float>(FinalWeight(*step)));
   }
   const Sample target{work.ImageStats, work.ImageValues, work.TextureValues};
-  PutBlock(w, off::kTargetBlock, off::kTargetValues, off::kTargetTexture, target);
-  PutBlock(w, off::kTrialBlock, off::kTrialValues, off::kTrialTexture, trial.sample);
+  PutBlock(w, off::kTargetBlock, off::kTargetImageValues, off::kTargetTexture, target);
+  PutBlock(w, off::kTrialBlock, off::kTrialImageValues, off::kTrialTexture, trial.sample);
   const std::size_t groups[4][2] = {{off::kAbsorption, 6}, {off::kMetallic, 3}, {off::kPearl, 3}, {off::kFlop, 3}};
   int slot = 0;
   for (const auto& g : groups)
@@ -186,12 +180,12 @@ void PackWorkPlace(core::WorkRecord& work, TrialSide& trial, core::HistoryRecord
     w.F32(off::kAdditiveAmounts + 4 * k, trial.additive_amounts[k]);
   }
   w.I16(off::kStepStatus, step ? step->StepInt16 : 0);
-  w.I16(off::kCoatCode, static_cast<std::int16_t>(RecordCoatCodeOf(work.CoatType)));
+  w.I16(off::kCoatCode, static_cast<std::int16_t>(core::CoatCodeFromCoatType(work.CoatType)));
   PutText(w, off::kComment, 256, trial.comment, sizeof trial.comment);
   if (CompanionInUse()) {
     platform::bytes::ByteWriter c(std::span(core::MeasureDataImageRecordBuffer, core::kMeasureDataImageRecordSize));
     PutHalf(c, 0, work.ImageStats);
-    PutHalf(c, off::kHalf, trial.sample.stats);
+    PutHalf(c, off::kHalfSize, trial.sample.stats);
   }
 }
 
@@ -202,7 +196,7 @@ void UnpackWorkPlace(core::WorkRecord& work, TrialSide& trial, core::HistoryReco
   char* texts[5] = {work.HeaderText1, work.HeaderText2, work.HeaderText3, work.HeaderText4, work.HeaderText5};
   const std::size_t widths[5] = {sizeof work.HeaderText1, sizeof work.HeaderText2, sizeof work.HeaderText3,
                                  sizeof work.HeaderText4, sizeof work.HeaderText5};
-  for (int i = 0; i < 5; ++i) GetText(r, off::kHeaderOffsets[i], off::kHeaderWidths[i], texts[i], widths[i]);
+  for (int i = 0; i < 5; ++i) GetText(r, off::kHeaderTexts[i], off::kHeaderTextWidths[i], texts[i], widths[i]);
   GetSpectra(r, off::kTargetSpectra, work.TargetSpectra);
   GetSpectra(r, off::kSubstrateSpectra, work.SubstrateSpectra);
   GetSpectra(r, off::kTrialSpectra, trial.spectra);
@@ -215,8 +209,8 @@ void UnpackWorkPlace(core::WorkRecord& work, TrialSide& trial, core::HistoryReco
     FinalWeight(*step) = r.F32(off::kWeights + 8);
   }
   const Sample target{work.ImageStats, work.ImageValues, work.TextureValues};
-  GetBlock(r, off::kTargetBlock, off::kTargetValues, off::kTargetTexture, target);
-  GetBlock(r, off::kTrialBlock, off::kTrialValues, off::kTrialTexture, trial.sample);
+  GetBlock(r, off::kTargetBlock, off::kTargetImageValues, off::kTargetTexture, target);
+  GetBlock(r, off::kTrialBlock, off::kTrialImageValues, off::kTrialTexture, trial.sample);
   const std::size_t groups[4][2] = {{off::kAbsorption, 6}, {off::kMetallic, 3}, {off::kPearl, 3}, {off::kFlop, 3}};
   int slot = 0;
   for (const auto& g : groups)
@@ -234,13 +228,13 @@ void UnpackWorkPlace(core::WorkRecord& work, TrialSide& trial, core::HistoryReco
     trial.additive_ids[k] = r.I16(off::kAdditiveIds + 2 * k);
     trial.additive_amounts[k] = r.F32(off::kAdditiveAmounts + 4 * k);
   }
-  work.CoatType = CoatTypeOfRecordCode(r.I16(off::kCoatCode));
+  work.CoatType = core::CoatTypeFromCoatCode(r.I16(off::kCoatCode));
   GetText(r, off::kComment, 256, trial.comment, sizeof trial.comment);
   if (CompanionInUse()) {
     platform::bytes::ByteReader c(
         std::span<const std::uint8_t>(core::MeasureDataImageRecordBuffer, core::kMeasureDataImageRecordSize));
     GetHalf(c, 0, work.ImageStats);
-    GetHalf(c, off::kHalf, trial.sample.stats);
+    GetHalf(c, off::kHalfSize, trial.sample.stats);
   }
   if (step) {
     step->StepInt16 = r.I16(off::kStepStatus);
@@ -258,43 +252,9 @@ void UnpackWorkPlace(core::WorkRecord& work, TrialSide& trial, core::HistoryReco
 
 }  // namespace
 
-int RecordCoatCodeOf(int coat_type) {
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2: return 0;
-    case 3: return 1;
-    case 4:
-    case 5: return 2;
-    case 6:
-    case 7: return 3;
-    case 108: return 104;
-    case 109: return 105;
-    default: return coat_type;
-  }
-}
-
-int CoatTypeOfRecordCode(int record_code) {
-  switch (record_code) {
-    case 0: return 0;
-    case 1: return 3;
-    case 2: return 4;
-    case 3: return 6;
-    case 104: return 108;
-    case 105: return 109;
-    default: return record_code;
-  }
-}
-
-void InstallDatabaseSetSwap(DatabaseSetSwap swap) { g_database_swap = swap; }
-
 int SwapMeasuredDataSet(int direction, int place) {
   if (direction != 0 && direction != 1) return -1;
-  if (place == 2) {
-    if (!g_database_swap) return -1;
-    g_database_swap(direction);
-    return 0;
-  }
+  if (place == 2) return database::SwapMeasuredDataWithDatabase(direction);
   core::WorkRecord& work = CurrentJob();
   if (place == 0) {
     const int o = core::CurrentOutput;

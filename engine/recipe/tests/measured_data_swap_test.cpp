@@ -116,8 +116,11 @@ TEST_F(MeasuredDataSwapTest, CandidatePlaceAndCoatCodes) {
 
   for (const auto& [coat, code, back] : {std::tuple{7, 3, 6}, std::tuple{3, 1, 3}, std::tuple{108, 104, 108},
                                          std::tuple{109, 105, 109}, std::tuple{201, 201, 201}}) {
-    EXPECT_EQ(RecordCoatCodeOf(coat), code);
-    EXPECT_EQ(CoatTypeOfRecordCode(code), back);
+    core::WorkTable[0].CoatType = coat;
+    ASSERT_EQ(SwapMeasuredDataSet(0, 0), 0);
+    EXPECT_EQ(Record().I16(39914), code) << coat;
+    ASSERT_EQ(SwapMeasuredDataSet(1, 0), 0);
+    EXPECT_EQ(core::WorkTable[0].CoatType, back) << coat;
   }
 }
 
@@ -134,15 +137,24 @@ TEST_F(MeasuredDataSwapTest, CompanionAndRefusals) {
   std::memcpy(before, core::MeasureDataRecordBuffer, 64);
   EXPECT_EQ(SwapMeasuredDataSet(2, 0), -1);
   EXPECT_EQ(SwapMeasuredDataSet(0, 3), -1);
-  EXPECT_EQ(SwapMeasuredDataSet(0, 2), -1);  // no database store installed
+  EXPECT_EQ(SwapMeasuredDataSet(2, 2), -1);
   core::CurrentOutput = -1;
   EXPECT_EQ(SwapMeasuredDataSet(0, 0), -1);
   EXPECT_EQ(std::memcmp(before, core::MeasureDataRecordBuffer, 64), 0);
-  static int swapped = -1;
-  InstallDatabaseSetSwap([](int direction) { swapped = direction; });
-  EXPECT_EQ(SwapMeasuredDataSet(1, 2), 0);
-  EXPECT_EQ(swapped, 1);
-  InstallDatabaseSetSwap(nullptr);
+}
+
+TEST_F(MeasuredDataSwapTest, TheDatabasePlaceIsTheStoresEntryBuffers) {
+  core::ClearDbStepBuffers();
+  platform::bytes::ByteWriter(std::span<std::uint8_t>(core::DBStepRecordBuffer)).I16(20578, 201);  // the coat code
+  ASSERT_EQ(SwapMeasuredDataSet(0, 2), 0);
+  EXPECT_EQ(Record().I16(39914), 201);  // copied unchanged, not mapped
+  EXPECT_EQ(core::MeasureDataRecordBuffer[0], 0xEE);  // the target name is not the database's
+  platform::bytes::ByteWriter(std::span<std::uint8_t>(core::MeasureDataRecordBuffer)).I16(39914, 104);
+  core::WorkTable[0].CoatType = 5;
+  ASSERT_EQ(SwapMeasuredDataSet(1, 2), 0);
+  EXPECT_EQ(platform::bytes::ByteReader(std::span<const std::uint8_t>(core::DBStepRecordBuffer)).I16(20578), 104);
+  EXPECT_EQ(core::WorkTable[0].CoatType, 5);  // the work is no part of this place
+  core::ClearDbStepBuffers();
 }
 
 }  // namespace

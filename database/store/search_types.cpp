@@ -1,4 +1,4 @@
-#include "database/search/search_types.h"
+#include "database/store/search_types.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,11 +12,11 @@ std::int16_t DBSearchColorantFlags[4][100];
 
 char* HeaderPattern(DBSearchCriteriaRecord& c, int k) {
   switch (k) {
-    case 1: return c.headerPattern1;
-    case 2: return c.headerPattern2;
-    case 3: return c.headerPattern3;
-    case 4: return c.headerPattern4;
-    default: return c.headerPattern5;
+    case 1: return c.header_pattern1;
+    case 2: return c.header_pattern2;
+    case 3: return c.header_pattern3;
+    case 4: return c.header_pattern4;
+    default: return c.header_pattern5;
   }
 }
 
@@ -25,9 +25,9 @@ int HeaderPatternLength(int k) { return k == 1 || k == 3 ? 64 : 32; }
 void ClearHitTable() {
   std::fill(std::begin(DBHitTable.entry), std::end(DBHitTable.entry), -1);
   std::fill(std::begin(DBHitTable.step), std::end(DBHitTable.step), std::int16_t{-1});
-  std::memset(DBHitTable.setCode, 0, sizeof DBHitTable.setCode);
+  std::memset(DBHitTable.set_code, 0, sizeof DBHitTable.set_code);
   std::memset(DBHitTable.score, 0, sizeof DBHitTable.score);
-  std::memset(DBHitTable.textureDistance, 0, sizeof DBHitTable.textureDistance);
+  std::memset(DBHitTable.texture_distance, 0, sizeof DBHitTable.texture_distance);
   std::memset(DBHitTable.metamerism, 0, sizeof DBHitTable.metamerism);
   std::memset(DBHitTable.selected, 0, sizeof DBHitTable.selected);
   DBHitTable.count = 0;

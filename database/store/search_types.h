@@ -20,20 +20,20 @@ inline constexpr int kMergeEntryCapacity = 50000;
 struct DBHitTableRecord {
   std::int32_t entry[kHitCapacity];
   std::int16_t step[kHitCapacity];
-  std::int16_t setCode[kHitCapacity];      // DBSetSelector of the set searched
-  double score[kHitCapacity];              // colour match, smaller is closer; 0 for text searches
-  double textureDistance[kHitCapacity];    // search types 7 and 8
-  double metamerism[kHitCapacity];         // angle-weighted metamerism index of colour searches
-  std::int16_t selected[kHitCapacity];     // set by the result lists
+  std::int16_t set_code[kHitCapacity];    // DBSetSelector of the set searched
+  double score[kHitCapacity];             // colour match, smaller is closer; 0 for text searches
+  double texture_distance[kHitCapacity];  // search types 7 and 8
+  double metamerism[kHitCapacity];        // angle-weighted metamerism index of colour searches
+  std::int16_t selected[kHitCapacity];    // set by the result lists
   std::int32_t count;
 };
 
 struct DBHitMergeTableRecord {
   std::int32_t entry[kMergeEntryCapacity];
   std::int16_t step[kMergeEntryCapacity];
-  std::int16_t setCode[kHitCapacity];
+  std::int16_t set_code[kHitCapacity];
   double score[kHitCapacity];
-  double textureDistance[kHitCapacity];
+  double texture_distance[kHitCapacity];
   double metamerism[kHitCapacity];
 };
 
@@ -43,13 +43,13 @@ extern DBHitMergeTableRecord DBHitMergeTable;
 // Patterns are NUL-terminated. The header-text patterns, the comment, the tolerance block
 // and the extra-header block are also the registration fields of a new entry.
 struct DBSearchCriteriaRecord {
-  char headerPattern1[64];
-  char headerPattern2[32];
-  char headerPattern3[64];
-  char headerPattern4[32];
-  char headerPattern5[32];  // edition 3 with a region: a car-maker code
-  char commentPattern[256];
-  std::int16_t DBControlSource;  // 0 the current work, 1 the measurement tool's samples
+  char header_pattern1[64];
+  char header_pattern2[32];
+  char header_pattern3[64];
+  char header_pattern4[32];
+  char header_pattern5[32];  // edition 3 with a region: a car-maker code
+  char comment_pattern[256];
+  std::int16_t DBControlSource;  // 0 the current work, 1 the appearance measurement's sides, 2 a snapshot
   std::int16_t DBControlSlot;
   std::uint8_t tolerance[core::kToleranceRecordSize];
   DBHeader3Record header3;  // the extra-header patterns, or a new entry's items
@@ -66,16 +66,16 @@ extern std::int16_t DBSearchColorantFlags[4][100];
 
 // All seven zero: no filtering.
 struct DBCoatTypeFilter {
-  std::int32_t metallicOnly = 0;      // 1: 2-coat metallic only
-  std::int32_t metallicAndPearl = 0;  // 2: 2-coat metallic and pearl
-  std::int32_t pearlOnly = 0;         // 3: 2-coat pearl only
-  std::int32_t solidOnly = 0;         // 4
-  std::int32_t threeCoatOnly = 0;     // 5
-  std::int32_t candyOnly = 0;         // 6
-  std::int32_t highComplex = 0;       // 7: 0 none, 1 any multi-layer structure, 2..10 one structure
+  std::int32_t metallic_only = 0;       // 1: 2-coat metallic only
+  std::int32_t metallic_and_pearl = 0;  // 2: 2-coat metallic and pearl
+  std::int32_t pearl_only = 0;          // 3: 2-coat pearl only
+  std::int32_t solid_only = 0;          // 4
+  std::int32_t three_coat_only = 0;     // 5
+  std::int32_t candy_only = 0;          // 6
+  std::int32_t high_complex = 0;        // 7: 0 none, 1 any multi-layer structure, 2..10 one structure
   bool AllZero() const {
-    return metallicOnly == 0 && metallicAndPearl == 0 && pearlOnly == 0 && solidOnly == 0 &&
-           threeCoatOnly == 0 && candyOnly == 0 && highComplex == 0;
+    return metallic_only == 0 && metallic_and_pearl == 0 && pearl_only == 0 && solid_only == 0 &&
+           three_coat_only == 0 && candy_only == 0 && high_complex == 0;
   }
 };
 

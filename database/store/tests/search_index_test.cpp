@@ -2,7 +2,7 @@
 
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
-#include "database/tests/db_entries.h"
+#include "database/store/tests/db_entries.h"
 
 namespace database::testing {
 namespace {
@@ -42,7 +42,7 @@ TEST_F(SearchIndexTest, StepsCountWhileTheirFirstTagHasLightness) {
   EXPECT_EQ(Rows(DBSearchIndex.general), expected);
   EXPECT_EQ(Rows(DBSearchIndex.current), expected);
   EXPECT_STREQ(DBSearchIndex.general.texts[0].text[0], "NAMED");
-  EXPECT_EQ(DBSetSelector, 0);
+  EXPECT_EQ(core::DBSetSelector, 0);
 }
 
 TEST_F(SearchIndexTest, RebuildingOneSetAlsoResetsTheCurrentCopy) {
@@ -51,10 +51,10 @@ TEST_F(SearchIndexTest, RebuildingOneSetAlsoResetsTheCurrentCopy) {
   ASSERT_EQ(ManageDatabaseEntry(4, 0, 0), 0);
   EXPECT_EQ(DBSearchIndex.user.count, 2);
   ASSERT_TRUE(MakeSearchIndexCurrent(kUserSet));
-  EXPECT_EQ(DBSetSelector, 2);
+  EXPECT_EQ(core::DBSetSelector, 2);
   EXPECT_EQ(DBSearchIndex.current.count, 2);
   ASSERT_EQ(ManageDatabaseEntry(4, 3, 0), 0);
-  EXPECT_EQ(DBSetSelector, 0);
+  EXPECT_EQ(core::DBSetSelector, 0);
   EXPECT_EQ(DBSearchIndex.current.count, 1);
   EXPECT_STREQ(DBSearchIndex.current.texts[0].text[0], "G");
   EXPECT_FALSE(MakeSearchIndexCurrent(5));
@@ -63,10 +63,10 @@ TEST_F(SearchIndexTest, RebuildingOneSetAlsoResetsTheCurrentCopy) {
 TEST_F(SearchIndexTest, MissingFilesGiveAnEmptyCopyWithoutMessage) {
   PutIndex("DataBaseP", {{100}}, {"P"});
   ASSERT_EQ(ManageDatabaseEntry(4, 2, 0), 0);
-  EXPECT_EQ(DBSearchIndex.privateSet.count, 1);
+  EXPECT_EQ(DBSearchIndex.private_set.count, 1);
   std::filesystem::remove(Host(SetFile("DBT.dat", "DataBaseP")));
   ASSERT_EQ(ManageDatabaseEntry(4, 2, 0), 0);
-  EXPECT_EQ(DBSearchIndex.privateSet.count, 0);
+  EXPECT_EQ(DBSearchIndex.private_set.count, 0);
   EXPECT_TRUE(Shown().empty());
 }
 

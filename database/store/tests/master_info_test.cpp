@@ -5,7 +5,7 @@
 #include "core/data/master_files.h"
 #include "database/store/entry_registration.h"
 #include "database/store/master_info.h"
-#include "database/tests/db_entries.h"
+#include "database/store/tests/db_entries.h"
 
 namespace database::testing {
 namespace {
@@ -86,12 +86,12 @@ TEST_F(MasterInfoTest, AppendFolderCarriesStepZeroWithRenumberedFlopColorants) {
   for (const char* f : {"DBT.dat", "DBH.dat", "DBH2.dat", "DBH3.dat", "DBCM.dat"}) Touch(source + "\\" + f);
   EXPECT_EQ(AppendFolderDatabase(), -1);
   std::strcpy(DBReadingFolderTable[0], source.c_str());
-  DBSetSelector = 10;
+  core::DBSetSelector = 10;
   StepSpec flops;
   flops.formula = {{3, 5, 1.0f}, {3, 6, 2.0f}, {3, 7, 3.0f}};
   flops.aux = {{3, 6, 1.0f}};
   PutEntry(0, {"src", "", "", "", ""}, {flops, StepSpec{}});
-  DBSetSelector = 0;
+  core::DBSetSelector = 0;
   ASSERT_EQ(AppendFolderDatabase(), 0);
   EXPECT_EQ(AccessDatabaseRecord(kDbCount, 0, 0, 0), 2);
   ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartAll, 1, 0), 0);
@@ -117,21 +117,21 @@ TEST_F(MasterInfoTest, SecondIndexFile) {
   EXPECT_EQ(core::DBIndexRecordBuffer[0], 99);
   EXPECT_EQ(AccessSecondIndexRecord(0, 0, 3, 0), -1);
   EXPECT_EQ(AccessSecondIndexRecord(2, 0, 2, 0), -1);
-  DBSetSelector = 12;
+  core::DBSetSelector = 12;
   EXPECT_EQ(AccessSecondIndexRecord(0, 0, 2, 0), -1);
   EXPECT_TRUE(Shown().empty());
 }
 
 TEST(SplitFormulaLayers, TotalsByKind) {
   LayerSplitFormula in{};
-  for (int i = 0; i < 6; ++i) in.absorptionIds[i] = i, in.absorptionAmounts[i] = 1.0 + i;  // 1..6
+  for (int i = 0; i < 6; ++i) in.absorption_ids[i] = i, in.absorption_amounts[i] = 1.0 + i;  // 1..6
   for (int i = 0; i < 3; ++i) {
-    in.metallicIds[i] = i, in.metallicAmounts[i] = 10.0;
-    in.pearlIds[i] = i, in.pearlAmounts[i] = 100.0;
-    in.flopIds[i] = i, in.flopAmounts[i] = 1000.0 * (i + 1);
+    in.metallic_ids[i] = i, in.metallic_amounts[i] = 10.0;
+    in.pearl_ids[i] = i, in.pearl_amounts[i] = 100.0;
+    in.flop_ids[i] = i, in.flop_amounts[i] = 1000.0 * (i + 1);
   }
-  in.pearlIds[2] = -1;  // an empty slot adds nothing
-  for (int i = 0; i < 15; ++i) in.layerFlags[i] = i >= 9 ? 1 : 0;
+  in.pearl_ids[2] = -1;  // an empty slot adds nothing
+  for (int i = 0; i < 15; ++i) in.layer_flags[i] = i >= 9 ? 1 : 0;
   const struct {
     int kind;
     double t1, t2;
@@ -155,17 +155,17 @@ TEST(SplitFormulaLayers, TotalsByKind) {
   SlotList slots{};
   double t1, t2;
   SplitFormulaLayers(in, out, slots, t1, t2, 0, 1);
-  EXPECT_EQ(out.metallicIds[0], 0);  // not copied for a solid formula: left as it was
-  EXPECT_EQ(out.flopIds[0], 0);
-  EXPECT_DOUBLE_EQ(out.flopAmounts[0], 1000.0);
-  EXPECT_DOUBLE_EQ(out.flopAmounts[1], 0.0);
+  EXPECT_EQ(out.metallic_ids[0], 0);  // not copied for a solid formula: left as it was
+  EXPECT_EQ(out.flop_ids[0], 0);
+  EXPECT_DOUBLE_EQ(out.flop_amounts[0], 1000.0);
+  EXPECT_DOUBLE_EQ(out.flop_amounts[1], 0.0);
   SplitFormulaLayers(in, out, slots, t1, t2, 0, 4);
   EXPECT_EQ(slots.ids[11], -1);
   EXPECT_DOUBLE_EQ(slots.amounts[14], 3000.0);
   LayerSplitFormula back{};
   SplitFormulaLayers(back, out, slots, t1, t2, 1, 4);
-  EXPECT_DOUBLE_EQ(back.flopAmounts[2], 3000.0);
-  EXPECT_EQ(back.layerFlags[9], 1);
+  EXPECT_DOUBLE_EQ(back.flop_amounts[2], 3000.0);
+  EXPECT_EQ(back.layer_flags[9], 1);
   SplitFormulaLayers(in, out, slots, t1, t2, 2, 0);
   EXPECT_EQ(t1, 0.0);
 }

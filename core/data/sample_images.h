@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace engine {
+namespace core {
 
 // SampleImageSource.
 inline constexpr int kImageSourceWork = 0;
@@ -24,7 +24,9 @@ inline constexpr int kImageSourceMeasureFile = 8;
 inline constexpr std::size_t kMaxSampleImagePath = 4095;
 
 // The path of the image (source, part, number, sub-number, variant, view kind), or an
-// empty text when the combination names no file. View kinds 1..9 add the suffixes "_M",
+// empty text when the combination names no file. The database forms lie in the image
+// folder of the set that DBSetSelector names (0 general, 1 private, 2 user; any other
+// value names no folder). View kinds 1..9 add the suffixes "_M",
 // "_S15", "_S45", "_S75", "_C2", "_C3", "_LAB", "_15D", "_45D"; 7 gives ".lab" and 8 and
 // 9 give ".dat" in place of ".bmp". Creates and checks no file.
 std::string BuildSampleImagePath(int source, int part, int number, int sub_number, int variant, int view);
@@ -32,12 +34,13 @@ std::string BuildSampleImagePath(int source, int part, int number, int sub_numbe
 // The image viewer's selection: image source (0 target, 1 trial, 2 substrate, 3 metallic
 // or other primary data, 4 the same over black, 5 database view, 7 comparison side), a
 // flag, the colorant kind (for 5 and 7 the part), the image number and the colorant number.
+// Written by the dialogs that open the viewer, on the user-interface thread.
 struct ImageViewerArgsRecord {
-  std::int32_t Source;
-  std::int32_t Flag;
-  std::int32_t ColorantKind;
-  std::int32_t ImageNumber;
-  std::int32_t ColorantNumber;
+  std::int32_t source;
+  std::int32_t flag;
+  std::int32_t colorant_kind;
+  std::int32_t image_number;
+  std::int32_t colorant_number;
 };
 extern ImageViewerArgsRecord ImageViewerArgs;
 
@@ -48,9 +51,4 @@ void CurrentSampleImagePath(int unused, int view, std::string& path);
 // Accepted and without effect.
 void TouchSampleImage(int a, int b, int c, int d);
 
-// The database set whose image folder the database forms use (0 general, 1 private,
-// 2 user; anything else names no folder). The database store installs its selector here.
-using DatabaseSetReader = int (*)();
-void SetDatabaseSetReader(DatabaseSetReader reader);
-
-}  // namespace engine
+}  // namespace core

@@ -1,27 +1,24 @@
-#include "engine/texture/sample_images.h"
+#include "core/data/sample_images.h"
 
 #include <gtest/gtest.h>
 
 #include "core/data/data_paths.h"
+#include "core/data/database_set.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"
 
-namespace engine {
+namespace core {
 namespace {
-
-int set_code = 0;
-int SetCode() { return set_code; }
 
 class SampleImagePathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::SettingsBlock = core::SettingsRecord{};
-    core::DataFolder = core::PrimaryDataFolder = "D:\\Paint";
-    core::BuildDataPaths();
-    SetDatabaseSetReader(&SetCode);
+    SettingsBlock = SettingsRecord{};
+    DataFolder = PrimaryDataFolder = "D:\\Paint";
+    BuildDataPaths();
   }
-  void TearDown() override { SetDatabaseSetReader(nullptr); }
+  void TearDown() override { DBSetSelector = 0; }
 };
 
 TEST_F(SampleImagePathTest, FormsOfTheTable) {
@@ -51,27 +48,27 @@ TEST_F(SampleImagePathTest, FormsOfTheTable) {
       {9, 0, 0, 0, 0, 0, 0, ""},
   };
   for (const Case& c : cases) {
-    set_code = c.set;
+    DBSetSelector = static_cast<std::int16_t>(c.set);
     EXPECT_EQ(BuildSampleImagePath(c.source, c.part, c.number, c.sub, c.variant, c.view), c.path)
         << c.source << "/" << c.part << "/" << c.sub << "/" << c.variant;
   }
 }
 
 TEST_F(SampleImagePathTest, ImagesBesideTheMeasuredDataFiles) {
-  platform::text::CopyToField("C:\\Data\\Panel.mdat", core::SettingsBlock.MeasureDataSetPath);
-  platform::text::CopyToField("C:\\Data\\Form.mdat", core::SettingsBlock.MeasureDataFilePath);
+  platform::text::CopyToField("C:\\Data\\Panel.mdat", SettingsBlock.MeasureDataSetPath);
+  platform::text::CopyToField("C:\\Data\\Form.mdat", SettingsBlock.MeasureDataFilePath);
   EXPECT_EQ(BuildSampleImagePath(3, 0, 42, 0, 0, 2), "C:\\Data\\IMD_Panel._00042_S15.bmp");
   EXPECT_EQ(BuildSampleImagePath(8, 1, 42, 0, 0, 2), "C:\\Data\\IMD_Form._00042_S15T.bmp");
   // A long data folder gives a long path, never a cut one.
-  core::DataFolder = "D:\\" + std::string(200, 'p');
-  core::BuildDataPaths();
-  EXPECT_EQ(BuildSampleImagePath(0, 0, 1, 0, 0, 0), core::DataFolder + "\\ImageData\\WorkData\\TD\\IWT001_TARGT.bmp");
+  DataFolder = "D:\\" + std::string(200, 'p');
+  BuildDataPaths();
+  EXPECT_EQ(BuildSampleImagePath(0, 0, 1, 0, 0, 0), DataFolder + "\\ImageData\\WorkData\\TD\\IWT001_TARGT.bmp");
 }
 
 TEST_F(SampleImagePathTest, TheViewerSelection) {
-  core::CurrentWork = 4;
-  core::CurrentHistoryStep = -1;
-  core::CurrentOutput = 3;
+  CurrentWork = 4;
+  CurrentHistoryStep = -1;
+  CurrentOutput = 3;
   std::string path = "unchanged";
   ImageViewerArgs = {6, 0, 0, 0, 0};
   CurrentSampleImagePath(0, 0, path);
@@ -79,7 +76,7 @@ TEST_F(SampleImagePathTest, TheViewerSelection) {
   ImageViewerArgs = {2, 0, 0, 0, 0};
   CurrentSampleImagePath(0, 1, path);
   EXPECT_EQ(path, "D:\\Paint\\ImageData\\WorkData\\OD\\IWO004_C003S_M.bmp");
-  core::CurrentHistoryStep = 2;
+  CurrentHistoryStep = 2;
   ImageViewerArgs = {1, 0, 0, 0, 0};
   CurrentSampleImagePath(0, 0, path);
   EXPECT_EQ(path, "D:\\Paint\\ImageData\\WorkData\\HD\\IWH004_H002T.bmp");
@@ -90,10 +87,10 @@ TEST_F(SampleImagePathTest, TheViewerSelection) {
   ImageViewerArgs = {3, 0, 0, 4, 8};  // absorption has no image 4
   CurrentSampleImagePath(0, 0, path);
   EXPECT_EQ(path, "unchanged");
-  core::CurrentWork = 0;
-  core::CurrentHistoryStep = 0;
-  core::CurrentOutput = -1;
+  CurrentWork = 0;
+  CurrentHistoryStep = 0;
+  CurrentOutput = -1;
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace core

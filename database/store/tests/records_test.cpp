@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "database/store/db_records.h"
-#include "database/tests/db_test_support.h"
+#include "database/store/tests/db_test_support.h"
 
 namespace database::testing {
 namespace {
@@ -135,13 +135,6 @@ TEST(DatabaseRecordLayout, ColourTagTruncatesTowardZero) {
   EXPECT_EQ(ColourTagValue(-0.019), 0);
   EXPECT_EQ(ColourTagValue(1e9), 32767);
   EXPECT_EQ(ColourTagValue(std::nan("")), 0);
-}
-
-TEST(DatabaseRecordLayout, CoatCodesOfCoatTypes) {
-  const std::pair<int, int> cases[] = {{0, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 2}, {6, 3}, {7, 3}, {108, 104}, {109, 105}, {200, 200}};
-  for (auto [type, code] : cases) EXPECT_EQ(CoatCodeFromCoatType(type), code) << type;
-  const std::pair<int, int> back[] = {{0, 0}, {1, 3}, {2, 4}, {3, 6}, {104, 108}, {105, 109}, {200, -1}};
-  for (auto [code, type] : back) EXPECT_EQ(CoatTypeFromCoatCode(static_cast<std::int16_t>(code)), type) << code;
 }
 
 }  // namespace

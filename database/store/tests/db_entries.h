@@ -7,13 +7,13 @@
 
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
-#include "database/tests/db_test_support.h"
+#include "database/store/tests/db_test_support.h"
 
 namespace database::testing {
 
 struct StepSpec {
   std::int16_t status = 1;
-  std::int16_t coatCode = 0;
+  std::int16_t coat_code = 0;
   core::AngleSpectra spectra = Sample(0.2, 0.5, 12.0);
   // Grouped view: (class, id, amount); slot view: (class, id, amount) with layer.
   struct Material {
@@ -64,10 +64,10 @@ inline void PutEntry(int entry, const std::vector<std::string>& texts, const std
     for (int a = 0; a < 3; ++a)
       for (int c = 0; c < 3; ++c) index.stepColourTag[s][a][c] = ColourTagValue(step.trialLab[2 * a][c]);
     step.status = step_spec.status;
-    step.coatCode = step_spec.coatCode;
+    step.coatCode = step_spec.coat_code;
     int used[4] = {0, 0, 0, 0}, slot = 0;
     for (const auto& m : step_spec.formula) {
-      if (step_spec.coatCode >= 100) {
+      if (step_spec.coat_code >= 100) {
         view.slotIds[slot] = static_cast<std::int16_t>(m.id), view.slotClass[slot] = static_cast<std::uint8_t>(m.cls);
         view.slotLayer[slot] = static_cast<std::uint8_t>(m.layer), view.slotAmounts[slot] = m.amount;
         ++slot;

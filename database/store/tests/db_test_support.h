@@ -17,16 +17,17 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/data_paths.h"
+#include "core/data/edition.h"
+#include "core/data/measure_sides.h"
 #include "core/data/operation_log.h"
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/tests/raw_bytes.h"
 #include "core/data/work_tables.h"
-#include "database/search/search_types.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
-#include "database/store/store_services.h"
+#include "database/store/search_types.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
@@ -101,13 +102,16 @@ class DatabaseTest : public ::testing::Test {
     core::ClearHistoryData(0);
     core::CurrentWork = 0;
     core::CurrentHistoryStep = 0;
-    DBSetSelector = 0;
+    core::DBSetSelector = 0;
     std::memset(DBReadingFolderTable, 0, sizeof DBReadingFolderTable);
     ClearHitTable();
     std::memset(&DBSearchCriteria, 0, sizeof DBSearchCriteria);
-    DBSearchIndex.general.count = DBSearchIndex.privateSet.count = DBSearchIndex.user.count = 0;
+    DBSearchIndex.general.count = DBSearchIndex.private_set.count = DBSearchIndex.user.count = 0;
     DBSearchIndex.current.count = 0;
-    InstallDatabaseServices(DatabaseServices{});
+    core::EditionCode = core::kDefaultEditionCode;
+    std::memset(core::SideSpectra, 0, sizeof core::SideSpectra);
+    std::memset(core::SideImageStats, 0, sizeof core::SideImageStats);
+    std::memset(core::SideEffectValues, 0, sizeof core::SideEffectValues);
     std::memset(core::ColorantName, 0, sizeof core::ColorantName);
     std::memset(core::FfLayerRole, 0, sizeof core::FfLayerRole);
     for (int c = 0; c < 4; ++c)
@@ -149,11 +153,11 @@ public:
 
   // The registration texts of the next entry.
   static void Texts(const char* t1, const char* t2, const char* t3, const char* t4, const char* t5) {
-    std::strncpy(DBSearchCriteria.headerPattern1, t1, 63);
-    std::strncpy(DBSearchCriteria.headerPattern2, t2, 31);
-    std::strncpy(DBSearchCriteria.headerPattern3, t3, 63);
-    std::strncpy(DBSearchCriteria.headerPattern4, t4, 31);
-    std::strncpy(DBSearchCriteria.headerPattern5, t5, 31);
+    std::strncpy(DBSearchCriteria.header_pattern1, t1, 63);
+    std::strncpy(DBSearchCriteria.header_pattern2, t2, 31);
+    std::strncpy(DBSearchCriteria.header_pattern3, t3, 63);
+    std::strncpy(DBSearchCriteria.header_pattern4, t4, 31);
+    std::strncpy(DBSearchCriteria.header_pattern5, t5, 31);
   }
   static void ClearPatterns() { std::memset(&DBSearchCriteria, 0, sizeof DBSearchCriteria); }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "database/store/record_access.h"
-#include "database/tests/db_test_support.h"
+#include "database/store/tests/db_test_support.h"
 
 namespace database::testing {
 namespace {
@@ -35,14 +35,14 @@ TEST_F(RecordAccessTest, CountsFollowFileSizes) {
 
 TEST_F(RecordAccessTest, InvalidSetsFailWithoutTouchingFiles) {
   for (int selector : {3, 5, 9, 20, 25, -1}) {
-    DBSetSelector = static_cast<std::int16_t>(selector);
+    core::DBSetSelector = static_cast<std::int16_t>(selector);
     EXPECT_EQ(AccessDatabaseRecord(kDbRead, 9, 0, 0), -1) << selector;
     EXPECT_EQ(AccessDatabaseRecord(kDbWrite, 9, 0, 0), -1) << selector;
   }
   EXPECT_TRUE(Shown().empty());
   EXPECT_FALSE(platform::fs::FileExists(StepFile(0)));
   // A reading folder without a path opens nothing.
-  DBSetSelector = 10;
+  core::DBSetSelector = 10;
   EXPECT_EQ(AccessDatabaseRecord(kDbRead, 0, 0, 0), -1);
   EXPECT_EQ(AccessDatabaseRecord(kDbCount, 0, 0, 0), -1);
 }
@@ -54,7 +54,7 @@ TEST_F(RecordAccessTest, ReadingFolderSetReadsItsOwnFiles) {
   PutI32(index.data(), 240, 77);
   std::filesystem::create_directories(Host(folder));
   ASSERT_TRUE(platform::fs::WriteFileAtomically(folder + "\\DBT.dat", index));
-  DBSetSelector = 12;
+  core::DBSetSelector = 12;
   EXPECT_EQ(AccessDatabaseRecord(kDbCount, 0, 0, 0), 2);
   ASSERT_EQ(AccessDatabaseRecord(kDbRead, 0, 1, 0), 0);
   EXPECT_EQ(I32At(std::vector<std::uint8_t>(core::DBIndexRecordBuffer, core::DBIndexRecordBuffer + 240), 0), 77);

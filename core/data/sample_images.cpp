@@ -1,19 +1,18 @@
-#include "engine/texture/sample_images.h"
+#include "core/data/sample_images.h"
 
 #include <string_view>
 
 #include "core/data/data_paths.h"
+#include "core/data/database_set.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"
 
-namespace engine {
+namespace core {
 
 ImageViewerArgsRecord ImageViewerArgs;
 
 namespace {
-
-DatabaseSetReader database_set = nullptr;
 
 std::string Suffix(int view) {
   static constexpr const char* kSuffix[10] = {"", "_M", "_S15", "_S45", "_S75", "_C2", "_C3", "_LAB", "_15D", "_45D"};
@@ -25,7 +24,7 @@ std::string In(const std::string& folder, const std::string& name) { return fold
 using platform::text::Format;
 
 std::string WorkImage(int part, int number, int sub, int variant, const std::string& sfx) {
-  const core::DataPathTableRecord& t = core::DataPathTable;
+  const DataPathTableRecord& t = DataPathTable;
   if (variant < 0 || variant > 2) return {};
   const char letter = "TSD"[variant];
   switch (part) {
@@ -43,8 +42,8 @@ std::string WorkImage(int part, int number, int sub, int variant, const std::str
 }
 
 std::string DatabaseImage(int part, int number, int sub, int variant, const std::string& sfx) {
-  const core::DataPathTableRecord& t = core::DataPathTable;
-  const int set = database_set ? database_set() : -1;
+  const DataPathTableRecord& t = DataPathTable;
+  const int set = DBSetSelector;
   const std::string* folder = set == 0 ? &t.ImageDataBaseFolder
                               : set == 1 ? &t.ImageDataBasePFolder
                               : set == 2 ? &t.ImageDataBaseUFolder
@@ -57,7 +56,7 @@ std::string DatabaseImage(int part, int number, int sub, int variant, const std:
 }
 
 std::string PrimaryImage(int part, int number, int sub, int variant, const std::string& sfx) {
-  const core::DataPathTableRecord& t = core::DataPathTable;
+  const DataPathTableRecord& t = DataPathTable;
   static constexpr const char* kPrefix[4] = {"IPC", "IPM", "IPP", "IPF"};
   if (part < 0 || part > 3) return {};
   const std::string* folders[4] = {&t.ImagePrimaryCLFolder, &t.ImagePrimaryEMFolder, &t.ImagePrimaryEPFolder,
@@ -124,10 +123,8 @@ std::string BesideDataFile(const char* settings_path, int number, const std::str
 
 }  // namespace
 
-void SetDatabaseSetReader(DatabaseSetReader reader) { database_set = reader; }
-
 std::string BuildSampleImagePath(int source, int part, int number, int sub_number, int variant, int view) {
-  const core::DataPathTableRecord& t = core::DataPathTable;
+  const DataPathTableRecord& t = DataPathTable;
   const std::string sfx = Suffix(view);
   std::string path;
   switch (source) {
@@ -135,7 +132,7 @@ std::string BuildSampleImagePath(int source, int part, int number, int sub_numbe
     case kImageSourceDatabase: path = DatabaseImage(part, number, sub_number, variant, sfx); break;
     case kImageSourcePrimary: path = PrimaryImage(part, number, sub_number, variant, sfx); break;
     case kImageSourceMeasureList:
-      path = BesideDataFile(core::SettingsBlock.MeasureDataSetPath, number, sfx, "");
+      path = BesideDataFile(SettingsBlock.MeasureDataSetPath, number, sfx, "");
       break;
     case kImageSourceBlank:
       if (view >= 0 && view <= 2) {
@@ -153,7 +150,7 @@ std::string BuildSampleImagePath(int source, int part, int number, int sub_numbe
       break;
     case kImageSourceMeasureFile:
       if (part == 0 || part == 1)
-        path = BesideDataFile(core::SettingsBlock.MeasureDataFilePath, number, sfx, part == 0 ? "S" : "T");
+        path = BesideDataFile(SettingsBlock.MeasureDataFilePath, number, sfx, part == 0 ? "S" : "T");
       break;
     default: break;
   }
@@ -167,7 +164,7 @@ std::string BuildSampleImagePath(int source, int part, int number, int sub_numbe
 
 void CurrentSampleImagePath(int /*unused*/, int view, std::string& path) {
   const ImageViewerArgsRecord& a = ImageViewerArgs;
-  const int work = core::CurrentWork;
+  const int work = CurrentWork;
   auto level_of = [&](int kind, int image) -> int {
     if (image >= 0 && image <= 3) return image - 1;
     if ((kind == 1 || kind == 2) && image >= 4 && image <= 7) return image + 6;
@@ -175,28 +172,28 @@ void CurrentSampleImagePath(int /*unused*/, int view, std::string& path) {
     if (kind == 3 && image >= 10 && image <= 16) return image;
     return -100;  // no such image
   };
-  switch (a.Source) {
+  switch (a.source) {
     case 0: path = BuildSampleImagePath(0, 0, work, 0, 0, view); break;
     case 1:
     case 2: {
-      const int variant = a.Source == 1 ? 0 : 1;
-      path = core::CurrentHistoryStep == -1
-                 ? BuildSampleImagePath(0, 1, work, core::CurrentOutput, variant, view)
-                 : BuildSampleImagePath(0, 2, work, core::CurrentHistoryStep, variant, view);
+      const int variant = a.source == 1 ? 0 : 1;
+      path = CurrentHistoryStep == -1
+                 ? BuildSampleImagePath(0, 1, work, CurrentOutput, variant, view)
+                 : BuildSampleImagePath(0, 2, work, CurrentHistoryStep, variant, view);
       break;
     }
     case 3:
     case 4: {
-      if (a.ColorantKind < 0 || a.ColorantKind > 3) return;
-      const int level = level_of(a.ColorantKind, a.ImageNumber);
+      if (a.colorant_kind < 0 || a.colorant_kind > 3) return;
+      const int level = level_of(a.colorant_kind, a.image_number);
       if (level == -100) return;
-      path = BuildSampleImagePath(2, a.ColorantKind, a.ColorantNumber, level, a.Source == 3 ? 0 : 1, view);
+      path = BuildSampleImagePath(2, a.colorant_kind, a.colorant_number, level, a.source == 3 ? 0 : 1, view);
       break;
     }
     case 5:
     case 7:
-      if (a.ColorantKind != 0 && a.ColorantKind != 1) return;
-      path = BuildSampleImagePath(a.Source == 5 ? 7 : 6, a.ColorantKind, 0, 0, 0, view);
+      if (a.colorant_kind != 0 && a.colorant_kind != 1) return;
+      path = BuildSampleImagePath(a.source == 5 ? 7 : 6, a.colorant_kind, 0, 0, 0, view);
       break;
     default: return;
   }
@@ -204,4 +201,4 @@ void CurrentSampleImagePath(int /*unused*/, int view, std::string& path) {
 
 void TouchSampleImage(int, int, int, int) {}
 
-}  // namespace engine
+}  // namespace core

@@ -1,0 +1,7 @@
+#include "core/data/database_set.h"
+
+namespace core {
+
+std::int16_t DBSetSelector = 0;
+
+}  // namespace core

@@ -1,0 +1,14 @@
+#pragma once
+// DBSetSelector: the formula-database set that every record access, search and database
+// image path uses: 0 general, 1 private, 2 user, 10 + n private reading folder n; any other
+// value makes every access fail and names no image folder. Written on the user-interface
+// thread by the dialogs, loads and searches before they read, and by the search workers
+// before each hit they read.
+
+#include <cstdint>
+
+namespace core {
+
+extern std::int16_t DBSetSelector;
+
+}  // namespace core

@@ -1,0 +1,37 @@
+#pragma once
+// The two sides of the appearance measurement, 0 side A and 1 side B: the samples that the
+// appearance measurement window measures, reads from its files or takes from a database
+// hit (LoadSearchHitPreview), and that a registration from measured data takes as the
+// entry's target (A) and trial (B) (ops 8 and 9 of ManageDatabaseEntry). The measurement
+// tool's samples and the measurement tool's sample table are these same two sides.
+//
+// Written on the user-interface thread by the measurement pages and the database loads, and
+// by the measurement worker while it measures (one activity at a time); read by the window's
+// graphs and the database registration.
+
+#include <cstdint>
+
+#include "core/data/work_tables.h"
+
+namespace core {
+
+inline constexpr int kSideCount = 2;
+inline constexpr int kSideRows = 5000;      // one row per geometry row of the geometry definition
+inline constexpr int kSideRowValues = 35;   // the first 31 values are the bands of a Spectrum31
+
+// Reflectance as a fraction, [side][geometry row][band]. A side holds data when its first
+// value is not 0.
+extern double SideSpectra[kSideCount][kSideRows][kSideRowValues];
+
+// The image statistics of the three image angles of each side.
+extern ImageStatFields SideImageStats[kSideCount];
+
+// The six image values (the gloss first), then the ten TextureValues in their in-memory
+// order, of each side.
+struct SideEffectValuesRecord {
+  float image_values[6];
+  float texture_values[10];
+};
+extern SideEffectValuesRecord SideEffectValues[kSideCount];
+
+}  // namespace core
