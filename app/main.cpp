@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/services.h"
 #include "app/version.h"
 #include "platform/fs/fs.h"
 
 int main(int argc, char** argv) {
+  app::InstallServices();
   const std::string program = argc > 0 ? argv[0] : "orbanth";
   const app::ParseResult parsed = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) {
