@@ -175,7 +175,7 @@ int ResolveObserver(int observer) {
 int SpectrumBandOffset() {
   const std::int32_t start = SettingsBlock.WavelengthRange[0];
   const std::int32_t step = SettingsBlock.WavelengthRange[2];
-  if (step != 10 || start > 400) return 0;
+  if (step != 10 || start > 400 || WavelengthRangeBands(SettingsBlock.WavelengthRange) == 0) return 0;
   return static_cast<int>((400 - start) / step);
 }
 

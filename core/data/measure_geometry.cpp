@@ -21,9 +21,10 @@ bool IsOneOf(std::int32_t v, std::initializer_list<std::int32_t> set) {
   return std::find(set.begin(), set.end(), v) != set.end();
 }
 
-// Bands of a range; an interval of 0 repairs the range to 400..700 nm at 10 nm.
+// Bands of a range; a range the system cannot hold (a step of 0 among them, or one set
+// after the settings were read) is put back to 400..700 nm at 10 nm.
 std::int32_t BandsOf(std::int32_t (&range)[3]) {
-  if (range[2] != 0) return (range[1] - range[0]) / range[2] + 1;
+  if (const int bands = WavelengthRangeBands(range)) return bands;
   range[0] = 400;
   range[1] = 700;
   range[2] = 10;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/data/operation_log.h"
 #include "platform/bytes/bytes.h"
 
 namespace core {
@@ -185,6 +186,36 @@ bool MeasureTypeHasImageAngle(std::int32_t measure_type, int angle) {
     case 2: return measure_type >= 3 && measure_type <= 8;
     case 3: return measure_type == 6 || measure_type == 8;
     default: return false;
+  }
+}
+
+namespace {
+// 380..780 nm at 5 nm, the widest range the colour science weights.
+constexpr std::int64_t kMaxRangeBands = 81;
+}  // namespace
+
+int WavelengthRangeBands(const std::int32_t (&range)[3]) {
+  const std::int64_t start = range[0], end = range[1], step = range[2];
+  if (step <= 0 || end < start) return 0;
+  const std::int64_t bands = (end - start) / step + 1;
+  if (bands < 1 || bands > kMaxRangeBands) return 0;
+  if (start <= 400 && (400 - start) / step > 2) return 0;
+  return static_cast<int>(bands);
+}
+
+void RepairWavelengthRanges(SettingsRecord& block) {
+  const struct {
+    std::int32_t (&range)[3];
+    const char* name;
+  } ranges[] = {{block.WavelengthRange, "WavelengthRange"}, {block.DataWavelengthRange, "DataWavelengthRange"}};
+  for (const auto& [range, name] : ranges) {
+    if (WavelengthRangeBands(range) != 0) continue;
+    if (range[2] != 0)
+      WriteUserOperationLog("Invalid %s %d, %d, %d in the settings: set to 400, 700, 10", name, range[0], range[1],
+                            range[2]);
+    range[0] = 400;
+    range[1] = 700;
+    range[2] = 10;
   }
 }
 

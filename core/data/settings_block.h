@@ -169,4 +169,15 @@ extern MeasureConditionsRecord MeasureConditions;  // user-interface thread; wor
 // The image angles that a `MeasureType` carries (angle 1 for 1..8, 2 for 3..8, 3 for 6 and 8).
 bool MeasureTypeHasImageAngle(std::int32_t measure_type, int angle);
 
+// The bands of a wavelength range (start, end, step in nm) that the system can hold: a
+// positive step, 1 to 81 bands (the rows keep the first 31) and, for a start at or below
+// 400 nm, the 400 nm band among the first three; 0 for any other range. Computed without
+// overflow for any values.
+int WavelengthRangeBands(const std::int32_t (&range)[3]);
+
+// Puts an invalid `WavelengthRange` or `DataWavelengthRange` back to 400, 700, 10 (as the
+// settings do for a step of 0), with a line in the user operation log for a range that was
+// not simply empty. Run whenever the settings are read.
+void RepairWavelengthRanges(SettingsRecord& block);
+
 }  // namespace core

@@ -70,6 +70,7 @@ int ReadCopy(const std::string& path, bool system_copy) {
   PackSettings(SettingsBlock, image);
   std::copy_n(read.begin(), static_cast<std::size_t>(got), image.begin());
   UnpackSettings(image, SettingsBlock);
+  RepairWavelengthRanges(SettingsBlock);
   FillLiveCopies(system_copy);
   settings_secrets::LoadBeside(path);
   return 0;

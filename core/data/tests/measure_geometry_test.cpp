@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <cmath>
 
 #include "core/data/settings_block.h"
@@ -88,6 +90,17 @@ TEST_F(MeasureGeometryTest, BandCountsNeverExceedASpectrumRow) {
     EXPECT_EQ(core::MeasureConditions.InstrumentBandCount, c.bands) << c.start << "-" << c.end;
     EXPECT_EQ(core::MeasureConditions.InstrumentBandCount2, c.bands);
     EXPECT_EQ(core::MeasureConditions.BandCount, c.bands);
+  }
+  // Ranges no row can hold are repaired, whatever their values (no overflow, no division trap).
+  const Case broken[] = {{INT32_MIN, 700, -1, 31}, {INT32_MIN, INT32_MAX, 1, 31}, {400, INT32_MAX, 1, 31},
+                         {700, 400, 10, 31},       {300, 700, 10, 31},          {400, 700, -10, 31}};
+  for (const Case& c : broken) {
+    auto& s = core::SettingsBlock;
+    s.WavelengthRange[0] = c.start, s.WavelengthRange[1] = c.end, s.WavelengthRange[2] = c.step;
+    UpdateMeasureGeometry();
+    EXPECT_EQ(core::MeasureConditions.InstrumentBandCount, 31) << c.start << "-" << c.end << "/" << c.step;
+    EXPECT_EQ(s.WavelengthRange[0], 400);
+    EXPECT_EQ(s.WavelengthRange[2], 10);
   }
   // An interval of 0 repairs the range.
   core::SettingsBlock.WavelengthRange[2] = 0;

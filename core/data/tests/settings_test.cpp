@@ -24,9 +24,14 @@ using testing::I32At;
 const std::string kSystemCopy = "C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat";
 const std::string kDataCopy = "C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat";
 
+// A block of distinct bytes, with the two wavelength ranges valid (a read repairs others).
 std::vector<std::uint8_t> Pattern(int seed) {
   std::vector<std::uint8_t> b(kSettingsBlockSize);
   for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 7 + seed * 31 + (i >> 8));
+  const std::int32_t ranges[6] = {400, 700, 10, 380 + seed, 700, 10};
+  for (std::size_t i = 0; i < 6; ++i)
+    for (std::size_t k = 0; k < 4; ++k)
+      b[0x0860 + 4 * i + k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(ranges[i]) >> (8 * k));
   return b;
 }
 
@@ -306,6 +311,27 @@ TEST_F(SettingsTest, ShortCopyKeepsTheRestAndLongCopyKeepsItsTail) {
   ASSERT_EQ(after.size(), long_copy.size());
   EXPECT_EQ(I16At(after, 0), 3);
   EXPECT_TRUE(std::equal(after.begin() + 2, after.end(), long_copy.begin() + 2));
+}
+
+TEST_F(SettingsTest, ARangeNoRowCanHoldIsRepairedWhenRead) {
+  std::vector<std::uint8_t> copy(kSettingsBlockSize, 0);
+  auto put = [&](std::size_t offset, std::int32_t start, std::int32_t end, std::int32_t step) {
+    const std::int32_t v[3] = {start, end, step};
+    for (int i = 0; i < 3; ++i)
+      for (int k = 0; k < 4; ++k)
+        copy[offset + 4 * i + k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v[i]) >> (8 * k));
+  };
+  put(0x0860, INT32_MIN, 700, -1);  // once a division trap at start-up
+  put(0x086C, 380, 780, 10);        // a wide but valid range stays
+  Put(kDataCopy, copy);
+  ASSERT_EQ(AccessSettingsFile(kSettingsReadData), 0);
+  EXPECT_EQ(SettingsBlock.WavelengthRange[0], 400);
+  EXPECT_EQ(SettingsBlock.WavelengthRange[1], 700);
+  EXPECT_EQ(SettingsBlock.WavelengthRange[2], 10);
+  EXPECT_EQ(SettingsBlock.DataWavelengthRange[0], 380);
+  EXPECT_EQ(SettingsBlock.DataWavelengthRange[1], 780);
+  const auto log = Bytes(DataFolder + "\\useroperation.log");
+  EXPECT_NE(std::string(log.begin(), log.end()).find("Invalid WavelengthRange -2147483648, 700, -1"), std::string::npos);
 }
 
 TEST_F(SettingsTest, EmptyTermCaptionsGetTheirDefaults) {
