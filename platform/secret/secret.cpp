@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -99,8 +100,30 @@ std::optional<std::string> HashPassword(std::string_view password) {
   return std::string(out);
 }
 
+namespace {
+
+// True when the cost stored in an "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$..." hash is
+// at most what the program itself asks of a new hash: a stored file must not be able to
+// make a check take minutes or exhaust the memory.
+bool CostWithinOurs(std::string_view hash) {
+  const std::string_view prefix = "$argon2id$v=19$";
+  if (hash.substr(0, prefix.size()) != prefix) return false;
+  unsigned long long m = 0, t = 0, p = 0;
+  int used = 0;
+  const std::string params(hash.substr(prefix.size(), 64));
+  if (std::sscanf(params.c_str(), "m=%llu,t=%llu,p=%llu$%n", &m, &t, &p, &used) != 3 || used == 0) return false;
+  const bool within = m <= crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024 && t <= crypto_pwhash_OPSLIMIT_INTERACTIVE && p == 1;
+  if (!within)
+    std::fprintf(stderr, "orbanth: a stored password hash asks for more work (m=%llu, t=%llu, p=%llu) than the "
+                 "program's own; it is refused\n", m, t, p);
+  return within;
+}
+
+}  // namespace
+
 bool VerifyPassword(std::string_view stored, std::string_view password) {
   if (!Ready() || stored.empty() || stored.size() >= crypto_pwhash_STRBYTES) return false;
+  if (!CostWithinOurs(stored)) return false;
   const std::string hash(stored);
   return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }

@@ -39,6 +39,23 @@ TEST_F(SecretTest, HashIsSaltedAndChecksOnlyTheSamePassword) {
   EXPECT_FALSE(VerifyPassword("not a hash", "not a hash"));
 }
 
+TEST_F(SecretTest, AStoredHashMayNotAskForMoreWorkThanOurs) {
+  SetHashCost(HashCost::kInteractive);
+  const auto ours = HashPassword("pw");
+  SetHashCost(HashCost::kFast);
+  ASSERT_TRUE(ours);
+  EXPECT_TRUE(VerifyPassword(*ours, "pw"));
+  // The same hash with its cost raised in the file: refused before any work is done (left
+  // to the library, the first would allocate 4 GiB and the second run 3,000 passes).
+  const std::size_t params = ours->find("m=");
+  const std::size_t end = ours->find('$', params);
+  ASSERT_NE(params, std::string::npos);
+  for (const char* cost : {"m=4194304,t=2,p=1", "m=65536,t=3000,p=1", "m=65536,t=2,p=8", "m=x,t=2,p=1"}) {
+    const std::string raised = ours->substr(0, params) + cost + ours->substr(end);
+    EXPECT_FALSE(VerifyPassword(raised, "pw")) << cost;
+  }
+}
+
 TEST_F(SecretTest, SealCreatesPrivateKeyAndRoundTrips) {
   EXPECT_EQ(UserKeyPath(), home_ / "orbanth" / "secret.key");
   const auto sealed = Seal("upload-pw");
