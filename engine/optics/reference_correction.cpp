@@ -8,8 +8,6 @@
 
 namespace engine {
 
-std::int32_t ReferenceCorrectionSwitch = 0;
-
 namespace {
 
 ReferenceWeighingService Service;

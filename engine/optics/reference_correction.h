@@ -9,14 +9,15 @@
 
 #include <cstdint>
 
+#include "core/data/calculation_state.h"
 #include "core/data/spectra.h"
 
 namespace engine {
 
-// 1 while predictions are to be corrected by the job's reference formulas. The
-// calculation set-ups clear it, evaluate the references and set it when that succeeds;
-// the models correct only when it is exactly 1.
-extern std::int32_t ReferenceCorrectionSwitch;
+// Whether core::ReferenceCorrectionSwitch asks the models to correct (it is exactly 1).
+inline bool ReferenceCorrectionOn() {
+  return core::ReferenceCorrectionSwitch.load(std::memory_order_relaxed) == 1;
+}
 
 // The weighing of the references: 0 two-coat, 1 solid, 2 three-coat, 3 candy.
 using ReferenceWeighingKind = int;

@@ -457,7 +457,7 @@ void WritePrimaryData(const ColorantSet& set) {
   CalculateBaseData();
   const ModelPanels model = PredictModelPanels(set);
   WriteModelPanels(set, model);
-  BaseDataReady = 0;
+  core::BaseDataReady.store(0, std::memory_order_release);
   DiscardConditionedReadings();
 }
 

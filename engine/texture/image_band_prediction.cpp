@@ -218,7 +218,7 @@ void PredictGrouped(const GroupedLayout& layout, const std::int32_t* abs_ids, co
     for (auto& row : bands)
       for (float& x : row) x = keep * x;
   }
-  if (ReferenceCorrectionSwitch == 1) {
+  if (ReferenceCorrectionOn()) {
     const auto& service = InstalledAppearanceCorrection();
     if (service.CorrectImageBands) {
       const GroupedFormulaArgs formula{abs_ids,   abs_amounts,   met_ids,  met_amounts,
@@ -351,7 +351,7 @@ void PredictImageBandsSlots(const std::int16_t ids[15], const double amounts[15]
   for (int a = 0; a < angles; ++a)
     for (int b = 0; b < kImageBandCount; ++b) bands[a][b] = static_cast<float>(through * base[a][b] + top[a][b]);
 
-  if (ReferenceCorrectionSwitch == 1) {
+  if (ReferenceCorrectionOn()) {
     const auto& service = InstalledAppearanceCorrection();
     if (service.CorrectImageBandsSlots) {
       LayerGroups groups{};

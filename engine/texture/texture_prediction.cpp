@@ -146,7 +146,7 @@ void Finish(double (&v)[10], int n, bool floor, core::TextureValues& values, con
     const float x = static_cast<float>(std::max(v[k], 0.0));
     values[k] = floor && x < kTextureFloor ? kTextureFloor : x;
   }
-  if (ReferenceCorrectionSwitch == 1) {
+  if (ReferenceCorrectionOn()) {
     const auto& service = InstalledAppearanceCorrection();
     if (grouped && service.CorrectTexture) service.CorrectTexture(*grouped, values, reference, n);
     if (slots && service.CorrectTextureSlots) service.CorrectTextureSlots(*slots, values, reference, n);

@@ -58,7 +58,7 @@ double FlopControlFactorOfSlots(const std::int16_t ids[15], const double amounts
     const double f = ValueAt(colorant[r], top[r], total);
     value += total != 0.0 ? f * amount[r] / total : f / usable;
   }
-  if (ReferenceCorrectionSwitch == 1) value = CorrectFlopFactorByReferences(ids, amounts, layers, classes, value);
+  if (ReferenceCorrectionOn()) value = CorrectFlopFactorByReferences(ids, amounts, layers, classes, value);
   return value;
 }
 

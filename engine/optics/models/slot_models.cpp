@@ -66,7 +66,7 @@ void TwoCoatLayer(const SlotWorkArea& w, int first_group, const double* absorpti
 }
 
 void Correct(const SlotWorkArea& w, core::AngleSpectra& output, const core::AngleSpectra& substrate) {
-  if (ReferenceCorrectionSwitch != 1) return;
+  if (!ReferenceCorrectionOn()) return;
   LayerGroups groups{};
   for (int g = 0; g < 8; ++g) {
     groups.Ids[g] = w.ids[g];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/parameter_file.h"
 #include "core/data/settings_block.h"
@@ -139,7 +140,7 @@ bool PrepareSolid(const std::int32_t* ids, const double* amounts, int count, con
     for (int i = 0; i < s.count; ++i) s.conc[i] *= 100.0 / total;
     w *= 100.0 / total;
   }
-  if (BaseDataInProgress == 0) {
+  if (core::BaseDataInProgress.load(std::memory_order_relaxed) == 0) {
     total = 0.0;
     for (int i = 0; i < s.count; ++i) {
       if (!s.present[i]) continue;
@@ -411,7 +412,7 @@ void SimulateSolidReflectance(const std::int32_t absorption_ids[6], const double
                               core::AngleSpectra& result, const core::AngleSpectra& substrate) {
   ComputeSolidReflectance(absorption_ids, absorption_amounts, 6, metallic_ids, metallic_amounts, 0, pearl_ids,
                           pearl_amounts, 0, flop_ids, flop_amounts, 0, result, substrate);
-  if (ReferenceCorrectionSwitch == 1) {
+  if (ReferenceCorrectionOn()) {
     CorrectPredictionByReferences(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids,
                                   pearl_amounts, flop_ids, flop_amounts, result, substrate, 1);
   }

@@ -1,5 +1,6 @@
 #include "engine/optics/models/three_coat_model.h"
 
+#include "core/data/calculation_state.h"
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/models/solid_model.h"
 #include "engine/optics/models/two_coat_kernel.h"
@@ -52,8 +53,8 @@ void SimulateThreeCoatReflectance(const std::int32_t absorption_ids[6], const do
                                   core::AngleSpectra& result, const core::AngleSpectra& substrate, int variant) {
   if (variant < 0 || variant > 2) return;
   ThreeCoatWorkArea& w = detail::ThreadWorkArea<ThreeCoatWorkArea>();
-  const std::int32_t saved_switch = ReferenceCorrectionSwitch;
-  ReferenceCorrectionSwitch = 0;
+  const std::int32_t saved_switch = core::ReferenceCorrectionSwitch.load(std::memory_order_relaxed);
+  core::ReferenceCorrectionSwitch.store(0, std::memory_order_relaxed);
 
   if (variant == 0 || variant == 2) {
     for (int i = 0; i < 6; ++i) {
@@ -73,7 +74,7 @@ void SimulateThreeCoatReflectance(const std::int32_t absorption_ids[6], const do
     const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
     for (int g = 0; g < geometries; ++g)
       for (int b = 0; b < bands; ++b) result[g][b] = w.base[g][b];
-    ReferenceCorrectionSwitch = saved_switch;
+    core::ReferenceCorrectionSwitch.store(saved_switch, std::memory_order_relaxed);
     return;
   }
 
@@ -86,8 +87,8 @@ void SimulateThreeCoatReflectance(const std::int32_t absorption_ids[6], const do
                               w.top_counts[1], w.top_ids[2], w.top_amounts[2], w.top_counts[2], w.top_ids[3],
                               w.top_amounts[3], w.top_counts[3], result, variant == 0 ? w.base : substrate, 1);
 
-  ReferenceCorrectionSwitch = saved_switch;
-  if (ReferenceCorrectionSwitch == 1) {
+  core::ReferenceCorrectionSwitch.store(saved_switch, std::memory_order_relaxed);
+  if (ReferenceCorrectionOn()) {
     CorrectPredictionByReferences(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids,
                                   pearl_amounts, flop_ids, flop_amounts, result, substrate, 2);
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "engine/optics/coefficient_curves.h"
 #include "engine/optics/concentration_curves.h"
@@ -201,7 +202,8 @@ void ComputeTwoCoatReflectanceAtAngle(const std::int32_t absorption_ids[6], cons
   // The absorption film over the clear-layer reading.
   for (int b = 0; b < bands; ++b) w.rabs[b] = LayerReflectanceOverBackground(w.s1[b], w.k1[b], 1.0, w.clear[b]);
 
-  const int selected = PrimaryDataCheckActive == 1 ? -1 : detail::SelectedFlopControlColorant();
+  const bool check_dialog_open = core::PrimaryDataCheckActive.load(std::memory_order_relaxed) == 1;
+  const int selected = check_dialog_open ? -1 : detail::SelectedFlopControlColorant();
   const double top_blend = 0.5;  // own-amount share of the top film's second part, at every geometry
   for (int b = 0; b < bands; ++b) {
     double q[2][2] = {};  // [pearl, metallic][own amount, group sum]

@@ -366,7 +366,7 @@ void SimulateTwoCoatReflectance(const std::int32_t absorption_ids[6], const doub
                                 core::AngleSpectra& result, const core::AngleSpectra& substrate, int curve_mode) {
   ComputeTwoCoatReflectance(absorption_ids, absorption_amounts, 6, metallic_ids, metallic_amounts, 3, pearl_ids,
                             pearl_amounts, 3, flop_ids, flop_amounts, 3, result, substrate, curve_mode);
-  if (ReferenceCorrectionSwitch == 1) {
+  if (ReferenceCorrectionOn()) {
     CorrectPredictionByReferences(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids,
                                   pearl_amounts, flop_ids, flop_amounts, result, substrate, 0);
   }

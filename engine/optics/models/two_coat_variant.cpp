@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "core/numeric/matrix_inversion.h"
 #include "engine/optics/coefficient_curves.h"
@@ -258,7 +259,8 @@ void ComputeTwoCoatReflectanceVariant(const std::int32_t absorption_ids[6], cons
         for (int b = 0; b < bands; ++b) f[g][b] += (v0[g][b] + q * (v1[g][b] - v0[g][b])) * share;
     }
   }
-  const int selected = PrimaryDataCheckActive == 1 ? -1 : detail::SelectedFlopControlColorant();
+  const bool check_dialog_open = core::PrimaryDataCheckActive.load(std::memory_order_relaxed) == 1;
+  const int selected = check_dialog_open ? -1 : detail::SelectedFlopControlColorant();
   for (int g = 0; g < geometries; ++g) {
     for (int b = 0; b < bands; ++b) {
       double factor = std::pow(10.0, -f[g][b]);
@@ -289,7 +291,7 @@ void ComputeTwoCoatReflectanceVariant(const std::int32_t absorption_ids[6], cons
     }
   }
 
-  if (ReferenceCorrectionSwitch == 1) {
+  if (ReferenceCorrectionOn()) {
     CorrectPredictionByReferences(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids,
                                   pearl_amounts, flop_ids, flop_amounts, result, rg, 0);
   }

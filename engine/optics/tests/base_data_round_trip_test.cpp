@@ -54,7 +54,7 @@ class RoundTripTest : public testing::BaseDataTest {
 };
 
 TEST_F(RoundTripTest, EffectColorantsPredictTheirTransmissionPanelsBack) {
-  ASSERT_EQ(BaseDataReady, 1);
+  ASSERT_EQ(core::BaseDataReady.load(), 1);
   for (const synthetic::EffectColorant& e : set_.effects) {
     const int category = e.category == core::kMetallic ? 0 : 1;
     for (int p = 0; p < 2; ++p) {

@@ -61,11 +61,11 @@ TEST_F(ThreeCoatTest, VariantTwoIsTheSolidBaseCoatUncorrected) {
   const Formula f = ThreeCoat();
   testing::FakeReferences::Install();
   testing::FakeReferences::Get().One(1.0, 0.3, 1.0);
-  ReferenceCorrectionSwitch = 1;
+  core::ReferenceCorrectionSwitch = 1;
   const core::AngleSpectra base = Predict(f, testing::Filled(0.4), 2);
   EXPECT_TRUE(testing::FakeReferences::Get().grouped_kinds.empty());
-  EXPECT_EQ(ReferenceCorrectionSwitch, 1);
-  ReferenceCorrectionSwitch = 0;
+  EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 1);
+  core::ReferenceCorrectionSwitch = 0;
   Formula solid;
   for (int i = 0; i < 4; ++i) solid.abs_ids[i] = f.abs_ids[i], solid.abs_amounts[i] = f.abs_amounts[i];
   solid.flop_ids[0] = f.flop_ids[0], solid.flop_amounts[0] = f.flop_amounts[0];
@@ -115,10 +115,10 @@ TEST_F(ThreeCoatTest, CorrectedOnceWithTheThreeCoatWeighing) {
   testing::FakeReferences::Install();
   testing::FakeReferences::Get().One(1.0, 0.3, 1.0);
   const core::AngleSpectra plain = Predict(ThreeCoat(), testing::Filled(0.5), 0);
-  ReferenceCorrectionSwitch = 1;
+  core::ReferenceCorrectionSwitch = 1;
   const core::AngleSpectra corrected = Predict(ThreeCoat(), testing::Filled(0.5), 0);
   EXPECT_EQ(testing::FakeReferences::Get().grouped_kinds, std::vector<int>{2});
-  EXPECT_EQ(ReferenceCorrectionSwitch, 1);
+  EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 1);
   const double a = -std::log10(plain[1][1] / 6.0);
   EXPECT_NEAR(corrected[1][1], 6.0 * std::pow(10.0, -a * 1.15), 1e-12);
 }
@@ -296,7 +296,7 @@ TEST_F(SlotModelsTest, CandyLayoutAndCorrection) {
     EXPECT_EQ(classes[i], expected_classes[i]);
   }
   testing::FakeReferences::Install();
-  ReferenceCorrectionSwitch = 1;
+  core::ReferenceCorrectionSwitch = 1;
   core::AngleSpectra r{};
   SimulateCandyReflectance(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts, f.flop_ids,
                            f.flop_amounts, r, testing::Filled(0.5));

@@ -83,7 +83,7 @@ TEST_F(SolidTest, AmountFactorsRescaleUnlessABaseDataCalculationRuns) {
   core::AmountFactorTables[core::kAbsorption][kBlue] = 1.0f;
   const core::AngleSpectra twice = Predict(Tint(10.0, 95.0), core::StdSubstrateSpectraW);
   core::AmountFactorTables[core::kAbsorption][kBlue] = 2.0f;
-  BaseDataInProgress = 1;
+  core::BaseDataInProgress = 1;
   const core::AngleSpectra during = Predict(Tint(5.0, 95.0), core::StdSubstrateSpectraW);
   for (int g = 0; g < 5; ++g)
     for (int b = 0; b < 31; ++b) {
@@ -202,7 +202,7 @@ TEST_F(SolidTest, ReflectanceStaysPhysicalAndMoreBlackNeverBrightens) {
 
 TEST_F(SolidTest, EntryCorrectsWithTheSolidWeighing) {
   testing::FakeReferences::Install();
-  ReferenceCorrectionSwitch = 1;
+  core::ReferenceCorrectionSwitch = 1;
   Predict(Tint(5.0, 95.0), core::StdSubstrateSpectraW);
   EXPECT_EQ(testing::FakeReferences::Get().grouped_kinds, std::vector<int>{1});
 }

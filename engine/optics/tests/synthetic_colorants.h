@@ -45,9 +45,9 @@ inline double AbsorptionKs(int id, int b) {
 
 inline void ResetSwitches() {
   DiscardConditionedReadings();
-  BaseDataInProgress = 0;
-  PrimaryDataCheckActive = 0;
-  ReferenceCorrectionSwitch = 0;
+  core::BaseDataInProgress = 0;
+  core::PrimaryDataCheckActive = 0;
+  core::ReferenceCorrectionSwitch = 0;
   core::CurrentWork = 0;
   core::WorkTable[0].CoatType = 0;
   core::WorkTable[0].DualCondition = 0;

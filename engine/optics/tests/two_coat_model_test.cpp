@@ -113,9 +113,9 @@ TEST_F(TwoCoatTest, AmountFactorsApplyOutsideBaseDataCalculations) {
   core::AmountFactorTables[core::kAbsorption][kRed] = 2.0f;
   const core::AngleSpectra doubled = Predict(f);
   EXPECT_NE(doubled[2][15], plain[2][15]);
-  BaseDataInProgress = 1;
+  core::BaseDataInProgress = 1;
   ExpectEqualInRange(Predict(f), plain);
-  BaseDataInProgress = 0;
+  core::BaseDataInProgress = 0;
   // A factor of 0 counts as an amount of 0.
   core::AmountFactorTables[core::kAbsorption][kRed] = 0.0f;
   const core::AngleSpectra zero_factor = Predict(f);
@@ -245,10 +245,10 @@ TEST_F(TwoCoatTest, EntryCorrectsOnlyWhenTheSwitchIsExactlyOne) {
   f.abs_ids[0] = kBlue, f.abs_amounts[0] = 3.0;
   const Formula before = f;
   const core::AngleSpectra plain = Predict(f);
-  ReferenceCorrectionSwitch = 2;
+  core::ReferenceCorrectionSwitch = 2;
   ExpectEqualInRange(Predict(f), plain);
   EXPECT_TRUE(testing::FakeReferences::Get().grouped_kinds.empty());
-  ReferenceCorrectionSwitch = 1;
+  core::ReferenceCorrectionSwitch = 1;
   const core::AngleSpectra corrected = Predict(f);
   EXPECT_LT(corrected[2][2], plain[2][2]);
   EXPECT_EQ(testing::FakeReferences::Get().grouped_kinds, std::vector<int>{0});

@@ -82,10 +82,10 @@ TEST_F(AtAngleTest, SelectedFlopControlColorantUnlessTheCheckDialogIsOpen) {
   const double qw = 0.48 / 0.5, qb = 0.43 / 0.45;  // level 1 over level 0 of the fixture's panels
   const double pos = (0.5 - 0.03) / (core::StdSubstrateSpectraW[2][0] - 0.03);
   EXPECT_NEAR(selected[0], plain[0] * ((qw - qb) * pos + qb), 1e-12);
-  PrimaryDataCheckActive = 1;
+  core::PrimaryDataCheckActive = 1;
   EXPECT_EQ(Predict(f, Flat(0.5), 2), plain);
   // A selected colorant without a seven-level reading is neutral.
-  PrimaryDataCheckActive = 0;
+  core::PrimaryDataCheckActive = 0;
   for (auto& geometry : core::FfStepSpectraW[testing::kFlop][0]) geometry.fill(0.0);
   for (auto& geometry : core::FfStepSpectraB[testing::kFlop][0]) geometry.fill(0.0);
   EXPECT_EQ(Predict(f, Flat(0.5), 2), plain);
@@ -134,13 +134,13 @@ TEST_F(VariantTest, EffectFormulaIsPhysicalAndCorrectedOnce) {
       EXPECT_LT(r[g][b], 1.0);
     }
   testing::FakeReferences::Install();
-  ReferenceCorrectionSwitch = 1;
+  core::ReferenceCorrectionSwitch = 1;
   Predict(f, testing::Filled(0.5));
   EXPECT_EQ(testing::FakeReferences::Get().grouped_kinds, std::vector<int>{0});
   // The selected flop-control colorant is left out while the check dialog is open.
-  ReferenceCorrectionSwitch = 0;
+  core::ReferenceCorrectionSwitch = 0;
   core::WorkTable[0].SelectionStates[core::kFlopControl][testing::kFlop] = 3;
-  PrimaryDataCheckActive = 1;
+  core::PrimaryDataCheckActive = 1;
   EXPECT_EQ(Predict(f, testing::Filled(0.5)), r);
 }
 

@@ -46,7 +46,7 @@ inline void ClearCalibrationSet() {
     for (auto& curve : *s) curve.fill(0.0);
   core::MeasureConditions = core::MeasureConditionsRecord{};
   core::WorkTable[0].CoatType = 0;
-  ReferenceCorrectionSwitch = 0;
+  core::ReferenceCorrectionSwitch = 0;
   InstallAppearanceCorrection({});
 }
 
@@ -64,7 +64,7 @@ inline void InstallCalibrationSet() {
   core::CurrentWork = 0;
   core::WorkTable[0].CoatType = 0;
   core::CurrentInstrumentModel = 0;
-  ReferenceCorrectionSwitch = 0;
+  core::ReferenceCorrectionSwitch = 0;
 
   for (auto& curve : core::StdSubstrateSpectraW) curve.fill(0.9);
   for (auto& curve : core::StdSubstrateSpectraB) curve.fill(0.05);

@@ -280,7 +280,7 @@ TEST_F(PredictionTest, ReferenceCorrectionRunsLast) {
   InstallAppearanceCorrection(service);
   const Grouped metal = Grouped().Metallic(0, kMetalId, 12);
   EXPECT_NE(Bands(metal)[0][0], 12.0f);  // switch off
-  ReferenceCorrectionSwitch = 1;
+  core::ReferenceCorrectionSwitch = 1;
   EXPECT_EQ(Bands(metal)[0][0], 12.0f);
   const core::TextureValues t = Texture(metal);
   EXPECT_EQ(t[core::kTextureSa15], 10.0f);
