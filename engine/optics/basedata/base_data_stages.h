@@ -9,6 +9,7 @@
 
 #include "core/data/colorant_tables.h"
 #include "core/data/spectra.h"
+#include "engine/optics/grouped_formula.h"
 #include "engine/optics/optical_tables.h"
 
 namespace engine::detail {
@@ -81,6 +82,13 @@ struct CalibrationFormula {
   double pearl_amounts[3] = {};
   std::int32_t flop_ids[3] = {-1, -1, -1};
   double flop_amounts[3] = {};
+
+  GroupedFormula Groups() const {
+    return {{absorption_ids, absorption_amounts, 6},
+            {metallic_ids, metallic_amounts, 3},
+            {pearl_ids, pearl_amounts, 3},
+            {flop_ids, flop_amounts, 3}};
+  }
 };
 
 // A calibration amount as the prediction must see it: the model divides every amount by

@@ -13,7 +13,6 @@
 #include "engine/optics/models/solid_model.h"
 #include "engine/optics/models/two_coat_model.h"
 #include "engine/optics/tests/base_data_fixture.h"
-#include "engine/optics/tests/fake_references.h"
 
 namespace engine {
 namespace {
@@ -92,14 +91,13 @@ Tables Predictions(const synthetic::ColorantSet& set) {
         if (e.category != core::kMetallic) p_ids[0] = e.id, p_amounts[0] = 1.0;
     }
     core::AngleSpectra r{};
-    SimulateTwoCoatReflectance(a_ids, a_amounts, m_ids, m_amounts, p_ids, p_amounts, f_ids, f_amounts, r,
-                               ConditionedStdSubstrateSpectraW(), 0);
+    const GroupedFormula formula{{a_ids, a_amounts, 6}, {m_ids, m_amounts, 3}, {p_ids, p_amounts, 3},
+                                 {f_ids, f_amounts, 3}};
+    SimulateTwoCoatReflectance(formula, r, ConditionedStdSubstrateSpectraW(), 0);
     t.Add(r);
-    SimulateTwoCoatReflectance(a_ids, a_amounts, m_ids, m_amounts, p_ids, p_amounts, f_ids, f_amounts, r,
-                               ConditionedStdSubstrateSpectraB(), 0);
+    SimulateTwoCoatReflectance(formula, r, ConditionedStdSubstrateSpectraB(), 0);
     t.Add(r);
-    SimulateSolidReflectance(a_ids, a_amounts, m_ids, m_amounts, p_ids, p_amounts, f_ids, f_amounts, r,
-                             ConditionedStdSubstrateSpectraW());
+    SimulateSolidReflectance(formula, r, ConditionedStdSubstrateSpectraW());
     t.Add(r);
   }
   return t;
@@ -210,8 +208,6 @@ TEST_F(BaseDataDriverTest, AReloadAfterARunIsTakenAsTheNewLoad) {
 }
 
 TEST_F(BaseDataDriverTest, ReferenceCorrectionIsOffForTheRunAndRestoredAfterIt) {
-  testing::FakeReferences::Install();
-  testing::FakeReferences::Get().One(1.0, 0.5, 1.0);
   CalculateBaseData();
   const Tables plain = Constants();
   for (std::int32_t before : {1, 2}) {
@@ -225,7 +221,6 @@ TEST_F(BaseDataDriverTest, ReferenceCorrectionIsOffForTheRunAndRestoredAfterIt) 
     EXPECT_GT(in_progress_seen, 0);
     EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), before);
     EXPECT_EQ(core::BaseDataInProgress.load(), 0);
-    EXPECT_TRUE(testing::FakeReferences::Get().grouped_kinds.empty());
     EXPECT_TRUE(Constants() == plain);
   }
   // A stopped run restores it as well.

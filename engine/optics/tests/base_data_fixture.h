@@ -15,7 +15,7 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"
-#include "engine/optics/reference_correction.h"
+#include "core/data/calculation_state.h"
 #include "engine/optics/synthetic_colorants.h"
 
 namespace engine::testing {
@@ -68,7 +68,6 @@ class BaseDataTest : public ::testing::Test {
     core::WorkTable[0].CoatType = 0;
   }
   void TearDown() override {
-    InstallReferenceWeighing({});
     ClearPrimaryAndConstants();
     core::BaseDataInProgress = 0;
     core::ReferenceCorrectionSwitch = 0;

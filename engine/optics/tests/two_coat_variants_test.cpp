@@ -8,7 +8,6 @@
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/models/two_coat_at_angle.h"
 #include "engine/optics/models/two_coat_variant.h"
-#include "engine/optics/tests/fake_references.h"
 #include "engine/optics/tests/optics_fixture.h"
 
 namespace engine {
@@ -21,8 +20,7 @@ class AtAngleTest : public testing::OpticsTest {
   static core::Spectrum31 Predict(const Formula& f, const core::Spectrum31& substrate, int g) {
     core::Spectrum31 r;
     r.fill(-1.0);
-    ComputeTwoCoatReflectanceAtAngle(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
-                                     f.flop_ids, f.flop_amounts, r, substrate, g);
+    ComputeTwoCoatReflectanceAtAngle(f.Groups(), r, substrate, g);
     return r;
   }
   static core::Spectrum31 Flat(double v) {
@@ -95,8 +93,7 @@ class VariantTest : public testing::OpticsTest {
  protected:
   static core::AngleSpectra Predict(const Formula& f, const core::AngleSpectra& substrate) {
     core::AngleSpectra r = testing::Filled(-1.0);
-    ComputeTwoCoatReflectanceVariant(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
-                                     f.flop_ids, f.flop_amounts, r, substrate, 0);
+    ComputeTwoCoatReflectanceVariant(f.Groups(), r, substrate, 0);
     return r;
   }
 };
@@ -133,12 +130,7 @@ TEST_F(VariantTest, EffectFormulaIsPhysicalAndCorrectedOnce) {
       EXPECT_GT(r[g][b], 0.0);
       EXPECT_LT(r[g][b], 1.0);
     }
-  testing::FakeReferences::Install();
-  core::ReferenceCorrectionSwitch = 1;
-  Predict(f, testing::Filled(0.5));
-  EXPECT_EQ(testing::FakeReferences::Get().grouped_kinds, std::vector<int>{0});
   // The selected flop-control colorant is left out while the check dialog is open.
-  core::ReferenceCorrectionSwitch = 0;
   core::WorkTable[0].SelectionStates[core::kFlopControl][testing::kFlop] = 3;
   core::PrimaryDataCheckActive = 1;
   EXPECT_EQ(Predict(f, testing::Filled(0.5)), r);

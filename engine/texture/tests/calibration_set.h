@@ -6,14 +6,14 @@
 
 #include <cstring>
 
+#include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/parameter_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
-#include "engine/texture/appearance_correction.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"
-#include "engine/optics/reference_correction.h"
+#include "engine/optics/grouped_formula.h"
 
 namespace engine::texture_testing {
 
@@ -47,7 +47,6 @@ inline void ClearCalibrationSet() {
   core::MeasureConditions = core::MeasureConditionsRecord{};
   core::WorkTable[0].CoatType = 0;
   core::ReferenceCorrectionSwitch = 0;
-  InstallAppearanceCorrection({});
 }
 
 // Installs the set and a five-angle instrument with image angles 0 and 1,
@@ -152,6 +151,9 @@ struct Grouped {
   Grouped& Metallic(int i, int id, double a) { return Set(6 + i, id, a); }
   Grouped& Pearl(int i, int id, double a) { return Set(9 + i, id, a); }
   Grouped& Flop(int i, int id, double a) { return Set(12 + i, id, a); }
+  GroupedFormula Groups() const {
+    return {{ids, amounts, 6}, {ids + 6, amounts + 6, 3}, {ids + 9, amounts + 9, 3}, {ids + 12, amounts + 12, 3}};
+  }
 };
 
 // A slot formula, every slot empty until set.
