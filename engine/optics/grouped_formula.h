@@ -1,14 +1,14 @@
 #pragma once
 // A formula as the reflectance models, the appearance predictions and the reference
 // correction take it: four colorant groups (absorption, metallic, pearl, flop control),
-// each an array of colorant ids (-1 empty; an id outside 0..99 counts as empty), an array
-// of amounts in percent and a count. A view: the arrays belong to the caller and are
-// never written through it.
+// each an array of colorant ids (-1 for an empty entry), an array of amounts in percent
+// and a count. A view: the arrays belong to the caller and are never written through it.
 //
 // The stored form of the work, output and history tables has 6 absorption entries and 3 of
-// each other group, all counted (GroupsOf). The entries that take that form (the Simulate,
-// Predict and FlopControlFactor entries, and whatever splits a formula into its coats)
-// read its entries by position; the kernels read the first `count` entries of a group.
+// each other group, all counted (GroupsOf). The entries that take that form (Simulate...,
+// Predict..., FlopControlFactor, FormulaCost) expect it, and read entries by position
+// where they split a formula into its coats; the kernels (Compute...) read the first
+// `count` entries of each group.
 
 #include <cstdint>
 

@@ -72,7 +72,7 @@ void RunSecondSolidPass();
 // mean and a density of 1e-7.
 void SplitMasstonePanel(double rw, double rb, int g, int b, double* film, double* density);
 
-// A grouped formula of the ten-argument form, every entry empty.
+// A grouped formula of the stored form, every entry empty.
 struct CalibrationFormula {
   std::int32_t absorption_ids[6] = {-1, -1, -1, -1, -1, -1};
   double absorption_amounts[6] = {};
