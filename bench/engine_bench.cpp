@@ -41,6 +41,11 @@ struct Formula {
   double pearl_amounts[3] = {6.0, 0, 0};
   std::int32_t flop_ids[3] = {at::kFlopId, -1, -1};
   double flop_amounts[3] = {3.0, 0, 0};
+
+  engine::GroupedFormula Groups() const {
+    return {{abs_ids, abs_amounts, 6}, {met_ids, met_amounts, 3}, {pearl_ids, pearl_amounts, 3},
+            {flop_ids, flop_amounts, 3}};
+  }
 };
 
 // The two calibration sets share the colorant tables: each benchmark installs its own
@@ -63,10 +68,8 @@ void BM_ImageBandsAndTexture(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     f.met_amounts[0] = 12.0 * Vary(i);
-    engine::PredictImageBands(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.pearl_ids, f.pearl_amounts,
-                              f.flop_ids, f.flop_amounts, bands, substrate.data());
-    engine::PredictTexture(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.pearl_ids, f.pearl_amounts, f.flop_ids,
-                           f.flop_amounts, texture, substrate.data());
+    engine::PredictImageBands(f.Groups(), bands, substrate.data());
+    engine::PredictTexture(f.Groups(), texture, substrate.data());
     benchmark::DoNotOptimize(bands);
     benchmark::DoNotOptimize(texture);
   }
@@ -86,8 +89,7 @@ void BM_TwoCoatReflectance(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     f.met_amounts[0] = 6.0 * Vary(i);
-    engine::SimulateTwoCoatReflectance(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
-                                       f.flop_ids, f.flop_amounts, result, substrate, 0);
+    engine::SimulateTwoCoatReflectance(f.Groups(), result, substrate, 0);
     benchmark::DoNotOptimize(result);
   }
   state.SetItemsProcessed(state.iterations());

@@ -97,8 +97,7 @@ void BM_Solid4(benchmark::State& state) {
   Variation v;
   for (auto _ : state) {
     f.abs_amounts[0] = 4.0 * v.Next();
-    engine::SimulateSolidReflectance(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
-                                     f.flop_ids, f.flop_amounts, result, substrate);
+    engine::SimulateSolidReflectance(f.Groups(), result, substrate);
     benchmark::DoNotOptimize(result);
   }
   state.SetItemsProcessed(state.iterations());
@@ -111,8 +110,7 @@ void RunTwoCoat(benchmark::State& state, Formula f) {
   const double first = f.abs_amounts[0];
   for (auto _ : state) {
     f.abs_amounts[0] = first * v.Next();
-    engine::SimulateTwoCoatReflectance(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids,
-                                       f.prl_amounts, f.flop_ids, f.flop_amounts, result, substrate, 0);
+    engine::SimulateTwoCoatReflectance(f.Groups(), result, substrate, 0);
     benchmark::DoNotOptimize(result);
   }
   state.SetItemsProcessed(state.iterations());

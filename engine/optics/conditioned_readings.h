@@ -6,6 +6,7 @@
 // stages condition in place and predict with; otherwise the conditioned copies, once a
 // run has finished on the current load.
 
+#include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "engine/optics/optical_tables.h"
 
@@ -32,7 +33,9 @@ extern bool ConditionedReadingsValid;
 // and predict from them without a run.
 inline void DiscardConditionedReadings() { ConditionedReadingsValid = false; }
 
-inline bool ReadingsFromColorantTables() { return BaseDataInProgress != 0 || !ConditionedReadingsValid; }
+inline bool ReadingsFromColorantTables() {
+  return core::BaseDataInProgress.load(std::memory_order_relaxed) != 0 || !ConditionedReadingsValid;
+}
 
 #define ENGINE_CONDITIONED_READING(Name, member)                                      \
   inline const decltype(core::Name)& Conditioned##Name() {                            \

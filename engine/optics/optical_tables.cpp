@@ -2,9 +2,6 @@
 
 namespace engine {
 
-std::int32_t BaseDataInProgress = 0;
-std::int32_t PrimaryDataCheckActive = 0;
-
 core::AngleSpectra ClearLayerScatterTable;
 core::AngleSpectra ClearLayerAbsorbTable;
 core::AngleSpectra ClearLayerDensityTable;

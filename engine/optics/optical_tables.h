@@ -30,14 +30,6 @@ inline int OpticsGeometryCount() {
 }
 inline int OpticsBandCount() { return std::clamp<int>(core::MeasureConditions.BandCount, 0, kMaxBands); }
 
-// 1 while a base-data calculation runs (the kernels then use the formula amounts without
-// the amount factors of the parameter table), 0 otherwise.
-extern std::int32_t BaseDataInProgress;
-
-// 1 while the primary-data check dialog is open: the one-geometry and the alternative
-// two-coat kernels then leave out the flop-control colorant the current work selects.
-extern std::int32_t PrimaryDataCheckActive;
-
 // Clear layer.
 extern core::AngleSpectra ClearLayerScatterTable;  // S·X; after the fit one value everywhere
 extern core::AngleSpectra ClearLayerAbsorbTable;   // K·X

@@ -3,85 +3,73 @@
 // by their similarity to the predicted formula, and each band's absorbance (or the
 // flop-control factor's) is scaled by one plus the weighted mean relative residual.
 //
-// The reference set and its weighing belong to the formulation threads, which install
-// them here through InstallReferenceWeighing; until they do, there are no references and
-// every correction leaves its prediction unchanged.
+// The reference set and its weighing are not part of this build: a weighing finds no
+// reference (and says so once on stderr), so every correction leaves its prediction as
+// it is.
 
+#include <atomic>
 #include <cstdint>
 
+#include "core/data/calculation_state.h"
 #include "core/data/spectra.h"
+#include "engine/optics/grouped_formula.h"
 
 namespace engine {
 
-// 1 while predictions are to be corrected by the job's reference formulas. The
-// calculation set-ups clear it, evaluate the references and set it when that succeeds;
-// the models correct only when it is exactly 1.
-extern std::int32_t ReferenceCorrectionSwitch;
+// Whether core::ReferenceCorrectionSwitch asks the models to correct (it is exactly 1).
+inline bool ReferenceCorrectionOn() {
+  return core::ReferenceCorrectionSwitch.load(std::memory_order_relaxed) == 1;
+}
 
-// The weighing of the references: 0 two-coat, 1 solid, 2 three-coat, 3 candy.
-using ReferenceWeighingKind = int;
-// The data a reference needs to be weighed: 0 spectra, 1 image bands, 2 texture,
-// 3 flop-control factor.
-using ReferenceDataKind = int;
+// The weighings of a grouped formula, by which entries make its layers.
+inline constexpr int kReferenceWeighingTwoCoat = 0;
+inline constexpr int kReferenceWeighingSolid = 1;
+inline constexpr int kReferenceWeighingThreeCoat = 2;
+inline constexpr int kReferenceWeighingCandy = 3;
 
-// What the last weighing left for the corrections: weights and residuals of the first
-// `Count` references of the set. The arrays belong to the reference set.
+// The data a reference needs to be weighed.
+inline constexpr int kReferenceDataSpectra = 0;
+inline constexpr int kReferenceDataImageBands = 1;
+inline constexpr int kReferenceDataTexture = 2;
+inline constexpr int kReferenceDataFlopFactor = 3;
+
+// What a weighing leaves for the corrections: weights and residuals of the first `count`
+// references of the set. The arrays belong to the reference set.
 struct ReferenceWeighing {
-  std::int32_t Count = 0;                                // references weighed (0 = none)
-  const double* Weights = nullptr;                       // [Count]; 0 for a reference skipped
-  double WeightSum = 0.0;                                // sum of the weights
-  double SelfWeight = 0.0;                               // weight of the formula itself
-  const core::AngleSpectra* SpectralResidual = nullptr;  // [Count]: (A_measured - A_predicted) / A_predicted
-  const core::AngleSpectra* SubstrateSpectra = nullptr;  // [Count]: the substrate of each reference
-  const double* ScalarResidual = nullptr;                // [Count]: the flop-control factor's residual
+  std::int32_t count = 0;                                // references weighed (0 = none)
+  const double* weights = nullptr;                       // [count]; 0 for a reference skipped
+  double weight_sum = 0.0;                               // sum of the weights
+  double self_weight = 0.0;                              // weight of the formula itself
+  const core::AngleSpectra* spectral_residual = nullptr;  // [count]: (A_measured - A_predicted) / A_predicted
+  const core::AngleSpectra* substrate_spectra = nullptr;  // [count]: the substrate of each reference
+  const double* scalar_residual = nullptr;               // [count]: the flop-control factor's residual
 };
 
-// A formula in the ten-argument grouped form (6 absorption, 3 metallic, 3 pearl and 3
-// flop-control entries; -1 = empty).
-struct GroupedFormulaArgs {
-  const std::int32_t* AbsorptionIds;
-  const double* AbsorptionAmounts;
-  const std::int32_t* MetallicIds;
-  const double* MetallicAmounts;
-  const std::int32_t* PearlIds;
-  const double* PearlAmounts;
-  const std::int32_t* FlopControlIds;
-  const double* FlopControlAmounts;
-};
+// Weighs the references against a grouped formula of the stored form with one of the
+// kReferenceWeighing* weighings, for data of kind `data` (kReferenceData*). Another
+// weighing weighs nothing and gives what the last weighing left.
+ReferenceWeighing WeighReferencesGrouped(int weighing, const GroupedFormula& formula, int data);
 
-// A formula in layer-and-class form: base absorption, metallic, pearl, flop control, then
-// the same four groups of the top layer; only the first Counts[i] entries are read.
-struct LayerGroups {
-  const std::int32_t* Ids[8];
-  const double* Amounts[8];
-  int Counts[8];
-};
+// Weighs the references against a formula of two layers.
+ReferenceWeighing WeighReferencesCore(const LayerGroups& groups, int data);
 
-// The formulation threads' weighing of the reference set against a formula.
-struct ReferenceWeighingService {
-  // Weighs the references for a grouped formula of the given weighing kind.
-  void (*WeighGrouped)(ReferenceWeighingKind weighing, const GroupedFormulaArgs& formula, ReferenceDataKind data) =
-      nullptr;
-  // Weighs the references for a formula in layer-and-class form.
-  void (*WeighCore)(const LayerGroups& groups, ReferenceDataKind data) = nullptr;
-  // The results of the last weighing.
-  ReferenceWeighing (*Results)() = nullptr;
-};
+// Applies a weighing to a spectral prediction made over `substrate`: the residuals of the
+// weighed references, combined in pairs over their two substrates while the current work
+// has a dual condition, scale each band's absorbance.
+void ApplyReferenceWeighing(const ReferenceWeighing& weighing, core::AngleSpectra& prediction,
+                            const core::AngleSpectra& substrate);
 
-// Installs the weighing (a service with empty members uninstalls it).
-void InstallReferenceWeighing(const ReferenceWeighingService& service);
+// Applies a weighing to a flop-control factor.
+double ApplyReferenceWeighingToFlopFactor(const ReferenceWeighing& weighing, double factor);
 
-// Corrects `prediction` in place for a grouped formula predicted over `substrate`.
-void CorrectPredictionByReferences(const std::int32_t* absorption_ids, const double* absorption_amounts,
-                                   const std::int32_t* metallic_ids, const double* metallic_amounts,
-                                   const std::int32_t* pearl_ids, const double* pearl_amounts,
-                                   const std::int32_t* flop_ids, const double* flop_amounts,
-                                   core::AngleSpectra& prediction, const core::AngleSpectra& substrate,
-                                   ReferenceWeighingKind kind);
+// Corrects `prediction` in place for a grouped formula of the stored form predicted over
+// `substrate` (weighing as WeighReferencesGrouped, spectral data).
+void CorrectPredictionByReferences(const GroupedFormula& formula, core::AngleSpectra& prediction,
+                                   const core::AngleSpectra& substrate, int weighing);
 
-// The same for a formula in layer-and-class form, weighed with data kind `data`.
+// The same for a formula of two layers, weighed for data of kind `data`.
 void CorrectSlotPredictionByReferences(const LayerGroups& groups, core::AngleSpectra& prediction,
-                                       const core::AngleSpectra& substrate, ReferenceDataKind data);
+                                       const core::AngleSpectra& substrate, int data);
 
 // The flop-control factor of a slot formula corrected by the references.
 double CorrectFlopFactorByReferences(const std::int16_t ids[15], const double amounts[15],

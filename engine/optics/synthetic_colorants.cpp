@@ -224,8 +224,9 @@ struct Formula {
   std::int32_t f_ids[3] = {-1, -1, -1};
   double f_amounts[3] = {};
   void Predict(core::AngleSpectra& result, const core::AngleSpectra& substrate) {
-    SimulateTwoCoatReflectance(a_ids, a_amounts, m_ids, m_amounts, p_ids, p_amounts, f_ids, f_amounts, result,
-                               substrate, 0);
+    const GroupedFormula formula{{a_ids, a_amounts, 6}, {m_ids, m_amounts, 3}, {p_ids, p_amounts, 3},
+                                 {f_ids, f_amounts, 3}};
+    SimulateTwoCoatReflectance(formula, result, substrate, 0);
   }
 };
 
@@ -457,7 +458,7 @@ void WritePrimaryData(const ColorantSet& set) {
   CalculateBaseData();
   const ModelPanels model = PredictModelPanels(set);
   WriteModelPanels(set, model);
-  BaseDataReady = 0;
+  core::BaseDataReady.store(0, std::memory_order_release);
   DiscardConditionedReadings();
 }
 

@@ -73,7 +73,7 @@ void SetFiveAngleInstrument();
 ColorantSet MakeColorantSet(int per_category);
 
 // Replaces the primary data in the colorant tables by the set's, as a load of them would
-// leave them, and sets BaseDataReady to 0. Runs the base-data calculation once on the way.
+// leave them, and sets core::BaseDataReady to 0. Runs the base-data calculation once on the way.
 void WritePrimaryData(const ColorantSet& set);
 
 }  // namespace engine::synthetic

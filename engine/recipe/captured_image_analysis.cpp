@@ -6,7 +6,7 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/screen_colours.h"
-#include "engine/recipe/measurement_result.h"
+#include "core/data/measurement_exchange.h"
 
 namespace engine {
 
@@ -76,7 +76,7 @@ int AnalyseCapturedImage(int mode, int width, int height) {
   std::memset(t.RgbCube, 0, sizeof t.RgbCube);
   std::memset(t.Chromaticity, 0, sizeof t.Chromaticity);
 
-  MeasurementResultRecord& m = MeasurementResult;
+  core::MeasurementResultRecord& m = core::MeasurementResult;
   ImageToLabPlanes(mode, CapturedImagePixels, g_planes, m.Histograms[0], m.Ranges[0]);
   AnalyseImageScales(g_planes, m.Grids[0]);
   AnalyseImageSparkle(g_planes, m.Rows[0]);

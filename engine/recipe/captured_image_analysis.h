@@ -1,7 +1,7 @@
 #pragma once
 // Analysis of one captured sample image into colour-distribution tables (drawn by the
 // image viewer), scalar statistics of how spread, chromatic and textured its colours are,
-// and the standard image statistics of image angle 0 of the MeasurementResult.
+// and the standard image statistics of image angle 0 of core::MeasurementResult.
 
 #include <cstdint>
 

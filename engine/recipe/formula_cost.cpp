@@ -41,10 +41,8 @@ struct Range {
 
 }  // namespace
 
-double FormulaCost(const std::int32_t* absorption_ids, const double* absorption_percents,
-                   const std::int32_t* metallic_ids, const double* metallic_percents, const std::int32_t* pearl_ids,
-                   const double* pearl_percents, const std::int32_t* flop_ids, const double* flop_percents,
-                   const std::int16_t* additive_ids, const float* additive_amounts, unsigned coat_type) {
+double FormulaCost(const GroupedFormula& formula, const std::int16_t* additive_ids, const float* additive_amounts,
+                   unsigned coat_type) {
   // absorption, metallic, pearl, flop control, additives per block.
   static constexpr Range kWhole[5] = {{0, 6}, {0, 3}, {0, 3}, {0, 3}, {0, 10}};
   static constexpr Range kSolid[5] = {{0, 6}, {0, 0}, {0, 0}, {0, 1}, {0, 10}};
@@ -64,15 +62,15 @@ double FormulaCost(const std::int32_t* absorption_ids, const double* absorption_
   else
     return 0.0;
 
-  const std::int32_t* ids[4] = {absorption_ids, metallic_ids, pearl_ids, flop_ids};
-  const double* percents[4] = {absorption_percents, metallic_percents, pearl_percents, flop_percents};
+  const ColorantGroup* groups[4] = {&formula.absorption, &formula.metallic, &formula.pearl, &formula.flop_control};
   double cost = 0.0;
   for (const Range* r : blocks) {
     if (r == nullptr) continue;
     Block b;
     for (int category = 0; category < 4; ++category)
       for (int i = r[category].from; i < r[category].to; ++i)
-        if (ids[category][i] != -1) b.Colorant(category, ids[category][i], percents[category][i]);
+        if (groups[category]->ids[i] != -1)
+          b.Colorant(category, groups[category]->ids[i], groups[category]->amounts[i]);
     for (int k = r[4].from; k < r[4].to; ++k)
       if (additive_ids[k] != -1) b.Additive(additive_ids[k], additive_amounts[k]);
     cost += b.Total();

@@ -5,14 +5,14 @@
 
 #include <cstdint>
 
+#include "engine/optics/grouped_formula.h"
+
 namespace engine {
 
-// A grouped formula (absorption 6, metallic 3, pearl 3, flop control 3; percents) with its
-// ten additives (flop-control ids, percents), priced by coat type (0..7; above 7 costs 0).
-double FormulaCost(const std::int32_t* absorption_ids, const double* absorption_percents,
-                   const std::int32_t* metallic_ids, const double* metallic_percents, const std::int32_t* pearl_ids,
-                   const double* pearl_percents, const std::int32_t* flop_ids, const double* flop_percents,
-                   const std::int16_t* additive_ids, const float* additive_amounts, unsigned coat_type);
+// A grouped formula of the stored form (amounts in percent) with its ten additives
+// (flop-control ids, percents), priced by coat type (0..7; above 7 costs 0).
+double FormulaCost(const GroupedFormula& formula, const std::int16_t* additive_ids, const float* additive_amounts,
+                   unsigned coat_type);
 
 // A slot formula: the base layer (layer byte not 1, additives 1..5) and the top layer
 // (layer byte not 0, additives 6..10), each priced as one unit.

@@ -1,31 +1,28 @@
 #pragma once
-// The reference-based correction of the image-band and texture predictions. The
-// reference set and its weighing belong to the formulation threads, which install the
-// four corrections here at start-up; the predictions call them as their last step while
-// ReferenceCorrectionSwitch is 1. Until they are installed a prediction stays uncorrected.
+// The reference-based correction of the image-band and texture predictions: the
+// predictions call these as their last step while core::ReferenceCorrectionSwitch is 1.
+// Each weighs the references against the formula and pulls every predicted value toward
+// what the similar references measured. In this build the weighing finds no reference
+// (reference_correction.h), so the values stay as predicted.
 
 #include "core/data/texture_values.h"
+#include "engine/optics/grouped_formula.h"
 #include "engine/texture/image_band_values.h"
-#include "engine/optics/reference_correction.h"
 
 namespace engine {
 
-struct AppearanceCorrectionService {
-  // Grouped formulas: the bands (or the first `count` texture values) rewritten in place.
-  void (*CorrectImageBands)(const GroupedFormulaArgs& formula, ImageBandValues& bands,
-                            const double* substrate) = nullptr;
-  void (*CorrectTexture)(const GroupedFormulaArgs& formula, core::TextureValues& values, const double* reference,
-                         int count) = nullptr;
-  // Slot formulas as their eight layer-and-class lists; `selector` 1 = references that hold
-  // image-band data.
-  void (*CorrectImageBandsSlots)(const LayerGroups& groups, ImageBandValues& bands, const double* substrate,
-                                 int selector) = nullptr;
-  void (*CorrectTextureSlots)(const LayerGroups& groups, core::TextureValues& values, const double* reference,
-                              int count) = nullptr;
-};
+// A grouped formula of the stored form, weighed by the CoatType of the current work:
+// 0 two-coat, 4 and 5 three-coat, 6 and 7 candy; another coat type takes what the last
+// weighing left. `substrate` and `reference` are the curves the prediction was made over.
+void CorrectImageBandPrediction(const GroupedFormula& formula, ImageBandValues& bands, const double* substrate);
+// The first `count` texture values.
+void CorrectTexturePrediction(const GroupedFormula& formula, core::TextureValues& values, const double* reference,
+                              int count);
 
-// Installs the corrections (a service with empty members uninstalls them).
-void InstallAppearanceCorrection(const AppearanceCorrectionService& service);
-const AppearanceCorrectionService& InstalledAppearanceCorrection();
+// A formula of two layers; `data` is the data kind of the weighing (kReferenceData*).
+void CorrectImageBandPredictionSlots(const LayerGroups& groups, ImageBandValues& bands, const double* substrate,
+                                     int data);
+void CorrectTexturePredictionSlots(const LayerGroups& groups, core::TextureValues& values, const double* reference,
+                                   int count);
 
 }  // namespace engine

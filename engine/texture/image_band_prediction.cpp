@@ -170,16 +170,18 @@ constexpr GroupedLayout kTwoCoat{6, 0, 3, 0, true, false};
 constexpr GroupedLayout kThreeCoat{4, 1, 3, 1, false, false};
 constexpr GroupedLayout kCandy{4, 0, 2, 0, false, true};
 
-void PredictGrouped(const GroupedLayout& layout, const std::int32_t* abs_ids, const double* abs_amounts,
-                    const std::int32_t* met_ids, const double* met_amounts, const std::int32_t* pearl_ids,
-                    const double* pearl_amounts, const std::int32_t* flop_ids, const double* flop_amounts,
-                    ImageBandValues& bands, const double* substrate) {
+void PredictGrouped(const GroupedLayout& layout, const GroupedFormula& formula, ImageBandValues& bands,
+                    const double* substrate) {
   const int angles = ExistingImageAngles();
+  const std::int32_t* abs_ids = formula.absorption.ids;
+  const double* abs_amounts = formula.absorption.amounts;
+  const std::int32_t* flop_ids = formula.flop_control.ids;
+  const double* flop_amounts = formula.flop_control.amounts;
   LayerInput in;
   for (int i = 0; i < layout.tint_to; ++i)
     if (abs_ids[i] != -1) in.tint += EffectiveAmount(core::kAbsorption, abs_ids[i], abs_amounts[i]);
-  const std::int32_t* effect_ids[2] = {met_ids, pearl_ids};
-  const double* effect_amounts[2] = {met_amounts, pearl_amounts};
+  const std::int32_t* effect_ids[2] = {formula.metallic.ids, formula.pearl.ids};
+  const double* effect_amounts[2] = {formula.metallic.amounts, formula.pearl.amounts};
   for (int cls = 0; cls < 2; ++cls) {
     const int category = cls == 0 ? core::kMetallic : core::kPearl;
     bool ended = false;
@@ -218,14 +220,7 @@ void PredictGrouped(const GroupedLayout& layout, const std::int32_t* abs_ids, co
     for (auto& row : bands)
       for (float& x : row) x = keep * x;
   }
-  if (ReferenceCorrectionSwitch == 1) {
-    const auto& service = InstalledAppearanceCorrection();
-    if (service.CorrectImageBands) {
-      const GroupedFormulaArgs formula{abs_ids,   abs_amounts,   met_ids,  met_amounts,
-                                       pearl_ids, pearl_amounts, flop_ids, flop_amounts};
-      service.CorrectImageBands(formula, bands, substrate);
-    }
-  }
+  if (ReferenceCorrectionOn()) CorrectImageBandPrediction(formula, bands, substrate);
 }
 
 double LuminanceOf(const double* curve) {
@@ -266,47 +261,26 @@ LayerInput SlotLayerInput(const SlotLists& lists, int layer, double reference) {
 
 }  // namespace
 
-void PredictImageBands(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                       const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                       const std::int32_t pearl_ids[3], const double pearl_amounts[3], const std::int32_t flop_ids[3],
-                       const double flop_amounts[3], ImageBandValues& bands, const double* substrate) {
+void PredictImageBands(const GroupedFormula& formula, ImageBandValues& bands, const double* substrate) {
   const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
   if (coat >= 0 && coat <= 3)
-    PredictImageBandsTwoCoat(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids,
-                             pearl_amounts, flop_ids, flop_amounts, bands, substrate);
+    PredictImageBandsTwoCoat(formula, bands, substrate);
   else if (coat == 4 || coat == 5)
-    PredictImageBandsThreeCoat(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids,
-                               pearl_amounts, flop_ids, flop_amounts, bands, substrate);
+    PredictImageBandsThreeCoat(formula, bands, substrate);
   else if (coat == 6 || coat == 7)
-    PredictImageBandsCandy(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids, pearl_amounts,
-                           flop_ids, flop_amounts, bands, substrate);
+    PredictImageBandsCandy(formula, bands, substrate);
 }
 
-void PredictImageBandsTwoCoat(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                              const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                              const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                              const std::int32_t flop_ids[3], const double flop_amounts[3], ImageBandValues& bands,
-                              const double* substrate) {
-  PredictGrouped(kTwoCoat, absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids, pearl_amounts,
-                 flop_ids, flop_amounts, bands, substrate);
+void PredictImageBandsTwoCoat(const GroupedFormula& formula, ImageBandValues& bands, const double* substrate) {
+  PredictGrouped(kTwoCoat, formula, bands, substrate);
 }
 
-void PredictImageBandsThreeCoat(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                                const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                                const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                                const std::int32_t flop_ids[3], const double flop_amounts[3], ImageBandValues& bands,
-                                const double* substrate) {
-  PredictGrouped(kThreeCoat, absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids,
-                 pearl_amounts, flop_ids, flop_amounts, bands, substrate);
+void PredictImageBandsThreeCoat(const GroupedFormula& formula, ImageBandValues& bands, const double* substrate) {
+  PredictGrouped(kThreeCoat, formula, bands, substrate);
 }
 
-void PredictImageBandsCandy(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                            const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                            const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                            const std::int32_t flop_ids[3], const double flop_amounts[3], ImageBandValues& bands,
-                            const double* substrate) {
-  PredictGrouped(kCandy, absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids, pearl_amounts,
-                 flop_ids, flop_amounts, bands, substrate);
+void PredictImageBandsCandy(const GroupedFormula& formula, ImageBandValues& bands, const double* substrate) {
+  PredictGrouped(kCandy, formula, bands, substrate);
 }
 
 void PredictImageBandsSlots(const std::int16_t ids[15], const double amounts[15], const std::uint8_t layers[15],
@@ -351,23 +325,8 @@ void PredictImageBandsSlots(const std::int16_t ids[15], const double amounts[15]
   for (int a = 0; a < angles; ++a)
     for (int b = 0; b < kImageBandCount; ++b) bands[a][b] = static_cast<float>(through * base[a][b] + top[a][b]);
 
-  if (ReferenceCorrectionSwitch == 1) {
-    const auto& service = InstalledAppearanceCorrection();
-    if (service.CorrectImageBandsSlots) {
-      LayerGroups groups{};
-      std::int32_t g_ids[8][15];
-      double g_amounts[8][15];
-      for (int k = 0; k < 8; ++k) {
-        for (int i = 0; i < 15; ++i) g_ids[k][i] = -1, g_amounts[k][i] = 0.0;
-        for (int i = 0; i < lists.groups[k].count; ++i)
-          g_ids[k][i] = lists.groups[k].ids[i], g_amounts[k][i] = lists.groups[k].amounts[i];
-        groups.Ids[k] = g_ids[k];
-        groups.Amounts[k] = g_amounts[k];
-        groups.Counts[k] = lists.groups[k].count;
-      }
-      service.CorrectImageBandsSlots(groups, bands, substrate, 1);
-    }
-  }
+  if (ReferenceCorrectionOn())
+    CorrectImageBandPredictionSlots(lists.Groups(), bands, substrate, kReferenceDataImageBands);
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // at seven resolutions) from the effect colorants' calibration data: the effect colorants'
 // band curves weighed by their hiding, placed between their values over black and over
 // white by the substrate's reflectance, scaled by the flop-control colorants' calibration,
-// and corrected by the job's reference formulas while ReferenceCorrectionSwitch is 1.
+// and corrected by the job's reference formulas while core::ReferenceCorrectionSwitch is 1.
 //
 // Only the image angles that exist for the MeasureType are written. A flop-control
 // colorant without image data for an angle is neutral there (factor 1 for its share).
@@ -12,33 +12,20 @@
 
 #include <cstdint>
 
+#include "engine/optics/grouped_formula.h"
 #include "engine/texture/image_band_values.h"
 
 namespace engine {
 
-// By the current work's CoatType: 0..3 two-coat and solid, 4 and 5 three-coat, 6 and 7
-// candy; any other code leaves `bands` as it is. `substrate` is one reflectance curve
-// (31 values; only value 14 is read, 0 meaning the white calibration substrate).
-void PredictImageBands(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                       const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                       const std::int32_t pearl_ids[3], const double pearl_amounts[3], const std::int32_t flop_ids[3],
-                       const double flop_amounts[3], ImageBandValues& bands, const double* substrate);
+// A formula of the stored form, by the current work's CoatType: 0..3 two-coat and solid,
+// 4 and 5 three-coat, 6 and 7 candy; any other code leaves `bands` as it is. `substrate`
+// is one reflectance curve (31 values; only value 14 is read, 0 meaning the white
+// calibration substrate).
+void PredictImageBands(const GroupedFormula& formula, ImageBandValues& bands, const double* substrate);
 
-void PredictImageBandsTwoCoat(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                              const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                              const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                              const std::int32_t flop_ids[3], const double flop_amounts[3], ImageBandValues& bands,
-                              const double* substrate);
-void PredictImageBandsThreeCoat(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                                const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                                const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                                const std::int32_t flop_ids[3], const double flop_amounts[3], ImageBandValues& bands,
-                                const double* substrate);
-void PredictImageBandsCandy(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                            const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                            const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                            const std::int32_t flop_ids[3], const double flop_amounts[3], ImageBandValues& bands,
-                            const double* substrate);
+void PredictImageBandsTwoCoat(const GroupedFormula& formula, ImageBandValues& bands, const double* substrate);
+void PredictImageBandsThreeCoat(const GroupedFormula& formula, ImageBandValues& bands, const double* substrate);
+void PredictImageBandsCandy(const GroupedFormula& formula, ImageBandValues& bands, const double* substrate);
 
 // A slot formula of two layers: each layer by the same pipeline, the base layer with the
 // luminance of the substrate as its reference, the top layer with that of the predicted

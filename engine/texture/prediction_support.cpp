@@ -78,6 +78,14 @@ double SlotLists::Total(int layer, int cls) const {
   return s;
 }
 
+LayerGroups SlotLists::Groups() const {
+  auto layer = [this](int first) -> GroupedFormula {
+    auto group = [this](int k) -> ColorantGroup { return {groups[k].ids, groups[k].amounts, groups[k].count}; };
+    return {group(first), group(first + 1), group(first + 2), group(first + 3)};
+  };
+  return {layer(0), layer(4)};
+}
+
 SlotLists SortSlots(const std::int16_t* ids, const double* amounts, const std::uint8_t* layers,
                     const std::uint8_t* classes) {
   SlotLists lists;

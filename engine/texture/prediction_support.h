@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/optics/grouped_formula.h"
+
 namespace engine::texture_detail {
 
 inline constexpr int kGroupCapacity = 15;
@@ -52,6 +54,8 @@ struct Group {
 struct SlotLists {
   Group groups[8];
   double Total(int layer, int cls) const;
+  // The lists as the two layers' groups, with the slots' own amounts.
+  LayerGroups Groups() const;
 };
 SlotLists SortSlots(const std::int16_t* ids, const double* amounts, const std::uint8_t* layers,
                     const std::uint8_t* classes);

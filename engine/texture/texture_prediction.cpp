@@ -114,14 +114,14 @@ double FlopTextureRatio(int id, int k, double f) {
   return span != 0.0 ? r[last] + (r[last] - r[last - 1]) * (f - lv[last]) / span : r[last];
 }
 
-TextureInput GroupedInput(const std::int32_t* abs_ids, const double* abs_amounts, const std::int32_t* met_ids,
-                          const double* met_amounts, const std::int32_t* pearl_ids, const double* pearl_amounts,
-                          const double* reference) {
+TextureInput GroupedInput(const GroupedFormula& formula, const double* reference) {
   TextureInput in;
+  const ColorantGroup& absorption = formula.absorption;
   for (int i = 0; i < 6; ++i)
-    if (abs_ids[i] != -1) in.tint += EffectiveAmount(core::kAbsorption, abs_ids[i], abs_amounts[i]);
-  const std::int32_t* ids[2] = {met_ids, pearl_ids};
-  const double* amounts[2] = {met_amounts, pearl_amounts};
+    if (absorption.ids[i] != -1)
+      in.tint += EffectiveAmount(core::kAbsorption, absorption.ids[i], absorption.amounts[i]);
+  const std::int32_t* ids[2] = {formula.metallic.ids, formula.pearl.ids};
+  const double* amounts[2] = {formula.metallic.amounts, formula.pearl.amounts};
   for (int cls = 0; cls < 2; ++cls) {
     bool ended = false;
     for (int i = 0; i < 3; ++i) {
@@ -140,16 +140,15 @@ TextureInput GroupedInput(const std::int32_t* abs_ids, const double* abs_amounts
 
 // Steps 7 to 9: floor (the slot blend is of floored layers already), correction, sparkle
 // grades.
-void Finish(double (&v)[10], int n, bool floor, core::TextureValues& values, const GroupedFormulaArgs* grouped,
+void Finish(double (&v)[10], int n, bool floor, core::TextureValues& values, const GroupedFormula* grouped,
             const LayerGroups* slots, const double* reference) {
   for (int k = 0; k < n; ++k) {
     const float x = static_cast<float>(std::max(v[k], 0.0));
     values[k] = floor && x < kTextureFloor ? kTextureFloor : x;
   }
-  if (ReferenceCorrectionSwitch == 1) {
-    const auto& service = InstalledAppearanceCorrection();
-    if (grouped && service.CorrectTexture) service.CorrectTexture(*grouped, values, reference, n);
-    if (slots && service.CorrectTextureSlots) service.CorrectTextureSlots(*slots, values, reference, n);
+  if (ReferenceCorrectionOn()) {
+    if (grouped) CorrectTexturePrediction(*grouped, values, reference, n);
+    if (slots) CorrectTexturePredictionSlots(*slots, values, reference, n);
   }
   using namespace core;
   values[kTextureSg15] = core::SparkleGradeFromSiSa(values[kTextureSi15], values[kTextureSa15]);
@@ -157,12 +156,12 @@ void Finish(double (&v)[10], int n, bool floor, core::TextureValues& values, con
   values[kTextureSg75] = core::SparkleGradeFromSiSa(values[kTextureSi75], values[kTextureSa75]);
 }
 
-void PredictGrouped(bool flop_factor, const std::int32_t* abs_ids, const double* abs_amounts,
-                    const std::int32_t* met_ids, const double* met_amounts, const std::int32_t* pearl_ids,
-                    const double* pearl_amounts, const std::int32_t* flop_ids, const double* flop_amounts,
-                    core::TextureValues& values, const double* reference) {
+void PredictGrouped(bool flop_factor, const GroupedFormula& formula, core::TextureValues& values,
+                    const double* reference) {
   const int n = TextureValueCount();
-  const TextureInput in = GroupedInput(abs_ids, abs_amounts, met_ids, met_amounts, pearl_ids, pearl_amounts, reference);
+  const TextureInput in = GroupedInput(formula, reference);
+  const std::int32_t* flop_ids = formula.flop_control.ids;
+  const double* flop_amounts = formula.flop_control.amounts;
   double v[10] = {}, weights[2];
   EffectPart(in, n, v, weights);
   if (flop_factor) {
@@ -186,8 +185,6 @@ void PredictGrouped(bool flop_factor, const std::int32_t* abs_ids, const double*
         for (int k = 0; k < n; ++k) v[k] *= q[k];
     }
   }
-  const GroupedFormulaArgs formula{abs_ids,   abs_amounts,   met_ids,  met_amounts,
-                                   pearl_ids, pearl_amounts, flop_ids, flop_amounts};
   Finish(v, n, true, values, &formula, nullptr, reference);
 }
 
@@ -195,47 +192,27 @@ void PredictGrouped(bool flop_factor, const std::int32_t* abs_ids, const double*
 
 int TextureValueCount() { return core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42 ? 6 : 10; }
 
-void PredictTexture(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                    const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                    const std::int32_t pearl_ids[3], const double pearl_amounts[3], const std::int32_t flop_ids[3],
-                    const double flop_amounts[3], core::TextureValues& values, const double* reference) {
+void PredictTexture(const GroupedFormula& formula, core::TextureValues& values, const double* reference) {
   values.fill(0.0f);
   const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
   if (coat >= 0 && coat <= 3)
-    PredictTextureTwoCoat(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids, pearl_amounts,
-                          flop_ids, flop_amounts, values, reference);
+    PredictTextureTwoCoat(formula, values, reference);
   else if (coat == 4 || coat == 5)
-    PredictTextureThreeCoat(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids,
-                            pearl_amounts, flop_ids, flop_amounts, values, reference);
+    PredictTextureThreeCoat(formula, values, reference);
   else if (coat == 6 || coat == 7)
-    PredictTextureCandy(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids, pearl_amounts,
-                        flop_ids, flop_amounts, values, reference);
+    PredictTextureCandy(formula, values, reference);
 }
 
-void PredictTextureTwoCoat(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                           const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                           const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                           const std::int32_t flop_ids[3], const double flop_amounts[3], core::TextureValues& values,
-                           const double* reference) {
-  PredictGrouped(true, absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids, pearl_amounts,
-                 flop_ids, flop_amounts, values, reference);
+void PredictTextureTwoCoat(const GroupedFormula& formula, core::TextureValues& values, const double* reference) {
+  PredictGrouped(true, formula, values, reference);
 }
 
-void PredictTextureThreeCoat(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                             const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                             const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                             const std::int32_t flop_ids[3], const double flop_amounts[3], core::TextureValues& values,
-                             const double* reference) {
-  PredictGrouped(false, absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids, pearl_amounts,
-                 flop_ids, flop_amounts, values, reference);
+void PredictTextureThreeCoat(const GroupedFormula& formula, core::TextureValues& values, const double* reference) {
+  PredictGrouped(false, formula, values, reference);
 }
 
-void PredictTextureCandy(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                         const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                         const std::int32_t pearl_ids[3], const double pearl_amounts[3], const std::int32_t flop_ids[3],
-                         const double flop_amounts[3], core::TextureValues& values, const double* reference) {
-  PredictGrouped(false, absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids, pearl_amounts,
-                 flop_ids, flop_amounts, values, reference);
+void PredictTextureCandy(const GroupedFormula& formula, core::TextureValues& values, const double* reference) {
+  PredictGrouped(false, formula, values, reference);
 }
 
 void PredictTextureSlots(const std::int16_t ids[15], const double amounts[15], const std::uint8_t layers[15],
@@ -269,17 +246,7 @@ void PredictTextureSlots(const std::int16_t ids[15], const double amounts[15], c
     blended[k] = ws != 0.0f ? (w0 * layer_values[0][k] + w1 * layer_values[1][k]) / ws : kTextureFloor;
 
   // The correction weighs the references by the slots' own amounts.
-  LayerGroups groups{};
-  std::int32_t g_ids[8][15];
-  double g_amounts[8][15];
-  for (int k = 0; k < 8; ++k) {
-    for (int i = 0; i < 15; ++i) g_ids[k][i] = -1, g_amounts[k][i] = 0.0;
-    for (int i = 0; i < lists.groups[k].count; ++i)
-      g_ids[k][i] = lists.groups[k].ids[i], g_amounts[k][i] = lists.groups[k].amounts[i];
-    groups.Ids[k] = g_ids[k];
-    groups.Amounts[k] = g_amounts[k];
-    groups.Counts[k] = lists.groups[k].count;
-  }
+  const LayerGroups groups = lists.Groups();
   Finish(blended, n, false, values, nullptr, &groups, reference);
 }
 

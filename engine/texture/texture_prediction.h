@@ -4,7 +4,7 @@
 // effect colorant's texture at the effect total, changed by the tint of the absorption
 // colorants, placed between its values over white and over black by the substrate level,
 // weighed by the colorants' hiding, scaled by the flop-control colorants (two-coat), floored
-// at 0.1, corrected by the job's reference formulas while ReferenceCorrectionSwitch is 1,
+// at 0.1, corrected by the job's reference formulas while core::ReferenceCorrectionSwitch is 1,
 // and the three sparkle grades recomputed from intensity and area.
 //
 // With InstrumentModel 41 or 42 (three-angle effect instruments) only the 15 and 45 degree
@@ -13,33 +13,20 @@
 #include <cstdint>
 
 #include "core/data/texture_values.h"
+#include "engine/optics/grouped_formula.h"
 
 namespace engine {
 
-// Sets all ten values to 0, then by the current work's CoatType: 0..3 two-coat, 4 and 5
-// three-coat, 6 and 7 candy; other codes leave them 0. Only value 14 of the reference
-// curve is read (0 meaning the white calibration substrate).
-void PredictTexture(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                    const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                    const std::int32_t pearl_ids[3], const double pearl_amounts[3], const std::int32_t flop_ids[3],
-                    const double flop_amounts[3], core::TextureValues& values, const double* reference);
+// A formula of the stored form. Sets all ten values to 0, then by the current work's
+// CoatType: 0..3 two-coat, 4 and 5 three-coat, 6 and 7 candy; other codes leave them 0.
+// Only value 14 of the reference curve is read (0 meaning the white calibration substrate).
+void PredictTexture(const GroupedFormula& formula, core::TextureValues& values, const double* reference);
 
 // The models expect `values` to be 0 on entry. Three-coat and candy apply no flop-control
 // factor.
-void PredictTextureTwoCoat(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                           const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                           const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                           const std::int32_t flop_ids[3], const double flop_amounts[3], core::TextureValues& values,
-                           const double* reference);
-void PredictTextureThreeCoat(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                             const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                             const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                             const std::int32_t flop_ids[3], const double flop_amounts[3], core::TextureValues& values,
-                             const double* reference);
-void PredictTextureCandy(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                         const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                         const std::int32_t pearl_ids[3], const double pearl_amounts[3], const std::int32_t flop_ids[3],
-                         const double flop_amounts[3], core::TextureValues& values, const double* reference);
+void PredictTextureTwoCoat(const GroupedFormula& formula, core::TextureValues& values, const double* reference);
+void PredictTextureThreeCoat(const GroupedFormula& formula, core::TextureValues& values, const double* reference);
+void PredictTextureCandy(const GroupedFormula& formula, core::TextureValues& values, const double* reference);
 
 // A slot formula: each layer by the three-coat model with its own totals, the two blended
 // by their effect weights. Without any weighted effect colorant the result is the floor

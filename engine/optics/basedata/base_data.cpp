@@ -8,11 +8,8 @@
 #include "engine/optics/basedata/base_data_stages.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"
-#include "engine/optics/reference_correction.h"
 
 namespace engine {
-
-std::int32_t BaseDataReady = 0;
 
 namespace {
 
@@ -93,17 +90,17 @@ void ClearDriverTables() {
   Zero(MetallicMixDeviationOverWhiteTable), Zero(MetallicMixDeviationOverBlackTable);
 }
 
-// Raises BaseDataInProgress and switches the reference correction off for as long as it
+// Raises core::BaseDataInProgress and switches the reference correction off for as long as it
 // lives, whichever way the run ends.
 class RunFlags {
  public:
-  RunFlags() : saved_switch_(ReferenceCorrectionSwitch) {
-    ReferenceCorrectionSwitch = 0;
-    BaseDataInProgress = 1;
+  RunFlags() : saved_switch_(core::ReferenceCorrectionSwitch.load(std::memory_order_relaxed)) {
+    core::ReferenceCorrectionSwitch.store(0, std::memory_order_relaxed);
+    core::BaseDataInProgress.store(1, std::memory_order_relaxed);
   }
   ~RunFlags() {
-    BaseDataInProgress = 0;
-    ReferenceCorrectionSwitch = saved_switch_;
+    core::BaseDataInProgress.store(0, std::memory_order_relaxed);
+    core::ReferenceCorrectionSwitch.store(saved_switch_, std::memory_order_relaxed);
   }
   RunFlags(const RunFlags&) = delete;
   RunFlags& operator=(const RunFlags&) = delete;
@@ -170,7 +167,8 @@ bool RecalculateOpticalConstants(const BaseDataStopCheck& stop_requested) {
 
 bool CalculateBaseData(const BaseDataStopCheck& stop_requested) {
   const bool finished = RecalculateOpticalConstants(stop_requested);
-  BaseDataReady = finished ? 1 : 0;
+  // The run's last store: a poller that sees it sees the finished tables.
+  core::BaseDataReady.store(finished ? 1 : 0, std::memory_order_release);
   return finished;
 }
 

@@ -11,19 +11,15 @@
 // constants of a single run on that load.
 //
 // Predictions of calibration formulas inside the run use the formula amounts unweighted
-// (BaseDataInProgress is 1) and without the reference correction, which is switched off
+// (core::BaseDataInProgress is 1) and without the reference correction, which is switched off
 // for the run and restored after it.
 
-#include <cstdint>
 #include <functional>
 #include <stop_token>
 
-namespace engine {
+#include "core/data/calculation_state.h"
 
-// 1 when the optical-constant tables belong to the primary data now loaded. A finished run
-// sets it to 1 and a stopped one to 0; the main windows set it to 0 when they reload the
-// primary data, and callers that need the constants run CalculateBaseData while it is 0.
-extern std::int32_t BaseDataReady;
+namespace engine {
 
 // Asked between colorants and stages; true ends the run at that point.
 using BaseDataStopCheck = std::function<bool()>;
@@ -32,12 +28,12 @@ using BaseDataStopCheck = std::function<bool()>;
 void CalculateBaseData();
 
 // The same, ending early when a stop is requested. True when the run finished; false when
-// it was stopped, in which case the constants are incomplete, BaseDataReady is 0 and the
+// it was stopped, in which case the constants are incomplete, core::BaseDataReady is 0 and the
 // calibration readings are back as loaded.
 bool CalculateBaseData(const BaseDataStopCheck& stop_requested);
 bool CalculateBaseData(std::stop_token stop);
 
-// The calculation itself, as CalculateBaseData runs it, without touching BaseDataReady.
+// The calculation itself, as CalculateBaseData runs it, without touching core::BaseDataReady.
 bool RecalculateOpticalConstants(const BaseDataStopCheck& stop_requested = {});
 
 // A shorter second pass over the absorption-solid constants only, on the readings as a

@@ -9,6 +9,7 @@
 
 #include "core/data/colorant_tables.h"
 #include "core/data/spectra.h"
+#include "engine/optics/grouped_formula.h"
 #include "engine/optics/optical_tables.h"
 
 namespace engine::detail {
@@ -71,7 +72,7 @@ void RunSecondSolidPass();
 // mean and a density of 1e-7.
 void SplitMasstonePanel(double rw, double rb, int g, int b, double* film, double* density);
 
-// A grouped formula of the ten-argument form, every entry empty.
+// A grouped formula of the stored form, every entry empty.
 struct CalibrationFormula {
   std::int32_t absorption_ids[6] = {-1, -1, -1, -1, -1, -1};
   double absorption_amounts[6] = {};
@@ -81,6 +82,13 @@ struct CalibrationFormula {
   double pearl_amounts[3] = {};
   std::int32_t flop_ids[3] = {-1, -1, -1};
   double flop_amounts[3] = {};
+
+  GroupedFormula Groups() const {
+    return {{absorption_ids, absorption_amounts, 6},
+            {metallic_ids, metallic_amounts, 3},
+            {pearl_ids, pearl_amounts, 3},
+            {flop_ids, flop_amounts, 3}};
+  }
 };
 
 // A calibration amount as the prediction must see it: the model divides every amount by

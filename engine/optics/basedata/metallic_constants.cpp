@@ -33,11 +33,7 @@ double CalibrationAmount(int category, int colorant, double amount) {
 
 void PredictCalibrationFormula(const CalibrationFormula& f, core::AngleSpectra& result,
                                const core::AngleSpectra& substrate) {
-  // The model only reads the arrays; its argument convention takes them as non-const.
-  CalibrationFormula copy = f;
-  SimulateTwoCoatReflectance(copy.absorption_ids, copy.absorption_amounts, copy.metallic_ids, copy.metallic_amounts,
-                             copy.pearl_ids, copy.pearl_amounts, copy.flop_ids, copy.flop_amounts, result, substrate,
-                             0);
+  SimulateTwoCoatReflectance(f.Groups(), result, substrate, 0);
 }
 
 HoldSecondPanelFactor::HoldSecondPanelFactor(core::AngleSpectra (&factors)[2], int panel, const BaseDataRun& run)

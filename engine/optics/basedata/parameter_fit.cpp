@@ -78,14 +78,11 @@ void Evaluate(double mean[kMaxGeometries]) {
   int works = 0;
   for (int w = 0; w < core::kWorkCount; ++w) {
     if (ParameterFitWorkFlags[w] == 0) continue;
-    core::GroupedFormula& f = ParameterFitFormulaTables[w];
     const core::WorkRecord& work = core::WorkTable[w];
     core::AngleSpectra prediction{};
     // Each work is predicted with its own coat type, not the current work's.
-    SimulateReflectanceByCoatType(&f.Ids[0], &f.Amounts[0], &f.Ids[core::kMetallicSlot0],
-                                  &f.Amounts[core::kMetallicSlot0], &f.Ids[core::kPearlSlot0],
-                                  &f.Amounts[core::kPearlSlot0], &f.Ids[core::kFlopSlot0],
-                                  &f.Amounts[core::kFlopSlot0], prediction, work.SubstrateSpectra, work.CoatType);
+    SimulateReflectanceByCoatType(GroupsOf(ParameterFitFormulaTables[w]), prediction, work.SubstrateSpectra,
+                                  work.CoatType);
     for (int g = 0; g < kMaxGeometries; ++g) {
       core::ColourTriple xyz_p, xyz_t, lab_p, lab_t;
       core::SpectrumToXYZ(prediction[g].data(), xyz_p, kCurrentIlluminant, kCurrentObserver);

@@ -58,14 +58,11 @@ double FlopControlFactorOfSlots(const std::int16_t ids[15], const double amounts
     const double f = ValueAt(colorant[r], top[r], total);
     value += total != 0.0 ? f * amount[r] / total : f / usable;
   }
-  if (ReferenceCorrectionSwitch == 1) value = CorrectFlopFactorByReferences(ids, amounts, layers, classes, value);
+  if (ReferenceCorrectionOn()) value = CorrectFlopFactorByReferences(ids, amounts, layers, classes, value);
   return value;
 }
 
-double FlopControlFactor(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                         const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                         const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                         const std::int32_t flop_ids[3], const double flop_amounts[3]) {
+double FlopControlFactor(const GroupedFormula& formula) {
   std::int16_t ids[15];
   double amounts[15];
   std::uint8_t layers[15], classes[15];
@@ -74,15 +71,14 @@ double FlopControlFactor(const std::int32_t absorption_ids[6], const double abso
   const int coat = work ? work->CoatType : -1;
   if (coat == 4 || coat == 5) {
     detail::SlotAppender add{ids, amounts, layers, classes};
-    add.Add(absorption_ids, absorption_amounts, 0, 3, 0, 0);
-    add.Add(flop_ids, flop_amounts, 0, 0, 0, 3);
-    add.Add(absorption_ids, absorption_amounts, 4, 5, 1, 0);
-    add.Add(metallic_ids, metallic_amounts, 0, 2, 1, 1);
-    add.Add(pearl_ids, pearl_amounts, 0, 2, 1, 2);
-    add.Add(flop_ids, flop_amounts, 1, 2, 1, 3);
+    add.Add(formula.absorption, 0, 3, 0, 0);
+    add.Add(formula.flop_control, 0, 0, 0, 3);
+    add.Add(formula.absorption, 4, 5, 1, 0);
+    add.Add(formula.metallic, 0, 2, 1, 1);
+    add.Add(formula.pearl, 0, 2, 1, 2);
+    add.Add(formula.flop_control, 1, 2, 1, 3);
   } else if (coat == 6 || coat == 7) {
-    CandySlots(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids, pearl_amounts,
-               flop_ids, flop_amounts, ids, amounts, layers, classes);
+    CandySlots(formula, ids, amounts, layers, classes);
   }
   return FlopControlFactorOfSlots(ids, amounts, layers, classes);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data/calculation_state.h"
 #include "core/data/parameter_file.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/optics_access.h"
@@ -11,7 +12,8 @@ namespace engine::detail {
 
 void MakeEffectiveGroup(const ColorantGroup& group, int category, bool apply_factors_always, EffectiveGroup* out) {
   const int count = std::clamp(group.count, 0, kGroupEntries);
-  const bool factors = apply_factors_always || BaseDataInProgress != 1;
+  const bool factors =
+      apply_factors_always || core::BaseDataInProgress.load(std::memory_order_relaxed) != 1;
   out->count = count;
   out->list_end = count;
   out->sum = 0.0;

@@ -7,17 +7,11 @@
 #include "core/data/colorant_tables.h"
 #include "core/data/spectra.h"
 #include "engine/optics/conditioned_readings.h"
+#include "engine/optics/grouped_formula.h"
 
 namespace engine::detail {
 
 inline constexpr int kGroupEntries = 15;
-
-// One colorant group as a kernel takes it; an id outside 0..99 counts as empty.
-struct ColorantGroup {
-  const std::int32_t* ids;
-  const double* amounts;
-  int count;
-};
 
 // A group with its effective amounts: `present` for entries with a usable id, `amount`
 // the effective amount (0 for empty entries and those beyond the count), and `list_end`
@@ -68,12 +62,11 @@ struct SlotAppender {
   std::uint8_t* classes;
   int slot = 0;
 
-  void Add(const std::int32_t* group_ids, const double* group_amounts, int first, int last, int layer,
-           int colorant_class) {
+  void Add(const ColorantGroup& group, int first, int last, int layer, int colorant_class) {
     for (int i = first; i <= last; ++i) {
-      if (group_ids[i] == -1 || slot >= 15) continue;
-      ids[slot] = static_cast<std::int16_t>(group_ids[i]);
-      amounts[slot] = group_amounts[i];
+      if (group.ids[i] == -1 || slot >= 15) continue;
+      ids[slot] = static_cast<std::int16_t>(group.ids[i]);
+      amounts[slot] = group.amounts[i];
       layers[slot] = static_cast<std::uint8_t>(layer);
       classes[slot] = static_cast<std::uint8_t>(colorant_class);
       ++slot;

@@ -57,23 +57,24 @@ void ChooseSubstrate(const core::AngleSpectra& substrate, SlotWorkArea& w) {
     for (int b = 0; b < bands; ++b) w.work[g][b] = chosen[g][b];
 }
 
-void TwoCoatLayer(const SlotWorkArea& w, int first_group, const double* absorption_amounts,
-                  core::AngleSpectra& output, int curve_mode) {
-  const int g = first_group;
-  ComputeTwoCoatReflectance(w.ids[g], absorption_amounts, w.counts[g], w.ids[g + 1], w.amounts[g + 1],
-                            w.counts[g + 1], w.ids[g + 2], w.amounts[g + 2], w.counts[g + 2], w.ids[g + 3],
-                            w.amounts[g + 3], w.counts[g + 3], output, w.work, curve_mode);
+// The four groups of one layer, with the absorption amounts given.
+GroupedFormula Layer(const SlotWorkArea& w, int layer, const double* absorption_amounts) {
+  const int g = layer * 4;
+  return {{w.ids[g], absorption_amounts, w.counts[g]},
+          {w.ids[g + 1], w.amounts[g + 1], w.counts[g + 1]},
+          {w.ids[g + 2], w.amounts[g + 2], w.counts[g + 2]},
+          {w.ids[g + 3], w.amounts[g + 3], w.counts[g + 3]}};
+}
+
+void TwoCoatLayer(const SlotWorkArea& w, int layer, const double* absorption_amounts, core::AngleSpectra& output,
+                  int curve_mode) {
+  ComputeTwoCoatReflectance(Layer(w, layer, absorption_amounts), output, w.work, curve_mode);
 }
 
 void Correct(const SlotWorkArea& w, core::AngleSpectra& output, const core::AngleSpectra& substrate) {
-  if (ReferenceCorrectionSwitch != 1) return;
-  LayerGroups groups{};
-  for (int g = 0; g < 8; ++g) {
-    groups.Ids[g] = w.ids[g];
-    groups.Amounts[g] = w.amounts[g];
-    groups.Counts[g] = w.counts[g];
-  }
-  CorrectSlotPredictionByReferences(groups, output, substrate, 0);
+  if (!ReferenceCorrectionOn()) return;
+  const LayerGroups groups{Layer(w, 0, w.amounts[0]), Layer(w, 1, w.amounts[kTopAbs])};
+  CorrectSlotPredictionByReferences(groups, output, substrate, kReferenceDataSpectra);
 }
 
 // The index of the 33-degree aspecular value of the base: the first pair of geometries
@@ -118,7 +119,7 @@ void SimulateSlotsReflectance(const std::int16_t ids[15], const double amounts[1
     const bool effect_top = w.counts[kTopMetallic] + w.counts[kTopPearl] > 0;
     const double scale = effect_base && !effect_top ? 0.33 : 1.0;
     for (int i = 0; i < kGroupEntries; ++i) w.scaled_top_absorption[i] = w.amounts[kTopAbs][i] * scale;
-    TwoCoatLayer(w, kTopAbs, w.scaled_top_absorption, output, 0);
+    TwoCoatLayer(w, 1, w.scaled_top_absorption, output, 0);
 
     // A flop adjuster replaces the top layer's prediction by the base reshaped about 33°.
     double total = 0.0;
@@ -170,42 +171,35 @@ void SimulateSlotsReflectanceThreeCoat(const std::int16_t ids[15], const double 
   ChooseSubstrate(substrate, w);
   const bool base = LayerPresent(w, 0), top = LayerPresent(w, 1);
   if (base) {
-    ComputeSolidReflectance(w.ids[0], w.amounts[0], w.counts[0], w.ids[1], w.amounts[1], w.counts[1], w.ids[2],
-                            w.amounts[2], w.counts[2], w.ids[3], w.amounts[3], w.counts[3], output, w.work);
+    ComputeSolidReflectance(Layer(w, 0, w.amounts[0]), output, w.work);
   }
   if (base && top) {
     const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
     for (int g = 0; g < geometries; ++g)
       for (int b = 0; b < bands; ++b) w.work[g][b] = output[g][b];
   }
-  if (top) TwoCoatLayer(w, kTopAbs, w.amounts[kTopAbs], output, 1);
+  if (top) TwoCoatLayer(w, 1, w.amounts[kTopAbs], output, 1);
   Correct(w, output, substrate);
 }
 
-void CandySlots(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                const std::int32_t metallic_ids[3], const double metallic_amounts[3], const std::int32_t pearl_ids[3],
-                const double pearl_amounts[3], const std::int32_t flop_ids[3], const double flop_amounts[3],
-                std::int16_t ids[15], double amounts[15], std::uint8_t layers[15], std::uint8_t classes[15]) {
+void CandySlots(const GroupedFormula& formula, std::int16_t ids[15], double amounts[15], std::uint8_t layers[15],
+                std::uint8_t classes[15]) {
   for (int s = 0; s < 15; ++s) ids[s] = -1, amounts[s] = 0.0, layers[s] = 0, classes[s] = 0;
   detail::SlotAppender add{ids, amounts, layers, classes};
-  add.Add(absorption_ids, absorption_amounts, 0, 3, 0, 0);
-  add.Add(metallic_ids, metallic_amounts, 0, 2, 0, 1);
-  add.Add(pearl_ids, pearl_amounts, 0, 2, 0, 2);
-  add.Add(flop_ids, flop_amounts, 0, 1, 0, 3);
-  add.Add(absorption_ids, absorption_amounts, 4, 5, 1, 0);
-  add.Add(flop_ids, flop_amounts, 2, 2, 1, 3);
+  add.Add(formula.absorption, 0, 3, 0, 0);
+  add.Add(formula.metallic, 0, 2, 0, 1);
+  add.Add(formula.pearl, 0, 2, 0, 2);
+  add.Add(formula.flop_control, 0, 1, 0, 3);
+  add.Add(formula.absorption, 4, 5, 1, 0);
+  add.Add(formula.flop_control, 2, 2, 1, 3);
 }
 
-void SimulateCandyReflectance(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                              const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                              const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                              const std::int32_t flop_ids[3], const double flop_amounts[3],
-                              core::AngleSpectra& output, const core::AngleSpectra& substrate) {
+void SimulateCandyReflectance(const GroupedFormula& formula, core::AngleSpectra& output,
+                              const core::AngleSpectra& substrate) {
   std::int16_t ids[15];
   double amounts[15];
   std::uint8_t layers[15], classes[15];
-  CandySlots(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids, pearl_amounts, flop_ids,
-             flop_amounts, ids, amounts, layers, classes);
+  CandySlots(formula, ids, amounts, layers, classes);
   SimulateSlotsReflectance(ids, amounts, layers, classes, output, substrate);
 }
 

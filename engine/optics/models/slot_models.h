@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/data/spectra.h"
+#include "engine/optics/grouped_formula.h"
 
 namespace engine {
 
@@ -23,18 +24,14 @@ void SimulateSlotsReflectanceThreeCoat(const std::int16_t ids[15], const double 
                                        const std::uint8_t layers[15], const std::uint8_t classes[15],
                                        core::AngleSpectra& output, const core::AngleSpectra& substrate);
 
-// The candy coat types: the grouped formula laid into slots (absorption 1..4, metallic,
-// pearl and flop control 1..2 in the base; absorption 5..6 and flop control 3 on top).
-void SimulateCandyReflectance(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                              const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                              const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                              const std::int32_t flop_ids[3], const double flop_amounts[3],
-                              core::AngleSpectra& output, const core::AngleSpectra& substrate);
+// The candy coat types: a grouped formula of the stored form laid into slots (absorption
+// 1..4, metallic, pearl and flop control 1..2 in the base; absorption 5..6 and flop control
+// 3 on top).
+void SimulateCandyReflectance(const GroupedFormula& formula, core::AngleSpectra& output,
+                              const core::AngleSpectra& substrate);
 
-// The candy layout of a grouped formula as slots.
-void CandySlots(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                const std::int32_t metallic_ids[3], const double metallic_amounts[3], const std::int32_t pearl_ids[3],
-                const double pearl_amounts[3], const std::int32_t flop_ids[3], const double flop_amounts[3],
-                std::int16_t ids[15], double amounts[15], std::uint8_t layers[15], std::uint8_t classes[15]);
+// The candy layout of a grouped formula of the stored form as slots.
+void CandySlots(const GroupedFormula& formula, std::int16_t ids[15], double amounts[15], std::uint8_t layers[15],
+                std::uint8_t classes[15]);
 
 }  // namespace engine

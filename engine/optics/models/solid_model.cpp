@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/parameter_file.h"
 #include "core/data/settings_block.h"
@@ -72,8 +73,11 @@ void SmoothOverBands(core::Spectrum31& v, int bands) {
 }
 
 // The shared set-up; false when no amount is left (the result is then the working substrate).
-bool PrepareSolid(const std::int32_t* ids, const double* amounts, int count, const std::int32_t* flop_ids,
-                  const double* flop_amounts, const core::AngleSpectra& substrate, SolidSetup& s) {
+bool PrepareSolid(const GroupedFormula& formula, const core::AngleSpectra& substrate, SolidSetup& s) {
+  const std::int32_t* ids = formula.absorption.ids;
+  const double* amounts = formula.absorption.amounts;
+  const std::int32_t* flop_ids = formula.flop_control.ids;
+  const double* flop_amounts = formula.flop_control.amounts;
   const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
   const core::AngleSpectra& chosen = detail::PredictionBackground(substrate);
   for (int g = 0; g < geometries; ++g)
@@ -99,7 +103,7 @@ bool PrepareSolid(const std::int32_t* ids, const double* amounts, int count, con
   }
 
   // Converted amounts.
-  s.count = std::clamp(count, 0, kGroupEntries);
+  s.count = std::clamp(formula.absorption.count, 0, kGroupEntries);
   s.raw_sum = 0.0;
   double white_ref = 0.0, total = 0.0;
   for (int i = 0; i < kGroupEntries; ++i) s.present[i] = false, s.id[i] = -1, s.raw[i] = s.conc[i] = 0.0;
@@ -139,7 +143,7 @@ bool PrepareSolid(const std::int32_t* ids, const double* amounts, int count, con
     for (int i = 0; i < s.count; ++i) s.conc[i] *= 100.0 / total;
     w *= 100.0 / total;
   }
-  if (BaseDataInProgress == 0) {
+  if (core::BaseDataInProgress.load(std::memory_order_relaxed) == 0) {
     total = 0.0;
     for (int i = 0; i < s.count; ++i) {
       if (!s.present[i]) continue;
@@ -208,36 +212,33 @@ void CopySubstrate(const SolidSetup& s, core::AngleSpectra& result) {
 
 }  // namespace
 
-void ComputeSolidReflectanceOpaque(const std::int32_t* absorption_ids, const double* absorption_amounts,
-                                   int absorption_count, const std::int32_t*, const double*, int, const std::int32_t*,
-                                   const double*, int, const std::int32_t* flop_ids, const double* flop_amounts, int,
-                                   core::AngleSpectra& result, const core::AngleSpectra& substrate) {
+void ComputeSolidReflectanceOpaque(const GroupedFormula& formula, core::AngleSpectra& result,
+                                   const core::AngleSpectra& substrate) {
   SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
   SolidSetup& s = w.setup;
-  if (!PrepareSolid(absorption_ids, absorption_amounts, absorption_count, flop_ids, flop_amounts, substrate, s)) {
+  if (!PrepareSolid(formula, substrate, s)) {
     CopySubstrate(s, result);
     return;
   }
   const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const core::AngleSpectra& std_w = ConditionedStdSubstrateSpectraW();
+  const core::AngleSpectra& std_b = ConditionedStdSubstrateSpectraB();
   for (int g = 0; g < geometries; ++g) {
     SolidSums(s, g, w);
     for (int b = 0; b < bands; ++b) {
       const double rw = SaundersonCorrectSolid(SolidRInfinity(w.kw[g][b], w.sw[g][b]), g, 1, 1);
       const double rb = SaundersonCorrectSolid(SolidRInfinity(w.kb[g][b], w.sb[g][b]), g, 1, 1);
-      const double gw = ConditionedStdSubstrateSpectraW()[g][b], gb = ConditionedStdSubstrateSpectraB()[g][b];
+      const double gw = std_w[g][b], gb = std_b[g][b];
       result[g][b] = rb + (rw - rb) * detail::SubstratePosition(s.sub[g][b], gw, gb);
     }
   }
 }
 
-void ComputeSolidReflectanceTransparent(const std::int32_t* absorption_ids, const double* absorption_amounts,
-                                        int absorption_count, const std::int32_t*, const double*, int,
-                                        const std::int32_t*, const double*, int, const std::int32_t* flop_ids,
-                                        const double* flop_amounts, int, core::AngleSpectra& result,
+void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::AngleSpectra& result,
                                         const core::AngleSpectra& substrate) {
   SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
   SolidSetup& s = w.setup;
-  if (!PrepareSolid(absorption_ids, absorption_amounts, absorption_count, flop_ids, flop_amounts, substrate, s)) {
+  if (!PrepareSolid(formula, substrate, s)) {
     CopySubstrate(s, result);
     return;
   }
@@ -304,15 +305,16 @@ void ComputeSolidReflectanceTransparent(const std::int32_t* absorption_ids, cons
   }
 }
 
-void AddSolidAngleExcess(const std::int32_t* absorption_ids, const double* absorption_amounts, int absorption_count,
-                         const std::int32_t*, const double*, int, const std::int32_t*, const double*, int,
-                         const std::int32_t* flop_ids, const double*, int, core::AngleSpectra& result,
+void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& result,
                          const core::AngleSpectra& substrate) {
+  const std::int32_t* absorption_ids = formula.absorption.ids;
+  const double* absorption_amounts = formula.absorption.amounts;
+  const std::int32_t* flop_ids = formula.flop_control.ids;
   SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
   const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
   const core::AngleSpectra& gw = ConditionedStdSubstrateSpectraW();
   const core::AngleSpectra& gb = ConditionedStdSubstrateSpectraB();
-  const int count = std::clamp(absorption_count, 0, kGroupEntries);
+  const int count = std::clamp(formula.absorption.count, 0, kGroupEntries);
 
   // Each colorant's excess, interpolated in its series at its amount as passed in.
   double sum_a = 0.0;
@@ -380,41 +382,25 @@ void AddSolidAngleExcess(const std::int32_t* absorption_ids, const double* absor
   }
 }
 
-void ComputeSolidReflectance(const std::int32_t* absorption_ids, const double* absorption_amounts,
-                             int absorption_count, const std::int32_t* metallic_ids, const double* metallic_amounts,
-                             int metallic_count, const std::int32_t* pearl_ids, const double* pearl_amounts,
-                             int pearl_count, const std::int32_t* flop_ids, const double* flop_amounts, int flop_count,
-                             core::AngleSpectra& result, const core::AngleSpectra& substrate) {
+void ComputeSolidReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
+                             const core::AngleSpectra& substrate) {
   SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
   // The excess step reads the substrate after the model has written the result, which may
   // share its storage.
   w.substrate = substrate;
   const bool transparent = core::SettingsBlock.SolidTransparencySetting == 1 || detail::CurrentDualCondition() != 0;
   if (transparent) {
-    ComputeSolidReflectanceTransparent(absorption_ids, absorption_amounts, absorption_count, metallic_ids,
-                                       metallic_amounts, metallic_count, pearl_ids, pearl_amounts, pearl_count,
-                                       flop_ids, flop_amounts, flop_count, result, w.substrate);
+    ComputeSolidReflectanceTransparent(formula, result, w.substrate);
   } else {
-    ComputeSolidReflectanceOpaque(absorption_ids, absorption_amounts, absorption_count, metallic_ids,
-                                  metallic_amounts, metallic_count, pearl_ids, pearl_amounts, pearl_count, flop_ids,
-                                  flop_amounts, flop_count, result, w.substrate);
+    ComputeSolidReflectanceOpaque(formula, result, w.substrate);
   }
-  AddSolidAngleExcess(absorption_ids, absorption_amounts, absorption_count, metallic_ids, metallic_amounts,
-                      metallic_count, pearl_ids, pearl_amounts, pearl_count, flop_ids, flop_amounts, flop_count, result,
-                      w.substrate);
+  AddSolidAngleExcess(formula, result, w.substrate);
 }
 
-void SimulateSolidReflectance(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                              const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                              const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                              const std::int32_t flop_ids[3], const double flop_amounts[3],
-                              core::AngleSpectra& result, const core::AngleSpectra& substrate) {
-  ComputeSolidReflectance(absorption_ids, absorption_amounts, 6, metallic_ids, metallic_amounts, 0, pearl_ids,
-                          pearl_amounts, 0, flop_ids, flop_amounts, 0, result, substrate);
-  if (ReferenceCorrectionSwitch == 1) {
-    CorrectPredictionByReferences(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids,
-                                  pearl_amounts, flop_ids, flop_amounts, result, substrate, 1);
-  }
+void SimulateSolidReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
+                              const core::AngleSpectra& substrate) {
+  ComputeSolidReflectance(formula, result, substrate);
+  if (ReferenceCorrectionOn()) CorrectPredictionByReferences(formula, result, substrate, kReferenceWeighingSolid);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "engine/optics/coefficient_curves.h"
 #include "engine/optics/concentration_curves.h"
@@ -35,11 +36,8 @@ inline double Hiding(double d) { return 1.0 - std::pow(10.0, -d); }
 
 }  // namespace
 
-void ComputeTwoCoatReflectanceAtAngle(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                                      const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                                      const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                                      const std::int32_t flop_ids[3], const double flop_amounts[3],
-                                      core::Spectrum31& result, const core::Spectrum31& substrate, int g) {
+void ComputeTwoCoatReflectanceAtAngle(const GroupedFormula& formula, core::Spectrum31& result,
+                                      const core::Spectrum31& substrate, int g) {
   if (g < 0 || g >= kMaxGeometries) return;
   AtAngleWorkArea& w = detail::ThreadWorkArea<AtAngleWorkArea>();
   const int bands = OpticsBandCount();
@@ -54,10 +52,10 @@ void ComputeTwoCoatReflectanceAtAngle(const std::int32_t absorption_ids[6], cons
   }
 
   // Effective amounts, with the amount factors always applied.
-  detail::MakeEffectiveGroup({absorption_ids, absorption_amounts, 6}, core::kAbsorption, true, &w.absorption);
-  detail::MakeEffectiveGroup({metallic_ids, metallic_amounts, 3}, core::kMetallic, true, &w.metallic);
-  detail::MakeEffectiveGroup({pearl_ids, pearl_amounts, 3}, core::kPearl, true, &w.pearl);
-  detail::MakeEffectiveGroup({flop_ids, flop_amounts, 3}, core::kFlopControl, true, &w.flop);
+  detail::MakeEffectiveGroup(formula.absorption, core::kAbsorption, true, &w.absorption);
+  detail::MakeEffectiveGroup(formula.metallic, core::kMetallic, true, &w.metallic);
+  detail::MakeEffectiveGroup(formula.pearl, core::kPearl, true, &w.pearl);
+  detail::MakeEffectiveGroup(formula.flop_control, core::kFlopControl, true, &w.flop);
   const double a_sum = w.absorption.sum, m_sum = w.metallic.sum, p_sum = w.pearl.sum, fl_sum = w.flop.sum;
   const double e_sum = m_sum + p_sum;
 
@@ -201,7 +199,8 @@ void ComputeTwoCoatReflectanceAtAngle(const std::int32_t absorption_ids[6], cons
   // The absorption film over the clear-layer reading.
   for (int b = 0; b < bands; ++b) w.rabs[b] = LayerReflectanceOverBackground(w.s1[b], w.k1[b], 1.0, w.clear[b]);
 
-  const int selected = PrimaryDataCheckActive == 1 ? -1 : detail::SelectedFlopControlColorant();
+  const bool check_dialog_open = core::PrimaryDataCheckActive.load(std::memory_order_relaxed) == 1;
+  const int selected = check_dialog_open ? -1 : detail::SelectedFlopControlColorant();
   const double top_blend = 0.5;  // own-amount share of the top film's second part, at every geometry
   for (int b = 0; b < bands; ++b) {
     double q[2][2] = {};  // [pearl, metallic][own amount, group sum]

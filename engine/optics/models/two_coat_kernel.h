@@ -8,8 +8,7 @@ namespace engine::detail {
 
 // flop_needs_effect: the three-coat rule, under which a layer without metallic or pearl
 // amount gets the flop-control factor 1.
-void RunTwoCoatKernel(const ColorantGroup& absorption, const ColorantGroup& metallic, const ColorantGroup& pearl,
-                      const ColorantGroup& flop, core::AngleSpectra& result, const core::AngleSpectra& substrate,
+void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result, const core::AngleSpectra& substrate,
                       int curve_mode, bool flop_needs_effect);
 
 }  // namespace engine::detail

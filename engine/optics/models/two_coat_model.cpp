@@ -68,8 +68,7 @@ double TopCoatOffset(int sf, int g, int b, double r) {
 
 }  // namespace
 
-void RunTwoCoatKernel(const ColorantGroup& absorption, const ColorantGroup& metallic, const ColorantGroup& pearl,
-                      const ColorantGroup& flop, core::AngleSpectra& result, const core::AngleSpectra& substrate,
+void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result, const core::AngleSpectra& substrate,
                       int curve_mode, bool flop_needs_effect) {
   TwoCoatWorkArea& w = ThreadWorkArea<TwoCoatWorkArea>();
   const int geometries = OpticsGeometryCount();
@@ -77,10 +76,10 @@ void RunTwoCoatKernel(const ColorantGroup& absorption, const ColorantGroup& meta
   const core::AngleSpectra& rg = PredictionBackground(substrate);
 
   // Effective amounts, and the last top-coat (kind 2) flop-control colorant.
-  MakeEffectiveGroup(absorption, core::kAbsorption, false, &w.groups[kAbs]);
-  MakeEffectiveGroup(metallic, core::kMetallic, false, &w.groups[kMet]);
-  MakeEffectiveGroup(pearl, core::kPearl, false, &w.groups[kPrl]);
-  MakeEffectiveGroup(flop, core::kFlopControl, false, &w.groups[kFlop]);
+  MakeEffectiveGroup(formula.absorption, core::kAbsorption, false, &w.groups[kAbs]);
+  MakeEffectiveGroup(formula.metallic, core::kMetallic, false, &w.groups[kMet]);
+  MakeEffectiveGroup(formula.pearl, core::kPearl, false, &w.groups[kPrl]);
+  MakeEffectiveGroup(formula.flop_control, core::kFlopControl, false, &w.groups[kFlop]);
   EffectiveGroup& ga = w.groups[kAbs];
   EffectiveGroup& gf = w.groups[kFlop];
   int sf = -1;
@@ -348,28 +347,15 @@ void RunTwoCoatKernel(const ColorantGroup& absorption, const ColorantGroup& meta
 
 }  // namespace detail
 
-void ComputeTwoCoatReflectance(const std::int32_t* absorption_ids, const double* absorption_amounts,
-                               int absorption_count, const std::int32_t* metallic_ids,
-                               const double* metallic_amounts, int metallic_count, const std::int32_t* pearl_ids,
-                               const double* pearl_amounts, int pearl_count, const std::int32_t* flop_ids,
-                               const double* flop_amounts, int flop_count, core::AngleSpectra& result,
+void ComputeTwoCoatReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
                                const core::AngleSpectra& substrate, int curve_mode) {
-  detail::RunTwoCoatKernel({absorption_ids, absorption_amounts, absorption_count},
-                           {metallic_ids, metallic_amounts, metallic_count}, {pearl_ids, pearl_amounts, pearl_count},
-                           {flop_ids, flop_amounts, flop_count}, result, substrate, curve_mode, false);
+  detail::RunTwoCoatKernel(formula, result, substrate, curve_mode, false);
 }
 
-void SimulateTwoCoatReflectance(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                                const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                                const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                                const std::int32_t flop_ids[3], const double flop_amounts[3],
-                                core::AngleSpectra& result, const core::AngleSpectra& substrate, int curve_mode) {
-  ComputeTwoCoatReflectance(absorption_ids, absorption_amounts, 6, metallic_ids, metallic_amounts, 3, pearl_ids,
-                            pearl_amounts, 3, flop_ids, flop_amounts, 3, result, substrate, curve_mode);
-  if (ReferenceCorrectionSwitch == 1) {
-    CorrectPredictionByReferences(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids,
-                                  pearl_amounts, flop_ids, flop_amounts, result, substrate, 0);
-  }
+void SimulateTwoCoatReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
+                                const core::AngleSpectra& substrate, int curve_mode) {
+  ComputeTwoCoatReflectance(formula, result, substrate, curve_mode);
+  if (ReferenceCorrectionOn()) CorrectPredictionByReferences(formula, result, substrate, kReferenceWeighingTwoCoat);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "core/numeric/matrix_inversion.h"
 #include "engine/optics/coefficient_curves.h"
@@ -41,11 +42,8 @@ inline double Hiding(double d) { return 1.0 - std::pow(10.0, -d); }
 
 }  // namespace
 
-void ComputeTwoCoatReflectanceVariant(const std::int32_t absorption_ids[6], const double absorption_amounts[6],
-                                      const std::int32_t metallic_ids[3], const double metallic_amounts[3],
-                                      const std::int32_t pearl_ids[3], const double pearl_amounts[3],
-                                      const std::int32_t flop_ids[3], const double flop_amounts[3],
-                                      core::AngleSpectra& result, const core::AngleSpectra& substrate, int curve_mode) {
+void ComputeTwoCoatReflectanceVariant(const GroupedFormula& formula, core::AngleSpectra& result,
+                                      const core::AngleSpectra& substrate, int curve_mode) {
   VariantWorkArea& w = detail::ThreadWorkArea<VariantWorkArea>();
   const int geometries = OpticsGeometryCount();
   const int bands = OpticsBandCount();
@@ -58,10 +56,10 @@ void ComputeTwoCoatReflectanceVariant(const std::int32_t absorption_ids[6], cons
   const core::AngleSpectra& rg = w.background;
 
   // Effective amounts, sums and the re-weighting.
-  detail::MakeEffectiveGroup({absorption_ids, absorption_amounts, 6}, core::kAbsorption, false, &w.groups[kAbs]);
-  detail::MakeEffectiveGroup({metallic_ids, metallic_amounts, 3}, core::kMetallic, false, &w.groups[kMet]);
-  detail::MakeEffectiveGroup({pearl_ids, pearl_amounts, 3}, core::kPearl, false, &w.groups[kPrl]);
-  detail::MakeEffectiveGroup({flop_ids, flop_amounts, 3}, core::kFlopControl, false, &w.groups[kFlop]);
+  detail::MakeEffectiveGroup(formula.absorption, core::kAbsorption, false, &w.groups[kAbs]);
+  detail::MakeEffectiveGroup(formula.metallic, core::kMetallic, false, &w.groups[kMet]);
+  detail::MakeEffectiveGroup(formula.pearl, core::kPearl, false, &w.groups[kPrl]);
+  detail::MakeEffectiveGroup(formula.flop_control, core::kFlopControl, false, &w.groups[kFlop]);
   EffectiveGroup& ga = w.groups[kAbs];
   EffectiveGroup& gf = w.groups[kFlop];
   const double a_sum = ga.sum, m_sum = w.groups[kMet].sum, p_sum = w.groups[kPrl].sum, fl_sum = gf.sum;
@@ -258,7 +256,8 @@ void ComputeTwoCoatReflectanceVariant(const std::int32_t absorption_ids[6], cons
         for (int b = 0; b < bands; ++b) f[g][b] += (v0[g][b] + q * (v1[g][b] - v0[g][b])) * share;
     }
   }
-  const int selected = PrimaryDataCheckActive == 1 ? -1 : detail::SelectedFlopControlColorant();
+  const bool check_dialog_open = core::PrimaryDataCheckActive.load(std::memory_order_relaxed) == 1;
+  const int selected = check_dialog_open ? -1 : detail::SelectedFlopControlColorant();
   for (int g = 0; g < geometries; ++g) {
     for (int b = 0; b < bands; ++b) {
       double factor = std::pow(10.0, -f[g][b]);
@@ -289,9 +288,8 @@ void ComputeTwoCoatReflectanceVariant(const std::int32_t absorption_ids[6], cons
     }
   }
 
-  if (ReferenceCorrectionSwitch == 1) {
-    CorrectPredictionByReferences(absorption_ids, absorption_amounts, metallic_ids, metallic_amounts, pearl_ids,
-                                  pearl_amounts, flop_ids, flop_amounts, result, rg, 0);
+  if (ReferenceCorrectionOn()) {
+    CorrectPredictionByReferences(formula, result, rg, kReferenceWeighingTwoCoat);
   }
 }
 

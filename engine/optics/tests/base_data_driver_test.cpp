@@ -13,7 +13,6 @@
 #include "engine/optics/models/solid_model.h"
 #include "engine/optics/models/two_coat_model.h"
 #include "engine/optics/tests/base_data_fixture.h"
-#include "engine/optics/tests/fake_references.h"
 
 namespace engine {
 namespace {
@@ -92,14 +91,13 @@ Tables Predictions(const synthetic::ColorantSet& set) {
         if (e.category != core::kMetallic) p_ids[0] = e.id, p_amounts[0] = 1.0;
     }
     core::AngleSpectra r{};
-    SimulateTwoCoatReflectance(a_ids, a_amounts, m_ids, m_amounts, p_ids, p_amounts, f_ids, f_amounts, r,
-                               ConditionedStdSubstrateSpectraW(), 0);
+    const GroupedFormula formula{{a_ids, a_amounts, 6}, {m_ids, m_amounts, 3}, {p_ids, p_amounts, 3},
+                                 {f_ids, f_amounts, 3}};
+    SimulateTwoCoatReflectance(formula, r, ConditionedStdSubstrateSpectraW(), 0);
     t.Add(r);
-    SimulateTwoCoatReflectance(a_ids, a_amounts, m_ids, m_amounts, p_ids, p_amounts, f_ids, f_amounts, r,
-                               ConditionedStdSubstrateSpectraB(), 0);
+    SimulateTwoCoatReflectance(formula, r, ConditionedStdSubstrateSpectraB(), 0);
     t.Add(r);
-    SimulateSolidReflectance(a_ids, a_amounts, m_ids, m_amounts, p_ids, p_amounts, f_ids, f_amounts, r,
-                             ConditionedStdSubstrateSpectraW());
+    SimulateSolidReflectance(formula, r, ConditionedStdSubstrateSpectraW());
     t.Add(r);
   }
   return t;
@@ -127,7 +125,7 @@ class BaseDataDriverTest : public testing::BaseDataTest {
 TEST_F(BaseDataDriverTest, TwoRunsInARowGiveIdenticalConstants) {
   const Tables loaded = Readings();
   CalculateBaseData();
-  EXPECT_EQ(BaseDataReady, 1);
+  EXPECT_EQ(core::BaseDataReady.load(), 1);
   const Tables first = Constants();
   const Tables conditioned = ModelReadings();
   EXPECT_FALSE(conditioned == loaded);  // the models read the conditioned readings
@@ -140,7 +138,7 @@ TEST_F(BaseDataDriverTest, TwoRunsInARowGiveIdenticalConstants) {
 TEST_F(BaseDataDriverTest, ARunLeavesTheLoadAsItWasAndTheModelsOnTheConditionedReadings) {
   const Tables loaded = Readings();
   CalculateBaseData();
-  ASSERT_EQ(BaseDataReady, 1);
+  ASSERT_EQ(core::BaseDataReady.load(), 1);
   EXPECT_TRUE(Readings() == loaded) << "a save after the run must write the readings as loaded";
   const Tables conditioned = ModelReadings();
   ASSERT_FALSE(conditioned == loaded);
@@ -178,8 +176,8 @@ TEST_F(BaseDataDriverTest, ARunStoppedAnywhereAndRunAgainGivesTheConstantsOfOneR
     const bool finished = CalculateBaseData([&] { return ++seen >= stop_at; });
     EXPECT_FALSE(finished) << stop_at;
     EXPECT_EQ(seen, stop_at);
-    EXPECT_EQ(BaseDataReady, 0);
-    EXPECT_EQ(BaseDataInProgress, 0);
+    EXPECT_EQ(core::BaseDataReady.load(), 0);
+    EXPECT_EQ(core::BaseDataInProgress.load(), 0);
     EXPECT_TRUE(Readings() == loaded) << "a stopped run puts the load back, stop at " << stop_at;
     CalculateBaseData();
     EXPECT_TRUE(Constants() == whole) << stop_at;
@@ -190,9 +188,9 @@ TEST_F(BaseDataDriverTest, AStopTokenEndsTheRun) {
   std::stop_source source;
   source.request_stop();
   EXPECT_FALSE(CalculateBaseData(source.get_token()));
-  EXPECT_EQ(BaseDataReady, 0);
+  EXPECT_EQ(core::BaseDataReady.load(), 0);
   EXPECT_TRUE(CalculateBaseData(std::stop_source{}.get_token()));
-  EXPECT_EQ(BaseDataReady, 1);
+  EXPECT_EQ(core::BaseDataReady.load(), 1);
 }
 
 TEST_F(BaseDataDriverTest, AReloadAfterARunIsTakenAsTheNewLoad) {
@@ -210,28 +208,25 @@ TEST_F(BaseDataDriverTest, AReloadAfterARunIsTakenAsTheNewLoad) {
 }
 
 TEST_F(BaseDataDriverTest, ReferenceCorrectionIsOffForTheRunAndRestoredAfterIt) {
-  testing::FakeReferences::Install();
-  testing::FakeReferences::Get().One(1.0, 0.5, 1.0);
   CalculateBaseData();
   const Tables plain = Constants();
   for (std::int32_t before : {1, 2}) {
-    ReferenceCorrectionSwitch = before;
+    core::ReferenceCorrectionSwitch = before;
     int in_progress_seen = 0;
     CalculateBaseData([&] {
-      EXPECT_EQ(ReferenceCorrectionSwitch, 0);
-      in_progress_seen += BaseDataInProgress;
+      EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 0);
+      in_progress_seen += core::BaseDataInProgress.load();
       return false;
     });
     EXPECT_GT(in_progress_seen, 0);
-    EXPECT_EQ(ReferenceCorrectionSwitch, before);
-    EXPECT_EQ(BaseDataInProgress, 0);
-    EXPECT_TRUE(testing::FakeReferences::Get().grouped_kinds.empty());
+    EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), before);
+    EXPECT_EQ(core::BaseDataInProgress.load(), 0);
     EXPECT_TRUE(Constants() == plain);
   }
   // A stopped run restores it as well.
-  ReferenceCorrectionSwitch = 1;
+  core::ReferenceCorrectionSwitch = 1;
   CalculateBaseData([] { return true; });
-  EXPECT_EQ(ReferenceCorrectionSwitch, 1);
+  EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 1);
 }
 
 TEST_F(BaseDataDriverTest, CalibrationFormulasArePredictedWithoutTheAmountFactors) {
@@ -263,10 +258,10 @@ TEST_F(BaseDataDriverTest, TheSecondSolidPassKeepsTheNextRunOnTheLoad) {
   const Tables loaded = Readings();
   CalculateBaseData();
   const Tables whole = Constants();
-  ReferenceCorrectionSwitch = 1;
+  core::ReferenceCorrectionSwitch = 1;
   RecalculateSolidOpticalConstants();
-  EXPECT_EQ(ReferenceCorrectionSwitch, 1);
-  EXPECT_EQ(BaseDataInProgress, 0);
+  EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 1);
+  EXPECT_EQ(core::BaseDataInProgress.load(), 0);
   // Afterwards the excess tables hold the readings themselves.
   for (int g = 0; g < 5; ++g) {
     EXPECT_EQ(SubstrateAngleExcessTables[0][g][7], ConditionedStdSubstrateSpectraW()[g][7]);

@@ -15,7 +15,7 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"
-#include "engine/optics/reference_correction.h"
+#include "core/data/calculation_state.h"
 #include "engine/optics/synthetic_colorants.h"
 
 namespace engine::testing {
@@ -61,18 +61,17 @@ class BaseDataTest : public ::testing::Test {
     synthetic::SetFiveAngleInstrument();
     core::StdBlackIndex = core::StdMetallicIndex = core::StdTiO2Index = -1;
     for (std::int32_t& count : core::ColorantCount) count = core::kColorantSlots;
-    BaseDataInProgress = 0;
-    ReferenceCorrectionSwitch = 0;
-    BaseDataReady = 0;
+    core::BaseDataInProgress = 0;
+    core::ReferenceCorrectionSwitch = 0;
+    core::BaseDataReady = 0;
     core::CurrentWork = 0;
     core::WorkTable[0].CoatType = 0;
   }
   void TearDown() override {
-    InstallReferenceWeighing({});
     ClearPrimaryAndConstants();
-    BaseDataInProgress = 0;
-    ReferenceCorrectionSwitch = 0;
-    BaseDataReady = 0;
+    core::BaseDataInProgress = 0;
+    core::ReferenceCorrectionSwitch = 0;
+    core::BaseDataReady = 0;
   }
 
   // Every entry of a [g][b] range of two spectra, largest absolute difference.

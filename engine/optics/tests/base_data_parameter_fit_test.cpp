@@ -87,7 +87,7 @@ TEST_F(ParameterFitTest, ARowFitKeepsTheTrialTableAcrossItsReloadsAndSavesNothin
   for (int g = 0; g < 10; ++g) EXPECT_EQ(core::ParameterTable.CalcParameters[4][g], 0.0f) << g;
   EXPECT_EQ(core::ParameterTable.CalcParameters[5][3], 0.77f);
   EXPECT_EQ(Bytes(core::DataPathTable.prdataPath), stored_);
-  EXPECT_EQ(BaseDataReady, 1);
+  EXPECT_EQ(core::BaseDataReady.load(), 1);
 }
 
 }  // namespace

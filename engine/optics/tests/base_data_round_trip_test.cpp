@@ -26,15 +26,17 @@ struct Formula {
   double p_amounts[3] = {};
   std::int32_t f_ids[3] = {-1, -1, -1};
   double f_amounts[3] = {};
-  core::AngleSpectra TwoCoat(const core::AngleSpectra& substrate) {
+  GroupedFormula Groups() const {
+    return {{a_ids, a_amounts, 6}, {m_ids, m_amounts, 3}, {p_ids, p_amounts, 3}, {f_ids, f_amounts, 3}};
+  }
+  core::AngleSpectra TwoCoat(const core::AngleSpectra& substrate) const {
     core::AngleSpectra r{};
-    SimulateTwoCoatReflectance(a_ids, a_amounts, m_ids, m_amounts, p_ids, p_amounts, f_ids, f_amounts, r, substrate,
-                               0);
+    SimulateTwoCoatReflectance(Groups(), r, substrate, 0);
     return r;
   }
-  core::AngleSpectra Solid(const core::AngleSpectra& substrate) {
+  core::AngleSpectra Solid(const core::AngleSpectra& substrate) const {
     core::AngleSpectra r{};
-    SimulateSolidReflectance(a_ids, a_amounts, m_ids, m_amounts, p_ids, p_amounts, f_ids, f_amounts, r, substrate);
+    SimulateSolidReflectance(Groups(), r, substrate);
     return r;
   }
 };
@@ -54,7 +56,7 @@ class RoundTripTest : public testing::BaseDataTest {
 };
 
 TEST_F(RoundTripTest, EffectColorantsPredictTheirTransmissionPanelsBack) {
-  ASSERT_EQ(BaseDataReady, 1);
+  ASSERT_EQ(core::BaseDataReady.load(), 1);
   for (const synthetic::EffectColorant& e : set_.effects) {
     const int category = e.category == core::kMetallic ? 0 : 1;
     for (int p = 0; p < 2; ++p) {

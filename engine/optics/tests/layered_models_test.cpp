@@ -14,7 +14,6 @@
 #include "engine/optics/models/solid_model.h"
 #include "engine/optics/models/three_coat_model.h"
 #include "engine/optics/models/two_coat_model.h"
-#include "engine/optics/tests/fake_references.h"
 #include "engine/optics/tests/optics_fixture.h"
 
 namespace engine {
@@ -51,27 +50,22 @@ class ThreeCoatTest : public testing::OpticsTest {
  protected:
   static core::AngleSpectra Predict(const Formula& f, const core::AngleSpectra& substrate, int variant) {
     core::AngleSpectra r = testing::Filled(-1.0);
-    SimulateThreeCoatReflectance(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
-                                 f.flop_ids, f.flop_amounts, r, substrate, variant);
+    SimulateThreeCoatReflectance(f.Groups(), r, substrate, variant);
     return r;
   }
 };
 
-TEST_F(ThreeCoatTest, VariantTwoIsTheSolidBaseCoatUncorrected) {
+TEST_F(ThreeCoatTest, VariantTwoIsTheSolidBaseCoat) {
   const Formula f = ThreeCoat();
-  testing::FakeReferences::Install();
-  testing::FakeReferences::Get().One(1.0, 0.3, 1.0);
-  ReferenceCorrectionSwitch = 1;
+  core::ReferenceCorrectionSwitch = 1;
   const core::AngleSpectra base = Predict(f, testing::Filled(0.4), 2);
-  EXPECT_TRUE(testing::FakeReferences::Get().grouped_kinds.empty());
-  EXPECT_EQ(ReferenceCorrectionSwitch, 1);
-  ReferenceCorrectionSwitch = 0;
+  EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 1);
+  core::ReferenceCorrectionSwitch = 0;
   Formula solid;
   for (int i = 0; i < 4; ++i) solid.abs_ids[i] = f.abs_ids[i], solid.abs_amounts[i] = f.abs_amounts[i];
   solid.flop_ids[0] = f.flop_ids[0], solid.flop_amounts[0] = f.flop_amounts[0];
   core::AngleSpectra expected{};
-  SimulateSolidReflectance(solid.abs_ids, solid.abs_amounts, solid.met_ids, solid.met_amounts, solid.prl_ids,
-                           solid.prl_amounts, solid.flop_ids, solid.flop_amounts, expected, testing::Filled(0.4));
+  SimulateSolidReflectance(solid.Groups(), expected, testing::Filled(0.4));
   ExpectEqualInRange(base, expected);
 }
 
@@ -86,13 +80,12 @@ TEST_F(ThreeCoatTest, TheTopLayerTakesEntriesFiveAndSixAtNinetyPercent) {
   const std::int32_t abs_ids[1] = {kRed}, met_ids[1] = {kAluminium}, flop_ids[1] = {kFlop};
   const double abs_amounts[1] = {9.0}, met_amounts[1] = {4.0}, flop_amounts[1] = {1.0};
   core::AngleSpectra expected{};
-  ComputeThreeCoatReflectance(abs_ids, abs_amounts, 1, met_ids, met_amounts, 1, nullptr, nullptr, 0, flop_ids,
-                              flop_amounts, 1, expected, substrate, 1);
+  const GroupedFormula top{{abs_ids, abs_amounts, 1}, {met_ids, met_amounts, 1}, {}, {flop_ids, flop_amounts, 1}};
+  ComputeThreeCoatReflectance(top, expected, substrate, 1);
   ExpectEqualInRange(r, expected);
   // Variant 0 lays the same top layer over the predicted base coat.
   const core::AngleSpectra base = Predict(f, substrate, 2);
-  ComputeThreeCoatReflectance(abs_ids, abs_amounts, 1, met_ids, met_amounts, 1, nullptr, nullptr, 0, flop_ids,
-                              flop_amounts, 1, expected, base, 1);
+  ComputeThreeCoatReflectance(top, expected, base, 1);
   ExpectEqualInRange(Predict(f, substrate, 0), expected);
 }
 
@@ -100,27 +93,14 @@ TEST_F(ThreeCoatTest, ATopLayerWithoutEffectPigmentHasFlopFactorOne) {
   const std::int32_t abs_ids[1] = {kRed}, flop_ids[2] = {kFlop, kFlop};
   const double abs_amounts[1] = {2.0}, flop_amounts[2] = {1.0, 2.0};
   core::AngleSpectra r{};
-  ComputeTwoCoatReflectance(abs_ids, abs_amounts, 1, nullptr, nullptr, 0, nullptr, nullptr, 0, flop_ids, flop_amounts,
-                            2, r, testing::Filled(0.5), 1);
+  const GroupedFormula layer{{abs_ids, abs_amounts, 1}, {}, {}, {flop_ids, flop_amounts, 2}};
+  ComputeTwoCoatReflectance(layer, r, testing::Filled(0.5), 1);
   EXPECT_LT(PredictionLayerTables[kRecordFlopFactor][2][5], 1.0);
   const core::AngleSpectra two_coat = r;
-  ComputeThreeCoatReflectance(abs_ids, abs_amounts, 1, nullptr, nullptr, 0, nullptr, nullptr, 0, flop_ids, flop_amounts,
-                              2, r, testing::Filled(0.5), 1);
+  ComputeThreeCoatReflectance(layer, r, testing::Filled(0.5), 1);
   for (int g = 0; g < 5; ++g)
     for (int b = 0; b < 31; ++b) EXPECT_EQ(PredictionLayerTables[kRecordFlopFactor][g][b], 1.0);
   EXPECT_NE(r[2][5], two_coat[2][5]);  // the two-coat kernel applied its factor (and limit)
-}
-
-TEST_F(ThreeCoatTest, CorrectedOnceWithTheThreeCoatWeighing) {
-  testing::FakeReferences::Install();
-  testing::FakeReferences::Get().One(1.0, 0.3, 1.0);
-  const core::AngleSpectra plain = Predict(ThreeCoat(), testing::Filled(0.5), 0);
-  ReferenceCorrectionSwitch = 1;
-  const core::AngleSpectra corrected = Predict(ThreeCoat(), testing::Filled(0.5), 0);
-  EXPECT_EQ(testing::FakeReferences::Get().grouped_kinds, std::vector<int>{2});
-  EXPECT_EQ(ReferenceCorrectionSwitch, 1);
-  const double a = -std::log10(plain[1][1] / 6.0);
-  EXPECT_NEAR(corrected[1][1], 6.0 * std::pow(10.0, -a * 1.15), 1e-12);
 }
 
 // Slot formulas.
@@ -156,8 +136,8 @@ class SlotModelsTest : public testing::OpticsTest {
   static core::AngleSpectra Layer(const std::int32_t* abs, const double* abs_amounts, int n_abs, const std::int32_t* met,
                                   const double* met_amounts, int n_met, const core::AngleSpectra& background) {
     core::AngleSpectra r{};
-    ComputeTwoCoatReflectance(abs, abs_amounts, n_abs, met, met_amounts, n_met, nullptr, nullptr, 0, nullptr, nullptr,
-                              0, r, background, 0);
+    ComputeTwoCoatReflectance(GroupedFormula{{abs, abs_amounts, n_abs}, {met, met_amounts, n_met}, {}, {}}, r,
+                              background, 0);
     return r;
   }
   // A flop adjuster (kind 7) with offsets and coefficients at levels that differ by geometry.
@@ -188,15 +168,15 @@ TEST_F(SlotModelsTest, ThreeCoatVariantWithOneLayerOnly) {
   core::AngleSpectra expected{};
   const std::int32_t abs[1] = {kRed}, met[1] = {kAluminium};
   const double abs_amounts[1] = {2.0}, met_amounts[1] = {4.0};
-  ComputeTwoCoatReflectance(abs, abs_amounts, 1, met, met_amounts, 1, nullptr, nullptr, 0, nullptr, nullptr, 0,
-                            expected, substrate, 1);
+  ComputeTwoCoatReflectance(GroupedFormula{{abs, abs_amounts, 1}, {met, met_amounts, 1}, {}, {}}, expected, substrate,
+                            1);
   ExpectEqualInRange(ThreeCoatSlots(top, substrate), expected);
   Slots base;
   base.Add(kBlue, 3.0, 0, 0).Add(kWhite, 97.0, 0, 3);
   const std::int32_t base_abs[1] = {kBlue}, base_flop[3] = {kWhite, -1, -1};
   const double base_abs_amounts[1] = {3.0}, base_flop_amounts[3] = {97.0, 0, 0};
-  ComputeSolidReflectance(base_abs, base_abs_amounts, 1, nullptr, nullptr, 0, nullptr, nullptr, 0, base_flop,
-                          base_flop_amounts, 1, expected, substrate);
+  ComputeSolidReflectance(GroupedFormula{{base_abs, base_abs_amounts, 1}, {}, {}, {base_flop, base_flop_amounts, 1}},
+                          expected, substrate);
   ExpectEqualInRange(ThreeCoatSlots(base, substrate), expected);
 }
 
@@ -214,8 +194,7 @@ TEST_F(SlotModelsTest, TopAbsorptionOverAnEffectBaseActsAtOneThird) {
   core::AngleSpectra expected{};
   const std::int32_t pearl[1] = {kPearlId};
   const double full[1] = {3.0}, pearl_amounts[1] = {1.0};
-  ComputeTwoCoatReflectance(abs, full, 1, nullptr, nullptr, 0, pearl, pearl_amounts, 1, nullptr, nullptr, 0, expected,
-                            base, 0);
+  ComputeTwoCoatReflectance(GroupedFormula{{abs, full, 1}, {}, {pearl, pearl_amounts, 1}, {}}, expected, base, 0);
   ExpectEqualInRange(with_pearl, expected);
 }
 
@@ -275,7 +254,7 @@ TEST_F(SlotModelsTest, FifteenSlotsOfOneLayerAndClassFormOneGroup) {
   ExpectEqualInRange(MultiLayer(s, substrate), Layer(ids, s.amounts, 15, nullptr, nullptr, 0, substrate));
 }
 
-TEST_F(SlotModelsTest, CandyLayoutAndCorrection) {
+TEST_F(SlotModelsTest, CandyLayout) {
   Formula f;
   for (int i = 0; i < 6; ++i) f.abs_ids[i] = 10 + i, f.abs_amounts[i] = 1.0 + i;
   f.met_ids[0] = kAluminium, f.met_amounts[0] = 3.0;
@@ -285,8 +264,7 @@ TEST_F(SlotModelsTest, CandyLayoutAndCorrection) {
   std::int16_t ids[15];
   double amounts[15];
   std::uint8_t layers[15], classes[15];
-  CandySlots(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts, f.flop_ids, f.flop_amounts,
-             ids, amounts, layers, classes);
+  CandySlots(f.Groups(), ids, amounts, layers, classes);
   const int expected_ids[11] = {10, 11, 12, 13, kAluminium, kPearlId, kFlop, 14, 15, kWhite, -1};
   const int expected_layers[10] = {0, 0, 0, 0, 0, 0, 0, 1, 1, 1};
   const int expected_classes[10] = {0, 0, 0, 0, 1, 2, 3, 0, 0, 3};
@@ -295,14 +273,11 @@ TEST_F(SlotModelsTest, CandyLayoutAndCorrection) {
     EXPECT_EQ(layers[i], expected_layers[i]);
     EXPECT_EQ(classes[i], expected_classes[i]);
   }
-  testing::FakeReferences::Install();
-  ReferenceCorrectionSwitch = 1;
-  core::AngleSpectra r{};
-  SimulateCandyReflectance(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts, f.flop_ids,
-                           f.flop_amounts, r, testing::Filled(0.5));
-  ASSERT_EQ(testing::FakeReferences::Get().core_data, std::vector<int>{0});
-  const int expected_counts[8] = {4, 1, 1, 1, 2, 0, 0, 1};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(testing::FakeReferences::Get().last_core_counts[i], expected_counts[i]);
+  // The candy model is the slot model of that layout.
+  core::AngleSpectra candy{}, slots{};
+  SimulateCandyReflectance(f.Groups(), candy, testing::Filled(0.5));
+  SimulateSlotsReflectance(ids, amounts, layers, classes, slots, testing::Filled(0.5));
+  ExpectEqualInRange(candy, slots);
 }
 
 class FlopControlValueTest : public testing::OpticsTest {
@@ -348,8 +323,7 @@ TEST_F(FlopControlValueTest, GroupedFormulaByCoatType) {
   f.flop_ids[2] = kId, f.flop_amounts[2] = 5.0;
   auto value = [&](int coat) {
     core::WorkTable[0].CoatType = coat;
-    return FlopControlFactor(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts, f.flop_ids,
-                             f.flop_amounts);
+    return FlopControlFactor(f.Groups());
   };
   EXPECT_NEAR(value(4), Value({{kId, 3.0}, {kId, 5.0}}), 1e-12);  // flop control 1 lies in the base
   EXPECT_NEAR(value(6), Value({{kId, 5.0}}), 1e-12);              // only flop control 3 is on top
@@ -360,14 +334,12 @@ class DispatchTest : public testing::OpticsTest {
  protected:
   static core::AngleSpectra ByWork(const Formula& f) {
     core::AngleSpectra r = testing::Filled(-1.0);
-    SimulateFormulaReflectance(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
-                               f.flop_ids, f.flop_amounts, r, testing::Filled(0.5));
+    SimulateFormulaReflectance(f.Groups(), r, testing::Filled(0.5));
     return r;
   }
   static core::AngleSpectra ByCode(const Formula& f, int coat) {
     core::AngleSpectra r = testing::Filled(-1.0);
-    SimulateReflectanceByCoatType(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
-                                  f.flop_ids, f.flop_amounts, r, testing::Filled(0.5), coat);
+    SimulateReflectanceByCoatType(f.Groups(), r, testing::Filled(0.5), coat);
     return r;
   }
 };
@@ -375,8 +347,7 @@ class DispatchTest : public testing::OpticsTest {
 TEST_F(DispatchTest, CoatTypesChooseTheirModels) {
   const Formula f = ThreeCoat();
   core::AngleSpectra expected{};
-  SimulateTwoCoatReflectance(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts, f.flop_ids,
-                             f.flop_amounts, expected, testing::Filled(0.5), 0);
+  SimulateTwoCoatReflectance(f.Groups(), expected, testing::Filled(0.5), 0);
   for (int coat : {0, 1, 2}) {
     core::WorkTable[0].CoatType = coat;
     ExpectEqualInRange(ByWork(f), expected);
@@ -391,8 +362,7 @@ TEST_F(DispatchTest, CoatTypesChooseTheirModels) {
     ExpectEqualInRange(ByCode(f, 3), [&] {
       // the coat-type entry ignores the dual condition (whose transparent solid model then applies)
       core::AngleSpectra r{};
-      SimulateSolidReflectance(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
-                               f.flop_ids, f.flop_amounts, r, testing::Filled(0.5));
+      SimulateSolidReflectance(f.Groups(), r, testing::Filled(0.5));
       return r;
     }());
   }
@@ -400,8 +370,7 @@ TEST_F(DispatchTest, CoatTypesChooseTheirModels) {
   for (int variant : {0, 1}) {
     core::WorkTable[0].CoatType = 4 + variant;
     core::AngleSpectra three{};
-    SimulateThreeCoatReflectance(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
-                                 f.flop_ids, f.flop_amounts, three, testing::Filled(0.5), variant);
+    SimulateThreeCoatReflectance(f.Groups(), three, testing::Filled(0.5), variant);
     ExpectEqualInRange(ByWork(f), three);
   }
   for (int coat : {108, 109, 200, -1}) {

@@ -1,6 +1,6 @@
 #pragma once
 // The optics tests' fixture: the synthetic colorant set in its known state before each
-// test, and every switch and installed service reset after it.
+// test, and every switch reset after it.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,7 @@ namespace engine::testing {
 class OpticsTest : public ::testing::Test {
  protected:
   void SetUp() override { BuildKnownState(); }
-  void TearDown() override {
-    InstallReferenceWeighing({});
-    ResetSwitches();
-  }
+  void TearDown() override { ResetSwitches(); }
 };
 
 }  // namespace engine::testing

@@ -1,57 +1,86 @@
 #include "engine/optics/reference_correction.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
-#include "engine/optics/tests/fake_references.h"
+#include "engine/optics/models/flop_control_factor.h"
+#include "engine/optics/models/slot_models.h"
+#include "engine/optics/models/solid_model.h"
+#include "engine/optics/models/three_coat_model.h"
+#include "engine/optics/models/two_coat_model.h"
+#include "engine/optics/models/two_coat_variant.h"
 #include "engine/optics/tests/optics_fixture.h"
 
 namespace engine {
 namespace {
 
-using testing::FakeReferences;
 using testing::Formula;
 
-class ReferenceCorrectionTest : public testing::OpticsTest {
- protected:
-  void SetUp() override {
-    OpticsTest::SetUp();
-    FakeReferences::Install();
+// The weights and residuals a weighing of a small reference set would leave.
+struct References {
+  static constexpr int kMax = 4;
+  int count = 0;
+  double weights[kMax] = {};
+  double weight_sum = 0.0;
+  double self_weight = 1.0;
+  core::AngleSpectra residual[kMax] = {};
+  core::AngleSpectra substrate[kMax] = {};
+  double scalar[kMax] = {};
+
+  ReferenceWeighing Weighing() const {
+    return {count, weights, weight_sum, self_weight, residual, substrate, scalar};
   }
-  core::AngleSpectra Correct(double value, const core::AngleSpectra& substrate, int kind = 0) {
-    Formula f;
-    core::AngleSpectra r = testing::Filled(value);
-    CorrectPredictionByReferences(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
-                                  f.flop_ids, f.flop_amounts, r, substrate, kind);
-    return r;
+  // One reference of weight w with a uniform residual d.
+  void One(double w, double d, double self) {
+    count = 1;
+    weights[0] = w;
+    weight_sum = w;
+    self_weight = self;
+    for (auto& row : residual[0]) row.fill(d);
+    scalar[0] = d;
   }
-  FakeReferences& refs = FakeReferences::Get();
 };
 
-TEST_F(ReferenceCorrectionTest, AbsorbanceScaledByTheWeightedResidual) {
+class ReferenceWeighingTest : public testing::OpticsTest {
+ protected:
+  core::AngleSpectra Apply(double value, const core::AngleSpectra& substrate) const {
+    core::AngleSpectra r = testing::Filled(value);
+    ApplyReferenceWeighing(refs.Weighing(), r, substrate);
+    return r;
+  }
+  References refs;
+};
+
+TEST_F(ReferenceWeighingTest, AbsorbanceScaledByTheWeightedResidual) {
   // 0.6 has absorbance 1 on the scale 6.0; a weighted residual of 0.2 gives 6 × 10^-1.2.
   refs.One(1.0, 0.2, 0.0);
-  EXPECT_NEAR(Correct(0.6, testing::Filled(0.5))[3][9], 0.378574, 5e-7);
+  EXPECT_NEAR(Apply(0.6, testing::Filled(0.5))[3][9], 0.378574, 5e-7);
   // One reference of weight w and self weight W0: the residual is diluted to w / (w + W0).
   refs.One(3.0, 0.1, 1.0);
   const double r = 0.4, a = -std::log10(r / 6.0);
-  EXPECT_NEAR(Correct(r, testing::Filled(0.5))[0][0], 6.0 * std::pow(10.0, -a * (1.0 + 0.1 * 3.0 / 4.0)), 1e-14);
-  EXPECT_EQ(refs.grouped_kinds.back(), 0);
-  Correct(r, testing::Filled(0.5), 1);
-  EXPECT_EQ(refs.grouped_kinds.back(), 1);
+  EXPECT_NEAR(Apply(r, testing::Filled(0.5))[0][0], 6.0 * std::pow(10.0, -a * (1.0 + 0.1 * 3.0 / 4.0)), 1e-14);
+  // Bands without absorbance to scale stay as they are.
+  EXPECT_EQ(Apply(0.0, testing::Filled(0.5))[0][0], 0.0);
 }
 
-TEST_F(ReferenceCorrectionTest, NoWeightNoReferenceOrNoServiceLeavesThePrediction) {
+TEST_F(ReferenceWeighingTest, NoWeightOrNoReferenceLeavesThePrediction) {
   refs.One(0.0, 0.3, 1.0);  // a reference without spectral data has weight 0
-  EXPECT_EQ(Correct(0.4, testing::Filled(0.5))[2][2], 0.4);
+  EXPECT_EQ(Apply(0.4, testing::Filled(0.5))[2][2], 0.4);
   refs.count = 0;
-  EXPECT_EQ(Correct(0.4, testing::Filled(0.5))[2][2], 0.4);
-  InstallReferenceWeighing({});
-  EXPECT_EQ(Correct(0.4, testing::Filled(0.5))[2][2], 0.4);
+  EXPECT_EQ(Apply(0.4, testing::Filled(0.5))[2][2], 0.4);
+  core::AngleSpectra r = testing::Filled(0.4);
+  ApplyReferenceWeighing(ReferenceWeighing{}, r, testing::Filled(0.5));
+  EXPECT_EQ(r[2][2], 0.4);
 }
 
-TEST_F(ReferenceCorrectionTest, DualConditionPairsAreReadAtThePredictionsSubstrate) {
+TEST_F(ReferenceWeighingTest, DualConditionPairsAreReadAtThePredictionsSubstrate) {
   core::WorkTable[0].DualCondition = 1;
   refs.count = 2;
   refs.weights[0] = refs.weights[1] = 1.0;
@@ -63,35 +92,120 @@ TEST_F(ReferenceCorrectionTest, DualConditionPairsAreReadAtThePredictionsSubstra
   refs.substrate[1] = testing::Filled(0.2);
   const double r = 0.4, a = -std::log10(r / 6.0);
   // At a pair's substrate its own residual, weighted by the pair's first weight doubled.
-  EXPECT_NEAR(Correct(r, testing::Filled(0.8))[1][1], 6.0 * std::pow(10.0, -a * (1.0 + 0.1)), 1e-14);
-  EXPECT_NEAR(Correct(r, testing::Filled(0.2))[1][1], 6.0 * std::pow(10.0, -a * (1.0 + 0.3)), 1e-14);
-  EXPECT_NEAR(Correct(r, testing::Filled(0.5))[1][1], 6.0 * std::pow(10.0, -a * (1.0 + 0.2)), 1e-14);
+  EXPECT_NEAR(Apply(r, testing::Filled(0.8))[1][1], 6.0 * std::pow(10.0, -a * (1.0 + 0.1)), 1e-14);
+  EXPECT_NEAR(Apply(r, testing::Filled(0.2))[1][1], 6.0 * std::pow(10.0, -a * (1.0 + 0.3)), 1e-14);
+  EXPECT_NEAR(Apply(r, testing::Filled(0.5))[1][1], 6.0 * std::pow(10.0, -a * (1.0 + 0.2)), 1e-14);
   // An odd count leaves the last reference without partner out; equal substrates in a pair
   // take the mean of its residuals.
   refs.count = 3;
-  EXPECT_NEAR(Correct(r, testing::Filled(0.8))[1][1], 6.0 * std::pow(10.0, -a * (1.0 + 0.1)), 1e-14);
+  EXPECT_NEAR(Apply(r, testing::Filled(0.8))[1][1], 6.0 * std::pow(10.0, -a * (1.0 + 0.1)), 1e-14);
   refs.substrate[1] = testing::Filled(0.8);
-  EXPECT_NEAR(Correct(r, testing::Filled(0.5))[1][1], 6.0 * std::pow(10.0, -a * (1.0 + 0.2)), 1e-14);
+  EXPECT_NEAR(Apply(r, testing::Filled(0.5))[1][1], 6.0 * std::pow(10.0, -a * (1.0 + 0.2)), 1e-14);
   core::WorkTable[0].DualCondition = 5;  // any other value: no residual
-  EXPECT_EQ(Correct(r, testing::Filled(0.5))[1][1], r);
+  EXPECT_EQ(Apply(r, testing::Filled(0.5))[1][1], r);
 }
 
-TEST_F(ReferenceCorrectionTest, SlotFormAndFlopFactor) {
+TEST_F(ReferenceWeighingTest, FlopFactor) {
   refs.One(1.0, 0.5, 1.0);
-  std::int16_t ids[15];
-  double amounts[15] = {};
-  std::uint8_t layers[15] = {}, classes[15] = {};
-  for (auto& id : ids) id = -1;
-  ids[0] = 3, layers[0] = 1, classes[0] = 3, amounts[0] = 2.0;
-  ids[1] = 4, layers[1] = 0, classes[1] = 0;
-  ids[2] = 5, layers[2] = 2, classes[2] = 0;  // layer 2 is skipped
   const double f = 30.0, a = -std::log10(f / 150.0);
-  EXPECT_NEAR(CorrectFlopFactorByReferences(ids, amounts, layers, classes, f), 150.0 * std::pow(10.0, -a * 1.25), 1e-12);
-  EXPECT_EQ(refs.core_data.back(), 3);
-  EXPECT_EQ(refs.last_core_counts[7], 1);
-  EXPECT_EQ(refs.last_core_counts[0], 1);
-  EXPECT_EQ(refs.last_core_counts[4], 0);
-  EXPECT_EQ(CorrectFlopFactorByReferences(ids, amounts, layers, classes, 0.0), 0.0);
+  EXPECT_NEAR(ApplyReferenceWeighingToFlopFactor(refs.Weighing(), f), 150.0 * std::pow(10.0, -a * 1.25), 1e-12);
+  EXPECT_EQ(ApplyReferenceWeighingToFlopFactor(refs.Weighing(), 0.0), 0.0);
+  // Pairs of a dual condition count by their first reference.
+  core::WorkTable[0].DualCondition = 2;
+  refs.count = 2, refs.scalar[1] = 9.0;
+  EXPECT_NEAR(ApplyReferenceWeighingToFlopFactor(refs.Weighing(), f), 150.0 * std::pow(10.0, -a * 1.25), 1e-12);
+  refs.count = 0;
+  EXPECT_EQ(ApplyReferenceWeighingToFlopFactor(refs.Weighing(), f), f);
+}
+
+// Every model that corrects by the references, as a prediction of its own formula.
+struct CorrectedEntry {
+  const char* name;
+  std::function<core::AngleSpectra()> predict;
+};
+
+std::vector<CorrectedEntry> CorrectedEntries() {
+  Formula f;
+  f.abs_ids[0] = testing::kBlue, f.abs_amounts[0] = 3.0;
+  f.abs_ids[1] = testing::kYellow, f.abs_amounts[1] = 2.0;
+  f.abs_ids[4] = testing::kRed, f.abs_amounts[4] = 6.0;
+  f.met_ids[0] = testing::kAluminium, f.met_amounts[0] = 4.0;
+  f.flop_ids[0] = testing::kWhite, f.flop_amounts[0] = 60.0;
+  f.flop_ids[1] = testing::kFlop, f.flop_amounts[1] = 1.0;
+  const core::AngleSpectra substrate = testing::Filled(0.5);
+  auto grouped = [f, substrate](auto model) {
+    return [f, substrate, model] {
+      core::AngleSpectra r{};
+      model(f.Groups(), r, substrate);
+      return r;
+    };
+  };
+  auto slots = [substrate](auto model) {
+    return [substrate, model] {
+      std::int16_t ids[15];
+      double amounts[15] = {3.0, 4.0, 60.0, 2.0, 1.0};
+      std::uint8_t layers[15] = {0, 0, 0, 1, 1}, classes[15] = {0, 1, 3, 0, 3};
+      for (auto& id : ids) id = -1;
+      ids[0] = testing::kBlue, ids[1] = testing::kAluminium, ids[2] = testing::kWhite;
+      ids[3] = testing::kRed, ids[4] = testing::kFlop;
+      core::AngleSpectra r{};
+      model(ids, amounts, layers, classes, r, substrate);
+      // The flop-control value rides along in a cell the five-angle prediction leaves alone.
+      r[9][30] = FlopControlFactorOfSlots(ids, amounts, layers, classes);
+      return r;
+    };
+  };
+  using S = core::AngleSpectra;
+  return {
+      {"two-coat", grouped([](const GroupedFormula& g, S& r, const S& s) { SimulateTwoCoatReflectance(g, r, s, 0); })},
+      {"solid", grouped([](const GroupedFormula& g, S& r, const S& s) { SimulateSolidReflectance(g, r, s); })},
+      {"three-coat over its base",
+       grouped([](const GroupedFormula& g, S& r, const S& s) { SimulateThreeCoatReflectance(g, r, s, 0); })},
+      {"three-coat top layer",
+       grouped([](const GroupedFormula& g, S& r, const S& s) { SimulateThreeCoatReflectance(g, r, s, 1); })},
+      {"candy", grouped([](const GroupedFormula& g, S& r, const S& s) { SimulateCandyReflectance(g, r, s); })},
+      {"two-coat variant",
+       grouped([](const GroupedFormula& g, S& r, const S& s) { ComputeTwoCoatReflectanceVariant(g, r, s, 0); })},
+      {"slots", slots(SimulateSlotsReflectance)},
+      {"slots, three-coat", slots(SimulateSlotsReflectanceThreeCoat)},
+  };
+}
+
+TEST_F(ReferenceWeighingTest, WithoutAReferenceSetEveryCorrectionLeavesItsPrediction) {
+  for (const CorrectedEntry& entry : CorrectedEntries()) {
+    core::ReferenceCorrectionSwitch = 0;
+    const core::AngleSpectra plain = entry.predict();
+    core::ReferenceCorrectionSwitch = 1;
+    EXPECT_EQ(entry.predict(), plain) << entry.name;
+    EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 1) << entry.name;
+  }
+}
+
+// The program's own message, counted in what a fresh process wrote to stderr.
+int ReportsIn(const std::string& stderr_text) {
+  const std::string message = "the correction of predictions by reference formulas is not available in this build";
+  int n = 0;
+  for (auto at = stderr_text.find(message); at != std::string::npos; at = stderr_text.find(message, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(ReferenceWeighingTest, TheMissingCorrectionIsReportedOnceAProcess) {
+  // A fresh process, so that no earlier test has made the report already.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::vector<CorrectedEntry> entries = CorrectedEntries();
+  EXPECT_EXIT(
+      {
+        core::ReferenceCorrectionSwitch = 0;
+        for (const CorrectedEntry& entry : entries) entry.predict();
+        std::fputs("[uncorrected predictions done]\n", stderr);
+        core::ReferenceCorrectionSwitch = 1;
+        for (const CorrectedEntry& entry : entries) entry.predict();
+        std::fflush(stderr);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0),
+      ::testing::AllOf(::testing::ResultOf(ReportsIn, 1),
+                       ::testing::HasSubstr("[uncorrected predictions done]\norbanth: the correction")));
 }
 
 }  // namespace

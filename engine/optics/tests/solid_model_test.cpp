@@ -6,7 +6,6 @@
 #include <random>
 
 #include "engine/optics/km_primitives.h"
-#include "engine/optics/tests/fake_references.h"
 #include "engine/optics/tests/optics_fixture.h"
 
 namespace engine {
@@ -22,8 +21,7 @@ class SolidTest : public testing::OpticsTest {
  protected:
   static core::AngleSpectra Predict(const Formula& f, const core::AngleSpectra& substrate) {
     core::AngleSpectra r = testing::Filled(-1.0);
-    SimulateSolidReflectance(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
-                             f.flop_ids, f.flop_amounts, r, substrate);
+    SimulateSolidReflectance(f.Groups(), r, substrate);
     return r;
   }
   static Formula Tint(double blue, double white) {
@@ -83,7 +81,7 @@ TEST_F(SolidTest, AmountFactorsRescaleUnlessABaseDataCalculationRuns) {
   core::AmountFactorTables[core::kAbsorption][kBlue] = 1.0f;
   const core::AngleSpectra twice = Predict(Tint(10.0, 95.0), core::StdSubstrateSpectraW);
   core::AmountFactorTables[core::kAbsorption][kBlue] = 2.0f;
-  BaseDataInProgress = 1;
+  core::BaseDataInProgress = 1;
   const core::AngleSpectra during = Predict(Tint(5.0, 95.0), core::StdSubstrateSpectraW);
   for (int g = 0; g < 5; ++g)
     for (int b = 0; b < 31; ++b) {
@@ -99,8 +97,7 @@ TEST_F(SolidTest, ExcessIntervalsAndTheTopCoat) {
   auto excess_at = [&](double amount) {
     core::AngleSpectra r = testing::Filled(0.0);
     Formula f = Tint(amount, 0.0);
-    AddSolidAngleExcess(f.abs_ids, f.abs_amounts, 6, f.met_ids, f.met_amounts, 0, f.prl_ids, f.prl_amounts, 0,
-                        f.flop_ids, f.flop_amounts, 0, r, core::StdSubstrateSpectraW);
+    AddSolidAngleExcess(f.Groups(), r, core::StdSubstrateSpectraW);
     return r[1][3];
   };
   EXPECT_NEAR(excess_at(2.0), 0.002, 1e-15);  // equal to level 2's concentration: level 2 (u = 1 of interval 1)
@@ -162,16 +159,13 @@ TEST_F(SolidTest, TransparentModelWhenTheSettingOrADualConditionAsksForIt) {
   testing::BuildAbsorption(kBlue);
   core::WorkTable[0].DualCondition = 1;
   core::AngleSpectra on_light = testing::Filled(-1), on_dark = testing::Filled(-1);
-  ComputeSolidReflectance(f.abs_ids, f.abs_amounts, 6, f.met_ids, f.met_amounts, 0, f.prl_ids, f.prl_amounts, 0,
-                          f.flop_ids, f.flop_amounts, 0, on_light, testing::Filled(0.8));
-  ComputeSolidReflectance(f.abs_ids, f.abs_amounts, 6, f.met_ids, f.met_amounts, 0, f.prl_ids, f.prl_amounts, 0,
-                          f.flop_ids, f.flop_amounts, 0, on_dark, testing::Filled(0.1));
+  ComputeSolidReflectance(f.Groups(), on_light, testing::Filled(0.8));
+  ComputeSolidReflectance(f.Groups(), on_dark, testing::Filled(0.1));
   EXPECT_GT(on_light[2][10], on_dark[2][10]);
   // No amount at all: the substrate.
   core::AngleSpectra empty = testing::Filled(-1);
   const Formula none = Tint(0.0, 0.0);
-  ComputeSolidReflectance(none.abs_ids, none.abs_amounts, 6, none.met_ids, none.met_amounts, 0, none.prl_ids,
-                          none.prl_amounts, 0, none.flop_ids, none.flop_amounts, 0, empty, substrate);
+  ComputeSolidReflectance(none.Groups(), empty, substrate);
   EXPECT_EQ(empty[3][3], 0.3);
 }
 
@@ -198,13 +192,6 @@ TEST_F(SolidTest, ReflectanceStaysPhysicalAndMoreBlackNeverBrightens) {
         }
     }
   }
-}
-
-TEST_F(SolidTest, EntryCorrectsWithTheSolidWeighing) {
-  testing::FakeReferences::Install();
-  ReferenceCorrectionSwitch = 1;
-  Predict(Tint(5.0, 95.0), core::StdSubstrateSpectraW);
-  EXPECT_EQ(testing::FakeReferences::Get().grouped_kinds, std::vector<int>{1});
 }
 
 }  // namespace

@@ -13,8 +13,9 @@
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/conditioned_readings.h"
+#include "engine/optics/grouped_formula.h"
 #include "engine/optics/optical_tables.h"
-#include "engine/optics/reference_correction.h"
+#include "core/data/calculation_state.h"
 
 namespace engine::testing {
 
@@ -45,9 +46,9 @@ inline double AbsorptionKs(int id, int b) {
 
 inline void ResetSwitches() {
   DiscardConditionedReadings();
-  BaseDataInProgress = 0;
-  PrimaryDataCheckActive = 0;
-  ReferenceCorrectionSwitch = 0;
+  core::BaseDataInProgress = 0;
+  core::PrimaryDataCheckActive = 0;
+  core::ReferenceCorrectionSwitch = 0;
   core::CurrentWork = 0;
   core::WorkTable[0].CoatType = 0;
   core::WorkTable[0].DualCondition = 0;
@@ -254,6 +255,11 @@ struct Formula {
   double prl_amounts[3] = {};
   std::int32_t flop_ids[3] = {-1, -1, -1};
   double flop_amounts[3] = {};
+
+  GroupedFormula Groups() const {
+    return {{abs_ids, abs_amounts, 6}, {met_ids, met_amounts, 3}, {prl_ids, prl_amounts, 3},
+            {flop_ids, flop_amounts, 3}};
+  }
 };
 
 inline core::AngleSpectra Filled(double v) {

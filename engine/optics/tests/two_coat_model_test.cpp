@@ -8,7 +8,6 @@
 #include "engine/optics/curve_by_mode.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/models/model_support.h"
-#include "engine/optics/tests/fake_references.h"
 #include "engine/optics/tests/optics_fixture.h"
 
 namespace engine {
@@ -27,8 +26,7 @@ class TwoCoatTest : public testing::OpticsTest {
  protected:
   static core::AngleSpectra Predict(const Formula& f, const core::AngleSpectra& substrate, int mode = 0) {
     core::AngleSpectra r = testing::Filled(-1.0);
-    SimulateTwoCoatReflectance(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
-                               f.flop_ids, f.flop_amounts, r, substrate, mode);
+    SimulateTwoCoatReflectance(f.Groups(), r, substrate, mode);
     return r;
   }
   static core::AngleSpectra Predict(const Formula& f) { return Predict(f, testing::Filled(0.0)); }
@@ -113,9 +111,9 @@ TEST_F(TwoCoatTest, AmountFactorsApplyOutsideBaseDataCalculations) {
   core::AmountFactorTables[core::kAbsorption][kRed] = 2.0f;
   const core::AngleSpectra doubled = Predict(f);
   EXPECT_NE(doubled[2][15], plain[2][15]);
-  BaseDataInProgress = 1;
+  core::BaseDataInProgress = 1;
   ExpectEqualInRange(Predict(f), plain);
-  BaseDataInProgress = 0;
+  core::BaseDataInProgress = 0;
   // A factor of 0 counts as an amount of 0.
   core::AmountFactorTables[core::kAbsorption][kRed] = 0.0f;
   const core::AngleSpectra zero_factor = Predict(f);
@@ -235,26 +233,6 @@ TEST_F(TwoCoatTest, ReflectanceStaysPhysicalAndMoreBlackNeverBrightens) {
         EXPECT_LE(r[g][b], 1.0);
         EXPECT_LE(rd[g][b], r[g][b] + 1e-12) << trial << " g" << g << " b" << b;
       }
-  }
-}
-
-TEST_F(TwoCoatTest, EntryCorrectsOnlyWhenTheSwitchIsExactlyOne) {
-  testing::FakeReferences::Install();
-  testing::FakeReferences::Get().One(1.0, 0.2, 1.0);
-  Formula f;
-  f.abs_ids[0] = kBlue, f.abs_amounts[0] = 3.0;
-  const Formula before = f;
-  const core::AngleSpectra plain = Predict(f);
-  ReferenceCorrectionSwitch = 2;
-  ExpectEqualInRange(Predict(f), plain);
-  EXPECT_TRUE(testing::FakeReferences::Get().grouped_kinds.empty());
-  ReferenceCorrectionSwitch = 1;
-  const core::AngleSpectra corrected = Predict(f);
-  EXPECT_LT(corrected[2][2], plain[2][2]);
-  EXPECT_EQ(testing::FakeReferences::Get().grouped_kinds, std::vector<int>{0});
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(f.abs_ids[i], before.abs_ids[i]);
-    EXPECT_EQ(f.abs_amounts[i], before.abs_amounts[i]);
   }
 }
 

@@ -8,7 +8,6 @@
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/models/two_coat_at_angle.h"
 #include "engine/optics/models/two_coat_variant.h"
-#include "engine/optics/tests/fake_references.h"
 #include "engine/optics/tests/optics_fixture.h"
 
 namespace engine {
@@ -21,8 +20,7 @@ class AtAngleTest : public testing::OpticsTest {
   static core::Spectrum31 Predict(const Formula& f, const core::Spectrum31& substrate, int g) {
     core::Spectrum31 r;
     r.fill(-1.0);
-    ComputeTwoCoatReflectanceAtAngle(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
-                                     f.flop_ids, f.flop_amounts, r, substrate, g);
+    ComputeTwoCoatReflectanceAtAngle(f.Groups(), r, substrate, g);
     return r;
   }
   static core::Spectrum31 Flat(double v) {
@@ -82,10 +80,10 @@ TEST_F(AtAngleTest, SelectedFlopControlColorantUnlessTheCheckDialogIsOpen) {
   const double qw = 0.48 / 0.5, qb = 0.43 / 0.45;  // level 1 over level 0 of the fixture's panels
   const double pos = (0.5 - 0.03) / (core::StdSubstrateSpectraW[2][0] - 0.03);
   EXPECT_NEAR(selected[0], plain[0] * ((qw - qb) * pos + qb), 1e-12);
-  PrimaryDataCheckActive = 1;
+  core::PrimaryDataCheckActive = 1;
   EXPECT_EQ(Predict(f, Flat(0.5), 2), plain);
   // A selected colorant without a seven-level reading is neutral.
-  PrimaryDataCheckActive = 0;
+  core::PrimaryDataCheckActive = 0;
   for (auto& geometry : core::FfStepSpectraW[testing::kFlop][0]) geometry.fill(0.0);
   for (auto& geometry : core::FfStepSpectraB[testing::kFlop][0]) geometry.fill(0.0);
   EXPECT_EQ(Predict(f, Flat(0.5), 2), plain);
@@ -95,8 +93,7 @@ class VariantTest : public testing::OpticsTest {
  protected:
   static core::AngleSpectra Predict(const Formula& f, const core::AngleSpectra& substrate) {
     core::AngleSpectra r = testing::Filled(-1.0);
-    ComputeTwoCoatReflectanceVariant(f.abs_ids, f.abs_amounts, f.met_ids, f.met_amounts, f.prl_ids, f.prl_amounts,
-                                     f.flop_ids, f.flop_amounts, r, substrate, 0);
+    ComputeTwoCoatReflectanceVariant(f.Groups(), r, substrate, 0);
     return r;
   }
 };
@@ -133,14 +130,9 @@ TEST_F(VariantTest, EffectFormulaIsPhysicalAndCorrectedOnce) {
       EXPECT_GT(r[g][b], 0.0);
       EXPECT_LT(r[g][b], 1.0);
     }
-  testing::FakeReferences::Install();
-  ReferenceCorrectionSwitch = 1;
-  Predict(f, testing::Filled(0.5));
-  EXPECT_EQ(testing::FakeReferences::Get().grouped_kinds, std::vector<int>{0});
   // The selected flop-control colorant is left out while the check dialog is open.
-  ReferenceCorrectionSwitch = 0;
   core::WorkTable[0].SelectionStates[core::kFlopControl][testing::kFlop] = 3;
-  PrimaryDataCheckActive = 1;
+  core::PrimaryDataCheckActive = 1;
   EXPECT_EQ(Predict(f, testing::Filled(0.5)), r);
 }
 

@@ -6,14 +6,14 @@
 
 #include <cstring>
 
+#include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/parameter_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
-#include "engine/texture/appearance_correction.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"
-#include "engine/optics/reference_correction.h"
+#include "engine/optics/grouped_formula.h"
 
 namespace engine::texture_testing {
 
@@ -46,8 +46,7 @@ inline void ClearCalibrationSet() {
     for (auto& curve : *s) curve.fill(0.0);
   core::MeasureConditions = core::MeasureConditionsRecord{};
   core::WorkTable[0].CoatType = 0;
-  ReferenceCorrectionSwitch = 0;
-  InstallAppearanceCorrection({});
+  core::ReferenceCorrectionSwitch = 0;
 }
 
 // Installs the set and a five-angle instrument with image angles 0 and 1,
@@ -64,7 +63,7 @@ inline void InstallCalibrationSet() {
   core::CurrentWork = 0;
   core::WorkTable[0].CoatType = 0;
   core::CurrentInstrumentModel = 0;
-  ReferenceCorrectionSwitch = 0;
+  core::ReferenceCorrectionSwitch = 0;
 
   for (auto& curve : core::StdSubstrateSpectraW) curve.fill(0.9);
   for (auto& curve : core::StdSubstrateSpectraB) curve.fill(0.05);
@@ -152,6 +151,9 @@ struct Grouped {
   Grouped& Metallic(int i, int id, double a) { return Set(6 + i, id, a); }
   Grouped& Pearl(int i, int id, double a) { return Set(9 + i, id, a); }
   Grouped& Flop(int i, int id, double a) { return Set(12 + i, id, a); }
+  GroupedFormula Groups() const {
+    return {{ids, amounts, 6}, {ids + 6, amounts + 6, 3}, {ids + 9, amounts + 9, 3}, {ids + 12, amounts + 12, 3}};
+  }
 };
 
 // A slot formula, every slot empty until set.

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/colour/gamut_solids.h"
+#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "engine/texture/image_filters.h"
 #include "engine/texture/image_texture_analysis.h"
 #include "engine/recipe/captured_image_analysis.h"
-#include "engine/recipe/measurement_result.h"
 #include "platform/gfx/image.h"
 
 namespace engine {
@@ -270,7 +270,7 @@ TEST_F(CapturedImageTest, UniformImageThroughTheImageClass) {
     EXPECT_FLOAT_EQ(s.Balance[k], 100.0f);  // no mass below the peak
   }
   // The image statistics of image angle 0 went to the measurement result.
-  EXPECT_EQ(MeasurementResult.Histograms[0][0][0][0], 32767);
+  EXPECT_EQ(core::MeasurementResult.Histograms[0][0][0][0], 32767);
   // A pixel of 255 in every channel falls into the last cells.
   EXPECT_EQ(CapturedImageTables.Histograms[3][static_cast<int>(120 / 255.0 * 99)], kWindowPixels);
 }

@@ -34,15 +34,13 @@ class PredictionTest : public texture_testing::CalibrationFixture {
   ImageBandValues Bands(const Grouped& f, float sentinel = -1.0f) {
     ImageBandValues v;
     for (auto& row : v) row.fill(sentinel);
-    PredictImageBands(f.ids, f.amounts, f.ids + 6, f.amounts + 6, f.ids + 9, f.amounts + 9, f.ids + 12, f.amounts + 12,
-                      v, substrate.data());
+    PredictImageBands(f.Groups(), v, substrate.data());
     return v;
   }
   core::TextureValues Texture(const Grouped& f) {
     core::TextureValues v;
     v.fill(-1.0f);
-    PredictTexture(f.ids, f.amounts, f.ids + 6, f.amounts + 6, f.ids + 9, f.amounts + 9, f.ids + 12, f.amounts + 12, v,
-                   substrate.data());
+    PredictTexture(f.Groups(), v, substrate.data());
     return v;
   }
   ImageBandValues SlotBands(const Slots& s) {
@@ -203,8 +201,7 @@ TEST_F(PredictionTest, SlotFormulaImageBands) {
   as_grouped[14] = luminance;
   ImageBandValues grouped;
   const Grouped f = Grouped().Metallic(0, kMetalId, 12).Pearl(0, kPearlId, 6);
-  PredictImageBandsThreeCoat(f.ids, f.amounts, f.ids + 6, f.amounts + 6, f.ids + 9, f.amounts + 9, f.ids + 12,
-                             f.amounts + 12, grouped, as_grouped.data());
+  PredictImageBandsThreeCoat(f.Groups(), grouped, as_grouped.data());
   ExpectNear(base, grouped, 2, 1e-5f);
   // Slots of a third layer or a fifth class are ignored.
   ExpectNear(SlotBands(Slots().Add(kMetalId, 12, 0, 1).Add(kPearlId, 6, 0, 2).Add(kMetalId, 30, 2, 1).Add(9, 3, 0, 4)),
@@ -268,23 +265,20 @@ TEST_F(PredictionTest, SlotFormulaTexture) {
   EXPECT_EQ(SlotTexture(Slots().Add(kTintId, 5, 0, 0).Add(kMetalId, 12, 1, 1).Add(kPearlId, 9, 3, 2)), top);
 }
 
-TEST_F(PredictionTest, ReferenceCorrectionRunsLast) {
-  AppearanceCorrectionService service;
-  service.CorrectImageBands = [](const GroupedFormulaArgs& f, ImageBandValues& bands, const double*) {
-    bands[0][0] = static_cast<float>(f.MetallicAmounts[0]);
-  };
-  service.CorrectTexture = [](const GroupedFormulaArgs&, core::TextureValues& v, const double*, int count) {
-    v[core::kTextureSi15] = 4.0f;
-    v[core::kTextureSa15] = static_cast<float>(count);
-  };
-  InstallAppearanceCorrection(service);
-  const Grouped metal = Grouped().Metallic(0, kMetalId, 12);
-  EXPECT_NE(Bands(metal)[0][0], 12.0f);  // switch off
-  ReferenceCorrectionSwitch = 1;
-  EXPECT_EQ(Bands(metal)[0][0], 12.0f);
-  const core::TextureValues t = Texture(metal);
-  EXPECT_EQ(t[core::kTextureSa15], 10.0f);
-  EXPECT_EQ(t[core::kTextureSg15], core::SparkleGradeFromSiSa(4.0f, 10.0f));  // grades after the correction
+TEST_F(PredictionTest, WithoutAReferenceSetTheCorrectionLeavesThePredictions) {
+  const Grouped metal = Grouped().Metallic(0, kMetalId, 12).Absorption(4, kTintId, 2).Flop(0, kFlopId, 1);
+  const Slots slots = Slots().Add(kTintId, 5, 0, 0).Add(kMetalId, 12, 1, 1).Add(kFlopId, 2, 1, 3);
+  for (int coat : {0, 3, 4, 6}) {
+    core::WorkTable[0].CoatType = coat;
+    core::ReferenceCorrectionSwitch = 0;
+    const ImageBandValues bands = Bands(metal), slot_bands = SlotBands(slots);
+    const core::TextureValues texture = Texture(metal), slot_texture = SlotTexture(slots);
+    core::ReferenceCorrectionSwitch = 1;
+    EXPECT_EQ(Bands(metal), bands) << coat;
+    EXPECT_EQ(SlotBands(slots), slot_bands) << coat;
+    EXPECT_EQ(Texture(metal), texture) << coat;
+    EXPECT_EQ(SlotTexture(slots), slot_texture) << coat;
+  }
 }
 
 }  // namespace

@@ -1,94 +1,24 @@
-// The measurement result exchange and histogram profiles, and the target flop and effect
-// grading.
+// The histogram profiles of the graph dialogs, and the target flop and effect grading.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "core/data/settings_block.h"
 #include "engine/recipe/captured_image_analysis.h"
-#include "engine/recipe/measurement_result.h"
+#include "engine/recipe/histogram_profiles.h"
 #include "engine/recipe/target_effect_grading.h"
 
 namespace engine {
 namespace {
 
-int g_cleared = 0, g_put = 0;
-core::AngleSpectra g_slot0;
-
-class MeasurementResultTest : public ::testing::Test {
+class HistogramProfileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    core::MeasureConditions = core::MeasureConditionsRecord{};
-    core::MeasureConditions.GeometryCount = 5;
-    core::MeasureConditions.InstrumentBandCount = 31;
-    g_cleared = g_put = 0;
-    InstallMeasurementBufferAccess({[] { ++g_cleared; },
-                                    [](const core::AngleSpectra& s) {
-                                      ++g_put;
-                                      g_slot0 = s;
-                                    }});
-    ClearMeasurementResult();
-    g_cleared = 0;
-  }
-  void TearDown() override {
-    InstallMeasurementBufferAccess({});
-    ClearMeasurementResult();
-    core::MeasureConditions = core::MeasureConditionsRecord{};
-  }
-  core::AngleSpectra spectra{};
   std::int16_t histogram[20][20][20] = {};
-  float ranges[3][2] = {}, grid[4][7][14] = {}, rows[4][8] = {};
-  char name[64] = "Panel 7";
+  float ranges[3][2] = {};
 };
 
-TEST_F(MeasurementResultTest, PutAndTake) {
-  for (auto& curve : spectra) curve.fill(0.5);
-  histogram[1][2][3] = 44;
-  rows[3][6] = 2.5f;
-  ExchangeMeasurementData(1, spectra, histogram, ranges, grid, rows, name, 0, 0);
-  EXPECT_EQ(g_cleared, 1);
-  EXPECT_EQ(g_put, 1);
-  EXPECT_EQ(g_slot0[4][30], 0.5);
-  EXPECT_EQ(g_slot0[5][0], 0.0);  // beyond the matching geometries
-  EXPECT_EQ(MeasurementResult.ViewerArgs[0], 1);
-  EXPECT_STREQ(MeasurementResult.Texts[0], "Panel 7");
-  EXPECT_EQ(MeasurementResult.Histograms[0][1][2][3], 44);
-
-  // Copy 2 alone touches that image angle, the kind and the name, and clears nothing.
-  rows[3][6] = 9.0f;
-  char other[64] = "Other";
-  ExchangeMeasurementData(5, spectra, histogram, ranges, grid, rows, other, 0, 2);
-  EXPECT_EQ(g_cleared, 1);
-  EXPECT_EQ(MeasurementResult.Rows[2][3][6], 9.0f);
-  EXPECT_EQ(MeasurementResult.Rows[0][3][6], 2.5f);
-  EXPECT_EQ(MeasurementResult.Spectra[0][0], 0.5);
-
-  // Taking back returns what was put; values beyond the counts stay the caller's.
-  core::AngleSpectra back{};
-  for (auto& curve : back) curve.fill(-1.0);
-  std::int16_t h[20][20][20] = {};
-  float r[3][2], g[4][7][14], w[4][8];
-  char n[64] = {};
-  ExchangeMeasurementData(0, back, h, r, g, w, n, 1, 0);
-  EXPECT_EQ(back[0][0], 0.5);
-  EXPECT_EQ(back[6][0], -1.0);
-  EXPECT_EQ(h[1][2][3], 44);
-  EXPECT_STREQ(n, "Other");
-
-  float surface[6] = {33.0f}, s_back[6] = {};
-  core::TextureValues texture{}, t_back{};
-  texture[core::kTextureG] = 4.0f;
-  std::int16_t hs[3][20][20][20] = {};
-  float rs[3][3][2] = {}, gs[3][4][7][14] = {}, ws[3][4][8] = {};
-  ExchangeMeasurementDataEx(0, spectra, hs, rs, gs, ws, surface, texture, name, 0);
-  ExchangeMeasurementDataEx(0, back, hs, rs, gs, ws, s_back, t_back, n, 1);
-  EXPECT_EQ(s_back[0], 33.0f);
-  EXPECT_EQ(t_back[core::kTextureG], 4.0f);
-}
-
-TEST_F(MeasurementResultTest, HistogramProfiles) {
+TEST_F(HistogramProfileTest, HistogramProfiles) {
   std::int32_t profiles[3][100];
   HistogramToLabProfiles(histogram, ranges, profiles);
   for (const auto& p : profiles)

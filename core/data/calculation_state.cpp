@@ -1,0 +1,10 @@
+#include "core/data/calculation_state.h"
+
+namespace core {
+
+std::atomic<std::int32_t> BaseDataReady{0};
+std::atomic<std::int32_t> BaseDataInProgress{0};
+std::atomic<std::int32_t> PrimaryDataCheckActive{0};
+std::atomic<std::int32_t> ReferenceCorrectionSwitch{0};
+
+}  // namespace core
