@@ -91,7 +91,7 @@ void BM_SpectrumToLab(benchmark::State& state) {
   core::ColourTriple xyz, lab;
   std::size_t i = 0;
   for (auto _ : state) {
-    core::SpectrumToXYZ(d.spectra[i].data(), xyz, core::kIlluminantCurrent, core::kObserverCurrent);
+    core::SpectrumToXYZ(d.spectra[i], xyz, core::kIlluminantCurrent, core::kObserverCurrent);
     core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
     benchmark::DoNotOptimize(lab);
     i = (i + 1) & (kItems - 1);
@@ -109,7 +109,7 @@ void BM_SpectrumToLabUserIlluminant(benchmark::State& state) {
   core::ColourTriple xyz, lab;
   std::size_t i = 0;
   for (auto _ : state) {
-    core::SpectrumToXYZ(d.spectra[i].data(), xyz, core::kIlluminantCurrent, core::kObserverCurrent);
+    core::SpectrumToXYZ(d.spectra[i], xyz, core::kIlluminantCurrent, core::kObserverCurrent);
     core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
     benchmark::DoNotOptimize(lab);
     i = (i + 1) & (kItems - 1);

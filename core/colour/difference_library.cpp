@@ -177,7 +177,7 @@ int CalcLibrarySFactors(int mode, float factor, const Spectrum31* spectra, Colou
     for (int g = 0; g < kLibraryGeometries; ++g) {
       ColourTriple xyz;
       lab[g] = {0.0, 0.0, 0.0};
-      SpectrumToXYZ(spectra[g].data(), xyz, kIlluminantCurrent, kObserverCurrent);
+      SpectrumToXYZ(spectra[g], xyz, kIlluminantCurrent, kObserverCurrent);
       XYZToLab(xyz, lab[g], kIlluminantCurrent, kObserverCurrent);
     }
   }

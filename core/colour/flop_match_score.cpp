@@ -143,9 +143,9 @@ float MatchScore(int formula, const AngleSpectra& standard, const AngleSpectra& 
   double s = 0.0;
   for (int g = 0; g < n; ++g) {
     ColourTriple xyz, lab_std, lab_smp, scratch;
-    SpectrumToXYZ(standard[g].data(), xyz, kIlluminantCurrent, kObserverCurrent);
+    SpectrumToXYZ(standard[g], xyz, kIlluminantCurrent, kObserverCurrent);
     XYZToLab(xyz, lab_std, kIlluminantCurrent, kObserverCurrent);
-    SpectrumToXYZ(sample[g].data(), xyz, kIlluminantCurrent, kObserverCurrent);
+    SpectrumToXYZ(sample[g], xyz, kIlluminantCurrent, kObserverCurrent);
     XYZToLab(xyz, lab_smp, kIlluminantCurrent, kObserverCurrent);
     s += w[g] * ColourDifference(lab_smp, lab_std, scratch, formula, 0);
   }

@@ -30,18 +30,13 @@ ColourTriple LabUnder(int setting, int fallback_code, int observer, const double
   if (setting >= 0 && setting < kUserIlluminantCount) {
     SpectrumToXYZLabUnderSPD(observer, UserIlluminantTable.Spd[setting], curve, xyz, lab);
   } else {
-    SpectrumToXYZ(curve, xyz, fallback_code, observer);
+    SpectrumToXYZ({curve, 31}, xyz, fallback_code, observer);
     XYZToLab(xyz, lab, fallback_code, observer);
   }
   return lab;
 }
 
-ColourTriple LabOf(const double* curve, int illuminant) {
-  ColourTriple xyz, lab;
-  SpectrumToXYZ(curve, xyz, illuminant, kObserverCurrent);
-  XYZToLab(xyz, lab, illuminant, kObserverCurrent);
-  return lab;
-}
+ColourTriple LabOf(const double* curve, int illuminant) { return SpectrumToLab({curve, 31}, illuminant); }
 
 bool BothTestSlotsEmpty() {
   return SettingsBlock.TestIlluminant1Setting == -1 && SettingsBlock.TestIlluminant2Setting == -1;

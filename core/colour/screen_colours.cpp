@@ -72,7 +72,7 @@ void Apply(const double (&m)[3][3], const double v[3], double out[3]) {
 
 void DisplayComponents(const double* curve, double c[3], int illuminant, int observer) {
   ColourTriple xyz;
-  SpectrumToXYZ(curve, xyz, illuminant, observer);
+  SpectrumToXYZ({curve, 31}, xyz, illuminant, observer);
   const double v[3] = {xyz[0] / 100.0, xyz[1] / 100.0, xyz[2] / 100.0};
   Apply(kDisplayMatrix, v, c);
   for (int i = 0; i < 3; ++i) {

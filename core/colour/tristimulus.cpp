@@ -1,5 +1,7 @@
 #include "core/colour/tristimulus.h"
 
+#include <algorithm>
+
 #include "core/colour/cielab.h"
 #include "core/colour/colour_matching_tables.h"
 #include "core/colour/illuminant_file.h"
@@ -191,8 +193,23 @@ ColourTriple IlluminantWhitePoint(int illuminant, int observer) {
   return {0.0, 0.0, 0.0};
 }
 
-void SpectrumToXYZ(const double* curve, ColourTriple& xyz, int illuminant, int observer) {
-  SpectrumToXYZFrom400(curve + SpectrumBandOffset(), xyz, illuminant, observer);
+void SpectrumToXYZ(std::span<const double> curve, ColourTriple& xyz, int illuminant, int observer) {
+  const auto offset = static_cast<std::size_t>(SpectrumBandOffset());
+  if (curve.size() >= offset + 31) {
+    SpectrumToXYZFrom400(curve.data() + offset, xyz, illuminant, observer);
+    return;
+  }
+  double bands[31] = {};
+  if (!curve.empty())
+    for (std::size_t i = 0; i < 31; ++i) bands[i] = curve[std::min(offset + i, curve.size() - 1)];
+  SpectrumToXYZFrom400(bands, xyz, illuminant, observer);
+}
+
+ColourTriple SpectrumToLab(std::span<const double> curve, int illuminant, int observer) {
+  ColourTriple xyz{}, lab{};
+  SpectrumToXYZ(curve, xyz, illuminant, observer);
+  XYZToLab(xyz, lab, illuminant, observer);
+  return lab;
 }
 
 void SpectrumToXYZFrom400(const double* curve, ColourTriple& xyz, int illuminant, int observer) {

@@ -2,6 +2,8 @@
 // Spectra to CIE tristimulus values under the built-in weighting tables, user illuminants
 // and explicit spectral power distributions.
 
+#include <span>
+
 #include "core/colour/colour_types.h"
 
 namespace core {
@@ -36,9 +38,14 @@ int SpectrumBandOffset();
 // (0, 0, 0) for an invalid code.
 ColourTriple IlluminantWhitePoint(int illuminant, int observer);
 
-// X, Y, Z of the 31 bands of `curve` from its 400 nm band (the offset above). Invalid
-// codes give (0, 0, 0).
-void SpectrumToXYZ(const double* curve, ColourTriple& xyz, int illuminant, int observer);
+// X, Y, Z of the 31 bands of `curve` from its 400 nm band (the offset above). A curve
+// that ends before the range's 700 nm band is never read past its end: the bands it does not
+// hold take its last value. Invalid codes give (0, 0, 0).
+void SpectrumToXYZ(std::span<const double> curve, ColourTriple& xyz, int illuminant, int observer);
+
+// L*a*b* of such a curve, by default under the current illuminant and observer.
+ColourTriple SpectrumToLab(std::span<const double> curve, int illuminant = kIlluminantCurrent,
+                           int observer = kObserverCurrent);
 
 // The same for a curve whose first element is the 400 nm band whatever the range of the
 // instrument (model curves and other curves built on 400..700 nm).

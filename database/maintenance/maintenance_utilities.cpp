@@ -45,12 +45,6 @@ std::string Text(std::span<const char> f) { return std::string(f.data(), f.size(
 int Geometries() { return std::clamp(core::MeasureConditions.MeasuredGeometryCount, 0, kDBGeometries); }
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, kDBBands); }
 
-core::ColourTriple LabOf(const double* curve, int illuminant, int observer) {
-  core::ColourTriple xyz{}, lab{};
-  core::SpectrumToXYZ(curve, xyz, illuminant, observer);
-  core::XYZToLab(xyz, lab, illuminant, observer);
-  return lab;
-}
 
 void SelectGeneralSet() { MakeSearchIndexCurrent(kGeneralSet); }
 
@@ -168,8 +162,8 @@ int UpdateActualFromMeasurement(const std::string& maker, const std::string& vor
       for (int g = 0; g < geometries; ++g) {
         double target[31] = {}, sample[31] = {};
         for (int b = 0; b < 31; ++b) target[b] = header.targetSpectra[g][b], sample[b] = measured.reflectance[g][b];
-        de += core::DeltaEab(LabOf(sample, core::kIlluminantD65, core::kObserver10),
-                             LabOf(target, core::kIlluminantD65, core::kObserver10));
+        de += core::DeltaEab(core::SpectrumToLab(sample, core::kIlluminantD65, core::kObserver10),
+                             core::SpectrumToLab(target, core::kIlluminantD65, core::kObserver10));
       }
       de /= geometries;
       if (de >= 10.0) {
@@ -182,7 +176,7 @@ int UpdateActualFromMeasurement(const std::string& maker, const std::string& vor
     for (int g = 0; g < geometries; ++g) {
       double stored[31] = {};
       for (int b = 0; b < bands; ++b) step.trialSpectra[g][b] = measured.reflectance[g][b], stored[b] = step.trialSpectra[g][b];
-      const core::ColourTriple lab = LabOf(stored, core::kIlluminantCurrent, core::kObserverCurrent);
+      const core::ColourTriple lab = core::SpectrumToLab(stored, core::kIlluminantCurrent, core::kObserverCurrent);
       for (int k = 0; k < 3; ++k) step.trialLab[g][k] = static_cast<float>(lab[static_cast<std::size_t>(k)]);
     }
     // The first image angle from the set record, the second and third from its image record.

@@ -467,12 +467,6 @@ void ToPercentages(ImportFormulaRecord& f) {
   }
 }
 
-core::ColourTriple LabOf(const double* curve) {
-  core::ColourTriple xyz{}, lab{};
-  core::SpectrumToXYZ(curve, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
-  core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
-  return lab;
-}
 
 template <std::size_t N>
 void SetText(char (&field)[N], const std::string& text) {
@@ -530,7 +524,7 @@ void RegisterLine(ImportLine& line, int& q) {
         header.substrateSpectra[g][b] = static_cast<float>(core::StdSubstrateSpectraW[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
         stored[b] = line.spectra[g][b];
       }
-      const core::ColourTriple v = LabOf(stored);
+      const core::ColourTriple v = core::SpectrumToLab(stored);
       for (int c = 0; c < 3; ++c) header.targetLab[g][c] = lab[g][c] = static_cast<float>(v[static_cast<std::size_t>(c)]);
     }
   }

@@ -191,12 +191,6 @@ bool HasAmount(const DBStepRecord& s) {
   return false;
 }
 
-core::ColourTriple LabOf(const double* curve) {
-  core::ColourTriple xyz{}, lab{};
-  core::SpectrumToXYZ(curve, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
-  core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
-  return lab;
-}
 
 int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, bool textList) {
   if (core::CurrentWork < 0 || core::CurrentWork >= core::kWorkCount) return 0;
@@ -212,7 +206,7 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
   for (int g = 0; g < G; ++g) w[g] = A == 0.0 ? 1.0 / G : work.AngleWeights[g] / A;
 
   core::ColourTriple target_lab[kDBGeometries];
-  for (int g = 0; g < kDBGeometries; ++g) target_lab[g] = LabOf(work.TargetSpectra[static_cast<std::size_t>(g)].data());
+  for (int g = 0; g < kDBGeometries; ++g) target_lab[g] = core::SpectrumToLab(work.TargetSpectra[static_cast<std::size_t>(g)]);
 
   // The tag angles; one the instrument does not measure is not compared.
   const int instrument_geometries = std::clamp(core::MeasureConditions.MeasuredGeometryCount, 0, kDBGeometries);
@@ -274,7 +268,7 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
     double dE[kDBGeometries] = {};
     double metamerism = 0.0;
     for (int g = 0; g < G; ++g) {
-      const core::ColourTriple lab = LabOf(trial[static_cast<std::size_t>(g)].data());
+      const core::ColourTriple lab = core::SpectrumToLab(trial[static_cast<std::size_t>(g)]);
       const core::ColourTriple& t = target_lab[g];
       dE[g] = std::sqrt((lab[0] - t[0]) * (lab[0] - t[0]) + (lab[1] - t[1]) * (lab[1] - t[1]) +
                         (lab[2] - t[2]) * (lab[2] - t[2]));

@@ -36,12 +36,6 @@ int InstrumentGeometries() { return std::clamp(core::MeasureConditions.MeasuredG
 int CalculationBands() { return std::clamp(core::MeasureConditions.BandCount, 0, kDBBands); }
 int MeasurementBands() { return std::clamp(core::MeasureConditions.InstrumentBandCount, 0, kDBBands); }
 
-ColourTriple LabOf(const double* curve) {
-  ColourTriple xyz{}, lab{};
-  core::SpectrumToXYZ(curve, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
-  core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
-  return lab;
-}
 
 // Stored float spectra of `geometries` x `bands`, with their L*a*b* per geometry from the
 // stored values; the rest stays as cleared.
@@ -54,7 +48,7 @@ void StoreSpectra(const core::AngleSpectra* from, int geometries, int bands, flo
       stored[b] = spectra[g][b];
     }
     if (lab != nullptr) {
-      const ColourTriple v = LabOf(stored);
+      const ColourTriple v = core::SpectrumToLab(stored);
       for (int c = 0; c < 3; ++c) lab[g][c] = static_cast<float>(v[static_cast<std::size_t>(c)]);
     }
   }
@@ -443,8 +437,8 @@ void ClearGrouped(core::GroupedFormula& f) {
 void ColourBlock(const core::AngleSpectra& sample, const core::AngleSpectra& target, int geometries,
                  double (&block)[10][4]) {
   for (int g = 0; g < geometries; ++g) {
-    const ColourTriple s = LabOf(sample[static_cast<std::size_t>(g)].data());
-    const ColourTriple t = LabOf(target[static_cast<std::size_t>(g)].data());
+    const ColourTriple s = core::SpectrumToLab(sample[static_cast<std::size_t>(g)]);
+    const ColourTriple t = core::SpectrumToLab(target[static_cast<std::size_t>(g)]);
     const double dL = s[0] - t[0], da = s[1] - t[1], db = s[2] - t[2];
     block[g][0] = dL, block[g][1] = da, block[g][2] = db;
     block[g][3] = std::sqrt(dL * dL + da * da + db * db);

@@ -31,12 +31,6 @@ int CcmBands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 const core::WorkRecord& Job() { return core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)]; }
 int Priority(int k) { return Job().PriorityIntensities[k]; }
 
-core::ColourTriple LabOf(const double* curve) {
-  core::ColourTriple xyz, lab;
-  core::SpectrumToXYZ(curve, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
-  core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
-  return lab;
-}
 
 core::ColourTriple LabOfXyz(const core::ColourTriple& xyz) {
   core::ColourTriple lab;
@@ -82,7 +76,7 @@ double GeometryWeight(int i) {
 }
 
 double SpectralColourDistance(const core::Spectrum31& a, const core::Spectrum31& b) {
-  const double e = core::DeltaEab(LabOf(a.data()), LabOf(b.data()));
+  const double e = core::DeltaEab(core::SpectrumToLab(a), core::SpectrumToLab(b));
   double s = 0.0;
   for (int j = 1; j <= 29; ++j) {
     const double d = 100.0 * CubeRootOf(a[j]) - 100.0 * CubeRootOf(b[j]);
@@ -109,7 +103,7 @@ double MultiAngleSpectralError(const core::AngleSpectra& a, const core::AngleSpe
       }
       e = std::sqrt(s);
     } else {
-      e = core::DeltaEab(LabOf(a[i].data()), LabOf(b[i].data()));
+      e = core::DeltaEab(core::SpectrumToLab(a[i]), core::SpectrumToLab(b[i]));
     }
     sum += e * GeometryWeight(i);
     ++count;
@@ -217,7 +211,7 @@ double CriterionObjective(int geometry, double differences[10], const core::Angl
   double dl[10], dc[10], dh[10], r[10];
   for (int i = 0; i < n; ++i) {
     const double asp = core::AspecularAngle(i);
-    const core::ColourTriple lt = LabOf(target[i].data()), lp = LabOf(prediction[i].data());
+    const core::ColourTriple lt = core::SpectrumToLab(target[i]), lp = core::SpectrumToLab(prediction[i]);
     core::ColourTriple ct, cp;
     core::LabToLCh(lt, ct);
     core::LabToLCh(lp, cp);

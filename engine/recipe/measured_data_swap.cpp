@@ -135,7 +135,7 @@ struct TrialSide {
 
 core::ColourTriple LabOf(const core::Spectrum31& curve) {
   core::ColourTriple xyz, lab;
-  core::SpectrumToXYZ(curve.data(), xyz, core::kIlluminantCurrent, core::kObserverCurrent);
+  core::SpectrumToXYZ(curve, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
   core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
   return lab;
 }

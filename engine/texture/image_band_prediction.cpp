@@ -225,7 +225,7 @@ void PredictGrouped(const GroupedLayout& layout, const GroupedFormula& formula, 
 
 double LuminanceOf(const double* curve) {
   core::ColourTriple xyz;
-  core::SpectrumToXYZ(curve, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
+  core::SpectrumToXYZ({curve, 31}, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
   return xyz[1] / 100.0;
 }
 

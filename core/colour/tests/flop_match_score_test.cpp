@@ -123,9 +123,9 @@ TEST_F(FlopMatchTest, MatchScoreWeightsAndSpectralTerms) {
   }
   auto lab_diff = [&](int g) {
     ColourTriple x, a, b, w;
-    SpectrumToXYZ(standard[g].data(), x, 99, 99);
+    SpectrumToXYZ(standard[g], x, 99, 99);
     XYZToLab(x, a, 99, 99);
-    SpectrumToXYZ(sample[g].data(), x, 99, 99);
+    SpectrumToXYZ(sample[g], x, 99, 99);
     XYZToLab(x, b, 99, 99);
     return ColourDifference(b, a, w, kDeltaEab, 0);
   };

@@ -71,7 +71,7 @@ TEST_F(MetamerismTest, EmptySlotsUseTheirBuiltInFallbacks) {
   SettingsBlock.TestIlluminant1Setting = 1;  // test 2 empty: F10; current empty: D65
   auto lab = [&](int code, const Spectrum31& c) {
     ColourTriple xyz, l;
-    SpectrumToXYZ(c.data(), xyz, code, 0);
+    SpectrumToXYZ(c, xyz, code, 0);
     XYZToLab(xyz, l, code, 0);
     return l;
   };
@@ -96,7 +96,7 @@ TEST_F(MetamerismTest, PairIndexModes) {
   EXPECT_EQ(MetamerismIndexPair(2, first_.data(), second_.data()), 0.0);
   auto lab = [&](int code, const Spectrum31& c) {
     ColourTriple xyz, l;
-    SpectrumToXYZ(c.data(), xyz, code, 99);
+    SpectrumToXYZ(c, xyz, code, 99);
     XYZToLab(xyz, l, code, 99);
     return l;
   };

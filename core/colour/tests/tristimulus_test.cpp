@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -84,7 +86,7 @@ TEST_F(TristimulusTest, PerfectWhiteGivesEachTablesWhitePoint) {
     for (int ill = 0; ill < 5; ++ill) {
       const int t = 5 * obs + ill;
       ColourTriple xyz, lab;
-      SpectrumToXYZ(white.data(), xyz, ill, obs);
+      SpectrumToXYZ(white, xyz, ill, obs);
       for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(xyz[c], WeightingWhitePoints[t][c]) << "table " << t;
         EXPECT_NEAR(xyz[c], printed[t][c], 5e-4) << "table " << t << " component " << c;
@@ -106,7 +108,7 @@ TEST_F(TristimulusTest, BlackGivesZeroOnEveryPath) {
   const int codes[] = {0, 1, 2, 3, 4, 99, 100, 101};
   for (int code : codes) {
     ColourTriple xyz = {1, 1, 1};
-    SpectrumToXYZ(black.data(), xyz, code, 99);
+    SpectrumToXYZ(black, xyz, code, 99);
     EXPECT_EQ(xyz, (ColourTriple{0, 0, 0})) << code;
   }
   ColourTriple xyz = {1, 1, 1}, lab;
@@ -121,8 +123,8 @@ TEST_F(TristimulusTest, CodesResolveThroughTheSettings) {
 
   // 99/99 with no user row and the 10° observer: the D65 10° table.
   SettingsBlock.ObserverSetting = 1;
-  SpectrumToXYZ(curve.data(), expect, kIlluminantD65, kObserver10);
-  SpectrumToXYZ(curve.data(), got, 99, 99);
+  SpectrumToXYZ(curve, expect, kIlluminantD65, kObserver10);
+  SpectrumToXYZ(curve, got, 99, 99);
   EXPECT_EQ(got, expect);
 
   // 99 naming row 5: the user SPD of that row.
@@ -131,28 +133,28 @@ TEST_F(TristimulusTest, CodesResolveThroughTheSettings) {
   SetUserIlluminant(5, spd);
   SettingsBlock.IlluminantIndexSetting = 5;
   SpectrumToXYZUserSPD(1, curve.data(), spd, expect, 0);
-  SpectrumToXYZ(curve.data(), got, 99, 99);
+  SpectrumToXYZ(curve, got, 99, 99);
   EXPECT_EQ(got, expect);
 
   // Code 2 stays D65 whatever the test slots hold; 100 and 101 fall back to A and F10.
-  SpectrumToXYZ(curve.data(), expect, kIlluminantD65, 0);
-  SpectrumToXYZ(curve.data(), got, 2, 0);
+  SpectrumToXYZ(curve, expect, kIlluminantD65, 0);
+  SpectrumToXYZ(curve, got, 2, 0);
   EXPECT_EQ(got, expect);
-  SpectrumToXYZ(curve.data(), expect, kIlluminantA, 0);
-  SpectrumToXYZ(curve.data(), got, 100, 0);
+  SpectrumToXYZ(curve, expect, kIlluminantA, 0);
+  SpectrumToXYZ(curve, got, 100, 0);
   EXPECT_EQ(got, expect);
-  SpectrumToXYZ(curve.data(), expect, kIlluminantF10, 0);
-  SpectrumToXYZ(curve.data(), got, 101, 0);
+  SpectrumToXYZ(curve, expect, kIlluminantF10, 0);
+  SpectrumToXYZ(curve, got, 101, 0);
   EXPECT_EQ(got, expect);
   SettingsBlock.TestIlluminant2Setting = 5;
   SpectrumToXYZUserSPD(0, curve.data(), spd, expect, 0);
-  SpectrumToXYZ(curve.data(), got, 101, 0);
+  SpectrumToXYZ(curve, got, 101, 0);
   EXPECT_EQ(got, expect);
 
   // Invalid codes give (0, 0, 0).
-  SpectrumToXYZ(curve.data(), got, 7, 0);
+  SpectrumToXYZ(curve, got, 7, 0);
   EXPECT_EQ(got, (ColourTriple{0, 0, 0}));
-  SpectrumToXYZ(curve.data(), got, 2, 2);
+  SpectrumToXYZ(curve, got, 2, 2);
   EXPECT_EQ(got, (ColourTriple{0, 0, 0}));
 }
 
@@ -168,11 +170,26 @@ TEST_F(TristimulusTest, RangeOffsetLocatesThe400nmBand) {
     SettingsBlock.IlluminantIndexSetting = code == 99 ? 0 : -1;
     SetRange(400, 700, 10);
     ColourTriple expect, got;
-    SpectrumToXYZ(from380 + 2, expect, code, 0);
+    SpectrumToXYZ({from380 + 2, 31}, expect, code, 0);
     SetRange(380, 700, 10);
     SpectrumToXYZ(from380, got, code, 0);
     EXPECT_EQ(got, expect) << code;
   }
+  // A curve of 31 values under a range from 380 nm holds 380..680 nm: it is never read past
+  // its end, the 690 and 700 nm bands take its last value.
+  SettingsBlock.IlluminantIndexSetting = -1;
+  SetRange(380, 780, 10);
+  const Spectrum31 short_curve = [] {
+    Spectrum31 c{};
+    for (int i = 0; i < 31; ++i) c[static_cast<std::size_t>(i)] = 0.2 + 0.01 * i;
+    return c;
+  }();
+  double extended[31];
+  for (int i = 0; i < 31; ++i) extended[i] = short_curve[static_cast<std::size_t>(std::min(i + 2, 30))];
+  ColourTriple expect, got;
+  SpectrumToXYZFrom400(extended, expect, 2, 0);
+  SpectrumToXYZ(short_curve, got, 2, 0);
+  EXPECT_EQ(got, expect);
   // Ranges the import must refuse or resample never move the read before the array.
   for (auto range : {std::array<int, 3>{410, 700, 10}, std::array<int, 3>{400, 700, 5},
                      std::array<int, 3>{400, 700, 0}}) {
@@ -222,7 +239,7 @@ TEST_F(TristimulusTest, EqualEnergyUserIlluminantIsAboutTheEqualEnergyWhite) {
   // A perfect white under it is its white point, so L* = 100, a* = b* = 0.
   SettingsBlock.IlluminantIndexSetting = 7;
   ColourTriple xyz, lab;
-  SpectrumToXYZ(Flat(1.0).data(), xyz, 99, 0);
+  SpectrumToXYZ(Flat(1.0), xyz, 99, 0);
   XYZToLab(xyz, lab, 99, 0);
   EXPECT_DOUBLE_EQ(lab[0], 100.0);
   EXPECT_NEAR(lab[1], 0.0, 1e-12);

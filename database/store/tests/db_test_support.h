@@ -50,12 +50,7 @@ inline core::AngleSpectra Sample(double base, double peak, double centre_band) {
   return a;
 }
 
-inline core::ColourTriple Lab(const double* curve) {
-  core::ColourTriple xyz{}, lab{};
-  core::SpectrumToXYZ(curve, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
-  core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
-  return lab;
-}
+inline core::ColourTriple Lab(const double* curve) { return core::SpectrumToLab({curve, 31}); }
 
 // The L*a*b* of a curve as the store computes it: from its float values.
 inline core::ColourTriple StoredLab(const core::Spectrum31& s) {

@@ -85,8 +85,8 @@ void Evaluate(double mean[kMaxGeometries]) {
                                   work.CoatType);
     for (int g = 0; g < kMaxGeometries; ++g) {
       core::ColourTriple xyz_p, xyz_t, lab_p, lab_t;
-      core::SpectrumToXYZ(prediction[g].data(), xyz_p, kCurrentIlluminant, kCurrentObserver);
-      core::SpectrumToXYZ(work.TargetSpectra[g].data(), xyz_t, kCurrentIlluminant, kCurrentObserver);
+      core::SpectrumToXYZ(prediction[g], xyz_p, kCurrentIlluminant, kCurrentObserver);
+      core::SpectrumToXYZ(work.TargetSpectra[g], xyz_t, kCurrentIlluminant, kCurrentObserver);
       core::XYZToLab(xyz_p, lab_p, kCurrentIlluminant, kCurrentObserver);
       core::XYZToLab(xyz_t, lab_t, kCurrentIlluminant, kCurrentObserver);
       mean[g] += core::DeltaEab(lab_p, lab_t);

@@ -195,7 +195,7 @@ TEST_F(PredictionTest, SlotFormulaImageBands) {
   // A base layer alone is the three-coat pipeline with the substrate's luminance.
   const ImageBandValues base = SlotBands(Slots().Add(kMetalId, 12, 0, 1).Add(kPearlId, 6, 0, 2));
   core::ColourTriple xyz;
-  core::SpectrumToXYZ(substrate.data(), xyz, 99, 99);
+  core::SpectrumToXYZ(substrate, xyz, 99, 99);
   const double luminance = xyz[1] / 100.0;
   core::Spectrum31 as_grouped = substrate;
   as_grouped[14] = luminance;
