@@ -165,9 +165,9 @@ void CopyFormula(const HitRecords& r, core::WorkRecord& w, bool with_extras, boo
 void WriteWork(int work, const HitRecords& r) {
   core::HistoryTable[0].TrialKind = 2;
   core::WorkTable[work].CoatType = core::CoatTypeFromCoatCode(r.step_record.coatCode);
-  core::AccessTargetData(work, 1);
-  core::AccessOutputData(work, 1, 0);
-  core::AccessHistoryData(work, 0, 1);
+  core::AccessTargetData(work, core::kTargetWrite);
+  core::AccessOutputData(work, core::kOutputWriteAll, 0);
+  core::AccessHistoryData(work, 0, core::kHistoryWrite);
   core::CurrentHistoryStep = 0;
 }
 

@@ -125,9 +125,9 @@ TEST_F(HitLoadingTest, AMultiLayerHitGivesTheLayerTotalsAndIsWrittenToTheWork) {
   core::ClearWorkSlot(kWork);
   core::ClearOutputData(0);
   core::ClearHistoryData(0);
-  ASSERT_EQ(core::AccessTargetData(kWork, 0), 0);
-  ASSERT_EQ(core::AccessOutputData(kWork, 0, 0), 0);
-  ASSERT_EQ(core::AccessHistoryData(kWork, 0, 0), 0);
+  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetRead), 0);
+  ASSERT_EQ(core::AccessOutputData(kWork, core::kOutputReadAll, 0), 0);
+  ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryRead), 0);
   const core::WorkRecord& w = core::WorkTable[kWork];
   EXPECT_EQ(w.CoatType, 108);
   EXPECT_EQ(w.JobDouble5208, 30.0);

@@ -194,7 +194,7 @@ TEST_F(RegistrationTest, SlotFormulaOfCoatType109LoadsBackAsCoatType109) {
 TEST_F(RegistrationTest, HeaderText5IsStoredWholeAndCutInTheWork) {
   ThreeTrialWork();
   const char* text5 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234";  // 31 characters
-  std::strncpy(DBSearchCriteria.header_pattern5, text5, 31);
+  std::memcpy(DBSearchCriteria.header_pattern5, text5, 32);  // with its terminator
   ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
   const auto dbh = Bytes(SetFile("DBH.dat"));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(dbh.data()) + 192), text5);

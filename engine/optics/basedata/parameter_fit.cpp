@@ -155,7 +155,7 @@ void FitParameterTable() {
   for (std::int32_t& flag : ParameterFitWorkFlags) flag = 0;
   for (int w = 0; w < core::kWorkCount; ++w) {
     if (core::WorkTable[w].Name[0] == '\0') continue;
-    if (core::AccessOutputData(w, 0, 0) != 0) continue;
+    if (core::AccessOutputData(w, core::kOutputReadAll, 0) != 0) continue;
     ParameterFitFormulaTables[w] = core::OutputTable[0].Formula;
     if (core::WorkTable[w].TargetSpectra[0][0] == 0.0) continue;
     ParameterFitWorkFlags[w] = FormulaFlag(ParameterFitFormulaTables[w]);

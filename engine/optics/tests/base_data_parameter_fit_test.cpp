@@ -46,7 +46,7 @@ class ParameterFitTest : public core::testing::DataFolderTest {
     core::WorkTable[w].CoatType = 0;
     for (auto& o : core::OutputTable) o = core::OutputRecord{};
     core::OutputTable[0].Formula = formula;
-    ASSERT_EQ(core::AccessOutputData(w, 1, 0), 0);
+    ASSERT_EQ(core::AccessOutputData(w, core::kOutputWriteAll, 0), 0);
   }
   static core::GroupedFormula Empty() {
     core::GroupedFormula f{};

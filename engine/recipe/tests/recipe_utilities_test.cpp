@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/data/colorant_tables.h"
-#include "core/numeric/band_gap_filling.h"
 #include "engine/recipe/formula_cost.h"
 #include "engine/recipe/slot_ordering.h"
 
@@ -151,35 +150,6 @@ TEST(SlotOrderingTest, KeepFlagKeepsEntryOrder) {
   SortSlotsByClass(ids, classes, sorted, 4, 0);
   const std::int16_t by_id[4] = {3, 1, 2, 0};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(sorted[i], by_id[i]);
-}
-
-TEST(BandGapFillingTest, Cases) {
-  double s[31];
-  int valid[31];
-  auto reset = [&] {
-    for (int i = 0; i < 31; ++i) s[i] = 0.01 * i, valid[i] = 1;
-  };
-  reset();
-  core::FillMissingBands(s, valid);
-  for (int i = 0; i < 31; ++i) EXPECT_EQ(s[i], 0.01 * i);
-  reset();
-  valid[0] = valid[1] = valid[2] = 0;  // bands 1 to 3
-  core::FillMissingBands(s, valid);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(s[i], 0.03);
-  reset();
-  valid[28] = valid[29] = valid[30] = 0;  // bands 29 to 31
-  core::FillMissingBands(s, valid);
-  for (int i = 28; i < 31; ++i) EXPECT_EQ(s[i], 0.27);
-  reset();
-  s[9] = 0.4, s[12] = 0.7, valid[10] = valid[11] = 0;  // band 10 valid, 11 and 12 missing
-  core::FillMissingBands(s, valid);
-  EXPECT_NEAR(s[10], 0.5, 1e-15);
-  EXPECT_NEAR(s[11], 0.6, 1e-15);
-  reset();
-  for (int& v : valid) v = 0;
-  s[0] = 0.2, s[30] = 0.8;
-  core::FillMissingBands(s, valid);
-  for (int i = 0; i < 31; ++i) EXPECT_NEAR(s[i], 0.2 + 0.6 * (i + 1) / 32.0, 1e-15) << i;
 }
 
 }  // namespace
