@@ -41,13 +41,6 @@ struct SyntheticSet {
   int step_files = 0;
 };
 
-core::ColourTriple LabOf(const double* curve) {
-  core::ColourTriple xyz{}, lab{};
-  core::SpectrumToXYZ(curve, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
-  core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
-  return lab;
-}
-
 // A smooth paint-like sample over five geometries, darker towards the flop: a mixture of
 // three broad primaries over a floor, spread over hue, chroma and lightness.
 core::AngleSpectra RandomSample(std::mt19937_64& rng) {
@@ -101,7 +94,7 @@ SyntheticSet& Set() {
     std::mt19937_64 rng(20240607);
     s.target = RandomSample(rng);
     core::ColourTriple target_tags[3];
-    for (int a = 0; a < 3; ++a) target_tags[a] = LabOf(s.target[static_cast<std::size_t>(2 * a)].data());
+    for (int a = 0; a < 3; ++a) target_tags[a] = core::SpectrumToLab(s.target[static_cast<std::size_t>(2 * a)]);
 
     platform::fs::RecordFile dbt, dbh;
     dbt.Open(folder + "DBT.dat", database::kDBIndexRecordSize, platform::fs::RecordFile::Access::ReadWriteCreate);
@@ -130,7 +123,7 @@ SyntheticSet& Set() {
       for (int g = 0; g < 5; ++g) {
         double stored[31];
         for (int b = 0; b < 31; ++b) stored[b] = step.trialSpectra[g][b];
-        const core::ColourTriple lab = LabOf(stored);
+        const core::ColourTriple lab = core::SpectrumToLab(stored);
         for (int c = 0; c < 3; ++c) step.trialLab[g][c] = static_cast<float>(lab[static_cast<std::size_t>(c)]);
       }
       for (int a = 0; a < 3; ++a)

@@ -24,7 +24,14 @@ namespace {
 namespace ui = platform::ui;
 namespace testkit = platform::testkit;
 
-class SmallDialogsTest : public testing::DriveRootTest {};
+class SmallDialogsTest : public testing::DriveRootTest {
+ protected:
+  // The writers' progress word is the program's one global; no test inherits another's.
+  void SetUp() override {
+    DriveRootTest::SetUp();
+    core::ExportProgressPosition.store(0);
+  }
+};
 
 int BarOf(const CWaitDlg& dlg) { return dlg.GetDlgItem<ui::ProgressBar>(kWaitProgressId).GetPos(); }
 
