@@ -10,7 +10,8 @@
 
 namespace database {
 
-// The region of the paint series in use: 0 "JPN", 1 "IND", -1 none. 0 at start.
+// The region of the paint series in use: 0 "JPN", 1 "IND", -1 none. 0 at start; written by
+// the touch edition's region choice.
 extern int SelectedRegionIndex;
 
 // The search of edition 3 while a region is set: header text 5 holds a car-maker code and

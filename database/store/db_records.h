@@ -46,12 +46,15 @@ inline constexpr int kPrivateSet = 1;
 inline constexpr int kUserSet = 2;
 inline constexpr int kReadingFolderSet0 = 10;  // 10 + n: private reading folder n
 
-// The set or sets a dialog's search covers: 0 general, 1 private, 2 both.
+// The set or sets a dialog's search covers: 0 general, 1 private, 2 both. Written by the
+// database dialogs.
 extern std::int16_t DBSearchScope;
-// The folders of the private reading sets, NUL-terminated.
+// The folders of the private reading sets, NUL-terminated; written at start-up from the
+// configuration.
 extern char DBReadingFolderTable[kReadingFolders][256];
 
-// The two image-record buffers (the second and third image angles as stored).
+// The two image-record buffers (the second and third image angles as stored), and below
+// them the entry's and step's image blocks: written by every record read of the store.
 extern std::uint8_t DBHeaderImageRecordBuffer[kDBImageRecordSize];
 extern std::uint8_t DBStepImageRecordBuffer[kDBImageRecordSize];
 // The entry's and the current step's three image angles in memory (angle index 0..2 is

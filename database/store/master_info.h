@@ -13,7 +13,8 @@ namespace database {
 // key columns of DBMasterTable and writes no file. 0, or -1 when a file fails.
 int WriteDatabaseMasterInfo(int mode, int firstSelector, int secondSelector);
 
-// The row counts of the five key columns that mode 2 fills in the data model's
+// Written by mode 2 of the master information: the row counts of the five key columns it
+// fills in the data model's
 // DbMasterTable (keys of 12 characters at row offsets 0, 13, 26, 39 and 52).
 extern std::int32_t DBMasterColumnCounts[5];
 

@@ -33,7 +33,8 @@ struct DBSearchIndexRecord {
   DBSearchIndexCopy current;  // what the searches read
 };
 
-// Four copies of 40,000 rows each, in static storage.
+// Four copies of 40,000 rows each, in static storage; written by MakeSearchIndexCurrent (at
+// start-up and after every registration), read by the searches.
 extern DBSearchIndexRecord DBSearchIndex;
 
 // Op 4 of ManageDatabaseEntry: rebuilds the copies of the chosen sets (0 all three, 1

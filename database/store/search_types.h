@@ -37,6 +37,7 @@ struct DBHitMergeTableRecord {
   double metamerism[kHitCapacity];
 };
 
+// Written by the searches and their filters, read by the lists and the hit loads.
 extern DBHitTableRecord DBHitTable;
 extern DBHitMergeTableRecord DBHitMergeTable;
 
@@ -55,13 +56,15 @@ struct DBSearchCriteriaRecord {
   DBHeader3Record header3;  // the extra-header patterns, or a new entry's items
 };
 
+// Written by the search dialogs, read by the searches.
 extern DBSearchCriteriaRecord DBSearchCriteria;
 
 // The header-text pattern k (1..5) of the criteria and its field length.
 char* HeaderPattern(DBSearchCriteriaRecord& criteria, int k);
 int HeaderPatternLength(int k);
 
-// [class][colorant id]: 1 = flagged (absorption, metallic, pearl, flop control).
+// [class][colorant id]: 1 = flagged (absorption, metallic, pearl, flop control). Written by
+// the search dialogs.
 extern std::int16_t DBSearchColorantFlags[4][100];
 
 // All seven zero: no filtering.

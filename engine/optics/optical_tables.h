@@ -30,6 +30,10 @@ inline int OpticsGeometryCount() {
 }
 inline int OpticsBandCount() { return std::clamp<int>(core::MeasureConditions.BandCount, 0, kMaxBands); }
 
+// The optical constants below are written by the base-data run (CalculateBaseData, worker or
+// user-interface thread) and read by the prediction models; index [colorant][level] and
+// AngleSpectra [geometry][band].
+
 // Clear layer.
 extern core::AngleSpectra ClearLayerScatterTable;  // S·X; after the fit one value everywhere
 extern core::AngleSpectra ClearLayerAbsorbTable;   // K·X
@@ -97,7 +101,7 @@ struct PanelSnapshotTablesRecord {
 };
 extern PanelSnapshotTablesRecord PanelSnapshotTables;
 
-// The layer quantities of the last prediction by a layer kernel.
+// The layer quantities of the last prediction by a layer kernel (written by each prediction).
 inline constexpr int kRecordTopScatter = 0;        // S_top
 inline constexpr int kRecordTopAbsorb = 1;         // K_top
 inline constexpr int kRecordMetallicLayer = 2;     // X_M
@@ -111,7 +115,8 @@ inline constexpr int kRecordPearlHiding = 9;       // H_P
 extern core::AngleSpectra PredictionLayerTables[10];
 
 // Per geometry: angle from specular, azimuth difference, incidence and detection polar
-// angles, their path factors 1/cos, and the normalised mean path.
+// angles, their path factors 1/cos, and the normalised mean path; written by the base-data
+// run from the measuring geometry.
 inline constexpr int kPathAngleFromSpecular = 0;
 inline constexpr int kPathAzimuthDifference = 1;
 inline constexpr int kPathIncidenceAngle = 2;

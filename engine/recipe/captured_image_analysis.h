@@ -9,7 +9,8 @@
 
 namespace engine {
 
-// The image to analyse: pixel (x, y) at element x * 768 + y, red, green, blue 0..255.
+// The image to analyse, written by the capture before the analysis: pixel (x, y) at element
+// x * 768 + y, red, green, blue 0..255.
 extern ImagePixels CapturedImagePixels;
 
 struct CapturedImageStatsRecord {
@@ -30,6 +31,7 @@ struct CapturedImageStatsRecord {
   float AbIntercept;
   float FlopIndex;  // written by AnalyseTargetFlop only
 };
+// Written by AnalyseCapturedImage (and AnalyseTargetFlop), read by the captured-image dialogs.
 extern CapturedImageStatsRecord CapturedImageStats;
 
 // Block images are indexed [block x][block y]; an image of at most 1024 x 768 pixels has at

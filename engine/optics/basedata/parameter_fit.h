@@ -15,7 +15,7 @@ namespace engine {
 inline constexpr int kParameterRows = 20;
 
 // A row's trial values are lower + (upper - lower) / steps x s for s = 0..steps, as floats;
-// a row with steps 0 is not fitted.
+// a row with steps 0 is not fitted. Written by the parameter-fit dialog.
 struct ParameterFitRange {
   double lower = 0.0;
   double upper = 0.0;
@@ -23,7 +23,8 @@ struct ParameterFitRange {
 };
 extern ParameterFitRange ParameterFitRangeTable[kParameterRows];
 
-// Per work its first output formula (ids -1 and amounts 0 when empty) and whether it takes
+// Written by the parameter fit's set-up: per work its first output formula (ids -1 and
+// amounts 0 when empty) and whether it takes
 // part: 0 no, 1 absorption colorants only, 2 metallic without pearl, 4 with pearl,
 // 5 flop-control colorants only.
 extern core::GroupedFormula ParameterFitFormulaTables[core::kWorkCount];
