@@ -282,6 +282,27 @@ void PackAttributes(int cat, int n, std::span<std::uint8_t> main, std::span<std:
   WalkAttributes(s, cat, n);
 }
 
+// The shared standard tables (reference panels, standard substrate, reference band
+// tables) go back only to a place that the read of the packed record takes them from, and
+// only when they no longer read as its stored bytes: a table that another colorant filled
+// never lands in an empty place.
+void PackStandardSpectra(std::span<std::uint8_t> buffer, std::size_t o, const AngleSpectra& table) {
+  AngleSpectra stored{};
+  Unpack in = In(buffer);
+  Spectra(in, o, stored);
+  if (stored == table) return;
+  Pack out = Out(buffer);
+  Spectra(out, o, table);
+}
+void PackStandardBands(std::span<std::uint8_t> buffer, std::size_t group, std::size_t k, const BandTable& table) {
+  BandTable stored{};
+  Unpack in = In(buffer);
+  Bands(in, group, 3, k, stored);
+  if (stored == table) return;
+  Pack out = Out(buffer);
+  Bands(out, group, 3, k, table);
+}
+
 // The stored standard marker after a pack: the tables' index decides; a marker that the
 // index no longer names is removed, other values stay.
 std::int32_t Marker(std::int32_t stored, int n, std::int32_t index, std::int32_t value) {
@@ -525,10 +546,27 @@ void PackAbsorption(int n) {
     WalkEb1Amounts(a, ClEbShare1[n][0], ClEbShare2[n][0]);
   WalkAbsorptionSecond(a, n);
 
+  const bool standard = marker == 1 || marker == 2;
+  if (standard) {
+    if (ByteReader(b.Main).F64(kLevelConc) == 0.0) {
+      if (FirstNonZero(b.Main, kLevelW)) {
+        PackStandardSpectra(b.Main, kLevelW, ReferencePanelSpectraW);
+        PackStandardSpectra(b.Main, kLevelB, ReferencePanelSpectraB);
+      }
+    } else if (FirstNonZero(b.Main, kSubstrateW)) {
+      PackStandardSpectra(b.Main, kSubstrateW, ReferencePanelSpectraW);
+      PackStandardSpectra(b.Main, kSubstrateB, ReferencePanelSpectraB);
+    }
+  }
+  const bool panel1 = FirstNonZero(b.Main, kLevelW);
   for (int angle = 0; angle < 2; ++angle) {
     if (!MeasureTypeHasImageAngle(MeasureConditions.MeasureType, angle + 1)) continue;
     Pack img = Out(b.Img[angle]);
     WalkAbsorptionBands(img, angle, n);
+    if (standard && panel1) {
+      PackStandardBands(b.Img[angle], 0, 0, angle == 0 ? ReferenceBands1W : ReferenceBands2W);
+      PackStandardBands(b.Img[angle], kClImgBlack, 0, angle == 0 ? ReferenceBands1B : ReferenceBands2B);
+    }
   }
 }
 
@@ -714,7 +752,14 @@ void PackEffect(int cat, int n) {
   const bool own_conc = In(b.A).r.F64(kLevelConc) != 0.0;
   Pack m = Out(b.Main), a = Out(b.A), x = Out(b.Ex);
   PackAttributes(cat, n, b.Main, b.S);
-  if (cat == kMetallic) m.I32(kMarker, Marker(In(b.Main).r.I32(kMarker), n, StdMetallicIndex, 1));
+  if (cat == kMetallic) {
+    const std::int32_t marker = Marker(In(b.Main).r.I32(kMarker), n, StdMetallicIndex, 1);
+    m.I32(kMarker, marker);
+    if (marker == 1 && FirstNonZero(b.Main, kSubstrateW)) {
+      PackStandardSpectra(b.Main, kSubstrateW, StdSubstrateSpectraW);
+      PackStandardSpectra(b.Main, kSubstrateB, StdSubstrateSpectraB);
+    }
+  }
   WalkEffectMain(m, t, cat, n);
   WalkEffectExtended(x, t, cat, n);
 
@@ -835,8 +880,19 @@ void PackFlop(int n) {
   const bool three = FlopThreeLevel(b.Main);
   Pack m = Out(b.Main);
   PackAttributes(kFlopControl, n, b.Main, b.S);
-  m.I32(kMarker, Marker(In(b.Main).r.I32(kMarker), n, StdTiO2Index, 1));
+  const std::int32_t marker = Marker(In(b.Main).r.I32(kMarker), n, StdTiO2Index, 1);
+  m.I32(kMarker, marker);
   WalkFlopMain(m, n, three ? 0 : 1);
+  if (marker == 1) {
+    if (FirstNonZero(b.Main, kFfSubstrateW)) {
+      PackStandardSpectra(b.Main, kFfSubstrateW, StdSubstrateSpectraW);
+      PackStandardSpectra(b.Main, kFfSubstrateB, StdSubstrateSpectraB);
+    }
+    if (FirstNonZero(b.Main, kFfLevelW) && ByteReader(b.Main).F64(kFfLevelConc) == 0.0) {
+      PackStandardSpectra(b.Main, kFfLevelW, ReferencePanelSpectraW);
+      PackStandardSpectra(b.Main, kFfLevelB, ReferencePanelSpectraB);
+    }
+  }
   for (int angle = 0; angle < 2; ++angle) {
     if (!MeasureTypeHasImageAngle(MeasureConditions.MeasureType, angle + 1)) continue;
     Pack img = Out(b.Img[angle]);

@@ -21,7 +21,8 @@ std::int32_t ReadPrimaryData(int mode, int colorant);
 
 // Rebuilds the category's record buffers for `colorant` from the ColorantTables: the
 // inverse of the unpacking of ReadPrimaryData, over the records as the files hold them
-// (read first), so fields that the tables do not carry keep their stored values.
+// (read first), so fields that the tables do not carry keep their stored values. The shared
+// standard tables go back to the places of this record that the read takes them from.
 void PackPrimaryRecord(int category, int colorant);
 
 // Modes of WritePrimaryData, each plus the category 0..3.

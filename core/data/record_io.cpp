@@ -93,12 +93,17 @@ void WalkImageStats(Io& io, F& f, int a) {
     for (auto& v : axis) io.F32(o, v), o += 4;
 }
 
+// The records store Sg, Sa, Si per angle; memory holds the TextureValues order.
+template <class Io, class T>
+void WalkStoredTexture(Io& io, std::size_t at, T& texture) {
+  for (std::size_t i = 0; i < 10; ++i)
+    io.F32(at + 4 * static_cast<std::size_t>(kTextureStoredPosition[i]), texture[i]);
+}
+
 template <class Io, class V, class T>
 void WalkImageExtras(Io& io, V& values, T& texture) {
   for (std::size_t i = 0; i < 6; ++i) io.F32(17720 + 4 * i, values[i]);
-  // The record stores Sg, Sa, Si per angle; memory holds the TextureValues order.
-  for (std::size_t i = 0; i < 10; ++i)
-    io.F32(17744 + 4 * static_cast<std::size_t>(kTextureStoredPosition[i]), texture[i]);
+  WalkStoredTexture(io, 17744, texture);
 }
 
 }  // namespace
@@ -121,6 +126,16 @@ void UnpackImageExtras(std::span<const std::uint8_t> record, float (&values)[6],
 void PackImageExtras(const float (&values)[6], const float (&texture)[10], std::span<std::uint8_t> record) {
   record_walk::Pack io{platform::bytes::ByteWriter(record)};
   WalkImageExtras(io, values, texture);
+}
+
+void UnpackStoredTexture(std::span<const std::uint8_t> record, std::size_t at, float (&texture)[10]) {
+  record_walk::Unpack io{platform::bytes::ByteReader(record)};
+  WalkStoredTexture(io, at, texture);
+}
+
+void PackStoredTexture(const float (&texture)[10], std::span<std::uint8_t> record, std::size_t at) {
+  record_walk::Pack io{platform::bytes::ByteWriter(record)};
+  WalkStoredTexture(io, at, texture);
 }
 
 bool ImageAngleInUse(int angle) { return MeasureTypeHasImageAngle(MeasureConditions.MeasureType, angle + 1); }

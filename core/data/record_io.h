@@ -48,6 +48,11 @@ void PackImageStats(const ImageStatFields& fields, int angle, std::span<std::uin
 void UnpackImageExtras(std::span<const std::uint8_t> record, float (&values)[6], float (&texture)[10]);
 void PackImageExtras(const float (&values)[6], const float (&texture)[10], std::span<std::uint8_t> record);
 
+// Ten TextureValues at byte `at` of a record that stores them Sg, Sa, Si per angle (the
+// image records and the measure-and-formulation record), each value by its meaning.
+void UnpackStoredTexture(std::span<const std::uint8_t> record, std::size_t at, float (&texture)[10]);
+void PackStoredTexture(const float (&texture)[10], std::span<std::uint8_t> record, std::size_t at);
+
 // The image angles (0..2) that the current MeasureType selects.
 bool ImageAngleInUse(int angle);
 

@@ -9,6 +9,7 @@
 #include "core/data/measure_data_files.h"
 #include "core/data/measure_data_layout.h"
 #include "core/data/record_buffers.h"
+#include "core/data/record_io.h"
 #include "core/data/settings_block.h"
 #include "database/store/db_records.h"
 #include "platform/bytes/bytes.h"
@@ -119,9 +120,10 @@ void Pack() {
   PackImageStatBlock(DBEntryImageBlocks, 0, Block(record, off::kTargetBlock));
   PackImageStatBlock(DBStepImageBlocks, 0, Block(record, off::kTrialBlock));
   PutFloats(w, off::kTargetImageValues, d.comment.targetImageValues, 6);
-  PutFloats(w, off::kTargetTexture, d.comment.targetTexture, 10);
+  // The comment record keeps the TextureValues order, this record Sg, Sa, Si per angle.
+  core::record_io::PackStoredTexture(d.comment.targetTexture, Record(), off::kTargetTexture);
   PutFloats(w, off::kTrialImageValues, d.comment.stepImageValues, 6);
-  PutFloats(w, off::kTrialTexture, d.comment.stepTexture, 10);
+  core::record_io::PackStoredTexture(d.comment.stepTexture, Record(), off::kTrialTexture);
 
   Group groups[4];
   Groups(d.step, groups);
@@ -171,9 +173,9 @@ void Unpack() {
   UnpackImageStatBlock(Block(record, off::kTargetBlock), DBEntryImageBlocks, 0);
   UnpackImageStatBlock(Block(record, off::kTrialBlock), DBStepImageBlocks, 0);
   GetFloats(r, off::kTargetImageValues, d.comment.targetImageValues, 6);
-  GetFloats(r, off::kTargetTexture, d.comment.targetTexture, 10);
+  core::record_io::UnpackStoredTexture(Record(), off::kTargetTexture, d.comment.targetTexture);
   GetFloats(r, off::kTrialImageValues, d.comment.stepImageValues, 6);
-  GetFloats(r, off::kTrialTexture, d.comment.stepTexture, 10);
+  core::record_io::UnpackStoredTexture(Record(), off::kTrialTexture, d.comment.stepTexture);
 
   Group groups[4];
   Groups(d.step, groups);

@@ -1,7 +1,6 @@
 #pragma once
 // The history-step fields that a registration reads and a load writes, where the work
-// tables keep them under record-offset names, and the mapping of texture values between
-// the work's stored order and the database records' order.
+// tables keep them under record-offset names.
 
 #include <cstdint>
 

@@ -414,6 +414,132 @@ TEST_F(PrimaryDataTest, ChangedSharesAreStoredSoThatTheyReadBackAndAZeroBaseGive
   EXPECT_EQ(ClLevelConc[0][1], 4.0);
 }
 
+// The shared standard tables, changed after the read, are packed into the places the read
+// took them from; every other byte of the files stays.
+TEST_F(PrimaryDataTest, ChangedStandardTablesPackBackWhereTheReadTookThem) {
+  // Expected file: the stored bytes with one double or float replaced.
+  auto patched64 = [](std::vector<std::uint8_t> bytes, std::size_t o, double v) {
+    RecordBytes r(0);
+    r.b = std::move(bytes);
+    return r.F64(o, v).b;
+  };
+  auto patched32 = [](std::vector<std::uint8_t> bytes, std::size_t o, float v) {
+    RecordBytes r(0);
+    r.b = std::move(bytes);
+    return r.F32(o, v).b;
+  };
+  ClReferenceIndex = StdBlackIndex = StdMetallicIndex = StdTiO2Index = -1;
+
+  // Absorption reference colorant 4, three levels: its substrate gives the reference panel,
+  // its panel 1 the reference band tables of image angles 1 and 2.
+  MeasureConditions.MeasureType = 3;
+  PutRecord(t.cldataPath, 4, ClMain("Reference", 1, 1.0, 2.0, 4.0).Spectra(14952, 60).Spectra(17432, 70));
+  PutRecord(t.cldata_APath, 4, ClA({10, 20, 40, 0, 0, 0, 0}, {90, 80, 60, 0, 0, 0, 0}, 30.0, 10.0));
+  PutRecord(t.cldata_SPath, 4, Attribute("", 1.0f, -1));
+  PutRecord(t.cldataImgPath, 4, RecordBytes(kClImgSize).F32(4704, 0.5f).F32(57864, 0.625f));
+  PutRecord(t.cldataImg2Path, 4, RecordBytes(kClImgSize).F32(4704, 1.5f));
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kAbsorption, 4), 0);
+  ASSERT_EQ(ClReferenceIndex, 4);
+  ASSERT_EQ(ReferencePanelSpectraW[2][3], SpectrumValue(60, 2, 3));
+  ASSERT_EQ(ReferenceBands1W[0][0], 0.5f);
+  const std::vector<std::uint8_t> cl_a = Bytes(t.cldata_APath);
+  const std::vector<std::uint8_t> cl_main = patched64(Bytes(t.cldataPath), 4 * kClMainSize + 14952 + (2 * 31 + 3) * 8, 0.5);
+  const std::vector<std::uint8_t> cl_img =
+      patched32(Bytes(t.cldataImgPath), 4 * kClImgSize + 57864 + (1 * 8 + 2) * 4, 7.25f);
+  const std::vector<std::uint8_t> cl_img2 =
+      patched32(Bytes(t.cldataImg2Path), 4 * kClImgSize + 4704 + (3 * 8 + 6) * 4, 3.5f);
+  ReferencePanelSpectraW[2][3] = 0.5;
+  ReferenceBands1B[1][2] = 7.25f;
+  ReferenceBands2W[3][6] = 3.5f;
+  PackPrimaryRecord(kAbsorption, 4);
+  ASSERT_EQ(WritePrimaryData(kPrimaryWriteTaken + kAbsorption, 4), 0);
+  EXPECT_EQ(Bytes(t.cldataPath), cl_main);
+  EXPECT_EQ(Bytes(t.cldataImgPath), cl_img);
+  EXPECT_EQ(Bytes(t.cldataImg2Path), cl_img2);
+  EXPECT_EQ(Bytes(t.cldata_APath), cl_a);
+  ReferencePanelSpectraW = {};
+  ReferenceBands1B = ReferenceBands2W = {};
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kAbsorption, 4), 0);
+  EXPECT_EQ(ReferencePanelSpectraW[2][3], 0.5);
+  EXPECT_EQ(ReferencePanelSpectraB[2][3], SpectrumValue(70, 2, 3));
+  EXPECT_EQ(ReferenceBands1B[1][2], 7.25f);
+  EXPECT_EQ(ReferenceBands1B[0][0], 0.625f);
+  EXPECT_EQ(ReferenceBands2W[3][6], 3.5f);
+
+  // The standard metallic colorant's substrate.
+  MeasureConditions.MeasureType = 0;
+  for (const std::string* p : {&t.emdataExPath, &t.emdata_APath, &t.emdataImgdPath, &t.emdata_SPath})
+    Zeros(*p, 1, 0);
+  PutRecord(t.emdataPath, 1,
+            RecordBytes(kEffectMainSize).Text(0, "Standard silver").I32(64, 1).Spectra(14952, 80).Spectra(17432, 90));
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kMetallic, 1), 0);
+  ASSERT_EQ(StdMetallicIndex, 1);
+  ASSERT_EQ(StdSubstrateSpectraB[9][30], SpectrumValue(90, 9, 30));
+  const std::vector<std::uint8_t> em_main =
+      patched64(Bytes(t.emdataPath), kEffectMainSize + 17432 + (9 * 31 + 30) * 8, 0.125);
+  StdSubstrateSpectraB[9][30] = 0.125;
+  PackPrimaryRecord(kMetallic, 1);
+  ASSERT_EQ(WritePrimaryData(kPrimaryWriteTaken + kMetallic, 1), 0);
+  EXPECT_EQ(Bytes(t.emdataPath), em_main);
+  StdSubstrateSpectraB = {};
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kMetallic, 1), 0);
+  EXPECT_EQ(StdSubstrateSpectraB[9][30], 0.125);
+  EXPECT_EQ(StdSubstrateSpectraW[0][0], SpectrumValue(80, 0, 0));
+
+  // The standard flop-control colorant's substrate and, two-level, its reference panel 1.
+  RecordBytes f(kFfMainSize);
+  f.Text(0, "TiO2").I32(64, 1).Spectra(34792, 100).Spectra(37272, 110);
+  for (int l = 0; l < 3; ++l) f.Spectra(39976 + 2480 * l, 1 + l).Spectra(47416 + 2480 * l, 11 + l);
+  f.F64(54864, 3.0).F64(54872, 6.0);
+  PutRecord(t.ffdataPath, 6, f);
+  Zeros(t.ffdata_SPath, kAttributeSize, 0);
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kFlopControl, 6), 0);
+  ASSERT_EQ(StdTiO2Index, 6);
+  const std::vector<std::uint8_t> ff_main = patched64(
+      patched64(Bytes(t.ffdataPath), 6 * kFfMainSize + 34792, 0.25), 6 * kFfMainSize + 47416 + (4 * 31 + 4) * 8, 0.375);
+  StdSubstrateSpectraW[0][0] = 0.25;
+  ReferencePanelSpectraB[4][4] = 0.375;
+  PackPrimaryRecord(kFlopControl, 6);
+  ASSERT_EQ(WritePrimaryData(kPrimaryWriteTaken + kFlopControl, 6), 0);
+  EXPECT_EQ(Bytes(t.ffdataPath), ff_main);
+  StdSubstrateSpectraW = ReferencePanelSpectraB = {};
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kFlopControl, 6), 0);
+  EXPECT_EQ(StdSubstrateSpectraW[0][0], 0.25);
+  EXPECT_EQ(ReferencePanelSpectraB[4][4], 0.375);
+  EXPECT_EQ(ReferencePanelSpectraW[4][4], SpectrumValue(1, 4, 4));
+}
+
+// A standard table filled from another colorant does not land where the read of this
+// record would not take it: an empty substrate, a colorant that is no standard.
+TEST_F(PrimaryDataTest, StandardTablesStayOutOfPlacesTheReadDoesNotTake) {
+  MeasureConditions.MeasureType = 0;
+  for (const std::string* p : {&t.emdataExPath, &t.emdata_APath, &t.emdataImgdPath, &t.emdata_SPath}) Zeros(*p, 1, 0);
+  PutRecord(t.emdataPath, 2, RecordBytes(kEffectMainSize).Text(0, "Silver").I32(64, 1).Spectra(72, 5));
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kMetallic, 2), 0);
+  ASSERT_EQ(StdMetallicIndex, 2);  // standard, but its substrate is empty
+  for (auto& row : StdSubstrateSpectraW) row.fill(0.75);
+  for (auto& row : StdSubstrateSpectraB) row.fill(0.75);
+  PackPrimaryRecord(kMetallic, 2);
+  const std::vector<std::uint8_t> file = Bytes(t.emdataPath);
+  EXPECT_EQ(std::vector<std::uint8_t>(PrimaryRecordBuffers.em.Main, PrimaryRecordBuffers.em.Main + kEffectMainSize),
+            std::vector<std::uint8_t>(file.begin() + 2 * kEffectMainSize, file.end()));
+
+  // A two-level absorption colorant with a panel 1 that was the standard black when read and
+  // is no longer when packed.
+  PutRecord(t.cldataPath, 5, ClMain("Black", 2, 0.0, 2.0, 4.0));
+  PutRecord(t.cldata_APath, 5, ClA({10, 20, 40, 0, 0, 0, 0}, {90, 80, 60, 0, 0, 0, 0}, 30.0, 10.0));
+  PutRecord(t.cldata_SPath, 5, Attribute("", 1.0f, -1));
+  ClReferenceIndex = StdBlackIndex = -1;
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kAbsorption, 5), 0);
+  ASSERT_EQ(StdBlackIndex, 5);
+  ReferencePanelSpectraW[0][0] = 0.75;
+  StdBlackIndex = -1;  // unmarked: the record keeps its panel 1
+  PackPrimaryRecord(kAbsorption, 5);
+  const RecordBytes stored = ClMain("Black", 0, 0.0, 2.0, 4.0);
+  EXPECT_EQ(std::vector<std::uint8_t>(PrimaryRecordBuffers.cl.Main, PrimaryRecordBuffers.cl.Main + kClMainSize),
+            stored.b);
+}
+
 TEST_F(PrimaryDataTest, PearlEbBandTablesGoToTheMetallicPlaces) {
   MeasureConditions.MeasureType = 1;
   Zeros(t.epdataImgPath, 177200, 3);

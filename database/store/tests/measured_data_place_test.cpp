@@ -59,8 +59,9 @@ class MeasuredDataPlaceTest : public DatabaseTest {
     DBCommentRecord c;
     UnpackCommentRecord(core::DBCommentRecordBuffer, c);
     std::strcpy(c.comment, "stored comment");
-    c.targetTexture[core::kTextureG] = 6.5f;
-    c.stepImageValues[0] = 80.0f;
+    // Distinct values at every position, fractional so that no integer reading passes.
+    for (int i = 0; i < 10; ++i) c.targetTexture[i] = 1.5f + i, c.stepTexture[i] = 11.5f + i;
+    for (int i = 0; i < 6; ++i) c.targetImageValues[i] = 80.25f + i, c.stepImageValues[i] = 90.75f + i;
     c.auxMaterialIds[3] = 5, c.auxMaterialAmounts[3] = 1.5f;
     PackCommentRecord(c, core::DBCommentRecordBuffer);
     DBEntryImageBlocks.Rows[0][3][2] = 1.25f;
@@ -78,8 +79,16 @@ TEST_F(MeasuredDataPlaceTest, PackingCopiesTheEntryAndLeavesTheRecordsOwnFields)
   EXPECT_FLOAT_EQ(F32At(r, 19312), 0.4f);
   EXPECT_FLOAT_EQ(F32At(r, 38336), 0.9f);
   EXPECT_FLOAT_EQ(F32At(r, 1528 + 1568 + 4 * (3 * 8 + 2)), 1.25f);
-  EXPECT_FLOAT_EQ(F32At(r, 19272 + 4 * core::kTextureG), 6.5f);
-  EXPECT_FLOAT_EQ(F32At(r, 38272), 80.0f);
+  // The record stores Sg, Sa, Si per angle; the comment record Sg, Si, Sa.
+  const int comment_position[10] = {0, 2, 1, 3, 5, 4, 6, 8, 7, 9};
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_FLOAT_EQ(F32At(r, 19272 + 4 * k), 1.5f + comment_position[k]) << k;
+    EXPECT_FLOAT_EQ(F32At(r, 38296 + 4 * k), 11.5f + comment_position[k]) << k;
+  }
+  for (int i = 0; i < 6; ++i) {  // the six image values as floats
+    EXPECT_FLOAT_EQ(F32At(r, 19248 + 4 * i), 80.25f + i) << i;
+    EXPECT_FLOAT_EQ(F32At(r, 38272 + 4 * i), 90.75f + i) << i;
+  }
   EXPECT_EQ(I32At(r, 39624 + 4), 7);
   EXPECT_FLOAT_EQ(F32At(r, 39624 + 12 + 4), 12.5f);
   EXPECT_EQ(I16At(r, 39696 + 4), -1);  // a grouped step has no slot formula
@@ -143,7 +152,14 @@ TEST_F(MeasuredDataPlaceTest, UnpackingRestoresTheEntryWithItsColourValues) {
   EXPECT_EQ(v.slotIds[2], 9);
   EXPECT_FLOAT_EQ(v.slotAmounts[2], 30.0f);
   EXPECT_STREQ(c.comment, "stored comment");
-  EXPECT_FLOAT_EQ(c.targetTexture[core::kTextureG], 6.5f);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_FLOAT_EQ(c.targetTexture[i], 1.5f + i) << i;
+    EXPECT_FLOAT_EQ(c.stepTexture[i], 11.5f + i) << i;
+  }
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FLOAT_EQ(c.targetImageValues[i], 80.25f + i) << i;
+    EXPECT_FLOAT_EQ(c.stepImageValues[i], 90.75f + i) << i;
+  }
   EXPECT_EQ(c.auxMaterialIds[3], 5);
   EXPECT_FLOAT_EQ(DBEntryImageBlocks.Rows[0][3][2], 1.25f);
   EXPECT_EQ(DBStepImageBlocks.Histogram[2][1][2][3], 99);
