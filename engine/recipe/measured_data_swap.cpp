@@ -11,7 +11,9 @@
 #include "core/data/measure_data_files.h"
 #include "core/data/measure_data_layout.h"
 #include "core/data/record_buffers.h"
+#include "core/data/record_walk.h"
 #include "core/data/settings_block.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/store/measured_data_place.h"
 #include "engine/recipe/job_fields.h"
@@ -47,74 +49,58 @@ void GetText(platform::bytes::ByteReader& r, std::size_t offset, std::size_t wid
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 
-void PutSpectra(platform::bytes::ByteWriter& w, std::size_t offset, const core::AngleSpectra& s) {
-  for (int g = 0; g < Geometries(); ++g)
-    for (int b = 0; b < Bands(); ++b) w.F32(offset + (g * 31 + b) * 4, static_cast<float>(s[g][b]));
-}
-void GetSpectra(platform::bytes::ByteReader& r, std::size_t offset, core::AngleSpectra& s) {
-  for (int g = 0; g < Geometries(); ++g)
-    for (int b = 0; b < Bands(); ++b) s[g][b] = r.F32(offset + (g * 31 + b) * 4);
-}
-
-// One image angle of the statistics as little-endian parts.
-void PutFloats(platform::bytes::ByteWriter& w, std::size_t offset, const float* v, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) w.F32(offset + 4 * i, v[i]);
-}
-void GetFloats(platform::bytes::ByteReader& r, std::size_t offset, float* v, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) v[i] = r.F32(offset + 4 * i);
-}
-void PutHistogram(platform::bytes::ByteWriter& w, std::size_t offset, const std::int16_t (&h)[20][20][20]) {
-  const std::int16_t* p = &h[0][0][0];
-  for (std::size_t i = 0; i < 8000; ++i) w.I16(offset + 2 * i, p[i]);
-}
-void GetHistogram(platform::bytes::ByteReader& r, std::size_t offset, std::int16_t (&h)[20][20][20]) {
-  std::int16_t* p = &h[0][0][0];
-  for (std::size_t i = 0; i < 8000; ++i) p[i] = r.I16(offset + 2 * i);
-}
-
 struct Sample {
   core::ImageStatFields& stats;
   float (&values)[6];
   float (&texture)[10];
 };
 
-void PutBlock(platform::bytes::ByteWriter& w, std::size_t block, std::size_t values_at, std::size_t texture_at,
-              const Sample& s) {
-  PutFloats(w, block + part::kGrid, &s.stats.BandStats[0][0][0][0], 4 * 7 * 14);
-  PutFloats(w, block + part::kRows, &s.stats.Rows[0][0][0], 32);
-  PutHistogram(w, block + part::kHistogram, s.stats.Histogram[0]);
-  PutFloats(w, block + part::kRanges, &s.stats.HistogramRanges[0][0][0], 6);
-  PutFloats(w, values_at, s.values, 6);
-  PutFloats(w, texture_at, s.texture, 10);
+// The fields that the record and memory share, one walk for both directions: `Io` is
+// core::record_walk::Pack or Unpack. Spectra are floats in the record, doubles in memory.
+template <class Io>
+void Spectra(Io& io, std::size_t offset, core::AngleSpectra& s) {
+  for (int g = 0; g < Geometries(); ++g)
+    for (int b = 0; b < Bands(); ++b)
+      io.F32AsF64(offset + static_cast<std::size_t>(g * 31 + b) * 4, s[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
 }
-void GetBlock(platform::bytes::ByteReader& r, std::size_t block, std::size_t values_at, std::size_t texture_at,
-              const Sample& s) {
-  GetFloats(r, block + part::kGrid, &s.stats.BandStats[0][0][0][0], 4 * 7 * 14);
-  GetFloats(r, block + part::kRows, &s.stats.Rows[0][0][0], 32);
-  GetHistogram(r, block + part::kHistogram, s.stats.Histogram[0]);
-  GetFloats(r, block + part::kRanges, &s.stats.HistogramRanges[0][0][0], 6);
-  GetFloats(r, values_at, s.values, 6);
-  GetFloats(r, texture_at, s.texture, 10);
+
+// One image angle's statistics: its grid, rows, histogram and ranges at their offsets.
+template <class Io>
+void Floats(Io& io, std::size_t offset, float* v, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) io.F32(offset + 4 * i, v[i]);
+}
+template <class Io>
+void AngleStats(Io& io, std::size_t grid, std::size_t rows, std::size_t histogram, std::size_t ranges,
+                core::ImageStatFields& s, int angle) {
+  Floats(io, grid, &s.BandStats[angle][0][0][0], 4 * 7 * 14);
+  Floats(io, rows, &s.Rows[angle][0][0], 32);
+  std::int16_t* h = &s.Histogram[angle][0][0][0];
+  for (std::size_t i = 0; i < 8000; ++i) io.I16(histogram + 2 * i, h[i]);
+  Floats(io, ranges, &s.HistogramRanges[angle][0][0], 6);
+}
+
+// The record stores texture values Sg, Sa, Si per angle: each value goes by its meaning.
+template <class Io>
+void StoredTexture(Io& io, std::size_t at, float (&texture)[10]) {
+  for (std::size_t k = 0; k < 10; ++k)
+    io.F32(at + 4 * static_cast<std::size_t>(core::kTextureStoredPosition[k]), texture[k]);
+}
+
+template <class Io>
+void Block(Io& io, std::size_t block, std::size_t values_at, std::size_t texture_at, const Sample& s) {
+  AngleStats(io, block + part::kGrid, block + part::kRows, block + part::kHistogram, block + part::kRanges, s.stats,
+             0);
+  Floats(io, values_at, s.values, 6);
+  StoredTexture(io, texture_at, s.texture);
 }
 
 // Image angles 1 and 2 of one sample, one half of the companion record.
-void PutHalf(platform::bytes::ByteWriter& w, std::size_t half, const core::ImageStatFields& s) {
-  for (int k = 0; k < 2; ++k) {
-    const int a = k + 1;
-    PutFloats(w, half + part::kHalfGrid + k * 1568, &s.BandStats[a][0][0][0], 4 * 7 * 14);
-    PutFloats(w, half + part::kHalfRows + k * 128, &s.Rows[a][0][0], 32);
-    PutHistogram(w, half + part::kHalfHistogram + k * 16000, s.Histogram[a]);
-    PutFloats(w, half + part::kHalfRanges + k * 24, &s.HistogramRanges[a][0][0], 6);
-  }
-}
-void GetHalf(platform::bytes::ByteReader& r, std::size_t half, core::ImageStatFields& s) {
-  for (int k = 0; k < 2; ++k) {
-    const int a = k + 1;
-    GetFloats(r, half + part::kHalfGrid + k * 1568, &s.BandStats[a][0][0][0], 4 * 7 * 14);
-    GetFloats(r, half + part::kHalfRows + k * 128, &s.Rows[a][0][0], 32);
-    GetHistogram(r, half + part::kHalfHistogram + k * 16000, s.Histogram[a]);
-    GetFloats(r, half + part::kHalfRanges + k * 24, &s.HistogramRanges[a][0][0], 6);
-  }
+template <class Io>
+void Half(Io& io, std::size_t half, core::ImageStatFields& s) {
+  for (std::size_t k = 0; k < 2; ++k)
+    AngleStats(io, half + part::kHalfGrid + k * 1568, half + part::kHalfRows + k * 128,
+               half + part::kHalfHistogram + k * 16000, half + part::kHalfRanges + k * 24, s,
+               static_cast<int>(k) + 1);
 }
 
 bool CompanionInUse() {
@@ -133,114 +119,90 @@ struct TrialSide {
   Sample sample;
 };
 
-core::ColourTriple LabOf(const core::Spectrum31& curve) {
-  core::ColourTriple xyz, lab;
-  core::SpectrumToXYZ(curve, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
-  core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
-  return lab;
+
+// What the two directions share: spectra, job values, weights, image blocks, formulas and
+// additives.
+template <class Io>
+void WalkPlace(Io& io, core::WorkRecord& work, TrialSide& trial, core::HistoryRecord* step) {
+  Spectra(io, off::kTargetSpectra, work.TargetSpectra);
+  Spectra(io, off::kSubstrateSpectra, work.SubstrateSpectra);
+  Spectra(io, off::kTrialSpectra, trial.spectra);
+  io.F32AsF64(off::kJobValues, JobRatioPercent(work));
+  io.F32AsF64(off::kJobValues + 4, BatchSize(work));
+  io.F32AsF64(off::kJobValues + 8, BaseBatchSize(work));
+  if (step) {
+    io.F32AsF64(off::kWeights, WeightBeforeAdding(*step));
+    io.F32AsF64(off::kWeights + 4, OtherMaterialsWeight(*step));
+    io.F32AsF64(off::kWeights + 8, FinalWeight(*step));
+  }
+  const Sample target{work.ImageStats, work.ImageValues, work.TextureValues};
+  Block(io, off::kTargetBlock, off::kTargetImageValues, off::kTargetTexture, target);
+  Block(io, off::kTrialBlock, off::kTrialImageValues, off::kTrialTexture, trial.sample);
+  const std::size_t groups[4][2] = {{off::kAbsorption, 6}, {off::kMetallic, 3}, {off::kPearl, 3}, {off::kFlop, 3}};
+  std::size_t slot = 0;
+  for (const auto& g : groups)
+    for (std::size_t i = 0; i < g[1]; ++i, ++slot) {
+      io.I32(g[0] + 4 * i, trial.formula.Ids[slot]);
+      io.F32AsF64(g[0] + 4 * g[1] + 4 * i, trial.formula.Amounts[slot]);
+    }
+  for (std::size_t i = 0; i < 15; ++i) {
+    io.I16(off::kSlotIds + 2 * i, trial.slots.Ids[i]);
+    io.U8(off::kSlotLayers + i, trial.slots.Layers[i]);
+    io.U8(off::kSlotClasses + i, trial.slots.Classes[i]);
+    io.F32AsF64(off::kSlotPercents + 4 * i, trial.slots.Amounts[i]);
+  }
+  for (std::size_t k = 0; k < 10; ++k) {
+    io.I16(off::kAdditiveIds + 2 * k, trial.additive_ids[k]);
+    io.F32(off::kAdditiveAmounts + 4 * k, trial.additive_amounts[k]);
+  }
+}
+
+std::span<std::uint8_t> MainRecord() { return {core::MeasureDataRecordBuffer, core::kMeasureDataRecordSize}; }
+std::span<std::uint8_t> CompanionRecord() {
+  return {core::MeasureDataImageRecordBuffer, core::kMeasureDataImageRecordSize};
 }
 
 void PackWorkPlace(core::WorkRecord& work, TrialSide& trial, core::HistoryRecord* step) {
-  std::span<std::uint8_t> record(core::MeasureDataRecordBuffer, core::kMeasureDataRecordSize);
-  platform::bytes::ByteWriter w(record);
+  core::record_walk::Pack io{platform::bytes::ByteWriter(MainRecord())};
+  platform::bytes::ByteWriter& w = io.w;
   PutText(w, off::kName, 64, work.Name, sizeof work.Name);
   const char* texts[5] = {work.HeaderText1, work.HeaderText2, work.HeaderText3, work.HeaderText4, work.HeaderText5};
   const std::size_t widths[5] = {sizeof work.HeaderText1, sizeof work.HeaderText2, sizeof work.HeaderText3,
                                  sizeof work.HeaderText4, sizeof work.HeaderText5};
   for (int i = 0; i < 5; ++i) PutText(w, off::kHeaderTexts[i], off::kHeaderTextWidths[i], texts[i], widths[i]);
-  PutSpectra(w, off::kTargetSpectra, work.TargetSpectra);
-  PutSpectra(w, off::kSubstrateSpectra, work.SubstrateSpectra);
-  PutSpectra(w, off::kTrialSpectra, trial.spectra);
-  w.F32(off::kJobValues, static_cast<float>(JobRatioPercent(work)));
-  w.F32(off::kJobValues + 4, static_cast<float>(BatchSize(work)));
-  w.F32(off::kJobValues + 8, static_cast<float>(BaseBatchSize(work)));
-  if (step) {
-    w.F32(off::kWeights, static_cast<float>(WeightBeforeAdding(*step)));
-    w.F32(off::kWeights + 4, static_cast<float>(OtherMaterialsWeight(*step)));
-    w.F32(off::kWeights + 8, static_cast<float>(FinalWeight(*step)));
-  }
-  const Sample target{work.ImageStats, work.ImageValues, work.TextureValues};
-  PutBlock(w, off::kTargetBlock, off::kTargetImageValues, off::kTargetTexture, target);
-  PutBlock(w, off::kTrialBlock, off::kTrialImageValues, off::kTrialTexture, trial.sample);
-  const std::size_t groups[4][2] = {{off::kAbsorption, 6}, {off::kMetallic, 3}, {off::kPearl, 3}, {off::kFlop, 3}};
-  int slot = 0;
-  for (const auto& g : groups)
-    for (std::size_t i = 0; i < g[1]; ++i, ++slot) {
-      w.I32(g[0] + 4 * i, trial.formula.Ids[slot]);
-      w.F32(g[0] + 4 * g[1] + 4 * i, static_cast<float>(trial.formula.Amounts[slot]));
-    }
-  for (int i = 0; i < 15; ++i) {
-    w.I16(off::kSlotIds + 2 * i, trial.slots.Ids[i]);
-    w.U8(off::kSlotLayers + i, trial.slots.Layers[i]);
-    w.U8(off::kSlotClasses + i, trial.slots.Classes[i]);
-    w.F32(off::kSlotPercents + 4 * i, static_cast<float>(trial.slots.Amounts[i]));
-  }
-  for (int k = 0; k < 10; ++k) {
-    w.I16(off::kAdditiveIds + 2 * k, trial.additive_ids[k]);
-    w.F32(off::kAdditiveAmounts + 4 * k, trial.additive_amounts[k]);
-  }
+  WalkPlace(io, work, trial, step);
   w.I16(off::kStepStatus, step ? step->StepInt16 : 0);
   w.I16(off::kCoatCode, static_cast<std::int16_t>(core::CoatCodeFromCoatType(work.CoatType)));
   PutText(w, off::kComment, 256, trial.comment, sizeof trial.comment);
   if (CompanionInUse()) {
-    platform::bytes::ByteWriter c(std::span(core::MeasureDataImageRecordBuffer, core::kMeasureDataImageRecordSize));
-    PutHalf(c, 0, work.ImageStats);
-    PutHalf(c, off::kHalfSize, trial.sample.stats);
+    core::record_walk::Pack c{platform::bytes::ByteWriter(CompanionRecord())};
+    Half(c, 0, work.ImageStats);
+    Half(c, off::kHalfSize, trial.sample.stats);
   }
 }
 
 void UnpackWorkPlace(core::WorkRecord& work, TrialSide& trial, core::HistoryRecord* step) {
-  platform::bytes::ByteReader r(
-      std::span<const std::uint8_t>(core::MeasureDataRecordBuffer, core::kMeasureDataRecordSize));
+  core::record_walk::Unpack io{platform::bytes::ByteReader(MainRecord())};
+  platform::bytes::ByteReader& r = io.r;
   GetText(r, off::kName, 64, work.Name, sizeof work.Name);
   char* texts[5] = {work.HeaderText1, work.HeaderText2, work.HeaderText3, work.HeaderText4, work.HeaderText5};
   const std::size_t widths[5] = {sizeof work.HeaderText1, sizeof work.HeaderText2, sizeof work.HeaderText3,
                                  sizeof work.HeaderText4, sizeof work.HeaderText5};
   for (int i = 0; i < 5; ++i) GetText(r, off::kHeaderTexts[i], off::kHeaderTextWidths[i], texts[i], widths[i]);
-  GetSpectra(r, off::kTargetSpectra, work.TargetSpectra);
-  GetSpectra(r, off::kSubstrateSpectra, work.SubstrateSpectra);
-  GetSpectra(r, off::kTrialSpectra, trial.spectra);
-  JobRatioPercent(work) = r.F32(off::kJobValues);
-  BatchSize(work) = r.F32(off::kJobValues + 4);
-  BaseBatchSize(work) = r.F32(off::kJobValues + 8);
-  if (step) {
-    WeightBeforeAdding(*step) = r.F32(off::kWeights);
-    OtherMaterialsWeight(*step) = r.F32(off::kWeights + 4);
-    FinalWeight(*step) = r.F32(off::kWeights + 8);
-  }
-  const Sample target{work.ImageStats, work.ImageValues, work.TextureValues};
-  GetBlock(r, off::kTargetBlock, off::kTargetImageValues, off::kTargetTexture, target);
-  GetBlock(r, off::kTrialBlock, off::kTrialImageValues, off::kTrialTexture, trial.sample);
-  const std::size_t groups[4][2] = {{off::kAbsorption, 6}, {off::kMetallic, 3}, {off::kPearl, 3}, {off::kFlop, 3}};
-  int slot = 0;
-  for (const auto& g : groups)
-    for (std::size_t i = 0; i < g[1]; ++i, ++slot) {
-      trial.formula.Ids[slot] = r.I32(g[0] + 4 * i);
-      trial.formula.Amounts[slot] = r.F32(g[0] + 4 * g[1] + 4 * i);
-    }
-  for (int i = 0; i < 15; ++i) {
-    trial.slots.Ids[i] = r.I16(off::kSlotIds + 2 * i);
-    trial.slots.Layers[i] = r.U8(off::kSlotLayers + i);
-    trial.slots.Classes[i] = r.U8(off::kSlotClasses + i);
-    trial.slots.Amounts[i] = r.F32(off::kSlotPercents + 4 * i);
-  }
-  for (int k = 0; k < 10; ++k) {
-    trial.additive_ids[k] = r.I16(off::kAdditiveIds + 2 * k);
-    trial.additive_amounts[k] = r.F32(off::kAdditiveAmounts + 4 * k);
-  }
+  WalkPlace(io, work, trial, step);
   work.CoatType = core::CoatTypeFromCoatCode(r.I16(off::kCoatCode));
   GetText(r, off::kComment, 256, trial.comment, sizeof trial.comment);
   if (CompanionInUse()) {
-    platform::bytes::ByteReader c(
-        std::span<const std::uint8_t>(core::MeasureDataImageRecordBuffer, core::kMeasureDataImageRecordSize));
-    GetHalf(c, 0, work.ImageStats);
-    GetHalf(c, off::kHalfSize, trial.sample.stats);
+    core::record_walk::Unpack c{platform::bytes::ByteReader(CompanionRecord())};
+    Half(c, 0, work.ImageStats);
+    Half(c, off::kHalfSize, trial.sample.stats);
   }
   if (step) {
     step->StepInt16 = r.I16(off::kStepStatus);
     if (step->StepInt16 == 0 || step->StepInt16 == 1 || step->StepInt16 == 3) step->TrialKind = 2;
     for (int g = 0; g < Geometries(); ++g) {
-      const core::ColourTriple t = LabOf(work.TargetSpectra[g]), s = LabOf(step->TrialSpectra[g]);
+      const core::ColourTriple t = core::SpectrumToLab(work.TargetSpectra[static_cast<std::size_t>(g)]);
+      const core::ColourTriple s = core::SpectrumToLab(step->TrialSpectra[static_cast<std::size_t>(g)]);
       const double dl = s[0] - t[0], da = s[1] - t[1], db = s[2] - t[2];
       step->ColourValues[g][0] = dl;
       step->ColourValues[g][1] = da;

@@ -103,6 +103,29 @@ TEST_F(MeasuredDataSwapTest, HistoryPlaceRoundTrip) {
               1e-12);
 }
 
+TEST_F(MeasuredDataSwapTest, TexturesLieInTheRecordsOrderByMeaning) {
+  // In memory Sg, Si, Sa per angle; the record stores Sg, Sa, Si per angle, then G.
+  for (int k = 0; k < 10; ++k) {
+    core::WorkTable[0].TextureValues[k] = 1.0f + static_cast<float>(k);
+    core::HistoryTable[2].TextureValues[k] = 21.0f + static_cast<float>(k);
+  }
+  ASSERT_EQ(SwapMeasuredDataSet(0, 1), 0);
+  auto r = Record();
+  const int stored[10] = {core::kTextureSg15, core::kTextureSa15, core::kTextureSi15, core::kTextureSg45,
+                          core::kTextureSa45, core::kTextureSi45, core::kTextureSg75, core::kTextureSa75,
+                          core::kTextureSi75, core::kTextureG};
+  for (std::size_t p = 0; p < 10; ++p) {
+    EXPECT_EQ(r.F32(19272 + 4 * p), 1.0f + static_cast<float>(stored[p])) << p;
+    EXPECT_EQ(r.F32(38296 + 4 * p), 21.0f + static_cast<float>(stored[p])) << p;
+  }
+  Reset();
+  ASSERT_EQ(SwapMeasuredDataSet(1, 1), 0);
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_EQ(core::WorkTable[0].TextureValues[k], 1.0f + static_cast<float>(k)) << k;
+    EXPECT_EQ(core::HistoryTable[2].TextureValues[k], 21.0f + static_cast<float>(k)) << k;
+  }
+}
+
 TEST_F(MeasuredDataSwapTest, CandidatePlaceAndCoatCodes) {
   core::OutputTable[3].Formula.Ids[0] = 9;
   core::WorkTable[0].CoatType = 2;
