@@ -10,6 +10,7 @@
 #include "core/data/measure_data_layout.h"
 #include "core/data/record_buffers.h"
 #include "core/data/record_io.h"
+#include "core/data/record_walk.h"
 #include "core/data/settings_block.h"
 #include "database/store/db_records.h"
 #include "platform/bytes/bytes.h"
@@ -39,22 +40,14 @@ char* HeaderText(DBHeaderRecord& h, int k) {
   return texts[k];
 }
 
-template <std::size_t R, std::size_t C>
-void PutRows(ByteWriter& w, std::size_t at, const float (&rows)[R][C]) {
+template <class Io, std::size_t R, std::size_t C>
+void Rows(Io& io, std::size_t at, float (&rows)[R][C]) {
   for (std::size_t g = 0; g < R; ++g)
-    for (std::size_t b = 0; b < C; ++b) w.F32(at + 4 * (g * C + b), rows[g][b]);
+    for (std::size_t b = 0; b < C; ++b) io.F32(at + 4 * (g * C + b), rows[g][b]);
 }
-template <std::size_t R, std::size_t C>
-void GetRows(ByteReader& r, std::size_t at, float (&rows)[R][C]) {
-  for (std::size_t g = 0; g < R; ++g)
-    for (std::size_t b = 0; b < C; ++b) rows[g][b] = r.F32(at + 4 * (g * C + b));
-}
-template <class T>
-void PutFloats(ByteWriter& w, std::size_t at, const T* v, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) w.F32(at + 4 * i, static_cast<float>(v[i]));
-}
-void GetFloats(ByteReader& r, std::size_t at, float* v, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) v[i] = r.F32(at + 4 * i);
+template <class Io, std::size_t N>
+void Floats(Io& io, std::size_t at, float (&v)[N]) {
+  for (std::size_t i = 0; i < N; ++i) io.F32(at + 4 * i, v[i]);
 }
 
 // The grouped groups of the record: its offset, the slots it carries, and the step's columns.
@@ -101,51 +94,66 @@ struct Records {
   DBCommentRecord comment;
 };
 
+// The fields the record and the database records share, one walk for both directions (`Io`
+// is core::record_walk::Pack or Unpack); the image blocks and the texture order, which have
+// routines of their own, stay with the callers.
+template <class Io>
+void Walk(Io& io, Records& d) {
+  for (int k = 0; k < 5; ++k) io.Raw(off::kHeaderTexts[k], HeaderText(d.header, k), off::kHeaderTextWidths[k]);
+  Rows(io, off::kTargetSpectra, d.header.targetSpectra);
+  Rows(io, off::kTrialSpectra, d.step.trialSpectra);
+  Rows(io, off::kSubstrateSpectra, d.step.substrateSpectra);
+  Floats(io, off::kTargetImageValues, d.comment.targetImageValues);
+  Floats(io, off::kTrialImageValues, d.comment.stepImageValues);
+  Group groups[4];
+  Groups(d.step, groups);
+  for (const Group& g : groups)
+    for (std::size_t i = 0; i < g.count; ++i) {
+      io.I32(g.at + 4 * i, g.ids[i]);
+      io.F32(g.at + 4 * g.count + 4 * i, g.amounts[i]);
+    }
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kDBSlots); ++i) {
+    io.I16(off::kSlotIds + 2 * i, d.slots.slotIds[i]);
+    io.U8(off::kSlotLayers + i, d.slots.slotLayer[i]);
+    io.U8(off::kSlotClasses + i, d.slots.slotClass[i]);
+    io.F32(off::kSlotPercents + 4 * i, d.slots.slotAmounts[i]);
+  }
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kDBAuxMaterials); ++i) {
+    io.I16(off::kAdditiveIds + 2 * i, d.comment.auxMaterialIds[i]);
+    io.F32(off::kAdditiveAmounts + 4 * i, d.comment.auxMaterialAmounts[i]);
+  }
+  io.I16(off::kStepStatus, d.step.status);
+  io.I16(off::kCoatCode, d.step.coatCode);
+  io.Raw(off::kComment, d.comment.comment, sizeof d.comment.comment);
+}
+
 void Pack() {
   static Records d;
   UnpackHeaderRecord(core::DBHeaderRecordBuffer, d.header);
   UnpackStepRecord(core::DBStepRecordBuffer, d.step);
   UnpackSlotView(core::DBStepRecordBuffer2, d.slots);
   UnpackCommentRecord(core::DBCommentRecordBuffer, d.comment);
-  const bool slot_view = d.step.coatCode >= kSlotViewCoatCodes;
+  // A step keeps one view of its formula: the other goes into the record empty, so no stale
+  // copy of the shared formula bytes travels with it.
+  if (d.step.coatCode >= kSlotViewCoatCodes) {
+    Group groups[4];
+    Groups(d.step, groups);
+    for (const Group& g : groups) std::fill_n(g.ids, g.count, -1), std::fill_n(g.amounts, g.count, 0.0f);
+  } else {
+    std::fill(std::begin(d.slots.slotIds), std::end(d.slots.slotIds), std::int16_t{-1});
+    std::fill(std::begin(d.slots.slotLayer), std::end(d.slots.slotLayer), std::uint8_t{0});
+    std::fill(std::begin(d.slots.slotClass), std::end(d.slots.slotClass), std::uint8_t{0});
+    std::fill(std::begin(d.slots.slotAmounts), std::end(d.slots.slotAmounts), 0.0f);
+  }
   std::uint8_t* record = core::MeasureDataRecordBuffer;
-  ByteWriter w(Record());
-
-  for (int k = 0; k < 5; ++k)
-    w.Raw(off::kHeaderTexts[k], std::span(reinterpret_cast<const std::uint8_t*>(HeaderText(d.header, k)),
-                                          off::kHeaderTextWidths[k]));
-  PutRows(w, off::kTargetSpectra, d.header.targetSpectra);
-  PutRows(w, off::kTrialSpectra, d.step.trialSpectra);
-  PutRows(w, off::kSubstrateSpectra, d.step.substrateSpectra);
+  core::record_walk::Pack io{ByteWriter(Record())};
+  Walk(io, d);
   PackImageStatBlock(DBEntryImageBlocks, 0, Block(record, off::kTargetBlock));
   PackImageStatBlock(DBStepImageBlocks, 0, Block(record, off::kTrialBlock));
-  PutFloats(w, off::kTargetImageValues, d.comment.targetImageValues, 6);
   // The comment record keeps the TextureValues order, this record Sg, Sa, Si per angle.
   core::record_io::PackStoredTexture(d.comment.targetTexture, Record(), off::kTargetTexture);
-  PutFloats(w, off::kTrialImageValues, d.comment.stepImageValues, 6);
   core::record_io::PackStoredTexture(d.comment.stepTexture, Record(), off::kTrialTexture);
-
-  Group groups[4];
-  Groups(d.step, groups);
-  for (const Group& g : groups)
-    for (std::size_t i = 0; i < g.count; ++i) {
-      w.I32(g.at + 4 * i, slot_view ? -1 : g.ids[i]);
-      w.F32(g.at + 4 * g.count + 4 * i, slot_view ? 0.0f : g.amounts[i]);
-    }
-  for (std::size_t i = 0; i < static_cast<std::size_t>(kDBSlots); ++i) {
-    w.I16(off::kSlotIds + 2 * i, slot_view ? d.slots.slotIds[i] : std::int16_t{-1});
-    w.U8(off::kSlotLayers + i, slot_view ? d.slots.slotLayer[i] : std::uint8_t{0});
-    w.U8(off::kSlotClasses + i, slot_view ? d.slots.slotClass[i] : std::uint8_t{0});
-    w.F32(off::kSlotPercents + 4 * i, slot_view ? d.slots.slotAmounts[i] : 0.0f);
-  }
-  for (std::size_t i = 0; i < static_cast<std::size_t>(kDBAuxMaterials); ++i) {
-    w.I16(off::kAdditiveIds + 2 * i, d.comment.auxMaterialIds[i]);
-    w.F32(off::kAdditiveAmounts + 4 * i, d.comment.auxMaterialAmounts[i]);
-  }
   CopyStepWords(record, core::DBStepRecordBuffer);
-  w.I16(off::kStepStatus, d.step.status);
-  w.I16(off::kCoatCode, d.step.coatCode);
-  w.Raw(off::kComment, std::span(reinterpret_cast<const std::uint8_t*>(d.comment.comment), sizeof d.comment.comment));
 
   if (CompanionInUse()) {
     PackImageRecord(DBEntryImageBlocks, CompanionHalf(0));
@@ -160,43 +168,14 @@ void Unpack() {
   UnpackSlotView(core::DBStepRecordBuffer2, d.slots);
   UnpackCommentRecord(core::DBCommentRecordBuffer, d.comment);
   std::uint8_t* record = core::MeasureDataRecordBuffer;
-  ByteReader r(Record());
-
-  for (int k = 0; k < 5; ++k)
-    r.RawInto(off::kHeaderTexts[k], std::span(reinterpret_cast<std::uint8_t*>(HeaderText(d.header, k)),
-                                              off::kHeaderTextWidths[k]));
-  GetRows(r, off::kTargetSpectra, d.header.targetSpectra);
-  GetRows(r, off::kTrialSpectra, d.step.trialSpectra);
-  GetRows(r, off::kSubstrateSpectra, d.step.substrateSpectra);
+  core::record_walk::Unpack io{ByteReader(Record())};
+  Walk(io, d);
   LabRows(d.header.targetSpectra, d.header.targetLab);
   LabRows(d.step.trialSpectra, d.step.trialLab);
   UnpackImageStatBlock(Block(record, off::kTargetBlock), DBEntryImageBlocks, 0);
   UnpackImageStatBlock(Block(record, off::kTrialBlock), DBStepImageBlocks, 0);
-  GetFloats(r, off::kTargetImageValues, d.comment.targetImageValues, 6);
   core::record_io::UnpackStoredTexture(Record(), off::kTargetTexture, d.comment.targetTexture);
-  GetFloats(r, off::kTrialImageValues, d.comment.stepImageValues, 6);
   core::record_io::UnpackStoredTexture(Record(), off::kTrialTexture, d.comment.stepTexture);
-
-  Group groups[4];
-  Groups(d.step, groups);
-  for (const Group& g : groups)
-    for (std::size_t i = 0; i < g.count; ++i) {
-      g.ids[i] = r.I32(g.at + 4 * i);
-      g.amounts[i] = r.F32(g.at + 4 * g.count + 4 * i);
-    }
-  for (std::size_t i = 0; i < static_cast<std::size_t>(kDBSlots); ++i) {
-    d.slots.slotIds[i] = r.I16(off::kSlotIds + 2 * i);
-    d.slots.slotLayer[i] = r.U8(off::kSlotLayers + i);
-    d.slots.slotClass[i] = r.U8(off::kSlotClasses + i);
-    d.slots.slotAmounts[i] = r.F32(off::kSlotPercents + 4 * i);
-  }
-  for (std::size_t i = 0; i < static_cast<std::size_t>(kDBAuxMaterials); ++i) {
-    d.comment.auxMaterialIds[i] = r.I16(off::kAdditiveIds + 2 * i);
-    d.comment.auxMaterialAmounts[i] = r.F32(off::kAdditiveAmounts + 4 * i);
-  }
-  d.step.status = r.I16(off::kStepStatus);
-  d.step.coatCode = r.I16(off::kCoatCode);
-  r.RawInto(off::kComment, std::span(reinterpret_cast<std::uint8_t*>(d.comment.comment), sizeof d.comment.comment));
 
   PackHeaderRecord(d.header, core::DBHeaderRecordBuffer);
   PackStepRecord(d.step, core::DBStepRecordBuffer);
