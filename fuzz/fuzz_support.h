@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -18,10 +19,17 @@
 
 namespace fuzz {
 
+// Memory-backed when the machine has it: every input goes through a file.
+inline std::filesystem::path Scratch() {
+  std::error_code ec;
+  if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 // Created on first use, removed when the process exits.
 inline const std::filesystem::path& PrivateRoot() {
   static const std::filesystem::path root = [] {
-    std::filesystem::path p = std::filesystem::temp_directory_path() / ("orbanth_fuzz_" + std::to_string(::getpid()));
+    std::filesystem::path p = Scratch() / ("orbanth_fuzz_" + std::to_string(::getpid()));
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p / "drives");
     std::filesystem::create_directories(p / "config");
@@ -32,9 +40,7 @@ inline const std::filesystem::path& PrivateRoot() {
         std::make_shared<platform::prompt::UnattendedPrompter>([](std::string_view) {}));
     std::atexit([] {
       std::error_code ec;
-      std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                      ("orbanth_fuzz_" + std::to_string(::getpid())),
-                                  ec);
+      std::filesystem::remove_all(Scratch() / ("orbanth_fuzz_" + std::to_string(::getpid())), ec);
     });
     return p;
   }();
@@ -48,10 +54,14 @@ inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
 }
 
 // Replaces the file at a system path (drive-letter or host) by exactly these bytes.
+// A plain write: the readers never see a half-written file here, and an fsync per input
+// would cost most of the fuzzing time.
 inline void PutFile(std::string_view path, std::span<const std::uint8_t> bytes) {
   const std::filesystem::path host = platform::fs::HostPath(path);
   std::filesystem::create_directories(host.parent_path());
-  if (!platform::fs::WriteFileAtomically(path, bytes)) std::abort();
+  std::ofstream out(host, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) std::abort();
 }
 
 // Splits an input at its first occurrence of `mark`: two files from one input.
