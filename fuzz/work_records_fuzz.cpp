@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2: {
       const int kind = data[0] % 4 - 1;
       fuzz::PutFile(kind ? t.OPT_CdataPath : t.OPTdataPath, file);
-      core::AccessOutputData(0, core::kOutputReadAll, kind);
+      // The whole work (100 or 20 outputs over every file) only for some inputs: it is slow.
+      if (data[0] & 4) core::AccessOutputData(0, core::kOutputReadAll, kind);
+      core::AccessOutputRecord(0, 0, core::kOutputRecordRead, kind);
       core::CurrentOutput = 1;
       core::AccessOutputData(0, core::kOutputReadCurrent, kind);
       break;
