@@ -382,7 +382,11 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
     auto parts = SplitName(name);
     if (!parts || (*parts)[0] == *s->staging_name) {
       s->refused.push_back(std::move(name));
-      return FALSE;
+      // Still decompressed (into staging, never moved), so that damage in a refused
+      // entry's data stops the whole extraction as it would anywhere else.
+      if (gcab_file_get_size(file) == 0) return FALSE;
+      gcab_file_set_extract_name(file, ("refused-" + std::to_string(s->refused.size())).c_str());
+      return TRUE;
     }
     std::string staged = std::to_string(s->planned.size());
     // Empty entries are made here, not by the library: libgcab 1.5 goes back to the first
