@@ -14,8 +14,8 @@
 #include "bench/ratio_reporter.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
-#include "core/colour/tristimulus.h"
 #include "core/colour/illuminant_file.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 
 namespace {

@@ -54,9 +54,12 @@ core::AngleSpectra RandomSample(std::mt19937_64& rng) {
   for (int g = 0; g < 5; ++g)
     for (int b = 0; b < 31; ++b) {
       const double nm = 400.0 + 10.0 * b;
-      auto band = [&](double centre, double width) { return std::exp(-((nm - centre) / width) * ((nm - centre) / width)); };
+      auto band = [&](double centre, double width) {
+        return std::exp(-((nm - centre) / width) * ((nm - centre) / width));
+      };
       const double mix = (w[0] * band(620.0, 60.0) + w[1] * band(530.0, 45.0) + w[2] * band(450.0, 45.0)) / peak;
-      a[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = (floor + scale * std::min(mix, 1.0)) / (1.0 + flop * g);
+      a[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] =
+          (floor + scale * std::min(mix, 1.0)) / (1.0 + flop * g);
     }
   return a;
 }
@@ -89,7 +92,8 @@ SyntheticSet& Set() {
       for (int id = 0; id < 20; ++id) std::snprintf(core::ColorantName[c][id], 64, "COLORANT %d-%d", c, id);
     const std::string folder = core::DataFolder + "\\DataBase\\";
     std::filesystem::create_directories(platform::fs::HostPath(folder));
-    for (const char* f : {"DBH2.dat", "DBH3.dat", "DBCM.dat"}) platform::fs::WriteFileAtomically(folder + f, std::string_view());
+    for (const char* f : {"DBH2.dat", "DBH3.dat", "DBCM.dat"})
+      platform::fs::WriteFileAtomically(folder + f, std::string_view());
 
     std::mt19937_64 rng(20240607);
     s.target = RandomSample(rng);
@@ -114,12 +118,14 @@ SyntheticSet& Set() {
       std::snprintf(header.headerText4, 32, "MAKER%02d", e % 100);
       std::snprintf(header.headerText5, 32, "LINE %d", e % 7);
       for (int k = 0; k < 5; ++k) {
-        const char* texts[5] = {header.headerText1, header.headerText2, header.headerText3, header.headerText4, header.headerText5};
+        const char* texts[5] = {header.headerText1, header.headerText2, header.headerText3, header.headerText4,
+                                header.headerText5};
         std::strncpy(index.shortText[k], texts[k], 10);
       }
       for (int g = 0; g < 10; ++g)
         for (int b = 0; b < 31; ++b)
-          step.trialSpectra[g][b] = static_cast<float>(sample[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
+          step.trialSpectra[g][b] =
+              static_cast<float>(sample[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
       for (int g = 0; g < 5; ++g) {
         double stored[31];
         for (int b = 0; b < 31; ++b) stored[b] = step.trialSpectra[g][b];
@@ -205,7 +211,8 @@ void BM_ReadOneEntry(benchmark::State& state) {
   const database::DatabaseReadSession session(true);
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(database::AccessDatabaseRecord(database::kDbRead, database::kPartHeaderCommentStep, s.near[i], 0));
+    benchmark::DoNotOptimize(
+        database::AccessDatabaseRecord(database::kDbRead, database::kPartHeaderCommentStep, s.near[i], 0));
     i = (i + 1) % s.near.size();
   }
   state.SetItemsProcessed(state.iterations());
@@ -236,13 +243,16 @@ int main(int argc, char** argv) {
     const SyntheticSet& s = Set();
     std::printf("\nSynthetic general set: %d entries, %zu near the target, %d step files\n", kEntries, s.near.size(),
                 s.step_files);
-    std::printf("colour search: %.2f ms per search (%.0f hits) = %.0f entry reads; reading every entry: %.0f ms (%.1f x slower)\n",
-                1e3 / colour, reporter.Counter("BM_ColourSearch.hits"), read / colour, 1e3 * kEntries / read,
-                kEntries * colour / read);
+    std::printf(
+        "colour search: %.2f ms per search (%.0f hits) = %.0f entry reads; reading every entry: %.0f ms (%.1f x "
+        "slower)\n",
+        1e3 / colour, reporter.Counter("BM_ColourSearch.hits"), read / colour, 1e3 * kEntries / read,
+        kEntries * colour / read);
     if (maker > 0.0)
-      std::printf("text search, 1 %% of the entries match: %.2f ms per search (%.0f hits) = %.0f entry reads\n", 1e3 / maker,
-                  reporter.Counter("BM_TextSearchByMaker.hits"), read / maker);
-    if (none > 0.0) std::printf("text search, nothing matches: %.3f ms per search = %.1f entry reads\n", 1e3 / none, read / none);
+      std::printf("text search, 1 %% of the entries match: %.2f ms per search (%.0f hits) = %.0f entry reads\n",
+                  1e3 / maker, reporter.Counter("BM_TextSearchByMaker.hits"), read / maker);
+    if (none > 0.0)
+      std::printf("text search, nothing matches: %.3f ms per search = %.1f entry reads\n", 1e3 / none, read / none);
     std::printf("one entry's records (header, comment, step): %.1f us\n", 1e6 / read);
     if (build > 0.0) std::printf("search index build from DBT.dat and DBH.dat: %.1f ms\n", 1e3 / build);
   }

@@ -18,14 +18,14 @@
 
 #include "bench/ratio_reporter.h"
 #include "core/data/colorant_tables.h"
+#include "engine/optics/models/two_coat_model.h"
+#include "engine/optics/tests/synthetic_colorants.h"
+#include "engine/recipe/captured_image_analysis.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/image_filters.h"
 #include "engine/texture/image_texture_analysis.h"
 #include "engine/texture/tests/calibration_set.h"
 #include "engine/texture/texture_prediction.h"
-#include "engine/recipe/captured_image_analysis.h"
-#include "engine/optics/models/two_coat_model.h"
-#include "engine/optics/tests/synthetic_colorants.h"
 #include "platform/crt/crt.h"
 
 namespace {
@@ -43,7 +43,9 @@ struct Formula {
   double flop_amounts[3] = {3.0, 0, 0};
 
   engine::GroupedFormula Groups() const {
-    return {{abs_ids, abs_amounts, 6}, {met_ids, met_amounts, 3}, {pearl_ids, pearl_amounts, 3},
+    return {{abs_ids, abs_amounts, 6},
+            {met_ids, met_amounts, 3},
+            {pearl_ids, pearl_amounts, 3},
             {flop_ids, flop_amounts, 3}};
   }
 };

@@ -64,8 +64,8 @@ Formula MetallicFormula() {
 
 Formula FullFormula() {
   Formula f;
-  const int ids[6] = {engine::testing::kBlue, engine::testing::kYellow, engine::testing::kRed,
-                      engine::testing::kBlack, 10, 11};
+  const int ids[6] = {
+      engine::testing::kBlue, engine::testing::kYellow, engine::testing::kRed, engine::testing::kBlack, 10, 11};
   for (int i = 0; i < 6; ++i) f.abs_ids[i] = ids[i], f.abs_amounts[i] = 0.5 + 0.4 * i;
   for (int i = 0; i < 2; ++i) f.met_ids[i] = engine::testing::kAluminium + i, f.met_amounts[i] = 3.0 + i;
   f.met_ids[2] = engine::testing::kAluminium, f.met_amounts[2] = 1.0;
@@ -84,7 +84,8 @@ void BM_KubelkaMunkFilms(benchmark::State& state) {
   for (auto _ : state) {
     const double x = v.Next();
     for (int g = 0; g < kGeometries; ++g)
-      for (int b = 0; b < kBands; ++b) r[g][b] = engine::LayerReflectanceOverBackground(1.0 + 0.01 * b, 0.2 * x, x, 0.5);
+      for (int b = 0; b < kBands; ++b)
+        r[g][b] = engine::LayerReflectanceOverBackground(1.0 + 0.01 * b, 0.2 * x, x, 0.5);
     benchmark::DoNotOptimize(r);
   }
   state.SetItemsProcessed(state.iterations());
@@ -167,9 +168,10 @@ int main(int argc, char** argv) {
   const double base_data = rate("BM_BaseData100");
   const double two_coat = rate("BM_TwoCoat3Absorption1Metallic");
   if (base_data > 0.0) {
-    std::printf("base-data calculation, 100 colorants per category: %.2f s wall (%.0f two-coat predictions of "
-                "3 absorption + 1 metallic)\n",
-                1.0 / base_data, two_coat > 0.0 ? two_coat / base_data : 0.0);
+    std::printf(
+        "base-data calculation, 100 colorants per category: %.2f s wall (%.0f two-coat predictions of "
+        "3 absorption + 1 metallic)\n",
+        1.0 / base_data, two_coat > 0.0 ? two_coat / base_data : 0.0);
   }
   benchmark::Shutdown();
   return 0;

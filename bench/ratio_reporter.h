@@ -14,7 +14,8 @@ namespace bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  explicit RatioReporter(std::initializer_list<const char*> counters = {}) : counter_names_(counters.begin(), counters.end()) {}
+  explicit RatioReporter(std::initializer_list<const char*> counters = {})
+      : counter_names_(counters.begin(), counters.end()) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {

@@ -174,15 +174,24 @@ void WriteWork(int work, const HitRecords& r) {
 // The image indexes a MeasureType carries, in increasing order.
 std::vector<int> ImageIndexes() {
   switch (core::MeasureConditions.MeasureType) {
-    case 1: return {1};
-    case 2: return {0};
-    case 3: return {1, 2, 3, 4};
-    case 4: return {0, 2, 3, 4};
-    case 5: return {0, 5};
-    case 6: return {0, 5, 6};
-    case 7: return {0, 5, 7};
-    case 8: return {0, 5, 6, 7};
-    default: return {};
+    case 1:
+      return {1};
+    case 2:
+      return {0};
+    case 3:
+      return {1, 2, 3, 4};
+    case 4:
+      return {0, 2, 3, 4};
+    case 5:
+      return {0, 5};
+    case 6:
+      return {0, 5, 6};
+    case 7:
+      return {0, 5, 7};
+    case 8:
+      return {0, 5, 6, 7};
+    default:
+      return {};
   }
 }
 

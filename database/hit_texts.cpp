@@ -26,7 +26,7 @@ int ReadDbEntryTexts(int entry, std::string (&texts)[11]) {
 void BuildHitTextTable(int n) {
   n = std::clamp(n, 0, 100);
   for (int i = 0; i < n; ++i) {
-    std::string (&row)[17] = core::HitDisplayRows[i];
+    std::string(&row)[17] = core::HitDisplayRows[i];
     for (std::string& column : row) column.clear();
     // The candidate's texts: the car-maker code in its first 32-character text, the
     // entry reference in its 128-character comment.

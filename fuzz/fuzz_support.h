@@ -36,8 +36,7 @@ inline const std::filesystem::path& PrivateRoot() {
     platform::fs::SetDriveRoot(p / "drives");
     ::setenv("XDG_CONFIG_HOME", (p / "config").c_str(), 1);
     // Message boxes about bad files are expected on every other input; nobody reads them.
-    platform::prompt::InstallPrompter(
-        std::make_shared<platform::prompt::UnattendedPrompter>([](std::string_view) {}));
+    platform::prompt::InstallPrompter(std::make_shared<platform::prompt::UnattendedPrompter>([](std::string_view) {}));
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(Scratch() / ("orbanth_fuzz_" + std::to_string(::getpid())), ec);
@@ -65,8 +64,8 @@ inline void PutFile(std::string_view path, std::span<const std::uint8_t> bytes) 
 }
 
 // Splits an input at its first occurrence of `mark`: two files from one input.
-inline std::pair<std::span<const std::uint8_t>, std::span<const std::uint8_t>> SplitAt(
-    std::span<const std::uint8_t> in, std::string_view mark) {
+inline std::pair<std::span<const std::uint8_t>, std::span<const std::uint8_t>> SplitAt(std::span<const std::uint8_t> in,
+                                                                                       std::string_view mark) {
   const std::string_view s(reinterpret_cast<const char*>(in.data()), in.size());
   const auto cut = s.find(mark);
   if (cut == std::string_view::npos) return {in, {}};

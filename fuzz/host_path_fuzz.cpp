@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path& drives = Drives();
   const std::string_view in = fuzz::Text(data, size);
   const std::filesystem::path host = platform::fs::HostPath(in);
-  const bool drive = in.size() >= 2 && in[1] == ':' &&
-                     ((in[0] >= 'A' && in[0] <= 'Z') || (in[0] >= 'a' && in[0] <= 'z'));
+  const bool drive =
+      in.size() >= 2 && in[1] == ':' && ((in[0] >= 'A' && in[0] <= 'Z') || (in[0] >= 'a' && in[0] <= 'z'));
   if (drive) {
     const char letter = static_cast<char>(in[0] >= 'a' ? in[0] - 'a' + 'A' : in[0]);
     if (!Inside(host, drives / std::string(1, letter))) std::abort();

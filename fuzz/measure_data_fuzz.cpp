@@ -58,7 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default:
       fuzz::PutFile(core::TolerancePath(path), file);
       if (core::AccessTldFile(path, core::kTldRead) == 0 && !file.empty())
-        CheckRecord(0, file, std::span<const std::uint8_t>(core::ToleranceEditBuffer).first(std::min<std::size_t>(900, sizeof core::ToleranceEditBuffer)), 0);
+        CheckRecord(0, file,
+                    std::span<const std::uint8_t>(core::ToleranceEditBuffer)
+                        .first(std::min<std::size_t>(900, sizeof core::ToleranceEditBuffer)),
+                    0);
       break;
   }
   (void)core::CompanionPath(fuzz::Text(file.data(), std::min<std::size_t>(file.size(), 300)), "mdat2");

@@ -29,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
   }
   for (const int illuminant : {core::kMunsellIlluminantC, core::kMunsellIlluminantD65}) {
-    for (const core::ColourTriple& colour : {core::ColourTriple{20.0, 0.35, 0.33}, core::ColourTriple{50.0, 0.3127, 0.329},
-                                             core::ColourTriple{0.0, 0.0, 0.0}, core::ColourTriple{100.0, 0.6, 0.3}}) {
+    for (const core::ColourTriple& colour :
+         {core::ColourTriple{20.0, 0.35, 0.33}, core::ColourTriple{50.0, 0.3127, 0.329},
+          core::ColourTriple{0.0, 0.0, 0.0}, core::ColourTriple{100.0, 0.6, 0.3}}) {
       core::ColourTriple yxy = colour, hvc{};
       core::YxyToMunsell(yxy, hvc, illuminant, 0, 0);
       core::ColourTriple back{};

@@ -26,8 +26,8 @@
 #include "core/data/settings_passwords.h"
 #include "core/data/target_files.h"
 #include "core/data/work_tables.h"
-#include "fuzz/settings_input.h"
 #include "fuzz/data_support.h"
+#include "fuzz/settings_input.h"
 #include "platform/cab/cab.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/bmp_codec.h"
@@ -61,8 +61,7 @@ void Seed(const std::string& target, const std::string& name, std::string_view t
 }
 
 // A file the system wrote, taken whole (or its first `limit` bytes) as a seed.
-void SeedFile(const std::string& target, const std::string& name, std::string_view path,
-              std::size_t limit = SIZE_MAX) {
+void SeedFile(const std::string& target, const std::string& name, std::string_view path, std::size_t limit = SIZE_MAX) {
   auto bytes = platform::fs::ReadWholeFile(path);
   if (!bytes) {
     std::fprintf(stderr, "the writer left no file at %s\n", std::string(path).c_str());
@@ -83,8 +82,12 @@ void Bitmaps() {
 }
 
 void HostPaths() {
-  const char* paths[] = {"C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat", "c:\\corvane\\rivodi\\..\\..\\..\\etc",
-                         "D:\\data\\.\\x\\..\\y", "C:..\\outside", "F:/a/b\\c", "E:"};
+  const char* paths[] = {"C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat",
+                         "c:\\corvane\\rivodi\\..\\..\\..\\etc",
+                         "D:\\data\\.\\x\\..\\y",
+                         "C:..\\outside",
+                         "F:/a/b\\c",
+                         "E:"};
   int n = 0;
   for (const char* p : paths) Seed("host_path", platform::text::Format("path%d", n++), p);
 }
@@ -197,8 +200,9 @@ void WorkRecords() {
     const int n = core::OutputCountOfKind(kind);
     Zeros(kind ? t.OPT_CdataPath : t.OPTdataPath, core::kOutputRecordSize, n);
     Zeros(kind ? t.OPTCMPLX_CdataPath : t.OPTCMPLXdataPath, core::kOutputComplexRecordSize, n);
-    for (const std::string* p : kind ? std::vector{&t.OPT_CdataImagePath, &t.OPT_CdataImage2Path, &t.OPT_CdataImage3Path}
-                                     : std::vector{&t.OPTdataImagePath, &t.OPTdataImage2Path, &t.OPTdataImage3Path})
+    for (const std::string* p : kind
+                                    ? std::vector{&t.OPT_CdataImagePath, &t.OPT_CdataImage2Path, &t.OPT_CdataImage3Path}
+                                    : std::vector{&t.OPTdataImagePath, &t.OPTdataImage2Path, &t.OPTdataImage3Path})
       Zeros(*p, core::kImageDataRecordSize, n);
     for (int i = 0; i < 2; ++i) {
       platform::text::CopyToField(platform::text::Format("Output %d", i), core::OutputTable[i].HeaderText1);
@@ -286,7 +290,8 @@ void MunsellPages() {
       for (int f = 2; f < core::kMunsellFieldsC; ++f) c_page += platform::text::Format(",%.4f", 0.30 + 0.01 * (f + r));
       c_page += "\r\n";
       d65_page += platform::text::Format("%d,%d,%.3f", v, r, 10.0 * v);
-      for (int f = 3; f < core::kMunsellFieldsD65; ++f) d65_page += platform::text::Format(",%.4f", 0.31 + 0.01 * (f + r));
+      for (int f = 3; f < core::kMunsellFieldsD65; ++f)
+        d65_page += platform::text::Format(",%.4f", 0.31 + 0.01 * (f + r));
       d65_page += "\n";
     }
   for (int i = 0; i < 4; ++i) pccs += platform::text::Format("v%d,%.2f,%.3f,%.3f\n", i, 20.0 + i, 0.3, 0.33);

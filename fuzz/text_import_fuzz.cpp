@@ -17,7 +17,8 @@ namespace {
 void Colorants() {
   static const bool done = [] {
     std::memset(core::ColorantName, 0, sizeof core::ColorantName);
-    const char* names[][3] = {{"ABS1", "ABS2", "REDOXIDE-A"}, {"ALU1", "ALU2", ""}, {"PRL1", "", ""}, {"FLOP1", "AUX1", "AUX2"}};
+    const char* names[][3] = {
+        {"ABS1", "ABS2", "REDOXIDE-A"}, {"ALU1", "ALU2", ""}, {"PRL1", "", ""}, {"FLOP1", "AUX1", "AUX2"}};
     for (int c = 0; c < 4; ++c)
       for (int i = 0; i < 3; ++i) platform::text::CopyToField(names[c][i], core::ColorantName[c][i]);
     core::FfLayerRole[1] = core::FfLayerRole[2] = 5;

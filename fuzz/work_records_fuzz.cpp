@@ -18,11 +18,11 @@ namespace {
 void EmptyCompanions() {
   static const bool done = [] {
     const auto& t = core::DataPathTable;
-    for (const std::string* p : {&t.TDCdataPath, &t.TLdataPath, &t.TDdataImagePath, &t.TDdataImage2Path,
-                                 &t.TDdataImage3Path, &t.OPTCMPLXdataPath, &t.OPTdataImagePath,
-                                 &t.OPTdataImage2Path, &t.OPTdataImage3Path, &t.OPTCMPLX_CdataPath,
-                                 &t.OPT_CdataImagePath, &t.OPT_CdataImage2Path, &t.OPT_CdataImage3Path,
-                                 &t.HSTSdataPath, &t.HSTdataImagePath, &t.HSTdataImage2Path, &t.HSTdataImage3Path})
+    for (const std::string* p :
+         {&t.TDCdataPath, &t.TLdataPath, &t.TDdataImagePath, &t.TDdataImage2Path, &t.TDdataImage3Path,
+          &t.OPTCMPLXdataPath, &t.OPTdataImagePath, &t.OPTdataImage2Path, &t.OPTdataImage3Path, &t.OPTCMPLX_CdataPath,
+          &t.OPT_CdataImagePath, &t.OPT_CdataImage2Path, &t.OPT_CdataImage3Path, &t.HSTSdataPath, &t.HSTdataImagePath,
+          &t.HSTdataImage2Path, &t.HSTdataImage3Path})
       fuzz::PutFile(*p, {});
     return true;
   }();

@@ -25,9 +25,14 @@ TEST(CommandLine, AcceptsTheOptions) {
 }
 
 TEST(CommandLine, RefusesWrongLines) {
-  for (const std::vector<std::string>& line :
-       {std::vector<std::string>{"--bogus"}, {"--root"}, {"--root="}, {"--edition"}, {"--edition", "x"},
-        {"--edition", "9z"}, {"--edition", "-1"}, {"file.txt"}}) {
+  for (const std::vector<std::string>& line : {std::vector<std::string>{"--bogus"},
+                                               {"--root"},
+                                               {"--root="},
+                                               {"--edition"},
+                                               {"--edition", "x"},
+                                               {"--edition", "9z"},
+                                               {"--edition", "-1"},
+                                               {"file.txt"}}) {
     const auto r = ParseCommandLine(line);
     EXPECT_FALSE(r.options) << line[0];
     EXPECT_FALSE(r.error.empty());

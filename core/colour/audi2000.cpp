@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/colour/cielab.h"
-#include "core/numeric/matrix_inversion.h"
 #include "core/data/settings_block.h"
+#include "core/numeric/matrix_inversion.h"
 
 namespace core {
 
@@ -204,8 +204,7 @@ int DeltaEAudi2000ThreeAngle(double differences[6], double result[2], const Colo
   double sum = 0.0, max = 0.0;
   const Factors p;
   for (int g = 0; g < 6; ++g) {
-    const GeometryResult r =
-        Evaluate(sample[g], standard[g], tol[g], p, NearNeutral(lch_std[g][0], lch_std[g][1]));
+    const GeometryResult r = Evaluate(sample[g], standard[g], tol[g], p, NearNeutral(lch_std[g][0], lch_std[g][1]));
     differences[g] = r.de;
     sum += r.de;
     if (g == 0 || r.de > max) max = r.de;

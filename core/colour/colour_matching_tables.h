@@ -13,7 +13,8 @@ inline constexpr int kCmfRows = 81;
 
 // [observer 0 = 2°, 1 = 10°][row][x̄, ȳ, z̄]
 inline constexpr double ColourMatchingTables[2][kCmfRows][3] = {
-    {  // CIE 1931 2°
+    {
+        // CIE 1931 2°
         {0.0014, 0.0000, 0.0065},  // 380 nm
         {0.0022, 0.0001, 0.0105},  // 385 nm
         {0.0042, 0.0001, 0.0201},  // 390 nm
@@ -96,7 +97,8 @@ inline constexpr double ColourMatchingTables[2][kCmfRows][3] = {
         {0.0001, 0.0000, 0.0000},  // 775 nm
         {0.0000, 0.0000, 0.0000},  // 780 nm
     },
-    {  // CIE 1964 10°
+    {
+        // CIE 1964 10°
         {0.0002, 0.0000, 0.0007},  // 380 nm
         {0.0007, 0.0001, 0.0029},  // 385 nm
         {0.0024, 0.0003, 0.0105},  // 390 nm

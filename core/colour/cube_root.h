@@ -21,7 +21,7 @@ inline double CubeRoot(double x) {
   const int biased = static_cast<int>(bits >> 52);  // 1..2046 for normal numbers
   const double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);  // [1, 2)
   // exponent = 3q + r with r in 0..2, without a branch on the exponent's sign.
-  const int shifted = biased + 3;                    // exponent + 1026, 1026 = 3 · 342
+  const int shifted = biased + 3;  // exponent + 1026, 1026 = 3 · 342
   const int q = shifted / 3 - 342;
   const int r = shifted - 3 * (shifted / 3);
   // Degree-5 Chebyshev fit of m^(1/3) on [1, 2], relative error below 1.8e-6.

@@ -201,13 +201,12 @@ double DeltaE94(const Common& q, ColourTriple& weights) {
 double DinAspecularAngle(int geometry, double angle) {
   if (angle != 0.0) return std::fabs(angle);
   if (geometry < 0 || geometry >= static_cast<int>(kGeometrySlots)) return 0.0;
-  const float t = -SettingsBlock.WorkingGeometry.IncidenceTheta[geometry] -
-                  SettingsBlock.WorkingGeometry.DetectionTheta[geometry];
+  const float t =
+      -SettingsBlock.WorkingGeometry.IncidenceTheta[geometry] - SettingsBlock.WorkingGeometry.DetectionTheta[geometry];
   return std::fabs(t);
 }
 
-double DeltaEDin(const Common& q, double theta, const ColourTriple& s, const ColourTriple& r,
-                 ColourTriple& weights) {
+double DeltaEDin(const Common& q, double theta, const ColourTriple& s, const ColourTriple& r, ColourTriple& weights) {
   const double lg = std::sqrt(s[0] * r[0]);
   const double cg = std::sqrt(q.c1 * q.c2);
   const double sqlg = std::sqrt(lg);
@@ -251,8 +250,8 @@ double DeltaECustom(const ColourTriple& s, const ColourTriple& r, const Common& 
   if (!compress) return e;
   constexpr double kc = 0.03, ke = 0.25, ks = 0.3;
   static const double x0 = std::pow(10.0, std::log10(ks / ke) / (ke - 1.0)) - kc;
-  const double d = e < x0 ? std::pow(e + kc, ke) - std::pow(kc, ke)
-                          : std::pow(e, ke) - std::pow(kc, ke) - ks * x0 + ks * e;
+  const double d =
+      e < x0 ? std::pow(e + kc, ke) - std::pow(kc, ke) : std::pow(e, ke) - std::pow(kc, ke) - ks * x0 + ks * e;
   const double result = 1.5 * d;
   if (result != 0.0) weights = {sl * e / result, sc * e / result, sh * e / result};
   return result;
@@ -348,8 +347,8 @@ double ColourDifferenceCore(const ColourTriple& sample, const ColourTriple& stan
   return q.de;
 }
 
-double ColourDifference(const ColourTriple& sample, const ColourTriple& standard, ColourTriple& weights,
-                        int formula, int geometry) {
+double ColourDifference(const ColourTriple& sample, const ColourTriple& standard, ColourTriple& weights, int formula,
+                        int geometry) {
   return ColourDifferenceCore(sample, standard, weights, formula, geometry, 0.0);
 }
 

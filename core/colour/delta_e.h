@@ -14,10 +14,10 @@ inline constexpr int kDeltaE94 = 2;
 inline constexpr int kDeltaE2000 = 3;
 inline constexpr int kDeltaEDin6175 = 4;
 inline constexpr int kDeltaEAudi2000 = 5;
-inline constexpr int kDeltaECustom = 6;           // with `DeltaEVariant` 3
-inline constexpr int kDeltaEMaxRatio = 7;         // with `DeltaEVariant` 5
-inline constexpr int kDeltaEMaxRatioFloors = 8;   // with `DeltaEVariant` 6
-inline constexpr int kDeltaECustomPlain = 9;      // with `DeltaEVariant` 0
+inline constexpr int kDeltaECustom = 6;          // with `DeltaEVariant` 3
+inline constexpr int kDeltaEMaxRatio = 7;        // with `DeltaEVariant` 5
+inline constexpr int kDeltaEMaxRatioFloors = 8;  // with `DeltaEVariant` 6
+inline constexpr int kDeltaECustomPlain = 9;     // with `DeltaEVariant` 0
 
 // The display names of codes 0..6 (64-byte slots in the system, blanks included); codes
 // 7 and 8 have none and show as "".
@@ -32,8 +32,8 @@ double ColourDifferenceCore(const ColourTriple& sample, const ColourTriple& stan
                             int formula, int geometry, double angle);
 
 // ColourDifferenceCore with the angle 0.
-double ColourDifference(const ColourTriple& sample, const ColourTriple& standard, ColourTriple& weights,
-                        int formula, int geometry);
+double ColourDifference(const ColourTriple& sample, const ColourTriple& standard, ColourTriple& weights, int formula,
+                        int geometry);
 
 // The plain CIE 1976 difference.
 double DeltaEab(const ColourTriple& sample, const ColourTriple& standard);

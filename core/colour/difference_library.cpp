@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/colour/cielab.h"
-#include "core/colour/tristimulus.h"
 #include "core/colour/illuminant_file.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/diff_library.h"
 #include "core/data/settings_block.h"
 #include "platform/bytes/bytes.h"
@@ -45,8 +45,8 @@ class BoundDifferenceLibrary final : public DifferenceLibrary {
     return ForwardCalcDifference(options, sfactors, colour1, tolerance1, colour2, tolerance2, result, installation);
   }
   int CalcDifferenceFromLab(const std::uint8_t* options, const std::uint8_t* sfactors, const std::uint8_t* colour1,
-                            const std::uint8_t* tolerance1, const std::uint8_t* colour2,
-                            const std::uint8_t* tolerance2, std::uint8_t* result, const char* installation) override {
+                            const std::uint8_t* tolerance1, const std::uint8_t* colour2, const std::uint8_t* tolerance2,
+                            std::uint8_t* result, const char* installation) override {
     return ForwardCalcDifferenceFromLab(options, sfactors, colour1, tolerance1, colour2, tolerance2, result,
                                         installation);
   }
@@ -170,9 +170,8 @@ std::uint16_t LibraryIlluminantCode() {
   return 7;
 }
 
-int CalcLibrarySFactors(int mode, float factor, const Spectrum31* spectra, ColourTriple* lab,
-                        const float s_inputs[30], LibraryLabRecord& lab_record, LibrarySFactorRecord& sfactors,
-                        std::uint16_t& mask) {
+int CalcLibrarySFactors(int mode, float factor, const Spectrum31* spectra, ColourTriple* lab, const float s_inputs[30],
+                        LibraryLabRecord& lab_record, LibrarySFactorRecord& sfactors, std::uint16_t& mask) {
   if (mode == 0) {
     for (int g = 0; g < kLibraryGeometries; ++g) {
       ColourTriple xyz;
@@ -224,8 +223,8 @@ int LibraryColourDifference(int mode, float factor, const Spectrum31* spectra1, 
   } else {
     LibraryLabRecord colour2;
     if (BuildLibraryLabRecord(colour2, lab2) == 0) return -1;
-    rc = lib->CalcDifferenceFromLab(options.data(), sfactors.data(), lab_record1.data(), tol1.data(),
-                                    colour2.data(), tol2.data(), result.data(), lib->Installation());
+    rc = lib->CalcDifferenceFromLab(options.data(), sfactors.data(), lab_record1.data(), tol1.data(), colour2.data(),
+                                    tol2.data(), result.data(), lib->Installation());
   }
   if (rc != 0) return -1;
 
@@ -258,8 +257,7 @@ int LibraryColourDifference2(int, float, const Spectrum31*, const Spectrum31*, C
 int LibraryNoOperation() { return 0; }
 
 int LibrarySFactorsOfSample(int mode, float factor, const Spectrum31* spectra, ColourTriple* lab,
-                            const float s_inputs[30], const void* /*unused*/, double results[6][5],
-                            double sixth[6]) {
+                            const float s_inputs[30], const void* /*unused*/, double results[6][5], double sixth[6]) {
   LibraryLabRecord lab_record;
   LibrarySFactorRecord sfactors;
   std::uint16_t mask = 0;

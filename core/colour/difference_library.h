@@ -34,8 +34,8 @@ class DifferenceLibrary {
                              const std::uint8_t* tolerance2, std::uint8_t* result, const char* installation) = 0;
   virtual int CalcDifferenceFromLab(const std::uint8_t* options, const std::uint8_t* sfactors,
                                     const std::uint8_t* colour1, const std::uint8_t* tolerance1,
-                                    const std::uint8_t* colour2, const std::uint8_t* tolerance2,
-                                    std::uint8_t* result, const char* installation) = 0;
+                                    const std::uint8_t* colour2, const std::uint8_t* tolerance2, std::uint8_t* result,
+                                    const char* installation) = 0;
   virtual int CalcSFactors(const float* lab, std::uint16_t count, std::uint16_t mask, std::uint8_t* sfactors) = 0;
   // The installation's 36-character text, passed through unchanged on every difference call.
   virtual const char* Installation() const = 0;
@@ -68,9 +68,8 @@ int LibraryNoOperation();
 int LibrarySFactorsOfSample(int mode, float factor, const Spectrum31* spectra, ColourTriple* lab,
                             const float s_inputs[30], const void* unused, double results[6][5], double sixth[6]);
 
-int CalcLibrarySFactors(int mode, float factor, const Spectrum31* spectra, ColourTriple* lab,
-                        const float s_inputs[30], LibraryLabRecord& lab_record, LibrarySFactorRecord& sfactors,
-                        std::uint16_t& mask);
+int CalcLibrarySFactors(int mode, float factor, const Spectrum31* spectra, ColourTriple* lab, const float s_inputs[30],
+                        LibraryLabRecord& lab_record, LibrarySFactorRecord& sfactors, std::uint16_t& mask);
 
 std::uint16_t BuildLibraryLabRecord(LibraryLabRecord& record, const ColourTriple* lab);
 void BuildLibrarySpectraRecord(LibrarySpectraRecord& record, const Spectrum31* spectra);

@@ -6,10 +6,10 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/colour_matching_tables.h"
-#include "core/colour/spectrum_fit.h"
-#include "core/numeric/matrix_inversion.h"
 #include "core/colour/rgb_working_spaces.h"
+#include "core/colour/spectrum_fit.h"
 #include "core/colour/tristimulus.h"
+#include "core/numeric/matrix_inversion.h"
 
 namespace core {
 
@@ -151,7 +151,7 @@ int BuildOptimalColourSolid() {
   OptimalSolidTriangleCount = 0;
 
   // The 10° functions whatever the observer setting.
-  const double (&cmf)[kCmfRows][3] = ColourMatchingTables[1];
+  const double(&cmf)[kCmfRows][3] = ColourMatchingTables[1];
   double total[3] = {0, 0, 0};
   for (int k = 0; k < kCmfRows; ++k) {
     for (int c = 0; c < 3; ++c) total[c] += cmf[k][c];
@@ -371,7 +371,7 @@ namespace {
 // L*/2, blended from row 48 towards 0.0001 at L* = 100 above L* = 96.
 double OptimalChromaAt(double l, int k) {
   const int r = static_cast<int>(std::floor(l / 2.0));
-  const float (&t)[201][361] = OptimalGamutBoundaryTable;
+  const float(&t)[201][361] = OptimalGamutBoundaryTable;
   if (r >= 48) return t[48][k] + (0.0001 - t[48][k]) * (l - 96.0) / 4.0;
   return t[r][k] + (t[r + 1][k] - t[r][k]) * (l / 2.0 - r);
 }
@@ -432,7 +432,7 @@ int DisplayGamutChromaLimit(ColourTriple lch, double out[2]) {
   const int k = static_cast<int>(std::floor(h));
   const int k1 = k >= 360 ? 0 : k + 1;
   const double frac = h - k;
-  const float (&t)[101][361] = DisplayGamutBoundaryTable;
+  const float(&t)[101][361] = DisplayGamutBoundaryTable;
   for (int i = 0; i < 100; ++i) {
     // The boundary segment from (B_i, i) to (B_i+1, i + 1) against L = e·C + d.
     const double bi = t[i][k], db = t[i + 1][k] - t[i][k];

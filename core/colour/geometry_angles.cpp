@@ -103,8 +103,8 @@ double SignedAspecularAngle(int g) {
 int NormaliseGeometry(const float in[4], float out[4]) {
   if (in[0] == 0.0f && in[1] == 0.0f && in[2] == 0.0f && in[3] == 0.0f) return 0;
   for (int i = 0; i < 4; ++i) out[i] = 0.0f;
-  const Folded illum = Fold(in[1], in[0]);   // (A, E)
-  const Folded detect = Fold(in[3], in[2]);  // (D, F)
+  const Folded illum = Fold(in[1], in[0]);                       // (A, E)
+  const Folded detect = Fold(in[3], in[2]);                      // (D, F)
   const Folded specular = Fold(illum.phi + 180.0, illum.theta);  // (B, E2)
   out[0] = static_cast<float>(illum.theta);
   out[1] = static_cast<float>(illum.phi);

@@ -14,12 +14,10 @@ UserIlluminantTableRecord UserIlluminantTable;
 
 namespace {
 
-constexpr record_io::Messages kReadMessages = {"Can not open Illuminantr Data file.",
-                                               "Seek error Illuminantr Data file.",
-                                               "Can not read Illuminantr Data file."};
-constexpr record_io::Messages kWriteMessages = {"Can not open Illuminantr Data file.",
-                                                "Seek error Illuminantr Data file.",
-                                                "Can not write Illuminantr Data file."};
+constexpr record_io::Messages kReadMessages = {
+    "Can not open Illuminantr Data file.", "Seek error Illuminantr Data file.", "Can not read Illuminantr Data file."};
+constexpr record_io::Messages kWriteMessages = {
+    "Can not open Illuminantr Data file.", "Seek error Illuminantr Data file.", "Can not write Illuminantr Data file."};
 
 std::span<std::uint8_t> Buffer() { return {IlluminantRecordBuffer, kIlluminantRecordSize}; }
 
@@ -38,9 +36,7 @@ void CopyBufferToRow(int row) {
 
 }  // namespace
 
-std::string IlluminantRecordName() {
-  return platform::bytes::ByteReader(Buffer()).Text(kIlluminantNameOffset, 64);
-}
+std::string IlluminantRecordName() { return platform::bytes::ByteReader(Buffer()).Text(kIlluminantNameOffset, 64); }
 
 void IlluminantRecordSpd(double (&spd)[kSpdPoints]) {
   platform::bytes::ByteReader r(Buffer());
@@ -60,9 +56,9 @@ int AccessIlluminantRecord(int n, int op) {
   if (op != 0 && op != 1) return 0;
   const record_io::Messages& m = op == 0 ? kReadMessages : kWriteMessages;
   platform::fs::RecordFile file;
-  const bool opened = op == 0 ? record_io::OpenForRead(file, DataPathTable.IlluminantPath, kIlluminantRecordSize, m)
-                              : record_io::OpenForWrite(file, DataPathTable.IlluminantPath, kIlluminantRecordSize,
-                                                        false, m);
+  const bool opened =
+      op == 0 ? record_io::OpenForRead(file, DataPathTable.IlluminantPath, kIlluminantRecordSize, m)
+              : record_io::OpenForWrite(file, DataPathTable.IlluminantPath, kIlluminantRecordSize, false, m);
   if (!opened) return -1;
   // A row before the file cannot be positioned.
   if (n < 0) {
@@ -78,7 +74,7 @@ void ComputeUserIlluminantWhitePoints(int row) {
   if (row < 0 || row >= kUserIlluminantCount) return;
   const double* spd = UserIlluminantTable.Spd[row];
   for (int obs = 0; obs < 2; ++obs) {
-    const double (&cmf)[kCmfRows][3] = ColourMatchingTables[obs];
+    const double(&cmf)[kCmfRows][3] = ColourMatchingTables[obs];
     // The same sums, in the same order, as a perfect white weighted under this SPD.
     double sx = 0.0, sy = 0.0, sz = 0.0;
     for (int i = 0; i < 31; ++i) {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/colour/cielab.h"
-#include "core/colour/tristimulus.h"
 #include "core/colour/illuminant_file.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 
 namespace core {

@@ -66,7 +66,7 @@ void CopyCurve(const double* from, double* to) {
 
 void BasisSpectrumFromParameters(double p0, double p1, double p2, double* spectrum, const double* weights) {
   const int n = CalculationBands();
-  const double (&t)[3][31] = BasisAbsorptionTables;
+  const double(&t)[3][31] = BasisAbsorptionTables;
   for (int i = 0; i < n; ++i) {
     spectrum[i] = 3.7 * std::pow(0.1, (t[0][i] * p0 + t[1][i] * p1 + t[2][i] * p2) * weights[i]);
   }
@@ -169,6 +169,5 @@ int FitSpectrumToLab(double lab[3], double* spectrum, double params[3], const do
   for (int k = 0; k < 3; ++k) lab[k] = best_lab[k];
   return 0;
 }
-
 
 }  // namespace core

@@ -56,8 +56,7 @@ void SpectrumToXYZFrom400(const double* curve, ColourTriple& xyz, int illuminant
 // mode 1 the bands of `WavelengthRange` (clamped to 380..780 nm) of a curve that begins at
 // the range's start (a step that is not a positive multiple of 5 nm weights as mode 0).
 // An SPD whose ȳ-weighted sum is 0, or an invalid observer, gives (0, 0, 0).
-void SpectrumToXYZUserSPD(int observer, const double* curve, const double* spd, ColourTriple& xyz,
-                          int mode);
+void SpectrumToXYZUserSPD(int observer, const double* curve, const double* spd, ColourTriple& xyz, int mode);
 
 // X, Y, Z of an 81-point reflectance under an 81-point SPD.
 void Spectrum81ToXYZ(int observer, const double* reflectance, const double* spd, ColourTriple& xyz);

@@ -56,7 +56,8 @@ int FilesToCab(const std::vector<std::string>& files, std::string_view cabinet_p
   for (std::size_t i = 0; i < n; ++i) {
     const std::string& entry = files[i];
     std::string name = entry;
-    if (prefix_length >= 0) name = static_cast<std::size_t>(prefix_length) <= entry.size() ? entry.substr(prefix_length) : "";
+    if (prefix_length >= 0)
+      name = static_cast<std::size_t>(prefix_length) <= entry.size() ? entry.substr(prefix_length) : "";
     if (progress) progress->SetProgress(name, static_cast<int>(i * 100 / n));
     if (name.empty() || !Readable(entry)) {
       close();

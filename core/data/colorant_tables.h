@@ -33,10 +33,11 @@ using BandTable = std::array<std::array<float, 7>, 4>;
 extern std::int32_t ColorantCount[kColorantCategories];
 
 // Names and attributes, every category.
-extern char ColorantName[kColorantCategories][kColorantSlots][64];     // shown name (main or alternate by MaterialNameSetting)
-extern char ColorantAltName[kColorantCategories][kColorantSlots][64];  // attribute "Sub Name"
-extern char ColorantSubName[kColorantCategories][kColorantSlots][64];  // the same, second copy
-extern char ColorantInfo[kColorantCategories][kColorantSlots][32];     // "Info." flags per coat kind
+extern char ColorantName[kColorantCategories][kColorantSlots]
+                        [64];  // shown name (main or alternate by MaterialNameSetting)
+extern char ColorantAltName[kColorantCategories][kColorantSlots][64];     // attribute "Sub Name"
+extern char ColorantSubName[kColorantCategories][kColorantSlots][64];     // the same, second copy
+extern char ColorantInfo[kColorantCategories][kColorantSlots][32];        // "Info." flags per coat kind
 extern std::int16_t ColorantParent[kColorantCategories][kColorantSlots];  // -1 none
 extern std::int16_t ColorantType[kColorantCategories][kColorantSlots];
 extern std::int16_t ColorantRank[kColorantCategories][kColorantSlots];

@@ -11,7 +11,8 @@ namespace core {
 
 namespace {
 
-const record_io::Messages kRead{"Can not open Cost Data file.", "Seek error Cost Data file.", "Can not read Cost Data file."};
+const record_io::Messages kRead{"Can not open Cost Data file.", "Seek error Cost Data file.",
+                                "Can not read Cost Data file."};
 const record_io::Messages kWrite{"Can not open Cost Data file.", "Seek error Cost Data file.",
                                  "Can not write Cost Data file."};
 

@@ -116,17 +116,17 @@ void BuildDataPaths() {
   t.HSTdataImagePath = Under(d, "\\WorkData\\HSTdataImage.dat");
   t.HSTdataImage2Path = Under(d, "\\WorkData\\HSTdataImage2.dat");
   t.HSTdataImage3Path = Under(d, "\\WorkData\\HSTdataImage3.dat");
-  FillDatabaseSet({&t.DBHPath, &t.DBH2Path, &t.DBH3Path, &t.DBPrefix, &t.DB2Prefix, &t.DBTPath,
-                   &t.DBT2Path, &t.DBCMPath, &t.DBSMPath},
+  FillDatabaseSet({&t.DBHPath, &t.DBH2Path, &t.DBH3Path, &t.DBPrefix, &t.DB2Prefix, &t.DBTPath, &t.DBT2Path,
+                   &t.DBCMPath, &t.DBSMPath},
                   Under(d, "\\DataBase"));
 
   const std::string shared = platform::text::FromField(SettingsBlock.PrivateDatabaseFolder);
-  FillDatabaseSet({&t.DBHPathP, &t.DBH2PathP, &t.DBH3PathP, &t.DBPrefixP, &t.DB2PrefixP, &t.DBTPathP,
-                   &t.DBT2PathP, &t.DBCMPathP, &t.DBSMPathP},
+  FillDatabaseSet({&t.DBHPathP, &t.DBH2PathP, &t.DBH3PathP, &t.DBPrefixP, &t.DB2PrefixP, &t.DBTPathP, &t.DBT2PathP,
+                   &t.DBCMPathP, &t.DBSMPathP},
                   shared.empty() ? Under(d, "\\DataBaseP") : shared);
 
-  FillDatabaseSet({&t.DBHPathU, &t.DBH2PathU, &t.DBH3PathU, &t.DBPrefixU, &t.DB2PrefixU, &t.DBTPathU,
-                   &t.DBT2PathU, &t.DBCMPathU, &t.DBSMPathU},
+  FillDatabaseSet({&t.DBHPathU, &t.DBH2PathU, &t.DBH3PathU, &t.DBPrefixU, &t.DB2PrefixU, &t.DBTPathU, &t.DBT2PathU,
+                   &t.DBCMPathU, &t.DBSMPathU},
                   Under(d, "\\DataBaseU"));
   t.ConvertPath = Under(d, "\\Convert\\Convert.dat");
   t.CalibPath = Under(d, "\\Calibration\\Calib.dat");

@@ -40,10 +40,8 @@ struct DataPathTableRecord {
   // General, private (P) and user (U) database sets; the prefixes name no file: the
   // database appends "%09d.dat".
   std::string DBHPath, DBH2Path, DBH3Path, DBPrefix, DB2Prefix, DBTPath, DBT2Path, DBCMPath, DBSMPath;
-  std::string DBHPathP, DBH2PathP, DBH3PathP, DBPrefixP, DB2PrefixP, DBTPathP, DBT2PathP, DBCMPathP,
-      DBSMPathP;
-  std::string DBHPathU, DBH2PathU, DBH3PathU, DBPrefixU, DB2PrefixU, DBTPathU, DBT2PathU, DBCMPathU,
-      DBSMPathU;
+  std::string DBHPathP, DBH2PathP, DBH3PathP, DBPrefixP, DB2PrefixP, DBTPathP, DBT2PathP, DBCMPathP, DBSMPathP;
+  std::string DBHPathU, DBH2PathU, DBH3PathU, DBPrefixU, DB2PrefixU, DBTPathU, DBT2PathU, DBCMPathU, DBSMPathU;
   std::string ConvertPath;
   std::string CalibPath;
   std::string ImageWorkTDFolder, ImageWorkODFolder, ImageWorkHDFolder, ImageWorkMVFolder;

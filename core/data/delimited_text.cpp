@@ -48,8 +48,8 @@ int ReadMaster(const std::string& path, std::size_t field_count, StringList* (&l
     ++line_number;
     const int count = SplitDelimitedLine(line, '\t', fields, true);
     if (static_cast<std::size_t>(count) != field_count) {
-      const std::string text = platform::text::Format("%s %s [Line%d] %s=%d abnormal! File reading cancelled!", name_tag,
-                                                      path.c_str(), line_number, field_word, count);
+      const std::string text = platform::text::Format("%s %s [Line%d] %s=%d abnormal! File reading cancelled!",
+                                                      name_tag, path.c_str(), line_number, field_word, count);
       ReportError(text);
       WriteUserOperationLog("%s", text.c_str());
       return 0;
@@ -139,8 +139,7 @@ int WriteDelimitedFile(std::string_view path, DelimitedTable& table, char delimi
 int ReadCarMakerMaster() {
   const std::string path = DataFolder + "\\DATA\\cz001v.tsv";
   StringList* lists[3] = {&CarMakerCodes, &CarMakerNamesJapanese, &CarMakerNamesOther};
-  return ReadMaster(path, 8, lists, "CarMaker", "Fields number", true,
-                    "Cannot Open CarMaker master file " + path);
+  return ReadMaster(path, 8, lists, "CarMaker", "Fields number", true, "Cannot Open CarMaker master file " + path);
 }
 
 int ReadToneMaster() {

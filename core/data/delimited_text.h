@@ -36,7 +36,7 @@ int ReadToneMaster();
 std::string CarMakerName(std::string_view code, std::string_view region);
 std::string CarMakerNameByRegion(std::string_view code, std::string_view region);
 std::string RegionCarMakerName(std::string_view common_code);
-std::string RegionCodeText(int region);     // "JPN" 0, "IND" 1, else empty
+std::string RegionCodeText(int region);      // "JPN" 0, "IND" 1, else empty
 int RegionCodeIndex(std::string_view text);  // 0 "JPN", 1 "IND", else -1
 // The entries of the first run of `key` in the tone master (only those with `sub_key`
 // when it is not empty); the number found.

@@ -93,10 +93,9 @@ int ForwardCalcDifference(const std::uint8_t* options, const std::uint8_t* sfact
                                            installation);
 }
 
-int ForwardCalcDifferenceFromLab(const std::uint8_t* options, const std::uint8_t* sfactors,
-                                 const std::uint8_t* colour1, const std::uint8_t* tolerance1,
-                                 const std::uint8_t* colour2, const std::uint8_t* tolerance2, std::uint8_t* result,
-                                 const char* installation) {
+int ForwardCalcDifferenceFromLab(const std::uint8_t* options, const std::uint8_t* sfactors, const std::uint8_t* colour1,
+                                 const std::uint8_t* tolerance1, const std::uint8_t* colour2,
+                                 const std::uint8_t* tolerance2, std::uint8_t* result, const char* installation) {
   if (!DiffLibraryHolder) return kDiffLibraryAbsent;
   return DiffLibraryHolder->CalcDifferenceFromLab(options, sfactors, colour1, tolerance1, colour2, tolerance2, result,
                                                   installation);

@@ -10,7 +10,7 @@ namespace core {
 inline constexpr int kDiffLibraryAbsent = 100;
 
 class BykDiffCalculationLib {
-public:
+ public:
   // Counts one more user; loads the library and resolves its calls when not yet loaded
   // (a failed load is tried again by a later construction).
   BykDiffCalculationLib();
@@ -26,8 +26,8 @@ public:
                      const std::uint8_t* tolerance1, const std::uint8_t* colour2, const std::uint8_t* tolerance2,
                      std::uint8_t* result, const char* installation) const;
   int CalcDifferenceFromLab(const std::uint8_t* options, const std::uint8_t* sfactors, const std::uint8_t* colour1,
-                            const std::uint8_t* tolerance1, const std::uint8_t* colour2,
-                            const std::uint8_t* tolerance2, std::uint8_t* result, const char* installation) const;
+                            const std::uint8_t* tolerance1, const std::uint8_t* colour2, const std::uint8_t* tolerance2,
+                            std::uint8_t* result, const char* installation) const;
   int CalcSFactors(const float* lab, std::uint16_t count, std::uint16_t mask, std::uint8_t* sfactors) const;
 };
 
@@ -36,10 +36,9 @@ public:
 int ForwardCalcDifference(const std::uint8_t* options, const std::uint8_t* sfactors, const std::uint8_t* colour1,
                           const std::uint8_t* tolerance1, const std::uint8_t* colour2, const std::uint8_t* tolerance2,
                           std::uint8_t* result, const char* installation);
-int ForwardCalcDifferenceFromLab(const std::uint8_t* options, const std::uint8_t* sfactors,
-                                 const std::uint8_t* colour1, const std::uint8_t* tolerance1,
-                                 const std::uint8_t* colour2, const std::uint8_t* tolerance2, std::uint8_t* result,
-                                 const char* installation);
+int ForwardCalcDifferenceFromLab(const std::uint8_t* options, const std::uint8_t* sfactors, const std::uint8_t* colour1,
+                                 const std::uint8_t* tolerance1, const std::uint8_t* colour2,
+                                 const std::uint8_t* tolerance2, std::uint8_t* result, const char* installation);
 int ForwardCalcSFactors(const float* lab, std::uint16_t count, std::uint16_t mask, std::uint8_t* sfactors);
 
 }  // namespace core

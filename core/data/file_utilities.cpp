@@ -132,8 +132,9 @@ void WriteLogLine(std::string_view log_path, const char* format, ...) {
   va_end(args);
   const std::string line = FormatLogLine(LogClockNow(), message);
   const auto first = log_path.find_first_not_of(" \t");
-  const std::string_view path =
-      first == std::string_view::npos ? std::string_view() : log_path.substr(first, log_path.find_last_not_of(" \t") - first + 1);
+  const std::string_view path = first == std::string_view::npos
+                                    ? std::string_view()
+                                    : log_path.substr(first, log_path.find_last_not_of(" \t") - first + 1);
   if (path.empty()) {
     std::fputs(line.c_str(), stderr);
     return;

@@ -23,7 +23,7 @@ struct GroupedFormula {
 inline constexpr int kSlotCount = 15;
 
 struct SlotFormula {
-  std::int16_t Ids[kSlotCount];   // -1 empty
+  std::int16_t Ids[kSlotCount];  // -1 empty
   std::uint8_t Layers[kSlotCount];
   std::uint8_t Classes[kSlotCount];
   double Amounts[kSlotCount];

@@ -16,8 +16,10 @@ namespace {
 using namespace record_walk;
 using record_io::Messages;
 
-const Messages kReadData{"Can not Open Histry Data File.", "履歴データファイルが異常です。", "履歴データファイルを読み込めません。"};
-const Messages kWriteData{"Can not Open Histry Data File.", "履歴データファイルが異常です。", "履歴データファイルを書き込めません。"};
+const Messages kReadData{"Can not Open Histry Data File.", "履歴データファイルが異常です。",
+                         "履歴データファイルを読み込めません。"};
+const Messages kWriteData{"Can not Open Histry Data File.", "履歴データファイルが異常です。",
+                          "履歴データファイルを書き込めません。"};
 const Messages kReadImage{"Can not Open Histry Image Data File.", "履歴データファイルが異常です。",
                           "履歴データファイルを読み込めません。"};
 const Messages kWriteImage{"Can not Open Histry Image Data File.", "履歴データファイルが異常です。",

@@ -71,14 +71,22 @@ void MteValueToRgb(int scale, const std::int32_t* value, std::int32_t rgb[3], fl
     const double t = (v * gain) / 100.0;
     const int f = ScaleLevel(t, exponent, 100.0);
     const int g = 2 * f;
-    if (f < 128) set(0, 0, g);
-    else if (f < 256) set(0, g - 256, 255);
-    else if (f < 384) set(0, 255, g == 512 ? 255 : 768 - g);
-    else if (f < 512) set(g - 768, 255, 0);
-    else if (f < 640) set(255, g == 1024 ? 255 : 1280 - g, 0);
-    else if (f < 768) set(255, 0, g - 1280);
-    else if (f < 1024) set(255, f - 768, 255);
-    else set(255, 255, 255);
+    if (f < 128)
+      set(0, 0, g);
+    else if (f < 256)
+      set(0, g - 256, 255);
+    else if (f < 384)
+      set(0, 255, g == 512 ? 255 : 768 - g);
+    else if (f < 512)
+      set(g - 768, 255, 0);
+    else if (f < 640)
+      set(255, g == 1024 ? 255 : 1280 - g, 0);
+    else if (f < 768)
+      set(255, 0, g - 1280);
+    else if (f < 1024)
+      set(255, f - 768, 255);
+    else
+      set(255, 255, 255);
     return;
   }
   if (scale >= 3 && scale <= 6) {
@@ -86,9 +94,12 @@ void MteValueToRgb(int scale, const std::int32_t* value, std::int32_t rgb[3], fl
     const double gain = (scale == 3 || scale == 5 ? 12.0 : 18.0) / k;
     const double t = (v * gain) / 50.0;
     const int f = ScaleLevel(t, exponent, 50.0);
-    if (f < 256) set(f, f, f);
-    else if (scale >= 5) set(255, 255, 255);
-    else set(200, 0, 0);
+    if (f < 256)
+      set(f, f, f);
+    else if (scale >= 5)
+      set(255, 255, 255);
+    else
+      set(200, 0, 0);
   }
 }
 
@@ -98,7 +109,8 @@ std::int32_t AccessPicStore(int op) {
   if (op == kPicStoreRead) {
     RecordFile file;
     if (!file.Open(path, kPicStoreSize, RecordFile::Access::Read)) return -1;  // a missing store is normal
-    return record_io::ReadAt(file, 0, PicStoreBuffer, {"", "Can not Seek PIC Store File.", "Can not Read PIC Store File."})
+    return record_io::ReadAt(file, 0, PicStoreBuffer,
+                             {"", "Can not Seek PIC Store File.", "Can not Read PIC Store File."})
                ? 0
                : -1;
   }
@@ -117,10 +129,9 @@ void SortPicStore(int op) {
   if (op != kPicStoreSort) return;
   for (int i = 0; i < 99; ++i)
     for (int j = i + 1; j < 100; ++j) {
-      const bool swap = (empty(i) && !empty(j)) ||
-                        (!empty(i) && !empty(j) &&
-                         std::strncmp(reinterpret_cast<const char*>(entry(i)), reinterpret_cast<const char*>(entry(j)),
-                                      28) > 0);
+      const bool swap = (empty(i) && !empty(j)) || (!empty(i) && !empty(j) &&
+                                                    std::strncmp(reinterpret_cast<const char*>(entry(i)),
+                                                                 reinterpret_cast<const char*>(entry(j)), 28) > 0);
       if (!swap) continue;
       std::uint8_t held[kPicEntrySize];
       std::memcpy(held, entry(i), kPicEntrySize);

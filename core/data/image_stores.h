@@ -11,10 +11,10 @@
 namespace core {
 
 inline constexpr std::size_t kMteImageStoreSize = 614404;  // uint16[480][640] and 4 bytes kept
-inline constexpr std::size_t kPicStoreSize = 3400;          // 100 entries of 34 bytes
-inline constexpr std::size_t kPicEntrySize = 34;            // name char[28], code byte[6]
-inline constexpr std::size_t kDaASize = 188;                // float[47]
-inline constexpr std::size_t kDaImageSize = 1048576;        // ".daB", ".daC"
+inline constexpr std::size_t kPicStoreSize = 3400;         // 100 entries of 34 bytes
+inline constexpr std::size_t kPicEntrySize = 34;           // name char[28], code byte[6]
+inline constexpr std::size_t kDaASize = 188;               // float[47]
+inline constexpr std::size_t kDaImageSize = 1048576;       // ".daB", ".daC"
 inline constexpr std::size_t kDatSideSize = 7392;
 
 // Each holds its file whole, as last read or about to be written by the routines below and

@@ -49,18 +49,24 @@ platform::net::TransferOptions Options(std::string_view user, std::string_view p
 
 int ParseUrl(std::string_view url, std::string& host, std::uint16_t& port, int& scheme, std::size_t& path_offset) {
   std::size_t prefix = 0;
-  if (StartsWithNoCase(url, "https://")) scheme = kSchemeHttps, prefix = 8, port = 443;
-  else if (StartsWithNoCase(url, "http://")) scheme = kSchemeHttp, prefix = 7, port = 80;
-  else if (StartsWithNoCase(url, "ftp://")) scheme = kSchemeFtp, prefix = 6, port = 21;
-  else return 0;
+  if (StartsWithNoCase(url, "https://"))
+    scheme = kSchemeHttps, prefix = 8, port = 443;
+  else if (StartsWithNoCase(url, "http://"))
+    scheme = kSchemeHttp, prefix = 7, port = 80;
+  else if (StartsWithNoCase(url, "ftp://"))
+    scheme = kSchemeFtp, prefix = 6, port = 21;
+  else
+    return 0;
   if (url.size() > 1023) return 0;
   const std::size_t slash = url.find('/', prefix);
-  std::string_view authority = url.substr(prefix, slash == std::string_view::npos ? std::string_view::npos : slash - prefix);
+  std::string_view authority =
+      url.substr(prefix, slash == std::string_view::npos ? std::string_view::npos : slash - prefix);
   path_offset = slash == std::string_view::npos ? 0 : slash;
   const std::size_t colon = authority.find(':');
   if (colon != std::string_view::npos) {
     unsigned long value = 0;
-    for (std::size_t i = colon + 1; i < authority.size() && std::isdigit(static_cast<unsigned char>(authority[i])); ++i) {
+    for (std::size_t i = colon + 1; i < authority.size() && std::isdigit(static_cast<unsigned char>(authority[i]));
+         ++i) {
       value = value * 10 + static_cast<unsigned long>(authority[i] - '0');
       if (value > 65535) return 0;
     }
@@ -104,7 +110,9 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
   const int code = static_cast<int>(result.error);
   std::string text;
   switch (result.error) {
-    case TransferError::BadUrl: text = platform::text::Format("[Download] ParseUrl failed %s ", url.c_str()); break;
+    case TransferError::BadUrl:
+      text = platform::text::Format("[Download] ParseUrl failed %s ", url.c_str());
+      break;
     case TransferError::HttpStatus:
       text = ftp ? platform::text::Format("[Download] FtpOpenFile Error=%ld", result.response_code)
                  : platform::text::Format("[Download] got unsucceeded HTTP ResponseCode:%ld", result.response_code);
@@ -116,9 +124,12 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
       text = platform::text::Format("[Download] InternetConnect Error=%d", code);
       break;
     case TransferError::LocalFile:
-      text = platform::text::Format("[Download] Failed to create local file to receive download data LastError=%d", code);
+      text =
+          platform::text::Format("[Download] Failed to create local file to receive download data LastError=%d", code);
       break;
-    default: text = platform::text::Format("[Download] Unknown download Error LastError=%d", code); break;
+    default:
+      text = platform::text::Format("[Download] Unknown download Error LastError=%d", code);
+      break;
   }
   Fail(log_path, text);
   return 0;

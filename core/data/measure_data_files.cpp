@@ -139,14 +139,22 @@ std::int32_t AccessMeasureSetFile3(int op, std::int64_t n) {
 std::int32_t AccessMeasureSetFile4(int op, std::int64_t n, int selector) {
   std::string path;
   switch (selector) {
-    case 0: path = SetCompanion("mdat4"); break;
-    case 1: path = DataFolder + "\\WorkData\\TDdataM4.dat"; break;
-    case 2: path = DataFolder + "\\WorkData\\OPTdataM4.dat"; break;
-    case 3: path = DataFolder + "\\WorkData\\HSTdataM4.dat"; break;
-    default: return -1;
+    case 0:
+      path = SetCompanion("mdat4");
+      break;
+    case 1:
+      path = DataFolder + "\\WorkData\\TDdataM4.dat";
+      break;
+    case 2:
+      path = DataFolder + "\\WorkData\\OPTdataM4.dat";
+      break;
+    case 3:
+      path = DataFolder + "\\WorkData\\HSTdataM4.dat";
+      break;
+    default:
+      return -1;
   }
-  return Access(path, MeasureDataSetRecordBuffer4, op, n, MeasureDataSetRecordCount, kSilent,
-                CreateKind::kCreateOnly);
+  return Access(path, MeasureDataSetRecordBuffer4, op, n, MeasureDataSetRecordCount, kSilent, CreateKind::kCreateOnly);
 }
 
 std::int32_t AccessMeasureSetFile5(int op, std::int64_t n) {

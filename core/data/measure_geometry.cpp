@@ -32,9 +32,7 @@ std::int32_t BandsOf(std::int32_t (&range)[3]) {
 }
 
 // "%7.2f" and back, stored as float.
-float Round2(double v) {
-  return static_cast<float>(platform::text::LeadingDouble(platform::text::Format("%7.2f", v)));
-}
+float Round2(double v) { return static_cast<float>(platform::text::LeadingDouble(platform::text::Format("%7.2f", v))); }
 
 double Clamp1(double v) { return std::clamp(v, -1.0, 1.0); }
 
@@ -78,10 +76,14 @@ void PlaneNormal(const double (&vi)[3], const double (&vd)[3], double separation
   const double xi = vi[0], yi = vi[1], zi = vi[2], xd = vd[0], yd = vd[1], zd = vd[2];
   auto set = [&n](double x, double y, double z) { n[0] = x, n[1] = y, n[2] = z; };
   if (separation == 0) {
-    if (xi == 0 && yi == 0) set(0, 1, 0);
-    else if (xi == 0) set(1, 0, 0);
-    else if (yi == 0) set(0, 1, 0);
-    else set(-yi / xi, 1, 0);
+    if (xi == 0 && yi == 0)
+      set(0, 1, 0);
+    else if (xi == 0)
+      set(1, 0, 0);
+    else if (yi == 0)
+      set(0, 1, 0);
+    else
+      set(-yi / xi, 1, 0);
     return;
   }
   const double d = xi * yd - xd * yi;
@@ -92,11 +94,15 @@ void PlaneNormal(const double (&vi)[3], const double (&vd)[3], double separation
     return;
   }
   // Both directions lie in one vertical plane: its normal is horizontal.
-  if (xi == 0 && xd == 0) set(yi == 0 && yd == 0 ? 0 : 1, 0, 0);
-  else if (xi == 0) set(yd == 0 ? 0 : -yd / xd, 1, 0);
-  else if (xd == 0 || yi == 0 || yd == 0) set(yi == 0 ? 0 : -yi / xi, 1, 0);
+  if (xi == 0 && xd == 0)
+    set(yi == 0 && yd == 0 ? 0 : 1, 0, 0);
+  else if (xi == 0)
+    set(yd == 0 ? 0 : -yd / xd, 1, 0);
+  else if (xd == 0 || yi == 0 || yd == 0)
+    set(yi == 0 ? 0 : -yi / xi, 1, 0);
   // Equal horizontal components would give 0/0; the slope is the same either way.
-  else set(xd == xi ? -yi / xi : -(yd - yi) / (xd - xi), 1, 0);
+  else
+    set(xd == xi ? -yi / xi : -(yd - yi) / (xd - xi), 1, 0);
 }
 
 int NormalToGoniometer(const float in[4], float out[4], const Limits& lim) {

@@ -16,8 +16,8 @@
 namespace core {
 
 inline constexpr int kSideCount = 2;
-inline constexpr int kSideRows = 5000;      // one row per geometry row of the geometry definition
-inline constexpr int kSideRowValues = 35;   // the first 31 values are the bands of a Spectrum31
+inline constexpr int kSideRows = 5000;     // one row per geometry row of the geometry definition
+inline constexpr int kSideRowValues = 35;  // the first 31 values are the bands of a Spectrum31
 
 // Reflectance as a fraction, [side][geometry row][band]. A side holds data when its first
 // value is not 0.

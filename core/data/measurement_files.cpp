@@ -38,8 +38,7 @@ std::int32_t AccessMdFile(std::string_view path_view, int op, std::int64_t n) {
       if (!file.Open(path, size, op == kMdRead ? RecordFile::Access::Read : RecordFile::Access::ReadWrite))
         return Fail("MD File Open Faile.");
       if (n < 0) return Fail("MD File Seek Faile.");
-      if (op == kMdRead)
-        return file.Read(static_cast<std::uint64_t>(n), buffer) < 0 ? Fail("MD File Read Faile.") : 0;
+      if (op == kMdRead) return file.Read(static_cast<std::uint64_t>(n), buffer) < 0 ? Fail("MD File Read Faile.") : 0;
       return file.Write(static_cast<std::uint64_t>(n), buffer) ? 0 : Fail("MD File Write Faile.");
     }
     case kMdCount: {
@@ -55,7 +54,8 @@ std::int32_t AccessMdFile(std::string_view path_view, int op, std::int64_t n) {
       if (const auto bytes = platform::fs::FileSize(path)) return static_cast<std::int32_t>(*bytes / size);
       if (!file.Open(path, size, RecordFile::Access::ReadWriteCreate)) return Fail("MD File Open Faile.");
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -99,8 +99,8 @@ std::int32_t AccessConvertRule(int op, int n) {
     return 0;
   }
   std::memcpy(ConvertRuleRecordBuffer, ConvertRuleNames[n], 64);
-  return record_io::WriteOne(DataPathTable.ConvertPath, static_cast<std::uint64_t>(n), ConvertRuleRecordBuffer,
-                             false, write)
+  return record_io::WriteOne(DataPathTable.ConvertPath, static_cast<std::uint64_t>(n), ConvertRuleRecordBuffer, false,
+                             write)
              ? 0
              : -1;
 }
@@ -108,10 +108,13 @@ std::int32_t AccessConvertRule(int op, int n) {
 int MeasurementImageCount() {
   switch (MeasureConditions.MeasureType) {
     case 6:
-    case 8: return 3;
+    case 8:
+      return 3;
     case 5:
-    case 7: return 2;
-    default: return 0;
+    case 7:
+      return 2;
+    default:
+      return 0;
   }
 }
 

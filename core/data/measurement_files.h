@@ -13,10 +13,10 @@ namespace core {
 
 // Operations of AccessMdFile.
 inline constexpr int kMdRead = 0;
-inline constexpr int kMdWrite = 1;           // into the existing file
-inline constexpr int kMdCount = 2;           // the count is the result
-inline constexpr int kMdSetLength = 3;       // to n records
-inline constexpr int kMdCountOrCreate = 4;   // count when the file exists, else create it empty and return 0
+inline constexpr int kMdWrite = 1;          // into the existing file
+inline constexpr int kMdCount = 2;          // the count is the result
+inline constexpr int kMdSetLength = 3;      // to n records
+inline constexpr int kMdCountOrCreate = 4;  // count when the file exists, else create it empty and return 0
 
 // Record n of the measured-data file `path` through MeasureDataSetRecordBuffer. Read, write
 // and set length: 0 on success. -1 after a message on every failure; another op returns 0.

@@ -14,8 +14,8 @@ namespace core {
 namespace {
 
 using namespace record_walk;
-using record_io::Messages;
 using platform::fs::RecordFile;
+using record_io::Messages;
 
 class NoOutputsWrittenListener final : public OutputsWrittenListener {
  public:
@@ -68,7 +68,8 @@ struct Family {
 Family FilesOf(int kind) {
   const DataPathTableRecord& t = DataPathTable;
   if (kind == 1)
-    return {&t.OPT_CdataPath, &t.OPTCMPLX_CdataPath,
+    return {&t.OPT_CdataPath,
+            &t.OPTCMPLX_CdataPath,
             {&t.OPT_CdataImagePath, &t.OPT_CdataImage2Path, &t.OPT_CdataImage3Path}};
   return {&t.OPTdataPath, &t.OPTCMPLXdataPath, {&t.OPTdataImagePath, &t.OPTdataImage2Path, &t.OPTdataImage3Path}};
 }
@@ -89,8 +90,8 @@ Messages OutputMessages(bool write) {
 Messages ComplexMessages(int mode, int kind) {
   if (mode == kOutputWriteAll || mode == kOutputWriteCurrent)
     return {"Can not Open Output Complex File.", kSeekComplex, "Can not write Output Complex file."};
-  const char* open =
-      mode == kOutputReadAll && kind == 0 ? "Can not Open Output Complex Data File." : "Can not Open Output Complex File.";
+  const char* open = mode == kOutputReadAll && kind == 0 ? "Can not Open Output Complex Data File."
+                                                         : "Can not Open Output Complex File.";
   return {open, kSeekComplex, "Can not read Output Complex File."};
 }
 
@@ -106,10 +107,14 @@ Messages ImageMessages(int mode, int angle) {
   static const char* const kOpen3[3] = {kOpenImage, "Can not Open Output2 Image Data File.",
                                         "Can not Open Output3 Image Data File."};
   switch (mode) {
-    case kOutputReadAll: return {kOpen0[angle], kSeekImage[angle], kRead0[angle]};
-    case kOutputReadCurrent: return {kOpenImage, kSeekImage[angle], kRead2[angle]};
-    case kOutputWriteCurrent: return {kOpen3[angle], kSeekImage[angle], kWrite[angle]};
-    default: return {kOpenImage, kSeekImage[angle], kWrite[angle]};
+    case kOutputReadAll:
+      return {kOpen0[angle], kSeekImage[angle], kRead0[angle]};
+    case kOutputReadCurrent:
+      return {kOpenImage, kSeekImage[angle], kRead2[angle]};
+    case kOutputWriteCurrent:
+      return {kOpen3[angle], kSeekImage[angle], kWrite[angle]};
+    default:
+      return {kOpenImage, kSeekImage[angle], kWrite[angle]};
   }
 }
 
@@ -139,15 +144,16 @@ bool TransferAll(int work, int kind, bool write) {
   const int mode = write ? kOutputWriteAll : kOutputReadAll;
   std::span<std::uint8_t> out = OutputRecordBuffers[kind];
   std::span<std::uint8_t> cx = OutputComplexRecordBuffers[kind];
-  const bool ok_output = EachOutput(*f.output, kOutputRecordSize, write, OutputMessages(write), work, n, out, [&](int i) {
-    if (write) {
-      Pack p{platform::bytes::ByteWriter(out)};
-      WalkOutputRecord(p, OutputTable[i]);
-    } else {
-      Unpack u{platform::bytes::ByteReader(out)};
-      WalkOutputRecord(u, OutputTable[i]);
-    }
-  });
+  const bool ok_output =
+      EachOutput(*f.output, kOutputRecordSize, write, OutputMessages(write), work, n, out, [&](int i) {
+        if (write) {
+          Pack p{platform::bytes::ByteWriter(out)};
+          WalkOutputRecord(p, OutputTable[i]);
+        } else {
+          Unpack u{platform::bytes::ByteReader(out)};
+          WalkOutputRecord(u, OutputTable[i]);
+        }
+      });
   if (!ok_output) return false;
   const bool ok_complex =
       EachOutput(*f.complex, kOutputComplexRecordSize, write, ComplexMessages(mode, kind), work, n, cx, [&](int i) {
@@ -163,16 +169,17 @@ bool TransferAll(int work, int kind, bool write) {
   for (int a = 0; a < kImageAngles; ++a) {
     if (!record_io::ImageAngleInUse(a)) continue;
     std::span<std::uint8_t> img = OutputImageBuffers[kind][a];
-    const bool ok = EachOutput(*f.images[a], kImageDataRecordSize, write, ImageMessages(mode, a), work, n, img, [&](int i) {
-      OutputRecord& o = OutputTable[i];
-      if (write) {
-        record_io::PackImageStats(o.ImageStats, a, img);
-        if (a == 0) record_io::PackImageExtras(o.ImageValues, o.TextureValues, img);
-      } else {
-        record_io::UnpackImageStats(img, o.ImageStats, a);
-        if (a == 0) record_io::UnpackImageExtras(img, o.ImageValues, o.TextureValues);
-      }
-    });
+    const bool ok =
+        EachOutput(*f.images[a], kImageDataRecordSize, write, ImageMessages(mode, a), work, n, img, [&](int i) {
+          OutputRecord& o = OutputTable[i];
+          if (write) {
+            record_io::PackImageStats(o.ImageStats, a, img);
+            if (a == 0) record_io::PackImageExtras(o.ImageValues, o.TextureValues, img);
+          } else {
+            record_io::UnpackImageStats(img, o.ImageStats, a);
+            if (a == 0) record_io::UnpackImageExtras(img, o.ImageValues, o.TextureValues);
+          }
+        });
     if (!ok) return false;
   }
   return true;
@@ -190,9 +197,10 @@ bool TransferOne(std::uint64_t record, int kind, bool write, int mode, bool crea
   }
   std::span<std::uint8_t> out = OutputRecordBuffers[kind];
   std::span<std::uint8_t> cx = OutputComplexRecordBuffers[kind];
-  const bool ok = write ? record_io::WriteOne(*f.output, record, out, create_data, mo) &&
-                              record_io::WriteOne(*f.complex, record, cx, create_data, mc)
-                        : record_io::ReadOne(*f.output, record, out, mo) && record_io::ReadOne(*f.complex, record, cx, mc);
+  const bool ok =
+      write ? record_io::WriteOne(*f.output, record, out, create_data, mo) &&
+                  record_io::WriteOne(*f.complex, record, cx, create_data, mc)
+            : record_io::ReadOne(*f.output, record, out, mo) && record_io::ReadOne(*f.complex, record, cx, mc);
   if (!ok) return false;
   for (int a = 0; a < kImageAngles; ++a) {
     if (!record_io::ImageAngleInUse(a)) continue;
@@ -238,8 +246,7 @@ int AccessOutputData(int work, int mode, int kind) {
 
 int AccessOutputRecord(int work, int index, int mode, int kind) {
   if (mode != kOutputRecordRead && mode != kOutputRecordWrite) return 0;
-  if (work < 0 || work >= kWorkCount || !ValidKind(kind) || index < 0 || index >= OutputCountOfKind(kind))
-    return -1;
+  if (work < 0 || work >= kWorkCount || !ValidKind(kind) || index < 0 || index >= OutputCountOfKind(kind)) return -1;
   const auto record = static_cast<std::uint64_t>(work) * OutputCountOfKind(kind) + static_cast<std::uint64_t>(index);
   const bool write = mode == kOutputRecordWrite;
   return TransferOne(record, kind, write, write ? kOutputWriteAll : kOutputReadAll, true, true, true) ? 0 : -1;

@@ -16,9 +16,8 @@ namespace {
 
 const record_io::Messages kParameterMessages{"Can not open Parameter Data file.", "Seek error Parameter Data file.",
                                              "Can not read Parameter Data file."};
-const record_io::Messages kParameterWriteMessages{"Can not open Parameter Data file.",
-                                                  "Seek error Parameter Data file.",
-                                                  "Can not write Parameter Data file."};
+const record_io::Messages kParameterWriteMessages{
+    "Can not open Parameter Data file.", "Seek error Parameter Data file.", "Can not write Parameter Data file."};
 const record_io::Messages kImageMessages{"Can not open Parameter Image Data file.",
                                          "Seek error Parameter Image Data file.",
                                          "Can not read Parameter Image Data file."};
@@ -62,8 +61,7 @@ std::int32_t AccessParameterData(int op) {
   }
   if (op == kParameterWrite) {
     PackParameterTable(ParameterTable, parameter_bytes);
-    if (!record_io::WriteOne(DataPathTable.prdataPath, 0, parameter_bytes, false, kParameterWriteMessages))
-      return -1;
+    if (!record_io::WriteOne(DataPathTable.prdataPath, 0, parameter_bytes, false, kParameterWriteMessages)) return -1;
     if (!record_io::WriteOne(DataPathTable.prdataImgPath, 0, ParameterImageTable, false, kImageWriteMessages))
       return -1;
     return 0;

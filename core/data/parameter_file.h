@@ -17,12 +17,12 @@ inline constexpr int kAmountFactorIds = 200;
 struct ParameterTableRecord {
   // C1..C20 at up to ten geometry positions; positions 0..5 are -15, 15, 25, 45, 75 and
   // 110 degrees in the parameter dialog, 6..9 are kept.
-  float CalcParameters[20][10];          // 0
-  std::uint8_t Reserved800[800];         // 800, kept as read
+  float CalcParameters[20][10];   // 0
+  std::uint8_t Reserved800[800];  // 800, kept as read
   // The multiplier of each colorant's amount in the predictions, by category and colorant
   // id; 1.0 leaves the amount as it is, 0 makes it count as 0.
   float AmountFactorTables[kColorantCategories][kAmountFactorIds];  // 1,600
-  std::uint8_t Reserved4800[8000];       // 4,800, kept as read
+  std::uint8_t Reserved4800[8000];                                  // 4,800, kept as read
 };
 
 // Read by the full primary-data load (start-up loader or user-interface thread) and changed

@@ -17,28 +17,28 @@ inline constexpr std::size_t kEffectExiSize = 1594800;
 inline constexpr std::size_t kFfMainSize = 54928, kFfImgSize = 354400, kFfImgESize = 896;
 inline constexpr std::size_t kAttributeSize = 208;
 inline constexpr std::size_t kPrimaryReferenceSize = 131584;
-inline constexpr std::size_t kSpectralBlockSize = 2480;   // double[10][31]
+inline constexpr std::size_t kSpectralBlockSize = 2480;    // double[10][31]
 inline constexpr std::size_t kImageStatBlockSize = 17720;  // the four parts of one panel
 inline constexpr std::size_t kTextureEntrySize = 64;       // ten texture floats and six further floats
 
 struct AbsorptionRecordBuffers {
-  std::uint8_t Main[kClMainSize];     // cldata.dat
-  std::uint8_t A[kClASize];           // cldata_A.dat
-  std::uint8_t Img[3][kClImgSize];    // cldataImg.dat, cldataImg2.dat, cldataImg3.dat
-  std::uint8_t S[kAttributeSize];     // cldata_S.dat
+  std::uint8_t Main[kClMainSize];   // cldata.dat
+  std::uint8_t A[kClASize];         // cldata_A.dat
+  std::uint8_t Img[3][kClImgSize];  // cldataImg.dat, cldataImg2.dat, cldataImg3.dat
+  std::uint8_t S[kAttributeSize];   // cldata_S.dat
 };
 
 struct EffectRecordBuffers {
-  std::uint8_t Main[kEffectMainSize];     // emdata.dat / epdata.dat
-  std::uint8_t A[kEffectASize];           // ..._A.dat
-  std::uint8_t Ex[kEffectExSize];         // ...Ex.dat
-  std::uint8_t Img[3][kEffectImgSize];    // ...Img.dat, ...Img2.dat, ...Img3.dat
-  std::uint8_t ImgA[3][kEffectImgSize];   // ...Img_A.dat, ...Img2_A.dat, ...Img3_A.dat
-  std::uint8_t ImgE[kEffectImgESize];     // ...ImgE.dat
-  std::uint8_t ImgE_A[kEffectImgESize];   // ...ImgE_A.dat
-  std::uint8_t Imgd[kEffectImgdSize];     // ...Imgd.dat, carried whole
-  std::uint8_t Exi[kEffectExiSize];       // ...Exi.dat
-  std::uint8_t S[kAttributeSize];         // ..._S.dat
+  std::uint8_t Main[kEffectMainSize];    // emdata.dat / epdata.dat
+  std::uint8_t A[kEffectASize];          // ..._A.dat
+  std::uint8_t Ex[kEffectExSize];        // ...Ex.dat
+  std::uint8_t Img[3][kEffectImgSize];   // ...Img.dat, ...Img2.dat, ...Img3.dat
+  std::uint8_t ImgA[3][kEffectImgSize];  // ...Img_A.dat, ...Img2_A.dat, ...Img3_A.dat
+  std::uint8_t ImgE[kEffectImgESize];    // ...ImgE.dat
+  std::uint8_t ImgE_A[kEffectImgESize];  // ...ImgE_A.dat
+  std::uint8_t Imgd[kEffectImgdSize];    // ...Imgd.dat, carried whole
+  std::uint8_t Exi[kEffectExiSize];      // ...Exi.dat
+  std::uint8_t S[kAttributeSize];        // ..._S.dat
 };
 
 struct FlopRecordBuffers {

@@ -35,10 +35,14 @@ enum class Take { kAlways, kAngle1, kAngle2, kAngle3 };
 bool Taken(Take take) {
   const std::int32_t mt = MeasureConditions.MeasureType;
   switch (take) {
-    case Take::kAlways: return true;
-    case Take::kAngle1: return MeasureTypeHasImageAngle(mt, 1);
-    case Take::kAngle2: return MeasureTypeHasImageAngle(mt, 2);
-    case Take::kAngle3: return MeasureTypeHasImageAngle(mt, 3);
+    case Take::kAlways:
+      return true;
+    case Take::kAngle1:
+      return MeasureTypeHasImageAngle(mt, 1);
+    case Take::kAngle2:
+      return MeasureTypeHasImageAngle(mt, 2);
+    case Take::kAngle3:
+      return MeasureTypeHasImageAngle(mt, 3);
   }
   return false;
 }
@@ -107,7 +111,8 @@ std::vector<FileSpec> ReadOrder(int category) {
               {&P::ffdataImgEPath, b.ff.ImgE, kFfImgESize, Take::kAngle2, false},
               {&P::ffdataImg3Path, b.ff.Img[2], kFfImgSize, Take::kAngle3, false},
               {&P::ffdata_SPath, b.ff.S, kAttributeSize, Take::kAlways, false}};
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -118,43 +123,41 @@ std::vector<FileSpec> CreateOrder(int category) {
     return *std::find_if(read.begin(), read.end(), [&](const FileSpec& f) { return f.path == path; });
   };
   switch (category) {
-    case kAbsorption: return read;
+    case kAbsorption:
+      return read;
     case kMetallic:
-      return {find(&P::emdataPath),     find(&P::emdataExPath),     find(&P::emdata_APath),
-              find(&P::emdataImgPath),  find(&P::emdataImg_APath),  find(&P::emdataImg2Path),
-              find(&P::emdataImg2_APath), find(&P::emdataImg3Path), find(&P::emdataImg3_APath),
-              find(&P::emdataImgEPath), find(&P::emdataImgE_APath), find(&P::emdataImgdPath),
-              find(&P::emdata_SPath),   find(&P::emdataExiPath)};
+      return {find(&P::emdataPath),       find(&P::emdataExPath),     find(&P::emdata_APath),
+              find(&P::emdataImgPath),    find(&P::emdataImg_APath),  find(&P::emdataImg2Path),
+              find(&P::emdataImg2_APath), find(&P::emdataImg3Path),   find(&P::emdataImg3_APath),
+              find(&P::emdataImgEPath),   find(&P::emdataImgE_APath), find(&P::emdataImgdPath),
+              find(&P::emdata_SPath),     find(&P::emdataExiPath)};
     case kPearl:
-      return {find(&P::epdataPath),     find(&P::epdataExPath),     find(&P::epdata_APath),
-              find(&P::epdataImgPath),  find(&P::epdataImg_APath),  find(&P::epdataImg2Path),
-              find(&P::epdataImg2_APath), find(&P::epdataImg3Path), find(&P::epdataImg3_APath),
-              find(&P::epdataImgEPath), find(&P::epdataImgE_APath), find(&P::epdataImgdPath),
-              find(&P::epdata_SPath),   find(&P::epdataExiPath)};
+      return {find(&P::epdataPath),       find(&P::epdataExPath),     find(&P::epdata_APath),
+              find(&P::epdataImgPath),    find(&P::epdataImg_APath),  find(&P::epdataImg2Path),
+              find(&P::epdataImg2_APath), find(&P::epdataImg3Path),   find(&P::epdataImg3_APath),
+              find(&P::epdataImgEPath),   find(&P::epdataImgE_APath), find(&P::epdataImgdPath),
+              find(&P::epdata_SPath),     find(&P::epdataExiPath)};
     case kFlopControl:
-      return {find(&P::ffdataPath),     find(&P::ffdataImgPath), find(&P::ffdataImg2Path),
+      return {find(&P::ffdataPath),     find(&P::ffdataImgPath),  find(&P::ffdataImg2Path),
               find(&P::ffdataImg3Path), find(&P::ffdataImgEPath), find(&P::ffdata_SPath)};
-    default: return {};
+    default:
+      return {};
   }
 }
 
 // Records are read at their offset in one call, so a read has no separate seek to fail.
-constexpr std::string_view kReadFail[4] = {"Can not read Absorption Primary Data.",
-                                           "メタル性光輝材基礎データファイルを読み込めません。",
-                                           "パール性光輝材基礎データファイルを読み込めません。",
-                                           "フロップ感調整材基礎データファイルを読み込めません。"};
-constexpr std::string_view kWriteOpen[4] = {"着色材基礎データファイルが開けません。",
-                                            "メタル性光輝材基礎データファイルが開けません。",
-                                            "パール性光輝材基礎データファイルが開けません。",
-                                            "フロップ感調整材基礎データファイルが開けません。"};
-constexpr std::string_view kWriteSeek[4] = {"着色材基礎データファイルが異常です。",
-                                            "メタル性光輝材基礎データファイルが異常です。",
-                                            "パール性光輝材基礎データファイルが異常です。",
-                                            "フロップ感調整材基礎データファイルが異常です。"};
-constexpr std::string_view kWriteFail[4] = {"着色材基礎データファイルを書き込めません。",
-                                            "メタル性光輝材基礎データファイルを書き込めません。",
-                                            "パール性光輝材基礎データファイルを書き込めません。",
-                                            "フロップ感調整材基礎データファイルを書き込めません。"};
+constexpr std::string_view kReadFail[4] = {
+    "Can not read Absorption Primary Data.", "メタル性光輝材基礎データファイルを読み込めません。",
+    "パール性光輝材基礎データファイルを読み込めません。", "フロップ感調整材基礎データファイルを読み込めません。"};
+constexpr std::string_view kWriteOpen[4] = {
+    "着色材基礎データファイルが開けません。", "メタル性光輝材基礎データファイルが開けません。",
+    "パール性光輝材基礎データファイルが開けません。", "フロップ感調整材基礎データファイルが開けません。"};
+constexpr std::string_view kWriteSeek[4] = {
+    "着色材基礎データファイルが異常です。", "メタル性光輝材基礎データファイルが異常です。",
+    "パール性光輝材基礎データファイルが異常です。", "フロップ感調整材基礎データファイルが異常です。"};
+constexpr std::string_view kWriteFail[4] = {
+    "着色材基礎データファイルを書き込めません。", "メタル性光輝材基礎データファイルを書き込めません。",
+    "パール性光輝材基礎データファイルを書き込めません。", "フロップ感調整材基礎データファイルを書き込めません。"};
 
 constexpr std::size_t kParentOffset = 112;
 
@@ -343,8 +346,8 @@ StepScaling ScaleSteps(const double (&c1)[7], const double (&c2)[7]) {
 // C01 carries the base white amount, the last step of the series the largest amount.
 // Only where no such amounts exist (a series that does not begin with more white than
 // colorant) are the shares stored as they are.
-void UnscaleSteps(const double (&share1)[7], const double (&share2)[7], double largest, double base,
-                  double (&c1)[7], double (&c2)[7]) {
+void UnscaleSteps(const double (&share1)[7], const double (&share2)[7], double largest, double base, double (&c1)[7],
+                  double (&c2)[7]) {
   int q = -1;
   for (int i = 0; i < 7; ++i)
     if (share1[i] != 0.0 || share2[i] != 0.0) q = i;
@@ -922,17 +925,25 @@ std::int32_t WriteFiles(int category, int colorant, bool create) {
 
 }  // namespace
 
-
 void ClearPrimaryBuffers(int category) {
   auto zero = [](auto& block) { std::memset(&block, 0, sizeof block); };
   auto& b = PrimaryRecordBuffers;
   std::uint8_t* attr = nullptr;
   switch (category) {
-    case kAbsorption: zero(b.cl), attr = b.cl.S; break;
-    case kMetallic: zero(b.em), attr = b.em.S; break;
-    case kPearl: zero(b.ep), attr = b.ep.S; break;
-    case kFlopControl: zero(b.ff), attr = b.ff.S; break;
-    default: return;
+    case kAbsorption:
+      zero(b.cl), attr = b.cl.S;
+      break;
+    case kMetallic:
+      zero(b.em), attr = b.em.S;
+      break;
+    case kPearl:
+      zero(b.ep), attr = b.ep.S;
+      break;
+    case kFlopControl:
+      zero(b.ff), attr = b.ff.S;
+      break;
+    default:
+      return;
   }
   zero(b.Reference);
   ByteWriter(std::span<std::uint8_t>(attr, kAttributeSize)).I16(kParentOffset, -1);
@@ -945,10 +956,16 @@ std::int32_t ReadPrimaryData(int mode, int colorant) {
   const bool ok = ReadFiles(category, colorant, false);
   if (mode < kPrimaryReadBuffers) {
     switch (category) {
-      case kAbsorption: UnpackAbsorption(colorant); break;
+      case kAbsorption:
+        UnpackAbsorption(colorant);
+        break;
       case kMetallic:
-      case kPearl: UnpackEffect(category, colorant); break;
-      case kFlopControl: UnpackFlop(colorant); break;
+      case kPearl:
+        UnpackEffect(category, colorant);
+        break;
+      case kFlopControl:
+        UnpackFlop(colorant);
+        break;
     }
   }
   return ok ? 0 : -1;
@@ -960,10 +977,16 @@ void PackPrimaryRecord(int category, int colorant) {
   ClearPrimaryBuffers(category);
   ReadFiles(category, colorant, true);
   switch (category) {
-    case kAbsorption: PackAbsorption(colorant); break;
+    case kAbsorption:
+      PackAbsorption(colorant);
+      break;
     case kMetallic:
-    case kPearl: PackEffect(category, colorant); break;
-    case kFlopControl: PackFlop(colorant); break;
+    case kPearl:
+      PackEffect(category, colorant);
+      break;
+    case kFlopControl:
+      PackFlop(colorant);
+      break;
   }
 }
 

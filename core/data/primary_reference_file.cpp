@@ -12,18 +12,22 @@ namespace {
 
 const record_io::Messages kRead{"Can not open Primary Reference Data file.", "Seek error Primary Reference Data file.",
                                 "Can not read Primary Reference Data file."};
-const record_io::Messages kWrite{"Can not open Primary Reference Data file.",
-                                 "Seek error Primary Reference Data file.",
+const record_io::Messages kWrite{"Can not open Primary Reference Data file.", "Seek error Primary Reference Data file.",
                                  "Can not write Primary Reference Data file."};
 
 std::string ReferencePath(int category) {
   const DataPathTableRecord& t = DataPathTable;
   switch (category) {
-    case 0: return t.clrefPath;
-    case 1: return t.emrefPath;
-    case 2: return t.eprefPath;
-    case 3: return t.ffrefPath;
-    default: return {};
+    case 0:
+      return t.clrefPath;
+    case 1:
+      return t.emrefPath;
+    case 2:
+      return t.eprefPath;
+    case 3:
+      return t.ffrefPath;
+    default:
+      return {};
   }
 }
 
@@ -36,7 +40,7 @@ std::int32_t AccessPrimaryReference(int n, int op, int category) {
   if (op == kPrimaryReferenceRead)
     return record_io::ReadOne(path, static_cast<std::uint64_t>(n), PrimaryRecordBuffers.Reference, kRead) ? 0 : -1;
   return record_io::WriteOne(path, static_cast<std::uint64_t>(n), PrimaryRecordBuffers.Reference, false, kWrite) ? 0
-                                                                                                              : -1;
+                                                                                                                 : -1;
 }
 
 }  // namespace core

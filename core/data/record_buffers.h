@@ -56,8 +56,8 @@ inline constexpr std::size_t kConvertRuleRecordSize = 26176;
 
 extern std::uint8_t DBHeaderRecordBuffer[kDBHeaderRecordSize];
 extern std::uint8_t DBHeader3RecordBuffer[kDBHeader3RecordSize];
-extern std::uint8_t DBStepRecordBuffer[kDBStepRecordSize];      // grouped form
-extern std::uint8_t DBStepRecordBuffer2[kDBStepRecordSize];     // 15-slot form
+extern std::uint8_t DBStepRecordBuffer[kDBStepRecordSize];   // grouped form
+extern std::uint8_t DBStepRecordBuffer2[kDBStepRecordSize];  // 15-slot form
 extern std::uint8_t DBIndexRecordBuffer[kDBIndexRecordSize];
 extern std::uint8_t DBCommentRecordBuffer[kDBCommentRecordSize];
 extern std::uint8_t MeasureDataRecordBuffer[kMeasureDataRecordSize];

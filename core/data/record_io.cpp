@@ -22,10 +22,8 @@ bool OpenForRead(RecordFile& file, const std::string& path, std::size_t size, co
   return false;
 }
 
-bool OpenForWrite(RecordFile& file, const std::string& path, std::size_t size, bool create,
-                  const Messages& m) {
-  if (file.Open(path, size, create ? RecordFile::Access::ReadWriteCreate : RecordFile::Access::ReadWrite))
-    return true;
+bool OpenForWrite(RecordFile& file, const std::string& path, std::size_t size, bool create, const Messages& m) {
+  if (file.Open(path, size, create ? RecordFile::Access::ReadWriteCreate : RecordFile::Access::ReadWrite)) return true;
   Report(m.open);
   return false;
 }
@@ -96,8 +94,7 @@ void WalkImageStats(Io& io, F& f, int a) {
 // The records store Sg, Sa, Si per angle; memory holds the TextureValues order.
 template <class Io, class T>
 void WalkStoredTexture(Io& io, std::size_t at, T& texture) {
-  for (std::size_t i = 0; i < 10; ++i)
-    io.F32(at + 4 * static_cast<std::size_t>(kTextureStoredPosition[i]), texture[i]);
+  for (std::size_t i = 0; i < 10; ++i) io.F32(at + 4 * static_cast<std::size_t>(kTextureStoredPosition[i]), texture[i]);
 }
 
 template <class Io, class V, class T>

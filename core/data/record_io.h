@@ -23,23 +23,20 @@ struct Messages {
 void Report(std::string_view text);
 
 // Opens `path` for the routine. Writes never truncate; `create` makes a missing file.
-bool OpenForRead(platform::fs::RecordFile& file, const std::string& path, std::size_t size,
-                 const Messages& m);
-bool OpenForWrite(platform::fs::RecordFile& file, const std::string& path, std::size_t size,
-                  bool create, const Messages& m);
+bool OpenForRead(platform::fs::RecordFile& file, const std::string& path, std::size_t size, const Messages& m);
+bool OpenForWrite(platform::fs::RecordFile& file, const std::string& path, std::size_t size, bool create,
+                  const Messages& m);
 
 // Record `index` of an open file into `buffer`. A short read is no failure; what was not
 // read is zero-filled, so no earlier record's bytes stay behind.
-bool ReadAt(platform::fs::RecordFile& file, std::uint64_t index, std::span<std::uint8_t> buffer,
-            const Messages& m);
+bool ReadAt(platform::fs::RecordFile& file, std::uint64_t index, std::span<std::uint8_t> buffer, const Messages& m);
 bool WriteAt(platform::fs::RecordFile& file, std::uint64_t index, std::span<const std::uint8_t> buffer,
              const Messages& m);
 
 // Open, one record, close.
-bool ReadOne(const std::string& path, std::uint64_t index, std::span<std::uint8_t> buffer,
-             const Messages& m);
-bool WriteOne(const std::string& path, std::uint64_t index, std::span<const std::uint8_t> buffer,
-              bool create, const Messages& m);
+bool ReadOne(const std::string& path, std::uint64_t index, std::span<std::uint8_t> buffer, const Messages& m);
+bool WriteOne(const std::string& path, std::uint64_t index, std::span<const std::uint8_t> buffer, bool create,
+              const Messages& m);
 
 // The ImageStatBlock of image angle `angle` (0..2) between a 17,848-byte record and the
 // entry's fields; and the image values and texture values of the angle-1 record.

@@ -18,9 +18,9 @@ struct Unpack {
   void F32(std::size_t o, float& v) { v = r.F32(o); }
   void F64(std::size_t o, double& v) { v = r.F64(o); }
   void U8(std::size_t o, std::uint8_t& v) { v = r.U8(o); }
-  void I8AsI32(std::size_t o, std::int32_t& v) { v = r.I8(o); }   // signed byte widened
+  void I8AsI32(std::size_t o, std::int32_t& v) { v = r.I8(o); }  // signed byte widened
   void I16AsI32(std::size_t o, std::int32_t& v) { v = r.I16(o); }
-  void F32AsF64(std::size_t o, double& v) { v = r.F32(o); }       // float widened
+  void F32AsF64(std::size_t o, double& v) { v = r.F32(o); }  // float widened
   // `width` bytes copied as they stand (texts, blocks).
   void Raw(std::size_t o, void* p, std::size_t width) {
     r.RawInto(o, std::span<std::uint8_t>(static_cast<std::uint8_t*>(p), width));

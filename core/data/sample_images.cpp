@@ -37,14 +37,15 @@ std::string WorkImage(int part, int number, int sub, int variant, const std::str
     case 2:
       return In(t.ImageWorkHDFolder, variant == 2 ? Format("IWH%03d_H%03dD.bmp", number, sub)
                                                   : Format("IWH%03d_H%03d%c%s.bmp", number, sub, letter, sfx.c_str()));
-    default: return {};
+    default:
+      return {};
   }
 }
 
 std::string DatabaseImage(int part, int number, int sub, int variant, const std::string& sfx) {
   const DataPathTableRecord& t = DataPathTable;
   const int set = DBSetSelector;
-  const std::string* folder = set == 0 ? &t.ImageDataBaseFolder
+  const std::string* folder = set == 0   ? &t.ImageDataBaseFolder
                               : set == 1 ? &t.ImageDataBasePFolder
                               : set == 2 ? &t.ImageDataBaseUFolder
                                          : nullptr;
@@ -128,9 +129,15 @@ std::string BuildSampleImagePath(int source, int part, int number, int sub_numbe
   const std::string sfx = Suffix(view);
   std::string path;
   switch (source) {
-    case kImageSourceWork: path = WorkImage(part, number, sub_number, variant, sfx); break;
-    case kImageSourceDatabase: path = DatabaseImage(part, number, sub_number, variant, sfx); break;
-    case kImageSourcePrimary: path = PrimaryImage(part, number, sub_number, variant, sfx); break;
+    case kImageSourceWork:
+      path = WorkImage(part, number, sub_number, variant, sfx);
+      break;
+    case kImageSourceDatabase:
+      path = DatabaseImage(part, number, sub_number, variant, sfx);
+      break;
+    case kImageSourcePrimary:
+      path = PrimaryImage(part, number, sub_number, variant, sfx);
+      break;
     case kImageSourceMeasureList:
       path = BesideDataFile(SettingsBlock.MeasureDataSetPath, number, sfx, "");
       break;
@@ -140,7 +147,9 @@ std::string BuildSampleImagePath(int source, int part, int number, int sub_numbe
         path = In(t.ImageDataFolder, kBlank[view]);
       }
       break;
-    case kImageSourceDefault: path = In(t.ImageDataFolder, "Default" + sfx + ".bmp"); break;
+    case kImageSourceDefault:
+      path = In(t.ImageDataFolder, "Default" + sfx + ".bmp");
+      break;
     case kImageSourceSide:
       if (part == 0 || part == 1) path = In(t.ImageWorkMVFolder, (part == 0 ? "IMV_A" : "IMV_B") + sfx + ".bmp");
       break;
@@ -152,7 +161,8 @@ std::string BuildSampleImagePath(int source, int part, int number, int sub_numbe
       if (part == 0 || part == 1)
         path = BesideDataFile(SettingsBlock.MeasureDataFilePath, number, sfx, part == 0 ? "S" : "T");
       break;
-    default: break;
+    default:
+      break;
   }
   if (view == 7 || view == 8 || view == 9) {
     const auto at = path.rfind(".bmp");
@@ -173,13 +183,14 @@ void CurrentSampleImagePath(int /*unused*/, int view, std::string& path) {
     return -100;  // no such image
   };
   switch (a.source) {
-    case 0: path = BuildSampleImagePath(0, 0, work, 0, 0, view); break;
+    case 0:
+      path = BuildSampleImagePath(0, 0, work, 0, 0, view);
+      break;
     case 1:
     case 2: {
       const int variant = a.source == 1 ? 0 : 1;
-      path = CurrentHistoryStep == -1
-                 ? BuildSampleImagePath(0, 1, work, CurrentOutput, variant, view)
-                 : BuildSampleImagePath(0, 2, work, CurrentHistoryStep, variant, view);
+      path = CurrentHistoryStep == -1 ? BuildSampleImagePath(0, 1, work, CurrentOutput, variant, view)
+                                      : BuildSampleImagePath(0, 2, work, CurrentHistoryStep, variant, view);
       break;
     }
     case 3:
@@ -195,7 +206,8 @@ void CurrentSampleImagePath(int /*unused*/, int view, std::string& path) {
       if (a.colorant_kind != 0 && a.colorant_kind != 1) return;
       path = BuildSampleImagePath(a.source == 5 ? 7 : 6, a.colorant_kind, 0, 0, 0, view);
       break;
-    default: return;
+    default:
+      return;
   }
 }
 

@@ -182,10 +182,14 @@ void PackSettings(const SettingsRecord& block, std::span<std::uint8_t> bytes) {
 
 bool MeasureTypeHasImageAngle(std::int32_t measure_type, int angle) {
   switch (angle) {
-    case 1: return measure_type >= 1 && measure_type <= 8;
-    case 2: return measure_type >= 3 && measure_type <= 8;
-    case 3: return measure_type == 6 || measure_type == 8;
-    default: return false;
+    case 1:
+      return measure_type >= 1 && measure_type <= 8;
+    case 2:
+      return measure_type >= 3 && measure_type <= 8;
+    case 3:
+      return measure_type == 6 || measure_type == 8;
+    default:
+      return false;
   }
 }
 

@@ -8,9 +8,9 @@
 namespace core {
 
 // Modes of AccessSettingsFile.
-inline constexpr int kSettingsReadData = 0;     // the data-folder copy
+inline constexpr int kSettingsReadData = 0;  // the data-folder copy
 inline constexpr int kSettingsWriteData = 1;
-inline constexpr int kSettingsReadSystem = 2;   // the system copy
+inline constexpr int kSettingsReadSystem = 2;  // the system copy
 inline constexpr int kSettingsWriteSystem = 3;
 
 // Any other mode transfers nothing and returns 0. Reads fill the live copies of their copy

@@ -115,20 +115,17 @@ bool ReadBuffers(std::uint64_t record, bool images) {
   if (!record_io::ReadOne(DataPathTable.TDCdataPath, record, TargetComplexRecordBuffer, kMessages)) return false;
   if (images)
     for (int a = 0; a < kImageAngles; ++a)
-      if (record_io::ImageAngleInUse(a) && !record_io::ReadOne(ImagePath(a), record, Image(a), kMessages))
-        return false;
+      if (record_io::ImageAngleInUse(a) && !record_io::ReadOne(ImagePath(a), record, Image(a), kMessages)) return false;
   return record_io::ReadOne(DataPathTable.TLdataPath, record, ToleranceEditBuffer, kMessages);
 }
 
 bool WriteBuffers(std::uint64_t record, bool create, bool images) {
-  if (!record_io::WriteOne(DataPathTable.TDdataPath, record, TargetRecordBuffer, create, kWriteMessages))
-    return false;
+  if (!record_io::WriteOne(DataPathTable.TDdataPath, record, TargetRecordBuffer, create, kWriteMessages)) return false;
   if (!record_io::WriteOne(DataPathTable.TDCdataPath, record, TargetComplexRecordBuffer, create, kWriteMessages))
     return false;
   if (images)
     for (int a = 0; a < kImageAngles; ++a)
-      if (record_io::ImageAngleInUse(a) &&
-          !record_io::WriteOne(ImagePath(a), record, Image(a), false, kWriteMessages))
+      if (record_io::ImageAngleInUse(a) && !record_io::WriteOne(ImagePath(a), record, Image(a), false, kWriteMessages))
         return false;
   return record_io::WriteOne(DataPathTable.TLdataPath, record, ToleranceEditBuffer, create, kWriteMessages);
 }
@@ -199,8 +196,7 @@ int AccessDefaultTargetRecord(int mode) {
     if (!record_io::ReadOne(DataPathTable.TDdataPath, kDefaultRecord, TargetRecordBuffer, kMessages)) return -1;
     EmptyDefaultTarget();
     std::memset(TargetRecordBuffer + 5336, 0, 5932 - 5336);
-    if (!record_io::ReadOne(DataPathTable.TDCdataPath, kDefaultRecord, TargetComplexRecordBuffer, kMessages))
-      return -1;
+    if (!record_io::ReadOne(DataPathTable.TDCdataPath, kDefaultRecord, TargetComplexRecordBuffer, kMessages)) return -1;
     return record_io::ReadOne(DataPathTable.TLdataPath, kDefaultRecord, ToleranceEditBuffer, kMessages) ? 0 : -1;
   }
   if (mode == kDefaultTargetWrite) {

@@ -41,8 +41,7 @@ bool FillRecords(const std::string& path, std::span<const std::uint8_t> record, 
   for (std::uint64_t i = 0; i < per_chunk; ++i) chunk.insert(chunk.end(), record.begin(), record.end());
   for (std::uint64_t n = 0; n < count; n += per_chunk) {
     const std::uint64_t k = std::min(per_chunk, count - n);
-    if (!file.WriteAt(n * record.size(), std::span<const std::uint8_t>(chunk).first(k * record.size())))
-      return false;
+    if (!file.WriteAt(n * record.size(), std::span<const std::uint8_t>(chunk).first(k * record.size()))) return false;
   }
   return true;
 }

@@ -2,7 +2,6 @@
 // Whole-set moves of the work data: the 200 works with the outputs and history of one
 // work, and the creation of an empty set of work files in a new data folder.
 
-
 namespace core {
 
 // Modes of AccessWorkFiles.

@@ -1,10 +1,11 @@
+#include "core/data/work_tables.h"
+
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
 
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
-#include "core/data/work_tables.h"
 #include "platform/bytes/bytes.h"
 
 namespace core {
@@ -58,9 +59,7 @@ void Fill(T (&array)[N], T value) {
   std::fill(std::begin(array), std::end(array), value);
 }
 
-void Ones(std::uint8_t* buffer, std::size_t offset, std::size_t width) {
-  std::memset(buffer + offset, 0xFF, width);
-}
+void Ones(std::uint8_t* buffer, std::size_t offset, std::size_t width) { std::memset(buffer + offset, 0xFF, width); }
 
 void SetInt32(std::uint8_t* buffer, std::size_t size, std::size_t offset, std::int32_t v) {
   platform::bytes::ByteWriter(std::span<std::uint8_t>(buffer, size)).I32(offset, v);

@@ -54,12 +54,12 @@ struct WorkRecord {
   std::uint8_t TextureWeights[10];
   std::int16_t JobInt16_5294[5];
   std::int32_t FormulaSlotFlags[kGroupedSlots];  // stored as signed bytes
-  std::int32_t JobMode;  // 0 "Laboratory Refinishing", 1 "Batch Correction"; a signed byte
-  std::int32_t Illuminant;  // IlluminantCode
-  std::int32_t Observer;    // ObserverCode
+  std::int32_t JobMode;                          // 0 "Laboratory Refinishing", 1 "Batch Correction"; a signed byte
+  std::int32_t Illuminant;                       // IlluminantCode
+  std::int32_t Observer;                         // ObserverCode
   std::int32_t SelfLearning;
   std::int16_t OpenAtTrialOutput;  // 5,332: 1 = the candidate dialogs open at the trial's output
-  std::int16_t CalculationMode;   // 2 hiding-power simulation, 1,000 or more convert mode
+  std::int16_t CalculationMode;    // 2 hiding-power simulation, 1,000 or more convert mode
   std::int16_t AngleWeights[10];
   std::uint8_t PriorityOn;
   std::uint8_t PriorityIntensities[19];
@@ -78,7 +78,7 @@ struct WorkRecord {
   char HeaderText2[32];
   char HeaderText3[64];
   char HeaderText4[32];
-  char HeaderText5[30];  // the record keeps the first 26 bytes
+  char HeaderText5[30];      // the record keeps the first 26 bytes
   std::uint8_t JobFlags[4];  // database check, hit filter, joint enumeration, unused
   std::int16_t JobInt16_6302;
   ToleranceRecord Tolerance;
@@ -185,8 +185,8 @@ extern std::int32_t CurrentOutput;  // the output shown, -1 none
 extern std::int32_t CurrentHistoryStep;
 
 // Clear operations. A `part` outside the listed values clears nothing.
-void ClearWorkSlot(int work);     // every field of that work
-void ClearTargetData(int part);   // 0 all works, 1 = 2+3+4, 2 record buffers, 3 image buffers, 4 tolerance edit buffers
+void ClearWorkSlot(int work);    // every field of that work
+void ClearTargetData(int part);  // 0 all works, 1 = 2+3+4, 2 record buffers, 3 image buffers, 4 tolerance edit buffers
 // 0 the OutputTable, 1 = 2+3, 2 record buffers of both kinds, 3 image buffers of both kinds.
 // Part 0 stays a pure clear on any thread: an edition that shows hit texts for the outputs
 // rebuilds them itself on the user-interface thread afterwards.

@@ -60,5 +60,4 @@ int InvertMatrix6(int n, const double* source, double* destination) { return Inv
 
 int InvertMatrix10(int n, const double* source, double* destination) { return Invert<10>(n, source, destination); }
 
-
 }  // namespace core

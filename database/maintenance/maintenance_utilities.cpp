@@ -45,7 +45,6 @@ std::string Text(std::span<const char> f) { return std::string(f.data(), f.size(
 int Geometries() { return std::clamp(core::MeasureConditions.MeasuredGeometryCount, 0, kDBGeometries); }
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, kDBBands); }
 
-
 void SelectGeneralSet() { MakeSearchIndexCurrent(kGeneralSet); }
 
 int SearchEveryStep() {
@@ -148,13 +147,14 @@ int UpdateActualFromMeasurement(const std::string& maker, const std::string& vor
     UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
     if (twoLayerCheck != 0 && !Trim(std::string_view(header.headerText4, ::strnlen(header.headerText4, 32))).empty()) {
       ++ng, base_of_2layer = 1;
-      core::WriteUserOperationLog("[TORVEL MD->Actual] NOT UPDATE BASE VOR OF 2LAYER: VOR=%s,Maker=%s,ColorCode=%s", v, m, c);
+      core::WriteUserOperationLog("[TORVEL MD->Actual] NOT UPDATE BASE VOR OF 2LAYER: VOR=%s,Maker=%s,ColorCode=%s", v,
+                                  m, c);
       continue;
     }
     if (step.status != 0 && AnyNonZero(comment.targetTexture)) {
       ++ng, already_byk = 1;
-      core::WriteUserOperationLog("[TORVEL MD->Actual] NOT UPDATE ALREADY MEASURED BY BYK: VOR=%s,Maker=%s,ColorCode=%s", v,
-                                  m, c);
+      core::WriteUserOperationLog(
+          "[TORVEL MD->Actual] NOT UPDATE ALREADY MEASURED BY BYK: VOR=%s,Maker=%s,ColorCode=%s", v, m, c);
       continue;
     }
     double de = 0.0;
@@ -168,14 +168,16 @@ int UpdateActualFromMeasurement(const std::string& maker, const std::string& vor
       de /= geometries;
       if (de >= 10.0) {
         ++ng, big_de = 1;
-        core::WriteUserOperationLog("[TORVEL MD->Actual] NOT UPDATE BIG DE: DE=%f,VOR=%s,Maker=%s,ColorCode=%s", de, v, m, c);
+        core::WriteUserOperationLog("[TORVEL MD->Actual] NOT UPDATE BIG DE: DE=%f,VOR=%s,Maker=%s,ColorCode=%s", de, v,
+                                    m, c);
         continue;
       }
     }
     step.status = kStatusSelfLearning;
     for (int g = 0; g < geometries; ++g) {
       double stored[31] = {};
-      for (int b = 0; b < bands; ++b) step.trialSpectra[g][b] = measured.reflectance[g][b], stored[b] = step.trialSpectra[g][b];
+      for (int b = 0; b < bands; ++b)
+        step.trialSpectra[g][b] = measured.reflectance[g][b], stored[b] = step.trialSpectra[g][b];
       const core::ColourTriple lab = core::SpectrumToLab(stored, core::kIlluminantCurrent, core::kObserverCurrent);
       for (int k = 0; k < 3; ++k) step.trialLab[g][k] = static_cast<float>(lab[static_cast<std::size_t>(k)]);
     }
@@ -192,12 +194,14 @@ int UpdateActualFromMeasurement(const std::string& maker, const std::string& vor
     PackCommentRecord(comment, core::DBCommentRecordBuffer);
     if (AccessDatabaseRecord(kDbWrite, kPartComment, entry, 0) != 0) {
       ++ng, db_error = 1;
-      core::WriteUserOperationLog("[TORVEL MD->Actual] Read_Write_DB COMMENT failed VOR=%s,Maker=%s,ColorCode=%s", v, m, c);
+      core::WriteUserOperationLog("[TORVEL MD->Actual] Read_Write_DB COMMENT failed VOR=%s,Maker=%s,ColorCode=%s", v, m,
+                                  c);
       continue;
     }
     if (AccessDatabaseRecord(kDbWrite, kPartStep, entry, 0) != 0) {
       ++ng, db_error = 1;
-      core::WriteUserOperationLog("[TORVEL MD->Actual] Read_Write_DB VALUE failed VOR=%s,Maker=%s,ColorCode=%s", v, m, c);
+      core::WriteUserOperationLog("[TORVEL MD->Actual] Read_Write_DB VALUE failed VOR=%s,Maker=%s,ColorCode=%s", v, m,
+                                  c);
       continue;
     }
     static const char* kSuffix[4] = {"%s_M.bmp", "%s_S15.bmp", "%s_S45.bmp", "%s_S75.bmp"};
@@ -211,7 +215,8 @@ int UpdateActualFromMeasurement(const std::string& maker, const std::string& vor
     ++ok;
   }
   core::WriteUserOperationLog(
-      "[TORVEL MD->Actual] %s VOR=%s,Maker=%s,ColorCode=%s, OK=%d NG=%d[BIG_DE:%d,ALREADY_BYK:%d,BASEOF2LAYER:%d,DBERROR:%d]",
+      "[TORVEL MD->Actual] %s VOR=%s,Maker=%s,ColorCode=%s, OK=%d "
+      "NG=%d[BIG_DE:%d,ALREADY_BYK:%d,BASEOF2LAYER:%d,DBERROR:%d]",
       ok > 0 ? "OK" : "FAILED", v, m, c, ok, ng, big_de, already_byk, base_of_2layer, db_error);
   return ok;
 }
@@ -282,8 +287,9 @@ void FindLongestExtraText() {
       if (text.size() > longest.size()) longest = text, longest_code = code;
     }
   }
-  const std::string summary = platform::text::Format("LARRGEST COMMENT has %d BYTES\r\nVOR=%s,COMMENT=%s",
-                                                     static_cast<int>(longest.size()), longest_code.c_str(), longest.c_str());
+  const std::string summary =
+      platform::text::Format("LARRGEST COMMENT has %d BYTES\r\nVOR=%s,COMMENT=%s", static_cast<int>(longest.size()),
+                             longest_code.c_str(), longest.c_str());
   core::WriteUserOperationLog("%s", summary.c_str());
   Show(summary);
 }
@@ -324,7 +330,8 @@ void CheckListedCodesDeleted(const std::vector<std::string>& codes) {
   SelectGeneralSet();
   int found_count = 0;
   auto search = [](int pattern, const std::string& code) {
-    for (int k = 1; k <= 5; ++k) std::memset(HeaderPattern(DBSearchCriteria, k), 0, static_cast<std::size_t>(HeaderPatternLength(k)));
+    for (int k = 1; k <= 5; ++k)
+      std::memset(HeaderPattern(DBSearchCriteria, k), 0, static_cast<std::size_t>(HeaderPatternLength(k)));
     std::memset(DBSearchCriteria.comment_pattern, 0, sizeof DBSearchCriteria.comment_pattern);
     std::memcpy(HeaderPattern(DBSearchCriteria, pattern), code.data(), std::min<std::size_t>(code.size(), 31));
     return SearchDatabase(4, 0, DBCoatTypeFilter{}, 0);
@@ -361,7 +368,7 @@ int FindMasterFormulaRows(const TextTable& table, const std::string& key, int& t
   for (int j = 0; j < 15; ++j) codes1[j].clear(), codes2[j].clear(), amounts1[j] = amounts2[j] = 0.0f;
   for (std::size_t r = 0; r < table.size(); ++r) {
     if (Cell(table[r], 0) != key) continue;
-    auto fill = [](const std::vector<std::string>& row, std::string (&codes)[15], float (&amounts)[15]) {
+    auto fill = [](const std::vector<std::string>& row, std::string(&codes)[15], float(&amounts)[15]) {
       for (std::size_t j = 0; j < 15; ++j) {
         codes[j] = Cell(row, 2 + 2 * j);
         amounts[j] = static_cast<float>(platform::text::LeadingDouble(Cell(row, 3 + 2 * j)));
@@ -390,7 +397,8 @@ int CheckSingleLayerMaterialCounts(int kind, const std::string& id, const std::s
     Diagnostic(platform::text::Format("Primary Count Exceed Total 15 Limit(%s): %s", coat, counts.c_str()));
     return -1;
   }
-  const bool over = kind == 0 ? (n.cl > 6 || n.em > 3 || n.ep > 3 || n.ff > 3) : (n.cl > 6 || n.em > 0 || n.ep > 0 || n.ff > 1);
+  const bool over =
+      kind == 0 ? (n.cl > 6 || n.em > 3 || n.ep > 3 || n.ff > 3) : (n.cl > 6 || n.em > 0 || n.ep > 0 || n.ff > 1);
   if (over) {
     Diagnostic(platform::text::Format("Primary Count Exceed Limit(%s): %s", coat, counts.c_str()));
     return 0;
@@ -403,13 +411,15 @@ int CheckTwoLayerMaterialCounts(int kind, const std::string& id, const std::stri
                                 const float (&topAmounts)[15]) {
   if (kind != 2 && kind != 3 && kind != 104) return 1;
   const Counts b = CountMaterials(baseCodes, baseAmounts), t = CountMaterials(topCodes, topAmounts);
-  const std::string counts = platform::text::Format(
-      "%s BASE[CL=%d,EM=%d,EP=%d,FF=%d,AX=%d],TOP[CL=%d,EM=%d,EP=%d,FF=%d,AX=%d]", id.c_str(), b.cl, b.em, b.ep, b.ff,
-      b.ax, t.cl, t.em, t.ep, t.ff, t.ax);
+  const std::string counts =
+      platform::text::Format("%s BASE[CL=%d,EM=%d,EP=%d,FF=%d,AX=%d],TOP[CL=%d,EM=%d,EP=%d,FF=%d,AX=%d]", id.c_str(),
+                             b.cl, b.em, b.ep, b.ff, b.ax, t.cl, t.em, t.ep, t.ff, t.ax);
   if (b.ax > 5 || b.total() + t.total() > 15 || t.ax > 5) {
-    if (kind == 104) Diagnostic("Primary Count Exceed Limit(DbCmp): " + counts);
-    else Diagnostic(platform::text::Format("Primary Count Exceed Total 15 or AX5 Limit(%s): %s", kind == 2 ? "3Coat" : "Candy",
-                                           counts.c_str()));
+    if (kind == 104)
+      Diagnostic("Primary Count Exceed Limit(DbCmp): " + counts);
+    else
+      Diagnostic(platform::text::Format("Primary Count Exceed Total 15 or AX5 Limit(%s): %s",
+                                        kind == 2 ? "3Coat" : "Candy", counts.c_str()));
     return -1;
   }
   bool over = false;
@@ -418,7 +428,8 @@ int CheckTwoLayerMaterialCounts(int kind, const std::string& id, const std::stri
   else if (kind == 3)
     over = b.cl > 4 || b.em > 3 || b.ep > 3 || b.ff > 2 || t.cl > 2 || t.em > 0 || t.ep > 0 || t.ff > 1;
   if (over) {
-    Diagnostic(platform::text::Format("Primary Count Exceed Limit(%s): %s", kind == 2 ? "3Coat" : "Candy", counts.c_str()));
+    Diagnostic(
+        platform::text::Format("Primary Count Exceed Limit(%s): %s", kind == 2 ? "3Coat" : "Candy", counts.c_str()));
     return 0;
   }
   return 1;

@@ -33,7 +33,9 @@ constexpr std::size_t kMaxCode = 31;
 void Message(const char* text) { platform::prompt::MessageBox(text, "", platform::prompt::MB_OK); }
 
 // Texts from the file go in as arguments, never as the format.
-void Log(std::string& log, const char* format, const std::string& id) { log += platform::text::Format(format, id.c_str()); }
+void Log(std::string& log, const char* format, const std::string& id) {
+  log += platform::text::Format(format, id.c_str());
+}
 void Log(std::string& log, const char* format, const std::string& id, const std::string& code) {
   log += platform::text::Format(format, id.c_str(), code.c_str());
 }
@@ -87,7 +89,8 @@ void ReadLayer(const std::vector<std::string>& fields, int first_field, const La
   for (int p = 0; p < 15; ++p) {
     const std::string code = Cut(fields[static_cast<std::size_t>(first_field + 2 * p)], kMaxCode);
     if (code.empty()) continue;
-    const float amount = static_cast<float>(platform::text::LeadingDouble(fields[static_cast<std::size_t>(first_field + 2 * p + 1)]));
+    const float amount =
+        static_cast<float>(platform::text::LeadingDouble(fields[static_cast<std::size_t>(first_field + 2 * p + 1)]));
     if (line.text->codes.size() < 15) {
       line.text->codes.push_back(code);
       line.text->amounts.push_back(amount);
@@ -103,8 +106,8 @@ void ReadLayer(const std::vector<std::string>& fields, int first_field, const La
           continue;
         }
         const int cls = category;
-        const bool room = rule.ex_class ? line.slot_materials < 15
-                                       : static_cast<int>(layer.list[cls].size()) < rule.room[cls];
+        const bool room =
+            rule.ex_class ? line.slot_materials < 15 : static_cast<int>(layer.list[cls].size()) < rule.room[cls];
         if (room) layer.list[cls].push_back({id, amount});
         ++layer.count[cls];
         if (rule.ex_class) ++line.slot_materials;
@@ -171,12 +174,12 @@ void CheckLine(const std::vector<std::string>& fields, int kind, LayerLists& bas
     return;
   }
   // kind 8
-  static const char* kBaseClass[4] = {"Ex. Base Abs Pig. more than 15,ID=%s,\r\n", "Ex. Base Metallic more than 15,ID=%s,\r\n",
-                                      "Ex. Base Pearl more than 15,ID=%s,\r\n", "Ex. Base Flop more than 15,ID=%s,\r\n"};
-  static const char* kTopClass[4] = {"Ex. Top and Base Abs Pig. more than 15,ID=%s,\r\n",
-                                     "Ex. Top and Base Metallic more than 15,ID=%s,\r\n",
-                                     "Ex. Top and Base Pearl more than 15,ID=%s,\r\n",
-                                     "Ex. Top and Base Flop more than 15,ID=%s,\r\n"};
+  static const char* kBaseClass[4] = {
+      "Ex. Base Abs Pig. more than 15,ID=%s,\r\n", "Ex. Base Metallic more than 15,ID=%s,\r\n",
+      "Ex. Base Pearl more than 15,ID=%s,\r\n", "Ex. Base Flop more than 15,ID=%s,\r\n"};
+  static const char* kTopClass[4] = {
+      "Ex. Top and Base Abs Pig. more than 15,ID=%s,\r\n", "Ex. Top and Base Metallic more than 15,ID=%s,\r\n",
+      "Ex. Top and Base Pearl more than 15,ID=%s,\r\n", "Ex. Top and Base Flop more than 15,ID=%s,\r\n"};
   LayerRule rule{{0, 1, 2, 3}, {15, 15, 15, 15}, 0, 4, "Ex:Matrial Missing in Base,ID=%s,CODE=%s,\r\n", true};
   ReadLayer(fields, 168, rule, base, line, log);
   for (int c = 0; c < 4; ++c)
@@ -329,7 +332,8 @@ std::vector<ImportLine> StageImportLines(const std::string& file_text, std::stri
       continue;
     }
     fields.resize(kMaxFields);
-    const auto longest = std::find_if(fields.begin(), fields.end(), [](const std::string& f) { return f.size() > kMaxFieldLength; });
+    const auto longest =
+        std::find_if(fields.begin(), fields.end(), [](const std::string& f) { return f.size() > kMaxFieldLength; });
     if (longest != fields.end()) {
       log += platform::text::Format("Field more than %zu characters,LINE=%d,FIELD=%d,\r\n", kMaxFieldLength, number,
                                     static_cast<int>(longest - fields.begin()));
@@ -348,7 +352,8 @@ std::vector<ImportLine> StageImportLines(const std::string& file_text, std::stri
     t.coat_kind = ImportCoatKind(t.coat_text);
     for (int g = 1; g <= 5; ++g)
       for (int b = 0; b < 31; ++b)
-        item.spectra[g][b] = static_cast<float>(platform::text::LeadingDouble(fields[static_cast<std::size_t>(4 + 31 * (g - 1) + b)]) / 100.0);
+        item.spectra[g][b] = static_cast<float>(
+            platform::text::LeadingDouble(fields[static_cast<std::size_t>(4 + 31 * (g - 1) + b)]) / 100.0);
     for (int b = 0; b < 31; ++b) item.spectra[0][b] = DerivedGeometry0(item.spectra[1][b], item.spectra[2][b]);
 
     if (t.coat_kind == -1) {
@@ -467,7 +472,6 @@ void ToPercentages(ImportFormulaRecord& f) {
   }
 }
 
-
 template <std::size_t N>
 void SetText(char (&field)[N], const std::string& text) {
   std::memset(field, 0, N);
@@ -521,11 +525,13 @@ void RegisterLine(ImportLine& line, int& q) {
       double stored[31] = {};
       for (int b = 0; b < bands; ++b) {
         header.targetSpectra[g][b] = line.spectra[g][b];
-        header.substrateSpectra[g][b] = static_cast<float>(core::StdSubstrateSpectraW[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
+        header.substrateSpectra[g][b] =
+            static_cast<float>(core::StdSubstrateSpectraW[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
         stored[b] = line.spectra[g][b];
       }
       const core::ColourTriple v = core::SpectrumToLab(stored);
-      for (int c = 0; c < 3; ++c) header.targetLab[g][c] = lab[g][c] = static_cast<float>(v[static_cast<std::size_t>(c)]);
+      for (int c = 0; c < 3; ++c)
+        header.targetLab[g][c] = lab[g][c] = static_cast<float>(v[static_cast<std::size_t>(c)]);
     }
   }
   SetText(header.headerText3, line.text.unique_code);
@@ -556,7 +562,8 @@ void RegisterLine(ImportLine& line, int& q) {
     std::fill(std::begin(step.absorptionIds), std::end(step.absorptionIds), -1);
     std::fill(std::begin(step.absorptionAmounts), std::end(step.absorptionAmounts), 0.0f);
     for (auto* ids : {step.metallicIds, step.pearlIds, step.flopIds}) std::fill(ids, ids + 6, -1);
-    for (auto* amounts : {step.metallicAmounts, step.pearlAmounts, step.flopAmounts}) std::fill(amounts, amounts + 6, 0.0f);
+    for (auto* amounts : {step.metallicAmounts, step.pearlAmounts, step.flopAmounts})
+      std::fill(amounts, amounts + 6, 0.0f);
     std::copy(f.absorption_ids, f.absorption_ids + 6, step.absorptionIds);
     std::copy(f.absorption_amounts, f.absorption_amounts + 6, step.absorptionAmounts);
     std::copy(f.metallic_ids, f.metallic_ids + 3, step.metallicIds);
@@ -583,7 +590,8 @@ void RegisterLine(ImportLine& line, int& q) {
   DBIndexRecord index;
   UnpackIndexRecord(core::DBIndexRecordBuffer, index);
   if (is_new) index.entryId = q;
-  const char* texts[5] = {header.headerText1, header.headerText2, header.headerText3, header.headerText4, header.headerText5};
+  const char* texts[5] = {header.headerText1, header.headerText2, header.headerText3, header.headerText4,
+                          header.headerText5};
   for (int k = 0; k < 5; ++k) {
     std::memset(index.shortText[k], 0, sizeof index.shortText[k]);
     std::memcpy(index.shortText[k], texts[k], std::min<std::size_t>(::strnlen(texts[k], 64), 10));
@@ -631,7 +639,8 @@ void ImportDatabaseText() {
   MakeSearchIndexCurrent(kGeneralSet);
   int q = std::max(AccessDatabaseRecord(kDbCount, kPartIndex, 0, 0), 0);
   for (ImportLine& line : lines) RegisterLine(line, q);
-  platform::fs::WriteFileAtomically(log2_path, std::string_view("Data Base Setting Start,\r\nData Base Convert Completed.\r\n"));
+  platform::fs::WriteFileAtomically(log2_path,
+                                    std::string_view("Data Base Setting Start,\r\nData Base Convert Completed.\r\n"));
   Message("Data Convert Completed.");
   Message("Please restart Tessaline.");
 }

@@ -78,25 +78,35 @@ bool ClassKeptByTextSearch(int classFilter) {
   const int cls = ClassifyHistoryStep();
   if (cls == -1) return false;
   switch (classFilter) {
-    case 1: return cls != 2;
-    case 2: return cls == 2;
-    case 3: return cls == 3;
-    case 4: return cls == 1;
-    default: return true;
+    case 1:
+      return cls != 2;
+    case 2:
+      return cls == 2;
+    case 3:
+      return cls == 3;
+    case 4:
+      return cls == 1;
+    default:
+      return true;
   }
 }
 
 bool ClassKeptByColourSearch(int classFilter) {
   switch (classFilter) {
-    case 0: return true;
-    case 1: return ClassifyHistoryStep() == 1;
-    case 2: return ClassifyHistoryStep() == 2;
-    case 3: return ClassifyHistoryStep() == 3;
+    case 0:
+      return true;
+    case 1:
+      return ClassifyHistoryStep() == 1;
+    case 2:
+      return ClassifyHistoryStep() == 2;
+    case 3:
+      return ClassifyHistoryStep() == 3;
     case 4: {
       const std::int16_t status = LoadedStepStatus();
       return status == 1 || status == 3;
     }
-    default: return ClassifyHistoryStep() != -1;
+    default:
+      return ClassifyHistoryStep() != -1;
   }
 }
 
@@ -129,9 +139,8 @@ int TextSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int c
     if (candidates > 0 && CandidateEntries[candidates - 1] == entry) continue;
     if (type != 5) {
       const auto& texts = index.texts[r].text;
-      const bool texts_match = PatternsMatch(patterns, text_patterns, false, [&](int k) {
-        return FieldText(texts[k - 1], 64);
-      });
+      const bool texts_match =
+          PatternsMatch(patterns, text_patterns, false, [&](int k) { return FieldText(texts[k - 1], 64); });
       if (!texts_match) continue;
       if (textList && pattern5) {
         const std::string name = CarMakerName(std::string(FieldText(texts[4], 64)), "");
@@ -155,17 +164,18 @@ int TextSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int c
     if (type != 5) {
       const bool all = type == 6;
       if (!PatternsMatch(patterns, text_patterns, all, HeaderText)) continue;
-      if (textList && (pattern5 || all) &&
-          MatchPatternList(name_pattern, EntryCarMakerName(), 32) != 0)
-        continue;
+      if (textList && (pattern5 || all) && MatchPatternList(name_pattern, EntryCarMakerName(), 32) != 0) continue;
     }
     const int steps = AccessDatabaseRecord(kDbCount, 1, entry, 0);
     if (steps < 0) continue;
     int first = 0, last = steps - 1;
     if (type == 0 || type == 6) {
-      if (stepMode == 1) first = steps - 1;
-      else if (stepMode == 2) last = std::min(0, steps - 1);
-      else if (stepMode != 0) continue;
+      if (stepMode == 1)
+        first = steps - 1;
+      else if (stepMode == 2)
+        last = std::min(0, steps - 1);
+      else if (stepMode != 0)
+        continue;
     }
     for (int s = std::max(first, 0); s <= last; ++s) {
       if (AccessDatabaseRecord(kDbRead, kPartStep, entry, s) != 0) continue;
@@ -191,7 +201,6 @@ bool HasAmount(const DBStepRecord& s) {
   return false;
 }
 
-
 int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, bool textList) {
   if (core::CurrentWork < 0 || core::CurrentWork >= core::kWorkCount) return 0;
   const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
@@ -206,7 +215,8 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
   for (int g = 0; g < G; ++g) w[g] = A == 0.0 ? 1.0 / G : work.AngleWeights[g] / A;
 
   core::ColourTriple target_lab[kDBGeometries];
-  for (int g = 0; g < kDBGeometries; ++g) target_lab[g] = core::SpectrumToLab(work.TargetSpectra[static_cast<std::size_t>(g)]);
+  for (int g = 0; g < kDBGeometries; ++g)
+    target_lab[g] = core::SpectrumToLab(work.TargetSpectra[static_cast<std::size_t>(g)]);
 
   // The tag angles; one the instrument does not measure is not compared.
   const int instrument_geometries = std::clamp(core::MeasureConditions.MeasuredGeometryCount, 0, kDBGeometries);
@@ -221,8 +231,10 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
   double texture_weight[10] = {};
   const int model = core::CurrentInstrumentModel;
   for (int i = 0; i < 10; ++i) {
-    if (textList || model == 12) texture_weight[i] = 0.1;
-    else if (model == 41 || model == 42) texture_weight[i] = i < 6 ? 0.1 : 0.0;
+    if (textList || model == 12)
+      texture_weight[i] = 0.1;
+    else if (model == 41 || model == 42)
+      texture_weight[i] = i < 6 ? 0.1 : 0.0;
   }
   core::TextureValues target_texture{};
   std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), target_texture.begin());
@@ -272,8 +284,9 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
       const core::ColourTriple& t = target_lab[g];
       dE[g] = std::sqrt((lab[0] - t[0]) * (lab[0] - t[0]) + (lab[1] - t[1]) * (lab[1] - t[1]) +
                         (lab[2] - t[2]) * (lab[2] - t[2]));
-      const double mi = core::MetamerismIndex(0, core::kObserverCurrent, work.TargetSpectra[static_cast<std::size_t>(g)].data(),
-                                              trial[static_cast<std::size_t>(g)].data());
+      const double mi =
+          core::MetamerismIndex(0, core::kObserverCurrent, work.TargetSpectra[static_cast<std::size_t>(g)].data(),
+                                trial[static_cast<std::size_t>(g)].data());
       metamerism += mi * w[g] / 100.0;
     }
     double score = engine::FormulaObjective(dE, work.TargetSpectra, trial);
@@ -312,10 +325,17 @@ int RunSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int cl
   ClearHitTable();
   int count = 0;
   switch (type) {
-    case 0: case 4: case 5: case 6:
+    case 0:
+    case 4:
+    case 5:
+    case 6:
       count = TextSearch(type, stepMode, coatFilter, classFilter, textList);
       break;
-    case 1: case 2: case 3: case 7: case 8:
+    case 1:
+    case 2:
+    case 3:
+    case 7:
+    case 8:
       count = ColourSearch(type, coatFilter, classFilter, textList);
       break;
     default:

@@ -167,22 +167,29 @@ int MatchCoatTypeFilter(const DBCoatTypeFilter& f) {
       if (code == 104 || code == 200)
         pass = (f.metallic_only == 1 && e == 1) || (f.metallic_and_pearl == 1 && e == 3) ||
                (f.pearl_only == 1 && e == 2) || In(h, {1, 2, 9});
-      else if (code == 105) pass = In(h, {1, 2, 9});
+      else if (code == 105)
+        pass = In(h, {1, 2, 9});
       break;
     case 1:
-      if (code == 104) pass = In(h, {1, 3, 7, 10});
-      else if (code == 105 || code == 201) pass = f.solid_only == 1 || In(h, {1, 3, 7, 10});
+      if (code == 104)
+        pass = In(h, {1, 3, 7, 10});
+      else if (code == 105 || code == 201)
+        pass = f.solid_only == 1 || In(h, {1, 3, 7, 10});
       break;
     case 2:
       if (code == 104 || code == 105 || code == 205) pass = In(h, {1, 3, 8, 10});
       break;
     case 3:
-      if (code == 104) pass = In(h, {1, 4, 10});
-      else if (code == 105 || code == 202) pass = f.three_coat_only == 1 || In(h, {1, 4, 10});
+      if (code == 104)
+        pass = In(h, {1, 4, 10});
+      else if (code == 105 || code == 202)
+        pass = f.three_coat_only == 1 || In(h, {1, 4, 10});
       break;
     case 4:
-      if (code == 104 || code == 203) pass = f.candy_only == 1 || In(h, {1, 5});
-      else if (code == 105) pass = In(h, {1, 5});
+      if (code == 104 || code == 203)
+        pass = f.candy_only == 1 || In(h, {1, 5});
+      else if (code == 105)
+        pass = In(h, {1, 5});
       break;
     case 5:
       if (code == 104 || code == 105 || code == 204) pass = In(h, {1, 6});

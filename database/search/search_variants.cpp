@@ -61,8 +61,12 @@ void CompactThroughScratch(int limit, bool warn) {
       if (warn) platform::prompt::MessageBox("Search Results are more than 10,000.", "", platform::prompt::MB_OK);
       break;
     }
-    Scratch[kept++] = {DBHitTable.entry[i], DBHitTable.step[i], DBHitTable.set_code[i], DBHitTable.score[i],
-                       DBHitTable.texture_distance[i], DBHitTable.metamerism[i]};
+    Scratch[kept++] = {DBHitTable.entry[i],
+                       DBHitTable.step[i],
+                       DBHitTable.set_code[i],
+                       DBHitTable.score[i],
+                       DBHitTable.texture_distance[i],
+                       DBHitTable.metamerism[i]};
   }
   std::fill(std::begin(DBHitTable.entry), std::end(DBHitTable.entry), -1);
   std::fill(std::begin(DBHitTable.step), std::end(DBHitTable.step), std::int16_t{-1});
@@ -117,10 +121,14 @@ bool ValidId(int id) { return id >= 0 && id < 100; }
 std::string Header3Value(int width, int item) {
   const std::uint8_t* b = core::DBHeader3RecordBuffer;
   switch (width) {
-    case 16: return Trim(Field(b + layout::Item16(item), 16));
-    case 64: return Trim(Field(b + layout::Item64(item), 64));
-    case 512: return Trim(Field(b + layout::Item512(item), 512));
-    default: return std::string();
+    case 16:
+      return Trim(Field(b + layout::Item16(item), 16));
+    case 64:
+      return Trim(Field(b + layout::Item64(item), 64));
+    case 512:
+      return Trim(Field(b + layout::Item512(item), 512));
+    default:
+      return std::string();
   }
 }
 

@@ -184,8 +184,7 @@ void WalkImageParts(Io& io, F& f, int a, std::size_t part_a, std::size_t part_b,
 
 template <class Io, class F>
 void WalkBlock(Io& io, F& f, int a) {
-  WalkImageParts(io, f, a, layout::kImagePartA, layout::kImagePartB, layout::kImageHistogram,
-                 layout::kImageAxisRanges);
+  WalkImageParts(io, f, a, layout::kImagePartA, layout::kImagePartB, layout::kImageHistogram, layout::kImageAxisRanges);
 }
 
 template <class Io, class F>
@@ -258,15 +257,9 @@ std::span<const char> HeaderTextField(const std::uint8_t* header, int k) {
   return std::span<const char>(p, ::strnlen(p, width));
 }
 
-std::int16_t LoadedStepStatus() {
-  return ByteReader(core::DBStepRecordBuffer).I16(layout::kStepStatus);
-}
-std::int16_t LoadedStepCoatCode() {
-  return ByteReader(core::DBStepRecordBuffer).I16(layout::kStepCoatCode);
-}
-void SetLoadedStepStatus(std::int16_t status) {
-  ByteWriter(core::DBStepRecordBuffer).I16(layout::kStepStatus, status);
-}
+std::int16_t LoadedStepStatus() { return ByteReader(core::DBStepRecordBuffer).I16(layout::kStepStatus); }
+std::int16_t LoadedStepCoatCode() { return ByteReader(core::DBStepRecordBuffer).I16(layout::kStepCoatCode); }
+void SetLoadedStepStatus(std::int16_t status) { ByteWriter(core::DBStepRecordBuffer).I16(layout::kStepStatus, status); }
 
 std::int16_t ColourTagValue(double value) {
   const double scaled = std::trunc(value * 50.0);

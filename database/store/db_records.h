@@ -206,7 +206,7 @@ struct DBCommentRecord {
   float targetImageValues[6];
   float targetTexture[10];  // Sg, Si, Sa at 15, 45, 75 degrees, then G
   float stepImageValues[6];
-  float stepTexture[10];    // the same order
+  float stepTexture[10];  // the same order
   std::int16_t auxMaterialIds[kDBAuxMaterials];
   float auxMaterialAmounts[kDBAuxMaterials];
   float filmThickness[2];

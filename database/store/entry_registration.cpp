@@ -36,7 +36,6 @@ int InstrumentGeometries() { return std::clamp(core::MeasureConditions.MeasuredG
 int CalculationBands() { return std::clamp(core::MeasureConditions.BandCount, 0, kDBBands); }
 int MeasurementBands() { return std::clamp(core::MeasureConditions.InstrumentBandCount, 0, kDBBands); }
 
-
 // Stored float spectra of `geometries` x `bands`, with their L*a*b* per geometry from the
 // stored values; the rest stays as cleared.
 void StoreSpectra(const core::AngleSpectra* from, int geometries, int bands, float (&spectra)[10][31],
@@ -44,7 +43,9 @@ void StoreSpectra(const core::AngleSpectra* from, int geometries, int bands, flo
   for (int g = 0; g < geometries; ++g) {
     double stored[31] = {};
     for (int b = 0; b < bands; ++b) {
-      spectra[g][b] = from != nullptr ? static_cast<float>((*from)[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]) : 0.0f;
+      spectra[g][b] = from != nullptr
+                          ? static_cast<float>((*from)[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)])
+                          : 0.0f;
       stored[b] = spectra[g][b];
     }
     if (lab != nullptr) {
@@ -80,13 +81,22 @@ void CopyText(char (&to)[N], const char* from, std::size_t from_width) {
 // The sample-image copies of a registration: the views that the image variation provides.
 bool ImageViewInUse(int view, int variation) {
   switch (view) {
-    case 0: return variation == 2 || (variation >= 4 && variation <= 8);
-    case 1: return variation == 1 || variation == 3;
-    case 2: case 3: case 4: return variation == 3 || variation == 4;
-    case 5: return variation >= 5 && variation <= 8;
-    case 6: return variation == 6 || variation == 8;
-    case 7: return variation == 7 || variation == 8;
-    default: return false;
+    case 0:
+      return variation == 2 || (variation >= 4 && variation <= 8);
+    case 1:
+      return variation == 1 || variation == 3;
+    case 2:
+    case 3:
+    case 4:
+      return variation == 3 || variation == 4;
+    case 5:
+      return variation >= 5 && variation <= 8;
+    case 6:
+      return variation == 6 || variation == 8;
+    case 7:
+      return variation == 7 || variation == 8;
+    default:
+      return false;
   }
 }
 
@@ -242,8 +252,10 @@ int Register(int op, int a, int slot) {
   StartIndex(index, header, id);
   const DBIndexTexts texts = IndexTexts(header);
 
-  if (from_tool) CopyImages({6, 0, 0, 0}, entry, 0, 0, false);
-  else CopyImages({0, 0, slot, 0}, entry, 0, 0, false);
+  if (from_tool)
+    CopyImages({6, 0, 0, 0}, entry, 0, 0, false);
+  else
+    CopyImages({0, 0, slot, 0}, entry, 0, 0, false);
 
   int s = 0;
   for (int t = 0; t < core::kHistorySteps; ++t) {
@@ -313,8 +325,10 @@ int Register(int op, int a, int slot) {
     if (AccessDatabaseRecord(kDbWrite, kPartStep, entry, s) != 0) return -1;
     if (AccessDatabaseRecord(kDbWrite, kPartComment, entry, s) != 0) return -1;
 
-    if (from_tool) CopyImages({6, 1, 0, 0}, entry, 1, s, false);
-    else CopyImages({0, 2, slot, t}, entry, 1, s, false);
+    if (from_tool)
+      CopyImages({6, 1, 0, 0}, entry, 1, s, false);
+    else
+      CopyImages({0, 2, slot, t}, entry, 1, s, false);
     AppendCurrentIndexRow(entry, static_cast<std::int16_t>(s), index.stepColourTag[s], texts);
     ++s;
   }
@@ -364,8 +378,10 @@ int RegisterSingleStep(int op, int a, int slot) {
   TagFromLab(step.trialLab, index.stepColourTag[0]);
   PackStepRecord(step, core::DBStepRecordBuffer);
   if (AccessDatabaseRecord(kDbWrite, kPartStep, entry, 0) != 0) return -1;
-  if (trial) CopyImages({0, 2, slot, t}, entry, 1, 0, true);
-  else CopyImages({0, 0, slot, 0}, entry, 1, 0, true);
+  if (trial)
+    CopyImages({0, 2, slot, t}, entry, 1, 0, true);
+  else
+    CopyImages({0, 0, slot, 0}, entry, 1, 0, true);
   AppendCurrentIndexRow(entry, 0, index.stepColourTag[0], IndexTexts(header));
 
   PackIndexRecord(index, core::DBIndexRecordBuffer);
@@ -507,11 +523,14 @@ int Load(int a, int slot) {
       std::copy(std::begin(trial.TextureValues), std::end(trial.TextureValues), out.TextureValues);
       std::copy(std::begin(trial.ImageValues), std::end(trial.ImageValues), out.ImageValues);
       std::memcpy(out.Comment, trial.Comment, sizeof out.Comment);
-      for (int i = 0; i < kDBAuxMaterials; ++i) out.ExtraIds[i] = trial.ExtraIds[i], out.ExtraAmounts[i] = trial.ExtraAmounts[i];
+      for (int i = 0; i < kDBAuxMaterials; ++i)
+        out.ExtraIds[i] = trial.ExtraIds[i], out.ExtraAmounts[i] = trial.ExtraAmounts[i];
       double t1 = 0.0, t2 = 0.0;
       if (LayerTotals(step, slots, t1, t2)) {
-        if (slot_view) SlotsInto(slots, out.Slots);
-        else GroupedInto(step, out.Formula);
+        if (slot_view)
+          SlotsInto(slots, out.Slots);
+        else
+          GroupedInto(step, out.Formula);
         OutputCoatType(out) = static_cast<std::int16_t>(core::CoatTypeFromCoatCode(step.coatCode));
         WorkLayerTotal1(work) = t1;
         WorkLayerTotal2(work) = t2;
@@ -538,8 +557,10 @@ int SwitchStatus(int op, int entry, int step) {
   }
   const std::int16_t status = LoadedStepStatus();
   std::int16_t next;
-  if (op == 3) next = status == kStatusDeleted ? kStatusNotSelfLearning : kStatusDeleted;
-  else next = status == kStatusSelfLearning ? kStatusNotSelfLearning : kStatusSelfLearning;
+  if (op == 3)
+    next = status == kStatusDeleted ? kStatusNotSelfLearning : kStatusDeleted;
+  else
+    next = status == kStatusSelfLearning ? kStatusNotSelfLearning : kStatusSelfLearning;
   SetLoadedStepStatus(next);
   if (AccessDatabaseRecord(kDbWrite, kPartStep, entry, step) != 0) {
     Message("Data Delete Error.");
@@ -554,12 +575,23 @@ bool ValidSlot(int slot) { return slot >= 0 && slot < core::kWorkCount; }
 
 int ManageDatabaseEntry(int op, int a, int b) {
   switch (op) {
-    case 0: return ValidSlot(b) ? Load(a, b) : -1;
-    case 1: case 2: case 8: case 9: return ValidSlot(b) ? Register(op, a, b) : -1;
-    case 3: case 5: return SwitchStatus(op, a, b);
-    case 4: return BuildSearchIndex(a);
-    case 6: case 7: return ValidSlot(b) ? RegisterSingleStep(op, a, b) : -1;
-    default: return op > 9 ? 0 : -1;
+    case 0:
+      return ValidSlot(b) ? Load(a, b) : -1;
+    case 1:
+    case 2:
+    case 8:
+    case 9:
+      return ValidSlot(b) ? Register(op, a, b) : -1;
+    case 3:
+    case 5:
+      return SwitchStatus(op, a, b);
+    case 4:
+      return BuildSearchIndex(a);
+    case 6:
+    case 7:
+      return ValidSlot(b) ? RegisterSingleStep(op, a, b) : -1;
+    default:
+      return op > 9 ? 0 : -1;
   }
 }
 

@@ -91,13 +91,15 @@ int Mode1(int first, int second) {
   Pairs.clear();
   std::uint8_t texts[224];
   for (int e = 0; e < entries; ++e) {
-    if (header.ReadAt(static_cast<std::uint64_t>(e) * kDBHeaderRecordSize, texts) != static_cast<long long>(sizeof texts))
+    if (header.ReadAt(static_cast<std::uint64_t>(e) * kDBHeaderRecordSize, texts) !=
+        static_cast<long long>(sizeof texts))
       return -1;
     KeyPair p{};
     const std::string k1 = SelectedText(texts, first), k2 = SelectedText(texts, second);
     std::memcpy(p.key1, k1.data(), std::min<std::size_t>(k1.size(), 20));
     std::memcpy(p.key2, k2.data(), std::min<std::size_t>(k2.size(), 20));
-    const bool known = std::any_of(Pairs.begin(), Pairs.end(), [&](const KeyPair& q) { return ComparePair(p, q) == 0; });
+    const bool known =
+        std::any_of(Pairs.begin(), Pairs.end(), [&](const KeyPair& q) { return ComparePair(p, q) == 0; });
     if (!known && Pairs.size() < 50000) Pairs.push_back(p);
   }
   header.Close();
@@ -133,7 +135,8 @@ int Mode2() {
       std::memcpy(cell, key.data(), key.size());
       std::int32_t& n = DBMasterColumnCounts[l];
       bool known = false;
-      for (int i = 0; i < n && !known; ++i) known = std::memcmp(core::DbMasterTable[i] + kColumnOffset[l], cell, 12) == 0;
+      for (int i = 0; i < n && !known; ++i)
+        known = std::memcmp(core::DbMasterTable[i] + kColumnOffset[l], cell, 12) == 0;
       if (known || n >= core::kDbMasterEntries) continue;
       std::memcpy(core::DbMasterTable[n] + kColumnOffset[l], cell, 13);
       ++n;
@@ -174,10 +177,14 @@ void Renumber(T& id) {
 
 int WriteDatabaseMasterInfo(int mode, int firstSelector, int secondSelector) {
   switch (mode) {
-    case 0: return Mode0();
-    case 1: return Mode1(firstSelector, secondSelector);
-    case 2: return Mode2();
-    default: return -1;
+    case 0:
+      return Mode0();
+    case 1:
+      return Mode1(firstSelector, secondSelector);
+    case 2:
+      return Mode2();
+    default:
+      return -1;
   }
 }
 
@@ -199,7 +206,8 @@ void RearrangeHeaderTexts(const std::int32_t (&mapping)[5]) {
     }
     for (int k = 0; k < 5; ++k) {
       destination[k][layout::kHeaderTextWidth[k] - 1] = '\0';
-      std::memcpy(core::DBHeaderRecordBuffer + layout::kHeaderTextOffset[k], destination[k], layout::kHeaderTextWidth[k]);
+      std::memcpy(core::DBHeaderRecordBuffer + layout::kHeaderTextOffset[k], destination[k],
+                  layout::kHeaderTextWidth[k]);
     }
     AccessDatabaseRecord(kDbWrite, kPartHeader, e, 0);
   }

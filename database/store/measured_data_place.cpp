@@ -197,9 +197,12 @@ void Unpack() {
 }  // namespace
 
 int SwapMeasuredDataWithDatabase(int direction) {
-  if (direction == 0) Pack();
-  else if (direction == 1) Unpack();
-  else return -1;
+  if (direction == 0)
+    Pack();
+  else if (direction == 1)
+    Unpack();
+  else
+    return -1;
   return 0;
 }
 

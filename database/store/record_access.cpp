@@ -44,8 +44,7 @@ struct FileKind {
 constexpr FileKind kIndexFile{"Can not Open DBT File.", "DBT File is not Normal.", "Can not Write DBT File."};
 constexpr FileKind kHeaderFile{"Can not Open DBH File.", "DBH File is not Normal.", "Can not Write DBH File."};
 constexpr FileKind kHeader3File{"Can not Open DBH3 File.", "DBH3 File is not Normal.", "Can not Write DBH3 File."};
-constexpr FileKind kHeaderImageFile{"Can not Open DBH2 File.", "DBH2 File is not Normal.",
-                                    "Can not Write DBH2 File."};
+constexpr FileKind kHeaderImageFile{"Can not Open DBH2 File.", "DBH2 File is not Normal.", "Can not Write DBH2 File."};
 constexpr FileKind kCommentFile{"Can not Open DBCM File.", "DBCM File is not Normal.", "Can not Write DBCM File."};
 constexpr FileKind kStepFile{"Can not Open DB File.", "DB File is not Normal.", "Can not Write DB File."};
 constexpr FileKind kStepImageFile{"Can not Open DB2 File.", "DB2 File is not Normal.", "Can not Write DB2 File."};
@@ -229,9 +228,9 @@ int Read(const Groups& g, int entry, int step, const DBFilePaths& p) {
     // The record always holds the first angle; taking it over whatever the image
     // variation keeps a later rewrite of this header from storing another entry's block.
     if (ImageBlocksWanted()) {
-      UnpackImageStatBlock(std::span<const std::uint8_t>(core::DBHeaderRecordBuffer + layout::kHeaderTargetImage,
-                                                         kImageStatBlockSize),
-                           DBEntryImageBlocks, 0);
+      UnpackImageStatBlock(
+          std::span<const std::uint8_t>(core::DBHeaderRecordBuffer + layout::kHeaderTargetImage, kImageStatBlockSize),
+          DBEntryImageBlocks, 0);
       if (!ImageRecordsInUse()) ZeroAngles23(DBEntryImageBlocks);
     }
     if (ImageRecordsInUse()) {
@@ -246,8 +245,8 @@ int Read(const Groups& g, int entry, int step, const DBFilePaths& p) {
     }
   }
   if (g.comment) {
-    const long long got = ReadOneRecord(p.comment, CommentRecord(entry, step), core::DBCommentRecordBuffer,
-                                        Beyond::ReadsEmpty);
+    const long long got =
+        ReadOneRecord(p.comment, CommentRecord(entry, step), core::DBCommentRecordBuffer, Beyond::ReadsEmpty);
     if (got < 0) {
       ZeroFrom(g, 3);
       return -1;
@@ -339,9 +338,12 @@ long long CountOf(const std::string& path, std::size_t size) {
 
 int Count(int part, const DBFilePaths& p) {
   long long count = 0;
-  if (part == 0) count = CountOf(p.index, kDBIndexRecordSize);
-  else if (part == 1) count = CountOf(p.step, kDBStepRecordSize);
-  else return 0;
+  if (part == 0)
+    count = CountOf(p.index, kDBIndexRecordSize);
+  else if (part == 1)
+    count = CountOf(p.step, kDBStepRecordSize);
+  else
+    return 0;
   if (count > 0x7FFFFFFF) count = 0x7FFFFFFF;
   return static_cast<int>(count);
 }
@@ -354,8 +356,7 @@ int Truncate(const Groups& g, int entry, int step, const DBFilePaths& p) {
     if (!TruncateFile(p.header_image, kDBImageRecordSize, entry, kHeaderImageFile)) return -1;
     if (!TruncateFile(p.header3, kDBHeader3RecordSize, entry, kHeader3File)) return -1;
   }
-  if (g.comment && !TruncateFile(p.comment, kDBCommentRecordSize, CommentRecord(entry, step), kCommentFile))
-    return -1;
+  if (g.comment && !TruncateFile(p.comment, kDBCommentRecordSize, CommentRecord(entry, step), kCommentFile)) return -1;
   if (g.step) {
     if (!TruncateFile(p.step, kDBStepRecordSize, step, kStepFile)) return -1;
     if (ImageRecordsInUse() && !TruncateFile(p.step_image, kDBImageRecordSize, step, kStepImageFile)) return -1;
@@ -440,11 +441,26 @@ int LastIndex(int part, int step, const DBFilePaths& p) {
   const std::string* path = nullptr;
   std::size_t size = 0;
   switch (part) {
-    case 0: case 3: case 4: case 5: case 9: path = &p.index, size = kDBIndexRecordSize; break;
-    case 1: case 7: path = &p.header, size = kDBHeaderRecordSize; break;
-    case 2: path = &p.step, size = kDBStepRecordSize; break;
-    case 6: case 8: path = &p.comment, size = kDBCommentRecordSize; break;
-    default: return 0;
+    case 0:
+    case 3:
+    case 4:
+    case 5:
+    case 9:
+      path = &p.index, size = kDBIndexRecordSize;
+      break;
+    case 1:
+    case 7:
+      path = &p.header, size = kDBHeaderRecordSize;
+      break;
+    case 2:
+      path = &p.step, size = kDBStepRecordSize;
+      break;
+    case 6:
+    case 8:
+      path = &p.comment, size = kDBCommentRecordSize;
+      break;
+    default:
+      return 0;
   }
   RecordFile file;
   if (!OpenFile(file, *path, size, RecordFile::Access::Read)) return -1;
@@ -471,13 +487,12 @@ bool ResolveDatabasePaths(int selector, int entry, DBFilePaths& p) {
   const auto& t = core::DataPathTable;
   const std::string number = platform::text::Format("%09d.dat", entry);
   if (selector >= 0 && selector <= 2) {
-    const std::string* set[3][9] = {
-        {&t.DBHPath, &t.DBH2Path, &t.DBH3Path, &t.DBPrefix, &t.DB2Prefix, &t.DBTPath, &t.DBT2Path, &t.DBCMPath,
-         &t.DBSMPath},
-        {&t.DBHPathP, &t.DBH2PathP, &t.DBH3PathP, &t.DBPrefixP, &t.DB2PrefixP, &t.DBTPathP, &t.DBT2PathP,
-         &t.DBCMPathP, &t.DBSMPathP},
-        {&t.DBHPathU, &t.DBH2PathU, &t.DBH3PathU, &t.DBPrefixU, &t.DB2PrefixU, &t.DBTPathU, &t.DBT2PathU,
-         &t.DBCMPathU, &t.DBSMPathU}};
+    const std::string* set[3][9] = {{&t.DBHPath, &t.DBH2Path, &t.DBH3Path, &t.DBPrefix, &t.DB2Prefix, &t.DBTPath,
+                                     &t.DBT2Path, &t.DBCMPath, &t.DBSMPath},
+                                    {&t.DBHPathP, &t.DBH2PathP, &t.DBH3PathP, &t.DBPrefixP, &t.DB2PrefixP, &t.DBTPathP,
+                                     &t.DBT2PathP, &t.DBCMPathP, &t.DBSMPathP},
+                                    {&t.DBHPathU, &t.DBH2PathU, &t.DBH3PathU, &t.DBPrefixU, &t.DB2PrefixU, &t.DBTPathU,
+                                     &t.DBT2PathU, &t.DBCMPathU, &t.DBSMPathU}};
     const auto& s = set[selector];
     p.header = FromTable(*s[0]);
     p.header_image = FromTable(*s[1]);
@@ -512,10 +527,14 @@ bool ResolveDatabasePaths(int selector, int entry, DBFilePaths& p) {
 std::string DatabaseImageFolder(int selector) {
   const auto& t = core::DataPathTable;
   switch (selector) {
-    case kGeneralSet: return t.ImageDataBaseFolder;
-    case kPrivateSet: return t.ImageDataBasePFolder;
-    case kUserSet: return t.ImageDataBaseUFolder;
-    default: return "";
+    case kGeneralSet:
+      return t.ImageDataBaseFolder;
+    case kPrivateSet:
+      return t.ImageDataBasePFolder;
+    case kUserSet:
+      return t.ImageDataBaseUFolder;
+    default:
+      return "";
   }
 }
 
@@ -528,15 +547,24 @@ int AccessDatabaseRecord(int op, int part, int entry, int step) {
 int AccessDatabaseFiles(int op, int part, int entry, int step, const DBFilePaths& paths) {
   const Groups g = GroupsOf(op, part);
   switch (op) {
-    case kDbRead: return Read(g, entry, step, paths);
-    case kDbWrite: return Write(g, entry, step, paths);
-    case kDbCount: return Count(part, paths);
-    case kDbTruncate: return Truncate(g, entry, step, paths);
-    case kDbOpenKept: return OpenKept(g, paths);
-    case kDbReadKept: return ReadKept(g, entry, step);
-    case kDbCloseKept: return CloseKept(g);
-    case kDbLastIndex: return LastIndex(part, step, paths);
-    default: return op > kDbLastIndex ? 0 : -1;
+    case kDbRead:
+      return Read(g, entry, step, paths);
+    case kDbWrite:
+      return Write(g, entry, step, paths);
+    case kDbCount:
+      return Count(part, paths);
+    case kDbTruncate:
+      return Truncate(g, entry, step, paths);
+    case kDbOpenKept:
+      return OpenKept(g, paths);
+    case kDbReadKept:
+      return ReadKept(g, entry, step);
+    case kDbCloseKept:
+      return CloseKept(g);
+    case kDbLastIndex:
+      return LastIndex(part, step, paths);
+    default:
+      return op > kDbLastIndex ? 0 : -1;
   }
 }
 

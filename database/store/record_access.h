@@ -12,14 +12,14 @@
 namespace database {
 
 // Operations.
-inline constexpr int kDbRead = 0;        // the selected groups into the buffers
-inline constexpr int kDbWrite = 1;       // the selected groups from the buffers
-inline constexpr int kDbCount = 2;       // part 0 entries, part 1 steps of the entry
-inline constexpr int kDbTruncate = 3;    // entry (and step) become the new counts
-inline constexpr int kDbOpenKept = 4;    // open the groups' files and keep them open
-inline constexpr int kDbReadKept = 5;    // read through the kept handles
-inline constexpr int kDbCloseKept = 6;   // close the kept handles
-inline constexpr int kDbLastIndex = 7;   // count - 1 of the part's file when step is inside
+inline constexpr int kDbRead = 0;       // the selected groups into the buffers
+inline constexpr int kDbWrite = 1;      // the selected groups from the buffers
+inline constexpr int kDbCount = 2;      // part 0 entries, part 1 steps of the entry
+inline constexpr int kDbTruncate = 3;   // entry (and step) become the new counts
+inline constexpr int kDbOpenKept = 4;   // open the groups' files and keep them open
+inline constexpr int kDbReadKept = 5;   // read through the kept handles
+inline constexpr int kDbCloseKept = 6;  // close the kept handles
+inline constexpr int kDbLastIndex = 7;  // count - 1 of the part's file when step is inside
 
 // Parts: which file groups an operation touches.
 //   0 index; 1 header; 2 step; 3 index + header; 4 index + step; 5 index + header + step;

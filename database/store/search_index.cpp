@@ -18,10 +18,14 @@ constexpr std::size_t kHeaderTextsSize = 224;
 
 DBSearchIndexCopy* CopyOf(int set) {
   switch (set) {
-    case kGeneralSet: return &DBSearchIndex.general;
-    case kPrivateSet: return &DBSearchIndex.private_set;
-    case kUserSet: return &DBSearchIndex.user;
-    default: return nullptr;
+    case kGeneralSet:
+      return &DBSearchIndex.general;
+    case kPrivateSet:
+      return &DBSearchIndex.private_set;
+    case kUserSet:
+      return &DBSearchIndex.user;
+    default:
+      return nullptr;
   }
 }
 

@@ -12,11 +12,16 @@ std::int16_t DBSearchColorantFlags[4][100];
 
 char* HeaderPattern(DBSearchCriteriaRecord& c, int k) {
   switch (k) {
-    case 1: return c.header_pattern1;
-    case 2: return c.header_pattern2;
-    case 3: return c.header_pattern3;
-    case 4: return c.header_pattern4;
-    default: return c.header_pattern5;
+    case 1:
+      return c.header_pattern1;
+    case 2:
+      return c.header_pattern2;
+    case 3:
+      return c.header_pattern3;
+    case 4:
+      return c.header_pattern4;
+    default:
+      return c.header_pattern5;
   }
 }
 

@@ -46,11 +46,11 @@ class HitLoadingTest : public core::testing::DataFolderTest {
     core::MeasureConditions.BandCount = 31;
     core::MeasureConditions.MeasureType = 0;
     const core::DataPathTableRecord& t = core::DataPathTable;
-    for (const std::string* p : {&t.DBHPath, &t.DBH3Path, &t.DBTPath, &t.DBCMPath, &t.TDdataPath, &t.TDCdataPath,
-                                 &t.TLdataPath, &t.TDdataImagePath, &t.TDdataImage2Path, &t.TDdataImage3Path,
-                                 &t.OPTdataPath, &t.OPTCMPLXdataPath, &t.OPTdataImagePath, &t.OPTdataImage2Path,
-                                 &t.OPTdataImage3Path, &t.HSTdataPath, &t.HSTSdataPath, &t.HSTdataImagePath,
-                                 &t.HSTdataImage2Path, &t.HSTdataImage3Path})
+    for (const std::string* p :
+         {&t.DBHPath,     &t.DBH3Path,         &t.DBTPath,          &t.DBCMPath,          &t.TDdataPath,
+          &t.TDCdataPath, &t.TLdataPath,       &t.TDdataImagePath,  &t.TDdataImage2Path,  &t.TDdataImage3Path,
+          &t.OPTdataPath, &t.OPTCMPLXdataPath, &t.OPTdataImagePath, &t.OPTdataImage2Path, &t.OPTdataImage3Path,
+          &t.HSTdataPath, &t.HSTSdataPath,     &t.HSTdataImagePath, &t.HSTdataImage2Path, &t.HSTdataImage3Path})
       Zeros(*p, 1, 0);
     for (int w = 0; w < core::kWorkCount; ++w) core::ClearWorkSlot(w);
     core::ClearOutputData(0);
@@ -62,8 +62,8 @@ class HitLoadingTest : public core::testing::DataFolderTest {
     DBHitTable.step[0] = kStep;
     DBHitTable.set_code[0] = kGeneralSet;
     DBHitTable.count = 1;
-    for (const std::string* folder : {&t.ImageDataBaseFolder, &t.ImageWorkTDFolder, &t.ImageWorkHDFolder,
-                                      &t.ImageWorkMVFolder})
+    for (const std::string* folder :
+         {&t.ImageDataBaseFolder, &t.ImageWorkTDFolder, &t.ImageWorkHDFolder, &t.ImageWorkMVFolder})
       std::filesystem::create_directories(Host(*folder));
     std::memset(core::SideSpectra, 0, sizeof core::SideSpectra);
     std::memset(core::SideImageStats, 0, sizeof core::SideImageStats);
@@ -106,8 +106,9 @@ class HitLoadingTest : public core::testing::DataFolderTest {
     DBSlotView v{};
     for (int i = 0; i < 30; ++i) v.slotIds[i] = -1;
     const std::uint8_t layer[3] = {0, 0, 1};
-    for (int i = 0; i < 3; ++i) v.slotIds[i] = static_cast<std::int16_t>(20 + i), v.slotLayer[i] = layer[i],
-                                v.slotClass[i] = 1, v.slotAmounts[i] = 10.0f * (i + 1);
+    for (int i = 0; i < 3; ++i)
+      v.slotIds[i] = static_cast<std::int16_t>(20 + i), v.slotLayer[i] = layer[i], v.slotClass[i] = 1,
+      v.slotAmounts[i] = 10.0f * (i + 1);
     v.slotAmounts[3] = 99.0f;  // an empty slot's amount does not count
     PackSlotView(v, core::DBStepRecordBuffer2);
     ASSERT_EQ(AccessDatabaseRecord(kDbWrite, kPartAll, kEntry, kStep), 0);
@@ -136,7 +137,7 @@ TEST_F(HitLoadingTest, AMultiLayerHitGivesTheLayerTotalsAndIsWrittenToTheWork) {
   EXPECT_STREQ(w.HeaderText1, "Entry one");
   EXPECT_STREQ(w.HeaderText5, "Maker");
   EXPECT_FLOAT_EQ(static_cast<float>(w.TargetSpectra[2][30]), 0.4f);
-  EXPECT_EQ(w.TargetSpectra[3][0], 0.0);  // beyond the geometry count
+  EXPECT_EQ(w.TargetSpectra[3][0], 0.0);                 // beyond the geometry count
   EXPECT_EQ(w.TextureValues[core::kTextureSa15], 2.0f);  // mapped by meaning
 
   const core::OutputRecord& out = core::OutputTable[0];
@@ -271,7 +272,7 @@ TEST_F(HitLoadingTest, HitTextsReadTheSetTheReferenceNamesAndRestoreTheSelector)
   std::strcpy(core::OutputTable[0].HeaderText2, " T01 ");
   core::HitDisplayRows[0][9] = "stale";
   BuildHitTextTable(1);
-  const std::string (&row)[17] = core::HitDisplayRows[0];
+  const std::string(&row)[17] = core::HitDisplayRows[0];
   EXPECT_EQ(row[0], "T01");
   EXPECT_EQ(row[3], "first");
   EXPECT_EQ(row[12], "JPN0000000001");

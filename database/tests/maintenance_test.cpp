@@ -40,18 +40,22 @@ TEST_F(MaintenanceTest, MeasurementUpdatesStepZero) {
   ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartAll, 0, 0), 0);
   EXPECT_STREQ(reinterpret_cast<const char*>(core::DBCommentRecordBuffer), "BYK-MACI KVR DE=0.000000");
   EXPECT_EQ(LoadedStepStatus(), 1);
-  EXPECT_FLOAT_EQ(F32At(std::vector<std::uint8_t>(core::DBStepRecordBuffer, core::DBStepRecordBuffer + 20584), 4 * 40), 0.02f);
-  EXPECT_FLOAT_EQ(F32At(std::vector<std::uint8_t>(core::DBCommentRecordBuffer, core::DBCommentRecordBuffer + 512), 216), 2.5f);
+  EXPECT_FLOAT_EQ(F32At(std::vector<std::uint8_t>(core::DBStepRecordBuffer, core::DBStepRecordBuffer + 20584), 4 * 40),
+                  0.02f);
+  EXPECT_FLOAT_EQ(F32At(std::vector<std::uint8_t>(core::DBCommentRecordBuffer, core::DBCommentRecordBuffer + 512), 216),
+                  2.5f);
   const std::string log = Log();
   EXPECT_NE(log.find("NOT UPDATE BIG DE: DE="), std::string::npos);
-  EXPECT_NE(log.find("[TORVEL MD->Actual] OK VOR=V,Maker=MK,ColorCode=C, OK=1 NG=1[BIG_DE:1,ALREADY_BYK:0,BASEOF2LAYER:0,DBERROR:0]"),
+  EXPECT_NE(log.find("[TORVEL MD->Actual] OK VOR=V,Maker=MK,ColorCode=C, OK=1 "
+                     "NG=1[BIG_DE:1,ALREADY_BYK:0,BASEOF2LAYER:0,DBERROR:0]"),
             std::string::npos);
 }
 
 TEST_F(MaintenanceTest, NoHitsLogFailed) {
   ClearHitTable();
   EXPECT_EQ(UpdateActualFromMeasurement("MK", "V", "C", "", 1), 0);
-  EXPECT_NE(Log().find("[TORVEL MD->Actual] FAILED VOR=V,Maker=MK,ColorCode=C, OK=0 NG=0[BIG_DE:0,ALREADY_BYK:0,BASEOF2LAYER:0,DBERROR:0]"),
+  EXPECT_NE(Log().find("[TORVEL MD->Actual] FAILED VOR=V,Maker=MK,ColorCode=C, OK=0 "
+                       "NG=0[BIG_DE:0,ALREADY_BYK:0,BASEOF2LAYER:0,DBERROR:0]"),
             std::string::npos);
 }
 
@@ -123,7 +127,9 @@ TEST_F(MaintenanceTest, SubfolderListing) {
 }
 
 TEST(MaintenanceHelpers, MasterRowLookups) {
-  const TextTable table = {{"K1", "2", "C1", "5"}, {"K2", "1", "A", "1.5", "B", "2"}, {"K2", "2", "Z", "3"},
+  const TextTable table = {{"K1", "2", "C1", "5"},
+                           {"K2", "1", "A", "1.5", "B", "2"},
+                           {"K2", "2", "Z", "3"},
                            {"x", "y", "z", "KEY", "w", "v"}};
   std::string out[5];
   EXPECT_EQ(FindMasterRowByKey(table, "KEY", out), 1);
@@ -154,7 +160,7 @@ TEST_F(MaterialCountTest, LimitsAndCodeTests) {
   Name(0, 0, "WHITE"), Name(0, 1, "BLACK"), Name(1, 0, "ALU"), Name(2, 0, "PEARL"), Name(3, 0, "MATT");
   Name(3, 1, "AUXA");
   core::FfLayerRole[1] = 3;
-  auto formula = [](std::vector<std::string> codes, std::string (&c)[15], float (&a)[15]) {
+  auto formula = [](std::vector<std::string> codes, std::string(&c)[15], float(&a)[15]) {
     for (int i = 0; i < 15; ++i) c[i].clear(), a[i] = 0.0f;
     for (std::size_t i = 0; i < codes.size(); ++i) c[i] = codes[i], a[i] = 1.0f;
   };

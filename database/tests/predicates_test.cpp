@@ -24,20 +24,21 @@ TEST(MatchPatternList, Cases) {
       {"R?D", "RIDGE", 64, 0},
       {"R?D", "ROAD", 64, -1},
       {"RE*X", "REALLY", 64, 0},
-      {"RE*X", "RE*X1", 64, 0},   // the text's own '*' goes on comparing
+      {"RE*X", "RE*X1", 64, 0},  // the text's own '*' goes on comparing
       {"RE*X", "RE*Y", 64, -1},
-      {"*?", "A", 64, -1},        // a first '*': the rest is a plain substring
+      {"*?", "A", 64, -1},  // a first '*': the rest is a plain substring
       {"*BLUE*", "DARK BLUE 2", 64, 0},
       {"*BLUE*", "DARK BLU", 64, -1},
-      {"A*B*", "ZZZ", 64, 0},     // empty between the second character and the next '*'
-      {"AB,", "ZZZ", 64, 0},      // the empty last token
+      {"A*B*", "ZZZ", 64, 0},  // empty between the second character and the next '*'
+      {"AB,", "ZZZ", 64, 0},   // the empty last token
       {"X,Y,ABC", "ABCD", 64, 0},
       {"A,B,C,D,E,F,G,H,I,J,K", "KILO", 64, -1},
       {"A,B,C,D,E,F,G,H,I,J,K", "JULIET", 64, 0},
       {"ABCDEFG", "ABCD", 4, 0},  // only the field length of the pattern is read
       {"abc", "ABC", 64, -1},
   };
-  for (const auto& c : cases) EXPECT_EQ(MatchPatternList(c.pattern, c.text, c.length), c.result) << c.pattern << " / " << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(MatchPatternList(c.pattern, c.text, c.length), c.result) << c.pattern << " / " << c.text;
 }
 
 TEST(MatchWildcard, Cases) {
@@ -47,20 +48,13 @@ TEST(MatchWildcard, Cases) {
     int fold;
     bool match;
   } cases[] = {
-      {"  *  ", "", 0, true},
-      {"", "", 0, true},
-      {"abc", "", 0, false},
-      {"abc", "ABC", 0, false},
-      {"abc", "ABC", 1, true},
-      {"*DEF", "ABCDEF", 0, true},
-      {"*DEF", "DEFX", 0, false},
-      {"*DEF", "EF", 0, false},
-      {"AB*", "ABX", 0, true},
-      {"ab*", "ABX", 1, true},
-      {"A*B", "A*B", 0, true},
-      {"A*B", "AXB", 0, false},
-      {"*ell*", " HELLO ", 1, true},
-      {"*ell*", "HELLO", 0, false},
+      {"  *  ", "", 0, true},        {"", "", 0, true},
+      {"abc", "", 0, false},         {"abc", "ABC", 0, false},
+      {"abc", "ABC", 1, true},       {"*DEF", "ABCDEF", 0, true},
+      {"*DEF", "DEFX", 0, false},    {"*DEF", "EF", 0, false},
+      {"AB*", "ABX", 0, true},       {"ab*", "ABX", 1, true},
+      {"A*B", "A*B", 0, true},       {"A*B", "AXB", 0, false},
+      {"*ell*", " HELLO ", 1, true}, {"*ell*", "HELLO", 0, false},
       {" JPN ", "JPN", 0, true},
   };
   for (const auto& c : cases)
@@ -79,9 +73,10 @@ class PredicateTest : public DatabaseTest {
     core::ClearDbStepBuffers();
     PutI16(core::DBStepRecordBuffer, layout::kStepCoatCode, static_cast<std::int16_t>(code));
     PutI16(core::DBStepRecordBuffer, layout::kStepStatus, static_cast<std::int16_t>(status));
-    const std::size_t ids[4] = {layout::kStepAbsorptionIds, layout::kStepMetallicIds, layout::kStepPearlIds, layout::kStepFlopIds};
-    const std::size_t amounts[4] = {layout::kStepAbsorptionAmounts, layout::kStepMetallicAmounts, layout::kStepPearlAmounts,
-                                    layout::kStepFlopAmounts};
+    const std::size_t ids[4] = {layout::kStepAbsorptionIds, layout::kStepMetallicIds, layout::kStepPearlIds,
+                                layout::kStepFlopIds};
+    const std::size_t amounts[4] = {layout::kStepAbsorptionAmounts, layout::kStepMetallicAmounts,
+                                    layout::kStepPearlAmounts, layout::kStepFlopAmounts};
     int used[4] = {};
     for (auto [cls, id, amount] : grouped) {
       PutI32(core::DBStepRecordBuffer, ids[cls] + 4 * static_cast<std::size_t>(used[cls]), id);
@@ -115,12 +110,12 @@ TEST_F(PredicateTest, CoatTypeFilterOfGroupedSteps) {
     std::vector<std::tuple<int, int, float>> formula;
     std::vector<int> passing_fields;  // fields that alone let the step pass
   } cases[] = {
-      {0, {{0, 1, 10.0f}, {1, 2, 5.0f}}, {1}},               // metallic only
-      {0, {{1, 2, 5.0f}, {2, 3, 5.0f}}, {2}},                // metallic and pearl
-      {0, {{2, 3, 5.0f}}, {3}},                              // pearl only
-      {0, {{0, 1, 10.0f}, {3, 4, 1.0f}}, {4}},               // no effect colorant
-      {0, {{1, 2, 0.0f}, {0, 1, 10.0f}}, {4}},               // a zero amount is no colorant
-      {0, {}, {}},                                           // no colorant: no class
+      {0, {{0, 1, 10.0f}, {1, 2, 5.0f}}, {1}},  // metallic only
+      {0, {{1, 2, 5.0f}, {2, 3, 5.0f}}, {2}},   // metallic and pearl
+      {0, {{2, 3, 5.0f}}, {3}},                 // pearl only
+      {0, {{0, 1, 10.0f}, {3, 4, 1.0f}}, {4}},  // no effect colorant
+      {0, {{1, 2, 0.0f}, {0, 1, 10.0f}}, {4}},  // a zero amount is no colorant
+      {0, {}, {}},                              // no colorant: no class
       {1, {{0, 1, 10.0f}}, {4}},
       {2, {{0, 1, 10.0f}}, {5}},
       {3, {{0, 1, 10.0f}}, {6}},
@@ -142,20 +137,31 @@ TEST_F(PredicateTest, CoatTypeFilterOfGroupedSteps) {
 TEST_F(PredicateTest, CoatTypeFilterOfSlotSteps) {
   // Slot lists by structure: 0 layer 0 with metallic, 1 layer 0 plain, 2 both plain,
   // 3 effect only in layer 1, 4 only in layer 0, 5 in both.
-  const std::vector<std::pair<int, int>> structure[6] = {
-      {{0, 1}}, {{0, 0}}, {{0, 0}, {1, 0}}, {{0, 0}, {1, 2}}, {{0, 1}, {1, 0}}, {{0, 1}, {1, 2}}};
+  const std::vector<std::pair<int, int>> structure[6] = {{{0, 1}},         {{0, 0}},         {{0, 0}, {1, 0}},
+                                                         {{0, 0}, {1, 2}}, {{0, 1}, {1, 0}}, {{0, 1}, {1, 2}}};
   const struct {
     int code, s;
-    std::vector<int> highs;    // field 7 values that pass
-    std::vector<int> fields;   // fields 1..6 that pass alone
+    std::vector<int> highs;   // field 7 values that pass
+    std::vector<int> fields;  // fields 1..6 that pass alone
   } cases[] = {
-      {104, 0, {1, 2, 9}, {1}},  {200, 0, {1, 2, 9}, {1}},  {105, 0, {1, 2, 9}, {}},
-      {104, 1, {1, 3, 7, 10}, {}}, {105, 1, {1, 3, 7, 10}, {4}}, {201, 1, {1, 3, 7, 10}, {4}},
-      {104, 2, {1, 3, 8, 10}, {}}, {205, 2, {1, 3, 8, 10}, {}},
-      {104, 3, {1, 4, 10}, {}},  {202, 3, {1, 4, 10}, {5}},
-      {104, 4, {1, 5}, {6}},     {203, 4, {1, 5}, {6}},     {105, 4, {1, 5}, {}},
-      {104, 5, {1, 6}, {}},      {204, 5, {1, 6}, {}},
-      {200, 1, {}, {}},          {203, 0, {}, {}},          {206, 0, {}, {}},  // a code outside its structure
+      {104, 0, {1, 2, 9}, {1}},
+      {200, 0, {1, 2, 9}, {1}},
+      {105, 0, {1, 2, 9}, {}},
+      {104, 1, {1, 3, 7, 10}, {}},
+      {105, 1, {1, 3, 7, 10}, {4}},
+      {201, 1, {1, 3, 7, 10}, {4}},
+      {104, 2, {1, 3, 8, 10}, {}},
+      {205, 2, {1, 3, 8, 10}, {}},
+      {104, 3, {1, 4, 10}, {}},
+      {202, 3, {1, 4, 10}, {5}},
+      {104, 4, {1, 5}, {6}},
+      {203, 4, {1, 5}, {6}},
+      {105, 4, {1, 5}, {}},
+      {104, 5, {1, 6}, {}},
+      {204, 5, {1, 6}, {}},
+      {200, 1, {}, {}},
+      {203, 0, {}, {}},
+      {206, 0, {}, {}},  // a code outside its structure
   };
   for (const auto& c : cases) {
     Slots(c.code, structure[c.s]);

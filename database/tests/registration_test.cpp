@@ -62,7 +62,8 @@ TEST_F(RegistrationTest, WorkRoundTripsThroughAnEmptySet) {
   EXPECT_EQ(Bytes(SetFile("DBCM.dat")).size(), 3u * 512u);
   for (int s = 0; s < 3; ++s) {
     const core::ColourTriple lab = StoredLab(core::HistoryTable[s].TrialSpectra[2]);
-    EXPECT_EQ(I16At(dbt, 60 + static_cast<std::size_t>((s * 3 + 1) * 3) * 2), static_cast<std::int16_t>(std::trunc(lab[0] * 50.0)));
+    EXPECT_EQ(I16At(dbt, 60 + static_cast<std::size_t>((s * 3 + 1) * 3) * 2),
+              static_cast<std::int16_t>(std::trunc(lab[0] * 50.0)));
   }
   EXPECT_EQ(I16At(dbt, 60 + 3 * 9 * 2), 0);  // no step 3
   EXPECT_EQ(DBSearchIndex.current.count, 3);
@@ -83,12 +84,13 @@ TEST_F(RegistrationTest, WorkRoundTripsThroughAnEmptySet) {
   const core::WorkRecord& w = core::WorkTable[5];
   EXPECT_STREQ(w.Name, "RED PEARL 7");
   EXPECT_STREQ(w.HeaderText5, "MAKER");
-  EXPECT_FLOAT_EQ(static_cast<float>(w.TargetSpectra[1][12]), static_cast<float>(core::WorkTable[0].TargetSpectra[1][12]));
+  EXPECT_FLOAT_EQ(static_cast<float>(w.TargetSpectra[1][12]),
+                  static_cast<float>(core::WorkTable[0].TargetSpectra[1][12]));
   EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 3);
   EXPECT_DOUBLE_EQ(core::HistoryTable[1].Formula.Amounts[0], 60.0);
   EXPECT_STREQ(core::HistoryTable[2].Comment, "trial 2");
   EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 2);
-  EXPECT_EQ(core::OutputTable[0].OutputMark1, 0);        // coat type of the output
+  EXPECT_EQ(core::OutputTable[0].OutputMark1, 0);             // coat type of the output
   EXPECT_DOUBLE_EQ(core::WorkTable[5].JobDouble5208, 100.0);  // layer total: 60 + 40
   EXPECT_DOUBLE_EQ(core::WorkTable[5].JobDouble5216, 100.0);  // batch quantity
   const core::ColourTriple t = Lab(w.TargetSpectra[0].data());
@@ -147,7 +149,8 @@ TEST_F(RegistrationTest, OnlyMeasuredTrialsBecomeStepsWithTheirImages) {
 
   EXPECT_EQ(Bytes(StepFile(0)).size(), 2u * 20584u);
   const auto step = Bytes(StepFile(0));
-  EXPECT_FLOAT_EQ(F32At(step, 20584 + (31 * 1 + 12) * 4), static_cast<float>(core::HistoryTable[2].TrialSpectra[1][12]));
+  EXPECT_FLOAT_EQ(F32At(step, 20584 + (31 * 1 + 12) * 4),
+                  static_cast<float>(core::HistoryTable[2].TrialSpectra[1][12]));
   platform::gfx::Image image;
   ASSERT_TRUE(image.Load(Host(core::DataFolder + "\\ImageData\\DataBase\\IDB00000000_TT.bmp")));
   EXPECT_EQ(image.Width(), 3);
@@ -177,8 +180,8 @@ TEST_F(RegistrationTest, SlotFormulaOfCoatType109LoadsBackAsCoatType109) {
   EXPECT_EQ(I16At(step, 20578), 105);
   EXPECT_EQ(I16At(step, 2600), 4);  // the slot view went to the file
   EXPECT_EQ(I16At(step, 2602), 2);
-  EXPECT_EQ(step.at(2661), 1);      // layer of slot 1
-  EXPECT_EQ(step.at(2691), 2);      // class of slot 1
+  EXPECT_EQ(step.at(2661), 1);  // layer of slot 1
+  EXPECT_EQ(step.at(2691), 2);  // class of slot 1
   EXPECT_FLOAT_EQ(F32At(step, 2724), 30.0f);
 
   core::ClearOutputData(0);
@@ -193,7 +196,7 @@ TEST_F(RegistrationTest, SlotFormulaOfCoatType109LoadsBackAsCoatType109) {
 
 TEST_F(RegistrationTest, HeaderText5IsStoredWholeAndCutInTheWork) {
   ThreeTrialWork();
-  const char* text5 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234";  // 31 characters
+  const char* text5 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234";     // 31 characters
   std::memcpy(DBSearchCriteria.header_pattern5, text5, 32);  // with its terminator
   ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
   const auto dbh = Bytes(SetFile("DBH.dat"));
@@ -264,7 +267,7 @@ TEST_F(RegistrationTest, MeasurementSidesBecomeTargetAndStep) {
   ASSERT_EQ(ManageDatabaseEntry(8, 0, 0), 0);
   const auto dbh = Bytes(SetFile("DBH.dat"));
   EXPECT_FLOAT_EQ(F32At(dbh, 224 + 4 * 31), 0.3f);
-  EXPECT_EQ(F32At(dbh, 1464 + 4 * 31), 0.0f);  // no substrate
+  EXPECT_EQ(F32At(dbh, 1464 + 4 * 31), 0.0f);                        // no substrate
   EXPECT_FLOAT_EQ(F32At(dbh, 2824 + 1568 + 4 * (3 * 8 + 2)), 1.5f);  // side A's image statistics
   const auto step = Bytes(StepFile(0));
   ASSERT_EQ(step.size(), 20584u);
@@ -274,10 +277,10 @@ TEST_F(RegistrationTest, MeasurementSidesBecomeTargetAndStep) {
   EXPECT_EQ(I16At(step, 20578), 0);
   const auto dbcm = Bytes(SetFile("DBCM.dat"));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(dbcm.data())), "from the tool");
-  EXPECT_FLOAT_EQ(F32At(dbcm, 128), 60.0f);      // target image values
-  EXPECT_FLOAT_EQ(F32At(dbcm, 152 + 4), 4.0f);   // target Si 15
-  EXPECT_FLOAT_EQ(F32At(dbcm, 192), 70.0f);      // step image values
-  EXPECT_FLOAT_EQ(F32At(dbcm, 216 + 4), 5.0f);   // step Si 15
+  EXPECT_FLOAT_EQ(F32At(dbcm, 128), 60.0f);     // target image values
+  EXPECT_FLOAT_EQ(F32At(dbcm, 152 + 4), 4.0f);  // target Si 15
+  EXPECT_FLOAT_EQ(F32At(dbcm, 192), 70.0f);     // step image values
+  EXPECT_FLOAT_EQ(F32At(dbcm, 216 + 4), 5.0f);  // step Si 15
   platform::gfx::Image image;
   ASSERT_TRUE(image.Load(Host(core::DataFolder + "\\ImageData\\DataBase\\IDB00000000_TT.bmp")));
   EXPECT_EQ(image.Width(), 3);

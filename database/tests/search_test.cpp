@@ -191,7 +191,8 @@ TEST_F(SearchTest, TextureDistanceByInstrument) {
   const struct {
     int model;
     double distance;
-  } cases[] = {{12, std::sqrt(0.1 * 4.0 + 0.1 * 4.0)}, {41, std::sqrt(0.1 * 4.0)}, {42, std::sqrt(0.1 * 4.0)}, {0, 0.0}};
+  } cases[] = {
+      {12, std::sqrt(0.1 * 4.0 + 0.1 * 4.0)}, {41, std::sqrt(0.1 * 4.0)}, {42, std::sqrt(0.1 * 4.0)}, {0, 0.0}};
   for (const auto& c : cases) {
     core::CurrentInstrumentModel = c.model;
     ASSERT_EQ(Search(8, 0, 0, "TEXTURED"), 1) << c.model;
@@ -207,8 +208,10 @@ TEST_F(SearchTest, MetamerismWeighsTheGeometries) {
   const core::AngleSpectra trial = StepSpec{}.spectra;
   auto mi = [&](int g) {
     double stored[31];
-    for (int b = 0; b < 31; ++b) stored[b] = static_cast<float>(trial[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
-    return core::MetamerismIndex(0, core::kObserverCurrent, core::WorkTable[0].TargetSpectra[static_cast<std::size_t>(g)].data(), stored);
+    for (int b = 0; b < 31; ++b)
+      stored[b] = static_cast<float>(trial[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
+    return core::MetamerismIndex(0, core::kObserverCurrent,
+                                 core::WorkTable[0].TargetSpectra[static_cast<std::size_t>(g)].data(), stored);
   };
   ASSERT_EQ(Search(2, 0, 1, "ALPHA RED"), 1);
   double equal = 0.0;

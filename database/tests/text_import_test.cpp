@@ -1,8 +1,9 @@
 // The database text import: staging and checking the lines, then registering them.
 
+#include "database/maintenance/text_import.h"
+
 #include <cstring>
 
-#include "database/maintenance/text_import.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_entries.h"
@@ -90,11 +91,14 @@ TEST_F(TextImportTest, LinesAreCheckedAndLogged) {
       {{.coat = "3cc", .base = {{"ABS1", "5"}}}, "Unknown Coat Type,ID=N1_N2\r\n", false},
       {{.base = {{"ABS1", "5"}}, .unique = ""}, "No Unique Code Type,ID=N1_N2\r\n", false},
       {{.coat = "3CP", .base = {{"ALU1", "5"}}}, "3Coat:Matrial Missing in Base,ID=N1_N2,CODE=ALU1,\r\n", false},
-      {{.base = eleven_aux}, "2Coat:Matrial Missing,ID=N1_N2,CODE=NOSUCH,\r\n2Coat AX more than 10,ID=N1_N2,\r\n", false},
+      {{.base = eleven_aux},
+       "2Coat:Matrial Missing,ID=N1_N2,CODE=NOSUCH,\r\n2Coat AX more than 10,ID=N1_N2,\r\n",
+       false},
       {{.coat = "3CP", .base = {{"ABS1", "5"}}, .top = six_aux}, "3Coat Top AX more than 5,ID=N1_N2,\r\n", false},
       {{.coat = "1CS", .base = {{"FLOP1", "1"}, {"FLOP1", "1"}}}, "Solid Flop more than 1,ID=N1_N2,\r\n", false},
       {{.coat = "3CC", .base = {{"ABS1", "5"}}, .top = {{"ALU1", "1"}}},
-       "Candy:Matrial Missing in Top,ID=N1_N2,CODE=ALU1,\r\n", false},
+       "Candy:Matrial Missing in Top,ID=N1_N2,CODE=ALU1,\r\n",
+       false},
       {{.base = {{"ABS1", "5"}}}, "", true},
       {{.name1 = std::string(80, 'x')}, "Field more than 79 characters,LINE=3,FIELD=0,\r\n", false},
   };
@@ -143,7 +147,10 @@ TEST_F(TextImportTest, MaterialsFormTheGroupedOrTheSlotFormula) {
   EXPECT_EQ(staged[0].formula.metallic_ids[0], -1);
 
   // Three-coat: base absorption in 1-4, top absorption in 5-6, base flop in 1, top flop in 2-3.
-  staged = Stage({Line({.coat = "3CM/P", .base = {{"ABS1", "1"}, {"FLOP1", "1"}}, .top = {{"ABS2", "1"}, {"ALU1", "1"}, {"FLOP1", "1"}, {"AUX3", "1"}}})}, log);
+  staged = Stage({Line({.coat = "3CM/P",
+                        .base = {{"ABS1", "1"}, {"FLOP1", "1"}},
+                        .top = {{"ABS2", "1"}, {"ALU1", "1"}, {"FLOP1", "1"}, {"AUX3", "1"}}})},
+                 log);
   ASSERT_EQ(staged.size(), 1u);
   const ImportFormulaRecord& t = staged[0].formula;
   EXPECT_EQ(t.coat_code, 2);
@@ -183,12 +190,12 @@ TEST_F(TextImportTest, LinesBecomeEntriesOrUpdateTheirs) {
   prompter_->Clear();
 
   Import({Line({.base = {{"ABS1", "30"}, {"ALU1", "10"}, {"AUX1", "10"}}, .unique = "U1"}),
-          Line({.base = {{"ABS1", "5"}}, .unique = "A12"}),
-          Line({.base = {{"ABS1", "5"}}, .unique = "GONE"}),
+          Line({.base = {{"ABS1", "5"}}, .unique = "A12"}), Line({.base = {{"ABS1", "5"}}, .unique = "GONE"}),
           Line({.base = {{"ABS1", "0"}}, .unique = "ZERO", .status = "Deleted"}),
           Line({.base = {{"ABS1", "5"}}, .unique = "A*"})});
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Data Convert Completed.", "Please restart Tessaline."}));
-  EXPECT_EQ(TextOf(core::DataFolder + "\\csv\\ErroLog2.csv"), "Data Base Setting Start,\r\nData Base Convert Completed.\r\n");
+  EXPECT_EQ(TextOf(core::DataFolder + "\\csv\\ErroLog2.csv"),
+            "Data Base Setting Start,\r\nData Base Convert Completed.\r\n");
   EXPECT_EQ(TextOf(core::DataFolder + "\\csv\\ErroLog.csv"), "Data Start.\r\nData End.\r\n");
 
   // U1 updated in place, in percent of its layer (auxiliary materials included).

@@ -160,7 +160,7 @@ TEST_F(VariantTest, TextListSearchComparesCarMakerNames) {
   ClearPatterns();
   std::strcpy(DBSearchCriteria.header_pattern5, "T2");
   EXPECT_EQ(SearchDatabase(0, 0, DBCoatTypeFilter{}, 0), 2);
-  EXPECT_EQ(Current(), (Hits{{1, 0}, {2, 0}}));  // T9 names the same maker
+  EXPECT_EQ(Current(), (Hits{{1, 0}, {2, 0}}));         // T9 names the same maker
   std::strcpy(DBSearchCriteria.header_pattern5, "T7");  // no map knows the code
   EXPECT_EQ(SearchDatabase(0, 0, DBCoatTypeFilter{}, 0), 0);
   // An entry that cannot be read ends the text search.

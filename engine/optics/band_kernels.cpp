@@ -71,9 +71,8 @@ ORBANTH_INLINE void Exp32(const double* __restrict x, double* __restrict y) {
 // ln: x = 2^e m with m in [sqrt(2)/2, sqrt(2)), ln m = 2 atanh(f / (2 + f)), f = m - 1, by the
 // classic minimax polynomial in s² with the f - (hfsq - s (hfsq + R)) arrangement.
 // Zero, negative, subnormal, infinite and non-number arguments take the C library's log.
-constexpr double kLg1 = 6.666666666666735130e-01, kLg2 = 3.999999999940941908e-01,
-                 kLg3 = 2.857142874366239149e-01, kLg4 = 2.222219843214978396e-01,
-                 kLg5 = 1.818357216161805012e-01, kLg6 = 1.531383769920937332e-01,
+constexpr double kLg1 = 6.666666666666735130e-01, kLg2 = 3.999999999940941908e-01, kLg3 = 2.857142874366239149e-01,
+                 kLg4 = 2.222219843214978396e-01, kLg5 = 1.818357216161805012e-01, kLg6 = 1.531383769920937332e-01,
                  kLg7 = 1.479819860511658591e-01;
 
 ORBANTH_INLINE void Log32(const double* __restrict x, double* __restrict y) {

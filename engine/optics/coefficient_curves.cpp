@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 struct Panels {
-  double c0, c1;             // panel concentrations, percent
+  double c0, c1;               // panel concentrations, percent
   const core::Spectrum31* y0;  // factors of panel 0 and 1 at the geometry
   const core::Spectrum31* y1;
 };

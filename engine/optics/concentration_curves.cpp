@@ -76,20 +76,26 @@ void detail::ColorantCurvesFromPlan(const ColorantCurvePlan& plan, int geometry,
     return;
   }
   const int colorant = plan.colorant, selector = plan.selector;
-  const core::AngleSpectra* ri = selector == 0 ? AbsorptionRInfinityTable[colorant] : FlopControlRInfinityTable[colorant];
+  const core::AngleSpectra* ri =
+      selector == 0 ? AbsorptionRInfinityTable[colorant] : FlopControlRInfinityTable[colorant];
   const core::AngleSpectra* de = selector == 0 ? AbsorptionDensityTable[colorant] : FlopControlDensityTable[colorant];
   const int bands = OpticsBandCount();
   // The bands in vector lanes; the spare lane repeats the last band.
   alignas(64) double lanes[7][detail::kLanes];
-  const core::Spectrum31* rows[7] = {&ri[0][geometry], &ri[1][geometry], &ri[2][geometry], &de[0][geometry],
-                                     &de[1][geometry], &de[2][geometry], &ConditionedStdSubstrateSpectraW()[geometry]};
+  const core::Spectrum31* rows[7] = {&ri[0][geometry],
+                                     &ri[1][geometry],
+                                     &ri[2][geometry],
+                                     &de[0][geometry],
+                                     &de[1][geometry],
+                                     &de[2][geometry],
+                                     &ConditionedStdSubstrateSpectraW()[geometry]};
   for (int row = 0; row < 7; ++row) {
     for (int b = 0; b < kMaxBands; ++b) lanes[row][b] = (*rows[row])[b];
     lanes[row][kMaxBands] = (*rows[row])[kMaxBands - 1];
   }
   alignas(64) double s_lanes[detail::kLanes], k_lanes[detail::kLanes];
-  detail::KubelkaCurveLanes(plan.levels, selector, plan.at, plan.top, lanes[0], lanes[1], lanes[2], lanes[3],
-                            lanes[4], lanes[5], lanes[6], s_lanes, k_lanes);
+  detail::KubelkaCurveLanes(plan.levels, selector, plan.at, plan.top, lanes[0], lanes[1], lanes[2], lanes[3], lanes[4],
+                            lanes[5], lanes[6], s_lanes, k_lanes);
   for (int b = 0; b < bands; ++b) {
     sx[b] = s_lanes[b];
     kx[b] = k_lanes[b];
@@ -204,7 +210,8 @@ double ColorantConstantAtBandTwoLevel(int colorant, int geometry, int band, doub
   }
   const double* l = selector == 0 ? core::ClLevelConc[colorant] : core::FfLevelConc[colorant];
   const double l0 = l[0], l1 = l[1];
-  const core::AngleSpectra* ri = selector == 0 ? AbsorptionRInfinityTable[colorant] : FlopControlRInfinityTable[colorant];
+  const core::AngleSpectra* ri =
+      selector == 0 ? AbsorptionRInfinityTable[colorant] : FlopControlRInfinityTable[colorant];
   const double y0 = ri[0][geometry][band], y1 = ri[1][geometry][band];
   double v = 10.0 * core::ClLevelConc[colorant][0];
   if (v > 80.0) v = 100.0;
@@ -384,8 +391,10 @@ void ColorantCurvesLevelBlend(core::Spectrum31& sx, core::Spectrum31& kx, int co
   if (x > l1) x = l1 * std::pow(x / l1, 0.5);
   const int bands = OpticsBandCount();
   for (int b = 0; b < bands; ++b) {
-    sx[b] = x * AbsorptionScatterTable[colorant][1][geometry][b] + (1.0 - x) * AbsorptionScatterTable[colorant][0][geometry][b];
-    kx[b] = x * AbsorptionAbsorbTable[colorant][1][geometry][b] + (1.0 - x) * AbsorptionAbsorbTable[colorant][0][geometry][b];
+    sx[b] = x * AbsorptionScatterTable[colorant][1][geometry][b] +
+            (1.0 - x) * AbsorptionScatterTable[colorant][0][geometry][b];
+    kx[b] = x * AbsorptionAbsorbTable[colorant][1][geometry][b] +
+            (1.0 - x) * AbsorptionAbsorbTable[colorant][0][geometry][b];
   }
 }
 

@@ -43,8 +43,8 @@ void ColorantCurvesAtConcentrationSmooth(core::Spectrum31& sx, core::Spectrum31&
                                          double concentration, int selector);
 // The colorant mixed with the clear layer; mode 0, 1 or 2; mix_concentration is the
 // concentration of the mixture point of mode 0.
-void ClearLayerMixCurves(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry,
-                         double concentration, double mix_concentration, int mode);
+void ClearLayerMixCurves(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry, double concentration,
+                         double mix_concentration, int mode);
 void ColorantCurvesLevelBlend(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry,
                               double concentration);
 void FlopControlCurvesByGeometry(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry,

@@ -37,9 +37,9 @@ inline bool ReadingsFromColorantTables() {
   return core::BaseDataInProgress.load(std::memory_order_relaxed) != 0 || !ConditionedReadingsValid;
 }
 
-#define ENGINE_CONDITIONED_READING(Name, member)                                      \
-  inline const decltype(core::Name)& Conditioned##Name() {                            \
-    return ReadingsFromColorantTables() ? core::Name : ConditionedReadings.member;   \
+#define ENGINE_CONDITIONED_READING(Name, member)                                   \
+  inline const decltype(core::Name)& Conditioned##Name() {                         \
+    return ReadingsFromColorantTables() ? core::Name : ConditionedReadings.member; \
   }
 ENGINE_CONDITIONED_READING(StdSubstrateSpectraW, substrate_w)
 ENGINE_CONDITIONED_READING(StdSubstrateSpectraB, substrate_b)
@@ -58,10 +58,9 @@ ENGINE_CONDITIONED_READING(FfStepSpectraB, ff_step_b)
 #undef ENGINE_CONDITIONED_READING
 
 // The effect tables' readings; category 0 metallic, 1 pearl.
-#define ENGINE_CONDITIONED_EFFECT_READING(Name, member)                                          \
-  inline const decltype(core::EffectColorantTables::Name)& ConditionedEffect##Name(int category) { \
-    return ReadingsFromColorantTables() ? core::EffectTables[category].Name                      \
-                                        : ConditionedReadings.member[category];                  \
+#define ENGINE_CONDITIONED_EFFECT_READING(Name, member)                                                             \
+  inline const decltype(core::EffectColorantTables::Name)& ConditionedEffect##Name(int category) {                  \
+    return ReadingsFromColorantTables() ? core::EffectTables[category].Name : ConditionedReadings.member[category]; \
   }
 ENGINE_CONDITIONED_EFFECT_READING(LevelSpectraW, effect_level_w)
 ENGINE_CONDITIONED_EFFECT_READING(LevelSpectraB, effect_level_b)

@@ -15,10 +15,10 @@ namespace {
 
 struct PanelSet {
   double c0, c1, c2;
-  double log_c1_c0;      // ln(c1 / c0)
-  double kappa;          // ln(c / c1) / ln(c1 / c0): c's place on the power law's scale
-  double hermite[36];    // inverse of the cubic Hermite matrix on c0..c1
-  bool second_set;       // mode 1
+  double log_c1_c0;    // ln(c1 / c0)
+  double kappa;        // ln(c / c1) / ln(c1 / c0): c's place on the power law's scale
+  double hermite[36];  // inverse of the cubic Hermite matrix on c0..c1
+  bool second_set;     // mode 1
 };
 
 // The parabola y = a c² + b c + y0 through (0, y0) and (c0, y1) with slope m at c0.
@@ -47,7 +47,8 @@ void PanelCurve(const PanelSet& s, int geometry, double c, const double* y0, con
                 const double* y3, double* out, int bands) {
   const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
   if (c > c2) {
-    for (int b = 0; b < bands; ++b) out[b] = s.second_set ? y3[b] + 0.5 * (y3[b] - y2[b]) / (c2 - c1) * (c - c2) : y3[b];
+    for (int b = 0; b < bands; ++b)
+      out[b] = s.second_set ? y3[b] + 0.5 * (y3[b] - y2[b]) / (c2 - c1) * (c - c2) : y3[b];
     return;
   }
   // The geometry with index 1 always takes shape C.
@@ -88,7 +89,8 @@ void PanelCurve(const PanelSet& s, int geometry, double c, const double* y0, con
         const double* h = s.hermite;
         const double rhs[4] = {v1, v2, 0.0, s12};
         double a[4];
-        for (int r = 0; r < 4; ++r) a[r] = h[r * 6] * rhs[0] + h[r * 6 + 1] * rhs[1] + h[r * 6 + 2] * rhs[2] + h[r * 6 + 3] * rhs[3];
+        for (int r = 0; r < 4; ++r)
+          a[r] = h[r * 6] * rhs[0] + h[r * 6 + 1] * rhs[1] + h[r * 6 + 2] * rhs[2] + h[r * 6 + 3] * rhs[3];
         v = a[0] * c * c * c + a[1] * c * c + a[2] * c + a[3];
       } else {
         v = Line(c1, v2, c2, v3, c);
@@ -131,8 +133,10 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
   const core::EffectColorantTables& t = core::EffectTables[category];
   const bool second = mode == 1;
   const double* conc = second ? t.StepConc[colorant] : t.LevelConc[colorant];
-  const core::AngleSpectra* panel_w = second ? t.StepSpectraW[colorant] : ConditionedEffectLevelSpectraW(category)[colorant];
-  const core::AngleSpectra* panel_b = second ? t.StepSpectraB[colorant] : ConditionedEffectLevelSpectraB(category)[colorant];
+  const core::AngleSpectra* panel_w =
+      second ? t.StepSpectraW[colorant] : ConditionedEffectLevelSpectraW(category)[colorant];
+  const core::AngleSpectra* panel_b =
+      second ? t.StepSpectraB[colorant] : ConditionedEffectLevelSpectraB(category)[colorant];
   const int geometries = OpticsGeometryCount();
   const int bands = OpticsBandCount();
   const core::AngleSpectra& gw = ConditionedStdSubstrateSpectraW();
@@ -157,10 +161,10 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
   s.log_c1_c0 = std::log(s.c1 / s.c0);
   s.kappa = std::log(c / s.c1) / s.log_c1_c0;
   const double c0 = s.c0, c1 = s.c1;
-  const double m[36] = {c0 * c0 * c0, c0 * c0, c0, 1.0, 0, 0,  //
-                        c1 * c1 * c1, c1 * c1, c1, 1.0, 0, 0,  //
-                        3 * c0 * c0, 2 * c0, 1.0, 0.0, 0, 0,   //
-                        3 * c1 * c1, 2 * c1, 1.0, 0.0, 0, 0};
+  const double m[36] = {c0 * c0 * c0, c0 * c0, c0,  1.0, 0, 0,  //
+                        c1 * c1 * c1, c1 * c1, c1,  1.0, 0, 0,  //
+                        3 * c0 * c0,  2 * c0,  1.0, 0.0, 0, 0,  //
+                        3 * c1 * c1,  2 * c1,  1.0, 0.0, 0, 0};
   for (double& v : s.hermite) v = 0.0;
   core::InvertMatrix6(4, m, s.hermite);
 
@@ -170,8 +174,10 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
     for (int l = 0; l < 3; ++l) {
       for (int b = 0; b < bands; ++b) levels_w[l][b] = panel_w[l][g][b], levels_k[l][b] = panel_b[l][g][b];
     }
-    PanelCurve(s, g, c, ConditionedReferencePanelSpectraB()[g].data(), levels_k[0], levels_k[1], levels_k[2], over_k, bands);
-    PanelCurve(s, g, c, ConditionedReferencePanelSpectraW()[g].data(), levels_w[0], levels_w[1], levels_w[2], over_w, bands);
+    PanelCurve(s, g, c, ConditionedReferencePanelSpectraB()[g].data(), levels_k[0], levels_k[1], levels_k[2], over_k,
+               bands);
+    PanelCurve(s, g, c, ConditionedReferencePanelSpectraW()[g].data(), levels_w[0], levels_w[1], levels_w[2], over_w,
+               bands);
     for (int b = 0; b < bands; ++b) {
       double w = over_w[b], k = over_k[b];
       if (k > w) w = k = (w + k) / 2.0;

@@ -48,8 +48,7 @@ void HidingSplit(double r_infinity, double e, double* f, double* rc) {
   HidingFractionFromTwoBackgrounds(r1, r0, 1.0, 0.0, f, rc);
 }
 
-double GridError(double sx, double kx, double reading_a, double reading_b, double background_a,
-                 double background_b) {
+double GridError(double sx, double kx, double reading_a, double reading_b, double background_a, double background_b) {
   const double pa = KubelkaMunkLayerReflectance(sx, kx, background_a);
   const double pb = KubelkaMunkLayerReflectance(sx, kx, background_b);
   return ((pa - reading_a) * (pa - reading_a) + (pb - reading_b) * (pb - reading_b)) * 10000.0;
@@ -57,8 +56,8 @@ double GridError(double sx, double kx, double reading_a, double reading_b, doubl
 
 }  // namespace
 
-int KubelkaMunkLayerConstants(double rw, double rb, double gw, double gb, double r_infinity, double* sx,
-                              double* kx, int pair) {
+int KubelkaMunkLayerConstants(double rw, double rb, double gw, double gb, double r_infinity, double* sx, double* kx,
+                              int pair) {
   const double r = pair == 0 ? rw : rb;
   const double g = pair == 0 ? gw : gb;
   double s = 0.0;
@@ -82,8 +81,7 @@ int NoSolution(double* sx, double* kx) {
 
 }  // namespace
 
-int KubelkaMunkLayerConstantsFromTwoBackgrounds(double rw, double rb, double gw, double gb, double* sx,
-                                                double* kx) {
+int KubelkaMunkLayerConstantsFromTwoBackgrounds(double rw, double rb, double gw, double gb, double* sx, double* kx) {
   double r_infinity = 0.0, s = 0.0;
   if (RInfinityFromTwoBackgrounds(rw, rb, gw, gb, &r_infinity) != 0) return NoSolution(sx, kx);
   if (!KubelkaScatter(r_infinity, rw, gw, &s)) return NoSolution(sx, kx);
@@ -111,8 +109,8 @@ int RInfinityOrHidingFraction(double a, double b, double c, double d, double* fi
   return 0;
 }
 
-void FitLayerConstantsByGrid(double reading_a, double reading_b, double background_a, double background_b,
-                             double* sx, double* kx) {
+void FitLayerConstantsByGrid(double reading_a, double reading_b, double background_a, double background_b, double* sx,
+                             double* kx) {
   double best_s = 0.0, best_k = 0.0, best_error = 0.0;
   bool first = true;
   for (int i = 0; i < 25; ++i) {

@@ -8,12 +8,11 @@ namespace engine {
 
 // The Kubelka formula for S·X from R-infinity and one reading: pair 0 uses (Rw, Gw),
 // pair 1 (Rb, Gb). A non-positive ratio writes 0 to both outputs and returns -1.
-int KubelkaMunkLayerConstants(double rw, double rb, double gw, double gb, double r_infinity, double* sx,
-                              double* kx, int pair);
+int KubelkaMunkLayerConstants(double rw, double rb, double gw, double gb, double r_infinity, double* sx, double* kx,
+                              int pair);
 
 // R-infinity from the two readings, then the white-pair formula. On -1 both outputs are 0.
-int KubelkaMunkLayerConstantsFromTwoBackgrounds(double rw, double rb, double gw, double gb, double* sx,
-                                                double* kx);
+int KubelkaMunkLayerConstantsFromTwoBackgrounds(double rw, double rb, double gw, double gb, double* sx, double* kx);
 
 // The same without the rule for equal readings, and -1 for a negative R-infinity.
 int KubelkaMunkLayerConstantsStrict(double rw, double rb, double gw, double gb, double* sx, double* kx);
@@ -24,8 +23,8 @@ int KubelkaMunkLayerConstantsStrict(double rw, double rb, double gw, double gb, 
 int RInfinityOrHidingFraction(double a, double b, double c, double d, double* first, double* second, int mode);
 
 // S·X and K·X fitted to two readings by a coarse grid and a relative refinement.
-void FitLayerConstantsByGrid(double reading_a, double reading_b, double background_a, double background_b,
-                             double* sx, double* kx);
+void FitLayerConstantsByGrid(double reading_a, double reading_b, double background_a, double background_b, double* sx,
+                             double* kx);
 
 // The amount of film (0..10) that turns the background into the target reading.
 int LayerAmountForReading(double target, double background, double s, double k, double* amount);

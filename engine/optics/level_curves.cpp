@@ -187,7 +187,8 @@ void ColorantQuadraticFit(core::Spectrum31& curve, int colorant, int geometry, d
   double m[36] = {l0 * l0, l0, 1.0, 0, 0, 0, l1 * l1, l1, 1.0, 0, 0, 0, l2 * l2, l2, 1.0};
   double inv[36] = {};
   core::InvertMatrix6(3, m, inv);
-  const core::AngleSpectra* y = category == 0 ? MetallicFilmReflectanceTable[colorant] : PearlFilmReflectanceTable[colorant];
+  const core::AngleSpectra* y =
+      category == 0 ? MetallicFilmReflectanceTable[colorant] : PearlFilmReflectanceTable[colorant];
   const int bands = OpticsBandCount();
   for (int b = 0; b < bands; ++b) {
     const double y0 = y[0][geometry][b], y1 = y[1][geometry][b], y2 = y[2][geometry][b];

@@ -27,8 +27,7 @@ double ColorantConstantAtBandQuadratic(int colorant, int geometry, int band, dou
 
 // Optical density: power laws between levels, limited to 15.
 double ColorantAbsorbanceAtBand(int colorant, int geometry, int band, double concentration, int selector);
-void ColorantAbsorbanceCurve(core::Spectrum31& curve, int colorant, int geometry, double concentration,
-                             int selector);
+void ColorantAbsorbanceCurve(core::Spectrum31& curve, int colorant, int geometry, double concentration, int selector);
 void ColorantAbsorbanceCurveLinear(core::Spectrum31& curve, int colorant, int geometry, double concentration,
                                    int selector);
 double ColorantAbsorbanceAtBandPowerLaw(int colorant, int geometry, int band, double concentration, int selector);

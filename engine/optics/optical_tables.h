@@ -25,9 +25,7 @@ inline constexpr int kMaxBands = 31;
 // The loop bounds of every optics loop: the matching geometry count and the calculation
 // band count of the measuring conditions, kept inside the 10 × 31 shape of an AngleSpectra
 // whatever the settings hold.
-inline int OpticsGeometryCount() {
-  return std::clamp<int>(core::MeasureConditions.GeometryCount, 0, kMaxGeometries);
-}
+inline int OpticsGeometryCount() { return std::clamp<int>(core::MeasureConditions.GeometryCount, 0, kMaxGeometries); }
 inline int OpticsBandCount() { return std::clamp<int>(core::MeasureConditions.BandCount, 0, kMaxBands); }
 
 // The optical constants below are written by the base-data run (CalculateBaseData, worker or
@@ -59,7 +57,7 @@ extern core::AngleSpectra FlopControlRInfinityTable[kEffectTableSlots][3];
 extern core::AngleSpectra FlopControlDensityTable[kEffectTableSlots][3];
 extern core::AngleSpectra FlopControlScatterTable[kEffectTableSlots][3];
 extern core::AngleSpectra FlopControlAbsorbTable[kEffectTableSlots][3];
-extern core::AngleSpectra FlopControlOffsetTable[kEffectTableSlots][3];  // kind-7 reading offsets
+extern core::AngleSpectra FlopControlOffsetTable[kEffectTableSlots][3];   // kind-7 reading offsets
 extern core::AngleSpectra FlopFitCoefficientTable[kEffectTableSlots][7];  // level 0 holds 0
 
 // Metallic colorants. The transmission tables are [0] fitted over white, [1] over black.
@@ -102,16 +100,16 @@ struct PanelSnapshotTablesRecord {
 extern PanelSnapshotTablesRecord PanelSnapshotTables;
 
 // The layer quantities of the last prediction by a layer kernel (written by each prediction).
-inline constexpr int kRecordTopScatter = 0;        // S_top
-inline constexpr int kRecordTopAbsorb = 1;         // K_top
-inline constexpr int kRecordMetallicLayer = 2;     // X_M
-inline constexpr int kRecordPearlLayer = 3;        // X_P
-inline constexpr int kRecordEffectLayer = 4;       // R_e
-inline constexpr int kRecordTransmission = 5;      // C
+inline constexpr int kRecordTopScatter = 0;     // S_top
+inline constexpr int kRecordTopAbsorb = 1;      // K_top
+inline constexpr int kRecordMetallicLayer = 2;  // X_M
+inline constexpr int kRecordPearlLayer = 3;     // X_P
+inline constexpr int kRecordEffectLayer = 4;    // R_e
+inline constexpr int kRecordTransmission = 5;   // C
 inline constexpr int kRecordOneMinusTransmission = 6;
-inline constexpr int kRecordFlopFactor = 7;        // F
-inline constexpr int kRecordMetallicHiding = 8;    // H_M
-inline constexpr int kRecordPearlHiding = 9;       // H_P
+inline constexpr int kRecordFlopFactor = 7;      // F
+inline constexpr int kRecordMetallicHiding = 8;  // H_M
+inline constexpr int kRecordPearlHiding = 9;     // H_P
 extern core::AngleSpectra PredictionLayerTables[10];
 
 // Per geometry: angle from specular, azimuth difference, incidence and detection polar
@@ -127,7 +125,6 @@ inline constexpr int kPathMeanFactor = 6;
 extern double GeometryPathFactorTables[7][kMaxGeometries];
 
 // Exponent of the flop-control factor of the one-geometry kernel.
-inline constexpr double FlopFactorExponentTable[kMaxGeometries] = {1.0, 1.0, 1.0, 1.0, 1.0,
-                                                                  0.0, 0.0, 0.0, 0.0, 0.0};
+inline constexpr double FlopFactorExponentTable[kMaxGeometries] = {1.0, 1.0, 1.0, 1.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 
 }  // namespace engine

@@ -15,9 +15,10 @@ namespace {
 ReferenceWeighing NoReferences() {
   static std::atomic<bool> reported{false};
   if (!reported.exchange(true)) {
-    std::fputs("orbanth: the correction of predictions by reference formulas is not available in this build; "
-               "predictions stay uncorrected.\n",
-               stderr);
+    std::fputs(
+        "orbanth: the correction of predictions by reference formulas is not available in this build; "
+        "predictions stay uncorrected.\n",
+        stderr);
   }
   return {};
 }

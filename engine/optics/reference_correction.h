@@ -17,9 +17,7 @@
 namespace engine {
 
 // Whether core::ReferenceCorrectionSwitch asks the models to correct (it is exactly 1).
-inline bool ReferenceCorrectionOn() {
-  return core::ReferenceCorrectionSwitch.load(std::memory_order_relaxed) == 1;
-}
+inline bool ReferenceCorrectionOn() { return core::ReferenceCorrectionSwitch.load(std::memory_order_relaxed) == 1; }
 
 // The weighings of a grouped formula, by which entries make its layers.
 inline constexpr int kReferenceWeighingTwoCoat = 0;
@@ -36,13 +34,13 @@ inline constexpr int kReferenceDataFlopFactor = 3;
 // What a weighing leaves for the corrections: weights and residuals of the first `count`
 // references of the set. The arrays belong to the reference set.
 struct ReferenceWeighing {
-  std::int32_t count = 0;                                // references weighed (0 = none)
-  const double* weights = nullptr;                       // [count]; 0 for a reference skipped
-  double weight_sum = 0.0;                               // sum of the weights
-  double self_weight = 0.0;                              // weight of the formula itself
+  std::int32_t count = 0;                                 // references weighed (0 = none)
+  const double* weights = nullptr;                        // [count]; 0 for a reference skipped
+  double weight_sum = 0.0;                                // sum of the weights
+  double self_weight = 0.0;                               // weight of the formula itself
   const core::AngleSpectra* spectral_residual = nullptr;  // [count]: (A_measured - A_predicted) / A_predicted
   const core::AngleSpectra* substrate_spectra = nullptr;  // [count]: the substrate of each reference
-  const double* scalar_residual = nullptr;               // [count]: the flop-control factor's residual
+  const double* scalar_residual = nullptr;                // [count]: the flop-control factor's residual
 };
 
 // Weighs the references against a grouped formula of the stored form with one of the

@@ -224,8 +224,8 @@ struct Formula {
   std::int32_t f_ids[3] = {-1, -1, -1};
   double f_amounts[3] = {};
   void Predict(core::AngleSpectra& result, const core::AngleSpectra& substrate) {
-    const GroupedFormula formula{{a_ids, a_amounts, 6}, {m_ids, m_amounts, 3}, {p_ids, p_amounts, 3},
-                                 {f_ids, f_amounts, 3}};
+    const GroupedFormula formula{
+        {a_ids, a_amounts, 6}, {m_ids, m_amounts, 3}, {p_ids, p_amounts, 3}, {f_ids, f_amounts, 3}};
     SimulateTwoCoatReflectance(formula, result, substrate, 0);
   }
 };

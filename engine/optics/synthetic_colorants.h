@@ -27,9 +27,9 @@ struct AbsorptionColorant {
   core::Spectrum31 scatter{}, absorb{};
   double levels[3] = {};  // calibration concentrations, percent; level 2 only with three_levels
   bool three_levels = true;
-  double series_shares[7] = {};       // the colorant's share of each series level (level 0: 0)
-  double mix_with_black[2] = {};      // colorant and standard black, percent; 0 = no panel
-  double mix_with_metallic[2] = {};   // colorant and standard metallic, percent; 0 = no panel
+  double series_shares[7] = {};      // the colorant's share of each series level (level 0: 0)
+  double mix_with_black[2] = {};     // colorant and standard black, percent; 0 = no panel
+  double mix_with_metallic[2] = {};  // colorant and standard metallic, percent; 0 = no panel
 };
 
 // A metallic (category 1) or pearl (category 2) colorant: the covered film's reflectance,

@@ -95,7 +95,8 @@ int Convert(const EntryList& list, Form form, double base_amount, double batch_a
       total = t;
       return 0;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

@@ -342,7 +342,8 @@ int Run(Member member) {
         Final(h, l) = size;
       }
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

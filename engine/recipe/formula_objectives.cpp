@@ -31,7 +31,6 @@ int CcmBands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 const core::WorkRecord& Job() { return core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)]; }
 int Priority(int k) { return Job().PriorityIntensities[k]; }
 
-
 core::ColourTriple LabOfXyz(const core::ColourTriple& xyz) {
   core::ColourTriple lab;
   core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);

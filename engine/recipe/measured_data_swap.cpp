@@ -61,7 +61,8 @@ template <class Io>
 void Spectra(Io& io, std::size_t offset, core::AngleSpectra& s) {
   for (int g = 0; g < Geometries(); ++g)
     for (int b = 0; b < Bands(); ++b)
-      io.F32AsF64(offset + static_cast<std::size_t>(g * 31 + b) * 4, s[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
+      io.F32AsF64(offset + static_cast<std::size_t>(g * 31 + b) * 4,
+                  s[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
 }
 
 // One image angle's statistics: its grid, rows, histogram and ranges at their offsets.
@@ -88,8 +89,7 @@ void StoredTexture(Io& io, std::size_t at, float (&texture)[10]) {
 
 template <class Io>
 void Block(Io& io, std::size_t block, std::size_t values_at, std::size_t texture_at, const Sample& s) {
-  AngleStats(io, block + part::kGrid, block + part::kRows, block + part::kHistogram, block + part::kRanges, s.stats,
-             0);
+  AngleStats(io, block + part::kGrid, block + part::kRows, block + part::kHistogram, block + part::kRanges, s.stats, 0);
   Floats(io, values_at, s.values, 6);
   StoredTexture(io, texture_at, s.texture);
 }
@@ -99,8 +99,7 @@ template <class Io>
 void Half(Io& io, std::size_t half, core::ImageStatFields& s) {
   for (std::size_t k = 0; k < 2; ++k)
     AngleStats(io, half + part::kHalfGrid + k * 1568, half + part::kHalfRows + k * 128,
-               half + part::kHalfHistogram + k * 16000, half + part::kHalfRanges + k * 24, s,
-               static_cast<int>(k) + 1);
+               half + part::kHalfHistogram + k * 16000, half + part::kHalfRanges + k * 24, s, static_cast<int>(k) + 1);
 }
 
 bool CompanionInUse() {
@@ -118,7 +117,6 @@ struct TrialSide {
   char (&comment)[128];
   Sample sample;
 };
-
 
 // What the two directions share: spectra, job values, weights, image blocks, formulas and
 // additives.

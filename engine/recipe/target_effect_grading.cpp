@@ -92,7 +92,8 @@ int GradeTargetEffect(int mode) {
       if (s.EdgeBlockCount > 130 && g == 1) g = 0;
       break;
     }
-    default: return 0;
+    default:
+      return 0;
   }
   return g + 1;
 }

@@ -8,12 +8,12 @@
 #include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
-#include "engine/texture/appearance_correction.h"
-#include "engine/texture/image_band_curves.h"
-#include "engine/texture/prediction_support.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/reference_correction.h"
+#include "engine/texture/appearance_correction.h"
+#include "engine/texture/image_band_curves.h"
+#include "engine/texture/prediction_support.h"
 
 namespace engine {
 

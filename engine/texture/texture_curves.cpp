@@ -110,10 +110,10 @@ void EffectTextureAt(int effect_class, int id, double amount, double* outAtSubst
   const double x1 = t->LevelConc[id][0], x2 = t->LevelConc[id][1], x3 = t->LevelConc[id][2];
 
   // The Hermite basis: values and slopes at x1 and x2 into the cubic's coefficients.
-  double matrix[24] = {x1 * x1 * x1, x1 * x1, x1, 1.0, 0.0, 0.0,  //
-                       x2 * x2 * x2, x2 * x2, x2, 1.0, 0.0, 0.0,  //
-                       3 * x1 * x1, 2 * x1,  1.0, 0.0, 0.0, 0.0,  //
-                       3 * x2 * x2, 2 * x2,  1.0, 0.0, 0.0, 0.0};
+  double matrix[24] = {x1 * x1 * x1, x1 * x1, x1,  1.0, 0.0, 0.0,  //
+                       x2 * x2 * x2, x2 * x2, x2,  1.0, 0.0, 0.0,  //
+                       3 * x1 * x1,  2 * x1,  1.0, 0.0, 0.0, 0.0,  //
+                       3 * x2 * x2,  2 * x2,  1.0, 0.0, 0.0, 0.0};
   double inverse[24] = {};
   core::InvertMatrix6(4, matrix, inverse);
 
@@ -130,8 +130,8 @@ void EffectTextureAt(int effect_class, int id, double amount, double* outAtSubst
     outBlack[k] = value[0];
     outWhite[k] = value[1];
     // Equal substrate readings leave nothing to place the value by: the black value stands.
-    outAtSubstrate[k] = white == black ? value[0]
-                                       : (value[1] - value[0]) / (white - black) * (substrateLevel - black) + value[0];
+    outAtSubstrate[k] =
+        white == black ? value[0] : (value[1] - value[0]) / (white - black) * (substrateLevel - black) + value[0];
   }
 }
 

@@ -5,12 +5,12 @@
 
 #include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/sparkle_grade.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/reference_correction.h"
 #include "engine/texture/appearance_correction.h"
 #include "engine/texture/prediction_support.h"
 #include "engine/texture/texture_curves.h"
-#include "engine/optics/reference_correction.h"
-#include "core/data/sparkle_grade.h"
 
 namespace engine {
 

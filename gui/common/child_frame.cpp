@@ -14,10 +14,11 @@ void CChildFrame::OnAppExit() {}
 
 const ui::MessageMap* CChildFrame::GetMessageMap() const {
   using M = ui::MessageMapOf<CChildFrame>;
-  static const ui::MessageMap map(MdiChildWnd::GetThisMessageMap(), {
-      M::Clicked(ui::ID_APP_EXIT, &CChildFrame::OnAppExit),
-      M::Close(&CChildFrame::OnClose),
-  });
+  static const ui::MessageMap map(MdiChildWnd::GetThisMessageMap(),
+                                  {
+                                      M::Clicked(ui::ID_APP_EXIT, &CChildFrame::OnAppExit),
+                                      M::Close(&CChildFrame::OnClose),
+                                  });
   return &map;
 }
 

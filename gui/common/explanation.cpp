@@ -21,8 +21,14 @@ constexpr ui::ControlTemplate kControls[] = {
     {ui::IDOK, ControlKind::kDefButton, "OK", 540, 440, 50, 14, ui::WS_TABSTOP, 0, ui::kHidden},
     {ui::IDCANCEL, ControlKind::kButton, "Return", 595, 440, 50, 14, ui::WS_TABSTOP, 0, ui::kHidden},
 };
-constexpr ui::DialogTemplate kTemplate{kExplanationDialogId, "Explanation", 650, 452, "MS Shell Dlg", 8,
-                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME, kControls};
+constexpr ui::DialogTemplate kTemplate{kExplanationDialogId,
+                                       "Explanation",
+                                       650,
+                                       452,
+                                       "MS Shell Dlg",
+                                       8,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                       kControls};
 
 constexpr char kPictureFolderFormat[] = "C:\\Corvane\\Data\\Explanation\\%s";
 constexpr std::size_t kFormattedLength = 128;  // caption and path buffers, with their NUL
@@ -63,8 +69,8 @@ void Explanation::PaintImage() {
 const ui::MessageMap* Explanation::GetMessageMap() const {
   using M = ui::MessageMapOf<Explanation>;
   static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
-      M::Paint(&Explanation::OnPaint),
-  });
+                                                                   M::Paint(&Explanation::OnPaint),
+                                                               });
   return &map;
 }
 

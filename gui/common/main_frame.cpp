@@ -82,12 +82,11 @@ int CMainFrame::OnCreate(const ui::CreateStruct& cs) {
   if (MdiFrameWnd::OnCreate(cs) == -1) return -1;
   // No button bitmap is loaded: the tool bar stays empty.
   if (!tool_bar.CreateEx(this, ui::TBSTYLE_FLAT,
-                             ui::WS_CHILD | ui::WS_VISIBLE | ui::CBRS_TOP | ui::CBRS_GRIPPER | ui::CBRS_TOOLTIPS |
-                                 ui::CBRS_FLYBY | ui::CBRS_SIZE_DYNAMIC)) {
+                         ui::WS_CHILD | ui::WS_VISIBLE | ui::CBRS_TOP | ui::CBRS_GRIPPER | ui::CBRS_TOOLTIPS |
+                             ui::CBRS_FLYBY | ui::CBRS_SIZE_DYNAMIC)) {
     return -1;
   }
-  if (!status_bar.Create(this) ||
-      !status_bar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) {
+  if (!status_bar.Create(this) || !status_bar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) {
     return -1;
   }
   tool_bar.EnableDocking(ui::CBRS_ALIGN_ANY);
@@ -109,10 +108,11 @@ void CMainFrame::OnAppExit() { OnClose(); }
 
 const ui::MessageMap* CMainFrame::GetMessageMap() const {
   using M = ui::MessageMapOf<CMainFrame>;
-  static const ui::MessageMap map(MdiFrameWnd::GetThisMessageMap(), {
-      M::Close(&CMainFrame::OnClose),
-      M::Clicked(ui::ID_APP_EXIT, &CMainFrame::OnAppExit),
-  });
+  static const ui::MessageMap map(MdiFrameWnd::GetThisMessageMap(),
+                                  {
+                                      M::Close(&CMainFrame::OnClose),
+                                      M::Clicked(ui::ID_APP_EXIT, &CMainFrame::OnAppExit),
+                                  });
   return &map;
 }
 

@@ -17,8 +17,14 @@ constexpr ui::ControlTemplate kControls[] = {
     {kMessagePanelId, ControlKind::kFrame, "", 10, 10, 560, 240, ui::SS_BLACKFRAME, 0, ui::kPixels},
     {ui::IDOK, ControlKind::kDefButton, "OK", 330, 161, 50, 14, ui::WS_TABSTOP},
 };
-constexpr ui::DialogTemplate kTemplate{kMessageDialogId, "Initial Formulation Warnning", 387, 182, "MS Shell Dlg", 8,
-                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME, kControls};
+constexpr ui::DialogTemplate kTemplate{kMessageDialogId,
+                                       "Initial Formulation Warnning",
+                                       387,
+                                       182,
+                                       "MS Shell Dlg",
+                                       8,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                       kControls};
 
 }  // namespace
 
@@ -64,8 +70,8 @@ void CMessage::DrawWarning(gfx::Canvas& dc, const gfx::Rect& client, double leve
 const ui::MessageMap* CMessage::GetMessageMap() const {
   using M = ui::MessageMapOf<CMessage>;
   static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
-      M::Paint(&CMessage::OnPaint),
-  });
+                                                                   M::Paint(&CMessage::OnPaint),
+                                                               });
   return &map;
 }
 

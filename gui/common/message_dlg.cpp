@@ -18,8 +18,14 @@ constexpr ui::ControlTemplate kControls[] = {
     {ui::IDOK, ControlKind::kDefButton, "OK", 50, 82, 55, 16, ui::WS_TABSTOP},
     {ui::IDCANCEL, ControlKind::kButton, "Return", 115, 82, 55, 16, ui::WS_TABSTOP},
 };
-constexpr ui::DialogTemplate kTemplate{kMessageDlgId, "Message", 220, 106, "Times New Roman", 14,
-                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME, kControls};
+constexpr ui::DialogTemplate kTemplate{kMessageDlgId,
+                                       "Message",
+                                       220,
+                                       106,
+                                       "Times New Roman",
+                                       14,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                       kControls};
 
 }  // namespace
 
@@ -52,10 +58,11 @@ void CMessageDlg::OnKillFocusComment() {
 
 const ui::MessageMap* CMessageDlg::GetMessageMap() const {
   using M = ui::MessageMapOf<CMessageDlg>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
-      M::CtlColor(&CMessageDlg::OnCtlColor),
-      M::KillFocus(kMessageCommentId, &CMessageDlg::OnKillFocusComment),
-  });
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::CtlColor(&CMessageDlg::OnCtlColor),
+                                      M::KillFocus(kMessageCommentId, &CMessageDlg::OnKillFocusComment),
+                                  });
   return &map;
 }
 

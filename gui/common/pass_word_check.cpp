@@ -18,8 +18,14 @@ constexpr ui::ControlTemplate kControls[] = {
     {ui::IDOK, ControlKind::kDefButton, "OK", 40, 32, 50, 14, ui::WS_TABSTOP},
     {ui::IDCANCEL, ControlKind::kButton, "Cancel", 100, 32, 50, 14, ui::WS_TABSTOP},
 };
-constexpr ui::DialogTemplate kTemplate{kPassWordDialogId, "Pass Word Check", 180, 54, "MS Shell Dlg", 8,
-                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME, kControls};
+constexpr ui::DialogTemplate kTemplate{kPassWordDialogId,
+                                       "Pass Word Check",
+                                       180,
+                                       54,
+                                       "MS Shell Dlg",
+                                       8,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                       kControls};
 
 void Wipe(std::string& secret) {
   std::fill(secret.begin(), secret.end(), '\0');
@@ -58,9 +64,10 @@ void CPassWordCheck::OnKillFocusPassword() {
 
 const ui::MessageMap* CPassWordCheck::GetMessageMap() const {
   using M = ui::MessageMapOf<CPassWordCheck>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
-      M::KillFocus(kPassWordEditId, &CPassWordCheck::OnKillFocusPassword),
-  });
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::KillFocus(kPassWordEditId, &CPassWordCheck::OnKillFocusPassword),
+                                  });
   return &map;
 }
 

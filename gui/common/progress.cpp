@@ -1,9 +1,9 @@
 #include "gui/common/progress.h"
 
+#include "core/data/export_progress.h"
 #include "core/data/settings_block.h"
 #include "platform/thread/thread.h"
 #include "platform/ui/controls.h"
-#include "core/data/export_progress.h"
 
 namespace gui {
 
@@ -16,8 +16,14 @@ constexpr ui::ControlTemplate kControls[] = {
     {kProgressBarId, ControlKind::kProgress, "", 10, 10, 200, 12},
     {ui::IDCANCEL, ControlKind::kButton, "Cansel", 85, 30, 50, 14, ui::WS_TABSTOP},
 };
-constexpr ui::DialogTemplate kTemplate{kProgressDialogId, "PROGRESS", 220, 52, "MS Shell Dlg", 8,
-                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME, kControls};
+constexpr ui::DialogTemplate kTemplate{kProgressDialogId,
+                                       "PROGRESS",
+                                       220,
+                                       52,
+                                       "MS Shell Dlg",
+                                       8,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                       kControls};
 
 // The writer outlives the dialog: "Cansel" leaves it writing its file.
 platform::thread::Worker& WriterThread() {
@@ -38,10 +44,17 @@ bool Progress::OnInitDialog() {
   writers_ = ExportWriters().Get();
   void (ExportWriterService::*entry)() = nullptr;
   switch (core::SettingsBlock.CgOutputTypeSetting) {
-    case 2: entry = &ExportWriterService::WritePsbrdfFile; break;
-    case 5: entry = &ExportWriterService::WriteSbrdfFile; break;
-    case 6: entry = &ExportWriterService::WriteBrdfSurfaceFile; break;
-    default: break;
+    case 2:
+      entry = &ExportWriterService::WritePsbrdfFile;
+      break;
+    case 5:
+      entry = &ExportWriterService::WriteSbrdfFile;
+      break;
+    case 6:
+      entry = &ExportWriterService::WriteBrdfSurfaceFile;
+      break;
+    default:
+      break;
   }
   if (entry) {
     // An earlier writer still at work finishes first: the writers share their tables.
@@ -74,8 +87,8 @@ void Progress::OnCancel() {
 const ui::MessageMap* Progress::GetMessageMap() const {
   using M = ui::MessageMapOf<Progress>;
   static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
-      M::Timer(&Progress::OnTimer),
-  });
+                                                                   M::Timer(&Progress::OnTimer),
+                                                               });
   return &map;
 }
 

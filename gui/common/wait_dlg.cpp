@@ -16,8 +16,14 @@ constexpr ui::ControlTemplate kControls[] = {
     {kWaitMessageId, ControlKind::kStatic, "", 10, 9, 200, 10, ui::SS_LEFTNOWORDWRAP},
     {kWaitProgressId, ControlKind::kProgress, "", 10, 24, 200, 12},
 };
-constexpr ui::DialogTemplate kTemplate{kWaitDialogId, "Processing...", 220, 46, "MS Shell Dlg", 8,
-                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME, kControls};
+constexpr ui::DialogTemplate kTemplate{kWaitDialogId,
+                                       "Processing...",
+                                       220,
+                                       46,
+                                       "MS Shell Dlg",
+                                       8,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                       kControls};
 
 }  // namespace
 

@@ -16,7 +16,7 @@
 namespace platform::bytes {
 
 class ByteReader {
-public:
+ public:
   explicit ByteReader(std::span<const std::uint8_t> data) : data_(data) {}
 
   std::int8_t I8(std::size_t offset);
@@ -40,7 +40,7 @@ public:
   bool ok() const { return ok_; }
   std::size_t size() const { return data_.size(); }
 
-private:
+ private:
   bool Fits(std::size_t offset, std::size_t width);
   std::uint64_t Little(std::size_t offset, std::size_t width);
 
@@ -49,7 +49,7 @@ private:
 };
 
 class ByteWriter {
-public:
+ public:
   explicit ByteWriter(std::span<std::uint8_t> data) : data_(data) {}
 
   void I8(std::size_t offset, std::int8_t v);
@@ -75,7 +75,7 @@ public:
   bool ok() const { return ok_; }
   std::size_t size() const { return data_.size(); }
 
-private:
+ private:
   bool Fits(std::size_t offset, std::size_t width);
   void Little(std::size_t offset, std::size_t width, std::uint64_t v);
 

@@ -8,13 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <utility>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/text/text.h"
 
@@ -85,8 +85,7 @@ std::string SysError(int err) { return std::generic_category().message(err); }
 // that is absolute, has a drive prefix or a ".." component, or is empty, has none.
 std::optional<std::vector<std::string>> SplitName(std::string_view name) {
   if (name.empty() || name.front() == '/' || name.front() == '\\') return std::nullopt;
-  if (name.size() >= 2 && name[1] == ':' &&
-      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+  if (name.size() >= 2 && name[1] == ':' && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
     return std::nullopt;
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -138,8 +137,7 @@ bool IsValidUtf8(std::string_view s) {
       if ((t & 0xC0) != 0x80) return false;
       cp = (cp << 6) | (t & 0x3F);
     }
-    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
       return false;
     i += extra + 1;
   }
@@ -308,8 +306,7 @@ CabResult List(const stdfs::path& cabinet, std::vector<CabEntry>& entries) {
   entries.clear();
   Loaded loaded;
   if (auto r = Load(cabinet, loaded); !r.ok) return r;
-  ForEachFile(loaded.cabinet.get(),
-              [&](GCabFile* f) { entries.push_back({DecodedName(f), gcab_file_get_size(f)}); });
+  ForEachFile(loaded.cabinet.get(), [&](GCabFile* f) { entries.push_back({DecodedName(f), gcab_file_get_size(f)}); });
   return Ok();
 }
 
@@ -400,8 +397,7 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
 
   Error error;
   GRef<GFile> staging_file(g_file_new_for_path(staging.c_str()));
-  if (!gcab_cabinet_extract(loaded.cabinet.get(), staging_file.get(), on_file, nullptr, &state, nullptr,
-                            error.out()))
+  if (!gcab_cabinet_extract(loaded.cabinet.get(), staging_file.get(), on_file, nullptr, &state, nullptr, error.out()))
     return Fail("Cannot extract " + cabinet.string() + ": " + error.text());
 
   Fd staged_dir(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

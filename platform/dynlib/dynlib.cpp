@@ -110,8 +110,8 @@ std::optional<Library> Library::Open(const std::string& name, std::string* error
   if (message.find("No such file") == std::string::npos) {
     SetError(error, "cannot load " + file + " (for " + name + "): " + message);
   } else {
-    SetError(error, "library " + name + " not found: no " + file + " in " + looked_in +
-                        "or the system's library folders");
+    SetError(error,
+             "library " + name + " not found: no " + file + " in " + looked_in + "or the system's library folders");
   }
   return std::nullopt;
 }

@@ -12,7 +12,7 @@ namespace platform::dynlib {
 // A loaded library. Movable, not copyable; unloads on destruction, so symbols taken from
 // it must not outlive it.
 class Library {
-public:
+ public:
   // `name`: a path (holding '/'), opened as it is; or a Windows or Linux library name,
   // mapped by LinuxNameFor and looked for in: the environment's ORBANTH_LIBRARY_PATH
   // folders, the folders of SetLibrarySearchPath, the executable's folder, then the
@@ -35,7 +35,7 @@ public:
   // The file that was loaded.
   const std::filesystem::path& path() const { return path_; }
 
-private:
+ private:
   Library(void* handle, std::filesystem::path path) : handle_(handle), path_(std::move(path)) {}
 
   void* handle_ = nullptr;

@@ -85,9 +85,8 @@ std::vector<std::string> SplitComponents(std::string_view rest) {
 stdfs::path UniqueSibling(const stdfs::path& target) {
   static std::atomic<unsigned> counter{0};
   thread_local std::mt19937 rng(std::random_device{}());
-  return target.parent_path() /
-         ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
-          std::to_string(counter.fetch_add(1)) + "_" + std::to_string(rng() % 100000));
+  return target.parent_path() / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
+                                 std::to_string(counter.fetch_add(1)) + "_" + std::to_string(rng() % 100000));
 }
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t n, off_t offset) {
@@ -134,8 +133,8 @@ stdfs::path HostPath(std::string_view path) {
   stdfs::path base;
   std::string_view rest = path;
   bool matching = true;  // every component so far exists on disk
-  const bool has_drive = path.size() >= 2 && path[1] == ':' &&
-                         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  const bool has_drive =
+      path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
   if (has_drive) {
     base = DriveRoot();
     const char letter = static_cast<char>(path[0] >= 'a' ? path[0] - 'a' + 'A' : path[0]);
@@ -236,7 +235,8 @@ std::vector<FoundFile> FindFiles(std::string_view pattern) {
     if (!f.is_folder) f.size = it->file_size(e2);
     found.push_back(std::move(f));
   }
-  std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) { return LessIgnoringCase(a.name, b.name); });
+  std::sort(found.begin(), found.end(),
+            [](const FoundFile& a, const FoundFile& b) { return LessIgnoringCase(a.name, b.name); });
   return found;
 }
 
@@ -346,7 +346,8 @@ bool WriteFileAtomically(std::string_view path, std::span<const std::uint8_t> by
 }
 
 bool WriteFileAtomically(std::string_view path, std::string_view text) {
-  return WriteFileAtomically(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  return WriteFileAtomically(
+      path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 bool AppendToFile(std::string_view path, std::string_view bytes) {
@@ -370,7 +371,9 @@ bool AppendToFile(std::string_view path, std::string_view bytes) {
 
 RecordFile::~RecordFile() { Close(); }
 
-RecordFile::RecordFile(RecordFile&& other) noexcept : fd_(other.fd_), record_size_(other.record_size_) { other.fd_ = -1; }
+RecordFile::RecordFile(RecordFile&& other) noexcept : fd_(other.fd_), record_size_(other.record_size_) {
+  other.fd_ = -1;
+}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
@@ -387,9 +390,15 @@ bool RecordFile::Open(std::string_view path, std::size_t record_size, Access acc
   if (record_size == 0) return false;
   int flags = O_CLOEXEC;
   switch (access) {
-    case Access::Read: flags |= O_RDONLY; break;
-    case Access::ReadWrite: flags |= O_RDWR; break;
-    case Access::ReadWriteCreate: flags |= O_RDWR | O_CREAT; break;
+    case Access::Read:
+      flags |= O_RDONLY;
+      break;
+    case Access::ReadWrite:
+      flags |= O_RDWR;
+      break;
+    case Access::ReadWriteCreate:
+      flags |= O_RDWR | O_CREAT;
+      break;
   }
   // Never O_TRUNC: writing one record must keep all the others.
   fd_ = ::open(HostPath(path).c_str(), flags, 0644);

@@ -71,7 +71,7 @@ bool AppendToFile(std::string_view path, std::string_view bytes);
 
 // A file of fixed-size records: record n lies at n * record_size. 64-bit offsets.
 class RecordFile {
-public:
+ public:
   enum class Access {
     Read,             // read only; the file must exist
     ReadWrite,        // the file must exist; never truncated
@@ -106,7 +106,7 @@ public:
   bool SetLength(std::uint64_t n);
   bool Flush();
 
-private:
+ private:
   int fd_ = -1;
   std::size_t record_size_ = 0;
 };

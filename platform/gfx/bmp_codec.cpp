@@ -145,9 +145,15 @@ std::optional<DecodedBitmap> DecodeBmp(std::span<const std::uint8_t> file) {
     for (std::int64_t x = 0; x < width; ++x) {
       std::uint32_t p = 0;
       switch (bpp) {
-        case 1: p = palette[(row[x / 8] >> (7 - x % 8)) & 1]; break;
-        case 4: p = palette[(row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF]; break;
-        case 8: p = palette[row[x]]; break;
+        case 1:
+          p = palette[(row[x / 8] >> (7 - x % 8)) & 1];
+          break;
+        case 4:
+          p = palette[(row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF];
+          break;
+        case 8:
+          p = palette[row[x]];
+          break;
         case 24:
           p = 0xFF000000u | (std::uint32_t{row[3 * x + 2]} << 16) | (std::uint32_t{row[3 * x + 1]} << 8) | row[3 * x];
           break;

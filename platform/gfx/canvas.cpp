@@ -49,11 +49,16 @@ constexpr DashPattern kDashDotDot{6, {9, 3, 3, 3, 3, 3}, 24};
 
 const DashPattern* PatternOf(int style) {
   switch (style) {
-    case PS_DASH: return &kDash;
-    case PS_DOT: return &kDot;
-    case PS_DASHDOT: return &kDashDot;
-    case PS_DASHDOTDOT: return &kDashDotDot;
-    default: return nullptr;
+    case PS_DASH:
+      return &kDash;
+    case PS_DOT:
+      return &kDot;
+    case PS_DASHDOT:
+      return &kDashDot;
+    case PS_DASHDOTDOT:
+      return &kDashDotDot;
+    default:
+      return nullptr;
   }
 }
 
@@ -68,13 +73,20 @@ bool PatternOn(const DashPattern& p, int pos) {
 
 Qt::BrushStyle HatchStyle(int hatch) {
   switch (hatch) {
-    case HS_HORIZONTAL: return Qt::HorPattern;
-    case HS_VERTICAL: return Qt::VerPattern;
-    case HS_FDIAGONAL: return Qt::FDiagPattern;
-    case HS_BDIAGONAL: return Qt::BDiagPattern;
-    case HS_CROSS: return Qt::CrossPattern;
-    case HS_DIAGCROSS: return Qt::DiagCrossPattern;
-    default: return Qt::HorPattern;
+    case HS_HORIZONTAL:
+      return Qt::HorPattern;
+    case HS_VERTICAL:
+      return Qt::VerPattern;
+    case HS_FDIAGONAL:
+      return Qt::FDiagPattern;
+    case HS_BDIAGONAL:
+      return Qt::BDiagPattern;
+    case HS_CROSS:
+      return Qt::CrossPattern;
+    case HS_DIAGCROSS:
+      return Qt::DiagCrossPattern;
+    default:
+      return Qt::HorPattern;
   }
 }
 
@@ -89,7 +101,7 @@ std::string Q(std::string_view s) {
   return out + "\"";
 }
 std::string PenStyleName(int style) {
-  static const char* const kNames[] = {"PS_SOLID", "PS_DASH", "PS_DOT", "PS_DASHDOT",
+  static const char* const kNames[] = {"PS_SOLID",      "PS_DASH", "PS_DOT",        "PS_DASHDOT",
                                        "PS_DASHDOTDOT", "PS_NULL", "PS_INSIDEFRAME"};
   return style >= 0 && style <= 6 ? kNames[style] : I(style);
 }
@@ -205,12 +217,25 @@ struct Canvas::Impl {
     const DeviceInfo info = Info();
     int units = 0;
     switch (mode) {
-      case MM_LOMETRIC: units = 254; break;
-      case MM_HIMETRIC: units = 2540; break;
-      case MM_LOENGLISH: units = 100; break;
-      case MM_HIENGLISH: units = 1000; break;
-      case MM_TWIPS: units = 1440; break;
-      default: s.win_ext = {1, 1}; s.vp_ext = {1, 1}; return;
+      case MM_LOMETRIC:
+        units = 254;
+        break;
+      case MM_HIMETRIC:
+        units = 2540;
+        break;
+      case MM_LOENGLISH:
+        units = 100;
+        break;
+      case MM_HIENGLISH:
+        units = 1000;
+        break;
+      case MM_TWIPS:
+        units = 1440;
+        break;
+      default:
+        s.win_ext = {1, 1};
+        s.vp_ext = {1, 1};
+        return;
     }
     s.win_ext = {units, units};
     s.vp_ext = {info.dpi_x, -info.dpi_y};
@@ -309,7 +334,6 @@ struct Canvas::Impl {
   // Styled pens are one device pixel wide; a pen wider than one logical unit is solid.
   const DashPattern* PenPattern() const { return s.pen.width <= 1 ? PatternOf(s.pen.style) : nullptr; }
   bool ThinPen() const { return PenPattern() != nullptr || DevicePenWidth() <= 1; }
-
 
   // Steps the pixels of a line from a to b (target pixels), leaving out b itself.
   void RasterLine(QImage& img, QPoint a, QPoint b) {
@@ -539,11 +563,15 @@ struct Canvas::Impl {
     QPainter* p = P();
     if (p == nullptr) return w;
     int dx = 0;
-    if ((align & TA_CENTER) == TA_CENTER) dx = -w / 2;
-    else if ((align & TA_CENTER) == TA_RIGHT) dx = -w;
+    if ((align & TA_CENTER) == TA_CENTER)
+      dx = -w / 2;
+    else if ((align & TA_CENTER) == TA_RIGHT)
+      dx = -w;
     int dy = asc;
-    if ((align & TA_BASELINE) == TA_BASELINE) dy = 0;
-    else if ((align & TA_BASELINE) == TA_BOTTOM) dy = -desc;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+      dy = 0;
+    else if ((align & TA_BASELINE) == TA_BOTTOM)
+      dy = -desc;
     p->save();
     if (clip_to != nullptr) p->setClipRect(*clip_to, eff_full ? Qt::ReplaceClip : Qt::IntersectClip);
     p->translate(ref.x(), ref.y());
@@ -565,8 +593,10 @@ struct Canvas::Impl {
     if (update_cp) {
       const double a = s.font.escapement / 10.0 * std::numbers::pi / 180.0;
       int along = 0;
-      if ((s.align & TA_CENTER) == TA_LEFT) along = w;
-      else if ((s.align & TA_CENTER) == TA_RIGHT) along = -w;
+      if ((s.align & TA_CENTER) == TA_LEFT)
+        along = w;
+      else if ((s.align & TA_CENTER) == TA_RIGHT)
+        along = -w;
       const Point end{ref.x() - origin.x + Round(along * std::cos(a)), ref.y() - origin.y - Round(along * std::sin(a))};
       s.pos = ToLogical(end);
     }
@@ -606,7 +636,8 @@ int Canvas::Impl::DrawText(std::string_view utf8, Rect& rect, unsigned format) {
     QString out;
     for (QChar ch : text) {
       if (ch == u'\t') {
-        do out += u' '; while (out.size() % 8 != 0);
+        do out += u' ';
+        while (out.size() % 8 != 0);
       } else {
         out += ch;
       }
@@ -704,16 +735,20 @@ int Canvas::Impl::DrawText(std::string_view utf8, Rect& rect, unsigned format) {
 
   int y = box.top();
   if ((format & DT_SINGLELINE) != 0) {
-    if ((format & DT_VCENTER) != 0) y = box.top() + (box.height() - line_height) / 2;
-    else if ((format & DT_BOTTOM) != 0) y = box.bottom() + 1 - line_height;
+    if ((format & DT_VCENTER) != 0)
+      y = box.top() + (box.height() - line_height) / 2;
+    else if ((format & DT_BOTTOM) != 0)
+      y = box.bottom() + 1 - line_height;
   }
   const bool clip = (format & DT_NOCLIP) == 0;
   for (const Line& line : lines) {
     if ((format & DT_EDITCONTROL) != 0 && y + line_height > box.bottom() + 1 && y != box.top()) break;
     const int w = fm.horizontalAdvance(line.s);
     int x = box.left();
-    if ((format & DT_CENTER) != 0) x = box.left() + (width - w) / 2;
-    else if ((format & DT_RIGHT) != 0) x = box.right() + 1 - w;
+    if ((format & DT_CENTER) != 0)
+      x = box.left() + (width - w) / 2;
+    else if ((format & DT_RIGHT) != 0)
+      x = box.right() + 1 - w;
     DrawRun(QPoint(x, y), line.s, TA_LEFT | TA_TOP, clip ? &box : nullptr, s.bk_mode == OPAQUE);
     for (qsizetype u : underlined) {
       if (u < line.start || u >= line.start + line.s.size()) continue;
@@ -745,17 +780,39 @@ QRect SpanRect(QPoint a, QPoint b) {
 std::uint32_t Combine(unsigned rop, std::uint32_t src, std::uint32_t dst) {
   std::uint32_t out = 0;
   switch (rop) {
-    case SRCPAINT: out = src | dst; break;
-    case SRCAND: out = src & dst; break;
-    case SRCINVERT: out = src ^ dst; break;
-    case SRCERASE: out = src & ~dst; break;
-    case NOTSRCCOPY: out = ~src; break;
-    case NOTSRCERASE: out = ~(src | dst); break;
-    case MERGEPAINT: out = ~src | dst; break;
-    case DSTINVERT: out = ~dst; break;
-    case BLACKNESS: out = 0; break;
-    case WHITENESS: out = 0xFFFFFF; break;
-    default: out = src; break;
+    case SRCPAINT:
+      out = src | dst;
+      break;
+    case SRCAND:
+      out = src & dst;
+      break;
+    case SRCINVERT:
+      out = src ^ dst;
+      break;
+    case SRCERASE:
+      out = src & ~dst;
+      break;
+    case NOTSRCCOPY:
+      out = ~src;
+      break;
+    case NOTSRCERASE:
+      out = ~(src | dst);
+      break;
+    case MERGEPAINT:
+      out = ~src | dst;
+      break;
+    case DSTINVERT:
+      out = ~dst;
+      break;
+    case BLACKNESS:
+      out = 0;
+      break;
+    case WHITENESS:
+      out = 0xFFFFFF;
+      break;
+    default:
+      out = src;
+      break;
   }
   return 0xFF000000u | (out & 0x00FFFFFFu);
 }
@@ -863,8 +920,8 @@ std::unique_ptr<Canvas> MakePainterCanvas(QPainter& painter, const DeviceInfo& i
 
 bool CanvasAccess::DrawImage(Canvas& canvas, const Image& image, const Rect& dest, const Rect& src) {
   Canvas::Impl& m = *canvas.impl_;
-  m.Rec("Image.Draw", {I(dest.left), I(dest.top), I(dest.right), I(dest.bottom), I(src.left), I(src.top),
-                       I(src.right), I(src.bottom)});
+  m.Rec("Image.Draw", {I(dest.left), I(dest.top), I(dest.right), I(dest.bottom), I(src.left), I(src.top), I(src.right),
+                       I(src.bottom)});
   const QPoint a = m.ToTarget({dest.left, dest.top});
   const QPoint b = m.ToTarget({dest.right, dest.bottom});
   const QRect d = SpanRect(a, b);
@@ -889,24 +946,42 @@ bool Canvas::IsPrinting() const { return impl_->Info().printing; }
 int Canvas::GetDeviceCaps(int index) const {
   const DeviceInfo info = impl_->Info();
   switch (index) {
-    case TECHNOLOGY: return info.technology;
-    case HORZSIZE: return Round(info.width * 25.4 / info.dpi_x);
-    case VERTSIZE: return Round(info.height * 25.4 / info.dpi_y);
-    case HORZRES: return info.width;
-    case VERTRES: return info.height;
-    case BITSPIXEL: return info.bits_per_pixel;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case ASPECTX: return 36;
-    case ASPECTY: return 36;
-    case ASPECTXY: return 51;
-    case LOGPIXELSX: return info.dpi_x;
-    case LOGPIXELSY: return info.dpi_y;
-    case PHYSICALWIDTH: return info.physical_width;
-    case PHYSICALHEIGHT: return info.physical_height;
-    case PHYSICALOFFSETX: return info.offset_x;
-    case PHYSICALOFFSETY: return info.offset_y;
-    default: return 0;
+    case TECHNOLOGY:
+      return info.technology;
+    case HORZSIZE:
+      return Round(info.width * 25.4 / info.dpi_x);
+    case VERTSIZE:
+      return Round(info.height * 25.4 / info.dpi_y);
+    case HORZRES:
+      return info.width;
+    case VERTRES:
+      return info.height;
+    case BITSPIXEL:
+      return info.bits_per_pixel;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+      return -1;
+    case ASPECTX:
+      return 36;
+    case ASPECTY:
+      return 36;
+    case ASPECTXY:
+      return 51;
+    case LOGPIXELSX:
+      return info.dpi_x;
+    case LOGPIXELSY:
+      return info.dpi_y;
+    case PHYSICALWIDTH:
+      return info.physical_width;
+    case PHYSICALHEIGHT:
+      return info.physical_height;
+    case PHYSICALOFFSETX:
+      return info.offset_x;
+    case PHYSICALOFFSETY:
+      return info.offset_y;
+    default:
+      return 0;
   }
 }
 
@@ -921,9 +996,12 @@ Pen Canvas::SelectPen(const Pen& pen) {
 }
 
 Brush Canvas::SelectBrush(const Brush& brush) {
-  if (brush.style == BS_SOLID) impl_->Rec("SelectBrush", {"BS_SOLID", C(brush.color)});
-  else if (brush.style == BS_HATCHED) impl_->Rec("SelectBrush", {"BS_HATCHED", I(brush.hatch), C(brush.color)});
-  else impl_->Rec("SelectBrush", {"BS_NULL"});
+  if (brush.style == BS_SOLID)
+    impl_->Rec("SelectBrush", {"BS_SOLID", C(brush.color)});
+  else if (brush.style == BS_HATCHED)
+    impl_->Rec("SelectBrush", {"BS_HATCHED", I(brush.hatch), C(brush.color)});
+  else
+    impl_->Rec("SelectBrush", {"BS_NULL"});
   Brush old = impl_->s.brush;
   impl_->s.brush = brush;
   return old;
@@ -941,9 +1019,12 @@ void Canvas::SelectStockObject(int index) {
   impl_->Rec("SelectStockObject", {I(index)});
   const bool rec = impl_->recording;
   impl_->recording = false;
-  if (index >= WHITE_BRUSH && index <= NULL_BRUSH) SelectBrush(StockBrush(index));
-  else if (index >= WHITE_PEN && index <= NULL_PEN) SelectPen(StockPen(index));
-  else if (index >= OEM_FIXED_FONT && index <= DEFAULT_GUI_FONT) SelectFont(StockFont(index));
+  if (index >= WHITE_BRUSH && index <= NULL_BRUSH)
+    SelectBrush(StockBrush(index));
+  else if (index >= WHITE_PEN && index <= NULL_PEN)
+    SelectPen(StockPen(index));
+  else if (index >= OEM_FIXED_FONT && index <= DEFAULT_GUI_FONT)
+    SelectFont(StockFont(index));
   impl_->recording = rec;
 }
 
@@ -1288,7 +1369,8 @@ struct EllipseBox {
 EllipseBox BoxOf(const QRect& r, bool pen) {
   EllipseBox b;
   b.outline = QRectF(r.left(), r.top(), r.width() - 1, r.height() - 1);
-  b.fill = pen ? QRectF(r.left(), r.top(), r.width(), r.height()) : QRectF(r.left(), r.top(), r.width() - 1, r.height() - 1);
+  b.fill =
+      pen ? QRectF(r.left(), r.top(), r.width(), r.height()) : QRectF(r.left(), r.top(), r.width() - 1, r.height() - 1);
   return b;
 }
 
@@ -1381,7 +1463,8 @@ bool Canvas::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
 }
 
 void Canvas::FillRect(const Rect& r, const Brush& brush) {
-  impl_->Rec("FillRect", {I(r.left), I(r.top), I(r.right), I(r.bottom), brush.style == BS_NULL ? "BS_NULL" : C(brush.color)});
+  impl_->Rec("FillRect",
+             {I(r.left), I(r.top), I(r.right), I(r.bottom), brush.style == BS_NULL ? "BS_NULL" : C(brush.color)});
   impl_->FillTargetRect(impl_->TargetRect(r.left, r.top, r.right, r.bottom), brush);
   impl_->Drew();
 }
@@ -1460,9 +1543,15 @@ bool Canvas::PatBlt(int x, int y, int width, int height, unsigned rop) {
   Impl& m = *impl_;
   const QRect t = m.TargetRect(x, y, x + width, y + height);
   switch (rop) {
-    case PATCOPY: m.FillTargetRect(t, m.s.brush); break;
-    case BLACKNESS: m.FillTargetRect(t, Brush::Solid(RGB(0, 0, 0))); break;
-    case WHITENESS: m.FillTargetRect(t, Brush::Solid(RGB(255, 255, 255))); break;
+    case PATCOPY:
+      m.FillTargetRect(t, m.s.brush);
+      break;
+    case BLACKNESS:
+      m.FillTargetRect(t, Brush::Solid(RGB(0, 0, 0)));
+      break;
+    case WHITENESS:
+      m.FillTargetRect(t, Brush::Solid(RGB(255, 255, 255)));
+      break;
     case DSTINVERT:
     case PATINVERT: {
       m.EnsureClip();
@@ -1472,7 +1561,8 @@ bool Canvas::PatBlt(int x, int y, int width, int height, unsigned rop) {
       }
       break;
     }
-    default: return false;
+    default:
+      return false;
   }
   m.Drew();
   return true;
@@ -1489,7 +1579,8 @@ bool Canvas::TextOut(int x, int y, std::string_view text) {
 
 bool Canvas::ExtTextOut(int x, int y, unsigned options, const Rect* rect, std::string_view text) {
   if (rect != nullptr) {
-    impl_->Rec("ExtTextOut", {I(x), I(y), I(options), I(rect->left), I(rect->top), I(rect->right), I(rect->bottom), Q(text)});
+    impl_->Rec("ExtTextOut",
+               {I(x), I(y), I(options), I(rect->left), I(rect->top), I(rect->right), I(rect->bottom), Q(text)});
   } else {
     impl_->Rec("ExtTextOut", {I(x), I(y), I(options), Q(text)});
   }

@@ -166,10 +166,10 @@ class Canvas {
   // copies.
   bool BitBlt(int x, int y, int width, int height, const Canvas& source, int x_src, int y_src, unsigned rop);
   bool BitBlt(int x, int y, int width, int height, const Image& source, int x_src, int y_src, unsigned rop);
-  bool StretchBlt(int x, int y, int width, int height, const Canvas& source, int x_src, int y_src,
-                  int width_src, int height_src, unsigned rop);
-  bool StretchBlt(int x, int y, int width, int height, const Image& source, int x_src, int y_src,
-                  int width_src, int height_src, unsigned rop);
+  bool StretchBlt(int x, int y, int width, int height, const Canvas& source, int x_src, int y_src, int width_src,
+                  int height_src, unsigned rop);
+  bool StretchBlt(int x, int y, int width, int height, const Image& source, int x_src, int y_src, int width_src,
+                  int height_src, unsigned rop);
 
   struct Impl;
 

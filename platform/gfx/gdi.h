@@ -211,8 +211,8 @@ struct Font {
   std::string face;
 
   // The argument order of the font-creation call the painters are written with.
-  static Font Create(int height, int width, int escapement, int orientation, int weight, bool italic,
-                     bool underline, bool strike_out, int charset, std::string face) {
+  static Font Create(int height, int width, int escapement, int orientation, int weight, bool italic, bool underline,
+                     bool strike_out, int charset, std::string face) {
     return {height, width, escapement, orientation, weight, italic, underline, strike_out, charset, std::move(face)};
   }
   friend bool operator==(const Font&, const Font&) = default;

@@ -42,7 +42,8 @@ int BitsOfLoaded(const QImage& raw, bool alpha, const QByteArray& format) {
 
 std::string LowerExtension(const std::filesystem::path& path) {
   std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext;
 }
 
@@ -112,8 +113,15 @@ Image Image::Create(int width, int height, int bits_per_pixel) {
   height = height < 0 ? -height : height;
   if (width <= 0 || height == 0) return image;
   switch (bits_per_pixel) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: bits_per_pixel = 24;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+      break;
+    default:
+      bits_per_pixel = 24;
   }
   image.impl()->pixels = QImage(width, height, QImage::Format_RGB32);
   if (image.impl()->pixels.isNull()) return Image();
@@ -175,15 +183,18 @@ bool Image::Save(const std::filesystem::path& path) const {
   if (IsNull()) return false;
   const std::string ext = LowerExtension(path);
   const char* format = nullptr;
-  if (ext == ".png") format = "PNG";
-  else if (ext == ".jpg" || ext == ".jpeg") format = "JPEG";
-  else if (ext == ".tif" || ext == ".tiff") format = "TIFF";
-  else if (ext == ".gif") return false;  // no GIF writer
+  if (ext == ".png")
+    format = "PNG";
+  else if (ext == ".jpg" || ext == ".jpeg")
+    format = "JPEG";
+  else if (ext == ".tif" || ext == ".tiff")
+    format = "TIFF";
+  else if (ext == ".gif")
+    return false;  // no GIF writer
   if (format == nullptr) {
     const QImage& px = impl_->pixels;
-    const std::vector<std::uint8_t> file = EncodeBmp24(px.width(), px.height(), [&px](int y) {
-      return reinterpret_cast<const std::uint32_t*>(px.constScanLine(y));
-    });
+    const std::vector<std::uint8_t> file = EncodeBmp24(
+        px.width(), px.height(), [&px](int y) { return reinterpret_cast<const std::uint32_t*>(px.constScanLine(y)); });
     return WriteFile(path, reinterpret_cast<const char*>(file.data()), file.size());
   }
   QByteArray data;
@@ -216,9 +227,9 @@ Color Image::GetPixel(int x, int y) const {
 void Image::SetPixel(int x, int y, Color c) {
   QImage& px = impl_->pixels;
   if (x < 0 || y < 0 || x >= px.width() || y >= px.height()) return;
-  reinterpret_cast<std::uint32_t*>(px.scanLine(y))[x] =
-      0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
-      (static_cast<std::uint32_t>(GetGValue(c)) << 8) | static_cast<std::uint32_t>(GetBValue(c));
+  reinterpret_cast<std::uint32_t*>(px.scanLine(y))[x] = 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+                                                        (static_cast<std::uint32_t>(GetGValue(c)) << 8) |
+                                                        static_cast<std::uint32_t>(GetBValue(c));
 }
 
 void Image::Fill(Color c) {
@@ -230,9 +241,7 @@ bool Image::Draw(Canvas& canvas, int x, int y) const {
   return Draw(canvas, Rect{x, y, x + Width(), y + Height()}, Rect{0, 0, Width(), Height()});
 }
 
-bool Image::Draw(Canvas& canvas, const Rect& dest) const {
-  return Draw(canvas, dest, Rect{0, 0, Width(), Height()});
-}
+bool Image::Draw(Canvas& canvas, const Rect& dest) const { return Draw(canvas, dest, Rect{0, 0, Width(), Height()}); }
 
 bool Image::Draw(Canvas& canvas, const Rect& dest, const Rect& src) const {
   if (IsNull()) return false;

@@ -22,4 +22,3 @@ void EnsureGuiApplication() {
 }
 
 }  // namespace platform::gfx
-

@@ -10,8 +10,7 @@ namespace platform::gfx {
 using Color = std::uint32_t;
 
 constexpr Color RGB(int r, int g, int b) {
-  return static_cast<Color>(r & 0xFF) | (static_cast<Color>(g & 0xFF) << 8) |
-         (static_cast<Color>(b & 0xFF) << 16);
+  return static_cast<Color>(r & 0xFF) | (static_cast<Color>(g & 0xFF) << 8) | (static_cast<Color>(b & 0xFF) << 16);
 }
 constexpr int GetRValue(Color c) { return static_cast<int>(c & 0xFF); }
 constexpr int GetGValue(Color c) { return static_cast<int>((c >> 8) & 0xFF); }

@@ -47,7 +47,7 @@ struct Line {
 };
 
 struct Profile {
-  std::string bom;        // kept as found
+  std::string bom;  // kept as found
   std::string eol = "\r\n";
   bool final_eol = true;  // the last line had a line end
   std::vector<Line> lines;
@@ -176,8 +176,10 @@ bool WriteAtomically(const fs::path& file, const std::string& content) {
   while (ok && done < content.size()) {
     const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += static_cast<std::size_t>(n);
   }
   if (ok && existed) ok = ::fchmod(fd, mode) == 0;  // the umask must not narrow an existing file's mode
   if (ok) ok = ::fsync(fd) == 0;

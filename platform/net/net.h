@@ -59,7 +59,6 @@ TransferResult DownloadToString(const std::string& url, std::string& out, const 
                                 std::size_t limit = std::size_t{16} << 20);
 
 // Uploads a file: HTTP PUT, or FTP STOR.
-TransferResult Upload(const std::filesystem::path& source, const std::string& url,
-                      const TransferOptions& options = {});
+TransferResult Upload(const std::filesystem::path& source, const std::string& url, const TransferOptions& options = {});
 
 }  // namespace platform::net

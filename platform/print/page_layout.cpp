@@ -13,9 +13,9 @@ std::optional<QPageSize::PageSizeId> PaperId(const std::string& name) {
     QPageSize::PageSizeId id;
   };
   static const Paper kPapers[] = {
-      {"A3", QPageSize::A3},       {"A4", QPageSize::A4},         {"A5", QPageSize::A5},
-      {"A6", QPageSize::A6},       {"B4", QPageSize::JisB4},      {"B5", QPageSize::JisB5},
-      {"Letter", QPageSize::Letter}, {"Legal", QPageSize::Legal}, {"Executive", QPageSize::Executive},
+      {"A3", QPageSize::A3},           {"A4", QPageSize::A4},         {"A5", QPageSize::A5},
+      {"A6", QPageSize::A6},           {"B4", QPageSize::JisB4},      {"B5", QPageSize::JisB5},
+      {"Letter", QPageSize::Letter},   {"Legal", QPageSize::Legal},   {"Executive", QPageSize::Executive},
       {"Tabloid", QPageSize::Tabloid}, {"Ledger", QPageSize::Ledger},
   };
   const QString wanted = QString::fromStdString(name).trimmed();

@@ -66,7 +66,8 @@ PrintJob::~PrintJob() {
   if (impl_->started && !impl_->finished) Abort();
 }
 
-std::unique_ptr<PrintJob> PrintJob::ToPdf(const std::filesystem::path& path, const PageSetup& setup, std::string title) {
+std::unique_ptr<PrintJob> PrintJob::ToPdf(const std::filesystem::path& path, const PageSetup& setup,
+                                          std::string title) {
   gfx::EnsureGuiApplication();
   auto impl = std::make_unique<Impl>();
   impl->dpi = setup.dpi;

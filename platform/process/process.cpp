@@ -38,8 +38,7 @@ int DecodeStatus(int status) {
 int MsUntil(Clock::time_point deadline) {
   const auto left = deadline - Clock::now();
   if (left <= Clock::duration::zero()) return 0;
-  return static_cast<int>(
-      std::min<long long>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), INT_MAX));
+  return static_cast<int>(std::min<long long>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), INT_MAX));
 }
 
 // Closes the descriptors it holds whatever way Start leaves.
@@ -84,8 +83,7 @@ char ProcessState(const std::string& pid_dir) {
 
 }  // namespace
 
-std::optional<Process> Process::Start(const std::filesystem::path& program,
-                                      const std::vector<std::string>& args,
+std::optional<Process> Process::Start(const std::filesystem::path& program, const std::vector<std::string>& args,
                                       const StartOptions& options, std::string* error) {
   std::string prog = program.string();
   if (prog.empty()) {
@@ -119,8 +117,7 @@ std::optional<Process> Process::Start(const std::filesystem::path& program,
   if (!options.working_dir.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.working_dir, ec)) {
-      SetError(error, "cannot start " + prog + ": working folder " + options.working_dir.string() +
-                          " does not exist");
+      SetError(error, "cannot start " + prog + ": working folder " + options.working_dir.string() + " does not exist");
       return std::nullopt;
     }
   }
@@ -173,9 +170,8 @@ std::optional<Process> Process::Start(const std::filesystem::path& program,
 
   // glibc reports a failed exec (missing program, no permission) as the spawn's result.
   pid_t pid = -1;
-  const int rc = search_path
-                     ? ::posix_spawnp(&pid, prog.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data())
-                     : ::posix_spawn(&pid, prog.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
+  const int rc = search_path ? ::posix_spawnp(&pid, prog.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data())
+                             : ::posix_spawn(&pid, prog.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
   if (rc != 0) {
     SetError(error, "cannot start " + prog + ": " + std::strerror(rc));
     return std::nullopt;
@@ -261,8 +257,8 @@ void Process::Terminate(int grace_ms) {
   Wait(-1);
 }
 
-std::optional<int> Run(const std::filesystem::path& program, const std::vector<std::string>& args,
-                       int timeout_ms, const StartOptions& options, std::string* error) {
+std::optional<int> Run(const std::filesystem::path& program, const std::vector<std::string>& args, int timeout_ms,
+                       const StartOptions& options, std::string* error) {
   auto p = Process::Start(program, args, options, error);
   if (!p) return std::nullopt;
   if (auto status = p->Wait(timeout_ms)) return status;
@@ -284,7 +280,8 @@ std::vector<int> FindByName(const std::string& executable_base_name) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
     const std::string pid_text = entry.path().filename().string();
-    if (pid_text.empty() || !std::all_of(pid_text.begin(), pid_text.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    if (pid_text.empty() || !std::all_of(pid_text.begin(), pid_text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
     const int pid = std::stoi(pid_text);
     if (pid == self) continue;
     const std::string dir = entry.path().string();

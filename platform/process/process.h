@@ -28,13 +28,11 @@ struct StartOptions {
 // and companion programs outlive their starter); a detached thread then waits for its end
 // so that no zombie stays behind.
 class Process {
-public:
+ public:
   // A program name without '/' is looked up on PATH. A program that cannot be started is
   // nullopt with a message, never a child that exits 127.
-  static std::optional<Process> Start(const std::filesystem::path& program,
-                                      const std::vector<std::string>& args,
-                                      const StartOptions& options = {},
-                                      std::string* error = nullptr);
+  static std::optional<Process> Start(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                      const StartOptions& options = {}, std::string* error = nullptr);
 
   ~Process();
   Process(Process&& other) noexcept;
@@ -50,7 +48,7 @@ public:
   void Terminate(int grace_ms = 2000);
   int pid() const { return pid_; }
 
-private:
+ private:
   Process(int pid, int pidfd, bool group) : pid_(pid), pidfd_(pidfd), group_(group) {}
   void Release();
 
@@ -62,8 +60,8 @@ private:
 
 // Starts, waits, returns the exit status; nullopt when it could not start or ran past
 // timeout_ms (it is then terminated).
-std::optional<int> Run(const std::filesystem::path& program, const std::vector<std::string>& args,
-                       int timeout_ms, const StartOptions& options = {}, std::string* error = nullptr);
+std::optional<int> Run(const std::filesystem::path& program, const std::vector<std::string>& args, int timeout_ms,
+                       const StartOptions& options = {}, std::string* error = nullptr);
 
 std::filesystem::path CurrentExecutable();
 

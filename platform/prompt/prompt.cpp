@@ -31,12 +31,18 @@ Result OnUi(Ask ask) {
 
 std::vector<int> ButtonAnswers(unsigned style) {
   switch (style & kButtonsMask) {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    default: return {IDOK};
+    case MB_OKCANCEL:
+      return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+      return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+      return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+      return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+      return {IDRETRY, IDCANCEL};
+    default:
+      return {IDOK};
   }
 }
 
@@ -48,11 +54,21 @@ MessageRequest DecodeMessage(std::string_view text, std::string_view caption, un
   const unsigned buttons = style & kButtonsMask;
   r.buttons = buttons <= MB_RETRYCANCEL ? static_cast<Buttons>(buttons) : MB_OK;
   switch (style & kIconMask) {
-    case MB_ICONERROR: r.icon = MB_ICONERROR; break;
-    case MB_ICONQUESTION: r.icon = MB_ICONQUESTION; break;
-    case MB_ICONWARNING: r.icon = MB_ICONWARNING; break;
-    case MB_ICONINFORMATION: r.icon = MB_ICONINFORMATION; break;
-    default: r.icon = MB_ICONNONE; break;
+    case MB_ICONERROR:
+      r.icon = MB_ICONERROR;
+      break;
+    case MB_ICONQUESTION:
+      r.icon = MB_ICONQUESTION;
+      break;
+    case MB_ICONWARNING:
+      r.icon = MB_ICONWARNING;
+      break;
+    case MB_ICONINFORMATION:
+      r.icon = MB_ICONINFORMATION;
+      break;
+    default:
+      r.icon = MB_ICONNONE;
+      break;
   }
   r.answers = ButtonAnswers(style);
   const int index = static_cast<int>((style & kDefaultMask) >> 8);
@@ -65,14 +81,22 @@ int DefaultAnswer(unsigned style) { return DecodeMessage({}, {}, style).default_
 
 std::string_view AnswerName(int answer) {
   switch (answer) {
-    case IDOK: return "OK";
-    case IDCANCEL: return "Cancel";
-    case IDABORT: return "&Abort";
-    case IDRETRY: return "&Retry";
-    case IDIGNORE: return "&Ignore";
-    case IDYES: return "&Yes";
-    case IDNO: return "&No";
-    default: return "";
+    case IDOK:
+      return "OK";
+    case IDCANCEL:
+      return "Cancel";
+    case IDABORT:
+      return "&Abort";
+    case IDRETRY:
+      return "&Retry";
+    case IDIGNORE:
+      return "&Ignore";
+    case IDYES:
+      return "&Yes";
+    case IDNO:
+      return "&No";
+    default:
+      return "";
   }
 }
 

@@ -67,27 +67,24 @@ enum Answer : int {
 // `MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2` combines values of different enums, which
 // C++20 deprecates for the built-in operator; this one gives the plain style word.
 template <class A, class B>
-concept StyleParts = (std::is_same_v<A, Buttons> || std::is_same_v<A, Icon> ||
-                      std::is_same_v<A, DefaultButton> || std::is_same_v<A, Modality>) &&
-                     (std::is_same_v<B, Buttons> || std::is_same_v<B, Icon> ||
-                      std::is_same_v<B, DefaultButton> || std::is_same_v<B, Modality>) &&
-                     !std::is_same_v<A, B>;
+concept StyleParts = (std::is_same_v<A, Buttons> || std::is_same_v<A, Icon> || std::is_same_v<A, DefaultButton> ||
+                      std::is_same_v<A, Modality>)&&(std::is_same_v<B, Buttons> || std::is_same_v<B, Icon> ||
+                                                     std::is_same_v<B, DefaultButton> ||
+                                                     std::is_same_v<B, Modality>)&&!std::is_same_v<A, B>;
 template <class A, class B>
-  requires StyleParts<A, B>
-constexpr unsigned operator|(A a, B b) {
-  return static_cast<unsigned>(a) | static_cast<unsigned>(b);
-}
+requires StyleParts<A, B>
+constexpr unsigned operator|(A a, B b) { return static_cast<unsigned>(a) | static_cast<unsigned>(b); }
 
 // A message box request with its style word decoded.
 struct MessageRequest {
   std::string text{};
   std::string caption{};
   unsigned style = MB_OK;
-  Buttons buttons = MB_OK;           // an unknown button set reads as MB_OK
-  Icon icon = MB_ICONNONE;           // an unknown icon reads as none
-  int default_index = 0;             // 0-based; past the last button falls back to the first
-  std::vector<int> answers{};        // the answer of each button, left to right (IDOK, IDCANCEL, ...)
-  int default_answer = IDOK;         // answers[default_index]
+  Buttons buttons = MB_OK;     // an unknown button set reads as MB_OK
+  Icon icon = MB_ICONNONE;     // an unknown icon reads as none
+  int default_index = 0;       // 0-based; past the last button falls back to the first
+  std::vector<int> answers{};  // the answer of each button, left to right (IDOK, IDCANCEL, ...)
+  int default_answer = IDOK;   // answers[default_index]
 };
 
 MessageRequest DecodeMessage(std::string_view text, std::string_view caption, unsigned style);
@@ -112,8 +109,8 @@ struct FileRequest {
   std::string initial_folder{};
   std::string initial_name{};
   std::string default_extension{};  // without the dot; appended when the typed name has none
-  bool must_exist = true;         // open: the chosen file must exist
-  bool confirm_overwrite = true;  // save: ask before choosing an existing file
+  bool must_exist = true;           // open: the chosen file must exist
+  bool confirm_overwrite = true;    // save: ask before choosing an existing file
 };
 
 struct FileFilter {
@@ -173,11 +170,11 @@ class ScriptedPrompter : public Prompter {
   enum class Kind { kMessage, kFile, kFolder };
   struct Record {
     Kind kind = Kind::kMessage;
-    MessageRequest message{};  // kMessage
-    FileRequest file{};        // kFile
-    FolderRequest folder{};    // kFolder
-    bool scripted = true;    // false: nothing was queued for it
-    int answer = 0;          // kMessage: the answer given
+    MessageRequest message{};             // kMessage
+    FileRequest file{};                   // kFile
+    FolderRequest folder{};               // kFolder
+    bool scripted = true;                 // false: nothing was queued for it
+    int answer = 0;                       // kMessage: the answer given
     std::optional<std::string> picked{};  // kFile / kFolder: the answer given
   };
 

@@ -37,8 +37,10 @@ std::optional<std::string> ScriptedPrompter::PickFile(const FileRequest& request
   r.kind = Kind::kFile;
   r.file = request;
   r.scripted = next_file_ < files_.size();
-  if (r.scripted) r.picked = files_[next_file_++];
-  else ++unanswered_;
+  if (r.scripted)
+    r.picked = files_[next_file_++];
+  else
+    ++unanswered_;
   records_.push_back(r);
   return r.picked;
 }
@@ -49,8 +51,10 @@ std::optional<std::string> ScriptedPrompter::PickFolder(const FolderRequest& req
   r.kind = Kind::kFolder;
   r.folder = request;
   r.scripted = next_folder_ < folders_.size();
-  if (r.scripted) r.picked = folders_[next_folder_++];
-  else ++unanswered_;
+  if (r.scripted)
+    r.picked = folders_[next_folder_++];
+  else
+    ++unanswered_;
   records_.push_back(r);
   return r.picked;
 }

@@ -48,8 +48,8 @@ std::optional<Key> ReadKey(const std::filesystem::path& path, bool& missing) {
   }
   struct stat st {};
   Key key{};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            (st.st_mode & 077) == 0 && st.st_size == static_cast<off_t>(key.size());
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0 &&
+            st.st_size == static_cast<off_t>(key.size());
   if (ok) ok = ::read(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
   ::close(fd);
   if (!ok) {
@@ -112,10 +112,13 @@ bool CostWithinOurs(std::string_view hash) {
   int used = 0;
   const std::string params(hash.substr(prefix.size(), 64));
   if (std::sscanf(params.c_str(), "m=%llu,t=%llu,p=%llu$%n", &m, &t, &p, &used) != 3 || used == 0) return false;
-  const bool within = m <= crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024 && t <= crypto_pwhash_OPSLIMIT_INTERACTIVE && p == 1;
+  const bool within =
+      m <= crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024 && t <= crypto_pwhash_OPSLIMIT_INTERACTIVE && p == 1;
   if (!within)
-    std::fprintf(stderr, "orbanth: a stored password hash asks for more work (m=%llu, t=%llu, p=%llu) than the "
-                 "program's own; it is refused\n", m, t, p);
+    std::fprintf(stderr,
+                 "orbanth: a stored password hash asks for more work (m=%llu, t=%llu, p=%llu) than the "
+                 "program's own; it is refused\n",
+                 m, t, p);
   return within;
 }
 
@@ -136,9 +139,8 @@ std::optional<std::string> Seal(std::string_view plain) {
   if (!key) return std::nullopt;
   std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size());
   randombytes_buf(box.data(), crypto_secretbox_NONCEBYTES);
-  crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES,
-                        reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), box.data(),
-                        key->data());
+  crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.data()),
+                        plain.size(), box.data(), key->data());
   sodium_memzero(key->data(), key->size());
   std::string text(sodium_base64_encoded_len(box.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
   sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), sodium_base64_VARIANT_ORIGINAL);
@@ -160,8 +162,8 @@ std::optional<std::string> Unseal(std::string_view sealed) {
   if (!key) return std::nullopt;
   std::string plain(len - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
   const int rc = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
-                                            box.data() + crypto_secretbox_NONCEBYTES,
-                                            len - crypto_secretbox_NONCEBYTES, box.data(), key->data());
+                                            box.data() + crypto_secretbox_NONCEBYTES, len - crypto_secretbox_NONCEBYTES,
+                                            box.data(), key->data());
   sodium_memzero(key->data(), key->size());
   if (rc != 0) return std::nullopt;
   return plain;

@@ -36,14 +36,12 @@ std::optional<speed_t> SpeedFor(int baud) {
     int baud;
     speed_t speed;
   } kSpeeds[] = {
-      {50, B50},         {75, B75},         {110, B110},       {134, B134},
-      {150, B150},       {200, B200},       {300, B300},       {600, B600},
-      {1200, B1200},     {1800, B1800},     {2400, B2400},     {4800, B4800},
-      {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
-      {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
-      {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000},
-      {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
-      {3500000, B3500000}, {4000000, B4000000},
+      {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
+      {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
+      {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
+      {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+      {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+      {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
   };
   for (const auto& s : kSpeeds) {
     if (s.baud == baud) return s.speed;
@@ -75,7 +73,7 @@ std::uint64_t TotalMs(std::uint32_t multiplier, std::size_t n, std::uint32_t con
 // A pseudo-terminal slave carries bytes, not bit frames: the kernel keeps it at 8 bits
 // without parity whatever is asked, so those fields cannot be checked there.
 bool IsPseudoTerminal(int fd) {
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
   const unsigned m = major(st.st_rdev);
   return (m >= 136 && m <= 143) || m == 3;
@@ -234,11 +232,20 @@ bool Port::Configure(const LineSettings& s) {
   if (!speed) return false;
   tcflag_t size;
   switch (s.data_bits) {
-    case 5: size = CS5; break;
-    case 6: size = CS6; break;
-    case 7: size = CS7; break;
-    case 8: size = CS8; break;
-    default: return false;
+    case 5:
+      size = CS5;
+      break;
+    case 6:
+      size = CS6;
+      break;
+    case 7:
+      size = CS7;
+      break;
+    case 8:
+      size = CS8;
+      break;
+    default:
+      return false;
   }
   // As on Windows: one and a half stop bits only with 5 data bits, where the UART's two
   // stop bit setting gives one and a half.
@@ -252,11 +259,20 @@ bool Port::Configure(const LineSettings& s) {
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
   t.c_cflag |= size | CLOCAL | CREAD;
   switch (s.parity) {
-    case Parity::None: break;
-    case Parity::Odd: t.c_cflag |= PARENB | PARODD; break;
-    case Parity::Even: t.c_cflag |= PARENB; break;
-    case Parity::Mark: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case Parity::Space: t.c_cflag |= PARENB | CMSPAR; break;
+    case Parity::None:
+      break;
+    case Parity::Odd:
+      t.c_cflag |= PARENB | PARODD;
+      break;
+    case Parity::Even:
+      t.c_cflag |= PARENB;
+      break;
+    case Parity::Mark:
+      t.c_cflag |= PARENB | CMSPAR | PARODD;
+      break;
+    case Parity::Space:
+      t.c_cflag |= PARENB | CMSPAR;
+      break;
   }
   if (s.stop_bits != StopBits::One) t.c_cflag |= CSTOPB;
   t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
@@ -351,9 +367,11 @@ long Port::Read(void* buffer, std::size_t n) {
     if (until && Clock::now() >= *until) return static_cast<long>(got);
     switch (impl_->WaitFor(POLLIN, until ? MsUntil(*until) : -1)) {
       case Impl::Wait::kReady:
-      case Impl::Wait::kTimeout: break;  // read again, or find the deadline passed
+      case Impl::Wait::kTimeout:
+        break;  // read again, or find the deadline passed
       case Impl::Wait::kInterrupted:
-      case Impl::Wait::kError: return -1;
+      case Impl::Wait::kError:
+        return -1;
     }
   }
 }
@@ -394,9 +412,11 @@ long Port::Write(const void* data, std::size_t n) {
     if (expired()) break;
     switch (impl_->WaitFor(POLLOUT, wait_ms())) {
       case Impl::Wait::kReady:
-      case Impl::Wait::kTimeout: break;
+      case Impl::Wait::kTimeout:
+        break;
       case Impl::Wait::kInterrupted:
-      case Impl::Wait::kError: return -1;
+      case Impl::Wait::kError:
+        return -1;
     }
   }
   // A Windows write returns when the bytes have left, so a purge of the transmit queue
@@ -437,9 +457,11 @@ bool Port::WaitForByte(std::uint32_t timeout_ms) {
       case Impl::Wait::kReady:
         // Readable without bytes is a hang-up, not a received character.
         return BytesAvailable() > 0;
-      case Impl::Wait::kTimeout: break;
+      case Impl::Wait::kTimeout:
+        break;
       case Impl::Wait::kInterrupted:
-      case Impl::Wait::kError: return false;
+      case Impl::Wait::kError:
+        return false;
     }
   }
 }

@@ -44,7 +44,7 @@ inline constexpr std::uint32_t kMaxTimeout = 0xFFFFFFFFu;  // MAXDWORD; also "no
 // One thread at a time uses a port, except Interrupt(), which any thread may call to free a
 // reader blocked in Read, Write or WaitForByte (a port has no forced thread termination).
 class Port {
-public:
+ public:
   Port();
   ~Port();
   Port(Port&&) noexcept;
@@ -89,7 +89,7 @@ public:
   void Interrupt();
   void ClearInterrupt();
 
-private:
+ private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -41,8 +41,10 @@ bool Driver::Choose(int id, int index) { return ui::input::Choose(Control(id), i
 bool Driver::Choose(int id, std::string_view item_text) {
   ui::Window w = Control(id);
   int index = -1;
-  if (w.Kind() == ui::ControlKind::kComboBox) index = ui::ComboBox(w).FindStringExact(-1, item_text);
-  else if (w.Kind() == ui::ControlKind::kListBox) index = ui::ListBox(w).FindStringExact(-1, item_text);
+  if (w.Kind() == ui::ControlKind::kComboBox)
+    index = ui::ComboBox(w).FindStringExact(-1, item_text);
+  else if (w.Kind() == ui::ControlKind::kListBox)
+    index = ui::ListBox(w).FindStringExact(-1, item_text);
   if (index < 0) {
     ADD_FAILURE() << "no item \"" << item_text << "\" in control " << id;
     return false;
@@ -64,8 +66,8 @@ bool Driver::LeftClickAt(ui::Point pt) {
 
 bool Driver::DoubleClickAt(ui::Point pt) {
   ui::Window self = dialog_;
-  return LeftClickAt(pt) && self.IsWindow() && Mouse(ui::WM_LBUTTONDBLCLK, pt, ui::MK_LBUTTON) &&
-         self.IsWindow() && Mouse(ui::WM_LBUTTONUP, pt, 0);
+  return LeftClickAt(pt) && self.IsWindow() && Mouse(ui::WM_LBUTTONDBLCLK, pt, ui::MK_LBUTTON) && self.IsWindow() &&
+         Mouse(ui::WM_LBUTTONUP, pt, 0);
 }
 
 bool Driver::RightClickAt(ui::Point pt) {
@@ -75,8 +77,8 @@ bool Driver::RightClickAt(ui::Point pt) {
 
 bool Driver::RightDoubleClickAt(ui::Point pt) {
   ui::Window self = dialog_;
-  return RightClickAt(pt) && self.IsWindow() && Mouse(ui::WM_RBUTTONDBLCLK, pt, ui::MK_RBUTTON) &&
-         self.IsWindow() && Mouse(ui::WM_RBUTTONUP, pt, 0);
+  return RightClickAt(pt) && self.IsWindow() && Mouse(ui::WM_RBUTTONDBLCLK, pt, ui::MK_RBUTTON) && self.IsWindow() &&
+         Mouse(ui::WM_RBUTTONUP, pt, 0);
 }
 
 bool Driver::Wheel(ui::Point pt, short delta) { return ui::input::Wheel(dialog_, pt, delta); }
@@ -282,7 +284,9 @@ void Prompts::Answer(int answer) { state_->scripted->QueueAnswer(answer); }
 void Prompts::AnswerFile(std::optional<std::string> path) { state_->scripted->QueueFile(std::move(path)); }
 void Prompts::AnswerFolder(std::optional<std::string> path) { state_->scripted->QueueFolder(std::move(path)); }
 void Prompts::AnswerMenu(std::uintptr_t command) { state_->menu_answers.push_back(command); }
-void Prompts::AnswerPrinter(std::optional<ui::PrintChoice> choice) { state_->printer_answers.push_back(std::move(choice)); }
+void Prompts::AnswerPrinter(std::optional<ui::PrintChoice> choice) {
+  state_->printer_answers.push_back(std::move(choice));
+}
 std::vector<std::string> Prompts::Texts() const { return state_->scripted->Texts(); }
 std::vector<std::string> Prompts::Captions() const { return state_->scripted->Captions(); }
 std::vector<unsigned> Prompts::Styles() const { return state_->scripted->Styles(); }

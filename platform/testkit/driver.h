@@ -53,13 +53,13 @@ class Driver {
   bool DoubleClick(int id);
   bool Type(int id, std::string_view text, bool replace = true);  // keystrokes, each a kChange
   bool Focus(int id);
-  bool Leave(int id);  // the focus moves on to the next tab stop: the control's kill focus runs
+  bool Leave(int id);                // the focus moves on to the next tab stop: the control's kill focus runs
   bool Check(int id, bool checked);  // clicks a check box until it shows the state
   bool Choose(int id, int index);    // a combo or list box item, or a tab
   bool Choose(int id, std::string_view item_text);
   bool Toggle(int id, int index);  // an item of a multiple-selection list
   bool ChooseTreeItem(int id, ui::TreeItem item);
-  bool Scroll(int id, int code, int thumb_pos = 0);  // a scroll code from a bar, slider or up-down
+  bool Scroll(int id, int code, int thumb_pos = 0);                // a scroll code from a bar, slider or up-down
   bool Mouse(unsigned message, ui::Point pt, unsigned flags = 0);  // client pixels of the dialog
   bool LeftClickAt(ui::Point pt);                                  // down and up
   bool DoubleClickAt(ui::Point pt);                                // down, up, double click, up

@@ -15,9 +15,8 @@ namespace {
 class UiEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    ui_ = std::make_unique<platform::ui::Application>(argc_, argv_,
-                                                      platform::ui::Application::Options{.headless = true,
-                                                                                         .install_prompter = false});
+    ui_ = std::make_unique<platform::ui::Application>(
+        argc_, argv_, platform::ui::Application::Options{.headless = true, .install_prompter = false});
     platform::thread::SetUiThread();
     platform::testkit::InstallModalGuard();
   }

@@ -22,13 +22,13 @@ locale_t CLocale() {
 
 // Switches the calling thread to the C locale for the life of the object.
 class ScopedCLocale {
-public:
+ public:
   ScopedCLocale() : previous_(uselocale(CLocale())) {}
   ~ScopedCLocale() { uselocale(previous_); }
   ScopedCLocale(const ScopedCLocale&) = delete;
   ScopedCLocale& operator=(const ScopedCLocale&) = delete;
 
-private:
+ private:
   locale_t previous_;
 };
 

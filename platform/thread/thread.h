@@ -63,9 +63,9 @@ class Worker {
   bool StopRequested() const;
   bool Joinable() const;
 
-  // Waits for the body to return (the destructor requests a stop, then joins). On the UI thread, keeps pumping the built-in UI queue
-  // while waiting, so a worker blocked in InvokeOnUi (e.g. a message box) cannot
-  // deadlock the join. Does nothing when not joinable or called from the worker itself.
+  // Waits for the body to return (the destructor requests a stop, then joins). On the UI thread, keeps pumping the
+  // built-in UI queue while waiting, so a worker blocked in InvokeOnUi (e.g. a message box) cannot deadlock the join.
+  // Does nothing when not joinable or called from the worker itself.
   void Join();
 
   // The body has been started and has not returned yet.

@@ -11,9 +11,9 @@ namespace platform::ui {
 class Application {
  public:
   struct Options {
-    bool headless = false;          // the offscreen platform: nothing is shown, nothing blocks
-    bool install_prompter = true;   // the Qt prompter (never when headless)
-    std::string name = "Orbanth";   // the default caption of message boxes
+    bool headless = false;         // the offscreen platform: nothing is shown, nothing blocks
+    bool install_prompter = true;  // the Qt prompter (never when headless)
+    std::string name = "Orbanth";  // the default caption of message boxes
   };
 
   // argc and argv must outlive the object (as main's do).

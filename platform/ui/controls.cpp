@@ -86,8 +86,10 @@ int Find(const Node& n, int start, std::string_view text, bool exact) {
 int Delete(Node& n, int index) {
   if (index < 0 || index >= static_cast<int>(n.items.size())) return -1;
   n.items.erase(n.items.begin() + index);
-  if (n.cur_sel == index) n.cur_sel = -1;
-  else if (n.cur_sel > index) --n.cur_sel;
+  if (n.cur_sel == index)
+    n.cur_sel = -1;
+  else if (n.cur_sel > index)
+    --n.cur_sel;
   SyncListDelete(n, index);
   return static_cast<int>(n.items.size());
 }
@@ -174,9 +176,7 @@ void Edit::ReplaceSel(std::string_view text, bool) {
   NotifyParent(*n, Notify::kChange);
 }
 
-bool Edit::SetReadOnly(bool read_only) {
-  return ModifyStyle(read_only ? 0 : ES_READONLY, read_only ? ES_READONLY : 0);
-}
+bool Edit::SetReadOnly(bool read_only) { return ModifyStyle(read_only ? 0 : ES_READONLY, read_only ? ES_READONLY : 0); }
 
 int Edit::GetLineCount() const {
   auto n = Of(*this, {ControlKind::kEdit});
@@ -189,8 +189,8 @@ void Edit::Clear() { ReplaceSel(""); }
 
 namespace {
 constexpr std::initializer_list<ControlKind> kButtons = {
-    ControlKind::kButton,    ControlKind::kDefButton, ControlKind::kOwnerDrawButton, ControlKind::kCheckBox,
-    ControlKind::kAutoCheckBox, ControlKind::kRadio, ControlKind::kAutoRadio,      ControlKind::kGroupBox};
+    ControlKind::kButton,       ControlKind::kDefButton, ControlKind::kOwnerDrawButton, ControlKind::kCheckBox,
+    ControlKind::kAutoCheckBox, ControlKind::kRadio,     ControlKind::kAutoRadio,       ControlKind::kGroupBox};
 }
 
 int Button::GetCheck() const {
@@ -229,17 +229,24 @@ std::uint32_t Button::GetButtonStyle() const {
   auto n = Of(*this, kButtons);
   if (!n) return 0;
   switch (n->kind) {
-    case ControlKind::kDefButton: return (n->style & ~BS_TYPEMASK) | BS_DEFPUSHBUTTON;
-    case ControlKind::kOwnerDrawButton: return (n->style & ~BS_TYPEMASK) | BS_OWNERDRAW;
-    case ControlKind::kCheckBox: return (n->style & ~BS_TYPEMASK) | BS_CHECKBOX;
+    case ControlKind::kDefButton:
+      return (n->style & ~BS_TYPEMASK) | BS_DEFPUSHBUTTON;
+    case ControlKind::kOwnerDrawButton:
+      return (n->style & ~BS_TYPEMASK) | BS_OWNERDRAW;
+    case ControlKind::kCheckBox:
+      return (n->style & ~BS_TYPEMASK) | BS_CHECKBOX;
     case ControlKind::kAutoCheckBox: {
       const std::uint32_t t = n->style & BS_TYPEMASK;
       return (n->style & ~BS_TYPEMASK) | ((t == BS_AUTO3STATE || t == BS_3STATE) ? BS_AUTO3STATE : BS_AUTOCHECKBOX);
     }
-    case ControlKind::kRadio: return (n->style & ~BS_TYPEMASK) | BS_RADIOBUTTON;
-    case ControlKind::kAutoRadio: return (n->style & ~BS_TYPEMASK) | BS_AUTORADIOBUTTON;
-    case ControlKind::kGroupBox: return (n->style & ~BS_TYPEMASK) | BS_GROUPBOX;
-    default: return n->style & ~BS_TYPEMASK;
+    case ControlKind::kRadio:
+      return (n->style & ~BS_TYPEMASK) | BS_RADIOBUTTON;
+    case ControlKind::kAutoRadio:
+      return (n->style & ~BS_TYPEMASK) | BS_AUTORADIOBUTTON;
+    case ControlKind::kGroupBox:
+      return (n->style & ~BS_TYPEMASK) | BS_GROUPBOX;
+    default:
+      return n->style & ~BS_TYPEMASK;
   }
 }
 
@@ -509,7 +516,8 @@ int ListBox::SetSel(int index, bool select) {
 int ListBox::GetSelCount() const {
   auto n = Of(*this, {ControlKind::kListBox});
   if (!n || !IsMulti(*n)) return LB_ERR;
-  return static_cast<int>(std::count_if(n->items.begin(), n->items.end(), [](const ListItem& i) { return i.selected; }));
+  return static_cast<int>(
+      std::count_if(n->items.begin(), n->items.end(), [](const ListItem& i) { return i.selected; }));
 }
 
 std::vector<int> ListBox::GetSelItems() const {
@@ -585,7 +593,8 @@ bool ScrollBar::SetScrollInfo(const ScrollInfo& info, bool) {
     s.min = info.nMin;
     s.max = info.nMax;
   }
-  if (info.fMask & SIF_PAGE) s.page = static_cast<int>(std::min<unsigned>(info.nPage, static_cast<unsigned>(std::max(0, s.max - s.min + 1))));
+  if (info.fMask & SIF_PAGE)
+    s.page = static_cast<int>(std::min<unsigned>(info.nPage, static_cast<unsigned>(std::max(0, s.max - s.min + 1))));
   if (info.fMask & SIF_POS) s.pos = info.nPos;
   Clamp(s);
   const bool can_scroll = Limit(s) > s.min;
@@ -810,8 +819,10 @@ int TabCtrl::InsertItem(int index, std::string_view text) {
   const int count = static_cast<int>(n->tabs.size());
   const int at = std::clamp(index, 0, count);
   n->tabs.insert(n->tabs.begin() + at, std::string(text));
-  if (n->tab_sel < 0) n->tab_sel = 0;
-  else if (n->tab_sel >= at && count > 0) ++n->tab_sel;
+  if (n->tab_sel < 0)
+    n->tab_sel = 0;
+  else if (n->tab_sel >= at && count > 0)
+    ++n->tab_sel;
   SyncWidget(*n, Sync::kTabs);
   return at;
 }
@@ -820,8 +831,10 @@ bool TabCtrl::DeleteItem(int index) {
   auto n = Of(*this, {ControlKind::kTab});
   if (!n || index < 0 || index >= static_cast<int>(n->tabs.size())) return false;
   n->tabs.erase(n->tabs.begin() + index);
-  if (n->tab_sel == index) n->tab_sel = -1;
-  else if (n->tab_sel > index) --n->tab_sel;
+  if (n->tab_sel == index)
+    n->tab_sel = -1;
+  else if (n->tab_sel > index)
+    --n->tab_sel;
   SyncWidget(*n, Sync::kTabs);
   return true;
 }
@@ -864,8 +877,10 @@ void TabCtrl::AdjustRect(bool larger, Rect* rect) const {
   auto n = Of(*this, {ControlKind::kTab});
   if (!n || !rect) return;
   const int header = std::abs(FontOf(*n).height) + 10;
-  if (larger) *rect = {rect->left - 2, rect->top - header - 2, rect->right + 2, rect->bottom + 2};
-  else *rect = {rect->left + 2, rect->top + header + 2, rect->right - 2, rect->bottom - 2};
+  if (larger)
+    *rect = {rect->left - 2, rect->top - header - 2, rect->right + 2, rect->bottom + 2};
+  else
+    *rect = {rect->left + 2, rect->top + header + 2, rect->right - 2, rect->bottom - 2};
 }
 
 // --- TreeView

@@ -82,13 +82,13 @@ class ComboBox : public Window {
  public:
   ComboBox() = default;
   explicit ComboBox(const Window& w) : Window(w) {}
-  int AddString(std::string_view text);  // sorted in place with CBS_SORT; the item's index
+  int AddString(std::string_view text);                // sorted in place with CBS_SORT; the item's index
   int InsertString(int index, std::string_view text);  // -1 appends; never sorted
-  int DeleteString(int index);  // the items left, or CB_ERR
+  int DeleteString(int index);                         // the items left, or CB_ERR
   void ResetContent();
   int GetCount() const;
   int GetCurSel() const;
-  int SetCurSel(int index);  // -1 clears; CB_ERR for an index out of range (and clears)
+  int SetCurSel(int index);                           // -1 clears; CB_ERR for an index out of range (and clears)
   int GetLBText(int index, std::string& text) const;  // its length, or CB_ERR
   std::string GetLBText(int index) const;
   int GetLBTextLen(int index) const;
@@ -125,7 +125,7 @@ class ListBox : public Window {
   int SetItemData(int index, std::uintptr_t data);
   std::uintptr_t GetItemData(int index) const;
   // Multiple selection lists.
-  int GetSel(int index) const;  // > 0 selected, 0 not, LB_ERR
+  int GetSel(int index) const;                // > 0 selected, 0 not, LB_ERR
   int SetSel(int index, bool select = true);  // index -1: every item
   int GetSelCount() const;
   std::vector<int> GetSelItems() const;

@@ -71,8 +71,8 @@ bool ParseLong(std::string_view text, bool is_unsigned, long long& out) {
   const std::string buf(t);
   char* end = nullptr;
   errno = 0;
-  const long long v = is_unsigned ? static_cast<long long>(std::strtoull(buf.c_str(), &end, 10))
-                                  : std::strtoll(buf.c_str(), &end, 10);
+  const long long v =
+      is_unsigned ? static_cast<long long>(std::strtoull(buf.c_str(), &end, 10)) : std::strtoll(buf.c_str(), &end, 10);
   if (v == 0 && first != '0') return false;
   if (!RestIsBlank(std::string_view(end))) return false;
   out = v;
@@ -96,7 +96,8 @@ bool ParseDouble(std::string_view text, double& out) {
 }
 
 template <class T>
-void TextInteger(DataExchange& dx, int id, T& value, bool is_unsigned, long long lo, long long hi, const char* message) {
+void TextInteger(DataExchange& dx, int id, T& value, bool is_unsigned, long long lo, long long hi,
+                 const char* message) {
   Window w = dx.PrepareEditCtrl(id);
   if (dx.m_bSaveAndValidate) {
     long long v = 0;
@@ -139,8 +140,10 @@ void DDX_Control(DataExchange& dx, int id, Window& control) { control = dx.dialo
 
 void DDX_Text(DataExchange& dx, int id, std::string& value) {
   Window w = dx.PrepareEditCtrl(id);
-  if (dx.m_bSaveAndValidate) value = w.GetWindowText();
-  else SetTextIfChanged(w, value);
+  if (dx.m_bSaveAndValidate)
+    value = w.GetWindowText();
+  else
+    SetTextIfChanged(w, value);
 }
 
 void DDX_Text(DataExchange& dx, int id, int& value) {
@@ -183,8 +186,10 @@ void DDX_Text(DataExchange& dx, int id, float& value) {
 
 void DDX_Check(DataExchange& dx, int id, int& value) {
   Button b(dx.PrepareCtrl(id));
-  if (dx.m_bSaveAndValidate) value = b.GetCheck();
-  else b.SetCheck(value);
+  if (dx.m_bSaveAndValidate)
+    value = b.GetCheck();
+  else
+    b.SetCheck(value);
 }
 
 void DDX_Check(DataExchange& dx, int id, bool& value) {
@@ -213,8 +218,10 @@ void DDX_Radio(DataExchange& dx, int id, int& value) {
 
 void DDX_CBIndex(DataExchange& dx, int id, int& index) {
   ComboBox c(dx.PrepareCtrl(id));
-  if (dx.m_bSaveAndValidate) index = c.GetCurSel();
-  else c.SetCurSel(index);
+  if (dx.m_bSaveAndValidate)
+    index = c.GetCurSel();
+  else
+    c.SetCurSel(index);
 }
 
 void DDX_CBString(DataExchange& dx, int id, std::string& value) {
@@ -232,15 +239,19 @@ void DDX_CBStringExact(DataExchange& dx, int id, std::string& value) {
     value = c.GetWindowText();
   } else {
     const int i = c.FindStringExact(-1, value);
-    if (i >= 0) c.SetCurSel(i);
-    else if ((c.GetStyle() & 0x3) != CBS_DROPDOWNLIST) c.SetWindowText(value);
+    if (i >= 0)
+      c.SetCurSel(i);
+    else if ((c.GetStyle() & 0x3) != CBS_DROPDOWNLIST)
+      c.SetWindowText(value);
   }
 }
 
 void DDX_LBIndex(DataExchange& dx, int id, int& index) {
   ListBox l(dx.PrepareCtrl(id));
-  if (dx.m_bSaveAndValidate) index = l.GetCurSel();
-  else l.SetCurSel(index);
+  if (dx.m_bSaveAndValidate)
+    index = l.GetCurSel();
+  else
+    l.SetCurSel(index);
 }
 
 void DDX_LBString(DataExchange& dx, int id, std::string& value) {
@@ -265,14 +276,18 @@ void DDX_LBStringExact(DataExchange& dx, int id, std::string& value) {
 
 void DDX_Scroll(DataExchange& dx, int id, int& value) {
   ScrollBar s(dx.PrepareCtrl(id));
-  if (dx.m_bSaveAndValidate) value = s.GetScrollPos();
-  else s.SetScrollPos(value);
+  if (dx.m_bSaveAndValidate)
+    value = s.GetScrollPos();
+  else
+    s.SetScrollPos(value);
 }
 
 void DDX_Slider(DataExchange& dx, int id, int& value) {
   Slider s(dx.PrepareCtrl(id));
-  if (dx.m_bSaveAndValidate) value = s.GetPos();
-  else s.SetPos(value);
+  if (dx.m_bSaveAndValidate)
+    value = s.GetPos();
+  else
+    s.SetPos(value);
 }
 
 namespace {
@@ -317,8 +332,10 @@ void DDV_MaxChars(DataExchange& dx, const std::string& value, int max_chars) {
   }
   // Loading: the last prepared control accepts no more than that.
   Window w = dx.dialog().GetDlgItem(dx.LastControlId());
-  if (w.Kind() == ControlKind::kEdit) Edit(w).LimitText(max_chars);
-  else if (w.Kind() == ControlKind::kComboBox) ComboBox(w).LimitText(max_chars);
+  if (w.Kind() == ControlKind::kEdit)
+    Edit(w).LimitText(max_chars);
+  else if (w.Kind() == ControlKind::kComboBox)
+    ComboBox(w).LimitText(max_chars);
 }
 
 }  // namespace platform::ui

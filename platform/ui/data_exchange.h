@@ -47,7 +47,7 @@ class DataExchange {
 
 void DDX_Control(DataExchange& dx, int id, Window& control);
 template <class C>
-  requires std::is_base_of_v<Window, C>
+requires std::is_base_of_v<Window, C>
 void DDX_Control(DataExchange& dx, int id, C& control) {
   Window w;
   DDX_Control(dx, id, w);

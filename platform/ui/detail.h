@@ -68,7 +68,7 @@ struct Node : std::enable_shared_from_this<Node> {
   gfx::Image bitmap;      // static pictures, BS_BITMAP buttons
   gfx::Image bitmaps[4];  // bitmap buttons: up, down, focus, disabled
   bool bitmap_button = false;
-  gfx::Image own_image;   // owner-drawn buttons
+  gfx::Image own_image;  // owner-drawn buttons
   unsigned draw_action = ODA_DRAWENTIRE;
   bool paint_pending = false;  // a static or owner-drawn button to repaint on its own
 
@@ -154,7 +154,7 @@ struct Globals {
   input::ModalHook modal_hook;
   input::MenuChooser menu_chooser;
   PrinterChooser printer_chooser;
-  int moving_qt_focus = 0;  // the layer is moving Qt's focus itself
+  int moving_qt_focus = 0;       // the layer is moving Qt's focus itself
   int simulated_modifiers = -1;  // MK_SHIFT | MK_CONTROL while simulated input runs
   std::string app_name = "Orbanth";
 };
@@ -168,11 +168,11 @@ void RequestPaint(DialogState& state, bool full);
 void RequestControlPaint(Node& control);
 void RunPaintCycle(DialogState& state);
 void FlushPaintTree(DialogState& state);
-void AfterDraw(DialogState& state);  // output drawn outside a paint cycle: show it now
+void AfterDraw(DialogState& state);       // output drawn outside a paint cycle: show it now
 DialogState* StateOfNode(const Node* n);  // the state of a dialog node, or of a control's dialog
 void SetFocusTo(const std::shared_ptr<Node>& target);
 bool RouteKey(unsigned vk, unsigned modifiers);  // true when PreTranslateMessage took it
-void DialogClicked(Node& control);              // a click that reached a control
+void DialogClicked(Node& control);               // a click that reached a control
 void FireTimerEvent(DialogState& state, std::uintptr_t id);
 void DeliverPosted(DialogState& state, unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
 void DialogMouse(DialogState& state, unsigned message, unsigned flags, Point pt);
@@ -204,8 +204,25 @@ void StepUpDown(Node& updown, int direction);  // +1: the up (right) arrow
 void CreateDialogWidget(DialogState& state, QWidget* parent_widget);
 void CreateControlWidget(DialogState& state, Node& control);
 void DestroyDialogWidget(DialogState& state);
-enum class Sync : unsigned { kText, kEnabled, kVisible, kGeometry, kFont, kCheck, kItems, kSelection, kScroll,
-                             kRange, kTabs, kTree, kBitmap, kReadOnly, kLimit, kRepaint, kDropDown };
+enum class Sync : unsigned {
+  kText,
+  kEnabled,
+  kVisible,
+  kGeometry,
+  kFont,
+  kCheck,
+  kItems,
+  kSelection,
+  kScroll,
+  kRange,
+  kTabs,
+  kTree,
+  kBitmap,
+  kReadOnly,
+  kLimit,
+  kRepaint,
+  kDropDown
+};
 void SyncWidget(Node& control, Sync what);
 void SyncListInsert(Node& control, int index);
 void SyncListDelete(Node& control, int index);

@@ -99,8 +99,7 @@ int CtlColorKind(const Node& n) {
 namespace {
 
 bool IsPushButton(const Node& n) {
-  return n.kind == ControlKind::kButton || n.kind == ControlKind::kDefButton ||
-         n.kind == ControlKind::kOwnerDrawButton;
+  return n.kind == ControlKind::kButton || n.kind == ControlKind::kDefButton || n.kind == ControlKind::kOwnerDrawButton;
 }
 
 bool IsRadio(const Node& n) { return n.kind == ControlKind::kRadio || n.kind == ControlKind::kAutoRadio; }
@@ -192,11 +191,19 @@ void DrawBorder(gfx::Canvas& dc, const Node& c, int border) {
 unsigned StaticTextFormat(std::uint32_t style) {
   unsigned f = gfx::DT_EXPANDTABS;
   switch (style & SS_TYPEMASK) {
-    case SS_CENTER: f |= gfx::DT_CENTER | gfx::DT_WORDBREAK; break;
-    case SS_RIGHT: f |= gfx::DT_RIGHT | gfx::DT_WORDBREAK; break;
+    case SS_CENTER:
+      f |= gfx::DT_CENTER | gfx::DT_WORDBREAK;
+      break;
+    case SS_RIGHT:
+      f |= gfx::DT_RIGHT | gfx::DT_WORDBREAK;
+      break;
     case SS_SIMPLE:
-    case SS_LEFTNOWORDWRAP: f |= gfx::DT_LEFT | gfx::DT_SINGLELINE; break;
-    default: f |= gfx::DT_LEFT | gfx::DT_WORDBREAK; break;
+    case SS_LEFTNOWORDWRAP:
+      f |= gfx::DT_LEFT | gfx::DT_SINGLELINE;
+      break;
+    default:
+      f |= gfx::DT_LEFT | gfx::DT_WORDBREAK;
+      break;
   }
   if (style & SS_NOPREFIX) f |= gfx::DT_NOPREFIX;
   if (style & SS_CENTERIMAGE) f = (f & ~gfx::DT_WORDBREAK) | gfx::DT_SINGLELINE | gfx::DT_VCENTER;
@@ -302,26 +309,42 @@ Notify NotifyOfCode(ControlKind kind, unsigned code) {
       break;
     case ControlKind::kComboBox:
       switch (code) {
-        case CBN_SELCHANGE: return Notify::kSelChange;
-        case CBN_DBLCLK: return Notify::kDoubleClicked;
-        case CBN_SETFOCUS: return Notify::kSetFocus;
-        case CBN_KILLFOCUS: return Notify::kKillFocus;
-        case CBN_EDITCHANGE: return Notify::kEditChange;
-        case CBN_DROPDOWN: return Notify::kDropDown;
-        case CBN_CLOSEUP: return Notify::kCloseUp;
-        case CBN_SELENDOK: return Notify::kSelEndOk;
-        case CBN_SELENDCANCEL: return Notify::kSelEndCancel;
-        default: break;
+        case CBN_SELCHANGE:
+          return Notify::kSelChange;
+        case CBN_DBLCLK:
+          return Notify::kDoubleClicked;
+        case CBN_SETFOCUS:
+          return Notify::kSetFocus;
+        case CBN_KILLFOCUS:
+          return Notify::kKillFocus;
+        case CBN_EDITCHANGE:
+          return Notify::kEditChange;
+        case CBN_DROPDOWN:
+          return Notify::kDropDown;
+        case CBN_CLOSEUP:
+          return Notify::kCloseUp;
+        case CBN_SELENDOK:
+          return Notify::kSelEndOk;
+        case CBN_SELENDCANCEL:
+          return Notify::kSelEndCancel;
+        default:
+          break;
       }
       break;
     case ControlKind::kListBox:
       switch (code) {
-        case LBN_SELCHANGE: return Notify::kSelChange;
-        case LBN_DBLCLK: return Notify::kDoubleClicked;
-        case LBN_SELCANCEL: return Notify::kSelCancel;
-        case LBN_SETFOCUS: return Notify::kSetFocus;
-        case LBN_KILLFOCUS: return Notify::kKillFocus;
-        default: break;
+        case LBN_SELCHANGE:
+          return Notify::kSelChange;
+        case LBN_DBLCLK:
+          return Notify::kDoubleClicked;
+        case LBN_SELCANCEL:
+          return Notify::kSelCancel;
+        case LBN_SETFOCUS:
+          return Notify::kSetFocus;
+        case LBN_KILLFOCUS:
+          return Notify::kKillFocus;
+        default:
+          break;
       }
       break;
     case ControlKind::kStatic:
@@ -343,8 +366,10 @@ std::intptr_t DefaultHandling(Dialog& d, Event& e) {
   switch (e.kind) {
     case MessageKind::kCommand:
       if (e.notify == Notify::kClicked) {
-        if (e.id == IDOK) d.OnOK();
-        else if (e.id == IDCANCEL) d.OnCancel();
+        if (e.id == IDOK)
+          d.OnOK();
+        else if (e.id == IDCANCEL)
+          d.OnCancel();
       }
       return 0;
     case MessageKind::kCtlColor:
@@ -390,10 +415,17 @@ void SendScroll(Node& bar, int code, int pos) {
   if (!bar.alive || !bar.dialog) return;
   bool vertical = false;
   switch (bar.kind) {
-    case ControlKind::kScrollBar: vertical = (bar.style & SBS_VERT) != 0; break;
-    case ControlKind::kSlider: vertical = (bar.style & TBS_VERT) != 0; break;
-    case ControlKind::kUpDown: vertical = (bar.style & UDS_HORZ) == 0; break;
-    default: break;
+    case ControlKind::kScrollBar:
+      vertical = (bar.style & SBS_VERT) != 0;
+      break;
+    case ControlKind::kSlider:
+      vertical = (bar.style & TBS_VERT) != 0;
+      break;
+    case ControlKind::kUpDown:
+      vertical = (bar.style & UDS_HORZ) == 0;
+      break;
+    default:
+      break;
   }
   Event e;
   e.kind = vertical ? MessageKind::kVScroll : MessageKind::kHScroll;
@@ -588,7 +620,7 @@ void PaintStatic(DialogState& s, Node& c) {
       } else if (type == SS_ETCHEDVERT) {
         dc.Draw3dRect({0, 0, 2, rc.bottom}, Sys(COLOR_3DSHADOW), Sys(COLOR_3DHILIGHT));
       } else {
-        const Color col = type == SS_GRAYFRAME ? Sys(COLOR_3DSHADOW)
+        const Color col = type == SS_GRAYFRAME    ? Sys(COLOR_3DSHADOW)
                           : type == SS_WHITEFRAME ? Sys(COLOR_WINDOW)
                                                   : Sys(COLOR_WINDOWFRAME);
         dc.FrameRect(rc, gfx::Brush::Solid(col));
@@ -596,7 +628,7 @@ void PaintStatic(DialogState& s, Node& c) {
       return;
     }
     case ControlKind::kRect: {
-      const Color col = type == SS_GRAYRECT ? Sys(COLOR_3DSHADOW)
+      const Color col = type == SS_GRAYRECT    ? Sys(COLOR_3DSHADOW)
                         : type == SS_WHITERECT ? Sys(COLOR_WINDOW)
                                                : Sys(COLOR_WINDOWFRAME);
       dc.FillRect(rc, gfx::Brush::Solid(col));
@@ -722,7 +754,9 @@ std::intptr_t SendToDialog(Dialog& d, unsigned message, std::uintptr_t wparam, s
       if (c) e.window = Handle(c.get());
       break;
     }
-    case WM_CLOSE: e.kind = MessageKind::kClose; break;
+    case WM_CLOSE:
+      e.kind = MessageKind::kClose;
+      break;
     case WM_SYSCOMMAND:
       e.kind = MessageKind::kSysCommand;
       e.flags = static_cast<unsigned>(wparam);
@@ -731,7 +765,9 @@ std::intptr_t SendToDialog(Dialog& d, unsigned message, std::uintptr_t wparam, s
       e.kind = MessageKind::kTimer;
       e.timer = wparam;
       break;
-    case WM_PAINT: e.kind = MessageKind::kPaint; break;
+    case WM_PAINT:
+      e.kind = MessageKind::kPaint;
+      break;
     case WM_HSCROLL:
     case WM_VSCROLL:
       e.kind = message == WM_HSCROLL ? MessageKind::kHScroll : MessageKind::kVScroll;
@@ -769,7 +805,9 @@ std::intptr_t SendToDialog(Dialog& d, unsigned message, std::uintptr_t wparam, s
       e.delta = static_cast<short>(hi(wparam));
       e.pt = {lo(static_cast<std::uintptr_t>(lparam)), hi(static_cast<std::uintptr_t>(lparam))};
       break;
-    default: e.kind = MessageKind::kMessage; break;
+    default:
+      e.kind = MessageKind::kMessage;
+      break;
   }
   return Dispatch(d, e);
 }
@@ -868,7 +906,8 @@ bool CreateDialogWindow(DialogState& s, Window parent) {
   const DialogTemplate& t = *s.tmpl;
   s.child = (t.style & WS_CHILD) != 0;
   auto parent_node = Access::NodeOf(parent.IsWindow() ? parent : s.parent);
-  if (parent_node && !parent_node->is_dialog) parent_node = parent_node->parent ? parent_node->parent->shared_from_this() : nullptr;
+  if (parent_node && !parent_node->is_dialog)
+    parent_node = parent_node->parent ? parent_node->parent->shared_from_this() : nullptr;
   if (s.child && !parent_node) return false;
   if (!s.child && !parent_node) parent_node = Access::NodeOf(GetActiveWindow());
   if (!s.child && parent_node) {
@@ -954,8 +993,10 @@ bool CreateDialogWindow(DialogState& s, Window parent) {
       case ControlKind::kPicture:
         if (!ct.text.empty()) {
           std::optional<gfx::Image> img;
-          if (ct.text[0] == '#') img = gfx::LoadResource(text::LeadingInt(ct.text.substr(1)));
-          else img = gfx::LoadResource(ct.text);
+          if (ct.text[0] == '#')
+            img = gfx::LoadResource(text::LeadingInt(ct.text.substr(1)));
+          else
+            img = gfx::LoadResource(ct.text);
           if (img) {
             n->bitmap = *img;
             if (!(ct.style & SS_CENTERIMAGE)) n->rect = {r.left, r.top, r.left + img->Width(), r.top + img->Height()};
@@ -1039,8 +1080,10 @@ void DestroyDialogWindow(DialogState& s) {
   DialogState* parent_state = s.child ? StateOfNode(root->parent) : nullptr;
   s.root.reset();
   if (was_visible) {
-    if (!s.child) WindowClosedOver(screen, self);
-    else if (parent_state) RequestPaint(*parent_state, true);
+    if (!s.child)
+      WindowClosedOver(screen, self);
+    else if (parent_state)
+      RequestPaint(*parent_state, true);
   }
   self->PostNcDestroy();  // may delete the dialog: nothing follows
 }
@@ -1422,10 +1465,14 @@ void Dialog::OnDrawItem(int id, DrawItemStruct& item) {
   auto c = FindChild(*state_, id);
   if (!c || !c->bitmap_button || !item.hDC) return;
   const gfx::Image* pick = &c->bitmaps[0];
-  if ((item.itemState & ODS_DISABLED) && !c->bitmaps[3].IsNull()) pick = &c->bitmaps[3];
-  else if ((item.itemState & ODS_SELECTED) && !c->bitmaps[1].IsNull()) pick = &c->bitmaps[1];
-  else if ((item.itemState & ODS_FOCUS) && !c->bitmaps[2].IsNull()) pick = &c->bitmaps[2];
-  if (!pick->IsNull()) item.hDC->BitBlt(item.rcItem.left, item.rcItem.top, pick->Width(), pick->Height(), *pick, 0, 0, gfx::SRCCOPY);
+  if ((item.itemState & ODS_DISABLED) && !c->bitmaps[3].IsNull())
+    pick = &c->bitmaps[3];
+  else if ((item.itemState & ODS_SELECTED) && !c->bitmaps[1].IsNull())
+    pick = &c->bitmaps[1];
+  else if ((item.itemState & ODS_FOCUS) && !c->bitmaps[2].IsNull())
+    pick = &c->bitmaps[2];
+  if (!pick->IsNull())
+    item.hDC->BitBlt(item.rcItem.left, item.rcItem.top, pick->Width(), pick->Height(), *pick, 0, 0, gfx::SRCCOPY);
 }
 
 void Dialog::OnClose() {
@@ -1455,10 +1502,15 @@ int AppMessageBox(std::string_view text, unsigned type) {
   if ((t & 0xF0) == 0) {
     switch (t & 0xF) {
       case prompt::MB_OK:
-      case prompt::MB_OKCANCEL: t |= prompt::MB_ICONEXCLAMATION; break;
+      case prompt::MB_OKCANCEL:
+        t |= prompt::MB_ICONEXCLAMATION;
+        break;
       case prompt::MB_YESNO:
-      case prompt::MB_YESNOCANCEL: t |= prompt::MB_ICONQUESTION; break;
-      default: break;
+      case prompt::MB_YESNOCANCEL:
+        t |= prompt::MB_ICONQUESTION;
+        break;
+      default:
+        break;
     }
   }
   return prompt::MessageBox(text, AppName(), t);

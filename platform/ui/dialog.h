@@ -116,9 +116,9 @@ class Dialog : public Window {
   void SetIcon(const gfx::Image& icon, bool big = true);
 
   // --- virtual framework operations
-  virtual bool OnInitDialog();  // the default moves the members to the controls: UpdateData(false)
-  virtual void OnOK();          // the default: UpdateData(true), then EndDialog(IDOK)
-  virtual void OnCancel();      // the default: EndDialog(IDCANCEL)
+  virtual bool OnInitDialog();   // the default moves the members to the controls: UpdateData(false)
+  virtual void OnOK();           // the default: UpdateData(true), then EndDialog(IDOK)
+  virtual void OnCancel();       // the default: EndDialog(IDCANCEL)
   virtual void PostNcDestroy();  // last call after the window is gone; may delete the object
 
   // --- default handlings (see message_map.h)
@@ -142,7 +142,7 @@ class Dialog : public Window {
   bool OnMouseWheel(unsigned flags, short delta, Point pt);  // a child dialog passes it on
   void OnContextMenu(Window wnd, Point pt);                  // a child dialog passes it on
   void OnDrawItem(int id, DrawItemStruct& item);             // bitmap buttons draw themselves
-  void OnClose();  // presses IDCANCEL
+  void OnClose();                                            // presses IDCANCEL
   void OnDestroy() {}
   void OnSize(unsigned, int, int) {}
   void OnShowWindow(bool, unsigned) {}

@@ -36,25 +36,25 @@ using gfx::Size;
 // OnCtlColor brush, a frame draws only its edge. A static that a painter draws into is
 // therefore a kFrame (its inside is left alone).
 enum class ControlKind : std::uint8_t {
-  kStatic,          // static text: SS_LEFT (default), SS_CENTER, SS_RIGHT, SS_LEFTNOWORDWRAP, SS_SIMPLE
-  kFrame,           // static frame: SS_BLACKFRAME (default), SS_GRAYFRAME, SS_WHITEFRAME, SS_ETCHEDFRAME
-  kRect,            // filled static: SS_BLACKRECT (default), SS_GRAYRECT, SS_WHITERECT
-  kPicture,         // static showing a bitmap (SS_BITMAP); SS_OWNERDRAW statics use kStatic
-  kEdit,            // ES_MULTILINE, ES_READONLY, ES_NUMBER, ES_PASSWORD, ES_CENTER / ES_RIGHT ...
-  kButton,          // push button
-  kDefButton,       // default push button
-  kOwnerDrawButton, // owner-drawn push button (drawn by OnDrawItem or by its loaded bitmaps)
-  kCheckBox,        // manual check box: the handler sets the check
-  kAutoCheckBox,    // check box that checks itself (BS_3STATE style bits pick three states)
-  kRadio,           // manual radio button
-  kAutoRadio,       // radio button that checks itself and clears the others of its group
+  kStatic,           // static text: SS_LEFT (default), SS_CENTER, SS_RIGHT, SS_LEFTNOWORDWRAP, SS_SIMPLE
+  kFrame,            // static frame: SS_BLACKFRAME (default), SS_GRAYFRAME, SS_WHITEFRAME, SS_ETCHEDFRAME
+  kRect,             // filled static: SS_BLACKRECT (default), SS_GRAYRECT, SS_WHITERECT
+  kPicture,          // static showing a bitmap (SS_BITMAP); SS_OWNERDRAW statics use kStatic
+  kEdit,             // ES_MULTILINE, ES_READONLY, ES_NUMBER, ES_PASSWORD, ES_CENTER / ES_RIGHT ...
+  kButton,           // push button
+  kDefButton,        // default push button
+  kOwnerDrawButton,  // owner-drawn push button (drawn by OnDrawItem or by its loaded bitmaps)
+  kCheckBox,         // manual check box: the handler sets the check
+  kAutoCheckBox,     // check box that checks itself (BS_3STATE style bits pick three states)
+  kRadio,            // manual radio button
+  kAutoRadio,        // radio button that checks itself and clears the others of its group
   kGroupBox,
-  kComboBox,        // CBS_DROPDOWNLIST (default), CBS_DROPDOWN, CBS_SIMPLE; CBS_SORT
-  kListBox,         // LBS_SORT, LBS_MULTIPLESEL, LBS_EXTENDEDSEL, LBS_NOTIFY
-  kScrollBar,       // SBS_HORZ (default) or SBS_VERT
+  kComboBox,   // CBS_DROPDOWNLIST (default), CBS_DROPDOWN, CBS_SIMPLE; CBS_SORT
+  kListBox,    // LBS_SORT, LBS_MULTIPLESEL, LBS_EXTENDEDSEL, LBS_NOTIFY
+  kScrollBar,  // SBS_HORZ (default) or SBS_VERT
   kProgress,
-  kSlider,          // trackbar: TBS_HORZ (default) or TBS_VERT
-  kUpDown,          // UDS_SETBUDDYINT, UDS_AUTOBUDDY, UDS_WRAP, UDS_HORZ
+  kSlider,  // trackbar: TBS_HORZ (default) or TBS_VERT
+  kUpDown,  // UDS_SETBUDDYINT, UDS_AUTOBUDDY, UDS_WRAP, UDS_HORZ
   kTab,
   kTree,
 };

@@ -16,9 +16,10 @@ std::string Folded(std::string_view face) {
 // The canonical name of a face, with the Japanese spellings folded onto the Latin ones.
 std::string CanonicalFace(std::string_view face) {
   std::string f = Folded(face);
-  if (f == "\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF") return "ms gothic";  // ＭＳ ゴシック
+  if (f == "\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF")
+    return "ms gothic";  // ＭＳ ゴシック
   if (f == "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF")
-    return "ms p gothic";  // ＭＳ Ｐゴシック
+    return "ms p gothic";                                                        // ＭＳ Ｐゴシック
   if (f == "\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA") return "meiryo";  // メイリオ
   if (f == "ms sans serif") return "ms shell dlg";
   if (f == "ms shell dlg 2") return "tahoma";
@@ -33,21 +34,41 @@ struct Entry {
 };
 
 constexpr Entry kTable[] = {
-    {"ms shell dlg", 8, {6, 13}},     {"tahoma", 8, {6, 13}},
-    {"ms ui gothic", 9, {7, 12}},     {"ms ui gothic", 10, {8, 13}},     {"ms ui gothic", 11, {9, 15}},
-    {"ms ui gothic", 12, {9, 16}},    {"ms ui gothic", 14, {11, 19}},
-    {"ms gothic", 10, {7, 13}},       {"ms gothic", 12, {8, 16}},        {"ms gothic", 14, {10, 19}},
-    {"ms gothic", 16, {11, 21}},      {"ms gothic", 18, {12, 24}},       {"ms gothic", 24, {16, 32}},
+    {"ms shell dlg", 8, {6, 13}},
+    {"tahoma", 8, {6, 13}},
+    {"ms ui gothic", 9, {7, 12}},
+    {"ms ui gothic", 10, {8, 13}},
+    {"ms ui gothic", 11, {9, 15}},
+    {"ms ui gothic", 12, {9, 16}},
+    {"ms ui gothic", 14, {11, 19}},
+    {"ms gothic", 10, {7, 13}},
+    {"ms gothic", 12, {8, 16}},
+    {"ms gothic", 14, {10, 19}},
+    {"ms gothic", 16, {11, 21}},
+    {"ms gothic", 18, {12, 24}},
+    {"ms gothic", 24, {16, 32}},
     {"ms gothic", 32, {22, 43}},
-    {"ms p gothic", 26, {17, 35}},    {"ms p gothic", 36, {24, 48}},
-    {"meiryo ui", 9, {7, 15}},        {"meiryo ui", 10, {8, 17}},        {"meiryo ui", 11, {9, 19}},
-    {"meiryo ui", 12, {10, 20}},      {"meiryo ui", 18, {14, 30}},       {"meiryo ui", 24, {19, 41}},
-    {"meiryo", 10, {8, 20}},          {"meiryo", 14, {11, 28}},
-    {"arial", 10, {7, 15}},           {"arial", 11, {8, 17}},            {"arial", 12, {9, 18}},
+    {"ms p gothic", 26, {17, 35}},
+    {"ms p gothic", 36, {24, 48}},
+    {"meiryo ui", 9, {7, 15}},
+    {"meiryo ui", 10, {8, 17}},
+    {"meiryo ui", 11, {9, 19}},
+    {"meiryo ui", 12, {10, 20}},
+    {"meiryo ui", 18, {14, 30}},
+    {"meiryo ui", 24, {19, 41}},
+    {"meiryo", 10, {8, 20}},
+    {"meiryo", 14, {11, 28}},
+    {"arial", 10, {7, 15}},
+    {"arial", 11, {8, 17}},
+    {"arial", 12, {9, 18}},
     {"arial black", 10, {9, 18}},
-    {"arial unicode ms", 12, {9, 21}}, {"arial unicode ms", 14, {10, 25}},
-    {"times new roman", 10, {6, 15}}, {"times new roman", 12, {7, 18}},  {"times new roman", 14, {9, 21}},
-    {"dotum", 9, {6, 12}},            {"dotum", 14, {10, 19}},
+    {"arial unicode ms", 12, {9, 21}},
+    {"arial unicode ms", 14, {10, 25}},
+    {"times new roman", 10, {6, 15}},
+    {"times new roman", 12, {7, 18}},
+    {"times new roman", 14, {9, 21}},
+    {"dotum", 9, {6, 12}},
+    {"dotum", 14, {10, 19}},
 };
 
 // Height and average width per pixel of em height, for sizes the table lacks.
@@ -58,10 +79,18 @@ struct Proportions {
 };
 
 constexpr Proportions kProportions[] = {
-    {"ms shell dlg", 1.18, 0.545}, {"tahoma", 1.18, 0.545},      {"ms ui gothic", 1.0, 0.583},
-    {"ms gothic", 1.0, 0.5},       {"ms p gothic", 1.0, 0.5},     {"meiryo ui", 1.27, 0.6},
-    {"meiryo", 1.5, 0.6},          {"arial", 1.15, 0.55},         {"arial black", 1.41, 0.69},
-    {"arial unicode ms", 1.34, 0.56}, {"times new roman", 1.15, 0.46}, {"dotum", 1.0, 0.5},
+    {"ms shell dlg", 1.18, 0.545},
+    {"tahoma", 1.18, 0.545},
+    {"ms ui gothic", 1.0, 0.583},
+    {"ms gothic", 1.0, 0.5},
+    {"ms p gothic", 1.0, 0.5},
+    {"meiryo ui", 1.27, 0.6},
+    {"meiryo", 1.5, 0.6},
+    {"arial", 1.15, 0.55},
+    {"arial black", 1.41, 0.69},
+    {"arial unicode ms", 1.34, 0.56},
+    {"times new roman", 1.15, 0.46},
+    {"dotum", 1.0, 0.5},
 };
 constexpr Proportions kDefaultProportions{"", 1.17, 0.55};
 

@@ -48,7 +48,9 @@ Point LogicalToDevice(int map_mode, Point logical) {
   return dc.LPtoDP(logical);
 }
 
-Rect PrintableArea(const gfx::Canvas& dc) { return {0, 0, dc.GetDeviceCaps(gfx::HORZRES), dc.GetDeviceCaps(gfx::VERTRES)}; }
+Rect PrintableArea(const gfx::Canvas& dc) {
+  return {0, 0, dc.GetDeviceCaps(gfx::HORZRES), dc.GetDeviceCaps(gfx::VERTRES)};
+}
 
 }  // namespace
 
@@ -269,9 +271,9 @@ bool View::PreTranslateMessage(Msg&) { return false; }
 const MessageMap* View::GetThisMessageMap() {
   using M = MessageMapOf<View>;
   static const MessageMap map(Dialog::GetThisMessageMap(), {
-      M::Paint(&View::OnPaint),
-      M::CtlColor(&View::OnCtlColor),
-  });
+                                                               M::Paint(&View::OnPaint),
+                                                               M::CtlColor(&View::OnCtlColor),
+                                                           });
   return &map;
 }
 
@@ -306,9 +308,7 @@ Point ScrollView::GetDeviceScrollPosition() const { return pos_; }
 
 Point ScrollView::GetScrollPosition() const { return DeviceToLogical(map_mode_, pos_); }
 
-void ScrollView::ScrollToPosition(Point logical) {
-  ScrollToDevicePosition(LogicalToDevice(map_mode_, logical));
-}
+void ScrollView::ScrollToPosition(Point logical) { ScrollToDevicePosition(LogicalToDevice(map_mode_, logical)); }
 
 Size ScrollView::ViewSize() const {
   const Rect client = GetClientRect();
@@ -389,15 +389,30 @@ void ScrollView::OnHScroll(int code, int pos, ScrollBar bar) {
   const Size view = ViewSize();
   int x = pos_.x;
   switch (code) {
-    case SB_LINELEFT: x -= line_dev_.cx; break;
-    case SB_LINERIGHT: x += line_dev_.cx; break;
-    case SB_PAGELEFT: x -= page_dev_.cx > 0 ? page_dev_.cx : view.cx; break;
-    case SB_PAGERIGHT: x += page_dev_.cx > 0 ? page_dev_.cx : view.cx; break;
+    case SB_LINELEFT:
+      x -= line_dev_.cx;
+      break;
+    case SB_LINERIGHT:
+      x += line_dev_.cx;
+      break;
+    case SB_PAGELEFT:
+      x -= page_dev_.cx > 0 ? page_dev_.cx : view.cx;
+      break;
+    case SB_PAGERIGHT:
+      x += page_dev_.cx > 0 ? page_dev_.cx : view.cx;
+      break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: x = pos; break;
-    case SB_LEFT: x = 0; break;
-    case SB_RIGHT: x = total_dev_.cx; break;
-    default: return;
+    case SB_THUMBTRACK:
+      x = pos;
+      break;
+    case SB_LEFT:
+      x = 0;
+      break;
+    case SB_RIGHT:
+      x = total_dev_.cx;
+      break;
+    default:
+      return;
   }
   ScrollToDevicePosition({x, pos_.y});
 }
@@ -407,15 +422,30 @@ void ScrollView::OnVScroll(int code, int pos, ScrollBar bar) {
   const Size view = ViewSize();
   int y = pos_.y;
   switch (code) {
-    case SB_LINEUP: y -= line_dev_.cy; break;
-    case SB_LINEDOWN: y += line_dev_.cy; break;
-    case SB_PAGEUP: y -= page_dev_.cy > 0 ? page_dev_.cy : view.cy; break;
-    case SB_PAGEDOWN: y += page_dev_.cy > 0 ? page_dev_.cy : view.cy; break;
+    case SB_LINEUP:
+      y -= line_dev_.cy;
+      break;
+    case SB_LINEDOWN:
+      y += line_dev_.cy;
+      break;
+    case SB_PAGEUP:
+      y -= page_dev_.cy > 0 ? page_dev_.cy : view.cy;
+      break;
+    case SB_PAGEDOWN:
+      y += page_dev_.cy > 0 ? page_dev_.cy : view.cy;
+      break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: y = pos; break;
-    case SB_TOP: y = 0; break;
-    case SB_BOTTOM: y = total_dev_.cy; break;
-    default: return;
+    case SB_THUMBTRACK:
+      y = pos;
+      break;
+    case SB_TOP:
+      y = 0;
+      break;
+    case SB_BOTTOM:
+      y = total_dev_.cy;
+      break;
+    default:
+      return;
   }
   ScrollToDevicePosition({pos_.x, y});
 }
@@ -439,11 +469,11 @@ void ScrollView::OnSize(unsigned, int, int) { UpdateBars(); }
 const MessageMap* ScrollView::GetThisMessageMap() {
   using M = MessageMapOf<ScrollView>;
   static const MessageMap map(View::GetThisMessageMap(), {
-      M::HScroll(&ScrollView::OnHScroll),
-      M::VScroll(&ScrollView::OnVScroll),
-      M::MouseWheel(&ScrollView::OnMouseWheel),
-      M::Size(&ScrollView::OnSize),
-  });
+                                                             M::HScroll(&ScrollView::OnHScroll),
+                                                             M::VScroll(&ScrollView::OnVScroll),
+                                                             M::MouseWheel(&ScrollView::OnMouseWheel),
+                                                             M::Size(&ScrollView::OnSize),
+                                                         });
   return &map;
 }
 
@@ -470,8 +500,10 @@ void AppFilePrintSetup(Window owner) {
 
 std::filesystem::path PrintOutputFolder() {
   std::filesystem::path dir;
-  if (const char* env = std::getenv("ORBANTH_PRINT_DIR"); env && *env) dir = env;
-  else dir = std::filesystem::temp_directory_path() / "orbanth-print";
+  if (const char* env = std::getenv("ORBANTH_PRINT_DIR"); env && *env)
+    dir = env;
+  else
+    dir = std::filesystem::temp_directory_path() / "orbanth-print";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return dir;

@@ -87,7 +87,7 @@ struct PrintInfo {
   bool m_bPreview = false;  // print preview
   bool m_bContinuePrinting = true;
   unsigned m_nCurPage = 1;
-  Rect m_rectDraw;  // the page's printable area, device units
+  Rect m_rectDraw;         // the page's printable area, device units
   PrintChoice choice;      // the printer or file chosen by DoPreparePrinting
   print::PageSetup setup;  // the page the job prints on
   // The job being printed, for layouts that end and start pages themselves; null on the
@@ -117,8 +117,8 @@ class View : public Dialog {
   Document* GetDocument() const { return document_; }
 
   virtual void OnDraw(gfx::Canvas& dc) = 0;
-  virtual void OnInitialUpdate();                               // OnUpdate(nullptr, 0)
-  virtual void OnUpdate(View* sender, std::intptr_t hint);      // repaints the view
+  virtual void OnInitialUpdate();                           // OnUpdate(nullptr, 0)
+  virtual void OnUpdate(View* sender, std::intptr_t hint);  // repaints the view
   // Prepares a canvas for OnDraw; on a printer with an unknown page count only page 1 prints.
   virtual void OnPrepareDC(gfx::Canvas& dc, PrintInfo* info = nullptr);
   virtual bool OnPreparePrinting(PrintInfo& info);  // DoPreparePrinting

@@ -63,14 +63,20 @@ std::string BarText(std::string_view text) {
 
 std::string IndicatorName(unsigned id) {
   switch (id) {
-    case ID_INDICATOR_CAPS: return "CAP";
-    case ID_INDICATOR_NUM: return "NUM";
-    case ID_INDICATOR_SCRL: return "SCRL";
-    default: return {};
+    case ID_INDICATOR_CAPS:
+      return "CAP";
+    case ID_INDICATOR_NUM:
+      return "NUM";
+    case ID_INDICATOR_SCRL:
+      return "SCRL";
+    default:
+      return {};
   }
 }
 
-void Sunken(gfx::Canvas& dc, const Rect& r) { dc.Draw3dRect(r, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHILIGHT)); }
+void Sunken(gfx::Canvas& dc, const Rect& r) {
+  dc.Draw3dRect(r, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHILIGHT));
+}
 
 }  // namespace
 
@@ -204,9 +210,9 @@ bool MdiChildWnd::PreTranslateMessage(Msg&) { return false; }
 const MessageMap* MdiChildWnd::GetThisMessageMap() {
   using M = MessageMapOf<MdiChildWnd>;
   static const MessageMap map(Dialog::GetThisMessageMap(), {
-      M::Close(&MdiChildWnd::OnClose),
-      M::Size(&MdiChildWnd::OnSize),
-  });
+                                                               M::Close(&MdiChildWnd::OnClose),
+                                                               M::Size(&MdiChildWnd::OnSize),
+                                                           });
   return &map;
 }
 
@@ -248,8 +254,8 @@ bool MdiFrameWnd::LoadFrame(const FrameResources& resources, std::uint32_t style
   template_.caption = caption_;
   template_.cx = cs.cx;
   template_.cy = cs.cy;
-  template_.style = WS_POPUP | (cs.style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
-                                            WS_MAXIMIZEBOX | WS_VISIBLE | WS_DISABLED));
+  template_.style = WS_POPUP | (cs.style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
+                                            WS_VISIBLE | WS_DISABLED));
   template_.ex_style = cs.ex_style;
   template_.pixels = true;
   SetClassName(cs.class_name);
@@ -301,7 +307,8 @@ Rect MdiFrameWnd::StatusBarRect() const {
 Rect MdiFrameWnd::GetMdiClientRect() const {
   const Rect client = GetClientRect();
   const Rect tool = ToolBarRect(), status = StatusBarRect();
-  Rect area{0, tool.IsEmpty() ? kMenuBarHeight : tool.bottom, client.right, status.IsEmpty() ? client.bottom : status.top};
+  Rect area{0, tool.IsEmpty() ? kMenuBarHeight : tool.bottom, client.right,
+            status.IsEmpty() ? client.bottom : status.top};
   area = area.Inflated(-2, -2);  // the client area's sunken edge
   if (area.right < area.left) area.right = area.left;
   if (area.bottom < area.top) area.bottom = area.top;
@@ -497,7 +504,8 @@ void MdiFrameWnd::OnLButtonDown(unsigned, Point pt) {
     if ((items[i].flags & MF_POPUP) && items[i].submenu) {
       Point at{rects[i].left, rects[i].bottom};
       ClientToScreen(&at);
-      const int command = items[i].submenu->TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, *this);
+      const int command =
+          items[i].submenu->TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, *this);
       if (command) OnCmdMsg(command);
     } else if (items[i].id) {
       OnCmdMsg(static_cast<int>(items[i].id));
@@ -531,14 +539,15 @@ bool MdiFrameWnd::PreTranslateMessage(Msg& msg) {
 
 const MessageMap* MdiFrameWnd::GetThisMessageMap() {
   using M = MessageMapOf<MdiFrameWnd>;
-  static const MessageMap map(Dialog::GetThisMessageMap(), {
-      M::Paint(&MdiFrameWnd::OnPaint),
-      M::Size(&MdiFrameWnd::OnSize),
-      M::Mouse(WM_LBUTTONDOWN, &MdiFrameWnd::OnLButtonDown),
-      M::Close(&MdiFrameWnd::OnClose),
-      M::Clicked(ID_WINDOW_CASCADE, &MdiFrameWnd::OnWindowCascade),
-      M::Clicked(ID_WINDOW_TILE_HORZ, &MdiFrameWnd::OnWindowTile),
-  });
+  static const MessageMap map(Dialog::GetThisMessageMap(),
+                              {
+                                  M::Paint(&MdiFrameWnd::OnPaint),
+                                  M::Size(&MdiFrameWnd::OnSize),
+                                  M::Mouse(WM_LBUTTONDOWN, &MdiFrameWnd::OnLButtonDown),
+                                  M::Close(&MdiFrameWnd::OnClose),
+                                  M::Clicked(ID_WINDOW_CASCADE, &MdiFrameWnd::OnWindowCascade),
+                                  M::Clicked(ID_WINDOW_TILE_HORZ, &MdiFrameWnd::OnWindowTile),
+                              });
   return &map;
 }
 

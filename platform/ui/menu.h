@@ -25,9 +25,9 @@ class Menu {
   bool AppendMenu(unsigned flags, std::uintptr_t id = 0, std::string_view text = {});
   bool AppendMenu(unsigned flags, const Menu& submenu, std::string_view text);  // MF_POPUP
   bool InsertMenu(unsigned position, unsigned flags, std::uintptr_t id = 0, std::string_view text = {});
-  bool DeleteMenu(unsigned position, unsigned flags);  // MF_BYCOMMAND or MF_BYPOSITION
-  unsigned CheckMenuItem(unsigned item, unsigned check);      // the previous state, or ~0u
-  unsigned EnableMenuItem(unsigned item, unsigned enable);    // the previous state, or ~0u
+  bool DeleteMenu(unsigned position, unsigned flags);       // MF_BYCOMMAND or MF_BYPOSITION
+  unsigned CheckMenuItem(unsigned item, unsigned check);    // the previous state, or ~0u
+  unsigned EnableMenuItem(unsigned item, unsigned enable);  // the previous state, or ~0u
   int GetMenuItemCount() const;
   std::uintptr_t GetMenuItemID(int position) const;
   std::string GetMenuString(unsigned item, unsigned flags) const;

@@ -40,7 +40,8 @@ CopyData CopyData::OfInts(std::uintptr_t tag, std::initializer_list<std::int32_t
 std::int32_t CopyData::IntAt(std::size_t index) const {
   if ((index + 1) * 4 > bytes.size()) return 0;
   std::uint32_t u = 0;
-  for (int b = 0; b < 4; ++b) u |= static_cast<std::uint32_t>(bytes[index * 4 + static_cast<std::size_t>(b)]) << (8 * b);
+  for (int b = 0; b < 4; ++b)
+    u |= static_cast<std::uint32_t>(bytes[index * 4 + static_cast<std::size_t>(b)]) << (8 * b);
   return static_cast<std::int32_t>(u);
 }
 

@@ -81,8 +81,23 @@ struct Msg {
 };
 
 enum class MessageKind : std::uint8_t {
-  kCommand, kPaint, kTimer, kCtlColor, kHScroll, kVScroll, kMouse, kMouseWheel, kContextMenu,
-  kDrawItem, kClose, kDestroy, kSize, kShowWindow, kSysCommand, kCopyData, kMessage,
+  kCommand,
+  kPaint,
+  kTimer,
+  kCtlColor,
+  kHScroll,
+  kVScroll,
+  kMouse,
+  kMouseWheel,
+  kContextMenu,
+  kDrawItem,
+  kClose,
+  kDestroy,
+  kSize,
+  kShowWindow,
+  kSysCommand,
+  kCopyData,
+  kMessage,
 };
 
 // One message as the dispatcher hands it to an entry.

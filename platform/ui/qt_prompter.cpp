@@ -26,11 +26,21 @@ BoxLayout LayoutMessageBox(const prompt::MessageRequest& request) {
   layout.closable = false;
   for (const BoxButton& b : layout.buttons) layout.closable = layout.closable || b.is_escape;
   switch (request.icon) {
-    case prompt::MB_ICONERROR: layout.icon = BoxIcon::kError; break;
-    case prompt::MB_ICONQUESTION: layout.icon = BoxIcon::kQuestion; break;
-    case prompt::MB_ICONWARNING: layout.icon = BoxIcon::kWarning; break;
-    case prompt::MB_ICONINFORMATION: layout.icon = BoxIcon::kInformation; break;
-    default: layout.icon = BoxIcon::kNone; break;
+    case prompt::MB_ICONERROR:
+      layout.icon = BoxIcon::kError;
+      break;
+    case prompt::MB_ICONQUESTION:
+      layout.icon = BoxIcon::kQuestion;
+      break;
+    case prompt::MB_ICONWARNING:
+      layout.icon = BoxIcon::kWarning;
+      break;
+    case prompt::MB_ICONINFORMATION:
+      layout.icon = BoxIcon::kInformation;
+      break;
+    default:
+      layout.icon = BoxIcon::kNone;
+      break;
   }
   return layout;
 }
@@ -57,22 +67,33 @@ QWidget* ActiveWidget() {
 
 QMessageBox::Icon QtIcon(BoxIcon icon) {
   switch (icon) {
-    case BoxIcon::kError: return QMessageBox::Critical;
-    case BoxIcon::kQuestion: return QMessageBox::Question;
-    case BoxIcon::kWarning: return QMessageBox::Warning;
-    case BoxIcon::kInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case BoxIcon::kError:
+      return QMessageBox::Critical;
+    case BoxIcon::kQuestion:
+      return QMessageBox::Question;
+    case BoxIcon::kWarning:
+      return QMessageBox::Warning;
+    case BoxIcon::kInformation:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 
 QMessageBox::ButtonRole Role(int answer) {
   switch (answer) {
-    case IDOK: return QMessageBox::AcceptRole;
-    case IDYES: return QMessageBox::YesRole;
-    case IDNO: return QMessageBox::NoRole;
-    case IDCANCEL: return QMessageBox::RejectRole;
-    case IDABORT: return QMessageBox::DestructiveRole;
-    default: return QMessageBox::ActionRole;
+    case IDOK:
+      return QMessageBox::AcceptRole;
+    case IDYES:
+      return QMessageBox::YesRole;
+    case IDNO:
+      return QMessageBox::NoRole;
+    case IDCANCEL:
+      return QMessageBox::RejectRole;
+    case IDABORT:
+      return QMessageBox::DestructiveRole;
+    default:
+      return QMessageBox::ActionRole;
   }
 }
 
@@ -100,7 +121,8 @@ int QtPrompter::MessageBox(const prompt::MessageRequest& request) {
 }
 
 std::optional<std::string> QtPrompter::PickFile(const prompt::FileRequest& request) {
-  QFileDialog dlg(ActiveWidget(), QString::fromStdString(request.title), QString::fromStdString(request.initial_folder));
+  QFileDialog dlg(ActiveWidget(), QString::fromStdString(request.title),
+                  QString::fromStdString(request.initial_folder));
   dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(request.save || !request.must_exist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   QStringList filters;

@@ -50,14 +50,22 @@ unsigned KeyOf(char32_t c, bool* shift) {
   }
   if (c >= '0' && c <= '9') return static_cast<unsigned>(c);
   switch (c) {
-    case ' ': return VK_SPACE;
-    case '.': return 0xBE;
-    case ',': return 0xBC;
-    case '-': return 0xBD;
-    case '=': return 0xBB;
-    case '/': return 0xBF;
-    case ';': return 0xBA;
-    default: return 0;
+    case ' ':
+      return VK_SPACE;
+    case '.':
+      return 0xBE;
+    case ',':
+      return 0xBC;
+    case '-':
+      return 0xBD;
+    case '=':
+      return 0xBB;
+    case '/':
+      return 0xBF;
+    case ';':
+      return 0xBA;
+    default:
+      return 0;
   }
 }
 
@@ -249,15 +257,30 @@ bool Scroll(Window bar, int code, int thumb_pos) {
       const int page = n->page_size > 0 ? n->page_size : std::max(1, (hi - lo) / 5);
       int pos = n->pos;
       switch (code) {
-        case TB_LINEUP: pos -= std::max(1, n->line_size); break;
-        case TB_LINEDOWN: pos += std::max(1, n->line_size); break;
-        case TB_PAGEUP: pos -= page; break;
-        case TB_PAGEDOWN: pos += page; break;
+        case TB_LINEUP:
+          pos -= std::max(1, n->line_size);
+          break;
+        case TB_LINEDOWN:
+          pos += std::max(1, n->line_size);
+          break;
+        case TB_PAGEUP:
+          pos -= page;
+          break;
+        case TB_PAGEDOWN:
+          pos += page;
+          break;
         case TB_THUMBPOSITION:
-        case TB_THUMBTRACK: pos = thumb_pos; break;
-        case TB_TOP: pos = lo; break;
-        case TB_BOTTOM: pos = hi; break;
-        default: break;
+        case TB_THUMBTRACK:
+          pos = thumb_pos;
+          break;
+        case TB_TOP:
+          pos = lo;
+          break;
+        case TB_BOTTOM:
+          pos = hi;
+          break;
+        default:
+          break;
       }
       n->pos = std::clamp(pos, lo, hi);
       SyncWidget(*n, Sync::kRange);
@@ -265,9 +288,12 @@ bool Scroll(Window bar, int code, int thumb_pos) {
       return true;
     }
     case ControlKind::kUpDown:
-      if (code == SB_LINEUP) StepUpDown(*n, +1);
-      else if (code == SB_LINEDOWN) StepUpDown(*n, -1);
-      else return false;
+      if (code == SB_LINEUP)
+        StepUpDown(*n, +1);
+      else if (code == SB_LINEDOWN)
+        StepUpDown(*n, -1);
+      else
+        return false;
       return true;
     default:
       return false;

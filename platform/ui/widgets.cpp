@@ -53,7 +53,8 @@ struct TimerFired : QEvent {
   std::uintptr_t id;
 };
 struct PostedMessage : QEvent {
-  PostedMessage(unsigned m, std::uintptr_t w, std::intptr_t l) : QEvent(kPostedEvent), message(m), wparam(w), lparam(l) {}
+  PostedMessage(unsigned m, std::uintptr_t w, std::intptr_t l)
+      : QEvent(kPostedEvent), message(m), wparam(w), lparam(l) {}
   unsigned message;
   std::uintptr_t wparam;
   std::intptr_t lparam;
@@ -77,30 +78,52 @@ unsigned VirtualKey(int key) {
   if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + static_cast<unsigned>(key - Qt::Key_F1);
   switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Period: return 0xBE;
-    case Qt::Key_Comma: return 0xBC;
-    case Qt::Key_Minus: return 0xBD;
+    case Qt::Key_Backtab:
+      return VK_TAB;
+    case Qt::Key_Backspace:
+      return VK_BACK;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    case Qt::Key_Period:
+      return 0xBE;
+    case Qt::Key_Comma:
+      return 0xBC;
+    case Qt::Key_Minus:
+      return 0xBD;
     case Qt::Key_Plus:
-    case Qt::Key_Equal: return 0xBB;
-    case Qt::Key_Slash: return 0xBF;
-    case Qt::Key_Semicolon: return 0xBA;
-    default: return 0;
+    case Qt::Key_Equal:
+      return 0xBB;
+    case Qt::Key_Slash:
+      return 0xBF;
+    case Qt::Key_Semicolon:
+      return 0xBA;
+    default:
+      return 0;
   }
 }
 
@@ -109,28 +132,50 @@ int QtKey(unsigned vk) {
   if (vk >= '0' && vk <= '9') return Qt::Key_0 + static_cast<int>(vk - '0');
   if (vk >= VK_F1 && vk < VK_F1 + 12) return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
   switch (vk) {
-    case VK_RETURN: return Qt::Key_Return;
-    case VK_ESCAPE: return Qt::Key_Escape;
-    case VK_TAB: return Qt::Key_Tab;
-    case VK_BACK: return Qt::Key_Backspace;
-    case VK_SPACE: return Qt::Key_Space;
-    case VK_PRIOR: return Qt::Key_PageUp;
-    case VK_NEXT: return Qt::Key_PageDown;
-    case VK_END: return Qt::Key_End;
-    case VK_HOME: return Qt::Key_Home;
-    case VK_LEFT: return Qt::Key_Left;
-    case VK_UP: return Qt::Key_Up;
-    case VK_RIGHT: return Qt::Key_Right;
-    case VK_DOWN: return Qt::Key_Down;
-    case VK_INSERT: return Qt::Key_Insert;
-    case VK_DELETE: return Qt::Key_Delete;
-    case 0xBE: return Qt::Key_Period;
-    case 0xBC: return Qt::Key_Comma;
-    case 0xBD: return Qt::Key_Minus;
-    case 0xBB: return Qt::Key_Equal;
-    case 0xBF: return Qt::Key_Slash;
-    case 0xBA: return Qt::Key_Semicolon;
-    default: return 0;
+    case VK_RETURN:
+      return Qt::Key_Return;
+    case VK_ESCAPE:
+      return Qt::Key_Escape;
+    case VK_TAB:
+      return Qt::Key_Tab;
+    case VK_BACK:
+      return Qt::Key_Backspace;
+    case VK_SPACE:
+      return Qt::Key_Space;
+    case VK_PRIOR:
+      return Qt::Key_PageUp;
+    case VK_NEXT:
+      return Qt::Key_PageDown;
+    case VK_END:
+      return Qt::Key_End;
+    case VK_HOME:
+      return Qt::Key_Home;
+    case VK_LEFT:
+      return Qt::Key_Left;
+    case VK_UP:
+      return Qt::Key_Up;
+    case VK_RIGHT:
+      return Qt::Key_Right;
+    case VK_DOWN:
+      return Qt::Key_Down;
+    case VK_INSERT:
+      return Qt::Key_Insert;
+    case VK_DELETE:
+      return Qt::Key_Delete;
+    case 0xBE:
+      return Qt::Key_Period;
+    case 0xBC:
+      return Qt::Key_Comma;
+    case 0xBD:
+      return Qt::Key_Minus;
+    case 0xBB:
+      return Qt::Key_Equal;
+    case 0xBF:
+      return Qt::Key_Slash;
+    case 0xBA:
+      return Qt::Key_Semicolon;
+    default:
+      return 0;
   }
 }
 
@@ -172,9 +217,7 @@ class ControlHook : public QObject {
   std::weak_ptr<Node> node_;
 };
 
-void Hook(QWidget* w, const std::shared_ptr<Node>& n) {
-  w->installEventFilter(new ControlHook(n, w));
-}
+void Hook(QWidget* w, const std::shared_ptr<Node>& n) { w->installEventFilter(new ControlHook(n, w)); }
 
 // A press on a button moves the focus before the button acts, as the framework's buttons
 // do; a kill-focus handler that takes the focus back cancels the click. When the handler
@@ -302,19 +345,32 @@ class ScrollBar : public QScrollBar {
     int code = -1;
     int pos = n->scroll.pos;
     switch (action) {
-      case SliderSingleStepAdd: code = SB_LINEDOWN; break;
-      case SliderSingleStepSub: code = SB_LINEUP; break;
-      case SliderPageStepAdd: code = SB_PAGEDOWN; break;
-      case SliderPageStepSub: code = SB_PAGEUP; break;
-      case SliderToMinimum: code = SB_TOP; break;
-      case SliderToMaximum: code = SB_BOTTOM; break;
+      case SliderSingleStepAdd:
+        code = SB_LINEDOWN;
+        break;
+      case SliderSingleStepSub:
+        code = SB_LINEUP;
+        break;
+      case SliderPageStepAdd:
+        code = SB_PAGEDOWN;
+        break;
+      case SliderPageStepSub:
+        code = SB_PAGEUP;
+        break;
+      case SliderToMinimum:
+        code = SB_TOP;
+        break;
+      case SliderToMaximum:
+        code = SB_BOTTOM;
+        break;
       case SliderMove:
         code = SB_THUMBTRACK;
         pos = sliderPosition();
         n->scroll.dragging = true;
         n->scroll.track = pos;
         break;
-      default: break;
+      default:
+        break;
     }
     std::weak_ptr<Node> keep = node;
     if (code >= 0) SendScroll(*n, code, pos);
@@ -343,14 +399,29 @@ class Slider : public QSlider {
       if (!n || holding) return;
       int code = -1;
       switch (action) {
-        case SliderSingleStepAdd: code = TB_LINEDOWN; break;
-        case SliderSingleStepSub: code = TB_LINEUP; break;
-        case SliderPageStepAdd: code = TB_PAGEDOWN; break;
-        case SliderPageStepSub: code = TB_PAGEUP; break;
-        case SliderToMinimum: code = TB_TOP; break;
-        case SliderToMaximum: code = TB_BOTTOM; break;
-        case SliderMove: code = TB_THUMBTRACK; break;
-        default: break;
+        case SliderSingleStepAdd:
+          code = TB_LINEDOWN;
+          break;
+        case SliderSingleStepSub:
+          code = TB_LINEUP;
+          break;
+        case SliderPageStepAdd:
+          code = TB_PAGEDOWN;
+          break;
+        case SliderPageStepSub:
+          code = TB_PAGEUP;
+          break;
+        case SliderToMinimum:
+          code = TB_TOP;
+          break;
+        case SliderToMaximum:
+          code = TB_BOTTOM;
+          break;
+        case SliderMove:
+          code = TB_THUMBTRACK;
+          break;
+        default:
+          break;
       }
       n->pos = sliderPosition();
       if (code >= 0) SendScroll(*n, code, n->pos);
@@ -535,9 +606,7 @@ class DialogWidget : public QWidget {
   }
 };
 
-DialogWidget* WidgetOf(const DialogState& s) {
-  return s.root ? static_cast<DialogWidget*>(s.root->widget) : nullptr;
-}
+DialogWidget* WidgetOf(const DialogState& s) { return s.root ? static_cast<DialogWidget*>(s.root->widget) : nullptr; }
 
 int BorderOf(const Node& c) {
   int b = 0;
@@ -589,7 +658,8 @@ void CreateDialogWidget(DialogState& s, QWidget*) {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
     if (root.style & WS_CAPTION) flags |= Qt::WindowTitleHint;
     if (root.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (root.style & WS_MINIMIZEBOX && root.style & WS_SYSMENU && !(root.style & WS_CHILD)) flags |= Qt::WindowMinimizeButtonHint;
+    if (root.style & WS_MINIMIZEBOX && root.style & WS_SYSMENU && !(root.style & WS_CHILD))
+      flags |= Qt::WindowMinimizeButtonHint;
     if (!(root.style & WS_CAPTION)) flags |= Qt::FramelessWindowHint;
     if (root.ex_style & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
     w = new DialogWidget(owner_widget, flags);
@@ -690,7 +760,8 @@ void CreateControlWidget(DialogState& s, Node& c) {
       if (c.style & ES_MULTILINE) {
         auto* e = new TextEdit(parent);
         e->setPlainText(Q(c.text));
-        e->setFrameShape((c.style & WS_BORDER) || (c.ex_style & WS_EX_CLIENTEDGE) ? QFrame::StyledPanel : QFrame::NoFrame);
+        e->setFrameShape((c.style & WS_BORDER) || (c.ex_style & WS_EX_CLIENTEDGE) ? QFrame::StyledPanel
+                                                                                  : QFrame::NoFrame);
         e->setReadOnly(c.style & ES_READONLY);
         e->setLineWrapMode((c.style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         std::weak_ptr<Node> weak = n;
@@ -759,10 +830,14 @@ void CreateControlWidget(DialogState& s, Node& c) {
     }
     case ControlKind::kListBox: {
       auto* lw = new ListWidget(parent);
-      if (c.style & LBS_MULTIPLESEL) lw->setSelectionMode(QAbstractItemView::MultiSelection);
-      else if (c.style & LBS_EXTENDEDSEL) lw->setSelectionMode(QAbstractItemView::ExtendedSelection);
-      else if (c.style & LBS_NOSEL) lw->setSelectionMode(QAbstractItemView::NoSelection);
-      else lw->setSelectionMode(QAbstractItemView::SingleSelection);
+      if (c.style & LBS_MULTIPLESEL)
+        lw->setSelectionMode(QAbstractItemView::MultiSelection);
+      else if (c.style & LBS_EXTENDEDSEL)
+        lw->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      else if (c.style & LBS_NOSEL)
+        lw->setSelectionMode(QAbstractItemView::NoSelection);
+      else
+        lw->setSelectionMode(QAbstractItemView::SingleSelection);
       std::weak_ptr<Node> weak = n;
       QObject::connect(lw, &QListWidget::itemSelectionChanged, lw, [weak, lw] {
         Node* m = Live(weak);
@@ -905,7 +980,8 @@ void BuildTree(Node& c) {
     auto* qi = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tr);
     qi->setText(0, Q(it->second.text));
     const int img = it->second.image;
-    if (img >= 0 && img < static_cast<int>(c.tree_images.size()) && !c.tree_images[static_cast<std::size_t>(img)].IsNull()) {
+    if (img >= 0 && img < static_cast<int>(c.tree_images.size()) &&
+        !c.tree_images[static_cast<std::size_t>(img)].IsNull()) {
       qi->setIcon(0, QIcon(QPixmap::fromImage(gfx::ImageAccess::Pixels(c.tree_images[static_cast<std::size_t>(img)]))));
     }
     tr->items[h] = qi;
@@ -964,8 +1040,12 @@ void SyncWidget(Node& c, Sync what) {
         b->update();
       }
       break;
-    case Sync::kEnabled: w->setEnabled(c.enabled); break;
-    case Sync::kVisible: w->setVisible(c.visible); break;
+    case Sync::kEnabled:
+      w->setEnabled(c.enabled);
+      break;
+    case Sync::kVisible:
+      w->setVisible(c.visible);
+      break;
     case Sync::kGeometry: {
       const int b = (c.kind == ControlKind::kOwnerDrawButton) ? BorderOf(c) : 0;
       w->setGeometry(c.rect.left + b, c.rect.top + b, std::max(0, c.rect.Width() - 2 * b),
@@ -977,10 +1057,12 @@ void SyncWidget(Node& c, Sync what) {
       }
       break;
     }
-    case Sync::kFont: w->setFont(gfx::RealizeFont(FontOf(c), 1.0, 1.0)); break;
+    case Sync::kFont:
+      w->setFont(gfx::RealizeFont(FontOf(c), 1.0, 1.0));
+      break;
     case Sync::kCheck:
       if (auto* b = dynamic_cast<QCheckBox*>(w)) {
-        b->setCheckState(c.check == BST_CHECKED ? Qt::Checked
+        b->setCheckState(c.check == BST_CHECKED         ? Qt::Checked
                          : c.check == BST_INDETERMINATE ? Qt::PartiallyChecked
                                                         : Qt::Unchecked);
       } else if (auto* r = dynamic_cast<QAbstractButton*>(w)) {
@@ -991,7 +1073,9 @@ void SyncWidget(Node& c, Sync what) {
       FillList(c);
       SyncSelectionOf(c);
       break;
-    case Sync::kSelection: SyncSelectionOf(c); break;
+    case Sync::kSelection:
+      SyncSelectionOf(c);
+      break;
     case Sync::kScroll:
       if (auto* sb = dynamic_cast<ScrollBar*>(w)) {
         ++sb->holding;
@@ -1051,18 +1135,26 @@ void SyncWidget(Node& c, Sync what) {
       }
       break;
     case Sync::kReadOnly:
-      if (auto* e = dynamic_cast<QLineEdit*>(w)) e->setReadOnly(c.style & ES_READONLY);
-      else if (auto* t = dynamic_cast<QPlainTextEdit*>(w)) t->setReadOnly(c.style & ES_READONLY);
+      if (auto* e = dynamic_cast<QLineEdit*>(w))
+        e->setReadOnly(c.style & ES_READONLY);
+      else if (auto* t = dynamic_cast<QPlainTextEdit*>(w))
+        t->setReadOnly(c.style & ES_READONLY);
       break;
     case Sync::kLimit:
-      if (auto* e = dynamic_cast<QLineEdit*>(w)) e->setMaxLength(c.limit_text > 0 ? c.limit_text : 32767);
-      else if (auto* cb = ComboOf(c); cb && cb->lineEdit()) cb->lineEdit()->setMaxLength(c.limit_text > 0 ? c.limit_text : 32767);
+      if (auto* e = dynamic_cast<QLineEdit*>(w))
+        e->setMaxLength(c.limit_text > 0 ? c.limit_text : 32767);
+      else if (auto* cb = ComboOf(c); cb && cb->lineEdit())
+        cb->lineEdit()->setMaxLength(c.limit_text > 0 ? c.limit_text : 32767);
       break;
-    case Sync::kRepaint: w->update(); break;
+    case Sync::kRepaint:
+      w->update();
+      break;
     case Sync::kDropDown:
       if (auto* cb = ComboOf(c)) {
-        if (c.dropped) cb->showPopup();
-        else cb->hidePopup();
+        if (c.dropped)
+          cb->showPopup();
+        else
+          cb->hidePopup();
       }
       break;
   }
@@ -1085,12 +1177,15 @@ void ShowDialogWidget(DialogState& s, bool show) {
   if (show && !s.child && !s.positioned && !s.was_shown) {
     // Centre on the owner, or on the screen.
     QRect over;
-    if (auto owner = s.owner.lock(); owner && owner->widget) over = owner->widget->frameGeometry();
-    else if (QScreen* sc = QGuiApplication::primaryScreen()) over = sc->availableGeometry();
+    if (auto owner = s.owner.lock(); owner && owner->widget)
+      over = owner->widget->frameGeometry();
+    else if (QScreen* sc = QGuiApplication::primaryScreen())
+      over = sc->availableGeometry();
     const QSize sz = w->size();
     w->move(over.center().x() - sz.width() / 2, over.center().y() - sz.height() / 2);
   }
-  if (show && !s.child) w->setWindowModality(s.modal ? (w->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal) : Qt::NonModal);
+  if (show && !s.child)
+    w->setWindowModality(s.modal ? (w->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal) : Qt::NonModal);
   w->setVisible(show);
   if (show && !s.child) {
     if (QGuiApplication::platformName() != "offscreen") w->raise();
@@ -1114,8 +1209,10 @@ void MoveDialogWidget(DialogState& s, const Rect& r) {
   const QRect fg = w->frameGeometry(), g = w->geometry();
   const int extra_w = fg.width() - g.width(), extra_h = fg.height() - g.height();
   const int cw = std::max(1, r.Width() - extra_w), ch = std::max(1, r.Height() - extra_h);
-  if (!(s.root->style & WS_THICKFRAME)) w->setFixedSize(cw, ch);
-  else w->resize(cw, ch);
+  if (!(s.root->style & WS_THICKFRAME))
+    w->setFixedSize(cw, ch);
+  else
+    w->resize(cw, ch);
   w->move(r.left, r.top);
 }
 
@@ -1147,8 +1244,10 @@ Point DialogClientOrigin(const DialogState& s) {
 void UpdateDialogWidget(DialogState& s, bool now) {
   DialogWidget* w = WidgetOf(s);
   if (!w) return;
-  if (now) w->repaint();
-  else w->update();
+  if (now)
+    w->repaint();
+  else
+    w->update();
 }
 
 void PostPaintEvent(DialogState& s) {

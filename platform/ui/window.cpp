@@ -126,8 +126,10 @@ void Window::SetWindowText(std::string_view text) {
       RequestControlPaint(*n);
       break;
     default:
-      if (IsStaticKind(*n)) RequestControlPaint(*n);
-      else SyncWidget(*n, Sync::kText);
+      if (IsStaticKind(*n))
+        RequestControlPaint(*n);
+      else
+        SyncWidget(*n, Sync::kText);
       break;
   }
 }
@@ -183,8 +185,10 @@ bool Window::ShowWindow(int command) {
   n->visible = show;
   SyncWidget(*n, Sync::kVisible);
   if (DialogState* s = StateOfNode(n.get())) {
-    if (show) RequestControlPaint(*n);
-    else RequestPaint(*s, true);  // the dialog repaints what the control covered
+    if (show)
+      RequestControlPaint(*n);
+    else
+      RequestPaint(*s, true);  // the dialog repaints what the control covered
   }
   return was;
 }
@@ -281,8 +285,10 @@ bool Window::SetWindowPos(ZOrder after, int x, int y, int cx, int cy, unsigned f
   if (!(flags & SWP_NOSIZE)) r = {r.left, r.top, r.left + cx, r.top + cy};
   if (!(flags & (SWP_NOMOVE)) || !(flags & SWP_NOSIZE)) MoveWindow(r, !(flags & SWP_NOREDRAW));
   if (!(flags & SWP_NOZORDER) && n->widget) {
-    if (after == ZOrder::kBottom) n->widget->lower();
-    else n->widget->raise();
+    if (after == ZOrder::kBottom)
+      n->widget->lower();
+    else
+      n->widget->raise();
   }
   if (flags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
   if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
@@ -353,8 +359,10 @@ void Window::CenterWindow(Window over) {
   DialogState* s = StateOfNode(n.get());
   if (!s) return;
   Rect area;
-  if (over.IsWindow()) area = over.GetWindowRect();
-  else if (auto owner = s->owner.lock()) area = Handle(owner.get()).GetWindowRect();
+  if (over.IsWindow())
+    area = over.GetWindowRect();
+  else if (auto owner = s->owner.lock())
+    area = Handle(owner.get()).GetWindowRect();
   if (area.IsEmpty()) area = {0, 0, 1280, 1024};
   const Rect me = GetWindowRect();
   const Point c = area.CenterPoint();
@@ -421,21 +429,36 @@ bool Window::PostMessage(unsigned message, std::uintptr_t wparam, std::intptr_t 
 
 Color GetSysColor(int index) {
   switch (index) {
-    case COLOR_SCROLLBAR: return gfx::RGB(200, 200, 200);
-    case COLOR_BACKGROUND: return gfx::RGB(0, 0, 0);
-    case COLOR_WINDOW: return gfx::RGB(255, 255, 255);
-    case COLOR_WINDOWFRAME: return gfx::RGB(100, 100, 100);
-    case COLOR_WINDOWTEXT: return gfx::RGB(0, 0, 0);
-    case COLOR_HIGHLIGHT: return gfx::RGB(0, 120, 215);
-    case COLOR_HIGHLIGHTTEXT: return gfx::RGB(255, 255, 255);
-    case COLOR_3DFACE: return gfx::RGB(240, 240, 240);
-    case COLOR_3DSHADOW: return gfx::RGB(160, 160, 160);
-    case COLOR_GRAYTEXT: return gfx::RGB(109, 109, 109);
-    case COLOR_BTNTEXT: return gfx::RGB(0, 0, 0);
-    case COLOR_3DHILIGHT: return gfx::RGB(255, 255, 255);
-    case COLOR_3DDKSHADOW: return gfx::RGB(105, 105, 105);
-    case COLOR_3DLIGHT: return gfx::RGB(227, 227, 227);
-    default: return gfx::RGB(0, 0, 0);
+    case COLOR_SCROLLBAR:
+      return gfx::RGB(200, 200, 200);
+    case COLOR_BACKGROUND:
+      return gfx::RGB(0, 0, 0);
+    case COLOR_WINDOW:
+      return gfx::RGB(255, 255, 255);
+    case COLOR_WINDOWFRAME:
+      return gfx::RGB(100, 100, 100);
+    case COLOR_WINDOWTEXT:
+      return gfx::RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT:
+      return gfx::RGB(0, 120, 215);
+    case COLOR_HIGHLIGHTTEXT:
+      return gfx::RGB(255, 255, 255);
+    case COLOR_3DFACE:
+      return gfx::RGB(240, 240, 240);
+    case COLOR_3DSHADOW:
+      return gfx::RGB(160, 160, 160);
+    case COLOR_GRAYTEXT:
+      return gfx::RGB(109, 109, 109);
+    case COLOR_BTNTEXT:
+      return gfx::RGB(0, 0, 0);
+    case COLOR_3DHILIGHT:
+      return gfx::RGB(255, 255, 255);
+    case COLOR_3DDKSHADOW:
+      return gfx::RGB(105, 105, 105);
+    case COLOR_3DLIGHT:
+      return gfx::RGB(227, 227, 227);
+    default:
+      return gfx::RGB(0, 0, 0);
   }
 }
 
@@ -452,13 +475,26 @@ short GetKeyState(int vk) {
   }
   bool down = false;
   switch (vk) {
-    case static_cast<int>(VK_SHIFT): down = mods & Qt::ShiftModifier; break;
-    case static_cast<int>(VK_CONTROL): down = mods & Qt::ControlModifier; break;
-    case static_cast<int>(VK_MENU): down = mods & Qt::AltModifier; break;
-    case 1: down = buttons & Qt::LeftButton; break;
-    case 2: down = buttons & Qt::RightButton; break;
-    case 4: down = buttons & Qt::MiddleButton; break;
-    default: break;
+    case static_cast<int>(VK_SHIFT):
+      down = mods & Qt::ShiftModifier;
+      break;
+    case static_cast<int>(VK_CONTROL):
+      down = mods & Qt::ControlModifier;
+      break;
+    case static_cast<int>(VK_MENU):
+      down = mods & Qt::AltModifier;
+      break;
+    case 1:
+      down = buttons & Qt::LeftButton;
+      break;
+    case 2:
+      down = buttons & Qt::RightButton;
+      break;
+    case 4:
+      down = buttons & Qt::MiddleButton;
+      break;
+    default:
+      break;
   }
   return down ? static_cast<short>(-128) : static_cast<short>(0);
 }

@@ -151,7 +151,7 @@ class ClientDC : public gfx::Canvas {
   ClientDC(const ClientDC&) = delete;
   ClientDC& operator=(const ClientDC&) = delete;
 
- struct State;  // where the canvas draws (internal)
+  struct State;  // where the canvas draws (internal)
 
  private:
   ClientDC(const Window& window, std::unique_ptr<State> state);

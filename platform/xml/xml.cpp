@@ -6,7 +6,6 @@
 #include <QDomNamedNodeMap>
 #include <QDomNode>
 #include <QString>
-
 #include <fstream>
 #include <iterator>
 
@@ -88,9 +87,7 @@ QDomNode FindFrom(const QDomNode& at, const std::vector<std::string_view>& steps
 }  // namespace
 
 namespace {
-Element Wrap(const std::shared_ptr<const Document::Impl>& doc, const QDomNode& node) {
-  return Access::Wrap(doc, node);
-}
+Element Wrap(const std::shared_ptr<const Document::Impl>& doc, const QDomNode& node) { return Access::Wrap(doc, node); }
 }  // namespace
 
 bool Element::IsNull() const { return !impl_ || impl_->node.isNull(); }
@@ -98,12 +95,18 @@ bool Element::IsNull() const { return !impl_ || impl_->node.isNull(); }
 NodeKind Element::Kind() const {
   if (IsNull()) return NodeKind::kNull;
   switch (impl_->node.nodeType()) {
-    case QDomNode::ElementNode: return NodeKind::kElement;
-    case QDomNode::TextNode: return NodeKind::kText;
-    case QDomNode::CDATASectionNode: return NodeKind::kCData;
-    case QDomNode::CommentNode: return NodeKind::kComment;
-    case QDomNode::ProcessingInstructionNode: return NodeKind::kProcessingInstruction;
-    default: return NodeKind::kOther;
+    case QDomNode::ElementNode:
+      return NodeKind::kElement;
+    case QDomNode::TextNode:
+      return NodeKind::kText;
+    case QDomNode::CDATASectionNode:
+      return NodeKind::kCData;
+    case QDomNode::CommentNode:
+      return NodeKind::kComment;
+    case QDomNode::ProcessingInstructionNode:
+      return NodeKind::kProcessingInstruction;
+    default:
+      return NodeKind::kOther;
   }
 }
 
@@ -175,9 +178,7 @@ Element Element::PreviousSibling(std::string_view tag) const {
 
 Element Element::NextNode() const { return IsNull() ? Element() : Wrap(impl_->doc, impl_->node.nextSibling()); }
 
-Element Element::PreviousNode() const {
-  return IsNull() ? Element() : Wrap(impl_->doc, impl_->node.previousSibling());
-}
+Element Element::PreviousNode() const { return IsNull() ? Element() : Wrap(impl_->doc, impl_->node.previousSibling()); }
 
 std::vector<Element> Element::Children(std::string_view tag) const {
   std::vector<Element> out;

@@ -64,7 +64,7 @@ TEST_F(Audi2000Test, ChromaticToleranceNeverLetsSHExceedSC) {
 TEST_F(Audi2000Test, PassClassesByMode) {
   SetAspecularAngles({15, 25, 45, 75, 110});
   // Near-neutral standard: ΔE = |Δa*| / (pa · 0.5) at every angle.
-  auto with_da = [&](const double (&de)[5], double pa) {
+  auto with_da = [&](const double(&de)[5], double pa) {
     static ColourTriple sample[5];
     for (int g = 0; g < 5; ++g) sample[g] = {kGrey5[g][0], de[g] * pa * 0.5, 0.0};
     return sample;

@@ -144,7 +144,7 @@ TEST_F(DifferenceLibraryTest, RecordsArePackedAndResultsDelivered) {
   // Geometries 0 and 2 present.
   EXPECT_EQ(FakeLibrary::mask, 0x5);
   EXPECT_EQ(FakeLibrary::installation, "INSTALLATION-TEXT");
-  EXPECT_EQ(FakeLibrary::lab[0], 50.0f);   // L* of geometry 0
+  EXPECT_EQ(FakeLibrary::lab[0], 50.0f);     // L* of geometry 0
   EXPECT_EQ(FakeLibrary::lab[6 + 2], 5.0f);  // a* of geometry 2
   ByteReader opt({FakeLibrary::options, 36});
   EXPECT_EQ(opt.U16(0), 0x5);
@@ -207,8 +207,8 @@ TEST_F(DifferenceLibraryTest, IlluminantCodeFromTheCurrentRowsName) {
     int observer;
     int code;
   };
-  const Case cases[] = {{"D50 daylight", 0, 4}, {"D50", 1, 5}, {"FL3", 1, 7}, {"FL3", 0, 7},
-                        {"C-something", 0, 2}, {"Custom", 1, 3}, {"F11", 1, 13}, {"A", 0, 0}};
+  const Case cases[] = {{"D50 daylight", 0, 4}, {"D50", 1, 5},    {"FL3", 1, 7},  {"FL3", 0, 7},
+                        {"C-something", 0, 2},  {"Custom", 1, 3}, {"F11", 1, 13}, {"A", 0, 0}};
   double spd[kSpdPoints] = {};
   for (const Case& c : cases) {
     SetUserIlluminant(9, spd, c.name);

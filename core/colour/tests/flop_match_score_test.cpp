@@ -40,7 +40,8 @@ TEST_F(FlopMatchTest, FlopIndexModes) {
   const double fc = 2.69 * std::pow(6.0, 1.11) / std::pow(6.0, 0.85);
   EXPECT_NEAR(FlopIndex(rising, 1), fc, 1e-9);  // hue terms 0: all on the a* axis
   // Hue-stable colours whose hue radicands round below zero give a number, not NaN.
-  ColourTriple stable[5] = {{90, 0.1 * 3, 0.3 * 3}, {70, 0.1 * 2, 0.3 * 2}, {50, 0.1, 0.3}, {35, 0.1, 0.3}, {30, 0.1 / 3, 0.3 / 3}};
+  ColourTriple stable[5] = {
+      {90, 0.1 * 3, 0.3 * 3}, {70, 0.1 * 2, 0.3 * 2}, {50, 0.1, 0.3}, {35, 0.1, 0.3}, {30, 0.1 / 3, 0.3 / 3}};
   const double v = FlopIndex(stable, 1);
   EXPECT_FALSE(std::isnan(v));
   EXPECT_GE(v, FlopIndex(stable, 0));
@@ -55,8 +56,13 @@ TEST_F(FlopMatchTest, DifferenceToScoreBreakpoints) {
     int score, r, g, b;
   };
   const Case cases[] = {
-      {0.5f, 100, 0, 176, 80}, {0.7f, 100, 0, 176, 80}, {1.0f, 100, 0, 176, 80}, {2.0f, 80, 180, 230, 30},
-      {1.5f, 90, 90, 205, 55}, {60.0f, 14, 255, 0, 0},  {25.0f, 16, 255, 0, 0},
+      {0.5f, 100, 0, 176, 80},
+      {0.7f, 100, 0, 176, 80},
+      {1.0f, 100, 0, 176, 80},
+      {2.0f, 80, 180, 230, 30},
+      {1.5f, 90, 90, 205, 55},
+      {60.0f, 14, 255, 0, 0},
+      {25.0f, 16, 255, 0, 0},
       // 1.2f lies a hair above 1.2: score and blue truncate to the next lower integer.
       {1.2f, 95, 36, 190, 69},
   };

@@ -1,10 +1,9 @@
-#include "core/colour/gamut_solids.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
+#include "core/colour/gamut_solids.h"
 #include "core/colour/tests/colour_test_support.h"
 
 namespace core {

@@ -17,11 +17,9 @@ TEST_F(GeometryAnglesTest, AspecularAnglesOfInPlaneAndOutOfPlaneGeometries) {
     double unsigned_angle, signed_angle;
   };
   const Case cases[] = {
-      {-45, 0, 60, 0, 15, -15},     // beyond the specular direction
-      {-45, 0, 30, 0, 15, 15},
-      {-45, 0, 0, 0, 45, 45},       // detection along the normal
-      {-45, 0, -30, 0, 75, 75},
-      {-45, 0, -65, 0, 110, 110},
+      {-45, 0, 60, 0, 15, -15},                             // beyond the specular direction
+      {-45, 0, 30, 0, 15, 15},     {-45, 0, 0, 0, 45, 45},  // detection along the normal
+      {-45, 0, -30, 0, 75, 75},    {-45, 0, -65, 0, 110, 110},
       {-45, 0, 60, 180, 105, 105},  // 60° on the illumination's side
       {-45, 0, 30, 90, 0, 0},       // out of plane: angle checked below, sign kept positive
   };

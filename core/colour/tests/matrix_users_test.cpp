@@ -9,9 +9,9 @@
 #include "core/colour/audi2000.h"
 #include "core/colour/cielab.h"
 #include "core/colour/gamut_solids.h"
-#include "core/numeric/matrix_inversion.h"
 #include "core/colour/rgb_working_spaces.h"
 #include "core/data/settings_block.h"
+#include "core/numeric/matrix_inversion.h"
 
 namespace core {
 namespace {

@@ -91,7 +91,7 @@ TEST_F(RgbTest, ScreenRgbClampsAndTruncates) {
     const double m[3][3] = {{3.5064, -1.74, -0.5441}, {-1.069, 1.9777, 0.0352}, {0.0563, -0.197, 1.0511}};
     const double target[3] = {std::pow(254.99 / 255.0, 2.2), 0.25, 0.25};
     // Solve m · v = target by Cramer's rule.
-    auto det = [](const double (&a)[3][3]) {
+    auto det = [](const double(&a)[3][3]) {
       return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
              a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
     };

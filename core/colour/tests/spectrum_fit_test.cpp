@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "core/colour/cielab.h"
-#include "core/numeric/matrix_inversion.h"
 #include "core/colour/gamut_solids.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "core/numeric/matrix_inversion.h"
 
 namespace core {
 namespace {

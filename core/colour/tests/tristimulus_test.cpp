@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -76,10 +75,9 @@ TEST_F(TristimulusTest, PerfectWhiteGivesEachTablesWhitePoint) {
   // The printed white points, except the two whose rows sum otherwise: D65 2° Z is
   // 108.876 and F10 2° X 96.390 by their rows (printed 108.879 and 96.385).
   const double printed[10][3] = {
-      {109.851, 100.0, 35.582}, {98.072, 100.0, 118.225}, {95.043, 100.0, 108.876},
-      {97.343, 100.0, 60.262},  {96.390, 100.0, 82.354},  {111.146, 100.0, 35.200},
-      {97.284, 100.0, 116.144}, {94.810, 100.0, 107.322}, {102.180, 100.0, 62.109},
-      {98.956, 100.0, 83.286},
+      {109.851, 100.0, 35.582}, {98.072, 100.0, 118.225}, {95.043, 100.0, 108.876}, {97.343, 100.0, 60.262},
+      {96.390, 100.0, 82.354},  {111.146, 100.0, 35.200}, {97.284, 100.0, 116.144}, {94.810, 100.0, 107.322},
+      {102.180, 100.0, 62.109}, {98.956, 100.0, 83.286},
   };
   const Spectrum31 white = Flat(1.0);
   for (int obs = 0; obs < 2; ++obs) {
@@ -191,8 +189,8 @@ TEST_F(TristimulusTest, RangeOffsetLocatesThe400nmBand) {
   SpectrumToXYZ(short_curve, got, 2, 0);
   EXPECT_EQ(got, expect);
   // Ranges the import must refuse or resample never move the read before the array.
-  for (auto range : {std::array<int, 3>{410, 700, 10}, std::array<int, 3>{400, 700, 5},
-                     std::array<int, 3>{400, 700, 0}}) {
+  for (auto range :
+       {std::array<int, 3>{410, 700, 10}, std::array<int, 3>{400, 700, 5}, std::array<int, 3>{400, 700, 0}}) {
     SetRange(range[0], range[1], range[2]);
     EXPECT_EQ(SpectrumBandOffset(), 0);
   }

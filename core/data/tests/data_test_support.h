@@ -13,12 +13,11 @@
 
 #include "core/data/data_paths.h"
 #include "core/data/settings_block.h"
+#include "core/data/tests/raw_bytes.h"
 #include "core/data/work_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/secret/secret.h"
-
-#include "core/data/tests/raw_bytes.h"
 
 namespace core::testing {
 

@@ -1,7 +1,8 @@
+#include "core/data/delimited_text.h"
+
 #include <string>
 #include <vector>
 
-#include "core/data/delimited_text.h"
 #include "core/data/global_objects.h"
 #include "core/data/operation_log.h"
 #include "core/data/settings_block.h"
@@ -25,8 +26,8 @@ TEST(SplitDelimitedLineTest, TableOfCases) {
       {"", ',', false, {""}},
       {"\"x,y\",z", ',', true, {"x,y", "z"}},
       {" \"a\" ,b", ',', true, {"a", "b"}},
-      {"a,\"b\"", ',', true, {"a", "\"b\""}},      // the last field stands as it is
-      {"\"a,b", ',', true, {"\"a,b"}},             // an unclosed quote swallows the rest
+      {"a,\"b\"", ',', true, {"a", "\"b\""}},  // the last field stands as it is
+      {"\"a,b", ',', true, {"\"a,b"}},         // an unclosed quote swallows the rest
       {" a \tb", '\t', true, {"a", "b"}},
       {"\"x\"\"y\",z", ',', true, {"x\"\"y", "z"}},  // doubled quotes stay doubled
       {" a ,b", ',', false, {" a ", "b"}},
@@ -45,14 +46,16 @@ class MastersTest : public testing::DataFolderTest {
     DataFolderTest::SetUp();
     CarMakerRegion = -1;
     CurrentLanguage = 0;
-    for (StringList* l : {&CarMakerCodes, &CarMakerNamesJapanese, &CarMakerNamesOther, &ToneKeys, &ToneSubKeys,
-                          &ToneValues, &RegionLocalCodes, &RegionGlobalCodes, &RegionNamesJapanese,
-                          &RegionNamesEnglish, &RegionNamesOther})
+    for (StringList* l :
+         {&CarMakerCodes, &CarMakerNamesJapanese, &CarMakerNamesOther, &ToneKeys, &ToneSubKeys, &ToneValues,
+          &RegionLocalCodes, &RegionGlobalCodes, &RegionNamesJapanese, &RegionNamesEnglish, &RegionNamesOther})
       l->clear();
     RegionCodeMaps[0].clear();
     RegionCodeMaps[1].clear();
   }
-  void Text(const std::string& path, const std::string& text) { Put(path, std::vector<std::uint8_t>(text.begin(), text.end())); }
+  void Text(const std::string& path, const std::string& text) {
+    Put(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
   std::string Log() {
     const auto b = Bytes(DataFolder + "\\useroperation.log");
     return std::string(b.begin(), b.end());

@@ -1,9 +1,10 @@
+#include "core/data/history_files.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/data/data_paths.h"
-#include "core/data/history_files.h"
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/tests/data_test_support.h"
@@ -171,7 +172,8 @@ TEST_F(HistoryFilesTest, CreationFailuresAndRanges) {
   ASSERT_EQ(AccessHistoryData(3, 2, kHistoryWriteBuffers), 0);
   std::filesystem::remove(Host(DataPathTable.HSTdataImage2Path));
   EXPECT_EQ(AccessHistoryData(3, 2, kHistoryRead), -1);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Can not Open Histry Data File.", "Can not Open Histry Image Data File."}));
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{"Can not Open Histry Data File.", "Can not Open Histry Image Data File."}));
 
   prompter_->Clear();
   for (auto [work, step] : {std::pair{-1, 0}, {200, 0}, {0, -1}, {0, 10}})

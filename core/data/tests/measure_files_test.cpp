@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/cost_files.h"
 #include "core/data/colorant_tables.h"
+#include "core/data/cost_files.h"
 #include "core/data/data_paths.h"
 #include "core/data/image_stores.h"
 #include "core/data/master_files.h"
@@ -154,14 +154,11 @@ TEST_F(MeasureFilesTest, MteColoursOfTheScales) {
     float factor;
     std::int32_t rgb[3];
   } cases[] = {
-      {1, 0, 1.0f, {0, 0, 0}},
-      {2, 300, 36.0f, {0, 255, 168}},   // f = 300
-      {2, 256, 36.0f, {0, 255, 255}},   // f = 256: g = 512
-      {4, 256, 18.0f, {200, 0, 0}},     // f = 256 on a grey scale marks the overflow
-      {6, 256, 18.0f, {255, 255, 255}},
-      {4, 250, 18.0f, {250, 250, 250}},
-      {5, 0, 1.0f, {0, 0, 0}},
-      {2, -50, 36.0f, {0, 0, 0}},
+      {1, 0, 1.0f, {0, 0, 0}},          {2, 300, 36.0f, {0, 255, 168}},  // f = 300
+      {2, 256, 36.0f, {0, 255, 255}},                                    // f = 256: g = 512
+      {4, 256, 18.0f, {200, 0, 0}},                                      // f = 256 on a grey scale marks the overflow
+      {6, 256, 18.0f, {255, 255, 255}}, {4, 250, 18.0f, {250, 250, 250}},
+      {5, 0, 1.0f, {0, 0, 0}},          {2, -50, 36.0f, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     std::int32_t rgb[3] = {-1, -1, -1};
@@ -212,7 +209,7 @@ TEST_F(MeasureFilesTest, MastersCostsAndReferences) {
   EXPECT_EQ(DbMasterTable[5][0], 0);
 
   std::vector<std::uint8_t> cl(424, 0), em(412, 0);
-  cl[4 * 105 + 3] = 0x40;  // 2.0f at id 105
+  cl[4 * 105 + 3] = 0x40;                      // 2.0f at id 105
   em[4 * 1 + 3] = 0x3F, em[4 * 1 + 2] = 0x80;  // 1.0f at id 1
   Put(DataPathTable.clcostPath, cl);
   Put(DataPathTable.emcostPath, em);

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
 #include <cmath>
+#include <cstdint>
 
 #include "core/data/settings_block.h"
 
@@ -35,8 +34,8 @@ TEST_F(MeasureGeometryTest, CountsAndAspecularAngles) {
   };
   const Case cases[] = {
       {{8, 8, 8, 8, 8}, 5, 5, 5, 5},
-      {{2}, 5, 5, 0, 0},            // one matching row counts as five
-      {{1, 5}, 5, 5, 0, 1},         // no matching row: five; measured raised to five
+      {{2}, 5, 5, 0, 0},     // one matching row counts as five
+      {{1, 5}, 5, 5, 0, 1},  // no matching row: five; measured raised to five
       {{2, 2, 2, 2, 2, 2, 1}, 7, 6, 0, 0},
       {{4, 3, 7, 6, 2, 2, 2}, 7, 5, 3, 2},
   };
@@ -92,8 +91,9 @@ TEST_F(MeasureGeometryTest, BandCountsNeverExceedASpectrumRow) {
     EXPECT_EQ(core::MeasureConditions.BandCount, c.bands);
   }
   // Ranges no row can hold are repaired, whatever their values (no overflow, no division trap).
-  const Case broken[] = {{INT32_MIN, 700, -1, 31}, {INT32_MIN, INT32_MAX, 1, 31}, {400, INT32_MAX, 1, 31},
-                         {700, 400, 10, 31},       {300, 700, 10, 31},          {400, 700, -10, 31}};
+  const Case broken[] = {{INT32_MIN, 700, -1, 31}, {INT32_MIN, INT32_MAX, 1, 31},
+                         {400, INT32_MAX, 1, 31},  {700, 400, 10, 31},
+                         {300, 700, 10, 31},       {400, 700, -10, 31}};
   for (const Case& c : broken) {
     auto& s = core::SettingsBlock;
     s.WavelengthRange[0] = c.start, s.WavelengthRange[1] = c.end, s.WavelengthRange[2] = c.step;
@@ -136,8 +136,8 @@ TEST_F(MeasureGeometryTest, WorkedConversions) {
     float out[4] = {9, 9, 9, 9};
     EXPECT_EQ(ConvertGonioAngles(c.direction, c.in, out), c.result);
     for (int i = 0; i < 4; ++i)
-      EXPECT_NEAR(out[i], c.out[i], 0.011) << c.direction << " " << c.in[0] << "," << c.in[1] << "," << c.in[2]
-                                           << "," << c.in[3] << " [" << i << "]";
+      EXPECT_NEAR(out[i], c.out[i], 0.011)
+          << c.direction << " " << c.in[0] << "," << c.in[1] << "," << c.in[2] << "," << c.in[3] << " [" << i << "]";
   }
   EXPECT_NEAR(GonioConversionTrace.IncidenceElevation, 45.0, 1e-9);  // of the last direction-0 call
   EXPECT_NEAR(GonioConversionTrace.Separation, 75.0, 1e-4);

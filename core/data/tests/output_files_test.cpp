@@ -1,9 +1,10 @@
+#include "core/data/output_files.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/data/data_paths.h"
-#include "core/data/output_files.h"
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/tests/data_test_support.h"
@@ -190,7 +191,8 @@ TEST_F(OutputFilesTest, SingleOutputModesRefuseNoneAndOutOfRange) {
 
   CurrentOutput = 0;
   ASSERT_EQ(AccessOutputData(0, kOutputReadCurrent, 0), 0);
-  EXPECT_EQ(I32At(std::vector<std::uint8_t>(OutputRecordBuffers[0], OutputRecordBuffers[0] + kOutputRecordSize), 2800), 50);
+  EXPECT_EQ(I32At(std::vector<std::uint8_t>(OutputRecordBuffers[0], OutputRecordBuffers[0] + kOutputRecordSize), 2800),
+            50);
   CurrentOutput = 99;
   ASSERT_EQ(AccessOutputData(199, kOutputWriteCurrent, 0), 0);
   EXPECT_EQ(I32At(Record(DataPathTable.OPTdataPath, kOutputRecordSize, 19999), 2800), 50);

@@ -89,9 +89,8 @@ TEST_F(PathsTest, PathTextHelpers) {
   struct Split {
     std::string in, tail, rest;
   };
-  for (const Split& c : std::vector<Split>{{"C:\\Data\\Paint", "Paint", "C:\\Data"},
-                                           {"Paint", "Paint", ""},
-                                           {"C:\\Data\\", "", "C:\\Data"}}) {
+  for (const Split& c : std::vector<Split>{
+           {"C:\\Data\\Paint", "Paint", "C:\\Data"}, {"Paint", "Paint", ""}, {"C:\\Data\\", "", "C:\\Data"}}) {
     std::string path = c.in;
     EXPECT_EQ(SplitLastPathComponent(path), c.tail) << c.in;
     EXPECT_EQ(path, c.rest) << c.in;
@@ -166,7 +165,6 @@ TEST_F(PathsTest, DeleteFolderTreeNeverFollowsLinksAndReportsFailure) {
   EXPECT_FALSE(platform::fs::FolderExists("C:\\Tree"));
   EXPECT_TRUE(platform::fs::FileExists("C:\\Outside\\precious.dat"));
   EXPECT_EQ(DeleteFolderTree("C:\\Tree"), 0);  // missing
-
 }
 
 TEST_F(PathsTest, DeleteFolderTreeReportsWhatItCouldNotDelete) {

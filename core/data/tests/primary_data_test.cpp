@@ -1,3 +1,5 @@
+#include "core/data/primary_data.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -6,11 +8,10 @@
 #include "core/data/data_paths.h"
 #include "core/data/parameter_file.h"
 #include "core/data/primary_buffers.h"
-#include "core/data/primary_data.h"
 #include "core/data/settings_block.h"
+#include "core/data/sparkle_grade.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/tests/primary_fixture.h"
-#include "core/data/sparkle_grade.h"
 
 namespace core {
 namespace {
@@ -161,7 +162,8 @@ TEST_F(PrimaryDataTest, EffectStepsFallBackToTheLevelPanels) {
   MeasureConditions.MeasureType = 0;
   RecordBytes m(29952);
   m.Text(0, "Silver").I32(64, 1);
-  for (int l = 0; l < 3; ++l) m.Spectra(72 + 2480 * l, 1 + l).Spectra(7512 + 2480 * l, 11 + l).F64(19912 + 8 * l, 5.0 * (l + 1));
+  for (int l = 0; l < 3; ++l)
+    m.Spectra(72 + 2480 * l, 1 + l).Spectra(7512 + 2480 * l, 11 + l).F64(19912 + 8 * l, 5.0 * (l + 1));
   m.Spectra(14952, 60).Spectra(17432, 61);
   m.Spectra(19984, 70).Spectra(27424, 73).F64(29904, 8.0).F64(29920, 9.0).F32(29944, 4.5f);
   PutRecord(t.emdataPath, 4, m);
@@ -252,17 +254,17 @@ TEST_F(PrimaryDataTest, ClearingSetsNoParentAndEmptiesEveryImageBuffer) {
 TEST_F(PrimaryDataTest, WritingWithoutImagesTouchesExactlyTheTextsFiles) {
   MeasureConditions.MeasureType = 0;
   const std::vector<const std::string*> all = {
-      &t.emdataPath,      &t.emdataExPath,      &t.emdata_APath,     &t.emdataImgPath,  &t.emdataImg_APath,
-      &t.emdataImg2Path,  &t.emdataImg2_APath,  &t.emdataImg3Path,   &t.emdataImg3_APath, &t.emdataImgEPath,
-      &t.emdataImgE_APath, &t.emdataImgdPath,   &t.emdata_SPath,     &t.emdataExiPath};
+      &t.emdataPath,       &t.emdataExPath,     &t.emdata_APath,   &t.emdataImgPath,    &t.emdataImg_APath,
+      &t.emdataImg2Path,   &t.emdataImg2_APath, &t.emdataImg3Path, &t.emdataImg3_APath, &t.emdataImgEPath,
+      &t.emdataImgE_APath, &t.emdataImgdPath,   &t.emdata_SPath,   &t.emdataExiPath};
   for (const std::string* p : all) Zeros(*p, 1, 0);
   ClearPrimaryBuffers(1);
   ASSERT_EQ(WritePrimaryData(kPrimaryWriteTaken + kMetallic, 2), 0);
   std::vector<std::string> written;
   for (const std::string* p : all)
     if (SizeOf(*p) > 0) written.push_back(Host(*p).filename().string());
-  EXPECT_EQ(written, (std::vector<std::string>{"emdata.dat", "emdataEx.dat", "emdata_A.dat", "emdataImgd.dat",
-                                               "emdata_S.dat"}));
+  EXPECT_EQ(written,
+            (std::vector<std::string>{"emdata.dat", "emdataEx.dat", "emdata_A.dat", "emdataImgd.dat", "emdata_S.dat"}));
   EXPECT_EQ(SizeOf(t.emdataImgdPath), 3 * 88600u);
 }
 
@@ -290,10 +292,11 @@ TEST_F(PrimaryDataTest, CreateVariantMakesEveryFileOfTheFamily) {
   ClearPrimaryBuffers(1);
   ASSERT_EQ(WritePrimaryData(kPrimaryWriteCreate + kMetallic, 3), 0);
   const std::pair<const std::string*, std::uint64_t> files[] = {
-      {&t.emdataPath, 29952},     {&t.emdataExPath, 51200},      {&t.emdata_APath, 29952},   {&t.emdataImgPath, 177200},
-      {&t.emdataImg_APath, 177200}, {&t.emdataImg2Path, 177200}, {&t.emdataImg2_APath, 177200},
-      {&t.emdataImg3Path, 177200}, {&t.emdataImg3_APath, 177200}, {&t.emdataImgEPath, 640},
-      {&t.emdataImgE_APath, 640}, {&t.emdataImgdPath, 88600},    {&t.emdata_SPath, 208},     {&t.emdataExiPath, 1594800}};
+      {&t.emdataPath, 29952},        {&t.emdataExPath, 51200},     {&t.emdata_APath, 29952},
+      {&t.emdataImgPath, 177200},    {&t.emdataImg_APath, 177200}, {&t.emdataImg2Path, 177200},
+      {&t.emdataImg2_APath, 177200}, {&t.emdataImg3Path, 177200},  {&t.emdataImg3_APath, 177200},
+      {&t.emdataImgEPath, 640},      {&t.emdataImgE_APath, 640},   {&t.emdataImgdPath, 88600},
+      {&t.emdata_SPath, 208},        {&t.emdataExiPath, 1594800}};
   for (const auto& [path, size] : files) EXPECT_EQ(SizeOf(*path), 4 * size) << *path;
   EXPECT_EQ(I16At(Bytes(t.emdata_SPath), 3 * 208 + 112), -1);
 }
@@ -312,9 +315,9 @@ TEST_F(PrimaryDataTest, PackingIsTheInverseOfReading) {
   PutRecord(t.cldataImg2Path, 3, img);
   PutRecord(t.cldataImg3Path, 3, RecordBytes(106320));
 
-  for (const std::string* p : {&t.emdataPath, &t.emdataExPath, &t.emdata_APath, &t.emdataImgPath, &t.emdataImg_APath,
-                               &t.emdataImg2Path, &t.emdataImg2_APath, &t.emdataImgE_APath, &t.emdataImgdPath,
-                               &t.emdata_SPath, &t.emdataExiPath})
+  for (const std::string* p :
+       {&t.emdataPath, &t.emdataExPath, &t.emdata_APath, &t.emdataImgPath, &t.emdataImg_APath, &t.emdataImg2Path,
+        &t.emdataImg2_APath, &t.emdataImgE_APath, &t.emdataImgdPath, &t.emdata_SPath, &t.emdataExiPath})
     Zeros(*p, 1, 0);
   RecordBytes tex(640);
   tex.F32(0, 0.5f).F32(4, 2.0f).F32(8, 4.0f).F32(196, 0.05f);
@@ -357,13 +360,17 @@ TEST_F(PrimaryDataTest, PackingIsTheInverseOfReading) {
 TEST_F(PrimaryDataTest, PearlAndFlopRecordsPackBackToTheirStoredBytes) {
   MeasureConditions.MeasureType = 3;  // textures and image angles 1 and 2
   const std::vector<std::pair<const std::string*, std::size_t>> pearl = {
-      {&t.epdataPath, kEffectMainSize},     {&t.epdataExPath, kEffectExSize},      {&t.epdata_APath, kEffectASize},
-      {&t.epdataImgPath, kEffectImgSize},   {&t.epdataExiPath, kEffectExiSize},    {&t.epdataImg_APath, kEffectImgSize},
-      {&t.epdataImg2Path, kEffectImgSize},  {&t.epdataImg2_APath, kEffectImgSize}, {&t.epdataImgEPath, kEffectImgESize},
-      {&t.epdataImgE_APath, kEffectImgESize}, {&t.epdataImgdPath, kEffectImgdSize}, {&t.epdata_SPath, kAttributeSize}};
-  const std::vector<std::pair<const std::string*, std::size_t>> flop = {
-      {&t.ffdataPath, kFfMainSize}, {&t.ffdataImgPath, kFfImgSize}, {&t.ffdataImg2Path, kFfImgSize},
-      {&t.ffdataImgEPath, kFfImgESize}, {&t.ffdata_SPath, kAttributeSize}};
+      {&t.epdataPath, kEffectMainSize},     {&t.epdataExPath, kEffectExSize},
+      {&t.epdata_APath, kEffectASize},      {&t.epdataImgPath, kEffectImgSize},
+      {&t.epdataExiPath, kEffectExiSize},   {&t.epdataImg_APath, kEffectImgSize},
+      {&t.epdataImg2Path, kEffectImgSize},  {&t.epdataImg2_APath, kEffectImgSize},
+      {&t.epdataImgEPath, kEffectImgESize}, {&t.epdataImgE_APath, kEffectImgESize},
+      {&t.epdataImgdPath, kEffectImgdSize}, {&t.epdata_SPath, kAttributeSize}};
+  const std::vector<std::pair<const std::string*, std::size_t>> flop = {{&t.ffdataPath, kFfMainSize},
+                                                                        {&t.ffdataImgPath, kFfImgSize},
+                                                                        {&t.ffdataImg2Path, kFfImgSize},
+                                                                        {&t.ffdataImgEPath, kFfImgESize},
+                                                                        {&t.ffdata_SPath, kAttributeSize}};
   for (const auto& [category, files] : {std::pair{kPearl, pearl}, std::pair{kFlopControl, flop}}) {
     // Distinct finite values everywhere, so that a field moved or dropped shows.
     for (const auto& [path, size] : files) {
@@ -443,7 +450,8 @@ TEST_F(PrimaryDataTest, ChangedStandardTablesPackBackWhereTheReadTookThem) {
   ASSERT_EQ(ReferencePanelSpectraW[2][3], SpectrumValue(60, 2, 3));
   ASSERT_EQ(ReferenceBands1W[0][0], 0.5f);
   const std::vector<std::uint8_t> cl_a = Bytes(t.cldata_APath);
-  const std::vector<std::uint8_t> cl_main = patched64(Bytes(t.cldataPath), 4 * kClMainSize + 14952 + (2 * 31 + 3) * 8, 0.5);
+  const std::vector<std::uint8_t> cl_main =
+      patched64(Bytes(t.cldataPath), 4 * kClMainSize + 14952 + (2 * 31 + 3) * 8, 0.5);
   const std::vector<std::uint8_t> cl_img =
       patched32(Bytes(t.cldataImgPath), 4 * kClImgSize + 57864 + (1 * 8 + 2) * 4, 7.25f);
   const std::vector<std::uint8_t> cl_img2 =
@@ -468,8 +476,7 @@ TEST_F(PrimaryDataTest, ChangedStandardTablesPackBackWhereTheReadTookThem) {
 
   // The standard metallic colorant's substrate.
   MeasureConditions.MeasureType = 0;
-  for (const std::string* p : {&t.emdataExPath, &t.emdata_APath, &t.emdataImgdPath, &t.emdata_SPath})
-    Zeros(*p, 1, 0);
+  for (const std::string* p : {&t.emdataExPath, &t.emdata_APath, &t.emdataImgdPath, &t.emdata_SPath}) Zeros(*p, 1, 0);
   PutRecord(t.emdataPath, 1,
             RecordBytes(kEffectMainSize).Text(0, "Standard silver").I32(64, 1).Spectra(14952, 80).Spectra(17432, 90));
   ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kMetallic, 1), 0);
@@ -495,8 +502,8 @@ TEST_F(PrimaryDataTest, ChangedStandardTablesPackBackWhereTheReadTookThem) {
   Zeros(t.ffdata_SPath, kAttributeSize, 0);
   ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kFlopControl, 6), 0);
   ASSERT_EQ(StdTiO2Index, 6);
-  const std::vector<std::uint8_t> ff_main = patched64(
-      patched64(Bytes(t.ffdataPath), 6 * kFfMainSize + 34792, 0.25), 6 * kFfMainSize + 47416 + (4 * 31 + 4) * 8, 0.375);
+  const std::vector<std::uint8_t> ff_main = patched64(patched64(Bytes(t.ffdataPath), 6 * kFfMainSize + 34792, 0.25),
+                                                      6 * kFfMainSize + 47416 + (4 * 31 + 4) * 8, 0.375);
   StdSubstrateSpectraW[0][0] = 0.25;
   ReferencePanelSpectraB[4][4] = 0.375;
   PackPrimaryRecord(kFlopControl, 6);
@@ -574,9 +581,9 @@ TEST_F(EmptyPrimaryFilesTest, EveryFileOfEveryFamilyGetsOneHundredEmptyRecords) 
   const DataPathTableRecord& t = DataPathTable;
   testing::PutRecord(t.ffdataPath, 5, testing::RecordBytes(54928).Text(0, "old"));
   ASSERT_TRUE(CreateEmptyPrimaryDataFiles());
-  const std::pair<const std::string*, std::uint64_t> some[] = {
-      {&t.cldataPath, 19984}, {&t.cldataImg3Path, 106320}, {&t.epdataExiPath, 1594800},
-      {&t.emdataImgE_APath, 640}, {&t.ffdataPath, 54928}, {&t.ffdata_SPath, 208}};
+  const std::pair<const std::string*, std::uint64_t> some[] = {{&t.cldataPath, 19984},      {&t.cldataImg3Path, 106320},
+                                                               {&t.epdataExiPath, 1594800}, {&t.emdataImgE_APath, 640},
+                                                               {&t.ffdataPath, 54928},      {&t.ffdata_SPath, 208}};
   for (const auto& [path, size] : some) EXPECT_EQ(platform::fs::FileSize(*path).value_or(0), 100 * size) << *path;
   const auto ff = Bytes(t.ffdataPath);
   EXPECT_EQ(ff.at(5 * 54928), 0);

@@ -13,9 +13,9 @@ inline std::int16_t I16At(const std::vector<std::uint8_t>& b, std::size_t o) {
   return static_cast<std::int16_t>(b.at(o) | (b.at(o + 1) << 8));
 }
 inline std::int32_t I32At(const std::vector<std::uint8_t>& b, std::size_t o) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(b.at(o)) | (static_cast<std::uint32_t>(b.at(o + 1)) << 8) |
-                                   (static_cast<std::uint32_t>(b.at(o + 2)) << 16) |
-                                   (static_cast<std::uint32_t>(b.at(o + 3)) << 24));
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(b.at(o)) | (static_cast<std::uint32_t>(b.at(o + 1)) << 8) |
+      (static_cast<std::uint32_t>(b.at(o + 2)) << 16) | (static_cast<std::uint32_t>(b.at(o + 3)) << 24));
 }
 inline float F32At(const std::vector<std::uint8_t>& b, std::size_t o) {
   const std::uint32_t bits = static_cast<std::uint32_t>(I32At(b, o));

@@ -124,16 +124,14 @@ TEST_F(SettingsTest, SettingsFieldsPackAtTheirOffsets) {
     std::int64_t value;
   };
   const Int ints[] = {
-      {0x0000, 2, 0x0102}, {0x0002, 2, 2},     {0x0004, 4, -1},    {0x0008, 4, 1},      {0x000C, 2, 7},
-      {0x000E, 2, -1},     {0x0410, 2, 4},     {0x0412, 2, 20},    {0x0654, 2, 1},      {0x0754, 4, 39},
-      {0x0858, 2, 5},      {0x0860, 4, 400},   {0x0864, 4, 700},   {0x0868, 4, 10},     {0x0874, 4, 20},
-      {0x0900, 2, 2},      {0x0904, 2, 1},     {0x0908, 4, 8},     {0x090C, 4, 1},      {0x0910, 2, 5},
-      {0x0912, 2, 3},      {0x0914, 2, 2},     {0x0916, 2, 3},     {0x0918, 2, 1},      {0x091A, 2, 1},
-      {0x091C, 2, 2},      {0x091E, 2, 101},   {0x092A, 2, 9},     {0x0934, 4, 3},      {0x0938, 2, 2},
-      {0x093A, 2, 1},      {0x0946, 2, 7},     {0x0948, 2, 15},    {0x09A0, 2, 254},    {0x09A2, 2, 1},
-      {0x09A4, 4, 4},      {0x09C8, 2, 1},     {0x09CA, 2, 1},     {0x09CC, 2, 1},      {0x0CF8, 4, 11},
-      {0x0CFC, 4, 12},     {0x0D00, 4, 13},    {0x0D04, 4, 20240131}, {0x0D08, 4, 8},   {0xA944, 4, 3},
-      {0x32510, 4, 1},     {0x32880, 4, -7},
+      {0x0000, 2, 0x0102},   {0x0002, 2, 2},  {0x0004, 4, -1},  {0x0008, 4, 1},   {0x000C, 2, 7},   {0x000E, 2, -1},
+      {0x0410, 2, 4},        {0x0412, 2, 20}, {0x0654, 2, 1},   {0x0754, 4, 39},  {0x0858, 2, 5},   {0x0860, 4, 400},
+      {0x0864, 4, 700},      {0x0868, 4, 10}, {0x0874, 4, 20},  {0x0900, 2, 2},   {0x0904, 2, 1},   {0x0908, 4, 8},
+      {0x090C, 4, 1},        {0x0910, 2, 5},  {0x0912, 2, 3},   {0x0914, 2, 2},   {0x0916, 2, 3},   {0x0918, 2, 1},
+      {0x091A, 2, 1},        {0x091C, 2, 2},  {0x091E, 2, 101}, {0x092A, 2, 9},   {0x0934, 4, 3},   {0x0938, 2, 2},
+      {0x093A, 2, 1},        {0x0946, 2, 7},  {0x0948, 2, 15},  {0x09A0, 2, 254}, {0x09A2, 2, 1},   {0x09A4, 4, 4},
+      {0x09C8, 2, 1},        {0x09CA, 2, 1},  {0x09CC, 2, 1},   {0x0CF8, 4, 11},  {0x0CFC, 4, 12},  {0x0D00, 4, 13},
+      {0x0D04, 4, 20240131}, {0x0D08, 4, 8},  {0xA944, 4, 3},   {0x32510, 4, 1},  {0x32880, 4, -7},
   };
   for (const Int& c : ints)
     EXPECT_EQ(c.width == 2 ? I16At(b, c.offset) : I32At(b, c.offset), c.value) << std::hex << c.offset;
@@ -195,7 +193,7 @@ TEST_F(SettingsTest, SettingsRoundTripThroughBothCopies) {
   EXPECT_EQ(CurrentCharacterSet, I16At(data, 0x0938));
   EXPECT_EQ(CurrentSurfaceAnalyzer, I16At(data, 0x09A2));
   EXPECT_EQ(CurrentWeightDecimals, I16At(data, 0x091C));  // both reads fill it: the last one holds
-  EXPECT_EQ(CurrentLanguage, I16At(system, 0x0910));    // still the system copy's
+  EXPECT_EQ(CurrentLanguage, I16At(system, 0x0910));      // still the system copy's
   EXPECT_NE(I16At(system, 0x0910), I16At(data, 0x0910));
   TakeStartupLiveValues();
   EXPECT_EQ(DeltaEVariant, I16At(data, 0x0412));
@@ -331,7 +329,8 @@ TEST_F(SettingsTest, ARangeNoRowCanHoldIsRepairedWhenRead) {
   EXPECT_EQ(SettingsBlock.DataWavelengthRange[0], 380);
   EXPECT_EQ(SettingsBlock.DataWavelengthRange[1], 780);
   const auto log = Bytes(DataFolder + "\\useroperation.log");
-  EXPECT_NE(std::string(log.begin(), log.end()).find("Invalid WavelengthRange -2147483648, 700, -1"), std::string::npos);
+  EXPECT_NE(std::string(log.begin(), log.end()).find("Invalid WavelengthRange -2147483648, 700, -1"),
+            std::string::npos);
 }
 
 TEST_F(SettingsTest, EmptyTermCaptionsGetTheirDefaults) {

@@ -46,7 +46,7 @@ TEST_F(SlotClassesTest, StructureEffectKindsAndLayerMask) {
       {{{1, 0, kMet}, {2, 1, kAbs}}, 4, 1, 0, 3},
       {{{1, 0, kMet}, {2, 1, kAbs}, {3, 1, kPearl}}, 5, 1, 2, 3},
       {{{1, 0, kAbs}, {2, 1, kMet}}, 3, 0, 1, 3},
-      {{{1, 0, kFlop}, {2, 1, kAbs}}, 2, 0, 0, 3},  // flop control never makes an effect layer
+      {{{1, 0, kFlop}, {2, 1, kAbs}}, 2, 0, 0, 3},   // flop control never makes an effect layer
       {{{1, 1, kMet}, {2, 1, kPearl}}, 9, 0, 3, 2},  // layer 1 alone: 9, its effect code still given
       {{{1, 1, kAbs}}, 9, 0, 0, 2},
       {{{1, 0, 4}, {2, 1, kAbs}}, 9, 0, 0, 3},  // class 4 is not counted, but marks its layer

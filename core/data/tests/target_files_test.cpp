@@ -1,3 +1,5 @@
+#include "core/data/target_files.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -5,7 +7,6 @@
 #include "core/data/data_paths.h"
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
-#include "core/data/target_files.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"
@@ -252,8 +253,8 @@ TEST_F(TargetFilesTest, MeasureTypeChoosesTheImageFiles) {
   struct Case {
     int measure_type, images;
   };
-  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 1}, Case{3, 2}, Case{5, 2}, Case{6, 3}, Case{7, 2},
-                        Case{8, 3}}) {
+  for (const Case& c :
+       {Case{0, 0}, Case{1, 1}, Case{2, 1}, Case{3, 2}, Case{5, 2}, Case{6, 3}, Case{7, 2}, Case{8, 3}}) {
     std::filesystem::remove_all(Host(DataFolder + "\\WorkData"));
     MeasureConditions.MeasureType = c.measure_type;
     if (c.images > 0) {

@@ -198,8 +198,9 @@ TEST_F(TransferTest, ADownloadReplacesTheFileAndCredentialsNeverGoInClear) {
   EXPECT_EQ(std::string(got.begin(), got.end()), "new body");
 
   // The server asks for credentials over plain HTTP: they are not sent.
-  FixedHttpServer auth("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\"\r\nContent-Length: 0\r\n"
-                       "Connection: close\r\n\r\n");
+  FixedHttpServer auth(
+      "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\"\r\nContent-Length: 0\r\n"
+      "Connection: close\r\n\r\n");
   EXPECT_EQ(Download(auth.Url("/data.txt"), "user", "secret", "C:\\dl\\data.txt", "agent", ""), 0);
   EXPECT_EQ(Shown().back(), "[Download] got unsucceeded HTTP ResponseCode:401");
   EXPECT_EQ(Upload({"C:\\dl\\data.txt"}, "http://127.0.0.1/in/", "u", "p", "agent", "C:\\dl\\log.txt"), 0);

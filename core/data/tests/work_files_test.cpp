@@ -1,3 +1,5 @@
+#include "core/data/work_files.h"
+
 #include <string>
 #include <vector>
 
@@ -8,7 +10,6 @@
 #include "core/data/settings_block.h"
 #include "core/data/target_files.h"
 #include "core/data/tests/data_test_support.h"
-#include "core/data/work_files.h"
 #include "core/data/work_tables.h"
 
 namespace core {
@@ -34,12 +35,18 @@ TEST_F(WorkFilesTest, CreateEmptyWorkFilesGivesAFullFolderThatLoads) {
     std::uint64_t bytes;
   };
   const Size sizes[] = {
-      {t.TDdataPath, 200 * 7208ull},         {t.TDCdataPath, 200 * 34104ull},
-      {t.TLdataPath, 200 * 900ull},          {t.TDdataImage3Path, 200 * 17848ull},
-      {t.OPTdataPath, 20000 * 3208ull},      {t.OPTCMPLXdataPath, 20000 * 1792ull},
-      {t.OPTdataImage2Path, 20000 * 17848ull}, {t.OPT_CdataPath, 4000 * 3208ull},
-      {t.OPTCMPLX_CdataPath, 4000 * 1792ull}, {t.OPT_CdataImagePath, 4000 * 17848ull},
-      {t.HSTdataPath, 6272000ull},           {t.HSTSdataPath, 2000 * 1144ull},
+      {t.TDdataPath, 200 * 7208ull},
+      {t.TDCdataPath, 200 * 34104ull},
+      {t.TLdataPath, 200 * 900ull},
+      {t.TDdataImage3Path, 200 * 17848ull},
+      {t.OPTdataPath, 20000 * 3208ull},
+      {t.OPTCMPLXdataPath, 20000 * 1792ull},
+      {t.OPTdataImage2Path, 20000 * 17848ull},
+      {t.OPT_CdataPath, 4000 * 3208ull},
+      {t.OPTCMPLX_CdataPath, 4000 * 1792ull},
+      {t.OPT_CdataImagePath, 4000 * 17848ull},
+      {t.HSTdataPath, 6272000ull},
+      {t.HSTSdataPath, 2000 * 1144ull},
       {t.HSTdataImagePath, 2000 * 17848ull},
   };
   for (const Size& s : sizes) EXPECT_EQ(platform::fs::FileSize(s.path), s.bytes) << s.path;
@@ -83,8 +90,8 @@ TEST_F(WorkFilesTest, CreateEmptyWorkFilesOverwritesRecordsWithoutShortening) {
   ASSERT_EQ(CreateEmptyWorkFiles(), 0);
   const auto td = Bytes(DataPathTable.TDdataPath);
   ASSERT_EQ(td.size(), 300 * kTargetRecordSize);
-  EXPECT_EQ(td[0], 0);                              // an empty record now
-  EXPECT_EQ(td[250 * kTargetRecordSize], 0x42);     // past the works: kept
+  EXPECT_EQ(td[0], 0);                           // an empty record now
+  EXPECT_EQ(td[250 * kTargetRecordSize], 0x42);  // past the works: kept
 }
 
 TEST_F(WorkFilesTest, FailuresAreReportedOnce) {

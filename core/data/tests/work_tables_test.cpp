@@ -1,10 +1,11 @@
+#include "core/data/work_tables.h"
+
 #include <cstring>
 
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/tolerance_record.h"
-#include "core/data/work_tables.h"
 
 namespace core {
 namespace {
@@ -69,7 +70,8 @@ TEST_F(WorkTablesTest, ClearPartsTouchOnlyWhatTheyName) {
   EXPECT_EQ(WorkTable[3].Illuminant, 99);
   EXPECT_EQ(TargetRecordBuffer[10], static_cast<std::uint8_t>(10 * 13 + 5));
   ClearTargetData(1);  // the buffers only
-  EXPECT_EQ(testing::I32At(std::vector<std::uint8_t>(TargetRecordBuffer, TargetRecordBuffer + kTargetRecordSize), 5320), 99);
+  EXPECT_EQ(testing::I32At(std::vector<std::uint8_t>(TargetRecordBuffer, TargetRecordBuffer + kTargetRecordSize), 5320),
+            99);
   EXPECT_EQ(TargetRecordBuffer[5028], 0xFF);
   EXPECT_EQ(TargetRecordBuffer[5087], 0xFF);
   EXPECT_EQ(TargetRecordBuffer[5088], 0);
@@ -153,8 +155,8 @@ TEST_F(WorkTablesTest, ClearsOfOtherRecordBuffers) {
 
 TEST_F(WorkTablesTest, ToleranceRecordRowsLieAtTheirOffsets) {
   ToleranceRecord t{};
-  float* rows[] = {t.DeltaEab, t.DeltaECmc, t.DeltaE94, t.DeltaL, t.DeltaA, t.DeltaB, t.DeltaAbRadius, t.DeltaC,
-                   t.DeltaH, t.Odr, t.Dod, t.OffsetL, t.OffsetA, t.OffsetB, t.OffsetC, t.OffsetH};
+  float* rows[] = {t.DeltaEab, t.DeltaECmc, t.DeltaE94, t.DeltaL,  t.DeltaA,  t.DeltaB,  t.DeltaAbRadius, t.DeltaC,
+                   t.DeltaH,   t.Odr,       t.Dod,      t.OffsetL, t.OffsetA, t.OffsetB, t.OffsetC,       t.OffsetH};
   for (int r = 0; r < 16; ++r) rows[r][9] = r + 0.5f;
   std::int16_t* factors[] = {t.LightnessFactor, t.ChromaFactor, t.HueFactor, t.GravFactor};
   for (int f = 0; f < 4; ++f) factors[f][9] = static_cast<std::int16_t>(100 + f);

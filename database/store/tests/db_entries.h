@@ -38,8 +38,10 @@ inline void PutEntry(int entry, const std::vector<std::string>& texts, const std
   for (std::size_t k = 0; k < 5 && k < texts.size(); ++k) std::strncpy(fields[k], texts[k].c_str(), widths[k] - 1);
   std::memset(core::DBHeaderRecordBuffer, 0, sizeof core::DBHeaderRecordBuffer);
   PackHeaderRecord(h, core::DBHeaderRecordBuffer);
-  if (items != nullptr) PackHeader3Record(*items, core::DBHeader3RecordBuffer);
-  else std::memset(core::DBHeader3RecordBuffer, 0, sizeof core::DBHeader3RecordBuffer);
+  if (items != nullptr)
+    PackHeader3Record(*items, core::DBHeader3RecordBuffer);
+  else
+    std::memset(core::DBHeader3RecordBuffer, 0, sizeof core::DBHeader3RecordBuffer);
   ASSERT_EQ(AccessDatabaseRecord(kDbWrite, kPartHeader, entry, 0), 0);
 
   DBIndexRecord index{};
@@ -56,7 +58,9 @@ inline void PutEntry(int entry, const std::vector<std::string>& texts, const std
     UnpackSlotView(core::DBStepRecordBuffer2, view);
     UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
     for (int g = 0; g < 10; ++g)
-      for (int b = 0; b < 31; ++b) step.trialSpectra[g][b] = static_cast<float>(step_spec.spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
+      for (int b = 0; b < 31; ++b)
+        step.trialSpectra[g][b] =
+            static_cast<float>(step_spec.spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
     for (int g = 0; g < 5; ++g) {
       const core::ColourTriple lab = StoredLab(step_spec.spectra[static_cast<std::size_t>(g)]);
       for (int c = 0; c < 3; ++c) step.trialLab[g][c] = static_cast<float>(lab[static_cast<std::size_t>(c)]);
@@ -79,7 +83,8 @@ inline void PutEntry(int entry, const std::vector<std::string>& texts, const std
       ++used[m.cls];
     }
     for (std::size_t i = 0; i < step_spec.aux.size(); ++i)
-      comment.auxMaterialIds[i] = static_cast<std::int16_t>(step_spec.aux[i].id), comment.auxMaterialAmounts[i] = step_spec.aux[i].amount;
+      comment.auxMaterialIds[i] = static_cast<std::int16_t>(step_spec.aux[i].id),
+      comment.auxMaterialAmounts[i] = step_spec.aux[i].amount;
     std::copy(step_spec.texture.begin(), step_spec.texture.end(), comment.stepTexture);
     std::strncpy(comment.comment, step_spec.comment.c_str(), 127);
     PackStepRecord(step, core::DBStepRecordBuffer);

@@ -46,7 +46,8 @@ inline core::Spectrum31 Curve(double base, double peak, double centre_band) {
 // A sample over five geometries, darker towards the flop.
 inline core::AngleSpectra Sample(double base, double peak, double centre_band) {
   core::AngleSpectra a{};
-  for (int g = 0; g < 5; ++g) a[static_cast<std::size_t>(g)] = Curve(base / (1.0 + 0.3 * g), peak / (1.0 + 0.3 * g), centre_band);
+  for (int g = 0; g < 5; ++g)
+    a[static_cast<std::size_t>(g)] = Curve(base / (1.0 + 0.3 * g), peak / (1.0 + 0.3 * g), centre_band);
   return a;
 }
 
@@ -117,7 +118,7 @@ class DatabaseTest : public ::testing::Test {
     std::filesystem::remove_all(root_);
   }
 
-public:
+ public:
   static std::filesystem::path Host(const std::string& path) { return platform::fs::HostPath(path); }
   static void Touch(const std::string& path) {
     std::filesystem::create_directories(Host(path).parent_path());
@@ -185,7 +186,8 @@ inline void PutI16(std::uint8_t* b, std::size_t o, std::int16_t v) {
   b[o] = static_cast<std::uint8_t>(v & 0xFF), b[o + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
 }
 inline void PutI32(std::uint8_t* b, std::size_t o, std::int32_t v) {
-  for (int i = 0; i < 4; ++i) b[o + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    b[o + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
 }
 inline void PutF32(std::uint8_t* b, std::size_t o, float v) {
   std::uint32_t bits;

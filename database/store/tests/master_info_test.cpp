@@ -1,10 +1,11 @@
 // Master information lists and the whole-set maintenance routines.
 
+#include "database/store/master_info.h"
+
 #include <cstring>
 
 #include "core/data/master_files.h"
 #include "database/store/entry_registration.h"
-#include "database/store/master_info.h"
 #include "database/store/tests/db_entries.h"
 
 namespace database::testing {
@@ -136,12 +137,8 @@ TEST(SplitFormulaLayers, TotalsByKind) {
     int kind;
     double t1, t2;
   } cases[] = {
-      {0, 21 + 30 + 200 + 6000, 0},
-      {1, 21 + 1000, 0},
-      {2, 10 + 1000, 11 + 30 + 200 + 5000},
-      {3, 10 + 30 + 200 + 3000, 11 + 3000},
-      {4, 21 + 30, 200 + 6000},
-      {5, 0, 0},
+      {0, 21 + 30 + 200 + 6000, 0},         {1, 21 + 1000, 0},        {2, 10 + 1000, 11 + 30 + 200 + 5000},
+      {3, 10 + 30 + 200 + 3000, 11 + 3000}, {4, 21 + 30, 200 + 6000}, {5, 0, 0},
   };
   for (const auto& c : cases) {
     LayerSplitFormula out{};

@@ -1,9 +1,10 @@
 // The database place of the measured-data set swap.
 
+#include "database/store/measured_data_place.h"
+
 #include <cstring>
 
 #include "core/data/measure_data_files.h"
-#include "database/store/measured_data_place.h"
 #include "database/store/tests/db_test_support.h"
 
 namespace database::testing {

@@ -1,9 +1,10 @@
 // Record access: sets and paths, counts, reads with missing files, writes, truncation and
 // the kept handles.
 
+#include "database/store/record_access.h"
+
 #include <cstring>
 
-#include "database/store/record_access.h"
 #include "database/store/tests/db_test_support.h"
 
 namespace database::testing {
@@ -12,7 +13,8 @@ namespace {
 class RecordAccessTest : public DatabaseTest {
  protected:
   static void Records(const std::string& path, std::size_t size, int count, std::uint8_t fill = 0) {
-    ASSERT_TRUE(platform::fs::WriteFileAtomically(path, std::vector<std::uint8_t>(size * static_cast<std::size_t>(count), fill)));
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(
+        path, std::vector<std::uint8_t>(size * static_cast<std::size_t>(count), fill)));
   }
 };
 
@@ -157,9 +159,10 @@ TEST_F(RecordAccessTest, WriteFailuresNameTheFile) {
   std::filesystem::remove(Host(SetFile("DBH3.dat")));
   EXPECT_EQ(AccessDatabaseRecord(kDbWrite, 1, 0, 0), -1);
   EXPECT_EQ(AccessDatabaseRecord(kDbWrite, 6, -1, 0), -1);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Can not Open DBT File.", "Can not Open DBH3 File.", "DBCM File is not Normal."}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Can not Open DBT File.", "Can not Open DBH3 File.",
+                                               "DBCM File is not Normal."}));
   EXPECT_EQ(Bytes(SetFile("DBH.dat")).size(), 21444u);  // written before the failure
-  EXPECT_EQ(AccessDatabaseRecord(8, 9, 0, 0), 0);         // ops above 7 do nothing
+  EXPECT_EQ(AccessDatabaseRecord(8, 9, 0, 0), 0);       // ops above 7 do nothing
 }
 
 TEST_F(RecordAccessTest, TruncationSetsTheCounts) {

@@ -1,7 +1,8 @@
 // The search index built from the index and header files.
 
-#include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
+
+#include "database/store/entry_registration.h"
 #include "database/store/tests/db_entries.h"
 
 namespace database::testing {
@@ -31,10 +32,10 @@ std::vector<std::pair<int, int>> Rows(const DBSearchIndexCopy& copy) {
 
 TEST_F(SearchIndexTest, StepsCountWhileTheirFirstTagHasLightness) {
   PutIndex("DataBase",
-           {{0, 0},                              // no tags, no texts: no row
-            {0},                                 // no tags, a text: step 0 only
-            {2000, 1900, 0, 1700},               // step 2 zero ends the entry
-            {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},     // ten steps
+           {{0, 0},                           // no tags, no texts: no row
+            {0},                              // no tags, a text: step 0 only
+            {2000, 1900, 0, 1700},            // step 2 zero ends the entry
+            {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},  // ten steps
            {"", "NAMED", "X", "Y"});
   ASSERT_EQ(ManageDatabaseEntry(4, 1, 0), 0);
   std::vector<std::pair<int, int>> expected = {{1, 0}, {2, 0}, {2, 1}};

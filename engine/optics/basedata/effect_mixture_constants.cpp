@@ -46,8 +46,8 @@ void AdjusterCoefficients(int f, const double aspecular[kMaxGeometries], int g33
     for (int b = 0; b < run.bands; ++b) {
       double p33;
       if (g33 >= 0) {
-        p33 = pb[0][g33][b] + (pb[0][g33 + 1][b] - pb[0][g33][b]) / (aspecular[g33 + 1] - aspecular[g33]) *
-                                  (33.0 - aspecular[g33]);
+        p33 = pb[0][g33][b] +
+              (pb[0][g33 + 1][b] - pb[0][g33][b]) / (aspecular[g33 + 1] - aspecular[g33]) * (33.0 - aspecular[g33]);
       } else {
         // No two geometries bracket 33 degrees: the geometry nearest to it stands in.
         int nearest = 0;
@@ -166,7 +166,8 @@ void TakePanelSnapshot(const BaseDataRun& run) {
     for (int g = 0; g < run.geometries; ++g)
       for (int b = 0; b < run.bands; ++b) to[g][b] = from[g][b];
   };
-  const int metallic = SlotCount(core::kMetallic), pearl = SlotCount(core::kPearl), flop = SlotCount(core::kFlopControl);
+  const int metallic = SlotCount(core::kMetallic), pearl = SlotCount(core::kPearl),
+            flop = SlotCount(core::kFlopControl);
   for (int c = 0; c < metallic; ++c) {
     for (int l = 0; l < 3; ++l) copy(s.MetallicPanelsW[c][l], core::EmLevelSpectraW[c][l]);
     for (int l = 0; l < 3; ++l) copy(s.MetallicPanelsB[c][l], core::EmLevelSpectraB[c][l]);

@@ -121,7 +121,8 @@ void ComputeFlopControlConstants(BaseDataRun& run) {
       for (int b = 0; b < run.bands; ++b) {
         const double sx = FlopControlScatterTable[c][0][g][b];
         // Where S·X is 0 the ratio has no R-infinity; the one found above stays.
-        if (sx != 0.0) FlopControlRInfinityTable[c][0][g][b] = KubelkaMunkConvert(FlopControlAbsorbTable[c][0][g][b] / sx, 1, 0);
+        if (sx != 0.0)
+          FlopControlRInfinityTable[c][0][g][b] = KubelkaMunkConvert(FlopControlAbsorbTable[c][0][g][b] / sx, 1, 0);
       }
       for (int pass = 0; pass < 2; ++pass) core::SmoothSpectrum(FlopControlRInfinityTable[c][0][g], 1);
       for (int pass = 0; pass < 3; ++pass) core::SmoothSpectrum(FlopControlDensityTable[c][0][g], 1);

@@ -23,7 +23,9 @@ constexpr int kCurrentObserver = 99;
 
 void FillRanges() {
   for (ParameterFitRange& r : ParameterFitRangeTable) r = {};
-  auto set = [](int row, double lower, double upper, int steps) { ParameterFitRangeTable[row] = {lower, upper, steps}; };
+  auto set = [](int row, double lower, double upper, int steps) {
+    ParameterFitRangeTable[row] = {lower, upper, steps};
+  };
   set(0, 0.003, 0.03, 27);
   set(1, 0.1, 0.3, 20);
   set(2, 1.0, 5.0, 50);

@@ -69,7 +69,8 @@ void ScatterAndAbsorption(int c, const BaseDataRun& run, PearlWorkArea& work) {
                                            {&core::EpEbSpectraW[c][1], &core::EpEbSpectraB[c][1]}};
   for (int i = 0; i < 4; ++i)
     for (int g = 0; g < run.geometries; ++g)
-      for (int b = 0; b < run.bands; ++b) work.covered[i][g][b] = Covered((*pairs[i][0])[g][b], (*pairs[i][1])[g][b], g, b);
+      for (int b = 0; b < run.bands; ++b)
+        work.covered[i][g][b] = Covered((*pairs[i][0])[g][b], (*pairs[i][1])[g][b], g, b);
   core::Spectrum31 ones;
   ones.fill(1.0);
   for (int g = 0; g < run.geometries; ++g) {

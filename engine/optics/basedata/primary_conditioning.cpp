@@ -267,7 +267,8 @@ void ConditionPrimaryData(BaseDataRun& run) {
   for (int category : {0, 1}) {
     const int slots = SlotCount(category == 0 ? core::kMetallic : core::kPearl);
     for (int c = 0; c < slots; ++c) {
-      if (Exists(core::EffectTables[category].LevelSpectraW[c][0])) ConditionEffectColorant(core::EffectTables[category], c, run);
+      if (Exists(core::EffectTables[category].LevelSpectraW[c][0]))
+        ConditionEffectColorant(core::EffectTables[category], c, run);
     }
   }
   const int flop = SlotCount(core::kFlopControl);

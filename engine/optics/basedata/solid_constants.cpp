@@ -62,7 +62,7 @@ Series SeriesOf(int c) {
 
 // How the two passes differ.
 struct SeriesOptions {
-  bool lift_level0 = false;  // raise level 0's R-infinity by the largest excess of the levels
+  bool lift_level0 = false;   // raise level 0's R-infinity by the largest excess of the levels
   bool tio2_scatter = false;  // scale the relative scattering by the standard white's S·X
 };
 

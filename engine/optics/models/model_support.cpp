@@ -12,8 +12,7 @@ namespace engine::detail {
 
 void MakeEffectiveGroup(const ColorantGroup& group, int category, bool apply_factors_always, EffectiveGroup* out) {
   const int count = std::clamp(group.count, 0, kGroupEntries);
-  const bool factors =
-      apply_factors_always || core::BaseDataInProgress.load(std::memory_order_relaxed) != 1;
+  const bool factors = apply_factors_always || core::BaseDataInProgress.load(std::memory_order_relaxed) != 1;
   out->count = count;
   out->list_end = count;
   out->sum = 0.0;

@@ -48,7 +48,8 @@ bool FlopLevelSegment(const double conc[7], double c, int* level, double* fracti
 // Level 1 over level 0 of a flop-control colorant's seven-level panel, over white (side 0)
 // or black (side 1); a colorant without a level-0 reading there is neutral (1).
 inline double SevenLevelPanelRatio(int colorant, int side, int g, int b) {
-  const core::AngleSpectra* panels = side == 0 ? ConditionedFfStepSpectraW()[colorant] : ConditionedFfStepSpectraB()[colorant];
+  const core::AngleSpectra* panels =
+      side == 0 ? ConditionedFfStepSpectraW()[colorant] : ConditionedFfStepSpectraB()[colorant];
   const double level0 = panels[0][g][b];
   return level0 != 0.0 ? panels[1][g][b] / level0 : 1.0;
 }

@@ -25,19 +25,19 @@ using detail::ValidColorant;
 
 // What the opaque and the transparent model share: substrate, white ratios and amounts.
 struct SolidSetup {
-  core::AngleSpectra sub;          // working substrate
+  core::AngleSpectra sub;               // working substrate
   core::AngleSpectra ratio_s, ratio_k;  // the white's constants relative to the standard white
-  int count = 0;                   // absorption entries visited
+  int count = 0;                        // absorption entries visited
   bool present[kGroupEntries] = {};
   int id[kGroupEntries] = {};
-  double raw[kGroupEntries] = {};  // amounts as passed in
-  double conc[kGroupEntries] = {}; // converted amounts
+  double raw[kGroupEntries] = {};   // amounts as passed in
+  double conc[kGroupEntries] = {};  // converted amounts
   double raw_sum = 0.0;
-  double white = 0.0;              // converted white amount
-  double white_raw = 0.0;          // the white's amount as passed in
-  int white_id = -1;               // the white, or the standard white when the entry is empty
-  bool white_given = false;        // the formula names a white
-  int white_reference = -1;        // the series whose level 0 gives the white's constants
+  double white = 0.0;        // converted white amount
+  double white_raw = 0.0;    // the white's amount as passed in
+  int white_id = -1;         // the white, or the standard white when the entry is empty
+  bool white_given = false;  // the formula names a white
+  int white_reference = -1;  // the series whose level 0 gives the white's constants
   double total = 0.0;
 };
 
@@ -191,8 +191,10 @@ void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
       }
     }
     if (s.white_reference >= 0) {
-      const core::Spectrum31& s0 = (kind == 1 ? SolidScatterOverWhiteTable : SolidScatterOverBlackTable)[s.white_reference][0][g];
-      const core::Spectrum31& k0 = (kind == 1 ? SolidAbsorbOverWhiteTable : SolidAbsorbOverBlackTable)[s.white_reference][0][g];
+      const core::Spectrum31& s0 =
+          (kind == 1 ? SolidScatterOverWhiteTable : SolidScatterOverBlackTable)[s.white_reference][0][g];
+      const core::Spectrum31& k0 =
+          (kind == 1 ? SolidAbsorbOverWhiteTable : SolidAbsorbOverBlackTable)[s.white_reference][0][g];
       for (int b = 0; b < bands; ++b) {
         ss[b] += s0[b] * s.white * s.ratio_s[g][b] / 100.0;
         kk[b] += k0[b] * s.white * s.ratio_k[g][b] / 100.0;

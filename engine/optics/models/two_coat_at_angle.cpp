@@ -248,7 +248,7 @@ void ComputeTwoCoatReflectanceAtAngle(const GroupedFormula& formula, core::Spect
     }
     PredictionLayerTables[kRecordFlopFactor][g][b] = f;
 
-      const double s_top = 0.6 * w.s_tot[b] + 0.4 * (top_blend * w.s_own[b] + (1.0 - top_blend) * w.s_pow[b]);
+    const double s_top = 0.6 * w.s_tot[b] + 0.4 * (top_blend * w.s_own[b] + (1.0 - top_blend) * w.s_pow[b]);
     const double k_top = 0.6 * w.k_tot[b] + 0.4 * (top_blend * w.k_own[b] + (1.0 - top_blend) * w.k_pow[b]);
     PredictionLayerTables[kRecordTopScatter][g][b] = s_top;
     PredictionLayerTables[kRecordTopAbsorb][g][b] = k_top;

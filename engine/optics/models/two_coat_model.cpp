@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "core/data/colorant_tables.h"
+#include "engine/optics/band_kernels.h"
 #include "engine/optics/coefficient_curves.h"
 #include "engine/optics/concentration_curves.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/curve_by_mode.h"
-#include "engine/optics/band_kernels.h"
 #include "engine/optics/km_inline.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/level_curves.h"
@@ -27,11 +27,11 @@ constexpr int kAbs = 0, kMet = 1, kPrl = 2, kFlop = 3;
 
 struct TwoCoatWorkArea {
   EffectiveGroup groups[4];
-  core::AngleSpectra s1, k1, ru;          // underlayer constants and reflectance
-  core::AngleSpectra s2, k2, s3, k3;      // top-film constants at the totals and at the own amounts
+  core::AngleSpectra s1, k1, ru;                           // underlayer constants and reflectance
+  core::AngleSpectra s2, k2, s3, k3;                       // top-film constants at the totals and at the own amounts
   core::AngleSpectra density_sum[3], transmission_sum[3];  // by group kMet, kPrl
   core::AngleSpectra transmission, hiding, flop_factor;
-  core::AngleSpectra layer[3][kGroupEntries];   // Li of the effect entries over the underlayer
+  core::AngleSpectra layer[3][kGroupEntries];         // Li of the effect entries over the underlayer
   core::AngleSpectra entry_hiding[3][kGroupEntries];  // Di of the effect entries
   core::AngleSpectra unused_white, unused_black;
   core::Spectrum31 s_own, k_own, s_total, k_total, curve;

@@ -268,8 +268,8 @@ void ComputeTwoCoatReflectanceVariant(const GroupedFormula& formula, core::Angle
       double r = result[g][b] * factor;
       const double s_top = PredictionLayerTables[kRecordTopScatter][g][b];
       const double k_top = PredictionLayerTables[kRecordTopAbsorb][g][b];
-      const double rt = LayerReflectanceOverBackground(s_top < 0.0 ? 0.0 : s_top, k_top < 0.0 ? 0.0 : k_top,
-                                                       w.transmission[g][b], r);
+      const double rt =
+          LayerReflectanceOverBackground(s_top < 0.0 ? 0.0 : s_top, k_top < 0.0 ? 0.0 : k_top, w.transmission[g][b], r);
       if (r > 0.0 && rt > 0.0) {
         const double q = -std::log10(rt / r);
         r = r * std::pow(10.0, -(q * w.deviation[g][b] + q));

@@ -68,7 +68,8 @@ TEST(BandKernelsTest, FilmLanesAgreeWithTheScalarFilm) {
     FilmLanes(s, k, xp, rg, out);
     for (int i = 0; i < kLanes; ++i) {
       const double expected = LayerReflectanceOverBackground(s[i], k[i], x[i], rg[i]);
-      ASSERT_NEAR(out[i], expected, 1e-14 + 1e-13 * std::fabs(expected)) << i << " " << s[i] << " " << k[i] << " " << x[i];
+      ASSERT_NEAR(out[i], expected, 1e-14 + 1e-13 * std::fabs(expected))
+          << i << " " << s[i] << " " << k[i] << " " << x[i];
     }
     EXPECT_EQ(out[0], rg[0]);
     EXPECT_EQ(out[1], rg[1]);

@@ -160,7 +160,8 @@ TEST_F(ClearLayerTest, TheFitIsNoWorseThanTheGridAndItsMeanDoesNotScaleWithTheGe
   };
   double grid_best = 1e300;
   for (int i = 1; i <= 25; ++i)
-    for (int j = 1; j <= 25; ++j) grid_best = std::min(grid_best, error(1e-6 * std::pow(1.5, i), 1e-7 * std::pow(1.5, j)));
+    for (int j = 1; j <= 25; ++j)
+      grid_best = std::min(grid_best, error(1e-6 * std::pow(1.5, i), 1e-7 * std::pow(1.5, j)));
   double scatter = 0.0;
   for (int geometries : {3, 5, 10}) {
     core::MeasureConditions.GeometryCount = geometries;

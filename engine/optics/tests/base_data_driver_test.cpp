@@ -1,14 +1,13 @@
 // The base-data run as a whole: repeatable on one load, after a stop and after a reload,
 // with its flags and the reference correction put back on every way out.
 
-#include "engine/optics/basedata/base_data.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "engine/optics/basedata/base_data.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/models/solid_model.h"
 #include "engine/optics/models/two_coat_model.h"
@@ -91,8 +90,8 @@ Tables Predictions(const synthetic::ColorantSet& set) {
         if (e.category != core::kMetallic) p_ids[0] = e.id, p_amounts[0] = 1.0;
     }
     core::AngleSpectra r{};
-    const GroupedFormula formula{{a_ids, a_amounts, 6}, {m_ids, m_amounts, 3}, {p_ids, p_amounts, 3},
-                                 {f_ids, f_amounts, 3}};
+    const GroupedFormula formula{
+        {a_ids, a_amounts, 6}, {m_ids, m_amounts, 3}, {p_ids, p_amounts, 3}, {f_ids, f_amounts, 3}};
     SimulateTwoCoatReflectance(formula, r, ConditionedStdSubstrateSpectraW(), 0);
     t.Add(r);
     SimulateTwoCoatReflectance(formula, r, ConditionedStdSubstrateSpectraB(), 0);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/parameter_file.h"
 #include "core/data/settings_block.h"
@@ -15,7 +16,6 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"
-#include "core/data/calculation_state.h"
 #include "engine/optics/synthetic_colorants.h"
 
 namespace engine::testing {
@@ -32,7 +32,8 @@ inline void ClearPrimaryAndConstants() {
   ZeroAll(core::ClThreeLevel), ZeroAll(core::ClLevelConc), ZeroAll(core::ClLevelSpectraW);
   ZeroAll(core::ClLevelSpectraB), ZeroAll(core::ClEbSpectraW), ZeroAll(core::ClEbSpectraB);
   ZeroAll(core::ClEbShare1), ZeroAll(core::ClEbShare2), ZeroAll(core::ClStepSpectraW), ZeroAll(core::ClStepSpectraB);
-  ZeroAll(core::ClStepShare1), ZeroAll(core::ClStepShare2), ZeroAll(core::ClStepConcMax), ZeroAll(core::ClStepConc2Base);
+  ZeroAll(core::ClStepShare1), ZeroAll(core::ClStepShare2), ZeroAll(core::ClStepConcMax),
+      ZeroAll(core::ClStepConc2Base);
   ZeroAll(core::EffectTables);
   ZeroAll(core::FfLevelSpectraW), ZeroAll(core::FfLevelSpectraB), ZeroAll(core::FfLevelConc);
   ZeroAll(core::FfStepSpectraW), ZeroAll(core::FfStepSpectraB), ZeroAll(core::FfStepConc), ZeroAll(core::FfStepConc2);

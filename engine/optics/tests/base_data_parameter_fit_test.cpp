@@ -1,7 +1,5 @@
 // The parameter-table fit against works stored in a data folder.
 
-#include "engine/optics/basedata/parameter_fit.h"
-
 #include <gtest/gtest.h>
 
 #include "core/data/data_paths.h"
@@ -10,6 +8,7 @@
 #include "core/data/primary_data.h"
 #include "core/data/record_buffers.h"
 #include "core/data/tests/data_test_support.h"
+#include "engine/optics/basedata/parameter_fit.h"
 #include "engine/optics/tests/base_data_fixture.h"
 
 namespace engine {

@@ -109,7 +109,8 @@ TEST_F(RoundTripTest, AbsorptionColorantsPredictTheirPanelsBack) {
         for (int b = 0; b < 31; ++b) {
           const double s = AbsorptionScatterTable[a.id][l][g][b] * x, k = AbsorptionAbsorbTable[a.id][l][g][b] * x;
           for (int side = 0; side < 2; ++side) {
-            const double r = SaundersonCorrect(KubelkaMunkLayerReflectance(s, k, side ? gb_[g][b] : gw_[g][b]), g, 1, 1);
+            const double r =
+                SaundersonCorrect(KubelkaMunkLayerReflectance(s, k, side ? gb_[g][b] : gw_[g][b]), g, 1, 1);
             const double measured = (side ? ConditionedClLevelSpectraB() : ConditionedClLevelSpectraW())[a.id][l][g][b];
             all = std::max(all, std::fabs(r - measured));
             if (b >= 2 && b <= 28) inner = std::max(inner, std::fabs(r - measured));

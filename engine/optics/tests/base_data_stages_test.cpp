@@ -1,10 +1,11 @@
 // The stages of the base-data calculation on small hand-made panels.
 
+#include "engine/optics/basedata/base_data_stages.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/optics/basedata/base_data_stages.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/tests/base_data_fixture.h"
 
@@ -61,7 +62,8 @@ TEST_F(StagesTest, AbsorptionLevelsFromTwoLevelsThreeLevelsOrTheSeries) {
   Film(core::ClLevelSpectraW[1][1], core::ClLevelSpectraB[1][1], 0.2, 0.25);
   const double shares[7] = {0.0, 2.0, 5.0, 10.0, 0.0, 0.0, 0.0};
   for (int l = 0; l < 7; ++l) core::ClStepShare1[2][l] = shares[l];
-  for (int l = 0; l < 4; ++l) Film(core::ClStepSpectraW[2][l], core::ClStepSpectraB[2][l], 0.1 * (l + 1), 0.05 * l + 0.01);
+  for (int l = 0; l < 4; ++l)
+    Film(core::ClStepSpectraW[2][l], core::ClStepSpectraB[2][l], 0.1 * (l + 1), 0.05 * l + 0.01);
   core::ClThreeLevel[3] = 1;
   core::ClLevelConc[3][0] = 10, core::ClLevelConc[3][2] = 50;
   Film(core::ClLevelSpectraW[3][0], core::ClLevelSpectraB[3][0], 0.08, 0.1);
@@ -137,7 +139,7 @@ TEST_F(StagesTest, FlopControlConstantsGuardsFloorsAndFlopAdjusters) {
 
 TEST_F(StagesTest, SolidConstantsNeedAUsableSeriesAndTheReferenceGeometry) {
   core::StdBlackIndex = 0;
-  auto series = [](int c, const double (&shares)[7]) {
+  auto series = [](int c, const double(&shares)[7]) {
     for (int l = 0; l < 7; ++l) {
       core::ClStepShare1[c][l] = shares[l];
       core::ClStepShare2[c][l] = 100.0 - shares[l];

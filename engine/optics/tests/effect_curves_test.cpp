@@ -1,9 +1,8 @@
-#include "engine/optics/curve_by_mode.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/optics/curve_by_mode.h"
 #include "engine/optics/effect_layer_curves.h"
 #include "engine/optics/level_curves.h"
 #include "engine/optics/tests/optics_fixture.h"
@@ -71,14 +70,16 @@ TEST_F(CurveByModeTest, ModesAboveTheTopPanelAndTheClearPanelBranch) {
   SetPanels(0.2, 0.4, 0.6, 0.7);
   EXPECT_EQ(At(20.0, 0, 0), 0.7);
   EXPECT_NEAR(At(20.0, 0, 1), 0.7 + 0.5 * 0.1 / 5.0 * 10.0, 1e-12);
-  core::AngleSpectra bg = testing::Filled(0.5), w = testing::Filled(-1), k = testing::Filled(-1), over = testing::Filled(-1);
+  core::AngleSpectra bg = testing::Filled(0.5), w = testing::Filled(-1), k = testing::Filled(-1),
+                     over = testing::Filled(-1);
   ColorantCurveByMode(0, kId, 5.0, over, w, k, bg, 2);
   EXPECT_EQ(w[0][0], -1.0);  // another mode does nothing
   // No first panel: the clear panel over white and black, mixed by the background.
   core::EffectTables[0].LevelConc[kId][0] = 0.0;
   for (int g = 0; g < 10; ++g) core::ReferencePanelSpectraW[g].fill(0.8), core::ReferencePanelSpectraB[g].fill(0.1);
   ColorantCurveByMode(0, kId, 5.0, over, w, k, bg, 0);
-  const double pos = (0.5 - core::StdSubstrateSpectraB[0][0]) / (core::StdSubstrateSpectraW[0][0] - core::StdSubstrateSpectraB[0][0]);
+  const double pos =
+      (0.5 - core::StdSubstrateSpectraB[0][0]) / (core::StdSubstrateSpectraW[0][0] - core::StdSubstrateSpectraB[0][0]);
   EXPECT_EQ(w[0][0], 0.8);
   EXPECT_EQ(k[0][0], 0.1);
   EXPECT_NEAR(over[0][0], 0.1 + 0.7 * pos, 1e-12);
@@ -110,7 +111,10 @@ TEST_F(EffectLayerCurvesTest, FlopCoefficients) {
   FlopCoefficientCurves(out, testing::kFlop, 50.0);
   EXPECT_EQ(out[3][5], FlopFitCoefficientTable[testing::kFlop][4][3][5]);
   FlopCoefficientCurves(out, testing::kFlop, 3.0);
-  EXPECT_NEAR(out[3][5], 0.5 * (FlopFitCoefficientTable[testing::kFlop][2][3][5] + FlopFitCoefficientTable[testing::kFlop][3][3][5]), 1e-15);
+  EXPECT_NEAR(
+      out[3][5],
+      0.5 * (FlopFitCoefficientTable[testing::kFlop][2][3][5] + FlopFitCoefficientTable[testing::kFlop][3][3][5]),
+      1e-15);
   // The white has no flop-control levels: 1 everywhere.
   FlopCoefficientCurves(out, testing::kWhite, 3.0);
   EXPECT_EQ(out[4][30], 1.0);

@@ -28,7 +28,8 @@ TEST(KubelkaMunkConvertTest, WorkedValuesAndGuards) {
   const double ks = KubelkaMunkConvertSigned(1.2, 0, 0);
   EXPECT_NEAR(ks, -0.04 / 2.4, 1e-12);
   EXPECT_NEAR(KubelkaMunkConvertSigned(ks, 1, 0), 1.2, 1e-12);
-  for (double r : {0.05, 0.5, 0.95, 1.0, 1.3}) EXPECT_NEAR(KubelkaMunkConvertSigned(KubelkaMunkConvertSigned(r, 0, 0), 1, 0), r, 1e-12);
+  for (double r : {0.05, 0.5, 0.95, 1.0, 1.3})
+    EXPECT_NEAR(KubelkaMunkConvertSigned(KubelkaMunkConvertSigned(r, 0, 0), 1, 0), r, 1e-12);
 }
 
 class SurfaceTest : public OpticsTest {};
@@ -71,7 +72,8 @@ TEST(RInfinityTest, WorkedValues) {
 
 TEST(RInfinityTest, TwoBackgroundSolveInvertsTheForwardModel) {
   std::mt19937 rng(11);
-  std::uniform_real_distribution<double> log_s(std::log(0.05), std::log(20.0)), log_ratio(std::log(0.002), std::log(5.0));
+  std::uniform_real_distribution<double> log_s(std::log(0.05), std::log(20.0)),
+      log_ratio(std::log(0.002), std::log(5.0));
   const double gw = 0.88, gb = 0.02;
   for (int trial = 0; trial < 200; ++trial) {
     const double sx = std::exp(log_s(rng));
@@ -192,7 +194,8 @@ TEST(LayerSolversTest, InverseFilmsAndTheirFloors) {
   EXPECT_EQ(BackgroundUnderKubelkaMunkLayer(0.0, 50.0, x, 0.001), 0.001 / std::pow(0.1, 50.0));
   EXPECT_NEAR(LayerTransmissionOverBackground(0.0, 1.0, 1.0, 0.5), 0.05, 1e-15);
   EXPECT_EQ(LayerReflectanceOverBackgroundExp(s, 0.0, x, rg, 0.6, 1.0), rg);
-  EXPECT_NEAR(LayerReflectanceOverBackgroundExp(s, k, x, rg, 0.6, 1.0), LayerReflectanceOverBackground(s, k, x, rg), 1e-15);
+  EXPECT_NEAR(LayerReflectanceOverBackgroundExp(s, k, x, rg, 0.6, 1.0), LayerReflectanceOverBackground(s, k, x, rg),
+              1e-15);
 }
 
 }  // namespace

@@ -133,8 +133,9 @@ class SlotModelsTest : public testing::OpticsTest {
     SimulateSlotsReflectanceThreeCoat(s.ids, s.amounts, s.layers, s.classes, r, substrate);
     return r;
   }
-  static core::AngleSpectra Layer(const std::int32_t* abs, const double* abs_amounts, int n_abs, const std::int32_t* met,
-                                  const double* met_amounts, int n_met, const core::AngleSpectra& background) {
+  static core::AngleSpectra Layer(const std::int32_t* abs, const double* abs_amounts, int n_abs,
+                                  const std::int32_t* met, const double* met_amounts, int n_met,
+                                  const core::AngleSpectra& background) {
     core::AngleSpectra r{};
     ComputeTwoCoatReflectance(GroupedFormula{{abs, abs_amounts, n_abs}, {met, met_amounts, n_met}, {}, {}}, r,
                               background, 0);

@@ -34,9 +34,7 @@ struct References {
   core::AngleSpectra substrate[kMax] = {};
   double scalar[kMax] = {};
 
-  ReferenceWeighing Weighing() const {
-    return {count, weights, weight_sum, self_weight, residual, substrate, scalar};
-  }
+  ReferenceWeighing Weighing() const { return {count, weights, weight_sum, self_weight, residual, substrate, scalar}; }
   // One reference of weight w with a uniform residual d.
   void One(double w, double d, double self) {
     count = 1;

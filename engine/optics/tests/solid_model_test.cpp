@@ -41,7 +41,8 @@ class SolidTest : public testing::OpticsTest {
 TEST_F(SolidTest, TheStandardWhiteAloneIsLevelZeroOfTheStandardBlacksSeries) {
   const core::AngleSpectra r = Predict(Tint(0.0, 100.0), core::StdSubstrateSpectraW);
   for (int g = 0; g < 5; ++g) {
-    const double rw = KubelkaMunkConvert(SolidAbsorbOverWhiteTable[kBlack][0][g][4] / SolidScatterOverWhiteTable[kBlack][0][g][4], 1, 0);
+    const double rw = KubelkaMunkConvert(
+        SolidAbsorbOverWhiteTable[kBlack][0][g][4] / SolidScatterOverWhiteTable[kBlack][0][g][4], 1, 0);
     // Entry 0 holds an amount of 0: its level-0 excess (over white: 0.004 at geometry 0) is added.
     EXPECT_NEAR(r[g][4], SaundersonCorrectSolid(rw, g, 1, 1) + (g == 0 ? 0.004 : 0.0), 1e-12) << g;
   }
@@ -64,7 +65,8 @@ TEST_F(SolidTest, TheSubstratePlacesThePredictionBetweenItsWhiteAndBlackReadings
   const core::AngleSpectra on_black = Predict(f, core::StdSubstrateSpectraB);
   core::AngleSpectra mid;
   for (int g = 0; g < 10; ++g)
-    for (int b = 0; b < 31; ++b) mid[g][b] = 0.5 * (core::StdSubstrateSpectraW[g][b] + core::StdSubstrateSpectraB[g][b]);
+    for (int b = 0; b < 31; ++b)
+      mid[g][b] = 0.5 * (core::StdSubstrateSpectraW[g][b] + core::StdSubstrateSpectraB[g][b]);
   const core::AngleSpectra r = Predict(f, mid);
   for (int g = 0; g < 5; ++g)
     for (int b = 0; b < 31; b += 5) {
@@ -102,7 +104,7 @@ TEST_F(SolidTest, ExcessIntervalsAndTheTopCoat) {
   };
   EXPECT_NEAR(excess_at(2.0), 0.002, 1e-15);  // equal to level 2's concentration: level 2 (u = 1 of interval 1)
   EXPECT_NEAR(excess_at(3.5), 0.0025, 1e-15);
-  EXPECT_EQ(excess_at(50.0), 0.0);            // above the top level: the level-0 excess
+  EXPECT_EQ(excess_at(50.0), 0.0);  // above the top level: the level-0 excess
   // A top coat in flop-control entry 1 is found behind a white that is none; only the first counts.
   const int coat = 23, second = 24;
   testing::BuildFlopControl(coat, 0.01, false);
@@ -117,7 +119,8 @@ TEST_F(SolidTest, ExcessIntervalsAndTheTopCoat) {
   const core::AngleSpectra both = Predict(f, core::StdSubstrateSpectraW);
   for (int g = 0; g < 5; ++g) {
     const double dw = 0.86 - core::ReferencePanelSpectraW[g][8], db = 0.60 - core::ReferencePanelSpectraB[g][8];
-    const double pos = (base[g][8] - core::StdSubstrateSpectraB[g][8]) / (core::StdSubstrateSpectraW[g][8] - core::StdSubstrateSpectraB[g][8]);
+    const double pos = (base[g][8] - core::StdSubstrateSpectraB[g][8]) /
+                       (core::StdSubstrateSpectraW[g][8] - core::StdSubstrateSpectraB[g][8]);
     EXPECT_NEAR(coated[g][8], base[g][8] + std::max(0.0, db + (dw - db) * pos), 1e-12);
     EXPECT_EQ(both[g][8], coated[g][8]);
   }

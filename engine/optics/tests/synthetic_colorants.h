@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/parameter_file.h"
 #include "core/data/settings_block.h"
@@ -15,7 +16,6 @@
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/optical_tables.h"
-#include "core/data/calculation_state.h"
 
 namespace engine::testing {
 
@@ -36,11 +36,16 @@ inline double Bell(double lambda, double centre, double width) {
 inline double AbsorptionKs(int id, int b) {
   const double l = Wavelength(b);
   switch (id) {
-    case kBlue: return 0.02 + 0.5 * (1.0 - Bell(l, 460, 60));
-    case kBlack: return 1.2;
-    case kYellow: return 0.01 + 0.8 * Bell(l, 430, 40);
-    case kRed: return 0.02 + 0.7 * Bell(l, 520, 60);
-    default: return 0.1 + 0.01 * id;  // the further colorants of the fifteen-colorant formula
+    case kBlue:
+      return 0.02 + 0.5 * (1.0 - Bell(l, 460, 60));
+    case kBlack:
+      return 1.2;
+    case kYellow:
+      return 0.01 + 0.8 * Bell(l, 430, 40);
+    case kRed:
+      return 0.02 + 0.7 * Bell(l, 520, 60);
+    default:
+      return 0.1 + 0.01 * id;  // the further colorants of the fifteen-colorant formula
   }
 }
 
@@ -244,7 +249,6 @@ inline void BuildColorantSet() {
   BuildEffect(1, kPearlId + 1, 480.0);
 }
 
-
 // A grouped formula, every entry empty.
 struct Formula {
   std::int32_t abs_ids[6] = {-1, -1, -1, -1, -1, -1};
@@ -257,8 +261,8 @@ struct Formula {
   double flop_amounts[3] = {};
 
   GroupedFormula Groups() const {
-    return {{abs_ids, abs_amounts, 6}, {met_ids, met_amounts, 3}, {prl_ids, prl_amounts, 3},
-            {flop_ids, flop_amounts, 3}};
+    return {
+        {abs_ids, abs_amounts, 6}, {met_ids, met_amounts, 3}, {prl_ids, prl_amounts, 3}, {flop_ids, flop_amounts, 3}};
   }
 };
 

@@ -188,10 +188,10 @@ TEST_F(TwoCoatTest, FlopControlFactorDarkensAndLimitsFromTheThirdGeometry) {
     // Without top film (the colorants have no Kubelka curves) the surface is all that is added.
     double v[5];
     for (int g = 0; g < 5; ++g) v[g] = SaundersonCorrect(r[g][b], g, 1, 0);
-    for (int g = 0; g < 2; ++g) EXPECT_LT(v[g], re[g][b]) << g;  // darkened, not limited
-    EXPECT_GT(re[3][b], re[2][b]);                              // rising before the limit...
+    for (int g = 0; g < 2; ++g) EXPECT_LT(v[g], re[g][b]) << g;     // darkened, not limited
+    EXPECT_GT(re[3][b], re[2][b]);                                  // rising before the limit...
     for (int g = 2; g < 4; ++g) EXPECT_LE(v[g + 1], v[g] + 1e-15);  // ...limited after it
-    EXPECT_GT(plain[3][b], plain[2][b]);  // without flop-control colorant no limit applies
+    EXPECT_GT(plain[3][b], plain[2][b]);                            // without flop-control colorant no limit applies
   }
 }
 

@@ -45,8 +45,10 @@ TEST_F(AtAngleTest, WithoutEffectPigmentTheAbsorptionFilmLiesOverTheClearReading
   const double bg = 0.5;
   const core::Spectrum31 r = Predict(f, Flat(bg), g);
   for (int b = 0; b < 31; ++b) {
-    const double pos = (bg - core::StdSubstrateSpectraB[g][b]) / (core::StdSubstrateSpectraW[g][b] - core::StdSubstrateSpectraB[g][b]);
-    const double clear = core::ReferencePanelSpectraB[g][b] + (core::ReferencePanelSpectraW[g][b] - core::ReferencePanelSpectraB[g][b]) * pos;
+    const double pos =
+        (bg - core::StdSubstrateSpectraB[g][b]) / (core::StdSubstrateSpectraW[g][b] - core::StdSubstrateSpectraB[g][b]);
+    const double clear = core::ReferencePanelSpectraB[g][b] +
+                         (core::ReferencePanelSpectraW[g][b] - core::ReferencePanelSpectraB[g][b]) * pos;
     // One colorant: the film's constants are the top film's.
     const double film = LayerReflectanceOverBackground(PredictionLayerTables[kRecordTopScatter][g][b],
                                                        PredictionLayerTables[kRecordTopAbsorb][g][b], 1.0, clear);
@@ -106,7 +108,8 @@ TEST_F(VariantTest, AbsorptionOnlyLiesOnAFixedUnderlayer) {
   // here (one colorant at its own amount and at the total).
   for (int g = 0; g < 5; ++g) {
     for (int b = 0; b < 31; b += 10) {
-      const double s = PredictionLayerTables[kRecordTopScatter][g][b], k = PredictionLayerTables[kRecordTopAbsorb][g][b];
+      const double s = PredictionLayerTables[kRecordTopScatter][g][b],
+                   k = PredictionLayerTables[kRecordTopAbsorb][g][b];
       const double under = LayerReflectanceOverBackground(s, k, 0.4, 0.6);
       EXPECT_NEAR(r[g][b], SaundersonCorrect(LayerReflectanceOverBackground(s, k, 1.0, under), g, 1, 1), 1e-12);
     }

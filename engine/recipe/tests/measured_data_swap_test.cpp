@@ -170,7 +170,7 @@ TEST_F(MeasuredDataSwapTest, TheDatabasePlaceIsTheStoresEntryBuffers) {
   core::ClearDbStepBuffers();
   platform::bytes::ByteWriter(std::span<std::uint8_t>(core::DBStepRecordBuffer)).I16(20578, 201);  // the coat code
   ASSERT_EQ(SwapMeasuredDataSet(0, 2), 0);
-  EXPECT_EQ(Record().I16(39914), 201);  // copied unchanged, not mapped
+  EXPECT_EQ(Record().I16(39914), 201);                // copied unchanged, not mapped
   EXPECT_EQ(core::MeasureDataRecordBuffer[0], 0xEE);  // the target name is not the database's
   platform::bytes::ByteWriter(std::span<std::uint8_t>(core::MeasureDataRecordBuffer)).I16(39914, 104);
   core::WorkTable[0].CoatType = 5;

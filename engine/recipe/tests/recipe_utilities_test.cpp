@@ -31,8 +31,8 @@ class FormulaCostTest : public ::testing::Test {
     core::BinderClearIndex = -1;
   }
   double Cost(unsigned coat) {
-    const GroupedFormula formula{{abs_ids, abs_pct, 6}, {met_ids, met_pct, 3}, {pearl_ids, pearl_pct, 3},
-                                 {flop_ids, flop_pct, 3}};
+    const GroupedFormula formula{
+        {abs_ids, abs_pct, 6}, {met_ids, met_pct, 3}, {pearl_ids, pearl_pct, 3}, {flop_ids, flop_pct, 3}};
     return FormulaCost(formula, add_ids, add_amounts, coat);
   }
   std::int32_t abs_ids[6], met_ids[6], pearl_ids[6], flop_ids[6];

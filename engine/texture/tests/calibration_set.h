@@ -12,8 +12,8 @@
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/conditioned_readings.h"
-#include "engine/optics/optical_tables.h"
 #include "engine/optics/grouped_formula.h"
+#include "engine/optics/optical_tables.h"
 
 namespace engine::texture_testing {
 

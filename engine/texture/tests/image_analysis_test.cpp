@@ -11,9 +11,9 @@
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "engine/recipe/captured_image_analysis.h"
 #include "engine/texture/image_filters.h"
 #include "engine/texture/image_texture_analysis.h"
-#include "engine/recipe/captured_image_analysis.h"
 #include "platform/gfx/image.h"
 
 namespace engine {

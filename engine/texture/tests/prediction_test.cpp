@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "core/colour/tristimulus.h"
+#include "core/data/sparkle_grade.h"
 #include "engine/texture/image_band_curves.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/tests/calibration_fixture.h"
 #include "engine/texture/texture_curves.h"
 #include "engine/texture/texture_prediction.h"
-#include "core/data/sparkle_grade.h"
 
 namespace engine {
 namespace {

@@ -39,8 +39,8 @@ TEST_F(EffectTextureTest, CurvesPassThroughTheCalibrationPanels) {
   struct Shape {
     const char* name;
     float y0, y1, y2, y3;
-  } shapes[] = {{"flat", 3, 3, 3, 6}, {"rising", 1, 3, 4, 5},  {"falling", 5, 4, 2, 1},
-                {"dip", 5, 2, 3, 4},  {"peak", 1, 5, 3, 2},    {"rising from equal", 2, 2, 4, 5}};
+  } shapes[] = {{"flat", 3, 3, 3, 6}, {"rising", 1, 3, 4, 5}, {"falling", 5, 4, 2, 1},
+                {"dip", 5, 2, 3, 4},  {"peak", 1, 5, 3, 2},   {"rising from equal", 2, 2, 4, 5}};
   for (const Shape& s : shapes) {
     Levels(0, s.y0, s.y1, s.y2, s.y3);
     EXPECT_NEAR(At(2.0), s.y1, 1e-9) << s.name;
@@ -65,7 +65,7 @@ TEST_F(EffectTextureTest, SubstratePlacementAndTintFactor) {
   EXPECT_EQ(black[1], 1.0);
   EXPECT_NEAR(sub[1], 1.5, 1e-12);
 
-  t.EbConc[3][1] = 5, t.EbConc[3][3] = 10;  // tint amounts of mixes A and B
+  t.EbConc[3][1] = 5, t.EbConc[3][3] = 10;                  // tint amounts of mixes A and B
   t.EbTextureW[3][0][0] = 4, t.LevelTextureW[3][0][0] = 2;  // r1 = 2
   t.EbTextureW[3][1][0] = 3, t.LevelTextureW[3][1][0] = 3;  // r2 = 1
   EXPECT_EQ(EffectTextureTintFactor(3, 0, 0.0, 2.0, 0, 0), 1.0);

@@ -45,8 +45,8 @@ class ReportView : public ui::ScrollView {
     dc.SelectStockObject(gfx::NULL_PEN);
     dc.SelectBrush(gfx::Brush::Solid(kScreenBlue));
     dc.Rectangle(1440, -1440, 2880, -2880);  // one inch square, one inch in
-    dc.SelectFont(gfx::Font::Create(300, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                                    "MS Gothic"));
+    dc.SelectFont(
+        gfx::Font::Create(300, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
     dc.TextOut(1440, -4320, platform::text::Format("Formula report, page %u", page_));
   }
   bool OnPreparePrinting(ui::PrintInfo& info) override {
@@ -64,11 +64,12 @@ class ReportView : public ui::ScrollView {
 
   const ui::MessageMap* GetMessageMap() const override {
     using M = ui::MessageMapOf<ReportView>;
-    static const ui::MessageMap map(ScrollView::GetThisMessageMap(), {
-        M::Clicked(ui::ID_FILE_PRINT, &View::OnFilePrint),
-        M::Clicked(ui::ID_FILE_PRINT_DIRECT, &View::OnFilePrintDirect),
-        M::Clicked(ui::ID_FILE_PRINT_PREVIEW, &View::OnFilePrintPreview),
-    });
+    static const ui::MessageMap map(ScrollView::GetThisMessageMap(),
+                                    {
+                                        M::Clicked(ui::ID_FILE_PRINT, &View::OnFilePrint),
+                                        M::Clicked(ui::ID_FILE_PRINT_DIRECT, &View::OnFilePrintDirect),
+                                        M::Clicked(ui::ID_FILE_PRINT_PREVIEW, &View::OnFilePrintPreview),
+                                    });
     return &map;
   }
 
@@ -80,8 +81,14 @@ class ReportView : public ui::ScrollView {
 constexpr ui::ControlTemplate kViewerControls[] = {
     {1001, ui::ControlKind::kButton, "Print Out", 10, 10, 60, 14, ui::WS_TABSTOP},
 };
-constexpr ui::DialogTemplate kViewerTemplate{90, "Color Difference", 120, 40, "MS Shell Dlg", 8,
-                                             ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kViewerControls};
+constexpr ui::DialogTemplate kViewerTemplate{90,
+                                             "Color Difference",
+                                             120,
+                                             40,
+                                             "MS Shell Dlg",
+                                             8,
+                                             ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU,
+                                             kViewerControls};
 
 class Viewer : public ui::Dialog {
  public:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/export_progress.h"
 #include "core/data/settings_passwords.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/progress.h"
@@ -16,7 +17,6 @@
 #include "platform/testkit/driver.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/user_input.h"
-#include "core/data/export_progress.h"
 
 namespace gui {
 namespace {

@@ -21,14 +21,13 @@ TEST(ByteWriter, PacksLittleEndianAtOffsets) {
   w.U16(27, 0xBEEF);
   ASSERT_TRUE(w.ok());
 
-  const std::array<std::uint8_t, 29> expected{
-      0xFE, 0xFF,                                      // -2
-      0x44, 0x33, 0x22, 0x11,                          // 0x11223344
-      0xF8, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE,  // -0x0102030405060708
-      0x00, 0x00, 0xC0, 0x3F,                          // 1.5f
-      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0xC0,  // -2.25
-      0xFF,                                            // -1
-      0xEF, 0xBE};
+  const std::array<std::uint8_t, 29> expected{0xFE, 0xFF,                                      // -2
+                                              0x44, 0x33, 0x22, 0x11,                          // 0x11223344
+                                              0xF8, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE,  // -0x0102030405060708
+                                              0x00, 0x00, 0xC0, 0x3F,                          // 1.5f
+                                              0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0xC0,  // -2.25
+                                              0xFF,                                            // -1
+                                              0xEF, 0xBE};
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(buf[i], expected[i]) << "offset " << i;
 
   ByteReader r(buf);
@@ -107,7 +106,7 @@ TEST(ByteFields, TextFieldsTruncateAndTerminate) {
   std::array<std::uint8_t, 12> buf;
   buf.fill(0xAA);
   ByteWriter w(buf);
-  w.Text(0, 6, "abcdefgh");           // truncated to 5 + NUL
+  w.Text(0, 6, "abcdefgh");                  // truncated to 5 + NUL
   w.Text(6, 6, "\xE6\x97\xA5\xE6\x9C\xAC");  // two 3-byte characters: only the first fits
   ASSERT_TRUE(w.ok());
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buf.data()), 6), std::string("abcde\0", 6));

@@ -288,10 +288,8 @@ TEST_F(CabTest, ExtractRefusesNamesThatLeaveTheDestination) {
   EXPECT_THAT(r.message, HasSubstr("C:\\drive.txt"));
   EXPECT_THAT(r.message, ::testing::Not(HasSubstr("good.txt")));
 
-  const std::map<std::string, std::string> only_dest = {{"dest", "<dir>"},
-                                                        {"dest/good.txt", "good"},
-                                                        {"dest/sub", "<dir>"},
-                                                        {"dest/sub/fine.txt", "fine"}};
+  const std::map<std::string, std::string> only_dest = {
+      {"dest", "<dir>"}, {"dest/good.txt", "good"}, {"dest/sub", "<dir>"}, {"dest/sub/fine.txt", "fine"}};
   EXPECT_EQ(Tree(root_ / "outer"), only_dest);
   EXPECT_FALSE(stdfs::exists(root_ / "evil.txt"));
 }

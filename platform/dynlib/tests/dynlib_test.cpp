@@ -1,9 +1,8 @@
 #include "platform/dynlib/dynlib.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -20,7 +19,7 @@ const fs::path kBeside = DYNLIB_BESIDE_FILE;  // libdynlibbeside.so beside the t
 using AddFn = int(int, int);
 
 class DynlibTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ::unsetenv("ORBANTH_LIBRARY_PATH");
     SetLibrarySearchPath({});

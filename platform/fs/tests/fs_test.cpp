@@ -12,7 +12,7 @@ namespace {
 namespace stdfs = std::filesystem;
 
 class FsTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     root_ = stdfs::temp_directory_path() / ("orbanth_fs_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -67,10 +67,8 @@ TEST_F(FsTest, DotDotStopsAtTheDriveFolder) {
     stdfs::path out;
   };
   for (const Case& c : {
-           Case{"t:..\\..", root_ / "T"},
-           Case{"T:\\..", root_ / "T"},
-           Case{"T:\\..\\..\\..\\etc\\passwd", root_ / "T/etc/passwd"},
-           Case{"T:/Sub/../../x", root_ / "T/x"},
+           Case{"t:..\\..", root_ / "T"}, Case{"T:\\..", root_ / "T"},
+           Case{"T:\\..\\..\\..\\etc\\passwd", root_ / "T/etc/passwd"}, Case{"T:/Sub/../../x", root_ / "T/x"},
            Case{"T:\\sub\\..\\SUB\\.\\f", root_ / "T/Sub/f"},
            Case{"T:\\Missing\\..\\sub", root_ / "T/Sub"},  // back on disk after leaving a missing name
            Case{"Q:\\..\\..\\x", root_ / "Q/x"},           // no folder for the drive yet
@@ -131,12 +129,12 @@ TEST(WildcardMatch, WindowsRules) {
     const char* name;
     bool match;
   };
-  for (const Case c : {Case{"*.*", "README", true}, Case{"*.*", "a.b.c", true}, Case{"*", ".hidden", true},
-                       Case{"*.txt", "Notes.TXT", true}, Case{"*.txt", "notes.txt.bak", false},
-                       Case{"*.", "README", true}, Case{"*.", "a.txt", false}, Case{"TD?.dat", "TD1.dat", true},
-                       Case{"TD?.dat", "TD12.dat", false}, Case{"*_m.dat", "DB_m.dat", true},
-                       Case{"readme.*", "readme", true}, Case{"readme.*", "readme.md", true},
-                       Case{"a*b*c", "aXbYc", true}, Case{"a*b*c", "aXbY", false}, Case{"", "x", false}}) {
+  for (const Case c :
+       {Case{"*.*", "README", true}, Case{"*.*", "a.b.c", true}, Case{"*", ".hidden", true},
+        Case{"*.txt", "Notes.TXT", true}, Case{"*.txt", "notes.txt.bak", false}, Case{"*.", "README", true},
+        Case{"*.", "a.txt", false}, Case{"TD?.dat", "TD1.dat", true}, Case{"TD?.dat", "TD12.dat", false},
+        Case{"*_m.dat", "DB_m.dat", true}, Case{"readme.*", "readme", true}, Case{"readme.*", "readme.md", true},
+        Case{"a*b*c", "aXbYc", true}, Case{"a*b*c", "aXbY", false}, Case{"", "x", false}}) {
     EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
   }
 }

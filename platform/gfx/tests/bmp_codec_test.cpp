@@ -131,8 +131,7 @@ TEST(DecodeBmp, EveryTruncationAndHeaderByteChangeIsReadSafely) {
     if (!bmp) return;
     EXPECT_GT(bmp->width, 0) << what;
     EXPECT_GT(bmp->height, 0) << what;
-    EXPECT_EQ(bmp->pixels.size(), static_cast<std::size_t>(bmp->width) * static_cast<std::size_t>(bmp->height))
-        << what;
+    EXPECT_EQ(bmp->pixels.size(), static_cast<std::size_t>(bmp->width) * static_cast<std::size_t>(bmp->height)) << what;
   };
   for (std::size_t n = 0; n < good.size(); ++n) {
     const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QPicture>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/image.h"
 #include "platform/gfx/qt_backend.h"
-
-#include <QPicture>
 
 namespace platform::gfx {
 namespace {
@@ -45,7 +44,8 @@ TEST(CanvasFill, FillRectPaintsExactlyItsAreaWithoutRightAndBottomEdges) {
     Rect r;
     int pixels;
   };
-  const Case cases[] = {{{0, 0, 10, 10}, 100}, {{3, 4, 4, 5}, 1}, {{5, 5, 5, 9}, 0}, {{-5, -5, 2, 3}, 6}, {{18, 0, 30, 2}, 4}};
+  const Case cases[] = {
+      {{0, 0, 10, 10}, 100}, {{3, 4, 4, 5}, 1}, {{5, 5, 5, 9}, 0}, {{-5, -5, 2, 3}, 6}, {{18, 0, 30, 2}, 4}};
   for (const Case& c : cases) {
     Image img = Blank(20, 20);
     {
@@ -104,7 +104,8 @@ TEST(CanvasLines, LineLeavesOutItsLastPixel) {
     dc.MoveTo(c.from);
     dc.LineTo(c.to);
     const std::set<std::pair<int, int>> expected(c.pixels.begin(), c.pixels.end());
-    EXPECT_EQ(PixelsOf(img, kBlack), expected) << "(" << c.from.x << "," << c.from.y << ")-(" << c.to.x << "," << c.to.y << ")";
+    EXPECT_EQ(PixelsOf(img, kBlack), expected)
+        << "(" << c.from.x << "," << c.from.y << ")-(" << c.to.x << "," << c.to.y << ")";
     EXPECT_EQ(dc.GetCurrentPosition(), c.to);
   }
 }
@@ -284,8 +285,10 @@ TEST(CanvasShapes, HatchedBrushPaintsLinesAndHonoursTheBackgroundMode) {
         EXPECT_EQ(black + Count(img, kRed), 256);
       } else {
         EXPECT_EQ(black + Count(img, kWhite), 256);
-        if (hatch == HS_HORIZONTAL) horizontal_transparent = black;
-        else EXPECT_GT(black, horizontal_transparent);
+        if (hatch == HS_HORIZONTAL)
+          horizontal_transparent = black;
+        else
+          EXPECT_GT(black, horizontal_transparent);
       }
     }
   }

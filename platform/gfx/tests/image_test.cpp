@@ -1,7 +1,6 @@
 #include "platform/gfx/image.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <atomic>
@@ -214,11 +213,8 @@ TEST(ImageFormats, PngJpegTiffRoundTrips) {
 
 TEST(ImageFormats, LoadsAHandMadeGif) {
   // 2 x 1 pixels, a two-colour table (red, blue), LZW codes clear, 0, 1, end.
-  const std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,
-                                         0xFF, 0, 0, 0, 0, 0xFF,
-                                         0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,
-                                         2, 2, 0x44, 0x0A, 0,
-                                         0x3B};
+  const std::vector<std::uint8_t> gif = {'G',  'I',  'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 0xFF, 0,    0, 0,   0,
+                                         0xFF, 0x2C, 0,   0,   0,   0,   2, 0, 1, 0, 0,    2, 2, 0x44, 0x0A, 0, 0x3B};
   TempDir dir;
   WriteBytes(dir / "tiny.gif", gif);
   Image img;

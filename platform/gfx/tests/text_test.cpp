@@ -51,21 +51,11 @@ TEST(Fonts, WindowsFacesMapToInstalledFamilies) {
     const char* family;
   };
   const Case cases[] = {
-      {"MS Gothic", "IPAGothic"},
-      {"ＭＳ ゴシック", "IPAGothic"},
-      {"ms gothic", "IPAGothic"},
-      {"MS UI Gothic", "IPAPGothic"},
-      {"MS P Gothic", "IPAPGothic"},
-      {"Meiryo UI", "IPAPGothic"},
-      {"メイリオ", "IPAPGothic"},
-      {"SimSun", "WenQuanYi Zen Hei"},
-      {"Dotum", "NanumGothic"},
-      {"Dotumche", "NanumGothicCoding"},
-      {"Arial", "Liberation Sans"},
-      {"Times New Roman", "Liberation Serif"},
-      {"MS Shell Dlg", "Liberation Sans"},
-      {"System", "DejaVu Sans"},
-      {"", "DejaVu Sans"},
+      {"MS Gothic", "IPAGothic"},          {"ＭＳ ゴシック", "IPAGothic"},  {"ms gothic", "IPAGothic"},
+      {"MS UI Gothic", "IPAPGothic"},      {"MS P Gothic", "IPAPGothic"},   {"Meiryo UI", "IPAPGothic"},
+      {"メイリオ", "IPAPGothic"},          {"SimSun", "WenQuanYi Zen Hei"}, {"Dotum", "NanumGothic"},
+      {"Dotumche", "NanumGothicCoding"},   {"Arial", "Liberation Sans"},    {"Times New Roman", "Liberation Serif"},
+      {"MS Shell Dlg", "Liberation Sans"}, {"System", "DejaVu Sans"},       {"", "DejaVu Sans"},
   };
   EnsureGuiApplication();
   for (const Case& c : cases) {
@@ -141,8 +131,10 @@ TEST(Text, NoAntiAliasingLeavesOnlyTextAndBackgroundColours) {
     for (int y = 0; y < img.Height(); ++y)
       for (int x = 0; x < img.Width(); ++x) {
         const Color p = img.GetPixel(x, y);
-        if (p == c.text) ++ink;
-        else if (p != c.background) ++other;
+        if (p == c.text)
+          ++ink;
+        else if (p != c.background)
+          ++other;
       }
     EXPECT_GT(ink, 50) << c.face;
     EXPECT_EQ(other, 0) << c.face;

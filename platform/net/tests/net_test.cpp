@@ -25,10 +25,10 @@ namespace platform::net {
 namespace {
 
 namespace stdfs = std::filesystem;
-using ::testing::HasSubstr;
-using ::testing::Not;
 using testing::Clock;
+using ::testing::HasSubstr;
 using testing::LoopbackServer;
+using ::testing::Not;
 
 std::string ReadAll(const stdfs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -53,8 +53,8 @@ std::vector<std::string> NamesIn(const stdfs::path& folder) {
 
 // Transfers must never go through a proxy a developer has set for their shell.
 void BypassProxies() {
-  for (const char* v : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ftp_proxy", "FTP_PROXY",
-                        "all_proxy", "ALL_PROXY"})
+  for (const char* v :
+       {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ftp_proxy", "FTP_PROXY", "all_proxy", "ALL_PROXY"})
     ::unsetenv(v);
 }
 

@@ -1,5 +1,3 @@
-#include "platform/print/print_job.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "platform/print/preview.h"
+#include "platform/print/print_job.h"
 
 namespace platform::print {
 namespace {
@@ -216,7 +215,8 @@ TEST(PrintJobPrinter, UnknownPrinterIsAnError) {
 TEST(Preview, HeadlessRunsNeverBlockOnAPreview) {
   ASSERT_TRUE(HeadlessRun());  // the test harness runs on the offscreen platform
   int drawn = 0;
-  EXPECT_FALSE(ShowPreview(PageSetup{}, 2, [&drawn](Canvas&, int) { ++drawn; }, "Preview"));
+  EXPECT_FALSE(ShowPreview(
+      PageSetup{}, 2, [&drawn](Canvas&, int) { ++drawn; }, "Preview"));
   EXPECT_EQ(drawn, 0);
 }
 

@@ -1,11 +1,10 @@
 #include "platform/process/process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,11 +44,10 @@ bool GoneWithin(int pid, std::chrono::milliseconds limit) {
 }
 
 class ProcessTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("orbanth-process-" + std::to_string(::getpid()) + "-" + info->name());
+    dir = fs::temp_directory_path() / ("orbanth-process-" + std::to_string(::getpid()) + "-" + info->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -61,9 +59,22 @@ protected:
 TEST_F(ProcessTest, ArgumentsArriveUnchangedWithoutAShell) {
   const fs::path marker = dir / "pwned";
   const std::vector<std::string> args = {
-      "plain", "with space", "say \"hi\"", "it's", "a;b", "; touch " + marker.string(),
-      "$(touch " + marker.string() + ")", "`touch " + marker.string() + "`", "", "*", "back\\slash",
-      "two\nlines", "$HOME", "|", "&&", ">out",
+      "plain",
+      "with space",
+      "say \"hi\"",
+      "it's",
+      "a;b",
+      "; touch " + marker.string(),
+      "$(touch " + marker.string() + ")",
+      "`touch " + marker.string() + "`",
+      "",
+      "*",
+      "back\\slash",
+      "two\nlines",
+      "$HOME",
+      "|",
+      "&&",
+      ">out",
   };
   std::vector<std::string> helper_args = {"args"};
   helper_args.insert(helper_args.end(), args.begin(), args.end());
@@ -143,8 +154,7 @@ TEST_F(ProcessTest, WorkingFolderEnvironmentAndOutputFiles) {
   options.extra_env.clear();
   options.stderr_file = options.stdout_file;
   ASSERT_EQ(process::Run(kHelper, {"report", "ORBANTH_PROCESS_TEST_VAR"}, 10000, options, &error), 0) << error;
-  EXPECT_EQ(ReadFile(dir / "out.txt"),
-            "cwd=" + fs::canonical(work).string() + "\nvar=from parent\nto stderr\n");
+  EXPECT_EQ(ReadFile(dir / "out.txt"), "cwd=" + fs::canonical(work).string() + "\nvar=from parent\nto stderr\n");
   ::unsetenv("ORBANTH_PROCESS_TEST_VAR");
 }
 

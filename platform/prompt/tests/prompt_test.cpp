@@ -30,7 +30,8 @@ TEST(DefaultAnswer, EveryButtonSetWithEveryDefaultButton) {
   };
   for (const Case& c : cases) {
     // Icons and modality bits must not disturb the decoding.
-    for (unsigned extra : {0u, unsigned{MB_ICONQUESTION}, MB_ICONERROR | MB_TOPMOST, MB_SYSTEMMODAL | MB_SETFOREGROUND}) {
+    for (unsigned extra :
+         {0u, unsigned{MB_ICONQUESTION}, MB_ICONERROR | MB_TOPMOST, MB_SYSTEMMODAL | MB_SETFOREGROUND}) {
       const unsigned s = c.buttons | extra;
       EXPECT_EQ(DefaultAnswer(s | MB_DEFBUTTON1), c.first) << "buttons " << c.buttons << " extra " << extra;
       EXPECT_EQ(DefaultAnswer(s | MB_DEFBUTTON2), c.second) << "buttons " << c.buttons << " extra " << extra;
@@ -40,7 +41,8 @@ TEST(DefaultAnswer, EveryButtonSetWithEveryDefaultButton) {
 }
 
 TEST(DecodeMessage, SplitsTheStyleWord) {
-  const MessageRequest r = DecodeMessage("Are you sure?", "Clear", MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3 | MB_TOPMOST);
+  const MessageRequest r =
+      DecodeMessage("Are you sure?", "Clear", MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3 | MB_TOPMOST);
   EXPECT_EQ(r.text, "Are you sure?");
   EXPECT_EQ(r.caption, "Clear");
   EXPECT_EQ(r.buttons, MB_YESNOCANCEL);
@@ -100,7 +102,8 @@ TEST_F(Prompts, ScriptedPrompterAnswersInOrderAndRecordsEverything) {
 
   EXPECT_EQ(scripted->Texts(), (std::vector<std::string>{"first", "second", "third"}));
   EXPECT_EQ(scripted->Captions(), (std::vector<std::string>{"One", "Two", "Three"}));
-  EXPECT_EQ(scripted->Styles(), (std::vector<unsigned>{MB_YESNO, MB_OKCANCEL | MB_ICONQUESTION, MB_YESNO | MB_DEFBUTTON2}));
+  EXPECT_EQ(scripted->Styles(),
+            (std::vector<unsigned>{MB_YESNO, MB_OKCANCEL | MB_ICONQUESTION, MB_YESNO | MB_DEFBUTTON2}));
   const auto records = scripted->Records();
   ASSERT_EQ(records.size(), 7u);
   using K = ScriptedPrompter::Kind;

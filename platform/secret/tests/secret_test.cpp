@@ -14,9 +14,8 @@ class SecretTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetHashCost(HashCost::kFast);
-    home_ = std::filesystem::temp_directory_path() /
-            ("secret_test_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    home_ = std::filesystem::temp_directory_path() / ("secret_test_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(home_);
     std::filesystem::create_directories(home_);
     ::setenv("XDG_CONFIG_HOME", home_.c_str(), 1);

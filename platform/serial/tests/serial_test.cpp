@@ -1,11 +1,10 @@
 #include "platform/serial/serial.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -27,7 +26,7 @@ long long MsSince(Clock::time_point start) {
 // The device end of the line: the test drives the master of a pseudo-terminal pair while
 // the port under test opens the slave.
 class PtyPeer {
-public:
+ public:
   PtyPeer() {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
@@ -72,13 +71,13 @@ public:
     master_ = -1;
   }
 
-private:
+ private:
   int master_ = -1;
   std::string slave_;
 };
 
 class SerialPort : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_FALSE(peer.slave_path().empty()) << "no pseudo-terminal";
     std::string error;
@@ -284,8 +283,7 @@ TEST_F(SerialPort, ConfigureAcceptsWhatALineTakesAndRefusesTheRest) {
       {{.data_bits = 8, .stop_bits = StopBits::OneAndHalf}, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(port.Configure(c.settings), c.ok)
-        << "baud " << c.settings.baud << " bits " << c.settings.data_bits;
+    EXPECT_EQ(port.Configure(c.settings), c.ok) << "baud " << c.settings.baud << " bits " << c.settings.data_bits;
   }
   // The line still carries bytes under DSR flow control (a pty reports no DSR line).
   ASSERT_TRUE(port.Configure({.flow = FlowControl::DtrDsr}));
@@ -294,8 +292,11 @@ TEST_F(SerialPort, ConfigureAcceptsWhatALineTakesAndRefusesTheRest) {
 }
 
 TEST_F(SerialPort, TimeoutsReadBack) {
-  const Timeouts t{.read_interval = 100, .read_total_multiplier = 10, .read_total_constant = 1000,
-                   .write_total_multiplier = 100, .write_total_constant = 1000};
+  const Timeouts t{.read_interval = 100,
+                   .read_total_multiplier = 10,
+                   .read_total_constant = 1000,
+                   .write_total_multiplier = 100,
+                   .write_total_constant = 1000};
   ASSERT_TRUE(port.SetTimeouts(t));
   const Timeouts back = port.timeouts();
   EXPECT_EQ(back.read_interval, 100u);
@@ -353,11 +354,16 @@ TEST(DevicePathForPort, MapsComNamesAndPassesPathsThrough) {
     const char* name;
     const char* path;
   } cases[] = {
-      {"COM1", "/dev/ttyS0"},          {"COM3", "/dev/ttyS2"},
-      {"\\\\.\\COM12", "/dev/ttyS11"}, {"\\\\.\\COM40", "/dev/ttyS39"},
-      {"com5", "/dev/ttyS4"},          {"COM6:", "/dev/ttyS5"},
-      {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"COM0", "COM0"},
-      {"COMX", "COMX"},                {"COM", "COM"},
+      {"COM1", "/dev/ttyS0"},
+      {"COM3", "/dev/ttyS2"},
+      {"\\\\.\\COM12", "/dev/ttyS11"},
+      {"\\\\.\\COM40", "/dev/ttyS39"},
+      {"com5", "/dev/ttyS4"},
+      {"COM6:", "/dev/ttyS5"},
+      {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+      {"COM0", "COM0"},
+      {"COMX", "COMX"},
+      {"COM", "COM"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(DevicePathForPort(c.name), c.path) << c.name;

@@ -14,8 +14,8 @@ TEST(FitOnBoundary, NeverSplitsACharacter) {
     std::size_t max;
     std::size_t expected;
   };
-  for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 1}, Case{3, 3}, Case{4, 3}, Case{5, 3}, Case{6, 6},
-                       Case{7, 6}, Case{9, 6}, Case{10, 10}, Case{50, 10}}) {
+  for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 1}, Case{3, 3}, Case{4, 3}, Case{5, 3}, Case{6, 6}, Case{7, 6},
+                       Case{9, 6}, Case{10, 10}, Case{50, 10}}) {
     EXPECT_EQ(FitOnBoundary(s, c.max), c.expected) << "max " << c.max;
   }
   // Stray continuation bytes are not characters: cut where asked.
@@ -48,7 +48,7 @@ TEST(Cp932, RoundTripsJapaneseAndRejectsBadBytes) {
 }
 
 class CommaLocale : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "it_IT.UTF-8", "nl_NL.UTF-8"}) {
       if (std::setlocale(LC_ALL, name)) {
@@ -85,19 +85,23 @@ TEST(Leading, BehaveLikeAtofAndAtoi) {
     const char* in;
     double out;
   };
-  for (const DCase c : {DCase{"  12.5abc", 12.5}, DCase{"-0.25", -0.25}, DCase{"1e3", 1000.0},
-                        DCase{"abc", 0.0}, DCase{"", 0.0}, DCase{" +7.", 7.0}, DCase{".5", 0.5}}) {
+  for (const DCase c : {DCase{"  12.5abc", 12.5}, DCase{"-0.25", -0.25}, DCase{"1e3", 1000.0}, DCase{"abc", 0.0},
+                        DCase{"", 0.0}, DCase{" +7.", 7.0}, DCase{".5", 0.5}}) {
     EXPECT_EQ(LeadingDouble(c.in), c.out) << c.in;
   }
   struct ICase {
     const char* in;
     int out;
   };
-  for (const ICase c : {ICase{"42", 42}, ICase{"  -17xyz", -17}, ICase{"3.9", 3}, ICase{"x1", 0},
-                        ICase{"", 0}, ICase{"99999999999", 2147483647}, ICase{"-99999999999", -2147483647 - 1}}) {
+  for (const ICase c : {ICase{"42", 42}, ICase{"  -17xyz", -17}, ICase{"3.9", 3}, ICase{"x1", 0}, ICase{"", 0},
+                        ICase{"99999999999", 2147483647}, ICase{"-99999999999", -2147483647 - 1}}) {
     EXPECT_EQ(LeadingInt(c.in), c.out) << c.in;
   }
-  EXPECT_EQ(LeadingInt(std::string_view("12\0" "34", 5)), 12) << "stops at an embedded NUL";
+  EXPECT_EQ(LeadingInt(std::string_view("12\0"
+                                        "34",
+                                        5)),
+            12)
+      << "stops at an embedded NUL";
 }
 
 }  // namespace

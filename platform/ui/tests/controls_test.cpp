@@ -1,12 +1,13 @@
 // Controls reached by id: their operations and what they tell their dialog.
 
+#include "platform/ui/controls.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/testkit/driver.h"
-#include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/user_input.h"
 
@@ -41,7 +42,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {1351, ControlKind::kOwnerDrawButton, "TRI", 205, 125, 20, 20},
     {ui::IDCANCEL, ControlKind::kButton, "Cancel", 205, 180, 30, 14},
 };
-constexpr ui::DialogTemplate kTemplate{910, "Controls", 240, 210, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION,
+constexpr ui::DialogTemplate kTemplate{910,      "Controls", 240, 210, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION,
                                        kControls};
 
 class ControlsDlg : public ui::Dialog {
@@ -56,7 +57,8 @@ class ControlsDlg : public ui::Dialog {
   void OnClick(int id) { Note("click", id); }
   void OnEdit(int id) { Note("edit", id); }
   void OnScroll(int code, int pos, ui::ScrollBar bar) {
-    log.push_back("scroll " + std::to_string(bar.GetDlgCtrlID()) + " " + std::to_string(code) + " " + std::to_string(pos));
+    log.push_back("scroll " + std::to_string(bar.GetDlgCtrlID()) + " " + std::to_string(code) + " " +
+                  std::to_string(pos));
     if (move_bar && bar.GetDlgCtrlID() == 1310) {
       int p = bar.GetScrollPos();
       if (code == ui::SB_LINEDOWN) ++p;
@@ -77,15 +79,16 @@ class ControlsDlg : public ui::Dialog {
 
   const ui::MessageMap* GetMessageMap() const override {
     using M = ui::MessageMapOf<ControlsDlg>;
-    static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
-        M::CommandRange(ui::Notify::kSelChange, 1300, 1349, &ControlsDlg::OnSel),
-        M::CommandRange(ui::Notify::kDoubleClicked, 1300, 1349, &ControlsDlg::OnDbl),
-        M::ClickedRange(1320, 1325, &ControlsDlg::OnClick),
-        M::CommandRange(ui::Notify::kEditChange, 1301, 1301, &ControlsDlg::OnEdit),
-        M::HScroll(&ControlsDlg::OnScroll),
-        M::VScroll(&ControlsDlg::OnScroll),
-        M::DrawItem(&ControlsDlg::OnDraw),
-    });
+    static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                    {
+                                        M::CommandRange(ui::Notify::kSelChange, 1300, 1349, &ControlsDlg::OnSel),
+                                        M::CommandRange(ui::Notify::kDoubleClicked, 1300, 1349, &ControlsDlg::OnDbl),
+                                        M::ClickedRange(1320, 1325, &ControlsDlg::OnClick),
+                                        M::CommandRange(ui::Notify::kEditChange, 1301, 1301, &ControlsDlg::OnEdit),
+                                        M::HScroll(&ControlsDlg::OnScroll),
+                                        M::VScroll(&ControlsDlg::OnScroll),
+                                        M::DrawItem(&ControlsDlg::OnDraw),
+                                    });
     return &map;
   }
 };
@@ -271,8 +274,8 @@ TEST(Controls, UpDownSliderProgressTabsAndTrees) {
     EXPECT_EQ(d.Text(1330), "5");
     dlg.SetDlgItemText(1330, "2");  // the buddy's text is the position
     EXPECT_EQ(spin.GetPos(), 2);
-    EXPECT_EQ(dlg.log, (std::vector<std::string>{"scroll 1331 4 5", "scroll 1331 8 5", "scroll 1331 4 5",
-                                                 "scroll 1331 8 5"}));
+    EXPECT_EQ(dlg.log,
+              (std::vector<std::string>{"scroll 1331 4 5", "scroll 1331 8 5", "scroll 1331 4 5", "scroll 1331 8 5"}));
 
     auto slider = d.Get<ui::Slider>(1332);
     slider.SetRange(0, 100);

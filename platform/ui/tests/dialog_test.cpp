@@ -1,5 +1,7 @@
 // The behaviour of dialogs the system relies on, each with a small dialog of its own.
 
+#include "platform/ui/dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "platform/testkit/driver.h"
 #include "platform/ui/data_exchange.h"
-#include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/user_input.h"
 
@@ -28,8 +29,8 @@ constexpr ui::ControlTemplate kFormControls[] = {
     {1011, ControlKind::kStatic, "Label", 10, 70, 60, 10},
     {1012, ControlKind::kFrame, "", 150, 10, 20, 20, ui::SS_BLACKFRAME, 0, ui::kHidden},
 };
-constexpr ui::DialogTemplate kForm{900, "Form", 200, 90, "MS Shell Dlg", 8,
-                                   ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kFormControls};
+constexpr ui::DialogTemplate kForm{
+    900, "Form", 200, 90, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kFormControls};
 
 // Logs what reaches it; the behaviour of a handler is chosen by the test.
 class FormDlg : public ui::Dialog {
@@ -104,14 +105,14 @@ class FormDlg : public ui::Dialog {
   const ui::MessageMap* GetMessageMap() const override {
     using M = ui::MessageMapOf<FormDlg>;
     static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
-        M::KillFocus(1000, &FormDlg::OnKillFocusName),
-        M::Change(1000, &FormDlg::OnChangeName),
-        M::Clicked(1002, &FormDlg::OnGo),
-        M::Paint(&FormDlg::OnPaint),
-        M::CtlColor(&FormDlg::OnCtlColor),
-        M::Timer(&FormDlg::OnTimer),
-        M::Destroy(&FormDlg::OnDestroy),
-    });
+                                                                     M::KillFocus(1000, &FormDlg::OnKillFocusName),
+                                                                     M::Change(1000, &FormDlg::OnChangeName),
+                                                                     M::Clicked(1002, &FormDlg::OnGo),
+                                                                     M::Paint(&FormDlg::OnPaint),
+                                                                     M::CtlColor(&FormDlg::OnCtlColor),
+                                                                     M::Timer(&FormDlg::OnTimer),
+                                                                     M::Destroy(&FormDlg::OnDestroy),
+                                                                 });
     return &map;
   }
 };
@@ -182,11 +183,9 @@ TEST(DialogKeys, EnterAndEscGoThroughPreTranslateMessage) {
     const char* pressed;
   };
   const Case cases[] = {
-      {ui::VK_RETURN, false, 1000, ui::IDOK, "ok"},
-      {ui::VK_ESCAPE, false, 1000, ui::IDCANCEL, "cancel"},
+      {ui::VK_RETURN, false, 1000, ui::IDOK, "ok"},   {ui::VK_ESCAPE, false, 1000, ui::IDCANCEL, "cancel"},
       {ui::VK_RETURN, false, 1002, -1, "click 1002"},  // a focused push button is pressed
-      {ui::VK_RETURN, true, 1000, -1, nullptr},
-      {ui::VK_ESCAPE, true, 1000, -1, nullptr},
+      {ui::VK_RETURN, true, 1000, -1, nullptr},       {ui::VK_ESCAPE, true, 1000, -1, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "key " << c.key << " swallow " << c.swallow << " focus " << c.focus);
@@ -402,7 +401,8 @@ TEST(DataExchange, MovesMembersBothWaysAndFailsOnARefusedValue) {
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Enter an integer between 1 and 10.", "Enter a number."}));
-  for (unsigned style : prompts.Styles()) EXPECT_EQ(style, platform::prompt::MB_OK | platform::prompt::MB_ICONEXCLAMATION);
+  for (unsigned style : prompts.Styles())
+    EXPECT_EQ(style, platform::prompt::MB_OK | platform::prompt::MB_ICONEXCLAMATION);
 }
 
 // --- modeless, child dialogs, messages
@@ -439,8 +439,8 @@ class PageDlg : public ui::Dialog {
 
 TEST(DialogModeless, CreateShowEndAndDestroy) {
   FormDlg dlg;
-  constexpr ui::DialogTemplate visible{900, "Form", 200, 90, "MS Shell Dlg", 8,
-                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_VISIBLE, kFormControls};
+  constexpr ui::DialogTemplate visible{
+      900, "Form", 200, 90, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_VISIBLE, kFormControls};
   ASSERT_TRUE(dlg.Create(visible));
   EXPECT_TRUE(dlg.IsWindowVisible());
   EXPECT_EQ(dlg.log.front(), "init");
@@ -503,9 +503,9 @@ class Receiver : public ui::Dialog {
   const ui::MessageMap* GetMessageMap() const override {
     using M = ui::MessageMapOf<Receiver>;
     static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
-        M::CopyData(&Receiver::OnCopyData),
-        M::Message(ui::WM_USER + 1, &Receiver::OnRedraw),
-    });
+                                                                     M::CopyData(&Receiver::OnCopyData),
+                                                                     M::Message(ui::WM_USER + 1, &Receiver::OnRedraw),
+                                                                 });
     return &map;
   }
 };
@@ -543,7 +543,8 @@ constexpr ui::ControlTemplate kMouseControls[] = {
     {1201, ControlKind::kStatic, "notify", 60, 10, 40, 10, ui::SS_NOTIFY},
     {ui::IDCANCEL, ControlKind::kButton, "Cancel", 10, 50, 40, 14},
 };
-constexpr ui::DialogTemplate kMouse{902, "Mouse", 120, 70, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION, kMouseControls};
+constexpr ui::DialogTemplate kMouse{902,           "Mouse", 120, 70, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION,
+                                    kMouseControls};
 
 class MouseDlg : public ui::Dialog {
  public:
@@ -580,14 +581,14 @@ class MouseDlg : public ui::Dialog {
   const ui::MessageMap* GetMessageMap() const override {
     using M = ui::MessageMapOf<MouseDlg>;
     static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
-        M::Mouse(ui::WM_LBUTTONDOWN, &MouseDlg::Down),
-        M::Mouse(ui::WM_LBUTTONUP, &MouseDlg::Up),
-        M::Mouse(ui::WM_LBUTTONDBLCLK, &MouseDlg::Dbl),
-        M::Mouse(ui::WM_RBUTTONUP, &MouseDlg::RUp),
-        M::MouseWheel(&MouseDlg::OnWheel),
-        M::ContextMenu(&MouseDlg::OnContext),
-        M::Clicked(1201, &MouseDlg::OnNotifyClick),
-    });
+                                                                     M::Mouse(ui::WM_LBUTTONDOWN, &MouseDlg::Down),
+                                                                     M::Mouse(ui::WM_LBUTTONUP, &MouseDlg::Up),
+                                                                     M::Mouse(ui::WM_LBUTTONDBLCLK, &MouseDlg::Dbl),
+                                                                     M::Mouse(ui::WM_RBUTTONUP, &MouseDlg::RUp),
+                                                                     M::MouseWheel(&MouseDlg::OnWheel),
+                                                                     M::ContextMenu(&MouseDlg::OnContext),
+                                                                     M::Clicked(1201, &MouseDlg::OnNotifyClick),
+                                                                 });
     return &map;
   }
 };

@@ -12,11 +12,11 @@ TEST(DialogBaseUnits, FixedTableGivesTheWindowsValues) {
   };
   const Case cases[] = {
       {"MS Shell Dlg", 8, {6, 13}},
-      {"ms shell dlg", 8, {6, 13}},      // faces ignore case
-      {"MS Sans Serif", 8, {6, 13}},     // the face MS Shell Dlg stands for
+      {"ms shell dlg", 8, {6, 13}},   // faces ignore case
+      {"MS Sans Serif", 8, {6, 13}},  // the face MS Shell Dlg stands for
       {"MS UI Gothic", 9, {7, 12}},
       {"Meiryo UI", 11, {9, 19}},
-      {"\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA", 10, {8, 20}},  // メイリオ
+      {"\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA", 10, {8, 20}},                           // メイリオ
       {"\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", 12, {8, 16}},  // ＭＳ ゴシック
       {"MS Gothic", 12, {8, 16}},
       {"Arial", 10, {7, 15}},

@@ -1,5 +1,7 @@
 // The document/view printing sequence, the scrolling view, and input to disabled windows.
 
+#include "platform/ui/doc_view.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,7 +15,6 @@
 
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
-#include "platform/ui/doc_view.h"
 #include "platform/ui/user_input.h"
 
 namespace ui = platform::ui;
@@ -26,8 +27,8 @@ constexpr ui::ControlTemplate kHostControls[] = {
     {1000, ui::ControlKind::kEdit, "", 5, 5, 60, 12, ui::WS_TABSTOP | ui::WS_BORDER},
     {1001, ui::ControlKind::kButton, "Go", 70, 5, 40, 14, ui::WS_TABSTOP},
 };
-constexpr ui::DialogTemplate kHost{950, "Host", 300, 200, "MS Shell Dlg", 8,
-                                   ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kHostControls};
+constexpr ui::DialogTemplate kHost{
+    950, "Host", 300, 200, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kHostControls};
 
 class Host : public ui::Dialog {
  public:
@@ -100,7 +101,8 @@ TEST(ViewPrinting, RunsTheFrameworksSequenceAndPrintsOnePageWithoutACount) {
   const auto pdf = TempPdf("one.pdf");
   prompts.AnswerPrinter(ToFile(pdf));
   view.OnFilePrint();
-  EXPECT_EQ(view.log, (std::vector<std::string>{"prepare printing", "begin", "dc 1", "dc 1", "print 1", "dc 2", "end"}));
+  EXPECT_EQ(view.log,
+            (std::vector<std::string>{"prepare printing", "begin", "dc 1", "dc 1", "print 1", "dc 2", "end"}));
   EXPECT_EQ(PdfPages(pdf), 1);
   ASSERT_EQ(prompts.PrintRequests().size(), 1u);
   EXPECT_NE(prompts.PrintRequests()[0].flags & ui::PD_NOPAGENUMS, 0u);  // no pages to choose

@@ -1,7 +1,6 @@
 #include "platform/xml/xml.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>
@@ -100,8 +99,8 @@ TEST(XmlDocument, FindFollowsSimplePathsInDocumentOrder) {
   const Element root = doc.Root();
   struct Case {
     const char* path;
-    const char* tag;       // "" when nothing matches
-    const char* value;     // the Value attribute expected, or nullptr
+    const char* tag;    // "" when nothing matches
+    const char* value;  // the Value attribute expected, or nullptr
   };
   const Case cases[] = {
       {"Data/MeasureValue/Spectrum/Float", "Float", "4.25"},
@@ -147,8 +146,8 @@ TEST(XmlDocument, MalformedTextReportsItsLine) {
 }
 
 TEST(XmlDocument, LoadsFilesAndHonoursTheDeclaredEncoding) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("orbanth_xml_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()) + ".xml");
+  const auto path = std::filesystem::temp_directory_path() / ("orbanth_xml_" + std::to_string(::getpid()) + "_" +
+                                                              std::to_string(std::random_device{}()) + ".xml");
   {
     std::ofstream out(path, std::ios::binary);
     out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Name>M\xE4rz</Name>";

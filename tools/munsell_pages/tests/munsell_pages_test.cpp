@@ -277,8 +277,10 @@ TEST_F(MunsellPagesTest, SaturatedVeryDarkAndVeryLightColoursConvertUnderC) {
   // Yellow, at about the share of the way from the neutral to 5Y 9/2 (0.3378, 0.3504).
   EXPECT_GT(light_hvc[0], 20.0);
   EXPECT_LE(light_hvc[0], 30.0);
-  EXPECT_NEAR(light_hvc[2], 2.0 * std::hypot(0.32 - kIlluminantCx, 0.33 - kIlluminantCy) /
-                                std::hypot(0.3378 - kIlluminantCx, 0.3504 - kIlluminantCy), 0.05);
+  EXPECT_NEAR(light_hvc[2],
+              2.0 * std::hypot(0.32 - kIlluminantCx, 0.33 - kIlluminantCy) /
+                  std::hypot(0.3378 - kIlluminantCx, 0.3504 - kIlluminantCy),
+              0.05);
   // A grey lighter than value 9 is a neutral.
   core::ColourTriple grey{90.0, kIlluminantCx, kIlluminantCy}, grey_hvc{};
   ASSERT_EQ(core::YxyToMunsell(grey, grey_hvc, core::kMunsellIlluminantC, 0, 0), 0);
