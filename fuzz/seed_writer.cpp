@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/colour/illuminant_file.h"
@@ -330,7 +331,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   seeds = argv[1];
-  stdfs::remove_all(seeds);
+  // The folder's contents go, the folder stays: another user's run may own it.
+  std::error_code ec;
+  stdfs::create_directories(seeds, ec);
+  for (const auto& entry : stdfs::directory_iterator(seeds, ec)) stdfs::remove_all(entry.path(), ec);
   fuzz::DataFolder();
   Bitmaps();
   HostPaths();
