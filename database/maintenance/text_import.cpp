@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/record_buffers.h"

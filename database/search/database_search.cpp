@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/colour/cielab.h"
 #include "core/colour/metamerism.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/delimited_text.h"

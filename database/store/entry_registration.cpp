@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/coat_type.h"
 #include "core/data/measure_sides.h"

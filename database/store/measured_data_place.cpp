@@ -4,7 +4,6 @@
 #include <cstring>
 #include <span>
 
-#include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/measure_data_files.h"
 #include "core/data/measure_data_layout.h"
@@ -69,9 +68,7 @@ void LabRows(const float (&spectra)[kDBGeometries][kDBBands], float (&lab)[kDBGe
   for (int g = 0; g < geometries; ++g) {
     double curve[kDBBands];
     for (int b = 0; b < kDBBands; ++b) curve[b] = spectra[g][b];
-    core::ColourTriple xyz{}, v{};
-    core::SpectrumToXYZ(curve, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
-    core::XYZToLab(xyz, v, core::kIlluminantCurrent, core::kObserverCurrent);
+    const core::ColourTriple v = core::SpectrumToLab(curve);
     for (int c = 0; c < 3; ++c) lab[g][c] = static_cast<float>(v[static_cast<std::size_t>(c)]);
   }
 }

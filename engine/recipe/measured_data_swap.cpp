@@ -5,7 +5,6 @@
 #include <cstring>
 #include <span>
 
-#include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/coat_type.h"
 #include "core/data/measure_data_files.h"
