@@ -17,6 +17,7 @@ static_assert(std::is_trivially_copyable_v<HistoryRecord>);
 WorkRecord WorkTable[kWorkCount];
 OutputRecord OutputTable[kOutputCount];
 HistoryRecord HistoryTable[kHistorySteps];
+AngleSpectra PredictionScratch[kPredictionScratchEntries];
 std::int32_t CurrentWork = 0;
 std::int32_t CurrentOutput = -1;
 std::int32_t CurrentHistoryStep = 0;

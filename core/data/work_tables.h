@@ -113,6 +113,10 @@ struct WorkRecord {
   std::int32_t MemoryInt32A;
   std::uint8_t MemoryBlock[40];
   std::int32_t MemoryInt32B;
+  // The touch edition's solid kind: 0 one-coat solid ("Solid 1 Coat"), 1 two-coat solid
+  // ("Solid 2 Coat"), other values none. Set by its coat-type selector; its place in the
+  // target record is not settled, so it is held in memory only.
+  std::int16_t SolidCoatKind;
 };
 
 struct OutputRecord {
@@ -183,6 +187,11 @@ extern std::int32_t CurrentWork;    // the work in use
 extern std::int32_t CurrentOutput;  // the output shown, -1 none
 // The current trial step of the current work (0 first batch, 1..9 corrections, -1 none).
 extern std::int32_t CurrentHistoryStep;
+
+// Predicted spectra of trial formulas that the edition main windows compute before they
+// grade a prediction; written and read on the user-interface thread.
+inline constexpr int kPredictionScratchEntries = kOutputCount;
+extern AngleSpectra PredictionScratch[kPredictionScratchEntries];
 
 // Clear operations. A `part` outside the listed values clears nothing.
 void ClearWorkSlot(int work);    // every field of that work
