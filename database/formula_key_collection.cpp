@@ -1,0 +1,44 @@
+#include "database/formula_key_collection.h"
+
+#include "core/data/database_set.h"
+#include "core/data/record_buffers.h"
+#include "database/search/database_search.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
+#include "database/store/search_index.h"
+#include "database/store/search_types.h"
+
+namespace database {
+
+int CollectFormulaKeys(engine::FormulaKeyList& keys, int private_set) {
+  keys.clear();
+  const int set = private_set != 0 ? kPrivateSet : kGeneralSet;
+  DBSearchScope = static_cast<std::int16_t>(set);
+  MakeSearchIndexCurrent(set);  // also sets DBSetSelector
+  const int hits = SearchDatabase(5, 0, DBCoatTypeFilter{}, 0);
+  DatabaseReadSession session;
+  int count = 0;
+  for (int i = 0; i < hits; ++i) {
+    const int entry = DBHitTable.entry[i], step = DBHitTable.step[i];
+    if (AccessDatabaseRecord(kDbRead, kPartStep, entry, step) == -1) continue;
+    if (AccessDatabaseRecord(kDbRead, kPartComment, entry, step) == -1) continue;
+    DBCommentRecord comment;
+    UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
+    engine::FormulaKey key;
+    const std::int16_t code = LoadedStepCoatCode();
+    if (code < kSlotViewCoatCodes) {
+      DBStepRecord record;
+      UnpackStepRecord(core::DBStepRecordBuffer, record);
+      engine::MakeFormulaKey(record, comment, key);
+    } else {
+      DBSlotView view;
+      UnpackSlotView(core::DBStepRecordBuffer2, view);
+      engine::MakeFormulaKeyFromSlots(view, code, comment, key);
+    }
+    keys.push_back(key);
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace database

@@ -1,0 +1,68 @@
+#include "database/series_filter.h"
+
+#include "core/data/database_set.h"
+#include "core/data/edition.h"
+#include "core/data/record_buffers.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "database/search/search_predicates.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
+#include "database/store/search_types.h"
+#include "engine/recipe/series_filter.h"
+
+namespace database {
+
+namespace {
+
+constexpr int kTouchEdition = 3;
+constexpr int kExaminedHits = 200;
+
+bool KeepsKind(int work) {
+  if (work < 0 || work >= core::kWorkCount) return true;
+  const core::WorkRecord& w = core::WorkTable[work];
+  if (w.CoatType != 3 || engine::PaintLineWithoutSolidKinds(core::CurrentPaintSystem)) return true;
+  if (w.SolidCoatKind != 0 && w.SolidCoatKind != 1) return true;
+  DBStepRecord step;
+  DBSlotView slots;
+  DBCommentRecord comment;
+  UnpackStepRecord(core::DBStepRecordBuffer, step);
+  UnpackSlotView(core::DBStepRecordBuffer2, slots);
+  UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
+  const bool series = engine::StepHasSeries(step, slots, comment);
+  return w.SolidCoatKind == 0 ? series : !series;
+}
+
+}  // namespace
+
+void FilterDbHitsBySeries(int work) {
+  if (core::EditionCode != kTouchEdition || DBHitTable.count < 1) return;
+  const int count = DBHitTable.count > kExaminedHits ? kExaminedHits : DBHitTable.count;
+  int kept = 0;
+  {
+    DatabaseReadSession session;
+    for (int i = 0; i < count; ++i) {
+      core::DBSetSelector = DBHitTable.set_code[i];
+      const bool keep = AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, DBHitTable.entry[i],
+                                             DBHitTable.step[i]) != -1 &&
+                        UsesMissingColorant() != 1 && KeepsKind(work);
+      if (!keep) continue;
+      DBHitTable.entry[kept] = DBHitTable.entry[i];
+      DBHitTable.step[kept] = DBHitTable.step[i];
+      DBHitTable.set_code[kept] = DBHitTable.set_code[i];
+      DBHitTable.score[kept] = DBHitTable.score[i];
+      DBHitTable.texture_distance[kept] = DBHitTable.texture_distance[i];
+      DBHitTable.metamerism[kept] = DBHitTable.metamerism[i];
+      ++kept;
+    }
+  }
+  for (int i = kept; i < kHitCapacity; ++i) {
+    DBHitTable.entry[i] = -1;
+    DBHitTable.step[i] = -1;
+    DBHitTable.set_code[i] = -1;
+    DBHitTable.score[i] = DBHitTable.texture_distance[i] = DBHitTable.metamerism[i] = 0.0;
+  }
+  DBHitTable.count = kept;
+}
+
+}  // namespace database

@@ -1,0 +1,135 @@
+#include "engine/recipe/formula_keys.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+void Clear(FormulaKey& key) {
+  for (int i = 0; i < kFormulaKeyPlaces; ++i) {
+    key.ids[i] = -1;
+    key.layers[i] = 0;
+    key.classes[i] = kKeyClassEmpty;
+    key.amounts[i] = 0.0f;
+  }
+  key.coat_code = -1;
+}
+
+// Fills places group by group; each group of two or more entries is sorted by id.
+class KeyFiller {
+ public:
+  explicit KeyFiller(FormulaKey& key) : key_(key) {}
+
+  void Begin() { group_start_ = next_; }
+  void Put(int id, float amount, int layer, int cls) {
+    if (id < 0 || id > 99 || next_ >= kFormulaKeyPlaces) return;
+    key_.ids[next_] = static_cast<std::int16_t>(id);
+    key_.layers[next_] = static_cast<std::uint8_t>(layer);
+    key_.classes[next_] = static_cast<std::uint8_t>(cls);
+    key_.amounts[next_] = amount;
+    ++next_;
+  }
+  void End() {
+    if (next_ - group_start_ >= 2) SortFormulaKeyRange(key_, key_.amounts, group_start_, next_ - group_start_);
+  }
+  // One group of entries first..last of a stored array.
+  template <class Id>
+  void Group(const Id* ids, const float* amounts, int first, int last, int layer, int cls) {
+    Begin();
+    for (int i = first; i <= last; ++i) Put(ids[i], amounts[i], layer, cls);
+    End();
+  }
+  void Additives(const database::DBCommentRecord& comment, int first, int last, int layer) {
+    Group(comment.auxMaterialIds, comment.auxMaterialAmounts, first, last, layer, kKeyClassAdditive);
+  }
+
+ private:
+  FormulaKey& key_;
+  int next_ = 0;
+  int group_start_ = 0;
+};
+
+}  // namespace
+
+void MakeFormulaKey(const database::DBStepRecord& step, const database::DBCommentRecord& comment, FormulaKey& key) {
+  Clear(key);
+  key.coat_code = step.coatCode;
+  KeyFiller f(key);
+  const auto* a = step.absorptionIds;
+  const auto* aa = step.absorptionAmounts;
+  switch (step.coatCode) {
+    case database::kCoatTwoCoat:
+    case database::kCoatSolid:
+      f.Group(a, aa, 0, 5, 0, 0);
+      f.Group(step.metallicIds, step.metallicAmounts, 0, 2, 0, 1);
+      f.Group(step.pearlIds, step.pearlAmounts, 0, 2, 0, 2);
+      f.Group(step.flopIds, step.flopAmounts, 0, 2, 0, 3);
+      f.Additives(comment, 0, 9, 0);
+      break;
+    case database::kCoatThreeCoat:
+      f.Group(a, aa, 0, 3, 0, 0);
+      f.Group(step.flopIds, step.flopAmounts, 0, 0, 0, 3);
+      f.Additives(comment, 0, 4, 0);
+      f.Group(a, aa, 4, 5, 1, 0);
+      f.Group(step.metallicIds, step.metallicAmounts, 0, 2, 1, 1);
+      f.Group(step.pearlIds, step.pearlAmounts, 0, 2, 1, 2);
+      f.Group(step.flopIds, step.flopAmounts, 1, 2, 1, 3);
+      f.Additives(comment, 5, 9, 1);
+      break;
+    case database::kCoatCandy:
+      f.Group(a, aa, 0, 3, 0, 0);
+      f.Group(step.metallicIds, step.metallicAmounts, 0, 2, 0, 1);
+      f.Group(step.pearlIds, step.pearlAmounts, 0, 2, 0, 2);
+      f.Group(step.flopIds, step.flopAmounts, 0, 1, 0, 3);
+      f.Additives(comment, 0, 4, 0);
+      f.Group(a, aa, 4, 5, 1, 0);
+      f.Group(step.flopIds, step.flopAmounts, 2, 2, 1, 3);
+      f.Additives(comment, 5, 9, 1);
+      break;
+    default:
+      break;
+  }
+}
+
+void MakeFormulaKeyFromSlots(const database::DBSlotView& slots, std::int16_t coat_code,
+                             const database::DBCommentRecord& comment, FormulaKey& key) {
+  Clear(key);
+  key.coat_code = coat_code;
+  if (coat_code < database::kCoatMultiLayer) return;
+  KeyFiller f(key);
+  for (int layer = 0; layer < 2; ++layer) {
+    for (int cls = 0; cls < 4; ++cls) {
+      f.Begin();
+      for (int s = 0; s < database::kDBSlots; ++s)
+        if (slots.slotLayer[s] == layer && slots.slotClass[s] == cls) f.Put(slots.slotIds[s], slots.slotAmounts[s], layer, cls);
+      f.End();
+    }
+    f.Additives(comment, layer == 0 ? 0 : 5, layer == 0 ? 4 : 9, layer);
+  }
+}
+
+void SortFormulaKeyRange(FormulaKey& key, float (&amounts)[kFormulaKeyPlaces], int first, int count) {
+  if (count <= 1 || first < 0 || first + count > kFormulaKeyPlaces) return;
+  const int last = first + count - 1;
+  for (int i = first; i < last; ++i)
+    for (int j = last; j > i; --j)
+      if (key.ids[j - 1] > key.ids[j]) {
+        std::swap(key.ids[j - 1], key.ids[j]);
+        std::swap(amounts[j - 1], amounts[j]);
+      }
+}
+
+int FormulaKeyListContains(const FormulaKeyList& keys, const FormulaKey& key) {
+  for (const FormulaKey& stored : keys) {
+    if (stored.coat_code != key.coat_code) continue;
+    bool equal = true;
+    for (int i = 0; i < kFormulaKeyPlaces && equal; ++i)
+      equal = stored.ids[i] == key.ids[i] && stored.layers[i] == key.layers[i] &&
+              stored.classes[i] == key.classes[i] && std::fabs(stored.amounts[i] - key.amounts[i]) <= 0.01f;
+    if (equal) return 1;
+  }
+  return 0;
+}
+
+}  // namespace engine
