@@ -16,6 +16,7 @@ double ColorantSubConc[kColorantCategories][kColorantSlots];
 double ColorantSubNameLimit[kColorantCategories][kColorantSlots];
 std::int16_t EffectPairCodes[kColorantCategories][kColorantSlots][2];
 float EffectPairFactors[kColorantCategories][kColorantSlots][2];
+char EffectAdditiveCodes[2][kEffectAdditiveCodeLength + 1];
 double ContentsRatioTable[kColorantCategories][kColorantSlots];
 double MaximumAmountTable[kColorantCategories][kColorantSlots];
 double MinimumAmountTable[kColorantCategories][kColorantSlots];

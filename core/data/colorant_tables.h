@@ -48,8 +48,17 @@ inline constexpr int kCostEntries[kColorantCategories] = {106, 103, 103, 103};
 extern float ColorantCost[kColorantCategories][106];
 extern double ColorantSubConc[kColorantCategories][kColorantSlots];
 extern double ColorantSubNameLimit[kColorantCategories][kColorantSlots];
+// The colorant's effect rule (supplementary record, offsets 114 to 127): [0] the rule kind
+// (0 none, 1 linked, 2 saturation feeding effect additive A, 3 offset saturation feeding
+// additive B), [1] the linked additive of kind 1 (flop-control number + 1); the factors K
+// and L.
 extern std::int16_t EffectPairCodes[kColorantCategories][kColorantSlots][2];
 extern float EffectPairFactors[kColorantCategories][kColorantSlots][2];
+// The seven-character codes that begin the names of effect additives A and B, the two
+// flop-control colorants the effect pair code distributes; a setting of the paint system,
+// written at start-up. Empty: the paint system has no effect additives.
+inline constexpr int kEffectAdditiveCodeLength = 7;
+extern char EffectAdditiveCodes[2][kEffectAdditiveCodeLength + 1];
 // "Contents Ratio" in percent (0 = not given), and the amount limits in a formula.
 extern double ContentsRatioTable[kColorantCategories][kColorantSlots];
 extern double MaximumAmountTable[kColorantCategories][kColorantSlots];
