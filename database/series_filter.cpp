@@ -43,9 +43,9 @@ void FilterDbHitsBySeries(int work) {
     DatabaseReadSession session;
     for (int i = 0; i < count; ++i) {
       core::DBSetSelector = DBHitTable.set_code[i];
-      const bool keep = AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, DBHitTable.entry[i],
-                                             DBHitTable.step[i]) != -1 &&
-                        UsesMissingColorant() != 1 && KeepsKind(work);
+      const bool keep =
+          AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, DBHitTable.entry[i], DBHitTable.step[i]) != -1 &&
+          UsesMissingColorant() != 1 && KeepsKind(work);
       if (!keep) continue;
       DBHitTable.entry[kept] = DBHitTable.entry[i];
       DBHitTable.step[kept] = DBHitTable.step[i];

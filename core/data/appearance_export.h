@@ -20,8 +20,8 @@ inline constexpr int kExportImageSide = 600;
 struct AppearanceExportFields {
   char Id[64];
   char Comment[256];
-  std::int16_t SpType;  // 0 "BYK mac i" and unlisted models, 1 "X-Rite MA-98", 2 "X-Rite MAT12"
-  float Geometry[kExportGeometries][4];  // incidence theta, phi, receiving theta, phi (degrees)
+  std::int16_t SpType;                       // 0 "BYK mac i" and unlisted models, 1 "X-Rite MA-98", 2 "X-Rite MAT12"
+  float Geometry[kExportGeometries][4];      // incidence theta, phi, receiving theta, phi (degrees)
   float Reflectance[kExportGeometries][31];  // fractions, 400..700 nm
   float LCh[kExportGeometries][3];
   float XYZ[kExportGeometries][3];

@@ -99,7 +99,8 @@ Reference SelectedCandidateList() {
 
 Reference ReferenceList() {
   const int t = core::CurrentHistoryStep;
-  if (t >= 1 && t < core::kHistorySteps) return {core::HistoryTable[t - 1].ExtraIds, core::HistoryTable[t - 1].ExtraAmounts};
+  if (t >= 1 && t < core::kHistorySteps)
+    return {core::HistoryTable[t - 1].ExtraIds, core::HistoryTable[t - 1].ExtraAmounts};
   if (t >= core::kHistorySteps) return {};
   return SelectedCandidateList();
 }

@@ -123,7 +123,8 @@ Sections ReadSections(ByteReader& in, std::size_t slot) {
         const std::size_t at = static_cast<std::size_t>(g * sections[k].bins + bin);
         const int count = in.I32(slot + sections[k].counts + 4 * at);
         if (count <= 0) continue;
-        const int first = in.U8(slot + sections[k].cells + 2 * at), second = in.U8(slot + sections[k].cells + 2 * at + 1);
+        const int first = in.U8(slot + sections[k].cells + 2 * at),
+                  second = in.U8(slot + sections[k].cells + 2 * at + 1);
         Sections::Entry e{count, 0, 0, 0};
         if (k == 0) e.l = bin, e.c = std::min(first, 19), e.hue = std::min(second, 23);
         if (k == 1) e.l = std::min(first, 19), e.c = bin, e.hue = std::min(second, 23);

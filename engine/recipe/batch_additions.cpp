@@ -20,8 +20,8 @@ struct Additives {
   float* additions;
 };
 
-void Pass(const std::vector<Member>& members, const Additives& a, int first, int last, double limit,
-          double left_over, double& step, double& remainder) {
+void Pass(const std::vector<Member>& members, const Additives& a, int first, int last, double limit, double left_over,
+          double& step, double& remainder) {
   double sum = 0.0;
   for (const Member& m : members) {
     *m.addition = std::max(0.0, (step * m.new_percent - left_over * m.current_percent) / 100.0);
@@ -58,21 +58,19 @@ void Add(std::vector<Member>& members, const Group& g, int from, int to) {
 
 }  // namespace
 
-void ComputeBatchAdditions(int coat_type, const std::int32_t (&absorption_ids)[6], const double (&absorption_new)[6],
-                           const double (&absorption_current)[6], double (&absorption_additions)[6],
-                           const std::int32_t (&metallic_ids)[3], const double (&metallic_new)[3],
-                           const double (&metallic_current)[3], double (&metallic_additions)[3],
-                           const std::int32_t (&pearl_ids)[3], const double (&pearl_new)[3],
-                           const double (&pearl_current)[3], double (&pearl_additions)[3],
-                           const std::int32_t (&flop_ids)[3], const double (&flop_new)[3],
-                           const double (&flop_current)[3], double (&flop_additions)[3],
-                           const std::int16_t (&slot_ids)[15], const double (&slot_new)[15],
-                           const double (&slot_current)[15], double (&slot_additions)[15],
-                           const std::uint8_t (&slot_layers)[15], const std::int16_t (&additive_ids)[10],
-                           const float (&additive_new)[10], const float (&additive_current)[10],
-                           float (&additive_additions)[10], BatchCans& cans) {
+void ComputeBatchAdditions(
+    int coat_type, const std::int32_t (&absorption_ids)[6], const double (&absorption_new)[6],
+    const double (&absorption_current)[6], double (&absorption_additions)[6], const std::int32_t (&metallic_ids)[3],
+    const double (&metallic_new)[3], const double (&metallic_current)[3], double (&metallic_additions)[3],
+    const std::int32_t (&pearl_ids)[3], const double (&pearl_new)[3], const double (&pearl_current)[3],
+    double (&pearl_additions)[3], const std::int32_t (&flop_ids)[3], const double (&flop_new)[3],
+    const double (&flop_current)[3], double (&flop_additions)[3], const std::int16_t (&slot_ids)[15],
+    const double (&slot_new)[15], const double (&slot_current)[15], double (&slot_additions)[15],
+    const std::uint8_t (&slot_layers)[15], const std::int16_t (&additive_ids)[10], const float (&additive_new)[10],
+    const float (&additive_current)[10], float (&additive_additions)[10], BatchCans& cans) {
   std::fill(std::begin(absorption_additions), std::end(absorption_additions), 0.0);
-  for (double* additions : {metallic_additions, pearl_additions, flop_additions}) std::fill(additions, additions + 3, 0.0);
+  for (double* additions : {metallic_additions, pearl_additions, flop_additions})
+    std::fill(additions, additions + 3, 0.0);
   std::fill(std::begin(slot_additions), std::end(slot_additions), 0.0);
   std::fill(std::begin(additive_additions), std::end(additive_additions), 0.0f);
 

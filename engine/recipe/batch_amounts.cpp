@@ -53,7 +53,7 @@ double AdjustBatchAmount(double target, double on_hand, int correction) {
   const double a = target, b = on_hand;
   if (b > a) return b;
   if (correction < 1 || correction > 3) return (a + b) / 2.0;
-  const int cycles = 4 - correction;         // correction 1 has three cycles left
+  const int cycles = 4 - correction;          // correction 1 has three cycles left
   const int last = correction == 1 ? 9 : 10;  // brackets scanned
   const double fallback_share = correction == 1 ? 0.33 : 0.5;
   double largest_upper = 0.0;

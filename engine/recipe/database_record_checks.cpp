@@ -103,7 +103,8 @@ int RecalculateDatabaseTags(int set_code) {
       if (AccessDatabaseRecord(database::kDbWrite, database::kPartStep, i, k) == -1) complete = false;
       if (k >= database::kDBSteps) continue;  // the index record has tags for ten steps
       for (int a = 0; a < database::kDBTagAngles; ++a)
-        for (int c = 0; c < 3; ++c) index.stepColourTag[k][a][c] = database::ColourTagValue(step.trialLab[t + 2 * a][c]);
+        for (int c = 0; c < 3; ++c)
+          index.stepColourTag[k][a][c] = database::ColourTagValue(step.trialLab[t + 2 * a][c]);
     }
 
     const char* texts[5] = {header.headerText1, header.headerText2, header.headerText3, header.headerText4,

@@ -102,7 +102,8 @@ void MakeFormulaKeyFromSlots(const database::DBSlotView& slots, std::int16_t coa
     for (int cls = 0; cls < 4; ++cls) {
       f.Begin();
       for (int s = 0; s < database::kDBSlots; ++s)
-        if (slots.slotLayer[s] == layer && slots.slotClass[s] == cls) f.Put(slots.slotIds[s], slots.slotAmounts[s], layer, cls);
+        if (slots.slotLayer[s] == layer && slots.slotClass[s] == cls)
+          f.Put(slots.slotIds[s], slots.slotAmounts[s], layer, cls);
       f.End();
     }
     f.Additives(comment, layer == 0 ? 0 : 5, layer == 0 ? 4 : 9, layer);
@@ -125,8 +126,8 @@ int FormulaKeyListContains(const FormulaKeyList& keys, const FormulaKey& key) {
     if (stored.coat_code != key.coat_code) continue;
     bool equal = true;
     for (int i = 0; i < kFormulaKeyPlaces && equal; ++i)
-      equal = stored.ids[i] == key.ids[i] && stored.layers[i] == key.layers[i] &&
-              stored.classes[i] == key.classes[i] && std::fabs(stored.amounts[i] - key.amounts[i]) <= 0.01f;
+      equal = stored.ids[i] == key.ids[i] && stored.layers[i] == key.layers[i] && stored.classes[i] == key.classes[i] &&
+              std::fabs(stored.amounts[i] - key.amounts[i]) <= 0.01f;
     if (equal) return 1;
   }
   return 0;

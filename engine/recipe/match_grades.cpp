@@ -68,8 +68,8 @@ int GradeTextureMatch(int mode, int source, int index) {
   if (source == kMatchSourceOutput || source == kMatchSourceHistory) {
     const int size = source == kMatchSourceOutput ? core::kOutputCount : core::kHistorySteps;
     if (index < 0 || index >= size) return Worst(mode);
-    sample = source == kMatchSourceOutput ? core::OutputTable[index].TextureValues
-                                          : core::HistoryTable[index].TextureValues;
+    sample =
+        source == kMatchSourceOutput ? core::OutputTable[index].TextureValues : core::HistoryTable[index].TextureValues;
   }
   if (sample != nullptr) {
     const float* t = CurrentJob().TextureValues;
@@ -88,7 +88,8 @@ int MatchGrade(const double (&d)[10], int coat_type) {
     const double m = (d[kPlace1] + d[kPlace3] + d[kPlace5]) / 3.0;
     return m < 0.6 ? 0 : (m < 1.5 ? 1 : 2);
   }
-  return std::max({PlaceGrade(d[kPlace1], 2.0, 5.0), PlaceGrade(d[kPlace3], 1.0, 3.0), PlaceGrade(d[kPlace5], 1.0, 3.0)});
+  return std::max(
+      {PlaceGrade(d[kPlace1], 2.0, 5.0), PlaceGrade(d[kPlace3], 1.0, 3.0), PlaceGrade(d[kPlace5], 1.0, 3.0)});
 }
 
 double MatchPercent(const double (&d)[10], int coat_type) {

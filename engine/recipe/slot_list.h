@@ -11,8 +11,8 @@ namespace engine {
 inline constexpr int kSlotListPercent = 1;  // any other mode sums amounts
 
 struct SlotListSums {
-  double shares[2][4][3];        // [layer][class][clear type]
-  double class_totals[2][4];     // [layer][class]
+  double shares[2][4][3];          // [layer][class][clear type]
+  double class_totals[2][4];       // [layer][class]
   double clear_type_totals[2][3];  // [layer][clear type]
   double layer_totals[2];
 };

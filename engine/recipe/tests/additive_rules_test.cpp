@@ -89,7 +89,7 @@ TEST_F(AdditiveRulesTest, OtherEditionsChangeNothing) {
 
 TEST_F(AdditiveRulesTest, RuleBMixedLayerKeepsTheGroupRatio) {
   Line(1, 0);
-  Reference(2, 8, 5);  // the reference holds the line additive 8
+  Reference(2, 8, 5);                // the reference holds the line additive 8
   abs_ids[0] = 67, abs_pct[0] = 30;  // first group
   abs_ids[1] = 5, abs_pct[1] = 40;
   pearl_ids[0] = 2, pearl_pct[0] = 20;
@@ -197,9 +197,7 @@ TEST_F(AdditiveRulesTest, RuleDRebalancesTheStoredTrial) {
   core::FfLayerRole[20] = 3;  // "Binder/Clear"
   core::FfLayerRole[21] = 5;  // "AUX"
   core::FfLayerRole[22] = 2;
-  const struct {
-    float additive11, binder, aux;
-  } cases[] = {{12, 21.933f, 10.967f}, {7, 18.692f, 9.346f}};
+  const struct { float additive11, binder, aux; } cases[] = {{12, 21.933f, 10.967f}, {7, 18.692f, 9.346f}};
   for (const auto& c : cases) {
     core::CurrentHistoryStep = 2;
     core::HistoryRecord& h = core::HistoryTable[2];
@@ -277,7 +275,7 @@ TEST_F(AdditiveRulesTest, SlotVariants) {
   // Rule B over the base slots, classes by slot.
   SetUp();
   Line(1, 108);
-  slot_ids[0] = 67, slot_pct[0] = 30;  // class 0 id 67: first group
+  slot_ids[0] = 67, slot_pct[0] = 30;                 // class 0 id 67: first group
   slot_ids[1] = 3, slot_pct[1] = 30, classes[1] = 3;  // flop control 3: first group
   slot_ids[2] = 4, slot_pct[2] = 40, classes[2] = 2;
   ApplySlots(0);

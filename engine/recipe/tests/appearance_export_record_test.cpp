@@ -94,8 +94,8 @@ class AppearanceExportTest : public ::testing::Test {
     Vexa().I32(Slot(image) + section + 4 * static_cast<std::size_t>(bin), count);
   }
   // Cluster g of bin `bin` of a section (counts offset, cells offset, bins of the section).
-  static void Cluster(int image, std::size_t counts, std::size_t cells, int bins, int g, int bin, int count,
-                      int first, int second) {
+  static void Cluster(int image, std::size_t counts, std::size_t cells, int bins, int g, int bin, int count, int first,
+                      int second) {
     const std::size_t at = static_cast<std::size_t>(g * bins + bin);
     Vexa().I32(Slot(image) + counts + 4 * at, count);
     Vexa().U8(Slot(image) + cells + 2 * at, static_cast<std::uint8_t>(first));
@@ -110,7 +110,8 @@ class AppearanceExportTest : public ::testing::Test {
 
 TEST_F(AppearanceExportTest, IdentityColourAndTexture) {
   for (int g = 0; g < 10; ++g)
-    for (int b = 0; b < 31; ++b) spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = 0.1 + 0.01 * g + 0.005 * b;
+    for (int b = 0; b < 31; ++b)
+      spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = 0.1 + 0.01 * g + 0.005 * b;
   core::SettingsBlock.WorkingGeometry.IncidenceTheta[2] = 45;
   core::SettingsBlock.WorkingGeometry.DetectionPhi[2] = 90;
   for (int k = 0; k < 10; ++k) texture[static_cast<std::size_t>(k)] = static_cast<float>(k + 1);
@@ -139,9 +140,7 @@ TEST_F(AppearanceExportTest, IdentityColourAndTexture) {
   const float expected[10] = {1, 4, 7, 2, 5, 8, 3, 6, 9, 10};
   for (int k = 0; k < 10; ++k) EXPECT_EQ(r.Texture[k], expected[k]) << k;
 
-  const struct {
-    int model, type;
-  } models[] = {{12, 0}, {15, 1}, {37, 2}, {5, 0}, {-1, 0}};
+  const struct { int model, type; } models[] = {{12, 0}, {15, 1}, {37, 2}, {5, 0}, {-1, 0}};
   for (const auto& m : models) {
     core::CurrentInstrumentModel = m.model;
     Build();
@@ -153,7 +152,7 @@ TEST_F(AppearanceExportTest, PeaksOfFlatAndSinglePixelImages) {
   FillImage(0, 0.0f);  // flat: every pixel is a peak
   FillImage(1, 10.0f);
   Pixel(1, 300, 300, 100.0f);
-  FillImage(2, 250.0f);  // height class 39
+  FillImage(2, 250.0f);   // height class 39
   Pixel(2, 0, 0, -7.0f);  // a negative value is class 0, never a negative index
   Pixel(2, 599, 599, std::numeric_limits<float>::quiet_NaN());
   Build();

@@ -87,20 +87,20 @@ TEST_F(BatchAdditionsTest, StepAboveTheLimitIsCutBack) {
 
 TEST_F(BatchAdditionsTest, LayeredGroupedFormulaUsesBothCans) {
   cans = {1000, 1000, 100, 200, 300, 400, 0, 0};
-  abs_ids[0] = 1, abs_new[0] = 50;   // base of a three-coat formula
-  abs_ids[4] = 2, abs_new[4] = 50;   // top
+  abs_ids[0] = 1, abs_new[0] = 50;    // base of a three-coat formula
+  abs_ids[4] = 2, abs_new[4] = 50;    // top
   flop_ids[1] = 3, flop_new[1] = 10;  // top of three-coat, base of candy is 0 and 1 only
   add_ids[1] = 5, add_new[1] = 10;
   add_ids[6] = 6, add_new[6] = 10;
   Run(4);
-  EXPECT_DOUBLE_EQ(abs_add[0], 150);   // 300 x 50 %
-  EXPECT_DOUBLE_EQ(abs_add[4], 200);   // 400 x 50 %
+  EXPECT_DOUBLE_EQ(abs_add[0], 150);  // 300 x 50 %
+  EXPECT_DOUBLE_EQ(abs_add[4], 200);  // 400 x 50 %
   EXPECT_DOUBLE_EQ(flop_add[1], 40);
   EXPECT_FLOAT_EQ(add_add[1], 30);
   EXPECT_FLOAT_EQ(add_add[6], 40);
   EXPECT_DOUBLE_EQ(cans.base_remainder, 200 - 150 - 30);
   EXPECT_EQ(cans.main_remainder, 0);  // 200 g to add, 280 g of additions
-  Run(6);  // candy: flop control 2 is a base entry
+  Run(6);                             // candy: flop control 2 is a base entry
   EXPECT_DOUBLE_EQ(flop_add[1], 30);
 }
 

@@ -10,7 +10,7 @@ namespace {
 TEST(BatchAmountsTest, MinimumBatchAmountFollowsTheThreeCycleReach) {
   const struct {
     double target, first;
-  } cases[] = {{0, 50},    {49.9, 50},   {50, 50},     {100, 60},   {500, 110},  {1000, 170},
+  } cases[] = {{0, 50},     {49.9, 50},  {50, 50},      {100, 60},   {500, 110},  {1000, 170},
                {1500, 230}, {1580, 240}, {1580.5, 300}, {2000, 300}, {5000, 300}, {-10, 50}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(MinimumBatchAmount(c.target), c.first) << c.target;
   // The smallest n with 8n - 340 >= x, for every target the factor 2.0 brackets.
@@ -29,18 +29,17 @@ TEST(BatchAmountsTest, AdjustBatchAmountByCorrection) {
     int correction;
     double step;
   } cases[] = {
-      {500, 100, 1, 180},    // bracket 1.8 .. 1.9 of three cycles
-      {150, 100, 1, 130},    // bracket 1.3 .. 1.4
-      {1000, 100, 1, 400},   // beyond every bracket: b + 300
-      {300, 100, 2, 180},    // two cycles
-      {1000, 100, 2, 400},   // beyond: b + 300
-      {150, 100, 3, 150},    // one cycle, bracket 1.5 .. 1.6
-      {105, 100, 3, 102.5},  // below every bracket: halfway
-      {40, 30, 3, 50},       // 39 raised to the floor
-      {100, 200, 1, 200},    // on hand above the target
-      {500, 100, 4, 300},    // midpoint, no limits
-      {500, 100, 0, 300},
-      {10, 0, 4, 5},  // the midpoint is not raised to 50
+      {500, 100, 1, 180},                   // bracket 1.8 .. 1.9 of three cycles
+      {150, 100, 1, 130},                   // bracket 1.3 .. 1.4
+      {1000, 100, 1, 400},                  // beyond every bracket: b + 300
+      {300, 100, 2, 180},                   // two cycles
+      {1000, 100, 2, 400},                  // beyond: b + 300
+      {150, 100, 3, 150},                   // one cycle, bracket 1.5 .. 1.6
+      {105, 100, 3, 102.5},                 // below every bracket: halfway
+      {40, 30, 3, 50},                      // 39 raised to the floor
+      {100, 200, 1, 200},                   // on hand above the target
+      {500, 100, 4, 300},                   // midpoint, no limits
+      {500, 100, 0, 300},   {10, 0, 4, 5},  // the midpoint is not raised to 50
   };
   for (const auto& c : cases)
     EXPECT_NEAR(AdjustBatchAmount(c.target, c.on_hand, c.correction), c.step, 1e-9)

@@ -35,7 +35,8 @@ void LoadSlots(std::int16_t code, const std::vector<std::pair<int, int>>& slots,
   LoadGrouped(code, {});
   DBSlotView v;
   UnpackSlotView(core::DBStepRecordBuffer2, v);
-  for (int s = 0; s < kDBSlots; ++s) v.slotIds[s] = -1, v.slotLayer[s] = static_cast<std::uint8_t>(free_layer), v.slotClass[s] = 0;
+  for (int s = 0; s < kDBSlots; ++s)
+    v.slotIds[s] = -1, v.slotLayer[s] = static_cast<std::uint8_t>(free_layer), v.slotClass[s] = 0;
   for (std::size_t s = 0; s < slots.size(); ++s) {
     v.slotIds[s] = 3;
     v.slotLayer[s] = static_cast<std::uint8_t>(slots[s].first);
@@ -51,18 +52,12 @@ TEST(DbRecordEffectsConsistentTest, GroupedForms) {
     int consistent;
   } cases[] = {
       {1, {{0}, {}, {0}, {}}, 0},  // a solid with a pearl
-      {0, {{0}, {}, {0}, {}}, 1},
-      {0, {{0, 1}, {}, {}, {0}}, 0},
-      {1, {{0}, {}, {}, {0}}, 1},
-      {2, {{4, 5}, {}, {}, {}}, 0},  // no base layer
-      {2, {{4, 5}, {}, {}, {0}}, 1},
-      {2, {{0}, {}, {}, {}}, 0},  // no top layer
-      {2, {{3}, {1}, {}, {}}, 1},
-      {3, {{4}, {}, {}, {}}, 0},  // no effect pigment in the base
-      {3, {{}, {}, {2}, {2}}, 1},
-      {3, {{}, {0}, {}, {1}}, 0},  // flop control 2 is a base entry
-      {4, {{0}, {0}, {}, {}}, 0},
-      {-1, {{0}, {0}, {}, {}}, 0},
+      {0, {{0}, {}, {0}, {}}, 1},    {0, {{0, 1}, {}, {}, {0}}, 0},
+      {1, {{0}, {}, {}, {0}}, 1},    {2, {{4, 5}, {}, {}, {}}, 0},  // no base layer
+      {2, {{4, 5}, {}, {}, {0}}, 1}, {2, {{0}, {}, {}, {}}, 0},     // no top layer
+      {2, {{3}, {1}, {}, {}}, 1},    {3, {{4}, {}, {}, {}}, 0},     // no effect pigment in the base
+      {3, {{}, {}, {2}, {2}}, 1},    {3, {{}, {0}, {}, {1}}, 0},    // flop control 2 is a base entry
+      {4, {{0}, {0}, {}, {}}, 0},    {-1, {{0}, {0}, {}, {}}, 0},
   };
   for (const auto& c : cases) {
     LoadGrouped(c.code, c.used);
@@ -77,15 +72,12 @@ TEST(DbRecordEffectsConsistentTest, SlotForms) {
     int free_layer;
     int consistent;
   } cases[] = {
-      {104, {{1, 0}, {1, 3}}, 0, 1},  // only the top layer used
-      {104, {{0, 1}}, 0, 1},          // a base effect pigment
-      {104, {{0, 0}, {0, 3}}, 0, 0},
-      {105, {{0, 0}}, 0, 0},          // only the base layer used
-      {105, {{0, 0}, {1, 1}}, 0, 1},
-      {105, {{0, 2}, {1, 0}}, 0, 0},  // an effect pigment in the base
-      {105, {{1, 0}}, 1, 0},          // every slot byte says top layer
-      {105, {{1, 0}}, 0, 1},
-      {200, {{0, 1}}, 0, 0},
+      {104, {{1, 0}, {1, 3}}, 0, 1},                                 // only the top layer used
+      {104, {{0, 1}}, 0, 1},                                         // a base effect pigment
+      {104, {{0, 0}, {0, 3}}, 0, 0}, {105, {{0, 0}}, 0, 0},          // only the base layer used
+      {105, {{0, 0}, {1, 1}}, 0, 1}, {105, {{0, 2}, {1, 0}}, 0, 0},  // an effect pigment in the base
+      {105, {{1, 0}}, 1, 0},                                         // every slot byte says top layer
+      {105, {{1, 0}}, 0, 1},         {200, {{0, 1}}, 0, 0},
   };
   for (const auto& c : cases) {
     LoadSlots(c.code, c.slots, c.free_layer);
@@ -228,10 +220,10 @@ TEST_F(RecalculateTagsTest, MissingStepFileEndsTheRunIncomplete) {
 TEST_F(RecalculateTagsTest, FailedCommentReadSkipsTheCommentStep) {
   std::filesystem::remove(Host(SetFile("DBCM.dat")));
   EXPECT_EQ(engine::RecalculateDatabaseTags(kGeneralSet), 0);  // reported incomplete
-  ExpectRecomputed(0, 2, 0);  // the rest of each entry is still done
+  ExpectRecomputed(0, 2, 0);                                   // the rest of each entry is still done
   ExpectRecomputed(1, 1, 0);
   EXPECT_FALSE(std::filesystem::exists(Host(SetFile("DBCM.dat"))));  // nothing written in its place
-  EXPECT_TRUE(Shown().empty());  // no write of a comment was tried
+  EXPECT_TRUE(Shown().empty());                                      // no write of a comment was tried
 }
 
 TEST_F(RecalculateTagsTest, SetWithoutIndexFile) {

@@ -52,7 +52,9 @@ class EffectPairCodeTest : public ::testing::Test {
       if (Out().ExtraIds[i] == id) return Out().ExtraAmounts[i];
     return -1.0f;
   }
-  static void Apply(int code, int coat) { ApplyEffectPairCode(kEffectPairSourceOutput, static_cast<std::int16_t>(code), coat, 5); }
+  static void Apply(int code, int coat) {
+    ApplyEffectPairCode(kEffectPairSourceOutput, static_cast<std::int16_t>(code), coat, 5);
+  }
 };
 
 TEST_F(EffectPairCodeTest, CodesWithoutRulesOnlyNormalise) {
@@ -73,9 +75,9 @@ TEST_F(EffectPairCodeTest, LimitModes) {
     float k_linked_a;  // kind-1 factor of a 50 % colorant linked to A
     float a, b;
   } cases[] = {
-      {1011, 0.3f, 12, 8},    // mode 2: A 15 and B 10 (the fixed share) capped together at 20
-      {1100, 0.6f, 25, -1},   // mode 1: A 30 capped at 25
-      {1001, 0.6f, 30, 10},   // no limit mode
+      {1011, 0.3f, 12, 8},   // mode 2: A 15 and B 10 (the fixed share) capped together at 20
+      {1100, 0.6f, 25, -1},  // mode 1: A 30 capped at 25
+      {1001, 0.6f, 30, 10},  // no limit mode
   };
   for (const auto& c : cases) {
     SetUp();

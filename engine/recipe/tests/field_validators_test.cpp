@@ -22,13 +22,19 @@ TEST(FieldValidatorsTest, Table) {
       {"AB ", 1, 0, 1},
       {" ", 1, 0, 0},
       {"A", 1, 1, 1},
-      {"\xE3\x80\x80" "AB", 0, 0, 0},      // starts with the ideographic space
-      {"AB\xE3\x80\x80", 0, 0, 1},         // ends with it
-      {"\xE3\x80\x81" "AB", 0, 0, 1},      // U+3001, not a blank
-      {"\xE3\x80", 0, 0, 1},               // a cut sequence is no space
-      {"AB\xEF\xBC\xA1", 0, 0, 1},         // full-width A at the end
-      {"\xE8\x89\xB2" "12", 0, 0, 1},      // a kanji first
-      {"\xEF\xBD\xB1", 0, 0, 1},           // half-width katakana, three bytes in UTF-8
+      {"\xE3\x80\x80"
+       "AB",
+       0, 0, 0},                    // starts with the ideographic space
+      {"AB\xE3\x80\x80", 0, 0, 1},  // ends with it
+      {"\xE3\x80\x81"
+       "AB",
+       0, 0, 1},                    // U+3001, not a blank
+      {"\xE3\x80", 0, 0, 1},        // a cut sequence is no space
+      {"AB\xEF\xBC\xA1", 0, 0, 1},  // full-width A at the end
+      {"\xE8\x89\xB2"
+       "12",
+       0, 0, 1},                  // a kanji first
+      {"\xEF\xBD\xB1", 0, 0, 1},  // half-width katakana, three bytes in UTF-8
       {"-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1, 1, 1},
       {"@", 1, 0, 1},  // the neighbours of 'A'
       {"[", 1, 0, 1},

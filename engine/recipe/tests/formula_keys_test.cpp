@@ -68,7 +68,8 @@ TEST_F(FormulaKeysTest, TwoCoatGroupsSortedByIdWithinGroup) {
 
   // The same colorants in another order within their groups give an equal key.
   const FormulaKey first = k;
-  std::swap(step.absorptionIds[0], step.absorptionIds[5]), std::swap(step.absorptionAmounts[0], step.absorptionAmounts[5]);
+  std::swap(step.absorptionIds[0], step.absorptionIds[5]),
+      std::swap(step.absorptionAmounts[0], step.absorptionAmounts[5]);
   std::swap(comment.auxMaterialIds[1], comment.auxMaterialIds[9]);
   std::swap(comment.auxMaterialAmounts[1], comment.auxMaterialAmounts[9]);
   EXPECT_TRUE(Same(first, Key()));
@@ -101,7 +102,8 @@ TEST_F(FormulaKeysTest, LayersOfThreeCoatAndCandySteps) {
   comment.auxMaterialIds[0] = 20, comment.auxMaterialIds[5] = 21;
   step.coatCode = 2;  // three-coat: flop control 1 base, 2 and 3 top
   FormulaKey k = Key();
-  const int three_coat[][3] = {{1, 0, 0}, {10, 0, 3}, {20, 0, 4}, {2, 1, 0}, {3, 1, 1}, {11, 1, 3}, {12, 1, 3}, {21, 1, 4}};
+  const int three_coat[][3] = {{1, 0, 0}, {10, 0, 3}, {20, 0, 4}, {2, 1, 0},
+                               {3, 1, 1}, {11, 1, 3}, {12, 1, 3}, {21, 1, 4}};
   for (int p = 0; p < 8; ++p) ExpectPlace(k, p, three_coat[p][0], three_coat[p][1], three_coat[p][2], 0);
   EXPECT_EQ(k.ids[8], -1);
   step.coatCode = 3;  // candy: flop control 1 and 2 base, 3 top
@@ -162,7 +164,8 @@ TEST_F(FormulaKeysTest, TwentyFivePlacesAndPrefixes) {
   for (auto* ids : {step.metallicIds, step.pearlIds, step.flopIds})
     for (int i = 0; i < 3; ++i) ids[i] = 10 + i;
   const FormulaKey without_additives = Key();
-  for (int i = 0; i < 10; ++i) comment.auxMaterialIds[i] = static_cast<std::int16_t>(40 + i), comment.auxMaterialAmounts[i] = 2;
+  for (int i = 0; i < 10; ++i)
+    comment.auxMaterialIds[i] = static_cast<std::int16_t>(40 + i), comment.auxMaterialAmounts[i] = 2;
   const FormulaKey full = Key();
   EXPECT_EQ(full.ids[24], 49);
   EXPECT_EQ(full.classes[24], kKeyClassAdditive);

@@ -20,15 +20,14 @@ TEST(MatchGradesTest, GradeOfDifferenceLists) {
     double d1, d3, d5;
     int coat, grade;
   } cases[] = {
-      {0.3, 0.6, 0.9, 3, 1},       // solid, mean 0.6
-      {0.0, 0.0, 1.79, 3, 0},      // mean below 0.6
-      {1.4, 1.5, 1.6, 3, 2},       // mean 1.5
-      {1.0, 1.4, 2.0, 3, 1},       // mean 1.4667
-      {1.99, 0.99, 0.99, 0, 0},    // effect: each place below its first limit
-      {1.99, 0.99, 3.0, 0, 2},     // the worst place decides
-      {2.0, 0.0, 0.0, 0, 1},       // place 1 limits 2 and 5
-      {5.0, 0.0, 0.0, 0, 2},
-      {0.0, 1.0, 0.0, 4, 1},       // places 3 and 5 limits 1 and 3
+      {0.3, 0.6, 0.9, 3, 1},                             // solid, mean 0.6
+      {0.0, 0.0, 1.79, 3, 0},                            // mean below 0.6
+      {1.4, 1.5, 1.6, 3, 2},                             // mean 1.5
+      {1.0, 1.4, 2.0, 3, 1},                             // mean 1.4667
+      {1.99, 0.99, 0.99, 0, 0},                          // effect: each place below its first limit
+      {1.99, 0.99, 3.0, 0, 2},                           // the worst place decides
+      {2.0, 0.0, 0.0, 0, 1},                             // place 1 limits 2 and 5
+      {5.0, 0.0, 0.0, 0, 2},     {0.0, 1.0, 0.0, 4, 1},  // places 3 and 5 limits 1 and 3
       {0.0, 2.99, 2.99, 108, 1},
   };
   for (const auto& c : cases) {
@@ -45,13 +44,11 @@ TEST(MatchGradesTest, MatchPercentOfDifferenceLists) {
     int coat;
     double percent;
   } cases[] = {
-      {10, 5, 5, 0, 50},        // (50 + 50 + 50) / 3
-      {0, 0, 0, 0, 100},
-      {25, 0, 0, 0, 200.0 / 3},  // above its limit: 0, not negative
-      {20, 0, 0, 0, 200.0 / 3},  // at its limit: 0
-      {99, 0, 0, 3, 100},        // solid: place 1 does not count
-      {99, 2.5, 5, 3, 25},
-      {0, 1, 1, 0, (100 + 90 + 90) / 3.0},
+      {10, 5, 5, 0, 50},                                   // (50 + 50 + 50) / 3
+      {0, 0, 0, 0, 100},        {25, 0, 0, 0, 200.0 / 3},  // above its limit: 0, not negative
+      {20, 0, 0, 0, 200.0 / 3},                            // at its limit: 0
+      {99, 0, 0, 3, 100},                                  // solid: place 1 does not count
+      {99, 2.5, 5, 3, 25},      {0, 1, 1, 0, (100 + 90 + 90) / 3.0},
   };
   for (const auto& c : cases) {
     double d[10] = {};
@@ -63,8 +60,8 @@ TEST(MatchGradesTest, MatchPercentOfDifferenceLists) {
 TEST(MatchGradesTest, ScaleMatchPercent) {
   const struct {
     int p, goal;
-  } cases[] = {{-5, 85}, {0, 85}, {59, 85}, {60, 85}, {68, 85}, {69, 86}, {76, 86}, {77, 87}, {84, 87},
-               {85, 88}, {87, 89}, {91, 92}, {96, 96}, {99, 99}, {100, 100}, {150, 100}};
+  } cases[] = {{-5, 85}, {0, 85},  {59, 85}, {60, 85}, {68, 85}, {69, 86}, {76, 86},   {77, 87},
+               {84, 87}, {85, 88}, {87, 89}, {91, 92}, {96, 96}, {99, 99}, {100, 100}, {150, 100}};
   for (const auto& c : cases) EXPECT_EQ(ScaleMatchPercent(c.p), c.goal) << c.p;
 }
 

@@ -41,16 +41,12 @@ TEST_F(SlotListTest, LayersOfEachCoatType) {
     int coat;
     double base[4], top[4];  // class totals in amounts
   } cases[] = {
-      {0, {21, 33, 63, 93}, {0, 0, 0, 0}},
-      {2, {21, 33, 63, 93}, {0, 0, 0, 0}},
-      {3, {21, 0, 0, 30}, {0, 0, 0, 0}},        // only the first flop-control entry
-      {4, {10, 0, 0, 30}, {11, 33, 63, 63}},    // absorption 5, 6 and flop control 2, 3 on top
-      {5, {10, 0, 0, 30}, {11, 33, 63, 63}},
-      {6, {10, 33, 63, 61}, {11, 0, 0, 32}},    // flop control 1, 2 base, 3 top
-      {7, {10, 33, 63, 61}, {11, 0, 0, 32}},
-      {108, {0, 0, 0, 0}, {0, 0, 0, 0}},
-      {109, {0, 0, 0, 0}, {0, 0, 0, 0}},
-      {-1, {0, 0, 0, 0}, {0, 0, 0, 0}},
+      {0, {21, 33, 63, 93}, {0, 0, 0, 0}},   {2, {21, 33, 63, 93}, {0, 0, 0, 0}},
+      {3, {21, 0, 0, 30}, {0, 0, 0, 0}},      // only the first flop-control entry
+      {4, {10, 0, 0, 30}, {11, 33, 63, 63}},  // absorption 5, 6 and flop control 2, 3 on top
+      {5, {10, 0, 0, 30}, {11, 33, 63, 63}}, {6, {10, 33, 63, 61}, {11, 0, 0, 32}},  // flop control 1, 2 base, 3 top
+      {7, {10, 33, 63, 61}, {11, 0, 0, 32}}, {108, {0, 0, 0, 0}, {0, 0, 0, 0}},
+      {109, {0, 0, 0, 0}, {0, 0, 0, 0}},     {-1, {0, 0, 0, 0}, {0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run(0, c.coat), 0) << c.coat;
@@ -67,7 +63,7 @@ TEST_F(SlotListTest, SolidFormulaInPercent) {
   abs_ids[0] = 1, abs_pct[0] = 6;
   abs_ids[1] = 2, abs_pct[1] = 40;
   flop_ids[0] = 3, flop_pct[0] = 4;
-  flop_ids[1] = 4, flop_pct[1] = 50;  // not part of a solid formula
+  flop_ids[1] = 4, flop_pct[1] = 50;             // not part of a solid formula
   core::ColorantType[core::kAbsorption][2] = 1;  // "Color Clear"
   EXPECT_EQ(Run(kSlotListPercent, 3), 0);
   EXPECT_DOUBLE_EQ(sums.shares[0][0][0], 12);
@@ -89,16 +85,13 @@ TEST_F(SlotListTest, SelectionAndThreshold) {
     double threshold;
     int result;
   } cases[] = {
-      {{-1, -1, -1}, -1e9, 0},  // nothing selected
-      {{-1, 0, -1}, 30, 0},     // class total [0][absorption]
-      {{-1, 0, -1}, 29.9, 1},
-      {{-1, -1, 2}, 10.1, -1},  // clear-type total [0]["Clearless"]
-      {{-1, 3, 2}, 10, 0},      // share [0][flop control]["Clearless"]
-      {{1, -1, -1}, 20, 0},     // layer total [1]
-      {{0, -1, -1}, 40, 0},
-      {{1, 0, 0}, 20.5, -1},
-      {{1, -1, 0}, 19, 1},
-      {{2, -1, -1}, -1, 0},  // outside the tables
+      {{-1, -1, -1}, -1e9, 0},                           // nothing selected
+      {{-1, 0, -1}, 30, 0},                              // class total [0][absorption]
+      {{-1, 0, -1}, 29.9, 1},  {{-1, -1, 2}, 10.1, -1},  // clear-type total [0]["Clearless"]
+      {{-1, 3, 2}, 10, 0},                               // share [0][flop control]["Clearless"]
+      {{1, -1, -1}, 20, 0},                              // layer total [1]
+      {{0, -1, -1}, 40, 0},    {{1, 0, 0}, 20.5, -1},
+      {{1, -1, 0}, 19, 1},     {{2, -1, -1}, -1, 0},  // outside the tables
       {{0, 4, -1}, -1, 0},
   };
   for (const auto& c : cases)
