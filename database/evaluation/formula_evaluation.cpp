@@ -1,10 +1,8 @@
 #include "database/evaluation/formula_evaluation.h"
 
-#include <atomic>
 #include <cstdint>
 
 #include "core/data/amount_search_tables.h"
-#include "core/data/calculation_state.h"
 #include "core/data/history_files.h"
 #include "core/data/reference_formula_set.h"
 #include "core/data/settings_block.h"
@@ -16,18 +14,6 @@
 namespace database {
 
 namespace {
-
-// Holds ReferenceCorrectionSwitch at 0 for the time of the evaluation.
-class UncorrectedPredictions {
- public:
-  UncorrectedPredictions() : saved_(core::ReferenceCorrectionSwitch.exchange(0, std::memory_order_relaxed)) {}
-  ~UncorrectedPredictions() { core::ReferenceCorrectionSwitch.store(saved_, std::memory_order_relaxed); }
-  UncorrectedPredictions(const UncorrectedPredictions&) = delete;
-  UncorrectedPredictions& operator=(const UncorrectedPredictions&) = delete;
-
- private:
-  std::int32_t saved_;
-};
 
 // The measured data of a trial or a history step of the partner work.
 ReferenceMeasurement MeasurementOf(const core::AngleSpectra& spectra, const float (&rows)[3][4][8],
@@ -148,7 +134,7 @@ int EvaluateSlot(int job, int kind) {
   const bool trials = kind == 0 || kind == 2;
   const bool database = kind == 1 || kind == 2 || kind == 5 || kind == 6;
   const bool candidate = kind == 4 || kind == 5;
-  UncorrectedPredictions uncorrected;
+  ScopedUncorrectedPredictions uncorrected;
   const core::WorkRecord& current = core::WorkTable[core::CurrentWork];
   int r = 0;
   if (trials) r = TrialStage(job, current, 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/data/amount_search_tables.h"
+#include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/reference_formula_set.h"
 #include "core/data/settings_block.h"
@@ -78,6 +79,13 @@ bool TopCoatCandidate(FormulaForm form, const Member& m) {
 bool KnownColorant(std::int32_t id) { return id >= 0 && id < kReferenceColorantIds; }
 
 }  // namespace
+
+ScopedUncorrectedPredictions::ScopedUncorrectedPredictions()
+    : saved_(core::ReferenceCorrectionSwitch.exchange(0, std::memory_order_relaxed)) {}
+
+ScopedUncorrectedPredictions::~ScopedUncorrectedPredictions() {
+  core::ReferenceCorrectionSwitch.store(saved_, std::memory_order_relaxed);
+}
 
 FormulaForm FormOfCoatCode(int coat) {
   switch (coat) {

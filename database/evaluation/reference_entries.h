@@ -34,6 +34,19 @@ ReferenceFormula EmptyReferenceFormula(int coat);
 // The sum of every non-empty member's amount.
 double FormulaTotal(const ReferenceFormula& formula);
 
+// Holds core::ReferenceCorrectionSwitch at 0 for the time of a scope, so that the
+// predictions of a reference are the engines' uncorrected ones, and restores it.
+class ScopedUncorrectedPredictions {
+ public:
+  ScopedUncorrectedPredictions();
+  ~ScopedUncorrectedPredictions();
+  ScopedUncorrectedPredictions(const ScopedUncorrectedPredictions&) = delete;
+  ScopedUncorrectedPredictions& operator=(const ScopedUncorrectedPredictions&) = delete;
+
+ private:
+  std::int32_t saved_;
+};
+
 // Which kinds of appearance data a source and the target both have.
 struct ReferencePresence {
   bool image = false;
