@@ -270,7 +270,6 @@ int CollectDatabaseReferences(int job, bool search) {
   int r = 0;
   static LoadedStep hit, pair;
   for (int h = 0; h < std::max(DBHitTable.count, 0); ++h) {
-    if (core::SearchStopRequested()) break;
     const int needed = partner >= 0 ? 2 : 1;
     if (r + needed > core::kReferenceCapacity) break;
     const int set = DBHitTable.set_code[h], entry = DBHitTable.entry[h], step = DBHitTable.step[h];
@@ -287,6 +286,7 @@ int CollectDatabaseReferences(int job, bool search) {
       present.flop = current->ImageValues[0] != 0.0f && hit.flop_factor != 0.0;
     }
     coat_guard.Set(hit.coat);
+    if (core::SearchStopRequested()) break;  // between a hit's read and its predictions
     StoreReferenceComposition(r, hit.formula);
     core::ReferenceFormulaSet.substrateSpectra[r] = hit.substrate;
     ReferencePrediction predicted;
