@@ -38,7 +38,7 @@ struct ReferenceFormulaSetRecord {
   double baseAmounts[kReferenceClasses][kReferenceCapacity][kReferenceColorantIds];
   double baseClassRatios[kReferenceCapacity][kReferenceClasses];  // class sum / layer total
   double baseTotal[kReferenceCapacity];
-  AngleSpectra substrateSpectra[kReferenceCapacity];  // the substrate the reference was predicted over
+  AngleSpectra substrateSpectra[kReferenceCapacity];   // the substrate the reference was predicted over
   std::int16_t topCoatMaterialId[kReferenceCapacity];  // -1 none
   double topAmounts[kReferenceClasses][kReferenceCapacity][kReferenceColorantIds];
   double topClassRatios[kReferenceCapacity][kReferenceClasses];

@@ -26,7 +26,8 @@ namespace database {
 RegionFilterSettings RegionFilters;
 
 ScopedCoatType::ScopedCoatType(int work)
-    : work_(work >= 0 && work < core::kWorkCount ? work : -1), saved_(work_ >= 0 ? core::WorkTable[work_].CoatType : 0) {}
+    : work_(work >= 0 && work < core::kWorkCount ? work : -1),
+      saved_(work_ >= 0 ? core::WorkTable[work_].CoatType : 0) {}
 
 ScopedCoatType::~ScopedCoatType() {
   if (work_ >= 0) core::WorkTable[work_].CoatType = saved_;

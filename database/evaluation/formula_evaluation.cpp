@@ -63,7 +63,8 @@ int TrialStage(int job, const core::WorkRecord& current, int r) {
 
     const ReferenceFormula formula = FormulaOf(coat, trial.Formula, trial.Slots);
     StoreReferenceComposition(r, formula);
-    const ReferenceMeasurement own = MeasurementOf(trial.TrialSpectra, trial.ImageStats.Rows, trial.TextureValues, present);
+    const ReferenceMeasurement own =
+        MeasurementOf(trial.TrialSpectra, trial.ImageStats.Rows, trial.TextureValues, present);
     if (partner < 0) {
       const core::AngleSpectra& substrate = core::WorkTable[job].SubstrateSpectra;
       core::ReferenceFormulaSet.substrateSpectra[r] = substrate;
@@ -92,8 +93,7 @@ int TrialStage(int job, const core::WorkRecord& current, int r) {
     // The factor residual goes to the first reference, always from the trial's own factor.
     m0.flop_factor = trial.ImageValues[0];
     StoreReferenceResiduals(r, m0, p0, present, band_count, flop_form);
-    StoreReferenceResiduals(r + 1, m1, p1, ReferencePresence{present.image, present.texture, false}, band_count,
-                            false);
+    StoreReferenceResiduals(r + 1, m1, p1, ReferencePresence{present.image, present.texture, false}, band_count, false);
     CopyReferenceComposition(r, r + 1);
     r += 2;
   }
@@ -119,10 +119,9 @@ int CandidateStage(int job, const core::WorkRecord& current, int r) {
   core::ReferenceFormulaSet.substrateSpectra[r] = substrate;
   ReferencePrediction p;
   PredictReference(formula, substrate, substrate[2], present, p);
-  StoreReferenceResiduals(r,
-                          MeasurementOf(candidate.PredictedSpectra, candidate.ImageStats.Rows,
-                                        candidate.TextureValues, present),
-                          p, present, core::MeasureConditions.BandCount, false);
+  StoreReferenceResiduals(
+      r, MeasurementOf(candidate.PredictedSpectra, candidate.ImageStats.Rows, candidate.TextureValues, present), p,
+      present, core::MeasureConditions.BandCount, false);
   return r + 1;
 }
 

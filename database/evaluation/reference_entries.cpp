@@ -246,7 +246,8 @@ void StoreReferenceResiduals(int r, const ReferenceMeasurement& m, const Referen
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(band_count, 0, 31);
   for (int g = 0; g < geometries; ++g)
-    for (int b = 0; b < bands; ++b) s.spectralResidual[r][g][b] = LogResidual(m.spectra[g][b], p.spectra[g][b], reflectance_scale);
+    for (int b = 0; b < bands; ++b)
+      s.spectralResidual[r][g][b] = LogResidual(m.spectra[g][b], p.spectra[g][b], reflectance_scale);
   if (present.image && TextureKindWantsImageBands())
     for (int a = 0; a < 3; ++a) {
       if (!engine::ImageAngleExists(a)) continue;

@@ -37,7 +37,9 @@ bool HasTextureData(const float* t) {
   return t[0] != 0 || t[1] != 0 || t[2] != 0 || t[3] != 0 || t[4] != 0 || t[6] != 0 || t[7] != 0;
 }
 
-bool AnyOfTen(const float* t) { return std::any_of(t, t + 10, [](float x) { return x != 0.0f; }); }
+bool AnyOfTen(const float* t) {
+  return std::any_of(t, t + 10, [](float x) { return x != 0.0f; });
+}
 
 // The formula of an entry as the residuals predict it: the slot form for a CoatType outside
 // 0..7, else the grouped form.
@@ -63,7 +65,7 @@ bool SlotCoat(int coat) { return coat < 0 || coat > 7; }
 
 int CurrentCoat() {
   return core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount ? core::WorkTable[core::CurrentWork].CoatType
-                                                                         : -1;
+                                                                        : -1;
 }
 
 EntryFormula Of(const core::GroupedFormula& grouped, const core::SlotFormula& slots) {
@@ -110,7 +112,8 @@ void FormulaOfLoadedStep(StepData& out) {
   f.slots = SlotCoat(out.coat);
   std::fill(std::begin(f.grouped.Ids), std::end(f.grouped.Ids), -1);
   std::fill(std::begin(f.grouped.Amounts), std::end(f.grouped.Amounts), 0.0);
-  for (int i = 0; i < 6; ++i) f.grouped.Ids[i] = record.absorptionIds[i], f.grouped.Amounts[i] = record.absorptionAmounts[i];
+  for (int i = 0; i < 6; ++i)
+    f.grouped.Ids[i] = record.absorptionIds[i], f.grouped.Amounts[i] = record.absorptionAmounts[i];
   for (int i = 0; i < 3; ++i) {
     f.grouped.Ids[core::kMetallicSlot0 + i] = record.metallicIds[i];
     f.grouped.Amounts[core::kMetallicSlot0 + i] = record.metallicAmounts[i];

@@ -16,6 +16,8 @@
 #include "database/tests/evaluation_fixture.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/texture/image_band_prediction.h"
+#include "engine/texture/texture_prediction.h"
 
 namespace database::testing {
 namespace {
@@ -106,8 +108,9 @@ TEST_F(EvaluationTest, LogResidualsAndMeasuredTexture) {
   // log10(m / s) / log10(p / s) - 1, and 0 where that is not finite.
   const struct {
     double m, p, s, residual;
-  } cases[] = {{0.6, 0.6, 6.0, 0.0},      {0.06, 0.6, 6.0, 1.0},   {36.0, 40.0, 100.0, std::log10(0.36) / std::log10(0.4) - 1.0},
-               {0.0, 0.5, 6.0, 0.0},      {0.5, 0.0, 6.0, 0.0},    {0.5, 6.0, 6.0, 0.0}};
+  } cases[] = {
+      {0.6, 0.6, 6.0, 0.0}, {0.06, 0.6, 6.0, 1.0}, {36.0, 40.0, 100.0, std::log10(0.36) / std::log10(0.4) - 1.0},
+      {0.0, 0.5, 6.0, 0.0}, {0.5, 0.0, 6.0, 0.0},  {0.5, 6.0, 6.0, 0.0}};
   for (const auto& c : cases) EXPECT_NEAR(LogResidual(c.m, c.p, c.s), c.residual, 1e-15) << c.m << " " << c.p;
 
   core::TextureValues t{};
@@ -176,6 +179,35 @@ TEST_F(EvaluationTest, AReferenceFormulaIsPredictedAsItWasMeasured) {
   core::ReferenceCorrectionSwitch = 0;
 }
 
+TEST_F(EvaluationTest, AReferenceFormulaKeepsItsMeasuredAppearance) {
+  const int saved_measure_type = core::MeasureConditions.MeasureType;
+  core::MeasureConditions.MeasureType = 3;  // image angles 1 and 2
+  core::TextureKind = 2;
+  const core::GroupedFormula f = TwoCoatFormula();
+  Trial(0, f, Measured(0.02), 2);
+  core::HistoryRecord& h = core::HistoryTable[0];
+  core::WorkRecord& target = core::WorkTable[0];
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 7; ++b) h.ImageStats.Rows[a][3][b] = target.ImageStats.Rows[a][3][b] = 20.0f + a + b;
+  for (int i = 0; i < 10; ++i) h.TextureValues[i] = target.TextureValues[i] = 10.0f + i;
+  ASSERT_EQ(EvaluateSlot(0, 0), 1);
+  EXPECT_EQ(ReferenceFormulaSet.imageBandResidual[0][2][3], 0.0f);  // angle 3 is not measured
+
+  core::ReferenceCorrectionSwitch = 1;
+  engine::ImageBandValues bands{};
+  engine::PredictImageBands(engine::GroupsOf(f), bands, core::WorkTable[0].SubstrateSpectra[2].data());
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 7; ++b) EXPECT_NEAR(bands[a][b], 20.0f + a + b, 1e-3) << a << " " << b;
+  core::TextureValues texture{};
+  engine::PredictTexture(engine::GroupsOf(f), texture, core::WorkTable[0].SubstrateSpectra[2].data());
+  // The intensities, areas and graininess as measured (the grades follow from them).
+  for (int i : {core::kTextureSi15, core::kTextureSa15, core::kTextureSi45, core::kTextureSa45, core::kTextureSi75,
+                core::kTextureSa75, core::kTextureG})
+    EXPECT_NEAR(texture[i], 10.0f + i, 1e-3) << i;
+  core::ReferenceCorrectionSwitch = 0;
+  core::MeasureConditions.MeasureType = saved_measure_type;
+}
+
 class DualEvaluationTest : public EvaluationTest {
  protected:
   // Steps 0 and 1 of work `partner`'s history files, measured as Measured(0.05 + 0.01 t).
@@ -226,9 +258,7 @@ TEST_F(DualEvaluationTest, DualCondition2PutsThePreviousWorkFirst) {
 }
 
 TEST_F(DualEvaluationTest, APartnerOutsideTheWorkTableIsUnlinked) {
-  const struct {
-    int job, dual;
-  } cases[] = {{199, 1}, {0, 2}, {5, 3}};
+  const struct { int job, dual; } cases[] = {{199, 1}, {0, 2}, {5, 3}};
   for (const auto& c : cases) {
     core::CurrentWork = c.job;
     core::WorkTable[c.job].DualCondition = static_cast<std::int16_t>(c.dual);
@@ -245,7 +275,7 @@ TEST_F(EvaluationTest, TheCandidateStageTakesOnlyADatabaseCandidate) {
   core::OutputRecord& row = core::OutputTable[3];
   row.Formula = TwoCoatFormula();
   row.PredictedSpectra = Measured(0.03);
-  row.OutputMark1 = 0;  // its coat code
+  row.OutputMark1 = 0;   // its coat code
   row.OutputMark2 = 12;  // the database entry it was loaded from
   core::CurrentOutput = 3;
   ASSERT_EQ(EvaluateSlot(0, 4), 1);
@@ -346,7 +376,8 @@ void PutLayeredHits() {
   PutEntry(1, {"2C"}, {empty});
   ClearHitTable();
   const int hits[3][2] = {{1, 0}, {0, 0}, {0, 1}};
-  for (int i = 0; i < 3; ++i) DBHitTable.entry[i] = hits[i][0], DBHitTable.step[i] = static_cast<std::int16_t>(hits[i][1]);
+  for (int i = 0; i < 3; ++i)
+    DBHitTable.entry[i] = hits[i][0], DBHitTable.step[i] = static_cast<std::int16_t>(hits[i][1]);
   DBHitTable.count = 3;
 }
 

@@ -140,7 +140,8 @@ TEST_F(TrialResidualsTest, DatabaseStepsFollowTheTrials) {
   const auto& s = ReferenceFormulaSet;
   EXPECT_FLOAT_EQ(s.textureResidual[2][0], TextureResidual(4.0, 0, 30.0f));
   EXPECT_FLOAT_EQ(s.textureResidual[3][0], static_cast<float>(LogResidual(40.0, predicted[0], 100.0)));
-  EXPECT_FLOAT_EQ(s.textureResidual[3][9], static_cast<float>(LogResidual(0.1f, predicted[9], 100.0)));  // 0.05 read as 0.1
+  EXPECT_FLOAT_EQ(s.textureResidual[3][9],
+                  static_cast<float>(LogResidual(0.1f, predicted[9], 100.0)));  // 0.05 read as 0.1
   EXPECT_EQ(DBHitTable.count, 1);
   EXPECT_EQ(core::WorkTable[0].CoatType, 0);
 }

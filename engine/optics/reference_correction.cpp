@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/data/colorant_tables.h"
-
 #include "core/data/settings_block.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/optics_access.h"
@@ -312,8 +311,8 @@ void CorrectSlotPredictionByReferences(const LayerGroups& groups, core::AngleSpe
 
 double CorrectFlopFactorByReferences(const std::int16_t ids[15], const double amounts[15],
                                      const std::uint8_t layers[15], const std::uint8_t classes[15], double factor) {
-  return ApplyReferenceWeighingToFlopFactor(WeighReferencesSlots(ids, amounts, layers, classes, kReferenceDataFlopFactor),
-                                            factor);
+  return ApplyReferenceWeighingToFlopFactor(
+      WeighReferencesSlots(ids, amounts, layers, classes, kReferenceDataFlopFactor), factor);
 }
 
 }  // namespace engine

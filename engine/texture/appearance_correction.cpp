@@ -74,8 +74,7 @@ void CorrectImageBandPredictionSlots(const LayerGroups& groups, ImageBandValues&
   CorrectBands(weighing, bands);
 }
 
-void CorrectTexturePredictionSlots(const LayerGroups& groups, core::TextureValues& values, const double*,
-                                   int count) {
+void CorrectTexturePredictionSlots(const LayerGroups& groups, core::TextureValues& values, const double*, int count) {
   CorrectTexture(WeighReferencesCore(groups, kReferenceDataTexture), values, count);
 }
 

@@ -196,8 +196,7 @@ TEST_F(ReferenceWeighingSetTest, GroupedWeighingsLayTheEntriesByCoatType) {
   };
   for (const auto& c : cases) {
     reference(c.layers);
-    EXPECT_EQ(WeighReferencesGrouped(c.weighing, f.Groups(), kReferenceDataSpectra).weights[0], 100000.0)
-        << c.weighing;
+    EXPECT_EQ(WeighReferencesGrouped(c.weighing, f.Groups(), kReferenceDataSpectra).weights[0], 100000.0) << c.weighing;
     for (const auto& other : cases) {
       if (other.weighing == c.weighing) continue;
       EXPECT_LT(WeighReferencesGrouped(other.weighing, f.Groups(), kReferenceDataSpectra).weights[0], 1.0)
