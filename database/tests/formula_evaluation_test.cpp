@@ -12,7 +12,9 @@
 #include "core/data/sparkle_grade.h"
 #include "database/evaluation/database_references.h"
 #include "database/evaluation/reference_entries.h"
+#include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
+#include "database/store/search_index.h"
 #include "database/tests/evaluation_fixture.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
@@ -208,6 +210,31 @@ TEST_F(EvaluationTest, AReferenceFormulaKeepsItsMeasuredAppearance) {
   core::MeasureConditions.MeasureType = saved_measure_type;
 }
 
+TEST_F(EvaluationTest, ImageBandResidualsNeedImageAnglesAndTheTextureKind) {
+  const int saved_measure_type = core::MeasureConditions.MeasureType;
+  Trial(0, TwoCoatFormula(), Measured(0.02), 2);
+  for (int b = 0; b < 7; ++b)
+    core::HistoryTable[0].ImageStats.Rows[0][3][b] = core::WorkTable[0].ImageStats.Rows[0][3][b] = 20.0f;
+  const struct {
+    int measure_type, texture_kind;
+    bool formed;
+  } cases[] = {{3, 1, true}, {3, 2, true}, {0, 2, false}, {3, 0, false}, {3, 3, false}};
+  for (const auto& c : cases) {
+    core::MeasureConditions.MeasureType = c.measure_type;
+    core::TextureKind = c.texture_kind;
+    ASSERT_EQ(EvaluateSlot(0, 0), 1);
+    EXPECT_EQ(ReferenceFormulaSet.imageBandResidual[0][0][0] != 0.0f, c.formed)
+        << c.measure_type << " " << c.texture_kind;
+  }
+  // Without the target's image data there is nothing to compare either.
+  core::MeasureConditions.MeasureType = 3;
+  core::TextureKind = 1;
+  core::WorkTable[0].ImageStats.Rows[0][3][0] = 0.0f;
+  ASSERT_EQ(EvaluateSlot(0, 0), 1);
+  EXPECT_EQ(ReferenceFormulaSet.imageBandResidual[0][0][0], 0.0f);
+  core::MeasureConditions.MeasureType = saved_measure_type;
+}
+
 class DualEvaluationTest : public EvaluationTest {
  protected:
   // Steps 0 and 1 of work `partner`'s history files, measured as Measured(0.05 + 0.01 t).
@@ -351,6 +378,21 @@ TEST_F(DatabaseStageTest, HitsOfTheThreeSetsAreMergedAndRanked) {
     EXPECT_EQ(DBHitTable.set_code[i], expected[i].first) << i;
     EXPECT_EQ(DBHitTable.step[i], expected[i].second) << i;
   }
+}
+
+TEST_F(DatabaseStageTest, ASingleHitKeepsTheScoreOfItsSearch) {
+  PutEntry(0, {"2C"}, {Step(0.01)});
+  Index();
+  ASSERT_TRUE(MakeSearchIndexCurrent(kGeneralSet));
+  ASSERT_EQ(SearchDatabase(3, 0, EvaluationCoatFilter(0), 1), 1);
+  const double search_score = DBHitTable.score[0];
+  ASSERT_EQ(EvaluateSlot(0, 1), 1);
+  EXPECT_EQ(DBHitTable.score[0], search_score);
+  // Two hits are scored by their colour difference instead.
+  PutEntry(1, {"2C"}, {Step(0.02)});
+  Index();
+  ASSERT_EQ(EvaluateSlot(0, 1), 2);
+  EXPECT_NE(DBHitTable.score[0], search_score);
 }
 
 TEST_F(DatabaseStageTest, DatabaseReferencesReplaceTheTrialReferences) {
