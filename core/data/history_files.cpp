@@ -83,8 +83,7 @@ bool WriteBuffers(std::uint64_t record, bool create) {
   return true;
 }
 
-void UnpackStep(int step) {
-  HistoryRecord& h = HistoryTable[step];
+void UnpackInto(HistoryRecord& h) {
   Unpack r{platform::bytes::ByteReader(HistoryRecordBuffer)};
   WalkHistoryRecord(r, h);
   Unpack s{platform::bytes::ByteReader(HistorySideRecordBuffer)};
@@ -93,6 +92,8 @@ void UnpackStep(int step) {
     if (record_io::ImageAngleInUse(a)) record_io::UnpackImageStats(HistoryImageBuffers[a], h.ImageStats, a);
   record_io::UnpackImageExtras(HistoryImageBuffers[0], h.ImageValues, h.TextureValues);
 }
+
+void UnpackStep(int step) { UnpackInto(HistoryTable[step]); }
 
 void PackStep(int step) {
   const HistoryRecord& h = HistoryTable[step];
@@ -106,6 +107,8 @@ void PackStep(int step) {
 }
 
 }  // namespace
+
+void UnpackHistoryBuffers(HistoryRecord& record) { UnpackInto(record); }
 
 int AccessHistoryData(int work, int step, int mode) {
   if (mode < kHistoryRead || mode > kHistoryWriteBuffers) return 0;

@@ -14,4 +14,9 @@ inline constexpr int kHistoryWriteBuffers = 3;  // write the buffers only, creat
 // message box) and, without a box, for a work or step out of range.
 int AccessHistoryData(int work, int step, int mode);
 
+struct HistoryRecord;
+// Unpacks what the history buffers hold (after a kHistoryReadBuffers read) into `record`,
+// as kHistoryRead would into the HistoryTable.
+void UnpackHistoryBuffers(HistoryRecord& record);
+
 }  // namespace core

@@ -1,16 +1,15 @@
 #pragma once
-// Correction of predictions by the job's reference formulas: the references are weighed
-// by their similarity to the predicted formula, and each band's absorbance (or the
-// flop-control factor's) is scaled by one plus the weighted mean relative residual.
-//
-// The reference set and its weighing are not part of this build: a weighing finds no
-// reference (and says so once on stderr), so every correction leaves its prediction as
-// it is.
+// Correction of predictions by the job's reference formulas (core::ReferenceFormulaSet):
+// the references are weighed by how closely their composition resembles the predicted
+// formula, and each band's absorbance (or the flop-control factor's) is scaled by one plus
+// the weighted mean relative residual. A formula equal to a reference is thereby predicted
+// almost as the reference was measured; one unlike every reference keeps its prediction.
 
 #include <atomic>
 #include <cstdint>
 
 #include "core/data/calculation_state.h"
+#include "core/data/reference_formula_set.h"
 #include "core/data/spectra.h"
 #include "engine/optics/grouped_formula.h"
 
@@ -26,10 +25,10 @@ inline constexpr int kReferenceWeighingThreeCoat = 2;
 inline constexpr int kReferenceWeighingCandy = 3;
 
 // The data a reference needs to be weighed.
-inline constexpr int kReferenceDataSpectra = 0;
-inline constexpr int kReferenceDataImageBands = 1;
-inline constexpr int kReferenceDataTexture = 2;
-inline constexpr int kReferenceDataFlopFactor = 3;
+inline constexpr int kReferenceDataSpectra = core::kReferenceSpectra;
+inline constexpr int kReferenceDataImageBands = core::kReferenceImageBands;
+inline constexpr int kReferenceDataTexture = core::kReferenceTexture;
+inline constexpr int kReferenceDataFlopFactor = core::kReferenceFlopFactor;
 
 // What a weighing leaves for the corrections: weights and residuals of the first `count`
 // references of the set. The arrays belong to the reference set.
@@ -43,13 +42,46 @@ struct ReferenceWeighing {
   const double* scalar_residual = nullptr;                // [count]: the flop-control factor's residual
 };
 
+// Every weighing writes the weighing results of core::ReferenceFormulaSet (weights,
+// weightSum, weightCount, selfWeight) and returns them with the set's residuals. References
+// without data of kind `data` (kReferenceData*) get weight 0. Colorant ids outside 0..99
+// are ignored.
+
 // Weighs the references against a grouped formula of the stored form with one of the
-// kReferenceWeighing* weighings, for data of kind `data` (kReferenceData*). Another
-// weighing weighs nothing and gives what the last weighing left.
+// kReferenceWeighing* weighings, which lay its entries into the base and top layer by its
+// coat type (two-coat: all in the base layer; solid: absorption and the first flop-control
+// entry; three-coat: absorption 1-4 and flop control 1 below, the rest on top; candy:
+// absorption 5-6 and flop control 3 on top, the rest below). Another weighing weighs
+// nothing and gives what the last weighing left.
 ReferenceWeighing WeighReferencesGrouped(int weighing, const GroupedFormula& formula, int data);
 
-// Weighs the references against a formula of two layers.
+// Weighs the references against a formula of two layers; its top-coat material is looked
+// for in the top layer's flop-control group.
 ReferenceWeighing WeighReferencesCore(const LayerGroups& groups, int data);
+
+// Weighs the references against a 15-slot formula: every slot with an id other than -1,
+// layer 0 or 1 and class 0..3 joins the group of its layer and class, in slot order.
+ReferenceWeighing WeighReferencesSlots(const std::int16_t ids[15], const double amounts[15],
+                                       const std::uint8_t layers[15], const std::uint8_t classes[15], int data);
+
+// What the last weighing left in the set, without weighing.
+ReferenceWeighing LastReferenceWeighing();
+
+// The blend factor of one value: the sum over the weighed references of residual(k) x
+// weights[k] / (weightSum + selfWeight); 0 when there is nothing to blend.
+template <typename Residual>
+double WeightedReferenceResidual(const ReferenceWeighing& r, Residual residual) {
+  const double divisor = r.weight_sum + r.self_weight;
+  if (r.count <= 0 || !r.weights || !(divisor > 0.0)) return 0.0;
+  double c = 0.0;
+  for (int k = 0; k < r.count; ++k)
+    if (r.weights[k] != 0.0) c += residual(k) * r.weights[k] / divisor;
+  return c;
+}
+
+// A value v on the full scale `scale` corrected by the blend factor c:
+// scale x 10^(log10(v / scale) x (1 + c)). A value that is not positive, or c = 0, stays.
+double CorrectByBlend(double value, double scale, double c);
 
 // Applies a weighing to a spectral prediction made over `substrate`: the residuals of the
 // weighed references, combined in pairs over their two substrates while the current work

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/reference_formula_set.h"
 #include "engine/optics/models/flop_control_factor.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/models/solid_model.h"
@@ -179,31 +180,42 @@ TEST_F(ReferenceWeighingTest, WithoutAReferenceSetEveryCorrectionLeavesItsPredic
   }
 }
 
-// The program's own message, counted in what a fresh process wrote to stderr.
-int ReportsIn(const std::string& stderr_text) {
-  const std::string message = "the correction of predictions by reference formulas is not available in this build";
-  int n = 0;
-  for (auto at = stderr_text.find(message); at != std::string::npos; at = stderr_text.find(message, at + 1)) ++n;
-  return n;
-}
-
-TEST_F(ReferenceWeighingTest, TheMissingCorrectionIsReportedOnceAProcess) {
-  // A fresh process, so that no earlier test has made the report already.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::vector<CorrectedEntry> entries = CorrectedEntries();
-  EXPECT_EXIT(
-      {
-        core::ReferenceCorrectionSwitch = 0;
-        for (const CorrectedEntry& entry : entries) entry.predict();
-        std::fputs("[uncorrected predictions done]\n", stderr);
-        core::ReferenceCorrectionSwitch = 1;
-        for (const CorrectedEntry& entry : entries) entry.predict();
-        std::fflush(stderr);
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(0),
-      ::testing::AllOf(::testing::ResultOf(ReportsIn, 1),
-                       ::testing::HasSubstr("[uncorrected predictions done]\norbanth: the correction")));
+// With one reference holding residuals of every kind, each model scales the absorbance of
+// every band it predicts (and the flop-control value) by one plus the blend of the last
+// weighing. The set stays as it was after the test.
+TEST_F(ReferenceWeighingTest, WithAReferenceEveryCorrectionBlendsItsResidual) {
+  auto& set = core::ReferenceFormulaSet;
+  const int saved_count = set.referenceCount;
+  const core::AngleSpectra saved_residual = set.spectralResidual[0];
+  const double saved_scalar = set.scalarResidual[0];
+  set.referenceCount = 1;
+  for (auto& row : set.spectralResidual[0]) row.fill(0.1);
+  set.scalarResidual[0] = 0.2;
+  for (const CorrectedEntry& entry : CorrectedEntries()) {
+    core::ReferenceCorrectionSwitch = 0;
+    const core::AngleSpectra plain = entry.predict();
+    core::ReferenceCorrectionSwitch = 1;
+    const core::AngleSpectra corrected = entry.predict();
+    // The spectral and the flop-control weighing of one formula give the same weights.
+    ASSERT_EQ(set.weightCount, 1) << entry.name;
+    ASSERT_GT(set.weights[0], 0.0) << entry.name;
+    const double blend = set.weights[0] / (set.weightSum + set.selfWeight);
+    for (int g = 0; g < 5; ++g)
+      for (int b = 0; b < 31; ++b) {
+        if (!(plain[g][b] > 0.0)) continue;
+        const double a = -std::log10(plain[g][b] / 6.0);
+        EXPECT_NEAR(corrected[g][b], 6.0 * std::pow(10.0, -a * (1.0 + 0.1 * blend)), 1e-12)
+            << entry.name << " " << g << " " << b;
+      }
+    if (plain[9][30] > 0.0) {
+      const double a = -std::log10(plain[9][30] / 150.0);
+      EXPECT_NEAR(corrected[9][30], 150.0 * std::pow(10.0, -a * (1.0 + 0.2 * blend)), 1e-9) << entry.name;
+    }
+    EXPECT_NE(corrected, plain) << entry.name;
+  }
+  set.referenceCount = saved_count;
+  set.spectralResidual[0] = saved_residual;
+  set.scalarResidual[0] = saved_scalar;
 }
 
 }  // namespace
