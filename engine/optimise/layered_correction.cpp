@@ -161,6 +161,13 @@ void LayeredCorrection::Candidate(int group, int slot, int s) {
       if (v_.coat_of_slot[e] == kTop && v_.rescale_top[cls] && top_switch_[cls] == 1)
         cand_[e] = start_[e] + (cand_[e] - start_[e]) * f;
     }
+    // The binder is not scaled with the pigments; what of its addition would still take the
+    // coat past its cap is not added, so the coat's total is its cap and the percents
+    // describe what the coat holds.
+    double sum = 0.0;
+    for (int e = 0; e < kSlots; ++e)
+      if (v_.coat_of_slot[e] == kTop) sum += cand_[e];
+    top.cand_binder = std::max(top.start_binder, std::min(top.cand_binder, top.cap - sum));
     top.cand_total = top.cap;
   }
   for (int e = 0; e < kSlots; ++e) {

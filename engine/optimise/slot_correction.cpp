@@ -139,7 +139,10 @@ void SlotCorrection::BaseTotals() {
   double sum = 0.0;
   for (int g = 0; g < 4; ++g)
     for (int i = 0; i < count_[g]; ++i) sum += members_[g][i].cand;
-  base.b_cand = pigment_reference_ != 0.0 ? sum / pigment_reference_ * base.b_start : base.b_start;
+  // Binder cannot be taken out of the can: a keep ratio that lowers the proportion leaves
+  // the binder at its start until the pigments have grown past the reference.
+  base.b_cand = pigment_reference_ != 0.0 ? std::max(base.b_start, sum / pigment_reference_ * base.b_start)
+                                          : base.b_start;
   base.t_cand = sum + base.b_cand;
 }
 
@@ -178,11 +181,18 @@ void SlotCorrection::Step(int g, int k, int s) {
           m.cand = m.q0 + (m.cand - m.q0) * f;
         }
       }
-      // The top-coat binder is not scaled; its total stays the sum of what it holds.
-      if (c == 0)
+      if (c == 0) {
         BaseTotals();
-      else
+      } else {
+        // The binder is not scaled with the pigments; what of its addition would still take
+        // the coat past its cap is not added, so the total is the cap and the percents
+        // describe what the coat holds.
         top_totals();
+        if (top.t_cand > top.cap) {
+          top.b_cand = std::max(top.b_start, top.b_cand - (top.t_cand - top.cap));
+          top_totals();
+        }
+      }
     }
     for (int gg = 0; gg < kColorantGroups; ++gg) {
       const double t = coat_[CoatOf(gg)].t_cand;
