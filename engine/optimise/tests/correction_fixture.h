@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/data/amount_search_tables.h"
+#include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/tests/synthetic_colorants.h"
@@ -49,6 +50,11 @@ class CorrectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildKnownState();
+    saved_settings_ = core::SettingsBlock;
+    core::SettingsBlock.IlluminantIndexSetting = -1;  // the built-in D65 for the current illuminant
+    core::SettingsBlock.ObserverSetting = 0;
+    for (auto* range : {core::SettingsBlock.WavelengthRange, core::SettingsBlock.DataWavelengthRange})
+      range[0] = 400, range[1] = 700, range[2] = 10;
     for (int w : {0, 1, 198, 199}) core::ClearWorkSlot(w);
     core::ClearHistoryData(0);
     core::TextureKind = 0;
@@ -57,6 +63,7 @@ class CorrectionTest : public ::testing::Test {
     SetUpJob(0);
   }
   void TearDown() override {
+    core::SettingsBlock = saved_settings_;
     ResetSwitches();
     for (int w : {0, 1, 198, 199}) core::ClearWorkSlot(w);
     core::ClearHistoryData(0);
@@ -87,6 +94,8 @@ class CorrectionTest : public ::testing::Test {
     SimulateFormulaReflectance(aim.Groups(), core::WorkTable[work].TargetSpectra, core::WorkTable[work].SubstrateSpectra);
     core::CurrentWork = current;
   }
+
+  core::SettingsRecord saved_settings_;
 };
 
 }  // namespace engine::testing
