@@ -307,6 +307,28 @@ TEST_F(CorrectionEntryTest, EachLayeredVariantCorrectsTheMetallicInItsOwnCoat) {
   }
 }
 
+TEST_F(CorrectionEntryTest, ALayeredTopCoatThatReachesItsCapEndsAtItExactly) {
+  core::WorkTable[0].CoatType = 4;
+  BatchSize(core::WorkTable[0]) = 402.0;
+  core::FixFlags(core::WorkTable[0])[4] = 1;  // the red of the top coat
+  Formula aim = LayeredTrial().f;
+  aim.met_amounts[0] = 12.0;
+  aim.abs_amounts[4] = 2.0;
+  SetTarget(0, aim);
+  const Outcome o = Correct(LayeredTrial());
+  ASSERT_EQ(o.result, 0);
+  EXPECT_NEAR(o.first, 402.0, 1e-9);
+  // The fixed red keeps its 4 g; its percent falls as the coat grows.
+  EXPECT_NEAR(o.corrected.Amount(0, 4) * o.first / 100.0, 4.0, 1e-9);
+  EXPECT_LT(o.corrected.Amount(0, 4), 1.0);
+}
+
+TEST_F(TwoCoatCorrectionTest, AFormulaWithoutMembersKeepsItsBatch) {
+  const Outcome o = Correct(Trial{});
+  ASSERT_EQ(o.result, 0);
+  EXPECT_DOUBLE_EQ(o.first, 500.0);
+}
+
 // ---- The add-only property over random batches ----
 
 struct RandomJob {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <stop_token>
 
@@ -211,6 +212,43 @@ TEST_F(SlotCorrectionTest, DampingKeepsItsShareOfEveryAdditionAndOfTheBinders) {
     // The totals shrink with the additions, binders included.
     EXPECT_NEAR(base - 300.0, (base_full - 300.0) * c.kept, 1e-9) << c.trial_index;
     EXPECT_NEAR(top - 400.0, (top_full - 400.0) * c.kept, 1e-9) << c.trial_index;
+  }
+}
+
+TEST_F(SlotCorrectionTest, AKeepRatioNeverTakesBaseCoatBinderOutOfTheCan) {
+  // Only the top coat may be corrected; with the base-coat binder following the pigments
+  // at 1 / 1.1 of its start proportion, an unchanged base coat still holds all its binder.
+  TcamKeepRatio(core::WorkTable[0]) = 10.0;
+  for (int c = 0; c < 4; ++c) core::WorkTable[0].ClassLists[1][c] = 0;
+  Slots aim = slots_;
+  aim.amounts[3] = 2.0;
+  SetSlotTarget(aim);
+  const SlotOutcome o = CorrectSlots(slots_);
+  ASSERT_EQ(o.result, 0);
+  ASSERT_GT(o.Quantity(3), 4.1);  // the top coat was corrected
+  EXPECT_DOUBLE_EQ(o.second, 300.0);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(o.corrected.amounts[i], slots_.amounts[i], 1e-12) << i;
+}
+
+TEST_F(SlotCorrectionTest, ThePanelShowsTheJobsOwnPredictionForADualConditionJob) {
+  // Work 0 is paired with work 1, whose substrate is black.
+  core::WorkRecord& partner = core::WorkTable[1];
+  SetUpJob(1);
+  for (auto& curve : partner.SubstrateSpectra) curve.fill(0.04);
+  partner.TargetSpectra = core::WorkTable[0].TargetSpectra;
+  core::WorkTable[0].DualCondition = 1;
+  const SlotOutcome o = CorrectSlots(slots_);
+  ASSERT_EQ(o.result, 0);
+  ASSERT_GT(o.second, 300.0);
+  core::AngleSpectra own{}, other{};
+  const Slots& c = o.corrected;
+  SimulateSlotsReflectance(c.ids, c.amounts, c.layers, c.classes, own, core::WorkTable[0].SubstrateSpectra);
+  SimulateSlotsReflectance(c.ids, c.amounts, c.layers, c.classes, other, partner.SubstrateSpectra);
+  for (int g = 0; g < 5; ++g) {
+    ASSERT_GT(std::abs(own[g][20] - other[g][20]), 1e-3) << g;
+    for (int b = 0; b < 31; b += 5) EXPECT_NEAR(core::LivePrediction.Spectra[g][b].load(), own[g][b], 1e-5) << g;
+    const double de = core::DeltaEab(core::SpectrumToLab(own[g]), core::SpectrumToLab(core::WorkTable[0].TargetSpectra[g]));
+    EXPECT_NEAR(core::LivePrediction.DeltaE[g].load(), de, 1e-3) << g;
   }
 }
 
