@@ -306,8 +306,8 @@ int LayeredCorrection::Run(int iteration_limit, double* top_total, double* base_
 
 int RunLayered(const Variant& v, int job, const std::int32_t* absorption_ids, double* absorption_amounts,
                const std::int32_t* metallic_ids, double* metallic_amounts, const std::int32_t* pearl_ids,
-               double* pearl_amounts, const std::int32_t* flop_ids, double* flop_amounts, int iteration_limit,
-               int mode, double* top_total, double* base_total) {
+               double* pearl_amounts, const std::int32_t* flop_ids, double* flop_amounts, int iteration_limit, int mode,
+               double* top_total, double* base_total) {
   if (job < 0 || job >= core::kWorkCount) return kCorrectionRefused;
   double* const amounts[kClassCount] = {absorption_amounts, metallic_amounts, pearl_amounts, flop_amounts};
   const std::int32_t* const ids[kClassCount] = {absorption_ids, metallic_ids, pearl_ids, flop_ids};

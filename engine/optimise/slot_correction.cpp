@@ -32,8 +32,8 @@ bool IsThreeCoatSlotCoat(int coat) { return coat == 109 || coat == 201 || coat =
 // The slot predictors by the coat type of the current work.
 class SlotPredictor final : public FormulaPredictor {
  public:
-  SlotPredictor(const std::int16_t* ids, const double* amounts, const std::uint8_t* layers,
-                const std::uint8_t* classes, bool three_coat)
+  SlotPredictor(const std::int16_t* ids, const double* amounts, const std::uint8_t* layers, const std::uint8_t* classes,
+                bool three_coat)
       : ids_(ids), amounts_(amounts), layers_(layers), classes_(classes), three_coat_(three_coat) {}
   void Reflectance(const core::AngleSpectra& substrate, core::AngleSpectra& out) const override {
     if (three_coat_)
@@ -64,7 +64,7 @@ struct SlotMember {
 
 struct CoatState {
   double batch = 0.0, cap = 0.0;
-  double share = 0.0;          // pigment percent of the coat as passed in
+  double share = 0.0;           // pigment percent of the coat as passed in
   double binder_percent = 0.0;  // r
   double b_start = 0.0, b = 0.0, b_cand = 0.0;
   double total = 0.0, t_cand = 0.0;
@@ -95,9 +95,7 @@ class SlotCorrection {
     const int cls = ClassOf(group);
     return index < kClassSlots[cls] && fix_[kClassSlot0[cls] + index] == 1;
   }
-  bool Switched(int group) const {
-    return (CoatOf(group) == 0 ? base_switch_ : top_switch_)[ClassOf(group)] == 1;
-  }
+  bool Switched(int group) const { return (CoatOf(group) == 0 ? base_switch_ : top_switch_)[ClassOf(group)] == 1; }
   bool Stopped() {
     if (!stopped_ && core::SearchStopRequested()) stopped_ = true;
     return stopped_;
@@ -141,8 +139,8 @@ void SlotCorrection::BaseTotals() {
     for (int i = 0; i < count_[g]; ++i) sum += members_[g][i].cand;
   // Binder cannot be taken out of the can: a keep ratio that lowers the proportion leaves
   // the binder at its start until the pigments have grown past the reference.
-  base.b_cand = pigment_reference_ != 0.0 ? std::max(base.b_start, sum / pigment_reference_ * base.b_start)
-                                          : base.b_start;
+  base.b_cand =
+      pigment_reference_ != 0.0 ? std::max(base.b_start, sum / pigment_reference_ * base.b_start) : base.b_start;
   base.t_cand = sum + base.b_cand;
 }
 
@@ -317,7 +315,8 @@ int SlotCorrection::Run(int mask, float* additives, int pass_limit, double* firs
       for (int i = 0; i < count_[g]; ++i) amounts_[members_[g][i].slot] = members_[g][i].q / coat.total * 100.0;
     const double new_percent = coat.b / coat.total * 100.0;
     if (coat.binder_percent != 0.0 && new_percent != 0.0)
-      for (int a = 5 * c; a < 5 * c + 5; ++a) additives[a] = static_cast<float>(additives[a] * new_percent / coat.binder_percent);
+      for (int a = 5 * c; a < 5 * c + 5; ++a)
+        additives[a] = static_cast<float>(additives[a] * new_percent / coat.binder_percent);
   }
   if (mask == 1) {
     *first_total = base.total;

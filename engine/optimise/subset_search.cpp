@@ -88,8 +88,10 @@ void SubsetAmountSearch(int job, double /*unused_value*/, const std::int32_t* ab
       search.ids_[e] = ids[cls][p];
       given[e] = amounts[cls][p];
       upper[e] = std::max(given[e], batch / 50.0) * 1.05;
-      if (addable_class[cls]) addable[k++] = e;
-      else fixed_sum += given[e];
+      if (addable_class[cls])
+        addable[k++] = e;
+      else
+        fixed_sum += given[e];
       t0 += given[e];
       p0 += core::HistoryTable[0].Formula.Amounts[e];
     }
@@ -99,8 +101,7 @@ void SubsetAmountSearch(int job, double /*unused_value*/, const std::int32_t* ab
   const int levels = k <= 6 ? 3 : 2;
   std::uint64_t combinations = 1;
   for (int j = 0; j < k; ++j) combinations *= static_cast<std::uint64_t>(levels);
-  const double growth = std::max(t0, batch * (1.0 + TcamKeepRatio(current) / 100.0) *
-                                         p0 / 100.0);
+  const double growth = std::max(t0, batch * (1.0 + TcamKeepRatio(current) / 100.0) * p0 / 100.0);
   const double quantity = BatchSize(current);
 
   double best[core::kGroupedSlots];

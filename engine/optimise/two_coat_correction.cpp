@@ -19,11 +19,11 @@ constexpr int kClassSlot0[kClassCount] = {0, core::kMetallicSlot0, core::kPearlS
 struct Member {
   int cls = 0;
   int pos = 0;
-  int slot = 0;     // grouped slot 0..14, the index of FixFlags and the trial amounts
-  double d = 0.0;   // quantity in the can, the lower bound
-  double c = 0.0;   // current quantity
-  double e = 0.0;   // upper limit
-  double x = 0.0;   // quantity of the trial being built
+  int slot = 0;    // grouped slot 0..14, the index of FixFlags and the trial amounts
+  double d = 0.0;  // quantity in the can, the lower bound
+  double c = 0.0;  // current quantity
+  double e = 0.0;  // upper limit
+  double x = 0.0;  // quantity of the trial being built
 };
 
 struct RankEntry {

@@ -91,7 +91,8 @@ class CorrectionTest : public ::testing::Test {
   static void SetTarget(int work, const Formula& aim) {
     const int current = core::CurrentWork;
     core::CurrentWork = work;
-    SimulateFormulaReflectance(aim.Groups(), core::WorkTable[work].TargetSpectra, core::WorkTable[work].SubstrateSpectra);
+    SimulateFormulaReflectance(aim.Groups(), core::WorkTable[work].TargetSpectra,
+                               core::WorkTable[work].SubstrateSpectra);
     core::CurrentWork = current;
   }
 

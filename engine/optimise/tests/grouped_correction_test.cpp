@@ -32,9 +32,9 @@ Outcome Correct(const Trial& t, int iterations = 4, int mode = 0) {
   Outcome o;
   o.corrected = t;
   Formula& f = o.corrected.f;
-  o.result = OptimizeCorrection(core::CurrentWork, 0.0, f.abs_ids, f.abs_amounts, t.counts[0], f.met_ids,
-                                f.met_amounts, t.counts[1], f.prl_ids, f.prl_amounts, t.counts[2], f.flop_ids,
-                                f.flop_amounts, t.counts[3], iterations, mode, &o.first, &o.second);
+  o.result = OptimizeCorrection(core::CurrentWork, 0.0, f.abs_ids, f.abs_amounts, t.counts[0], f.met_ids, f.met_amounts,
+                                t.counts[1], f.prl_ids, f.prl_amounts, t.counts[2], f.flop_ids, f.flop_amounts,
+                                t.counts[3], iterations, mode, &o.first, &o.second);
   return o;
 }
 
@@ -258,9 +258,9 @@ TEST_F(CorrectionEntryTest, TheCoatTypeOfTheCurrentWorkChoosesTheSearch) {
     int result;
     bool second_written;
   };
-  const Case cases[] = {{0, 0, false},  {1, 0, false},   {2, 0, false},  {3, 0, false},  {4, 0, true},
-                        {5, 0, true},   {6, 0, true},    {7, 0, true},   {8, -1, false}, {108, -1, false},
-                        {200, -1, false}, {-1, -1, false}};
+  const Case cases[] = {{0, 0, false},  {1, 0, false},    {2, 0, false},    {3, 0, false},
+                        {4, 0, true},   {5, 0, true},     {6, 0, true},     {7, 0, true},
+                        {8, -1, false}, {108, -1, false}, {200, -1, false}, {-1, -1, false}};
   Formula aim = LayeredTrial().f;
   aim.abs_amounts[0] = 6.0;
   for (const Case& c : cases) {
@@ -304,6 +304,28 @@ TEST_F(CorrectionEntryTest, EachLayeredVariantCorrectsTheMetallicInItsOwnCoat) {
       EXPECT_NEAR(metallic, batch, 1e-9);
     // The base coat of either variant is not corrected.
     EXPECT_NEAR(o.corrected.Amount(0, 0) * o.second / 100.0, 4.0 * 300.0 / 100.0, 1e-9) << coat;
+  }
+}
+
+TEST_F(CorrectionEntryTest, AStopRequestEndsEverySearchWithTheStartFormula) {
+  Formula aim = LayeredTrial().f;
+  aim.abs_amounts[0] = 6.0;
+  std::stop_source stop;
+  stop.request_stop();
+  core::ScopedSearchStop scope(stop.get_token());
+  for (int coat : {0, 4, 6}) {
+    core::WorkTable[0].CoatType = coat;
+    SetTarget(0, aim);
+    const Trial trial = LayeredTrial();
+    const Outcome o = Correct(trial);
+    ASSERT_EQ(o.result, 0) << coat;
+    EXPECT_DOUBLE_EQ(o.first, 400.0) << coat;
+    if (coat != 0) {
+      EXPECT_DOUBLE_EQ(o.second, 300.0) << coat;
+    }
+    for (int c = 0; c < 4; ++c)
+      for (int p = 0; p < (c == 0 ? 6 : 3); ++p)
+        EXPECT_NEAR(o.corrected.Amount(c, p), trial.Amount(c, p), 1e-12) << coat << " " << c << "," << p;
   }
 }
 
@@ -413,8 +435,8 @@ TEST_F(CorrectionTest, NoMemberOfAGroupedCorrectionFallsBelowItsQuantityInTheCan
           const bool base = in_base(c, p);
           const double before = trial.Amount(c, p) * (base ? base_batch : batch) / 100.0;
           const double after = o.corrected.Amount(c, p) * (base ? o.second : o.first) / 100.0;
-          EXPECT_GE(after, before - 1e-9 * (1.0 + before)) << "coat " << coat << " round " << round << " entry " << c
-                                                            << "," << p;
+          EXPECT_GE(after, before - 1e-9 * (1.0 + before))
+              << "coat " << coat << " round " << round << " entry " << c << "," << p;
         }
       }
     }

@@ -1,5 +1,7 @@
 // The add-only correction of slot formulas.
 
+#include "engine/optimise/slot_correction.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "core/data/amount_search_tables.h"
 #include "core/data/colorant_tables.h"
 #include "engine/optics/models/slot_models.h"
-#include "engine/optimise/slot_correction.h"
 #include "engine/optimise/tests/correction_fixture.h"
 
 namespace engine::testing {
@@ -247,7 +248,8 @@ TEST_F(SlotCorrectionTest, ThePanelShowsTheJobsOwnPredictionForADualConditionJob
   for (int g = 0; g < 5; ++g) {
     ASSERT_GT(std::abs(own[g][20] - other[g][20]), 1e-3) << g;
     for (int b = 0; b < 31; b += 5) EXPECT_NEAR(core::LivePrediction.Spectra[g][b].load(), own[g][b], 1e-5) << g;
-    const double de = core::DeltaEab(core::SpectrumToLab(own[g]), core::SpectrumToLab(core::WorkTable[0].TargetSpectra[g]));
+    const double de =
+        core::DeltaEab(core::SpectrumToLab(own[g]), core::SpectrumToLab(core::WorkTable[0].TargetSpectra[g]));
     EXPECT_NEAR(core::LivePrediction.DeltaE[g].load(), de, 1e-3) << g;
   }
 }
@@ -266,8 +268,8 @@ TEST_F(SlotCorrectionTest, AStopRequestEndsWithTheStartFormula) {
 TEST_F(SlotCorrectionTest, NothingFallsBelowTheCanAndNoCoatPassesItsSizeOverRandomBatches) {
   std::mt19937 rng(1227);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  static constexpr int kIds[4][2] = {{kBlue, kYellow}, {kAluminium, kAluminium + 1}, {kPearlId, kPearlId + 1},
-                                     {kWhite, kFlop}};
+  static constexpr int kIds[4][2] = {
+      {kBlue, kYellow}, {kAluminium, kAluminium + 1}, {kPearlId, kPearlId + 1}, {kWhite, kFlop}};
   int grown = 0;
   for (int round = 0; round < 12; ++round) {
     core::WorkRecord& w = core::WorkTable[0];

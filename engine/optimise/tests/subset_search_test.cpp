@@ -1,11 +1,13 @@
 // The subset amount search over addition levels of the correctable classes.
 
+#include "engine/optimise/subset_search.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stop_token>
 
 #include "core/data/amount_search_tables.h"
-#include "engine/optimise/subset_search.h"
 #include "engine/optimise/tests/correction_fixture.h"
 
 namespace engine::testing {
@@ -40,10 +42,10 @@ class SubsetSearchTest : public CorrectionTest {
   static Trial Run(const Trial& t) {
     Trial r = t;
     Formula& f = r.f;
-    EXPECT_EQ(OptimizeFormulaSubset(0, 0.0, f.abs_ids, f.abs_amounts, t.counts[0], f.met_ids, f.met_amounts,
-                                    t.counts[1], f.prl_ids, f.prl_amounts, t.counts[2], f.flop_ids, f.flop_amounts,
-                                    t.counts[3], 0),
-              0);
+    EXPECT_EQ(
+        OptimizeFormulaSubset(0, 0.0, f.abs_ids, f.abs_amounts, t.counts[0], f.met_ids, f.met_amounts, t.counts[1],
+                              f.prl_ids, f.prl_amounts, t.counts[2], f.flop_ids, f.flop_amounts, t.counts[3], 0),
+        0);
     return r;
   }
   // Whether q is one of the three levels of a given quantity a in a 500 g batch.
@@ -110,6 +112,13 @@ TEST_F(SubsetSearchTest, WithoutACorrectableClassOrATrialTheQuantitiesComeBack) 
   EXPECT_EQ(std::memcmp(&r.f, &given.f, sizeof given.f), 0);
   for (int c = 0; c < 4; ++c) core::WorkTable[0].ClassLists[1][c] = 1;
   core::CurrentHistoryStep = 0;
+  r = Run(given);
+  EXPECT_EQ(std::memcmp(&r.f, &given.f, sizeof given.f), 0);
+  // A stop request ends the search with what was given.
+  core::CurrentHistoryStep = 1;
+  std::stop_source stop;
+  stop.request_stop();
+  core::ScopedSearchStop scope(stop.get_token());
   r = Run(given);
   EXPECT_EQ(std::memcmp(&r.f, &given.f, sizeof given.f), 0);
 }
