@@ -8,12 +8,14 @@
 // the history table under the names of engine/recipe/job_fields.h: the weight before
 // adding is the trial's batch total, the final weight its corrected total (the same pair
 // for the base coat), and the job's batch sizes are the largest totals a coat may reach.
+// The classes a correction may change in each coat are core::BaseSwitch and TopSwitch.
 //
 // The aim is the in-memory target the caller prepared, moved by the colour offsets of the
 // work's in-memory tolerance record; no search reads a file.
 
 #include <cstdint>
 
+#include "core/data/correction_switches.h"
 #include "core/data/work_tables.h"
 #include "engine/optimise/amount_search_support.h"
 
@@ -40,13 +42,6 @@ inline constexpr double kUpperLimitExponent[kClassCount] = {1.5, 1.08, 1.08, 1.2
 // and `share` are percents of the coat, `batch` its quantity. 0 when either percent is not
 // positive (the caller's floors then decide).
 double UpperLimitByShare(double percent, double share, double exponent, double batch);
-
-// The classes a correction may change, per colorant class (absorption, metallic, pearl,
-// flop control, and a fifth word not read here): the "Add" switches of the job's class
-// lists, 1 = the class may be corrected in that coat (the base coat is the only coat of a
-// one-layer formula).
-inline const std::int16_t* BaseSwitch(const core::WorkRecord& w) { return w.ClassLists[1]; }
-inline const std::int16_t* TopSwitch(const core::WorkRecord& w) { return w.ClassLists[3]; }
 
 // A top-coat material among the flop-control colorants (its FlopControlType is 2): the
 // corrections never step it.

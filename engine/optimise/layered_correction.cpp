@@ -199,8 +199,8 @@ int LayeredCorrection::Run(int iteration_limit, double* top_total, double* base_
   for (const Coat* c : {&base, &top})
     if (!(c->batch > 0.0) || !(c->cap > 0.0) || c->batch >= c->cap) return kCorrectionRefused;
 
-  base_switch_ = BaseSwitch(job);
-  top_switch_ = TopSwitch(job);
+  base_switch_ = core::BaseSwitch(job);
+  top_switch_ = core::TopSwitch(job);
   fix_ = core::FixFlags(job);
 
   // Members of each group by their non-empty ids, and the slot each member m stands for.

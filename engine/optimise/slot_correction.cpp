@@ -227,8 +227,8 @@ int SlotCorrection::Run(int mask, float* additives, int pass_limit, double* firs
     const double b = WeightBeforeAdding(*trial), cap = BatchSize(current);
     if (!(b > 0.0) || !(cap > 0.0) || b >= cap) return kCorrectionRefused;
   }
-  base_switch_ = BaseSwitch(current);
-  top_switch_ = TopSwitch(current);
+  base_switch_ = core::BaseSwitch(current);
+  top_switch_ = core::TopSwitch(current);
   fix_ = core::FixFlags(core::WorkTable[job_]);
 
   for (int i = 0; i < kSlots; ++i) {

@@ -69,7 +69,7 @@ void SubsetAmountSearch(int job, double /*unused_value*/, const std::int32_t* ab
   const std::int32_t* ids[kClassCount] = {absorption_ids, metallic_ids, pearl_ids, flop_ids};
   double* amounts[kClassCount] = {absorption_amounts, metallic_amounts, pearl_amounts, flop_amounts};
   int counts[kClassCount] = {absorption_count, metallic_count, pearl_count, flop_count};
-  const std::int16_t* add = BaseSwitch(current);
+  const std::int16_t* add = core::BaseSwitch(current);
 
   SubsetSearch search(job);
   double given[core::kGroupedSlots] = {}, upper[core::kGroupedSlots] = {};

@@ -143,7 +143,7 @@ int TwoCoatCorrection::Run(int iteration_limit, double* total) {
 
   std::copy(std::begin(core::FixControl(work)), std::end(core::FixControl(work)), class_mode_);
   if (class_mode_[4] != 0) class_mode_[1] = class_mode_[2] = 0;
-  base_switch_ = BaseSwitch(work);
+  base_switch_ = core::BaseSwitch(work);
   fix_ = core::FixFlags(work);
 
   // The formula as given, entries past the counts included.
