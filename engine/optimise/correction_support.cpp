@@ -21,6 +21,17 @@ bool IsTopCoatMaterial(std::int32_t flop_id) {
   return flop_id >= 0 && flop_id < core::kColorantSlots && core::FfLayerRole[flop_id] == 2;
 }
 
+void CorrectionVisitOrder(const double* amounts, int n, int* visit) {
+  n = std::clamp(n, 0, 15);
+  double a[15];
+  int order[15];
+  for (int p = 0; p < n; ++p) a[p] = amounts[p], order[p] = p;
+  for (int p = 0; p + 1 < n; ++p)
+    for (int q = p + 1; q < n; ++q)
+      if (a[p] > a[q]) std::swap(a[p], a[q]), std::swap(order[p], order[q]);
+  for (int p = 0; p < n; ++p) visit[order[p]] = p;
+}
+
 int CorrectedTrialIndex() { return core::CurrentHistoryStep; }
 
 core::HistoryRecord* CorrectedTrial() {

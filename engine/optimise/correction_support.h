@@ -47,6 +47,13 @@ double UpperLimitByShare(double percent, double share, double exponent, double b
 // corrections never step it.
 bool IsTopCoatMaterial(std::int32_t flop_id);
 
+// The order in which the layered and slot corrections visit the n colorants of a group:
+// the group's amounts are sorted ascending by an exchange sort that carries each entry's
+// position along (two entries swap only when the earlier amount is strictly greater);
+// visit[m] is the entry at which position m ended up. Amounts 5, 1 and 3 are visited as
+// the entries 2, 0 and 1; two colorants smaller amount first. n is at most 15.
+void CorrectionVisitOrder(const double* amounts, int n, int* visit);
+
 // The trial being corrected: entry t - 1 of the history table for the current trial index
 // t. Null when no trial was measured yet (t below 1) or t lies past the table.
 core::HistoryRecord* CorrectedTrial();

@@ -216,15 +216,11 @@ int LayeredCorrection::Run(int iteration_limit, double* top_total, double* base_
     for (int e = g.first; e <= g.last; ++e) n += IdOf(e) != -1 ? 1 : 0;
     if (g.single) n = IdOf(g.first) != -1 ? 1 : 0;
     members[gi] = n;
-    // Sort the leading n entries by amount, carrying their positions; member m is the
-    // entry at which position m ended up.
     double a[4];
-    int order[4];
-    for (int p = 0; p < n; ++p) a[p] = AmountOf(g.first + p), order[p] = p;
-    for (int p = 0; p + 1 < n; ++p)
-      for (int q = p + 1; q < n; ++q)
-        if (a[p] > a[q]) std::swap(a[p], a[q]), std::swap(order[p], order[q]);
-    for (int p = 0; p < n; ++p) member_slot[gi][order[p]] = g.first + p;
+    int visit[4];
+    for (int p = 0; p < n; ++p) a[p] = AmountOf(g.first + p);
+    CorrectionVisitOrder(a, n, visit);
+    for (int m = 0; m < n; ++m) member_slot[gi][m] = g.first + visit[m];
   }
 
   double first_share[2] = {};

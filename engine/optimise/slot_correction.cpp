@@ -114,7 +114,7 @@ class SlotCorrection {
   const std::int32_t* fix_ = nullptr;
   SlotMember members_[kColorantGroups][kSlots];
   int count_[kColorantGroups] = {};
-  int order_[kColorantGroups][kSlots] = {};
+  int visit_[kColorantGroups][kSlots] = {};  // the member moved in each turn
   CoatState coat_[2];
   double pigment_reference_ = 0.0;  // P
   double binder_limit_ = 0.0;       // Ub
@@ -153,7 +153,7 @@ void SlotCorrection::Step(int g, int k, int s) {
     for (int gg = 0; gg < kColorantGroups; ++gg) {
       for (int i = 0; i < count_[gg]; ++i) {
         SlotMember& m = members_[gg][i];
-        double c = m.q + (gg == g && order_[gg][i] == k && Switched(gg) ? steps_[s] : 0.0);
+        double c = m.q + (gg == g && i == visit_[gg][k] && Switched(gg) ? steps_[s] : 0.0);
         if (Fixed(gg, i)) c = m.q0;
         m.cand = std::min(std::max(c, m.q0), m.u);
       }
@@ -241,13 +241,9 @@ int SlotCorrection::Run(int mask, float* additives, int pass_limit, double* firs
     coat_[layers_[i]].share += amounts_[i];
   }
   for (int g = 0; g < kColorantGroups; ++g) {
-    // order[j] is the member at sorted position j; a member moves in the turn its own
-    // index names in this list.
-    for (int i = 0; i < count_[g]; ++i) order_[g][i] = i;
-    for (int p = 0; p + 1 < count_[g]; ++p)
-      for (int q = p + 1; q < count_[g]; ++q)
-        if (amounts_[members_[g][order_[g][p]].slot] > amounts_[members_[g][order_[g][q]].slot])
-          std::swap(order_[g][p], order_[g][q]);
+    double a[kSlots];
+    for (int i = 0; i < count_[g]; ++i) a[i] = amounts_[members_[g][i].slot];
+    CorrectionVisitOrder(a, count_[g], visit_[g]);
   }
   double q0_base = 0.0;
   for (int g = 0; g < kColorantGroups; ++g) {

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <random>
 #include <stop_token>
+#include <vector>
 
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/colorant_tables.h"
 #include "engine/optics/models/slot_models.h"
+#include "engine/optimise/correction_support.h"
 #include "engine/optimise/tests/correction_fixture.h"
 
 namespace engine::testing {
@@ -72,6 +74,20 @@ Slots TwoLayerSlots() {
   s.Set(2, kAluminium, 0, 1, 6.0);
   s.Set(3, kRed, 1, 0, 1.0);
   return s;
+}
+
+TEST(CorrectionVisitOrderTest, MembersAreVisitedAtTheirSortedPositions) {
+  struct Case {
+    std::vector<double> amounts;
+    std::vector<int> visit;
+  };
+  const Case cases[] = {{{5, 1, 3}, {2, 0, 1}}, {{3, 1, 2}, {2, 0, 1}},       {{2, 1}, {1, 0}}, {{1, 2}, {0, 1}},
+                        {{3, 3}, {0, 1}},       {{4, 3, 2, 1}, {3, 2, 1, 0}}, {{7}, {0}}};
+  for (const Case& c : cases) {
+    std::vector<int> visit(c.amounts.size(), -1);
+    CorrectionVisitOrder(c.amounts.data(), static_cast<int>(c.amounts.size()), visit.data());
+    EXPECT_EQ(visit, c.visit) << c.amounts[0];
+  }
 }
 
 class SlotCorrectionTest : public CorrectionTest {
