@@ -345,6 +345,23 @@ TEST_F(CorrectionEntryTest, ALayeredTopCoatThatReachesItsCapEndsAtItExactly) {
   EXPECT_LT(o.corrected.Amount(0, 4), 1.0);
 }
 
+TEST_F(TwoCoatCorrectionTest, AppearanceWeighsTheSameWhateverTheTrialIndex) {
+  core::WorkRecord& w = core::WorkTable[0];
+  for (int i = 0; i < 10; ++i) w.TextureValues[i] = 2.0f + i;
+  const double colour_only = ScoreOf(trial_);
+  core::TextureKind = 3;
+  w.PriorityIntensities[0] = 0;  // colour and texture half and half
+  core::CurrentHistoryStep = 1;
+  const double first = ScoreOf(trial_);
+  core::CurrentHistoryStep = 4;
+  const double fourth = ScoreOf(trial_);
+  EXPECT_NE(first, colour_only / 2.0);  // the texture term counts
+  EXPECT_DOUBLE_EQ(first, fourth);
+  // With the colour priority at its top the texture term drops out.
+  w.PriorityIntensities[0] = 100;
+  EXPECT_DOUBLE_EQ(ScoreOf(trial_), colour_only);
+}
+
 TEST_F(TwoCoatCorrectionTest, AFormulaWithoutMembersKeepsItsBatch) {
   const Outcome o = Correct(Trial{});
   ASSERT_EQ(o.result, 0);
