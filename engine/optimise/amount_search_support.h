@@ -101,6 +101,9 @@ class GroupedPredictor final : public FormulaPredictor {
 // Score kinds: 0 colour and appearance, 1 colour only, 2 appearance only.
 inline constexpr int kScoreAll = 0, kScoreColour = 1, kScoreAppearance = 2;
 
+// The score of a prediction that is not a number.
+inline constexpr double kUnusableScore = 1e30;
+
 // The score of one set of amounts and what it leaves for the progress panel.
 struct AmountScore {
   double score = 0.0;
