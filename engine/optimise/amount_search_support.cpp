@@ -185,6 +185,7 @@ void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const 
 }
 
 std::int64_t ScorePredictionCount() { return score_predictions; }
+void NoteSearchPrediction() { ++score_predictions; }
 
 void PublishLivePrediction(const AmountScore& score) {
   core::WriteLivePrediction(score.prediction, score.delta_e, GeometryCount(), core::MeasureConditions.BandCount);

@@ -123,9 +123,11 @@ inline void ScoreAmounts(const GroupedFormula& formula, const SearchTarget& targ
   ScoreFormula(GroupedPredictor(formula), target, weights, score_kind, out);
 }
 
-// The reflectance predictions that the scores made on this thread so far; for
-// measurements only.
+// The reflectance predictions that the optimisers made on this thread so far; for
+// measurements only. The scores count their own; a search that predicts by itself notes
+// each prediction.
 std::int64_t ScorePredictionCount();
+void NoteSearchPrediction();
 
 // Writes a score's prediction into core::LivePrediction.
 void PublishLivePrediction(const AmountScore& score);

@@ -96,6 +96,7 @@ void RandomRestartSearchSeeded(unsigned seed, int job, int passes, const std::in
     const GroupedFormula formula = {{ids[0], working[0], 6}, {ids[1], working[1], 3}, {ids[2], working[2], 3},
                                     {ids[3], working[3], 3}};
     SimulateFormulaReflectance(formula, prediction, work.SubstrateSpectra);
+    NoteSearchPrediction();
     double delta_e[10] = {};
     for (int g = 0; g < geometries; ++g) {
       core::ColourTriple xyz{}, lab{};

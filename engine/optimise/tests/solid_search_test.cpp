@@ -38,7 +38,7 @@ TEST_F(SolidSearchTest, NewtonReturnsAMatchingFormulaAsPrepared) {
   Formula f = KnownSolid();
   const std::int64_t before = ScorePredictionCount();
   EXPECT_EQ(Newton(f), 0);
-  EXPECT_EQ(ScorePredictionCount(), before);  // it scores by its own predictions only
+  EXPECT_EQ(ScorePredictionCount() - before, 1);  // the prepared formula's prediction meets the stop test
   for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(f.amounts[0][k], KnownSolid().amounts[0][k]);
   EXPECT_NEAR(f.amounts[3][0], 93.6, 1e-9);
 }

@@ -153,6 +153,33 @@ TEST_F(TwoCoatSearchTest, AFixFlagWithoutAModeHoldsTheSlotAtItsStartAmount) {
   EXPECT_NE(f.amounts[0][2], 2.3);                       // the others still move
 }
 
+TEST_F(TwoCoatSearchTest, TheEffectVolumeModeKeepsTheEffectTotal) {
+  Formula known;
+  known.Add(0, kTint1, 2.0).Add(0, kTint3, 1.0).Add(1, 0, 6.0).Add(2, 1, 3.0);
+  MakeTarget(known, 0);
+  Formula f;
+  f.Add(0, kTint1, 1.5).Add(0, kTint3, 1.0).Add(1, 0, 4.0).Add(2, 1, 5.5);
+  core::FixControl(core::WorkTable[0])[4] = core::kFixVolume;  // no flag: every effect slot counts as fixed
+  Search(f, 0.0, 20);
+  EXPECT_NEAR(f.amounts[1][0] + f.amounts[2][0], 9.5, 1e-9);
+  EXPECT_NE(f.amounts[1][0], 4.0);  // the two still trade against each other
+  EXPECT_NE(f.amounts[0][0], 1.5);
+}
+
+TEST_F(TwoCoatSearchTest, TheCurrentTrialsMaximumBoundsASlotAndTinyLimitsCountAsNone) {
+  MakeTarget(KnownTwoCoat(), 0);
+  core::CurrentHistoryStep = 0;
+  core::TrialAmountUpper(core::HistoryTable[0])[1] = 2.0;  // absorption slot 1, known at 3
+  core::TrialAmountLower(core::HistoryTable[0])[2] = 1e-9;
+  Formula f = KnownTwoCoat();
+  f.amounts[0][1] = 1.8, f.amounts[0][2] = 2.7;
+  Search(f, 0.0, 50, 1);
+  EXPECT_LE(f.amounts[0][1], 2.0 + 1e-12);
+  EXPECT_GT(f.amounts[0][1], 1.8);  // it moves up to its bound
+  // The search reads the limits without writing them.
+  EXPECT_EQ(core::TrialAmountLower(core::HistoryTable[0])[2], 1e-9);
+}
+
 TEST_F(TwoCoatSearchTest, AStopRequestEndsTheOptimisationWithAWholeFormula) {
   MakeTarget(KnownTwoCoat(), 0);
   Formula f = KnownTwoCoat();
