@@ -435,6 +435,7 @@ int SolidAmountNewton(int job, double total, const std::int32_t* absIds, double*
   // Predicts the amounts; with `full` also L*a*b*, the differences and LivePrediction.
   auto predict = [&](const double x[3], double first_flop, bool full, core::ColourTriple& xyz_at_s) {
     SimulateFormulaReflectance(formula_with(x, first_flop), prediction, work.SubstrateSpectra);
+    NoteSearchPrediction();
     if (!full) {
       core::SpectrumToXYZ(prediction[s], xyz_at_s, core::kIlluminantCurrent, core::kObserverCurrent);
       return 0.0;
