@@ -47,12 +47,7 @@ void FilterDbHitsBySeries(int work) {
           AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, DBHitTable.entry[i], DBHitTable.step[i]) != -1 &&
           UsesMissingColorant() != 1 && KeepsKind(work);
       if (!keep) continue;
-      DBHitTable.entry[kept] = DBHitTable.entry[i];
-      DBHitTable.step[kept] = DBHitTable.step[i];
-      DBHitTable.set_code[kept] = DBHitTable.set_code[i];
-      DBHitTable.score[kept] = DBHitTable.score[i];
-      DBHitTable.texture_distance[kept] = DBHitTable.texture_distance[i];
-      DBHitTable.metamerism[kept] = DBHitTable.metamerism[i];
+      CopyHitRow(DBHitTable, kept, DBHitTable, i);
       ++kept;
     }
   }

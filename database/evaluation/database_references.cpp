@@ -6,6 +6,7 @@
 
 #include "core/colour/flop_match_score.h"
 #include "core/data/amount_search_tables.h"
+#include "core/data/coat_type.h"
 #include "core/data/database_set.h"
 #include "core/data/delimited_text.h"
 #include "core/data/edition.h"
@@ -39,25 +40,6 @@ void ScopedCoatType::Set(int coat) {
 
 ScopedSetSelector::ScopedSetSelector() : saved_(core::DBSetSelector) {}
 ScopedSetSelector::~ScopedSetSelector() { core::DBSetSelector = saved_; }
-
-int CoatTypeOfStepCode(int code) {
-  switch (code) {
-    case 0:
-      return 0;
-    case 1:
-      return 3;
-    case 2:
-      return 4;
-    case 3:
-      return 6;
-    case 104:
-      return 108;
-    case 105:
-      return 109;
-    default:
-      return code;
-  }
-}
 
 DBCoatTypeFilter EvaluationCoatFilter(int coat) {
   auto filter = [](int m, int mp, int p, int solid, int three, int candy, int layered) {
@@ -146,7 +128,7 @@ bool ReadStep(int set_code, int entry, int step, LoadedStep& out) {
       for (int j = 0; j < 8; ++j) out.image_rows[a][i][j] = DBStepImageBlocks.Rows[a][i][j];
   std::copy(std::begin(comment.stepTexture), std::end(comment.stepTexture), out.texture.begin());
   out.flop_factor = comment.stepImageValues[0];
-  out.coat = CoatTypeOfStepCode(record.coatCode);
+  out.coat = core::CoatTypeFromCoatCode(record.coatCode);
   out.formula = EmptyReferenceFormula(out.coat);
   if (IsSlotForm(FormOfCoatCode(out.coat))) {
     for (int s = 0; s < core::kSlotCount; ++s) {

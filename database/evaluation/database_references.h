@@ -37,10 +37,6 @@ class ScopedSetSelector {
   std::int16_t saved_;
 };
 
-// The CoatType under which a database step of coat code `code` is predicted: 0 -> 0,
-// 1 -> 3, 2 -> 4, 3 -> 6, 104 -> 108, 105 -> 109, any other code itself.
-int CoatTypeOfStepCode(int code);
-
 // The coat filter of the evaluation's search by the current work's CoatType; all zero (no
 // filter) for a coat type outside the table.
 DBCoatTypeFilter EvaluationCoatFilter(int coat);

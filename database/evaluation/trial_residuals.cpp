@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/data/amount_search_tables.h"
+#include "core/data/coat_type.h"
 #include "core/data/edition.h"
 #include "core/data/record_buffers.h"
 #include "core/data/reference_formula_set.h"
@@ -107,7 +108,7 @@ void FormulaOfLoadedStep(StepData& out) {
   static DBSlotView view;
   UnpackStepRecord(core::DBStepRecordBuffer, record);
   UnpackSlotView(core::DBStepRecordBuffer2, view);
-  out.coat = CoatTypeOfStepCode(record.coatCode);
+  out.coat = core::CoatTypeFromCoatCode(record.coatCode);
   EntryFormula& f = out.formula;
   f.slots = SlotCoat(out.coat);
   std::fill(std::begin(f.grouped.Ids), std::end(f.grouped.Ids), -1);

@@ -162,12 +162,7 @@ void CompactHitTable() {
   const int count = std::clamp(DBHitTable.count, 0, kHitCapacity);
   for (int i = 0; i < count; ++i) {
     if (DBHitTable.entry[i] == -1) continue;
-    DBHitMergeTable.entry[kept] = DBHitTable.entry[i];
-    DBHitMergeTable.step[kept] = DBHitTable.step[i];
-    DBHitMergeTable.set_code[kept] = DBHitTable.set_code[i];
-    DBHitMergeTable.score[kept] = DBHitTable.score[i];
-    DBHitMergeTable.texture_distance[kept] = DBHitTable.texture_distance[i];
-    DBHitMergeTable.metamerism[kept] = DBHitTable.metamerism[i];
+    CopyHitRow(DBHitMergeTable, kept, DBHitTable, i);
     ++kept;
   }
   std::fill(std::begin(DBHitTable.entry), std::end(DBHitTable.entry), -1);
@@ -177,14 +172,7 @@ void CompactHitTable() {
   std::fill(std::begin(DBHitTable.texture_distance), std::end(DBHitTable.texture_distance), 0.0);
   std::fill(std::begin(DBHitTable.metamerism), std::end(DBHitTable.metamerism), 0.0);
   DBHitTable.count = kept;
-  for (int i = 0; i < kept; ++i) {
-    DBHitTable.entry[i] = DBHitMergeTable.entry[i];
-    DBHitTable.step[i] = DBHitMergeTable.step[i];
-    DBHitTable.set_code[i] = DBHitMergeTable.set_code[i];
-    DBHitTable.score[i] = DBHitMergeTable.score[i];
-    DBHitTable.texture_distance[i] = DBHitMergeTable.texture_distance[i];
-    DBHitTable.metamerism[i] = DBHitMergeTable.metamerism[i];
-  }
+  for (int i = 0; i < kept; ++i) CopyHitRow(DBHitTable, i, DBHitMergeTable, i);
 }
 
 int SearchDatabaseWithTextList(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int classFilter) {

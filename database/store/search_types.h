@@ -37,6 +37,18 @@ struct DBHitMergeTableRecord {
   double metamerism[kHitCapacity];
 };
 
+// Moves hit row i of one table to row j of another (or the same), every search column with
+// it; the selection flag is the lists' own and stays.
+template <typename To, typename From>
+void CopyHitRow(To& to, int j, const From& from, int i) {
+  to.entry[j] = from.entry[i];
+  to.step[j] = from.step[i];
+  to.set_code[j] = from.set_code[i];
+  to.score[j] = from.score[i];
+  to.texture_distance[j] = from.texture_distance[i];
+  to.metamerism[j] = from.metamerism[i];
+}
+
 // Written by the searches and their filters, read by the lists and the hit loads.
 extern DBHitTableRecord DBHitTable;
 extern DBHitMergeTableRecord DBHitMergeTable;
