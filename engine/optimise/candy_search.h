@@ -4,6 +4,8 @@
 // and a top layer of absorption 4, 5 and flop control 14, predicted together. The base
 // layer is brought back to its total on every trial, the top layer is held to at most 100.
 
+#include <cstdint>
+
 #include "core/data/formula_types.h"
 
 namespace engine {
@@ -25,5 +27,14 @@ struct CandyFrame {
 // Builds the trial of step `step` on grouped slot `moved_slot` (-1 none) from `current`.
 void BuildCandyTrial(const CandyFrame& frame, const double current[core::kGroupedSlots], int moved_slot, double step,
                      double trial[core::kGroupedSlots]);
+
+// Optimises the amounts of a candy combination against the job's target; arguments as for
+// ThreeCoatAmountSearch. Fixed slots (FixFlags) are held; the fix modes play no part. With
+// `enforceLower` 1 a stepped base-layer amount is raised to its colorant's minimum.
+void CandyAmountSearch(int job, double total, double layerRatio, const std::int32_t* absIds, double* absAmounts,
+                       int absCount, const std::int32_t* metIds, double* metAmounts, int metCount,
+                       const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount,
+                       const std::int32_t* flopIds, double* flopAmounts, int flopCount, int iterationLimit,
+                       int enforceLower);
 
 }  // namespace engine

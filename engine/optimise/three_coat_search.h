@@ -33,4 +33,16 @@ struct ThreeCoatFrame {
 void BuildThreeCoatTrial(const ThreeCoatFrame& frame, const double current[core::kGroupedSlots], int moved_slot,
                          double step, double trial[core::kGroupedSlots]);
 
+// Optimises the amounts of a three-coat combination against the job's target. The four
+// groups are those of the grouped formula (6, 3, 3 and 3 entries); a group's colorants are
+// those from its first entry up to the first empty one, whatever the counts say.
+// `layerRatio` is not read. With `enforceLower` 1 a stepped top-layer amount is raised to
+// its colorant's minimum. Before the search the given base amounts are brought to the base
+// total in place; at the end the arrays hold the best amounts found.
+void ThreeCoatAmountSearch(int job, double total, double layerRatio, const std::int32_t* absIds, double* absAmounts,
+                           int absCount, const std::int32_t* metIds, double* metAmounts, int metCount,
+                           const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount,
+                           const std::int32_t* flopIds, double* flopAmounts, int flopCount, int iterationLimit,
+                           int enforceLower);
+
 }  // namespace engine
