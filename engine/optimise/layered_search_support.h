@@ -1,6 +1,6 @@
 #pragma once
-// Pieces shared by the amount searches of the layered formulas (three-coat, candy and slot
-// formulas): runs of slots of one colorant group, the colorant limits they derive from the
+// Pieces shared by the coordinate amount searches of the layered formulas (three-coat,
+// candy and slot formulas) and of the converted-formula family: runs of slots of one colorant group, the colorant limits they derive from the
 // calibration data, the start amount of a flop adjuster, their score and their passes.
 
 #include <cstdint>
@@ -88,11 +88,13 @@ AppearanceWeights LayeredWeights(int job);
 struct PassRules {
   double stop_score = kStopScore;
   double min_gain = 0.0001;
+  double* previous = nullptr;  // the previous-pass score carried in and out, when given
 };
 template <typename TryStep, typename Accept>
 double RunCoordinatePasses(const int* components, int count, int iteration_limit, double best,
                            const PassRules& rules, TryStep&& try_step, Accept&& accept) {
-  double previous = 0;
+  double local_previous = 0;
+  double& previous = rules.previous ? *rules.previous : local_previous;
   for (int pass = 0; pass != iteration_limit && best >= rules.stop_score; ++pass) {
     for (int i = 0; i < count; ++i) {
       for (double step : kStepSizes) {
