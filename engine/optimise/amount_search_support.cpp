@@ -22,6 +22,8 @@ namespace {
 
 constexpr double kTwoPi = 6.2831852;
 
+thread_local std::int64_t score_predictions = 0;
+
 int GeometryCount() { return std::clamp<int>(core::MeasureConditions.GeometryCount, 0, 10); }
 
 bool ValidWork(int w) { return w >= 0 && w < core::kWorkCount; }
@@ -138,11 +140,13 @@ void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const 
   out->predictions = 0;
   formula.Reflectance(job.SubstrateSpectra, out->prediction);
   ++out->predictions;
+  ++score_predictions;
   double c = ColourTerm(t, t.lab, job.TargetSpectra, out->prediction, out->delta_e);
   if (t.linked >= 0) {
     const core::WorkRecord& linked = core::WorkTable[t.linked];
     formula.Reflectance(linked.SubstrateSpectra, out->prediction);
     ++out->predictions;
+    ++score_predictions;
     c = (c + ColourTerm(t, t.second_lab, linked.TargetSpectra, out->prediction, out->delta_e)) / 2.0;
   }
   out->colour = c;
@@ -175,6 +179,8 @@ void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const 
       break;
   }
 }
+
+std::int64_t ScorePredictionCount() { return score_predictions; }
 
 void PublishLivePrediction(const AmountScore& score) {
   core::WriteLivePrediction(score.prediction, score.delta_e, GeometryCount(), core::MeasureConditions.BandCount);

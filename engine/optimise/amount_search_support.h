@@ -120,6 +120,10 @@ inline void ScoreAmounts(const GroupedFormula& formula, const SearchTarget& targ
   ScoreFormula(GroupedPredictor(formula), target, weights, score_kind, out);
 }
 
+// The reflectance predictions that the scores made on this thread so far; for
+// measurements only.
+std::int64_t ScorePredictionCount();
+
 // Writes a score's prediction into core::LivePrediction.
 void PublishLivePrediction(const AmountScore& score);
 

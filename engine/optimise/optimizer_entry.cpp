@@ -9,6 +9,7 @@
 #include "engine/optimise/layered_entries.h"
 #include "engine/optimise/slot_search.h"
 #include "engine/optimise/three_coat_search.h"
+#include "engine/optimise/two_coat_search.h"
 
 namespace engine {
 
@@ -18,12 +19,13 @@ void OptimizeFormula(int job, double total, const std::int32_t* absIds, double* 
                      int flopCount, int iterationLimit) {
   const int w = core::CurrentWork;
   if (w < 0 || w >= core::kWorkCount) return;
-  static_cast<void>(job), static_cast<void>(total), static_cast<void>(iterationLimit);
-  static_cast<void>(absIds), static_cast<void>(absAmounts), static_cast<void>(absCount);
-  static_cast<void>(metIds), static_cast<void>(metAmounts), static_cast<void>(metCount);
-  static_cast<void>(pearlIds), static_cast<void>(pearlAmounts), static_cast<void>(pearlCount);
-  static_cast<void>(flopIds), static_cast<void>(flopAmounts), static_cast<void>(flopCount);
   switch (core::WorkTable[w].CoatType) {
+    case 0:
+    case 1:
+    case 2:
+      OptimizeTwoCoat(job, total, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
+                      pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
+      return;
     case 4:
     case 5:
       OptimizeThreeCoat(job, total, LayerRatioOf(job), absIds, absAmounts, absCount, metIds, metAmounts, metCount,
@@ -35,10 +37,38 @@ void OptimizeFormula(int job, double total, const std::int32_t* absIds, double* 
                     pearlIds, pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
       return;
     default:
-      // The wrappers of codes 0..7 join here as their searches land; other codes leave
+      // The wrappers of codes 3..7 join here as their searches land; other codes leave
       // the amounts as passed.
       return;
   }
+}
+
+namespace {
+
+FormulaArgs Args(const std::int32_t* absIds, double* absAmounts, int absCount, const std::int32_t* metIds,
+                 double* metAmounts, int metCount, const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount,
+                 const std::int32_t* flopIds, double* flopAmounts, int flopCount) {
+  FormulaArgs f;
+  f.ids[0] = absIds, f.ids[1] = metIds, f.ids[2] = pearlIds, f.ids[3] = flopIds;
+  f.amounts[0] = absAmounts, f.amounts[1] = metAmounts, f.amounts[2] = pearlAmounts, f.amounts[3] = flopAmounts;
+  f.counts[0] = absCount, f.counts[1] = metCount, f.counts[2] = pearlCount, f.counts[3] = flopCount;
+  return f;
+}
+
+constexpr CoveredRange kTwoCoatCovered[] = {{0, 0, 5}, {1, 0, 2}, {2, 0, 2}, {3, 0, 2}};
+
+}  // namespace
+
+void OptimizeTwoCoat(int job, double total, const std::int32_t* absIds, double* absAmounts, int absCount,
+                     const std::int32_t* metIds, double* metAmounts, int metCount, const std::int32_t* pearlIds,
+                     double* pearlAmounts, int pearlCount, const std::int32_t* flopIds, double* flopAmounts,
+                     int flopCount, int iterationLimit) {
+  const FormulaArgs f = Args(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
+                             pearlCount, flopIds, flopAmounts, flopCount);
+  RunWithMinimumAmountRule(f, kTwoCoatCovered, total, [&](double t, int enforce_lower) {
+    TwoCoatAmountSearch(job, t, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
+                        pearlCount, flopIds, flopAmounts, flopCount, iterationLimit, enforce_lower);
+  });
 }
 
 double LayerRatioOf(int job) {
@@ -51,9 +81,8 @@ void OptimizeThreeCoat(int job, double total, double layerRatio, const std::int3
                        const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount,
                        const std::int32_t* flopIds, double* flopAmounts, int flopCount, int iterationLimit) {
   static constexpr CoveredRange kTopLayer[] = {{0, 4, 5}, {1, 0, 2}, {2, 0, 2}, {3, 1, 2}};
-  const FormulaArgs f{{absIds, metIds, pearlIds, flopIds},
-                      {absAmounts, metAmounts, pearlAmounts, flopAmounts},
-                      {absCount, metCount, pearlCount, flopCount}};
+  const FormulaArgs f = Args(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
+                             pearlCount, flopIds, flopAmounts, flopCount);
   RunWithMinimumAmountRule(f, kTopLayer, total, [&](double t, int enforce_lower) {
     ThreeCoatAmountSearch(job, t, layerRatio, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
                           pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit, enforce_lower);
@@ -65,9 +94,8 @@ void OptimizeCandy(int job, double total, double layerRatio, const std::int32_t*
                    const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount, const std::int32_t* flopIds,
                    double* flopAmounts, int flopCount, int iterationLimit) {
   static constexpr CoveredRange kBaseLayer[] = {{0, 0, 3}, {1, 0, 2}, {2, 0, 2}, {3, 0, 1}};
-  const FormulaArgs f{{absIds, metIds, pearlIds, flopIds},
-                      {absAmounts, metAmounts, pearlAmounts, flopAmounts},
-                      {absCount, metCount, pearlCount, flopCount}};
+  const FormulaArgs f = Args(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
+                             pearlCount, flopIds, flopAmounts, flopCount);
   RunWithMinimumAmountRule(f, kBaseLayer, total, [&](double t, int enforce_lower) {
     CandyAmountSearch(job, t, layerRatio, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
                       pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit, enforce_lower);
