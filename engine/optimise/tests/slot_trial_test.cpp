@@ -100,7 +100,7 @@ TEST_F(SlotTrialTest, EffectPairIsScaledByTheLargerJointFactor) {
       {0, 25, 0, 9, 2.0},   // fM = 2 > fP = 1.2
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.met_max << " " << c.met_min << " " << c.pearl_max << " " << c.pearl_min);
+    SCOPED_TRACE(::testing::Message() << c.met_max << " " << c.met_min << " " << c.pearl_max << " " << c.pearl_min);
     Make({{0, 1, 7.5, true}, {0, 1, 5, true}, {0, 2, 4, true}, {0, 2, 3.5, true}, {0, 0, 50}}, 100);
     frame.modes[0][kModeEffect] = 1;
     frame.class_maximum[1] = c.met_max, frame.class_minimum[1] = c.met_min;
@@ -158,7 +158,7 @@ TEST_F(SlotTrialTest, LayerTotals) {
       {0, 20, 0, 60, 1.0},      // no free part: left as built
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "layer " << c.layer << " held " << c.held << " free " << c.free_part);
+    SCOPED_TRACE(::testing::Message() << "layer " << c.layer << " held " << c.held << " free " << c.free_part);
     // One "Value" slot holds `held`; two free slots share `free_part` (one of them 0 when
     // the free part is 0).
     Make({{c.layer, 0, c.held, true}, {c.layer, 1, c.free_part / 2}, {c.layer, 1, c.free_part / 2}}, c.total);
