@@ -45,8 +45,7 @@ void BuildBaseGroup(const CandyFrame& f, SlotRange r, int colorant_class, const 
 
 }  // namespace
 
-void BuildCandyTrial(const CandyFrame& f, const double current[kSlots], int moved, double step,
-                     double trial[kSlots]) {
+void BuildCandyTrial(const CandyFrame& f, const double current[kSlots], int moved, double step, double trial[kSlots]) {
   const SlotRange top_abs{4, f.n_top_abs}, top_flop{kTopFlop, f.n_top_flop};
   const SlotRange base_groups[] = {{0, f.n_base}, {kMet0, f.n_met}, {kPearl0, f.n_pearl}, {kFlop0, f.n_base_flop}};
 
@@ -172,8 +171,8 @@ void CandyAmountSearch(int job, double total, double /*layerRatio*/, const std::
                                  {&ids[kMet0], &amounts[kMet0], 3},
                                  {&ids[kPearl0], &amounts[kPearl0], 3},
                                  {&ids[kFlop0], &amounts[kFlop0], 3}};
-    ScoreLayered(GroupedPredictor(formula), target, weights, flop_target,
-                 [&] { return FlopControlFactor(formula); }, &scored);
+    ScoreLayered(
+        GroupedPredictor(formula), target, weights, flop_target, [&] { return FlopControlFactor(formula); }, &scored);
     return scored.score;
   };
   const double best = score(current);

@@ -33,8 +33,7 @@ void BuildCandyTrial(const CandyFrame& frame, const double current[core::kGroupe
 // `enforceLower` 1 a stepped base-layer amount is raised to its colorant's minimum.
 void CandyAmountSearch(int job, double total, double layerRatio, const std::int32_t* absIds, double* absAmounts,
                        int absCount, const std::int32_t* metIds, double* metAmounts, int metCount,
-                       const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount,
-                       const std::int32_t* flopIds, double* flopAmounts, int flopCount, int iterationLimit,
-                       int enforceLower);
+                       const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount, const std::int32_t* flopIds,
+                       double* flopAmounts, int flopCount, int iterationLimit, int enforceLower);
 
 }  // namespace engine

@@ -52,8 +52,8 @@ inline void WriteAmounts(const FormulaArgs& f, const Working& w, const double in
 }
 
 inline FormulaArgs ArgsOf(const std::int32_t* absIds, double* absAmounts, int absCount, const std::int32_t* metIds,
-                   double* metAmounts, int metCount, const std::int32_t* pearlIds, double* pearlAmounts,
-                   int pearlCount, const std::int32_t* flopIds, double* flopAmounts, int flopCount) {
+                          double* metAmounts, int metCount, const std::int32_t* pearlIds, double* pearlAmounts,
+                          int pearlCount, const std::int32_t* flopIds, double* flopAmounts, int flopCount) {
   return {{absIds, metIds, pearlIds, flopIds},
           {absAmounts, metAmounts, pearlAmounts, flopAmounts},
           {absCount, metCount, pearlCount, flopCount}};

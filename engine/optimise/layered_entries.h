@@ -12,8 +12,8 @@ namespace engine {
 // control 1..2, the top layer.
 void OptimizeThreeCoat(int job, double total, double layerRatio, const std::int32_t* absIds, double* absAmounts,
                        int absCount, const std::int32_t* metIds, double* metAmounts, int metCount,
-                       const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount,
-                       const std::int32_t* flopIds, double* flopAmounts, int flopCount, int iterationLimit);
+                       const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount, const std::int32_t* flopIds,
+                       double* flopAmounts, int flopCount, int iterationLimit);
 
 // Candy (coat types 6, 7): the rule covers absorption 0..3, metallic, pearl and flop control
 // 0..1, the base layer.

@@ -8,13 +8,9 @@
 
 namespace engine {
 
-double MaximumLimitOf(int category, int id) {
-  return ValidColorant(id) ? core::MaximumAmountTable[category][id] : 0.0;
-}
+double MaximumLimitOf(int category, int id) { return ValidColorant(id) ? core::MaximumAmountTable[category][id] : 0.0; }
 
-double MinimumLimitOf(int category, int id) {
-  return ValidColorant(id) ? core::MinimumAmountTable[category][id] : 0.0;
-}
+double MinimumLimitOf(int category, int id) { return ValidColorant(id) ? core::MinimumAmountTable[category][id] : 0.0; }
 
 double ContentsFactorOf(int category, int id) {
   const double ratio = ValidColorant(id) ? core::ContentsRatioTable[category][id] : 0.0;

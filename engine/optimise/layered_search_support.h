@@ -1,7 +1,7 @@
 #pragma once
 // Pieces shared by the coordinate amount searches of the layered formulas (three-coat,
-// candy and slot formulas) and of the converted-formula family: runs of slots of one colorant group, the colorant limits they derive from the
-// calibration data, the start amount of a flop adjuster, their score and their passes.
+// candy and slot formulas) and of the converted-formula family: runs of slots of one colorant group, the colorant
+// limits they derive from the calibration data, the start amount of a flop adjuster, their score and their passes.
 
 #include <cstdint>
 
@@ -36,8 +36,8 @@ inline int LeadingCount(const std::int32_t* ids, int first, int size) {
 inline bool ValidColorant(int id) { return id >= 0 && id < 100; }
 
 // Per colorant of a category; 0 (or 1 for the factor) for an id outside the tables.
-double MaximumLimitOf(int category, int id);   // MaximumAmountTable, 0 = not set
-double MinimumLimitOf(int category, int id);   // MinimumAmountTable, 0 = none
+double MaximumLimitOf(int category, int id);    // MaximumAmountTable, 0 = not set
+double MinimumLimitOf(int category, int id);    // MinimumAmountTable, 0 = none
 double ContentsFactorOf(int category, int id);  // ContentsRatio / 100, 1 when not set
 int FlopKindOf(int id);                         // the flop-control colorant's layer role
 
@@ -91,8 +91,8 @@ struct PassRules {
   double* previous = nullptr;  // the previous-pass score carried in and out, when given
 };
 template <typename TryStep, typename Accept>
-double RunCoordinatePasses(const int* components, int count, int iteration_limit, double best,
-                           const PassRules& rules, TryStep&& try_step, Accept&& accept) {
+double RunCoordinatePasses(const int* components, int count, int iteration_limit, double best, const PassRules& rules,
+                           TryStep&& try_step, Accept&& accept) {
   double local_previous = 0;
   double& previous = rules.previous ? *rules.previous : local_previous;
   for (int pass = 0; pass != iteration_limit && best >= rules.stop_score; ++pass) {

@@ -205,7 +205,8 @@ void SlotAmountSearch(int job, double total, double /*layerRatio*/, const std::i
     }
   }
   SetSlotReferenceSums(f);
-  for (int c = 0; c < 4; ++c) f.class_maximum[c] = core::ClassMaximum(jw)[c], f.class_minimum[c] = core::ClassMinimum(jw)[c];
+  for (int c = 0; c < 4; ++c)
+    f.class_maximum[c] = core::ClassMaximum(jw)[c], f.class_minimum[c] = core::ClassMinimum(jw)[c];
 
   double current[kSlots], trial[kSlots];
   std::copy(f.start, f.start + kSlots, current);
@@ -216,8 +217,9 @@ void SlotAmountSearch(int job, double total, double /*layerRatio*/, const std::i
   for (int i = 0; i < f.group_count[7]; ++i) adjuster_on_top |= FlopKindOf(ids[f.group_slots[7][i]]) == 7;
   AmountScore scored;
   auto score = [&](const double* x) {
-    ScoreLayered(SlotPredictor(model, ids, x, layers, classes), target, weights, adjuster_on_top ? flop_target : 0,
-                 [&] { return FlopControlFactorOfSlots(ids, x, layers, classes); }, &scored);
+    ScoreLayered(
+        SlotPredictor(model, ids, x, layers, classes), target, weights, adjuster_on_top ? flop_target : 0,
+        [&] { return FlopControlFactorOfSlots(ids, x, layers, classes); }, &scored);
     return scored.score;
   };
   const double best = score(current);

@@ -88,8 +88,8 @@ double JointFactor(const SlotTrialFrame& f, int group, const double trial[kSlots
   return factor;
 }
 
-void BuildEffectPair(const SlotTrialFrame& f, int layer, const double current[kSlots], int moved_group,
-                     int moved_slot, double step, double trial[kSlots]) {
+void BuildEffectPair(const SlotTrialFrame& f, int layer, const double current[kSlots], int moved_group, int moved_slot,
+                     double step, double trial[kSlots]) {
   const int effect = f.modes[layer][kModeEffect];
   const int met = SlotGroupOf(layer, 1), pearl = SlotGroupOf(layer, 2);
   if (effect == 1) {

@@ -85,8 +85,7 @@ double JointFactor(const ThreeCoatFrame& f, Range r, int colorant_class, const d
 
 bool IsHeldMode(const ThreeCoatFrame& f, int s, int held_mode) {
   if (!f.fixed[s]) return false;
-  if (s >= kMet0 && s < kFlop0)
-    return f.modes[s < kPearl0 ? 1 : 2] == held_mode || f.modes[4] == held_mode;
+  if (s >= kMet0 && s < kFlop0) return f.modes[s < kPearl0 ? 1 : 2] == held_mode || f.modes[4] == held_mode;
   return f.modes[s < kMet0 ? 0 : 3] == held_mode;
 }
 
@@ -224,11 +223,11 @@ void LimitClass(SlotRange r, float maximum, float minimum, double* v) {
 
 }  // namespace
 
-void ThreeCoatAmountSearch(int job, double total, double /*layerRatio*/, const std::int32_t* absIds,
-                           double* absAmounts, int /*absCount*/, const std::int32_t* metIds, double* metAmounts,
-                           int /*metCount*/, const std::int32_t* pearlIds, double* pearlAmounts, int /*pearlCount*/,
-                           const std::int32_t* flopIds, double* flopAmounts, int /*flopCount*/,
-                           int iterationLimit, int enforceLower) {
+void ThreeCoatAmountSearch(int job, double total, double /*layerRatio*/, const std::int32_t* absIds, double* absAmounts,
+                           int /*absCount*/, const std::int32_t* metIds, double* metAmounts, int /*metCount*/,
+                           const std::int32_t* pearlIds, double* pearlAmounts, int /*pearlCount*/,
+                           const std::int32_t* flopIds, double* flopAmounts, int /*flopCount*/, int iterationLimit,
+                           int enforceLower) {
   if (core::CurrentWork < 0 || core::CurrentWork >= core::kWorkCount) return;
   core::WorkRecord& cw = core::WorkTable[core::CurrentWork];
   const SearchTarget target = PrepareLayeredTarget(job);
@@ -365,7 +364,8 @@ void ThreeCoatAmountSearch(int job, double total, double /*layerRatio*/, const s
   };
   f.fixed_top_abs = fixed_sum(top_abs), f.fixed_met = fixed_sum(met), f.fixed_pearl = fixed_sum(pearl);
   f.fixed_top_flop = fixed_sum(top_flop);
-  for (int c = 0; c < 4; ++c) f.class_maximum[c] = core::ClassMaximum(jw)[c], f.class_minimum[c] = core::ClassMinimum(jw)[c];
+  for (int c = 0; c < 4; ++c)
+    f.class_maximum[c] = core::ClassMaximum(jw)[c], f.class_minimum[c] = core::ClassMinimum(jw)[c];
 
   // The search.
   double current[kSlots], trial[kSlots];
@@ -379,8 +379,8 @@ void ThreeCoatAmountSearch(int job, double total, double /*layerRatio*/, const s
                                  {&ids[kMet0], &amounts[kMet0], 3},
                                  {&ids[kPearl0], &amounts[kPearl0], 3},
                                  {&ids[kFlop0], &amounts[kFlop0], 3}};
-    ScoreLayered(GroupedPredictor(formula), target, weights, flop_target,
-                 [&] { return FlopControlFactor(formula); }, &scored);
+    ScoreLayered(
+        GroupedPredictor(formula), target, weights, flop_target, [&] { return FlopControlFactor(formula); }, &scored);
     return scored.score;
   };
   const double best = score(current);

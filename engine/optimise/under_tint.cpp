@@ -58,8 +58,8 @@ int UnderTintFormula(int /*job*/, double /*ratio*/, const std::int32_t* absIds, 
   std::copy(work[3], work[3] + 3, flopAmounts);
   Lower(absAmounts, 6, total, 1.04);
   Lower(flopAmounts, 3, total, 1.08);
-  const GroupedFormula formula{{absIds, absAmounts, 6}, {metIds, metAmounts, 3}, {pearlIds, pearlAmounts, 3},
-                               {flopIds, flopAmounts, 3}};
+  const GroupedFormula formula{
+      {absIds, absAmounts, 6}, {metIds, metAmounts, 3}, {pearlIds, pearlAmounts, 3}, {flopIds, flopAmounts, 3}};
   for (int test = 0; test < 2; ++test) {
     core::AngleSpectra predicted{};
     SimulateFormulaReflectance(formula, predicted, job.SubstrateSpectra);

@@ -35,12 +35,11 @@ class ConvertedFamilyTest : public RecoveryTest {
   }
   static int Alt(Formula& f, double total, int limit) {
     FormulaArgs a = f.Args();
-    return ConvertedFormulaSearchAlt(0, total, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1],
-                                     a.counts[1], a.ids[2], a.amounts[2], a.counts[2], a.ids[3], a.amounts[3],
-                                     a.counts[3], limit);
+    return ConvertedFormulaSearchAlt(0, total, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1],
+                                     a.ids[2], a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], limit);
   }
-  static void Constrained(Formula& f, double total, std::int32_t a0, std::int32_t a1, std::int32_t a2,
-                          std::int32_t a3, int limit) {
+  static void Constrained(Formula& f, double total, std::int32_t a0, std::int32_t a1, std::int32_t a2, std::int32_t a3,
+                          int limit) {
     const std::int32_t rules[4] = {a0, a1, a2, a3};
     FormulaArgs a = f.Args();
     OptimizeFormulaConstrained(0, total, rules, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1],
@@ -121,9 +120,9 @@ TEST_F(ConvertedFamilyTest, ConstrainedStartIsScaledToTheTotal) {
     double expect[3];
   };
   const Case cases[] = {
-      {0, {40, 20, 20}, {50, 25, 25}},                // 0 means 100: scaled by 100 / 80
-      {80, {40, 20, 20}, {40, 20, 20}},               // already at the total
-      {50, {0, 0, 0}, {0.001, 0.001, 0.001}},         // nothing to scale; every amount floored
+      {0, {40, 20, 20}, {50, 25, 25}},         // 0 means 100: scaled by 100 / 80
+      {80, {40, 20, 20}, {40, 20, 20}},        // already at the total
+      {50, {0, 0, 0}, {0.001, 0.001, 0.001}},  // nothing to scale; every amount floored
   };
   for (const Case& c : cases) {
     Formula f = Tints(c.given[0], c.given[1], c.given[2]);

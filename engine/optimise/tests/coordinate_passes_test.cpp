@@ -37,10 +37,10 @@ TEST(CoordinatePassesTest, EndRules) {
     int expect_evaluations;
   };
   const Case cases[] = {
-      {0, 5.0, 0},       // no pass at a limit of 0
-      {1, 5.0, 16},      // one pass
-      {-1, 5.0, 32},     // no limit: ends by the pass without change
-      {10, 0.05, 0},     // already below the stopping score
+      {0, 5.0, 0},    // no pass at a limit of 0
+      {1, 5.0, 16},   // one pass
+      {-1, 5.0, 32},  // no limit: ends by the pass without change
+      {10, 0.05, 0},  // already below the stopping score
   };
   for (const Case& c : cases) {
     Probe p;
@@ -111,7 +111,8 @@ TEST(CoordinatePassesTest, ThePreviousPassScoreCanBeCarriedOver) {
   PassRules rules;
   rules.previous = &previous;
   Probe p;
-  RunCoordinatePasses(components, 1, 10, 5.0, rules, [&](int, double) { return ++p.evaluations, 6.0; }, [] {});
+  RunCoordinatePasses(
+      components, 1, 10, 5.0, rules, [&](int, double) { return ++p.evaluations, 6.0; }, [] {});
   EXPECT_EQ(p.evaluations, 8);
 }
 

@@ -74,9 +74,9 @@ struct LayeredCase {
   std::string name;
   int coat_type;
   bool slot_form;
-  Formula known, start;     // grouped cases
+  Formula known, start;            // grouped cases
   Slots known_slots, start_slots;  // slot cases
-  double amount_tolerance;  // per amount, percent of its layer
+  double amount_tolerance;         // per amount, percent of its layer
 };
 
 std::vector<LayeredCase> Cases() {
@@ -84,17 +84,24 @@ std::vector<LayeredCase> Cases() {
   // Three-coat: a tinted white base (filled up by the white) under a tinted metallic top.
   // The flop control and the metallic trade against each other along a shallow valley, so
   // the flop control starts near its amount.
-  cases.push_back({"ThreeCoat", 4, false,
-                   Grouped({{0, 0, kTint1, 3.0}, {3, 0, kWhite, 97.0}, {0, 4, kTint3, 5.0}, {1, 0, 0, 4.0},
-                            {3, 1, kFlop1, 1.0}}),
-                   Grouped({{0, 0, kTint1, 3.5}, {3, 0, kWhite, 96.5}, {0, 4, kTint3, 4.2}, {1, 0, 0, 4.6},
-                            {3, 1, kFlop1, 1.1}}),
-                   {}, {}, 0.25});
+  cases.push_back(
+      {"ThreeCoat",
+       4,
+       false,
+       Grouped({{0, 0, kTint1, 3.0}, {3, 0, kWhite, 97.0}, {0, 4, kTint3, 5.0}, {1, 0, 0, 4.0}, {3, 1, kFlop1, 1.0}}),
+       Grouped({{0, 0, kTint1, 3.5}, {3, 0, kWhite, 96.5}, {0, 4, kTint3, 4.2}, {1, 0, 0, 4.6}, {3, 1, kFlop1, 1.1}}),
+       {},
+       {},
+       0.25});
   // Candy: the effect in the base layer, a tint on top.
-  cases.push_back({"Candy", 6, false,
+  cases.push_back({"Candy",
+                   6,
+                   false,
                    Grouped({{0, 0, kTint1, 2.0}, {1, 0, 0, 6.0}, {3, 0, kWhite, 92.0}, {0, 4, kTint2, 3.0}}),
                    Grouped({{0, 0, kTint1, 2.5}, {1, 0, 0, 5.2}, {3, 0, kWhite, 92.3}, {0, 4, kTint2, 3.6}}),
-                   {}, {}, 0.25});
+                   {},
+                   {},
+                   0.25});
   {
     Slots known, start;
     known.Add(kTint1, 3.0, 0, 0).Add(0, 6.0, 0, 1).Add(kWhite, 91.0, 0, 3).Add(kTint2, 2.0, 1, 0);
@@ -121,8 +128,7 @@ class LayeredRecoveryTest : public RecoveryTest, public ::testing::WithParamInte
   }
   static double SlotScore(const Slots& s, bool three_coat) {
     AmountScore scored;
-    ScoreFormula(SlotsPredictor(s, three_coat), PrepareSearchTarget(0), AppearanceWeightsFor(0), kScoreAll,
-                 &scored);
+    ScoreFormula(SlotsPredictor(s, three_coat), PrepareSearchTarget(0), AppearanceWeightsFor(0), kScoreAll, &scored);
     return scored.score;
   }
 };
@@ -143,7 +149,8 @@ TEST_P(LayeredRecoveryTest, RecoversTheKnownAmounts) {
     for (int cls = 0; cls < 4; ++cls)
       for (int k = 0; k < kClassSlots[cls]; ++k) {
         if (f.ids[cls][k] == -1) continue;
-        EXPECT_NEAR(f.amounts[cls][k], c.known.amounts[cls][k], c.amount_tolerance) << "class " << cls << " " << k << " after " << after;
+        EXPECT_NEAR(f.amounts[cls][k], c.known.amounts[cls][k], c.amount_tolerance)
+            << "class " << cls << " " << k << " after " << after;
       }
     return;
   }
@@ -157,7 +164,8 @@ TEST_P(LayeredRecoveryTest, RecoversTheKnownAmounts) {
   const double after = SlotScore(s, three_coat);
   EXPECT_LT(after, kStopScore) << "from " << before;
   EXPECT_LT(after, before);
-  for (int k = 0; k < s.n; ++k) EXPECT_NEAR(s.amounts[k], known.amounts[k], c.amount_tolerance) << "slot " << k << " after " << after;
+  for (int k = 0; k < s.n; ++k)
+    EXPECT_NEAR(s.amounts[k], known.amounts[k], c.amount_tolerance) << "slot " << k << " after " << after;
 }
 
 void PrintTo(const LayeredCase& c, std::ostream* os) { *os << c.name; }

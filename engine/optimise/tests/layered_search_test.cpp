@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <stop_token>
+#include <tuple>
 
 #include "core/data/flop_target.h"
 #include "engine/optimise/candy_search.h"
@@ -87,9 +87,9 @@ TEST_F(LayeredSearchTest, ThreeCoatBaseTotalCapsTheTopAbsorption) {
     double expect_top;
   };
   const Case cases[] = {
-      {0, 40, 40},   // T = the given base sum
-      {0, 0, 50},    // no base amounts: T = 100
-      {150, 40, 50}, // T at most 100
+      {0, 40, 40},    // T = the given base sum
+      {0, 0, 50},     // no base amounts: T = 100
+      {150, 40, 50},  // T at most 100
   };
   for (const Case& c : cases) {
     Formula f = c.base != 0 ? At({{0, 0, kTint1, c.base}, {0, 4, kTint3, 50}}) : At({{0, 4, kTint3, 50}});
@@ -158,9 +158,7 @@ class SlotSearchTest : public LayeredSearchTest {
     layers[n] = static_cast<std::uint8_t>(layer), classes[n] = static_cast<std::uint8_t>(cls);
     return n++;
   }
-  void Search(double total, int limit) {
-    SlotAmountSearch(0, total, 100, ids, amounts, layers, classes, limit, 0);
-  }
+  void Search(double total, int limit) { SlotAmountSearch(0, total, 100, ids, amounts, layers, classes, limit, 0); }
   std::int16_t ids[15];
   std::uint8_t layers[15] = {}, classes[15] = {};
   double amounts[15] = {};
@@ -175,10 +173,10 @@ TEST_F(SlotSearchTest, BaseLayerIsBroughtToItsTotal) {
     double expect[2];
   };
   const Case cases[] = {
-      {60, 0, false, {20, 40}},       // 10 and 20 doubled
-      {60, 0, true, {10, 50}},        // K = 10: (60 - 10) x 20 / (30 - 10)
-      {0, 50, false, {5, 10}},        // T = 30 against a contents-corrected sum of 60: halved
-      {150, 0, false, {50, 100}},     // T is not capped
+      {60, 0, false, {20, 40}},    // 10 and 20 doubled
+      {60, 0, true, {10, 50}},     // K = 10: (60 - 10) x 20 / (30 - 10)
+      {0, 50, false, {5, 10}},     // T = 30 against a contents-corrected sum of 60: halved
+      {150, 0, false, {50, 100}},  // T is not capped
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.total << " " << c.ratio << " " << c.first_flagged);

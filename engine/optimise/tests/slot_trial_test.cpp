@@ -1,11 +1,11 @@
 // The trial formula of a slot-formula move: fix modes, slot and class limits, the excess
 // over slot maxima and the layer totals.
 
+#include "engine/optimise/slot_trial.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-
-#include "engine/optimise/slot_trial.h"
 
 namespace engine {
 namespace {
@@ -94,10 +94,10 @@ TEST_F(SlotTrialTest, EffectPairIsScaledByTheLargerJointFactor) {
     double factor;
   };
   const Case cases[] = {
-      {10, 0, 0, 0, 1},     // fM = 0.8 < fP = 1: scaled by 1, metallic stays above its maximum
-      {0, 0, 0, 9, 1.2},    // fP = 1.2 from the pearl minimum
-      {10, 0, 6, 0, 1},     // fM = fP = 0.8: equal factors scale nothing
-      {0, 25, 0, 9, 2.0},   // fM = 2 > fP = 1.2
+      {10, 0, 0, 0, 1},    // fM = 0.8 < fP = 1: scaled by 1, metallic stays above its maximum
+      {0, 0, 0, 9, 1.2},   // fP = 1.2 from the pearl minimum
+      {10, 0, 6, 0, 1},    // fM = fP = 0.8: equal factors scale nothing
+      {0, 25, 0, 9, 2.0},  // fM = 2 > fP = 1.2
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.met_max << " " << c.met_min << " " << c.pearl_max << " " << c.pearl_min);
