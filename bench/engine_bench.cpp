@@ -7,7 +7,11 @@
 //   pearl) on the optics tests' colorant set, the step every optimiser trial pairs it with;
 // - the texture analysis of a 512 x 384 noise image (L*a*b* planes with histogram, block
 //   scales, neighbour contrast), against its first stage alone, the conversion to planes;
-//   and the row spectrum of the image filters.
+//   and the row spectrum of the image filters;
+// - one two-coat amount optimisation (three absorption colorants and a metallic, five
+//   geometries, 31 bands) and solid ones (three and four absorption colorants with the
+//   white) on the optics tests' colorant set, each from the same perturbed start against a
+//   target predicted from known amounts, with the reflectance predictions per optimisation.
 
 #include <benchmark/benchmark.h>
 
@@ -17,9 +21,13 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "core/data/amount_search_tables.h"
 #include "core/data/colorant_tables.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/two_coat_model.h"
 #include "engine/optics/tests/synthetic_colorants.h"
+#include "engine/optimise/amount_search_support.h"
+#include "engine/optimise/optimizer_entry.h"
 #include "engine/recipe/captured_image_analysis.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/image_filters.h"
@@ -149,11 +157,79 @@ void BM_RowSpectrum(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The amount optimisation of one combination of work 0 of the given coat type: the target
+// is the prediction of `known`, every iteration starts again from `start`.
+void RunOptimisation(benchmark::State& state, int coat_type, const engine::testing::Formula& known,
+                     const engine::testing::Formula& start) {
+  engine::testing::BuildKnownState();
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  core::SettingsBlock.ObserverSetting = 1;
+  core::CurrentWork = 0;
+  core::CurrentHistoryStep = -1;
+  core::TextureKind = 0;
+  core::WorkTable[0].CoatType = coat_type;
+  core::WorkTable[0].SubstrateSpectra = core::AngleSpectra{};
+  engine::SimulateFormulaReflectance(known.Groups(), core::WorkTable[0].TargetSpectra,
+                                     core::WorkTable[0].SubstrateSpectra);
+  auto count = [](const std::int32_t* ids, int n) {
+    int c = 0;
+    while (c < n && ids[c] != -1) ++c;
+    return c;
+  };
+  const std::int64_t before = engine::ScorePredictionCount();
+  engine::testing::Formula f;
+  for (auto _ : state) {
+    f = start;
+    engine::OptimizeFormula(0, 0.0, f.abs_ids, f.abs_amounts, count(f.abs_ids, 6), f.met_ids, f.met_amounts,
+                            count(f.met_ids, 3), f.prl_ids, f.prl_amounts, count(f.prl_ids, 3), f.flop_ids,
+                            f.flop_amounts, count(f.flop_ids, 3), 100);
+    benchmark::DoNotOptimize(f);
+  }
+  state.counters["predictions"] = benchmark::Counter(static_cast<double>(engine::ScorePredictionCount() - before),
+                                                     benchmark::Counter::kAvgIterations);
+  state.SetItemsProcessed(state.iterations());
+}
+
+engine::testing::Formula TwoCoatFormula(double blue, double red, double black, double aluminium) {
+  engine::testing::Formula f;
+  f.abs_ids[0] = engine::testing::kBlue, f.abs_ids[1] = engine::testing::kRed, f.abs_ids[2] = engine::testing::kBlack;
+  f.abs_amounts[0] = blue, f.abs_amounts[1] = red, f.abs_amounts[2] = black;
+  f.met_ids[0] = engine::testing::kAluminium, f.met_amounts[0] = aluminium;
+  return f;
+}
+
+engine::testing::Formula SolidFormula(const double (&amounts)[4], int colorants) {
+  static constexpr int kIds[4] = {engine::testing::kBlue, engine::testing::kRed, engine::testing::kYellow,
+                                  engine::testing::kBlack};
+  engine::testing::Formula f;
+  double sum = 0.0;
+  for (int k = 0; k < colorants; ++k) f.abs_ids[k] = kIds[k], f.abs_amounts[k] = amounts[k], sum += amounts[k];
+  f.flop_ids[0] = engine::testing::kWhite, f.flop_amounts[0] = 100.0 - sum;
+  return f;
+}
+
+void BM_TwoCoatOptimisation(benchmark::State& state) {
+  RunOptimisation(state, 0, TwoCoatFormula(3.0, 1.5, 0.4, 6.0), TwoCoatFormula(2.2, 2.0, 0.6, 6.1));
+}
+
+// Three absorption colorants and the white: the Newton step.
+void BM_SolidOptimisation(benchmark::State& state) {
+  RunOptimisation(state, 3, SolidFormula({2.0, 1.0, 0.3, 0.0}, 3), SolidFormula({1.5, 1.4, 0.5, 0.0}, 3));
+}
+
+// Four absorption colorants and the white: the coordinate search.
+void BM_SolidSearchOptimisation(benchmark::State& state) {
+  RunOptimisation(state, 3, SolidFormula({2.0, 1.0, 0.6, 0.3}, 4), SolidFormula({1.5, 1.4, 0.4, 0.5}, 4));
+}
+
 BENCHMARK(BM_ImageBandsAndTexture);
 BENCHMARK(BM_TwoCoatReflectance);
 BENCHMARK(BM_ImageAnalysis)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageToLabPlanes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowSpectrum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoCoatOptimisation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolidOptimisation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolidSearchOptimisation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -174,6 +250,10 @@ int main(int argc, char** argv) {
   if (spectrum > 0.0 && planes > 0.0)
     std::printf("row spectrum of a 512 x 384 image (1,152 transforms of 512): %.1f ms, %.2f x the L*a*b* planes\n",
                 spectrum * 1e3, spectrum / planes);
+  const double two_coat = time_of("BM_TwoCoatOptimisation");
+  if (two_coat > 0.0 && reflect > 0.0)
+    std::printf("two-coat amount optimisation: %.3f ms, %.0f x one two-coat reflectance\n", two_coat * 1e3,
+                two_coat / reflect);
   benchmark::Shutdown();
   return 0;
 }

@@ -44,6 +44,17 @@ inline std::int16_t& DualJobLink(WorkRecord& w) { return w.DualCondition; }
 inline double (&TrialAmountLower(HistoryRecord& h))[kGroupedSlots] { return h.ThirdAmounts; }
 inline double (&TrialAmountUpper(HistoryRecord& h))[kGroupedSlots] { return h.FourthAmounts; }
 
+// Read-only views of the same fields.
+inline double FormulaTotal(const WorkRecord& w) { return w.JobDouble5208; }
+inline double LayerRatio(const WorkRecord& w) { return w.JobDouble5248; }
+inline const std::int16_t (&FixControl(const WorkRecord& w))[5] { return w.JobInt16_5294; }
+inline const std::int32_t (&FixFlags(const WorkRecord& w))[kGroupedSlots] { return w.FormulaSlotFlags; }
+inline const std::int32_t (&SlotFixFlags(const WorkRecord& w))[kSlotCount] { return w.SlotFlags; }
+inline const float (&ClassMaximum(const WorkRecord& w))[4] { return w.MaximumPercent; }
+inline const float (&ClassMinimum(const WorkRecord& w))[4] { return w.MinimumPercent; }
+inline const std::uint8_t (&AppearancePriority(const WorkRecord& w))[19] { return w.PriorityIntensities; }
+inline std::int16_t DualJobLink(const WorkRecord& w) { return w.DualCondition; }
+
 // Fix modes of FixControl.
 inline constexpr int kFixNone = 0, kFixRatio = 1, kFixVolume = 2, kFixValue = 3;
 

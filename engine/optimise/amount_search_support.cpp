@@ -178,9 +178,14 @@ void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const 
       out->score = c * weights.colour + appearance;
       break;
   }
+  // A prediction the models cannot make (a formula of nothing, for one) must lose every
+  // comparison instead of stopping the search.
+  if (!std::isfinite(out->score)) out->score = kUnusableScore;
+  if (!std::isfinite(out->colour)) out->colour = kUnusableScore;
 }
 
 std::int64_t ScorePredictionCount() { return score_predictions; }
+void NoteSearchPrediction() { ++score_predictions; }
 
 void PublishLivePrediction(const AmountScore& score) {
   core::WriteLivePrediction(score.prediction, score.delta_e, GeometryCount(), core::MeasureConditions.BandCount);

@@ -101,6 +101,9 @@ class GroupedPredictor final : public FormulaPredictor {
 // Score kinds: 0 colour and appearance, 1 colour only, 2 appearance only.
 inline constexpr int kScoreAll = 0, kScoreColour = 1, kScoreAppearance = 2;
 
+// The score of a prediction that is not a number.
+inline constexpr double kUnusableScore = 1e30;
+
 // The score of one set of amounts and what it leaves for the progress panel.
 struct AmountScore {
   double score = 0.0;
@@ -120,9 +123,11 @@ inline void ScoreAmounts(const GroupedFormula& formula, const SearchTarget& targ
   ScoreFormula(GroupedPredictor(formula), target, weights, score_kind, out);
 }
 
-// The reflectance predictions that the scores made on this thread so far; for
-// measurements only.
+// The reflectance predictions that the optimisers made on this thread so far; for
+// measurements only. The scores count their own; a search that predicts by itself notes
+// each prediction.
 std::int64_t ScorePredictionCount();
+void NoteSearchPrediction();
 
 // Writes a score's prediction into core::LivePrediction.
 void PublishLivePrediction(const AmountScore& score);

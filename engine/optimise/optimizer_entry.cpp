@@ -8,6 +8,7 @@
 #include "engine/optimise/candy_search.h"
 #include "engine/optimise/layered_entries.h"
 #include "engine/optimise/slot_search.h"
+#include "engine/optimise/solid_search.h"
 #include "engine/optimise/three_coat_search.h"
 #include "engine/optimise/two_coat_search.h"
 
@@ -26,6 +27,10 @@ void OptimizeFormula(int job, double total, const std::int32_t* absIds, double* 
       OptimizeTwoCoat(job, total, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
                       pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
       return;
+    case 3:
+      OptimizeSolid(job, total, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
+                    pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
+      return;
     case 4:
     case 5:
       OptimizeThreeCoat(job, total, LayerRatioOf(job), absIds, absAmounts, absCount, metIds, metAmounts, metCount,
@@ -37,8 +42,7 @@ void OptimizeFormula(int job, double total, const std::int32_t* absIds, double* 
                     pearlIds, pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
       return;
     default:
-      // The wrappers of codes 3..7 join here as their searches land; other codes leave
-      // the amounts as passed.
+      // Other codes (the slot-formula coat types among them) leave the amounts as passed.
       return;
   }
 }
@@ -56,6 +60,7 @@ FormulaArgs Args(const std::int32_t* absIds, double* absAmounts, int absCount, c
 }
 
 constexpr CoveredRange kTwoCoatCovered[] = {{0, 0, 5}, {1, 0, 2}, {2, 0, 2}, {3, 0, 2}};
+constexpr CoveredRange kSolidCovered[] = {{0, 0, 5}, {3, 0, 2}};
 
 }  // namespace
 
@@ -68,6 +73,23 @@ void OptimizeTwoCoat(int job, double total, const std::int32_t* absIds, double* 
   RunWithMinimumAmountRule(f, kTwoCoatCovered, total, [&](double t, int enforce_lower) {
     TwoCoatAmountSearch(job, t, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
                         pearlCount, flopIds, flopAmounts, flopCount, iterationLimit, enforce_lower);
+  });
+}
+
+void OptimizeSolid(int job, double total, const std::int32_t* absIds, double* absAmounts, int absCount,
+                   const std::int32_t* metIds, double* metAmounts, int metCount, const std::int32_t* pearlIds,
+                   double* pearlAmounts, int pearlCount, const std::int32_t* flopIds, double* flopAmounts,
+                   int flopCount, int iterationLimit) {
+  const FormulaArgs f = Args(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
+                             pearlCount, flopIds, flopAmounts, flopCount);
+  const bool newton = absCount == 3 && core::WorkTable[std::clamp(job, 0, core::kWorkCount - 1)].DualCondition == 0;
+  RunWithMinimumAmountRule(f, kSolidCovered, total, [&](double t, int enforce_lower) {
+    if (newton && SolidAmountNewton(job, t, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
+                                    pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit,
+                                    enforce_lower) == 0)
+      return;
+    SolidAmountSearch(job, t, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
+                      pearlCount, flopIds, flopAmounts, flopCount, iterationLimit, enforce_lower);
   });
 }
 

@@ -42,6 +42,26 @@ std::vector<RecoveryCase> Cases() {
     start.Add(0, kTint2, 2.0).Add(1, 0, 8.0).Add(3, kFlop1, 1.0);
     cases.push_back({"TwoCoatWithFlopControl", 2, known, start, 0.15});
   }
+  {
+    // Three absorption colorants: the Newton step.
+    Formula known, start;
+    known.Add(0, kBlack, 0.4).Add(0, kTint1, 4.0).Add(0, kTint2, 2.0).Add(3, kWhite, 93.6);
+    start.Add(0, kBlack, 0.8).Add(0, kTint1, 3.0).Add(0, kTint2, 3.0).Add(3, kWhite, 93.2);
+    cases.push_back({"SolidNewton", 3, known, start, 0.1});
+  }
+  {
+    Formula known, start;
+    known.Add(0, kTint1, 5.0).Add(0, kTint3, 2.0).Add(3, kWhite, 93.0);
+    start.Add(0, kTint1, 3.5).Add(0, kTint3, 3.0).Add(3, kWhite, 93.5);
+    cases.push_back({"SolidSearchTwoTints", 3, known, start, 0.1});
+  }
+  {
+    Formula known, start;
+    known.Add(0, kBlack, 0.3).Add(0, kTint1, 2.0).Add(0, kTint2, 3.0).Add(0, kTint3, 1.0).Add(3, kWhite, 93.7);
+    // The three tints overlap, so colours below the threshold span a wider range of amounts.
+    start.Add(0, kBlack, 0.4).Add(0, kTint1, 2.2).Add(0, kTint2, 2.8).Add(0, kTint3, 1.2).Add(3, kWhite, 93.4);
+    cases.push_back({"SolidSearchFourColorants", 3, known, start, 0.25});
+  }
   return cases;
 }
 
@@ -53,6 +73,7 @@ TEST_P(AmountRecoveryTest, RecoversTheKnownAmounts) {
   Formula f = c.start;
   ASSERT_NEAR(f.Total(), c.known.Total(), 1e-9) << "a case keeps the total";
   const double before = ScoreOf(f);
+  ASSERT_GT(before, kStopScore) << "a case starts away from the target";
   FormulaArgs a = f.Args();
   OptimizeFormula(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
                   a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], 100);

@@ -1,0 +1,148 @@
+// The solid search, the solid Newton step and the start-amount estimates.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/optimise/optimizer_entry.h"
+#include "engine/optimise/solid_search.h"
+#include "engine/optimise/start_amounts.h"
+#include "engine/optimise/tests/recovery_fixture.h"
+
+namespace engine::optimise_testing {
+namespace {
+
+Formula KnownSolid() {
+  Formula f;
+  f.Add(0, kBlack, 0.4).Add(0, kTint1, 4.0).Add(0, kTint2, 2.0).Add(3, kWhite, 93.6);
+  return f;
+}
+
+int Newton(Formula& f, double total = 0.0) {
+  FormulaArgs a = f.Args();
+  return SolidAmountNewton(0, total, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1],
+                           a.ids[2], a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], 10, 1);
+}
+
+void SolidSearch(Formula& f, int iteration_limit, double total = 0.0) {
+  FormulaArgs a = f.Args();
+  SolidAmountSearch(0, total, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                    a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], iteration_limit, 0);
+}
+
+using SolidSearchTest = RecoveryTest;
+
+TEST_F(SolidSearchTest, NewtonReturnsAMatchingFormulaAsPrepared) {
+  MakeTarget(KnownSolid(), 3);
+  core::CurrentWork = 0;
+  Formula f = KnownSolid();
+  const std::int64_t before = ScorePredictionCount();
+  EXPECT_EQ(Newton(f), 0);
+  EXPECT_EQ(ScorePredictionCount() - before, 1);  // the prepared formula's prediction meets the stop test
+  for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(f.amounts[0][k], KnownSolid().amounts[0][k]);
+  EXPECT_NEAR(f.amounts[3][0], 93.6, 1e-9);
+}
+
+TEST_F(SolidSearchTest, NewtonPutsTheRestIntoTheFirstFlopEntryEvenWithoutAFlopColorant) {
+  MakeTarget(KnownSolid(), 3);
+  Formula f;
+  f.Add(0, kBlack, 0.8).Add(0, kTint1, 3.0).Add(0, kTint2, 3.0);  // no flop-control colorant
+  f.ids[3][0] = kWhite;                                            // predicted, but not counted
+  Newton(f, 100.0);
+  // The total is the given amounts' sum, 6.8; the white takes what the three leave of it.
+  const double sum = f.amounts[0][0] + f.amounts[0][1] + f.amounts[0][2];
+  EXPECT_LT(sum, 6.8);
+  EXPECT_NEAR(f.amounts[3][0], 6.8 - sum, 1e-9);
+}
+
+TEST_F(SolidSearchTest, NewtonLeavesJobsWithFewerThanFourGeometriesToTheSearch) {
+  core::MeasureConditions.GeometryCount = 3;
+  MakeTarget(KnownSolid(), 3);
+  Formula f = KnownSolid();
+  f.amounts[0][1] = 3.0;
+  EXPECT_EQ(Newton(f), -1);
+  EXPECT_EQ(f.amounts[0][1], 3.0);
+  // The entry then runs the search, which still finds the colour.
+  FormulaArgs a = f.Args();
+  OptimizeFormula(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                  a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], 100);
+  EXPECT_LT(ScoreOf(f), kStopScore);
+}
+
+TEST_F(SolidSearchTest, AStartBelowTheThresholdReturnsWithoutASweep) {
+  MakeTarget(KnownSolid(), 3);
+  Formula f = KnownSolid();
+  const std::int64_t before = ScorePredictionCount();
+  SolidSearch(f, 100);
+  EXPECT_EQ(ScorePredictionCount() - before, 1);
+  for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(f.amounts[0][k], KnownSolid().amounts[0][k]);
+}
+
+TEST_F(SolidSearchTest, AValueFixedSlotKeepsItsStartAmount) {
+  MakeTarget(KnownSolid(), 3);
+  Formula f = KnownSolid();
+  f.amounts[0][1] = 3.0, f.amounts[0][2] = 3.0;
+  core::FixControl(core::WorkTable[0])[0] = core::kFixValue;
+  core::FixFlags(core::WorkTable[0])[0] = 1;  // the black
+  f.Add(1, 0, 7.0);  // a metallic is predicted at 0 and its amount left alone
+  SolidSearch(f, 100);
+  EXPECT_DOUBLE_EQ(f.amounts[0][0], 0.4);
+  EXPECT_NE(f.amounts[0][1], 3.0);
+  EXPECT_EQ(f.amounts[1][0], 7.0);
+}
+
+TEST_F(SolidSearchTest, SolidStartAmountsFitTheTarget) {
+  MakeTarget(KnownSolid(), 3);
+  Formula f = KnownSolid();
+  for (int k = 0; k < 3; ++k) f.amounts[0][k] = 0.0;
+  f.amounts[3][0] = 0.0;
+  FormulaArgs a = f.Args();
+  EstimateStartAmountsSolid(0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                            a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3]);
+  EXPECT_DOUBLE_EQ(f.amounts[3][0], 100.0);  // the base amount, the black's contents factor 1
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_GE(f.amounts[0][k], 0.001);
+    EXPECT_LE(f.amounts[0][k], 100.0);
+  }
+  // A linearised fit: the order of the amounts and their size come out right.
+  EXPECT_GT(f.amounts[0][1], f.amounts[0][2]);
+  EXPECT_GT(f.amounts[0][1], f.amounts[0][0]);
+  EXPECT_LT(ScoreOf(f), 30.0);
+}
+
+TEST_F(SolidSearchTest, SolidStartAmountsAreCappedAndFloored) {
+  MakeTarget(KnownSolid(), 3);
+  core::MaximumAmountTable[0][kTint1] = 0.5;
+  Formula f;
+  f.Add(0, kBlack, 0.0).Add(0, kTint1, 0.0).Add(0, kTint3, 0.0);
+  FormulaArgs a = f.Args();
+  EstimateStartAmountsSolid(0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                            a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3]);
+  EXPECT_LE(f.amounts[0][1], 0.5);
+  for (int k = 0; k < 3; ++k) EXPECT_GE(f.amounts[0][k], 0.001);
+  EXPECT_EQ(f.amounts[3][0], 0.0);  // no flop-control count: nothing copied back
+}
+
+TEST_F(SolidSearchTest, TwoCoatStartAmountsKeepTheReferenceTotal) {
+  Formula known;
+  known.Add(0, kBlack, 0.3).Add(0, kTint1, 3.0).Add(0, kTint2, 1.5).Add(1, 0, 8.0);
+  MakeTarget(known, 0);
+  Formula f = known;
+  FormulaArgs a = f.Args();
+  EstimateStartAmounts(1, 0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                       a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3]);
+  const double reference = core::EmEbConc[core::StdMetallicIndex][2] + core::EmEbConc[core::StdMetallicIndex][3];
+  ASSERT_GT(reference, 0.0);
+  EXPECT_NEAR(f.Total(), reference, 1e-9);
+  for (int k = 0; k < 3; ++k) EXPECT_GT(f.amounts[0][k], 0.0);
+  // Without a standard metallic there is no reference: every amount is 0.
+  const int std_metallic = core::StdMetallicIndex;
+  core::StdMetallicIndex = -1;
+  EstimateStartAmounts(1, 0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                       a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3]);
+  core::StdMetallicIndex = std_metallic;
+  EXPECT_EQ(f.Total(), 0.0);
+}
+
+}  // namespace
+}  // namespace engine::optimise_testing
