@@ -265,6 +265,46 @@ TEST_F(SlotSearchTest, SlotRuleWithNothingFreeInALayerKeepsTheFormulaFinite) {
   for (int l = 0; l < 3; ++l) core::ClLevelConc[kTint3][l] = saved[l];
 }
 
+TEST_F(LayeredSearchTest, AFixedSlotKeepsItsStartThroughTheSearch) {
+  // Fix flags without a fix mode make the slot a "Value" slot (three-coat); candy holds every
+  // fixed slot. The other amounts move towards the target.
+  struct Case {
+    int coat_type;
+    int fixed_slot;  // grouped slot of the fixed colorant
+  };
+  const Case cases[] = {{4, 4}, {4, 0}, {6, core::kMetallicSlot0}, {6, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.coat_type << " " << c.fixed_slot);
+    ClearJobs();
+    core::MaximumAmountTable[core::kFlopControl][kWhite] = 100.0;
+    MakeTarget(At({{0, 0, kTint1, 3}, {3, 0, kWhite, 97}, {0, 4, kTint3, 5}, {1, 0, 0, 4}}), c.coat_type);
+    core::FixFlags(core::WorkTable[0])[c.fixed_slot] = 1;
+    Formula f = At({{0, 0, kTint1, 3.6}, {3, 0, kWhite, 96.4}, {0, 4, kTint3, 4}, {1, 0, 0, 4.5}});
+    const double given = c.fixed_slot < 6 ? f.amounts[0][c.fixed_slot] : f.amounts[1][0];
+    const double before = ScoreOf(f);
+    if (c.coat_type == 4) {
+      ThreeCoat(f, 100, 20);
+    } else {
+      Candy(f, 100, 20);
+    }
+    EXPECT_EQ(c.fixed_slot < 6 ? f.amounts[0][c.fixed_slot] : f.amounts[1][0], given);
+    EXPECT_LT(ScoreOf(f), before);
+  }
+}
+
+TEST_F(SlotSearchTest, AFlaggedSlotWithoutAModeIsHeldAtItsStart) {
+  MakeTarget(At({}), 0);  // any target the start does not meet
+  core::WorkTable[0].CoatType = 108;
+  Add(kTint1, 3, 0, 0);
+  Add(kWhite, 97, 0, 3);
+  const int top = Add(kTint2, 2, 1, 0);
+  const int other = Add(kTint3, 1, 1, 0);
+  core::SlotFixFlags(core::WorkTable[0])[top] = 1;
+  Search(100, 10);
+  EXPECT_EQ(amounts[top], 2.0);
+  EXPECT_NE(amounts[other], 1.0);
+}
+
 TEST_F(LayeredSearchTest, EntriesDispatchByCoatTypeAndHonourAStop) {
   const Formula known = At({{0, 0, kTint1, 2}, {1, 0, 0, 6}, {3, 0, kWhite, 92}, {0, 4, kTint2, 3}});
   MakeTarget(known, 6);
