@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "core/data/amount_search_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optimise/amount_search_support.h"
+#include "engine/optimise/candy_search.h"
+#include "engine/optimise/layered_entries.h"
+#include "engine/optimise/slot_search.h"
 #include "engine/optimise/solid_search.h"
+#include "engine/optimise/three_coat_search.h"
 #include "engine/optimise/two_coat_search.h"
 
 namespace engine {
@@ -26,9 +31,18 @@ void OptimizeFormula(int job, double total, const std::int32_t* absIds, double* 
       OptimizeSolid(job, total, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
                     pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
       return;
+    case 4:
+    case 5:
+      OptimizeThreeCoat(job, total, LayerRatioOf(job), absIds, absAmounts, absCount, metIds, metAmounts, metCount,
+                        pearlIds, pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
+      return;
+    case 6:
+    case 7:
+      OptimizeCandy(job, total, LayerRatioOf(job), absIds, absAmounts, absCount, metIds, metAmounts, metCount,
+                    pearlIds, pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
+      return;
     default:
-      // The wrappers of codes 4..7 join here as their searches land; other codes leave
-      // the amounts as passed.
+      // Other codes (the slot-formula coat types among them) leave the amounts as passed.
       return;
   }
 }
@@ -62,7 +76,6 @@ void OptimizeTwoCoat(int job, double total, const std::int32_t* absIds, double* 
   });
 }
 
-
 void OptimizeSolid(int job, double total, const std::int32_t* absIds, double* absAmounts, int absCount,
                    const std::int32_t* metIds, double* metAmounts, int metCount, const std::int32_t* pearlIds,
                    double* pearlAmounts, int pearlCount, const std::int32_t* flopIds, double* flopAmounts,
@@ -77,6 +90,45 @@ void OptimizeSolid(int job, double total, const std::int32_t* absIds, double* ab
       return;
     SolidAmountSearch(job, t, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
                       pearlCount, flopIds, flopAmounts, flopCount, iterationLimit, enforce_lower);
+  });
+}
+
+double LayerRatioOf(int job) {
+  const double ratio = core::LayerRatio(core::WorkTable[std::clamp(job, 0, core::kWorkCount - 1)]);
+  return ratio != 0.0 ? ratio : 100.0;
+}
+
+void OptimizeThreeCoat(int job, double total, double layerRatio, const std::int32_t* absIds, double* absAmounts,
+                       int absCount, const std::int32_t* metIds, double* metAmounts, int metCount,
+                       const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount,
+                       const std::int32_t* flopIds, double* flopAmounts, int flopCount, int iterationLimit) {
+  static constexpr CoveredRange kTopLayer[] = {{0, 4, 5}, {1, 0, 2}, {2, 0, 2}, {3, 1, 2}};
+  const FormulaArgs f = Args(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
+                             pearlCount, flopIds, flopAmounts, flopCount);
+  RunWithMinimumAmountRule(f, kTopLayer, total, [&](double t, int enforce_lower) {
+    ThreeCoatAmountSearch(job, t, layerRatio, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
+                          pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit, enforce_lower);
+  });
+}
+
+void OptimizeCandy(int job, double total, double layerRatio, const std::int32_t* absIds, double* absAmounts,
+                   int absCount, const std::int32_t* metIds, double* metAmounts, int metCount,
+                   const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount, const std::int32_t* flopIds,
+                   double* flopAmounts, int flopCount, int iterationLimit) {
+  static constexpr CoveredRange kBaseLayer[] = {{0, 0, 3}, {1, 0, 2}, {2, 0, 2}, {3, 0, 1}};
+  const FormulaArgs f = Args(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
+                             pearlCount, flopIds, flopAmounts, flopCount);
+  RunWithMinimumAmountRule(f, kBaseLayer, total, [&](double t, int enforce_lower) {
+    CandyAmountSearch(job, t, layerRatio, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
+                      pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit, enforce_lower);
+  });
+}
+
+void OptimizeSlotFormula(int job, double total, double layerRatio, const std::int16_t ids[15],
+                         const std::uint8_t layers[15], const std::uint8_t classes[15], double amounts[15],
+                         int iterationLimit) {
+  RunSlotWithMinimumAmountRule(ids, layers, classes, amounts, total, [&](double t, int enforce_lower) {
+    SlotAmountSearch(job, t, layerRatio, ids, amounts, layers, classes, iterationLimit, enforce_lower);
   });
 }
 
