@@ -166,7 +166,8 @@ void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const 
       texture = TextureValuesDistance(measured, predicted);
     }
   }
-  const double appearance = (image * weights.image + texture * weights.texture) * weights.appearance * weights.multiplier;
+  const double appearance =
+      (image * weights.image + texture * weights.texture) * weights.appearance * weights.multiplier;
   switch (score_kind) {
     case kScoreColour:
       out->score = c * weights.colour;

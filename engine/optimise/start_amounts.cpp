@@ -73,8 +73,8 @@ void Lift(Components& base, const Components& target, int geometries, int compon
 // Per geometry, the multiples x[g][i] of each colorant's reference amount that reproduce
 // the target's absorbance from the colorants' absorbances. A singular geometry gives 0 to
 // every colorant, which the callers' floors then lift.
-void FitPerGeometry(int n, const Components* single, const Components& base, const Components& target,
-                    int geometries, int components, double x[10][10]) {
+void FitPerGeometry(int n, const Components* single, const Components& base, const Components& target, int geometries,
+                    int components, double x[10][10]) {
   for (int g = 0; g < geometries; ++g) {
     double s[10][31] = {}, y[31] = {};
     for (int k = 0; k < components; ++k) {

@@ -106,7 +106,8 @@ class RecoveryTest : public ::testing::Test {
     const int saved_current = core::CurrentWork;
     core::CurrentWork = work;
     core::WorkTable[work].CoatType = coat_type;
-    SimulateFormulaReflectance(known.View(), core::WorkTable[work].TargetSpectra, core::WorkTable[work].SubstrateSpectra);
+    SimulateFormulaReflectance(known.View(), core::WorkTable[work].TargetSpectra,
+                               core::WorkTable[work].SubstrateSpectra);
     core::CurrentWork = saved_current;
   }
 

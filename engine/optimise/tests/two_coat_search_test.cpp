@@ -1,5 +1,7 @@
 // The prepared target, the score and the two-coat search and step on the synthetic set.
 
+#include "engine/optimise/two_coat_search.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "core/colour/cielab.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/tests/recovery_fixture.h"
-#include "engine/optimise/two_coat_search.h"
 
 namespace engine::optimise_testing {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(TwoCoatSearchTest, AFixFlagWithoutAModeHoldsTheSlotAtItsStartAmount) {
   Search(f, 0.0, 50);
   EXPECT_DOUBLE_EQ(f.amounts[0][1], 2.2);
   EXPECT_LE(f.Total(), KnownTwoCoat().Total() + 1e-9);  // the fixed slot stays out of the rescale to the total
-  EXPECT_NE(f.amounts[0][2], 2.3);                       // the others still move
+  EXPECT_NE(f.amounts[0][2], 2.3);                      // the others still move
 }
 
 TEST_F(TwoCoatSearchTest, TheEffectVolumeModeKeepsTheEffectTotal) {
