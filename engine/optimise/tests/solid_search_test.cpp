@@ -56,6 +56,24 @@ TEST_F(SolidSearchTest, NewtonPutsTheRestIntoTheFirstFlopEntryEvenWithoutAFlopCo
   EXPECT_NEAR(f.amounts[3][0], 6.8 - sum, 1e-9);
 }
 
+TEST_F(SolidSearchTest, NewtonFitsAtTheThirdOfFiveGeometriesAndOtherwiseAtTheFourth) {
+  struct Case {
+    int geometries;
+    int fitted;
+  };
+  for (const Case c : {Case{5, 2}, Case{4, 3}}) {
+    core::MeasureConditions.GeometryCount = c.geometries;
+    for (int changed = 2; changed <= 3; ++changed) {
+      MakeTarget(KnownSolid(), 3);
+      for (double& v : core::WorkTable[0].TargetSpectra[changed]) v *= 0.8;
+      Formula f = KnownSolid();
+      Newton(f);
+      const bool moved = std::fabs(f.amounts[0][1] - KnownSolid().amounts[0][1]) > 1e-6;
+      EXPECT_EQ(moved, changed == c.fitted) << c.geometries << " geometries, geometry " << changed << " changed";
+    }
+  }
+}
+
 TEST_F(SolidSearchTest, NewtonLeavesJobsWithFewerThanFourGeometriesToTheSearch) {
   core::MeasureConditions.GeometryCount = 3;
   MakeTarget(KnownSolid(), 3);
