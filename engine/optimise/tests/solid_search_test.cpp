@@ -74,6 +74,33 @@ TEST_F(SolidSearchTest, NewtonFitsAtTheThirdOfFiveGeometriesAndOtherwiseAtTheFou
   }
 }
 
+TEST_F(SolidSearchTest, NewtonGivesUpOnAColourItCannotReachAndTheEntrySearchesInstead) {
+  // A green no mixture of the black and two tints with the white comes near.
+  core::WorkTable[0].CoatType = 3;
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) core::WorkTable[0].TargetSpectra[g][b] = b > 9 && b < 17 ? 0.8 : 0.02;
+  Formula f = KnownSolid();
+  EXPECT_EQ(Newton(f), -1);
+  EXPECT_GT(core::LivePrediction.DeltaE[2].load(), 5.0f);
+  double sum = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_TRUE(std::isfinite(f.amounts[0][k]));
+    sum += f.amounts[0][k];
+  }
+  EXPECT_NEAR(f.amounts[3][0], std::max(100.0 - sum, 0.0), 1e-9);
+
+  Formula g = KnownSolid();
+  FormulaArgs a = g.Args();
+  const std::int64_t before = ScorePredictionCount();
+  OptimizeFormula(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                  a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], 5);
+  const std::int64_t made = ScorePredictionCount() - before;
+  Formula newton_only = KnownSolid();
+  const std::int64_t before_newton = ScorePredictionCount();
+  Newton(newton_only);
+  EXPECT_GT(made, ScorePredictionCount() - before_newton);  // the first run went on to the search
+}
+
 TEST_F(SolidSearchTest, NewtonLeavesJobsWithFewerThanFourGeometriesToTheSearch) {
   core::MeasureConditions.GeometryCount = 3;
   MakeTarget(KnownSolid(), 3);
