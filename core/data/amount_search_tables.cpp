@@ -6,7 +6,6 @@
 namespace core {
 
 std::int32_t TextureKind = 0;
-double TargetColourValues[kWorkCount][10][3] = {};
 LivePredictionTable LivePrediction{};
 
 void WriteLivePrediction(const AngleSpectra& prediction, const double delta_e[10], int geometries, int bands) {

@@ -70,8 +70,8 @@ void TargetLabOfWork(int work, int geometries, double lab[10][3], bool* shifted)
     if (spectral) {
       core::SpectrumToXYZ(w.TargetSpectra[g], xyz, core::kIlluminantCurrent, core::kObserverCurrent);
     } else {
-      xyz = {core::TargetColourValues[work][g][0], core::TargetColourValues[work][g][1],
-             core::TargetColourValues[work][g][2]};
+      xyz = {core::WorkTable[work].TargetColourValues[g][0], core::WorkTable[work].TargetColourValues[g][1],
+             core::WorkTable[work].TargetColourValues[g][2]};
     }
     core::XYZToLab(xyz, l, core::kIlluminantCurrent, core::kObserverCurrent);
     double h = std::atan2(l[2], l[1]);

@@ -392,8 +392,8 @@ int SolidAmountNewton(int job, double total, const std::int32_t* absIds, double*
     if (spectral)
       core::SpectrumToXYZ(work.TargetSpectra[g], target_xyz[g], core::kIlluminantCurrent, core::kObserverCurrent);
     else
-      target_xyz[g] = {core::TargetColourValues[w][g][0], core::TargetColourValues[w][g][1],
-                       core::TargetColourValues[w][g][2]};
+      target_xyz[g] = {core::WorkTable[w].TargetColourValues[g][0], core::WorkTable[w].TargetColourValues[g][1],
+                       core::WorkTable[w].TargetColourValues[g][2]};
     core::XYZToLab(target_xyz[g], target_lab[g], core::kIlluminantCurrent, core::kObserverCurrent);
   }
 

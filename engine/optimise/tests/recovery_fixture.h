@@ -88,10 +88,7 @@ class RecoveryTest : public ::testing::Test {
     core::ReferenceCorrectionSwitch = 0;
   }
   static void ClearJobs() {
-    for (int w = 0; w < 3; ++w) {
-      core::ClearWorkSlot(w);
-      std::memset(core::TargetColourValues[w], 0, sizeof core::TargetColourValues[w]);
-    }
+    for (int w = 0; w < 3; ++w) core::ClearWorkSlot(w);
     core::CurrentWork = 0;
     core::CurrentHistoryStep = -1;
     core::TextureKind = 0;

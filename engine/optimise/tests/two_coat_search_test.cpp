@@ -33,7 +33,7 @@ TEST_F(SearchTargetTest, ChromaAndHueOffsetsMoveATargetOnThePositiveAAxisAlongAA
   core::ColourTriple xyz{};
   core::LabToXYZ({50.0, 20.0, 0.0}, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
   for (int g = 0; g < 5; ++g)
-    for (int k = 0; k < 3; ++k) core::TargetColourValues[0][g][k] = xyz[k];
+    for (int k = 0; k < 3; ++k) core::WorkTable[0].TargetColourValues[g][k] = xyz[k];
   SearchTarget plain = PrepareSearchTarget(0);
   EXPECT_FALSE(plain.shifted);
   EXPECT_NEAR(plain.lab[1][1], 20.0, 1e-6);
