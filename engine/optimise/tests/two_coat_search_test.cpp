@@ -91,6 +91,28 @@ TEST_F(SearchTargetTest, ADualLinkScoresTheMeanOfBothWorks) {
   EXPECT_EQ(PrepareSearchTarget(0).linked, -1);
 }
 
+TEST_F(SearchTargetTest, TheTextureTermCountsOnlyWhenTheJobHasMeasuredTexture) {
+  MakeTarget(KnownTwoCoat(), 0);
+  Formula f = KnownTwoCoat();
+  f.amounts[1][0] = 7.0;
+  core::TextureKind = 3;
+  core::AppearancePriority(core::WorkTable[0])[0] = 0;  // colour and appearance half each
+  core::CurrentHistoryStep = 2;                         // appearance x 1.8
+  const SearchTarget t = PrepareSearchTarget(0);
+  const AppearanceWeights w = AppearanceWeightsFor(0);
+  AmountScore all, colour, appearance;
+  ScoreAmounts(f.View(), t, w, kScoreAll, &all);
+  EXPECT_DOUBLE_EQ(all.score, 0.5 * all.colour);  // no measured texture: no texture term
+  for (int k = 0; k < 10; ++k) core::WorkTable[0].TextureValues[k] = 5.0f + k;
+  for (auto& v : core::WorkTable[0].TextureWeights) v = 10;
+  ScoreAmounts(f.View(), t, w, kScoreAll, &all);
+  ScoreAmounts(f.View(), t, w, kScoreColour, &colour);
+  ScoreAmounts(f.View(), t, w, kScoreAppearance, &appearance);
+  EXPECT_DOUBLE_EQ(colour.score, 0.5 * colour.colour);
+  EXPECT_GT(appearance.score, 0.0);
+  EXPECT_DOUBLE_EQ(all.score, colour.score + appearance.score);
+}
+
 using TwoCoatSearchTest = RecoveryTest;
 
 TEST_F(TwoCoatSearchTest, AMoveThatFindsNothingBetterScoresNineTimesAndChangesNothing) {
