@@ -6,14 +6,14 @@
 namespace core {
 
 std::int32_t TextureKind = 0;
-double TargetColourValues[kWorkCount][10][3] = {};
 LivePredictionTable LivePrediction{};
 
 void WriteLivePrediction(const AngleSpectra& prediction, const double delta_e[10], int geometries, int bands) {
   const int gc = std::clamp(geometries, 0, 10);
   const int bc = std::clamp(bands, 0, 31);
   for (int g = 0; g < gc; ++g) {
-    for (int b = 0; b < bc; ++b) LivePrediction.Spectra[g][b].store(static_cast<float>(prediction[g][b]), std::memory_order_relaxed);
+    for (int b = 0; b < bc; ++b)
+      LivePrediction.Spectra[g][b].store(static_cast<float>(prediction[g][b]), std::memory_order_relaxed);
     LivePrediction.DeltaE[g].store(static_cast<float>(delta_e[g]), std::memory_order_relaxed);
   }
 }

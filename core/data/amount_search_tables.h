@@ -20,6 +20,7 @@
 //   the trial index        CurrentHistoryStep (work_tables.h)
 //   MaximumLimit           MaximumAmountTable, ContentsRatio ContentsRatioTable (colorant_tables.h)
 //   FlopColorantKind       FfLayerRole (colorant_tables.h)
+//   TargetColourValues     WorkRecord::TargetColourValues (held in memory only)
 //
 // The globals below have no field elsewhere.
 
@@ -61,10 +62,6 @@ inline constexpr int kFixNone = 0, kFixRatio = 1, kFixVolume = 2, kFixValue = 3;
 // What a calculation matches besides colour, set by its caller before it starts: -1 no
 // target, 0 colour only, 1 image bands, 2 image bands and texture, 3 texture.
 extern std::int32_t TextureKind;
-
-// The target of a work given as colour values: X, Y, Z (Y on the 0..100 scale) of every
-// geometry, used when the work's target spectrum begins with 0.
-extern double TargetColourValues[kWorkCount][10][3];
 
 // The prediction a search is scoring, for the progress panel: the reflectance of every
 // geometry and band, then the CIE 1976 difference of every geometry. The searches write it

@@ -110,6 +110,9 @@ struct WorkRecord {
   float TextureValues[10];
 
   // Held in memory only.
+  // The target given as colour values: X, Y, Z (Y on the 0..100 scale) per geometry, which
+  // the amount searches match when TargetSpectra begins with 0.
+  double TargetColourValues[10][3];
   std::int32_t MemoryInt32A;
   std::uint8_t MemoryBlock[40];
   std::int32_t MemoryInt32B;

@@ -70,8 +70,8 @@ void TargetLabOfWork(int work, int geometries, double lab[10][3], bool* shifted)
     if (spectral) {
       core::SpectrumToXYZ(w.TargetSpectra[g], xyz, core::kIlluminantCurrent, core::kObserverCurrent);
     } else {
-      xyz = {core::TargetColourValues[work][g][0], core::TargetColourValues[work][g][1],
-             core::TargetColourValues[work][g][2]};
+      xyz = {core::WorkTable[work].TargetColourValues[g][0], core::WorkTable[work].TargetColourValues[g][1],
+             core::WorkTable[work].TargetColourValues[g][2]};
     }
     core::XYZToLab(xyz, l, core::kIlluminantCurrent, core::kObserverCurrent);
     double h = std::atan2(l[2], l[1]);
@@ -166,7 +166,8 @@ void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const 
       texture = TextureValuesDistance(measured, predicted);
     }
   }
-  const double appearance = (image * weights.image + texture * weights.texture) * weights.appearance * weights.multiplier;
+  const double appearance =
+      (image * weights.image + texture * weights.texture) * weights.appearance * weights.multiplier;
   switch (score_kind) {
     case kScoreColour:
       out->score = c * weights.colour;

@@ -43,11 +43,11 @@ struct FormulaArgs {
 // The job's target as one search uses it.
 struct SearchTarget {
   int job = 0;
-  int geometries = 0;       // of MeasureConditions, at most 10
-  int linked = -1;          // the dual-linked work, -1 none
-  double lab[10][3] = {};   // L*a*b* per geometry, shifted by the colour offsets
+  int geometries = 0;             // of MeasureConditions, at most 10
+  int linked = -1;                // the dual-linked work, -1 none
+  double lab[10][3] = {};         // L*a*b* per geometry, shifted by the colour offsets
   double second_lab[10][3] = {};  // the same of the linked work
-  bool shifted = false;     // some geometry of either work has a non-zero shift
+  bool shifted = false;           // some geometry of either work has a non-zero shift
 };
 
 // L*a*b* of the work's target per geometry: its spectrum, or its TargetColourValues when the
@@ -107,7 +107,7 @@ inline constexpr double kUnusableScore = 1e30;
 // The score of one set of amounts and what it leaves for the progress panel.
 struct AmountScore {
   double score = 0.0;
-  double colour = 0.0;          // the colour term c (the mean of both works' with a link)
+  double colour = 0.0;              // the colour term c (the mean of both works' with a link)
   core::AngleSpectra prediction{};  // the last prediction made (the linked work's with a link)
   double delta_e[10] = {};          // and its colour differences
   int predictions = 0;              // reflectance predictions this score made

@@ -84,9 +84,9 @@ void OptimizeSolid(int job, double total, const std::int32_t* absIds, double* ab
                              pearlCount, flopIds, flopAmounts, flopCount);
   const bool newton = absCount == 3 && core::WorkTable[std::clamp(job, 0, core::kWorkCount - 1)].DualCondition == 0;
   RunWithMinimumAmountRule(f, kSolidCovered, total, [&](double t, int enforce_lower) {
-    if (newton && SolidAmountNewton(job, t, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
-                                    pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit,
-                                    enforce_lower) == 0)
+    if (newton &&
+        SolidAmountNewton(job, t, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
+                          pearlCount, flopIds, flopAmounts, flopCount, iterationLimit, enforce_lower) == 0)
       return;
     SolidAmountSearch(job, t, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
                       pearlCount, flopIds, flopAmounts, flopCount, iterationLimit, enforce_lower);

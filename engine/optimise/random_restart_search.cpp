@@ -93,8 +93,8 @@ void RandomRestartSearchSeeded(unsigned seed, int job, int passes, const std::in
   for (int pass = 0; pass < passes; ++pass) {
     if (core::SearchStopRequested()) break;
     if (pass > 0) rescale();
-    const GroupedFormula formula = {{ids[0], working[0], 6}, {ids[1], working[1], 3}, {ids[2], working[2], 3},
-                                    {ids[3], working[3], 3}};
+    const GroupedFormula formula = {
+        {ids[0], working[0], 6}, {ids[1], working[1], 3}, {ids[2], working[2], 3}, {ids[3], working[3], 3}};
     SimulateFormulaReflectance(formula, prediction, work.SubstrateSpectra);
     NoteSearchPrediction();
     double delta_e[10] = {};

@@ -49,10 +49,14 @@ struct SolidFormula {
   GroupedFormula Groups(const Amounts& a, View& v) const {
     for (int g = 0; g < kGroups; ++g)
       for (int k = 0; k < kGroupSlots[g]; ++k) v.amounts[g][k] = k < counts[g] ? a[g][k] : outside[g][k];
-    return {{ids[0], v.amounts[0], 6}, {met_ids, zero_effects[0], 3}, {pearl_ids, zero_effects[1], 3},
+    return {{ids[0], v.amounts[0], 6},
+            {met_ids, zero_effects[0], 3},
+            {pearl_ids, zero_effects[1], 3},
             {ids[1], v.amounts[1], 3}};
   }
-  double Weighted(int g, int k, double amount) const { return WeightedAmount(kCategory[g], ids[g][k], amount, weighted); }
+  double Weighted(int g, int k, double amount) const {
+    return WeightedAmount(kCategory[g], ids[g][k], amount, weighted);
+  }
   double Sum(const Amounts& a, int g) const {
     double s = 0.0;
     for (int k = 0; k < counts[g]; ++k) s += a[g][k];
@@ -388,8 +392,8 @@ int SolidAmountNewton(int job, double total, const std::int32_t* absIds, double*
     if (spectral)
       core::SpectrumToXYZ(work.TargetSpectra[g], target_xyz[g], core::kIlluminantCurrent, core::kObserverCurrent);
     else
-      target_xyz[g] = {core::TargetColourValues[w][g][0], core::TargetColourValues[w][g][1],
-                       core::TargetColourValues[w][g][2]};
+      target_xyz[g] = {core::WorkTable[w].TargetColourValues[g][0], core::WorkTable[w].TargetColourValues[g][1],
+                       core::WorkTable[w].TargetColourValues[g][2]};
     core::XYZToLab(target_xyz[g], target_lab[g], core::kIlluminantCurrent, core::kObserverCurrent);
   }
 
@@ -399,7 +403,8 @@ int SolidAmountNewton(int job, double total, const std::int32_t* absIds, double*
       const int id = f.ids[g][k];
       f.lower[g][k] = ValidId(id) ? core::MinimumAmountTable[kCategory[g]][id] : 0.0;
       double upper = t;
-      if (g == 0 && ValidId(id) && core::MaximumAmountTable[0][id] != 0.0) upper = std::min(core::MaximumAmountTable[0][id], t);
+      if (g == 0 && ValidId(id) && core::MaximumAmountTable[0][id] != 0.0)
+        upper = std::min(core::MaximumAmountTable[0][id], t);
       f.upper[g][k] = upper;
     }
 

@@ -73,8 +73,8 @@ void Lift(Components& base, const Components& target, int geometries, int compon
 // Per geometry, the multiples x[g][i] of each colorant's reference amount that reproduce
 // the target's absorbance from the colorants' absorbances. A singular geometry gives 0 to
 // every colorant, which the callers' floors then lift.
-void FitPerGeometry(int n, const Components* single, const Components& base, const Components& target,
-                    int geometries, int components, double x[10][10]) {
+void FitPerGeometry(int n, const Components* single, const Components& base, const Components& target, int geometries,
+                    int components, double x[10][10]) {
   for (int g = 0; g < geometries; ++g) {
     double s[10][31] = {}, y[31] = {};
     for (int k = 0; k < components; ++k) {
@@ -160,7 +160,7 @@ void SolveStartAmounts(int effectMode, int job, StartAmountLists& lists) {
     for (auto& a : row) a = 0.0;
 
   // 3. Mode.
-  const bool spectral = current.TargetSpectra[2][0] != 0.0 || core::TargetColourValues[w][2][0] == 0.0;
+  const bool spectral = current.TargetSpectra[2][0] != 0.0 || core::WorkTable[w].TargetColourValues[2][0] == 0.0;
   const int components = spectral ? fit_bands : 3;
   Components target = {};
   if (spectral) {
@@ -168,14 +168,15 @@ void SolveStartAmounts(int effectMode, int job, StartAmountLists& lists) {
       for (int k = 0; k < components; ++k) target[g][k] = floored[g][k];
   } else {
     for (int g = 0; g < geometries; ++g)
-      for (int k = 0; k < 3; ++k) target[g][k] = std::max(core::TargetColourValues[w][g][k], kTargetFloor);
+      for (int k = 0; k < 3; ++k) target[g][k] = std::max(core::WorkTable[w].TargetColourValues[g][k], kTargetFloor);
   }
 
   // 4. Effect start amounts.
   double darkness = 1.0;
   if (!spectral) {
     double a = 0.0;
-    for (int k = 0; k < 3; ++k) a += -2.0 * std::log10(std::max(1.2 * core::TargetColourValues[w][2][k], kLogFloor));
+    for (int k = 0; k < 3; ++k)
+      a += -2.0 * std::log10(std::max(1.2 * core::WorkTable[w].TargetColourValues[2][k], kLogFloor));
     a /= 3.0;
     double s = a == 0.0 ? 1.0 : 1.0 / a;
     s = std::min(s, 1.0);

@@ -154,8 +154,9 @@ TEST_F(MinimumAmountRuleTest, SlotRuleScalesEachLayerByItsOwnFactor) {
   f.Set(2, 3, 1, 1, 5.0);  // layer 1: nothing raised
   core::MinimumAmountTable[0][1] = 2.0;
   std::vector<SearchCall> runs;
-  RunSlotWithMinimumAmountRule(f.ids, f.layers, f.classes, f.amounts, 0.0,
-                               [&](double t, int e) { runs.push_back({t, e}); });
+  RunSlotWithMinimumAmountRule(f.ids, f.layers, f.classes, f.amounts, 0.0, [&](double t, int e) {
+    runs.push_back({t, e});
+  });
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[1].total, 100.0);
   EXPECT_EQ(f.amounts[0], 2.0);
@@ -182,8 +183,9 @@ TEST_F(MinimumAmountRuleTest, SlotLayerZeroThatCannotBeServedStopsBeforeLayerOne
   f.Set(1, 2, 1, 0, 1.0);  // layer 1 would be raised too
   core::MinimumAmountTable[0][1] = 5.0, core::MinimumAmountTable[0][2] = 5.0;
   std::vector<SearchCall> runs;
-  RunSlotWithMinimumAmountRule(f.ids, f.layers, f.classes, f.amounts, 100.0,
-                               [&](double t, int e) { runs.push_back({t, e}); });
+  RunSlotWithMinimumAmountRule(f.ids, f.layers, f.classes, f.amounts, 100.0, [&](double t, int e) {
+    runs.push_back({t, e});
+  });
   EXPECT_EQ(runs.size(), 1u);
   EXPECT_EQ(f.amounts[0], 5.0);
   EXPECT_EQ(f.amounts[1], 1.0);
@@ -197,12 +199,9 @@ TEST(AppearanceWeightsTest, ByTextureKindPrioritiesAndTrialIndex) {
     AppearanceWeights expected;
   };
   const Case cases[] = {
-      {0, 80, 10, 10, 0, {1.0, 0.0, 0.0, 0.0, 1.5}},
-      {1, 50, 10, 10, -1, {0.75, 0.25, 1.0, 0.0, 1.5}},
-      {2, 50, 0, 0, 1, {0.75, 0.25, 0.5, 0.5, 1.5}},
-      {2, 100, 30, 10, 2, {1.0, 0.0, 0.75, 0.25, 1.8}},
-      {3, 0, 10, 10, 3, {0.5, 0.5, 0.0, 1.0, 2.0}},
-      {3, 0, 10, 10, 4, {0.5, 0.5, 0.0, 1.0, 2.2}},
+      {0, 80, 10, 10, 0, {1.0, 0.0, 0.0, 0.0, 1.5}}, {1, 50, 10, 10, -1, {0.75, 0.25, 1.0, 0.0, 1.5}},
+      {2, 50, 0, 0, 1, {0.75, 0.25, 0.5, 0.5, 1.5}}, {2, 100, 30, 10, 2, {1.0, 0.0, 0.75, 0.25, 1.8}},
+      {3, 0, 10, 10, 3, {0.5, 0.5, 0.0, 1.0, 2.0}},  {3, 0, 10, 10, 4, {0.5, 0.5, 0.0, 1.0, 2.2}},
       {7, 50, 10, 10, 9, {1.0, 0.0, 0.0, 0.0, 2.2}},  // unknown kind: colour only
   };
   for (const Case& c : cases) {

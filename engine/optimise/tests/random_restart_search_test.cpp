@@ -1,8 +1,9 @@
 // The random-restart search.
 
+#include "engine/optimise/random_restart_search.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/optimise/random_restart_search.h"
 #include "engine/optimise/tests/recovery_fixture.h"
 
 namespace engine::optimise_testing {

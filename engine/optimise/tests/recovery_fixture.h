@@ -88,10 +88,7 @@ class RecoveryTest : public ::testing::Test {
     core::ReferenceCorrectionSwitch = 0;
   }
   static void ClearJobs() {
-    for (int w = 0; w < 3; ++w) {
-      core::ClearWorkSlot(w);
-      std::memset(core::TargetColourValues[w], 0, sizeof core::TargetColourValues[w]);
-    }
+    for (int w = 0; w < 3; ++w) core::ClearWorkSlot(w);
     core::CurrentWork = 0;
     core::CurrentHistoryStep = -1;
     core::TextureKind = 0;
@@ -106,7 +103,8 @@ class RecoveryTest : public ::testing::Test {
     const int saved_current = core::CurrentWork;
     core::CurrentWork = work;
     core::WorkTable[work].CoatType = coat_type;
-    SimulateFormulaReflectance(known.View(), core::WorkTable[work].TargetSpectra, core::WorkTable[work].SubstrateSpectra);
+    SimulateFormulaReflectance(known.View(), core::WorkTable[work].TargetSpectra,
+                               core::WorkTable[work].SubstrateSpectra);
     core::CurrentWork = saved_current;
   }
 

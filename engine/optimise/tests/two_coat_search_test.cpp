@@ -1,5 +1,7 @@
 // The prepared target, the score and the two-coat search and step on the synthetic set.
 
+#include "engine/optimise/two_coat_search.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "core/colour/cielab.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/tests/recovery_fixture.h"
-#include "engine/optimise/two_coat_search.h"
 
 namespace engine::optimise_testing {
 namespace {
@@ -32,7 +33,7 @@ TEST_F(SearchTargetTest, ChromaAndHueOffsetsMoveATargetOnThePositiveAAxisAlongAA
   core::ColourTriple xyz{};
   core::LabToXYZ({50.0, 20.0, 0.0}, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
   for (int g = 0; g < 5; ++g)
-    for (int k = 0; k < 3; ++k) core::TargetColourValues[0][g][k] = xyz[k];
+    for (int k = 0; k < 3; ++k) core::WorkTable[0].TargetColourValues[g][k] = xyz[k];
   SearchTarget plain = PrepareSearchTarget(0);
   EXPECT_FALSE(plain.shifted);
   EXPECT_NEAR(plain.lab[1][1], 20.0, 1e-6);
@@ -88,6 +89,28 @@ TEST_F(SearchTargetTest, ADualLinkScoresTheMeanOfBothWorks) {
   // Work 0 has no previous work: a link to it counts as none.
   core::WorkTable[0].DualCondition = 2;
   EXPECT_EQ(PrepareSearchTarget(0).linked, -1);
+}
+
+TEST_F(SearchTargetTest, TheTextureTermCountsOnlyWhenTheJobHasMeasuredTexture) {
+  MakeTarget(KnownTwoCoat(), 0);
+  Formula f = KnownTwoCoat();
+  f.amounts[1][0] = 7.0;
+  core::TextureKind = 3;
+  core::AppearancePriority(core::WorkTable[0])[0] = 0;  // colour and appearance half each
+  core::CurrentHistoryStep = 2;                         // appearance x 1.8
+  const SearchTarget t = PrepareSearchTarget(0);
+  const AppearanceWeights w = AppearanceWeightsFor(0);
+  AmountScore all, colour, appearance;
+  ScoreAmounts(f.View(), t, w, kScoreAll, &all);
+  EXPECT_DOUBLE_EQ(all.score, 0.5 * all.colour);  // no measured texture: no texture term
+  for (int k = 0; k < 10; ++k) core::WorkTable[0].TextureValues[k] = 5.0f + k;
+  for (auto& v : core::WorkTable[0].TextureWeights) v = 10;
+  ScoreAmounts(f.View(), t, w, kScoreAll, &all);
+  ScoreAmounts(f.View(), t, w, kScoreColour, &colour);
+  ScoreAmounts(f.View(), t, w, kScoreAppearance, &appearance);
+  EXPECT_DOUBLE_EQ(colour.score, 0.5 * colour.colour);
+  EXPECT_GT(appearance.score, 0.0);
+  EXPECT_DOUBLE_EQ(all.score, colour.score + appearance.score);
 }
 
 using TwoCoatSearchTest = RecoveryTest;
@@ -150,7 +173,7 @@ TEST_F(TwoCoatSearchTest, AFixFlagWithoutAModeHoldsTheSlotAtItsStartAmount) {
   Search(f, 0.0, 50);
   EXPECT_DOUBLE_EQ(f.amounts[0][1], 2.2);
   EXPECT_LE(f.Total(), KnownTwoCoat().Total() + 1e-9);  // the fixed slot stays out of the rescale to the total
-  EXPECT_NE(f.amounts[0][2], 2.3);                       // the others still move
+  EXPECT_NE(f.amounts[0][2], 2.3);                      // the others still move
 }
 
 TEST_F(TwoCoatSearchTest, TheEffectVolumeModeKeepsTheEffectTotal) {
