@@ -57,8 +57,9 @@ double SingleAngleAmountSearch(int job, double total, const std::int32_t* absIds
     if (spectral) return SpectralColourDistance(jw.TargetSpectra[g], predicted);
     core::ColourTriple xyz{};
     core::SpectrumToXYZ(predicted, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
-    const core::ColourTriple aim{core::TargetColourValues[job][g][0], core::TargetColourValues[job][g][1],
-                                 core::TargetColourValues[job][g][2]};
+    const core::ColourTriple aim{core::WorkTable[job].TargetColourValues[g][0],
+                                 core::WorkTable[job].TargetColourValues[g][1],
+                                 core::WorkTable[job].TargetColourValues[g][2]};
     return XyzError(aim, xyz, 1);
   };
 

@@ -174,7 +174,7 @@ TEST_F(ConvertedFamilyTest, SingleAngleScoresGeometriesOneToThreeFromTheSameStar
       } else {
         core::ColourTriple xyz{};
         core::SpectrumToXYZ(p, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
-        const auto& t = core::TargetColourValues[0][g];
+        const auto& t = core::WorkTable[0].TargetColourValues[g];
         sum += XyzError({t[0], t[1], t[2]}, xyz, 1);
       }
     }
@@ -197,7 +197,7 @@ TEST_F(ConvertedFamilyTest, SingleAngleScoresGeometriesOneToThreeFromTheSameStar
     core::ColourTriple xyz{};
     core::SpectrumToXYZ(core::WorkTable[0].TargetSpectra[geometry], xyz, core::kIlluminantCurrent,
                         core::kObserverCurrent);
-    for (int k = 0; k < 3; ++k) core::TargetColourValues[0][geometry][k] = xyz[k];
+    for (int k = 0; k < 3; ++k) core::WorkTable[0].TargetColourValues[geometry][k] = xyz[k];
   }
   core::WorkTable[0].TargetSpectra[0][0] = 0;
   Formula h = Tints(2.5, 2.0, 8.0);
