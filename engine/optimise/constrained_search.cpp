@@ -27,12 +27,7 @@ void OptimizeFormulaConstrained(int job, double total, const std::int32_t rules[
   double sum = 0;
   for (int c = 0; c < kClassCount; ++c)
     for (int i = 0; i < w.counts[c]; ++i) sum += f.amounts[c][i];
-  for (int c = 0; c < kClassCount; ++c)
-    for (int i = 0; i < w.counts[c]; ++i) {
-      double& a = f.amounts[c][i];
-      if (sum != total && sum != 0) a *= total / sum;
-      if (a < 0.001) a = 0.001;
-    }
+  BringStartToTotal(f, w, sum, total);
 
   double best_amounts[kSlots], trial[kSlots], upper[kSlots] = {};
   ReadAmounts(f, w, best_amounts);
@@ -51,23 +46,9 @@ void OptimizeFormulaConstrained(int job, double total, const std::int32_t rules[
       if ((c == 1 || c == 2) && pair_sum != 0) joint_share[s] = best_amounts[s] / pair_sum;
     }
 
-  auto class_maximum = [&](int c) {
-    const double maximum = core::ClassMaximum(jw)[c];
-    double s = 0;
-    for (int i = 0; i < w.counts[c]; ++i) s += trial[kOffset[c] + i];
-    if (maximum != 0 && s > maximum)
-      for (int i = 0; i < w.counts[c]; ++i) trial[kOffset[c] + i] *= maximum / s;
-  };
+  auto class_maximum = [&](int c) { LimitToClassMaximum(w, jw, c, trial); };
   auto free_move = [&](int c, int moved, double step) {
-    for (int i = 0; i < w.counts[c]; ++i) {
-      const int s = kOffset[c] + i;
-      double t = best_amounts[s];
-      if (s == moved) {
-        t += step;
-        if (t < 0) t = 0.001;
-      }
-      trial[s] = std::min(t, upper[s]);
-    }
+    StepClass(w, c, best_amounts, moved, step, upper, nullptr, nullptr, nullptr, trial);
     class_maximum(c);
   };
   auto whole_class_move = [&](int c, double step) {

@@ -63,25 +63,7 @@ void OptimizeConvertedFormula(int job, const std::int32_t* absIds, double* absAm
   RunCoordinatePasses(
       components, count, iterationLimit, best, PassRules{},
       [&](int moved, double step) {
-        double total = 0;
-        for (int c = 0; c < kClassCount; ++c) {
-          double class_sum = 0;
-          for (int i = 0; i < w.counts[c]; ++i) {
-            const int s = kOffset[c] + i;
-            double t = best_amounts[s];
-            if (s == moved) {
-              t += step;
-              if (t < 0) t = 0.001;
-            }
-            if (t > upper[s]) t = upper[s];
-            trial[s] = t;
-            total += t / factor[s];
-            class_sum += t;
-          }
-          const double maximum = core::ClassMaximum(jw)[c];
-          if (maximum != 0 && class_sum > maximum)
-            for (int i = 0; i < w.counts[c]; ++i) trial[kOffset[c] + i] *= maximum / class_sum;
-        }
+        const double total = StepWithinClassMaximum(w, jw, best_amounts, moved, step, upper, nullptr, factor, trial);
         if (total > 100)
           for (int s = 0; s < kSlots; ++s) trial[s] *= 100 / total;
         return ConvertedScore(w.View(trial), target);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/data/amount_search_tables.h"
 #include "core/data/formula_types.h"
 #include "engine/optimise/amount_search_support.h"
 
@@ -57,6 +58,59 @@ inline FormulaArgs ArgsOf(const std::int32_t* absIds, double* absAmounts, int ab
   return {{absIds, metIds, pearlIds, flopIds},
           {absAmounts, metAmounts, pearlAmounts, flopAmounts},
           {absCount, metCount, pearlCount, flopCount}};
+}
+
+// One class of a trial of one step: the step on the moved entry (a negative result becomes
+// 0.001), each entry at most `upper` and, when `lower` is given, at least `lower`. With
+// `factor`, adds the class's amounts over their contents factors to `*total`.
+inline void StepClass(const Working& w, int c, const double current[kSlots], int moved, double step,
+                      const double upper[kSlots], const double* lower, const double* factor, double* total,
+                      double trial[kSlots]) {
+  for (int i = 0; i < w.counts[c]; ++i) {
+    const int s = kOffset[c] + i;
+    double t = current[s];
+    if (s == moved) {
+      t += step;
+      if (t < 0) t = 0.001;
+    }
+    if (t > upper[s]) t = upper[s];
+    if (lower && t < lower[s]) t = lower[s];
+    trial[s] = t;
+    if (factor) *total += t / factor[s];
+  }
+}
+
+// Scales a class of the trial down to the job's class maximum (0 = none).
+inline void LimitToClassMaximum(const Working& w, const core::WorkRecord& jw, int c, double trial[kSlots]) {
+  const double maximum = core::ClassMaximum(jw)[c];
+  double class_sum = 0;
+  for (int i = 0; i < w.counts[c]; ++i) class_sum += trial[kOffset[c] + i];
+  if (maximum != 0 && class_sum > maximum)
+    for (int i = 0; i < w.counts[c]; ++i) trial[kOffset[c] + i] *= maximum / class_sum;
+}
+
+// A trial of one step over every class, each class then within its maximum. Returns the
+// trial's total over the contents factors, taken before the class maxima.
+inline double StepWithinClassMaximum(const Working& w, const core::WorkRecord& jw, const double current[kSlots],
+                                     int moved, double step, const double upper[kSlots], const double* lower,
+                                     const double factor[kSlots], double trial[kSlots]) {
+  double total = 0;
+  for (int c = 0; c < kClassCount; ++c) {
+    StepClass(w, c, current, moved, step, upper, lower, factor, &total, trial);
+    LimitToClassMaximum(w, jw, c, trial);
+  }
+  return total;
+}
+
+// Brings the caller's start amounts from their sum `sum` to `total` (unless they are equal or
+// `sum` is 0), none below 0.001.
+inline void BringStartToTotal(const FormulaArgs& f, const Working& w, double sum, double total) {
+  for (int c = 0; c < kClassCount; ++c)
+    for (int i = 0; i < w.counts[c]; ++i) {
+      double& a = f.amounts[c][i];
+      if (sum != total && sum != 0) a *= total / sum;
+      if (a < 0.001) a = 0.001;
+    }
 }
 
 }  // namespace engine::grouped_working

@@ -41,12 +41,7 @@ double SingleAngleAmountSearch(int job, double total, const std::int32_t* absIds
   double as_is = 0;
   for (int c = 0; c < kClassCount; ++c)
     for (int i = 0; i < w.counts[c]; ++i) as_is += f.amounts[c][i] / factor[kOffset[c] + i];
-  for (int c = 0; c < kClassCount; ++c)
-    for (int i = 0; i < w.counts[c]; ++i) {
-      double& a = f.amounts[c][i];
-      if (as_is != total && as_is != 0) a *= total / as_is;
-      if (a < 0.001) a = 0.001;
-    }
+  BringStartToTotal(f, w, as_is, total);
   double start[kSlots], best_amounts[kSlots], trial[kSlots];
   ReadAmounts(f, w, start);
 
@@ -76,26 +71,8 @@ double SingleAngleAmountSearch(int job, double total, const std::int32_t* absIds
     sum += RunCoordinatePasses(
         components, count, iterationLimit, best, rules,
         [&](int moved, double step) {
-          double trial_as_is = 0;
-          for (int c = 0; c < kClassCount; ++c) {
-            double class_sum = 0;
-            for (int i = 0; i < w.counts[c]; ++i) {
-              const int s = kOffset[c] + i;
-              double t = best_amounts[s];
-              if (s == moved) {
-                t += step;
-                if (t < 0) t = 0.001;
-              }
-              if (t > upper[s]) t = upper[s];
-              if (t < lower[s]) t = lower[s];
-              trial[s] = t;
-              trial_as_is += t / factor[s];
-              class_sum += t;
-            }
-            const double maximum = core::ClassMaximum(jw)[c];
-            if (maximum != 0 && class_sum > maximum)
-              for (int i = 0; i < w.counts[c]; ++i) trial[kOffset[c] + i] *= maximum / class_sum;
-          }
+          const double trial_as_is =
+              StepWithinClassMaximum(w, jw, best_amounts, moved, step, upper, lower, factor, trial);
           if (trial_as_is != 0)
             for (double& t : trial) t *= total / trial_as_is;
           return score_at(trial, g);
