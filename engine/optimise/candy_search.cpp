@@ -7,7 +7,6 @@
 #include "core/data/colorant_tables.h"
 #include "core/data/flop_target.h"
 #include "core/data/work_tables.h"
-#include "engine/optics/models/flop_control_factor.h"
 #include "engine/optimise/layered_search_support.h"
 
 namespace engine {
@@ -167,13 +166,7 @@ void CandyAmountSearch(int job, double total, double /*layerRatio*/, const std::
   const double flop_target = core::FlopTarget(jw);
   AmountScore scored;
   auto score = [&](const double* amounts) {
-    const GroupedFormula formula{{&ids[0], &amounts[0], 6},
-                                 {&ids[kMet0], &amounts[kMet0], 3},
-                                 {&ids[kPearl0], &amounts[kPearl0], 3},
-                                 {&ids[kFlop0], &amounts[kFlop0], 3}};
-    ScoreLayered(
-        GroupedPredictor(formula), target, weights, flop_target, [&] { return FlopControlFactor(formula); }, &scored);
-    return scored.score;
+    return ScoreGroupedSlots(ids, amounts, target, weights, flop_target, &scored);
   };
   const double best = score(current);
 

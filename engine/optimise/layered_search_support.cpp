@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/data/colorant_tables.h"
+#include "core/data/formula_types.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/models/flop_control_factor.h"
 
 namespace engine {
 
@@ -59,6 +61,18 @@ SearchTarget PrepareLayeredTarget(int job) {
   t.geometries = std::clamp<int>(core::MeasureConditions.GeometryCount, 0, 10);
   TargetLabOfWork(t.job, t.geometries, t.lab, &t.shifted);
   return t;
+}
+
+double ScoreGroupedSlots(const std::int32_t ids[15], const double amounts[15], const SearchTarget& target,
+                         const AppearanceWeights& weights, double flop_target, AmountScore* out) {
+  constexpr int kMet0 = core::kMetallicSlot0, kPearl0 = core::kPearlSlot0, kFlop0 = core::kFlopSlot0;
+  const GroupedFormula formula{{&ids[0], &amounts[0], 6},
+                               {&ids[kMet0], &amounts[kMet0], 3},
+                               {&ids[kPearl0], &amounts[kPearl0], 3},
+                               {&ids[kFlop0], &amounts[kFlop0], 3}};
+  ScoreLayered(
+      GroupedPredictor(formula), target, weights, flop_target, [&] { return FlopControlFactor(formula); }, out);
+  return out->score;
 }
 
 AppearanceWeights LayeredWeights(int job) {

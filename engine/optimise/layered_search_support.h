@@ -74,6 +74,11 @@ void ScoreLayered(const FormulaPredictor& formula, const SearchTarget& target, c
   }
 }
 
+// ScoreLayered of the 15 grouped slots (absorption, metallic, pearl and flop control, as in
+// core's slot layout): amounts[s] of colorant ids[s]. Returns the score.
+double ScoreGroupedSlots(const std::int32_t ids[15], const double amounts[15], const SearchTarget& target,
+                         const AppearanceWeights& weights, double flop_target, AmountScore* out);
+
 // The appearance weights of the layered searches: those of the job, multiplier 1.
 AppearanceWeights LayeredWeights(int job);
 
