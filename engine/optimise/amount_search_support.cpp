@@ -12,6 +12,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/models/slot_models.h"
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
@@ -132,6 +133,36 @@ void GroupedPredictor::ImageBands(ImageBandValues& out, const double* substrate)
 }
 void GroupedPredictor::Texture(core::TextureValues& out, const double* substrate) const {
   PredictTexture(formula_, out, substrate);
+}
+
+int SlotModelOf(int coat_type) {
+  switch (coat_type) {
+    case 108:
+    case 200:
+    case 203:
+    case 204:
+      return 1;
+    case 109:
+    case 201:
+    case 202:
+    case 205:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+void SlotPredictor::Reflectance(const core::AngleSpectra& substrate, core::AngleSpectra& out) const {
+  if (three_coat_)
+    SimulateSlotsReflectanceThreeCoat(ids_, amounts_, layers_, classes_, out, substrate);
+  else
+    SimulateSlotsReflectance(ids_, amounts_, layers_, classes_, out, substrate);
+}
+void SlotPredictor::ImageBands(ImageBandValues& out, const double* substrate) const {
+  PredictImageBandsSlots(ids_, amounts_, layers_, classes_, out, substrate);
+}
+void SlotPredictor::Texture(core::TextureValues& out, const double* substrate) const {
+  PredictTextureSlots(ids_, amounts_, layers_, classes_, out, substrate);
 }
 
 void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const AppearanceWeights& weights,

@@ -98,6 +98,29 @@ class GroupedPredictor final : public FormulaPredictor {
   GroupedFormula formula_;
 };
 
+// The slot models by a work's CoatType: 1 the multi-layer model, 2 its three-coat variant,
+// 0 none.
+int SlotModelOf(int coat_type);
+
+// SimulateSlotsReflectance (SimulateSlotsReflectanceThreeCoat with `three_coat`),
+// PredictImageBandsSlots and PredictTextureSlots of a slot formula.
+class SlotPredictor final : public FormulaPredictor {
+ public:
+  SlotPredictor(const std::int16_t* ids, const double* amounts, const std::uint8_t* layers, const std::uint8_t* classes,
+                bool three_coat)
+      : ids_(ids), amounts_(amounts), layers_(layers), classes_(classes), three_coat_(three_coat) {}
+  void Reflectance(const core::AngleSpectra& substrate, core::AngleSpectra& out) const override;
+  void ImageBands(ImageBandValues& out, const double* substrate) const override;
+  void Texture(core::TextureValues& out, const double* substrate) const override;
+
+ private:
+  const std::int16_t* ids_;
+  const double* amounts_;
+  const std::uint8_t* layers_;
+  const std::uint8_t* classes_;
+  bool three_coat_;
+};
+
 // Score kinds: 0 colour and appearance, 1 colour only, 2 appearance only.
 inline constexpr int kScoreAll = 0, kScoreColour = 1, kScoreAppearance = 2;
 

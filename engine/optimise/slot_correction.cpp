@@ -5,11 +5,8 @@
 #include "core/data/amount_search_tables.h"
 #include "core/data/slot_classes.h"
 #include "core/data/work_tables.h"
-#include "engine/optics/models/slot_models.h"
 #include "engine/optimise/correction_support.h"
 #include "engine/recipe/job_fields.h"
-#include "engine/texture/image_band_prediction.h"
-#include "engine/texture/texture_prediction.h"
 
 namespace engine {
 
@@ -25,36 +22,6 @@ constexpr double kBinderStep[kBinderSteps] = {4, 2, 1.5, 1, 0.6, 0.2, 0.1, 0.04}
 constexpr double kGoodEnough = 0.1;
 constexpr int kUnchangedPasses = 50;
 constexpr int kClassSlot0[kClassCount] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
-
-bool IsMultiLayerCoat(int coat) { return coat == 108 || coat == 200 || coat == 203 || coat == 204; }
-bool IsThreeCoatSlotCoat(int coat) { return coat == 109 || coat == 201 || coat == 202 || coat == 205; }
-
-// The slot predictors by the coat type of the current work.
-class SlotPredictor final : public FormulaPredictor {
- public:
-  SlotPredictor(const std::int16_t* ids, const double* amounts, const std::uint8_t* layers, const std::uint8_t* classes,
-                bool three_coat)
-      : ids_(ids), amounts_(amounts), layers_(layers), classes_(classes), three_coat_(three_coat) {}
-  void Reflectance(const core::AngleSpectra& substrate, core::AngleSpectra& out) const override {
-    if (three_coat_)
-      SimulateSlotsReflectanceThreeCoat(ids_, amounts_, layers_, classes_, out, substrate);
-    else
-      SimulateSlotsReflectance(ids_, amounts_, layers_, classes_, out, substrate);
-  }
-  void ImageBands(ImageBandValues& out, const double* substrate) const override {
-    PredictImageBandsSlots(ids_, amounts_, layers_, classes_, out, substrate);
-  }
-  void Texture(core::TextureValues& out, const double* substrate) const override {
-    PredictTextureSlots(ids_, amounts_, layers_, classes_, out, substrate);
-  }
-
- private:
-  const std::int16_t* ids_;
-  const double* amounts_;
-  const std::uint8_t* layers_;
-  const std::uint8_t* classes_;
-  bool three_coat_;
-};
 
 struct SlotMember {
   int slot = 0;
@@ -338,8 +305,9 @@ int OptimizeSlotCorrection(int job, double /*value*/, double /*second_ratio*/, c
   const int mask = core::SlotLayerMask(id_copy, layer_copy);
   if (mask == 0) return 0;
   const int coat = CurrentJob().CoatType;
-  if (!IsMultiLayerCoat(coat) && !IsThreeCoatSlotCoat(coat)) return kCorrectionRefused;
-  SlotCorrection search(job, ids, amounts, layers, classes, mode, IsThreeCoatSlotCoat(coat));
+  const int model = SlotModelOf(coat);
+  if (model == 0) return kCorrectionRefused;
+  SlotCorrection search(job, ids, amounts, layers, classes, mode, model == 2);
   return search.Run(mask, additives, pass_limit, first_total, second_total);
 }
 

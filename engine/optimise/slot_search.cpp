@@ -7,61 +7,13 @@
 #include "core/data/flop_target.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/flop_control_factor.h"
-#include "engine/optics/models/slot_models.h"
 #include "engine/optimise/layered_search_support.h"
 #include "engine/optimise/slot_trial.h"
-#include "engine/texture/image_band_prediction.h"
-#include "engine/texture/texture_prediction.h"
 
 namespace engine {
 namespace {
 
 constexpr int kSlots = 15;
-
-// 1 the multi-layer model, 2 its three-coat variant, 0 no slot model.
-int SlotModelOf(int coat_type) {
-  switch (coat_type) {
-    case 108:
-    case 200:
-    case 203:
-    case 204:
-      return 1;
-    case 109:
-    case 201:
-    case 202:
-    case 205:
-      return 2;
-    default:
-      return 0;
-  }
-}
-
-class SlotPredictor final : public FormulaPredictor {
- public:
-  SlotPredictor(int model, const std::int16_t* ids, const double* amounts, const std::uint8_t* layers,
-                const std::uint8_t* classes)
-      : model_(model), ids_(ids), amounts_(amounts), layers_(layers), classes_(classes) {}
-  void Reflectance(const core::AngleSpectra& substrate, core::AngleSpectra& out) const override {
-    if (model_ == 1) {
-      SimulateSlotsReflectance(ids_, amounts_, layers_, classes_, out, substrate);
-    } else {
-      SimulateSlotsReflectanceThreeCoat(ids_, amounts_, layers_, classes_, out, substrate);
-    }
-  }
-  void ImageBands(ImageBandValues& out, const double* substrate) const override {
-    PredictImageBandsSlots(ids_, amounts_, layers_, classes_, out, substrate);
-  }
-  void Texture(core::TextureValues& out, const double* substrate) const override {
-    PredictTextureSlots(ids_, amounts_, layers_, classes_, out, substrate);
-  }
-
- private:
-  int model_;
-  const std::int16_t* ids_;
-  const double* amounts_;
-  const std::uint8_t* layers_;
-  const std::uint8_t* classes_;
-};
 
 bool IsEffectClass(int c) { return c == 1 || c == 2; }
 
@@ -218,7 +170,7 @@ void SlotAmountSearch(int job, double total, double /*layerRatio*/, const std::i
   AmountScore scored;
   auto score = [&](const double* x) {
     ScoreLayered(
-        SlotPredictor(model, ids, x, layers, classes), target, weights, adjuster_on_top ? flop_target : 0,
+        SlotPredictor(ids, x, layers, classes, model == 2), target, weights, adjuster_on_top ? flop_target : 0,
         [&] { return FlopControlFactorOfSlots(ids, x, layers, classes); }, &scored);
     return scored.score;
   };
