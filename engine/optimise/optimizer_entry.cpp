@@ -6,6 +6,7 @@
 #include "core/data/work_tables.h"
 #include "engine/optimise/amount_search_support.h"
 #include "engine/optimise/candy_search.h"
+#include "engine/optimise/grouped_working.h"
 #include "engine/optimise/layered_entries.h"
 #include "engine/optimise/slot_search.h"
 #include "engine/optimise/solid_search.h"
@@ -38,8 +39,8 @@ void OptimizeFormula(int job, double total, const std::int32_t* absIds, double* 
       return;
     case 6:
     case 7:
-      OptimizeCandy(job, total, LayerRatioOf(job), absIds, absAmounts, absCount, metIds, metAmounts, metCount,
-                    pearlIds, pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
+      OptimizeCandy(job, total, LayerRatioOf(job), absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
+                    pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit);
       return;
     default:
       // Other codes (the slot-formula coat types among them) leave the amounts as passed.
@@ -48,16 +49,6 @@ void OptimizeFormula(int job, double total, const std::int32_t* absIds, double* 
 }
 
 namespace {
-
-FormulaArgs Args(const std::int32_t* absIds, double* absAmounts, int absCount, const std::int32_t* metIds,
-                 double* metAmounts, int metCount, const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount,
-                 const std::int32_t* flopIds, double* flopAmounts, int flopCount) {
-  FormulaArgs f;
-  f.ids[0] = absIds, f.ids[1] = metIds, f.ids[2] = pearlIds, f.ids[3] = flopIds;
-  f.amounts[0] = absAmounts, f.amounts[1] = metAmounts, f.amounts[2] = pearlAmounts, f.amounts[3] = flopAmounts;
-  f.counts[0] = absCount, f.counts[1] = metCount, f.counts[2] = pearlCount, f.counts[3] = flopCount;
-  return f;
-}
 
 constexpr CoveredRange kTwoCoatCovered[] = {{0, 0, 5}, {1, 0, 2}, {2, 0, 2}, {3, 0, 2}};
 constexpr CoveredRange kSolidCovered[] = {{0, 0, 5}, {3, 0, 2}};
@@ -68,8 +59,8 @@ void OptimizeTwoCoat(int job, double total, const std::int32_t* absIds, double* 
                      const std::int32_t* metIds, double* metAmounts, int metCount, const std::int32_t* pearlIds,
                      double* pearlAmounts, int pearlCount, const std::int32_t* flopIds, double* flopAmounts,
                      int flopCount, int iterationLimit) {
-  const FormulaArgs f = Args(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
-                             pearlCount, flopIds, flopAmounts, flopCount);
+  const FormulaArgs f = grouped_working::ArgsOf(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
+                                                pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount);
   RunWithMinimumAmountRule(f, kTwoCoatCovered, total, [&](double t, int enforce_lower) {
     TwoCoatAmountSearch(job, t, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
                         pearlCount, flopIds, flopAmounts, flopCount, iterationLimit, enforce_lower);
@@ -80,8 +71,8 @@ void OptimizeSolid(int job, double total, const std::int32_t* absIds, double* ab
                    const std::int32_t* metIds, double* metAmounts, int metCount, const std::int32_t* pearlIds,
                    double* pearlAmounts, int pearlCount, const std::int32_t* flopIds, double* flopAmounts,
                    int flopCount, int iterationLimit) {
-  const FormulaArgs f = Args(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
-                             pearlCount, flopIds, flopAmounts, flopCount);
+  const FormulaArgs f = grouped_working::ArgsOf(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
+                                                pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount);
   const bool newton = absCount == 3 && core::WorkTable[std::clamp(job, 0, core::kWorkCount - 1)].DualCondition == 0;
   RunWithMinimumAmountRule(f, kSolidCovered, total, [&](double t, int enforce_lower) {
     if (newton &&
@@ -100,11 +91,11 @@ double LayerRatioOf(int job) {
 
 void OptimizeThreeCoat(int job, double total, double layerRatio, const std::int32_t* absIds, double* absAmounts,
                        int absCount, const std::int32_t* metIds, double* metAmounts, int metCount,
-                       const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount,
-                       const std::int32_t* flopIds, double* flopAmounts, int flopCount, int iterationLimit) {
+                       const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount, const std::int32_t* flopIds,
+                       double* flopAmounts, int flopCount, int iterationLimit) {
   static constexpr CoveredRange kTopLayer[] = {{0, 4, 5}, {1, 0, 2}, {2, 0, 2}, {3, 1, 2}};
-  const FormulaArgs f = Args(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
-                             pearlCount, flopIds, flopAmounts, flopCount);
+  const FormulaArgs f = grouped_working::ArgsOf(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
+                                                pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount);
   RunWithMinimumAmountRule(f, kTopLayer, total, [&](double t, int enforce_lower) {
     ThreeCoatAmountSearch(job, t, layerRatio, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
                           pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit, enforce_lower);
@@ -116,8 +107,8 @@ void OptimizeCandy(int job, double total, double layerRatio, const std::int32_t*
                    const std::int32_t* pearlIds, double* pearlAmounts, int pearlCount, const std::int32_t* flopIds,
                    double* flopAmounts, int flopCount, int iterationLimit) {
   static constexpr CoveredRange kBaseLayer[] = {{0, 0, 3}, {1, 0, 2}, {2, 0, 2}, {3, 0, 1}};
-  const FormulaArgs f = Args(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
-                             pearlCount, flopIds, flopAmounts, flopCount);
+  const FormulaArgs f = grouped_working::ArgsOf(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
+                                                pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount);
   RunWithMinimumAmountRule(f, kBaseLayer, total, [&](double t, int enforce_lower) {
     CandyAmountSearch(job, t, layerRatio, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
                       pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount, iterationLimit, enforce_lower);
