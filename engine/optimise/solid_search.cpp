@@ -79,6 +79,20 @@ double SolidTotal(const SolidFormula& f, const double* const amounts[kGroups], d
   return t;
 }
 
+// The colorants of a search with `abs_count` absorption colorants, the caller's amounts
+// beyond the counts, and the total (weighted when it is 100).
+void InitSolidFormula(SolidFormula& f, const std::int32_t* absIds, int abs_count, const std::int32_t* flopIds,
+                      int flopCount, const std::int32_t* metIds, const std::int32_t* pearlIds,
+                      const double* const amounts[kGroups], double total) {
+  f.ids[0] = absIds, f.ids[1] = flopIds;
+  f.counts[0] = abs_count, f.counts[1] = ClampCount(flopCount, 3);
+  f.met_ids = metIds, f.pearl_ids = pearlIds;
+  for (int g = 0; g < kGroups; ++g)
+    for (int k = 0; k < kGroupSlots[g]; ++k) f.outside[g][k] = amounts[g][k];
+  f.total = SolidTotal(f, amounts, total);
+  f.weighted = f.total == 100.0;
+}
+
 void ScaleGroup(const SolidFormula& f, Amounts& a, int g, double factor) {
   for (int k = 0; k < f.counts[g]; ++k) a[g][k] *= factor;
 }
@@ -166,13 +180,7 @@ void SolidAmountSearch(int job, double total, const std::int32_t* absIds, double
   double* const amounts[kGroups] = {absAmounts, flopAmounts};
 
   SolidFormula f;
-  f.ids[0] = absIds, f.ids[1] = flopIds;
-  f.counts[0] = ClampCount(absCount, 6), f.counts[1] = ClampCount(flopCount, 3);
-  f.met_ids = metIds, f.pearl_ids = pearlIds;
-  for (int g = 0; g < kGroups; ++g)
-    for (int k = 0; k < kGroupSlots[g]; ++k) f.outside[g][k] = amounts[g][k];
-  f.total = SolidTotal(f, amounts, total);
-  f.weighted = f.total == 100.0;
+  InitSolidFormula(f, absIds, ClampCount(absCount, 6), flopIds, flopCount, metIds, pearlIds, amounts, total);
   const double t = f.total;
 
   // 1. to 3. The target as the caller prepared it, with the linked work's.
@@ -376,13 +384,7 @@ int SolidAmountNewton(int job, double total, const std::int32_t* absIds, double*
   double* const amounts[kGroups] = {absAmounts, flopAmounts};
 
   SolidFormula f;
-  f.ids[0] = absIds, f.ids[1] = flopIds;
-  f.counts[0] = 3, f.counts[1] = ClampCount(flopCount, 3);
-  f.met_ids = metIds, f.pearl_ids = pearlIds;
-  for (int g = 0; g < kGroups; ++g)
-    for (int k = 0; k < kGroupSlots[g]; ++k) f.outside[g][k] = amounts[g][k];
-  f.total = SolidTotal(f, amounts, total);
-  f.weighted = f.total == 100.0;
+  InitSolidFormula(f, absIds, 3, flopIds, flopCount, metIds, pearlIds, amounts, total);
   const double t = f.total;
 
   // Target: X, Y, Z and L*a*b* per geometry, no offsets.
