@@ -16,23 +16,12 @@ constexpr int kSlots = core::kGroupedSlots;
 constexpr int kMet0 = core::kMetallicSlot0, kPearl0 = core::kPearlSlot0, kFlop0 = core::kFlopSlot0;
 constexpr int kTopFlop = kFlop0 + 2;
 
-double Stepped(const double current[kSlots], int s, int moved, double step) {
-  double t = current[s];
-  if (s == moved) {
-    t += step;
-    if (t < 0) t = 0.001;
-  }
-  return t;
-}
-
 // A base group: the step, the floor, the slot maximum, the minimum with enforceLower, then
 // the class maximum of the job.
 void BuildBaseGroup(const CandyFrame& f, SlotRange r, int colorant_class, const double current[kSlots], int moved,
                     double step, double trial[kSlots]) {
   for (int s = r.first; s < r.first + r.count; ++s) {
-    double t = Stepped(current, s, moved, step);
-    if (t > f.maximum[s]) t = f.maximum[s];
-    if (f.enforce_lower && t < f.minimum[s]) t = f.minimum[s];
+    const double t = MovedAmount(current[s], s == moved, step, f.maximum[s], f.minimum[s], f.enforce_lower);
     trial[s] = f.no_amount[s] ? 0 : t;
   }
   const double maximum = f.class_maximum[colorant_class];
@@ -52,7 +41,7 @@ void BuildCandyTrial(const CandyFrame& f, const double current[kSlots], int move
   double as_is = 0;
   for (SlotRange r : {top_abs, top_flop})
     for (int s = r.first; s < r.first + r.count; ++s) {
-      trial[s] = f.no_amount[s] ? 0 : Stepped(current, s, moved, step);
+      trial[s] = f.no_amount[s] ? 0 : SteppedAmount(current[s], s == moved, step);
       as_is += trial[s] / f.contents_factor[s];
     }
   if (as_is > 100) {

@@ -25,6 +25,34 @@ inline void ScaleRange(SlotRange r, double factor, double* v) {
   for (int i = 0; i < r.count; ++i) v[r.first + i] *= factor;
 }
 
+// A slot's amount after a step: the step on the moved slot, a negative result raised to 0.001.
+inline double SteppedAmount(double current, bool moved, double step) {
+  double t = current;
+  if (moved) {
+    t += step;
+    if (t < 0) t = 0.001;
+  }
+  return t;
+}
+
+// The moving rule on one slot: SteppedAmount, then at most `maximum` and, with
+// `enforce_lower`, at least `minimum`.
+inline double MovedAmount(double current, bool moved, double step, double maximum, double minimum, bool enforce_lower) {
+  double t = SteppedAmount(current, moved, step);
+  if (t > maximum) t = maximum;
+  if (enforce_lower && t < minimum) t = minimum;
+  return t;
+}
+
+// The ratio rule on one slot of a group of `count`: a flagged slot at its start proportion of
+// `fixed_sum` + step (when `fixed_sum` is not 0), the others at step / count; a negative
+// result raised to 0.001.
+inline double RatioAmount(bool flagged, double start, double fixed_sum, double step, int count) {
+  double t = (fixed_sum != 0 && flagged) ? (fixed_sum + step) * start / fixed_sum : step / count;
+  if (t < 0) t = 0.001;
+  return t;
+}
+
 // The number of colorants from entry `first` up to the first empty one (-1), at most `size`:
 // a colorant behind an empty entry of its group takes no part.
 inline int LeadingCount(const std::int32_t* ids, int first, int size) {

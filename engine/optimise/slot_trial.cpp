@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "engine/optimise/layered_search_support.h"
+
 namespace engine {
 namespace {
 
@@ -39,14 +41,8 @@ void MoveSlots(const SlotTrialFrame& f, int group, const double current[kSlots],
                double step, double trial[kSlots]) {
   for (int i = 0; i < f.group_count[group]; ++i) {
     const int s = f.group_slots[group][i];
-    double t = current[s];
-    if (group == moved_group && s == moved_slot) {
-      t += step;
-      if (t < 0) t = 0.001;
-    }
-    if (t > f.maximum[s]) t = f.maximum[s];
-    if (f.enforce_lower && t < f.minimum[s]) t = f.minimum[s];
-    trial[s] = t;
+    trial[s] = MovedAmount(current[s], group == moved_group && s == moved_slot, step, f.maximum[s], f.minimum[s],
+                           f.enforce_lower);
   }
 }
 
@@ -55,9 +51,7 @@ void RatioSlots(const SlotTrialFrame& f, int group, double fixed_sum, double ste
   const int count = f.group_count[group];
   for (int i = 0; i < count; ++i) {
     const int s = f.group_slots[group][i];
-    double t = (fixed_sum != 0 && f.flagged[s]) ? (fixed_sum + step) * f.start[s] / fixed_sum : step / count;
-    if (t < 0) t = 0.001;
-    trial[s] = t;
+    trial[s] = RatioAmount(f.flagged[s], f.start[s], fixed_sum, step, count);
   }
 }
 

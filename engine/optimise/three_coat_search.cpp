@@ -25,36 +25,29 @@ void ClearNoAmount(const ThreeCoatFrame& f, Range r, double trial[kSlots]) {
 // The step on the moved slot, the floor, the slot maximum and, with enforceLower, the minimum.
 void MoveRange(const ThreeCoatFrame& f, Range r, const double current[kSlots], int moved, double step,
                double trial[kSlots]) {
-  for (int s = r.first; s < r.first + r.count; ++s) {
-    double t = current[s];
-    if (s == moved) {
-      t += step;
-      if (t < 0) t = 0.001;
-    }
-    if (t > f.maximum[s]) t = f.maximum[s];
-    if (f.enforce_lower && t < f.minimum[s]) t = f.minimum[s];
-    trial[s] = t;
-  }
+  for (int s = r.first; s < r.first + r.count; ++s)
+    trial[s] = MovedAmount(current[s], s == moved, step, f.maximum[s], f.minimum[s], f.enforce_lower);
 }
 
 // "Ratio": fixed slots at their start proportions of S + step, the others at step / count.
 void RatioRange(const ThreeCoatFrame& f, Range r, double fixed_sum, double step, double trial[kSlots]) {
-  for (int s = r.first; s < r.first + r.count; ++s) {
-    double t = (fixed_sum != 0 && f.fixed[s]) ? (fixed_sum + step) * f.start[s] / fixed_sum : step / r.count;
-    if (t < 0) t = 0.001;
-    trial[s] = t;
-  }
+  for (int s = r.first; s < r.first + r.count; ++s)
+    trial[s] = RatioAmount(f.fixed[s], f.start[s], fixed_sum, step, r.count);
 }
 
-// The class maximum, then the class minimum, of the job; a group without amount is left.
-void ApplyClassLimits(const ThreeCoatFrame& f, Range r, int colorant_class, double trial[kSlots]) {
-  double sum = RangeSum(r, trial);
-  const double maximum = f.class_maximum[colorant_class], minimum = f.class_minimum[colorant_class];
+// Class maximum, then class minimum, of a group of amounts; a group without amount is left.
+void LimitClass(SlotRange r, double maximum, double minimum, double* v) {
+  double sum = RangeSum(r, v);
   if (maximum != 0 && maximum < sum) {
-    ScaleRange(r, maximum / sum, trial);
-    sum = RangeSum(r, trial);
+    ScaleRange(r, maximum / sum, v);
+    sum = RangeSum(r, v);
   }
-  if (minimum != 0 && minimum > sum && sum != 0) ScaleRange(r, minimum / sum, trial);
+  if (minimum != 0 && minimum > sum && sum != 0) ScaleRange(r, minimum / sum, v);
+}
+
+// The class maximum, then the class minimum, of the job.
+void ApplyClassLimits(const ThreeCoatFrame& f, Range r, int colorant_class, double trial[kSlots]) {
+  LimitClass(r, f.class_maximum[colorant_class], f.class_minimum[colorant_class], trial);
 }
 
 void BuildTopGroup(const ThreeCoatFrame& f, Range r, int colorant_class, int mode, double fixed_sum,
@@ -99,11 +92,7 @@ void BuildThreeCoatTrial(const ThreeCoatFrame& f, const double current[kSlots], 
   // Base absorption, filled up to T by the base flop-control colorant.
   double as_is = 0;
   for (int s = 0; s < base.count; ++s) {
-    double t = current[s];
-    if (s == moved) {
-      t += step;
-      if (t < 0) t = 0.001;
-    }
+    const double t = SteppedAmount(current[s], s == moved, step);
     trial[s] = t;
     as_is += t / f.contents_factor[s];
   }
@@ -208,16 +197,6 @@ double EffectCap(int category, const std::int32_t* ids, int count, double factor
     if (v != 0 && v < cap) cap = v;
   }
   return cap;
-}
-
-// Class maximum, then class minimum, of a group of start amounts.
-void LimitClass(SlotRange r, float maximum, float minimum, double* v) {
-  double sum = RangeSum(r, v);
-  if (maximum != 0 && maximum < sum) {
-    ScaleRange(r, maximum / sum, v);
-    sum = RangeSum(r, v);
-  }
-  if (minimum != 0 && minimum > sum && sum != 0) ScaleRange(r, minimum / sum, v);
 }
 
 }  // namespace
