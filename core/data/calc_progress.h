@@ -85,7 +85,7 @@ inline void CountCalculation(int slot) {
 // this copy; the job's own selection stays as the user set it, also when the correction is
 // cancelled at the confirmation or ends.
 struct CorrectionSelectionRecord {
-  std::int32_t work = -1;  // the job the copy was made for, -1 none
+  std::int32_t work = -1;            // the job the copy was made for, -1 none
   std::int32_t states[8][100] = {};  // [layer * 4 + kind][colorant], as WorkRecord::SelectionStates
 };
 

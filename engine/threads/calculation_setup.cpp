@@ -125,8 +125,10 @@ bool RemoveTrialColorants(States& states, int coat, const core::HistoryRecord& t
     case 0:
     case 1:
     case 2:
-      for (const GroupRemoval& g : {GroupRemoval{kAbs, 6, core::kAbsorption, 0}, {kMet, 3, core::kMetallic, 0},
-                                    {kPearl, 3, core::kPearl, 0}, {kFlop, 3, core::kFlopControl, 0}})
+      for (const GroupRemoval& g : {GroupRemoval{kAbs, 6, core::kAbsorption, 0},
+                                    {kMet, 3, core::kMetallic, 0},
+                                    {kPearl, 3, core::kPearl, 0},
+                                    {kFlop, 3, core::kFlopControl, 0}})
         RemoveGroup(states, f, g);
       return false;
     case 3:
@@ -140,18 +142,22 @@ bool RemoveTrialColorants(States& states, int coat, const core::HistoryRecord& t
       return false;
     case 4:
     case 5:
-      for (const GroupRemoval& g :
-           {GroupRemoval{kAbs, 4, core::kAbsorption, 0}, {kFlop, 1, core::kFlopControl, 0},
-            {kAbs + 4, 2, core::kAbsorption, 1}, {kMet, 3, core::kMetallic, 1}, {kPearl, 3, core::kPearl, 1},
-            {kFlop + 1, 2, core::kFlopControl, 1}})
+      for (const GroupRemoval& g : {GroupRemoval{kAbs, 4, core::kAbsorption, 0},
+                                    {kFlop, 1, core::kFlopControl, 0},
+                                    {kAbs + 4, 2, core::kAbsorption, 1},
+                                    {kMet, 3, core::kMetallic, 1},
+                                    {kPearl, 3, core::kPearl, 1},
+                                    {kFlop + 1, 2, core::kFlopControl, 1}})
         RemoveGroup(states, f, g);
       return true;
     case 6:
     case 7:
-      for (const GroupRemoval& g :
-           {GroupRemoval{kAbs, 4, core::kAbsorption, 0}, {kMet, 3, core::kMetallic, 0}, {kPearl, 3, core::kPearl, 0},
-            {kFlop, 2, core::kFlopControl, 0}, {kAbs + 4, 2, core::kAbsorption, 1},
-            {kFlop + 2, 1, core::kFlopControl, 1}})
+      for (const GroupRemoval& g : {GroupRemoval{kAbs, 4, core::kAbsorption, 0},
+                                    {kMet, 3, core::kMetallic, 0},
+                                    {kPearl, 3, core::kPearl, 0},
+                                    {kFlop, 2, core::kFlopControl, 0},
+                                    {kAbs + 4, 2, core::kAbsorption, 1},
+                                    {kFlop + 2, 1, core::kFlopControl, 1}})
         RemoveGroup(states, f, g);
       return true;
     default:

@@ -34,8 +34,8 @@ std::int64_t Comb(std::int64_t p, std::int64_t r) {
 namespace {
 
 constexpr std::int64_t kCountCap = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t kCarriedBases = 10;   // absorption candidates the worker carries forward
-constexpr std::int64_t kKeptVariants = 4;    // variants the worker keeps per carried candidate
+constexpr std::int64_t kCarriedBases = 10;    // absorption candidates the worker carries forward
+constexpr std::int64_t kKeptVariants = 4;     // variants the worker keeps per carried candidate
 constexpr std::int64_t kDatabaseStarts = 10;  // database formulas the worker takes
 
 // Counts are never negative; products and sums stop at the 32-bit cap.
@@ -75,8 +75,7 @@ KindInputs Record(const core::WorkRecord& w, int kind, int layer) {
 }
 
 void SetTotal(int slot, std::int64_t v) {
-  core::CalcProgressBlock.stageCount[slot].total.store(static_cast<std::int32_t>(Capped(v)),
-                                                      std::memory_order_relaxed);
+  core::CalcProgressBlock.stageCount[slot].total.store(static_cast<std::int32_t>(Capped(v)), std::memory_order_relaxed);
 }
 std::int64_t Total(int slot) { return core::CalcProgressBlock.stageCount[slot].total.load(std::memory_order_relaxed); }
 
@@ -183,9 +182,12 @@ void SortHitsByScore() {
   };
   std::vector<Row> rows(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
-    rows[static_cast<std::size_t>(i)] = {DBHitTable.entry[i],         DBHitTable.step[i],
-                                         DBHitTable.set_code[i],      DBHitTable.score[i],
-                                         DBHitTable.texture_distance[i], DBHitTable.metamerism[i]};
+    rows[static_cast<std::size_t>(i)] = {DBHitTable.entry[i],
+                                         DBHitTable.step[i],
+                                         DBHitTable.set_code[i],
+                                         DBHitTable.score[i],
+                                         DBHitTable.texture_distance[i],
+                                         DBHitTable.metamerism[i]};
   }
   for (int i = 0; i < n; ++i) {
     const Row& r = rows[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
@@ -268,9 +270,8 @@ void PrepareTwoCoatProgress() {
   const core::WorkRecord* w = ClearAndGetWork();
   if (w == nullptr) return;
   const std::int64_t a = CountAbsorption(*w, 0, core::AbsorptionLower);
-  const KeptCounts kept =
-      CountEffects(*w, 0, a,
-                   {core::MetallicPre, core::MetallicLower, core::PearlPre, core::PearlLower, core::FlopLower});
+  const KeptCounts kept = CountEffects(
+      *w, 0, a, {core::MetallicPre, core::MetallicLower, core::PearlPre, core::PearlLower, core::FlopLower});
   SetTotal(core::FinalMatch, Times(a, kept.after_flop));
   RunDatabaseStage(core::CurrentWork, *w, {TwoCoatFilter(), true, true});
   SetNumberAndLoad(SumOfTotals({core::AbsorptionLower, core::MetallicPre, core::MetallicLower, core::PearlPre,
@@ -330,9 +331,8 @@ void PrepareThreeCoatProgress() {
   SetTotal(core::AbsorptionUpper, Times(cu, g));
 
   // The upper coat's screening uses the Pre slots: this coat type has no lower effects.
-  const KeptCounts kept =
-      CountEffects(*w, 1, a,
-                   {core::MetallicPre, core::MetallicUpper, core::PearlPre, core::PearlUpper, core::FlopUpper});
+  const KeptCounts kept = CountEffects(
+      *w, 1, a, {core::MetallicPre, core::MetallicUpper, core::PearlPre, core::PearlUpper, core::FlopUpper});
   SetTotal(core::FinalMatch, Times(a, kept.after_flop));
   database::DBCoatTypeFilter filter;
   filter.three_coat_only = 1;
@@ -374,9 +374,8 @@ void PrepareMultiLayerProgress() {
   const core::WorkRecord* w = ClearAndGetWork();
   if (w == nullptr) return;
   const std::int64_t a = CountAbsorption(*w, 0, core::AbsorptionLower);
-  const KeptCounts kept =
-      CountEffects(*w, 0, a,
-                   {core::MetallicPre, core::MetallicLower, core::PearlPre, core::PearlLower, core::FlopLower});
+  const KeptCounts kept = CountEffects(
+      *w, 0, a, {core::MetallicPre, core::MetallicLower, core::PearlPre, core::PearlLower, core::FlopLower});
   // The lower coat's flop control does not multiply what the upper coat starts from.
   const std::int64_t carried = kept.after_pearl;
   const int upper_slots[4] = {core::AbsorptionUpper, core::MetallicUpper, core::PearlUpper, core::FlopUpper};

@@ -22,11 +22,11 @@ std::int64_t Comb(std::int64_t p, std::int64_t r);
 // c, its may-use count n, its must-use count m and the number of carried absorption
 // candidates a.
 struct EffectStageCounts {
-  std::int64_t screened = 0;        // single colorants screened first, n x a when screening
-  int first_choices = 0;            // colorants a combination may begin with, per candidate (0 to 4)
-  std::int64_t per_first[4] = {};   // combinations whose best-ranked member is the f-th first choice
-  std::int64_t combinations = 0;    // a x the sum of per_first
-  std::int64_t kept = 0;            // variants carried on per candidate: at most 4
+  std::int64_t screened = 0;       // single colorants screened first, n x a when screening
+  int first_choices = 0;           // colorants a combination may begin with, per candidate (0 to 4)
+  std::int64_t per_first[4] = {};  // combinations whose best-ranked member is the f-th first choice
+  std::int64_t combinations = 0;   // a x the sum of per_first
+  std::int64_t kept = 0;           // variants carried on per candidate: at most 4
 };
 EffectStageCounts EffectRule(int c, int n, int m, std::int64_t a);
 

@@ -1,9 +1,10 @@
 // PrepareCalculation and PrepareFormulation: the choice of set-up, and what is left alone.
 
+#include "engine/threads/calculation_setup.h"
+
 #include <functional>
 #include <vector>
 
-#include "engine/threads/calculation_setup.h"
 #include "engine/threads/tests/setup_fixture.h"
 
 namespace engine::testing {
@@ -50,13 +51,12 @@ TEST_F(SetupTest, FormulationChoosesTheSetUpByCoatType) {
   // The job must tell the set-ups apart, or the choice cannot be seen.
   for (auto ask : {AskBothLayers, AskLowerOnly, AskUpperOnly}) {
     ask();
-    const std::vector<const std::function<void()>*> all = {&two_coat, &joint, &solid, &three_coat,
+    const std::vector<const std::function<void()>*> all = {&two_coat, &joint, &solid,      &three_coat,
                                                            &candy,    &multi, &multi_joint};
     std::vector<BlockCounts> seen;
     for (const auto* f : all) seen.push_back(After(*f));
     for (std::size_t i = 0; i < seen.size(); ++i)
-      for (std::size_t j = i + 1; j < seen.size(); ++j)
-        EXPECT_FALSE(seen[i] == seen[j]) << i << " and " << j;
+      for (std::size_t j = i + 1; j < seen.size(); ++j) EXPECT_FALSE(seen[i] == seen[j]) << i << " and " << j;
   }
 
   struct Case {
@@ -65,18 +65,17 @@ TEST_F(SetupTest, FormulationChoosesTheSetUpByCoatType) {
     void (*ask)();
     const std::function<void()>* expected;  // null: nothing is prepared
   } cases[] = {
-      {0, false, AskBothLayers, &two_coat},      {1, false, AskBothLayers, &two_coat},
-      {2, true, AskBothLayers, &joint},          {3, false, AskBothLayers, &solid},
-      {3, true, AskBothLayers, &solid},          {4, false, AskBothLayers, &three_coat},
-      {5, true, AskBothLayers, &three_coat},     {6, false, AskBothLayers, &candy},
-      {7, true, AskBothLayers, &candy},          {108, false, AskBothLayers, &multi},
-      {200, true, AskBothLayers, &multi_joint},  {203, false, AskLowerOnly, &two_coat},
-      {204, true, AskLowerOnly, &joint},         {108, false, AskUpperOnly, nullptr},
-      {109, false, AskLowerOnly, &solid},        {109, false, AskBothLayers, &three_coat},
-      {201, true, AskLowerOnly, &solid},
-      {202, false, AskBothLayers, &three_coat},  {205, false, AskUpperOnly, &three_coat},
-      {8, false, AskBothLayers, nullptr},        {104, false, AskBothLayers, nullptr},
-      {-1, false, AskBothLayers, nullptr},
+      {0, false, AskBothLayers, &two_coat},     {1, false, AskBothLayers, &two_coat},
+      {2, true, AskBothLayers, &joint},         {3, false, AskBothLayers, &solid},
+      {3, true, AskBothLayers, &solid},         {4, false, AskBothLayers, &three_coat},
+      {5, true, AskBothLayers, &three_coat},    {6, false, AskBothLayers, &candy},
+      {7, true, AskBothLayers, &candy},         {108, false, AskBothLayers, &multi},
+      {200, true, AskBothLayers, &multi_joint}, {203, false, AskLowerOnly, &two_coat},
+      {204, true, AskLowerOnly, &joint},        {108, false, AskUpperOnly, nullptr},
+      {109, false, AskLowerOnly, &solid},       {109, false, AskBothLayers, &three_coat},
+      {201, true, AskLowerOnly, &solid},        {202, false, AskBothLayers, &three_coat},
+      {205, false, AskUpperOnly, &three_coat},  {8, false, AskBothLayers, nullptr},
+      {104, false, AskBothLayers, nullptr},     {-1, false, AskBothLayers, nullptr},
   };
   for (const Case& c : cases) {
     SetUp();

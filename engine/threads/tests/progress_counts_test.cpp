@@ -1,11 +1,12 @@
 // The formulation set-ups: binomials, the effect rule and the stage totals of the seven
 // set-ups (without the database, which database_stage_test.cpp covers).
 
+#include "engine/threads/progress_counts.h"
+
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "engine/threads/progress_counts.h"
 #include "engine/threads/tests/setup_fixture.h"
 
 namespace engine::testing {
@@ -68,12 +69,12 @@ TEST(EffectRuleTest, CombinationsAndKeptCounts) {
       {2, 5, 0, 10, {4, 3, 2, 1}, 100, 4},  // entry k pairs with the colorants after it
       {1, 9, 0, 3, {1, 1, 1, 1}, 12, 4},    // screened: the best four each stand alone
       {2, 8, 0, 1, {7, 6, 5, 4}, 22, 4},
-      {2, 6, 1, 1, {6, 0, 0, 0}, 6, 4},     // one must-use: every may-use partner once
+      {2, 6, 1, 1, {6, 0, 0, 0}, 6, 4},  // one must-use: every may-use partner once
       {3, 4, 1, 2, {6, 0, 0, 0}, 12, 4},
-      {2, 5, 2, 1, {1, 0, 0, 0}, 1, 1},     // both must-use: one combination
-      {1, 3, 2, 1, {0, 0, 0, 0}, 0, 0},     // more must-use than asked for
-      {3, 2, 0, 1, {0, 0, 0, 0}, 0, 0},     // too few to fill a combination
-      {1, 3, 0, 0, {1, 1, 1, 0}, 0, 3},     // no carried candidate, nothing tried
+      {2, 5, 2, 1, {1, 0, 0, 0}, 1, 1},  // both must-use: one combination
+      {1, 3, 2, 1, {0, 0, 0, 0}, 0, 0},  // more must-use than asked for
+      {3, 2, 0, 1, {0, 0, 0, 0}, 0, 0},  // too few to fill a combination
+      {1, 3, 0, 0, {1, 1, 1, 0}, 0, 3},  // no carried candidate, nothing tried
   };
   for (const Case& k : cases) {
     const EffectStageCounts e = EffectRule(k.c, k.n, k.m, k.a);
@@ -134,11 +135,24 @@ TEST_F(SetupTest, TwoCoatStageTotals) {
       {"pearl screened", {{kAbsorption, 1, 2, 0}, {kPearl, 1, 7, 0}}, 2, 0, 0, 14, 8, 0, 8},
       {"pearls on every metallic variant",
        {{kAbsorption, 1, 2, 0}, {kMetallic, 1, 2, 0}, {kPearl, 1, 3, 0}},
-       2, 0, 4, 0, 12, 0, 8},
+       2,
+       0,
+       4,
+       0,
+       12,
+       0,
+       8},
       // No absorption combination can be formed: the worker has no base and tries nothing.
       {"no base", {{kAbsorption, 2, 1, 0}, {kMetallic, 1, 3, 0}, {kPearl, 1, 3, 0}}, 0, 0, 0, 0, 0, 0, 0},
-      {"must-use flop control with may-use partners", {{kAbsorption, 1, 2, 0}, {kFlopControl, 2, 3, 1}}, 2, 0, 0,
-       0, 0, 6, 6},
+      {"must-use flop control with may-use partners",
+       {{kAbsorption, 1, 2, 0}, {kFlopControl, 2, 3, 1}},
+       2,
+       0,
+       0,
+       0,
+       0,
+       6,
+       6},
       {"more must-use metallics than asked", {{kMetallic, 1, 3, 2}}, 0, 0, 0, 0, 0, 0, 0},
       {"three metallics, one must-use", {{kMetallic, 3, 4, 1}}, 0, 0, 6, 0, 0, 0, 4},
   };
@@ -146,8 +160,8 @@ TEST_F(SetupTest, TwoCoatStageTotals) {
     SetUp();
     for (const AskFor& a : c.asks) Ask(a.kind, 0, a.c, a.n, a.m);
     PrepareTwoCoatProgress();
-    const Totals expected{c.absorption, 0, c.metallic_pre, c.metallic, 0, c.pearl_pre, c.pearl, 0, c.flop, 0,
-                          c.final_match, 0};
+    const Totals expected{c.absorption, 0, c.metallic_pre, c.metallic, 0, c.pearl_pre, c.pearl, 0,
+                          c.flop,       0, c.final_match,  0};
     EXPECT_EQ(StageTotals(), expected) << c.name;
     const std::int32_t sum =
         c.absorption + c.metallic_pre + c.metallic + c.pearl_pre + c.pearl + c.flop + c.final_match;
@@ -234,10 +248,14 @@ TEST_F(SetupTest, ThreeCoat) {
        {{kAbsorption, 0, 1, 3, 0}, {kMetallic, 1, 1, 6, 0}},
        {3, 0, 6, 0, 4, 0, 0, 0, 0, 0, 4, 0},
        17},
-      {"upper flop control", {{kAbsorption, 1, 1, 2, 0}, {kFlopControl, 1, 1, 3, 0}},
-       {0, 2, 0, 0, 0, 0, 0, 0, 0, 6, 6, 0}, 14},
-      {"counts beyond 32 bits", {{kAbsorption, 0, 6, 100, 0}, {kAbsorption, 1, 6, 100, 0}},
-       {1'192'052'400, kMax32, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0}, kMax32},
+      {"upper flop control",
+       {{kAbsorption, 1, 1, 2, 0}, {kFlopControl, 1, 1, 3, 0}},
+       {0, 2, 0, 0, 0, 0, 0, 0, 0, 6, 6, 0},
+       14},
+      {"counts beyond 32 bits",
+       {{kAbsorption, 0, 6, 100, 0}, {kAbsorption, 1, 6, 100, 0}},
+       {1'192'052'400, kMax32, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0},
+       kMax32},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -262,10 +280,16 @@ TEST_F(SetupTest, Candy) {
       {"base asks for nothing", {{kAbsorption, 1, 2, 5, 0}, {kFlopControl, 1, 0, 3, 0}}, 0, 0, 30, 30},
       {"base factor capped at 10",
        {{kAbsorption, 0, 1, 20, 0}, {kAbsorption, 1, 2, 5, 0}, {kFlopControl, 1, 1, 3, 0}},
-       20, 0, 300, 40},
+       20,
+       0,
+       300,
+       40},
       {"must-use top flop control alone over the metallic total",
        {{kAbsorption, 0, 1, 5, 0}, {kMetallic, 0, 1, 2, 0}, {kFlopControl, 1, 1, 4, 1}},
-       5, 10, 10, 10},
+       5,
+       10,
+       10,
+       10},
       {"no top flop control", {{kAbsorption, 1, 2, 5, 0}}, 0, 0, 10, 10},
   };
   for (const Case& c : cases) {

@@ -19,7 +19,8 @@ using Totals = std::array<std::int32_t, core::kStageSlotCount>;
 
 inline Totals StageTotals() {
   Totals t{};
-  for (int s = 0; s < core::kStageSlotCount; ++s) t[static_cast<std::size_t>(s)] = core::CalcProgressBlock.stageCount[s].total.load();
+  for (int s = 0; s < core::kStageSlotCount; ++s)
+    t[static_cast<std::size_t>(s)] = core::CalcProgressBlock.stageCount[s].total.load();
   return t;
 }
 
@@ -29,7 +30,7 @@ struct BlockCounts {
   std::int32_t combination[4][2]{}, selected[4][2]{}, essential[4][2]{};
   std::int32_t number = 0, load = 0, stage = 0, status = 0;
   bool operator==(const BlockCounts& o) const {
-    auto same = [](const std::int32_t (&a)[4][2], const std::int32_t (&b)[4][2]) {
+    auto same = [](const std::int32_t(&a)[4][2], const std::int32_t(&b)[4][2]) {
       for (int k = 0; k < 4; ++k)
         for (int l = 0; l < 2; ++l)
           if (a[k][l] != b[k][l]) return false;
