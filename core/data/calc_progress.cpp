@@ -3,6 +3,7 @@
 namespace core {
 
 CalcProgressRecord CalcProgressBlock;
+CorrectionSelectionRecord CorrectionSelection;
 
 namespace {
 

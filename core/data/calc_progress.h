@@ -80,6 +80,17 @@ inline void CountCalculation(int slot) {
   CalcProgressBlock.calculationsDone.fetch_add(1, std::memory_order_relaxed);
 }
 
+// The colorants a correction may add: the correction set-up's copy of the job's
+// ColorantSelectionState with the trial's colorants taken out. The correction workers read
+// this copy; the job's own selection stays as the user set it, also when the correction is
+// cancelled at the confirmation or ends.
+struct CorrectionSelectionRecord {
+  std::int32_t work = -1;            // the job the copy was made for, -1 none
+  std::int32_t states[8][100] = {};  // [layer * 4 + kind][colorant], as WorkRecord::SelectionStates
+};
+
+extern CorrectionSelectionRecord CorrectionSelection;
+
 // The current spectra as an AngleSpectra, and their store.
 AngleSpectra CurrentCalcSpectra();
 void SetCurrentCalcSpectra(const AngleSpectra& spectra);
