@@ -151,9 +151,9 @@ int StepScrollPosition(int position, int code, int thumb, int maximum) {
   return std::clamp(position, 0, maximum);
 }
 
-C3DSettingDialog::C3DSettingDialog(ui::Window owner) : Dialog(kTemplate, owner), owner_(owner) {}
+C3DSettingDialog::C3DSettingDialog(ui::Dialog* owner) : Dialog(kTemplate), owner_(owner) {}
 
-bool C3DSettingDialog::CreatePopup() { return Create(owner_); }
+bool C3DSettingDialog::CreatePopup() { return owner_ ? Create(*owner_) : Create(); }
 
 void C3DSettingDialog::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, kView3DEditHorizontal, horizontal_text_);
@@ -214,7 +214,8 @@ void C3DSettingDialog::ShowPositions(const ViewBarPositions& positions) {
 }
 
 void C3DSettingDialog::SendChecked(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
-  if (owner_.SendMessage(message, wparam, lparam) == 0) MessageBox("Dialog Message Error", {}, platform::prompt::MB_OK);
+  const ui::Window owner = owner_ ? ui::Window(*owner_) : ui::Window();
+  if (owner.SendMessage(message, wparam, lparam) == 0) MessageBox("Dialog Message Error", {}, platform::prompt::MB_OK);
 }
 
 void C3DSettingDialog::SendViewSettings(const ViewBarPositions& positions) {
@@ -267,7 +268,8 @@ void C3DSettingDialog::OnHScroll(int code, int pos, ui::ScrollBar bar) {
       }
     }
   }
-  const ViewBarPositions now = Positions();
+  ViewBarPositions now = Positions();
+  (id == kView3DBarHorizontal ? now.h : id == kView3DBarMagnification ? now.m : now.p) = position;
   ShowPositions(now);
   SendViewSettings(now);
   Dialog::OnHScroll(code, pos, bar);
@@ -279,7 +281,8 @@ void C3DSettingDialog::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   bar.SetScrollPos(position);
   core::View3DState.tiltAngle = position - 360;
   SendChecked(kViewRedrawMessage, 0, 1);
-  const ViewBarPositions now = Positions();
+  ViewBarPositions now = Positions();
+  now.v = position;
   ShowPositions(now);
   SendViewSettings(now);
   Dialog::OnVScroll(code, pos, bar);

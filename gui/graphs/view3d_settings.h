@@ -44,14 +44,15 @@ double PerspectiveDistanceFar(int position, double base);  // base (p / 400)^5
 
 class C3DSettingDialog : public platform::ui::Dialog {
  public:
-  explicit C3DSettingDialog(platform::ui::Window owner);
+  explicit C3DSettingDialog(platform::ui::Dialog* owner);
 
   // Creates the window hidden; the owner then writes its kind.
   bool CreatePopup();
   void SetOwnerKind(int kind) { owner_kind_ = static_cast<std::int16_t>(kind); }
   int OwnerKind() const { return owner_kind_; }
 
-  // The four bars' positions, and moving one (range, page and position kept as they are).
+  // The four bars' positions (a bar with a page of 5 reads at most its maximum - 4, as the
+  // framework's bars do), and moving one (range, page and position kept as they are).
   ViewBarPositions Positions() const;
   void SetBarPosition(int bar_id, int position);
   // Writes the four positions with "%d" into the edits' strings and moves them to the edits.
@@ -79,7 +80,7 @@ class C3DSettingDialog : public platform::ui::Dialog {
 
  private:
   void SendChecked(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
-  platform::ui::Window owner_;
+  platform::ui::Dialog* owner_;
   std::int16_t owner_kind_ = 0;
   std::string horizontal_text_, vertical_text_, magnification_text_, perspective_text_;
 };
