@@ -6,6 +6,7 @@
 #include "core/colour/cielab.h"
 #include "core/colour/colour_types.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/graph_view_state.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
@@ -322,6 +323,151 @@ void PaintFlopLabGraph(gfx::Canvas& dc, gfx::Rect rect) {
 void DrawFlopLabGraph(platform::ui::Window control, gfx::Rect rect) {
   auto dc = control.GetDC();
   if (dc) PaintFlopLabGraph(*dc, rect);
+}
+
+namespace {
+
+int Ramp(double v) { return std::clamp(static_cast<int>(v) * 16, 0, 255); }
+
+}  // namespace
+
+bool RainbowColour(double a, gfx::Color& colour) {
+  if (!(a >= 0)) return false;
+  auto c = [](double v) { return std::min(static_cast<int>(v) * 16, 255); };
+  if (a < 10) colour = gfx::RGB(0, 0, c(16 * a / 10));
+  else if (a < 20) colour = gfx::RGB(0, c(16 * (a - 10) / 10), 255);
+  else if (a < 30) colour = gfx::RGB(0, 255, c(16 * (30 - a) / 10));
+  else if (a < 40) colour = gfx::RGB(c(16 * (a - 30) / 10), 255, 0);
+  else if (a < 50) colour = gfx::RGB(255, c(16 * (50 - a) / 10), 0);
+  else if (a < 60) colour = gfx::RGB(255, 0, c(16 * (a - 50) / 10));
+  else if (a < 70) colour = gfx::RGB(255, c(16 * (a - 60) / 10), 255);
+  else colour = gfx::RGB(255, 255, 255);
+  return true;
+}
+
+gfx::Color DifferenceColour(double b) {
+  if (std::isnan(b)) return gfx::RGB(0, 0, 0);
+  if (b < 0) return gfx::RGB(0, 0, Ramp(std::max(16 * (b + 50) / 50, -1.0)));
+  const int v = Ramp(std::min(16 * b / 50, 1e6));
+  return gfx::RGB(v, v, 255);
+}
+
+gfx::Color DifferenceBarColour(double c) {
+  if (c < 50) return gfx::RGB(0, 0, Ramp(std::max(16 * c / 50, -1.0)));
+  if (c < 100) {
+    const int v = Ramp(16 * (c - 50) / 50);
+    return gfx::RGB(v, v, 255);
+  }
+  return gfx::RGB(255, 255, 255);
+}
+
+void PaintReflectanceMaps(gfx::Canvas& dc, gfx::Rect rect, const core::AngleSpectra spectra[2], const float* angles,
+                          int count) {
+  const int saved = dc.SaveDC();
+  dc.SelectFont(GothicFont(15));
+  dc.SetTextColor(gfx::RGB(120, 120, 150));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  const gfx::Pen frame_pen = SolidPen(gfx::RGB(110, 110, 110));
+  dc.SelectPen(frame_pen);
+  if (core::ColourDiffFullRepaint == 1) dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
+
+  const int bands = BandCount();
+  const auto& range = core::SettingsBlock.WavelengthRange;
+  const int start = range[0] > 0 ? range[0] : 400;
+  const int end = range[1] > start ? range[1] : 700;
+  const int step = range[2] > 0 ? range[2] : 10;
+  const bool rows_ok = spectra && angles && count >= 2 && count <= 10 && std::isfinite(angles[0]) &&
+                       std::isfinite(angles[count - 1]) && angles[count - 1] - angles[0] >= 1;
+  const int rows = rows_ok ? count : 0;
+  const int span = rows_ok ? static_cast<int>(angles[rows - 1] - angles[0]) : 1;
+
+  double peak = 0;
+  for (int i = 0; i < rows; ++i)
+    for (int k = 0; k < bands; ++k) peak = std::max(peak, spectra[0][i][k] * 100.0);
+  if (peak == 0) peak = 1;
+
+  auto band_x = [&](int k) { return k * step * 300 / (end - start); };
+  auto row_y = [&](int j) { return static_cast<int>((angles[j] - angles[0]) * 475 / span); };
+
+  auto map = [&](int origin_y_of_1020, bool difference) {
+    dc.SetMapMode(gfx::MM_ANISOTROPIC);
+    dc.SetWindowExt(600, 1020);
+    dc.SetViewportExt(rect.right, rect.bottom);
+    dc.SetViewportOrg(rect.right * 150 / 600, rect.bottom * origin_y_of_1020 / 1020);
+    if (!difference) {
+      for (int k = 0; k < bands; ++k) {
+        const int wl = start + k * step;
+        if (wl % 100 == 0) dc.TextOut(band_x(k) - 10, -20, Format("%3dnm", wl));
+      }
+    }
+    for (int j = 0; j < rows; ++j) dc.TextOut(-20, row_y(j) + 5, Format("%3d", static_cast<int>(angles[j])));
+
+    gfx::Color colour = gfx::RGB(0, 0, 0);  // before any cell: black
+    int c_j = 0;
+    for (int j = 0; j + 1 < rows; ++j) {
+      const double d = angles[j + 1] - angles[j];
+      if (!(d > 0)) continue;
+      const int n = static_cast<int>(std::min(d, 1000.0));
+      for (int l = 0; l < n && (c_j + l) * 5 <= 480; ++l) {
+        for (int k = 0; k + 1 < bands; ++k) {
+          auto value = [&](int band, int degree) {
+            const double r0 = spectra[1][j][band] * 100, r1 = spectra[1][j + 1][band] * 100;
+            double v = r0 + (r1 - r0) / d * degree;
+            if (difference) {
+              const double t0 = spectra[0][j][band] * 100, t1 = spectra[0][j + 1][band] * 100;
+              v -= t0 + (t1 - t0) / d * degree;
+            }
+            return v;
+          };
+          const double D = value(k, l), F = value(k + 1, l), G = value(k, l + 1), H = value(k + 1, l + 1);
+          for (int i = 0; i < 5; ++i) {
+            const double K = D + (F - D) / 5 * i, L = G + (H - G) / 5 * i;
+            for (int m = 0; m < 5; ++m) {
+              const double v = K + (L - K) / 5 * m;
+              if (difference) {
+                colour = DifferenceColour(500 / peak * v);
+              } else {
+                RainbowColour(50 / peak * v, colour);
+              }
+              const int x = k * 10 + 2 * i, y = (c_j + l) * 5 + m;
+              dc.FillSolidRect(gfx::Rect{x, y, x + 2, y + 2}, colour);
+            }
+          }
+        }
+      }
+      c_j += n;
+    }
+    for (int f = 0; f <= 474; ++f) {
+      gfx::Color bar = gfx::RGB(0, 0, 0);
+      if (difference)
+        bar = DifferenceBarColour((475.0 - f) * 100 / 475);
+      else
+        RainbowColour((475.0 - f) * 70 / 475, bar);
+      dc.FillSolidRect(gfx::Rect{350, f, 380, f + 1}, bar);
+    }
+    dc.SelectPen(frame_pen);
+    dc.SelectStockObject(gfx::NULL_BRUSH);
+    dc.Rectangle(0, 0, 300, 475);
+    dc.Rectangle(350, 0, 380, 475);
+    for (int k = 0; k < bands; ++k) {
+      if ((start + k * step) % 50 != 0) continue;
+      dc.MoveTo(band_x(k), 0);
+      dc.LineTo(band_x(k), 475);
+    }
+    for (int j = 1; j < rows - 1; ++j) {
+      dc.MoveTo(0, row_y(j));
+      dc.LineTo(300, row_y(j));
+    }
+  };
+  map(30, false);
+  map(525, true);
+  dc.RestoreDC(saved);
+}
+
+void DrawReflectanceMaps(platform::ui::Window control, gfx::Rect rect, const core::AngleSpectra spectra[2],
+                         const float* angles, int count) {
+  auto dc = control.GetDC();
+  if (dc) PaintReflectanceMaps(*dc, rect, spectra, angles, count);
 }
 
 }  // namespace gui

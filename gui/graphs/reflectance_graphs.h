@@ -33,4 +33,19 @@ void DrawReflectanceGraph(platform::ui::Window control, platform::gfx::Rect rect
 void PaintFlopLabGraph(platform::gfx::Canvas& dc, platform::gfx::Rect rect);
 void DrawFlopLabGraph(platform::ui::Window control, platform::gfx::Rect rect);
 
+// Two false-colour maps over wavelength (across) and angle (down): the second set, and its
+// difference from the first, each with its colour bar. Clears `rect` only while
+// ColourDiffFullRepaint is 1. Rows that cannot be placed (fewer than two, more than ten, or
+// end angles less than a degree apart) leave the maps empty inside their frames.
+void PaintReflectanceMaps(platform::gfx::Canvas& dc, platform::gfx::Rect rect, const core::AngleSpectra spectra[2],
+                          const float* angles, int count);
+void DrawReflectanceMaps(platform::ui::Window control, platform::gfx::Rect rect, const core::AngleSpectra spectra[2],
+                         const float* angles, int count);
+// The maps' colour scales: the rainbow of a value (0 black .. 50 red .. 70 and above white;
+// false for a value below 0 or not a number, which keeps the previous cell's colour), the
+// difference colour and the difference bar colour.
+bool RainbowColour(double a, platform::gfx::Color& colour);
+platform::gfx::Color DifferenceColour(double b);
+platform::gfx::Color DifferenceBarColour(double c);
+
 }  // namespace gui

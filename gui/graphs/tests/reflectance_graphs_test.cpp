@@ -185,4 +185,59 @@ TEST_F(ReflectanceGraphTest, FlopPathJoinsTheGeometriesAndLabelsTheFirstFive) {
   EXPECT_EQ(CountOf(calls, "SelectPen(PS_SOLID,1,RGB(50,250,10))"), 5);
 }
 
+TEST(ReflectanceMapColours, RainbowDifferenceAndBar) {
+  const struct {
+    double a;
+    gfx::Color want;
+  } rainbow[] = {{0, gfx::RGB(0, 0, 0)},          {5, gfx::RGB(0, 0, 128)},     {10, gfx::RGB(0, 0, 255)},
+                 {15, gfx::RGB(0, 128, 255)},     {25, gfx::RGB(0, 255, 128)},  {35, gfx::RGB(128, 255, 0)},
+                 {45, gfx::RGB(255, 128, 0)},     {50, gfx::RGB(255, 0, 0)},    {55, gfx::RGB(255, 0, 128)},
+                 {65, gfx::RGB(255, 128, 255)},   {69.99, gfx::RGB(255, 240, 255)}, {70, gfx::RGB(255, 255, 255)},
+                 {1e9, gfx::RGB(255, 255, 255)}};
+  for (const auto& c : rainbow) {
+    gfx::Color colour = 1;
+    ASSERT_TRUE(gui::RainbowColour(c.a, colour)) << c.a;
+    EXPECT_EQ(colour, c.want) << c.a;
+  }
+  gfx::Color kept = gfx::RGB(1, 2, 3);
+  EXPECT_FALSE(gui::RainbowColour(-0.5, kept));
+  EXPECT_FALSE(gui::RainbowColour(std::numeric_limits<double>::quiet_NaN(), kept));
+  EXPECT_EQ(kept, gfx::RGB(1, 2, 3));
+
+  EXPECT_EQ(gui::DifferenceColour(0), gfx::RGB(0, 0, 255));
+  EXPECT_EQ(gui::DifferenceColour(-25), gfx::RGB(0, 0, 128));
+  EXPECT_EQ(gui::DifferenceColour(-1e9), gfx::RGB(0, 0, 0));
+  EXPECT_EQ(gui::DifferenceColour(25), gfx::RGB(128, 128, 255));
+  EXPECT_EQ(gui::DifferenceColour(1e9), gfx::RGB(255, 255, 255));
+  EXPECT_EQ(gui::DifferenceBarColour(25), gfx::RGB(0, 0, 128));
+  EXPECT_EQ(gui::DifferenceBarColour(75), gfx::RGB(128, 128, 255));
+  EXPECT_EQ(gui::DifferenceBarColour(100), gfx::RGB(255, 255, 255));
+}
+
+TEST_F(ReflectanceGraphTest, MapsPlaceTheirRowsByAngle) {
+  const float angles[5] = {15, 25, 45, 75, 110};
+  for (auto& set : spectra_)
+    for (auto& row : set) row.fill(0);  // an all-zero first set: peak 1
+  spectra_[1][0].fill(0.5);             // 50 % = 50 x the peak: white
+  auto dc = gfx::Canvas::Recording({600, 1020});
+  gui::PaintReflectanceMaps(*dc, {0, 0, 600, 1020}, spectra_, angles, 5);
+  const auto calls = dc->Calls();
+  EXPECT_FALSE(Has(calls, "FillSolidRect(0,0,600,1020,RGB(0,0,0))"));  // not a full repaint
+  // Span 95: the map is 475 units high and 25 degrees lies at row 50.
+  EXPECT_TRUE(Has(calls, "TextOut(-20,55,\" 25\")"));
+  EXPECT_TRUE(Has(calls, "TextOut(-20,480,\"110\")"));
+  EXPECT_TRUE(Has(calls, "LineTo(300,50)"));
+  EXPECT_TRUE(Has(calls, "TextOut(90,-20,\"500nm\")"));
+  EXPECT_TRUE(Has(calls, "FillSolidRect(0,0,2,2,RGB(255,255,255))"));  // the first cell
+  // Cells of both maps: 30 band steps x 95 degrees x 25 sub-cells, and two bars of 475.
+  EXPECT_EQ(CountOf(calls, "FillSolidRect"), 2 * (30 * 95 * 25 + 475));
+
+  core::ColourDiffFullRepaint = 1;
+  auto bad = gfx::Canvas::Recording({600, 1020});
+  gui::PaintReflectanceMaps(*bad, {0, 0, 600, 1020}, spectra_, angles, 1);  // one row: frames and bars only
+  EXPECT_TRUE(Has(bad->Calls(), "FillSolidRect(0,0,600,1020,RGB(0,0,0))"));
+  EXPECT_EQ(CountOf(bad->Calls(), "FillSolidRect"), 1 + 2 * 475);
+  core::ColourDiffFullRepaint = 0;
+}
+
 }  // namespace
