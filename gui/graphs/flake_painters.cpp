@@ -18,33 +18,34 @@ namespace {
 constexpr double kPi = 3.1415926;
 constexpr int kGroupsRead = 10;  // the evaluation never reaches past the tenth group
 constexpr int kMembersUsed = 10;
+constexpr int kGridMembersUsed = 100;
 
-// The incidence groups and their colour tables, built afresh for every picture.
+// The incidence groups and their colour tables, built afresh for every picture. `row_of`
+// gives a geometry row's spectral values (nullptr for a row the caller has none of).
 struct FlakeTables {
   int group_count = 0;
   float incidence[kBrdfMaxGroups] = {};
   BrdfColourTable colours[kGroupsRead] = {};
   float weights[kGroupsRead][kBrdfTableSteps] = {};
 
-  FlakeTables(std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz, int source) {
+  template <class RowOf>
+  FlakeTables(RowOf row_of, std::span<const core::ColourTriple> xyz, int source, int members_used, int n) {
     float aspecular[kBrdfMaxGroups][100];
     int counts[kBrdfMaxGroups];
     int rows[100];
     int groups = 0;
     GroupGeometriesByIncidence(aspecular, counts, incidence, groups, rows);
-    const int n = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+    n = std::clamp(n, 0, 35);
     int list = 0;
     for (int g = 0; g < groups && g < kGroupsRead; ++g) {
       if (counts[g] <= 0) break;
-      const int used = std::min(counts[g], kMembersUsed);
-      double member_spectra[kMembersUsed][35] = {};
-      double member_xyz[kMembersUsed][3] = {};
+      const int used = std::min(counts[g], members_used);
+      double member_spectra[100][35] = {};
+      double member_xyz[100][3] = {};
       for (int m = 0; m < used; ++m) {
         const int row = list + m < 100 ? rows[list + m] : -1;
-        if (row >= 0 && static_cast<std::size_t>(row) < spectra.size())
-          std::copy_n(spectra[row].begin(), n, member_spectra[m]);
-        if (row >= 0 && static_cast<std::size_t>(row) < xyz.size())
-          std::copy_n(xyz[row].begin(), 3, member_xyz[m]);
+        if (const double* values = row >= 0 ? row_of(row) : nullptr) std::copy_n(values, n, member_spectra[m]);
+        if (row >= 0 && static_cast<std::size_t>(row) < xyz.size()) std::copy_n(xyz[row].begin(), 3, member_xyz[m]);
       }
       list += counts[g];
       std::fill_n(weights[g], kBrdfTableSteps, 1.0f);
@@ -52,6 +53,14 @@ struct FlakeTables {
       group_count = g + 1;
     }
   }
+
+  // The rows of 31 values of the ordinary painters.
+  FlakeTables(std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz, int source)
+      : FlakeTables(
+            [&](int row) {
+              return static_cast<std::size_t>(row) < spectra.size() ? spectra[row].data() : nullptr;
+            },
+            xyz, source, kMembersUsed, std::min(core::MeasureConditions.BandCount, 31)) {}
 
   // The band's colour before clamping (three ints).
   void BandColour(float theta, float theta_light, int shading, int v[3]) const {
@@ -125,8 +134,11 @@ gfx::Rect DeviceBox(const FlakeImageLayout& l) {
   return dc.LPtoDP(logical).Normalized();
 }
 
-void PaintIntoWindow(platform::ui::Window window, const FlakeImageLayout& layout, std::span<const core::Spectrum31> spectra,
-                     std::span<const core::ColourTriple> xyz, int source, int shading, const FlakeSparkle* sparkle) {
+void PaintBands(gfx::Canvas& dc, const FlakeImageLayout& layout, const FlakeTables& tables, int shading,
+                const FlakeSparkle* sparkle);
+
+template <class Paint>
+void BlitIntoWindow(platform::ui::Window window, const FlakeImageLayout& layout, Paint paint) {
   if (layout.band_count <= 0 || layout.x_right <= layout.x_left || layout.y0 == layout.y1) return;
   const gfx::Rect box = DeviceBox(layout);
   if (box.IsEmpty() || box.Width() > 8192 || box.Height() > 8192) return;
@@ -134,7 +146,7 @@ void PaintIntoWindow(platform::ui::Window window, const FlakeImageLayout& layout
   {
     gfx::Canvas memory(image);
     SetMapping(memory, layout, box.TopLeft());
-    PaintFlakeBands(memory, layout, spectra, xyz, source, shading, sparkle);
+    paint(memory);
   }
   auto dc = window.GetDC();
   if (dc) dc->BitBlt(box.left, box.top, box.Width(), box.Height(), image, 0, 0, gfx::SRCCOPY);
@@ -164,9 +176,16 @@ void FlakeBandBounds(int placement, int y0, int y1, int j, int h, int& first, in
 void PaintFlakeBands(gfx::Canvas& dc, const FlakeImageLayout& layout, std::span<const core::Spectrum31> spectra,
                      std::span<const core::ColourTriple> xyz, int colour_source, int shading,
                      const FlakeSparkle* sparkle) {
+  if (layout.band_count <= 0 || layout.x_right <= layout.x_left) return;
+  PaintBands(dc, layout, FlakeTables(spectra, xyz, colour_source), shading, sparkle);
+}
+
+namespace {
+
+void PaintBands(gfx::Canvas& dc, const FlakeImageLayout& layout, const FlakeTables& tables, int shading,
+                const FlakeSparkle* sparkle) {
   const int h = layout.band_count;
   if (h <= 0 || layout.x_right <= layout.x_left) return;
-  const FlakeTables tables(spectra, xyz, colour_source);
   for (int j = 0; j < h; ++j) {
     float theta = 0, theta_light = 0;
     FlakeBandAngles(j, h, theta, theta_light);
@@ -199,16 +218,92 @@ void PaintFlakeBands(gfx::Canvas& dc, const FlakeImageLayout& layout, std::span<
   }
 }
 
+}  // namespace
+
 void PaintFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout,
                      std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,
                      int colour_source, int shading) {
-  PaintIntoWindow(window, layout, spectra, xyz, colour_source, shading, nullptr);
+  BlitIntoWindow(window, layout, [&](gfx::Canvas& dc) { PaintFlakeBands(dc, layout, spectra, xyz, colour_source, shading); });
 }
 
 void PaintLitFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout,
                         std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,
                         int colour_source, int shading, const FlakeSparkle& sparkle) {
-  PaintIntoWindow(window, layout, spectra, xyz, colour_source, shading, &sparkle);
+  BlitIntoWindow(window, layout,
+                 [&](gfx::Canvas& dc) { PaintFlakeBands(dc, layout, spectra, xyz, colour_source, shading, &sparkle); });
+}
+
+void PaintFlakeImageOnGrid(platform::ui::Window window, FlakeImageLayout layout, std::span<const GridSpectrum> spectra,
+                           std::span<const core::ColourTriple> xyz, int colour_source, int shading) {
+  layout.placement = 0;
+  const auto& range = core::SettingsBlock.WavelengthRange;
+  const int n = range[2] > 0 ? (range[1] - range[0]) / range[2] + 1 : 31;
+  BlitIntoWindow(window, layout, [&](gfx::Canvas& dc) {
+    const FlakeTables tables(
+        [&](int row) { return static_cast<std::size_t>(row) < spectra.size() ? spectra[row].data() : nullptr; }, xyz,
+        colour_source, kGridMembersUsed, n);
+    PaintBands(dc, layout, tables, shading, nullptr);
+  });
+}
+
+void PrintFlakeImage(gfx::Canvas& dc, float offset_x, float offset_y, const FlakeImageLayout& layout,
+                     std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,
+                     int colour_source, int shading, float scale, float extra_x_scale) {
+  dc.SetMapMode(gfx::MM_TWIPS);
+  const int h = layout.band_count;
+  if (h <= 0 || layout.x_right <= layout.x_left) return;
+  const FlakeTables tables(spectra, xyz, colour_source);
+  const int ox = static_cast<int>(offset_x), oy = static_cast<int>(offset_y);
+  const float delta = static_cast<float>(layout.y1 - layout.y0);
+  const int left = static_cast<int>(static_cast<float>(layout.x_left + ox) * scale * extra_x_scale);
+  const int right = static_cast<int>(static_cast<float>(layout.x_right + ox) * scale * extra_x_scale);
+  for (int j = 0; j < h; ++j) {
+    float theta = 0, theta_light = 0;
+    FlakeBandAngles(j, h, theta, theta_light);
+    int v[3];
+    tables.BandColour(theta, theta_light, shading, v);
+    const int first = -static_cast<int>((layout.y0 + oy + delta * j / h) * scale);
+    const int second = -static_cast<int>((layout.y0 + oy + delta * (j + 1) / h) * scale);
+    dc.FillSolidRect(gfx::Rect{left, std::min(first, second), right, std::max(first, second)}, Pack(v));
+  }
+}
+
+void PaintFlakeImageFromColorTable(platform::ui::Window window, int width, int height, FlakeImageLayout layout,
+                                   const float table61[61][3], int mode) {
+  BrdfColourTable table{};
+  for (int i = 0; i < 60; ++i)
+    for (int k = 0; k < 3; ++k)
+      for (int c = 0; c < 3; ++c) table[3 * i + k][c] = table61[i][c] + (table61[i + 1][c] - table61[i][c]) * k / 3;
+  for (int c = 0; c < 3; ++c) table[180][c] = table61[60][c];
+  float weights[1][kBrdfTableSteps];
+  std::fill_n(weights[0], kBrdfTableSteps, 1.0f);
+  const float incidence[1] = {0};
+  // The viewport is the drawing area from the window's client origin.
+  layout.target = {0, 0, width, height};
+  const bool set_extent = layout.placement == 0;
+  layout.placement = 0;
+  BlitIntoWindow(window, layout, [&](gfx::Canvas& dc) {
+    if (!set_extent) dc.SetViewportExt(width, height);  // left as the device context has it
+    const int h = layout.band_count;
+    for (int j = 0; j < h; ++j) {
+      float theta = 0, theta_light = 0;
+      FlakeBandAngles(j, h, theta, theta_light);
+      float out[4] = {0, 0, 0, 0};
+      const float half_pi = static_cast<float>(kPi / 2);
+      EvaluateBrdfColor(half_pi - std::fabs(theta_light), theta > 0 ? 0.0f : static_cast<float>(kPi),
+                        half_pi - std::fabs(theta), theta_light > 0 ? static_cast<float>(kPi) : 0.0f, &table, weights,
+                        incidence, 1, out, mode);
+      int v[3];
+      for (int c = 0; c < 3; ++c) {
+        const double x = out[c] * 255.0;
+        v[c] = std::isfinite(x) ? static_cast<int>(std::clamp(x, -1e6, 1e6)) : 0;
+      }
+      int first = 0, second = 0;
+      FlakeBandBounds(0, layout.y0, layout.y1, j, h, first, second);
+      dc.FillSolidRect(gfx::Rect{layout.x_left, std::min(first, second), layout.x_right, std::max(first, second)},
+                       Pack(v));
+    }
+  });
 }
 
 void RenderFlakeImagePixels(std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,

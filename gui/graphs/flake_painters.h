@@ -9,6 +9,7 @@
 // The window painters render their bands into an image and copy it to the window once, so
 // two calls that paint two halves of one picture leave each other's half alone.
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -58,6 +59,26 @@ void PaintFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout
 void PaintLitFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout,
                         std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,
                         int colour_source, int shading, const FlakeSparkle& sparkle);
+
+// The same over spectra of 35 values on the measurement wavelength grid, up to 100
+// geometries an incidence group; always with the logical mapping (placement 0).
+using GridSpectrum = std::array<double, 35>;
+void PaintFlakeImageOnGrid(platform::ui::Window window, FlakeImageLayout layout, std::span<const GridSpectrum> spectra,
+                           std::span<const core::ColourTriple> xyz, int colour_source, int shading);
+
+// Onto a printer page: the device context goes to the twips mapping (y upwards) and stays
+// so; the spans are layout units moved by the offsets (truncated) and multiplied by
+// `scale` (and x by `extra_x_scale`). `layout`'s target, extents and placement are not used.
+void PrintFlakeImage(platform::gfx::Canvas& dc, float offset_x, float offset_y, const FlakeImageLayout& layout,
+                     std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,
+                     int colour_source, int shading, float scale, float extra_x_scale);
+
+// From a ready table of 61 colours (0..1) for the aspecular angles -180 to +180 degrees in
+// 6 degree steps, one table for every incidence angle, evaluated with `mode`; no shading.
+// The drawing area is `width` x `height` device pixels from the client origin; placement 0
+// sets its viewport extent, any other leaves the extent as the device context has it.
+void PaintFlakeImageFromColorTable(platform::ui::Window window, int width, int height, FlakeImageLayout layout,
+                                   const float table61[61][3], int mode);
 
 // 301 samples from +45 degrees (sample 0) through 0 (sample 150) to -45 (sample 300), as
 // 16-bit red, green, blue 0..255.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/data/settings_block.h"
@@ -245,6 +246,63 @@ TEST_F(FlakeTest, TwoHalvesOfOnePictureLeaveEachOtherAlone) {
   // Band 0 (+45 degrees, dark flank) is at the top, the highlight in the middle.
   EXPECT_LT(gfx::GetGValue(d.Pixel(1000, client.Width() / 4, 1)), gfx::GetGValue(left));
   d.Screenshot("flake_halves.png");
+  dlg.DestroyWindow();
+}
+
+TEST_F(FlakeTest, PrintingUsesTwipsWithYUpwards) {
+  gui::FlakeImageLayout layout;
+  layout.x_left = 10;
+  layout.x_right = 110;
+  layout.y0 = 20;
+  layout.y1 = 120;
+  layout.band_count = 4;
+  auto dc = gfx::Canvas::Recording({200, 200});
+  gui::PrintFlakeImage(*dc, 5.7f, 2.2f, layout, spectra_, xyz_, 0, 0, 2.0f, 1.5f);
+  std::vector<std::string> fills;
+  for (const auto& c : dc->Calls())
+    if (c.rfind("FillSolidRect", 0) == 0) fills.push_back(c.substr(0, c.find(",RGB")));
+  // x: (10 + 5) x 2 x 1.5 = 45 to (110 + 5) x 3 = 345; y: -(20 + 2 + 25 j) x 2, all negative.
+  EXPECT_EQ(fills, (std::vector<std::string>{"FillSolidRect(45,-94,345,-44", "FillSolidRect(45,-144,345,-94",
+                                             "FillSolidRect(45,-194,345,-144", "FillSolidRect(45,-244,345,-194"}));
+  EXPECT_EQ(dc->GetMapMode(), gfx::MM_TWIPS);
+}
+
+TEST_F(FlakeTest, GridAndColourTableMembers) {
+  ui::Dialog dlg(kFlakeDialog);
+  ASSERT_TRUE(dlg.Create());
+  dlg.ShowWindow(ui::SW_SHOW);
+  platform::testkit::Driver d(dlg);
+  d.Paint();
+  const ui::Window picture = dlg.GetDlgItem(1000);
+  const gfx::Rect client = picture.GetClientRect();
+  gui::FlakeImageLayout layout;
+  layout.target = client;
+  layout.logical_width = layout.logical_height = 800;
+  layout.placement = 1;  // ignored: the grid member always maps
+  layout.origin_y = 1.0f;
+  layout.x_right = 800;
+  layout.y1 = 800;
+  layout.band_count = 50;
+  std::vector<gui::GridSpectrum> grid(3);
+  grid[0].fill(0.05);
+  grid[1].fill(0.8);
+  grid[2].fill(0.05);
+  gui::PaintFlakeImageOnGrid(picture, layout, grid, xyz_, 0, 0);
+  const int mid = client.Height() / 2;
+  EXPECT_GT(gfx::GetGValue(d.Pixel(1000, client.Width() - 3, mid)), gfx::GetGValue(d.Pixel(1000, 3, 2)));
+
+  // The colour-table member takes light and view as elevations on opposite sides, so with the
+  // light along the view every band looks along the specular direction (entry 30 of 61).
+  float table[61][3] = {};
+  for (int c = 0; c < 3; ++c) table[30][c] = 1.0f;
+  layout.placement = 0;
+  gui::PaintFlakeImageFromColorTable(picture, client.Width(), client.Height(), layout, table, 0);
+  for (int y : {1, mid, client.Height() - 2}) EXPECT_EQ(gfx::GetGValue(d.Pixel(1000, client.Width() / 2, y)), 255) << y;
+  float flanks[61][3] = {};
+  for (int c = 0; c < 3; ++c) flanks[25][c] = flanks[35][c] = 1.0f;
+  gui::PaintFlakeImageFromColorTable(picture, client.Width(), client.Height(), layout, flanks, 0);
+  EXPECT_EQ(gfx::GetGValue(d.Pixel(1000, client.Width() / 2, mid)), 0);
+  d.Screenshot("flake_colour_table.png");
   dlg.DestroyWindow();
 }
 
