@@ -112,6 +112,12 @@ TEST_F(PopupTest, StartsAtTheStartPositionsWithEmptyEditsAndKindZero) {
   popup_.SetOwnerKind(5);
   d_.Click(gui::kView3DButtonTri);  // a row exists for mode 0
   EXPECT_EQ(Edits(), (std::vector<std::string>{"360", "375", "100", "200"}));
+  // The indicator follows the TRI view: the z axis (white) stands above the picture's centre.
+  popup_.Invalidate();
+  const ui::Rect pic = popup_.GetDlgItem(gui::kView3DAxesPicture).GetClientRect();
+  EXPECT_EQ(d_.Pixel(gui::kView3DAxesPicture, pic.Width() / 2, pic.Height() / 2 - 5), platform::gfx::RGB(255, 255, 255));
+  EXPECT_EQ(d_.Pixel(gui::kView3DAxesPicture, 2, pic.Height() - 3), platform::gfx::RGB(0, 0, 0));
+  d_.Screenshot("view3d_popup.png");
 }
 
 TEST_F(PopupTest, BarsWriteTheViewAndTellTheOwner) {
