@@ -198,4 +198,91 @@ void EvaluateBrdfColor(float illumination_polar, float illumination_azimuth, flo
   if (mode >= 0 && mode <= 3) out[3] = 1.0f;
 }
 
+void BuildGeometryLogTables(std::span<const std::array<double, 35>> spectra, std::span<core::ColourTriple> xyz, int source,
+                            GeometryLogTables& tables) {
+  tables = GeometryLogTables{};
+  const int row_count = static_cast<int>(std::min(spectra.size(), xyz.size()));
+  if (row_count <= 0 || spectra[0][0] == 0) return;
+  int groups = 0;
+  GroupGeometriesByIncidence(tables.aspecular, tables.counts, tables.incidence, groups, tables.rows);
+  const int start = core::SettingsBlock.WavelengthRange[0];
+  const int offset = std::clamp((400 - start) / 10, 0, 4);
+  for (int r = 0; r < std::min(row_count, 31); ++r) {
+    if (source == 0) {
+      core::ColourTriple c{};
+      core::SpectrumToXYZFrom400(spectra[r].data() + offset, c, core::kIlluminantCurrent, core::kObserverCurrent);
+      for (int k = 0; k < 3; ++k) xyz[r][k] = c[k];
+    }
+    for (int k = 0; k < 3; ++k) tables.log_xyz[r][k] = LogOf(xyz[r][k]);
+  }
+  tables.group_count = groups;
+}
+
+void EvaluateGeometryLogTables(float illumination_elevation, float illumination_azimuth, float detection_elevation,
+                               float detection_azimuth, const GeometryLogTables& t, float out[4]) {
+  for (int c = 0; c < 4; ++c) out[c] = 0;
+  if (t.group_count <= 0) return;
+  double ti = kPi / 2 - illumination_elevation, pi = illumination_azimuth;
+  double td = kPi / 2 - detection_elevation, pd = detection_azimuth;
+  if (ti < 0) {
+    ti = -ti;
+    pi += kPi;
+  }
+  if (td < 0) {
+    td = -td;
+    pd += kPi;
+  }
+  const double signed_i = (std::cos(pi) >= 0 ? 1 : -1) * ti * 180.0 / kPi;
+  const double signed_d = (std::cos(pd) >= 0 ? 1 : -1) * td * 180.0 / kPi;
+  const double aspec = -signed_i - signed_d;
+  // Members of each group begin in the row list after all members of the groups before it.
+  int first_member[kBrdfMaxGroups] = {};
+  for (int g = 1; g < t.group_count; ++g) first_member[g] = first_member[g - 1] + std::max(t.counts[g - 1], 0);
+  auto group_log = [&](int g, double v[3]) {
+    const int n = std::max(t.counts[g], 0);
+    auto row_log = [&](int m, int c) {
+      const int list = first_member[g] + m;
+      const int row = list < 100 ? t.rows[list] : -1;
+      return row >= 0 && row < 100 ? t.log_xyz[row][c] : 0.0;
+    };
+    if (n == 0) {
+      for (int c = 0; c < 3; ++c) v[c] = 0;
+      return;
+    }
+    int hi = 0;
+    while (hi < n && t.aspecular[g][hi] < aspec) ++hi;
+    for (int c = 0; c < 3; ++c) {
+      if (hi == 0 || hi == n) {
+        v[c] = row_log(hi == 0 ? 0 : n - 1, c);
+      } else {
+        const double a0 = t.aspecular[g][hi - 1], a1 = t.aspecular[g][hi];
+        const double f = a1 > a0 ? (aspec - a0) / (a1 - a0) : 0.0;
+        v[c] = row_log(hi - 1, c) + (row_log(hi, c) - row_log(hi - 1, c)) * f;
+      }
+    }
+  };
+  int g0 = 0, g1 = 0;
+  double gf = 0;
+  if (t.group_count > 1 && signed_i >= t.incidence[0]) {
+    if (signed_i > t.incidence[t.group_count - 1]) {
+      g0 = g1 = t.group_count - 1;
+    } else {
+      g1 = 1;
+      while (g1 < t.group_count - 1 && t.incidence[g1] < signed_i) ++g1;
+      g0 = g1 - 1;
+      const double span = t.incidence[g1] - t.incidence[g0];
+      gf = span != 0 ? (signed_i - t.incidence[g0]) / span : 0.0;
+    }
+  }
+  double v0[3], v1[3];
+  group_log(g0, v0);
+  group_log(g1, v1);
+  core::ColourTriple xyz{};
+  for (int c = 0; c < 3; ++c) xyz[c] = std::pow(10.0, v0[c] + (v1[c] - v0[c]) * gf - 5.0);
+  float rgb[3] = {};
+  core::XYZToWorkingRGB(xyz, rgb);
+  for (int c = 0; c < 3; ++c) out[c] = rgb[c];
+  out[3] = 1.0f;
+}
+
 }  // namespace gui

@@ -5,6 +5,9 @@
 // with these; they read WorkingGeometry, the wavelength range and the current illuminant,
 // observer and RGB working space.
 
+#include <array>
+#include <span>
+
 #include "core/colour/colour_types.h"
 
 namespace gui {
@@ -41,5 +44,23 @@ void BuildAspecularColorTables(const double member_spectra[][35], double member_
 void EvaluateBrdfColor(float illumination_polar, float illumination_azimuth, float detection_polar,
                        float detection_azimuth, const BrdfColourTable* tables, const float (*weights)[kBrdfTableSteps],
                        const float* incidence, int group_count, float out[4], int mode);
+
+// The per-geometry log tables: log10 + 5 of each in-plane geometry's XYZ, grouped by
+// incidence as above. Empty (no group) when the first value of the first row is 0 or when
+// no row is in plane. Source 0 computes the XYZ of every geometry row into `xyz`.
+struct GeometryLogTables {
+  int group_count = 0;
+  float incidence[kBrdfMaxGroups] = {};
+  int counts[kBrdfMaxGroups] = {};
+  float aspecular[kBrdfMaxGroups][100] = {};
+  int rows[100] = {};
+  double log_xyz[100][3] = {};  // by geometry row
+};
+void BuildGeometryLogTables(std::span<const std::array<double, 35>> spectra, std::span<core::ColourTriple> xyz, int source,
+                            GeometryLogTables& tables);
+// Working-space RGB (0..1) at a geometry given as elevations (90 degrees minus the polar
+// angle) and azimuths in radians; all four components 0 without a group.
+void EvaluateGeometryLogTables(float illumination_elevation, float illumination_azimuth, float detection_elevation,
+                               float detection_azimuth, const GeometryLogTables& tables, float out[4]);
 
 }  // namespace gui

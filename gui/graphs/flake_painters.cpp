@@ -246,6 +246,35 @@ void PaintFlakeImageOnGrid(platform::ui::Window window, FlakeImageLayout layout,
   });
 }
 
+void PaintFlakeImageFromLogTables(platform::ui::Window window, FlakeImageLayout layout,
+                                  std::span<const GridSpectrum> spectra, std::span<core::ColourTriple> xyz,
+                                  int colour_source, int shading) {
+  layout.placement = 0;
+  auto tables = std::make_unique<GeometryLogTables>();
+  BuildGeometryLogTables(spectra, xyz, colour_source, *tables);
+  if (tables->group_count <= 0) return;
+  BlitIntoWindow(window, layout, [&](gfx::Canvas& dc) {
+    const int h = layout.band_count;
+    for (int j = 0; j < h; ++j) {
+      float theta = 0, theta_light = 0;
+      FlakeBandAngles(j, h, theta, theta_light);
+      const float half_pi = static_cast<float>(kPi / 2);
+      float out[4];
+      EvaluateGeometryLogTables(half_pi - theta_light, 0, half_pi - theta, 0, *tables, out);
+      const float cosine = std::cos(std::fabs(theta_light));
+      int v[3];
+      for (int c = 0; c < 3; ++c) {
+        const double x = shading == 2 ? out[c] * 255.0 : out[c] * 255.0 * cosine;
+        v[c] = std::isfinite(x) ? static_cast<int>(std::clamp(x, -1e6, 1e6)) : 0;
+      }
+      int first = 0, second = 0;
+      FlakeBandBounds(0, layout.y0, layout.y1, j, h, first, second);
+      dc.FillSolidRect(gfx::Rect{layout.x_left, std::min(first, second), layout.x_right, std::max(first, second)},
+                       Pack(v));
+    }
+  });
+}
+
 void PrintFlakeImage(gfx::Canvas& dc, float offset_x, float offset_y, const FlakeImageLayout& layout,
                      std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,
                      int colour_source, int shading, float scale, float extra_x_scale) {

@@ -66,6 +66,13 @@ using GridSpectrum = std::array<double, 35>;
 void PaintFlakeImageOnGrid(platform::ui::Window window, FlakeImageLayout layout, std::span<const GridSpectrum> spectra,
                            std::span<const core::ColourTriple> xyz, int colour_source, int shading);
 
+// The same with the colours from the per-geometry log tables (the first 31 of 35 values);
+// with colour source 0 it writes every geometry's computed XYZ into `xyz`. Nothing is drawn
+// when the tables stay empty (no in-plane geometry, or a first value of 0).
+void PaintFlakeImageFromLogTables(platform::ui::Window window, FlakeImageLayout layout,
+                                  std::span<const GridSpectrum> spectra, std::span<core::ColourTriple> xyz,
+                                  int colour_source, int shading);
+
 // Onto a printer page: the device context goes to the twips mapping (y upwards) and stays
 // so; the spans are layout units moved by the offsets (truncated) and multiplied by
 // `scale` (and x by `extra_x_scale`). `layout`'s target, extents and placement are not used.

@@ -298,6 +298,20 @@ TEST_F(FlakeTest, GridAndColourTableMembers) {
   layout.placement = 0;
   gui::PaintFlakeImageFromColorTable(picture, client.Width(), client.Height(), layout, table, 0);
   for (int y : {1, mid, client.Height() - 2}) EXPECT_EQ(gfx::GetGValue(d.Pixel(1000, client.Width() / 2, y)), 255) << y;
+  // The log-table member: the highlight row's colour at the middle, the flanks' above it;
+  // colour source 0 writes the computed XYZ back.
+  core::ColourTriple grid_xyz[3]{};
+  core::SettingsBlock.GradationAngle = 0;
+  gui::PaintFlakeImageFromLogTables(picture, layout, grid, grid_xyz, 0, 0);
+  EXPECT_GT(grid_xyz[1][1], 70);
+  EXPECT_LT(grid_xyz[0][1], 10);
+  EXPECT_GT(gfx::GetGValue(d.Pixel(1000, client.Width() / 2, mid)),
+            gfx::GetGValue(d.Pixel(1000, client.Width() / 2, 2)) + 50);
+  grid[0][0] = 0;  // a first value of 0: no tables, nothing drawn over the picture
+  const gfx::Color before = d.Pixel(1000, 5, mid);
+  gui::PaintFlakeImageFromLogTables(picture, layout, grid, grid_xyz, 0, 0);
+  EXPECT_EQ(d.Pixel(1000, 5, mid), before);
+
   float flanks[61][3] = {};
   for (int c = 0; c < 3; ++c) flanks[25][c] = flanks[35][c] = 1.0f;
   gui::PaintFlakeImageFromColorTable(picture, client.Width(), client.Height(), layout, flanks, 0);
