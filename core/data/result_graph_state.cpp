@@ -10,6 +10,7 @@ std::int32_t ExGraphZoomStep = 0;
 std::int32_t ExGraphFirstAngle = 0;
 std::int32_t ExGraphImageLoaded[9] = {};
 
+std::int32_t DifferencePlotMode = 0;
 std::int16_t HistoryStepMeasured[10] = {};
 std::int32_t HistorySourceCandidate[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 

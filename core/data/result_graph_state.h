@@ -20,6 +20,10 @@ extern std::int32_t ExGraphZoomStep;     // added to the automatic step when not
 extern std::int32_t ExGraphFirstAngle;   // the geometry of the first angle row
 extern std::int32_t ExGraphImageLoaded[9];
 
+// The eight-language edition's difference plots: 0 the a*b* plane with a L* bar, 1 the
+// sparkle plane (Sa, Si) with a Sg bar; its main window sets it to 0 when it starts.
+extern std::int32_t DifferencePlotMode;
+
 // Per history step of the current work: 1 when its trial was measured by the main window's
 // trial measurement (cleared with the history), and the candidate it was made from (-1 none).
 extern std::int16_t HistoryStepMeasured[10];
