@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "core/colour/tristimulus.h"
 #include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
@@ -107,9 +109,13 @@ void PaintSpectralGraph(gfx::Canvas& canvas, gfx::Size frame) {
       }
     }
   };
+  // Zoomed-in curves end at the plot's edge.
+  canvas.SaveDC();
+  canvas.IntersectClipRect(0, 0, 451, 1001);
   curves(work.SubstrateSpectra, RGB(110, 110, 110));
   curves(work.TargetSpectra, RGB(50, 250, 10));
   curves(*sample.spectra, RGB(220, 220, 0));
+  canvas.RestoreDC(-1);
   Frame(canvas, RGB(0, 255, 255), 450, 1000);
   Text(canvas, 32, RGB(255, 0, 0), 0, 1050, Format("SCALE:%4.1f", s));
   Text(canvas, 32, RGB(0, 255, 255), 160, 1050,
@@ -183,6 +189,8 @@ void PaintHistoryTrend(gfx::Canvas& canvas, gfx::Size frame) {
   }
   const double s = kTrendScaleSteps[ScaleStep(kTrendScaleSteps, kTrendTopStep, m, true)];
   const gfx::Color pens[4] = {RGB(150, 150, 150), RGB(220, 50, 30), RGB(220, 220, 0), RGB(30, 240, 20)};
+  canvas.SaveDC();
+  canvas.IntersectClipRect(0, 0, 801, 501);
   for (int g = 0; g < n; ++g) {
     if (core::AngleToggles[g] == 0) continue;
     for (int k = 0; k < 9; ++k) {
@@ -197,6 +205,7 @@ void PaintHistoryTrend(gfx::Canvas& canvas, gfx::Size frame) {
       }
     }
   }
+  canvas.RestoreDC(-1);
   canvas.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, RGB(0, 255, 255)});
   canvas.SelectBrush(gfx::Brush::Null());
   canvas.Rectangle(0, 0, 800, 500);
@@ -223,6 +232,82 @@ void PaintHistoryTrend(gfx::Canvas& canvas, gfx::Size frame) {
       const gfx::Color c = core::HistoryStepMeasured[j] == 1 ? RGB(0, 255, 0) : RGB(25, 25, 25);
       canvas.FillSolidRect(gfx::Rect{80 * j, 558, 80 * j + 76, 576}, c);
     }
+  }
+}
+
+void PaintStatusPanel(gfx::Canvas& dc, gfx::Size frame, const gfx::Image (&images)[9]) {
+  Begin(dc, frame);
+  Mapping(dc, frame, 610, 2000, 0.025, 0.97);
+  const int step = core::CurrentHistoryStep;
+  const int source = core::HistorySourceCandidate[0];
+  Text(dc, 60, RGB(50, 255, 50), 0, 1920, source == -1 ? std::string("CANDIDATE: --") : Format("CANDIDATE: %02d", source + 1));
+  Text(dc, 60, RGB(50, 255, 255), 170, 1920,
+       step == -1 ? std::string("HISTORY: --") : step == 0 ? std::string("HISTORY: F") : Format("HISTORY: C%d", step));
+  std::string state(18, ' ');
+  if (step >= 0 && step < core::kHistorySteps) {
+    const int kind = core::HistoryTable[step].TrialKind;
+    state = kind == 1 ? "CALCULATE: FINISHED" : kind == 2 ? "CALCULATE: ACTUAL" : "CALCULATE: UNFINISHED";
+  }
+  Text(dc, 60, RGB(255, 255, 50), 320, 1920, state);
+
+  const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  const ShownSample sample = CurrentShownSample();
+  const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  int x = 190, r = 0;
+  for (int g = 0; g < n; ++g) {
+    if (g % 7 == 0) {
+      x = 190 + 140 * (g / 7);
+      r = 0;
+      Text(dc, 40, RGB(220, 220, 220), x, 1830, "    STD    TRIAL  DELTA");
+      Text(dc, 40, RGB(255, 255, 255), x + 98, 1830, "  DE");
+    }
+    if (core::AngleToggles[g] == 0) continue;
+    const core::ColourTriple t = core::SpectrumToLab(work.TargetSpectra[g], 99, 99);
+    const core::ColourTriple s = core::SpectrumToLab((*sample.spectra)[g], 99, 99);
+    const double* d = sample.colour_block[g];
+    const gfx::Color rows = g % 2 == 0 ? RGB(150, 200, 200) : RGB(150, 160, 200);
+    const gfx::Color marks = g % 2 == 0 ? RGB(120, 255, 255) : RGB(160, 200, 255);
+    Text(dc, 40, rows, x, 1790 - 120 * r, Format("L*:%6.2f %6.2f %6.2f", t[0], s[0], d[0]));
+    Text(dc, 40, rows, x, 1750 - 120 * r, Format("a*:%6.2f %6.2f %6.2f", t[1], s[1], d[1]));
+    Text(dc, 40, rows, x, 1710 - 120 * r, Format("b*:%6.2f %6.2f %6.2f", t[2], s[2], d[2]));
+    Text(dc, 40, marks, x + 93, 1790 - 120 * r, Format("[No.%02d]", g + 1));
+    Text(dc, 40, marks, x + 98, 1750 - 120 * r, Format("%6.2f", d[3]));
+    ++r;
+  }
+
+  // The images, one logical unit a pixel with y up from the frame's top-left corner.
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(frame.cx, frame.cy);
+  dc.SetViewportExt(frame.cx, -frame.cy);
+  dc.SetViewportOrg(0, 0);
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, RGB(110, 110, 110)});
+  dc.SelectBrush(gfx::Brush::Null());
+  dc.Rectangle(10, -360, frame.cx - 10, -690);
+  struct Place {
+    int image, y, height;
+  };
+  std::vector<Place> places;
+  const int type = core::MeasureConditions.MeasureType;
+  if (type == 3 || type == 4) {
+    places = {{0, -449, 77}, {1, -526, 77}, {2, -603, 77}, {3, -680, 77}};
+  } else if (type == 5 || type == 7) {
+    places = {{0, -525, 155}, {1, -680, 155}};
+  } else if (type == 6 || type == 8) {
+    places = {{0, -474, 103}, {1, -577, 103}, {2, -680, 103}};
+  } else {
+    places = {{0, -680, 310}};
+  }
+  for (const Place& p : places) {
+    for (int side = 0; side < 2; ++side) {
+      const int i = p.image + 4 * side;
+      if (core::ExGraphImageLoaded[i] != 1) continue;
+      // Unscaled: the top-left block of the place's size.
+      images[i].Draw(dc, gfx::Rect{side == 0 ? 230 : 630, p.y + p.height, (side == 0 ? 230 : 630) + 400, p.y},
+                      gfx::Rect{0, 0, 400, p.height});
+    }
+  }
+  if (core::ExGraphImageLoaded[8] == 1) {
+    images[8].Draw(dc, gfx::Rect{20, -570 + 192, 220, -570}, gfx::Rect{0, 0, 200, 192});
   }
 }
 

@@ -158,6 +158,32 @@ TEST_F(AppearanceRendererTest, EqualSamplesShadeBothHalvesAlikeAndBlackBackgroun
   }
 }
 
+TEST_F(AppearanceRendererTest, WithoutGrainOrSparkleTheSeedChangesNothing) {
+  BuildPair(1.1);
+  // G = 0 gives no grain; Sa at 45 degrees 0 gives the threshold 1, which never sparkles.
+  for (auto& t : texture_) t = core::TextureValues{};
+  auto canvas = gfx::Canvas::Recording({10, 10});
+  const int h[2] = {0, 96}, v[2] = {0, 96};
+  PaintAppearancePairRayTraced(*canvas, h, v, spectra_, triples_, texture_);
+  const gfx::Image first = AppearanceImage();
+  SetAppearanceNoiseSeed(12345);
+  ASSERT_TRUE(RenderAppearanceImage());
+  for (int y = 0; y < 768; y += 5) {
+    for (int x = 0; x < 768; x += 5) ASSERT_EQ(AppearanceImage().GetPixel(x, y), first.GetPixel(x, y)) << x << "," << y;
+  }
+  // With grain the seed shows.
+  texture_[0][core::kTextureG] = texture_[1][core::kTextureG] = 8.0f;
+  PaintAppearancePairRayTraced(*canvas, h, v, spectra_, triples_, texture_);
+  const gfx::Image grained = AppearanceImage();
+  SetAppearanceNoiseSeed(54321);
+  RenderAppearanceImage();
+  int differing = 0;
+  for (int y = 300; y < 460; y += 3) {
+    for (int x = 300; x < 460; x += 3) differing += AppearanceImage().GetPixel(x, y) != grained.GetPixel(x, y);
+  }
+  EXPECT_GT(differing, 0);
+}
+
 TEST_F(AppearanceRendererTest, NothingIsDrawnUninitialisedOrIntoAnEmptySpan) {
   BuildPair(1.0);
   auto canvas = gfx::Canvas::Recording({100, 100});

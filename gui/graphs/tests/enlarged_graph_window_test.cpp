@@ -278,3 +278,51 @@ TEST_F(ExGraphTest, ScreenshotsOfTheReflectanceAndColourDifferenceGraphs) {
 
 }  // namespace
 }  // namespace gui
+
+namespace gui {
+namespace {
+
+TEST_F(ExGraphTest, TrendDrawsOneSegmentPerValueBetweenExistingSteps) {
+  for (auto& step : core::HistoryTable) step = core::HistoryRecord{};
+  core::HistoryTable[0].TrialSpectra = BlueMetallic(1.1);
+  core::HistoryTable[1].TrialSpectra = BlueMetallic(1.05);
+  for (int g = 0; g < 5; ++g) {
+    for (int v = 0; v < 4; ++v) {
+      core::HistoryTable[0].ColourValues[g][v] = 2.0;
+      core::HistoryTable[1].ColourValues[g][v] = 1.0;
+    }
+  }
+  core::CurrentHistoryStep = 1;
+  auto calls = Record([](gfx::Canvas& c, gfx::Size s) { PaintHistoryTrend(c, s); });
+  // Full scale 2: 2.0 at the top (500), 1.0 halfway (375); five geometries x four values.
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "MoveTo(0,500)"), 20);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "LineTo(80,375)"), 20);
+  EXPECT_FALSE(Has(calls, "MoveTo(80,375)")) << "step 2 has no data: no segment from step 1";
+  EXPECT_TRUE(Has(calls, "TextOut(110,955,\"C1\")"));
+
+  // Hiding-power mode: its own labels, and steps 0 to 2 do not set the scale.
+  core::WorkTable[3].CalculationMode = 2;
+  core::HistoryTable[0].ColourValues[0][0] = 40.0;
+  calls = Record([](gfx::Canvas& c, gfx::Size s) { PaintHistoryTrend(c, s); });
+  EXPECT_TRUE(Has(calls, "\"白地\""));
+  EXPECT_TRUE(Has(calls, "\"+150\"")) << "only the empty steps 3..9 count: the top scale";
+}
+
+TEST_F(ExGraphTest, StatusPanelColumnsAndCalculationState) {
+  core::MeasureConditions.GeometryCount = 10;
+  std::fill(core::AngleToggles, core::AngleToggles + 10, 1);
+  core::CurrentHistoryStep = 2;
+  core::HistoryTable[2] = core::HistoryRecord{};
+  core::HistoryTable[2].TrialKind = -1;
+  const gfx::Image none[9];
+  auto calls = Record([&](gfx::Canvas& c, gfx::Size s) { PaintStatusPanel(c, s, none); });
+  EXPECT_TRUE(Has(calls, "\"HISTORY: C2\""));
+  EXPECT_TRUE(Has(calls, "\"CALCULATE: UNFINISHED\""));
+  EXPECT_TRUE(Has(calls, "TextOut(190,1830,"));
+  EXPECT_TRUE(Has(calls, "TextOut(330,1830,")) << "geometries 8 to 10 start the second column";
+  EXPECT_TRUE(Has(calls, "TextOut(423,1790,\"[No.08]\")"));
+  EXPECT_FALSE(Has(calls, "Draw")) << "no image loaded, none drawn";
+}
+
+}  // namespace
+}  // namespace gui
