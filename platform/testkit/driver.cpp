@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -55,6 +56,26 @@ bool Driver::Choose(int id, std::string_view item_text) {
 bool Driver::Toggle(int id, int index) { return ui::input::ToggleSelection(Control(id), index); }
 bool Driver::ChooseTreeItem(int id, ui::TreeItem item) { return ui::input::ChooseTreeItem(Control(id), item); }
 bool Driver::Scroll(int id, int code, int thumb_pos) { return ui::input::Scroll(Control(id), code, thumb_pos); }
+bool Driver::Drag(ui::Point from, ui::Point to, int steps, bool right) {
+  const ui::Window self = dialog_;
+  const unsigned down = right ? ui::WM_RBUTTONDOWN : ui::WM_LBUTTONDOWN;
+  const unsigned up = right ? ui::WM_RBUTTONUP : ui::WM_LBUTTONUP;
+  const unsigned held = right ? ui::MK_RBUTTON : ui::MK_LBUTTON;
+  if (!Mouse(down, from, held)) return false;
+  steps = std::max(steps, 1);
+  for (int i = 1; i <= steps; ++i) {
+    if (!self.IsWindow()) return false;
+    const ui::Point p{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
+    Mouse(ui::WM_MOUSEMOVE, p, held);
+  }
+  return self.IsWindow() && Mouse(up, to, 0);
+}
+
+bool Driver::HasCapture() const {
+  const ui::Window c = ui::GetCapture();
+  return c && c.GetDialog() == &dialog_;
+}
+
 bool Driver::Mouse(unsigned message, ui::Point pt, unsigned flags) {
   return ui::input::Mouse(dialog_, message, pt, flags);
 }

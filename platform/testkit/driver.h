@@ -66,6 +66,11 @@ class Driver {
   bool RightClickAt(ui::Point pt);
   bool RightDoubleClickAt(ui::Point pt);
   bool Wheel(ui::Point pt, short delta);
+  // A left-button drag from `from` to `to` in `steps` moves (the last one at `to`), then the
+  // release there; with the right button when `right`.
+  bool Drag(ui::Point from, ui::Point to, int steps = 1, bool right = false);
+  // Whether a window of this dialog (the dialog or one of its controls) holds the mouse capture.
+  bool HasCapture() const;
   bool Enter();
   bool Escape();
   bool PressKey(unsigned virtual_key, unsigned modifiers = 0);

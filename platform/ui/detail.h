@@ -157,6 +157,8 @@ struct Globals {
   int moving_qt_focus = 0;       // the layer is moving Qt's focus itself
   int simulated_modifiers = -1;  // MK_SHIFT | MK_CONTROL while simulated input runs
   std::string app_name = "Orbanth";
+  std::weak_ptr<Node> capture;  // SetCapture
+  Point cursor;                 // screen pixels of the last mouse message
 };
 Globals& G();
 

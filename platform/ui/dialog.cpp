@@ -822,6 +822,22 @@ std::weak_ptr<Node> g_pressed_static;
 
 void DialogMouse(DialogState& s, unsigned message, unsigned flags, Point pt) {
   if (!s.root) return;
+  Window(Access::Make(s.root)).ClientToScreen(&pt);
+  G().cursor = pt;
+  // A captured mouse goes to the capturing window's dialog whatever lies under it.
+  if (auto c = G().capture.lock(); c && c->alive) {
+    if (DialogState* cs = StateOfNode(c.get()); cs && cs != &s) {
+      Window(Access::Make(cs->root)).ScreenToClient(&pt);
+      Event e;
+      e.kind = MessageKind::kMouse;
+      e.message = message;
+      e.flags = flags;
+      e.pt = pt;
+      Dispatch(*cs->self, e);
+      return;
+    }
+  }
+  Window(Access::Make(s.root)).ScreenToClient(&pt);
   // Statics with SS_NOTIFY take their clicks; other statics let them through to the dialog.
   if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK) {
     for (const auto& c : s.root->controls) {
@@ -850,6 +866,9 @@ void DialogMouse(DialogState& s, unsigned message, unsigned flags, Point pt) {
 
 void DialogWheel(DialogState& s, unsigned flags, short delta, Point pt) {
   if (!s.root) return;
+  Point screen = pt;
+  Window(Access::Make(s.root)).ClientToScreen(&screen);
+  G().cursor = screen;
   Event e;
   e.kind = MessageKind::kMouseWheel;
   e.message = WM_MOUSEWHEEL;

@@ -504,6 +504,33 @@ Window GetFocus() {
   return f && f->alive ? Access::Make(f) : Window();
 }
 
+Window SetCapture(Window window) {
+  Globals& g = G();
+  Window before = GetCapture();
+  auto n = Access::NodeOf(window);
+  g.capture = (n && n->alive) ? n : std::shared_ptr<Node>();
+  return before;
+}
+
+Window GetCapture() {
+  auto c = G().capture.lock();
+  return c && c->alive ? Access::Make(c) : Window();
+}
+
+bool ReleaseCapture() {
+  const bool held = static_cast<bool>(GetCapture());
+  G().capture.reset();
+  return held;
+}
+
+Point GetCursorPos() { return G().cursor; }
+
+bool GetCursorPos(Point* pt) {
+  if (!pt) return false;
+  *pt = G().cursor;
+  return true;
+}
+
 Window GetActiveWindow() {
   Globals& g = G();
   if (!g.modal_stack.empty()) {

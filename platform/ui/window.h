@@ -134,6 +134,16 @@ short GetKeyState(int virtual_key);
 Window GetFocus();
 // The dialog running the innermost modal loop, else the top-level dialog shown last.
 Window GetActiveWindow();
+// Mouse capture, as SetCapture does: while a window holds it, the mouse messages (not the
+// wheel) that reach any dialog go to the dialog of that window instead, in its client pixels,
+// also when the pointer is outside it. It ends with ReleaseCapture or when the window goes.
+Window SetCapture(Window window);  // the window that held the capture before
+Window GetCapture();
+bool ReleaseCapture();  // false when no window held it
+// The pointer in screen pixels, as the last mouse or wheel message of the layer placed it.
+Point GetCursorPos();
+bool GetCursorPos(Point* pt);
+
 // A top-level dialog by its window class name (SetClassName; "#32770" for every dialog) and
 // title; an empty name matches any. The first one created wins.
 Window FindWindow(std::string_view class_name, std::string_view window_name);

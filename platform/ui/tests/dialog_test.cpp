@@ -618,6 +618,54 @@ TEST(DialogMouse, MessagesInClientPixelsPassPlainStaticsAndNotifyingOnesTakeThei
   EXPECT_EQ(prompts.Menus()[0], (std::vector<std::string>{"Delete", "Grayed"}));
 }
 
+TEST(DialogMouse, CaptureSendsEveryDialogsMouseToTheCapturingOneUntilReleased) {
+  MouseDlg a, b;
+  ASSERT_TRUE(a.Create());
+  ASSERT_TRUE(b.Create());
+  a.MoveWindow(0, 0, 200, 150);
+  b.MoveWindow(300, 200, 200, 150);
+  EXPECT_FALSE(ui::GetCapture());
+  EXPECT_FALSE(ui::ReleaseCapture());
+
+  // Captured by a control: the control's dialog gets the messages.
+  EXPECT_FALSE(ui::SetCapture(a.GetDlgItem(1200)));
+  EXPECT_EQ(ui::GetCapture(), a.GetDlgItem(1200));
+  ui::Point screen{5, 6};
+  b.ClientToScreen(&screen);
+  ui::Point in_a = screen;
+  a.ScreenToClient(&in_a);
+  ASSERT_TRUE(ui::input::Mouse(b, ui::WM_LBUTTONDOWN, {5, 6}, ui::MK_LBUTTON));
+  ASSERT_TRUE(ui::input::Wheel(b, {7, 8}, 120));  // the wheel is not captured
+  EXPECT_EQ(a.log, (std::vector<std::string>{"down 1 " + std::to_string(in_a.x) + "," + std::to_string(in_a.y)}));
+  EXPECT_EQ(b.log, (std::vector<std::string>{"wheel 120 0 7,8"}));
+  ui::Point wheel_at{7, 8};
+  b.ClientToScreen(&wheel_at);
+  EXPECT_EQ(ui::GetCursorPos(), wheel_at);
+
+  // Past the dialog's own edges the messages still arrive, in its client pixels.
+  ASSERT_TRUE(ui::input::Mouse(a, ui::WM_LBUTTONUP, {-40, 500}, 0));
+  EXPECT_EQ(a.log.back(), "up 0 -40,500");
+  ui::Point cursor;
+  ASSERT_TRUE(ui::GetCursorPos(&cursor));
+  ui::Point expected{-40, 500};
+  a.ClientToScreen(&expected);
+  EXPECT_EQ(cursor, expected);
+
+  EXPECT_TRUE(ui::ReleaseCapture());
+  EXPECT_FALSE(ui::GetCapture());
+  ASSERT_TRUE(ui::input::Mouse(b, ui::WM_LBUTTONDOWN, {1, 2}, ui::MK_LBUTTON));
+  EXPECT_EQ(b.log.back(), "down 1 1,2");
+
+  // A capturing window that goes ends the capture.
+  ui::SetCapture(b);
+  EXPECT_EQ(ui::SetCapture(a), ui::Window(b));
+  a.DestroyWindow();
+  EXPECT_FALSE(ui::GetCapture());
+  ASSERT_TRUE(ui::input::Mouse(b, ui::WM_LBUTTONDOWN, {3, 4}, ui::MK_LBUTTON));
+  EXPECT_EQ(b.log.back(), "down 1 3,4");
+  b.DestroyWindow();
+}
+
 TEST(DialogModal, AModalDialogOpenedByAHandlerRunsItsQueuedScript) {
   FormDlg outer;
   int inner_result = 0;

@@ -1,0 +1,226 @@
+#include "gui/graphs/flake_painters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/data/settings_block.h"
+#include "gui/graphs/brdf_tables.h"
+#include "platform/crt/crt.h"
+#include "platform/gfx/image.h"
+
+namespace gui {
+
+namespace gfx = platform::gfx;
+
+namespace {
+
+constexpr double kPi = 3.1415926;
+constexpr int kGroupsRead = 10;  // the evaluation never reaches past the tenth group
+constexpr int kMembersUsed = 10;
+
+// The incidence groups and their colour tables, built afresh for every picture.
+struct FlakeTables {
+  int group_count = 0;
+  float incidence[kBrdfMaxGroups] = {};
+  BrdfColourTable colours[kGroupsRead] = {};
+  float weights[kGroupsRead][kBrdfTableSteps] = {};
+
+  FlakeTables(std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz, int source) {
+    float aspecular[kBrdfMaxGroups][100];
+    int counts[kBrdfMaxGroups];
+    int rows[100];
+    int groups = 0;
+    GroupGeometriesByIncidence(aspecular, counts, incidence, groups, rows);
+    const int n = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+    int list = 0;
+    for (int g = 0; g < groups && g < kGroupsRead; ++g) {
+      if (counts[g] <= 0) break;
+      const int used = std::min(counts[g], kMembersUsed);
+      double member_spectra[kMembersUsed][35] = {};
+      double member_xyz[kMembersUsed][3] = {};
+      for (int m = 0; m < used; ++m) {
+        const int row = list + m < 100 ? rows[list + m] : -1;
+        if (row >= 0 && static_cast<std::size_t>(row) < spectra.size())
+          std::copy_n(spectra[row].begin(), n, member_spectra[m]);
+        if (row >= 0 && static_cast<std::size_t>(row) < xyz.size())
+          std::copy_n(xyz[row].begin(), 3, member_xyz[m]);
+      }
+      list += counts[g];
+      std::fill_n(weights[g], kBrdfTableSteps, 1.0f);
+      BuildAspecularColorTables(member_spectra, member_xyz, source, colours[g], aspecular[g], used, incidence[g]);
+      group_count = g + 1;
+    }
+  }
+
+  // The band's colour before clamping (three ints).
+  void BandColour(float theta, float theta_light, int shading, int v[3]) const {
+    float out[4] = {0, 0, 0, 0};
+    EvaluateBrdfColor(theta_light, 0, theta, 0, colours, weights, incidence, group_count, out, shading == 0 ? 1 : 0);
+    const float cosine = std::cos(theta_light);
+    for (int c = 0; c < 3; ++c) {
+      const double x = shading == 2 ? out[c] * 255.0 : out[c] * 255.0 * cosine;
+      v[c] = std::isfinite(x) ? static_cast<int>(std::clamp(x, -1e6, 1e6)) : 0;
+    }
+  }
+};
+
+int Clamp255(int v) { return std::clamp(v, 0, 255); }
+gfx::Color Pack(const int v[3]) { return gfx::RGB(Clamp255(v[0]), Clamp255(v[1]), Clamp255(v[2])); }
+
+double Interpolate(const float a[3], double angle) {
+  if (angle < 15) return a[0];
+  if (angle < 45) return a[0] + static_cast<float>(a[1] - a[0]) / 30.0 * (angle - 15);
+  if (angle < 75) return a[1] + static_cast<float>(a[2] - a[1]) / 30.0 * (angle - 45);
+  return a[2];
+}
+
+// The aspecular angle in degrees of a view at polar theta against a light at theta_light,
+// both at azimuth 0.
+double SparkleAspecular(double theta, double theta_light) {
+  auto unit = [](double polar, double azimuth, double v[3]) {
+    if (polar < 0) {
+      polar = -polar;
+      azimuth += kPi;
+      if (azimuth > kPi) azimuth -= 2 * kPi;
+    }
+    v[0] = std::sin(polar) * std::cos(azimuth);
+    v[1] = std::sin(polar) * std::sin(azimuth);
+    v[2] = std::cos(polar);
+  };
+  double view[3], mirror[3];
+  unit(theta, 0, view);
+  double light_polar = theta_light, light_azimuth = 0;
+  if (light_polar < 0) {
+    light_polar = -light_polar;
+    light_azimuth = kPi;
+  }
+  double mirror_azimuth = light_azimuth + kPi;
+  if (mirror_azimuth > kPi) mirror_azimuth -= 2 * kPi;
+  unit(light_polar, mirror_azimuth, mirror);
+  const double dot = std::clamp(view[0] * mirror[0] + view[1] * mirror[1] + view[2] * mirror[2], -1.0, 1.0);
+  return std::acos(dot) * 180.0 / kPi;
+}
+
+void SetMapping(gfx::Canvas& dc, const FlakeImageLayout& l, gfx::Point shift) {
+  if (l.placement != 0) {
+    dc.SetViewportOrg(-shift.x, -shift.y);
+    return;
+  }
+  const gfx::Rect& r = l.target;
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(l.logical_width, l.logical_height);
+  dc.SetViewportExt(r.right - r.left, r.top - r.bottom);
+  const float ox = r.left + static_cast<float>(r.right - r.left) * l.origin_x;
+  const float oy = r.top + static_cast<float>(r.bottom - r.top) * l.origin_y;
+  dc.SetViewportOrg(static_cast<int>(ox) - shift.x, static_cast<int>(oy) - shift.y);
+}
+
+// The device pixels the bands cover.
+gfx::Rect DeviceBox(const FlakeImageLayout& l) {
+  gfx::Image scratch = gfx::Image::Create(1, 1);
+  gfx::Canvas dc(scratch);
+  SetMapping(dc, l, {0, 0});
+  const gfx::Rect logical{l.x_left, std::min(l.y0, l.y1), l.x_right, std::max(l.y0, l.y1)};
+  return dc.LPtoDP(logical).Normalized();
+}
+
+void PaintIntoWindow(platform::ui::Window window, const FlakeImageLayout& layout, std::span<const core::Spectrum31> spectra,
+                     std::span<const core::ColourTriple> xyz, int source, int shading, const FlakeSparkle* sparkle) {
+  if (layout.band_count <= 0 || layout.x_right <= layout.x_left || layout.y0 == layout.y1) return;
+  const gfx::Rect box = DeviceBox(layout);
+  if (box.IsEmpty() || box.Width() > 8192 || box.Height() > 8192) return;
+  gfx::Image image = gfx::Image::Create(box.Width(), box.Height());
+  {
+    gfx::Canvas memory(image);
+    SetMapping(memory, layout, box.TopLeft());
+    PaintFlakeBands(memory, layout, spectra, xyz, source, shading, sparkle);
+  }
+  auto dc = window.GetDC();
+  if (dc) dc->BitBlt(box.left, box.top, box.Width(), box.Height(), image, 0, 0, gfx::SRCCOPY);
+}
+
+}  // namespace
+
+void FlakeBandAngles(int j, int h, float& theta, float& theta_light) {
+  const double t = static_cast<double>(h / 2 - j) / h;
+  const double th = std::asin(std::sqrt(2.0) * t);
+  const double light = th - core::SettingsBlock.GradationAngle * kPi / 180.0;
+  theta = static_cast<float>(th);
+  theta_light = static_cast<float>(light);
+}
+
+void FlakeBandBounds(int placement, int y0, int y1, int j, int h, int& first, int& second) {
+  const float delta = static_cast<float>(y1 - y0);
+  if (placement == 0) {
+    first = y0 + static_cast<int>(delta * (h - j - 1) / h);
+    second = y0 + static_cast<int>(delta * (h - j) / h);
+  } else {
+    first = y0 + static_cast<int>(delta * j / h);
+    second = y0 + static_cast<int>(delta * (j + 1) / h);
+  }
+}
+
+void PaintFlakeBands(gfx::Canvas& dc, const FlakeImageLayout& layout, std::span<const core::Spectrum31> spectra,
+                     std::span<const core::ColourTriple> xyz, int colour_source, int shading,
+                     const FlakeSparkle* sparkle) {
+  const int h = layout.band_count;
+  if (h <= 0 || layout.x_right <= layout.x_left) return;
+  const FlakeTables tables(spectra, xyz, colour_source);
+  for (int j = 0; j < h; ++j) {
+    float theta = 0, theta_light = 0;
+    FlakeBandAngles(j, h, theta, theta_light);
+    int v[3];
+    tables.BandColour(theta, theta_light, shading, v);
+    int first = 0, second = 0;
+    FlakeBandBounds(layout.placement == 0 ? 0 : 1, layout.y0, layout.y1, j, h, first, second);
+    const int top = std::min(first, second), bottom = std::max(first, second);
+    if (!sparkle) {
+      dc.FillSolidRect(gfx::Rect{layout.x_left, top, layout.x_right, bottom}, Pack(v));
+      continue;
+    }
+    const double angle = SparkleAspecular(theta, theta_light);
+    const double si = Interpolate(sparkle->sparkle_intensity, angle);
+    const double sa = Interpolate(sparkle->sparkle_area, angle);
+    const double mix = 0.7 * si + 0.3 * sa;
+    const double sharpness = mix == 0 ? 10000.0 : 200.0 / mix;
+    const double strength = std::pow(sa * si, 0.1);
+    const double noise = std::pow(sparkle->graininess / 20.0, 2.0);
+    for (int x = layout.x_left; x < layout.x_right; ++x) {
+      const double n = (2.0 * (platform::crt::CrtRand() / 32767.0) - 1.0) * noise * 0.8;
+      const double s = std::pow(platform::crt::CrtRand() / 32767.0, sharpness) * strength;
+      int c[3];
+      for (int k = 0; k < 3; ++k) {
+        c[k] = v[k] + static_cast<int>(v[k] * n);
+        c[k] += static_cast<int>(35 * s);
+      }
+      dc.FillSolidRect(gfx::Rect{x, top, x + 1, bottom}, Pack(c));
+    }
+  }
+}
+
+void PaintFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout,
+                     std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,
+                     int colour_source, int shading) {
+  PaintIntoWindow(window, layout, spectra, xyz, colour_source, shading, nullptr);
+}
+
+void PaintLitFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout,
+                        std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,
+                        int colour_source, int shading, const FlakeSparkle& sparkle) {
+  PaintIntoWindow(window, layout, spectra, xyz, colour_source, shading, &sparkle);
+}
+
+void RenderFlakeImagePixels(std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,
+                            int colour_source, int shading, std::uint16_t out[kFlakeSamples][3]) {
+  const FlakeTables tables(spectra, xyz, colour_source);
+  for (int j = 0; j < kFlakeSamples; ++j) {
+    float theta = 0, theta_light = 0;
+    FlakeBandAngles(j, kFlakeSamples - 1, theta, theta_light);
+    int v[3];
+    tables.BandColour(theta, theta_light, shading, v);
+    for (int c = 0; c < 3; ++c) out[j][c] = static_cast<std::uint16_t>(Clamp255(v[c]));
+  }
+}
+
+}  // namespace gui

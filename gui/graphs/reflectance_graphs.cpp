@@ -1,0 +1,327 @@
+#include "gui/graphs/reflectance_graphs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/colour/cielab.h"
+#include "core/colour/colour_types.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/measurement_exchange.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "gui/graphs/view3d_state.h"
+#include "platform/gfx/image.h"
+#include "platform/text/text.h"
+
+namespace gui {
+
+namespace gfx = platform::gfx;
+using platform::text::Format;
+
+namespace {
+
+constexpr double kReflectanceLadder[25] = {0.1, 0.2, 0.3, 0.5, 0.8, 1,   2,   3,   4,   5,   8,   10, 20,
+                                           30,  40,  50,  80,  100, 120, 150, 200, 250, 300, 400, 500};
+constexpr double kLabLadder[16] = {0, 1, 2.5, 5, 7.5, 10, 15, 20, 25, 40, 50, 75, 100, 125, 150, 200};
+
+gfx::Font GothicFont(int height) {
+  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
+gfx::Pen SolidPen(gfx::Color c) { return gfx::Pen{gfx::PS_SOLID, 1, c}; }
+
+// Projects, maps into the client rectangle and truncates; false for a point with no pixel.
+class GraphPlot {
+ public:
+  GraphPlot(gfx::Canvas& dc, gfx::Size size) : dc_(dc), rect_{0, 0, size.cx, size.cy} {}
+  bool At(double x, double y, double z, gfx::Point& p) const {
+    double u = 0, v = 0;
+    ProjectViewPoint(x, y, z, u, v);
+    MapToPlotRect(rect_, 561, 532, 1, -1, 0.5f, 0.5f, 1, u, v);
+    return ToPixel(u, v, p);
+  }
+  void Line(double x0, double y0, double z0, double x1, double y1, double z1) {
+    gfx::Point a, b;
+    if (!At(x0, y0, z0, a) || !At(x1, y1, z1, b)) return;
+    dc_.MoveTo(a);
+    dc_.LineTo(b);
+  }
+
+ private:
+  gfx::Canvas& dc_;
+  gfx::Rect rect_;
+};
+
+int BandCount() { return std::clamp(core::MeasureConditions.InstrumentBandCount, 1, 31); }
+
+}  // namespace
+
+double ReflectanceScale(double peak) {
+  for (int j = 0; j < 24; ++j)
+    if (kReflectanceLadder[j] < peak && peak <= kReflectanceLadder[j + 1]) return kReflectanceLadder[j + 1];
+  return 500;
+}
+
+double LabScale(double largest) {
+  for (int j = 0; j < 15; ++j)
+    if (kLabLadder[j] <= largest && largest <= kLabLadder[j + 1]) return kLabLadder[j + 1];
+  return 200;
+}
+
+void PaintReflectanceGraph(gfx::Canvas& dc, gfx::Size size, const core::AngleSpectra spectra[2], const float* angles,
+                           int count, int mode) {
+  const gfx::Rect client{0, 0, size.cx, size.cy};
+  const int bands = BandCount();
+  const auto& range = core::SettingsBlock.WavelengthRange;
+  const int end_wl = range[1] > range[0] ? range[1] : 700;
+  const int step = range[2] > 0 ? range[2] : 10;
+
+  dc.SelectFont(GothicFont(10));
+  dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+
+  // Rows that can be placed on the angle axis; none when the layout cannot be drawn.
+  const bool rows_ok = spectra && angles && count >= 2 && count <= 10 && std::isfinite(angles[0]) &&
+                       std::isfinite(angles[count - 1]) && angles[count - 1] != angles[0];
+  const int rows = rows_ok ? count : 0;
+
+  double peak = 0;
+  for (int i = 0; i < rows; ++i)
+    for (int k = 0; k < bands; ++k) peak = std::max(peak, spectra[0][i][k] * 100.0);
+  peak *= 1.2;
+  const double scale = ReflectanceScale(peak);
+
+  dc.IntersectClipRect(client);
+  GraphPlot plot(dc, size);
+  float x_pos[10] = {};
+  for (int i = 0; i < rows; ++i) {
+    const float num = angles[i] - angles[0];
+    const float den = angles[rows - 1] - angles[0];
+    x_pos[i] = static_cast<float>(num * 300.0 / den);
+  }
+  auto height = [&](double r) {
+    const double z = r * 30000.0 / scale;
+    return std::isnan(z) ? z : std::clamp(z, 0.0, 300.0);
+  };
+
+  dc.SetTextColor(gfx::RGB(150, 200, 200));
+  for (int i = 0; i < rows; ++i) {
+    gfx::Point p;
+    if (plot.At(x_pos[i], 300, 0, p)) dc.TextOut(p.x - 30, p.y + 5, Format("%3.0f", angles[i]));
+  }
+  dc.SetTextColor(gfx::RGB(255, 0, 0));
+  dc.TextOut(10, 10, Format("SCALE:%4.1f", scale));
+  const gfx::Pen target_pen = SolidPen(mode == 1 ? gfx::RGB(50, 170, 30) : gfx::RGB(255, 255, 0));
+  const gfx::Pen trial_pen = SolidPen(gfx::RGB(255, 255, 0));
+  if (mode == 1) {
+    dc.SelectPen(target_pen);
+    dc.MoveTo(10, 27);
+    dc.LineTo(30, 27);
+    dc.TextOut(38, 22, "Target");
+    dc.SelectPen(trial_pen);
+    dc.MoveTo(10, 37);
+    dc.LineTo(30, 37);
+    dc.TextOut(38, 32, "Trial");
+  }
+
+  dc.SelectPen(SolidPen(gfx::RGB(40, 40, 130)));
+  for (int k = 0; k < bands; ++k) {
+    const int pos = k * step;
+    const int wl = end_wl - k * step;
+    if (wl % 100 == 0) {
+      gfx::Point p;
+      if (plot.At(300, pos, 0, p)) {
+        dc.SetTextColor(gfx::RGB(150, 200, 200));
+        dc.TextOut(p.x, p.y + 5, Format("%dnm", wl));
+      }
+    }
+    plot.Line(pos, 0, 0, pos, 300, 0);
+    plot.Line(0, pos, 0, 300, pos, 0);
+    plot.Line(0, pos, 0, 0, pos, 300);
+    plot.Line(0, 0, pos, 0, 300, pos);
+    plot.Line(pos, 0, 0, pos, 0, 300);
+    plot.Line(0, 0, pos, 300, 0, pos);
+  }
+
+  dc.SelectPen(SolidPen(gfx::RGB(50, 200, 200)));
+  plot.Line(0, 0, 0, 0, 300, 0);
+  plot.Line(0, 300, 0, 300, 300, 0);
+  plot.Line(300, 300, 0, 300, 0, 0);
+  plot.Line(300, 0, 0, 0, 0, 0);
+  plot.Line(0, 0, 0, 0, 0, 300);
+  plot.Line(0, 0, 300, 0, 300, 300);
+  plot.Line(0, 300, 300, 0, 300, 0);
+  plot.Line(0, 0, 0, 0, 0, 300);
+  plot.Line(0, 0, 300, 300, 0, 300);
+  plot.Line(300, 0, 300, 300, 0, 0);
+
+  const gfx::Pen grey = SolidPen(gfx::RGB(110, 110, 110));
+  dc.SelectPen(grey);
+  for (int i = 1; i < rows - 1; ++i) {
+    plot.Line(x_pos[i], 0, 0, x_pos[i], 300, 0);
+    plot.Line(x_pos[i], 0, 0, x_pos[i], 0, 300);
+  }
+
+  auto curves = [&](const core::AngleSpectra& set, const gfx::Pen& pen, bool drops) {
+    for (int k = 0; k < bands; ++k) {
+      const double y = (bands - 1 - k) * 10.0;
+      for (int i = 0; i + 1 < rows; ++i) {
+        dc.SelectPen(pen);
+        plot.Line(x_pos[i], y, height(set[i][k]), x_pos[i + 1], y, height(set[i + 1][k]));
+        if (drops && k == 0) {
+          dc.SelectPen(grey);
+          plot.Line(x_pos[i + 1], y, 0, x_pos[i + 1], y, height(set[i + 1][k]));
+        }
+      }
+    }
+    dc.SelectPen(pen);
+    for (int i = 0; i < rows; ++i) {
+      for (int k = 0; k + 1 < bands; ++k) {
+        plot.Line(x_pos[i], (bands - 1 - k) * 10.0, height(set[i][k]), x_pos[i], (bands - 2 - k) * 10.0,
+                  height(set[i][k + 1]));
+      }
+    }
+  };
+  if (rows > 0) {
+    curves(spectra[0], target_pen, true);
+    if (mode == 1) curves(spectra[1], trial_pen, false);
+  }
+}
+
+void DrawReflectanceGraph(platform::ui::Window control, gfx::Rect, const core::AngleSpectra spectra[2],
+                          const float* angles, int count, int mode) {
+  const gfx::Rect client = control.GetClientRect();
+  if (client.IsEmpty()) return;
+  gfx::Image image = gfx::Image::Create(client.Width(), client.Height());
+  {
+    gfx::Canvas memory(image);
+    PaintReflectanceGraph(memory, {client.Width(), client.Height()}, spectra, angles, count, mode);
+  }
+  auto dc = control.GetDC();
+  if (dc) dc->BitBlt(0, 0, client.Width(), client.Height(), image, 0, 0, gfx::SRCCOPY);
+}
+
+void PaintFlopLabGraph(gfx::Canvas& dc, gfx::Rect rect) {
+  const int saved = dc.SaveDC();
+  const gfx::Font scale_font = GothicFont(12);
+  const gfx::Font label_font = GothicFont(50);
+  dc.SelectFont(scale_font);
+  dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+
+  const int work = core::CurrentWork;
+  const bool work_ok = work >= 0 && work < core::kWorkCount;
+  const int illuminant = work_ok ? core::WorkTable[work].Illuminant : core::kIlluminantCurrent;
+  const int observer = work_ok ? core::WorkTable[work].Observer : core::kObserverCurrent;
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  core::ColourTriple lab[10] = {};
+  bool finite[10] = {};
+  double m = 0;
+  for (int g = 0; g < geometries; ++g) {
+    core::ColourTriple xyz{};
+    core::SpectrumToXYZ(core::MeasurementResult.Spectra[g], xyz, illuminant, observer);
+    core::XYZToLab(xyz, lab[g], illuminant, observer);
+    finite[g] = std::isfinite(lab[g][0]) && std::isfinite(lab[g][1]) && std::isfinite(lab[g][2]);
+    if (!finite[g]) continue;
+    for (double c : lab[g]) m = std::max(m, std::fabs(c));
+  }
+  const double s = LabScale(m);
+  dc.SetTextColor(gfx::RGB(255, 0, 0));
+  dc.TextOut(15, 15, Format("SCALE:%4.1f", s));
+
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(3600, 3600);
+  dc.SetViewportExt(rect.right, -rect.bottom);
+  dc.SetViewportOrg(rect.right / 2, rect.bottom / 2);
+  dc.IntersectClipRect(dc.DPtoLP(rect));
+  auto at = [](double x, double y, double z, gfx::Point& p) {
+    double u = 0, v = 0;
+    ProjectViewPoint(x, y, z, u, v);
+    return ToPixel(u, v, p);
+  };
+  auto line = [&](double x0, double y0, double z0, double x1, double y1, double z1) {
+    gfx::Point a, b;
+    if (!at(x0, y0, z0, a) || !at(x1, y1, z1, b)) return;
+    dc.MoveTo(a);
+    dc.LineTo(b);
+  };
+
+  dc.SelectPen(SolidPen(gfx::RGB(40, 40, 130)));
+  for (int a = 1; a <= 39; ++a) {
+    const double w = 50.0 * a - 1000, h = 50.0 * a;
+    line(w, -1000, 0, w, 1000, 0);
+    line(-1000, w, 0, 1000, w, 0);
+    line(0, w, 0, 0, w, 2000);
+    line(w, 0, 0, w, 0, 2000);
+    line(0, -1000, h, 0, 1000, h);
+    line(-1000, 0, h, 1000, 0, h);
+  }
+  dc.SelectPen(SolidPen(gfx::RGB(50, 200, 200)));
+  line(-1000, -1000, 0, 1000, -1000, 0);
+  line(1000, -1000, 0, 1000, 1000, 0);
+  line(1000, 1000, 0, -1000, 1000, 0);
+  line(-1000, 1000, 0, -1000, -1000, 0);
+  line(0, -1000, 0, 0, 1000, 0);
+  line(0, 1000, 0, 0, 1000, 2000);
+  line(0, 1000, 2000, 0, -1000, 2000);
+  line(0, -1000, 2000, 0, -1000, 0);
+  line(-1000, 0, 0, 1000, 0, 0);
+  line(1000, 0, 0, 1000, 0, 2000);
+  line(1000, 0, 2000, -1000, 0, 2000);
+  line(-1000, 0, 2000, -1000, 0, 0);
+  line(0, 0, 0, 0, 0, 2000);
+
+  struct Arrow {
+    gfx::Color colour;
+    double tip[3], shaft[3], barb1[3], barb2[3];
+  };
+  const Arrow arrows[] = {
+      {gfx::RGB(255, 255, 255), {0, 0, 2300}, {0, 0, 2150}, {22, -22, 2250}, {-22, 22, 2250}},
+      {gfx::RGB(255, 0, 0), {0, 1300, 0}, {0, 1150, 0}, {30, 1250, 0}, {-30, 1250, 0}},
+      {gfx::RGB(0, 255, 0), {0, -1300, 0}, {0, -1150, 0}, {30, -1250, 0}, {-30, -1250, 0}},
+      {gfx::RGB(255, 255, 0), {1300, 0, 0}, {1150, 0, 0}, {1250, 30, 0}, {1250, -30, 0}},
+      {gfx::RGB(0, 100, 255), {-1300, 0, 0}, {-1150, 0, 0}, {-1250, 30, 0}, {-1250, -30, 0}},
+  };
+  for (const Arrow& a : arrows) {
+    dc.SelectPen(SolidPen(a.colour));
+    for (const double* end : {a.shaft, a.barb1, a.barb2}) line(a.tip[0], a.tip[1], a.tip[2], end[0], end[1], end[2]);
+  }
+
+  // The path joins the geometries in order and ends at the last one there is; only the
+  // first five carry their angle.
+  const char* labels[5] = {"15", "25", "45", "75", "110"};
+  dc.SelectFont(label_font);
+  dc.SetTextColor(gfx::RGB(100, 100, 100));
+  auto point = [&](int g, double out[3]) {
+    out[0] = lab[g][2] * 1000 / s;
+    out[1] = lab[g][1] * 1000 / s;
+    out[2] = lab[g][0] * 2000 / s;
+  };
+  for (int g = 0; g < geometries; ++g) {
+    if (!finite[g]) continue;
+    double p[3];
+    point(g, p);
+    dc.SelectPen(SolidPen(gfx::RGB(255, 255, 0)));
+    line(0, 0, 0, p[0], p[1], p[2]);
+    if (g != 4 && g + 1 < geometries && finite[g + 1]) {
+      double q[3];
+      point(g + 1, q);
+      dc.SelectPen(SolidPen(gfx::RGB(50, 250, 10)));
+      line(p[0], p[1], p[2], q[0], q[1], q[2]);
+    }
+    gfx::Point c;
+    if (!at(p[0], p[1], p[2], c)) continue;
+    dc.SelectPen(SolidPen(gfx::RGB(255, 0, 0)));
+    dc.SelectStockObject(gfx::WHITE_BRUSH);
+    dc.Ellipse(c.x - 10, c.y - 10, c.x + 10, c.y + 10);
+    if (g < 5) dc.TextOut(c.x + 15, c.y + 12, labels[g]);
+  }
+  dc.RestoreDC(saved);
+}
+
+void DrawFlopLabGraph(platform::ui::Window control, gfx::Rect rect) {
+  auto dc = control.GetDC();
+  if (dc) PaintFlopLabGraph(*dc, rect);
+}
+
+}  // namespace gui
