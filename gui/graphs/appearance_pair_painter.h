@@ -7,6 +7,7 @@
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
 #include "platform/gfx/canvas.h"
+#include "platform/ui/window.h"
 
 namespace gui {
 
@@ -24,5 +25,15 @@ SpanHalves SplitAppearanceSpan(const int horizontal[2]);
 void PaintAppearancePairRayTraced(platform::gfx::Canvas& canvas, const int horizontal[2], const int vertical[2],
                                   const core::AngleSpectra (&spectra)[2], core::ColourTriple (&triples)[2][10],
                                   const core::TextureValues (&texture)[2]);
+
+// The pair in the span of `window`. Flake strips (ray_traced 0): the target in the first
+// half, the trial in the second, each painted by PaintFlakeImage with the frame, extents,
+// mapping mode, origin fractions, stripe count, colour mode and conversion mode as given.
+// The ray-traced picture (ray_traced not 0) uses only the spans, spectra and texture values.
+void PaintAppearancePair(const platform::ui::Window& window, const platform::gfx::Rect& frame, int extent_x,
+                         int extent_y, int mapping_mode, float origin_x, float origin_y, const int horizontal[2],
+                         const int vertical[2], int stripes, const core::AngleSpectra (&spectra)[2],
+                         core::ColourTriple (&triples)[2][10], int colour_mode,
+                         const core::TextureValues (&texture)[2], int ray_traced, int conversion_mode);
 
 }  // namespace gui

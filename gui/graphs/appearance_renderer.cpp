@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "gui/graphs/appearance_colour_tables.h"
+#include "gui/graphs/brdf_tables.h"
 #include "core/data/settings_block.h"
 #include "platform/fs/fs.h"
 
@@ -15,6 +15,8 @@ namespace gfx = platform::gfx;
 namespace {
 
 constexpr int kSize = kAppearanceImageSize;
+// The incidence groups the colour evaluation reaches.
+constexpr int kEvaluatedGroups = 10;
 constexpr double kHalfWidth = 12.0 / 512.0;
 constexpr double kAmbient = 0.234375, kDiffuse = 0.3515625, kSpecular = 0.5;
 constexpr float kSparkleStep = 0.6f;
@@ -300,33 +302,35 @@ const AppearanceScene& AppearanceSceneConstants() {
 void BuildAngleColourTables(const core::AngleSpectra& spectra, core::ColourTriple (&triples)[10], int sample) {
   if (sample < 0 || sample > 1) return;
   AngleColourTables result{};
-  IncidenceGroups groups;
-  GroupGeometriesByIncidence(groups);
-  static AspecularColourTable tables[kEvaluatedGroups];
-  static AspecularWeights weights[kEvaluatedGroups];
+  static float aspecular[kBrdfMaxGroups][100];
+  static int counts[kBrdfMaxGroups];
+  static float incidence[kBrdfMaxGroups];
+  static int rows[100];
+  int group_count = 0;
+  GroupGeometriesByIncidence(aspecular, counts, incidence, group_count, rows);
+  static BrdfColourTable tables[kEvaluatedGroups];
+  static float weights[kEvaluatedGroups][kBrdfTableSteps];
+  // Spectra begin at 400 nm in memory; place them where the table builder reads 400 nm.
+  const int offset = std::clamp((400 - core::SettingsBlock.WavelengthRange[0]) / 10, 0, 4);
   int used = 0, listed = 0;
-  for (int g = 0; g < std::min(groups.GroupCount, kEvaluatedGroups); ++g) {
-    const int count = std::min(groups.MemberCounts[g], 10);
+  for (int g = 0; g < std::min(group_count, kEvaluatedGroups); ++g) {
+    const int count = std::min(counts[g], 10);
     if (count < 1) break;
-    double rows[10][35] = {};
-    core::ColourTriple xyz[10] = {};
-    float angles[10] = {};
+    double member_rows[10][35] = {};
+    double xyz[10][3] = {};
     for (int m = 0; m < count; ++m) {
-      const int row = groups.MemberRows[listed + m];
+      const int row = rows[listed + m];
       if (row < 0 || row >= 10) continue;
-      // Spectra begin at 400 nm in memory; place them where the table builder reads 400 nm.
-      const int offset = std::clamp((400 - core::SettingsBlock.WavelengthRange[0]) / 10, 0, 4);
-      for (int b = 0; b < 31; ++b) rows[m][offset + b] = spectra[row][b];
-      xyz[m] = triples[row];
-      angles[m] = groups.AspecularAngles[g][m];
+      for (int b = 0; b < 31; ++b) member_rows[m][offset + b] = spectra[row][b];
+      for (int c = 0; c < 3; ++c) xyz[m][c] = triples[row][c];
     }
-    BuildAspecularColorTables(rows, xyz, 0, tables[g], angles, count, groups.IncidenceAngles[g]);
+    BuildAspecularColorTables(member_rows, xyz, 0, tables[g], aspecular[g], count, incidence[g]);
     for (int m = 0; m < count; ++m) {
-      const int row = groups.MemberRows[listed + m];
-      if (row >= 0 && row < 10) triples[row] = xyz[m];
+      const int row = rows[listed + m];
+      if (row >= 0 && row < 10) triples[row] = {xyz[m][0], xyz[m][1], xyz[m][2]};
     }
-    weights[g].fill(1.0f);
-    listed += groups.MemberCounts[g];
+    std::fill(std::begin(weights[g]), std::end(weights[g]), 1.0f);
+    listed += counts[g];
     ++used;
   }
   if (used > 0) {
@@ -337,8 +341,8 @@ void BuildAngleColourTables(const core::AngleSpectra& spectra, core::ColourTripl
         const double theta = std::asin(std::clamp(std::sqrt(2.0) * (90.0 - a) / 180.0, -1.0, 1.0));
         const double phi = theta - 3.1415926 / 6.0;
         float colour[4] = {0, 0, 0, 0};
-        EvaluateBrdfColor(static_cast<float>(phi), 0.0f, static_cast<float>(theta), 0.0f, tables, weights,
-                          groups.IncidenceAngles, used, colour, 1);
+        EvaluateBrdfColor(static_cast<float>(phi), 0.0f, static_cast<float>(theta), 0.0f, tables, weights, incidence,
+                          used, colour, 1);
         const float cosine = std::cos(static_cast<float>(phi));
         auto& entry = side == 0 ? result.FarSideTable[i] : result.LightSideTable[i];
         for (int ch = 0; ch < 3; ++ch) {

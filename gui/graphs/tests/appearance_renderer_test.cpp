@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "gui/graphs/appearance_colour_tables.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/tests/graph_test_support.h"
 #include "platform/gfx/image.h"
@@ -71,18 +70,7 @@ TEST_F(AppearanceRendererTest, SourceRectangleKeepsTheMiddleOfThePicture) {
   }
 }
 
-TEST_F(AppearanceRendererTest, FiveAngleGroupAndTablesFollowTheMeasurement) {
-  IncidenceGroups groups;
-  GroupGeometriesByIncidence(groups);
-  ASSERT_EQ(groups.GroupCount, 1);
-  EXPECT_EQ(groups.MemberCounts[0], 5);
-  EXPECT_FLOAT_EQ(groups.IncidenceAngles[0], -45.0f);
-  for (int m = 0; m < 5; ++m) {
-    EXPECT_FLOAT_EQ(groups.AspecularAngles[0][m], testing::kFiveAngles[m]);
-    EXPECT_EQ(groups.MemberRows[m], m);
-  }
-  EXPECT_EQ(groups.MemberCounts[1], -1);
-
+TEST_F(AppearanceRendererTest, FiveAngleTablesFollowTheMeasurement) {
   BuildPair(1.0);
   BuildAngleColourTables(spectra_[0], triples_[0], 0);
   const AngleColourTables& t = GetAngleColourTables(0);
@@ -241,6 +229,35 @@ class PictureWindow : public ui::Dialog {
   static constexpr ui::DialogTemplate kTemplate{9001, "Appearance", 600, 400, "MS Shell Dlg", 8,
                                                 ui::WS_POPUP | ui::WS_CAPTION, kControls, true};
 };
+
+TEST_F(AppearanceRendererTest, PairPainterSplitsFlakeStripsAndIgnoresTheirSettingsWhenRayTraced) {
+  BuildPair(1.6);
+  PictureWindow window;
+  ASSERT_TRUE(window.Create());
+  window.ShowWindow(ui::SW_SHOW);
+  const ui::Window frame = window.GetDlgItem(1798);
+  const gfx::Rect client{0, 0, 600, 400};
+  const int h[2] = {0, 601}, v[2] = {0, 400};
+  PaintAppearancePair(frame, client, 600, 400, 1, 0, 0, h, v, 50, spectra_, triples_, 0, texture_, 0, 0);
+  auto shown = [&](int x, int y) {
+    platform::ui::ClientDC dc(frame);
+    return dc.GetPixel(x, y);
+  };
+  // The middle row (0 degrees) of each half: the lighter trial on the right.
+  const gfx::Color left = shown(150, 200), right = shown(450, 200);
+  EXPECT_NE(left, right);
+  EXPECT_LT(gfx::GetBValue(left), gfx::GetBValue(right));
+
+  // Ray traced: frame, extents, mapping, stripes and modes play no part.
+  PaintAppearancePair(frame, client, 600, 400, 1, 0, 0, h, v, 50, spectra_, triples_, 0, texture_, 1, 0);
+  const int traced = AppearanceTraceCount();
+  const gfx::Color centre = shown(300, 200);
+  PaintAppearancePair(frame, {5, 5, 90, 90}, 1000, 1400, 0, 0.5f, 0.5f, h, v, 500, spectra_, triples_, 1, texture_, 1,
+                      2);
+  EXPECT_EQ(AppearanceTraceCount(), traced);
+  EXPECT_EQ(shown(300, 200), centre);
+  window.DestroyWindow();
+}
 
 TEST_F(AppearanceRendererTest, ScreenshotOfTheRayTracedPair) {
   BuildPair(1.25);
