@@ -116,6 +116,14 @@ void PaintEditionGraphs(gfx::Canvas& c, gfx::Size frame) {
   }
   Text(c, 60, true, RGB(255, 255, 50), RGB(0, 0, 0), 220, 1920, state);
 
+  // Flake strips of the target and the sample, colours from their spectra.
+  graph_paint::Mapping(c, frame, 1000, 1400, 0.02, 0.5);
+  {
+    const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+    graph_paint::FlakeStrip(c, work.TargetSpectra, nullptr, 0, 740, 850, 0, 650, 600);
+    graph_paint::FlakeStrip(c, *CurrentShownSample().spectra, nullptr, 0, 850, 960, 0, 650, 600);
+  }
+
   // Back to pixels, y negative downward: the frame of the panel strip.
   c.SetWindowExt(w, h);
   c.SetViewportExt(w, -h);

@@ -15,6 +15,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "engine/texture/tolerance_judgement.h"
+#include "gui/graphs/flake_painters.h"
 #include "platform/text/text.h"
 
 namespace gui {
@@ -120,6 +121,20 @@ gfx::Color LabDisplayColour(const core::ColourTriple& lab) {
     c[i] = std::clamp(static_cast<int>(std::clamp(v, -1.0, 1e6)), 0, 255);
   }
   return RGB(c[0], c[1], c[2]);
+}
+
+void FlakeStrip(gfx::Canvas& canvas, const core::AngleSpectra& spectra, const core::ColourTriple* xyz,
+                int colour_source, int x0, int x1, int y0, int y1, int bands) {
+  FlakeImageLayout layout;
+  layout.placement = 0;
+  layout.x_left = x0;
+  layout.x_right = x1;
+  layout.y0 = y0;
+  layout.y1 = y1;
+  layout.band_count = bands;
+  static const core::ColourTriple kNone[10] = {};
+  PaintFlakeBands(canvas, layout, std::span<const core::Spectrum31>(spectra),
+                  std::span<const core::ColourTriple>(xyz ? xyz : kNone, 10), colour_source, 0);
 }
 
 }  // namespace graph_paint

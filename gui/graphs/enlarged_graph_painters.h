@@ -53,6 +53,10 @@ void Text(platform::gfx::Canvas& canvas, int height, platform::gfx::Color c, int
 int Plot(double v, double s, int zero = 400, int half = 400);
 // The display colour of an L*a*b* value (working-space RGB, channels 0..255).
 platform::gfx::Color LabDisplayColour(const core::ColourTriple& lab);
+// A flake strip of a sample in the current (y-up) mapping over x0..x1 and y0..y1: colours
+// from the spectra (colour_source 0) or from the XYZ of each geometry (1).
+void FlakeStrip(platform::gfx::Canvas& canvas, const core::AngleSpectra& spectra, const core::ColourTriple* xyz,
+                int colour_source, int x0, int x1, int y0, int y1, int bands);
 }  // namespace graph_paint
 
 void PaintColourDifference(platform::gfx::Canvas& canvas, platform::gfx::Size frame);

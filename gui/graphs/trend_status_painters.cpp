@@ -233,6 +233,23 @@ void PaintHistoryTrend(gfx::Canvas& canvas, gfx::Size frame) {
       canvas.FillSolidRect(gfx::Rect{80 * j, 558, 80 * j + 76, 576}, c);
     }
   }
+
+  // Each step as two flake halves, target left and step right, from the steps' XYZ; in the
+  // hiding-power mode the substrate steps 1 and 2 stand on the left as well.
+  auto xyz_of = [](const core::AngleSpectra& spectra, core::ColourTriple (&out)[10]) {
+    for (int g = 0; g < 10; ++g) core::SpectrumToXYZ(spectra[g], out[g], 99, 99);
+  };
+  core::ColourTriple target_xyz[10];
+  xyz_of(work.TargetSpectra, target_xyz);
+  for (int m = 0; m < core::kHistorySteps; ++m) {
+    const auto& step = core::HistoryTable[m].TrialSpectra;
+    core::ColourTriple step_xyz[10];
+    xyz_of(step, step_xyz);
+    const bool substrate = hiding && (m == 1 || m == 2);
+    FlakeStrip(canvas, substrate ? step : work.TargetSpectra, substrate ? step_xyz : target_xyz, 1, 80 * m, 80 * m + 38,
+               600, 900, 500);
+    FlakeStrip(canvas, step, step_xyz, 1, 80 * m + 38, 80 * m + 76, 600, 900, 500);
+  }
 }
 
 void PaintStatusPanel(gfx::Canvas& dc, gfx::Size frame, const gfx::Image (&images)[9]) {
@@ -274,6 +291,12 @@ void PaintStatusPanel(gfx::Canvas& dc, gfx::Size frame, const gfx::Image (&image
     Text(dc, 40, marks, x + 98, 1750 - 120 * r, Format("%6.2f", d[3]));
     ++r;
   }
+
+  // Flake strips of the target, the sample and the substrate.
+  Mapping(dc, frame, 1000, 1400, 0.02, 0.5);
+  FlakeStrip(dc, work.TargetSpectra, nullptr, 0, 0, 120, 0, 600, 600);
+  FlakeStrip(dc, *sample.spectra, nullptr, 0, 120, 240, 0, 600, 600);
+  FlakeStrip(dc, work.SubstrateSpectra, nullptr, 0, 240, 300, 0, 600, 600);
 
   // The images, one logical unit a pixel with y up from the frame's top-left corner.
   dc.SetMapMode(gfx::MM_ANISOTROPIC);

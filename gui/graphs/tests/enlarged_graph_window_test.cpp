@@ -299,6 +299,12 @@ TEST_F(ExGraphTest, TrendDrawsOneSegmentPerValueBetweenExistingSteps) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "LineTo(80,375)"), 20);
   EXPECT_FALSE(Has(calls, "MoveTo(80,375)")) << "step 2 has no data: no segment from step 1";
   EXPECT_TRUE(Has(calls, "TextOut(110,955,\"C1\")"));
+  // Every step has its two flake halves, drawn whether it holds data or not.
+  for (const char* half : {"FillSolidRect(0,", "FillSolidRect(38,", "FillSolidRect(720,", "FillSolidRect(758,"}) {
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(half, 0) == 0 && c.find(",1087,") == std::string::npos; }),
+              500)
+        << half;
+  }
 
   // Hiding-power mode: its own labels, and steps 0 to 2 do not set the scale.
   core::WorkTable[3].CalculationMode = 2;
@@ -322,6 +328,12 @@ TEST_F(ExGraphTest, StatusPanelColumnsAndCalculationState) {
   EXPECT_TRUE(Has(calls, "TextOut(330,1830,")) << "geometries 8 to 10 start the second column";
   EXPECT_TRUE(Has(calls, "TextOut(423,1790,\"[No.08]\")"));
   EXPECT_FALSE(Has(calls, "Draw")) << "no image loaded, none drawn";
+  // Flake strips of target (0..120), sample (120..240) and substrate (240..300), 600 stripes each.
+  for (const char* strip : {"FillSolidRect(0,", "FillSolidRect(120,", "FillSolidRect(240,"}) {
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(strip, 0) == 0 && c.find(",1087,") == std::string::npos; }),
+              600)
+        << strip;
+  }
 }
 
 }  // namespace
