@@ -156,7 +156,7 @@ void PaintEditionGraphs(gfx::Canvas& c, gfx::Size frame) {
   const int model = core::CurrentInstrumentModel;
   const bool texture_model = model == 41 || model == 42;
   const auto& tw = work.TextureValues;
-  const auto& ts = *sample.texture;
+  const auto& ts = sample.texture;
   double texture[2][4] = {};
   if (texture_model) {
     const int sg[2] = {core::kTextureSg15, core::kTextureSg45}, sa[2] = {core::kTextureSa15, core::kTextureSa45};

@@ -48,16 +48,21 @@ ShownSample CurrentShownSample() {
   if (core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps) {
     const auto& h = core::HistoryTable[core::CurrentHistoryStep];
     s.spectra = &h.TrialSpectra;
-    s.texture = reinterpret_cast<const core::TextureValues*>(&h.TextureValues);
+    std::copy(std::begin(h.TextureValues), std::end(h.TextureValues), s.texture.begin());
     s.gloss = h.ImageValues[0];
     s.colour_block = h.ColourValues;
-  } else {
-    const int c = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
-    const auto& o = core::OutputTable[c];
+  } else if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
+    const auto& o = core::OutputTable[core::CurrentOutput];
     s.spectra = &o.PredictedSpectra;
-    s.texture = reinterpret_cast<const core::TextureValues*>(&o.TextureValues);
+    std::copy(std::begin(o.TextureValues), std::end(o.TextureValues), s.texture.begin());
     s.gloss = o.ImageValues[0];
     s.colour_block = o.ColourValues;
+  } else {
+    // No candidate chosen: an empty sample, drawn as no data.
+    static const core::AngleSpectra kNoSpectra{};
+    static const double kNoColour[10][4] = {};
+    s.spectra = &kNoSpectra;
+    s.colour_block = kNoColour;
   }
   return s;
 }
@@ -469,7 +474,7 @@ void PaintTextureDifference(gfx::Canvas& canvas, gfx::Size frame) {
   const ShownSample sample = CurrentShownSample();
   core::TextureValues tw{}, ts{};
   std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), tw.begin());
-  ts = *sample.texture;
+  ts = sample.texture;
   // Positions by meaning: Sg, Sa, Si of each class, then G.
   auto sg = [](int c) { return 3 * c; };
   auto sa = [](int c) { return c == 0 ? core::kTextureSa15 : c == 1 ? core::kTextureSa45 : core::kTextureSa75; };

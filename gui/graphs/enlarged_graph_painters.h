@@ -31,7 +31,7 @@ int ScaleStep(std::span<const double> table, int top, double m, bool zoom);
 // The shown sample: history step CurrentHistoryStep, or candidate CurrentOutput when it is -1.
 struct ShownSample {
   const core::AngleSpectra* spectra = nullptr;
-  const core::TextureValues* texture = nullptr;
+  core::TextureValues texture{};
   float gloss = 0;
   const double (*colour_block)[4] = nullptr;  // per geometry dL*, da*, db*, dE
 };

@@ -155,11 +155,16 @@ TEST_F(ExGraphTest, ColourPageRowsLabelsAndVerdicts) {
 }
 
 TEST_F(ExGraphTest, ColourPageWithoutSampleShowsZeroDifferences) {
-  for (auto& g : core::OutputTable[0].PredictedSpectra) g.fill(0.0);
-  const auto calls = Record([](gfx::Canvas& cv, gfx::Size s) { PaintColourDifference(cv, s); });
-  EXPECT_TRUE(Has(calls, "DLT:   0.00   0.00   0.00   0.00   0.00"));
-  EXPECT_FALSE(Has(calls, "PASS"));
-  EXPECT_FALSE(Has(calls, "FAIL"));
+  core::WorkTable[3].Tolerance.DeltaEab[0] = 0.1f;  // would fail a real sample
+  // An empty candidate, and no candidate chosen at all.
+  for (int output : {0, -1}) {
+    core::CurrentOutput = output;
+    for (auto& g : core::OutputTable[0].PredictedSpectra) g.fill(0.0);
+    const auto calls = Record([](gfx::Canvas& cv, gfx::Size s) { PaintColourDifference(cv, s); });
+    EXPECT_TRUE(Has(calls, "DLT:   0.00   0.00   0.00   0.00   0.00")) << output;
+    EXPECT_FALSE(Has(calls, "PASS")) << output;
+    EXPECT_FALSE(Has(calls, "FAIL")) << output;
+  }
 }
 
 TEST_F(ExGraphTest, TexturePageDrawsThe75DegreeClassOnlyForTheMacI) {
