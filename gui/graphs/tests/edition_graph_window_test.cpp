@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/delta_e.h"
 #include "core/data/result_graph_state.h"
 #include "gui/graphs/tests/graph_test_support.h"
 #include "platform/testkit/driver.h"
@@ -86,6 +87,47 @@ TEST_F(EditionGraphTest, TextsByInstrumentModel) {
   calls = Paint();
   EXPECT_FALSE(Has(calls, "Hilight"));
   EXPECT_TRUE(Has(calls, "SCALE:")) << "plots and bars are still drawn";
+}
+
+TEST_F(EditionGraphTest, SolidWorkColoursEveryPanelByTheMiddleGeometry) {
+  core::DeltaEVariant = 0;  // the colour index is then the plain dE*ab
+  // The colour of the text drawn last before `text`.
+  auto colour_of = [](const std::vector<std::string>& calls, const std::string& text) {
+    std::string colour;
+    for (const std::string& c : calls) {
+      if (c.rfind("SetTextColor(", 0) == 0) colour = c;
+      if (c.find(text) != std::string::npos) return colour;
+    }
+    return std::string();
+  };
+  struct Case {
+    int coat;
+    double lift;
+  };
+  for (const Case& c : {Case{3, 1.03}, Case{0, 1.06}, Case{3, 1.2}}) {
+    core::WorkTable[7].CoatType = c.coat;
+    core::OutputTable[4].PredictedSpectra = BlueMetallic(c.lift);
+    const auto calls = Paint();
+    // The Face panel's dE*ab (the second of the three) decides a solid work's colour.
+    std::vector<double> de;
+    for (const std::string& call : calls) {
+      const auto at = call.find("\"Delta E*:");
+      if (at != std::string::npos) de.push_back(std::stod(call.substr(at + 10)));
+    }
+    ASSERT_EQ(de.size(), 3u);
+    const std::string hilight = colour_of(calls, "\"Hilight\""), face = colour_of(calls, "\"Face\"");
+    const std::string shade = colour_of(calls, "\"Shade\"");
+    if (c.coat == 3) {
+      EXPECT_EQ(hilight, face);
+      EXPECT_EQ(shade, face);
+      const char* want = de[1] < 0.5 ? "SetTextColor(RGB(90,220,90))"
+                         : de[1] < 1 ? "SetTextColor(RGB(220,220,90))"
+                                     : "SetTextColor(RGB(220,90,90))";
+      EXPECT_EQ(face, want) << de[1];
+    } else {
+      EXPECT_NE(hilight, shade) << "each panel by its own geometry: " << de[0] << " / " << de[2];
+    }
+  }
 }
 
 TEST_F(EditionGraphTest, ClickSwitchesThePlotOnlyOnTextureInstruments) {

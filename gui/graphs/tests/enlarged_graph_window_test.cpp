@@ -117,6 +117,14 @@ TEST_F(ExGraphTest, SpectralPageScalesByTheLargestReflectance) {
   calls = Record([](gfx::Canvas& c, gfx::Size s) { PaintSpectralGraph(c, s); });
   EXPECT_TRUE(Has(calls, "SCALE:400.0")) << "all reflectances 0: the top full scale";
 
+  // Measure type 0 still draws one set of image-statistic graphs (frames of the profiles).
+  core::MeasureConditions.MeasureType = 0;
+  calls = Record([](gfx::Canvas& c, gfx::Size s) { PaintSpectralGraph(c, s); });
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Rectangle(0,0,140,320)"), 1);
+  core::MeasureConditions.MeasureType = 6;
+  calls = Record([](gfx::Canvas& c, gfx::Size s) { PaintSpectralGraph(c, s); });
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Rectangle(0,0,140,320)"), 3);
+
   // NaN data is drawn on the zero line, not across the plot.
   core::OutputTable[0].PredictedSpectra[0][5] = std::numeric_limits<double>::quiet_NaN();
   calls = Record([](gfx::Canvas& c, gfx::Size s) { PaintSpectralGraph(c, s); });
