@@ -48,11 +48,10 @@ TEST_F(AppearanceRendererTest, SceneConstantsComeFromTheQuaternions) {
   struct Case {
     Vec3 got, want;
   };
-  for (const Case& c : {Case{s.CameraX, {0.657046, 0.033597, -0.753101}},
-                        Case{s.CameraY, {-0.582323, 0.657046, -0.478738}},
-                        Case{s.CameraZ, {0.478738, 0.753101, 0.451274}},
-                        Case{s.Eye, {-15.798362, -24.852338, -14.892047}},
-                        Case{s.Light, {-0.368439, -0.372179, -0.930216}}}) {
+  for (const Case& c :
+       {Case{s.CameraX, {0.657046, 0.033597, -0.753101}}, Case{s.CameraY, {-0.582323, 0.657046, -0.478738}},
+        Case{s.CameraZ, {0.478738, 0.753101, 0.451274}}, Case{s.Eye, {-15.798362, -24.852338, -14.892047}},
+        Case{s.Light, {-0.368439, -0.372179, -0.930216}}}) {
     EXPECT_NEAR(c.got.x, c.want.x, 2e-6);
     EXPECT_NEAR(c.got.y, c.want.y, 2e-6);
     EXPECT_NEAR(c.got.z, c.want.z, 2e-6);
@@ -226,8 +225,8 @@ class PictureWindow : public ui::Dialog {
   }
   static constexpr ui::ControlTemplate kControls[] = {
       {1798, ui::ControlKind::kFrame, "", 0, 0, 600, 400, ui::SS_BLACKFRAME, 0, ui::kPixels}};
-  static constexpr ui::DialogTemplate kTemplate{9001, "Appearance", 600, 400, "MS Shell Dlg", 8,
-                                                ui::WS_POPUP | ui::WS_CAPTION, kControls, true};
+  static constexpr ui::DialogTemplate kTemplate{
+      9001, "Appearance", 600, 400, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION, kControls, true};
 };
 
 TEST_F(AppearanceRendererTest, PairPainterSplitsFlakeStripsAndIgnoresTheirSettingsWhenRayTraced) {
@@ -269,9 +268,7 @@ TEST_F(AppearanceRendererTest, ScreenshotOfTheRayTracedPair) {
   ASSERT_TRUE(window.Create());
   window.ShowWindow(ui::SW_SHOW);
   // The middle of the picture is the ellipsoid, the corners the (black) background.
-  const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
-  std::filesystem::create_directories(dir);
-  EXPECT_TRUE(platform::testkit::Screenshot(window, dir / "appearance_pair.png"));
+  EXPECT_TRUE(platform::testkit::Screenshot(window, platform::testkit::ScreenshotDir() / "appearance_pair.png"));
   EXPECT_EQ(AppearanceTraceCount(), traced) << "the window's paint only blits";
   window.DestroyWindow();
 }

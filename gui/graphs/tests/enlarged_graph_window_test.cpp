@@ -52,11 +52,7 @@ class ExGraphTest : public testing::FiveAngleTest {
   }
   void TearDown() override { drive_.TearDownRoot(); }
 
-  static std::filesystem::path ShotDir() {
-    const auto dir = std::filesystem::current_path() / "screenshots";
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
+  static std::filesystem::path ShotDir() { return platform::testkit::ScreenshotDir(); }
 
   // The recorded calls of one page painted into a frame of the window's size.
   template <class Painter>
@@ -66,7 +62,8 @@ class ExGraphTest : public testing::FiveAngleTest {
     return canvas->Calls();
   }
   static bool Has(const std::vector<std::string>& calls, const std::string& text) {
-    return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.find(text) != std::string::npos; });
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const std::string& c) { return c.find(text) != std::string::npos; });
   }
 
   struct Drive : gui::testing::DriveRootTest {
@@ -83,16 +80,17 @@ TEST_F(ExGraphTest, ScaleStepRuleAndZoomWriteBack) {
     double full;
     int zoom_after;
   };
-  for (const Case& c : std::vector<Case>{{0.0, 1, 0, 100, 0},    // no difference: top step
-                                         {5.0, 1, 0, 5, 0},      // 5 lies in (4, 5]
+  for (const Case& c : std::vector<Case>{{0.0, 1, 0, 100, 0},  // no difference: top step
+                                         {5.0, 1, 0, 5, 0},    // 5 lies in (4, 5]
                                          {5.01, 1, 0, 8, 0},
-                                         {1000, 1, 0, 100, 0},   // beyond the table: top step
-                                         {5.0, 0, -20, 1, -4},   // step 5: 1 - 5
-                                         {5.0, 0, 30, 100, 11},  // top 16 - 5
+                                         {1000, 1, 0, 100, 0},    // beyond the table: top step
+                                         {5.0, 0, -20, 1, -4},    // step 5: 1 - 5
+                                         {5.0, 0, 30, 100, 11},   // top 16 - 5
                                          {5.0, 1, -3, 5, -3}}) {  // automatic: the offset is ignored
     core::ExGraphAutoScale = c.auto_scale;
     core::ExGraphZoomStep = c.zoom;
-    EXPECT_EQ(kPlaneScaleSteps[ScaleStep(kPlaneScaleSteps, kPlaneTopStep, c.m, true)], c.full) << c.m << " zoom " << c.zoom;
+    EXPECT_EQ(kPlaneScaleSteps[ScaleStep(kPlaneScaleSteps, kPlaneTopStep, c.m, true)], c.full)
+        << c.m << " zoom " << c.zoom;
     EXPECT_EQ(core::ExGraphZoomStep, c.zoom_after) << c.m << " zoom " << c.zoom;
   }
   core::ExGraphAutoScale = 0;
@@ -260,8 +258,11 @@ TEST_F(ExGraphTest, ImagesLoadByMeasureType) {
     int type;
     std::vector<int> loaded;
   };
-  for (const Case& c : std::vector<Case>{{0, {}}, {2, {0, 4, 8}}, {4, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-                                         {5, {0, 1, 4, 5, 8}}, {6, {0, 1, 2, 4, 5, 6, 8}}}) {
+  for (const Case& c : std::vector<Case>{{0, {}},
+                                         {2, {0, 4, 8}},
+                                         {4, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+                                         {5, {0, 1, 4, 5, 8}},
+                                         {6, {0, 1, 2, 4, 5, 6, 8}}}) {
     core::MeasureConditions.MeasureType = c.type;
     ExGraph dlg;
     testkit::RunModal(dlg, [&](testkit::Driver& d) { d.Click(kExGraphReturnId); });
@@ -314,7 +315,9 @@ TEST_F(ExGraphTest, TrendDrawsOneSegmentPerValueBetweenExistingSteps) {
   EXPECT_TRUE(Has(calls, "TextOut(110,955,\"C1\")"));
   // Every step has its two flake halves, drawn whether it holds data or not.
   for (const char* half : {"FillSolidRect(0,", "FillSolidRect(38,", "FillSolidRect(720,", "FillSolidRect(758,"}) {
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(half, 0) == 0 && c.find(",1087,") == std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  calls.begin(), calls.end(),
+                  [&](const std::string& c) { return c.rfind(half, 0) == 0 && c.find(",1087,") == std::string::npos; }),
               500)
         << half;
   }
@@ -343,7 +346,10 @@ TEST_F(ExGraphTest, StatusPanelColumnsAndCalculationState) {
   EXPECT_FALSE(Has(calls, "Draw")) << "no image loaded, none drawn";
   // Flake strips of target (0..120), sample (120..240) and substrate (240..300), 600 stripes each.
   for (const char* strip : {"FillSolidRect(0,", "FillSolidRect(120,", "FillSolidRect(240,"}) {
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(strip, 0) == 0 && c.find(",1087,") == std::string::npos; }),
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [&](const std::string& c) {
+                              return c.rfind(strip, 0) == 0 && c.find(",1087,") == std::string::npos;
+                            }),
               600)
         << strip;
   }
