@@ -25,6 +25,7 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "engine/optics/conditioned_readings.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
@@ -664,8 +665,8 @@ double Objective(const TwoCoatRun& run, const TwoCoatFormula& f) {
 // The difference between the formula over the white and over the black calibration substrate.
 void HidingDifference(const TwoCoatRun& run, const TwoCoatFormula& f, double hiding[10]) {
   core::AngleSpectra white{}, black{};
-  SimulateFormulaReflectance(f.View(), white, core::StdSubstrateSpectraW);
-  SimulateFormulaReflectance(f.View(), black, core::StdSubstrateSpectraB);
+  SimulateFormulaReflectance(f.View(), white, ConditionedStdSubstrateSpectraW());
+  SimulateFormulaReflectance(f.View(), black, ConditionedStdSubstrateSpectraB());
   for (int g = 0; g < run.geometries; ++g) {
     double lw[3], lb[3];
     LabOf(white[g], lw);
