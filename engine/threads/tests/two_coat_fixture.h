@@ -38,17 +38,31 @@ struct Known {
   double Total() const { return f.Sum(0) + f.Sum(1) + f.Sum(2) + f.Sum(3); }
 };
 
+// The instrument and the switches the set and every job are made with.
+inline void ResetFormulationConditions() {
+  core::MeasureConditions = core::MeasureConditionsRecord{};
+  std::memset(&core::SettingsBlock.WorkingGeometry, 0, sizeof core::SettingsBlock.WorkingGeometry);
+  synthetic::SetFiveAngleInstrument();
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  core::SettingsBlock.ObserverSetting = 1;
+  core::BaseDataInProgress = 0;
+  core::ReferenceCorrectionSwitch = 0;
+}
+
+// The set and its base data, made once per program.
+inline void LoadSyntheticSet() {
+  static bool loaded = false;
+  ResetFormulationConditions();
+  if (loaded) return;
+  testing::ClearPrimaryAndConstants();
+  synthetic::WritePrimaryData(synthetic::MakeColorantSet(kSetSize));
+  CalculateBaseData();
+  loaded = true;
+}
+
 class TwoCoatTest : public ::testing::Test {
  public:
-  static void SetUpTestSuite() {
-    static bool loaded = false;
-    ResetConditions();
-    if (loaded) return;
-    testing::ClearPrimaryAndConstants();
-    synthetic::WritePrimaryData(synthetic::MakeColorantSet(kSetSize));
-    CalculateBaseData();
-    loaded = true;
-  }
+  static void SetUpTestSuite() { LoadSyntheticSet(); }
 
  protected:
   void SetUp() override {
@@ -57,15 +71,7 @@ class TwoCoatTest : public ::testing::Test {
   }
   void TearDown() override { ClearJobs(); }
 
-  static void ResetConditions() {
-    core::MeasureConditions = core::MeasureConditionsRecord{};
-    std::memset(&core::SettingsBlock.WorkingGeometry, 0, sizeof core::SettingsBlock.WorkingGeometry);
-    synthetic::SetFiveAngleInstrument();
-    core::SettingsBlock.IlluminantIndexSetting = -1;
-    core::SettingsBlock.ObserverSetting = 1;
-    core::BaseDataInProgress = 0;
-    core::ReferenceCorrectionSwitch = 0;
-  }
+  static void ResetConditions() { ResetFormulationConditions(); }
   static void ClearJobs() {
     for (int w = 0; w < 3; ++w) core::ClearWorkSlot(w);
     core::ClearOutputData(0);
