@@ -11,19 +11,30 @@
 // - one two-coat amount optimisation (three absorption colorants and a metallic, five
 //   geometries, 31 bands) and solid ones (three and four absorption colorants with the
 //   white) on the optics tests' colorant set, each from the same perturbed start against a
-//   target predicted from known amounts, with the reflectance predictions per optimisation.
+//   target predicted from known amounts, with the reflectance predictions per optimisation;
+// - one two-coat formulation (eight absorption colorants three per formula, three metallics
+//   one per formula, two flop controls one per formula; 56 absorption combinations, 30
+//   metallic and 60 flop-control screenings, 40 final matches) on the synthetic colorant
+//   set with eight colorants per category, on one thread and on the evaluation pool.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
+#include <stop_token>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/colorant_tables.h"
+#include "core/data/calc_progress.h"
+#include "core/data/calculation_state.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/synthetic_colorants.h"
 #include "engine/optics/models/two_coat_model.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 #include "engine/optimise/amount_search_support.h"
@@ -34,6 +45,7 @@
 #include "engine/texture/image_texture_analysis.h"
 #include "engine/texture/tests/calibration_set.h"
 #include "engine/texture/texture_prediction.h"
+#include "engine/threads/two_coat_formulation.h"
 #include "platform/crt/crt.h"
 
 namespace {
@@ -230,6 +242,50 @@ BENCHMARK(BM_RowSpectrum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoCoatOptimisation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SolidOptimisation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SolidSearchOptimisation)->Unit(benchmark::kMicrosecond);
+
+// The formulation job of work 0; the target is made from one of its combinations.
+void SetUpFormulationJob() {
+  core::MeasureConditions = core::MeasureConditionsRecord{};
+  engine::synthetic::SetFiveAngleInstrument();
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  core::SettingsBlock.ObserverSetting = 1;
+  core::ReferenceCorrectionSwitch = 0;
+  engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(8));
+  engine::CalculateBaseData();
+  for (int w = 0; w < 3; ++w) core::ClearWorkSlot(w);
+  core::CurrentWork = 0;
+  core::CurrentHistoryStep = -1;
+  core::TextureKind = 0;
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  w.ColorantCounts[core::kAbsorption] = 3;
+  w.ColorantCounts[core::kMetallic] = 1;
+  w.ColorantCounts[core::kFlopControl] = 1;
+  for (int id = 0; id < 8; ++id) w.SelectionStates[core::kAbsorption][id] = 1;
+  for (int id = 0; id < 3; ++id) w.SelectionStates[core::kMetallic][id] = 1;
+  for (int id = 1; id < 3; ++id) w.SelectionStates[core::kFlopControl][id] = 1;
+  engine::TwoCoatFormula known;
+  const int abs_ids[3] = {2, 4, 6};
+  const double abs_amounts[3] = {3.0, 1.5, 0.6};
+  for (int k = 0; k < 3; ++k) known.ids[0][k] = abs_ids[k], known.amounts[0][k] = abs_amounts[k];
+  known.counts[0] = 3;
+  known.ids[1][0] = 1, known.amounts[1][0] = 9.0, known.counts[1] = 1;
+  known.ids[3][0] = 2, known.amounts[3][0] = 1.2, known.counts[3] = 1;
+  w.KeepRatio = 3.0 + 1.5 + 0.6 + 9.0 + 1.2;
+  engine::SimulateFormulaReflectance(known.View(), w.TargetSpectra, w.SubstrateSpectra);
+}
+
+// Argument: the evaluation threads (1 one thread, 0 the machine).
+void BM_TwoCoatFormulation(benchmark::State& state) {
+  SetUpFormulationJob();
+  for (auto _ : state) {
+    core::ClearCalcProgress();
+    engine::FormulateTwoCoatThread(std::stop_token{}, static_cast<int>(state.range(0)));
+    benchmark::DoNotOptimize(core::OutputTable[0].ImageValues[1]);
+  }
+  state.counters["combinations"] = core::CalcProgressBlock.calculationsDone.load();
+}
+BENCHMARK(BM_TwoCoatFormulation)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,7 +19,7 @@ using database::testing::PutEntry;
 using database::testing::Sample;
 using database::testing::StepSpec;
 
-class DatabaseStageTest : public database::testing::DatabaseTest {
+class SetupDatabaseStageTest : public database::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
@@ -48,7 +48,7 @@ class DatabaseStageTest : public database::testing::DatabaseTest {
   }
 };
 
-TEST_F(DatabaseStageTest, TwoCoatTakesTheTenClosestInOrderOfScore) {
+TEST_F(SetupDatabaseStageTest, TwoCoatTakesTheTenClosestInOrderOfScore) {
   PutTwelveAtMixedDistances();
   database::DBCoatTypeFilter filter;
   filter.metallic_only = filter.metallic_and_pearl = filter.pearl_only = 1;
@@ -84,7 +84,7 @@ TEST_F(DatabaseStageTest, TwoCoatTakesTheTenClosestInOrderOfScore) {
   EXPECT_EQ(DatabaseTotal(), 0);
 }
 
-TEST_F(DatabaseStageTest, CoatFilterAndHitFilterBySetUp) {
+TEST_F(SetupDatabaseStageTest, CoatFilterAndHitFilterBySetUp) {
   // Pairs of entries per coat code: the first uses absorption colorant 1, the second 3.
   const std::int16_t coats[4] = {database::kCoatTwoCoat, database::kCoatSolid, database::kCoatThreeCoat,
                                  database::kCoatCandy};
@@ -127,7 +127,7 @@ TEST_F(DatabaseStageTest, CoatFilterAndHitFilterBySetUp) {
   EXPECT_EQ(Entries(), (std::vector<int>{0, 1}));
 }
 
-TEST_F(DatabaseStageTest, NoHitsNoDatabaseFormulas) {
+TEST_F(SetupDatabaseStageTest, NoHitsNoDatabaseFormulas) {
   BuildIndex();
   DBHitTable.count = 4;
   PrepareSolidProgress();
