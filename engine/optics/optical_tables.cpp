@@ -48,7 +48,7 @@ core::AngleSpectra MixPanelAngleExcessTables[2][kAbsorptionTableSlots][2];
 
 PanelSnapshotTablesRecord PanelSnapshotTables;
 
-core::AngleSpectra PredictionLayerTables[10];
+thread_local core::AngleSpectra PredictionLayerTables[10];
 
 double GeometryPathFactorTables[7][kMaxGeometries];
 

@@ -100,6 +100,8 @@ struct PanelSnapshotTablesRecord {
 extern PanelSnapshotTablesRecord PanelSnapshotTables;
 
 // The layer quantities of the last prediction by a layer kernel (written by each prediction).
+// One set per thread: a kernel reads back what it wrote, and the formulation predicts on
+// several threads at once.
 inline constexpr int kRecordTopScatter = 0;     // S_top
 inline constexpr int kRecordTopAbsorb = 1;      // K_top
 inline constexpr int kRecordMetallicLayer = 2;  // X_M
@@ -110,7 +112,7 @@ inline constexpr int kRecordOneMinusTransmission = 6;
 inline constexpr int kRecordFlopFactor = 7;      // F
 inline constexpr int kRecordMetallicHiding = 8;  // H_M
 inline constexpr int kRecordPearlHiding = 9;     // H_P
-extern core::AngleSpectra PredictionLayerTables[10];
+extern thread_local core::AngleSpectra PredictionLayerTables[10];
 
 // Per geometry: angle from specular, azimuth difference, incidence and detection polar
 // angles, their path factors 1/cos, and the normalised mean path; written by the base-data

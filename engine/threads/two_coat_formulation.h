@@ -12,10 +12,6 @@
 // one-thread run, so the candidates and every value written are the same for any number of
 // threads. The reference correction of predictions writes its weighing into a shared table,
 // so while core::ReferenceCorrectionSwitch is 1 the stages run on one thread.
-//
-// The reflectance prediction is not yet safe to call from several threads at once (two
-// threads predicting the same formula side by side get different curves), so the worker
-// runs on one thread unless a caller asks for more.
 
 #include <cstdint>
 #include <stop_token>
@@ -88,10 +84,10 @@ int ChooseSweepSlot(int n, const double objective[], const double hiding[][10], 
 
 // The worker body: runs one formulation of core::CurrentWork to its end or to a stop.
 // `threads` sizes the evaluation pool (0 the machine, 1 one thread).
-void FormulateTwoCoatThread(std::stop_token stop, int threads = 1);
+void FormulateTwoCoatThread(std::stop_token stop, int threads = 0);
 
 // Starts the worker on its own thread; false, with nothing changed, while one runs.
-bool StartTwoCoatFormulation(int threads = 1);
+bool StartTwoCoatFormulation(int threads = 0);
 bool TwoCoatFormulationRunning();
 void StopTwoCoatFormulation();  // requests a stop; the worker ends at its next combination
 void WaitTwoCoatFormulation();  // joins the worker

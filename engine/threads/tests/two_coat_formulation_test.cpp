@@ -100,10 +100,13 @@ TEST_F(TwoCoatEndToEndTest, FindsTheTargetsOwnFormulaFirst) {
   EXPECT_NEAR(total, known.Total(), 1e-6) << "the candidate keeps the job's ratio";
 }
 
-// The pooled run must give the one-thread run's candidates value by value. Disabled while
-// the reflectance prediction is not safe to call from several threads at once.
-TEST_F(TwoCoatEndToEndTest, DISABLED_ThePoolGivesTheOneThreadCandidates) {
-  MakeJob();
+// The pooled run must give the one-thread run's candidates value by value; on a smaller job
+// than the end-to-end one, since it takes two runs.
+TEST_F(TwoCoatEndToEndTest, ThePoolGivesTheOneThreadCandidates) {
+  Select(core::kAbsorption, 2, {0, 1, 2, 3, 4});
+  Select(core::kMetallic, 1, {0, 1, 2});
+  Select(core::kFlopControl, 1, {1, 2});
+  MakeTarget(Target());
   FormulateTwoCoatThread(std::stop_token{}, 1);
   const int rows = RowCount();
   ASSERT_GT(rows, 0);
