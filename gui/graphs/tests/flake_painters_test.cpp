@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/data/settings_block.h"
-#include "gui/graphs/brdf_tables.h"
+#include "appearance/incidence_groups.h"
 #include "platform/crt/crt.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
@@ -108,10 +108,10 @@ TEST_F(FlakeTest, BandBoundsPutBandZeroAtTheTopInBothPlacements) {
 TEST_F(FlakeTest, GroupingTakesInPlaneRowsSortedByIncidenceAndAspecular) {
   Geometry(3, 15, 0, 45, 90);   // out of plane: left out
   Geometry(4, 15, 180, 30, 0);  // a second incidence group at -15
-  static float aspec[gui::kBrdfMaxGroups][100];
-  int counts[gui::kBrdfMaxGroups], rows[100], groups = 0;
-  float incidence[gui::kBrdfMaxGroups];
-  gui::GroupGeometriesByIncidence(aspec, counts, incidence, groups, rows);
+  static float aspec[appearance::kMaxIncidenceGroups][100];
+  int counts[appearance::kMaxIncidenceGroups], rows[100], groups = 0;
+  float incidence[appearance::kMaxIncidenceGroups];
+  appearance::GroupGeometriesByIncidence(aspec, counts, incidence, groups, rows);
   ASSERT_EQ(groups, 2);
   EXPECT_EQ(incidence[0], -45);
   EXPECT_EQ(incidence[1], -15);
@@ -125,7 +125,7 @@ TEST_F(FlakeTest, GroupingTakesInPlaneRowsSortedByIncidenceAndAspecular) {
 
   std::memset(&core::SettingsBlock.WorkingGeometry, 0, sizeof core::SettingsBlock.WorkingGeometry);
   Geometry(0, 45, 0, 45, 90);
-  gui::GroupGeometriesByIncidence(aspec, counts, incidence, groups, rows);
+  appearance::GroupGeometriesByIncidence(aspec, counts, incidence, groups, rows);
   EXPECT_EQ(groups, 0);
 }
 
