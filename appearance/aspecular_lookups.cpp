@@ -16,7 +16,7 @@ struct AngleStep {
   double first_sine;
 };
 
-AngleStep Locate(float e1, float a1, float e2, float a2) {
+AngleStep Locate(double e1, double a1, double e2, double a2) {
   const double s1 = std::sin(e1), s2 = std::sin(e2);
   if (s1 < 0 || s2 < 0) return {true, 0, 0, 0};
   const double c = std::clamp(std::cos(e1) * std::sin(a1) * std::cos(e2) * std::sin(a2) +

@@ -150,8 +150,8 @@ void EvaluateGeometryLogTables(float first_elevation, float first_azimuth, float
       for (int c = 0; c + 1 < n; ++c) {
         if (incidences[c + 1] <= inc_deg && inc_deg <= incidences[c] && incidences[c + 1] != incidences[c]) {
           for (int ch = 0; ch < 3; ++ch) {
-            v[ch] = (values[c + 1][ch] - values[c][ch]) / (incidences[c + 1] - incidences[c]) * (inc_deg - incidences[c]) +
-                    values[c][ch];
+            const double slope = (values[c + 1][ch] - values[c][ch]) / (incidences[c + 1] - incidences[c]);
+            v[ch] = slope * (inc_deg - incidences[c]) + values[c][ch];
           }
         }
       }

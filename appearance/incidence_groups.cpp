@@ -75,7 +75,8 @@ void ClassifyMeasurementGeometries(float aspecular[kMaxIncidenceGroups][kMaxGrou
   }
   if (n == 0) return;
 
-  ExchangeSort(records, 0, n, [](const GeometryRecord& a, const GeometryRecord& b) { return a.incidence > b.incidence; });
+  ExchangeSort(records, 0, n,
+               [](const GeometryRecord& a, const GeometryRecord& b) { return a.incidence > b.incidence; });
   int groups = 0;
   for (int first = 0; first < n;) {
     int last = first + 1;
