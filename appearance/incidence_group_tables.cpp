@@ -172,10 +172,10 @@ bool Evaluate(float illumination_angle, float illumination_azimuth, float detect
   const int n = group_count;
   int lower = 0, upper = 0;
   bool between = false;
-  if (n == 1 || incidences[0] > inc_deg) {
-  } else if (inc_deg > incidences[n - 1]) {
+  // One group, or a light below the first group's incidence, reads group 0 alone.
+  if (n > 1 && inc_deg > incidences[n - 1]) {
     lower = upper = n - 1;
-  } else {
+  } else if (n > 1 && incidences[0] <= inc_deg) {
     for (int t = 0; t + 1 < n; ++t) {
       if (incidences[t] <= inc_deg && inc_deg <= incidences[t + 1]) {
         lower = t;
