@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "appearance/tests/appearance_fixture.h"
+#include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 
 namespace {
@@ -116,6 +117,43 @@ TEST_F(GroupTableTest, FarSideMembersScaleTheMirroredSideByLimitedRatios) {
   BuildSpectral({-60, -20, 15, 45});
   EXPECT_NEAR(std::log10(spectral_[50][0]) + 5, (3 - 2.0 / 6) * 5, 1e-3);  // -80: toward 1 at -180
   EXPECT_NEAR(std::log10(spectral_[70][0]) + 5, 2.5 * 5, 1e-3);  // -40: halfway between them
+}
+
+TEST_F(GroupTableTest, BuildModesChooseTheColoursAndWhatIsStored) {
+  // A member at 0 whose triple differs from its spectrum's XYZ, and one at 30.
+  const std::vector<float> angles{0, 30};
+  Flat(0, 0.5);
+  Flat(1, 0.2);
+  core::ColourTriple spectrum_xyz{};
+  core::SpectrumToXYZFrom400(spectra_[0], spectrum_xyz, core::kIlluminantCurrent, core::kObserverCurrent);
+  auto reset = [&] {
+    for (int m = 0; m < 2; ++m)
+      for (int c = 0; c < 3; ++c) triples_[m][c] = 10.0 + m;
+  };
+  appearance::IncidenceGroupColorTable table{};
+  struct Case {
+    int mode;
+    core::ColourTriple anchor;  // the XYZ at the specular entry
+    bool rgb;
+  };
+  const Case cases[] = {
+      {0, spectrum_xyz, true},
+      {1, {10, 10, 10}, true},
+      {2, spectrum_xyz, false},
+      {3, spectrum_xyz, false},  // the caller's triples elsewhere, but the anchor from the spectra
+  };
+  for (const auto& c : cases) {
+    reset();
+    appearance::BuildAspecularColorTables(spectra_, triples_, c.mode, table, angles.data(), 2);
+    float expected[3] = {static_cast<float>(c.anchor[0]), static_cast<float>(c.anchor[1]),
+                         static_cast<float>(c.anchor[2])};
+    if (c.rgb) core::XYZToWorkingRGB(c.anchor, expected);
+    for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(table[90][ch], expected[ch], 1e-4 * (1 + expected[ch])) << c.mode;
+    // Modes 0 and 2 write the spectra's XYZ back; 1 and 3 leave the triples alone.
+    EXPECT_EQ(triples_[0][1] == spectrum_xyz[1], c.mode == 0 || c.mode == 2) << c.mode;
+  }
+  // Mode 3 interpolates the caller's triples toward the member at 30 (11 there).
+  EXPECT_NEAR(table[90 + 15][1], 11, 1e-4);
 }
 
 class EvaluateTest : public GroupTableTest {
