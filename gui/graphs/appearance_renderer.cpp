@@ -4,7 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "gui/graphs/brdf_tables.h"
+#include "appearance/incidence_group_tables.h"
+#include "appearance/incidence_groups.h"
 #include "core/data/settings_block.h"
 #include "platform/fs/fs.h"
 
@@ -302,14 +303,14 @@ const AppearanceScene& AppearanceSceneConstants() {
 void BuildAngleColourTables(const core::AngleSpectra& spectra, core::ColourTriple (&triples)[10], int sample) {
   if (sample < 0 || sample > 1) return;
   AngleColourTables result{};
-  static float aspecular[kBrdfMaxGroups][100];
-  static int counts[kBrdfMaxGroups];
-  static float incidence[kBrdfMaxGroups];
+  static float aspecular[appearance::kMaxIncidenceGroups][100];
+  static int counts[appearance::kMaxIncidenceGroups];
+  static float incidence[appearance::kMaxIncidenceGroups];
   static int rows[100];
   int group_count = 0;
-  GroupGeometriesByIncidence(aspecular, counts, incidence, group_count, rows);
-  static BrdfColourTable tables[kEvaluatedGroups];
-  static float weights[kEvaluatedGroups][kBrdfTableSteps];
+  appearance::GroupGeometriesByIncidence(aspecular, counts, incidence, group_count, rows);
+  static appearance::IncidenceGroupColorTable tables[kEvaluatedGroups];
+  static appearance::IncidenceGroupWeights weights[kEvaluatedGroups];
   // Spectra begin at 400 nm in memory; place them where the table builder reads 400 nm.
   const int offset = std::clamp((400 - core::SettingsBlock.WavelengthRange[0]) / 10, 0, 4);
   int used = 0, listed = 0;
@@ -324,7 +325,7 @@ void BuildAngleColourTables(const core::AngleSpectra& spectra, core::ColourTripl
       for (int b = 0; b < 31; ++b) member_rows[m][offset + b] = spectra[row][b];
       for (int c = 0; c < 3; ++c) xyz[m][c] = triples[row][c];
     }
-    BuildAspecularColorTables(member_rows, xyz, 0, tables[g], aspecular[g], count, incidence[g]);
+    appearance::BuildAspecularColorTables(member_rows, xyz, 0, tables[g], aspecular[g], count);
     for (int m = 0; m < count; ++m) {
       const int row = rows[listed + m];
       if (row >= 0 && row < 10) triples[row] = {xyz[m][0], xyz[m][1], xyz[m][2]};
@@ -341,8 +342,8 @@ void BuildAngleColourTables(const core::AngleSpectra& spectra, core::ColourTripl
         const double theta = std::asin(std::clamp(std::sqrt(2.0) * (90.0 - a) / 180.0, -1.0, 1.0));
         const double phi = theta - 3.1415926 / 6.0;
         float colour[4] = {0, 0, 0, 0};
-        EvaluateBrdfColor(static_cast<float>(phi), 0.0f, static_cast<float>(theta), 0.0f, tables, weights, incidence,
-                          used, colour, 1);
+        appearance::EvaluateBrdfColor(static_cast<float>(phi), 0.0f, static_cast<float>(theta), 0.0f, tables, weights,
+                                      incidence, used, colour, 1);
         const float cosine = std::cos(static_cast<float>(phi));
         auto& entry = side == 0 ? result.FarSideTable[i] : result.LightSideTable[i];
         for (int ch = 0; ch < 3; ++ch) {

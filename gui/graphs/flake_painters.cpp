@@ -4,14 +4,18 @@
 #include <cmath>
 #include <memory>
 
+#include "appearance/geometry_log_tables.h"
+#include "appearance/incidence_group_tables.h"
+#include "appearance/incidence_groups.h"
 #include "core/data/settings_block.h"
-#include "gui/graphs/brdf_tables.h"
 #include "platform/crt/crt.h"
 #include "platform/gfx/image.h"
 
 namespace gui {
 
 namespace gfx = platform::gfx;
+using appearance::kGroupTableSteps;
+using appearance::kMaxIncidenceGroups;
 
 namespace {
 
@@ -24,17 +28,17 @@ constexpr int kGridMembersUsed = 100;
 // gives a geometry row's spectral values (nullptr for a row the caller has none of).
 struct FlakeTables {
   int group_count = 0;
-  float incidence[kBrdfMaxGroups] = {};
-  BrdfColourTable colours[kGroupsRead] = {};
-  float weights[kGroupsRead][kBrdfTableSteps] = {};
+  float incidence[kMaxIncidenceGroups] = {};
+  appearance::IncidenceGroupColorTable colours[kGroupsRead] = {};
+  appearance::IncidenceGroupWeights weights[kGroupsRead] = {};
 
   template <class RowOf>
   FlakeTables(RowOf row_of, std::span<const core::ColourTriple> xyz, int source, int members_used, int n) {
-    float aspecular[kBrdfMaxGroups][100];
-    int counts[kBrdfMaxGroups];
+    float aspecular[kMaxIncidenceGroups][100];
+    int counts[kMaxIncidenceGroups];
     int rows[100];
     int groups = 0;
-    GroupGeometriesByIncidence(aspecular, counts, incidence, groups, rows);
+    appearance::GroupGeometriesByIncidence(aspecular, counts, incidence, groups, rows);
     n = std::clamp(n, 0, 35);
     int list = 0;
     for (int g = 0; g < groups && g < kGroupsRead; ++g) {
@@ -48,8 +52,8 @@ struct FlakeTables {
         if (row >= 0 && static_cast<std::size_t>(row) < xyz.size()) std::copy_n(xyz[row].begin(), 3, member_xyz[m]);
       }
       list += counts[g];
-      std::fill_n(weights[g], kBrdfTableSteps, 1.0f);
-      BuildAspecularColorTables(member_spectra, member_xyz, source, colours[g], aspecular[g], used, incidence[g]);
+      std::fill_n(weights[g], kGroupTableSteps, 1.0f);
+      appearance::BuildAspecularColorTables(member_spectra, member_xyz, source, colours[g], aspecular[g], used);
       group_count = g + 1;
     }
   }
@@ -65,7 +69,8 @@ struct FlakeTables {
   // The band's colour before clamping (three ints).
   void BandColour(float theta, float theta_light, int shading, int v[3]) const {
     float out[4] = {0, 0, 0, 0};
-    EvaluateBrdfColor(theta_light, 0, theta, 0, colours, weights, incidence, group_count, out, shading == 0 ? 1 : 0);
+    appearance::EvaluateBrdfColor(theta_light, 0, theta, 0, colours, weights, incidence, group_count, out,
+                                  shading == 0 ? 1 : 0);
     const float cosine = std::cos(theta_light);
     for (int c = 0; c < 3; ++c) {
       const double x = shading == 2 ? out[c] * 255.0 : out[c] * 255.0 * cosine;
@@ -250,9 +255,17 @@ void PaintFlakeImageFromLogTables(platform::ui::Window window, FlakeImageLayout 
                                   std::span<const GridSpectrum> spectra, std::span<core::ColourTriple> xyz,
                                   int colour_source, int shading) {
   layout.placement = 0;
-  auto tables = std::make_unique<GeometryLogTables>();
-  BuildGeometryLogTables(spectra, xyz, colour_source, *tables);
-  if (tables->group_count <= 0) return;
+  struct LogGroups {
+    float aspecular[kMaxIncidenceGroups][100] = {};
+    int counts[kMaxIncidenceGroups] = {};
+    float incidence[kMaxIncidenceGroups] = {};
+    int order[100] = {};
+    int rows[kMaxIncidenceGroups][100] = {};
+  };
+  auto groups = std::make_unique<LogGroups>();
+  appearance::BuildGeometryLogTables(spectra, xyz, colour_source, groups->aspecular, groups->counts, groups->incidence,
+                                     groups->order, groups->rows);
+  if (groups->counts[0] <= 0) return;
   BlitIntoWindow(window, layout, [&](gfx::Canvas& dc) {
     const int h = layout.band_count;
     for (int j = 0; j < h; ++j) {
@@ -260,7 +273,8 @@ void PaintFlakeImageFromLogTables(platform::ui::Window window, FlakeImageLayout 
       FlakeBandAngles(j, h, theta, theta_light);
       const float half_pi = static_cast<float>(kPi / 2);
       float out[4];
-      EvaluateGeometryLogTables(half_pi - theta_light, 0, half_pi - theta, 0, *tables, out);
+      appearance::EvaluateGeometryLogTables(half_pi - theta_light, 0, half_pi - theta, 0, groups->counts,
+                                            groups->incidence, out);
       const float cosine = std::cos(std::fabs(theta_light));
       int v[3];
       for (int c = 0; c < 3; ++c) {
@@ -299,13 +313,13 @@ void PrintFlakeImage(gfx::Canvas& dc, float offset_x, float offset_y, const Flak
 
 void PaintFlakeImageFromColorTable(platform::ui::Window window, int width, int height, FlakeImageLayout layout,
                                    const float table61[61][3], int mode) {
-  BrdfColourTable table{};
+  appearance::IncidenceGroupColorTable table{};
   for (int i = 0; i < 60; ++i)
     for (int k = 0; k < 3; ++k)
       for (int c = 0; c < 3; ++c) table[3 * i + k][c] = table61[i][c] + (table61[i + 1][c] - table61[i][c]) * k / 3;
   for (int c = 0; c < 3; ++c) table[180][c] = table61[60][c];
-  float weights[1][kBrdfTableSteps];
-  std::fill_n(weights[0], kBrdfTableSteps, 1.0f);
+  appearance::IncidenceGroupWeights weights[1];
+  std::fill_n(weights[0], kGroupTableSteps, 1.0f);
   const float incidence[1] = {0};
   // The viewport is the drawing area from the window's client origin.
   layout.target = {0, 0, width, height};
@@ -319,9 +333,9 @@ void PaintFlakeImageFromColorTable(platform::ui::Window window, int width, int h
       FlakeBandAngles(j, h, theta, theta_light);
       float out[4] = {0, 0, 0, 0};
       const float half_pi = static_cast<float>(kPi / 2);
-      EvaluateBrdfColor(half_pi - std::fabs(theta_light), theta > 0 ? 0.0f : static_cast<float>(kPi),
-                        half_pi - std::fabs(theta), theta_light > 0 ? static_cast<float>(kPi) : 0.0f, &table, weights,
-                        incidence, 1, out, mode);
+      appearance::EvaluateBrdfColor(half_pi - std::fabs(theta_light), theta > 0 ? 0.0f : static_cast<float>(kPi),
+                                    half_pi - std::fabs(theta), theta_light > 0 ? static_cast<float>(kPi) : 0.0f,
+                                    &table, weights, incidence, 1, out, mode);
       int v[3];
       for (int c = 0; c < 3; ++c) {
         const double x = out[c] * 255.0;

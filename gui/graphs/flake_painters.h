@@ -3,8 +3,8 @@
 // drawn as a stack of bands from +45 degrees about the surface normal (band 0) to -45 (the
 // last), each in the paint's colour at that viewing angle, with the light IlluminationAngle
 // degrees off the viewing direction. The colours come from the sample's multi-angle spectra
-// through the incidence-group tables (brdf_tables.h). One member adds grain and sparkle from
-// the sample's texture values.
+// through the appearance model's incidence-group tables. One member adds grain and sparkle
+// from the sample's texture values.
 //
 // The window painters render their bands into an image and copy it to the window once, so
 // two calls that paint two halves of one picture leave each other's half alone.

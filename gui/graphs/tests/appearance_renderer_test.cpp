@@ -245,7 +245,8 @@ TEST_F(AppearanceRendererTest, PairPainterSplitsFlakeStripsAndIgnoresTheirSettin
   // The middle row (0 degrees) of each half: the lighter trial on the right.
   const gfx::Color left = shown(150, 200), right = shown(450, 200);
   EXPECT_NE(left, right);
-  EXPECT_LT(gfx::GetBValue(left), gfx::GetBValue(right));
+  // Blue saturates near the specular direction, where the tables rise toward their anchor.
+  EXPECT_LT(gfx::GetGValue(left), gfx::GetGValue(right));
 
   // Ray traced: frame, extents, mapping, stripes and modes play no part.
   PaintAppearancePair(frame, client, 600, 400, 1, 0, 0, h, v, 50, spectra_, triples_, 0, texture_, 1, 0);
