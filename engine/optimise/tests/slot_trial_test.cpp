@@ -26,13 +26,13 @@ class SlotTrialTest : public ::testing::Test {
     frame = SlotTrialFrame{};
     frame.base_total = base_total;
     int s = 0;
-    for (const SlotSpec& spec : slots) {
-      const int g = SlotGroupOf(spec.layer, spec.colorant_class);
+    for (const SlotSpec& slot : slots) {
+      const int g = SlotGroupOf(slot.layer, slot.colorant_class);
       frame.group_slots[g][frame.group_count[g]++] = s;
-      frame.start[s] = spec.start;
-      frame.maximum[s] = spec.maximum;
-      frame.minimum[s] = spec.minimum;
-      frame.flagged[s] = spec.flagged;
+      frame.start[s] = slot.start;
+      frame.maximum[s] = slot.maximum;
+      frame.minimum[s] = slot.minimum;
+      frame.flagged[s] = slot.flagged;
       ++s;
     }
     SetSlotReferenceSums(frame);
