@@ -12,6 +12,7 @@
 #include "core/data/data_paths.h"
 #include "core/data/result_graph_state.h"
 #include "core/data/sample_images.h"
+#include "core/data/settings_block.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/tests/graph_test_support.h"
@@ -32,6 +33,9 @@ class ExGraphTest : public testing::FiveAngleTest {
   void SetUp() override {
     drive_.SetUpRoot();
     FiveAngleTest::SetUp();
+    // The image files live under the data folder of the private drive root.
+    core::DataFolder = "C:\\Data";
+    core::BuildDataPaths();
     core::CurrentWork = 3;
     core::CurrentHistoryStep = -1;
     core::CurrentOutput = 0;
@@ -50,7 +54,11 @@ class ExGraphTest : public testing::FiveAngleTest {
     core::ExGraphFirstAngle = 0;
     core::ExGraphTexturePage = 0;
   }
-  void TearDown() override { drive_.TearDownRoot(); }
+  void TearDown() override {
+    core::DataFolder.clear();
+    core::BuildDataPaths();
+    drive_.TearDownRoot();
+  }
 
   static std::filesystem::path ShotDir() { return platform::testkit::ScreenshotDir(); }
 
