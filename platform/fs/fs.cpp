@@ -140,7 +140,11 @@ stdfs::path HostPath(std::string_view path) {
     const char letter = static_cast<char>(path[0] >= 'a' ? path[0] - 'a' + 'A' : path[0]);
     rest = path.substr(2);
     matching = AppendMatching(base, std::string(1, letter));
-  } else if (!path.empty() && (path[0] == '/' || path[0] == '\\')) {
+  } else if (!path.empty() && path[0] == '\\') {
+    // A root-relative system path is on the current drive, C:, never the host's root.
+    base = DriveRoot();
+    matching = AppendMatching(base, "C");
+  } else if (!path.empty() && path[0] == '/') {
     base = "/";
   }
   // ".." goes back one component by name, as Windows does: never above the drive folder

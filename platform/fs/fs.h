@@ -3,7 +3,8 @@
 //
 // The system forms paths as Windows does: drive-letter paths ("C:\Corvane\RiVodi\WorkData")
 // and backslash sub-paths. HostPath maps them onto this machine: drive X: is the folder X
-// under the drive root, backslashes become slashes, and a component that does not exist
+// under the drive root (a path that begins with a backslash is on drive C:), backslashes
+// become slashes, and a component that does not exist
 // with its exact case is matched case-insensitively, since Windows names ignore case.
 // Every function here that takes a path accepts both forms; host paths pass unchanged.
 

@@ -46,6 +46,8 @@ TEST_F(FsTest, HostPathMapsDrivesSeparatorsAndCase) {
            Case{"D:\\Corvane\\x", root_ / "D/Corvane/x"},
            Case{"C:\\Corvane\\RiVodi\\..\\RiVodi\\.\\WorkData", root_ / "C/Corvane/RiVodi/WorkData"},
            Case{"C:\\", root_ / "C"},
+           Case{"\\IWT003_TARG.bmp", root_ / "C/IWT003_TARG.bmp"},  // on the current drive, not the host root
+           Case{"\\Corvane\\..\\..\\x", root_ / "C/x"},
        }) {
     EXPECT_EQ(HostPath(c.in), c.out.lexically_normal()) << c.in;
   }
