@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/settings_block.h"
 #include "appearance/incidence_groups.h"
+#include "appearance/tests/appearance_fixture.h"
+#include "core/data/settings_block.h"
 #include "platform/crt/crt.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
@@ -24,18 +25,10 @@ namespace {
 
 constexpr double kDeg = 180.0 / 3.1415926;
 
-class FlakeTest : public ::testing::Test {
+class FlakeTest : public appearance_test::AppearanceTest {
  protected:
   void SetUp() override {
-    core::SettingsBlock = core::SettingsRecord{};
-    core::SettingsBlock.WavelengthRange[0] = 400;
-    core::SettingsBlock.WavelengthRange[1] = 700;
-    core::SettingsBlock.WavelengthRange[2] = 10;
-    core::SettingsBlock.IlluminantIndexSetting = -1;
-    core::SettingsBlock.RgbWorkingSpaceSetting = 14;
-    core::MeasureConditions = core::MeasureConditionsRecord{};
-    core::CurrentInstrumentModel = 0;
-    std::memset(&core::SettingsBlock.WorkingGeometry, 0, sizeof core::SettingsBlock.WorkingGeometry);
+    AppearanceTest::SetUp();
     // Light at 45 degrees on the far side; views at 75, 45 and 15 on the near side give the
     // aspecular angles -30, 0 and +30; a bright highlight between two dark flanks.
     const float detection[3] = {75, 45, 15};
@@ -43,15 +36,6 @@ class FlakeTest : public ::testing::Test {
     spectra_[0].fill(0.05);
     spectra_[1].fill(0.8);
     spectra_[2].fill(0.05);
-  }
-  void TearDown() override { core::SettingsBlock = core::SettingsRecord{}; }
-
-  static void Geometry(int g, float ti, float pi, float td, float pd) {
-    auto& w = core::SettingsBlock.WorkingGeometry;
-    w.IncidenceTheta[g] = ti;
-    w.IncidencePhi[g] = pi;
-    w.DetectionTheta[g] = td;
-    w.DetectionPhi[g] = pd;
   }
   int BrightestSample(int shading) {
     std::uint16_t px[gui::kFlakeSamples][3];
@@ -210,8 +194,8 @@ TEST_F(FlakeTest, GrainAndSparkle) {
 constexpr ui::ControlTemplate kFlakeControls[] = {
     {1000, ui::ControlKind::kFrame, "", 5, 5, 150, 100, ui::SS_BLACKFRAME},
 };
-constexpr ui::DialogTemplate kFlakeDialog{952, "Flake", 170, 120, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION,
-                                          kFlakeControls};
+constexpr ui::DialogTemplate kFlakeDialog{
+    952, "Flake", 170, 120, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION, kFlakeControls};
 
 TEST_F(FlakeTest, TwoHalvesOfOnePictureLeaveEachOtherAlone) {
   ui::Dialog dlg(kFlakeDialog);
