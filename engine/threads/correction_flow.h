@@ -46,7 +46,6 @@ namespace engine {
 // ---- Pieces shared by every correction worker.
 
 inline constexpr int kRankingCapacity = 100;  // ranked tries kept
-inline constexpr int kCorrectionIterations = 10;
 
 // The job as a correction reads it (step 2), with the trial being corrected.
 struct CorrectionJob {
@@ -58,7 +57,7 @@ struct CorrectionJob {
   double formula_total = 100;   // FormulaTotal, 0 read as 100
   int geometries = 0;           // matching geometries, at most 10
   int second_bands = 31;        // bands of the second wavelength range, at most 31
-  core::AngleSpectra target{};  // a copy of the work's target, every value at least 0.0001
+  core::AngleSpectra target{};  // a copy of the work's target; the work's own is never changed
   double target_lab[10][3] = {};
   int angle_flags[10] = {};     // 1 for every matching geometry (step 9)
   std::stop_token stop;
