@@ -155,11 +155,19 @@ struct Base {
   bool nothing_to_try = false;
 };
 
-Stage MakeStage(int kind, int layer, int entry, const int (&counts)[4], int slot) {
+// A stage of `range`, whose first free entry is `entry`. A colorant the range already
+// holds is not offered again (the set-up takes out those of the trial before the current
+// one, which need not be the row the formula came from).
+Stage MakeStage(const TwoCoatFormula& f, const EntryRange& range, int layer, int entry, const int (&counts)[4],
+                int slot) {
   Stage s;
-  s.kind = kind, s.layer = layer, s.entry = entry, s.slot = slot;
+  s.kind = range.group, s.layer = layer, s.entry = entry, s.slot = slot;
   std::copy(std::begin(counts), std::end(counts), s.counts);
-  s.colorants = AddableColorants(kind, layer);
+  for (int id : AddableColorants(range.group, layer)) {
+    bool held = false;
+    for (int k = range.first; k < range.first + range.size; ++k) held = held || f.ids[range.group][k] == id;
+    if (!held) s.colorants.push_back(id);
+  }
   return s;
 }
 
@@ -174,7 +182,7 @@ void PlanTwoCoat(Base& b) {
     if (used[g] >= kGroupSize[g]) continue;  // a full group adds nothing, absorption not even its plain pass
     int counts[4] = {used[0], used[1], used[2], used[3]};
     ++counts[g];
-    Stage s = MakeStage(g, 0, used[g], counts, kSlots[g]);
+    Stage s = MakeStage(b.f, {g, 0, kGroupSize[g]}, 0, used[g], counts, kSlots[g]);
     if (g == kAbs) {
       s.plain_pass = true;
       std::copy(std::begin(used), std::end(used), s.plain_counts);
@@ -197,7 +205,7 @@ void PlanSolid(Base& b) {
   // The first flop-control entry takes part; an empty one is not counted, so the
   // optimisers never see a counted entry without a colorant.
   const int flop = std::min(used_f, 1);
-  Stage s = MakeStage(kAbs, 0, used_a, {used_a + 1, 0, 0, flop}, core::AbsorptionLower);
+  Stage s = MakeStage(b.f, {kAbs, 0, 6}, 0, used_a, {used_a + 1, 0, 0, flop}, core::AbsorptionLower);
   s.plain_pass = true;
   const int plain[4] = {used_a, 0, 0, flop};
   std::copy(std::begin(plain), std::end(plain), s.plain_counts);
@@ -215,18 +223,19 @@ void PlanThreeCoat(Base& b) {
   const int top_f = UsedIn(b.f, {kFlop, 1, 2});
   const int top[4] = {top_a, met, pearl, top_f};
   struct Plan {
-    int kind, layer, entry, used, capacity, grow, slot;
+    EntryRange range;
+    int layer, used, grow, slot;
   };
-  const Plan plans[5] = {{kAbs, 0, base_a, base_a, 4, -1, core::AbsorptionLower},
-                         {kAbs, 1, 4 + top_a, top_a, 2, 0, core::AbsorptionUpper},
-                         {kMet, 1, met, met, 3, 1, core::MetallicUpper},
-                         {kPearl, 1, pearl, pearl, 3, 2, core::PearlUpper},
-                         {kFlop, 1, 1 + top_f, top_f, 2, 3, core::FlopUpper}};
+  const Plan plans[5] = {{{kAbs, 0, 4}, 0, base_a, -1, core::AbsorptionLower},
+                         {{kAbs, 4, 2}, 1, top_a, 0, core::AbsorptionUpper},
+                         {{kMet, 0, 3}, 1, met, 1, core::MetallicUpper},
+                         {{kPearl, 0, 3}, 1, pearl, 2, core::PearlUpper},
+                         {{kFlop, 1, 2}, 1, top_f, 3, core::FlopUpper}};
   for (const Plan& p : plans) {
-    if (p.used >= p.capacity) continue;
+    if (p.used >= p.range.size) continue;
     int counts[4] = {top[0], top[1], top[2], top[3]};
     if (p.grow >= 0) ++counts[p.grow];
-    Stage s = MakeStage(p.kind, p.layer, p.entry, counts, p.slot);
+    Stage s = MakeStage(b.f, p.range, p.layer, p.range.first + p.used, counts, p.slot);
     if (!s.colorants.empty()) b.stages.push_back(std::move(s));
   }
   b.nothing_to_try = b.stages.empty();
@@ -244,26 +253,28 @@ void PlanCandy(Base& b) {
   const int met = UsedIn(b.f, {kMet, 0, 3}), pearl = UsedIn(b.f, {kPearl, 0, 3});
   const int base_f = UsedIn(b.f, {kFlop, 0, 2}), top_f = UsedIn(b.f, {kFlop, 2, 1});
   struct Plan {
-    int kind, layer, entry, used, capacity, slot;
+    EntryRange range;
+    int layer, used, slot;
     int counts[4];
   };
   const Plan plans[6] = {
-      {kAbs, 0, base_a, base_a, 4, core::AbsorptionLower, {base_a, met, pearl, base_f}},
-      {kMet, 0, met, met, 3, core::MetallicLower, {base_a, met + 1, pearl, base_f}},
-      {kPearl, 0, pearl, pearl, 3, core::PearlLower, {base_a, met, pearl + 1, base_f}},
-      {kFlop, 0, base_f, base_f, 2, core::FlopLower, {base_a, met, pearl, base_f + 1}},
-      {kAbs, 1, 4 + top_a, top_a, 2, core::AbsorptionUpper, {top_a, met, pearl, base_f}},
-      {kFlop, 1, 2, top_f, 1, core::FlopUpper, {base_a, met, pearl, base_f}},
+      {{kAbs, 0, 4}, 0, base_a, core::AbsorptionLower, {base_a, met, pearl, base_f}},
+      {{kMet, 0, 3}, 0, met, core::MetallicLower, {base_a, met + 1, pearl, base_f}},
+      {{kPearl, 0, 3}, 0, pearl, core::PearlLower, {base_a, met, pearl + 1, base_f}},
+      {{kFlop, 0, 2}, 0, base_f, core::FlopLower, {base_a, met, pearl, base_f + 1}},
+      {{kAbs, 4, 2}, 1, top_a, core::AbsorptionUpper, {top_a, met, pearl, base_f}},
+      {{kFlop, 2, 1}, 1, top_f, core::FlopUpper, {base_a, met, pearl, base_f}},
   };
   for (const Plan& p : plans) {
-    Stage s = MakeStage(p.kind, p.layer, p.entry, p.counts, p.slot);
+    Stage s = MakeStage(b.f, p.range, p.layer, p.range.first + p.used, p.counts, p.slot);
     // A full metallic or pearl group while its colorants are still offered is a job the
     // correction cannot serve.
-    if ((p.kind == kMet || p.kind == kPearl) && p.used >= p.capacity && !s.colorants.empty()) {
+    const int g = p.range.group;
+    if ((g == kMet || g == kPearl) && p.used >= p.range.size && !s.colorants.empty()) {
       b.stages.clear();
       break;
     }
-    if (p.used < p.capacity && !s.colorants.empty()) b.stages.push_back(std::move(s));
+    if (p.used < p.range.size && !s.colorants.empty()) b.stages.push_back(std::move(s));
   }
   b.nothing_to_try = b.stages.empty();
   for (int k = 0; k < 4; ++k) b.base_layer_total += b.f.ids[kAbs][k] >= 0 ? b.f.amounts[kAbs][k] : 0.0;
