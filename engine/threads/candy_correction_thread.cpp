@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void CorrectCandyThread(std::stop_token stop, int threads) { RunGroupedCorrection(CorrectionLayout::kCandy, stop, threads); }
+void CorrectCandyThread(std::stop_token stop, int threads) {
+  RunGroupedCorrection(CorrectionLayout::kCandy, stop, threads);
+}
 
 }  // namespace engine

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <string>
 
-#include "core/colour/cielab.h"
-#include "core/colour/delta_e.h"
-#include "core/colour/tristimulus.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
@@ -23,8 +21,9 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
+#include "engine/threads/calc_worker.h"
 #include "engine/threads/formulation_pool.h"
-#include "platform/prompt/prompt.h"
+#include "engine/threads/two_coat_formulation.h"
 
 namespace engine {
 
@@ -42,7 +41,7 @@ struct EntryRange {
   int group, first, size;
 };
 
-int UsedIn(const TwoCoatFormula& f, const EntryRange& r) {
+int UsedIn(const WorkingFormula& f, const EntryRange& r) {
   int n = 0;
   for (int k = r.first; k < r.first + r.size; ++k) n += f.ids[r.group][k] >= 0 ? 1 : 0;
   return n;
@@ -50,7 +49,7 @@ int UsedIn(const TwoCoatFormula& f, const EntryRange& r) {
 
 // Moves the colorants of a range to its front, in their order, so that "the entry after
 // the used ones" is always free and the optimisers' leading counts cover every colorant.
-void PackRange(TwoCoatFormula& f, const EntryRange& r) {
+void PackRange(WorkingFormula& f, const EntryRange& r) {
   int to = r.first;
   for (int k = r.first; k < r.first + r.size; ++k) {
     if (f.ids[r.group][k] < 0) continue;
@@ -62,12 +61,8 @@ void PackRange(TwoCoatFormula& f, const EntryRange& r) {
   }
 }
 
-void ClearGroup(TwoCoatFormula& f, int g) {
-  for (int k = 0; k < 6; ++k) f.ids[g][k] = -1, f.amounts[g][k] = 0.0;
-}
-
-TwoCoatFormula FromStored(const core::GroupedFormula& stored) {
-  TwoCoatFormula f;
+WorkingFormula FromStored(const core::GroupedFormula& stored) {
+  WorkingFormula f;
   for (int g = 0; g < 4; ++g)
     for (int k = 0; k < kGroupSize[g]; ++k) {
       const std::int32_t id = stored.Ids[kGroupSlot0[g] + k];
@@ -78,7 +73,7 @@ TwoCoatFormula FromStored(const core::GroupedFormula& stored) {
   return f;
 }
 
-void ToStored(const TwoCoatFormula& f, core::GroupedFormula& stored) {
+void ToStored(const WorkingFormula& f, core::GroupedFormula& stored) {
   for (int g = 0; g < 4; ++g)
     for (int k = 0; k < kGroupSize[g]; ++k) {
       stored.Ids[kGroupSlot0[g] + k] = f.ids[g][k];
@@ -86,7 +81,7 @@ void ToStored(const TwoCoatFormula& f, core::GroupedFormula& stored) {
     }
 }
 
-double SumOf(const TwoCoatFormula& f) {
+double SumOf(const WorkingFormula& f) {
   double s = 0.0;
   for (int g = 0; g < 4; ++g)
     for (int k = 0; k < kGroupSize[g]; ++k) s += f.ids[g][k] >= 0 ? f.amounts[g][k] : 0.0;
@@ -102,7 +97,7 @@ struct LayoutRules {
   bool batch_from_trial_row = false;        // else from the row before the trial
   bool appearance = true;                   // image-band and texture terms by TextureKind
   bool stores_history = false;
-  bool progress_spectra = false;  // the prediction worked on goes to the progress block
+  bool progress_spectra = false;       // the prediction worked on goes to the progress block
   bool texture_always_written = true;  // with TextureKind 2 or 3, predicted or not
   bool texture_into_trial = false;
   bool layered_additives = false;  // base and top additives written apart, the top ones shared out
@@ -146,7 +141,7 @@ struct Stage {
 
 // The base formula and what the stages are made from.
 struct Base {
-  TwoCoatFormula f;
+  WorkingFormula f;
   std::int16_t additive_ids[core::kExtraMaterials];
   float additive_amounts[core::kExtraMaterials];
   float base_additive_sum = 0.0f, top_additive_sum = 0.0f;
@@ -158,7 +153,7 @@ struct Base {
 // A stage of `range`, whose first free entry is `entry`. A colorant the range already
 // holds is not offered again (the set-up takes out those of the trial before the current
 // one, which need not be the row the formula came from).
-Stage MakeStage(const TwoCoatFormula& f, const EntryRange& range, int layer, int entry, const int (&counts)[4],
+Stage MakeStage(const WorkingFormula& f, const EntryRange& range, int layer, int entry, const int (&counts)[4],
                 int slot) {
   Stage s;
   s.kind = range.group, s.layer = layer, s.entry = entry, s.slot = slot;
@@ -193,8 +188,8 @@ void PlanTwoCoat(Base& b) {
 }
 
 void PlanSolid(Base& b) {
-  ClearGroup(b.f, kMet);
-  ClearGroup(b.f, kPearl);
+  b.f.ClearGroup(kMet);
+  b.f.ClearGroup(kPearl);
   PackRange(b.f, {kAbs, 0, 6});
   PackRange(b.f, {kFlop, 0, 3});
   const int used_a = UsedIn(b.f, {kAbs, 0, 6}), used_f = UsedIn(b.f, {kFlop, 0, 3});
@@ -314,7 +309,7 @@ Base TakeBase(const CorrectionJob& job, CorrectionLayout layout, const LayoutRul
 // What an optimisation call came to.
 enum class Solved { kNotRun, kSolved, kRefused };
 
-Solved Optimise(const CorrectionJob& job, double total, TwoCoatFormula& f, const int counts[4], int iterations,
+Solved Optimise(const CorrectionJob& job, double total, WorkingFormula& f, const int counts[4], int iterations,
                 int mode, double& batch_total, double& second_total) {
   if (job.correction_type == 0) {
     OptimizeFormula(job.work, total, f.ids[0], f.amounts[0], counts[0], f.ids[1], f.amounts[1], counts[1], f.ids[2],
@@ -333,17 +328,6 @@ Solved Optimise(const CorrectionJob& job, double total, TwoCoatFormula& f, const
   return Solved::kNotRun;
 }
 
-void ShowFormula(const TwoCoatFormula& f) {
-  core::CalcProgressRecord& b = core::CalcProgressBlock;
-  std::atomic<std::int32_t>* ids[4] = {b.absorptionIds, b.metallicIds, b.pearlIds, b.flopIds};
-  std::atomic<double>* amounts[4] = {b.absorptionAmounts, b.metallicAmounts, b.pearlAmounts, b.flopAmounts};
-  for (int g = 0; g < 4; ++g)
-    for (int k = 0; k < kGroupSize[g]; ++k) {
-      ids[g][k].store(f.ids[g][k], std::memory_order_relaxed);
-      amounts[g][k].store(f.amounts[g][k], std::memory_order_relaxed);
-    }
-}
-
 // The image-band and texture terms that TextureKind asks for, with what was predicted.
 struct Appearance {
   double term = 0.0;
@@ -352,7 +336,7 @@ struct Appearance {
   bool bands_predicted = false, texture_predicted = false;
 };
 
-Appearance AppearanceOf(const CorrectionJob& job, const TwoCoatFormula& f) {
+Appearance AppearanceOf(const CorrectionJob& job, const WorkingFormula& f) {
   Appearance a;
   const core::WorkRecord& w = core::WorkTable[job.work];
   const int kind = core::TextureKind;
@@ -381,8 +365,8 @@ void ColourBlock(const CorrectionJob& job, const core::AngleSpectra& prediction,
   }
   for (int g = 0; g < job.geometries; ++g) {
     double lab[3];
-    CorrectionLab(prediction[g], lab);
-    de[g] = CorrectionDeltaE(lab, job.target_lab[g]);
+    LabOf(prediction[g], lab);
+    de[g] = DeltaEOf(lab, job.target_lab[g]);
     for (int c = 0; c < 3; ++c) block[g][c] = lab[c] - job.target_lab[g][c];
     block[g][3] = de[g];
   }
@@ -396,7 +380,7 @@ double ObjectiveOf(const CorrectionJob& job, const core::AngleSpectra& predictio
 
 // One try of step 10.
 struct Try {
-  TwoCoatFormula f;
+  WorkingFormula f;
   int counts[4] = {};
   int pass = 0;
   double batch_total = 0.0, second_total = 0.0;
@@ -408,7 +392,8 @@ struct Try {
 
 // One output of step 11.
 struct Output {
-  TwoCoatFormula f;
+  int entry = 0;  // the ranking entry it is made from
+  WorkingFormula f;
   core::AngleSpectra prediction{};
   double colour[10][4] = {};
   Appearance appearance;
@@ -431,7 +416,7 @@ struct Flow {
 };
 
 // The counts the final stage gives the optimisers for a rebuilt formula.
-void FinalCounts(const Flow& flow, const TwoCoatFormula& f, int counts[4]) {
+void FinalCounts(const Flow& flow, const WorkingFormula& f, int counts[4]) {
   switch (flow.layout) {
     case CorrectionLayout::kTwoCoat:
     case CorrectionLayout::kCandy:
@@ -468,20 +453,7 @@ void EvaluateTry(const Flow& flow, Try& t) {
   if (flow.rules.appearance) t.error += AppearanceOf(flow.job, t.f).term;
 }
 
-// Runs `n` independent evaluations on the pool, each with the calculation's stop token.
-// False when a stop was requested: a stopped optimisation is not a result.
-template <typename Task>
-bool OnPool(const Flow& flow, std::size_t n, Task task) {
-  if (flow.job.stop.stop_requested()) return false;
-  flow.pool->ForEach(n, [&](std::size_t i) {
-    core::ScopedSearchStop installed(flow.job.stop);
-    if (flow.job.stop.stop_requested()) return;
-    task(i);
-  });
-  return !flow.job.stop.stop_requested();
-}
-
-bool TryAdditions(Flow& flow, RankingList<RankedTry>& ranking) {
+bool TryAdditions(Flow& flow, CandidatePool<RankedTry>& ranking) {
   for (const Stage& stage : flow.base.stages) {
     std::vector<Try> tries;
     tries.reserve(stage.colorants.size() + 1);
@@ -505,18 +477,17 @@ bool TryAdditions(Flow& flow, RankingList<RankedTry>& ranking) {
       std::copy(std::begin(stage.counts), std::end(stage.counts), t.counts);
       tries.push_back(t);
     }
-    if (!OnPool(flow, tries.size(), [&](std::size_t i) { EvaluateTry(flow, tries[i]); })) return false;
-    for (const Try& t : tries) {
+    auto commit = [&](const Try& t) {
       ShowFormula(t.f);
       core::CountCalculation(stage.slot);
       if (t.solved != Solved::kNotRun && flow.job.correction_type == 1) {
         ++flow.attempts;
         flow.solved += t.solved == Solved::kSolved ? 1 : 0;
       }
-      if (!t.ranked) continue;
+      if (!t.ranked) return;
       if (flow.rules.progress_spectra) core::SetCurrentCalcSpectra(t.prediction);
       RankedTry r;
-      r.error = t.error;
+      r.score = t.error;
       r.f = t.f;
       if (flow.layout == CorrectionLayout::kSolid) {
         // A solid ranking entry keeps the absorption group and the first flop-control entry.
@@ -524,8 +495,11 @@ bool TryAdditions(Flow& flow, RankingList<RankedTry>& ranking) {
       }
       r.batch_total = t.batch_total;
       r.pass = t.pass;
-      ranking.Add(r);
-    }
+      ranking.Offer(r);
+    };
+    if (!EvaluateInOrder(
+            flow.job.stop, flow.pool, tries, [&](Try& t) { EvaluateTry(flow, t); }, commit))
+      return false;
   }
   return true;
 }
@@ -533,7 +507,7 @@ bool TryAdditions(Flow& flow, RankingList<RankedTry>& ranking) {
 // The candy worker's sweep of the base-layer total on output `o`, whose formula is row 0.
 void SweepBaseLayer(const Flow& flow, Output& o, const int counts[4], double r0) {
   const core::WorkRecord& w = core::WorkTable[flow.job.work];
-  TwoCoatFormula rows[kSweepRows];
+  WorkingFormula rows[kSweepRows];
   double objective[kSweepRows] = {}, hiding[kSweepRows][10] = {};
   auto evaluate = [&](int i) {
     core::AngleSpectra p{}, white{}, black{};
@@ -543,9 +517,9 @@ void SweepBaseLayer(const Flow& flow, Output& o, const int counts[4], double r0)
     SimulateFormulaReflectance(rows[i].View(), black, ConditionedStdSubstrateSpectraB());
     for (int g = 0; g < flow.job.geometries; ++g) {
       double lw[3], lb[3];
-      CorrectionLab(white[g], lw);
-      CorrectionLab(black[g], lb);
-      hiding[i][g] = CorrectionDeltaE(lw, lb);
+      LabOf(white[g], lw);
+      LabOf(black[g], lb);
+      hiding[i][g] = DeltaEOf(lw, lb);
     }
   };
   rows[0] = o.f;
@@ -556,8 +530,9 @@ void SweepBaseLayer(const Flow& flow, Output& o, const int counts[4], double r0)
     const double c = SweepTotal(r0, i);
     rows[i] = rows[i - 1];  // the top layer goes on from the previous row's optimisation
     for (const EntryRange& r : kBaseLayer)
-      for (int k = r.first; k < r.first + r.size; ++k) rows[i].amounts[r.group][k] = rows[0].amounts[r.group][k] * c / r0;
-    TwoCoatFormula& f = rows[i];
+      for (int k = r.first; k < r.first + r.size; ++k)
+        rows[i].amounts[r.group][k] = rows[0].amounts[r.group][k] * c / r0;
+    WorkingFormula& f = rows[i];
     OptimizeFormula(flow.job.work, c, f.ids[0], f.amounts[0], counts[0], f.ids[1], f.amounts[1], counts[1], f.ids[2],
                     f.amounts[2], counts[2], f.ids[3], f.amounts[3], counts[3], 50);
     evaluate(i);
@@ -621,7 +596,8 @@ void WriteOutput(const Flow& flow, const Output& r, core::OutputRecord& o) {
   ToStored(r.f, o.Formula);
   const Base& b = flow.base;
   if (!flow.rules.layered_additives) {
-    for (int i = 0; i < core::kExtraMaterials; ++i) o.ExtraIds[i] = b.additive_ids[i], o.ExtraAmounts[i] = b.additive_amounts[i];
+    for (int i = 0; i < core::kExtraMaterials; ++i)
+      o.ExtraIds[i] = b.additive_ids[i], o.ExtraAmounts[i] = b.additive_amounts[i];
   } else {
     if (b.base_additive_sum != 0.0f)
       for (int i = 0; i < 5; ++i) o.ExtraIds[i] = b.additive_ids[i], o.ExtraAmounts[i] = b.additive_amounts[i];
@@ -645,7 +621,7 @@ void StoreBestIntoTrialRow(const Flow& flow) {
 
 // Steps 5 to 16 once the job and the base formula are known; false on a stop.
 bool RunFlow(Flow& flow, int threads) {
-  auto ranking = std::make_unique<RankingList<RankedTry>>();
+  auto ranking = std::make_unique<CandidatePool<RankedTry>>(kRankingCapacity);
   if (flow.base.nothing_to_try) {
     FailCorrection(kNothingToTry);
     return true;
@@ -659,8 +635,7 @@ bool RunFlow(Flow& flow, int threads) {
     for (auto* ids : {b.absorptionIds, b.metallicIds, b.pearlIds, b.flopIds})
       for (int k = 0; k < (ids == b.absorptionIds ? 6 : 3); ++k) ids[k].store(-1, std::memory_order_relaxed);
   }
-  // The reference weighing writes a shared table: one thread while it is on.
-  FormulationPool pool(core::ReferenceCorrectionSwitch.load() == 1 ? 1 : threads);
+  FormulationPool pool(PoolThreads(threads));
   flow.pool = &pool;
 
   if (!TryAdditions(flow, *ranking)) return false;
@@ -670,19 +645,23 @@ bool RunFlow(Flow& flow, int threads) {
   }
 
   core::CalcProgressBlock.CalcStage.store(6, std::memory_order_relaxed);
-  const int n = std::min(ranking->size(), flow.rules.max_outputs);
+  const int n = std::min(ranking->Size(), flow.rules.max_outputs);
   const double r0 = flow.layout == CorrectionLayout::kCandy ? SweepStartTotal() : 0.0;
   const core::WorkRecord& w = core::WorkTable[flow.job.work];
   const bool sweep = w.MinimumDeOptimize == 1 || (w.HidingPowerValue != 0.0 && w.HidingPowerOptimize == 1);
-  std::vector<Output> outputs(n);
-  if (!OnPool(flow, n, [&](std::size_t k) { ComputeOutput(flow, (*ranking)[k], outputs[k], sweep ? r0 : 0.0); }))
-    return false;
-  for (const Output& o : outputs) {
+  std::vector<Output> outputs(n), done;
+  for (int k = 0; k < n; ++k) outputs[k].entry = k;
+  done.reserve(n);
+  auto compute = [&](Output& o) { ComputeOutput(flow, (*ranking)[o.entry], o, sweep ? r0 : 0.0); };
+  auto commit = [&](Output& o) {
     ShowFormula(o.f);
     if (flow.rules.progress_spectra) core::SetCurrentCalcSpectra(o.prediction);
     core::CountCalculation(core::FinalMatch);
-  }
-  if (n > 1) CorrectionExchangeSort(outputs.data(), n, [](const Output& o) { return o.score; });
+    done.push_back(o);
+  };
+  if (!EvaluateInOrder(flow.job.stop, flow.pool, outputs, compute, commit)) return false;
+  if (n > 1) ExchangeSort(done.data(), n);
+  outputs.swap(done);
 
   // Past the last stop check: the outputs, the trial row and the history step are written
   // together or not at all.
@@ -691,10 +670,9 @@ bool RunFlow(Flow& flow, int threads) {
   for (int k = 0; k < n; ++k) WriteOutput(flow, outputs[k], core::OutputTable[k]);
   if (n > 0) StoreBestIntoTrialRow(flow);
   core::CurrentOutput = 0;
-  if (flow.rules.stores_history &&
-      core::AccessHistoryData(flow.job.work, flow.job.trial, core::kHistoryWrite) != 0) {
-    // The history routine has told the user; the run did not end as it should.
-    core::CalcProgressBlock.CalcStatus.store(core::kCalcFailed, std::memory_order_release);
+  if (flow.rules.stores_history && core::AccessHistoryData(flow.job.work, flow.job.trial, core::kHistoryWrite) != 0) {
+    // The history routine has shown its own message; the run is not reported as done.
+    FailCorrection(kHistoryNotStored);
     return true;
   }
   MarkCorrectionDone();
@@ -728,12 +706,8 @@ bool ReadCorrectionJob(CorrectionJob& job, std::string_view& reason) {
   job.formula_total = total == 0.0 ? 100.0 : total;
   job.geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   job.second_bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  job.target = w.TargetSpectra;
-  for (int g = 0; g < 10; ++g) {
-    job.angle_flags[g] = g < job.geometries ? 1 : 0;
-    for (int c = 0; c < 3; ++c) job.target_lab[g][c] = 0.0;
-  }
-  for (int g = 0; g < job.geometries; ++g) CorrectionLab(job.target[g], job.target_lab[g]);
+  PrepareTargetCopy(work, job.geometries, job.target, job.target_lab);
+  for (int g = 0; g < 10; ++g) job.angle_flags[g] = g < job.geometries ? 1 : 0;
   return true;
 }
 
@@ -763,27 +737,15 @@ void EvaluateJobTrials(int work, int kind) {
   if (database::EvaluateSlot(work, kind) != 0) core::ReferenceCorrectionSwitch.store(1);
 }
 
-void CorrectionLab(const core::Spectrum31& curve, double lab[3]) {
-  core::ColourTriple xyz{}, l{};
-  core::SpectrumToXYZ(curve, xyz, 99, 99);
-  core::XYZToLab(xyz, l, 99, 99);
-  for (int c = 0; c < 3; ++c) lab[c] = l[c];
+void MarkCorrectionRunning() {
+  core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning, std::memory_order_relaxed);
 }
-
-double CorrectionDeltaE(const double a[3], const double b[3]) {
-  return core::DeltaEab(core::ColourTriple{a[0], a[1], a[2]}, core::ColourTriple{b[0], b[1], b[2]});
-}
-
-void MarkCorrectionRunning() { core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning, std::memory_order_relaxed); }
 void MarkCorrectionDone() { core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release); }
 void MarkCorrectionStopped() {
   core::CalcProgressBlock.CalcStatus.store(core::kCalcStopped, std::memory_order_release);
 }
 
-void FailCorrection(std::string_view reason) {
-  platform::prompt::MessageBox(reason, "Correction", platform::prompt::MB_OK | platform::prompt::MB_ICONWARNING);
-  core::CalcProgressBlock.CalcStatus.store(core::kCalcFailed, std::memory_order_release);
-}
+void FailCorrection(std::string_view reason) { RefuseCalculation(std::string(reason)); }
 
 void ShareTopLayer(const std::int16_t ids[5], const float amounts[5], float shared[5], double* const colorants[],
                    int colorant_count) {
@@ -829,8 +791,8 @@ int ChooseSweepRow(const CorrectionJob& job, const double objective[kSweepRows],
   const double limits[3] = {0.0, 0.0, 0.0};
   const bool hiding_power = w.HidingPowerOptimize == 1;
   // The hiding choice replaces the lowest objective when both switches are on.
-  return ChooseSweepSlot(kSweepRows, objective, hiding, job.geometries, !hiding_power, hiding_power,
-                         w.HidingPowerValue, limits);
+  return ChooseSweepSlot(kSweepRows, objective, hiding, job.geometries, !hiding_power, hiding_power, w.HidingPowerValue,
+                         limits);
 }
 
 void RunGroupedCorrection(CorrectionLayout layout, std::stop_token stop, int threads) {

@@ -20,46 +20,45 @@
 // Rules every correction worker keeps:
 //  - Progress goes to core::CalcProgressBlock; CalcStatus 1 while running, then 0 done,
 //    -1 stopped (the worker writes it itself when its stop token is set) or -2 failed with
-//    a message the user sees (platform::prompt).
+//    the reason the user interface shows (RefuseCalculation, calc_worker.h).
 //  - The stop is cooperative: checked between evaluations and before anything is written
 //    to the outputs, the trial row or a file. A stopped or failed run leaves the
 //    OutputTable, the HistoryTable and the history files as they were.
 //  - A failed add-only correction (APPEND, and no try the correction search could solve)
 //    ends with -2 and writes nothing, rather than offering unoptimised tries.
 //  - The tries of a stage, and the outputs of the final stage, are independent and are
-//    evaluated on the FormulationPool; results are taken over in order, so every value
+//    evaluated on the FormulationPool (EvaluateInOrder); results are taken over in order, so every value
 //    written is the same for any number of threads. While the reference correction is on
 //    (it weighs into a shared table) everything runs on one thread.
 
 #include <cstdint>
 #include <stop_token>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "core/data/spectra.h"
 #include "core/data/work_tables.h"
-#include "engine/threads/two_coat_formulation.h"
+#include "engine/threads/formulation_frame.h"
 
 namespace engine {
 
 // ---- Pieces shared by every correction worker.
 
-inline constexpr int kRankingCapacity = 100;  // ranked tries kept
+inline constexpr int kRankingCapacity = 100;  // ranked tries kept (a CandidatePool of this capacity)
 
 // The job as a correction reads it (step 2), with the trial being corrected.
 struct CorrectionJob {
   int work = 0;
-  int trial = 0;                // CurrentHistoryStep, 0 to 9
+  int trial = 0;  // CurrentHistoryStep, 0 to 9
   int coat_type = 0;
   int correction_type = 0;      // 0 REMAKE, 1 APPEND, other values: amounts are not optimised
   int refinish_mode = 0;        // 0 "Laboratory Refinishing", 1 "Batch Correction"
   double formula_total = 100;   // FormulaTotal, 0 read as 100
   int geometries = 0;           // matching geometries, at most 10
   int second_bands = 31;        // bands of the second wavelength range, at most 31
-  core::AngleSpectra target{};  // a copy of the work's target; the work's own is never changed
+  core::AngleSpectra target{};  // the thread's floored copy (PrepareTargetCopy); the work's is never changed
   double target_lab[10][3] = {};
-  int angle_flags[10] = {};     // 1 for every matching geometry (step 9)
+  int angle_flags[10] = {};  // 1 for every matching geometry (step 9)
   std::stop_token stop;
 };
 
@@ -86,50 +85,8 @@ void MakeOpticalConstantsCurrent();
 // of the appearance predictions is on when there is at least one.
 void EvaluateJobTrials(int work, int kind);
 
-// L*a*b* of a curve under the current illuminant and observer, and the ΔE*ab of two.
-void CorrectionLab(const core::Spectrum31& curve, double lab[3]);
-double CorrectionDeltaE(const double a[3], const double b[3]);
-
-// The exchange sort of the ranking list and the outputs: for each position i from the
-// first, every later position j whose key is strictly lower is exchanged with i; an
-// element moves whole. Keys 2, 2, 1 come out as the third, second, first element.
-template <typename T, typename Key>
-void CorrectionExchangeSort(T* entries, int n, Key key) {
-  for (int i = 0; i + 1 < n; ++i)
-    for (int j = i + 1; j < n; ++j)
-      if (key(entries[j]) < key(entries[i])) std::swap(entries[i], entries[j]);
-}
-
-// Step 10's ranking: up to kRankingCapacity results in ascending order of `error`. While
-// there is room a result is added; a full list takes it only in place of its last entry
-// and only when its error is strictly lower. `Entry` has a double `error`.
-template <typename Entry>
-class RankingList {
- public:
-  RankingList() : entries_(kRankingCapacity) {}
-  void Clear() { size_ = 0; }
-  bool Add(const Entry& e) {
-    if (size_ < kRankingCapacity) {
-      entries_[size_++] = e;
-    } else if (e.error < entries_[kRankingCapacity - 1].error) {
-      entries_[kRankingCapacity - 1] = e;
-    } else {
-      return false;
-    }
-    CorrectionExchangeSort(entries_.data(), size_, [](const Entry& x) { return x.error; });
-    return true;
-  }
-  int size() const { return size_; }
-  const Entry& operator[](int i) const { return entries_[i]; }
-  Entry& operator[](int i) { return entries_[i]; }
-
- private:
-  std::vector<Entry> entries_;  // allocated once per run
-  int size_ = 0;
-};
-
 // The ends of a run. Each stores CalcStatus with release, so a poller that sees it also
-// sees everything written before. FailCorrection tells the user `reason`.
+// sees everything written before. FailCorrection leaves `reason` for the user interface.
 void MarkCorrectionRunning();
 void MarkCorrectionDone();
 void MarkCorrectionStopped();
@@ -142,6 +99,7 @@ inline constexpr std::string_view kNoAddOnlyCorrection =
 inline constexpr std::string_view kSlotCoatType = "Multi-layer formulas are corrected by the multi-layer correction.";
 inline constexpr std::string_view kNoTrial = "There is no measured trial to correct.";
 inline constexpr std::string_view kNotPrepared = "The correction was not prepared for this work.";
+inline constexpr std::string_view kHistoryNotStored = "The corrected trial could not be stored in the history file.";
 
 // The top-layer additive rule of the layered corrections: the additives of kind 5 keep
 // their amounts; the others share what the top layer's colorants leave of 100 percent in
@@ -158,11 +116,11 @@ void ShareTopLayer(const std::int16_t ids[5], const float amounts[5], float shar
 
 enum class CorrectionLayout { kTwoCoat, kSolid, kThreeCoat, kCandy };
 
-// One ranked try: its error, the formula's four groups, its batch total and the pass
-// that made it (0: the base formula without an addition).
+// One ranked try: its error (`score`, for the CandidatePool), the formula's four groups,
+// its batch total and the pass that made it (0: the base formula without an addition).
 struct RankedTry {
-  double error = 0.0;
-  TwoCoatFormula f;
+  double score = 0.0;
+  WorkingFormula f;
   double batch_total = 0.0;
   int pass = 0;
 };

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void CorrectSolidThread(std::stop_token stop, int threads) { RunGroupedCorrection(CorrectionLayout::kSolid, stop, threads); }
+void CorrectSolidThread(std::stop_token stop, int threads) {
+  RunGroupedCorrection(CorrectionLayout::kSolid, stop, threads);
+}
 
 }  // namespace engine

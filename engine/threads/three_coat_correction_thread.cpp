@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void CorrectThreeCoatThread(std::stop_token stop, int threads) { RunGroupedCorrection(CorrectionLayout::kThreeCoat, stop, threads); }
+void CorrectThreeCoatThread(std::stop_token stop, int threads) {
+  RunGroupedCorrection(CorrectionLayout::kThreeCoat, stop, threads);
+}
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void CorrectTwoCoatThread(std::stop_token stop, int threads) { RunGroupedCorrection(CorrectionLayout::kTwoCoat, stop, threads); }
+void CorrectTwoCoatThread(std::stop_token stop, int threads) {
+  RunGroupedCorrection(CorrectionLayout::kTwoCoat, stop, threads);
+}
 
 }  // namespace engine

@@ -31,9 +31,9 @@
 
 namespace engine::threads_testing {
 
-inline constexpr double kTrialBatch = 500.0;   // in the can before adding
-inline constexpr double kBatchSize = 1000.0;   // what the can may reach
-inline constexpr double kUntouched = -77.0;    // a sentinel in rows a run must leave alone
+inline constexpr double kTrialBatch = 500.0;  // in the can before adding
+inline constexpr double kBatchSize = 1000.0;  // what the can may reach
+inline constexpr double kUntouched = -77.0;   // a sentinel in rows a run must leave alone
 
 // `aim` as mixed with 10 % too little of colorant (group, entry), its pigments made up to
 // the aim's total again (the searches keep a formula's total).
@@ -170,9 +170,9 @@ class CorrectionThreadTest : public ::testing::Test {
     double worst = 0.0;
     for (int g = 0; g < core::MeasureConditions.GeometryCount; ++g) {
       double a[3], b[3];
-      CorrectionLab(p[g], a);
-      CorrectionLab(core::WorkTable[0].TargetSpectra[g], b);
-      worst = std::max(worst, CorrectionDeltaE(a, b));
+      LabOf(p[g], a);
+      LabOf(core::WorkTable[0].TargetSpectra[g], b);
+      worst = std::max(worst, DeltaEOf(a, b));
     }
     return worst;
   }

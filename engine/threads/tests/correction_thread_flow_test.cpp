@@ -1,11 +1,9 @@
-// The correction flow's shared rules: the row a correction starts from, the ranking list
-// and its exchange sort, the top-layer additive rule and the candy sweep's totals and
-// choice.
+// The correction flow's shared rules: the row a correction starts from, the colorants it
+// may add, the top-layer additive rule and the candy sweep's totals and choice.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "core/data/calc_progress.h"
@@ -16,46 +14,14 @@
 namespace engine {
 namespace {
 
-TEST(CorrectionFlowTest, TheExchangeSortMovesWholeEntriesAndNeverSwapsEqualKeysDirectly) {
-  struct Item {
-    double key;
-    std::string name;
-  };
-  Item items[] = {{2, "first"}, {2, "second"}, {1, "third"}};
-  CorrectionExchangeSort(items, 3, [](const Item& i) { return i.key; });
-  EXPECT_EQ(items[0].name, "third");
-  EXPECT_EQ(items[1].name, "second");
-  EXPECT_EQ(items[2].name, "first");
-}
-
-struct Scored {
-  double error = 0.0;
-  int tag = 0;
-};
-
-TEST(CorrectionFlowTest, TheRankingListKeepsTheHundredLowestAndAFullListTakesOnlyStrictlyLower) {
-  RankingList<Scored> list;
-  for (int i = 0; i < 150; ++i) list.Add({static_cast<double>((i * 37) % 150), i});
-  ASSERT_EQ(list.size(), kRankingCapacity);
-  for (int i = 0; i < kRankingCapacity; ++i) EXPECT_EQ(list[i].error, i) << i;
-  // Equal to the last: not taken; lower: replaces the last and is sorted in.
-  EXPECT_FALSE(list.Add({99.0, -1}));
-  EXPECT_NE(list[99].tag, -1);
-  EXPECT_TRUE(list.Add({0.5, -2}));
-  EXPECT_EQ(list[1].tag, -2);
-  EXPECT_EQ(list[99].error, 98.0);
-  list.Clear();
-  EXPECT_EQ(list.size(), 0);
-}
-
 TEST(CorrectionFlowTest, TheBaseFormulaComesFromTheRowBeforeTheTrialExceptForALaboratoryAppend) {
   struct Case {
     int trial, refinish, type, row;
   };
   const Case cases[] = {
       {0, 1, 1, 0},  // the first batch has no row before it
-      {3, 1, 1, 2}, {3, 1, 0, 2}, {3, 0, 0, 2},
-      {3, 0, 1, 0},  // "Laboratory Refinishing" with "APPEND": always the first batch
+      {3, 1, 1, 2}, {3, 1, 0, 2},
+      {3, 0, 0, 2}, {3, 0, 1, 0},  // "Laboratory Refinishing" with "APPEND": always the first batch
       {1, 0, 1, 0},
   };
   for (const Case& c : cases) {

@@ -1,13 +1,16 @@
 // The two-coat correction worker end to end: a trial mixed with one colorant short is
 // corrected back to its target; the runs that cannot correct write nothing.
 
+#include "engine/threads/two_coat_correction_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <stop_token>
+#include <string_view>
 
+#include "engine/threads/calc_worker.h"
 #include "engine/threads/tests/correction_thread_fixture.h"
-#include "engine/threads/two_coat_correction_thread.h"
 
 namespace engine::threads_testing {
 namespace {
@@ -78,9 +81,9 @@ TEST_F(TwoCoatCorrectionThreadTest, OneThreadAndFourGiveTheSameOutputs) {
   ASSERT_EQ(Status(), core::kCalcDone);
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(std::memcmp(&one[k].Formula, &core::OutputTable[k].Formula, sizeof one[k].Formula), 0) << k;
-    EXPECT_EQ(std::memcmp(&one[k].PredictedSpectra, &core::OutputTable[k].PredictedSpectra,
-                          sizeof one[k].PredictedSpectra),
-              0)
+    EXPECT_EQ(
+        std::memcmp(&one[k].PredictedSpectra, &core::OutputTable[k].PredictedSpectra, sizeof one[k].PredictedSpectra),
+        0)
         << k;
     EXPECT_EQ(one[k].BatchTotals[0], core::OutputTable[k].BatchTotals[0]) << k;
   }
@@ -90,13 +93,13 @@ TEST_F(TwoCoatCorrectionThreadTest, RunsThatCannotCorrectEndFailedAndWriteNothin
   struct Case {
     const char* name;
     void (*arrange)();
-    bool tells_user;
+    std::string_view reason;
   };
   const Case cases[] = {
-      {"the can already holds the batch size",
-       [] { WeightBeforeAdding(core::HistoryTable[0]) = kBatchSize; }, true},
+      {"the can already holds the batch size", [] { WeightBeforeAdding(core::HistoryTable[0]) = kBatchSize; },
+       kNoAddOnlyCorrection},
       {"appending to the first batch, which has no measured trial before it", [] { core::CurrentHistoryStep = 0; },
-       true},
+       kNoAddOnlyCorrection},
       {"every group full",
        [] {
          Known full = Short();
@@ -105,8 +108,8 @@ TEST_F(TwoCoatCorrectionThreadTest, RunsThatCannotCorrectEndFailedAndWriteNothin
          for (int id : {0, 1, 2}) full.Add(kPearl, id, 1.0).Add(kFlop, id, 0.2);
          SetTrialRow(0, full);
        },
-       true},
-      {"a slot coat type", [] { core::WorkTable[0].CoatType = 200; }, true},
+       kNothingToTry},
+      {"a slot coat type", [] { core::WorkTable[0].CoatType = 200; }, kSlotCoatType},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,11 +117,10 @@ TEST_F(TwoCoatCorrectionThreadTest, RunsThatCannotCorrectEndFailedAndWriteNothin
     c.arrange();
     ASSERT_TRUE(PrepareCalculation(1));
     MarkUntouched();
-    prompter_->Clear();
     CorrectTwoCoatThread(std::stop_token{}, 1);
     EXPECT_EQ(Status(), core::kCalcFailed);
     ExpectUntouched(c.name);
-    EXPECT_EQ(prompter_->Texts().size(), c.tells_user ? 1u : 0u);
+    EXPECT_EQ(CalcRefusalReason(), c.reason);
   }
 }
 
