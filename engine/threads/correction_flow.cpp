@@ -387,7 +387,6 @@ struct Try {
   Solved solved = Solved::kNotRun;
   core::AngleSpectra prediction{};
   double error = 0.0;
-  bool ranked = true;
 };
 
 // One output of step 11.
@@ -439,10 +438,13 @@ void EvaluateTry(const Flow& flow, Try& t) {
     t.solved = Optimise(flow.job, flow.stage_total, t.f, t.counts, flow.rules.stage_iterations,
                         flow.rules.correction_mode, t.batch_total, t.second_total);
   if (flow.layout == CorrectionLayout::kSolid) {
-    // An addition the optimiser drove to nothing is no try of its own.
-    if (added && t.f.amounts[kAbs][t.counts[kAbs] - 1] < 0.01) {
-      t.ranked = false;
-      return;
+    // An addition the optimiser drove below 0.01 is taken out again; the try goes on as the
+    // base formula with the amounts the optimiser found, which is the correction itself
+    // (the pass without an addition is never optimised).
+    const int entry = t.counts[kAbs] - 1;
+    if (added && t.f.amounts[kAbs][entry] < 0.01) {
+      t.f.ids[kAbs][entry] = -1, t.f.amounts[kAbs][entry] = 0.0;
+      --t.counts[kAbs];
     }
     SimulateFormulaReflectance(t.f.View(), t.prediction, w.SubstrateSpectra);
     t.error = ObjectiveOf(flow.job, t.prediction);
@@ -484,7 +486,6 @@ bool TryAdditions(Flow& flow, CandidatePool<RankedTry>& ranking) {
         ++flow.attempts;
         flow.solved += t.solved == Solved::kSolved ? 1 : 0;
       }
-      if (!t.ranked) return;
       if (flow.rules.progress_spectra) core::SetCurrentCalcSpectra(t.prediction);
       RankedTry r;
       r.score = t.error;
