@@ -15,10 +15,13 @@
 // - one two-coat formulation (eight absorption colorants three per formula, three metallics
 //   one per formula, two flop controls one per formula; 56 absorption combinations, 30
 //   metallic and 60 flop-control screenings, 40 final matches) on the synthetic colorant
-//   set with eight colorants per category, on one thread and on the evaluation pool.
+//   set with eight colorants per category, on one thread and on the evaluation pool;
+// - one two-coat correction of a trial of that job mixed with one colorant 10 % short
+//   (add-only, nine tries and their final re-optimisation), on one thread and on the pool.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -45,6 +48,9 @@
 #include "engine/texture/image_texture_analysis.h"
 #include "engine/texture/tests/calibration_set.h"
 #include "engine/texture/texture_prediction.h"
+#include "engine/recipe/job_fields.h"
+#include "engine/threads/calculation_setup.h"
+#include "engine/threads/two_coat_correction_thread.h"
 #include "engine/threads/two_coat_formulation.h"
 #include "platform/crt/crt.h"
 
@@ -287,6 +293,44 @@ void BM_TwoCoatFormulation(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoCoatFormulation)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The correction of the formulation job's first batch, mixed with its first colorant 10 %
+// short (the pigments made up to the formula's total), 500 in a can of 1,000.
+void SetUpCorrectionJob() {
+  SetUpFormulationJob();
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CorrectionType = 1;
+  w.JobMode = 1;
+  engine::BatchSize(w) = engine::BaseBatchSize(w) = 1000.0;
+  for (int c = 0; c < 4; ++c) w.ClassLists[1][c] = w.ClassLists[3][c] = 1;
+  core::ClearHistoryData(0);
+  core::HistoryRecord& first = core::HistoryTable[0];
+  const int ids[15] = {2, 4, 6, -1, -1, -1, 1, -1, -1, -1, -1, -1, 2, -1, -1};
+  double amounts[15] = {3.0 * 0.9, 1.5, 0.6, 0, 0, 0, 9.0, 0, 0, 0, 0, 0, 1.2, 0, 0};
+  const double scale = 15.3 / (15.3 - 0.3);
+  for (int i = 0; i < 15; ++i) first.Formula.Ids[i] = ids[i], first.Formula.Amounts[i] = amounts[i] * scale;
+  engine::WeightBeforeAdding(first) = engine::BaseWeightBeforeAdding(first) = 500.0;
+  core::CurrentHistoryStep = 1;
+}
+
+// Argument: the evaluation threads (1 one thread, 0 the machine).
+void BM_TwoCoatCorrection(benchmark::State& state) {
+  SetUpCorrectionJob();
+  for (auto _ : state) {
+    engine::PrepareCalculation(1);
+    engine::CorrectTwoCoatThread(std::stop_token{}, static_cast<int>(state.range(0)));
+    benchmark::DoNotOptimize(core::OutputTable[0].ColourValues[0][3]);
+  }
+  // The ratio line reports the one-thread run.
+  if (state.range(0) == 1) state.SetItemsProcessed(state.iterations());
+  state.counters["tries"] = core::CalcProgressBlock.calculationsDone.load();
+  state.counters["worst dE"] = [] {
+    double worst = 0.0;
+    for (int g = 0; g < 5; ++g) worst = std::max(worst, core::OutputTable[0].ColourValues[g][3]);
+    return worst;
+  }();
+}
+BENCHMARK(BM_TwoCoatCorrection)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -310,6 +354,9 @@ int main(int argc, char** argv) {
   if (two_coat > 0.0 && reflect > 0.0)
     std::printf("two-coat amount optimisation: %.3f ms, %.0f x one two-coat reflectance\n", two_coat * 1e3,
                 two_coat / reflect);
+  const double correction = time_of("BM_TwoCoatCorrection");
+  if (correction > 0.0)
+    std::printf("two-coat correction, one thread: %.1f ms (goal under 200 ms)\n", correction * 1e3);
   benchmark::Shutdown();
   return 0;
 }

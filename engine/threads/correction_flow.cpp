@@ -627,7 +627,7 @@ bool RunFlow(Flow& flow, int threads) {
     FailCorrection(kNothingToTry);
     return true;
   }
-  MakeOpticalConstantsCurrent();
+  MakeOpticalConstantsCurrent(flow.job.stop);
   if (flow.job.stop.stop_requested()) return false;
   EvaluateJobTrials(flow.job.work, flow.layout == CorrectionLayout::kTwoCoat && flow.job.trial == 0 ? 5 : 0);
   if (flow.job.stop.stop_requested()) return false;
@@ -693,6 +693,11 @@ bool ReadCorrectionJob(CorrectionJob& job, std::string_view& reason) {
     reason = kSlotCoatType;
     return false;
   }
+  // A code without a grouped model would be predicted as nothing and scored on that.
+  if (w.CoatType < 0 || w.CoatType > 7) {
+    reason = kNoCorrectionForCoatType;
+    return false;
+  }
   const int trial = core::CurrentHistoryStep;
   if (trial < 0 || trial >= core::kHistorySteps) {
     reason = kNoTrial;
@@ -729,8 +734,8 @@ std::vector<int> AddableColorants(int kind, int layer) {
   return ids;
 }
 
-void MakeOpticalConstantsCurrent() {
-  if (core::BaseDataReady.load(std::memory_order_acquire) == 0) CalculateBaseData();
+void MakeOpticalConstantsCurrent(std::stop_token stop) {
+  if (core::BaseDataReady.load(std::memory_order_acquire) == 0) CalculateBaseData(stop);
 }
 
 void EvaluateJobTrials(int work, int kind) {

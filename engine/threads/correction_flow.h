@@ -78,8 +78,9 @@ int RowBefore(int trial);
 // 1 top), in ascending order.
 std::vector<int> AddableColorants(int kind, int layer);
 
-// Step 7: the optical constants, computed when they are not current.
-void MakeOpticalConstantsCurrent();
+// Step 7: the optical constants, computed when they are not current; a stop ends the
+// computation early (the constants then stay marked as not current).
+void MakeOpticalConstantsCurrent(std::stop_token stop);
 
 // Step 8: the job's trials evaluated as references with `kind`; the reference correction
 // of the appearance predictions is on when there is at least one.
@@ -97,6 +98,8 @@ inline constexpr std::string_view kNothingToTry = "There is no colorant left to 
 inline constexpr std::string_view kNoAddOnlyCorrection =
     "The trial cannot be corrected by adding: check the batch quantity and the target quantity.";
 inline constexpr std::string_view kSlotCoatType = "Multi-layer formulas are corrected by the multi-layer correction.";
+inline constexpr std::string_view kNoCorrectionForCoatType =
+    "There is no correction for the coating type of this work.";
 inline constexpr std::string_view kNoTrial = "There is no measured trial to correct.";
 inline constexpr std::string_view kNotPrepared = "The correction was not prepared for this work.";
 inline constexpr std::string_view kHistoryNotStored = "The corrected trial could not be stored in the history file.";

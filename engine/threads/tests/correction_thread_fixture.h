@@ -142,11 +142,11 @@ class CorrectionThreadTest : public ::testing::Test {
   // Marks rows the worker must not touch when it fails, and checks them afterwards.
   static void MarkUntouched() {
     core::OutputTable[0].ColourValues[0][3] = kUntouched;
-    core::HistoryTable[core::CurrentHistoryStep].ColourValues[0][3] = kUntouched;
+    core::HistoryTable[std::max(core::CurrentHistoryStep, 0)].ColourValues[0][3] = kUntouched;
   }
   static void ExpectUntouched(const char* what) {
     EXPECT_EQ(core::OutputTable[0].ColourValues[0][3], kUntouched) << what;
-    EXPECT_EQ(core::HistoryTable[core::CurrentHistoryStep].ColourValues[0][3], kUntouched) << what;
+    EXPECT_EQ(core::HistoryTable[std::max(core::CurrentHistoryStep, 0)].ColourValues[0][3], kUntouched) << what;
   }
 
   static int Status() { return core::CalcProgressBlock.CalcStatus.load(); }

@@ -110,6 +110,8 @@ TEST_F(TwoCoatCorrectionThreadTest, RunsThatCannotCorrectEndFailedAndWriteNothin
        },
        kNothingToTry},
       {"a slot coat type", [] { core::WorkTable[0].CoatType = 200; }, kSlotCoatType},
+      {"a coat type without a grouped model", [] { core::WorkTable[0].CoatType = 9; }, kNoCorrectionForCoatType},
+      {"no trial index", [] { core::CurrentHistoryStep = -1; }, kNoTrial},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
