@@ -196,3 +196,46 @@ TEST_F(TwoCoatCorrectionThreadTest, ALaboratoryAppendCorrectsFromTheFirstBatch) 
 
 }  // namespace
 }  // namespace engine::threads_testing
+
+namespace engine::threads_testing {
+namespace {
+
+TEST_F(TwoCoatCorrectionThreadTest, MoreTriesThanOutputsLeaveTheTwentyBest) {
+  // Unoptimised tries (correction type 2) keep this quick: 30 tries, 20 outputs.
+  core::WorkTable[0].CorrectionType = 2;
+  for (int kind = 0; kind < 4; ++kind)
+    for (int id = 0; id < kSetSize; ++id) core::WorkTable[0].SelectionStates[kind][id] = 1;
+  Run();
+  ASSERT_EQ(Status(), core::kCalcDone);
+  EXPECT_EQ(core::CalcProgressBlock.calculationsDone.load(), 30 + 20);
+  EXPECT_EQ(OutputCount(), core::kCorrectionOutputCount);
+  EXPECT_EQ(core::OutputTable[core::kCorrectionOutputCount].Formula.Ids[0], -1);
+}
+
+TEST_F(TwoCoatCorrectionThreadTest, TheTextureIsPredictedOnlyWhenTheKindAsksAndTheWorkWasMeasured) {
+  core::WorkTable[0].CorrectionType = 2;
+  struct Case {
+    int kind;
+    float measured;
+    bool predicted;
+  };
+  const Case cases[] = {{0, 5.0f, false}, {1, 5.0f, false}, {2, 5.0f, true}, {3, 5.0f, true}, {3, 0.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    core::TextureKind = c.kind;
+    core::WorkTable[0].TextureValues[0] = c.measured;
+    core::ClearOutputData(0);
+    Run();
+    ASSERT_EQ(Status(), core::kCalcDone);
+    // Predicted intensities and areas are at least 0.1; an output without a prediction keeps 0.
+    bool any = false;
+    for (float v : core::OutputTable[0].TextureValues) any = any || v != 0.0f;
+    EXPECT_EQ(any, c.predicted);
+    // The trial row takes the best output's texture values.
+    EXPECT_EQ(core::HistoryTable[1].TextureValues[3], core::OutputTable[0].TextureValues[3]);
+  }
+  core::TextureKind = 0;
+}
+
+}  // namespace
+}  // namespace engine::threads_testing
