@@ -122,5 +122,39 @@ TEST_F(CandyCorrectionThreadTest, AFullMetallicGroupWithAMetallicStillOfferedIsR
   ExpectUntouched("full metallic group");
 }
 
+TEST_F(CandyCorrectionThreadTest, TopLayerAdditionsGoToTheTopLayersFreeEntries) {
+  // Unoptimised tries (correction type 2): the colorants stay where they were put.
+  core::WorkTable[0].CorrectionType = 2;
+  std::memset(core::WorkTable[0].SelectionStates, 0, sizeof core::WorkTable[0].SelectionStates);
+  Allow(kAbs, 1, {3});
+  Allow(core::kFlopControl, 1, {1});
+  Run();
+  ASSERT_EQ(Status(), core::kCalcDone);
+  EXPECT_EQ(Done(core::AbsorptionUpper), 1);
+  EXPECT_EQ(Done(core::FlopUpper), 1);
+  EXPECT_EQ(Done(core::AbsorptionLower) + Done(core::MetallicLower) + Done(core::PearlLower) + Done(core::FlopLower),
+            0);
+  ASSERT_EQ(OutputCount(), 2);
+  int top_absorption = 0, top_flop = 0;
+  for (int k = 0; k < 2; ++k) {
+    const core::GroupedFormula& f = core::OutputTable[k].Formula;
+    EXPECT_EQ(f.Ids[4], 6) << k;
+    top_absorption += f.Ids[5] == 3 ? 1 : 0;
+    top_flop += f.Ids[core::kFlopSlot0 + 2] == 1 ? 1 : 0;
+  }
+  EXPECT_EQ(top_absorption, 1);
+  EXPECT_EQ(top_flop, 1);
+
+  // With the top layer's flop-control entry taken there is no such stage.
+  Known trial = Short();
+  trial.f.ids[core::kFlopControl][2] = 4, trial.f.amounts[core::kFlopControl][2] = 1.0;
+  SetTrialRow(0, trial);
+  core::ClearOutputData(0);
+  Run();
+  ASSERT_EQ(Status(), core::kCalcDone);
+  EXPECT_EQ(Done(core::FlopUpper), 0);
+  EXPECT_EQ(OutputCount(), 1);
+}
+
 }  // namespace
 }  // namespace engine::threads_testing

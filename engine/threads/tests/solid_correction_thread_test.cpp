@@ -116,5 +116,15 @@ TEST_F(SolidCorrectionThreadTest, WithoutASelectableColorantTheBaseFormulaIsTheO
   EXPECT_EQ(core::OutputTable[0].Formula.Amounts[1], trial.f.amounts[kAbs][1]);
 }
 
+TEST_F(SolidCorrectionThreadTest, MoreTriesThanOutputsLeaveTheFiveBest) {
+  // Unoptimised tries (correction type 2) keep this quick: the plain pass and six additions.
+  core::WorkTable[0].CorrectionType = 2;
+  for (int id = 0; id < kSetSize; ++id) core::WorkTable[0].SelectionStates[kAbs][id] = 1;
+  Run();
+  ASSERT_EQ(Status(), core::kCalcDone);
+  EXPECT_EQ(Done(core::AbsorptionLower), 7);
+  EXPECT_EQ(OutputCount(), 5);
+}
+
 }  // namespace
 }  // namespace engine::threads_testing

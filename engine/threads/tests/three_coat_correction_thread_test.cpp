@@ -130,5 +130,20 @@ TEST_F(ThreeCoatCorrectionThreadTest, WithNothingToAddThereIsNoPassAtAll) {
   ExpectUntouched("nothing to add");
 }
 
+TEST_F(ThreeCoatCorrectionThreadTest, AFullTopCoatGroupGetsNoPassEvenWithColorantsOffered) {
+  Known trial = Short();
+  for (int id : {0, 2}) trial.Add(kPearl, id, 1.0);
+  SetTrialRow(0, trial);
+  core::WorkTable[0].CorrectionType = 2;
+  ASSERT_TRUE(PrepareCalculation(1));
+  core::CorrectionSelection.states[4 + kPearl][5] = 1;  // offered although the top coat's pearls are full
+  CorrectThreeCoatThread(std::stop_token{}, 1);
+  ASSERT_EQ(Status(), core::kCalcDone);
+  EXPECT_EQ(Done(core::PearlUpper), 0);
+  EXPECT_EQ(Done(core::AbsorptionLower), 1);
+  EXPECT_EQ(Done(core::MetallicUpper), 1);
+  EXPECT_EQ(OutputCount(), 2);
+}
+
 }  // namespace
 }  // namespace engine::threads_testing
