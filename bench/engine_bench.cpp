@@ -318,7 +318,8 @@ void BM_TwoCoatCorrection(benchmark::State& state) {
   for (auto _ : state) {
     engine::PrepareCalculation(1);
     engine::CorrectTwoCoatThread(std::stop_token{}, static_cast<int>(state.range(0)));
-    benchmark::DoNotOptimize(core::OutputTable[0].ColourValues[0][3]);
+    const double best = core::OutputTable[0].ColourValues[0][3];
+    benchmark::DoNotOptimize(best);
   }
   // The ratio line reports the one-thread run.
   if (state.range(0) == 1) state.SetItemsProcessed(state.iterations());
