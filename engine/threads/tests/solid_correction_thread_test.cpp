@@ -76,19 +76,35 @@ TEST_F(SolidCorrectionThreadTest, AHistoryStepThatCannotBeStoredEndsFailed) {
   EXPECT_EQ(prompter_->Texts().size(), 1u) << "the history routine's own message";
 }
 
-TEST_F(SolidCorrectionThreadTest, AFullAbsorptionOrFlopControlGroupLeavesNothingToTry) {
+TEST_F(SolidCorrectionThreadTest, RunsThatCannotCorrectEndFailedAndWriteNothing) {
   Known full_absorption = Aim();
   for (int id : {0, 1, 3, 5}) full_absorption.Add(kAbs, id, 0.5);
   Known full_flop = Aim();
   for (int id : {0, 1, 2}) full_flop.Add(kFlop, id, 1.0);
-  for (const Known& trial : {full_absorption, full_flop}) {
-    Arrange(trial);
+  struct Case {
+    const char* name;
+    Known trial;
+    double batch;
+    std::string_view reason;
+  };
+  const Case cases[] = {
+      {"a full absorption group", full_absorption, kTrialBatch, kNothingToTry},
+      {"a full flop-control group", full_flop, kTrialBatch, kNothingToTry},
+      {"the can already holds the batch size", OneShort(Aim(), kAbs, 0), kBatchSize, kNoAddOnlyCorrection},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arrange(c.trial);
+    WeightBeforeAdding(core::HistoryTable[0]) = c.batch;
     ASSERT_TRUE(PrepareCalculation(1));
     MarkUntouched();
     CorrectSolidThread(std::stop_token{}, 1);
     EXPECT_EQ(Status(), core::kCalcFailed);
-    EXPECT_EQ(CalcRefusalReason(), kNothingToTry);
-    ExpectUntouched("nothing to try");
+    EXPECT_EQ(CalcRefusalReason(), c.reason);
+    ExpectUntouched(c.name);
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+    EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 0) << "no history step stored";
   }
 }
 
