@@ -14,8 +14,9 @@
 // The grouped-formula workers (two-coat, solid, three-coat, candy) run this flow through
 // RunGroupedCorrection with a CorrectionLayout; the layouts differ only in the parameters
 // below. The pieces that do not depend on the formula's form (the row choice, the job
-// inputs, the candidate lists, the ranking list and the exchange sort, the start and end
-// of a run) are shared with the slot-formula correction.
+// inputs, the candidate lists, the start and end of a run, the top-layer additive rule)
+// are shared with the slot-formula correction; the ranking list is the frame's
+// CandidatePool of kRankingCapacity and the sort of the outputs its ExchangeSort.
 //
 // Rules every correction worker keeps:
 //  - Progress goes to core::CalcProgressBlock; CalcStatus 1 while running, then 0 done,
@@ -23,13 +24,14 @@
 //    the reason the user interface shows (RefuseCalculation, calc_worker.h).
 //  - The stop is cooperative: checked between evaluations and before anything is written
 //    to the outputs, the trial row or a file. A stopped or failed run leaves the
-//    OutputTable, the HistoryTable and the history files as they were.
+//    OutputTable, the HistoryTable and the history files as they were, except a history
+//    step that cannot be stored: that run fails after writing the outputs and the row.
 //  - A failed add-only correction (APPEND, and no try the correction search could solve)
 //    ends with -2 and writes nothing, rather than offering unoptimised tries.
 //  - The tries of a stage, and the outputs of the final stage, are independent and are
-//    evaluated on the FormulationPool (EvaluateInOrder); results are taken over in order, so every value
-//    written is the same for any number of threads. While the reference correction is on
-//    (it weighs into a shared table) everything runs on one thread.
+//    evaluated on the FormulationPool (EvaluateInOrder); results are taken over in order,
+//    so every value written is the same for any number of threads. While the reference
+//    correction is on (it weighs into a shared table) everything runs on one thread.
 
 #include <cstdint>
 #include <stop_token>
