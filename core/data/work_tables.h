@@ -149,6 +149,9 @@ struct OutputRecord {
   std::uint8_t ComplexValue840[8];
   std::uint8_t ComplexValue848[20];
   std::uint8_t ComplexBlocks868[2][32];  // the record keeps the first 16 bytes of each
+  // Held in memory only: a correction's new batch totals, [0] the one layer or the top
+  // layer, [1] the base layer (the trial's final weights take them over).
+  double BatchTotals[2];
 };
 
 struct HistoryRecord {
