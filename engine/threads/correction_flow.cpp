@@ -23,6 +23,7 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
+#include "engine/threads/formulation_frame.h"
 #include "engine/threads/formulation_pool.h"
 #include "platform/prompt/prompt.h"
 
@@ -322,16 +323,6 @@ Solved Optimise(const CorrectionJob& job, double total, TwoCoatFormula& f, const
   return Solved::kNotRun;
 }
 
-void ShowFormula(const TwoCoatFormula& f) {
-  core::CalcProgressRecord& b = core::CalcProgressBlock;
-  std::atomic<std::int32_t>* ids[4] = {b.absorptionIds, b.metallicIds, b.pearlIds, b.flopIds};
-  std::atomic<double>* amounts[4] = {b.absorptionAmounts, b.metallicAmounts, b.pearlAmounts, b.flopAmounts};
-  for (int g = 0; g < 4; ++g)
-    for (int k = 0; k < kGroupSize[g]; ++k) {
-      ids[g][k].store(f.ids[g][k], std::memory_order_relaxed);
-      amounts[g][k].store(f.amounts[g][k], std::memory_order_relaxed);
-    }
-}
 
 // The image-band and texture terms that TextureKind asks for, with what was predicted.
 struct Appearance {

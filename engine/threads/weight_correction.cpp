@@ -29,6 +29,7 @@
 #include "engine/recipe/trial_additions.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
+#include "engine/threads/formulation_frame.h"
 #include "engine/threads/formulation_pool.h"
 #include "platform/prompt/prompt.h"
 
@@ -159,12 +160,7 @@ void ShowFormula(const Working& f) {
       ids[g][k].store(f.g.Ids[kGroupFirst[g] + k], std::memory_order_relaxed);
       amounts[g][k].store(f.g.Amounts[kGroupFirst[g] + k], std::memory_order_relaxed);
     }
-  for (int i = 0; i < core::kSlotCount; ++i) {
-    b.slotIds[i].store(f.s.Ids[i], std::memory_order_relaxed);
-    b.slotLayers[i].store(f.s.Layers[i], std::memory_order_relaxed);
-    b.slotClasses[i].store(f.s.Classes[i], std::memory_order_relaxed);
-    b.slotAmounts[i].store(f.s.Amounts[i], std::memory_order_relaxed);
-  }
+  ShowSlotFormula(f.s);
 }
 
 // What the run changes of the process and puts back whatever way it ends.

@@ -216,8 +216,8 @@ TEST_F(WeightCorrectionTest, ScaleUpWithTheCanAtTheTargetStoresTheFormulaAsRead)
   ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
   EXPECT_TRUE(prompter_->Texts().empty());
   // Nothing fixed: every amount is the one before the additions, not the one entered.
-  EXPECT_DOUBLE_EQ(core::HistoryTable[1].Formula.Amounts[0], 2.7);
-  EXPECT_DOUBLE_EQ(core::HistoryTable[1].Formula.Amounts[core::kMetallicSlot0], 9.0);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[1].Formula.Amounts[0], 5.4);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[1].Formula.Amounts[core::kMetallicSlot0], 4.0);
   EXPECT_FALSE(StepOnFileIsEmpty(0));
 }
 
@@ -231,17 +231,19 @@ TEST_F(WeightCorrectionTest, TheCanIsReadByFixMarksAndRescaledToTheFormulaTotal)
     bool fix_all;
     double abs0, met0, additive;  // expected absorption 0, metallic 0 and additive 0
   };
-  // Row 0: 2.7, 1.5, 0.6, 9.0, 1.2 (total 15) with additive 5; row 1 entered 3.0 for the first.
+  // Row 0: 5.4, 1.5, 0.6, 4.0, 1.2 (total 12.7) with additive 5; row 1 entered 6.0 for the first.
+  const double up = 30.0 / 12.7;
   const Case cases[] = {
-      {"formula total 0 keeps what was read", 0.0, false, 2.7, 9.0, 5.0},
-      {"total 30: unfixed doubled, additive by 70/85", 30.0, false, 5.4, 18.0, 5.0f * static_cast<float>(70.0 / 85.0)},
-      {"everything fixed: T - fixed is 0, nothing rescaled", 30.0, true, 3.0, 9.0, 0.0},
+      {"formula total 0 keeps what was read", 0.0, false, 5.4, 4.0, 5.0},
+      {"total 30: unfixed by 30/12.7, additive by 70/87.3", 30.0, false, 5.4 * up, 4.0 * up,
+       5.0f * static_cast<float>(70.0 / 87.3)},
+      {"everything fixed: T - fixed is 0, nothing rescaled", 30.0, true, 6.0, 4.0, 0.0},
   };
   core::WorkRecord& w = core::WorkTable[0];
   w.CorrectionType = 7;
   for (const Case& c : cases) {
     Known weighed = Short();
-    weighed.f.amounts[kAbs][0] = 3.0;
+    weighed.f.amounts[kAbs][0] = 6.0;
     Mix(Short(), weighed, 500.0);
     core::HistoryTable[0].ExtraIds[0] = core::HistoryTable[1].ExtraIds[0] = 1;
     core::HistoryTable[0].ExtraAmounts[0] = 5.0f;
@@ -286,10 +288,17 @@ TEST_F(WeightCorrectionTest, DualRemakeIsTheSameOnOneAndFourThreadsAndStoresTheP
   w.DualCondition = 1;
   core::WorkRecord& p = core::WorkTable[1];
   p.CoatType = 0;
-  p.TargetSpectra = w.TargetSpectra;
   for (auto& curve : p.SubstrateSpectra)
     for (double& v : curve) v = 0.5;
-  Mix(Short(), Short(), 500.0);
+  // Two colorants keep the ten optimisations of the scan short.
+  Known small;
+  small.Add(kAbs, 2, 6.0).Add(kMet, 1, 4.0);
+  MakeTarget(small);
+  p.TargetSpectra = w.TargetSpectra;
+  core::FormulaTotal(w) = small.Total();
+  Known batch = small;
+  batch.f.amounts[kAbs][0] = 5.4;
+  Mix(batch, batch, 500.0);
   const core::HistoryRecord start = core::HistoryTable[1];
 
   CorrectByWeightThread(std::stop_token{}, 1);
