@@ -19,6 +19,8 @@
 #include "core/data/data_paths.h"
 #include "core/data/history_files.h"
 #include "core/data/record_buffers.h"
+#include "engine/optimise/optimizer_entry.h"
+#include "engine/recipe/formula_objectives.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/threads/tests/two_coat_fixture.h"
 #include "platform/fs/fs.h"
@@ -173,6 +175,38 @@ TEST_F(WeightCorrectionTest, AppendCorrectsAShortBatchBackToTheTargetAndStoresTh
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(core::HistoryTable[1].Formula.Ids[i], stored.Formula.Ids[i]) << i;
   EXPECT_NEAR(core::HistoryTable[1].Formula.Amounts[0], stored.Formula.Amounts[0], 1e-4);
+}
+
+// With the warning switched on, the level of a free re-optimisation of the corrected
+// formula is left for the initial-charge warning; the row keeps the corrected formula.
+TEST_F(WeightCorrectionTest, TheWarningLevelComesFromAFreeOptimisationOfTheCorrection) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CorrectionType = 1;
+  w.AppendMode = 2;  // up to limit
+  w.WarningMessage = 1;
+  Known small;
+  small.Add(kAbs, 2, 6.0).Add(kMet, 1, 4.0);
+  MakeTarget(small);
+  core::FormulaTotal(w) = 0.0;
+  Known batch = small;
+  batch.f.amounts[kAbs][0] = 5.4;
+  Mix(batch, batch, 500.0);
+  core::FinalDeLevel = -1.0;
+  CorrectByWeightThread(std::stop_token{}, 1);
+  ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+
+  core::GroupedFormula free = core::HistoryTable[1].Formula;
+  OptimizeFormula(0, 0.0, &free.Ids[0], &free.Amounts[0], 1, &free.Ids[6], &free.Amounts[6], 1, &free.Ids[9],
+                  &free.Amounts[9], 0, &free.Ids[12], &free.Amounts[12], 0, 1000);
+  core::AngleSpectra p{};
+  SimulateFormulaReflectance(GroupsOf(free), p, w.SubstrateSpectra);
+  double de[10] = {};
+  for (int g = 0; g < core::MeasureConditions.GeometryCount; ++g)
+    de[g] = core::DeltaEab(core::SpectrumToLab(p[g], 99, 99), core::SpectrumToLab(w.TargetSpectra[g], 99, 99));
+  EXPECT_DOUBLE_EQ(core::FinalDeLevel, FormulaObjective(de, w.TargetSpectra, p));
+  core::AngleSpectra stored{};
+  SimulateFormulaReflectance(GroupsOf(core::HistoryTable[1].Formula), stored, w.SubstrateSpectra);
+  EXPECT_EQ(core::HistoryTable[1].TrialSpectra, stored) << "the row shows its own formula";
 }
 
 TEST_F(WeightCorrectionTest, RefusalsShowTheirMessageAndLeaveRowAndFilesAlone) {
