@@ -322,5 +322,31 @@ TEST_F(MultiLayerTest, TrialZeroCorrectsRowZeroItself) {
   EXPECT_EQ(h.TrialSpectra, core::OutputTable[0].PredictedSpectra);
 }
 
+// A laboratory refinish corrected by appending works from the first batch's formula, while
+// the quantities and the result belong to the current trial.
+TEST_F(MultiLayerTest, ALaboratoryAppendStartsFromTheFirstBatch) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.JobMode = 0;  // "Laboratory Refinishing"
+  const Slots aim = Aim();
+  MakeSlotTarget(aim);
+  Mix(aim);
+  Slots other;
+  other.Add(5, 0, kAbs, 2.0).Add(7, 1, kAbs, 1.0);
+  for (int r : {2, 3}) {
+    core::HistoryTable[r].Slots = other.s;
+    WeightBeforeAdding(core::HistoryTable[r]) = 400.0;
+    BaseWeightBeforeAdding(core::HistoryTable[r]) = 300.0;
+  }
+  core::CurrentHistoryStep = 3;
+  Allow(1, kAbs, {3});
+  const core::HistoryRecord row2 = core::HistoryTable[2];
+  CorrectMultiLayerThread(std::stop_token{}, 1);
+  ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+  ASSERT_EQ(Outputs(), 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(core::OutputTable[0].Slots.Ids[i], aim.s.Ids[i]) << i;
+  EXPECT_EQ(core::HistoryTable[3].TrialSpectra, core::OutputTable[0].PredictedSpectra);
+  EXPECT_EQ(std::memcmp(&row2, &core::HistoryTable[2], sizeof row2), 0);
+}
+
 }  // namespace
 }  // namespace engine::threads_testing
