@@ -30,4 +30,9 @@ extern std::atomic<std::int32_t> PrimaryDataCheckActive;
 // run and the three-coat model hold it at 0 for their inner predictions and restore it.
 extern std::atomic<std::int32_t> ReferenceCorrectionSwitch;
 
+// The colour-difference level of a freely re-optimised formula that the correction by
+// added weight leaves for the initial-charge warning; written by that worker before its
+// status leaves 1, read by the warning dialog on the user-interface thread afterwards.
+extern double FinalDeLevel;
+
 }  // namespace core

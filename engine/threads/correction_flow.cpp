@@ -22,6 +22,7 @@
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
 #include "engine/threads/calc_worker.h"
+#include "engine/threads/formulation_frame.h"
 #include "engine/threads/formulation_pool.h"
 #include "engine/threads/two_coat_formulation.h"
 

@@ -8,8 +8,6 @@ namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using ui::ControlKind;
 
-double FinalDeLevel = 0.0;
-
 namespace {
 
 // The panel is in pixels: the warning is drawn at fixed device positions in a 36-pixel font.

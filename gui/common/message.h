@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/data/calculation_state.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
@@ -15,7 +16,7 @@ inline constexpr int kMessageDialogId = 160;
 inline constexpr int kMessagePanelId = 1489;
 
 // The colour-difference level the warning shows; written by the opener.
-extern double FinalDeLevel;
+using core::FinalDeLevel;
 
 class CMessage : public platform::ui::Dialog {
  public:
