@@ -6,9 +6,6 @@
 #include <memory>
 #include <utility>
 
-#include "core/colour/cielab.h"
-#include "core/colour/delta_e.h"
-#include "core/colour/tristimulus.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
@@ -23,6 +20,8 @@
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
+#include "engine/threads/calc_worker.h"
+#include "engine/threads/candidate_output.h"
 #include "engine/threads/formulation_pool.h"
 
 namespace engine {
@@ -37,82 +36,20 @@ constexpr int kAbsorptionPoolSize = 100;
 constexpr int kRankingSize = kParents * kPerParent;
 constexpr int kTopPoolSize = 40;
 
-int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
-
-void LabOf(const core::Spectrum31& curve, double lab[3]) {
-  core::ColourTriple xyz{}, l{};
-  core::SpectrumToXYZ(curve, xyz, 99, 99);
-  core::XYZToLab(xyz, l, 99, 99);
-  for (int c = 0; c < 3; ++c) lab[c] = l[c];
-}
-
-void SetStage(int stage) { core::CalcProgressBlock.CalcStage.store(stage, std::memory_order_relaxed); }
-
 // A kept formula with its score and the stage's tag (the lead colorant of a lead pool).
 struct Kept {
   CandyFormula f;
   double score = 0.0;
   int tag = -1;
 };
+using KeptPool = CandidatePool<Kept>;
 
-// A ranked list of at most N formulas: appended while there is room, otherwise written
-// over the last entry only when strictly better; then ordered by an exchange sort that
-// never exchanges equal scores.
-template <int N>
-struct Pool {
-  Kept entries[N];
-  int count = 0;
-  void Clear() { count = 0; }
-  void Offer(const Kept& e) {
-    if (count < N) {
-      entries[count++] = e;
-    } else if (entries[N - 1].score > e.score) {
-      entries[N - 1] = e;
-    } else {
-      return;
-    }
-    Order();
-  }
-  void Order() {
-    for (int i = 0; i + 1 < count; ++i)
-      for (int j = i + 1; j < count; ++j)
-        if (entries[i].score > entries[j].score) std::swap(entries[i], entries[j]);
-  }
-};
-
-// Advances a lexicographic index tuple of k positions over a items; false after the last.
-bool NextTuple(std::vector<int>& idx, int a) {
-  const int k = static_cast<int>(idx.size());
-  for (int p = k - 1; p >= 0; --p) {
-    if (idx[p] < a - k + p) {
-      ++idx[p];
-      for (int q = p + 1; q < k; ++q) idx[q] = idx[q - 1] + 1;
-      return true;
-    }
-  }
-  return false;
-}
-
-// Every choice of k of a, in lexicographic order of positions; one (empty) for k = 0.
-std::vector<std::vector<int>> Choices(int a, int k) {
-  std::vector<std::vector<int>> out;
-  if (k < 0 || k > a) return out;
-  std::vector<int> idx(k);
-  for (int p = 0; p < k; ++p) idx[p] = p;
-  do out.push_back(idx);
-  while (k > 0 && NextTuple(idx, a));
-  return out;
-}
+std::vector<KeptPool> PerParentPools() { return std::vector<KeptPool>(kParents, KeptPool(kPerParent)); }
 
 double SumOf(const CandyFormula& f, int group, int first, int n) {
   double s = 0.0;
   for (int k = first; k < first + n; ++k) s += f.amounts[group][k];
   return s;
-}
-
-void ClearGroup(CandyFormula& f, int g) {
-  for (int k = 0; k < 6; ++k) f.ids[g][k] = -1, f.amounts[g][k] = 0.0;
-  f.counts[g] = 0;
 }
 
 // The parent's base absorption (ids and amounts of positions 0..n_a-1) alone.
@@ -126,7 +63,7 @@ CandyFormula AbsorptionOf(const CandyRun& run, const CandyFormula& parent) {
 
 // The base flop representative in flop-control position 0 at `amount` (count 0 without one).
 void PutBaseFlop(const CandyRun& run, CandyFormula& f, double amount) {
-  ClearGroup(f, kFlop);
+  f.ClearGroup(kFlop);
   if (run.base_flop < 0) return;
   f.ids[kFlop][0] = run.base_flop;
   f.amounts[kFlop][0] = amount;
@@ -156,23 +93,6 @@ double AppearanceTerms(const core::WorkRecord& w, const GroupedFormula& view) {
   return score;
 }
 
-// The spectral shape term of the final score: F x the weighted root-sum-square distances of
-// the p-th powers, over the first five geometries the instrument has.
-double ShapeTerm(const core::AngleSpectra& target, const core::AngleSpectra& predicted, int geometries,
-                 double exponent, const double weights[5], double factor) {
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  double term = 0.0;
-  for (int g = 0; g < std::min(geometries, 5); ++g) {
-    double sum = 0.0;
-    for (int b = 0; b < bands; ++b) {
-      const double d = std::pow(target[g][b], exponent) - std::pow(std::max(predicted[g][b], 0.0), exponent);
-      sum += d * d;
-    }
-    term += weights[g] * std::sqrt(sum);
-  }
-  return factor * term;
-}
-
 CandyStep MakeStep(int stage, int iterations, std::initializer_list<int> angles, bool appearance, bool flop_term,
                    int row) {
   CandyStep s;
@@ -190,48 +110,46 @@ struct Screening {
   CandyFormula f;
   int parent = 0;
   int tag = -1;
+  bool first = false;  // the stage's first combination
   double score = 0.0;
 };
 
-// Evaluates the screenings on the pool, then counts and takes them over in order. False
-// when a stop was requested: a stopped optimisation is not a result.
+// Evaluates the screenings on the pool, then shows, counts and takes them over in order.
+// False when a stop was requested: a stopped optimisation is not a result.
 template <typename Prepare, typename Commit>
 bool RunBatch(const CandyRun& run, const CandyStep& step, std::vector<Screening>& batch, Prepare prepare,
               Commit commit) {
-  if (run.stop.stop_requested()) return false;
-  run.pool->ForEach(batch.size(), [&](std::size_t i) {
-    core::ScopedSearchStop stop(run.stop);
-    if (run.stop.stop_requested()) return;
-    prepare(batch[i], i);
-    batch[i].score = run.evaluate(run, step, batch[i].f);
-  });
-  if (run.stop.stop_requested()) return false;
-  for (Screening& s : batch) {
-    CountScreening(s.f, step.row);
-    commit(s);
-  }
-  batch.clear();
-  return true;
+  return EvaluateInOrder(
+      run.job, batch,
+      [&](Screening& s) {
+        prepare(s);
+        s.score = run.evaluate(run, step, s.f);
+      },
+      [&](Screening& s) {
+        ShowFormula(s.f);
+        CountCombination(step.row);
+        commit(s);
+      });
 }
 
 template <typename Commit>
 bool RunBatch(const CandyRun& run, const CandyStep& step, std::vector<Screening>& batch, Commit commit) {
-  return RunBatch(run, step, batch, [](Screening&, std::size_t) {}, commit);
+  return RunBatch(run, step, batch, [](Screening&) {}, commit);
 }
 
 // The thread's work area: every pool and list of one run.
 struct CandyTables {
-  Pool<kAbsorptionPoolSize> absorption;
+  KeptPool absorption{kAbsorptionPoolSize};
   CandyFormula parents[kParents];
   int parent_count = 0;
   LeadSets metallic_leads[kParents], pearl_leads[kParents];
-  Pool<kPerParent> lead_pool[kParents];
-  Pool<kPerParent> metallic[kParents], pearl[kParents], flop[kParents];
+  std::vector<KeptPool> lead_pool = PerParentPools();
+  std::vector<KeptPool> metallic = PerParentPools(), pearl = PerParentPools(), flop = PerParentPools();
   Kept ranking[kRankingSize];
   int ranking_count = 0;
   CandyFormula carried[kParents];
   int carried_count = 0;
-  Pool<kTopPoolSize> top;
+  KeptPool top{kTopPoolSize};
 };
 
 class CandyStages {
@@ -252,7 +170,7 @@ class CandyStages {
 
 bool CandyStages::BaseAbsorption() {
   static const CandyStep step = MakeStep(0, 2, {2, 3, 4, 5}, false, false, core::AbsorptionLower);
-  SetStage(0);
+  SetCalcStage(0);
   t_.absorption.Clear();
   t_.parent_count = 0;
   CandyFormula start;
@@ -266,33 +184,31 @@ bool CandyStages::BaseAbsorption() {
     t_.parent_count = 1;
     return true;
   }
-  const CandyLists lists = CandyListsOf(run_.work, kAbs);
-  const int m = static_cast<int>(lists.must.size()), a = static_cast<int>(lists.may.size());
+  const ColorantLists lists = BuildColorantLists(run_.job.work, kAbs, 0);
   std::vector<Screening> batch;
-  for (const std::vector<int>& pick : Choices(a, n - m)) {
+  for (CombinationCursor c(lists.may_count, n - lists.must_count); c.Valid(); c.Next()) {
     Screening s;
     s.f = start;
-    int k = 0;
-    for (int id : lists.must) s.f.ids[kAbs][k++] = id;
-    for (int p : pick) s.f.ids[kAbs][k++] = lists.may[p];
+    c.Fill(lists, s.f.ids[kAbs]);
     s.f.counts[kAbs] = n;
+    s.first = batch.empty();
     batch.push_back(s);
   }
   // The working formula is not cleared between combinations, so the flop representative,
   // placed after the first estimate, is in every later one.
-  auto prepare = [this, n](Screening& s, std::size_t index) {
+  auto prepare = [this, n](Screening& s) {
     CandyFormula& f = s.f;
-    if (index > 0) PutBaseFlop(run_, f, 0.0);
-    EstimateStartAmounts(1, run_.work, f.ids[0], f.amounts[0], f.counts[0], f.ids[1], f.amounts[1], f.counts[1],
+    if (!s.first) PutBaseFlop(run_, f, 0.0);
+    EstimateStartAmounts(1, run_.job.work, f.ids[0], f.amounts[0], f.counts[0], f.ids[1], f.amounts[1], f.counts[1],
                          f.ids[2], f.amounts[2], f.counts[2], f.ids[3], f.amounts[3], f.counts[3]);
     if (run_.effect.kind >= 0)
       f.amounts[run_.effect.kind][0] = CandyEffectShare(run_, SumOf(f, kAbs, 0, n));
-    if (index == 0) PutBaseFlop(run_, f, 0.0);
+    if (s.first) PutBaseFlop(run_, f, 0.0);
   };
   if (!RunBatch(run_, step, batch, prepare, [this](Screening& s) { t_.absorption.Offer({s.f, s.score}); }))
     return false;
-  t_.parent_count = std::min(t_.absorption.count, kParents);
-  for (int p = 0; p < t_.parent_count; ++p) t_.parents[p] = t_.absorption.entries[p].f;
+  t_.parent_count = std::min(t_.absorption.Size(), kParents);
+  for (int p = 0; p < t_.parent_count; ++p) t_.parents[p] = t_.absorption[p].f;
   return true;
 }
 
@@ -300,22 +216,23 @@ bool CandyStages::Lead(int kind) {
   static const CandyStep metallic = MakeStep(1, 2, {2, 3, 4}, true, false, core::MetallicPre);
   static const CandyStep pearl = MakeStep(3, 4, {1, 3, 5}, true, false, core::PearlPre);
   const CandyStep& step = kind == kMet ? metallic : pearl;
-  SetStage(step.stage);
+  SetCalcStage(step.stage);
   LeadSets* leads = kind == kMet ? t_.metallic_leads : t_.pearl_leads;
   for (int p = 0; p < kParents; ++p) leads[p] = LeadSets{}, t_.lead_pool[p].Clear();
   const int n = kind == kMet ? run_.n.metallic : run_.n.pearl;
   if (n == 0) return true;
-  const CandyLists lists = CandyListsOf(run_.work, kind);
+  const ColorantLists lists = BuildColorantLists(run_.job.work, kind, 0);
   const LeadSets rule = LeadSetsFor(n, lists);
   if (!rule.by_evaluation) {
     for (int p = 0; p < t_.parent_count; ++p) leads[p] = rule;
     return true;
   }
   std::vector<Screening> batch;
-  for (int c : lists.may)
+  for (int i = 0; i < lists.may_count; ++i)
     for (int p = 0; p < t_.parent_count; ++p) {
+      const int c = lists.may[i];
       // A parent whose metallic stage kept nothing takes no further part.
-      if (kind == kPearl && t_.metallic[p].count == 0) continue;
+      if (kind == kPearl && t_.metallic[p].Size() == 0) continue;
       Screening s;
       s.f = AbsorptionOf(run_, t_.parents[p]);
       s.f.ids[kind][0] = c;
@@ -331,8 +248,8 @@ bool CandyStages::Lead(int kind) {
   for (int p = 0; p < t_.parent_count; ++p) {
     LeadSets& l = leads[p];
     l.size = 1;
-    l.count = t_.lead_pool[p].count;
-    for (int k = 0; k < l.count; ++k) l.ids[k][0] = t_.lead_pool[p].entries[k].tag;
+    l.count = t_.lead_pool[p].Size();
+    for (int k = 0; k < l.count; ++k) l.ids[k][0] = t_.lead_pool[p][k].tag;
   }
   return true;
 }
@@ -342,8 +259,8 @@ bool CandyStages::Completion(int kind) {
   static const CandyStep pearl = MakeStep(4, 4, {1, 2, 3, 4, 5}, true, false, core::PearlLower);
   const bool is_pearl = kind == kPearl;
   const CandyStep& step = is_pearl ? pearl : metallic;
-  SetStage(step.stage);
-  Pool<kPerParent>* out = is_pearl ? t_.pearl : t_.metallic;
+  SetCalcStage(step.stage);
+  std::vector<KeptPool>& out = is_pearl ? t_.pearl : t_.metallic;
   for (int p = 0; p < kParents; ++p) out[p].Clear();
   const int n = is_pearl ? run_.n.pearl : run_.n.metallic;
   const int n_a = run_.n.base_absorption;
@@ -360,7 +277,7 @@ bool CandyStages::Completion(int kind) {
     }
     return true;
   }
-  const CandyLists lists = CandyListsOf(run_.work, kind);
+  const ColorantLists lists = BuildColorantLists(run_.job.work, kind, 0);
   const LeadSets* leads = is_pearl ? t_.pearl_leads : t_.metallic_leads;
   std::vector<Screening> batch;
   for (int p = 0; p < t_.parent_count; ++p) {
@@ -371,20 +288,20 @@ bool CandyStages::Completion(int kind) {
       PutBaseFlop(run_, f, BaseFlopAmount(run_, t_.parents[p]));
       sources.push_back(f);
     } else {
-      for (int j = 0; j < t_.metallic[p].count; ++j) sources.push_back(t_.metallic[p].entries[j].f);
+      for (const Kept& e : t_.metallic[p]) sources.push_back(e.f);
     }
     for (const CandyFormula& source : sources)
       for (int k = 0; k < leads[p].count; ++k)
         for (const std::array<int, 3>& ids : CompletionsOf(n, lists, leads[p], k)) {
           Screening s;
           s.f = source;
-          ClearGroup(s.f, kPearl);
+          s.f.ClearGroup(kPearl);
           double counted = SumOf(s.f, kAbs, 0, n_a);
           if (is_pearl) {
             for (int i = 0; i < s.f.counts[kMet]; ++i) s.f.amounts[kMet][i] *= 0.6;
             counted += SumOf(s.f, kMet, 0, s.f.counts[kMet]);
           } else {
-            ClearGroup(s.f, kMet);
+            s.f.ClearGroup(kMet);
           }
           const double each = std::max(CandyEffectShare(run_, counted), 2.0) / n;
           for (int i = 0; i < n; ++i) s.f.ids[kind][i] = ids[i], s.f.amounts[kind][i] = each;
@@ -393,29 +310,29 @@ bool CandyStages::Completion(int kind) {
           batch.push_back(s);
         }
   }
-  return RunBatch(run_, step, batch, [out](Screening& s) { out[s.parent].Offer({s.f, s.score}); });
+  return RunBatch(run_, step, batch, [&out](Screening& s) { out[s.parent].Offer({s.f, s.score}); });
 }
 
 bool CandyStages::BaseFlop() {
   static const CandyStep step = MakeStep(5, 10, {1, 2, 3, 4, 5}, true, false, core::FlopLower);
-  SetStage(5);
-  for (Pool<kPerParent>& pool : t_.flop) pool.Clear();
+  SetCalcStage(5);
+  for (KeptPool& pool : t_.flop) pool.Clear();
   const int n_f = run_.n.base_flop;
   if (n_f == 0) {
     for (int p = 0; p < t_.parent_count; ++p) {
       t_.flop[p] = t_.pearl[p];
-      for (int j = 0; j < t_.flop[p].count; ++j) ClearGroup(t_.flop[p].entries[j].f, kFlop);
+      for (int j = 0; j < t_.flop[p].Size(); ++j) t_.flop[p][j].f.ClearGroup(kFlop);
     }
     return true;
   }
-  const CandyLists lists = CandyListsOf(run_.work, kFlop);
+  const ColorantLists lists = BuildColorantLists(run_.job.work, kFlop, 0);
   std::vector<Screening> batch;
   for (const std::array<int, 3>& ids : BaseFlopCombinations(n_f, lists))
     for (int p = 0; p < t_.parent_count; ++p)
-      for (int j = 0; j < t_.pearl[p].count; ++j) {
+      for (const Kept& e : t_.pearl[p]) {
         Screening s;
-        s.f = t_.pearl[p].entries[j].f;
-        ClearGroup(s.f, kFlop);
+        s.f = e.f;
+        s.f.ClearGroup(kFlop);
         const double counted = SumOf(s.f, kAbs, 0, run_.n.base_absorption) +
                                0.95 * SumOf(s.f, kMet, 0, s.f.counts[kMet]) +
                                0.95 * SumOf(s.f, kPearl, 0, s.f.counts[kPearl]);
@@ -431,18 +348,15 @@ bool CandyStages::BaseFlop() {
 bool CandyStages::Ranking() {
   t_.ranking_count = 0;
   for (int p = 0; p < t_.parent_count; ++p)
-    for (int j = 0; j < t_.flop[p].count && t_.ranking_count < kRankingSize; ++j)
-      t_.ranking[t_.ranking_count++] = Kept{t_.flop[p].entries[j].f, 0.0};
-  if (run_.stop.stop_requested()) return false;
-  run_.pool->ForEach(t_.ranking_count, [this](std::size_t i) {
-    core::ScopedSearchStop stop(run_.stop);
-    if (run_.stop.stop_requested()) return;
-    t_.ranking[i].score = run_.rank(run_, t_.ranking[i].f);
-  });
-  if (run_.stop.stop_requested()) return false;
-  for (int i = 0; i + 1 < t_.ranking_count; ++i)
-    for (int j = i + 1; j < t_.ranking_count; ++j)
-      if (t_.ranking[i].score > t_.ranking[j].score) std::swap(t_.ranking[i], t_.ranking[j]);
+    for (int j = 0; j < t_.flop[p].Size() && t_.ranking_count < kRankingSize; ++j)
+      t_.ranking[t_.ranking_count++] = Kept{t_.flop[p][j].f, 0.0};
+  // Scored without optimisation: nothing is shown or counted.
+  std::vector<Kept*> batch;
+  for (int i = 0; i < t_.ranking_count; ++i) batch.push_back(&t_.ranking[i]);
+  if (!EvaluateInOrder(
+          run_.job, batch, [this](Kept* e) { e->score = run_.rank(run_, e->f); }, [](Kept*) {}))
+    return false;
+  ExchangeSort(t_.ranking, t_.ranking_count);
   t_.carried_count = std::min(t_.ranking_count, kParents);
   for (int k = 0; k < t_.carried_count; ++k) t_.carried[k] = t_.ranking[k].f;
   return true;
@@ -450,16 +364,16 @@ bool CandyStages::Ranking() {
 
 bool CandyStages::TopLayer() {
   static const CandyStep step = MakeStep(6, 2, {1, 2, 3, 4, 5}, true, true, core::AbsorptionUpper);
-  SetStage(6);
+  SetCalcStage(6);
   t_.top.Clear();
   const int n_ta = run_.n.top_absorption, n_tf = run_.n.top_flop;
   if (n_ta == 0 && n_tf == 0) {
-    for (int k = 0; k < t_.carried_count; ++k) t_.top.entries[t_.top.count++] = Kept{t_.carried[k], 0.0};
+    for (int k = 0; k < t_.carried_count; ++k) t_.top.Offer(Kept{t_.carried[k], 0.0});
     return true;
   }
   const std::vector<std::array<int, 2>> absorption =
-      TopAbsorptionCombinations(n_ta, CandyListsOf(run_.work, kTopAbsorptionSet));
-  const std::vector<int> flops = TopFlopChoices(n_tf, CandyListsOf(run_.work, kTopFlopSet));
+      TopAbsorptionCombinations(n_ta, BuildColorantLists(run_.job.work, kAbs, 1));
+  const std::vector<int> flops = TopFlopChoices(n_tf, BuildColorantLists(run_.job.work, kFlop, 1));
   std::vector<Screening> batch;
   for (const std::array<int, 2>& ids : absorption)
     for (int flop : flops)
@@ -473,7 +387,6 @@ bool CandyStages::TopLayer() {
   return RunBatch(run_, step, batch, [this](Screening& s) { t_.top.Offer({s.f, s.score}); });
 }
 
-bool ValidSet(int set) { return set >= 0 && set < 8; }
 
 }  // namespace
 
@@ -493,67 +406,62 @@ std::string CandyJobProblem(int work) {
   if (work < 0 || work >= core::kWorkCount) return "There is no work to formulate.";
   const CandyCounts n = ReadCandyCounts(work);
   struct Limit {
-    int set, count, most;
+    int kind, layer, count, most;
     const char* what;
   };
-  const Limit limits[] = {{kAbs, n.base_absorption, 4, "absorption colorants in the base layer"},
-                          {kMet, n.metallic, 3, "metallic colorants"},
-                          {kPearl, n.pearl, 3, "pearl colorants"},
-                          {kFlop, n.base_flop, 2, "flop-control colorants in the base layer"},
-                          {kTopAbsorptionSet, n.top_absorption, 2, "absorption colorants in the top layer"},
-                          {kTopFlopSet, n.top_flop, 1, "flop-control colorant in the top layer"}};
+  const Limit limits[] = {{kAbs, 0, n.base_absorption, 4, "absorption colorants in the base layer"},
+                          {kMet, 0, n.metallic, 3, "metallic colorants"},
+                          {kPearl, 0, n.pearl, 3, "pearl colorants"},
+                          {kFlop, 0, n.base_flop, 2, "flop-control colorants in the base layer"},
+                          {kAbs, 1, n.top_absorption, 2, "absorption colorants in the top layer"},
+                          {kFlop, 1, n.top_flop, 1, "flop-control colorants in the top layer"}};
   for (const Limit& l : limits) {
     if (l.count < 0 || l.count > l.most)
-      return "A candy formula holds at most " + std::to_string(l.most) + " " + l.what + ".";
-    const int must = static_cast<int>(CandyListsOf(work, l.set).must.size());
+      return "A candy formula holds at most " + std::to_string(l.most) + " " + l.what + ", not " +
+             std::to_string(l.count) + ".";
+    const int must = BuildColorantLists(work, l.kind, l.layer).must_count;
     if (must > l.count)
-      return "More " + std::string(l.what) + " must be used (" + std::to_string(must) + ") than a formula holds (" +
-             std::to_string(l.count) + ").";
+      return std::to_string(must) + " " + l.what + " must be used, but a formula holds " + std::to_string(l.count) +
+             ".";
   }
   return {};
 }
 
-CandyLists CandyListsOf(int work, int set) {
-  CandyLists l;
-  if (!ValidSet(set)) return l;
-  const core::WorkRecord& w = core::WorkTable[work];
-  const int count = std::clamp(core::ColorantCount[set % 4], 0, core::kColorantSlots);
-  for (int id = 0; id < count; ++id) {
-    if (w.SelectionStates[set][id] == 1) l.may.push_back(id);
-    if (w.SelectionStates[set][id] == 2) l.must.push_back(id);
-  }
-  return l;
-}
+namespace {
+
+bool Contains(const int* ids, int n, int id) { return std::find(ids, ids + n, id) != ids + n; }
+
+}  // namespace
 
 EffectRepresentative ChooseEffectRepresentative(int work, const core::AngleSpectra& target) {
   EffectRepresentative r;
   const CandyCounts n = ReadCandyCounts(work);
   const int standard =
       core::StdMetallicIndex >= 0 && core::StdMetallicIndex < core::kColorantSlots ? core::StdMetallicIndex : -1;
-  auto contains = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
   if (n.metallic > 0) {
-    const CandyLists l = CandyListsOf(work, kMet);
-    const std::size_t u = l.must.size();
+    const ColorantLists l = BuildColorantLists(work, kMet, 0);
+    const int u = l.must_count;
     if (u == 1)
-      r.id = l.must.front();
+      r.id = l.must[0];
     else if (u >= 2 && u <= 3)
-      r.id = standard >= 0 && contains(l.must, standard) ? standard : l.must.front();
+      r.id = standard >= 0 && Contains(l.must, u, standard) ? standard : l.must[0];
     else if (u == 0)
-      r.id = standard >= 0 && contains(l.may, standard) ? standard : l.may.empty() ? -1 : l.may.front();
+      r.id = standard >= 0 && Contains(l.may, l.may_count, standard) ? standard : l.may_count > 0 ? l.may[0] : -1;
     if (r.id >= 0) r.kind = kMet;
     return r;
   }
   if (n.pearl > 0) {
-    const CandyLists l = CandyListsOf(work, kPearl);
-    if (!l.must.empty()) {
-      r.id = l.must.front();
-    } else if (Geometries() > 1) {
+    const ColorantLists l = BuildColorantLists(work, kPearl, 0);
+    if (l.must_count > 0) {
+      r.id = l.must[0];
+    } else if (core::MeasureConditions.GeometryCount > 1) {
       // The pearl closest in hue to the target at the second geometry.
       double t[3];
       LabOf(target[1], t);
       const double tc = std::hypot(t[1], t[2]);
       double best = 100000.0;
-      for (int id : l.may) {
+      for (int i = 0; i < l.may_count; ++i) {
+        const int id = l.may[i];
         double p[3];
         LabOf(core::EpLevelSpectraW[id][1][1], p);
         const double da = t[1] - p[1], db = t[2] - p[2], dc = tc - std::hypot(p[1], p[2]);
@@ -569,15 +477,15 @@ EffectRepresentative ChooseEffectRepresentative(int work, const core::AngleSpect
 }
 
 int ChooseBaseFlopRepresentative(int work) {
-  const CandyLists l = CandyListsOf(work, kFlop);
-  if (!l.must.empty()) return l.must.front();
-  if (!l.may.empty()) return l.may.front();
+  const ColorantLists l = BuildColorantLists(work, kFlop, 0);
+  if (l.must_count > 0) return l.must[0];
+  if (l.may_count > 0) return l.may[0];
   return -1;
 }
 
-LeadSets LeadSetsFor(int n, const CandyLists& lists) {
+LeadSets LeadSetsFor(int n, const ColorantLists& lists) {
   LeadSets l;
-  const int u = static_cast<int>(lists.must.size()), v = static_cast<int>(lists.may.size());
+  const int u = lists.must_count, v = lists.may_count;
   if (n <= 0) return l;
   if (u >= 1) {
     if (u > 3) return l;
@@ -599,80 +507,69 @@ LeadSets LeadSetsFor(int n, const CandyLists& lists) {
   return l;
 }
 
-std::vector<std::array<int, 3>> CompletionsOf(int n, const CandyLists& lists, const LeadSets& leads, int k) {
+std::vector<std::array<int, 3>> CompletionsOf(int n, const ColorantLists& lists, const LeadSets& leads, int k) {
   std::vector<std::array<int, 3>> out;
-  if (k < 0 || k >= leads.count) return out;
+  if (k < 0 || k >= leads.count || n > 3) return out;
   const int g = leads.size;
-  const bool two_must = lists.must.size() == 2;
-  std::vector<int> remaining;
-  for (int id : lists.may) {
+  const bool two_must = lists.must_count == 2;
+  ColorantLists remaining;
+  for (int i = 0; i < lists.may_count; ++i) {
+    const int id = lists.may[i];
     bool used = false;
     for (int j = 0; j <= k; ++j) used = used || id == leads.ids[j][0] || (two_must && id == leads.ids[j][1]);
-    if (!used) remaining.push_back(id);
+    if (!used) remaining.may[remaining.may_count++] = id;
   }
-  for (const std::vector<int>& pick : Choices(static_cast<int>(remaining.size()), n - g)) {
+  for (CombinationCursor c(remaining.may_count, n - g); c.Valid(); c.Next()) {
     std::array<int, 3> ids = {-1, -1, -1};
     for (int i = 0; i < g; ++i) ids[i] = leads.ids[k][i];
-    for (std::size_t i = 0; i < pick.size(); ++i) ids[g + i] = remaining[pick[i]];
+    for (int p = 0; p < c.Size(); ++p) ids[g + p] = remaining.may[c.Position(p)];
     out.push_back(ids);
   }
   return out;
 }
 
-std::vector<std::array<int, 3>> BaseFlopCombinations(int n_f, const CandyLists& lists) {
+std::vector<std::array<int, 3>> BaseFlopCombinations(int n_f, const ColorantLists& lists) {
   std::vector<std::array<int, 3>> out;
-  const int u = static_cast<int>(lists.must.size());
+  const int u = lists.must_count;
   if (n_f <= 0 || u > n_f || n_f > 3) return out;
-  for (const std::vector<int>& pick : Choices(static_cast<int>(lists.may.size()), n_f - u)) {
+  for (CombinationCursor c(lists.may_count, n_f - u); c.Valid(); c.Next()) {
     std::array<int, 3> ids = {-1, -1, -1};
     int k = 0;
-    for (int p : pick) ids[k++] = lists.may[p];
-    for (int id : lists.must) ids[k++] = id;
+    for (int p = 0; p < c.Size(); ++p) ids[k++] = lists.may[c.Position(p)];
+    for (int i = 0; i < u; ++i) ids[k++] = lists.must[i];
     out.push_back(ids);
   }
   return out;
 }
 
-std::vector<std::array<int, 2>> TopAbsorptionCombinations(int n_ta, const CandyLists& lists) {
+std::vector<std::array<int, 2>> TopAbsorptionCombinations(int n_ta, const ColorantLists& lists) {
   std::vector<std::array<int, 2>> out;
-  const int u = static_cast<int>(lists.must.size());
-  if (n_ta < 0 || n_ta > 2 || u > n_ta) return out;
-  for (const std::vector<int>& pick : Choices(static_cast<int>(lists.may.size()), n_ta - u)) {
-    std::array<int, 2> ids = {-1, -1};
-    int k = 0;
-    for (int id : lists.must) ids[k++] = id;
-    for (int p : pick) ids[k++] = lists.may[p];
-    out.push_back(ids);
+  if (n_ta < 0 || n_ta > 2 || lists.must_count > n_ta) return out;
+  for (CombinationCursor c(lists.may_count, n_ta - lists.must_count); c.Valid(); c.Next()) {
+    std::int32_t ids[2 + 100];
+    const int k = c.Fill(lists, ids);
+    out.push_back({k > 0 ? ids[0] : -1, k > 1 ? ids[1] : -1});
   }
   return out;
 }
 
-std::vector<int> TopFlopChoices(int n_tf, const CandyLists& lists) {
+std::vector<int> TopFlopChoices(int n_tf, const ColorantLists& lists) {
   if (n_tf == 0) return {-1};
   if (n_tf != 1) return {};
-  if (!lists.must.empty()) return {lists.must.front()};
-  return lists.may;
+  if (lists.must_count > 0) return {lists.must[0]};
+  return std::vector<int>(lists.may, lists.may + lists.may_count);
 }
 
 CandyRun PrepareCandyRun(int work) {
   CandyRun run;
-  run.work = work;
-  const core::WorkRecord& w = core::WorkTable[work];
+  run.job = PrepareFormulationJob(ThreadKind::Candy, work);
   run.n = ReadCandyCounts(work);
-  run.total = core::FormulaTotal(w) != 0.0 ? core::FormulaTotal(w) : 100.0;
   const int black = core::StdBlackIndex, metallic = core::StdMetallicIndex;
   if (black >= 0 && black < core::kColorantSlots && core::ContentsRatioTable[kAbs][black] != 0.0)
     run.base_layer_factor = core::ContentsRatioTable[kAbs][black] / 100.0;
   if (metallic >= 0 && metallic < core::kColorantSlots && core::ContentsRatioTable[kMet][metallic] != 0.0)
     run.effect_factor = core::ContentsRatioTable[kMet][metallic] / 100.0;
-  run.geometries = Geometries();
-  run.target = w.TargetSpectra;
-  for (int g = 0; g < run.geometries; ++g) {
-    for (double& v : run.target[g])
-      if (v <= 0.0) v = 0.0001;
-    LabOf(run.target[g], run.target_lab[g]);
-  }
-  run.effect = ChooseEffectRepresentative(work, run.target);
+  run.effect = ChooseEffectRepresentative(work, run.job.target);
   run.base_flop = ChooseBaseFlopRepresentative(work);
   run.evaluate = EvaluateCandyStep;
   run.rank = RankCandyBase;
@@ -680,45 +577,45 @@ CandyRun PrepareCandyRun(int work) {
 }
 
 double CandyEffectShare(const CandyRun& run, double counted) {
-  return (run.total - counted / run.base_layer_factor) * run.effect_factor;
+  return (run.job.total - counted / run.base_layer_factor) * run.effect_factor;
 }
 
 double EvaluateCandyStep(const CandyRun& run, const CandyStep& step, CandyFormula& f) {
-  const core::WorkRecord& w = core::WorkTable[run.work];
-  OptimizeFormula(run.work, run.total, f.ids[0], f.amounts[0], f.counts[0], f.ids[1], f.amounts[1], f.counts[1],
-                  f.ids[2], f.amounts[2], f.counts[2], f.ids[3], f.amounts[3], f.counts[3], step.iterations);
+  const core::WorkRecord& w = core::WorkTable[run.job.work];
+  OptimizeFormula(run.job.work, run.job.total, f.ids[0], f.amounts[0], f.counts[0], f.ids[1], f.amounts[1],
+                  f.counts[1], f.ids[2], f.amounts[2], f.counts[2], f.ids[3], f.amounts[3], f.counts[3],
+                  step.iterations);
   const GroupedFormula view = f.View();
   core::AngleSpectra prediction{};
   SimulateFormulaReflectance(view, prediction, w.SubstrateSpectra);
-  double score = MultiAngleSpectralError(prediction, run.target, 0, step.mask);
+  double score = MultiAngleSpectralError(prediction, run.job.target, 0, step.mask);
   if (step.appearance) score += AppearanceTerms(w, view);
-  const double flop_target = w.ImageValues[0];  // core::FlopTarget
+  const float flop_target = core::FlopTarget(core::WorkTable[run.job.work]);
   if (step.flop_term && flop_target != 0.0f) score += std::abs(FlopControlFactor(view) - flop_target);
   return score;
 }
 
 double RankCandyBase(const CandyRun& run, const CandyFormula& f) {
   static constexpr double kWeights[5] = {1.2, 1.1, 1.0, 0.9, 0.8};
-  const core::WorkRecord& w = core::WorkTable[run.work];
+  const FormulationJob& job = run.job;
+  const core::WorkRecord& w = core::WorkTable[job.work];
   CandyFormula copy = f;
-  double s = 0.0;
-  for (int g = 0; g < 4; ++g)
-    for (double a : copy.amounts[g]) s += a;
+  const double s = copy.Total();
   if (s != 0.0)
     for (int g = 0; g < 4; ++g)
-      for (double& a : copy.amounts[g]) a *= run.total / s;
+      for (double& a : copy.amounts[g]) a *= job.total / s;
   const GroupedFormula view = copy.View();
   core::AngleSpectra prediction{};
   SimulateFormulaReflectance(view, prediction, w.SubstrateSpectra);
   double de[10] = {};
-  for (int g = 0; g < run.geometries; ++g) {
+  for (int g = 0; g < job.geometries; ++g) {
     double lab[3];
     LabOf(prediction[g], lab);
-    de[g] = core::DeltaEab(core::ColourTriple{lab[0], lab[1], lab[2]},
-                           core::ColourTriple{run.target_lab[g][0], run.target_lab[g][1], run.target_lab[g][2]});
+    de[g] = DeltaEOf(lab, job.target_lab[g]);
   }
-  return FormulaObjective(de, run.target, prediction) +
-         ShapeTerm(run.target, prediction, run.geometries, 0.5, kWeights, 8.0) + AppearanceTerms(w, view);
+  return FormulaObjective(de, job.target, prediction) +
+         SpectralShapeTerm(job.target, prediction, job.geometries, job.bands, 0.5, kWeights, 8.0) +
+         AppearanceTerms(w, view);
 }
 
 bool RunCandyStages(CandyRun& run, const std::function<void()>& texture_off, const std::function<void()>& texture_on,
@@ -733,8 +630,47 @@ bool RunCandyStages(CandyRun& run, const std::function<void()>& texture_off, con
   if (!(stages.Lead(kMet) && stages.Completion(kMet) && stages.Lead(kPearl) && stages.Completion(kPearl) &&
         stages.BaseFlop() && stages.Ranking() && stages.TopLayer()))
     return false;
-  for (int k = 0; k < tables->top.count; ++k) final_input.push_back(tables->top.entries[k].f);
+  for (const Kept& e : tables->top) final_input.push_back(e.f);
   return true;
+}
+
+namespace {
+
+using EvaluationWrapper =
+    std::function<double(const CandyRun&, const CandyStep&, CandyFormula&, const CandyEvaluate&)>;
+
+void FormulateCandy(std::stop_token stop, int threads, const EvaluationWrapper& wrapper) {
+  BeginFormulation();
+  core::ScopedSearchStop installed(stop);
+  ScopedTextureKind texture_kind;
+  const int work = core::CurrentWork;
+  if (std::string problem = CandyJobProblem(work); !problem.empty()) {
+    RefuseCalculation(std::move(problem));
+    return;
+  }
+  CandyRun run = PrepareCandyRun(work);
+  run.job.stop = stop;
+  FormulationPool pool(PoolThreads(threads));
+  run.job.pool = &pool;
+  if (wrapper)
+    run.evaluate = [wrapper](const CandyRun& r, const CandyStep& step, CandyFormula& f) {
+      return wrapper(r, step, f, EvaluateCandyStep);
+    };
+  FinalInput input;
+  const int counts[2][4] = {{run.n.base_absorption, run.n.metallic, run.n.pearl, run.n.base_flop},
+                            {run.n.top_absorption, 0, 0, run.n.top_flop}};
+  std::copy(&counts[0][0], &counts[0][0] + 8, &input.counts[0][0]);
+  const bool done = RunCandyStages(run, [&] { texture_kind.Off(); }, [&] { texture_kind.Restore(); }, input.grouped) &&
+                    RunCandidateOutput(run.job, input);
+  if (!done) EndStopped();
+}
+
+}  // namespace
+
+void FormulateCandyThread(std::stop_token stop, int threads) { FormulateCandy(stop, threads, nullptr); }
+
+void FormulateCandyThread(std::stop_token stop, int threads, const EvaluationWrapper& evaluate) {
+  FormulateCandy(stop, threads, evaluate);
 }
 
 }  // namespace engine

@@ -19,16 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "core/data/spectra.h"
-#include "engine/threads/two_coat_formulation.h"
+#include "engine/threads/formulation_frame.h"
 
 namespace engine {
 
-class FormulationPool;
-
 // The working formula in the candy layout; `counts` are the base layer's counts, which the
 // optimiser is given (it finds the top layer by position).
-using CandyFormula = TwoCoatFormula;
+using CandyFormula = WorkingFormula;
 
 // Places of the top layer in the candy layout.
 inline constexpr int kCandyTopAbsorption0 = 4;
@@ -42,14 +39,9 @@ struct CandyCounts {
 CandyCounts ReadCandyCounts(int work);
 
 // Why a candy job cannot run (counts beyond the layout, more must-use colorants than a
-// formula holds), empty when it can.
+// formula holds), empty when it can. Only the selections the thread reads are checked:
+// the base layer's four kinds and the top layer's absorption and flop control.
 std::string CandyJobProblem(int work);
-
-// The may-use and must-use colorants of one selection set (kind + 4 x layer), by id.
-struct CandyLists {
-  std::vector<int> may, must;
-};
-CandyLists CandyListsOf(int work, int set);
 
 // The colorant that stands for the base layer's effects in the absorption stage.
 struct EffectRepresentative {
@@ -71,51 +63,49 @@ struct LeadSets {
   bool by_evaluation = false;
 };
 // n the per-formula count of the kind, with its lists.
-LeadSets LeadSetsFor(int n, const CandyLists& lists);
+LeadSets LeadSetsFor(int n, const ColorantLists& lists);
 
 // The completions of lead set k of `leads` to n ids (lead ids first), in enumeration order.
-std::vector<std::array<int, 3>> CompletionsOf(int n, const CandyLists& lists, const LeadSets& leads, int k);
+std::vector<std::array<int, 3>> CompletionsOf(int n, const ColorantLists& lists, const LeadSets& leads, int k);
 
 // The base flop-control combinations of n_f ids: chosen may-use ids first, must-use ids last.
-std::vector<std::array<int, 3>> BaseFlopCombinations(int n_f, const CandyLists& lists);
+std::vector<std::array<int, 3>> BaseFlopCombinations(int n_f, const ColorantLists& lists);
 
 // The top absorption combinations (must-use first; one empty one when n_ta is 0) and the
 // top flop-control choices (-1 for a pass without one).
-std::vector<std::array<int, 2>> TopAbsorptionCombinations(int n_ta, const CandyLists& lists);
-std::vector<int> TopFlopChoices(int n_tf, const CandyLists& lists);
+std::vector<std::array<int, 2>> TopAbsorptionCombinations(int n_ta, const ColorantLists& lists);
+std::vector<int> TopFlopChoices(int n_tf, const ColorantLists& lists);
 
 // One evaluated stage of the thread: what its evaluations take.
 struct CandyStep {
-  int stage = 0;        // CalcStage
-  int iterations = 0;   // of the optimiser
-  int mask[10] = {};    // geometries of the spectral score
+  int stage = 0;       // CalcStage
+  int iterations = 0;  // of the optimiser
+  int mask[10] = {};   // geometries of the spectral score
   bool appearance = false;
   bool flop_term = false;
   int row = 0;  // progress slot
 };
 
+struct CandyRun;
+// Optimises a formula of a step in place and scores it (lower is better); thread-safe.
+using CandyEvaluate = std::function<double(const CandyRun&, const CandyStep&, CandyFormula&)>;
+// Scores a base formula for the base ranking (not optimised); thread-safe.
+using CandyRank = std::function<double(const CandyRun&, const CandyFormula&)>;
+
 // What every stage of one run reads.
 struct CandyRun {
-  int work = 0;
+  FormulationJob job;
   CandyCounts n;
-  double total = 100.0;  // FormulaTotal, 0 read as 100
   double base_layer_factor = 1.0, effect_factor = 1.0;
   EffectRepresentative effect;
   int base_flop = -1;
-  core::AngleSpectra target{};  // the work's target, every value at least 0.0001
-  double target_lab[10][3] = {};
-  int geometries = 0;
-  std::stop_token stop;
-  FormulationPool* pool = nullptr;
-  // Optimises a formula of a step in place and scores it (lower is better); thread-safe.
-  std::function<double(const CandyRun&, const CandyStep&, CandyFormula&)> evaluate;
-  // The base ranking's score of a formula (not optimised); thread-safe.
-  std::function<double(const CandyRun&, const CandyFormula&)> rank;
+  CandyEvaluate evaluate;
+  CandyRank rank;
 };
 
-// Prepares the run of work `work`: counts, total, factors, the floored target copy (the
-// work's table is left as it is), its colours and the two representatives. The evaluation
-// and ranking are the thread's own.
+// Prepares the run of work `work`: the frame's job (the floored target copy; the work's
+// table is left as it is), the counts, factors and the two representatives, with the
+// thread's own evaluation and ranking.
 CandyRun PrepareCandyRun(int work);
 
 // (FormulaTotal - counted / BaseLayerFactor) x EffectFactor: an effect kind's share.
@@ -126,13 +116,19 @@ double EvaluateCandyStep(const CandyRun& run, const CandyStep& step, CandyFormul
 double RankCandyBase(const CandyRun& run, const CandyFormula& f);
 
 // Runs the combination stages (CalcStage 0 to 6) and gives the formulas the final stage
-// takes, in order (at most 40). False on a stop. Restores nothing itself: `texture_off`
-// and `texture_on` switch the appearance terms around the base absorption stage.
+// takes, in order (at most 40). False on a stop. `texture_off` and `texture_on` switch the
+// appearance terms off and back on around the base absorption stage.
 bool RunCandyStages(CandyRun& run, const std::function<void()>& texture_off, const std::function<void()>& texture_on,
                     std::vector<CandyFormula>& final_input);
 
 // The worker body: runs one formulation of core::CurrentWork to its end or to a stop.
-// `threads` sizes the evaluation pool (0 the machine, 1 one thread).
+// `threads` sizes the evaluation pool (0 the machine, 1 one thread). A job that cannot
+// run ends with CalcStatus -2 and the reason (calc_worker.h).
 void FormulateCandyThread(std::stop_token stop, int threads = 0);
+// The same with the stage evaluation wrapped by `evaluate` (given the thread's own), so a
+// caller can watch the stages or stop the run between two evaluations.
+void FormulateCandyThread(std::stop_token stop, int threads,
+                          const std::function<double(const CandyRun&, const CandyStep&, CandyFormula&,
+                                                     const CandyEvaluate&)>& evaluate);
 
 }  // namespace engine

@@ -20,7 +20,12 @@ namespace {
 constexpr int kAbs = core::kAbsorption, kMet = core::kMetallic, kPearl = core::kPearl, kFlop = core::kFlopControl;
 constexpr int kTopAbs = 4 + kAbs, kTopFlop = 4 + kFlop;
 
-CandyLists Lists(std::vector<int> may, std::vector<int> must = {}) { return CandyLists{std::move(may), std::move(must)}; }
+ColorantLists Lists(std::vector<int> may, std::vector<int> must = {}) {
+  ColorantLists l;
+  for (int id : may) l.may[l.may_count++] = id;
+  for (int id : must) l.must[l.must_count++] = id;
+  return l;
+}
 
 std::set<int> IdsOf(const std::int32_t* ids, int n) {
   std::set<int> s;
@@ -34,7 +39,7 @@ std::set<int> IdsOf(const std::int32_t* ids, int n) {
 struct LeadCase {
   const char* name;
   int n;
-  CandyLists lists;
+  ColorantLists lists;
   bool by_evaluation;
   std::vector<std::vector<int>> sets;  // when not by evaluation
   std::vector<int> per_set;            // completions of each set
@@ -68,7 +73,7 @@ TEST(CandyEnumerationTest, LeadSetsAndTheirCompletions) {
 }
 
 TEST(CandyEnumerationTest, CompletionsFormEveryPairOnce) {
-  const CandyLists lists = Lists({10, 11, 12, 13, 14});
+  const ColorantLists lists = Lists({10, 11, 12, 13, 14});
   const LeadSets l = LeadSetsFor(2, lists);
   std::set<std::pair<int, int>> pairs;
   for (int k = 0; k < l.count; ++k)
@@ -82,7 +87,7 @@ TEST(CandyEnumerationTest, CompletionsFormEveryPairOnce) {
 
 TEST(CandyEnumerationTest, EvaluatedLeadSetsNeverPairTwoOtherColorants) {
   // Seven may-use colorants; the evaluation kept 5, 2, 6 and 0 (list positions), best first.
-  const CandyLists lists = Lists({1, 2, 3, 4, 5, 6, 7});
+  const ColorantLists lists = Lists({1, 2, 3, 4, 5, 6, 7});
   LeadSets l;
   l.size = 1;
   l.count = 4;
@@ -284,7 +289,7 @@ class CandyStagesTest : public CandyTest {
   bool Run(std::vector<CandyFormula>& final_input) {
     CandyRun run = PrepareCandyRun(0);
     FormulationPool pool(1);
-    run.pool = &pool;
+    run.job.pool = &pool;
     run.evaluate = [this](const CandyRun&, const CandyStep& step, CandyFormula& f) {
       seen.push_back({step.stage, core::CalcProgressBlock.CalcStage.load(), f});
       optimise(step.stage, f);
@@ -506,8 +511,8 @@ TEST_F(CandyStagesTest, AStopEndsTheStagesAtTheNextEvaluation) {
   std::stop_source source;
   CandyRun run = PrepareCandyRun(0);
   FormulationPool pool(1);
-  run.pool = &pool;
-  run.stop = source.get_token();
+  run.job.pool = &pool;
+  run.job.stop = source.get_token();
   int evaluations = 0;
   run.evaluate = [&](const CandyRun&, const CandyStep&, CandyFormula&) {
     if (++evaluations == 4) source.request_stop();
