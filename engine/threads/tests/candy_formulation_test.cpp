@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/threads/formulation_pool.h"
-#include "engine/threads/tests/two_coat_fixture.h"
+#include "engine/threads/tests/formulation_fixture.h"
 
 namespace engine::threads_testing {
 namespace {
@@ -135,10 +135,10 @@ TEST(CandyEnumerationTest, TopLayerChoices) {
 
 // ---- The job's set-up.
 
-class CandyTest : public TwoCoatTest {
+class CandyTest : public FormulationTest {
  protected:
   void SetUp() override {
-    TwoCoatTest::SetUp();
+    FormulationTest::SetUp();
     core::WorkTable[0].CoatType = 6;
     saved_metallic_ = core::StdMetallicIndex;
     saved_black_ = core::StdBlackIndex;
@@ -148,7 +148,7 @@ class CandyTest : public TwoCoatTest {
     core::StdMetallicIndex = saved_metallic_;
     core::StdBlackIndex = saved_black_;
     std::memcpy(core::ContentsRatioTable, saved_contents_, sizeof saved_contents_);
-    TwoCoatTest::TearDown();
+    FormulationTest::TearDown();
   }
   static void SelectSet(int set, int per_formula, std::initializer_list<int> ids, int state = 1) {
     Select(set, per_formula, ids, state);
@@ -163,12 +163,6 @@ class CandyTest : public TwoCoatTest {
     k.f.ids[kAbs][4] = 2, k.f.amounts[kAbs][4] = 3.0;
     k.f.counts[kAbs] = 1, k.f.counts[kMet] = 1, k.f.counts[kFlop] = 1;
     return k;
-  }
-  // Work 0's target becomes the prediction of `known` as a candy colour.
-  static void MakeCandyTarget(const Known& known) {
-    core::WorkRecord& w = core::WorkTable[0];
-    w.CoatType = 6;
-    SimulateFormulaReflectance(known.f.View(), w.TargetSpectra, w.SubstrateSpectra);
   }
 
  private:
@@ -274,7 +268,7 @@ class CandyStagesTest : public CandyTest {
  protected:
   void SetUp() override {
     CandyTest::SetUp();
-    MakeCandyTarget(KnownCandy());
+    MakeGroupedJob(KnownCandy(), 6);
   }
   // The evaluation: optional changes of the amounts, then a score from the ids.
   std::function<void(int stage, CandyFormula&)> optimise = [](int, CandyFormula&) {};
