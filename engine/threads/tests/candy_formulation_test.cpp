@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/flop_target.h"
+#include "engine/optics/models/flop_control_factor.h"
 #include "engine/threads/formulation_pool.h"
 #include "engine/threads/tests/formulation_fixture.h"
 
@@ -254,6 +256,40 @@ TEST_F(CandyTest, JobsBeyondTheLayoutAreRefused) {
   SelectSet(kTopFlop, 1, {1}, 2);
   SelectSet(kMet, 3, {1, 2, 3}, 2);
   EXPECT_EQ(CandyJobProblem(0), "");
+}
+
+// ---- The thread's own scores.
+
+TEST_F(CandyTest, OnlyTheTopLayerStageAddsTheFlopControlTerm) {
+  MakeGroupedJob(KnownCandy(), 6);
+  const CandyRun run = PrepareCandyRun(0);
+  CandyStep top, base;
+  top.flop_term = true;  // no iterations: the amounts stay as given
+  for (CandyStep* s : {&top, &base})
+    for (int g = 0; g < 5; ++g) s->mask[g] = 1;
+  CandyFormula f = KnownCandy().f;
+  f.amounts[kAbs][4] = 4.0;
+  const double factor = FlopControlFactor(f.View());
+  const double without = EvaluateCandyStep(run, top, f);
+  core::FlopTarget(core::WorkTable[0]) = static_cast<float>(factor + 0.3);
+  EXPECT_NEAR(EvaluateCandyStep(run, top, f) - without, 0.3, 1e-6);
+  EXPECT_DOUBLE_EQ(EvaluateCandyStep(run, base, f), without);
+}
+
+TEST_F(CandyTest, TheBaseRankingScoresAFormulaBroughtToTheTotal) {
+  MakeGroupedJob(KnownCandy(), 6);
+  const CandyRun run = PrepareCandyRun(0);
+  CandyFormula base = KnownCandy().f;
+  base.ids[kAbs][4] = -1, base.amounts[kAbs][4] = 0.0;
+  CandyFormula half = base;
+  for (auto& group : half.amounts)
+    for (double& a : group) a /= 2.0;
+  EXPECT_NEAR(RankCandyBase(run, half), RankCandyBase(run, base), 1e-9);
+  CandyFormula other = base;
+  other.ids[kAbs][0] = 3;
+  EXPECT_GT(RankCandyBase(run, other), RankCandyBase(run, base));
+  const double empty = RankCandyBase(run, CandyFormula{});
+  EXPECT_FALSE(std::isnan(empty)) << "a sum of 0 is not scaled";
 }
 
 // ---- The stage sequence, with a stand-in evaluation that records what each stage offers.
