@@ -238,7 +238,7 @@ bool CandyStages::Lead(int kind) {
       s.f.ids[kind][0] = c;
       s.f.amounts[kind][0] = CandyEffectShare(run_, SumOf(s.f, kAbs, 0, run_.n.base_absorption));
       s.f.counts[kind] = 1;
-      PutBaseFlop(run_, s.f, 0.0);
+      PutBaseFlop(run_, s.f, 0.0);  // a lead stage starts it afresh
       s.parent = p;
       s.tag = c;
       batch.push_back(s);
@@ -281,7 +281,9 @@ bool CandyStages::Completion(int kind) {
   const LeadSets* leads = is_pearl ? t_.pearl_leads : t_.metallic_leads;
   std::vector<Screening> batch;
   for (int p = 0; p < t_.parent_count; ++p) {
-    // The formulas the kind is added to: the parent itself, or its metallic formulas.
+    // The formulas the kind is added to: the parent itself, or its metallic formulas. Each
+    // keeps the flop representative at the amount its own optimisation left, so no
+    // evaluation of the stage depends on another and the pool may run them in any order.
     std::vector<CandyFormula> sources;
     if (!is_pearl) {
       CandyFormula f = AbsorptionOf(run_, t_.parents[p]);
