@@ -393,6 +393,19 @@ TEST_F(CandyStagesTest, NoEffectCountsGiveOneEntryPerParentWithTheStandardMetall
   EXPECT_EQ(core::CalcProgressBlock.CalcStage.load(), 6);
 }
 
+TEST_F(CandyStagesTest, TheTenBestAbsorptionFormulasBecomeTheParents) {
+  SelectSet(kAbs, 2, {0, 1, 2, 3, 4, 5, 6, 7});
+  std::vector<CandyFormula> final_input;
+  ASSERT_TRUE(Run(final_input));
+  const auto stage0 = OfStage(0);
+  ASSERT_EQ(stage0.size(), 28u);
+  std::vector<std::pair<double, std::set<int>>> best;
+  for (const Seen* s : stage0) best.push_back({score(s->f), IdsOf(s->f.ids[kAbs], 6)});
+  std::stable_sort(best.begin(), best.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  ASSERT_EQ(final_input.size(), 10u);
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(IdsOf(final_input[k].ids[kAbs], 6), best[k].second) << "parent " << k;
+}
+
 TEST_F(CandyStagesTest, NoAbsorptionCountGivesOneEmptyParent) {
   SelectSet(kAbs, 0, {1, 2});
   SelectSet(kMet, 1, {1, 2});
