@@ -46,7 +46,7 @@ bool Occupied(const core::SlotFormula& s, int i) { return s.Ids[i] != -1 && s.La
 
 // A slot formula with its additives and the two batch quantities.
 struct SlotTry {
-  double error = 0.0;
+  double score = 0.0;  // the try's error, lower is better
   core::SlotFormula s{};
   std::int16_t additive_ids[10];
   float additives[10] = {};
@@ -186,7 +186,7 @@ void EvaluatePass(const Run& run, Pass& p) {
   p.solved = Reoptimise(run, p.t, 4, false);
   if (p.t.s.Amounts[n] < kRemovalThreshold) p.t.s.Ids[n] = -1, p.t.s.Layers[n] = 0, p.t.s.Classes[n] = 0, p.t.s.Amounts[n] = 0.0;
   Predict(run, p.t, p.prediction);
-  p.t.error = MultiAngleSpectralError(p.prediction, run.job.target, 0, run.job.angle_flags) + AppearanceOf(run, p.t).term;
+  p.t.score = MultiAngleSpectralError(p.prediction, run.job.target, 0, run.job.angle_flags) + AppearanceOf(run, p.t).term;
 }
 
 void ShowSlots(const SlotTry& t, const core::AngleSpectra& prediction) {
@@ -209,8 +209,8 @@ void ComputeOutput(const Run& run, const SlotTry& entry, Output& o) {
   double de[10] = {};
   for (int g = 0; g < run.job.geometries; ++g) {
     double lab[3];
-    CorrectionLab(o.prediction[g], lab);
-    de[g] = CorrectionDeltaE(lab, run.job.target_lab[g]);
+    LabOf(o.prediction[g], lab);
+    de[g] = DeltaEOf(lab, run.job.target_lab[g]);
     for (int c = 0; c < 3; ++c) o.colour[g][c] = lab[c] - run.job.target_lab[g][c];
     o.colour[g][3] = de[g];
   }
@@ -266,11 +266,8 @@ bool ReadJob(Run& run, std::string_view& reason) {
   job.refinish_mode = w.JobMode;
   job.geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   job.second_bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  job.target = w.TargetSpectra;
-  for (int g = 0; g < job.geometries; ++g) {
-    job.angle_flags[g] = 1;
-    CorrectionLab(job.target[g], job.target_lab[g]);
-  }
+  PrepareTargetCopy(work, job.geometries, job.target, job.target_lab);
+  for (int g = 0; g < job.geometries; ++g) job.angle_flags[g] = 1;
   run.top_total = core::LayerRatio(w);
   return true;
 }
@@ -334,14 +331,14 @@ bool OnPool(const Run& run, std::size_t n, const std::function<void(std::size_t)
 
 // Steps 7 to 15 once the base formula and the stages are known; false on a stop.
 bool RunFlow(Run& run, int threads) {
-  MakeOpticalConstantsCurrent();
+  MakeOpticalConstantsCurrent(run.job.stop);
   if (run.job.stop.stop_requested()) return false;
   EvaluateJobTrials(run.job.work, 0);
   if (run.job.stop.stop_requested()) return false;
   FormulationPool pool(core::ReferenceCorrectionSwitch.load() == 1 ? 1 : threads);
   run.pool = &pool;
 
-  auto ranking = std::make_unique<RankingList<SlotTry>>();
+  auto ranking = std::make_unique<CandidatePool<SlotTry>>(kRankingCapacity);
   int tries = 0, solved = 0;
   for (int s = 0; s < static_cast<int>(run.stages.size()); ++s) {
     const Stage& st = run.stages[s];
@@ -351,7 +348,7 @@ bool RunFlow(Run& run, int threads) {
     for (const Pass& p : passes) {
       ShowSlots(p.t, p.prediction);
       core::CountCalculation(kStageSlot[st.cls][st.layer]);
-      ranking->Add(p.t);
+      ranking->Offer(p.t);
       ++tries;
       solved += p.solved ? 1 : 0;
     }
@@ -366,7 +363,7 @@ bool RunFlow(Run& run, int threads) {
   }
 
   core::CalcProgressBlock.CalcStage.store(6, std::memory_order_relaxed);
-  const int n = std::min({tries, ranking->size(), core::kCorrectionOutputCount});
+  const int n = std::min({tries, ranking->Size(), core::kCorrectionOutputCount});
   std::vector<Output> outputs(n);
   if (!OnPool(run, n, [&](std::size_t k) { ComputeOutput(run, (*ranking)[static_cast<int>(k)], outputs[k]); }))
     return false;
@@ -374,7 +371,7 @@ bool RunFlow(Run& run, int threads) {
     ShowSlots(o.t, o.prediction);
     core::CountCalculation(core::FinalMatch);
   }
-  if (n > 1) CorrectionExchangeSort(outputs.data(), n, [](const Output& o) { return o.score; });
+  if (n > 1) ExchangeSort(outputs.data(), n);
 
   // Past the last stop check: the outputs and the trial row are written together or not at all.
   if (run.job.stop.stop_requested()) return false;

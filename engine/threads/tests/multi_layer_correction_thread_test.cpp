@@ -18,6 +18,7 @@
 #include "engine/optics/models/slot_models.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/threads/correction_flow.h"
+#include "engine/threads/calc_worker.h"
 #include "engine/threads/tests/two_coat_fixture.h"
 #include "platform/prompt/prompt.h"
 
@@ -264,6 +265,7 @@ TEST_F(MultiLayerTest, FailedAndStoppedRunsWriteNothing) {
   };
   for (const Case& c : cases) {
     prompter_->Clear();
+    ClearCalcRefusal();
     core::ClearCalcProgress();
     core::ClearOutputData(0);
     core::CorrectionSelection = core::CorrectionSelectionRecord{};
@@ -285,14 +287,16 @@ TEST_F(MultiLayerTest, FailedAndStoppedRunsWriteNothing) {
     if (c.stop) source.request_stop();
     CorrectMultiLayerThread(source.get_token(), 1);
     EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), c.status) << c.name;
-    const std::vector<std::string> shown = prompter_->Texts();
+    // A failure leaves its reason for the user interface, which shows it once; the worker
+    // itself opens no box.
+    EXPECT_TRUE(prompter_->Texts().empty()) << c.name;
     if (c.status == core::kCalcFailed) {
-      ASSERT_EQ(shown.size(), 1u) << c.name;
+      EXPECT_FALSE(CalcRefusalReason().empty()) << c.name;
       if (!c.message.empty()) {
-        EXPECT_EQ(shown[0], c.message) << c.name;
+        EXPECT_EQ(CalcRefusalReason(), c.message) << c.name;
       }
     } else {
-      EXPECT_TRUE(shown.empty()) << c.name;
+      EXPECT_TRUE(CalcRefusalReason().empty()) << c.name;
     }
     EXPECT_EQ(Outputs(), 0) << c.name;
     EXPECT_EQ(std::memcmp(&row, &core::HistoryTable[1], sizeof row), 0) << c.name;
