@@ -53,8 +53,9 @@ struct FinalInput {
   bool hiding = false;
   double hiding_total = 100.0;
   // Solid: the steps its final stage adds after the 4-iteration optimisation of each entry
-  // (substitution, series and the concentration search of a linked job).
-  std::function<void(const FormulationJob&, WorkingFormula&)> solid_final_steps;
+  // (substitution, series and the concentration search of a linked job). False when the
+  // candidate is dropped: it is counted like the others but writes no row.
+  std::function<bool(const FormulationJob&, WorkingFormula&)> solid_final_steps;
 };
 
 // One evaluated candidate, as the row it is written to.

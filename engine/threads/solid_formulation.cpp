@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/colour/cielab.h"
-#include "core/colour/delta_e.h"
-#include "core/colour/tristimulus.h"
+#include <vector>
+
 #include "core/data/amount_search_tables.h"
+#include "core/data/calc_progress.h"
 #include "core/data/colorant_substitutes.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/edition.h"
@@ -13,7 +13,10 @@
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optimise/optimizer_entry.h"
+#include "engine/optimise/start_amounts.h"
 #include "engine/recipe/formula_objectives.h"
+#include "engine/threads/candidate_output.h"
+#include "engine/threads/formulation_pool.h"
 
 namespace engine {
 
@@ -23,6 +26,10 @@ constexpr int kAbs = core::kAbsorption, kFlop = core::kFlopControl;
 constexpr int kTouchEdition = 3, kLimitEdition = 12, kCommandEdition = 17;
 constexpr int kSearchSteps = 10;
 constexpr int kSearchIterations = 50;
+constexpr int kFinalIterations = 4;
+constexpr int kStageIterations = 2;
+// Geometries 2 to 4 (counted from 1) enter the stage score; a sixth to tenth geometry not.
+constexpr int kStageAngles[10] = {0, 1, 1, 1, 0, 0, 0, 0, 0, 0};
 
 bool IsColorant(int category, int id) { return id >= 0 && id < core::ColorantCount[category] && id < 100; }
 
@@ -36,14 +43,14 @@ int SubstituteOf(const core::SubstituteTable& table, int category, int id) {
 double HighLimit(int category, int id) { return IsColorant(category, id) ? core::HighAmountLimit[category][id] : 0.0; }
 
 // Replaces the id at `slot` by its low-amount substitute when the amount is below `limit`.
-bool SubstituteLow(TwoCoatFormula& f, int category, int slot, double limit) {
+bool SubstituteLow(WorkingFormula& f, int category, int slot, double limit) {
   const int s = SubstituteOf(core::LowAmountSubstitute, category, f.ids[category][slot]);
   if (s < 0 || !(f.amounts[category][slot] < limit)) return false;
   f.ids[category][slot] = s;
   return true;
 }
 
-bool SubstituteHigh(TwoCoatFormula& f, int category, int slot) {
+bool SubstituteHigh(WorkingFormula& f, int category, int slot) {
   const int id = f.ids[category][slot];
   const int s = SubstituteOf(core::HighAmountSubstitute, category, id);
   if (s < 0 || !(f.amounts[category][slot] > HighLimit(category, id))) return false;
@@ -53,13 +60,6 @@ bool SubstituteHigh(TwoCoatFormula& f, int category, int slot) {
 
 double LowLimit(int category, int id) { return IsColorant(category, id) ? core::ColorantSubNameLimit[category][id] : 0.0; }
 
-void LabOf(const core::Spectrum31& curve, double lab[3]) {
-  core::ColourTriple xyz{}, l{};
-  core::SpectrumToXYZ(curve, xyz, 99, 99);
-  core::XYZToLab(xyz, l, 99, 99);
-  for (int c = 0; c < 3; ++c) lab[c] = l[c];
-}
-
 double ObjectiveOver(const GroupedFormula& view, const core::AngleSpectra& substrate, const core::AngleSpectra& target,
                      const double (*lab)[3], int geometries) {
   core::AngleSpectra prediction{};
@@ -68,17 +68,17 @@ double ObjectiveOver(const GroupedFormula& view, const core::AngleSpectra& subst
   for (int g = 0; g < geometries; ++g) {
     double p[3];
     LabOf(prediction[g], p);
-    de[g] = core::DeltaEab(core::ColourTriple{p[0], p[1], p[2]}, core::ColourTriple{lab[g][0], lab[g][1], lab[g][2]});
+    de[g] = DeltaEOf(p, lab[g]);
   }
   return FormulaObjective(de, target, prediction);
 }
 
-void Scale(TwoCoatFormula& f, double factor) {
+void Scale(WorkingFormula& f, double factor) {
   for (int g = 0; g < 4; ++g)
     for (int k = 0; k < f.counts[g]; ++k) f.amounts[g][k] *= factor;
 }
 
-void Optimize(int work, double total, TwoCoatFormula& f, int iterations) {
+void Optimize(int work, double total, WorkingFormula& f, int iterations) {
   OptimizeFormula(work, total, f.ids[0], f.amounts[0], f.counts[0], f.ids[1], f.amounts[1], f.counts[1], f.ids[2],
                   f.amounts[2], f.counts[2], f.ids[3], f.amounts[3], f.counts[3], iterations);
 }
@@ -107,7 +107,7 @@ void SolidStartRule(double* absorption, int count, double& white, double total, 
   }
 }
 
-bool ApplySubstitutionRule(int edition, TwoCoatFormula& f, int count) {
+bool ApplySubstitutionRule(int edition, WorkingFormula& f, int count) {
   bool changed = false;
   switch (edition) {
     case kTouchEdition:
@@ -132,7 +132,7 @@ bool ApplySubstitutionRule(int edition, TwoCoatFormula& f, int count) {
   return changed;
 }
 
-bool SeriesRuleDrops(const TwoCoatFormula& f, int count, int work) {
+bool SeriesRuleDrops(const WorkingFormula& f, int count, int work) {
   auto in_series = [](int category, int id) { return IsColorant(category, id) && core::ColorantName[category][id][0] == '4'; };
   double sum = 0.0;
   for (int k = 0; k < count; ++k)
@@ -155,35 +155,151 @@ int BestConcentrationStep(const double* scores, int n) {
   return best;
 }
 
-double LinkedJobScore(const ConcentrationTargets& t, const TwoCoatFormula& f) {
+double LinkedJobScore(const FormulationJob& job, const WorkingFormula& f) {
   const GroupedFormula view = f.View();
-  return ObjectiveOver(view, core::WorkTable[t.work].SubstrateSpectra, *t.target, t.target_lab, t.geometries) +
-         ObjectiveOver(view, core::WorkTable[t.linked].SubstrateSpectra, *t.linked_target, t.linked_lab, t.geometries);
+  return ObjectiveOver(view, core::WorkTable[job.work].SubstrateSpectra, job.target, job.target_lab, job.geometries) +
+         ObjectiveOver(view, core::WorkTable[job.linked].SubstrateSpectra, job.linked_target, job.linked_lab,
+                       job.geometries);
 }
 
-bool ConcentrationSearch(const ConcentrationTargets& t, TwoCoatFormula& f, const std::stop_token& stop) {
-  double chosen = 100.0;   // L
-  double from = t.total;   // the total step 0's amounts belong to
+bool ConcentrationSearch(const FormulationJob& job, WorkingFormula& f) {
+  WorkingFormula current = f;
+  double chosen = 100.0;       // L
+  double from = job.total;     // the total that step 0's amounts belong to
   for (int pass = 0; pass < 2; ++pass) {
-    TwoCoatFormula steps[kSearchSteps];
+    WorkingFormula steps[kSearchSteps];
     double scores[kSearchSteps];
-    steps[0] = f;
-    scores[0] = LinkedJobScore(t, f);
+    steps[0] = current;
+    scores[0] = LinkedJobScore(job, current);
     for (int i = 1; i < kSearchSteps; ++i) {
-      if (stop.stop_requested()) return false;
+      if (StopRequested(job)) return false;
       const double level = ConcentrationLevel(pass, i, chosen);
       steps[i] = steps[0];
       Scale(steps[i], level / from);
-      Optimize(t.work, level, steps[i], kSearchIterations);
-      scores[i] = LinkedJobScore(t, steps[i]);
+      Optimize(job.work, level, steps[i], kSearchIterations);
+      scores[i] = LinkedJobScore(job, steps[i]);
     }
-    if (stop.stop_requested()) return false;
+    if (StopRequested(job)) return false;
     const int best = BestConcentrationStep(scores, kSearchSteps);
-    f = steps[best];
-    chosen = (10 - best) * 100.0 / 10.0;
-    from = chosen;
+    current = steps[best];
+    chosen = from = (10 - best) * 100.0 / 10.0;
   }
+  f = current;
   return true;
+}
+
+bool SolidFinalSteps(const FormulationJob& job, WorkingFormula& f) {
+  const int edition = core::EditionCode;
+  const int count = f.counts[kAbs];
+  if (ApplySubstitutionRule(edition, f, count)) Optimize(job.work, job.total, f, kFinalIterations);
+  if (edition == kTouchEdition && SeriesRuleDrops(f, count, job.work)) return false;
+  if (job.linked >= 0) ConcentrationSearch(job, f);
+  return true;
+}
+
+namespace {
+
+// A standard colorant's contents ratio / 100; 1 without one (or without the colorant).
+double StandardFactor(int category, int id) {
+  if (!IsColorant(category, id)) return 1.0;
+  const double f = core::ContentsRatioTable[category][id];
+  return f != 0.0 ? f / 100.0 : 1.0;
+}
+
+struct SolidEntry {
+  WorkingFormula f;
+  double score = 0.0;
+};
+
+struct SolidStage {
+  ColorantLists lists;
+  int count = 0;  // absorption colorants per formula
+  int white = -1;
+  double black_factor = 1.0, white_factor = 1.0;
+};
+
+// One combination: start amounts, the white's rest, 2 iterations, the score over geometries
+// 2 to 4. Thread-safe; writes no progress.
+double EvaluateCombination(const FormulationJob& job, const SolidStage& st, WorkingFormula& f) {
+  EstimateStartAmountsSolid(job.work, f.ids[0], f.amounts[0], st.count, f.ids[1], f.amounts[1], 0, f.ids[2],
+                            f.amounts[2], 0, f.ids[3], f.amounts[3], 1);
+  SolidStartRule(f.amounts[kAbs], st.count, f.amounts[kFlop][0], job.total, st.black_factor, st.white_factor);
+  Optimize(job.work, job.total, f, kStageIterations);
+  core::AngleSpectra prediction{};
+  SimulateFormulaReflectance(f.View(), prediction, job.substrate);
+  return MultiAngleSpectralError(prediction, job.target, 1, kStageAngles);
+}
+
+struct Item {
+  WorkingFormula f;
+  double score = 0.0;
+};
+
+bool AbsorptionStage(const FormulationJob& job, const SolidStage& st, CandidatePool<SolidEntry>& kept,
+                     const EvaluationObserver& observer) {
+  SetCalcStage(0);
+  kept.Clear();
+  if (st.count <= 0) return !StopRequested(job);
+  WorkingFormula start;
+  start.counts[kAbs] = st.count;
+  start.counts[kFlop] = 1;
+  start.ids[kFlop][0] = st.white;
+  const std::size_t batch_size = 8 * static_cast<std::size_t>(job.pool ? job.pool->Threads() : 1);
+  std::vector<Item> batch;
+  batch.reserve(batch_size);
+  long long taken = 0;
+  auto evaluate = [&](Item& item) { item.score = EvaluateCombination(job, st, item.f); };
+  auto commit = [&](Item& item) {
+    ShowFormula(item.f);
+    CountCombination(core::AbsorptionLower);
+    kept.Offer(SolidEntry{item.f, item.score});
+    if (observer) observer(++taken);
+  };
+  for (CombinationCursor c(st.lists.may_count, st.lists.free_slots); c.Valid(); c.Next()) {
+    Item item;
+    item.f = start;
+    c.Fill(st.lists, item.f.ids[kAbs]);
+    batch.push_back(item);
+    if (batch.size() == batch_size && !EvaluateInOrder(job, batch, evaluate, commit)) return false;
+  }
+  return EvaluateInOrder(job, batch, evaluate, commit);
+}
+
+}  // namespace
+
+void FormulateSolidThread(std::stop_token stop, int threads, const EvaluationObserver& observer) {
+  BeginFormulation();
+  const int work = core::CalcProgressBlock.workIndex.load();
+  if (!AcceptCounts(ThreadKind::Solid, work)) return;
+  core::ScopedSearchStop installed(stop);
+  ScopedTextureKind texture_kind;
+  FormulationJob job = PrepareFormulationJob(ThreadKind::Solid, work);
+  job.stop = stop;
+  FormulationPool pool(PoolThreads(threads));
+  job.pool = &pool;
+
+  SolidStage st;
+  st.lists = BuildColorantLists(work, kAbs);
+  st.count = st.lists.per_formula;
+  st.white = SolidWhite(work);
+  st.black_factor = StandardFactor(kAbs, core::StdBlackIndex);
+  st.white_factor = StandardFactor(kFlop, core::StdTiO2Index);
+
+  // No appearance term enters the predictions of the absorption stage.
+  texture_kind.Off();
+  CandidatePool<SolidEntry> kept(kSolidPoolCapacity);
+  if (!AbsorptionStage(job, st, kept, observer)) {
+    EndStopped();
+    return;
+  }
+  texture_kind.Restore();
+
+  FinalInput input;
+  for (const SolidEntry& e : kept) input.grouped.push_back(e.f);
+  input.counts[0][kAbs] = st.count;
+  input.counts[0][kFlop] = 1;
+  input.solid_final_steps = SolidFinalSteps;
+  if (!RunCandidateOutput(job, input)) EndStopped();
 }
 
 }  // namespace engine

@@ -9,10 +9,11 @@
 // The job is the work the launcher put into CalcProgressBlock.workIndex. The work's target
 // is never changed: the thread scores against a copy floored at 0.0001.
 
+#include <functional>
 #include <stop_token>
 
 #include "core/data/spectra.h"
-#include "engine/threads/two_coat_formulation.h"
+#include "engine/threads/formulation_frame.h"
 
 namespace engine {
 
@@ -31,12 +32,12 @@ void SolidStartRule(double* absorption, int count, double& white, double total, 
 // The edition's substitution rule (EditionCode 3, 12 or 17; any other runs none) on the
 // absorption group of `count` colorants and the white at flop-control position 0: an id is
 // replaced by its substitute and the amount kept. True when any id was replaced.
-bool ApplySubstitutionRule(int edition, TwoCoatFormula& f, int count);
+bool ApplySubstitutionRule(int edition, WorkingFormula& f, int count);
 
 // The touch edition's series rule: true when the candidate is to be dropped, that is when
 // the colorants whose name begins with "4" (the white included) sum below 80 while the
 // colorant line in use is 0, 1 or 2 and the job's series-rule switch is 0.
-bool SeriesRuleDrops(const TwoCoatFormula& f, int count, int work);
+bool SeriesRuleDrops(const WorkingFormula& f, int count, int work);
 
 // The totals the search for the linked job's total tries at step i (1..9): pass 0 goes
 // down from 90 to 10; pass 1 spreads around the level L chosen in pass 0, within 10..100.
@@ -45,29 +46,26 @@ double ConcentrationLevel(int pass, int step, double chosen_level);
 // The step with the lowest score among `n`; a later step wins only when strictly lower.
 int BestConcentrationStep(const double* scores, int n);
 
-// What the search for the linked job's total compares a formula against.
-struct ConcentrationTargets {
-  int work = 0;
-  int linked = -1;
-  double total = 100.0;       // T0
-  const core::AngleSpectra* target = nullptr;  // the job's, floored
-  const core::AngleSpectra* linked_target = nullptr;
-  const double (*target_lab)[3] = nullptr;
-  const double (*linked_lab)[3] = nullptr;
-  int geometries = 0;
-};
-
-// The score of a formula for the linked job: its objective over the job's substrate against
-// the job's target plus its objective over the linked work's substrate against that target.
-double LinkedJobScore(const ConcentrationTargets& t, const TwoCoatFormula& f);
+// The score of a formula for a linked job: its objective over the job's substrate against
+// the job's target plus its objective over the linked work's substrate against that one.
+double LinkedJobScore(const FormulationJob& job, const WorkingFormula& f);
 
 // Two passes of nine steps that vary the formula's total and re-optimise it at each level
 // with 50 iterations; `f` becomes the best step of the second pass (its amounts sum to about
-// that step's level). False on a stop, with `f` as the last finished pass left it.
-bool ConcentrationSearch(const ConcentrationTargets& t, TwoCoatFormula& f, const std::stop_token& stop);
+// that step's level, not to the job's total). False on a stop, `f` then unchanged.
+bool ConcentrationSearch(const FormulationJob& job, WorkingFormula& f);
+
+// The steps the solid thread adds to the final stage after the first re-optimisation of a
+// candidate: the edition's substitution rule (re-optimised once more when it replaced a
+// colorant), the touch edition's series rule and, for a linked job, the search for its
+// total. False when the series rule drops the candidate.
+bool SolidFinalSteps(const FormulationJob& job, WorkingFormula& f);
+
+// Called on the worker after each combination is taken over, with the number taken so far.
+using EvaluationObserver = std::function<void(long long)>;
 
 // The worker body: one solid formulation of the job in CalcProgressBlock.workIndex to its
 // end or to a stop. `threads` sizes the evaluation pool (0 the machine, 1 one thread).
-void FormulateSolidThread(std::stop_token stop, int threads = 0);
+void FormulateSolidThread(std::stop_token stop, int threads = 0, const EvaluationObserver& observer = {});
 
 }  // namespace engine

@@ -8,9 +8,10 @@
 // The work's target is never changed: the thread scores against a copy floored at 0.0001.
 
 #include <cstdint>
+#include <functional>
 #include <stop_token>
 
-#include "engine/threads/two_coat_formulation.h"
+#include "engine/threads/formulation_frame.h"
 
 namespace engine {
 
@@ -21,14 +22,40 @@ inline constexpr int kJointFinalInput = 20;
 // the absorption colorants leave of `total` (those counted at most 0.9 x total); without
 // effect colorants the absorption amounts are brought to `total`. Then every amount whose
 // colorant has a contents ratio is multiplied by it / 100.
-void JointStartRule(TwoCoatFormula& f, double total);
+void JointStartRule(WorkingFormula& f, double total);
 
 // The progress of one joint evaluation: for each kind with colorants, its row shows the
 // position (index + 1) of its combination within the kind.
 void ShowJointDone(const int counts[4], const long long index[4]);
 
+// The score of an optimised joint formula: the objective against the target's L*a*b*, the
+// spectral power term and, as core::TextureKind and the target's data allow, the image-band
+// and texture terms. Predicts over the job's stored substrate. Thread-safe.
+double JointFormulaScore(const FormulationJob& job, const WorkingFormula& f);
+
+// Start amounts, the start rule, 10 iterations and the score of one joint formula whose ids
+// and counts are set. Thread-safe; writes no progress.
+double EvaluateJointFormula(const FormulationJob& job, WorkingFormula& f);
+
+// The four kinds' combination lists of a joint stage.
+struct JointLists {
+  ColorantLists kinds[4];
+  long long combinations[4] = {};  // C_k; 1 for a kind without colorants
+  long long Formulas() const;      // M, their product
+};
+JointLists BuildJointLists(int work);
+
+// Calls `visit(f, index)` for every formula of the joint enumeration in its order
+// (absorption outermost, flop control innermost), `f` holding the ids and counts and
+// `index` each kind's combination index; stops early when `visit` returns false.
+void ForEachJointFormula(const JointLists& lists,
+                         const std::function<bool(const WorkingFormula&, const long long index[4])>& visit);
+
+// Called on the worker after each formula is taken over, with the number taken so far.
+using EvaluationObserver = std::function<void(long long)>;
+
 // The worker body: one joint formulation of core::CurrentWork to its end or to a stop.
 // `threads` sizes the evaluation pool (0 the machine, 1 one thread).
-void FormulateTwoCoatJointThread(std::stop_token stop, int threads = 0);
+void FormulateTwoCoatJointThread(std::stop_token stop, int threads = 0, const EvaluationObserver& observer = {});
 
 }  // namespace engine

@@ -36,8 +36,8 @@ class SolidRulesTest : public TwoCoatTest {
   }
 
   // Two absorption colorants and the white at flop-control position 0.
-  static TwoCoatFormula Candidate(double a0, double a1, double white) {
-    TwoCoatFormula f;
+  static WorkingFormula Candidate(double a0, double a1, double white) {
+    WorkingFormula f;
     f.ids[kAbs][0] = 1, f.amounts[kAbs][0] = a0;
     f.ids[kAbs][1] = 2, f.amounts[kAbs][1] = a1;
     f.ids[kFlop][0] = 0, f.amounts[kFlop][0] = white;
@@ -103,7 +103,7 @@ TEST_F(SolidRulesTest, EachEditionSubstitutesByItsOwnChecks) {
       {"another edition runs none", 5, 0.4, 0.4, 0.2, {1, 2, 0}, false},
   };
   for (const Case& c : cases) {
-    TwoCoatFormula f = Candidate(c.a0, c.a1, c.white);
+    WorkingFormula f = Candidate(c.a0, c.a1, c.white);
     EXPECT_EQ(ApplySubstitutionRule(c.edition, f, 2), c.changed) << c.name;
     EXPECT_EQ(f.ids[kAbs][0], c.ids[0]) << c.name;
     EXPECT_EQ(f.ids[kAbs][1], c.ids[1]) << c.name;
@@ -116,7 +116,7 @@ TEST_F(SolidRulesTest, EachEditionSubstitutesByItsOwnChecks) {
 TEST_F(SolidRulesTest, ASubstituteThatNamesNoColorantIsNone) {
   core::LowAmountSubstitute[kAbs][1] = 120;
   core::LowAmountSubstitute[kAbs][2] = -1;
-  TwoCoatFormula f = Candidate(0.1, 0.1, 99.8);
+  WorkingFormula f = Candidate(0.1, 0.1, 99.8);
   f.ids[kFlop][0] = -1;  // no selectable white
   EXPECT_FALSE(ApplySubstitutionRule(17, f, 2));
   EXPECT_EQ(f.ids[kAbs][0], 1);

@@ -45,7 +45,7 @@ TEST_F(JointRulesTest, StartAmountsShareTheTotalAndTakeTheContentsRatio) {
   };
   for (const Case& c : cases) {
     core::ContentsRatioTable[kAbs][1] = c.ratio_of_first;
-    TwoCoatFormula f;
+    WorkingFormula f;
     for (std::size_t k = 0; k < c.absorption.size(); ++k) f.ids[kAbs][k] = 1 + static_cast<int>(k);
     std::copy(c.absorption.begin(), c.absorption.end(), f.amounts[kAbs]);
     f.counts[kAbs] = static_cast<int>(c.absorption.size());
