@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <stop_token>
 #include <vector>
 
+#include "core/data/amount_search_tables.h"
 #include "core/data/colorant_substitutes.h"
 #include "core/data/edition.h"
-#include "engine/threads/tests/two_coat_fixture.h"
+#include "engine/optimise/optimizer_entry.h"
+#include "engine/threads/tests/formulation_fixture.h"
 
 namespace engine::threads_testing {
 namespace {
@@ -16,15 +20,16 @@ namespace {
 constexpr int kAbs = core::kAbsorption, kFlop = core::kFlopControl;
 
 // Clean substitution tables, names and switches around each test.
-class SolidRulesTest : public TwoCoatTest {
+class SolidRulesTest : public FormulationTest {
  protected:
   void SetUp() override {
-    TwoCoatTest::SetUp();
+    FormulationTest::SetUp();
     core::ResetLowAmountSubstitutes();
     core::ResetHighAmountSubstitutes();
     std::memcpy(saved_names_, core::ColorantName, sizeof saved_names_);
     std::memcpy(saved_limits_, core::ColorantSubNameLimit, sizeof saved_limits_);
     saved_line_ = core::CurrentPaintSystem;
+    saved_edition_ = core::EditionCode;
   }
   void TearDown() override {
     core::ResetLowAmountSubstitutes();
@@ -32,7 +37,8 @@ class SolidRulesTest : public TwoCoatTest {
     std::memcpy(core::ColorantName, saved_names_, sizeof saved_names_);
     std::memcpy(core::ColorantSubNameLimit, saved_limits_, sizeof saved_limits_);
     core::CurrentPaintSystem = saved_line_;
-    TwoCoatTest::TearDown();
+    core::EditionCode = saved_edition_;
+    FormulationTest::TearDown();
   }
 
   // Two absorption colorants and the white at flop-control position 0.
@@ -49,6 +55,7 @@ class SolidRulesTest : public TwoCoatTest {
   char saved_names_[4][100][64];
   double saved_limits_[4][100];
   std::int16_t saved_line_ = 0;
+  std::int32_t saved_edition_ = 0;
 };
 
 TEST_F(SolidRulesTest, TheWhiteFillsTheRestOrTheAbsorptionIsScaledDown) {
@@ -174,6 +181,192 @@ TEST_F(SolidRulesTest, TheWhiteIsTheFirstSelectableFlopControlColorant) {
   core::WorkTable[0].SelectionStates[kFlop][3] = 2;
   core::WorkTable[0].SelectionStates[kFlop][1] = 0;
   EXPECT_EQ(SolidWhite(0), 3);
+}
+
+// A solid formula: the standard black, two tints and the white (flop control 0).
+Known SolidFormula(double scale = 1.0) {
+  Known k;
+  k.Add(kAbs, 0, 0.4 * scale).Add(kAbs, 1, 4.0 * scale).Add(kAbs, 2, 2.0 * scale).Add(kFlop, 0, 93.6 * scale);
+  return k;
+}
+
+void Optimize(int work, double total, WorkingFormula& f, int iterations) {
+  OptimizeFormula(work, total, f.ids[0], f.amounts[0], f.counts[0], f.ids[1], f.amounts[1], f.counts[1], f.ids[2],
+                  f.amounts[2], f.counts[2], f.ids[3], f.amounts[3], f.counts[3], iterations);
+}
+
+TEST_F(SolidRulesTest, AFinalCandidateWithASubstituteIsOptimisedOnceMore) {
+  MakeGroupedJob(SolidFormula(), 3);
+  const FormulationJob job = PrepareFormulationJob(ThreadKind::Solid, 0);
+  core::EditionCode = 17;
+  core::LowAmountSubstitute[kAbs][0] = 3;
+  WorkingFormula f = SolidFormula().f;
+  WorkingFormula expected = f;
+  expected.ids[kAbs][0] = 3;
+  Optimize(0, job.total, expected, 4);
+  ASSERT_TRUE(SolidFinalSteps(job, f));
+  EXPECT_EQ(f.ids[kAbs][0], 3);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(f.amounts[kAbs][k], expected.amounts[kAbs][k]) << k;
+  EXPECT_EQ(f.amounts[kFlop][0], expected.amounts[kFlop][0]);
+
+  core::ResetLowAmountSubstitutes();
+  WorkingFormula kept = SolidFormula().f;
+  ASSERT_TRUE(SolidFinalSteps(job, kept));
+  EXPECT_EQ(kept.amounts[kAbs][0], 0.4) << "without a substitution nothing is optimised";
+}
+
+TEST_F(SolidRulesTest, TheTouchEditionDropsACandidateOutsideTheSeries) {
+  MakeGroupedJob(SolidFormula(), 3);
+  const FormulationJob job = PrepareFormulationJob(ThreadKind::Solid, 0);
+  core::EditionCode = 3;
+  core::CurrentPaintSystem = 1;
+  WorkingFormula f = SolidFormula().f;
+  EXPECT_FALSE(SolidFinalSteps(job, f));
+  core::SeriesRuleMode(core::WorkTable[0]) = 1;
+  EXPECT_TRUE(SolidFinalSteps(job, f));
+  core::SeriesRuleMode(core::WorkTable[0]) = 0;
+  core::EditionCode = 17;
+  EXPECT_TRUE(SolidFinalSteps(job, f)) << "the series rule is the touch edition's";
+}
+
+// A linked job: the search ends on a formula no worse than its start, at one of the totals
+// its second pass tried around the level the first pass chose.
+TEST_F(SolidRulesTest, TheLinkedJobsSearchEndsAtATriedLevelNoWorseThanItsStart) {
+  Known at70;
+  at70.Add(kAbs, 1, 2.8).Add(kFlop, 0, 67.2);
+  MakeGroupedJob(at70, 3, 1);
+  MakeGroupedJob(at70, 3, 0);
+  core::FormulaTotal(core::WorkTable[0]) = 100.0;
+  core::DualJobLink(core::WorkTable[0]) = 1;
+  const FormulationJob job = PrepareFormulationJob(ThreadKind::Solid, 0);
+  ASSERT_EQ(job.linked, 1);
+  WorkingFormula f = at70.f;
+  f.amounts[kAbs][0] = 4.0, f.amounts[kFlop][0] = 96.0;
+  const double before = LinkedJobScore(job, f);
+  ASSERT_TRUE(ConcentrationSearch(job, f));
+  EXPECT_LE(LinkedJobScore(job, f), before);
+  bool tried = std::fabs(f.Total() - 100.0) < 1e-6;
+  for (int chosen = 10; chosen <= 100; chosen += 10)
+    for (int i = 1; i <= 9; ++i) tried = tried || std::fabs(f.Total() - ConcentrationLevel(1, i, chosen)) < 1e-6;
+  EXPECT_TRUE(tried) << f.Total();
+  EXPECT_EQ(job.total, 100.0);
+}
+
+TEST_F(SolidRulesTest, EqualScoresAtEveryStepKeepTheStartingFormula) {
+  // Without a target and without colorants every step scores the same.
+  core::DualJobLink(core::WorkTable[0]) = 1;
+  const FormulationJob job = PrepareFormulationJob(ThreadKind::Solid, 0);
+  WorkingFormula f;
+  f.counts[kAbs] = 1, f.counts[kFlop] = 1;
+  f.amounts[kAbs][0] = 10.0, f.amounts[kFlop][0] = 90.0;
+  ASSERT_TRUE(ConcentrationSearch(job, f));
+  EXPECT_EQ(f.amounts[kAbs][0], 10.0);
+  EXPECT_EQ(f.amounts[kFlop][0], 90.0);
+}
+
+// End to end: a solid job of work 1, named by the launcher's work index.
+class SolidEndToEndTest : public SolidRulesTest {
+ protected:
+  static void MakeJob() {
+    SelectIn(0, kAbs, 3, {0}, 2, 1);
+    SelectIn(0, kAbs, 3, {1, 2, 3}, 1, 1);
+    SelectIn(0, kFlop, 1, {0, 4}, 1, 1);
+    MakeGroupedJob(SolidFormula(), 3, 1);
+    core::WorkTable[0].CoatType = 3;  // the work shown, which is not the job
+    core::CurrentWork = 0;
+    core::CalcProgressBlock.workIndex = 1;
+  }
+};
+
+TEST_F(SolidEndToEndTest, FindsTheTargetsOwnFormulaFirst) {
+  MakeJob();
+  core::TextureKind = 2;
+  const std::vector<unsigned char> work_before = WorkBytes(1);
+  FormulateSolidThread(std::stop_token{}, 1);
+
+  const core::CalcProgressRecord& b = core::CalcProgressBlock;
+  EXPECT_EQ(b.CalcStatus.load(), core::kCalcDone);
+  EXPECT_EQ(b.CalcStage.load(), 7);
+  EXPECT_EQ(core::TextureKind, 2);
+  EXPECT_EQ(WorkBytes(1), work_before);
+  EXPECT_EQ(b.stageCount[core::AbsorptionLower].done.load(), 3) << "C(3, 2) with the must-use black";
+  EXPECT_EQ(b.stageCount[core::FinalMatch].done.load(), 3);
+  ASSERT_EQ(CandidateRows(), 3);
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(core::OutputTable[r].Formula.Ids[0], 0) << "row " << r;
+    EXPECT_EQ(core::OutputTable[r].Formula.Ids[core::kFlopSlot0], 0) << "row " << r << ": the first white";
+  }
+  const core::OutputRecord& best = core::OutputTable[0];
+  EXPECT_EQ(std::vector<int>(best.Formula.Ids, best.Formula.Ids + 3), (std::vector<int>{0, 1, 2}));
+  EXPECT_LT(WorstDeltaE(0), 0.5);
+}
+
+TEST_F(SolidEndToEndTest, AZeroTargetValueIsFlooredOnlyInTheThreadsCopy) {
+  MakeJob();
+  core::WorkTable[1].TargetSpectra[2][7] = 0.0;
+  FormulateSolidThread(std::stop_token{}, 1);
+  EXPECT_EQ(core::WorkTable[1].TargetSpectra[2][7], 0.0);
+  ASSERT_EQ(CandidateRows(), 3);
+  for (int r = 0; r < 3; ++r) EXPECT_TRUE(std::isfinite(core::OutputTable[r].ImageValues[1])) << "row " << r;
+}
+
+TEST_F(SolidEndToEndTest, TheTouchEditionCountsButDoesNotWriteCandidatesOutsideTheSeries) {
+  MakeJob();
+  core::EditionCode = 3;
+  core::CurrentPaintSystem = 1;  // no colorant's name begins with "4"
+  FormulateSolidThread(std::stop_token{}, 1);
+  const core::CalcProgressRecord& b = core::CalcProgressBlock;
+  EXPECT_EQ(b.CalcStatus.load(), core::kCalcDone);
+  EXPECT_EQ(b.stageCount[core::FinalMatch].done.load(), 3) << "dropped candidates are counted";
+  EXPECT_EQ(b.calculationsDone.load(), 3 + 3);
+  EXPECT_EQ(CandidateRows(), 0);
+
+  core::ClearCalcProgress();
+  core::CalcProgressBlock.workIndex = 1;
+  core::SeriesRuleMode(core::WorkTable[1]) = 1;
+  FormulateSolidThread(std::stop_token{}, 1);
+  EXPECT_EQ(CandidateRows(), 3) << "the job switches the rule off";
+}
+
+TEST_F(SolidEndToEndTest, ThePoolGivesTheOneThreadCandidates) {
+  MakeJob();
+  FormulateSolidThread(std::stop_token{}, 1);
+  ASSERT_EQ(CandidateRows(), 3);
+  std::vector<core::OutputRecord> one(core::OutputTable, core::OutputTable + 3);
+  core::ClearCalcProgress();
+  core::ClearOutputData(0);
+  core::CalcProgressBlock.workIndex = 1;
+  FormulateSolidThread(std::stop_token{}, 4);
+  ASSERT_EQ(CandidateRows(), 3);
+  EXPECT_EQ(std::memcmp(one.data(), core::OutputTable, 3 * sizeof(core::OutputRecord)), 0);
+}
+
+TEST_F(SolidEndToEndTest, AStopHalfWayRestoresTheTextureKindAndLeavesTheTables) {
+  MakeJob();
+  core::TextureKind = 1;
+  core::OutputTable[0].ImageValues[1] = 42.0f;
+  const std::vector<unsigned char> work_before = WorkBytes(1);
+  std::stop_source stop;
+  FormulateSolidThread(stop.get_token(), 1, [&](long long taken) {
+    if (taken == 1) stop.request_stop();
+  });
+  const core::CalcProgressRecord& b = core::CalcProgressBlock;
+  EXPECT_EQ(b.CalcStatus.load(), core::kCalcStopped);
+  EXPECT_EQ(b.CalcStage.load(), 0);
+  EXPECT_EQ(b.stageCount[core::FinalMatch].done.load(), 0);
+  EXPECT_EQ(core::TextureKind, 1) << "restored although the absorption stage did not end";
+  EXPECT_EQ(WorkBytes(1), work_before);
+  EXPECT_EQ(core::OutputTable[0].ImageValues[1], 42.0f);
+}
+
+TEST_F(SolidEndToEndTest, NoAbsorptionColorantsGiveNoCandidates) {
+  MakeJob();
+  core::WorkTable[1].ColorantCounts[kAbs] = 0;
+  for (int id : {0, 1, 2, 3}) core::WorkTable[1].SelectionStates[kAbs][id] = 0;
+  FormulateSolidThread(std::stop_token{}, 1);
+  EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+  EXPECT_EQ(core::CalcProgressBlock.stageCount[core::AbsorptionLower].done.load(), 0);
+  EXPECT_EQ(CandidateRows(), 0);
 }
 
 }  // namespace
