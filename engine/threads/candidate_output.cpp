@@ -105,6 +105,7 @@ void AppendSlot(core::SlotFormula& s, int& n, int id, double amount, int layer, 
 struct Candidate {
   CandidateRow row;
   core::SlotFormula before{};  // the variant's formula before its optimisation
+  bool dropped = false;        // by the solid thread's own steps: counted, no row
 };
 
 void PrepareJointFinal(const FormulationJob& job, const FinalInput& input, WorkingFormula& f) {
@@ -188,7 +189,7 @@ void ReoptimizeFinal(const FormulationJob& job, const FinalInput& input, Candida
     case ThreadKind::Solid: {
       PrepareFinalFormula(job, input, row.f);
       Optimize(job.work, job.total, row.f, row.f.counts, 4);
-      if (input.solid_final_steps) input.solid_final_steps(job, row.f);
+      if (input.solid_final_steps) c.dropped = !input.solid_final_steps(job, row.f);
       break;
     }
     case ThreadKind::ThreeCoat: {
@@ -450,6 +451,10 @@ void Show(const FormulationJob& job, const Candidate& c) {
 // Shows, counts and writes an evaluated candidate at row r.
 void CommitCandidate(const FormulationJob& job, const Candidate& c, int slot, int& r, std::vector<double>& scores) {
   if (r >= core::kOutputCount) return;
+  if (c.dropped) {
+    CountCombination(slot);
+    return;
+  }
   Show(job, c);
   CountCombination(slot);
   WriteCandidateRow(c.row, r, job.geometries, job.bands, job.linked >= 0, RowFormulaOf(job.kind));
@@ -467,7 +472,7 @@ bool EvaluateAndWrite(const FormulationJob& job, const FinalInput& input, std::v
       job, batch,
       [&](Candidate& c) {
         reoptimize(job, input, c);
-        EvaluateCandidate(job, database_rows, c.row);
+        if (!c.dropped) EvaluateCandidate(job, database_rows, c.row);
       },
       [&](Candidate& c) { CommitCandidate(job, c, slot, r, scores); });
 }
