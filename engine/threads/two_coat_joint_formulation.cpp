@@ -2,20 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
 #include <vector>
 
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_tables.h"
-#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
 #include "engine/recipe/formula_objectives.h"
-#include "engine/texture/image_band_prediction.h"
-#include "engine/texture/texture_prediction.h"
 #include "engine/threads/candidate_output.h"
 #include "engine/threads/formulation_pool.h"
 
@@ -121,19 +117,7 @@ double JointFormulaScore(const FormulationJob& job, const WorkingFormula& f) {
   double score = FormulaObjective(de, job.target, prediction);
   // The final stage's power term with weight 1 in place of 2 (halving is exact).
   score += JointSpectralShapeTerm(job.target, prediction, job.geometries, job.evaluation_bands) / 2.0;
-  const int kind = core::TextureKind;
-  const double* substrate = w.SubstrateSpectra[2].data();
-  if ((kind == 1 || kind == 2) && w.ImageStats.Rows[0][0][0] != 0.0f) {
-    ImageBandValues bands{};
-    PredictImageBands(view, bands, substrate);
-    score += ImageBandDifference(w.ImageStats.Rows, bands);
-  }
-  if ((kind == 2 || kind == 3) && w.TextureValues[0] != 0.0f) {
-    core::TextureValues predicted{}, measured{};
-    PredictTexture(view, predicted, substrate);
-    std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), measured.begin());
-    score += TextureValuesDistance(measured, predicted);
-  }
+  AddStageAppearanceTerms(job.work, view, score);
   return score;
 }
 

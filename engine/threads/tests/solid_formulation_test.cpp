@@ -11,6 +11,7 @@
 #include "core/data/amount_search_tables.h"
 #include "core/data/colorant_substitutes.h"
 #include "core/data/edition.h"
+#include "database/store/trial_fields.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/threads/tests/formulation_fixture.h"
 
@@ -296,9 +297,11 @@ TEST_F(SolidEndToEndTest, FindsTheTargetsOwnFormulaFirst) {
     EXPECT_EQ(core::OutputTable[r].Formula.Ids[0], 0) << "row " << r;
     EXPECT_EQ(core::OutputTable[r].Formula.Ids[core::kFlopSlot0], 0) << "row " << r << ": the first white";
   }
-  const core::OutputRecord& best = core::OutputTable[0];
+  core::OutputRecord& best = core::OutputTable[0];
   EXPECT_EQ(std::vector<int>(best.Formula.Ids, best.Formula.Ids + 3), (std::vector<int>{0, 1, 2}));
   EXPECT_LT(WorstDeltaE(0), 0.5);
+  EXPECT_EQ(database::OutputCoatType(best), 3);
+  EXPECT_EQ(static_cast<float>(b.bestScore.load()), best.ImageValues[1]) << "the best candidate's score";
 }
 
 TEST_F(SolidEndToEndTest, AZeroTargetValueIsFlooredOnlyInTheThreadsCopy) {
