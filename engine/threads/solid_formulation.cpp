@@ -1,7 +1,6 @@
 #include "engine/threads/solid_formulation.h"
 
 #include <algorithm>
-
 #include <vector>
 
 #include "core/data/amount_search_tables.h"
@@ -31,7 +30,9 @@ constexpr int kStageIterations = 2;
 // Geometries 2 to 4 (counted from 1) enter the stage score; a sixth to tenth geometry not.
 constexpr int kStageAngles[10] = {0, 1, 1, 1, 0, 0, 0, 0, 0, 0};
 
-bool IsColorant(int category, int id) { return id >= 0 && id < core::ColorantCount[category] && id < 100; }
+bool IsColorant(int category, int id) {
+  return id >= 0 && id < core::ColorantCount[category] && id < core::kColorantSlots;
+}
 
 // The substitute of `id` in `table`, or -1 when there is none that names a colorant.
 int SubstituteOf(const core::SubstituteTable& table, int category, int id) {
@@ -58,7 +59,10 @@ bool SubstituteHigh(WorkingFormula& f, int category, int slot) {
   return true;
 }
 
-double LowLimit(int category, int id) { return IsColorant(category, id) ? core::ColorantSubNameLimit[category][id] : 0.0; }
+// The amount below which the limit edition substitutes: the colorant's "Sub Name Limit".
+double LowLimit(int category, int id) {
+  return IsColorant(category, id) ? core::ColorantSubNameLimit[category][id] : 0.0;
+}
 
 double ObjectiveOver(const GroupedFormula& view, const core::AngleSpectra& substrate, const core::AngleSpectra& target,
                      const double (*lab)[3], int geometries) {
@@ -99,8 +103,8 @@ void SolidStartRule(double* absorption, int count, double& white, double total, 
   for (int k = 0; k < count; ++k) s += absorption[k];
   const double rest = (total - s / black_factor) * white_factor;
   if (rest < 0.0) {
-    // A negative rest needs s > 0, so the scaling is defined.
-    for (int k = 0; k < count; ++k) absorption[k] *= total * white_factor / s;
+    if (s != 0.0)
+      for (int k = 0; k < count; ++k) absorption[k] *= total * white_factor / s;
     white = 0.0;
   } else {
     white = rest;
@@ -133,7 +137,9 @@ bool ApplySubstitutionRule(int edition, WorkingFormula& f, int count) {
 }
 
 bool SeriesRuleDrops(const WorkingFormula& f, int count, int work) {
-  auto in_series = [](int category, int id) { return IsColorant(category, id) && core::ColorantName[category][id][0] == '4'; };
+  auto in_series = [](int category, int id) {
+    return IsColorant(category, id) && core::ColorantName[category][id][0] == '4';
+  };
   double sum = 0.0;
   for (int k = 0; k < count; ++k)
     if (in_series(kAbs, f.ids[kAbs][k])) sum += f.amounts[kAbs][k];
