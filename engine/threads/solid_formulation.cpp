@@ -1,6 +1,7 @@
 #include "engine/threads/solid_formulation.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "core/data/amount_search_tables.h"
@@ -27,8 +28,6 @@ constexpr int kSearchSteps = 10;
 constexpr int kSearchIterations = 50;
 constexpr int kFinalIterations = 4;
 constexpr int kStageIterations = 2;
-// Geometries 2 to 4 (counted from 1) enter the stage score; a sixth to tenth geometry not.
-constexpr int kStageAngles[10] = {0, 1, 1, 1, 0, 0, 0, 0, 0, 0};
 
 bool IsColorant(int category, int id) {
   return id >= 0 && id < core::ColorantCount[category] && id < core::kColorantSlots;
@@ -222,6 +221,7 @@ struct SolidStage {
   int count = 0;  // absorption colorants per formula
   int white = -1;
   double black_factor = 1.0, white_factor = 1.0;
+  std::array<int, 10> angles{};  // geometries 2 to 4 (counted from 1) enter the stage score
 };
 
 // One combination: start amounts, the white's rest, 2 iterations, the score over geometries
@@ -233,7 +233,7 @@ double EvaluateCombination(const FormulationJob& job, const SolidStage& st, Work
   Optimize(job.work, job.total, f, kStageIterations);
   core::AngleSpectra prediction{};
   SimulateFormulaReflectance(f.View(), prediction, job.substrate);
-  return MultiAngleSpectralError(prediction, job.target, 1, kStageAngles);
+  return MultiAngleSpectralError(prediction, job.target, 1, st.angles.data());
 }
 
 struct Item {
@@ -290,6 +290,7 @@ void FormulateSolidThread(std::stop_token stop, int threads, const EvaluationObs
   st.white = SolidWhite(work);
   st.black_factor = StandardFactor(kAbs, core::StdBlackIndex);
   st.white_factor = StandardFactor(kFlop, core::StdTiO2Index);
+  st.angles = GeometryMask(job, 2, 4);
 
   // No appearance term enters the predictions of the absorption stage.
   texture_kind.Off();
