@@ -54,19 +54,21 @@ int MaxFinalEntries(ThreadKind kind) {
   }
 }
 
-// The start-amount factor of a colorant: its contents ratio / 100, 1 when none is given.
+}  // namespace
+
 double StartFactor(int kind, int id) {
   if (kind < 0 || kind >= 4 || id < 0 || id >= core::kColorantSlots) return 1.0;
   const double f = core::ContentsRatioTable[kind][id];
   return f != 0.0 ? f / 100.0 : 1.0;
 }
 
-// Every amount of a position that holds a colorant times its start-amount factor.
 void ApplyStartFactors(WorkingFormula& f, bool counted_only) {
   for (int g = 0; g < 4; ++g)
     for (int k = 0; k < (counted_only ? f.counts[g] : kGroupSize[g]); ++k)
       if (f.ids[g][k] >= 0) f.amounts[g][k] *= StartFactor(g, f.ids[g][k]);
 }
+
+namespace {
 
 double AllPositionsSum(const WorkingFormula& f) {
   double s = 0.0;

@@ -73,6 +73,13 @@ struct CandidateRow {
   double score = 0.0;
 };
 
+// The start-amount factor of a colorant: its contents ratio / 100, 1 when none is given (or
+// `id` names no colorant).
+double StartFactor(int kind, int id);
+// Every amount of a position that holds a colorant times its start-amount factor: the
+// counted positions of each group, or all 6 + 3 + 3 + 3.
+void ApplyStartFactors(WorkingFormula& f, bool counted_only);
+
 // Evaluates `row`'s formula for a thread of `kind`: own and linked substrate, the spectral
 // shape term of final or database candidates, the appearance and flop-control terms.
 void EvaluateCandidate(const FormulationJob& job, bool database_row, CandidateRow& row);

@@ -204,13 +204,6 @@ bool SolidFinalSteps(const FormulationJob& job, WorkingFormula& f) {
 
 namespace {
 
-// A standard colorant's contents ratio / 100; 1 without one (or without the colorant).
-double StandardFactor(int category, int id) {
-  if (!IsColorant(category, id)) return 1.0;
-  const double f = core::ContentsRatioTable[category][id];
-  return f != 0.0 ? f / 100.0 : 1.0;
-}
-
 struct SolidEntry {
   WorkingFormula f;
   double score = 0.0;
@@ -288,8 +281,8 @@ void FormulateSolidThread(std::stop_token stop, int threads, const EvaluationObs
   st.lists = BuildColorantLists(work, kAbs);
   st.count = st.lists.per_formula;
   st.white = SolidWhite(work);
-  st.black_factor = StandardFactor(kAbs, core::StdBlackIndex);
-  st.white_factor = StandardFactor(kFlop, core::StdTiO2Index);
+  st.black_factor = StartFactor(kAbs, core::StdBlackIndex);
+  st.white_factor = StartFactor(kFlop, core::StdTiO2Index);
   st.angles = GeometryMask(job, 2, 4);
 
   // No appearance term enters the predictions of the absorption stage.

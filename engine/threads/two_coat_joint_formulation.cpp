@@ -87,13 +87,7 @@ void JointStartRule(WorkingFormula& f, double total) {
     if (s != 0.0)
       for (int k = 0; k < f.counts[kAbs]; ++k) f.amounts[kAbs][k] *= total / s;
   }
-  for (int g = 0; g < 4; ++g)
-    for (int k = 0; k < f.counts[g]; ++k) {
-      const int id = f.ids[g][k];
-      if (id < 0 || id >= core::kColorantSlots) continue;
-      const double factor = core::ContentsRatioTable[g][id];
-      if (factor != 0.0) f.amounts[g][k] *= factor / 100.0;
-    }
+  ApplyStartFactors(f, true);
 }
 
 void ShowJointDone(const int counts[4], const long long index[4]) {
