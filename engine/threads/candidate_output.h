@@ -54,8 +54,9 @@ struct FinalInput {
   bool hiding = false;
   double hiding_total = 100.0;
   // Solid: the steps its final stage adds after the 4-iteration optimisation of each entry
-  // (substitution, series and the concentration search of a linked job). False when the
-  // candidate is dropped: it is counted like the others but writes no row.
+  // (substitution, series and the concentration search of a linked job). It runs on the
+  // pool's threads, one entry each: it may read the shared tables and change only `f`.
+  // False when the candidate is dropped: it is counted like the others but writes no row.
   std::function<bool(const FormulationJob&, WorkingFormula&)> solid_final_steps;
 };
 
