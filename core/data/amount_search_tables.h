@@ -14,6 +14,7 @@
 //   ClassMinimum(w)[4]     WorkRecord::MinimumPercent  per colorant class; 0 = no limit
 //   AppearancePriority(w)  WorkRecord::PriorityIntensities  byte 0 colour, 8 image bands, 9 texture
 //   DualJobLink(w)         WorkRecord::DualCondition   0 none, 1 the next work, 2 the previous
+//   SeriesRuleMode(w)      WorkRecord::JobInt16_5272   0: the touch edition's series rule applies
 //   ColourOffsets          WorkRecord::Tolerance.Offset{L,A,B,C,H}[geometry], the in-memory record
 //   TrialAmountLower(h)    HistoryRecord::ThirdAmounts  the trial's "Min." per grouped slot; 0 = none
 //   TrialAmountUpper(h)    HistoryRecord::FourthAmounts the trial's "Max." per grouped slot; 0 = none
@@ -42,6 +43,7 @@ inline float (&ClassMaximum(WorkRecord& w))[4] { return w.MaximumPercent; }
 inline float (&ClassMinimum(WorkRecord& w))[4] { return w.MinimumPercent; }
 inline std::uint8_t (&AppearancePriority(WorkRecord& w))[19] { return w.PriorityIntensities; }
 inline std::int16_t& DualJobLink(WorkRecord& w) { return w.DualCondition; }
+inline std::int16_t& SeriesRuleMode(WorkRecord& w) { return w.JobInt16_5272; }
 inline double (&TrialAmountLower(HistoryRecord& h))[kGroupedSlots] { return h.ThirdAmounts; }
 inline double (&TrialAmountUpper(HistoryRecord& h))[kGroupedSlots] { return h.FourthAmounts; }
 
@@ -55,6 +57,7 @@ inline const float (&ClassMaximum(const WorkRecord& w))[4] { return w.MaximumPer
 inline const float (&ClassMinimum(const WorkRecord& w))[4] { return w.MinimumPercent; }
 inline const std::uint8_t (&AppearancePriority(const WorkRecord& w))[19] { return w.PriorityIntensities; }
 inline std::int16_t DualJobLink(const WorkRecord& w) { return w.DualCondition; }
+inline std::int16_t SeriesRuleMode(const WorkRecord& w) { return w.JobInt16_5272; }
 
 // Fix modes of FixControl.
 inline constexpr int kFixNone = 0, kFixRatio = 1, kFixVolume = 2, kFixValue = 3;

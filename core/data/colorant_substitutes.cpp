@@ -14,7 +14,14 @@ constexpr SubstituteTable NoSubstitutes() {
 }  // namespace
 
 SubstituteTable LowAmountSubstitute = NoSubstitutes();
+SubstituteTable HighAmountSubstitute = NoSubstitutes();
+SubstituteTable HighAmountLimit{};
 
 void ResetLowAmountSubstitutes() { LowAmountSubstitute = NoSubstitutes(); }
+
+void ResetHighAmountSubstitutes() {
+  HighAmountSubstitute = NoSubstitutes();
+  HighAmountLimit = SubstituteTable{};
+}
 
 }  // namespace core

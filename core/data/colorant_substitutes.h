@@ -16,7 +16,15 @@ using SubstituteTable = std::array<std::array<std::int16_t, kColorantSlots>, kCo
 
 extern SubstituteTable LowAmountSubstitute;
 
+// The colorant that stands in for one whose amount comes out above its HighAmountLimit
+// (percent of the formula), by category and colorant number; -1 none, limit 0 at start.
+// Filled alongside LowAmountSubstitute; the solid formulation reads both.
+extern SubstituteTable HighAmountSubstitute;
+extern SubstituteTable HighAmountLimit;
+
 // Sets every entry to -1, as a main window does when it loads its data.
 void ResetLowAmountSubstitutes();
+// Sets every high-amount substitute to -1 and every limit to 0.
+void ResetHighAmountSubstitutes();
 
 }  // namespace core

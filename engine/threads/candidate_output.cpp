@@ -54,19 +54,21 @@ int MaxFinalEntries(ThreadKind kind) {
   }
 }
 
-// The start-amount factor of a colorant: its contents ratio / 100, 1 when none is given.
+}  // namespace
+
 double StartFactor(int kind, int id) {
   if (kind < 0 || kind >= 4 || id < 0 || id >= core::kColorantSlots) return 1.0;
   const double f = core::ContentsRatioTable[kind][id];
   return f != 0.0 ? f / 100.0 : 1.0;
 }
 
-// Every amount of a position that holds a colorant times its start-amount factor.
 void ApplyStartFactors(WorkingFormula& f, bool counted_only) {
   for (int g = 0; g < 4; ++g)
     for (int k = 0; k < (counted_only ? f.counts[g] : kGroupSize[g]); ++k)
       if (f.ids[g][k] >= 0) f.amounts[g][k] *= StartFactor(g, f.ids[g][k]);
 }
+
+namespace {
 
 double AllPositionsSum(const WorkingFormula& f) {
   double s = 0.0;
@@ -105,6 +107,7 @@ void AppendSlot(core::SlotFormula& s, int& n, int id, double amount, int layer, 
 struct Candidate {
   CandidateRow row;
   core::SlotFormula before{};  // the variant's formula before its optimisation
+  bool dropped = false;        // by the solid thread's own steps: counted, no row
 };
 
 void PrepareJointFinal(const FormulationJob& job, const FinalInput& input, WorkingFormula& f) {
@@ -188,7 +191,7 @@ void ReoptimizeFinal(const FormulationJob& job, const FinalInput& input, Candida
     case ThreadKind::Solid: {
       PrepareFinalFormula(job, input, row.f);
       Optimize(job.work, job.total, row.f, row.f.counts, 4);
-      if (input.solid_final_steps) input.solid_final_steps(job, row.f);
+      if (input.solid_final_steps) c.dropped = !input.solid_final_steps(job, row.f);
       break;
     }
     case ThreadKind::ThreeCoat: {
@@ -450,6 +453,10 @@ void Show(const FormulationJob& job, const Candidate& c) {
 // Shows, counts and writes an evaluated candidate at row r.
 void CommitCandidate(const FormulationJob& job, const Candidate& c, int slot, int& r, std::vector<double>& scores) {
   if (r >= core::kOutputCount) return;
+  if (c.dropped) {
+    CountCombination(slot);
+    return;
+  }
   Show(job, c);
   CountCombination(slot);
   WriteCandidateRow(c.row, r, job.geometries, job.bands, job.linked >= 0, RowFormulaOf(job.kind));
@@ -467,7 +474,7 @@ bool EvaluateAndWrite(const FormulationJob& job, const FinalInput& input, std::v
       job, batch,
       [&](Candidate& c) {
         reoptimize(job, input, c);
-        EvaluateCandidate(job, database_rows, c.row);
+        if (!c.dropped) EvaluateCandidate(job, database_rows, c.row);
       },
       [&](Candidate& c) { CommitCandidate(job, c, slot, r, scores); });
 }

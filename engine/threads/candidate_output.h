@@ -56,7 +56,8 @@ struct FinalInput {
   // Solid: the steps its final stage adds after the 4-iteration optimisation of each entry
   // (substitution, series and the concentration search of a linked job). It runs on the
   // pool's threads, one entry each: it may read the shared tables and change only `f`.
-  std::function<void(const FormulationJob&, WorkingFormula&)> solid_final_steps;
+  // False when the candidate is dropped: it is counted like the others but writes no row.
+  std::function<bool(const FormulationJob&, WorkingFormula&)> solid_final_steps;
 };
 
 // One evaluated candidate, as the row it is written to.
@@ -72,6 +73,13 @@ struct CandidateRow {
   double flop_factor = 0.0;
   double score = 0.0;
 };
+
+// The start-amount factor of a colorant: its contents ratio / 100, 1 when none is given (or
+// `id` names no colorant).
+double StartFactor(int kind, int id);
+// Every amount of a position that holds a colorant times its start-amount factor: the
+// counted positions of each group, or all 6 + 3 + 3 + 3.
+void ApplyStartFactors(WorkingFormula& f, bool counted_only);
 
 // Evaluates `row`'s formula for a thread of `kind`: own and linked substrate, the spectral
 // shape term of final or database candidates, the appearance and flop-control terms.

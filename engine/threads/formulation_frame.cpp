@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "core/colour/cielab.h"
@@ -11,9 +12,13 @@
 #include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optimise/amount_search_support.h"
+#include "engine/recipe/formula_objectives.h"
+#include "engine/texture/image_band_prediction.h"
+#include "engine/texture/texture_prediction.h"
 #include "engine/threads/calc_worker.h"
 
 namespace engine {
@@ -284,5 +289,22 @@ void BeginFormulation() { core::CalcProgressBlock.CalcStatus.store(core::kCalcRu
 void EndStopped() { core::CalcProgressBlock.CalcStatus.store(core::kCalcStopped, std::memory_order_release); }
 
 int PoolThreads(int threads) { return core::ReferenceCorrectionSwitch == 1 ? 1 : threads; }
+
+void AddStageAppearanceTerms(int work, const GroupedFormula& view, double& score) {
+  const core::WorkRecord& w = core::WorkTable[work];
+  const int kind = core::TextureKind;
+  const double* substrate = w.SubstrateSpectra[2].data();
+  if ((kind == 1 || kind == 2) && w.ImageStats.Rows[0][0][0] != 0.0f) {
+    ImageBandValues bands{};
+    PredictImageBands(view, bands, substrate);
+    score += ImageBandDifference(w.ImageStats.Rows, bands);
+  }
+  if ((kind == 2 || kind == 3) && w.TextureValues[0] != 0.0f) {
+    core::TextureValues predicted{}, measured{};
+    PredictTexture(view, predicted, substrate);
+    std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), measured.begin());
+    score += TextureValuesDistance(measured, predicted);
+  }
+}
 
 }  // namespace engine

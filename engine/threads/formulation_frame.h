@@ -233,4 +233,10 @@ bool EvaluateInOrder(const FormulationJob& job, std::vector<Item>& batch, Evalua
 // writes a shared table), else `threads` (0 the machine).
 int PoolThreads(int threads);
 
+// Adds to `score` the appearance terms of a combination step under core::TextureKind where
+// the target of `work` has their data: the image-band term (modes 1 and 2), then the texture
+// term (modes 2 and 3), each predicted over the work's stored substrate at the third
+// geometry. Thread-safe.
+void AddStageAppearanceTerms(int work, const GroupedFormula& view, double& score);
+
 }  // namespace engine

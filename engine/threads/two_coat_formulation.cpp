@@ -806,20 +806,7 @@ double ScreenFormula(const TwoCoatRun& run, TwoCoatFormula& f, int iterations, b
   const GroupedFormula view = f.View();
   SimulateFormulaReflectance(view, prediction, w.SubstrateSpectra);
   double score = MultiAngleSpectralError(prediction, run.target, 0, run.angle_flags);
-  if (!appearance) return score;
-  const int kind = core::TextureKind;
-  const double* substrate = w.SubstrateSpectra[2].data();
-  if ((kind == 1 || kind == 2) && w.ImageStats.Rows[0][0][0] != 0.0f) {
-    ImageBandValues bands{};
-    PredictImageBands(view, bands, substrate);
-    score += ImageBandDifference(w.ImageStats.Rows, bands);
-  }
-  if ((kind == 2 || kind == 3) && w.TextureValues[0] != 0.0f) {
-    core::TextureValues predicted{}, measured{};
-    PredictTexture(view, predicted, substrate);
-    std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), measured.begin());
-    score += TextureValuesDistance(measured, predicted);
-  }
+  if (appearance) AddStageAppearanceTerms(run.work, view, score);
   return score;
 }
 

@@ -225,6 +225,7 @@ TEST_F(CandidateOutputTest, TheSolidThreadRunsItsOwnStepsAndMarksItsRows) {
   input.solid_final_steps = [&](const FormulationJob& j, WorkingFormula& f) {
     EXPECT_EQ(j.kind, ThreadKind::Solid);
     seen.push_back(f);
+    return true;
   };
   FormulationJob job = Job(ThreadKind::Solid);
   ASSERT_EQ(job.linked, 1);

@@ -81,6 +81,10 @@ class SetupTest : public ::testing::Test {
     core::CorrectionSelection = core::CorrectionSelectionRecord{};
     database::DBHitTable.count = 0;
   }
+  // A test may narrow the category counts; the tests after it see the loaded counts again.
+  void TearDown() override {
+    for (auto& count : core::ColorantCount) count = core::kColorantSlots;
+  }
 
   static core::WorkRecord& Job() { return core::WorkTable[0]; }
 
