@@ -157,8 +157,15 @@ TEST_F(ThreeCoatEndToEndTest, PoolGivesTheOneThreadCandidates) {
     }
     ASSERT_EQ(runs[0].size(), runs[1].size());
     EXPECT_EQ(std::memcmp(done[0], done[1], sizeof done[0]), 0);
-    for (std::size_t i = 0; i < runs[0].size(); ++i)
-      EXPECT_EQ(std::memcmp(&runs[0][i], &runs[1][i], sizeof(core::OutputRecord)), 0) << "row " << i;
+    for (std::size_t i = 0; i < runs[0].size(); ++i) {
+      const core::OutputRecord &x = runs[0][i], &y = runs[1][i];
+      EXPECT_EQ(std::memcmp(&x.PredictedSpectra, &y.PredictedSpectra, sizeof x.PredictedSpectra), 0) << i;
+      EXPECT_EQ(std::memcmp(&x.ColourValues, &y.ColourValues, sizeof x.ColourValues), 0) << i;
+      EXPECT_EQ(std::memcmp(&x.Formula, &y.Formula, sizeof x.Formula), 0) << i;
+      EXPECT_EQ(std::memcmp(&x.Slots.Ids, &y.Slots.Ids, sizeof x.Slots.Ids), 0) << i;
+      EXPECT_EQ(std::memcmp(&x.Slots.Amounts, &y.Slots.Amounts, sizeof x.Slots.Amounts), 0) << i;
+      EXPECT_EQ(std::memcmp(&x.ImageValues, &y.ImageValues, sizeof x.ImageValues), 0) << i;
+    }
   }
 }
 
