@@ -105,17 +105,15 @@ core::SlotFormula LayOutVariant(const ClassListFormula& f, VariantLayout layout)
   switch (layout) {
     case VariantLayout::TopAbsorption:
       return Lay(f, {{kAbs, 0, 3, 0}, {kAbs, 4, 14, 1}, {kFlop, 0, 0, 0}, {kMet, 0, 14, 1}, {kPearl, 0, 14, 1}});
-    case VariantLayout::Common:
-      return Lay(f, {{kAbs, 0, 3, 0}, {kFlop, 0, 0, 0}, {kAbs, 4, 14, 1}, {kMet, 0, 14, 1}, {kPearl, 0, 14, 1}});
+    case VariantLayout::Common: {
+      ClassListFormula without = f;  // the top flop-control colorants wait for their stage
+      for (int p = 1; p < kPositions; ++p) without.ids[kFlop][p] = -1;
+      return VariantSlotsOf(without);
+    }
     case VariantLayout::WithTopFlop:
       break;
   }
-  return Lay(f, {{kAbs, 0, 3, 0},
-                 {kFlop, 0, 0, 0},
-                 {kAbs, 4, 14, 1},
-                 {kMet, 0, 14, 1},
-                 {kPearl, 0, 14, 1},
-                 {kFlop, 1, 14, 1}});
+  return VariantSlotsOf(f);
 }
 
 ClassListFormula SortVariantSlots(const core::SlotFormula& slots) {
