@@ -63,7 +63,7 @@ class VariantForm final : public ThreeCoatForm {
     lists.counts[kAbs] = run.base_absorption;
     lists.counts[kMet] = run.representative.kind == kMet ? 1 : 0;
     lists.counts[kPearl] = run.representative.kind == kPearl ? 1 : 0;
-    lists.counts[kFlop] = 1;
+    lists.counts[kFlop] = run.white >= 0 ? 1 : 0;
     SolveStartAmountsSolid(run.job->work, lists);
     for (int g = 0; g < 4; ++g)
       for (int p = 0; p < kPositions; ++p) f.amounts[g][p] = f.ids[g][p] == -1 ? 0.0 : lists.amounts[g][p];

@@ -128,5 +128,35 @@ TEST(VariantTotal, FormulaTotalOrTheStandardMetallicsPanel) {
   core::ClearWorkSlot(0);
 }
 
+TEST(VariantBaseStage, RepresentativeStartsAtItsFirstCalibrationConcentration) {
+  auto& metallic = core::EffectTables[0].LevelConc[2];
+  auto& pearl = core::EffectTables[1].LevelConc[6];
+  const double saved[2] = {metallic[0], pearl[0]};
+  metallic[0] = 2.5, pearl[0] = 1.25;
+  FormulationJob job;
+  ThreeCoatRun run;
+  run.job = &job;
+  ClassListFormula f;
+  f.ids[kMet][0] = 2, f.amounts[kMet][0] = 9.0;
+  f.ids[kPearl][0] = 6, f.amounts[kPearl][0] = 9.0;
+  run.representative = {kMet, 2};
+  VariantThreeCoatForm().AfterBaseCap(run, f);
+  EXPECT_EQ(f.amounts[kMet][0], 2.5);
+  run.representative = {kPearl, 6};
+  VariantThreeCoatForm().AfterBaseCap(run, f);
+  EXPECT_EQ(f.amounts[kPearl][0], 1.25);
+  metallic[0] = saved[0], pearl[0] = saved[1];
+}
+
+TEST(VariantTotal, SecondTotalIsPassedAsStored) {
+  core::ClearWorkSlot(0);
+  FormulationJob job;
+  job.work = 0;
+  EXPECT_EQ(PrepareThreeCoatRun(job, false).second_total, 0.0) << "0 stays 0";
+  core::LayerRatio(core::WorkTable[0]) = 40.0;
+  EXPECT_EQ(PrepareThreeCoatRun(job, false).second_total, 40.0);
+  core::ClearWorkSlot(0);
+}
+
 }  // namespace
 }  // namespace engine
