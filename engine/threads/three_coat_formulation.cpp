@@ -23,7 +23,9 @@ constexpr int kAbs = core::kAbsorption, kMet = core::kMetallic, kPearl = core::k
 constexpr int kGroupSize[4] = {6, 3, 3, 3};
 
 GroupedFormula ViewOf(const WorkingFormula& w) {
-  return {{w.ids[0], w.amounts[0], 6}, {w.ids[1], w.amounts[1], 3}, {w.ids[2], w.amounts[2], 3},
+  return {{w.ids[0], w.amounts[0], 6},
+          {w.ids[1], w.amounts[1], 3},
+          {w.ids[2], w.amounts[2], 3},
           {w.ids[3], w.amounts[3], 3}};
 }
 
@@ -104,9 +106,8 @@ class GroupedForm final : public ThreeCoatForm {
     const GroupedFormula view = ViewOf(w);
     // Only the base absorption stage predicts over the run's substrate (the calibration
     // mean when the work has none); every later stage over the work's as stored.
-    const core::AngleSpectra& substrate = stage == ThreeCoatStage::BaseAbsorption
-                                              ? run.job->substrate
-                                              : core::WorkTable[run.job->work].SubstrateSpectra;
+    const core::AngleSpectra& substrate =
+        stage == ThreeCoatStage::BaseAbsorption ? run.job->substrate : core::WorkTable[run.job->work].SubstrateSpectra;
     SimulateFormulaReflectance(view, prediction, substrate);
     if (stage == ThreeCoatStage::Flop) flop_factor = FlopControlFactor(view);
     AmountsBack(w, f);

@@ -176,7 +176,9 @@ bool LeadStage(const ThreeCoatRun& run, const ThreeCoatForm& form, ThreeCoatPool
   std::vector<CandidatePool<LeadCandidate>> candidates(kThreeCoatParents, CandidatePool<LeadCandidate>(kPerParent));
   auto runner = MakeRunner(run, form, pearl ? ThreeCoatStage::PearlLead : ThreeCoatStage::MetallicLead,
                            pearl ? std::initializer_list<int>{1, 3, 5} : std::initializer_list<int>{2, 3, 4}, false,
-                           [&candidates](Item& item) { candidates[item.parent].Offer({item.lead, item.score}); });
+                           [&candidates](Item& item) {
+                             candidates[item.parent].Offer({item.lead, item.score});
+                           });
   for (int c = 0; c < lists.may_count; ++c)
     for (int x = 0; x < pools.parents; ++x) {
       Item item;
@@ -203,7 +205,8 @@ ThreeCoatPools::ThreeCoatPools()
 
 double BaseLayerFactor() {
   const int black = core::StdBlackIndex;
-  if (ValidId(black) && core::ContentsRatioTable[kAbs][black] != 0.0) return core::ContentsRatioTable[kAbs][black] / 100.0;
+  if (ValidId(black) && core::ContentsRatioTable[kAbs][black] != 0.0)
+    return core::ContentsRatioTable[kAbs][black] / 100.0;
   return 1.0;
 }
 
@@ -306,7 +309,8 @@ std::vector<std::vector<int>> CompletedCombinations(const ColorantLists& lists, 
   ColorantLists remaining;
   for (int c = 0; c < lists.may_count; ++c) {
     bool used = false;
-    for (int s = 0; s <= j; ++s) used = used || std::find(sets[s].begin(), sets[s].end(), lists.may[c]) != sets[s].end();
+    for (int s = 0; s <= j; ++s)
+      used = used || std::find(sets[s].begin(), sets[s].end(), lists.may[c]) != sets[s].end();
     if (!used) remaining.may[remaining.may_count++] = lists.may[c];
   }
   for (CombinationCursor cursor(remaining.may_count, k - q); cursor.Valid(); cursor.Next()) {
@@ -353,8 +357,9 @@ bool BaseAbsorptionStage(const ThreeCoatRun& run, const ThreeCoatForm& form, Thr
   if (run.base_absorption <= 0) return true;
   const ColorantLists lists = BuildColorantLists(run.job->work, kAbs, 0);
   const ClassListFormula start = AbsorptionStageStart(run);
-  auto runner = MakeRunner(run, form, ThreeCoatStage::BaseAbsorption, {2, 3, 4}, false,
-                           [&pools](Item& item) { pools.base.Offer({item.f, item.score}); });
+  auto runner = MakeRunner(run, form, ThreeCoatStage::BaseAbsorption, {2, 3, 4}, false, [&pools](Item& item) {
+    pools.base.Offer({item.f, item.score});
+  });
   for (CombinationCursor cursor(lists.may_count, lists.free_slots); cursor.Valid(); cursor.Next()) {
     Item item;
     item.f = start;
@@ -382,16 +387,19 @@ bool TopAbsorptionStage(const ThreeCoatRun& run, const ThreeCoatForm& form, Thre
   const ColorantLists lists = BuildColorantLists(run.job->work, kAbs, 1);
   const ClassListFormula fixed = AbsorptionStageStart(run);
   auto runner = MakeRunner(run, form, ThreeCoatStage::TopAbsorption, {2, 3, 4},
-                           form.CarriesTopFlopAmount() && run.top_flop >= 0,
-                           [&pools](Item& item) { pools.top.Offer({item.f, item.score}); });
+                           form.CarriesTopFlopAmount() && run.top_flop >= 0, [&pools](Item& item) {
+                             pools.top.Offer({item.f, item.score});
+                           });
   for (CombinationCursor cursor(lists.may_count, lists.free_slots); cursor.Valid(); cursor.Next())
     for (const ThreeCoatEntry& base : bases) {
       Item item;
       item.f = fixed;
-      for (int p = 0; p < 4; ++p) item.f.ids[kAbs][p] = base.f.ids[kAbs][p], item.f.amounts[kAbs][p] = base.f.amounts[kAbs][p];
+      for (int p = 0; p < 4; ++p)
+        item.f.ids[kAbs][p] = base.f.ids[kAbs][p], item.f.amounts[kAbs][p] = base.f.amounts[kAbs][p];
       std::int32_t top[kPositions];
       const int m = cursor.Fill(lists, top);
-      for (int i = 0; i < m && 4 + i < kPositions; ++i) item.f.ids[kAbs][4 + i] = top[i], item.f.amounts[kAbs][4 + i] = 0.1;
+      for (int i = 0; i < m && 4 + i < kPositions; ++i)
+        item.f.ids[kAbs][4 + i] = top[i], item.f.amounts[kAbs][4 + i] = 0.1;
       item.f.amounts[kMet][0] = base.f.amounts[kMet][0];
       item.f.amounts[kPearl][0] = base.f.amounts[kPearl][0];
       item.f.amounts[kFlop][0] = base.f.amounts[kFlop][0];
@@ -421,8 +429,9 @@ bool MetallicStage(const ThreeCoatRun& run, const ThreeCoatForm& form, ThreeCoat
   }
   const ColorantLists lists = BuildColorantLists(run.job->work, kMet, 1);
   auto runner = MakeRunner(run, form, ThreeCoatStage::Metallic, {1, 2, 3, 4, 5},
-                           form.CarriesTopFlopAmount() && run.top_flop >= 0,
-                           [&pools](Item& item) { pools.metallic[item.parent].Offer({item.f, item.score}); });
+                           form.CarriesTopFlopAmount() && run.top_flop >= 0, [&pools](Item& item) {
+                             pools.metallic[item.parent].Offer({item.f, item.score});
+                           });
   for (int x = 0; x < pools.parents; ++x) {
     const auto& sets = pools.metallic_leads[x];
     for (int j = 0; j < static_cast<int>(sets.size()); ++j)
@@ -449,8 +458,9 @@ bool PearlStage(const ThreeCoatRun& run, const ThreeCoatForm& form, ThreeCoatPoo
     return true;
   }
   const ColorantLists lists = BuildColorantLists(run.job->work, kPearl, 1);
-  auto runner = MakeRunner(run, form, ThreeCoatStage::Pearl, {1, 2, 3, 4, 5}, false,
-                           [&pools](Item& item) { pools.pearl[item.parent].Offer({item.f, item.score}); });
+  auto runner = MakeRunner(run, form, ThreeCoatStage::Pearl, {1, 2, 3, 4, 5}, false, [&pools](Item& item) {
+    pools.pearl[item.parent].Offer({item.f, item.score});
+  });
   for (int x = 0; x < pools.parents; ++x) {
     const auto& sets = pools.pearl_leads[x];
     for (const ThreeCoatEntry& e : pools.metallic[x])
@@ -480,8 +490,9 @@ bool FlopStage(const ThreeCoatRun& run, const ThreeCoatForm& form, ThreeCoatPool
   }
   const ColorantLists lists = BuildColorantLists(run.job->work, kFlop, 1);
   const int u = lists.must_count;
-  auto runner = MakeRunner(run, form, ThreeCoatStage::Flop, {1, 2, 3, 4, 5}, false,
-                           [&pools](Item& item) { pools.flop[item.parent].Offer({item.f, item.score}); });
+  auto runner = MakeRunner(run, form, ThreeCoatStage::Flop, {1, 2, 3, 4, 5}, false, [&pools](Item& item) {
+    pools.flop[item.parent].Offer({item.f, item.score});
+  });
   for (CombinationCursor cursor(lists.may_count, k - u); cursor.Valid(); cursor.Next()) {
     // May-use colorants first, then the must-use ones, from position 1.
     int ids[kPositions];
@@ -500,7 +511,8 @@ bool FlopStage(const ThreeCoatRun& run, const ThreeCoatForm& form, ThreeCoatPool
           item.f.ids[kPearl][p] = e.f.ids[kPearl][p], item.f.amounts[kPearl][p] = e.f.amounts[kPearl][p];
         const double effects = 0.95 * (ListSum(item.f, kMet) + ListSum(item.f, kPearl));
         const double amount = (run.total - effects) * 0.1 * run.effect_factor / k;
-        for (int i = 0; i < n && 1 + i < kPositions; ++i) item.f.ids[kFlop][1 + i] = ids[i], item.f.amounts[kFlop][1 + i] = amount;
+        for (int i = 0; i < n && 1 + i < kPositions; ++i)
+          item.f.ids[kFlop][1 + i] = ids[i], item.f.amounts[kFlop][1 + i] = amount;
         item.parent = x;
         if (!runner.Add(item)) return false;
       }

@@ -39,8 +39,8 @@ struct EffectRepresentative {
 // What the stages of one run read; derived once before the first stage.
 struct ThreeCoatRun {
   FormulationJob* job = nullptr;
-  double total = 100.0;         // the start rules' total and the optimiser's first total
-  double second_total = 0.0;    // the variant's second total, as stored
+  double total = 100.0;            // the start rules' total and the optimiser's first total
+  double second_total = 0.0;       // the variant's second total, as stored
   double base_layer_factor = 1.0;  // the standard black's contents ratio / 100
   double effect_factor = 1.0;      // the standard metallic's contents ratio / 100
   int white = -1;                  // the standard white, the base layer's filler

@@ -175,10 +175,10 @@ TEST_F(ThreeCoatEndToEndTest, CountsThatDoNotFitAreRefused) {
     int layer, kind, count;
   };
   const Case cases[] = {
-      {&FormulateThreeCoatThread, 1, kFlop, 3},          // positions 1 and 2 only
-      {&FormulateThreeCoatThread, 0, kAbs, 5},           // the base's four positions
-      {&FormulateThreeCoatVariantThread, 1, kAbs, 12},   // positions 4 to 14
-      {&FormulateThreeCoatVariantThread, 1, kMet, 13},   // with the white 16 slots
+      {&FormulateThreeCoatThread, 1, kFlop, 3},         // positions 1 and 2 only
+      {&FormulateThreeCoatThread, 0, kAbs, 5},          // the base's four positions
+      {&FormulateThreeCoatVariantThread, 1, kAbs, 12},  // positions 4 to 14
+      {&FormulateThreeCoatVariantThread, 1, kMet, 13},  // with the white 16 slots
   };
   for (const Case& c : cases) {
     ClearJobs();

@@ -55,10 +55,10 @@ struct LeadCase {
 
 TEST(ThreeCoatLeadSets, FollowTheTableForEveryCount) {
   const LeadCase cases[] = {
-      {3, 0, 0, {}, false},                       // the kind is not used
-      {0, 1, 2, {{50}}, false},                   // must-use colorants form the one set
+      {3, 0, 0, {}, false},      // the kind is not used
+      {0, 1, 2, {{50}}, false},  // must-use colorants form the one set
       {2, 3, 3, {{50, 51, 52}}, false},
-      {0, 5, 5, {{50, 51, 52, 53, 54}}, false},   // more than three must-use: still the one set
+      {0, 5, 5, {{50, 51, 52, 53, 54}}, false},  // more than three must-use: still the one set
       {1, 0, 2, Singles(1), false},
       {2, 0, 1, Singles(2), false},
       {2, 0, 2, Singles(1), false},
@@ -75,10 +75,10 @@ TEST(ThreeCoatLeadSets, FollowTheTableForEveryCount) {
       {5, 0, 4, {}, false},
       {6, 0, 3, Singles(4), false},
       {6, 0, 5, Singles(4), false},
-      {5, 0, 1, {}, true},                        // more leads possible than four: a trial
+      {5, 0, 1, {}, true},  // more leads possible than four: a trial
       {6, 0, 2, {}, true},
       {7, 0, 3, {}, true},
-      {0, 0, 1, {}, true},                        // nothing selected: a trial over no colorant
+      {0, 0, 1, {}, true},  // nothing selected: a trial over no colorant
   };
   for (const LeadCase& c : cases) {
     const LeadSetPlan plan = PlanLeadSets(MayUse(c.v, c.must), c.k);
@@ -122,7 +122,8 @@ class ThreeCoatJobTest : public ::testing::Test {
     core::CurrentWork = 0;
     core::WorkTable[0].CoatType = 4;
     for (int k = 0; k < 4; ++k) saved_counts_[k] = core::ColorantCount[k], core::ColorantCount[k] = 100;
-    saved_marks_[0] = core::StdBlackIndex, saved_marks_[1] = core::StdMetallicIndex, saved_marks_[2] = core::StdTiO2Index;
+    saved_marks_[0] = core::StdBlackIndex, saved_marks_[1] = core::StdMetallicIndex,
+    saved_marks_[2] = core::StdTiO2Index;
     std::memcpy(saved_ratio_, core::ContentsRatioTable, sizeof saved_ratio_);
     core::StdBlackIndex = 0, core::StdMetallicIndex = 3, core::StdTiO2Index = 0;
     std::memset(core::ContentsRatioTable, 0, sizeof core::ContentsRatioTable);
@@ -130,7 +131,8 @@ class ThreeCoatJobTest : public ::testing::Test {
   }
   void TearDown() override {
     for (int k = 0; k < 4; ++k) core::ColorantCount[k] = saved_counts_[k];
-    core::StdBlackIndex = saved_marks_[0], core::StdMetallicIndex = saved_marks_[1], core::StdTiO2Index = saved_marks_[2];
+    core::StdBlackIndex = saved_marks_[0], core::StdMetallicIndex = saved_marks_[1],
+    core::StdTiO2Index = saved_marks_[2];
     std::memcpy(core::ContentsRatioTable, saved_ratio_, sizeof saved_ratio_);
     core::ClearWorkSlot(0);
     core::ClearCalcProgress();

@@ -1,8 +1,6 @@
 // The three-coat variant's slot form: how its class lists are laid into slots and sorted
 // back, and its first total.
 
-#include "engine/threads/three_coat_variant_formulation.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +9,7 @@
 #include "core/data/amount_search_tables.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "engine/threads/three_coat_variant_formulation.h"
 
 namespace engine {
 namespace {
@@ -48,15 +47,18 @@ ClassListFormula Lists() {
 TEST(VariantSlots, EachStageLaysTheListsOutInItsOrder) {
   const ClassListFormula f = Lists();
   EXPECT_EQ(SlotsOf(LayOutVariant(f, VariantLayout::TopAbsorption)),
-            (std::vector<Slot>{{11, 0, kAbs, 3.0}, {12, 0, kAbs, 2.0}, {13, 1, kAbs, 0.1}, {0, 0, kFlop, 95.0},
-                               {5, 1, kPearl, 1.5}}));
+            (std::vector<Slot>{
+                {11, 0, kAbs, 3.0}, {12, 0, kAbs, 2.0}, {13, 1, kAbs, 0.1}, {0, 0, kFlop, 95.0}, {5, 1, kPearl, 1.5}}));
   EXPECT_EQ(SlotsOf(LayOutVariant(f, VariantLayout::Common)),
-            (std::vector<Slot>{{11, 0, kAbs, 3.0}, {12, 0, kAbs, 2.0}, {0, 0, kFlop, 95.0}, {13, 1, kAbs, 0.1},
-                               {5, 1, kPearl, 1.5}}))
+            (std::vector<Slot>{
+                {11, 0, kAbs, 3.0}, {12, 0, kAbs, 2.0}, {0, 0, kFlop, 95.0}, {13, 1, kAbs, 0.1}, {5, 1, kPearl, 1.5}}))
       << "the top flop-control colorants wait for their own stage";
-  EXPECT_EQ(SlotsOf(LayOutVariant(f, VariantLayout::WithTopFlop)),
-            (std::vector<Slot>{{11, 0, kAbs, 3.0}, {12, 0, kAbs, 2.0}, {0, 0, kFlop, 95.0}, {13, 1, kAbs, 0.1},
-                               {5, 1, kPearl, 1.5}, {7, 1, kFlop, 0.5}}));
+  EXPECT_EQ(SlotsOf(LayOutVariant(f, VariantLayout::WithTopFlop)), (std::vector<Slot>{{11, 0, kAbs, 3.0},
+                                                                                      {12, 0, kAbs, 2.0},
+                                                                                      {0, 0, kFlop, 95.0},
+                                                                                      {13, 1, kAbs, 0.1},
+                                                                                      {5, 1, kPearl, 1.5},
+                                                                                      {7, 1, kFlop, 0.5}}));
   // A range ends at its first empty position.
   ClassListFormula gap = f;
   gap.ids[kAbs][0] = -1;
@@ -105,10 +107,9 @@ TEST(VariantTotal, FormulaTotalOrTheStandardMetallicsPanel) {
     double hiding, want;
   };
   const Case cases[] = {
-      {0.0, 0, 0, 0.0, 100.0},  // 0 reads as 100
-      {80.0, 0, 0, 0.0, 80.0},
-      {80.0, 1, 0, 0.0, 100.0},  // 60 + 50, capped
-      {80.0, 0, 1, 0.0, 80.0},   // hiding-power optimisation without a hiding power
+      {0.0, 0, 0, 0.0, 100.0},                             // 0 reads as 100
+      {80.0, 0, 0, 0.0, 80.0},  {80.0, 1, 0, 0.0, 100.0},  // 60 + 50, capped
+      {80.0, 0, 1, 0.0, 80.0},                             // hiding-power optimisation without a hiding power
       {80.0, 0, 1, 5.0, 100.0},
   };
   for (const Case& c : cases) {
