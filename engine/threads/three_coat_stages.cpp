@@ -1,6 +1,7 @@
 #include "engine/threads/three_coat_stages.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -33,9 +34,13 @@ double ListSum(const ClassListFormula& f, int kind, int positions = kPositions) 
   return s;
 }
 
-void Flags(int flags[10], std::initializer_list<int> angles) {
+// The stage's geometry mask: the named angles (counted from 1) the job measures.
+void Flags(const FormulationJob& job, int flags[10], std::initializer_list<int> angles) {
   for (int g = 0; g < 10; ++g) flags[g] = 0;
-  for (int a : angles) flags[a - 1] = 1;
+  for (int a : angles) {
+    const std::array<int, 10> one = GeometryMask(job, a, a);
+    for (int g = 0; g < 10; ++g) flags[g] |= one[g];
+  }
 }
 
 int SlotOf(ThreeCoatStage stage) {
@@ -76,7 +81,7 @@ class StageRunner {
   StageRunner(const ThreeCoatRun& run, const ThreeCoatForm& form, ThreeCoatStage stage,
               std::initializer_list<int> angles, bool carries_top_flop, Commit commit)
       : run_(run), form_(form), stage_(stage), carries_(carries_top_flop), commit_(commit) {
-    Flags(flags_, angles);
+    Flags(*run.job, flags_, angles);
     batch_.reserve(kChunk);
   }
 
