@@ -22,24 +22,22 @@
 // threads.
 
 #include <cstdint>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
+#include "engine/threads/candidate_output.h"
+#include "engine/threads/formulation_frame.h"
 
 namespace engine {
-
-class FormulationPool;
 
 // A formula in the slot form, slots filled from slot 0 in the order of the groups (base
 // absorption, metallic, pearl, flop control, then the same for the top layer).
 struct MultiLayerFormula {
-  std::int16_t ids[core::kSlotCount];
-  std::uint8_t layers[core::kSlotCount];
-  std::uint8_t classes[core::kSlotCount];
-  double amounts[core::kSlotCount];
+  core::SlotFormula slots;
   int count = 0;  // slots in use, from slot 0
 
   MultiLayerFormula();  // every id -1, layer, class and amount 0
@@ -56,26 +54,12 @@ struct MultiLayerEntry {
   double score = 0.0;
   int tag = -1;
 };
+using MultiLayerPool = CandidatePool<MultiLayerEntry>;
 
-// The best formulas of a stage, best first, at most `capacity` of them. An entry is admitted
-// while there is room, or when it is strictly better than the last; the exchange sort then
-// orders them and never exchanges equal scores.
-class MultiLayerPool {
- public:
-  explicit MultiLayerPool(int capacity = 4);
-  void Clear();
-  void Offer(const MultiLayerEntry& e);
-  int Count() const { return static_cast<int>(entries_.size()); }
-  const MultiLayerEntry& operator[](int i) const { return entries_[i]; }
-
- private:
-  int capacity_;
-  std::vector<MultiLayerEntry> entries_;
-};
-
-// What every stage of one run reads: the values derived once before the first stage.
+// What every stage of one run reads: the job as the frame prepares it and the values
+// derived once before the first stage.
 struct MultiLayerRun {
-  int work = 0;
+  FormulationJob job;
   bool hiding_flag = false;    // HidingFlag: "Minimum DE* Optimize", or "Hiding Power Optimize" with a limit
   double hiding_total = 0.0;   // HidingTotal
   double base_total = 100.0;   // BaseLayerTotal
@@ -86,12 +70,7 @@ struct MultiLayerRun {
   int effect_id = -1;          // EffectRepresentative, -1 none
   int effect_class = -1;       // its class, metallic or pearl
   float flop_target = 0.0f;    // the target's flop-control value, 0 none
-  core::AngleSpectra target{};  // the work's target, every value at least 0.0001
-  double target_lab[10][3] = {};
-  int angle_flags[10] = {};
-  int geometries = 0;
-  std::stop_token stop;
-  FormulationPool* pool = nullptr;
+  int angle_flags[10] = {};    // every measured geometry
 };
 
 // Prepares the run of work `work` from the work tables; the work's target is left as it is.
@@ -104,8 +83,10 @@ struct EffectRepresentative {
 };
 EffectRepresentative ChooseEffectRepresentative(const MultiLayerRun& run);
 
-// Why the job's counts cannot be formulated, or "" when they can.
-std::string MultiLayerCountProblem(int work);
+// Why the job's counts cannot be formulated: the frame's check, then the groups of the slot
+// form (at most 6 absorption and 3 of each other kind per layer) and the 15 slots with the
+// representatives the base stages hold.
+std::optional<std::string> MultiLayerCountRefusal(int work);
 
 // How many single-colorant lead sets a lead stage takes without evaluating anything, from
 // its `may` may-use colorants and count `n`: 0 none, -1 when the lead sets are chosen by
@@ -124,19 +105,21 @@ MultiLayerFormula EffectStart(const MultiLayerRun& run, const MultiLayerFormula&
 MultiLayerFormula LayerAdditionStart(const MultiLayerRun& run, const MultiLayerFormula& carried, int stage,
                                      const std::vector<int>& ids);
 
-// The stages' work area: the pools of one calculation.
+// The stages' work area: the pools of one calculation. Each stage empties what it fills.
 struct MultiLayerStages {
   static constexpr int kParents = 10;
   MultiLayerPool base_absorption{100};
   MultiLayerEntry parents[kParents];
   int parent_count = 0;
   struct LeadSets {
-    int ids[4][3];
+    int ids[4][3] = {};
     int sizes[4] = {};
     int count = 0;
   };
   LeadSets metallic_leads[kParents], pearl_leads[kParents];
-  MultiLayerPool metallic[kParents], carried[kParents];
+  // Per parent: the base metallic stage's four, and the four the last completed stage kept.
+  std::vector<MultiLayerPool> metallic = std::vector<MultiLayerPool>(kParents, MultiLayerPool(4));
+  std::vector<MultiLayerPool> carried = std::vector<MultiLayerPool>(kParents, MultiLayerPool(4));
 };
 
 // Runs stage `stage` (CalcStage 0 to 9) of the run on `t`; false when a stop was requested.
@@ -146,8 +129,9 @@ bool RunMultiLayerStage(const MultiLayerRun& run, MultiLayerStages& t, int stage
 // place is not part of the set.
 std::vector<MultiLayerEntry> GatherFinalInputSet(const MultiLayerStages& t);
 
-// The number of entries the final stage takes from the set: at most 10.
-int FinalInputCount(const std::vector<MultiLayerEntry>& set);
+// What the final stage takes: the set's formulas and scores, the job's counts and the layer
+// totals with the hiding level loop.
+FinalInput MultiLayerFinalInput(const MultiLayerRun& run, const std::vector<MultiLayerEntry>& set);
 
 // The worker body: runs one formulation of core::CurrentWork to its end or to a stop.
 // `threads` sizes the evaluation pool (0 the machine, 1 one thread).

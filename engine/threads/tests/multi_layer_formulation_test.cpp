@@ -66,7 +66,8 @@ class MultiLayerTest : public ::testing::Test {
   static void MakeTarget(const MultiLayerFormula& f) {
     core::WorkRecord& w = core::WorkTable[0];
     core::FormulaTotal(w) = f.Sum(kBase, kAbs) + f.Sum(kBase, kMet) + f.Sum(kBase, kPearl) + f.Sum(kBase, kFlop);
-    SimulateSlotsReflectance(f.ids, f.amounts, f.layers, f.classes, w.TargetSpectra, w.SubstrateSpectra);
+    const core::SlotFormula& s = f.slots;
+    SimulateSlotsReflectance(s.Ids, s.Amounts, s.Layers, s.Classes, w.TargetSpectra, w.SubstrateSpectra);
   }
 
   // A small job whose target is Known(): one of three base absorption colorants, one of two
@@ -93,7 +94,7 @@ class MultiLayerTest : public ::testing::Test {
 std::vector<int> GroupIds(const MultiLayerFormula& f, int layer, int cls) {
   std::vector<int> ids;
   for (int k = 0; k < f.count; ++k)
-    if (f.layers[k] == layer && f.classes[k] == cls) ids.push_back(f.ids[k]);
+    if (f.slots.Layers[k] == layer && f.slots.Classes[k] == cls) ids.push_back(f.slots.Ids[k]);
   return ids;
 }
 
@@ -154,9 +155,9 @@ TEST_F(MultiLayerTest, FactorsRepresentativesAndTheTargetCopy) {
   EXPECT_DOUBLE_EQ(run.base_factor, 1.0) << "a factor of 0 reads as 1";
   EXPECT_DOUBLE_EQ(run.effect_factor, 1.0);
   EXPECT_EQ(run.base_flop, -1);
-  EXPECT_DOUBLE_EQ(run.target[1][4], 0.0001);
-  EXPECT_DOUBLE_EQ(run.target[3][30], 0.0001);
-  EXPECT_DOUBLE_EQ(run.target[2][4], 0.3);
+  EXPECT_DOUBLE_EQ(run.job.target[1][4], 0.0001);
+  EXPECT_DOUBLE_EQ(run.job.target[3][30], 0.0001);
+  EXPECT_DOUBLE_EQ(run.job.target[2][4], 0.3);
   EXPECT_EQ(w.TargetSpectra[1][4], 0.0) << "the work's target keeps its values";
   EXPECT_EQ(w.TargetSpectra[3][30], -0.2);
   for (int g = 0; g < 10; ++g) EXPECT_EQ(run.angle_flags[g], g < 5 ? 1 : 0) << g;
@@ -252,21 +253,21 @@ TEST_F(MultiLayerTest, CountsAreCheckedBeforeTheRun) {
     ClearJobs();
     Select(c.layer, c.kind, c.count);
     for (int id : c.must) Select(c.layer, c.kind, c.count, {id}, 2);
-    EXPECT_EQ(!MultiLayerCountProblem(0).empty(), c.refused) << c.name;
+    EXPECT_EQ(MultiLayerCountRefusal(0).has_value(), c.refused) << c.name;
   }
   // Fifteen slots over both layers fit, sixteen do not.
   ClearJobs();
   Select(kBase, kAbs, 6), Select(kBase, kMet, 3), Select(kBase, kPearl, 3), Select(kBase, kFlop, 1);
   Select(kTop, kAbs, 2);
-  EXPECT_EQ(MultiLayerCountProblem(0), "");
+  EXPECT_FALSE(MultiLayerCountRefusal(0));
   Select(kTop, kFlop, 1);
-  EXPECT_NE(MultiLayerCountProblem(0), "");
+  EXPECT_TRUE(MultiLayerCountRefusal(0));
   // The base flop-control representative holds a slot when the base takes no flop control.
   Select(kTop, kFlop, 0);
   Select(kBase, kFlop, 0, {2});
-  EXPECT_EQ(MultiLayerCountProblem(0), "");
+  EXPECT_FALSE(MultiLayerCountRefusal(0));
   Select(kTop, kAbs, 3);
-  EXPECT_NE(MultiLayerCountProblem(0), "");
+  EXPECT_TRUE(MultiLayerCountRefusal(0));
 }
 
 TEST(MultiLayerLeadSetsTest, FixedLeadSetsByMayUseCountAndCount) {
@@ -305,34 +306,34 @@ TEST_F(MultiLayerTest, StartAmountsOfTheAddedGroups) {
   ASSERT_EQ(f.count, 6);
   EXPECT_EQ(GroupIds(f, kBase, kFlop), (std::vector<int>{6, 7}));
   const double t = (100.0 - (15.0 + 0.95 * 24.0) / 0.5) * 2.0;
-  EXPECT_DOUBLE_EQ(f.amounts[4], t / 2);
-  EXPECT_DOUBLE_EQ(f.amounts[5], t / 2);
+  EXPECT_DOUBLE_EQ(f.slots.Amounts[4], t / 2);
+  EXPECT_DOUBLE_EQ(f.slots.Amounts[5], t / 2);
   // Carried formulas that use up the total: t is raised to 0.5.
-  carried.amounts[2] = 80.0;
+  carried.slots.Amounts[2] = 80.0;
   f = LayerAdditionStart(run, carried, 5, {6, 7});
-  EXPECT_DOUBLE_EQ(f.amounts[4], 0.25);
+  EXPECT_DOUBLE_EQ(f.slots.Amounts[4], 0.25);
 
   // Top stages keep every group and start each new colorant at 0.5 / n.
-  f.amounts[4] = 3.0;
+  f.slots.Amounts[4] = 3.0;
   MultiLayerFormula top = LayerAdditionStart(run, f, 6, {3, 1});
   ASSERT_EQ(top.count, 8);
-  for (int k = 0; k < 6; ++k) EXPECT_EQ(top.amounts[k], f.amounts[k]) << "carried slot " << k;
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(top.slots.Amounts[k], f.slots.Amounts[k]) << "carried slot " << k;
   EXPECT_EQ(GroupIds(top, kTop, kAbs), (std::vector<int>{3, 1}));
-  EXPECT_DOUBLE_EQ(top.amounts[6], 0.25);
-  EXPECT_DOUBLE_EQ(top.amounts[7], 0.25);
+  EXPECT_DOUBLE_EQ(top.slots.Amounts[6], 0.25);
+  EXPECT_DOUBLE_EQ(top.slots.Amounts[7], 0.25);
 
   // The top-coat matting material starts at 0 while the target has a flop-control value.
   const std::int16_t role = core::FfLayerRole[2];
   core::FfLayerRole[2] = 7;
   MultiLayerFormula flop = LayerAdditionStart(run, top, 9, {2, 1});
-  EXPECT_DOUBLE_EQ(flop.amounts[8], 0.25);
-  EXPECT_DOUBLE_EQ(flop.amounts[9], 0.25);
+  EXPECT_DOUBLE_EQ(flop.slots.Amounts[8], 0.25);
+  EXPECT_DOUBLE_EQ(flop.slots.Amounts[9], 0.25);
   run.flop_target = 1.5f;
   flop = LayerAdditionStart(run, top, 9, {2, 1});
-  EXPECT_DOUBLE_EQ(flop.amounts[8], 0.0);
-  EXPECT_DOUBLE_EQ(flop.amounts[9], 0.25);
-  EXPECT_EQ(flop.layers[8], kTop);
-  EXPECT_EQ(flop.classes[8], kFlop);
+  EXPECT_DOUBLE_EQ(flop.slots.Amounts[8], 0.0);
+  EXPECT_DOUBLE_EQ(flop.slots.Amounts[9], 0.25);
+  EXPECT_EQ(flop.slots.Layers[8], kTop);
+  EXPECT_EQ(flop.slots.Classes[8], kFlop);
   core::FfLayerRole[2] = role;
 
   // Base effect groups: the metallic share with its floor of 2, the pearl stage's metallic
@@ -341,21 +342,21 @@ TEST_F(MultiLayerTest, StartAmountsOfTheAddedGroups) {
   parent.Append(1, kBase, kAbs, 10.0);
   MultiLayerFormula met = EffectStart(run, parent, kMet, {3, 4});
   ASSERT_EQ(met.count, 4);
-  EXPECT_DOUBLE_EQ(met.amounts[1], (100.0 - 10.0 / 0.5) * 2.0 / 2);
-  EXPECT_EQ(met.ids[3], 5);
-  EXPECT_DOUBLE_EQ(met.amounts[3], 0.0) << "the representative at 0";
-  parent.amounts[0] = 60.0;
+  EXPECT_DOUBLE_EQ(met.slots.Amounts[1], (100.0 - 10.0 / 0.5) * 2.0 / 2);
+  EXPECT_EQ(met.slots.Ids[3], 5);
+  EXPECT_DOUBLE_EQ(met.slots.Amounts[3], 0.0) << "the representative at 0";
+  parent.slots.Amounts[0] = 60.0;
   met = EffectStart(run, parent, kMet, {3, 4});
-  EXPECT_DOUBLE_EQ(met.amounts[1], 1.0) << "2 / n";
-  met.amounts[1] = 10.0, met.amounts[2] = 5.0;
-  parent.amounts[0] = 10.0;
-  met.amounts[0] = 10.0;
+  EXPECT_DOUBLE_EQ(met.slots.Amounts[1], 1.0) << "2 / n";
+  met.slots.Amounts[1] = 10.0, met.slots.Amounts[2] = 5.0;
+  parent.slots.Amounts[0] = 10.0;
+  met.slots.Amounts[0] = 10.0;
   const MultiLayerFormula pearl = EffectStart(run, met, kPearl, {6});
   ASSERT_EQ(pearl.count, 5);
   EXPECT_EQ(GroupIds(pearl, kBase, kMet), (std::vector<int>{3, 4}));
-  EXPECT_DOUBLE_EQ(pearl.amounts[1], 6.0);
-  EXPECT_DOUBLE_EQ(pearl.amounts[2], 3.0);
-  EXPECT_DOUBLE_EQ(pearl.amounts[3], (100.0 - 19.0 / 0.5) * 2.0);
+  EXPECT_DOUBLE_EQ(pearl.slots.Amounts[1], 6.0);
+  EXPECT_DOUBLE_EQ(pearl.slots.Amounts[2], 3.0);
+  EXPECT_DOUBLE_EQ(pearl.slots.Amounts[3], (100.0 - 19.0 / 0.5) * 2.0);
   EXPECT_EQ(GroupIds(pearl, kBase, kFlop), (std::vector<int>{5}));
 }
 
@@ -402,15 +403,14 @@ TEST_F(MultiLayerTest, StagesWriteTheirStageRowsAndSlotLayout) {
 
   const std::vector<MultiLayerEntry> set = GatherFinalInputSet(*t);
   ASSERT_EQ(set.size(), 12u) << "four per parent";
-  EXPECT_EQ(FinalInputCount(set), 10);
   for (std::size_t i = 1; i < set.size(); ++i) EXPECT_LE(set[i - 1].score, set[i].score);
   const MultiLayerFormula& best = set[0].f;
   ASSERT_EQ(best.count, 4);
   const MultiLayerFormula known = Known();
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(best.ids[k], known.ids[k]) << "slot " << k;
-    EXPECT_EQ(best.layers[k], known.layers[k]) << "slot " << k;
-    EXPECT_EQ(best.classes[k], known.classes[k]) << "slot " << k;
+    EXPECT_EQ(best.slots.Ids[k], known.slots.Ids[k]) << "slot " << k;
+    EXPECT_EQ(best.slots.Layers[k], known.slots.Layers[k]) << "slot " << k;
+    EXPECT_EQ(best.slots.Classes[k], known.slots.Classes[k]) << "slot " << k;
   }
 }
 
@@ -425,7 +425,7 @@ TEST_F(MultiLayerTest, NoBaseAbsorptionGivesOneEmptyParent) {
   ASSERT_EQ(t.parent_count, 1);
   EXPECT_EQ(t.parents[0].f.count, 0);
   EXPECT_EQ(Done(core::MetallicLower), 2);
-  ASSERT_EQ(t.metallic[0].Count(), 2);
+  ASSERT_EQ(t.metallic[0].Size(), 2);
   EXPECT_EQ(t.metallic[0][0].f.count, 1) << "the metallic alone";
 }
 
@@ -471,14 +471,14 @@ TEST_F(MultiLayerTest, LeadSetsAndTheirCompletions) {
     EXPECT_EQ(Done(pearl ? core::PearlPre : core::MetallicPre), c.tried) << c.name;
     EXPECT_EQ(Done(pearl ? core::PearlLower : core::MetallicLower), c.completed) << c.name;
     if (c.lead_sets == 0) {
-      EXPECT_EQ(t.carried[0].Count() + t.carried[1].Count(), 0) << c.name;
+      EXPECT_EQ(t.carried[0].Size() + t.carried[1].Size(), 0) << c.name;
       continue;
     }
     for (int p = 0; p < 2; ++p) {
       std::set<int> starts;
       for (int i = 0; i < leads[p].count; ++i) starts.insert(leads[p].ids[i][0]);
       EXPECT_EQ(static_cast<int>(starts.size()), leads[p].count) << c.name << ": distinct lead sets";
-      for (int j = 0; j < t.carried[p].Count(); ++j) {
+      for (int j = 0; j < t.carried[p].Size(); ++j) {
         const std::vector<int> group = GroupIds(t.carried[p][j].f, kBase, c.kind);
         ASSERT_EQ(static_cast<int>(group.size()), c.n) << c.name;
         EXPECT_TRUE(starts.count(group[0])) << c.name << ": a group begins with its lead set";
@@ -498,7 +498,7 @@ TEST_F(MultiLayerTest, LayerAdditionCombinationsPutMustUseLast) {
   MultiLayerStages t;
   RunStages(PrepareMultiLayerRun(0), t, 0, 9);
   EXPECT_EQ(Done(core::FlopUpper), 2);
-  ASSERT_EQ(t.carried[0].Count(), 2);
+  ASSERT_EQ(t.carried[0].Size(), 2);
   std::set<std::vector<int>> groups;
   for (int j = 0; j < 2; ++j) groups.insert(GroupIds(t.carried[0][j].f, kTop, kFlop));
   EXPECT_EQ(groups, (std::set<std::vector<int>>{{1, 2}, {3, 2}}));
@@ -520,16 +520,15 @@ TEST_F(MultiLayerTest, FinalInputSetTakesTheTenBestOverAllParents) {
     }
   std::vector<MultiLayerEntry> set = GatherFinalInputSet(t);
   ASSERT_EQ(set.size(), 12u);
-  EXPECT_EQ(FinalInputCount(set), 10);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(set[i].score, static_cast<double>(i + 1)) << i;
-  EXPECT_EQ(set[0].f.ids[0], 1) << "entries move whole";
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(set[i].score, static_cast<double>(i + 1)) << i;
+  EXPECT_EQ(set[0].f.slots.Ids[0], 1) << "entries move whole";
 
   MultiLayerStages three;
   three.parent_count = 2;
   for (double s : {4.0, 2.0}) three.carried[0].Offer(MultiLayerEntry{MultiLayerFormula{}, s, -1});
   three.carried[1].Offer(MultiLayerEntry{MultiLayerFormula{}, 3.0, -1});
   set = GatherFinalInputSet(three);
-  EXPECT_EQ(FinalInputCount(set), 3);
+  ASSERT_EQ(set.size(), 3u);
   EXPECT_EQ(set[0].score, 2.0);
   EXPECT_EQ(set[2].score, 4.0);
 }
@@ -537,7 +536,7 @@ TEST_F(MultiLayerTest, FinalInputSetTakesTheTenBestOverAllParents) {
 TEST(MultiLayerPoolTest, ExchangeSortKeepsTheOrderOfEqualScores) {
   MultiLayerPool pool(3);
   for (int tag = 0; tag < 3; ++tag) pool.Offer(MultiLayerEntry{MultiLayerFormula{}, tag == 2 ? 1.0 : 2.0, tag});
-  ASSERT_EQ(pool.Count(), 3);
+  ASSERT_EQ(pool.Size(), 3);
   EXPECT_EQ(pool[0].tag, 2);
   EXPECT_EQ(pool[1].tag, 1) << "the exchange sort's order for equal scores";
   EXPECT_EQ(pool[2].tag, 0);
@@ -553,7 +552,7 @@ TEST_F(MultiLayerTest, StagesGiveTheSameFormulasOnAnyThreadCountAndAgain) {
   auto run_all = [](int threads, MultiLayerStages& t) {
     FormulationPool pool(threads);
     MultiLayerRun run = PrepareMultiLayerRun(0);
-    run.pool = &pool;
+    run.job.pool = &pool;
     for (int s = 0; s < 10; ++s) EXPECT_TRUE(RunMultiLayerStage(run, t, s));
     return GatherFinalInputSet(t);
   };
@@ -573,7 +572,7 @@ TEST_F(MultiLayerTest, AStopInTheBaseAbsorptionStageRestoresTheTextureKind) {
   std::stop_source stop;
   stop.request_stop();
   MultiLayerRun run = PrepareMultiLayerRun(0);
-  run.stop = stop.get_token();
+  run.job.stop = stop.get_token();
   MultiLayerStages t;
   EXPECT_FALSE(RunMultiLayerStage(run, t, 0));
   EXPECT_EQ(core::TextureKind, 2);
