@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <stop_token>
+#include <thread>
 #include <vector>
 
 #include "core/data/amount_search_tables.h"
@@ -14,6 +15,7 @@
 #include "core/data/flop_target.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/slot_models.h"
+#include "engine/threads/calc_worker.h"
 #include "engine/threads/formulation_pool.h"
 #include "engine/threads/tests/two_coat_fixture.h"
 
@@ -548,7 +550,10 @@ TEST(MultiLayerPoolTest, ExchangeSortKeepsTheOrderOfEqualScores) {
 }
 
 TEST_F(MultiLayerTest, StagesGiveTheSameFormulasOnAnyThreadCountAndAgain) {
-  MakeSmallJob();
+  Select(kBase, kAbs, 1, {1, 2, 3});
+  Select(kBase, kMet, 1, {0, 1});
+  Select(kTop, kAbs, 1, {2, 3});
+  MakeTarget(Known());
   auto run_all = [](int threads, MultiLayerStages& t) {
     FormulationPool pool(threads);
     MultiLayerRun run = PrepareMultiLayerRun(0);
@@ -566,6 +571,33 @@ TEST_F(MultiLayerTest, StagesGiveTheSameFormulasOnAnyThreadCountAndAgain) {
   }
 }
 
+TEST_F(MultiLayerTest, AppearanceTermsStayOutOfTheBaseAbsorptionStageOnly) {
+  MakeSmallJob();
+  // Measured image bands that no prediction matches, so the image term is large.
+  core::WorkRecord& w = core::WorkTable[0];
+  for (auto& angle : w.ImageStats.Rows)
+    for (auto& row : angle)
+      for (float& v : row) v = 40.0f;
+  auto scores = [](int texture_kind) {
+    core::TextureKind = texture_kind;
+    const MultiLayerRun run = PrepareMultiLayerRun(0);
+    auto t = std::make_unique<MultiLayerStages>();
+    std::vector<double> out;
+    EXPECT_TRUE(RunMultiLayerStage(run, *t, 0));
+    for (const MultiLayerEntry& e : t->base_absorption) out.push_back(e.score);
+    EXPECT_EQ(core::TextureKind, texture_kind);
+    EXPECT_TRUE(RunMultiLayerStage(run, *t, 1) && RunMultiLayerStage(run, *t, 2));
+    for (const MultiLayerEntry& e : t->metallic[0]) out.push_back(e.score);
+    return out;
+  };
+  const std::vector<double> off = scores(0), on = scores(1);
+  ASSERT_EQ(off.size(), 3u + 2u);
+  ASSERT_EQ(on.size(), off.size());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(on[i], off[i]) << "base absorption entry " << i;
+  // From the metallic lead stage on the image term enters the scores (and the optimiser's).
+  for (int i = 3; i < 5; ++i) EXPECT_NE(on[i], off[i]) << "base metallic entry " << i - 3;
+}
+
 TEST_F(MultiLayerTest, AStopInTheBaseAbsorptionStageRestoresTheTextureKind) {
   MakeSmallJob();
   core::TextureKind = 2;
@@ -577,6 +609,82 @@ TEST_F(MultiLayerTest, AStopInTheBaseAbsorptionStageRestoresTheTextureKind) {
   EXPECT_FALSE(RunMultiLayerStage(run, t, 0));
   EXPECT_EQ(core::TextureKind, 2);
   EXPECT_EQ(core::CalcProgressBlock.calculationsDone.load(), 0);
+}
+
+// ---- The thread from its start to its end.
+
+int SlotRows() {
+  int n = 0;
+  while (n < core::kOutputCount && core::OutputTable[n].Slots.Ids[0] != -1) ++n;
+  return n;
+}
+
+TEST_F(MultiLayerTest, TheThreadRanksTheTargetsOwnFormulaFirst) {
+  MakeSmallJob();
+  core::TextureKind = 2;  // no image or texture data: the appearance terms stay out
+  const auto before = std::make_unique<core::WorkRecord>(core::WorkTable[0]);
+  FormulateMultiLayerThread(std::stop_token{}, 1);
+
+  const core::CalcProgressRecord& b = core::CalcProgressBlock;
+  EXPECT_EQ(b.CalcStatus.load(), core::kCalcDone);
+  EXPECT_EQ(b.CalcStage.load(), 11);
+  EXPECT_EQ(core::TextureKind, 2);
+  EXPECT_EQ(std::memcmp(before.get(), &core::WorkTable[0], sizeof(core::WorkRecord)), 0) << "the work is unchanged";
+  // Twelve carried formulas, ten of them final candidates; the database check is off.
+  EXPECT_EQ(Done(core::FinalMatch), 10);
+  EXPECT_EQ(Done(core::DatabaseCheck), 0);
+  EXPECT_EQ(b.calculationsDone.load(), 3 + 6 + 12 + 24 + 10);
+  ASSERT_EQ(SlotRows(), 10);
+  for (int r = 1; r < 10; ++r)
+    EXPECT_LE(core::OutputTable[r - 1].ImageValues[1], core::OutputTable[r].ImageValues[1]) << "row " << r;
+  const core::OutputRecord& best = core::OutputTable[0];
+  const MultiLayerFormula known = Known();
+  for (int k = 0; k < core::kSlotCount; ++k) {
+    EXPECT_EQ(best.Slots.Ids[k], known.slots.Ids[k]) << "slot " << k;
+    EXPECT_EQ(best.Slots.Layers[k], known.slots.Layers[k]) << "slot " << k;
+    EXPECT_EQ(best.Slots.Classes[k], known.slots.Classes[k]) << "slot " << k;
+  }
+  for (int g = 0; g < 5; ++g) EXPECT_LT(best.ColourValues[g][3], 0.5) << "geometry " << g;
+}
+
+TEST_F(MultiLayerTest, TheFinalStageTakesEveryScoredEntryUpToTen) {
+  // One metallic: one lead set, one formula per parent and nothing added after it.
+  Select(kBase, kAbs, 1, {1, 2, 3});
+  Select(kBase, kMet, 1, {0});
+  MakeTarget(Known());
+  FormulateMultiLayerThread(std::stop_token{}, 1);
+  EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+  EXPECT_EQ(Done(core::MetallicLower), 3);
+  EXPECT_EQ(Done(core::FinalMatch), 3);
+  EXPECT_EQ(SlotRows(), 3);
+}
+
+TEST_F(MultiLayerTest, AJobWhoseCountsDoNotFitIsRefused) {
+  MakeSmallJob();
+  Select(kBase, kAbs, 7, {4, 5, 6, 7});
+  FormulateMultiLayerThread(std::stop_token{}, 1);
+  EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcFailed);
+  EXPECT_NE(CalcRefusalReason(), "");
+  EXPECT_EQ(core::CalcProgressBlock.calculationsDone.load(), 0);
+  ClearCalcRefusal();
+}
+
+TEST_F(MultiLayerTest, AStopHalfWayLeavesTheWorkAsItWas) {
+  MakeSmallJob();
+  core::TextureKind = 2;
+  const auto before = std::make_unique<core::WorkRecord>(core::WorkTable[0]);
+  ASSERT_TRUE(StartCalcWorker([](std::stop_token stop) { FormulateMultiLayerThread(stop, 2); }));
+  // Waits until the base stages are behind the run, then stops it.
+  const core::CalcProgressRecord& b = core::CalcProgressBlock;
+  while (b.calculationsDone.load() < 10 && CalcWorkerRunning()) std::this_thread::yield();
+  StopCalcWorker();
+  WaitCalcWorker();
+  EXPECT_EQ(b.CalcStatus.load(), core::kCalcStopped);
+  EXPECT_LT(b.CalcStage.load(), 10) << "stopped among the combination stages";
+  EXPECT_LT(b.calculationsDone.load(), 3 + 6 + 12 + 24);
+  EXPECT_EQ(core::TextureKind, 2);
+  EXPECT_EQ(std::memcmp(before.get(), &core::WorkTable[0], sizeof(core::WorkRecord)), 0);
+  EXPECT_EQ(core::OutputTable[0].Slots.Ids[0], -1) << "no candidate written";
 }
 
 }  // namespace
