@@ -17,7 +17,7 @@
 #include "engine/optics/models/slot_models.h"
 #include "engine/threads/calc_worker.h"
 #include "engine/threads/formulation_pool.h"
-#include "engine/threads/tests/two_coat_fixture.h"
+#include "engine/threads/tests/formulation_fixture.h"
 
 namespace engine::threads_testing {
 namespace {
@@ -25,51 +25,39 @@ namespace {
 constexpr int kBase = 0, kTop = 1;
 constexpr int kAbs = core::kAbsorption, kMet = core::kMetallic, kPearl = core::kPearl, kFlop = core::kFlopControl;
 
-class MultiLayerTest : public ::testing::Test {
- public:
-  static void SetUpTestSuite() { LoadSyntheticSet(); }
-
+class MultiLayerTest : public FormulationTest {
  protected:
   void SetUp() override {
-    ResetFormulationConditions();
-    ClearJobs();
+    FormulationTest::SetUp();
+    ResetJob();
   }
-  void TearDown() override { ClearJobs(); }
 
-  static void ClearJobs() {
-    for (int w = 0; w < 3; ++w) core::ClearWorkSlot(w);
-    core::ClearOutputData(0);
-    core::ClearCalcProgress();
-    core::CurrentWork = 0;
-    core::CurrentOutput = -1;
-    core::CurrentHistoryStep = -1;
-    core::TextureKind = 0;
+  // A clean multi-layer job in work 0, its top layer's total 100.
+  static void ResetJob() {
+    ClearJobs();
     core::WorkTable[0].CoatType = 108;
     core::LayerRatio(core::WorkTable[0]) = 100.0;
   }
 
   // Colorants per formula of a kind and layer of work 0, and colorants in `state`.
   static void Select(int layer, int kind, int per_formula, const std::vector<int>& ids = {}, int state = 1) {
-    core::WorkRecord& w = core::WorkTable[0];
-    w.ColorantCounts[layer * 4 + kind] = per_formula;
-    for (int id : ids) w.SelectionStates[layer * 4 + kind][id] = state;
+    SelectIn(layer, kind, per_formula, {});
+    for (int id : ids) SelectIn(layer, kind, per_formula, {id}, state);
   }
 
   // A tinted metallic base with a flop control, under a tinted top layer.
-  static MultiLayerFormula Known() {
-    MultiLayerFormula f;
-    f.Append(1, kBase, kAbs, 3.0);
-    f.Append(0, kBase, kMet, 9.0);
-    f.Append(2, kBase, kFlop, 1.0);
-    f.Append(2, kTop, kAbs, 2.0);
-    return f;
+  static KnownSlots Known() {
+    KnownSlots k;
+    k.Add(1, 3.0, kBase, kAbs).Add(0, 9.0, kBase, kMet).Add(2, 1.0, kBase, kFlop).Add(2, 2.0, kTop, kAbs);
+    return k;
   }
-  // Work 0's target becomes the prediction of `f`, with its base layer's total as the job's.
-  static void MakeTarget(const MultiLayerFormula& f) {
-    core::WorkRecord& w = core::WorkTable[0];
-    core::FormulaTotal(w) = f.Sum(kBase, kAbs) + f.Sum(kBase, kMet) + f.Sum(kBase, kPearl) + f.Sum(kBase, kFlop);
-    const core::SlotFormula& s = f.slots;
-    SimulateSlotsReflectance(s.Ids, s.Amounts, s.Layers, s.Classes, w.TargetSpectra, w.SubstrateSpectra);
+  // Work 0's target becomes the prediction of `k`; the job's total is its base layer's.
+  static void MakeTarget(const KnownSlots& k) {
+    MakeSlotJob(k, 108);
+    double base = 0.0;
+    for (int i = 0; i < k.n; ++i)
+      if (k.s.Layers[i] == kBase) base += k.s.Amounts[i];
+    core::FormulaTotal(core::WorkTable[0]) = base;
   }
 
   // A small job whose target is Known(): one of three base absorption colorants, one of two
@@ -204,7 +192,7 @@ TEST_F(MultiLayerTest, EffectRepresentative) {
       {"no effect counted and no standard marked: none", 0, {}, {}, -1, -1},
   };
   for (const Case& c : cases) {
-    ClearJobs();
+    ResetJob();
     Select(kBase, kMet, c.metallic_count);
     for (int id : c.must) Select(kBase, kMet, c.metallic_count, {id}, 2);
     for (int id : c.may) Select(kBase, kMet, c.metallic_count, {id}, 1);
@@ -252,13 +240,13 @@ TEST_F(MultiLayerTest, CountsAreCheckedBeforeTheRun) {
       {"two must-use of two", kTop, kFlop, 2, {1, 2}, false},
   };
   for (const Case& c : cases) {
-    ClearJobs();
+    ResetJob();
     Select(c.layer, c.kind, c.count);
     for (int id : c.must) Select(c.layer, c.kind, c.count, {id}, 2);
     EXPECT_EQ(MultiLayerCountRefusal(0).has_value(), c.refused) << c.name;
   }
   // Fifteen slots over both layers fit, sixteen do not.
-  ClearJobs();
+  ResetJob();
   Select(kBase, kAbs, 6), Select(kBase, kMet, 3), Select(kBase, kPearl, 3), Select(kBase, kFlop, 1);
   Select(kTop, kAbs, 2);
   EXPECT_FALSE(MultiLayerCountRefusal(0));
@@ -408,11 +396,11 @@ TEST_F(MultiLayerTest, StagesWriteTheirStageRowsAndSlotLayout) {
   for (std::size_t i = 1; i < set.size(); ++i) EXPECT_LE(set[i - 1].score, set[i].score);
   const MultiLayerFormula& best = set[0].f;
   ASSERT_EQ(best.count, 4);
-  const MultiLayerFormula known = Known();
+  const KnownSlots known = Known();
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(best.slots.Ids[k], known.slots.Ids[k]) << "slot " << k;
-    EXPECT_EQ(best.slots.Layers[k], known.slots.Layers[k]) << "slot " << k;
-    EXPECT_EQ(best.slots.Classes[k], known.slots.Classes[k]) << "slot " << k;
+    EXPECT_EQ(best.slots.Ids[k], known.s.Ids[k]) << "slot " << k;
+    EXPECT_EQ(best.slots.Layers[k], known.s.Layers[k]) << "slot " << k;
+    EXPECT_EQ(best.slots.Classes[k], known.s.Classes[k]) << "slot " << k;
   }
 }
 
@@ -458,7 +446,7 @@ TEST_F(MultiLayerTest, LeadSetsAndTheirCompletions) {
       {"one must-use and five may-use pearls", kPearl, 2, {1, 2, 3, 4, 5}, {0}, 1, 0, 2 * 5},
   };
   for (const Case& c : cases) {
-    ClearJobs();
+    ResetJob();
     Select(kBase, kAbs, 1, {1, 2});
     Select(kBase, c.kind, c.n, c.may);
     for (int id : c.must) Select(kBase, c.kind, c.n, {id}, 2);
@@ -613,38 +601,32 @@ TEST_F(MultiLayerTest, AStopInTheBaseAbsorptionStageRestoresTheTextureKind) {
 
 // ---- The thread from its start to its end.
 
-int SlotRows() {
-  int n = 0;
-  while (n < core::kOutputCount && core::OutputTable[n].Slots.Ids[0] != -1) ++n;
-  return n;
-}
-
 TEST_F(MultiLayerTest, TheThreadRanksTheTargetsOwnFormulaFirst) {
   MakeSmallJob();
   core::TextureKind = 2;  // no image or texture data: the appearance terms stay out
-  const auto before = std::make_unique<core::WorkRecord>(core::WorkTable[0]);
+  const std::vector<unsigned char> before = WorkBytes(0);
   FormulateMultiLayerThread(std::stop_token{}, 1);
 
   const core::CalcProgressRecord& b = core::CalcProgressBlock;
   EXPECT_EQ(b.CalcStatus.load(), core::kCalcDone);
   EXPECT_EQ(b.CalcStage.load(), 11);
   EXPECT_EQ(core::TextureKind, 2);
-  EXPECT_EQ(std::memcmp(before.get(), &core::WorkTable[0], sizeof(core::WorkRecord)), 0) << "the work is unchanged";
+  EXPECT_EQ(WorkBytes(0), before) << "the work is unchanged";
   // Twelve carried formulas, ten of them final candidates; the database check is off.
   EXPECT_EQ(Done(core::FinalMatch), 10);
   EXPECT_EQ(Done(core::DatabaseCheck), 0);
   EXPECT_EQ(b.calculationsDone.load(), 3 + 6 + 12 + 24 + 10);
-  ASSERT_EQ(SlotRows(), 10);
+  ASSERT_EQ(CandidateRows(), 10);
   for (int r = 1; r < 10; ++r)
     EXPECT_LE(core::OutputTable[r - 1].ImageValues[1], core::OutputTable[r].ImageValues[1]) << "row " << r;
   const core::OutputRecord& best = core::OutputTable[0];
-  const MultiLayerFormula known = Known();
+  const KnownSlots known = Known();
   for (int k = 0; k < core::kSlotCount; ++k) {
-    EXPECT_EQ(best.Slots.Ids[k], known.slots.Ids[k]) << "slot " << k;
-    EXPECT_EQ(best.Slots.Layers[k], known.slots.Layers[k]) << "slot " << k;
-    EXPECT_EQ(best.Slots.Classes[k], known.slots.Classes[k]) << "slot " << k;
+    EXPECT_EQ(best.Slots.Ids[k], known.s.Ids[k]) << "slot " << k;
+    EXPECT_EQ(best.Slots.Layers[k], known.s.Layers[k]) << "slot " << k;
+    EXPECT_EQ(best.Slots.Classes[k], known.s.Classes[k]) << "slot " << k;
   }
-  for (int g = 0; g < 5; ++g) EXPECT_LT(best.ColourValues[g][3], 0.5) << "geometry " << g;
+  EXPECT_LT(WorstDeltaE(0), 0.5);
 }
 
 TEST_F(MultiLayerTest, TheFinalStageTakesEveryScoredEntryUpToTen) {
@@ -656,7 +638,7 @@ TEST_F(MultiLayerTest, TheFinalStageTakesEveryScoredEntryUpToTen) {
   EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
   EXPECT_EQ(Done(core::MetallicLower), 3);
   EXPECT_EQ(Done(core::FinalMatch), 3);
-  EXPECT_EQ(SlotRows(), 3);
+  EXPECT_EQ(CandidateRows(), 3);
 }
 
 TEST_F(MultiLayerTest, AJobWhoseCountsDoNotFitIsRefused) {
@@ -672,7 +654,7 @@ TEST_F(MultiLayerTest, AJobWhoseCountsDoNotFitIsRefused) {
 TEST_F(MultiLayerTest, AStopHalfWayLeavesTheWorkAsItWas) {
   MakeSmallJob();
   core::TextureKind = 2;
-  const auto before = std::make_unique<core::WorkRecord>(core::WorkTable[0]);
+  const std::vector<unsigned char> before = WorkBytes(0);
   ASSERT_TRUE(StartCalcWorker([](std::stop_token stop) { FormulateMultiLayerThread(stop, 2); }));
   // Waits until the base stages are behind the run, then stops it.
   const core::CalcProgressRecord& b = core::CalcProgressBlock;
@@ -683,7 +665,7 @@ TEST_F(MultiLayerTest, AStopHalfWayLeavesTheWorkAsItWas) {
   EXPECT_LT(b.CalcStage.load(), 10) << "stopped among the combination stages";
   EXPECT_LT(b.calculationsDone.load(), 3 + 6 + 12 + 24);
   EXPECT_EQ(core::TextureKind, 2);
-  EXPECT_EQ(std::memcmp(before.get(), &core::WorkTable[0], sizeof(core::WorkRecord)), 0);
+  EXPECT_EQ(WorkBytes(0), before);
   EXPECT_EQ(core::OutputTable[0].Slots.Ids[0], -1) << "no candidate written";
 }
 
