@@ -61,11 +61,11 @@ class MultiLayerTest : public FormulationTest {
   }
 
   // A small job whose target is Known(): one of three base absorption colorants, one of two
-  // metallics, one of two base flop controls, one of two top absorption colorants.
+  // metallics, a must-use base flop control, one of two top absorption colorants.
   static void MakeSmallJob() {
     Select(kBase, kAbs, 1, {1, 2, 3});
     Select(kBase, kMet, 1, {0, 1});
-    Select(kBase, kFlop, 1, {1, 2});
+    Select(kBase, kFlop, 1, {2}, 2);
     Select(kTop, kAbs, 1, {2, 3});
     MakeTarget(Known());
   }
@@ -365,8 +365,8 @@ TEST_F(MultiLayerTest, StagesWriteTheirStageRowsAndSlotLayout) {
       {core::MetallicLower, 6},    // each lead set on each of the three parents
       {core::PearlPre, 0},         // pearls not counted
       {core::PearlLower, 0},
-      {core::FlopLower, 12},        // two flop controls on the six carried formulas
-      {core::AbsorptionUpper, 24},  // two top colorants on the twelve kept
+      {core::FlopLower, 6},         // the flop control on the six carried formulas
+      {core::AbsorptionUpper, 12},  // two top colorants on the six
       {core::MetallicUpper, 0},     {core::PearlUpper, 0}, {core::FlopUpper, 0},
   };
   int total = 0;
@@ -385,6 +385,7 @@ TEST_F(MultiLayerTest, StagesWriteTheirStageRowsAndSlotLayout) {
   // The last formula shown is the last one evaluated: a whole formula of the slot layout.
   const std::int16_t last_top = b.slotIds[3].load();
   EXPECT_EQ(b.slotClasses[1].load(), kMet);
+  EXPECT_EQ(b.slotIds[2].load(), 2);
   EXPECT_EQ(b.slotClasses[2].load(), kFlop);
   EXPECT_EQ(b.slotLayers[2].load(), kBase);
   EXPECT_EQ(last_top, 3);
@@ -615,7 +616,7 @@ TEST_F(MultiLayerTest, TheThreadRanksTheTargetsOwnFormulaFirst) {
   // Twelve carried formulas, ten of them final candidates; the database check is off.
   EXPECT_EQ(Done(core::FinalMatch), 10);
   EXPECT_EQ(Done(core::DatabaseCheck), 0);
-  EXPECT_EQ(b.calculationsDone.load(), 3 + 6 + 12 + 24 + 10);
+  EXPECT_EQ(b.calculationsDone.load(), 3 + 6 + 6 + 12 + 10);
   ASSERT_EQ(CandidateRows(), 10);
   for (int r = 1; r < 10; ++r)
     EXPECT_LE(core::OutputTable[r - 1].ImageValues[1], core::OutputTable[r].ImageValues[1]) << "row " << r;
@@ -663,7 +664,7 @@ TEST_F(MultiLayerTest, AStopHalfWayLeavesTheWorkAsItWas) {
   WaitCalcWorker();
   EXPECT_EQ(b.CalcStatus.load(), core::kCalcStopped);
   EXPECT_LT(b.CalcStage.load(), 10) << "stopped among the combination stages";
-  EXPECT_LT(b.calculationsDone.load(), 3 + 6 + 12 + 24);
+  EXPECT_LT(b.calculationsDone.load(), 3 + 6 + 6 + 12);
   EXPECT_EQ(core::TextureKind, 2);
   EXPECT_EQ(WorkBytes(0), before);
   EXPECT_EQ(core::OutputTable[0].Slots.Ids[0], -1) << "no candidate written";
