@@ -15,6 +15,7 @@
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
+#include "database/store/db_records.h"
 #include "engine/texture/image_band_values.h"
 #include "engine/threads/formulation_frame.h"
 
@@ -85,12 +86,36 @@ double SpectralShapeTerm(const core::AngleSpectra& target, const core::AngleSpec
 double JointSpectralShapeTerm(const core::AngleSpectra& target, const core::AngleSpectra& predicted, int geometries,
                               int evaluation_bands);
 
-// Writes `row` into OutputTable row r (and the linked tables of a linked job).
-void WriteCandidateRow(const FormulationJob& job, const FinalInput& input, const CandidateRow& row, int r);
+// Which positions of a row's formula are written: the counted entries of each group, all
+// 6 + 3 + 3 + 3, the solid form (counted absorption and flop control 0), or the 15 slots.
+enum class RowFormula { Counted, All, Solid, Slots };
 
-// Orders rows 0..n-1 by `scores` with the exchange sort; every field the stages write moves
-// with its row.
-void RankCandidateRows(int n, std::vector<double>& scores);
+// Writes `row` into OutputTable row r: spectra of `geometries` x `bands`, differences, the
+// linked tables when `linked`, image bands, texture, flop factor, score and formula.
+void WriteCandidateRow(const CandidateRow& row, int r, int geometries, int bands, bool linked, RowFormula form);
+
+// Orders rows 0..n-1 by `scores` with the exchange sort; every field of a row moves with it,
+// and its linked tables when `move_linked`.
+void RankCandidateRows(int n, std::vector<double>& scores, bool move_linked = true);
+
+// The preparation of a final entry's formula before its optimisation (joint, solid and
+// candy threads; the three-coat thread uses its entries as they are).
+void PrepareFinalFormula(const FormulationJob& job, const FinalInput& input, WorkingFormula& f);
+
+// A database step's formula as a grouped thread of job.kind takes it into `f` (the
+// three-coat thread copies its top layer into `f` in place and leaves absorption 0..3).
+void FillDatabaseFormula(const FormulationJob& job, const database::DBStepRecord& step, WorkingFormula& f);
+// The same for the slot threads: the two-coat and slot-view copies of the multi-layer
+// thread (an empty formula for any other code) and the three-coat conversion of the variant.
+void FillDatabaseSlots(const FormulationJob& job, const database::DBStepRecord& step,
+                       const database::DBSlotView& view, core::SlotFormula& s);
+// A grouped database formula brought to the job's total (when its sum is not 0) and
+// multiplied by the start-amount factors where the thread uses them.
+void PrepareDatabaseFormula(const FormulationJob& job, WorkingFormula& f);
+
+// The hits by ascending score with the exchange sort when there are more than ten (the
+// solid thread's order), every column of a hit moving with it.
+void OrderHitsByScore();
 
 // Whether a database step of `coat_code` is skipped by a thread of `kind` for a job of
 // `coat_type`.

@@ -26,12 +26,14 @@
 #include "database/store/search_types.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optimise/amount_search_support.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
 #include "engine/threads/calc_worker.h"
+#include "engine/threads/candidate_output.h"
 #include "engine/threads/formulation_pool.h"
 
 namespace engine {
@@ -140,22 +142,17 @@ struct Screening {
 template <typename Prepare, typename Commit>
 bool RunScreenings(const TwoCoatRun& run, std::vector<Screening>& batch, int slot, int iterations, bool appearance,
                    Prepare prepare, Commit commit) {
-  if (run.stop.stop_requested()) return false;
-  run.pool->ForEach(batch.size(), [&](std::size_t i) {
-    core::ScopedSearchStop stop(run.stop);
-    if (run.stop.stop_requested()) return;
-    Screening& s = batch[i];
-    prepare(s);
-    core::AngleSpectra prediction{};
-    s.score = ScreenFormula(run, s.f, iterations, appearance, prediction);
-  });
-  if (run.stop.stop_requested()) return false;
-  for (Screening& s : batch) {
-    CountScreening(s.f, slot);
-    commit(s);
-  }
-  batch.clear();
-  return true;
+  return EvaluateInOrder(
+      run.stop, run.pool, batch,
+      [&](Screening& s) {
+        prepare(s);
+        core::AngleSpectra prediction{};
+        s.score = ScreenFormula(run, s.f, iterations, appearance, prediction);
+      },
+      [&](Screening& s) {
+        CountScreening(s.f, slot);
+        commit(s);
+      });
 }
 
 void NoPrepare(Screening&) {}
@@ -519,15 +516,7 @@ bool FlopStage(TwoCoatRun& run, StageTables& t) {
 
 // ---- Candidate rows (stages 6 and 7).
 
-struct Row {
-  TwoCoatFormula f;
-  core::AngleSpectra spectra{}, partner_spectra{};
-  double delta[10][4] = {}, partner_delta[10][4] = {};
-  ImageBandValues bands{};
-  core::TextureValues texture{};
-  bool has_bands = false, has_texture = false;
-  double score = 0.0;
-};
+using Row = CandidateRow;
 
 // Predicts, compares and scores a row's formula. Database rows keep the target's score
 // under a dual condition and take a flatter spectral term.
@@ -555,9 +544,9 @@ void ComputeRow(const TwoCoatRun& run, bool database_row, Row& row) {
       double lab[3];
       LabOf(partner_prediction[g], lab);
       de2[g] = DeltaEOf(lab, run.partner_lab[g]);
-      for (int c = 0; c < 3; ++c) row.partner_delta[g][c] = lab[c] - run.partner_lab[g][c];
-      row.partner_delta[g][3] = de2[g];
-      row.partner_spectra[g] = partner_prediction[g];
+      for (int c = 0; c < 3; ++c) row.linked_delta[g][c] = lab[c] - run.partner_lab[g][c];
+      row.linked_delta[g][3] = de2[g];
+      row.linked_spectra[g] = partner_prediction[g];
     }
     if (!database_row) row.score = FormulaObjective(de2, run.target, partner_prediction);
     last = &partner_prediction;
@@ -593,32 +582,6 @@ void ComputeRow(const TwoCoatRun& run, bool database_row, Row& row) {
       row.score += TextureValuesDistance(measured, row.texture);
     }
   }
-}
-
-// Writes row r of the OutputTable and the partner tables.
-void WriteRow(const TwoCoatRun& run, const Row& row, int r) {
-  core::OutputRecord& o = core::OutputTable[r];
-  for (int g = 0; g < run.geometries; ++g) {
-    o.PredictedSpectra[g] = row.spectra[g];
-    for (int c = 0; c < 4; ++c) o.ColourValues[g][c] = row.delta[g][c];
-  }
-  if (run.partner >= 0)
-    for (int g = 0; g < run.geometries; ++g) {
-      core::PartnerSpectraTable[r][g] = row.partner_spectra[g];
-      for (int c = 0; c < 4; ++c) core::PartnerDeltaTable[r][g][c] = row.partner_delta[g][c];
-    }
-  if (row.has_bands)
-    for (int a = 0; a < kImageAngleCount; ++a)
-      for (int b = 0; b < 7; ++b) o.ImageStats.Rows[a][3][b] = row.bands[a][b];
-  if (row.has_texture)
-    for (int i = 0; i < 10; ++i) o.TextureValues[i] = row.texture[i];
-  static constexpr int kFirstSlot[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
-  for (int g = 0; g < 4; ++g)
-    for (int k = 0; k < row.f.counts[g]; ++k) {
-      o.Formula.Ids[kFirstSlot[g] + k] = row.f.ids[g][k];
-      o.Formula.Amounts[kFirstSlot[g] + k] = row.f.amounts[g][k];
-    }
-  o.ImageValues[1] = static_cast<float>(row.score);
 }
 
 // ---- Stage 6: final optimisation and the pigment-ratio sweep.
@@ -708,26 +671,23 @@ void FinalCandidate(const TwoCoatRun& run, Row& row) {
 // Computes rows on the pool and writes them from row `r` on; false on a stop.
 bool WriteRows(const TwoCoatRun& run, std::vector<Row>& rows, int slot, bool database_rows, int& r,
                std::vector<double>& scores) {
-  if (run.stop.stop_requested()) return false;
-  run.pool->ForEach(rows.size(), [&](std::size_t i) {
-    core::ScopedSearchStop stop(run.stop);
-    if (run.stop.stop_requested()) return;
-    if (database_rows) {
-      Optimize(run, run.ratio, rows[i].f, 20);
-      ComputeRow(run, true, rows[i]);
-    } else {
-      FinalCandidate(run, rows[i]);
-    }
-  });
-  if (run.stop.stop_requested()) return false;
-  for (const Row& row : rows) {
-    if (r >= core::kOutputCount) break;
-    CountScreening(row.f, slot);
-    WriteRow(run, row, r);
-    scores.push_back(row.score);
-    ++r;
-  }
-  return true;
+  return EvaluateInOrder(
+      run.stop, run.pool, rows,
+      [&](Row& row) {
+        if (database_rows) {
+          Optimize(run, run.ratio, row.f, 20);
+          ComputeRow(run, true, row);
+        } else {
+          FinalCandidate(run, row);
+        }
+      },
+      [&](Row& row) {
+        if (r >= core::kOutputCount) return;
+        CountScreening(row.f, slot);
+        WriteCandidateRow(row, r, run.geometries, 31, run.partner >= 0, RowFormula::Counted);
+        scores.push_back(row.score);
+        ++r;
+      });
 }
 
 bool FinalStage(const TwoCoatRun& run, const StageTables& t, int& r, std::vector<double>& scores) {
@@ -800,36 +760,6 @@ bool DatabaseStage(const TwoCoatRun& run, int& r, std::vector<double>& scores) {
   return WriteRows(run, rows, core::DatabaseCheck, true, r, scores);
 }
 
-// Orders rows 0..r-1 by score with the exchange sort; every field of a row moves with it.
-void OrderRows(int r, std::vector<double>& scores) {
-  struct Key {
-    double score;
-    int row;
-  };
-  std::vector<Key> keys(r);
-  for (int i = 0; i < r; ++i) keys[i] = {scores[i], i};
-  ExchangeSort(keys.data(), r);
-  bool moved = false;
-  for (int i = 0; i < r; ++i) moved = moved || keys[i].row != i;
-  if (!moved) return;
-  std::vector<core::OutputRecord> rows(core::OutputTable, core::OutputTable + r);
-  std::vector<core::AngleSpectra> partner_spectra(core::PartnerSpectraTable, core::PartnerSpectraTable + r);
-  std::vector<std::array<std::array<double, 4>, 10>> partner_delta(r);
-  for (int i = 0; i < r; ++i)
-    for (int g = 0; g < 10; ++g)
-      for (int c = 0; c < 4; ++c) partner_delta[i][g][c] = core::PartnerDeltaTable[i][g][c];
-  for (int i = 0; i < r; ++i) {
-    const int from = keys[i].row;
-    const double kept = core::OutputTable[i].ComplexValue440;
-    core::OutputTable[i] = rows[from];
-    core::OutputTable[i].ComplexValue440 = kept;
-    core::PartnerSpectraTable[i] = partner_spectra[from];
-    for (int g = 0; g < 10; ++g)
-      for (int c = 0; c < 4; ++c) core::PartnerDeltaTable[i][g][c] = partner_delta[from][g][c];
-    scores[i] = keys[i].score;
-  }
-}
-
 }  // namespace
 
 TwoCoatRun PrepareTwoCoatRun(int work) {
@@ -853,28 +783,10 @@ TwoCoatRun PrepareTwoCoatRun(int work) {
   if (metallic >= 0 && metallic < core::kColorantSlots && core::ContentsRatioTable[kMet][metallic] != 0.0)
     run.metallic_factor = core::ContentsRatioTable[kMet][metallic] / 100.0;
   run.geometries = Geometries();
-  run.target = w.TargetSpectra;
-  for (int g = 0; g < run.geometries; ++g) {
-    for (double& v : run.target[g])
-      if (v <= 0.0) v = 0.0001;
-    LabOf(run.target[g], run.target_lab[g]);
-    run.angle_flags[g] = 1;
-  }
-  const int partner = w.DualCondition == 1 ? work + 1 : w.DualCondition == 2 ? work - 1 : -1;
-  if (partner >= 0 && partner < core::kWorkCount) {
-    run.partner = partner;
-    const core::WorkRecord& p = core::WorkTable[partner];
-    for (int g = 0; g < run.geometries; ++g) {
-      if (p.TargetSpectra[0][0] != 0.0) {
-        LabOf(p.TargetSpectra[g], run.partner_lab[g]);
-      } else {
-        core::ColourTriple xyz{p.TargetColourValues[g][0], p.TargetColourValues[g][1], p.TargetColourValues[g][2]};
-        core::ColourTriple lab{};
-        core::XYZToLab(xyz, lab, 99, 99);
-        for (int c = 0; c < 3; ++c) run.partner_lab[g][c] = lab[c];
-      }
-    }
-  }
+  PrepareTargetCopy(work, run.geometries, run.target, run.target_lab);
+  for (int g = 0; g < run.geometries; ++g) run.angle_flags[g] = 1;
+  run.partner = LinkedWork(work);
+  if (run.partner >= 0) LinkedTargetLab(run.partner, run.geometries, true, run.partner_lab);
   for (int state : {2, 1}) {
     for (int id = 0; id < core::kColorantSlots && run.flop_companion < 0; ++id)
       if (w.SelectionStates[kFlop][id] == state) run.flop_companion = id;
@@ -912,15 +824,8 @@ double ScreenFormula(const TwoCoatRun& run, TwoCoatFormula& f, int iterations, b
 }
 
 void CountScreening(const TwoCoatFormula& f, int slot) {
-  core::CalcProgressRecord& b = core::CalcProgressBlock;
-  std::atomic<std::int32_t>* ids[4] = {b.absorptionIds, b.metallicIds, b.pearlIds, b.flopIds};
-  std::atomic<double>* amounts[4] = {b.absorptionAmounts, b.metallicAmounts, b.pearlAmounts, b.flopAmounts};
-  for (int g = 0; g < 4; ++g)
-    for (int k = 0; k < kGroupSize[g]; ++k) {
-      ids[g][k].store(f.ids[g][k], std::memory_order_relaxed);
-      amounts[g][k].store(f.amounts[g][k], std::memory_order_relaxed);
-    }
-  core::CountCalculation(slot);
+  ShowFormula(f);
+  CountCombination(slot);
 }
 
 double SweepStep(double r0) { return std::min((100.0 - r0) / 10.0, r0 / 2.0); }
@@ -974,7 +879,7 @@ void FormulateTwoCoatThread(std::stop_token stop, int threads) {
   TwoCoatRun run = PrepareTwoCoatRun(core::CurrentWork);
   run.stop = stop;
   // The reference weighing writes a shared table: one thread while it is on.
-  FormulationPool pool(core::ReferenceCorrectionSwitch == 1 ? 1 : threads);
+  FormulationPool pool(PoolThreads(threads));
   run.pool = &pool;
   auto tables = std::make_unique<StageTables>();
   std::vector<double> scores;
@@ -987,7 +892,7 @@ void FormulateTwoCoatThread(std::stop_token stop, int threads) {
          EffectFirstStage(run, *tables, kPearl) && EffectSecondStage(run, *tables, kPearl) && FlopStage(run, *tables) &&
          FinalStage(run, *tables, rows, scores) && DatabaseStage(run, rows, scores);
   if (done) {
-    OrderRows(rows, scores);
+    RankCandidateRows(rows, scores);
     core::CurrentOutput = 0;
   }
   block.CalcStatus.store(done ? core::kCalcDone : core::kCalcStopped, std::memory_order_release);
