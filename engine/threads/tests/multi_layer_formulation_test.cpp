@@ -127,6 +127,11 @@ TEST_F(MultiLayerTest, LayerTotalsFollowTheHidingRule) {
     EXPECT_DOUBLE_EQ(run.hiding_total, c.hiding_total) << c.name;
     EXPECT_DOUBLE_EQ(run.base_total, c.base_total) << c.name;
     EXPECT_DOUBLE_EQ(run.top_total, c.top_total) << c.name << ": the top total as stored";
+    const FinalInput input = MultiLayerFinalInput(run, {});
+    EXPECT_EQ(input.hiding, c.flag) << c.name;
+    EXPECT_DOUBLE_EQ(input.hiding_total, c.hiding_total) << c.name;
+    EXPECT_DOUBLE_EQ(input.base_layer_total, c.base_total) << c.name;
+    EXPECT_DOUBLE_EQ(input.top_layer_total, c.top_total) << c.name;
   }
   core::EmEbConc[metallic][2] = saved[0];
   core::EmEbConc[metallic][3] = saved[1];
