@@ -12,9 +12,7 @@
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_tables.h"
-#include "core/data/flop_target.h"
 #include "core/data/work_tables.h"
-#include "engine/optics/models/slot_models.h"
 #include "engine/threads/calc_worker.h"
 #include "engine/threads/formulation_pool.h"
 #include "engine/threads/tests/formulation_fixture.h"
@@ -561,7 +559,11 @@ TEST_F(MultiLayerTest, StagesGiveTheSameFormulasOnAnyThreadCountAndAgain) {
   ASSERT_EQ(one.size(), again.size());
   for (std::size_t i = 0; i < one.size(); ++i) {
     EXPECT_EQ(one[i].score, again[i].score) << i;
-    EXPECT_EQ(std::memcmp(&one[i].f, &again[i].f, sizeof one[i].f), 0) << i;
+    const core::SlotFormula &x = one[i].f.slots, &y = again[i].f.slots;
+    EXPECT_EQ(std::memcmp(x.Ids, y.Ids, sizeof x.Ids), 0) << i;
+    EXPECT_EQ(std::memcmp(x.Layers, y.Layers, sizeof x.Layers), 0) << i;
+    EXPECT_EQ(std::memcmp(x.Classes, y.Classes, sizeof x.Classes), 0) << i;
+    EXPECT_EQ(std::memcmp(x.Amounts, y.Amounts, sizeof x.Amounts), 0) << i;
   }
 }
 
