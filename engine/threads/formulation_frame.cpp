@@ -122,6 +122,12 @@ FormulationJob PrepareFormulationJob(ThreadKind kind, int work) {
   return job;
 }
 
+std::array<int, 10> GeometryMask(const FormulationJob& job, int first, int last) {
+  std::array<int, 10> mask{};
+  for (int a = std::max(first, 1); a <= std::min(last, job.geometries); ++a) mask[a - 1] = 1;
+  return mask;
+}
+
 ColorantLists BuildColorantLists(int work, int kind, int layer) {
   ColorantLists l;
   const core::WorkRecord& w = core::WorkTable[work];

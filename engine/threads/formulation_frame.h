@@ -8,6 +8,7 @@
 // of candidate_output.h; the threads differ only in their stages.
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -81,6 +82,10 @@ struct FormulationJob {
 // Prepares `work` for a thread of `kind`: total, floored target copy and its L*a*b*, the
 // substrate, and the linked target for the joint and solid threads.
 FormulationJob PrepareFormulationJob(ThreadKind kind, int work);
+
+// A stage's GeometryMask: 1 for the angles first..last (counted from 1) the job measures,
+// 0 for every other of the ten.
+std::array<int, 10> GeometryMask(const FormulationJob& job, int first, int last);
 
 // The stop rule: checked between evaluations.
 inline bool StopRequested(const FormulationJob& job) { return job.stop.stop_requested(); }

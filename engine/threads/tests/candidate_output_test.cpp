@@ -566,47 +566,7 @@ TEST(SpectralShapeTermTest, GeometriesTheJobDoesNotHaveAddNothing) {
 
 // ---- The database stage with the hits the set-up left.
 
-class CandidateDatabaseTest : public database::testing::DatabaseTest {
- public:
-  static void SetUpTestSuite() { LoadSyntheticSet(); }
-
- protected:
-  void SetUp() override {
-    std::memcpy(saved_roles_, core::FfLayerRole, sizeof saved_roles_);
-    std::memcpy(saved_names_, core::ColorantName, sizeof saved_names_);
-    DatabaseTest::SetUp();
-    ResetFormulationConditions();
-    core::ClearWorkSlot(0);
-    core::ClearCalcProgress();
-    core::ClearOutputData(0);
-    core::TextureKind = 0;
-    core::CurrentWork = 0;
-  }
-  void TearDown() override {
-    DatabaseTest::TearDown();
-    std::memcpy(core::FfLayerRole, saved_roles_, sizeof saved_roles_);
-    std::memcpy(core::ColorantName, saved_names_, sizeof saved_names_);
-    core::ClearWorkSlot(0);
-    core::ClearOutputData(0);
-    database::ClearHitTable();
-  }
-  static void Hit(int row, int entry, int set = 0) {
-    database::DBHitTable.entry[row] = entry;
-    database::DBHitTable.step[row] = 0;
-    database::DBHitTable.set_code[row] = static_cast<std::int16_t>(set);
-    database::DBHitTable.count = std::max(database::DBHitTable.count, row + 1);
-  }
-  static database::testing::StepSpec StepOf(std::int16_t coat, std::vector<database::testing::StepSpec::Material> m) {
-    database::testing::StepSpec s;
-    s.coat_code = coat;
-    s.formula = std::move(m);
-    return s;
-  }
-
- private:
-  decltype(core::FfLayerRole) saved_roles_;
-  decltype(core::ColorantName) saved_names_;
-};
+using CandidateDatabaseTest = FormulationDatabaseTest;
 
 TEST_F(CandidateDatabaseTest, ExcludedCoatCodesWriteNoRowAndAreNotCounted) {
   core::WorkRecord& w = core::WorkTable[0];
@@ -616,9 +576,9 @@ TEST_F(CandidateDatabaseTest, ExcludedCoatCodesWriteNoRowAndAreNotCounted) {
   known.Add(kAbs, 1, 2.0).Add(kMet, 0, 6.0).Add(kFlop, 0, 80.0);
   core::FormulaTotal(w) = known.Total();
   SimulateFormulaReflectance(known.f.View(), w.TargetSpectra, w.SubstrateSpectra);
-  database::testing::PutEntry(0, {"C"}, {StepOf(3, {{0, 1, 2.0f}, {1, 0, 6.0f}, {3, 0, 80.0f}})});
-  database::testing::PutEntry(1, {"C"}, {StepOf(104, {{0, 1, 2.0f}, {3, 0, 80.0f}})});
-  database::testing::PutEntry(2, {"C"}, {StepOf(3, {{0, 2, 2.0f}, {3, 0, 80.0f}})});
+  database::testing::PutEntry(0, {"C"}, {Step(3, {{0, 1, 2.0f}, {1, 0, 6.0f}, {3, 0, 80.0f}})});
+  database::testing::PutEntry(1, {"C"}, {Step(104, {{0, 1, 2.0f}, {3, 0, 80.0f}})});
+  database::testing::PutEntry(2, {"C"}, {Step(3, {{0, 2, 2.0f}, {3, 0, 80.0f}})});
   Hit(0, 0);
   Hit(1, 1);
   Hit(2, 2);

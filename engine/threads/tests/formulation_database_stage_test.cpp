@@ -11,29 +11,16 @@
 
 #include "core/data/database_set.h"
 #include "database/store/tests/db_entries.h"
-#include "engine/threads/tests/two_coat_fixture.h"
+#include "engine/threads/tests/formulation_fixture.h"
 #include "engine/threads/two_coat_formulation.h"
 
 namespace engine::threads_testing {
 namespace {
 
-using database::testing::StepSpec;
-
-class FormulationDatabaseStageTest : public database::testing::DatabaseTest {
- public:
-  static void SetUpTestSuite() { LoadSyntheticSet(); }
-
+class FormulationDatabaseStageTest : public FormulationDatabaseTest {
  protected:
   void SetUp() override {
-    // The store's fixture clears names and layer roles of the colorants; the set needs them back.
-    std::memcpy(saved_roles_, core::FfLayerRole, sizeof saved_roles_);
-    std::memcpy(saved_names_, core::ColorantName, sizeof saved_names_);
-    DatabaseTest::SetUp();
-    ResetFormulationConditions();
-    core::ClearWorkSlot(0);
-    core::ClearCalcProgress();
-    core::TextureKind = 0;
-    core::CurrentOutput = -1;
+    FormulationDatabaseTest::SetUp();
     // A job without absorption colorants and one metallic: one computed candidate.
     core::WorkRecord& w = core::WorkTable[0];
     w.CoatType = 0;
@@ -46,37 +33,12 @@ class FormulationDatabaseStageTest : public database::testing::DatabaseTest {
     SimulateFormulaReflectance(known.View(), w.TargetSpectra, w.SubstrateSpectra);
     w.JobFlags[0] = 1;
   }
-  void TearDown() override {
-    DatabaseTest::TearDown();
-    std::memcpy(core::FfLayerRole, saved_roles_, sizeof saved_roles_);
-    std::memcpy(core::ColorantName, saved_names_, sizeof saved_names_);
-    core::ClearWorkSlot(0);
-    core::ClearOutputData(0);
-    database::ClearHitTable();
-  }
-
-  static StepSpec Step(std::int16_t coat_code, std::vector<StepSpec::Material> formula) {
-    StepSpec s;
-    s.coat_code = coat_code;
-    s.formula = std::move(formula);
-    return s;
-  }
-  static void Hit(int row, int entry, int set) {
-    database::DBHitTable.entry[row] = entry;
-    database::DBHitTable.step[row] = 0;
-    database::DBHitTable.set_code[row] = static_cast<std::int16_t>(set);
-    database::DBHitTable.count = std::max(database::DBHitTable.count, row + 1);
-  }
   static std::set<int> Absorption(int row) {
     std::set<int> s;
     for (int k = 0; k < 6; ++k)
       if (core::OutputTable[row].Formula.Ids[k] != -1) s.insert(core::OutputTable[row].Formula.Ids[k]);
     return s;
   }
-
- private:
-  decltype(core::FfLayerRole) saved_roles_;
-  decltype(core::ColorantName) saved_names_;
 };
 
 TEST_F(FormulationDatabaseStageTest, ReadsTheFirstTenHitsFromTheirOwnSetsAndSkipsForeignCoatCodes) {

@@ -11,12 +11,15 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "database/store/search_types.h"
+#include "database/store/tests/db_entries.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/threads/formulation_frame.h"
@@ -100,6 +103,55 @@ class FormulationTest : public TwoCoatTest {
     const auto* p = reinterpret_cast<const unsigned char*>(&core::WorkTable[work]);
     return {p, p + sizeof(core::WorkRecord)};
   }
+};
+
+// The same set over the store's database fixture (a data folder of empty sets), with work 0
+// clean before each test and the hits the set-up would leave written by Hit().
+class FormulationDatabaseTest : public database::testing::DatabaseTest {
+ public:
+  static void SetUpTestSuite() { LoadSyntheticSet(); }
+
+ protected:
+  void SetUp() override {
+    // The store's fixture clears names and layer roles of the colorants; the set needs them back.
+    std::memcpy(saved_roles_, core::FfLayerRole, sizeof saved_roles_);
+    std::memcpy(saved_names_, core::ColorantName, sizeof saved_names_);
+    DatabaseTest::SetUp();
+    ResetFormulationConditions();
+    core::ClearWorkSlot(0);
+    core::ClearCalcProgress();
+    core::ClearOutputData(0);
+    core::TextureKind = 0;
+    core::CurrentWork = 0;
+    core::CurrentOutput = -1;
+  }
+  void TearDown() override {
+    DatabaseTest::TearDown();
+    std::memcpy(core::FfLayerRole, saved_roles_, sizeof saved_roles_);
+    std::memcpy(core::ColorantName, saved_names_, sizeof saved_names_);
+    core::ClearWorkSlot(0);
+    core::ClearOutputData(0);
+    database::ClearHitTable();
+  }
+
+  static database::testing::StepSpec Step(std::int16_t coat_code,
+                                          std::vector<database::testing::StepSpec::Material> formula) {
+    database::testing::StepSpec s;
+    s.coat_code = coat_code;
+    s.formula = std::move(formula);
+    return s;
+  }
+  // Hit `row` of the table: step 0 of `entry` in set `set`.
+  static void Hit(int row, int entry, int set = 0) {
+    database::DBHitTable.entry[row] = entry;
+    database::DBHitTable.step[row] = 0;
+    database::DBHitTable.set_code[row] = static_cast<std::int16_t>(set);
+    database::DBHitTable.count = std::max(database::DBHitTable.count, row + 1);
+  }
+
+ private:
+  decltype(core::FfLayerRole) saved_roles_;
+  decltype(core::ColorantName) saved_names_;
 };
 
 }  // namespace engine::threads_testing

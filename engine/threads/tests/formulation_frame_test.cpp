@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <latch>
@@ -175,6 +176,13 @@ TEST_F(FrameJobTest, LinkedTargetFollowsTheThreadsRule) {
   core::WorkTable[199].DualCondition = 1;
   EXPECT_EQ(PrepareFormulationJob(ThreadKind::Joint, 199).linked, -1) << "a link out of the table is none";
   core::ClearWorkSlot(199);
+}
+
+TEST_F(FrameJobTest, AGeometryMaskHoldsOnlyTheNamedMeasuredAngles) {
+  FormulationJob job = PrepareFormulationJob(ThreadKind::Solid, 0);
+  ASSERT_EQ(job.geometries, 5);
+  EXPECT_EQ(GeometryMask(job, 2, 4), (std::array<int, 10>{0, 1, 1, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(GeometryMask(job, 1, 10), (std::array<int, 10>{1, 1, 1, 1, 1, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(FrameJobTest, ColorantListsFollowTheSelectionOfTheKindAndLayer) {
