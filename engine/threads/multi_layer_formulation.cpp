@@ -62,7 +62,7 @@ double EvaluateFormula(const MultiLayerRun& run, MultiLayerFormula& f, int itera
   // Every prediction is over the stored substrate, as it is stored.
   core::AngleSpectra prediction{};
   SimulateSlotsReflectance(s.Ids, s.Amounts, s.Layers, s.Classes, prediction, w.SubstrateSpectra);
-  double score = MultiAngleSpectralError(prediction, run.job.target, 0, run.angle_flags);
+  double score = MultiAngleSpectralError(prediction, run.job.target, 0, run.angle_flags.data());
   if (appearance) {
     const int kind = core::TextureKind;
     const double* substrate = w.SubstrateSpectra[2].data();
@@ -396,7 +396,7 @@ MultiLayerRun PrepareMultiLayerRun(int work) {
   if (IsColorant(metallic) && core::ContentsRatioTable[kMet][metallic] != 0.0)
     run.effect_factor = core::ContentsRatioTable[kMet][metallic] / 100.0;
   run.flop_target = core::FlopTarget(core::WorkTable[work]);
-  for (int g = 0; g < run.job.geometries; ++g) run.angle_flags[g] = 1;
+  run.angle_flags = GeometryMask(run.job, 1, 10);
   const ColorantLists flop = BuildColorantLists(work, kFlop, kBase);
   run.base_flop = flop.must_count > 0 ? flop.must[0] : flop.may_count > 0 ? flop.may[0] : -1;
   const EffectRepresentative rep = ChooseEffectRepresentative(run);

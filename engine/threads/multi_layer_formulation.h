@@ -21,6 +21,7 @@
 // are taken over in enumeration order, so every value written is the same for any number of
 // threads.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <stop_token>
@@ -70,7 +71,7 @@ struct MultiLayerRun {
   int effect_id = -1;          // EffectRepresentative, -1 none
   int effect_class = -1;       // its class, metallic or pearl
   float flop_target = 0.0f;    // the target's flop-control value, 0 none
-  int angle_flags[10] = {};    // every measured geometry
+  std::array<int, 10> angle_flags{};  // every measured geometry
 };
 
 // Prepares the run of work `work` from the work tables; the work's target is left as it is.
