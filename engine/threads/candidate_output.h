@@ -54,7 +54,8 @@ struct FinalInput {
   bool hiding = false;
   double hiding_total = 100.0;
   // Solid: the steps its final stage adds after the 4-iteration optimisation of each entry
-  // (substitution, series and the concentration search of a linked job).
+  // (substitution, series and the concentration search of a linked job). It runs on the
+  // pool's threads, one entry each: it may read the shared tables and change only `f`.
   std::function<void(const FormulationJob&, WorkingFormula&)> solid_final_steps;
 };
 

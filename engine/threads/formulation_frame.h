@@ -92,9 +92,9 @@ inline bool StopRequested(const FormulationJob& job) { return job.stop.stop_requ
 
 // The may-use (state 1) and must-use (state 2) colorants of one kind and layer, ascending.
 struct ColorantLists {
-  int may[100];
+  int may[100] = {};
   int may_count = 0;
-  int must[100];
+  int must[100] = {};
   int must_count = 0;
   int per_formula = 0;  // the job's per-formula count of the kind and layer
   int free_slots = 0;   // per_formula - must_count (negative when the job was not checked)

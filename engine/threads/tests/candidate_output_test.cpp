@@ -131,6 +131,34 @@ TEST_F(CandidateOutputTest, TheMultiLayerThreadTakesAsManyEntriesAsHaveAScore) {
   EXPECT_LT(WorstDeltaE(0), 0.5);
 }
 
+TEST_F(CandidateOutputTest, TheVariantTurnsItsClassListsIntoSlots) {
+  KnownSlots known;
+  known.Add(1, 3.0, 0, kAbs).Add(0, 97.0, 0, kFlop).Add(2, 2.0, 1, kAbs).Add(0, 5.0, 1, kMet);
+  MakeSlotJob(known, 109);
+  FinalInput input;
+  ClassListFormula lists;
+  lists.ids[kAbs][0] = 1, lists.amounts[kAbs][0] = 3.5;
+  lists.ids[kFlop][0] = 0, lists.amounts[kFlop][0] = 96.5;
+  lists.ids[kAbs][4] = 2, lists.amounts[kAbs][4] = 2.4;
+  lists.ids[kMet][0] = 0, lists.amounts[kMet][0] = 4.6;
+  input.class_lists.push_back(lists);
+  input.base_layer_total = 100.0;
+  FormulationJob job = Job(ThreadKind::Variant);
+  ASSERT_TRUE(RunCandidateOutput(job, input));
+  EXPECT_EQ(core::CalcProgressBlock.CalcStage.load(), 7);
+  EXPECT_EQ(Done(core::FinalMatch), 1);
+  const core::SlotFormula& s = core::OutputTable[0].Slots;
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(s.Ids[k], known.s.Ids[k]) << k;
+    EXPECT_EQ(s.Layers[k], known.s.Layers[k]) << k;
+    EXPECT_EQ(s.Classes[k], known.s.Classes[k]) << k;
+    EXPECT_EQ(core::CalcProgressBlock.slotIds[k].load(), known.s.Ids[k]) << "shown after its optimisation";
+  }
+  EXPECT_NE(s.Amounts[2], 2.4) << "optimised";
+  EXPECT_EQ(core::CalcProgressBlock.slotAmounts[2].load(), s.Amounts[2]);
+  EXPECT_TRUE(RowIsEmpty(1));
+}
+
 TEST_F(CandidateOutputTest, ARunWithoutAnyRowEndsNormallyWithAnEmptyTable) {
   core::WorkTable[0].CoatType = 6;
   core::WorkTable[0].JobFlags[0] = 1;  // checked, but no hit is left
