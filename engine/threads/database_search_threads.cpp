@@ -105,12 +105,7 @@ void WriteSpectraAndColour(core::OutputRecord& out, const database::DBStepRecord
 void WriteTexts(core::OutputRecord& out, const HitRecords& r) {
   using platform::text::CopyToField;
   using platform::text::FromField;
-  CopyToField(FromField(r.header.headerText1), out.HeaderText1);
-  CopyToField(FromField(r.header.headerText2), out.HeaderText2);
-  const std::string third = FromField(r.header.headerText3);
-  CopyToField(std::string_view(third).substr(0, platform::text::FitOnBoundary(third, 32)), out.HeaderText3);
-  CopyToField(FromField(r.header.headerText4), out.HeaderText4);
-  CopyToField(FromField(r.header.headerText5), out.HeaderText5);
+  CopyHitHeaderTexts(out, r.header);
   std::copy(std::begin(r.comment.stepImageValues), std::end(r.comment.stepImageValues), out.ImageValues);
   std::copy(std::begin(r.comment.stepTexture), std::end(r.comment.stepTexture), out.TextureValues);
   CopyToField(FromField(r.comment.comment), out.Comment);
@@ -154,6 +149,17 @@ void CopyHitImage(int entry, int step, int work, int row) {
 }
 
 }  // namespace
+
+void CopyHitHeaderTexts(core::OutputRecord& out, const database::DBHeaderRecord& header) {
+  using platform::text::CopyToField;
+  using platform::text::FromField;
+  CopyToField(FromField(header.headerText1), out.HeaderText1);
+  CopyToField(FromField(header.headerText2), out.HeaderText2);
+  const std::string third = FromField(header.headerText3);
+  CopyToField(std::string_view(third).substr(0, platform::text::FitOnBoundary(third, 32)), out.HeaderText3);
+  CopyToField(FromField(header.headerText4), out.HeaderText4);
+  CopyToField(FromField(header.headerText5), out.HeaderText5);
+}
 
 database::DBCoatTypeFilter DatabaseSearchFilter(int coat_type, database::DBCoatTypeFilter flags) {
   const bool known = (coat_type >= 0 && coat_type <= 7) || coat_type == 108;

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/data/work_tables.h"
+#include "database/store/db_records.h"
 #include "database/store/search_types.h"
 
 namespace engine {
@@ -31,6 +33,10 @@ database::DBCoatTypeFilter DatabaseSearchFilter(int coat_type, database::DBCoatT
 // The header-text pattern of a work's header text: the text itself up to 10 characters,
 // else its first 9 characters and '*'; empty for an empty text.
 std::string HeaderSearchPattern(std::string_view text);
+
+// The five header texts of a hit into a candidate row: 64, 32, 32, 32 and 32 bytes (the
+// third text keeps its first 32 bytes).
+void CopyHitHeaderTexts(core::OutputRecord& out, const database::DBHeaderRecord& header);
 
 // Orders hits 0..count-1 of DBHitTable by ascending score with the exchange sort (every
 // column of a hit moves with its score), as far as the first `positions` rows: those rows
