@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -32,8 +31,8 @@
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
+#include "engine/threads/calc_worker.h"
 #include "engine/threads/formulation_pool.h"
-#include "platform/thread/thread.h"
 
 namespace engine {
 
@@ -47,26 +46,6 @@ constexpr int kVariantsPerBase = 4;
 constexpr int kStage0Chunk = 512;
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
-
-void LabOf(const core::Spectrum31& curve, double lab[3]) {
-  core::ColourTriple xyz{}, l{};
-  core::SpectrumToXYZ(curve, xyz, 99, 99);
-  core::XYZToLab(xyz, l, 99, 99);
-  for (int c = 0; c < 3; ++c) lab[c] = l[c];
-}
-
-double DeltaE(const double a[3], const double b[3]) {
-  return core::DeltaEab(core::ColourTriple{a[0], a[1], a[2]}, core::ColourTriple{b[0], b[1], b[2]});
-}
-
-// Exchange sort by ascending score: j is exchanged with i (i before j) only when strictly
-// smaller, so equal scores never trade places directly.
-template <typename T>
-void ExchangeSort(T* entries, int n) {
-  for (int i = 0; i + 1 < n; ++i)
-    for (int j = i + 1; j < n; ++j)
-      if (entries[j].score < entries[i].score) std::swap(entries[i], entries[j]);
-}
 
 // The may-use (state 1) and must-use (state 2) colorants of a class, lower layer, by id.
 struct ClassLists {
@@ -561,7 +540,7 @@ void ComputeRow(const TwoCoatRun& run, bool database_row, Row& row) {
   for (int g = 0; g < run.geometries; ++g) {
     double lab[3];
     LabOf(prediction[g], lab);
-    de[g] = DeltaE(lab, run.target_lab[g]);
+    de[g] = DeltaEOf(lab, run.target_lab[g]);
     for (int c = 0; c < 3; ++c) row.delta[g][c] = lab[c] - run.target_lab[g][c];
     row.delta[g][3] = de[g];
     row.spectra[g] = prediction[g];
@@ -575,7 +554,7 @@ void ComputeRow(const TwoCoatRun& run, bool database_row, Row& row) {
     for (int g = 0; g < run.geometries; ++g) {
       double lab[3];
       LabOf(partner_prediction[g], lab);
-      de2[g] = DeltaE(lab, run.partner_lab[g]);
+      de2[g] = DeltaEOf(lab, run.partner_lab[g]);
       for (int c = 0; c < 3; ++c) row.partner_delta[g][c] = lab[c] - run.partner_lab[g][c];
       row.partner_delta[g][3] = de2[g];
       row.partner_spectra[g] = partner_prediction[g];
@@ -657,7 +636,7 @@ double Objective(const TwoCoatRun& run, const TwoCoatFormula& f) {
   for (int g = 0; g < run.geometries; ++g) {
     double lab[3];
     LabOf(prediction[g], lab);
-    de[g] = DeltaE(lab, run.target_lab[g]);
+    de[g] = DeltaEOf(lab, run.target_lab[g]);
   }
   return FormulaObjective(de, run.target, prediction);
 }
@@ -671,7 +650,7 @@ void HidingDifference(const TwoCoatRun& run, const TwoCoatFormula& f, double hid
     double lw[3], lb[3];
     LabOf(white[g], lw);
     LabOf(black[g], lb);
-    hiding[g] = DeltaE(lw, lb);
+    hiding[g] = DeltaEOf(lw, lb);
   }
 }
 
@@ -851,38 +830,7 @@ void OrderRows(int r, std::vector<double>& scores) {
   }
 }
 
-// Restores TextureKind on every exit of the run.
-class ScopedTextureKind {
- public:
-  ScopedTextureKind() : saved_(core::TextureKind) {}
-  ~ScopedTextureKind() { core::TextureKind = saved_; }
-  void Off() { core::TextureKind = 0; }
-  void Restore() { core::TextureKind = saved_; }
-  ScopedTextureKind(const ScopedTextureKind&) = delete;
-  ScopedTextureKind& operator=(const ScopedTextureKind&) = delete;
-
- private:
-  std::int32_t saved_;
-};
-
 }  // namespace
-
-TwoCoatFormula::TwoCoatFormula() {
-  for (int g = 0; g < 4; ++g) {
-    for (int k = 0; k < 6; ++k) ids[g][k] = -1, amounts[g][k] = 0.0;
-    counts[g] = 0;
-  }
-}
-
-GroupedFormula TwoCoatFormula::View() const {
-  return {{ids[0], amounts[0], 6}, {ids[1], amounts[1], 3}, {ids[2], amounts[2], 3}, {ids[3], amounts[3], 3}};
-}
-
-double TwoCoatFormula::Sum(int group) const {
-  double s = 0.0;
-  for (int k = 0; k < counts[group]; ++k) s += amounts[group][k];
-  return s;
-}
 
 TwoCoatRun PrepareTwoCoatRun(int work) {
   TwoCoatRun run;
@@ -975,13 +923,6 @@ void CountScreening(const TwoCoatFormula& f, int slot) {
   core::CountCalculation(slot);
 }
 
-long long CombinationCount(int a, int k) {
-  if (k < 0 || k > a) return 0;
-  long long c = 1;
-  for (int i = 0; i < k; ++i) c = c * (a - i) / (i + 1);
-  return c;
-}
-
 double SweepStep(double r0) { return std::min((100.0 - r0) / 10.0, r0 / 2.0); }
 
 double CoarseSweepRatio(double r0, int i) { return (10 - i) * r0 / 10.0 + SweepStep(r0); }
@@ -1052,37 +993,14 @@ void FormulateTwoCoatThread(std::stop_token stop, int threads) {
   block.CalcStatus.store(done ? core::kCalcDone : core::kCalcStopped, std::memory_order_release);
 }
 
-namespace {
-
-std::mutex start_mutex;
-std::atomic<bool> running{false};
-platform::thread::Worker worker;
-
-}  // namespace
-
 bool StartTwoCoatFormulation(int threads) {
-  std::lock_guard lock(start_mutex);
-  if (running.load()) return false;
-  running.store(true);
-  // Running before the thread exists, so a poller never reads the last run's 0.
-  core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning, std::memory_order_relaxed);
-  worker = platform::thread::Worker([threads](std::stop_token stop) {
-    FormulateTwoCoatThread(stop, threads);
-    running.store(false);
-  });
-  return true;
+  return StartCalcWorker([threads](std::stop_token stop) { FormulateTwoCoatThread(stop, threads); });
 }
 
-bool TwoCoatFormulationRunning() { return running.load(); }
+bool TwoCoatFormulationRunning() { return CalcWorkerRunning(); }
 
-void StopTwoCoatFormulation() {
-  std::lock_guard lock(start_mutex);
-  worker.RequestStop();
-}
+void StopTwoCoatFormulation() { StopCalcWorker(); }
 
-void WaitTwoCoatFormulation() {
-  std::lock_guard lock(start_mutex);
-  worker.Join();
-}
+void WaitTwoCoatFormulation() { WaitCalcWorker(); }
 
 }  // namespace engine

@@ -18,21 +18,14 @@
 
 #include "core/data/spectra.h"
 #include "engine/optics/grouped_formula.h"
+#include "engine/threads/formulation_frame.h"
 
 namespace engine {
 
 class FormulationPool;
 
-// The working formula: four groups of ids (-1 empty) and amounts with a count of used
-// entries at the front (absorption up to 6, the others up to 3).
-struct TwoCoatFormula {
-  std::int32_t ids[4][6];
-  double amounts[4][6];
-  int counts[4];
-  TwoCoatFormula();  // every id -1, amounts and counts 0
-  GroupedFormula View() const;
-  double Sum(int group) const;
-};
+// The working formula of the frame (absorption up to 6 entries, the others up to 3).
+using TwoCoatFormula = WorkingFormula;
 
 // What every stage of one run reads.
 struct TwoCoatRun {
@@ -67,9 +60,6 @@ double ScreenFormula(const TwoCoatRun& run, TwoCoatFormula& f, int iterations, b
 
 // Shows `f` as the formula being worked on and counts one combination of `slot`.
 void CountScreening(const TwoCoatFormula& f, int slot);
-
-// The number of ways to choose k of a (0 when k is negative or exceeds a).
-long long CombinationCount(int a, int k);
 
 // The pigment ratios of the sweep: coarse ratio i (1..9) around R0, and the fine range
 // around coarse choice c.

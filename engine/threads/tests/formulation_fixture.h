@@ -1,0 +1,105 @@
+#pragma once
+// The formulation threads' fixture: the two-coat fixture's synthetic set and instrument,
+// with jobs of any coat type. A job's target is the prediction of a known formula (grouped
+// for coat types 0..7, slots for 108 and 109) over the work's substrate, so a thread has an
+// exact answer to find. Grouped layered formulas keep the base layer's absorption in
+// positions 0..3 and the top layer's in 4 and 5.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "core/data/amount_search_tables.h"
+#include "core/data/calc_progress.h"
+#include "core/data/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/models/slot_models.h"
+#include "engine/threads/formulation_frame.h"
+#include "engine/threads/tests/two_coat_fixture.h"
+
+namespace engine::threads_testing {
+
+// A slot formula filled from slot 0.
+struct KnownSlots {
+  core::SlotFormula s{};
+  int n = 0;
+  KnownSlots() { ClearSlots(s); }
+  KnownSlots& Add(int id, double amount, int layer, int cls) {
+    s.Ids[n] = static_cast<std::int16_t>(id);
+    s.Amounts[n] = amount;
+    s.Layers[n] = static_cast<std::uint8_t>(layer);
+    s.Classes[n++] = static_cast<std::uint8_t>(cls);
+    return *this;
+  }
+  double Total() const {
+    double t = 0.0;
+    for (int i = 0; i < n; ++i) t += s.Amounts[i];
+    return t;
+  }
+};
+
+class FormulationTest : public TwoCoatTest {
+ protected:
+  // Colorants per formula and the colorants of kind `cls` in `layer` of work `work`, with
+  // selection state `state` (1 may use, 2 must use).
+  static void SelectIn(int layer, int cls, int per_formula, std::initializer_list<int> ids, int state = 1,
+                       int work = 0) {
+    core::WorkRecord& w = core::WorkTable[work];
+    w.ColorantCounts[layer * 4 + cls] = per_formula;
+    for (int id : ids) w.SelectionStates[layer * 4 + cls][id] = state;
+  }
+
+  // Work `work` becomes a job of `coat_type` whose target is the prediction of `known`, at
+  // its total as the job's FormulaTotal; CurrentWork is `work`.
+  static void MakeGroupedJob(const Known& known, int coat_type, int work = 0) {
+    core::WorkRecord& w = core::WorkTable[work];
+    w.CoatType = coat_type;
+    core::FormulaTotal(w) = known.Total();
+    core::CurrentWork = work;
+    SimulateFormulaReflectance(known.f.View(), w.TargetSpectra, w.SubstrateSpectra);
+  }
+
+  // The same for a slot job (108 multi-layer, 109 three-coat variant).
+  static void MakeSlotJob(const KnownSlots& known, int coat_type, int work = 0) {
+    core::WorkRecord& w = core::WorkTable[work];
+    w.CoatType = coat_type;
+    core::FormulaTotal(w) = known.Total();
+    core::CurrentWork = work;
+    const core::SlotFormula& s = known.s;
+    if (coat_type == 109)
+      SimulateSlotsReflectanceThreeCoat(s.Ids, s.Amounts, s.Layers, s.Classes, w.TargetSpectra, w.SubstrateSpectra);
+    else
+      SimulateSlotsReflectance(s.Ids, s.Amounts, s.Layers, s.Classes, w.TargetSpectra, w.SubstrateSpectra);
+  }
+
+  // The candidate rows written: rows up to the first without a formula (grouped or slot).
+  static int CandidateRows() {
+    int n = 0;
+    while (n < core::kOutputCount &&
+           (core::OutputTable[n].Formula.Ids[0] != -1 || core::OutputTable[n].Slots.Ids[0] != -1 ||
+            core::OutputTable[n].ImageValues[1] != 0.0f))
+      ++n;
+    return n;
+  }
+
+  // The largest ΔE*ab of row r over the job's geometries.
+  static double WorstDeltaE(int r) {
+    double worst = 0.0;
+    for (int g = 0; g < std::clamp(core::MeasureConditions.GeometryCount, 0, 10); ++g)
+      worst = std::max(worst, core::OutputTable[r].ColourValues[g][3]);
+    return worst;
+  }
+
+  // The bytes of a work record, to check that a run left it as it was.
+  static std::vector<unsigned char> WorkBytes(int work) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&core::WorkTable[work]);
+    return {p, p + sizeof(core::WorkRecord)};
+  }
+};
+
+}  // namespace engine::threads_testing
