@@ -21,6 +21,7 @@
 #include "core/data/work_mode_indicator.h"
 #include "core/data/work_tables.h"
 #include "database/search/database_search.h"
+#include "engine/threads/calc_worker.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
@@ -333,6 +334,20 @@ int DatabasePatternSearchThread(std::stop_token stop) {
   }
   Finish(core::kCalcDone);
   return n;
+}
+
+bool StartDatabaseSearch(const database::DBCoatTypeFilter& flags) {
+  return StartCalcWorker([flags](std::stop_token stop) {
+    Finish(kCalcDatabaseSearch);
+    DatabaseSearchThread(stop, flags);
+  });
+}
+
+bool StartDatabasePatternSearch() {
+  return StartCalcWorker([](std::stop_token stop) {
+    Finish(kCalcDatabaseSearch);
+    DatabasePatternSearchThread(stop);
+  });
 }
 
 }  // namespace engine

@@ -57,4 +57,10 @@ int DatabaseSearchThread(std::stop_token stop, const database::DBCoatTypeFilter&
 // record could not be read or it was stopped.
 int DatabasePatternSearchThread(std::stop_token stop);
 
+// Start a worker on the one calculation worker (calc_worker.h: stopped with StopCalcWorker,
+// joined with WaitCalcWorker); CalcStatus is 2 while it runs. False, with nothing started,
+// while a worker runs.
+bool StartDatabaseSearch(const database::DBCoatTypeFilter& flags);
+bool StartDatabasePatternSearch();
+
 }  // namespace engine

@@ -30,6 +30,7 @@
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
+#include "engine/threads/calc_worker.h"
 #include "engine/threads/database_search_threads.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -466,6 +467,10 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/) {
   core::CurrentHistoryStep = -1;
   Finish(core::kCalcDone);
   return 0;
+}
+
+bool StartSearchAndCorrect() {
+  return StartCalcWorker([](std::stop_token stop) { SearchAndCorrectThread(stop); });
 }
 
 }  // namespace engine

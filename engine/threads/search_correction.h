@@ -73,4 +73,7 @@ void OrderCandidates(int k, float* scores);
 // stopped. `threads` is not used: the hits share the work's coat type.
 int SearchAndCorrectThread(std::stop_token stop, int threads = 0);
 
+// Starts it on the one calculation worker (calc_worker.h); false while a worker runs.
+bool StartSearchAndCorrect();
+
 }  // namespace engine

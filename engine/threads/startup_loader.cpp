@@ -1,9 +1,7 @@
 #include "engine/threads/startup_loader.h"
 
-#include <atomic>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 #include "core/colour/gamut_solids.h"
@@ -15,7 +13,7 @@
 #include "core/data/work_tables.h"
 #include "database/store/entry_registration.h"
 #include "engine/optics/basedata/base_data.h"
-#include "platform/thread/thread.h"
+#include "engine/threads/calc_worker.h"
 
 namespace engine {
 
@@ -80,36 +78,12 @@ void RunStartupLoads(std::stop_token stop, const StartupLoads& loads) {
 
 void StartupLoadThread(std::stop_token stop, int /*threads*/) { RunStartupLoads(stop, SystemStartupLoads()); }
 
-namespace {
-
-std::mutex start_mutex;
-std::atomic<bool> running{false};
-platform::thread::Worker worker;
-
-}  // namespace
-
 bool StartStartupLoader(StartupLoads loads) {
-  std::lock_guard lock(start_mutex);
-  if (running.load()) return false;
-  running.store(true);
+  if (!StartCalcWorker([loads = std::move(loads)](std::stop_token stop) { RunStartupLoads(stop, loads); }))
+    return false;
+  // The loader never writes CalcStatus: the window's 999 stays until the window ends start-up.
   core::CalcProgressBlock.CalcStatus.store(kCalcStartupLoading, std::memory_order_relaxed);
-  worker = platform::thread::Worker([loads = std::move(loads)](std::stop_token stop) {
-    RunStartupLoads(stop, loads);
-    running.store(false);
-  });
   return true;
-}
-
-bool StartupLoaderRunning() { return running.load(); }
-
-void StopStartupLoader() {
-  std::lock_guard lock(start_mutex);
-  worker.RequestStop();
-}
-
-void WaitStartupLoader() {
-  std::lock_guard lock(start_mutex);
-  worker.Join();
 }
 
 }  // namespace engine

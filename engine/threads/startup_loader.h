@@ -53,12 +53,9 @@ void RunStartupLoads(std::stop_token stop, const StartupLoads& loads);
 // The worker body: RunStartupLoads with the system's loaders.
 void StartupLoadThread(std::stop_token stop, int threads = 0);
 
-// Starts the loader with `loads` on the one calculation worker and sets CalcStatus to 999;
-// false, with nothing changed, while a worker runs, so a second paint never starts a second
-// loader.
+// Starts the loader with `loads` on the one calculation worker (calc_worker.h: stopped with
+// StopCalcWorker, joined with WaitCalcWorker) and sets CalcStatus to 999; false, with
+// nothing changed, while a worker runs, so a second paint never starts a second loader.
 bool StartStartupLoader(StartupLoads loads = SystemStartupLoads());
-bool StartupLoaderRunning();
-void StopStartupLoader();  // requests a stop; the loader ends at its next check
-void WaitStartupLoader();  // joins the loader
 
 }  // namespace engine

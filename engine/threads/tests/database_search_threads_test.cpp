@@ -23,6 +23,7 @@
 #include "core/data/work_files.h"
 #include "core/data/work_mode_indicator.h"
 #include "database/store/entry_registration.h"
+#include "engine/threads/calc_worker.h"
 #include "database/store/tests/db_entries.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -260,7 +261,9 @@ TEST_F(DatabaseSearchThreadTest, TheWorksTextsBecomeThePatternsOfAColourAndTextS
   Put(0, 1, {"2CM", "BLUE", "", "", ""}, Near(0.01, "blue"));
   BuildIndex();
   std::strcpy(core::WorkTable[0].HeaderText2, "RED-LONG-NAME-2");  // searched as "RED-LONG-*"
-  EXPECT_EQ(DatabaseSearchThread(std::stop_token{}, {}), 1);
+  ASSERT_TRUE(StartDatabaseSearch({}));
+  WaitCalcWorker();
+  EXPECT_EQ(Status(), core::kCalcDone);
   EXPECT_EQ(platform::text::FromField(database::DBSearchCriteria.header_pattern2), "RED-LONG-*");
   EXPECT_EQ(CommentOf(0), "red");
   EXPECT_EQ(core::OutputTable[1].Formula.Ids[0], -1) << "the blue entry does not match the pattern";

@@ -22,6 +22,7 @@
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_entries.h"
 #include "engine/optics/grouped_formula.h"
+#include "engine/threads/calc_worker.h"
 #include "engine/threads/tests/two_coat_fixture.h"
 #include "platform/text/text.h"
 
@@ -332,7 +333,9 @@ TEST_F(SearchAndCorrectTest, AHitIsSkippedAgainstTheCodeOfTheLastHitWorkedOn) {
   Hits({0, 1, 2});
   core::WorkTable[0].TargetSpectra[1][0] = 0.0;  // a band at 0, raised for the run only
   const core::AngleSpectra target_before = core::WorkTable[0].TargetSpectra;
-  ASSERT_EQ(SearchAndCorrectThread(std::stop_token{}), 0);
+  ASSERT_TRUE(StartSearchAndCorrect());
+  WaitCalcWorker();
+  EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
   EXPECT_EQ(core::WorkTable[0].TargetSpectra, target_before) << "the work's target is as it was";
   std::vector<std::string> rows = {CommentOf(0), CommentOf(1)};
   std::sort(rows.begin(), rows.end());

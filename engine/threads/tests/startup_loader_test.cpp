@@ -19,6 +19,7 @@
 #include "core/data/data_paths.h"
 #include "core/data/settings_block.h"
 #include "core/data/startup_stage.h"
+#include "engine/threads/calc_worker.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
@@ -136,18 +137,18 @@ TEST_F(StartupLoaderTest, ASecondStartWhileTheLoaderRunsStartsNothing) {
   ASSERT_TRUE(StartStartupLoader(first));
   gate.WaitEntered();
   EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), kCalcStartupLoading);
-  EXPECT_TRUE(StartupLoaderRunning());
+  EXPECT_TRUE(CalcWorkerRunning());
   EXPECT_FALSE(StartStartupLoader(second)) << "a second paint must not start a second loader";
   gate.Open();
-  WaitStartupLoader();
+  WaitCalcWorker();
 
   EXPECT_EQ(first_runs, 1);
   EXPECT_EQ(second_runs, 0);
-  EXPECT_FALSE(StartupLoaderRunning());
+  EXPECT_FALSE(CalcWorkerRunning());
   // Stages without a load are failed, not done.
   EXPECT_EQ(ReadWords(), (Words{2, -2, -2, -2, -2, 2, 0, 0, 0, 2}));
   ASSERT_TRUE(StartStartupLoader(second)) << "after the end a new start is accepted";
-  WaitStartupLoader();
+  WaitCalcWorker();
   EXPECT_EQ(second_runs, 1);
 }
 
@@ -157,9 +158,9 @@ TEST_F(StartupLoaderTest, StopEndsARunningLoaderAtItsNextCheck) {
   loads.work_data = [&](std::stop_token) { return gate.Enter(), true; };
   ASSERT_TRUE(StartStartupLoader(loads));
   gate.WaitEntered();
-  StopStartupLoader();
+  StopCalcWorker();
   gate.Open();
-  WaitStartupLoader();
+  WaitCalcWorker();
   EXPECT_EQ(ReadWords(), (Words{1, 0, 0, 0, 0, 0, 0, 0, 0, -1}));
 }
 
