@@ -32,6 +32,7 @@
 #include "engine/texture/texture_prediction.h"
 #include "engine/threads/calc_worker.h"
 #include "engine/threads/database_search_threads.h"
+#include "engine/threads/formulation_frame.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -276,21 +277,22 @@ double AdditiveFactor(double stored_sum, double optimised_sum) {
 
 void OrderCandidates(int k, float* scores) {
   k = std::clamp(k, 0, core::kOutputCount);
-  auto held = std::make_unique<core::OutputRecord>();
-  for (int i = 0; i < k; ++i)
-    for (int j = i + 1; j < k; ++j) {
-      if (!(scores[i] > scores[j])) continue;
-      // The row's place keeps its stored-only value; everything the run wrote moves.
-      core::OutputRecord& a = core::OutputTable[i];
-      core::OutputRecord& b = core::OutputTable[j];
-      const double kept_a = a.ComplexValue440, kept_b = b.ComplexValue440;
-      *held = a;
-      a = b;
-      b = *held;
-      a.ComplexValue440 = kept_a;
-      b.ComplexValue440 = kept_b;
-      std::swap(scores[i], scores[j]);
-    }
+  struct Key {
+    float score;
+    int row;
+  };
+  std::vector<Key> keys(static_cast<std::size_t>(k));
+  for (int i = 0; i < k; ++i) keys[static_cast<std::size_t>(i)] = {scores[i], i};
+  ExchangeSort(keys.data(), k);
+  const std::vector<core::OutputRecord> rows(core::OutputTable, core::OutputTable + k);
+  for (int i = 0; i < k; ++i) {
+    const Key& key = keys[static_cast<std::size_t>(i)];
+    // The row's place keeps its stored-only value; everything the run wrote moves.
+    const double kept = core::OutputTable[i].ComplexValue440;
+    core::OutputTable[i] = rows[static_cast<std::size_t>(key.row)];
+    core::OutputTable[i].ComplexValue440 = kept;
+    scores[i] = key.score;
+  }
 }
 
 int SearchAndCorrectThread(std::stop_token stop, int /*threads*/) {
