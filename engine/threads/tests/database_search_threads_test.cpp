@@ -17,6 +17,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
+#include "core/data/colorant_tables.h"
 #include "core/data/database_set.h"
 #include "core/data/output_files.h"
 #include "core/data/sample_images.h"
@@ -115,6 +116,10 @@ TEST(OrderHitsByScoreTest, TheTakenRowsHoldTheLowestScoresWithTheirColumns) {
 class DatabaseSearchThreadTest : public database::testing::DatabaseTest {
  protected:
   void SetUp() override {
+    // The store's fixture clears the colorants' names and layer roles; later tests of this
+    // program need the colorant set as it was loaded.
+    std::memcpy(saved_roles_, core::FfLayerRole, sizeof saved_roles_);
+    std::memcpy(saved_names_, core::ColorantName, sizeof saved_names_);
     DatabaseTest::SetUp();
     core::ClearCalcProgress();
     core::CalcProgressBlock.CalcStatus = kCalcDatabaseSearch;
@@ -130,6 +135,8 @@ class DatabaseSearchThreadTest : public database::testing::DatabaseTest {
     database::DBSearchScope = 0;
     core::ClearOutputData(0);
     DatabaseTest::TearDown();
+    std::memcpy(core::FfLayerRole, saved_roles_, sizeof saved_roles_);
+    std::memcpy(core::ColorantName, saved_names_, sizeof saved_names_);
   }
 
   // Entry `entry` of `set` with one step near the target; `shift` moves its colour.
@@ -149,6 +156,10 @@ class DatabaseSearchThreadTest : public database::testing::DatabaseTest {
   static std::int32_t Status() { return core::CalcProgressBlock.CalcStatus.load(); }
 
   core::AngleSpectra target_ = Sample(0.2, 0.5, 12.0);
+
+ private:
+  decltype(core::FfLayerRole) saved_roles_;
+  decltype(core::ColorantName) saved_names_;
 };
 
 TEST_F(DatabaseSearchThreadTest, HitsBecomeCandidateRowsInScoreOrder) {
