@@ -164,9 +164,21 @@ TEST_F(StartupLoaderTest, StopEndsARunningLoaderAtItsNextCheck) {
   EXPECT_EQ(ReadWords(), (Words{1, 0, 0, 0, 0, 0, 0, 0, 0, -1}));
 }
 
+// The mixing loci as the appearance-data model will build them: here a builder that counts
+// its calls and sees the stage running.
+class CountingLociBuilder final : public ColorantMixingLociBuilder {
+ public:
+  bool BuildColorantMixingLoci() override {
+    ++calls;
+    stage_word = core::StartupStage[3].load();
+    return true;
+  }
+  int calls = 0;
+  std::int32_t stage_word = 0;
+};
+
 // The system's loaders on a data folder that does not exist: the primary-data load tells
-// the user, and its stage is marked failed; the gamut stage has no mixing loci in this
-// build; every stage still runs and word 9 becomes 2.
+// the user, and its stage is marked failed; every stage still runs and word 9 becomes 2.
 TEST_F(StartupLoaderTest, SystemLoadersWithAMissingDataFolderReportAndStillFinish) {
   const std::filesystem::path root = std::filesystem::temp_directory_path() / "orbanth_startup_loader_test";
   std::filesystem::remove_all(root);
@@ -174,14 +186,20 @@ TEST_F(StartupLoaderTest, SystemLoadersWithAMissingDataFolderReportAndStillFinis
   platform::fs::SetDriveRoot(root);
   auto prompter = std::make_shared<platform::prompt::ScriptedPrompter>();
   platform::prompt::InstallPrompter(prompter);
+  const std::string data_folder = core::DataFolder, primary_folder = core::PrimaryDataFolder;
   core::DataFolder = "C:\\Nowhere\\Data";
   core::PrimaryDataFolder = core::DataFolder;
   core::BuildDataPaths();
+  auto loci = std::make_shared<CountingLociBuilder>();
+  ColorantMixingLoci().Install(loci);
 
   RunStartupLoads(std::stop_token{}, SystemStartupLoads());
   const Words w = ReadWords();
   const std::vector<std::string> texts = prompter->Texts();
+  ColorantMixingLoci().Reset();
   platform::prompt::InstallPrompter(nullptr);
+  core::DataFolder = data_folder, core::PrimaryDataFolder = primary_folder;
+  core::BuildDataPaths();
   std::filesystem::remove_all(root);
 
   EXPECT_EQ(w[0], core::kStageFailed) << "no work file could be read";
@@ -189,10 +207,14 @@ TEST_F(StartupLoaderTest, SystemLoadersWithAMissingDataFolderReportAndStillFinis
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Please Set Data file Path."), texts.end());
   EXPECT_EQ(w[2], core::kStageDone);
   EXPECT_EQ(core::BaseDataReady.load(), 1);
-  EXPECT_EQ(w[3], core::kStageFailed) << "the mixing loci are not available";
+  EXPECT_EQ(w[3], core::kStageDone);
+  EXPECT_EQ(loci->calls, 1);
+  EXPECT_EQ(loci->stage_word, core::kStageRunning);
   EXPECT_EQ(w[4], core::kStageFailed) << "no cost file could be read";
   EXPECT_EQ(w[5], core::kStageDone);
   EXPECT_EQ(w[9], core::kStageDone);
+  // Until the program installs a builder there are no mixing loci, and the stage says so.
+  EXPECT_FALSE(ColorantMixingLoci().Get()->BuildColorantMixingLoci());
 }
 
 }  // namespace
