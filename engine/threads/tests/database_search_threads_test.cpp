@@ -243,6 +243,20 @@ TEST_F(DatabaseSearchThreadTest, HitsBecomeCandidateRowsInScoreOrder) {
   EXPECT_EQ(core::OutputTable[s].Slots.Ids[1], 2);
 }
 
+TEST_F(DatabaseSearchThreadTest, EveryMatchingGeometryIsCopiedNotOnlyTheFirstFive) {
+  core::MeasureConditions.GeometryCount = 6;
+  core::WorkTable[0].TargetSpectra[5] = database::testing::Curve(0.1, 0.2, 12.0);
+  StepSpec six = Near(0.01, "six");
+  six.spectra[5] = database::testing::Curve(0.102, 0.2, 12.0);
+  Put(0, 0, {"", "", "", "", ""}, six);
+  BuildIndex();
+  EXPECT_EQ(DatabaseSearchThread(std::stop_token{}, {}), 1);
+  ASSERT_EQ(CommentOf(0), "six");
+  EXPECT_FLOAT_EQ(static_cast<float>(core::OutputTable[0].PredictedSpectra[5][3]), static_cast<float>(six.spectra[5][3]));
+  EXPECT_GT(core::OutputTable[0].ColourValues[5][3], 0.0);
+  EXPECT_LT(core::OutputTable[0].ColourValues[5][3], 3.0) << "the sixth geometry is compared with its stored spectrum";
+}
+
 TEST_F(DatabaseSearchThreadTest, BothSetsGiveTheGeneralHitsFirstBeforeTheSort) {
   // Equal colours, equal scores: the exchange sort keeps the merged order.
   Put(0, 0, {"", "", "", "", ""}, Near(0.01, "general"));
