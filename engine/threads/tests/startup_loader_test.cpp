@@ -20,6 +20,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/startup_stage.h"
 #include "engine/threads/calc_worker.h"
+#include "engine/threads/tests/two_coat_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
@@ -190,6 +191,9 @@ TEST_F(StartupLoaderTest, SystemLoadersWithAMissingDataFolderReportAndStillFinis
   core::DataFolder = "C:\\Nowhere\\Data";
   core::PrimaryDataFolder = core::DataFolder;
   core::BuildDataPaths();
+  // The optical constants are computed for the instrument the other tests of this program
+  // computed them for, so that the loader leaves them as they were.
+  threads_testing::ResetFormulationConditions();
   auto loci = std::make_shared<CountingLociBuilder>();
   ColorantMixingLoci().Install(loci);
 
