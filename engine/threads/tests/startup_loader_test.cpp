@@ -15,12 +15,10 @@
 #include <vector>
 
 #include "core/data/calc_progress.h"
-#include "core/data/calculation_state.h"
 #include "core/data/data_paths.h"
 #include "core/data/settings_block.h"
 #include "core/data/startup_stage.h"
 #include "engine/threads/calc_worker.h"
-#include "engine/threads/tests/two_coat_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
@@ -191,13 +189,15 @@ TEST_F(StartupLoaderTest, SystemLoadersWithAMissingDataFolderReportAndStillFinis
   core::DataFolder = "C:\\Nowhere\\Data";
   core::PrimaryDataFolder = core::DataFolder;
   core::BuildDataPaths();
-  // The optical constants are computed for the instrument the other tests of this program
-  // computed them for, so that the loader leaves them as they were.
-  threads_testing::ResetFormulationConditions();
   auto loci = std::make_shared<CountingLociBuilder>();
   ColorantMixingLoci().Install(loci);
 
-  RunStartupLoads(std::stop_token{}, SystemStartupLoads());
+  // The optical constants of the colorant set are shared by the other tests of this program
+  // (and computed by the base-data tests): the stage is told, not recomputed, here.
+  StartupLoads loads = SystemStartupLoads();
+  int constants_calls = 0;
+  loads.optical_constants = [&](std::stop_token) { return ++constants_calls, true; };
+  RunStartupLoads(std::stop_token{}, loads);
   const Words w = ReadWords();
   const std::vector<std::string> texts = prompter->Texts();
   ColorantMixingLoci().Reset();
@@ -210,7 +210,7 @@ TEST_F(StartupLoaderTest, SystemLoadersWithAMissingDataFolderReportAndStillFinis
   EXPECT_EQ(w[1], core::kStageFailed);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Please Set Data file Path."), texts.end());
   EXPECT_EQ(w[2], core::kStageDone);
-  EXPECT_EQ(core::BaseDataReady.load(), 1);
+  EXPECT_EQ(constants_calls, 1);
   EXPECT_EQ(w[3], core::kStageDone);
   EXPECT_EQ(loci->calls, 1);
   EXPECT_EQ(loci->stage_word, core::kStageRunning);
