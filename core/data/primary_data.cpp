@@ -996,13 +996,13 @@ std::int32_t WritePrimaryData(int mode, int colorant) {
   return WriteFiles(mode % kColorantCategories, colorant, mode >= kPrimaryWriteCreate);
 }
 
-void LoadAllPrimaryData() {
+int LoadAllPrimaryData() {
   BuildDataPaths();
   {
     RecordFile probe;
     if (!probe.Open(DataPathTable.cldataPath, kClMainSize, RecordFile::Access::Read)) {
       record_io::Report("Please Set Data file Path.");
-      return;
+      return -1;
     }
   }
   for (int category = 0; category < kColorantCategories; ++category) ClearPrimaryBuffers(category);
@@ -1012,6 +1012,7 @@ void LoadAllPrimaryData() {
     for (int i = 0; i < kColorantSlots; ++i) ReadPrimaryData(kPrimaryReadUnpack + category, i);
   for (std::int32_t& count : ColorantCount) count = kColorantSlots;
   AccessParameterData(kParameterRead);
+  return 0;
 }
 
 bool CreateEmptyPrimaryDataFiles() {

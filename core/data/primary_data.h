@@ -35,9 +35,9 @@ std::int32_t WritePrimaryData(int mode, int colorant);
 
 // Builds the data paths, clears the buffers, resets the standard-colorant indexes, reads
 // colorants 0..99 of the four categories, sets ColorantCount to 100 and reads the
-// parameter file. Without a readable cldata.dat it shows "Please Set Data file Path." and
-// changes nothing.
-void LoadAllPrimaryData();
+// parameter file. Without a readable cldata.dat it shows "Please Set Data file Path.",
+// changes nothing and returns -1; else 0.
+int LoadAllPrimaryData();
 
 // Writes 100 empty records into every file of the four families, creating the folder and
 // missing files; the attribute records carry "Parent" -1. False when a file failed.

@@ -48,12 +48,15 @@ bool FillRecords(const std::string& path, std::span<const std::uint8_t> record, 
 
 }  // namespace
 
-void AccessWorkFiles(int mode, int work) {
-  if (mode != kWorkFilesRead && mode != kWorkFilesWrite) return;
+int AccessWorkFiles(int mode, int work) {
+  if (mode != kWorkFilesRead && mode != kWorkFilesWrite) return -1;
   const bool write = mode == kWorkFilesWrite;
-  for (int i = 0; i < kWorkCount; ++i) AccessTargetData(i, write ? kTargetWrite : kTargetRead);
-  AccessOutputData(work, write ? kOutputWriteAll : kOutputReadAll, 0);
-  for (int step = 0; step < kHistorySteps; ++step) AccessHistoryData(work, step, write ? kHistoryWrite : kHistoryRead);
+  bool ok = true;
+  for (int i = 0; i < kWorkCount; ++i) ok = AccessTargetData(i, write ? kTargetWrite : kTargetRead) == 0 && ok;
+  ok = AccessOutputData(work, write ? kOutputWriteAll : kOutputReadAll, 0) == 0 && ok;
+  for (int step = 0; step < kHistorySteps; ++step)
+    ok = AccessHistoryData(work, step, write ? kHistoryWrite : kHistoryRead) == 0 && ok;
+  return ok ? 0 : -1;
 }
 
 int CreateEmptyWorkFiles() {

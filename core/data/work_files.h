@@ -10,8 +10,8 @@ inline constexpr int kWorkFilesWrite = 1;
 
 // The target records of all 200 works, then the formulation outputs and the ten history
 // steps of `work`. Failures are reported by the record routines and do not stop the
-// sequence.
-void AccessWorkFiles(int mode, int work);
+// sequence. 0 when every record routine succeeded, else -1 (also for an unknown mode).
+int AccessWorkFiles(int mode, int work);
 
 // Clears every table and record buffer and writes the empty records as complete files:
 // target (200 records), formulation outputs (20,000), correction outputs (4,000) and

@@ -1,0 +1,7 @@
+#include "core/data/startup_stage.h"
+
+namespace core {
+
+std::atomic<std::int32_t> StartupStage[kStartupStageWords] = {};
+
+}  // namespace core

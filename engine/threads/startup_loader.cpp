@@ -1,0 +1,89 @@
+#include "engine/threads/startup_loader.h"
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "core/colour/gamut_solids.h"
+#include "core/data/calc_progress.h"
+#include "core/data/cost_files.h"
+#include "core/data/primary_data.h"
+#include "core/data/startup_stage.h"
+#include "core/data/work_files.h"
+#include "core/data/work_tables.h"
+#include "database/store/entry_registration.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/threads/calc_worker.h"
+
+namespace engine {
+
+namespace {
+
+class AbsentMixingLoci final : public ColorantMixingLociBuilder {
+ public:
+  bool BuildColorantMixingLoci() override {
+    std::fprintf(stderr, "orbanth: the colorant mixing loci are not available in this build.\n");
+    return false;
+  }
+};
+
+core::ServiceSlot<ColorantMixingLociBuilder> mixing_loci_slot("engine::ColorantMixingLoci",
+                                                              std::make_shared<AbsentMixingLoci>());
+
+void Mark(int word, std::int32_t value) { core::StartupStage[word].store(value, std::memory_order_release); }
+
+}  // namespace
+
+core::ServiceSlot<ColorantMixingLociBuilder>& ColorantMixingLoci() { return mixing_loci_slot; }
+
+StartupLoads SystemStartupLoads() {
+  StartupLoads loads;
+  loads.work_data = [](std::stop_token) {
+    return core::AccessWorkFiles(core::kWorkFilesRead, core::CurrentWork) == 0;
+  };
+  loads.primary_data = [](std::stop_token) { return core::LoadAllPrimaryData() == 0; };
+  loads.optical_constants = [](std::stop_token stop) { return CalculateBaseData(stop); };
+  loads.gamut = [](std::stop_token) {
+    const bool loci = ColorantMixingLoci().Get()->BuildColorantMixingLoci();
+    core::BuildOptimalColourSolid();
+    core::BuildDisplayGamutSolid();
+    core::BuildModelColourGrid();
+    return loci;
+  };
+  loads.database_index = [](std::stop_token) {
+    const bool index = database::ManageDatabaseEntry(4, 0, 0) == 0;
+    return core::AccessCostData(core::kCostRead) == 0 && index;
+  };
+  return loads;
+}
+
+void RunStartupLoads(std::stop_token stop, const StartupLoads& loads) {
+  for (int k = 0; k < core::kStartupStageWords; ++k) Mark(k, core::kStageWaiting);
+  const std::function<bool(std::stop_token)>* stages[5] = {&loads.work_data, &loads.primary_data,
+                                                           &loads.optical_constants, &loads.gamut,
+                                                           &loads.database_index};
+  for (int k = 0; k < 5; ++k) {
+    if (stop.stop_requested()) return Mark(core::kStartupLoaderWord, core::kLoaderStopped);
+    Mark(k, core::kStageRunning);
+    const bool loaded = *stages[k] && (*stages[k])(stop);
+    // A stage cut short by a stop is neither done nor failed: it did not finish.
+    if (stop.stop_requested()) return Mark(core::kStartupLoaderWord, core::kLoaderStopped);
+    Mark(k, loaded ? core::kStageDone : core::kStageFailed);
+  }
+  // The database master data are the window's to build once the loader has ended.
+  Mark(5, core::kStageRunning);
+  Mark(5, core::kStageDone);
+  Mark(core::kStartupLoaderWord, core::kStageDone);
+}
+
+void StartupLoadThread(std::stop_token stop, int /*threads*/) { RunStartupLoads(stop, SystemStartupLoads()); }
+
+bool StartStartupLoader(StartupLoads loads) {
+  if (!StartCalcWorker([loads = std::move(loads)](std::stop_token stop) { RunStartupLoads(stop, loads); }))
+    return false;
+  // The loader never writes CalcStatus: the window's 999 stays until the window ends start-up.
+  core::CalcProgressBlock.CalcStatus.store(kCalcStartupLoading, std::memory_order_relaxed);
+  return true;
+}
+
+}  // namespace engine
