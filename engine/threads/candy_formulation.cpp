@@ -429,26 +429,16 @@ std::string CandyJobProblem(int work) {
   return {};
 }
 
-namespace {
-
-bool Contains(const int* ids, int n, int id) { return std::find(ids, ids + n, id) != ids + n; }
-
-}  // namespace
-
 EffectRepresentative ChooseEffectRepresentative(int work, const core::AngleSpectra& target) {
   EffectRepresentative r;
   const CandyCounts n = ReadCandyCounts(work);
-  const int standard =
-      core::StdMetallicIndex >= 0 && core::StdMetallicIndex < core::kColorantSlots ? core::StdMetallicIndex : -1;
   if (n.metallic > 0) {
     const ColorantLists l = BuildColorantLists(work, kMet, 0);
     const int u = l.must_count;
-    if (u == 1)
-      r.id = l.must[0];
-    else if (u >= 2 && u <= 3)
-      r.id = standard >= 0 && Contains(l.must, u, standard) ? standard : l.must[0];
+    if (u >= 1 && u <= 3)
+      r.id = StandardOrFirst(l.must, u);
     else if (u == 0)
-      r.id = standard >= 0 && Contains(l.may, l.may_count, standard) ? standard : l.may_count > 0 ? l.may[0] : -1;
+      r.id = StandardOrFirst(l.may, l.may_count);
     if (r.id >= 0) r.kind = kMet;
     return r;
   }
@@ -457,24 +447,15 @@ EffectRepresentative ChooseEffectRepresentative(int work, const core::AngleSpect
     if (l.must_count > 0) {
       r.id = l.must[0];
     } else if (core::MeasureConditions.GeometryCount > 1) {
-      // The pearl closest in hue to the target at the second geometry.
       double t[3];
       LabOf(target[1], t);
-      const double tc = std::hypot(t[1], t[2]);
-      double best = 100000.0;
-      for (int i = 0; i < l.may_count; ++i) {
-        const int id = l.may[i];
-        double p[3];
-        LabOf(core::EpLevelSpectraW[id][1][1], p);
-        const double da = t[1] - p[1], db = t[2] - p[2], dc = tc - std::hypot(p[1], p[2]);
-        const double dh2 = da * da + db * db - dc * dc;
-        if (dh2 < best) best = dh2, r.id = id;
-      }
+      r.id = NearestInHue(t, l.may, l.may_count, core::EpLevelSpectraW);
     }
     if (r.id >= 0) r.kind = kPearl;
     return r;
   }
-  if (standard >= 0) r.id = standard, r.kind = kMet;
+  r.id = StandardMetallic();
+  if (r.id >= 0) r.kind = kMet;
   return r;
 }
 

@@ -44,10 +44,6 @@ CandyCounts ReadCandyCounts(int work);
 std::string CandyJobProblem(int work);
 
 // The colorant that stands for the base layer's effects in the absorption stage.
-struct EffectRepresentative {
-  int id = -1;
-  int kind = -1;  // core::kMetallic or core::kPearl, -1 none
-};
 // `target` is the prepared target (every value at least 0.0001).
 EffectRepresentative ChooseEffectRepresentative(int work, const core::AngleSpectra& target);
 

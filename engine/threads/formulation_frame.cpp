@@ -69,6 +69,33 @@ void LabOf(const core::Spectrum31& curve, double lab[3]) {
   for (int c = 0; c < 3; ++c) lab[c] = l[c];
 }
 
+int StandardMetallic() {
+  const int id = core::StdMetallicIndex;
+  return id >= 0 && id < core::kColorantSlots ? id : -1;
+}
+
+int StandardOrFirst(const int* ids, int n) {
+  if (n <= 0) return -1;
+  const int standard = StandardMetallic();
+  return standard >= 0 && std::find(ids, ids + n, standard) != ids + n ? standard : ids[0];
+}
+
+int NearestInHue(const double target_lab[3], const int* ids, int n,
+                 const core::AngleSpectra (&curves)[core::kColorantSlots][3]) {
+  const double* t = target_lab;
+  const double tc = std::hypot(t[1], t[2]);
+  double best = 100000.0;
+  int nearest = -1;
+  for (int i = 0; i < n; ++i) {
+    double p[3];
+    LabOf(curves[ids[i]][1][1], p);
+    const double da = p[1] - t[1], db = p[2] - t[2], dc = std::hypot(p[1], p[2]) - tc;
+    const double h = da * da + db * db - dc * dc;
+    if (h < best) best = h, nearest = ids[i];
+  }
+  return nearest;
+}
+
 double DeltaEOf(const double a[3], const double b[3]) {
   return core::DeltaEab(core::ColourTriple{a[0], a[1], a[2]}, core::ColourTriple{b[0], b[1], b[2]});
 }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "core/data/amount_search_tables.h"
+#include "core/data/colorant_tables.h"
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
 #include "engine/optics/grouped_formula.h"
@@ -232,6 +234,26 @@ bool EvaluateInOrder(const FormulationJob& job, std::vector<Item>& batch, Evalua
 // The pool for a thread: one thread while the reference correction is on (its weighing
 // writes a shared table), else `threads` (0 the machine).
 int PoolThreads(int threads);
+
+// Called on the worker after each combination or formula is taken over, with the number
+// taken so far.
+using EvaluationObserver = std::function<void(long long)>;
+
+// The colorant that stands for a layer's effects in the absorption stages.
+struct EffectRepresentative {
+  int kind = -1;  // core::kMetallic or core::kPearl; -1 none
+  int id = -1;
+};
+
+// The standard metallic when it names a colorant slot, else -1.
+int StandardMetallic();
+// The standard metallic when it is one of the `n` ids, else the first of them; -1 when n is 0.
+int StandardOrFirst(const int* ids, int n);
+// Of the `n` ids, the one whose reference curve (`curves[id][1][1]`: second level, second
+// geometry) is nearest in hue to `target_lab` (ΔE*ab² - ΔL*² - ΔC*², lightness cancelling);
+// the first of equal ones, -1 when n is 0.
+int NearestInHue(const double target_lab[3], const int* ids, int n,
+                 const core::AngleSpectra (&curves)[core::kColorantSlots][3]);
 
 // Adds to `score` the appearance terms of a combination step under core::TextureKind where
 // the target of `work` has their data: the image-band term (modes 1 and 2), then the texture

@@ -39,8 +39,6 @@ bool IsColorant(int id) { return id >= 0 && id < core::kColorantSlots; }
 
 int CountOf(int work, int layer, int kind) { return core::WorkTable[work].ColorantCounts[Group(layer, kind)]; }
 
-bool Contains(const int* ids, int n, int id) { return std::find(ids, ids + n, id) != ids + n; }
-
 // Calls visit(cursor) for every choice of r of n list positions, in the frame's order; false
 // as soon as visit is.
 template <typename Visit>
@@ -401,7 +399,7 @@ MultiLayerRun PrepareMultiLayerRun(int work) {
   run.base_flop = flop.must_count > 0 ? flop.must[0] : flop.may_count > 0 ? flop.may[0] : -1;
   const EffectRepresentative rep = ChooseEffectRepresentative(run);
   run.effect_id = rep.id;
-  run.effect_class = rep.cls;
+  run.effect_class = rep.kind;
   return run;
 }
 
@@ -409,38 +407,23 @@ EffectRepresentative ChooseEffectRepresentative(const MultiLayerRun& run) {
   EffectRepresentative rep;
   const ColorantLists met = BuildColorantLists(run.job.work, kMet, kBase);
   const ColorantLists pearl = BuildColorantLists(run.job.work, kPearl, kBase);
-  const int standard = core::StdMetallicIndex;
   if (met.per_formula >= 1) {
-    const bool must = met.must_count > 0;
-    const int* from = must ? met.must : met.may;
-    const int n = must ? met.must_count : met.may_count;
-    if (n > 0) rep.id = IsColorant(standard) && Contains(from, n, standard) ? standard : from[0];
-    if (rep.id >= 0) rep.cls = kMet;
+    rep.id = met.must_count > 0 ? StandardOrFirst(met.must, met.must_count) : StandardOrFirst(met.may, met.may_count);
+    if (rep.id >= 0) rep.kind = kMet;
     return rep;
   }
   if (pearl.per_formula >= 1) {
-    if (pearl.must_count > 0) {
+    if (pearl.must_count > 0)
       rep.id = pearl.must[0];
-    } else if (pearl.may_count > 0 && run.job.geometries < 2) {
+    else if (pearl.may_count > 0 && run.job.geometries < 2)
       rep.id = pearl.may[0];  // no second geometry to compare the hue at
-    } else if (pearl.may_count > 0) {
-      // The pearl closest in hue to the target at the second geometry; the lower id of equal ones.
-      const double* t = run.job.target_lab[1];
-      const double tc = std::hypot(t[1], t[2]);
-      double best = 100000.0;
-      for (int i = 0; i < pearl.may_count; ++i) {
-        double q[3];
-        LabOf(core::EffectTables[1].LevelSpectraW[pearl.may[i]][1][1], q);
-        // dE*ab^2 - dL*^2 - dC*^2
-        const double da = q[1] - t[1], db = q[2] - t[2], dc = std::hypot(q[1], q[2]) - tc;
-        const double h = da * da + db * db - dc * dc;
-        if (h < best) best = h, rep.id = pearl.may[i];
-      }
-    }
-    if (rep.id >= 0) rep.cls = kPearl;
+    else
+      rep.id = NearestInHue(run.job.target_lab[1], pearl.may, pearl.may_count, core::EffectTables[1].LevelSpectraW);
+    if (rep.id >= 0) rep.kind = kPearl;
     return rep;
   }
-  if (IsColorant(standard)) rep.id = standard, rep.cls = kMet;
+  rep.id = StandardMetallic();
+  if (rep.id >= 0) rep.kind = kMet;
   return rep;
 }
 

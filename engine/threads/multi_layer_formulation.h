@@ -78,10 +78,6 @@ struct MultiLayerRun {
 MultiLayerRun PrepareMultiLayerRun(int work);
 
 // The representative of the base layer's effect in the base absorption stage.
-struct EffectRepresentative {
-  int id = -1;
-  int cls = -1;  // core::kMetallic or core::kPearl; -1 none
-};
 EffectRepresentative ChooseEffectRepresentative(const MultiLayerRun& run);
 
 // Why the job's counts cannot be formulated: the frame's check, then the groups of the slot

@@ -61,9 +61,6 @@ bool ConcentrationSearch(const FormulationJob& job, WorkingFormula& f);
 // total. False when the series rule drops the candidate.
 bool SolidFinalSteps(const FormulationJob& job, WorkingFormula& f);
 
-// Called on the worker after each combination is taken over, with the number taken so far.
-using EvaluationObserver = std::function<void(long long)>;
-
 // The worker body: one solid formulation of the job in CalcProgressBlock.workIndex to its
 // end or to a stop. `threads` sizes the evaluation pool (0 the machine, 1 one thread).
 void FormulateSolidThread(std::stop_token stop, int threads = 0, const EvaluationObserver& observer = {});

@@ -233,47 +233,32 @@ int TopFlopRepresentative(int work) {
 EffectRepresentative ChooseEffectRepresentative(int work, const double target_lab_second[3], bool grouped) {
   const core::WorkRecord& w = core::WorkTable[work];
   const int top_pearls = w.ColorantCounts[4 + kPearl], top_metallics = w.ColorantCounts[4 + kMet];
-  const int standard = ValidId(core::StdMetallicIndex) ? core::StdMetallicIndex : -1;
+  auto marked = [&w](int kind, int state) {
+    std::vector<int> ids;
+    for (int id = 0; id < core::kColorantSlots; ++id)
+      if (w.SelectionStates[4 + kind][id] == state) ids.push_back(id);
+    return ids;
+  };
   EffectRepresentative r;
   if (top_pearls >= 1) {
-    const auto& states = w.SelectionStates[4 + kPearl];
-    for (int id = 0; id < core::kColorantSlots && r.id < 0; ++id)
-      if (states[id] == 2) r.id = id;
-    if (r.id < 0) {
-      // The may-use pearl nearest in hue to the target at the second geometry; the lowest id wins ties.
-      const double* t = target_lab_second;
-      const double tc = std::hypot(t[1], t[2]);
-      double best = 100000.0;
-      for (int id = 0; id < core::kColorantSlots; ++id) {
-        if (states[id] != 1) continue;
-        double p[3];
-        LabOf(core::EffectTables[1].LevelSpectraB[id][1][1], p);
-        // ΔE*ab² - ΔL*² - ΔC*², the lightness part cancelling.
-        const double da = p[1] - t[1], db = p[2] - t[2], dc = std::hypot(p[1], p[2]) - tc;
-        const double h = da * da + db * db - dc * dc;
-        if (h < best) best = h, r.id = id;
-      }
-    }
+    const std::vector<int> must = marked(kPearl, 2), may = marked(kPearl, 1);
+    r.id = !must.empty() ? must.front()
+                         : NearestInHue(target_lab_second, may.data(), static_cast<int>(may.size()),
+                                        core::EffectTables[1].LevelSpectraB);
     if (r.id >= 0) r.kind = kPearl;
     return r;
   }
   if (top_metallics >= 1) {
-    const auto& states = w.SelectionStates[4 + kMet];
-    std::vector<int> must, may;
-    for (int id = 0; id < core::kColorantSlots; ++id) {
-      if (states[id] == 2) must.push_back(id);
-      if (states[id] == 1) may.push_back(id);
-    }
-    auto holds = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
-    if (!must.empty()) {
-      r.id = standard >= 0 && holds(must, standard) ? standard : must.front();
-    } else if (standard >= 0 && holds(may, standard)) {
-      r.id = standard;
-    } else if (grouped && !may.empty()) {
-      r.id = may.front();
-    }
+    const std::vector<int> must = marked(kMet, 2), may = marked(kMet, 1);
+    const int standard = StandardMetallic();
+    if (!must.empty())
+      r.id = StandardOrFirst(must.data(), static_cast<int>(must.size()));
+    else if (grouped)
+      r.id = StandardOrFirst(may.data(), static_cast<int>(may.size()));
+    else if (standard >= 0 && std::find(may.begin(), may.end(), standard) != may.end())
+      r.id = standard;  // the variant takes no other may-use metallic
   } else if (grouped) {
-    r.id = standard;
+    r.id = StandardMetallic();
   }
   if (r.id >= 0) r.kind = kMet;
   return r;

@@ -30,12 +30,6 @@ namespace engine {
 
 enum class ThreeCoatStage { BaseAbsorption, TopAbsorption, MetallicLead, Metallic, PearlLead, Pearl, Flop };
 
-// The colorant that stands for the top layer's effect in the two absorption stages.
-struct EffectRepresentative {
-  int kind = -1;  // core::kMetallic or core::kPearl; -1 none
-  int id = -1;
-};
-
 // What the stages of one run read; derived once before the first stage.
 struct ThreeCoatRun {
   FormulationJob* job = nullptr;
@@ -107,6 +101,7 @@ struct ThreeCoatPools {
 double BaseLayerFactor();
 double EffectFactor();
 int TopFlopRepresentative(int work);
+// The colorant that stands for the top layer's effect in the two absorption stages.
 // `grouped`: the three-coat rules (a metallic representative falls back to the first
 // may-use metallic, or to the standard metallic when the top layer takes no effect).
 EffectRepresentative ChooseEffectRepresentative(int work, const double target_lab_second[3], bool grouped);

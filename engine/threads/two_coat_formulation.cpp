@@ -222,19 +222,9 @@ struct EffectCompanion {
 EffectCompanion ChooseEffectCompanion(const TwoCoatRun& run) {
   EffectCompanion c;
   const ClassLists met = ListsOf(run.work, kMet), pearl = ListsOf(run.work, kPearl);
-  const int standard = core::StdMetallicIndex;
-  auto contains = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
+  const std::vector<int>& from = met.must.empty() ? met.may : met.must;
   if (met.per_formula >= 1) {
-    if (met.must.empty()) {
-      if (standard >= 0 && contains(met.may, standard))
-        c.id = standard;
-      else if (!met.may.empty())
-        c.id = met.may.front();
-    } else if (met.must.size() == 1) {
-      c.id = met.must.front();
-    } else {
-      c.id = standard >= 0 && contains(met.must, standard) ? standard : met.must.front();
-    }
+    c.id = StandardOrFirst(from.data(), static_cast<int>(from.size()));
     if (c.id >= 0) c.category = kMet;
     return c;
   }
@@ -242,18 +232,9 @@ EffectCompanion ChooseEffectCompanion(const TwoCoatRun& run) {
     if (!pearl.must.empty()) {
       c.id = pearl.must.front();
     } else if (!pearl.may.empty() && run.geometries > 1) {
-      // The pearl closest in hue to the target at the second geometry.
       double t[3];
       LabOf(run.target[1], t);
-      const double tc = std::hypot(t[1], t[2]);
-      double best = 100000.0;
-      for (int id : pearl.may) {
-        double p[3];
-        LabOf(core::EffectTables[1].LevelSpectraW[id][1][1], p);
-        const double da = p[1] - t[1], db = p[2] - t[2], dc = std::hypot(p[1], p[2]) - tc;
-        const double dh2 = da * da + db * db - dc * dc;
-        if (dh2 < best) best = dh2, c.id = id;
-      }
+      c.id = NearestInHue(t, pearl.may.data(), static_cast<int>(pearl.may.size()), core::EffectTables[1].LevelSpectraW);
     }
     if (c.id >= 0) c.category = kPearl;
   }

@@ -51,9 +51,6 @@ JointLists BuildJointLists(int work);
 void ForEachJointFormula(const JointLists& lists,
                          const std::function<bool(const WorkingFormula&, const long long index[4])>& visit);
 
-// Called on the worker after each formula is taken over, with the number taken so far.
-using EvaluationObserver = std::function<void(long long)>;
-
 // The worker body: one joint formulation of core::CurrentWork to its end or to a stop.
 // `threads` sizes the evaluation pool (0 the machine, 1 one thread).
 void FormulateTwoCoatJointThread(std::stop_token stop, int threads = 0, const EvaluationObserver& observer = {});

@@ -203,7 +203,7 @@ TEST_F(MultiLayerTest, EffectRepresentative) {
     const EffectRepresentative rep = ChooseEffectRepresentative(PrepareMultiLayerRun(0));
     core::StdMetallicIndex = saved;
     EXPECT_EQ(rep.id, c.id) << c.name;
-    EXPECT_EQ(rep.cls, c.id < 0 ? -1 : kMet) << c.name;
+    EXPECT_EQ(rep.kind, c.id < 0 ? -1 : kMet) << c.name;
   }
 }
 
@@ -222,7 +222,7 @@ TEST_F(MultiLayerTest, PearlRepresentativeIsTheClosestInHueLowerIdOnTies) {
   w.SelectionStates[kPearl][4] = 0;
   const EffectRepresentative rep = ChooseEffectRepresentative(PrepareMultiLayerRun(0));
   EXPECT_EQ(rep.id, 6);
-  EXPECT_EQ(rep.cls, kPearl);
+  EXPECT_EQ(rep.kind, kPearl);
   Select(kBase, kPearl, 1, {3}, 2);
   EXPECT_EQ(ChooseEffectRepresentative(PrepareMultiLayerRun(0)).id, 3) << "a must-use pearl stands first";
   curves[6][1][1] = saved;
