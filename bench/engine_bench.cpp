@@ -24,31 +24,33 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <string>
 #include <stop_token>
+#include <string>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
 #include "core/data/amount_search_tables.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
+#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
-#include "engine/optics/synthetic_colorants.h"
+#include "engine/optics/models/slot_models.h"
 #include "engine/optics/models/two_coat_model.h"
+#include "engine/optics/synthetic_colorants.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 #include "engine/optimise/amount_search_support.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/recipe/captured_image_analysis.h"
+#include "engine/recipe/job_fields.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/image_filters.h"
 #include "engine/texture/image_texture_analysis.h"
 #include "engine/texture/tests/calibration_set.h"
 #include "engine/texture/texture_prediction.h"
-#include "engine/recipe/job_fields.h"
+#include "engine/threads/calculation_launch.h"
 #include "engine/threads/calculation_setup.h"
 #include "engine/threads/two_coat_correction_thread.h"
 #include "engine/threads/two_coat_formulation.h"
@@ -332,6 +334,92 @@ void BM_TwoCoatCorrection(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoCoatCorrection)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// One formulation job of each coat type on the same selection: absorption 0..5 (two per
+// formula, and one more in an upper layer where the coat type has one), metallic 0..2 (one)
+// and flop control 1 and 2 (one); the target is made from one of its formulas.
+struct CoatJob {
+  const char* name;
+  int coat_type;
+  bool joint;
+};
+constexpr CoatJob kCoatJobs[] = {{"two-coat", 0, false},
+                                 {"two-coat joint", 0, true},
+                                 {"solid", 3, false},
+                                 {"three-coat", 4, false},
+                                 {"candy", 6, false},
+                                 {"multi-layer", 108, false},
+                                 {"three-coat variant", 109, false}};
+
+void Select(core::WorkRecord& w, int layer, int kind, int per_formula, int first, int last) {
+  w.ColorantCounts[layer * 4 + kind] = per_formula;
+  for (int id = first; id <= last; ++id) w.SelectionStates[layer * 4 + kind][id] = 1;
+}
+
+void SetUpCoatJob(const CoatJob& job) {
+  SetUpFormulationJob();
+  core::ClearWorkSlot(0);
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = job.coat_type;
+  w.JobFlags[2] = job.joint ? 1 : 0;
+  const bool layered = job.coat_type >= 4;
+  const bool effect_on_top = job.coat_type == 4 || job.coat_type == 109;
+  Select(w, 0, core::kAbsorption, 2, 0, 5);
+  if (job.coat_type != 3) Select(w, effect_on_top ? 1 : 0, core::kMetallic, 1, 0, 2);
+  Select(w, 0, core::kFlopControl, 1, 1, 2);
+  if (layered) Select(w, 1, core::kAbsorption, 1, 0, 5);
+  if (job.coat_type == 108 || job.coat_type == 109) {
+    core::SlotFormula s{};
+    std::fill(std::begin(s.Ids), std::end(s.Ids), std::int16_t{-1});
+    const int ids[5] = {2, 4, 1, 5, 1};
+    const double amounts[5] = {3.0, 1.5, job.coat_type == 108 ? 9.0 : 20.0, 0.6, 6.0};
+    const int layers[5] = {0, 0, 0, 1, 1};
+    const int classes[5] = {0, 0, job.coat_type == 108 ? 1 : 3, 0, 1};
+    const int n = job.coat_type == 108 ? 4 : 5;
+    for (int i = 0; i < n; ++i) {
+      s.Ids[i] = static_cast<std::int16_t>(ids[i]);
+      s.Amounts[i] = amounts[i];
+      s.Layers[i] = static_cast<std::uint8_t>(layers[i]);
+      s.Classes[i] = static_cast<std::uint8_t>(classes[i]);
+    }
+    core::FormulaTotal(w) = 100.0;
+    if (job.coat_type == 109)
+      engine::SimulateSlotsReflectanceThreeCoat(s.Ids, s.Amounts, s.Layers, s.Classes, w.TargetSpectra,
+                                                w.SubstrateSpectra);
+    else
+      engine::SimulateSlotsReflectance(s.Ids, s.Amounts, s.Layers, s.Classes, w.TargetSpectra, w.SubstrateSpectra);
+    return;
+  }
+  engine::TwoCoatFormula known;
+  known.ids[0][0] = 2, known.amounts[0][0] = 3.0;
+  known.ids[0][1] = 4, known.amounts[0][1] = 1.5;
+  known.counts[0] = 2;
+  if (layered) known.ids[0][4] = 5, known.amounts[0][4] = 0.6;
+  if (job.coat_type != 3) known.ids[1][0] = 1, known.amounts[1][0] = 9.0, known.counts[1] = 1;
+  known.ids[3][0] = 2, known.amounts[3][0] = job.coat_type == 3 ? 40.0 : 1.2, known.counts[3] = 1;
+  core::FormulaTotal(w) = known.Sum(0) + known.Sum(1) + known.Sum(3);
+  engine::SimulateFormulaReflectance(known.View(), w.TargetSpectra, w.SubstrateSpectra);
+}
+
+// Arguments: the coat job (index of kCoatJobs) and the evaluation threads (1 one, 0 the machine).
+void BM_FormulationByCoatType(benchmark::State& state) {
+  const CoatJob& job = kCoatJobs[state.range(0)];
+  state.SetLabel(job.name);
+  SetUpCoatJob(job);
+  const engine::CalcThreadBody body = engine::FormulationThreadFor(job.coat_type, job.joint).body;
+  for (auto _ : state) {
+    core::ClearCalcProgress();
+    core::CalcProgressBlock.workIndex = 0;  // the solid thread's job
+    body(std::stop_token{}, static_cast<int>(state.range(1)));
+    benchmark::DoNotOptimize(core::OutputTable[0].ImageValues[1]);
+  }
+  state.counters["evaluations"] = core::CalcProgressBlock.calculationsDone.load();
+  state.counters["status"] = core::CalcProgressBlock.CalcStatus.load();
+}
+BENCHMARK(BM_FormulationByCoatType)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -356,8 +444,7 @@ int main(int argc, char** argv) {
     std::printf("two-coat amount optimisation: %.3f ms, %.0f x one two-coat reflectance\n", two_coat * 1e3,
                 two_coat / reflect);
   const double correction = time_of("BM_TwoCoatCorrection");
-  if (correction > 0.0)
-    std::printf("two-coat correction, one thread: %.1f ms (goal under 200 ms)\n", correction * 1e3);
+  if (correction > 0.0) std::printf("two-coat correction, one thread: %.1f ms (goal under 200 ms)\n", correction * 1e3);
   benchmark::Shutdown();
   return 0;
 }
