@@ -364,13 +364,7 @@ void ColourBlock(const CorrectionJob& job, const core::AngleSpectra& prediction,
     de[g] = 0.0;
     for (int c = 0; c < 4; ++c) block[g][c] = 0.0;
   }
-  for (int g = 0; g < job.geometries; ++g) {
-    double lab[3];
-    LabOf(prediction[g], lab);
-    de[g] = DeltaEOf(lab, job.target_lab[g]);
-    for (int c = 0; c < 3; ++c) block[g][c] = lab[c] - job.target_lab[g][c];
-    block[g][3] = de[g];
-  }
+  CompareToTarget(prediction, job.target_lab, job.geometries, de, block);
 }
 
 double ObjectiveOf(const CorrectionJob& job, const core::AngleSpectra& prediction) {

@@ -69,6 +69,18 @@ void LabOf(const core::Spectrum31& curve, double lab[3]) {
   for (int c = 0; c < 3; ++c) lab[c] = l[c];
 }
 
+void CompareToTarget(const core::AngleSpectra& prediction, const double target_lab[10][3], int geometries,
+                     double de[10], double (*delta)[4]) {
+  for (int g = 0; g < geometries; ++g) {
+    double lab[3];
+    LabOf(prediction[g], lab);
+    de[g] = DeltaEOf(lab, target_lab[g]);
+    if (delta == nullptr) continue;
+    for (int c = 0; c < 3; ++c) delta[g][c] = lab[c] - target_lab[g][c];
+    delta[g][3] = de[g];
+  }
+}
+
 int StandardMetallic() {
   const int id = core::StdMetallicIndex;
   return id >= 0 && id < core::kColorantSlots ? id : -1;
@@ -332,6 +344,12 @@ void AddStageAppearanceTerms(int work, const GroupedFormula& view, double& score
     std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), measured.begin());
     score += TextureValuesDistance(measured, predicted);
   }
+}
+
+double StageAppearanceTerms(int work, const GroupedFormula& view) {
+  double score = 0.0;
+  AddStageAppearanceTerms(work, view, score);
+  return score;
 }
 
 }  // namespace engine

@@ -207,13 +207,7 @@ void ComputeOutput(const Run& run, const SlotTry& entry, Output& o) {
   Reoptimise(run, o.t, 20, true);
   Predict(run, o.t, o.prediction);
   double de[10] = {};
-  for (int g = 0; g < run.job.geometries; ++g) {
-    double lab[3];
-    LabOf(o.prediction[g], lab);
-    de[g] = DeltaEOf(lab, run.job.target_lab[g]);
-    for (int c = 0; c < 3; ++c) o.colour[g][c] = lab[c] - run.job.target_lab[g][c];
-    o.colour[g][3] = de[g];
-  }
+  CompareToTarget(o.prediction, run.job.target_lab, run.job.geometries, de, o.colour);
   o.score = FormulaObjective(de, run.job.target, o.prediction);
   o.appearance = AppearanceOf(run, o.t);
   o.score += o.appearance.term;
