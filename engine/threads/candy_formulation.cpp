@@ -62,13 +62,7 @@ CandyFormula AbsorptionOf(const CandyRun& run, const CandyFormula& parent) {
 }
 
 // The base flop representative in flop-control position 0 at `amount` (count 0 without one).
-void PutBaseFlop(const CandyRun& run, CandyFormula& f, double amount) {
-  f.ClearGroup(kFlop);
-  if (run.base_flop < 0) return;
-  f.ids[kFlop][0] = run.base_flop;
-  f.amounts[kFlop][0] = amount;
-  f.counts[kFlop] = 1;
-}
+void PutBaseFlop(const CandyRun& run, CandyFormula& f, double amount) { f.PutOnly(kFlop, run.base_flop, amount); }
 
 double BaseFlopAmount(const CandyRun& run, const CandyFormula& f) {
   return run.base_flop >= 0 && f.ids[kFlop][0] == run.base_flop ? f.amounts[kFlop][0] : 0.0;

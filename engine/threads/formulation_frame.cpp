@@ -46,6 +46,14 @@ void WorkingFormula::ClearGroup(int group) {
   counts[group] = 0;
 }
 
+void WorkingFormula::PutOnly(int group, int id, double amount) {
+  ClearGroup(group);
+  if (id < 0) return;
+  ids[group][0] = id;
+  amounts[group][0] = amount;
+  counts[group] = 1;
+}
+
 GroupedFormula WorkingFormula::View() const {
   return {{ids[0], amounts[0], 6}, {ids[1], amounts[1], 3}, {ids[2], amounts[2], 3}, {ids[3], amounts[3], 3}};
 }

@@ -42,6 +42,8 @@ struct WorkingFormula {
   WorkingFormula();  // every id -1, amounts and counts 0
   void Clear();
   void ClearGroup(int group);
+  // `id` at `amount` as the group's only colorant; the group left empty when id < 0.
+  void PutOnly(int group, int id, double amount);
   GroupedFormula View() const;
   double Sum(int group) const;
   double Total() const;  // the sum of all four groups

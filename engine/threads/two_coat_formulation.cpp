@@ -74,11 +74,7 @@ void ScaleAll(TwoCoatFormula& f, double factor) {
 
 // The flop companion as the only flop-control colorant, at `amount`.
 void PutCompanion(const TwoCoatRun& run, TwoCoatFormula& f, double amount) {
-  f.ClearGroup(kFlop);
-  if (run.flop_companion < 0) return;
-  f.ids[kFlop][0] = run.flop_companion;
-  f.amounts[kFlop][0] = amount;
-  f.counts[kFlop] = 1;
+  f.PutOnly(kFlop, run.flop_companion, amount);
 }
 
 void Optimize(const TwoCoatRun& run, double ratio, TwoCoatFormula& f, int iterations) {
