@@ -567,13 +567,7 @@ void EvaluateCandidate(const FormulationJob& job, bool database_row, CandidateRo
   };
   auto compare = [&](const core::AngleSpectra& prediction, const double target_lab[10][3], double delta[10][4],
                      double de[10]) {
-    for (int g = 0; g < job.geometries; ++g) {
-      double lab[3];
-      LabOf(prediction[g], lab);
-      de[g] = DeltaEOf(lab, target_lab[g]);
-      for (int c = 0; c < 3; ++c) delta[g][c] = lab[c] - target_lab[g][c];
-      delta[g][3] = de[g];
-    }
+    CompareToTarget(prediction, target_lab, job.geometries, de, delta);
   };
 
   // 1. Own substrate.

@@ -62,35 +62,10 @@ CandyFormula AbsorptionOf(const CandyRun& run, const CandyFormula& parent) {
 }
 
 // The base flop representative in flop-control position 0 at `amount` (count 0 without one).
-void PutBaseFlop(const CandyRun& run, CandyFormula& f, double amount) {
-  f.ClearGroup(kFlop);
-  if (run.base_flop < 0) return;
-  f.ids[kFlop][0] = run.base_flop;
-  f.amounts[kFlop][0] = amount;
-  f.counts[kFlop] = 1;
-}
+void PutBaseFlop(const CandyRun& run, CandyFormula& f, double amount) { f.PutOnly(kFlop, run.base_flop, amount); }
 
 double BaseFlopAmount(const CandyRun& run, const CandyFormula& f) {
   return run.base_flop >= 0 && f.ids[kFlop][0] == run.base_flop ? f.amounts[kFlop][0] : 0.0;
-}
-
-// The appearance terms of a stage score while the texture kind asks for them.
-double AppearanceTerms(const core::WorkRecord& w, const GroupedFormula& view) {
-  double score = 0.0;
-  const int kind = core::TextureKind;
-  const double* substrate = w.SubstrateSpectra[2].data();
-  if ((kind == 1 || kind == 2) && w.ImageStats.Rows[0][0][0] != 0.0f) {
-    ImageBandValues bands{};
-    PredictImageBands(view, bands, substrate);
-    score += ImageBandDifference(w.ImageStats.Rows, bands);
-  }
-  if ((kind == 2 || kind == 3) && w.TextureValues[0] != 0.0f) {
-    core::TextureValues predicted{}, measured{};
-    PredictTexture(view, predicted, substrate);
-    std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), measured.begin());
-    score += TextureValuesDistance(measured, predicted);
-  }
-  return score;
 }
 
 CandyStep MakeStep(int stage, int iterations, std::initializer_list<int> angles, bool appearance, bool flop_term,
@@ -572,7 +547,7 @@ double EvaluateCandyStep(const CandyRun& run, const CandyStep& step, CandyFormul
   core::AngleSpectra prediction{};
   SimulateFormulaReflectance(view, prediction, w.SubstrateSpectra);
   double score = MultiAngleSpectralError(prediction, run.job.target, 0, step.mask);
-  if (step.appearance) score += AppearanceTerms(w, view);
+  if (step.appearance) score += StageAppearanceTerms(run.job.work, view);
   const float flop_target = core::FlopTarget(core::WorkTable[run.job.work]);
   if (step.flop_term && flop_target != 0.0f) score += std::abs(FlopControlFactor(view) - flop_target);
   return score;
@@ -591,14 +566,10 @@ double RankCandyBase(const CandyRun& run, const CandyFormula& f) {
   core::AngleSpectra prediction{};
   SimulateFormulaReflectance(view, prediction, w.SubstrateSpectra);
   double de[10] = {};
-  for (int g = 0; g < job.geometries; ++g) {
-    double lab[3];
-    LabOf(prediction[g], lab);
-    de[g] = DeltaEOf(lab, job.target_lab[g]);
-  }
+  CompareToTarget(prediction, job.target_lab, job.geometries, de);
   return FormulaObjective(de, job.target, prediction) +
          SpectralShapeTerm(job.target, prediction, job.geometries, job.bands, 0.5, kWeights, 8.0) +
-         AppearanceTerms(w, view);
+         StageAppearanceTerms(job.work, view);
 }
 
 bool RunCandyStages(CandyRun& run, const std::function<void()>& texture_off, const std::function<void()>& texture_on,

@@ -364,13 +364,7 @@ void ColourBlock(const CorrectionJob& job, const core::AngleSpectra& prediction,
     de[g] = 0.0;
     for (int c = 0; c < 4; ++c) block[g][c] = 0.0;
   }
-  for (int g = 0; g < job.geometries; ++g) {
-    double lab[3];
-    LabOf(prediction[g], lab);
-    de[g] = DeltaEOf(lab, job.target_lab[g]);
-    for (int c = 0; c < 3; ++c) block[g][c] = lab[c] - job.target_lab[g][c];
-    block[g][3] = de[g];
-  }
+  CompareToTarget(prediction, job.target_lab, job.geometries, de, block);
 }
 
 double ObjectiveOf(const CorrectionJob& job, const core::AngleSpectra& prediction) {
@@ -683,20 +677,16 @@ bool RunFlow(Flow& flow, int threads) {
 
 }  // namespace
 
-bool ReadCorrectionJob(CorrectionJob& job, std::string_view& reason) {
+bool ReadCorrectionTrial(CorrectionJob& job, std::string_view& reason,
+                         const std::function<std::string_view(int coat_type)>& coat_type_problem) {
   const int work = core::CurrentWork;
   if (work < 0 || work >= core::kWorkCount || core::CorrectionSelection.work != work) {
     reason = kNotPrepared;
     return false;
   }
   const core::WorkRecord& w = core::WorkTable[work];
-  if (IsSlotCoatType(w.CoatType)) {
-    reason = kSlotCoatType;
-    return false;
-  }
-  // A code without a grouped model would be predicted as nothing and scored on that.
-  if (w.CoatType < 0 || w.CoatType > 7) {
-    reason = kNoCorrectionForCoatType;
+  if (const std::string_view problem = coat_type_problem(w.CoatType); !problem.empty()) {
+    reason = problem;
     return false;
   }
   const int trial = core::CurrentHistoryStep;
@@ -709,11 +699,22 @@ bool ReadCorrectionJob(CorrectionJob& job, std::string_view& reason) {
   job.coat_type = w.CoatType;
   job.correction_type = w.CorrectionType;
   job.refinish_mode = w.JobMode;
-  const double total = core::FormulaTotal(w);
-  job.formula_total = total == 0.0 ? 100.0 : total;
   job.geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   job.second_bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   PrepareTargetCopy(work, job.geometries, job.target, job.target_lab);
+  return true;
+}
+
+bool ReadCorrectionJob(CorrectionJob& job, std::string_view& reason) {
+  auto coat_type_problem = [](int coat_type) -> std::string_view {
+    if (IsSlotCoatType(coat_type)) return kSlotCoatType;
+    // A code without a grouped model would be predicted as nothing and scored on that.
+    if (coat_type < 0 || coat_type > 7) return kNoCorrectionForCoatType;
+    return {};
+  };
+  if (!ReadCorrectionTrial(job, reason, coat_type_problem)) return false;
+  const double total = core::FormulaTotal(core::WorkTable[job.work]);
+  job.formula_total = total == 0.0 ? 100.0 : total;
   for (int g = 0; g < 10; ++g) job.angle_flags[g] = g < job.geometries ? 1 : 0;
   return true;
 }

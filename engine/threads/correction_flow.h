@@ -34,6 +34,7 @@
 //    correction is on (it weighs into a shared table) everything runs on one thread.
 
 #include <cstdint>
+#include <functional>
 #include <stop_token>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,11 @@ struct CorrectionJob {
 // in range and the correction set-up made for this work (core::CorrectionSelection).
 // False with `reason` (the text for the user) when the run cannot start.
 bool ReadCorrectionJob(CorrectionJob& job, std::string_view& reason);
+// What every worker's job reading shares: the checks above, with `coat_type_problem` giving
+// the reason a work's code is not this worker's (empty when it is), and every field but the
+// formula total and the angle flags.
+bool ReadCorrectionTrial(CorrectionJob& job, std::string_view& reason,
+                         const std::function<std::string_view(int coat_type)>& coat_type_problem);
 
 // The trial row that holds the formula which made the trial (step 3): row trial - 1; row 0
 // for trial 0, and when the job corrects a laboratory refinish by appending.

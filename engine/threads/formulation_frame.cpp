@@ -46,6 +46,14 @@ void WorkingFormula::ClearGroup(int group) {
   counts[group] = 0;
 }
 
+void WorkingFormula::PutOnly(int group, int id, double amount) {
+  ClearGroup(group);
+  if (id < 0) return;
+  ids[group][0] = id;
+  amounts[group][0] = amount;
+  counts[group] = 1;
+}
+
 GroupedFormula WorkingFormula::View() const {
   return {{ids[0], amounts[0], 6}, {ids[1], amounts[1], 3}, {ids[2], amounts[2], 3}, {ids[3], amounts[3], 3}};
 }
@@ -67,6 +75,18 @@ void LabOf(const core::Spectrum31& curve, double lab[3]) {
   core::SpectrumToXYZ(curve, xyz, 99, 99);
   core::XYZToLab(xyz, l, 99, 99);
   for (int c = 0; c < 3; ++c) lab[c] = l[c];
+}
+
+void CompareToTarget(const core::AngleSpectra& prediction, const double target_lab[10][3], int geometries,
+                     double de[10], double (*delta)[4]) {
+  for (int g = 0; g < geometries; ++g) {
+    double lab[3];
+    LabOf(prediction[g], lab);
+    de[g] = DeltaEOf(lab, target_lab[g]);
+    if (delta == nullptr) continue;
+    for (int c = 0; c < 3; ++c) delta[g][c] = lab[c] - target_lab[g][c];
+    delta[g][3] = de[g];
+  }
 }
 
 int StandardMetallic() {
@@ -332,6 +352,12 @@ void AddStageAppearanceTerms(int work, const GroupedFormula& view, double& score
     std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), measured.begin());
     score += TextureValuesDistance(measured, predicted);
   }
+}
+
+double StageAppearanceTerms(int work, const GroupedFormula& view) {
+  double score = 0.0;
+  AddStageAppearanceTerms(work, view, score);
+  return score;
 }
 
 }  // namespace engine

@@ -42,6 +42,8 @@ struct WorkingFormula {
   WorkingFormula();  // every id -1, amounts and counts 0
   void Clear();
   void ClearGroup(int group);
+  // `id` at `amount` as the group's only colorant; the group left empty when id < 0.
+  void PutOnly(int group, int id, double amount);
   GroupedFormula View() const;
   double Sum(int group) const;
   double Total() const;  // the sum of all four groups
@@ -53,6 +55,10 @@ void ClearSlots(core::SlotFormula& f);
 // L*a*b* of one curve (illuminant and observer 99), and the ΔE*ab of two such values.
 void LabOf(const core::Spectrum31& curve, double lab[3]);
 double DeltaEOf(const double a[3], const double b[3]);
+// ΔE*ab of `prediction` to `target_lab` at each of the first `geometries` angles, into
+// `de`; with `delta`, also the L*, a*, b* differences there, ΔE*ab fourth.
+void CompareToTarget(const core::AngleSpectra& prediction, const double target_lab[10][3], int geometries,
+                     double de[10], double (*delta)[4] = nullptr);
 
 // The target of `work` for geometries 0..geometries-1 as a thread matches it: every value
 // at or below 0 raised to 0.0001, on `target` (the work's table is not touched), and its
@@ -260,5 +266,7 @@ int NearestInHue(const double target_lab[3], const int* ids, int n,
 // term (modes 2 and 3), each predicted over the work's stored substrate at the third
 // geometry. Thread-safe.
 void AddStageAppearanceTerms(int work, const GroupedFormula& view, double& score);
+// The same terms on their own, summed from 0.
+double StageAppearanceTerms(int work, const GroupedFormula& view);
 
 }  // namespace engine

@@ -207,13 +207,7 @@ void ComputeOutput(const Run& run, const SlotTry& entry, Output& o) {
   Reoptimise(run, o.t, 20, true);
   Predict(run, o.t, o.prediction);
   double de[10] = {};
-  for (int g = 0; g < run.job.geometries; ++g) {
-    double lab[3];
-    LabOf(o.prediction[g], lab);
-    de[g] = DeltaEOf(lab, run.job.target_lab[g]);
-    for (int c = 0; c < 3; ++c) o.colour[g][c] = lab[c] - run.job.target_lab[g][c];
-    o.colour[g][3] = de[g];
-  }
+  CompareToTarget(o.prediction, run.job.target_lab, run.job.geometries, de, o.colour);
   o.score = FormulaObjective(de, run.job.target, o.prediction);
   o.appearance = AppearanceOf(run, o.t);
   o.score += o.appearance.term;
@@ -244,31 +238,10 @@ void WriteOutput(const Run& run, const Output& r, core::OutputRecord& o) {
 
 bool ReadJob(Run& run, std::string_view& reason) {
   CorrectionJob& job = run.job;
-  const int work = core::CurrentWork;
-  if (work < 0 || work >= core::kWorkCount || core::CorrectionSelection.work != work) {
-    reason = kNotPrepared;
-    return false;
-  }
-  const core::WorkRecord& w = core::WorkTable[work];
-  if (!IsSlotCode(w.CoatType)) {
-    reason = kNotSlotFormula;
-    return false;
-  }
-  const int trial = core::CurrentHistoryStep;
-  if (trial < 0 || trial >= core::kHistorySteps) {
-    reason = kNoTrial;
-    return false;
-  }
-  job.work = work;
-  job.trial = trial;
-  job.coat_type = w.CoatType;
-  job.correction_type = w.CorrectionType;
-  job.refinish_mode = w.JobMode;
-  job.geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  job.second_bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  PrepareTargetCopy(work, job.geometries, job.target, job.target_lab);
+  auto coat_type_problem = [](int coat_type) { return IsSlotCode(coat_type) ? std::string_view{} : kNotSlotFormula; };
+  if (!ReadCorrectionTrial(job, reason, coat_type_problem)) return false;
   for (int g = 0; g < job.geometries; ++g) job.angle_flags[g] = 1;
-  run.top_total = core::LayerRatio(w);
+  run.top_total = core::LayerRatio(core::WorkTable[job.work]);
   return true;
 }
 

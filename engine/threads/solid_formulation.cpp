@@ -68,11 +68,7 @@ double ObjectiveOver(const GroupedFormula& view, const core::AngleSpectra& subst
   core::AngleSpectra prediction{};
   SimulateFormulaReflectance(view, prediction, substrate);
   double de[10] = {};
-  for (int g = 0; g < geometries; ++g) {
-    double p[3];
-    LabOf(prediction[g], p);
-    de[g] = DeltaEOf(p, lab[g]);
-  }
+  CompareToTarget(prediction, lab, geometries, de);
   return FormulaObjective(de, target, prediction);
 }
 

@@ -22,13 +22,6 @@ namespace {
 constexpr int kAbs = core::kAbsorption, kMet = core::kMetallic, kPearl = core::kPearl, kFlop = core::kFlopControl;
 constexpr int kGroupSize[4] = {6, 3, 3, 3};
 
-GroupedFormula ViewOf(const WorkingFormula& w) {
-  return {{w.ids[0], w.amounts[0], 6},
-          {w.ids[1], w.amounts[1], 3},
-          {w.ids[2], w.amounts[2], 3},
-          {w.ids[3], w.amounts[3], 3}};
-}
-
 void AmountsBack(const WorkingFormula& w, ClassListFormula& f) {
   for (int g = 0; g < 4; ++g)
     for (int p = 0; p < kGroupSize[g]; ++p) f.amounts[g][p] = f.ids[g][p] == -1 ? 0.0 : w.amounts[g][p];
@@ -103,7 +96,7 @@ class GroupedForm final : public ThreeCoatForm {
     }
     OptimizeFormula(run.job->work, run.total, w.ids[0], w.amounts[0], c[0], w.ids[1], w.amounts[1], c[1], w.ids[2],
                     w.amounts[2], c[2], w.ids[3], w.amounts[3], c[3], Iterations(stage));
-    const GroupedFormula view = ViewOf(w);
+    const GroupedFormula view = w.View();
     // Only the base absorption stage predicts over the run's substrate (the calibration
     // mean when the work has none); every later stage over the work's as stored.
     const core::AngleSpectra& substrate =
@@ -114,24 +107,8 @@ class GroupedForm final : public ThreeCoatForm {
   }
 
   double AppearanceTerms(const ThreeCoatRun& run, const ClassListFormula& f) const override {
-    const core::WorkRecord& work = core::WorkTable[run.job->work];
-    const int kind = core::TextureKind;
-    const double* substrate = work.SubstrateSpectra[2].data();
     const WorkingFormula w = GroupedOf(f);
-    const GroupedFormula view = ViewOf(w);
-    double score = 0.0;
-    if ((kind == 1 || kind == 2) && work.ImageStats.Rows[0][0][0] != 0.0f) {
-      ImageBandValues bands{};
-      PredictImageBands(view, bands, substrate);
-      score += ImageBandDifference(work.ImageStats.Rows, bands);
-    }
-    if ((kind == 2 || kind == 3) && work.TextureValues[0] != 0.0f) {
-      core::TextureValues predicted{}, measured{};
-      PredictTexture(view, predicted, substrate);
-      std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), measured.begin());
-      score += TextureValuesDistance(measured, predicted);
-    }
-    return score;
+    return StageAppearanceTerms(run.job->work, w.View());
   }
 
   void Show(ThreeCoatStage, const ClassListFormula& f) const override { ShowFormula(GroupedOf(f)); }

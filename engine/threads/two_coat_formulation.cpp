@@ -67,35 +67,14 @@ ClassLists ListsOf(int work, int category) {
 }
 
 // Every amount multiplied by the colorant's contents ratio / 100 where one is set.
-void ApplyStrength(TwoCoatFormula& f) {
-  for (int g = 0; g < 4; ++g)
-    for (int k = 0; k < f.counts[g]; ++k) {
-      const int id = f.ids[g][k];
-      if (id < 0 || id >= core::kColorantSlots) continue;
-      const double s = core::ContentsRatioTable[g][id];
-      if (s != 0.0) f.amounts[g][k] *= s / 100.0;
-    }
-}
-
 void ScaleAll(TwoCoatFormula& f, double factor) {
   for (int g = 0; g < 4; ++g)
     for (int k = 0; k < f.counts[g]; ++k) f.amounts[g][k] *= factor;
 }
 
-double Total(const TwoCoatFormula& f) { return f.Sum(0) + f.Sum(1) + f.Sum(2) + f.Sum(3); }
-
-void ClearGroup(TwoCoatFormula& f, int g) {
-  for (int k = 0; k < 6; ++k) f.ids[g][k] = -1, f.amounts[g][k] = 0.0;
-  f.counts[g] = 0;
-}
-
 // The flop companion as the only flop-control colorant, at `amount`.
 void PutCompanion(const TwoCoatRun& run, TwoCoatFormula& f, double amount) {
-  ClearGroup(f, kFlop);
-  if (run.flop_companion < 0) return;
-  f.ids[kFlop][0] = run.flop_companion;
-  f.amounts[kFlop][0] = amount;
-  f.counts[kFlop] = 1;
+  f.PutOnly(kFlop, run.flop_companion, amount);
 }
 
 void Optimize(const TwoCoatRun& run, double ratio, TwoCoatFormula& f, int iterations) {
@@ -280,7 +259,7 @@ bool AbsorptionStage(TwoCoatRun& run, StageTables& t) {
       for (int g = 0; g < 4; ++g)
         for (int i = 0; i < f.counts[g]; ++i) f.amounts[g][i] = run.ratio / used;
     }
-    ApplyStrength(f);
+    ApplyStartFactors(f, true);
   };
   auto commit = [&t](Screening& s) {
     Entry e;
@@ -358,8 +337,8 @@ bool EffectFirstStage(TwoCoatRun& run, StageTables& t, int category) {
     for (int b = 0; b < t.bases; ++b) {
       Screening s;
       s.f = t.absorption[b].f;
-      ClearGroup(s.f, kMet);
-      ClearGroup(s.f, kPearl);
+      s.f.ClearGroup(kMet);
+      s.f.ClearGroup(kPearl);
       s.f.ids[category][0] = l.may[x];
       s.f.amounts[category][0] = EffectShare(run, s.f.Sum(kAbs));
       s.f.counts[category] = 1;
@@ -393,15 +372,15 @@ bool EffectSecondStage(TwoCoatRun& run, StageTables& t, int category) {
       if (!pearl) {
         Entry e;
         e.f = t.absorption[b].f;
-        ClearGroup(e.f, kMet);
-        ClearGroup(e.f, kPearl);
+        e.f.ClearGroup(kMet);
+        e.f.ClearGroup(kPearl);
         out[b].entries[0] = e;
         out[b].count = 1;
       } else {
         out[b] = t.metallic[b];
         for (int j = 0; j < out[b].count; ++j) {
           out[b].entries[j].score = 0.0;
-          ClearGroup(out[b].entries[j].f, kPearl);
+          out[b].entries[j].f.ClearGroup(kPearl);
         }
       }
     }
@@ -432,8 +411,8 @@ bool EffectSecondStage(TwoCoatRun& run, StageTables& t, int category) {
         for (const std::vector<int>& pick : Choices(static_cast<int>(remaining.size()), c - f_fixed)) {
           Screening s;
           s.f = src->f;
-          ClearGroup(s.f, category);
-          if (!pearl) ClearGroup(s.f, kPearl);
+          s.f.ClearGroup(category);
+          if (!pearl) s.f.ClearGroup(kPearl);
           if (pearl)
             for (int i = 0; i < s.f.counts[kMet]; ++i) s.f.amounts[kMet][i] *= 0.6;
           int n = 0;
@@ -466,7 +445,7 @@ bool FlopStage(TwoCoatRun& run, StageTables& t) {
       t.flop[b] = t.pearl[b];
       for (int j = 0; j < t.flop[b].count; ++j) {
         t.flop[b].entries[j].score = 0.0;
-        ClearGroup(t.flop[b].entries[j].f, kFlop);
+        t.flop[b].entries[j].f.ClearGroup(kFlop);
       }
     }
     return true;
@@ -482,7 +461,7 @@ bool FlopStage(TwoCoatRun& run, StageTables& t) {
       for (int j = 0; j < t.pearl[b].count; ++j) {
         Screening s;
         s.f = t.pearl[b].entries[j].f;
-        ClearGroup(s.f, kFlop);
+        s.f.ClearGroup(kFlop);
         const double counted = s.f.Sum(kAbs) + 0.95 * s.f.Sum(kMet) + 0.95 * s.f.Sum(kPearl);
         const double amount = std::max(EffectShare(run, counted), 0.5) / c;
         for (int i = 0; i < n; ++i) s.f.ids[kFlop][i] = ids[i], s.f.amounts[kFlop][i] = amount;
@@ -577,11 +556,7 @@ double Objective(const TwoCoatRun& run, const TwoCoatFormula& f) {
   core::AngleSpectra prediction{};
   SimulateFormulaReflectance(f.View(), prediction, core::WorkTable[run.work].SubstrateSpectra);
   double de[10] = {};
-  for (int g = 0; g < run.geometries; ++g) {
-    double lab[3];
-    LabOf(prediction[g], lab);
-    de[g] = DeltaEOf(lab, run.target_lab[g]);
-  }
+  CompareToTarget(prediction, run.target_lab, run.geometries, de);
   return FormulaObjective(de, run.target, prediction);
 }
 
@@ -623,9 +598,9 @@ int ChooseSlot(const TwoCoatRun& run, const SweepSlot* slots, int n) {
 void FinalCandidate(const TwoCoatRun& run, Row& row) {
   TwoCoatFormula& f = row.f;
   const double r0 = run.start_ratio;
-  const double total = Total(f);
+  const double total = f.Total();
   if (total != 0.0) ScaleAll(f, r0 / total);
-  ApplyStrength(f);
+  ApplyStartFactors(f, true);
   Optimize(run, r0, f, 20);
   if (run.tcam && !run.stop.stop_requested()) {
     SweepSlot slots[20];
@@ -732,9 +707,9 @@ bool DatabaseStage(const TwoCoatRun& run, int& r, std::vector<double>& scores) {
           row.f.ids[g][row.f.counts[g]] = id;
           row.f.amounts[g][row.f.counts[g]++] = amounts[g][k];
         }
-      const double total = Total(row.f);
+      const double total = row.f.Total();
       if (total != 0.0) ScaleAll(row.f, run.ratio / total);
-      ApplyStrength(row.f);
+      ApplyStartFactors(row.f, true);
       rows.push_back(row);
     }
   }

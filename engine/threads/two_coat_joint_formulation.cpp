@@ -103,11 +103,7 @@ double JointFormulaScore(const FormulationJob& job, const WorkingFormula& f) {
   core::AngleSpectra prediction{};
   SimulateFormulaReflectance(view, prediction, w.SubstrateSpectra);
   double de[10] = {};
-  for (int g = 0; g < job.geometries; ++g) {
-    double lab[3];
-    LabOf(prediction[g], lab);
-    de[g] = DeltaEOf(lab, job.target_lab[g]);
-  }
+  CompareToTarget(prediction, job.target_lab, job.geometries, de);
   double score = FormulaObjective(de, job.target, prediction);
   // The final stage's power term with weight 1 in place of 2 (halving is exact).
   score += JointSpectralShapeTerm(job.target, prediction, job.geometries, job.evaluation_bands) / 2.0;
