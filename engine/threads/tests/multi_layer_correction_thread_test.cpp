@@ -66,7 +66,7 @@ TEST(ShareSlotTopAdditivesTest, KindFiveKeepsItsAmountAndTheOthersShareTheRest) 
 }
 
 // A slot job on the synthetic set: work 0, trial 1 corrects the first batch (row 0).
-class MultiLayerTest : public TwoCoatTest {
+class MultiLayerCorrectionTest : public TwoCoatTest {
  protected:
   struct Slots {
     core::SlotFormula s{};
@@ -149,7 +149,7 @@ class MultiLayerTest : public TwoCoatTest {
   std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_;
 };
 
-TEST_F(MultiLayerTest, AnAppendCorrectionBringsATenPercentShortTrialBackToTheTarget) {
+TEST_F(MultiLayerCorrectionTest, AnAppendCorrectionBringsATenPercentShortTrialBackToTheTarget) {
   const Slots aim = Aim();
   MakeSlotTarget(aim);
   Slots short_batch = aim;
@@ -185,7 +185,7 @@ TEST_F(MultiLayerTest, AnAppendCorrectionBringsATenPercentShortTrialBackToTheTar
 // REMAKE on a base-coat-only formula without an effect colorant: the top-coat and the
 // base-coat metallic and pearl stages never run, the batch quantities are the base coat's
 // alone, and the outputs are the same on one thread and on four.
-TEST_F(MultiLayerTest, StageConditionsAndTheSameOutputsForAnyThreadCount) {
+TEST_F(MultiLayerCorrectionTest, StageConditionsAndTheSameOutputsForAnyThreadCount) {
   core::WorkRecord& w = core::WorkTable[0];
   w.CorrectionType = 0;
   Slots aim;
@@ -227,7 +227,7 @@ TEST_F(MultiLayerTest, StageConditionsAndTheSameOutputsForAnyThreadCount) {
 
 // Without any optimisation every try is the base formula: the added colorant keeps amount 0
 // and is taken out again, and the additives keep their base amounts.
-TEST_F(MultiLayerTest, WithoutOptimisationTheAddedColorantIsTakenOutAgain) {
+TEST_F(MultiLayerCorrectionTest, WithoutOptimisationTheAddedColorantIsTakenOutAgain) {
   core::WorkRecord& w = core::WorkTable[0];
   w.CorrectionType = 2;
   const Slots aim = Aim();
@@ -246,7 +246,7 @@ TEST_F(MultiLayerTest, WithoutOptimisationTheAddedColorantIsTakenOutAgain) {
 }
 
 // Runs that end without a result leave the outputs and the trial row as they were.
-TEST_F(MultiLayerTest, FailedAndStoppedRunsWriteNothing) {
+TEST_F(MultiLayerCorrectionTest, FailedAndStoppedRunsWriteNothing) {
   struct Case {
     const char* name;
     int coat, correction_type;
@@ -308,7 +308,7 @@ TEST_F(MultiLayerTest, FailedAndStoppedRunsWriteNothing) {
 }
 
 // Trial 0: the base formula and the quantities are row 0's, and the result goes into row 0.
-TEST_F(MultiLayerTest, TrialZeroCorrectsRowZeroItself) {
+TEST_F(MultiLayerCorrectionTest, TrialZeroCorrectsRowZeroItself) {
   core::WorkRecord& w = core::WorkTable[0];
   w.CorrectionType = 2;
   const Slots aim = Aim();
@@ -328,7 +328,7 @@ TEST_F(MultiLayerTest, TrialZeroCorrectsRowZeroItself) {
 
 // A laboratory refinish corrected by appending works from the first batch's formula, while
 // the quantities and the result belong to the current trial.
-TEST_F(MultiLayerTest, ALaboratoryAppendStartsFromTheFirstBatch) {
+TEST_F(MultiLayerCorrectionTest, ALaboratoryAppendStartsFromTheFirstBatch) {
   core::WorkRecord& w = core::WorkTable[0];
   w.JobMode = 0;  // "Laboratory Refinishing"
   const Slots aim = Aim();
