@@ -115,8 +115,8 @@ class ColorantMixingLociTest : public ::testing::Test {
     const auto& b = core::ColorantMixingLoci[block];
     for (int g = 0; g < core::kMixingLocusGeometries; ++g)
       for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(b.lab[r][g][c][k], lab[g][c], 1e-9) << "block " << block << " colorant " << r << " step " << k
-                                                        << " geometry " << g << " component " << c;
+        EXPECT_NEAR(b.lab[r][g][c][k], lab[g][c], 1e-9)
+            << "block " << block << " colorant " << r << " step " << k << " geometry " << g << " component " << c;
     EXPECT_NEAR(b.flop[r][k], core::FlopIndex(lab.data(), 0), 1e-9) << "block " << block << " step " << k;
   }
 
@@ -178,8 +178,8 @@ TEST_F(ColorantMixingLociTest, AbsorptionColorantsAreMixedUpToTheirFullAmount) {
     double second, third, basis, full, wrong;
   };
   const Case cases[] = {
-      {20.0, 0.0, 0.0, 80.0, 0.0},      // no third amount: four times the second
-      {20.0, 30.0, 0.0, 100.0, 120.0},  // four times the third, limited
+      {20.0, 0.0, 0.0, 80.0, 0.0},        // no third amount: four times the second
+      {20.0, 30.0, 0.0, 100.0, 120.0},    // four times the third, limited
       {20.0, 30.0, 150.0, 150.0, 100.0},  // the relative-amount basis, not limited
   };
   for (const Case& c : cases) {
