@@ -1,9 +1,8 @@
 #include "engine/threads/startup_loader.h"
 
-#include <cstdio>
-#include <memory>
 #include <utility>
 
+#include "appearance/colorant_mixing_loci.h"
 #include "core/colour/gamut_solids.h"
 #include "core/data/calc_progress.h"
 #include "core/data/cost_files.h"
@@ -19,22 +18,9 @@ namespace engine {
 
 namespace {
 
-class AbsentMixingLoci final : public ColorantMixingLociBuilder {
- public:
-  bool BuildColorantMixingLoci() override {
-    std::fprintf(stderr, "orbanth: the colorant mixing loci are not available in this build.\n");
-    return false;
-  }
-};
-
-core::ServiceSlot<ColorantMixingLociBuilder> mixing_loci_slot("engine::ColorantMixingLoci",
-                                                              std::make_shared<AbsentMixingLoci>());
-
 void Mark(int word, std::int32_t value) { core::StartupStage[word].store(value, std::memory_order_release); }
 
 }  // namespace
-
-core::ServiceSlot<ColorantMixingLociBuilder>& ColorantMixingLoci() { return mixing_loci_slot; }
 
 StartupLoads SystemStartupLoads() {
   StartupLoads loads;
@@ -43,12 +29,14 @@ StartupLoads SystemStartupLoads() {
   };
   loads.primary_data = [](std::stop_token) { return core::LoadAllPrimaryData() == 0; };
   loads.optical_constants = [](std::stop_token stop) { return CalculateBaseData(stop); };
+  // Without a standard metallic or black the loci keep their tables: that is no failure of
+  // the stage, whose builds have nothing to report.
   loads.gamut = [](std::stop_token) {
-    const bool loci = ColorantMixingLoci().Get()->BuildColorantMixingLoci();
+    appearance::BuildColorantMixingLoci();
     core::BuildOptimalColourSolid();
     core::BuildDisplayGamutSolid();
     core::BuildModelColourGrid();
-    return loci;
+    return true;
   };
   loads.database_index = [](std::stop_token) {
     const bool index = database::ManageDatabaseEntry(4, 0, 0) == 0;

@@ -14,24 +14,10 @@
 #include <functional>
 #include <stop_token>
 
-#include "core/data/service_slot.h"
-
 namespace engine {
 
 // CalcStatus while the start-up loader runs (set by its window).
 inline constexpr std::int32_t kCalcStartupLoading = 999;
-
-// The colorant mixing loci of the gamut graphs: for the current colorant, 51 mixing steps
-// with every other colorant of each kind, predicted through the optics engine. Provided by
-// the appearance-data model; until it is installed the default builds nothing and answers
-// false (not available).
-class ColorantMixingLociBuilder {
- public:
-  virtual ~ColorantMixingLociBuilder() = default;
-  // True when the mixing-locus tables were built.
-  virtual bool BuildColorantMixingLoci() = 0;
-};
-core::ServiceSlot<ColorantMixingLociBuilder>& ColorantMixingLoci();
 
 // The loads of the stages (words 0 to 4; word 5 has no load of its own: the window builds
 // the database master data after the loader). Each returns true when its data are in.

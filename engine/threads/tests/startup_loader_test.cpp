@@ -1,5 +1,6 @@
 // The start-up loader: its stage words, its order, failed stages, a stop, the one-loader
-// guard, and a run of the system's loaders on a data folder that does not exist.
+// guard, a run of the system's loaders on a data folder that does not exist, and the gamut
+// stage on a loaded colorant set.
 
 #include "engine/threads/startup_loader.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -15,10 +17,13 @@
 #include <vector>
 
 #include "core/data/calc_progress.h"
+#include "core/data/colorant_mixing_loci.h"
+#include "core/data/colorant_tables.h"
 #include "core/data/data_paths.h"
 #include "core/data/settings_block.h"
 #include "core/data/startup_stage.h"
 #include "engine/threads/calc_worker.h"
+#include "engine/threads/tests/two_coat_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
@@ -163,19 +168,6 @@ TEST_F(StartupLoaderTest, StopEndsARunningLoaderAtItsNextCheck) {
   EXPECT_EQ(ReadWords(), (Words{1, 0, 0, 0, 0, 0, 0, 0, 0, -1}));
 }
 
-// The mixing loci as the appearance-data model will build them: here a builder that counts
-// its calls and sees the stage running.
-class CountingLociBuilder final : public ColorantMixingLociBuilder {
- public:
-  bool BuildColorantMixingLoci() override {
-    ++calls;
-    stage_word = core::StartupStage[3].load();
-    return true;
-  }
-  int calls = 0;
-  std::int32_t stage_word = 0;
-};
-
 // The system's loaders on a data folder that does not exist: the primary-data load tells
 // the user, and its stage is marked failed; every stage still runs and word 9 becomes 2.
 TEST_F(StartupLoaderTest, SystemLoadersWithAMissingDataFolderReportAndStillFinish) {
@@ -189,18 +181,28 @@ TEST_F(StartupLoaderTest, SystemLoadersWithAMissingDataFolderReportAndStillFinis
   core::DataFolder = "C:\\Nowhere\\Data";
   core::PrimaryDataFolder = core::DataFolder;
   core::BuildDataPaths();
-  auto loci = std::make_shared<CountingLociBuilder>();
-  ColorantMixingLoci().Install(loci);
+  // No standard metallic is marked: the mixing loci keep what they held.
+  const std::int32_t standard_metallic = core::StdMetallicIndex;
+  core::StdMetallicIndex = -1;
+  core::ColorantMixingLoci[0].lab[0][0][0][0] = 12.5;
+  core::ColorantMixingLoci[3].image[99][50] = -3.0;
 
   // The optical constants of the colorant set are shared by the other tests of this program
   // (and computed by the base-data tests): the stage is told, not recomputed, here.
   StartupLoads loads = SystemStartupLoads();
   int constants_calls = 0;
   loads.optical_constants = [&](std::stop_token) { return ++constants_calls, true; };
+  int gamut_calls = 0;
+  std::int32_t gamut_stage_word = 0;
+  loads.gamut = [&, gamut = loads.gamut](std::stop_token stop) {
+    ++gamut_calls;
+    gamut_stage_word = core::StartupStage[3].load();
+    return gamut(stop);
+  };
   RunStartupLoads(std::stop_token{}, loads);
   const Words w = ReadWords();
   const std::vector<std::string> texts = prompter->Texts();
-  ColorantMixingLoci().Reset();
+  core::StdMetallicIndex = standard_metallic;
   platform::prompt::InstallPrompter(nullptr);
   core::DataFolder = data_folder, core::PrimaryDataFolder = primary_folder;
   core::BuildDataPaths();
@@ -212,13 +214,32 @@ TEST_F(StartupLoaderTest, SystemLoadersWithAMissingDataFolderReportAndStillFinis
   EXPECT_EQ(w[2], core::kStageDone);
   EXPECT_EQ(constants_calls, 1);
   EXPECT_EQ(w[3], core::kStageDone);
-  EXPECT_EQ(loci->calls, 1);
-  EXPECT_EQ(loci->stage_word, core::kStageRunning);
+  EXPECT_EQ(gamut_calls, 1);
+  EXPECT_EQ(gamut_stage_word, core::kStageRunning);
+  EXPECT_EQ(core::ColorantMixingLoci[0].lab[0][0][0][0], 12.5);
+  EXPECT_EQ(core::ColorantMixingLoci[3].image[99][50], -3.0);
   EXPECT_EQ(w[4], core::kStageFailed) << "no cost file could be read";
   EXPECT_EQ(w[5], core::kStageDone);
   EXPECT_EQ(w[9], core::kStageDone);
-  // Until the program installs a builder there are no mixing loci, and the stage says so.
-  EXPECT_FALSE(ColorantMixingLoci().Get()->BuildColorantMixingLoci());
+}
+
+// With the colorant set in memory the system's gamut stage builds the mixing loci.
+TEST_F(StartupLoaderTest, TheGamutStageBuildsTheMixingLociOfTheLoadedColorants) {
+  threads_testing::LoadSyntheticSet();
+  std::memset(static_cast<void*>(core::ColorantMixingLoci), 0, sizeof core::ColorantMixingLoci);
+  ASSERT_TRUE(SystemStartupLoads().gamut(std::stop_token{}));
+
+  const int black = core::StdBlackIndex, metallic = core::StdMetallicIndex;
+  ASSERT_GE(black, 0);
+  ASSERT_GE(metallic, 0);
+  // Step 0 of the standard black's locus is the standard metallic alone; the metallic's own
+  // locus ends in the standard black alone, far darker.
+  const double metallic_alone = core::ColorantMixingLoci[0].lab[black][0][0][0];
+  const double black_alone = core::ColorantMixingLoci[1].lab[metallic][0][0][50];
+  EXPECT_GT(metallic_alone, 0.0);
+  EXPECT_GT(black_alone, 0.0);
+  EXPECT_LT(black_alone, metallic_alone);
+  EXPECT_GT(core::ColorantMixingLoci[0].flop[black][0], 0.0);
 }
 
 }  // namespace
