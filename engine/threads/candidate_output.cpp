@@ -27,6 +27,7 @@
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
+#include "engine/threads/database_search_threads.h"
 
 namespace engine {
 
@@ -388,7 +389,7 @@ bool LoadDatabaseCandidates(const FormulationJob& job, std::vector<Candidate>& o
   if (job.kind == ThreadKind::Solid || SlotForm(job.kind)) {
     database::SearchDatabase(1, 0, OwnSearchFilter(job.kind), 1);
     if (DBHitTable.count > 0 && w.JobFlags[1] == 1) database::FilterHitsByColorantState(job.work);
-    if (job.kind == ThreadKind::Solid) OrderHitsByScore();
+    if (job.kind == ThreadKind::Solid) OrderSolidHits();
   }
   const int hits = std::clamp(DBHitTable.count, 0, kDatabaseRows);
   database::ScopedSetSelector keep_set;
@@ -732,21 +733,9 @@ bool ExcludedCoatCode(ThreadKind kind, int coat_type, int code) {
   return false;
 }
 
-void OrderHitsByScore() {
-  using database::DBHitTable;
-  const int n = std::clamp(DBHitTable.count, 0, database::kHitCapacity);
-  if (n <= kDatabaseRows) return;
-  for (int i = 0; i + 1 < n; ++i)
-    for (int j = i + 1; j < n; ++j)
-      if (DBHitTable.score[i] > DBHitTable.score[j]) {
-        std::swap(DBHitTable.score[i], DBHitTable.score[j]);
-        std::swap(DBHitTable.entry[i], DBHitTable.entry[j]);
-        std::swap(DBHitTable.step[i], DBHitTable.step[j]);
-        std::swap(DBHitTable.set_code[i], DBHitTable.set_code[j]);
-        std::swap(DBHitTable.texture_distance[i], DBHitTable.texture_distance[j]);
-        std::swap(DBHitTable.metamerism[i], DBHitTable.metamerism[j]);
-        std::swap(DBHitTable.selected[i], DBHitTable.selected[j]);
-      }
+void OrderSolidHits() {
+  const int n = std::clamp(database::DBHitTable.count, 0, database::kHitCapacity);
+  if (n > kDatabaseRows) OrderHitsByScore(n, n);
 }
 
 void PrepareFinalFormula(const FormulationJob& job, const FinalInput& input, WorkingFormula& f) {

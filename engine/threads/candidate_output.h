@@ -124,7 +124,7 @@ void PrepareDatabaseFormula(const FormulationJob& job, WorkingFormula& f);
 
 // The hits by ascending score with the exchange sort when there are more than ten (the
 // solid thread's order), every column of a hit moving with it.
-void OrderHitsByScore();
+void OrderSolidHits();
 
 // Whether a database step of `coat_code` is skipped by a thread of `kind` for a job of
 // `coat_type`.

@@ -81,6 +81,7 @@ void SwapHits(int i, int j) {
   std::swap(DBHitTable.score[i], DBHitTable.score[j]);
   std::swap(DBHitTable.texture_distance[i], DBHitTable.texture_distance[j]);
   std::swap(DBHitTable.metamerism[i], DBHitTable.metamerism[j]);
+  std::swap(DBHitTable.selected[i], DBHitTable.selected[j]);
 }
 
 // The stored trial spectra of every matching geometry, and their colour differences to the

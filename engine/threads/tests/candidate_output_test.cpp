@@ -283,7 +283,7 @@ TEST(CandidateRankingTest, MoreThanTenHitsAreSortedByScoreWithEveryColumn) {
     database::DBHitTable.set_code[i] = static_cast<std::int16_t>(i % 2);
     database::DBHitTable.score[i] = (i * 7) % 25;
   }
-  OrderHitsByScore();
+  OrderSolidHits();
   for (int i = 0; i < 25; ++i) {
     EXPECT_EQ(database::DBHitTable.score[i], i);
     const int e = database::DBHitTable.entry[i];
@@ -293,7 +293,7 @@ TEST(CandidateRankingTest, MoreThanTenHitsAreSortedByScoreWithEveryColumn) {
   }
   database::DBHitTable.count = 10;
   database::DBHitTable.score[0] = 99.0;
-  OrderHitsByScore();
+  OrderSolidHits();
   EXPECT_EQ(database::DBHitTable.score[0], 99.0) << "ten hits are used in table order";
   database::ClearHitTable();
 }
