@@ -203,7 +203,7 @@ extern AngleSpectra PredictionScratch[kPredictionScratchEntries];
 void ClearWorkSlot(int work);    // every field of that work
 void ClearTargetData(int part);  // 0 all works, 1 = 2+3+4, 2 record buffers, 3 image buffers, 4 tolerance edit buffers
 // 0 the OutputTable, 1 = 2+3, 2 record buffers of both kinds, 3 image buffers of both kinds.
-// Part 0 stays a pure clear on any thread: an edition that shows hit texts for the outputs
+// Clearing with 0 stays a pure clear on any thread: an edition that shows hit texts for the outputs
 // rebuilds them itself on the user-interface thread afterwards.
 void ClearOutputData(int part);
 void ClearHistoryData(int part);  // 0 the HistoryTable, 1 = 2+3, 2 record buffers, 3 image buffers
