@@ -26,4 +26,8 @@ inline constexpr std::int32_t kLoaderStopped = -1;  // word 9 only
 
 extern std::atomic<std::int32_t> StartupStage[kStartupStageWords];
 
+// The phase of the start-up panel's moving grey band, 0 to 300 in steps of 10; kept between
+// drawings on the user-interface thread only.
+extern std::int32_t StartupBandPhase;
+
 }  // namespace core
