@@ -120,6 +120,10 @@ struct WorkRecord {
   // ("Solid 2 Coat"), other values none. Set by its coat-type selector; its place in the
   // target record is not settled, so it is held in memory only.
   std::int16_t SolidCoatKind;
+  // The name of the substrate measured for the work (the measurement's sample name), shown
+  // by the result panels; its place in the target record is not settled, so it is held in
+  // memory only.
+  char SubstrateName[64];
 };
 
 struct OutputRecord {
