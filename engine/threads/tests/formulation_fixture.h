@@ -148,6 +148,8 @@ class FormulationDatabaseTest : public database::testing::DatabaseTest {
     database::DBHitTable.set_code[row] = static_cast<std::int16_t>(set);
     database::DBHitTable.count = std::max(database::DBHitTable.count, row + 1);
   }
+  // For tests whose colorants must keep their layer roles while they run, not only afterwards.
+  void RestoreLayerRoles() { std::memcpy(core::FfLayerRole, saved_roles_, sizeof saved_roles_); }
 
  private:
   decltype(core::FfLayerRole) saved_roles_;

@@ -23,7 +23,7 @@
 #include "database/store/tests/db_entries.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/threads/calc_worker.h"
-#include "engine/threads/tests/two_coat_fixture.h"
+#include "engine/threads/tests/formulation_fixture.h"
 #include "platform/text/text.h"
 
 namespace engine::threads_testing {
@@ -193,36 +193,20 @@ TEST(OrderCandidatesTest, EqualScoresEndAsTheExchangeSortLeavesThem) {
 }
 
 // Runs over hits of a database in a private drive root, with the synthetic colorant set.
-class SearchAndCorrectTest : public database::testing::DatabaseTest {
- public:
-  static void SetUpTestSuite() { LoadSyntheticSet(); }
-
+class SearchAndCorrectTest : public FormulationDatabaseTest {
  protected:
   void SetUp() override {
-    std::memcpy(saved_roles_, core::FfLayerRole, sizeof saved_roles_);
-    std::memcpy(saved_names_, core::ColorantName, sizeof saved_names_);
-    DatabaseTest::SetUp();
-    std::memcpy(core::FfLayerRole, saved_roles_, sizeof saved_roles_);
-    ResetFormulationConditions();
+    FormulationDatabaseTest::SetUp();
+    RestoreLayerRoles();
     ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
-    core::ClearCalcProgress();
-    core::ClearOutputData(0);
-    core::CurrentWork = 0;
-    core::CurrentOutput = -1;
     core::CurrentHistoryStep = 2;
-    core::TextureKind = 0;
     core::WorkRecord& w = core::WorkTable[0];
     w.CoatType = 0;
     known_.Add(core::kAbsorption, 2, 3.0).Add(core::kAbsorption, 4, 1.5).Add(core::kMetallic, 1, 9.0);
     SimulateFormulaReflectance(known_.f.View(), w.TargetSpectra, w.SubstrateSpectra);
   }
   void TearDown() override {
-    DatabaseTest::TearDown();
-    std::memcpy(core::FfLayerRole, saved_roles_, sizeof saved_roles_);
-    std::memcpy(core::ColorantName, saved_names_, sizeof saved_names_);
-    core::ClearWorkSlot(0);
-    core::ClearOutputData(0);
-    database::ClearHitTable();
+    FormulationDatabaseTest::TearDown();
     core::ReferenceCorrectionSwitch = 0;
   }
 
@@ -262,10 +246,6 @@ class SearchAndCorrectTest : public database::testing::DatabaseTest {
   static std::string CommentOf(int row) { return platform::text::FromField(core::OutputTable[row].Comment); }
 
   Known known_;
-
- private:
-  decltype(core::FfLayerRole) saved_roles_;
-  decltype(core::ColorantName) saved_names_;
 };
 
 TEST_F(SearchAndCorrectTest, StoredFormulasAreReoptimisedToTheTargetAndSortedByScore) {
