@@ -38,6 +38,19 @@ void FillDatabaseSet(const DatabaseSet& set, const std::string& folder) {
 
 }  // namespace
 
+void BuildDatabasePaths(const std::string& folder) {
+  DataPathTableRecord& t = DataPathTable;
+  FillDatabaseSet({&t.DBHPath, &t.DBH2Path, &t.DBH3Path, &t.DBPrefix, &t.DB2Prefix, &t.DBTPath, &t.DBT2Path,
+                   &t.DBCMPath, &t.DBSMPath},
+                  Under(folder, "\\DataBase"));
+  FillDatabaseSet({&t.DBHPathP, &t.DBH2PathP, &t.DBH3PathP, &t.DBPrefixP, &t.DB2PrefixP, &t.DBTPathP, &t.DBT2PathP,
+                   &t.DBCMPathP, &t.DBSMPathP},
+                  Under(folder, "\\DataBaseP"));
+  FillDatabaseSet({&t.DBHPathU, &t.DBH2PathU, &t.DBH3PathU, &t.DBPrefixU, &t.DB2PrefixU, &t.DBTPathU, &t.DBT2PathU,
+                   &t.DBCMPathU, &t.DBSMPathU},
+                  Under(folder, "\\DataBaseU"));
+}
+
 void BuildDataPaths() {
   DataPathTableRecord& t = DataPathTable;
   const std::string& p = PrimaryDataFolder;

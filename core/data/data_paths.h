@@ -63,5 +63,8 @@ extern DataPathTableRecord DataPathTable;
 // Recomputes every entry from DataFolder, PrimaryDataFolder and the settings'
 // PrivateDatabaseFolder. Call again after changing any of them.
 void BuildDataPaths();
+// Points the three database sets (DataBase, DataBaseP, DataBaseU) under `folder` instead of
+// the data folder, leaving every other path as it is.
+void BuildDatabasePaths(const std::string& folder);
 
 }  // namespace core
