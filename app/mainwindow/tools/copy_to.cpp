@@ -1,0 +1,162 @@
+#include "app/mainwindow/tools/copy_to.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/data/data_paths.h"
+#include "core/data/sample_images.h"
+#include "core/data/settings_block.h"
+#include "core/data/target_files.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
+
+namespace app {
+
+namespace {
+
+enum Group { kTarget, kOutput, kHistory };
+
+// Shown in these words whatever the language.
+constexpr const char* kMessages[3][4] = {
+    {"見本データファイルが開けません。", "見本データファイルが異常です。", "見本データファイルを読み込めません。",
+     "見本データファイルを書き込めません。"},
+    {"出力データファイルが開けません。", "出力データファイルが異常です。", "出力データファイルを読み込めません。",
+     "出力データファイルを書き込めません。"},
+    {"履歴データファイルが開けません。", "履歴データファイルが異常です。", "履歴データファイルを読み込めません。",
+     "履歴データファイルを書き込めません。"},
+};
+enum Failure { kOpen, kPosition, kRead, kWrite };
+
+constexpr std::size_t kImageRecord = 17848;
+
+struct RecordCopy {
+  Group group;
+  const std::string& path;
+  std::size_t size;
+};
+
+// One record from position `from` to position `to` of the same file. A record beyond the
+// source's end arrives zero-filled, never as an earlier record's bytes.
+bool CopyRecord(const RecordCopy& r, std::uint64_t from, std::uint64_t to, CopyToResult& result) {
+  const auto fail = [&](Failure f) {
+    result.message = kMessages[r.group][f];
+    return false;
+  };
+  std::vector<std::uint8_t> record(r.size);
+  {
+    platform::fs::RecordFile in;
+    if (!in.Open(r.path, r.size, platform::fs::RecordFile::Access::Read)) return fail(kOpen);
+    if (in.Read(from, record) < 0) return fail(kRead);
+  }
+  platform::fs::RecordFile out;
+  if (!out.Open(r.path, r.size, platform::fs::RecordFile::Access::ReadWrite)) return fail(kOpen);
+  if (!out.Write(to, record)) return fail(kWrite);
+  return true;
+}
+
+bool Copy(Group group, const std::string& path, std::size_t size, std::uint64_t from, std::uint64_t to,
+          CopyToResult& result) {
+  return CopyRecord({group, path, size}, from, to, result);
+}
+
+// View kinds of the sample images and the image variations that carry them.
+struct ImageView {
+  int variant;  // 0 the 'T' side, 2 the 'D' side
+  int view;     // 0 the base image, 1 "_M", 2..4 "_S15".."_S75", 5 "_C2", 6 "_C3", 7 "_LAB"
+  int first_type, last_type, also_type;
+};
+constexpr ImageView kViews[] = {
+    {0, 0, 1, 8, -1}, {2, 0, 1, 8, -1}, {0, 1, 1, 1, 3}, {0, 2, 3, 4, -1}, {0, 3, 3, 4, -1},
+    {0, 4, 3, 4, -1}, {0, 5, 5, 8, -1}, {0, 6, 6, 6, 8}, {0, 7, 7, 8, -1},
+};
+
+void CopyImages(int part, int source, int destination, int sub) {
+  const int type = core::MeasureConditions.MeasureType;
+  for (const ImageView& v : kViews) {
+    if (v.variant == 2 && part != 0) continue;  // the 'D' image belongs to the target only
+    if (!((type >= v.first_type && type <= v.last_type) || type == v.also_type)) continue;
+    const std::string from = core::BuildSampleImagePath(core::kImageSourceWork, part, source, sub, v.variant, v.view);
+    const std::string to =
+        core::BuildSampleImagePath(core::kImageSourceWork, part, destination, sub, v.variant, v.view);
+    if (from.empty() || to.empty()) continue;
+    if (v.view == 7) {
+      // The measurement image file is copied as it is stored.
+      if (platform::fs::FileExists(from)) platform::fs::CopyFile(from, to);
+      continue;
+    }
+    platform::gfx::Image image;
+    if (image.Load(platform::fs::HostPath(from))) image.Save(platform::fs::HostPath(to));
+  }
+}
+
+}  // namespace
+
+CopyToResult CopyWorkTo(int w, int d) {
+  CopyToResult result;
+  if (w < 0 || w >= 200 || d < 0 || d >= 200) {
+    result.message = "The work number is out of range.";
+    return result;
+  }
+  const core::DataPathTableRecord& p = core::DataPathTable;
+  const int type = core::MeasureConditions.MeasureType;
+  const bool image1 = core::MeasureTypeHasImageAngle(type, 1);
+  const bool image2 = core::MeasureTypeHasImageAngle(type, 2);
+  const bool image3 = core::MeasureTypeHasImageAngle(type, 3);
+
+  // Target records.
+  if (!Copy(kTarget, p.TDdataPath, 7208, w, d, result) || !Copy(kTarget, p.TDCdataPath, 34104, w, d, result)) {
+    return result;
+  }
+  if (image1 && !Copy(kTarget, p.TDdataImagePath, kImageRecord, w, d, result)) return result;
+  if (image2 && !Copy(kTarget, p.TDdataImage2Path, kImageRecord, w, d, result)) return result;
+  if (image3 && !Copy(kTarget, p.TDdataImage3Path, kImageRecord, w, d, result)) return result;
+  if (!Copy(kTarget, p.TLdataPath, 900, w, d, result)) return result;
+  core::AccessTargetData(d, core::kTargetRead);
+  CopyImages(0, w, d, 0);
+
+  // Candidates.
+  for (int i = 0; i < 100; ++i) {
+    if (!Copy(kOutput, p.OPTdataPath, 3208, w * 100 + i, d * 100 + i, result)) return result;
+  }
+  for (int i = 0; i < 100; ++i) {
+    if (!Copy(kOutput, p.OPTCMPLXdataPath, 1792, w * 100 + i, d * 100 + i, result)) return result;
+  }
+  for (int i = 0; i < 100; ++i) {
+    const std::uint64_t from = w * 100 + i, to = d * 100 + i;
+    const std::uint64_t cfrom = w * 20 + i, cto = d * 20 + i;
+    const bool correction = i < 20;
+    if (image1 && (!Copy(kOutput, p.OPTdataImagePath, kImageRecord, from, to, result) ||
+                   (correction && !Copy(kOutput, p.OPT_CdataImagePath, kImageRecord, cfrom, cto, result)))) {
+      return result;
+    }
+    if (image2 && (!Copy(kOutput, p.OPTdataImage2Path, kImageRecord, from, to, result) ||
+                   (correction && !Copy(kOutput, p.OPT_CdataImage2Path, kImageRecord, cfrom, cto, result)))) {
+      return result;
+    }
+    if (image3 && (!Copy(kOutput, p.OPTdataImage3Path, kImageRecord, from, to, result) ||
+                   (correction && !Copy(kOutput, p.OPT_CdataImage3Path, kImageRecord, cfrom, cto, result)))) {
+      return result;
+    }
+  }
+  for (int i = 0; i < 100; ++i) CopyImages(1, w, d, i);
+
+  // History steps.
+  for (int s = 0; s < 10; ++s) {
+    const std::uint64_t from = w * 10 + s, to = d * 10 + s;
+    if (!Copy(kHistory, p.HSTdataPath, 3136, from, to, result) ||
+        !Copy(kHistory, p.HSTSdataPath, 1144, from, to, result)) {
+      return result;
+    }
+    if (image1 && !Copy(kHistory, p.HSTdataImagePath, kImageRecord, from, to, result)) return result;
+    if (image2 && !Copy(kHistory, p.HSTdataImage2Path, kImageRecord, from, to, result)) return result;
+    if (image3 && !Copy(kHistory, p.HSTdataImage3Path, kImageRecord, from, to, result)) return result;
+  }
+  for (int s = 0; s < 10; ++s) CopyImages(2, w, d, s);
+
+  result.ok = true;
+  return result;
+}
+
+}  // namespace app

@@ -1,0 +1,172 @@
+// Copy To on a small set of work files: record positions, the image records and files that the
+// image variation selects, and a failure part way.
+
+#include "app/mainwindow/tools/copy_to.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/data/data_paths.h"
+#include "core/data/sample_images.h"
+#include "core/data/settings_block.h"
+#include "core/data/tests/data_test_support.h"
+#include "core/data/work_tables.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
+
+namespace app {
+namespace {
+
+constexpr int kWorks = 4;
+
+struct FileSpec {
+  const std::string* path;
+  std::size_t size;
+  int per_work;  // records per work
+  int image;     // image angle the file belongs to, 0 none
+};
+
+class CopyToTest : public core::testing::DataFolderTest {
+ protected:
+  void SetUp() override {
+    DataFolderTest::SetUp();
+    const core::DataPathTableRecord& p = core::DataPathTable;
+    files_ = {
+        {&p.TDdataPath, 7208, 1, 0},           {&p.TDCdataPath, 34104, 1, 0},
+        {&p.TDdataImagePath, 17848, 1, 1},     {&p.TDdataImage2Path, 17848, 1, 2},
+        {&p.TDdataImage3Path, 17848, 1, 3},    {&p.TLdataPath, 900, 1, 0},
+        {&p.OPTdataPath, 3208, 100, 0},        {&p.OPTCMPLXdataPath, 1792, 100, 0},
+        {&p.OPTdataImagePath, 17848, 100, 1},  {&p.OPT_CdataImagePath, 17848, 20, 1},
+        {&p.OPTdataImage2Path, 17848, 100, 2}, {&p.OPT_CdataImage2Path, 17848, 20, 2},
+        {&p.OPTdataImage3Path, 17848, 100, 3}, {&p.OPT_CdataImage3Path, 17848, 20, 3},
+        {&p.HSTdataPath, 3136, 10, 0},         {&p.HSTSdataPath, 1144, 10, 0},
+        {&p.HSTdataImagePath, 17848, 10, 1},   {&p.HSTdataImage2Path, 17848, 10, 2},
+        {&p.HSTdataImage3Path, 17848, 10, 3},
+    };
+    // Every record of work 1 carries its file's and position's mark; the others are zero.
+    for (std::size_t f = 0; f < files_.size(); ++f) {
+      Zeros(*files_[f].path, files_[f].size, static_cast<std::uint64_t>(kWorks) * files_[f].per_work);
+      platform::fs::RecordFile file;
+      ASSERT_TRUE(file.Open(*files_[f].path, files_[f].size, platform::fs::RecordFile::Access::ReadWrite));
+      for (int r = 0; r < files_[f].per_work; ++r) {
+        ASSERT_TRUE(file.Write(files_[f].per_work + r, Mark(f, r, files_[f].size)));
+      }
+    }
+    core::CurrentWork = 1;
+  }
+
+  static std::vector<std::uint8_t> Mark(std::size_t file, int record, std::size_t size) {
+    std::vector<std::uint8_t> bytes(size, static_cast<std::uint8_t>(1 + file));
+    bytes[0] = static_cast<std::uint8_t>(record);
+    bytes[size - 1] = 0xA5;
+    return bytes;
+  }
+  std::vector<std::uint8_t> Record(std::size_t f, std::uint64_t n) const {
+    platform::fs::RecordFile file;
+    std::vector<std::uint8_t> bytes(files_[f].size);
+    EXPECT_TRUE(file.Open(*files_[f].path, files_[f].size, platform::fs::RecordFile::Access::Read));
+    file.Read(n, bytes);
+    return bytes;
+  }
+  // Work `d`'s records of every file: copied (equal to work 1's marks) or untouched (zero).
+  void ExpectCopied(int d, int measure_type, std::size_t up_to_file = SIZE_MAX) const {
+    for (std::size_t f = 0; f < files_.size(); ++f) {
+      const bool selected = files_[f].image == 0 || core::MeasureTypeHasImageAngle(measure_type, files_[f].image);
+      for (int r = 0; r < files_[f].per_work; ++r) {
+        const bool copied = selected && f < up_to_file;
+        const auto expected =
+            copied ? Mark(f, r, files_[f].size) : std::vector<std::uint8_t>(files_[f].size, 0);
+        ASSERT_EQ(Record(f, static_cast<std::uint64_t>(d) * files_[f].per_work + r), expected)
+            << *files_[f].path << " record " << r << " type " << measure_type;
+      }
+    }
+  }
+  static void Bitmap(const std::string& path) {
+    std::filesystem::create_directories(Host(path).parent_path());
+    ASSERT_TRUE(platform::gfx::Image::Create(4, 3).Save(Host(path)));
+  }
+  static std::string ImagePath(int part, int work, int sub, int variant, int view) {
+    return core::BuildSampleImagePath(core::kImageSourceWork, part, work, sub, variant, view);
+  }
+
+  std::vector<FileSpec> files_;
+};
+
+TEST_F(CopyToTest, RecordsOfTheWorkArriveAtTheDestinationByImageVariation) {
+  for (int type : {0, 1, 3, 8}) {
+    core::MeasureConditions.MeasureType = type;
+    const int d = type == 0 ? 0 : type == 8 ? 3 : 2;
+    const CopyToResult r = CopyWorkTo(1, d);
+    ASSERT_TRUE(r.ok) << r.message;
+    ExpectCopied(d, type);
+    // The source keeps its records; work 1 onto itself changes nothing.
+    ExpectCopied(1, 8);
+    ASSERT_TRUE(CopyWorkTo(1, 1).ok);
+    ExpectCopied(1, 8);
+    // Work 2 was written only by its own copy; clear it for the next variation.
+    for (std::size_t f = 0; f < files_.size(); ++f) {
+      platform::fs::RecordFile file;
+      ASSERT_TRUE(file.Open(*files_[f].path, files_[f].size, platform::fs::RecordFile::Access::ReadWrite));
+      for (int rec = 0; rec < files_[f].per_work; ++rec) {
+        ASSERT_TRUE(file.Write(2 * files_[f].per_work + rec, std::vector<std::uint8_t>(files_[f].size, 0)));
+      }
+    }
+  }
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(CopyToTest, SampleImagesFollowTheImageVariationAndMissingOnesAreSkipped) {
+  core::MeasureConditions.MeasureType = 8;
+  // Target: base 'T' and 'D', "_M", "_S15", "_C2", "_C3", "_LAB"; candidate 17 has no "_M".
+  for (int view : {0, 1, 2, 5, 6}) Bitmap(ImagePath(0, 1, 0, 0, view));
+  Bitmap(ImagePath(0, 1, 0, 2, 0));
+  Put(ImagePath(0, 1, 0, 0, 7), {1, 2, 3, 4, 5});
+  Bitmap(ImagePath(1, 1, 17, 0, 0));
+  Bitmap(ImagePath(2, 1, 9, 0, 5));
+
+  ASSERT_TRUE(CopyWorkTo(1, 3).ok);
+  const auto exists = [](const std::string& path) { return platform::fs::FileExists(path); };
+  EXPECT_TRUE(exists(ImagePath(0, 3, 0, 0, 0)));
+  EXPECT_TRUE(exists(ImagePath(0, 3, 0, 2, 0))) << "the target's 'D' image";
+  EXPECT_TRUE(exists(ImagePath(0, 3, 0, 0, 5)));
+  EXPECT_TRUE(exists(ImagePath(0, 3, 0, 0, 6)));
+  EXPECT_FALSE(exists(ImagePath(0, 3, 0, 0, 1))) << "no \"_M\" for variation 8";
+  EXPECT_FALSE(exists(ImagePath(0, 3, 0, 0, 2))) << "no \"_S15\" for variation 8";
+  EXPECT_EQ(Bytes(ImagePath(0, 3, 0, 0, 7)), (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(exists(ImagePath(1, 3, 17, 0, 0)));
+  EXPECT_TRUE(exists(ImagePath(2, 3, 9, 0, 5)));
+  platform::gfx::Image copied;
+  ASSERT_TRUE(copied.Load(Host(ImagePath(1, 3, 17, 0, 0))));
+  EXPECT_EQ(copied.Width(), 4);
+
+  core::MeasureConditions.MeasureType = 0;
+  ASSERT_TRUE(CopyWorkTo(1, 2).ok);
+  EXPECT_FALSE(exists(ImagePath(0, 2, 0, 0, 0))) << "no image files without an image variation";
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(CopyToTest, AMissingFileEndsTheCopyWithItsGroupsMessage) {
+  core::MeasureConditions.MeasureType = 0;
+  ASSERT_TRUE(platform::fs::DeleteFile(core::DataPathTable.HSTSdataPath));
+  const CopyToResult r = CopyWorkTo(1, 2);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message, "履歴データファイルが開けません。");
+  // Targets and candidates were copied before; the history's first step got its HSTdata only.
+  for (std::size_t f = 0; f < 8; ++f) {
+    if (files_[f].image == 0) {
+      EXPECT_EQ(Record(f, 2 * files_[f].per_work), Mark(f, 0, files_[f].size)) << *files_[f].path;
+    }
+  }
+  EXPECT_EQ(Record(14, 20), Mark(14, 0, 3136));
+  EXPECT_EQ(Record(14, 21), std::vector<std::uint8_t>(3136, 0));
+
+  EXPECT_FALSE(CopyWorkTo(1, 200).ok);
+  EXPECT_FALSE(CopyWorkTo(-1, 0).ok);
+  EXPECT_TRUE(Shown().empty()) << "the window shows the message";
+}
+
+}  // namespace
+}  // namespace app
