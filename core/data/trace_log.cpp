@@ -21,7 +21,6 @@ constexpr std::size_t kPathLimit = 127;
 
 struct TraceLogState {
   platform::fs::RecordFile file;
-  std::uint64_t position = 0;
 };
 
 TraceLogState& TraceLog() {
@@ -65,9 +64,9 @@ void WriteTraceLog(int op, int type, int first, int second, const char* text) {
     }
     case kTraceAppend: {
       if (!log.file.IsOpen()) return;
-      const std::string record = FormatTraceRecord(LogClockNow(), type, first, second, text);
-      if (!log.file.WriteAt(log.position, Bytes(record))) return;
-      log.position += record.size();
+      const std::optional<std::uint64_t> end = log.file.SizeInBytes();
+      if (!end) return;
+      log.file.WriteAt(*end, Bytes(FormatTraceRecord(LogClockNow(), type, first, second, text)));
       return;
     }
     case kTraceClose:
@@ -77,8 +76,6 @@ void WriteTraceLog(int op, int type, int first, int second, const char* text) {
       return;
   }
 }
-
-std::uint64_t TraceLogPosition() { return TraceLog().position; }
 
 std::string DbUpdateTimePath() { return DataFolder + "\\DataBase\\DataBaseInfo.txt"; }
 

@@ -14,12 +14,9 @@ inline constexpr int kTraceOpen = 0;    // text: the folder that holds Log.txt
 inline constexpr int kTraceAppend = 2;  // text: the comment of one record
 inline constexpr int kTraceClose = 3;
 
-// Records are written from the first byte of the file on, at a position that belongs to
-// the process (it survives a close and a new open); an older, longer log keeps its tail
-// behind them. A log that cannot be opened loses its records silently.
+// Records are appended at the end of the file, so earlier runs' records stay. A log that
+// cannot be opened loses its records silently.
 void WriteTraceLog(int op, int type, int first, int second, const char* text);
-// Where the next record goes.
-std::uint64_t TraceLogPosition();
 
 // One record as it is written: the ctime text with its line feed, then
 // " type:%d N1:%d N2:%d COM:%s" and CR LF, cut to 127 bytes.

@@ -25,28 +25,22 @@ class TraceLogTest : public testing::DataFolderTest {
   }
 };
 
-TEST_F(TraceLogTest, RecordsLieBackToBackAtTheProcessPositionAndKeepAnOlderTail) {
-  // Whatever earlier runs in this process wrote, the position is the process's own.
-  const std::uint64_t start = TraceLogPosition();
-  const std::string older(start + 400, 'x');
+TEST_F(TraceLogTest, RecordsAreAppendedBehindEarlierRuns) {
+  const std::string older = "an earlier run's records\r\n";
   Put(LogPath(), std::vector<std::uint8_t>(older.begin(), older.end()));
 
   WriteTraceLog(kTraceOpen, 0, 0, 0, DataFolder.c_str());
   WriteTraceLog(kTraceAppend, 0, 0, 0, "Wake Up");
   WriteTraceLog(kTraceAppend, 2, 7, -1, "Process Start");
-  const std::uint64_t after_two = TraceLogPosition();
   WriteTraceLog(kTraceClose, 0, 0, 0, "");
-  // Closed: dropped silently, the position stays; a new open goes on from it.
-  WriteTraceLog(kTraceAppend, 0, 0, 0, "lost");
-  EXPECT_EQ(TraceLogPosition(), after_two);
+  WriteTraceLog(kTraceAppend, 0, 0, 0, "lost");  // closed: dropped silently
   WriteTraceLog(kTraceOpen, 0, 0, 0, DataFolder.c_str());
   WriteTraceLog(kTraceAppend, 0, 0, 0, "Process Complete");
   WriteTraceLog(1, 0, 0, 0, "op 1 does nothing");
 
   const std::string text = LogText();
-  ASSERT_GT(TraceLogPosition(), after_two);
-  ASSERT_GE(text.size(), TraceLogPosition());
-  const std::string records = text.substr(start, TraceLogPosition() - start);
+  ASSERT_EQ(text.substr(0, older.size()), older);
+  const std::string records = text.substr(older.size());
   static const std::regex record(
       R"(([A-Z][a-z]{2} [A-Z][a-z]{2} [ 123]\d \d{2}:\d{2}:\d{2} \d{4})\n type:(-?\d+) N1:(-?\d+) N2:(-?\d+) COM:([^\r]*)\r\n)");
   std::vector<std::string> comments;
@@ -61,19 +55,18 @@ TEST_F(TraceLogTest, RecordsLieBackToBackAtTheProcessPositionAndKeepAnOlderTail)
   }
   EXPECT_EQ(consumed, records.size());
   EXPECT_EQ(comments, (std::vector<std::string>{"Wake Up", "Process Start", "Process Complete"}));
+  ASSERT_EQ(numbers.size(), 3u);
   EXPECT_EQ(numbers[1], "2,7,-1");
-  EXPECT_EQ(text.substr(TraceLogPosition()), older.substr(TraceLogPosition())) << "the older tail is untouched";
 }
 
 TEST_F(TraceLogTest, AppendWithoutAnOpenLogWritesNothing) {
   WriteTraceLog(kTraceClose, 0, 0, 0, "");
-  const std::uint64_t before = TraceLogPosition();
   WriteTraceLog(kTraceAppend, 0, 0, 0, "nowhere");
-  EXPECT_EQ(TraceLogPosition(), before);
+  EXPECT_FALSE(platform::fs::FileExists(LogPath()));
   // A folder that does not exist: the open fails silently, and so do the records.
   WriteTraceLog(kTraceOpen, 0, 0, 0, "C:\\NoSuchFolder");
   WriteTraceLog(kTraceAppend, 0, 0, 0, "nowhere");
-  EXPECT_EQ(TraceLogPosition(), before);
+  EXPECT_FALSE(platform::fs::FolderExists("C:\\NoSuchFolder"));
   EXPECT_TRUE(prompter_->Records().empty());
 }
 
