@@ -17,10 +17,10 @@ namespace gui {
 namespace {
 
 namespace gfx = platform::gfx;
-using core::kAbsorption, core::kMetallic, core::kPearl, core::kFlopControl;
 using core::AbsorptionLower, core::AbsorptionUpper, core::MetallicPre, core::MetallicLower, core::MetallicUpper;
-using core::PearlPre, core::PearlLower, core::PearlUpper, core::FlopLower, core::FlopUpper;
 using core::FinalMatch, core::DatabaseCheck;
+using core::kAbsorption, core::kMetallic, core::kPearl, core::kFlopControl;
+using core::PearlPre, core::PearlLower, core::PearlUpper, core::FlopLower, core::FlopUpper;
 using platform::text::Format;
 
 constexpr gfx::Color kBlack = gfx::RGB(0, 0, 0);
@@ -84,14 +84,20 @@ constexpr TitleList kTitleLists[] = {
 
 const TitleList& TitlesFor(int coat_type) {
   switch (coat_type) {
-    case 0: return kTitleLists[0];
-    case 3: return kTitleLists[1];
+    case 0:
+      return kTitleLists[0];
+    case 3:
+      return kTitleLists[1];
     case 4:
-    case 5: return kTitleLists[2];
+    case 5:
+      return kTitleLists[2];
     case 6:
-    case 7: return kTitleLists[3];
-    case 108: return kTitleLists[4];
-    default: return kTitleLists[5];
+    case 7:
+      return kTitleLists[3];
+    case 108:
+      return kTitleLists[4];
+    default:
+      return kTitleLists[5];
   }
 }
 
@@ -101,20 +107,29 @@ constexpr gfx::Color kGrey200 = gfx::RGB(200, 200, 200), kGrey220 = gfx::RGB(220
 constexpr gfx::Color kPaleGreen = gfx::RGB(180, 220, 180), kPaleCyan = gfx::RGB(180, 220, 220);
 
 constexpr FormulaLine kGeneralLines[] = {
-    {2, kAbsorption, 0, kGrey200},   {3, kAbsorption, 1, kGrey200},   {4, kAbsorption, 2, kGrey200},
-    {5, kAbsorption, 3, kGrey200},   {6, kAbsorption, 4, kGrey200},   {7, kAbsorption, 5, kGrey200},
-    {8, kMetallic, 0, kPaleGreen},   {9, kMetallic, 1, kPaleGreen},   {10, kMetallic, 2, kPaleGreen},
-    {11, kPearl, 0, kPaleCyan},      {12, kPearl, 1, kPaleCyan},      {13, kPearl, 2, kPaleCyan},
-    {14, kFlopControl, 0, gfx::RGB(220, 180, 220)}, {15, kFlopControl, 1, gfx::RGB(220, 180, 220)},
+    {2, kAbsorption, 0, kGrey200},
+    {3, kAbsorption, 1, kGrey200},
+    {4, kAbsorption, 2, kGrey200},
+    {5, kAbsorption, 3, kGrey200},
+    {6, kAbsorption, 4, kGrey200},
+    {7, kAbsorption, 5, kGrey200},
+    {8, kMetallic, 0, kPaleGreen},
+    {9, kMetallic, 1, kPaleGreen},
+    {10, kMetallic, 2, kPaleGreen},
+    {11, kPearl, 0, kPaleCyan},
+    {12, kPearl, 1, kPaleCyan},
+    {13, kPearl, 2, kPaleCyan},
+    {14, kFlopControl, 0, gfx::RGB(220, 180, 220)},
+    {15, kFlopControl, 1, gfx::RGB(220, 180, 220)},
     {16, kFlopControl, 2, gfx::RGB(220, 180, 220)},
 };
 constexpr gfx::Color kThreeCoatPearl = gfx::RGB(180, 150, 150);
 constexpr FormulaLine kThreeCoatLines[] = {
-    {2, kAbsorption, 0, kGrey220},        {3, kAbsorption, 1, kGrey220},        {4, kAbsorption, 2, kGrey220},
-    {5, kAbsorption, 3, kGrey220},        {6, kFlopControl, 0, kGrey220},       {7, kAbsorption, 4, kGrey220},
-    {8, kAbsorption, 5, kGrey220},        {9, kMetallic, 0, kPaleGreen},        {10, kMetallic, 1, kPaleGreen},
-    {11, kMetallic, 2, kPaleGreen},       {12, kPearl, 0, kThreeCoatPearl},     {13, kPearl, 1, kThreeCoatPearl},
-    {14, kPearl, 2, kThreeCoatPearl},     {15, kFlopControl, 1, kThreeCoatPearl}, {16, kFlopControl, 2, kThreeCoatPearl},
+    {2, kAbsorption, 0, kGrey220},    {3, kAbsorption, 1, kGrey220},          {4, kAbsorption, 2, kGrey220},
+    {5, kAbsorption, 3, kGrey220},    {6, kFlopControl, 0, kGrey220},         {7, kAbsorption, 4, kGrey220},
+    {8, kAbsorption, 5, kGrey220},    {9, kMetallic, 0, kPaleGreen},          {10, kMetallic, 1, kPaleGreen},
+    {11, kMetallic, 2, kPaleGreen},   {12, kPearl, 0, kThreeCoatPearl},       {13, kPearl, 1, kThreeCoatPearl},
+    {14, kPearl, 2, kThreeCoatPearl}, {15, kFlopControl, 1, kThreeCoatPearl}, {16, kFlopControl, 2, kThreeCoatPearl},
 };
 constexpr gfx::Color kCandyMetallic = gfx::RGB(220, 180, 180), kCandyPearl = gfx::RGB(150, 34, 150);
 constexpr FormulaLine kCandyLines[] = {
@@ -127,41 +142,97 @@ constexpr FormulaLine kCandyLines[] = {
 constexpr SlotLines kStandardSlots{2, 16, gfx::RGB(220, 240, 240), gfx::RGB(230, 230, 150), gfx::RGB(230, 230, 150)};
 
 constexpr StageBar kGeneralBars[] = {
-    {32, "Absorption", AbsorptionLower}, {33, "Metallic Pre.", MetallicPre, true}, {34, "Metallic", MetallicLower},
-    {35, "Pearl Pre.", PearlPre, true},  {36, "Pearl", PearlLower},                {37, "Flop CAG", FlopLower},
+    {32, "Absorption", AbsorptionLower}, {33, "Metallic Pre.", MetallicPre, true},
+    {34, "Metallic", MetallicLower},     {35, "Pearl Pre.", PearlPre, true},
+    {36, "Pearl", PearlLower},           {37, "Flop CAG", FlopLower},
     {42, "Final", FinalMatch},           {43, "VUV", DatabaseCheck},
 };
 constexpr StageBar kThreeCoatBars[] = {
-    {32, "Absorption", AbsorptionUpper}, {33, "Metallic Pre.", MetallicPre, true}, {34, "Metallic", MetallicUpper},
-    {35, "Pearl Pre.", PearlPre, true},  {36, "Pearl", PearlUpper},                {37, "Flop CAG", FlopUpper},
-    {38, "Solid", AbsorptionLower},      {42, "Final", FinalMatch},                {43, "VUV", DatabaseCheck},
+    {32, "Absorption", AbsorptionUpper}, {33, "Metallic Pre.", MetallicPre, true},
+    {34, "Metallic", MetallicUpper},     {35, "Pearl Pre.", PearlPre, true},
+    {36, "Pearl", PearlUpper},           {37, "Flop CAG", FlopUpper},
+    {38, "Solid", AbsorptionLower},      {42, "Final", FinalMatch},
+    {43, "VUV", DatabaseCheck},
 };
 constexpr StageBar kCandyBars[] = {
-    {32, "Absorption", AbsorptionLower}, {33, "Metallic Pre.", MetallicPre, true}, {34, "Metallic", MetallicLower},
-    {35, "Pearl Pre.", PearlPre, true},  {36, "Pearl", PearlLower},                {37, "Flop CAG", FlopLower},
-    {38, "Color CLR", AbsorptionUpper},  {42, "Final", FinalMatch},                {43, "VUV", DatabaseCheck},
+    {32, "Absorption", AbsorptionLower}, {33, "Metallic Pre.", MetallicPre, true},
+    {34, "Metallic", MetallicLower},     {35, "Pearl Pre.", PearlPre, true},
+    {36, "Pearl", PearlLower},           {37, "Flop CAG", FlopLower},
+    {38, "Color CLR", AbsorptionUpper},  {42, "Final", FinalMatch},
+    {43, "VUV", DatabaseCheck},
 };
 constexpr StageBar kMultiLayerBars[] = {
-    {32, "Absorption-B", AbsorptionLower}, {33, "Metal-B Pre.", MetallicPre, true}, {34, "Metallic-B", MetallicLower},
-    {35, "Pearl-B Pre.", PearlPre, true},  {36, "Pearl-B", PearlLower},             {37, "Flop CAG-B", FlopLower},
-    {38, "Absorption-T", AbsorptionUpper}, {39, "Metallic-T", MetallicUpper},       {40, "Pearl-T", PearlUpper},
-    {41, "Flop CAG-T", FlopUpper},         {42, "Final", FinalMatch},               {43, "VUV", DatabaseCheck},
+    {32, "Absorption-B", AbsorptionLower},
+    {33, "Metal-B Pre.", MetallicPre, true},
+    {34, "Metallic-B", MetallicLower},
+    {35, "Pearl-B Pre.", PearlPre, true},
+    {36, "Pearl-B", PearlLower},
+    {37, "Flop CAG-B", FlopLower},
+    {38, "Absorption-T", AbsorptionUpper},
+    {39, "Metallic-T", MetallicUpper},
+    {40, "Pearl-T", PearlUpper},
+    {41, "Flop CAG-T", FlopUpper},
+    {42, "Final", FinalMatch},
+    {43, "VUV", DatabaseCheck},
 };
 constexpr StageBar kSlotThreeCoatBars[] = {
-    {32, "Solid       ", AbsorptionLower}, {33, "Metallic Pre.", MetallicPre, true}, {34, "Metallic", MetallicUpper},
-    {35, "Pearl Pre.", PearlPre, true},    {36, "Pearl", PearlUpper},                {37, "Flop CAG", FlopUpper},
-    {38, "Absorption-T", AbsorptionUpper}, {42, "Final", FinalMatch},                {43, "VUV", DatabaseCheck},
+    {32, "Solid       ", AbsorptionLower},
+    {33, "Metallic Pre.", MetallicPre, true},
+    {34, "Metallic", MetallicUpper},
+    {35, "Pearl Pre.", PearlPre, true},
+    {36, "Pearl", PearlUpper},
+    {37, "Flop CAG", FlopUpper},
+    {38, "Absorption-T", AbsorptionUpper},
+    {42, "Final", FinalMatch},
+    {43, "VUV", DatabaseCheck},
 };
 
-constexpr BarStyle kStandardBar{118,  252, -3, 11, 120, -1, 9, 130, true, gfx::RGB(180, 180, 100), gfx::RGB(80, 80, 10),
-                                gfx::RGB(80, 250, 200), gfx::RGB(180, 180, 150)};
-constexpr BarStyle kStandardTotal{118,  252, -3, 11, 120, -1, 9, 130, true, gfx::RGB(0, 230, 230), gfx::RGB(30, 30, 150),
-                                  gfx::RGB(30, 250, 250), gfx::RGB(100, 180, 180)};
+// Bars of 14 pixels on lines of 14: each frame meets the next.
+constexpr BarStyle kStandardBar{.frame_left = 118,
+                                .frame_right = 252,
+                                .frame_top = -3,
+                                .frame_bottom = 11,
+                                .fill_left = 120,
+                                .fill_top = -1,
+                                .fill_bottom = 9,
+                                .span = 130,
+                                .clamp = true,
+                                .label = gfx::RGB(180, 180, 100),
+                                .frame = gfx::RGB(80, 80, 10),
+                                .fill = gfx::RGB(80, 250, 200),
+                                .counter = gfx::RGB(180, 180, 150)};
+constexpr BarStyle kStandardTotal{.frame_left = 118,
+                                  .frame_right = 252,
+                                  .frame_top = -3,
+                                  .frame_bottom = 11,
+                                  .fill_left = 120,
+                                  .fill_top = -1,
+                                  .fill_bottom = 9,
+                                  .span = 130,
+                                  .clamp = true,
+                                  .label = gfx::RGB(0, 230, 230),
+                                  .frame = gfx::RGB(30, 30, 150),
+                                  .fill = gfx::RGB(30, 250, 250),
+                                  .counter = gfx::RGB(100, 180, 180)};
 
 constexpr ProgressPanelTable Standard(std::span<const FormulaLine> formula, const SlotLines* slots,
                                       std::span<const StageBar> bars) {
-  return {14,   {14, 14}, kTitleRed, 20, 30, formula, slots, 20, 260, kStandardBar, bars, "TOTAL PROC.", 44,
-          kStandardTotal, {nullptr, {0, 0}, kBlack}, true};
+  return {.line_height = 14,
+          .title = {14, 14},
+          .title_colour = kTitleRed,
+          .formula_x = 20,
+          .name_width = 30,
+          .formula = formula,
+          .slots = slots,
+          .label_x = 20,
+          .counter_x = 260,
+          .bar = kStandardBar,
+          .bars = bars,
+          .total_label = "TOTAL PROC.",
+          .total_bar_row = 44,
+          .total_bar = kStandardTotal,
+          .total_line = {nullptr, {0, 0}, kBlack},
+          .preview = true};
 }
 
 constexpr ProgressPanelTable kStandardGeneral = Standard(kGeneralLines, nullptr, kGeneralBars);
@@ -174,11 +245,11 @@ constexpr ProgressPanelTable kStandardSlotThreeCoat = Standard({}, &kStandardSlo
 
 constexpr gfx::Color kWhite = gfx::RGB(255, 255, 255), kGrey150 = gfx::RGB(150, 150, 150);
 constexpr FormulaLine kComboLines[] = {
-    {2, kAbsorption, 0, kWhite},       {3, kAbsorption, 1, kWhite},       {4, kAbsorption, 2, kWhite},
-    {5, kAbsorption, 3, kWhite},       {6, kAbsorption, 4, kWhite},       {7, kAbsorption, 5, kWhite},
-    {9, kMetallic, 0, kGrey200},       {10, kMetallic, 1, kGrey200},      {11, kMetallic, 2, kGrey200},
-    {13, kPearl, 0, kGrey150},         {14, kPearl, 1, kGrey150},         {15, kPearl, 2, kGrey150},
-    {17, kFlopControl, 0, kGrey150},   {18, kFlopControl, 1, kGrey150},   {19, kFlopControl, 2, kGrey150},
+    {2, kAbsorption, 0, kWhite},     {3, kAbsorption, 1, kWhite},     {4, kAbsorption, 2, kWhite},
+    {5, kAbsorption, 3, kWhite},     {6, kAbsorption, 4, kWhite},     {7, kAbsorption, 5, kWhite},
+    {9, kMetallic, 0, kGrey200},     {10, kMetallic, 1, kGrey200},    {11, kMetallic, 2, kGrey200},
+    {13, kPearl, 0, kGrey150},       {14, kPearl, 1, kGrey150},       {15, kPearl, 2, kGrey150},
+    {17, kFlopControl, 0, kGrey150}, {18, kFlopControl, 1, kGrey150}, {19, kFlopControl, 2, kGrey150},
 };
 constexpr int kComboLineHeight = 16;
 constexpr int kComboX = 16;
@@ -191,26 +262,49 @@ constexpr StageBar kCommandBars[] = {
 };
 // The command window's counters are drawn as they are: a done count above the total runs the
 // bar past its background.
-constexpr BarStyle kCommandBar{118,  252, -4, 14, 120, -2, 12, 130, false, gfx::RGB(180, 180, 100), gfx::RGB(80, 80, 10),
-                               gfx::RGB(80, 250, 200), gfx::RGB(180, 180, 150)};
-constexpr BarStyle kCommandTotal{58, 282, -4, 14, 60, -2, 12, 220, false, kBlack, gfx::RGB(30, 30, 150),
-                                 gfx::RGB(30, 250, 250), kBlack};
-constexpr ProgressPanelTable kCommand{16,
-                                      {16, 16},
-                                      kTitleRed,
-                                      20,
-                                      20,
-                                      kComboLines,
-                                      nullptr,
-                                      20,
-                                      260,
-                                      kCommandBar,
-                                      kCommandBars,
-                                      nullptr,
-                                      39,
-                                      kCommandTotal,
-                                      {"TOTAL PROC\xEF\xBC\x9A", {16, 592}, kProcCyan},
-                                      false};
+constexpr BarStyle kCommandBar{.frame_left = 118,
+                               .frame_right = 252,
+                               .frame_top = -4,
+                               .frame_bottom = 14,
+                               .fill_left = 120,
+                               .fill_top = -2,
+                               .fill_bottom = 12,
+                               .span = 130,
+                               .clamp = false,
+                               .label = gfx::RGB(180, 180, 100),
+                               .frame = gfx::RGB(80, 80, 10),
+                               .fill = gfx::RGB(80, 250, 200),
+                               .counter = gfx::RGB(180, 180, 150)};
+constexpr BarStyle kCommandTotal{.frame_left = 58,
+                                 .frame_right = 282,
+                                 .frame_top = -4,
+                                 .frame_bottom = 14,
+                                 .fill_left = 60,
+                                 .fill_top = -2,
+                                 .fill_bottom = 12,
+                                 .span = 220,
+                                 .clamp = false,
+                                 .label = kBlack,
+                                 .frame = gfx::RGB(30, 30, 150),
+                                 .fill = gfx::RGB(30, 250, 250),
+                                 .counter = kBlack};
+// The overall counter is a text line of its own above a wide bar without label or counter.
+constexpr ProgressPanelTable kCommand{.line_height = 16,
+                                      .title = {16, 16},
+                                      .title_colour = kTitleRed,
+                                      .formula_x = 20,
+                                      .name_width = 20,
+                                      .formula = kComboLines,
+                                      .slots = nullptr,
+                                      .label_x = 20,
+                                      .counter_x = 260,
+                                      .bar = kCommandBar,
+                                      .bars = kCommandBars,
+                                      .total_label = nullptr,
+                                      .total_bar_row = 39,
+                                      .total_bar = kCommandTotal,
+                                      .total_line = {"TOTAL PROC\xEF\xBC\x9A", {16, 592}, kProcCyan},
+                                      .preview = false};
 
 // --- shared drawing
 
@@ -297,8 +391,9 @@ void GeometryLines(gfx::Canvas& dc, int line_height, const ProgressPreview& p) {
   for (int g = 0; g < geometries; ++g) {
     const float de = p.delta_e[g];
     dc.SetBkColor(kBlack);
-    const gfx::Color colour =
-        de > 10.0f ? gfx::RGB(220, 120, 120) : de < 5.0f ? gfx::RGB(180, 220, 180) : gfx::RGB(220, 220, 120);
+    const gfx::Color colour = de > 10.0f  ? gfx::RGB(220, 120, 120)
+                              : de < 5.0f ? gfx::RGB(180, 220, 180)
+                                          : gfx::RGB(220, 220, 120);
     TextRow(dc, 240, (g + 18) * line_height, colour, Format("%02d:%6.2f", g + 1, static_cast<double>(de)));
   }
 }
@@ -368,12 +463,17 @@ void ProcLine(gfx::Canvas& dc, int done, int total) {
 const ProgressPanelTable& StandardProgressTable(int coat_type) {
   switch (coat_type) {
     case 4:
-    case 5: return kStandardThreeCoat;
+    case 5:
+      return kStandardThreeCoat;
     case 6:
-    case 7: return kStandardCandy;
-    case 108: return kStandardMultiLayer;
-    case 109: return kStandardSlotThreeCoat;
-    default: return kStandardGeneral;
+    case 7:
+      return kStandardCandy;
+    case 108:
+      return kStandardMultiLayer;
+    case 109:
+      return kStandardSlotThreeCoat;
+    default:
+      return kStandardGeneral;
   }
 }
 
@@ -476,8 +576,7 @@ void PaintCombinationPanel(gfx::Canvas& dc, const gfx::Rect& client, const gfx::
 
 void PaintSlotCombinationPanel(gfx::Canvas& dc, const gfx::Rect& client, const gfx::Font& font,
                                std::span<const std::int16_t, 15> ids, std::span<const std::uint8_t, 15> layers,
-                               std::span<const std::uint8_t, 15> classes, std::string_view title, int done,
-                               int total) {
+                               std::span<const std::uint8_t, 15> classes, std::string_view title, int done, int total) {
   // By class, then layer.
   static constexpr gfx::Color kSlotColours[4][2] = {
       {gfx::RGB(200, 200, 200), gfx::RGB(150, 150, 150)},
@@ -525,7 +624,8 @@ void DrawCalcProgress(platform::ui::Window panel, int repaint_flag) {
   if (coat_type != -1) preview->target = core::WorkTable[core::CurrentWork].TargetSpectra;
   for (int g = 0; g < 10; ++g) {
     preview->delta_e[g] = core::LivePrediction.DeltaE[g].load(std::memory_order_relaxed);
-    for (int j = 0; j < 31; ++j) preview->spectra[g][j] = core::LivePrediction.Spectra[g][j].load(std::memory_order_relaxed);
+    for (int j = 0; j < 31; ++j)
+      preview->spectra[g][j] = core::LivePrediction.Spectra[g][j].load(std::memory_order_relaxed);
   }
   const ProgressView view{StageTitle(coat_type, core::CalcProgressBlock.CalcStage.load(std::memory_order_relaxed)),
                           repaint_flag == 0, core::CurrentHistoryStep != -1, preview.get()};

@@ -41,7 +41,9 @@ struct Text {
 
 using Calls = std::vector<std::string>;
 
-bool Has(const Calls& calls, const std::string& call) { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+bool Has(const Calls& calls, const std::string& call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
 
 // The last text drawn at (x, y) with the text colour in force then.
 std::optional<Text> TextAt(const Calls& calls, int x, int y) {
@@ -123,8 +125,7 @@ class ProgressPanelTest : public ::testing::Test {
     gui::PaintProgressPanel(*dc, kClient, gui::PanelFont(0), table, core::CalcProgressBlock, view);
     return dc->Calls();
   }
-  static Calls PaintStandard(int coat_type, bool history_step = false,
-                             const gui::ProgressPreview* preview = nullptr) {
+  static Calls PaintStandard(int coat_type, bool history_step = false, const gui::ProgressPreview* preview = nullptr) {
     gui::ProgressView view;
     view.title = gui::StageTitle(coat_type, core::CalcProgressBlock.CalcStage.load());
     view.history_step_selected = history_step;
@@ -153,23 +154,34 @@ TEST_F(ProgressPanelTest, StageTitlesByCoatTypeWithOutOfRangeStagesAndOneWidthPe
     const char* title;
   };
   const Case cases[] = {
-      {0, -1, "Calculation Start       "},      {0, 0, "Absorption Stage        "},
-      {0, 7, "Data Base Check         "},       {0, 8, "Calculating.....        "},
-      {3, 1, "Calculating.....        "},       {3, 6, "Final Stage             "},
-      {4, 0, "Base Absorption Stage       "},   {5, 8, "Data Base Check             "},
-      {4, 9, "Calculating.....            "},   {6, 7, "Top Flop CAG Stage           "},
-      {7, 10, "Calculating.....             "}, {108, 7, "Top Metallic Stage           "},
-      {108, 11, "Data Base Check              "}, {108, 12, "Calculating.....             "},
-      {1, 0, "Absorptions Stage       "},       {2, 0, "Absorptions Stage       "},
-      {109, 0, "Absorptions Stage       "},     {109, 7, "Data Base Check         "},
-      {-1, 3, "Pearlescent First Stage "},      {999, 8, "Calculating.....        "},
-      {0, -2, "Calculating.....        "},      {6, INT_MIN, "Calculating.....             "},
+      {0, -1, "Calculation Start       "},
+      {0, 0, "Absorption Stage        "},
+      {0, 7, "Data Base Check         "},
+      {0, 8, "Calculating.....        "},
+      {3, 1, "Calculating.....        "},
+      {3, 6, "Final Stage             "},
+      {4, 0, "Base Absorption Stage       "},
+      {5, 8, "Data Base Check             "},
+      {4, 9, "Calculating.....            "},
+      {6, 7, "Top Flop CAG Stage           "},
+      {7, 10, "Calculating.....             "},
+      {108, 7, "Top Metallic Stage           "},
+      {108, 11, "Data Base Check              "},
+      {108, 12, "Calculating.....             "},
+      {1, 0, "Absorptions Stage       "},
+      {2, 0, "Absorptions Stage       "},
+      {109, 0, "Absorptions Stage       "},
+      {109, 7, "Data Base Check         "},
+      {-1, 3, "Pearlescent First Stage "},
+      {999, 8, "Calculating.....        "},
+      {0, -2, "Calculating.....        "},
+      {6, INT_MIN, "Calculating.....             "},
       {108, INT_MAX, "Calculating.....             "},
   };
   for (const Case& c : cases) EXPECT_EQ(gui::StageTitle(c.coat, c.stage), c.title) << c.coat << " " << c.stage;
 
   // Each list is padded to one width, so a new title covers the previous one.
-  const std::map<int, std::size_t> widths = {{0, 24}, {1, 24}, {2, 24}, {3, 24}, {4, 28}, {5, 28},
+  const std::map<int, std::size_t> widths = {{0, 24}, {1, 24}, {2, 24},   {3, 24},   {4, 28}, {5, 28},
                                              {6, 29}, {7, 29}, {108, 29}, {109, 24}, {42, 24}};
   for (const auto& [coat, width] : widths)
     for (int stage = -3; stage <= 13; ++stage)
@@ -279,7 +291,8 @@ TEST_F(ProgressPanelTest, MultiLayerRowsListLowerThenUpperSlotsAndFillTheRestWit
     b.slotAmounts[i].store(0.5);
   }
   const auto calls = PaintStandard(108);
-  for (int row = 2; row <= 9; ++row) EXPECT_EQ(TextAt(calls, 20, row * 14)->text, Row30("P" + std::to_string(50 + 2 * (row - 2)), 0.5)) << row;
+  for (int row = 2; row <= 9; ++row)
+    EXPECT_EQ(TextAt(calls, 20, row * 14)->text, Row30("P" + std::to_string(50 + 2 * (row - 2)), 0.5)) << row;
   for (int row = 10; row <= 16; ++row)
     EXPECT_EQ(TextAt(calls, 20, row * 14)->text, Row30("P" + std::to_string(51 + 2 * (row - 10)), 0.5)) << row;
   for (int row = 2; row <= 16; ++row) EXPECT_NE(TextAt(calls, 20, row * 14)->text, kEmpty30) << row;
@@ -291,8 +304,8 @@ TEST_F(ProgressPanelTest, BarsCountersAndTheirFillAtTheEdges) {
     int total, done, right;
   };
   // Standard bars stop at the full width, whatever the counters hold.
-  const Case standard[] = {{0, 0, 250},     {130, 65, 185}, {3, 1, 163},       {7, 7, 250},
-                           {10, 25, 250},   {0, 12, 250},   {100, -5, 120},    {INT_MAX, INT_MAX - 1, 249},
+  const Case standard[] = {{0, 0, 250},       {130, 65, 185}, {3, 1, 163},    {7, 7, 250},
+                           {10, 25, 250},     {0, 12, 250},   {100, -5, 120}, {INT_MAX, INT_MAX - 1, 249},
                            {1, INT_MAX, 250}, {-10, 5, 120}};
   for (const Case& c : standard) {
     Stage(core::PearlLower, c.total, c.done);
@@ -337,17 +350,71 @@ TEST_F(ProgressPanelTest, BarRowsByCoatType) {
     std::vector<std::pair<std::string, int>> rows;  // label and the stage's total, rows 32 on; "" none
   };
   const Case cases[] = {
-      {0, {{"Absorption", 1}, {"Metallic Pre.", 3}, {"Metallic", 4}, {"Pearl Pre.", 6}, {"Pearl", 7}, {"Flop CAG", 9},
-           {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"Final", 11}, {"VUV", 12}}},
-      {4, {{"Absorption", 2}, {"Metallic Pre.", 3}, {"Metallic", 5}, {"Pearl Pre.", 6}, {"Pearl", 8}, {"Flop CAG", 10},
-           {"Solid", 1}, {"", 0}, {"", 0}, {"", 0}, {"Final", 11}, {"VUV", 12}}},
-      {7, {{"Absorption", 1}, {"Metallic Pre.", 3}, {"Metallic", 4}, {"Pearl Pre.", 6}, {"Pearl", 7}, {"Flop CAG", 9},
-           {"Color CLR", 2}, {"", 0}, {"", 0}, {"", 0}, {"Final", 11}, {"VUV", 12}}},
-      {108, {{"Absorption-B", 1}, {"Metal-B Pre.", 3}, {"Metallic-B", 4}, {"Pearl-B Pre.", 6}, {"Pearl-B", 7},
-             {"Flop CAG-B", 9}, {"Absorption-T", 2}, {"Metallic-T", 5}, {"Pearl-T", 8}, {"Flop CAG-T", 10},
-             {"Final", 11}, {"VUV", 12}}},
-      {109, {{"Solid       ", 1}, {"Metallic Pre.", 3}, {"Metallic", 5}, {"Pearl Pre.", 6}, {"Pearl", 8},
-             {"Flop CAG", 10}, {"Absorption-T", 2}, {"", 0}, {"", 0}, {"", 0}, {"Final", 11}, {"VUV", 12}}},
+      {0,
+       {{"Absorption", 1},
+        {"Metallic Pre.", 3},
+        {"Metallic", 4},
+        {"Pearl Pre.", 6},
+        {"Pearl", 7},
+        {"Flop CAG", 9},
+        {"", 0},
+        {"", 0},
+        {"", 0},
+        {"", 0},
+        {"Final", 11},
+        {"VUV", 12}}},
+      {4,
+       {{"Absorption", 2},
+        {"Metallic Pre.", 3},
+        {"Metallic", 5},
+        {"Pearl Pre.", 6},
+        {"Pearl", 8},
+        {"Flop CAG", 10},
+        {"Solid", 1},
+        {"", 0},
+        {"", 0},
+        {"", 0},
+        {"Final", 11},
+        {"VUV", 12}}},
+      {7,
+       {{"Absorption", 1},
+        {"Metallic Pre.", 3},
+        {"Metallic", 4},
+        {"Pearl Pre.", 6},
+        {"Pearl", 7},
+        {"Flop CAG", 9},
+        {"Color CLR", 2},
+        {"", 0},
+        {"", 0},
+        {"", 0},
+        {"Final", 11},
+        {"VUV", 12}}},
+      {108,
+       {{"Absorption-B", 1},
+        {"Metal-B Pre.", 3},
+        {"Metallic-B", 4},
+        {"Pearl-B Pre.", 6},
+        {"Pearl-B", 7},
+        {"Flop CAG-B", 9},
+        {"Absorption-T", 2},
+        {"Metallic-T", 5},
+        {"Pearl-T", 8},
+        {"Flop CAG-T", 10},
+        {"Final", 11},
+        {"VUV", 12}}},
+      {109,
+       {{"Solid       ", 1},
+        {"Metallic Pre.", 3},
+        {"Metallic", 5},
+        {"Pearl Pre.", 6},
+        {"Pearl", 8},
+        {"Flop CAG", 10},
+        {"Absorption-T", 2},
+        {"", 0},
+        {"", 0},
+        {"", 0},
+        {"Final", 11},
+        {"VUV", 12}}},
   };
   for (const Case& c : cases) {
     const auto calls = PaintStandard(c.coat);
@@ -455,10 +522,10 @@ TEST_F(ProgressPanelTest, ReflectanceGraphScalesToTwiceTheTargetPeakAndStaysInIt
   p.geometry_count = 2;
   p.band_count = 31;
   for (int j = 0; j < 31; ++j) {
-    p.target[0][j] = 0.25;  // flat: y = 440 - 200 * 0.25 / 1.0 = 390
+    p.target[0][j] = 0.25;                 // flat: y = 440 - 200 * 0.25 / 1.0 = 390
     p.target[1][j] = j == 30 ? 0.5 : 0.1;  // peak 0.5 gives S = 1.0
-    p.spectra[0][j] = 0.75f;                // y = 290
-    p.spectra[1][j] = 1.2f;                 // y = 200: above the box
+    p.spectra[0][j] = 0.75f;               // y = 290
+    p.spectra[1][j] = 1.2f;                // y = 200: above the box
   }
   p.target[5][0] = 50.0;  // a geometry that is not shown does not set the scale
   gui::ProgressView view;
@@ -478,7 +545,7 @@ TEST_F(ProgressPanelTest, ReflectanceGraphScalesToTwiceTheTargetPeakAndStaysInIt
   EXPECT_EQ(img.GetPixel(101, 290), gfx::RGB(220, 220, 0));   // prediction
   EXPECT_EQ(img.GetPixel(48, 300), gfx::RGB(110, 110, 110));  // grid x = 14 * 2 + 20
   EXPECT_EQ(img.GetPixel(47, 305), kBlack);
-  EXPECT_EQ(img.GetPixel(21, 250), kBlack);                   // inside the frame, off the grid
+  EXPECT_EQ(img.GetPixel(21, 250), kBlack);  // inside the frame, off the grid
   for (const gfx::Point q : {gfx::Point{20, 240}, gfx::Point{229, 240}, gfx::Point{229, 439}, gfx::Point{20, 439},
                              gfx::Point{120, 240}, gfx::Point{20, 330}})
     EXPECT_EQ(img.GetPixel(q.x, q.y), gfx::RGB(0, 255, 255)) << q.x << "," << q.y;
@@ -513,15 +580,17 @@ TEST_F(ProgressPanelTest, FontFollowsTheCharacterSetSetting) {
   const struct {
     int setting, charset;
     const char* face;
-  } cases[] = {{0, gfx::SHIFTJIS_CHARSET, "MS Gothic"}, {1, gfx::HANGUL_CHARSET, "Dotumche"},
-               {2, gfx::GB2312_CHARSET, "SimSun"},      {3, gfx::SHIFTJIS_CHARSET, "MS Gothic"},
+  } cases[] = {{0, gfx::SHIFTJIS_CHARSET, "MS Gothic"},
+               {1, gfx::HANGUL_CHARSET, "Dotumche"},
+               {2, gfx::GB2312_CHARSET, "SimSun"},
+               {3, gfx::SHIFTJIS_CHARSET, "MS Gothic"},
                {-1, gfx::SHIFTJIS_CHARSET, "MS Gothic"}};
   for (const auto& c : cases) {
     const gfx::Font f = gui::PanelFont(c.setting);
     EXPECT_EQ(f, gfx::Font::Create(14, 0, 0, 0, 400, false, false, false, c.charset, c.face)) << c.setting;
   }
-  EXPECT_EQ(gui::CommandPanelFont(), gfx::Font::Create(14, 0, 0, 0, 400, false, false, false, gfx::ANSI_CHARSET,
-                                                       "MS Gothic"));
+  EXPECT_EQ(gui::CommandPanelFont(),
+            gfx::Font::Create(14, 0, 0, 0, 400, false, false, false, gfx::ANSI_CHARSET, "MS Gothic"));
 }
 
 TEST_F(ProgressPanelTest, CombinationPanelsShowNamesByKindAndSlotWithTheProcCounter) {
@@ -541,9 +610,9 @@ TEST_F(ProgressPanelTest, CombinationPanelsShowNamesByKindAndSlotWithTheProcCoun
   const struct {
     int row;
     std::string text, colour;
-  } rows[] = {{2, "A1", Rgb(255, 255, 255)},  {3, dashes, Rgb(255, 255, 255)},  {4, "A2", Rgb(255, 255, 255)},
-              {7, "A99", Rgb(255, 255, 255)}, {9, "M3", Rgb(200, 200, 200)},    {10, dashes, Rgb(200, 200, 200)},
-              {13, dashes, Rgb(150, 150, 150)}, {14, "P4", Rgb(150, 150, 150)}, {19, dashes, Rgb(150, 150, 150)},
+  } rows[] = {{2, "A1", Rgb(255, 255, 255)},    {3, dashes, Rgb(255, 255, 255)}, {4, "A2", Rgb(255, 255, 255)},
+              {7, "A99", Rgb(255, 255, 255)},   {9, "M3", Rgb(200, 200, 200)},   {10, dashes, Rgb(200, 200, 200)},
+              {13, dashes, Rgb(150, 150, 150)}, {14, "P4", Rgb(150, 150, 150)},  {19, dashes, Rgb(150, 150, 150)},
               {17, dashes, Rgb(150, 150, 150)}};
   for (const auto& r : rows) {
     ASSERT_TRUE(TextAt(calls, 16, r.row * 16)) << r.row;
@@ -551,7 +620,9 @@ TEST_F(ProgressPanelTest, CombinationPanelsShowNamesByKindAndSlotWithTheProcCoun
     EXPECT_EQ(TextAt(calls, 16, r.row * 16)->colour, r.colour) << r.row;
   }
   for (int row : {8, 12, 16, 20}) EXPECT_FALSE(TextAt(calls, 16, row * 16)) << row;
-  EXPECT_EQ(TextAt(calls, 16, 336)->text, "PROC\xEF\xBC\x9A" "1/1");
+  EXPECT_EQ(TextAt(calls, 16, 336)->text,
+            "PROC\xEF\xBC\x9A"
+            "1/1");
   EXPECT_EQ(TextAt(calls, 16, 336)->colour, Rgb(0, 230, 230));
 
   // Slot form: each slot on its own row; empty slots and slots of another layer or class leave
@@ -562,9 +633,15 @@ TEST_F(ProgressPanelTest, CombinationPanelsShowNamesByKindAndSlotWithTheProcCoun
   const struct {
     int slot, id, layer, cls;
     std::string colour;
-  } slots[] = {{0, 5, 0, 0, Rgb(200, 200, 200)},  {1, 6, 1, 0, Rgb(150, 150, 150)},  {2, 7, 0, 1, Rgb(150, 220, 220)},
-               {3, 8, 1, 1, Rgb(120, 180, 180)},  {4, 9, 0, 2, Rgb(220, 220, 150)},  {5, 10, 1, 2, Rgb(180, 180, 120)},
-               {6, 11, 0, 3, Rgb(220, 150, 220)}, {14, 12, 1, 3, Rgb(180, 120, 180)}, {9, 13, 2, 0, ""},
+  } slots[] = {{0, 5, 0, 0, Rgb(200, 200, 200)},
+               {1, 6, 1, 0, Rgb(150, 150, 150)},
+               {2, 7, 0, 1, Rgb(150, 220, 220)},
+               {3, 8, 1, 1, Rgb(120, 180, 180)},
+               {4, 9, 0, 2, Rgb(220, 220, 150)},
+               {5, 10, 1, 2, Rgb(180, 180, 120)},
+               {6, 11, 0, 3, Rgb(220, 150, 220)},
+               {14, 12, 1, 3, Rgb(180, 120, 180)},
+               {9, 13, 2, 0, ""},
                {10, 14, 0, 4, ""}};
   for (const auto& s : slots) {
     ids[static_cast<std::size_t>(s.slot)] = static_cast<std::int16_t>(s.id);
@@ -586,7 +663,9 @@ TEST_F(ProgressPanelTest, CombinationPanelsShowNamesByKindAndSlotWithTheProcCoun
     EXPECT_EQ(t->colour, s.colour) << s.slot;
   }
   for (int slot : {7, 8, 11, 12, 13}) EXPECT_FALSE(TextAt(calls, 16, (slot + 2) * 16)) << slot;
-  EXPECT_EQ(TextAt(calls, 16, 336)->text, "PROC\xEF\xBC\x9A" "1/1");
+  EXPECT_EQ(TextAt(calls, 16, 336)->text,
+            "PROC\xEF\xBC\x9A"
+            "1/1");
 }
 
 TEST_F(ProgressPanelTest, CommandWindowPanelWithItsStageTextRowsAndOverallBar) {
@@ -625,7 +704,9 @@ TEST_F(ProgressPanelTest, CommandWindowPanelWithItsStageTextRowsAndOverallBar) {
   EXPECT_TRUE(Has(calls, Format("FillRect(120,%d,380,%d,RGB(80,250,200))", y33 - 2, y33 + 12)));
   EXPECT_EQ(TextAt(calls, 260, y33)->text, "20/10");
 
-  EXPECT_EQ(TextAt(calls, 16, 592)->text, "TOTAL PROC\xEF\xBC\x9A" "300/300");
+  EXPECT_EQ(TextAt(calls, 16, 592)->text,
+            "TOTAL PROC\xEF\xBC\x9A"
+            "300/300");
   EXPECT_EQ(TextAt(calls, 16, 592)->colour, Rgb(0, 230, 230));
   EXPECT_TRUE(Has(calls, "FillRect(58,620,282,638,RGB(30,30,150))"));
   EXPECT_TRUE(Has(calls, "FillRect(60,622,280,636,RGB(30,250,250))"));
@@ -647,16 +728,20 @@ TEST_F(ProgressPanelTest, CommandWindowPanelWithItsStageTextRowsAndOverallBar) {
 // --- on a live window
 
 constexpr ui::ControlTemplate kLiveControls[] = {
-    {gui::kProgressPanelControlId, ui::ControlKind::kFrame, "", 8, 8, kClient.right, kClient.bottom,
-     ui::SS_BLACKFRAME},
+    {gui::kProgressPanelControlId, ui::ControlKind::kFrame, "", 8, 8, kClient.right, kClient.bottom, ui::SS_BLACKFRAME},
 };
-constexpr ui::DialogTemplate kLiveTemplate{
-    4101, "Orbanth", kClient.right + 16, kClient.bottom + 16, "MS UI Gothic", 9,
-    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_VISIBLE, kLiveControls, true};
+constexpr ui::DialogTemplate kLiveTemplate{4101,
+                                           "Orbanth",
+                                           kClient.right + 16,
+                                           kClient.bottom + 16,
+                                           "MS UI Gothic",
+                                           9,
+                                           ui::WS_POPUP | ui::WS_CAPTION | ui::WS_VISIBLE,
+                                           kLiveControls,
+                                           true};
 
 class LivePanelTest : public ProgressPanelTest {
  protected:
-
   void SetUp() override {
     ProgressPanelTest::SetUp();
     ASSERT_TRUE(dialog_.Create());
