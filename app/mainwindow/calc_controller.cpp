@@ -4,12 +4,14 @@
 #include <atomic>
 #include <string>
 
+#include "core/data/amount_search_tables.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
 #include "core/data/candidate_partner_tables.h"
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
@@ -112,6 +114,29 @@ CalcController::CalcController(CalcWindowHooks& hooks, BusyGate& gate, CalcPrepa
       engine_(std::move(engine_access)),
       periods_(periods) {}
 
+int AppearanceDataMode(int job, int trial) {
+  if (!ValidJob(job)) return -1;
+  const core::WorkRecord& w = core::WorkTable[job];
+  if (w.TargetSpectra[0][0] == 0.0) return -1;
+  if (w.CoatType == 3) return 0;
+  const bool image = w.ImageStats.Rows[0][0][0] != 0.0f;
+  const bool texture = w.TextureValues[core::kTextureSg15] != 0.0f;
+  int mode = image ? (texture ? 2 : 1) : (texture ? 3 : 0);
+  if (mode == 0 || trial < 1 || trial >= core::kHistorySteps) return mode;
+  // Only what the trial before also carries can be matched.
+  const core::HistoryRecord& before = core::HistoryTable[trial - 1];
+  const bool trial_image = before.ImageStats.Rows[0][3][0] != 0.0f;
+  const bool trial_texture = before.TextureValues[core::kTextureSg15] != 0.0f;
+  switch (mode) {
+    case 1:
+      return trial_image ? 1 : 0;
+    case 2:
+      return trial_image ? (trial_texture ? 2 : 1) : (trial_texture ? 3 : 0);
+    default:
+      return trial_texture ? 3 : 0;
+  }
+}
+
 bool CalcController::Busy() const { return active_ || engine_.running(); }
 
 void CalcController::RequestCalculation(int job) {
@@ -121,12 +146,13 @@ void CalcController::RequestCalculation(int job) {
   if (StopIfRunning()) return;
   if (!ValidJob(job) || Busy()) return;
   const core::WorkRecord& w = core::WorkTable[job];
-  if (w.TargetSpectra[0][0] == 0.0) {
+  int& trial = core::CurrentHistoryStep;
+  core::TextureKind = AppearanceDataMode(job, trial);
+  if (core::TextureKind == -1) {
     hooks_.ShowMessage(kNoTargetMessage);
     return;
   }
   core::WorkProgressKind = 1;
-  int& trial = core::CurrentHistoryStep;
   if (trial > 0 && trial < core::kHistorySteps && core::HistoryTable[trial - 1].TrialKind == 2) {
     StartCorrection(job);
   } else if (trial == 0 && core::HistoryTable[0].TrialKind == 2) {

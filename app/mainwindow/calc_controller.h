@@ -95,6 +95,12 @@ inline CalcPreparations StandardPreparations() {
   return {&PrepareGroupedCalculation, &PrepareSlotCalculation, &PrepareSolidCalculation, &PrepareConvertCalculation};
 }
 
+// What a calculation of `job` matches besides colour (core::TextureKind): -1 when the target
+// is not measured, 0 colour only (always for a solid), else by what the target carries (1
+// image bands, 2 both, 3 texture), narrowed for a correction of `trial` to what the trial
+// before it carries as well.
+int AppearanceDataMode(int job, int trial);
+
 // The standard confirmation: the "CCM Auto Mode Message" dialog, modal; true on OK.
 bool ConfirmWithCalculationMessage();
 
@@ -105,7 +111,8 @@ class CalcController {
   CalcController(const CalcController&) = delete;
   CalcController& operator=(const CalcController&) = delete;
 
-  // The Calculation button: stops a running calculation; otherwise corrects the current
+  // The Calculation button: stops a running calculation; otherwise sets core::TextureKind
+  // (AppearanceDataMode; an unmeasured target stops here with its message), corrects the current
   // trial of `job` when the step it corrects holds a measured trial, else dispatches a
   // formulation in the mode the window chooses.
   void RequestCalculation(int job);

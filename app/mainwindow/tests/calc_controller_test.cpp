@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/amount_search_tables.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
 #include "core/data/candidate_partner_tables.h"
@@ -19,6 +20,7 @@
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
 #include "core/data/tests/data_test_support.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/threads/calc_worker.h"
@@ -335,8 +337,46 @@ TEST_F(CalcControllerTest, NoTargetLaunchesNothing) {
   CalcController c(window_, gate_, Preparations(), Engine());
   c.RequestCalculation(kJob);
   EXPECT_EQ(window_.messages, (std::vector<std::string>{"Nothing Target Information."}));
+  EXPECT_EQ(core::TextureKind, -1) << "also for a solid";
   EXPECT_TRUE(preparations_.empty());
   EXPECT_TRUE(started_.empty());
+}
+
+TEST_F(CalcControllerTest, AppearanceDataModeByTargetAndTheTrialBefore) {
+  struct Case {
+    int coat;
+    bool image, texture;              // what the target carries
+    int trial;                        // the trial corrected, -1 none
+    bool trial_image, trial_texture;  // what the trial before it carries
+    int mode;
+  };
+  const Case cases[] = {
+      {3, true, true, -1, false, false, 0},  // a solid matches colour only, whatever it carries
+      {0, false, false, -1, false, false, 0}, {0, true, false, -1, false, false, 1},
+      {0, true, true, -1, false, false, 2},   {0, false, true, -1, false, false, 3},
+      {0, true, false, 2, false, true, 0},    {0, true, false, 2, true, false, 1},
+      {0, true, true, 2, false, true, 3},     {0, true, true, 2, false, false, 0},
+      {0, true, true, 2, true, false, 1},     {0, true, true, 2, true, true, 2},
+      {0, false, true, 2, true, false, 0},    {0, false, true, 2, false, true, 3},
+      {0, true, true, 0, false, false, 2},  // the first batch has no trial before it
+  };
+  for (const Case& k : cases) {
+    core::WorkRecord& w = core::WorkTable[kJob];
+    w.CoatType = k.coat;
+    w.ImageStats.Rows[0][0][0] = k.image ? 0.8f : 0.0f;
+    w.TextureValues[core::kTextureSg15] = k.texture ? 2.0f : 0.0f;
+    core::ClearHistoryData(0);
+    if (k.trial >= 1) {
+      core::HistoryRecord& before = core::HistoryTable[k.trial - 1];
+      before.ImageStats.Rows[0][3][0] = k.trial_image ? 0.6f : 0.0f;
+      before.TextureValues[core::kTextureSg15] = k.trial_texture ? 1.0f : 0.0f;
+    }
+    EXPECT_EQ(AppearanceDataMode(kJob, k.trial), k.mode)
+        << k.coat << " " << k.image << k.texture << " trial " << k.trial << " " << k.trial_image << k.trial_texture;
+  }
+  core::WorkTable[kJob].TargetSpectra[0][0] = 0.0;
+  EXPECT_EQ(AppearanceDataMode(kJob, -1), -1);
+  EXPECT_EQ(AppearanceDataMode(core::kWorkCount, -1), -1);
 }
 
 TEST_F(CalcControllerTest, CorrectionRouteByAutoMode) {
