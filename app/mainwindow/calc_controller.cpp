@@ -7,12 +7,15 @@
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
+#include "core/data/calculation_state.h"
 #include "core/data/candidate_partner_tables.h"
+#include "core/data/colorant_tables.h"
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
 #include "engine/threads/calc_worker.h"
@@ -137,6 +140,141 @@ int AppearanceDataMode(int job, int trial) {
   }
 }
 
+CalcController::~CalcController() {
+  // A window that closes during a run does not leave the worker writing into its tables.
+  if (active_ && engine_.running()) {
+    engine_.request_stop();
+    engine_.join();
+  }
+}
+
+namespace {
+
+// Formula 1 is the base or only layer, formula 2 the top layer of the layered coat types.
+bool UsesFormula(int coat, int formula) {
+  if (formula == 0) return (coat >= 0 && coat <= 4) || coat == 6 || coat == 108 || coat == 109;
+  return (coat >= 4 && coat <= 7) || coat == 108 || coat == 109;
+}
+
+// A colorant without primary data holds 0 in its first panel's first value. The base layer's
+// absorption colorants of a solid-type job are read in the solid primary data.
+bool HasPrimaryData(int coat, int formula, int kind, int id) {
+  switch (kind) {
+    case core::kAbsorption:
+      if (formula == 0 && (coat == 3 || coat == 4 || coat == 109)) return core::ClStepSpectraW[id][0][0][0] != 0.0;
+      return core::ClLevelSpectraW[id][0][0][0] != 0.0;
+    case core::kMetallic:
+      return core::EmLevelSpectraW[id][0][0][0] != 0.0;
+    case core::kPearl:
+      return core::EpLevelSpectraW[id][0][0][0] != 0.0;
+    default:
+      return core::FfLevelSpectraW[id][0][0][0] != 0.0;
+  }
+}
+
+bool Selected(const core::WorkRecord& w, int formula, int kind, int id) {
+  const int state = w.SelectionStates[formula * 4 + kind][id];
+  return state == 1 || state == 2;
+}
+
+int SlotsOf(int kind) { return kind == core::kAbsorption ? core::kAbsorptionSlots : core::kEffectSlots; }
+int FirstSlotOf(int kind) {
+  constexpr int kFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+  return kFirst[kind];
+}
+
+// The selected colorants of one formula and kind into the grouped formula's slots of that
+// kind from `from` on; those beyond the kind's slots are left out.
+void FillGroup(core::WorkRecord& w, int formula, int kind, int from) {
+  int slot = from;
+  for (int id = 0; id < std::min<int>(core::ColorantCount[kind], core::kColorantSlots); ++id) {
+    if (!Selected(w, formula, kind, id)) continue;
+    if (slot >= SlotsOf(kind)) return;
+    w.TargetFormula.Ids[FirstSlotOf(kind) + slot++] = id;
+  }
+}
+
+void FixSelectedColorants(core::WorkRecord& w) {
+  const int coat = w.CoatType;
+  if (coat >= 100) {
+    core::SlotFormula& f = w.TargetSlotFormula;
+    for (int s = 0; s < core::kSlotCount; ++s) f.Ids[s] = -1, f.Layers[s] = 0, f.Classes[s] = 0, f.Amounts[s] = 0.0;
+    int s = 0;
+    for (int formula = 0; formula < 2; ++formula)
+      for (int kind = 0; kind < 4; ++kind)
+        for (int id = 0; id < std::min<int>(core::ColorantCount[kind], core::kColorantSlots); ++id) {
+          if (!Selected(w, formula, kind, id)) continue;
+          if (s >= core::kSlotCount) return;  // the slots are full: the rest cannot be placed
+          f.Ids[s] = static_cast<std::int16_t>(id);
+          f.Layers[s] = static_cast<std::uint8_t>(formula);
+          f.Classes[s] = static_cast<std::uint8_t>(kind);
+          ++s;
+        }
+    return;
+  }
+  for (int& id : w.TargetFormula.Ids) id = -1;
+  switch (coat) {
+    case 0:
+    case 1:
+    case 2:  // the two-coat family alike
+      for (int kind = 0; kind < 4; ++kind) FillGroup(w, 0, kind, 0);
+      break;
+    case 3:
+      FillGroup(w, 0, core::kAbsorption, 0);
+      FillGroup(w, 0, core::kFlopControl, 0);
+      break;
+    case 4:
+    case 5:
+      FillGroup(w, 0, core::kAbsorption, 0);
+      FillGroup(w, 1, core::kAbsorption, 4);
+      FillGroup(w, 1, core::kMetallic, 0);
+      FillGroup(w, 1, core::kPearl, 0);
+      FillGroup(w, 0, core::kFlopControl, 0);
+      FillGroup(w, 1, core::kFlopControl, 1);
+      break;
+    case 6:
+    case 7:
+      FillGroup(w, 0, core::kAbsorption, 0);
+      FillGroup(w, 1, core::kAbsorption, 4);
+      FillGroup(w, 0, core::kMetallic, 0);
+      FillGroup(w, 0, core::kPearl, 0);
+      FillGroup(w, 0, core::kFlopControl, 0);
+      FillGroup(w, 1, core::kFlopControl, 2);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int StandardFormulationMode(int job) {
+  if (!ValidJob(job)) return -1;
+  core::WorkRecord& w = core::WorkTable[job];
+  const int coat = w.CoatType;
+  bool mismatch = false;
+  for (int formula = 0; formula < 2; ++formula) {
+    if (!UsesFormula(coat, formula)) continue;
+    for (int kind = 0; kind < 4; ++kind) {
+      int count = 0;
+      for (int id = 0; id < std::min<int>(core::ColorantCount[kind], core::kColorantSlots); ++id) {
+        if (!HasPrimaryData(coat, formula, kind, id))
+          w.SelectionStates[formula * 4 + kind][id] = 0;
+        else if (Selected(w, formula, kind, id))
+          ++count;
+      }
+      if (count != w.ColorantCounts[formula * 4 + kind]) mismatch = true;
+    }
+  }
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  if (mismatch) return kCalcModeCombinationSearch;
+  FixSelectedColorants(w);
+  return kCalcModeOneCombination;
+}
+
 bool CalcController::Busy() const { return active_ || engine_.running(); }
 
 void CalcController::RequestCalculation(int job) {
@@ -182,6 +320,9 @@ bool CalcController::StopIfRunning() {
   hooks_.DrawProgress();
   hooks_.SetCalculationButtonText(kCalculationCaption);
   hooks_.PauseAfterStop();
+  // The stopped run has been on show for the pause; the repaint brings the formula list back
+  // instead of leaving the progress panel in its place until some later run ends.
+  core::CalcLaunched = 0;
   hooks_.Repaint();
   return true;
 }

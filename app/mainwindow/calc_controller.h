@@ -101,6 +101,13 @@ inline CalcPreparations StandardPreparations() {
 // before it carries as well.
 int AppearanceDataMode(int job, int trial);
 
+// The standard window's formulation mode (its CalcWindowHooks::ChooseFormulationMode): the
+// colorant sets of `job` checked against the primary data (an absent colorant is deselected),
+// the optical constants made current, then kCalcModeCombinationSearch when a formula and kind
+// offers another number of colorants than the job asks for; otherwise the selected colorants
+// are fixed in the job's formula in id order and the answer is kCalcModeOneCombination.
+int StandardFormulationMode(int job);
+
 // The standard confirmation: the "CCM Auto Mode Message" dialog, modal; true on OK.
 bool ConfirmWithCalculationMessage();
 
@@ -108,6 +115,7 @@ class CalcController {
  public:
   CalcController(CalcWindowHooks& hooks, BusyGate& gate, CalcPreparations preparations,
                  CalcEngineAccess engine_access = CalcEngineAccess::Default(), CalcTimerPeriods periods = {});
+  ~CalcController();  // stops and joins a run still going
   CalcController(const CalcController&) = delete;
   CalcController& operator=(const CalcController&) = delete;
 

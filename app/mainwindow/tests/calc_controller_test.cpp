@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <stop_token>
 #include <string>
@@ -15,7 +17,9 @@
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
+#include "core/data/calculation_state.h"
 #include "core/data/candidate_partner_tables.h"
+#include "core/data/colorant_tables.h"
 #include "core/data/data_paths.h"
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
@@ -24,6 +28,8 @@
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/threads/calc_worker.h"
+#include "platform/testkit/driver.h"
+#include "platform/ui/dialog.h"
 
 namespace app {
 namespace {
@@ -489,6 +495,7 @@ TEST_F(CalcControllerTest, SecondPressStopsAndDoesNotRestart) {
     EXPECT_FALSE(window.timer_running) << auto_mode;
     EXPECT_EQ(window.Caption(), kCalculationCaption) << auto_mode;
     EXPECT_EQ(window.events, (std::vector<std::string>{"pause", "repaint"})) << auto_mode;
+    EXPECT_EQ(core::CalcLaunched, 0) << auto_mode << ": the repaint shows the formula list again";
     EXPECT_FALSE(c.Active()) << auto_mode;
     EXPECT_FALSE(gate_.Busy()) << auto_mode;
 
@@ -497,6 +504,16 @@ TEST_F(CalcControllerTest, SecondPressStopsAndDoesNotRestart) {
     EXPECT_TRUE(window.messages.empty()) << auto_mode;
     EXPECT_TRUE(window.ended.empty()) << auto_mode;
   }
+}
+
+TEST_F(CalcControllerTest, ClosingTheWindowDuringARunStopsTheWorker) {
+  {
+    CalcController c(window_, gate_, Preparations(), Engine());
+    c.RequestCalculation(kJob);
+    ASSERT_TRUE(engine::CalcWorkerRunning());
+  }
+  EXPECT_FALSE(engine::CalcWorkerRunning());
+  EXPECT_EQ(Status(), core::kCalcStopped);
 }
 
 TEST_F(CalcControllerTest, CancelLeavesNothingRunningAndTheNextRequestPreparesAfresh) {
@@ -673,6 +690,133 @@ TEST_F(CalcControllerTest, DualConditionPartnerGetsItsOwnBlocksAndNeverAWorkOuts
       EXPECT_FLOAT_EQ(core::OutputTable[0].ColourValues[0][3], w == k.partner ? 2.5 : 0.0) << k.job << "->" << w;
     }
   }
+}
+
+// The standard window's colorant-set check on a few colorants with and without primary data.
+class StandardFormulationModeTest : public ::testing::Test {
+ protected:
+  static constexpr int kJob = 9;
+  void SetUp() override {
+    saved_counts_.assign(core::ColorantCount, core::ColorantCount + core::kColorantCategories);
+    saved_ready_ = core::BaseDataReady.load();
+    core::BaseDataReady.store(1);  // the optical constants are current
+    for (int k = 0; k < core::kColorantCategories; ++k) core::ColorantCount[k] = 8;
+    core::ClearWorkSlot(kJob);
+    // Present: absorption 1, 3, 5 (standard), 1 and 5 only (solid); metallic 2; pearl 0; flop 4, 6.
+    for (int id : {1, 3, 5}) Mark(core::ClLevelSpectraW[id]);
+    for (int id : {1, 5}) Mark(core::ClStepSpectraW[id]);
+    Mark(core::EmLevelSpectraW[2]);
+    Mark(core::EpLevelSpectraW[0]);
+    for (int id : {4, 6}) Mark(core::FfLevelSpectraW[id]);
+  }
+  void TearDown() override {
+    for (auto* table : {&core::ClLevelSpectraW, &core::EmLevelSpectraW, &core::EpLevelSpectraW, &core::FfLevelSpectraW})
+      for (auto& sets : *table) sets[0][0][0] = 0.0;
+    for (auto& sets : core::ClStepSpectraW) sets[0][0][0] = 0.0;
+    std::copy(saved_counts_.begin(), saved_counts_.end(), core::ColorantCount);
+    core::BaseDataReady.store(saved_ready_);
+    core::ClearWorkSlot(kJob);
+  }
+  template <std::size_t N>
+  static void Mark(core::AngleSpectra (&sets)[N]) {
+    sets[0][0][0] = 0.4;
+  }
+  static void Select(int formula, int kind, std::initializer_list<int> ids, int state = 1) {
+    for (int id : ids) core::WorkTable[kJob].SelectionStates[formula * 4 + kind][id] = state;
+  }
+  static void Ask(int formula, int kind, int count) { core::WorkTable[kJob].ColorantCounts[formula * 4 + kind] = count; }
+  static std::vector<int> Ids() {
+    const auto& ids = core::WorkTable[kJob].TargetFormula.Ids;
+    return {std::begin(ids), std::end(ids)};
+  }
+
+  std::vector<std::int32_t> saved_counts_;
+  std::int32_t saved_ready_ = 0;
+};
+
+TEST_F(StandardFormulationModeTest, ExactCountsFixTheSelectionAndOneMoreMakesASearch) {
+  core::WorkRecord& w = core::WorkTable[kJob];
+  w.CoatType = 0;
+  Select(0, core::kAbsorption, {1, 3});
+  Select(0, core::kAbsorption, {2}, 2);  // absent: deselected and not counted
+  Select(0, core::kFlopControl, {6}, 2);
+  Ask(0, core::kAbsorption, 2);
+  Ask(0, core::kFlopControl, 1);
+  EXPECT_EQ(StandardFormulationMode(kJob), kCalcModeOneCombination);
+  EXPECT_EQ(w.SelectionStates[core::kAbsorption][2], 0);
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 3, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 6, -1, -1}));
+
+  Select(0, core::kMetallic, {2});  // one candidate more than the job asks for
+  EXPECT_EQ(StandardFormulationMode(kJob), kCalcModeCombinationSearch);
+}
+
+TEST_F(StandardFormulationModeTest, LayeredAndSolidJobsFillTheirOwnSlots) {
+  struct Case {
+    int coat;
+    std::vector<int> ids;
+  };
+  // Base: absorption 1, 3 (3 lacks solid data), flop 4. Top: absorption 5, metallic 2, pearl 0, flop 6.
+  const std::vector<Case> cases = {
+      {4, {1, -1, -1, -1, 5, -1, 2, -1, -1, 0, -1, -1, 4, 6, -1}},  // 3 has no solid data
+      {6, {1, 3, -1, -1, 5, -1, 2, -1, -1, 0, -1, -1, 4, -1, 6}},
+      {3, {1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 4, -1, -1}},
+  };
+  for (const Case& k : cases) {
+    core::ClearWorkSlot(kJob);
+    core::WorkRecord& w = core::WorkTable[kJob];
+    w.CoatType = k.coat;
+    Select(0, core::kAbsorption, {1, 3});
+    Select(0, core::kFlopControl, {4});
+    Select(1, core::kAbsorption, {5});
+    Select(1, core::kMetallic, {2});
+    Select(1, core::kPearl, {0});
+    Select(1, core::kFlopControl, {6});
+    if (k.coat == 6) {  // the candy's effects are in its base formula
+      Select(0, core::kMetallic, {2});
+      Select(0, core::kPearl, {0});
+    }
+    const bool solid_base = k.coat == 3 || k.coat == 4;
+    Ask(0, core::kAbsorption, solid_base ? 1 : 2);
+    Ask(0, core::kFlopControl, 1);
+    if (k.coat == 6) Ask(0, core::kMetallic, 1), Ask(0, core::kPearl, 1);
+    if (k.coat != 3) {
+      Ask(1, core::kAbsorption, 1), Ask(1, core::kFlopControl, 1);
+      Ask(1, core::kMetallic, 1), Ask(1, core::kPearl, 1);
+    }
+    EXPECT_EQ(StandardFormulationMode(kJob), kCalcModeOneCombination) << k.coat;
+    EXPECT_EQ(Ids(), k.ids) << k.coat;
+  }
+}
+
+TEST_F(StandardFormulationModeTest, SlotJobsTakeBothFormulasInOrder) {
+  core::WorkRecord& w = core::WorkTable[kJob];
+  w.CoatType = 108;
+  w.TargetSlotFormula.Amounts[7] = 12.0;  // cleared with the rest
+  Select(0, core::kAbsorption, {1, 3});
+  Select(0, core::kFlopControl, {4});
+  Select(1, core::kMetallic, {2}, 2);
+  Select(1, core::kFlopControl, {6});
+  Ask(0, core::kAbsorption, 2), Ask(0, core::kFlopControl, 1);
+  Ask(1, core::kMetallic, 1), Ask(1, core::kFlopControl, 1);
+  EXPECT_EQ(StandardFormulationMode(kJob), kCalcModeOneCombination);
+  const core::SlotFormula& f = w.TargetSlotFormula;
+  const std::vector<int> ids(f.Ids, f.Ids + 6), layers(f.Layers, f.Layers + 5), classes(f.Classes, f.Classes + 5);
+  EXPECT_EQ(ids, (std::vector<int>{1, 3, 4, 2, 6, -1}));
+  EXPECT_EQ(layers, (std::vector<int>{0, 0, 0, 1, 1}));
+  EXPECT_EQ(classes, (std::vector<int>{0, 0, 3, 1, 3}));
+  EXPECT_EQ(f.Amounts[7], 0.0);
+}
+
+TEST(CalcConfirmationTest, StandardConfirmationStartsOnlyOnOk) {
+  namespace testkit = platform::testkit;
+  namespace ui = platform::ui;
+  testkit::OnNextModal([](testkit::Driver& d) { d.Click(ui::IDOK); });
+  EXPECT_TRUE(ConfirmWithCalculationMessage());
+  testkit::OnNextModal([](testkit::Driver& d) { d.Click(ui::IDCANCEL); });
+  EXPECT_FALSE(ConfirmWithCalculationMessage());
+  testkit::OnNextModal([](testkit::Driver& d) { d.Escape(); });
+  EXPECT_FALSE(ConfirmWithCalculationMessage());
+  EXPECT_EQ(testkit::PendingModalScripts(), 0u);
 }
 
 }  // namespace
