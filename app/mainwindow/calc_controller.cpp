@@ -13,6 +13,7 @@
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/sparkle_grade.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
@@ -29,6 +30,8 @@ namespace {
 
 constexpr std::string_view kNoTargetMessage = "Nothing Target Information.";
 constexpr std::string_view kNotAvailableMessage = "This calculation is not available in this build.";
+constexpr std::string_view kNoMultiSequenceMessage = "No Calculation Setting.";
+constexpr std::string_view kMultiSequenceDoneMessage = "Multi-Sequence Calculation Completed.";
 constexpr const char* kEndedWithoutResult = "The calculation ended without a result.";
 
 bool ValidJob(int job) { return job >= 0 && job < core::kWorkCount; }
@@ -277,6 +280,49 @@ int StandardFormulationMode(int job) {
 
 bool CalcController::Busy() const { return active_ || engine_.running(); }
 
+void CalcController::OnCalculation(int job) {
+  if (ValidJob(job)) {
+    float* t = core::WorkTable[job].TextureValues;
+    for (int a : {core::kTextureSg15, core::kTextureSg45, core::kTextureSg75}) {
+      const float sg = t[a], si = t[a + 1], sa = t[a + 2];
+      if (si != 0.0f && sa != 0.0f && sg == 0.0f) t[a] = core::SparkleGradeFromSiSa(si, sa);
+    }
+  }
+  if (core::MultiSequenceMode == 0)
+    RequestCalculation(job);
+  else if (core::MultiSequenceMode == 1)
+    RunMultiSequence();
+}
+
+void CalcController::RunMultiSequence() {
+  if (core::MultiSequenceMode == 0) return;
+  std::fill(std::begin(core::MultiSequenceList), std::end(core::MultiSequenceList), -1);
+  core::MultiSequenceIndex = core::MultiSequenceCount = 0;
+  for (int w = 0; w < core::kWorkCount; ++w)
+    if (core::MultiPickFlags[w] == 1) core::MultiSequenceList[core::MultiSequenceCount++] = w;
+  if (core::MultiSequenceCount == 0) {
+    hooks_.ShowMessage(kNoMultiSequenceMessage);
+    return;
+  }
+  core::CurrentWork = core::MultiSequenceList[0];
+  hooks_.ReloadCurrentWork();
+  RequestCalculation(core::CurrentWork);
+}
+
+void CalcController::NextOfMultiSequence() {
+  const int i = core::MultiSequenceIndex;
+  if (core::MultiSequenceMode != 1 || i < 0 || i >= core::MultiSequenceCount) return;
+  if (i == core::MultiSequenceCount - 1) {
+    hooks_.ShowMessage(kMultiSequenceDoneMessage);
+    return;
+  }
+  hooks_.PauseBeforeNextWork();
+  core::MultiSequenceIndex = i + 1;
+  core::CurrentWork = core::MultiSequenceList[i + 1];
+  hooks_.ReloadCurrentWork();
+  RequestCalculation(core::CurrentWork);
+}
+
 void CalcController::RequestCalculation(int job) {
   // A run that has ended but that the poll has not collected yet is collected first, so that
   // the press neither stops a finished run nor prepares over its results.
@@ -480,6 +526,7 @@ void CalcController::Finish(int status) {
   hooks_.ReloadCurrentWork();
   hooks_.RedrawResultPanels();
   hooks_.CalculationEnded(status, job_);
+  if (status == core::kCalcDone) NextOfMultiSequence();
 }
 
 void CalcController::StoreResults() {

@@ -61,6 +61,8 @@ class CalcWindowHooks {
   virtual void Repaint() = 0;
   // The pause between a stop and the repaint that follows it (one second in the standard window).
   virtual void PauseAfterStop() = 0;
+  // The pause before a multi-sequence run requests its next work (one second in the standard window).
+  virtual void PauseBeforeNextWork() = 0;
   // The formulation mode of a request without a correction: kCalcModeCombinationSearch,
   // kCalcModeOneCombination or kCalcModeConvert, or -1 to launch nothing (the window's own
   // checks of the target and the colorant sets, which it reports itself).
@@ -119,7 +121,17 @@ class CalcController {
   CalcController(const CalcController&) = delete;
   CalcController& operator=(const CalcController&) = delete;
 
-  // The Calculation button: stops a running calculation; otherwise sets core::TextureKind
+  // The Calculation button: the job's missing sparkle grades (from the sparkle intensity and
+  // area of the same angle, in memory only), then by core::MultiSequenceMode 0 the request
+  // for `job`, 1 the multi-sequence run, any other value nothing.
+  void OnCalculation(int job);
+  // Lists the picked works and requests the first ("No Calculation Setting." when none is
+  // picked); after each completed calculation the poll requests the next one, and after the
+  // last it says "Multi-Sequence Calculation Completed.". A stopped or failed calculation ends
+  // the run silently.
+  void RunMultiSequence();
+
+  // The request: stops a running calculation; otherwise sets core::TextureKind
   // (AppearanceDataMode; an unmeasured target stops here with its message), corrects the current
   // trial of `job` when the step it corrects holds a measured trial, else dispatches a
   // formulation in the mode the window chooses.
@@ -150,6 +162,7 @@ class CalcController {
   bool Launch(Kind kind, int job, const engine::CalcThread& thread, int period_ms);
   void Finish(int status);
   void StoreResults();
+  void NextOfMultiSequence();
   bool Busy() const;
 
   CalcWindowHooks& hooks_;

@@ -27,4 +27,14 @@ extern std::int32_t CalcLaunched;
 // 2 search, 3 colour difference, 4 simulation.
 extern std::int32_t WorkProgressKind;
 
+// The multi-sequence run: the works of a list calculated one after the other. The mode is
+// 0 for single calculations, 1 for the run; the pick flags (1 = the work takes part) are set
+// by the window's selection; the list holds the picked works in work order (-1 after the
+// last), with the count and the position reached.
+extern std::int32_t MultiSequenceMode;
+extern std::int16_t MultiPickFlags[200];
+extern std::int32_t MultiSequenceList[200];
+extern std::int32_t MultiSequenceCount;
+extern std::int32_t MultiSequenceIndex;
+
 }  // namespace core

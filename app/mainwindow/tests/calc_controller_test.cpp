@@ -23,6 +23,7 @@
 #include "core/data/data_paths.h"
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
+#include "core/data/sparkle_grade.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
@@ -69,6 +70,7 @@ class FakeWindow : public CalcWindowHooks {
   }
   void Repaint() override { events.emplace_back("repaint"); }
   void PauseAfterStop() override { events.emplace_back("pause"); }
+  void PauseBeforeNextWork() override { events.emplace_back("next-work pause"); }
   int ChooseFormulationMode(int) override { return formulation_mode; }
   void CalculationEnded(int status, int job) override { ended.emplace_back(status, job); }
 
@@ -134,6 +136,7 @@ class CalcControllerTest : public core::testing::DataFolderTest {
     core::CurrentWork = kJob;
     core::CurrentHistoryStep = -1;
     core::ProgressTick = core::CalcLaunched = core::CalcLaunchMode = core::WorkProgressKind = 0;
+    core::MultiSequenceMode = 0;
     core::WorkTable[kJob].TargetSpectra[0][0] = 0.5;  // a measured target
   }
   void TearDown() override {
@@ -504,6 +507,69 @@ TEST_F(CalcControllerTest, SecondPressStopsAndDoesNotRestart) {
     EXPECT_TRUE(window.messages.empty()) << auto_mode;
     EXPECT_TRUE(window.ended.empty()) << auto_mode;
   }
+}
+
+TEST_F(CalcControllerTest, CalculationButtonFillsMissingSparkleGradesThenRequests) {
+  float* t = core::WorkTable[kJob].TextureValues;
+  t[core::kTextureSg15] = 0.0f, t[core::kTextureSi15] = 0.0f, t[core::kTextureSa15] = 3.0f;  // no intensity
+  t[core::kTextureSg45] = 0.0f, t[core::kTextureSi45] = 4.0f, t[core::kTextureSa45] = 2.0f;
+  t[core::kTextureSg75] = 1.5f, t[core::kTextureSi75] = 4.0f, t[core::kTextureSa75] = 2.0f;  // has its own
+  CalcController c(window_, gate_, Preparations(), Engine());
+  core::MultiSequenceMode = 2;  // neither a single calculation nor a run: nothing is requested
+  c.OnCalculation(kJob);
+  EXPECT_TRUE(started_.empty());
+  EXPECT_EQ(t[core::kTextureSg15], 0.0f);
+  EXPECT_EQ(t[core::kTextureSg45], core::SparkleGradeFromSiSa(4.0f, 2.0f));
+  EXPECT_NE(t[core::kTextureSg45], 0.0f);
+  EXPECT_EQ(t[core::kTextureSg75], 1.5f);
+
+  core::MultiSequenceMode = 0;
+  c.OnCalculation(kJob);
+  EXPECT_EQ(started_.size(), 1u);
+  Complete(c);
+}
+
+TEST_F(CalcControllerTest, MultiSequenceCalculatesThePickedWorksInTurn) {
+  std::fill(std::begin(core::MultiPickFlags), std::end(core::MultiPickFlags), std::int16_t{0});
+  CalcController c(window_, gate_, Preparations(), Engine());
+  core::MultiSequenceMode = 1;
+  c.OnCalculation(kJob);
+  EXPECT_EQ(window_.messages, (std::vector<std::string>{"No Calculation Setting."}));
+  EXPECT_TRUE(started_.empty());
+
+  window_.messages.clear();
+  core::MultiPickFlags[7] = core::MultiPickFlags[3] = 1;
+  for (int w : {3, 7}) core::WorkTable[w].TargetSpectra[0][0] = 0.5;
+  std::vector<int> reloaded;
+  window_.on_reload = [&] { reloaded.push_back(core::CurrentWork); };
+  c.RunMultiSequence();
+  EXPECT_EQ(core::MultiSequenceCount, 2);
+  EXPECT_EQ(core::MultiSequenceList[0], 3);
+  EXPECT_EQ(core::MultiSequenceList[1], 7);
+  EXPECT_EQ(core::MultiSequenceList[2], -1);
+  EXPECT_EQ(core::CalcProgressBlock.workIndex.load(), 3);
+  window_.events.clear();
+  Complete(c);
+  EXPECT_EQ(core::CurrentWork, 7);
+  EXPECT_EQ(core::MultiSequenceIndex, 1);
+  EXPECT_EQ(core::CalcProgressBlock.workIndex.load(), 7) << "the next work is launched after the pause";
+  EXPECT_EQ(window_.events, (std::vector<std::string>{"reload", "panels", "next-work pause", "reload", "panels"}));
+  worker_.Reset();
+  Complete(c);
+  EXPECT_EQ(window_.messages, (std::vector<std::string>{"Multi-Sequence Calculation Completed."}));
+  EXPECT_EQ(window_.ended, (std::vector<std::pair<int, int>>{{0, 3}, {0, 7}}));
+  EXPECT_EQ(reloaded.front(), 3);
+
+  // A failed work ends the run without a word.
+  window_.messages.clear();
+  worker_.Reset();
+  worker_.final_status = core::kCalcFailed;
+  c.RunMultiSequence();
+  Complete(c);
+  EXPECT_EQ(window_.messages, (std::vector<std::string>{"Can not Calculation!!"}));
+  EXPECT_EQ(core::MultiSequenceIndex, 0);
+  EXPECT_FALSE(c.Active());
+  core::MultiSequenceMode = 0;
 }
 
 TEST_F(CalcControllerTest, ClosingTheWindowDuringARunStopsTheWorker) {
