@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <utility>
 
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_launch_state.h"

@@ -139,6 +139,9 @@ class CalcController {
   // The stop of a running calculation (CalcStatus 1); false, with nothing done, otherwise.
   bool StopIfRunning();
 
+  // The launches take `job` as the window's current work: the set-ups and the workers read
+  // core::CurrentWork, while the controller keeps `job` to store the results into.
+  //
   // mode 2 convert mode; otherwise the preparation of the job's coat type with the mode, and
   // in mode 0 the formulation worker after it.
   void Dispatch(int mode, int job);
