@@ -124,6 +124,10 @@ struct WorkRecord {
   // by the result panels; its place in the target record is not settled, so it is held in
   // memory only.
   char SubstrateName[64];
+  // How a measured trial is corrected: 0 by added weight, 1 by the correction worker through
+  // the formula that made it; other values correct nothing. Its place in the target record
+  // is not settled, so it is held in memory only.
+  std::int16_t CorrectionAutoMode;
 };
 
 struct OutputRecord {

@@ -1,0 +1,184 @@
+#pragma once
+// The calculation controller of a main window: the only launcher and poller of the window's
+// calculations. It chooses the preparation of a job, asks for confirmation, starts the one
+// calculation worker with the entry that fits the job, follows it on the window's poll timer
+// and, when the worker has finished, stores what it produced into the work it was launched
+// for (not whatever work is current by then).
+//
+// Rules it keeps:
+//  - One calculation at a time. While one is launched and not yet collected by the poll, no
+//    second one is prepared (a preparation would clear the running worker's progress).
+//  - CalcStatus is 1 before the worker exists (the worker launcher sees to it), so a worker
+//    that starts late is never read as finished; a worker that cannot be started is reported
+//    and nothing is collected.
+//  - Stop is a request plus a join: the worker ends at its next check and writes nothing
+//    after it; nothing of a stopped run is stored.
+//  - Results are taken only at CalcStatus 0. A worker that ends without a final status is a
+//    failure.
+//
+// What differs between the windows (the confirmation, the timer and its periods, the
+// progress drawing, the button text, messages, the reload and the repaints) goes through
+// CalcWindowHooks; a window owns one controller, and tests drive it with a fake window.
+// User-interface thread only.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/mainwindow/busy_gate.h"
+#include "app/mainwindow/calc_preparation.h"
+#include "engine/threads/calculation_launch.h"
+
+namespace app {
+
+inline constexpr std::string_view kCalculationCaption = "Calculation";
+inline constexpr std::string_view kTerminateCaption = "Calc Terminate";
+inline constexpr std::string_view kTerminatedMessage = "Terminate Calculation!!";
+inline constexpr std::string_view kFailedMessage = "Can not Calculation!!";
+
+// Periods of the poll timer, by what was launched.
+struct CalcTimerPeriods {
+  int formulation_ms = 400;
+  int correction_ms = 500;  // a correction through the formula
+  int weight_correction_ms = 400;
+};
+
+class CalcWindowHooks {
+ public:
+  virtual ~CalcWindowHooks() = default;
+  // The last question before a worker starts; true to start.
+  virtual bool ConfirmCalculation() = 0;
+  virtual void StartPollTimer(int period_ms) = 0;
+  virtual void StopPollTimer() = 0;
+  // The progress panel from CalcProgressBlock; ProgressTick says full drawing (0) or update (1).
+  virtual void DrawProgress() = 0;
+  virtual void SetCalculationButtonText(std::string_view text) = 0;
+  virtual void ShowMessage(std::string_view text) = 0;
+  // The result panels of the current work.
+  virtual void RedrawResultPanels() = 0;
+  // The current work from its files (after a run ends, so nothing half-made stays in memory).
+  virtual void ReloadCurrentWork() = 0;
+  virtual void Repaint() = 0;
+  // The pause between a stop and the repaint that follows it (one second in the standard window).
+  virtual void PauseAfterStop() = 0;
+  // The pause before a multi-sequence run requests its next work (one second in the standard window).
+  virtual void PauseBeforeNextWork() = 0;
+  // The formulation mode of a request without a correction: kCalcModeCombinationSearch,
+  // kCalcModeOneCombination or kCalcModeConvert, or -1 to launch nothing (the window's own
+  // checks of the target and the colorant sets, which it reports itself).
+  virtual int ChooseFormulationMode(int job) = 0;
+  // Told when a launched calculation has been collected (status 0, -1 or -2), after the
+  // reload and the repaint; e.g. a multi-sequence run requests its next work here.
+  virtual void CalculationEnded(int /*status*/, int /*job*/) {}
+};
+
+// How the controller reaches the engine; the defaults are the process's one calculation worker.
+struct CalcEngineAccess {
+  std::function<bool(int kind)> prepare;  // the set-up: 0 formulation, 1 correction
+  // Starts `thread` on the calculation worker; false when it did not start.
+  std::function<bool(const engine::CalcThread& thread)> start;
+  std::function<void()> request_stop;
+  std::function<void()> join;
+  std::function<bool()> running;
+
+  static CalcEngineAccess Default();
+};
+
+// The preparations the dispatch chooses from, by coat type and for convert mode.
+struct CalcPreparations {
+  std::function<PreparationResult(int mode, int job)> grouped;
+  std::function<PreparationResult(int mode, int job)> slot;
+  std::function<PreparationResult(int mode, int job)> solid;
+  std::function<PreparationResult(int job)> convert;
+};
+
+// The preparations of calc_preparation.h.
+inline CalcPreparations StandardPreparations() {
+  return {&PrepareGroupedCalculation, &PrepareSlotCalculation, &PrepareSolidCalculation, &PrepareConvertCalculation};
+}
+
+// What a calculation of `job` matches besides colour (core::TextureKind): -1 when the target
+// is not measured, 0 colour only (always for a solid), else by what the target carries (1
+// image bands, 2 both, 3 texture), narrowed for a correction of `trial` to what the trial
+// before it carries as well.
+int AppearanceDataMode(int job, int trial);
+
+// The standard window's formulation mode (its CalcWindowHooks::ChooseFormulationMode): the
+// colorant sets of `job` checked against the primary data (an absent colorant is deselected),
+// the optical constants made current, then kCalcModeCombinationSearch when a formula and kind
+// offers another number of colorants than the job asks for; otherwise the selected colorants
+// are fixed in the job's formula in id order and the answer is kCalcModeOneCombination.
+int StandardFormulationMode(int job);
+
+// The standard confirmation: the "CCM Auto Mode Message" dialog, modal; true on OK.
+bool ConfirmWithCalculationMessage();
+
+class CalcController {
+ public:
+  CalcController(CalcWindowHooks& hooks, BusyGate& gate, CalcPreparations preparations,
+                 CalcEngineAccess engine_access = CalcEngineAccess::Default(), CalcTimerPeriods periods = {});
+  ~CalcController();  // stops and joins a run still going
+  CalcController(const CalcController&) = delete;
+  CalcController& operator=(const CalcController&) = delete;
+
+  // The Calculation button: the job's missing sparkle grades (from the sparkle intensity and
+  // area of the same angle, in memory only), then by core::MultiSequenceMode 0 the request
+  // for `job`, 1 the multi-sequence run, any other value nothing.
+  void OnCalculation(int job);
+  // Lists the picked works and requests the first ("No Calculation Setting." when none is
+  // picked); after each completed calculation the poll requests the next one, and after the
+  // last it says "Multi-Sequence Calculation Completed.". A stopped or failed calculation ends
+  // the run silently.
+  void RunMultiSequence();
+
+  // The request: stops a running calculation; otherwise sets core::TextureKind
+  // (AppearanceDataMode; an unmeasured target stops here with its message), corrects the current
+  // trial of `job` when the step it corrects holds a measured trial, else dispatches a
+  // formulation in the mode the window chooses.
+  void RequestCalculation(int job);
+  // The stop of a running calculation (CalcStatus 1); false, with nothing done, otherwise.
+  bool StopIfRunning();
+
+  // The launches take `job` as the window's current work: the set-ups and the workers read
+  // core::CurrentWork, while the controller keeps `job` to store the results into.
+  //
+  // mode 2 convert mode; otherwise the preparation of the job's coat type with the mode, and
+  // in mode 0 the formulation worker after it.
+  void Dispatch(int mode, int job);
+  void StartCalculationThread(int job);
+  // By the job's CorrectionAutoMode: 0 by added weight, 1 through the formula, else nothing.
+  void StartCorrection(int job);
+  void StartCorrectionThread(int job);
+  void StartWeightCorrectionThread(int job);
+
+  // The poll timer's tick.
+  void OnTimer();
+
+  // A launched calculation not yet collected by the poll.
+  bool Active() const { return active_; }
+  int LaunchedJob() const { return job_; }
+  // The name of the last worker started, empty before the first.
+  const std::string& LastWorker() const { return last_worker_; }
+
+ private:
+  enum class Kind { kFormulation, kCorrection, kWeightCorrection };
+  bool Launch(Kind kind, int job, const engine::CalcThread& thread, int period_ms);
+  void Finish(int status);
+  void StoreResults();
+  void NextOfMultiSequence();
+  bool Busy() const;
+
+  CalcWindowHooks& hooks_;
+  BusyGate& gate_;
+  CalcPreparations preparations_;
+  CalcEngineAccess engine_;
+  CalcTimerPeriods periods_;
+
+  bool active_ = false;
+  Kind kind_ = Kind::kFormulation;
+  int job_ = -1;
+  int trial_ = -1;  // the trial a correction works on
+  std::string last_worker_;
+};
+
+}  // namespace app
