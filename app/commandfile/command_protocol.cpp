@@ -1,5 +1,6 @@
 #include "app/commandfile/command_protocol.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -84,7 +85,7 @@ int CommandNumberOfName(std::string_view name) {
 
 bool ReadCommandRows(std::FILE* file) {
   std::memset(core::CommandTable, 0, sizeof core::CommandTable);
-  static char line[kReadChars + 2];
+  char line[kReadChars + 2];
   bool overflow = false;
   int row = 0;
   while (row < core::kCommandRows && std::fgets(line, kReadChars + 1, file) != nullptr) {
@@ -149,8 +150,13 @@ void CommandProtocol::OnTimer() {
 int CommandProtocol::PollCommandFile() {
   core::CommandState = core::kCommandPolling;
   const std::string folder = CommandFolder();
+  const std::vector<std::string> listed = folder_.List(folder);
+  // Names set aside earlier are forgotten once the file is gone, so a new file of that
+  // name is served again.
+  std::erase_if(unmovable_,
+                [&](const std::string& n) { return std::find(listed.begin(), listed.end(), n) == listed.end(); });
   std::string name;
-  for (const auto& candidate : folder_.List(folder)) {
+  for (const auto& candidate : listed) {
     if (unmovable_.count(candidate) == 0) {
       name = candidate;
       break;
@@ -184,7 +190,8 @@ int CommandProtocol::PollCommandFile() {
   }
   ReadCommandRows(file);
   std::fclose(file);
-  folder_.Remove(path);
+  // A file that stays would be read and run again at every other tick.
+  if (!folder_.Remove(path) && !folder_.Rename(path, path + kDoneSuffix)) unmovable_.insert(name);
   core::CommandState = core::kCommandReadDone;
   return 0;
 }
@@ -244,9 +251,10 @@ int CommandProtocol::ExecuteCommand() {
     return 0;
   }
 
-  static const char* const kKnown[] = {"SET_TARGET",       "SET_TRIAL",      "SEARCH", "CORRECTION",   "SET_HISTORY_DB",
-                                       "SET_HISTORY_DATA", "SET_COMMAND_DB", "DELETE_ALL", "DELETE", "DELETE_DB",
-                                       "READ_HISTORY",     "CCM",            "SIM_POPUP"};
+  static const char* const kKnown[] = {"SET_TARGET",     "SET_TRIAL",        "SEARCH",         "CORRECTION",
+                                       "SET_HISTORY_DB", "SET_HISTORY_DATA", "SET_COMMAND_DB", "DELETE_ALL",
+                                       "DELETE",         "DELETE_DB",        "READ_HISTORY",   "CCM",
+                                       "SIM_POPUP"};
   bool known = false;
   for (const char* k : kKnown) known = known || name == k;
   if (!known) return Refuse();

@@ -85,8 +85,10 @@ class CommandFolderAccess {
   virtual bool Rename(const std::string& from, const std::string& to);
 };
 
-// The suffix a rejected command file is renamed with, so that the pattern no longer finds it.
+// The suffixes a command file is renamed with when it is rejected, or when it cannot be
+// deleted after it was read, so that the pattern no longer finds it.
 inline constexpr const char* kRejectedSuffix = ".rejected";
+inline constexpr const char* kDoneSuffix = ".done";
 
 class CommandProtocol {
  public:
@@ -114,9 +116,9 @@ class CommandProtocol {
   void set_status_pause_ms(std::uint32_t ms) { status_pause_ms_ = ms; }
 
  private:
-  int Fail();      // "5:ERROR" then "1:IDLE"
-  int Refuse();    // "5:ERROR" only
-  int Succeed();   // "3:COMPLETED", "1:IDLE", paint
+  int Fail();     // "5:ERROR" then "1:IDLE"
+  int Refuse();   // "5:ERROR" only
+  int Succeed();  // "3:COMPLETED", "1:IDLE", paint
   bool JobCheck();
   bool StepCheck(int first, int last);
   void Progress() { WriteStatus(kStatusProgress, 0); }
@@ -127,7 +129,7 @@ class CommandProtocol {
   CommandFolderAccess& folder_;
   std::string remembered_;
   std::uint32_t status_pause_ms_ = 300;
-  std::set<std::string> unmovable_;  // rejected files that could be neither renamed nor deleted
+  std::set<std::string> unmovable_;  // files that could be neither renamed nor deleted: passed over
 };
 
 }  // namespace app::commandfile

@@ -71,7 +71,8 @@ void Grouped(Record& r, const Source& s, char layer, int category, int first, in
                    : category == core::kPearl    ? core::kPearlSlot0
                                                  : core::kFlopSlot0;
   for (int i = first; i <= last; ++i)
-    if (s.grouped->Ids[base + i] != -1) FormulaLine(r, layer, category, s.grouped->Ids[base + i], s.grouped->Amounts[base + i]);
+    if (s.grouped->Ids[base + i] != -1)
+      FormulaLine(r, layer, category, s.grouped->Ids[base + i], s.grouped->Amounts[base + i]);
 }
 
 void Additives(Record& r, const Source& s, char layer, int first, int last) {
@@ -185,8 +186,13 @@ int WriteStepResult(const char* title, std::size_t slots, std::size_t width) {
   const int work = core::CurrentWork;
   if (step < 0 || step >= core::kHistorySteps || work < 0 || work >= core::kWorkCount) return -1;
   const core::HistoryRecord& h = core::HistoryTable[step];
-  const Source s{&h.TrialSpectra, h.TextureValues, &h.Formula,         &h.Slots,
-                 h.ExtraIds,      h.ExtraAmounts,  core::WorkTable[work].CoatType};
+  const Source s{&h.TrialSpectra,
+                 h.TextureValues,
+                 &h.Formula,
+                 &h.Slots,
+                 h.ExtraIds,
+                 h.ExtraAmounts,
+                 core::WorkTable[work].CoatType};
   Record r(slots, width);
   r.Add(title);
   r.Add(Format("%02d", step));

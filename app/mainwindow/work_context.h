@@ -12,10 +12,10 @@ namespace app {
 
 // Which candidate is shown when a work is opened.
 enum class CandidateRule {
-  kFirstStepSource,      // the candidate history step 0 was made from, else 0
-  kSelectedOutput,       // the work's selected output, else 0
-  kShownStepSource,      // the candidate the shown step was made from, else 0
-  kFirst,                // always candidate 0
+  kFirstStepSource,  // the candidate history step 0 was made from, else 0
+  kSelectedOutput,   // the work's selected output, else 0
+  kShownStepSource,  // the candidate the shown step was made from, else 0
+  kFirst,            // always candidate 0
 };
 
 struct WorkPolicy {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -107,7 +108,9 @@ TEST_F(AcceptedCommandTest, FailedChecksAndStepsGiveErrorThenIdle) {
       {"COM007.txt", "SIM_POPUP\r\n1\r\n0\r\n0\r\n", "", {"Reload", "Paint"}},
       {"COM007.txt", "SET_TARGET\r\n", "SetSample", {"Reload", "Paint", "SetSample(0)"}},
       {"COM007.txt", "CCM\r\n", "Formulate", {"Reload", "Paint", kProgress, "Formulate"}},
-      {"COM007.txt", "SET_TRIAL\r\n2\r\n", "SetTrialFormula",
+      {"COM007.txt",
+       "SET_TRIAL\r\n2\r\n",
+       "SetTrialFormula",
        {"Reload", "SetSample(1)", "Reload", "Paint", "SetTrialFormula(0)"}},
   };
   for (const auto& c : cases) {
@@ -261,6 +264,34 @@ TEST_F(ProtocolTest, AFileThatCannotBeMovedIsPassedOverAndOneThatVanishesIsForgo
   EXPECT_EQ(ops_.log, (Log{"Reload", "Paint"}));
 }
 
+class LockedFolder : public CommandFolderAccess {
+ public:
+  bool Rename(const std::string&, const std::string&) override { return false; }
+  bool Remove(const std::string&) override { return false; }
+};
+
+TEST_F(ProtocolTest, ACommandFileThatCannotBeDeletedRunsOnce) {
+  LockedFolder locked;
+  CommandProtocol protocol(ops_, locked);
+  protocol.set_status_pause_ms(0);
+  const auto formulations = [&] { return std::count(ops_.log.begin(), ops_.log.end(), "Formulate"); };
+  Drop("COM009.txt", "CCM\r\n");
+  protocol.OnTimer();
+  protocol.OnTimer();
+  protocol.OnTimer();
+  protocol.OnTimer();
+  EXPECT_EQ(formulations(), 1);
+  EXPECT_EQ(Status(9), "1:IDLE\r\n(3:COMPLETED)");
+
+  // Once the other program has removed it, a new file of that name is served.
+  std::filesystem::remove(CommandHost("COM009.txt"));
+  protocol.OnTimer();
+  Drop("COM009.txt", "CCM\r\n");
+  protocol.OnTimer();
+  protocol.OnTimer();
+  EXPECT_EQ(formulations(), 2);
+}
+
 TEST_F(ProtocolTest, ExitAnswersEightExitAndEndsTheProgramFromAnyNumber) {
   Drop("COM200.txt", "EXIT\r\n");
   RunOne();
@@ -296,7 +327,8 @@ TEST_F(ProtocolTest, TheLoopTakesOneFileAtATimeAndWaitsWhileBusyOrNested) {
 }
 
 TEST_F(ProtocolTest, StatusTextsAndTheRememberedLine) {
-  EXPECT_EQ(StatusLine(kStatusCommandError1, kDetailNoCandidateReflectance), "6:COMMAND_ERROR1=No Candidate Reflectance");
+  EXPECT_EQ(StatusLine(kStatusCommandError1, kDetailNoCandidateReflectance),
+            "6:COMMAND_ERROR1=No Candidate Reflectance");
   EXPECT_EQ(StatusLine(kStatusError, 1), "5:ERROR=command invalidate");
   EXPECT_EQ(StatusLine(kStatusWakeup, 10), "4:WAKEUP");
   EXPECT_EQ(StatusLine(8, 9), "=No Target Reflectance");

@@ -155,14 +155,18 @@ TEST_F(ResultFileTest, FormulaLinesFollowTheCoatType) {
   };
   // Absorption 0, 1, 4 and 5, metallic 0, flop control 0 to 2, additives 0 and 6.
   const Case cases[] = {
-      {0, {"L\tAB0\t 1.00", "L\tAB1\t 1.00", "L\tAB4\t 1.00", "L\tAB5\t 1.00", "L\tME0\t 1.00", "L\tFC0\t 1.00",
-           "L\tFC1\t 1.00", "L\tFC2\t 1.00", "L\tFC20\t 2.00", "L\tFC26\t 2.00"}},
-      {3, {"L\tAB0\t 1.00", "L\tAB1\t 1.00", "L\tAB4\t 1.00", "L\tAB5\t 1.00", "L\tFC0\t 1.00", "L\tFC20\t 2.00",
-           "L\tFC26\t 2.00"}},
-      {4, {"L\tAB0\t 1.00", "L\tAB1\t 1.00", "L\tFC0\t 1.00", "L\tFC20\t 2.00", "U\tAB4\t 1.00", "U\tAB5\t 1.00",
-           "U\tME0\t 1.00", "U\tFC1\t 1.00", "U\tFC2\t 1.00", "U\tFC26\t 2.00"}},
-      {6, {"L\tAB0\t 1.00", "L\tAB1\t 1.00", "L\tME0\t 1.00", "L\tFC0\t 1.00", "L\tFC1\t 1.00", "L\tFC20\t 2.00",
-           "U\tAB4\t 1.00", "U\tAB5\t 1.00", "U\tFC2\t 1.00", "U\tFC26\t 2.00"}},
+      {0,
+       {"L\tAB0\t 1.00", "L\tAB1\t 1.00", "L\tAB4\t 1.00", "L\tAB5\t 1.00", "L\tME0\t 1.00", "L\tFC0\t 1.00",
+        "L\tFC1\t 1.00", "L\tFC2\t 1.00", "L\tFC20\t 2.00", "L\tFC26\t 2.00"}},
+      {3,
+       {"L\tAB0\t 1.00", "L\tAB1\t 1.00", "L\tAB4\t 1.00", "L\tAB5\t 1.00", "L\tFC0\t 1.00", "L\tFC20\t 2.00",
+        "L\tFC26\t 2.00"}},
+      {4,
+       {"L\tAB0\t 1.00", "L\tAB1\t 1.00", "L\tFC0\t 1.00", "L\tFC20\t 2.00", "U\tAB4\t 1.00", "U\tAB5\t 1.00",
+        "U\tME0\t 1.00", "U\tFC1\t 1.00", "U\tFC2\t 1.00", "U\tFC26\t 2.00"}},
+      {6,
+       {"L\tAB0\t 1.00", "L\tAB1\t 1.00", "L\tME0\t 1.00", "L\tFC0\t 1.00", "L\tFC1\t 1.00", "L\tFC20\t 2.00",
+        "U\tAB4\t 1.00", "U\tAB5\t 1.00", "U\tFC2\t 1.00", "U\tFC26\t 2.00"}},
       {1, {}},
       {7, {}},
       {-1, {}},
@@ -171,8 +175,14 @@ TEST_F(ResultFileTest, FormulaLinesFollowTheCoatType) {
     SCOPED_TRACE(c.coat);
     Candidate(0, c.coat);
     core::OutputRecord& o = core::OutputTable[0];
-    const int filled[][2] = {{0, 0}, {1, 1}, {4, 4}, {5, 5}, {core::kMetallicSlot0, 0},
-                             {core::kFlopSlot0, 0}, {core::kFlopSlot0 + 1, 1}, {core::kFlopSlot0 + 2, 2}};
+    const int filled[][2] = {{0, 0},
+                             {1, 1},
+                             {4, 4},
+                             {5, 5},
+                             {core::kMetallicSlot0, 0},
+                             {core::kFlopSlot0, 0},
+                             {core::kFlopSlot0 + 1, 1},
+                             {core::kFlopSlot0 + 2, 2}};
     for (const auto& f : filled) o.Formula.Ids[f[0]] = f[1], o.Formula.Amounts[f[0]] = 1.0;
     o.ExtraIds[0] = 20, o.ExtraAmounts[0] = 2.0f;
     o.ExtraIds[6] = 26, o.ExtraAmounts[6] = 2.0f;
@@ -200,12 +210,17 @@ TEST_F(ResultFileTest, SlotFormulasByTheirLayerBytes) {
        {{3, 1, 1}, {5, 0, 2}},
        0,
        {"L\tPE5\t 1.50", "L\tFC20\t 2.00", "U\tME3\t 1.50", "U\tFC26\t 2.00"}},
-      {"no layer byte 0 at all counts as two layers", {{3, 1, 0}}, 1, {"L\tFC20\t 2.00", "U\tAB3\t 1.50", "U\tFC26\t 2.00"}},
+      {"no layer byte 0 at all counts as two layers",
+       {{3, 1, 0}},
+       1,
+       {"L\tFC20\t 2.00", "U\tAB3\t 1.50", "U\tFC26\t 2.00"}},
       {"layer byte 2 goes into both passes",
        {{3, 2, 0}, {4, 1, 0}},
        0,
        {"L\tAB3\t 1.50", "L\tFC20\t 2.00", "U\tAB3\t 1.50", "U\tAB4\t 1.50", "U\tFC26\t 2.00"}},
-      {"a class outside 0..3 leaves an empty line", {{3, 0, 7}, {4, 0, 0}}, 0,
+      {"a class outside 0..3 leaves an empty line",
+       {{3, 0, 7}, {4, 0, 0}},
+       0,
        {"", "L\tAB4\t 1.50", "L\tFC20\t 2.00", "L\tFC26\t 2.00"}},
   };
   for (int coat : {108, 109, 200, 205}) {
@@ -235,7 +250,11 @@ TEST_F(ResultFileTest, HistoryAndCorrectionRecordsOfTheCurrentStep) {
   core::WorkTable[6].CoatType = 3;
   core::HistoryRecord& h = core::HistoryTable[0];
   for (int row = 0; row < 6; ++row)
-    std::fill(h.TrialSpectra[row].begin(), h.TrialSpectra[row].end(), row == 1 ? 1.0 : row == 3 ? 0.2 : row == 5 ? 0.0 : 0.5);
+    std::fill(h.TrialSpectra[row].begin(), h.TrialSpectra[row].end(),
+              row == 1   ? 1.0
+              : row == 3 ? 0.2
+              : row == 5 ? 0.0
+                         : 0.5);
   h.Formula.Ids[1] = 2, h.Formula.Amounts[1] = 10.0;
   h.Formula.Ids[core::kMetallicSlot0] = 3, h.Formula.Amounts[core::kMetallicSlot0] = 5.0;  // not written for coat 3
   h.ExtraIds[9] = 31, h.ExtraAmounts[9] = 90.0f;
