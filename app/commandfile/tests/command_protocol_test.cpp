@@ -326,6 +326,12 @@ TEST_F(ProtocolTest, TheLoopTakesOneFileAtATimeAndWaitsWhileBusyOrNested) {
   EXPECT_EQ(Status(2), "1:IDLE\r\n(3:COMPLETED)");
 }
 
+TEST(CommandNumberOfName, ReadsTheThreeCharactersAfterCom) {
+  const std::pair<const char*, int> cases[] = {{"COM007.txt", 7},    {"COM7.txt", 7},    {"COMX.txt", 0},
+                                               {"COM1000.txt", 100}, {"com012.TXT", 12}, {"COM-05.txt", -5}};
+  for (const auto& [name, number] : cases) EXPECT_EQ(CommandNumberOfName(name), number) << name;
+}
+
 TEST_F(ProtocolTest, StatusTextsAndTheRememberedLine) {
   EXPECT_EQ(StatusLine(kStatusCommandError1, kDetailNoCandidateReflectance),
             "6:COMMAND_ERROR1=No Candidate Reflectance");
