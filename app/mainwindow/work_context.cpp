@@ -1,0 +1,62 @@
+#include "app/mainwindow/work_context.h"
+
+#include <algorithm>
+
+#include "core/data/history_files.h"
+#include "core/data/output_files.h"
+#include "core/data/target_files.h"
+#include "database/store/trial_fields.h"
+
+namespace app {
+namespace {
+
+int ValidCandidateOr0(int candidate) { return candidate >= 0 && candidate < core::kOutputCount ? candidate : 0; }
+
+}  // namespace
+
+int WorkContext::Load(int work) {
+  if (work < 0 || work >= core::kWorkCount) return -1;
+  bool ok = core::AccessTargetData(work, core::kTargetRead) == 0;
+  ok = core::AccessOutputData(work, core::kOutputReadAll, 0) == 0 && ok;
+  for (int step = 0; step < core::kHistorySteps; ++step)
+    ok = core::AccessHistoryData(work, step, core::kHistoryRead) == 0 && ok;
+  return ok ? 0 : -1;
+}
+
+int WorkContext::Reload() {
+  const int result = Load(core::CurrentWork);
+  ApplyDefaultWeight(core::CurrentWork);
+  return result;
+}
+
+void WorkContext::ApplyDefaultWeight(int work) {
+  if (work < 0 || work >= core::kWorkCount) return;
+  double& quantity = database::WorkBatchQuantity(core::WorkTable[work]);
+  if (quantity == 0.0) quantity = policy_.default_weight;
+}
+
+void WorkContext::PickShownStep() {
+  const int last = std::clamp(policy_.last_pager_step, 0, core::kHistorySteps - 1);
+  core::CurrentHistoryStep = -1;
+  for (int step = 0; step <= last; ++step)
+    if (core::HistoryTable[step].TrialKind != 0) core::CurrentHistoryStep = step;
+
+  int candidate = 0;
+  switch (policy_.candidate_rule) {
+    case CandidateRule::kFirstStepSource:
+      candidate = StepSourceCandidate(core::HistoryTable[0]);
+      break;
+    case CandidateRule::kSelectedOutput:
+      if (core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount)
+        candidate = core::WorkTable[core::CurrentWork].SelectedOutput;
+      break;
+    case CandidateRule::kShownStepSource:
+      if (core::CurrentHistoryStep >= 0) candidate = StepSourceCandidate(core::HistoryTable[core::CurrentHistoryStep]);
+      break;
+    case CandidateRule::kFirst:
+      break;
+  }
+  core::CurrentOutput = ValidCandidateOr0(candidate);
+}
+
+}  // namespace app
