@@ -40,11 +40,10 @@ constexpr PageStyle kTexturePage{RGB(100, 100, 100),
 
 // Texture-page group of each in-memory texture value: sparkle grade, sparkle area, sparkle
 // intensity, graininess.
-constexpr int kTextureGroup[10] = {
-    0, 2, 1,  // 15 degrees: Sg, Si, Sa
-    0, 2, 1,  // 45
-    0, 2, 1,  // 75
-    3};
+constexpr int kTextureGroup[10] = {0, 2, 1,  // 15 degrees: Sg, Si, Sa
+                                   0, 2, 1,  // 45
+                                   0, 2, 1,  // 75
+                                   3};
 static_assert(core::kTextureSi15 == 1 && core::kTextureSa15 == 2 && core::kTextureG == 9);
 
 bool StepHasData(int s) { return core::HistoryTable[s].TrialSpectra[0][0] != 0; }
@@ -133,7 +132,7 @@ void Closing(gfx::Canvas& dc, gfx::Size client, int work, const TrendChartLayout
   if (work < 0 || work >= core::kWorkCount) return;
   const core::AngleSpectra& target = core::WorkTable[work].TargetSpectra;
   const int n = Geometries();
-  auto xyz_of = [n](const core::AngleSpectra& spectra, core::ColourTriple (&out)[10]) {
+  auto xyz_of = [n](const core::AngleSpectra& spectra, core::ColourTriple(&out)[10]) {
     for (int g = 0; g < 10; ++g) {
       out[g] = {};
       if (g < n) core::SpectrumToXYZ(spectra[g], out[g], 99, 99);
@@ -149,8 +148,7 @@ void Closing(gfx::Canvas& dc, gfx::Size client, int work, const TrendChartLayout
     const bool substrate = hiding && (m == 1 || m == 2);
     FlakeStrip(dc, target, substrate ? step_xyz : target_xyz, 1, x0, x0 + l.flake_half, l.flake_y0, l.flake_y1,
                l.flake_bands);
-    FlakeStrip(dc, step, step_xyz, 1, x0 + l.flake_half, x0 + 2 * l.flake_half, l.flake_y0, l.flake_y1,
-               l.flake_bands);
+    FlakeStrip(dc, step, step_xyz, 1, x0 + l.flake_half, x0 + 2 * l.flake_half, l.flake_y0, l.flake_y1, l.flake_bands);
   }
 }
 

@@ -69,7 +69,8 @@ void SpectrumBackground(gfx::Canvas& dc) {
     const int left = e * 450 / 160;
     for (int k = 0; k < 100; ++k) {
       int v[3];
-      for (int i = 0; i < 3; ++i) v[i] = std::min(255, static_cast<int>(std::min(c[i] * 255 * (5 * k + 50) / 1200, 1e6)));
+      for (int i = 0; i < 3; ++i)
+        v[i] = std::min(255, static_cast<int>(std::min(c[i] * 255 * (5 * k + 50) / 1200, 1e6)));
       dc.FillSolidRect(gfx::Rect{left, 10 * k, left + 3, 10 * k + 10}, RGB(v[0], v[1], v[2]));
     }
   }
@@ -270,8 +271,7 @@ void PaintSpectralPanel(gfx::Canvas& dc, gfx::Size client, int work, const Colou
 
   // An index the measure type does not offer (a stale one after an instrument change) is
   // shown as the nearest one it does.
-  const int k =
-      std::clamp(display.image_angle_index, 0, LastImageAngle(core::MeasureConditions.MeasureType));
+  const int k = std::clamp(display.image_angle_index, 0, LastImageAngle(core::MeasureConditions.MeasureType));
   const core::ImageStatFields& target_stats = record.ImageStats;
   const core::ImageStatFields& trial_stats = ShownImageStats();
   Origin(dc, client, 410);

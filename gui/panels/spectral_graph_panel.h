@@ -41,14 +41,14 @@ int ScrollImageAngle(int index, int scroll_code, int thumb, int measure_type);
 // The main window's value fields that the panel refreshes. The two labels keep their text
 // when the work's code has no label.
 struct WorkFieldTexts {
-  std::string name;                    // 1002
-  std::string colour_material[2];      // 1003, 1040
-  std::string target_weight_base;      // 1004
-  std::string target_weight_top;       // 1045
-  std::string hiding_power;            // 1005
-  std::string thickness[2];            // 1006, 1043
-  std::string illuminant_label;        // 1001
-  std::string coat_type_label;         // 1053
+  std::string name;                // 1002
+  std::string colour_material[2];  // 1003, 1040
+  std::string target_weight_base;  // 1004
+  std::string target_weight_top;   // 1045
+  std::string hiding_power;        // 1005
+  std::string thickness[2];        // 1006, 1043
+  std::string illuminant_label;    // 1001
+  std::string coat_type_label;     // 1053
 };
 void FillWorkFields(int work, WorkFieldTexts& fields);
 // Sets the fields' texts into those controls of `dialog` that exist.

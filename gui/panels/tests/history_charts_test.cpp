@@ -111,7 +111,8 @@ TEST_F(HistoryChartTest, EmptyHistoryDrawsFrameLabelsAndFlakesButNoLines) {
   for (int m = 0; m < 10; ++m) {
     for (int x : {40 * m, 40 * m + 19}) {
       const std::string left = "FillSolidRect(" + std::to_string(x) + ",";
-      EXPECT_TRUE(std::any_of(d.fills.begin(), d.fills.end(), [&](const std::string& f) { return f.rfind(left, 0) == 0; }))
+      EXPECT_TRUE(
+          std::any_of(d.fills.begin(), d.fills.end(), [&](const std::string& f) { return f.rfind(left, 0) == 0; }))
           << m << " " << x;
     }
   }
@@ -130,7 +131,7 @@ TEST_F(HistoryChartTest, LinesRunOnlyIntoStepsWithData) {
   core::AngleToggles[1] = 0;
   const Drawing d = Paint();
   const auto lines = DataLines(d);
-  ASSERT_EQ(lines.size(), 2u * 4 * 4);  // segments 0 and 2, four shown geometries, four quantities
+  ASSERT_EQ(lines.size(), 2u * 4 * 4);    // segments 0 and 2, four shown geometries, four quantities
   EXPECT_EQ(ScaleText(d), "SCALE:10.0");  // 2 x 5 at geometry 4
   // Geometry 0's dE from F (1) to C1 (2): y = 50 + trunc(v x 50 / S).
   EXPECT_EQ(lines[3].pen, kColourPens[3]);
@@ -188,9 +189,7 @@ TEST_F(HistoryChartTest, ScaleStepsOverEveryGeometryBelowTheCount) {
 }
 
 TEST_F(HistoryChartTest, LabelsAndMarkersFollowTheStepAndItsTrial) {
-  const struct {
-    int current, red_step;
-  } cases[] = {{-1, -1}, {0, 0}, {4, 4}, {9, 9}};
+  const struct { int current, red_step; } cases[] = {{-1, -1}, {0, 0}, {4, 4}, {9, 9}};
   for (const auto& c : cases) {
     core::CurrentHistoryStep = c.current;
     const Drawing d = Paint();
@@ -321,9 +320,9 @@ TEST_F(HistoryChartTest, LiveChartShowsLinesMarkersAndFlakeHalves) {
     const gfx::Point p = device(lx, ly);
     return d.Pixel(gui::kHistoryChartId, p.x, p.y);
   };
-  EXPECT_EQ(pixel(59, 116), gfx::RGB(0, 255, 0));     // marker of C1, measured
-  EXPECT_EQ(pixel(99, 116), gfx::RGB(25, 25, 25));    // marker of C2, not measured
-  EXPECT_EQ(pixel(139, 116), gfx::RGB(0, 0, 0));      // C3: no actual trial
+  EXPECT_EQ(pixel(59, 116), gfx::RGB(0, 255, 0));   // marker of C1, measured
+  EXPECT_EQ(pixel(99, 116), gfx::RGB(25, 25, 25));  // marker of C2, not measured
+  EXPECT_EQ(pixel(139, 116), gfx::RGB(0, 0, 0));    // C3: no actual trial
   // The flakes: target halves alike, the darker first batch darker than the target beside it.
   const gfx::Color target0 = pixel(10, 150), target1 = pixel(50, 150), step0 = pixel(29, 150);
   EXPECT_EQ(target0, target1);

@@ -87,13 +87,11 @@ TEST_F(SpectralPanelTest, FullScaleComesFromTargetAndTrialOverTheDisplayedBands)
     int band, band_count;
     const char* scale;
   } cases[] = {
-      {0, 0, 0, 5, 31, "SCALE:500.0"},     // an empty work
-      {1.0, 0, 0, 5, 31, "SCALE:100.0"},   // 100 % is the top of its step
-      {1.001, 0, 0, 5, 31, "SCALE:120.0"},
-      {0.2, 0.45, 0, 5, 31, "SCALE:50.0"},  // the trial counts
-      {0.05, 0, 3.0, 5, 31, "SCALE:10.0"},  // the substrate does not
-      {0.05, 6.0, 0, 5, 31, "SCALE:500.0"},
-      {0.05, 0.9, 0, 30, 16, "SCALE:10.0"},  // beyond the displayed bands
+      {0, 0, 0, 5, 31, "SCALE:500.0"},                                             // an empty work
+      {1.0, 0, 0, 5, 31, "SCALE:100.0"},                                           // 100 % is the top of its step
+      {1.001, 0, 0, 5, 31, "SCALE:120.0"},  {0.2, 0.45, 0, 5, 31, "SCALE:50.0"},   // the trial counts
+      {0.05, 0, 3.0, 5, 31, "SCALE:10.0"},                                         // the substrate does not
+      {0.05, 6.0, 0, 5, 31, "SCALE:500.0"}, {0.05, 0.9, 0, 30, 16, "SCALE:10.0"},  // beyond the displayed bands
   };
   for (const auto& c : cases) {
     core::ClearWorkSlot(3);
@@ -181,9 +179,7 @@ TEST_F(SpectralPanelTest, SpectrumBackgroundRunsBlueToRedAndBrightensUpward) {
 }
 
 TEST_F(SpectralPanelTest, ImageAngleRangeFollowsTheMeasureType) {
-  const struct {
-    int type, last;
-  } cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 1}, {7, 1}, {6, 2}, {8, 2}};
+  const struct { int type, last; } cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 1}, {7, 1}, {6, 2}, {8, 2}};
   for (const auto& c : cases) {
     EXPECT_EQ(gui::LastImageAngle(c.type), c.last) << c.type;
     EXPECT_EQ(gui::ScrollImageAngle(0, ui::SB_LINERIGHT, 0, c.type), std::min(1, c.last)) << c.type;
@@ -287,7 +283,7 @@ TEST_F(SpectralPanelTest, ValueFieldsAndLabelsByCode) {
     int illuminant, observer;
     const char* label;  // nullptr: the previous label stays
   } illuminants[] = {
-      {0, 0, "A    2 Deg."}, {1, 1, "C   10 Deg."},  {2, 0, "D65  2 Deg."}, {3, 1, "F6  10 Deg."},
+      {0, 0, "A    2 Deg."}, {1, 1, "C   10 Deg."},   {2, 0, "D65  2 Deg."},    {3, 1, "F6  10 Deg."},
       {4, 0, "F10  2 Deg."}, {99, 0, "TL84  2 Deg."}, {99, 99, "TL84 10 Deg."}, {5, 0, nullptr},
       {2, 7, nullptr},       {-1, 0, nullptr},        {99, 3, nullptr},
   };
@@ -308,7 +304,7 @@ TEST_F(SpectralPanelTest, ValueFieldsAndLabelsByCode) {
     int coat;
     const char* label;
   } coats[] = {{0, "Type 1"},   {3, "Type 2"},   {4, "Type 3"}, {6, "Type 4"},
-               {108, "Type 5"}, {109, "Type 6"}, {1, nullptr}, {-1, nullptr}};
+               {108, "Type 5"}, {109, "Type 6"}, {1, nullptr},  {-1, nullptr}};
   for (const auto& c : coats) {
     f.coat_type_label = "previous";
     Work().CoatType = c.coat;
