@@ -10,6 +10,7 @@
 #include "core/colour/colour_types.h"
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
+#include "core/data/work_tables.h"
 #include "platform/gfx/canvas.h"
 
 namespace gui {
@@ -57,6 +58,20 @@ platform::gfx::Color LabDisplayColour(const core::ColourTriple& lab);
 // from the spectra (colour_source 0) or from the XYZ of each geometry (1).
 void FlakeStrip(platform::gfx::Canvas& canvas, const core::AngleSpectra& spectra, const core::ColourTriple* xyz,
                 int colour_source, int x0, int x1, int y0, int y1, int bands);
+// Grid lines every dx (nx of them, 0..height) and every dy (ny, 0..width), and a frame of width x height.
+void Grid(platform::gfx::Canvas& canvas, platform::gfx::Color c, int dx, int nx, int dy, int ny, int width, int height);
+void Frame(platform::gfx::Canvas& canvas, platform::gfx::Color c, int width, int height);
+// The image statistics graphs, 140 units wide from the current origin. Series: four series of
+// seven positions, target in bright and sample in dark pens, y = value x factor; the series-3
+// difference is hatched about y 165 when the sample's first series-3 value is not 0.
+void SeriesGraph(platform::gfx::Canvas& canvas, int height, double factor, const double (&target)[4][7],
+                 const double (&sample)[4][7]);
+// The L*, a*, b* profiles of image angle k's histograms, 320 high.
+void HistogramProfileGraph(platform::gfx::Canvas& canvas, const core::ImageStatFields& target,
+                           const core::ImageStatFields& sample, int k);
+// Value 12 of each band, and the level rows, of image angle k.
+void BandStatSeries(const core::ImageStatFields& stats, int k, double (&out)[4][7]);
+void LevelSeries(const core::ImageStatFields& stats, int k, double (&out)[4][7]);
 }  // namespace graph_paint
 
 void PaintColourDifference(platform::gfx::Canvas& canvas, platform::gfx::Size frame);

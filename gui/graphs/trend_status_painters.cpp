@@ -35,6 +35,13 @@ void Polyline(gfx::Canvas& canvas, gfx::Color c, const int (&x)[100], const int 
   for (int i = 1; i < count; ++i) canvas.LineTo(x[i], y[i]);
 }
 
+constexpr gfx::Color kBright[4] = {RGB(200, 200, 200), RGB(255, 100, 100), RGB(220, 220, 0), RGB(50, 250, 10)};
+constexpr gfx::Color kDark[4] = {RGB(110, 110, 110), RGB(180, 50, 50), RGB(180, 180, 50), RGB(50, 180, 50)};
+
+}  // namespace
+
+namespace graph_paint {
+
 void Grid(gfx::Canvas& canvas, gfx::Color c, int dx, int nx, int dy, int ny, int width, int height) {
   for (int j = 1; j <= nx; ++j) Line(canvas, c, dx * j, 0, dx * j, height);
   for (int j = 1; j <= ny; ++j) Line(canvas, c, 0, dy * j, width, dy * j);
@@ -46,23 +53,19 @@ void Frame(gfx::Canvas& canvas, gfx::Color c, int width, int height) {
   canvas.Rectangle(0, 0, width, height);
 }
 
-constexpr gfx::Color kBright[4] = {RGB(200, 200, 200), RGB(255, 100, 100), RGB(220, 220, 0), RGB(50, 250, 10)};
-constexpr gfx::Color kDark[4] = {RGB(110, 110, 110), RGB(180, 50, 50), RGB(180, 180, 50), RGB(50, 180, 50)};
-
-// One band-interval graph (the band statistics or the series): target and sample per series,
-// and the series-3 difference with its hatch when the sample has series-3 data.
-template <class Target, class Sample>
-void SeriesGraph(gfx::Canvas& canvas, int height, Target target, Sample sample) {
+void SeriesGraph(gfx::Canvas& canvas, int height, double factor, const double (&target)[4][7],
+                 const double (&sample)[4][7]) {
   Grid(canvas, RGB(50, 50, 200), 20, 6, 33, 9, 140, height);
   for (int q = 0; q < 4; ++q) {
     for (int b = 0; b < 6; ++b) {
-      Line(canvas, kBright[q], 20 * b + 10, Scaled(target(q, b), 5), 20 * b + 30, Scaled(target(q, b + 1), 5));
-      Line(canvas, kDark[q], 20 * b + 10, Scaled(sample(q, b), 5), 20 * b + 30, Scaled(sample(q, b + 1), 5));
+      Line(canvas, kBright[q], 20 * b + 10, Scaled(target[q][b], factor), 20 * b + 30,
+           Scaled(target[q][b + 1], factor));
+      Line(canvas, kDark[q], 20 * b + 10, Scaled(sample[q][b], factor), 20 * b + 30, Scaled(sample[q][b + 1], factor));
     }
   }
-  if (sample(3, 0) != 0) {
+  if (sample[3][0] != 0) {
     double d[7];
-    for (int b = 0; b < 7; ++b) d[b] = sample(3, b) - target(3, b);
+    for (int b = 0; b < 7; ++b) d[b] = sample[3][b] - target[3][b];
     for (int b = 0; b < 6; ++b) {
       Line(canvas, RGB(250, 100, 250), 20 * b + 10, 165 + Scaled(d[b], 10), 20 * b + 30, 165 + Scaled(d[b + 1], 10));
       for (int h = 0; h < 5; ++h) {
@@ -74,7 +77,37 @@ void SeriesGraph(gfx::Canvas& canvas, int height, Target target, Sample sample) 
   Frame(canvas, RGB(170, 170, 170), 140, height);
 }
 
-}  // namespace
+void HistogramProfileGraph(gfx::Canvas& canvas, const core::ImageStatFields& target,
+                           const core::ImageStatFields& sample, int k) {
+  Grid(canvas, RGB(50, 50, 200), 14, 9, 32, 9, 140, 320);
+  std::int32_t tp[3][100], sp[3][100];
+  engine::HistogramToLabProfiles(target.Histogram[k], target.HistogramRanges[k], tp);
+  engine::HistogramToLabProfiles(sample.Histogram[k], sample.HistogramRanges[k], sp);
+  const gfx::Color pens[3] = {RGB(200, 220, 220), RGB(255, 100, 100), RGB(220, 220, 0)};
+  for (int p = 0; p < 3; ++p) {
+    int x[100], yt[100], ys[100];
+    for (int i = 0; i < 100; ++i) {
+      x[i] = static_cast<int>(1.4 * i);
+      yt[i] = static_cast<int>(0.03 * tp[p][i]);
+      ys[i] = static_cast<int>(0.03 * sp[p][i]);
+    }
+    Polyline(canvas, pens[p], x, yt, 100);
+    Polyline(canvas, RGB(170, 170, 170), x, ys, 100);
+  }
+  Frame(canvas, RGB(50, 250, 10), 140, 320);
+}
+
+void BandStatSeries(const core::ImageStatFields& stats, int k, double (&out)[4][7]) {
+  for (int q = 0; q < 4; ++q)
+    for (int b = 0; b < 7; ++b) out[q][b] = stats.BandStats[k][q][b][12];
+}
+
+void LevelSeries(const core::ImageStatFields& stats, int k, double (&out)[4][7]) {
+  for (int q = 0; q < 4; ++q)
+    for (int b = 0; b < 7; ++b) out[q][b] = stats.Rows[k][q][b];
+}
+
+}  // namespace graph_paint
 
 void PaintSpectralGraph(gfx::Canvas& canvas, gfx::Size frame) {
   Begin(canvas, frame);
@@ -136,31 +169,16 @@ void PaintSpectralGraph(gfx::Canvas& canvas, gfx::Size frame) {
       canvas.SetViewportOrg(frame.cx * (470 + 150 * k) / 920, frame.cy * y / 1100);
     };
     origin(390);
-    Grid(canvas, RGB(50, 50, 200), 14, 9, 32, 9, 140, 320);
-    std::int32_t tp[3][100], sp[3][100];
-    engine::HistogramToLabProfiles(ts.Histogram[k], ts.HistogramRanges[k], tp);
-    engine::HistogramToLabProfiles(ss->Histogram[k], ss->HistogramRanges[k], sp);
-    const gfx::Color pens[3] = {RGB(200, 220, 220), RGB(255, 100, 100), RGB(220, 220, 0)};
-    for (int p = 0; p < 3; ++p) {
-      int x[100], yt[100], ys[100];
-      for (int i = 0; i < 100; ++i) {
-        x[i] = static_cast<int>(1.4 * i);
-        yt[i] = static_cast<int>(0.03 * tp[p][i]);
-        ys[i] = static_cast<int>(0.03 * sp[p][i]);
-      }
-      Polyline(canvas, pens[p], x, yt, 100);
-      Polyline(canvas, RGB(170, 170, 170), x, ys, 100);
-    }
-    Frame(canvas, RGB(50, 250, 10), 140, 320);
-
+    HistogramProfileGraph(canvas, ts, *ss, k);
+    double target[4][7], sample[4][7];
     origin(730);
-    SeriesGraph(
-        canvas, 330, [&](int q, int b) { return static_cast<double>(ts.BandStats[k][q][b][12]); },
-        [&](int q, int b) { return static_cast<double>(ss->BandStats[k][q][b][12]); });
+    BandStatSeries(ts, k, target);
+    BandStatSeries(*ss, k, sample);
+    SeriesGraph(canvas, 330, 5, target, sample);
     origin(1070);
-    SeriesGraph(
-        canvas, 330, [&](int q, int b) { return static_cast<double>(ts.Rows[k][q][b]); },
-        [&](int q, int b) { return static_cast<double>(ss->Rows[k][q][b]); });
+    LevelSeries(ts, k, target);
+    LevelSeries(*ss, k, sample);
+    SeriesGraph(canvas, 330, 5, target, sample);
   }
 }
 
