@@ -174,6 +174,19 @@ TEST_F(FormulaListTest, TwoCoatCandidateLinesRemainderTotalsAndStrips) {
   EXPECT_EQ(*bk, "SetBkColor(RGB(0,0,0))");
 }
 
+TEST_F(FormulaListTest, EmptyFormulaShowsDashedLinesAndTheWholeRemainder) {
+  for (int output : {0, -1}) {  // a cleared row, and no candidate chosen at all
+    core::CurrentOutput = output;
+    const auto calls = Paint();
+    for (double row : {3, 4, 5, 6, 7, 8, 10, 11, 12, 14, 15, 16, 18, 19, 20})
+      EXPECT_NE(Row(calls, row).find(":--------------------------   0.000%     0.00"), std::string::npos) << row;
+    EXPECT_TRUE(StripFills(calls).empty());
+    EXPECT_EQ(Row(calls, 22), " :           Others or Clear  100.00%   500.00");
+    EXPECT_EQ(Row(calls, 23), k23 + "total   0.000%     0.00");
+    EXPECT_EQ(Row(calls, 24), k23 + "Current Weight   500.00");
+  }
+}
+
 TEST_F(FormulaListTest, CorrectionsOfAppendAndRemakeWorks) {
   Work().CoatType = 0;
   Work().CorrectionType = 1;
