@@ -15,7 +15,7 @@
 #include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
-#include "gui/graphs/tests/graph_test_support.h"
+#include "gui/panels/tests/panel_fixture.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
@@ -26,29 +26,13 @@ namespace {
 
 constexpr gfx::Size kClient{368, 351};
 
-class ColourValuesTest : public gui::testing::FiveAngleTest {
+class ColourValuesTest : public gui::testing::MainWindowPanelTest {
  protected:
   void SetUp() override {
-    FiveAngleTest::SetUp();
-    core::CurrentWork = 3;
-    core::ClearWorkSlot(3);
-    core::ClearOutputData(0);
-    core::ClearHistoryData(0);
-    core::CurrentHistoryStep = -1;
-    core::CurrentOutput = 0;
+    MainWindowPanelTest::SetUp();
     std::fill(std::begin(core::HistorySourceCandidate), std::end(core::HistorySourceCandidate), -1);
-    std::fill(std::begin(core::AngleToggles), std::end(core::AngleToggles), 0);
-    for (int g = 0; g < 5; ++g) core::AngleToggles[g] = 1;
     Work().TargetSpectra = BlueMetallic();
   }
-  void TearDown() override {
-    core::ClearWorkSlot(3);
-    core::ClearOutputData(0);
-    core::ClearHistoryData(0);
-    core::CurrentHistoryStep = -1;
-    core::CurrentOutput = -1;
-  }
-  static core::WorkRecord& Work() { return core::WorkTable[3]; }
 
   std::vector<std::string> Paint(gui::ColourValuesMeans* means = nullptr) {
     auto dc = gfx::Canvas::Recording(kClient);
@@ -56,25 +40,12 @@ class ColourValuesTest : public gui::testing::FiveAngleTest {
     if (means) *means = m;
     return dc->Calls();
   }
-  static bool Has(const std::vector<std::string>& calls, const std::string& call) {
-    return std::find(calls.begin(), calls.end(), call) != calls.end();
-  }
-  static int CountPrefix(const std::vector<std::string>& calls, const std::string& prefix) {
-    return static_cast<int>(
-        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
-  }
   // The value printed by the TextOut at (x, y), or NaN when there is none.
   static double ValueAt(const std::vector<std::string>& calls, int x, int y) {
     const std::string prefix = "TextOut(" + std::to_string(x) + "," + std::to_string(y) + ",\"";
     for (const auto& c : calls)
       if (c.rfind(prefix, 0) == 0) return std::strtod(c.c_str() + prefix.size(), nullptr);
     return std::nan("");
-  }
-  static std::string TextAt(const std::vector<std::string>& calls, int x, int y) {
-    const std::string prefix = "TextOut(" + std::to_string(x) + "," + std::to_string(y) + ",\"";
-    for (const auto& c : calls)
-      if (c.rfind(prefix, 0) == 0) return c.substr(prefix.size(), c.size() - prefix.size() - 2);
-    return {};
   }
 
   gui::ColourValuesDisplay display_;

@@ -16,7 +16,7 @@
 #include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
-#include "gui/graphs/tests/graph_test_support.h"
+#include "gui/panels/tests/panel_fixture.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -27,28 +27,12 @@ namespace {
 
 constexpr gfx::Size kClient{276, 166};
 
-class DifferencePlotTest : public gui::testing::FiveAngleTest {
+class DifferencePlotTest : public gui::testing::MainWindowPanelTest {
  protected:
   void SetUp() override {
-    FiveAngleTest::SetUp();
-    core::CurrentWork = 3;
-    core::ClearWorkSlot(3);
-    core::ClearOutputData(0);
-    core::ClearHistoryData(0);
-    core::CurrentHistoryStep = -1;
-    core::CurrentOutput = 0;
-    std::fill(std::begin(core::AngleToggles), std::end(core::AngleToggles), 0);
-    for (int g = 0; g < 5; ++g) core::AngleToggles[g] = 1;
+    MainWindowPanelTest::SetUp();
     Work().TargetSpectra = BlueMetallic();
   }
-  void TearDown() override {
-    core::ClearWorkSlot(3);
-    core::ClearOutputData(0);
-    core::ClearHistoryData(0);
-    core::CurrentOutput = -1;
-    core::CurrentInstrumentModel = 0;
-  }
-  static core::WorkRecord& Work() { return core::WorkTable[3]; }
 
   std::vector<std::string> Paint(double* scale = nullptr) {
     auto dc = gfx::Canvas::Recording(kClient);
@@ -56,13 +40,7 @@ class DifferencePlotTest : public gui::testing::FiveAngleTest {
     if (scale) *scale = s;
     return dc->Calls();
   }
-  static bool Has(const std::vector<std::string>& calls, const std::string& call) {
-    return std::find(calls.begin(), calls.end(), call) != calls.end();
-  }
-  static int Count(const std::vector<std::string>& calls, const std::string& prefix) {
-    return static_cast<int>(
-        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
-  }
+  static int Count(const std::vector<std::string>& calls, const std::string& prefix) { return CountPrefix(calls, prefix); }
   static std::string Fill(int x0, int y0, int x1, int y1, const char* colour) {
     return "FillSolidRect(" + std::to_string(x0) + "," + std::to_string(y0) + "," + std::to_string(x1) + "," +
            std::to_string(y1) + "," + colour + ")";

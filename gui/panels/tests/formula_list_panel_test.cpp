@@ -14,7 +14,7 @@
 #include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
-#include "gui/graphs/tests/graph_test_support.h"
+#include "gui/panels/tests/panel_fixture.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -36,16 +36,10 @@ constexpr NamedColorant kNames[] = {{core::kAbsorption, 2, "RED OXIDE"}, {core::
                                     {core::kMetallic, 1, "ALU FINE"},    {core::kMetallic, 7, "EM SEVEN"},
                                     {core::kFlopControl, 1, "FF ONE"},   {core::kFlopControl, 2, "FF TWO"}};
 
-class FormulaListTest : public gui::testing::FiveAngleTest {
+class FormulaListTest : public gui::testing::MainWindowPanelTest {
  protected:
   void SetUp() override {
-    FiveAngleTest::SetUp();
-    core::CurrentWork = 3;
-    core::ClearWorkSlot(3);
-    core::ClearOutputData(0);
-    core::ClearHistoryData(0);
-    core::CurrentHistoryStep = -1;
-    core::CurrentOutput = 0;
+    MainWindowPanelTest::SetUp();
     core::CurrentCharacterSet = 0;
     for (const auto& n : kNames) platform::text::CopyToField(n.name, core::ColorantName[n.category][n.id]);
     Work().JobDouble5216 = 500;  // target weight
@@ -55,14 +49,9 @@ class FormulaListTest : public gui::testing::FiveAngleTest {
     for (const auto& n : kNames) std::memset(core::ColorantName[n.category][n.id], 0, 64);
     core::ClLevelSpectraW[2][0] = {};
     core::ClStepSpectraW[2][2] = {};
-    core::ClearWorkSlot(3);
-    core::ClearOutputData(0);
-    core::ClearHistoryData(0);
-    core::CurrentOutput = -1;
-    core::CurrentInstrumentModel = 0;
     core::CurrentCharacterSet = 0;
+    MainWindowPanelTest::TearDown();
   }
-  static core::WorkRecord& Work() { return core::WorkTable[3]; }
   static core::OutputRecord& Candidate() { return core::OutputTable[0]; }
   static void Put(core::GroupedFormula& f, int slot, int id, double percent) {
     f.Ids[slot] = id;
@@ -81,18 +70,9 @@ class FormulaListTest : public gui::testing::FiveAngleTest {
     if (drawn) *drawn = d;
     return dc->Calls();
   }
-  static std::string TextAt(const std::vector<std::string>& calls, int x, int y) {
-    const std::string prefix = "TextOut(" + std::to_string(x) + "," + std::to_string(y) + ",\"";
-    for (const auto& c : calls)
-      if (c.rfind(prefix, 0) == 0) return c.substr(prefix.size(), c.size() - prefix.size() - 2);
-    return {};
-  }
   // The text of a formula line on row r.
   static std::string Row(const std::vector<std::string>& calls, double r) {
     return TextAt(calls, 42, static_cast<int>(18.0 * r));
-  }
-  static bool Has(const std::vector<std::string>& calls, const std::string& call) {
-    return std::find(calls.begin(), calls.end(), call) != calls.end();
   }
   static std::vector<std::string> StripFills(const std::vector<std::string>& calls) {
     std::vector<std::string> out;

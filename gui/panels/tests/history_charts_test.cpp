@@ -15,7 +15,7 @@
 #include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
-#include "gui/graphs/tests/graph_test_support.h"
+#include "gui/panels/tests/panel_fixture.h"
 #include "gui/panels/tests/recorded_lines.h"
 #include "platform/testkit/driver.h"
 
@@ -30,27 +30,17 @@ constexpr gfx::Size kClient{268, 245};
 const std::string kColourPens[4] = {"RGB(180,180,180)", "RGB(220,50,30)", "RGB(220,220,0)", "RGB(30,240,20)"};
 const std::string kTexturePens[4] = {"RGB(220,50,30)", "RGB(220,220,0)", "RGB(150,150,150)", "RGB(30,240,20)"};
 
-class HistoryChartTest : public gui::testing::FiveAngleTest {
+class HistoryChartTest : public gui::testing::MainWindowPanelTest {
  protected:
   void SetUp() override {
-    FiveAngleTest::SetUp();
-    core::ClearWorkSlot(3);
-    core::ClearOutputData(0);
-    core::ClearHistoryData(0);
-    core::CurrentWork = 3;
-    core::CurrentHistoryStep = -1;
+    MainWindowPanelTest::SetUp();
     std::fill(std::begin(core::HistoryStepMeasured), std::end(core::HistoryStepMeasured), 0);
-    std::fill(std::begin(core::AngleToggles), std::end(core::AngleToggles), 0);
-    for (int g = 0; g < 5; ++g) core::AngleToggles[g] = 1;
     Work().TargetSpectra = BlueMetallic();
   }
   void TearDown() override {
-    core::ClearWorkSlot(3);
-    core::ClearHistoryData(0);
-    core::CurrentHistoryStep = -1;
+    MainWindowPanelTest::TearDown();
     std::fill(std::begin(core::HistoryStepMeasured), std::end(core::HistoryStepMeasured), 0);
   }
-  static core::WorkRecord& Work() { return core::WorkTable[3]; }
   // A step with data whose differences at every geometry are (dl, da, db, de) x (g + 1).
   static void Step(int s, double dl, double da, double db, double de) {
     core::HistoryTable[s].TrialSpectra = BlueMetallic(1.02);

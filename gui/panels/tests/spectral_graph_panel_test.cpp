@@ -17,7 +17,7 @@
 #include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
-#include "gui/graphs/tests/graph_test_support.h"
+#include "gui/panels/tests/panel_fixture.h"
 #include "gui/panels/tests/recorded_lines.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/styles.h"
@@ -32,27 +32,8 @@ namespace {
 constexpr gfx::Size kClient{320, 232};
 const std::string kSubstratePen = "RGB(170,170,170)", kTargetPen = "RGB(50,250,10)", kTrialPen = "RGB(220,220,0)";
 
-class SpectralPanelTest : public gui::testing::FiveAngleTest {
+class SpectralPanelTest : public gui::testing::MainWindowPanelTest {
  protected:
-  void SetUp() override {
-    FiveAngleTest::SetUp();
-    core::ClearWorkSlot(3);
-    core::ClearOutputData(0);
-    core::ClearHistoryData(0);
-    core::CurrentWork = 3;
-    core::CurrentHistoryStep = -1;
-    core::CurrentOutput = 0;
-    std::fill(std::begin(core::AngleToggles), std::end(core::AngleToggles), 0);
-    for (int g = 0; g < 5; ++g) core::AngleToggles[g] = 1;
-  }
-  void TearDown() override {
-    core::ClearWorkSlot(3);
-    core::ClearOutputData(0);
-    core::ClearHistoryData(0);
-    core::CurrentHistoryStep = -1;
-    core::CurrentOutput = -1;
-  }
-  static core::WorkRecord& Work() { return core::WorkTable[3]; }
 
   Drawing Paint(std::vector<std::string>* raw = nullptr) {
     auto dc = gfx::Canvas::Recording(kClient);
