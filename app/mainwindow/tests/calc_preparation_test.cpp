@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,14 @@
 #include "core/data/colorant_tables.h"
 #include "core/data/data_paths.h"
 #include "core/data/output_files.h"
+#include "core/data/primary_data.h"
+#include "core/data/measurement_files.h"
 #include "core/data/record_buffers.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/basedata/base_data.h"
 #include "engine/optics/conditioned_readings.h"
+#include "engine/optics/synthetic_colorants.h"
+#include "engine/optics/tests/base_data_fixture.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/threads/correction_flow.h"
@@ -488,6 +495,137 @@ TEST_F(CalcPreparationTest, ConvertModeOnAJobBelowConvertModeDoesNothing) {
   EXPECT_EQ(core::CurrentOutput, -1);
   EXPECT_TRUE(prompter_->Texts().empty());
   EXPECT_TRUE(titles_.empty());
+}
+
+// Convert mode reads two paint systems from their files: here both hold the synthetic set, so the conversion has
+// the source formula itself to find. Every table the loads replace is made again from the set afterwards.
+class ConvertModeTest : public CalcPreparationTest {
+ protected:
+  static constexpr const char* kSourceFolder = "C:\\Corvane\\SourceSystem";
+
+  void SetUp() override {
+    CalcPreparationTest::SetUp();
+    WritePaintSystem(kSourceFolder);
+    WritePaintSystem(core::PrimaryDataFolder);
+    ASSERT_EQ(core::LoadAllPrimaryData(), 0);
+    engine::CalculateBaseData();
+  }
+  void TearDown() override {
+    engine::testing::ClearPrimaryAndConstants();
+    engine::threads_testing::ResetFormulationConditions();
+    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(engine::threads_testing::kSetSize));
+    engine::CalculateBaseData();
+    CalcPreparationTest::TearDown();
+  }
+
+  // The colorant tables as they are, as the primary-data files of `folder`.
+  static void WritePaintSystem(const std::string& folder) {
+    const std::string kept = core::PrimaryDataFolder;
+    core::PrimaryDataFolder = folder;
+    core::BuildDataPaths();
+    ASSERT_TRUE(core::CreateEmptyPrimaryDataFiles());
+    for (int category = 0; category < 4; ++category)
+      for (int c = 0; c < engine::threads_testing::kSetSize; ++c) {
+        core::PackPrimaryRecord(category, c);
+        ASSERT_EQ(core::WritePrimaryData(core::kPrimaryWriteTaken + category, c), 0) << category << " " << c;
+      }
+    core::PrimaryDataFolder = kept;
+    core::BuildDataPaths();
+  }
+
+  // Rule `n` of the convert-rule file: the source folder and each source colorant's candidates.
+  static void WriteRule(int n, const std::vector<std::tuple<int, int, std::vector<int>>>& candidates) {
+    std::memset(core::ConvertRuleRecordBuffer, 0xff, sizeof core::ConvertRuleRecordBuffer);
+    std::memset(core::ConvertRuleRecordBuffer, 0, 64 + 256);
+    std::memcpy(core::ConvertRuleRecordBuffer + 64, kSourceFolder, std::strlen(kSourceFolder));
+    for (const auto& [group, source, ids] : candidates) {
+      static constexpr std::size_t kTables[4] = {976, 7376, 13776, 20176};
+      for (std::size_t j = 0; j < ids.size(); ++j) {
+        const auto v = static_cast<std::int16_t>(ids[j]);
+        std::memcpy(core::ConvertRuleRecordBuffer + kTables[group] + (source * 5 + j) * 2, &v, 2);
+      }
+    }
+    std::memcpy(core::ConvertRuleNames[n], "rule", 5);
+    Touch(core::DataPathTable.ConvertPath);
+    ASSERT_EQ(core::AccessConvertRule(core::kConvertRuleWrite, n), 0);
+    std::memset(core::ConvertRuleRecordBuffer, 0, sizeof core::ConvertRuleRecordBuffer);
+  }
+};
+
+TEST_F(ConvertModeTest, TheConvertedFormulaIsStoredOverEveryGeometryAndEverythingIsPutBack) {
+  Known known;
+  known.Add(kAbs, 2, 3.0).Add(kAbs, 4, 1.5).Add(kMet, 1, 9.0);
+  GroupedJob(known, 0);
+  core::WorkRecord& w = core::WorkTable[0];
+  for (int k = 0; k < 2; ++k) w.TargetFormula.Amounts[k] = known.f.amounts[kAbs][k];
+  w.TargetFormula.Amounts[core::kMetallicSlot0] = known.f.amounts[kMet][0];
+  w.CalculationMode = 1003;
+  WriteRule(3, {{kAbs, 2, {2}}, {kAbs, 4, {4, 2}}, {kMet, 1, {1}}});
+  core::OutputTable[7].Formula.Ids[0] = 5;  // another output: stored again as it is
+  // Output 0's old prediction beyond the instrument's geometries must not survive.
+  core::MeasureConditions.GeometryCount = 4;
+  core::OutputTable[0].PredictedSpectra[4][0] = 0.5;
+
+  const core::WorkRecord before = w;
+  const std::string folder = core::PrimaryDataFolder;
+  core::AngleSpectra probe_before{};
+  engine::SimulateFormulaReflectance(known.f.View(), probe_before, w.SubstrateSpectra);
+
+  const PreparationResult r = PrepareConvertCalculation(0);
+  ASSERT_EQ(r.outcome, PreparationOutcome::kComputed) << r.message;
+  EXPECT_EQ(titles_, (std::vector<std::string>{std::string(kConvertPrepareStage), std::string(kConvertInitialStage)}));
+  const core::OutputRecord& o = core::OutputTable[0];
+  EXPECT_EQ(o.Formula.Ids[0], 2);
+  EXPECT_EQ(o.Formula.Ids[1], 4);
+  EXPECT_EQ(o.Formula.Ids[2], -1);
+  EXPECT_EQ(o.Formula.Ids[core::kMetallicSlot0], 1);
+  EXPECT_NEAR(o.Formula.Amounts[0], 3.0, 0.3);
+  EXPECT_NEAR(o.Formula.Amounts[core::kMetallicSlot0], 9.0, 0.9);
+
+  // Output 0 is the formula over the white calibration substrate for exactly the instrument's geometries, compared
+  // with the job's own target.
+  core::AngleSpectra over_white{};
+  engine::SimulateFormulaReflectance(engine::GroupsOf(o.Formula), over_white, engine::ConditionedStdSubstrateSpectraW());
+  for (int g = 0; g < 4; ++g) {
+    EXPECT_DOUBLE_EQ(o.PredictedSpectra[g][15], over_white[g][15]) << g;
+    double lp[3], lt[3];
+    engine::LabOf(o.PredictedSpectra[g], lp);
+    engine::LabOf(w.TargetSpectra[g], lt);
+    EXPECT_NEAR(o.ColourValues[g][3], engine::DeltaEOf(lp, lt), 1e-9) << g;
+  }
+  EXPECT_EQ(o.PredictedSpectra[4][0], 0.0);
+  EXPECT_EQ(core::CurrentOutput, 0);
+
+  // The folder name, the job and the current system's colorant data are as they were.
+  EXPECT_EQ(core::PrimaryDataFolder, folder);
+  EXPECT_EQ(std::memcmp(&w.TargetSpectra, &before.TargetSpectra, sizeof w.TargetSpectra), 0);
+  EXPECT_EQ(std::memcmp(&w.SubstrateSpectra, &before.SubstrateSpectra, sizeof w.SubstrateSpectra), 0);
+  core::AngleSpectra probe_after{};
+  engine::SimulateFormulaReflectance(known.f.View(), probe_after, w.SubstrateSpectra);
+  EXPECT_EQ(probe_after, probe_before);
+
+  const core::OutputRecord stored = StoredOutputZero();
+  EXPECT_DOUBLE_EQ(stored.Formula.Amounts[1], o.Formula.Amounts[1]);
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+  EXPECT_EQ(core::OutputTable[7].Formula.Ids[0], 5);
+}
+
+TEST_F(ConvertModeTest, AnUnreadableSourceSystemStopsTheConversionWithTheCurrentSystemLoaded) {
+  Known known;
+  known.Add(kAbs, 2, 3.0);
+  GroupedJob(known, 0);
+  core::WorkTable[0].CalculationMode = 1004;
+  WriteRule(4, {{kAbs, 2, {2}}});
+  std::filesystem::remove_all(Host(std::string(kSourceFolder)));
+  core::AngleSpectra probe_before{};
+  engine::SimulateFormulaReflectance(known.f.View(), probe_before, core::WorkTable[0].SubstrateSpectra);
+  const PreparationResult r = PrepareConvertCalculation(0);
+  EXPECT_EQ(r.outcome, PreparationOutcome::kFailed);
+  EXPECT_FALSE(r.message.empty());
+  EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], -1);
+  core::AngleSpectra probe_after{};
+  engine::SimulateFormulaReflectance(known.f.View(), probe_after, core::WorkTable[0].SubstrateSpectra);
+  EXPECT_EQ(probe_after, probe_before);
 }
 
 // ---- Refusals.
