@@ -156,6 +156,27 @@ TEST_F(CalcPreparationTest, OneCombinationOfAGroupedJobIsComputedShownAndStoredA
   }
 }
 
+TEST_F(CalcPreparationTest, ALayeredGroupedJobKeepsEachColorantInThePlaceOfItsLayer) {
+  // Three-coat: places 0..3 the base layer's absorption, 4 and 5 the top layer's.
+  core::WorkRecord& w = core::WorkTable[0];
+  core::GroupedFormula& f = w.TargetFormula;
+  for (int i = 0; i < core::kGroupedSlots; ++i) f.Ids[i] = -1, f.Amounts[i] = 0.0;
+  f.Ids[0] = 2, f.Amounts[0] = 3.0;
+  f.Ids[4] = 4, f.Amounts[4] = 1.0;
+  f.Ids[core::kMetallicSlot0] = 1, f.Amounts[core::kMetallicSlot0] = 6.0;
+  w.CoatType = 4;
+  core::FormulaTotal(w) = 3.0;
+  engine::SimulateFormulaReflectance(engine::GroupsOf(f), w.TargetSpectra, w.SubstrateSpectra);
+
+  const PreparationResult r = PrepareGroupedCalculation(kCalcModeOneCombination, 0);
+  ASSERT_EQ(r.outcome, PreparationOutcome::kComputed) << r.message;
+  const core::GroupedFormula& o = core::OutputTable[0].Formula;
+  const std::int32_t ids[core::kGroupedSlots] = {2, -1, -1, -1, 4, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1};
+  for (int i = 0; i < core::kGroupedSlots; ++i) EXPECT_EQ(o.Ids[i], ids[i]) << i;
+  EXPECT_GT(o.Amounts[4], 0.0);
+  ExpectConsistentOutputZero();
+}
+
 TEST_F(CalcPreparationTest, EveryStartAmountBelowTheFloorStartsAtTheFloorScaledToTheTotal) {
   // A target far lighter than any tint: the estimate gives almost nothing, yet every colorant stays in the formula.
   Known known;
