@@ -240,7 +240,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
   if (auto refused = RefuseJob(job)) return *refused;
   core::WorkRecord& w = core::WorkTable[job];
 
-  // 1. The TCAM gate; a hiding-power switch without a limit asks first.
+  // The TCAM gate; a hiding-power switch without a limit asks first.
   bool gate = w.MinimumDeOptimize == 1;
   if (w.HidingPowerOptimize == 1) {
     gate = w.HidingPowerValue != 0.0;
@@ -254,7 +254,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
     return {PreparationOutcome::kStartWorker, {}};
   }
 
-  // 2 to 8. The formula, its start amounts and the total they are brought to.
+  // The formula, its start amounts and the total they are brought to.
   engine::WorkingFormula f = WorkingFormulaOf(w.TargetFormula, LayeredGroupedCode(w.CoatType));
   if (UsedPlaces(f) == 0) return Failed(kEmptyFormula);
   ShowStage(kManualInitialStage, f);
@@ -273,7 +273,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
   }
   if (total != sum && sum > 0.0) EachUsed(f, [&](double& a) { a *= total / sum; });
 
-  // 9 to 11. The optimised formula and its step-0 values.
+  // The optimised formula and its step-0 values.
   core::ClearOutputData(0);
   Optimize(job, total, f, kGroupedIterations);
   const PreparedTarget target = TargetOf(job);
@@ -281,7 +281,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
   row.f = f;
   Evaluate(job, engine::GroupedPredictor(row.f.View()), target, false, row);
 
-  // 12, 13. The TCAM steps and the one the switches choose.
+  // The TCAM steps and the one the switches choose.
   if (gate) {
     TcamStepTable steps;
     steps[0] = {f, row.score, HidingDifference(f)};
@@ -301,7 +301,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
     row.f = steps[chosen].f;
   }
 
-  // 14, 15. Output 0 with its appearance, stored.
+  // Output 0 with its appearance, stored.
   Evaluate(job, engine::GroupedPredictor(row.f.View()), target, true, row);
   return StoreOutputZero(job, row, engine::RowFormula::All);
 }
@@ -550,22 +550,22 @@ PreparationResult PrepareConvertCalculation(int job) {
   if (w.CalculationMode < 1000) return {PreparationOutcome::kNothing, {}};
   if (auto refused = RefuseJob(job)) return *refused;
 
-  // 5. The source formula (used places to the front).
+  // The source formula, used places to the front.
   const engine::WorkingFormula source = WorkingFormulaOf(w.TargetFormula, false);
   if (UsedPlaces(source) == 0) return Failed(kEmptyFormula);
   bool used[kGroups];
   for (int g = 0; g < kGroups; ++g) used[g] = source.counts[g] > 0;
 
-  // 2. The rule; a rule that cannot be read converts nothing (its routine has said why).
+  // The rule; a rule that cannot be read converts nothing (its routine has said why).
   const int rule = w.CalculationMode - 1000;
   if (rule >= 100 || core::AccessConvertRule(core::kConvertRuleRead, rule) != 0)
     return Failed("The convert rule " + std::to_string(rule) + " could not be read.");
   const std::string source_folder =
       platform::bytes::ByteReader(core::ConvertRuleRecordBuffer).Text(kSourceFolderOffset, kSourceFolderWidth);
 
-  ConvertState state(job);  // 3.
+  ConvertState state(job);
 
-  // 4, 6, 7. The source system's predictions of the five parts over white and black.
+  // The source system's predictions of the five parts over white and black.
   if (!LoadPaintSystem(source_folder)) {
     ReloadCurrentPaintSystem();
     return Failed("The colorant data of the paint system to convert from could not be read.");
@@ -579,13 +579,13 @@ PreparationResult PrepareConvertCalculation(int job) {
     predictor.Reflectance(engine::ConditionedStdSubstrateSpectraB(), predictions[part][1]);
   }
 
-  // 8. Back to the current system.
+  // Back to the current system.
   if (!ReloadCurrentPaintSystem())
     return Failed("The colorant data of the current paint system could not be read again.");
   const core::AngleSpectra calibration[2] = {engine::ConditionedStdSubstrateSpectraW(),
                                              engine::ConditionedStdSubstrateSpectraB()};
 
-  // 9, 10. The mapped formula and the amount factor.
+  // The mapped formula and the amount factor.
   engine::WorkingFormula mapped;
   for (int g = 0; g < kGroups; ++g) {
     const std::vector<int> ids(source.ids[g], source.ids[g] + source.counts[g]);
@@ -599,7 +599,7 @@ PreparationResult PrepareConvertCalculation(int job) {
     factor = core::EmLevelConc[metallic][2] / core::FormulaTotal(w);
   ShowStage(kConvertInitialStage, mapped);
 
-  // 12. The runs; each reproduces one source prediction over the matching calibration substrate.
+  // The runs; each reproduces one source prediction over the matching calibration substrate.
   auto start_from_source = [&](engine::WorkingFormula& f, const bool groups[kGroups]) {
     for (int g = 0; g < kGroups; ++g) {
       for (int k = 0; k < mapped.counts[g]; ++k)
@@ -666,7 +666,7 @@ PreparationResult PrepareConvertCalculation(int job) {
     }
   }
 
-  // 13. The mean of the last two runs, at most 100 in all.
+  // The mean of the last two runs, at most 100 in all.
   engine::CandidateRow row;
   row.f = mapped;
   double sum = 0.0;
@@ -679,13 +679,13 @@ PreparationResult PrepareConvertCalculation(int job) {
     for (int g = 0; g < kGroups; ++g)
       for (int k = 0; k < mapped.counts[g]; ++k) row.f.amounts[g][k] *= 100.0 / sum;
 
-  // 14. The prediction over the white calibration substrate, every geometry of the instrument.
+  // The prediction over the white calibration substrate, every geometry of the instrument.
   const engine::GroupedPredictor predictor(row.f.View());
   w.SubstrateSpectra = calibration[0];
   core::AngleSpectra over_white{};
   predictor.Reflectance(w.SubstrateSpectra, over_white);
 
-  // 15 to 17. The job as it was, output 0's values against its target, and the appearance.
+  // The job as it was, output 0's values against its target, and the appearance.
   state.RestoreJob();
   row.spectra = over_white;
   double target_lab[10][3] = {}, de[10] = {};
@@ -701,7 +701,7 @@ PreparationResult PrepareConvertCalculation(int job) {
     row.has_bands = appearance.has_bands;
     row.has_texture = appearance.has_texture;
   }
-  // 18. The other outputs are stored again as they are.
+  // The other outputs are stored again as they are.
   return StoreOutputZero(job, row, engine::RowFormula::All);
 }
 
