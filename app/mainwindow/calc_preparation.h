@@ -1,8 +1,20 @@
 #pragma once
 // Preparations that run before a calculation of a main window starts: by coat type for a new formulation
 // (combination search or one combination) and for convert mode. They work on the data model's tables for one job.
+//
+// The job must be the current work: the OutputTable holds the current work's outputs, and the optimisers and the
+// reference evaluation read the current work's coat type. A one-combination or convert run computes on the calling
+// (user-interface) thread and leaves output 0 of the job stored in the output files with CurrentOutput 0; the window
+// then reloads the work and repaints.
 
+#include <array>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data/formula_types.h"
+#include "engine/threads/formulation_frame.h"
 
 namespace app {
 
@@ -27,5 +39,74 @@ PreparationResult PrepareGroupedCalculation(int mode, int job);
 PreparationResult PrepareSlotCalculation(int mode, int job);
 PreparationResult PrepareSolidCalculation(int mode, int job);
 PreparationResult PrepareConvertCalculation(int job);
+
+// ---- Stages shown while a preparation computes.
+//
+// Before each stage the formula is written into CalcProgressBlock (grouped or slot form) and the installed observer
+// is told the stage title, so the window can draw its combination panel with that title. No observer: nothing drawn.
+inline constexpr std::string_view kManualInitialStage = "MANUAL MODE INITIAL STG.";
+inline constexpr std::string_view kManualFinalStage = "MANUAL MODE FINAL STG.";
+inline constexpr std::string_view kConvertPrepareStage = "CONVERT MODE PREPARE STG.";
+inline constexpr std::string_view kConvertInitialStage = "CONVERT MODE INITIAL STG.";
+
+using PreparationStageObserver = std::function<void(std::string_view title, bool slot_form)>;
+void SetPreparationStageObserver(PreparationStageObserver observer);
+
+// The question asked when hiding-power TCAM is switched on without a limit.
+inline constexpr std::string_view kTcamSettingQuestion =
+    "TCAM auto calc setting parameter is wrong. Do you want to Progress? (Yes/No)";
+
+// ---- The TCAM automatic calculation of the grouped preparation.
+
+inline constexpr int kTcamSteps = 10;
+
+// One step: the formula at that step's total, its objective against the target and its hiding difference (the
+// largest ΔE*ab over the geometries between the predictions over the white and the black calibration substrate).
+struct TcamStep {
+  engine::WorkingFormula f;
+  double objective = 0.0;
+  double hiding = 0.0;
+};
+using TcamStepTable = std::array<TcamStep, kTcamSteps>;
+
+// The step the job's switches choose: with `minimum_de` the smallest objective (the earlier of equal ones); with
+// `hiding_power` the step before the first of steps 1..9 whose hiding difference exceeds `hiding_limit`, step 0 when
+// none does; with both the earlier of the two; with neither step 0.
+int ChooseTcamStep(const TcamStepTable& steps, bool minimum_de, bool hiding_power, double hiding_limit);
+
+// Told the steps of every TCAM run of the grouped preparation and the step chosen, for diagnostics; none by default.
+using TcamStepObserver = std::function<void(const TcamStepTable& steps, int chosen)>;
+void SetTcamStepObserver(TcamStepObserver observer);
+
+// The total of TCAM step `step` (0..9) from the start total: (10 - step) x start / 10.
+double TcamStepTotal(double start_total, int step);
+
+// ---- Start amounts of the slot preparation.
+
+// The shares a layer's total is split by, by which classes (absorption, metallic, pearl, flop control) have at
+// least one slot in the layer.
+struct ClassShareRow {
+  bool present[4];
+  double share[4];
+};
+extern const std::array<ClassShareRow, 16> kClassShareTable;
+
+// The row of kClassShareTable for the classes present.
+const ClassShareRow& ClassSharesFor(const bool present[4]);
+
+// Every used slot gets its layer's total x its class's share / the number of slots of that class in the layer; for
+// coat code 109 layer 0 takes absorption 0.1 and flop control 0.9 (flop control 1 without absorption), and its
+// metallic and pearl slots get 0. Empty slots keep amount 0.
+void SlotStartAmounts(int coat_type, double first_total, double second_total, core::SlotFormula& slots);
+
+// ---- Convert mode.
+
+// The target candidates of the rule read last (core::ConvertRuleRecordBuffer) for the used source colorants of group
+// `group` (0 absorption .. 3 flop control): every candidate but -1, ascending, each once, at most 6 for absorption and
+// 3 for the other groups (the lowest kept).
+std::vector<int> MapConvertGroup(int group, const std::vector<int>& source_ids);
+
+// The optimiser runs (1..9) a source formula takes, by the groups it uses.
+std::vector<int> ConvertRuns(const bool groups_used[4]);
 
 }  // namespace app

@@ -1,0 +1,708 @@
+#include "app/mainwindow/calc_preparation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "core/data/amount_search_tables.h"
+#include "core/data/calculation_state.h"
+#include "core/data/colorant_tables.h"
+#include "core/data/data_paths.h"
+#include "core/data/measurement_files.h"
+#include "core/data/output_files.h"
+#include "core/data/primary_data.h"
+#include "core/data/record_buffers.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/conditioned_readings.h"
+#include "engine/optimise/amount_search_support.h"
+#include "engine/optimise/converted_search.h"
+#include "engine/optimise/layered_entries.h"
+#include "engine/optimise/optimizer_entry.h"
+#include "engine/optimise/start_amounts.h"
+#include "engine/recipe/formula_objectives.h"
+#include "engine/threads/candidate_output.h"
+#include "engine/threads/correction_flow.h"
+#include "engine/threads/three_coat_variant_formulation.h"
+#include "platform/bytes/bytes.h"
+#include "platform/prompt/prompt.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kGroups = 4;
+constexpr int kGroupSize[kGroups] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots,
+                                     core::kEffectSlots};
+constexpr int kFirstSlot[kGroups] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+constexpr int kAbs = 0, kMet = 1, kPearl = 2, kFlop = 3;
+
+constexpr int kGroupedIterations = 50;
+constexpr int kSlotIterations = 100;
+constexpr int kSolidIterations = 1000;
+constexpr int kConvertIterations = 1000;
+constexpr double kLowestStartAmount = 0.01;
+
+PreparationStageObserver& StageObserver() {
+  static PreparationStageObserver observer;
+  return observer;
+}
+
+TcamStepObserver& StepObserver() {
+  static TcamStepObserver observer;
+  return observer;
+}
+
+void ShowStage(std::string_view title, const engine::WorkingFormula& f) {
+  engine::ShowFormula(f);
+  if (StageObserver()) StageObserver()(title, false);
+}
+
+void ShowSlotStage(std::string_view title, const core::SlotFormula& s) {
+  engine::ShowSlotFormula(s);
+  if (StageObserver()) StageObserver()(title, true);
+}
+
+PreparationResult Failed(std::string message) { return {PreparationOutcome::kFailed, std::move(message)}; }
+
+// The checks every preparation makes before it touches a table.
+std::optional<PreparationResult> RefuseJob(int job) {
+  if (job < 0 || job >= core::kWorkCount) return Failed("The work number " + std::to_string(job) + " is out of range.");
+  if (job != core::CurrentWork) return Failed("Only the current work can be calculated.");
+  return std::nullopt;
+}
+
+// The reference formulas of the job, and the switch that makes the predictions use them.
+void RefreshReferences(int job) {
+  core::ReferenceCorrectionSwitch = 0;
+  if (database::EvaluateSlot(job, 1) > 0) core::ReferenceCorrectionSwitch = 1;
+}
+
+int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
+int Bands() { return std::clamp(core::MeasureConditions.BandCount, 1, 31); }
+
+double TotalOrDefault(double total, double fallback) { return total != 0.0 ? total : fallback; }
+
+// The used places of each group of a stored formula, moved to the front in their order. The layered grouped codes
+// keep the base layer's absorption in places 0..3 and the top layer's in 4 and 5, so they keep every place.
+engine::WorkingFormula WorkingFormulaOf(const core::GroupedFormula& stored, bool keep_places) {
+  engine::WorkingFormula f;
+  for (int g = 0; g < kGroups; ++g) {
+    int n = 0;
+    for (int k = 0; k < kGroupSize[g]; ++k) {
+      const std::int32_t id = stored.Ids[kFirstSlot[g] + k];
+      const double amount = stored.Amounts[kFirstSlot[g] + k];
+      if (keep_places) {
+        f.ids[g][k] = id;
+        f.amounts[g][k] = id >= 0 ? amount : 0.0;
+        if (id >= 0) n = k + 1;
+      } else if (id >= 0) {
+        f.ids[g][n] = id;
+        f.amounts[g][n++] = amount;
+      }
+    }
+    f.counts[g] = n;
+  }
+  return f;
+}
+
+bool LayeredGroupedCode(int coat_type) { return coat_type >= 4 && coat_type <= 7; }
+
+int UsedPlaces(const engine::WorkingFormula& f) {
+  int n = 0;
+  for (int g = 0; g < kGroups; ++g)
+    for (int k = 0; k < f.counts[g]; ++k) n += f.ids[g][k] >= 0 ? 1 : 0;
+  return n;
+}
+
+template <typename Each>
+void EachUsed(engine::WorkingFormula& f, Each each) {
+  for (int g = 0; g < kGroups; ++g)
+    for (int k = 0; k < f.counts[g]; ++k)
+      if (f.ids[g][k] >= 0) each(f.amounts[g][k]);
+}
+
+double UsedSum(engine::WorkingFormula& f) {
+  double s = 0.0;
+  EachUsed(f, [&](double& a) { s += a; });
+  return s;
+}
+
+void Optimize(int job, double total, engine::WorkingFormula& f, int iterations) {
+  engine::OptimizeFormula(job, total, f.ids[kAbs], f.amounts[kAbs], f.counts[kAbs], f.ids[kMet], f.amounts[kMet],
+                          f.counts[kMet], f.ids[kPearl], f.amounts[kPearl], f.counts[kPearl], f.ids[kFlop],
+                          f.amounts[kFlop], f.counts[kFlop], iterations);
+}
+
+// The job's target as the objectives take it.
+struct PreparedTarget {
+  core::AngleSpectra spectra{};
+  double lab[10][3] = {};
+};
+
+PreparedTarget TargetOf(int job) {
+  PreparedTarget t;
+  engine::PrepareTargetCopy(job, Geometries(), t.spectra, t.lab);
+  return t;
+}
+
+// The prediction of a formula over the job's substrate with its per-geometry values and objective; the appearance
+// values when `appearance`.
+void Evaluate(int job, const engine::FormulaPredictor& formula, const PreparedTarget& target, bool appearance,
+              engine::CandidateRow& row) {
+  const core::WorkRecord& w = core::WorkTable[job];
+  row.spectra = core::AngleSpectra{};
+  formula.Reflectance(w.SubstrateSpectra, row.spectra);
+  double de[10] = {};
+  engine::CompareToTarget(row.spectra, target.lab, Geometries(), de, row.delta);
+  row.score = engine::FormulaObjective(de, target.spectra, row.spectra);
+  row.has_bands = row.has_texture = false;
+  if (!appearance) return;
+  const int kind = core::TextureKind;
+  const double* substrate = w.SubstrateSpectra[2].data();
+  if (kind == 1 || kind == 2) {
+    row.bands = engine::ImageBandValues{};
+    formula.ImageBands(row.bands, substrate);
+    row.has_bands = true;
+  }
+  if ((kind == 2 || kind == 3) && (core::CurrentInstrumentModel == 12 || core::CurrentInstrumentModel == 13)) {
+    row.texture = core::TextureValues{};
+    formula.Texture(row.texture, substrate);
+    row.has_texture = true;
+  }
+}
+
+double HidingDifference(const engine::WorkingFormula& f) {
+  core::AngleSpectra white{}, black{};
+  const engine::GroupedPredictor p(f.View());
+  p.Reflectance(engine::ConditionedStdSubstrateSpectraW(), white);
+  p.Reflectance(engine::ConditionedStdSubstrateSpectraB(), black);
+  double worst = 0.0;
+  for (int g = 0; g < Geometries(); ++g) {
+    double lw[3], lb[3];
+    engine::LabOf(white[g], lw);
+    engine::LabOf(black[g], lb);
+    worst = std::max(worst, engine::DeltaEOf(lw, lb));
+  }
+  return worst;
+}
+
+// Output 0 from `row`, every earlier value of its spectra replaced; then the stored outputs and CurrentOutput 0.
+PreparationResult StoreOutputZero(int job, const engine::CandidateRow& row, engine::RowFormula form) {
+  core::OutputTable[0].PredictedSpectra = core::AngleSpectra{};
+  engine::WriteCandidateRow(row, 0, Geometries(), Bands(), false, form);
+  core::CurrentOutput = 0;
+  if (core::AccessOutputData(job, core::kOutputWriteAll, 0) != 0)
+    return Failed("The formula was calculated, but it could not be stored in the output file.");
+  return {PreparationOutcome::kComputed, {}};
+}
+
+bool RefuseMode(int mode) { return mode != kCalcModeCombinationSearch && mode != kCalcModeOneCombination; }
+
+std::string UnknownMode(int mode) { return "There is no calculation mode " + std::to_string(mode) + "."; }
+
+constexpr const char* kEmptyFormula = "There is no colorant in the formula.";
+
+}  // namespace
+
+void SetPreparationStageObserver(PreparationStageObserver observer) { StageObserver() = std::move(observer); }
+void SetTcamStepObserver(TcamStepObserver observer) { StepObserver() = std::move(observer); }
+
+// ---- TCAM.
+
+double TcamStepTotal(double start_total, int step) { return (10 - step) * start_total / 10.0; }
+
+int ChooseTcamStep(const TcamStepTable& steps, bool minimum_de, bool hiding_power, double hiding_limit) {
+  int by_objective = 0;
+  for (int i = 1; i < kTcamSteps; ++i)
+    if (steps[i].objective < steps[by_objective].objective) by_objective = i;
+  int by_hiding = 0;
+  for (int i = 1; i < kTcamSteps; ++i)
+    if (steps[i].hiding > hiding_limit) {
+      by_hiding = i - 1;
+      break;
+    }
+  if (minimum_de && hiding_power) return std::min(by_objective, by_hiding);
+  if (hiding_power) return by_hiding;
+  if (minimum_de) return by_objective;
+  return 0;
+}
+
+// ---- Grouped.
+
+PreparationResult PrepareGroupedCalculation(int mode, int job) {
+  if (RefuseMode(mode)) return Failed(UnknownMode(mode));
+  if (auto refused = RefuseJob(job)) return *refused;
+  core::WorkRecord& w = core::WorkTable[job];
+
+  // The TCAM gate; a hiding-power switch without a limit asks first.
+  bool gate = w.MinimumDeOptimize == 1;
+  if (w.HidingPowerOptimize == 1) {
+    gate = w.HidingPowerValue != 0.0;
+    if (!gate && platform::prompt::MessageBox(kTcamSettingQuestion, "",
+                                              platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION) !=
+                     platform::prompt::IDYES)
+      return {PreparationOutcome::kNothing, {}};
+  }
+  if (mode == kCalcModeCombinationSearch) {
+    RefreshReferences(job);
+    return {PreparationOutcome::kStartWorker, {}};
+  }
+
+  // The formula, its start amounts and the total they are brought to.
+  engine::WorkingFormula f = WorkingFormulaOf(w.TargetFormula, LayeredGroupedCode(w.CoatType));
+  if (UsedPlaces(f) == 0) return Failed(kEmptyFormula);
+  ShowStage(kManualInitialStage, f);
+  RefreshReferences(job);
+  engine::EstimateStartAmounts(1, job, f.ids[kAbs], f.amounts[kAbs], f.counts[kAbs], f.ids[kMet], f.amounts[kMet],
+                               f.counts[kMet], f.ids[kPearl], f.amounts[kPearl], f.counts[kPearl], f.ids[kFlop],
+                               f.amounts[kFlop], f.counts[kFlop]);
+  ShowStage(kManualFinalStage, f);
+  EachUsed(f, [](double& a) { a = std::max(a, kLowestStartAmount); });
+  const double sum = UsedSum(f);
+  double total = TotalOrDefault(core::FormulaTotal(w), 100.0);
+  if (gate) {
+    // Without a standard metallic's panel the job's own total stands.
+    const double panel = engine::SweepStartTotal();
+    if (panel > 0.0) total = panel;
+  }
+  if (total != sum && sum > 0.0) EachUsed(f, [&](double& a) { a *= total / sum; });
+
+  // The optimised formula and its step-0 values.
+  core::ClearOutputData(0);
+  Optimize(job, total, f, kGroupedIterations);
+  const PreparedTarget target = TargetOf(job);
+  engine::CandidateRow row;
+  row.f = f;
+  Evaluate(job, engine::GroupedPredictor(row.f.View()), target, false, row);
+
+  // The TCAM steps and the one the switches choose.
+  if (gate) {
+    TcamStepTable steps;
+    steps[0] = {f, row.score, HidingDifference(f)};
+    for (int i = 1; i < kTcamSteps; ++i) {
+      const double step_total = TcamStepTotal(total, i);
+      engine::WorkingFormula s = steps[i - 1].f;
+      EachUsed(s, [&](double& a) { a *= step_total / total; });
+      Optimize(job, step_total, s, kGroupedIterations);
+      engine::CandidateRow r;
+      r.f = s;
+      Evaluate(job, engine::GroupedPredictor(r.f.View()), target, false, r);
+      steps[i] = {s, r.score, HidingDifference(s)};
+    }
+    const int chosen = ChooseTcamStep(steps, w.MinimumDeOptimize == 1, w.HidingPowerOptimize == 1,
+                                      w.HidingPowerValue);
+    if (StepObserver()) StepObserver()(steps, chosen);
+    row.f = steps[chosen].f;
+  }
+
+  // Output 0 with its appearance, stored.
+  Evaluate(job, engine::GroupedPredictor(row.f.View()), target, true, row);
+  return StoreOutputZero(job, row, engine::RowFormula::All);
+}
+
+// ---- Slots.
+
+const std::array<ClassShareRow, 16> kClassShareTable = {{
+    {{true, true, true, true}, {0.3, 0.3, 0.3, 0.1}},
+    {{true, true, true, false}, {0.4, 0.3, 0.3, 0.0}},
+    {{true, true, false, true}, {0.3, 0.6, 0.0, 0.1}},
+    {{true, true, false, false}, {0.4, 0.6, 0.0, 0.0}},
+    {{true, false, true, true}, {0.3, 0.0, 0.6, 0.1}},
+    {{true, false, true, false}, {0.4, 0.0, 0.6, 0.0}},
+    {{true, false, false, true}, {0.9, 0.0, 0.0, 0.1}},
+    {{true, false, false, false}, {1.0, 0.0, 0.0, 0.0}},
+    {{false, true, true, true}, {0.0, 0.5, 0.4, 0.1}},
+    {{false, true, true, false}, {0.0, 0.5, 0.5, 0.0}},
+    {{false, true, false, true}, {0.0, 0.9, 0.0, 0.1}},
+    {{false, true, false, false}, {0.0, 1.0, 0.0, 0.0}},
+    {{false, false, true, true}, {0.0, 0.0, 0.9, 0.1}},
+    {{false, false, true, false}, {0.0, 0.0, 1.0, 0.0}},
+    {{false, false, false, true}, {0.0, 0.0, 0.0, 1.0}},
+    {{false, false, false, false}, {0.0, 0.0, 0.0, 1.0}},
+}};
+
+const ClassShareRow& ClassSharesFor(const bool present[4]) {
+  // The rows run from every class present down to none, absorption the highest bit.
+  int index = 0;
+  for (int c = 0; c < 4; ++c) index = index * 2 + (present[c] ? 0 : 1);
+  return kClassShareTable[static_cast<std::size_t>(index)];
+}
+
+namespace {
+
+bool SlotUsed(const core::SlotFormula& s, int i) { return s.Ids[i] >= 0 && s.Layers[i] <= 1 && s.Classes[i] <= 3; }
+
+}  // namespace
+
+void SlotStartAmounts(int coat_type, double first_total, double second_total, core::SlotFormula& slots) {
+  int counts[2][4] = {};
+  for (int i = 0; i < core::kSlotCount; ++i)
+    if (SlotUsed(slots, i)) ++counts[slots.Layers[i]][slots.Classes[i]];
+  double shares[2][4] = {};
+  for (int layer = 0; layer < 2; ++layer) {
+    const bool present[4] = {counts[layer][0] > 0, counts[layer][1] > 0, counts[layer][2] > 0, counts[layer][3] > 0};
+    if (coat_type == 109 && layer == 0) {
+      shares[0][kAbs] = present[kAbs] ? 0.1 : 0.0;
+      shares[0][kFlop] = present[kAbs] ? 0.9 : 1.0;
+      continue;
+    }
+    const ClassShareRow& row = ClassSharesFor(present);
+    for (int c = 0; c < 4; ++c) shares[layer][c] = row.share[c];
+  }
+  const double totals[2] = {first_total, second_total};
+  for (int i = 0; i < core::kSlotCount; ++i) {
+    slots.Amounts[i] = 0.0;
+    if (!SlotUsed(slots, i)) continue;
+    const int layer = slots.Layers[i], cls = slots.Classes[i];
+    slots.Amounts[i] = totals[layer] * shares[layer][cls] / counts[layer][cls];
+  }
+}
+
+PreparationResult PrepareSlotCalculation(int mode, int job) {
+  if (RefuseMode(mode)) return Failed(UnknownMode(mode));
+  if (auto refused = RefuseJob(job)) return *refused;
+  core::WorkRecord& w = core::WorkTable[job];
+  if (mode == kCalcModeCombinationSearch) {
+    RefreshReferences(job);
+    return {PreparationOutcome::kStartWorker, {}};
+  }
+  if (w.CoatType != 108 && w.CoatType != 109) return Failed("The work is not a multi-layer work.");
+
+  core::SlotFormula s = w.TargetSlotFormula;
+  bool any = false;
+  for (int i = 0; i < core::kSlotCount; ++i) {
+    if (!SlotUsed(s, i)) s.Ids[i] = -1, s.Amounts[i] = 0.0;
+    any = any || s.Ids[i] >= 0;
+  }
+  if (!any) return Failed(kEmptyFormula);
+
+  // The TCAM switches only replace the first total (by the standard metallic's panel total).
+  const bool gate = w.MinimumDeOptimize == 1 || (w.HidingPowerValue != 0.0 && w.HidingPowerOptimize == 1);
+  const double first = engine::VariantTotal(job);
+  const double second = gate ? core::LayerRatio(w) : TotalOrDefault(core::LayerRatio(w), 20.0);
+
+  ShowSlotStage(kManualInitialStage, s);
+  RefreshReferences(job);
+  SlotStartAmounts(w.CoatType, first, second, s);
+  ShowSlotStage(kManualFinalStage, s);
+  double sums[2] = {};
+  for (int i = 0; i < core::kSlotCount; ++i)
+    if (s.Ids[i] >= 0) sums[s.Layers[i]] += s.Amounts[i];
+  if (sums[0] != first) {
+    const double factors[2] = {sums[0] > 0.0 ? first / sums[0] : 1.0, sums[1] > 0.0 ? second / sums[1] : 1.0};
+    for (int i = 0; i < core::kSlotCount; ++i)
+      if (s.Ids[i] >= 0) s.Amounts[i] *= factors[s.Layers[i]];
+  }
+
+  core::ClearOutputData(0);
+  engine::OptimizeSlotFormula(job, first, second, s.Ids, s.Layers, s.Classes, s.Amounts, kSlotIterations);
+  engine::CandidateRow row;
+  row.slots = s;
+  row.slot_form = true;
+  const engine::SlotPredictor predictor(row.slots.Ids, row.slots.Amounts, row.slots.Layers, row.slots.Classes,
+                                        w.CoatType == 109);
+  Evaluate(job, predictor, TargetOf(job), true, row);
+  return StoreOutputZero(job, row, engine::RowFormula::Slots);
+}
+
+// ---- Solid.
+
+PreparationResult PrepareSolidCalculation(int mode, int job) {
+  if (RefuseMode(mode)) return Failed(UnknownMode(mode));
+  if (auto refused = RefuseJob(job)) return *refused;
+  core::WorkRecord& w = core::WorkTable[job];
+  if (mode == kCalcModeCombinationSearch) {
+    RefreshReferences(job);
+    return {PreparationOutcome::kStartWorker, {}};
+  }
+
+  // The absorption places of the formula with the standard white as the one flop-control place.
+  engine::WorkingFormula f;
+  {
+    const engine::WorkingFormula stored = WorkingFormulaOf(w.TargetFormula, false);
+    for (int k = 0; k < stored.counts[kAbs]; ++k) f.ids[kAbs][k] = stored.ids[kAbs][k];
+    f.counts[kAbs] = stored.counts[kAbs];
+  }
+  if (f.counts[kAbs] == 0) return Failed(kEmptyFormula);
+  const int white = core::StdTiO2Index;
+  if (white >= 0 && white < core::kColorantSlots) f.PutOnly(kFlop, white, 0.0);
+
+  ShowStage(kManualInitialStage, f);
+  RefreshReferences(job);
+  engine::EstimateStartAmountsSolid(job, f.ids[kAbs], f.amounts[kAbs], f.counts[kAbs], f.ids[kMet], f.amounts[kMet],
+                                    f.counts[kMet], f.ids[kPearl], f.amounts[kPearl], f.counts[kPearl], f.ids[kFlop],
+                                    f.amounts[kFlop], f.counts[kFlop]);
+  ShowStage(kManualFinalStage, f);
+  double s = 0.0;
+  for (int k = 0; k < f.counts[kAbs]; ++k) s += f.amounts[kAbs][k] = std::max(f.amounts[kAbs][k], kLowestStartAmount);
+  if (f.counts[kFlop] > 0) {
+    const double total = TotalOrDefault(core::FormulaTotal(w), 100.0);
+    const double c1 = engine::StartFactor(kAbs, core::StdBlackIndex);
+    const double c2 = engine::StartFactor(kFlop, white);
+    f.amounts[kFlop][0] = std::max((total - s / c1) * c2, kLowestStartAmount);
+  }
+
+  // The other outputs stay as they are: only output 0 is replaced.
+  Optimize(job, core::FormulaTotal(w), f, kSolidIterations);
+  engine::CandidateRow row;
+  row.f = f;
+  Evaluate(job, engine::GroupedPredictor(row.f.View()), TargetOf(job), false, row);
+  return StoreOutputZero(job, row, engine::RowFormula::All);
+}
+
+// ---- Convert mode.
+
+namespace {
+
+constexpr std::size_t kSourceFolderOffset = 64;
+constexpr std::size_t kSourceFolderWidth = 256;
+constexpr std::size_t kCandidateTableOffset[kGroups] = {976, 7376, 13776, 20176};
+constexpr int kCandidatesPerColorant = 5;
+
+// The five parts of a source formula that are predicted, in order.
+enum SourcePart { kWhole = 0, kEffects, kMetallicOnly, kPearlOnly, kAbsorptionAndFlop, kSourceParts };
+constexpr bool kPartGroups[kSourceParts][kGroups] = {
+    {true, true, true, true}, {false, true, true, false}, {false, true, false, false},
+    {false, false, true, false}, {true, false, false, true}};
+
+// Puts the job's target and substrate and the primary-data folder back on every path.
+class ConvertState {
+ public:
+  explicit ConvertState(int job)
+      : job_(job), target_(core::WorkTable[job].TargetSpectra), substrate_(core::WorkTable[job].SubstrateSpectra) {}
+  ~ConvertState() { RestoreJob(); }
+  ConvertState(const ConvertState&) = delete;
+  ConvertState& operator=(const ConvertState&) = delete;
+  void RestoreJob() {
+    core::WorkTable[job_].TargetSpectra = target_;
+    core::WorkTable[job_].SubstrateSpectra = substrate_;
+  }
+
+ private:
+  int job_;
+  core::AngleSpectra target_, substrate_;
+};
+
+// Loads the primary data of `folder` and its base data; the folder name is put back afterwards, the data stay.
+bool LoadPaintSystem(const std::string& folder) {
+  const std::string kept = core::PrimaryDataFolder;
+  core::PrimaryDataFolder = folder;
+  const bool loaded = core::LoadAllPrimaryData() == 0;
+  core::PrimaryDataFolder = kept;
+  core::BuildDataPaths();
+  if (loaded) engine::CalculateBaseData();
+  return loaded;
+}
+
+bool ReloadCurrentPaintSystem() {
+  const bool loaded = core::LoadAllPrimaryData() == 0;
+  engine::CalculateBaseData();
+  return loaded;
+}
+
+engine::WorkingFormula PartOf(const engine::WorkingFormula& f, SourcePart part) {
+  engine::WorkingFormula p = f;
+  for (int g = 0; g < kGroups; ++g)
+    if (!kPartGroups[part][g]) p.ClearGroup(g);
+  return p;
+}
+
+}  // namespace
+
+std::vector<int> MapConvertGroup(int group, const std::vector<int>& source_ids) {
+  std::vector<int> out;
+  if (group < 0 || group >= kGroups) return out;
+  platform::bytes::ByteReader rule(core::ConvertRuleRecordBuffer);
+  for (int id : source_ids) {
+    if (id < 0 || id >= core::kColorantSlots) continue;
+    for (int j = 0; j < kCandidatesPerColorant; ++j) {
+      const int candidate =
+          rule.I16(kCandidateTableOffset[group] + static_cast<std::size_t>(id * kCandidatesPerColorant + j) * 2);
+      if (candidate >= 0 && candidate < core::kColorantSlots) out.push_back(candidate);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  if (out.size() > static_cast<std::size_t>(kGroupSize[group])) out.resize(static_cast<std::size_t>(kGroupSize[group]));
+  return out;
+}
+
+std::vector<int> ConvertRuns(const bool groups_used[4]) {
+  std::vector<int> runs;
+  if (groups_used[kMet]) runs.insert(runs.end(), {1, 2});
+  if (groups_used[kPearl]) runs.insert(runs.end(), {3, 4});
+  if (groups_used[kMet] && groups_used[kPearl]) runs.insert(runs.end(), {5, 6});
+  if (groups_used[kAbs] || groups_used[kFlop]) runs.push_back(7);
+  runs.insert(runs.end(), {8, 9});
+  return runs;
+}
+
+PreparationResult PrepareConvertCalculation(int job) {
+  if (job < 0 || job >= core::kWorkCount)
+    return Failed("The work number " + std::to_string(job) + " is out of range.");
+  core::WorkRecord& w = core::WorkTable[job];
+  if (w.CalculationMode < 1000) return {PreparationOutcome::kNothing, {}};
+  if (auto refused = RefuseJob(job)) return *refused;
+
+  // The source formula, used places to the front.
+  const engine::WorkingFormula source = WorkingFormulaOf(w.TargetFormula, false);
+  if (UsedPlaces(source) == 0) return Failed(kEmptyFormula);
+  bool used[kGroups];
+  for (int g = 0; g < kGroups; ++g) used[g] = source.counts[g] > 0;
+
+  // The rule; a rule that cannot be read converts nothing (its routine has said why).
+  const int rule = w.CalculationMode - 1000;
+  if (rule >= 100 || core::AccessConvertRule(core::kConvertRuleRead, rule) != 0)
+    return Failed("The convert rule " + std::to_string(rule) + " could not be read.");
+  const std::string source_folder =
+      platform::bytes::ByteReader(core::ConvertRuleRecordBuffer).Text(kSourceFolderOffset, kSourceFolderWidth);
+
+  ConvertState state(job);
+
+  // The source system's predictions of the five parts over white and black.
+  if (!LoadPaintSystem(source_folder)) {
+    ReloadCurrentPaintSystem();
+    return Failed("The colorant data of the paint system to convert from could not be read.");
+  }
+  ShowStage(kConvertPrepareStage, source);
+  core::AngleSpectra predictions[kSourceParts][2];
+  for (int part = 0; part < kSourceParts; ++part) {
+    const engine::WorkingFormula p = PartOf(source, static_cast<SourcePart>(part));
+    const engine::GroupedPredictor predictor(p.View());
+    predictor.Reflectance(engine::ConditionedStdSubstrateSpectraW(), predictions[part][0]);
+    predictor.Reflectance(engine::ConditionedStdSubstrateSpectraB(), predictions[part][1]);
+  }
+
+  // Back to the current system.
+  if (!ReloadCurrentPaintSystem())
+    return Failed("The colorant data of the current paint system could not be read again.");
+  const core::AngleSpectra calibration[2] = {engine::ConditionedStdSubstrateSpectraW(),
+                                             engine::ConditionedStdSubstrateSpectraB()};
+
+  // The mapped formula and the amount factor.
+  engine::WorkingFormula mapped;
+  for (int g = 0; g < kGroups; ++g) {
+    const std::vector<int> ids(source.ids[g], source.ids[g] + source.counts[g]);
+    const std::vector<int> candidates = MapConvertGroup(g, ids);
+    for (std::size_t k = 0; k < candidates.size(); ++k) mapped.ids[g][k] = candidates[k];
+    mapped.counts[g] = static_cast<int>(candidates.size());
+  }
+  double factor = 1.0;
+  const int metallic = core::StdMetallicIndex;
+  if (core::FormulaTotal(w) != 0.0 && metallic >= 0 && metallic < core::kColorantSlots)
+    factor = core::EmLevelConc[metallic][2] / core::FormulaTotal(w);
+  ShowStage(kConvertInitialStage, mapped);
+
+  // The runs; each reproduces one source prediction over the matching calibration substrate.
+  auto start_from_source = [&](engine::WorkingFormula& f, const bool groups[kGroups]) {
+    for (int g = 0; g < kGroups; ++g) {
+      for (int k = 0; k < mapped.counts[g]; ++k)
+        f.amounts[g][k] = groups[g] && k < source.counts[g] ? source.amounts[g][k] * factor : 0.0;
+    }
+  };
+  auto run = [&](engine::WorkingFormula& f, const bool groups[kGroups], SourcePart part, int side) {
+    w.TargetSpectra = predictions[part][side];
+    w.SubstrateSpectra = calibration[side];
+    int counts[kGroups];
+    for (int g = 0; g < kGroups; ++g) counts[g] = groups[g] ? mapped.counts[g] : 0;
+    engine::OptimizeConvertedFormula(job, f.ids[kAbs], f.amounts[kAbs], counts[kAbs], f.ids[kMet], f.amounts[kMet],
+                                     counts[kMet], f.ids[kPearl], f.amounts[kPearl], counts[kPearl], f.ids[kFlop],
+                                     f.amounts[kFlop], counts[kFlop], kConvertIterations);
+    engine::WorkingFormula shown = f;
+    for (int g = 0; g < kGroups; ++g)
+      if (!groups[g]) shown.ClearGroup(g);
+    engine::ShowFormula(shown);
+  };
+  static constexpr bool kMetallicGroup[kGroups] = {false, true, false, false};
+  static constexpr bool kPearlGroup[kGroups] = {false, false, true, false};
+  static constexpr bool kEffectGroups[kGroups] = {false, true, true, false};
+  static constexpr bool kAbsorptionFlopGroups[kGroups] = {true, false, false, true};
+  static constexpr bool kAllGroups[kGroups] = {true, true, true, true};
+  engine::WorkingFormula f = mapped, second = mapped;
+  for (int r : ConvertRuns(used)) {
+    switch (r) {
+      case 1:
+        start_from_source(f, kMetallicGroup);
+        run(f, kMetallicGroup, kMetallicOnly, 0);
+        break;
+      case 3:
+        start_from_source(f, kPearlGroup);
+        run(f, kPearlGroup, kPearlOnly, 0);
+        break;
+      case 5:
+        start_from_source(f, kEffectGroups);
+        run(f, kEffectGroups, kEffects, 0);
+        break;
+      case 2:
+        run(f, kMetallicGroup, kMetallicOnly, 1);
+        break;
+      case 4:
+        run(f, kPearlGroup, kPearlOnly, 1);
+        break;
+      case 6:
+        for (int k = 0; k < mapped.counts[kPearl]; ++k) f.amounts[kPearl][k] = 0.0;
+        run(f, kEffectGroups, kEffects, 1);
+        break;
+      case 7:
+        start_from_source(f, kAbsorptionFlopGroups);
+        run(f, kAbsorptionFlopGroups, kAbsorptionAndFlop, 0);
+        break;
+      case 8:
+        start_from_source(f, kAllGroups);
+        run(f, kAllGroups, kWhole, 0);
+        second = f;
+        break;
+      case 9:
+        run(second, kAllGroups, kWhole, 1);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The mean of the last two runs, at most 100 in all.
+  engine::CandidateRow row;
+  row.f = mapped;
+  double sum = 0.0;
+  for (int g = 0; g < kGroups; ++g)
+    for (int k = 0; k < mapped.counts[g]; ++k) {
+      row.f.amounts[g][k] = used[g] ? (f.amounts[g][k] + second.amounts[g][k]) / 2.0 : 0.0;
+      sum += row.f.amounts[g][k];
+    }
+  if (sum > 100.0)
+    for (int g = 0; g < kGroups; ++g)
+      for (int k = 0; k < mapped.counts[g]; ++k) row.f.amounts[g][k] *= 100.0 / sum;
+
+  // The prediction over the white calibration substrate, every geometry of the instrument.
+  const engine::GroupedPredictor predictor(row.f.View());
+  w.SubstrateSpectra = calibration[0];
+  core::AngleSpectra over_white{};
+  predictor.Reflectance(w.SubstrateSpectra, over_white);
+
+  // The job as it was, output 0's values against its target, and the appearance.
+  state.RestoreJob();
+  row.spectra = over_white;
+  double target_lab[10][3] = {}, de[10] = {};
+  for (int g = 0; g < Geometries(); ++g) engine::LabOf(w.TargetSpectra[g], target_lab[g]);
+  engine::CompareToTarget(row.spectra, target_lab, Geometries(), de, row.delta);
+  row.score = 0.0;
+  {
+    engine::CandidateRow appearance;
+    appearance.f = row.f;
+    Evaluate(job, engine::GroupedPredictor(appearance.f.View()), TargetOf(job), true, appearance);
+    row.bands = appearance.bands;
+    row.texture = appearance.texture;
+    row.has_bands = appearance.has_bands;
+    row.has_texture = appearance.has_texture;
+  }
+  // The other outputs are stored again as they are.
+  return StoreOutputZero(job, row, engine::RowFormula::All);
+}
+
+}  // namespace app
