@@ -56,6 +56,9 @@ void InstallServices() {
   core::OutputsWrittenService().Install(std::make_shared<HitTextRebuild>());
   core::DifferenceLibraryService().Install(core::MakeBoundDifferenceLibrary(DifferenceLibraryInstallation()));
   gui::ExportWriters().Install(std::make_shared<UnavailableExportWriters>());
+  // The main windows that start-up runs by EditionCode register in MainWindows()
+  // (app/startup/main_windows.h) here as each edition's window is built; until then start-up
+  // says that the edition is not available.
 }
 
 }  // namespace app
