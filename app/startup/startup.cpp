@@ -1,6 +1,7 @@
 #include "app/startup/startup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -32,19 +33,21 @@ int Fail(int status, const std::string& text) {
   return status;
 }
 
-}  // namespace
-
-std::string InstanceName(std::string_view program_path) {
-  const std::string name = std::filesystem::path(program_path).stem().string();
-  return name.empty() ? "orbanth" : name;
-}
-
+// The words the whole program reads from its first moment; every other global keeps its
+// static initial value.
 void SetStartupGlobals(int edition) {
   core::EditionCode = edition;
   core::BaseDataInProgress.store(0, std::memory_order_relaxed);
   core::MeasureConditions.DensityReference = 6.0;
   core::MeasureConditions.FlopFactorReference = 150.0;
   std::fill(std::begin(database::DBHitTable.set_code), std::end(database::DBHitTable.set_code), std::int16_t{0});
+}
+
+}  // namespace
+
+std::string InstanceName(std::string_view program_path) {
+  const std::string name = std::filesystem::path(program_path).stem().string();
+  return name.empty() ? "orbanth" : name;
 }
 
 int RunStartup(const StartupOptions& options) {

@@ -41,8 +41,4 @@ std::string InstanceName(std::string_view program_path);
 // failure is reported on stderr and in a message box (logged when unattended).
 int RunStartup(const StartupOptions& options);
 
-// The words start-up sets before the main window runs (EditionCode, BaseDataInProgress, the
-// two logarithm reference levels, the hit table's set codes); part of RunStartup.
-void SetStartupGlobals(int edition);
-
 }  // namespace app

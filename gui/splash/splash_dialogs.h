@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "engine/threads/startup_loader.h"
 #include "platform/gfx/image.h"

@@ -92,6 +92,12 @@ class SplashTest : public testing::DriveRootTest {
   void SetUp() override {
     DriveRootTest::SetUp();
     saved_edition_ = core::EditionCode;
+    saved_data_folder_ = core::DataFolder;
+    saved_primary_folder_ = core::PrimaryDataFolder;
+    saved_language_ = core::CurrentLanguage;
+    saved_measure_type_ = core::MeasureConditions.MeasureType;
+    saved_paint_system_ = core::CurrentPaintSystem;
+    saved_delta_e_ = core::DeltaEVariant;
     core::DataFolder = "C:\\Before";
     core::PrimaryDataFolder = core::DataFolder;
     core::CurrentLanguage = 0;
@@ -100,7 +106,15 @@ class SplashTest : public testing::DriveRootTest {
   }
   void TearDown() override {
     core::EditionCode = saved_edition_;
+    core::DataFolder = saved_data_folder_;
+    core::PrimaryDataFolder = saved_primary_folder_;
+    core::CurrentLanguage = saved_language_;
+    core::MeasureConditions.MeasureType = saved_measure_type_;
+    core::CurrentPaintSystem = saved_paint_system_;
+    core::DeltaEVariant = saved_delta_e_;
     core::DBViewSet = 0;
+    core::SettingsBlock = core::SettingsRecord{};
+    core::BuildDataPaths();
     DriveRootTest::TearDown();
   }
 
@@ -163,6 +177,9 @@ class SplashTest : public testing::DriveRootTest {
   }
 
   int saved_edition_ = 0;
+  std::string saved_data_folder_, saved_primary_folder_;
+  std::int32_t saved_language_ = 0, saved_measure_type_ = 0, saved_delta_e_ = 0;
+  std::int16_t saved_paint_system_ = 0;
   std::vector<std::string> calls_;
   int name_choice_ = -1, view_set_ = -1;
   std::function<void()> during_index_;
@@ -240,7 +257,9 @@ TEST_F(SplashTest, TheFiveLanguageEditionComparesThreeEntriesAndRunsInEnglishOut
   Settings("C:\\Elsewhere", 4, 2, osd[0]);
   {
     COsdSprush dlg(Recording());
-    EXPECT_EQ(OpenAndEscape(dlg), ui::IDCANCEL);
+    // Enter ends it as Esc does, through the hidden OK button, before anything is loaded.
+    EXPECT_EQ(testkit::RunModal(dlg, [](testkit::Driver& d) { d.Enter(); }), ui::IDOK);
+    EXPECT_TRUE(calls_.empty());
     EXPECT_EQ(core::DataFolder, osd[0]);
     EXPECT_EQ(dlg.Bitmap().Width(), 32);  // French
     const core::SettingsRecord system = ReadSettings(kSystemCopy);
