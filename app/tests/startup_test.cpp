@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/services.h"
 #include "app/startup/main_windows.h"
 #include "core/data/calculation_state.h"
 #include "core/data/edition.h"
@@ -203,6 +204,12 @@ TEST_F(StartupTest, ThePrintFrameIsHiddenWithOneDocumentWhileTheMainWindowRunsAn
   });
   EXPECT_EQ(RunStartup(options_), kExitDone);
   EXPECT_EQ(ran_, (std::vector<int>{17, 17}));
+}
+
+TEST(StartupWindows, TheCompositionRootRegistersTheBuiltMainWindows) {
+  InstallServices();
+  EXPECT_NE(MainWindows().Find(18), nullptr);  // the unattended merge window
+  EXPECT_EQ(MainWindows().Find(5), nullptr);
 }
 
 TEST(StartupNames, TheLockIsNamedAfterTheExecutable) {
