@@ -1,14 +1,30 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/services.h"
+#include "app/startup/startup.h"
 #include "app/version.h"
 #include "platform/fs/fs.h"
+#include "platform/ui/application.h"
+
+namespace {
+
+// Without a display (a service, a terminal over ssh) the windows run offscreen rather than
+// refusing to start.
+bool NoDisplay() {
+  return std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
+         std::getenv("WAYLAND_DISPLAY") == nullptr;
+}
+
+// The command-file and merge editions run unattended: their prompts are logged and answered
+// with the default button, never shown.
+bool Unattended(int edition) { return edition == 17 || edition == 18; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  app::InstallServices();
   const std::string program = argc > 0 ? argv[0] : "orbanth";
   const app::ParseResult parsed = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) {
@@ -25,6 +41,17 @@ int main(int argc, char** argv) {
     std::printf("Orbanth %s\nDrive root: %s\n", app::kVersion, platform::fs::DriveRoot().c_str());
     return 0;
   }
-  std::fprintf(stderr, "orbanth: edition %d has no main window in this build yet\n", options.edition);
-  return 1;
+
+  platform::ui::Application::Options ui;
+  ui.headless = NoDisplay();
+  ui.install_prompter = !Unattended(options.edition);
+  int qt_argc = 1;  // the program's own options are not Qt's
+  platform::ui::Application application(qt_argc, argv, ui);
+
+  app::StartupOptions startup;
+  startup.edition = options.edition;
+  startup.instance_name = app::InstanceName(program);
+  // The report view of the print frame is not in this build yet: start-up then runs without
+  // the hidden print frame.
+  return app::RunStartup(startup);
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "app/automerge/merge_window.h"
+#include "app/startup/main_windows.h"
 #include "core/colour/difference_library.h"
 #include "core/data/edition.h"
 #include "core/data/export_progress.h"
@@ -56,6 +58,12 @@ void InstallServices() {
   core::OutputsWrittenService().Install(std::make_shared<HitTextRebuild>());
   core::DifferenceLibraryService().Install(core::MakeBoundDifferenceLibrary(DifferenceLibraryInstallation()));
   gui::ExportWriters().Install(std::make_shared<UnavailableExportWriters>());
+  // The main windows that start-up runs by EditionCode, each as it is built; start-up says
+  // that an edition without one is not available.
+  MainWindows().Register(18, [] {
+    COrbanthDlgAuto window;
+    window.DoModal();
+  });
 }
 
 }  // namespace app

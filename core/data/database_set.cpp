@@ -3,5 +3,6 @@
 namespace core {
 
 std::int16_t DBSetSelector = 0;
+std::int16_t DBViewSet = 0;
 
 }  // namespace core

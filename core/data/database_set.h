@@ -11,4 +11,9 @@ namespace core {
 
 extern std::int16_t DBSetSelector;
 
+// The set chosen for search and display (0 general, 1 private, 2 user), set together with
+// DBSetSelector by the database dialogs and by the start-up of the splash editions;
+// user-interface thread.
+extern std::int16_t DBViewSet;
+
 }  // namespace core

@@ -326,7 +326,11 @@ DeleteTreeResult DeleteTree(std::string_view path) {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path) {
-  std::ifstream in(HostPath(path), std::ios::binary);
+  // A folder opens as a stream but its first read throws: it is no file to read.
+  const stdfs::path host = HostPath(path);
+  std::error_code ec;
+  if (stdfs::is_directory(host, ec)) return std::nullopt;
+  std::ifstream in(host, std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;

@@ -225,6 +225,8 @@ TEST_F(FsTest, WriteFileAtomicallyReplacesWhole) {
   EXPECT_EQ(std::distance(stdfs::directory_iterator(root_ / "C/W"), {}), 1);
   EXPECT_FALSE(WriteFileAtomically("C:\\NoFolder\\f.txt", std::string_view("x")));
   EXPECT_FALSE(ReadWholeFile("C:\\NoFolder\\f.txt"));
+  EXPECT_FALSE(ReadWholeFile("C:\\W"));  // a folder, as an empty name from the settings names
+  EXPECT_FALSE(ReadWholeFile(""));
 }
 
 TEST_F(FsTest, AppendToFileCreatesAndAppends) {

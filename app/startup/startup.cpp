@@ -1,0 +1,91 @@
+#include "app/startup/startup.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+#include "app/services.h"
+#include "app/startup/main_windows.h"
+#include "core/data/calculation_state.h"
+#include "core/data/edition.h"
+#include "core/data/report_type.h"
+#include "core/data/settings_block.h"
+#include "database/store/search_types.h"
+#include "gui/common/child_frame.h"
+#include "gui/common/main_frame.h"
+#include "gui/common/orbanth_doc.h"
+#include "platform/fs/fs.h"
+#include "platform/process/instance_lock.h"
+#include "platform/prompt/prompt.h"
+#include "platform/ui/doc_view.h"
+#include "platform/ui/frame_wnd.h"
+
+namespace app {
+
+namespace {
+
+int Fail(int status, const std::string& text) {
+  std::fprintf(stderr, "orbanth: %s\n", text.c_str());
+  platform::prompt::MessageBox(text, "Orbanth", platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+  return status;
+}
+
+// The words the whole program reads from its first moment; every other global keeps its
+// static initial value.
+void SetStartupGlobals(int edition) {
+  core::EditionCode = edition;
+  core::BaseDataInProgress.store(0, std::memory_order_relaxed);
+  core::MeasureConditions.DensityReference = 6.0;
+  core::MeasureConditions.FlopFactorReference = 150.0;
+  std::fill(std::begin(database::DBHitTable.set_code), std::end(database::DBHitTable.set_code), std::int16_t{0});
+}
+
+}  // namespace
+
+std::string InstanceName(std::string_view program_path) {
+  const std::string name = std::filesystem::path(program_path).stem().string();
+  return name.empty() ? "orbanth" : name;
+}
+
+int RunStartup(const StartupOptions& options) {
+  InstallServices();
+
+  // Held until start-up returns, which is when the process ends; the operating system drops
+  // it with the process however that ends.
+  const platform::process::InstanceLock lock(platform::fs::DriveRoot() / (options.instance_name + ".lock"));
+  if (!lock.Held()) return kExitAlreadyRunning;
+
+  core::ReportType = core::kFormulaReport;
+
+  // The hidden print frame with its one print document; the printing windows find it by its
+  // class name. The template is declared first so that the frame goes before it.
+  std::unique_ptr<platform::ui::MultiDocTemplate> print_template;
+  std::unique_ptr<gui::CMainFrame> print_frame;
+  if (options.print_view) {
+    print_template = std::make_unique<platform::ui::MultiDocTemplate>(
+        gui::kPrintDocumentResourceId, std::string(gui::kPrintDocumentStrings), &gui::COrbanthDoc::CreateObject,
+        &gui::CChildFrame::CreateObject, options.print_view, gui::PrintDocumentMenu());
+    print_frame = std::make_unique<gui::CMainFrame>();
+    if (!print_frame->LoadFrame(gui::PrintFrameResources()))
+      return Fail(kExitStartupFailed, "The print frame cannot be created.");
+    if (print_template->OpenDocumentFile(*print_frame) == nullptr || print_frame->MDIGetActive() == nullptr)
+      return Fail(kExitStartupFailed, "The print document cannot be created.");
+    print_frame->MDIGetActive()->MDIMaximize();
+    print_frame->ShowWindow(platform::ui::SW_HIDE);
+  }
+
+  SetStartupGlobals(options.edition);
+
+  const MainWindowRegistry& windows = options.windows != nullptr ? *options.windows : MainWindows();
+  const MainWindowRunner* run = windows.Find(core::EditionCode);
+  if (run == nullptr)
+    return Fail(kExitNoMainWindow, "Orbanth cannot start: " + EditionWindowName(core::EditionCode) +
+                                       " is not available in this build.");
+  (*run)();
+  return kExitDone;
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+// The program's start-up: one running copy, the composition root, the hidden print frame, the
+// words the whole program reads from its first moment, and then the one main window that
+// EditionCode selects, run modally. The process lives as long as that window.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/command_line.h"
+
+namespace platform::ui {
+class View;
+}
+
+namespace app {
+
+class MainWindowRegistry;
+
+// Exit statuses of the program.
+inline constexpr int kExitDone = 0;              // the main window ran and closed
+inline constexpr int kExitAlreadyRunning = 3;    // another copy runs: this one ends silently
+inline constexpr int kExitNoMainWindow = 4;      // the edition's window is not in this build
+inline constexpr int kExitStartupFailed = 5;     // the print frame could not be set up
+
+struct StartupOptions {
+  int edition = kDefaultEditionCode;  // EditionCode of this run (--edition)
+  // The name of the single-instance lock: the executable's file name (InstanceName).
+  std::string instance_name = "orbanth";
+  // The report view of the hidden print frame's document. Without one there is no print frame.
+  std::function<std::unique_ptr<platform::ui::View>()> print_view;
+  // Where the edition's window is looked up; the composition root's when null.
+  const MainWindowRegistry* windows = nullptr;
+};
+
+// The executable's file name without folder and extension.
+std::string InstanceName(std::string_view program_path);
+
+// Runs start-up and the selected main window; returns one of the exit statuses above. A
+// failure is reported on stderr and in a message box (logged when unattended).
+int RunStartup(const StartupOptions& options);
+
+}  // namespace app

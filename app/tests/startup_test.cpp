@@ -1,0 +1,222 @@
+// Start-up: one running copy, the words set before the main window, the print frame, and
+// the main window chosen by the edition.
+
+#include "app/startup/startup.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/services.h"
+#include "app/startup/main_windows.h"
+#include "core/data/calculation_state.h"
+#include "core/data/edition.h"
+#include "core/data/report_type.h"
+#include "core/data/service_slot.h"
+#include "core/data/settings_block.h"
+#include "database/store/search_types.h"
+#include "gui/common/main_frame.h"
+#include "gui/common/orbanth_doc.h"
+#include "platform/fs/fs.h"
+#include "platform/process/instance_lock.h"
+#include "platform/testkit/driver.h"
+#include "platform/ui/doc_view.h"
+
+namespace app {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("orbanth_startup_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    platform::fs::SetDriveRoot(root_);
+    options_.windows = &windows_;
+    options_.instance_name = "orbanth_startup_test";
+  }
+  void TearDown() override {
+    core::EditionCode = core::kDefaultEditionCode;
+    std::filesystem::remove_all(root_);
+  }
+
+  // Registers a runner for each edition that records which one ran.
+  void RegisterAll(std::vector<int> editions) {
+    for (int e : editions) windows_.Register(e, [this, e] { ran_.push_back(e); });
+  }
+
+  std::filesystem::path root_;
+  MainWindowRegistry windows_;
+  StartupOptions options_;
+  std::vector<int> ran_;
+  testkit::Prompts prompts_;
+};
+
+TEST_F(StartupTest, TheEditionCodeChoosesTheOneMainWindowAndTheCommandLineOverridesIt) {
+  struct Case {
+    std::vector<std::string> args;
+    int window;
+  };
+  const Case cases[] = {
+      {{}, 17},  // the build's default: the command-file window
+      {{"--edition", "9"}, 9},
+      {{"--edition=8"}, 8},
+      {{"--edition", "18"}, 18},
+      {{"--edition", "17"}, 17},
+  };
+  RegisterAll({8, 9, 17, 18});
+  for (const Case& c : cases) {
+    ran_.clear();
+    const ParseResult parsed = ParseCommandLine(c.args);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    options_.edition = parsed.options->edition;
+    EXPECT_EQ(RunStartup(options_), kExitDone) << c.window;
+    EXPECT_EQ(ran_, std::vector<int>{c.window});
+    EXPECT_EQ(core::EditionCode, c.window);
+  }
+  EXPECT_EQ(prompts_.Count(), 0u);
+}
+
+TEST_F(StartupTest, AnEditionWithoutItsWindowSaysSoAndEndsWithAnError) {
+  RegisterAll({9});
+  struct Case {
+    int edition;
+    std::string named;
+  };
+  const Case cases[] = {
+      {17, "edition 17 (the command-file main window)"},  // the default, not registered here
+      {18, "edition 18 (the unattended merge window)"},
+      {5, "edition 5"},  // no main window at all
+  };
+  for (const Case& c : cases) {
+    prompts_.Clear();
+    options_.edition = c.edition;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunStartup(options_), kExitNoMainWindow);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string text = "Orbanth cannot start: " + c.named + " is not available in this build.";
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{text});
+    EXPECT_NE(err.find(text), std::string::npos) << err;
+  }
+  EXPECT_TRUE(ran_.empty());
+}
+
+TEST_F(StartupTest, ASecondCopyEndsSilentlyWhileTheFirstRuns) {
+  int inner_status = -1;
+  std::vector<int> inner_ran;
+  windows_.Register(17, [&] {
+    ran_.push_back(17);
+    // A second copy started while the first one's window is open.
+    MainWindowRegistry second;
+    second.Register(17, [&] { inner_ran.push_back(17); });
+    StartupOptions again = options_;
+    again.windows = &second;
+    ::testing::internal::CaptureStderr();
+    inner_status = RunStartup(again);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+    // Another process is refused as well.
+    const pid_t child = ::fork();
+    if (child == 0) {
+      platform::process::InstanceLock lock(root_ / (options_.instance_name + ".lock"));
+      ::_exit(lock.Held() ? 1 : 0);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(core::EditionCode, 17);  // the first copy's words are untouched
+  });
+  EXPECT_EQ(RunStartup(options_), kExitDone);
+  EXPECT_EQ(inner_status, kExitAlreadyRunning);
+  EXPECT_TRUE(inner_ran.empty());
+  EXPECT_EQ(ran_, std::vector<int>{17});
+  EXPECT_EQ(prompts_.Count(), 0u);
+
+  // Once the first copy has ended, the next one starts.
+  EXPECT_EQ(RunStartup(options_), kExitDone);
+  EXPECT_EQ(ran_, (std::vector<int>{17, 17}));
+}
+
+TEST_F(StartupTest, TheWordsOfTheProgramAreSetBeforeTheMainWindowRuns) {
+  core::ReportType = 4;
+  core::BaseDataInProgress.store(1);
+  core::MeasureConditions.DensityReference = 1.0;
+  core::MeasureConditions.FlopFactorReference = 2.0;
+  for (int i = 0; i < database::kHitCapacity; i += 997) database::DBHitTable.set_code[i] = 2;
+  database::DBHitTable.set_code[database::kHitCapacity - 1] = 1;
+  windows_.Register(9, [&] {
+    EXPECT_EQ(core::ReportType, 0);
+    EXPECT_EQ(core::EditionCode, 9);
+    EXPECT_EQ(core::BaseDataInProgress.load(), 0);
+    EXPECT_EQ(core::MeasureConditions.DensityReference, 6.0);
+    EXPECT_EQ(core::MeasureConditions.FlopFactorReference, 150.0);
+    int nonzero = 0;
+    for (int i = 0; i < database::kHitCapacity; ++i) nonzero += database::DBHitTable.set_code[i] != 0;
+    EXPECT_EQ(nonzero, 0);
+    // The composition root ran first.
+    EXPECT_EQ(core::ServicesLeftAtDefault(), std::vector<std::string>{});
+    ran_.push_back(9);
+  });
+  options_.edition = 9;
+  EXPECT_EQ(RunStartup(options_), kExitDone);
+  EXPECT_EQ(ran_, std::vector<int>{9});
+}
+
+// The report view as far as start-up sees it.
+class CountedView : public ui::ScrollView {
+ public:
+  explicit CountedView(int* made) { ++*made; }
+  void OnDraw(platform::gfx::Canvas&) override {}
+};
+
+TEST_F(StartupTest, ThePrintFrameIsHiddenWithOneDocumentWhileTheMainWindowRunsAndEndsWithIt) {
+  int views = 0;
+  options_.print_view = [&views] { return std::make_unique<CountedView>(&views); };
+  windows_.Register(17, [&] {
+    const ui::Window frame = ui::FindWindow(gui::kPrintFrameClass, {});
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame.IsWindowVisible());
+    EXPECT_EQ(frame.GetWindowText(), "Orbanth - Orbanth1");  // its one new document is active
+    EXPECT_EQ(views, 1);
+    EXPECT_EQ(core::ReportType, 0);
+    ran_.push_back(17);
+  });
+  EXPECT_EQ(RunStartup(options_), kExitDone);
+  EXPECT_EQ(ran_, std::vector<int>{17});
+  EXPECT_FALSE(ui::FindWindow(gui::kPrintFrameClass, {}));
+
+  // Without a report view there is no print frame, and the window still runs.
+  options_.print_view = nullptr;
+  windows_.Register(17, [&] {
+    EXPECT_FALSE(ui::FindWindow(gui::kPrintFrameClass, {}));
+    ran_.push_back(17);
+  });
+  EXPECT_EQ(RunStartup(options_), kExitDone);
+  EXPECT_EQ(ran_, (std::vector<int>{17, 17}));
+}
+
+TEST(StartupWindows, TheCompositionRootRegistersTheBuiltMainWindows) {
+  InstallServices();
+  EXPECT_NE(MainWindows().Find(18), nullptr);  // the unattended merge window
+  EXPECT_EQ(MainWindows().Find(5), nullptr);
+}
+
+TEST(StartupNames, TheLockIsNamedAfterTheExecutable) {
+  EXPECT_EQ(InstanceName("/opt/orbanth/bin/orbanth"), "orbanth");
+  EXPECT_EQ(InstanceName("./Orbanth.bin"), "Orbanth");
+  EXPECT_EQ(InstanceName(""), "orbanth");
+}
+
+}  // namespace
+}  // namespace app

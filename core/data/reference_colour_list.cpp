@@ -1,0 +1,7 @@
+#include "core/data/reference_colour_list.h"
+
+namespace core {
+
+ReferenceColourEntry ReferenceColourList[kReferenceColourEntries] = {};
+
+}  // namespace core

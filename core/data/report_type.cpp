@@ -1,0 +1,7 @@
+#include "core/data/report_type.h"
+
+namespace core {
+
+std::int32_t ReportType = kFormulaReport;
+
+}  // namespace core

@@ -1,0 +1,25 @@
+#pragma once
+// One running copy of a program: an exclusive lock on a file, held for the life of the
+// object. A second holder in this or another process is refused at once; the lock goes
+// with the process however it ends, so a crashed copy never blocks the next one.
+
+#include <filesystem>
+
+namespace platform::process {
+
+class InstanceLock {
+ public:
+  // Creates the file (and its folder) when missing and tries to lock it without waiting.
+  explicit InstanceLock(const std::filesystem::path& file);
+  ~InstanceLock();
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+
+  // False when another holder has the lock or the file cannot be opened.
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform::process
