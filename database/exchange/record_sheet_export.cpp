@@ -24,15 +24,32 @@ using platform::text::FromField;
 using Row = std::vector<std::string>;
 
 void Put(Row& row, int cell, std::string_view text) {
-  row[static_cast<std::size_t>(cell)] = std::string(text.substr(0, platform::text::FitOnBoundary(text, kRecordSheetCellLength)));
+  row[static_cast<std::size_t>(cell)] =
+      std::string(text.substr(0, platform::text::FitOnBoundary(text, kRecordSheetCellLength)));
 }
 
 Row HeaderRow() {
   Row row(kRecordSheetCells);
-  static constexpr const char* kFixed[] = {"Unique Code:", "Color Name:", "Color Code:", "Car Maker:", "ID:",
-                                           "COMMENT:",     "Coat Type",   "Component",   "NAME",       "FORMULATION",
-                                           "ITEM",         "L*",          "a*",          "b*",         "X",
-                                           "Y",            "Z",           "R",           "G",          "B"};
+  static constexpr const char* kFixed[] = {"Unique Code:",
+                                           "Color Name:",
+                                           "Color Code:",
+                                           "Car Maker:",
+                                           "ID:",
+                                           "COMMENT:",
+                                           "Coat Type",
+                                           "Component",
+                                           "NAME",
+                                           "FORMULATION",
+                                           "ITEM",
+                                           "L*",
+                                           "a*",
+                                           "b*",
+                                           "X",
+                                           "Y",
+                                           "Z",
+                                           "R",
+                                           "G",
+                                           "B"};
   for (int i = 0; i < 20; ++i) Put(row, i, kFixed[i]);
   for (int b = 0; b < 31; ++b) Put(row, 20 + b, Format("%3dnm", 400 + 10 * b));
   Put(row, 51, "S_G");
@@ -99,13 +116,20 @@ void PutTexture(std::vector<Row>& grid, int first_row, const core::TextureValues
 std::string RecordSheetCoatCode() {
   const core::ResultExportBlock& r = core::ResultExportRecord;
   switch (r.CoatKind) {
-    case 0: return "2M";
-    case 1: return OneStageSolid(r) ? "1S" : "2S";
-    case 2: return HasEffectColorant(r) ? "3C" : "CM";
-    case 3: return HasEffectColorant(r) ? "CD" : "CM";
-    case 4: return "3D";
-    case 5: return "3L";
-    default: return "";
+    case 0:
+      return "2M";
+    case 1:
+      return OneStageSolid(r) ? "1S" : "2S";
+    case 2:
+      return HasEffectColorant(r) ? "3C" : "CM";
+    case 3:
+      return HasEffectColorant(r) ? "CD" : "CM";
+    case 4:
+      return "3D";
+    case 5:
+      return "3L";
+    default:
+      return "";
   }
 }
 

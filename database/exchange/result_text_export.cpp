@@ -69,11 +69,21 @@ void AddGroup(const core::ResultExportBlock& r, std::vector<FormulationEntry>& o
   for (int i = first; i <= last; ++i) {
     GroupSlot s{};
     switch (category) {
-      case core::kAbsorption: s = Absorption(r, i); break;
-      case core::kMetallic: s = Metallic(r, i); break;
-      case core::kPearl: s = Pearl(r, i); break;
-      case core::kFlopControl: s = Flop(r, i); break;
-      default: s = Additive(r, i); break;
+      case core::kAbsorption:
+        s = Absorption(r, i);
+        break;
+      case core::kMetallic:
+        s = Metallic(r, i);
+        break;
+      case core::kPearl:
+        s = Pearl(r, i);
+        break;
+      case core::kFlopControl:
+        s = Flop(r, i);
+        break;
+      default:
+        s = Additive(r, i);
+        break;
     }
     if (!IsColorantId(s.id)) continue;
     out.push_back({layer, category, false, i == first, NameOf(category, s.id), s.amount});
@@ -124,8 +134,7 @@ int WriteFormulation(const core::ResultExportBlock& r, std::vector<std::string>&
       cell = layered && e.slot_entry ? Format("%c%d:%s\t %8.3f(%%)\t", side, number, e.name.c_str(), e.amount)
                                      : Format("%c%d:%s\t%8.3f(%%)\t", side, number, e.name.c_str(), e.amount);
     }
-    if (e.marker)
-      cell += Format("%s Cat Total:%8.3f(%%)\t", kTotalPrefix[e.category], CategoryTotal(entries, e));
+    if (e.marker) cell += Format("%s Cat Total:%8.3f(%%)\t", kTotalPrefix[e.category], CategoryTotal(entries, e));
     Line(lines, line) += cell;
   }
   return line;
@@ -332,8 +341,8 @@ void WriteResultText(const core::ExportOptions& options, std::string& file) {
     file += Format("COMMENT:\t%s\r\n", FromField(r.Comment).c_str());
   }
 
-  const bool colour = On(options, core::kExportLab) || On(options, core::kExportLch) ||
-                      On(options, core::kExportRgb) || On(options, core::kExportSpectral);
+  const bool colour = On(options, core::kExportLab) || On(options, core::kExportLch) || On(options, core::kExportRgb) ||
+                      On(options, core::kExportSpectral);
   if (On(options, core::kExportFormulation) || colour) {
     std::vector<std::string> lines;
     int last = On(options, core::kExportFormulation) ? WriteFormulation(r, lines) : -1;
@@ -360,6 +369,49 @@ void WriteResultText(const core::ExportOptions& options, std::string& file) {
       for (int n = 0; n < 10; ++n) file += Format("H512-%d:\t%s\r\n", n + 1, FromField(texts.item512[n]).c_str());
       file += "\r\n";
     }
+  }
+}
+
+int ResultCoatKindOfCoatCode(int coat_code) {
+  switch (coat_code) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+      return coat_code;
+    case 104:
+    case 200:
+    case 203:
+    case 204:
+      return 4;
+    case 105:
+    case 201:
+    case 202:
+    case 205:
+      return 5;
+    default:
+      return -1;
+  }
+}
+
+int ResultCoatKindOfCoatType(int coat_type) {
+  switch (coat_type) {
+    case 0:
+    case 1:
+    case 2:
+      return 0;
+    case 3:
+      return 1;
+    case 4:
+    case 5:
+      return 2;
+    case 6:
+    case 7:
+      return 3;
+    case 108:
+      return 4;
+    default:
+      return -1;
   }
 }
 

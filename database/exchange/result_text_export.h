@@ -16,10 +16,10 @@
 namespace database {
 
 // Operations of ExportResultText.
-inline constexpr int kResultExportSingleFile = 0;  // one result into its own EXPT_ file
-inline constexpr int kResultExportOpen = 1;        // create or truncate Csv\EXPORT.txt and keep it open
-inline constexpr int kResultExportAppend = 2;      // one result onto the open file
-inline constexpr int kResultExportClose = 3;       // write and close the open file
+inline constexpr int kResultExportSingleFile = 0;   // one result into its own EXPT_ file
+inline constexpr int kResultExportOpen = 1;         // create or truncate Csv\EXPORT.txt and keep it open
+inline constexpr int kResultExportAppend = 2;       // one result onto the open file
+inline constexpr int kResultExportClose = 3;        // write and close the open file
 inline constexpr int kResultExportSheetHeader = 4;  // record sheet with its header row onto the open file
 
 // The installation variant whose result exports are record sheets (record_sheet_export.h).
@@ -29,6 +29,12 @@ inline constexpr int kRecordSheetCustomer = 12;
 // created, "Can't Write Result !!" when the collected text cannot be stored); success is
 // silent. Appends and closes without an open file do nothing: its open already reported.
 void ExportResultText(const core::ExportOptions& options, int operation);
+
+// The coat kind of the record for a database entry's coat code (0..3 themselves; 104, 200,
+// 203, 204 give 4; 105, 201, 202, 205 give 5) and for a work's CoatType (0-2 give 0, 3 gives
+// 1, 4-5 give 2, 6-7 give 3, 108 gives 4); -1 for any other value.
+int ResultCoatKindOfCoatCode(int coat_code);
+int ResultCoatKindOfCoatType(int coat_type);
 
 // The name of an operation-0 file for the current record, under `folder`. The work name is
 // reduced to file-name characters.

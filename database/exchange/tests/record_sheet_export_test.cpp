@@ -49,15 +49,16 @@ TEST_F(RecordSheetExportTest, EveryRowHas55TabEndedCellsAndTheHeaderIsFixed) {
   const std::string zero = "    0.00\t";
   for (std::size_t row = 1; row < lines.size(); ++row) {
     const bool texture_row = (row >= 1 && row <= 3) || (row >= 7 && row <= 9);
-    const std::string values = texture_row ? zero + zero + zero + (row == 1 || row == 7 ? zero : "\t") : std::string(4, '\t');
+    const std::string values =
+        texture_row ? zero + zero + zero + (row == 1 || row == 7 ? zero : "\t") : std::string(4, '\t');
     EXPECT_EQ(lines[row], std::string(51, '\t') + values) << row;
   }
   const std::vector<std::string> header = Cells(lines[0]);
   ASSERT_EQ(header.size(), 55u);
-  EXPECT_THAT(std::vector<std::string>(header.begin(), header.begin() + 21),
-              ElementsAre("Unique Code:", "Color Name:", "Color Code:", "Car Maker:", "ID:", "COMMENT:", "Coat Type",
-                          "Component", "NAME", "FORMULATION", "ITEM", "L*", "a*", "b*", "X", "Y", "Z", "R", "G", "B",
-                          "400nm"));
+  EXPECT_THAT(
+      std::vector<std::string>(header.begin(), header.begin() + 21),
+      ElementsAre("Unique Code:", "Color Name:", "Color Code:", "Car Maker:", "ID:", "COMMENT:", "Coat Type",
+                  "Component", "NAME", "FORMULATION", "ITEM", "L*", "a*", "b*", "X", "Y", "Z", "R", "G", "B", "400nm"));
   EXPECT_EQ(header[50], "700nm");
   EXPECT_THAT(std::vector<std::string>(header.begin() + 51, header.end()), ElementsAre("S_G", "S_a", "S_i", "G"));
 
@@ -103,8 +104,8 @@ TEST_F(RecordSheetExportTest, TextsComponentsColoursAndTexturesGoToTheirCells) {
   EXPECT_THAT(Column(rows, 9, 3), ElementsAre("  12.35(g)", "   1.50(g)", ""));
 
   // Three geometries: target, trial and substrate rows 1 to 9.
-  EXPECT_THAT(Column(rows, 10, 10), ElementsAre("TARGET1", "TARGET2", "TARGET3", "TRIAL1", "TRIAL2", "TRIAL3",
-                                                "SUB.1", "SUB.2", "SUB.3", ""));
+  EXPECT_THAT(Column(rows, 10, 10), ElementsAre("TARGET1", "TARGET2", "TARGET3", "TRIAL1", "TRIAL2", "TRIAL3", "SUB.1",
+                                                "SUB.2", "SUB.3", ""));
   EXPECT_EQ(rows[1][11], "   42.00");
   EXPECT_EQ(rows[1][12], "    0.00");
   EXPECT_EQ(rows[6][11], "   76.07");
@@ -157,22 +158,20 @@ TEST_F(RecordSheetExportTest, CoatCodes) {
     const char* code;
   };
   const Case cases[] = {
-      {0, {}, -1, -1, "2M"},          {1, {3}, -1, -1, "2S"},         {1, {}, -1, -1, "2S"},
-      {1, {3, 1}, -1, -1, "1S"},      {1, {1, 2}, -1, -1, "2S"},      {1, {2, 1, 3}, -1, -1, "1S"},
-      {1, {4}, -1, -1, "2S"},         {2, {}, 0, -1, "3C"},           {2, {}, -1, -1, "CM"},
-      {3, {}, -1, 0, "CD"},           {3, {}, -1, -1, "CM"},          {4, {}, -1, -1, "3D"},
-      {5, {}, -1, -1, "3L"},          {2, {}, 100, -1, "CM"},         {9, {}, -1, -1, ""},
+      {0, {}, -1, -1, "2M"},     {1, {3}, -1, -1, "2S"},       {1, {}, -1, -1, "2S"},  {1, {3, 1}, -1, -1, "1S"},
+      {1, {1, 2}, -1, -1, "2S"}, {1, {2, 1, 3}, -1, -1, "1S"}, {1, {4}, -1, -1, "2S"}, {2, {}, 0, -1, "3C"},
+      {2, {}, -1, -1, "CM"},     {3, {}, -1, 0, "CD"},         {3, {}, -1, -1, "CM"},  {4, {}, -1, -1, "3D"},
+      {5, {}, -1, -1, "3L"},     {2, {}, 100, -1, "CM"},       {9, {}, -1, -1, ""},
   };
   for (const Case& c : cases) {
     core::ResultExportBlock r{};
     r.CoatKind = c.coat_kind;
-    for (std::size_t i = 0; i < c.additives.size(); ++i)
-      r.AdditiveIds[i] = static_cast<std::int16_t>(c.additives[i]);
+    for (std::size_t i = 0; i < c.additives.size(); ++i) r.AdditiveIds[i] = static_cast<std::int16_t>(c.additives[i]);
     r.AbsorptionMetallicIds[6] = c.metallic;
     r.PearlFlopIds[0] = c.pearl;
     core::ResultExportRecord = r;
-    EXPECT_EQ(RecordSheetCoatCode(), c.code) << "coat kind " << c.coat_kind << ", " << c.additives.size()
-                                             << " additives";
+    EXPECT_EQ(RecordSheetCoatCode(), c.code)
+        << "coat kind " << c.coat_kind << ", " << c.additives.size() << " additives";
   }
 }
 

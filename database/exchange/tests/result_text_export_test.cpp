@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data/colorant_tables.h"
@@ -67,10 +68,9 @@ class ResultTextExportTest : public testing::ResultExportTest {
       r.SubstrateSpectra[g].fill(target[g] / 4);
     }
     // In memory the order is Sg, Si, Sa per angle; the export names them by meaning.
-    const int by_meaning[10] = {core::kTextureSg15, core::kTextureSa15, core::kTextureSi15,
-                                core::kTextureSg45, core::kTextureSa45, core::kTextureSi45,
-                                core::kTextureSg75, core::kTextureSa75, core::kTextureSi75,
-                                core::kTextureG};
+    const int by_meaning[10] = {core::kTextureSg15, core::kTextureSa15, core::kTextureSi15, core::kTextureSg45,
+                                core::kTextureSa45, core::kTextureSi45, core::kTextureSg75, core::kTextureSa75,
+                                core::kTextureSi75, core::kTextureG};
     for (int k = 0; k < 10; ++k) {
       r.TargetTexture[static_cast<std::size_t>(by_meaning[k])] = static_cast<float>(k + 1);
       r.TrialTexture[static_cast<std::size_t>(by_meaning[k])] = 10.5f + static_cast<float>(k);
@@ -148,8 +148,8 @@ TEST_F(ResultTextExportTest, DatabaseDateHeaderAndExtraTextSections) {
   }
   PackHeader3Record(extra, core::DBHeader3RecordBuffer);
 
-  const std::string text = Export(Options({core::kExportDatabaseLines, core::kExportHeaderTexts,
-                                           core::kExportH16H64, core::kExportH512}));
+  const std::string text =
+      Export(Options({core::kExportDatabaseLines, core::kExportHeaderTexts, core::kExportH16H64, core::kExportH512}));
   // The date line is ctime's text with its own LF, then CR LF.
   const std::regex layout(
       "DATA BASE\tACTUAL\t2-COAT\t\r\n"
@@ -202,35 +202,34 @@ TEST_F(ResultTextExportTest, LayersAndCategoryTotalsByCoatKind) {
   // numbers from U1 again.
   r.CoatKind = 2;
   r.AbsorptionMetallicIds[0] = -1;
-  EXPECT_THAT(FormulationLines(),
-              ElementsAre("L1:A1\t   2.000(%)\t", "L2:A2\t   3.000(%)\t", "L3:A3\t   4.000(%)\t",
-                          "L4:F0\t  20.000(%)\tFF. Cat Total:  20.000(%)\t",
-                          "L5:X50\t   0.500(%)\tAX. Cat Total:   0.500(%)\t",
-                          "U1:A4\t   5.000(%)\tCL. Cat Total:  11.000(%)\t", "U2:A5\t   6.000(%)\t",
-                          "U3:M0\t  10.000(%)\tMT. Cat Total:  33.000(%)\t", "U4:M1\t  11.000(%)\t",
-                          "U5:M2\t  12.000(%)\t", "U6:F1\t  21.000(%)\tFF. Cat Total:  43.000(%)\t",
-                          "U7:F2\t  22.000(%)\t", "U8:X51\t   0.250(%)\t"));
+  EXPECT_THAT(
+      FormulationLines(),
+      ElementsAre("L1:A1\t   2.000(%)\t", "L2:A2\t   3.000(%)\t", "L3:A3\t   4.000(%)\t",
+                  "L4:F0\t  20.000(%)\tFF. Cat Total:  20.000(%)\t", "L5:X50\t   0.500(%)\tAX. Cat Total:   0.500(%)\t",
+                  "U1:A4\t   5.000(%)\tCL. Cat Total:  11.000(%)\t", "U2:A5\t   6.000(%)\t",
+                  "U3:M0\t  10.000(%)\tMT. Cat Total:  33.000(%)\t", "U4:M1\t  11.000(%)\t", "U5:M2\t  12.000(%)\t",
+                  "U6:F1\t  21.000(%)\tFF. Cat Total:  43.000(%)\t", "U7:F2\t  22.000(%)\t", "U8:X51\t   0.250(%)\t"));
 
   // Candy: the effect colorants are in the lower layer, flop-control 2 alone in the upper.
   r.CoatKind = 3;
   r.AbsorptionMetallicIds[0] = 0;
-  EXPECT_THAT(FormulationLines(),
-              ElementsAre("L1:A0\t   1.000(%)\tCL. Cat Total:  10.000(%)\t", "L2:A1\t   2.000(%)\t",
-                          "L3:A2\t   3.000(%)\t", "L4:A3\t   4.000(%)\t",
-                          "L5:M0\t  10.000(%)\tMT. Cat Total:  33.000(%)\t", "L6:M1\t  11.000(%)\t",
-                          "L7:M2\t  12.000(%)\t", "L8:F0\t  20.000(%)\tFF. Cat Total:  41.000(%)\t",
-                          "L9:F1\t  21.000(%)\t", "L10:X50\t   0.500(%)\tAX. Cat Total:   0.500(%)\t",
-                          "U1:A4\t   5.000(%)\tCL. Cat Total:  11.000(%)\t", "U2:A5\t   6.000(%)\t",
-                          "U3:F2\t  22.000(%)\tFF. Cat Total:  22.000(%)\t", "U4:X51\t   0.250(%)\t"));
+  EXPECT_THAT(
+      FormulationLines(),
+      ElementsAre("L1:A0\t   1.000(%)\tCL. Cat Total:  10.000(%)\t", "L2:A1\t   2.000(%)\t", "L3:A2\t   3.000(%)\t",
+                  "L4:A3\t   4.000(%)\t", "L5:M0\t  10.000(%)\tMT. Cat Total:  33.000(%)\t", "L6:M1\t  11.000(%)\t",
+                  "L7:M2\t  12.000(%)\t", "L8:F0\t  20.000(%)\tFF. Cat Total:  41.000(%)\t", "L9:F1\t  21.000(%)\t",
+                  "L10:X50\t   0.500(%)\tAX. Cat Total:   0.500(%)\t",
+                  "U1:A4\t   5.000(%)\tCL. Cat Total:  11.000(%)\t", "U2:A5\t   6.000(%)\t",
+                  "U3:F2\t  22.000(%)\tFF. Cat Total:  22.000(%)\t", "U4:X51\t   0.250(%)\t"));
 
   // Solid: absorption, flop-control slot 0 and the additives; metallic slots are not part of it.
   r.CoatKind = 1;
   r.AbsorptionMetallicIds[5] = -1;
-  EXPECT_THAT(FormulationLines(),
-              ElementsAre("1:A0\t   1.000(%)\tCL. Cat Total:  15.000(%)\t", "2:A1\t   2.000(%)\t",
-                          "3:A2\t   3.000(%)\t", "4:A3\t   4.000(%)\t", "5:A4\t   5.000(%)\t",
-                          "6:F0\t  20.000(%)\tFF. Cat Total:  20.000(%)\t",
-                          "7:X50\t   0.500(%)\tAX. Cat Total:   0.750(%)\t", "8:X51\t   0.250(%)\t"));
+  EXPECT_THAT(
+      FormulationLines(),
+      ElementsAre("1:A0\t   1.000(%)\tCL. Cat Total:  15.000(%)\t", "2:A1\t   2.000(%)\t", "3:A2\t   3.000(%)\t",
+                  "4:A3\t   4.000(%)\t", "5:A4\t   5.000(%)\t", "6:F0\t  20.000(%)\tFF. Cat Total:  20.000(%)\t",
+                  "7:X50\t   0.500(%)\tAX. Cat Total:   0.750(%)\t", "8:X51\t   0.250(%)\t"));
 }
 
 TEST_F(ResultTextExportTest, LayeredSlotsKeepTheirOrderAndTotalPerClassAndLayer) {
@@ -291,16 +290,15 @@ TEST_F(ResultTextExportTest, ColourTablesPlaceTheirColumnsAndRows) {
 
   // Without the formulation the colour table starts on line 1 of the table; the second
   // colour table follows after one empty line.
-  const std::vector<std::string> lines =
-      Lines(Export(Options({core::kExportLch, core::kExportRgb})));
+  const std::vector<std::string> lines = Lines(Export(Options({core::kExportLch, core::kExportRgb})));
   ASSERT_EQ(lines.size(), 18u);
   EXPECT_EQ(lines[1], "");
   EXPECT_EQ(lines[2], "ITEM\tL*\tC*\th\tR\tG\tB\t");
   std::vector<std::string> labels;
   for (int i = 3; i <= 8; ++i) labels.push_back(Cells(lines[static_cast<std::size_t>(i)])[0]);
   EXPECT_THAT(labels, ElementsAre("TARGET1", "TARGET2", "TRIALT1", "TRIALT2", "SUB.1", "SUB.2"));
-  EXPECT_THAT(Cells(lines[5]), ElementsAre("TRIALT1", "   42.00", "    0.00", "    0.00", ::testing::_, ::testing::_,
-                                           ::testing::_));
+  EXPECT_THAT(Cells(lines[5]),
+              ElementsAre("TRIALT1", "   42.00", "    0.00", "    0.00", ::testing::_, ::testing::_, ::testing::_));
   EXPECT_EQ(lines[9], "");
   EXPECT_EQ(lines[10],
             "ITEM\tsRGB(R)\tsRGB(G)\tsRGB(B)\tsRGB(C)\tsRGB(M)\tsRGB(Y)\tsRGB(K)\tAdobeRGB(R)\tAdobeRGB(G)\t"
@@ -334,7 +332,8 @@ TEST_F(ResultTextExportTest, SpectralColumnsStayWithinTheCurveAndTheTenGeometrie
   EXPECT_EQ(heading[31], "530nm");
   const std::vector<std::string> first = Cells(lines[3]);
   ASSERT_EQ(first.size(), 32u);
-  for (int b = 0; b < 31; ++b) EXPECT_EQ(first[static_cast<std::size_t>(b + 1)], platform::text::Format("%8.2f", b + 0.0));
+  for (int b = 0; b < 31; ++b)
+    EXPECT_EQ(first[static_cast<std::size_t>(b + 1)], platform::text::Format("%8.2f", b + 0.0));
   EXPECT_EQ(Cells(lines[32])[0], "SUB.10");
   // The texture block follows after one empty line.
   EXPECT_EQ(lines[33], "");
@@ -434,14 +433,22 @@ TEST_F(ResultTextExportTest, RecordSheetCustomerGetsSheetsThroughTheSameOperatio
   }
 }
 
+TEST(ResultCoatKindTest, DatabaseCodesAndWorkCoatTypes) {
+  const std::pair<int, int> codes[] = {{0, 0},   {1, 1},   {2, 2},   {3, 3},   {104, 4}, {200, 4}, {203, 4},
+                                       {204, 4}, {105, 5}, {201, 5}, {202, 5}, {205, 5}, {4, -1},  {108, -1}};
+  for (const auto& [code, kind] : codes) EXPECT_EQ(ResultCoatKindOfCoatCode(code), kind) << code;
+  const std::pair<int, int> types[] = {{0, 0}, {1, 0}, {2, 0},   {3, 1},    {4, 2},  {5, 2},
+                                       {6, 3}, {7, 3}, {108, 4}, {104, -1}, {8, -1}, {-1, -1}};
+  for (const auto& [type, kind] : types) EXPECT_EQ(ResultCoatKindOfCoatType(type), kind) << type;
+}
+
 TEST(ReduceToFileNameCharactersTest, ReplacesWhatCouldLeaveTheFolder) {
   struct Case {
     const char* in;
     const char* out;
   };
-  const Case cases[] = {{"Red 1", "Red 1"},       {"..", "_."},          {".hidden", "_hidden"},
-                        {"a/b\\c", "a_b_c"},      {"C:x", "C_x"},        {"*?\"<>|", "______"},
-                        {"a..b", "a..b"},         {"", ""}};
+  const Case cases[] = {{"Red 1", "Red 1"}, {"..", "_."},          {".hidden", "_hidden"}, {"a/b\\c", "a_b_c"},
+                        {"C:x", "C_x"},     {"*?\"<>|", "______"}, {"a..b", "a..b"},       {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(ReduceToFileNameCharacters(c.in), c.out) << c.in;
 }
 
