@@ -28,7 +28,7 @@ extern std::string FormulaCsvBalanceCodes[3];
 void ExportFormulaCsv(int source, int a, std::time_t now);
 void ExportFormulaCsv(int source, int a);
 
-// The two file paths, without the extension's dot part: ".csv" or ".bmp" is appended.
+// The path of both files without their extension (".csv", ".bmp").
 std::string FormulaCsvBasePath(int work, int a);
 
 }  // namespace database
