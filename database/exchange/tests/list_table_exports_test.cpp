@@ -143,6 +143,15 @@ TEST_F(ListTableExportTest, ColourColumnsRepeatPerGeometryWithoutTheTextColumns)
   }
 }
 
+TEST_F(ListTableExportTest, TabsAndLineEndsInTextsStayInsideTheirCell) {
+  Entry(kGeneralSet, 0, "a\tb\r\n", {});
+  Hit(0, 0, 0, kGeneralSet, true);
+  ExportHitListTable({1, 0, 0});
+  EXPECT_EQ(TextOf(ExportPath()),
+            "Number\tCode\tName\tMaker\tYear\tNote\t\r\n"
+            "1\ta b  a\ta b  b\ta b  c\ta b  d\ta b  e\t\r\n");
+}
+
 TEST_F(ListTableExportTest, NothingMarkedReplacesAnOldTableWithTheHeadingOnly) {
   Touch(ExportPath());
   ASSERT_TRUE(platform::fs::WriteFileAtomically(ExportPath(), std::string(500, 'x')));
