@@ -114,10 +114,13 @@ bool ReadHit(int hit, EntryValues& e) {
   return true;
 }
 
-// A record beyond the end of the file reads as zeros without an error: only records the
-// file holds (`records`, counted before) are read.
-bool ReadMeasureEntry(int index, int records, EntryValues& e) {
-  if (index >= records || core::AccessMeasureDataFile(core::kMeasureDataRead, index) != 0) return false;
+// Only the main record: the line needs no image data, so a missing image companion leaves
+// no entry out. A record beyond the end of the file reads as zeros without an error, so
+// only records the file holds (`records`, counted before) are read.
+bool ReadMeasureEntry(const std::string& path, int index, int records, EntryValues& e) {
+  if (index >= records ||
+      core::AccessMeasureDataRecord(path, core::kMeasureDataMainPart, core::kMeasureDataRead, index) != 0)
+    return false;
   namespace off = core::measure_data_layout;
   const std::uint8_t* record = core::MeasureDataRecordBuffer;
   for (int k = 0; k < 5; ++k)
@@ -158,13 +161,17 @@ void ExportMeasureListTable(const ListExportOptions& options) {
     Message("Output Data Nothing!!");
     return;
   }
-  const int records = core::AccessMeasureDataFile(core::kMeasureDataCount, 0) == 0 ? core::MeasureDataRecordCount : 0;
+  const std::string path = text::FromField(core::SettingsBlock.MeasureDataFilePath);
+  const int records =
+      core::AccessMeasureDataRecord(path, core::kMeasureDataMainPart, core::kMeasureDataCount, 0) == 0
+          ? core::MeasureDataRecordCount
+          : 0;
   std::string table = Heading(options);
   int left_out = 0;
   static EntryValues e;
   for (std::size_t i = 0; i < marks.size(); ++i) {
     if (marks[i] != 1) continue;
-    if (!ReadMeasureEntry(static_cast<int>(i), records, e)) {
+    if (!ReadMeasureEntry(path, static_cast<int>(i), records, e)) {
       ++left_out;
       continue;
     }

@@ -184,8 +184,9 @@ TEST_F(ListTableExportTest, AFileThatCannotBeWrittenIsReportedNeverCompleted) {
   EXPECT_FALSE(platform::fs::FileExists(ExportPath()));
 }
 
-TEST_F(ListTableExportTest, MeasureListWritesEveryMarkedRecordInStoredTextureOrder) {
+TEST_F(ListTableExportTest, MeasureListWritesEveryMarkedMainRecordInStoredTextureOrder) {
   MeasureFile(3);
+  core::MeasureConditions.MeasureType = 3;  // image companions in use, but none beside this file
   core::MeasureBrowserList.marks = {0, 1, 1, 0, 1};  // the fifth lies beyond the file
   ExportMeasureListTable({1, 0, 1});
   EXPECT_EQ(TextOf(ExportPath()), Golden("measure_list_table.txt"));
