@@ -14,6 +14,7 @@ std::uint8_t MeasureDataSetRecordBuffer4[kMeasureDataSetRecord4Size];
 std::uint8_t MeasureDataSetRecordBuffer5[kMeasureDataSetRecord5Size];
 std::int32_t MeasureDataRecordCount = 0;
 std::int32_t MeasureDataSetRecordCount = 0;
+MeasureBrowserListRecord MeasureBrowserList;
 
 namespace {
 

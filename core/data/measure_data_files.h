@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/data/record_buffers.h"
 
@@ -43,6 +44,14 @@ inline constexpr int kMeasureDataImagePart = 1;  // the 70,880-byte companion re
 // Records in the file of the last count or create, written by the routines below.
 extern std::int32_t MeasureDataRecordCount;     // of the measure-and-formulation routines
 extern std::int32_t MeasureDataSetRecordCount;  // of the measure-data-set routines
+
+// The list of the measure-and-formulation file browser: one mark byte per listed record of
+// the file (1 = marked by the user), so its size is the list's entry count. Written by the
+// browser on the user-interface thread, read by its list export.
+struct MeasureBrowserListRecord {
+  std::vector<std::uint8_t> marks;
+};
+extern MeasureBrowserListRecord MeasureBrowserList;
 
 // The companion of a data file: the extension after the last '.' of the file name is
 // replaced by `extension` ("mdat2" ...); a file name without a '.' gets it appended, so a

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "appearance/flake_colours.h"
 #include "appearance/geometry_log_tables.h"
 #include "appearance/incidence_group_tables.h"
 #include "appearance/incidence_groups.h"
@@ -20,64 +21,9 @@ using appearance::kMaxIncidenceGroups;
 namespace {
 
 constexpr double kPi = 3.1415926;
-constexpr int kGroupsRead = 10;  // the evaluation never reaches past the tenth group
-constexpr int kMembersUsed = 10;
 constexpr int kGridMembersUsed = 100;
 
-// The incidence groups and their colour tables, built afresh for every picture. `row_of`
-// gives a geometry row's spectral values (nullptr for a row the caller has none of).
-struct FlakeTables {
-  int group_count = 0;
-  float incidence[kMaxIncidenceGroups] = {};
-  appearance::IncidenceGroupColorTable colours[kGroupsRead] = {};
-  appearance::IncidenceGroupWeights weights[kGroupsRead] = {};
-
-  template <class RowOf>
-  FlakeTables(RowOf row_of, std::span<const core::ColourTriple> xyz, int source, int members_used, int n) {
-    float aspecular[kMaxIncidenceGroups][100];
-    int counts[kMaxIncidenceGroups];
-    int rows[100];
-    int groups = 0;
-    appearance::GroupGeometriesByIncidence(aspecular, counts, incidence, groups, rows);
-    n = std::clamp(n, 0, 35);
-    int list = 0;
-    for (int g = 0; g < groups && g < kGroupsRead; ++g) {
-      if (counts[g] <= 0) break;
-      const int used = std::min(counts[g], members_used);
-      double member_spectra[100][35] = {};
-      double member_xyz[100][3] = {};
-      for (int m = 0; m < used; ++m) {
-        const int row = list + m < 100 ? rows[list + m] : -1;
-        if (const double* values = row >= 0 ? row_of(row) : nullptr) std::copy_n(values, n, member_spectra[m]);
-        if (row >= 0 && static_cast<std::size_t>(row) < xyz.size()) std::copy_n(xyz[row].begin(), 3, member_xyz[m]);
-      }
-      list += counts[g];
-      std::fill_n(weights[g], kGroupTableSteps, 1.0f);
-      appearance::BuildAspecularColorTables(member_spectra, member_xyz, source, colours[g], aspecular[g], used);
-      group_count = g + 1;
-    }
-  }
-
-  // The rows of 31 values of the ordinary painters.
-  FlakeTables(std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz, int source)
-      : FlakeTables(
-            [&](int row) {
-              return static_cast<std::size_t>(row) < spectra.size() ? spectra[row].data() : nullptr;
-            },
-            xyz, source, kMembersUsed, std::min(core::MeasureConditions.BandCount, 31)) {}
-
-  // The band's colour before clamping (three ints).
-  void BandColour(float theta, float theta_light, int shading, int v[3]) const {
-    float out[4] = {0, 0, 0, 0};
-    appearance::EvaluateBrdfColor(theta_light, 0, theta, 0, colours, weights, incidence, group_count, out,
-                                  shading == 0 ? 1 : 0);
-    const float cosine = std::cos(theta_light);
-    for (int c = 0; c < 3; ++c) {
-      const double x = shading == 2 ? out[c] * 255.0 : out[c] * 255.0 * cosine;
-      v[c] = std::isfinite(x) ? static_cast<int>(std::clamp(x, -1e6, 1e6)) : 0;
-    }
-  }
-};
+using FlakeTables = appearance::FlakeColourTables;
 
 int Clamp255(int v) { return std::clamp(v, 0, 255); }
 gfx::Color Pack(const int v[3]) { return gfx::RGB(Clamp255(v[0]), Clamp255(v[1]), Clamp255(v[2])); }
@@ -158,14 +104,6 @@ void BlitIntoWindow(platform::ui::Window window, const FlakeImageLayout& layout,
 }
 
 }  // namespace
-
-void FlakeBandAngles(int j, int h, float& theta, float& theta_light) {
-  const double t = static_cast<double>(h / 2 - j) / h;
-  const double th = std::asin(std::sqrt(2.0) * t);
-  const double light = th - core::SettingsBlock.GradationAngle * kPi / 180.0;
-  theta = static_cast<float>(th);
-  theta_light = static_cast<float>(light);
-}
 
 void FlakeBandBounds(int placement, int y0, int y1, int j, int h, int& first, int& second) {
   const float delta = static_cast<float>(y1 - y0);
@@ -347,18 +285,6 @@ void PaintFlakeImageFromColorTable(platform::ui::Window window, int width, int h
                        Pack(v));
     }
   });
-}
-
-void RenderFlakeImagePixels(std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,
-                            int colour_source, int shading, std::uint16_t out[kFlakeSamples][3]) {
-  const FlakeTables tables(spectra, xyz, colour_source);
-  for (int j = 0; j < kFlakeSamples; ++j) {
-    float theta = 0, theta_light = 0;
-    FlakeBandAngles(j, kFlakeSamples - 1, theta, theta_light);
-    int v[3];
-    tables.BandColour(theta, theta_light, shading, v);
-    for (int c = 0; c < 3; ++c) out[j][c] = static_cast<std::uint16_t>(Clamp255(v[c]));
-  }
 }
 
 }  // namespace gui

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 
+#include "appearance/flake_colours.h"
 #include "core/colour/colour_types.h"
 #include "core/data/spectra.h"
 #include "platform/gfx/canvas.h"
@@ -38,8 +39,7 @@ struct FlakeSparkle {
   float graininess = 0;
 };
 
-// The viewing angle of band j of h, and of the light (radians, as single precision).
-void FlakeBandAngles(int j, int h, float& theta, float& theta_light);
+using appearance::FlakeBandAngles;
 // The y bounds of band j of h for a placement (first, second).
 void FlakeBandBounds(int placement, int y0, int y1, int j, int h, int& first, int& second);
 
@@ -87,10 +87,7 @@ void PrintFlakeImage(platform::gfx::Canvas& dc, float offset_x, float offset_y, 
 void PaintFlakeImageFromColorTable(platform::ui::Window window, int width, int height, FlakeImageLayout layout,
                                    const float table61[61][3], int mode);
 
-// 301 samples from +45 degrees (sample 0) through 0 (sample 150) to -45 (sample 300), as
-// 16-bit red, green, blue 0..255.
-inline constexpr int kFlakeSamples = 301;
-void RenderFlakeImagePixels(std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,
-                            int colour_source, int shading, std::uint16_t out[kFlakeSamples][3]);
+using appearance::kFlakeSamples;
+using appearance::RenderFlakeImagePixels;
 
 }  // namespace gui

@@ -1,0 +1,225 @@
+#include "database/exchange/formula_csv_export.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "appearance/flake_colours.h"
+#include "core/data/colorant_tables.h"
+#include "core/data/sample_images.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "engine/recipe/job_fields.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/bmp_codec.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+
+namespace database {
+
+std::string FormulaCsvBalanceCodes[3];
+
+namespace {
+
+namespace text = platform::text;
+
+constexpr int kFlakeRows = 300;
+
+void Message(const char* text) { platform::prompt::MessageBox(text, "", platform::prompt::MB_OK); }
+
+// ctime's 24 characters, from the local time.
+std::string CTimeText(std::time_t now) {
+  static constexpr const char* kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::tm t{};
+  if (localtime_r(&now, &t) == nullptr) return std::string(24, ' ');
+  return text::Format("%.3s %.3s%3d %.2d:%.2d:%.2d %d", kDays[std::clamp(t.tm_wday, 0, 6)],
+                      kMonths[std::clamp(t.tm_mon, 0, 11)], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
+                      1900 + t.tm_year);
+}
+
+struct Headings {
+  const char* first;
+  const char* second;
+};
+
+// English for a language without headings of its own.
+Headings LayerHeadings() {
+  static constexpr Headings kByLanguage[5] = {{"# FIRST COAT", "# SECOND COAT"},
+                                              {"# PRIMA TINTA", "# SECONDA TINTA"},
+                                              {"# PREMIERE COUCHE", "# DEUXIEME COUCHE"},
+                                              {"# VORLACK", "# DECKLACK"},
+                                              {"# PRIMERA CAPA", "# SEGUNDA CAPA"}};
+  const int language = core::CurrentLanguage;
+  return kByLanguage[language >= 0 && language < 5 ? language : 0];
+}
+
+// Writes the formula lines of one layout and keeps the percent sum of the current block.
+class FormulaLines {
+ public:
+  FormulaLines(std::string& out, const core::GroupedFormula& formula, double total)
+      : out_(out), formula_(formula), total_(total) {}
+
+  // Slots first..last (0-based within the grouped formula), in order.
+  void Slots(int first, int last) {
+    for (int s = first; s <= last; ++s) Slot(s);
+  }
+  void Heading(const char* heading) { out_ += text::Format("%s\r\n", heading); }
+  void StartBlock() { block_sum_ = 0.0; }
+  void Balance() {
+    const double percent = 100.0 - block_sum_;
+    const double weight = percent * total_ / 100.0;
+    if (!(weight > 0.05)) return;
+    const int line = core::CurrentPaintSystem;
+    const std::string& code = line >= 0 && line < 3 ? FormulaCsvBalanceCodes[line] : std::string();
+    Line(code, percent);
+  }
+
+ private:
+  void Slot(int s) {
+    const std::int32_t id = formula_.Ids[s];
+    // Identifiers outside the name table are written as empty slots.
+    if (id < 0 || id >= core::kColorantSlots) return;
+    const int category = s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
+    const double percent = formula_.Amounts[s];
+    Line(text::FromField(core::ColorantName[category][id]), percent);
+    block_sum_ += percent;
+  }
+  void Line(const std::string& name, double percent) {
+    out_ += text::Format("%s,%7.3f%%,%8.2f\r\n", name.c_str(), percent, percent * total_ / 100.0);
+  }
+
+  std::string& out_;
+  const core::GroupedFormula& formula_;
+  double total_;
+  double block_sum_ = 0.0;
+};
+
+std::string CsvText(const core::WorkRecord& w, const core::GroupedFormula& formula, double total, std::time_t now) {
+  std::string out = "\t\t\t" + CTimeText(now) + " \r\n";
+  const int output = core::CurrentOutput;
+  const std::string comment =
+      output >= 0 && output < core::kOutputCount ? text::FromField(core::OutputTable[output].Comment) : std::string();
+  const std::string folder = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
+  for (const std::string& line : {text::FromField(w.Name), text::FromField(w.HeaderText1), text::FromField(w.HeaderText2),
+                                  text::FromField(w.HeaderText3), text::FromField(w.HeaderText4),
+                                  text::FromField(w.HeaderText5), comment, folder})
+    out += text::Format("%s\r\n", line.c_str());
+  if (w.CoatType == 0 || w.CoatType == 3) out += "\r\n";
+
+  using core::kFlopSlot0, core::kMetallicSlot0, core::kPearlSlot0;
+  FormulaLines lines(out, formula, total);
+  const Headings headings = LayerHeadings();
+  switch (w.CoatType) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+      lines.Slots(0, kFlopSlot0 + 2);
+      if (w.CoatType != 3) lines.Balance();
+      break;
+    case 4:
+    case 5:  // three-coat: the first coat, then the second with the balance
+      lines.Heading(headings.first);
+      lines.Slots(0, 3);
+      lines.Slots(kFlopSlot0, kFlopSlot0);
+      lines.Heading(headings.second);
+      lines.StartBlock();
+      lines.Slots(4, 5);
+      lines.Slots(kMetallicSlot0, kPearlSlot0 + 2);
+      lines.Slots(kFlopSlot0 + 1, kFlopSlot0 + 2);
+      lines.Balance();
+      break;
+    case 6:
+    case 7:  // candy
+      lines.Heading(headings.first);
+      lines.Slots(0, 3);
+      lines.Slots(kMetallicSlot0, kPearlSlot0 + 2);
+      lines.Slots(kFlopSlot0, kFlopSlot0 + 1);
+      lines.Heading(headings.second);
+      lines.StartBlock();
+      lines.Slots(4, 5);
+      lines.Slots(kFlopSlot0 + 2, kFlopSlot0 + 2);
+      lines.Balance();
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+// The spectra the picture shows: the current trial's, or the current output's without one.
+const core::AngleSpectra* PictureSpectra() {
+  const int step = core::CurrentHistoryStep;
+  if (step == -1) {
+    const int output = core::CurrentOutput;
+    if (output < 0 || output >= core::kOutputCount) return nullptr;
+    return &core::OutputTable[output].PredictedSpectra;
+  }
+  if (step < 0 || step >= core::kHistorySteps) return nullptr;
+  return &core::HistoryTable[step].TrialSpectra;
+}
+
+// The template's rows with rows 0..299 in the colours of the flake image, each row in one
+// colour. A template of fewer rows is extended to the image's 300.
+void WriteBitmap(const std::string& path) {
+  const core::AngleSpectra* spectra = PictureSpectra();
+  if (spectra == nullptr) return;
+  const std::string blank = core::BuildSampleImagePath(core::kImageSourceBlank, 0, 0, 0, 0, 2);
+  const auto file = platform::fs::ReadWholeFile(blank);
+  if (!file) return;
+  const auto image = platform::gfx::DecodeBmp(*file);
+  if (!image || image->width <= 0) return;
+  static std::uint16_t colours[appearance::kFlakeSamples][3];
+  appearance::RenderFlakeImagePixels(std::span<const core::Spectrum31>(*spectra), {}, 0, 0, colours);
+
+  const int width = image->width;
+  const int height = std::max(image->height, kFlakeRows);
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+  const auto bytes = platform::gfx::EncodeBmp24(width, height, [&](int y) -> const std::uint32_t* {
+    if (y < kFlakeRows) {
+      const std::uint32_t rgb = (static_cast<std::uint32_t>(colours[y][0]) << 16) |
+                                (static_cast<std::uint32_t>(colours[y][1]) << 8) | colours[y][2];
+      std::fill(row.begin(), row.end(), rgb);
+      return row.data();
+    }
+    return image->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+  });
+  platform::fs::WriteFileAtomically(path + ".bmp", std::span<const std::uint8_t>(bytes));
+}
+
+}  // namespace
+
+std::string FormulaCsvBasePath(int work, int a) {
+  const std::string folder = text::FromField(core::SettingsBlock.ExportFolder);
+  return text::Format("%s\\QVLDdata%03d-%03d", folder.empty() ? "C:\\Corvane\\Information" : folder.c_str(), work + 1,
+                      a + 1);
+}
+
+void ExportFormulaCsv(int source, int a, std::time_t now) {
+  const int work = core::CurrentWork;
+  const int limit = source == kFormulaCsvOutput ? core::kOutputCount : core::kHistorySteps;
+  if ((source != kFormulaCsvOutput && source != kFormulaCsvHistory) || a < 0 || a >= limit || work < 0 ||
+      work >= core::kWorkCount) {
+    Message("Output Data Nothing!!");
+    return;
+  }
+  core::WorkRecord& w = core::WorkTable[work];
+  const core::GroupedFormula& formula =
+      source == kFormulaCsvOutput ? core::OutputTable[a].Formula : core::HistoryTable[a].Formula;
+  const double total =
+      source == kFormulaCsvOutput ? engine::BatchSize(w) : engine::WeightBeforeAdding(core::HistoryTable[a]);
+  const std::string base = FormulaCsvBasePath(work, a);
+  if (!platform::fs::WriteFileAtomically(base + ".csv", CsvText(w, formula, total, now))) {
+    Message("Can't Open Export File !!");
+    return;
+  }
+  WriteBitmap(base);
+}
+
+void ExportFormulaCsv(int source, int a) { ExportFormulaCsv(source, a, std::time(nullptr)); }
+
+}  // namespace database
