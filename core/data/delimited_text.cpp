@@ -1,7 +1,9 @@
 #include "core/data/delimited_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
+#include <memory>
 
 #include "core/data/global_objects.h"
 #include "core/data/operation_log.h"
@@ -134,6 +136,132 @@ int WriteDelimitedFile(std::string_view path, DelimitedTable& table, char delimi
   const int rows = static_cast<int>(table.size());
   table.clear();
   return rows;
+}
+
+SpectralRowTableRecord SpectralRowTable;
+InitConditionTable InitConditionTables[4];
+
+namespace {
+
+// One line up to its LF; its text ends at the first CR. False at the end of the file.
+bool NextTextLine(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  const auto cr = line.find('\r');
+  if (cr != std::string::npos) line.erase(cr);
+  return true;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+struct RecordReader {
+  std::ifstream in;
+  std::string path;
+  int line_number = 0;
+};
+RecordReader& Reader() {
+  static RecordReader reader;
+  return reader;
+}
+
+}  // namespace
+
+TextLinesResult ReadTextLines(std::string_view path, std::vector<std::string>& lines, std::size_t longest_line,
+                              int& bad_line) {
+  lines.clear();
+  bad_line = 0;
+  std::ifstream in(platform::fs::HostPath(path), std::ios::binary);
+  if (!in) return TextLinesResult::kCannotOpen;
+  std::string line;
+  while (NextTextLine(in, line)) {
+    if (line.size() > longest_line) {
+      bad_line = static_cast<int>(lines.size()) + 1;
+      lines.clear();
+      return TextLinesResult::kLineTooLong;
+    }
+    lines.push_back(std::move(line));
+  }
+  return TextLinesResult::kRead;
+}
+
+bool ParseFieldNumber(std::string_view field, double& value) {
+  const std::string_view text = TrimBlanks(field);
+  if (text.empty()) return false;
+  const char* first = text.data();
+  if (*first == '+') ++first;
+  const char* last = text.data() + text.size();
+  double parsed = 0.0;
+  const auto [end, error] = std::from_chars(first, last, parsed);
+  if (error != std::errc() || end != last) return false;
+  value = parsed;
+  return true;
+}
+
+bool ParseFieldInteger(std::string_view field, int& value) {
+  const std::string_view text = TrimBlanks(field);
+  if (text.empty()) return false;
+  const char* first = text.data();
+  if (*first == '+') ++first;
+  const char* last = text.data() + text.size();
+  int parsed = 0;
+  const auto [end, error] = std::from_chars(first, last, parsed);
+  if (error != std::errc() || end != last) return false;
+  value = parsed;
+  return true;
+}
+
+int ReadDelimitedRecord(FieldList& table, std::string_view path, int operation, int separator_kind) {
+  RecordReader& reader = Reader();
+  switch (operation) {
+    case 0: {
+      if (reader.in.is_open()) reader.in.close();
+      reader.in.clear();
+      reader.in.open(platform::fs::HostPath(path), std::ios::binary);
+      reader.path = std::string(path);
+      reader.line_number = 0;
+      if (!reader.in) {
+        reader.in.close();
+        ReportError("Can't Open File !!");
+        return -1;
+      }
+      return 0;
+    }
+    case 1: {
+      table.clear();
+      std::string line;
+      if (!reader.in.is_open() || !NextTextLine(reader.in, line)) return -1;
+      ++reader.line_number;
+      if (line.size() > kDelimitedRecordLongestLine) {
+        ReportError("Read Error.");
+        WriteUserOperationLog("%s [Line%d] line longer than %zu characters", reader.path.c_str(), reader.line_number,
+                              kDelimitedRecordLongestLine);
+        return -1;
+      }
+      const char separator = separator_kind == 0 ? ',' : '\t';
+      if (std::count(line.begin(), line.end(), separator) >= kDelimitedRecordFields) {
+        ReportError("Colum Size is too big!!!");
+        WriteUserOperationLog("%s [Line%d] more than %d fields", reader.path.c_str(), reader.line_number,
+                              kDelimitedRecordFields);
+        return -1;
+      }
+      const int count = SplitDelimitedLine(line, separator, table, false);
+      for (std::string& field : table) {
+        if (field.size() >= kDelimitedRecordFieldWidth)
+          field.resize(platform::text::FitOnBoundary(field, kDelimitedRecordFieldWidth - 1));
+      }
+      return count - 1;
+    }
+    case 2:
+      if (reader.in.is_open()) reader.in.close();
+      reader.in.clear();
+      return 0;
+    default:
+      return 0;
+  }
 }
 
 int ReadCarMakerMaster() {

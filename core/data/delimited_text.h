@@ -3,6 +3,8 @@
 // edition's car-maker and tone masters, and the car-maker lookups by region.
 // All text comparisons are exact and case-sensitive.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,5 +48,50 @@ int CarMakerIndex(std::string_view code);
 
 // Whitespace removed from both ends.
 std::string TrimText(std::string_view text);
+
+// ---- Lines of delimited imports ----------------------------------------------------------
+
+// The lines of a file read in binary: LF ends a line, and a CR ends the line's text (what
+// follows it on the line is not part of it). `lines` is emptied first.
+enum class TextLinesResult { kRead, kCannotOpen, kLineTooLong };
+// Stops at the first line longer than `longest_line` characters (counted before its CR)
+// and gives its number (from 1) in `bad_line`.
+TextLinesResult ReadTextLines(std::string_view path, std::vector<std::string>& lines, std::size_t longest_line,
+                              int& bad_line);
+
+// Strict numbers of a delimited field: blanks around the number are allowed, anything else
+// (an empty field, letters, a second number) is not. Locale-free.
+bool ParseFieldNumber(std::string_view field, double& value);
+bool ParseFieldInteger(std::string_view field, int& value);
+
+// The general line reader other dialogs drive: operation 0 opens `path` (binary) in the one
+// process-wide reader, 1 reads its next line into `table` (fields split at the comma for
+// separator kind 0, else the tab) and returns the index of the last field, 2 closes it; any
+// other operation does nothing and returns 0. Operation 0 gives -1 after "Can't Open File !!"
+// when the file cannot be opened; operation 1 gives -1 at the end of the file (or with no file
+// open), and -1 after "Colum Size is too big!!!" for a line of more than 1,001 fields or
+// after "Read Error." for a line of more than 4,999 characters, the file staying open. Fields
+// keep at most 127 characters.
+inline constexpr int kDelimitedRecordFields = 1001;
+inline constexpr std::size_t kDelimitedRecordFieldWidth = 128;
+inline constexpr std::size_t kDelimitedRecordLongestLine = 4999;
+int ReadDelimitedRecord(FieldList& table, std::string_view path, int operation, int separator_kind);
+
+// The rows of the last spectral-row import, read by the appearance-data simulation displays.
+inline constexpr int kSpectralRowCapacity = 3000;
+struct SpectralRowTableRecord {
+  float Values[kSpectralRowCapacity][41];  // reflectance in percent, 380 nm to 780 nm by 10 nm
+  float Colour[kSpectralRowCapacity][5];   // L*, a*, b*, C*, h
+  float Extra[4][kSpectralRowCapacity];    // the row's fields 7 to 10
+  std::int32_t RowCount;
+};
+extern SpectralRowTableRecord SpectralRowTable;
+
+// The initial job values of one edition: four tables of ten first values, then ten second ones.
+struct InitConditionTable {
+  float First[10];
+  float Second[10];
+};
+extern InitConditionTable InitConditionTables[4];
 
 }  // namespace core

@@ -1,10 +1,14 @@
 #include "database/exchange/export_support.h"
 
+#include "core/data/operation_log.h"
+#include "platform/prompt/prompt.h"
+
 namespace database {
 
-std::string ReduceToFileNameCharacters(std::string_view text) {
+std::string FileNameText(std::string_view text) {
   std::string name(text);
-  for (char& c : name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char& c = name[i];
     switch (c) {
       case '\\':
       case '/':
@@ -17,12 +21,20 @@ std::string ReduceToFileNameCharacters(std::string_view text) {
       case '|':
         c = '_';
         break;
+      case '.':
+        if (i == 0) c = '_';
+        break;
       default:
         break;
     }
   }
-  if (!name.empty() && name.front() == '.') name.front() = '_';
   return name;
+}
+
+void RefuseImport(std::string_view message, std::string_view path, int line, std::string_view reason) {
+  platform::prompt::MessageBox(message, "", platform::prompt::MB_OK);
+  const std::string file(path), why(reason);
+  core::WriteUserOperationLog("Import refused: %s [Line%d] %s", file.c_str(), line, why.c_str());
 }
 
 }  // namespace database

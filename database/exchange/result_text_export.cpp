@@ -418,7 +418,7 @@ int ResultCoatKindOfCoatType(int coat_type) {
 std::string SingleResultFilePath(const std::string& folder) {
   const core::ResultExportBlock& r = core::ResultExportRecord;
   return Format("%s\\EXPT_%03d%02d_%s.txt", folder.c_str(), r.WorkNumber, r.Number,
-                ReduceToFileNameCharacters(FromField(r.WorkName)).c_str());
+                FileNameText(FromField(r.WorkName)).c_str());
 }
 
 void ExportResultText(const core::ExportOptions& options, int operation) {

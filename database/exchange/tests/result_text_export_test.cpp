@@ -442,14 +442,14 @@ TEST(ResultCoatKindTest, DatabaseCodesAndWorkCoatTypes) {
   for (const auto& [type, kind] : types) EXPECT_EQ(ResultCoatKindOfCoatType(type), kind) << type;
 }
 
-TEST(ReduceToFileNameCharactersTest, ReplacesWhatCouldLeaveTheFolder) {
+TEST(FileNameTextTest, ReplacesWhatCouldLeaveTheFolder) {
   struct Case {
     const char* in;
     const char* out;
   };
   const Case cases[] = {{"Red 1", "Red 1"}, {"..", "_."},          {".hidden", "_hidden"}, {"a/b\\c", "a_b_c"},
                         {"C:x", "C_x"},     {"*?\"<>|", "______"}, {"a..b", "a..b"},       {"", ""}};
-  for (const Case& c : cases) EXPECT_EQ(ReduceToFileNameCharacters(c.in), c.out) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(FileNameText(c.in), c.out) << c.in;
 }
 
 }  // namespace
