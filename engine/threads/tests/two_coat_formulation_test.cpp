@@ -65,7 +65,9 @@ TEST_F(TwoCoatEndToEndTest, FindsTheTargetsOwnFormulaFirst) {
   MakeJob();
   core::TextureKind = 2;  // no image or texture data: the appearance terms stay out
   const core::AngleSpectra target_before = core::WorkTable[0].TargetSpectra;
-  FormulateTwoCoatThread(std::stop_token{}, 1);
+  // On four threads: the pool gives the one-thread candidates (below), and the whole run is the
+  // longest of the suite.
+  FormulateTwoCoatThread(std::stop_token{}, 4);
 
   const core::CalcProgressRecord& b = core::CalcProgressBlock;
   EXPECT_EQ(b.CalcStatus.load(), core::kCalcDone);
