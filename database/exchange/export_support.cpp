@@ -1,10 +1,20 @@
 #include "database/exchange/export_support.h"
 
+#include <cstdarg>
+
 #include "core/data/colorant_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
 
 namespace database {
+
+void AppendFormat(std::string& out, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  out += platform::text::FormatV(format, args);
+  va_end(args);
+}
 
 std::string FileNameText(std::string_view text) {
   std::string out(text);

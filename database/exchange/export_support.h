@@ -1,11 +1,15 @@
 #pragma once
-// What the text exports and imports share: user text reduced to file-name characters,
-// the whole-file write through a temporary file, and the colorant id range.
+// What the text exports and imports share: cells formatted in the C locale, user text
+// reduced to file-name characters, the whole-file write through a temporary file, and the
+// colorant id range.
 
 #include <string>
 #include <string_view>
 
 namespace database {
+
+// Appends printf-formatted text (C locale) to `out`.
+void AppendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // `text` with the path separators, ':', '*', '?', '"', '<', '>', '|' and a leading '.'
 // each replaced by '_', so a work or sample name formatted into a file name can neither

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdarg>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "core/colour/cielab.h"
@@ -48,14 +48,6 @@ FileState& File() {
   return state;
 }
 
-void Append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Append(std::string& out, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  out += platform::text::FormatV(format, args);
-  va_end(args);
-}
-
 // Use flags Measure, CCM, Graph-Ref, Graph-Lab of a geometry use code (1 + flag bits).
 std::array<int, 4> FlagsOfCode(std::int32_t code) {
   if (code < 1 || code > 8) return {0, 0, 0, 0};
@@ -94,31 +86,31 @@ std::string Block(int slot, const GonioHeaderTable& header) {
   out +=
       "Number,Time,Theta-In,Phai-In,Theta-Out,Phai-Out,ILMNT,RCV,TILT,ROT,Measure,CCM,Graph-Ref,Graph-Lab,Filter,X,Y,"
       "Z,x,y,L*,a*,b*,u',v',C*,h";
-  for (int i = 0; i < bands; ++i) Append(out, ",%3dnm", range[0] + i * range[2]);
+  for (int i = 0; i < bands; ++i) AppendFormat(out, ",%3dnm", range[0] + i * range[2]);
   out += ",S_G_S15,S_a_S15,S_i_S15,S_G_S45,S_a_S45,S_i_S45,S_G_S75,S_a_S75,S_i_S75,G,Gloss\r\n";
 
   const auto& geo = core::SettingsBlock.WorkingGeometry;
   for (int k = 0; k < kMaxRows && HasAngle(k); ++k) {
-    Append(out, "%d,%s", k + 1, platform::text::FromField(core::SideRowTime[slot][k]).c_str());
-    Append(out, ",%6.1f,%6.1f,%6.1f,%6.1f", geo.IncidenceTheta[k], geo.IncidencePhi[k], geo.DetectionTheta[k],
+    AppendFormat(out, "%d,%s", k + 1, platform::text::FromField(core::SideRowTime[slot][k]).c_str());
+    AppendFormat(out, ",%6.1f,%6.1f,%6.1f,%6.1f", geo.IncidenceTheta[k], geo.IncidencePhi[k], geo.DetectionTheta[k],
            geo.DetectionPhi[k]);
     out += ",------,------,------,------";
     const std::array<int, 4> flags = FlagsOfCode(core::SettingsBlock.GeometryKinds[k]);
-    Append(out, ",%d,%d,%d,%d,----------", flags[0], flags[1], flags[2], flags[3]);
+    AppendFormat(out, ",%d,%d,%d,%d,----------", flags[0], flags[1], flags[2], flags[3]);
     const double* c = core::SideColourValues[slot][k];
-    Append(out, ",%8.2f,%8.2f,%8.2f", c[core::kSideX], c[core::kSideY], c[core::kSideZ]);
-    Append(out, ",%6.4f,%6.4f", c[core::kSideSmallX], c[core::kSideSmallY]);
-    Append(out, ",%8.2f,%8.2f,%8.2f", c[core::kSideL], c[core::kSideA], c[core::kSideB]);
-    Append(out, ",%6.4f,%6.4f", c[core::kSideU], c[core::kSideV]);
-    Append(out, ",%8.2f,%8.2f", c[core::kSideC], c[core::kSideH]);
-    for (int b = 0; b < bands; ++b) Append(out, ",%9.5f", core::SideSpectra[slot][k][b]);
+    AppendFormat(out, ",%8.2f,%8.2f,%8.2f", c[core::kSideX], c[core::kSideY], c[core::kSideZ]);
+    AppendFormat(out, ",%6.4f,%6.4f", c[core::kSideSmallX], c[core::kSideSmallY]);
+    AppendFormat(out, ",%8.2f,%8.2f,%8.2f", c[core::kSideL], c[core::kSideA], c[core::kSideB]);
+    AppendFormat(out, ",%6.4f,%6.4f", c[core::kSideU], c[core::kSideV]);
+    AppendFormat(out, ",%8.2f,%8.2f", c[core::kSideC], c[core::kSideH]);
+    for (int b = 0; b < bands; ++b) AppendFormat(out, ",%9.5f", core::SideSpectra[slot][k][b]);
     if (k == 0) {
       // In the order of the column headings: S_G, S_a, S_i per angle, then G.
       static constexpr int kOrder[10] = {core::kTextureSg15, core::kTextureSa15, core::kTextureSi15,
                                          core::kTextureSg45, core::kTextureSa45, core::kTextureSi45,
                                          core::kTextureSg75, core::kTextureSa75, core::kTextureSi75,
                                          core::kTextureG};
-      for (const int i : kOrder) Append(out, ",%4.1f", core::SideEffectValues[slot].texture_values[i]);
+      for (const int i : kOrder) AppendFormat(out, ",%4.1f", core::SideEffectValues[slot].texture_values[i]);
     }
     out += "\r\n";
   }

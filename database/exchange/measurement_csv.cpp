@@ -1,7 +1,6 @@
 #include "database/exchange/measurement_csv.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <string>
 
 #include "core/colour/cielab.h"
@@ -23,14 +22,6 @@ namespace {
 
 constexpr int kMaxColumns = 10;
 constexpr int kMaxBands = 31;
-
-void Append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Append(std::string& out, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  out += platform::text::FormatV(format, args);
-  va_end(args);
-}
 
 // Three tabs, ctime's 24 characters and a blank.
 std::string TimeLine() { return "\t\t\t" + core::CTimeText(core::LogClockNow()).substr(0, 24) + " \r\n"; }
@@ -61,7 +52,7 @@ void GeometryLines(std::string& out, int columns, bool fixed_eight) {
         const float* arrays[4] = {geo.IncidenceTheta, geo.IncidencePhi, geo.DetectionTheta, geo.DetectionPhi};
         v = arrays[line][g];
       }
-      Append(out, ",%6.1f", v);
+      AppendFormat(out, ",%6.1f", v);
     }
     out += "\r\n";
   }
@@ -69,8 +60,8 @@ void GeometryLines(std::string& out, int columns, bool fixed_eight) {
 
 void SpectrumLines(std::string& out, const core::AngleSpectra& spectra, int columns) {
   for (int b = 0; b < Bands(); ++b) {
-    Append(out, "%dnm", 400 + 10 * b);
-    for (int g = 0; g < columns; ++g) Append(out, ",%7.3f", spectra[g][b] * 100);
+    AppendFormat(out, "%dnm", 400 + 10 * b);
+    for (int g = 0; g < columns; ++g) AppendFormat(out, ",%7.3f", spectra[g][b] * 100);
     out += "\r\n";
   }
 }
@@ -92,7 +83,7 @@ Colours ColoursOf(const core::AngleSpectra& spectra, int columns) {
 void TripleLines(std::string& out, const core::ColourTriple* values, int columns, const char* const (&labels)[3]) {
   for (int i = 0; i < 3; ++i) {
     out += labels[i];
-    for (int g = 0; g < columns; ++g) Append(out, ",%7.3f", values[g][i]);
+    for (int g = 0; g < columns; ++g) AppendFormat(out, ",%7.3f", values[g][i]);
     out += "\r\n";
   }
 }
@@ -179,16 +170,16 @@ bool ExportGonioCsv(const core::AngleSpectra& spectra, std::span<const double, 1
   if (kind == kShaderInputA || kind == kShaderInputB) {
     static constexpr const char* kLabels[10] = {"Particle_A", "Particle_B", "Sparkle_A", "Sparkle_B", "Sparkle_C",
                                                 " ",          " ",          " ",         "Peal",      "Reflection"};
-    for (int i = 0; i < 10; ++i) Append(out, "%s,%7.3f\r\n", kLabels[i], texture[i]);
+    for (int i = 0; i < 10; ++i) AppendFormat(out, "%s,%7.3f\r\n", kLabels[i], texture[i]);
   } else {
     out += "\r\n,15,45,75\r\n";
-    Append(out, "S_G,%5.2f,%5.2f,%5.2f\r\n", texture[core::kTextureSg15], texture[core::kTextureSg45],
+    AppendFormat(out, "S_G,%5.2f,%5.2f,%5.2f\r\n", texture[core::kTextureSg15], texture[core::kTextureSg45],
            texture[core::kTextureSg75]);
-    Append(out, "S_i,%5.2f,%5.2f,%5.2f\r\n", texture[core::kTextureSi15], texture[core::kTextureSi45],
+    AppendFormat(out, "S_i,%5.2f,%5.2f,%5.2f\r\n", texture[core::kTextureSi15], texture[core::kTextureSi45],
            texture[core::kTextureSi75]);
-    Append(out, "S_a,%5.2f,%5.2f,%5.2f\r\n", texture[core::kTextureSa15], texture[core::kTextureSa45],
+    AppendFormat(out, "S_a,%5.2f,%5.2f,%5.2f\r\n", texture[core::kTextureSa15], texture[core::kTextureSa45],
            texture[core::kTextureSa75]);
-    Append(out, "G,%5.2f\r\n", texture[core::kTextureG]);
+    AppendFormat(out, "G,%5.2f\r\n", texture[core::kTextureG]);
   }
   return WriteExportFile(path, out);
 }
@@ -242,7 +233,7 @@ void FormulaLines(std::string& out, const SampleSheetFormula& f, int layout) {
       const int id = g.ids[slot];
       if (id == -1) break;
       if (!IsColorantId(id)) continue;  // an id from outside that names no colorant
-      Append(out, "%s,%s,%7.3f\r\n", g.code, platform::text::FromField(core::ColorantName[g.category][id]).c_str(),
+      AppendFormat(out, "%s,%s,%7.3f\r\n", g.code, platform::text::FromField(core::ColorantName[g.category][id]).c_str(),
              g.amounts[slot]);
     }
   }
@@ -266,7 +257,7 @@ bool ExportSampleSheetCsv(const core::AngleSpectra& spectra, const SampleSheetFo
     static constexpr const char* kLabels[3] = {"R", "G", "B"};
     for (int i = 0; i < 3; ++i) {
       out += kLabels[i];
-      for (int g = 0; g < columns; ++g) Append(out, ",%3d", rgb[g][i]);
+      for (int g = 0; g < columns; ++g) AppendFormat(out, ",%3d", rgb[g][i]);
       out += "\r\n";
     }
     out += "\r\n";
@@ -274,7 +265,7 @@ bool ExportSampleSheetCsv(const core::AngleSpectra& spectra, const SampleSheetFo
   if (sections[kSheetFormula] == 1) FormulaLines(out, formula, layout);
   if (sections[kSheetTexts] == 1) {
     out += "\r\n";
-    for (int i = 0; i < 5; ++i) Append(out, "%s,%s\r\n", titles[i].c_str(), texts[i].c_str());
+    for (int i = 0; i < 5; ++i) AppendFormat(out, "%s,%s\r\n", titles[i].c_str(), texts[i].c_str());
   }
   return WriteExportFile(path, out);
 }
