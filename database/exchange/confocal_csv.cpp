@@ -166,6 +166,7 @@ std::int32_t ConfocalLaserValue(float lightness, float mean) {
 }
 
 std::int32_t ConfocalHeightValue(double lightness, double minimum, double maximum) {
+  if (!(maximum > minimum)) return 0;
   const double v = std::trunc((lightness - minimum) * 16777216.0 / (maximum - minimum));
   return static_cast<std::int32_t>(std::clamp(v, 0.0, 16777215.0));
 }

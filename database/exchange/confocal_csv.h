@@ -22,7 +22,8 @@ bool ExportConfocalCsv(int kind, std::string_view folder);
 // One value of the laser map: the deviation from the mean lightness, 4096 at the mean,
 // in 0..16383 (single precision, as the microscope's files are made).
 std::int32_t ConfocalLaserValue(float lightness, float mean);
-// One value of the height map: 0 at the darkest pixel, at most 16777215 at the lightest.
+// One value of the height map: 0 at the darkest pixel, at most 16777215 at the lightest;
+// 0 when the image has no spread of lightness.
 std::int32_t ConfocalHeightValue(double lightness, double minimum, double maximum);
 
 }  // namespace database

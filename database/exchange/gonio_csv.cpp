@@ -419,6 +419,7 @@ GonioCsvResult OpenRead(std::string_view path) {
   f.reading = false;
   const std::optional<std::vector<std::uint8_t>> bytes = platform::fs::ReadWholeFile(path);
   if (!bytes) {
+    core::WriteUserOperationLog("Goniometric CSV %s cannot be read", std::string(path).c_str());
     platform::prompt::MessageBox("Can't Open Target !!", "", MB_OK);
     return GonioCsvResult::kFailed;
   }
