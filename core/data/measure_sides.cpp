@@ -3,6 +3,14 @@
 namespace core {
 
 double SideSpectra[kSideCount][kSideRows][kSideRowValues];
+char SideSampleName[kSideCount][256];
+char SidePigment[kSideCount][256];
+char SideOperator[kSideCount][64];
+char SideComment[kSideCount][256];
+char SideDate[kSideCount][16];
+char SideRowTime[kSideCount][kSideRows][128];
+double SideColourValues[kSideCount][kSideRows][kSideColourValues];
+std::int32_t SideFilled[kSideCount];
 ImageStatFields SideImageStats[kSideCount];
 SideEffectValuesRecord SideEffectValues[kSideCount];
 

@@ -23,6 +23,25 @@ inline constexpr int kSideRowValues = 35;  // the first 31 values are the bands 
 // value is not 0.
 extern double SideSpectra[kSideCount][kSideRows][kSideRowValues];
 
+// The header texts of each side (zero-terminated).
+extern char SideSampleName[kSideCount][256];
+extern char SidePigment[kSideCount][256];
+extern char SideOperator[kSideCount][64];
+extern char SideComment[kSideCount][256];
+extern char SideDate[kSideCount][16];
+
+// The time text recorded with each row (empty when none was recorded).
+extern char SideRowTime[kSideCount][kSideRows][128];
+
+// The colour values of each row, in the order X, Y, Z, x, y, L*, a*, b*, C*, h, u', v'.
+inline constexpr int kSideColourValues = 12;
+inline constexpr int kSideX = 0, kSideY = 1, kSideZ = 2, kSideSmallX = 3, kSideSmallY = 4;
+inline constexpr int kSideL = 5, kSideA = 6, kSideB = 7, kSideC = 8, kSideH = 9, kSideU = 10, kSideV = 11;
+extern double SideColourValues[kSideCount][kSideRows][kSideColourValues];
+
+// 1 once a file has been read into the side.
+extern std::int32_t SideFilled[kSideCount];
+
 // The image statistics of the three image angles of each side.
 extern ImageStatFields SideImageStats[kSideCount];
 

@@ -28,7 +28,12 @@ TraceLogState& TraceLog() {
   return state;
 }
 
-// ctime's 24 characters and its line feed, in the C locale whatever the process's locale is.
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
 std::string CTimeText(const std::tm& time) {
   static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -38,12 +43,6 @@ std::string CTimeText(const std::tm& time) {
   return platform::text::Format("%s %s %2d %02d:%02d:%02d %d\n", kDays[day], kMonths[month], time.tm_mday,
                                 time.tm_hour, time.tm_min, time.tm_sec, time.tm_year + 1900);
 }
-
-std::span<const std::uint8_t> Bytes(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-}  // namespace
 
 std::string FormatTraceRecord(const std::tm& time, int type, int first, int second, const char* text) {
   std::string record = platform::text::Format("%s type:%d N1:%d N2:%d COM:%s\r\n", CTimeText(time).c_str(), type,

@@ -18,6 +18,9 @@ inline constexpr int kTraceClose = 3;
 // cannot be opened loses its records silently.
 void WriteTraceLog(int op, int type, int first, int second, const char* text);
 
+// ctime's 24 characters and its line feed, in the C locale whatever the process's locale is.
+std::string CTimeText(const std::tm& time);
+
 // One record as it is written: the ctime text with its line feed, then
 // " type:%d N1:%d N2:%d COM:%s" and CR LF, cut to 127 bytes.
 std::string FormatTraceRecord(const std::tm& time, int type, int first, int second, const char* text);

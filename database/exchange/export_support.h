@@ -1,15 +1,24 @@
 #pragma once
-// Helpers shared by the text exports and imports of works, formulas and primary data.
+// What the text exports and imports share: cells formatted in the C locale, user text
+// reduced to file-name characters, the whole-file write through a temporary file, the
+// colorant id range and the refusal of a malformed import.
 
 #include <string>
 #include <string_view>
 
 namespace database {
 
+// Appends printf-formatted text (C locale) to `out`.
+void AppendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // User text (a work name, a header text) reduced to characters a file name may hold: path
 // separators, ':', '*', '?', '"', '<', '>', '|' and a leading '.' become '_', so the text
 // can never leave the folder it is placed in.
 std::string FileNameText(std::string_view text);
+
+// Writes `bytes` as the whole file through a temporary file and a rename. When that
+// fails, shows "Can't Open Result !!" and returns false; the old file stays as it was.
+bool WriteExportFile(std::string_view path, std::string_view bytes);
 
 // A colorant id read from or written to a file indexes 100-entry name tables: only 0..99
 // names a colorant; anything else is an empty slot.
