@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/colour/illuminant_file.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/cost_files.h"
 #include "core/data/data_paths.h"
@@ -47,7 +48,7 @@ double Bell(double lambda, double centre, double width) {
   const double u = (lambda - centre) / width;
   return std::exp(-u * u);
 }
-// A smooth step from 0 to 1 around `edge` nm: the absorption edge of a yellow or orange.
+// 1 below `edge` nm, falling smoothly to 0 above it: the absorption edge of a yellow or orange.
 double Edge(double lambda, double edge, double width) { return 1.0 / (1.0 + std::exp((lambda - edge) / width)); }
 
 // The colorant's share of the seven panels of its series with the white, percent. Every
@@ -260,6 +261,8 @@ bool WriteMasters(std::string& error) {
   for (const std::string* p : {&t.CL_mPath, &t.EM_mPath, &t.EP_mPath, &t.FF_mPath})
     if (!Sized(*p, core::kColorantMasterRecordSize, core::kColorantSlots, error)) return false;
   core::RebuildColorantMasterFiles();
+  // No user light source: 100 empty records.
+  if (!Sized(t.IlluminantPath, core::kIlluminantRecordSize, core::kUserIlluminantCount, error)) return false;
   std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
   return Sized(t.DB_mPath, core::kDbMasterTableSize, 1, error) &&
          Check(core::AccessDbMasterFile(core::kDbMasterWrite) == 0, "the database master file", error);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/illuminant_file.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
@@ -97,6 +98,7 @@ class DemoDataTest : public ::testing::Test {
     core::CurrentPaintSystem = static_cast<std::int16_t>(core::PaintLine);
     core::DataFolder = core::PrimaryDataFolder = std::string(core::PaintLineFolders[core::PaintLine]);
     ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadData), 0);
+    EXPECT_EQ(platform::text::FromField(core::SettingsBlock.DataFolderSetting), core::DataFolder);
     core::UpdateMeasureGeometry();
     core::BuildDataPaths();
     core::MeasureConditions.MeasureType = 3;
@@ -129,6 +131,7 @@ TEST_F(DemoDataTest, StartUpLoadsTheFolderAndPredictsWhatTheGeneratorPredicted) 
   EXPECT_EQ(core::StdBlackIndex, kBlack);
   EXPECT_EQ(core::StdTiO2Index, kWhite);
   EXPECT_EQ(core::StdMetallicIndex, 0);
+  EXPECT_EQ(core::LoadUserIlluminants(), 0);
 
   const core::AngleSpectra loaded = PredictSolid(TargetFormula());
   EXPECT_LT(MaxDifference(loaded, generated), 1e-9);
