@@ -651,7 +651,10 @@ TEST_F(PrimaryDataTest, ANewTwoLevelWhiteCarriesTheReferencePanels) {
     FfLevelConc[id][0] = 25.0, FfLevelConc[id][1] = 50.0, FfLevelConc[id][2] = 0.0;
     FfLevelSpectraW[id][0][0][0] = FfLevelSpectraW[id][1][0][0] = 0.7;
   }
-  ReferencePanelSpectraW[1][1] = 0.9, ReferencePanelSpectraB[1][1] = 0.2;
+  // A panel reads as present by its first value, as a measured one always is.
+  for (auto& row : ReferencePanelSpectraW) row.fill(0.9);
+  for (auto& row : ReferencePanelSpectraB) row.fill(0.2);
+  const AngleSpectra reference_w = ReferencePanelSpectraW, reference_b = ReferencePanelSpectraB;
   for (int id : {4, 5}) {
     PackNewPrimaryRecord(kFlopControl, id);
     ASSERT_EQ(WritePrimaryData(kPrimaryWriteTaken + kFlopControl, id), 0);
@@ -659,13 +662,13 @@ TEST_F(PrimaryDataTest, ANewTwoLevelWhiteCarriesTheReferencePanels) {
   ReferencePanelSpectraW = ReferencePanelSpectraB = AngleSpectra{};
   StdTiO2Index = -1;
   ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kFlopControl, 5), 0);
-  EXPECT_EQ(ReferencePanelSpectraW[1][1], 0.0) << "not from a colorant that is no standard";
+  EXPECT_EQ(ReferencePanelSpectraW[0][0], 0.0) << "not from a colorant that is no standard";
   ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kFlopControl, 4), 0);
   EXPECT_EQ(StdTiO2Index, 4);
   EXPECT_EQ(FfLevelConc[4][0], 25.0);
   EXPECT_EQ(FfLevelConc[4][1], 50.0);
-  EXPECT_EQ(ReferencePanelSpectraW[1][1], 0.9);
-  EXPECT_EQ(ReferencePanelSpectraB[1][1], 0.2);
+  EXPECT_EQ(ReferencePanelSpectraW, reference_w);
+  EXPECT_EQ(ReferencePanelSpectraB, reference_b);
 }
 
 }  // namespace

@@ -5,14 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,14 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
+// A folder of its own per test and process; the fixture removes it at the end (a demo
+// folder holds some 160 MB of work files).
+std::vector<stdfs::path> roots;
 stdfs::path FreshRoot(const std::string& name) {
-  const stdfs::path root = stdfs::temp_directory_path() / ("orbanth_demo_data_test_" + name);
+  const stdfs::path root =
+      stdfs::temp_directory_path() / ("orbanth_demo_data_test_" + std::to_string(::getpid()) + "_" + name);
   stdfs::remove_all(root);
+  roots.push_back(root);
   return root;
 }
 
@@ -76,7 +82,11 @@ class DemoDataTest : public ::testing::Test {
     prompter_ = std::make_shared<platform::prompt::ScriptedPrompter>();
     platform::prompt::InstallPrompter(prompter_);
   }
-  void TearDown() override { platform::prompt::InstallPrompter(nullptr); }
+  void TearDown() override {
+    platform::prompt::InstallPrompter(nullptr);
+    for (const stdfs::path& root : roots) stdfs::remove_all(root);
+    roots.clear();
+  }
 
   // Forgets what the generator left in memory, as a new process starts.
   static void ForgetEverything() {
