@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include "core/colour/illuminant_file.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/cost_files.h"
 #include "core/data/data_paths.h"
-#include "core/data/db_update_time.h"
+#include "core/data/trace_log.h"
 #include "core/data/master_files.h"
 #include "core/data/measure_geometry.h"
+#include "core/data/command_loop.h"
 #include "core/data/paint_line.h"
 #include "core/data/parameter_file.h"
 #include "core/data/primary_data.h"
@@ -39,8 +41,18 @@ constexpr int kGeometries = static_cast<int>(kAspecularAngles.size());
 constexpr std::int16_t kInstrumentModel = 33;
 // The command-file window loads the primary data with this measure type.
 constexpr std::int32_t kMeasureType = 3;
-// A fixed update time keeps the folder's bytes independent of the clock.
-constexpr const char* kUpdateTime = "Thu Jan  1 00:00:00 2026";
+// A fixed update time, Thursday 1 January 2026 at midnight, keeps the folder's bytes
+// independent of the clock.
+std::tm UpdateTime() {
+  std::tm t{};
+  t.tm_year = 126, t.tm_mon = 0, t.tm_mday = 1, t.tm_wday = 4;
+  return t;
+}
+
+// The paint line and its data folder; a line outside 0..4 takes the first folder and paint
+// system 0, as the start-up does.
+int PaintLineIndex() { return core::PaintLine >= 0 && core::PaintLine < 5 ? core::PaintLine : 0; }
+std::string PaintLineFolder() { return std::string(core::PaintLineFolders[static_cast<std::size_t>(PaintLineIndex())]); }
 
 double Wavelength(int b) { return 400.0 + 10.0 * b; }
 double Ramp(int b) { return b / 30.0; }
@@ -187,10 +199,10 @@ void FillSettings() {
   static const core::SettingsRecord kEmpty{};
   core::SettingsBlock = kEmpty;
   core::SettingsRecord& s = core::SettingsBlock;
-  const std::string folder(core::PaintLineFolders[core::PaintLine]);
+  const std::string folder = PaintLineFolder();
   platform::text::CopyToField(folder, s.DataFolderSetting);
   platform::text::CopyToField(folder, s.PrimaryDataFolderSetting);
-  s.PaintSystemSetting = static_cast<std::int16_t>(core::PaintLine);
+  s.PaintSystemSetting = static_cast<std::int16_t>(PaintLineIndex());
   s.MeasureTypeSetting = kMeasureType;
   // D65 and the 10-degree observer: no user illuminant is named.
   s.IlluminantIndexSetting = -1;
@@ -198,7 +210,7 @@ void FillSettings() {
   s.TestIlluminant1Setting = s.TestIlluminant2Setting = -1;
   s.DefaultQuantity = 1000.0f;
   s.WeightDecimalsSetting = 1;
-  core::CurrentPaintSystem = static_cast<std::int16_t>(core::PaintLine);
+  core::CurrentPaintSystem = static_cast<std::int16_t>(PaintLineIndex());
   core::CurrentWeightDecimals = 1;
   core::DataFolder = folder;
   core::PrimaryDataFolder = folder;
@@ -276,7 +288,7 @@ bool WriteDatabases(std::string& error) {
                                &t.DBCMPathP, &t.DBSMPathP, &t.DBHPathU, &t.DBH2PathU, &t.DBH3PathU, &t.DBTPathU,
                                &t.DBT2PathU, &t.DBCMPathU, &t.DBSMPathU})
     if (!Sized(*p, 1, 0, error)) return false;
-  return Check(core::WriteDbUpdateTime(kUpdateTime), "the database information file", error);
+  return Check(core::WriteDbUpdateTime(UpdateTime()), "the database information file", error);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/paint_line.h"
+#include "core/data/settings_block.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "tools/demo_data/demo_data.h"
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     for (const std::string& row : demo_data::DemoTargetRows()) std::printf("%s\n", row.c_str());
   } else {
     std::printf("demo data written to %s\n",
-                platform::fs::HostPath(core::PaintLineFolders[core::PaintLine]).string().c_str());
+                platform::fs::HostPath(core::DataFolder).string().c_str());
   }
   return 0;
 }

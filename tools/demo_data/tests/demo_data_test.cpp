@@ -23,8 +23,9 @@
 #include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/data_paths.h"
-#include "core/data/db_update_time.h"
+#include "core/data/trace_log.h"
 #include "core/data/measure_geometry.h"
+#include "core/data/command_loop.h"
 #include "core/data/paint_line.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
@@ -208,8 +209,8 @@ TEST_F(DemoDataTest, TheSameArgumentsGiveTheSameBytes) {
     EXPECT_TRUE(a.count(folder + file)) << file;
   EXPECT_TRUE(a.count("C/Corvane/RiVodi/WorkData/OCdata.dat"));
 
-  char time_text[256] = {};
-  core::AccessDbUpdateTime(core::kDbUpdateTimeRead, time_text);
+  char time_text[core::kDbTimeBufferSize] = {};
+  core::AccessDbUpdateTime(core::kDbTimeRead, time_text);
   EXPECT_STREQ(time_text, "Thu Jan  1 00:00:00 2026\n");
   EXPECT_EQ(prompter_->Texts(), std::vector<std::string>{});
 }
