@@ -342,6 +342,12 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
   std::filesystem::create_directories(drive_root, ec);
   platform::fs::SetDriveRoot(drive_root);
   FillSettings();
+  // A fresh folder each time: nothing of an earlier run stays behind, and the work files
+  // are laid out as on a first run.
+  if (platform::fs::FolderExists(core::DataFolder) && !platform::fs::DeleteTree(core::DataFolder).ok) {
+    error = "cannot remove the old " + platform::fs::HostPath(core::DataFolder).string();
+    return false;
+  }
   core::BuildDataPaths();
   if (!WriteSettings(error)) return false;
   if (!Check(core::CreateEmptyWorkFiles() == 0, "the work files", error)) return false;

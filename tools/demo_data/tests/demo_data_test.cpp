@@ -192,11 +192,14 @@ TEST_F(DemoDataTest, TheFormulationCommandsFirstColorantSetMatchesTheTarget) {
   EXPECT_EQ(best.Formula.Ids[core::kFlopSlot0], kWhite);
 }
 
-// Two runs into two drive roots write the same files with the same bytes; the folder holds
+// Runs into two drive roots, the first twice, write the same files with the same bytes; the folder holds
 // what the command-file edition opens, with the database information file's time line.
 TEST_F(DemoDataTest, TheSameArgumentsGiveTheSameBytes) {
   const stdfs::path first = FreshRoot("first"), second = FreshRoot("second");
   std::string error;
+  ASSERT_TRUE(GenerateDemoData(first, error)) << error;
+  // A second run over the first folder leaves nothing of the earlier one behind.
+  { std::ofstream(first / "C/Corvane/Line4/stray.txt") << "left over"; }
   ASSERT_TRUE(GenerateDemoData(first, error)) << error;
   ASSERT_TRUE(GenerateDemoData(second, error)) << error;
   const std::vector<std::string> files = Files(first);
