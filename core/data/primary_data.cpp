@@ -990,6 +990,45 @@ void PackPrimaryRecord(int category, int colorant) {
   }
 }
 
+void PackNewPrimaryRecord(int category, int colorant) {
+  PackPrimaryRecord(category, colorant);
+  if (category < 0 || category > 3 || colorant < 0 || colorant >= kColorantSlots) return;
+  const int n = colorant;
+  switch (category) {
+    case kAbsorption: {
+      if (n != StdBlackIndex && n != ClReferenceIndex) break;
+      Pack m = Out(PrimaryRecordBuffers.cl.Main);
+      const bool three = ClThreeLevel[n] == 1;
+      Spectra(m, three ? kSubstrateW : kLevelW, ReferencePanelSpectraW);
+      Spectra(m, three ? kSubstrateB : kLevelB, ReferencePanelSpectraB);
+      break;
+    }
+    case kMetallic: {
+      if (n != StdMetallicIndex) break;
+      Pack m = Out(PrimaryRecordBuffers.em.Main);
+      Spectra(m, kSubstrateW, StdSubstrateSpectraW);
+      Spectra(m, kSubstrateB, StdSubstrateSpectraB);
+      break;
+    }
+    case kFlopControl: {
+      auto& main = PrimaryRecordBuffers.ff.Main;
+      Pack m = Out(main);
+      const bool three = FfLevelConc[n][2] != 0.0;
+      if (three) WalkFlopMain(m, n, 0);
+      if (n != StdTiO2Index) break;
+      Spectra(m, kFfSubstrateW, StdSubstrateSpectraW);
+      Spectra(m, kFfSubstrateB, StdSubstrateSpectraB);
+      if (!three) {
+        Spectra(m, kFfLevelW, ReferencePanelSpectraW);
+        Spectra(m, kFfLevelB, ReferencePanelSpectraB);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 std::int32_t WritePrimaryData(int mode, int colorant) {
   if (mode < kPrimaryWriteTaken || mode >= kPrimaryWriteCreate + kColorantCategories) return 0;
   if (colorant < 0 || colorant >= kColorantSlots) return -1;

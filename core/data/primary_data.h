@@ -25,6 +25,13 @@ std::int32_t ReadPrimaryData(int mode, int colorant);
 // standard tables go back to the places of this record that the read takes them from.
 void PackPrimaryRecord(int category, int colorant);
 
+// PackPrimaryRecord for a record that has no shape of its own yet (a new, empty record):
+// the record takes its shape from the tables (a flop-control colorant with a third level
+// becomes a three-level record), and the shared standard tables go into the places that a
+// read of a standard colorant takes them from, although those places are still empty.
+// Writes nothing; WritePrimaryData stores the buffers.
+void PackNewPrimaryRecord(int category, int colorant);
+
 // Modes of WritePrimaryData, each plus the category 0..3.
 inline constexpr int kPrimaryWriteTaken = 0;   // the existing files that the MeasureType takes
 inline constexpr int kPrimaryWriteCreate = 4;  // every file of the family, creating missing ones

@@ -98,15 +98,19 @@ void AccessDbUpdateTime(int op, char* buffer) {
     std::memcpy(buffer, line.data(), line.size());
     return;
   }
-  if (op == kDbTimeWrite) {
-    const std::string text = "DB Final Update Time:\r\n" + CTimeText(LogClockNow()) + "\r\n";
-    platform::fs::RecordFile file;
-    // Created or truncated, as a plain write-mode open does.
-    if (!file.Open(DbUpdateTimePath(), 1, platform::fs::RecordFile::Access::ReadWriteCreate) || !file.SetLength(0) ||
-        !file.WriteAt(0, Bytes(text))) {
-      platform::prompt::MessageBox("Can't Open Time File!!");
-    }
+  if (op == kDbTimeWrite) WriteDbUpdateTime(LogClockNow());
+}
+
+bool WriteDbUpdateTime(const std::tm& time) {
+  const std::string text = "DB Final Update Time:\r\n" + CTimeText(time) + "\r\n";
+  platform::fs::RecordFile file;
+  // Created or truncated, as a plain write-mode open does.
+  if (!file.Open(DbUpdateTimePath(), 1, platform::fs::RecordFile::Access::ReadWriteCreate) || !file.SetLength(0) ||
+      !file.WriteAt(0, Bytes(text))) {
+    platform::prompt::MessageBox("Can't Open Time File!!");
+    return false;
   }
+  return true;
 }
 
 }  // namespace core

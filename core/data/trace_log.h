@@ -36,6 +36,10 @@ inline constexpr std::size_t kDbTimeBufferSize = 256;
 // opened shows "Can't Open Time File!!" and leaves `buffer` as it was.
 void AccessDbUpdateTime(int op, char* buffer);
 
+// Write with a given time instead of the clock's, for a data folder whose bytes must not
+// depend on when it was made. False after the message.
+bool WriteDbUpdateTime(const std::tm& time);
+
 // The stamp file's path under DataFolder.
 std::string DbUpdateTimePath();
 

@@ -590,5 +590,86 @@ TEST_F(EmptyPrimaryFilesTest, EveryFileOfEveryFamilyGetsOneHundredEmptyRecords) 
   EXPECT_EQ(testing::I16At(Bytes(t.cldata_SPath), 99 * 208 + 112), -1);
 }
 
+// A new record takes its shape from the tables and the shared standard tables reach the
+// places a read takes them from: a three-level white, the black's reference panels and the
+// standard metallic's substrate, all in files that held only empty records.
+TEST_F(PrimaryDataTest, NewRecordsOfTheStandardsReadBackWithTheirLevelsAndSharedTables) {
+  MeasureConditions.MeasureType = 0;
+  ASSERT_TRUE(CreateEmptyPrimaryDataFiles());
+  auto fill = [](AngleSpectra& a, double base) {
+    for (int g = 0; g < 10; ++g)
+      for (int b = 0; b < 31; ++b) a[g][b] = base + 0.001 * g + 0.0001 * b;
+  };
+  StdBlackIndex = 3, StdMetallicIndex = 0, StdTiO2Index = 2, ClReferenceIndex = -1;
+  ClThreeLevel[3] = 1;
+  for (int l = 0; l < 3; ++l) {
+    ClLevelConc[3][l] = 0.1 * (l + 1);
+    fill(ClLevelSpectraW[3][l], 0.2 + 0.01 * l);
+    FfLevelConc[2][l] = 10.0 * (l + 1);
+    fill(FfLevelSpectraW[2][l], 0.5 + 0.01 * l);
+    fill(FfLevelSpectraB[2][l], 0.4 + 0.01 * l);
+  }
+  EffectTables[0].LevelConc[0][0] = 2.0;
+  fill(EffectTables[0].LevelSpectraW[0][0], 0.6);
+  fill(ReferencePanelSpectraW, 0.81), fill(ReferencePanelSpectraB, 0.11);
+  fill(StdSubstrateSpectraW, 0.85), fill(StdSubstrateSpectraB, 0.05);
+  const AngleSpectra reference_w = ReferencePanelSpectraW, reference_b = ReferencePanelSpectraB;
+  const AngleSpectra substrate_w = StdSubstrateSpectraW, substrate_b = StdSubstrateSpectraB;
+  const AngleSpectra white_level3 = FfLevelSpectraW[2][2];
+
+  for (const auto& [category, id] : {std::pair{kAbsorption, 3}, std::pair{kMetallic, 0}, std::pair{kFlopControl, 2}}) {
+    PackNewPrimaryRecord(category, id);
+    ASSERT_EQ(WritePrimaryData(kPrimaryWriteTaken + category, id), 0);
+  }
+  ReferencePanelSpectraW = ReferencePanelSpectraB = StdSubstrateSpectraW = StdSubstrateSpectraB = AngleSpectra{};
+  FfLevelConc[2][2] = 0.0, FfLevelSpectraW[2][2] = AngleSpectra{};
+  StdBlackIndex = StdMetallicIndex = StdTiO2Index = -1;
+
+  for (const auto& [category, id] : {std::pair{kAbsorption, 3}, std::pair{kMetallic, 0}, std::pair{kFlopControl, 2}})
+    ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + category, id), 0);
+  EXPECT_EQ(StdBlackIndex, 3);
+  EXPECT_EQ(StdMetallicIndex, 0);
+  EXPECT_EQ(StdTiO2Index, 2);
+  EXPECT_EQ(FfLevelConc[2][0], 10.0);
+  EXPECT_EQ(FfLevelConc[2][2], 30.0) << "the third level of the white";
+  EXPECT_EQ(FfLevelSpectraW[2][2], white_level3);
+  EXPECT_EQ(ReferencePanelSpectraW, reference_w);
+  EXPECT_EQ(ReferencePanelSpectraB, reference_b);
+  EXPECT_EQ(StdSubstrateSpectraW, substrate_w);
+  EXPECT_EQ(StdSubstrateSpectraB, substrate_b);
+  EXPECT_TRUE(Shown().empty());
+}
+
+// A two-level white that is the only standard carries the reference panels at its first
+// level's place; a colorant that is no standard gets no shared table.
+TEST_F(PrimaryDataTest, ANewTwoLevelWhiteCarriesTheReferencePanels) {
+  MeasureConditions.MeasureType = 0;
+  ASSERT_TRUE(CreateEmptyPrimaryDataFiles());
+  StdBlackIndex = StdMetallicIndex = ClReferenceIndex = -1;
+  StdTiO2Index = 4;
+  for (int id : {4, 5}) {
+    FfLevelConc[id][0] = 25.0, FfLevelConc[id][1] = 50.0, FfLevelConc[id][2] = 0.0;
+    FfLevelSpectraW[id][0][0][0] = FfLevelSpectraW[id][1][0][0] = 0.7;
+  }
+  // A panel reads as present by its first value, as a measured one always is.
+  for (auto& row : ReferencePanelSpectraW) row.fill(0.9);
+  for (auto& row : ReferencePanelSpectraB) row.fill(0.2);
+  const AngleSpectra reference_w = ReferencePanelSpectraW, reference_b = ReferencePanelSpectraB;
+  for (int id : {4, 5}) {
+    PackNewPrimaryRecord(kFlopControl, id);
+    ASSERT_EQ(WritePrimaryData(kPrimaryWriteTaken + kFlopControl, id), 0);
+  }
+  ReferencePanelSpectraW = ReferencePanelSpectraB = AngleSpectra{};
+  StdTiO2Index = -1;
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kFlopControl, 5), 0);
+  EXPECT_EQ(ReferencePanelSpectraW[0][0], 0.0) << "not from a colorant that is no standard";
+  ASSERT_EQ(ReadPrimaryData(kPrimaryReadUnpack + kFlopControl, 4), 0);
+  EXPECT_EQ(StdTiO2Index, 4);
+  EXPECT_EQ(FfLevelConc[4][0], 25.0);
+  EXPECT_EQ(FfLevelConc[4][1], 50.0);
+  EXPECT_EQ(ReferencePanelSpectraW, reference_w);
+  EXPECT_EQ(ReferencePanelSpectraB, reference_b);
+}
+
 }  // namespace
 }  // namespace core

@@ -117,5 +117,16 @@ TEST_F(DbUpdateTimeTest, EmptySecondLineAndMissingFolder) {
   EXPECT_EQ(prompter_->Texts(), (std::vector<std::string>{"Can't Open Time File!!", "Can't Open Time File!!"}));
 }
 
+TEST_F(DbUpdateTimeTest, AGivenTimeGivesTheSameBytesEveryTime) {
+  std::tm t{};
+  t.tm_year = 126, t.tm_mon = 0, t.tm_mday = 1, t.tm_wday = 4;
+  EXPECT_FALSE(WriteDbUpdateTime(t)) << "no DataBase folder yet";
+  ASSERT_TRUE(platform::fs::CreateFolder(DataFolder + "\\DataBase"));
+  ASSERT_TRUE(WriteDbUpdateTime(t));
+  const auto bytes = Bytes(DbUpdateTimePath());
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "DB Final Update Time:\r\nThu Jan  1 00:00:00 2026\n\r\n");
+  EXPECT_EQ(prompter_->Texts(), (std::vector<std::string>{"Can't Open Time File!!"}));
+}
+
 }  // namespace
 }  // namespace core

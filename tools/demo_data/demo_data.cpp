@@ -1,0 +1,386 @@
+#include "tools/demo_data/demo_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "core/colour/illuminant_file.h"
+#include "core/data/colorant_tables.h"
+#include "core/data/cost_files.h"
+#include "core/data/data_paths.h"
+#include "core/data/trace_log.h"
+#include "core/data/master_files.h"
+#include "core/data/measure_geometry.h"
+#include "core/data/command_loop.h"
+#include "core/data/paint_line.h"
+#include "core/data/parameter_file.h"
+#include "core/data/primary_data.h"
+#include "core/data/settings_block.h"
+#include "core/data/settings_file.h"
+#include "core/data/work_files.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/conditioned_readings.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/solid_model.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+
+namespace demo_data {
+
+namespace {
+
+using engine::synthetic::AbsorptionColorant;
+using engine::synthetic::ColorantSet;
+using engine::synthetic::EffectColorant;
+using engine::synthetic::FlopControlColorant;
+
+constexpr int kBands = 31;
+constexpr int kGeometries = static_cast<int>(kAspecularAngles.size());
+// The instrument model of the BYK-mac geometry that a command-file target assumes.
+constexpr std::int16_t kInstrumentModel = 33;
+// The command-file window loads the primary data with this measure type.
+constexpr std::int32_t kMeasureType = 3;
+// A fixed update time, Thursday 1 January 2026 at midnight, keeps the folder's bytes
+// independent of the clock.
+std::tm UpdateTime() {
+  std::tm t{};
+  t.tm_year = 126, t.tm_mon = 0, t.tm_mday = 1, t.tm_wday = 4;
+  return t;
+}
+
+// The paint line and its data folder; a line outside 0..4 takes the first folder and paint
+// system 0, as the start-up does.
+int PaintLineIndex() { return core::PaintLine >= 0 && core::PaintLine < 5 ? core::PaintLine : 0; }
+std::string PaintLineFolder() { return std::string(core::PaintLineFolders[static_cast<std::size_t>(PaintLineIndex())]); }
+
+double Wavelength(int b) { return 400.0 + 10.0 * b; }
+double Ramp(int b) { return b / 30.0; }
+double Bell(double lambda, double centre, double width) {
+  const double u = (lambda - centre) / width;
+  return std::exp(-u * u);
+}
+// 1 below `edge` nm, falling smoothly to 0 above it: the absorption edge of a yellow or orange.
+double Edge(double lambda, double edge, double width) { return 1.0 / (1.0 + std::exp((lambda - edge) / width)); }
+
+// The colorant's share of the seven panels of its series with the white, percent. Every
+// panel holds some colorant, the first the least, and the mixtures with the black are given
+// as shares of 100: that is the form in which the primary-data files carry them.
+constexpr double kSeriesShares[7] = {1.0, 2.0, 5.0, 10.0, 20.0, 40.0, 60.0};
+
+// One absorption colorant of the set: the absorption curve of its hue, a scattering that
+// falls with the wavelength, three calibration levels, a series with the white and the
+// mixtures with the black and the standard metallic.
+AbsorptionColorant Chromatic(int id) {
+  AbsorptionColorant a;
+  a.id = id;
+  // Hues walk around the spectrum: edge absorbers (yellows, oranges), band absorbers (reds,
+  // magentas, blues) and two-band greens, each with its own strength.
+  const int kind = id % 3;
+  const double position = std::fmod(id * 37.0, 250.0);
+  const double strength = 36.0 + 10.0 * (id % 5);
+  for (int b = 0; b < kBands; ++b) {
+    const double l = Wavelength(b);
+    double k = 0.0;
+    if (kind == 0) {
+      k = strength * Edge(l, 450.0 + 0.6 * position, 18.0);
+    } else if (kind == 1) {
+      k = strength * Bell(l, 470.0 + 0.8 * position, 45.0 + 0.08 * position);
+    } else {
+      k = strength * (Bell(l, 420.0 + 0.2 * position, 35.0) + Bell(l, 620.0 + 0.2 * position, 50.0));
+    }
+    a.absorb[b] = 0.3 + k;
+    a.scatter[b] = 0.35 + 0.25 * (1.0 - Ramp(b)) + 0.02 * (id % 4);
+  }
+  // Masstone films thin enough that the substrates still show through.
+  a.levels[0] = 1.0, a.levels[1] = 2.5, a.levels[2] = 5.0;
+  a.three_levels = true;
+  std::copy(std::begin(kSeriesShares), std::end(kSeriesShares), a.series_shares);
+  a.mix_with_black[0] = 90.0, a.mix_with_black[1] = 10.0;
+  a.mix_with_metallic[0] = 5.0, a.mix_with_metallic[1] = 5.0;
+  return a;
+}
+
+// Carbon black: a flat, strong absorption with little scattering.
+AbsorptionColorant Black() {
+  AbsorptionColorant a;
+  a.id = kBlack;
+  for (int b = 0; b < kBands; ++b) {
+    a.absorb[b] = 60.0 + 4.0 * Ramp(b);
+    a.scatter[b] = 0.3;
+  }
+  a.levels[0] = 0.1, a.levels[1] = 0.25, a.levels[2] = 0.5;
+  a.three_levels = true;
+  for (int l = 0; l < 7; ++l) a.series_shares[l] = kSeriesShares[l] / 10.0;
+  return a;
+}
+
+// Aluminium flake: a nearly neutral film whose brightness falls steeply away from the
+// specular direction; a pearl: a weaker flop with an interference hue.
+EffectColorant Effect(int category) {
+  static constexpr double kMetallicFlop[kGeometries] = {1.10, 0.95, 0.70, 0.35, 0.15, 0.08};
+  static constexpr double kPearlFlop[kGeometries] = {0.66, 0.60, 0.48, 0.32, 0.20, 0.14};
+  EffectColorant e;
+  e.category = category;
+  e.id = 0;
+  const bool metallic = category == core::kMetallic;
+  for (int g = 0; g < engine::kMaxGeometries; ++g) {
+    const int row = std::min(g, kGeometries - 1);
+    const double flop = (metallic ? kMetallicFlop : kPearlFlop)[row];
+    for (int b = 0; b < kBands; ++b) {
+      const double tint = metallic ? 0.92 + 0.06 * Ramp(b) : 0.55 + 0.45 * Bell(Wavelength(b), 560.0, 90.0);
+      e.film[g][b] = std::min(0.98, flop * tint);
+      e.transmission[0][g][b] = 0.56 + 0.08 * Ramp(b) - 0.02 * row;
+      e.transmission[1][g][b] = 0.36 + 0.06 * Ramp(b) - 0.015 * row;
+    }
+  }
+  for (int b = 0; b < kBands; ++b) e.density[b] = (metallic ? 12.0 : 8.0) * (1.0 + 0.05 * Ramp(b));
+  e.levels[0] = 2.0, e.levels[1] = 5.0, e.levels[2] = 10.0;
+  e.transmission_amounts[0][0] = 3.0, e.transmission_amounts[0][1] = 0.5;
+  e.transmission_amounts[1][0] = 6.0, e.transmission_amounts[1][1] = 0.5;
+  return e;
+}
+
+// Rutile TiO2: strong scattering with the absorption edge below 420 nm.
+FlopControlColorant White() {
+  FlopControlColorant f;
+  f.id = kWhite;
+  f.kind = 4;
+  for (int b = 0; b < kBands; ++b) {
+    f.scatter[b] = 12.0 - 3.0 * Ramp(b);
+    f.absorb[b] = 0.02 + 0.06 * Bell(Wavelength(b), 400.0, 30.0);
+  }
+  f.levels[0] = 10.0, f.levels[1] = 25.0, f.levels[2] = 50.0;
+  return f;
+}
+
+// A flop control: a weakly absorbing scatterer that darkens the flat geometries of a
+// metallic the more of it there is.
+FlopControlColorant FlopControl(int id) {
+  FlopControlColorant f;
+  f.id = id;
+  f.kind = 1;
+  for (int b = 0; b < kBands; ++b) {
+    f.scatter[b] = 0.8 + 0.1 * id;
+    f.absorb[b] = 0.05;
+  }
+  f.levels[0] = 10.0, f.levels[1] = 25.0, f.levels[2] = 50.0;
+  const double steps[7] = {0.0, 0.5, 1.0, 2.0, 4.0, 0.0, 0.0};
+  for (int l = 0; l < 7; ++l) {
+    f.step_concentrations[l] = steps[l];
+    f.step_metallic[l] = l <= 4 ? 5.0 : 0.0;
+    for (int g = 0; g < engine::kMaxGeometries; ++g)
+      for (int b = 0; b < kBands; ++b)
+        f.coefficients[l][g][b] =
+            l == 0 ? 0.0 : 0.04 * l * (std::min(g, kGeometries - 1) - 2.0) * (1.0 + 0.2 * Ramp(b));
+  }
+  return f;
+}
+
+// A file of `records` zero records, for the writers that write only into existing files.
+bool Sized(const std::string& path, std::size_t record_size, std::uint64_t records, std::string& error) {
+  const auto host = platform::fs::HostPath(path);
+  std::error_code ec;
+  std::filesystem::create_directories(host.parent_path(), ec);
+  platform::fs::RecordFile f;
+  if (!f.Open(path, record_size, platform::fs::RecordFile::Access::ReadWriteCreate) || !f.SetLength(records)) {
+    error = "cannot create " + host.string();
+    return false;
+  }
+  return true;
+}
+
+bool Check(bool ok, const char* what, std::string& error) {
+  if (!ok && error.empty()) error = what;
+  return ok;
+}
+
+void FillSettings() {
+  static const core::SettingsRecord kEmpty{};
+  core::SettingsBlock = kEmpty;
+  core::SettingsRecord& s = core::SettingsBlock;
+  const std::string folder = PaintLineFolder();
+  platform::text::CopyToField(folder, s.DataFolderSetting);
+  platform::text::CopyToField(folder, s.PrimaryDataFolderSetting);
+  s.PaintSystemSetting = static_cast<std::int16_t>(PaintLineIndex());
+  s.MeasureTypeSetting = kMeasureType;
+  // D65 and the 10-degree observer: no user illuminant is named.
+  s.IlluminantIndexSetting = -1;
+  s.ObserverSetting = 1;
+  s.TestIlluminant1Setting = s.TestIlluminant2Setting = -1;
+  s.DefaultQuantity = 1000.0f;
+  s.WeightDecimalsSetting = 1;
+  core::CurrentPaintSystem = static_cast<std::int16_t>(PaintLineIndex());
+  core::CurrentWeightDecimals = 1;
+  core::DataFolder = folder;
+  core::PrimaryDataFolder = folder;
+  SetSixGeometryInstrument();
+}
+
+bool WriteSettings(std::string& error) {
+  const std::string system = "C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat";
+  const std::string data = core::DataFolder + "\\WorkData\\OCdata.dat";
+  if (!Sized(system, core::kSettingsBlockSize, 1, error) || !Sized(data, core::kSettingsBlockSize, 1, error))
+    return false;
+  return Check(core::AccessSettingsFile(core::kSettingsWriteSystem) == 0, "the system settings", error) &&
+         Check(core::AccessSettingsFile(core::kSettingsWriteData) == 0, "the data-folder settings", error);
+}
+
+// Prices per kilogram, by category and id: any plausible, fixed values.
+void FillCosts() {
+  for (int cat = 0; cat < core::kColorantCategories; ++cat)
+    for (int id = 0; id < 106; ++id) core::ColorantCost[cat][id] = static_cast<float>(20 + 5 * cat + (id % 7));
+}
+
+bool WriteCosts(std::string& error) {
+  const auto& t = core::DataPathTable;
+  return Sized(t.clcostPath, 4, 106, error) && Sized(t.emcostPath, 4, 103, error) &&
+         Sized(t.epcostPath, 4, 103, error) && Sized(t.ffcostPath, 4, 103, error) &&
+         Check(core::AccessCostData(core::kCostWrite) == 0, "the cost files", error);
+}
+
+bool WriteParameters(std::string& error) {
+  const auto& t = core::DataPathTable;
+  return Sized(t.prdataPath, core::kParameterFileSize, 1, error) &&
+         Sized(t.prdataImgPath, core::kParameterImageFileSize, 1, error) &&
+         Check(core::AccessParameterData(core::kParameterWrite) == 0, "the parameter file", error);
+}
+
+bool WritePrimary(const ColorantSet& set, std::string& error) {
+  if (!Check(core::CreateEmptyPrimaryDataFiles(), "the empty primary-data files", error)) return false;
+  engine::synthetic::WritePrimaryData(set);
+  // The tables of the set's colorants as a fresh primary-data entry leaves them.
+  auto fresh = [](int cat, int id) { core::ColorantParent[cat][id] = -1; };
+  for (const AbsorptionColorant& a : set.absorption) fresh(core::kAbsorption, a.id);
+  for (const EffectColorant& e : set.effects) fresh(e.category, e.id);
+  for (const FlopControlColorant& f : set.flop_controls) fresh(core::kFlopControl, f.id);
+  FillCosts();
+  auto write = [&](int cat, int id) {
+    core::PackNewPrimaryRecord(cat, id);
+    return Check(core::WritePrimaryData(core::kPrimaryWriteCreate + cat, id) == 0, "a primary-data record", error);
+  };
+  for (const AbsorptionColorant& a : set.absorption)
+    if (!write(core::kAbsorption, a.id)) return false;
+  for (const EffectColorant& e : set.effects)
+    if (!write(e.category, e.id)) return false;
+  for (const FlopControlColorant& f : set.flop_controls)
+    if (!write(core::kFlopControl, f.id)) return false;
+  return true;
+}
+
+bool WriteMasters(std::string& error) {
+  const auto& t = core::DataPathTable;
+  for (const std::string* p : {&t.CL_mPath, &t.EM_mPath, &t.EP_mPath, &t.FF_mPath})
+    if (!Sized(*p, core::kColorantMasterRecordSize, core::kColorantSlots, error)) return false;
+  core::RebuildColorantMasterFiles();
+  // No user light source: 100 empty records.
+  if (!Sized(t.IlluminantPath, core::kIlluminantRecordSize, core::kUserIlluminantCount, error)) return false;
+  std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
+  return Sized(t.DB_mPath, core::kDbMasterTableSize, 1, error) &&
+         Check(core::AccessDbMasterFile(core::kDbMasterWrite) == 0, "the database master file", error);
+}
+
+// The three database sets hold no entry: their files exist and are empty.
+bool WriteDatabases(std::string& error) {
+  const auto& t = core::DataPathTable;
+  for (const std::string* p : {&t.DBHPath, &t.DBH2Path, &t.DBH3Path, &t.DBTPath, &t.DBT2Path, &t.DBCMPath,
+                               &t.DBSMPath, &t.DBHPathP, &t.DBH2PathP, &t.DBH3PathP, &t.DBTPathP, &t.DBT2PathP,
+                               &t.DBCMPathP, &t.DBSMPathP, &t.DBHPathU, &t.DBH2PathU, &t.DBH3PathU, &t.DBTPathU,
+                               &t.DBT2PathU, &t.DBCMPathU, &t.DBSMPathU})
+    if (!Sized(*p, 1, 0, error)) return false;
+  return Check(core::WriteDbUpdateTime(UpdateTime()), "the database information file", error);
+}
+
+}  // namespace
+
+const SolidFormula& TargetFormula() {
+  // Ids 3 (black), 21 (a yellow) and 28 (a red) are in the formulation command's first
+  // colorant set: an orange-red.
+  static const SolidFormula formula{{{kBlack, 0.3}, {21, 8.0}, {28, 12.0}}, 79.7};
+  return formula;
+}
+
+void SetSixGeometryInstrument() {
+  core::SettingsRecord& s = core::SettingsBlock;
+  std::memset(&s.WorkingGeometry, 0, sizeof s.WorkingGeometry);
+  std::fill(std::begin(s.GeometryKinds), std::end(s.GeometryKinds), 0);
+  for (int g = 0; g < kGeometries; ++g) {
+    s.WorkingGeometry.IncidenceTheta[g] = -45.0f;
+    s.WorkingGeometry.DetectionTheta[g] = static_cast<float>(45.0 - kAspecularAngles[static_cast<std::size_t>(g)]);
+    s.GeometryKinds[g] = 1 + core::kGeometryFlagMatching + core::kGeometryFlagReflectanceGraph +
+                         core::kGeometryFlagLabGraph;
+  }
+  for (std::int32_t(*range)[3] : {&s.WavelengthRange, &s.DataWavelengthRange})
+    (*range)[0] = 400, (*range)[1] = 700, (*range)[2] = 10;
+  s.InstrumentModelSetting = kInstrumentModel;
+  core::CurrentInstrumentModel = kInstrumentModel;
+  core::MeasureConditions.MeasureType = kMeasureType;
+  core::UpdateMeasureGeometry();
+}
+
+ColorantSet DemoColorantSet() {
+  ColorantSet set;
+  for (int b = 0; b < kBands; ++b) {
+    set.white_substrate[b] = 0.86 + 0.02 * Ramp(b);
+    set.black_substrate[b] = 0.03;
+    set.clear_scatter[b] = 0.002;
+    set.clear_absorb[b] = 0.004 + 0.004 * (1.0 - Ramp(b));
+  }
+  for (int id = 0; id < kAbsorptionColorants; ++id) set.absorption.push_back(id == kBlack ? Black() : Chromatic(id));
+  set.effects.push_back(Effect(core::kMetallic));
+  set.effects.push_back(Effect(core::kPearl));
+  for (int id = 0; id < kFlopControlColorants; ++id) set.flop_controls.push_back(id == kWhite ? White() : FlopControl(id));
+  set.standard_black = kBlack;
+  set.standard_metallic = 0;
+  set.standard_white = kWhite;
+  return set;
+}
+
+bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& error) {
+  error.clear();
+  std::error_code ec;
+  std::filesystem::create_directories(drive_root, ec);
+  platform::fs::SetDriveRoot(drive_root);
+  FillSettings();
+  // A fresh folder each time: nothing of an earlier run stays behind, and the work files
+  // are laid out as on a first run.
+  if (platform::fs::FolderExists(core::DataFolder) && !platform::fs::DeleteTree(core::DataFolder).ok) {
+    error = "cannot remove the old " + platform::fs::HostPath(core::DataFolder).string();
+    return false;
+  }
+  core::BuildDataPaths();
+  if (!WriteSettings(error)) return false;
+  if (!Check(core::CreateEmptyWorkFiles() == 0, "the work files", error)) return false;
+  if (!WritePrimary(DemoColorantSet(), error)) return false;
+  if (!WriteParameters(error) || !WriteCosts(error) || !WriteMasters(error) || !WriteDatabases(error)) return false;
+  // The marker by which the program recognises a data folder.
+  if (!Sized(core::DataFolder + "\\A.pit", 1, 0, error)) return false;
+  return Check(engine::CalculateBaseData(engine::BaseDataStopCheck{}), "the optical constants", error);
+}
+
+core::AngleSpectra PredictSolid(const SolidFormula& formula) {
+  std::int32_t a_ids[6] = {-1, -1, -1, -1, -1, -1};
+  double a_amounts[6] = {};
+  std::int32_t none[3] = {-1, -1, -1};
+  double zero[3] = {};
+  std::int32_t f_ids[3] = {kWhite, -1, -1};
+  double f_amounts[3] = {formula.white, 0.0, 0.0};
+  for (std::size_t i = 0; i < formula.absorption.size() && i < 6; ++i)
+    a_ids[i] = formula.absorption[i].first, a_amounts[i] = formula.absorption[i].second;
+  const engine::GroupedFormula groups{{a_ids, a_amounts, 6}, {none, zero, 3}, {none, zero, 3}, {f_ids, f_amounts, 3}};
+  core::AngleSpectra result{};
+  engine::SimulateSolidReflectance(groups, result, engine::ConditionedStdSubstrateSpectraW());
+  return result;
+}
+
+std::vector<std::string> TargetRows(const core::AngleSpectra& spectra) {
+  std::vector<std::string> rows;
+  for (int b = 0; b < kBands; ++b)
+    rows.push_back(platform::text::Format("%.3f\t%.3f\t%.3f", 100.0 * spectra[1][b], 100.0 * spectra[3][b],
+                                          100.0 * spectra[5][b]));
+  return rows;
+}
+
+std::vector<std::string> DemoTargetRows() { return TargetRows(PredictSolid(TargetFormula())); }
+
+}  // namespace demo_data

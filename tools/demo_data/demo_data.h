@@ -1,0 +1,61 @@
+#pragma once
+// The demo data folder: a data folder for the command-file edition with a six-geometry
+// instrument, empty work files and databases, and a synthetic colorant set made from chosen
+// absorption and scattering curves through the engine's optics. Everything is written
+// through the system's own file routines, so the program's start-up loads it as it loads a
+// real installation. The same drive root gives the same bytes every time.
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/data/spectra.h"
+#include "engine/optics/synthetic_colorants.h"
+
+namespace demo_data {
+
+// The geometries of the instrument: illumination at -45 degrees, aspecular -15 to 110.
+inline constexpr std::array<double, 6> kAspecularAngles = {-15.0, 15.0, 25.0, 45.0, 75.0, 110.0};
+// The absorption colorant that is the standard black and the flop-control colorant that is
+// the standard TiO2 white, chosen so that the formulation command's paint system uses them.
+inline constexpr int kBlack = 3;
+inline constexpr int kWhite = 2;
+// Every absorption id the formulation command's colorant lists name: 0 to 34.
+inline constexpr int kAbsorptionColorants = 35;
+inline constexpr int kFlopControlColorants = 3;
+
+// A solid formula: absorption colorants with their amounts, and the white's amount.
+struct SolidFormula {
+  std::vector<std::pair<int, double>> absorption;
+  double white = 0.0;
+};
+
+// The formula of the demo target: the black, a yellow and a red from the formulation
+// command's first colorant set, lightened with the white.
+const SolidFormula& TargetFormula();
+
+// The settings' geometry rows, wavelength ranges and instrument model, and the measuring
+// conditions derived from them.
+void SetSixGeometryInstrument();
+
+// The colorant set: curves chosen per colorant, panels computed from them.
+engine::synthetic::ColorantSet DemoColorantSet();
+
+// Writes the data folder core::PaintLineFolders[core::PaintLine] and the system settings
+// under `drive_root`, which becomes the drive root. Leaves the colorant tables and their
+// optical constants loaded. False with `error` set when a writer failed.
+bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& error);
+
+// The formula's reflectance by the solid model over the standard white substrate, from the
+// optical constants in memory (after GenerateDemoData, or after a start-up load).
+core::AngleSpectra PredictSolid(const SolidFormula& formula);
+
+// The 31 reflectance rows of a command-file target for `spectra`: per band from 400 nm,
+// the reflectance in percent at geometries 1, 3 and 5, tab-separated.
+std::vector<std::string> TargetRows(const core::AngleSpectra& spectra);
+
+// The demo target's rows: TargetRows of the target formula's prediction.
+std::vector<std::string> DemoTargetRows();
+
+}  // namespace demo_data

@@ -1,0 +1,222 @@
+// The demo data folder: generated into a private drive root, loaded back through the
+// program's own start-up, and predicting what the generator predicted from its tables.
+
+#include "tools/demo_data/demo_data.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/colour/illuminant_file.h"
+#include "core/data/amount_search_tables.h"
+#include "core/data/calc_progress.h"
+#include "core/data/calculation_state.h"
+#include "core/data/colorant_tables.h"
+#include "core/data/data_paths.h"
+#include "core/data/trace_log.h"
+#include "core/data/measure_geometry.h"
+#include "core/data/command_loop.h"
+#include "core/data/paint_line.h"
+#include "core/data/settings_block.h"
+#include "core/data/settings_file.h"
+#include "core/data/startup_stage.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/conditioned_readings.h"
+#include "engine/threads/solid_formulation.h"
+#include "engine/threads/startup_loader.h"
+#include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+
+namespace demo_data {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// A folder of its own per test and process; the fixture removes it at the end (a demo
+// folder holds some 160 MB of work files).
+std::vector<stdfs::path> roots;
+stdfs::path FreshRoot(const std::string& name) {
+  const stdfs::path root =
+      stdfs::temp_directory_path() / ("orbanth_demo_data_test_" + std::to_string(::getpid()) + "_" + name);
+  stdfs::remove_all(root);
+  roots.push_back(root);
+  return root;
+}
+
+// The files under `root` by relative path.
+std::vector<std::string> Files(const stdfs::path& root) {
+  std::vector<std::string> files;
+  for (const auto& entry : stdfs::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) files.push_back(stdfs::relative(entry.path(), root).string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<char> Bytes(const stdfs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes(static_cast<std::size_t>(stdfs::file_size(file)));
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+double MaxDifference(const core::AngleSpectra& a, const core::AngleSpectra& b) {
+  double d = 0.0;
+  for (int g = 0; g < 6; ++g)
+    for (int k = 0; k < 31; ++k) d = std::max(d, std::fabs(a[g][k] - b[g][k]));
+  return d;
+}
+
+class DemoDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prompter_ = std::make_shared<platform::prompt::ScriptedPrompter>();
+    platform::prompt::InstallPrompter(prompter_);
+  }
+  void TearDown() override {
+    platform::prompt::InstallPrompter(nullptr);
+    for (const stdfs::path& root : roots) stdfs::remove_all(root);
+    roots.clear();
+  }
+
+  // Forgets what the generator left in memory, as a new process starts.
+  static void ForgetEverything() {
+    static const core::SettingsRecord kEmpty{};
+    core::SettingsBlock = kEmpty;
+    core::MeasureConditions = core::MeasureConditionsRecord{};
+    core::CurrentInstrumentModel = 0;
+    core::DataFolder.clear();
+    core::PrimaryDataFolder.clear();
+    core::StdBlackIndex = core::StdMetallicIndex = core::StdTiO2Index = -1;
+    std::memset(core::ColorantName, 0, sizeof core::ColorantName);
+    core::BaseDataReady.store(0);
+  }
+
+  // The command-file window's start: the system settings, the data folder of the paint line
+  // and its settings, then the loader's stages on this thread.
+  static void LoadAsTheProgramDoes() {
+    ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadSystem), 0);
+    core::CurrentPaintSystem = static_cast<std::int16_t>(core::PaintLine);
+    core::DataFolder = core::PrimaryDataFolder = std::string(core::PaintLineFolders[core::PaintLine]);
+    ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadData), 0);
+    EXPECT_EQ(platform::text::FromField(core::SettingsBlock.DataFolderSetting), core::DataFolder);
+    core::UpdateMeasureGeometry();
+    core::BuildDataPaths();
+    core::MeasureConditions.MeasureType = 3;
+    engine::RunStartupLoads(std::stop_token{}, engine::SystemStartupLoads());
+  }
+
+  std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_;
+};
+
+TEST_F(DemoDataTest, StartUpLoadsTheFolderAndPredictsWhatTheGeneratorPredicted) {
+  const stdfs::path root = FreshRoot("round_trip");
+  std::string error;
+  ASSERT_TRUE(GenerateDemoData(root, error)) << error;
+  EXPECT_EQ(prompter_->Texts(), std::vector<std::string>{});
+  const core::AngleSpectra generated = PredictSolid(TargetFormula());
+  const std::vector<std::string> generated_rows = DemoTargetRows();
+
+  ForgetEverything();
+  LoadAsTheProgramDoes();
+  EXPECT_EQ(prompter_->Texts(), std::vector<std::string>{}) << "no loader reported a failure";
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(core::StartupStage[k].load(), core::kStageDone) << "stage " << k;
+  EXPECT_EQ(core::StartupStage[core::kStartupLoaderWord].load(), core::kStageDone);
+  ASSERT_EQ(core::BaseDataReady.load(), 1);
+
+  // What the settings and the primary data name.
+  EXPECT_EQ(core::MeasureConditions.GeometryCount, 6);
+  EXPECT_EQ(core::MeasureConditions.AspecularAngles[0], -15.0f);
+  EXPECT_EQ(core::MeasureConditions.AspecularAngles[5], 110.0f);
+  EXPECT_EQ(core::CurrentInstrumentModel, 33);
+  EXPECT_EQ(core::StdBlackIndex, kBlack);
+  EXPECT_EQ(core::StdTiO2Index, kWhite);
+  EXPECT_EQ(core::StdMetallicIndex, 0);
+  EXPECT_EQ(core::LoadUserIlluminants(), 0);
+
+  const core::AngleSpectra loaded = PredictSolid(TargetFormula());
+  EXPECT_LT(MaxDifference(loaded, generated), 1e-9);
+  EXPECT_EQ(DemoTargetRows(), generated_rows);
+  // A plausible colour: a light, chromatic solid, no band outside 0..1.
+  for (int b = 0; b < 31; ++b) {
+    EXPECT_GT(loaded[3][b], 0.02) << b;
+    EXPECT_LT(loaded[3][b], 0.95) << b;
+  }
+}
+
+// The target can be matched by what the formulation command will ask of the loaded data: a
+// solid job of three absorption colorants from its first colorant set (the black must be
+// used) and the white, whose best candidate lies within its acceptance of 0.5 at row 3.
+TEST_F(DemoDataTest, TheFormulationCommandsFirstColorantSetMatchesTheTarget) {
+  std::string error;
+  ASSERT_TRUE(GenerateDemoData(FreshRoot("match"), error)) << error;
+  ForgetEverything();
+  LoadAsTheProgramDoes();
+  ASSERT_EQ(core::BaseDataReady.load(), 1);
+
+  constexpr int kWork = 6;
+  core::ClearWorkSlot(kWork);
+  core::ClearCalcProgress();
+  core::WorkRecord& w = core::WorkTable[kWork];
+  w.CoatType = 3;
+  core::FormulaTotal(w) = 100.0;
+  w.ColorantCounts[core::kAbsorption] = 3;
+  w.ColorantCounts[core::kFlopControl] = 1;
+  w.SelectionStates[core::kAbsorption][kBlack] = 2;
+  for (int id : {0, 1, 5, 7, 19, 21, 27, 28, 29, 31, 32, 33, 34}) w.SelectionStates[core::kAbsorption][id] = 1;
+  w.SelectionStates[core::kFlopControl][kWhite] = 2;
+  for (const auto& [id, amount] : TargetFormula().absorption)
+    EXPECT_NE(w.SelectionStates[core::kAbsorption][id], 0) << "the target's colorant " << id << " is in the set";
+  w.TargetSpectra = PredictSolid(TargetFormula());
+  w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
+  core::CurrentWork = kWork;
+  core::CalcProgressBlock.workIndex = kWork;
+
+  engine::FormulateSolidThread(std::stop_token{}, 2);
+  ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+  const core::OutputRecord& best = core::OutputTable[0];
+  ASSERT_NE(best.Formula.Ids[0], -1) << "a candidate";
+  EXPECT_LT(best.ColourValues[3][3], 0.5);
+  const std::vector<int> ids(best.Formula.Ids, best.Formula.Ids + 3);
+  EXPECT_NE(std::find(ids.begin(), ids.end(), kBlack), ids.end()) << "the must-use black";
+  EXPECT_EQ(best.Formula.Ids[core::kFlopSlot0], kWhite);
+}
+
+// Runs into two drive roots, the first twice, write the same files with the same bytes; the folder holds
+// what the command-file edition opens, with the database information file's time line.
+TEST_F(DemoDataTest, TheSameArgumentsGiveTheSameBytes) {
+  const stdfs::path first = FreshRoot("first"), second = FreshRoot("second");
+  std::string error;
+  ASSERT_TRUE(GenerateDemoData(first, error)) << error;
+  // A second run over the first folder leaves nothing of the earlier one behind.
+  { std::ofstream(first / "C/Corvane/Line4/stray.txt") << "left over"; }
+  ASSERT_TRUE(GenerateDemoData(first, error)) << error;
+  ASSERT_TRUE(GenerateDemoData(second, error)) << error;
+  const std::vector<std::string> files = Files(first);
+  ASSERT_EQ(files, Files(second));
+  for (const std::string& path : files) EXPECT_TRUE(Bytes(first / path) == Bytes(second / path)) << path << " differs";
+  const std::set<std::string> a(files.begin(), files.end());
+  const std::string folder = "C/Corvane/Line4/";
+  for (const char* file : {"A.pit", "WorkData/OCdata.dat", "WorkData/TDdata.dat", "PrimaryData/cldata.dat",
+                           "PrimaryData/prdata.dat", "Master/clcost.dat", "Master/DB_m.dat", "DataBase/DBT.dat"})
+    EXPECT_TRUE(a.count(folder + file)) << file;
+  EXPECT_TRUE(a.count("C/Corvane/RiVodi/WorkData/OCdata.dat"));
+
+  char time_text[core::kDbTimeBufferSize] = {};
+  core::AccessDbUpdateTime(core::kDbTimeRead, time_text);
+  EXPECT_STREQ(time_text, "Thu Jan  1 00:00:00 2026\n");
+  EXPECT_EQ(prompter_->Texts(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace demo_data
