@@ -64,9 +64,9 @@ struct Group {
 
 struct CoatLayout {
   std::span<const Group> groups;
-  int first_row;      // the row of the coat's first line
-  int label_y;        // the coat label's y; 0 no label
-  int box_top;        // the totals box
+  int first_row;  // the row of the coat's first line
+  int label_y;    // the coat label's y; 0 no label
+  int box_top;    // the totals box
   const char* total_format;
   const char* weight_format;
   gfx::Color weight_colour;
@@ -91,15 +91,13 @@ constexpr gfx::Color kUpperWeightColour = RGB(0, 0, 0);
 
 constexpr Group kOneLayerGroups[] = {
     {kAbsorption, 0, 5}, {kMetallic, 0, 2}, {kPearl, 0, 2}, {kFlopControl, 0, 2}, {kAdditives, 0, 9}};
-constexpr CoatLayout kOneLayerCoats[] = {
-    {kOneLayerGroups, 2, 0, 300, "%6.2f(G)", "%6.2f(G)", kWeightColour}};
+constexpr CoatLayout kOneLayerCoats[] = {{kOneLayerGroups, 2, 0, 300, "%6.2f(G)", "%6.2f(G)", kWeightColour}};
 
 constexpr Group kThreeCoatFirst[] = {{kAbsorption, 0, 3}, {kFlopControl, 0, 0}, {kAdditives, 0, 4}};
 constexpr Group kThreeCoatSecond[] = {
     {kAbsorption, 4, 5}, {kMetallic, 0, 2}, {kPearl, 0, 2}, {kFlopControl, 1, 2}, {kAdditives, 5, 9}};
-constexpr CoatLayout kThreeCoatCoats[] = {
-    {kThreeCoatFirst, 2, 18, 140, "%6.2f(G)", "%6.2f(G)", kWeightColour},
-    {kThreeCoatSecond, 12, 198, 330, "%6.1f(G)", "%6.2f(G)", kUpperWeightColour}};
+constexpr CoatLayout kThreeCoatCoats[] = {{kThreeCoatFirst, 2, 18, 140, "%6.2f(G)", "%6.2f(G)", kWeightColour},
+                                          {kThreeCoatSecond, 12, 198, 330, "%6.1f(G)", "%6.2f(G)", kUpperWeightColour}};
 
 constexpr Group kCandyFirst[] = {
     {kAbsorption, 0, 3}, {kMetallic, 0, 2}, {kPearl, 0, 2}, {kFlopControl, 0, 1}, {kAdditives, 0, 4}};
@@ -111,14 +109,14 @@ constexpr CoatLayout kCandyCoats[] = {{kCandyFirst, 2, 18, 197, "%6.2f(G)", "%6.
 constexpr CoatLayout kMultiLayerCoats[] = {{{}, 2, 18, 0, "%6.2f(G)", "%6.1f(G)", kWeightColour},
                                            {{}, 0, 0, 0, "%6.2f(G)", "%6.2f(G)", kUpperWeightColour}};
 
-constexpr PanelLayout kOneLayerPanel{20,    57,    58, 10, 380, RGB(200, 200, 200), true, true, "合計 ",
-                                     "現在重量      ", kOneLayerCoats};
-constexpr PanelLayout kThreeCoatPanel{18,    58,   58, 2, 388, RGB(170, 170, 170), false, true, "合 計",
-                                      "  現在  重量  ", kThreeCoatCoats};
-constexpr PanelLayout kCandyPanel{18,    58,    58, 2, 388, RGB(170, 170, 170), false, false, "合 計",
-                                  "  現在  重量  ", kCandyCoats};
-constexpr PanelLayout kMultiLayerPanel{18,    58,    58, 2, 388, RGB(170, 170, 170), false, false, "合 計",
-                                       "  現在  重量  ", kMultiLayerCoats};
+constexpr PanelLayout kOneLayerPanel{
+    20, 57, 58, 10, 380, RGB(200, 200, 200), true, true, "合計 ", "現在重量      ", kOneLayerCoats};
+constexpr PanelLayout kThreeCoatPanel{
+    18, 58, 58, 2, 388, RGB(170, 170, 170), false, true, "合 計", "  現在  重量  ", kThreeCoatCoats};
+constexpr PanelLayout kCandyPanel{
+    18, 58, 58, 2, 388, RGB(170, 170, 170), false, false, "合 計", "  現在  重量  ", kCandyCoats};
+constexpr PanelLayout kMultiLayerPanel{
+    18, 58, 58, 2, 388, RGB(170, 170, 170), false, false, "合 計", "  現在  重量  ", kMultiLayerCoats};
 
 // ---------------------------------------------------------------- the shown formula
 
@@ -174,8 +172,8 @@ struct Coat {
 constexpr int kGroupStart[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
 
 // A grouped coat: its groups in order on consecutive rows; empty entries take no row and no number.
-Coat GroupedCoat(const PanelLayout& panel, const CoatLayout& layout, const ShownFormula& f) {
-  Coat coat{layout.label_y <= 18, {}, layout.label_y, layout.box_top};
+Coat GroupedCoat(const PanelLayout& panel, const CoatLayout& layout, const ShownFormula& f, bool first) {
+  Coat coat{first, {}, layout.label_y, layout.box_top};
   int n = 0;
   for (const Group& g : layout.groups) {
     for (int k = g.first; k <= g.last; ++k) {
@@ -226,8 +224,12 @@ double CoatLines(gfx::Canvas& dc, const PanelLayout& panel, const Coat& coat, co
   if (coat.label_y > 0)
     Text(dc, 58, coat.label_y, kCoatLabelColour,
          Japanese() ? (coat.first ? "下層" : "上層") : (coat.first ? "FIRST COAT" : "SECOND COAT"));
-  const FormulaStripStyle strip{static_cast<double>(panel.pitch), 10, 40, 0,
-                                std::clamp(core::MeasureConditions.GeometryCount, 0, 10), kBackground};
+  const FormulaStripStyle strip{static_cast<double>(panel.pitch),
+                                10,
+                                40,
+                                0,
+                                std::clamp(core::MeasureConditions.GeometryCount, 0, 10),
+                                kBackground};
   double grams_sum = 0;
   for (const PanelLine& line : coat.lines) {
     const double grams = line.percent * f.batch / 100.0;
@@ -306,7 +308,8 @@ void IdentificationLines(gfx::Canvas& dc, const PanelLayout& panel, int work, in
   const std::string values[5] = {Piece(id, 0, 24), Piece(colour, 0, 24), Piece(maker, 0, 24), Piece(notes, 0, 30),
                                  Piece(notes, 30, 30)};
   dc.SetBkColor(kBackground);
-  for (int i = 0; i < 5; ++i) Text(dc, 10, panel.ident_y + 14 * i, panel.ident_colour, Format(formats[i], values[i].c_str()));
+  for (int i = 0; i < 5; ++i)
+    Text(dc, 10, panel.ident_y + 14 * i, panel.ident_colour, Format(formats[i], values[i].c_str()));
 }
 
 void Footer(gfx::Canvas& dc, int work, int step) {
@@ -337,7 +340,8 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, int work, const PanelL
     }
   } else {
     std::vector<double> grams;
-    for (const CoatLayout& layout : panel.coats) grams.push_back(CoatLines(dc, panel, GroupedCoat(panel, layout, f), f, solid));
+    for (std::size_t c = 0; c < panel.coats.size(); ++c)
+      grams.push_back(CoatLines(dc, panel, GroupedCoat(panel, panel.coats[c], f, c == 0), f, solid));
     for (std::size_t c = 0; c < panel.coats.size(); ++c)
       TotalBox(dc, client, panel, panel.coats[c], panel.coats[c].box_top, grams[c], f.batch);
   }
@@ -384,7 +388,8 @@ bool PaintCommandMainPanel(gfx::Canvas& dc, gfx::Size client, int work, const Co
   const std::string message = CommandWaitMessage(display.wait_panel_state, core::CurrentLanguage);
   if (!message.empty()) {
     // Above the panel, in the dialog: a shadow one pixel down and right.
-    dc.SelectFont(gfx::Font::Create(36, 14, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS P Gothic"));
+    dc.SelectFont(
+        gfx::Font::Create(36, 14, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS P Gothic"));
     dc.SetBkMode(gfx::TRANSPARENT);
     Text(dc, 1, -64, RGB(0, 0, 0), message);
     Text(dc, 0, -65, RGB(255, 255, 20), message);

@@ -32,11 +32,10 @@ struct NamedColorant {
   int category, id;
   const char* name;
 };
-constexpr NamedColorant kNames[] = {{core::kAbsorption, 0, "CL ZERO"},   {core::kAbsorption, 2, "RED OXIDE"},
-                                    {core::kAbsorption, 4, "CL FOUR"},   {core::kAbsorption, 5, "CL FIVE"},
-                                    {core::kMetallic, 1, "ALU FINE"},    {core::kPearl, 1, "PEARL ONE"},
-                                    {core::kFlopControl, 1, "FF ONE"},   {core::kFlopControl, 2, "FF TWO"},
-                                    {core::kFlopControl, 3, "ADD THREE"}};
+constexpr NamedColorant kNames[] = {
+    {core::kAbsorption, 0, "CL ZERO"}, {core::kAbsorption, 2, "RED OXIDE"}, {core::kAbsorption, 4, "CL FOUR"},
+    {core::kAbsorption, 5, "CL FIVE"}, {core::kMetallic, 1, "ALU FINE"},    {core::kPearl, 1, "PEARL ONE"},
+    {core::kFlopControl, 1, "FF ONE"}, {core::kFlopControl, 2, "FF TWO"},   {core::kFlopControl, 3, "ADD THREE"}};
 
 std::string Line(int number, const char* name, double grams) {
   return Format("%02d:%-26s %6.2f(G)", number, name, grams);
@@ -54,6 +53,7 @@ class CommandPanelTest : public gui::testing::MainWindowPanelTest {
   void TearDown() override {
     for (const auto& n : kNames) std::memset(core::ColorantName[n.category][n.id], 0, 64);
     core::ClLevelSpectraW[0][0] = {};
+    core::ClStepSpectraW[0][2] = {};
     core::EmLevelSpectraW[1][0] = {};
     core::CurrentLanguage = 0;
     core::CurrentIndicator = 0;
@@ -110,12 +110,12 @@ TEST_F(CommandPanelTest, PainterFollowsTheShownCoatType) {
   const struct {
     int coat;
     CommandFormulaLayout layout;
-  } cases[] = {{0, CommandFormulaLayout::kOneLayer},    {3, CommandFormulaLayout::kOneLayer},
-               {4, CommandFormulaLayout::kThreeCoat},   {5, CommandFormulaLayout::kThreeCoat},
-               {6, CommandFormulaLayout::kCandy},       {7, CommandFormulaLayout::kCandy},
-               {8, CommandFormulaLayout::kNone},        {107, CommandFormulaLayout::kNone},
+  } cases[] = {{0, CommandFormulaLayout::kOneLayer},     {3, CommandFormulaLayout::kOneLayer},
+               {4, CommandFormulaLayout::kThreeCoat},    {5, CommandFormulaLayout::kThreeCoat},
+               {6, CommandFormulaLayout::kCandy},        {7, CommandFormulaLayout::kCandy},
+               {8, CommandFormulaLayout::kNone},         {107, CommandFormulaLayout::kNone},
                {108, CommandFormulaLayout::kMultiLayer}, {109, CommandFormulaLayout::kMultiLayer},
-               {110, CommandFormulaLayout::kNone},      {199, CommandFormulaLayout::kNone},
+               {110, CommandFormulaLayout::kNone},       {199, CommandFormulaLayout::kNone},
                {200, CommandFormulaLayout::kMultiLayer}, {205, CommandFormulaLayout::kMultiLayer},
                {206, CommandFormulaLayout::kNone}};
   for (const auto& c : cases) EXPECT_EQ(gui::CommandFormulaLayoutFor(c.coat), c.layout) << c.coat;
@@ -271,7 +271,7 @@ TEST_F(CommandPanelTest, OneLayerLinesSkipEmptySlotsAndStripsStayBeside) {
   EXPECT_EQ(TextAt(calls, 57, 80), Line(3, "CL FOUR", 10));
   EXPECT_EQ(TextAt(calls, 57, 100), Line(4, "CL FIVE", 10));
   EXPECT_EQ(TextAt(calls, 57, 120), Line(5, "ALU FINE", 60));
-  EXPECT_EQ(TextAt(calls, 58, 140), Line(6, "ADD THREE", 5));  // named from the flop-control category
+  EXPECT_EQ(TextAt(calls, 58, 140), Line(6, "ADD THREE", 5));             // named from the flop-control category
   EXPECT_EQ(StripTops(calls), (std::vector<int>{40, 60, 80, 100, 120}));  // additives have none
   // A strip covers the upper three quarters of its row (15 pixels at a pitch of 20).
   EXPECT_EQ(CountPrefix(calls, "FillSolidRect(10,54,40,55,"), 1);
@@ -291,6 +291,39 @@ TEST_F(CommandPanelTest, OneLayerLinesSkipEmptySlotsAndStripsStayBeside) {
   EXPECT_EQ(d.TextsAt(50, 332)[0].colour, "RGB(10,10,10)");
   EXPECT_EQ(d.TextsAt(240, 307)[0].colour, "RGB(240,240,240)");
   EXPECT_EQ(d.TextsAt(57, 40)[0].colour, "RGB(120,210,210)");
+}
+
+// The colours of a strip's fills, top to bottom.
+std::vector<std::string> StripColours(const std::vector<std::string>& calls) {
+  std::vector<std::string> out;
+  for (const auto& c : calls)
+    if (c.rfind("FillSolidRect(10,", 0) == 0 && c.find(",40,") != std::string::npos)
+      out.push_back(c.substr(c.find("RGB(")));
+  return out;
+}
+
+TEST_F(CommandPanelTest, StripSetsAndMissingGeometries) {
+  // A solid work's absorption strip shows the third solid set in the one-layer painter; the
+  // first two geometries measured only, the third to fifth zero.
+  core::AngleSpectra solid = BlueMetallic();
+  for (int g = 2; g < 5; ++g) solid[g].fill(0.0);
+  core::ClStepSpectraW[0][2] = solid;
+  Work().CoatType = 3;
+  Put(ComputedCandidate(3).Formula, 0, 0, 10);
+  auto colours = StripColours(Paint());
+  ASSERT_EQ(colours.size(), 60u);
+  EXPECT_NE(colours[15], "RGB(0,0,0))");  // between the first and second geometry
+  EXPECT_EQ(colours[59], "RGB(0,0,0))");  // the fifth geometry is black
+  // With two geometries the instrument's missing ones repeat the second.
+  core::MeasureConditions.GeometryCount = 2;
+  colours = StripColours(Paint());
+  EXPECT_EQ(colours[50], colours[10]);  // the fourth geometry's colour is the second's
+  EXPECT_NE(colours[59], "RGB(0,0,0))");
+  // The candy painter shows the level set, which is empty here.
+  ComputedCandidate(6);
+  colours = StripColours(Paint());
+  ASSERT_EQ(colours.size(), 60u);
+  EXPECT_EQ(colours[15], "RGB(0,0,0))");
 }
 
 TEST_F(CommandPanelTest, CandySecondCoatStartsAtRowFifteen) {
@@ -543,8 +576,8 @@ constexpr ui::ControlTemplate kControls[] = {
     {gui::kCommandDataFolderId, ui::ControlKind::kStatic, "", 200, 342, 190, 10, 0},
 };
 // Taller than the window's own, so that the panel's footer shows in the picture.
-constexpr ui::DialogTemplate kDialog{397, "Command panels", 395, 355, "MS Shell Dlg", 8,
-                                     ui::WS_POPUP | ui::WS_CAPTION, kControls};
+constexpr ui::DialogTemplate kDialog{
+    397, "Command panels", 395, 355, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION, kControls};
 
 class LiveCommandPanelTest : public SummaryTest {
  protected:
@@ -625,8 +658,7 @@ TEST_F(LiveCommandPanelTest, ThreeCoatHistoryStep) {
   // The summary: background at its corner, a flake image in the sample's span.
   EXPECT_EQ(d.Pixel(gui::kCommandSummaryPanelId, 2, 2), gfx::RGB(39, 37, 40));
   const gfx::Rect summary = dlg.GetDlgItem(gui::kCommandSummaryPanelId).GetClientRect();
-  EXPECT_NE(d.Pixel(gui::kCommandSummaryPanelId, summary.Width() * 3 / 4, summary.Height() / 3),
-            gfx::RGB(39, 37, 40));
+  EXPECT_NE(d.Pixel(gui::kCommandSummaryPanelId, summary.Width() * 3 / 4, summary.Height() / 3), gfx::RGB(39, 37, 40));
   d.Screenshot("command_panels_three_coat_history.png");
   dlg.DestroyWindow();
 }
