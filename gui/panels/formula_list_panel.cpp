@@ -87,17 +87,7 @@ struct Shown {
   const core::HistoryRecord* history = nullptr;
 };
 
-const core::OutputRecord& CandidateRow() {
-  static const core::OutputRecord kNone = [] {
-    core::OutputRecord o{};
-    std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
-    std::fill(std::begin(o.Slots.Ids), std::end(o.Slots.Ids), std::int16_t{-1});
-    o.OutputMark1 = -1;
-    return o;
-  }();
-  const int c = core::CurrentOutput;
-  return c >= 0 && c < core::kOutputCount ? core::OutputTable[c] : kNone;
-}
+const core::OutputRecord& CandidateRow() { return ShownCandidateRecord(); }
 
 bool ShowsStep() { return core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps; }
 
@@ -155,46 +145,18 @@ double Quantity(const Shown& shown, const Weights& w, double percent, double pre
   return percent * w.current / 100.0;
 }
 
-// The colorant's spectral set that its strip shows.
-const core::AngleSpectra& StripSet(int category, int id, bool solid) {
-  switch (category) {
-    case core::kAbsorption:
-      return solid ? core::ClStepSpectraW[id][2] : core::ClLevelSpectraW[id][0];
-    case core::kMetallic:
-      return core::EmLevelSpectraW[id][0];
-    case core::kPearl:
-      return core::EpLevelSpectraW[id][1];
-    default:
-      return core::FfLevelSpectraW[id][0];
-  }
-}
-
-// From the third geometry up to the first, back, and down to the fifth, over the upper three
-// quarters of the row.
-void Strip(gfx::Canvas& dc, const core::AngleSpectra* set, double row) {
+// The standard list's strips: pitch 18, x 10 to 36, from the instrument's first in-plane
+// geometry; text stays on black after the fills.
+FormulaStripStyle ListStripStyle() {
   const int first = core::CurrentInstrumentModel == 12 ||
                             (core::CurrentInstrumentModel >= 15 && core::CurrentInstrumentModel <= 17)
                         ? 1
                         : 0;
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  int colour[5][3] = {};
-  for (int i = 0; i < 5 && set; ++i) {
-    core::Spectrum31 curve{};
-    std::copy_n((*set)[first + i].begin(), bands, curve.begin());
-    core::SpectrumToDisplayRGB(curve.data(), colour[i]);
-  }
-  constexpr int kSegments[6][2] = {{2, 1}, {1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}};
-  for (int i = 0; i < 60; ++i) {
-    const int t = i % 10;
-    const int* from = colour[kSegments[i / 10][0]];
-    const int* to = colour[kSegments[i / 10][1]];
-    int c[3];
-    for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(from[k] * (10 - t) / 10.0 + to[k] * t / 10.0);
-    const int y0 = static_cast<int>(kPitch * (row + i / 80.0));
-    const int y1 = static_cast<int>(kPitch * (row + (i + 1) / 80.0));
-    dc.FillSolidRect(gfx::Rect{10, y0, 36, y1}, RGB(c[0], c[1], c[2]));
-  }
-  dc.SetBkColor(RGB(0, 0, 0));  // the fills leave their colour as the background; text stays on black
+  return {kPitch, 10, 36, first, 5, RGB(0, 0, 0)};
+}
+
+void Strip(gfx::Canvas& dc, const core::AngleSpectra* set, double row) {
+  PaintFormulaStrip(dc, set, row, ListStripStyle());
 }
 
 int CategoryOfSlot(int slot) {
@@ -209,9 +171,7 @@ int GroupStart(int category) {
   return kStart[category];
 }
 
-std::string ColorantName(int category, int id) {
-  return FromField(core::ColorantName[category][std::clamp(id, 0, core::kColorantSlots - 1)]);
-}
+std::string ColorantName(int category, int id) { return FormulaColorantName(category, id); }
 
 // The remainder, total and weight lines of a block.
 struct SummaryStyle {
@@ -276,7 +236,7 @@ void GroupedBlock(gfx::Canvas& dc, const core::WorkRecord& work, const Shown& sh
       sums.p += p;
       sums.q += q;
       // Ids past the tables have a name (the last colorant's) but no strip.
-      if (id < core::kColorantSlots) Strip(dc, &StripSet(category, id, solid), line.row);
+      if (id < core::kColorantSlots) Strip(dc, &FormulaStripSet(category, id, solid), line.row);
     }
     if (shown.added) sums.a += a;
   }
@@ -339,7 +299,7 @@ SlotRows SlotBlocks(gfx::Canvas& dc, const core::WorkRecord& work, const Shown& 
       sums.p += p;
       sums.q += q;
       sums.a += a;
-      if (id < core::kColorantSlots) Strip(dc, &StripSet(cls, id, false), row);
+      if (id < core::kColorantSlots) Strip(dc, &FormulaStripSet(cls, id, false), row);
     }
   };
   Sums base_sums, top_sums;
@@ -416,6 +376,64 @@ void Footer(gfx::Canvas& dc, const core::WorkRecord& work, const Shown& shown, c
 }
 
 }  // namespace
+
+const core::OutputRecord& ShownCandidateRecord() {
+  static const core::OutputRecord kNone = [] {
+    core::OutputRecord o{};
+    std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+    std::fill(std::begin(o.Slots.Ids), std::end(o.Slots.Ids), std::int16_t{-1});
+    std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), std::int16_t{-1});
+    o.OutputMark1 = -1;
+    return o;
+  }();
+  const int c = core::CurrentOutput;
+  return c >= 0 && c < core::kOutputCount ? core::OutputTable[c] : kNone;
+}
+
+std::string FormulaColorantName(int category, int id) {
+  return FromField(core::ColorantName[std::clamp(category, 0, core::kColorantCategories - 1)]
+                                     [std::clamp(id, 0, core::kColorantSlots - 1)]);
+}
+
+const core::AngleSpectra& FormulaStripSet(int category, int id, bool solid) {
+  switch (category) {
+    case core::kAbsorption:
+      return solid ? core::ClStepSpectraW[id][2] : core::ClLevelSpectraW[id][0];
+    case core::kMetallic:
+      return core::EmLevelSpectraW[id][0];
+    case core::kPearl:
+      return core::EpLevelSpectraW[id][1];
+    default:
+      return core::FfLevelSpectraW[id][0];
+  }
+}
+
+// From the third geometry up to the first, back, and down to the fifth, over the upper three
+// quarters of the row.
+void PaintFormulaStrip(gfx::Canvas& dc, const core::AngleSpectra* set, double row, const FormulaStripStyle& style) {
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  const int measured = std::clamp(style.geometries, 0, 5);
+  int colour[5][3] = {};
+  for (int i = 0; i < measured && set; ++i) {
+    core::Spectrum31 curve{};
+    std::copy_n((*set)[style.first_geometry + i].begin(), bands, curve.begin());
+    core::SpectrumToDisplayRGB(curve.data(), colour[i]);
+  }
+  // Geometries the instrument lacks repeat its last one.
+  for (int i = std::max(measured, 1); i < 5; ++i) std::copy_n(colour[i - 1], 3, colour[i]);
+  constexpr int kSegments[6][2] = {{2, 1}, {1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}};
+  for (int i = 0; i < 60; ++i) {
+    const int t = i % 10;
+    const int* from = colour[kSegments[i / 10][0]];
+    const int* to = colour[kSegments[i / 10][1]];
+    int c[3];
+    for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(from[k] * (10 - t) / 10.0 + to[k] * t / 10.0);
+    const int y0 = static_cast<int>(style.pitch * (row + i / 80.0));
+    const int y1 = static_cast<int>(style.pitch * (row + (i + 1) / 80.0));
+    dc.FillSolidRect(gfx::Rect{style.left, y0, style.right, y1}, RGB(c[0], c[1], c[2]));
+  }
+  dc.SetBkColor(style.background);  // the fills leave their colour as the text background
+}
 
 int FormulaListCoatCode(int work) {
   const int coat = work >= 0 && work < core::kWorkCount ? core::WorkTable[work].CoatType : -1;

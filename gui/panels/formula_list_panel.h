@@ -12,6 +12,10 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
+
+#include "core/data/spectra.h"
+#include "core/data/work_tables.h"
 
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
@@ -69,6 +73,29 @@ int FormulaListCoatCode(int work);
 // The layout of a grouped formula for a coat code; nullptr for the slot codes and unknown ones.
 const FormulaListLayout* GroupedFormulaListLayout(int coat_code);
 bool IsSlotFormulaListCode(int coat_code);
+
+// Pieces the formula panels of the other main windows share with this one.
+
+// The shown candidate's row (CurrentOutput), or an empty row when none is shown.
+const core::OutputRecord& ShownCandidateRecord();
+// A colorant's name; ids and categories outside the tables read the nearest entry.
+std::string FormulaColorantName(int category, int id);
+// The spectral set a colorant's strip shows: absorption the first level set (a solid work's
+// third step set), metallic and flop control the first, pearl the second.
+const core::AngleSpectra& FormulaStripSet(int category, int id, bool solid);
+
+// A colorant's colour strip beside its line on `row`: 60 bands in six segments of ten, from
+// the third geometry to the first, back and out to the fifth, over the upper three quarters
+// of the row.
+struct FormulaStripStyle {
+  double pitch;        // the line pitch in pixels
+  int left, right;     // x of the bands
+  int first_geometry;  // the set row of the first geometry
+  int geometries;      // measured geometries from there; the missing ones of five repeat the last
+  platform::gfx::Color background;  // the text background after the fills
+};
+void PaintFormulaStrip(platform::gfx::Canvas& dc, const core::AngleSpectra* set, double row,
+                       const FormulaStripStyle& style);
 
 // Paints the list onto `dc` over the control's `client` size. An unknown coat code draws
 // nothing and returns false (the control keeps its last picture).
