@@ -10,7 +10,9 @@
 #include "core/data/device_ports.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "instruments/sensor_library.h"
 #include "instruments/sim/pty_device.h"
+#include "platform/dynlib/dynlib.h"
 #include "platform/prompt/prompt.h"
 
 namespace instruments {
@@ -32,6 +34,7 @@ class DevicePortTest : public ::testing::Test {
     core::SettingsBlock.SurfaceAnalyzerPortSetting = kIndex;
     core::DevicePortName.clear();
     platform::prompt::InstallPrompter(prompter);
+    UnloadSensorLibrary();
   }
   void TearDown() override {
     core::DevicePortHandle.Close();
@@ -44,6 +47,8 @@ class DevicePortTest : public ::testing::Test {
     core::CurrentSurfaceAnalyzer = 0;
     core::EditionCode = core::kDefaultEditionCode;
     platform::prompt::InstallPrompter(nullptr);
+    platform::dynlib::MapLibrary("Dravik", "");
+    UnloadSensorLibrary();
   }
   sim::PtyDevice device;
   std::shared_ptr<platform::prompt::ScriptedPrompter> prompter = std::make_shared<platform::prompt::ScriptedPrompter>();
@@ -176,6 +181,34 @@ TEST_F(DevicePortTest, SensorLibraryPortShowsThePowerHintAndSucceeds) {
   core::CurrentInstrumentModel = 45;  // CM36-dG: reached through its SDK, no line
   EXPECT_EQ(OpenInstrumentPort(), 1);
   EXPECT_FALSE(core::DevicePortHandle.IsOpen());
+}
+
+TEST_F(DevicePortTest, SensorLibraryGetsThePortNumberAndItsRate) {
+  platform::dynlib::MapLibrary("Dravik", SENSOR_PROBE_FILE);
+  auto probe = platform::dynlib::Library::Open(SENSOR_PROBE_FILE);
+  ASSERT_TRUE(probe);
+  const auto set_open_result = probe->Function<void(int)>("ProbeSetOpenResult");
+  const auto open_port = probe->Function<int()>("ProbeLastOpenPort");
+  const auto open_baud = probe->Function<int()>("ProbeLastOpenBaud");
+  const auto close_port = probe->Function<int()>("ProbeLastClosePort");
+  ASSERT_TRUE(set_open_result && open_port && open_baud && close_port);
+
+  core::CurrentInstrumentModel = 25;
+  core::SettingsBlock.InstrumentPortSetting = 4;  // COM5
+  set_open_result(0);
+  EXPECT_EQ(OpenInstrumentPort(), 1);
+  EXPECT_EQ(open_port(), 5);
+  EXPECT_EQ(open_baud(), 9600);
+  EXPECT_TRUE(prompter->Texts().empty());
+  char reply[8];
+  EXPECT_EQ(SensorSendToCmd("IDR", reply, sizeof reply), 0);
+  EXPECT_STREQ(reply, "OK00,1");
+  EXPECT_EQ(CloseInstrumentPort(), 1);
+  EXPECT_EQ(close_port(), 5);
+
+  set_open_result(-3);  // the library found no instrument on its line
+  EXPECT_EQ(OpenInstrumentPort(), 1);
+  EXPECT_EQ(prompter->Texts(), std::vector<std::string>{"Please turn on power of CM-3600d"});
 }
 
 }  // namespace
