@@ -53,12 +53,18 @@ WaitResult ReaderContext::AwaitReply(std::uint32_t limit_ms) {
   const std::uint32_t start = platform::thread::TickCount();
   for (;;) {
     if (stop.stop_requested()) return WaitResult::kStopped;
-    if (!port.IsOpen()) return WaitResult::kFailed;
+    if (port.BytesAvailable() > 0) return WaitResult::kData;
     const std::uint32_t slice = Slice(start, limit_ms);
-    if (slice == 0) return port.BytesAvailable() > 0 ? WaitResult::kData : WaitResult::kTimedOut;
-    if (port.WaitForByte(slice)) return WaitResult::kData;
-    if (port.BytesAvailable() < 0) return stop.stop_requested() ? WaitResult::kStopped : WaitResult::kFailed;
+    if (slice == 0) return WaitResult::kTimedOut;
+    if (!WaitSlice(slice)) return stop.stop_requested() ? WaitResult::kStopped : WaitResult::kFailed;
   }
+}
+
+bool ReaderContext::WaitSlice(std::uint32_t slice_ms) {
+  const std::uint32_t before = platform::thread::TickCount();
+  if (port.WaitForByte(slice_ms)) return true;
+  // A wait that gives up before its time found a closed, hung-up or interrupted line.
+  return port.IsOpen() && Elapsed(before) + 1 >= slice_ms;
 }
 
 std::size_t ReaderContext::ReadReplyBlock(std::size_t length, std::uint32_t limit_ms) {
@@ -66,13 +72,18 @@ std::size_t ReaderContext::ReadReplyBlock(std::size_t length, std::uint32_t limi
   ReplyLength = 0;
   const std::uint32_t start = platform::thread::TickCount();
   while (ReplyLength < length && !stop.stop_requested()) {
-    const long got = port.Read(ReplyBuffer + ReplyLength, length - ReplyLength);
+    const long available = port.BytesAvailable();
+    if (available < 0) break;
+    if (available == 0) {
+      const std::uint32_t slice = Slice(start, limit_ms);
+      if (slice == 0 || !WaitSlice(slice)) break;
+      continue;
+    }
+    // Only what has arrived is read, so the call never blocks whatever the line's time-outs.
+    const long got =
+        port.Read(ReplyBuffer + ReplyLength, std::min(static_cast<std::size_t>(available), length - ReplyLength));
     if (got < 0) break;
     ReplyLength += static_cast<std::size_t>(got);
-    if (ReplyLength >= length) break;
-    const std::uint32_t slice = Slice(start, limit_ms);
-    if (slice == 0) break;
-    port.WaitForByte(slice);
   }
   ReplyBuffer[ReplyLength] = '\0';
   return ReplyLength;
@@ -81,17 +92,10 @@ std::size_t ReaderContext::ReadReplyBlock(std::size_t length, std::uint32_t limi
 long ReaderContext::ReadReplyUntil(std::string_view terminators, std::size_t limit, std::uint32_t gap_ms) {
   limit = std::min(limit, kReplyBufferSize - 1);
   ReplyLength = 0;
+  ReplyBuffer[0] = '\0';
   for (std::size_t at = 0;; ++at) {
     char byte = 0;
-    long got = port.Read(&byte, 1);
-    if (got == 0) {
-      if (AwaitReply(gap_ms) != WaitResult::kData) got = -1;
-      else got = port.Read(&byte, 1);
-    }
-    if (got != 1) {
-      ReplyBuffer[ReplyLength] = '\0';
-      return -1;
-    }
+    if (AwaitReply(gap_ms) != WaitResult::kData || port.Read(&byte, 1) != 1) return -1;
     ReplyBuffer[at] = byte;
     ReplyLength = at + 1;
     ReplyBuffer[ReplyLength] = '\0';

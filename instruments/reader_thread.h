@@ -58,8 +58,13 @@ struct ReaderContext {
   std::size_t ReadReplyBlock(std::size_t length, std::uint32_t limit_ms);
   // Reads byte by byte into ReplyBuffer until a byte that is one of `terminators` was stored
   // (the count is its position) or `limit` + 1 bytes were stored (count limit + 1); -1 when
-  // the line stays silent for `gap_ms`, fails or a stop was requested.
+  // the line stays silent for `gap_ms`, fails or a stop was requested. None of the reads
+  // blocks whatever the line's time-outs: only bytes that have arrived are read.
   long ReadReplyUntil(std::string_view terminators, std::size_t limit, std::uint32_t gap_ms);
+
+ private:
+  // One wait for a byte of at most `slice_ms`; false when the line failed rather than timed out.
+  bool WaitSlice(std::uint32_t slice_ms);
 };
 
 enum class PassResult {

@@ -116,6 +116,26 @@ TEST_F(ExchangeSteps, UnlimitedWaitEndsAtAStop) {
   EXPECT_LT(MsSince(start), 30 + 4 * static_cast<long long>(kReaderPollMs));
 }
 
+TEST_F(ExchangeSteps, ReadsAreBoundedWhateverTheLinesTimeouts) {
+  // All-zero time-outs: a plain read would wait for its whole count.
+  ASSERT_TRUE(port.SetTimeouts({}));
+  device.Send("OK00\rabc");
+  EXPECT_EQ(context->ReadReplyUntil("\r", 300, 500), 4);
+  const auto start = Clock::now();
+  EXPECT_EQ(context->ReadReplyBlock(2079, 150), 3u);
+  EXPECT_LT(MsSince(start), 1000);
+  EXPECT_STREQ(context->ReplyBuffer, "abc");
+}
+
+TEST_F(ExchangeSteps, HungUpLineFailsInsteadOfWaiting) {
+  device.Close();
+  const auto start = Clock::now();
+  EXPECT_EQ(context->AwaitReply(kNoWaitLimit), WaitResult::kFailed);
+  EXPECT_EQ(context->ReadReplyBlock(2079, 5000), 0u);
+  EXPECT_EQ(context->ReadReplyUntil("\r", 300, 5000), -1);
+  EXPECT_LT(MsSince(start), 1000);
+}
+
 class CompleteMeasurementTest : public ::testing::Test {
  protected:
   void SetUp() override {
