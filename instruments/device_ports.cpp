@@ -136,15 +136,16 @@ bool ScaleLineSettings(int code, LineSettings& settings, Timeouts& timeouts) {
 
 int OpenInstrumentPort() {
   const int model = Live(core::CurrentInstrumentModel);
-  if (NamesItsPort(model) && !NamePort(core::SettingsBlock.InstrumentPortSetting)) return -1;
+  const bool named = !NamesItsPort(model) || NamePort(core::SettingsBlock.InstrumentPortSetting);
   if (model == kCm3600d) {
+    // The library checks its port number itself; this open never fails.
     if (SensorOpenToCmd(core::SettingsBlock.InstrumentPortSetting + 1, kCm3600dBaud) != 0 &&
         core::EditionCode != 16)
       platform::prompt::MessageBox("Please turn on power of CM-3600d");
     return 1;
   }
   if (model == kCm36dg) return 1;
-  if (!OpenNamedPort()) return -1;
+  if (!named || !OpenNamedPort()) return -1;
   LineSettings settings;
   Timeouts timeouts;
   InstrumentLineSettings(model, settings, timeouts);

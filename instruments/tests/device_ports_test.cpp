@@ -207,7 +207,9 @@ TEST_F(DevicePortTest, SensorLibraryGetsThePortNumberAndItsRate) {
   EXPECT_EQ(close_port(), 5);
 
   set_open_result(-3);  // the library found no instrument on its line
+  core::SettingsBlock.InstrumentPortSetting = 40;  // past COM40: still the library's to refuse
   EXPECT_EQ(OpenInstrumentPort(), 1);
+  EXPECT_EQ(open_port(), 41);
   EXPECT_EQ(prompter->Texts(), std::vector<std::string>{"Please turn on power of CM-3600d"});
 }
 
