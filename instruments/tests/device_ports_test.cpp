@@ -10,6 +10,7 @@
 #include "core/data/device_ports.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "instruments/instrument_models.h"
 #include "instruments/sensor_library.h"
 #include "instruments/sim/pty_device.h"
 #include "platform/dynlib/dynlib.h"
@@ -144,12 +145,17 @@ TEST_F(DevicePortTest, ModelWithoutNamingReopensTheLastPath) {
 
 TEST_F(DevicePortTest, DeadOrMissingPortsFail) {
   platform::serial::SetComPortPath(kIndex + 1, "/nonexistent/ttyORBANTH");
+  for (int model : {0, 1, 4, 8, 9, 10, 11, 26, 31, 32, 35, 36}) {
+    core::CurrentInstrumentModel = model;
+    EXPECT_EQ(OpenInstrumentPort(), -1) << model;
+    EXPECT_FALSE(core::DevicePortHandle.IsOpen()) << model;
+  }
+  for (int code = kFirstScaleModel; code <= kLastScaleModel; ++code) {
+    core::CurrentScaleModel = code;
+    EXPECT_EQ(OpenScalePort(), -1) << code;
+    EXPECT_EQ(core::DevicePortOpen, 0) << code;
+  }
   core::CurrentInstrumentModel = 0;
-  EXPECT_EQ(OpenInstrumentPort(), -1);
-  EXPECT_FALSE(core::DevicePortHandle.IsOpen());
-  core::CurrentScaleModel = 104;
-  EXPECT_EQ(OpenScalePort(), -1);
-  EXPECT_EQ(core::DevicePortOpen, 0);
   core::SettingsBlock.InstrumentPortSetting = 40;  // past COM40
   EXPECT_EQ(OpenInstrumentPort(), -1);
 }
