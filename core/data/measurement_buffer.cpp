@@ -3,6 +3,11 @@
 namespace core {
 
 MeasurementBufferRecord MeasurementBuffer;
+std::atomic<std::int32_t> CurrentSlot{0};
+std::atomic<std::int32_t> MeasureRequest{0};
+std::atomic<std::int32_t> DataReady{0};
+std::atomic<std::int32_t> CalibrationDone[3] = {};
+std::atomic<std::int32_t> DeviceOperationCode{0};
 
 void ClearMeasurementBuffer() {
   for (int s = 0; s < kMeasurementSlots; ++s) {

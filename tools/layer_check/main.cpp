@@ -56,6 +56,13 @@ int TierOf(const std::string& folder) {
   return -1;
 }
 
+// Folders held to a narrower set than their tier allows: the device layer speaks to the
+// instruments with the data model and the platform alone, never through a neighbour of its tier.
+bool MayInclude(const std::string& from, const std::string& to) {
+  if (from == "instruments") return to == "platform" || to.starts_with("core/") || to == "core";
+  return true;
+}
+
 struct Edge {
   std::string file;
   std::string include;
@@ -100,6 +107,11 @@ int main(int argc, char** argv) {
       }
       if (TierOf(to) > TierOf(from)) {
         std::printf("%s includes %s: %s is above %s\n", file.c_str(), include.c_str(), to.c_str(), from.c_str());
+        ++failures;
+      }
+      if (!MayInclude(from, to)) {
+        std::printf("%s includes %s: %s may use only core and platform\n", file.c_str(), include.c_str(),
+                    from.c_str());
         ++failures;
       }
       // Tests may lean on a sibling folder's helpers; only the code's own folders must form no cycle.

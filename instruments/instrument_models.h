@@ -1,0 +1,44 @@
+#pragma once
+// The supported spectrophotometers with their measuring geometries, the electronic scales
+// and the surface analyzers, by the codes the settings store.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace instruments {
+
+inline constexpr int kInstrumentModelCount = 46;
+inline constexpr int kGeometryRows = 30;
+
+// Illumination elevation, illumination azimuth, detection elevation, detection azimuth (degrees).
+using GeometryRow = std::array<float, 4>;
+using GeometrySet = std::array<GeometryRow, kGeometryRows>;
+
+// Display name of a model 0..45 (at most 63 characters); empty outside the table.
+std::string_view InstrumentModelName(int model);
+
+// The geometry rows of every model: the used rows first, every row after them all zero.
+extern const std::array<GeometrySet, kInstrumentModelCount> InstrumentGeometryTable;
+
+// Copies the geometry rows of core::CurrentInstrumentModel into the working geometries of the
+// settings (kind 8 for each row with an angle, 0 elsewhere), puts both wavelength ranges back
+// to 400..700 nm at 10 nm and recomputes the measuring conditions. A model outside the table
+// loads no rows. User-interface thread, before the settings are saved.
+void LoadInstrumentGeometry();
+
+// Electronic scales.
+inline constexpr int kFirstScaleModel = 100;
+inline constexpr int kLastScaleModel = 108;
+inline constexpr int kNoScale = 199;
+// The name the windows offer for a scale code ("NO USE" for 199); empty for an unknown code.
+std::string_view ScaleModelName(int code);
+// The configuration window's scale list: positions 0..6 stand for 100, 101, 102, 104, 105,
+// 103, 106; -1 for any other position. And back: -1 for a code the list does not hold.
+int ScaleCodeForListPosition(int position);
+int ScaleListPositionForCode(int code);
+
+// Surface analyzers: 0 the Canon RA-532H, 1 the Rhopoint IQ; empty for another code.
+std::string_view SurfaceAnalyzerName(int code);
+
+}  // namespace instruments
