@@ -28,6 +28,16 @@ class PrimaryDataTest : public testing::DataFolderTest {
   void SetUp() override {
     DataFolderTest::SetUp();
     std::filesystem::create_directories(Host(PrimaryDataFolder + "\\PrimaryData"));
+    ClearStandardMarks();
+  }
+  // A read marks the standards it finds; a colorant marked standard packs the shared tables
+  // into its record, so no test may leave a mark for the next.
+  void TearDown() override {
+    ClearStandardMarks();
+    DataFolderTest::TearDown();
+  }
+  static void ClearStandardMarks() {
+    ClReferenceIndex = StdBlackIndex = StdMetallicIndex = StdTiO2Index = BinderClearIndex = -1;
   }
   const DataPathTableRecord& t = DataPathTable;
 
