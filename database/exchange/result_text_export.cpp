@@ -8,6 +8,7 @@
 #include "core/colour/cielab.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/coat_type.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
@@ -395,24 +396,9 @@ int ResultCoatKindOfCoatCode(int coat_code) {
 }
 
 int ResultCoatKindOfCoatType(int coat_type) {
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-      return 0;
-    case 3:
-      return 1;
-    case 4:
-    case 5:
-      return 2;
-    case 6:
-    case 7:
-      return 3;
-    case 108:
-      return 4;
-    default:
-      return -1;
-  }
+  // Only these work types have a kind; 109 and the database codes have none.
+  if (!((coat_type >= 0 && coat_type <= 7) || coat_type == 108)) return -1;
+  return ResultCoatKindOfCoatCode(core::CoatCodeFromCoatType(coat_type));
 }
 
 std::string SingleResultFilePath(const std::string& folder) {
