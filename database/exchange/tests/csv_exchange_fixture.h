@@ -1,5 +1,5 @@
 #pragma once
-// A private drive root with a data folder (Csv and WorkData present), a scripted prompter,
+// The shared private data folder with Csv present, a scripted prompter,
 // D65 and the 10-degree observer, and helpers to read what the exports wrote.
 
 #include <gtest/gtest.h>
@@ -14,24 +14,16 @@
 
 #include "core/colour/colour_types.h"
 #include "core/data/settings_block.h"
+#include "core/data/tests/data_test_support.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
 namespace database::testing {
 
-class CsvExchangeTest : public ::testing::Test {
+class CsvExchangeTest : public core::testing::DataFolderTest {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("orbanth_exchange_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    platform::fs::SetDriveRoot(root_);
-    prompter_ = std::make_shared<platform::prompt::ScriptedPrompter>();
-    platform::prompt::InstallPrompter(prompter_);
-
-    core::SettingsBlock = core::SettingsRecord{};
+    DataFolderTest::SetUp();
     core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
     core::SettingsBlock.ObserverSetting = core::kObserver10;
     core::SettingsBlock.TestIlluminant1Setting = -1;
@@ -39,18 +31,10 @@ class CsvExchangeTest : public ::testing::Test {
     core::SettingsBlock.WavelengthRange[0] = 400;
     core::SettingsBlock.WavelengthRange[1] = 700;
     core::SettingsBlock.WavelengthRange[2] = 10;
-    core::MeasureConditions = core::MeasureConditionsRecord{};
     core::CurrentInstrumentModel = 0;
-    core::DataFolder = "C:\\Corvane\\RiVodi";
     std::filesystem::create_directories(Host(core::DataFolder + "\\Csv"));
-    std::filesystem::create_directories(Host(core::DataFolder + "\\WorkData"));
-  }
-  void TearDown() override {
-    platform::prompt::InstallPrompter(nullptr);
-    std::filesystem::remove_all(root_);
   }
 
-  static std::filesystem::path Host(const std::string& path) { return platform::fs::HostPath(path); }
   static std::string TextOf(const std::string& path) {
     const auto b = platform::fs::ReadWholeFile(path).value_or(std::vector<std::uint8_t>{});
     return std::string(b.begin(), b.end());
@@ -79,9 +63,6 @@ class CsvExchangeTest : public ::testing::Test {
   void WriteFile(const std::string& path, const std::string& text) {
     ASSERT_TRUE(platform::fs::WriteFileAtomically(path, text));
   }
-
-  std::filesystem::path root_;
-  std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_;
 };
 
 }  // namespace database::testing
