@@ -60,22 +60,11 @@ class CommandPanelTest : public gui::testing::MainWindowPanelTest {
     core::DataFolder.clear();
     MainWindowPanelTest::TearDown();
   }
-  static core::OutputRecord& Candidate() { return core::OutputTable[0]; }
   // A candidate of coat code `coat` (one with a prediction, so the work has candidates).
   static core::OutputRecord& ComputedCandidate(int coat) {
     Candidate().OutputMark1 = static_cast<std::int16_t>(coat);
     Candidate().PredictedSpectra[0][0] = 0.4;
     return Candidate();
-  }
-  static void Put(core::GroupedFormula& f, int slot, int id, double percent) {
-    f.Ids[slot] = id;
-    f.Amounts[slot] = percent;
-  }
-  static void PutSlot(core::SlotFormula& f, int slot, int id, int layer, int cls, double percent) {
-    f.Ids[slot] = static_cast<std::int16_t>(id);
-    f.Layers[slot] = static_cast<std::uint8_t>(layer);
-    f.Classes[slot] = static_cast<std::uint8_t>(cls);
-    f.Amounts[slot] = percent;
   }
 
   std::vector<std::string> Paint(bool* drawn = nullptr) {

@@ -52,17 +52,6 @@ class FormulaListTest : public gui::testing::MainWindowPanelTest {
     core::CurrentCharacterSet = 0;
     MainWindowPanelTest::TearDown();
   }
-  static core::OutputRecord& Candidate() { return core::OutputTable[0]; }
-  static void Put(core::GroupedFormula& f, int slot, int id, double percent) {
-    f.Ids[slot] = id;
-    f.Amounts[slot] = percent;
-  }
-  static void PutSlot(core::SlotFormula& f, int slot, int id, int layer, int cls, double percent) {
-    f.Ids[slot] = static_cast<std::int16_t>(id);
-    f.Layers[slot] = static_cast<std::uint8_t>(layer);
-    f.Classes[slot] = static_cast<std::uint8_t>(cls);
-    f.Amounts[slot] = percent;
-  }
 
   std::vector<std::string> Paint(bool* drawn = nullptr) {
     auto dc = gfx::Canvas::Recording(kClient);

@@ -3,6 +3,7 @@
 // every panel test starts from that and leaves it cleared.
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -37,6 +38,18 @@ class MainWindowPanelTest : public FiveAngleTest {
     core::CurrentHistoryStep = -1;
   }
   static core::WorkRecord& Work() { return core::WorkTable[kWork]; }
+  static core::OutputRecord& Candidate() { return core::OutputTable[0]; }
+  // One place of a grouped formula, or one slot of a slot formula.
+  static void Put(core::GroupedFormula& f, int slot, int id, double percent) {
+    f.Ids[slot] = id;
+    f.Amounts[slot] = percent;
+  }
+  static void PutSlot(core::SlotFormula& f, int slot, int id, int layer, int cls, double percent) {
+    f.Ids[slot] = static_cast<std::int16_t>(id);
+    f.Layers[slot] = static_cast<std::uint8_t>(layer);
+    f.Classes[slot] = static_cast<std::uint8_t>(cls);
+    f.Amounts[slot] = percent;
+  }
 
   // Reading recorded drawing calls back.
   static bool Has(const std::vector<std::string>& calls, const std::string& call) {
