@@ -20,11 +20,13 @@
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
+#include "core/data/settings_passwords.h"
 #include "core/data/target_files.h"
 #include "core/data/trace_log.h"
 #include "core/data/work_tables.h"
 #include "database/master_start.h"
 #include "database/store/trial_fields.h"
+#include "gui/common/pass_word_check.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -63,12 +65,12 @@ constexpr ui::ControlTemplate kControls[] = {
     {ui::IDCANCEL, ControlKind::kButton, "Exit", 575, 280, 50, 14, 0, 0, kHid},
     {tmb::kColorDifference, ControlKind::kButton, "Color Difference", 7, 296, 60, 14, 0, 0, kHid},
     {tmb::kType, ControlKind::kButton, "Type", 70, 296, 40, 14, 0, 0, kHid},
-    {1009, ControlKind::kButton, "Weighing", 113, 296, 40, 14, 0, 0, kHid},
-    {1011, ControlKind::kButton, "Primary Data", 156, 296, 50, 14, 0, 0, kHid},
+    {tmb::kWeighing, ControlKind::kButton, "Weighing", 113, 296, 40, 14, 0, 0, kHid},
+    {tmb::kPrimaryData, ControlKind::kButton, "Primary Data", 156, 296, 50, 14, 0, 0, kHid},
     {1012, ControlKind::kButton, "Set Components", 209, 296, 60, 14, 0, 0, kHid},
-    {1013, ControlKind::kButton, "Measure of Target", 272, 296, 60, 14, 0, 0, kHid},
-    {1015, ControlKind::kButton, "Measure of Trial", 335, 296, 60, 14, 0, 0, kHid},
-    {1016, ControlKind::kButton, "Substrate", 398, 296, 40, 14, 0, 0, kHid},
+    {tmb::kMeasureTarget, ControlKind::kButton, "Measure of Target", 272, 296, 60, 14, 0, 0, kHid},
+    {tmb::kMeasureTrial, ControlKind::kButton, "Measure of Trial", 335, 296, 60, 14, 0, 0, kHid},
+    {tmb::kSubstrate, ControlKind::kButton, "Substrate", 398, 296, 40, 14, 0, 0, kHid},
     {tmb::kNumber, ControlKind::kButton, "Number", 7, 278, 40, 14, ui::WS_TABSTOP},
     {tmb::kPreviousWork, ControlKind::kButton, "<", 50, 278, 16, 14, ui::WS_TABSTOP},
     {tmb::kNextWork, ControlKind::kButton, ">", 68, 278, 16, 14, ui::WS_TABSTOP},
@@ -80,16 +82,16 @@ constexpr ui::ControlTemplate kControls[] = {
     {tmb::kReInput, ControlKind::kButton, "Re-Input", 489, 296, 40, 14, 0, 0, kHid},
     {1029, ControlKind::kButton, "Simulation 1", 532, 296, 50, 14, 0, 0, kHid},
     {1030, ControlKind::kButton, "Simulation 2", 585, 296, 50, 14, 0, 0, kHid},
-    {1031, ControlKind::kButton, "Set Mode", 7, 332, 40, 14, 0, 0, kHid},
+    {tmb::kSetMode, ControlKind::kButton, "Set Mode", 7, 332, 40, 14, 0, 0, kHid},
     {tmb::kCandidateHistory, ControlKind::kButton, "Candidate/History", 170, 278, 70, 14, ui::WS_TABSTOP},
-    {1032, ControlKind::kButton, "DB", 50, 332, 30, 14, 0, 0, kHid},
+    {tmb::kDatabase, ControlKind::kButton, "DB", 50, 332, 30, 14, 0, 0, kHid},
     {1033, ControlKind::kButton, "Search", 83, 332, 35, 14, 0, 0, kHid},
-    {1034, ControlKind::kButton, "Illuminant", 121, 332, 40, 14, 0, 0, kHid},
-    {1158, ControlKind::kButton, "History", 164, 332, 35, 14, 0, 0, kHid},
-    {1386, ControlKind::kButton, "Tolerance", 202, 332, 40, 14, 0, 0, kHid},
+    {tmb::kIlluminant, ControlKind::kButton, "Illuminant", 121, 332, 40, 14, 0, 0, kHid},
+    {tmb::kHistory, ControlKind::kButton, "History", 164, 332, 35, 14, 0, 0, kHid},
+    {tmb::kTolerance, ControlKind::kButton, "Tolerance", 202, 332, 40, 14, 0, 0, kHid},
     {1594, ControlKind::kButton, "MNL", 245, 332, 30, 14, 0, 0, kHid},
-    {1035, ControlKind::kButton, "BRDF", 278, 332, 30, 14, 0, 0, kHid},
-    {1036, ControlKind::kButton, "Configration", 311, 332, 50, 14, 0, 0, kHid},
+    {tmb::kBrdf, ControlKind::kButton, "BRDF", 278, 332, 30, 14, 0, 0, kHid},
+    {tmb::kConfiguration, ControlKind::kButton, "Configration", 311, 332, 50, 14, 0, 0, kHid},
     {1037, ControlKind::kButton, "Accuracy", 364, 332, 40, 14, 0, 0, kHid},
     {tmb::kCopyTo, ControlKind::kButton, "Copy  To", 407, 332, 40, 14, 0, 0, kHid},
     {tmb::kSimulation, ControlKind::kButton, "Simulation", 245, 278, 50, 14, ui::WS_TABSTOP},
@@ -179,6 +181,8 @@ void COrbanthDlgTMB::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, tmb::kStatic1483, static_1483_);
   ui::DDX_Text(dx, tmb::kFolderText, folder_text_);
 }
+
+bool COrbanthDlgTMB::CreateModeless() { return Create(); }
 
 bool COrbanthDlgTMB::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -672,6 +676,79 @@ void COrbanthDlgTMB::OnMetallic() {
   Invalidate();
 }
 
+// --- data folder and guarded dialogs
+
+void COrbanthDlgTMB::OnType() {
+  if (!gate_.MayAct()) return;
+  platform::prompt::FileRequest request;
+  request.filter = "Data Folder Marker (*.pit)|*.pit||";
+  request.default_extension = "pit";
+  request.initial_name = "*.pit";
+  request.initial_folder = FromField(core::SettingsBlock.DataFolderSetting);
+  const std::optional<std::string> chosen = platform::prompt::PickFile(request);
+  if (!chosen) return;
+  // The marker file "A.pit" and the separator before it.
+  core::DataFolder = chosen->size() > 6 ? chosen->substr(0, chosen->size() - 6) : std::string();
+  data_folder_ = core::DataFolder;
+  SetDlgItemText(tmb::kDataFolder, data_folder_);
+  CopyToField(core::DataFolder, core::SettingsBlock.DataFolderSetting);
+  core::AccessSettingsFile(core::kSettingsWriteSystem);
+  OnInitDialog();
+  RedrawAll();
+}
+
+namespace {
+
+// The prompt before a guarded dialog: true when it may open.
+bool PasswordAccepted(const char (&field)[32], ui::Window parent) {
+  if (field[0] != '*') return true;
+  gui::CPassWordCheck check(parent);
+  return check.DoModal() == ui::IDOK;
+}
+
+void SayNotBuilt(const char* function) {
+  platform::prompt::MessageBox(Format("%s is not available in this build.", function), "",
+                               platform::prompt::MB_ICONERROR);
+}
+
+}  // namespace
+
+void COrbanthDlgTMB::OnPrimaryData() {
+  if (!gate_.MayAct()) return;
+  // The lock is checked against the configuration password; with none set it never opens.
+  if (PasswordAccepted(core::SettingsBlock.PrimaryDataLock, *this)) SayNotBuilt("The primary-data editor");
+}
+
+void COrbanthDlgTMB::OnConfiguration() {
+  if (!gate_.MayAct()) return;
+  if (PasswordAccepted(core::SettingsBlock.ConfigurationPassword, *this)) SayNotBuilt("The configuration dialog");
+}
+
+void COrbanthDlgTMB::OnNotBuilt(int id) {
+  if (!gate_.MayAct()) return;
+  static const struct {
+    int id;
+    const char* function;
+  } kFunctions[] = {
+      {tmb::kColorDifference, "The colour-difference viewer"},
+      {tmb::kWeighing, "Weighing"},
+      {tmb::kMeasureTarget, "Measurement of the target"},
+      {tmb::kMeasureTrial, "Measurement of the trial"},
+      {tmb::kSubstrate, "Measurement of the substrate"},
+      {tmb::kReInput, "Re-Input"},
+      {tmb::kSetMode, "The calculation mode dialog"},
+      {tmb::kCandidateHistory, "The candidate dialog"},
+      {tmb::kDatabase, "The database dialog"},
+      {tmb::kIlluminant, "The illuminant dialog"},
+      {tmb::kHistory, "The history dialog"},
+      {tmb::kTolerance, "The tolerance dialog"},
+      {tmb::kBrdf, "The CG material export"},
+      {tmb::kSimulation, "The simulation"},
+  };
+  for (const auto& f : kFunctions)
+    if (f.id == id) SayNotBuilt(f.function);
+}
+
 // --- the command operations
 
 bool COrbanthDlgTMB::Busy() {
@@ -737,6 +814,22 @@ const ui::MessageMap* COrbanthDlgTMB::GetMessageMap() const {
                                       M::SelChange(tmb::kCarMakerList, &COrbanthDlgTMB::OnSelectCarMaker),
                                       M::Clicked(tmb::kSolid, &COrbanthDlgTMB::OnSolid),
                                       M::Clicked(tmb::kMetallic, &COrbanthDlgTMB::OnMetallic),
+                                      M::Clicked(tmb::kType, &COrbanthDlgTMB::OnType),
+                                      M::Clicked(tmb::kPrimaryData, &COrbanthDlgTMB::OnPrimaryData),
+                                      M::Clicked(tmb::kConfiguration, &COrbanthDlgTMB::OnConfiguration),
+                                      M::ClickedRange(tmb::kColorDifference, tmb::kColorDifference,
+                                                      &COrbanthDlgTMB::OnNotBuilt),
+                                      M::ClickedRange(tmb::kWeighing, tmb::kWeighing, &COrbanthDlgTMB::OnNotBuilt),
+                                      M::ClickedRange(tmb::kMeasureTarget, tmb::kMeasureTarget,
+                                                      &COrbanthDlgTMB::OnNotBuilt),
+                                      M::ClickedRange(tmb::kMeasureTrial, tmb::kSubstrate, &COrbanthDlgTMB::OnNotBuilt),
+                                      M::ClickedRange(tmb::kReInput, tmb::kReInput, &COrbanthDlgTMB::OnNotBuilt),
+                                      M::ClickedRange(tmb::kSetMode, tmb::kDatabase, &COrbanthDlgTMB::OnNotBuilt),
+                                      M::ClickedRange(tmb::kIlluminant, tmb::kBrdf, &COrbanthDlgTMB::OnNotBuilt),
+                                      M::ClickedRange(tmb::kSimulation, tmb::kSimulation, &COrbanthDlgTMB::OnNotBuilt),
+                                      M::ClickedRange(tmb::kCandidateHistory, tmb::kHistory,
+                                                      &COrbanthDlgTMB::OnNotBuilt),
+                                      M::ClickedRange(tmb::kTolerance, tmb::kTolerance, &COrbanthDlgTMB::OnNotBuilt),
                                   });
   return &map;
 }

@@ -66,6 +66,18 @@ inline constexpr int kProductIdList = 1600;
 inline constexpr int kProductNameList = 1601;
 inline constexpr int kColorCodeList = 1602;
 inline constexpr int kCarMakerList = 1603;
+inline constexpr int kWeighing = 1009;
+inline constexpr int kPrimaryData = 1011;
+inline constexpr int kMeasureTarget = 1013;
+inline constexpr int kMeasureTrial = 1015;
+inline constexpr int kSubstrate = 1016;
+inline constexpr int kSetMode = 1031;
+inline constexpr int kDatabase = 1032;
+inline constexpr int kIlluminant = 1034;
+inline constexpr int kBrdf = 1035;
+inline constexpr int kConfiguration = 1036;
+inline constexpr int kHistory = 1158;
+inline constexpr int kTolerance = 1386;
 inline constexpr int kSolid = 2050;
 inline constexpr int kMetallic = 2051;
 inline constexpr int kFrame2090 = 2090;
@@ -97,6 +109,8 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   explicit COrbanthDlgTMB(platform::ui::Window parent = {}, Hooks hooks = DefaultHooks());
   ~COrbanthDlgTMB() override;
 
+  // Creates the window modeless, without a parent; false when it cannot be created.
+  bool CreateModeless();
   bool OnInitDialog() override;
   void DoDataExchange(platform::ui::DataExchange& dx) override;
   bool PreTranslateMessage(platform::ui::Msg& msg) override;
@@ -131,6 +145,11 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   void OnSelectCarMaker();
   void OnSolid();
   void OnMetallic();
+  void OnType();
+  void OnPrimaryData();
+  void OnConfiguration();
+  // The launchers of dialogs that are not part of this build say so.
+  void OnNotBuilt(int id);
 
   // --- CommandOperations
   bool Busy() override;

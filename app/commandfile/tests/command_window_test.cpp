@@ -24,10 +24,12 @@
 #include "core/data/record_buffers.h"
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/settings_passwords.h"
 #include "core/data/target_files.h"
 #include "core/data/trace_log.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
+#include "gui/common/pass_word_check.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
@@ -573,6 +575,62 @@ TEST_F(CommandWindowTest, SolidAndMetallicActOnlyWhileACandidateIsShown) {
     EXPECT_EQ(core::SolidPanelMode, 1);
     dlg.OnMetallic();
     EXPECT_EQ(core::SolidPanelMode, 0);
+  });
+}
+
+TEST_F(CommandWindowTest, TypeTakesTheFolderOfTheChosenMarkerFile) {
+  Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
+    const std::size_t starts = loads_.size();
+    prompts_.AnswerFile(std::nullopt);
+    dlg.OnType();
+    EXPECT_EQ(loads_.size(), starts) << "cancel changes nothing";
+
+    prompts_.AnswerFile(std::string("C:\\Paint\\Blue\\A.pit"));
+    dlg.OnType();
+    EXPECT_EQ(FromField(core::SettingsBlock.DataFolderSetting), "C:\\Paint\\Blue") << "without the separator";
+    EXPECT_EQ(loads_.size(), 2 * starts) << "the window is initialised again";
+    EXPECT_EQ(Status(0), "1:IDLE\r\n(4:WAKEUP)");
+    // This edition's folder in use is the paint line's, whatever the settings name.
+    EXPECT_EQ(core::DataFolder, core::PaintLineFolders[core::kDeliveredPaintLine]);
+  });
+}
+
+TEST_F(CommandWindowTest, GuardedDialogsAskForThePasswordWhenTheSettingsSaySo) {
+  Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
+    const std::string not_built = "The primary-data editor is not available in this build.";
+    prompts_.Clear();
+    dlg.OnPrimaryData();
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{not_built}) << "no lock: no prompt";
+
+    // A lock with no password set: no text opens it, an empty one neither.
+    CopyToField("*", core::SettingsBlock.PrimaryDataLock);
+    prompts_.Clear();
+    testkit::OnNextModal([](testkit::Driver& p) {
+      p.Click(ui::IDOK);  // "Pass Word is not Correct."
+      p.Click(ui::IDCANCEL);
+    });
+    dlg.OnPrimaryData();
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Pass Word is not Correct."});
+
+    ASSERT_TRUE(core::SetConfigurationPassword("*open"));
+    prompts_.Clear();
+    testkit::OnNextModal([](testkit::Driver& p) {
+      p.Type(gui::kPassWordEditId, "*open");
+      p.Click(ui::IDOK);
+    });
+    dlg.OnConfiguration();
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"The configuration dialog is not available in this build."});
+  });
+}
+
+TEST_F(CommandWindowTest, LaunchersOfDialogsNotInThisBuildSaySo) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
+    prompts_.Clear();
+    EXPECT_TRUE(d.Click(tmb::kSimulation));
+    dlg.OnNotBuilt(tmb::kTolerance);
+    dlg.OnNotBuilt(tmb::kNumber);  // not a launcher
+    EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"The simulation is not available in this build.",
+                                                          "The tolerance dialog is not available in this build."}));
   });
 }
 
