@@ -415,11 +415,13 @@ void COrbanthDlgTMB::ReleaseSampleImages() {
 
 // --- edits
 
+// Only this edit's text is taken: taking every control's data here would make a pending
+// change of another edit look unchanged when its own focus loss comes.
 bool COrbanthDlgTMB::EditChanged(int id, std::string& member) {
-  (void)id;
-  const std::string before = member;
-  UpdateData(true);
-  return member != before;
+  std::string text = GetDlgItemText(id);
+  if (text == member) return false;
+  member = std::move(text);
+  return true;
 }
 
 void COrbanthDlgTMB::OnKillFocusWorkName() {

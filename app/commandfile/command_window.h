@@ -181,7 +181,7 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   const platform::ui::MessageMap* GetMessageMap() const override;
 
  private:
-  // Same change test for the work's edits: true (with the control data taken) when the
+  // The change test of the work's edits: true, with the edit's text taken into `member`, when the
   // edit's text changed.
   bool EditChanged(int id, std::string& member);
   void OnKillFocusNumber(int id, std::string& member, const std::function<void(double)>& store);

@@ -270,6 +270,7 @@ TEST_F(CommandWindowTest, ACommandFileIsAnsweredThroughTheTimer) {
     EXPECT_EQ(Status(7), "1:IDLE\r\n(3:COMPLETED)");
     EXPECT_EQ(d.Text(tmb::kStatusLine), "1:IDLE");
     EXPECT_EQ(core::CurrentWork, 6);
+    EXPECT_EQ(database::WorkBatchQuantity(core::WorkTable[6]), 1000.0) << "the cleared work is reloaded";
   });
 }
 
@@ -387,6 +388,15 @@ TEST_F(CommandWindowTest, EnterInTheWorkNameStoresItAndKeepsTheWindowOpen) {
     EXPECT_TRUE(dlg.IsModalRunning()) << "Enter presses the hidden Correction button, which ends nothing";
     ASSERT_EQ(core::AccessTargetData(2, core::kTargetRead), 0);
     EXPECT_EQ(FromField(core::WorkTable[2].Name), "Blue 7");
+
+    core::CurrentHistoryStep = -1;
+    dlg.SetDlgItemText(tmb::kBatchWeight, "75");
+    dlg.GetDlgItem(tmb::kBatchWeight).SetFocus();
+    d.Enter();
+    EXPECT_TRUE(dlg.IsModalRunning());
+    EXPECT_EQ(d.Text(tmb::kBatchWeight), "  75.0");
+    ASSERT_EQ(core::AccessTargetData(2, core::kTargetRead), 0);
+    EXPECT_EQ(database::WorkBatchQuantity(core::WorkTable[2]), 75.0);
   });
 }
 
@@ -411,6 +421,7 @@ TEST_F(CommandWindowTest, IdentificationListsFollowTheMasterTable) {
     const auto& index = dlg.product_id_index();
     EXPECT_EQ((std::vector<int>(index.begin(), index.begin() + 6)), (std::vector<int>{-1, 0, 3, 5, 40000, -1}));
     EXPECT_EQ(d.Get<ui::ComboBox>(tmb::kColorCodeList).GetCount(), 1) << "no product ID chosen";
+    EXPECT_EQ(d.Get<ui::ComboBox>(tmb::kColorCodeList).GetCurSel(), -1);
 
     core::CurrentWork = 8;
     ids.SetCurSel(1);  // the lists are hidden: no click reaches them
@@ -431,6 +442,15 @@ TEST_F(CommandWindowTest, IdentificationListsFollowTheMasterTable) {
     dlg.FillMasterLists(2);
     EXPECT_EQ(codes.GetCount(), 3) << "level 2 changes nothing";
     EXPECT_EQ(ids.GetCount(), 4);
+
+    // More product IDs than the names table holds: the list stops at its size, and the last
+    // group ends where the first one left out begins.
+    for (int record = 0; record < 400; ++record) put(record, platform::text::Format("Q%03d", record).c_str(), "C");
+    dlg.FillMasterLists(0);
+    EXPECT_EQ(ids.GetCount(), kProductIdListNames);
+    EXPECT_EQ(ids.GetLBText(kProductIdListNames - 1), "Q298");
+    EXPECT_EQ(dlg.product_id_index()[kProductIdListNames - 1], 298);
+    EXPECT_EQ(dlg.product_id_index()[kProductIdListNames], 299);
   });
 }
 
