@@ -28,6 +28,7 @@
 #include "database/store/trial_fields.h"
 #include "gui/common/pass_word_check.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/resources.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 
@@ -186,6 +187,7 @@ bool COrbanthDlgTMB::CreateModeless() { return Create(); }
 
 bool COrbanthDlgTMB::OnInitDialog() {
   Dialog::OnInitDialog();
+  if (const auto icon = platform::gfx::LoadResource(kCommandWindowIcon)) SetIcon(*icon, true);
   protocol_.ClearRememberedStatus();
   commandfile::CreateProtocolFolders();
   protocol_.WriteStatus(commandfile::kStatusWakeup, 0);
