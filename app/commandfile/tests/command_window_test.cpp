@@ -178,10 +178,28 @@ TEST_F(CommandWindowTest, StartUpLoadsTheDataModelAndReportsWakeUpThenIdle) {
   EXPECT_EQ(core::CurrentInstrumentModel, 33);
   EXPECT_EQ(core::DataFolder, core::PaintLineFolders[3]);
   EXPECT_EQ(core::CurrentPaintSystem, 3);
+  EXPECT_EQ(core::SettingsBlock.PaintSystemSetting, 3);
+  EXPECT_NE(commandfile::CommandFolder().find("Command_4"), std::string::npos);
   EXPECT_EQ(FromField(core::SettingsBlock.TermCaptions[0]), "Product ID");
   EXPECT_EQ(FromField(core::SettingsBlock.TermCaptions[1]), "Article") << "a caption that is set stays";
   EXPECT_EQ(FromField(core::SettingsBlock.TermCaptions[4]), "Car Maker Color Code");
   EXPECT_EQ(core::LowAmountSubstitute[0][0], -1);
+}
+
+// A paint line outside the table takes the first folder and the first paint system, and
+// says so in the settings it keeps.
+TEST_F(CommandWindowTest, APaintLineOutsideTheTableLoadsTheFirstFolder) {
+  core::PaintLine = 7;
+  core::CurrentPaintSystem = 5;
+  COrbanthDlgTMB dlg({}, Hooks());
+  dlg.LoadStartupData();
+  EXPECT_EQ(core::DataFolder, core::PaintLineFolders[0]);
+  EXPECT_EQ(core::PrimaryDataFolder, core::PaintLineFolders[0]);
+  EXPECT_EQ(core::CurrentPaintSystem, 0);
+  EXPECT_EQ(core::SettingsBlock.PaintSystemSetting, 0);
+  EXPECT_EQ(FromField(core::SettingsBlock.DataFolderSetting), core::PaintLineFolders[0]);
+  EXPECT_EQ(FromField(core::SettingsBlock.PrimaryDataFolderSetting), core::PaintLineFolders[0]);
+  EXPECT_EQ(loads_.size(), 5u);
 }
 
 TEST_F(CommandWindowTest, TheShownStepAndTheButtonsFollowTheFirstWorkAtStart) {
