@@ -16,6 +16,7 @@
 #include "core/data/master_files.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/operation_log.h"
+#include "core/data/paint_line.h"
 #include "core/data/output_files.h"
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
@@ -218,12 +219,13 @@ bool COrbanthDlgTMB::OnInitDialog() {
 
 void COrbanthDlgTMB::LoadStartupData() {
   core::AccessSettingsFile(core::kSettingsReadSystem);
-  const bool line_valid = core::PaintLine >= 0 && core::PaintLine < core::kPaintLineCount;
+  const bool line_valid =
+      core::PaintLine >= 0 && core::PaintLine < static_cast<std::int32_t>(core::PaintLineFolders.size());
   const int line = line_valid ? core::PaintLine : 0;
   core::SettingsBlock.PaintSystemSetting = static_cast<std::int16_t>(line);
   core::CurrentPaintSystem = static_cast<std::int16_t>(line);
-  core::DataFolder = core::PaintLineFolders[line];
-  core::PrimaryDataFolder = core::PaintLineFolders[line];
+  core::DataFolder = std::string(core::PaintLineFolders[line]);
+  core::PrimaryDataFolder = core::DataFolder;
   if (!line_valid) {
     CopyToField(core::PaintLineFolders[0], core::SettingsBlock.PrimaryDataFolderSetting);
     CopyToField(core::PaintLineFolders[0], core::SettingsBlock.DataFolderSetting);

@@ -14,10 +14,6 @@ namespace core {
 inline constexpr std::int32_t kDeliveredPaintLine = 3;
 extern std::int32_t PaintLine;
 
-// The data folder of each paint line (installation data, 31 characters at most).
-inline constexpr int kPaintLineCount = 5;
-extern const char* const PaintLineFolders[kPaintLineCount];
-
 // CommandTable: row r holds line r + 1 of the command file, at most 127 characters and a
 // NUL. Overflow (a 61st line, or a line of 128 or more characters) is marked by '1' in
 // row 59 column 0.

@@ -21,6 +21,7 @@
 #include "core/data/history_files.h"
 #include "core/data/master_files.h"
 #include "core/data/output_files.h"
+#include "core/data/paint_line.h"
 #include "core/data/record_buffers.h"
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
@@ -58,7 +59,7 @@ class CommandWindowTest : public gui::testing::DriveRootTest {
     core::MeasureConditions = core::MeasureConditionsRecord{};
     std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
     // The paint line's data folder with empty work files, work 0 using steps 2 and 5.
-    core::DataFolder = core::PaintLineFolders[core::kDeliveredPaintLine];
+    core::DataFolder = std::string(core::PaintLineFolders[core::kDeliveredPaintLine]);
     core::PrimaryDataFolder = core::DataFolder;
     core::BuildDataPaths();
     const core::DataPathTableRecord& t = core::DataPathTable;
@@ -208,7 +209,7 @@ TEST_F(CommandWindowTest, TheShownStepAndTheButtonsFollowTheFirstWorkAtStart) {
     EXPECT_FALSE(d.Enabled(tmb::kPreviousCandidate));
     EXPECT_FALSE(d.Enabled(tmb::kNextCandidate));
     EXPECT_TRUE(d.Enabled(tmb::kReInput));
-    EXPECT_EQ(d.Text(tmb::kFolderText), "Line4") << "the data folder without its drive";
+    EXPECT_EQ(d.Text(tmb::kFolderText), "Corvane\\Line4") << "the data folder without its drive";
     EXPECT_TRUE(d.Visible(tmb::kMainPanel));
     EXPECT_TRUE(d.Visible(tmb::kNumber));
     for (int hidden : {tmb::kFrame1017, tmb::kPreviousTrial, tmb::kWorkName, tmb::kProductIdList, int{ui::IDOK}})
