@@ -114,8 +114,9 @@ class CommandWindowTest : public gui::testing::DriveRootTest {
   static std::string Status(int number) { return Read(commandfile::StatusFilePath(number)); }
   static std::string OperationLog() { return Read(core::DataFolder + "\\useroperation.log"); }
 
-  // The system's loads, each recording that it ran and the image variation it saw; the
-  // optical constants of an empty colorant set are not worth computing here.
+  // The loads, each recording that it ran and the image variation it saw. Only the work
+  // files are read for real: the colorant set, its constants and the database indexes are
+  // shared with the other tests of this program and are left as they are.
   COrbanthDlgTMB::Hooks Hooks() {
     COrbanthDlgTMB::Hooks h;
     h.loads = engine::SystemStartupLoads();
@@ -126,10 +127,10 @@ class CommandWindowTest : public gui::testing::DriveRootTest {
       };
     };
     h.loads.work_data = record("work", h.loads.work_data);
-    h.loads.primary_data = record("primary", h.loads.primary_data);
+    h.loads.primary_data = record("primary", nullptr);
     h.loads.optical_constants = record("constants", nullptr);
     h.loads.gamut = record("gamut", nullptr);
-    h.loads.database_index = record("database", h.loads.database_index);
+    h.loads.database_index = record("database", nullptr);
     h.pick_work = [this]() { return picked_; };
     h.zero_size_window = zero_size_;
     h.status_pause_ms = 0;
