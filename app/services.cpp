@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/automerge/merge_window.h"
+#include "app/commandfile/command_window.h"
 #include "app/startup/main_windows.h"
 #include "core/colour/difference_library.h"
 #include "core/data/edition.h"
@@ -60,6 +61,7 @@ void InstallServices() {
   gui::ExportWriters().Install(std::make_shared<UnavailableExportWriters>());
   // The main windows that start-up runs by EditionCode, each as it is built; start-up says
   // that an edition without one is not available.
+  MainWindows().Register(17, [] { RunCommandFileWindow(); });
   MainWindows().Register(18, [] {
     COrbanthDlgAuto window;
     window.DoModal();

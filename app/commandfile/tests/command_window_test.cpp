@@ -1,0 +1,699 @@
+// The command-file main window on a small data folder: its start-up, commands answered
+// through its timer, EXIT, the title, the navigation buttons, the identification lists and
+// the handlers of its controls.
+
+#include "app/commandfile/command_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/data/calculation_state.h"
+#include "core/data/colorant_substitutes.h"
+#include "core/data/command_loop.h"
+#include "core/data/command_window_state.h"
+#include "core/data/data_paths.h"
+#include "core/data/history_files.h"
+#include "core/data/master_files.h"
+#include "core/data/output_files.h"
+#include "core/data/paint_line.h"
+#include "core/data/record_buffers.h"
+#include "core/data/sample_images.h"
+#include "core/data/settings_block.h"
+#include "core/data/settings_passwords.h"
+#include "core/data/target_files.h"
+#include "core/data/trace_log.h"
+#include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
+#include "gui/common/pass_word_check.h"
+#include "gui/common/tests/ui_test_support.h"
+#include "platform/fs/fs.h"
+#include "platform/testkit/driver.h"
+#include "platform/text/text.h"
+
+namespace app {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace ui = platform::ui;
+using platform::text::CopyToField;
+using platform::text::FromField;
+
+std::string Read(const std::string& path) {
+  const auto bytes = platform::fs::ReadWholeFile(path);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+}
+
+class CommandWindowTest : public gui::testing::DriveRootTest {
+ protected:
+  void SetUp() override {
+    DriveRootTest::SetUp();
+    core::PaintLine = core::kDeliveredPaintLine;
+    core::CommandState = core::kCommandIdle;
+    core::CommandNumber = 0;
+    core::MeasureConditions = core::MeasureConditionsRecord{};
+    std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
+    // The paint line's data folder with empty work files, work 0 using steps 2 and 5.
+    core::DataFolder = std::string(core::PaintLineFolders[core::kDeliveredPaintLine]);
+    core::PrimaryDataFolder = core::DataFolder;
+    core::BuildDataPaths();
+    const core::DataPathTableRecord& t = core::DataPathTable;
+    Zeros(t.TDdataPath, core::kTargetRecordSize, 201);
+    Zeros(t.TDCdataPath, core::kTargetComplexRecordSize, 201);
+    Zeros(t.TLdataPath, core::kToleranceRecordSize, 201);
+    Zeros(t.OPTdataPath, core::kOutputRecordSize, 20000);
+    Zeros(t.OPTCMPLXdataPath, core::kOutputComplexRecordSize, 20000);
+    Zeros(t.HSTdataPath, core::kHistoryRecordSize, 2000);
+    Zeros(t.HSTSdataPath, core::kHistorySideRecordSize, 2000);
+    for (const std::string* p : {&t.TDdataImagePath, &t.TDdataImage2Path, &t.TDdataImage3Path})
+      Zeros(*p, core::kImageDataRecordSize, 201);
+    for (const std::string* p : {&t.OPTdataImagePath, &t.OPTdataImage2Path, &t.OPTdataImage3Path})
+      Zeros(*p, core::kImageDataRecordSize, 20000);
+    for (const std::string* p : {&t.HSTdataImagePath, &t.HSTdataImage2Path, &t.HSTdataImage3Path})
+      Zeros(*p, core::kImageDataRecordSize, 2000);
+    core::ClearHistoryData(0);
+    for (int step : {2, 5}) {
+      core::HistoryTable[step].TrialKind = 2;
+      core::HistoryTable[step].TrialSpectra[0][0] = 0.3;
+      ASSERT_EQ(core::AccessHistoryData(0, step, core::kHistoryWrite), 0);
+    }
+    core::ClearHistoryData(0);
+    core::ClearTargetData(0);
+    Write(core::DbUpdateTimePath(), "DB\r\n2026/12/24 09:30\r\n");
+  }
+  void TearDown() override {
+    core::ClearTargetData(0);
+    core::ClearHistoryData(0);
+    core::ClearOutputData(0);
+    core::PaintLine = core::kDeliveredPaintLine;
+    core::MeasureConditions = core::MeasureConditionsRecord{};
+    core::CurrentWork = 0;
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+    DriveRootTest::TearDown();
+  }
+
+  static void Zeros(const std::string& path, std::size_t record_size, std::uint64_t records) {
+    std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
+    platform::fs::RecordFile f;
+    ASSERT_TRUE(f.Open(path, record_size, platform::fs::RecordFile::Access::ReadWriteCreate));
+    ASSERT_TRUE(f.SetLength(records));
+  }
+  static void Write(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
+    std::ofstream(platform::fs::HostPath(path), std::ios::binary) << text;
+  }
+  static void Drop(const std::string& name, const std::string& content) {
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(commandfile::CommandFolder() + name, content));
+  }
+  static std::string Status(int number) { return Read(commandfile::StatusFilePath(number)); }
+  static std::string OperationLog() { return Read(core::DataFolder + "\\useroperation.log"); }
+
+  // The loads, each recording that it ran and the image variation it saw. Only the work
+  // files are read for real: the colorant set, its constants and the database indexes are
+  // shared with the other tests of this program and are left as they are.
+  COrbanthDlgTMB::Hooks Hooks() {
+    COrbanthDlgTMB::Hooks h;
+    h.loads = engine::SystemStartupLoads();
+    const auto record = [this](const char* name, std::function<bool(std::stop_token)> inner) {
+      return [this, name, inner](std::stop_token stop) {
+        loads_.push_back(std::string(name) + ":" + std::to_string(core::MeasureConditions.MeasureType));
+        return inner ? inner(stop) : true;
+      };
+    };
+    h.loads.work_data = record("work", h.loads.work_data);
+    h.loads.primary_data = record("primary", nullptr);
+    h.loads.optical_constants = record("constants", nullptr);
+    h.loads.gamut = record("gamut", nullptr);
+    h.loads.database_index = record("database", nullptr);
+    h.pick_work = [this]() { return picked_; };
+    h.zero_size_window = zero_size_;
+    h.status_pause_ms = 0;
+    return h;
+  }
+  // Runs the window modally with `script` inside its loop; the script's end closes it.
+  int Run(const std::function<void(testkit::Driver&, COrbanthDlgTMB&)>& script, bool close = true) {
+    COrbanthDlgTMB dlg({}, Hooks());
+    return testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      script(d, dlg);
+      if (close && dlg.IsModalRunning()) d.Escape();
+    });
+  }
+  static void RunCommand(testkit::Driver& d) {
+    d.FireTimer(kCommandTimerId);  // poll
+    d.FireTimer(kCommandTimerId);  // execute
+  }
+
+  testkit::Prompts prompts_;
+  std::vector<std::string> loads_;
+  std::optional<int> picked_;
+  bool zero_size_ = false;
+};
+
+TEST_F(CommandWindowTest, StartUpLoadsTheDataModelAndReportsWakeUpThenIdle) {
+  core::CurrentLanguage = 0;
+  core::CurrentInstrumentModel = 0;
+  std::memset(core::SettingsBlock.TermCaptions, 0, sizeof core::SettingsBlock.TermCaptions);
+  CopyToField("Article", core::SettingsBlock.TermCaptions[1]);
+  zero_size_ = true;
+  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
+    EXPECT_EQ(Status(0), "1:IDLE\r\n(4:WAKEUP)") << "the wake-up text is remembered after the idle status";
+    EXPECT_TRUE(d.TimerRunning(kCommandTimerId));
+    EXPECT_EQ(d.TimerInterval(kCommandTimerId), kCommandTimerMs);
+    EXPECT_EQ(core::CommandState, core::kCommandIdle);
+    // Zero size; the windowing layer keeps one pixel at least.
+    EXPECT_LE(dlg.GetClientRect().Width(), 1);
+    EXPECT_LE(dlg.GetClientRect().Height(), 1);
+    EXPECT_EQ(dlg.GetWindowRect().left, 0);
+    EXPECT_EQ(dlg.GetWindowRect().top, 0);
+  });
+  // The work files with the data folder's image variation, the rest with the edition's.
+  EXPECT_EQ(loads_, (std::vector<std::string>{"work:0", "primary:3", "constants:3", "gamut:3", "database:3"}));
+  EXPECT_EQ(core::MeasureConditions.MeasureType, 3);
+  EXPECT_EQ(core::BaseDataReady.load(), 1);
+  EXPECT_EQ(core::CurrentLanguage, 5);
+  EXPECT_EQ(core::CurrentInstrumentModel, 33);
+  EXPECT_EQ(core::DataFolder, core::PaintLineFolders[3]);
+  EXPECT_EQ(core::CurrentPaintSystem, 3);
+  EXPECT_EQ(core::SettingsBlock.PaintSystemSetting, 3);
+  EXPECT_NE(commandfile::CommandFolder().find("Command_4"), std::string::npos);
+  EXPECT_EQ(FromField(core::SettingsBlock.TermCaptions[0]), "Product ID");
+  EXPECT_EQ(FromField(core::SettingsBlock.TermCaptions[1]), "Article") << "a caption that is set stays";
+  EXPECT_EQ(FromField(core::SettingsBlock.TermCaptions[4]), "Car Maker Color Code");
+  EXPECT_EQ(core::LowAmountSubstitute[0][0], -1);
+}
+
+// A paint line outside the table takes the first folder and the first paint system, and
+// says so in the settings it keeps.
+TEST_F(CommandWindowTest, APaintLineOutsideTheTableLoadsTheFirstFolder) {
+  core::PaintLine = 7;
+  core::CurrentPaintSystem = 5;
+  COrbanthDlgTMB dlg({}, Hooks());
+  dlg.LoadStartupData();
+  EXPECT_EQ(core::DataFolder, core::PaintLineFolders[0]);
+  EXPECT_EQ(core::PrimaryDataFolder, core::PaintLineFolders[0]);
+  EXPECT_EQ(core::CurrentPaintSystem, 0);
+  EXPECT_EQ(core::SettingsBlock.PaintSystemSetting, 0);
+  EXPECT_EQ(FromField(core::SettingsBlock.DataFolderSetting), core::PaintLineFolders[0]);
+  EXPECT_EQ(FromField(core::SettingsBlock.PrimaryDataFolderSetting), core::PaintLineFolders[0]);
+  EXPECT_EQ(loads_.size(), 5u);
+}
+
+TEST_F(CommandWindowTest, TheShownStepAndTheButtonsFollowTheFirstWorkAtStart) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB&) {
+    EXPECT_EQ(core::CurrentHistoryStep, 5) << "the highest used step of work 0";
+    EXPECT_FALSE(d.Enabled(tmb::kPreviousCandidate));
+    EXPECT_FALSE(d.Enabled(tmb::kNextCandidate));
+    EXPECT_TRUE(d.Enabled(tmb::kReInput));
+    EXPECT_EQ(d.Text(tmb::kFolderText), "Corvane\\Line4") << "the data folder without its drive";
+    EXPECT_TRUE(d.Visible(tmb::kMainPanel));
+    EXPECT_TRUE(d.Visible(tmb::kNumber));
+    for (int hidden : {tmb::kFrame1017, tmb::kPreviousTrial, tmb::kWorkName, tmb::kProductIdList, int{ui::IDOK}})
+      EXPECT_FALSE(d.Visible(hidden)) << hidden;
+  });
+
+  // Without history the candidate view comes first, its buttons enabled.
+  core::ClearHistoryData(0);
+  for (int step : {2, 5}) ASSERT_EQ(core::AccessHistoryData(0, step, core::kHistoryWrite), 0);
+  Run([&](testkit::Driver& d, COrbanthDlgTMB&) {
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_FALSE(d.Enabled(tmb::kPreviousCandidate));
+    EXPECT_TRUE(d.Enabled(tmb::kNextCandidate));
+    EXPECT_TRUE(d.Enabled(tmb::kReInput));
+  });
+}
+
+TEST_F(CommandWindowTest, NavigationButtonsFollowTheShownTrialAndCandidate) {
+  struct Case {
+    int trial, candidate;
+    bool previous_trial, next_trial, previous_candidate, next_candidate, candidate_history;
+  };
+  const Case cases[] = {
+      {-1, 0, false, true, false, true, true},  {-1, 99, false, true, true, false, true},
+      {-1, 42, false, true, true, true, true},  {9, 0, true, false, false, false, false},
+      {0, 50, true, true, false, false, false}, {8, 0, true, true, false, false, false},
+  };
+  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
+    for (const Case& c : cases) {
+      core::CurrentHistoryStep = c.trial;
+      core::CurrentOutput = c.candidate;
+      dlg.UpdateNavigationButtons();
+      const std::string at = std::to_string(c.trial) + "/" + std::to_string(c.candidate);
+      EXPECT_EQ(d.Enabled(tmb::kPreviousTrial), c.previous_trial) << at;
+      EXPECT_EQ(d.Enabled(tmb::kNextTrial), c.next_trial) << at;
+      EXPECT_EQ(d.Enabled(tmb::kPreviousCandidate), c.previous_candidate) << at;
+      EXPECT_EQ(d.Enabled(tmb::kNextCandidate), c.next_candidate) << at;
+      EXPECT_EQ(d.Enabled(tmb::kCandidateHistory), c.candidate_history) << at;
+      EXPECT_TRUE(d.Enabled(tmb::kReInput)) << at;
+    }
+  });
+}
+
+TEST_F(CommandWindowTest, WorkAndCandidateNavigationStopAtTheEnds) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
+    core::CurrentWork = 0;
+    dlg.OnPreviousWork();
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_TRUE(d.Click(tmb::kNextWork));
+    EXPECT_EQ(core::CurrentWork, 1);
+    core::CurrentWork = 199;
+    dlg.OnNextWork();
+    EXPECT_EQ(core::CurrentWork, 199);
+
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 99;
+    dlg.OnNextCandidate();
+    EXPECT_EQ(core::CurrentOutput, 99);
+    EXPECT_FALSE(d.Enabled(tmb::kNextCandidate));
+    EXPECT_TRUE(d.Click(tmb::kPreviousCandidate));
+    EXPECT_EQ(core::CurrentOutput, 98);
+    core::CurrentOutput = 0;
+    dlg.OnPreviousCandidate();
+    EXPECT_EQ(core::CurrentOutput, 0);
+    EXPECT_FALSE(d.Enabled(tmb::kPreviousCandidate));
+  });
+}
+
+TEST_F(CommandWindowTest, ACommandFileIsAnsweredThroughTheTimer) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB&) {
+    Drop("COM007.txt", "DELETE_ALL\r\n");
+    d.FireTimer(kCommandTimerId);
+    EXPECT_EQ(core::CommandState, core::kCommandReadDone);
+    EXPECT_FALSE(platform::fs::FileExists(commandfile::CommandFolder() + "COM007.txt"));
+    d.FireTimer(kCommandTimerId);
+    EXPECT_EQ(core::CommandState, core::kCommandIdle);
+    EXPECT_EQ(Status(7), "1:IDLE\r\n(3:COMPLETED)");
+    EXPECT_EQ(d.Text(tmb::kStatusLine), "1:IDLE");
+    EXPECT_EQ(core::CurrentWork, 6);
+    EXPECT_EQ(database::WorkBatchQuantity(core::WorkTable[6]), 1000.0) << "the cleared work is reloaded";
+  });
+}
+
+TEST_F(CommandWindowTest, CommandsNotInThisBuildAnswerErrorAndSaySo) {
+  struct Case {
+    const char* file;
+    const char* command;
+  };
+  const Case cases[] = {
+      {"SET_TARGET\r\n", "SET_TARGET"},         {"SET_TRIAL\r\n0\r\n", "SET_TRIAL"},
+      {"SEARCH\r\n", "SEARCH"},                 {"CCM\r\n", "CCM"},
+      {"SET_HISTORY_DB\r\n1\r\n", "SET_HISTORY_DB"}, {"SET_HISTORY_DATA\r\n1\r\n", "SET_HISTORY_DATA"},
+      {"SET_COMMAND_DB\r\n", "SET_COMMAND_DB"}, {"DELETE\r\n3\r\n", "DELETE"},
+      {"READ_HISTORY\r\n2\r\n", "READ_HISTORY"}, {"SIM_POPUP\r\n0\r\n0\r\n1\r\n", "SIM_POPUP"},
+  };
+  Run([&](testkit::Driver& d, COrbanthDlgTMB&) {
+    for (const Case& c : cases) {
+      const std::string log_before = OperationLog();
+      Drop("COM012.txt", c.file);
+      RunCommand(d);
+      EXPECT_EQ(Status(12), "1:IDLE\r\n(5:ERROR)") << c.command;
+      const std::string added = OperationLog().substr(log_before == "<none>" ? 0 : log_before.size());
+      EXPECT_NE(added.find(std::string(c.command) + " is not available in this build"), std::string::npos)
+          << c.command << ": " << added;
+      EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << "one line per command: " << c.command;
+    }
+  });
+}
+
+TEST_F(CommandWindowTest, ExitEndsTheWindowWithTheProgramsExitCode) {
+  COrbanthDlgTMB dlg({}, Hooks());
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    Drop("COM001.txt", "EXIT\r\n");
+    RunCommand(d);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(dlg.exit_code(), 1);
+  EXPECT_EQ(Status(1), "8:EXIT");
+  EXPECT_FALSE(dlg.IsWindow());
+}
+
+TEST_F(CommandWindowTest, NothingRunsWhileACalculationOwnsTheWork) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
+    Drop("COM003.txt", "DELETE_ALL\r\n");
+    dlg.gate().Enter(BusyActivity::kWorker);
+    d.FireTimer(kCommandTimerId);
+    EXPECT_TRUE(platform::fs::FileExists(commandfile::CommandFolder() + "COM003.txt"));
+    EXPECT_EQ(core::CommandState, core::kCommandIdle);
+    const int work = core::CurrentWork;
+    dlg.OnNextWork();
+    EXPECT_EQ(core::CurrentWork, work) << "the buttons wait too";
+    dlg.gate().Leave(BusyActivity::kWorker);
+    RunCommand(d);
+    EXPECT_EQ(Status(3), "1:IDLE\r\n(3:COMPLETED)");
+  });
+}
+
+TEST_F(CommandWindowTest, TheTitleCarriesTheDatabaseUpdateTime) {
+  Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
+    EXPECT_EQ(dlg.GetWindowText(), "Orbanth CCM System Ver. 1.5.3.3 DB:2026/12/24 09:30");
+    // A very long time text is cut to the title's field.
+    Write(core::DbUpdateTimePath(), "DB\r\n" + std::string(400, '7') + "\n");
+    dlg.OnPaint();
+    EXPECT_EQ(dlg.GetWindowText().size(), 255u);
+    // Without the file the text after "DB:" is empty; the reader says so, unattended.
+    std::filesystem::remove(platform::fs::HostPath(core::DbUpdateTimePath()));
+    prompts_.Clear();
+    dlg.OnPaint();
+    EXPECT_EQ(dlg.GetWindowText(), "Orbanth CCM System Ver. 1.5.3.3 DB:");
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Can't Open Time File!!"});
+  });
+}
+
+TEST_F(CommandWindowTest, EditsStoreOnlyAChangedValueRoundedToOneDecimal) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
+    core::CurrentWork = 4;
+    core::CurrentHistoryStep = -1;
+    dlg.Paint();
+    // Unchanged text: nothing is written, even though memory differs from the file.
+    core::WorkTable[4].HidingPowerValue = 77.0;
+    dlg.OnKillFocusHidingPower();
+    ASSERT_EQ(core::AccessTargetData(4, core::kTargetRead), 0);
+    EXPECT_EQ(core::WorkTable[4].HidingPowerValue, 0.0);
+
+    dlg.SetDlgItemText(tmb::kTotalMaterial, "12.345");
+    dlg.OnKillFocusTotalMaterial();
+    EXPECT_EQ(d.Text(tmb::kTotalMaterial), "  12.3");
+    ASSERT_EQ(core::AccessTargetData(4, core::kTargetRead), 0);
+    EXPECT_DOUBLE_EQ(core::WorkTable[4].JobDouble5208, 12.3);
+
+    dlg.SetDlgItemText(tmb::kWorkName, std::string(80, 'n'));
+    dlg.OnKillFocusWorkName();
+    ASSERT_EQ(core::AccessTargetData(4, core::kTargetRead), 0);
+    EXPECT_EQ(FromField(core::WorkTable[4].Name), std::string(63, 'n'));
+
+    // The batch weight of a shown trial is its weight before adding and its final weight.
+    core::CurrentHistoryStep = 2;
+    dlg.SetDlgItemText(tmb::kBatchWeight, "250.04");
+    dlg.OnKillFocusBatchWeight();
+    EXPECT_DOUBLE_EQ(database::WorkBatchQuantity(core::WorkTable[4]), 250.0);
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(4, 2, core::kHistoryRead), 0);
+    EXPECT_DOUBLE_EQ(core::HistoryTable[2].StepDoubles[0], 250.0);
+    EXPECT_DOUBLE_EQ(core::HistoryTable[2].StepDoubles[2], 250.0);
+  });
+}
+
+TEST_F(CommandWindowTest, EnterInTheWorkNameStoresItAndKeepsTheWindowOpen) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
+    core::CurrentWork = 2;
+    dlg.Paint();
+    dlg.SetDlgItemText(tmb::kWorkName, "Blue 7");
+    dlg.GetDlgItem(tmb::kWorkName).SetFocus();
+    d.Enter();
+    EXPECT_TRUE(dlg.IsModalRunning()) << "Enter presses the hidden Correction button, which ends nothing";
+    ASSERT_EQ(core::AccessTargetData(2, core::kTargetRead), 0);
+    EXPECT_EQ(FromField(core::WorkTable[2].Name), "Blue 7");
+
+    core::CurrentHistoryStep = -1;
+    dlg.SetDlgItemText(tmb::kBatchWeight, "75");
+    dlg.GetDlgItem(tmb::kBatchWeight).SetFocus();
+    d.Enter();
+    EXPECT_TRUE(dlg.IsModalRunning());
+    EXPECT_EQ(d.Text(tmb::kBatchWeight), "  75.0");
+    ASSERT_EQ(core::AccessTargetData(2, core::kTargetRead), 0);
+    EXPECT_EQ(database::WorkBatchQuantity(core::WorkTable[2]), 75.0);
+  });
+}
+
+TEST_F(CommandWindowTest, IdentificationListsFollowTheMasterTable) {
+  const auto put = [](int record, const char* id, const char* code) {
+    std::memcpy(core::DbMasterTable[record], id, std::strlen(id));
+    std::memcpy(core::DbMasterTable[record] + 26, code, std::strlen(code));
+  };
+  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
+    put(0, "P1", "C1");
+    put(1, "P1", "C1");
+    put(2, "P1", "C2");
+    put(3, "P2", "C9");
+    put(5, "P1", "C3");  // the same product ID again, after a gap
+    dlg.FillMasterLists(0);
+    ui::ComboBox ids = d.Get<ui::ComboBox>(tmb::kProductIdList);
+    ASSERT_EQ(ids.GetCount(), 4);
+    EXPECT_EQ(ids.GetLBText(1), "P1");
+    EXPECT_EQ(ids.GetLBText(2), "P2");
+    EXPECT_EQ(ids.GetLBText(3), "P1");
+    EXPECT_EQ(ids.GetCurSel(), 0);
+    const auto& index = dlg.product_id_index();
+    EXPECT_EQ((std::vector<int>(index.begin(), index.begin() + 6)), (std::vector<int>{-1, 0, 3, 5, 40000, -1}));
+    EXPECT_EQ(d.Get<ui::ComboBox>(tmb::kColorCodeList).GetCount(), 1) << "no product ID chosen";
+    EXPECT_EQ(d.Get<ui::ComboBox>(tmb::kColorCodeList).GetCurSel(), -1);
+
+    core::CurrentWork = 8;
+    ids.SetCurSel(1);  // the lists are hidden: no click reaches them
+    dlg.OnSelectProductId();
+    EXPECT_EQ(FromField(core::WorkTable[8].HeaderText3), "P1");
+    ui::ComboBox codes = d.Get<ui::ComboBox>(tmb::kColorCodeList);
+    ASSERT_EQ(codes.GetCount(), 3);
+    EXPECT_EQ(codes.GetLBText(1), "C1");
+    EXPECT_EQ(codes.GetLBText(2), "C2");
+    EXPECT_EQ((std::vector<int>(dlg.color_code_index().begin(), dlg.color_code_index().begin() + 4)),
+              (std::vector<int>{-1, 0, 2, 3}));
+    codes.SetCurSel(2);
+    dlg.OnSelectColorCode();
+    ASSERT_EQ(core::AccessTargetData(8, core::kTargetRead), 0);
+    EXPECT_EQ(FromField(core::WorkTable[8].HeaderText2), "C2");
+    EXPECT_EQ(FromField(core::WorkTable[8].HeaderText3), "P1");
+
+    dlg.FillMasterLists(2);
+    EXPECT_EQ(codes.GetCount(), 3) << "level 2 changes nothing";
+    EXPECT_EQ(ids.GetCount(), 4);
+
+    // More product IDs than the names table holds: the list stops at its size, and the last
+    // group ends where the first one left out begins.
+    for (int record = 0; record < 400; ++record) put(record, platform::text::Format("Q%03d", record).c_str(), "C");
+    dlg.FillMasterLists(0);
+    EXPECT_EQ(ids.GetCount(), kProductIdListNames);
+    EXPECT_EQ(ids.GetLBText(kProductIdListNames - 1), "Q298");
+    EXPECT_EQ(dlg.product_id_index()[kProductIdListNames - 1], 298);
+    EXPECT_EQ(dlg.product_id_index()[kProductIdListNames], 299);
+  });
+}
+
+TEST_F(CommandWindowTest, NextTrialPreparesTheStepsOfTheShownCandidate) {
+  Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
+    core::CurrentWork = 5;
+    core::ClearHistoryData(0);
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 4;
+    database::WorkBatchQuantity(core::WorkTable[5]) = 500.0;
+    core::OutputTable[4].Formula.Ids[0] = 17;
+    core::OutputTable[4].Formula.Amounts[0] = 12.5;
+    dlg.OnNextTrial();
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    core::HistoryRecord& t0 = core::HistoryTable[0];
+    EXPECT_EQ(t0.TrialKind, -1);
+    EXPECT_EQ(StepSourceCandidate(t0), 4);
+    EXPECT_EQ(t0.Formula.Ids[0], 17);
+    EXPECT_DOUBLE_EQ(t0.StepDoubles[2], 500.0);
+
+    dlg.OnNextTrial();
+    EXPECT_EQ(core::CurrentHistoryStep, 0) << "an unmeasured trial is not stepped past";
+    t0.TrialKind = 2;
+    t0.StepDoubles[2] = 480.0;
+    dlg.OnNextTrial();
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    EXPECT_EQ(core::HistoryTable[1].TrialKind, -1);
+    EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 17);
+    EXPECT_DOUBLE_EQ(core::HistoryTable[1].StepDoubles[0], 480.0);
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(5, 1, core::kHistoryRead), 0);
+    EXPECT_EQ(core::HistoryTable[1].TrialKind, -1) << "the prepared step is stored";
+
+    // Step 3 is the last one the button prepares.
+    core::CurrentHistoryStep = 3;
+    core::HistoryTable[3].TrialKind = 2;
+    dlg.OnNextTrial();
+    EXPECT_EQ(core::CurrentHistoryStep, 3);
+  });
+}
+
+TEST_F(CommandWindowTest, NextTrialFromAnotherCandidateAsksAndNoChangesNothing) {
+  Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
+    core::ClearHistoryData(0);
+    core::HistoryRecord& t0 = core::HistoryTable[0];
+    t0.TrialKind = 2;
+    StepSourceCandidate(t0) = 1;
+    t0.Formula.Ids[0] = 3;
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 2;
+    core::OutputTable[2].Formula.Ids[0] = 9;
+    prompts_.Clear();
+    prompts_.Answer(platform::prompt::IDNO);
+    dlg.OnNextTrial();
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Are you sure (Do you change candidate No.) ?"});
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(t0.TrialKind, 2);
+    EXPECT_EQ(t0.Formula.Ids[0], 3);
+
+    prompts_.Answer(platform::prompt::IDYES);
+    dlg.OnNextTrial();
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    EXPECT_EQ(t0.Formula.Ids[0], 9);
+    EXPECT_EQ(StepSourceCandidate(t0), 2);
+    EXPECT_EQ(t0.TrialKind, -1);
+
+    // Back to the candidate view and forward again: the measured trial of the shown
+    // candidate is shown, not prepared anew.
+    t0.TrialKind = 2;
+    dlg.OnPreviousTrial();
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    dlg.OnNextTrial();
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    EXPECT_EQ(t0.TrialKind, 2);
+  });
+}
+
+TEST_F(CommandWindowTest, DataClearEmptiesTheWorkAndShowsCandidateZero) {
+  core::MeasureConditions.MeasureType = 3;
+  core::BuildDataPaths();
+  const std::string image = core::BuildSampleImagePath(core::kImageSourceWork, 2, 9, 4, 0, 0);
+  Write(image, "BM");
+  Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
+    core::CurrentWork = 9;
+    CopyToField("to clear", core::WorkTable[9].Name);
+    ASSERT_EQ(core::AccessTargetData(9, core::kTargetWrite), 0);
+    core::HistoryTable[4].TrialKind = 2;
+    ASSERT_EQ(core::AccessHistoryData(9, 4, core::kHistoryWrite), 0);
+    core::CurrentHistoryStep = 4;
+    core::CurrentOutput = 7;
+    EXPECT_EQ(dlg.OnDataClear(), 0);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_EQ(core::CurrentOutput, 0);
+    for (int kind = 0; kind < 3; ++kind) EXPECT_FALSE(dlg.sample_image_loaded(kind));
+    EXPECT_FALSE(platform::fs::FileExists(image));
+    CopyToField("stale", core::WorkTable[9].Name);
+    core::HistoryTable[4].TrialKind = 1;
+    ASSERT_EQ(core::AccessTargetData(9, core::kTargetRead), 0);
+    ASSERT_EQ(core::AccessHistoryData(9, 4, core::kHistoryRead), 0);
+    EXPECT_EQ(FromField(core::WorkTable[9].Name), "");
+    EXPECT_EQ(core::HistoryTable[4].TrialKind, 0);
+  });
+}
+
+TEST_F(CommandWindowTest, CopyToAsksAndCopiesTheWorkOntoThePickedNumber) {
+  Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
+    core::CurrentWork = 3;
+    CopyToField("source", core::WorkTable[3].Name);
+    ASSERT_EQ(core::AccessTargetData(3, core::kTargetWrite), 0);
+    picked_ = 11;
+    prompts_.Clear();
+    prompts_.Answer(platform::prompt::IDNO);
+    dlg.OnCopyTo();
+    ASSERT_EQ(prompts_.Texts().size(), 1u);
+    EXPECT_EQ(prompts_.Texts()[0],
+              "This data copy to Number 12. Previous Number 12 data will be over writed. Are you OK?");
+    ASSERT_EQ(core::AccessTargetData(11, core::kTargetRead), 0);
+    EXPECT_EQ(FromField(core::WorkTable[11].Name), "");
+
+    prompts_.Answer(platform::prompt::IDYES);
+    dlg.OnCopyTo();
+    core::ClearWorkSlot(11);
+    ASSERT_EQ(core::AccessTargetData(11, core::kTargetRead), 0);
+    EXPECT_EQ(FromField(core::WorkTable[11].Name), "source");
+
+    // A cancelled picker asks nothing.
+    picked_.reset();
+    prompts_.Clear();
+    dlg.OnCopyTo();
+    EXPECT_EQ(prompts_.Count(), 0u);
+  });
+}
+
+TEST_F(CommandWindowTest, SolidAndMetallicActOnlyWhileACandidateIsShown) {
+  Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
+    core::CurrentHistoryStep = 1;
+    core::SolidPanelMode = 0;
+    dlg.OnSolid();
+    EXPECT_EQ(core::SolidPanelMode, 0);
+    core::CurrentHistoryStep = -1;
+    dlg.OnSolid();
+    EXPECT_EQ(core::SolidPanelMode, 1);
+    dlg.OnMetallic();
+    EXPECT_EQ(core::SolidPanelMode, 0);
+  });
+}
+
+TEST_F(CommandWindowTest, TypeTakesTheFolderOfTheChosenMarkerFile) {
+  Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
+    const std::size_t starts = loads_.size();
+    prompts_.AnswerFile(std::nullopt);
+    dlg.OnType();
+    EXPECT_EQ(loads_.size(), starts) << "cancel changes nothing";
+
+    prompts_.AnswerFile(std::string("C:\\Paint\\Blue\\A.pit"));
+    dlg.OnType();
+    EXPECT_EQ(FromField(core::SettingsBlock.DataFolderSetting), "C:\\Paint\\Blue") << "without the separator";
+    EXPECT_EQ(loads_.size(), 2 * starts) << "the window is initialised again";
+    EXPECT_EQ(Status(0), "1:IDLE\r\n(4:WAKEUP)");
+    // This edition's folder in use is the paint line's, whatever the settings name.
+    EXPECT_EQ(core::DataFolder, core::PaintLineFolders[core::kDeliveredPaintLine]);
+  });
+}
+
+TEST_F(CommandWindowTest, GuardedDialogsAskForThePasswordWhenTheSettingsSaySo) {
+  Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
+    const std::string not_built = "The primary-data editor is not available in this build.";
+    prompts_.Clear();
+    dlg.OnPrimaryData();
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{not_built}) << "no lock: no prompt";
+
+    // A lock with no password set: no text opens it, an empty one neither.
+    CopyToField("*", core::SettingsBlock.PrimaryDataLock);
+    prompts_.Clear();
+    testkit::OnNextModal([](testkit::Driver& p) {
+      p.Click(ui::IDOK);  // "Pass Word is not Correct."
+      p.Click(ui::IDCANCEL);
+    });
+    dlg.OnPrimaryData();
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Pass Word is not Correct."});
+
+    ASSERT_TRUE(core::SetConfigurationPassword("*open"));
+    prompts_.Clear();
+    testkit::OnNextModal([](testkit::Driver& p) {
+      p.Type(gui::kPassWordEditId, "*open");
+      p.Click(ui::IDOK);
+    });
+    dlg.OnConfiguration();
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"The configuration dialog is not available in this build."});
+  });
+}
+
+TEST_F(CommandWindowTest, LaunchersOfDialogsNotInThisBuildSaySo) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
+    prompts_.Clear();
+    EXPECT_TRUE(d.Click(tmb::kSimulation));
+    dlg.OnNotBuilt(tmb::kTolerance);
+    dlg.OnNotBuilt(tmb::kNumber);  // not a launcher
+    EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"The simulation is not available in this build.",
+                                                          "The tolerance dialog is not available in this build."}));
+  });
+}
+
+TEST(SolidPanelMode, FollowsTheCoatTypeAndKeepsItForUnknownCodes) {
+  struct Case {
+    int coat_type, before, after;
+  };
+  for (const Case& c : {Case{3, 0, 1}, Case{201, 0, 1}, Case{0, 1, 0}, Case{7, 1, 0}, Case{109, 1, 0},
+                        Case{205, 1, 0}, Case{8, 1, 1}, Case{107, 0, 0}, Case{206, 1, 1}}) {
+    core::SolidPanelMode = c.before;
+    core::SetSolidPanelModeFromCoatType(c.coat_type);
+    EXPECT_EQ(core::SolidPanelMode, c.after) << c.coat_type;
+  }
+}
+
+TEST_F(CommandWindowTest, Screenshot) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB&) {
+    Drop("COM002.txt", "CCM\r\n");
+    RunCommand(d);
+    EXPECT_EQ(d.Text(tmb::kStatusLine), "1:IDLE");
+    EXPECT_TRUE(d.Screenshot("command_window.png"));
+  });
+}
+
+}  // namespace
+}  // namespace app
