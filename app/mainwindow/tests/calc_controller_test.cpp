@@ -768,6 +768,13 @@ class StandardFormulationModeTest : public ::testing::Test {
     core::BaseDataReady.store(1);  // the optical constants are current
     for (int k = 0; k < core::kColorantCategories; ++k) core::ColorantCount[k] = 8;
     core::ClearWorkSlot(kJob);
+    // Presence is read from the first value of each colorant's first set: whatever another test
+    // loaded is kept aside, and only the colorants below are present.
+    saved_first_.clear();
+    ForEachFirstValue([this](double& v) {
+      saved_first_.push_back(v);
+      v = 0.0;
+    });
     // Present: absorption 1, 3, 5 (standard), 1 and 5 only (solid); metallic 2; pearl 0; flop 4, 6.
     for (int id : {1, 3, 5}) Mark(core::ClLevelSpectraW[id]);
     for (int id : {1, 5}) Mark(core::ClStepSpectraW[id]);
@@ -776,12 +783,17 @@ class StandardFormulationModeTest : public ::testing::Test {
     for (int id : {4, 6}) Mark(core::FfLevelSpectraW[id]);
   }
   void TearDown() override {
-    for (auto* table : {&core::ClLevelSpectraW, &core::EmLevelSpectraW, &core::EpLevelSpectraW, &core::FfLevelSpectraW})
-      for (auto& sets : *table) sets[0][0][0] = 0.0;
-    for (auto& sets : core::ClStepSpectraW) sets[0][0][0] = 0.0;
+    std::size_t i = 0;
+    ForEachFirstValue([&](double& v) { v = saved_first_[i++]; });
     std::copy(saved_counts_.begin(), saved_counts_.end(), core::ColorantCount);
     core::BaseDataReady.store(saved_ready_);
     core::ClearWorkSlot(kJob);
+  }
+  template <class F>
+  static void ForEachFirstValue(F&& f) {
+    for (auto* table : {&core::ClLevelSpectraW, &core::EmLevelSpectraW, &core::EpLevelSpectraW, &core::FfLevelSpectraW})
+      for (auto& sets : *table) f(sets[0][0][0]);
+    for (auto& sets : core::ClStepSpectraW) f(sets[0][0][0]);
   }
   template <std::size_t N>
   static void Mark(core::AngleSpectra (&sets)[N]) {
@@ -797,6 +809,7 @@ class StandardFormulationModeTest : public ::testing::Test {
   }
 
   std::vector<std::int32_t> saved_counts_;
+  std::vector<double> saved_first_;
   std::int32_t saved_ready_ = 0;
 };
 
