@@ -240,6 +240,7 @@ class Transfer {
     } else if (target->scheme == "ftps") {
       curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     }
+    if (options_.ftp_active) curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
     return std::nullopt;
   }
 
@@ -424,6 +425,25 @@ TransferResult DownloadToString(const std::string& url, std::string& out, const 
   if (expected >= 0 && received != expected)
     return t.Failed(TransferError::Incomplete, ShortBy("received", received, expected), r.response_code);
   out = std::move(sink.body);
+  return r;
+}
+
+TransferResult FileTime(const std::string& url, std::int64_t& seconds, const TransferOptions& options) {
+  Transfer t("File time", options, false);
+  if (auto refused = t.Prepare(url)) return *refused;
+  curl_easy_setopt(t.handle(), CURLOPT_NOBODY, 1L);
+  curl_easy_setopt(t.handle(), CURLOPT_FILETIME, 1L);
+  // The header lines that FTP reports as text are not wanted.
+  StringSink discard;
+  discard.limit = 1 << 16;
+  curl_easy_setopt(t.handle(), CURLOPT_WRITEFUNCTION, WriteToString);
+  curl_easy_setopt(t.handle(), CURLOPT_WRITEDATA, &discard);
+  TransferResult r = t.Perform(nullptr);
+  if (!r.ok()) return r;
+  curl_off_t time = -1;
+  curl_easy_getinfo(t.handle(), CURLINFO_FILETIME_T, &time);
+  if (time < 0) return t.Failed(TransferError::Protocol, "the server gave no file time", r.response_code);
+  seconds = static_cast<std::int64_t>(time);
   return r;
 }
 

@@ -25,6 +25,8 @@ struct TransferOptions {
   // Called with bytes done and total (0 while unknown), also while nothing moves, so that
   // a cancel is seen within about a second; return false to cancel the transfer.
   std::function<bool(std::uint64_t done, std::uint64_t total)> progress;
+  // FTP data connections: passive (the client connects) unless this asks for active mode.
+  bool ftp_active = false;
 };
 
 enum class TransferError {
@@ -57,6 +59,10 @@ TransferResult Download(const std::string& url, const std::filesystem::path& des
 // Downloads a body of at most `limit` bytes. `out` is replaced only on success.
 TransferResult DownloadToString(const std::string& url, std::string& out, const TransferOptions& options = {},
                                 std::size_t limit = std::size_t{16} << 20);
+
+// The server's last-modification time of a file (FTP MDTM, HTTP Last-Modified) in seconds
+// since the epoch, UTC; nothing is downloaded. Fails when the server gives no time.
+TransferResult FileTime(const std::string& url, std::int64_t& seconds, const TransferOptions& options = {});
 
 // Uploads a file: HTTP PUT, or FTP STOR.
 TransferResult Upload(const std::filesystem::path& source, const std::string& url, const TransferOptions& options = {});

@@ -1,0 +1,490 @@
+#include "updater/flows.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <optional>
+#include <thread>
+
+#include "core/data/file_utilities.h"
+#include "platform/cab/cab.h"
+#include "platform/fs/fs.h"
+#include "platform/net/net.h"
+#include "platform/process/instance_lock.h"
+#include "platform/prompt/prompt.h"
+#include "updater/helpers.h"
+#include "updater/install.h"
+#include "updater/main_program.h"
+
+namespace updater {
+
+namespace stdfs = std::filesystem;
+using namespace platform::prompt;
+
+void Context::Log(const std::string& text) const {
+  if (!log_path.empty()) core::WriteLogLine(log_path.string(), "%s", text.c_str());
+}
+
+stdfs::path Context::ProgramFolder() const {
+  return program_folder.empty() ? main_program.executable.parent_path() : program_folder;
+}
+
+namespace {
+
+void ErrorBox(const std::string& text) { MessageBox(text, kAppName, MB_OK | MB_ICONERROR); }
+
+// Shown and logged, as every failure of a flow is.
+int Fail(const Context& c, const std::string& text) {
+  ErrorBox(text);
+  c.Log(text);
+  return 0;
+}
+
+platform::net::TransferOptions TransferOptionsOf(const Context& c) {
+  platform::net::TransferOptions o;
+  o.credentials = c.endpoint.credentials;
+  o.ftp_active = c.endpoint.ftp_active;
+  return o;
+}
+
+std::string TransferMessage(const platform::net::TransferResult& r) {
+  if (r.error == platform::net::TransferError::HttpStatus && r.response_code >= 300)
+    return Format(LoadMessageString(25).c_str(), static_cast<int>(r.response_code)) + " " + r.message;
+  return r.message;
+}
+
+// Downloads `url` into `destination` (complete or not at all); shows and logs a failure.
+bool Fetch(const Context& c, const std::string& url, const stdfs::path& destination) {
+  const auto r = platform::net::Download(url, destination, TransferOptionsOf(c));
+  if (r.ok()) return true;
+  Fail(c, "[UPDATE] " + TransferMessage(r));
+  return false;
+}
+
+// The cabinet and its signature file, both into the private folder.
+bool FetchCabinet(const Context& c, const std::string& url, const stdfs::path& destination) {
+  return Fetch(c, url, destination) && Fetch(c, url + ".sig", destination.string() + ".sig");
+}
+
+bool AskForce() {
+  return MessageBox("The main program did not quit in time.\nForce it to end? Unsaved work may be lost.", kAppName,
+                    MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
+std::function<void(int)> SleepOf(const Context& c) {
+  if (c.sleep) return c.sleep;
+  return [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
+
+// Restarts the main program; a failed start is shown and logged.
+bool Restart(const Context& c, MainProgramControl& control, const std::optional<RunningProgram>& previous) {
+  std::string error;
+  if (control.Start(previous, error)) return true;
+  Fail(c, "[UPDATE] the main program " + c.main_program.executable.string() + " could not be started: " + error);
+  return false;
+}
+
+// Top-level names a cabinet may not bring into the data folder: the updater's own files
+// and the backups.
+bool ReservedTopLevel(const std::string& name) {
+  std::string lower;
+  for (char ch : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return lower == "kvrupdate.txt" || lower == "useroperation.log" ||
+         (lower.size() > 5 && lower.compare(lower.size() - 5, 5, "_last") == 0) || lower.rfind(".kvrupdate-", 0) == 0;
+}
+
+std::string CurrentException(const Context& c, int error) {
+  const std::string text = Format(LoadMessageString(29).c_str(), error);
+  return Fail(c, text), text;
+}
+
+}  // namespace
+
+int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type) {
+  const stdfs::path version_file = c.target / (std::string(kAppName) + ".txt");
+  try {
+    const std::string current = ReadVersionLine(version_file);
+    if (!IsVersion(current)) {
+      ErrorBox(LoadMessageString(3));
+      return 0;
+    }
+    PrivateFolder work(c.temp_parent);
+    if (!work.ok()) return Fail(c, "[UPDATE] failed. cannot create a private folder in " + c.temp_parent.string());
+
+    std::string new_version;
+    stdfs::path cabinet;
+    if (offline) {
+      FileRequest request;
+      request.default_extension = "cab";
+      request.initial_name = "*.cab";
+      request.must_exist = true;
+      const auto picked = PickFile(request);
+      if (!picked) {
+        c.Log("[UPDATE] Offline Update failed. user cancelled");
+        return 0;
+      }
+      const stdfs::path chosen = platform::fs::HostPath(*picked);
+      const std::string name = chosen.filename().string();
+      if (name.rfind(paint_type, 0) != 0 || name.size() < paint_type.size() + 4)
+        return Fail(c, Format("[UPDATE] Offline Update failed. cab file[%s]'s paint type is NOT %s", name.c_str(),
+                              paint_type.c_str()));
+      new_version = name.substr(paint_type.size(), name.size() - paint_type.size() - 4);
+      c.Log(Format("[UPDATE] Offline Target=%s, Cab=%s", c.target.c_str(), chosen.c_str()));
+      if (!IsVersion(new_version)) {
+        const std::string text = Format(LoadMessageString(4).c_str(), new_version.c_str());
+        ErrorBox(text);
+        c.Log("[UPDATE] " + text);
+        return 0;
+      }
+      // Checked and extracted from a private copy, which nobody can change meanwhile.
+      cabinet = work.path() / name;
+      std::error_code ec;
+      stdfs::copy_file(chosen, cabinet, ec);
+      if (!ec) stdfs::copy_file(chosen.string() + ".sig", cabinet.string() + ".sig", ec);
+      if (ec && !stdfs::exists(cabinet))
+        return Fail(c, "[UPDATE] Offline Update failed. cannot read " + chosen.string() + ": " + ec.message());
+    } else {
+      const stdfs::path downloaded = work.path() / "Version.txt";
+      if (!Fetch(c, c.endpoint.url + paint_type + "Version.txt", downloaded)) return 0;
+      new_version = ReadVersionLine(downloaded);
+      c.Log(Format("[UPDATE] Online PaintType=%s, TargetFolder=%s", paint_type.c_str(), c.target.c_str()));
+      if (!IsVersion(new_version)) {
+        const std::string text = Format(LoadMessageString(4).c_str(), new_version.c_str());
+        ErrorBox(text);
+        c.Log("[UPDATE] " + text);
+        return 0;
+      }
+    }
+
+    if (new_version < current) {
+      const std::string text = Format(LoadMessageString(6).c_str(), current.c_str());
+      MessageBox(text, kAppName, MB_OK);
+      c.Log("[UPDATE] " + text);
+      return 0;
+    }
+    const std::string question = new_version == current
+                                     ? Format(LoadMessageString(32).c_str(), current.c_str())
+                                     : Format(LoadMessageString(5).c_str(), new_version.c_str(), current.c_str());
+    if (MessageBox(question, kAppName, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+      c.Log("[UPDATE] abort.user cancelled");
+      return 0;
+    }
+
+    const std::string cabinet_name = paint_type + new_version + ".cab";
+    if (!offline) {
+      cabinet = work.path() / cabinet_name;
+      if (!FetchCabinet(c, c.endpoint.url + cabinet_name, cabinet)) return 0;
+    }
+    // Everything about the cabinet is settled before the main program is touched.
+    const std::string refused =
+        CheckCabinet(cabinet, cabinet.string() + ".sig", {c.server_code, cabinet_name, new_version, current}, c.keys);
+    if (!refused.empty()) return Fail(c, "[UPDATE] failed. " + refused);
+    std::vector<platform::cab::CabEntry> entries;
+    platform::cab::List(cabinet, entries);
+    for (const auto& e : entries) {
+      const std::string top = e.name.substr(0, e.name.find('\\'));
+      if (ReservedTopLevel(top)) return Fail(c, "[UPDATE] failed. the cabinet may not bring " + e.name);
+    }
+
+    // Staged on the data folder's own file system, so that the swaps are renames; all of it
+    // before the main program is touched.
+    PrivateFolder staging(c.target);
+    if (!staging.ok()) return Fail(c, "[UPDATE] failed. cannot create a staging folder in " + c.target.string());
+    if (const auto x = platform::cab::Extract(cabinet, staging.path() / "new"); !x.ok)
+      return Fail(c, "[UPDATE] failed. ExtractCabFile failed. " + x.message);
+
+    MainProgramControl control(c.main_program, SleepOf(c), AskForce);
+    const StopOutcome stop = control.Stop();
+    if (!stop.ok) {
+      const std::string text = Format(LoadMessageString(31).c_str(), c.main_program.executable.filename().c_str());
+      ErrorBox(text);
+      c.Log(text + " (" + stop.message + ")");
+      return 0;
+    }
+
+    bool installed = false;
+    {
+      Swapper swapper(staging.path());
+      std::string message;
+      bool ok = true;
+      const stdfs::path program_folder = c.ProgramFolder();
+      const std::string exe_name = c.main_program.executable.filename().string();
+      std::error_code ec;
+      std::vector<stdfs::directory_entry> items;
+      for (const auto& item : stdfs::directory_iterator(staging.path() / "new", ec)) items.push_back(item);
+      for (const auto& item : items) {
+        if (ec) break;
+        const std::string name = item.path().filename().string();
+        stdfs::path live = c.target / name;
+        if (name == program_folder.filename().string() && item.is_directory()) live = program_folder;
+        else if (name == exe_name && item.is_regular_file()) live = c.main_program.executable;
+        // Cabinets carry no modes: only the main program's executable becomes executable.
+        if (live == c.main_program.executable) ::chmod(item.path().c_str(), 0755);
+        if (!swapper.Swap(item.path(), live, message)) {
+          ok = false;
+          break;
+        }
+      }
+      if (ec) ok = false, message = "cannot list the extracted files: " + ec.message();
+      if (ok) {
+        try {
+          WriteVersionText(version_file, new_version);
+        } catch (const FileError& e) {
+          ok = false;
+          message = e.what();
+        }
+      }
+      if (ok) {
+        swapper.Commit();
+        installed = true;
+      } else {
+        swapper.Rollback();
+        Fail(c, "[UPDATE] failed. the previous state is restored. " + message);
+      }
+    }
+    if (installed) MessageBox(LoadMessageString(30), kAppName, MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+    const bool restarted = Restart(c, control, stop.stopped);
+    if (!installed) return 0;
+    c.Log(Format("[UPDATE] succeeded Version From:%s To:%s", current.c_str(), new_version.c_str()));
+    return restarted ? 1 : 0;
+  } catch (const FileError& e) {
+    return CurrentException(c, e.error()), 0;
+  }
+}
+
+int ChooseUpdateMode(const std::string& token) {
+  if (token == "N" || token == "n") return 100;
+  if (token == "F" || token == "f") return 200;
+  while (true) {
+    const int answer = MessageBox(
+        "Yes: Update Only New\nNo: Force Update All", "Please choose", MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDYES) return 100;
+    if (answer == IDNO) return 200;
+    if (MessageBox("Are you sure you want to cancel update?", "Confirmation",
+                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+      return 2;
+  }
+}
+
+namespace {
+
+struct Part {
+  std::string server_url;
+  std::string cabinet_name;
+  stdfs::path live;  // the folder the part replaces
+  std::string installed = kNoVersion;
+  std::string server = kNoVersion;
+  bool update = false;
+  stdfs::path cabinet{};  // the downloaded copy
+};
+
+Part MakePart(std::string url, std::string name, stdfs::path live) {
+  Part p;
+  p.server_url = std::move(url);
+  p.cabinet_name = std::move(name);
+  p.live = std::move(live);
+  return p;
+}
+
+std::string LocalVersion(std::int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return Format("%04u%02u%02u%02u%02u", static_cast<unsigned>(local.tm_year + 1900),
+                static_cast<unsigned>(local.tm_mon + 1), static_cast<unsigned>(local.tm_mday),
+                static_cast<unsigned>(local.tm_hour), static_cast<unsigned>(local.tm_min));
+}
+
+std::string WithSlash(const std::string& s) { return !s.empty() && s.back() != '/' ? s + "/" : s; }
+
+}  // namespace
+
+int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::string& program_server_folder,
+                        const std::string& data_server_folder) {
+  const int mode = ChooseUpdateMode(mode_token);
+  if (mode == 2) return 0;
+  const stdfs::path edition_folder = c.ProgramFolder();
+  const std::string edition_name = edition_folder.filename().string();
+  const stdfs::path maker_folder = edition_folder.parent_path();
+  const std::string program_url = WithSlash(WithSlash(c.endpoint.url) + program_server_folder);
+  const std::string data_url = WithSlash(WithSlash(c.endpoint.url) + data_server_folder);
+  const stdfs::path program_version_file = maker_folder / (std::string(kAppName) + ".txt");
+  const stdfs::path data_version_file = c.target / (std::string(kAppName) + ".txt");
+  try {
+    Part parts[3] = {MakePart(program_url + edition_name + ".cab", edition_name + ".cab", edition_folder),
+                     MakePart(data_url + "PrimaryData.cab", "PrimaryData.cab", c.target / "PrimaryData"),
+                     MakePart(data_url + "DataBase.cab", "DataBase.cab", c.target / "DataBase")};
+    parts[0].installed = ReadVersionLine(program_version_file);
+    const auto lines = ReadTextLines(data_version_file);
+    if (lines.size() >= 2) parts[1].installed = lines[0], parts[2].installed = lines[1];
+    for (auto& p : parts)
+      if (!IsVersion(p.installed)) p.installed = kNoVersion;
+
+    for (auto& p : parts) {
+      std::int64_t seconds = 0;
+      const auto r = platform::net::FileTime(p.server_url, seconds, TransferOptionsOf(c));
+      if (!r.ok()) {
+        c.Log("[UPDATE] " + TransferMessage(r));
+        ErrorBox(LoadMessageString(33));
+        return 0;
+      }
+      p.server = LocalVersion(seconds);
+    }
+    bool any = false;
+    for (auto& p : parts) any |= p.update = mode != 100 || p.server > p.installed;
+    if (!any) {
+      const std::string text = "No need update!\nCurrent version is the latest.";
+      MessageBox(text, kAppName, MB_OK);
+      c.Log("[UPDATE] " + text);
+      return 0;
+    }
+
+    PrivateFolder work(c.temp_parent);
+    if (!work.ok()) return Fail(c, "[UPDATE] failed. cannot create a private folder in " + c.temp_parent.string());
+    for (auto& p : parts) {
+      if (!p.update) continue;
+      p.cabinet = work.path() / p.cabinet_name;
+      if (!FetchCabinet(c, p.server_url, p.cabinet)) return 0;
+      const std::string refused =
+          CheckCabinet(p.cabinet, p.cabinet.string() + ".sig", {c.server_code, p.cabinet_name, "", p.installed}, c.keys);
+      if (!refused.empty()) return Fail(c, "[UPDATE] failed. " + refused);
+    }
+
+    // Each part staged beside the folder it replaces, before anything is stopped.
+    std::vector<std::unique_ptr<PrivateFolder>> stagings;
+    std::vector<stdfs::path> staged(3);
+    for (int i = 0; i < 3; ++i) {
+      if (!parts[i].update) continue;
+      auto staging = std::make_unique<PrivateFolder>(parts[i].live.parent_path());
+      if (!staging->ok())
+        return Fail(c, "[UPDATE] failed. cannot create a staging folder in " + parts[i].live.parent_path().string());
+      staged[i] = staging->path() / "new";
+      if (const auto x = platform::cab::Extract(parts[i].cabinet, staged[i]); !x.ok)
+        return Fail(c, Format("[UPDATE] failed. ExtractCabFile %s failed. %s", parts[i].cabinet.c_str(),
+                              x.message.c_str()));
+      stagings.push_back(std::move(staging));
+    }
+
+    MainProgramControl control(c.main_program, SleepOf(c), AskForce);
+    const StopOutcome stop = control.Stop();
+    if (!stop.ok) {
+      const std::string text = Format(LoadMessageString(31).c_str(), c.main_program.executable.filename().c_str());
+      ErrorBox(text);
+      c.Log(text + " (" + stop.message + ")");
+      return 0;
+    }
+
+    bool installed = false;
+    {
+      std::vector<std::unique_ptr<Swapper>> swappers;
+      std::string message;
+      bool ok = true;
+      for (int i = 0, s_index = 0; i < 3 && ok; ++i) {
+        if (!parts[i].update) continue;
+        auto swapper = std::make_unique<Swapper>(stagings[s_index++]->path());
+        ok = swapper->Swap(staged[i], parts[i].live, message);
+        swappers.push_back(std::move(swapper));
+      }
+      if (ok) {
+        try {
+          if (parts[0].update) WriteVersionText(program_version_file, parts[0].server);
+          if (parts[1].update || parts[2].update)
+            WriteTextLines(data_version_file, {parts[1].update ? parts[1].server : parts[1].installed,
+                                               parts[2].update ? parts[2].server : parts[2].installed});
+        } catch (const FileError& e) {
+          ok = false;
+          message = e.what();
+        }
+      }
+      if (ok) {
+        for (auto& s : swappers) s->Commit();
+        installed = true;
+      } else {
+        for (auto it = swappers.rbegin(); it != swappers.rend(); ++it) (*it)->Rollback();
+        Fail(c, "[UPDATE] failed. the previous state is restored. " + message);
+      }
+      swappers.clear();  // before the staging folders go
+    }
+    if (installed) MessageBox(LoadMessageString(30), kAppName, MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+    const bool restarted = Restart(c, control, stop.stopped);
+    if (!installed) return 0;
+    c.Log(Format("[UPDATE] succeeded. %s%s%s Updated", parts[0].update ? "Program" : "",
+                 parts[1].update ? " PrimaryData" : "", parts[2].update ? " DataBase" : ""));
+    return restarted ? 1 : 0;
+  } catch (const FileError& e) {
+    return CurrentException(c, e.error()), 0;
+  }
+}
+
+stdfs::path DefaultUpdaterLock() {
+  if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir != nullptr && *dir != '\0')
+    return stdfs::path(dir) / "kvrupdate.lock";
+  return platform::fs::TempFolder() / ("kvrupdate-" + std::to_string(::getuid()) + ".lock");
+}
+
+int RunUpdater(const std::vector<std::string>& args, const RunConfig& config) {
+  const platform::process::InstanceLock lock(config.updater_lock);
+  if (!lock.Held()) {
+    MessageBox(
+        "KVRUpdate is already running!\nTo fix this problem you need reboot your computer or kill the running "
+        "KVRUpdate process",
+        kAppName, MB_OK | MB_ICONWARNING);
+    return kAlreadyRunning;
+  }
+  std::string text;
+  for (std::size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i];
+  // Four blank-free, non-empty tokens: a blank inside one would have split the starter's line.
+  const auto tokens = SplitString(text, ' ');
+  bool well_formed = tokens.size() == 4;
+  for (const auto& t : tokens) well_formed = well_formed && !t.empty();
+  if (!well_formed) {
+    MessageBox("KVRUpdate input parameter is wrong!", kAppName, MB_OK | MB_ICONWARNING);
+    return kRefused;
+  }
+  const stdfs::path target = platform::fs::HostPath(tokens[3]);
+  std::error_code ec;
+  const auto status = stdfs::status(target, ec);
+  if (!stdfs::exists(status)) {
+    ErrorBox(Format(LoadMessageString(13).c_str(), tokens[3].c_str()));
+    return kRefused;
+  }
+  if (!stdfs::is_directory(status)) {
+    ErrorBox(Format(LoadMessageString(14).c_str(), tokens[3].c_str()));
+    return kRefused;
+  }
+
+  Context c;
+  c.server_code = tokens[0];
+  c.command_text = text;
+  c.target = target;
+  c.log_path = target / "useroperation.log";
+  c.keys = config.keys;
+  c.sleep = config.sleep;
+  c.temp_parent = platform::fs::TempFolder();
+  const std::string& code = c.server_code;
+  if (code != "FQN" && code != "WQB" && code != "RDM" && code != "STD") {
+    const std::string t = Format("[UPDATE] %s server NOT SUPPORT!\nCmdLine: %s", code.c_str(), text.c_str());
+    c.Log(t);
+    MessageBox(t, kAppName, MB_OK);
+    return kRefused;
+  }
+  c.Log("[UPDATE] start CmdLine: " + text);
+  std::string error;
+  const auto endpoint = LoadEndpoint(config.settings, code, error);
+  if (!endpoint) return Fail(c, "[UPDATE] " + error), kRefused;
+  c.endpoint = *endpoint;
+  c.main_program = LoadMainProgram(config.settings);
+  c.program_folder = c.main_program.program_folder;
+  int result = 0;
+  if (code == "FQN" || code == "WQB")
+    result = UpdateFromHttpServer(c, tokens[1] == "L", tokens[2]);
+  else if (code == "RDM")
+    result = UpdateFromFtpServer(c, tokens[1], tokens[2], tokens[2]);
+  else
+    result = UpdateFromFtpServer(c, tokens[1], "Corvane", tokens[2]);
+  return result == 1 ? kUpdated : kNotUpdated;
+}
+
+}  // namespace updater

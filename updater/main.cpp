@@ -1,0 +1,60 @@
+// kvrupdate: fetches, checks and installs a newer data or program cabinet, then restarts
+// the main program. Arguments: <server code> <mode> <paint type or server folder> <folder>.
+// "kvrupdate --store-credentials <server code>" reads a user name and a password from
+// standard input (one line each) and stores them, the password sealed.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/prompt/prompt.h"
+#include "platform/ui/application.h"
+#include "updater/flows.h"
+#include "updater/settings.h"
+#include "updater/signing.h"
+
+#ifdef ORBANTH_UPDATER_TEST_BUILD
+#include "updater/test_build.h"
+#endif
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "--store-credentials") {
+    if (args.size() != 2) {
+      std::fprintf(stderr, "usage: kvrupdate --store-credentials <server code>\n");
+      return 2;
+    }
+    std::string user, password;
+    if (!std::getline(std::cin, user) || !std::getline(std::cin, password)) {
+      std::fprintf(stderr, "kvrupdate: expected a user name and a password on standard input\n");
+      return 2;
+    }
+    const bool ok = updater::StoreCredentials(updater::SettingsPath(), args[1], user, password);
+    if (!ok) std::fprintf(stderr, "kvrupdate: the credentials could not be stored\n");
+    return ok ? 0 : 1;
+  }
+
+  platform::ui::Application::Options ui;
+  ui.headless = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
+  int qt_argc = 1;
+  platform::ui::Application application(qt_argc, argv, ui);
+
+  updater::RunConfig config;
+  config.settings = updater::SettingsPath();
+  config.updater_lock = updater::DefaultUpdaterLock();
+  config.keys = updater::ReleaseKeys();
+#ifdef ORBANTH_UPDATER_TEST_BUILD
+  const auto script = updater::testbuild::Install(config);
+#endif
+  const int result = updater::RunUpdater(args, config);
+#ifdef ORBANTH_UPDATER_TEST_BUILD
+  updater::testbuild::Finish(script);
+#endif
+  return result;
+}

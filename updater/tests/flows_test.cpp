@@ -1,0 +1,313 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "platform/cab/cab.h"
+#include "platform/ini/ini.h"
+#include "platform/process/instance_lock.h"
+#include "platform/prompt/prompt.h"
+#include "platform/secret/secret.h"
+#include "updater/flows.h"
+#include "updater/helpers.h"
+#include "updater/tests/fixtures.h"
+
+namespace updater {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using namespace updater::testing;
+using platform::prompt::IDYES;
+
+constexpr char kNew[] = "202501011200";
+
+// The content of the data folder that an update may change, without the log.
+std::map<std::string, std::string> State(const stdfs::path& data) {
+  auto tree = Tree(data);
+  tree.erase("useroperation.log");
+  return tree;
+}
+
+class FlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* v : {"http_proxy", "HTTP_PROXY", "ftp_proxy", "FTP_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(v);
+    data_ = root_.path() / "data";
+    MakeDataFolder(data_, "000000000000");
+    settings_ = root_.path() / "kvrupdate.ini";
+    platform::ini::WriteString(settings_, "FQN", "Host", "127.0.0.1:" + std::to_string(http_.port()));
+    platform::ini::WriteString(settings_, "RDM", "Host", "127.0.0.1:" + std::to_string(ftp_.port()));
+    platform::ini::WriteString(settings_, "Program", "Executable", UPDATER_STUB_MAIN);
+    platform::ini::WriteString(settings_, "Program", "LockFile", (root_.path() / "updater_stub_main.lock").string());
+    platform::ini::WriteString(settings_, "Program", "Folder", (root_.path() / "Corvane" / "TL_RDM").string());
+    platform::ini::WriteString(settings_, "Program", "QuitTimeoutMs", "10000");
+    config_.settings = settings_;
+    config_.updater_lock = root_.path() / "run" / "kvrupdate.lock";
+    config_.keys = {TestPublicKey()};
+    platform::prompt::InstallPrompter(prompter_);
+  }
+  void TearDown() override {
+    platform::prompt::InstallPrompter(nullptr);
+    for (int pid : StartedPids(ReadAll(root_.path() / "stub.log")))
+      if (stub_ == nullptr || pid != stub_->pid()) EndStub(pid);
+  }
+
+  // A cabinet of the new data folders, served with its signature.
+  stdfs::path MakeCabinet(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries,
+                          const std::string& code, const std::string& version, const SecretKey& key = TestKey()) {
+    const auto cab = root_.path() / "out" / name;
+    stdfs::create_directories(cab.parent_path());
+    WriteRawCabinet(cab, entries);
+    Sign(cab, code, version, key);
+    return cab;
+  }
+  static std::vector<std::pair<std::string, std::string>> NewContent() {
+    return {{"PrimaryData\\p.dat", "new primary"},
+            {"DataBase\\db.dat", "new database"},
+            {"DATA\\d.dat", "new data"},
+            {"DATA\\sub\\extra.txt", "extra"}};
+  }
+  void ServeHttp(const stdfs::path& cab, std::size_t short_by = 0, bool with_sig = true) {
+    http_.Put("/webfqn/PVersion.txt", std::string(kNew) + "\r\n");
+    http_.Put("/webfqn/" + cab.filename().string(), ReadAll(cab), short_by);
+    if (with_sig) http_.Put("/webfqn/" + cab.filename().string() + ".sig", ReadAll(cab.string() + ".sig"));
+  }
+  int Run(const std::vector<std::string>& args) { return RunUpdater(args, config_); }
+  std::string Log() const { return ReadAll(data_ / "useroperation.log"); }
+  void StartStub() {
+    stub_ = std::make_unique<StubMain>(root_.path());
+    ASSERT_TRUE(stub_->started());
+  }
+  // The stub still runs and was never asked to quit.
+  void ExpectStubUndisturbed() {
+    EXPECT_TRUE(stub_->Running());
+    EXPECT_THAT(stub_->Log(), Not(HasSubstr("quit")));
+  }
+
+  ScratchFolder root_;
+  stdfs::path data_, settings_;
+  RunConfig config_;
+  std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_ = std::make_shared<platform::prompt::ScriptedPrompter>();
+  HttpFiles http_;
+  FtpFiles ftp_;
+  std::unique_ptr<StubMain> stub_;
+};
+
+TEST_F(FlowTest, StartUpRefusesBadArgumentsBeforeLogging) {
+  const std::string folder = data_.string();
+  EXPECT_EQ(Run({"FQN", "R", "P"}), kRefused);
+  EXPECT_EQ(Run({"FQN", "R", "P", folder, "extra"}), kRefused);
+  EXPECT_EQ(Run({"FQN", "R", " P", folder}), kRefused);  // two blanks in a row
+  EXPECT_EQ(Run({"FQN", "R", "", folder}), kRefused);
+  EXPECT_EQ(Run({"FQN", "R", "P", folder + " "}), kRefused);
+  EXPECT_EQ(Run({"FQN", "R", "P", (root_.path() / "missing").string()}), kRefused);
+  EXPECT_EQ(Run({"FQN", "R", "P", (data_ / "KVRUpdate.txt").string()}), kRefused);
+  EXPECT_THAT(prompter_->Texts(), Contains("KVRUpdate input parameter is wrong!"));
+  EXPECT_THAT(prompter_->Texts(), Contains("Local folder does NOT exist: " + (root_.path() / "missing").string()));
+  EXPECT_THAT(prompter_->Texts(), Contains((data_ / "KVRUpdate.txt").string() + " is NOT a folder"));
+  EXPECT_FALSE(stdfs::exists(data_ / "useroperation.log"));
+
+  // The server code is compared with its case.
+  EXPECT_EQ(Run({"fqn", "R", "P", folder}), kRefused);
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] fqn server NOT SUPPORT!\nCmdLine: fqn R P " + folder));
+  EXPECT_TRUE(http_.Requests().empty());
+}
+
+TEST_F(FlowTest, ASecondInstanceIsRefusedAndChangesNothing) {
+  platform::process::InstanceLock running(config_.updater_lock);
+  ASSERT_TRUE(running.Held());
+  const auto before = State(data_);
+  EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kAlreadyRunning);
+  EXPECT_THAT(prompter_->Texts()[0], HasSubstr("KVRUpdate is already running!"));
+  EXPECT_EQ(State(data_), before);
+  EXPECT_FALSE(stdfs::exists(data_ / "useroperation.log"));
+}
+
+// Each case leaves the folders, the version file and the running main program as they were.
+TEST_F(FlowTest, RefusedUpdatesChangeNothing) {
+  StartStub();
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* logged;
+  };
+  const std::string name = std::string("P") + kNew + ".cab";
+  const std::vector<Case> cases = {
+      {"flipped byte",
+       [&] {
+         const auto cab = MakeCabinet(name, NewContent(), "FQN", kNew);
+         std::string bytes = ReadAll(cab);
+         bytes[bytes.size() - 10] ^= 0x20;
+         WriteAll(cab, bytes);
+         ServeHttp(cab);
+       },
+       "does not match its signature"},
+      {"missing signature",
+       [&] {
+         ServeHttp(MakeCabinet(name, NewContent(), "FQN", kNew), 0, false);
+         http_.Remove("/webfqn/" + name + ".sig");
+       },
+       "404"},
+      {"foreign key", [&] { ServeHttp(MakeCabinet(name, NewContent(), "FQN", kNew, ForeignKey())); },
+       "not from a trusted publisher"},
+      {"signed ..\\x entry",
+       [&] {
+         auto entries = NewContent();
+         entries.emplace_back("..\\x", "outside");
+         ServeHttp(MakeCabinet(name, entries, "FQN", kNew));
+       },
+       "unsafe entry name: ..\\x"},
+      {"short body", [&] { ServeHttp(MakeCabinet(name, NewContent(), "FQN", kNew), 100); }, "100 bytes remaining"},
+      {"cabinet signed for an older version",
+       [&] {
+         const auto cab = MakeCabinet(name, NewContent(), "FQN", "202401011200");
+         ServeHttp(cab);
+       },
+       "signed as version 202401011200"},
+      {"cabinet for another server code", [&] { ServeHttp(MakeCabinet(name, NewContent(), "WQB", kNew)); },
+       "signed for server WQB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    const auto before = State(data_);
+    prompter_->QueueAnswer(IDYES);
+    EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
+    EXPECT_THAT(Log(), HasSubstr(c.logged));
+    EXPECT_EQ(State(data_), before);
+    ExpectStubUndisturbed();
+    EXPECT_EQ(stdfs::remove(data_ / "useroperation.log"), true);
+  }
+  // No unsafe name reached the disk outside the data folder.
+  EXPECT_FALSE(stdfs::exists(root_.path() / "x"));
+}
+
+TEST_F(FlowTest, AnOlderServerVersionIsRefusedWithoutStoppingAnything) {
+  StartStub();
+  WriteAll(data_ / "KVRUpdate.txt", "202506011200\r\n");
+  ServeHttp(MakeCabinet(std::string("P") + kNew + ".cab", NewContent(), "FQN", kNew));
+  const auto before = State(data_);
+  EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(prompter_->Texts(), ElementsAre("No need update!\nCurrent version: 202506011200 is the latest."));
+  EXPECT_EQ(State(data_), before);
+  ExpectStubUndisturbed();
+  // Only the version file was asked for.
+  EXPECT_THAT(http_.Requests(), ElementsAre("/webfqn/PVersion.txt"));
+
+  // A version file that is not twelve digits never reaches a URL or a path.
+  http_.Put("/webfqn/PVersion.txt", "../../x/abcd\r\n");
+  WriteAll(data_ / "KVRUpdate.txt", "000000000000");
+  EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] Wrong version format ../../x/abcd"));
+  ExpectStubUndisturbed();
+}
+
+TEST_F(FlowTest, NoAnswerYesStopsNothing) {
+  StartStub();
+  WriteAll(data_ / "KVRUpdate.txt", kNew);
+  ServeHttp(MakeCabinet(std::string("P") + kNew + ".cab", NewContent(), "FQN", kNew));
+  prompter_->QueueAnswer(platform::prompt::IDNO);
+  EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
+  // The same version asks whether to install it again.
+  EXPECT_THAT(prompter_->Texts()[0], HasSubstr("Found same version: 202501011200 as current"));
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] abort.user cancelled"));
+  ExpectStubUndisturbed();
+}
+
+TEST_F(FlowTest, CredentialsAreNeverSentWithoutTls) {
+  ::setenv("XDG_CONFIG_HOME", (root_.path() / "config").c_str(), 1);
+  ASSERT_TRUE(StoreCredentials(settings_, "FQN", "user", "s3cret"));
+  ASSERT_TRUE(StoreCredentials(settings_, "RDM", "user", "s3cret"));
+  EXPECT_THAT(ReadAll(settings_), Not(HasSubstr("s3cret")));
+  EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(Log(), HasSubstr("without TLS"));
+  EXPECT_TRUE(http_.Requests().empty());
+
+  ftp_.Put("P/TL_RDM.cab", "x", LocalSeconds(2025, 1, 1, 12, 0));
+  EXPECT_EQ(Run({"RDM", "N", "P", data_.string()}), kNotUpdated);
+  for (const auto& command : ftp_.Commands()) EXPECT_THAT(command, Not(HasSubstr("s3cret")));
+  EXPECT_THAT(ftp_.Commands(), Not(Contains(HasSubstr("USER"))));
+  EXPECT_THAT(Log(), Not(HasSubstr("s3cret")));
+  ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(FlowTest, OfflineUpdateFromAPickedCabinet) {
+  StartStub();
+  const auto cab = MakeCabinet(std::string("P") + kNew + ".cab", NewContent(), "FQN", kNew);
+  // A name whose paint type differs only in case is refused; a cancelled pick is logged.
+  const auto lower = root_.path() / "out" / (std::string("p") + kNew + ".cab");
+  stdfs::copy_file(cab, lower);
+  prompter_->QueueFile(lower.string());
+  EXPECT_EQ(Run({"FQN", "L", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(Log(), HasSubstr("cab file[p202501011200.cab]'s paint type is NOT P"));
+  prompter_->QueueFile(std::nullopt);
+  EXPECT_EQ(Run({"FQN", "L", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] Offline Update failed. user cancelled"));
+  ExpectStubUndisturbed();
+
+  prompter_->QueueFile(cab.string());
+  prompter_->QueueAnswer(IDYES);
+  EXPECT_EQ(Run({"FQN", "L", "P", data_.string()}), kUpdated);
+  EXPECT_EQ(prompter_->Records()[2].file.default_extension, "cab");
+  EXPECT_EQ(ReadAll(data_ / "DATA" / "sub" / "extra.txt"), "extra");
+  EXPECT_EQ(ReadAll(data_ / "PrimaryData_last" / "p.dat"), "old primary");
+  EXPECT_EQ(ReadVersionLine(data_ / "KVRUpdate.txt"), kNew);
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] succeeded Version From:000000000000 To:202501011200"));
+  // The picked cabinet is never deleted; nothing is left in the data folder but the update.
+  EXPECT_TRUE(stdfs::exists(cab));
+  for (const auto& [path, content] : Tree(data_)) EXPECT_THAT(path, Not(HasSubstr(".kvrupdate"))) << content;
+  EXPECT_TRUE(WaitFor([&] { return StartedPids(stub_->Log()).size() == 2; }));
+  EXPECT_THAT(stub_->Log(), HasSubstr("quit pid=" + std::to_string(stub_->pid())));
+}
+
+TEST_F(FlowTest, FtpUpdatesOnlyTheNewerDatabase) {
+  StartStub();
+  const auto program_folder = root_.path() / "Corvane" / "TL_RDM";
+  WriteAll(program_folder / "prog.txt", "old program");
+  WriteAll(root_.path() / "Corvane" / "KVRUpdate.txt", "202501011200");
+  WriteAll(data_ / "KVRUpdate.txt", "202501011200\r\n202501011200\r\n");
+  const auto db = MakeCabinet("DataBase.cab", {{"db.dat", "new database"}, {"sub\\more.dat", "more"}}, "RDM",
+                              "202502010830");
+  ftp_.Put("P/TL_RDM.cab", "unused", LocalSeconds(2025, 1, 1, 12, 0));
+  ftp_.Put("P/PrimaryData.cab", "unused", LocalSeconds(2025, 1, 1, 12, 0));
+  ftp_.Put("P/DataBase.cab", ReadAll(db), LocalSeconds(2025, 2, 1, 8, 30));
+  ftp_.Put("P/DataBase.cab.sig", ReadAll(db.string() + ".sig"), LocalSeconds(2025, 2, 1, 8, 30));
+  const auto program_before = Tree(root_.path() / "Corvane");
+
+  EXPECT_EQ(Run({"RDM", "n", "P", data_.string()}), kUpdated);
+  EXPECT_THAT(ftp_.Retrieved(), ElementsAre("P/DataBase.cab", "P/DataBase.cab.sig"));
+  EXPECT_EQ(ReadAll(data_ / "KVRUpdate.txt"), "202501011200\r\n202502010830\r\n");
+  EXPECT_EQ(ReadAll(data_ / "DataBase" / "sub" / "more.dat"), "more");
+  EXPECT_EQ(ReadAll(data_ / "DataBase_last" / "db.dat"), "old database");
+  EXPECT_EQ(ReadAll(data_ / "PrimaryData" / "p.dat"), "old primary");
+  EXPECT_FALSE(stdfs::exists(data_ / "PrimaryData_last"));
+  EXPECT_EQ(Tree(root_.path() / "Corvane"), program_before);
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] succeeded.  DataBase Updated"));
+  EXPECT_TRUE(WaitFor([&] { return StartedPids(stub_->Log()).size() == 2; }));
+
+  // Run again: nothing is newer now, and the restarted program keeps running.
+  const int restarted = StartedPids(stub_->Log()).back();
+  EXPECT_EQ(Run({"RDM", "N", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] No need update!\nCurrent version is the latest."));
+  EXPECT_THAT(stub_->Log(), Not(HasSubstr("quit pid=" + std::to_string(restarted))));
+}
+
+TEST_F(FlowTest, TheChoiceIsAskedUnlessTheModeFixesIt) {
+  EXPECT_EQ(ChooseUpdateMode("F"), 200);
+  EXPECT_EQ(ChooseUpdateMode("n"), 100);
+  prompter_->QueueAnswer(platform::prompt::IDCANCEL);  // cancel, then "No" to the confirmation
+  prompter_->QueueAnswer(platform::prompt::IDNO);
+  prompter_->QueueAnswer(platform::prompt::IDNO);  // Force Update All
+  EXPECT_EQ(ChooseUpdateMode("R"), 200);
+  prompter_->QueueAnswer(platform::prompt::IDCANCEL);
+  prompter_->QueueAnswer(IDYES);
+  EXPECT_EQ(ChooseUpdateMode("R"), 2);
+  EXPECT_THAT(prompter_->Texts(), Contains("Are you sure you want to cancel update?"));
+}
+
+}  // namespace
+}  // namespace updater

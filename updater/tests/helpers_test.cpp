@@ -1,0 +1,161 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/cab/cab.h"
+#include "updater/helpers.h"
+#include "updater/install.h"
+#include "updater/signing.h"
+#include "updater/tests/fixtures.h"
+
+namespace updater {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using namespace updater::testing;
+
+TEST(SplitStringTest, EverySingleSeparatorSplits) {
+  EXPECT_THAT(SplitString("FQN R P /data", ' '), ElementsAre("FQN", "R", "P", "/data"));
+  EXPECT_THAT(SplitString("a  b", ' '), ElementsAre("a", "", "b"));
+  EXPECT_THAT(SplitString("a b ", ' '), ElementsAre("a", "b", ""));
+  EXPECT_THAT(SplitString("", ' '), ElementsAre(""));
+}
+
+TEST(VersionTest, OnlyTwelveDigitsAreVersions) {
+  EXPECT_TRUE(IsVersion("202501011200"));
+  for (const char* bad : {"20250101120", "2025010112000", "2025010112a0", "../../etc/pa", "20250101 200", ""})
+    EXPECT_FALSE(IsVersion(bad)) << bad;
+}
+
+TEST(VersionFileTest, ReadsTrimmedFirstLineAndWritesOverTheStartAtomically) {
+  ScratchFolder dir;
+  const auto file = dir.path() / "KVRUpdate.txt";
+  EXPECT_EQ(ReadVersionLine(file), "000000000000");
+  WriteAll(file, "");
+  EXPECT_EQ(ReadVersionLine(file), "");
+  WriteAll(file, "  000000000000 \r\nsecond\r\n");
+  EXPECT_EQ(ReadVersionLine(file), "000000000000");
+  EXPECT_THAT(ReadTextLines(file), ElementsAre("000000000000", "second"));
+
+  // What lay beyond the new text stays, as the main program expects of this file.
+  WriteAll(file, "000000000000\r\n");
+  WriteVersionText(file, "202501011200");
+  EXPECT_EQ(ReadAll(file), "202501011200\r\n");
+  WriteTextLines(file, {"202401010000", "202501011200"});
+  EXPECT_EQ(ReadAll(file), "202401010000\r\n202501011200\r\n");
+  // No temporary file is left beside it.
+  EXPECT_EQ(Tree(dir.path()).size(), 1u);
+
+  // A folder in the way cannot be replaced: an error, not a silent success.
+  const auto blocked = dir.path() / "blocked";
+  stdfs::create_directories(blocked / "inner");
+  EXPECT_THROW(WriteVersionText(blocked, "202501011200"), FileError);
+  EXPECT_THAT(ReadTextLines(dir.path() / "missing.txt"), ::testing::IsEmpty());
+}
+
+TEST(EntryNameTest, OnlyNamesInsideTheDestinationPass) {
+  for (const char* ok : {"DATA\\a.txt", "PrimaryData\\sub\\b.dat", "TL_HRW1.exe", "a..b\\c"}) EXPECT_TRUE(SafeEntryName(ok)) << ok;
+  for (const char* bad : {"..\\x", "DATA\\..\\..\\x", "\\abs", "/abs", "C:\\x", "DATA\\\\x", "DATA\\.\\x", "", "x/../y"})
+    EXPECT_FALSE(SafeEntryName(bad)) << bad;
+}
+
+class SigningTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cab_ = dir_.path() / "P202501011200.cab";
+    WriteAll(dir_.path() / "src" / "a.txt", "content a");
+    ASSERT_TRUE(platform::cab::Create(cab_, {{"DATA\\a.txt", dir_.path() / "src" / "a.txt"}}).ok);
+    Sign(cab_, "FQN", "202501011200");
+  }
+  VerifyResult Verify(Expectation e = {"FQN", "P202501011200.cab", "202501011200", "202401010000"}) {
+    return VerifyCabinet(cab_, cab_.string() + ".sig", e, {TestPublicKey()});
+  }
+  ScratchFolder dir_;
+  stdfs::path cab_;
+};
+
+TEST_F(SigningTest, AcceptsTheSignedCabinetAndRefusesEveryMismatch) {
+  const auto good = Verify();
+  ASSERT_TRUE(good.ok) << good.message;
+  EXPECT_EQ(good.manifest.size, stdfs::file_size(cab_));
+
+  EXPECT_THAT(Verify({"WQB", "P202501011200.cab", "202501011200", ""}).message, HasSubstr("server FQN"));
+  EXPECT_THAT(Verify({"FQN", "Q202501011200.cab", "202501011200", ""}).message, HasSubstr("signed as P2025"));
+  EXPECT_THAT(Verify({"FQN", "P202501011200.cab", "202601011200", ""}).message, HasSubstr("version"));
+  // Anti-rollback: the signed version is older than the installed one.
+  EXPECT_THAT(Verify({"FQN", "P202501011200.cab", "", "202601011200"}).message, HasSubstr("older than the installed"));
+  EXPECT_FALSE(VerifyCabinet(cab_, cab_.string() + ".sig", {"FQN", "P202501011200.cab", "", ""}, {}).ok);
+}
+
+TEST_F(SigningTest, RefusesAlteredCabinetsAndSignatures) {
+  const std::string sig = ReadAll(cab_.string() + ".sig");
+  std::string cab = ReadAll(cab_);
+  cab[cab.size() / 2] ^= 1;
+  WriteAll(cab_, cab);
+  EXPECT_THAT(Verify().message, HasSubstr("does not match"));
+  cab[cab.size() / 2] ^= 1;
+  WriteAll(cab_, cab);
+  ASSERT_TRUE(Verify().ok);
+
+  // A changed manifest field breaks the signature.
+  std::string edited = sig;
+  edited.replace(edited.find("version=2025"), 12, "version=2027");
+  WriteAll(cab_.string() + ".sig", edited);
+  EXPECT_THAT(Verify({"FQN", "P202501011200.cab", "", ""}).message, HasSubstr("not from a trusted"));
+  // Extra text beside the signed fields is refused.
+  WriteAll(cab_.string() + ".sig", "extra=1\n" + sig);
+  EXPECT_THAT(Verify().message, HasSubstr("malformed"));
+  // Signed by another key.
+  Sign(cab_, "FQN", "202501011200", ForeignKey());
+  EXPECT_THAT(Verify().message, HasSubstr("not from a trusted"));
+  stdfs::remove(cab_.string() + ".sig");
+  EXPECT_THAT(Verify().message, HasSubstr("no signature"));
+}
+
+TEST(CheckCabinetTest, RefusesUnsafeNamesAndBrokenCabinetsEvenWhenSigned) {
+  ScratchFolder dir;
+  const auto cab = dir.path() / "P202501011200.cab";
+  WriteRawCabinet(cab, {{"DATA\\ok.txt", "ok"}, {"..\\x", "evil"}});
+  Sign(cab, "FQN", "202501011200");
+  EXPECT_THAT(CheckCabinet(cab, cab.string() + ".sig", {"FQN", cab.filename().string(), "", ""}, {TestPublicKey()}),
+              HasSubstr("unsafe entry name: ..\\x"));
+  WriteAll(cab, "not a cabinet at all");
+  Sign(cab, "FQN", "202501011200");
+  EXPECT_THAT(CheckCabinet(cab, cab.string() + ".sig", {"FQN", cab.filename().string(), "", ""}, {TestPublicKey()}),
+              HasSubstr("NOT a cab compressed file"));
+}
+
+TEST(SwapperTest, SwapsKeepTheLastBackupAndRollBackCompletely) {
+  ScratchFolder dir;
+  const auto& d = dir.path();
+  WriteAll(d / "A" / "f", "live A");
+  WriteAll(d / "A_last" / "f", "older A");
+  WriteAll(d / "B" / "f", "live B");
+  WriteAll(d / "stage" / "A" / "f", "new A");
+  WriteAll(d / "stage" / "B" / "f", "new B");
+  stdfs::create_directories(d / "scratch");
+  const auto before = Tree(d);
+  {
+    Swapper s(d / "scratch");
+    std::string message;
+    ASSERT_TRUE(s.Swap(d / "stage" / "A", d / "A", message)) << message;
+    ASSERT_TRUE(s.Swap(d / "stage" / "B", d / "B", message)) << message;
+    EXPECT_EQ(ReadAll(d / "A" / "f"), "new A");
+    // The second staged item is missing: this swap fails and undoes itself.
+    EXPECT_FALSE(s.Swap(d / "stage" / "C", d / "C", message));
+    EXPECT_THAT(message, HasSubstr("stage/C"));
+    s.Rollback();
+  }
+  EXPECT_EQ(Tree(d), before);
+
+  Swapper s(d / "scratch");
+  std::string message;
+  ASSERT_TRUE(s.Swap(d / "stage" / "A", d / "A", message));
+  s.Commit();
+  EXPECT_EQ(ReadAll(d / "A" / "f"), "new A");
+  EXPECT_EQ(ReadAll(d / "A_last" / "f"), "live A");
+  EXPECT_TRUE(stdfs::is_empty(d / "scratch"));
+}
+
+}  // namespace
+}  // namespace updater

@@ -1,0 +1,47 @@
+// A stand-in for the main program in the updater's tests: takes the single-instance lock
+// in its drive root as the main program does, logs its start with its arguments and root,
+// and on a quit request (SIGTERM) logs it and ends. It ends by itself after 60 s.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/process/instance_lock.h"
+
+int main(int argc, char** argv) {
+  std::string root;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--root") root = argv[i + 1];
+  if (root.empty())
+    if (const char* env = std::getenv("ORBANTH_ROOT"); env != nullptr) root = env;
+  if (root.empty()) return 2;
+
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+
+  const std::filesystem::path log = std::filesystem::path(root) / "stub.log";
+  platform::process::InstanceLock lock(std::filesystem::path(root) / "updater_stub_main.lock");
+  const char* env_root = std::getenv("ORBANTH_ROOT");
+  {
+    std::ofstream out(log, std::ios::app);
+    out << (lock.Held() ? "start" : "busy") << " pid=" << ::getpid() << " env_root=" << (env_root ? env_root : "")
+        << " args=";
+    for (int i = 1; i < argc; ++i) out << (i > 1 ? " " : "") << argv[i];
+    out << "\n";
+  }
+  if (!lock.Held()) return 3;
+
+  timespec limit{60, 0};
+  if (sigtimedwait(&set, nullptr, &limit) == SIGTERM) {
+    std::ofstream(log, std::ios::app) << "quit pid=" << ::getpid() << "\n";
+    return 0;
+  }
+  return 1;
+}
