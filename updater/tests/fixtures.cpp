@@ -260,11 +260,12 @@ void FtpFiles::Serve(int fd, Clock::time_point deadline) {
 
 // ---- the stand-in main program ---------------------------------------------------------
 
-StubMain::StubMain(const stdfs::path& root) : root_(root) {
+StubMain::StubMain(const stdfs::path& root, bool ignore_quit) : root_(root) {
   platform::process::StartOptions options;
   options.extra_env.emplace_back("ORBANTH_ROOT", root.string());
-  process_ = platform::process::Process::Start(UPDATER_STUB_MAIN, {"--root", root.string(), "--edition", "5"},
-                                               options);
+  std::vector<std::string> args = {"--root", root.string(), "--edition", "5"};
+  if (ignore_quit) args.push_back("--ignore-quit");
+  process_ = platform::process::Process::Start(UPDATER_STUB_MAIN, args, options);
   if (!process_) return;
   const int pid = process_->pid();
   if (WaitFor([&] {
@@ -301,8 +302,8 @@ std::vector<int> StartedPids(const std::string& log) {
   return pids;
 }
 
-void EndStub(int pid) {
-  if (pid > 0) ::kill(pid, SIGTERM);
+void EndStub(int pid, int signal) {
+  if (pid > 0) ::kill(pid, signal);
 }
 
 }  // namespace updater::testing

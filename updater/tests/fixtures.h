@@ -101,7 +101,7 @@ class FtpFiles {
 // The stand-in main program running with `root` as drive root; waits for its start line.
 class StubMain {
  public:
-  explicit StubMain(const stdfs::path& root);
+  explicit StubMain(const stdfs::path& root, bool ignore_quit = false);
   ~StubMain();
   bool started() const { return pid_ > 0; }
   int pid() const { return pid_; }
@@ -131,6 +131,6 @@ std::int64_t LocalSeconds(int year, int month, int day, int hour, int minute);
 // The pids that started in `log` ("start pid=N ...").
 std::vector<int> StartedPids(const std::string& log);
 // Ends a stub program by its pid (one the test started, directly or through the updater).
-void EndStub(int pid);
+void EndStub(int pid, int signal = 15);
 
 }  // namespace updater::testing

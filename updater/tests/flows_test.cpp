@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <csignal>
 #include <functional>
 
 #include "platform/cab/cab.h"
@@ -53,7 +54,7 @@ class FlowTest : public ::testing::Test {
   void TearDown() override {
     platform::prompt::InstallPrompter(nullptr);
     for (int pid : StartedPids(ReadAll(root_.path() / "stub.log")))
-      if (stub_ == nullptr || pid != stub_->pid()) EndStub(pid);
+      if (stub_ == nullptr || pid != stub_->pid()) EndStub(pid, SIGKILL);
   }
 
   // A cabinet of the new data folders, served with its signature.
@@ -307,6 +308,71 @@ TEST_F(FlowTest, TheChoiceIsAskedUnlessTheModeFixesIt) {
   prompter_->QueueAnswer(IDYES);
   EXPECT_EQ(ChooseUpdateMode("R"), 2);
   EXPECT_THAT(prompter_->Texts(), Contains("Are you sure you want to cancel update?"));
+}
+
+}  // namespace
+}  // namespace updater
+
+namespace updater {
+namespace {
+
+using namespace updater::testing;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+TEST_F(FlowTest, AProgramThatIgnoresTheQuitRequestIsForcedOnlyWithConsent) {
+  platform::ini::WriteString(settings_, "Program", "QuitTimeoutMs", "100");
+  stub_ = std::make_unique<StubMain>(root_.path(), true);
+  ASSERT_TRUE(stub_->started());
+  ServeHttp(MakeCabinet(std::string("P") + kNew + ".cab", NewContent(), "FQN", kNew));
+  const auto before = State(data_);
+
+  prompter_->QueueAnswer(IDYES);                    // update
+  prompter_->QueueAnswer(platform::prompt::IDNO);  // do not force
+  EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(Log(), HasSubstr("Failed to kill updater_stub_main"));
+  EXPECT_EQ(State(data_), before);
+  EXPECT_TRUE(stub_->Running());
+  EXPECT_THAT(stub_->Log(), HasSubstr("ignored pid=" + std::to_string(stub_->pid())));
+
+  prompter_->QueueAnswer(IDYES);
+  prompter_->QueueAnswer(IDYES);  // force
+  EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kUpdated);
+  EXPECT_TRUE(WaitFor([&] { return !stub_->Running(); }));
+  EXPECT_EQ(ReadVersionLine(data_ / "KVRUpdate.txt"), kNew);
+  EXPECT_TRUE(WaitFor([&] { return StartedPids(stub_->Log()).size() == 2; }));
+}
+
+TEST_F(FlowTest, AnotherProgramHoldingTheLockIsNeverStopped) {
+  // This test program holds the main program's lock: not the configured executable.
+  platform::process::InstanceLock foreign(root_.path() / "updater_stub_main.lock");
+  ASSERT_TRUE(foreign.Held());
+  ServeHttp(MakeCabinet(std::string("P") + kNew + ".cab", NewContent(), "FQN", kNew));
+  const auto before = State(data_);
+  prompter_->QueueAnswer(IDYES);
+  EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(Log(), HasSubstr("is not " + stdfs::weakly_canonical(UPDATER_STUB_MAIN).string()));
+  EXPECT_EQ(State(data_), before);
+}
+
+TEST_F(FlowTest, AFailedSwapRestoresEverythingAndRestartsTheProgram) {
+  StartStub();
+  WriteAll(data_ / "DATA_last" / "older.dat", "the last good backup");
+  // The cabinet brings the program folder, whose parent is missing: that rename fails,
+  // after or before the data folders were swapped.
+  auto entries = NewContent();
+  entries.emplace_back("TL_RDM\\prog.txt", "new program");
+  ServeHttp(MakeCabinet(std::string("P") + kNew + ".cab", entries, "FQN", kNew));
+  const auto before = State(data_);
+  prompter_->QueueAnswer(IDYES);
+  EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(Log(), HasSubstr("the previous state is restored"));
+  EXPECT_THAT(Log(), Not(HasSubstr("succeeded")));
+  EXPECT_EQ(State(data_), before);
+  EXPECT_FALSE(stdfs::exists(root_.path() / "Corvane"));
+  // Stopped for the swap, and started again although the update failed.
+  EXPECT_THAT(stub_->Log(), HasSubstr("quit pid=" + std::to_string(stub_->pid())));
+  EXPECT_TRUE(WaitFor([&] { return StartedPids(stub_->Log()).size() == 2; }));
 }
 
 }  // namespace

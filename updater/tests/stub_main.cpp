@@ -1,6 +1,7 @@
 // A stand-in for the main program in the updater's tests: takes the single-instance lock
 // in its drive root as the main program does, logs its start with its arguments and root,
-// and on a quit request (SIGTERM) logs it and ends. It ends by itself after 60 s.
+// and on a quit request (SIGTERM) logs it and ends; with --ignore-quit it logs the request
+// and goes on running. It ends by itself after 60 s.
 
 #include <signal.h>
 #include <unistd.h>
@@ -15,8 +16,11 @@
 
 int main(int argc, char** argv) {
   std::string root;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--root") root = argv[i + 1];
+  bool ignore_quit = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--root" && i + 1 < argc) root = argv[i + 1];
+    if (std::string(argv[i]) == "--ignore-quit") ignore_quit = true;
+  }
   if (root.empty())
     if (const char* env = std::getenv("ORBANTH_ROOT"); env != nullptr) root = env;
   if (root.empty()) return 2;
@@ -38,10 +42,15 @@ int main(int argc, char** argv) {
   }
   if (!lock.Held()) return 3;
 
-  timespec limit{60, 0};
-  if (sigtimedwait(&set, nullptr, &limit) == SIGTERM) {
-    std::ofstream(log, std::ios::app) << "quit pid=" << ::getpid() << "\n";
-    return 0;
+  const std::time_t end = std::time(nullptr) + 60;
+  for (std::time_t now; (now = std::time(nullptr)) < end;) {
+    timespec limit{end - now, 0};
+    if (sigtimedwait(&set, nullptr, &limit) != SIGTERM) continue;
+    if (!ignore_quit) {
+      std::ofstream(log, std::ios::app) << "quit pid=" << ::getpid() << "\n";
+      return 0;
+    }
+    std::ofstream(log, std::ios::app) << "ignored pid=" << ::getpid() << "\n";
   }
   return 1;
 }
