@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -179,6 +180,7 @@ void FtpFiles::Serve(int fd, Clock::time_point deadline) {
   const auto limit = std::min(deadline, Clock::now() + std::chrono::seconds(10));
   std::string buffer, cwd;
   int passive = -1;
+  int active_port = 0;  // the client's port after EPRT or PORT
   const auto reply = [&](const std::string& text) { SendAll(fd, text + "\r\n"); };
   const auto lookup = [&](const std::string& name, File& out) {
     const std::string full = name.rfind('/', 0) == 0 ? name.substr(1) : (cwd.empty() ? name : cwd + "/" + name);
@@ -206,6 +208,21 @@ void FtpFiles::Serve(int fd, Clock::time_point deadline) {
     else if (verb == "CWD") cwd = cwd.empty() ? arg : cwd + "/" + arg, reply("250 ok");
     else if (verb == "TYPE") reply("200 ok");
     else if (verb == "REST") reply("350 ok");
+    else if (verb == "EPRT") {
+      // "|1|127.0.0.1|port|"
+      const auto parts = [&] {
+        std::vector<std::string> p;
+        std::stringstream in(arg.substr(1));
+        for (std::string piece; std::getline(in, piece, arg[0]);) p.push_back(piece);
+        return p;
+      }();
+      active_port = parts.size() >= 3 ? std::stoi(parts[2]) : 0;
+      reply(active_port > 0 ? "200 ok" : "501 bad EPRT");
+    } else if (verb == "PORT") {
+      int h1, h2, h3, h4, p1, p2;
+      active_port = std::sscanf(arg.c_str(), "%d,%d,%d,%d,%d,%d", &h1, &h2, &h3, &h4, &p1, &p2) == 6 ? p1 * 256 + p2 : 0;
+      reply(active_port > 0 ? "200 ok" : "501 bad PORT");
+    }
     else if (verb == "EPSV" || verb == "PASV") {
       int port = 0;
       if (passive >= 0) ::close(passive);
@@ -231,18 +248,29 @@ void FtpFiles::Serve(int fd, Clock::time_point deadline) {
       }
     } else if (verb == "RETR") {
       const std::string full = lookup(arg, file);
-      if (full.empty() || passive < 0) {
+      if (full.empty() || (passive < 0 && active_port == 0)) {
         reply("550 no such file");
         continue;
       }
       reply("150 opening data connection");
-      const int data = platform::net::testing::AcceptBefore(passive, limit);
+      int data = -1;
+      if (passive >= 0) {
+        data = platform::net::testing::AcceptBefore(passive, limit);
+        ::close(passive);
+        passive = -1;
+      } else {
+        data = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<std::uint16_t>(active_port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(data, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) ::close(data), data = -1;
+        active_port = 0;
+      }
       if (data >= 0) {
         SendAll(data, file.body);
         ::close(data);
       }
-      ::close(passive);
-      passive = -1;
       {
         std::lock_guard lock(mutex_);
         retrieved_.push_back(full);

@@ -75,7 +75,7 @@ class HttpFiles {
   std::unique_ptr<platform::net::testing::LoopbackServer> server_;
 };
 
-// An anonymous FTP server: passive mode, SIZE, MDTM and RETR of fixed files.
+// An anonymous FTP server: passive and active mode, SIZE, MDTM and RETR of fixed files.
 class FtpFiles {
  public:
   FtpFiles();

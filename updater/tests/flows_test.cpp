@@ -377,3 +377,59 @@ TEST_F(FlowTest, AFailedSwapRestoresEverythingAndRestartsTheProgram) {
 
 }  // namespace
 }  // namespace updater
+
+namespace updater {
+namespace {
+
+using namespace updater::testing;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST_F(FlowTest, FtpForceUpdatesEveryPartOverActiveMode) {
+  platform::ini::WriteString(settings_, "STD", "Host", "127.0.0.1:" + std::to_string(ftp_.port()));
+  platform::ini::WriteString(settings_, "Program", "Folder", (root_.path() / "Corvane" / "TL_STD").string());
+  StartStub();
+  WriteAll(root_.path() / "Corvane" / "TL_STD" / "prog.txt", "old program");
+  WriteAll(root_.path() / "Corvane" / "KVRUpdate.txt", "202501011200");
+  WriteAll(data_ / "KVRUpdate.txt", "202501011200\r\n202501011200\r\n");
+  // The server files are older than what is installed; forcing installs them anyway, as
+  // long as their signed versions are not older.
+  const auto older = LocalSeconds(2024, 12, 1, 9, 5);
+  const std::vector<std::pair<std::string, std::string>> cabinets = {
+      {"Corvane/TL_STD.cab", "prog.txt"}, {"P/PrimaryData.cab", "p.dat"}, {"P/DataBase.cab", "db.dat"}};
+  for (const auto& [path, file] : cabinets) {
+    const auto cab = MakeCabinet(stdfs::path(path).filename().string(), {{file, "new " + file}}, "STD", "202501011200");
+    ftp_.Put(path, ReadAll(cab), older);
+    ftp_.Put(path + ".sig", ReadAll(cab.string() + ".sig"), older);
+  }
+  EXPECT_EQ(Run({"STD", "f", "P", data_.string()}), kUpdated);
+  EXPECT_THAT(ftp_.Commands(), ::testing::Contains(::testing::StartsWith("EPRT")));
+  EXPECT_EQ(ReadAll(root_.path() / "Corvane" / "TL_STD" / "prog.txt"), "new prog.txt");
+  EXPECT_EQ(ReadAll(root_.path() / "Corvane" / "TL_STD_last" / "prog.txt"), "old program");
+  EXPECT_EQ(ReadAll(data_ / "PrimaryData" / "p.dat"), "new p.dat");
+  EXPECT_EQ(ReadAll(data_ / "DataBase_last" / "db.dat"), "old database");
+  EXPECT_EQ(ReadAll(root_.path() / "Corvane" / "KVRUpdate.txt"), "202412010905");
+  EXPECT_EQ(ReadAll(data_ / "KVRUpdate.txt"), "202412010905\r\n202412010905\r\n");
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] succeeded. Program PrimaryData DataBase Updated"));
+  EXPECT_TRUE(WaitFor([&] { return StartedPids(stub_->Log()).size() == 2; }));
+}
+
+TEST_F(FlowTest, FtpRefusesACabinetSignedOlderThanTheInstalledPart) {
+  StartStub();
+  WriteAll(data_ / "KVRUpdate.txt", "202501011200\r\n202501011200\r\n");
+  WriteAll(root_.path() / "Corvane" / "KVRUpdate.txt", "202501011200");
+  const auto db = MakeCabinet("DataBase.cab", {{"db.dat", "rolled back"}}, "RDM", "202401011200");
+  ftp_.Put("P/TL_RDM.cab", "unused", LocalSeconds(2025, 1, 1, 12, 0));
+  ftp_.Put("P/PrimaryData.cab", "unused", LocalSeconds(2025, 1, 1, 12, 0));
+  // The file time claims newer; only the signature can be trusted.
+  ftp_.Put("P/DataBase.cab", ReadAll(db), LocalSeconds(2026, 1, 1, 0, 0));
+  ftp_.Put("P/DataBase.cab.sig", ReadAll(db.string() + ".sig"), LocalSeconds(2026, 1, 1, 0, 0));
+  const auto before = State(data_);
+  EXPECT_EQ(Run({"RDM", "N", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(Log(), HasSubstr("older than the installed 202501011200"));
+  EXPECT_EQ(State(data_), before);
+  ExpectStubUndisturbed();
+}
+
+}  // namespace
+}  // namespace updater
