@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/data/file_utilities.h"
+#include "core/data/progress_window.h"
 #include "platform/cab/cab.h"
 #include "platform/fs/fs.h"
 #include "platform/net/net.h"
@@ -42,6 +43,23 @@ int Fail(const Context& c, const std::string& text) {
   return 0;
 }
 
+// One progress window of the flow, captioned "UPDATE [step/4] text"; shows nothing when the
+// program installed no windows.
+class Progress {
+ public:
+  Progress(int step, const std::string& text)
+      : window_(core::OpenProgressWindow(Format(LoadMessageString(16).c_str(), step, 4, text.c_str()))) {}
+  ~Progress() {
+    if (window_) window_->Close();
+  }
+  void Set(const std::string& text, int percent) {
+    if (window_) window_->SetProgress(text, percent);
+  }
+
+ private:
+  std::unique_ptr<core::ProgressWindow> window_;
+};
+
 platform::net::TransferOptions TransferOptionsOf(const Context& c) {
   platform::net::TransferOptions o;
   o.credentials = c.endpoint.credentials;
@@ -57,7 +75,22 @@ std::string TransferMessage(const platform::net::TransferResult& r) {
 
 // Downloads `url` into `destination` (complete or not at all); shows and logs a failure.
 bool Fetch(const Context& c, const std::string& url, const stdfs::path& destination) {
-  const auto r = platform::net::Download(url, destination, TransferOptionsOf(c));
+  Progress window(1, Format(LoadMessageString(34).c_str(), destination.filename().c_str()));
+  auto options = TransferOptionsOf(c);
+  int shown = -1;
+  options.progress = [&](std::uint64_t done, std::uint64_t total) {
+    // Whole percents only: a large cabinet moves many blocks per percent.
+    if (total <= 1024) return true;
+    const int percent = static_cast<int>(done / (total / 100));
+    if (percent != shown) {
+      shown = percent;
+      window.Set(Format(LoadMessageString(23).c_str(), percent, static_cast<int>(done / 1024),
+                        static_cast<int>(total / 1024)),
+                 percent);
+    }
+    return true;
+  };
+  const auto r = platform::net::Download(url, destination, options);
   if (r.ok()) return true;
   Fail(c, "[UPDATE] " + TransferMessage(r));
   return false;
@@ -192,8 +225,12 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
     // before the main program is touched.
     PrivateFolder staging(c.target);
     if (!staging.ok()) return Fail(c, "[UPDATE] failed. cannot create a staging folder in " + c.target.string());
-    if (const auto x = platform::cab::Extract(cabinet, staging.path() / "new"); !x.ok)
-      return Fail(c, "[UPDATE] failed. ExtractCabFile failed. " + x.message);
+    {
+      Progress window(3, Format(LoadMessageString(10).c_str(), cabinet_name.c_str()));
+      if (const auto x = platform::cab::Extract(cabinet, staging.path() / "new"); !x.ok)
+        return Fail(c, "[UPDATE] failed. ExtractCabFile failed. " + x.message);
+      window.Set("Finished", 100);
+    }
 
     MainProgramControl control(c.main_program, SleepOf(c), AskForce);
     const StopOutcome stop = control.Stop();
@@ -214,9 +251,11 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
       std::error_code ec;
       std::vector<stdfs::directory_entry> items;
       for (const auto& item : stdfs::directory_iterator(staging.path() / "new", ec)) items.push_back(item);
+      Progress backup(2, "Backup...");
       for (const auto& item : items) {
         if (ec) break;
         const std::string name = item.path().filename().string();
+        backup.Set("Backup " + name, name == "PrimaryData" ? 20 : name == "DataBase" ? 80 : name == "DATA" ? 90 : 50);
         stdfs::path live = c.target / name;
         if (name == program_folder.filename().string() && item.is_directory()) live = program_folder;
         else if (name == exe_name && item.is_regular_file()) live = c.main_program.executable;
@@ -230,6 +269,7 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
       if (ec) ok = false, message = "cannot list the extracted files: " + ec.message();
       if (ok) {
         try {
+          Progress renew(4, "Renew Version");
           WriteVersionText(version_file, new_version);
         } catch (const FileError& e) {
           ok = false;
@@ -361,9 +401,11 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
       if (!staging->ok())
         return Fail(c, "[UPDATE] failed. cannot create a staging folder in " + parts[i].live.parent_path().string());
       staged[i] = staging->path() / "new";
+      Progress window(3, Format(LoadMessageString(10).c_str(), parts[i].cabinet_name.c_str()));
       if (const auto x = platform::cab::Extract(parts[i].cabinet, staged[i]); !x.ok)
         return Fail(c, Format("[UPDATE] failed. ExtractCabFile %s failed. %s", parts[i].cabinet.c_str(),
                               x.message.c_str()));
+      window.Set("Finished", 100);
       stagings.push_back(std::move(staging));
     }
 
@@ -381,14 +423,17 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
       std::vector<std::unique_ptr<Swapper>> swappers;
       std::string message;
       bool ok = true;
+      Progress backup(2, "Backup Current Data");
       for (int i = 0, s_index = 0; i < 3 && ok; ++i) {
         if (!parts[i].update) continue;
+        backup.Set("Backup ...", 20 + 30 * i);
         auto swapper = std::make_unique<Swapper>(stagings[s_index++]->path());
         ok = swapper->Swap(staged[i], parts[i].live, message);
         swappers.push_back(std::move(swapper));
       }
       if (ok) {
         try {
+          Progress renew(4, "Renew Version");
           if (parts[0].update) WriteVersionText(program_version_file, parts[0].server);
           if (parts[1].update || parts[2].update)
             WriteTextLines(data_version_file, {parts[1].update ? parts[1].server : parts[1].installed,

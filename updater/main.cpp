@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data/progress_window.h"
+#include "gui/common/wait_dlg.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/application.h"
 #include "updater/flows.h"
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
   ui.headless = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
   int qt_argc = 1;
   platform::ui::Application application(qt_argc, argv, ui);
+  core::ProgressWindows().Install(std::make_shared<gui::WaitDlgProgressWindows>());
 
   updater::RunConfig config;
   config.settings = updater::SettingsPath();

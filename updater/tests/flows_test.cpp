@@ -3,8 +3,11 @@
 
 #include <cstdlib>
 #include <csignal>
+#include <algorithm>
 #include <functional>
+#include <random>
 
+#include "core/data/progress_window.h"
 #include "platform/cab/cab.h"
 #include "platform/ini/ini.h"
 #include "platform/process/instance_lock.h"
@@ -429,6 +432,68 @@ TEST_F(FlowTest, FtpRefusesACabinetSignedOlderThanTheInstalledPart) {
   EXPECT_THAT(Log(), HasSubstr("older than the installed 202501011200"));
   EXPECT_EQ(State(data_), before);
   ExpectStubUndisturbed();
+}
+
+}  // namespace
+}  // namespace updater
+
+namespace updater {
+namespace {
+
+using namespace updater::testing;
+using ::testing::HasSubstr;
+
+// Records what the flow shows in its progress windows.
+class RecordingWindows final : public core::ProgressWindowFactory {
+ public:
+  struct Window final : core::ProgressWindow {
+    explicit Window(RecordingWindows& owner) : owner(owner) {}
+    bool SetProgress(std::string_view text, int percent) override {
+      owner.steps.emplace_back(std::string(text), percent);
+      return true;
+    }
+    void Close() override { ++owner.closed; }
+    RecordingWindows& owner;
+  };
+  std::unique_ptr<core::ProgressWindow> Open(std::string_view caption) override {
+    captions.emplace_back(caption);
+    return std::make_unique<Window>(*this);
+  }
+  std::vector<std::string> captions;
+  std::vector<std::pair<std::string, int>> steps;
+  int closed = 0;
+};
+
+TEST_F(FlowTest, ProgressWindowsShowEachStepInWholePercents) {
+  auto windows = std::make_shared<RecordingWindows>();
+  core::ProgressWindows().Install(windows);
+  StartStub();
+  std::mt19937 random(7);
+  std::string bulk(300 * 1024, '\0');
+  for (auto& ch : bulk) ch = static_cast<char>(random());
+  auto entries = NewContent();
+  entries.emplace_back("DATA\\bulk.bin", bulk);
+  ServeHttp(MakeCabinet(std::string("P") + kNew + ".cab", entries, "FQN", kNew));
+  prompter_->QueueAnswer(IDYES);
+  const int result = Run({"FQN", "R", "P", data_.string()});
+  core::ProgressWindows().Reset();
+  ASSERT_EQ(result, kUpdated);
+  EXPECT_EQ(ReadAll(data_ / "DATA" / "bulk.bin"), bulk);
+  EXPECT_THAT(windows->captions,
+              ::testing::IsSupersetOf({"UPDATE [1/4] Download Version.txt", "UPDATE [1/4] Download P202501011200.cab",
+                                       "UPDATE [3/4] Extract P202501011200.cab", "UPDATE [2/4] Backup...",
+                                       "UPDATE [4/4] Renew Version"}));
+  EXPECT_EQ(windows->closed, static_cast<int>(windows->captions.size()));
+  // The cabinet's download counts up in whole percents, each shown once.
+  std::vector<int> percents;
+  for (const auto& [text, percent] : windows->steps)
+    if (text.rfind("Downloading...", 0) == 0 && text.find("KB/") != std::string::npos) percents.push_back(percent);
+  ASSERT_FALSE(percents.empty());
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_EQ(std::adjacent_find(percents.begin(), percents.end()), percents.end());
+  EXPECT_LE(percents.back(), 100);
+  EXPECT_THAT(windows->steps, ::testing::Contains(std::pair<std::string, int>("Backup PrimaryData", 20)));
+  EXPECT_THAT(windows->steps, ::testing::Contains(std::pair<std::string, int>("Finished", 100)));
 }
 
 }  // namespace
