@@ -128,9 +128,17 @@ bool ReservedTopLevel(const std::string& name) {
          (lower.size() > 5 && lower.compare(lower.size() - 5, 5, "_last") == 0) || lower.rfind(".kvrupdate-", 0) == 0;
 }
 
-std::string CurrentException(const Context& c, int error) {
-  const std::string text = Format(LoadMessageString(29).c_str(), error);
-  return Fail(c, text), text;
+// A file that exists but cannot be read or written ends the flow.
+int FileFailure(const Context& c, const FileError& e) {
+  return Fail(c, Format(LoadMessageString(29).c_str(), e.error()) + " (" + e.what() + ")");
+}
+
+// Paint types and server folders go into URLs and local file names: a plain name only.
+bool PlainName(const std::string& s) {
+  if (s.empty() || s == "." || s == "..") return false;
+  for (const char ch : s)
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_' && ch != '-' && ch != '.') return false;
+  return true;
 }
 
 }  // namespace
@@ -290,7 +298,7 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
     c.Log(Format("[UPDATE] succeeded Version From:%s To:%s", current.c_str(), new_version.c_str()));
     return restarted ? 1 : 0;
   } catch (const FileError& e) {
-    return CurrentException(c, e.error()), 0;
+    return FileFailure(c, e);
   }
 }
 
@@ -459,7 +467,7 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
                  parts[1].update ? " PrimaryData" : "", parts[2].update ? " DataBase" : ""));
     return restarted ? 1 : 0;
   } catch (const FileError& e) {
-    return CurrentException(c, e.error()), 0;
+    return FileFailure(c, e);
   }
 }
 
@@ -484,6 +492,7 @@ int RunUpdater(const std::vector<std::string>& args, const RunConfig& config) {
   const auto tokens = SplitString(text, ' ');
   bool well_formed = tokens.size() == 4;
   for (const auto& t : tokens) well_formed = well_formed && !t.empty();
+  well_formed = well_formed && PlainName(tokens[2]);
   if (!well_formed) {
     MessageBox("KVRUpdate input parameter is wrong!", kAppName, MB_OK | MB_ICONWARNING);
     return kRefused;

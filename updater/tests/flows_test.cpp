@@ -107,6 +107,8 @@ TEST_F(FlowTest, StartUpRefusesBadArgumentsBeforeLogging) {
   EXPECT_EQ(Run({"FQN", "R", "P", folder, "extra"}), kRefused);
   EXPECT_EQ(Run({"FQN", "R", " P", folder}), kRefused);  // two blanks in a row
   EXPECT_EQ(Run({"FQN", "R", "", folder}), kRefused);
+  EXPECT_EQ(Run({"FQN", "R", "../P", folder}), kRefused);  // would leave the private folder
+  EXPECT_EQ(Run({"RDM", "N", "P?x", folder}), kRefused);
   EXPECT_EQ(Run({"FQN", "R", "P", folder + " "}), kRefused);
   EXPECT_EQ(Run({"FQN", "R", "P", (root_.path() / "missing").string()}), kRefused);
   EXPECT_EQ(Run({"FQN", "R", "P", (data_ / "KVRUpdate.txt").string()}), kRefused);
@@ -118,6 +120,9 @@ TEST_F(FlowTest, StartUpRefusesBadArgumentsBeforeLogging) {
   // The server code is compared with its case.
   EXPECT_EQ(Run({"fqn", "R", "P", folder}), kRefused);
   EXPECT_THAT(Log(), HasSubstr("[UPDATE] fqn server NOT SUPPORT!\nCmdLine: fqn R P " + folder));
+  // With or without a trailing separator, the folder's one log.
+  EXPECT_EQ(Run({"WQB?", "R", "P", folder + "/"}), kRefused);
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] WQB? server NOT SUPPORT!"));
   EXPECT_TRUE(http_.Requests().empty());
 }
 
@@ -208,6 +213,14 @@ TEST_F(FlowTest, AnOlderServerVersionIsRefusedWithoutStoppingAnything) {
   EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
   EXPECT_THAT(Log(), HasSubstr("[UPDATE] Wrong version format ../../x/abcd"));
   ExpectStubUndisturbed();
+}
+
+TEST_F(FlowTest, AnUnreadableVersionFileEndsTheFlow) {
+  stdfs::remove(data_ / "KVRUpdate.txt");
+  stdfs::create_directories(data_ / "KVRUpdate.txt");
+  EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(Log(), HasSubstr("Unknown Error in Update LastError="));
+  EXPECT_TRUE(http_.Requests().empty());
 }
 
 TEST_F(FlowTest, NoAnswerYesStopsNothing) {

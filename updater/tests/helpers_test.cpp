@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/cab/cab.h"
 #include "updater/helpers.h"
 #include "updater/install.h"
@@ -51,6 +53,18 @@ TEST(VersionFileTest, ReadsTrimmedFirstLineAndWritesOverTheStartAtomically) {
   stdfs::create_directories(blocked / "inner");
   EXPECT_THROW(WriteVersionText(blocked, "202501011200"), FileError);
   EXPECT_THAT(ReadTextLines(dir.path() / "missing.txt"), ::testing::IsEmpty());
+}
+
+TEST(MessageTest, JapaneseForAJapaneseUserElseEnglish) {
+  const char* saved = std::getenv("LC_ALL");
+  const std::string before = saved ? saved : "";
+  ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
+  EXPECT_EQ(Format(LoadMessageString(31).c_str(), "orbanth"), "アプリケーションorbanthの終了は失敗しました。");
+  ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+  EXPECT_EQ(Format(LoadMessageString(31).c_str(), "orbanth"), "Failed to kill orbanth");
+  EXPECT_EQ(LoadMessageString(15), "");
+  if (saved) ::setenv("LC_ALL", before.c_str(), 1);
+  else ::unsetenv("LC_ALL");
 }
 
 TEST(EntryNameTest, OnlyNamesInsideTheDestinationPass) {
