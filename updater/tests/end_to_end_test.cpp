@@ -6,6 +6,7 @@
 #include "platform/ini/ini.h"
 #include "platform/process/process.h"
 #include "updater/helpers.h"
+#include "updater/settings.h"
 #include "updater/tests/fixtures.h"
 
 namespace updater {
@@ -109,6 +110,28 @@ TEST_F(EndToEndTest, BlanksInTheArgumentsAreRefusedWithoutTouchingAnything) {
   EXPECT_TRUE(http_.Requests().empty());
   EXPECT_TRUE(stub_->Running());
   EXPECT_THAT(stub_->Log(), Not(HasSubstr("quit")));
+}
+
+TEST_F(EndToEndTest, CredentialsComeOnStandardInputAndAreStoredSealed) {
+  const auto config = root_.path() / "config";
+  platform::process::StartOptions options;
+  options.extra_env = {{"ORBANTH_UPDATER_SETTINGS", settings_.string()}, {"XDG_CONFIG_HOME", config.string()}};
+  const std::string command = "printf 'alice\\nPa55 word\\n' | '" + std::string(KVRUPDATE_TEST_BUILD) +
+                              "' --store-credentials FQN";
+  ASSERT_EQ(platform::process::Run("/bin/sh", {"-c", command}, 10000, options), 0);
+  EXPECT_EQ(platform::ini::ReadString(settings_, "FQN", "User", ""), "alice");
+  EXPECT_THAT(ReadAll(settings_), Not(HasSubstr("Pa55")));
+  const char* saved = std::getenv("XDG_CONFIG_HOME");
+  const std::string before = saved ? saved : "";
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  std::string error;
+  const auto endpoint = LoadEndpoint(settings_, "FQN", error);
+  if (saved) ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+  else ::unsetenv("XDG_CONFIG_HOME");
+  ASSERT_TRUE(endpoint) << error;
+  ASSERT_TRUE(endpoint->credentials);
+  EXPECT_EQ(endpoint->credentials->password, "Pa55 word");
+  EXPECT_EQ(endpoint->url, "http://127.0.0.1:" + std::to_string(http_.port()) + "/webfqn/");
 }
 
 TEST(CabinetSignerTest, SignsWhatTheUpdaterVerifies) {

@@ -236,6 +236,8 @@ TEST_F(FlowTest, NoAnswerYesStopsNothing) {
 }
 
 TEST_F(FlowTest, CredentialsAreNeverSentWithoutTls) {
+  const char* saved = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved_value = saved ? saved : "";
   ::setenv("XDG_CONFIG_HOME", (root_.path() / "config").c_str(), 1);
   ASSERT_TRUE(StoreCredentials(settings_, "FQN", "user", "s3cret"));
   ASSERT_TRUE(StoreCredentials(settings_, "RDM", "user", "s3cret"));
@@ -249,7 +251,8 @@ TEST_F(FlowTest, CredentialsAreNeverSentWithoutTls) {
   for (const auto& command : ftp_.Commands()) EXPECT_THAT(command, Not(HasSubstr("s3cret")));
   EXPECT_THAT(ftp_.Commands(), Not(Contains(HasSubstr("USER"))));
   EXPECT_THAT(Log(), Not(HasSubstr("s3cret")));
-  ::unsetenv("XDG_CONFIG_HOME");
+  if (saved) ::setenv("XDG_CONFIG_HOME", saved_value.c_str(), 1);
+  else ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(FlowTest, OfflineUpdateFromAPickedCabinet) {
