@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   ui.install_prompter = !Unattended(options.edition);
   int qt_argc = 1;  // the program's own options are not Qt's
   platform::ui::Application application(qt_argc, argv, ui);
+  application.QuitOnTerminateSignal();
 
   app::StartupOptions startup;
   startup.edition = options.edition;

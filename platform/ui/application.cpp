@@ -3,9 +3,17 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/prompt/prompt.h"
 #include "platform/thread/thread.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/detail.h"
 #include "platform/ui/qt_prompter.h"
 
@@ -13,12 +21,23 @@ namespace platform::ui {
 
 namespace {
 Application* g_instance = nullptr;
+
+// The handler may only write a byte; the event loop reads it from the other end.
+int g_signal_pipe[2] = {-1, -1};
+
+void OnTerminateSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(g_signal_pipe[1], &byte, 1);
+  errno = saved;
 }
+}  // namespace
 
 struct Application::Impl {
   std::unique_ptr<QApplication> app;
   QObject* dispatcher = nullptr;
   bool installed_prompter = false;
+  std::unique_ptr<QSocketNotifier> terminate_notifier;
 };
 
 Application::Application(int& argc, char** argv) : Application(argc, argv, Options{}) {}
@@ -44,6 +63,11 @@ Application::Application(int& argc, char** argv, Options options) : impl_(std::m
 }
 
 Application::~Application() {
+  if (impl_->terminate_notifier) {
+    impl_->terminate_notifier.reset();
+    ::signal(SIGTERM, SIG_DFL);
+    ::signal(SIGINT, SIG_DFL);
+  }
   thread::SetUiDispatcher({});
   if (impl_->installed_prompter) prompt::InstallPrompter(nullptr);
   delete impl_->dispatcher;
@@ -63,6 +87,24 @@ int Application::Run() {
   if (g.quit) return g.quit_code;
   const int code = QApplication::exec();
   return g.quit ? g.quit_code : code;
+}
+
+void Application::QuitOnTerminateSignal(int code) {
+  if (impl_->terminate_notifier) return;
+  if (g_signal_pipe[0] < 0 && ::pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  impl_->terminate_notifier = std::make_unique<QSocketNotifier>(g_signal_pipe[0], QSocketNotifier::Read);
+  QObject::connect(impl_->terminate_notifier.get(), &QSocketNotifier::activated, [code] {
+    char buffer[16];
+    while (::read(g_signal_pipe[0], buffer, sizeof buffer) > 0) {
+    }
+    PostQuitMessage(code);
+  });
+  struct sigaction action = {};
+  action.sa_handler = OnTerminateSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGINT, &action, nullptr);
 }
 
 }  // namespace platform::ui

@@ -28,6 +28,10 @@ class Application {
   bool Headless() const;
   // Runs the event loop until PostQuitMessage; returns its code.
   int Run();
+  // From now on SIGTERM (the updater's or the session's request to stop) posts the quit
+  // message with `code` when the event loop next runs, so open dialogs close and the program
+  // leaves through its normal end instead of dying mid-write. SIGINT does the same.
+  void QuitOnTerminateSignal(int code = 0);
 
  private:
   struct Impl;
