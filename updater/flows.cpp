@@ -111,6 +111,14 @@ std::function<void(int)> SleepOf(const Context& c) {
   return [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
 }
 
+// The main program would not quit: said and logged; the flow ends with nothing changed.
+int ReportStopFailure(const Context& c, const StopOutcome& stop) {
+  const std::string text = Format(LoadMessageString(31).c_str(), c.main_program.executable.filename().c_str());
+  ErrorBox(text);
+  c.Log(text + " (" + stop.message + ")");
+  return 0;
+}
+
 // Restarts the main program; a failed start is shown and logged.
 bool Restart(const Context& c, MainProgramControl& control, const std::optional<RunningProgram>& previous) {
   std::string error;
@@ -242,12 +250,7 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
 
     MainProgramControl control(c.main_program, SleepOf(c), AskForce);
     const StopOutcome stop = control.Stop();
-    if (!stop.ok) {
-      const std::string text = Format(LoadMessageString(31).c_str(), c.main_program.executable.filename().c_str());
-      ErrorBox(text);
-      c.Log(text + " (" + stop.message + ")");
-      return 0;
-    }
+    if (!stop.ok) return ReportStopFailure(c, stop);
 
     bool installed = false;
     {
@@ -419,12 +422,7 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
 
     MainProgramControl control(c.main_program, SleepOf(c), AskForce);
     const StopOutcome stop = control.Stop();
-    if (!stop.ok) {
-      const std::string text = Format(LoadMessageString(31).c_str(), c.main_program.executable.filename().c_str());
-      ErrorBox(text);
-      c.Log(text + " (" + stop.message + ")");
-      return 0;
-    }
+    if (!stop.ok) return ReportStopFailure(c, stop);
 
     bool installed = false;
     {
