@@ -180,7 +180,7 @@ bool WriteSensorTables(const std::filesystem::path& folder, const SensorTableOpt
 
   for (const char* ext : {".cwl", ".cwm", ".cws"}) {
     Text cw(tile(ext));
-    cw.Line("white tile " + o.white_tile_id).Line("certified");
+    cw.Line("tile " + o.white_tile_id).Line("certified");
     for (int b = 0; b < 4; ++b) {
       cw.Line("block " + std::to_string(b + 1));
       for (int k = 0; k < 39; ++k) cw.Value("%.2f", WhiteTileReflectance(b % 2, k));
