@@ -205,6 +205,9 @@ int HandleCommandUVC(std::string_view, char* reply, int) {
   UvAdjustmentSettings settings;
   if ((r = ReadUvAdjustment(settings)) != 0) return FileFailure(r);
   if (settings.step < '0' || settings.step > '3') return Ok(reply);
+  // A standard without fluorescence leaves every record as it was, the first component's too.
+  if (!ShowsFluorescence(s.sci, s.sci_cut, uv) || !ShowsFluorescence(s.sce, s.sce_cut, uv))
+    return Refuse(reply, "ER30");
   UvFitTables tables;
   tables.step = settings.step;
   std::memcpy(tables.values, settings.values, sizeof tables.values);

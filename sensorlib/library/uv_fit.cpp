@@ -258,9 +258,9 @@ void CieWhitenessTint(const float* s, const float (&jis)[126], double& whiteness
   tint = 900 * (xn - cx) - 650 * (yn - cy);
 }
 
-int FitUvComponent(const float* full, const float* cut, int uv_code, const UvFitTables& tables, float (&k)[39],
-                   float (&o)[39]) {
-  Fit fit{full, cut, 4, 0.1, 0, 0, &tables};
+namespace {
+Fit MakeFit(const float* full, const float* cut, int uv_code, const UvFitTables* tables) {
+  Fit fit{full, cut, 4, 0.1, 0, 0, tables};
   if (uv_code == 142 || uv_code == 143) {
     fit.b = 6;
     fit.g = 0.4;
@@ -272,6 +272,18 @@ int FitUvComponent(const float* full, const float* cut, int uv_code, const UvFit
       fit.t = fit.D(i);
       fit.u = i;
     }
+  return fit;
+}
+}  // namespace
+
+bool ShowsFluorescence(const float* full, const float* cut, int uv_code) {
+  const Fit fit = MakeFit(full, cut, uv_code, nullptr);
+  return !(fit.t < fit.g + 0.2);
+}
+
+int FitUvComponent(const float* full, const float* cut, int uv_code, const UvFitTables& tables, float (&k)[39],
+                   float (&o)[39]) {
+  const Fit fit = MakeFit(full, cut, uv_code, &tables);
   if (fit.t < fit.g + 0.2) return kUvNoFluorescence;
   const float t_target = tables.values[0], t_tol = tables.values[1];
   const float w_target = tables.values[2], w_tol = tables.values[3];

@@ -19,6 +19,9 @@ struct UvFitTables {
 // CIE whiteness and tint of a 39-value spectrum (360..740 nm, percent).
 void CieWhitenessTint(const float* s, const float (&jis)[126], double& whiteness, double& tint);
 
+// Whether the standard's UV-included spectrum lies far enough above the UV-cut one.
+bool ShowsFluorescence(const float* full, const float* cut, int uv_code);
+
 // Fits one component: `full` the UV-included, `cut` the UV-cut spectrum. Writes the 39
 // coefficients and offsets on success (0); -6, -5 or -11 otherwise. A step other than
 // '0'..'3' does nothing and gives 1.
