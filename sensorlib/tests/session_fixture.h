@@ -37,6 +37,20 @@ inline std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The int32 and float64 at a byte offset of a record file (0 when the file is shorter).
+inline std::int32_t FileI32(const std::filesystem::path& path, std::size_t offset) {
+  const std::vector<std::uint8_t> bytes = FileBytes(path);
+  return platform::bytes::ByteReader(bytes).I32(offset);
+}
+inline float FileF32(const std::filesystem::path& path, std::size_t offset) {
+  const std::vector<std::uint8_t> bytes = FileBytes(path);
+  return platform::bytes::ByteReader(bytes).F32(offset);
+}
+inline double FileF64(const std::filesystem::path& path, std::size_t offset) {
+  const std::vector<std::uint8_t> bytes = FileBytes(path);
+  return platform::bytes::ByteReader(bytes).F64(offset);
+}
+
 inline std::string FileText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
