@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "sensorlib/library/files.h"
 #include "sensorlib/library/link.h"
@@ -202,8 +203,9 @@ int AcquireRawSeries(const SensorConditions& record, int repetitions, char* repl
       std::memset(answer, 0, sizeof answer);
       result = SerialExchange(command, answer, sizeof answer);
       if (result != kRefused || std::strncmp(answer, "ER28", 4) != 0) break;
-      // Not ready: asked again, but never beyond the line bound.
+      // Not ready: asked again after a pause, but never beyond the line bound.
       if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(LineTimeoutMs())) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (result == kRefused) {
       std::memcpy(reply, answer, 4);

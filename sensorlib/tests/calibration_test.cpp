@@ -203,5 +203,21 @@ TEST_F(DravikSession, OnlyTheLastLoggedErrorIsKept) {
   EXPECT_EQ(FileText(Data("dll3600s.log")), "File Open Error\nFilename : 00000001.cwl");
 }
 
+TEST_F(DravikSession, PortArgumentsOutsideTheirSetsFailQuietly) {
+  ASSERT_EQ(Send("EMS,2").text, "OK00");
+  ASSERT_EQ(Send("STR").result, 0);
+  EXPECT_EQ(instruments::SensorOpenToCmd(0, 9600), -3);
+  EXPECT_EQ(instruments::SensorOpenToCmd(100, 9600), -3);
+  EXPECT_EQ(instruments::SensorOpenToCmd(kPort, 38400), -3);
+  EXPECT_EQ(instruments::SensorCloseToCmd(0), -3);
+  EXPECT_FALSE(std::filesystem::exists(Data("dll3600s.log")));
+  // A port that was never opened fails its exchange and says which operation failed.
+  ::setenv("ORBANTH_COM7", (SessionFolder() / "no-such-port").c_str(), 1);
+  EXPECT_EQ(instruments::SensorOpenToCmd(7, 9600), -3);
+  EXPECT_EQ(FileText(Data("dll3600s.log")), "Communication Error\nFunction: SioReset");
+  EXPECT_EQ(Send("STR").result, -3);
+  EXPECT_EQ(FileText(Data("dll3600s.log")), "Communication Error\nFunction: SioRxClean");
+}
+
 }  // namespace
 }  // namespace sensorlib::testing
