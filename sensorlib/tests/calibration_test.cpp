@@ -203,6 +203,55 @@ TEST_F(DravikSession, OnlyTheLastLoggedErrorIsKept) {
   EXPECT_EQ(FileText(Data("dll3600s.log")), "File Open Error\nFilename : 00000001.cwl");
 }
 
+TEST_F(DravikSession, UserCalibrationScalesMeasurementsOntoTheReference) {
+  Calibrate();
+  std::string reference;
+  for (int k = 0; k < 39; ++k) reference += (k ? "," : "") + std::to_string(50 + k) + ".25";
+  ASSERT_EQ(Send("UCS,00," + reference).text, "OK00");
+  ASSERT_EQ(Send("UCS,10," + reference).text, "OK00");
+  EXPECT_EQ(Send("USC").text, "ER00");  // only with the user calibration switched on
+  ASSERT_EQ(Send("USS,1").text, "OK00");
+  EXPECT_EQ(Send("MES").text, "ER11");  // no factors yet
+  sim_.SetCounts(Cm3600dSimulator::WhiteTile());
+  ASSERT_EQ(Send("USC").text, "OK00");
+  ASSERT_EQ(Send("MES").result, 0);
+  const std::vector<double> sci = Values(Send("MDR,00").text);
+  const std::vector<double> sce = Values(Send("MDR,10").text);
+  ASSERT_EQ(sci.size(), 39u);
+  ASSERT_EQ(sce.size(), 39u);
+  for (int k = 0; k < 39; ++k) {
+    EXPECT_NEAR(sci[k], 50.25 + k, 0.011) << k;
+    EXPECT_NEAR(sce[k], 50.25 + k, 0.011) << k;
+  }
+  // A reference sample with no light in a channel gives no factor: refused, never infinite.
+  PortCounts dark = Cm3600dSimulator::WhiteTile();
+  for (int line = 0; line < 3; ++line) dark.sample[line][20] = 0;
+  sim_.SetCounts(dark);
+  EXPECT_EQ(Send("USC").text, "ER11");
+}
+
+TEST_F(DravikSession, TheAlternativeConversionAlsoTiesTheWhiteTileToItsValues) {
+  {
+    std::ofstream inf(Data("K0000001.inf"), std::ios::binary | std::ios::trunc);
+    inf << "B\n";
+  }
+  Calibrate();
+  sim_.SetCounts(Cm3600dSimulator::WhiteTile());
+  ASSERT_EQ(Send("MES").result, 0);
+  const std::vector<double> sci = Values(Send("MDR,00").text);
+  ASSERT_EQ(sci.size(), 39u);
+  for (int k = 0; k < 39; ++k) EXPECT_NEAR(sci[k], Certified(0, k), 0.01) << k;
+  PortCounts half = Cm3600dSimulator::WhiteTile();
+  for (int line = 0; line < 3; ++line)
+    for (int ch = 0; ch < 40; ++ch) half.sample[line][ch] /= 2;
+  sim_.SetCounts(half);
+  ASSERT_EQ(Send("MES").result, 0);
+  const std::vector<double> grey = Values(Send("MDR,00").text);
+  ASSERT_EQ(grey.size(), 39u);
+  for (int k = 0; k < 39; ++k)
+    EXPECT_NEAR(grey[k], Certified(0, k) * half.sample[0][k] / Cm3600dSimulator::WhiteTile().sample[0][k], 0.01) << k;
+}
+
 TEST_F(DravikSession, PortArgumentsOutsideTheirSetsFailQuietly) {
   ASSERT_EQ(Send("EMS,2").text, "OK00");
   ASSERT_EQ(Send("STR").result, 0);
