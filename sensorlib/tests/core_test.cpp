@@ -13,7 +13,7 @@
 #include "sensorlib/library/files.h"
 #include "sensorlib/library/state.h"
 #include "sensorlib/library/uv_fit.h"
-#include "tools/sensor_tables/sensor_tables.h"
+#include "sensorlib/tests/generated_tables.h"
 
 namespace sensorlib {
 namespace {
@@ -25,7 +25,7 @@ class DataFolder : public ::testing::Test {
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("dravik-core-" + std::to_string(::getpid()));
     fs::remove_all(folder_);
-    ASSERT_TRUE(tools::WriteSensorTables(folder_));
+    ASSERT_TRUE(testing::GenerateTables(folder_));
     InitLibraryInstance("/nowhere");
     State().data_folder = folder_.string() + "/";
     SensorConditions c;
@@ -246,8 +246,11 @@ TEST_F(DataFolder, ParameterFilesRoundTrip) {
   float tile[314] = {};
   EXPECT_EQ(ReadWhiteTileReference(tile, '2'), 0);
   EXPECT_EQ(State().last_file_name, "00000001.cws");
-  EXPECT_NEAR(tile[236], tools::WhiteTileReflectance(0, 0), 0.005);
-  EXPECT_NEAR(tile[275 + 38], tools::WhiteTileReflectance(1, 38), 0.005);
+  const std::vector<double> block3 = testing::TableValues(folder_ / "00000001.cws", testing::kBlockStart[2], 39);
+  const std::vector<double> block4 = testing::TableValues(folder_ / "00000001.cws", testing::kBlockStart[3], 39);
+  ASSERT_EQ(block4.size(), 39u);
+  EXPECT_FLOAT_EQ(tile[236], static_cast<float>(block3[0]));
+  EXPECT_FLOAT_EQ(tile[275 + 38], static_cast<float>(block4[38]));
   EXPECT_EQ(ReadWhiteTileReference(tile, '3'), kFileBadArgs);
   std::ifstream cws(folder_ / "00000001.cws");
   std::string text, line;

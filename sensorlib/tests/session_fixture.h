@@ -16,7 +16,7 @@
 #include "platform/bytes/bytes.h"
 #include "platform/dynlib/dynlib.h"
 #include "sensorlib/sim/cm3600d_simulator.h"
-#include "tools/sensor_tables/sensor_tables.h"
+#include "sensorlib/tests/generated_tables.h"
 
 namespace sensorlib::testing {
 
@@ -62,7 +62,7 @@ class DravikSession : public ::testing::Test {
 
   void SetUp() override {
     std::filesystem::remove_all(SessionFolder());
-    ASSERT_TRUE(tools::WriteSensorTables(SessionFolder()));
+    ASSERT_TRUE(GenerateTables(SessionFolder()));
     ::setenv("DRAVIK_DATA_FOLDER", SessionFolder().c_str(), 1);
     ::setenv("DRAVIK_LINE_TIMEOUT_MS", "3000", 1);
     ASSERT_FALSE(sim_.slave_path().empty());
@@ -110,11 +110,9 @@ inline std::vector<double> Values(const std::string& reply) {
   return out;
 }
 
-// The certified tile value as the tile table holds it (two decimals).
+// The certified SCI (component 0) or SCE (1) value of the generated white tile at band k.
 inline double Certified(int component, int k) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", tools::WhiteTileReflectance(component, k));
-  return std::strtod(text, nullptr);
+  return TableValues(SessionFolder() / "00000001.cwl", kBlockStart[component], 39).at(static_cast<std::size_t>(k));
 }
 
 }  // namespace sensorlib::testing

@@ -98,8 +98,11 @@ TEST_F(DravikSession, CalibrationRecordsSitAtTheirOffsets) {
   platform::bytes::ByteReader h(hsd);
   for (int slot = 0; slot < 2; ++slot) {
     EXPECT_EQ(h.I32(160 * slot), 1);
+    // Counts over the reference, times the white reference block of the lens table.
+    const std::vector<double> block = TableValues(Data("K0000001.cxl"), kBlockStart[slot], 39);
+    ASSERT_EQ(block.size(), 39u);
     for (int k = 0; k < 39; ++k) {
-      const double expected = white.sample[slot][k] / 20000.0 * tools::WhiteTileReflectance(slot, k);
+      const double expected = white.sample[slot][k] / 20000.0 * block[static_cast<std::size_t>(k)];
       EXPECT_NEAR(h.F32(160 * slot + 4 + 4 * k), expected, 1e-3 * expected) << slot << " " << k;
     }
   }
