@@ -192,6 +192,37 @@ TEST_F(DravikSession, AdjustedUvNeedsItsCoefficients) {
   EXPECT_NEAR(cut[20], Certified(0, 20), 0.01);
 }
 
+TEST_F(DravikSession, UvCalibrationFitsAFluorescentStandard) {
+  Calibrate("CPS,01,0,0,142,0");
+  // A standard that fluoresces between 420 and 510 nm: less light there behind the UV cut.
+  PortCounts standard = Cm3600dSimulator::WhiteTile();
+  for (int ch = 6; ch <= 15; ++ch) standard.sample[2][ch] = standard.sample[2][ch] * 9 / 10;
+  sim_.SetCounts(standard);
+  // Certified: halfway between the standard under the cut and with the UV included.
+  std::string target;
+  std::vector<double> expected;
+  for (int k = 0; k < 39; ++k) {
+    const double v = (k >= 6 && k <= 15) ? 0.95 * Certified(0, k) : Certified(0, k);
+    expected.push_back(v);
+    char cell[32];
+    std::snprintf(cell, sizeof cell, "%s%.4f", k ? "," : "", v);
+    target += cell;
+  }
+  ASSERT_EQ(Send("PDS," + target).text, "OK00");
+  ASSERT_EQ(Send("UPS,0,0,1,100,1").text, "OK00");
+  ASSERT_EQ(Send("UVC").text, "OK00");
+  EXPECT_EQ(Send("STR").text, "OK00,0,1");
+  ASSERT_EQ(Send("MES").result, 0);
+  const std::vector<double> adjusted = Values(Send("MDR,02").text);
+  ASSERT_EQ(adjusted.size(), 39u);
+  for (int k = 0; k < 39; ++k) EXPECT_NEAR(adjusted[k], expected[k], 0.02) << k;
+
+  // A whiteness no ramp reaches: the search ends with its error and writes nothing.
+  ASSERT_EQ(Send("UPS,2,0,1,1000,0.01").text, "OK00");
+  EXPECT_EQ(Send("UVC").text, "ER31");
+  EXPECT_EQ(Send("MES").text, "ER07");
+}
+
 TEST_F(DravikSession, OnlyTheLastLoggedErrorIsKept) {
   ASSERT_EQ(Send("EMS,2").text, "OK00");
   EXPECT_EQ(FileText(Data("dll3600s.ems")), "2\n");

@@ -141,6 +141,7 @@ TEST_F(Cm3600dDriver, TheReaderThreadMeasuresOnRequest) {
   while (core::DataReady.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   instruments::StopInstrumentReaderThread();
+  core::CurrentInstrumentModel = 0;
   EXPECT_EQ(core::DataReady.load(), 1);
   EXPECT_EQ(core::MeasurementBuffer.SlotFilled[2].load(), 1);
   EXPECT_EQ(core::MeasureRequest.load(), 0);
