@@ -182,6 +182,17 @@ TEST_F(DravikSession, ShortOrGarbledAnswersAreFailuresNeverReadings) {
   EXPECT_EQ(Send("MDR,00").text, before);
 }
 
+TEST_F(DravikSession, AnswerLinesAreBoundedByTheirShareOfTheBuffer) {
+  ASSERT_EQ(Send("EMS,2").text, "OK00");
+  ASSERT_EQ(Send("CPS,01,4,0,999,0").result, 0);
+  // The status answer has ten bytes: nine characters and the CR fit, ten characters do not.
+  sim_.ReplaceNextAnswer("OK00,0,0x\r");
+  EXPECT_EQ(Send("STR").text, "OK00,0,0");
+  sim_.ReplaceNextAnswer("OK00,0,0xx\r");
+  EXPECT_EQ(Send("STR").result, -3);
+  EXPECT_EQ(FileText(Data("dll3600s.log")), "Communication Error\nFunction: Communication Data OverFlow");
+}
+
 TEST_F(DravikSession, ReplyCopyKeepsTheCallersLength) {
   ASSERT_EQ(Send("CPS,01,4,0,999,0").result, 0);
   char four[5] = {'x', 'x', 'x', 'x', 'x'};
