@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "instruments/cm3600d_driver.h"
 #include "platform/dynlib/dynlib.h"
+#include "platform/prompt/prompt.h"
 
 namespace instruments {
 namespace {
@@ -12,8 +14,15 @@ struct Binding {
   int (*open)(int, int) = nullptr;
   int (*send)(const char*, char*, int) = nullptr;
   int (*close)(int) = nullptr;
+  void (*set_reporter)(void (*)(const char*)) = nullptr;
   bool tried = false;
 };
+
+// The library's error texts go through the program's prompter (desktop, scripted or
+// unattended) in place of a box of its own.
+void ReportLibraryText(const char* text) {
+  platform::prompt::MessageBox(text ? text : "", "", platform::prompt::MB_OK | platform::prompt::MB_ICONEXCLAMATION);
+}
 
 Binding& Bound() {
   static Binding binding;
@@ -24,6 +33,8 @@ Binding& Bound() {
       binding.open = binding.library->Function<int(int, int)>("OpenToCmd");
       binding.send = binding.library->Function<int(const char*, char*, int)>("SendToCmd");
       binding.close = binding.library->Function<int(int)>("CloseToCmd");
+      binding.set_reporter = binding.library->Function<void(void (*)(const char*))>("DravikSetReporter");
+      if (binding.set_reporter) binding.set_reporter(&ReportLibraryText);
     }
   }
   return binding;
@@ -34,6 +45,8 @@ constexpr int kCommunicationFailure = -3;
 }  // namespace
 
 int SensorOpenToCmd(int port, int baud) {
+  // The reader thread measures model 25 through the library once its port is open.
+  InstallCm3600dDriver();
   const Binding& b = Bound();
   return b.open ? b.open(port, baud) : kCommunicationFailure;
 }

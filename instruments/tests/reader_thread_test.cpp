@@ -239,7 +239,7 @@ class ReaderLoopTest : public ::testing::Test {
 
 TEST_F(ReaderLoopTest, ModelsWithoutHandlerNeverTouchTheLineOrTheFlags) {
   SetReaderHandler(4, RequestDrivenHandler);  // installed, but not for the models below
-  for (int model : {2, 12, 25, 46, -1}) {
+  for (int model : {2, 12, 28, 46, -1}) {  // 25 has the colour-sensor library's pass
     core::CurrentInstrumentModel = model;
     core::MeasureRequest = 1;
     StartInstrumentReaderThread();

@@ -1,0 +1,39 @@
+#pragma once
+// From the instrument's raw counts to reflectance: the acquisition loop, the raw-data
+// correction, the white-tile correction and the specular component evaluation.
+
+#include <functional>
+
+#include "sensorlib/library/conditions.h"
+
+namespace sensorlib {
+
+// -10: a calibration record needed is not valid.
+inline constexpr int kNotCalibrated = -10;
+
+// MES type and answer line count of a condition record; -9 (LastFileName "MesTypeGet") for a
+// UV code outside the table.
+int MesTypeGet(const SensorConditions& record, int& lines, int& mes_type);
+
+// Called for each answer line (0-based) of each repetition with its raw counts; a non-zero
+// result ends the acquisition with that result.
+using RawLineCheck = std::function<int(int repetition, int line, const double* sample, const double* reference)>;
+
+// Repeats "MES,<type>" `repetitions` times and leaves the averages of the converted counts in
+// the accumulators. 0, -2 (reply holds the code), -3, -25 or -4 (error number stored).
+int AcquireRawSeries(const SensorConditions& record, int repetitions, char* reply, const RawLineCheck& check = {});
+
+// Parses "OK00," + 40 sample + 40 reference counts. False for a short or garbled line.
+bool ParseRawLine(const char* line, double (&sample)[40], double (&reference)[40]);
+
+// The set results and the white ratio from the accumulators. 0, -10, -9 or another file result.
+int CorrectMeasurement(const SensorConditions& record, int mes_type, bool transmittance, float (&ratio)[39]);
+int CorrectMeasurementAlt(const SensorConditions& record, int mes_type, bool transmittance, float (&ratio)[39]);
+int WhiteTileCorrection(int mes_type, const SensorConditions& record, const float (&ratio)[39]);
+// Selection 1 writes SCI and SCE, 2 the UV-cut pair. 0, or a file result.
+int EvaluateSpecular(const SensorConditions& record, int selection);
+
+void BandwidthCorrection(double (&v)[40], double x, double w);
+void ResampleChannels(const double (&v)[40], const float (&lambda)[40], int skip, double (&out)[39]);
+
+}  // namespace sensorlib
