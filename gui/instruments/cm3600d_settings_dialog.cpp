@@ -1,4 +1,4 @@
-#include "instruments/cm3600d_settings_dialog.h"
+#include "gui/instruments/cm3600d_settings_dialog.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +15,14 @@
 #include "platform/fs/fs.h"
 #include "platform/ui/data_exchange.h"
 
-namespace instruments {
+namespace gui {
 namespace {
+
+using instruments::DecodeInstrumentReply;
+using instruments::kCm3600dModel;
+using instruments::kReplyMessageSize;
+using instruments::ParseMdrValues;
+using instruments::SensorSendToCmd;
 
 namespace ui = platform::ui;
 using ui::ControlKind;
@@ -468,4 +474,4 @@ const ui::MessageMap* CM3600d_Dialog::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace instruments
+}  // namespace gui
