@@ -11,6 +11,7 @@
 #include "core/data/settings_block.h"
 #include "instruments/instrument_models.h"
 #include "instruments/instrument_reply.h"
+#include "instruments/protocols.h"
 #include "platform/thread/thread.h"
 
 namespace instruments {
@@ -145,6 +146,8 @@ int RunInstrumentReader(platform::serial::Port& port, std::stop_token stop) {
 
 void StartInstrumentReaderThread() {
   StopInstrumentReaderThread();
+  // The built-in protocols serve every model no one else took.
+  InstallReaderHandlers(true);
   ReaderThreadState& state = Reader();
   state.exit_code.store(0, std::memory_order_relaxed);
   state.worker = platform::thread::Worker([&state](std::stop_token stop) {
