@@ -34,7 +34,7 @@ PassResult ReadBlock(ReaderContext& c, int model, std::uint32_t first_byte_limit
   }
   const int bands = MeasuredBandCount();
   const std::size_t length = Ma68BlockLength(bands);
-  const std::size_t got = c.ReadReplyBlock(length, kAnswerBodyLimitMs);
+  const std::size_t got = c.ReadReplyBlock(length, InstrumentAnswerBodyLimitMs.load());
   if (c.stop.stop_requested()) return PassResult::kDone;
   if (got < length || !ParseMa68Block(std::string_view(c.ReplyBuffer, got), bands, curves)) return Fail(c);
   if (BykLayout(model)) ApplyByk6Layout(curves, bands);

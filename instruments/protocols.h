@@ -15,7 +15,7 @@ namespace instruments {
 inline std::atomic<std::uint32_t> InstrumentAnswerLimitMs{10000};
 // How long the rest of an answer may take once it has begun (an MA-68 block needs about
 // 2.2 s at 9600 baud).
-inline constexpr std::uint32_t kAnswerBodyLimitMs = 5000;
+inline std::atomic<std::uint32_t> InstrumentAnswerBodyLimitMs{5000};
 // Silence that ends a line being read byte by byte.
 inline constexpr std::uint32_t kAnswerGapMs = 2000;
 

@@ -18,6 +18,12 @@ namespace instruments {
 namespace {
 
 std::atomic<ReaderHandler> handlers[kInstrumentModelCount] = {};
+std::atomic<int> awaiting{0};
+
+struct AwaitingMark {
+  AwaitingMark() { awaiting.fetch_add(1, std::memory_order_release); }
+  ~AwaitingMark() { awaiting.fetch_sub(1, std::memory_order_release); }
+};
 
 std::uint32_t Elapsed(std::uint32_t start) { return platform::thread::TickCount() - start; }
 
@@ -51,6 +57,7 @@ bool ReaderContext::SendDeviceCommand(std::string_view command) {
 }
 
 WaitResult ReaderContext::AwaitReply(std::uint32_t limit_ms) {
+  const AwaitingMark mark;
   const std::uint32_t start = platform::thread::TickCount();
   for (;;) {
     if (stop.stop_requested()) return WaitResult::kStopped;
@@ -167,5 +174,7 @@ int StopInstrumentReaderThread() {
 }
 
 bool InstrumentReaderRunning() { return Reader().worker.Running(); }
+
+bool InstrumentReaderAwaiting() { return awaiting.load(std::memory_order_acquire) > 0; }
 
 }  // namespace instruments
