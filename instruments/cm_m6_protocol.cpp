@@ -16,6 +16,7 @@
 namespace instruments {
 
 std::uint32_t CmM6AnswerLimitMs = 3000;
+int CmM6StatusPolls = 100;
 
 namespace {
 
@@ -51,7 +52,7 @@ long Exchange(const char* command, std::uint16_t record, std::initializer_list<s
     ShowPortFailure("WriteFile failed LastError =%d");
     return -1;
   }
-  port.Purge(false, true);
+  // No discard of the transmit queue here: on this side it would drop the packet just written.
   std::memset(reply, 0, sizeof reply);
   // The first byte within the bound; a switched-off instrument must not hold the window.
   if (!port.WaitForByte(CmM6AnswerLimitMs)) {
@@ -194,7 +195,7 @@ int MeasureCmM6(int slot, int record) {
     }
     Exchange("MEAS", 0, {0, 1}, reply);
     bool complete = false;
-    for (int poll = 0; poll < 100 && !complete; ++poll) {
+    for (int poll = 0; poll < CmM6StatusPolls && !complete; ++poll) {
       WaitMilliseconds(100);
       const long count = Exchange("STSG", 0, {1}, reply);
       complete = Usable(reply, count, 4) && static_cast<std::int32_t>(GetU32(reply + 32)) == 1;

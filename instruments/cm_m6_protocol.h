@@ -27,6 +27,8 @@ bool DecodeCmM6Spectrum(const std::uint8_t* reply, std::size_t length, double (&
 std::size_t CmM6Exchange(const char* command, std::uint16_t record, std::initializer_list<std::int32_t> parameters,
                          std::uint8_t (&reply)[kCmM6ReplySize]);
 extern std::uint32_t CmM6AnswerLimitMs;
+// How many status polls (100 ms apart) a measurement may take to complete.
+extern int CmM6StatusPolls;
 
 // 0 done (also after the "no data" messages), -1 wrong slot or model, -4 no connection, -5 no
 // readable data (the measurement never completed or a curve could not be read: the slot
