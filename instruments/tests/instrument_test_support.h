@@ -14,6 +14,7 @@
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "instruments/cm_m6_protocol.h"
 #include "instruments/device_ports.h"
 #include "instruments/protocols.h"
 #include "instruments/reader_thread.h"
@@ -74,6 +75,8 @@ class InstrumentTest : public ::testing::Test {
     core::CurrentInstrumentModel = 0;
     InstrumentAnswerLimitMs = 10000;
     InstrumentAnswerBodyLimitMs = 5000;
+    CmM6AnswerLimitMs = 3000;
+    CmM6StatusPolls = 100;
     ResetExchange();
   }
   std::shared_ptr<platform::prompt::ScriptedPrompter> prompter = std::make_shared<platform::prompt::ScriptedPrompter>();
