@@ -32,6 +32,9 @@ bool ParseNumber(std::string_view text, double& value) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
   if (text.empty()) return false;
   if (text.front() == '+') text.remove_prefix(1);
+  // Digits only: no "inf" or "nan" from a garbled answer.
+  const char first = text.empty() ? '\0' : text.front() == '-' && text.size() > 1 ? text[1] : text.front();
+  if (!((first >= '0' && first <= '9') || first == '.')) return false;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size();
 }

@@ -89,6 +89,7 @@ double LeadingNumber(std::string_view text) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
+  if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.')) return 0.0;
   double value = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
   if (error != std::errc()) return 0.0;

@@ -37,8 +37,10 @@ TEST(Ma68Block, ParsesFieldsAtTheirOffsetsAndRefusesShortOrBrokenBlocks) {
   untouched[0][0] = 0.5;
   EXPECT_FALSE(ParseMa68Block(block.substr(0, 2078), 31, untouched));
   std::string broken = block;
-  broken.replace(8 + 67 * 10 + 13 * 2, 7, "  x.50 ");
-  EXPECT_FALSE(ParseMa68Block(broken, 31, untouched));
+  for (const char* field : {"  x.50 ", "    inf", "    nan", "       "}) {
+    broken.replace(8 + 67 * 10 + 13 * 2, 7, field);
+    EXPECT_FALSE(ParseMa68Block(broken, 31, untouched)) << field;
+  }
   EXPECT_EQ(untouched[0][0], 0.5);
   // Fewer bands need only their lines.
   EXPECT_TRUE(ParseMa68Block(block.substr(0, Ma68BlockLength(3)), 3, curves));

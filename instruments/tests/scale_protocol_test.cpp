@@ -93,6 +93,8 @@ TEST(ScaleReplies, StatusAndValueByCode) {
   EXPECT_EQ(key.key, 'C');
   EXPECT_EQ(ParseScaleReply(100, kScaleListen, "ST,+00012.34  g\r\n").status, 0);
   EXPECT_EQ(LeadingNumber(""), 0.0);
+  EXPECT_EQ(LeadingNumber("inf"), 0.0);
+  EXPECT_DOUBLE_EQ(LeadingNumber("  -0.01g"), -0.01);
 }
 
 TEST(ScaleCommands, BytesByCodeAndCommand) {
