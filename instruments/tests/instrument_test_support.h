@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -48,6 +49,14 @@ inline void ResetExchange() {
   core::DeviceOperationCode = 0;
   for (auto& c : core::CalibrationDone) c = 0;
   core::MeasureConditions.InstrumentBandCount = 31;
+}
+
+// The model word as the windows and the reader thread share it while the thread runs.
+inline int LiveModel() {
+  return std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).load(std::memory_order_relaxed);
+}
+inline void SetLiveModel(int model) {
+  std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).store(model, std::memory_order_relaxed);
 }
 
 inline bool DataReady() { return core::DataReady.load(std::memory_order_acquire) == 1; }

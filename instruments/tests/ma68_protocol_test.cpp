@@ -136,7 +136,7 @@ TEST_F(Ma68Reader, DataLoadReadsOnceThenServesTheInstrumentAsAnMa68II) {
   EXPECT_EQ(core::MeasureRequest.load(), 0);
   EXPECT_EQ(core::MeasurementBuffer.SlotFilled[4].load(), 1);
   EXPECT_EQ(device.Commands(), std::vector<std::string>{"ms\r\n"});
-  ASSERT_TRUE(Eventually([] { return core::CurrentInstrumentModel == 0; }));
+  ASSERT_TRUE(Eventually([] { return testing_support::LiveModel() == 0; }));
   // Now a pushed block is taken without a request.
   core::DataReady = 0;
   core::CurrentSlot = 5;

@@ -115,7 +115,7 @@ TEST_F(SerialModels, OpenMeasureCalibrateAndADeadLine) {
       if (m.family == Family::kCmM6) {
         EXPECT_EQ(MeasureCmM6(5, 0), m.silent_code);
       } else {
-        core::CurrentInstrumentModel = m.model;  // model 11 turned itself into 0
+        SetLiveModel(m.model);  // model 11 turned itself into 0
         core::MeasureRequest.store(1, std::memory_order_release);
         ASSERT_TRUE(Eventually([] { return !InstrumentReaderRunning(); }, 3000));
         EXPECT_EQ(StopInstrumentReaderThread(), m.silent_code);
@@ -131,7 +131,7 @@ TEST_F(SerialModels, OpenMeasureCalibrateAndADeadLine) {
     if (m.family == Family::kCmM6) {
       EXPECT_EQ(MeasureCmM6(5, 0), m.dead_code);
     } else {
-      core::CurrentInstrumentModel = m.model;  // model 11 turned itself into 0
+      SetLiveModel(m.model);  // model 11 turned itself into 0
       if (!m.pushed) core::MeasureRequest.store(1, std::memory_order_release);
       if (!InstrumentReaderRunning()) StartInstrumentReaderThread();
       ASSERT_TRUE(Eventually([] { return !InstrumentReaderRunning(); }, 3000));
