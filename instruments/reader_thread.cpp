@@ -11,12 +11,19 @@
 #include "core/data/settings_block.h"
 #include "instruments/instrument_models.h"
 #include "instruments/instrument_reply.h"
+#include "instruments/protocols.h"
 #include "platform/thread/thread.h"
 
 namespace instruments {
 namespace {
 
 std::atomic<ReaderHandler> handlers[kInstrumentModelCount] = {};
+std::atomic<int> awaiting{0};
+
+struct AwaitingMark {
+  AwaitingMark() { awaiting.fetch_add(1, std::memory_order_release); }
+  ~AwaitingMark() { awaiting.fetch_sub(1, std::memory_order_release); }
+};
 
 std::uint32_t Elapsed(std::uint32_t start) { return platform::thread::TickCount() - start; }
 
@@ -50,6 +57,7 @@ bool ReaderContext::SendDeviceCommand(std::string_view command) {
 }
 
 WaitResult ReaderContext::AwaitReply(std::uint32_t limit_ms) {
+  const AwaitingMark mark;
   const std::uint32_t start = platform::thread::TickCount();
   for (;;) {
     if (stop.stop_requested()) return WaitResult::kStopped;
@@ -145,6 +153,8 @@ int RunInstrumentReader(platform::serial::Port& port, std::stop_token stop) {
 
 void StartInstrumentReaderThread() {
   StopInstrumentReaderThread();
+  // The built-in protocols serve every model no one else took.
+  InstallReaderHandlers(true);
   ReaderThreadState& state = Reader();
   state.exit_code.store(0, std::memory_order_relaxed);
   state.worker = platform::thread::Worker([&state](std::stop_token stop) {
@@ -164,5 +174,7 @@ int StopInstrumentReaderThread() {
 }
 
 bool InstrumentReaderRunning() { return Reader().worker.Running(); }
+
+bool InstrumentReaderAwaiting() { return awaiting.load(std::memory_order_acquire) > 0; }
 
 }  // namespace instruments

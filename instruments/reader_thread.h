@@ -95,5 +95,8 @@ void StartInstrumentReaderThread();
 // thread's exit code (0 when none ran or it was stopped).
 int StopInstrumentReaderThread();
 bool InstrumentReaderRunning();
+// True while a reader waits for the first byte of an answer (the line has been prepared, so
+// what the instrument sends now is taken); lets a simulated operator measure at the right time.
+bool InstrumentReaderAwaiting();
 
 }  // namespace instruments

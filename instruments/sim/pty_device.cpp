@@ -44,6 +44,13 @@ bool PtyDevice::Send(std::string_view bytes) {
   return true;
 }
 
+bool PtyDevice::TrySend(std::string_view bytes) {
+  if (master_ < 0) return false;
+  pollfd p{master_, POLLOUT, 0};
+  if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLOUT)) return false;
+  return Send(bytes);
+}
+
 std::string PtyDevice::Receive(std::size_t n, std::uint32_t timeout_ms) {
   std::string got;
   const std::uint32_t start = platform::thread::TickCount();

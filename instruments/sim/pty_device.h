@@ -20,6 +20,9 @@ class PtyDevice {
 
   // Writes every byte (false when the pair is gone).
   bool Send(std::string_view bytes);
+  // Writes the bytes only when the line can take them now (a device that streams must not
+  // block while nobody reads); false when it cannot.
+  bool TrySend(std::string_view bytes);
   // What the program sent: up to `n` bytes, waiting at most `timeout_ms` in all.
   std::string Receive(std::size_t n, std::uint32_t timeout_ms);
   // Bytes up to and including the first of `terminators`, or what came within `timeout_ms`.

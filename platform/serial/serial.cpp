@@ -284,6 +284,12 @@ bool Port::Configure(const LineSettings& s) {
   }
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
+  if (impl_->pseudo_terminal) {
+    // A pseudo-terminal keeps eight bits without parity whatever is asked, and refuses a
+    // request whose only change is one it cannot make (a second 7E1 open): ask it for its own.
+    constexpr tcflag_t kFrame = CSIZE | PARENB | PARODD | CMSPAR;
+    t.c_cflag = (t.c_cflag & ~kFrame) | (old.c_cflag & kFrame);
+  }
   ::cfsetispeed(&t, *speed);
   ::cfsetospeed(&t, *speed);
   if (::tcsetattr(fd, TCSANOW, &t) != 0) return false;

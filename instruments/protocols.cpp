@@ -1,0 +1,55 @@
+#include "instruments/protocols.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+
+#include "core/data/edition.h"
+#include "core/data/settings_block.h"
+#include "platform/prompt/prompt.h"
+
+namespace instruments {
+
+void InstallReaderHandlers(bool only_missing) {
+  struct Entry {
+    int model;
+    ReaderHandler handler;
+  };
+  static constexpr Entry kEntries[] = {
+      {0, Ma68Pass},  {1, Ma68Pass},  {8, Ma68Pass},  {10, Ma68Pass},          {11, Ma68Pass},
+      {31, Ma68Pass}, {32, Ma68Pass}, {4, KonicaPass}, {26, KonicaPass},        {9, I7Pass},
+      {15, Ma98TriggeredPass}, {16, Ma98TriggeredPass}, {17, Ma98TriggeredPass}, {18, Ma98TriggeredPass},
+      {27, Ma98TriggeredPass},
+  };
+  for (const Entry& e : kEntries)
+    if (!only_missing || ReaderHandlerFor(e.model) == nullptr) SetReaderHandler(e.model, e.handler);
+}
+
+int MeasuredBandCount() { return std::clamp<int>(core::MeasureConditions.InstrumentBandCount, 1, 31); }
+
+bool ParseNumber(std::string_view text, double& value) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+  if (text.empty()) return false;
+  if (text.front() == '+') text.remove_prefix(1);
+  // Digits only: no "inf" or "nan" from a garbled answer.
+  const char first = text.empty() ? '\0' : text.front() == '-' && text.size() > 1 ? text[1] : text.front();
+  if (!((first >= '0' && first <= '9') || first == '.')) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+void ShowDeviceMessage(std::string_view text, unsigned style, bool always) {
+  if (!always && core::EditionCode == 16) return;
+  platform::prompt::MessageBox(text, "", style);
+}
+
+int LiveModel() {
+  return std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).load(std::memory_order_relaxed);
+}
+
+bool Japanese() {
+  return std::atomic_ref<std::int32_t>(core::CurrentLanguage).load(std::memory_order_relaxed) == 5;
+}
+
+}  // namespace instruments

@@ -1,0 +1,41 @@
+#pragma once
+// The reader-thread handlers of the serial spectrophotometers and the triggered X-Rite
+// MA-98 reading, and the bounds every one of them keeps.
+
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+
+#include "instruments/reader_thread.h"
+
+namespace instruments {
+
+// How long a commanded instrument may take to start its answer before the wait counts as
+// failed (a dead or switched-off instrument never frees the thread otherwise).
+inline std::atomic<std::uint32_t> InstrumentAnswerLimitMs{10000};
+// How long the rest of an answer may take once it has begun (an MA-68 block needs about
+// 2.2 s at 9600 baud).
+inline std::atomic<std::uint32_t> InstrumentAnswerBodyLimitMs{5000};
+// Silence that ends a line being read byte by byte.
+inline constexpr std::uint32_t kAnswerGapMs = 2000;
+
+// Installs the handlers of every model the reader thread serves; with `only_missing`, a
+// model that has a handler keeps it.
+void InstallReaderHandlers(bool only_missing = false);
+
+PassResult Ma68Pass(ReaderContext& context, int model);
+PassResult KonicaPass(ReaderContext& context, int model);
+PassResult I7Pass(ReaderContext& context, int model);
+PassResult Ma98TriggeredPass(ReaderContext& context, int model);
+
+// Helpers the handlers share.
+// The measurement band count, never more than a slot row holds (at least 1).
+int MeasuredBandCount();
+// A decimal number that fills `text` but for blanks around it; false for anything else.
+bool ParseNumber(std::string_view text, double& value);
+// Shows a device message unless the edition hides them (`always` shows it in every edition).
+void ShowDeviceMessage(std::string_view text, unsigned style, bool always = false);
+int LiveModel();
+bool Japanese();
+
+}  // namespace instruments
