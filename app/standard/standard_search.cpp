@@ -171,7 +171,7 @@ int SearchFromMainWindow(StandardWindowAccess& window) {
   core::ColourTriple target_lab[10] = {};
   for (int g = 0; g < 10; ++g) target_lab[g] = core::SpectrumToLab(core::WorkTable[work].TargetSpectra[g]);
   for (int k = 0; k < count; ++k) {
-    const int code = engine::WriteHitCandidate(k, k, target_lab, engine::HitFormulaForm::kBoth);
+    const int code = engine::WriteHitCandidate(k, k, target_lab);
     // The database layer has said why; the candidates made so far stay, on file as well.
     if (code == -2) return -1;
     core::OutputRecord& out = core::OutputTable[k];

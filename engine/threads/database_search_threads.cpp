@@ -150,15 +150,16 @@ void CopyHitImage(int entry, int step, int work, int row) {
   image.Save(platform::fs::HostPath(to));
 }
 
-int WriteHit(int hit, int row, const core::ColourTriple (&target_lab)[10], HitFormulaForm form, HitRecords& r) {
+int WriteHit(int hit, int row, const core::ColourTriple (&target_lab)[10], HitRecords& r) {
   const int entry = DBHitTable.entry[hit], step = DBHitTable.step[hit];
   core::DBSetSelector = DBHitTable.set_code[hit];
   if (!ReadHit(database::kPartAll, entry, step, r)) return -2;
   core::OutputRecord& out = core::OutputTable[row];
   const int code = r.step.coatCode;
-  const bool grouped = code >= 0 && code <= 3;
-  if (form == HitFormulaForm::kBoth || grouped) WriteGroupedFormula(out, r.step);
-  if (form == HitFormulaForm::kBoth || !grouped) WriteSlotFormula(out, r.slots);
+  if (code >= 0 && code <= 3)
+    WriteGroupedFormula(out, r.step);
+  else
+    WriteSlotFormula(out, r.slots);
   database::OutputCoatType(out) = static_cast<std::int16_t>(core::CoatTypeFromCoatCode(code));
   std::copy(std::begin(r.comment.auxMaterialIds), std::end(r.comment.auxMaterialIds), out.ExtraIds);
   std::copy(std::begin(r.comment.auxMaterialAmounts), std::end(r.comment.auxMaterialAmounts), out.ExtraAmounts);
@@ -170,10 +171,10 @@ int WriteHit(int hit, int row, const core::ColourTriple (&target_lab)[10], HitFo
 
 }  // namespace
 
-int WriteHitCandidate(int hit, int row, const core::ColourTriple (&target_lab)[10], HitFormulaForm form) {
+int WriteHitCandidate(int hit, int row, const core::ColourTriple (&target_lab)[10]) {
   if (hit < 0 || hit >= database::kHitCapacity || row < 0 || row >= core::kOutputCount) return -2;
   auto r = std::make_unique<HitRecords>();
-  return WriteHit(hit, row, target_lab, form, *r);
+  return WriteHit(hit, row, target_lab, *r);
 }
 
 void CopyHitImageToCandidate(int hit, int work, int row) {
@@ -290,7 +291,7 @@ int DatabaseSearchThread(std::stop_token stop, const database::DBCoatTypeFilter&
   for (int row = 0; row < n; ++row) {
     if (stop.stop_requested()) return Finish(core::kCalcStopped), 0;
     const int entry = DBHitTable.entry[row], step = DBHitTable.step[row];
-    if (WriteHit(row, row, target_lab, HitFormulaForm::kByCoatCode, *r) == -2) return ReportReadFailure(), 0;
+    if (WriteHit(row, row, target_lab, *r) == -2) return ReportReadFailure(), 0;
     if (stop.stop_requested()) return Finish(core::kCalcStopped), 0;
     CopyHitImage(entry, step, w, row);
     core::AccessOutputData(w, core::kOutputWriteAll, 0);

@@ -39,17 +39,14 @@ std::string HeaderSearchPattern(std::string_view text);
 // third text keeps its first 32 bytes).
 void CopyHitHeaderTexts(core::OutputRecord& out, const database::DBHeaderRecord& header);
 
-// Which forms of a hit's formula a candidate row receives: the grouped form for the grouped
-// step codes 0 to 3 and the slot form for the others, or both.
-enum class HitFormulaForm { kByCoatCode, kBoth };
-
 // Reads hit `hit` of DBHitTable from its set (DBSetSelector := its set code) and writes it
-// into OutputTable row `row`: the formula, the additives, the stored spectra with their
+// into OutputTable row `row`: the formula (in the grouped form for the step codes 0 to 3, in
+// the slot form for the others: the two views share the step's bytes), the additives, the stored spectra with their
 // colour differences to `target_lab` (the target's L*a*b* under the current illuminant and
 // observer), the image blocks, the header texts, the comment, the texture and summary values
 // and the output coat type (core::CoatTypeFromCoatCode). The step's coat code; -2 when its
 // records cannot be read (the row is not touched then).
-int WriteHitCandidate(int hit, int row, const core::ColourTriple (&target_lab)[10], HitFormulaForm form);
+int WriteHitCandidate(int hit, int row, const core::ColourTriple (&target_lab)[10]);
 // The hit's database image as candidate `row`'s image of `work`; a missing or unreadable image
 // leaves the candidate without one. DBSetSelector names the hit's set.
 void CopyHitImageToCandidate(int hit, int work, int row);
