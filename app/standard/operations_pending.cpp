@@ -10,7 +10,6 @@ void NotYet() { platform::prompt::MessageBox("This function is not available in 
 }  // namespace
 
 void WeighFromMainWindow(StandardWindowAccess&, int) { NotYet(); }
-void ReInputFromMainWindow(StandardWindowAccess&) { NotYet(); }
 void Simulation1FromMainWindow(StandardWindowAccess&) { NotYet(); }
 void Simulation2FromMainWindow(StandardWindowAccess&) { NotYet(); }
 void Simulation3FromMainWindow(StandardWindowAccess&) { NotYet(); }
