@@ -123,10 +123,12 @@ void WeighFromMainWindow(StandardWindowAccess& window, int layer) {
   }
   // Nothing weighed keeps the layer's totals and percentages.
   if (weighed != 0.0) {
+    // What is in the can now: the layer's final weight, of which the additives, and the
+    // weight the next step starts from before it adds anything.
     double* totals = TrialLayerTotals(h, coat, layer);
-    totals[0] = weighed;
+    totals[2] = weighed;
     totals[1] = additives;
-    if (t + 1 < core::kHistorySteps) TrialLayerTotals(core::HistoryTable[t + 1], coat, layer)[2] = weighed;
+    if (t + 1 < core::kHistorySteps) TrialLayerTotals(core::HistoryTable[t + 1], coat, layer)[0] = weighed;
     for (int i = 0; i < list.count; ++i) {
       const core::WeighingComponent& c = core::WeighingJob.components[i];
       const double percent = c.weighed / weighed * 100.0;

@@ -162,8 +162,8 @@ void SetModeFromMainWindow(StandardWindowAccess& window) {
     core::WorkRecord& w = core::WorkTable[work];
     if (w.CoatType == 108 || w.CoatType == 109) {
       for (core::OutputRecord& o : core::OutputTable)
-        for (int s = 0; s < core::kSlotCount; ++s) o.Slots.Ids[s] = -1, o.Slots.Amounts[s] = 0.0, o.Slots.Layers[s] = 0,
-                                                     o.Slots.Classes[s] = 0;
+        for (int s = 0; s < core::kSlotCount; ++s)
+          o.Slots.Ids[s] = -1, o.Slots.Amounts[s] = 0.0, o.Slots.Layers[s] = 0, o.Slots.Classes[s] = 0;
       core::AccessOutputData(work, core::kOutputWriteAll, 0);
     }
     // A dual condition set or cleared pairs or frees the next work; the last work has none.

@@ -96,12 +96,12 @@ void CStartMenu2::DrawFolderPanel(int id, const char* label, const char* folder)
   if (!dc) return;
   dc->FillSolidRect(panel.GetClientRect(), kPanel);
   dc->SetBkColor(kPanel);
-  dc->SelectFont(gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                                   "MS Gothic"));
+  dc->SelectFont(
+      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc->SetTextColor(gfx::RGB(150, 150, 150));
   dc->TextOut(20, 3, label);
-  dc->SelectFont(gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                                   "MS Gothic"));
+  dc->SelectFont(
+      gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc->SetTextColor(gfx::RGB(255, 255, 255));
   dc->TextOut(20, 18, platform::text::Format("  %s", folder));
 }

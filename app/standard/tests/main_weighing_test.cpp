@@ -73,9 +73,9 @@ TEST_F(WeighingTest, ATwoCoatTrialWithoutAdditiveIsMadeUpWithTheClearComponent) 
   EXPECT_DOUBLE_EQ(h.Formula.Amounts[core::kMetallicSlot0], 18.0);
   EXPECT_EQ(h.ExtraIds[0], 4);
   EXPECT_FLOAT_EQ(h.ExtraAmounts[0], 40.0f);
-  EXPECT_DOUBLE_EQ(h.StepDoubles[0], 500.0);
-  EXPECT_DOUBLE_EQ(h.StepDoubles[1], 200.0);
-  EXPECT_DOUBLE_EQ(core::HistoryTable[2].StepDoubles[2], 500.0) << "the next step starts from it";
+  EXPECT_DOUBLE_EQ(h.StepDoubles[2], 500.0) << "the final weight";
+  EXPECT_DOUBLE_EQ(h.StepDoubles[1], 200.0) << "of which the additives";
+  EXPECT_DOUBLE_EQ(core::HistoryTable[2].StepDoubles[0], 500.0) << "the next step starts from it";
   EXPECT_EQ(h.SideInt16[1], 1);
   core::ClearHistoryData(0);
   ASSERT_EQ(core::AccessHistoryData(kWork, 1, core::kHistoryRead), 0);
@@ -108,10 +108,10 @@ TEST_F(WeighingTest, LayersTakeTheirOwnSlotsAndTheLastStepHasNoNext) {
   core::WorkTable[kWork].CoatType = 4;  // three-coat
   core::CurrentHistoryStep = 9;
   core::HistoryRecord& h = core::HistoryTable[9];
-  h.Formula.Ids[0] = 1, h.Formula.Amounts[0] = 50.0;  // base
-  h.Formula.Ids[4] = 2, h.Formula.Amounts[4] = 30.0;  // top
+  h.Formula.Ids[0] = 1, h.Formula.Amounts[0] = 50.0;                                  // base
+  h.Formula.Ids[4] = 2, h.Formula.Amounts[4] = 30.0;                                  // top
   h.Formula.Ids[core::kPearlSlot0] = 3, h.Formula.Amounts[core::kPearlSlot0] = 10.0;  // top
-  h.ExtraIds[5] = 8, h.ExtraAmounts[5] = 60.0f;       // a top additive: no clear component
+  h.ExtraIds[5] = 8, h.ExtraAmounts[5] = 60.0f;  // a top additive: no clear component
   weigh_ = [] {
     for (int i = 0; i < 3; ++i) core::WeighingJob.components[i].weighed = 100.0;
   };
@@ -121,8 +121,9 @@ TEST_F(WeighingTest, LayersTakeTheirOwnSlotsAndTheLastStepHasNoNext) {
   EXPECT_EQ(seen_.components[1].slot, core::kPearlSlot0);
   EXPECT_EQ(seen_.components[2].kind, core::kWeighAdditive);
   EXPECT_EQ(seen_.components[2].slot, 5);
-  EXPECT_DOUBLE_EQ(h.StepDoubles[0], 300.0) << "the top layer's totals";
-  EXPECT_DOUBLE_EQ(h.SideDoubles[0], 0.0);
+  EXPECT_DOUBLE_EQ(h.StepDoubles[2], 300.0) << "the top layer's totals";
+  EXPECT_DOUBLE_EQ(h.StepDoubles[1], 100.0);
+  EXPECT_DOUBLE_EQ(h.SideDoubles[2], 0.0);
   EXPECT_NEAR(h.Formula.Amounts[4], 100.0 / 3.0, 1e-12);
   EXPECT_DOUBLE_EQ(h.Formula.Amounts[0], 50.0) << "the base layer is not touched";
 
@@ -132,7 +133,7 @@ TEST_F(WeighingTest, LayersTakeTheirOwnSlotsAndTheLastStepHasNoNext) {
   EXPECT_EQ(seen_.components[0].slot, 0);
   EXPECT_EQ(seen_.components[1].colorant, 4) << "the base layer has no additive: the clear component";
   EXPECT_DOUBLE_EQ(h.Formula.Amounts[0], 50.0);
-  EXPECT_DOUBLE_EQ(h.SideDoubles[0], 0.0);
+  EXPECT_DOUBLE_EQ(h.SideDoubles[2], 0.0);
 }
 
 }  // namespace
