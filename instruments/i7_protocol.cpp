@@ -12,27 +12,11 @@ namespace {
 using platform::prompt::MB_ICONINFORMATION;
 using platform::prompt::MB_OK;
 
-PassResult Exit(ReaderContext& c, int code) {
-  c.ExitCode = code;
-  return PassResult::kExit;
-}
 
 void Show(const char* text, bool information) {
   ShowDeviceMessage(text, information ? MB_OK | MB_ICONINFORMATION : MB_OK, true);
 }
 
-PassResult Exchange(ReaderContext& c, std::string_view command) {
-  if (!c.PrepareExchange()) return Exit(c, 1);
-  if (!c.SendDeviceCommand(command)) return Exit(c, -1);
-  switch (c.AwaitReply(InstrumentAnswerLimitMs.load())) {
-    case WaitResult::kData:
-      return PassResult::kIdle;
-    case WaitResult::kStopped:
-      return PassResult::kDone;
-    default:
-      return Exit(c, -1);
-  }
-}
 
 // The values of fields 4..34 of the list that starts at `from`; a table holds 41 fields.
 bool ReadList(std::string_view answer, std::size_t from, double* curve) {
@@ -58,7 +42,7 @@ bool ReadList(std::string_view answer, std::size_t from, double* curve) {
 }
 
 PassResult Measure(ReaderContext& c) {
-  if (PassResult r = Exchange(c, "measure\r"); r != PassResult::kIdle) return r;
+  if (PassResult r = BeginExchange(c, "measure\r"); r != PassResult::kIdle) return r;
   // A failed byte read ends the reading where it got to, not the thread.
   const long count = c.ReadReplyUntil(">x", 1000, kAnswerGapMs);
   if (c.stop.stop_requested()) return PassResult::kDone;
@@ -78,19 +62,19 @@ PassResult Measure(ReaderContext& c) {
   // A short answer, or one without both lists, is no reading.
   if (count < 20 || answer.size() < 20 || !ParseI7Answer(answer, curves)) {
     Show("Measure Failed...", false);
-    return Exit(c, -1);
+    return ExitPass(c, -1);
   }
   CompleteMeasurement(curves, 5, 31, true);
   return PassResult::kDone;
 }
 
 PassResult Calibrate(ReaderContext& c) {
-  if (PassResult r = Exchange(c, "config -mode dual\r"); r != PassResult::kIdle) return r;
-  if (c.ReadReplyUntil("\r", 300, kAnswerGapMs) < 0) return c.stop.stop_requested() ? PassResult::kDone : Exit(c, -1);
+  if (PassResult r = BeginExchange(c, "config -mode dual\r"); r != PassResult::kIdle) return r;
+  if (c.ReadReplyUntil("\r", 300, kAnswerGapMs) < 0) return c.stop.stop_requested() ? PassResult::kDone : ExitPass(c, -1);
   const int step = core::CurrentSlot.load(std::memory_order_acquire);
   if (step != 0 && step != 1) return PassResult::kIdle;
-  if (PassResult r = Exchange(c, step == 0 ? "whitecal\r" : "blackcal\r"); r != PassResult::kIdle) return r;
-  if (c.ReadReplyUntil("\r", 300, kAnswerGapMs) < 0) return c.stop.stop_requested() ? PassResult::kDone : Exit(c, -1);
+  if (PassResult r = BeginExchange(c, step == 0 ? "whitecal\r" : "blackcal\r"); r != PassResult::kIdle) return r;
+  if (c.ReadReplyUntil("\r", 300, kAnswerGapMs) < 0) return c.stop.stop_requested() ? PassResult::kDone : ExitPass(c, -1);
   const bool ok = c.ReplyBuffer[step] == '1';
   if (step == 0)
     Show(ok ? "White Calibration Completed." : "White Calibration Failer...", ok);

@@ -24,26 +24,7 @@ constexpr int kCm2600 = 26;
 
 double Absorbance(double r) { return r > 0.0 ? -std::log10(r) : 10.0; }
 
-PassResult Exit(ReaderContext& c, int code) {
-  c.ExitCode = code;
-  return PassResult::kExit;
-}
 
-// Sends a command after the shared preparation and waits for the first byte of the answer.
-// kIdle when the answer has begun; otherwise what the pass must return.
-PassResult Exchange(ReaderContext& c, std::string_view command, bool pause_first = false) {
-  if (!c.PrepareExchange()) return Exit(c, 1);
-  if (!c.SendDeviceCommand(command)) return Exit(c, -1);
-  if (pause_first && !WaitMilliseconds(200, c.stop)) return PassResult::kDone;
-  switch (c.AwaitReply(InstrumentAnswerLimitMs.load())) {
-    case WaitResult::kData:
-      return PassResult::kIdle;
-    case WaitResult::kStopped:
-      return PassResult::kDone;
-    default:
-      return Exit(c, -1);
-  }
-}
 
 // The status line up to its carriage return; decodes an "OK"/"ER" start into the context's
 // status. False when the line failed.
@@ -57,22 +38,22 @@ bool ReadStatus(ReaderContext& c, int model, char (&message)[kReplyMessageSize])
 
 PassResult Cm512Measure(ReaderContext& c) {
   char message[kReplyMessageSize] = {};
-  if (PassResult r = Exchange(c, "MES\r"); r != PassResult::kIdle) return r;
-  if (!ReadStatus(c, kCm512, message)) return c.stop.stop_requested() ? PassResult::kDone : Exit(c, -1);
+  if (PassResult r = BeginExchange(c, "MES\r"); r != PassResult::kIdle) return r;
+  if (!ReadStatus(c, kCm512, message)) return c.stop.stop_requested() ? PassResult::kDone : ExitPass(c, -1);
   if (c.InstrumentReplyStatus == kReplyError) {
     platform::prompt::MessageBox(message, "", MB_OK);
-    return Exit(c, -1);
+    return ExitPass(c, -1);
   }
   const int bands = MeasuredBandCount();
   core::AngleSpectra curves{};
   for (int k = 1; k <= 3; ++k) {
     for (int answer = 0; answer < 2; ++answer) {
-      if (PassResult r = Exchange(c, "&\r"); r != PassResult::kIdle) return r;
+      if (PassResult r = BeginExchange(c, "&\r"); r != PassResult::kIdle) return r;
       if (c.ReadReplyUntil("\r", 300, kAnswerGapMs) < 0)
-        return c.stop.stop_requested() ? PassResult::kDone : Exit(c, -1);
+        return c.stop.stop_requested() ? PassResult::kDone : ExitPass(c, -1);
       // The second answer of each angle is not used.
       if (answer == 0 && !ParseCm512DataAnswer(std::string_view(c.ReplyBuffer, c.ReplyLength), bands, curves[k].data()))
-        return Exit(c, -1);
+        return ExitPass(c, -1);
     }
   }
   DeriveCm512Geometries(curves, bands);
@@ -85,22 +66,22 @@ PassResult Cm512Calibrate(ReaderContext& c) {
   const int step = core::CurrentSlot.load(std::memory_order_acquire);
   if (step != 0 && step != 1) return PassResult::kIdle;
   char message[kReplyMessageSize] = {};
-  if (PassResult r = Exchange(c, step == 0 ? "CAL\r" : "UZC\r"); r != PassResult::kIdle) return r;
-  if (!ReadStatus(c, kCm512, message)) return c.stop.stop_requested() ? PassResult::kDone : Exit(c, -1);
+  if (PassResult r = BeginExchange(c, step == 0 ? "CAL\r" : "UZC\r"); r != PassResult::kIdle) return r;
+  if (!ReadStatus(c, kCm512, message)) return c.stop.stop_requested() ? PassResult::kDone : ExitPass(c, -1);
   platform::prompt::MessageBox(message, "", MB_OK);
   core::MeasureRequest.store(0, std::memory_order_release);
-  return c.InstrumentReplyStatus == kReplyError ? Exit(c, -1) : PassResult::kDone;
+  return c.InstrumentReplyStatus == kReplyError ? ExitPass(c, -1) : PassResult::kDone;
 }
 
 PassResult Cm2600Measure(ReaderContext& c) {
   char message[kReplyMessageSize] = {};
-  if (PassResult r = Exchange(c, "MES\r\n", true); r != PassResult::kIdle) return r;
+  if (PassResult r = BeginExchange(c, "MES\r\n", true); r != PassResult::kIdle) return r;
   // Both lines: the first carriage return is stored and passed.
-  if (c.ReadReplyUntil("\r", 600, kAnswerGapMs) < 0) return c.stop.stop_requested() ? PassResult::kDone : Exit(c, -1);
+  if (c.ReadReplyUntil("\r", 600, kAnswerGapMs) < 0) return c.stop.stop_requested() ? PassResult::kDone : ExitPass(c, -1);
   std::string answer(c.ReplyBuffer, c.ReplyLength);
   if (answer.size() <= 600) {
     if (c.ReadReplyUntil("\r", 600 - answer.size(), kAnswerGapMs) < 0)
-      return c.stop.stop_requested() ? PassResult::kDone : Exit(c, -1);
+      return c.stop.stop_requested() ? PassResult::kDone : ExitPass(c, -1);
     answer.append(c.ReplyBuffer, c.ReplyLength);
   }
   bool assigned = false;
@@ -129,8 +110,8 @@ PassResult Cm2600Calibrate(ReaderContext& c) {
   const int step = core::CurrentSlot.load(std::memory_order_acquire);
   if (step != 0 && step != 1) return PassResult::kIdle;
   char message[kReplyMessageSize] = {};
-  if (PassResult r = Exchange(c, step == 0 ? "UZC\r\n" : "CAL\r\n", true); r != PassResult::kIdle) return r;
-  if (!ReadStatus(c, kCm2600, message)) return c.stop.stop_requested() ? PassResult::kDone : Exit(c, -1);
+  if (PassResult r = BeginExchange(c, step == 0 ? "UZC\r\n" : "CAL\r\n", true); r != PassResult::kIdle) return r;
+  if (!ReadStatus(c, kCm2600, message)) return c.stop.stop_requested() ? PassResult::kDone : ExitPass(c, -1);
   const bool failed = c.InstrumentReplyStatus == kReplyError;
   const char* text;
   if (step == 0) {

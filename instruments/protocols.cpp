@@ -6,6 +6,7 @@
 
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "instruments/instrument_reply.h"
 #include "platform/prompt/prompt.h"
 
 namespace instruments {
@@ -23,6 +24,25 @@ void InstallReaderHandlers(bool only_missing) {
   };
   for (const Entry& e : kEntries)
     if (!only_missing || ReaderHandlerFor(e.model) == nullptr) SetReaderHandler(e.model, e.handler);
+}
+
+PassResult ExitPass(ReaderContext& c, int code) {
+  c.ExitCode = code;
+  return PassResult::kExit;
+}
+
+PassResult BeginExchange(ReaderContext& c, std::string_view command, bool pause_first) {
+  if (!c.PrepareExchange()) return ExitPass(c, 1);
+  if (!c.SendDeviceCommand(command)) return ExitPass(c, -1);
+  if (pause_first && !WaitMilliseconds(200, c.stop)) return PassResult::kDone;
+  switch (c.AwaitReply(InstrumentAnswerLimitMs.load())) {
+    case WaitResult::kData:
+      return PassResult::kIdle;
+    case WaitResult::kStopped:
+      return PassResult::kDone;
+    default:
+      return ExitPass(c, -1);
+  }
 }
 
 int MeasuredBandCount() { return std::clamp<int>(core::MeasureConditions.InstrumentBandCount, 1, 31); }

@@ -29,6 +29,13 @@ PassResult I7Pass(ReaderContext& context, int model);
 PassResult Ma98TriggeredPass(ReaderContext& context, int model);
 
 // Helpers the handlers share.
+// Ends the pass with `code` as the thread's exit code.
+PassResult ExitPass(ReaderContext& context, int code);
+// Sends a command after the shared preparation (and, with `pause_first`, 200 ms for an
+// instrument that needs them) and waits for the first byte of the answer: kIdle when the
+// answer has begun, otherwise what the pass must return (1 when the line cannot be prepared,
+// -1 when the command cannot be sent or nothing answers).
+PassResult BeginExchange(ReaderContext& context, std::string_view command, bool pause_first = false);
 // The measurement band count, never more than a slot row holds (at least 1).
 int MeasuredBandCount();
 // A decimal number that fills `text` but for blanks around it; false for anything else.
