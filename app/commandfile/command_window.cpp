@@ -782,11 +782,6 @@ void COrbanthDlgTMB::ExitProgram(int exit_code) {
 
 int COrbanthDlgTMB::SearchCommand(int /*mode*/) { return NotAvailable("SEARCH"); }
 int COrbanthDlgTMB::CorrectionCommand(int /*mode*/) { return NotAvailable("CORRECTION"); }
-int COrbanthDlgTMB::SetHistoryDatabase() { return NotAvailable("SET_HISTORY_DB"); }
-int COrbanthDlgTMB::SetCommandDatabase() { return NotAvailable("SET_COMMAND_DB"); }
-int COrbanthDlgTMB::DeleteHistoryStep() { return NotAvailable("DELETE"); }
-int COrbanthDlgTMB::DeleteDatabaseEntry() { return NotAvailable("DELETE_DB"); }
-int COrbanthDlgTMB::ReadHistoryCommand() { return NotAvailable("READ_HISTORY"); }
 int COrbanthDlgTMB::FormulateCommand() { return NotAvailable("CCM"); }
 int COrbanthDlgTMB::SimulationCommand() { return NotAvailable("SIM_POPUP"); }
 
