@@ -383,6 +383,8 @@ int COrbanthDlgTMB::SetCommandDatabase() {
   database::PackIndexRecord(index, core::DBIndexRecordBuffer);
   database::PackCommentRecord(comment, core::DBCommentRecordBuffer);
   const int written = database::AccessDatabaseRecord(database::kDbWrite, database::kPartAll, entry, 0);
+  // A half-written entry must not count: the index file's length is the entry count.
+  if (written != 0) database::AccessDatabaseRecord(database::kDbTruncate, database::kPartIndex, entry, 0);
   RebuildPrivateIndex();
   if (written != 0) return Refuse("the entry could not be written");
   return 0;

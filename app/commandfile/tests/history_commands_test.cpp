@@ -303,6 +303,13 @@ TEST_F(HistoryCommandsTest, SetCommandDbTakesTwentyFourFormulaRows) {
   EXPECT_EQ(e.comment.auxMaterialIds[9], -1);
 }
 
+TEST_F(HistoryCommandsTest, AnEntryThatCannotBeWrittenIsAnError) {
+  std::filesystem::remove(platform::fs::HostPath(core::DataFolder + "\\DataBaseP\\DBH.dat"));
+  EXPECT_EQ(Run(1, Lines(CommandEntry("2CM/P", {Row("L", testing::kRed, "1")}))), kError);
+  EXPECT_EQ(PrivateEntries(), 0) << "no half entry counts";
+  EXPECT_EQ(database::DBSearchIndex.private_set.count, 0);
+}
+
 TEST_F(HistoryCommandsTest, RefusedEntriesWriteNothing) {
   std::vector<std::string> rows25;
   for (int i = 0; i < 25; ++i) rows25.push_back(Row("L", testing::kRed, "1"));
