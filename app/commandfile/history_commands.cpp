@@ -179,8 +179,8 @@ std::optional<EntryFormula> ReadEntryFormula(int first, std::string& reason) {
     }
     const int layer = row.layer == "L" ? 0 : 1;
     (layer == 0 ? f.base : f.top) = true;
-    const auto m = commandfile::MatchMaterial(
-        row.name, {core::kAbsorption, core::kMetallic, core::kPearl, core::kFlopControl});
+    const auto m =
+        commandfile::MatchMaterial(row.name, {core::kAbsorption, core::kMetallic, core::kPearl, core::kFlopControl});
     if (!m) {
       reason = "material missing: " + row.name;
       return std::nullopt;

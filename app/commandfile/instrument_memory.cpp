@@ -117,10 +117,10 @@ int WriteMeasurementTable(int last, int status) {
   const std::string row1 = platform::text::FromField(core::CommandTable[1]);
   for (int r = 0; r < readings; ++r) {
     // The name from the command file cannot leave the folder.
-    const std::string name = row1.rfind('A', 0) == 0
-                                 ? Format("M1_%03d_%d", work, r + 1)
-                                 : Format("M1_%03d_", work) +
-                                       database::FileNameText(platform::text::FromField(core::CommandTable[3]));
+    const std::string name =
+        row1.rfind('A', 0) == 0
+            ? Format("M1_%03d_%d", work, r + 1)
+            : Format("M1_%03d_", work) + database::FileNameText(platform::text::FromField(core::CommandTable[3]));
     WriteMeasurementBitmap(3, r, folder + name);
   }
 
@@ -148,8 +148,7 @@ int WriteMeasurementTable(int last, int status) {
   grid.push_back({"Name"});
   for (int r = 0; r < readings; ++r) grid.back().push_back(Cell(platform::text::FromField(core::ReceivedNames[r])));
   grid.push_back({"Date Time"});
-  for (int r = 0; r < readings; ++r)
-    grid.back().push_back(Cell(platform::text::FromField(core::ReceivedDateTimes[r])));
+  for (int r = 0; r < readings; ++r) grid.back().push_back(Cell(platform::text::FromField(core::ReceivedDateTimes[r])));
 
   std::string text;
   for (const auto& row : grid) {

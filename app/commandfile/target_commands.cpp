@@ -125,8 +125,8 @@ int CoatTypeOfKindCode(std::string_view code) {
   static const struct {
     const char* code;
     int coat_type;
-  } kCodes[] = {{"1CS", 201},   {"2CS", 201}, {"3CS", 205}, {"2CM/P", 200},
-                {"3CP", 202},   {"3CM/P", 203}, {"3CC", 203}, {"3CWE", 204}};
+  } kCodes[] = {{"1CS", 201}, {"2CS", 201},   {"3CS", 205}, {"2CM/P", 200},
+                {"3CP", 202}, {"3CM/P", 203}, {"3CC", 203}, {"3CWE", 204}};
   for (const auto& c : kCodes)
     if (code == c.code) return c.coat_type;
   return -1;
@@ -297,8 +297,7 @@ bool RunSlotPass(const std::vector<FormulaRow>& rows, const char* skipped_letter
 
 // The rows as a formula of the work's coat type, in amounts as given; nullopt (with the
 // reason) when the rows cannot be taken as they stand.
-std::optional<TrialFormula> BuildTrialFormula(const std::vector<FormulaRow>& rows, int coat_type,
-                                              std::string& reason) {
+std::optional<TrialFormula> BuildTrialFormula(const std::vector<FormulaRow>& rows, int coat_type, std::string& reason) {
   TrialFormula f(coat_type);
   const std::initializer_list<int> all = {kAbsorption, kMetallic, kPearl, kFlopControl};
   const std::initializer_list<int> absorption_flop = {kAbsorption, kFlopControl};
@@ -341,7 +340,8 @@ bool ToPercent(TrialFormula& f, int coat_type, std::string& reason) {
     if (!slots) add(f.grouped_layer[k], f.grouped.Ids[k] != -1, f.grouped.Amounts[k]);
   for (int k = 0; k < core::kSlotCount; ++k)
     if (slots) add(f.slots.Layers[k], f.slots.Ids[k] != -1, f.slots.Amounts[k]);
-  for (int k = 0; k < core::kExtraMaterials; ++k) add(layer_of_additive(k), f.additive_ids[k] != -1, f.additive_amounts[k]);
+  for (int k = 0; k < core::kExtraMaterials; ++k)
+    add(layer_of_additive(k), f.additive_ids[k] != -1, f.additive_amounts[k]);
   for (int l = 0; l < 2; ++l) {
     if (used[l] && total[l] <= 0.0) {
       reason = l == 0 ? "the amounts add up to 0" : "the top amounts add up to 0";

@@ -200,10 +200,9 @@ TEST_F(HistoryCommandsTest, DeleteDbTogglesTheEntryAndRefusesNumbersOutsideTheSe
 
 TEST_F(HistoryCommandsTest, SetCommandDbStoresALayeredEntryInTheGroupedForm) {
   const std::string abs2 = core::ColorantName[0][2];
-  const auto file =
-      CommandEntry("3CC", {Row("L", testing::kRed, "12.5"), Row("L", testing::kBlue, "3"), Row("L", abs2, "1"),
-                           Row("U", core::ColorantName[0][3], "7"), Row("U", core::ColorantName[0][4], "2"),
-                           Row("U", testing::kAux, "0.5")});
+  const auto file = CommandEntry("3CC", {Row("L", testing::kRed, "12.5"), Row("L", testing::kBlue, "3"),
+                                         Row("L", abs2, "1"), Row("U", core::ColorantName[0][3], "7"),
+                                         Row("U", core::ColorantName[0][4], "2"), Row("U", testing::kAux, "0.5")});
   EXPECT_EQ(Run(1, Lines(file)), kCompleted);
 
   ASSERT_EQ(PrivateEntries(), 1);

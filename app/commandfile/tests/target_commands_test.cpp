@@ -1,13 +1,14 @@
 // SET_TARGET, SET_TRIAL and SET_HISTORY_DATA on a small data folder, driven by command
 // files through the window's protocol.
 
+#include "app/commandfile/target_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "app/commandfile/target_commands.h"
 #include "app/commandfile/tests/command_data_fixture.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_file.h"
@@ -134,9 +135,8 @@ TEST_F(TargetCommandsTest, CoatKindCodesAreComparedExactly) {
   const struct {
     const char* code;
     int coat_type;
-  } cases[] = {{"1CS", 201},  {"2CS", 201},    {"3CS", 205},   {"2CM/P", 200}, {"3CP", 202},
-               {"3CM/P", 203}, {"3CC", 203},   {"3CWE", 204},  {"2cm/p", -1},  {"2CM/P ", -1},
-               {" 2CM/P", -1}, {"", -1},       {"3CWEX", -1},  {"2CM", -1}};
+  } cases[] = {{"1CS", 201},  {"2CS", 201},  {"3CS", 205},   {"2CM/P", 200}, {"3CP", 202}, {"3CM/P", 203}, {"3CC", 203},
+               {"3CWE", 204}, {"2cm/p", -1}, {"2CM/P ", -1}, {" 2CM/P", -1}, {"", -1},     {"3CWEX", -1},  {"2CM", -1}};
   for (const auto& c : cases) EXPECT_EQ(commandfile::CoatTypeOfKindCode(c.code), c.coat_type) << c.code;
 }
 
@@ -321,8 +321,7 @@ TEST_F(TargetCommandsTest, RefusedCommandsChangeNoWorkFile) {
   std::vector<std::string> sixteen;
   for (int i = 0; i < 16; ++i) sixteen.push_back(Row("L", testing::kRed, "1"));
   std::vector<std::string> seven_absorption;
-  for (int id = 0; id < 7; ++id)
-    seven_absorption.push_back(Row("L", core::ColorantName[0][id], "1"));
+  for (int id = 0; id < 7; ++id) seven_absorption.push_back(Row("L", core::ColorantName[0][id], "1"));
   std::vector<std::string> eleven_additives;
   for (int id = 7; id < 18; ++id) eleven_additives.push_back(Row("L", core::ColorantName[3][id], "1"));
 
@@ -341,7 +340,8 @@ TEST_F(TargetCommandsTest, RefusedCommandsChangeNoWorkFile) {
       {"target: texture not a number", 0, Concat({Target("3CC", ReflectanceRows()), {"I1\t2", "Ia\t4", "I5\t6"}})},
       {"trial: reflectance not a number", 0, Trial(1, rows_with(3, "x\t1\t1"), good)},
       {"trial: a middle material matches nothing", 0,
-       Trial(1, ReflectanceRows(), {Row("L", testing::kRed, "1"), Row("L", "ZZ-NONE1", "1"), Row("L", testing::kAlu, "1")})},
+       Trial(1, ReflectanceRows(),
+             {Row("L", testing::kRed, "1"), Row("L", "ZZ-NONE1", "1"), Row("L", testing::kAlu, "1")})},
       {"trial: the last material matches nothing", 0,
        Trial(1, ReflectanceRows(), {Row("L", testing::kRed, "1"), Row("L", "ZZ-NONE1", "1")})},
       {"trial: seven absorption colorants", 0, Trial(1, ReflectanceRows(), seven_absorption)},
