@@ -1,9 +1,16 @@
 #include "database/exchange/export_support.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "appearance/flake_colours.h"
 
 #include "core/data/operation_log.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/bmp_codec.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
@@ -37,6 +44,30 @@ void RefuseImport(std::string_view message, std::string_view path, int line, std
   platform::prompt::MessageBox(message, "", platform::prompt::MB_OK);
   const std::string file(path), why(reason);
   core::WriteUserOperationLog("Import refused: %s [Line%d] %s", file.c_str(), line, why.c_str());
+}
+
+bool WriteFlakeBitmap(const core::AngleSpectra& spectra, const std::string& template_path, const std::string& path) {
+  constexpr int kFlakeRows = 300;
+  const auto file = platform::fs::ReadWholeFile(template_path);
+  if (!file) return false;
+  const auto image = platform::gfx::DecodeBmp(*file);
+  if (!image || image->width <= 0) return false;
+  static std::uint16_t colours[appearance::kFlakeSamples][3];
+  appearance::RenderFlakeImagePixels(std::span<const core::Spectrum31>(spectra), {}, 0, 0, colours);
+
+  const int width = image->width;
+  const int height = std::max(image->height, kFlakeRows);
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+  const auto bytes = platform::gfx::EncodeBmp24(width, height, [&](int y) -> const std::uint32_t* {
+    if (y < kFlakeRows) {
+      const std::uint32_t rgb = (static_cast<std::uint32_t>(colours[y][0]) << 16) |
+                                (static_cast<std::uint32_t>(colours[y][1]) << 8) | colours[y][2];
+      std::fill(row.begin(), row.end(), rgb);
+      return row.data();
+    }
+    return image->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+  });
+  return platform::fs::WriteFileAtomically(path + ".bmp", std::span<const std::uint8_t>(bytes));
 }
 
 }  // namespace database

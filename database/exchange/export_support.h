@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/data/spectra.h"
+
 namespace database {
 
 // Appends printf-formatted text (C locale) to `out`.
@@ -28,5 +30,11 @@ constexpr int ColorantIdOrNone(int id) { return IsColorantId(id) ? id : -1; }
 // The refusal of a malformed import: `message` in a box and a log line naming the file, the
 // line (from 1; 0 for the whole file) and why.
 void RefuseImport(std::string_view message, std::string_view path, int line, std::string_view reason);
+
+// The flake picture of a sample: the template picture (a BMP) with its rows 0 to 299 painted
+// across its width in the colours of the sample's flake image, one colour a row (a template
+// of fewer rows is extended to 300), saved as `path` + ".bmp". False when the template cannot
+// be read or the picture cannot be written.
+bool WriteFlakeBitmap(const core::AngleSpectra& spectra, const std::string& template_path, const std::string& path);
 
 }  // namespace database

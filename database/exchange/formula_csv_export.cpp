@@ -11,6 +11,7 @@
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "database/exchange/export_support.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/bmp_codec.h"
@@ -24,8 +25,6 @@ std::string FormulaCsvBalanceCodes[3];
 namespace {
 
 namespace text = platform::text;
-
-constexpr int kFlakeRows = 300;
 
 void Message(const char* text) { platform::prompt::MessageBox(text, "", platform::prompt::MB_OK); }
 
@@ -163,32 +162,10 @@ const core::AngleSpectra* PictureSpectra() {
   return &core::HistoryTable[step].TrialSpectra;
 }
 
-// The template's rows with rows 0..299 in the colours of the flake image, each row in one
-// colour. A template of fewer rows is extended to the image's 300.
 void WriteBitmap(const std::string& path) {
   const core::AngleSpectra* spectra = PictureSpectra();
   if (spectra == nullptr) return;
-  const std::string blank = core::BuildSampleImagePath(core::kImageSourceBlank, 0, 0, 0, 0, 2);
-  const auto file = platform::fs::ReadWholeFile(blank);
-  if (!file) return;
-  const auto image = platform::gfx::DecodeBmp(*file);
-  if (!image || image->width <= 0) return;
-  static std::uint16_t colours[appearance::kFlakeSamples][3];
-  appearance::RenderFlakeImagePixels(std::span<const core::Spectrum31>(*spectra), {}, 0, 0, colours);
-
-  const int width = image->width;
-  const int height = std::max(image->height, kFlakeRows);
-  std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
-  const auto bytes = platform::gfx::EncodeBmp24(width, height, [&](int y) -> const std::uint32_t* {
-    if (y < kFlakeRows) {
-      const std::uint32_t rgb = (static_cast<std::uint32_t>(colours[y][0]) << 16) |
-                                (static_cast<std::uint32_t>(colours[y][1]) << 8) | colours[y][2];
-      std::fill(row.begin(), row.end(), rgb);
-      return row.data();
-    }
-    return image->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-  });
-  platform::fs::WriteFileAtomically(path + ".bmp", std::span<const std::uint8_t>(bytes));
+  WriteFlakeBitmap(*spectra, core::BuildSampleImagePath(core::kImageSourceBlank, 0, 0, 0, 0, 2), path);
 }
 
 }  // namespace

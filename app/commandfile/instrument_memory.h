@@ -1,0 +1,35 @@
+#pragma once
+// The memory of a three-angle instrument as the command-file window handles it: reading its
+// stored readings, averaging repeated readings with an outlier grade, and writing the stored
+// readings as a text table with one picture per reading into the measurement folder. No
+// command or control of this build calls them.
+
+#include <string>
+
+namespace app::commandfile {
+
+// "C:\Corvane\Command\": the table, the pictures and their template BLANK.bmp.
+std::string MeasurementFolder();
+
+// Request -1 clears the instrument's memory, 0 reads the latest reading, 999 all stored
+// readings (at most ten), n reading n. The instruments that have a memory are not part of
+// this build: their models answer -1 and say so in the operation log; other models have
+// nothing to read and answer 0.
+int ReadInstrumentMemory(int request);
+
+// The mean of the first five geometries of the filled and selected slots of the
+// MeasurementBuffer into the measurement result, and each used slot graded by its distance
+// from the mean: 1 close, 2 deviating, 3 far off, 4 the worst when it is far off.
+void AverageMeasurements();
+
+// The stored readings 0 to `last` (up to the first empty one) as "M1_%03d.txt" of the
+// current work in the measurement folder, with one picture per reading. 0, or -1 when the
+// table cannot be written.
+int WriteMeasurementTable(int last, int status);
+
+// The flake picture of a sample (source 0 the work's target, 1 a candidate, 2 a history
+// step, 3 a stored reading, with its index) on the template picture, saved as `path` +
+// ".bmp". 0, or -1 for an unknown sample, a missing template or a failed write.
+int WriteMeasurementBitmap(int source, int index, const std::string& path);
+
+}  // namespace app::commandfile
