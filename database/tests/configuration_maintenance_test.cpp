@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/data/colorant_tables.h"
 #include "core/data/master_files.h"
+#include "core/data/primary_buffers.h"
+#include "core/data/target_files.h"
+#include "core/data/vexa_primary.h"
+#include "core/data/record_buffers.h"
 #include "database/maintenance/configuration_maintenance.h"
 #include "database/maintenance/data_initialisation.h"
 #include "database/maintenance/legacy_formula_import.h"
@@ -146,6 +151,96 @@ TEST_F(ConfigMaintenanceTest, ColorantNameCsvNamesOneColorantPerBlock) {
 TEST_F(ConfigMaintenanceTest, MainToSubAndCostNeedTheDataPath) {
   EXPECT_EQ(CopyMainNamesToSubNames(), -1);
   EXPECT_EQ(ResetColorantCosts(), -1);
+}
+
+TEST_F(ConfigMaintenanceTest, TargetInitialisationGivesEveryWorkTheDefaultRecord) {
+  const core::DataPathTableRecord& t = core::DataPathTable;
+  for (const std::string* f : {&t.TDdataPath, &t.TDCdataPath, &t.TLdataPath, &t.TDdataImagePath, &t.TDdataImage2Path,
+                               &t.TDdataImage3Path}) {
+    Touch(*f);
+  }
+  // The default record: a name and spectra (which a new target never takes) and a tolerance.
+  core::ClearWorkSlot(0);
+  std::strcpy(core::WorkTable[0].Name, "default name");
+  core::WorkTable[0].TargetSpectra[0][0] = 0.5;
+  core::WorkTable[0].Tolerance.DeltaEab[0] = 1.25f;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetReadBuffers), 0);
+  ASSERT_EQ(core::AccessDefaultTargetRecord(core::kDefaultTargetWrite), 0);
+  core::ClearWorkSlot(7);
+  std::strcpy(core::WorkTable[7].Name, "work seven");
+  core::WorkTable[7].Tolerance.DeltaEab[0] = 9.0f;
+  ASSERT_EQ(core::AccessTargetData(7, core::kTargetWrite), 0);
+  const auto default_before = Bytes(core::DataPathTable.TDdataPath);
+
+  InitialiseTargetData();
+  for (int work : {0, 7, 199}) {
+    EXPECT_STREQ(core::WorkTable[work].Name, "") << work;
+    EXPECT_EQ(core::WorkTable[work].TargetSpectra[0][0], 0.0) << work;
+    EXPECT_FLOAT_EQ(core::WorkTable[work].Tolerance.DeltaEab[0], 1.25f) << work;
+  }
+  const auto after = Bytes(core::DataPathTable.TDdataPath);
+  ASSERT_EQ(after.size(), default_before.size());
+  const std::size_t record = core::kTargetRecordSize;
+  EXPECT_TRUE(std::equal(after.end() - record, after.end(), default_before.end() - record));
+}
+
+TEST_F(ConfigMaintenanceTest, PrimaryInitialisationLeavesVexaRecordsAloneForOtherCustomers) {
+  core::DeltaEVariant = 3;
+  const std::string vexa = core::VexaPrimaryPath(0, "EB2");
+  Touch(vexa);
+  Touch(core::DataPathTable.cldataPath);
+  platform::fs::RecordFile file;
+  ASSERT_TRUE(file.Open(core::DataPathTable.cldataPath, core::kClMainSize, platform::fs::RecordFile::Access::ReadWrite));
+  std::vector<std::uint8_t> named(core::kClMainSize, 0);
+  std::memcpy(named.data(), "Red", 3);
+  ASSERT_TRUE(file.Write(42, named));
+  file.Close();
+  InitialisePrimaryData(0);
+  const auto cl = Bytes(core::DataPathTable.cldataPath);
+  ASSERT_EQ(cl.size(), 100 * core::kClMainSize);
+  EXPECT_EQ(std::count(cl.begin(), cl.end(), 0), static_cast<long>(cl.size()));
+  EXPECT_EQ(Bytes(vexa).size(), 0u);
+}
+
+TEST_F(ConfigMaintenanceTest, CostGivesNamedColorants1000AndOthers0) {
+  Touch(core::DataPathTable.cldataPath);
+  for (const std::string* cost : {&core::DataPathTable.clcostPath, &core::DataPathTable.emcostPath,
+                                  &core::DataPathTable.epcostPath, &core::DataPathTable.ffcostPath}) {
+    Touch(*cost);
+  }
+  platform::fs::RecordFile file;
+  ASSERT_TRUE(file.Open(core::DataPathTable.cldataPath, core::kClMainSize, platform::fs::RecordFile::Access::ReadWrite));
+  std::vector<std::uint8_t> named(core::kClMainSize, 0);
+  std::memcpy(named.data(), "Red", 3);
+  ASSERT_TRUE(file.Write(3, named));
+  file.Close();
+  core::ColorantCost[0][5] = 77.0f;
+  ASSERT_EQ(ResetColorantCosts(), 0);
+  EXPECT_EQ(core::ColorantCost[0][3], 1000.0f);
+  EXPECT_EQ(core::ColorantCost[0][5], 0.0f);
+  EXPECT_EQ(core::ColorantCost[1][3], 0.0f);
+  const auto costs = Bytes(core::DataPathTable.clcostPath);
+  ASSERT_GE(costs.size(), 16u);
+  EXPECT_FLOAT_EQ(F32At(costs, 12), 1000.0f);
+}
+
+TEST_F(ConfigMaintenanceTest, ColorantNameCsvSkipsTheRestOfEachBlock) {
+  const core::DataPathTableRecord& t = core::DataPathTable;
+  for (const std::string* f : {&t.cldataPath, &t.cldata_APath, &t.cldata_SPath, &t.cldataImgPath, &t.cldataImg2Path,
+                               &t.cldataImg3Path}) {
+    Touch(*f);
+  }
+  const std::string path = core::DataFolder + "\\names.csv";
+  // The "A" block of Red is four lines; its third line would otherwise name a colorant.
+  Write(path, "h,h,h,h\r\nx,Red,01,A\r\nx,y,z,A\r\nx,y,z,A\r\nx,y,z,A\r\nx,Blue,02,A\r\nx,Other,03,Q\r\n");
+  const NameCsvReport report = ImportPrimaryNamesCsv(path);
+  ASSERT_EQ(report.result, NameCsvResult::kDone) << report.message;
+  EXPECT_EQ(report.named[0], 2);
+  const auto cl = Bytes(core::DataPathTable.cldataPath);
+  ASSERT_GE(cl.size(), 2 * core::kClMainSize);
+  EXPECT_STREQ(reinterpret_cast<const char*>(cl.data()), "Red 01");
+  EXPECT_STREQ(reinterpret_cast<const char*>(cl.data() + core::kClMainSize), "Blue 02");
 }
 
 // ---- the legacy formula import
