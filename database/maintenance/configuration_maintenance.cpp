@@ -20,7 +20,14 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "core/data/history_files.h"
+#include "core/data/record_io.h"
+#include "core/data/sample_images.h"
+#include "core/data/target_files.h"
+#include "core/data/work_tables.h"
 #include "engine/recipe/database_record_checks.h"
+#include "engine/texture/image_texture_analysis.h"
+#include "platform/gfx/image.h"
 #include "platform/fs/fs.h"
 
 namespace database {
@@ -288,6 +295,54 @@ NameCsvReport ImportPrimaryNamesCsv(const std::string& path) {
     if (core::WritePrimaryData(core::kPrimaryWriteTaken + n.category, colorant) == 0) ++report.named[n.category];
   }
   return report;
+}
+
+namespace {
+
+// Static storage: the pixel and plane buffers are about 18 MB.
+engine::ImagePixels RecalcPixels;
+engine::ImagePlanes RecalcPlanes;
+
+// Analyses the image at `path` into image angle 1 of `fields`; false when it does not load.
+bool AnalyseSampleImage(const std::string& path, core::ImageStatFields& fields) {
+  platform::gfx::Image image;
+  if (path.empty() || !image.Load(platform::fs::HostPath(path))) return false;
+  // A smaller picture must not inherit the previous one's pixels.
+  std::memset(&RecalcPixels, 0, sizeof RecalcPixels);
+  int width = 0, height = 0;
+  engine::CopyImageToPixels(image, RecalcPixels, width, height);
+  engine::ImageToLabPlanes(0, RecalcPixels, RecalcPlanes, fields.Histogram[0], fields.HistogramRanges[0]);
+  engine::AnalyseImageScales(RecalcPlanes, fields.BandStats[0]);
+  engine::AnalyseImageSparkle(RecalcPlanes, fields.Rows[0]);
+  return true;
+}
+
+core::ImageStatFields RecalcFields;
+
+}  // namespace
+
+int RecalculateWorkImages(const std::function<void(int percent)>& progress) {
+  int analysed = 0;
+  for (int work = 0; work < core::kWorkCount; ++work) {
+    if (progress) progress(work * 100 / core::kWorkCount);
+    const std::string target = core::BuildSampleImagePath(core::kImageSourceWork, 0, work, 0, 0, 0);
+    if (!AnalyseSampleImage(target, RecalcFields)) continue;
+    ++analysed;
+    if (core::AccessTargetData(work, core::kTargetReadBuffers) == 0) {
+      core::record_io::PackImageStats(RecalcFields, 0, core::TargetImageBuffers[0]);
+      core::AccessTargetData(work, core::kTargetWriteBuffers);
+    }
+    for (int step = 0; step < core::kHistorySteps; ++step) {
+      const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, 2, work, step, 0, 0);
+      if (!AnalyseSampleImage(path, RecalcFields)) continue;
+      ++analysed;
+      if (core::AccessHistoryData(work, step, core::kHistoryReadBuffers) != 0) continue;
+      core::record_io::PackImageStats(RecalcFields, 0, core::HistoryImageBuffers[0]);
+      core::AccessHistoryData(work, step, core::kHistoryWriteBuffers);
+    }
+  }
+  if (progress) progress(100);
+  return analysed;
 }
 
 }  // namespace database

@@ -4,6 +4,7 @@
 // sub names and costs, colorant names from a CSV file, and the image statistics of the works.
 // A record that fails to read is skipped: nothing is written for it.
 
+#include <functional>
 #include <string>
 
 namespace database {
@@ -45,5 +46,11 @@ struct NameCsvReport {
   std::string message;   // for kRefused: what was wrong, with the line
 };
 NameCsvReport ImportPrimaryNamesCsv(const std::string& path);
+
+// The image statistics of image angle 1 of every work's target and history steps, from their
+// sample images: a work without a loadable target image is passed over with its history
+// steps; a record that does not read keeps what it holds. Returns the images analysed.
+// `progress` (0..100) is only shown.
+int RecalculateWorkImages(const std::function<void(int percent)>& progress = {});
 
 }  // namespace database

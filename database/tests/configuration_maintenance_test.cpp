@@ -12,7 +12,9 @@
 #include "core/data/colorant_tables.h"
 #include "core/data/master_files.h"
 #include "core/data/primary_buffers.h"
+#include "core/data/sample_images.h"
 #include "core/data/target_files.h"
+#include "platform/gfx/image.h"
 #include "core/data/vexa_primary.h"
 #include "core/data/record_buffers.h"
 #include "database/maintenance/configuration_maintenance.h"
@@ -241,6 +243,39 @@ TEST_F(ConfigMaintenanceTest, ColorantNameCsvSkipsTheRestOfEachBlock) {
   ASSERT_GE(cl.size(), 2 * core::kClMainSize);
   EXPECT_STREQ(reinterpret_cast<const char*>(cl.data()), "Red 01");
   EXPECT_STREQ(reinterpret_cast<const char*>(cl.data() + core::kClMainSize), "Blue 02");
+}
+
+TEST_F(ConfigMaintenanceTest, WorkImageRecalculationStoresTheStatisticsOfImagesThatLoad) {
+  core::MeasureConditions.MeasureType = 2;  // image angle 1 in use
+  const core::DataPathTableRecord& t = core::DataPathTable;
+  for (const std::string* f : {&t.TDdataPath, &t.TDCdataPath, &t.TLdataPath, &t.TDdataImagePath, &t.HSTdataPath,
+                               &t.HSTSdataPath, &t.HSTdataImagePath}) {
+    Touch(*f);
+  }
+  // Works 2 and 3 keep a marker in their statistics; only work 2 has a target image, and
+  // work 3's history image alone does not count.
+  for (int work : {2, 3}) {
+    core::ClearWorkSlot(work);
+    core::WorkTable[work].ImageStats.HistogramRanges[0][0][1] = -7.0f;
+    ASSERT_EQ(core::AccessTargetData(work, core::kTargetWrite), 0);
+  }
+  auto save = [](const std::string& path, platform::gfx::Color colour) {
+    platform::gfx::Image image = platform::gfx::Image::Create(512, 384);
+    image.Fill(colour);
+    std::filesystem::create_directories(Host(path).parent_path());
+    ASSERT_TRUE(image.Save(Host(path)));
+  };
+  save(core::BuildSampleImagePath(core::kImageSourceWork, 0, 2, 0, 0, 0), platform::gfx::RGB(200, 200, 200));
+  save(core::BuildSampleImagePath(core::kImageSourceWork, 2, 3, 1, 0, 0), platform::gfx::RGB(90, 20, 20));
+  std::vector<int> shown;
+  EXPECT_EQ(RecalculateWorkImages([&](int p) { shown.push_back(p); }), 1);
+  EXPECT_EQ(shown.back(), 100);
+  for (int work : {2, 3}) ASSERT_EQ(core::AccessTargetData(work, core::kTargetRead), 0);
+  // A uniform light grey: its L* is both the smallest and the largest.
+  const float (&ranges)[3][2] = core::WorkTable[2].ImageStats.HistogramRanges[0];
+  EXPECT_GT(ranges[0][1], 70.0f);
+  EXPECT_FLOAT_EQ(ranges[0][0], ranges[0][1]);
+  EXPECT_FLOAT_EQ(core::WorkTable[3].ImageStats.HistogramRanges[0][0][1], -7.0f);
 }
 
 // ---- the legacy formula import

@@ -589,7 +589,11 @@ void CConfigration::OnMaintenance(int id) {
   switch (id) {
     case kRecalcWork: {
       if (!Ask("Are you sure Work Data Image Re-Calculation ?")) return;
-      RunWorkImageRecalculation();
+      {
+        CWaitDlg wait("Work Data Image Re-Calculation", *this);
+        database::RecalculateWorkImages([&wait](int percent) { wait.SetProgress("Analysing the work images", percent); });
+      }
+      Inform("Work Data Image Re-Calculation Completed.");
       return;
     }
     case kRecalcPrimary:

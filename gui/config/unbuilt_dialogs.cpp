@@ -24,6 +24,5 @@ int RunToleranceDialog() { return NotBuilt("The Tolerance dialog"); }
 int RunGradationManagement() { return NotBuilt("Gradation Management"); }
 int RunMeasureDefine() { return NotBuilt("Measure Define"); }
 int RunColorManagement() { return NotBuilt("Color Management"); }
-int RunWorkImageRecalculation() { return NotBuilt("Work Data Image Re-Calculation"); }
 
 }  // namespace gui::config

@@ -11,7 +11,5 @@ int RunToleranceDialog();          // CTolerance2, dialog 216 "Tolerance"
 int RunGradationManagement();      // CGradation, dialog 184 "Gradation Management"
 int RunMeasureDefine();            // CZQMesdef, dialog 183 "Measure Define"
 int RunColorManagement();          // CZQCms, dialog 293
-// The image re-calculation of the works (it needs the image paths of the painters).
-int RunWorkImageRecalculation();
 
 }  // namespace gui::config
