@@ -16,6 +16,7 @@
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/target_files.h"
+#include "core/data/tolerance_record.h"
 #include "core/data/vexa_primary.h"
 #include "core/data/work_tables.h"
 #include "database/store/db_records.h"
@@ -95,6 +96,36 @@ void InitialiseConvertData() {
     std::memset(core::ConvertRuleNames[rule], 0, sizeof core::ConvertRuleNames[rule]);
     core::AccessConvertRule(core::kConvertRuleWrite, rule);
   }
+}
+
+namespace {
+
+// Offsets in the target and complex target records (their layout is the target files').
+constexpr std::size_t kTargetTolerance = 6304;
+constexpr std::size_t kComplexToleranceExtension = 33748;
+constexpr std::size_t kTargetSpectra = 64;
+constexpr std::size_t kTargetSubstrateSpectra = 2544;
+constexpr std::size_t kSpectraBytes = 2480;
+static_assert(kTargetTolerance + core::kToleranceRecordSize <= core::kTargetRecordSize);
+static_assert(kComplexToleranceExtension + core::kToleranceExtensionSize <= core::kTargetComplexRecordSize);
+
+}  // namespace
+
+void StoreDefaultTolerance() {
+  std::uint8_t tolerance[core::kToleranceRecordSize];
+  std::uint8_t extension[core::kToleranceExtensionSize];
+  std::memcpy(tolerance, core::TargetRecordBuffer + kTargetTolerance, sizeof tolerance);
+  std::memcpy(extension, core::TargetComplexRecordBuffer + kComplexToleranceExtension, sizeof extension);
+  core::ClearTargetData(2);
+  std::memcpy(core::TargetRecordBuffer + kTargetTolerance, tolerance, sizeof tolerance);
+  std::memcpy(core::TargetComplexRecordBuffer + kComplexToleranceExtension, extension, sizeof extension);
+  core::AccessDefaultTargetRecord(core::kDefaultTargetWrite);
+}
+
+void StoreDefaultJobConditions() {
+  std::memset(core::TargetRecordBuffer + kTargetSpectra, 0, kSpectraBytes);
+  std::memset(core::TargetRecordBuffer + kTargetSubstrateSpectra, 0, kSpectraBytes);
+  core::AccessDefaultTargetRecord(core::kDefaultTargetWrite);
 }
 
 bool InitialiseDatabase(const InitialiseProgress& progress) {

@@ -22,6 +22,13 @@ void InitialisePrimaryData(int category);
 // The 100 convert rules become empty.
 void InitialiseConvertData();
 
+// The default-record editors, after their dialog ended with OK on the record buffers that
+// AccessDefaultTargetRecord read: the tolerance keeps only the record's tolerance parts
+// (the rest of the buffers is cleared); the job conditions drop both spectra. Each writes
+// the default record.
+void StoreDefaultTolerance();
+void StoreDefaultJobConditions();
+
 // The comment file of a freshly initialised database: 40,000 entries of 10 steps of 512 bytes.
 inline constexpr std::uint64_t kDatabaseCommentFileSize = 40000ull * 10 * 512;
 

@@ -278,6 +278,48 @@ TEST_F(ConfigMaintenanceTest, WorkImageRecalculationStoresTheStatisticsOfImagesT
   EXPECT_FLOAT_EQ(core::WorkTable[3].ImageStats.HistogramRanges[0][0][1], -7.0f);
 }
 
+TEST_F(ConfigMaintenanceTest, DefaultEditorsKeepTheirPartOfTheDefaultRecord) {
+  const core::DataPathTableRecord& t = core::DataPathTable;
+  for (const std::string* f : {&t.TDdataPath, &t.TDCdataPath, &t.TLdataPath}) Touch(*f);
+  constexpr std::size_t kJobByte = 5320, kTolerance = 6304, kExtension = 33748;
+  auto default_record = [] {
+    const auto bytes = Bytes(core::DataPathTable.TDdataPath);
+    const std::size_t at = 200 * core::kTargetRecordSize;
+    return bytes.size() >= at + core::kTargetRecordSize
+               ? std::vector<std::uint8_t>(bytes.begin() + static_cast<long>(at),
+                                           bytes.begin() + static_cast<long>(at + core::kTargetRecordSize))
+               : std::vector<std::uint8_t>{};
+  };
+  // What a cleared record holds at the job byte (cleared buffers carry their defaults).
+  core::ClearTargetData(2);
+  const std::uint8_t cleared = core::TargetRecordBuffer[kJobByte];
+  ASSERT_NE(cleared, 3);
+  // As the tolerance editor leaves the buffers on OK: a new tolerance, and a job byte it
+  // does not own.
+  std::memset(core::TargetRecordBuffer, 0, sizeof core::TargetRecordBuffer);
+  std::memset(core::TargetComplexRecordBuffer, 0, sizeof core::TargetComplexRecordBuffer);
+  PutF32(core::TargetRecordBuffer, kTolerance, 4.0f);
+  core::TargetComplexRecordBuffer[kExtension] = 6;
+  core::TargetRecordBuffer[kJobByte] = 3;
+  StoreDefaultTolerance();
+  auto record = default_record();
+  ASSERT_EQ(record.size(), core::kTargetRecordSize);
+  EXPECT_FLOAT_EQ(F32At(record, kTolerance), 4.0f);
+  EXPECT_EQ(record[kJobByte], cleared);
+  EXPECT_EQ(Bytes(core::DataPathTable.TDCdataPath).at(200 * core::kTargetComplexRecordSize + kExtension), 6);
+
+  // The job-condition editor keeps the job data and drops the spectra.
+  core::TargetRecordBuffer[kJobByte] = 3;
+  PutF32(core::TargetRecordBuffer, 64, 0.5f);
+  PutF32(core::TargetRecordBuffer, 2544 + 2476, 0.5f);
+  StoreDefaultJobConditions();
+  record = default_record();
+  EXPECT_EQ(record[kJobByte], 3);
+  EXPECT_EQ(F32At(record, 64), 0.0f);
+  EXPECT_EQ(F32At(record, 2544 + 2476), 0.0f);
+  EXPECT_FLOAT_EQ(F32At(record, kTolerance), 4.0f);
+}
+
 // ---- the legacy formula import
 
 class LegacyImportTest : public ConfigMaintenanceTest {

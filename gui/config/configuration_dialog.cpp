@@ -9,6 +9,8 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/settings_passwords.h"
+#include "core/data/target_files.h"
+#include "core/data/work_tables.h"
 #include "database/maintenance/configuration_maintenance.h"
 #include "database/maintenance/data_initialisation.h"
 #include "database/maintenance/legacy_formula_import.h"
@@ -533,8 +535,19 @@ void CConfigration::OnOtherDialog(int id) {
     case kMeasureDefine: RunMeasureDefine(); break;
     case kGradation: RunGradationManagement(); break;
     case kColorManagement: RunColorManagement(); break;
-    case kDefaultTolerance: RunToleranceDialog(); break;
-    case kDefaultSetMode: RunSetModeDialog(); break;
+    case kDefaultTolerance:
+    case kDefaultSetMode: {
+      // The editors work on the default record in the buffers; whatever they answer, the
+      // buffers hold the current work again afterwards.
+      core::AccessDefaultTargetRecord(core::kDefaultTargetRead);
+      if (id == kDefaultTolerance) {
+        if (RunToleranceDialog() == ui::IDOK) database::StoreDefaultTolerance();
+      } else if (RunSetModeDialog() == ui::IDOK) {
+        database::StoreDefaultJobConditions();
+      }
+      core::AccessTargetData(core::CurrentWork, core::kTargetReadBuffers);
+      break;
+    }
     default: break;
   }
 }

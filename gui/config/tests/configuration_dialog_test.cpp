@@ -12,6 +12,9 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/settings_passwords.h"
+#include "core/data/record_buffers.h"
+#include "core/data/target_files.h"
+#include "core/data/work_tables.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/config/configuration_dialog.h"
@@ -301,6 +304,19 @@ TEST_F(ConfigurationDialogTest, DataBaseInitialiseAsksFirstAndReportsTheResult) 
 }
 
 TEST_F(ConfigurationDialogTest, DialogsNotInThisBuildSaySo) {
+  // The default editors read the default record into the buffers and give them back to the
+  // current work whatever the editor answers.
+  const core::DataPathTableRecord& t = core::DataPathTable;
+  for (const std::string* f : {&t.TDdataPath, &t.TDCdataPath, &t.TLdataPath}) {
+    std::filesystem::create_directories(platform::fs::HostPath(*f).parent_path());
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(*f, std::string_view()));
+  }
+  core::CurrentWork = 4;
+  core::ClearWorkSlot(4);
+  std::strcpy(core::WorkTable[4].Name, "current work");
+  ASSERT_EQ(core::AccessTargetData(4, core::kTargetWrite), 0);
+  std::memset(core::TargetRecordBuffer, 0, sizeof core::TargetRecordBuffer);
+  const auto files_before = platform::fs::ReadWholeFile(t.TDdataPath);
   testkit::Prompts prompts;
   Run([](testkit::Driver& d) {
     for (int id : {kConvertRules, kMeasureDefine, kGradation, kColorManagement, kDefaultTolerance, kDefaultSetMode}) {
@@ -318,6 +334,8 @@ TEST_F(ConfigurationDialogTest, DialogsNotInThisBuildSaySo) {
                                  "The Set Mode dialog is not available in this build.",
                                  "Customer Type not identified.",
                              }));
+  EXPECT_STREQ(reinterpret_cast<const char*>(core::TargetRecordBuffer), "current work");
+  EXPECT_EQ(platform::fs::ReadWholeFile(t.TDdataPath), files_before);
 }
 
 TEST_F(ConfigurationDialogTest, AStarredPasswordIsAskedBeforeTheDialog) {
