@@ -272,8 +272,9 @@ NameCsvReport ImportPrimaryNamesCsv(const std::string& path) {
       continue;
     }
     if (cells.size() < 4) continue;
-    const int category = cells[3].empty() ? -1 : std::string_view("ABCD").find(cells[3][0]);
-    if (category < 0 || category > 3) continue;
+    const std::size_t letter = cells[3].empty() ? std::string_view::npos : std::string_view("ABCD").find(cells[3][0]);
+    if (letter == std::string_view::npos) continue;
+    const int category = static_cast<int>(letter);
     if (cells.size() > kNameCsvMaxCells) return refuse(number, "more than 15 cells");
     if (cells[1].size() > kNameCsvMaxCell || cells[2].size() > kNameCsvMaxCell) {
       return refuse(number, "a cell longer than 31 characters");

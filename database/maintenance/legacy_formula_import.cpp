@@ -36,7 +36,12 @@ namespace database {
 std::string LegacySkippedColorantCode;
 
 std::string LegacyOriginalFolder() { return core::DataFolder + "\\Original"; }
-std::string LegacyCsvFolder() { return core::DataFolder + "\\RiVodi\\csv"; }
+std::string LegacyCsvFolder() {
+  // "\RiVodi\csv" on the drive of the data folder (the files name no drive of their own).
+  const std::string& d = core::DataFolder;
+  const std::string drive = d.size() >= 2 && d[1] == ':' ? d.substr(0, 2) : std::string("C:");
+  return drive + "\\RiVodi\\csv";
+}
 
 namespace {
 

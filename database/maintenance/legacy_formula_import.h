@@ -3,7 +3,7 @@
 // into the current database set. Customer row 0 reads fixed-column text files under
 // "<DataFolder>\Original" and predicts each formula's colour; row 1 reads one CSV file of
 // measured standards; row 2 a pair of CSV files of measured references and their formulas
-// (the CSV files under "<DataFolder>\RiVodi\csv", the folder this system keeps them in).
+// (the CSV files in "\RiVodi\csv" on the data folder's drive).
 //
 // Every input is read and checked whole before the first record is written: a malformed
 // file is refused with a message naming the file and line, a log line, and nothing stored.

@@ -530,6 +530,38 @@ TEST_F(OriginalFilesTest, AMatchingEntryGetsOnlyItsComment) {
   EXPECT_STREQ(reinterpret_cast<const char*>(core::DBCommentRecordBuffer), "A stored comment");
 }
 
+TEST_F(OriginalFilesTest, ANewFormulaBecomesAnEntryAfterTheStoredOnes) {
+  StepSpec step;
+  PutEntry(0, {"other", "X1", "", "", ""}, {step});
+  ASSERT_EQ(ManageDatabaseEntry(4, 0, 0), 0);
+  MakeSearchIndexCurrent(0);
+  // An unknown shade and maker keep their codes as texts; a line without a comment code writes none.
+  Write(FormulaFile(), FormulaLine("CC1", "C0X-1", 300000) + FormulaLine("CC1", "C0X-4", 100000) +
+                           FormulaLine("ZZ", "C0X-2", 100000, ""));
+  const LegacyImportReport report = ImportLegacyFormulas(0);
+  ASSERT_EQ(report.result, LegacyImportResult::kDone) << report.message;
+  EXPECT_EQ(report.written, 2);
+  EXPECT_EQ(HeaderText(1, 1), "Colour Name");
+  EXPECT_EQ(HeaderText(1, 2), "CC1");
+  EXPECT_EQ(HeaderText(1, 3), "Maker One");
+  EXPECT_EQ(HeaderText(1, 4), "ITEM");
+  EXPECT_EQ(HeaderText(1, 5), "Shade One");
+  EXPECT_EQ(ShortText(1), "Colour Nam");
+  EXPECT_EQ(HeaderText(2, 1), "");
+  EXPECT_EQ(HeaderText(2, 2), "ZZ");
+  ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartAll, 1, 0), 0);
+  DBStepRecord stored;
+  UnpackStepRecord(core::DBStepRecordBuffer, stored);
+  EXPECT_EQ(stored.absorptionIds[0], 1);
+  EXPECT_FLOAT_EQ(stored.absorptionAmounts[0], 75.0f);
+  EXPECT_EQ(stored.absorptionIds[1], 4);
+  EXPECT_FLOAT_EQ(stored.absorptionAmounts[1], 25.0f);
+  EXPECT_FLOAT_EQ(stored.extraValues[1], 40.0f);
+  EXPECT_STREQ(reinterpret_cast<const char*>(core::DBCommentRecordBuffer), "A stored comment");
+  ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartIndex, 2, 0), 0);
+  EXPECT_EQ(I32At(std::vector<std::uint8_t>(core::DBIndexRecordBuffer, core::DBIndexRecordBuffer + 240), 0), 2);
+}
+
 TEST_F(OriginalFilesTest, SixAbsorptionColorantsOrAnUnknownCodeAreNotImported) {
   std::string six;
   for (int i = 0; i < 6; ++i) six += FormulaLine("CC1", "C0X-" + std::to_string(i + 1), 100000);

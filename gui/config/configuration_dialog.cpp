@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/colour/rgb_working_spaces.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/settings_passwords.h"
@@ -219,11 +220,6 @@ constexpr const char* kImageVariationNames[] = {"Spectrum Only",
                                                 "Spectrum + Double Angle Spectral Image",
                                                 "Spectrum + Triple Angle Spectral Image"};
 constexpr const char* kCharacterSetNames[] = {"JIS", "HANGUL", "CHINESE"};
-// Item 8 is the D50 working space that mode 8 of the RGB conversion selects.
-constexpr const char* kRgbWorkingSpaceNames[] = {
-    "Adobe_D65",  "Apple_D65",     "Best_D50",     "Beta_D50",     "Bruce_D65",  "CIE_E",
-    "ColorMatch_D50", "DonRGB4_D50", "EktaSpace_D50", "ECI_D50",   "NTSC_C",     "PALSecam_D65",
-    "ProPhoto_D50",   "SMPTEC_D65",  "sRGB_D65",      "WideGamut_D50"};
 constexpr const char* kScaleEquipmentNames[] = {"A&D (ANDO)", "METTLER TREDO", "SARTORIUS", "SARTORIUS ETRS",
                                                 "SARTORIUS PMA"};
 constexpr const char* kBaudNames[] = {"   600", "  1200", "  2400", "  4800", "  9600", " 19200", " 38400"};
@@ -340,18 +336,24 @@ bool CConfigration::OnInitDialog() {
   FillList(*this, kBrdfResource, kBrdfNames, brdf_model_);
   FillList(*this, kImageVariation, kImageVariationNames, measure_type_);
   FillList(*this, kCharacterSet, kCharacterSetNames, character_set_);
-  FillList(*this, kColourSpace, kRgbWorkingSpaceNames, colour_space_);
+  {
+    // The names of the conversion's own table, so that item n is the space that index n converts with.
+    auto list = GetDlgItem<ui::ComboBox>(kColourSpace);
+    for (const char* name : core::RgbWorkingSpaceNames) list.AddString(name);
+    list.SetCurSel(colour_space_);
+  }
   FillList(*this, kScaleEquipment, kScaleEquipmentNames, scale_equipment_);
   FillPortList(*this, kScalePort, scale_port_);
-  FillList(*this, kScaleBaud, kBaudNames, scale_line_[1]);
-  FillList(*this, kScaleBaud + 1, kDataBitNames, scale_line_[2]);
-  FillList(*this, kScaleBaud + 2, kParityNames, scale_line_[3]);
-  FillList(*this, kScaleBaud + 3, kStopBitNames, scale_line_[4]);
-  FillList(*this, kScaleBaud + 4, kFlowNames, scale_line_[5]);
+  // The six line settings are the selections of lists 1608 to 1613 in order.
+  FillList(*this, kScaleBaud, kBaudNames, scale_line_[0]);
+  FillList(*this, kScaleBaud + 1, kDataBitNames, scale_line_[1]);
+  FillList(*this, kScaleBaud + 2, kParityNames, scale_line_[2]);
+  FillList(*this, kScaleBaud + 3, kStopBitNames, scale_line_[3]);
+  FillList(*this, kScaleBaud + 4, kFlowNames, scale_line_[4]);
   {
     auto presets = GetDlgItem<ui::ComboBox>(kScalePreset);
     for (const ScalePreset& p : kScalePresetTable) presets.AddString(p.name);
-    presets.SetCurSel(scale_line_[0]);
+    presets.SetCurSel(scale_line_[5]);
   }
   FillList(*this, kSurfaceEquipment, kSurfaceNames, surface_model_);
   FillPortList(*this, kSurfacePort, surface_port_);
@@ -423,7 +425,7 @@ void CConfigration::OnListChange(int id) {
     case kSurfaceEquipment: surface_model_ = sel; break;
     case kSurfacePort: surface_port_ = sel; break;
     default:
-      if (id >= kScaleBaud && id <= kScaleBaud + 4) scale_line_[id - kScaleBaud + 1] = sel;
+      if (id >= kScaleBaud && id <= kScaleBaud + 4) scale_line_[id - kScaleBaud] = sel;
       break;
   }
 }
@@ -434,11 +436,11 @@ void CConfigration::OnScalePreset() {
   const ScalePreset& p = kScalePresetTable[preset];
   scale_equipment_ = p.line[0];
   GetDlgItem<ui::ComboBox>(kScaleEquipment).SetCurSel(scale_equipment_);
-  for (int i = 1; i < 6; ++i) {
-    scale_line_[i] = p.line[i];
-    GetDlgItem<ui::ComboBox>(kScaleBaud + i - 1).SetCurSel(p.line[i]);
+  for (int i = 0; i < 5; ++i) {
+    scale_line_[i] = p.line[i + 1];
+    GetDlgItem<ui::ComboBox>(kScaleBaud + i).SetCurSel(p.line[i + 1]);
   }
-  scale_line_[0] = preset;
+  scale_line_[5] = preset;
 }
 
 void CConfigration::SaveSettingsNow() { core::AccessSettingsFile(core::kSettingsWriteData); }

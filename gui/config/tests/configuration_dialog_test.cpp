@@ -74,9 +74,11 @@ TEST_F(ConfigurationDialogTest, PresetSixStoresScaleCode104AndAHashedPassword) {
   EXPECT_EQ(core::CurrentScaleModel, 104);
   const core::SettingsRecord& saved = Saved();
   EXPECT_EQ(saved.ScaleModelSetting, 104);
-  EXPECT_EQ(saved.ScaleSerialSetting[0], 6);
-  EXPECT_EQ(saved.ScaleSerialSetting[1], 2);
-  EXPECT_EQ(saved.ScaleSerialSetting[3], 1);
+  // Baud, data bits, parity, stop bits, flow control, preset.
+  EXPECT_EQ(saved.ScaleSerialSetting[0], 2);
+  EXPECT_EQ(saved.ScaleSerialSetting[1], 0);
+  EXPECT_EQ(saved.ScaleSerialSetting[2], 1);
+  EXPECT_EQ(saved.ScaleSerialSetting[5], 6);
   // The field holds the lock marker and no clear text; the prompt accepts the whole typed text.
   const std::string field = platform::text::FromField(saved.ConfigurationPassword);
   EXPECT_EQ(field.substr(0, 1), "*");
@@ -102,6 +104,8 @@ TEST_F(ConfigurationDialogTest, OkAtOnceKeepsTheStoredFieldsExceptTheTwoRepairs)
   b.AuthorityFlags[1] = 1;
   b.AuthorityFlags[7] = 9;
   b.MaterialNameSetting = 1;
+  b.ScaleSerialSetting[0] = 4;
+  b.ScaleSerialSetting[5] = 2;
   platform::text::CopyToField("Colour", b.TermCaptions[0]);
   platform::text::CopyToField("D:\\tools\\run.exe", b.ExecutePath);
   ASSERT_TRUE(core::SetConfigurationPassword("plain-old"));
@@ -111,6 +115,8 @@ TEST_F(ConfigurationDialogTest, OkAtOnceKeepsTheStoredFieldsExceptTheTwoRepairs)
     EXPECT_EQ(d.Text(kTermEdit1), "Colour");
     EXPECT_EQ(d.Text(kPasswordEdit), "");
     EXPECT_EQ(d.Get<ui::ComboBox>(kImageVariation).GetCurSel(), 4);
+    EXPECT_EQ(d.Get<ui::ComboBox>(kScaleBaud).GetCurSel(), 4);
+    EXPECT_EQ(d.Get<ui::ComboBox>(kScalePreset).GetCurSel(), 2);
     d.Leave(kExecutePathEdit);  // reads back the shown value, not an empty text
     d.Click(ui::IDOK);
   });
@@ -127,6 +133,8 @@ TEST_F(ConfigurationDialogTest, OkAtOnceKeepsTheStoredFieldsExceptTheTwoRepairs)
   EXPECT_EQ(saved.AuthorityFlags[7], 9);
   EXPECT_EQ(saved.MaterialNameSetting, 1);
   EXPECT_EQ(saved.MeasureTypeSetting, 4);
+  EXPECT_EQ(saved.ScaleSerialSetting[0], 4);
+  EXPECT_EQ(saved.ScaleSerialSetting[5], 2);
   EXPECT_EQ(platform::text::FromField(saved.TermCaptions[0]), "Colour");
   EXPECT_EQ(platform::text::FromField(saved.ExecutePath), "D:\\tools\\run.exe");
   // An empty password edit keeps the stored password.
