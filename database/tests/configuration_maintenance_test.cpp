@@ -20,6 +20,8 @@
 #include "database/maintenance/configuration_maintenance.h"
 #include "database/maintenance/data_initialisation.h"
 #include "database/maintenance/legacy_formula_import.h"
+#include "database/maintenance/updater_start.h"
+#include "platform/text/text.h"
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
@@ -580,6 +582,36 @@ TEST_F(OriginalFilesTest, AMissingLookupFileIsAskedFor) {
   prompter_->QueueFile(LegacyOriginalFolder() + "\\Carmanuf.txt");  // any readable file will do
   Write(FormulaFile(), "");
   EXPECT_EQ(ImportLegacyFormulas(0).result, LegacyImportResult::kRefused);
+}
+
+}  // namespace
+}  // namespace database::testing
+
+namespace database::testing {
+namespace {
+
+TEST_F(ConfigMaintenanceTest, UploadStampsTheCustomerNameIntoEveryPrivateEntry) {
+  core::DBSetSelector = kPrivateSet;
+  StepSpec step;
+  PutEntry(0, {"p0", "c0", "", "", ""}, {step});
+  PutEntry(1, {"p1", "c1", "", "", ""}, {step, step});
+  ASSERT_EQ(ManageDatabaseEntry(4, 0, 0), 0);
+  platform::text::CopyToField("C-9", core::SettingsBlock.UploadCustomerId);
+  platform::text::CopyToField("sealed", core::SettingsBlock.UploadPassword);  // any stored form counts as set
+  platform::text::CopyToField("Shop Nine", core::SettingsBlock.UploadCustomerName);
+  ASSERT_TRUE(StampPrivateSetForUpload());
+  EXPECT_EQ(core::DBSetSelector, kPrivateSet);
+  for (int entry : {0, 1}) {
+    ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartHeader, entry, 0), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + layout::Item64(9)), "Shop Nine") << entry;
+  }
+  // The general set is not touched.
+  core::DBSetSelector = kGeneralSet;
+  EXPECT_EQ(Bytes(SetFile("DBH3.dat")).size(), 0u);
+
+  platform::text::CopyToField("", core::SettingsBlock.UploadPassword);
+  EXPECT_FALSE(StampPrivateSetForUpload());
+  EXPECT_EQ(Shown().back(), "Password not inputed.");
 }
 
 }  // namespace
