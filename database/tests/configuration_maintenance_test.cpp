@@ -564,6 +564,20 @@ TEST_F(OriginalFilesTest, ANewFormulaBecomesAnEntryAfterTheStoredOnes) {
   EXPECT_EQ(I32At(std::vector<std::uint8_t>(core::DBIndexRecordBuffer, core::DBIndexRecordBuffer + 240), 0), 2);
 }
 
+TEST_F(OriginalFilesTest, TwoStoredEntriesWithTheSameTextsEndTheImport) {
+  StepSpec step;
+  PutEntry(0, {"Colour Name", "CC1", "Maker One", "ITEM", "Shade One"}, {step});
+  PutEntry(1, {"Colour Name", "CC1", "Maker One", "ITEM", "Shade One"}, {step});
+  ASSERT_EQ(ManageDatabaseEntry(4, 0, 0), 0);
+  MakeSearchIndexCurrent(0);
+  const auto before = SetSizes();
+  Write(FormulaFile(), FormulaLine("CC1", "C0X-1", 100000));
+  const LegacyImportReport report = ImportLegacyFormulas(0);
+  EXPECT_EQ(report.result, LegacyImportResult::kDuplicated);
+  EXPECT_EQ(report.message, "Data Dupulicated !!");
+  EXPECT_EQ(SetSizes(), before);
+}
+
 TEST_F(OriginalFilesTest, SixAbsorptionColorantsOrAnUnknownCodeAreNotImported) {
   std::string six;
   for (int i = 0; i < 6; ++i) six += FormulaLine("CC1", "C0X-" + std::to_string(i + 1), 100000);

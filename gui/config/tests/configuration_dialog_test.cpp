@@ -309,6 +309,18 @@ TEST_F(ConfigurationDialogTest, DataBaseInitialiseAsksFirstAndReportsTheResult) 
     EXPECT_TRUE(std::filesystem::exists(Host(std::string("DataBase\\") + f))) << f;
   }
   std::filesystem::remove(Host("DataBase\\DBCM.dat"));
+
+  // A comment file that cannot be written is reported, never "Completed".
+  std::filesystem::create_directories(Host("DataBase\\DBCM.dat"));
+  prompts.Clear();
+  prompts.Answer(prompt::IDYES);
+  prompts.Answer(prompt::IDOK);
+  Run([](testkit::Driver& d) {
+    d.Click(kInitDatabase);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompts.Texts(),
+            (std::vector<std::string>{"Are you sure Data Base Initialise ?", "Data Base Initialise failed."}));
 }
 
 TEST_F(ConfigurationDialogTest, DialogsNotInThisBuildSaySo) {
