@@ -88,23 +88,31 @@ std::optional<UpdaterLaunch> PrepareUpdater(char mode, const UpdaterCredentials&
   }
   UpdaterLaunch launch;
   launch.program = *program;
-  launch.arguments = {"WPX", std::string(1, mode), paint_type, core::DataFolder};
-  const std::string group = credentials.group_id.rfind('U', 0) == 0 ? credentials.group_id : "U000";
-  launch.standard_input = credentials.customer_id + "\n" + credentials.password + "\n" + group + "\n";
+  launch.credential_arguments = {"--store-credentials", kUpdaterServerCode};
+  launch.credential_input = credentials.customer_id + "\n" + credentials.password + "\n";
+  launch.arguments = {kUpdaterServerCode, std::string(1, mode), paint_type, core::DataFolder};
   return launch;
 }
 
 bool StartUpdater(char mode, const UpdaterCredentials& credentials) {
   auto launch = PrepareUpdater(mode, credentials);
   if (!launch) return false;
+  std::string error;
+  {
+    platform::process::StartOptions store;
+    store.stdin_text = launch->credential_input;
+    const auto status = platform::process::Run(launch->program, launch->credential_arguments, 30000, store, &error);
+    std::fill(launch->credential_input.begin(), launch->credential_input.end(), '\0');
+    std::fill(store.stdin_text->begin(), store.stdin_text->end(), '\0');
+    if (status != 0) {
+      Fail("Update failed. The updater did not take the credentials. " + error);
+      return false;
+    }
+  }
   platform::process::StartOptions options;
   options.working_dir = platform::fs::TempFolder();
   options.new_session = true;
-  options.stdin_text = launch->standard_input;
-  std::string error;
   auto process = platform::process::Process::Start(launch->program, launch->arguments, options, &error);
-  std::fill(launch->standard_input.begin(), launch->standard_input.end(), '\0');
-  std::fill(options.stdin_text->begin(), options.stdin_text->end(), '\0');
   if (!process) {
     Fail("Update failed. " + error);
     return false;

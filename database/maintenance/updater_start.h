@@ -1,8 +1,10 @@
 #pragma once
 // The upload of the private database set and the start of the updater for the weighing
-// edition's network dialog. The updater is started from where it is installed with an
-// argument vector (server code, mode, paint type, data folder); the customer id, password
-// and group id reach it on its standard input, one a line, never on its command line.
+// edition's network dialog. The updater is run from where it is installed with argument
+// vectors only: first "--store-credentials <server code>" with the customer id and the
+// password on its standard input (one a line; it keeps them sealed), then the update itself
+// with its four arguments (server code, mode, paint type, data folder). No secret is ever
+// on a command line.
 
 #include <optional>
 #include <string>
@@ -27,22 +29,26 @@ extern std::string WeighingEditionProductName;
 // of this program, each as "KVRUpdate.exe" or "kvrupdate"; nullopt when none is executable.
 std::optional<std::string> FindInstalledUpdater();
 
+// The updater has no place for the group id: only the customer id and the password go.
 struct UpdaterCredentials {
   std::string customer_id;
   std::string password;
-  std::string group_id;  // replaced by "U000" unless it begins with "U"
 };
 
-// What a start hands the updater (for the tests and the log).
+inline constexpr const char* kUpdaterServerCode = "WPX";
+
+// What a start hands the updater (for the tests).
 struct UpdaterLaunch {
-  std::string program;                    // host path
-  std::vector<std::string> arguments;     // after the program
-  std::string standard_input;             // the credentials, one a line
+  std::string program;                         // host path
+  std::vector<std::string> credential_arguments;  // "--store-credentials", the server code
+  std::string credential_input;                // customer id and password, one a line
+  std::vector<std::string> arguments;          // of the update run, after the program
 };
 // The launch of mode 'U' (upload) or 'R' (update); nullopt after the error box (unknown paint
 // type or no installed updater).
 std::optional<UpdaterLaunch> PrepareUpdater(char mode, const UpdaterCredentials& credentials);
-// Prepares and starts it in the temporary folder without waiting. False after an error box.
+// Hands over the credentials (waiting for that run, bounded), then starts the update in the
+// temporary folder without waiting for it. False after an error box.
 bool StartUpdater(char mode, const UpdaterCredentials& credentials);
 
 // Upload step before the start: stamps the stored customer name into every entry of the

@@ -125,7 +125,8 @@ void Update::OnOK() {
 }
 
 void Update::Launch(char mode) {
-  database::UpdaterCredentials credentials{customer_id_, password_, group_id_};
+  // The group id stays in the settings: the updater takes only the id and the password.
+  database::UpdaterCredentials credentials{customer_id_, password_};
   database::StartUpdater(mode, credentials);
   Wipe(credentials.password);
 }

@@ -58,14 +58,21 @@ class NetworkDialogTest : public gui::testing::DriveRootTest {
   std::filesystem::path InstallStub() {
     const std::filesystem::path stub = Host("TL_WPX") / "kvrupdate";
     std::filesystem::create_directories(stub.parent_path());
+    // The credential run records its arguments and its input; the update run its arguments
+    // and working folder.
     std::ofstream(stub) << "#!/bin/sh\n"
                         << "d=$(dirname \"$0\")\n"
-                        << "printf '%s\\n' \"$@\" > \"$d/args.tmp\"; cat > \"$d/stdin.tmp\"\n"
-                        << "pwd > \"$d/cwd.tmp\"\n"
-                        << "mv \"$d/stdin.tmp\" \"$d/stdin.txt\"; mv \"$d/cwd.tmp\" \"$d/cwd.txt\"; "
+                        << "if [ \"$1\" = --store-credentials ]; then\n"
+                        << "  printf '%s\\n' \"$@\" > \"$d/store.txt\"; cat > \"$d/stdin.txt\"; exit 0\n"
+                        << "fi\n"
+                        << "printf '%s\\n' \"$@\" > \"$d/args.tmp\"; pwd > \"$d/cwd.txt\"\n"
                         << "mv \"$d/args.tmp\" \"$d/args.txt\"\n";
     std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
     return stub.parent_path();
+  }
+  static std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
   }
   // The stub's record, once it has written it (bounded: the stub ends at once).
   static std::string AwaitRecord(const std::filesystem::path& file) {
@@ -148,7 +155,7 @@ TEST_F(NetworkDialogTest, UploadChecksTheStoredTextsAndAnEmptyPrivateSet) {
 
 TEST_F(NetworkDialogTest, UpdateStartsTheInstalledUpdaterWithCredentialsOnItsInput) {
   const std::filesystem::path stub = InstallStub();
-  Store("C-7", kPassword30, "G55");  // not a "U" group: "U000" goes instead
+  Store("C-7", kPassword30, "G55");
   testkit::Prompts prompts;
   Update dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -156,8 +163,10 @@ TEST_F(NetworkDialogTest, UpdateStartsTheInstalledUpdaterWithCredentialsOnItsInp
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Please Restart Software to Activate Share Data Base."});
+  // The credentials went first, on the input of a run that was waited for.
+  EXPECT_EQ(ReadText(stub / "store.txt"), "--store-credentials\nWPX\n");
+  EXPECT_EQ(ReadText(stub / "stdin.txt"), "C-7\n" + kPassword30 + "\n");
   EXPECT_EQ(AwaitRecord(stub / "args.txt"), "WPX\nR\nRVD\nC:\\Corvane\\RiVodi\n");
-  EXPECT_EQ(AwaitRecord(stub / "stdin.txt"), "C-7\n" + kPassword30 + "\nU000\n");
   std::string cwd = AwaitRecord(stub / "cwd.txt");
   if (!cwd.empty() && cwd.back() == '\n') cwd.pop_back();
   EXPECT_EQ(std::filesystem::path(cwd), std::filesystem::canonical(platform::fs::TempFolder()));
@@ -168,26 +177,39 @@ TEST_F(NetworkDialogTest, TheLaunchKeepsSecretsOffTheCommandLine) {
   core::DataFolder = "C:\\Corvane\\My Data\\rivodi";  // blanks, another case
   std::filesystem::create_directories(Host("TL_WPX"));
   std::filesystem::copy_file(stub, Host("TL_WPX") / "kvrupdate");
-  const auto launch = database::PrepareUpdater('U', {"id-1", "pw with blanks", "U9"});
+  const auto launch = database::PrepareUpdater('U', {"id-1", "pw with blanks"});
   ASSERT_TRUE(launch);
   EXPECT_EQ(launch->arguments, (std::vector<std::string>{"WPX", "U", "RVD", "C:\\Corvane\\My Data\\rivodi"}));
-  for (const std::string& a : launch->arguments) {
-    EXPECT_EQ(a.find("pw"), std::string::npos);
-    EXPECT_EQ(a.find("id-1"), std::string::npos);
+  EXPECT_EQ(launch->credential_arguments, (std::vector<std::string>{"--store-credentials", "WPX"}));
+  for (const auto* list : {&launch->arguments, &launch->credential_arguments}) {
+    for (const std::string& a : *list) {
+      EXPECT_EQ(a.find("pw"), std::string::npos);
+      EXPECT_EQ(a.find("id-1"), std::string::npos);
+    }
   }
-  EXPECT_EQ(launch->standard_input, "id-1\npw with blanks\nU9\n");
+  EXPECT_EQ(launch->credential_input, "id-1\npw with blanks\n");
 }
 
 TEST_F(NetworkDialogTest, AnUnknownPaintTypeOrNoUpdaterIsReported) {
   testkit::Prompts prompts;
   core::DataFolder = "C:\\Corvane\\Elsewhere";
-  EXPECT_FALSE(database::StartUpdater('R', {"a", "b", "U1"}));
+  EXPECT_FALSE(database::StartUpdater('R', {"a", "b"}));
   core::DataFolder = "C:\\Corvane\\RiVodi";
-  EXPECT_FALSE(database::StartUpdater('R', {"a", "b", "U1"}));  // nothing installed
+  EXPECT_FALSE(database::StartUpdater('R', {"a", "b"}));  // nothing installed
   ASSERT_EQ(prompts.Count(), 2u);
   EXPECT_EQ(prompts.Texts()[0], "Update failed. PaintType C:\\Corvane\\Elsewhere is not supported");
   EXPECT_EQ(prompts.Captions()[0], database::WeighingEditionProductName);
   EXPECT_NE(prompts.Texts()[1].find("not installed"), std::string::npos);
+
+  // An updater that refuses the credentials is not started for the update.
+  const std::filesystem::path stub = Host("TL_WPX") / "kvrupdate";
+  std::filesystem::create_directories(stub.parent_path());
+  std::ofstream(stub) << "#!/bin/sh\n[ \"$1\" = --store-credentials ] && exit 1\ntouch \"$(dirname \"$0\")/ran\"\n";
+  std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+  EXPECT_FALSE(database::StartUpdater('U', {"a", "b"}));
+  ASSERT_EQ(prompts.Count(), 3u);
+  EXPECT_NE(prompts.Texts()[2].find("did not take the credentials"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(stub.parent_path() / "ran"));
 }
 
 }  // namespace
