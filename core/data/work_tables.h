@@ -128,6 +128,9 @@ struct WorkRecord {
   // the formula that made it; other values correct nothing. Its place in the target record
   // is not settled, so it is held in memory only.
   std::int16_t CorrectionAutoMode;
+  // The variant of the automatic correction mode (0 or 1) that the second correction-mode
+  // dialog chooses; held in memory only like the mode flag beside it.
+  std::int32_t AutoModeVariant;
 };
 
 struct OutputRecord {

@@ -142,6 +142,31 @@ std::optional<Process> Process::Start(const std::filesystem::path& program, cons
       return std::nullopt;
     }
   }
+  if (options.stdin_text) {
+    // The whole text fits the pipe, so it is written now and the child reads it at leisure;
+    // holding the read end meanwhile, the write can never raise SIGPIPE.
+    constexpr std::size_t kPipeCapacity = 65536;
+    int fds[2];
+    if (options.stdin_text->size() > kPipeCapacity || ::pipe2(fds, O_CLOEXEC) != 0) {
+      SetError(error, "cannot start " + prog + ": no pipe for its standard input");
+      return std::nullopt;
+    }
+    opened.fds.push_back(fds[0]);
+    opened.fds.push_back(fds[1]);
+    ::fcntl(fds[1], F_SETPIPE_SZ, static_cast<int>(kPipeCapacity));
+    const std::string& text = *options.stdin_text;
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        SetError(error, "cannot start " + prog + ": cannot fill its standard input");
+        return std::nullopt;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    posix_spawn_file_actions_adddup2(&setup.actions, fds[0], STDIN_FILENO);
+  }
   if (!options.working_dir.empty()) {
     posix_spawn_file_actions_addchdir_np(&setup.actions, options.working_dir.c_str());
   }

@@ -19,6 +19,9 @@ struct StartOptions {
   // Its own session and process group: no terminal signals from the caller's terminal, and
   // Terminate() reaches the programs it starts in turn.
   bool new_session = false;
+  // When set, the child's standard input is a pipe that holds this text and then ends (for
+  // secrets that must not appear on a command line). At most 64 KiB, written before the start.
+  std::optional<std::string> stdin_text{};
 };
 
 // A started program. Movable, not copyable.

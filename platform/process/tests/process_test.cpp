@@ -167,6 +167,20 @@ TEST_F(ProcessTest, OpenDescriptorsAreNotInherited) {
   EXPECT_EQ(ReadFile(dir / "fds.txt"), "");
 }
 
+TEST_F(ProcessTest, StandardInputTextReachesTheChildAndEnds) {
+  // cat ends only when its input ends: the pipe holds the text and nothing more.
+  const std::string secret = "customer\npass word with blanks\nU000\n";
+  const auto status = process::Run("cat", {}, 10000, {.stdout_file = dir / "in.txt", .stdin_text = secret});
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(ReadFile(dir / "in.txt"), secret);
+  // An empty text is an input that ends at once; a text beyond the pipe is refused.
+  EXPECT_EQ(process::Run("cat", {}, 10000, {.stdout_file = dir / "in.txt", .stdin_text = std::string()}), 0);
+  EXPECT_EQ(ReadFile(dir / "in.txt"), "");
+  std::string error;
+  EXPECT_FALSE(process::Process::Start("cat", {}, {.stdin_text = std::string(70000, 'x')}, &error));
+  EXPECT_NE(error.find("standard input"), std::string::npos);
+}
+
 TEST_F(ProcessTest, WaitTimesOutAndTerminateEscalates) {
   auto started = Process::Start(kHelper, {"sleep", "20000"});
   ASSERT_TRUE(started);

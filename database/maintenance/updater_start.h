@@ -1,0 +1,59 @@
+#pragma once
+// The upload of the private database set and the start of the updater for the weighing
+// edition's network dialog. The updater is run from where it is installed with argument
+// vectors only: first "--store-credentials <server code>" with the customer id and the
+// password on its standard input (one a line; it keeps them sealed), then the update itself
+// with its four arguments (server code, mode, paint type, data folder). No secret is ever
+// on a command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace database {
+
+// Installation data: paint-system folder names (the last component of DataFolder, compared
+// without regard to case) and their three-letter paint-type codes.
+struct PaintTypeEntry {
+  std::string folder;
+  std::string code;
+};
+extern std::vector<PaintTypeEntry> PaintTypeTable;
+// "" when the folder is not in the table.
+std::string PaintTypeOfDataFolder();
+
+// The product name the updater's error boxes carry.
+extern std::string WeighingEditionProductName;
+
+// The installed updater: "<DataFolder>\TL_WPX\", then "C:\Corvane\TL_WPX\", then the folder
+// of this program, each as "KVRUpdate.exe" or "kvrupdate"; nullopt when none is executable.
+std::optional<std::string> FindInstalledUpdater();
+
+// The updater has no place for the group id: only the customer id and the password go.
+struct UpdaterCredentials {
+  std::string customer_id;
+  std::string password;
+};
+
+inline constexpr const char* kUpdaterServerCode = "WPX";
+
+// What a start hands the updater (for the tests).
+struct UpdaterLaunch {
+  std::string program;                         // host path
+  std::vector<std::string> credential_arguments;  // "--store-credentials", the server code
+  std::string credential_input;                // customer id and password, one a line
+  std::vector<std::string> arguments;          // of the update run, after the program
+};
+// The launch of mode 'U' (upload) or 'R' (update); nullopt after the error box (unknown paint
+// type or no installed updater).
+std::optional<UpdaterLaunch> PrepareUpdater(char mode, const UpdaterCredentials& credentials);
+// Hands over the credentials (waiting for that run, bounded), then starts the update in the
+// temporary folder without waiting for it. False after an error box.
+bool StartUpdater(char mode, const UpdaterCredentials& credentials);
+
+// Upload step before the start: stamps the stored customer name into every entry of the
+// private set. False, after its message, when the stored customer id or password is empty
+// or the set holds no entry.
+bool StampPrivateSetForUpload();
+
+}  // namespace database

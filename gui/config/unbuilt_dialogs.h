@@ -1,0 +1,15 @@
+#pragma once
+// Dialogs of other areas that the configuration dialog opens and that this build does not
+// have yet. Each says so in a message box and returns IDCANCEL, as a dialog closed without
+// a change would; the area that builds the dialog replaces its line with the direct call.
+
+namespace gui::config {
+
+int RunConvertRuleEditor();        // CZQSelectDlg3, dialog 174 "Convert Rule"
+int RunSetModeDialog();            // CSetMode, dialog 131 "Set Mode"
+int RunToleranceDialog();          // CTolerance2, dialog 216 "Tolerance"
+int RunGradationManagement();      // CGradation, dialog 184 "Gradation Management"
+int RunMeasureDefine();            // CZQMesdef, dialog 183 "Measure Define"
+int RunColorManagement();          // CZQCms, dialog 293
+
+}  // namespace gui::config
