@@ -1,3 +1,4 @@
+#include "app/standard/standard_window.h"
 #include "app/services.h"
 
 #include <cstdio>
@@ -61,6 +62,7 @@ void InstallServices() {
   gui::ExportWriters().Install(std::make_shared<UnavailableExportWriters>());
   // The main windows that start-up runs by EditionCode, each as it is built; start-up says
   // that an edition without one is not available.
+  MainWindows().Register(kStandardWindowKey, [] { RunStandardWindow(); });
   MainWindows().Register(17, [] { RunCommandFileWindow(); });
   MainWindows().Register(18, [] {
     COrbanthDlgAuto window;
