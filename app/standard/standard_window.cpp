@@ -83,67 +83,69 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kImagePageScroll, ControlKind::kScrollBar, "", 306, 38, 94, 18, ui::SBS_HORZ, 0, kPx},
     {id::kDifferenceTable, ControlKind::kFrame, "", 6, 373, 395, 357, 0, 0, kPx},
     {id::kDifferenceGraph, ControlKind::kFrame, "", 532, 8, 290, 230, 0, 0, kPx},
-    {id::kZoomUp, ControlKind::kButton, "up", 486, 40, 40, 24, kTab, 0, kPx},
-    {id::kZoomReset, ControlKind::kButton, "=", 486, 68, 40, 24, kTab, 0, kPx},
-    {id::kZoomDown, ControlKind::kButton, "down", 486, 96, 40, 24, kTab, 0, kPx},
+    {id::kZoomUp, ControlKind::kButton, "up", 404, 40, 40, 24, kTab, 0, kPx},
+    {id::kZoomReset, ControlKind::kButton, "=", 446, 40, 40, 24, kTab, 0, kPx},
+    {id::kZoomDown, ControlKind::kButton, "down", 488, 40, 40, 24, kTab, 0, kPx},
     {id::kColourValuesPanel, ControlKind::kFrame, "", 413, 240, 407, 515, 0, 0, kPx},
     {id::kGeometryScroll, ControlKind::kScrollBar, "", 822, 240, 18, 515, ui::SBS_VERT, 0, kPx},
     {id::kMultiTargetLamp, ControlKind::kFrame, "", 413, 758, 20, 10, 0, 0, kPx},
     {id::kFormulaPanel, ControlKind::kFrame, "", 846, 8, 400, 620, 0, 0, kPx},
     // Candidate and trial navigation.
-    {id::kPreviousCandidate, ControlKind::kButton, "<", 410, 130, 30, 26, kTab, 0, kPx},
-    {id::kCandidate, ControlKind::kButton, "Candidate", 410, 160, 116, 26, kTab, 0, kPx},
-    {id::kNextCandidate, ControlKind::kButton, ">", 444, 130, 30, 26, kTab, 0, kPx},
-    {id::kPreviousTrial, ControlKind::kButton, "<", 410, 190, 30, 26, kTab, 0, kPx},
-    {id::kHistory, ControlKind::kButton, "History", 444, 190, 82, 26, kTab, 0, kPx},
-    {id::kNextTrial, ControlKind::kButton, ">", 496, 130, 30, 26, kTab, 0, kPx},
-    {id::kReInput, ControlKind::kButton, "Re-Input", 410, 100, 70, 26, kTab, 0, kPx},
+    {id::kReInput, ControlKind::kButton, "Re-Input", 404, 100, 124, 26, kTab, 0, kPx},
+    {id::kPreviousCandidate, ControlKind::kButton, "<", 404, 130, 24, 26, kTab, 0, kPx},
+    {id::kCandidate, ControlKind::kButton, "Candidate", 430, 130, 72, 26, kTab, 0, kPx},
+    {id::kNextCandidate, ControlKind::kButton, ">", 504, 130, 24, 26, kTab, 0, kPx},
+    {id::kPreviousTrial, ControlKind::kButton, "<", 404, 160, 24, 26, kTab, 0, kPx},
+    {id::kHistory, ControlKind::kButton, "History", 430, 160, 72, 26, kTab, 0, kPx},
+    {id::kNextTrial, ControlKind::kButton, ">", 504, 160, 24, 26, kTab, 0, kPx},
     // The work's quantities under the formula panel.
     {-1, ControlKind::kStatic, "Total Color Material", 846, 636, 150, 20, 0, 0, kPx},
-    {id::kTotalColourBase, ControlKind::kEdit, "", 1000, 634, 70, 22, kTab | ui::WS_BORDER, 0, kPx},
-    {id::kTotalColourTop, ControlKind::kEdit, "", 1074, 634, 70, 22, kTab | ui::WS_BORDER, 0, kPx},
-    {-1, ControlKind::kStatic, "Target Weight(Base) ", 846, 662, 150, 20, 0, 0, kPx},
-    {id::kBatchBase, ControlKind::kEdit, "", 1000, 660, 70, 22, kTab | ui::WS_BORDER, 0, kPx},
-    {-1, ControlKind::kStatic, "Target Weight(Top) ", 1074, 662, 120, 20, 0, 0, kPx},
-    {id::kBatchTop, ControlKind::kEdit, "", 1176, 660, 70, 22, kTab | ui::WS_BORDER, 0, kPx},
-    {-1, ControlKind::kStatic, "Hiding Power", 846, 688, 150, 20, 0, 0, kPx},
-    {id::kHidingPower, ControlKind::kEdit, "", 1000, 686, 70, 22, kTab | ui::WS_BORDER, 0, kPx},
-    {-1, ControlKind::kStatic, "Thickness", 846, 714, 150, 20, 0, 0, kPx},
-    {id::kThickness1, ControlKind::kEdit, "", 1000, 712, 70, 22, kTab | ui::WS_BORDER, 0, kPx},
-    {id::kThickness2, ControlKind::kEdit, "", 1074, 712, 70, 22, kTab | ui::WS_BORDER, 0, kPx},
-    {id::kDataFolder, ControlKind::kEdit, "", 846, 740, 400, 22, kTab | ui::WS_BORDER, 0, kPx},
+    {id::kTotalColourBase, ControlKind::kEdit, "", 1010, 634, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
+    {id::kTotalColourTop, ControlKind::kEdit, "", 1094, 634, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
+    {-1, ControlKind::kStatic, "Target Weight(Base) ", 846, 662, 160, 20, 0, 0, kPx},
+    {id::kBatchBase, ControlKind::kEdit, "", 1010, 660, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
+    {-1, ControlKind::kStatic, "Target Weight(Top) ", 846, 688, 160, 20, 0, 0, kPx},
+    {id::kBatchTop, ControlKind::kEdit, "", 1010, 686, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
+    {-1, ControlKind::kStatic, "Hiding Power", 846, 714, 160, 20, 0, 0, kPx},
+    {id::kHidingPower, ControlKind::kEdit, "", 1010, 712, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
+    {-1, ControlKind::kStatic, "Thickness", 846, 740, 160, 20, 0, 0, kPx},
+    {id::kThickness1, ControlKind::kEdit, "", 1010, 738, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
+    {id::kThickness2, ControlKind::kEdit, "", 1094, 738, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
     // The button column right of the formula panel.
-    {id::kCalculation, ControlKind::kButton, "Calculation", 1254, 8, 152, 34, kTab, 0, kPx},
-    {id::kSearch, ControlKind::kButton, "Search", 1254, 46, 152, 26, kTab, 0, kPx},
-    {id::kMeasureTarget, ControlKind::kButton, "Target", 1254, 84, 74, 26, kTab, 0, kPx},
-    {id::kMeasureTrial, ControlKind::kButton, "Trial", 1332, 84, 74, 26, kTab, 0, kPx},
-    {id::kMeasureSubstrate, ControlKind::kButton, "Substrate", 1254, 114, 74, 26, kTab, 0, kPx},
-    {id::kReadInfo, ControlKind::kButton, "Read Info.", 1332, 114, 74, 26, kTab, 0, kPx},
-    {id::kDataFile, ControlKind::kButton, "Data File", 1254, 144, 74, 26, kTab, 0, kPx},
-    {id::kSetComponents, ControlKind::kButton, "Set Components", 1332, 144, 74, 26, kTab, 0, kPx},
-    {id::kPrimaryData, ControlKind::kButton, "Primary Data", 1254, 174, 74, 26, kTab, 0, kPx},
-    {id::kDataDelete, ControlKind::kButton, "Data Delete", 1332, 174, 74, 26, kTab, 0, kPx},
-    {id::kSimulation1, ControlKind::kButton, "Simulation 1", 1254, 212, 74, 26, kTab, 0, kPx},
-    {id::kSimulation2, ControlKind::kButton, "Simulation 2", 1332, 212, 74, 26, kTab, 0, kPx},
-    {id::kSimulation3, ControlKind::kButton, "Simulation 3", 1254, 476, 74, 26, kTab, 0, kPx},
-    {id::kSetMode, ControlKind::kButton, "Set Mode", 1332, 476, 74, 26, kTab, 0, kPx},
-    {id::kDatabase, ControlKind::kButton, "DB", 1254, 506, 74, 26, kTab, 0, kPx},
-    {id::kSearchAndCorrection, ControlKind::kButton, "S.A.C.", 1332, 506, 74, 26, kTab, 0, kPx},
-    {id::kScaleLower, ControlKind::kButton, "Scale L", 1254, 242, 74, 26, kTab, 0, kPx},
-    {id::kScaleUpper, ControlKind::kButton, "Scale U", 1332, 242, 74, 26, kTab, 0, kPx},
-    {id::kCopyTo, ControlKind::kButton, "Copy To", 1254, 272, 74, 26, kTab, 0, kPx},
-    {id::kColourDifference, ControlKind::kButton, "DE", 1332, 272, 74, 26, kTab, 0, kPx},
-    {id::kIlluminant, ControlKind::kButton, "Illuminant", 1254, 310, 74, 26, kTab, 0, kPx},
-    {id::kTolerance, ControlKind::kButton, "Tolerance", 1332, 310, 74, 26, kTab, 0, kPx},
-    {id::kOption, ControlKind::kButton, "Option", 1254, 340, 74, 26, kTab, 0, kPx},
-    {id::kConfiguration, ControlKind::kButton, "Configuration", 1332, 340, 74, 26, kTab, 0, kPx},
-    {id::kAccuracy, ControlKind::kButton, "Accuracy", 1254, 370, 74, 26, kTab, 0, kPx},
-    {id::kBrdfMeasure, ControlKind::kButton, "BRDF Meas.", 1332, 370, 74, 26, kTab, 0, kPx},
-    {id::kCgOutput, ControlKind::kButton, "CG Output", 1254, 400, 74, 26, kTab, 0, kPx},
-    {id::kShader, ControlKind::kButton, "Shader", 1332, 400, 74, 26, kTab, 0, kPx},
-    {id::kPrintOut, ControlKind::kButton, "Print Out", 1254, 438, 118, 26, kTab, 0, kPx},
-    {id::kPrintSticker, ControlKind::kButton, "!", 1376, 438, 30, 26, kTab, 0, kPx},
-    {id::kExit, ControlKind::kButton, "Exit", 1254, 740, 152, 30, kTab, 0, kPx},
+    {id::kCalculation, ControlKind::kButton, "Calculation", 1254, 8, 154, 34, kTab, 0, kPx},
+    {id::kSearch, ControlKind::kButton, "Search", 1254, 46, 75, 26, kTab, 0, kPx},
+    {id::kSearchAndCorrection, ControlKind::kButton, "S.A.C.", 1333, 46, 75, 26, kTab, 0, kPx},
+    {id::kMeasureTarget, ControlKind::kButton, "Target", 1254, 76, 75, 26, kTab, 0, kPx},
+    {id::kMeasureTrial, ControlKind::kButton, "Trial", 1333, 76, 75, 26, kTab, 0, kPx},
+    {id::kMeasureSubstrate, ControlKind::kButton, "Substrate", 1254, 106, 75, 26, kTab, 0, kPx},
+    {id::kReadInfo, ControlKind::kButton, "Read Info.", 1333, 106, 75, 26, kTab, 0, kPx},
+    {id::kDataFile, ControlKind::kButton, "Data File", 1254, 136, 75, 26, kTab, 0, kPx},
+    {id::kColourDifference, ControlKind::kButton, "DE", 1333, 136, 75, 26, kTab, 0, kPx},
+    {id::kSetComponents, ControlKind::kButton, "Set Components", 1254, 166, 154, 26, kTab, 0, kPx},
+    {id::kPrimaryData, ControlKind::kButton, "Primary Data", 1254, 196, 154, 26, kTab, 0, kPx},
+    {id::kDataDelete, ControlKind::kButton, "Data Delete", 1254, 226, 154, 26, kTab, 0, kPx},
+    {id::kScaleLower, ControlKind::kButton, "Scale L", 1254, 256, 75, 26, kTab, 0, kPx},
+    {id::kScaleUpper, ControlKind::kButton, "Scale U", 1333, 256, 75, 26, kTab, 0, kPx},
+    {id::kIlluminant, ControlKind::kButton, "Illuminant", 1254, 286, 75, 26, kTab, 0, kPx},
+    {id::kTolerance, ControlKind::kButton, "Tolerance", 1333, 286, 75, 26, kTab, 0, kPx},
+    {id::kOption, ControlKind::kButton, "Option", 1254, 316, 75, 26, kTab, 0, kPx},
+    {id::kAccuracy, ControlKind::kButton, "Accuracy", 1333, 316, 75, 26, kTab, 0, kPx},
+    {id::kConfiguration, ControlKind::kButton, "Configuration", 1254, 346, 154, 26, kTab, 0, kPx},
+    {id::kBrdfMeasure, ControlKind::kButton, "BRDF Meas.", 1254, 376, 154, 26, kTab, 0, kPx},
+    {id::kCgOutput, ControlKind::kButton, "CG Output", 1254, 406, 75, 26, kTab, 0, kPx},
+    {id::kShader, ControlKind::kButton, "Shader", 1333, 406, 75, 26, kTab, 0, kPx},
+    {id::kCopyTo, ControlKind::kButton, "Copy To", 1254, 436, 75, 26, kTab, 0, kPx},
+    {id::kSetMode, ControlKind::kButton, "Set Mode", 1333, 436, 75, 26, kTab, 0, kPx},
+    {id::kSimulation1, ControlKind::kButton, "Simulation 1", 1254, 466, 154, 26, kTab, 0, kPx},
+    {id::kSimulation2, ControlKind::kButton, "Simulation 2", 1254, 496, 154, 26, kTab, 0, kPx},
+    {id::kSimulation3, ControlKind::kButton, "Simulation 3", 1254, 526, 154, 26, kTab, 0, kPx},
+    {id::kDatabase, ControlKind::kButton, "DB", 1254, 556, 118, 26, kTab, 0, kPx},
+    {id::kPrintSticker, ControlKind::kButton, "!", 1376, 556, 32, 26, kTab, 0, kPx},
+    {id::kPrintOut, ControlKind::kButton, "Print Out", 1254, 586, 154, 26, kTab, 0, kPx},
+    {id::kExit, ControlKind::kButton, "Exit", 1254, 756, 154, 30, kTab, 0, kPx},
+    // Last in the tab order: leaving it re-initialises the window, so it never holds the first
+    // focus and no edit tabs into it.
+    {id::kDataFolder, ControlKind::kEdit, "", 846, 766, 400, 22, kTab | ui::WS_BORDER, 0, kPx},
 };
 constexpr ui::DialogTemplate kTemplate{kStandardWindowId,
                                        "Orbanth",
@@ -409,14 +411,11 @@ bool COrbanthDlg::OnInitDialog() {
   if (const auto icon = platform::gfx::LoadResource(kStandardWindowIcon)) SetIcon(*icon, true);
   display_.image_loaded.fill(0);
 
+  // A settings copy that cannot be read has said so; the window goes on with the block.
   core::AccessSettingsFile(core::kSettingsReadSystem);
-  core::DataFolder = FromField(core::SettingsBlock.DataFolderSetting);
-  core::PrimaryDataFolder = FromField(core::SettingsBlock.PrimaryDataFolderSetting);
-  if (core::PrimaryDataFolder.empty()) core::PrimaryDataFolder = core::DataFolder;
+  core::SetFolderGlobalsFromSettings();
   core::AccessSettingsFile(core::kSettingsReadData);
-  core::DeltaEVariant = core::SettingsBlock.DeltaEVariantSetting;
-  core::MeasureConditions.MeasureType = core::SettingsBlock.MeasureTypeSetting;
-  core::CurrentGeometryCoordinates = core::SettingsBlock.GeometryCoordinateSetting;
+  core::TakeStartupLiveValues();
 
   core::WriteTraceLog(core::kTraceOpen, 0, 0, 0, core::DataFolder.c_str());
   core::UpdateMeasureGeometry();
@@ -722,6 +721,9 @@ void COrbanthDlg::OnKillFocusDataFolder() {
   UpdateData(true);
   const std::string old_folder = FromField(core::SettingsBlock.DataFolderSetting);
   core::DataFolder = data_folder_.substr(0, 255);
+  // A primary-data folder that follows the data folder follows it here too, as the
+  // initialisation after the change will have it.
+  if (core::SettingsBlock.PrimaryDataFolderSetting[0] == 0) core::PrimaryDataFolder = core::DataFolder;
   CopyToField(core::DataFolder, core::SettingsBlock.DataFolderSetting);
   core::AccessSettingsFile(core::kSettingsWriteSystem);
   core::BuildDataPaths();
@@ -731,6 +733,7 @@ void COrbanthDlg::OnKillFocusDataFolder() {
       CreateDataFolder(old_folder);
     } else {
       core::DataFolder = old_folder;
+      if (core::SettingsBlock.PrimaryDataFolderSetting[0] == 0) core::PrimaryDataFolder = core::DataFolder;
       CopyToField(core::DataFolder, core::SettingsBlock.DataFolderSetting);
       core::AccessSettingsFile(core::kSettingsWriteSystem);
       core::BuildDataPaths();
@@ -770,7 +773,14 @@ void COrbanthDlg::CreateDataFolder(const std::string& old_folder) {
   CopyFolderFiles(templates, d);
   for (const char* sub : {"\\DataBase", "\\ImageData", "\\Master", "\\PrimaryData"})
     CopyFolderFiles(templates + sub, d + sub);
+  // The empty primary-data files go into the new folder: a primary-data folder of its own
+  // keeps its colorants.
+  const std::string primary = core::PrimaryDataFolder;
+  core::PrimaryDataFolder = d;
+  core::BuildDataPaths();
   core::CreateEmptyWorkFiles();
+  core::PrimaryDataFolder = primary;
+  core::BuildDataPaths();
   if (Yes(MessageBox("Do you want to copy Primary Data File?", {}, prompt::MB_YESNO))) {
     CopyFolderFiles(old_folder + "\\PrimaryData", d + "\\PrimaryData");
     CopyFolderFiles(old_folder + "\\Master", d + "\\Master");
