@@ -1,5 +1,6 @@
 #include "app/standard/standard_window.h"
 
+#include "app/mainwindow/navigation_buttons.h"
 #include "app/standard/standard_dialogs.h"
 
 #include <algorithm>
@@ -10,17 +11,14 @@
 #include <vector>
 
 #include "core/colour/delta_e.h"
-#include "core/colour/illuminant_file.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
-#include "core/data/colorant_substitutes.h"
 #include "core/data/data_paths.h"
 #include "core/data/history_files.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/output_files.h"
-#include "core/data/record_buffers.h"
 #include "core/data/report_type.h"
 #include "core/data/result_graph_state.h"
 #include "core/data/sample_images.h"
@@ -422,25 +420,10 @@ bool COrbanthDlg::OnInitDialog() {
   core::BuildDataPaths();
   core::FillEmptyTermCaptions();
 
-  for (core::WorkRecord& w : core::WorkTable)
-    for (int category = 0; category < core::kColorantCategories; ++category)
-      std::fill(std::begin(w.SelectionStates[category]), std::end(w.SelectionStates[category]), 1);
-  core::ResetLowAmountSubstitutes();
-  core::CurrentWork = 0;
-  core::CurrentHistoryStep = -1;
-  core::CurrentOutput = 0;
+  ResetWorkTablesForStart();
   startup_done_ = false;
   loader_started_ = false;
   for (auto& word : core::StartupStage) word.store(0);
-
-  core::LoadUserIlluminants();
-  core::ClearTargetData(0);
-  core::ClearTargetData(1);
-  core::ClearOutputData(0);
-  core::ClearOutputData(1);
-  core::ClearHistoryData(0);
-  core::ClearHistoryData(1);
-  core::ClearConvertRuleBuffers(0);
   core::ReferenceCorrectionSwitch.store(0);
   core::PrimaryDataCheckActive.store(0);
   core::WorkProgressKind = 0;
@@ -625,22 +608,13 @@ void COrbanthDlg::RestoreFromShrink() {
 }
 
 void COrbanthDlg::UpdateNavigationButtons() {
-  EnableControl(id::kReInput, true);
-  const int trial = core::CurrentHistoryStep;
-  const int candidate = core::CurrentOutput;
-  if (trial == -1) {
-    EnableControl(id::kPreviousTrial, false);
-    EnableControl(id::kNextTrial, true);
-    EnableControl(id::kPreviousCandidate, candidate != 0);
-    EnableControl(id::kNextCandidate, candidate != core::kOutputCount - 1);
-    return;
-  }
-  EnableControl(id::kPreviousTrial, true);
-  EnableControl(id::kNextTrial, trial != core::kHistorySteps - 1);
-  if (trial == core::kHistorySteps - 1 || engine::CurrentJob().CorrectionAutoMode != 1 || candidate == 0) {
-    EnableControl(id::kPreviousCandidate, false);
-    EnableControl(id::kNextCandidate, false);
-  }
+  const bool keep = engine::CurrentJob().CorrectionAutoMode == 1 && core::CurrentOutput != 0;
+  const NavigationButtonStates states = NavigationButtonsFor(core::CurrentHistoryStep, core::CurrentOutput, keep);
+  EnableControl(id::kReInput, states.re_input);
+  EnableControl(id::kPreviousTrial, states.previous_trial);
+  EnableControl(id::kNextTrial, states.next_trial);
+  if (states.previous_candidate) EnableControl(id::kPreviousCandidate, *states.previous_candidate);
+  if (states.next_candidate) EnableControl(id::kNextCandidate, *states.next_candidate);
 }
 
 void COrbanthDlg::DrawFormulaList() {
