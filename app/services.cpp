@@ -1,4 +1,3 @@
-#include "app/standard/standard_window.h"
 #include "app/services.h"
 
 #include <cstdio>
@@ -8,6 +7,8 @@
 
 #include "app/automerge/merge_window.h"
 #include "app/commandfile/command_window.h"
+#include "app/standard/standard_window.h"
+#include "app/standard/start_menu.h"
 #include "app/startup/main_windows.h"
 #include "core/colour/difference_library.h"
 #include "core/data/edition.h"
@@ -63,6 +64,7 @@ void InstallServices() {
   // The main windows that start-up runs by EditionCode, each as it is built; start-up says
   // that an edition without one is not available.
   MainWindows().Register(kStandardWindowKey, [] { RunStandardWindow(); });
+  MainWindows().Register(kStartMenuEdition, [] { RunStartMenu(); });
   MainWindows().Register(17, [] { RunCommandFileWindow(); });
   MainWindows().Register(18, [] {
     COrbanthDlgAuto window;

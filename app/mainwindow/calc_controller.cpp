@@ -22,6 +22,7 @@
 #include "engine/recipe/trial_additions.h"
 #include "engine/threads/calc_worker.h"
 #include "engine/threads/calculation_setup.h"
+#include "engine/threads/search_correction.h"
 #include "engine/threads/weight_correction.h"
 #include "gui/panels/calculation_confirmation.h"
 
@@ -281,14 +282,17 @@ int StandardFormulationMode(int job) {
 
 bool CalcController::Busy() const { return active_ || engine_.running(); }
 
-void CalcController::OnCalculation(int job) {
-  if (ValidJob(job)) {
-    float* t = core::WorkTable[job].TextureValues;
-    for (int a : {core::kTextureSg15, core::kTextureSg45, core::kTextureSg75}) {
-      const float sg = t[a], si = t[a + 1], sa = t[a + 2];
-      if (si != 0.0f && sa != 0.0f && sg == 0.0f) t[a] = core::SparkleGradeFromSiSa(si, sa);
-    }
+void CompleteSparkleGrades(int job) {
+  if (!ValidJob(job)) return;
+  float* t = core::WorkTable[job].TextureValues;
+  for (int a : {core::kTextureSg15, core::kTextureSg45, core::kTextureSg75}) {
+    const float sg = t[a], si = t[a + 1], sa = t[a + 2];
+    if (si != 0.0f && sa != 0.0f && sg == 0.0f) t[a] = core::SparkleGradeFromSiSa(si, sa);
   }
+}
+
+void CalcController::OnCalculation(int job) {
+  CompleteSparkleGrades(job);
   if (core::MultiSequenceMode == 0)
     RequestCalculation(job);
   else if (core::MultiSequenceMode == 1)
@@ -455,13 +459,24 @@ void CalcController::StartWeightCorrectionThread(int job) {
   Launch(Kind::kWeightCorrection, job, thread, periods_.weight_correction_ms);
 }
 
+bool CalcController::StartSearchAndCorrectionThread(int job) {
+  if (!ValidJob(job) || Busy()) return false;
+  const engine::CalcThread thread{"SearchAndCorrectThread", [](std::stop_token stop, int threads) {
+                                    engine::SearchAndCorrectThread(stop, threads);
+                                  }};
+  return Launch(Kind::kSearchCorrection, job, thread, periods_.formulation_ms);
+}
+
 bool CalcController::Launch(Kind kind, int job, const engine::CalcThread& thread, int period_ms) {
-  const bool formulation = kind == Kind::kFormulation;
+  // The search and correction counts as a formulation for the window: it makes the candidates.
+  const bool formulation = kind == Kind::kFormulation || kind == Kind::kSearchCorrection;
   // The by-weight correction keeps the caption; the button stops it all the same, since the
   // request looks at the status, not at the text.
   if (kind != Kind::kWeightCorrection) hooks_.SetCalculationButtonText(kTerminateCaption);
   core::ProgressTick = -1;
-  core::CalcLaunchMode = kind == Kind::kWeightCorrection ? core::kLaunchWeightCorrection : core::kLaunchFormulation;
+  core::CalcLaunchMode = kind == Kind::kWeightCorrection   ? core::kLaunchWeightCorrection
+                         : kind == Kind::kSearchCorrection ? core::kLaunchSearchCorrection
+                                                           : core::kLaunchFormulation;
   if (formulation) core::CalcLaunched = 1;
   last_worker_ = thread.name;
   if (!engine_.start(thread)) {
@@ -524,6 +539,8 @@ void CalcController::Finish(int status) {
     hooks_.SetCalculationButtonText(kCalculationCaption);
   }
   core::CalcLaunched = 0;
+  // The search and correction's formula panel named the search until now.
+  if (kind_ == Kind::kSearchCorrection) core::WorkProgressKind = 0;
   hooks_.ReloadCurrentWork();
   hooks_.RedrawResultPanels();
   hooks_.CalculationEnded(status, job_);
@@ -533,7 +550,7 @@ void CalcController::Finish(int status) {
 void CalcController::StoreResults() {
   // The correction by added weight stores its own step; the search and correction launcher
   // collects its own results.
-  if (kind_ == Kind::kWeightCorrection) return;
+  if (kind_ == Kind::kWeightCorrection || kind_ == Kind::kSearchCorrection) return;
   const int job = job_;
   const ScopedJob scoped(job, trial_);
   core::AccessOutputData(job, core::kOutputWriteAll, 0);

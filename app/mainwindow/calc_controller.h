@@ -110,6 +110,10 @@ int AppearanceDataMode(int job, int trial);
 // are fixed in the job's formula in id order and the answer is kCalcModeOneCombination.
 int StandardFormulationMode(int job);
 
+// Each angle's missing sparkle grade of the job's target from the sparkle intensity and area
+// of the same angle (both non-zero), in memory only; before every calculation and search.
+void CompleteSparkleGrades(int job);
+
 // The standard confirmation: the "CCM Auto Mode Message" dialog, modal; true on OK.
 bool ConfirmWithCalculationMessage();
 
@@ -150,6 +154,9 @@ class CalcController {
   void StartCorrection(int job);
   void StartCorrectionThread(int job);
   void StartWeightCorrectionThread(int job);
+  // The search and correction worker for `job` over the hits its launcher left in DBHitTable;
+  // the worker stores its own candidates. False when it did not start.
+  bool StartSearchAndCorrectionThread(int job);
 
   // The poll timer's tick.
   void OnTimer();
@@ -161,7 +168,7 @@ class CalcController {
   const std::string& LastWorker() const { return last_worker_; }
 
  private:
-  enum class Kind { kFormulation, kCorrection, kWeightCorrection };
+  enum class Kind { kFormulation, kCorrection, kWeightCorrection, kSearchCorrection };
   bool Launch(Kind kind, int job, const engine::CalcThread& thread, int period_ms);
   void Finish(int status);
   void StoreResults();

@@ -9,14 +9,7 @@ namespace {
 void NotYet() { platform::prompt::MessageBox("This function is not available in this build."); }
 }  // namespace
 
-WorkerWait WaitForCalcWorker(int) { return WorkerWait::kFailed; }
-void RunCommunicationFolderTick(StandardWindowAccess&) {}
-void ProcessCommunicationFolder(StandardWindowAccess&) {}
-void ClearCurrentWork(StandardWindowAccess&) { NotYet(); }
-int SearchFromMainWindow(StandardWindowAccess&) { NotYet(); return -1; }
-bool SearchAndCorrectionFromMainWindow(StandardWindowAccess&) { NotYet(); return false; }
 void WeighFromMainWindow(StandardWindowAccess&, int) { NotYet(); }
-void ReInputFromMainWindow(StandardWindowAccess&) { NotYet(); }
 void Simulation1FromMainWindow(StandardWindowAccess&) { NotYet(); }
 void Simulation2FromMainWindow(StandardWindowAccess&) { NotYet(); }
 void Simulation3FromMainWindow(StandardWindowAccess&) { NotYet(); }

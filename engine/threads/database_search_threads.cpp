@@ -150,7 +150,36 @@ void CopyHitImage(int entry, int step, int work, int row) {
   image.Save(platform::fs::HostPath(to));
 }
 
+int WriteHit(int hit, int row, const core::ColourTriple (&target_lab)[10], HitRecords& r) {
+  const int entry = DBHitTable.entry[hit], step = DBHitTable.step[hit];
+  core::DBSetSelector = DBHitTable.set_code[hit];
+  if (!ReadHit(database::kPartAll, entry, step, r)) return -2;
+  core::OutputRecord& out = core::OutputTable[row];
+  const int code = r.step.coatCode;
+  if (code >= 0 && code <= 3)
+    WriteGroupedFormula(out, r.step);
+  else
+    WriteSlotFormula(out, r.slots);
+  database::OutputCoatType(out) = static_cast<std::int16_t>(core::CoatTypeFromCoatCode(code));
+  std::copy(std::begin(r.comment.auxMaterialIds), std::end(r.comment.auxMaterialIds), out.ExtraIds);
+  std::copy(std::begin(r.comment.auxMaterialAmounts), std::end(r.comment.auxMaterialAmounts), out.ExtraAmounts);
+  WriteSpectraAndColour(out, r.step, target_lab);
+  out.ImageStats = database::DBStepImageBlocks;
+  WriteTexts(out, r);
+  return code;
+}
+
 }  // namespace
+
+int WriteHitCandidate(int hit, int row, const core::ColourTriple (&target_lab)[10]) {
+  if (hit < 0 || hit >= database::kHitCapacity || row < 0 || row >= core::kOutputCount) return -2;
+  auto r = std::make_unique<HitRecords>();
+  return WriteHit(hit, row, target_lab, *r);
+}
+
+void CopyHitImageToCandidate(int hit, int work, int row) {
+  CopyHitImage(DBHitTable.entry[hit], DBHitTable.step[hit], work, row);
+}
 
 void CopyHitHeaderTexts(core::OutputRecord& out, const database::DBHeaderRecord& header) {
   using platform::text::CopyToField;
@@ -262,20 +291,7 @@ int DatabaseSearchThread(std::stop_token stop, const database::DBCoatTypeFilter&
   for (int row = 0; row < n; ++row) {
     if (stop.stop_requested()) return Finish(core::kCalcStopped), 0;
     const int entry = DBHitTable.entry[row], step = DBHitTable.step[row];
-    core::DBSetSelector = DBHitTable.set_code[row];
-    if (!ReadHit(database::kPartAll, entry, step, *r)) return ReportReadFailure(), 0;
-    core::OutputRecord& out = core::OutputTable[row];
-    const int code = r->step.coatCode;
-    if (code >= 0 && code <= 3)
-      WriteGroupedFormula(out, r->step);
-    else
-      WriteSlotFormula(out, r->slots);
-    database::OutputCoatType(out) = static_cast<std::int16_t>(core::CoatTypeFromCoatCode(code));
-    std::copy(std::begin(r->comment.auxMaterialIds), std::end(r->comment.auxMaterialIds), out.ExtraIds);
-    std::copy(std::begin(r->comment.auxMaterialAmounts), std::end(r->comment.auxMaterialAmounts), out.ExtraAmounts);
-    WriteSpectraAndColour(out, r->step, target_lab);
-    out.ImageStats = database::DBStepImageBlocks;
-    WriteTexts(out, *r);
+    if (WriteHit(row, row, target_lab, *r) == -2) return ReportReadFailure(), 0;
     if (stop.stop_requested()) return Finish(core::kCalcStopped), 0;
     CopyHitImage(entry, step, w, row);
     core::AccessOutputData(w, core::kOutputWriteAll, 0);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/colour/colour_types.h"
 #include "core/data/work_tables.h"
 #include "database/store/db_records.h"
 #include "database/store/search_types.h"
@@ -37,6 +38,18 @@ std::string HeaderSearchPattern(std::string_view text);
 // The five header texts of a hit into a candidate row: 64, 32, 32, 32 and 32 bytes (the
 // third text keeps its first 32 bytes).
 void CopyHitHeaderTexts(core::OutputRecord& out, const database::DBHeaderRecord& header);
+
+// Reads hit `hit` of DBHitTable from its set (DBSetSelector := its set code) and writes it
+// into OutputTable row `row`: the formula (in the grouped form for the step codes 0 to 3, in
+// the slot form for the others: the two views share the step's bytes), the additives, the stored spectra with their
+// colour differences to `target_lab` (the target's L*a*b* under the current illuminant and
+// observer), the image blocks, the header texts, the comment, the texture and summary values
+// and the output coat type (core::CoatTypeFromCoatCode). The step's coat code; -2 when its
+// records cannot be read (the row is not touched then).
+int WriteHitCandidate(int hit, int row, const core::ColourTriple (&target_lab)[10]);
+// The hit's database image as candidate `row`'s image of `work`; a missing or unreadable image
+// leaves the candidate without one. DBSetSelector names the hit's set.
+void CopyHitImageToCandidate(int hit, int work, int row);
 
 // Orders hits 0..count-1 of DBHitTable by ascending score with the exchange sort (every
 // column of a hit moves with its score), as far as the first `positions` rows: those rows
