@@ -497,7 +497,6 @@ void COrbanthDlg::PollStartup() {
   ReloadCurrentWork();
   startup_done_ = true;
   KillTimer(kPollTimerId);
-  core::CalcProgressBlock.CalcStatus.store(0);
   UpdateNavigationButtons();
   OnPaint();
   Invalidate();
@@ -1070,7 +1069,14 @@ void COrbanthDlg::OnDataFile() {
 // --- launchers and view controls
 
 void COrbanthDlg::OnColourDifference() {
-  if (gate_.MayAct()) SayNotBuilt("The colour-difference viewer");
+  if (!gate_.MayAct()) return;
+  core::AccessTargetData(core::CurrentWork, core::kTargetReadBuffers);
+  core::WorkProgressKind = 3;
+  DrawFormulaList();
+  SayNotBuilt("The colour-difference viewer");
+  core::ReportType = core::kFormulaReport;
+  core::WorkProgressKind = 0;
+  DrawFormulaList();
 }
 
 void COrbanthDlg::OnOption() {

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "app/standard/standard_dialogs.h"
+#include "gui/common/explanation.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/calc_launch_state.h"
+#include "core/data/calc_progress.h"
 #include "core/data/data_paths.h"
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
@@ -624,6 +626,60 @@ TEST_F(StandardWindowTest, VariantButtonsActOnlyForTheirVariants) {
     core::DeltaEVariant = 20;
     d.Click(id::kOption);
     EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"The option dialog is not available in this build."});
+  });
+}
+
+TEST_F(StandardWindowTest, CalculationWithoutATargetSaysSoAndLaunchesNothing) {
+  Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+    d.Click(id::kCalculation);
+    EXPECT_FALSE(dlg.Calc().Active());
+    EXPECT_FALSE(d.TimerRunning(kPollTimerId));
+    EXPECT_EQ(d.Text(id::kCalculation), "Calculation");
+  });
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Target Information."});
+}
+
+TEST_F(StandardWindowTest, DataDeleteAsksFirstAndThenEmptiesTheWork) {
+  CopyToField("Keep me", core::WorkTable[0].Name);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  StoreStep(0, 2, 0);
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    prompts_.Answer(prompt::IDNO);
+    d.Click(id::kDataDelete);
+    EXPECT_EQ(FromField(core::WorkTable[0].Name), "Keep me");
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);
+    prompts_.Answer(prompt::IDYES);
+    d.Click(id::kDataDelete);
+    EXPECT_EQ(FromField(core::WorkTable[0].Name), "");
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+  });
+  EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>(2, "Are you Sure?")));
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 0) << "the files are emptied too";
+}
+
+TEST_F(StandardWindowTest, ColourDifferenceLeavesTheFormulaReportAndNoWorkInProgress) {
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    core::ReportType = 5;
+    d.Click(id::kColourDifference);
+    EXPECT_EQ(core::ReportType, core::kFormulaReport);
+    EXPECT_EQ(core::WorkProgressKind, 0);
+  });
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"The colour-difference viewer is not available in this build."});
+}
+
+TEST_F(StandardWindowTest, RightDoubleClickOpensTheExplanationOfItsRegionOnly) {
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    std::string shown;
+    testkit::OnNextModal([&](testkit::Driver& e) {
+      shown = FromField(gui::ExplanationFileName);
+      e.dialog().EndDialog(ui::IDCANCEL);
+    });
+    d.RightDoubleClickAt({600, 100});
+    EXPECT_EQ(shown, "MAIN-3.bmp");
+    d.RightDoubleClickAt({405, 100});  // between the regions: nothing opens
+    EXPECT_EQ(testkit::PendingModalScripts(), 0u);
   });
 }
 
