@@ -187,6 +187,13 @@ double TwoDecimals(const std::string& text, std::string& shown) {
 
 bool TargetMeasured(const core::WorkRecord& w) { return w.TargetSpectra[0][0] != 0.0; }
 
+// The work's five identification texts, as the formula list shows them.
+char (&ProductIdText(core::WorkRecord& w))[64] { return w.HeaderText3; }
+char (&ProductNameText(core::WorkRecord& w))[64] { return w.HeaderText1; }
+char (&ColorCodeText(core::WorkRecord& w))[32] { return w.HeaderText2; }
+char (&CarMakerText(core::WorkRecord& w))[32] { return w.HeaderText4; }
+char (&CarMakerColorCodeText(core::WorkRecord& w))[30] { return w.HeaderText5; }
+
 // The whole formula of a candidate or a step: grouped formula, slots and additives.
 void CopyFormula(const core::OutputRecord& from, core::HistoryRecord& to) {
   to.Formula = from.Formula;
@@ -982,8 +989,8 @@ void COrbanthDlg::ReadTargetIdentifications(const std::string& path) {
   constexpr int kLastWork = core::kWorkCount - 2;
   int space = 0;
   for (int work = 0; work <= kLastWork && space < rows; ++work) {
-    const core::WorkRecord& w = core::WorkTable[work];
-    if (!TargetMeasured(w) && w.HeaderText1[0] == 0) ++space;
+    core::WorkRecord& w = core::WorkTable[work];
+    if (!TargetMeasured(w) && ProductIdText(w)[0] == 0) ++space;
   }
   if (space < rows) {
     MessageBox(Format("No enough space. Data:%d Space:%d", rows, space));
@@ -992,14 +999,14 @@ void COrbanthDlg::ReadTargetIdentifications(const std::string& path) {
   int row = 1;
   for (int work = 0; work <= kLastWork && row <= rows; ++work) {
     core::WorkRecord& w = core::WorkTable[work];
-    if (TargetMeasured(w) || w.HeaderText1[0] != 0 || w.Name[0] != 0) continue;
+    if (TargetMeasured(w) || ProductIdText(w)[0] != 0 || w.Name[0] != 0) continue;
     // Each text is cut to its field.
-    CopyToField(Field(table, row, 0), w.HeaderText4);
+    CopyToField(Field(table, row, 0), CarMakerText(w));
     CopyToField(Field(table, row, 1), w.Name);
-    CopyToField(Field(table, row, 1), w.HeaderText3);
-    CopyToField(Field(table, row, 2), w.HeaderText5);
-    CopyToField(Field(table, row, 3), w.HeaderText1);
-    CopyToField(Field(table, row, 4), w.HeaderText2);
+    CopyToField(Field(table, row, 1), ColorCodeText(w));
+    CopyToField(Field(table, row, 2), CarMakerColorCodeText(w));
+    CopyToField(Field(table, row, 3), ProductIdText(w));
+    CopyToField(Field(table, row, 4), ProductNameText(w));
     core::AccessTargetData(work, core::kTargetWrite);
     ++row;
   }

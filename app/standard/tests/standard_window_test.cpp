@@ -1,7 +1,7 @@
 // The standard main window on a small data folder, headless: its start-up, the keys it
 // swallows, the title, the edits and the data-folder change, the navigation through works,
 // candidates and history steps, the imports, the guarded launchers and the view controls; and
-// a screenshot of the window on the demo data folder with a target, candidates and a trial.
+// the screenshot on the demo data folder is a program of its own (demo_screenshot/).
 
 #include "app/standard/standard_window.h"
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/standard/standard_dialogs.h"
+#include "app/standard/tests/standard_window_fixture.h"
 #include "gui/common/explanation.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/calc_launch_state.h"
@@ -38,145 +39,11 @@
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
-#include "tools/demo_data/demo_data.h"
 
 namespace app {
 namespace {
 
-namespace testkit = platform::testkit;
-namespace ui = platform::ui;
-namespace prompt = platform::prompt;
-namespace id = std_ids;
-using platform::text::CopyToField;
-using platform::text::FromField;
-
-constexpr const char* kFolder = "C:\\Std\\Data";
-
-void Sized(const std::string& path, std::size_t record_size, std::uint64_t records) {
-  std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
-  platform::fs::RecordFile f;
-  ASSERT_TRUE(f.Open(path, record_size, platform::fs::RecordFile::Access::ReadWriteCreate));
-  ASSERT_TRUE(f.SetLength(records));
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
-  std::ofstream(platform::fs::HostPath(path), std::ios::binary) << text;
-}
-
-// An instrument of `geometries` matching geometries over 400..700 nm.
-void SetGeometries(int geometries) {
-  core::SettingsRecord& s = core::SettingsBlock;
-  std::fill(std::begin(s.GeometryKinds), std::end(s.GeometryKinds), 0);
-  for (int g = 0; g < geometries; ++g) {
-    s.WorkingGeometry.IncidenceTheta[g] = -45.0f;
-    s.WorkingGeometry.DetectionTheta[g] = static_cast<float>(30 - 15 * g);
-    s.GeometryKinds[g] =
-        1 + core::kGeometryFlagMatching + core::kGeometryFlagReflectanceGraph + core::kGeometryFlagLabGraph;
-  }
-  for (std::int32_t(*range)[3] : {&s.WavelengthRange, &s.DataWavelengthRange})
-    (*range)[0] = 400, (*range)[1] = 700, (*range)[2] = 10;
-}
-
-class StandardWindowTest : public gui::testing::DriveRootTest {
- protected:
-  void SetUp() override {
-    DriveRootTest::SetUp();
-    core::MeasureConditions = core::MeasureConditionsRecord{};
-    CopyToField(kFolder, core::SettingsBlock.DataFolderSetting);
-    SetGeometries(5);
-    core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
-    core::SettingsBlock.ObserverSetting = 1;
-    core::DataFolder = kFolder;
-    core::PrimaryDataFolder = kFolder;
-    core::BuildDataPaths();
-    ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
-    Sized(core::DataFolder + "\\Master\\Illuminant.dat", 720, 100);
-    Sized("C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat", core::kSettingsBlockSize, 1);
-    Sized(core::DataFolder + "\\WorkData\\OCdata.dat", core::kSettingsBlockSize, 1);
-    WriteSettings();
-    core::ClearTargetData(0);
-    core::ClearHistoryData(0);
-    core::ClearOutputData(0);
-  }
-  void TearDown() override {
-    engine::StopCalcWorker();
-    engine::WaitCalcWorker();
-    ResetDialogs();
-    core::ClearTargetData(0);
-    core::ClearHistoryData(0);
-    core::ClearOutputData(0);
-    core::MeasureConditions = core::MeasureConditionsRecord{};
-    core::CurrentWork = 0;
-    core::CurrentHistoryStep = -1;
-    core::CurrentOutput = 0;
-    core::CurrentInstrumentModel = 0;
-    core::DeltaEVariant = 0;
-    DriveRootTest::TearDown();
-  }
-
-  // Both settings copies from the block as it stands.
-  static void WriteSettings() {
-    ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteSystem), 0);
-    ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteData), 0);
-  }
-  // No step of work 0 in its files or in memory.
-  static void ClearStoredHistory() {
-    core::ClearHistoryData(0);
-    for (int step = 0; step < core::kHistorySteps; ++step)
-      ASSERT_EQ(core::AccessHistoryData(0, step, core::kHistoryWrite), 0);
-  }
-  // Step `step` of work 0 stored with that kind and a measured first value.
-  static void StoreStep(int step, int kind, int source = -1) {
-    core::HistoryRecord& h = core::HistoryTable[step];
-    h.TrialKind = kind;
-    h.TrialSpectra[0][0] = 0.25;
-    StepSourceCandidate(h) = source;
-    ASSERT_EQ(core::AccessHistoryData(0, step, core::kHistoryWrite), 0);
-  }
-
-  COrbanthDlg::Hooks Hooks() {
-    COrbanthDlg::Hooks h;
-    h.loads = engine::SystemStartupLoads();
-    const auto recorded = [this](std::function<bool(std::stop_token)> inner) {
-      return [this, inner](std::stop_token stop) {
-        ++loads_;
-        return inner ? inner(stop) : true;
-      };
-    };
-    // Only the work files are read for real: the colorant set, its constants and the database
-    // indexes are shared with the other tests of this program.
-    h.loads.work_data = recorded(h.loads.work_data);
-    h.loads.primary_data = recorded(nullptr);
-    h.loads.optical_constants = recorded(nullptr);
-    h.loads.gamut = recorded(nullptr);
-    h.loads.database_index = recorded(nullptr);
-    h.pause = [] {};
-    h.confirm = [] { return false; };
-    return h;
-  }
-
-  // The loader the first paint started has ended and timer 1 has seen it.
-  static void FinishStartup(testkit::Driver& d, COrbanthDlg& dlg) {
-    ASSERT_TRUE(dlg.loader_started());
-    engine::WaitCalcWorker();
-    ASSERT_TRUE(d.FireTimer(kPollTimerId));
-    ASSERT_TRUE(dlg.startup_done());
-  }
-
-  // Runs the window modally with `script` inside its loop after the start-up; Exit closes it.
-  void Run(const std::function<void(testkit::Driver&, COrbanthDlg&)>& script) {
-    COrbanthDlg dlg({}, Hooks());
-    testkit::RunModal(dlg, [&](testkit::Driver& d) {
-      FinishStartup(d, dlg);
-      script(d, dlg);
-      if (dlg.IsModalRunning()) d.Click(id::kExit);
-    });
-  }
-
-  testkit::Prompts prompts_;
-  int loads_ = 0;
-};
+using namespace standard_testing;
 
 // --- start-up and keys
 
@@ -501,28 +368,30 @@ TEST_F(StandardWindowTest, ReadInfoImportsIdentificationsOnlyIntoFreeWorks) {
     d.Click(id::kReadInfo);
     // Works 5, 6 and 7 are free; 5 has a name, so it counts but is not filled.
     for (int work = 0; work < core::kWorkCount - 1; ++work)
-      if (work < 5 || work > 7) CopyToField("Used", core::WorkTable[work].HeaderText1);
+      if (work < 5 || work > 7) CopyToField("Used", core::WorkTable[work].HeaderText3);
     CopyToField("Named", core::WorkTable[5].Name);
-    CopyToField("Used", core::WorkTable[7].HeaderText1);
+    CopyToField("Used", core::WorkTable[7].HeaderText3);
     prompts_.AnswerFile("C:\\in\\three.txt");
     d.Click(id::kReadInfo);
-    core::WorkTable[7].HeaderText1[0] = 0;
+    core::WorkTable[7].HeaderText3[0] = 0;
     prompts_.AnswerFile("C:\\in\\three.txt");
     d.Click(id::kReadInfo);
     EXPECT_EQ(prompts_.Texts(),
               (std::vector<std::string>{"Data was Zero.", "No enough space. Data:3 Space:2"}));
-    EXPECT_EQ(FromField(core::WorkTable[5].HeaderText1), "");
+    // Product ID, product name, colour code, car maker and its colour code as the formula list
+    // shows them.
+    EXPECT_EQ(FromField(core::WorkTable[5].HeaderText3), "");
     EXPECT_EQ(FromField(core::WorkTable[6].HeaderText4), "Auto A");
     EXPECT_EQ(FromField(core::WorkTable[6].Name), "Red 1");
-    EXPECT_EQ(FromField(core::WorkTable[6].HeaderText3), "Red 1");
+    EXPECT_EQ(FromField(core::WorkTable[6].HeaderText2), "Red 1");
     EXPECT_EQ(FromField(core::WorkTable[6].HeaderText5), "R-1");
-    EXPECT_EQ(FromField(core::WorkTable[6].HeaderText1), "P1");
-    EXPECT_EQ(FromField(core::WorkTable[7].HeaderText2), "Paint 2");
+    EXPECT_EQ(FromField(core::WorkTable[6].HeaderText3), "P1");
+    EXPECT_EQ(FromField(core::WorkTable[7].HeaderText1), "Paint 2");
     EXPECT_EQ(FromField(core::WorkTable[199].Name), "") << "work 199 is never used; the third row finds no work";
   });
   core::ClearTargetData(0);
   ASSERT_EQ(core::AccessTargetData(6, core::kTargetRead), 0);
-  EXPECT_EQ(FromField(core::WorkTable[6].HeaderText1), "P1") << "each filled work is written";
+  EXPECT_EQ(FromField(core::WorkTable[6].HeaderText3), "P1") << "each filled work is written";
 }
 
 TEST_F(StandardWindowTest, ReadInfoOfAnotherVariantOnlyRedraws) {
@@ -756,100 +625,6 @@ TEST_F(StandardWindowTest, GeometryAndImagePagesStayWithinWhatTheInstrumentHas) 
       EXPECT_EQ(dlg.image_page_scroll_pos(), c.image_pos) << c.measure_type;
     });
   }
-}
-
-// --- the demo data folder
-
-// Work 0 of the demo folder: the demo target, five candidates around its formula and a
-// measured first batch made from the best one.
-void PrepareDemoWork() {
-  core::ClearTargetData(0);
-  core::ClearOutputData(0);
-  core::ClearHistoryData(0);
-  const demo_data::SolidFormula& target = demo_data::TargetFormula();
-  core::WorkRecord& w = core::WorkTable[0];
-  CopyToField("Demo beige", w.Name);
-  CopyToField("DEMO-001", w.HeaderText1);
-  CopyToField("Beige solid", w.HeaderText2);
-  w.CoatType = 3;
-  w.CorrectionType = 0;
-  w.Illuminant = 2;
-  w.Observer = 1;
-  engine::BatchSize(w) = 1000.0;
-  engine::BaseBatchSize(w) = 1000.0;
-  database::WorkLayerTotal1(w) = 100.0;
-  w.TargetSpectra = demo_data::PredictSolid(target);
-  const int geometries = core::MeasureConditions.GeometryCount;
-  const auto fill = [&](const demo_data::SolidFormula& f, core::GroupedFormula& formula, core::AngleSpectra& spectra,
-                        double (&values)[10][4]) {
-    std::fill(std::begin(formula.Ids), std::end(formula.Ids), -1);
-    std::fill(std::begin(formula.Amounts), std::end(formula.Amounts), 0.0);
-    for (std::size_t i = 0; i < f.absorption.size() && i < 6; ++i) {
-      formula.Ids[i] = f.absorption[i].first;
-      formula.Amounts[i] = f.absorption[i].second;
-    }
-    formula.Ids[12] = demo_data::kWhite;
-    formula.Amounts[12] = f.white;
-    spectra = demo_data::PredictSolid(f);
-    for (int g = 0; g < geometries; ++g) {
-      const core::ColourTriple t = core::SpectrumToLab(w.TargetSpectra[g], 2, 1);
-      const core::ColourTriple s = core::SpectrumToLab(spectra[g], 2, 1);
-      for (int k = 0; k < 3; ++k) values[g][k] = s[k] - t[k];
-      values[g][3] = std::sqrt(values[g][0] * values[g][0] + values[g][1] * values[g][1] + values[g][2] * values[g][2]);
-    }
-  };
-  for (int c = 0; c < 5; ++c) {
-    demo_data::SolidFormula f = target;
-    for (std::size_t i = 0; i < f.absorption.size(); ++i) f.absorption[i].second *= 1.0 + 0.06 * (c - 2.0 * (i % 2));
-    core::OutputRecord& o = core::OutputTable[c];
-    fill(f, o.Formula, o.PredictedSpectra, o.ColourValues);
-    database::OutputCoatType(o) = 3;
-  }
-  // The first batch, made from candidate 1 and measured a little off it.
-  demo_data::SolidFormula made = target;
-  for (auto& [id, amount] : made.absorption) amount *= 1.12;
-  core::HistoryRecord& h = core::HistoryTable[0];
-  fill(made, h.Formula, h.TrialSpectra, h.ColourValues);
-  h.Formula = core::OutputTable[1].Formula;
-  h.TrialKind = 2;
-  StepSourceCandidate(h) = 1;
-  engine::WeightBeforeAdding(h) = 1000.0;
-  engine::FinalWeight(h) = 1000.0;
-  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
-  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
-}
-
-TEST_F(StandardWindowTest, ScreenshotOfTheDemoWork) {
-  std::string error;
-  ASSERT_TRUE(demo_data::GenerateDemoData(root_, error)) << error;
-  PrepareDemoWork();
-  // Kept for a run of the real program on the same folder when asked for.
-  if (const char* keep = std::getenv("ORBANTH_STANDARD_DEMO_ROOT")) {
-    std::filesystem::remove_all(keep);
-    std::filesystem::copy(root_, keep, std::filesystem::copy_options::recursive);
-  }
-  core::ClearTargetData(0);
-  core::ClearOutputData(0);
-  core::ClearHistoryData(0);
-  COrbanthDlg::Hooks hooks = Hooks();
-  hooks.loads.work_data = engine::SystemStartupLoads().work_data;  // the rest is in memory already
-  COrbanthDlg dlg({}, hooks);
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    FinishStartup(d, dlg);
-    EXPECT_EQ(core::CurrentHistoryStep, 0);
-    EXPECT_EQ(core::CurrentOutput, 1);
-    EXPECT_EQ(FromField(core::WorkTable[0].Name), "Demo beige");
-    EXPECT_EQ(d.Text(id::kWorkName), "Demo beige");
-    EXPECT_EQ(d.Text(id::kBatchBase), "1000.00");
-    EXPECT_NE(dlg.title().find("Solid [Auto Mode]"), std::string::npos) << dlg.title();
-    // The background is the window's grey, the spectral graph has drawn over its frame.
-    EXPECT_EQ(d.Pixel(700, 785), kStandardWindowGrey);
-    EXPECT_NE(d.Pixel(id::kSpectralGraph, 200, 150), kStandardWindowGrey);
-    EXPECT_TRUE(d.Screenshot("standard_window_demo.png"));
-    d.Click(id::kExit);
-  });
-  EXPECT_TRUE(std::filesystem::exists(testkit::ScreenshotDir() / "standard_window_demo.png"));
 }
 
 }  // namespace
