@@ -1,7 +1,7 @@
 // The standard main window on a small data folder, headless: its start-up, the keys it
 // swallows, the title, the edits and the data-folder change, the navigation through works,
 // candidates and history steps, the imports, the guarded launchers and the view controls; and
-// the screenshot on the demo data folder is a program of its own (demo_screenshot/).
+// the screenshot on the demo data folder is a program of its own (tools/demo_data/tests).
 
 #include "app/standard/standard_window.h"
 

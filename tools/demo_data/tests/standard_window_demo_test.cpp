@@ -1,6 +1,6 @@
 // The standard main window on the demo data folder, with a target, candidates and a measured
 // first batch in work 0: what it shows, and a screenshot for a person to look at. A program of
-// its own, since the demo folder's colorant set replaces the one the other window tests share.
+// its own, since the demo folder's colorant set replaces the one the window's other tests share.
 
 #include <gtest/gtest.h>
 
