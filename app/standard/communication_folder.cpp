@@ -321,7 +321,7 @@ void ImportRequest(StandardWindowAccess& window, const Request& r) {
   }
   if (trials > 0) {
     core::HistoryRecord& last = core::HistoryTable[trials - 1];
-    last.TrialKind = 2;  // made by a calculation: the next trial corrects it
+    last.TrialKind = 2;     // made by a calculation: the next trial corrects it
     last.SideInt16[0] = 1;  // measured
   }
   platform::text::CopyToField(r.header3, w.HeaderText3);
@@ -448,7 +448,8 @@ int HeldCandidates() {
   int n = 0;
   while (n < core::kOutputCount) {
     const core::OutputRecord& o = core::OutputTable[n];
-    const bool formula = std::any_of(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), [](int id) { return id >= 0; });
+    const bool formula =
+        std::any_of(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), [](int id) { return id >= 0; });
     if (!formula && o.PredictedSpectra[0][0] == 0.0) break;
     ++n;
   }
@@ -461,7 +462,8 @@ void AppendResults(DelimitedTable& rows, int kind) {
     const int t = core::CurrentHistoryStep;
     if (t < 0 || t >= core::kHistorySteps) return;
     core::HistoryRecord& h = core::HistoryTable[t];
-    Result r{&h.TrialSpectra, h.TextureValues, &h.Formula, h.ExtraIds, h.ExtraAmounts, {}, t == 0 ? "F" : Format("C%d", t)};
+    Result r{
+        &h.TrialSpectra, h.TextureValues, &h.Formula, h.ExtraIds, h.ExtraAmounts, {}, t == 0 ? "F" : Format("C%d", t)};
     r.factors[0] = Factor(TrialLayerTotals(h, coat, 0)[0]);
     r.factors[1] = Factor(TrialLayerTotals(h, coat, 1)[0]);
     AppendResult(rows, r, coat);
@@ -471,7 +473,12 @@ void AppendResults(DelimitedTable& rows, int kind) {
   const int n = std::min(HeldCandidates(), comm::kMaxResults);
   for (int k = 0; k < n; ++k) {
     core::OutputRecord& o = core::OutputTable[k];
-    Result r{&o.PredictedSpectra, o.TextureValues, &o.Formula, o.ExtraIds, o.ExtraAmounts, {batch, batch},
+    Result r{&o.PredictedSpectra,
+             o.TextureValues,
+             &o.Formula,
+             o.ExtraIds,
+             o.ExtraAmounts,
+             {batch, batch},
              Format("CANDIDATE NO:%02d", k + 1)};
     AppendResult(rows, r, coat);
   }
@@ -506,7 +513,8 @@ std::string_view RunRequest(StandardWindowAccess& window, int kind) {
       window.Calc().OnCalculation(core::CurrentWork);
       core::MultiSequenceMode = multi;
       // A calculation computed at once leaves its candidate in the cleared work.
-      if (!window.Calc().Active()) return kind == comm::kCalculate && HeldCandidates() > 0 ? comm::kDone : comm::kRejected;
+      if (!window.Calc().Active())
+        return kind == comm::kCalculate && HeldCandidates() > 0 ? comm::kDone : comm::kRejected;
       break;
     }
     default:

@@ -8,7 +8,7 @@ int GroupedSlotLayer(int coat, int slot) {
   if (slot < 0 || slot >= core::kGroupedSlots) return -1;
   const bool absorption = slot < core::kMetallicSlot0;
   const bool effect = slot >= core::kMetallicSlot0 && slot < core::kFlopSlot0;  // metallic or pearl
-  const int flop = slot - core::kFlopSlot0;                                      // 0..2 for flop control
+  const int flop = slot - core::kFlopSlot0;                                     // 0..2 for flop control
   if (coat == 4 || coat == 5) {
     if (absorption) return slot < 4 ? 0 : 1;
     if (effect) return 1;

@@ -90,8 +90,10 @@ bool Ok(int result) { return result == platform::ui::IDOK; }
 void ReInputConversion(StandardWindowAccess& window, int work) {
   core::WorkRecord& w = core::WorkTable[work];
   core::ReinputExchangeRecord& x = core::ReinputExchange;
-  for (int k = 0; k < core::kGroupedSlots; ++k) x.ids[k] = w.TargetFormula.Ids[k], x.amounts[k] = w.TargetFormula.Amounts[k];
-  for (int k = 0; k < core::kExtraMaterials; ++k) x.additive_ids[k] = w.ExtraIds[k], x.additive_amounts[k] = w.ExtraAmounts[k];
+  for (int k = 0; k < core::kGroupedSlots; ++k)
+    x.ids[k] = w.TargetFormula.Ids[k], x.amounts[k] = w.TargetFormula.Amounts[k];
+  for (int k = 0; k < core::kExtraMaterials; ++k)
+    x.additive_ids[k] = w.ExtraIds[k], x.additive_amounts[k] = w.ExtraAmounts[k];
   if (!Ok(Dialogs().reinput_convert())) return;
   double total = 0.0;
   for (int k = 0; k < core::kGroupedSlots; ++k) {
@@ -169,7 +171,8 @@ bool ReInputGrouped(int work) {
   } else {
     const core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
     for (int k = 0; k < core::kGroupedSlots; ++k) x.ids[k] = o.Formula.Ids[k], x.amounts[k] = o.Formula.Amounts[k];
-    for (int k = 0; k < core::kExtraMaterials; ++k) x.additive_ids[k] = o.ExtraIds[k], x.additive_amounts[k] = o.ExtraAmounts[k];
+    for (int k = 0; k < core::kExtraMaterials; ++k)
+      x.additive_ids[k] = o.ExtraIds[k], x.additive_amounts[k] = o.ExtraAmounts[k];
     CandidateTotals(w.CoatType, o, x.totals);
   }
   if (!Ok(RunGroupedDialog(w.CoatType))) return false;
@@ -215,7 +218,8 @@ bool ReInputSlots(int work) {
   for (int g = 0; g < 5; ++g) x.choices[g] = Choices(w)[g];
   const core::SlotFormula& from = trial ? core::HistoryTable[t].Slots : core::OutputTable[core::CurrentOutput].Slots;
   for (int k = 0; k < core::kSlotCount; ++k)
-    x.ids[k] = from.Ids[k], x.layers[k] = from.Layers[k], x.classes[k] = from.Classes[k], x.amounts[k] = from.Amounts[k];
+    x.ids[k] = from.Ids[k], x.layers[k] = from.Layers[k], x.classes[k] = from.Classes[k],
+    x.amounts[k] = from.Amounts[k];
   if (trial) {
     core::HistoryRecord& h = core::HistoryTable[t];
     if (!appending) {
@@ -235,7 +239,8 @@ bool ReInputSlots(int work) {
     }
   } else {
     const core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
-    for (int k = 0; k < core::kExtraMaterials; ++k) x.additive_ids[k] = o.ExtraIds[k], x.additive_amounts[k] = o.ExtraAmounts[k];
+    for (int k = 0; k < core::kExtraMaterials; ++k)
+      x.additive_ids[k] = o.ExtraIds[k], x.additive_amounts[k] = o.ExtraAmounts[k];
   }
   if (!Ok(Dialogs().reinput_slots())) return false;
   core::ReinputExchange.mark = x.mark;
@@ -247,7 +252,8 @@ bool ReInputSlots(int work) {
   for (int k = 0; k < core::kSlotCount; ++k)
     to.Ids[k] = x.ids[k], to.Layers[k] = x.layers[k], to.Classes[k] = x.classes[k], to.Amounts[k] = x.amounts[k];
   std::int16_t* extra_ids = trial ? core::HistoryTable[t].ExtraIds : core::OutputTable[core::CurrentOutput].ExtraIds;
-  float* extra_amounts = trial ? core::HistoryTable[t].ExtraAmounts : core::OutputTable[core::CurrentOutput].ExtraAmounts;
+  float* extra_amounts =
+      trial ? core::HistoryTable[t].ExtraAmounts : core::OutputTable[core::CurrentOutput].ExtraAmounts;
   for (int k = 0; k < core::kExtraMaterials; ++k)
     extra_ids[k] = static_cast<std::int16_t>(x.additive_ids[k]), extra_amounts[k] = x.additive_amounts[k];
   if (trial) {

@@ -9,6 +9,7 @@
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
+#include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/message_map.h"
@@ -96,25 +97,32 @@ void CStartMenu2::DrawFolderPanel(int id, const char* label, const char* folder)
   if (!dc) return;
   dc->FillSolidRect(panel.GetClientRect(), kPanel);
   dc->SetBkColor(kPanel);
-  dc->SelectFont(gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                                   "MS Gothic"));
+  dc->SelectFont(
+      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc->SetTextColor(gfx::RGB(150, 150, 150));
   dc->TextOut(20, 3, label);
-  dc->SelectFont(gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                                   "MS Gothic"));
+  dc->SelectFont(
+      gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc->SetTextColor(gfx::RGB(255, 255, 255));
   dc->TextOut(20, 18, platform::text::Format("  %s", folder));
 }
 
-// Every drawing reads the settings again, so a folder a mode window changed shows at once.
+// Every drawing reads the settings again, so a folder a mode window changed shows at once; a
+// missing settings file is said once, at the start, not at every repaint.
+namespace {
+void ReadSettingsQuietly() {
+  if (platform::fs::FileExists(core::FindSystemSettingsFile())) core::AccessSettingsFile(core::kSettingsReadSystem);
+}
+}  // namespace
+
 void CStartMenu2::DrawDataFolderPanel() {
-  core::AccessSettingsFile(core::kSettingsReadSystem);
+  ReadSettingsQuietly();
   const std::string folder = platform::text::FromField(core::SettingsBlock.DataFolderSetting);
   DrawFolderPanel(start_ids::kDataFolderPanel, "LOCAL PATH NAME:", folder.c_str());
 }
 
 void CStartMenu2::DrawPrimaryFolderPanel() {
-  core::AccessSettingsFile(core::kSettingsReadSystem);
+  ReadSettingsQuietly();
   const std::string folder = platform::text::FromField(core::SettingsBlock.PrimaryDataFolderSetting);
   DrawFolderPanel(start_ids::kPrimaryFolderPanel, "PRIMAY PATH NAME:", folder.c_str());
 }

@@ -14,8 +14,8 @@ inline constexpr std::int32_t kReinputReentered = -2;
 
 // Grouped formulas (6 absorption, 3 metallic, 3 pearl, 3 flop control), coat types 0 to 7.
 struct ReinputExchangeRecord {
-  std::int32_t mark;       // CurrentHistoryStep when filled; kReinputReentered after a re-entry
-  std::int32_t candidate;  // CurrentOutput
+  std::int32_t mark;                // CurrentHistoryStep when filled; kReinputReentered after a re-entry
+  std::int32_t candidate;           // CurrentOutput
   std::int32_t ids[kGroupedSlots];  // -1 empty
   double amounts[kGroupedSlots];
   double additions[kGroupedSlots];  // a trial's, when the work corrects by appending

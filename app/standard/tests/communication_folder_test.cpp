@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "database/store/trial_fields.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
+#include "platform/thread/thread.h"
 
 namespace app {
 namespace {
@@ -116,7 +118,8 @@ TEST(CommunicationCodesTest, ColorantCodesAndCoatCodes) {
   const struct {
     const char* code;
     const char* normalised;
-  } codes[] = {{"3123", " 123"}, {"123", " 123"}, {" 3123 ", " 123"}, {"1234", "1234"}, {"3AB", " 3AB"}, {"AB", "AB"}, {"", ""}};
+  } codes[] = {{"3123", " 123"}, {"123", " 123"}, {" 3123 ", " 123"}, {"1234", "1234"}, {"3AB", " 3AB"},
+               {"AB", "AB"},     {"", ""}};
   for (const auto& c : codes) EXPECT_EQ(NormaliseColorantCode(c.code), c.normalised) << c.code;
   const struct {
     const char* code;
@@ -206,9 +209,9 @@ TEST_F(CommunicationFolderTest, AStoreRequestFillsTheWorkFromAnEmptyOne) {
   t.Set(comm::kCoatRow, 1, "2S");
   t.Set(comm::kHeader3Row, 1, "THIRD TEXT");
   t.Set(comm::kHeader4Row, 1, "FOURTH");
-  t.Set(comm::kHeader2Row, 1, std::string(40, 'X'));  // longer than its 32-byte field
+  t.Set(comm::kHeader2Row, 1, std::string(40, 'X'));                            // longer than its 32-byte field
   for (int a = 0; a < 3; ++a) t.Set(comm::kSiRow, 1 + a, Format("%d", 4 + a));  // target Si
-  t.Set(comm::kGRow, kG + 1, "7.5");                                               // trial 0 G
+  t.Set(comm::kGRow, kG + 1, "7.5");                                            // trial 0 G
   // Trial 0: no totals, so its amounts become percent of their sum.
   t.Colorant(comm::kFirstAbsorptionRow, 0, "3123", "30");
   t.Colorant(comm::kFirstAbsorptionRow + 1, 0, "456", "10");
@@ -297,9 +300,9 @@ TEST_F(CommunicationFolderTest, ACalculationAnswersWithTwentyCandidatesAndItsFac
     for (int k = 0; k < 25; ++k) {
       core::OutputRecord& o = core::OutputTable[k];
       for (int g = 0; g < kG; ++g) o.PredictedSpectra[g].fill(0.25 + 0.001 * k);
-      o.Formula.Ids[0] = 2, o.Formula.Amounts[0] = 40.0;   // base layer
-      o.Formula.Ids[4] = 4, o.Formula.Amounts[4] = 10.0;   // top layer
-      o.ExtraIds[5] = 6, o.ExtraAmounts[5] = 2.0f;         // an additive of the top layer
+      o.Formula.Ids[0] = 2, o.Formula.Amounts[0] = 40.0;  // base layer
+      o.Formula.Ids[4] = 4, o.Formula.Amounts[4] = 10.0;  // top layer
+      o.ExtraIds[5] = 6, o.ExtraAmounts[5] = 2.0f;        // an additive of the top layer
       o.TextureValues[core::kTextureSa45] = 3.25f;
     }
     core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release);
@@ -392,6 +395,18 @@ TEST_F(CommunicationFolderTest, ACorrectionOfTheNextTrialAnswersWithThatTrial) {
   EXPECT_EQ(a[54][2], "40.00") << "10 % of the trial's own total of 400";
 }
 
+TEST_F(CommunicationFolderTest, TheWorkerWaitEndsAtTheTimeOutOrWhenTheWorkerHasReturned) {
+  std::atomic<bool> release{false};
+  ASSERT_TRUE(engine::StartCalcWorker([&](std::stop_token) {
+    while (!release.load()) platform::thread::SleepMs(1);
+  }));
+  EXPECT_EQ(WaitForCalcWorker(20), WorkerWait::kTimedOut) << "the worker is held";
+  release = true;
+  EXPECT_EQ(WaitForCalcWorker(comm::kWaitMs), WorkerWait::kEnded);
+  EXPECT_FALSE(engine::CalcWorkerRunning());
+  EXPECT_EQ(WaitForCalcWorker(0), WorkerWait::kEnded) << "no worker";
+}
+
 TEST_F(CommunicationFolderTest, ClearCurrentWorkEmptiesTheWorkInMemoryAndOnFile) {
   FillWork();
   core::CurrentHistoryStep = 0;
@@ -407,7 +422,8 @@ TEST_F(CommunicationFolderTest, ClearCurrentWorkEmptiesTheWorkInMemoryAndOnFile)
   EXPECT_EQ(core::CurrentHistoryStep, -1);
   EXPECT_EQ(core::CurrentOutput, 0);
   EXPECT_TRUE(window_.Saw("drop images"));
-  for (const std::string& p : {target_image, candidate_image, step_image}) EXPECT_FALSE(platform::fs::FileExists(p)) << p;
+  for (const std::string& p : {target_image, candidate_image, step_image})
+    EXPECT_FALSE(platform::fs::FileExists(p)) << p;
   EXPECT_EQ(core::WorkTable[kWork].TargetSpectra[0][0], 0.0);
   core::OutputTable[0].Formula.Ids[0] = 9;
   core::HistoryTable[0].TrialKind = 9;

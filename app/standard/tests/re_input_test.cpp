@@ -59,8 +59,8 @@ TEST_F(ReInputTest, AThreeCoatCandidateSplitsItsTotalsByLayer) {
   const double amounts[6] = {10.0, 20.0, 30.0, 40.0, 5.0, 6.0};  // slots 5 and 6 are the top layer
   for (int k = 0; k < 6; ++k) o.Formula.Ids[k] = k, o.Formula.Amounts[k] = amounts[k];
   o.Formula.Ids[core::kMetallicSlot0] = 1, o.Formula.Amounts[core::kMetallicSlot0] = 0.456;  // top
-  o.ExtraIds[0] = 7, o.ExtraAmounts[0] = 2.0f;                                                 // base
-  o.ExtraIds[6] = 8, o.ExtraAmounts[6] = 1.0f;                                                 // top
+  o.ExtraIds[0] = 7, o.ExtraAmounts[0] = 2.0f;                                               // base
+  o.ExtraIds[6] = 8, o.ExtraAmounts[6] = 1.0f;                                               // top
   ReInputFromMainWindow(window_);
 
   EXPECT_EQ(opened_, "CReinput4");

@@ -63,8 +63,8 @@ TEST(SearchTablesTest, KindsFiltersAndCandidateCoatTypes) {
   EXPECT_EQ(SearchCoatFilter(108).metallic_only, 0);
   const struct {
     int code, coat;
-  } codes[] = {{0, 0}, {1, 3}, {2, 4}, {3, 6}, {104, 108}, {105, 109}, {200, 108}, {201, 109}, {202, 109},
-               {203, 108}, {204, 108}, {205, 109}, {150, -1}, {4, -1}};
+  } codes[] = {{0, 0},     {1, 3},     {2, 4},     {3, 6},     {104, 108}, {105, 109}, {200, 108},
+               {201, 109}, {202, 109}, {203, 108}, {204, 108}, {205, 109}, {150, -1},  {4, -1}};
   for (const auto& c : codes) EXPECT_EQ(CandidateCoatType(c.code), c.coat) << c.code;
 }
 
@@ -175,8 +175,8 @@ TEST_F(StandardSearchTest, NoTargetAndNoHitSayWhy) {
   BuildIndex();  // empty sets
   EXPECT_EQ(SearchFromMainWindow(window_), 0);
   EXPECT_FALSE(SearchAndCorrectionFromMainWindow(window_));
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Nothing Target Information.", "Nothig Search Result.",
-                                               "Nothing Data.     "}));
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{"Nothing Target Information.", "Nothig Search Result.", "Nothing Data.     "}));
   EXPECT_EQ(core::WorkProgressKind, 0);
   EXPECT_TRUE(window_.started.empty());
 }

@@ -121,6 +121,22 @@ TEST_F(StartMenuTest, TheModesRunWithTheMenuHidden) {
   EXPECT_EQ(ran, (std::vector<std::string>{"measure hidden", "standard hidden", "tablet hidden", "convert shown"}));
 }
 
+TEST_F(StartMenuTest, AFolderAModeChangedShowsWhenTheMenuComesBack) {
+  Dialogs().measure_var = [] {
+    CopyToField("C:\\Corvane\\Changed", core::SettingsBlock.DataFolderSetting);
+    core::AccessSettingsFile(core::kSettingsWriteSystem);
+    CopyToField("stale", core::SettingsBlock.DataFolderSetting);
+    return static_cast<int>(ui::IDOK);
+  };
+  CStartMenu2 menu;
+  testkit::RunModal(menu, [&](testkit::Driver& d) {
+    d.Click(start_ids::kMeasureMode);
+    d.Paint();
+    EXPECT_EQ(FromField(core::SettingsBlock.DataFolderSetting), "C:\\Corvane\\Changed") << "the repaint read it";
+    d.Escape();
+  });
+}
+
 TEST_F(StartMenuTest, PainterModeWithoutAStandardWindowSaysSo) {
   CStartMenu2 menu;
   testkit::RunModal(menu, [&](testkit::Driver& d) {

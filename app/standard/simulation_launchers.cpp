@@ -1,0 +1,202 @@
+// The simulation launchers ("Simulation 1" to "3") and the small dialog launchers ("Set Mode",
+// "Candidate", "DB") of the standard window: each opens a dialog of another subsystem and takes
+// its result into the current work.
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/mainwindow/busy_gate.h"
+#include "app/mainwindow/calc_controller.h"
+#include "app/standard/standard_dialogs.h"
+#include "app/standard/standard_window_access.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/amount_search_tables.h"
+#include "core/data/calc_launch_state.h"
+#include "core/data/calculation_state.h"
+#include "core/data/database_set.h"
+#include "core/data/dialog_words.h"
+#include "core/data/history_files.h"
+#include "core/data/output_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/settings_file.h"
+#include "core/data/target_files.h"
+#include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
+#include "database/store/search_types.h"
+#include "database/store/trial_fields.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "platform/ui/styles.h"
+
+namespace app {
+
+namespace {
+
+enum class Simulation { kGraph, kManual, kImage };
+
+constexpr int kWorkProgressSimulation = 4;
+
+int Geometries() { return std::clamp<int>(core::MeasureConditions.GeometryCount, 0, 10); }
+
+// ΔL*, Δa*, Δb* (sample minus target) and ΔE*ab per geometry under the current illuminant.
+void ColourBlock(const core::AngleSpectra& sample, const core::AngleSpectra& target, double (&block)[10][4]) {
+  for (int g = 0; g < Geometries(); ++g) {
+    const core::ColourTriple s = core::SpectrumToLab(sample[g]);
+    const core::ColourTriple t = core::SpectrumToLab(target[g]);
+    for (int c = 0; c < 3; ++c) block[g][c] = s[c] - t[c];
+    block[g][3] = core::DeltaEab(s, t);
+  }
+}
+
+// The partner of a dual-condition work; none past the ends of the work table.
+int PartnerOf(int work) {
+  const int link = core::WorkTable[work].DualCondition;
+  const int partner = link == 1 ? work + 1 : link == 2 ? work - 1 : -1;
+  return partner >= 0 && partner < core::kWorkCount ? partner : -1;
+}
+
+// "Simulation 1" on a dual-condition work: the shown formula predicted over the partner's
+// substrate becomes the partner's candidate or trial; the current work's comes back from file.
+void RepredictForPartner(int work, int partner) {
+  const core::WorkRecord& p = core::WorkTable[partner];
+  const int t = core::CurrentHistoryStep;
+  if (t < 0) {
+    core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
+    engine::SimulateFormulaReflectance(engine::GroupsOf(o.Formula), o.PredictedSpectra, p.SubstrateSpectra);
+    ColourBlock(o.PredictedSpectra, p.TargetSpectra, o.ColourValues);
+    core::AccessOutputData(partner, core::kOutputWriteAll, 0);
+    core::AccessOutputData(work, core::kOutputReadAll, 0);
+  } else {
+    core::HistoryRecord& h = core::HistoryTable[t];
+    engine::SimulateFormulaReflectance(engine::GroupsOf(h.Formula), h.TrialSpectra, p.SubstrateSpectra);
+    ColourBlock(h.TrialSpectra, p.TargetSpectra, h.ColourValues);
+    core::AccessHistoryData(partner, t, core::kHistoryWrite);
+    core::AccessHistoryData(work, t, core::kHistoryRead);
+  }
+}
+
+void RunSimulation(StandardWindowAccess& window, Simulation which) {
+  if (!window.Gate().MayAct()) return;
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  core::WorkRecord& w = core::WorkTable[work];
+  core::WorkProgressKind = kWorkProgressSimulation;
+  window.DrawFormulaList();
+  // A missing target opens the simulation all the same, as colour only.
+  core::TextureKind = std::max(0, AppearanceDataMode(work, -1));
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  const int t = core::CurrentHistoryStep;
+  const bool trial = t >= 0 && t < core::kHistorySteps;
+  const bool shows_candidate = !trial && core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount;
+  core::ReferenceCorrectionSwitch.store(0);
+  const bool calculated = t > 0 || (t == 0 && core::HistoryTable[0].TrialKind == 2);
+  const int kind = calculated ? 0 : which == Simulation::kImage ? 1 : 5;
+  if (database::EvaluateSlot(work, kind) != 0) core::ReferenceCorrectionSwitch.store(1);
+
+  // "Simulation 1" simulates a candidate in its own coat type.
+  const int coat = w.CoatType;
+  if (which == Simulation::kGraph && shows_candidate) {
+    const int own = database::OutputCoatType(core::OutputTable[core::CurrentOutput]);
+    if (own != -1) w.CoatType = own;
+  }
+  int result = platform::ui::IDCANCEL;
+  switch (which) {
+    case Simulation::kGraph:
+      result = Dialogs().simulate_graph();
+      break;
+    case Simulation::kManual:
+      result = Dialogs().simulate_manual();
+      break;
+    case Simulation::kImage: {
+      const int variant = core::SettingsBlock.DeltaEVariantSetting;
+      if (variant == 2 || variant == 20) {
+        result = Dialogs().simulate_mrt();
+      } else {
+        window.ShrinkAway();
+        result = Dialogs().simulate_image();
+        window.RestoreFromShrink();
+      }
+      break;
+    }
+  }
+  if (result == platform::ui::IDOK && (trial || shows_candidate)) {
+    if (shows_candidate) {
+      core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
+      ColourBlock(o.PredictedSpectra, w.TargetSpectra, o.ColourValues);
+      core::AccessOutputData(work, core::kOutputWriteAll, 0);
+    } else {
+      core::HistoryRecord& h = core::HistoryTable[t];
+      ColourBlock(h.TrialSpectra, w.TargetSpectra, h.ColourValues);
+      if (h.TrialKind == 2) h.TrialKind = 1;
+      core::AccessHistoryData(work, t, core::kHistoryWrite);
+      core::ReferenceCorrectionSwitch.store(0);
+    }
+    if (which == Simulation::kGraph) {
+      const int partner = PartnerOf(work);
+      if (partner >= 0) RepredictForPartner(work, partner);
+    }
+  }
+  w.CoatType = coat;
+  core::WorkProgressKind = 0;
+  window.RedrawPanels();
+}
+
+}  // namespace
+
+void Simulation1FromMainWindow(StandardWindowAccess& window) { RunSimulation(window, Simulation::kGraph); }
+void Simulation2FromMainWindow(StandardWindowAccess& window) { RunSimulation(window, Simulation::kManual); }
+void Simulation3FromMainWindow(StandardWindowAccess& window) { RunSimulation(window, Simulation::kImage); }
+
+void SetModeFromMainWindow(StandardWindowAccess& window) {
+  if (!window.Gate().MayAct() || !window.StartupLoaded()) return;
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  core::AccessTargetData(work, core::kTargetReadBuffers);
+  const int link = core::WorkTable[work].DualCondition;
+  if (Dialogs().set_mode() == platform::ui::IDOK) {
+    core::AccessTargetData(work, core::kTargetWriteBuffers);
+    core::AccessTargetData(work, core::kTargetRead);
+    core::WorkRecord& w = core::WorkTable[work];
+    if (w.CoatType == 108 || w.CoatType == 109) {
+      for (core::OutputRecord& o : core::OutputTable)
+        for (int s = 0; s < core::kSlotCount; ++s)
+          o.Slots.Ids[s] = -1, o.Slots.Amounts[s] = 0.0, o.Slots.Layers[s] = 0, o.Slots.Classes[s] = 0;
+      core::AccessOutputData(work, core::kOutputWriteAll, 0);
+    }
+    // A dual condition set or cleared pairs or frees the next work; the last work has none.
+    if (w.DualCondition != link && work + 1 < core::kWorkCount && (link == 0 || link == 1)) {
+      const int next = work + 1;
+      core::AccessTargetData(next, core::kTargetRead);
+      core::WorkTable[next].DualCondition = static_cast<std::int16_t>(link == 0 ? 2 : 0);
+      core::AccessTargetData(next, core::kTargetWrite);
+      core::AccessTargetData(work, core::kTargetReadBuffers);
+    }
+  }
+  window.Repaint();
+}
+
+void CandidateFromMainWindow(StandardWindowAccess& window) {
+  if (!window.Gate().MayAct() || !window.StartupLoaded()) return;
+  core::CandidateDialogMode = 0;
+  Dialogs().candidate();
+  for (int panel = 0; panel < 3; ++panel) window.LoadSampleImages(panel);
+  window.Repaint();
+}
+
+void DatabaseFromMainWindow(StandardWindowAccess& window) {
+  if (!window.Gate().MayAct()) return;
+  database::DBSearchCriteria.DBControlSource = 0;
+  database::DBSearchCriteria.DBControlSlot = 0;
+  if (Dialogs().database() == platform::ui::IDOK) {
+    if (core::CurrentHistoryStep >= 0) window.EnableControl(std_ids::kPreviousTrial, true);
+    for (int panel = 0; panel < 3; ++panel) window.LoadSampleImages(panel);
+  }
+  database::DBSearchScope = 0;
+  core::DBSetSelector = 0;
+  window.RedrawPanels();
+}
+
+}  // namespace app

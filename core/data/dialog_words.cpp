@@ -1,0 +1,7 @@
+#include "core/data/dialog_words.h"
+
+namespace core {
+
+std::int32_t CandidateDialogMode = 0;
+
+}  // namespace core

@@ -1,0 +1,12 @@
+#pragma once
+// Words the main windows set before they run a dialog of another subsystem modally, which the
+// dialog reads (and may change). User-interface thread only.
+
+#include <cstdint>
+
+namespace core {
+
+// The candidate dialog's mode: 0 adopts the chosen candidate into the work.
+extern std::int32_t CandidateDialogMode;
+
+}  // namespace core

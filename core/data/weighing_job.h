@@ -1,0 +1,41 @@
+#pragma once
+// WeighingJob: the task of the guided weighing dialog and what it weighed. The caller clears
+// it, lists the components with their target weights and runs the dialog; on OK the dialog
+// has written each component's weighed amount and the scale value back. User-interface
+// thread only.
+
+#include <cstdint>
+
+namespace core {
+
+inline constexpr int kWeighingComponents = 25;
+
+// Component kinds.
+inline constexpr std::int32_t kWeighAbsorption = 0;
+inline constexpr std::int32_t kWeighMetallic = 1;
+inline constexpr std::int32_t kWeighPearl = 2;
+inline constexpr std::int32_t kWeighFlopControl = 3;
+inline constexpr std::int32_t kWeighAdditive = 4;  // an additive, or the clear remainder
+
+struct WeighingComponent {
+  std::int32_t kind;
+  std::int32_t colorant;  // -1: the entry holds no component
+  std::int32_t reserved;
+  std::int32_t slot;  // the slot of the trial's formula the amount belongs to
+  double target_weight;
+  double weighed;  // written by the dialog
+};
+
+struct WeighingJobRecord {
+  WeighingComponent components[kWeighingComponents];
+  double batch_quantity;
+  float scale_value;
+  std::int32_t caller_flag;  // 1 from a main window
+};
+
+extern WeighingJobRecord WeighingJob;
+
+// Every value 0, every colorant -1.
+void ClearWeighingJob();
+
+}  // namespace core
