@@ -16,6 +16,7 @@
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
 #include "core/data/data_paths.h"
+#include "core/data/dialog_words.h"
 #include "core/data/history_files.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/output_files.h"
@@ -1200,6 +1201,7 @@ void COrbanthDlg::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 
 void COrbanthDlg::OnHistory() {
   if (!gate_.MayAct()) return;
+  core::CandidateDialogMode = 1;  // the history list
   Dialogs().candidate();
   // Whatever the list answered, the ten steps are stored as they stand.
   for (int step = 0; step < core::kHistorySteps; ++step)

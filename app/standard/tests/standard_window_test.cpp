@@ -22,6 +22,7 @@
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
 #include "core/data/data_paths.h"
+#include "core/data/dialog_words.h"
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
 #include "core/data/report_type.h"
@@ -34,6 +35,7 @@
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "engine/threads/calculation_launch.h"
 #include "engine/threads/calc_worker.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/fs/fs.h"
@@ -467,6 +469,7 @@ TEST_F(StandardWindowTest, HistoryStoresAllStepsWhateverTheListAnswers) {
   int opened = 0;
   Dialogs().candidate = [&] {
     ++opened;
+    EXPECT_EQ(core::CandidateDialogMode, 1) << "the list opens as the history list";
     return int{ui::IDCANCEL};
   };
   Run([&](testkit::Driver& d, COrbanthDlg&) {
@@ -506,6 +509,51 @@ TEST_F(StandardWindowTest, CalculationWithoutATargetSaysSoAndLaunchesNothing) {
     EXPECT_EQ(d.Text(id::kCalculation), "Calculation");
   });
   EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Target Information."});
+}
+
+// A correction through the formula, on a worker the test holds: the window's timer 1 follows
+// it at 500 ms and a second press of "Calculation" stops it, with the caption back.
+TEST_F(StandardWindowTest, CalculationLaunchesOnTimerOneAndASecondPressStopsIt) {
+  StoreStep(0, 2, 0);
+  StoreStep(1, -1, 0);
+  core::WorkTable[0].TargetSpectra[0][0] = 0.4;
+  core::WorkTable[0].CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  bool running = false;
+  int pauses = 0;
+  COrbanthDlg::Hooks hooks = Hooks();
+  hooks.engine.prepare = [](int) { return true; };
+  hooks.engine.start = [&](const engine::CalcThread&) {
+    core::CalcProgressBlock.CalcStatus.store(1);
+    running = true;
+    return true;
+  };
+  hooks.engine.request_stop = [&] { running = false; };
+  hooks.engine.join = [] {};
+  hooks.engine.running = [&] { return running; };
+  hooks.confirm = [] { return true; };
+  hooks.pause = [&] { ++pauses; };
+  COrbanthDlg dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    FinishStartup(d, dlg);
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    core::WorkTable[0].CorrectionAutoMode = 1;
+    d.Click(id::kCalculation);
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(dlg.Calc().Active());
+    EXPECT_EQ(d.Text(id::kCalculation), "Calc Terminate");
+    EXPECT_EQ(d.TimerInterval(kPollTimerId), 500u);
+    EXPECT_FALSE(dlg.Gate().MayAct()) << "the other buttons wait for the worker";
+    d.Click(id::kCalculation);
+    EXPECT_FALSE(running);
+    EXPECT_FALSE(dlg.Calc().Active());
+    EXPECT_FALSE(d.TimerRunning(kPollTimerId));
+    EXPECT_EQ(d.Text(id::kCalculation), "Calculation");
+    EXPECT_EQ(pauses, 1);
+    EXPECT_TRUE(dlg.Gate().MayAct());
+    d.Click(id::kExit);
+  });
+  EXPECT_EQ(prompts_.Count(), 0u) << "the timer never reports the stop";
 }
 
 TEST_F(StandardWindowTest, DataDeleteAsksFirstAndThenEmptiesTheWork) {
