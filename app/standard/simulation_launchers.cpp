@@ -28,6 +28,8 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/texture/image_band_prediction.h"
+#include "engine/texture/texture_prediction.h"
 #include "platform/ui/styles.h"
 
 namespace app {
@@ -57,6 +59,27 @@ int PartnerOf(int work) {
   return partner >= 0 && partner < core::kWorkCount ? partner : -1;
 }
 
+// The shown formula predicted over the partner's substrate: spectra and colour block, and the
+// image bands (and, on the instruments that measure it, the texture) when the partner's target
+// has image data.
+template <typename Row>
+void Repredict(Row& row, core::AngleSpectra& spectra, const core::WorkRecord& p) {
+  const engine::GroupedFormula formula = engine::GroupsOf(row.Formula);
+  engine::SimulateFormulaReflectance(formula, spectra, p.SubstrateSpectra);
+  ColourBlock(spectra, p.TargetSpectra, row.ColourValues);
+  if (p.ImageStats.Rows[0][0][0] == 0.0f) return;
+  const double* substrate = p.SubstrateSpectra[2].data();
+  engine::ImageBandValues bands{};
+  engine::PredictImageBands(formula, bands, substrate);
+  for (int a = 0; a < engine::kImageAngleCount; ++a)
+    for (int b = 0; b < engine::kImageBandCount; ++b) row.ImageStats.Rows[a][3][b] = bands[a][b];
+  const int model = core::CurrentInstrumentModel;
+  if (model != 12 && model != 13) return;
+  core::TextureValues texture{};
+  engine::PredictTexture(formula, texture, substrate);
+  std::copy(texture.begin(), texture.end(), row.TextureValues);
+}
+
 // "Simulation 1" on a dual-condition work: the shown formula predicted over the partner's
 // substrate becomes the partner's candidate or trial; the current work's comes back from file.
 void RepredictForPartner(int work, int partner) {
@@ -64,14 +87,12 @@ void RepredictForPartner(int work, int partner) {
   const int t = core::CurrentHistoryStep;
   if (t < 0) {
     core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
-    engine::SimulateFormulaReflectance(engine::GroupsOf(o.Formula), o.PredictedSpectra, p.SubstrateSpectra);
-    ColourBlock(o.PredictedSpectra, p.TargetSpectra, o.ColourValues);
+    Repredict(o, o.PredictedSpectra, p);
     core::AccessOutputData(partner, core::kOutputWriteAll, 0);
     core::AccessOutputData(work, core::kOutputReadAll, 0);
   } else {
     core::HistoryRecord& h = core::HistoryTable[t];
-    engine::SimulateFormulaReflectance(engine::GroupsOf(h.Formula), h.TrialSpectra, p.SubstrateSpectra);
-    ColourBlock(h.TrialSpectra, p.TargetSpectra, h.ColourValues);
+    Repredict(h, h.TrialSpectra, p);
     core::AccessHistoryData(partner, t, core::kHistoryWrite);
     core::AccessHistoryData(work, t, core::kHistoryRead);
   }

@@ -127,11 +127,16 @@ TEST_F(LaunchersTest, SimulationOneWritesTheRepredictionIntoThePartnersOutputs) 
   o.PredictedSpectra = Sample(0.21, 0.5, 12.0);
   ASSERT_EQ(core::AccessOutputData(kWork, core::kOutputWriteAll, 0), 0);
   edit_ = [] { core::OutputTable[0].Comment[0] = 'S'; };
+  core::MeasureConditions.MeasureType = 6;                     // three image angles
+  core::WorkTable[kWork - 1].ImageStats.Rows[0][0][0] = 1.0f;  // the partner has image data
+  core::OutputTable[0].ImageStats.Rows[2][3][0] = 9.0f;
   Simulation1FromMainWindow(window_);
   EXPECT_EQ(core::OutputTable[0].Comment[0], 'S') << "the current work's outputs as stored after the dialog";
   EXPECT_NEAR(core::OutputTable[0].PredictedSpectra[0][0], Sample(0.21, 0.5, 12.0)[0][0], 1e-6);
+  EXPECT_FLOAT_EQ(core::OutputTable[0].ImageStats.Rows[2][3][0], 9.0f);
   ASSERT_EQ(core::AccessOutputData(kWork - 1, core::kOutputReadAll, 0), 0);
   EXPECT_EQ(core::OutputTable[0].Comment[0], 'S') << "written as the partner's outputs";
+  EXPECT_FLOAT_EQ(core::OutputTable[0].ImageStats.Rows[2][3][0], 0.2f) << "image bands predicted for the partner";
 
   // At the first work a link to the previous one has no partner.
   core::CurrentWork = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -161,6 +162,21 @@ TEST_F(StandardSearchTest, TheCombinedKeyReordersTheClosestHits) {
   EXPECT_EQ(core::TextureKind, 3);
   EXPECT_GT(DBHitTable.score[0], DBHitTable.score[1]) << "by colour alone the order would be the other";
   EXPECT_EQ(CommentOf(0), "next colour, same texture");
+}
+
+TEST_F(StandardSearchTest, OneHundredAndFiftyHitsGiveTheHundredClosestCandidates) {
+  // Entry e lies 0.001 x e away; the private set holds the closest ten.
+  for (int e = 0; e < 150; ++e) {
+    char comment[16];
+    std::snprintf(comment, sizeof comment, "%d", e);
+    Put(e < 10 ? database::kPrivateSet : database::kGeneralSet, e, {"", "", "", "", ""},
+        Near(0.0005 * (e + 1), comment));
+  }
+  BuildIndex();
+  ASSERT_EQ(SearchFromMainWindow(window_), 100);
+  for (int k = 0; k < 100; ++k) EXPECT_EQ(CommentOf(k), std::to_string(k)) << k;
+  EXPECT_EQ(core::OutputTable[0].OutputMark4, database::kPrivateSet);
+  EXPECT_EQ(core::OutputTable[10].OutputMark4, database::kGeneralSet);
 }
 
 TEST_F(StandardSearchTest, NoTargetAndNoHitSayWhy) {
