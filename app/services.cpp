@@ -7,6 +7,7 @@
 
 #include "app/automerge/merge_window.h"
 #include "app/commandfile/command_window.h"
+#include "app/standard/standard_window.h"
 #include "app/standard/start_menu.h"
 #include "app/startup/main_windows.h"
 #include "core/colour/difference_library.h"
@@ -62,6 +63,7 @@ void InstallServices() {
   gui::ExportWriters().Install(std::make_shared<UnavailableExportWriters>());
   // The main windows that start-up runs by EditionCode, each as it is built; start-up says
   // that an edition without one is not available.
+  MainWindows().Register(kStandardWindowKey, [] { RunStandardWindow(); });
   MainWindows().Register(kStartMenuEdition, [] { RunStartMenu(); });
   MainWindows().Register(17, [] { RunCommandFileWindow(); });
   MainWindows().Register(18, [] {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "core/colour/illuminant_file.h"
 #include "core/data/calculation_state.h"
@@ -237,21 +238,7 @@ void COrbanthDlgTMB::LoadStartupData() {
   core::BuildDataPaths();
   core::FillEmptyTermCaptions();
 
-  for (core::WorkRecord& w : core::WorkTable)
-    for (int category = 0; category < core::kColorantCategories; ++category)
-      std::fill(std::begin(w.SelectionStates[category]), std::end(w.SelectionStates[category]), 1);
-  core::ResetLowAmountSubstitutes();
-  core::CurrentWork = 0;
-  core::CurrentHistoryStep = -1;
-  core::CurrentOutput = 0;
-  core::LoadUserIlluminants();
-  core::ClearTargetData(0);
-  core::ClearTargetData(1);
-  core::ClearOutputData(0);
-  core::ClearOutputData(1);
-  core::ClearHistoryData(0);
-  core::ClearHistoryData(1);
-  core::ClearConvertRuleBuffers(0);
+  ResetWorkTablesForStart();
 
   // The work files are read with the data folder's image variation; everything after them
   // with the command edition's.
@@ -326,22 +313,13 @@ void COrbanthDlgTMB::ReloadCurrentWork() { work_.Reload(); }
 
 void COrbanthDlgTMB::UpdateNavigationButtons() {
   const auto enable = [this](int id, bool on) { GetDlgItem(id).EnableWindow(on); };
-  enable(tmb::kReInput, true);
-  const int trial = core::CurrentHistoryStep;
-  const int candidate = core::CurrentOutput;
-  if (trial == -1) {
-    enable(tmb::kPreviousTrial, false);
-    enable(tmb::kNextTrial, true);
-    enable(tmb::kPreviousCandidate, candidate != 0);
-    enable(tmb::kNextCandidate, candidate != core::kOutputCount - 1);
-    enable(tmb::kCandidateHistory, true);
-  } else {
-    enable(tmb::kPreviousTrial, true);
-    enable(tmb::kNextTrial, trial != core::kHistorySteps - 1);
-    enable(tmb::kPreviousCandidate, false);
-    enable(tmb::kNextCandidate, false);
-    enable(tmb::kCandidateHistory, false);
-  }
+  const NavigationButtonStates states = NavigationButtonsFor(core::CurrentHistoryStep, core::CurrentOutput);
+  enable(tmb::kReInput, states.re_input);
+  enable(tmb::kPreviousTrial, states.previous_trial);
+  enable(tmb::kNextTrial, states.next_trial);
+  enable(tmb::kPreviousCandidate, states.previous_candidate.value_or(false));
+  enable(tmb::kNextCandidate, states.next_candidate.value_or(false));
+  enable(tmb::kCandidateHistory, core::CurrentHistoryStep == -1);
 }
 
 void COrbanthDlgTMB::FillMasterLists(int level) {

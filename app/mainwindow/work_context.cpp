@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "core/colour/illuminant_file.h"
+#include "core/data/colorant_substitutes.h"
+#include "core/data/colorant_tables.h"
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
+#include "core/data/record_buffers.h"
 #include "core/data/target_files.h"
 #include "database/store/trial_fields.h"
 
@@ -13,6 +17,24 @@ namespace {
 int ValidCandidateOr0(int candidate) { return candidate >= 0 && candidate < core::kOutputCount ? candidate : 0; }
 
 }  // namespace
+
+void ResetWorkTablesForStart() {
+  for (core::WorkRecord& w : core::WorkTable)
+    for (int category = 0; category < core::kColorantCategories; ++category)
+      std::fill(std::begin(w.SelectionStates[category]), std::end(w.SelectionStates[category]), 1);
+  core::ResetLowAmountSubstitutes();
+  core::CurrentWork = 0;
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  core::LoadUserIlluminants();
+  core::ClearTargetData(0);
+  core::ClearTargetData(1);
+  core::ClearOutputData(0);
+  core::ClearOutputData(1);
+  core::ClearHistoryData(0);
+  core::ClearHistoryData(1);
+  core::ClearConvertRuleBuffers(0);
+}
 
 int WorkContext::Load(int work) {
   if (work < 0 || work >= core::kWorkCount) return -1;

@@ -27,6 +27,12 @@ struct WorkPolicy {
 // The candidate a history step was made from, -1 none (the step mark of the history record).
 inline std::int32_t& StepSourceCandidate(core::HistoryRecord& h) { return h.StepValue; }
 
+// The shared work tables as a main window starts with them, and again when it changes its
+// data folder: every colorant may be used in every work, no low-amount substitutes, work 0
+// with its candidate view, the user illuminants read, and the targets, outputs, history and
+// convert rule cleared with their record buffers.
+void ResetWorkTablesForStart();
+
 class WorkContext {
  public:
   explicit WorkContext(WorkPolicy policy = {}) : policy_(policy) {}

@@ -3,5 +3,6 @@
 namespace core {
 
 std::int32_t ReportType = kFormulaReport;
+std::int32_t PrintVariant = 0;
 
 }  // namespace core

@@ -11,4 +11,8 @@ inline constexpr std::int32_t kFormulaReport = 0;
 
 extern std::int32_t ReportType;
 
+// The variant of the formula report: 0 the report, 1 the sticker; set by the main window's
+// print buttons before they show the print frame. User-interface thread.
+extern std::int32_t PrintVariant;
+
 }  // namespace core

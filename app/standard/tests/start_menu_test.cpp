@@ -37,6 +37,8 @@ class StartMenuTest : public core::testing::DataFolderTest {
     ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteSystem), 0);
     edition_ = core::EditionCode;
     core::EditionCode = kStartMenuEdition;
+    // Another test may have installed the services, and with them the real standard window.
+    MainWindows().Register(kStandardWindowKey, {});
     ResetDialogs();
   }
   void TearDown() override {

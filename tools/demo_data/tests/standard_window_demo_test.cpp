@@ -1,0 +1,120 @@
+// The standard main window on the demo data folder, with a target, candidates and a measured
+// first batch in work 0: what it shows, and a screenshot for a person to look at. A program of
+// its own, since the demo folder's colorant set replaces the one the window's other tests share.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/standard/standard_window.h"
+#include "app/standard/tests/standard_window_fixture.h"
+#include "core/colour/tristimulus.h"
+#include "database/store/trial_fields.h"
+#include "engine/recipe/job_fields.h"
+#include "tools/demo_data/demo_data.h"
+
+namespace app {
+namespace {
+
+using namespace standard_testing;
+
+class StandardWindowDemoTest : public StandardWindowTest {};
+
+// Work 0 of the demo folder: the demo target, five candidates around its formula and a
+// measured first batch made from the best one.
+void PrepareDemoWork() {
+  core::ClearTargetData(0);
+  core::ClearOutputData(0);
+  core::ClearHistoryData(0);
+  const demo_data::SolidFormula& target = demo_data::TargetFormula();
+  core::WorkRecord& w = core::WorkTable[0];
+  CopyToField("Demo beige", w.Name);
+  CopyToField("DEMO-001", w.HeaderText3);
+  CopyToField("Beige solid", w.HeaderText1);
+  CopyToField("BG-01", w.HeaderText2);
+  w.CoatType = 3;
+  w.CorrectionType = 0;
+  w.Illuminant = 2;
+  w.Observer = 1;
+  engine::BatchSize(w) = 1000.0;
+  engine::BaseBatchSize(w) = 1000.0;
+  database::WorkLayerTotal1(w) = 100.0;
+  w.TargetSpectra = demo_data::PredictSolid(target);
+  const int geometries = core::MeasureConditions.GeometryCount;
+  const auto fill = [&](const demo_data::SolidFormula& f, core::GroupedFormula& formula, core::AngleSpectra& spectra,
+                        double (&values)[10][4]) {
+    std::fill(std::begin(formula.Ids), std::end(formula.Ids), -1);
+    std::fill(std::begin(formula.Amounts), std::end(formula.Amounts), 0.0);
+    for (std::size_t i = 0; i < f.absorption.size() && i < 6; ++i) {
+      formula.Ids[i] = f.absorption[i].first;
+      formula.Amounts[i] = f.absorption[i].second;
+    }
+    formula.Ids[12] = demo_data::kWhite;
+    formula.Amounts[12] = f.white;
+    spectra = demo_data::PredictSolid(f);
+    for (int g = 0; g < geometries; ++g) {
+      const core::ColourTriple t = core::SpectrumToLab(w.TargetSpectra[g], 2, 1);
+      const core::ColourTriple s = core::SpectrumToLab(spectra[g], 2, 1);
+      for (int k = 0; k < 3; ++k) values[g][k] = s[k] - t[k];
+      values[g][3] = std::sqrt(values[g][0] * values[g][0] + values[g][1] * values[g][1] + values[g][2] * values[g][2]);
+    }
+  };
+  for (int c = 0; c < 5; ++c) {
+    demo_data::SolidFormula f = target;
+    for (std::size_t i = 0; i < f.absorption.size(); ++i) f.absorption[i].second *= 1.0 + 0.06 * (c - 2.0 * (i % 2));
+    core::OutputRecord& o = core::OutputTable[c];
+    fill(f, o.Formula, o.PredictedSpectra, o.ColourValues);
+    database::OutputCoatType(o) = 3;
+  }
+  // The first batch, made from candidate 1 and measured a little off it.
+  demo_data::SolidFormula made = target;
+  for (auto& [id, amount] : made.absorption) amount *= 1.12;
+  core::HistoryRecord& h = core::HistoryTable[0];
+  fill(made, h.Formula, h.TrialSpectra, h.ColourValues);
+  h.Formula = core::OutputTable[1].Formula;
+  h.TrialKind = 2;
+  StepSourceCandidate(h) = 1;
+  engine::WeightBeforeAdding(h) = 1000.0;
+  engine::FinalWeight(h) = 1000.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+}
+
+TEST_F(StandardWindowDemoTest, ShowsTheDemoWorkAndTakesAScreenshot) {
+  std::string error;
+  ASSERT_TRUE(demo_data::GenerateDemoData(root_, error)) << error;
+  PrepareDemoWork();
+  // Kept for a run of the real program on the same folder when asked for.
+  if (const char* keep = std::getenv("ORBANTH_STANDARD_DEMO_ROOT")) {
+    std::filesystem::remove_all(keep);
+    std::filesystem::copy(root_, keep, std::filesystem::copy_options::recursive);
+  }
+  core::ClearTargetData(0);
+  core::ClearOutputData(0);
+  core::ClearHistoryData(0);
+  COrbanthDlg::Hooks hooks = Hooks();
+  hooks.loads.work_data = engine::SystemStartupLoads().work_data;  // the rest is in memory already
+  COrbanthDlg dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    FinishStartup(d, dlg);
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    EXPECT_EQ(core::CurrentOutput, 1);
+    EXPECT_EQ(FromField(core::WorkTable[0].Name), "Demo beige");
+    EXPECT_EQ(d.Text(id::kWorkName), "Demo beige");
+    EXPECT_EQ(d.Text(id::kBatchBase), "1000.00");
+    EXPECT_NE(dlg.title().find("Solid [Auto Mode]"), std::string::npos) << dlg.title();
+    // The background is the window's grey, the spectral graph has drawn over its frame.
+    EXPECT_EQ(d.Pixel(700, 785), kStandardWindowGrey);
+    EXPECT_NE(d.Pixel(id::kSpectralGraph, 200, 150), kStandardWindowGrey);
+    EXPECT_TRUE(d.Screenshot("standard_window_demo.png"));
+    d.Click(id::kExit);
+  });
+  EXPECT_TRUE(std::filesystem::exists(testkit::ScreenshotDir() / "standard_window_demo.png"));
+}
+
+}  // namespace
+}  // namespace app
