@@ -780,15 +780,6 @@ void COrbanthDlgTMB::ExitProgram(int exit_code) {
   EndDialog(exit_code);
 }
 
-int COrbanthDlgTMB::SetSampleFromCommand(int mode) { return NotAvailable(mode == 0 ? "SET_TARGET" : "SET_TRIAL"); }
-int COrbanthDlgTMB::SetTrialFormulaFromCommand(int mode) {
-  return NotAvailable(mode == 0 ? "SET_TRIAL" : "SET_HISTORY_DATA");
-}
-int COrbanthDlgTMB::SetHistoryDatabase() { return NotAvailable("SET_HISTORY_DB"); }
-int COrbanthDlgTMB::SetCommandDatabase() { return NotAvailable("SET_COMMAND_DB"); }
-int COrbanthDlgTMB::DeleteHistoryStep() { return NotAvailable("DELETE"); }
-int COrbanthDlgTMB::DeleteDatabaseEntry() { return NotAvailable("DELETE_DB"); }
-int COrbanthDlgTMB::ReadHistoryCommand() { return NotAvailable("READ_HISTORY"); }
 int COrbanthDlgTMB::SimulationCommand() { return NotAvailable("SIM_POPUP"); }
 
 const ui::MessageMap* COrbanthDlgTMB::GetMessageMap() const {

@@ -300,10 +300,7 @@ TEST_F(CommandWindowTest, CommandsNotInThisBuildAnswerErrorAndSaySo) {
     const char* command;
   };
   const Case cases[] = {
-      {"SET_TARGET\r\n", "SET_TARGET"},         {"SET_TRIAL\r\n0\r\n", "SET_TRIAL"},
-      {"SET_HISTORY_DB\r\n1\r\n", "SET_HISTORY_DB"}, {"SET_HISTORY_DATA\r\n1\r\n", "SET_HISTORY_DATA"},
-      {"SET_COMMAND_DB\r\n", "SET_COMMAND_DB"}, {"DELETE\r\n3\r\n", "DELETE"},
-      {"READ_HISTORY\r\n2\r\n", "READ_HISTORY"}, {"SIM_POPUP\r\n0\r\n0\r\n1\r\n", "SIM_POPUP"},
+      {"SIM_POPUP\r\n0\r\n0\r\n1\r\n", "SIM_POPUP"},
   };
   Run([&](testkit::Driver& d, COrbanthDlgTMB&) {
     for (const Case& c : cases) {
