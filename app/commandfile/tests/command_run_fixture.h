@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -104,9 +105,11 @@ class CommandRunTest : public engine::threads_testing::FormulationDatabaseTest {
       Zeros(*p, core::kImageDataRecordSize, 2000);
     ASSERT_TRUE(commandfile::CreateProtocolFolders());
     saved_substitutes_ = core::LowAmountSubstitute;
+    std::copy(std::begin(core::ColorantCount), std::end(core::ColorantCount), saved_counts_);
   }
   void TearDown() override {
     core::LowAmountSubstitute = saved_substitutes_;
+    std::copy(std::begin(saved_counts_), std::end(saved_counts_), core::ColorantCount);
     for (int w = 0; w < 8; ++w) core::ClearWorkSlot(w);
     core::ClearHistoryData(0);
     core::ClearOutputData(0);
@@ -152,6 +155,7 @@ class CommandRunTest : public engine::threads_testing::FormulationDatabaseTest {
 
  private:
   core::SubstituteTable saved_substitutes_{};
+  std::int32_t saved_counts_[core::kColorantCategories] = {};
 };
 
 }  // namespace app::testing

@@ -65,9 +65,11 @@ TEST_F(FormulationCommandTest, CcmMatchesATargetOfTheFirstColorantSetAndAnswersC
 }
 
 // A target no three of the first set reach within 0.5: the wider second set runs (paint
-// system 1, whose second set adds colorant 1).
+// system 1, whose second set adds colorant 1). Only absorption ids below 10 are loaded here,
+// which keeps the two passes to 1 and 15 combinations.
 TEST_F(FormulationCommandTest, AnUnacceptedFirstPassIsFollowedByTheSecond) {
   core::CurrentPaintSystem = 1;
+  core::ColorantCount[kAbs] = 10;  // the fixture puts the count back
   core::ClearWorkSlot(6);
   core::WorkRecord& w = core::WorkTable[6];
   w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
@@ -79,6 +81,8 @@ TEST_F(FormulationCommandTest, AnUnacceptedFirstPassIsFollowedByTheSecond) {
   EXPECT_GE(core::OutputTable[0].ColourValues[3][3], commandfile::kCcmAcceptance);
   EXPECT_EQ(w.SelectionStates[kAbs][1], 1) << "the second pass's set";
   EXPECT_EQ(Result(7).rfind("CCM RESULT", 0), 0u);
+  const std::vector<int> ids(core::OutputTable[0].Formula.Ids, core::OutputTable[0].Formula.Ids + 3);
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 2), ids.end()) << "paint system 1 must use absorption 2";
 }
 
 TEST_F(FormulationCommandTest, ATargetWithoutSpectrumIsAnErrorWithoutResult) {
