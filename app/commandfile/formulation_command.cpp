@@ -287,6 +287,8 @@ int FormulateCurrentWork() {
 namespace app {
 
 int COrbanthDlgTMB::FormulateCommand() {
+  // One calculation at a time: a worker's tables are not to be written under it.
+  if (core::CalcProgressBlock.CalcStatus.load() == core::kCalcRunning) return -1;
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
   if (commandfile::FormulateCurrentWork() != 0) return -1;
   protocol_.WriteStatus(commandfile::kStatusIdle, 0);

@@ -97,6 +97,17 @@ TEST_F(FormulationCommandTest, ATargetWithoutSpectrumIsAnErrorWithoutResult) {
   EXPECT_EQ(core::TextureKind, -1);
 }
 
+TEST_F(FormulationCommandTest, NoFormulationStartsWhileACalculationRuns) {
+  StoreTarget(6, Known().Add(kAbs, 3, 1.5).Add(kFlop, 2, 98.5));
+  core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
+  RecordingWindow window;
+  const int result = Run(window, 7, "CCM\r\n");
+  core::CalcProgressBlock.CalcStatus.store(core::kCalcDone);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(window.statuses, kError);
+  EXPECT_EQ(core::WorkTable[6].SelectionStates[kFlop][2], 0) << "nothing prepared";
+}
+
 // A paint system without colorant sets gives no candidate in either pass: no error, the
 // answer says so.
 TEST_F(FormulationCommandTest, NoCandidateInEitherPassAnswersNoHitData) {
