@@ -758,9 +758,6 @@ void COrbanthDlgTMB::ExitProgram(int exit_code) {
   EndDialog(exit_code);
 }
 
-int COrbanthDlgTMB::SearchCommand(int /*mode*/) { return NotAvailable("SEARCH"); }
-int COrbanthDlgTMB::CorrectionCommand(int /*mode*/) { return NotAvailable("CORRECTION"); }
-int COrbanthDlgTMB::FormulateCommand() { return NotAvailable("CCM"); }
 int COrbanthDlgTMB::SimulationCommand() { return NotAvailable("SIM_POPUP"); }
 
 const ui::MessageMap* COrbanthDlgTMB::GetMessageMap() const {

@@ -19,6 +19,8 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/work_files.h"
+#include "core/data/work_tables.h"
+#include "core/data/output_files.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/grouped_formula.h"
@@ -382,5 +384,69 @@ std::vector<std::string> TargetRows(const core::AngleSpectra& spectra) {
 }
 
 std::vector<std::string> DemoTargetRows() { return TargetRows(PredictSolid(TargetFormula())); }
+
+std::string TargetCommandText() {
+  std::string text = "SET_TARGET\r\nDEMO-01\r\nORANGE RED\r\nDEMO SOLID\r\n1CS\r\n";
+  for (const std::string& row : DemoTargetRows()) text += row + "\r\n";
+  return text;
+}
+
+bool FormatCcmResult(const std::filesystem::path& drive_root, int work, const std::string& result_text,
+                     std::string& report, double& first_delta_e) {
+  platform::fs::SetDriveRoot(drive_root);
+  core::DataFolder = PaintLineFolder();
+  core::BuildDataPaths();
+  SetSixGeometryInstrument();
+  first_delta_e = -1.0;
+  report.clear();
+  if (work < 1 || work > core::kWorkCount || core::AccessOutputData(work - 1, core::kOutputReadAll, 0) != 0)
+    return false;
+  // Records are blocks of CR LF lines ended by an empty line.
+  std::vector<std::vector<std::string>> records(1);
+  std::size_t at = 0;
+  while (at < result_text.size()) {
+    std::size_t end = result_text.find("\r\n", at);
+    if (end == std::string::npos) end = result_text.size();
+    const std::string line = result_text.substr(at, end - at);
+    at = end + 2;
+    if (line.empty()) {
+      if (!records.back().empty()) records.emplace_back();
+    } else {
+      records.back().push_back(line);
+    }
+  }
+  if (records.back().empty()) records.pop_back();
+  if (records.empty() || records[0][0] != "CCM RESULT") {
+    report = "No candidate: " + (records.empty() ? std::string("empty result") : records[0].back()) + "\n";
+    return true;
+  }
+  const char* const kAngles[3] = {"15", "45", "110"};
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::vector<std::string>& r = records[i];
+    if (r.size() < 5) continue;
+    const core::OutputRecord& o = core::OutputTable[i];
+    double worst = 0.0;
+    std::string de;
+    for (int k = 0; k < 3; ++k) {
+      const double value = o.ColourValues[1 + 2 * k][3];
+      worst = std::max(worst, value);
+      de += platform::text::Format("  %s deg %5.2f", kAngles[k], value);
+    }
+    if (i == 0) first_delta_e = worst;
+    report += platform::text::Format("Candidate %s   dE*ab%s\n", r[1].c_str(), de.c_str());
+    for (int k = 0; k < 3; ++k) {
+      std::string lab = r[2 + static_cast<std::size_t>(k)];
+      std::replace(lab.begin(), lab.end(), '\t', ' ');
+      report += platform::text::Format("  L*a*b* %-4s %s\n", kAngles[k], lab.c_str());
+    }
+    for (std::size_t l = 5; l < r.size(); ++l) {
+      const std::size_t t1 = r[l].find('\t'), t2 = r[l].rfind('\t');
+      if (t1 == std::string::npos || t2 == t1) continue;
+      report += platform::text::Format("  %-16s %s %%\n", r[l].substr(t1 + 1, t2 - t1 - 1).c_str(),
+                                       r[l].substr(t2 + 1).c_str());
+    }
+  }
+  return true;
+}
 
 }  // namespace demo_data

@@ -58,4 +58,16 @@ std::vector<std::string> TargetRows(const core::AngleSpectra& spectra);
 // The demo target's rows: TargetRows of the target formula's prediction.
 std::vector<std::string> DemoTargetRows();
 
+// The demo target as a SET_TARGET command file: identification texts, the solid coat kind
+// "1CS" and the 31 reflectance rows, each line ending in CR LF.
+std::string TargetCommandText();
+
+// The CCM answer of work `work` (1..200) made readable: each candidate of `result_text` (a
+// DATAnnn.txt) with its colour differences to the target at the measured geometries 1, 3 and
+// 5, read from the work's output file under `drive_root` (the program's own values), and its
+// formula lines. `first_delta_e` receives candidate 1's largest ΔE*ab of those geometries
+// (a negative value when there is no candidate). False when the output file cannot be read.
+bool FormatCcmResult(const std::filesystem::path& drive_root, int work, const std::string& result_text,
+                     std::string& report, double& first_delta_e);
+
 }  // namespace demo_data

@@ -1,8 +1,15 @@
-// orbanth-demo-data [--target-rows] <drive root>
-// Writes the demo data folder under the drive root; with --target-rows it then prints the
-// 31 reflectance rows of the demo target, one a line, for a SET_TARGET command file.
+// orbanth-demo-data [--target-rows | --target-command <file>] <drive root>
+//   Writes the demo data folder under the drive root; with --target-rows it then prints the
+//   31 reflectance rows of the demo target, one a line; with --target-command it writes the
+//   SET_TARGET command file of the demo target to <file>.
+// orbanth-demo-data --ccm-report <DATA file> <work> <drive root>
+//   Prints the CCM answer of the work readably, with each candidate's colour differences to
+//   the target as the program stored them; exits with 3 when the first candidate is not
+//   within 0.5 dE*ab of the target at the measured geometries.
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,22 +20,56 @@
 #include "platform/prompt/prompt.h"
 #include "tools/demo_data/demo_data.h"
 
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: orbanth-demo-data [--target-rows | --target-command <file>] <drive root>\n"
+               "       orbanth-demo-data --ccm-report <DATA file> <work> <drive root>\n");
+  return 2;
+}
+
+int Report(const std::string& result_path, int work, const std::string& root) {
+  std::ifstream in(result_path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "orbanth-demo-data: cannot read %s\n", result_path.c_str());
+    return 1;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string report;
+  double first = -1.0;
+  if (!demo_data::FormatCcmResult(root, work, text, report, first)) {
+    std::fprintf(stderr, "orbanth-demo-data: cannot read the outputs of work %d\n", work);
+    return 1;
+  }
+  std::fputs(report.c_str(), stdout);
+  if (first < 0.0 || first > 0.5) {
+    std::printf("The first candidate is NOT within dE*ab 0.5 of the target.\n");
+    return 3;
+  }
+  std::printf("The first candidate is within dE*ab 0.5 of the target (largest %.2f).\n", first);
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 4 && args[0] == "--ccm-report") return Report(args[1], std::atoi(args[2].c_str()), args[3]);
   bool rows = false;
-  std::string root;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--target-rows")
+  std::string command_file, root;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--target-rows") {
       rows = true;
-    else if (root.empty() && !arg.starts_with("--"))
-      root = arg;
-    else
-      root.clear(), i = argc;
+    } else if (args[i] == "--target-command" && i + 1 < args.size()) {
+      command_file = args[++i];
+    } else if (root.empty() && !args[i].starts_with("--")) {
+      root = args[i];
+    } else {
+      return Usage();
+    }
   }
-  if (root.empty()) {
-    std::fprintf(stderr, "usage: orbanth-demo-data [--target-rows] <drive root>\n");
-    return 2;
-  }
+  if (root.empty()) return Usage();
   // A writer's message box is a failure of the generator, not a question for anyone.
   std::vector<std::string> messages;
   platform::prompt::InstallPrompter(std::make_shared<platform::prompt::UnattendedPrompter>(
@@ -43,8 +84,15 @@ int main(int argc, char** argv) {
   if (rows) {
     for (const std::string& row : demo_data::DemoTargetRows()) std::printf("%s\n", row.c_str());
   } else {
-    std::printf("demo data written to %s\n",
-                platform::fs::HostPath(core::DataFolder).string().c_str());
+    std::printf("demo data written to %s\n", platform::fs::HostPath(core::DataFolder).string().c_str());
+  }
+  if (!command_file.empty()) {
+    std::ofstream out(command_file, std::ios::binary);
+    out << demo_data::TargetCommandText();
+    if (!out) {
+      std::fprintf(stderr, "orbanth-demo-data: cannot write %s\n", command_file.c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -300,8 +300,6 @@ TEST_F(CommandWindowTest, CommandsNotInThisBuildAnswerErrorAndSaySo) {
     const char* command;
   };
   const Case cases[] = {
-      {"SEARCH\r\n", "SEARCH"},
-      {"CCM\r\n", "CCM"},
       {"SIM_POPUP\r\n0\r\n0\r\n1\r\n", "SIM_POPUP"},
   };
   Run([&](testkit::Driver& d, COrbanthDlgTMB&) {

@@ -1,0 +1,32 @@
+#pragma once
+// The correction of the command-file window: the CORRECTION command's checks and set-up of
+// the next history step, and the correction itself, run on the user-interface thread: the
+// measured trial's formula re-optimised (or corrected by adding only), damped on a first
+// correction, brought back to its layer totals with the additives refilled, predicted and
+// stored as the step.
+
+#include <cstdint>
+
+namespace app::commandfile {
+
+// The first-correction blend towards the starting amount: the share of the start kept.
+double FirstCorrectionKeep(int coat_type, int position);
+
+// Which layer position `position` (0..14) of a grouped formula of `coat_type` belongs to:
+// 0 the first, 1 the second, -1 none.
+int GroupedLayer(int coat_type, int position);
+
+// The sparkle grades of a texture set completed from intensity and area where the grade is
+// 0 and both are not.
+void CompleteSparkleGrades(float* texture);
+
+// The correction of step CurrentHistoryStep (0 becomes 1) of `work` (CurrentWork): true
+// when the step was corrected and stored.
+bool CorrectTrial(int work);
+
+// The correction weights and the run for CurrentWork: true when a correction was stored;
+// false when the target is empty, the step before holds no measured trial, the work's
+// correction mode runs nothing or the correction found no solution.
+bool RunCommandCorrection();
+
+}  // namespace app::commandfile

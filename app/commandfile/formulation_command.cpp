@@ -1,0 +1,299 @@
+#include "app/commandfile/formulation_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/commandfile/command_protocol.h"
+#include "app/commandfile/command_window.h"
+#include "app/commandfile/result_file.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/metamerism.h"
+#include "core/data/amount_search_tables.h"
+#include "core/data/calc_progress.h"
+#include "core/data/calculation_state.h"
+#include "core/data/colorant_substitutes.h"
+#include "core/data/colorant_tables.h"
+#include "core/data/command_loop.h"
+#include "core/data/measure_geometry.h"
+#include "core/data/output_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/target_files.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optimise/optimizer_entry.h"
+#include "engine/optimise/start_amounts.h"
+#include "engine/recipe/formula_objectives.h"
+#include "engine/threads/calculation_setup.h"
+#include "engine/threads/candidate_output.h"
+#include "engine/threads/formulation_frame.h"
+#include "engine/threads/formulation_pool.h"
+#include "engine/threads/solid_formulation.h"
+
+namespace app::commandfile {
+namespace {
+
+using engine::WorkingFormula;
+constexpr int kAbs = core::kAbsorption, kFlop = core::kFlopControl;
+constexpr int kSolidCoat = 3;
+constexpr int kCommandEdition = 17;  // the substitution rule of this edition: below 1.0
+constexpr int kBestListCapacity = 90;
+constexpr int kCombinationIterations = 2;
+constexpr int kFinalIterations = 4;
+constexpr int kFinalStage = 6;
+constexpr int kAbsorptionPerFormula = 3;
+constexpr int kSelectableAbsorption = 42;  // ids 42 and above are never selected
+
+struct ColorantSet {
+  int must_absorption;
+  std::vector<int> may_absorption;
+  int must_flop;
+};
+
+// Rows by paint system 0..3 (4 takes 0's) and pass 1, 2.
+const ColorantSet& CcmColorantSet(int paint_system, int pass) {
+  static const ColorantSet kSets[4][2] = {
+      {{6, {2, 3, 9, 11, 14, 16, 27, 29, 33, 34, 35}, 2},
+       {6, {0, 1, 2, 3, 5, 8, 9, 11, 14, 15, 16, 17, 19, 24, 27, 28, 29, 30, 32, 33, 34, 35, 36}, 2}},
+      {{2, {6, 8, 18, 20, 23, 24, 25, 26, 27, 28}, 3},
+       {2, {1, 4, 6, 7, 8, 9, 10, 15, 18, 19, 20, 22, 23, 24, 25, 26, 27, 28, 34}, 3}},
+      {{6, {2, 3, 9, 11, 14, 16, 27, 29, 33, 34, 35}, 2},
+       {6, {0,  2,  3,  5,  7,  8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+            21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36},
+        2}},
+      {{3, {0, 1, 5, 7, 19, 21, 27, 28, 29, 31, 32, 33, 34}, 2},
+       {3, {0,  1,  2,  4,  5,  7,  8,  9,  10, 11, 12, 13, 18, 19, 20,
+            21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34},
+        2}},
+  };
+  const int row = paint_system == 4 ? 0 : paint_system;
+  return kSets[row][pass == 1 ? 0 : 1];
+}
+
+struct Substitute {
+  int from, to;
+};
+
+std::vector<Substitute> CcmSubstitutes(int paint_system) {
+  switch (paint_system) {
+    case 0:
+    case 2:
+    case 4:
+      return {{6, 37}, {28, 38}, {24, 39}, {33, 40}};
+    case 1:
+      return {{2, 30}, {19, 31}, {20, 32}, {23, 33}};
+    default:
+      return {};
+  }
+}
+
+// The spectral-shape band weights, 400..700 nm.
+constexpr double kBandWeights[31] = {0.2, 0.6, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0,
+                                     1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0,
+                                     1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.9, 0.7, 0.1};
+
+struct BestEntry {
+  double score = 0.0;  // the combination's error
+  WorkingFormula f;
+};
+
+void Optimize(int job, double total, WorkingFormula& f, int iterations) {
+  engine::OptimizeFormula(job, total, f.ids[0], f.amounts[0], f.counts[0], f.ids[1], f.amounts[1], f.counts[1],
+                          f.ids[2], f.amounts[2], f.counts[2], f.ids[3], f.amounts[3], f.counts[3], iterations);
+}
+
+// The candidate's score and its row: prediction over the job's substrate, colour block,
+// ΔE*94, spectral shape and metamerism, weighted per geometry.
+double Evaluate(const engine::FormulationJob& job, const double weights[10], engine::CandidateRow& row) {
+  row.spectra = core::AngleSpectra{};
+  engine::SimulateFormulaReflectance(row.f.View(), row.spectra, job.substrate);
+  double de[10] = {};
+  engine::CompareToTarget(row.spectra, job.target_lab, job.geometries, de, row.delta);
+  double de94 = 0.0, shape = 0.0, mi = 0.0;
+  for (int g = 0; g < job.geometries; ++g) {
+    core::ColourTriple sample{}, standard{}, unused{};
+    for (int c = 0; c < 3; ++c) {
+      sample[c] = row.delta[g][c] + job.target_lab[g][c];
+      standard[c] = job.target_lab[g][c];
+    }
+    de94 += weights[g] * core::ColourDifference(sample, standard, unused, core::kDeltaE94, 0);
+    double sum = 0.0;
+    for (int b = 0; b < 31; ++b) {
+      const double d = std::cbrt(std::max(job.target[g][b], 0.0)) - std::cbrt(std::max(row.spectra[g][b], 0.0));
+      sum += kBandWeights[b] * d * d;
+    }
+    shape += weights[g] * std::sqrt(sum);
+    mi += weights[g] *
+          core::MetamerismIndex(0, core::kObserverCurrent, job.target[g].data(), row.spectra[g].data());
+  }
+  return de94 + 2.0 * shape + 2.0 * mi;
+}
+
+}  // namespace
+
+void ApplyCcmColorantSet(int job, int paint_system, int pass) {
+  core::WorkRecord& w = core::WorkTable[job];
+  for (auto& category : w.SelectionStates) std::fill(std::begin(category), std::end(category), 0);
+  core::ResetLowAmountSubstitutes();
+  for (auto& table : core::LowAmountSubstitute) table.fill(-1);
+  if (paint_system < 0 || paint_system > 4) return;
+  const ColorantSet& set = CcmColorantSet(paint_system, pass);
+  for (int id : set.may_absorption)
+    if (id < kSelectableAbsorption) w.SelectionStates[kAbs][id] = 1;
+  w.SelectionStates[kAbs][set.must_absorption] = 2;
+  w.SelectionStates[kFlop][set.must_flop] = 2;
+  for (const Substitute& s : CcmSubstitutes(paint_system))
+    core::LowAmountSubstitute[kAbs][static_cast<std::size_t>(s.from)] = static_cast<std::int16_t>(s.to);
+}
+
+void RunFormulation(int job) {
+  engine::PrepareCalculation(0);
+  engine::FormulationJob fj = engine::PrepareFormulationJob(engine::ThreadKind::Solid, job);
+  const double t = fj.total;
+  const double r1 = engine::StartFactor(kAbs, core::StdBlackIndex);
+  const double r2 = engine::StartFactor(kFlop, core::StdTiO2Index);
+  const int white = engine::SolidWhite(job);
+  const engine::ColorantLists lists = engine::BuildColorantLists(job, kAbs);
+  const int d = std::clamp(core::WorkTable[job].ColorantCounts[kAbs], 0, 6);
+  const int mask[10] = {0, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+
+  core::ReferenceCorrectionSwitch.store(0);
+  engine::SetCalcStage(0);
+  engine::CandidatePool<BestEntry> best(kBestListCapacity);
+
+  // The combinations and the final candidates are independent of each other: they are
+  // evaluated on the pool and taken over in order, so the result is that of one thread.
+  engine::FormulationPool pool(engine::PoolThreads(0));
+  fj.pool = &pool;
+
+  // Combination stage, spectra only.
+  const std::int32_t saved_mode = core::TextureKind;
+  core::TextureKind = 0;
+  const int free_slots = d - lists.must_count;
+  std::vector<BestEntry> batch;
+  if (d > 0 && free_slots >= 0) {
+    for (engine::CombinationCursor c(lists.may_count, free_slots); c.Valid(); c.Next()) {
+      BestEntry e;
+      e.f.counts[kAbs] = c.Fill(lists, e.f.ids[kAbs]);
+      e.f.counts[kFlop] = 1;
+      e.f.ids[kFlop][0] = white;
+      batch.push_back(e);
+    }
+  }
+  engine::EvaluateInOrder(
+      fj, batch,
+      [&](BestEntry& e) {
+        engine::EstimateStartAmountsSolid(job, e.f.ids[0], e.f.amounts[0], e.f.counts[kAbs], e.f.ids[1],
+                                          e.f.amounts[1], 0, e.f.ids[2], e.f.amounts[2], 0, e.f.ids[3],
+                                          e.f.amounts[3], 1);
+        engine::SolidStartRule(e.f.amounts[kAbs], e.f.counts[kAbs], e.f.amounts[kFlop][0], t, r1, r2);
+        Optimize(job, t, e.f, kCombinationIterations);
+        core::AngleSpectra prediction{};
+        engine::SimulateFormulaReflectance(e.f.View(), prediction, fj.substrate);
+        e.score = engine::MultiAngleSpectralError(prediction, fj.target, 1, mask);
+      },
+      [&](BestEntry& e) {
+        engine::ShowFormula(e.f);
+        engine::CountCombination(core::AbsorptionLower);
+        best.Offer(e);
+      });
+  core::TextureKind = saved_mode;
+
+  // Final stage.
+  engine::SetCalcStage(kFinalStage);
+  double weights[10] = {};
+  double weight_sum = 0.0;
+  for (int g = 0; g < fj.geometries; ++g) weight_sum += core::WorkTable[job].AngleWeights[g];
+  for (int g = 0; g < fj.geometries; ++g)
+    weights[g] = weight_sum != 0.0 ? core::WorkTable[job].AngleWeights[g] / weight_sum : 1.0 / fj.geometries;
+  core::ClearOutputData(0);
+  struct Final {
+    engine::CandidateRow row;
+    double score = 0.0;
+  };
+  std::vector<Final> finals(static_cast<std::size_t>(best.Size()));
+  for (int i = 0; i < best.Size(); ++i) {
+    engine::WorkingFormula& f = finals[static_cast<std::size_t>(i)].row.f;
+    f.counts[kAbs] = best[i].f.counts[kAbs];
+    for (int k = 0; k < f.counts[kAbs]; ++k) {
+      f.ids[kAbs][k] = best[i].f.ids[kAbs][k];
+      f.amounts[kAbs][k] = best[i].f.amounts[kAbs][k];
+    }
+  }
+  std::vector<double> scores;
+  engine::EvaluateInOrder(
+      fj, finals,
+      [&](Final& item) {
+        engine::WorkingFormula& f = item.row.f;
+        const double s = f.Sum(kAbs);
+        if (s > t)
+          for (int k = 0; k < f.counts[kAbs]; ++k) f.amounts[kAbs][k] *= t / s;
+        // A combination heavier than the total leaves no room for the white rather than a
+        // negative amount of it.
+        f.PutOnly(kFlop, white, std::max(t - s, 0.0));
+        Optimize(job, t, f, kFinalIterations);
+        if (engine::ApplySubstitutionRule(kCommandEdition, f, f.counts[kAbs])) Optimize(job, t, f, kFinalIterations);
+        item.score = Evaluate(fj, weights, item.row);
+      },
+      [&](Final& item) {
+        engine::ShowFormula(item.row.f);
+        engine::CountCombination(core::FinalMatch);
+        const int r = static_cast<int>(scores.size());
+        if (r >= core::kOutputCount) return;
+        engine::WriteCandidateRow(item.row, r, fj.geometries, fj.bands, false, engine::RowFormula::Solid);
+        core::OutputTable[r].OutputMark1 = static_cast<std::int16_t>(core::WorkTable[job].CoatType);
+        scores.push_back(item.score);
+      });
+  // The database stage runs only with the job's database check on, which CCM turns off;
+  // with it on there is no hit stage in this window yet.
+  engine::SetCalcStage(7);
+
+  const int k = static_cast<int>(scores.size());
+  if (k > 1) engine::RankCandidateRows(k, scores, false);
+  core::CurrentOutput = 0;
+  core::AccessOutputData(job, core::kOutputWriteAll, 0);
+  core::CalcProgressBlock.bestScore.store(k > 0 ? scores[0] : 0.0, std::memory_order_relaxed);
+}
+
+int FormulateCurrentWork() {
+  const int job = core::CurrentWork;
+  if (job < 0 || job >= core::kWorkCount) return -1;
+  core::WorkRecord& w = core::WorkTable[job];
+  w.CoatType = kSolidCoat;
+  if (w.TargetSpectra[0][0] == 0.0) {
+    core::TextureKind = -1;
+    return -1;
+  }
+  core::TextureKind = 0;
+  core::CurrentHistoryStep = -1;
+  w.ColorantCounts[kAbs] = kAbsorptionPerFormula;
+  static constexpr std::int16_t kAngleWeights[6] = {0, 20, 0, 100, 0, 20};
+  std::copy(std::begin(kAngleWeights), std::end(kAngleWeights), w.AngleWeights);
+  for (int pass = 1; pass <= 2; ++pass) {
+    ApplyCcmColorantSet(job, core::CurrentPaintSystem, pass);
+    w.ColorantCounts[kAbs] = kAbsorptionPerFormula;
+    w.JobFlags[0] = 0;
+    core::AccessTargetData(job, core::kTargetWrite);
+    RunFormulation(job);
+    // A pass that produced no candidate is not accepted: its cleared difference reads 0.
+    const core::OutputRecord& first = core::OutputTable[0];
+    if (first.PredictedSpectra[0][0] != 0.0 && first.ColourValues[3][3] < kCcmAcceptance) break;
+  }
+  return WriteSearchResult(kResultCcm);
+}
+
+}  // namespace app::commandfile
+
+namespace app {
+
+int COrbanthDlgTMB::FormulateCommand() {
+  // One calculation at a time: a worker's tables are not to be written under it.
+  if (core::CalcProgressBlock.CalcStatus.load() == core::kCalcRunning) return -1;
+  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  if (commandfile::FormulateCurrentWork() != 0) return -1;
+  protocol_.WriteStatus(commandfile::kStatusIdle, 0);
+  core::CommandState = core::kCommandIdle;
+  return 0;
+}
+
+}  // namespace app

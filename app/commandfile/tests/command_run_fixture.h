@@ -1,0 +1,161 @@
+#pragma once
+// The command-file window on the synthetic colorant set, without its window: command files
+// are dropped into the paint line's command folder and run through the window's protocol,
+// one poll and one execution, as its timer would; the status lines are recorded in order.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/commandfile/command_protocol.h"
+#include "app/commandfile/command_window.h"
+#include "app/commandfile/result_file.h"
+#include "core/data/amount_search_tables.h"
+#include "core/data/colorant_substitutes.h"
+#include "core/data/command_loop.h"
+#include "core/data/data_paths.h"
+#include "core/data/history_files.h"
+#include "core/data/output_files.h"
+#include "core/data/paint_line.h"
+#include "core/data/record_buffers.h"
+#include "core/data/settings_block.h"
+#include "core/data/target_files.h"
+#include "core/data/work_tables.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/sparkle_grade.h"
+#include "engine/recipe/job_fields.h"
+#include "engine/optics/conditioned_readings.h"
+#include "engine/threads/tests/formulation_fixture.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+
+namespace app::testing {
+
+class RecordingWindow : public COrbanthDlgTMB {
+ public:
+  RecordingWindow() : COrbanthDlgTMB({}, Quiet()) { protocol().set_status_pause_ms(0); }
+  void ShowStatus(const std::string& line) override {
+    statuses.push_back(line);
+    COrbanthDlgTMB::ShowStatus(line);
+  }
+  std::vector<std::string> statuses;
+
+ private:
+  static Hooks Quiet() {
+    Hooks h = DefaultHooks();
+    h.status_pause_ms = 0;
+    return h;
+  }
+};
+
+// The black and the white that the formulation command's colorant sets must use.
+inline constexpr int kSetBlack = 3;
+inline constexpr int kSetWhite = 2;
+
+class CommandRunTest : public engine::threads_testing::FormulationDatabaseTest {
+ public:
+  // The synthetic set with every absorption id the colorant sets name up to 35, the black
+  // at 3 and the white at 2; the set the other tests share is made again at the end.
+  static void SetUpTestSuite() {
+    FormulationDatabaseTest::SetUpTestSuite();
+    engine::synthetic::ColorantSet set = engine::synthetic::MakeColorantSet(36);
+    std::erase_if(set.effects, [](const auto& e) { return e.id >= 2; });
+    std::erase_if(set.flop_controls, [](const auto& f) { return f.id >= 4; });
+    for (auto& a : set.absorption) a.id = a.id == 0 ? kSetBlack : a.id == kSetBlack ? 0 : a.id;
+    for (auto& f : set.flop_controls) f.id = f.id == 0 ? kSetWhite : f.id == kSetWhite ? 0 : f.id;
+    set.standard_black = kSetBlack;
+    set.standard_white = kSetWhite;
+    engine::testing::ClearPrimaryAndConstants();
+    engine::synthetic::WritePrimaryData(set);
+    engine::CalculateBaseData();
+  }
+  static void TearDownTestSuite() {
+    engine::testing::ClearPrimaryAndConstants();
+    engine::threads_testing::ResetFormulationConditions();
+    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(engine::threads_testing::kSetSize));
+    engine::CalculateBaseData();
+  }
+
+ protected:
+  void SetUp() override {
+    FormulationDatabaseTest::SetUp();
+    RestoreLayerRoles();
+    core::PaintLine = core::kDeliveredPaintLine;
+    core::CurrentPaintSystem = 3;
+    core::CommandState = core::kCommandIdle;
+    core::CommandNumber = 0;
+    const core::DataPathTableRecord& t = core::DataPathTable;
+    Zeros(t.TDdataPath, core::kTargetRecordSize, 201);
+    Zeros(t.TDCdataPath, core::kTargetComplexRecordSize, 201);
+    Zeros(t.TLdataPath, core::kToleranceRecordSize, 201);
+    Zeros(t.OPTdataPath, core::kOutputRecordSize, 20000);
+    Zeros(t.OPTCMPLXdataPath, core::kOutputComplexRecordSize, 20000);
+    Zeros(t.HSTdataPath, core::kHistoryRecordSize, 2000);
+    Zeros(t.HSTSdataPath, core::kHistorySideRecordSize, 2000);
+    for (const std::string* p : {&t.TDdataImagePath, &t.TDdataImage2Path, &t.TDdataImage3Path})
+      Zeros(*p, core::kImageDataRecordSize, 201);
+    for (const std::string* p : {&t.OPTdataImagePath, &t.OPTdataImage2Path, &t.OPTdataImage3Path})
+      Zeros(*p, core::kImageDataRecordSize, 20000);
+    for (const std::string* p : {&t.HSTdataImagePath, &t.HSTdataImage2Path, &t.HSTdataImage3Path})
+      Zeros(*p, core::kImageDataRecordSize, 2000);
+    ASSERT_TRUE(commandfile::CreateProtocolFolders());
+    saved_substitutes_ = core::LowAmountSubstitute;
+    std::copy(std::begin(core::ColorantCount), std::end(core::ColorantCount), saved_counts_);
+  }
+  void TearDown() override {
+    core::LowAmountSubstitute = saved_substitutes_;
+    std::copy(std::begin(saved_counts_), std::end(saved_counts_), core::ColorantCount);
+    for (int w = 0; w < 8; ++w) core::ClearWorkSlot(w);
+    core::ClearHistoryData(0);
+    core::ClearOutputData(0);
+    core::CurrentPaintSystem = 0;
+    core::CommandState = core::kCommandIdle;
+    core::CurrentWork = 0;
+    core::CurrentHistoryStep = -1;
+    FormulationDatabaseTest::TearDown();
+  }
+
+  static void Zeros(const std::string& path, std::size_t record_size, std::uint64_t records) {
+    std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
+    platform::fs::RecordFile f;
+    ASSERT_TRUE(f.Open(path, record_size, platform::fs::RecordFile::Access::ReadWriteCreate));
+    ASSERT_TRUE(f.SetLength(records));
+  }
+
+  // Work `work`'s target: the prediction of `known` over the white substrate, stored.
+  static void StoreTarget(int work, const engine::threads_testing::Known& known) {
+    core::ClearWorkSlot(work);
+    core::WorkRecord& w = core::WorkTable[work];
+    w.CoatType = 0;
+    w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
+    engine::SimulateFormulaReflectance(known.f.View(), w.TargetSpectra, w.SubstrateSpectra);
+    ASSERT_EQ(core::AccessTargetData(work, core::kTargetWrite), 0);
+  }
+
+  // Drops COMnnn.txt and runs it: the poll that reads it and the execution after it.
+  int Run(RecordingWindow& window, int number, const std::string& text) {
+    window.statuses.clear();
+    const std::string name = platform::text::Format("COM%03d.txt", number);
+    EXPECT_TRUE(platform::fs::WriteFileAtomically(commandfile::CommandFolder() + name, text));
+    if (window.protocol().PollCommandFile() != 0) return -2;
+    return window.protocol().ExecuteCommand();
+  }
+
+  static std::string Result(int number) {
+    const std::string path =
+        commandfile::OutputFolder() + platform::text::Format("DATA%03d.txt", number);
+    const auto bytes = platform::fs::ReadWholeFile(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+  }
+
+ private:
+  core::SubstituteTable saved_substitutes_{};
+  std::int32_t saved_counts_[core::kColorantCategories] = {};
+};
+
+}  // namespace app::testing

@@ -1,0 +1,98 @@
+// Time of the command-file protocol's main job on the demo data folder: from a CCM command
+// file's arrival in the command folder to "3:COMPLETED" in its status file, without the
+// protocol's own waiting (the one-second ticks between polling and executing, and the pauses
+// after each status that let the other program see it): the poll that reads and deletes the
+// file, the formulation of the work's target, the result file and the status writes. The
+// reference, measured the same way in the same process, is a SET_TARGET command (reading 31
+// reflectance rows, expanding them to six geometries, storing the target).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/commandfile/command_protocol.h"
+#include "app/commandfile/command_window.h"
+#include "bench/ratio_reporter.h"
+#include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
+#include "platform/ui/application.h"
+#include "tools/demo_data/demo_data.h"
+
+namespace {
+
+app::COrbanthDlgTMB* window = nullptr;
+
+// Drops COM007.txt with `text` and runs the poll and the execution that the timer would run
+// one second apart; true when the status file then reads completed.
+bool RunCommand(const std::string& text) {
+  const std::string file = app::commandfile::CommandFolder() + "COM007.txt";
+  if (!platform::fs::WriteFileAtomically(file, text)) return false;
+  if (window->protocol().PollCommandFile() != 0) return false;
+  if (window->protocol().ExecuteCommand() != 0) return false;
+  const auto status = platform::fs::ReadWholeFile(app::commandfile::StatusFilePath(7));
+  return status && std::string(status->begin(), status->end()) == "1:IDLE\r\n(3:COMPLETED)";
+}
+
+void BM_CcmCommand(benchmark::State& state) {
+  for (auto _ : state)
+    if (!RunCommand("CCM\r\n")) state.SkipWithError("CCM did not complete");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CcmCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_SetTargetCommand(benchmark::State& state) {
+  const std::string text = demo_data::TargetCommandText();
+  for (auto _ : state)
+    if (!RunCommand(text)) state.SkipWithError("SET_TARGET did not complete");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SetTargetCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  platform::ui::Application::Options ui;
+  ui.headless = true;
+  ui.install_prompter = false;
+  int qt_argc = 1;
+  platform::ui::Application application(qt_argc, argv, ui);
+  platform::prompt::InstallPrompter(std::make_shared<platform::prompt::UnattendedPrompter>(
+      [](std::string_view line) { std::fprintf(stderr, "prompt: %.*s\n", static_cast<int>(line.size()), line.data()); }));
+
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("orbanth_command_bench_" + std::to_string(::getpid()));
+  std::string error;
+  if (!demo_data::GenerateDemoData(root, error) || !app::commandfile::CreateProtocolFolders()) {
+    std::fprintf(stderr, "command_bench: the demo data folder: %s\n", error.c_str());
+    return 1;
+  }
+  app::COrbanthDlgTMB::Hooks hooks = app::COrbanthDlgTMB::DefaultHooks();
+  hooks.status_pause_ms = 0;
+  auto dlg = std::make_unique<app::COrbanthDlgTMB>(platform::ui::Window{}, hooks);
+  dlg->protocol().set_status_pause_ms(0);
+  window = dlg.get();
+  // The work's target first, as the other program sends it before CCM.
+  if (!RunCommand(demo_data::TargetCommandText())) {
+    std::fprintf(stderr, "command_bench: SET_TARGET did not complete\n");
+    return 1;
+  }
+
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double ccm = reporter.TimeOf("BM_CcmCommand"), target = reporter.TimeOf("BM_SetTargetCommand");
+  if (ccm > 0.0)
+    std::printf("\nCCM on the demo data, command file to \"3:COMPLETED\" without the polling ticks: %.0f ms "
+                "(goal under 500 ms)", ccm * 1e3);
+  if (ccm > 0.0 && target > 0.0) std::printf(", %.0f x a SET_TARGET command (%.1f ms)", ccm / target, target * 1e3);
+  if (ccm > 0.0) std::printf("\n");
+  window = nullptr;
+  dlg.reset();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(root);
+  return 0;
+}
