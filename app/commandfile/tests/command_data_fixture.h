@@ -25,6 +25,7 @@
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/target_files.h"
+#include "core/data/work_files.h"
 #include "core/data/work_tables.h"
 #include "database/store/search_index.h"
 #include "database/store/search_types.h"
@@ -72,20 +73,7 @@ class CommandDataTest : public gui::testing::DriveRootTest {
     core::DataFolder = "C:\\Corvane\\Line4";
     core::PrimaryDataFolder = core::DataFolder;
     core::BuildDataPaths();
-    const core::DataPathTableRecord& t = core::DataPathTable;
-    Zeros(t.TDdataPath, core::kTargetRecordSize, 201);
-    Zeros(t.TDCdataPath, core::kTargetComplexRecordSize, 201);
-    Zeros(t.TLdataPath, core::kToleranceRecordSize, 201);
-    Zeros(t.OPTdataPath, core::kOutputRecordSize, 20000);
-    Zeros(t.OPTCMPLXdataPath, core::kOutputComplexRecordSize, 20000);
-    Zeros(t.HSTdataPath, core::kHistoryRecordSize, 2000);
-    Zeros(t.HSTSdataPath, core::kHistorySideRecordSize, 2000);
-    for (const std::string* p : {&t.TDdataImagePath, &t.TDdataImage2Path, &t.TDdataImage3Path})
-      Zeros(*p, core::kImageDataRecordSize, 201);
-    for (const std::string* p : {&t.OPTdataImagePath, &t.OPTdataImage2Path, &t.OPTdataImage3Path})
-      Zeros(*p, core::kImageDataRecordSize, 20000);
-    for (const std::string* p : {&t.HSTdataImagePath, &t.HSTdataImage2Path, &t.HSTdataImage3Path})
-      Zeros(*p, core::kImageDataRecordSize, 2000);
+    ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
     Zeros(core::DataFolder + "\\WorkData\\OCdata.dat", core::kSettingsBlockSize, 1);
     for (const char* set : {"DataBase", "DataBaseP", "DataBaseU"})
       for (const char* file : {"DBT.dat", "DBH.dat", "DBH2.dat", "DBH3.dat", "DBCM.dat", "DBT2.dat"})

@@ -24,6 +24,7 @@
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/target_files.h"
+#include "core/data/work_files.h"
 #include "core/data/work_tables.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -89,20 +90,7 @@ class CommandRunTest : public engine::threads_testing::FormulationDatabaseTest {
     core::CurrentPaintSystem = 3;
     core::CommandState = core::kCommandIdle;
     core::CommandNumber = 0;
-    const core::DataPathTableRecord& t = core::DataPathTable;
-    Zeros(t.TDdataPath, core::kTargetRecordSize, 201);
-    Zeros(t.TDCdataPath, core::kTargetComplexRecordSize, 201);
-    Zeros(t.TLdataPath, core::kToleranceRecordSize, 201);
-    Zeros(t.OPTdataPath, core::kOutputRecordSize, 20000);
-    Zeros(t.OPTCMPLXdataPath, core::kOutputComplexRecordSize, 20000);
-    Zeros(t.HSTdataPath, core::kHistoryRecordSize, 2000);
-    Zeros(t.HSTSdataPath, core::kHistorySideRecordSize, 2000);
-    for (const std::string* p : {&t.TDdataImagePath, &t.TDdataImage2Path, &t.TDdataImage3Path})
-      Zeros(*p, core::kImageDataRecordSize, 201);
-    for (const std::string* p : {&t.OPTdataImagePath, &t.OPTdataImage2Path, &t.OPTdataImage3Path})
-      Zeros(*p, core::kImageDataRecordSize, 20000);
-    for (const std::string* p : {&t.HSTdataImagePath, &t.HSTdataImage2Path, &t.HSTdataImage3Path})
-      Zeros(*p, core::kImageDataRecordSize, 2000);
+    ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
     ASSERT_TRUE(commandfile::CreateProtocolFolders());
     saved_substitutes_ = core::LowAmountSubstitute;
     std::copy(std::begin(core::ColorantCount), std::end(core::ColorantCount), saved_counts_);
@@ -120,12 +108,6 @@ class CommandRunTest : public engine::threads_testing::FormulationDatabaseTest {
     FormulationDatabaseTest::TearDown();
   }
 
-  static void Zeros(const std::string& path, std::size_t record_size, std::uint64_t records) {
-    std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
-    platform::fs::RecordFile f;
-    ASSERT_TRUE(f.Open(path, record_size, platform::fs::RecordFile::Access::ReadWriteCreate));
-    ASSERT_TRUE(f.SetLength(records));
-  }
 
   // Work `work`'s target: the prediction of `known` over the white substrate, stored.
   static void StoreTarget(int work, const engine::threads_testing::Known& known) {

@@ -28,6 +28,7 @@
 #include "core/data/settings_passwords.h"
 #include "core/data/target_files.h"
 #include "core/data/trace_log.h"
+#include "core/data/work_files.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "gui/common/pass_word_check.h"
@@ -62,20 +63,7 @@ class CommandWindowTest : public gui::testing::DriveRootTest {
     core::DataFolder = std::string(core::PaintLineFolders[core::kDeliveredPaintLine]);
     core::PrimaryDataFolder = core::DataFolder;
     core::BuildDataPaths();
-    const core::DataPathTableRecord& t = core::DataPathTable;
-    Zeros(t.TDdataPath, core::kTargetRecordSize, 201);
-    Zeros(t.TDCdataPath, core::kTargetComplexRecordSize, 201);
-    Zeros(t.TLdataPath, core::kToleranceRecordSize, 201);
-    Zeros(t.OPTdataPath, core::kOutputRecordSize, 20000);
-    Zeros(t.OPTCMPLXdataPath, core::kOutputComplexRecordSize, 20000);
-    Zeros(t.HSTdataPath, core::kHistoryRecordSize, 2000);
-    Zeros(t.HSTSdataPath, core::kHistorySideRecordSize, 2000);
-    for (const std::string* p : {&t.TDdataImagePath, &t.TDdataImage2Path, &t.TDdataImage3Path})
-      Zeros(*p, core::kImageDataRecordSize, 201);
-    for (const std::string* p : {&t.OPTdataImagePath, &t.OPTdataImage2Path, &t.OPTdataImage3Path})
-      Zeros(*p, core::kImageDataRecordSize, 20000);
-    for (const std::string* p : {&t.HSTdataImagePath, &t.HSTdataImage2Path, &t.HSTdataImage3Path})
-      Zeros(*p, core::kImageDataRecordSize, 2000);
+    ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
     core::ClearHistoryData(0);
     for (int step : {2, 5}) {
       core::HistoryTable[step].TrialKind = 2;
@@ -98,12 +86,6 @@ class CommandWindowTest : public gui::testing::DriveRootTest {
     DriveRootTest::TearDown();
   }
 
-  static void Zeros(const std::string& path, std::size_t record_size, std::uint64_t records) {
-    std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
-    platform::fs::RecordFile f;
-    ASSERT_TRUE(f.Open(path, record_size, platform::fs::RecordFile::Access::ReadWriteCreate));
-    ASSERT_TRUE(f.SetLength(records));
-  }
   static void Write(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
     std::ofstream(platform::fs::HostPath(path), std::ios::binary) << text;

@@ -16,6 +16,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/target_files.h"
 #include "core/data/tests/data_test_support.h"
+#include "core/data/work_files.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "platform/text/text.h"
@@ -29,14 +30,7 @@ class WorkContextTest : public core::testing::DataFolderTest {
   void SetUp() override {
     DataFolderTest::SetUp();
     core::MeasureConditions.MeasureType = 0;  // no image records
-    const core::DataPathTableRecord& t = core::DataPathTable;
-    Zeros(t.TDdataPath, core::kTargetRecordSize, 201);
-    Zeros(t.TDCdataPath, core::kTargetComplexRecordSize, 201);
-    Zeros(t.TLdataPath, core::kToleranceRecordSize, 201);
-    Zeros(t.OPTdataPath, core::kOutputRecordSize, 20000);
-    Zeros(t.OPTCMPLXdataPath, core::kOutputComplexRecordSize, 20000);
-    Zeros(t.HSTdataPath, core::kHistoryRecordSize, 2000);
-    Zeros(t.HSTSdataPath, core::kHistorySideRecordSize, 2000);
+    ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
     for (int work : {6, 7}) WriteWork(work);
     core::ClearHistoryData(0);
     core::ClearOutputData(0);
