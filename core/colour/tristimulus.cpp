@@ -233,8 +233,31 @@ const double* Bands400(const double* curve, std::size_t length, std::size_t offs
   return pad;
 }
 
-// The weights of an SPD for the curve elements it covers: each the product the sums below
-// would form, so a curve weighted by them gives to the bit the per-curve result.
+// Which curve elements an SPD weighting reads and at which 5 nm rows.
+struct SpdRows {
+  int count = 31, first_element = 0, first_row = 4, row_step = 2;
+};
+
+SpdRows RowsOfMode(int mode) {
+  SpdRows rows;
+  if (mode == 1) {
+    const std::int32_t start = SettingsBlock.WavelengthRange[0];
+    const std::int32_t end = SettingsBlock.WavelengthRange[1];
+    const std::int32_t step = SettingsBlock.WavelengthRange[2];
+    const std::int32_t lo = start > 380 ? start : 380;
+    const std::int32_t hi = end < 780 ? end : 780;
+    if (step > 0 && step % 5 == 0 && hi >= lo) {
+      rows.count = static_cast<int>((hi - lo) / step + 1);
+      rows.first_element = static_cast<int>((lo - start) / step);
+      rows.first_row = static_cast<int>((lo - 380) / 5);
+      rows.row_step = static_cast<int>(step / 5);
+    }
+  }
+  return rows;
+}
+
+// The weights of an SPD for a batch: each the product SpectrumToXYZUserSPD forms before
+// it multiplies by the reading, so a curve weighted by them gives its result to the bit.
 struct SpdWeights {
   int count = 0, first_element = 0;
   double n = 0.0;
@@ -244,24 +267,11 @@ struct SpdWeights {
 // `obs` is resolved (0 or 1).
 void MakeSpdWeights(int obs, const double* spd, int mode, SpdWeights& w) {
   const double(&cmf)[kCmfRows][3] = ColourMatchingTables[obs];
-  int count = 31, first_element = 0, first_row = 4, row_step = 2;
-  if (mode == 1) {
-    const std::int32_t start = SettingsBlock.WavelengthRange[0];
-    const std::int32_t end = SettingsBlock.WavelengthRange[1];
-    const std::int32_t step = SettingsBlock.WavelengthRange[2];
-    const std::int32_t lo = start > 380 ? start : 380;
-    const std::int32_t hi = end < 780 ? end : 780;
-    if (step > 0 && step % 5 == 0 && hi >= lo) {
-      count = static_cast<int>((hi - lo) / step + 1);
-      first_element = static_cast<int>((lo - start) / step);
-      first_row = static_cast<int>((lo - 380) / 5);
-      row_step = static_cast<int>(step / 5);
-    }
-  }
-  w.count = count, w.first_element = first_element;
+  const SpdRows rows = RowsOfMode(mode);
+  w.count = rows.count, w.first_element = rows.first_element;
   double n = 0.0;
-  for (int i = 0; i < count; ++i) {
-    const int k = first_row + row_step * i;
+  for (int i = 0; i < rows.count; ++i) {
+    const int k = rows.first_row + rows.row_step * i;
     const double sp = spd[k];
     n += sp * cmf[k][1];
     w.x[i] = sp * cmf[k][0];
@@ -322,8 +332,12 @@ ORBANTH_TRISTIMULUS_LANES void WeightedSumsOfCurves(const double* curves, std::s
 }  // namespace
 
 void SpectrumToXYZ(std::span<const double> curve, ColourTriple& xyz, int illuminant, int observer) {
-  double pad[31];
   const auto offset = static_cast<std::size_t>(SpectrumBandOffset());
+  if (curve.size() >= offset + 31) {
+    SpectrumToXYZFrom400(curve.data() + offset, xyz, illuminant, observer);
+    return;
+  }
+  double pad[31];
   SpectrumToXYZFrom400(Bands400(curve.data(), curve.size(), offset, pad), xyz, illuminant, observer);
 }
 
@@ -400,9 +414,23 @@ void SpectrumToXYZUserSPD(int observer, const double* curve, const double* spd, 
     xyz = {0.0, 0.0, 0.0};
     return;
   }
-  SpdWeights weights;
-  MakeSpdWeights(obs, spd, mode, weights);
-  ApplySpdWeights(weights, curve, xyz);
+  const double(&cmf)[kCmfRows][3] = ColourMatchingTables[obs];
+  const SpdRows rows = RowsOfMode(mode);
+  double n = 0.0, x = 0.0, y = 0.0, z = 0.0;
+  for (int i = 0; i < rows.count; ++i) {
+    const int k = rows.first_row + rows.row_step * i;
+    const double sp = spd[k];
+    const double rv = curve[rows.first_element + i];
+    n += sp * cmf[k][1];
+    x += sp * cmf[k][0] * rv;
+    y += sp * cmf[k][1] * rv;
+    z += sp * cmf[k][2] * rv;
+  }
+  if (n == 0.0) {
+    xyz = {0.0, 0.0, 0.0};
+    return;
+  }
+  xyz = {x / n * 100.0, y / n * 100.0, z / n * 100.0};
 }
 
 void Spectrum81ToXYZ(int observer, const double* reflectance, const double* spd, ColourTriple& xyz) {

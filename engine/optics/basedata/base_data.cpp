@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -167,7 +168,14 @@ void ForEachColorant(const BaseDataRun& run, int n, const std::function<void(int
   {
     std::vector<std::jthread> helpers;
     helpers.reserve(threads - 1);
-    for (int t = 1; t < threads; ++t) helpers.emplace_back(share);
+    for (int t = 1; t < threads; ++t) {
+      // A thread the system refuses leaves its share to the others.
+      try {
+        helpers.emplace_back(share);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
     share();
   }  // the joins order every task's writes before what follows
 }
