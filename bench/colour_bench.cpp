@@ -118,10 +118,24 @@ void BM_SpectrumToLabUserIlluminant(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The whole set of spectra as one batch: the codes and the white point resolved once.
+void BM_SpectraToLabBatch(benchmark::State& state) {
+  const Inputs& d = Data();
+  PrepareSettings();
+  std::vector<core::ColourTriple> lab(kItems);
+  for (auto _ : state) {
+    core::SpectraToLab(d.spectra, lab, core::kIlluminantCurrent, core::kObserverCurrent);
+    benchmark::DoNotOptimize(lab.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+}
+
 BENCHMARK(BM_LcmsDeltaE2000);
 BENCHMARK(BM_DeltaE2000);
 BENCHMARK(BM_SpectrumToLab);
 BENCHMARK(BM_SpectrumToLabUserIlluminant);
+BENCHMARK(BM_SpectraToLabBatch);
 
 }  // namespace
 
@@ -134,6 +148,7 @@ int main(int argc, char** argv) {
   const double de = rate("BM_DeltaE2000");
   const double lab = rate("BM_SpectrumToLab");
   const double user = rate("BM_SpectrumToLabUserIlluminant");
+  const double batch = rate("BM_SpectraToLabBatch");
   if (lcms > 0.0) {
     std::printf("\nCIEDE2000: %.2f M/s, Little CMS cmsCIE2000DeltaE %.2f M/s: ratio %.2f (goal >= 1.5)\n", de / 1e6,
                 lcms / 1e6, de / lcms);
@@ -141,6 +156,8 @@ int main(int argc, char** argv) {
                 lab / 1e6, lab / lcms);
     std::printf("the same under a user illuminant (codes 99 naming a row): %.2f M/s: %.2f x cmsCIE2000DeltaE\n",
                 user / 1e6, user / lcms);
+    std::printf("the same for a batch of %d spectra: %.2f M/s per core (goal >= 25): %.2f x cmsCIE2000DeltaE\n",
+                kItems, batch / 1e6, batch / lcms);
   }
   benchmark::Shutdown();
   return 0;

@@ -420,6 +420,21 @@ BENCHMARK(BM_FormulationByCoatType)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The base-data calculation of a synthetic set of 100 colorants per category on `threads`
+// (0 the machine), in wall time. It replaces the primary data of the other benchmarks, so it
+// runs last.
+void RunBaseData100(benchmark::State& state, int threads) {
+  engine::synthetic::SetFiveAngleInstrument();
+  engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(100));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::CalculateBaseData({}, threads));
+  state.SetItemsProcessed(state.iterations());
+  engine::testing::BuildKnownState();
+}
+void BM_BaseData100OneThread(benchmark::State& state) { RunBaseData100(state, 1); }
+void BM_BaseData100(benchmark::State& state) { RunBaseData100(state, 0); }
+BENCHMARK(BM_BaseData100OneThread)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaseData100)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -445,6 +460,13 @@ int main(int argc, char** argv) {
                 two_coat / reflect);
   const double correction = time_of("BM_TwoCoatCorrection");
   if (correction > 0.0) std::printf("two-coat correction, one thread: %.1f ms (goal under 200 ms)\n", correction * 1e3);
+  const double base_data = time_of("BM_BaseData100"), base_data_one = time_of("BM_BaseData100OneThread");
+  if (base_data > 0.0) {
+    std::printf("base data, 100 colorants per category: %.2f s on the machine's cores (goal under 1 s: %s)", base_data,
+                base_data < 1.0 ? "met" : "missed");
+    if (base_data_one > 0.0) std::printf(", %.2f s on one thread: %.1f x", base_data_one, base_data_one / base_data);
+    std::printf("\n");
+  }
   benchmark::Shutdown();
   return 0;
 }

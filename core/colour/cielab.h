@@ -4,6 +4,8 @@
 // The constants are the system's own: threshold 0.008856, slope 7.78 (not 7.787), offset
 // 16/116, lightness factor 903.29 (not 903.3), and pi = 3.1415926 in the hue angle.
 
+#include <cstddef>
+
 #include "core/colour/colour_types.h"
 
 namespace core {
@@ -23,6 +25,9 @@ void XYZToLabWhite(const ColourTriple& xyz, const ColourTriple& white, ColourTri
 // L*a*b* relative to the white point of the codes (resolved as in the tristimulus weighting:
 // 99, 100 and 101 resolve to the user row or to their own built-in fallback).
 void XYZToLab(const ColourTriple& xyz, ColourTriple& lab, int illuminant, int observer);
+
+// XYZToLab of `count` values with the white point resolved once; `lab` may be `xyz`.
+void XYZToLabBatch(const ColourTriple* xyz, std::size_t count, ColourTriple* lab, int illuminant, int observer);
 
 // X, Y, Z of an L*a*b*, each at least 1e-7.
 void LabToXYZ(const ColourTriple& lab, ColourTriple& xyz, int illuminant, int observer);

@@ -221,16 +221,167 @@ ColourTriple IlluminantWhitePoint(int illuminant, int observer) {
   return {0.0, 0.0, 0.0};
 }
 
+namespace {
+
+// The 31 bands from 400 nm of a curve of `length` values: in place when it holds them all,
+// otherwise copied into `pad`, the bands past its end taking its last value.
+const double* Bands400(const double* curve, std::size_t length, std::size_t offset, double (&pad)[31]) {
+  if (length >= offset + 31) return curve + offset;
+  for (double& v : pad) v = 0.0;
+  if (length > 0)
+    for (std::size_t i = 0; i < 31; ++i) pad[i] = curve[std::min(offset + i, length - 1)];
+  return pad;
+}
+
+// Which curve elements an SPD weighting reads and at which 5 nm rows.
+struct SpdRows {
+  int count = 31, first_element = 0, first_row = 4, row_step = 2;
+};
+
+SpdRows RowsOfMode(int mode) {
+  SpdRows rows;
+  if (mode == 1) {
+    const std::int32_t start = SettingsBlock.WavelengthRange[0];
+    const std::int32_t end = SettingsBlock.WavelengthRange[1];
+    const std::int32_t step = SettingsBlock.WavelengthRange[2];
+    const std::int32_t lo = start > 380 ? start : 380;
+    const std::int32_t hi = end < 780 ? end : 780;
+    if (step > 0 && step % 5 == 0 && hi >= lo) {
+      rows.count = static_cast<int>((hi - lo) / step + 1);
+      rows.first_element = static_cast<int>((lo - start) / step);
+      rows.first_row = static_cast<int>((lo - 380) / 5);
+      rows.row_step = static_cast<int>(step / 5);
+    }
+  }
+  return rows;
+}
+
+// The weights of an SPD for a batch: each the product SpectrumToXYZUserSPD forms before
+// it multiplies by the reading, so a curve weighted by them gives its result to the bit.
+struct SpdWeights {
+  int count = 0, first_element = 0;
+  double n = 0.0;
+  double x[kSpdPoints], y[kSpdPoints], z[kSpdPoints];
+};
+
+// `obs` is resolved (0 or 1).
+void MakeSpdWeights(int obs, const double* spd, int mode, SpdWeights& w) {
+  const double(&cmf)[kCmfRows][3] = ColourMatchingTables[obs];
+  const SpdRows rows = RowsOfMode(mode);
+  w.count = rows.count, w.first_element = rows.first_element;
+  double n = 0.0;
+  for (int i = 0; i < rows.count; ++i) {
+    const int k = rows.first_row + rows.row_step * i;
+    const double sp = spd[k];
+    n += sp * cmf[k][1];
+    w.x[i] = sp * cmf[k][0];
+    w.y[i] = sp * cmf[k][1];
+    w.z[i] = sp * cmf[k][2];
+  }
+  w.n = n;
+}
+
+void ApplySpdWeights(const SpdWeights& w, const double* curve, ColourTriple& xyz) {
+  if (w.n == 0.0) {
+    xyz = {0.0, 0.0, 0.0};
+    return;
+  }
+  double x = 0.0, y = 0.0, z = 0.0;
+  const double* r = curve + w.first_element;
+  for (int i = 0; i < w.count; ++i) {
+    x += w.x[i] * r[i];
+    y += w.y[i] * r[i];
+    z += w.z[i] * r[i];
+  }
+  xyz = {x / w.n * 100.0, y / w.n * 100.0, z / w.n * 100.0};
+}
+
+// Results per chunk of a Lab batch: small enough to stay on the stack and in the cache.
+constexpr std::size_t kChunk = 128;
+
+// A batch under a built-in table: WeightedSum31's four partial sums are the four lanes of
+// one vector over four neighbouring bands, so the compiler may use vector code (AVX2 where
+// the processor has it) with every operation of the scalar sum in its order.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ORBANTH_TRISTIMULUS_LANES __attribute__((target_clones("avx2", "default")))
+#else
+#define ORBANTH_TRISTIMULUS_LANES
+#endif
+
+ORBANTH_TRISTIMULUS_LANES void WeightedSumsOfCurves(const double* curves, std::size_t length, std::size_t stride,
+                                                    std::size_t count, std::size_t offset, const double (*w)[31],
+                                                    ColourTriple* xyz) {
+  double pad[31];
+  for (std::size_t k = 0; k < count; ++k) {
+    const double* r = Bands400(curves + k * stride, length, offset, pad);
+    double out[3];
+    for (int c = 0; c < 3; ++c) {
+      const double* wc = w[c];
+      double s[4] = {0.0, 0.0, 0.0, 0.0};
+      for (int i = 0; i < 28; i += 4)
+        for (int j = 0; j < 4; ++j) s[j] += r[i + j] * wc[i + j];
+      s[0] += r[28] * wc[28];
+      s[1] += r[29] * wc[29];
+      s[2] += r[30] * wc[30];
+      out[c] = (s[0] + s[1]) + (s[2] + s[3]);
+    }
+    xyz[k] = {out[0], out[1], out[2]};
+  }
+}
+
+}  // namespace
+
 void SpectrumToXYZ(std::span<const double> curve, ColourTriple& xyz, int illuminant, int observer) {
   const auto offset = static_cast<std::size_t>(SpectrumBandOffset());
   if (curve.size() >= offset + 31) {
     SpectrumToXYZFrom400(curve.data() + offset, xyz, illuminant, observer);
     return;
   }
-  double bands[31] = {};
-  if (!curve.empty())
-    for (std::size_t i = 0; i < 31; ++i) bands[i] = curve[std::min(offset + i, curve.size() - 1)];
-  SpectrumToXYZFrom400(bands, xyz, illuminant, observer);
+  double pad[31];
+  SpectrumToXYZFrom400(Bands400(curve.data(), curve.size(), offset, pad), xyz, illuminant, observer);
+}
+
+void SpectraToXYZ(const double* curves, std::size_t length, std::size_t stride, std::size_t count, ColourTriple* xyz,
+                  int illuminant, int observer) {
+  if (count == 0) return;
+  const auto offset = static_cast<std::size_t>(SpectrumBandOffset());
+  const int obs = ResolveObserver(observer);
+  const IlluminantSource s = ResolveIlluminant(illuminant);
+  double pad[31];
+  if (obs >= 0 && s.user_row >= 0) {
+    SpdWeights weights;
+    MakeSpdWeights(obs, UserIlluminantTable.Spd[s.user_row], 0, weights);
+    for (std::size_t i = 0; i < count; ++i)
+      ApplySpdWeights(weights, Bands400(curves + i * stride, length, offset, pad), xyz[i]);
+    return;
+  }
+  if (obs < 0 || s.table < 0) {
+    for (std::size_t i = 0; i < count; ++i) xyz[i] = {0.0, 0.0, 0.0};
+    return;
+  }
+  WeightedSumsOfCurves(curves, length, stride, count, offset, WeightingTables[5 * obs + s.table], xyz);
+}
+
+void SpectraToXYZLab(const double* curves, std::size_t length, std::size_t stride, std::size_t count,
+                     ColourTriple* xyz, ColourTriple* lab, int illuminant, int observer) {
+  SpectraToXYZ(curves, length, stride, count, xyz, illuminant, observer);
+  XYZToLabBatch(xyz, count, lab, illuminant, observer);
+}
+
+void SpectraToLab(const double* curves, std::size_t length, std::size_t stride, std::size_t count, ColourTriple* lab,
+                  int illuminant, int observer) {
+  // The XYZ of a chunk go straight into its Lab slots, converted there in place.
+  for (std::size_t done = 0; done < count; done += kChunk) {
+    const std::size_t n = std::min(kChunk, count - done);
+    SpectraToXYZ(curves + done * stride, length, stride, n, lab + done, illuminant, observer);
+    XYZToLabBatch(lab + done, n, lab + done, illuminant, observer);
+  }
+}
+
+void SpectraToLab(std::span<const Spectrum31> curves, std::span<ColourTriple> lab, int illuminant, int observer) {
+  const std::size_t n = std::min(curves.size(), lab.size());
+  if (n == 0) return;
+  SpectraToLab(curves[0].data(), 31, sizeof(Spectrum31) / sizeof(double), n, lab.data(), illuminant, observer);
 }
 
 ColourTriple SpectrumToLab(std::span<const double> curve, int illuminant, int observer) {
@@ -264,25 +415,12 @@ void SpectrumToXYZUserSPD(int observer, const double* curve, const double* spd, 
     return;
   }
   const double(&cmf)[kCmfRows][3] = ColourMatchingTables[obs];
-  int count = 31, first_element = 0, first_row = 4, row_step = 2;
-  if (mode == 1) {
-    const std::int32_t start = SettingsBlock.WavelengthRange[0];
-    const std::int32_t end = SettingsBlock.WavelengthRange[1];
-    const std::int32_t step = SettingsBlock.WavelengthRange[2];
-    const std::int32_t lo = start > 380 ? start : 380;
-    const std::int32_t hi = end < 780 ? end : 780;
-    if (step > 0 && step % 5 == 0 && hi >= lo) {
-      count = static_cast<int>((hi - lo) / step + 1);
-      first_element = static_cast<int>((lo - start) / step);
-      first_row = static_cast<int>((lo - 380) / 5);
-      row_step = static_cast<int>(step / 5);
-    }
-  }
+  const SpdRows rows = RowsOfMode(mode);
   double n = 0.0, x = 0.0, y = 0.0, z = 0.0;
-  for (int i = 0; i < count; ++i) {
-    const int k = first_row + row_step * i;
+  for (int i = 0; i < rows.count; ++i) {
+    const int k = rows.first_row + rows.row_step * i;
     const double sp = spd[k];
-    const double rv = curve[first_element + i];
+    const double rv = curve[rows.first_element + i];
     n += sp * cmf[k][1];
     x += sp * cmf[k][0] * rv;
     y += sp * cmf[k][1] * rv;

@@ -2,6 +2,7 @@
 // Spectra to CIE tristimulus values under the built-in weighting tables, user illuminants
 // and explicit spectral power distributions.
 
+#include <cstddef>
 #include <span>
 
 #include "core/colour/colour_types.h"
@@ -50,6 +51,20 @@ ColourTriple SpectrumToLab(std::span<const double> curve, int illuminant = kIllu
 // The same for a curve whose first element is the 400 nm band whatever the range of the
 // instrument (model curves and other curves built on 400..700 nm).
 void SpectrumToXYZFrom400(const double* curve, ColourTriple& xyz, int illuminant, int observer);
+
+// A batch of `count` curves of `length` values each, curve i starting at curves + i·stride:
+// the codes, the range and the white point are resolved once, and every result is to the
+// bit what SpectrumToXYZ (and XYZToLab) give that curve alone.
+void SpectraToXYZ(const double* curves, std::size_t length, std::size_t stride, std::size_t count, ColourTriple* xyz,
+                  int illuminant, int observer);
+void SpectraToLab(const double* curves, std::size_t length, std::size_t stride, std::size_t count, ColourTriple* lab,
+                  int illuminant, int observer);
+// Both at once.
+void SpectraToXYZLab(const double* curves, std::size_t length, std::size_t stride, std::size_t count,
+                     ColourTriple* xyz, ColourTriple* lab, int illuminant, int observer);
+// The same for whole Spectrum31 arrays; `lab` holds at least as many entries as `curves`.
+void SpectraToLab(std::span<const Spectrum31> curves, std::span<ColourTriple> lab, int illuminant = kIlluminantCurrent,
+                  int observer = kObserverCurrent);
 
 // X, Y, Z under an 81-point SPD (380..780 nm at 5 nm), normalised so that the perfect white
 // has Y = 100. Mode 0 weights the 31 bands 400..700 nm of a curve that begins at 400 nm;

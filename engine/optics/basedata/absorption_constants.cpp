@@ -64,11 +64,11 @@ void SmoothTwice(core::Spectrum31& s) {
 void ComputeAbsorptionRInfinity(BaseDataRun& run) {
   const auto& gw = core::StdSubstrateSpectraW;
   const auto& gb = core::StdSubstrateSpectraB;
-  const int slots = SlotCount(core::kAbsorption);
-  for (int c = 0; c < slots; ++c) {
+  // A colorant blends and reads only its own panels.
+  ForEachColorant(run, SlotCount(core::kAbsorption), [&](int c) {
     if (run.Stop()) return;
     const AbsorptionData d = SelectData(c);
-    if (!d.present) continue;
+    if (!d.present) return;
     int top = d.series_level;
     if (!d.series) {
       auto has = [&](int l) { return core::ClLevelSpectraW[c][l][0][0] != 0.0 || core::ClLevelConc[c][l] != 0.0; };
@@ -101,17 +101,16 @@ void ComputeAbsorptionRInfinity(BaseDataRun& run) {
         AbsorptionRInfinityTable[c][2][g][b] = slot1[g][b];
       }
     }
-  }
+  });
 }
 
 void ComputeAbsorptionLevelConstants(BaseDataRun& run) {
   const auto& gw = core::StdSubstrateSpectraW;
   const auto& gb = core::StdSubstrateSpectraB;
-  const int slots = SlotCount(core::kAbsorption);
-  for (int c = 0; c < slots; ++c) {
+  ForEachColorant(run, SlotCount(core::kAbsorption), [&](int c) {
     if (run.Stop()) return;
     const AbsorptionData d = SelectData(c);
-    if (!d.present) continue;
+    if (!d.present) return;
     const int level_count = d.series ? 1 : (core::ClThreeLevel[c] == 1 ? 3 : 2);
     const auto& slot1 = AbsorptionRInfinityTable[c][1];
     for (int l = 0; l < level_count; ++l) {
@@ -177,7 +176,7 @@ void ComputeAbsorptionLevelConstants(BaseDataRun& run) {
       for (int l = 0; l < 3; ++l) SmoothTwice(AbsorptionScatterTable[c][l][g]);
       for (int l = 0; l < 3; ++l) SmoothTwice(AbsorptionAbsorbTable[c][l][g]);
     }
-  }
+  });
 }
 
 }  // namespace engine::detail

@@ -1,8 +1,13 @@
 #include "engine/optics/basedata/base_data.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "core/data/colorant_tables.h"
 #include "engine/optics/basedata/base_data_stages.h"
@@ -141,9 +146,43 @@ bool RunStages(detail::BaseDataRun& run) {
   return true;
 }
 
+int MachineThreads() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n > 0 ? static_cast<int>(n) : 1;
+}
+
 }  // namespace
 
-bool RecalculateOpticalConstants(const BaseDataStopCheck& stop_requested) {
+namespace detail {
+
+void ForEachColorant(const BaseDataRun& run, int n, const std::function<void(int)>& task) {
+  const int threads = std::min(run.threads, n);
+  if (threads <= 1) {
+    for (int c = 0; c < n; ++c) task(c);
+    return;
+  }
+  std::atomic<int> next{0};
+  auto share = [&] {
+    for (int c; (c = next.fetch_add(1, std::memory_order_relaxed)) < n;) task(c);
+  };
+  {
+    std::vector<std::jthread> helpers;
+    helpers.reserve(threads - 1);
+    for (int t = 1; t < threads; ++t) {
+      // A thread the system refuses leaves its share to the others.
+      try {
+        helpers.emplace_back(share);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    share();
+  }  // the joins order every task's writes before what follows
+}
+
+}  // namespace detail
+
+bool RecalculateOpticalConstants(const BaseDataStopCheck& stop_requested, int threads) {
   // Outside a run the colorant tables always hold a load: the run starts from it.
   SaveReadings(loaded);
   ConditionedReadingsValid = false;
@@ -153,6 +192,7 @@ bool RecalculateOpticalConstants(const BaseDataStopCheck& stop_requested) {
     RunFlags flags;
     detail::BaseDataRun run;
     detail::PrepareBaseDataRun(run);
+    run.threads = threads > 0 ? threads : MachineThreads();
     run.stop_check = &stop_requested;
     finished = RunStages(run);
   }
@@ -165,8 +205,8 @@ bool RecalculateOpticalConstants(const BaseDataStopCheck& stop_requested) {
   return finished;
 }
 
-bool CalculateBaseData(const BaseDataStopCheck& stop_requested) {
-  const bool finished = RecalculateOpticalConstants(stop_requested);
+bool CalculateBaseData(const BaseDataStopCheck& stop_requested, int threads) {
+  const bool finished = RecalculateOpticalConstants(stop_requested, threads);
   // The run's last store: a poller that sees it sees the finished tables.
   core::BaseDataReady.store(finished ? 1 : 0, std::memory_order_release);
   return finished;

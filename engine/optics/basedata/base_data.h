@@ -24,17 +24,20 @@ namespace engine {
 // Asked between colorants and stages; true ends the run at that point.
 using BaseDataStopCheck = std::function<bool()>;
 
-// Runs the whole calculation on the caller's thread.
+// Runs the whole calculation; the colorants whose constants do not depend on each other are
+// spread over the machine's cores, the caller's thread among them.
 void CalculateBaseData();
 
 // The same, ending early when a stop is requested. True when the run finished; false when
 // it was stopped, in which case the constants are incomplete, core::BaseDataReady is 0 and the
-// calibration readings are back as loaded.
-bool CalculateBaseData(const BaseDataStopCheck& stop_requested);
+// calibration readings are back as loaded. `threads` counts the caller's thread: 0 takes the
+// machine's cores, 1 runs everything on the caller's thread; the constants are the same
+// to the bit either way.
+bool CalculateBaseData(const BaseDataStopCheck& stop_requested, int threads = 0);
 bool CalculateBaseData(std::stop_token stop);
 
 // The calculation itself, as CalculateBaseData runs it, without touching core::BaseDataReady.
-bool RecalculateOpticalConstants(const BaseDataStopCheck& stop_requested = {});
+bool RecalculateOpticalConstants(const BaseDataStopCheck& stop_requested = {}, int threads = 0);
 
 // A shorter second pass over the absorption-solid constants only, on the readings as a
 // finished run left them: the white's scattering from the standard TiO2 colorant, each

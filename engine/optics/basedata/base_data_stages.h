@@ -3,9 +3,11 @@
 // driver (base_data.cpp) and the stages include this header.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include "core/data/colorant_tables.h"
 #include "core/data/spectra.h"
@@ -22,23 +24,42 @@ inline double CappedDensity(double transmittance) {
   return -std::log10(transmittance);
 }
 
+// Serialises the stop checks of the threads of a run: the caller's check need not be
+// thread-safe, and it is not asked again once it has said stop.
+inline std::mutex& StopCheckMutex() {
+  static std::mutex m;
+  return m;
+}
+
 // What the stages of one run share: the loop bounds, the two geometries of the
-// conditioning and the stop request, tested between colorants.
+// conditioning, the threads and the stop request, tested between colorants.
 struct BaseDataRun {
   int geometries = 0;           // G of the measuring conditions
   int bands = 0;                // N of the calculation range
   int g45 = 2;                  // the 45-degree geometry of the instrument
   bool g45_measured = false;    // g45 < G: the geometries before it can take its readings
   int reference_geometry = -1;  // signed illumination -45 and aspecular 45, or -1
+  int threads = 1;              // threads for the per-colorant loops, the caller's included
   const std::function<bool()>* stop_check = nullptr;
   bool stopped = false;
 
-  // True once a stop was requested; every stage returns at its next check.
+  // True once a stop was requested; every stage returns at its next check. Safe to call
+  // from the threads of ForEachColorant.
   bool Stop() {
-    if (!stopped && stop_check && *stop_check && (*stop_check)()) stopped = true;
-    return stopped;
+    std::atomic_ref<bool> flag(stopped);
+    if (flag.load(std::memory_order_acquire)) return true;
+    if (!stop_check || !*stop_check) return false;
+    std::lock_guard lock(StopCheckMutex());
+    if (!flag.load(std::memory_order_relaxed) && (*stop_check)()) flag.store(true, std::memory_order_release);
+    return flag.load(std::memory_order_relaxed);
   }
 };
+
+// Calls task(c) for every c below n, on up to run.threads threads, and returns when all
+// calls have returned. Only loops whose colorants neither read nor write each other's
+// tables go through here: each colorant then ends as it would in a loop in slot order.
+// A task takes its work area on the thread it runs on (ThreadWorkArea).
+void ForEachColorant(const BaseDataRun& run, int n, const std::function<void(int)>& task);
 
 // The bounds of a run from the measuring conditions and the instrument.
 void PrepareBaseDataRun(BaseDataRun& run);

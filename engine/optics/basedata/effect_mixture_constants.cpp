@@ -110,14 +110,14 @@ void SearchedCoefficients(int f, BaseDataRun& run, EffectWorkArea& work) {
 }  // namespace
 
 void ComputeMixDeviation(BaseDataRun& run) {
-  EffectWorkArea& work = ThreadWorkArea<EffectWorkArea>();
   const int metallic = core::StdMetallicIndex;
-  const int slots = SlotCount(core::kAbsorption);
-  for (int a = 0; a < slots; ++a) {
+  // A colorant's deviation is predicted with the standard metallic alone.
+  ForEachColorant(run, SlotCount(core::kAbsorption), [&](int a) {
     if (run.Stop()) return;
     const auto& mw = core::ClEbSpectraW[a][1];
     const auto& mb = core::ClEbSpectraB[a][1];
-    if (mw[0][0] == 0.0 || mb[0][0] == 0.0 || core::ClEbShare1[a][1] == 0.0 || core::ClEbShare2[a][1] == 0.0) continue;
+    if (mw[0][0] == 0.0 || mb[0][0] == 0.0 || core::ClEbShare1[a][1] == 0.0 || core::ClEbShare2[a][1] == 0.0) return;
+    EffectWorkArea& work = ThreadWorkArea<EffectWorkArea>();
     CalibrationFormula formula;
     if (ValidSlot(metallic)) {
       formula.metallic_ids[0] = metallic;
@@ -133,12 +133,11 @@ void ComputeMixDeviation(BaseDataRun& run) {
     for (int g = 0; g < run.geometries; ++g)
       for (int b = 0; b < run.bands; ++b)
         MetallicMixDeviationOverBlackTable[a][g][b] = DensityDeviation(work.prediction[g][b], mb[g][b]);
-  }
+  });
 }
 
 void ComputeFlopLevelCoefficients(BaseDataRun& run) {
   std::memset(static_cast<void*>(&FlopFitCoefficientTable), 0, sizeof FlopFitCoefficientTable);
-  EffectWorkArea& work = ThreadWorkArea<EffectWorkArea>();
   double aspecular[kMaxGeometries] = {};
   for (int g = 0; g < run.geometries; ++g) aspecular[g] = core::AspecularAngle(g);
   int g33 = -1;
@@ -148,16 +147,18 @@ void ComputeFlopLevelCoefficients(BaseDataRun& run) {
       break;
     }
   }
-  const int slots = SlotCount(core::kFlopControl);
-  for (int f = 0; f < slots; ++f) {
+  // A colorant's levels follow each other (a level's prediction reads the levels before);
+  // the colorants are predicted with the standard metallic alone.
+  ForEachColorant(run, SlotCount(core::kFlopControl), [&](int f) {
     if (run.Stop()) return;
-    if (core::FfLevelSpectraW[f][0][0][0] == 0.0) continue;
+    if (core::FfLevelSpectraW[f][0][0][0] == 0.0) return;
+    EffectWorkArea& work = ThreadWorkArea<EffectWorkArea>();
     if (core::FfLayerRole[f] == kFlopAdjuster) {
       AdjusterCoefficients(f, aspecular, g33, run, work);
     } else {
       SearchedCoefficients(f, run, work);
     }
-  }
+  });
 }
 
 void TakePanelSnapshot(const BaseDataRun& run) {

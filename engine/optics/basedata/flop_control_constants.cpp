@@ -49,13 +49,12 @@ void ComputeFlopControlConstants(BaseDataRun& run) {
   Zero(FlopControlAbsorbTable), Zero(FlopControlOffsetTable), Zero(FlopFitCoefficientTable);
   const auto& gb = core::StdSubstrateSpectraB;
   const auto& clear_b = core::ReferencePanelSpectraB;
-  const int slots = SlotCount(core::kFlopControl);
-  for (int c = 0; c < slots; ++c) {
+  ForEachColorant(run, SlotCount(core::kFlopControl), [&](int c) {
     if (run.Stop()) return;
     auto& w = core::FfLevelSpectraW[c];
     auto& k = core::FfLevelSpectraB[c];
     const double* conc = core::FfLevelConc[c];
-    if (w[0][0][0] == 0.0) continue;
+    if (w[0][0][0] == 0.0) return;
     int top = 0;
     if (w[1][0][0] != 0.0 && conc[1] != 0.0) top = 1;
     if (w[2][0][0] != 0.0 && conc[2] != 0.0) top = 2;
@@ -103,7 +102,7 @@ void ComputeFlopControlConstants(BaseDataRun& run) {
       }
     }
 
-    if (top != 0 || conc[0] == 0.0) continue;
+    if (top != 0 || conc[0] == 0.0) return;
     // A single level is computed again from the pair over black with its R-infinity.
     for (int g = first; g < run.geometries; ++g) {
       for (int b = 0; b < run.bands; ++b) {
@@ -138,7 +137,7 @@ void ComputeFlopControlConstants(BaseDataRun& run) {
         }
       }
     }
-  }
+  });
 }
 
 }  // namespace engine::detail

@@ -110,14 +110,17 @@ void MasstoneConstants(int c, const BaseDataRun& run) {
 
 void ComputeMetallicConstants(BaseDataRun& run) {
   const int slots = SlotCount(core::kMetallic);
-  for (int c = 0; c < slots; ++c) {
+  ForEachColorant(run, slots, [&](int c) {
     if (run.Stop()) return;
     if (core::EmLevelSpectraW[c][0][0][0] != 0.0 && core::EmLevelConc[c][0] != 0.0) MasstoneConstants(c, run);
-  }
-  SearchWorkArea& work = ThreadWorkArea<SearchWorkArea>();
+  });
+  if (run.stopped) return;
   const int black = core::StdBlackIndex;
-  for (int c = 0; c < slots; ++c) {
-    if (core::EmLevelSpectraW[c][0][0][0] == 0.0) continue;
+  // A colorant's searches predict it with the standard black alone and vary only its own
+  // factors, so the colorants do not meet.
+  ForEachColorant(run, slots, [&](int c) {
+    if (core::EmLevelSpectraW[c][0][0][0] == 0.0) return;
+    SearchWorkArea& work = ThreadWorkArea<SearchWorkArea>();
     for (int t = 0; t < 2; ++t) {
       if (run.Stop()) return;
       if (core::EmEbSpectraW[c][t][0][0] == 0.0) {
@@ -147,7 +150,7 @@ void ComputeMetallicConstants(BaseDataRun& run) {
         }
       }
     }
-  }
+  });
 }
 
 }  // namespace engine::detail

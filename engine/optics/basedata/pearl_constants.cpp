@@ -150,22 +150,24 @@ void PearlSearch(int c, int t, const CalibrationFormula& formula, const core::An
 }  // namespace
 
 void ComputePearlConstants(BaseDataRun& run) {
-  PearlWorkArea& work = ThreadWorkArea<PearlWorkArea>();
+  // Each step reads a colorant's own tables and the standard black's (computed in an earlier
+  // stage) and writes the colorant's own; the steps follow each other over all colorants.
   const int slots = SlotCount(core::kPearl);
-  for (int c = 0; c < slots; ++c) {
+  ForEachColorant(run, slots, [&](int c) {
     if (HasData(c) && core::EpLevelConc[c][0] != 0.0) MasstoneConstants(c, run);
-  }
+  });
   if (run.Stop()) return;
-  for (int c = 0; c < slots; ++c) {
-    if (HasData(c)) ScatterAndAbsorption(c, run, work);
-  }
+  ForEachColorant(run, slots, [&](int c) {
+    if (HasData(c)) ScatterAndAbsorption(c, run, ThreadWorkArea<PearlWorkArea>());
+  });
   if (run.Stop()) return;
-  for (int c = 0; c < slots; ++c) {
-    if (HasData(c)) PanelRatios(c, run, work);
-  }
+  ForEachColorant(run, slots, [&](int c) {
+    if (HasData(c)) PanelRatios(c, run, ThreadWorkArea<PearlWorkArea>());
+  });
   const int black = core::StdBlackIndex;
-  for (int c = 0; c < slots; ++c) {
-    if (!HasData(c)) continue;
+  ForEachColorant(run, slots, [&](int c) {
+    if (!HasData(c)) return;
+    PearlWorkArea& work = ThreadWorkArea<PearlWorkArea>();
     for (int t = 0; t < 2; ++t) {
       if (run.Stop()) return;
       if (core::EpEbSpectraW[c][t][0][0] == 0.0) {
@@ -197,7 +199,7 @@ void ComputePearlConstants(BaseDataRun& run) {
         }
       }
     }
-  }
+  });
 }
 
 }  // namespace engine::detail

@@ -256,24 +256,22 @@ void ConditionPrimaryData(BaseDataRun& run) {
   MoveAngleExcess(pw, ClearPanelAngleExcessTables[0], true, run);
   MoveAngleExcess(pb, ClearPanelAngleExcessTables[1], true, run);
 
-  const int absorption = SlotCount(core::kAbsorption);
-  for (int c = 0; c < absorption; ++c) {
+  // Every colorant's panels are conditioned on their own.
+  ForEachColorant(run, SlotCount(core::kAbsorption), [&](int c) {
     if (Exists(core::ClLevelSpectraW[c][0])) ConditionAbsorptionLevels(c, run);
-  }
-  for (int c = 0; c < absorption; ++c) {
     if (Exists(core::ClStepSpectraW[c][0]) || Exists(core::ClStepSpectraW[c][1])) ConditionAbsorptionSeries(c, run);
-  }
+  });
   if (run.Stop()) return;
   for (int category : {0, 1}) {
-    const int slots = SlotCount(category == 0 ? core::kMetallic : core::kPearl);
-    for (int c = 0; c < slots; ++c) {
+    ForEachColorant(run, SlotCount(category == 0 ? core::kMetallic : core::kPearl), [&](int c) {
       if (Exists(core::EffectTables[category].LevelSpectraW[c][0]))
         ConditionEffectColorant(core::EffectTables[category], c, run);
-    }
+    });
   }
-  const int flop = SlotCount(core::kFlopControl);
-  for (int c = 0; c < flop; ++c) ConditionFlopControlSteps(c, run);
-  for (int c = 0; c < flop; ++c) ConditionFlopControlLevels(c, run);
+  ForEachColorant(run, SlotCount(core::kFlopControl), [&](int c) {
+    ConditionFlopControlSteps(c, run);
+    ConditionFlopControlLevels(c, run);
+  });
   if (run.Stop()) return;
 
   for (int g = 0; g < run.geometries; ++g) {

@@ -214,7 +214,6 @@ bool MixtureAvailable(int c) {
 }
 
 void RunSeries(BaseDataRun& run, bool second_pass) {
-  SolidWorkArea& work = ThreadWorkArea<SolidWorkArea>();
   const SeriesOptions options{second_pass, second_pass};
   const int slots = SlotCount(core::kAbsorption);
   const int black = core::StdBlackIndex;
@@ -224,18 +223,21 @@ void RunSeries(BaseDataRun& run, bool second_pass) {
     black_series = SeriesOf(black);
     // The first pass needs the instrument's reference geometry; the second does not.
     if (black_series.usable && (second_pass || run.reference_geometry != -1)) {
-      ComputeSeries(black, black_series, options, run, work);
+      ComputeSeries(black, black_series, options, run, ThreadWorkArea<SolidWorkArea>());
       black_done = true;
     }
   }
-  for (int c = 0; c < slots; ++c) {
+  // The others read the standard black's tables and write only their own; the level gaps
+  // a colorant's mixture step reads are those its own series has just filled.
+  ForEachColorant(run, slots, [&](int c) {
     if (run.Stop()) return;
-    if (c == black) continue;
+    if (c == black) return;
     const Series s = SeriesOf(c);
-    if (!s.usable) continue;
+    if (!s.usable) return;
+    SolidWorkArea& work = ThreadWorkArea<SolidWorkArea>();
     ComputeSeries(c, s, options, run, work);
     if (black_done && MixtureAvailable(c)) MixtureStep(c, s, black_series, second_pass, run, work);
-  }
+  });
 }
 
 }  // namespace

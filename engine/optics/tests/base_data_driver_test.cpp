@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -179,6 +180,70 @@ TEST_F(BaseDataDriverTest, ARunStoppedAnywhereAndRunAgainGivesTheConstantsOfOneR
     EXPECT_EQ(core::BaseDataInProgress.load(), 0);
     EXPECT_TRUE(Readings() == loaded) << "a stopped run puts the load back, stop at " << stop_at;
     CalculateBaseData();
+    EXPECT_TRUE(Constants() == whole) << stop_at;
+  }
+}
+
+// The first byte where two snapshots differ, or -1.
+long FirstDifference(const Tables& a, const Tables& b) {
+  if (a.bytes.size() != b.bytes.size()) return 0;
+  for (std::size_t i = 0; i < a.bytes.size(); ++i)
+    if (a.bytes[i] != b.bytes[i]) return static_cast<long>(i);
+  return -1;
+}
+
+// A run spread over threads gives every table of a one-thread run, to the bit, whichever
+// colorants are the standard ones (the colorants that the others are computed against).
+TEST_F(BaseDataDriverTest, ThreadsGiveTheConstantsOfOneThread) {
+  struct Standards {
+    int black, metallic, white;
+  };
+  for (const Standards st : {Standards{0, 0, 0}, Standards{4, -1, 3}}) {
+    auto load = [&] {
+      testing::ClearPrimaryAndConstants();
+      synthetic::WritePrimaryData(synthetic::MakeColorantSet(6));
+      core::StdBlackIndex = st.black, core::StdMetallicIndex = st.metallic, core::StdTiO2Index = st.white;
+    };
+    load();
+    const Tables loaded = Readings();
+    ASSERT_TRUE(CalculateBaseData({}, 1));
+    const Tables constants = Constants();
+    const Tables conditioned = ModelReadings();
+    for (int threads : {3, 0}) {
+      load();
+      ASSERT_TRUE(CalculateBaseData({}, threads));
+      EXPECT_EQ(FirstDifference(Constants(), constants), -1) << "black " << st.black << ", threads " << threads;
+      EXPECT_EQ(FirstDifference(ModelReadings(), conditioned), -1) << "black " << st.black << ", threads " << threads;
+      EXPECT_TRUE(Readings() == loaded);
+    }
+  }
+}
+
+// Every stop check of a run on threads is asked on its own (the check need not be
+// thread-safe) and none is asked after the first that says stop.
+TEST_F(BaseDataDriverTest, ThreadsAskTheStopCheckAsOneThreadDoes) {
+  synthetic::WritePrimaryData(synthetic::MakeColorantSet(6));
+  int one_thread = 0;
+  ASSERT_TRUE(CalculateBaseData([&] { return ++one_thread < 0; }, 1));
+  std::atomic<int> inside{0}, overlaps{0};
+  int checks = 0;
+  ASSERT_TRUE(CalculateBaseData(
+      [&] {
+        if (++inside > 1) ++overlaps;
+        ++checks;
+        --inside;
+        return false;
+      },
+      8));
+  EXPECT_EQ(overlaps, 0);
+  EXPECT_EQ(checks, one_thread);
+  const Tables whole = Constants();
+  for (int stop_at : {1, checks / 2, checks - 1}) {
+    int seen = 0;
+    EXPECT_FALSE(CalculateBaseData([&] { return ++seen >= stop_at; }, 8));
+    EXPECT_EQ(seen, stop_at);
+    EXPECT_EQ(core::BaseDataReady.load(), 0);
+    ASSERT_TRUE(CalculateBaseData({}, 8));
     EXPECT_TRUE(Constants() == whole) << stop_at;
   }
 }
