@@ -4,6 +4,7 @@
 // a step, refuses bad command files while it keeps serving, and ends on EXIT.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -181,6 +182,31 @@ TEST(ProgramStartTest, APeerDrivesTheCommandFileEditionThroughItsFolders) {
   peer.Run(7, "EXIT\r\n", {"8:EXIT"});
   EXPECT_EQ(program->Wait(180000), std::optional<int>(0)) << ReadAll(root / "program.log");
   if (program->Running()) program->Terminate();
+  fs::remove_all(root);
+}
+
+// The updater's stop request: the program leaves through its normal end (exit 0, its lock
+// freed for the next start) instead of dying of the signal.
+TEST(ProgramStartTest, TheCommandFileEditionQuitsCleanlyOnATerminateRequest) {
+  const fs::path root = fs::temp_directory_path() / ("orbanth_program_term_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  std::string error;
+  ASSERT_TRUE(demo_data::GenerateDemoData(root.string(), error)) << error;
+  const fs::path status = root / "C" / "Corvane" / "Connection" / "Output_4" / "STATUS000.txt";
+
+  platform::process::StartOptions options;
+  options.extra_env = {{"QT_QPA_PLATFORM", "offscreen"}};
+  options.stdout_file = options.stderr_file = root / "program.log";
+  for (int start = 0; start < 2; ++start) {
+    fs::remove(status);
+    std::optional<platform::process::Process> program = platform::process::Process::Start(
+        ORBANTH_PROGRAM, {"--root", root.string(), "--edition", "17"}, options, &error);
+    ASSERT_TRUE(program.has_value()) << error;
+    ASSERT_EQ(WaitForText(status, "1:IDLE\r\n(4:WAKEUP)"), "1:IDLE\r\n(4:WAKEUP)") << ReadAll(root / "program.log");
+    ASSERT_EQ(::kill(program->pid(), SIGTERM), 0);
+    EXPECT_EQ(program->Wait(60000), std::optional<int>(0)) << "start " << start << ": " << ReadAll(root / "program.log");
+    if (program->Running()) program->Terminate();
+  }
   fs::remove_all(root);
 }
 
