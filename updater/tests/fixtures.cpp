@@ -1,7 +1,6 @@
 #include "updater/tests/fixtures.h"
 
 #include <arpa/inet.h>
-#include <libgcab.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -16,6 +15,7 @@
 #include <stdexcept>
 
 #include "core/data/file_utilities.h"
+#include "platform/cab/tests/raw_cabinet.h"
 #include "updater/test_build.h"
 
 namespace updater::testing {
@@ -69,25 +69,7 @@ PublicKey TestPublicKey() {
 }
 
 void WriteRawCabinet(const stdfs::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-  GCabFolder* folder = gcab_folder_new(GCAB_COMPRESSION_MSZIP);
-  for (const auto& [name, content] : entries) {
-    GBytes* bytes = g_bytes_new(content.data(), content.size());
-    GCabFile* file = gcab_file_new_with_bytes(name.c_str(), bytes);
-    gcab_folder_add_file(folder, file, FALSE, nullptr, nullptr);
-    g_object_unref(file);
-    g_bytes_unref(bytes);
-  }
-  GCabCabinet* cab = gcab_cabinet_new();
-  gcab_cabinet_add_folder(cab, folder, nullptr);
-  GFile* out_file = g_file_new_for_path(path.c_str());
-  GFileOutputStream* out = g_file_replace(out_file, nullptr, FALSE, G_FILE_CREATE_NONE, nullptr, nullptr);
-  if (out == nullptr) throw std::runtime_error("cannot write " + path.string());
-  gcab_cabinet_write_simple(cab, G_OUTPUT_STREAM(out), nullptr, nullptr, nullptr, nullptr);
-  g_output_stream_close(G_OUTPUT_STREAM(out), nullptr, nullptr);
-  g_object_unref(out);
-  g_object_unref(out_file);
-  g_object_unref(cab);
-  g_object_unref(folder);
+  if (!platform::cab::testing::WriteRawCabinet(path, entries)) throw std::runtime_error("cannot write " + path.string());
 }
 
 void Sign(const stdfs::path& cabinet, const std::string& code, const std::string& version, const SecretKey& key) {

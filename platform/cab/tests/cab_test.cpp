@@ -1,8 +1,8 @@
 #include "platform/cab/cab.h"
+#include "platform/cab/tests/raw_cabinet.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <libgcab.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -48,25 +48,7 @@ std::map<std::string, std::string> Tree(const stdfs::path& root) {
 // A cabinet written through the library itself, so that names our Create refuses can be
 // stored as a hostile packer would.
 void WriteRawCabinet(const stdfs::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-  GCabFolder* folder = gcab_folder_new(GCAB_COMPRESSION_MSZIP);
-  for (const auto& [name, content] : entries) {
-    GBytes* bytes = g_bytes_new(content.data(), content.size());
-    GCabFile* file = gcab_file_new_with_bytes(name.c_str(), bytes);
-    ASSERT_TRUE(gcab_folder_add_file(folder, file, FALSE, nullptr, nullptr)) << name;
-    g_object_unref(file);
-    g_bytes_unref(bytes);
-  }
-  GCabCabinet* cab = gcab_cabinet_new();
-  ASSERT_TRUE(gcab_cabinet_add_folder(cab, folder, nullptr));
-  GFile* out_file = g_file_new_for_path(path.c_str());
-  GFileOutputStream* out = g_file_replace(out_file, nullptr, FALSE, G_FILE_CREATE_NONE, nullptr, nullptr);
-  ASSERT_NE(out, nullptr);
-  ASSERT_TRUE(gcab_cabinet_write_simple(cab, G_OUTPUT_STREAM(out), nullptr, nullptr, nullptr, nullptr));
-  ASSERT_TRUE(g_output_stream_close(G_OUTPUT_STREAM(out), nullptr, nullptr));
-  g_object_unref(out);
-  g_object_unref(out_file);
-  g_object_unref(cab);
-  g_object_unref(folder);
+  ASSERT_TRUE(testing::WriteRawCabinet(path, entries)) << path;
 }
 
 class CabTest : public ::testing::Test {

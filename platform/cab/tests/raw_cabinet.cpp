@@ -1,0 +1,35 @@
+#include "platform/cab/tests/raw_cabinet.h"
+
+#include <libgcab.h>
+
+namespace platform::cab::testing {
+
+bool WriteRawCabinet(const std::filesystem::path& path,
+                     const std::vector<std::pair<std::string, std::string>>& entries) {
+  bool ok = true;
+  GCabFolder* folder = gcab_folder_new(GCAB_COMPRESSION_MSZIP);
+  for (const auto& [name, content] : entries) {
+    GBytes* bytes = g_bytes_new(content.data(), content.size());
+    GCabFile* file = gcab_file_new_with_bytes(name.c_str(), bytes);
+    ok = gcab_folder_add_file(folder, file, FALSE, nullptr, nullptr) && ok;
+    g_object_unref(file);
+    g_bytes_unref(bytes);
+  }
+  GCabCabinet* cab = gcab_cabinet_new();
+  ok = gcab_cabinet_add_folder(cab, folder, nullptr) && ok;
+  GFile* out_file = g_file_new_for_path(path.c_str());
+  GFileOutputStream* out = g_file_replace(out_file, nullptr, FALSE, G_FILE_CREATE_NONE, nullptr, nullptr);
+  if (out != nullptr) {
+    ok = gcab_cabinet_write_simple(cab, G_OUTPUT_STREAM(out), nullptr, nullptr, nullptr, nullptr) && ok;
+    ok = g_output_stream_close(G_OUTPUT_STREAM(out), nullptr, nullptr) && ok;
+    g_object_unref(out);
+  } else {
+    ok = false;
+  }
+  g_object_unref(out_file);
+  g_object_unref(cab);
+  g_object_unref(folder);
+  return ok;
+}
+
+}  // namespace platform::cab::testing
