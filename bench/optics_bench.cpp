@@ -121,7 +121,7 @@ void BM_TwoCoat3Absorption1Metallic(benchmark::State& state) { RunTwoCoat(state,
 void BM_TwoCoat15(benchmark::State& state) { RunTwoCoat(state, FullFormula()); }
 
 // The whole base-data calculation on a synthetic set of 100 colorants in each category,
-// written as primary data. It replaces the state of the other benchmarks, so it runs last
+// written as primary data, in wall time (it runs on every core). It replaces the state of the other benchmarks, so it runs last
 // and puts their state back.
 void BM_BaseData100(benchmark::State& state) {
   engine::synthetic::SetFiveAngleInstrument();
@@ -135,7 +135,7 @@ BENCHMARK(BM_KubelkaMunkFilms);
 BENCHMARK(BM_Solid4);
 BENCHMARK(BM_TwoCoat3Absorption1Metallic);
 BENCHMARK(BM_TwoCoat15);
-BENCHMARK(BM_BaseData100)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BaseData100)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
