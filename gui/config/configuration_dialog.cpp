@@ -472,28 +472,25 @@ std::optional<std::string> ChooseFile(const char* initial_name, const char* exte
 
 }  // namespace
 
-void CConfigration::OnRefDisplayProfile() {
-  const auto path = ChooseFile("*.icc", "icc");
+template <std::size_t N>
+void CConfigration::PickPathSetting(const char* initial_name, const char* extension, char (&field)[N], int edit) {
+  const auto path = ChooseFile(initial_name, extension);
   if (!path) return;
-  platform::text::CopyToField(*path, core::SettingsBlock.DisplayProfilePath);
+  platform::text::CopyToField(*path, field);
   SaveSettingsNow();
-  SetDlgItemText(kDisplayProfileEdit, platform::text::FromField(core::SettingsBlock.DisplayProfilePath));
+  SetDlgItemText(edit, platform::text::FromField(field));
+}
+
+void CConfigration::OnRefDisplayProfile() {
+  PickPathSetting("*.icc", "icc", core::SettingsBlock.DisplayProfilePath, kDisplayProfileEdit);
 }
 
 void CConfigration::OnRefExecutePath() {
-  const auto path = ChooseFile("*.exe", "exe");
-  if (!path) return;
-  platform::text::CopyToField(*path, core::SettingsBlock.ExecutePath);
-  SaveSettingsNow();
-  SetDlgItemText(kExecutePathEdit, platform::text::FromField(core::SettingsBlock.ExecutePath));
+  PickPathSetting("*.exe", "exe", core::SettingsBlock.ExecutePath, kExecutePathEdit);
 }
 
 void CConfigration::OnRefLayerTool() {
-  const auto path = ChooseFile("*.exe", "exe");
-  if (!path) return;
-  platform::text::CopyToField(*path, core::SettingsBlock.LayerToolPath);
-  SaveSettingsNow();
-  SetDlgItemText(kLayerToolEdit, platform::text::FromField(core::SettingsBlock.LayerToolPath));
+  PickPathSetting("*.exe", "exe", core::SettingsBlock.LayerToolPath, kLayerToolEdit);
 }
 
 void CConfigration::OnRefCgPath() {

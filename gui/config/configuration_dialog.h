@@ -9,6 +9,7 @@
 // file and the live copies itself.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -147,6 +148,9 @@ class CConfigration : public platform::ui::Dialog {
   bool Ask(std::string_view question);
   void Inform(std::string_view text);
   void SaveSettingsNow();
+  // A chosen file's path into a settings field, stored at once and shown in `edit`.
+  template <std::size_t N>
+  void PickPathSetting(const char* initial_name, const char* extension, char (&field)[N], int edit);
 
   int rendering_intent_ = 0;
   int instrument_port_ = 0;

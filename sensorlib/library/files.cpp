@@ -104,31 +104,32 @@ void Unpack(const std::uint8_t (&b)[kFlaggedRecordSize], FlaggedSpectrumRecord& 
   for (int i = 0; i < 39; ++i) r.values[i] = rd.F32(4 + 4 * i);
 }
 
-int ReadCalibration(CalibrationReadingRecord& r, const RecordPlace& p) {
+// A fixed-size record through its Pack/Unpack pair.
+template <std::size_t N, class Record>
+int ReadPacked(Record& r, const RecordPlace& p) {
   if (p.name.empty()) return kFileBadArgs;
-  std::uint8_t b[kCalibrationRecordSize];
+  std::uint8_t b[N];
   const int result = ReadRecord(p, b, sizeof b);
   if (result == kFileOk) Unpack(b, r);
   return result;
+}
+template <std::size_t N, class Record>
+int WritePacked(const Record& r, const RecordPlace& p) {
+  if (p.name.empty()) return kFileBadArgs;
+  std::uint8_t b[N] = {};
+  Pack(r, b);
+  return WriteRecord(p, b, sizeof b);
+}
+
+int ReadCalibration(CalibrationReadingRecord& r, const RecordPlace& p) {
+  return ReadPacked<kCalibrationRecordSize>(r, p);
 }
 int WriteCalibration(const CalibrationReadingRecord& r, const RecordPlace& p) {
-  if (p.name.empty()) return kFileBadArgs;
-  std::uint8_t b[kCalibrationRecordSize] = {};
-  Pack(r, b);
-  return WriteRecord(p, b, sizeof b);
+  return WritePacked<kCalibrationRecordSize>(r, p);
 }
-int ReadFlagged(FlaggedSpectrumRecord& r, const RecordPlace& p) {
-  if (p.name.empty()) return kFileBadArgs;
-  std::uint8_t b[kFlaggedRecordSize];
-  const int result = ReadRecord(p, b, sizeof b);
-  if (result == kFileOk) Unpack(b, r);
-  return result;
-}
+int ReadFlagged(FlaggedSpectrumRecord& r, const RecordPlace& p) { return ReadPacked<kFlaggedRecordSize>(r, p); }
 int WriteFlagged(const FlaggedSpectrumRecord& r, const RecordPlace& p) {
-  if (p.name.empty()) return kFileBadArgs;
-  std::uint8_t b[kFlaggedRecordSize] = {};
-  Pack(r, b);
-  return WriteRecord(p, b, sizeof b);
+  return WritePacked<kFlaggedRecordSize>(r, p);
 }
 
 RecordPlace LocateReading(std::string_view ext, std::string_view ext_t, int slot, char mode, char area) {
