@@ -139,14 +139,6 @@ std::string MasterField(int record, std::size_t offset) {
   return FromField(std::span<const char>(MasterText(record, offset), kMasterText));
 }
 
-bool Available(const char* command) {
-  core::WriteUserOperationLog("%s is not available in this build", command);
-  return false;
-}
-// The commands whose own work is not part of this build answer "5:ERROR", never a
-// completion of something that did not happen.
-int NotAvailable(const char* command) { return Available(command) ? 0 : -1; }
-
 std::optional<int> PickerNotAvailable() {
   platform::prompt::MessageBox("The work picker is not available in this build.", "", platform::prompt::MB_ICONERROR);
   return std::nullopt;
@@ -727,7 +719,6 @@ void COrbanthDlgTMB::OnNotBuilt(int id) {
       {tmb::kHistory, "The history dialog"},
       {tmb::kTolerance, "The tolerance dialog"},
       {tmb::kBrdf, "The CG material export"},
-      {tmb::kSimulation, "The simulation"},
   };
   for (const auto& f : kFunctions)
     if (f.id == id) SayNotBuilt(f.function);
@@ -758,7 +749,6 @@ void COrbanthDlgTMB::ExitProgram(int exit_code) {
   EndDialog(exit_code);
 }
 
-int COrbanthDlgTMB::SimulationCommand() { return NotAvailable("SIM_POPUP"); }
 
 const ui::MessageMap* COrbanthDlgTMB::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgTMB>;
@@ -798,7 +788,7 @@ const ui::MessageMap* COrbanthDlgTMB::GetMessageMap() const {
                                       M::ClickedRange(tmb::kReInput, tmb::kReInput, &COrbanthDlgTMB::OnNotBuilt),
                                       M::ClickedRange(tmb::kSetMode, tmb::kDatabase, &COrbanthDlgTMB::OnNotBuilt),
                                       M::ClickedRange(tmb::kIlluminant, tmb::kBrdf, &COrbanthDlgTMB::OnNotBuilt),
-                                      M::ClickedRange(tmb::kSimulation, tmb::kSimulation, &COrbanthDlgTMB::OnNotBuilt),
+                                      M::Clicked(tmb::kSimulation, &COrbanthDlgTMB::OnSimulationButton),
                                       M::ClickedRange(tmb::kCandidateHistory, tmb::kHistory,
                                                       &COrbanthDlgTMB::OnNotBuilt),
                                       M::ClickedRange(tmb::kTolerance, tmb::kTolerance, &COrbanthDlgTMB::OnNotBuilt),

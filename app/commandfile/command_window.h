@@ -94,6 +94,10 @@ inline constexpr int kProductIdListNames = 300;
 inline constexpr int kColorCodeListEntries = 2000;
 inline constexpr int kColorCodeListItems = 1998;
 
+// The simulation dialog of this window, CZQSimulateByk (379), is not part of this build: it
+// says so and answers IDCANCEL, as a dialog closed without a change would.
+int RunSimulationDialog();
+
 class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandOperations {
  public:
   // What the window calls outside itself; tests replace them.
@@ -103,6 +107,8 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
     std::function<std::optional<int>()> pick_work;
     bool zero_size_window = kZeroSizeWindow;
     std::uint32_t status_pause_ms = 300;
+    // The simulation dialog (CZQSimulateByk, 379): IDOK when its formula was taken over.
+    std::function<int()> simulate = RunSimulationDialog;
   };
   static Hooks DefaultHooks();
 
@@ -148,6 +154,10 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   void OnType();
   void OnPrimaryData();
   void OnConfiguration();
+  // "Simulation": the simulation dialog over the shown trial or candidate; the command
+  // executor runs it too and reads SimulationAccepted.
+  void OnSimulationButton();
+  void OnSimulation();
   // The launchers of dialogs that are not part of this build say so.
   void OnNotBuilt(int id);
 

@@ -14,6 +14,7 @@
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
+#include "core/data/coat_type.h"
 #include "core/data/command_loop.h"
 #include "core/data/command_window_state.h"
 #include "core/data/history_files.h"
@@ -47,9 +48,8 @@ constexpr int kIterations = 10;
 constexpr int kPaintLineWithFixedAdditive = 4;
 constexpr int kFixedAdditiveId = 4;
 
-bool IsSlotCoat(int ct) { return ct == 108 || ct == 109 || (ct >= 200 && ct <= 205); }
-bool IsThreeCoatSlots(int ct) { return ct == 109 || ct == 201 || ct == 202 || ct == 205; }
-bool IsGroupedCoat(int ct) { return ct >= 0 && ct <= 7; }
+using core::IsGroupedCoatType;
+using core::IsSlotCoatType;
 int GroupOf(int position) {
   for (int g = 3; g >= 0; --g)
     if (position >= kGroupFirst[g]) return g;
@@ -74,20 +74,6 @@ void OptimizeGrouped(int work, double total, core::GroupedFormula& f, int iterat
                           c.n[2], &f.Ids[kGroupFirst[3]], &f.Amounts[kGroupFirst[3]], c.n[3], iterations);
 }
 
-void Predict(int ct, const core::GroupedFormula& f, const core::SlotFormula& s, const core::AngleSpectra& substrate,
-             core::AngleSpectra& out) {
-  if (IsGroupedCoat(ct)) {
-    out = core::AngleSpectra{};
-    engine::SimulateFormulaReflectance(engine::GroupsOf(f), out, substrate);
-  } else if (IsSlotCoat(ct)) {
-    out = core::AngleSpectra{};
-    if (IsThreeCoatSlots(ct))
-      engine::SimulateSlotsReflectanceThreeCoat(s.Ids, s.Amounts, s.Layers, s.Classes, out, substrate);
-    else
-      engine::SimulateSlotsReflectance(s.Ids, s.Amounts, s.Layers, s.Classes, out, substrate);
-  }
-}
-
 core::ColourTriple LabOf(const core::Spectrum31& curve) {
   core::ColourTriple xyz{}, lab{};
   core::SpectrumToXYZ(std::span<const double>(curve), xyz, core::kIlluminantCurrent, core::kObserverCurrent);
@@ -98,7 +84,7 @@ core::ColourTriple LabOf(const core::Spectrum31& curve) {
 // Layer sums of a formula: grouped by the coat type's layers, slots by their layer byte.
 void LayerSums(int ct, const core::GroupedFormula& f, const core::SlotFormula& s, double& first, double& second) {
   first = second = 0.0;
-  if (IsSlotCoat(ct)) {
+  if (IsSlotCoatType(ct)) {
     for (int i = 0; i < core::kSlotCount; ++i)
       if (s.Ids[i] != -1) (s.Layers[i] == 0 ? first : second) += s.Amounts[i];
     return;
@@ -112,7 +98,7 @@ void LayerSums(int ct, const core::GroupedFormula& f, const core::SlotFormula& s
 }
 
 void ScaleLayer(int ct, core::GroupedFormula& f, core::SlotFormula& s, int layer, double factor) {
-  if (IsSlotCoat(ct)) {
+  if (IsSlotCoatType(ct)) {
     for (int i = 0; i < core::kSlotCount; ++i)
       if (s.Ids[i] != -1 && (s.Layers[i] == 0) == (layer == 0)) s.Amounts[i] *= factor;
     return;
@@ -162,10 +148,31 @@ void CompleteSparkleGrades(float* texture) {
   }
 }
 
+void PredictStoredFormula(int coat_type, const core::GroupedFormula& grouped, const core::SlotFormula& slots,
+                          const core::WorkRecord& work, core::AngleSpectra& spectra, double (&colour)[10][4],
+                          float* texture) {
+  engine::SimulateStoredFormulaReflectance(coat_type, grouped, slots, spectra, work.SubstrateSpectra);
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  for (int g = 0; g < geometries; ++g) {
+    const core::ColourTriple lab = LabOf(spectra[g]);
+    const core::ColourTriple target = LabOf(work.TargetSpectra[g]);
+    for (int c = 0; c < 3; ++c) colour[g][c] = lab[c] - target[c];
+    colour[g][3] = core::DeltaEab(lab, target);
+  }
+  if (texture == nullptr) return;
+  core::TextureValues values{};
+  if (IsSlotCoatType(coat_type))
+    engine::PredictTextureSlots(slots.Ids, slots.Amounts, slots.Layers, slots.Classes, values,
+                                work.SubstrateSpectra[2].data());
+  else
+    engine::PredictTexture(engine::GroupsOf(grouped), values, work.SubstrateSpectra[2].data());
+  std::copy(values.begin(), values.end(), texture);
+}
+
 bool CorrectTrial(int w) {
   core::WorkRecord& work = core::WorkTable[w];
   const int ct = work.CoatType;
-  if (!IsGroupedCoat(ct) && !IsSlotCoat(ct)) return false;
+  if (!IsGroupedCoatType(ct) && !IsSlotCoatType(ct)) return false;
   if (core::CurrentHistoryStep == 0) core::CurrentHistoryStep = 1;
   const int t = core::CurrentHistoryStep;
   if (t < 1 || t >= core::kHistorySteps) return false;
@@ -220,14 +227,14 @@ bool CorrectTrial(int w) {
     const int append = work.AppendMode;
     const bool add_only = correction == 1 && (append == 0 || append == 2);
     if (!add_only) {
-      if (IsSlotCoat(ct))
+      if (IsSlotCoatType(ct))
         engine::OptimizeSlotFormula(w, total, database::WorkLayerTotal2(work), s.Ids, s.Layers, s.Classes, s.Amounts,
                                     kIterations);
       else
         OptimizeGrouped(w, total, f, kIterations);
     } else {
       int result = -1;
-      if (IsSlotCoat(ct)) {
+      if (IsSlotCoatType(ct)) {
         result = engine::OptimizeSlotCorrection(w, total, database::WorkLayerTotal2(work), s.Ids, s.Amounts, s.Layers,
                                                 s.Classes, nullptr, adds, kIterations, 1, &step.StepDoubles[2],
                                                 &step.SideDoubles[2]);
@@ -243,7 +250,7 @@ bool CorrectTrial(int w) {
       if (result == -1) return false;
     }
     if (t == 1) {
-      if (IsSlotCoat(ct)) {
+      if (IsSlotCoatType(ct)) {
         for (int i = 0; i < core::kSlotCount; ++i)
           if (s.Ids[i] != -1) s.Amounts[i] = 0.2 * start_s.Amounts[i] + 0.8 * s.Amounts[i];
       } else {
@@ -256,7 +263,7 @@ bool CorrectTrial(int w) {
     }
     double n1 = 0.0, n2 = 0.0;
     LayerSums(ct, f, s, n1, n2);
-    if (IsSlotCoat(ct)) {
+    if (IsSlotCoatType(ct)) {
       if (n1 > 100.0) ScaleLayer(ct, f, s, 0, 100.0 / n1);
       if (n2 > 100.0) ScaleLayer(ct, f, s, 1, 100.0 / n2);
     } else {
@@ -264,7 +271,7 @@ bool CorrectTrial(int w) {
       if (ct >= 4 && n2 > 100.0) ScaleLayer(ct, f, s, 1, 100.0 / n2);
     }
     LayerSums(ct, f, s, n1, n2);
-    if (ct <= 3 && !IsSlotCoat(ct)) {
+    if (ct <= 3 && !IsSlotCoatType(ct)) {
       // One layer: every additive shares what the colorants leave, in proportion to the
       // additives' own sum, so the formula stays at 100 percent.
       if (a_all > 0.0 && 100.0 - n1 > 0.0)
@@ -291,7 +298,7 @@ bool CorrectTrial(int w) {
         adds[i] = add_ids[i] == kFixedAdditiveId ? a4 : static_cast<float>(adds[i] * factor);
       }
     }
-  } else if (correction == 2 && IsGroupedCoat(ct)) {
+  } else if (correction == 2 && IsGroupedCoatType(ct)) {
     f = core::HistoryTable[0].Formula;
     for (int p = 0; p < core::kGroupedSlots; ++p)
       if (f.Ids[p] != -1 && f.Amounts[p] < 0.001) f.Amounts[p] = 0.001;
@@ -306,32 +313,17 @@ bool CorrectTrial(int w) {
   }
 
   // Storage and prediction, then again with the amounts the batch additions leave.
-  if (IsGroupedCoat(ct)) step.Formula = f;
+  if (IsGroupedCoatType(ct)) step.Formula = f;
   else step.Slots = s;
   for (int i = 0; i < 10; ++i) {
     step.ExtraIds[i] = add_ids[i];
     step.ExtraAmounts[i] = adds[i];
   }
-  Predict(ct, step.Formula, step.Slots, work.SubstrateSpectra, step.TrialSpectra);
+  engine::SimulateStoredFormulaReflectance(ct, step.Formula, step.Slots, step.TrialSpectra, work.SubstrateSpectra);
   engine::ComputeCurrentTrialAdditions();
-  Predict(ct, step.Formula, step.Slots, work.SubstrateSpectra, step.TrialSpectra);
+  PredictStoredFormula(ct, step.Formula, step.Slots, work, step.TrialSpectra, step.ColourValues,
+                       core::TextureKind == 3 ? step.TextureValues : nullptr);
   step.TrialKind = 1;
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  for (int g = 0; g < geometries; ++g) {
-    const core::ColourTriple lab = LabOf(step.TrialSpectra[g]);
-    const core::ColourTriple target = LabOf(work.TargetSpectra[g]);
-    for (int c = 0; c < 3; ++c) step.ColourValues[g][c] = lab[c] - target[c];
-    step.ColourValues[g][3] = core::DeltaEab(lab, target);
-  }
-  if (core::TextureKind == 3) {
-    core::TextureValues texture{};
-    if (IsGroupedCoat(ct))
-      engine::PredictTexture(engine::GroupsOf(step.Formula), texture, work.SubstrateSpectra[2].data());
-    else
-      engine::PredictTextureSlots(step.Slots.Ids, step.Slots.Amounts, step.Slots.Layers, step.Slots.Classes, texture,
-                                  work.SubstrateSpectra[2].data());
-    std::copy(texture.begin(), texture.end(), step.TextureValues);
-  }
   const bool stored = core::AccessHistoryData(w, t, core::kHistoryWrite) == 0;
   core::ReferenceCorrectionSwitch.store(0);
   return stored;

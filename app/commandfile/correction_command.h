@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+#include "core/data/formula_types.h"
+#include "core/data/spectra.h"
+#include "core/data/work_tables.h"
+
 namespace app::commandfile {
 
 // The first-correction blend towards the starting amount: the share of the start kept.
@@ -19,6 +23,13 @@ int GroupedLayer(int coat_type, int position);
 // The sparkle grades of a texture set completed from intensity and area where the grade is
 // 0 and both are not.
 void CompleteSparkleGrades(float* texture);
+
+// A stored formula of `coat_type` predicted over the work's substrate into `spectra`, its
+// colour block (dL*, da*, db* against the work's target, and dE*ab) per measuring geometry,
+// and, when `texture` is given, its ten texture values.
+void PredictStoredFormula(int coat_type, const core::GroupedFormula& grouped, const core::SlotFormula& slots,
+                          const core::WorkRecord& work, core::AngleSpectra& spectra, double (&colour)[10][4],
+                          float* texture);
 
 // The correction of step CurrentHistoryStep (0 becomes 1) of `work` (CurrentWork): true
 // when the step was corrected and stored.

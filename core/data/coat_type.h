@@ -14,4 +14,15 @@ int CoatCodeFromCoatType(int coat_type);
 // 0 gives 0, 1 gives 3, 2 gives 4, 3 gives 6, 104 gives 108, 105 gives 109.
 int CoatTypeFromCoatCode(int coat_code);
 
+// The work coat types whose formulas are kept in the 15-slot form: 108, 109 and 200 to 205.
+inline constexpr bool IsSlotCoatType(int coat_type) {
+  return coat_type == 108 || coat_type == 109 || (coat_type >= 200 && coat_type <= 205);
+}
+// Of those, the ones predicted with a solid base under the two-coat top: 109, 201, 202, 205.
+inline constexpr bool IsThreeCoatSlotType(int coat_type) {
+  return coat_type == 109 || coat_type == 201 || coat_type == 202 || coat_type == 205;
+}
+// The work coat types of the grouped form: 0 to 7.
+inline constexpr bool IsGroupedCoatType(int coat_type) { return coat_type >= 0 && coat_type <= 7; }
+
 }  // namespace core

@@ -3,5 +3,6 @@
 namespace core {
 
 std::int32_t CandidateDialogMode = 0;
+std::int32_t SimulationEditMode = 0;
 
 }  // namespace core

@@ -8,5 +8,7 @@ namespace core {
 
 // The candidate dialog's mode: 0 adopts the chosen candidate into the work.
 extern std::int32_t CandidateDialogMode;
+// The simulation dialog's mode: 0 simulation, 1 formula edit.
+extern std::int32_t SimulationEditMode;
 
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/data/coat_type.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_substitutes.h"
 #include "core/data/colorant_tables.h"
@@ -115,8 +116,6 @@ const core::HistoryRecord* CorrectedTrialRecord() {
   return &core::HistoryTable[t == 0 ? 0 : t - 1];
 }
 
-bool IsSlotCoatType(int coat) { return coat == 108 || coat == 109 || (coat >= 200 && coat <= 205); }
-
 // Takes the trial's colorants out of the copied selection; the answer is whether the
 // trial has an upper coat whose effect colorants count.
 bool RemoveTrialColorants(States& states, int coat, const core::HistoryRecord& trial) {
@@ -163,7 +162,7 @@ bool RemoveTrialColorants(States& states, int coat, const core::HistoryRecord& t
     default:
       break;
   }
-  if (!IsSlotCoatType(coat)) return false;
+  if (!core::IsSlotCoatType(coat)) return false;
 
   const core::SlotFormula& s = trial.Slots;
   bool full = true, upper = false;

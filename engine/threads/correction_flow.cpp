@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/data/coat_type.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
@@ -34,8 +35,6 @@ constexpr int kAbs = core::kAbsorption, kMet = core::kMetallic, kPearl = core::k
 constexpr int kGroupSize[4] = {6, 3, 3, 3};
 constexpr int kGroupSlot0[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
 constexpr int kAdditiveKindKept = 5;  // "AUX": keeps its amount when the top layer is shared out
-
-bool IsSlotCoatType(int coat) { return coat == 108 || coat == 109 || (coat >= 200 && coat <= 205); }
 
 // A range of entries of one group that belongs to one layer.
 struct EntryRange {
@@ -707,7 +706,7 @@ bool ReadCorrectionTrial(CorrectionJob& job, std::string_view& reason,
 
 bool ReadCorrectionJob(CorrectionJob& job, std::string_view& reason) {
   auto coat_type_problem = [](int coat_type) -> std::string_view {
-    if (IsSlotCoatType(coat_type)) return kSlotCoatType;
+    if (core::IsSlotCoatType(coat_type)) return kSlotCoatType;
     // A code without a grouped model would be predicted as nothing and scored on that.
     if (coat_type < 0 || coat_type > 7) return kNoCorrectionForCoatType;
     return {};

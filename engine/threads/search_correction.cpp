@@ -213,12 +213,10 @@ HitFormula SlotHitFormula(const core::SlotFormula& stored) {
   return f;
 }
 
-bool IsSlotCoatType(int coat_type) { return coat_type == 108 || coat_type == 109 || (coat_type >= 200 && coat_type <= 205); }
-
 void LayerSums(int coat_type, const HitFormula& f, double& first, double& second) {
   first = second = 0.0;
   double* sums[2] = {&first, &second};
-  if (IsSlotCoatType(coat_type)) {
+  if (core::IsSlotCoatType(coat_type)) {
     for (int k = 0; k < core::kSlotCount; ++k)
       if (f.slots.Ids[k] != -1 && f.slots.Layers[k] <= 1) *sums[f.slots.Layers[k]] += f.slots.Amounts[k];
     return;
@@ -351,7 +349,7 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/) {
 
     const int mapped = core::CoatTypeFromCoatCode(r->step.coatCode);
     work.CoatType = mapped;
-    const bool slotted = IsSlotCoatType(mapped);
+    const bool slotted = core::IsSlotCoatType(mapped);
     HitFormula f = slotted ? SlotHitFormula(StoredSlots(r->slots))
                            : GroupedHitFormula(mapped, StoredGroups(r->step), hit_filter, work.SelectionStates);
     core::OutputRecord& out = core::OutputTable[k];

@@ -44,9 +44,6 @@ HitFormula SlotHitFormula(const core::SlotFormula& stored);
 // The first- and second-layer sums of a formula's amounts (non-empty ids) for `coat_type`.
 void LayerSums(int coat_type, const HitFormula& f, double& first, double& second);
 
-// True for the work coat type 108, 109 and 200 to 205, whose formulas are slot formulas.
-bool IsSlotCoatType(int coat_type);
-
 // True when a hit of step coat code `step_code` is skipped while the work's current coat
 // type is `coat_type`.
 bool SkipsHit(int coat_type, int step_code);

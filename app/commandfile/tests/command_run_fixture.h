@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/commandfile/command_protocol.h"
@@ -39,14 +40,15 @@ namespace app::testing {
 
 class RecordingWindow : public COrbanthDlgTMB {
  public:
-  RecordingWindow() : COrbanthDlgTMB({}, Quiet()) { protocol().set_status_pause_ms(0); }
+  explicit RecordingWindow(Hooks hooks = Quiet()) : COrbanthDlgTMB({}, std::move(hooks)) {
+    protocol().set_status_pause_ms(0);
+  }
   void ShowStatus(const std::string& line) override {
     statuses.push_back(line);
     COrbanthDlgTMB::ShowStatus(line);
   }
   std::vector<std::string> statuses;
 
- private:
   static Hooks Quiet() {
     Hooks h = DefaultHooks();
     h.status_pause_ms = 0;

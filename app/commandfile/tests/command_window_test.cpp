@@ -276,28 +276,6 @@ TEST_F(CommandWindowTest, ACommandFileIsAnsweredThroughTheTimer) {
   });
 }
 
-TEST_F(CommandWindowTest, CommandsNotInThisBuildAnswerErrorAndSaySo) {
-  struct Case {
-    const char* file;
-    const char* command;
-  };
-  const Case cases[] = {
-      {"SIM_POPUP\r\n0\r\n0\r\n1\r\n", "SIM_POPUP"},
-  };
-  Run([&](testkit::Driver& d, COrbanthDlgTMB&) {
-    for (const Case& c : cases) {
-      const std::string log_before = OperationLog();
-      Drop("COM012.txt", c.file);
-      RunCommand(d);
-      EXPECT_EQ(Status(12), "1:IDLE\r\n(5:ERROR)") << c.command;
-      const std::string added = OperationLog().substr(log_before == "<none>" ? 0 : log_before.size());
-      EXPECT_NE(added.find(std::string(c.command) + " is not available in this build"), std::string::npos)
-          << c.command << ": " << added;
-      EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << "one line per command: " << c.command;
-    }
-  });
-}
-
 TEST_F(CommandWindowTest, ExitEndsTheWindowWithTheProgramsExitCode) {
   COrbanthDlgTMB dlg({}, Hooks());
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {

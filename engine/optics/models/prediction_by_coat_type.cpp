@@ -1,5 +1,6 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 
+#include "core/data/coat_type.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/models/solid_model.h"
 #include "engine/optics/models/three_coat_model.h"
@@ -51,6 +52,19 @@ void SimulateFormulaReflectance(const GroupedFormula& formula, core::AngleSpectr
 void SimulateReflectanceByCoatType(const GroupedFormula& formula, core::AngleSpectra& result,
                                    const core::AngleSpectra& substrate, int coat_type) {
   Dispatch(formula, result, substrate, coat_type, false);
+}
+
+void SimulateStoredFormulaReflectance(int coat_type, const core::GroupedFormula& grouped,
+                                      const core::SlotFormula& slots, core::AngleSpectra& result,
+                                      const core::AngleSpectra& substrate) {
+  result = core::AngleSpectra{};
+  if (core::IsGroupedCoatType(coat_type)) {
+    SimulateFormulaReflectance(GroupsOf(grouped), result, substrate);
+  } else if (core::IsThreeCoatSlotType(coat_type)) {
+    SimulateSlotsReflectanceThreeCoat(slots.Ids, slots.Amounts, slots.Layers, slots.Classes, result, substrate);
+  } else if (core::IsSlotCoatType(coat_type)) {
+    SimulateSlotsReflectance(slots.Ids, slots.Amounts, slots.Layers, slots.Classes, result, substrate);
+  }
 }
 
 }  // namespace engine
