@@ -22,11 +22,6 @@ void SwapHits(int i, int j) {
   std::swap(DBHitTable.metamerism[i], DBHitTable.metamerism[j]);
 }
 
-void OrderByScore(int count) {
-  std::vector<double> keys(DBHitTable.score, DBHitTable.score + count);
-  OrderHitsByKey(keys);
-}
-
 }  // namespace
 
 void OrderHitsByKey(std::vector<double>& keys) {
@@ -39,13 +34,18 @@ void OrderHitsByKey(std::vector<double>& keys) {
       }
 }
 
+void OrderHitsByScore(int count) {
+  std::vector<double> keys(DBHitTable.score, DBHitTable.score + std::clamp(count, 0, kHitCapacity));
+  OrderHitsByKey(keys);
+}
+
 int SearchPrivateAndGeneral(int type, const DBCoatTypeFilter& filter, int class_filter) {
   int merged = 0;
   for (const int set : {kPrivateSet, kGeneralSet}) {
     DBHitTable.count = 0;
     MakeSearchIndexCurrent(set);
     const int found = std::clamp(SearchDatabase(type, 0, filter, class_filter), 0, kHitCapacity);
-    if (found > 1) OrderByScore(found);
+    if (found > 1) OrderHitsByScore(found);
     // The merged list has the hit table's room; what does not fit is left out.
     const int taken = std::min(found, kHitCapacity - merged);
     for (int i = 0; i < taken; ++i) {
@@ -59,7 +59,7 @@ int SearchPrivateAndGeneral(int type, const DBCoatTypeFilter& filter, int class_
     DBHitTable.selected[i] = 0;
   }
   DBHitTable.count = merged;
-  OrderByScore(merged);
+  OrderHitsByScore(merged);
   return merged;
 }
 

@@ -21,6 +21,8 @@ int SearchPrivateAndGeneral(int type, const DBCoatTypeFilter& filter, int class_
 // position i is swapped with each later position j whose key is strictly smaller, so equal
 // keys keep the order the sort gives them; every column of a hit moves with its key.
 void OrderHitsByKey(std::vector<double>& keys);
+// The same with the hits' own scores as the keys, over hits 0..count-1.
+void OrderHitsByScore(int count);
 
 // The header-text patterns of DBSearchCriteria from the five header texts of a work, each
 // a prefix pattern: the text with '*' put in place of its first NUL, unless the text fills its

@@ -16,10 +16,17 @@
 #include "core/data/colorant_tables.h"
 #include "core/data/command_loop.h"
 #include "core/data/measure_geometry.h"
+#include "core/data/record_buffers.h"
 #include "core/data/output_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/target_files.h"
 #include "core/data/work_tables.h"
+#include "database/hit_ranking.h"
+#include "database/search/database_search.h"
+#include "database/search/search_variants.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
+#include "database/store/search_types.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
@@ -41,6 +48,10 @@ constexpr int kBestListCapacity = 90;
 constexpr int kCombinationIterations = 2;
 constexpr int kFinalIterations = 4;
 constexpr int kFinalStage = 6;
+constexpr int kDatabaseStage = 7;
+constexpr int kDatabaseCandidates = 10;
+constexpr int kColourSearch = 1;
+constexpr int kThreeCoatSlotCode = 105;
 constexpr int kAbsorptionPerFormula = 3;
 constexpr int kSelectableAbsorption = 42;  // ids 42 and above are never selected
 
@@ -244,9 +255,65 @@ void RunFormulation(int job) {
         core::OutputTable[r].OutputMark1 = static_cast<std::int16_t>(core::WorkTable[job].CoatType);
         scores.push_back(item.score);
       });
-  // The database stage runs only with the job's database check on, which CCM turns off;
-  // with it on there is no hit stage in this window yet.
-  engine::SetCalcStage(7);
+  // Database stage: the closest solid steps of the current set, re-optimised and scored as
+  // the final candidates are. CCM itself turns the job's database check off.
+  engine::SetCalcStage(kDatabaseStage);
+  const core::WorkRecord& w = core::WorkTable[job];
+  std::vector<Final> hits;
+  if (w.JobFlags[0] == 1) {
+    database::DBCoatTypeFilter filter;
+    filter.solid_only = 1;
+    int n = database::SearchDatabase(kColourSearch, 0, filter, 1);
+    if (n > 0 && w.JobFlags[1] == 1) {
+      database::FilterHitsByColorantState(job);
+      n = database::DBHitTable.count;
+    }
+    if (n > kDatabaseCandidates) database::OrderHitsByScore(n);
+    n = std::min(n, kDatabaseCandidates);
+    for (int i = 0; i < n; ++i) {
+      // A step that cannot be read, and a three-coat variant for a solid work, is no candidate.
+      if (database::AccessDatabaseRecord(database::kDbRead, database::kPartStep, database::DBHitTable.entry[i],
+                                         database::DBHitTable.step[i]) != 0)
+        continue;
+      database::DBStepRecord step{};
+      database::UnpackStepRecord(core::DBStepRecordBuffer, step);
+      if (w.CoatType == kSolidCoat && step.coatCode == kThreeCoatSlotCode) continue;
+      Final item;
+      engine::WorkingFormula& f = item.row.f;
+      for (int k = 0; k < 12 && f.counts[kAbs] < 6; ++k) {
+        const int id = step.absorptionIds[k];
+        if (id < 0 || id >= core::kColorantSlots) continue;
+        if (w.JobFlags[1] == 1 && w.SelectionStates[kAbs][id] == 0) continue;
+        f.ids[kAbs][f.counts[kAbs]] = id;
+        f.amounts[kAbs][f.counts[kAbs]++] = step.absorptionAmounts[k];
+      }
+      if (step.flopIds[0] >= 0 && step.flopIds[0] < core::kColorantSlots)
+        f.PutOnly(kFlop, step.flopIds[0], step.flopAmounts[0]);
+      double sum = 0.0;
+      for (int g : {kAbs, kFlop})
+        for (int k = 0; k < f.counts[g]; ++k) sum += f.amounts[g][k];
+      if (sum != 0.0)
+        for (int g : {kAbs, kFlop})
+          for (int k = 0; k < f.counts[g]; ++k) f.amounts[g][k] *= t / sum;
+      hits.push_back(item);
+    }
+  }
+  engine::EvaluateInOrder(
+      fj, hits,
+      [&](Final& item) {
+        Optimize(job, t, item.row.f, kFinalIterations);
+        item.score = Evaluate(fj, weights, item.row);
+        item.row.score = item.score;  // mark 1 of a database candidate
+      },
+      [&](Final& item) {
+        engine::ShowFormula(item.row.f);
+        engine::CountCombination(core::DatabaseCheck);
+        const int r = static_cast<int>(scores.size());
+        if (r >= core::kOutputCount) return;
+        engine::WriteCandidateRow(item.row, r, fj.geometries, fj.bands, false, engine::RowFormula::Solid);
+        core::OutputTable[r].OutputMark1 = static_cast<std::int16_t>(core::WorkTable[job].CoatType);
+        scores.push_back(item.score);
+      });
 
   const int k = static_cast<int>(scores.size());
   if (k > 1) engine::RankCandidateRows(k, scores, false);

@@ -23,6 +23,7 @@
 #include "core/data/target_files.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
+#include "database/hit_ranking.h"
 #include "database/search/database_search.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
@@ -44,21 +45,6 @@ constexpr int kClassFilterSelfLearning = 4;
 constexpr int kGroupFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
 
 std::string Row(int row) { return platform::text::FromField(core::CommandTable[row]); }
-
-// The set's hits by ascending score: each later hit strictly better than the one at i is
-// exchanged into i, every column with it.
-void ExchangeSortHits(database::DBHitTableRecord& t, int first, int count) {
-  for (int i = first; i < first + count; ++i)
-    for (int j = i + 1; j < first + count; ++j)
-      if (t.score[j] < t.score[i]) {
-        std::swap(t.entry[i], t.entry[j]);
-        std::swap(t.step[i], t.step[j]);
-        std::swap(t.set_code[i], t.set_code[j]);
-        std::swap(t.score[i], t.score[j]);
-        std::swap(t.texture_distance[i], t.texture_distance[j]);
-        std::swap(t.metamerism[i], t.metamerism[j]);
-      }
-}
 
 void ApplyPreset(core::WorkRecord& w, bool texture) {
   static constexpr std::int16_t kAngles[6] = {0, 70, 0, 100, 0, 90};
@@ -263,13 +249,13 @@ int COrbanthDlgTMB::SearchCommand(int /*mode*/) {
     database::MakeSearchIndexCurrent(pass.set);
     const int hits = database::SearchDatabase(type, 0, filter, kClassFilterSelfLearning);
     for (int i = 0; i < hits; ++i) database::DBHitTable.set_code[i] = static_cast<std::int16_t>(pass.set);
-    ExchangeSortHits(database::DBHitTable, 0, hits);
+    database::OrderHitsByScore(hits);
     for (int i = 0; i < hits && total < database::kHitCapacity; ++i, ++total)
       database::CopyHitRow(*merged, total, database::DBHitTable, i);
   }
   database::ClearHitTable();
   for (int i = 0; i < total; ++i) database::CopyHitRow(database::DBHitTable, i, *merged, i);
-  ExchangeSortHits(database::DBHitTable, 0, total);
+  database::OrderHitsByScore(total);
   const int count = std::min(total, mode == 1 ? 10 : kMaxCandidates);
   database::DBHitTable.count = count;
 

@@ -12,6 +12,8 @@
 #include "app/commandfile/tests/command_run_fixture.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_substitutes.h"
+#include "database/store/tests/db_entries.h"
+#include "database/store/search_index.h"
 
 namespace app::testing {
 namespace {
@@ -153,6 +155,61 @@ TEST_F(FormulationCommandTest, ColorantSetsAndSubstitutesFollowThePaintSystem) {
   EXPECT_EQ(core::LowAmountSubstitute[kAbs][2], -1) << "paint system 3 has none";
   commandfile::ApplyCcmColorantSet(6, 5, 1);
   for (int id = 0; id < 100; ++id) EXPECT_EQ(w.SelectionStates[kAbs][id], 0);
+}
+
+// With the job's database check on, the run takes the ten closest solid steps of the current
+// set as further candidates (their score as mark 1); with the hit filter, only steps whose
+// colorants the job may use.
+TEST_F(FormulationCommandTest, TheDatabaseStageAddsTheClosestStepsTheJobMayUse) {
+  core::CurrentPaintSystem = 3;
+  core::ColorantCount[kAbs] = 10;  // few combinations; the fixture puts the count back
+  StoreTarget(6, Known().Add(kAbs, kSetBlack, 1.5).Add(kAbs, 1, 6.0).Add(kFlop, kSetWhite, 92.5));
+  core::DBSetSelector = 0;
+  for (int e = 0; e < 12; ++e) {
+    database::testing::StepSpec step;
+    step.coat_code = 1;
+    // Colours near the target, further away in an order unlike the entry numbers.
+    step.spectra = core::WorkTable[6].TargetSpectra;
+    for (auto& curve : step.spectra)
+      for (double& r : curve) r *= 1.0 + 0.004 * ((e * 5) % 12);
+    // Even entries use colorant 1, odd ones colorant 5, both beside the black and the white.
+    step.formula = {{0, kSetBlack, 1.0f}, {0, e % 2 == 0 ? 1 : 5, 5.0f}, {3, kSetWhite, 80.0f}};
+    database::testing::PutEntry(e, {"1CS", "E" + std::to_string(e), "", "", ""}, {step});
+  }
+  ASSERT_EQ(database::BuildSearchIndex(0), 0);
+  core::WorkRecord& w = core::WorkTable[6];
+  core::CurrentWork = 6;
+
+  struct Case {
+    int database_check, hit_filter;
+    int expected;  // database candidates
+  };
+  for (const Case c : {Case{0, 0, 0}, Case{1, 0, 10}, Case{1, 1, 6}}) {
+    core::ClearCalcProgress();
+    w.CoatType = 3;
+    commandfile::ApplyCcmColorantSet(6, 3, 1);
+    w.SelectionStates[kAbs][1] = 0;  // not to be used: only the filter keeps such steps out
+    w.ColorantCounts[kAbs] = 3;
+    w.JobFlags[0] = static_cast<std::uint8_t>(c.database_check);
+    w.JobFlags[1] = static_cast<std::uint8_t>(c.hit_filter);
+    database::MakeSearchIndexCurrent(0);
+    commandfile::RunFormulation(6);
+    SCOPED_TRACE(c.database_check * 10 + c.hit_filter);
+    EXPECT_EQ(core::CalcProgressBlock.stageCount[core::DatabaseCheck].done.load(), c.expected);
+    ASSERT_EQ(core::AccessOutputData(6, core::kOutputReadAll, 0), 0);
+    int marked = 0, with_one = 0;
+    for (const core::OutputRecord& o : core::OutputTable) {
+      if (o.ImageValues[1] == 0.0f) continue;
+      ++marked;
+      for (int k = 0; k < 6; ++k) with_one += o.Formula.Ids[k] == 1;
+    }
+    EXPECT_EQ(marked, c.expected) << "every database candidate carries its score";
+    if (c.hit_filter == 1) {
+      EXPECT_EQ(with_one, 0) << "the filter keeps the steps of colorant 1 out";
+    } else if (c.database_check == 1) {
+      EXPECT_GT(with_one, 0);
+    }
+  }
 }
 
 }  // namespace
