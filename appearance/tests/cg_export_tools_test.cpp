@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "appearance/cg/converter.h"
+#include "appearance/cg/layered_material.h"
+#include "appearance/cg/spectral_export.h"
+#include "appearance/tests/cg_test_support.h"
+#include "core/data/export_progress.h"
+#include "platform/process/process.h"
+#include "platform/text/text.h"
+
+namespace {
+
+using appearance_test::CgTest;
+
+std::vector<std::string> Lines(const std::filesystem::path& p) {
+  std::vector<std::string> lines;
+  std::ifstream in(p);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(CgTest, SpectralFileIsWrittenWholeAndItsProgressEndsOnlyAtTheClose) {
+  std::vector<int> positions;
+  appearance::HandOverCgSample(sample_, "SPEC");
+  ASSERT_EQ(appearance::WritePsbrdfFile([&](int p) { positions.push_back(p); }), 1);
+  EXPECT_EQ(std::filesystem::file_size(Brdf("SPEC.psbrdf")), appearance::kPsbrdfFileSize);
+  // 0 at the start, one position a block, 333 after the last spectral row, 999 after the
+  // last colour row, then 1000.
+  ASSERT_EQ(positions.size(), 2u + appearance::kSpectralBlocks);
+  EXPECT_EQ(positions.front(), 0);
+  EXPECT_EQ(positions[1 + 1 + 8281 - 1], 333);
+  EXPECT_EQ(positions[positions.size() - 2], 999);
+  EXPECT_EQ(positions.back(), 1000);
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.begin() + 1 + 8282));
+
+  // The first spectral row (light at the horizon) is zero, the XYZ rows start where they should.
+  std::ifstream f(Brdf("SPEC.psbrdf"), std::ios::binary);
+  std::vector<char> head(52 + 22444);
+  f.read(head.data(), static_cast<std::streamsize>(head.size()));
+  std::int32_t three, phi_steps;
+  std::memcpy(&three, head.data(), 4);
+  std::memcpy(&phi_steps, head.data() + 40, 4);
+  EXPECT_EQ(three, 3);
+  EXPECT_EQ(phi_steps, 180);
+  EXPECT_TRUE(std::all_of(head.begin() + 52, head.end(), [](char c) { return c == 0; }));
+}
+
+TEST_F(CgTest, SpectralExportThroughTheDefaultRunnerAndANamelessOne) {
+  appearance::CgProgressRunners().Reset();
+  // The sbrdf worker under an empty name: nothing written, the position stays at 0.
+  appearance::RunSbrdfExport(sample_, "");
+  EXPECT_EQ(core::ExportProgressPosition.load(), 0);
+  EXPECT_FALSE(std::filesystem::exists(Brdf(".sbrdf")));
+  appearance::RunSbrdfExport(sample_, "S");
+  EXPECT_EQ(core::ExportProgressPosition.load(), 1000);
+  EXPECT_EQ(std::filesystem::file_size(Brdf("S.sbrdf")), appearance::kSbrdfFileSize);
+  std::filesystem::remove(Brdf("S.sbrdf"));
+}
+
+TEST(AxfFlopFactor, RunsFromOneToPi) {
+  const std::pair<double, float> cases[] = {{2.9, 1.0f}, {3.0, 1.0f}, {4.5, 2.070795f}, {6.0, 3.14159f}, {7.0, 3.14159f}};
+  for (const auto& [flop, factor] : cases) EXPECT_NEAR(appearance::AxfFlopFactor(flop), factor, 1e-6f) << flop;
+}
+
+class ConverterTest : public CgTest {
+ protected:
+  void SetUp() override {
+    CgTest::SetUp();
+    core::DataFolder = "C:\\Corvane\\Data";
+    program_ = appearance::ConverterProgram();
+    std::filesystem::create_directories(program_.parent_path());
+    std::filesystem::copy_file(CG_STUB_TOOL, program_);
+  }
+  void ExitWith(int code) { std::ofstream(program_.string() + ".exit") << code; }
+  std::vector<std::string> Arguments() const { return Lines(program_.string() + ".args"); }
+  std::filesystem::path program_;
+};
+
+TEST_F(ConverterTest, CarPaintInputOfThreeGeometriesAndTheConverterArguments) {
+  core::SettingsBlock.WorkingGeometry.IncidenceTheta[3] = 0;
+  core::SettingsBlock.WorkingGeometry.DetectionTheta[3] = 0;
+  for (int k = 0; k < 10; ++k) texture_[k] = 0.5f + k;
+  ExitWith(1);
+  appearance::WriteAxfCarPaint(sample_, "CAR");
+  const std::string input = platform::fs::HostPath("C:\\Corvane\\Data\\BRDF\\Input.dat").string();
+  const auto f = Read(input);
+  ASSERT_EQ(f.size(), 116u);
+  EXPECT_EQ(Int32At(f, 52), 3);
+  EXPECT_EQ(FloatAt(f, 0), 0.5f);
+  EXPECT_EQ(FloatAt(f, 36), 9.5f);
+  EXPECT_EQ(FloatAt(f, 44), 1.5f);
+  EXPECT_EQ(FloatAt(f, 48), 1.5f);
+  EXPECT_EQ(FloatAt(f, 56), -45.0f);     // record 0: illumination and detection elevation
+  EXPECT_EQ(FloatAt(f, 60), 30.0f);
+  EXPECT_EQ(FloatAt(f, 56 + 40 + 4), 0.0f);  // record 2's detection
+  EXPECT_GT(FloatAt(f, 56 + 12), 1.0f);      // Y of row 0
+  EXPECT_EQ(Arguments(),
+            (std::vector<std::string>{"0", input, platform::fs::HostPath("C:\\Corvane\\BRDF\\CAR.axf").string()}));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"NG. arguments for Quorvex invalid."});
+}
+
+TEST_F(ConverterTest, ExitCodesAndMissingGeometry) {
+  const std::pair<int, const char*> codes[] = {{0, "Quorvex Completed."}, {7, "NG. unknown error."}};
+  for (const auto& [code, text] : codes) {
+    prompter_->Clear();
+    ExitWith(code);
+    appearance::WriteAxfCarPaint(sample_, "");
+    EXPECT_EQ(Messages(), std::vector<std::string>{text}) << code;
+  }
+  // Without a name the output path is the fixed Output.axf.
+  EXPECT_EQ(Arguments().back(), platform::fs::HostPath("C:\\Corvane\\BRDF\\Output.axf").string());
+
+  prompter_->Clear();
+  std::filesystem::remove(platform::fs::HostPath("C:\\Corvane\\Data\\BRDF\\Input.dat"));
+  std::memset(&core::SettingsBlock.WorkingGeometry, 0, sizeof core::SettingsBlock.WorkingGeometry);
+  appearance::WriteAxfCarPaint(sample_, "CAR");
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Angle Diffinition Error. Check Spectrophotometer Setting."});
+  EXPECT_FALSE(std::filesystem::exists(platform::fs::HostPath("C:\\Corvane\\Data\\BRDF\\Input.dat")));
+}
+
+class LayeredMaterialTest : public CgTest {
+ protected:
+  void SetUp() override {
+    CgTest::SetUp();
+    const auto info = platform::fs::HostPath("C:\\Corvane\\Information\\");
+    std::filesystem::create_directories(info);
+    std::ofstream xml(info / "LREFERENCE.xml", std::ios::binary);
+    for (int k = 0; k < 200; ++k) xml << "<line" << k << "/>\r\n";
+  }
+};
+
+TEST_F(LayeredMaterialTest, UserTextIsEscapedAndTheToolGetsItsArguments) {
+  const auto tool = platform::fs::HostPath("C:\\Tools\\LayerTool");
+  std::filesystem::create_directories(tool.parent_path());
+  std::filesystem::copy_file(CG_STUB_TOOL, tool);
+  platform::text::CopyToField("C:\\Tools\\LayerTool", core::SettingsBlock.LayerToolPath);
+  core::CurrentWork = 0;
+  platform::text::CopyToField("Red \"<Candy>\" & 'Co'", core::WorkTable[0].Name);
+  appearance::WriteMultiLayerMaterialXml(sample_, "M&M");
+
+  const auto lines = Lines(Brdf("LMSCP_M&M.xml"));
+  ASSERT_EQ(lines.size(), 200u);
+  EXPECT_EQ(lines[93],
+            "    <MultiLayerMaterial Name=\"Red &quot;&lt;Candy&gt;&quot; &amp; &apos;Co&apos;\" "
+            "ProfileId=\"profile_srgb\">\r");
+  EXPECT_EQ(lines[12], "            <File Path=\"c:\\Corvane\\BRDF\\LMSCP_M&amp;M_0.bmp\" />\r");
+  EXPECT_EQ(lines[11], "<line11/>\r");
+  EXPECT_EQ(lines[29].rfind("                    <Rgb R=\"", 0), 0u);
+  EXPECT_TRUE(std::filesystem::exists(Brdf("LMSCP_M&M_0.bmp")));
+  EXPECT_TRUE(std::filesystem::exists(Brdf("LMSCP_M&M_1.bmp")));
+  // The tool was started without waiting: wait for its record.
+  std::vector<std::string> args;
+  for (int i = 0; i < 500 && args.size() < 3; ++i) {
+    platform::process::Process::Start("/bin/sleep", {"0.01"})->Wait(-1);
+    args = Lines(tool.string() + ".args");
+  }
+  ASSERT_EQ(args.size(), 3u);
+  EXPECT_EQ(args[0], "/Mode:Create");
+  EXPECT_EQ(args[2], "/XML:" + platform::fs::HostPath("C:\\Corvane\\BRDF\\LMSCP_M&M.xml").string());
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(LayeredMaterialTest, TemplateOfMoreThanThreeHundredSlotsIsRefused) {
+  {
+    std::ofstream xml(platform::fs::HostPath("C:\\Corvane\\Information\\LREFERENCE.xml"), std::ios::binary);
+    for (int k = 0; k < 301; ++k) xml << "x\r\n";
+  }
+  appearance::WriteMultiLayerMaterialXml(sample_, "M");
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Line Size is too big! More than 300."});
+  EXPECT_FALSE(std::filesystem::exists(Brdf("LMSCP_M.xml")));
+}
+
+TEST(GrainExponent, FromTheTextureValues) {
+  float zero[10] = {};
+  EXPECT_EQ(appearance::GrainExponent(zero), 0.0);
+  // Only Sg values: V / 3, since Sa15 + Si45 + Sa45 is 0.
+  float sg[10] = {3, 0, 0, 2, 0, 0, 1, 0, 0, 0};
+  EXPECT_DOUBLE_EQ(appearance::GrainExponent(sg), (3 * 2.0 + 2 * 1.5 + 1) / 3);
+  float all[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+  EXPECT_DOUBLE_EQ(appearance::GrainExponent(all), 45.0 / 3);
+}
+
+}  // namespace
