@@ -8,6 +8,7 @@
 
 #include "appearance/cg/cg_file.h"
 #include "appearance/cg/cg_image.h"
+#include "appearance/cg/texture_exports.h"
 #include "core/colour/illuminant_file.h"
 #include "core/data/export_progress.h"
 #include "core/data/settings_block.h"
@@ -146,7 +147,7 @@ int RunCgWorker(CgWorker worker) {
     case CgWorker::kSbrdf:
       return WriteSbrdfFile();
     case CgWorker::kOptisBrdf:
-      break;
+      return WriteOptisBrdfFiveAngle();
   }
   return 0;
 }

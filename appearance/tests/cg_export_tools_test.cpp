@@ -9,6 +9,8 @@
 #include "appearance/cg/spectral_export.h"
 #include "appearance/tests/cg_test_support.h"
 #include "core/data/export_progress.h"
+#include "core/data/texture_values.h"
+#include "appearance/cg/texture_exports.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
 
@@ -182,6 +184,65 @@ TEST(GrainExponent, FromTheTextureValues) {
   EXPECT_DOUBLE_EQ(appearance::GrainExponent(sg), (3 * 2.0 + 2 * 1.5 + 1) / 3);
   float all[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
   EXPECT_DOUBLE_EQ(appearance::GrainExponent(all), 45.0 / 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CgTest, OptisTextHasItsLinesAndItsProgressEndsAtTheClose) {
+  std::vector<int> positions;
+  appearance::HandOverCgSample(sample_, "OPT");
+  ASSERT_EQ(appearance::WriteOptisBrdfFiveAngle([&](int p) { positions.push_back(p); }), 1);
+  const auto lines = Lines(Brdf("OPT.brdf"));
+  ASSERT_EQ(lines.size(), 8688u);
+  EXPECT_EQ(lines[0], "OPTIS - brdf surface file v3.0\r");
+  EXPECT_EQ(lines[5], "0\t15\t30\t45\t60\t75\t90\r");
+  EXPECT_EQ(lines[8], "37\t73\r");
+  EXPECT_EQ(lines[9].substr(0, 6), "\t0\t5\t1");  // the azimuths start under the receiver labels
+  EXPECT_EQ(lines[10].substr(0, 5), " 0.0\t");
+  EXPECT_EQ(lines[46].substr(0, 5), "90.0\t");
+  EXPECT_EQ(lines.back(), "End of File\r");
+  EXPECT_EQ(positions.back(), 1000);
+  EXPECT_EQ(positions[positions.size() - 2], 999);
+
+  // All values zero: every value and mean prints as 0.0000 eight wide.
+  for (auto& row : spectra_) row.fill(0.0);
+  appearance::HandOverCgSample(sample_, "ZERO");
+  ASSERT_EQ(appearance::WriteOptisBrdfFiveAngle([](int) {}), 1);
+  const auto zero = Lines(Brdf("ZERO.brdf"));
+  EXPECT_EQ(zero[7], "  0.0000\r");
+  EXPECT_EQ(zero[10].substr(5, 9), "  0.0000\t");
+}
+
+TEST_F(CgTest, TexturePairFileTakesEachAnglesOwnPair) {
+  // Sa and Si of each angle: 15 degrees (2, 3), 45 (1.5, 2.5), 75 (1, 2).
+  texture_[core::kTextureSa15] = 2;
+  texture_[core::kTextureSi15] = 3;
+  texture_[core::kTextureSa45] = 1.5f;
+  texture_[core::kTextureSi45] = 2.5f;
+  texture_[core::kTextureSa75] = 1;
+  texture_[core::kTextureSi75] = 2;
+  texture_[core::kTextureG] = 4.5f;
+  appearance::WritePibrdfFile(texture_, "PI");
+  const auto f = Read(Brdf("PI.pibrdf"));
+  ASSERT_EQ(f.size(), appearance::kPibrdfFileSize);
+  EXPECT_EQ(Int32At(f, 40), 37);
+  EXPECT_EQ(FloatAt(f, 52), 4.5f);
+  EXPECT_EQ(FloatAt(f, 60), 3200.0f);
+  // Light at 45, view at 30 in the same azimuth: 15 degrees from the mirror direction.
+  const std::size_t cell = 64 + ((9 * 19 + 6) * 37 + 0) * 8;
+  EXPECT_NEAR(FloatAt(f, cell), 2.0f, 1e-3f);
+  EXPECT_NEAR(FloatAt(f, cell + 4), 3.0f, 1e-3f);
+  // Each distribution sums to 1.
+  const auto sum = [&](std::size_t off, int n) {
+    float s = 0;
+    for (int i = 0; i < n; ++i) s += FloatAt(f, off + 4 * i);
+    return s;
+  };
+  EXPECT_NEAR(sum(106920, 100), 1.0f, 1e-5f);
+  EXPECT_NEAR(sum(107320, 100), 1.0f, 1e-5f);
+  for (int n : {0, 49}) EXPECT_NEAR(sum(107720 + 184 * n, 46), 1.0f, 1e-5f) << n;
 }
 
 }  // namespace

@@ -14,8 +14,7 @@ class CgExportWriters final : public ExportWriterService {
  public:
   void WritePsbrdfFile() override;
   void WriteSbrdfFile() override;
-  // The OPTIS text surface file is not part of this build: nothing is written.
-  void WriteBrdfSurfaceFile() override;
+  void WriteBrdfSurfaceFile() override;  // the OPTIS text surface file
 };
 
 // Runs the Progress dialog modally; the dialog starts the writer of the settings' output type.
