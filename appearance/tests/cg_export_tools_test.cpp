@@ -246,3 +246,39 @@ TEST_F(CgTest, TexturePairFileTakesEachAnglesOwnPair) {
 }
 
 }  // namespace
+
+#include "appearance/cg/p3dexf_export.h"
+#include "core/data/appearance_export.h"
+
+namespace {
+
+TEST_F(CgTest, ExportRecordAndItsReport) {
+  auto& r = core::AppearanceExportRecord;
+  r = core::AppearanceExportFields{};
+  platform::text::CopyToField("ID-7", r.Id);
+  r.Reflectance[0][0] = 0.4567f;
+  r.Texture[0] = 1.25f;  // Sg15
+  r.Texture[3] = 2.5f;   // Si15
+  r.PeakMap[1][599][599] = 7;
+  ASSERT_EQ(appearance::WriteP3dexfFiles(), 0);
+  EXPECT_EQ(std::filesystem::file_size(Brdf("P3DEXF.dat")), core::kAppearanceExportRecordSize);
+  const auto bytes = Read(Brdf("P3DEXF.txt"));
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_EQ(text.rfind("ID:\tID-7\r\nComment:\t\r\nSP TYPE:\t0\r\n\r\n", 0), 0u);
+  EXPECT_NE(text.find("\r\n1\t 45.67\t  0.00"), std::string::npos);
+  EXPECT_NE(text.find("Portable Spectrophotometer Sg,Si,Sa,Gr\nAngle"), std::string::npos);
+  EXPECT_NE(text.find("15 deg.\t 1.25\t 2.50\t 0.00\r\n"), std::string::npos);
+  EXPECT_NE(text.find("Vexa Peak Position 60 deg.\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\t7\r\n\r\nVexa Peak Position 60"), std::string::npos);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Output Completed."});
+
+  // The report's folder entry taken by a folder: the record stays, the report fails.
+  prompter_->Clear();
+  std::filesystem::remove(Brdf("P3DEXF.txt"));
+  std::filesystem::create_directories(Brdf("P3DEXF.txt"));
+  EXPECT_EQ(appearance::WriteP3dexfFiles(), -1);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Can't Open Result !!"});
+  EXPECT_TRUE(std::filesystem::exists(Brdf("P3DEXF.dat")));
+}
+
+}  // namespace
