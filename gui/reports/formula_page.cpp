@@ -10,6 +10,7 @@
 #include "core/colour/illuminant_file.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
 #include "core/data/texture_values.h"
 #include "gui/reports/formula_report.h"
@@ -68,6 +69,23 @@ gfx::Color Blend(gfx::Color a, gfx::Color b, int k, int n) {
     return static_cast<int>(ca * (n - k) / static_cast<double>(n) + cb * k / static_cast<double>(n));
   };
   return gfx::RGB(ch(0), ch(8), ch(16));
+}
+
+// The primary-data reflectance set `set` (0..2) of a colorant.
+const core::AngleSpectra* ChipSpectra(int category, int id, int set) {
+  if (id < 0 || id >= core::kColorantSlots || set < 0 || set > 2) return nullptr;
+  switch (category) {
+    case core::kAbsorption:
+      return &core::ClLevelSpectraW[id][set];
+    case core::kMetallic:
+      return &core::EmLevelSpectraW[id][set];
+    case core::kPearl:
+      return &core::EpLevelSpectraW[id][set];
+    case core::kFlopControl:
+      return &core::FfLevelSpectraW[id][set];
+    default:
+      return nullptr;
+  }
 }
 
 std::string LightSourceText(int code, bool layered) {
@@ -139,8 +157,9 @@ void DrawFormulaPage(gfx::Canvas& dc, std::time_t now) {
   }
 
   // Formula block and its rules.
+  FormulaBlock block;
   if (sample) {
-    const FormulaBlock block = BuildFormulaBlock(w, *sample);
+    block = BuildFormulaBlock(w, *sample);
     for (const ReportLine& line : block.lines) dc.TextOut(200, -280 * line.row, line.text);
     dc.SelectPen(SolidPen(1, kRulePen));
     for (int r : block.rules) Line(dc, 400, -280 * (r + 1) + 40, 9000, -280 * (r + 1) + 40);
@@ -185,6 +204,21 @@ void DrawFormulaPage(gfx::Canvas& dc, std::time_t now) {
   localtime_r(&now, &tm);
   std::strftime(stamp, sizeof stamp, "%a %b %e %H:%M:%S %Y", &tm);
   dc.TextOut(500, -16200, std::string("\t\t\t") + stamp + " ");
+
+  // Colorant chips: the colorant's colour blended over the geometries, in front of its line.
+  for (const FormulaBlock::Chip& chip : block.chips) {
+    const core::AngleSpectra* set = ChipSpectra(chip.category, chip.id, chip.set);
+    if (set == nullptr) continue;
+    gfx::Color c[5] = {};
+    for (int g = 0; g < std::min(geometries, 5); ++g) c[g] = DisplayColour((*set)[g]);
+    static constexpr int kSegments[6][2] = {{2, 1}, {1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}};
+    for (int s = 0; s < 60; ++s) {
+      const int seg = s / 10, k = s % 10;
+      dc.FillSolidRect(gfx::Rect{800, static_cast<int>(-280 * (chip.row + (s + 1) / 80.0)), 1100,
+                                 static_cast<int>(-280 * (chip.row + s / 80.0))},
+                       Blend(c[kSegments[seg][0]], c[kSegments[seg][1]], k, 10));
+    }
+  }
 
   // Reflectance graph.
   {

@@ -128,7 +128,7 @@ class BlockWriter {
       const double d = addition_ ? engine::GroupedAdditions(core::HistoryTable[t_])[slot] : 0.0;
       const std::string name = ColorantLabel(g.category, id);
       out.lines.push_back({row, SlotLine(i + 1, id == -1 ? nullptr : &name, p, weight, d, addition_, wide)});
-      if (id != -1) out.chips.push_back({row, g.category, id});
+      if (id != -1) out.chips.push_back({row, g.category, id, g.category == core::kPearl ? 1 : 0});
       sums.p += p;
       sums.w += weight;
       sums.d += d;
@@ -260,7 +260,7 @@ FormulaBlock MultiLayerBlock(const core::WorkRecord& w, const ReportSample& s) {
       const int category = f.Classes[k] < core::kColorantCategories ? f.Classes[k] : -1;
       const std::string name = ColorantLabel(category, f.Ids[k]);
       b.out.lines.push_back({row, SlotLine(k + 1, &name, p, weight, d, b.addition_, false)});
-      if (category >= 0) b.out.chips.push_back({row, category, f.Ids[k]});
+      if (category >= 0) b.out.chips.push_back({row, category, f.Ids[k], 0});
       b.out.rules.push_back(row);
       sums.p += p;
       sums.w += weight;

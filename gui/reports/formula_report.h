@@ -35,6 +35,7 @@ struct FormulaBlock {
   std::vector<int> rules;  // rows with a rule under them
   struct Chip {
     int row, category, id;
+    int set;  // which of the colorant's three primary-data reflectance sets
   };
   std::vector<Chip> chips;
 };

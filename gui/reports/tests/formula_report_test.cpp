@@ -257,6 +257,44 @@ TEST_F(ReportTest, MultiLayerRowsArePackedByLayer) {
   EXPECT_EQ(RowText(block, 23), "  Target  :                                        100.00");
 }
 
+TEST_F(ReportTest, ChipsTakeThePearlsSecondSetOnGroupedPagesOnly) {
+  auto& w = core::WorkTable[0];
+  auto& h = core::HistoryTable[0];
+  h.Formula.Ids[core::kPearlSlot0 + 1] = 4;
+  h.Slots.Ids[3] = 4;
+  h.Slots.Classes[3] = core::kPearl;
+  core::CurrentHistoryStep = 0;
+  // A red pearl: its second set is the one the grouped page shows.
+  for (int g = 0; g < 3; ++g) {
+    core::EpLevelSpectraW[4][1][g].fill(0.05);
+    for (int b = 20; b < 31; ++b) core::EpLevelSpectraW[4][1][g][b] = 0.7;
+  }
+  using Chip = FormulaBlock::Chip;
+  const auto same = [](const Chip& a, const Chip& b) {
+    return a.row == b.row && a.category == b.category && a.id == b.id && a.set == b.set;
+  };
+  w.CoatType = 2;
+  auto chips = BuildFormulaBlock(w, *CurrentReportSample()).chips;
+  ASSERT_EQ(chips.size(), 1u);
+  EXPECT_TRUE(same(chips[0], Chip{21, core::kPearl, 4, 1}));
+  w.CoatType = 109;
+  chips = BuildFormulaBlock(w, *CurrentReportSample()).chips;
+  ASSERT_EQ(chips.size(), 1u);
+  EXPECT_TRUE(same(chips[0], Chip{7, core::kPearl, 4, 0}));
+
+  // On the page the chip is red in front of row 21 (at 96 dots an inch: twips / 15).
+  w.CoatType = 2;
+  gfx::Image page = gfx::Image::Create(850, 1200);
+  gfx::Canvas dc(page);
+  COrbanthView view;
+  view.DrawFormulaReport(dc);
+  dc.Flush();
+  const gfx::Color chip = page.GetPixel(950 / 15, 280 * 21 / 15 + 4);
+  EXPECT_GT(gfx::GetRValue(chip), 150);
+  EXPECT_LT(gfx::GetGValue(chip), 120);
+  for (auto& set : core::EpLevelSpectraW[4]) set = core::AngleSpectra{};
+}
+
 TEST_F(ReportTest, NoTrialAndNoCandidateReadsNoOutputRow) {
   core::WorkTable[0].CoatType = 0;
   EXPECT_FALSE(CurrentReportSample());
