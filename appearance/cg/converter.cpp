@@ -92,6 +92,7 @@ void WriteAxfCarPaint(const CgSample& sample, std::string_view name) {
 
 void WriteAxfSvbrdf(const CgSample& /*sample*/, std::string_view name, int /*unused*/) {
   const std::string base = core::DataFolder + "\\Data\\S2P_Data";
+  platform::fs::CreateFolder(core::DataFolder + "\\Data");
   if (core::AccessDaFiles(1, 7, base) != 0) {
     ShowCgMessage("S2P data couldn't be written");
     return;

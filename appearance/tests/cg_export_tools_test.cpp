@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "appearance/cg/converter.h"
+#include "core/data/measure_setting_path.h"
 #include "appearance/cg/layered_material.h"
 #include "appearance/cg/spectral_export.h"
 #include "appearance/tests/cg_test_support.h"
@@ -122,6 +123,19 @@ TEST_F(ConverterTest, ExitCodesAndMissingGeometry) {
   appearance::WriteAxfCarPaint(sample_, "CAR");
   EXPECT_EQ(Messages(), std::vector<std::string>{"Angle Diffinition Error. Check Spectrophotometer Setting."});
   EXPECT_FALSE(std::filesystem::exists(platform::fs::HostPath("C:\\Corvane\\Data\\BRDF\\Input.dat")));
+}
+
+TEST_F(ConverterTest, SvbrdfWritesTheImageDataAndPassesTheSettingFile) {
+  core::MeasureSettingCsvPath = "C:\\Corvane\\csv\\set 1.csv";
+  ExitWith(0);
+  appearance::WriteAxfSvbrdf(sample_, "SV", 1);
+  const std::string base = platform::fs::HostPath("C:\\Corvane\\Data\\Data\\S2P_Data").string();
+  EXPECT_EQ(std::filesystem::file_size(base + ".daB"), 1048576u);
+  EXPECT_TRUE(std::filesystem::exists(base));
+  EXPECT_EQ(Arguments(), (std::vector<std::string>{"1", base, platform::fs::HostPath("C:\\Corvane\\BRDF\\SV.axf").string(),
+                                                   platform::fs::HostPath(core::MeasureSettingCsvPath).string()}));
+  EXPECT_TRUE(Messages().empty());  // type F says nothing on success
+  core::MeasureSettingCsvPath.clear();
 }
 
 class LayeredMaterialTest : public CgTest {

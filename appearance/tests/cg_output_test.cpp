@@ -157,6 +157,8 @@ TEST_F(CgOutputTest, DispatchChoosesWritersByOutputTypeAndModel) {
       {0, 4, {}},
       {6, 0, {}},
       {2, 1, {"M.pbrdf"}},
+      {2, 2, {"M.pbrdf"}},
+      {1, 2, {"M.nbrdf", "M.nbrdf_l"}},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(Brdf(""));
