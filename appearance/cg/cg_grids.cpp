@@ -219,6 +219,11 @@ void WriteNbrdfGonio(const CgSample& sample, std::string_view name) {
   WriteCgGrid(kNbrdfFormat, GonioCgModel(sample.spectra), kPi, name);
 }
 
+void WriteNbrdfGonioElevation(const CgSample& sample, std::string_view name) {
+  if (name.empty()) return;
+  WriteCgGrid(kNbrdfFormat, GonioCgModel(sample.spectra, true), kPi, name);
+}
+
 void WritePbrdfFiveAngle(const CgSample& sample, std::string_view name) {
   if (name.empty()) return;
   // From the spectra when there are any, else from the caller's XYZ; with neither the table

@@ -43,6 +43,7 @@ void WriteGbrdfFile(const CgSample& sample, std::string_view name);  // .gbrdf, 
 void WriteNbrdfFiveAngle(const CgSample& sample, std::string_view name);
 void WriteNbrdfByIncidence(const CgSample& sample, std::string_view name);
 void WriteNbrdfGonio(const CgSample& sample, std::string_view name);
+void WriteNbrdfGonioElevation(const CgSample& sample, std::string_view name);  // selected by no output type
 void WriteNbrdfLFile(const CgSample& sample, std::string_view name);
 void WritePbrdfFiveAngle(const CgSample& sample, std::string_view name);
 void WritePbrdfByIncidence(const CgSample& sample, std::string_view name);

@@ -81,7 +81,7 @@ int WorkingGeometryRows() {
 }
 }  // namespace
 
-GonioCgModel::GonioCgModel(const MeasurementRow* spectra) {
+GonioCgModel::GonioCgModel(const MeasurementRow* spectra, bool as_elevations) : as_elevations_(as_elevations) {
   static thread_local RowPlacement placement;
   static thread_local ArcAspecularAngles aspecular;
   static thread_local ArcRange ranges[core::kGonioSourceRows];
@@ -109,7 +109,8 @@ void GonioCgModel::Colour(float ti, float /*pi*/, float to, float po, float out[
   const double t = ti * 180.0 / kPi;
   double phi = po * 180.0 / kPi - 180.0;
   if (phi < -180.0) phi += 360.0;
-  double geometry[4] = {t, 0.0, to * 180.0 / kPi, phi};
+  const double viewing = to * 180.0 / kPi;
+  double geometry[4] = {as_elevations_ ? 90.0 - t : t, 0.0, as_elevations_ ? 90.0 - viewing : viewing, phi};
   ColourAt(geometry, t, out);
 }
 

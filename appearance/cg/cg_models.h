@@ -77,7 +77,8 @@ class IncidenceCgModel final : public CgColourModel {
 // angle, as working RGB. The validity is 1.
 class GonioCgModel final : public CgColourModel {
  public:
-  explicit GonioCgModel(const MeasurementRow* spectra);
+  // `as_elevations`: the grid's polar angles go to the tables as 90 minus themselves.
+  explicit GonioCgModel(const MeasurementRow* spectra, bool as_elevations = false);
   // ti, to and po in radians as the grids give them; pi is not read.
   void Colour(float ti, float pi, float to, float po, float out[4]) const override;
   // The same at a geometry record (theta-in, phi-in, theta-out, phi-out) in degrees.
@@ -86,6 +87,7 @@ class GonioCgModel final : public CgColourModel {
 
  private:
   bool ready_ = false;
+  bool as_elevations_ = false;
 };
 
 }  // namespace appearance

@@ -314,6 +314,7 @@ TEST_F(ReportTest, DispatchByCustomerVariantAndCoatType) {
   };
   const Case cases[] = {
       {12, 0, 108, true, gfx::MM_LOMETRIC},  // the sticker comes first
+      {12, 1, 0, true, gfx::MM_LOMETRIC},  // the simple sticker
       {12, 2, 0, false, 0},
       {0, 0, 8, false, 0},
       {0, 0, -1, false, 0},
