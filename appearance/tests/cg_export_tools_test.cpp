@@ -12,6 +12,8 @@
 #include "core/data/export_progress.h"
 #include "core/data/texture_values.h"
 #include "appearance/cg/texture_exports.h"
+#include "platform/crt/crt.h"
+#include "platform/gfx/bmp_codec.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
 
@@ -28,9 +30,9 @@ std::vector<std::string> Lines(const std::filesystem::path& p) {
 
 TEST_F(CgTest, SpectralFileIsWrittenWholeAndItsProgressEndsOnlyAtTheClose) {
   std::vector<int> positions;
-  appearance::HandOverCgSample(sample_, "SPEC");
+  appearance::HandOverCgSample(sample_, "SPTR");
   ASSERT_EQ(appearance::WritePsbrdfFile([&](int p) { positions.push_back(p); }), 1);
-  EXPECT_EQ(std::filesystem::file_size(Brdf("SPEC.psbrdf")), appearance::kPsbrdfFileSize);
+  EXPECT_EQ(std::filesystem::file_size(Brdf("SPTR.psbrdf")), appearance::kPsbrdfFileSize);
   // 0 at the start, one position a block, 333 after the last spectral row, 999 after the
   // last colour row, then 1000.
   ASSERT_EQ(positions.size(), 2u + appearance::kSpectralBlocks);
@@ -41,7 +43,7 @@ TEST_F(CgTest, SpectralFileIsWrittenWholeAndItsProgressEndsOnlyAtTheClose) {
   EXPECT_TRUE(std::is_sorted(positions.begin(), positions.begin() + 1 + 8282));
 
   // The first spectral row (light at the horizon) is zero, the XYZ rows start where they should.
-  std::ifstream f(Brdf("SPEC.psbrdf"), std::ios::binary);
+  std::ifstream f(Brdf("SPTR.psbrdf"), std::ios::binary);
   std::vector<char> head(52 + 22444);
   f.read(head.data(), static_cast<std::streamsize>(head.size()));
   std::int32_t three, phi_steps;
@@ -188,6 +190,28 @@ TEST_F(LayeredMaterialTest, TemplateOfMoreThanThreeHundredSlotsIsRefused) {
   appearance::WriteMultiLayerMaterialXml(sample_, "M");
   EXPECT_EQ(Messages(), std::vector<std::string>{"Line Size is too big! More than 300."});
   EXPECT_FALSE(std::filesystem::exists(Brdf("LMSCP_M.xml")));
+}
+
+TEST_F(LayeredMaterialTest, NoGrainKeepsTheTemplateBitmapAndBlackensTheColourOne) {
+  const auto blank = platform::fs::HostPath("C:\\Corvane\\Information\\Blamk1024_1024.bmp");
+  std::vector<std::uint32_t> row(1024, 0x00336699u);
+  platform::fs::WriteFileAtomically(blank.string(),
+                                    platform::gfx::EncodeBmp24(1024, 1024, [&](int) { return row.data(); }));
+  appearance::WriteMultiLayerMaterialXml(sample_, "G0");  // all texture values 0
+  const auto grey = platform::gfx::DecodeBmp(Read(Brdf("LMSCP_G0_0.bmp")));
+  const auto colour = platform::gfx::DecodeBmp(Read(Brdf("LMSCP_G0_1.bmp")));
+  ASSERT_TRUE(grey && colour);
+  EXPECT_TRUE(std::all_of(grey->pixels.begin(), grey->pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) == 0x336699; }));
+  EXPECT_TRUE(std::all_of(colour->pixels.begin(), colour->pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) == 0; }));
+
+  // With grain the noise follows the shared generator: the same seed, the same bitmap.
+  texture_[core::kTextureSg15] = 3;
+  platform::crt::CrtSrand(7);
+  appearance::WriteMultiLayerMaterialXml(sample_, "G1");
+  platform::crt::CrtSrand(7);
+  appearance::WriteMultiLayerMaterialXml(sample_, "G2");
+  EXPECT_EQ(Read(Brdf("LMSCP_G1_0.bmp")), Read(Brdf("LMSCP_G2_0.bmp")));
+  EXPECT_NE(Read(Brdf("LMSCP_G1_0.bmp")), Read(Brdf("LMSCP_G0_0.bmp")));
 }
 
 TEST(GrainExponent, FromTheTextureValues) {
