@@ -1,0 +1,17 @@
+#include "gui/reports/cg_export_services.h"
+
+#include "appearance/cg/texture_exports.h"
+#include "gui/common/progress.h"
+
+namespace gui {
+
+void CgExportWriters::WritePsbrdfFile() { appearance::WritePsbrdfFile(); }
+void CgExportWriters::WriteSbrdfFile() { appearance::WriteSbrdfFile(); }
+void CgExportWriters::WriteBrdfSurfaceFile() { appearance::WriteOptisBrdfFiveAngle(); }
+
+void ProgressDialogRunner::Run(appearance::CgWorker) {
+  Progress dialog;
+  dialog.DoModal();
+}
+
+}  // namespace gui

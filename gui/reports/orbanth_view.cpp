@@ -1,0 +1,85 @@
+#include "gui/reports/orbanth_view.h"
+
+#include "core/data/report_type.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "gui/common/main_frame.h"
+#include "gui/reports/formula_report.h"
+#include "gui/reports/sticker.h"
+#include "platform/ui/frame_wnd.h"
+
+namespace gui {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+
+std::function<std::time_t()> ReportClock = [] { return std::time(nullptr); };
+
+std::unique_ptr<ui::View> COrbanthView::CreateObject() { return std::make_unique<COrbanthView>(); }
+
+void COrbanthView::OnUpdate(ui::View*, std::intptr_t) {
+  // A page of 8.5 x 12 inches in twips, scrolled in device pixels.
+  SetScrollSizes(gfx::MM_TEXT, {850, 1200});
+}
+
+void COrbanthView::OnDraw(gfx::Canvas& dc) {
+  // Only the formula report is built here; the colour-data layouts of the viewers draw nothing yet.
+  if (core::ReportType == core::kFormulaReport) DrawFormulaReport(dc);
+}
+
+bool COrbanthView::OnPreparePrinting(ui::PrintInfo& info) {
+  info.SetMaxPage(1);
+  return DoPreparePrinting(info);
+}
+void COrbanthView::OnBeginPrinting(gfx::Canvas&, ui::PrintInfo&) { m_bPrinting = 1; }
+void COrbanthView::OnEndPrinting(gfx::Canvas&, ui::PrintInfo&) { m_bPrinting = 0; }
+
+void COrbanthView::DrawFormulaReport(gfx::Canvas& dc) {
+  if (core::SettingsBlock.DeltaEVariantSetting == kStickerCustomer) {
+    if (core::PrintVariant == 0) DrawStickerSheet(dc, m_bPrinting == 1, ReportClock());
+    if (core::PrintVariant == 1) DrawSimpleSticker(dc, m_bPrinting == 1);
+    return;
+  }
+  if (core::CurrentWork < 0 || core::CurrentWork >= core::kWorkCount) return;
+  switch (core::WorkTable[core::CurrentWork].CoatType) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 108:
+    case 109:
+      DrawFormulaPage(dc, ReportClock());
+      break;
+    default:
+      break;
+  }
+}
+
+const ui::MessageMap* COrbanthView::GetMessageMap() const {
+  using M = ui::MessageMapOf<COrbanthView>;
+  static const ui::MessageMap map(ScrollView::GetThisMessageMap(),
+                                  {
+                                      M::Clicked(ui::ID_FILE_PRINT, &View::OnFilePrint),
+                                      M::Clicked(ui::ID_FILE_PRINT_DIRECT, &View::OnFilePrintDirect),
+                                      M::Clicked(ui::ID_FILE_PRINT_PREVIEW, &View::OnFilePrintPreview),
+                                  });
+  return &map;
+}
+
+void ShowFormulaPrint(int variant) {
+  if (variant == 1 && core::SettingsBlock.DeltaEVariantSetting != kStickerCustomer) return;
+  // Whoever prints chooses the layout: a viewer's layout left behind must not print instead.
+  core::ReportType = core::kFormulaReport;
+  core::PrintVariant = variant;
+  ui::Window frame = ui::FindWindow(kPrintFrameClass, {});
+  if (frame) {
+    frame.Invalidate();
+    frame.ShowWindow(ui::SW_SHOW);
+  }
+}
+
+}  // namespace gui

@@ -1,0 +1,43 @@
+#pragma once
+// COrbanthView: the report view of the hidden print frame. It draws the layout that
+// core::ReportType names, on screen (the frame doubles as a preview) and on paper; report
+// type 0 is the formula report of the current work, or the sticker for the customer that
+// prints stickers.
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+
+#include "platform/ui/doc_view.h"
+
+namespace gui {
+
+inline constexpr int kStickerCustomer = 12;
+
+// The clock of the report footers and the sticker date (tests fix it).
+extern std::function<std::time_t()> ReportClock;
+
+class COrbanthView : public platform::ui::ScrollView {
+ public:
+  COrbanthView() = default;
+  static std::unique_ptr<platform::ui::View> CreateObject();
+
+  void OnUpdate(platform::ui::View* sender, std::intptr_t hint) override;
+  void OnDraw(platform::gfx::Canvas& dc) override;
+  bool OnPreparePrinting(platform::ui::PrintInfo& info) override;
+  void OnBeginPrinting(platform::gfx::Canvas& dc, platform::ui::PrintInfo& info) override;
+  void OnEndPrinting(platform::gfx::Canvas& dc, platform::ui::PrintInfo& info) override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  // The formula report or the sticker, by the customer, the print variant and the coat type.
+  void DrawFormulaReport(platform::gfx::Canvas& dc);
+
+  int m_bPrinting = 0;
+};
+
+// What the main windows' print buttons do: choose the formula report and its variant, then
+// show the print frame. The sticker button ("!", variant 1) does nothing for other customers.
+void ShowFormulaPrint(int variant);
+
+}  // namespace gui
