@@ -1,6 +1,5 @@
 #include "app/services.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -10,14 +9,15 @@
 #include "app/standard/standard_window.h"
 #include "app/standard/start_menu.h"
 #include "app/startup/main_windows.h"
+#include "appearance/cg/spectral_export.h"
 #include "core/colour/difference_library.h"
 #include "core/data/edition.h"
-#include "core/data/export_progress.h"
 #include "core/data/output_files.h"
 #include "core/data/progress_window.h"
 #include "database/hit_texts.h"
 #include "gui/common/export_writer_service.h"
 #include "gui/common/wait_dlg.h"
+#include "gui/reports/cg_export_services.h"
 
 namespace app {
 
@@ -29,21 +29,6 @@ class HitTextRebuild final : public core::OutputsWrittenListener {
  public:
   void OutputsWritten() override {
     if (core::EditionCode == 3) database::BuildHitTextTable(100);
-  }
-};
-
-// The appearance-file writers are not part of this build: a request says so and ends at
-// once, so the progress dialog closes instead of waiting for a file that never comes.
-class UnavailableExportWriters final : public gui::ExportWriterService {
- public:
-  void WritePsbrdfFile() override { Unavailable("PSBRDF"); }
-  void WriteSbrdfFile() override { Unavailable("SBRDF"); }
-  void WriteBrdfSurfaceFile() override { Unavailable("BRDF surface"); }
-
- private:
-  static void Unavailable(const char* kind) {
-    std::fprintf(stderr, "orbanth: the %s file export is not available in this build\n", kind);
-    core::ExportProgressPosition.store(1000, std::memory_order_release);
   }
 };
 
@@ -60,7 +45,8 @@ void InstallServices() {
   core::ProgressWindows().Install(std::make_shared<gui::WaitDlgProgressWindows>());
   core::OutputsWrittenService().Install(std::make_shared<HitTextRebuild>());
   core::DifferenceLibraryService().Install(core::MakeBoundDifferenceLibrary(DifferenceLibraryInstallation()));
-  gui::ExportWriters().Install(std::make_shared<UnavailableExportWriters>());
+  gui::ExportWriters().Install(std::make_shared<gui::CgExportWriters>());
+  appearance::CgProgressRunners().Install(std::make_shared<gui::ProgressDialogRunner>());
   // The main windows that start-up runs by EditionCode, each as it is built; start-up says
   // that an edition without one is not available.
   MainWindows().Register(kStandardWindowKey, [] { RunStandardWindow(); });

@@ -28,6 +28,7 @@
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_entries.h"
 #include "gui/common/export_writer_service.h"
+#include "gui/reports/cg_export_services.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
 
@@ -124,10 +125,9 @@ TEST_F(ServicesTest, TheInstalledServicesAreTheProgramsOwn) {
   window->Close();
   EXPECT_FALSE(window->SetProgress("DBH.dat", 60));
 
-  // The appearance writers are not in this build: a request ends at once.
-  core::ExportProgressPosition.store(0);
-  gui::ExportWriters().Get()->WriteSbrdfFile();
-  EXPECT_EQ(core::ExportProgressPosition.load(), 1000);
+  // The appearance writers are the CG output's, run under the Progress dialog.
+  EXPECT_NE(dynamic_cast<gui::CgExportWriters*>(gui::ExportWriters().Get().get()), nullptr);
+  EXPECT_NE(dynamic_cast<gui::ProgressDialogRunner*>(appearance::CgProgressRunners().Get().get()), nullptr);
 }
 
 }  // namespace
