@@ -14,6 +14,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
+#include "database/search/colour_prefilter.h"
 #include "database/search/search_predicates.h"
 #include "database/search/search_run.h"
 #include "database/search/search_variants.h"
@@ -25,6 +26,10 @@
 namespace database {
 
 namespace {
+
+using detail::PassesColourPrefilter;
+using detail::PrefilterColourColumns;
+using detail::PrefilterTarget;
 
 std::string_view FieldText(const char* field, std::size_t width) {
   return std::string_view(field, ::strnlen(field, width));
@@ -200,7 +205,10 @@ bool HasAmount(const DBStepRecord& s) {
   return false;
 }
 
-int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, bool textList) {
+// The rows whose colour tags pass the pre-filter, in index order.
+std::int32_t PrefilterSurvivors[kIndexCapacity];
+
+int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, bool textList, bool reference) {
   if (core::CurrentWork < 0 || core::CurrentWork >= core::kWorkCount) return 0;
   const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
   const int G = std::clamp(core::MeasureConditions.GeometryCount, 0, kDBGeometries);
@@ -220,11 +228,12 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
   // The tag angles; one the instrument does not measure is not compared.
   const int instrument_geometries = std::clamp(core::MeasureConditions.MeasuredGeometryCount, 0, kDBGeometries);
   const int shift = TagAngleShift(instrument_geometries);
-  int tag_geometry[3];
-  bool tag_measured[3];
+  PrefilterTarget prefilter{};
   for (int a = 0; a < 3; ++a) {
-    tag_geometry[a] = shift + 2 * a;
-    tag_measured[a] = tag_geometry[a] < instrument_geometries;
+    const int tag_geometry = shift + 2 * a;
+    prefilter.measured[a] = tag_geometry < instrument_geometries;
+    if (prefilter.measured[a])
+      for (int c = 0; c < 3; ++c) prefilter.lab[a][c] = target_lab[tag_geometry][static_cast<std::size_t>(c)];
   }
 
   double texture_weight[10] = {};
@@ -242,26 +251,30 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
   const bool pattern5 = !Pattern(5).empty();
   const Patterns patterns;
 
-  const DBSearchIndexCopy& index = DBSearchIndex.current;
+  DBSearchIndexCopy& index = DBSearchIndex.current;
   const int rows = std::clamp(index.count, 0, kIndexCapacity);
+  int survivors = 0;
+  if (reference) {
+    for (int r = 0; r < rows; ++r)
+      if (PassesColourPrefilter(index.rows[r].colour_tag, prefilter)) PrefilterSurvivors[survivors++] = r;
+  } else {
+    if (index.colour.count != index.count) RefreshColourColumns(index);
+    survivors = PrefilterColourColumns(index, rows, prefilter, PrefilterSurvivors);
+  }
+
+  // Only the records the search looks at are read; the last step read is read whole at the
+  // end, so that the buffers are left as a whole read of each leaves them.
+  const bool header_texts = type == 2 || type == 8;
+  const DBIndexRow* last_read = nullptr;
   DBStepRecord step;
   DBCommentRecord comment;
   core::AngleSpectra trial{};
-  for (int r = 0; r < rows; ++r) {
-    const DBIndexRow& row = index.rows[r];
-    if (DBHitTable.count >= kHitLimit) continue;
-    double d[3] = {0.0, 0.0, 0.0};
-    for (int a = 0; a < 3; ++a) {
-      if (!tag_measured[a]) continue;
-      const core::ColourTriple& t = target_lab[tag_geometry[a]];
-      const double dL = row.colour_tag[a][0] / 50.0 - t[0];
-      const double da = row.colour_tag[a][1] / 50.0 - t[1];
-      const double db = row.colour_tag[a][2] / 50.0 - t[2];
-      d[a] = std::sqrt((a == 0 ? dL * dL / 1.2 : dL * dL) + da * da + db * db);
-    }
-    if (!(d[0] < 30.0 && d[1] < 15.0 && d[2] < 15.0)) continue;
-
-    if (AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, row.entry, row.step) != 0) continue;
+  for (int v = 0; v < survivors && DBHitTable.count < kHitLimit; ++v) {
+    const DBIndexRow& row = index.rows[PrefilterSurvivors[v]];
+    last_read = &row;
+    const int read = reference ? AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, row.entry, row.step)
+                               : ReadStepForColourSearch(row.entry, row.step, header_texts, textList);
+    if (read != 0) continue;
     if (LoadedStepStatus() == kStatusDeleted) continue;
     if (MatchCoatTypeFilter(coatFilter) != 0) continue;
     if (UsesMissingColorant() == 1) continue;
@@ -312,6 +325,8 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
     DBHitTable.texture_distance[i] = texture_distance;
     DBHitTable.metamerism[i] = metamerism;
   }
+  if (!reference && last_read != nullptr)
+    AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, last_read->entry, last_read->step);
   return DBHitTable.count;
 }
 
@@ -319,7 +334,8 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
 
 namespace detail {
 
-int RunSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int classFilter, bool textList) {
+int RunSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int classFilter, bool textList,
+              bool reference) {
   const DatabaseReadSession session(true);
   ClearHitTable();
   int count = 0;
@@ -335,7 +351,7 @@ int RunSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int cl
     case 3:
     case 7:
     case 8:
-      count = ColourSearch(type, coatFilter, classFilter, textList);
+      count = ColourSearch(type, coatFilter, classFilter, textList, reference);
       break;
     default:
       break;

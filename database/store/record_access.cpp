@@ -1,7 +1,9 @@
 #include "database/store/record_access.h"
 
 #include <cstring>
+#include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/data/data_paths.h"
@@ -76,7 +78,38 @@ std::vector<SessionFile> SessionFiles;
 // so their reads skip the conversion of image records into the in-memory image blocks.
 bool ImageBlocksWanted() { return RecordsOnlySessions == 0; }
 
-void CloseSessionFiles() { SessionFiles.clear(); }
+// Within a session each folder is mapped onto this machine once: a file whose name is
+// there exactly opens without mapping every component of its path again; any other file
+// (a name that differs in case, a folder that is missing) opens the usual way.
+struct SessionFolder {
+  std::string folder;
+  std::filesystem::path host;
+};
+std::vector<SessionFolder> SessionFolders;
+
+void CloseSessionFiles() {
+  SessionFiles.clear();
+  SessionFolders.clear();
+}
+
+bool OpenInSession(RecordFile& file, const std::string& path, std::size_t size) {
+  const std::size_t cut = path.find_last_of("\\/");
+  if (cut != std::string::npos && cut > 0 && cut + 1 < path.size()) {
+    const std::string_view folder = std::string_view(path).substr(0, cut);
+    const std::string name = path.substr(cut + 1);
+    if (name != "." && name != "..") {
+      const SessionFolder* known = nullptr;
+      for (const SessionFolder& f : SessionFolders)
+        if (f.folder == folder) known = &f;
+      if (known == nullptr) {
+        SessionFolders.push_back({std::string(folder), platform::fs::HostPath(folder)});
+        known = &SessionFolders.back();
+      }
+      if (file.OpenHost(known->host / name, size, RecordFile::Access::Read)) return true;
+    }
+  }
+  return file.Open(path, size, RecordFile::Access::Read);
+}
 
 // A file opened for reading for one read: taken from the session when one is open.
 class ReadFile {
@@ -90,7 +123,7 @@ class ReadFile {
     for (SessionFile& f : SessionFiles)
       if (f.path == path && f.file.record_size() == size) return (file_ = &f.file), true;
     RecordFile opened;
-    if (!opened.Open(path, size, RecordFile::Access::Read)) return false;
+    if (!OpenInSession(opened, path, size)) return false;
     if (SessionFiles.size() == kSessionFiles) SessionFiles.erase(SessionFiles.begin() + 3);  // keep the shared files
     SessionFiles.push_back({path, std::move(opened)});
     file_ = &SessionFiles.back().file;
@@ -566,6 +599,52 @@ int AccessDatabaseFiles(int op, int part, int entry, int step, const DBFilePaths
     default:
       return op > kDbLastIndex ? 0 : -1;
   }
+}
+
+int ReadStepForColourSearch(int entry, int step, bool header_texts, bool header3) {
+  DBFilePaths p;
+  if (!ResolveDatabasePaths(core::DBSetSelector, entry, p)) return -1;
+  const Groups g = GroupsOf(kDbRead, kPartHeaderCommentStep);
+  // Anything but the plain case (a read that fails, a short or missing record, image
+  // records in use) is the whole read, which gives that case's buffers and result.
+  if (SessionDepth == 0 || ImageBlocksWanted() || ImageRecordsInUse()) return Read(g, entry, step, p);
+  const auto whole = [&] { return Read(g, entry, step, p); };
+  {
+    // The header only has to exist, or give its texts.
+    ReadFile file;
+    const std::size_t n = header_texts ? static_cast<std::size_t>(layout::kHeaderTargetSpectra) : 1;
+    const auto offset = Offset(entry, kDBHeaderRecordSize);
+    if (!offset || !file.Open(p.header, kDBHeaderRecordSize)) return whole();
+    if (file.file().ReadAt(*offset, std::span<std::uint8_t>(core::DBHeaderRecordBuffer, n)) !=
+        static_cast<long long>(n))
+      return whole();
+  }
+  if (header3) {
+    if (ReadOneRecord(p.header3, entry, core::DBHeader3RecordBuffer, Beyond::ReadsEmpty) < 0) return whole();
+  } else {
+    ReadFile file;
+    if (!file.Open(p.header3, kDBHeader3RecordSize)) return whole();
+  }
+  const long long got =
+      ReadOneRecord(p.comment, CommentRecord(entry, step), core::DBCommentRecordBuffer, Beyond::ReadsEmpty);
+  if (got < 0) return whole();
+  CommentRead(got);
+  {
+    // The step's spectra, formula and words, without its image.
+    ReadFile file;
+    const auto offset = Offset(step, kDBStepRecordSize);
+    if (!offset || !file.Open(p.step, kDBStepRecordSize)) return whole();
+    constexpr std::size_t kHead = layout::kStepImage, kTail = kDBStepRecordSize - layout::kStepStatus;
+    if (file.file().ReadAt(*offset, std::span<std::uint8_t>(core::DBStepRecordBuffer, kHead)) !=
+            static_cast<long long>(kHead) ||
+        file.file().ReadAt(*offset + layout::kStepStatus,
+                           std::span<std::uint8_t>(core::DBStepRecordBuffer + layout::kStepStatus, kTail)) !=
+            static_cast<long long>(kTail))
+      return whole();
+  }
+  if (LoadedStepCoatCode() >= kSlotViewCoatCodes)
+    std::memcpy(core::DBStepRecordBuffer2, core::DBStepRecordBuffer, kDBStepRecordSize);
+  return 0;
 }
 
 }  // namespace database

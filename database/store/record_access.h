@@ -62,6 +62,15 @@ int AccessDatabaseRecord(int op, int part, int entry, int step);
 // failure; an op above 7 does nothing and gives 0.
 int AccessDatabaseFiles(int op, int part, int entry, int step, const DBFilePaths& paths);
 
+// Inside a records-only read session: the read of AccessDatabaseRecord(kDbRead,
+// kPartHeaderCommentStep, entry, step) with the same result, the same comment and the
+// same step (spectra, formula, status and coat code) in the buffers, but only those
+// parts of the records that the colour search looks at: of the header its texts (with
+// `header_texts`) or nothing, of the extra header all (with `header3`) or nothing, and of
+// the step everything but its image. The rest of those buffers is left as it was: a
+// search that uses it reads the last record whole again before it ends.
+int ReadStepForColourSearch(int entry, int step, bool header_texts, bool header3);
+
 // While one exists, reads (op 0) keep the files they open and use them again, so that a
 // search or filter over many entries opens each file once. Writes and truncations close
 // them first. Reads behave as without a session, except that a `records_only` session (the
