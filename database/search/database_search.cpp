@@ -265,6 +265,8 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
   // Only the records the search looks at are read; the last step read is read whole at the
   // end, so that the buffers are left as a whole read of each leaves them.
   const bool header_texts = type == 2 || type == 8;
+  static engine::FormulaObjectiveTarget objective_target;
+  engine::PrepareFormulaObjectiveTarget(work.TargetSpectra, objective_target);
   const DBIndexRow* last_read = nullptr;
   DBStepRecord step;
   DBCommentRecord comment;
@@ -301,7 +303,8 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
                                 trial[static_cast<std::size_t>(g)].data());
       metamerism += mi * w[g] / 100.0;
     }
-    double score = engine::FormulaObjective(dE, work.TargetSpectra, trial);
+    double score = reference ? engine::FormulaObjective(dE, work.TargetSpectra, trial)
+                             : engine::FormulaObjective(dE, work.TargetSpectra, objective_target, trial);
 
     double texture_distance = 0.0;
     core::TextureValues step_texture{};
