@@ -224,7 +224,7 @@ void BM_BuildSearchIndex(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_ColourSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourSearch)->Unit(benchmark::kMillisecond)->UseRealTime();  // its reads run on every core
 BENCHMARK(BM_TextSearchByMaker)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextSearchNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOneEntry)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/colour/metamerism.h"
 #include "core/colour/tristimulus.h"
@@ -95,22 +97,22 @@ bool ClassKeptByTextSearch(int classFilter) {
   }
 }
 
-bool ClassKeptByColourSearch(int classFilter) {
+bool ClassKeptByColourSearch(int classFilter, const DBStepRecord& loaded) {
   switch (classFilter) {
     case 0:
       return true;
     case 1:
-      return ClassifyHistoryStep() == 1;
+      return ClassifyHistoryStep(loaded) == 1;
     case 2:
-      return ClassifyHistoryStep() == 2;
+      return ClassifyHistoryStep(loaded) == 2;
     case 3:
-      return ClassifyHistoryStep() == 3;
+      return ClassifyHistoryStep(loaded) == 3;
     case 4: {
       const std::int16_t status = LoadedStepStatus();
       return status == 1 || status == 3;
     }
     default:
-      return ClassifyHistoryStep() != -1;
+      return ClassifyHistoryStep(loaded) != -1;
   }
 }
 
@@ -271,21 +273,29 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
   DBStepRecord step;
   DBCommentRecord comment;
   core::AngleSpectra trial{};
+  constexpr int kAheadChunk = 2048;
+  std::vector<std::pair<int, int>> ahead;
   for (int v = 0; v < survivors && DBHitTable.count < kHitLimit; ++v) {
     const DBIndexRow& row = index.rows[PrefilterSurvivors[v]];
+    if (!reference && v % kAheadChunk == 0) {
+      ahead.clear();
+      for (int u = v; u < std::min(survivors, v + kAheadChunk); ++u)
+        ahead.emplace_back(index.rows[PrefilterSurvivors[u]].entry, index.rows[PrefilterSurvivors[u]].step);
+      ReadAheadForColourSearch(ahead, header_texts);
+    }
     last_read = &row;
     const int read = reference ? AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, row.entry, row.step)
                                : ReadStepForColourSearch(row.entry, row.step, header_texts, textList);
     if (read != 0) continue;
     if (LoadedStepStatus() == kStatusDeleted) continue;
     if (MatchCoatTypeFilter(coatFilter) != 0) continue;
-    if (UsesMissingColorant() == 1) continue;
-    if (!ClassKeptByColourSearch(classFilter)) continue;
+    UnpackStepRecord(core::DBStepRecordBuffer, step);
+    if (UsesMissingColorant(step) == 1) continue;
+    if (!ClassKeptByColourSearch(classFilter, step)) continue;
     if (type == 2 || type == 8) {
       if (!PatternsMatch(patterns, textList ? 4 : 5, false, HeaderText)) continue;
       if (textList && pattern5 && MatchPatternList(name_pattern, EntryCarMakerName(), 32) != 0) continue;
     }
-    UnpackStepRecord(core::DBStepRecordBuffer, step);
     if (type == 3 && !HasAmount(step)) continue;
 
     for (int g = 0; g < kDBGeometries; ++g)
