@@ -224,8 +224,7 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
   for (int g = 0; g < G; ++g) w[g] = A == 0.0 ? 1.0 / G : work.AngleWeights[g] / A;
 
   core::ColourTriple target_lab[kDBGeometries];
-  for (int g = 0; g < kDBGeometries; ++g)
-    target_lab[g] = core::SpectrumToLab(work.TargetSpectra[static_cast<std::size_t>(g)]);
+  core::SpectraToLab(work.TargetSpectra, target_lab);
 
   // The tag angles; one the instrument does not measure is not compared.
   const int instrument_geometries = std::clamp(core::MeasureConditions.MeasuredGeometryCount, 0, kDBGeometries);
@@ -303,8 +302,14 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
         trial[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = b < bands ? step.trialSpectra[g][b] : 0.0;
     double dE[kDBGeometries] = {};
     double metamerism = 0.0;
+    core::ColourTriple trial_lab[kDBGeometries];
+    if (reference) {
+      for (int g = 0; g < G; ++g) trial_lab[g] = core::SpectrumToLab(trial[static_cast<std::size_t>(g)]);
+    } else {
+      core::SpectraToLab(std::span<const core::Spectrum31>(trial.data(), static_cast<std::size_t>(G)), trial_lab);
+    }
     for (int g = 0; g < G; ++g) {
-      const core::ColourTriple lab = core::SpectrumToLab(trial[static_cast<std::size_t>(g)]);
+      const core::ColourTriple& lab = trial_lab[g];
       const core::ColourTriple& t = target_lab[g];
       dE[g] = std::sqrt((lab[0] - t[0]) * (lab[0] - t[0]) + (lab[1] - t[1]) * (lab[1] - t[1]) +
                         (lab[2] - t[2]) * (lab[2] - t[2]));
