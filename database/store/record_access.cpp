@@ -664,7 +664,8 @@ void ReadAheadForColourSearch(std::span<const std::pair<int, int>> steps, bool h
   if (!ResolveDatabasePaths(core::DBSetSelector, 0, p)) return;
   // The set's shared files are opened here; each thread opens the step files of its share.
   RecordFile header, comment;
-  if (!OpenInSession(header, p.header, kDBHeaderRecordSize) || !OpenInSession(comment, p.comment, kDBCommentRecordSize))
+  if (!PathFits(p.header) || !PathFits(p.comment) || !OpenInSession(header, p.header, kDBHeaderRecordSize) ||
+      !OpenInSession(comment, p.comment, kDBCommentRecordSize))
     return;
   // The step files' folder, mapped once; a step file elsewhere is read as usual.
   const std::size_t cut = p.step.find_last_of("\\/");
