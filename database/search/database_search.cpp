@@ -266,7 +266,7 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
   // Only the records the search looks at are read; the last step read is read whole at the
   // end, so that the buffers are left as a whole read of each leaves them.
   const bool header_texts = type == 2 || type == 8;
-  static engine::FormulaObjectiveTarget objective_target;
+  engine::FormulaObjectiveTarget objective_target;
   engine::PrepareFormulaObjectiveTarget(work.TargetSpectra, objective_target);
   const DBIndexRow* last_read = nullptr;
   DBStepRecord step;
