@@ -159,6 +159,9 @@ int main(int argc, char** argv) {
     std::printf("the same for a batch of %d spectra: %.2f M/s per core (goal >= 25): %.2f x cmsCIE2000DeltaE\n",
                 kItems, batch / 1e6, batch / lcms);
   }
+  if (batch > 0.0)
+    bench::PrintGoal("spectrum to L*a*b*, batch, per core", batch / 1e6,
+                     reporter.BestRate("BM_SpectraToLabBatch") / 1e6, "M/s", ">=", 25.0);
   benchmark::Shutdown();
   return 0;
 }

@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
                 "(goal under 500 ms)", ccm * 1e3);
   if (ccm > 0.0 && target > 0.0) std::printf(", %.0f x a SET_TARGET command (%.1f ms)", ccm / target, target * 1e3);
   if (ccm > 0.0) std::printf("\n");
+  if (ccm > 0.0)
+    bench::PrintGoal("CCM command on the demo data", ccm, 1.0 / reporter.BestRate("BM_CcmCommand"), "s", "<", 0.5);
   window = nullptr;
   dlg.reset();
   benchmark::Shutdown();

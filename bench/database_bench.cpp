@@ -224,7 +224,7 @@ void BM_BuildSearchIndex(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_ColourSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourSearch)->Unit(benchmark::kMillisecond)->UseRealTime();  // its reads run on every core
 BENCHMARK(BM_TextSearchByMaker)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextSearchNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOneEntry)->Unit(benchmark::kMicrosecond);
@@ -255,6 +255,8 @@ int main(int argc, char** argv) {
       std::printf("text search, nothing matches: %.3f ms per search = %.1f entry reads\n", 1e3 / none, read / none);
     std::printf("one entry's records (header, comment, step): %.1f us\n", 1e6 / read);
     if (build > 0.0) std::printf("search index build from DBT.dat and DBH.dat: %.1f ms\n", 1e3 / build);
+    bench::PrintGoal("database colour search, 40,000 entries", 1e3 / colour,
+                     1e3 / reporter.BestRate("BM_ColourSearch"), "ms", "<", 20.0);
   }
   benchmark::Shutdown();
   if (colour > 0.0 || maker > 0.0 || none > 0.0 || read > 0.0 || build > 0.0) std::filesystem::remove_all(Set().root);

@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     const double per = ns / (kGeometries * kBands * c.colorants);
     std::printf("%-38s %9.2f us per prediction, %6.1f ns per geometry·band·colorant (%.1f films)%s\n", c.label,
                 ns / 1e3, per, film_ns > 0.0 ? per / film_ns : 0.0,
-                c.name[3] == 'T' ? (per < 50.0 ? "  goal < 50 ns: met" : "  goal < 50 ns: missed") : "");
+                c.name[3] == 'T' ? (per <= 35.0 ? "  goal <= 35 ns: met" : "  goal <= 35 ns: missed") : "");
   }
   const double base_data = rate("BM_BaseData100");
   const double two_coat = rate("BM_TwoCoat3Absorption1Metallic");
@@ -173,6 +173,14 @@ int main(int argc, char** argv) {
         "3 absorption + 1 metallic)\n",
         1.0 / base_data, two_coat > 0.0 ? two_coat / base_data : 0.0);
   }
+  if (two_coat > 0.0) {
+    const double per = kGeometries * kBands * 4;
+    bench::PrintGoal("two-coat kernel, 3 absorption + 1 metallic", 1e9 / two_coat / per,
+                     1e9 / reporter.BestRate("BM_TwoCoat3Absorption1Metallic") / per, "ns", "<=", 35.0);
+  }
+  if (base_data > 0.0)
+    bench::PrintGoal("base data, 100 colorants per category", 1.0 / base_data,
+                     1.0 / reporter.BestRate("BM_BaseData100"), "s", "<", 1.0);
   benchmark::Shutdown();
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -25,6 +26,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string name = r.run_name.function_name;
       if (r.run_type == Run::RT_Aggregate || !seen_aggregate_[name]) rates_[name] = it->second.value;
       if (r.run_type == Run::RT_Aggregate) seen_aggregate_[name] = true;
+      if (r.run_type != Run::RT_Aggregate && it->second.value > best_[name]) best_[name] = it->second.value;
       for (const std::string& c : counter_names_)
         if (auto k = r.counters.find(c); k != r.counters.end()) counters_[name + "." + c] = k->second.value;
     }
@@ -41,6 +43,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const double r = Rate(name);
     return r > 0.0 ? 1.0 / r : 0.0;
   }
+  // The fastest single run's items per second (the repetitions' best), 0 when it did not run.
+  double BestRate(const std::string& name) const {
+    auto it = best_.find(name);
+    return it == best_.end() ? 0.0 : it->second;
+  }
   double Counter(const std::string& name) const {
     auto it = counters_.find(name);
     return it == counters_.end() ? 0.0 : it->second;
@@ -48,8 +55,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::vector<std::string> counter_names_;
-  std::map<std::string, double> rates_, counters_;
+  std::map<std::string, double> rates_, counters_, best_;
   std::map<std::string, bool> seen_aggregate_;
 };
+
+// One goal's line for the summary that bench/run prints at the end: the median figure (and
+// the best repetition's), the goal with its comparison ("<", "<=" or ">="), and the ratio
+// figure / goal.
+inline void PrintGoal(const char* what, double median, double best, const char* unit, const std::string& op,
+                      double goal) {
+  const bool met = op == "<" ? median < goal : op == "<=" ? median <= goal : median >= goal;
+  std::printf("GOAL %-40s %8.3g %-4s (best %8.3g)  goal %-2s %-5g  ratio %5.2f  %s\n", what, median, unit, best,
+              op.c_str(), goal, goal != 0.0 ? median / goal : 0.0, met ? "met" : "MISSED");
+}
 
 }  // namespace bench

@@ -174,13 +174,16 @@ int UpdateActualFromMeasurement(const std::string& maker, const std::string& vor
       }
     }
     step.status = kStatusSelfLearning;
-    for (int g = 0; g < geometries; ++g) {
-      double stored[31] = {};
+    double stored[kDBGeometries][31] = {};
+    for (int g = 0; g < geometries; ++g)
       for (int b = 0; b < bands; ++b)
-        step.trialSpectra[g][b] = measured.reflectance[g][b], stored[b] = step.trialSpectra[g][b];
-      const core::ColourTriple lab = core::SpectrumToLab(stored, core::kIlluminantCurrent, core::kObserverCurrent);
-      for (int k = 0; k < 3; ++k) step.trialLab[g][k] = static_cast<float>(lab[static_cast<std::size_t>(k)]);
-    }
+        step.trialSpectra[g][b] = measured.reflectance[g][b], stored[g][b] = step.trialSpectra[g][b];
+    core::ColourTriple lab[kDBGeometries];
+    if (geometries > 0)
+      core::SpectraToLab(stored[0], 31, 31, static_cast<std::size_t>(geometries), lab, core::kIlluminantCurrent,
+                         core::kObserverCurrent);
+    for (int g = 0; g < geometries; ++g)
+      for (int k = 0; k < 3; ++k) step.trialLab[g][k] = static_cast<float>(lab[g][static_cast<std::size_t>(k)]);
     // The first image angle from the set record, the second and third from its image record.
     UnpackImageStatBlock(std::span<const std::uint8_t>(core::MeasureDataSetRecordBuffer + 1424, kImageStatBlockSize),
                          DBStepImageBlocks, 0);

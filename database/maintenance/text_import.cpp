@@ -520,18 +520,22 @@ void RegisterLine(ImportLine& line, int& q) {
   DBHeaderRecord header;
   UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
   if (spectrum) {
+    double stored[kDBGeometries][31] = {};
     for (int g = 0; g < geometries; ++g) {
-      double stored[31] = {};
       for (int b = 0; b < bands; ++b) {
         header.targetSpectra[g][b] = line.spectra[g][b];
         header.substrateSpectra[g][b] =
             static_cast<float>(core::StdSubstrateSpectraW[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
-        stored[b] = line.spectra[g][b];
+        stored[g][b] = line.spectra[g][b];
       }
-      const core::ColourTriple v = core::SpectrumToLab(stored);
-      for (int c = 0; c < 3; ++c)
-        header.targetLab[g][c] = lab[g][c] = static_cast<float>(v[static_cast<std::size_t>(c)]);
     }
+    core::ColourTriple v[kDBGeometries];
+    if (geometries > 0)
+      core::SpectraToLab(stored[0], 31, 31, static_cast<std::size_t>(geometries), v, core::kIlluminantCurrent,
+                         core::kObserverCurrent);
+    for (int g = 0; g < geometries; ++g)
+      for (int c = 0; c < 3; ++c)
+        header.targetLab[g][c] = lab[g][c] = static_cast<float>(v[g][static_cast<std::size_t>(c)]);
   }
   SetText(header.headerText3, line.text.unique_code);
   SetText(header.headerText1, line.text.coat_text);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/colour/metamerism.h"
 #include "core/colour/tristimulus.h"
@@ -14,6 +16,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
+#include "database/search/colour_prefilter.h"
 #include "database/search/search_predicates.h"
 #include "database/search/search_run.h"
 #include "database/search/search_variants.h"
@@ -25,6 +28,10 @@
 namespace database {
 
 namespace {
+
+using detail::PassesColourPrefilter;
+using detail::PrefilterColourColumns;
+using detail::PrefilterTarget;
 
 std::string_view FieldText(const char* field, std::size_t width) {
   return std::string_view(field, ::strnlen(field, width));
@@ -90,22 +97,22 @@ bool ClassKeptByTextSearch(int classFilter) {
   }
 }
 
-bool ClassKeptByColourSearch(int classFilter) {
+bool ClassKeptByColourSearch(int classFilter, const DBStepRecord& loaded) {
   switch (classFilter) {
     case 0:
       return true;
     case 1:
-      return ClassifyHistoryStep() == 1;
+      return ClassifyHistoryStep(loaded) == 1;
     case 2:
-      return ClassifyHistoryStep() == 2;
+      return ClassifyHistoryStep(loaded) == 2;
     case 3:
-      return ClassifyHistoryStep() == 3;
+      return ClassifyHistoryStep(loaded) == 3;
     case 4: {
       const std::int16_t status = LoadedStepStatus();
       return status == 1 || status == 3;
     }
     default:
-      return ClassifyHistoryStep() != -1;
+      return ClassifyHistoryStep(loaded) != -1;
   }
 }
 
@@ -200,7 +207,10 @@ bool HasAmount(const DBStepRecord& s) {
   return false;
 }
 
-int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, bool textList) {
+// The rows whose colour tags pass the pre-filter, in index order.
+std::int32_t PrefilterSurvivors[kIndexCapacity];
+
+int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, bool textList, bool reference) {
   if (core::CurrentWork < 0 || core::CurrentWork >= core::kWorkCount) return 0;
   const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
   const int G = std::clamp(core::MeasureConditions.GeometryCount, 0, kDBGeometries);
@@ -214,17 +224,17 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
   for (int g = 0; g < G; ++g) w[g] = A == 0.0 ? 1.0 / G : work.AngleWeights[g] / A;
 
   core::ColourTriple target_lab[kDBGeometries];
-  for (int g = 0; g < kDBGeometries; ++g)
-    target_lab[g] = core::SpectrumToLab(work.TargetSpectra[static_cast<std::size_t>(g)]);
+  core::SpectraToLab(work.TargetSpectra, target_lab);
 
   // The tag angles; one the instrument does not measure is not compared.
   const int instrument_geometries = std::clamp(core::MeasureConditions.MeasuredGeometryCount, 0, kDBGeometries);
   const int shift = TagAngleShift(instrument_geometries);
-  int tag_geometry[3];
-  bool tag_measured[3];
+  PrefilterTarget prefilter{};
   for (int a = 0; a < 3; ++a) {
-    tag_geometry[a] = shift + 2 * a;
-    tag_measured[a] = tag_geometry[a] < instrument_geometries;
+    const int tag_geometry = shift + 2 * a;
+    prefilter.measured[a] = tag_geometry < instrument_geometries;
+    if (prefilter.measured[a])
+      for (int c = 0; c < 3; ++c) prefilter.lab[a][c] = target_lab[tag_geometry][static_cast<std::size_t>(c)];
   }
 
   double texture_weight[10] = {};
@@ -242,35 +252,49 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
   const bool pattern5 = !Pattern(5).empty();
   const Patterns patterns;
 
-  const DBSearchIndexCopy& index = DBSearchIndex.current;
+  DBSearchIndexCopy& index = DBSearchIndex.current;
   const int rows = std::clamp(index.count, 0, kIndexCapacity);
+  int survivors = 0;
+  if (reference) {
+    for (int r = 0; r < rows; ++r)
+      if (PassesColourPrefilter(index.rows[r].colour_tag, prefilter)) PrefilterSurvivors[survivors++] = r;
+  } else {
+    if (index.colour.count != index.count) RefreshColourColumns(index);
+    survivors = PrefilterColourColumns(index, rows, prefilter, PrefilterSurvivors);
+  }
+
+  // Only the records the search looks at are read; the last step read is read whole at the
+  // end, so that the buffers are left as a whole read of each leaves them.
+  const bool header_texts = type == 2 || type == 8;
+  engine::FormulaObjectiveTarget objective_target;
+  engine::PrepareFormulaObjectiveTarget(work.TargetSpectra, objective_target);
+  const DBIndexRow* last_read = nullptr;
   DBStepRecord step;
   DBCommentRecord comment;
   core::AngleSpectra trial{};
-  for (int r = 0; r < rows; ++r) {
-    const DBIndexRow& row = index.rows[r];
-    if (DBHitTable.count >= kHitLimit) continue;
-    double d[3] = {0.0, 0.0, 0.0};
-    for (int a = 0; a < 3; ++a) {
-      if (!tag_measured[a]) continue;
-      const core::ColourTriple& t = target_lab[tag_geometry[a]];
-      const double dL = row.colour_tag[a][0] / 50.0 - t[0];
-      const double da = row.colour_tag[a][1] / 50.0 - t[1];
-      const double db = row.colour_tag[a][2] / 50.0 - t[2];
-      d[a] = std::sqrt((a == 0 ? dL * dL / 1.2 : dL * dL) + da * da + db * db);
+  constexpr int kAheadChunk = 2048;
+  std::vector<std::pair<int, int>> ahead;
+  for (int v = 0; v < survivors && DBHitTable.count < kHitLimit; ++v) {
+    const DBIndexRow& row = index.rows[PrefilterSurvivors[v]];
+    if (!reference && v % kAheadChunk == 0) {
+      ahead.clear();
+      for (int u = v; u < std::min(survivors, v + kAheadChunk); ++u)
+        ahead.emplace_back(index.rows[PrefilterSurvivors[u]].entry, index.rows[PrefilterSurvivors[u]].step);
+      ReadAheadForColourSearch(ahead, header_texts);
     }
-    if (!(d[0] < 30.0 && d[1] < 15.0 && d[2] < 15.0)) continue;
-
-    if (AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, row.entry, row.step) != 0) continue;
+    last_read = &row;
+    const int read = reference ? AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, row.entry, row.step)
+                               : ReadStepForColourSearch(row.entry, row.step, header_texts, textList);
+    if (read != 0) continue;
     if (LoadedStepStatus() == kStatusDeleted) continue;
     if (MatchCoatTypeFilter(coatFilter) != 0) continue;
-    if (UsesMissingColorant() == 1) continue;
-    if (!ClassKeptByColourSearch(classFilter)) continue;
+    UnpackStepRecord(core::DBStepRecordBuffer, step);
+    if (UsesMissingColorant(step) == 1) continue;
+    if (!ClassKeptByColourSearch(classFilter, step)) continue;
     if (type == 2 || type == 8) {
       if (!PatternsMatch(patterns, textList ? 4 : 5, false, HeaderText)) continue;
       if (textList && pattern5 && MatchPatternList(name_pattern, EntryCarMakerName(), 32) != 0) continue;
     }
-    UnpackStepRecord(core::DBStepRecordBuffer, step);
     if (type == 3 && !HasAmount(step)) continue;
 
     for (int g = 0; g < kDBGeometries; ++g)
@@ -278,8 +302,14 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
         trial[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = b < bands ? step.trialSpectra[g][b] : 0.0;
     double dE[kDBGeometries] = {};
     double metamerism = 0.0;
+    core::ColourTriple trial_lab[kDBGeometries];
+    if (reference) {
+      for (int g = 0; g < G; ++g) trial_lab[g] = core::SpectrumToLab(trial[static_cast<std::size_t>(g)]);
+    } else {
+      core::SpectraToLab(std::span<const core::Spectrum31>(trial.data(), static_cast<std::size_t>(G)), trial_lab);
+    }
     for (int g = 0; g < G; ++g) {
-      const core::ColourTriple lab = core::SpectrumToLab(trial[static_cast<std::size_t>(g)]);
+      const core::ColourTriple& lab = trial_lab[g];
       const core::ColourTriple& t = target_lab[g];
       dE[g] = std::sqrt((lab[0] - t[0]) * (lab[0] - t[0]) + (lab[1] - t[1]) * (lab[1] - t[1]) +
                         (lab[2] - t[2]) * (lab[2] - t[2]));
@@ -288,7 +318,8 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
                                 trial[static_cast<std::size_t>(g)].data());
       metamerism += mi * w[g] / 100.0;
     }
-    double score = engine::FormulaObjective(dE, work.TargetSpectra, trial);
+    double score = reference ? engine::FormulaObjective(dE, work.TargetSpectra, trial)
+                             : engine::FormulaObjective(dE, work.TargetSpectra, objective_target, trial);
 
     double texture_distance = 0.0;
     core::TextureValues step_texture{};
@@ -312,6 +343,8 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
     DBHitTable.texture_distance[i] = texture_distance;
     DBHitTable.metamerism[i] = metamerism;
   }
+  if (!reference && last_read != nullptr)
+    AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, last_read->entry, last_read->step);
   return DBHitTable.count;
 }
 
@@ -319,7 +352,8 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
 
 namespace detail {
 
-int RunSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int classFilter, bool textList) {
+int RunSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int classFilter, bool textList,
+              bool reference) {
   const DatabaseReadSession session(true);
   ClearHitTable();
   int count = 0;
@@ -335,7 +369,7 @@ int RunSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int cl
     case 3:
     case 7:
     case 8:
-      count = ColourSearch(type, coatFilter, classFilter, textList);
+      count = ColourSearch(type, coatFilter, classFilter, textList, reference);
       break;
     default:
       break;

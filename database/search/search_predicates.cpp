@@ -203,6 +203,10 @@ int MatchCoatTypeFilter(const DBCoatTypeFilter& f) {
 int ClassifyHistoryStep() {
   DBStepRecord step;
   UnpackStepRecord(core::DBStepRecordBuffer, step);
+  return ClassifyHistoryStep(step);
+}
+
+int ClassifyHistoryStep(const DBStepRecord& step) {
   bool amounts = false;
   for (const GroupedSlot& s : GroupedSlots(step)) amounts = amounts || (s.id != -1 && s.amount != 0.0f);
   int cls = amounts ? 1 : 2;
@@ -212,6 +216,12 @@ int ClassifyHistoryStep() {
 }
 
 int UsesMissingColorant() {
+  DBStepRecord step;
+  UnpackStepRecord(core::DBStepRecordBuffer, step);
+  return UsesMissingColorant(step);
+}
+
+int UsesMissingColorant(const DBStepRecord& step) {
   DBCommentRecord comment;
   UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
   const int code = LoadedStepCoatCode();
@@ -224,8 +234,6 @@ int UsesMissingColorant() {
       if (comment.auxMaterialIds[i] != -1 && Missing(core::kFlopControl, comment.auxMaterialIds[i])) return 1;
     return 0;
   }
-  DBStepRecord step;
-  UnpackStepRecord(core::DBStepRecordBuffer, step);
   for (const GroupedSlot& s : GroupedSlots(step))
     if (s.id != -1 && Missing(s.category, s.id)) return 1;
   for (int i = 0; i < kDBAuxMaterials; ++i)

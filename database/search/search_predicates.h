@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "database/store/db_records.h"
 #include "database/store/search_types.h"
 
 namespace database {
@@ -23,8 +24,11 @@ int MatchCoatTypeFilter(const DBCoatTypeFilter& filter);
 // The class of the loaded step: -1 deleted, 1 a formula with a non-zero amount, 2 no
 // amount, 3 with an amount but not used for self-learning.
 int ClassifyHistoryStep();
+// The same for the loaded step already unpacked.
+int ClassifyHistoryStep(const DBStepRecord& loaded);
 
 // 1 when the loaded step uses a colorant that the current colour data no longer hold.
 int UsesMissingColorant();
+int UsesMissingColorant(const DBStepRecord& loaded);
 
 }  // namespace database

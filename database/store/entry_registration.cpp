@@ -39,18 +39,21 @@ int MeasurementBands() { return std::clamp(core::MeasureConditions.InstrumentBan
 // stored values; the rest stays as cleared.
 void StoreSpectra(const core::AngleSpectra* from, int geometries, int bands, float (&spectra)[10][31],
                   float (*lab)[3]) {
+  double stored[10][31] = {};
   for (int g = 0; g < geometries; ++g) {
-    double stored[31] = {};
     for (int b = 0; b < bands; ++b) {
       spectra[g][b] = from != nullptr
                           ? static_cast<float>((*from)[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)])
                           : 0.0f;
-      stored[b] = spectra[g][b];
+      stored[g][b] = spectra[g][b];
     }
-    if (lab != nullptr) {
-      const ColourTriple v = core::SpectrumToLab(stored);
-      for (int c = 0; c < 3; ++c) lab[g][c] = static_cast<float>(v[static_cast<std::size_t>(c)]);
-    }
+  }
+  if (lab != nullptr && geometries > 0) {
+    ColourTriple v[10];
+    core::SpectraToLab(stored[0], 31, 31, static_cast<std::size_t>(std::min(geometries, 10)), v,
+                       core::kIlluminantCurrent, core::kObserverCurrent);
+    for (int g = 0; g < geometries; ++g)
+      for (int c = 0; c < 3; ++c) lab[g][c] = static_cast<float>(v[g][static_cast<std::size_t>(c)]);
   }
 }
 

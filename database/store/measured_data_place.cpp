@@ -65,12 +65,15 @@ void Groups(DBStepRecord& s, Group (&g)[4]) {
 // L*a*b* of the first `geometries` rows of stored spectra, widened to double.
 void LabRows(const float (&spectra)[kDBGeometries][kDBBands], float (&lab)[kDBGeometries][3]) {
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, kDBGeometries);
-  for (int g = 0; g < geometries; ++g) {
-    double curve[kDBBands];
-    for (int b = 0; b < kDBBands; ++b) curve[b] = spectra[g][b];
-    const core::ColourTriple v = core::SpectrumToLab(curve);
-    for (int c = 0; c < 3; ++c) lab[g][c] = static_cast<float>(v[static_cast<std::size_t>(c)]);
-  }
+  if (geometries == 0) return;
+  double curves[kDBGeometries][kDBBands];
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < kDBBands; ++b) curves[g][b] = spectra[g][b];
+  core::ColourTriple v[kDBGeometries];
+  core::SpectraToLab(curves[0], kDBBands, kDBBands, static_cast<std::size_t>(geometries), v, core::kIlluminantCurrent,
+                     core::kObserverCurrent);
+  for (int g = 0; g < geometries; ++g)
+    for (int c = 0; c < 3; ++c) lab[g][c] = static_cast<float>(v[g][static_cast<std::size_t>(c)]);
 }
 
 // The step words the record carries without interpreting them: the two 8-byte values

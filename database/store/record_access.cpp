@@ -1,7 +1,14 @@
 #include "database/store/record_access.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <optional>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/data/data_paths.h"
@@ -76,7 +83,73 @@ std::vector<SessionFile> SessionFiles;
 // so their reads skip the conversion of image records into the in-memory image blocks.
 bool ImageBlocksWanted() { return RecordsOnlySessions == 0; }
 
-void CloseSessionFiles() { SessionFiles.clear(); }
+constexpr std::size_t kStepHead = layout::kStepImage;
+constexpr std::size_t kStepTail = kDBStepRecordSize - layout::kStepStatus;
+
+// The parts of one step that ReadStepForColourSearch reads, read ahead; `ok` only when
+// every part read in the plain case.
+struct AheadStep {
+  std::int32_t entry;
+  std::int32_t step;
+  bool ok;
+  long long comment_got;
+  std::uint8_t header[layout::kHeaderTargetSpectra];
+  std::uint8_t comment[kDBCommentRecordSize];
+  std::uint8_t head[kStepHead];
+  std::uint8_t tail[kStepTail];
+};
+std::vector<AheadStep> Ahead;  // the first AheadCount hold the steps read ahead
+std::size_t AheadCount = 0;
+std::size_t AheadNext = 0;
+int AheadSelector = -1;
+std::string AheadHeader3Path;
+bool AheadHeaderTexts = false;
+
+std::size_t HeaderBytes(bool header_texts) {
+  return header_texts ? static_cast<std::size_t>(layout::kHeaderTargetSpectra) : 1;
+}
+
+
+// Within a session each folder is mapped onto this machine once: a file whose name is
+// there exactly opens without mapping every component of its path again; any other file
+// (a name that differs in case, a folder that is missing) opens the usual way.
+struct SessionFolder {
+  std::string folder;
+  std::filesystem::path host;
+};
+std::vector<SessionFolder> SessionFolders;
+
+void CloseSessionFiles() {
+  SessionFiles.clear();
+  SessionFolders.clear();
+  AheadCount = 0;
+  AheadNext = 0;
+}
+
+
+// The host path of `path` through the session's folders; nothing for a path whose last
+// component is not a plain name.
+std::optional<std::filesystem::path> SessionHostPath(const std::string& path) {
+  const std::size_t cut = path.find_last_of("\\/");
+  if (cut == std::string::npos || cut == 0 || cut + 1 >= path.size()) return std::nullopt;
+  const std::string_view folder = std::string_view(path).substr(0, cut);
+  const std::string name = path.substr(cut + 1);
+  if (name == "." || name == "..") return std::nullopt;
+  const SessionFolder* known = nullptr;
+  for (const SessionFolder& f : SessionFolders)
+    if (f.folder == folder) known = &f;
+  if (known == nullptr) {
+    SessionFolders.push_back({std::string(folder), platform::fs::HostPath(folder)});
+    known = &SessionFolders.back();
+  }
+  return known->host / name;
+}
+
+bool OpenInSession(RecordFile& file, const std::string& path, std::size_t size) {
+  if (const auto host = SessionHostPath(path); host && file.OpenHost(*host, size, RecordFile::Access::Read))
+    return true;
+  return file.Open(path, size, RecordFile::Access::Read);
+}
 
 // A file opened for reading for one read: taken from the session when one is open.
 class ReadFile {
@@ -90,7 +163,7 @@ class ReadFile {
     for (SessionFile& f : SessionFiles)
       if (f.path == path && f.file.record_size() == size) return (file_ = &f.file), true;
     RecordFile opened;
-    if (!opened.Open(path, size, RecordFile::Access::Read)) return false;
+    if (!OpenInSession(opened, path, size)) return false;
     if (SessionFiles.size() == kSessionFiles) SessionFiles.erase(SessionFiles.begin() + 3);  // keep the shared files
     SessionFiles.push_back({path, std::move(opened)});
     file_ = &SessionFiles.back().file;
@@ -566,6 +639,154 @@ int AccessDatabaseFiles(int op, int part, int entry, int step, const DBFilePaths
     default:
       return op > kDbLastIndex ? 0 : -1;
   }
+}
+
+namespace {
+
+// What a read ahead puts into the buffers (the extra header is the caller's).
+void TakeAheadStep(const AheadStep& ahead, bool header_texts) {
+  std::memcpy(core::DBHeaderRecordBuffer, ahead.header, HeaderBytes(header_texts));
+  std::memcpy(core::DBCommentRecordBuffer, ahead.comment, sizeof ahead.comment);  // zero-filled past a short read
+  CommentRead(ahead.comment_got);
+  std::memcpy(core::DBStepRecordBuffer, ahead.head, kStepHead);
+  std::memcpy(core::DBStepRecordBuffer + layout::kStepStatus, ahead.tail, kStepTail);
+  if (LoadedStepCoatCode() >= kSlotViewCoatCodes)
+    std::memcpy(core::DBStepRecordBuffer2, core::DBStepRecordBuffer, kDBStepRecordSize);
+}
+
+}  // namespace
+
+void ReadAheadForColourSearch(std::span<const std::pair<int, int>> steps, bool header_texts) {
+  AheadCount = 0;
+  AheadNext = 0;
+  if (SessionDepth == 0 || ImageBlocksWanted() || ImageRecordsInUse() || steps.empty()) return;
+  DBFilePaths p;
+  if (!ResolveDatabasePaths(core::DBSetSelector, 0, p)) return;
+  // The set's shared files are opened here; each thread opens the step files of its share.
+  RecordFile header, comment;
+  if (!PathFits(p.header) || !PathFits(p.comment) || !OpenInSession(header, p.header, kDBHeaderRecordSize) ||
+      !OpenInSession(comment, p.comment, kDBCommentRecordSize))
+    return;
+  // The step files' folder, mapped once; a step file elsewhere is read as usual.
+  const std::size_t cut = p.step.find_last_of("\\/");
+  const auto step_folder_host = SessionHostPath(p.step);
+  if (!step_folder_host || cut == std::string::npos) return;
+  const std::string step_folder = p.step.substr(0, cut + 1);
+  const std::filesystem::path folder_host = step_folder_host->parent_path();
+  AheadHeader3Path = p.header3;
+  if (Ahead.size() < steps.size()) Ahead.resize(steps.size());
+  AheadSelector = core::DBSetSelector;
+  AheadHeaderTexts = header_texts;
+  const int selector = core::DBSetSelector;
+  const std::size_t header_bytes = HeaderBytes(header_texts);
+  auto read_one = [&](std::size_t i) {
+    AheadStep& a = Ahead[i];
+    a.entry = steps[i].first;
+    a.step = steps[i].second;
+    a.ok = false;
+    const auto header_at = Offset(a.entry, kDBHeaderRecordSize);
+    const auto comment_at = Offset(CommentRecord(a.entry, a.step), kDBCommentRecordSize);
+    const auto step_at = Offset(a.step, kDBStepRecordSize);
+    if (!header_at || !comment_at || !step_at) return;
+    DBFilePaths paths;
+    if (!ResolveDatabasePaths(selector, a.entry, paths) || !PathFits(paths.step) ||
+        paths.step.size() <= step_folder.size() || paths.step.compare(0, step_folder.size(), step_folder) != 0)
+      return;
+    const std::string name = paths.step.substr(step_folder.size());
+    if (name.find_first_of("\\/") != std::string::npos || name == "." || name == "..") return;
+    if (header.ReadAt(*header_at, std::span<std::uint8_t>(a.header, header_bytes)) !=
+        static_cast<long long>(header_bytes))
+      return;
+    a.comment_got = comment.ReadAt(*comment_at, a.comment);
+    if (a.comment_got < 0) return;
+    RecordFile file;
+    if (!file.OpenHost(folder_host / name, kDBStepRecordSize, RecordFile::Access::Read)) return;
+    a.ok = file.ReadAt(*step_at, a.head) == static_cast<long long>(kStepHead) &&
+           file.ReadAt(*step_at + layout::kStepStatus, a.tail) == static_cast<long long>(kStepTail);
+  };
+  const unsigned machine = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = std::min<std::size_t>(machine, (steps.size() + 31) / 32);
+  std::atomic<std::size_t> next{0};
+  auto share = [&] {
+    for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < steps.size();) read_one(i);
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) {
+      try {
+        helpers.emplace_back(share);
+      } catch (const std::system_error&) {
+        break;  // its share goes to the others
+      }
+    }
+    share();
+  }
+  AheadCount = steps.size();
+}
+
+int ReadStepForColourSearch(int entry, int step, bool header_texts, bool header3) {
+  const AheadStep* ahead = nullptr;
+  if (AheadNext < AheadCount && Ahead[AheadNext].entry == entry && Ahead[AheadNext].step == step &&
+      AheadSelector == core::DBSetSelector && AheadHeaderTexts == header_texts) {
+    ahead = &Ahead[AheadNext++];
+    if (!ahead->ok) ahead = nullptr;
+  }
+  if (ahead != nullptr && !header3) {
+    // The plain case read ahead: the extra header file only has to open.
+    ReadFile file;
+    if (file.Open(AheadHeader3Path, kDBHeader3RecordSize)) {
+      TakeAheadStep(*ahead, header_texts);
+      return 0;
+    }
+  }
+  DBFilePaths p;
+  if (!ResolveDatabasePaths(core::DBSetSelector, entry, p)) return -1;
+  const Groups g = GroupsOf(kDbRead, kPartHeaderCommentStep);
+  // Anything but the plain case (a read that fails, a short or missing record, image
+  // records in use) is the whole read, which gives that case's buffers and result.
+  if (SessionDepth == 0 || ImageBlocksWanted() || ImageRecordsInUse()) return Read(g, entry, step, p);
+  const auto whole = [&] { return Read(g, entry, step, p); };
+  if (ahead != nullptr) {
+    if (ReadOneRecord(p.header3, entry, core::DBHeader3RecordBuffer, Beyond::ReadsEmpty) < 0) return whole();
+    TakeAheadStep(*ahead, header_texts);
+    return 0;
+  }
+  {
+    // The header only has to exist, or give its texts.
+    ReadFile file;
+    const std::size_t n = header_texts ? static_cast<std::size_t>(layout::kHeaderTargetSpectra) : 1;
+    const auto offset = Offset(entry, kDBHeaderRecordSize);
+    if (!offset || !file.Open(p.header, kDBHeaderRecordSize)) return whole();
+    if (file.file().ReadAt(*offset, std::span<std::uint8_t>(core::DBHeaderRecordBuffer, n)) !=
+        static_cast<long long>(n))
+      return whole();
+  }
+  if (header3) {
+    if (ReadOneRecord(p.header3, entry, core::DBHeader3RecordBuffer, Beyond::ReadsEmpty) < 0) return whole();
+  } else {
+    ReadFile file;
+    if (!file.Open(p.header3, kDBHeader3RecordSize)) return whole();
+  }
+  const long long got =
+      ReadOneRecord(p.comment, CommentRecord(entry, step), core::DBCommentRecordBuffer, Beyond::ReadsEmpty);
+  if (got < 0) return whole();
+  CommentRead(got);
+  {
+    // The step's spectra, formula and words, without its image.
+    ReadFile file;
+    const auto offset = Offset(step, kDBStepRecordSize);
+    if (!offset || !file.Open(p.step, kDBStepRecordSize)) return whole();
+    constexpr std::size_t kHead = kStepHead, kTail = kStepTail;
+    if (file.file().ReadAt(*offset, std::span<std::uint8_t>(core::DBStepRecordBuffer, kHead)) !=
+            static_cast<long long>(kHead) ||
+        file.file().ReadAt(*offset + layout::kStepStatus,
+                           std::span<std::uint8_t>(core::DBStepRecordBuffer + layout::kStepStatus, kTail)) !=
+            static_cast<long long>(kTail))
+      return whole();
+  }
+  if (LoadedStepCoatCode() >= kSlotViewCoatCodes)
+    std::memcpy(core::DBStepRecordBuffer2, core::DBStepRecordBuffer, kDBStepRecordSize);
+  return 0;
 }
 
 }  // namespace database

@@ -7,7 +7,9 @@
 // box that names the file. Only one record access or search may run at a time: the
 // buffers and the kept handles are shared and unguarded, as the callers expect.
 
+#include <span>
 #include <string>
+#include <utility>
 
 namespace database {
 
@@ -61,6 +63,21 @@ int AccessDatabaseRecord(int op, int part, int entry, int step);
 // One operation on the files of one entry. Results: 0 (or a count) on success, -1 on
 // failure; an op above 7 does nothing and gives 0.
 int AccessDatabaseFiles(int op, int part, int entry, int step, const DBFilePaths& paths);
+
+// Inside a records-only read session: the read of AccessDatabaseRecord(kDbRead,
+// kPartHeaderCommentStep, entry, step) with the same result, the same comment and the
+// same step (spectra, formula, status and coat code) in the buffers, but only those
+// parts of the records that the colour search looks at: of the header its texts (with
+// `header_texts`) or nothing, of the extra header all (with `header3`) or nothing, and of
+// the step everything but its image. The rest of those buffers is left as it was: a
+// search that uses it reads the last record whole again before it ends.
+int ReadStepForColourSearch(int entry, int step, bool header_texts, bool header3);
+
+// Reads ahead, on the machine's threads, what ReadStepForColourSearch will read of the
+// given steps (entry, step) of the set of DBSetSelector, in the order it will ask for them;
+// it then takes each from there (a step it asks for out of turn is read as usual). Only
+// inside a records-only read session; the next call, a write and the session's end drop it.
+void ReadAheadForColourSearch(std::span<const std::pair<int, int>> steps, bool header_texts);
 
 // While one exists, reads (op 0) keep the files they open and use them again, so that a
 // search or filter over many entries opens each file once. Writes and truncations close

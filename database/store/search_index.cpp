@@ -29,16 +29,23 @@ DBSearchIndexCopy* CopyOf(int set) {
   }
 }
 
+void SetColumns(DBSearchIndexCopy& copy, int r) {
+  for (int a = 0; a < 3; ++a)
+    for (int c = 0; c < 3; ++c) copy.colour.tag[a][c][r] = copy.rows[r].colour_tag[a][c];
+}
+
 void CopyRows(const DBSearchIndexCopy& from, DBSearchIndexCopy& to) {
   const std::size_t n = static_cast<std::size_t>(from.count);
   std::memcpy(to.rows, from.rows, n * sizeof from.rows[0]);
   std::memcpy(to.texts, from.texts, n * sizeof from.texts[0]);
   to.count = from.count;
+  RefreshColourColumns(to);
 }
 
 void BuildSet(int set, DBSearchIndexCopy& copy) {
   core::DBSetSelector = static_cast<std::int16_t>(set);
   copy.count = 0;
+  copy.colour.count = 0;
   std::memset(copy.rows, 0, sizeof copy.rows);
   std::memset(copy.texts, 0, sizeof copy.texts);
 
@@ -74,9 +81,11 @@ void BuildSet(int set, DBSearchIndexCopy& copy) {
       row.step = static_cast<std::int16_t>(t);
       std::memcpy(row.colour_tag, record.stepColourTag[t], sizeof row.colour_tag);
       copy.texts[copy.count] = texts;
+      SetColumns(copy, copy.count);
       ++copy.count;
     }
   }
+  copy.colour.count = copy.count;
 }
 
 }  // namespace
@@ -108,8 +117,17 @@ bool AppendCurrentIndexRow(std::int32_t entry, std::int16_t step, const std::int
   row.step = step;
   std::memcpy(row.colour_tag, tag, sizeof row.colour_tag);
   current.texts[current.count] = texts;
+  const bool columns_current = current.colour.count == current.count;
+  SetColumns(current, current.count);
   ++current.count;
+  if (columns_current) current.colour.count = current.count;
   return true;
+}
+
+void RefreshColourColumns(DBSearchIndexCopy& copy) {
+  const int n = copy.count < 0 ? 0 : copy.count > kIndexCapacity ? kIndexCapacity : copy.count;
+  for (int r = 0; r < n; ++r) SetColumns(copy, r);
+  copy.colour.count = copy.count;
 }
 
 }  // namespace database

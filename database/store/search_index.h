@@ -20,10 +20,18 @@ struct DBIndexTexts {
   char text[5][64];
 };
 
+// The colour tags of the rows as columns, for the colour pre-filter's tight loop: tag[a][c][r]
+// is rows[r].colour_tag[a][c] for the first `count` rows.
+struct DBIndexColourColumns {
+  std::int16_t tag[3][3][kIndexCapacity];
+  std::int32_t count;
+};
+
 struct DBSearchIndexCopy {
   DBIndexRow rows[kIndexCapacity];
   DBIndexTexts texts[kIndexCapacity];
   std::int32_t count;
+  DBIndexColourColumns colour;  // kept with the rows by the functions below
 };
 
 struct DBSearchIndexRecord {
@@ -45,6 +53,10 @@ int BuildSearchIndex(int which);
 // Makes set `set` (0, 1 or 2) current for a search: DBSetSelector = set and that set's
 // copy into the current copy. Other codes change nothing and give false.
 bool MakeSearchIndexCurrent(int set);
+
+// Makes the colour columns of a copy those of its rows again, for code that writes rows
+// itself; the colour search also does it when their counts differ.
+void RefreshColourColumns(DBSearchIndexCopy& copy);
 
 // Appends one row to the current copy; false when it holds 40,000 rows already.
 bool AppendCurrentIndexRow(std::int32_t entry, std::int16_t step, const std::int16_t (&tag)[3][3],

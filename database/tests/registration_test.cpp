@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/colour/illuminant_file.h"
 #include "core/data/measure_sides.h"
 #include "core/data/sample_images.h"
 #include "database/search/database_search.h"
@@ -325,6 +326,47 @@ TEST_F(RegistrationTest, StepStatusSwitches) {
   EXPECT_EQ(Bytes(StepFile(0)), before);
   EXPECT_FALSE(platform::fs::FileExists(StepFile(4)));
   EXPECT_EQ(ManageDatabaseEntry(10, 0, 0), 0);
+}
+
+}  // namespace
+}  // namespace database::testing
+
+namespace database::testing {
+namespace {
+
+// The stored L*a*b* of the target and of every step, converted as one batch per record, are
+// to the bit those of each stored curve alone, under a built-in and a user illuminant.
+TEST_F(RegistrationTest, StoredLabIsEachCurvesOwnToTheBit) {
+  for (int k = 0; k < core::kSpdPoints; ++k) core::UserIlluminantTable.Spd[2][k] = 40.0 + 0.7 * k;
+  core::ComputeUserIlluminantWhitePoints(2);
+  for (int illuminant : {-1, 2}) {
+    core::SettingsBlock.IlluminantIndexSetting = illuminant;
+    ThreeTrialWork();
+    ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
+    const int entry = AccessDatabaseRecord(kDbCount, kPartIndex, 0, 0) - 1;
+    ASSERT_GE(entry, 0);
+    ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartHeader, entry, 0), 0);
+    DBHeaderRecord header;
+    UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
+    auto own = [](const float* curve) {
+      double stored[31];
+      for (int b = 0; b < 31; ++b) stored[b] = curve[b];
+      return Lab(stored);
+    };
+    for (int g = 0; g < 5; ++g) {
+      const core::ColourTriple t = own(header.targetSpectra[g]);
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(header.targetLab[g][c], static_cast<float>(t[c])) << illuminant << g;
+    }
+    for (int s = 0; s < 3; ++s) {
+      ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartStep, entry, s), 0);
+      DBStepRecord step;
+      UnpackStepRecord(core::DBStepRecordBuffer, step);
+      for (int g = 0; g < 5; ++g) {
+        const core::ColourTriple v = own(step.trialSpectra[g]);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(step.trialLab[g][c], static_cast<float>(v[c])) << illuminant << s << g;
+      }
+    }
+  }
 }
 
 }  // namespace

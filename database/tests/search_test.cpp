@@ -240,6 +240,7 @@ class PrefilterTest : public DatabaseTest {
       std::memcpy(DBSearchIndex.current.rows[r].colour_tag, tag, sizeof tag);
     }
     DBSearchIndex.current.count = rows;
+    RefreshColourColumns(DBSearchIndex.current);
     return SearchDatabase(1, 0, DBCoatTypeFilter{}, 0);
   }
 };

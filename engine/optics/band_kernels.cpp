@@ -12,9 +12,10 @@
 #include <cmath>
 #include <cstdint>
 
-// Each kernel exists for AVX2 and for the baseline processor, chosen once at load time.
+// Each kernel exists for AVX-512, AVX2 and the baseline processor, chosen once at load time;
+// the lanes compute the same values at every width (no fused operations, no estimates).
 #if defined(__x86_64__)
-#define ORBANTH_LANE_KERNEL __attribute__((target_clones("avx2", "default")))
+#define ORBANTH_LANE_KERNEL __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define ORBANTH_LANE_KERNEL
 #endif

@@ -131,8 +131,13 @@ double MultiAngleXyzError(const core::ColourTriple a[10], const core::ColourTrip
   return sum / n;
 }
 
-double FormulaObjective(double differences[10], const core::AngleSpectra& target,
-                        const core::AngleSpectra& prediction) {
+namespace {
+
+inline double LogTerm(double v) { return std::log10(std::max(v, kLogFloor) / 350.0); }
+
+template <class TargetLog>
+double ObjectiveWith(double differences[10], const core::AngleSpectra& target, const core::AngleSpectra& prediction,
+                     TargetLog target_log) {
   if (Job().PriorityOn == 1)
     return CriterionObjective(std::max<int>(Job().Tolerance.DeltaEFormula, 0), differences, target, prediction);
   const int n = GeometryCount(), m = CcmBands();
@@ -149,13 +154,31 @@ double FormulaObjective(double differences[10], const core::AngleSpectra& target
     for (int j = 0; j < m; ++j) {
       const double t = target[i][j], p = prediction[i][j];
       sq += (t - p) * (t - p);
-      const double d = std::log10(std::max(t, kLogFloor) / 350.0) - std::log10(std::max(p, kLogFloor) / 350.0);
+      const double d = target_log(i, j) - LogTerm(p);
       lq += d * d;
     }
     s += std::sqrt(sq) * w[i];
     l += std::sqrt(lq) * w[i];
   }
   return (s + l) + base;
+}
+
+}  // namespace
+
+double FormulaObjective(double differences[10], const core::AngleSpectra& target,
+                        const core::AngleSpectra& prediction) {
+  return ObjectiveWith(differences, target, prediction, [&](int i, int j) { return LogTerm(target[i][j]); });
+}
+
+void PrepareFormulaObjectiveTarget(const core::AngleSpectra& target, FormulaObjectiveTarget& prepared) {
+  for (std::size_t i = 0; i < target.size(); ++i)
+    for (std::size_t j = 0; j < target[i].size(); ++j) prepared.log_terms[i][j] = LogTerm(target[i][j]);
+}
+
+double FormulaObjective(double differences[10], const core::AngleSpectra& target,
+                        const FormulaObjectiveTarget& prepared, const core::AngleSpectra& prediction) {
+  return ObjectiveWith(differences, target, prediction,
+                       [&](int i, int j) { return prepared.log_terms[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; });
 }
 
 double ImageBandDifference(const float (&measured_rows)[kImageAngleCount][4][8], const ImageBandValues& predicted) {

@@ -37,6 +37,14 @@ double XyzError(const core::ColourTriple& a, const core::ColourTriple& b, int mo
 // has a spectrum, the weighted spectral and log-spectral distances. With the job's priority
 // on it is CriterionObjective, which overwrites `differences`.
 double FormulaObjective(double differences[10], const core::AngleSpectra& target, const core::AngleSpectra& prediction);
+// The same for many predictions against one target, whose log-spectral terms are computed
+// once: the same value to the bit.
+struct FormulaObjectiveTarget {
+  core::AngleSpectra log_terms;
+};
+void PrepareFormulaObjectiveTarget(const core::AngleSpectra& target, FormulaObjectiveTarget& prepared);
+double FormulaObjective(double differences[10], const core::AngleSpectra& target,
+                        const FormulaObjectiveTarget& prepared, const core::AngleSpectra& prediction);
 
 // Distance of the predicted image bands from the measured ones (row 3 of each angle's rows
 // part); angle 1 counts for MeasureType 0 and 3 and above, angle 2 only for 0 and above 8.

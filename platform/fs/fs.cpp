@@ -394,6 +394,10 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 }
 
 bool RecordFile::Open(std::string_view path, std::size_t record_size, Access access) {
+  return OpenHost(HostPath(path), record_size, access);
+}
+
+bool RecordFile::OpenHost(const std::filesystem::path& host_path, std::size_t record_size, Access access) {
   Close();
   if (record_size == 0) return false;
   int flags = O_CLOEXEC;
@@ -409,7 +413,7 @@ bool RecordFile::Open(std::string_view path, std::size_t record_size, Access acc
       break;
   }
   // Never O_TRUNC: writing one record must keep all the others.
-  fd_ = ::open(HostPath(path).c_str(), flags, 0644);
+  fd_ = ::open(host_path.c_str(), flags, 0644);
   if (fd_ < 0) return false;
   struct stat st;
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {

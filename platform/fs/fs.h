@@ -87,6 +87,8 @@ class RecordFile {
   RecordFile& operator=(const RecordFile&) = delete;
 
   bool Open(std::string_view path, std::size_t record_size, Access access);
+  // The same for a path already mapped onto this machine (HostPath), taken as it is.
+  bool OpenHost(const std::filesystem::path& host_path, std::size_t record_size, Access access);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   std::size_t record_size() const { return record_size_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
@@ -79,6 +80,32 @@ TEST_F(FormulaObjectivesTest, FormulaObjectiveSpectralTermsStayFinite) {
   target[0][0] = 0.0;
   target[3][3] = -1.0;
   EXPECT_TRUE(std::isfinite(FormulaObjective(d, target, prediction)));
+}
+
+// The target prepared once gives every objective to the bit: bands at and below the log
+// floor, a target without spectrum, the priority criterion (with its differences written).
+TEST_F(FormulaObjectivesTest, PreparedTargetGivesTheSameObjective) {
+  target[1][3] = 0.0;
+  target[2][4] = -0.2;
+  target[4][30] = 1e-9;
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) prediction[g][b] = target[g][b] * (1.0 + 0.013 * (g + 1)) + 0.001 * b;
+  for (int priority : {0, 1}) {
+    core::WorkTable[0].PriorityOn = static_cast<std::uint8_t>(priority);
+    core::WorkTable[0].PriorityIntensities[1] = 100;
+    core::WorkTable[0].PriorityIntensities[3] = 10;
+    for (double first : {0.2, 0.0}) {
+      target[0][0] = first;
+      FormulaObjectiveTarget prepared;
+      PrepareFormulaObjectiveTarget(target, prepared);
+      double d1[10] = {1, 2, 3, 4, 5}, d2[10] = {1, 2, 3, 4, 5};
+      const double plain = FormulaObjective(d1, target, prediction);
+      const double fast = FormulaObjective(d2, target, prepared, prediction);
+      EXPECT_EQ(std::memcmp(&plain, &fast, sizeof plain), 0) << priority << " " << first;
+      EXPECT_EQ(std::memcmp(d1, d2, sizeof d1), 0) << priority << " " << first;
+      EXPECT_GT(plain, 0.0);
+    }
+  }
 }
 
 TEST_F(FormulaObjectivesTest, CriterionObjective) {
