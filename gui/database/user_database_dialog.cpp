@@ -17,6 +17,7 @@
 #include "database/database_control.h"
 #include "database/hit_ranking.h"
 #include "database/search/database_search.h"
+#include "database/user_db_convert.h"
 #include "database/store/control_state.h"
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
@@ -364,6 +365,12 @@ void CDBctlDialogByk::OnDataEdit() {
   Invalidate();
 }
 
+void CDBctlDialogByk::OnConvert() {
+  // Into the set last selected, after its existing entries.
+  const int set = core::DBSetSelector >= 0 && core::DBSetSelector <= 2 ? core::DBSetSelector : 0;
+  database::ConvertUserDatabaseText(set, DBSearchCriteria.tolerance);
+}
+
 // --- saving
 
 bool CDBctlDialogByk::SaveWorkToDatabase(int set) {
@@ -581,6 +588,7 @@ const ui::MessageMap* CDBctlDialogByk::GetMessageMap() const {
                                       M::Clicked(kAllSearchByTerms, &CDBctlDialogByk::OnAllSearchByTerms),
                                       M::Clicked(kAllSearchByColor, &CDBctlDialogByk::OnAllSearchByColor),
                                       M::Clicked(kDataEdit, &CDBctlDialogByk::OnDataEdit),
+                                      M::Clicked(kConvert, &CDBctlDialogByk::OnConvert),
                                       M::Clicked(kCancel, &CDBctlDialogByk::OnCancelButton),
                                   });
   return &map;

@@ -86,6 +86,7 @@ class CDBctlDialogByk : public platform::ui::Dialog {
   void OnAllSearchByColor();
   void OnCancelButton() { OnCancel(); }
   void OnDataEdit();
+  void OnConvert();
 
   // Edits and the car-maker list.
   void OnKillFocusText(int k);  // header text k = 1..5
