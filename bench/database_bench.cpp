@@ -236,6 +236,9 @@ BENCHMARK(BM_BuildSearchIndex)->Unit(benchmark::kMillisecond);
 void BM_RegisterThenRebuild(benchmark::State& state) {
   Set();
   core::DBSetSelector = 0;
+  char last[32];
+  std::snprintf(last, sizeof last, "DB%09d.dat", kEntries - 1);
+  platform::fs::AppendToFile(core::DataFolder + "\\DataBase\\" + last, "");  // the last entry may have no step file
   database::AccessDatabaseRecord(database::kDbTruncate, database::kPartAll, kEntries - 1, 0);
   core::ClearHistoryData(0);
   core::HistoryRecord& h = core::HistoryTable[0];
