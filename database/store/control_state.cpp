@@ -12,6 +12,13 @@ std::int32_t UserDbEditMode = 0;
 std::int32_t DbOpenedFromMeasurement = 0;
 std::int32_t DbBusyState = 0;
 SampleSnapshotRecord SampleSnapshot;
+std::int32_t MakerListIndex[1000];
+char MakerListKeys[kMakerListKeys][13];
+std::int32_t MakerListSelection = 0;
+std::int16_t WorkMakerSelection[200];
+std::int16_t WorkSolidKind[200];
+char CoatingProcessCodes[200][32];
+std::int32_t CandidatesLoaded = 0;
 
 void ClearSampleSnapshot() {
   std::memset(&SampleSnapshot, 0, sizeof SampleSnapshot);

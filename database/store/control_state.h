@@ -45,6 +45,24 @@ extern std::int32_t DbOpenedFromMeasurement;
 // Busy notice of the edition database windows: 0 none, 1 registering, 2 searching.
 extern std::int32_t DbBusyState;
 
+// The car-maker list of the tablet and weighing dialogs: per entry the DbMasterTable record
+// (entry 0, the empty entry, -1; after the last entry the index where the walk stopped) and
+// its key; at most 299 makers are listed.
+inline constexpr int kMakerListKeys = 300;
+extern std::int32_t MakerListIndex[1000];
+extern char MakerListKeys[kMakerListKeys][13];
+extern std::int32_t MakerListSelection;
+
+// Per work, held in memory: the car-maker entry last chosen, the solid kind of a solid work
+// (1 or 2, 0 none) and the coating-process codes of the weighing edition (14 characters:
+// LS number 2, two dilutions of 4, then four coat counts of 1; unused characters zero).
+extern std::int16_t WorkMakerSelection[200];
+extern std::int16_t WorkSolidKind[200];
+extern char CoatingProcessCodes[200][32];
+
+// 1 after the weighing record dialog's search loaded candidates into the current work.
+extern std::int32_t CandidatesLoaded;
+
 // One sample for the database list, the displays and the exports.
 struct SampleSnapshotRecord {
   double firstSpectra[10][31];

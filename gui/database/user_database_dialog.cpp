@@ -32,16 +32,16 @@
 
 namespace gui {
 
-std::int32_t MakerListIndex[1000];
-char MakerListKeys[kMakerListKeys][13];
-std::int32_t MakerListSelection = 0;
-std::int16_t WorkMakerSelection[200];
-
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using ui::ControlKind;
 using namespace userdb;
 using database::DBSearchCriteria;
+using database::MakerListIndex;
+using database::MakerListKeys;
+using database::MakerListSelection;
+using database::WorkMakerSelection;
+using database::kMakerListKeys;
 
 namespace {
 
@@ -240,11 +240,10 @@ void CDBctlDialogByk::OnKillFocusComment() {
   ShowStrings();
 }
 
-void CDBctlDialogByk::FillMakerList() {
+void FillCarMakerList(ui::ComboBox list) {
   MakerListSelection = WorkMakerSelection[Work()];
   std::fill(std::begin(MakerListIndex), std::end(MakerListIndex), -1);
   std::memset(MakerListKeys, 0, sizeof MakerListKeys);
-  ui::ComboBox list = GetDlgItem<ui::ComboBox>(kCarMaker);
   list.ResetContent();
   list.InsertString(0, "");
   int n = 1;
@@ -265,16 +264,20 @@ void CDBctlDialogByk::FillMakerList() {
   list.SetCurSel(MakerListSelection);
 }
 
+std::string CarMakerText(int i) {
+  if (i <= 0 || i >= 1000 || MakerListIndex[i] < 0 || MakerListIndex[i] >= core::kDbMasterEntries) return {};
+  const char* line = reinterpret_cast<const char*>(core::DbMasterTable[MakerListIndex[i]]) + 65;
+  return Cut(std::string(line, ::strnlen(line, 60)), 31);
+}
+
+void CDBctlDialogByk::FillMakerList() { FillCarMakerList(GetDlgItem<ui::ComboBox>(kCarMaker)); }
+
 void CDBctlDialogByk::OnSelChangeCarMaker() {
   const int i = GetDlgItem<ui::ComboBox>(kCarMaker).GetCurSel();
   if (i < 0) return;
   MakerListSelection = i;
   core::WorkRecord& w = core::WorkTable[Work()];
-  std::string text;
-  if (i > 0 && i < 1000 && MakerListIndex[i] >= 0) {
-    const char* line = reinterpret_cast<const char*>(core::DbMasterTable[MakerListIndex[i]]) + 65;
-    text = Cut(std::string(line, ::strnlen(line, 60)), 31);
-  }
+  const std::string text = CarMakerText(i);
   platform::text::CopyToField(text, w.HeaderText4);
   texts_[3] = text;
   SetPattern(4, text);

@@ -45,14 +45,12 @@ inline constexpr int kPictureAnchor = 2219;
 inline constexpr int kLabels[4] = {2745, 2746, 2747, 2748};
 }  // namespace userdb
 
-// The car-maker list of the dialog: per entry the DbMasterTable record, entry 0 the empty
-// entry (-1), then the index where the walk stopped. At most 299 makers are listed.
-inline constexpr int kMakerListKeys = 300;
-extern std::int32_t MakerListIndex[1000];
-extern char MakerListKeys[kMakerListKeys][13];
-extern std::int32_t MakerListSelection;
-// The car-maker entry last chosen per work (held in memory).
-extern std::int16_t WorkMakerSelection[200];
+// Fills a car-maker list from DbMasterTable: the empty entry, then one entry per run of equal
+// 12-character keys, with MakerListIndex and MakerListKeys; selects the current work's
+// WorkMakerSelection.
+void FillCarMakerList(platform::ui::ComboBox list);
+// The display line of car-maker entry `i`, cut to 31 characters; empty for entry 0.
+std::string CarMakerText(int i);
 
 class CDBctlDialogByk : public platform::ui::Dialog {
  public:

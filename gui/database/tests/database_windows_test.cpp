@@ -23,6 +23,7 @@
 #include "gui/database/database_control_rd.h"
 #include "gui/database/database_openers.h"
 #include "gui/database/database_painters.h"
+#include "gui/database/record_dialog_wpx.h"
 #include "gui/database/user_database_dialog.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -70,7 +71,7 @@ class DatabaseWindowTest : public database::testing::DatabaseTest {
     core::CurrentLanguage = 0;
     core::CurrentOutput = 0;
     core::EditionVariant = 0;
-    std::fill(std::begin(WorkMakerSelection), std::end(WorkMakerSelection), std::int16_t{0});
+    std::fill(std::begin(database::WorkMakerSelection), std::end(database::WorkMakerSelection), std::int16_t{0});
   }
   void TearDown() override {
     ResetDatabaseOpeners();
@@ -618,10 +619,10 @@ TEST_F(TabletDialogTest, MakerListListsEachKeyOnce) {
     d.Choose(userdb::kCarMaker, 2);
     d.Click(userdb::kCancel);
   });
-  EXPECT_EQ((std::vector<int>{MakerListIndex[0], MakerListIndex[1], MakerListIndex[2], MakerListIndex[3]}),
+  EXPECT_EQ((std::vector<int>{database::MakerListIndex[0], database::MakerListIndex[1], database::MakerListIndex[2], database::MakerListIndex[3]}),
             (std::vector<int>{-1, 0, 3, 4}));
   EXPECT_STREQ(core::WorkTable[0].HeaderText4, "Maker B line");
-  EXPECT_EQ(WorkMakerSelection[0], 2);
+  EXPECT_EQ(database::WorkMakerSelection[0], 2);
 }
 
 // --- the eight-language window
@@ -702,6 +703,145 @@ TEST(EightLanguageWindow, PicturePaths) {
   EXPECT_EQ(DatabaseControlRegion({923, 438}), 1);
   EXPECT_EQ(DatabaseControlRegion({924, 399}), 0);
   EXPECT_EQ(DatabaseControlRegion({730, 30}), 9);
+}
+
+// --- the weighing record dialog
+
+class WeighingDialogTest : public DatabaseWindowTest {
+ protected:
+  void SetUp() override {
+    DatabaseWindowTest::SetUp();
+    core::EditionCode = 12;
+    std::memset(database::CoatingProcessCodes, 0, sizeof database::CoatingProcessCodes);
+  }
+};
+
+TEST_F(WeighingDialogTest, CodesKeepTheirRangesAndTextsTheirLengths) {
+  struct Case {
+    int edit;
+    const char* typed;
+    const char* shown;
+    const char* stored;  // the code's characters
+    int offset, width;
+  } cases[] = {
+      {wpx::kCodes[0], "123", "", "", 0, 2},    {wpx::kCodes[0], "07", "07", "7", 0, 2},
+      {wpx::kCodes[1], "0042", "42", "42", 2, 4}, {wpx::kCodes[3], "0", "0", "0", 10, 1},
+      {wpx::kCodes[5], "abc", "", "", 12, 1},    {wpx::kCodes[6], "-3", "", "", 13, 1},
+  };
+  testkit::Prompts prompts;
+  CDBctlDialogWpxD dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      d.Type(c.edit, c.typed);
+      d.Leave(c.edit);
+      EXPECT_EQ(d.Text(c.edit), c.shown);
+      EXPECT_EQ(std::string(dlg.codes() + c.offset, ::strnlen(dlg.codes() + c.offset, static_cast<std::size_t>(c.width))),
+                c.stored);
+    }
+    d.Type(wpx::kIdNumber, std::string(25, 'i'));
+    d.Leave(wpx::kIdNumber);
+    EXPECT_EQ(d.Text(wpx::kIdNumber), std::string(20, 'i'));
+    d.Type(wpx::kComment, std::string(130, 'c'));
+    d.Leave(wpx::kComment);
+    EXPECT_EQ(d.Text(wpx::kComment).size(), 120u);
+    d.Type(wpx::kColorCode, std::string(70, 'k'));
+    d.Leave(wpx::kColorCode);
+    EXPECT_EQ(d.Text(wpx::kColorCode).size(), 63u);
+    d.Enter();
+    d.Escape();
+    EXPECT_TRUE(d.dialog().IsModalRunning());  // neither key closes the dialog
+    d.LeftClickAt({505, 660});                 // between two command areas: nothing
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    d.LeftClickAt({900, 660});                 // Cansel
+  });
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Charactor length is more than 20. Please reduce sentence.",
+                                                       "Charactor length is more than 120. Please reduce sentence."}));
+  EXPECT_EQ(std::string(database::DBSearchCriteria.header_pattern2), std::string(20, 'i'));
+}
+
+TEST_F(WeighingDialogTest, TextSearchStartsTheEditModeAndASaveRewritesTheChosenEntry) {
+  Register(1, "AB1", Sample(0.2, 0.5, 15));
+  Register(1, "AB2", Sample(0.2, 0.5, 15.2));
+  Register(1, "XY3", Sample(0.2, 0.5, 15.4));
+  Register(0, "AB4", Sample(0.2, 0.5, 15.1));
+  MakeWork(0, core::AngleSpectra{});  // no target: a text search of the private set
+  core::ClearHistoryData(0);
+  core::CurrentHistoryStep = -1;
+  std::vector<std::string> listed;
+  DatabaseOpeners().candidate_weighing = [&] {
+    for (int i = 0; i < DBHitTable.count; ++i) listed.push_back(core::OutputTable[i].HeaderText3);
+    // The user adopts the second candidate as the work's first batch.
+    core::CurrentOutput = 1;
+    MakeTrial(0, Sample(0.25, 0.4, 16), 9);
+    core::HistoryTable[0].TrialSpectra = Sample(0.25, 0.4, 16);
+    core::CurrentHistoryStep = 0;
+    return static_cast<int>(ui::IDOK);
+  };
+  testkit::Prompts prompts;
+  {
+    CDBctlDialogWpxD dlg;
+    const int result = testkit::RunModal(dlg, [](testkit::Driver& d) {
+      d.Type(wpx::kColorCode, "AB");
+      d.LeftClickAt({600, 670});  // Search
+    });
+    EXPECT_EQ(result, ui::IDOK);
+  }
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Start User Data Base Edit Mode."});
+  EXPECT_EQ(database::UserDbEditMode, 1);
+  EXPECT_EQ(listed, (std::vector<std::string>{"AB1", "AB2"}));
+  EXPECT_EQ(std::string(database::DBSearchCriteria.header_pattern3), "AB");  // no '*' left behind
+  EXPECT_EQ(database::CandidatesLoaded, 1);
+
+  // The save rewrites candidate 1's entry in place with the work's trial and the codes.
+  prompts.Clear();
+  CDBctlDialogWpxD save;
+  EXPECT_EQ(testkit::RunModal(save, [](testkit::Driver& d) {
+              d.Type(wpx::kColorCode, "AB2 NEW");
+              d.Type(wpx::kCodes[0], "42");
+              d.Leave(wpx::kCodes[0]);
+              d.LeftClickAt({700, 670});  // Save
+            }),
+            ui::IDOK);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Data Base Registrate Completed."});
+  EXPECT_EQ(Bytes(SetFile("DBT.dat", "DataBaseP")).size(), 3u * 240u);  // no entry added
+  core::DBSetSelector = 1;
+  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, 1, 0), 0);
+  EXPECT_EQ(std::string(database::HeaderTextField(core::DBHeaderRecordBuffer, 3).data()), "AB2 NEW");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + 16), 2), "42");
+  database::DBStepRecord step;
+  database::UnpackStepRecord(core::DBStepRecordBuffer, step);
+  EXPECT_EQ(step.absorptionIds[0], 9);
+  EXPECT_STREQ(database::CoatingProcessCodes[0], "42");
+}
+
+TEST_F(WeighingDialogTest, SaveRegistersANewEntryWithTheCodes) {
+  MakeWork(0, Sample(0.2, 0.5, 15));
+  core::ClearHistoryData(0);
+  MakeTrial(0, Sample(0.2, 0.5, 15), 2);
+  MakeTrial(1, Sample(0.2, 0.5, 15.1), 3);
+  core::CurrentHistoryStep = 1;
+  core::WorkTable[0].CoatType = 3;
+  database::WorkSolidKind[0] = 2;
+  testkit::Prompts prompts;
+  CDBctlDialogWpxD dlg;
+  EXPECT_EQ(testkit::RunModal(dlg, [](testkit::Driver& d) {
+              d.Type(wpx::kColorCode, "SOLID 1");
+              d.Type(wpx::kComment, "step comment");
+              d.Type(wpx::kCodes[1], "150");
+              d.Leave(wpx::kCodes[1]);
+              d.LeftClickAt({700, 670});
+            }),
+            ui::IDOK);
+  database::WorkSolidKind[0] = 0;
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Data Base Registrate Completed."});
+  EXPECT_EQ(Bytes(SetFile("DBT.dat", "DataBaseP")).size(), 240u);
+  EXPECT_STREQ(core::HistoryTable[1].Comment, "step comment");
+  core::DBSetSelector = 1;
+  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, 0, 0), 0);
+  EXPECT_EQ(std::string(database::HeaderTextField(core::DBHeaderRecordBuffer, 5).data()), "2S");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + 32)), "150");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(core::DBHeader3RecordBuffer)), "0");  // the kind word
 }
 
 }  // namespace
