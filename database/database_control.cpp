@@ -1,9 +1,13 @@
 #include "database/database_control.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/data/data_paths.h"
+#include "core/data/record_buffers.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
 #include "core/data/database_set.h"
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
@@ -143,6 +147,52 @@ void DeleteMeasurementToolImages(int t) {
   if (t >= 5 && t <= 8) remove(1, 5);
   if (t == 6 || t == 8) remove(1, 6);
   if (t == 7 || t == 8) remove(1, 7);
+}
+
+namespace {
+
+std::string Trimmed(const char* field, std::size_t width) {
+  std::string t(field, ::strnlen(field, width));
+  const std::size_t a = t.find_first_not_of(" \t"), b = t.find_last_not_of(" \t");
+  return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+}
+
+char* SerialCode() { return reinterpret_cast<char*>(core::DBHeader3RecordBuffer + layout::Item16(3)); }
+
+}  // namespace
+
+int NextSerialNumber() {
+  SelectDatabaseSet(kGeneralSet);
+  const int count = std::max(AccessDatabaseRecord(kDbCount, kPartIndex, 0, 0), 0);
+  int largest = -1;
+  for (int e = 0; e < count; ++e) {
+    if (AccessDatabaseRecord(kDbRead, kPartHeader, e, 0) != 0) continue;
+    const std::string code = Trimmed(SerialCode(), 16);
+    if (code.size() != 13) continue;
+    int n = 0;
+    for (char c : code.substr(6)) {
+      if (c < '0' || c > '9') break;
+      n = n * 10 + (c - '0');
+    }
+    largest = std::max(largest, n);
+  }
+  return largest + 1;
+}
+
+int AssignSerialNumbers(const std::string& prefix, const std::string& text, int first) {
+  SelectDatabaseSet(kGeneralSet);
+  const int count = std::max(AccessDatabaseRecord(kDbCount, kPartIndex, 0, 0), 0);
+  int n = first;
+  for (int e = 0; e < count; ++e) {
+    if (AccessDatabaseRecord(kDbRead, kPartHeader, e, 0) != 0) continue;
+    if (!Trimmed(SerialCode(), 16).empty()) continue;
+    char code[64];
+    std::snprintf(code, sizeof code, "%s%3.3s%07d", prefix.c_str(), text.c_str(), n);
+    std::memset(SerialCode(), 0, 16);
+    std::memcpy(SerialCode(), code, std::min<std::size_t>(std::strlen(code), 15));
+    if (AccessDatabaseRecord(kDbWrite, kPartHeader, e, 0) == 0) ++n;
+  }
+  return n;
 }
 
 FolderPreparation PreparePrivateFolder(const std::string& folder) {

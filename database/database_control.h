@@ -72,6 +72,14 @@ struct FolderPreparation {
 };
 FolderPreparation PreparePrivateFolder(const std::string& folder);
 
+// Serial numbers of the general set's entry codes ("%s%3.3s%07d" in the fourth 16-character
+// extra header item). NextSerialNumber: the largest seven-digit number of the codes of exactly
+// 13 characters, plus 1 (0 when none qualifies). AssignSerialNumbers: gives every readable
+// entry whose code is empty the code of (prefix, text, n) from n = first on, n advancing
+// with each successful write; returns the next n. Both leave the general set selected.
+int NextSerialNumber();
+int AssignSerialNumbers(const std::string& prefix, const std::string& text, int first);
+
 // Turns append mode off: no reading folders are kept.
 void ClearAppendMode();
 

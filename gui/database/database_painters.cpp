@@ -270,10 +270,10 @@ std::string FormulaPanelHeader(int step, int language) {
   return {};
 }
 
-void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client) {
+void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyle& style) {
   const int saved = dc.SaveDC();
   graph_paint::Begin(dc, client);
-  const int language = core::CurrentLanguage;
+  const int language = style.weighing && core::CurrentLanguage == 9 ? -1 : core::CurrentLanguage;
   const int step = core::CurrentHistoryStep;
   const bool candidate = step < 0 || step >= core::kHistorySteps;
   const int out = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
@@ -297,13 +297,17 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client) {
   };
   using Layer = std::vector<Group>;
   std::vector<Layer> layers;
-  const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
+  const core::SlotFormula& slots = candidate ? core::OutputTable[out].Slots : core::HistoryTable[step].Slots;
+  const int coat = style.weighing && candidate ? core::OutputTable[out].OutputMark1
+                                               : core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
   if (coat >= 0 && coat <= 3)
     layers = {{{0, 0, 5}, {1, 0, 2}, {2, 0, 2}, {3, 0, 2}, {4, 0, 9}}};
   else if (coat == 4 || coat == 5)
     layers = {{{0, 0, 3}, {3, 0, 0}, {4, 0, 4}}, {{0, 4, 5}, {1, 0, 2}, {2, 0, 2}, {3, 1, 2}, {4, 5, 9}}};
   else if (coat == 6 || coat == 7)
     layers = {{{0, 0, 3}, {1, 0, 2}, {2, 0, 2}, {3, 0, 1}, {4, 0, 4}}, {{0, 4, 5}, {3, 2, 2}, {4, 5, 9}}};
+  const bool slot_layout = style.weighing && (coat == 108 || coat == 109);
+  if (slot_layout) layers = {{{5, 0, core::kSlotCount - 1}, {4, 0, 4}}, {{6, 0, core::kSlotCount - 1}, {4, 5, 9}}};
   static constexpr int kFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
   int row = 2;
   font(10);
@@ -318,6 +322,13 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client) {
         if (g.category == 4) {
           id = extra_ids[k], amount = extra_amounts[k];
           name = id >= 0 && id < core::kColorantSlots ? core::ColorantName[core::kFlopControl][id] : "";
+        } else if (g.category >= 5) {
+          // The slot formula by layer: the first group every slot not in layer 1, the second
+          // every slot not in layer 0.
+          if (slots.Layers[k] == (g.category == 5 ? 1 : 0)) continue;
+          id = slots.Ids[k], amount = slots.Amounts[k];
+          const int cls = slots.Classes[k];
+          name = id >= 0 && id < core::kColorantSlots && cls >= 0 && cls < 4 ? core::ColorantName[cls][id] : "";
         } else {
           id = f.Ids[kFirst[g.category] + k], amount = f.Amounts[kFirst[g.category] + k];
           name = id >= 0 && id < core::kColorantSlots ? core::ColorantName[g.category][id] : "";
@@ -331,6 +342,8 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client) {
         total += amount;
         ++row;
       }
+    // The slot layout's second total only follows a listed line.
+    if (slot_layout && &layer == &layers.back() && number == 1) break;
     dc.SetTextColor(RGB(55, 210, 55));
     const bool cjk = language == 5 || language == 9;
     dc.TextOut(left + 29, row * 24,
@@ -351,10 +364,10 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client) {
   dc.RestoreDC(saved);
 }
 
-void DrawFormulaPanel(platform::ui::Window panel) {
+void DrawFormulaPanel(platform::ui::Window panel, const FormulaPanelStyle& style) {
   const gfx::Rect r = panel.GetClientRect();
   auto dc = panel.GetDC();
-  PaintFormulaPanel(*dc, {r.right, r.bottom});
+  PaintFormulaPanel(*dc, {r.right, r.bottom}, style);
 }
 
 // --- the busy animation

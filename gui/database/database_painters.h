@@ -56,9 +56,14 @@ void DrawEditionGraph(platform::ui::Window area, const core::AngleSpectra& targe
 void PaintEditionGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const core::AngleSpectra& target,
                        const core::AngleSpectra& shown, const EditionGraphStyle& style);
 
-// --- the tablet formula panel of the shown formula of the current work
-void DrawFormulaPanel(platform::ui::Window panel);
-void PaintFormulaPanel(platform::gfx::Canvas& dc, platform::gfx::Size client);
+// --- the formula panel of the shown formula of the current work
+struct FormulaPanelStyle {
+  // The weighing dialog's panel: the layout follows a shown candidate's own coat type, coat
+  // types 108 and 109 list the 15-slot formula by layer, and there are no Chinese texts.
+  bool weighing = false;
+};
+void DrawFormulaPanel(platform::ui::Window panel, const FormulaPanelStyle& style = {});
+void PaintFormulaPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, const FormulaPanelStyle& style = {});
 // The panel's header for the shown step (-1 a candidate) and language; empty under a
 // language the panel has no text for.
 std::string FormulaPanelHeader(int step, int language);

@@ -269,7 +269,7 @@ void CDBctlDialogWpxD::DrawSpectralGraph() {
                             dbpaint::TabletGraphStyle());
 }
 
-void CDBctlDialogWpxD::DrawFormulaPanel() { dbpaint::DrawFormulaPanel(GetDlgItem(kFormulaPanel)); }
+void CDBctlDialogWpxD::DrawFormulaPanel() { dbpaint::DrawFormulaPanel(GetDlgItem(kFormulaPanel), {true}); }
 
 void CDBctlDialogWpxD::OnPaint() {
   if (!picture_drawn_ && !picture_.IsNull()) {

@@ -356,10 +356,13 @@ void CDBctlDialogByk::OnTimer(std::uintptr_t) {
 void CDBctlDialogByk::OpenFormulaEdit() { OnDataEdit(); }
 
 void CDBctlDialogByk::OnDataEdit() {
-  // The formula edit seeds itself from the shown formula; this build has no formula edit.
   if (DatabaseOpeners().formula_edit_tablet() == ui::IDOK) {
     if (!ShowsStep()) {
+      // The edited candidates are stored without their image files.
+      const std::int32_t measure_type = core::MeasureConditions.MeasureType;
+      core::MeasureConditions.MeasureType = 1;
       core::AccessOutputData(Work(), core::kOutputWriteAll, 0);
+      core::MeasureConditions.MeasureType = measure_type;
     } else {
       core::AccessHistoryData(Work(), core::CurrentHistoryStep, core::kHistoryWrite);
       core::AccessTargetData(Work(), core::kTargetWrite);

@@ -23,6 +23,7 @@
 #include "gui/database/database_control_rd.h"
 #include "gui/database/database_openers.h"
 #include "gui/database/database_painters.h"
+#include "gui/database/hit_candidates.h"
 #include "gui/database/record_dialog_wpx.h"
 #include "gui/database/user_database_dialog.h"
 #include "platform/testkit/driver.h"
@@ -100,6 +101,26 @@ class DatabaseWindowTest : public database::testing::DatabaseTest {
   }
   std::vector<std::vector<Hit>> lists_;
 };
+
+TEST_F(DatabaseWindowTest, UnreadableHitsAreDroppedFromTheCandidates) {
+  Register(0, "ONE", Sample(0.2, 0.5, 12));
+  Register(0, "TWO", Sample(0.2, 0.5, 13));
+  core::ClearOutputData(0);
+  platform::text::CopyToField("stale", core::OutputTable[2].HeaderText1);
+  database::ClearHitTable();
+  const int entries[3] = {0, 7, 1};  // entry 7 does not exist
+  for (int i = 0; i < 3; ++i) DBHitTable.entry[i] = entries[i], DBHitTable.step[i] = 0, DBHitTable.set_code[i] = 0;
+  DBHitTable.count = 3;
+  core::ColourTriple lab[10];
+  CurrentTargetLab(lab);
+  EXPECT_EQ(LoadHitsAsCandidates(3, lab), 2);
+  EXPECT_EQ(DBHitTable.count, 2);
+  EXPECT_EQ(Hits(), (std::vector<Hit>{{0, 0, 0}, {1, 0, 0}}));
+  EXPECT_STREQ(core::OutputTable[0].HeaderText3, "ONE");
+  EXPECT_STREQ(core::OutputTable[1].HeaderText3, "TWO");
+  EXPECT_EQ(core::OutputTable[1].OutputMark2, 1);
+  EXPECT_STREQ(core::OutputTable[2].HeaderText1, "");  // no stale candidate behind them
+}
 
 // --- the standard window
 
@@ -420,6 +441,50 @@ TEST(DatabasePainters, EightLanguageGraphListsTheOddGeometriesOfBothSamples) {
   EXPECT_TRUE(scale);
   EXPECT_TRUE(busy);
   EXPECT_EQ(rows, (std::vector<std::string>{" 15@700", " 45@655", "105@610", " 15@565", " 45@520", "105@475"}));
+}
+
+TEST(DatabasePainters, FormulaPanelListsEachLayerWithItsTotal) {
+  core::CurrentWork = 0;
+  core::CurrentLanguage = 0;
+  core::CurrentHistoryStep = 0;
+  core::ClearWorkSlot(0);
+  core::ClearHistoryData(0);
+  std::strcpy(core::ColorantName[0][1], "AB-RED");
+  std::strcpy(core::ColorantName[0][2], "AB-BLUE");
+  std::strcpy(core::ColorantName[0][3], "AB-NONE");
+  core::GroupedFormula& f = core::HistoryTable[0].Formula;
+  f.Ids[0] = 1, f.Amounts[0] = 2.0;  // base
+  f.Ids[1] = 3, f.Amounts[1] = 0.0;  // no amount: no line
+  f.Ids[4] = 2, f.Amounts[4] = 3.0;  // top
+  const auto texts = [] {
+    auto dc = gfx::Canvas::Recording({300, 400});
+    dbpaint::PaintFormulaPanel(*dc, {300, 400});
+    std::vector<std::string> out;
+    for (const std::string& call : dc->Calls())
+      if (call.rfind("TextOut(", 0) == 0) out.push_back(call.substr(call.find('"') + 1, call.rfind('"') - call.find('"') - 1));
+    return out;
+  };
+  core::WorkTable[0].CoatType = 4;  // three-coat: absorption 5-6 belong to the top layer
+  EXPECT_EQ(texts(), (std::vector<std::string>{"HISTORY    :F", "01:RED                      20.0g",
+                                               "                   Total    20.0g",
+                                               "01:BLUE                     30.0g",
+                                               "                   Total    30.0g"}));
+  core::WorkTable[0].CoatType = 108;  // no layout of its own in the tablet panel: the header alone
+  EXPECT_EQ(texts(), std::vector<std::string>{"HISTORY    :F"});
+
+  // The weighing panel lists a shown candidate's slot formula by layer, by its own coat type.
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  core::ClearOutputData(0);
+  core::OutputRecord& o = core::OutputTable[0];
+  o.OutputMark1 = 108;
+  for (int k = 0; k < 4; ++k) o.Slots.Ids[k] = 1, o.Slots.Classes[k] = 0, o.Slots.Amounts[k] = 1.0, o.Slots.Layers[k] = k < 3 ? 0 : 1;
+  auto dc = gfx::Canvas::Recording({300, 400});
+  dbpaint::PaintFormulaPanel(*dc, {300, 400}, {true});
+  std::vector<std::string> lines;
+  for (const std::string& call : dc->Calls())
+    if (call.rfind("TextOut(", 0) == 0) lines.push_back(call.substr(call.find('"') + 1, 3));
+  EXPECT_EQ(lines, (std::vector<std::string>{"CAN", "01:", "02:", "03:", "   ", "01:", "   "}));
 }
 
 // --- the tablet dialog
