@@ -26,6 +26,7 @@ DatabaseDialogOpeners BuildOpeners() {
   o.candidate_tablet = NotBuilt("The candidate list");
   o.candidate_weighing = NotBuilt("The candidate list");
   o.formula_edit_tablet = NotBuilt("The formula edit");
+  o.formula_edit_weighing = NotBuilt("The formula edit");
   return o;
 }
 

@@ -15,7 +15,8 @@ struct DatabaseDialogOpeners {
   std::function<int()> detail_condition;  // CDBctlDialogSub (372 "Tolerance"): DBSearchColorantFlags
   std::function<int()> candidate_tablet;  // CZQCandidateByk (376): the current work's candidates
   std::function<int()> candidate_weighing;  // CZQCandidateWpx (345)
-  std::function<int()> formula_edit_tablet;  // CZQSimulateByk (379): FormulaEditSpectra
+  std::function<int()> formula_edit_tablet;    // CZQSimulateByk (379): FormulaEditSpectra
+  std::function<int()> formula_edit_weighing;  // CZQSimulateWpx (344): FormulaEditSpectra, FormulaEditTextures
 };
 
 // The openers in use; every one set (the stubs until their dialogs are built).

@@ -259,7 +259,7 @@ void CDBctlDialogWpxD::OnCansel() {
 }
 
 void CDBctlDialogWpxD::OpenFormulaEdit() {
-  if (DatabaseOpeners().formula_edit_tablet() == ui::IDOK) DrawFormulaPanel();
+  if (DatabaseOpeners().formula_edit_weighing() == ui::IDOK) DrawFormulaPanel();
 }
 
 // --- drawing
