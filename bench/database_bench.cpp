@@ -230,11 +230,44 @@ BENCHMARK(BM_TextSearchNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOneEntry)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildSearchIndex)->Unit(benchmark::kMillisecond);
 
+// A registration into the full general set followed by the rebuild of its index, as the
+// standard database window does after every registration: the set is held at 40,000 entries
+// by cutting the registered entry off again outside the timing.
+void BM_RegisterThenRebuild(benchmark::State& state) {
+  Set();
+  core::DBSetSelector = 0;
+  char last[32];
+  std::snprintf(last, sizeof last, "DB%09d.dat", kEntries - 1);
+  platform::fs::AppendToFile(core::DataFolder + "\\DataBase\\" + last, "");  // the last entry may have no step file
+  database::AccessDatabaseRecord(database::kDbTruncate, database::kPartAll, kEntries - 1, 0);
+  core::ClearHistoryData(0);
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.TrialKind = 2;
+  h.TrialSpectra = Set().target;
+  std::fill(std::begin(h.Formula.Ids), std::end(h.Formula.Ids), -1);
+  h.Formula.Ids[0] = 3, h.Formula.Amounts[0] = 100.0;
+  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  std::strcpy(database::DBSearchCriteria.header_pattern3, "REGISTERED");
+  int failures = 0;
+  for (auto _ : state) {
+    failures += database::ManageDatabaseEntry(1, 0, 0) != 0;
+    database::ManageDatabaseEntry(4, 1, 0);
+    state.PauseTiming();
+    core::DBSetSelector = 0;
+    database::AccessDatabaseRecord(database::kDbTruncate, database::kPartAll, kEntries - 1, 0);
+    state.ResumeTiming();
+  }
+  state.counters["failures"] = failures;
+  state.counters["indexed"] = database::DBSearchIndex.general.count;
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RegisterThenRebuild)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter({"hits", "near"});
+  bench::RatioReporter reporter({"hits", "near", "indexed", "failures"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto rate = [&](const char* n) { return reporter.Rate(n); };
   const double colour = rate("BM_ColourSearch"), maker = rate("BM_TextSearchByMaker");
@@ -258,6 +291,10 @@ int main(int argc, char** argv) {
     bench::PrintGoal("database colour search, 40,000 entries", 1e3 / colour,
                      1e3 / reporter.BestRate("BM_ColourSearch"), "ms", "<", 20.0);
   }
+  if (const double reg = rate("BM_RegisterThenRebuild"); reg > 0.0)
+    std::printf("registration then index rebuild at %d entries: %.1f ms (%.0f entries indexed, %.0f failures)\n",
+                kEntries, 1e3 / reg, reporter.Counter("BM_RegisterThenRebuild.indexed"),
+                reporter.Counter("BM_RegisterThenRebuild.failures"));
   benchmark::Shutdown();
   if (colour > 0.0 || maker > 0.0 || none > 0.0 || read > 0.0 || build > 0.0) std::filesystem::remove_all(Set().root);
   return 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gui/database/database_control_dialog.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/styles.h"
 
@@ -30,7 +31,10 @@ StandardDialogs BuildDialogs() {
   d.simulate_image = NotInThisBuild("The simulation");
   d.set_mode = NotInThisBuild("The Set Mode dialog");
   d.candidate = NotInThisBuild("The candidate dialog");
-  d.database = NotInThisBuild("The database control");
+  d.database = [] {
+    gui::CDBctlDialog dialog;
+    return dialog.DoModal();
+  };
   d.measure_var = NotInThisBuild("The measure mode");
   d.data_convert = NotInThisBuild("The data conversion");
   d.tablet_window = NotInThisBuild("The tablet main window");

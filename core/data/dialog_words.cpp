@@ -4,5 +4,7 @@ namespace core {
 
 std::int32_t CandidateDialogMode = 0;
 std::int32_t SimulationEditMode = 0;
+std::int32_t EditionVariant = 0;
+std::int32_t SharedTimerWord = 0;
 
 }  // namespace core

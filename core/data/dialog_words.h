@@ -11,4 +11,11 @@ extern std::int32_t CandidateDialogMode;
 // The simulation dialog's mode: 0 simulation, 1 formula edit.
 extern std::int32_t SimulationEditMode;
 
+// The tablet main window's edition variant beside EditionCode (0 or 1): 1 once it switched
+// to one customer paint line.
+extern std::int32_t EditionVariant;
+
+// A timer identifier that several dialogs' timer handlers kill.
+extern std::int32_t SharedTimerWord;
+
 }  // namespace core

@@ -1,0 +1,338 @@
+#include "gui/database/database_control_rd.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/data/calc_progress.h"
+#include "core/data/database_set.h"
+#include "core/data/edition.h"
+#include "core/data/settings_block.h"
+#include "core/data/tolerance_record.h"
+#include "core/data/work_tables.h"
+#include "database/database_control.h"
+#include "database/search/database_search.h"
+#include "database/store/control_state.h"
+#include "database/store/entry_registration.h"
+#include "database/store/search_index.h"
+#include "database/store/search_types.h"
+#include "gui/database/database_openers.h"
+#include "gui/database/database_painters.h"
+#include "gui/database/update_command.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+
+namespace gui {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using ui::ControlKind;
+using namespace dbrd;
+using database::DBSearchCriteria;
+
+namespace {
+
+constexpr std::uint32_t kEditStyle = ui::ES_AUTOHSCROLL | ui::WS_BORDER | ui::WS_TABSTOP;
+
+constexpr ui::ControlTemplate kControls[] = {
+    {kRegistration, ControlKind::kDefButton, "Data Base Registration", 328, 169, 42, 12, 0, 0, ui::kHidden},
+    {kReturn, ControlKind::kButton, "Return", 328, 10, 42, 12, 0, 0, ui::kHidden},
+    {kEditText3, ControlKind::kEdit, "", 100, 64, 111, 12, kEditStyle},
+    {kEditText1, ControlKind::kEdit, "", 100, 79, 111, 12, kEditStyle},
+    {kEditText2, ControlKind::kEdit, "", 100, 95, 111, 12, kEditStyle},
+    {kEditText4, ControlKind::kEdit, "", 100, 110, 111, 12, kEditStyle},
+    {kEditText5, ControlKind::kEdit, "", 100, 126, 111, 12, kEditStyle},
+    {kComment, ControlKind::kEdit, "", 100, 142, 111, 33, kEditStyle},
+    {kRdmByCode, ControlKind::kButton, "RDM DB Search (Name, ID, Code)", 36, 233, 46, 27, 0, 0, ui::kHidden},
+    {kRdmByColor, ControlKind::kButton, "RDM DB Search (Color)", 83, 233, 46, 27, 0, 0, ui::kHidden},
+    {kPrivateByCode, ControlKind::kButton, "PRIVATE DB Search (Code)", 151, 232, 46, 27, 0, 0, ui::kHidden},
+    {kPrivateByColor, ControlKind::kButton, "PRIVATE DB Search (Disactivate Data)", 198, 232, 46, 27, 0, 0, ui::kHidden},
+    {kAllByCode, ControlKind::kButton, "Search for All (Code)", 261, 233, 46, 27, 0, 0, ui::kHidden},
+    {kAllByColor, ControlKind::kButton, "Search for All Color)", 309, 233, 46, 27, 0, 0, ui::kHidden},
+    {kUpdate, ControlKind::kButton, "Update", 291, 4, 23, 22, 0, 0, ui::kHidden},
+    {kGraph, ControlKind::kFrame, "", 214, 43, 169, 120},
+    {kPictureAnchor, ControlKind::kFrame, "", 0, 0, 7, 7},
+};
+constexpr ui::DialogTemplate kTemplate{kDatabaseControlRdDialogId,
+                                       "Data Base Control",
+                                       384,
+                                       304,
+                                       "Dotum",
+                                       14,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                       kControls};
+
+constexpr gfx::Color kBackground = gfx::RGB(45, 45, 45);
+constexpr int kTextEdit[5] = {kEditText1, kEditText2, kEditText3, kEditText4, kEditText5};
+
+struct Region {
+  int left, top, right, bottom;
+};
+constexpr Region kRegions[9] = {{820, 399, 923, 438}, {115, 579, 215, 638}, {231, 579, 331, 638},
+                                {404, 579, 504, 638}, {522, 579, 622, 638}, {692, 579, 792, 638},
+                                {810, 579, 910, 638}, {820, 16, 923, 54},   {704, 5, 755, 57}};
+
+std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, platform::text::FitOnBoundary(s, n)); }
+
+void SetPattern(int k, const std::string& text) {
+  char* p = database::HeaderPattern(DBSearchCriteria, k);
+  const auto n = static_cast<std::size_t>(database::HeaderPatternLength(k));
+  std::memset(p, 0, n);
+  std::memcpy(p, text.data(), std::min(text.size(), n - 1));
+}
+
+std::string Pattern(int k) {
+  const char* p = database::HeaderPattern(DBSearchCriteria, k);
+  return std::string(p, ::strnlen(p, static_cast<std::size_t>(database::HeaderPatternLength(k))));
+}
+
+int Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
+bool ShowsStep() { return core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps; }
+bool TargetMeasured() { return core::WorkTable[Work()].TargetSpectra[0][0] != 0; }
+
+void MarkHits(int count, int set) {
+  for (int i = 0; i < database::kHitCapacity; ++i) database::DBHitTable.set_code[i] = -1;
+  for (int i = 0; i < count; ++i) database::DBHitTable.set_code[i] = static_cast<std::int16_t>(set);
+}
+
+}  // namespace
+
+std::string DatabaseControlPicturePath(int edition, int language) {
+  if (edition == 13) return language == 6 ? "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_KOR.BMP"
+                                          : "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_ENG.BMP";
+  if (edition != 5) return {};
+  static const char* kSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN", "KOR", "RUS", "TUR", "CHI", "ALB"};
+  const char* suffix = language >= 0 && language <= 10 ? kSuffix[language] : "ENG";
+  return std::string("C:\\Corvane\\TL_RDM\\DATABASE_CONTROL_") + suffix + ".BMP";
+}
+
+int DatabaseControlRegion(ui::Point pt) {
+  for (int i = 0; i < 9; ++i) {
+    const Region& r = kRegions[i];
+    if (pt.x >= r.left && pt.x <= r.right && pt.y >= r.top && pt.y <= r.bottom) return i + 1;
+  }
+  return 0;
+}
+
+CDBctlDialogRd::CDBctlDialogRd(ui::Window parent) : Dialog(kTemplate, parent) {}
+
+bool CDBctlDialogRd::OnInitDialog() {
+  Dialog::OnInitDialog();
+  if (core::CalcProgressBlock.CalcStatus.load() == core::kCalcRunning) {
+    EndDialog(ui::IDCANCEL);
+    return true;
+  }
+  for (int k = 1; k <= 5; ++k) SetPattern(k, "");
+  std::memset(DBSearchCriteria.comment_pattern, 0, sizeof DBSearchCriteria.comment_pattern);
+  const core::WorkRecord& w = core::WorkTable[Work()];
+  for (auto& t : texts_) t.clear();
+  comment_.clear();
+  texts_[2] = platform::text::FromField(w.HeaderText3);
+  if (texts_[2].empty()) texts_[2] = platform::text::FromField(w.Name);
+  SetPattern(3, texts_[2]);
+  if (database::DbOpenedFromMeasurement == 0) {
+    texts_[0] = platform::text::FromField(w.HeaderText1);
+    texts_[1] = platform::text::FromField(w.HeaderText2);
+    texts_[3] = platform::text::FromField(w.HeaderText4);
+    texts_[4] = platform::text::FromField(w.HeaderText5);
+    for (int k : {1, 2, 4, 5}) SetPattern(k, texts_[k - 1]);
+    if (ShowsStep())
+      comment_ = platform::text::FromField(core::HistoryTable[core::CurrentHistoryStep].Comment);
+    else if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount)
+      comment_ = platform::text::FromField(core::OutputTable[core::CurrentOutput].Comment);
+    platform::text::CopyToField(comment_, DBSearchCriteria.comment_pattern);
+    core::PackTolerance(w.Tolerance, DBSearchCriteria.tolerance);
+    ShowStrings();
+  }
+  database::DbBusyState = 0;
+  picture_path_ = DatabaseControlPicturePath(core::EditionCode, core::CurrentLanguage);
+  picture_.Destroy();
+  update_picture_.Destroy();
+  if (!picture_path_.empty()) picture_.Load(platform::fs::HostPath(picture_path_));
+  update_picture_.Load(platform::fs::HostPath("C:\\Corvane\\TL_RDM\\UPDATE.BMP"));
+  return true;
+}
+
+void CDBctlDialogRd::ReadEdits() {
+  for (int k = 1; k <= 5; ++k) texts_[k - 1] = GetDlgItemText(kTextEdit[k - 1]);
+  comment_ = GetDlgItemText(kComment);
+}
+
+void CDBctlDialogRd::ShowStrings() {
+  for (int k = 1; k <= 5; ++k) SetDlgItemText(kTextEdit[k - 1], texts_[k - 1]);
+  SetDlgItemText(kComment, comment_);
+}
+
+void CDBctlDialogRd::OnKillFocusText(int k) {
+  ReadEdits();
+  texts_[k - 1] = Cut(texts_[k - 1], static_cast<std::size_t>(database::HeaderPatternLength(k) - 1));
+  SetPattern(k, texts_[k - 1]);
+  ShowStrings();
+}
+
+void CDBctlDialogRd::OnKillFocusComment() {
+  ReadEdits();
+  // The search pattern holds 31 characters; the edit keeps the comment that is registered.
+  platform::text::CopyToField(Cut(comment_, 31), DBSearchCriteria.comment_pattern);
+  ShowStrings();
+}
+
+// --- drawing
+
+void CDBctlDialogRd::DrawBackgroundPicture() {
+  if (pictures_drawn_) return;
+  auto dc = GetDlgItem(kPictureAnchor).GetDC();
+  if (!picture_.IsNull()) picture_.Draw(*dc, 0, 0);
+  if (!update_picture_.IsNull()) update_picture_.Draw(*dc, 700, 2);
+  pictures_drawn_ = true;
+}
+
+void CDBctlDialogRd::DrawSpectralGraph() {
+  const core::AngleSpectra& target = core::WorkTable[Work()].TargetSpectra;
+  const core::AngleSpectra& trial = ShowsStep() ? core::HistoryTable[core::CurrentHistoryStep].TrialSpectra : target;
+  dbpaint::DrawEditionGraph(GetDlgItem(kGraph), target, trial, dbpaint::EightLanguageGraphStyle(database::DbBusyState));
+}
+
+void CDBctlDialogRd::OnPaint() {
+  DrawBackgroundPicture();
+  DrawSpectralGraph();
+  DrawBackgroundPicture();
+  pictures_drawn_ = false;
+}
+
+gfx::Brush CDBctlDialogRd::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  if (ctl_color == ui::CTLCOLOR_DLG) return gfx::Brush::Solid(kBackground);
+  if (ctl_color == ui::CTLCOLOR_EDIT || ctl_color == ui::CTLCOLOR_LISTBOX || ctl_color == ui::CTLCOLOR_SCROLLBAR) {
+    dc.SetBkMode(gfx::TRANSPARENT);
+    dc.SetTextColor(gfx::RGB(255, 255, 255));
+    return gfx::Brush::Solid(kBackground);
+  }
+  if (ctl_color == ui::CTLCOLOR_STATIC) dc.SetBkMode(gfx::TRANSPARENT);
+  return Dialog::OnCtlColor(dc, wnd, ctl_color);
+}
+
+void CDBctlDialogRd::OnLButtonUp(unsigned, ui::Point pt) {
+  const int region = DatabaseControlRegion(pt);
+  if (core::EditionCode == 13 && region >= 4 && region <= 7) return;
+  switch (region) {
+    case 1: OnRegister(); break;
+    case 2: OnRdmDbSearchByCode(); break;
+    case 3: OnRdmDbSearchByColor(); break;
+    case 4: OnPrivateDbSearchByCode(); break;
+    case 5: OnPrivateDbSearchByColor(); break;
+    case 6: OnAllSearchByCode(); break;
+    case 7: OnAllSearchByColor(); break;
+    case 8: OnReturn(); break;
+    case 9: OnUpdate(); break;
+    default: break;
+  }
+}
+
+// --- commands
+
+void CDBctlDialogRd::OnRegister() {
+  const std::string key = Pattern(3);
+  if (key.empty() || key[0] == ' ') {
+    MessageBox("Not Input Header Data.");
+    return;
+  }
+  // The comment as typed, up to a step comment's 127 characters, not the search pattern's 31.
+  const std::string comment = Cut(GetDlgItemText(kComment), 127);
+  comment_ = comment;
+  if (ShowsStep())
+    platform::text::CopyToField(comment, core::HistoryTable[core::CurrentHistoryStep].Comment);
+  else if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount)
+    platform::text::CopyToField(comment, core::OutputTable[core::CurrentOutput].Comment);
+  platform::text::CopyToField(comment, DBSearchCriteria.comment_pattern);
+  database::SelectDatabaseSet(1);
+  database::DbBusyState = 1;
+  DrawSpectralGraph();
+  const int op = database::DbOpenedFromMeasurement == 1 ? 6 : 1;
+  if (database::ManageDatabaseEntry(op, 0, Work()) == -1) {
+    database::DbBusyState = 0;
+    DrawSpectralGraph();
+    return;
+  }
+  database::DbBusyState = 0;
+  DrawSpectralGraph();
+  MessageBox("Data Base Registrate Completed.");
+  const int found = database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0);
+  MarkHits(found, 1);
+  DatabaseOpeners().result_list_lite();
+  EndDialog(ui::IDOK);
+}
+
+void CDBctlDialogRd::SearchOne(int type, int set) {
+  if (type == 1 && !TargetMeasured()) {
+    MessageBox("Target Color Information not Input.");
+    return;
+  }
+  database::DbBusyState = 2;
+  DrawSpectralGraph();
+  dbpaint::RunBusyAnimation(GetDlgItem(kGraph));
+  database::SelectDatabaseSet(set);
+  const int found = database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 0);
+  MarkHits(found, set);
+  DatabaseOpeners().result_list_lite();
+  EndDialog(ui::IDOK);
+}
+
+void CDBctlDialogRd::SearchJoined(int type) {
+  using database::DBHitTable;
+  if (type == 0) {
+    bool any = false;
+    for (int k = 1; k <= 5; ++k) any = any || !Pattern(k).empty();
+    if (!any) {
+      MessageBox("Code Information not Input.");
+      return;
+    }
+  } else if (!TargetMeasured()) {
+    MessageBox("Target Color Information not Input.");
+    return;
+  }
+  database::DbBusyState = 2;
+  DrawSpectralGraph();
+  dbpaint::RunBusyAnimation(GetDlgItem(kGraph));
+  database::SelectDatabaseSet(1);
+  database::DBSearchScope = 2;
+  const int p = std::clamp(database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
+  std::vector<database::KeptHit> kept = database::KeepHits(0, p);
+  database::MakeSearchIndexCurrent(0);
+  const int g = std::clamp(database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
+  for (int i = 0; i < g; ++i) DBHitTable.set_code[i] = 0;
+  // The private hits follow the general ones with set code 1 and no score; those that do
+  // not fit the table are left out.
+  for (database::KeptHit& r : kept) r.set_code = 1, r.score = r.texture_distance = r.metamerism = 0;
+  const int taken = database::PutHits(kept, g);
+  DBHitTable.count = g + taken;
+  if (DatabaseOpeners().result_list_lite() == ui::IDOK) EndDialog(ui::IDOK);
+}
+
+void CDBctlDialogRd::OnUpdate() { StartEditionUpdate(core::DataFolder, ui::AppName()); }
+
+const ui::MessageMap* CDBctlDialogRd::GetMessageMap() const {
+  using M = ui::MessageMapOf<CDBctlDialogRd>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&CDBctlDialogRd::OnPaint),
+                                      M::CtlColor(&CDBctlDialogRd::OnCtlColor),
+                                      M::Mouse(ui::WM_LBUTTONUP, &CDBctlDialogRd::OnLButtonUp),
+                                      M::KillFocus(kEditText3, &CDBctlDialogRd::OnKillFocusHeaderText3),
+                                      M::KillFocus(kEditText1, &CDBctlDialogRd::OnKillFocusHeaderText1),
+                                      M::KillFocus(kEditText2, &CDBctlDialogRd::OnKillFocusHeaderText2),
+                                      M::KillFocus(kEditText4, &CDBctlDialogRd::OnKillFocusHeaderText4),
+                                      M::KillFocus(kEditText5, &CDBctlDialogRd::OnKillFocusHeaderText5),
+                                      M::KillFocus(kComment, &CDBctlDialogRd::OnKillFocusComment),
+                                      M::Clicked(kRegistration, &CDBctlDialogRd::OnButtonRegistration),
+                                      M::Clicked(kReturn, &CDBctlDialogRd::OnReturn),
+                                      M::Clicked(kRdmByCode, &CDBctlDialogRd::OnRdmDbSearchByCode),
+                                      M::Clicked(kRdmByColor, &CDBctlDialogRd::OnRdmDbSearchByColor),
+                                      M::Clicked(kPrivateByCode, &CDBctlDialogRd::OnPrivateDbSearchByCode),
+                                      M::Clicked(kPrivateByColor, &CDBctlDialogRd::OnPrivateDbSearchByColor),
+                                      M::Clicked(kAllByCode, &CDBctlDialogRd::OnAllSearchByCode),
+                                      M::Clicked(kAllByColor, &CDBctlDialogRd::OnAllSearchByColor),
+                                      M::Clicked(kUpdate, &CDBctlDialogRd::OnUpdate),
+                                  });
+  return &map;
+}
+
+}  // namespace gui

@@ -1,0 +1,75 @@
+#include "gui/database/hit_candidates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/colour/tristimulus.h"
+#include "core/data/database_set.h"
+#include "core/data/output_files.h"
+#include "core/data/record_buffers.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "database/store/db_records.h"
+#include "database/store/search_types.h"
+#include "engine/threads/database_search_threads.h"
+
+namespace gui {
+
+namespace {
+
+int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
+
+}  // namespace
+
+void CurrentTargetLab(core::ColourTriple (&lab)[10]) {
+  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  for (int g = 0; g < 10; ++g) lab[g] = {};
+  for (int g = 0; g < Geometries(); ++g) lab[g] = core::SpectrumToLab(w.TargetSpectra[static_cast<std::size_t>(g)]);
+}
+
+int LoadHitsAsCandidates(int count, const core::ColourTriple (&target_lab)[10], const CandidateLoad& how) {
+  using database::DBHitTable;
+  count = std::clamp(count, 0, core::kOutputCount);
+  core::ClearOutputData(0);
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  int loaded = 0;
+  for (int i = 0; i < count; ++i) {
+    database::CopyHitRow(DBHitTable, loaded, DBHitTable, i);
+    if (engine::WriteHitCandidate(loaded, loaded, target_lab) == -2) continue;
+    core::OutputRecord& o = core::OutputTable[loaded];
+    const int set = DBHitTable.set_code[loaded];
+    o.OutputMark2 = DBHitTable.entry[loaded];
+    o.OutputMark3 = DBHitTable.step[loaded];
+    o.OutputMark4 = static_cast<std::int16_t>(set);
+    o.OutputMark5 = 1;
+    if (how.private_against_own_target && set == database::kPrivateSet) {
+      database::DBHeaderRecord header{};
+      database::UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
+      std::memcpy(o.HeaderText3, header.headerText3, sizeof o.HeaderText3);
+      for (int g = 0; g < Geometries(); ++g) {
+        double own[31];
+        for (int b = 0; b < 31; ++b) own[b] = header.targetSpectra[g][b];
+        const core::ColourTriple t = core::SpectrumToLab({own, 31});
+        const core::ColourTriple s = core::SpectrumToLab(o.PredictedSpectra[static_cast<std::size_t>(g)]);
+        double sum = 0;
+        for (int c = 0; c < 3; ++c) {
+          o.ColourValues[g][c] = s[c] - t[c];
+          sum += o.ColourValues[g][c] * o.ColourValues[g][c];
+        }
+        o.ColourValues[g][3] = std::sqrt(sum);
+      }
+    }
+    if (how.copy_images && set != database::kPrivateSet) engine::CopyHitImageToCandidate(loaded, work, loaded);
+    ++loaded;
+  }
+  DBHitTable.count = loaded;
+  return loaded;
+}
+
+void ClearStoredCandidates() {
+  core::ClearOutputData(0);
+  core::AccessOutputData(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), core::kOutputWriteAll, 0);
+}
+
+}  // namespace gui

@@ -1,0 +1,555 @@
+#include "gui/database/record_dialog_wpx.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/colour/tristimulus.h"
+#include "core/data/calc_progress.h"
+#include "core/data/database_set.h"
+#include "core/data/dialog_words.h"
+#include "core/data/edition.h"
+#include "core/data/history_files.h"
+#include "core/data/output_files.h"
+#include "core/data/record_buffers.h"
+#include "core/data/settings_block.h"
+#include "core/data/target_files.h"
+#include "core/data/tolerance_record.h"
+#include "core/data/work_tables.h"
+#include "database/database_control.h"
+#include "database/search/database_search.h"
+#include "database/store/control_state.h"
+#include "database/store/db_records.h"
+#include "database/store/entry_registration.h"
+#include "database/store/record_access.h"
+#include "database/store/search_types.h"
+#include "database/store/trial_fields.h"
+#include "engine/threads/database_search_threads.h"
+#include "gui/database/database_openers.h"
+#include "gui/database/database_painters.h"
+#include "gui/database/hit_candidates.h"
+#include "gui/database/user_database_dialog.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+
+namespace gui {
+
+std::int16_t CandidateKindWord[100];
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using ui::ControlKind;
+using namespace wpx;
+using database::DBHitTable;
+using database::DBSearchCriteria;
+
+namespace {
+
+constexpr std::uint32_t kEditStyle = ui::ES_AUTOHSCROLL | ui::WS_BORDER | ui::WS_TABSTOP;
+
+constexpr ui::ControlTemplate kControls[] = {
+    {kCarMaker, ControlKind::kComboBox, "", 74, 27, 120, 56, ui::CBS_DROPDOWN | ui::CBS_SORT | ui::WS_VSCROLL | ui::WS_TABSTOP},
+    {kColorCode, ControlKind::kEdit, "", 74, 45, 120, 12, kEditStyle},
+    {kIdNumber, ControlKind::kEdit, "", 74, 62, 120, 12, kEditStyle},
+    {kComment, ControlKind::kEdit, "", 74, 80, 120, 26, ui::ES_MULTILINE | ui::ES_AUTOVSCROLL | ui::WS_BORDER | ui::WS_TABSTOP},
+    {kCodes[0], ControlKind::kEdit, "", 72, 111, 13, 12, kEditStyle},
+    {kCodes[1], ControlKind::kEdit, "", 137, 111, 18, 12, kEditStyle},
+    {kCodes[2], ControlKind::kEdit, "", 177, 111, 18, 12, kEditStyle},
+    {kCodes[3], ControlKind::kEdit, "", 137, 128, 18, 12, kEditStyle},
+    {kCodes[4], ControlKind::kEdit, "", 177, 128, 18, 12, kEditStyle},
+    {kCodes[5], ControlKind::kEdit, "", 137, 145, 18, 12, kEditStyle},
+    {kCodes[6], ControlKind::kEdit, "", 177, 145, 18, 12, kEditStyle},
+    {kFormulaPanel, ControlKind::kFrame, "", 207, 36, 142, 120},
+    {kGraph, ControlKind::kFrame, "", 8, 166, 105, 37},
+    {kPictureAnchor, ControlKind::kFrame, "", 0, 0, 4, 4},
+    {kEdit, ControlKind::kButton, "Edit", 133, 175, 51, 17, 0, 0, ui::kHidden},
+    {kSearch, ControlKind::kButton, "Delete", 187, 175, 51, 17, 0, 0, ui::kHidden},
+    {kSave, ControlKind::kButton, "Save", 241, 175, 51, 17, 0, 0, ui::kHidden},
+    {kCansel, ControlKind::kButton, "Cansel", 295, 175, 51, 17, 0, 0, ui::kHidden},
+    {2745, ControlKind::kStatic, "Car Maker", 18, 27, 45, 12, 0, 0, ui::kHidden},
+    {2746, ControlKind::kStatic, "Color Code", 18, 45, 45, 12, 0, 0, ui::kHidden},
+    {2747, ControlKind::kStatic, "ID Number", 18, 62, 45, 12, 0, 0, ui::kHidden},
+    {2748, ControlKind::kStatic, "Comment", 18, 80, 45, 13, 0, 0, ui::kHidden},
+};
+constexpr ui::DialogTemplate kTemplate{kRecordDialogWpxId,
+                                       "Dialog",
+                                       351,
+                                       208,
+                                       "メイリオ",
+                                       14,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                       kControls};
+
+// Code field k: offset and width in the 14-character code row, largest value.
+constexpr int kCodeOffset[7] = {0, 2, 6, 10, 11, 12, 13};
+constexpr int kCodeWidth[7] = {2, 4, 4, 1, 1, 1, 1};
+constexpr int kCodeMax[7] = {99, 9999, 9999, 9, 9, 9, 9};
+constexpr int kMaxCandidates = 100;
+constexpr int kGeneralHits = 10;
+
+std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, platform::text::FitOnBoundary(s, n)); }
+
+int Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
+bool ShowsStep() { return core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps; }
+int Candidate() { return std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1); }
+
+void SetPattern(int k, const std::string& text) {
+  char* p = database::HeaderPattern(DBSearchCriteria, k);
+  const auto n = static_cast<std::size_t>(database::HeaderPatternLength(k));
+  std::memset(p, 0, n);
+  std::memcpy(p, text.data(), std::min(text.size(), n - 1));
+}
+
+std::string Pattern(int k) {
+  const char* p = database::HeaderPattern(DBSearchCriteria, k);
+  return std::string(p, ::strnlen(p, static_cast<std::size_t>(database::HeaderPatternLength(k))));
+}
+
+std::string CodeText(const char* codes, int k) {
+  return std::string(codes + kCodeOffset[k], ::strnlen(codes + kCodeOffset[k], static_cast<std::size_t>(kCodeWidth[k])));
+}
+
+// The leading decimal integer of a text (leading blanks and one sign allowed), 0 for none.
+long LeadingNumber(const std::string& s) { return std::strtol(s.c_str(), nullptr, 10); }
+
+const core::AngleSpectra& ShownSpectra() {
+  return ShowsStep() ? core::HistoryTable[core::CurrentHistoryStep].TrialSpectra
+                     : core::OutputTable[Candidate()].PredictedSpectra;
+}
+
+}  // namespace
+
+CDBctlDialogWpxD::CDBctlDialogWpxD(ui::Window parent) : Dialog(kTemplate, parent) {}
+
+bool CDBctlDialogWpxD::Say(const char* english, const char* japanese) {
+  const int language = core::CurrentLanguage;
+  const char* text = language == 0 ? english : language == 5 ? japanese : nullptr;
+  if (text != nullptr) MessageBox(text);
+  return text != nullptr;
+}
+
+bool CDBctlDialogWpxD::OnInitDialog() {
+  Dialog::OnInitDialog();
+  if (core::CalcProgressBlock.CalcStatus.load() == core::kCalcRunning) {
+    EndDialog(ui::IDCANCEL);
+    return true;
+  }
+  for (int k = 1; k <= 5; ++k) SetPattern(k, "");
+  std::memset(DBSearchCriteria.comment_pattern, 0, sizeof DBSearchCriteria.comment_pattern);
+  const core::WorkRecord& w = core::WorkTable[Work()];
+  colour_code_ = platform::text::FromField(w.HeaderText3);
+  id_number_ = Cut(platform::text::FromField(w.HeaderText2), 31);
+  comment_ = ShowsStep() ? platform::text::FromField(core::HistoryTable[core::CurrentHistoryStep].Comment)
+                         : platform::text::FromField(core::OutputTable[Candidate()].Comment);
+  SetSearchPatterns(false);
+  core::PackTolerance(w.Tolerance, DBSearchCriteria.tolerance);
+  FillCarMakerList(GetDlgItem<ui::ComboBox>(kCarMaker));
+  SetPattern(4, CarMakerText(database::MakerListSelection));
+  picture_.Destroy();
+  picture_.Load(platform::fs::HostPath(core::CurrentLanguage == 5 ? "C:\\Corvane\\TL_WPX\\WPX_DATABASE.BMP"
+                                                                  : "C:\\Corvane\\TL_WPX\\WPX_DATABASE_ENG.BMP"));
+  database::CandidatesLoaded = 0;
+  std::memcpy(codes_, database::CoatingProcessCodes[Work()], sizeof codes_);
+  for (int k = 0; k < 7; ++k) code_texts_[k] = CodeText(codes_, k);
+  ShowStrings();
+  return true;
+}
+
+bool CDBctlDialogWpxD::PreTranslateMessage(ui::Msg& msg) {
+  // Enter and Esc reach the edits only: the dialog has no default button and no cancel key.
+  if (msg.message == ui::WM_KEYDOWN && (msg.wParam == 13 || msg.wParam == 27)) return false;
+  return Dialog::PreTranslateMessage(msg);
+}
+
+void CDBctlDialogWpxD::ReadEdits() {
+  colour_code_ = GetDlgItemText(kColorCode);
+  id_number_ = GetDlgItemText(kIdNumber);
+  comment_ = GetDlgItemText(kComment);
+  for (int k = 0; k < 7; ++k) code_texts_[k] = GetDlgItemText(kCodes[k]);
+}
+
+void CDBctlDialogWpxD::ShowStrings() {
+  SetDlgItemText(kColorCode, colour_code_);
+  SetDlgItemText(kIdNumber, id_number_);
+  SetDlgItemText(kComment, comment_);
+  for (int k = 0; k < 7; ++k) SetDlgItemText(kCodes[k], code_texts_[k]);
+}
+
+void CDBctlDialogWpxD::SetSearchPatterns(bool prefix) {
+  const auto put = [prefix](int k, std::string text) {
+    const auto width = static_cast<std::size_t>(database::HeaderPatternLength(k));
+    // A '*' that does not fit its field is dropped; a pattern ending in one keeps it alone.
+    if (prefix && !text.empty() && text.back() != '*' && text.size() + 1 < width) text += '*';
+    SetPattern(k, text);
+  };
+  put(3, colour_code_);
+  put(2, id_number_);
+  if (prefix)
+    for (int k : {1, 4, 5}) put(k, Pattern(k));
+  platform::text::CopyToField(Cut(comment_, 127), DBSearchCriteria.comment_pattern);
+}
+
+void CDBctlDialogWpxD::OnKillFocusColorCode() {
+  ReadEdits();
+  colour_code_ = Cut(colour_code_, 63);
+  SetPattern(3, colour_code_);
+  ShowStrings();
+}
+
+void CDBctlDialogWpxD::OnKillFocusIdNumber() {
+  ReadEdits();
+  if (id_number_.size() > 20) {
+    Say("Charactor length is more than 20. Please reduce sentence.",
+        "入力文字数が半角20文字を超えています。文字数を減らしてください。");
+    id_number_ = Cut(id_number_, 20);
+  }
+  SetPattern(2, id_number_);
+  ShowStrings();
+}
+
+void CDBctlDialogWpxD::OnKillFocusComment() {
+  ReadEdits();
+  if (comment_.size() > 120) {
+    Say("Charactor length is more than 120. Please reduce sentence.",
+        "入力文字数が半角120文字を超えています。文字数を減らしてください。");
+    comment_ = Cut(comment_, 120);
+  }
+  platform::text::CopyToField(comment_, DBSearchCriteria.comment_pattern);
+  ShowStrings();
+}
+
+void CDBctlDialogWpxD::OnKillFocusCode(int id) {
+  ReadEdits();
+  const int k = static_cast<int>(std::find(std::begin(kCodes), std::end(kCodes), id) - std::begin(kCodes));
+  if (k < 0 || k >= 7) return;
+  std::memset(codes_ + kCodeOffset[k], 0, static_cast<std::size_t>(kCodeWidth[k]));
+  std::string& text = code_texts_[k];
+  const long value = LeadingNumber(text);
+  const std::size_t digit = text.find_first_not_of(' ');
+  if (value < 0 || value > kCodeMax[k]) {
+    text.clear();
+  } else if (value == 0) {
+    if (digit != std::string::npos && text[digit] == '0') {
+      codes_[kCodeOffset[k]] = '0';
+      text = "0";
+    } else {
+      text.clear();
+    }
+  } else {
+    const std::string digits = std::to_string(value);
+    std::memcpy(codes_ + kCodeOffset[k], digits.data(), digits.size());
+    if (k == 1 || k == 2) text = digits;
+  }
+  ShowStrings();
+}
+
+void CDBctlDialogWpxD::OnSelChangeMaker() {
+  const int i = GetDlgItem<ui::ComboBox>(kCarMaker).GetCurSel();
+  if (i < 0) return;
+  database::MakerListSelection = i;
+  const std::string text = CarMakerText(i);
+  platform::text::CopyToField(text, core::WorkTable[Work()].HeaderText4);
+  SetPattern(4, text);
+}
+
+void CDBctlDialogWpxD::OnCansel() {
+  if (database::CandidatesLoaded == 1) core::ClearOutputData(0);
+  core::AccessOutputData(Work(), core::kOutputWriteAll, 0);
+  EndDialog(ui::IDCANCEL);
+}
+
+void CDBctlDialogWpxD::OpenFormulaEdit() {
+  if (DatabaseOpeners().formula_edit_weighing() == ui::IDOK) DrawFormulaPanel();
+}
+
+// --- drawing
+
+void CDBctlDialogWpxD::DrawSpectralGraph() {
+  dbpaint::DrawEditionGraph(GetDlgItem(kGraph), core::WorkTable[Work()].TargetSpectra, ShownSpectra(),
+                            dbpaint::TabletGraphStyle());
+}
+
+void CDBctlDialogWpxD::DrawFormulaPanel() { dbpaint::DrawFormulaPanel(GetDlgItem(kFormulaPanel), {true}); }
+
+void CDBctlDialogWpxD::OnPaint() {
+  if (!picture_drawn_ && !picture_.IsNull()) {
+    auto dc = GetDlgItem(kPictureAnchor).GetDC();
+    picture_.Draw(*dc, 0, 0);
+    picture_drawn_ = true;
+  }
+  DrawSpectralGraph();
+  DrawFormulaPanel();
+  picture_drawn_ = false;
+}
+
+void CDBctlDialogWpxD::OnLButtonUp(unsigned, ui::Point pt) {
+  if (core::EditionCode != 12) return;
+  const auto in = [&pt](int l, int t, int r, int b) { return pt.x >= l && pt.x <= r && pt.y >= t && pt.y <= b; };
+  if (in(363, 649, 498, 696))
+    OpenFormulaEdit();
+  else if (in(529, 649, 664, 696))
+    OnSearch();
+  else if (in(688, 649, 823, 696))
+    OnSave();
+  else if (in(848, 649, 984, 696))
+    OnCansel();
+}
+
+// --- search
+
+void CDBctlDialogWpxD::OnSearch() {
+  if (core::EditionCode == 8) return;
+  OnKillFocusColorCode();
+  OnKillFocusIdNumber();
+  OnKillFocusComment();
+  DrawSpectralGraph();
+  const bool measured = core::WorkTable[Work()].TargetSpectra[0][0] != 0;
+  bool texts = false;
+  for (int k = 1; k <= 5; ++k) texts = texts || !Pattern(k).empty();
+  if (!measured && !texts) {
+    Say("Target Color and Registration Information are not Inputed.", "目標色も、登録情報も入力されていません.");
+    return;
+  }
+  const int type = !measured ? 0 : texts ? 2 : 1;
+  core::ColourTriple lab[10];
+  CurrentTargetLab(lab);
+  dbpaint::RunBusyAnimation(GetDlgItem(kGraph));
+
+  // The prefix '*' belongs to the searches only: the patterns are put back after each.
+  const auto search = [this, type](int set) {
+    std::string kept[5];
+    for (int k = 1; k <= 5; ++k) kept[k - 1] = Pattern(k);
+    database::SelectDatabaseSet(set);
+    SetSearchPatterns(true);
+    const int n = std::clamp(database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 1), 0, database::kHitCapacity);
+    for (int k = 1; k <= 5; ++k) SetPattern(k, kept[k - 1]);
+    return n;
+  };
+  const int found = search(1);
+  if (found == 0) {
+    Say("There is nothing Search Result.", "検索の結果、該当は有りません。");
+    return;
+  }
+  if (!measured) {
+    if (found > kMaxCandidates) {
+      Say("Search Result is more than 100. Please Modefy Search Condition.",
+          "検索結果が100件を超えています。検索条件を変更して下さい。");
+      return;
+    }
+    Say("Start User Data Base Edit Mode.", "ユーザーデータベース編集モードに入ります。");
+    database::UserDbEditMode = 1;
+  }
+  for (int i = 0; i < found; ++i) DBHitTable.set_code[i] = 1;
+  engine::OrderHitsByScore(found, found);
+  // The candidate list holds 100 rows: the private hits first, then up to ten general ones.
+  std::vector<database::KeptHit> joined = database::KeepHits(0, std::min(found, kMaxCandidates));
+  if (measured) {
+    const int general = search(0);
+    for (int i = 0; i < general; ++i) DBHitTable.set_code[i] = 0;
+    engine::OrderHitsByScore(general, std::min(general, kGeneralHits));
+    const int room = kMaxCandidates - static_cast<int>(joined.size());
+    for (const database::KeptHit& r : database::KeepHits(0, std::min({general, kGeneralHits, room}))) joined.push_back(r);
+  }
+  database::ClearHitTable();
+  const int count = database::PutHits(joined, 0);
+  DBHitTable.count = count;
+  if (count > 1) engine::OrderHitsByScore(count, count);
+  CandidateLoad how;
+  how.private_against_own_target = database::UserDbEditMode == 1;
+  how.copy_images = core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42;
+  const int loaded = LoadHitsAsCandidates(count, lab, how);
+  // The kind word and the shared-set text of each loaded candidate.
+  for (int i = 0; i < loaded; ++i) {
+    core::DBSetSelector = DBHitTable.set_code[i];
+    CandidateKindWord[i] = 0;
+    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, DBHitTable.entry[i], DBHitTable.step[i]) != 0)
+      continue;
+    const char* item0 = reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + database::layout::Item16(0));
+    CandidateKindWord[i] = static_cast<std::int16_t>(std::atoi(std::string(item0, ::strnlen(item0, 16)).c_str()));
+    std::memcpy(core::OutputTable[i].ComplexBlock444, core::DBHeader3RecordBuffer + database::layout::Item64(9), 64);
+  }
+  if (database::UserDbEditMode != 1) core::AccessOutputData(Work(), core::kOutputWriteAll, 0);
+  if (loaded > 0) {
+    database::CandidatesLoaded = 1;
+    // The work takes the first loaded entry's coating-process codes.
+    core::DBSetSelector = DBHitTable.set_code[0];
+    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, DBHitTable.entry[0], DBHitTable.step[0]) == 0) {
+      char* row = database::CoatingProcessCodes[Work()];
+      std::memset(row, 0, 32);
+      for (int k = 0; k < 7; ++k) {
+        const char* item = reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + database::layout::Item16(k + 1));
+        std::memcpy(row + kCodeOffset[k], item, ::strnlen(item, static_cast<std::size_t>(kCodeWidth[k])));
+      }
+    }
+  }
+  core::CurrentOutput = 0;
+  core::WorkTable[Work()].SelectedOutput = 0;
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  core::CandidateDialogMode = 0;
+  if (DatabaseOpeners().candidate_weighing() == ui::IDOK) EndDialog(ui::IDOK);
+}
+
+// --- save
+
+void CDBctlDialogWpxD::OnSave() {
+  ReadEdits();
+  colour_code_ = Cut(colour_code_, 63);
+  if (colour_code_.empty() || colour_code_[0] == ' ') {
+    Say("Not Input Header Data.", "項目データが入力されていません.");
+    return;
+  }
+  const bool edit_mode = database::UserDbEditMode == 1;
+  const core::OutputRecord& shown = core::OutputTable[Candidate()];
+  // In edit mode only a private-set candidate's own record is rewritten.
+  if (edit_mode && !(shown.OutputMark5 == 1 && shown.OutputMark4 == database::kPrivateSet)) {
+    MessageBox("The shown candidate is not a User DB entry: it can not be rewritten.");
+    database::UserDbEditMode = 0;
+    return;
+  }
+  if (!edit_mode && !ShowsStep()) {
+    Say("Actual data is nothing.", "実績データがありません.");
+    return;
+  }
+  core::WorkRecord& w = core::WorkTable[Work()];
+  platform::text::CopyToField(colour_code_, w.HeaderText3);
+  platform::text::CopyToField(Cut(id_number_, 20), w.HeaderText2);
+  platform::text::CopyToField(CarMakerText(database::MakerListSelection), w.HeaderText4);
+  database::WorkMakerSelection[Work()] = static_cast<std::int16_t>(database::MakerListSelection);
+  const std::string comment = Cut(comment_, 120);
+  if (!edit_mode) {
+    platform::text::CopyToField(comment, core::HistoryTable[core::CurrentHistoryStep].Comment);
+    core::AccessTargetData(Work(), core::kTargetWrite);
+    core::AccessHistoryData(Work(), core::CurrentHistoryStep, core::kHistoryWrite);
+  } else {
+    platform::text::CopyToField(comment, database::WorkComment(w));
+    core::AccessTargetData(Work(), core::kTargetWrite);
+  }
+  database::DBSearchScope = 1;
+  core::DBSetSelector = 1;
+  DrawSpectralGraph();
+
+  // The registration fields from the strings, never from the search's patterns.
+  SetPattern(3, colour_code_);
+  SetPattern(2, platform::text::FromField(w.HeaderText2));
+  SetPattern(1, platform::text::FromField(w.HeaderText1));
+  SetPattern(4, platform::text::FromField(w.HeaderText4));
+  SetPattern(5, "");
+  int kind = 0;
+  if (w.CoatType == 3) {
+    const int solid = database::WorkSolidKind[Work()];
+    if (solid == 0 && shown.HeaderText5[0] == '1') kind = 1;
+    if (solid == 0 && shown.HeaderText5[0] == '2') kind = 2;
+    if (solid == 1 || solid == 2) kind = solid;
+  }
+  if (kind != 0) SetPattern(5, kind == 1 ? "1S" : "2S");
+  platform::text::CopyToField(comment, DBSearchCriteria.comment_pattern);
+  database::DBHeader3Record& h3 = DBSearchCriteria.header3;
+  for (int k = 0; k < 10; ++k) std::memset(h3.item16[k], 0, 16);
+  const int kind_word = CandidateKindWord[Candidate()];
+  for (int k = 0; k < 7; ++k) std::memcpy(h3.item16[k + 1], codes_ + kCodeOffset[k], static_cast<std::size_t>(kCodeWidth[k]));
+
+  if (edit_mode) {
+    const int entry = shown.OutputMark2, step = shown.OutputMark3;
+    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, entry, step) != 0) return;
+    database::DBHeaderRecord header;
+    database::DBStepRecord record;
+    database::DBCommentRecord c;
+    database::DBHeader3Record items;
+    database::UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
+    database::UnpackStepRecord(core::DBStepRecordBuffer, record);
+    database::UnpackCommentRecord(core::DBCommentRecordBuffer, c);
+    database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+    const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+    const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+    const core::HistoryRecord& trial = core::HistoryTable[std::max(core::CurrentHistoryStep, 0)];
+    for (int g = 0; g < geometries; ++g) {
+      double target[31] = {}, sample[31] = {};
+      for (int b = 0; b < bands; ++b) {
+        header.targetSpectra[g][b] = static_cast<float>(w.TargetSpectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
+        record.trialSpectra[g][b] = static_cast<float>(trial.TrialSpectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
+        target[b] = header.targetSpectra[g][b], sample[b] = record.trialSpectra[g][b];
+      }
+      const core::ColourTriple t = core::SpectrumToLab(target), s = core::SpectrumToLab(sample);
+      for (int i = 0; i < 3; ++i) {
+        header.targetLab[g][i] = static_cast<float>(t[static_cast<std::size_t>(i)]);
+        record.trialLab[g][i] = static_cast<float>(s[static_cast<std::size_t>(i)]);
+      }
+    }
+    std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), c.targetTexture);
+    std::copy(std::begin(trial.TextureValues), std::end(trial.TextureValues), c.stepTexture);
+    const int coat = shown.OutputMark1;
+    if (coat >= 0 && coat <= 8) {
+      std::int32_t* ids[4] = {record.absorptionIds, record.metallicIds, record.pearlIds, record.flopIds};
+      float* amounts[4] = {record.absorptionAmounts, record.metallicAmounts, record.pearlAmounts, record.flopAmounts};
+      constexpr int kFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+      constexpr int kSize[4] = {6, 3, 3, 3};
+      for (int g = 0; g < 4; ++g)
+        for (int s = 0; s < kSize[g]; ++s) {
+          ids[g][s] = trial.Formula.Ids[kFirst[g] + s];
+          amounts[g][s] = static_cast<float>(trial.Formula.Amounts[kFirst[g] + s]);
+        }
+      database::PackStepRecord(record, core::DBStepRecordBuffer);
+    } else if (coat == 108 || coat == 109) {
+      database::PackStepRecord(record, core::DBStepRecordBuffer);
+      database::DBSlotView slots;
+      database::UnpackSlotView(core::DBStepRecordBuffer2, slots);
+      for (int s = 0; s < core::kSlotCount; ++s) {
+        slots.slotIds[s] = trial.Slots.Ids[s];
+        slots.slotLayer[s] = trial.Slots.Layers[s];
+        slots.slotClass[s] = trial.Slots.Classes[s];
+        slots.slotAmounts[s] = static_cast<float>(trial.Slots.Amounts[s]);
+      }
+      database::PackSlotView(slots, core::DBStepRecordBuffer2);
+    }
+    std::copy(std::begin(shown.ExtraIds), std::end(shown.ExtraIds), c.auxMaterialIds);
+    platform::text::CopyToField(Pattern(1), header.headerText1);
+    platform::text::CopyToField(colour_code_, header.headerText3);
+    platform::text::CopyToField(Pattern(2), header.headerText2);
+    platform::text::CopyToField(platform::text::FromField(w.HeaderText4), header.headerText4);
+    platform::text::CopyToField(Pattern(5), header.headerText5);
+    platform::text::CopyToField(comment, c.comment);
+    std::memcpy(items.item64[9], shown.ComplexBlock444, 64);
+    for (int k = 0; k < 10; ++k) std::memset(items.item16[k], 0, 16);
+    if (kind_word == 1 || kind_word == 2) items.item16[0][0] = static_cast<char>('0' + kind_word);
+    for (int k = 0; k < 7; ++k) std::memcpy(items.item16[k + 1], h3.item16[k + 1], 16);
+    database::PackHeaderRecord(header, core::DBHeaderRecordBuffer);
+    database::PackCommentRecord(c, core::DBCommentRecordBuffer);
+    database::PackHeader3Record(items, core::DBHeader3RecordBuffer);
+    if (database::AccessDatabaseRecord(database::kDbWrite, database::kPartAll, entry, step) != 0) return;
+  } else {
+    platform::text::CopyToField(std::to_string(kind_word), h3.item16[0]);
+    if (database::ManageDatabaseEntry(1, 0, Work()) == -1) {
+      Say("Warning!! Data Base Registrate not Completed.", "何らかの障害で登録ができませんでした.");
+      return;
+    }
+  }
+  std::memcpy(database::CoatingProcessCodes[Work()], codes_, sizeof codes_);
+  core::AccessTargetData(Work(), core::kTargetWrite);
+  database::ManageDatabaseEntry(4, 0, 0);
+  database::DBSearchScope = 0;
+  DrawSpectralGraph();
+  Say("Data Base Registrate Completed.", "登録を完了しました.");
+  EndDialog(ui::IDOK);
+}
+
+const ui::MessageMap* CDBctlDialogWpxD::GetMessageMap() const {
+  using M = ui::MessageMapOf<CDBctlDialogWpxD>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&CDBctlDialogWpxD::OnPaint),
+                                      M::Mouse(ui::WM_LBUTTONUP, &CDBctlDialogWpxD::OnLButtonUp),
+                                      M::KillFocus(kColorCode, &CDBctlDialogWpxD::OnKillFocusColorCode),
+                                      M::KillFocus(kIdNumber, &CDBctlDialogWpxD::OnKillFocusIdNumber),
+                                      M::KillFocus(kComment, &CDBctlDialogWpxD::OnKillFocusComment),
+                                      M::SelChange(kCarMaker, &CDBctlDialogWpxD::OnSelChangeMaker),
+                                      M::Clicked(kCansel, &CDBctlDialogWpxD::OnCansel),
+                                      M::Clicked(kEdit, &CDBctlDialogWpxD::OpenFormulaEdit),
+                                      M::Clicked(kSearch, &CDBctlDialogWpxD::OnSearch),
+                                      M::Clicked(kSave, &CDBctlDialogWpxD::OnSave),
+                                      M::CommandRange(ui::Notify::kKillFocus, kCodes[0], kCodes[6],
+                                                      &CDBctlDialogWpxD::OnKillFocusCode),
+                                  });
+  return &map;
+}
+
+}  // namespace gui

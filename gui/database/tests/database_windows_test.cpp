@@ -1,0 +1,913 @@
+// The database control windows of the standard, tablet and eight-language editions, run
+// headless over small database sets.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/data/calc_progress.h"
+#include "core/data/dialog_words.h"
+#include "core/data/edition.h"
+#include "core/data/master_files.h"
+#include "core/data/sample_images.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "database/database_control.h"
+#include "database/search/database_search.h"
+#include "database/store/control_state.h"
+#include "database/store/entry_registration.h"
+#include "database/store/tests/db_test_support.h"
+#include "gui/database/database_control_dialog.h"
+#include "gui/database/database_control_rd.h"
+#include "gui/database/database_openers.h"
+#include "gui/database/database_painters.h"
+#include "gui/database/hit_candidates.h"
+#include "gui/database/record_dialog_wpx.h"
+#include "gui/database/user_database_dialog.h"
+#include "platform/testkit/driver.h"
+#include "platform/text/text.h"
+
+namespace gui {
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace testkit = platform::testkit;
+using database::DBHitTable;
+using database::testing::Sample;
+
+struct Hit {
+  int entry, step, set;
+  bool operator==(const Hit&) const = default;
+};
+
+std::vector<Hit> Hits() {
+  std::vector<Hit> hits;
+  for (int i = 0; i < DBHitTable.count; ++i) hits.push_back({DBHitTable.entry[i], DBHitTable.step[i], DBHitTable.set_code[i]});
+  return hits;
+}
+
+class DatabaseWindowTest : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    std::filesystem::create_directories(Host(core::DataFolder + "\\WorkData"));
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(core::DataFolder + "\\WorkData\\OCdata.dat",
+                                                  std::string(core::kSettingsBlockSize, '\0')));
+    for (const std::string* p :
+         {&core::DataPathTable.TDdataPath, &core::DataPathTable.TDCdataPath, &core::DataPathTable.TLdataPath,
+          &core::DataPathTable.HSTdataPath, &core::DataPathTable.HSTSdataPath, &core::DataPathTable.OPTdataPath,
+          &core::DataPathTable.OPTCMPLXdataPath})
+      Touch(*p);
+    ResetDatabaseOpeners();
+    database::DBControlState = database::DBControlStateRecord{};
+    database::ClearAppendMode();
+    database::UserDbEditMode = 0;
+    database::DbOpenedFromMeasurement = 0;
+    database::DbBusyState = 0;
+    dbpaint::BusyFrameMilliseconds = 0;
+    core::CalcProgressBlock.CalcStatus = core::kCalcDone;
+    core::CurrentLanguage = 0;
+    core::CurrentOutput = 0;
+    core::EditionVariant = 0;
+    std::fill(std::begin(database::WorkMakerSelection), std::end(database::WorkMakerSelection), std::int16_t{0});
+  }
+  void TearDown() override {
+    ResetDatabaseOpeners();
+    DatabaseTest::TearDown();
+  }
+
+  // Registers work 0 (a target and one trial near `target`) as a new entry of `set` under
+  // header text 3 `code`.
+  static void Register(int set, const char* code, const core::AngleSpectra& target) {
+    MakeWork(0, target);
+    core::ClearHistoryData(0);
+    MakeTrial(0, target, 2);
+    ClearPatterns();
+    Texts("2CM", "ID", code, "BASE", "MK");
+    core::DBSetSelector = static_cast<std::int16_t>(set);
+    ASSERT_EQ(database::ManageDatabaseEntry(1, 0, 0), 0);
+    database::ManageDatabaseEntry(4, 0, 0);
+  }
+  // The list openers record the hit table they are run on and answer `answer`.
+  void RecordLists(int answer = ui::IDOK) {
+    DatabaseOpeners().result_list = [this, answer] {
+      lists_.push_back(Hits());
+      return answer;
+    };
+    DatabaseOpeners().result_list_lite = DatabaseOpeners().result_list;
+  }
+  std::vector<std::vector<Hit>> lists_;
+};
+
+TEST_F(DatabaseWindowTest, UnreadableHitsAreDroppedFromTheCandidates) {
+  Register(0, "ONE", Sample(0.2, 0.5, 12));
+  Register(0, "TWO", Sample(0.2, 0.5, 13));
+  core::ClearOutputData(0);
+  platform::text::CopyToField("stale", core::OutputTable[2].HeaderText1);
+  database::ClearHitTable();
+  const int entries[3] = {0, 7, 1};  // entry 7 does not exist
+  for (int i = 0; i < 3; ++i) DBHitTable.entry[i] = entries[i], DBHitTable.step[i] = 0, DBHitTable.set_code[i] = 0;
+  DBHitTable.count = 3;
+  core::ColourTriple lab[10];
+  CurrentTargetLab(lab);
+  EXPECT_EQ(LoadHitsAsCandidates(3, lab), 2);
+  EXPECT_EQ(DBHitTable.count, 2);
+  EXPECT_EQ(Hits(), (std::vector<Hit>{{0, 0, 0}, {1, 0, 0}}));
+  EXPECT_STREQ(core::OutputTable[0].HeaderText3, "ONE");
+  EXPECT_STREQ(core::OutputTable[1].HeaderText3, "TWO");
+  EXPECT_EQ(core::OutputTable[1].OutputMark2, 1);
+  EXPECT_STREQ(core::OutputTable[2].HeaderText1, "");  // no stale candidate behind them
+}
+
+// --- the standard window
+
+class StandardWindowTest : public DatabaseWindowTest {
+ protected:
+  void SetUp() override {
+    DatabaseWindowTest::SetUp();
+    database::DBSearchCriteria.DBControlSource = 0;
+    platform::text::CopyToField("Code", core::SettingsBlock.TermCaptions[0]);
+  }
+  // Work 0 holds a measured target and trial under header texts that name `code`.
+  static void CurrentWork(const char* code) {
+    MakeWork(0, Sample(0.3, 0.4, 20));
+    core::ClearHistoryData(0);
+    MakeTrial(0, Sample(0.31, 0.4, 20), 4);
+    platform::text::CopyToField(code, core::WorkTable[0].HeaderText3);
+    platform::text::CopyToField("2CM", core::WorkTable[0].HeaderText1);
+    core::CurrentHistoryStep = 0;
+  }
+};
+
+TEST_F(StandardWindowTest, RegistrationAddsTheFourthEntryAndTheRebuiltIndexFindsIt) {
+  Register(0, "RED 1", Sample(0.2, 0.5, 12));
+  Register(0, "RED 2", Sample(0.2, 0.5, 14));
+  Register(0, "BLUE 3", Sample(0.2, 0.5, 25));
+  ASSERT_EQ(Bytes(SetFile("DBT.dat")).size(), 3u * 240u);
+  CurrentWork("GREEN 4");
+  RecordLists();
+
+  testkit::Prompts prompts;
+  CDBctlDialog dlg;
+  const int result = testkit::RunModal(dlg, [](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(dbctl::kEdit1), "GREEN 4");
+    EXPECT_EQ(d.Text(dbctl::kEdit1 + 1), "2CM");
+    d.Type(dbctl::kComment, "registered from the window");
+    d.Click(dbctl::kRegister);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Data Base Registrate Completed."});
+  EXPECT_EQ(Bytes(SetFile("DBT.dat")).size(), 4u * 240u);
+  // The list ran on the text search of the new entry's texts, over the rebuilt index.
+  ASSERT_EQ(lists_.size(), 1u);
+  EXPECT_EQ(lists_[0], (std::vector<Hit>{{3, 0, 0}}));
+  EXPECT_EQ(database::DBSearchIndex.general.count, 4);
+  EXPECT_STREQ(core::HistoryTable[0].Comment, "registered from the window");
+  EXPECT_TRUE(platform::fs::FileExists(core::DataFolder + "\\DataBase\\DataBaseInfo.txt"));
+  ClearPatterns();
+  std::strcpy(database::DBSearchCriteria.header_pattern3, "GREEN*");
+  database::MakeSearchIndexCurrent(0);
+  EXPECT_EQ(database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0), 1);
+  EXPECT_EQ(DBHitTable.entry[0], 3);
+}
+
+TEST_F(StandardWindowTest, RefusedRegistrationsWriteNothing) {
+  struct Case {
+    const char* name;
+    const char* code;
+    int sets[3];  // General, Private, User clicked
+    std::uint8_t authority;
+    int source;
+    const char* message;
+  } cases[] = {
+      {"general and user", "GREEN", {0, 0, 1}, 0, 0, "Selected DB type should be one."},
+      {"no set", "GREEN", {1, 0, 0}, 0, 0, "Selected DB type should be one."},
+      {"blank code", " GREEN", {0, 0, 0}, 0, 0, "Not Input Header Data."},
+      {"authority", "GREEN", {0, 0, 0}, 1, 0, "This Tessaline setting not permissibly Database Authority."},
+      {"snapshot", "GREEN", {0, 0, 0}, 0, 2, "A simulated sample can not be registered."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurrentWork(c.code);
+    core::SettingsBlock.AuthorityFlags[1] = c.authority;
+    database::DBSearchCriteria.DBControlSource = static_cast<std::int16_t>(c.source);
+    database::ClearSampleSnapshot();
+    testkit::Prompts prompts;
+    CDBctlDialog dlg;
+    const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      if (c.source == 2) d.Type(dbctl::kEdit1, c.code), d.Leave(dbctl::kEdit1);
+      const int buttons[3] = {dbctl::kGeneral, dbctl::kPrivate, dbctl::kUser};
+      for (int i = 0; i < 3; ++i)
+        if (c.sets[i]) d.Click(buttons[i]);
+      d.Click(dbctl::kRegister);
+      EXPECT_TRUE(d.dialog().IsModalRunning());
+      d.Click(dbctl::kReturn);
+    });
+    EXPECT_EQ(result, ui::IDCANCEL);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(Bytes(SetFile("DBT.dat")).empty());
+    EXPECT_TRUE(Bytes(SetFile("DBT.dat", "DataBaseU")).empty());
+    EXPECT_EQ(database::DBControlState.banner, 0);
+  }
+}
+
+TEST_F(StandardWindowTest, AppendModePrivateSearchesAroundFolderPathGetReadingFolderCodes) {
+  // Two private folders with one entry each.
+  const std::string folder_a = "C:\\Shared\\A", folder_b = "C:\\Shared\\B";
+  for (const std::string& f : {folder_a, folder_b}) {
+    ASSERT_TRUE(platform::fs::CreateFolder(f));
+    database::PreparePrivateFolder(f);
+    Register(1, f == folder_a ? "RED A" : "RED B", Sample(0.2, 0.5, 12));
+  }
+  database::PreparePrivateFolder(folder_a);
+  database::ManageDatabaseEntry(4, 2, 0);
+  CurrentWork("RED");
+  RecordLists();
+  ClearPatterns();
+
+  testkit::Prompts prompts;
+  prompts.AnswerFolder(folder_b);
+  CDBctlDialog dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(dbctl::kGeneral);  // off
+    d.Click(dbctl::kPrivate);  // on
+    d.Click(dbctl::kAppend);
+    d.Type(dbctl::kEdit1, "RED*");
+    d.Click(dbctl::kSearchText);
+    EXPECT_TRUE(d.dialog().IsModalRunning());  // append mode keeps the window open
+    d.Click(dbctl::kFolderPath);
+    EXPECT_EQ(d.Text(dbctl::kFolderText), folder_b);
+    d.Click(dbctl::kSearchText);
+    d.Click(dbctl::kReturn);
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  ASSERT_EQ(lists_.size(), 2u);
+  EXPECT_EQ(lists_[0], (std::vector<Hit>{{0, 0, 10}}));
+  EXPECT_EQ(lists_[1], (std::vector<Hit>{{0, 0, 10}, {0, 0, 11}}));
+  EXPECT_EQ(database::DBReadingFolderCount, 2);
+  EXPECT_STREQ(database::DBReadingFolderTable[0], folder_a.c_str());
+  EXPECT_STREQ(database::DBReadingFolderTable[1], folder_b.c_str());
+  // The folder existed with a database: no files were made, no message.
+  EXPECT_TRUE(prompts.Texts().empty());
+  // Each reading-folder hit reads its own folder's entry.
+  for (int code : {10, 11}) {
+    core::DBSetSelector = static_cast<std::int16_t>(code);
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartHeader, 0, 0), 0);
+    EXPECT_EQ(std::string(database::HeaderTextField(core::DBHeaderRecordBuffer, 3).data()),
+              code == 10 ? "RED A" : "RED B");
+  }
+}
+
+TEST_F(StandardWindowTest, AppendModeEdges) {
+  Register(0, "RED G", Sample(0.2, 0.5, 12));
+  CurrentWork("RED");
+  RecordLists();
+  // A private search that finds nothing records no reading folder.
+  database::DBAppendMode = 1;
+  database::DBControlState.usePrivate = 1;
+  database::DBControlState.useGeneral = 0;
+  std::strcpy(database::DBSearchCriteria.header_pattern3, "RED*");
+  EXPECT_EQ(database::RunControlSearch(database::ControlSearch::kText), database::ControlSearchResult::kDone);
+  EXPECT_EQ(DBHitTable.count, 0);
+  EXPECT_EQ(database::DBReadingFolderCount, 0);
+  // Ten folders recorded and hits kept: every search is refused, the general set alone too;
+  // "Append" off clears the folders.
+  database::DBReadingFolderCount = 10;
+  database::DBControlState.hitsKept = 1;
+  database::DBControlState.useGeneral = 1, database::DBControlState.usePrivate = 0;
+  EXPECT_EQ(database::RunControlSearch(database::ControlSearch::kText), database::ControlSearchResult::kTooManyFolders);
+
+  // In the window: a general search with append mode on keeps the window open; "Append" off
+  // clears the folders, and the next search starts a fresh result and ends the window.
+  testkit::Prompts prompts;
+  CDBctlDialog dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(dbctl::kEdit1, "RED*");
+    d.Click(dbctl::kSearchText);
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    d.Click(dbctl::kAppend);
+    d.Click(dbctl::kSearchText);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Appended Infomation was cleared."});
+  EXPECT_EQ(database::DBAppendMode, 0);
+  EXPECT_EQ(database::DBReadingFolderCount, 0);
+  ASSERT_EQ(lists_.size(), 2u);
+  EXPECT_EQ(lists_[0], (std::vector<Hit>{{0, 0, 0}}));
+  EXPECT_EQ(lists_[1], (std::vector<Hit>{{0, 0, 0}}));  // a fresh result, not appended
+}
+
+TEST_F(StandardWindowTest, FieldsCutToTheirWidthsAndListEntriesAppend) {
+  CurrentWork("X");
+  std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
+  std::memcpy(core::DbMasterTable[0] + 39, "KEY4", 4);
+  testkit::Prompts prompts;
+  CDBctlDialog dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.Type(dbctl::kEdit1, std::string(80, 'a'));
+    d.Leave(dbctl::kEdit1);
+    EXPECT_EQ(d.Text(dbctl::kEdit1).size(), 63u);
+    d.Type(dbctl::kEdit1 + 2, std::string(40, 'b'));
+    d.Leave(dbctl::kEdit1 + 2);
+    EXPECT_EQ(d.Text(dbctl::kEdit1 + 2).size(), 31u);
+    d.Type(dbctl::kComment, std::string(300, 'c'));
+    d.Leave(dbctl::kComment);
+    EXPECT_EQ(d.Text(dbctl::kComment).size(), 255u);
+    d.Choose(dbctl::kList1 + 3, 1);
+    d.Choose(dbctl::kList1 + 3, 0);
+    d.Choose(dbctl::kList1 + 3, 1);
+    EXPECT_EQ(d.Text(dbctl::kEdit1 + 3), "KEY4,,KEY4");
+    d.Click(dbctl::kReturn);
+  });
+  EXPECT_STREQ(database::DBSearchCriteria.header_pattern4, "KEY4,,KEY4");
+  EXPECT_EQ(std::strlen(database::DBSearchCriteria.header_pattern3), 63u);
+  EXPECT_EQ(std::strlen(database::DBSearchCriteria.comment_pattern), 255u);
+}
+
+TEST_F(StandardWindowTest, OptionsToggleAndLampsShowThem) {
+  CurrentWork("X");
+  testkit::Prompts prompts;
+  CDBctlDialog dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    const database::DBControlStateRecord& s = database::DBControlState;
+    d.Click(dbctl::kFinalOnly);
+    EXPECT_EQ(s.stepMode, 1);
+    d.Click(dbctl::kFirstOnly);
+    EXPECT_EQ(s.stepMode, 2);
+    d.Click(dbctl::kFirstOnly);
+    EXPECT_EQ(s.stepMode, 0);
+    d.Click(dbctl::kClassSample);
+    d.Click(dbctl::kClassSelfLearning);
+    EXPECT_EQ(s.classFilter, 4);
+    d.Click(dbctl::kClassSelfLearning);
+    EXPECT_EQ(s.classFilter, 0);
+    d.Click(dbctl::kCoatButtons[4]);
+    EXPECT_EQ(s.coatFilter.three_coat_only, 1);
+    d.Click(dbctl::kUser);
+    d.Paint();
+    EXPECT_EQ(d.Pixel(dbctl::kCoatLamps[4], 3, 3), gfx::RGB(255, 255, 0));
+    EXPECT_EQ(d.Pixel(dbctl::kCoatLamps[3], 3, 3), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(dbctl::kLampUser, 3, 3), gfx::RGB(255, 255, 0));
+    EXPECT_EQ(d.Pixel(dbctl::kLampGeneral, 3, 3), gfx::RGB(255, 255, 0));
+    d.Click(dbctl::kReturn);
+  });
+  // Source 0 resets the options at the next opening.
+  CDBctlDialog again;
+  testkit::RunModal(again, [](testkit::Driver& d) {
+    EXPECT_EQ(database::DBControlState.coatFilter.three_coat_only, 0);
+    EXPECT_EQ(database::DBControlState.useUser, 0);
+    d.Click(dbctl::kReturn);
+  });
+}
+
+TEST_F(StandardWindowTest, MemoryAndReturnStoresTheTextsAndNoCandidateComment) {
+  CurrentWork("X");
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  platform::text::CopyToField("kept", core::OutputTable[0].Comment);
+  testkit::Prompts prompts;
+  CDBctlDialog dlg;
+  const int result = testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.Type(dbctl::kEdit1, "NEW CODE");
+    d.Type(dbctl::kEdit1 + 4, std::string(40, 'm'));
+    d.Type(dbctl::kComment, "comment");
+    d.Click(dbctl::kMemoryAndReturn);
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_STREQ(core::WorkTable[0].HeaderText3, "NEW CODE");
+  EXPECT_EQ(std::strlen(core::WorkTable[0].HeaderText5), 29u);
+  EXPECT_STREQ(core::OutputTable[0].Comment, "kept");
+  EXPECT_STREQ(core::HistoryTable[0].Comment, "trial 0");
+}
+
+TEST_F(StandardWindowTest, RefusesToOpenWhileACalculationRuns) {
+  core::CalcProgressBlock.CalcStatus = core::kCalcRunning;
+  CDBctlDialog dlg;
+  EXPECT_EQ(testkit::RunModal(dlg, [](testkit::Driver&) { ADD_FAILURE() << "the window opened"; }), ui::IDCANCEL);
+  core::CalcProgressBlock.CalcStatus = core::kCalcDone;
+}
+
+TEST_F(StandardWindowTest, Screenshot) {
+  CurrentWork("RED PEARL 7");
+  core::MeasureConditions.MeasureType = 0;
+  testkit::Prompts prompts;
+  CDBctlDialog dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.Click(dbctl::kFinalOnly);
+    d.Click(dbctl::kCoatButtons[0]);
+    d.Paint();
+    // The target's curve (green) and the trial's (yellow) lie inside the result panel.
+    EXPECT_TRUE(d.Screenshot("database_control_window.png"));
+    d.Click(dbctl::kReturn);
+  });
+}
+
+// --- the painters
+
+TEST(DatabasePainters, GraphScale) {
+  const std::pair<double, double> cases[] = {{45, 50}, {50, 50}, {50.01, 80}, {0.5, 10}, {320, 300},
+                                             {301, 300}, {0, 300}, {-1, 300}, {300, 300}};
+  for (const auto& [largest, scale] : cases) EXPECT_EQ(dbpaint::DatabaseGraphScale(largest), scale) << largest;
+}
+
+TEST(DatabasePainters, FormulaPanelHeaders) {
+  EXPECT_EQ(dbpaint::FormulaPanelHeader(-1, 0), "CANDIDATE");
+  EXPECT_EQ(dbpaint::FormulaPanelHeader(0, 0), "HISTORY    :F");
+  EXPECT_EQ(dbpaint::FormulaPanelHeader(3, 0), "HISTORY    :C3");
+  EXPECT_EQ(dbpaint::FormulaPanelHeader(2, 5), "配合履歴 補正2");
+  EXPECT_EQ(dbpaint::FormulaPanelHeader(0, 1), "");
+}
+
+TEST(DatabasePainters, EightLanguageGraphListsTheOddGeometriesOfBothSamples) {
+  core::MeasureConditions.GeometryCount = 5;
+  core::MeasureConditions.BandCount = 31;
+  auto dc = gfx::Canvas::Recording({400, 300});
+  core::AngleSpectra target{}, trial{};
+  for (auto& g : target) g.fill(0.45);
+  for (auto& g : trial) g.fill(0.2);
+  dbpaint::PaintEditionGraph(*dc, {400, 300}, target, trial, dbpaint::EightLanguageGraphStyle(2));
+  // With five geometries the rows are those of 15, 45 and 105 degrees, target then trial.
+  std::vector<std::string> rows;
+  bool scale = false, busy = false;
+  for (const std::string& call : dc->Calls()) {
+    if (call.find("SCALE:50.0") != std::string::npos) scale = true;
+    if (call.find("Now Searching!!") != std::string::npos) busy = true;
+    if (call.rfind("TextOut(600,", 0) == 0 && call.find("ANGL") == std::string::npos && call.find("Now") == std::string::npos)
+      rows.push_back(call.substr(call.find('"') + 1, 3) + "@" + call.substr(12, call.find(',', 12) - 12));
+  }
+  EXPECT_TRUE(scale);
+  EXPECT_TRUE(busy);
+  EXPECT_EQ(rows, (std::vector<std::string>{" 15@700", " 45@655", "105@610", " 15@565", " 45@520", "105@475"}));
+}
+
+TEST(DatabasePainters, FormulaPanelListsEachLayerWithItsTotal) {
+  core::CurrentWork = 0;
+  core::CurrentLanguage = 0;
+  core::CurrentHistoryStep = 0;
+  core::ClearWorkSlot(0);
+  core::ClearHistoryData(0);
+  std::strcpy(core::ColorantName[0][1], "AB-RED");
+  std::strcpy(core::ColorantName[0][2], "AB-BLUE");
+  std::strcpy(core::ColorantName[0][3], "AB-NONE");
+  core::GroupedFormula& f = core::HistoryTable[0].Formula;
+  f.Ids[0] = 1, f.Amounts[0] = 2.0;  // base
+  f.Ids[1] = 3, f.Amounts[1] = 0.0;  // no amount: no line
+  f.Ids[4] = 2, f.Amounts[4] = 3.0;  // top
+  const auto texts = [] {
+    auto dc = gfx::Canvas::Recording({300, 400});
+    dbpaint::PaintFormulaPanel(*dc, {300, 400});
+    std::vector<std::string> out;
+    for (const std::string& call : dc->Calls())
+      if (call.rfind("TextOut(", 0) == 0) out.push_back(call.substr(call.find('"') + 1, call.rfind('"') - call.find('"') - 1));
+    return out;
+  };
+  core::WorkTable[0].CoatType = 4;  // three-coat: absorption 5-6 belong to the top layer
+  EXPECT_EQ(texts(), (std::vector<std::string>{"HISTORY    :F", "01:RED                      20.0g",
+                                               "                   Total    20.0g",
+                                               "01:BLUE                     30.0g",
+                                               "                   Total    30.0g"}));
+  core::WorkTable[0].CoatType = 108;  // no layout of its own in the tablet panel: the header alone
+  EXPECT_EQ(texts(), std::vector<std::string>{"HISTORY    :F"});
+
+  // The weighing panel lists a shown candidate's slot formula by layer, by its own coat type.
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  core::ClearOutputData(0);
+  core::OutputRecord& o = core::OutputTable[0];
+  o.OutputMark1 = 108;
+  for (int k = 0; k < 4; ++k) o.Slots.Ids[k] = 1, o.Slots.Classes[k] = 0, o.Slots.Amounts[k] = 1.0, o.Slots.Layers[k] = k < 3 ? 0 : 1;
+  auto dc = gfx::Canvas::Recording({300, 400});
+  dbpaint::PaintFormulaPanel(*dc, {300, 400}, {true});
+  std::vector<std::string> lines;
+  for (const std::string& call : dc->Calls())
+    if (call.rfind("TextOut(", 0) == 0) lines.push_back(call.substr(call.find('"') + 1, 3));
+  EXPECT_EQ(lines, (std::vector<std::string>{"CAN", "01:", "02:", "03:", "   ", "01:", "   "}));
+}
+
+// --- the tablet dialog
+
+class TabletDialogTest : public DatabaseWindowTest {
+ protected:
+  void SetUp() override {
+    DatabaseWindowTest::SetUp();
+    core::EditionCode = 10;
+  }
+};
+
+TEST_F(TabletDialogTest, AllSearchByColorStartsTheEditModeWithCandidatesByScore) {
+  // Private entries at distances 3 and 1, general ones at 2 and 4 (hue centre offsets).
+  Register(1, "AB1", Sample(0.20, 0.50, 15.3));
+  Register(1, "AB2", Sample(0.20, 0.50, 15.1));
+  Register(0, "AB3", Sample(0.20, 0.50, 15.2));
+  Register(0, "AB4", Sample(0.20, 0.50, 15.4));
+  MakeWork(0, Sample(0.20, 0.50, 15.0));
+  core::ClearHistoryData(0);
+  core::CurrentHistoryStep = -1;
+  platform::text::CopyToField("AB", core::WorkTable[0].HeaderText3);
+  std::vector<std::string> seen_codes;
+  std::vector<int> seen_sets;
+  DatabaseOpeners().candidate_tablet = [&] {
+    for (int i = 0; i < DBHitTable.count; ++i) {
+      seen_codes.push_back(core::OutputTable[i].HeaderText3);
+      seen_sets.push_back(core::OutputTable[i].OutputMark4);
+    }
+    return static_cast<int>(ui::IDOK);
+  };
+  testkit::Prompts prompts;
+  CDBctlDialogByk dlg;
+  const int result = testkit::RunModal(dlg, [](testkit::Driver& d) { d.Click(userdb::kAllSearchByColor); });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Start User Data Base Edit Mode."});
+  EXPECT_EQ(database::UserDbEditMode, 1);
+  EXPECT_EQ(seen_codes, (std::vector<std::string>{"AB2", "AB3", "AB1", "AB4"}));
+  EXPECT_EQ(seen_sets, (std::vector<int>{1, 0, 1, 0}));
+  for (int i = 1; i < DBHitTable.count; ++i) EXPECT_LE(DBHitTable.score[i - 1], DBHitTable.score[i]);
+  for (int i = 0; i < DBHitTable.count; ++i) {
+    EXPECT_EQ(core::OutputTable[i].OutputMark2, DBHitTable.entry[i]);
+    EXPECT_EQ(core::OutputTable[i].OutputMark4, DBHitTable.set_code[i]);
+  }
+  // The prefix '*' was the search's only: the patterns hold the text as typed.
+  EXPECT_STREQ(database::DBSearchCriteria.header_pattern3, "AB");
+}
+
+TEST_F(TabletDialogTest, AllSearchByColorChecks) {
+  core::EditionCode = 8;  // the button does nothing
+  MakeWork(0, Sample(0.2, 0.5, 15));
+  testkit::Prompts prompts;
+  {
+    CDBctlDialogByk dlg;
+    testkit::RunModal(dlg, [](testkit::Driver& d) {
+      d.Click(userdb::kAllSearchByColor);
+      EXPECT_TRUE(d.dialog().IsModalRunning());
+      d.Click(userdb::kCancel);
+    });
+  }
+  EXPECT_EQ(prompts.Count(), 0u);
+  EXPECT_EQ(database::UserDbEditMode, 0);
+  core::EditionCode = 10;
+  MakeWork(0, core::AngleSpectra{});  // no target
+  {
+    CDBctlDialogByk dlg;
+    testkit::RunModal(dlg, [](testkit::Driver& d) {
+      d.Click(userdb::kAllSearchByColor);
+      d.Click(userdb::kCancel);
+    });
+  }
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Target Color Information not Input."});
+}
+
+TEST_F(TabletDialogTest, SaveRefusalsAndASavedCorrectionStep) {
+  MakeWork(0, Sample(0.2, 0.5, 15));
+  core::ClearHistoryData(0);
+  for (int t = 0; t < 3; ++t) MakeTrial(t, Sample(0.2, 0.5, 15.0 + t * 0.1), 2);
+  const std::string comment(60, 'k');  // longer than the 31 of a search pattern
+  testkit::Prompts prompts;
+  {
+    core::CurrentHistoryStep = 2;
+    CDBctlDialogByk dlg;
+    testkit::RunModal(dlg, [](testkit::Driver& d) {
+      d.Type(userdb::kColorCode, " ");
+      d.Click(userdb::kSaveInUserDb);
+      d.Click(userdb::kCancel);
+    });
+    core::CurrentHistoryStep = -1;
+    CDBctlDialogByk candidate;
+    testkit::RunModal(candidate, [](testkit::Driver& d) {
+      d.Type(userdb::kColorCode, "RED");
+      d.Click(userdb::kSaveInUserDb);
+      d.Click(userdb::kCancel);
+    });
+  }
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Not Input Header Data.", "Actual data is nothing."}));
+  EXPECT_TRUE(Bytes(SetFile("DBT.dat", "DataBaseP")).empty());
+
+  prompts.Clear();
+  core::CurrentHistoryStep = 2;
+  CDBctlDialogByk dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(userdb::kColorCode, "RED 9");
+    d.Type(userdb::kComment, comment);
+    d.Leave(userdb::kComment);
+    EXPECT_EQ(d.Text(userdb::kComment), comment);
+    d.Click(userdb::kSaveInUserDb);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Data Base Registrate Completed."});
+  for (int s = 0; s <= 2; ++s) EXPECT_EQ(std::string(core::HistoryTable[s].Comment), comment) << s;
+  EXPECT_EQ(Bytes(SetFile("DBT.dat", "DataBaseP")).size(), 240u);
+  EXPECT_STREQ(core::WorkTable[0].HeaderText3, "RED 9");
+  // The entry's comment is the full one, not the 31 characters of the search pattern.
+  core::DBSetSelector = 1;
+  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartComment, 0, 2), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(core::DBCommentRecordBuffer)), comment);
+  EXPECT_EQ(database::DBSearchIndex.private_set.count, 3);
+}
+
+TEST_F(TabletDialogTest, EditModeRewritesOnlyAPrivateCandidate) {
+  Register(1, "P1", Sample(0.2, 0.5, 15));
+  Register(0, "G1", Sample(0.2, 0.5, 15));
+  MakeWork(0, Sample(0.2, 0.5, 15));
+  core::ClearHistoryData(0);
+  MakeTrial(0, Sample(0.2, 0.5, 15), 3);
+  database::UserDbEditMode = 1;
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  core::ClearOutputData(0);
+  core::OutputTable[0].OutputMark5 = 1;
+  core::OutputTable[0].OutputMark4 = 0;  // a general-set candidate
+  platform::text::CopyToField("G1", core::OutputTable[0].HeaderText3);
+  testkit::Prompts prompts;
+  {
+    CDBctlDialogByk dlg;
+    testkit::RunModal(dlg, [](testkit::Driver& d) {
+      EXPECT_EQ(d.Text(userdb::kColorCode), "G1");  // the texts come from the shown hit
+      d.Click(userdb::kSaveInUserDb);
+      d.Click(userdb::kCancel);
+    });
+  }
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"The shown candidate is not a User DB entry: it can not be rewritten."});
+  EXPECT_EQ(database::UserDbEditMode, 0);
+
+  prompts.Clear();
+  database::UserDbEditMode = 1;
+  core::OutputTable[0].OutputMark4 = 1;
+  core::OutputTable[0].OutputMark2 = 0;
+  platform::text::CopyToField("P1 NEW", core::OutputTable[0].HeaderText3);
+  CDBctlDialogByk dlg;
+  EXPECT_EQ(testkit::RunModal(dlg, [](testkit::Driver& d) { d.Click(userdb::kSaveInUserDb); }), ui::IDOK);
+  EXPECT_EQ(Bytes(SetFile("DBT.dat", "DataBaseP")).size(), 240u);  // rewritten, not added
+  core::DBSetSelector = 1;
+  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartHeader, 0, 0), 0);
+  EXPECT_EQ(std::string(database::HeaderTextField(core::DBHeaderRecordBuffer, 3).data()), "P1 NEW");
+}
+
+TEST_F(TabletDialogTest, EditionFaces) {
+  testkit::Prompts prompts;
+  for (int variant : {0, 1}) {
+    core::EditionVariant = variant;
+    CDBctlDialogByk dlg;
+    testkit::RunModal(dlg, [variant](testkit::Driver& d) {
+      EXPECT_EQ(d.Visible(userdb::kConvert), variant == 1);
+      EXPECT_EQ(d.Visible(userdb::kSaveInDb), variant == 1);
+      d.Click(userdb::kCancel);
+    });
+  }
+  core::EditionCode = 12;
+  CDBctlDialogByk dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    EXPECT_FALSE(d.Visible(userdb::kSaveInUserDb));
+    EXPECT_FALSE(d.Visible(userdb::kAllSearchByColor));
+    EXPECT_FALSE(d.Visible(userdb::kLabels[0]));
+    EXPECT_TRUE(d.Visible(userdb::kDataEdit));
+    EXPECT_FALSE(d.Visible(userdb::kSaveInDb));
+    d.LeftClickAt({400, 670});  // the picture's formula-edit area
+    d.Escape();
+  });
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"The formula edit is not available in this build."});
+}
+
+TEST_F(TabletDialogTest, MakerListListsEachKeyOnce) {
+  std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
+  for (int r = 0; r < 4; ++r) {
+    std::memcpy(core::DbMasterTable[r], r < 3 ? "MAKERA" : "MAKERB", 6);
+    std::memcpy(core::DbMasterTable[r] + 65, r < 3 ? "Maker A line" : "Maker B line", 12);
+  }
+  testkit::Prompts prompts;
+  CDBctlDialogByk dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    ui::ComboBox list = d.Get<ui::ComboBox>(userdb::kCarMaker);
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.GetLBText(2), "Maker B line");
+    d.Choose(userdb::kCarMaker, 2);
+    d.Click(userdb::kCancel);
+  });
+  EXPECT_EQ((std::vector<int>{database::MakerListIndex[0], database::MakerListIndex[1], database::MakerListIndex[2], database::MakerListIndex[3]}),
+            (std::vector<int>{-1, 0, 3, 4}));
+  EXPECT_STREQ(core::WorkTable[0].HeaderText4, "Maker B line");
+  EXPECT_EQ(database::WorkMakerSelection[0], 2);
+}
+
+// --- the eight-language window
+
+class EightLanguageTest : public DatabaseWindowTest {
+ protected:
+  void SetUp() override {
+    DatabaseWindowTest::SetUp();
+    core::EditionCode = 5;
+  }
+};
+
+TEST_F(EightLanguageTest, RegistrationAddsAPrivateEntryAndListsIt) {
+  Register(1, "OTHER", Sample(0.2, 0.5, 12));
+  MakeWork(0, Sample(0.3, 0.4, 20));
+  core::ClearHistoryData(0);
+  MakeTrial(0, Sample(0.31, 0.4, 20), 4);
+  core::CurrentHistoryStep = 0;
+  platform::text::CopyToField("RDM 1", core::WorkTable[0].HeaderText3);
+  RecordLists(ui::IDCANCEL);
+  testkit::Prompts prompts;
+  CDBctlDialogRd dlg;
+  const int result = testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.LeftClickAt({924, 399});  // just outside region 1
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    d.Type(dbrd::kComment, std::string(40, 'c'));
+    d.Leave(dbrd::kComment);
+    d.LeftClickAt({820, 399});
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Data Base Registrate Completed."});
+  EXPECT_EQ(Bytes(SetFile("DBT.dat", "DataBaseP")).size(), 2u * 240u);
+  ASSERT_EQ(lists_.size(), 1u);
+  EXPECT_EQ(lists_[0], (std::vector<Hit>{{1, 0, 1}}));
+  EXPECT_EQ(std::string(core::HistoryTable[0].Comment), std::string(40, 'c'));
+  EXPECT_EQ(DBHitTable.set_code[1], -1);
+}
+
+TEST_F(EightLanguageTest, JoinedSearchListsGeneralHitsFirstAndRegionsFollowTheEdition) {
+  for (int i = 0; i < 3; ++i) Register(1, "CODE P", Sample(0.2, 0.5, 12));
+  for (int i = 0; i < 5; ++i) Register(0, "CODE G", Sample(0.2, 0.5, 12));
+  MakeWork(0, Sample(0.2, 0.5, 12));
+  platform::text::CopyToField("CODE*", core::WorkTable[0].HeaderText3);
+  RecordLists(ui::IDCANCEL);
+  testkit::Prompts prompts;
+  CDBctlDialogRd dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.LeftClickAt({700, 600});  // region 6: the joined search by code
+    EXPECT_TRUE(d.dialog().IsModalRunning());  // the list was cancelled
+    d.Escape();
+  });
+  ASSERT_EQ(lists_.size(), 1u);
+  const std::vector<Hit> expected = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0},
+                                     {0, 0, 1}, {1, 0, 1}, {2, 0, 1}};
+  EXPECT_EQ(lists_[0], expected);
+
+  core::EditionCode = 13;
+  lists_.clear();
+  CDBctlDialogRd second;
+  const int result = testkit::RunModal(second, [](testkit::Driver& d) {
+    d.LeftClickAt({700, 600});  // region 6 does nothing under edition 13
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    d.LeftClickAt({120, 600});  // region 2: the general set by code
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  ASSERT_EQ(lists_.size(), 1u);
+  EXPECT_EQ(lists_[0].size(), 5u);
+  EXPECT_EQ(dlg.picture_path(), "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL_ENG.BMP");
+}
+
+TEST(EightLanguageWindow, PicturePaths) {
+  EXPECT_EQ(DatabaseControlPicturePath(5, 2), "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL_ENG.BMP");
+  EXPECT_EQ(DatabaseControlPicturePath(5, 7), "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL_RUS.BMP");
+  EXPECT_EQ(DatabaseControlPicturePath(13, 5), "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_ENG.BMP");
+  EXPECT_EQ(DatabaseControlPicturePath(13, 6), "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_KOR.BMP");
+  EXPECT_EQ(DatabaseControlPicturePath(8, 0), "");
+  EXPECT_EQ(DatabaseControlRegion({820, 399}), 1);
+  EXPECT_EQ(DatabaseControlRegion({923, 438}), 1);
+  EXPECT_EQ(DatabaseControlRegion({924, 399}), 0);
+  EXPECT_EQ(DatabaseControlRegion({730, 30}), 9);
+}
+
+// --- the weighing record dialog
+
+class WeighingDialogTest : public DatabaseWindowTest {
+ protected:
+  void SetUp() override {
+    DatabaseWindowTest::SetUp();
+    core::EditionCode = 12;
+    std::memset(database::CoatingProcessCodes, 0, sizeof database::CoatingProcessCodes);
+  }
+};
+
+TEST_F(WeighingDialogTest, CodesKeepTheirRangesAndTextsTheirLengths) {
+  struct Case {
+    int edit;
+    const char* typed;
+    const char* shown;
+    const char* stored;  // the code's characters
+    int offset, width;
+  } cases[] = {
+      {wpx::kCodes[0], "123", "", "", 0, 2},    {wpx::kCodes[0], "07", "07", "7", 0, 2},
+      {wpx::kCodes[1], "0042", "42", "42", 2, 4}, {wpx::kCodes[3], "0", "0", "0", 10, 1},
+      {wpx::kCodes[5], "abc", "", "", 12, 1},    {wpx::kCodes[6], "-3", "", "", 13, 1},
+  };
+  testkit::Prompts prompts;
+  CDBctlDialogWpxD dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      d.Type(c.edit, c.typed);
+      d.Leave(c.edit);
+      EXPECT_EQ(d.Text(c.edit), c.shown);
+      EXPECT_EQ(std::string(dlg.codes() + c.offset, ::strnlen(dlg.codes() + c.offset, static_cast<std::size_t>(c.width))),
+                c.stored);
+    }
+    d.Type(wpx::kIdNumber, std::string(25, 'i'));
+    d.Leave(wpx::kIdNumber);
+    EXPECT_EQ(d.Text(wpx::kIdNumber), std::string(20, 'i'));
+    d.Type(wpx::kComment, std::string(130, 'c'));
+    d.Leave(wpx::kComment);
+    EXPECT_EQ(d.Text(wpx::kComment).size(), 120u);
+    d.Type(wpx::kColorCode, std::string(70, 'k'));
+    d.Leave(wpx::kColorCode);
+    EXPECT_EQ(d.Text(wpx::kColorCode).size(), 63u);
+    d.Enter();
+    d.Escape();
+    EXPECT_TRUE(d.dialog().IsModalRunning());  // neither key closes the dialog
+    d.LeftClickAt({505, 660});                 // between two command areas: nothing
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    d.LeftClickAt({900, 660});                 // Cansel
+  });
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Charactor length is more than 20. Please reduce sentence.",
+                                                       "Charactor length is more than 120. Please reduce sentence."}));
+  EXPECT_EQ(std::string(database::DBSearchCriteria.header_pattern2), std::string(20, 'i'));
+}
+
+TEST_F(WeighingDialogTest, TextSearchStartsTheEditModeAndASaveRewritesTheChosenEntry) {
+  Register(1, "AB1", Sample(0.2, 0.5, 15));
+  Register(1, "AB2", Sample(0.2, 0.5, 15.2));
+  Register(1, "XY3", Sample(0.2, 0.5, 15.4));
+  Register(0, "AB4", Sample(0.2, 0.5, 15.1));
+  MakeWork(0, core::AngleSpectra{});  // no target: a text search of the private set
+  core::ClearHistoryData(0);
+  core::CurrentHistoryStep = -1;
+  std::vector<std::string> listed;
+  DatabaseOpeners().candidate_weighing = [&] {
+    for (int i = 0; i < DBHitTable.count; ++i) listed.push_back(core::OutputTable[i].HeaderText3);
+    // The user adopts the second candidate as the work's first batch.
+    core::CurrentOutput = 1;
+    MakeTrial(0, Sample(0.25, 0.4, 16), 9);
+    core::HistoryTable[0].TrialSpectra = Sample(0.25, 0.4, 16);
+    core::CurrentHistoryStep = 0;
+    return static_cast<int>(ui::IDOK);
+  };
+  testkit::Prompts prompts;
+  {
+    CDBctlDialogWpxD dlg;
+    const int result = testkit::RunModal(dlg, [](testkit::Driver& d) {
+      d.Type(wpx::kColorCode, "AB");
+      d.LeftClickAt({600, 670});  // Search
+    });
+    EXPECT_EQ(result, ui::IDOK);
+  }
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Start User Data Base Edit Mode."});
+  EXPECT_EQ(database::UserDbEditMode, 1);
+  EXPECT_EQ(listed, (std::vector<std::string>{"AB1", "AB2"}));
+  EXPECT_EQ(std::string(database::DBSearchCriteria.header_pattern3), "AB");  // no '*' left behind
+  EXPECT_EQ(database::CandidatesLoaded, 1);
+
+  // The save rewrites candidate 1's entry in place with the work's trial and the codes.
+  prompts.Clear();
+  CDBctlDialogWpxD save;
+  EXPECT_EQ(testkit::RunModal(save, [](testkit::Driver& d) {
+              d.Type(wpx::kColorCode, "AB2 NEW");
+              d.Type(wpx::kCodes[0], "42");
+              d.Leave(wpx::kCodes[0]);
+              d.LeftClickAt({700, 670});  // Save
+            }),
+            ui::IDOK);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Data Base Registrate Completed."});
+  EXPECT_EQ(Bytes(SetFile("DBT.dat", "DataBaseP")).size(), 3u * 240u);  // no entry added
+  core::DBSetSelector = 1;
+  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, 1, 0), 0);
+  EXPECT_EQ(std::string(database::HeaderTextField(core::DBHeaderRecordBuffer, 3).data()), "AB2 NEW");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + 16), 2), "42");
+  database::DBStepRecord step;
+  database::UnpackStepRecord(core::DBStepRecordBuffer, step);
+  EXPECT_EQ(step.absorptionIds[0], 9);
+  EXPECT_STREQ(database::CoatingProcessCodes[0], "42");
+}
+
+TEST_F(WeighingDialogTest, SaveRegistersANewEntryWithTheCodes) {
+  MakeWork(0, Sample(0.2, 0.5, 15));
+  core::ClearHistoryData(0);
+  MakeTrial(0, Sample(0.2, 0.5, 15), 2);
+  MakeTrial(1, Sample(0.2, 0.5, 15.1), 3);
+  core::CurrentHistoryStep = 1;
+  core::WorkTable[0].CoatType = 3;
+  database::WorkSolidKind[0] = 2;
+  testkit::Prompts prompts;
+  CDBctlDialogWpxD dlg;
+  EXPECT_EQ(testkit::RunModal(dlg, [](testkit::Driver& d) {
+              d.Type(wpx::kColorCode, "SOLID 1");
+              d.Type(wpx::kComment, "step comment");
+              d.Type(wpx::kCodes[1], "150");
+              d.Leave(wpx::kCodes[1]);
+              d.LeftClickAt({700, 670});
+            }),
+            ui::IDOK);
+  database::WorkSolidKind[0] = 0;
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Data Base Registrate Completed."});
+  EXPECT_EQ(Bytes(SetFile("DBT.dat", "DataBaseP")).size(), 240u);
+  EXPECT_STREQ(core::HistoryTable[1].Comment, "step comment");
+  core::DBSetSelector = 1;
+  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, 0, 0), 0);
+  EXPECT_EQ(std::string(database::HeaderTextField(core::DBHeaderRecordBuffer, 5).data()), "2S");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + 32)), "150");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(core::DBHeader3RecordBuffer)), "0");  // the kind word
+}
+
+}  // namespace
+}  // namespace gui

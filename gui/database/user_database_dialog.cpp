@@ -1,0 +1,603 @@
+#include "gui/database/user_database_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/data/calc_progress.h"
+#include "core/data/database_set.h"
+#include "core/data/dialog_words.h"
+#include "core/data/edition.h"
+#include "core/data/history_files.h"
+#include "core/data/master_files.h"
+#include "core/data/output_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/target_files.h"
+#include "core/data/tolerance_record.h"
+#include "core/data/work_tables.h"
+#include "database/database_control.h"
+#include "database/hit_ranking.h"
+#include "database/search/database_search.h"
+#include "database/user_db_convert.h"
+#include "database/store/control_state.h"
+#include "database/store/entry_registration.h"
+#include "database/store/search_index.h"
+#include "database/store/search_types.h"
+#include "engine/threads/database_search_threads.h"
+#include "gui/database/database_openers.h"
+#include "gui/database/database_painters.h"
+#include "gui/database/hit_candidates.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/gdi.h"
+#include "platform/text/text.h"
+
+namespace gui {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using ui::ControlKind;
+using namespace userdb;
+using database::DBSearchCriteria;
+using database::MakerListIndex;
+using database::MakerListKeys;
+using database::MakerListSelection;
+using database::WorkMakerSelection;
+using database::kMakerListKeys;
+
+namespace {
+
+constexpr std::uint32_t kEditStyle = ui::ES_AUTOHSCROLL | ui::WS_BORDER | ui::WS_TABSTOP;
+constexpr ControlKind kOwner = ControlKind::kOwnerDrawButton;
+
+constexpr ui::ControlTemplate kControls[] = {
+    {kSaveInUserDb, kOwner, "Save in User DB", 7, 4, 149, 14, ui::WS_TABSTOP},
+    {kLabels[0], ControlKind::kStatic, "Car Maker", 7, 27, 48, 10},
+    {kCarMaker, ControlKind::kComboBox, "", 59, 27, 97, 56, ui::CBS_DROPDOWN | ui::CBS_SORT | ui::WS_VSCROLL | ui::WS_TABSTOP},
+    {kLabels[1], ControlKind::kStatic, "Color Code", 7, 48, 48, 10},
+    {kColorCode, ControlKind::kEdit, "", 59, 48, 97, 12, kEditStyle},
+    {kLabels[2], ControlKind::kStatic, "ID Number", 7, 68, 48, 10},
+    {kIdNumber, ControlKind::kEdit, "", 59, 68, 97, 12, kEditStyle},
+    {kLabels[3], ControlKind::kStatic, "Comment", 7, 89, 48, 10},
+    {kComment, ControlKind::kEdit, "", 59, 89, 97, 36, ui::ES_MULTILINE | ui::ES_AUTOVSCROLL | ui::WS_BORDER | ui::WS_TABSTOP},
+    {kSaveInDb, ControlKind::kButton, "Save in DB", 7, 129, 149, 14, ui::WS_TABSTOP},
+    {kText4, ControlKind::kEdit, "", 171, 12, 97, 12, kEditStyle, 0, ui::kHidden},
+    {kText5, ControlKind::kEdit, "", 170, 27, 21, 12, kEditStyle, 0, ui::kHidden},
+    {kText1, ControlKind::kEdit, "", 193, 27, 21, 12, kEditStyle, 0, ui::kHidden},
+    {kFormulaPanel, ControlKind::kFrame, "", 165, 4, 154, 142},
+    {kGraph, ControlKind::kFrame, "", 6, 149, 115, 69},
+    {kPictureAnchor, ControlKind::kFrame, "", 0, 0, 3, 3},
+    {kUserDbSearchByColor, kOwner, "User DB Search (by Color)", 125, 149, 93, 14, ui::WS_TABSTOP},
+    {kDbSearchByColor, kOwner, "DB Search (by Color)", 125, 166, 93, 14, ui::WS_TABSTOP},
+    {kAllSearchByColor, kOwner, "All Search (by Color)", 125, 183, 93, 14, ui::WS_TABSTOP},
+    {kUserDbSearchByTerms, kOwner, "User DB Search (by Terms)", 226, 149, 93, 14, ui::WS_TABSTOP},
+    {kDbSearchByTerms, kOwner, "DB Search (by Terms)", 226, 166, 93, 14, ui::WS_TABSTOP},
+    {kAllSearchByTerms, kOwner, "All Search (by Terms)", 226, 183, 93, 14, ui::WS_TABSTOP},
+    {kDataEdit, kOwner, "Data Edit", 125, 203, 44, 15, ui::WS_TABSTOP},
+    {kConvert, kOwner, "Convert", 174, 203, 44, 15, ui::WS_TABSTOP},
+    {kCancel, kOwner, "Cancel", 275, 203, 44, 15, ui::WS_TABSTOP},
+};
+constexpr ui::DialogTemplate kTemplate{kUserDatabaseDialogId,
+                                       "User DB",
+                                       324,
+                                       222,
+                                       "Arial Unicode MS",
+                                       14,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                       kControls};
+
+// Header text k: its edit, pattern width and longest text at registration.
+constexpr int kTextEdit[5] = {kText1, kIdNumber, kColorCode, kText4, kText5};
+constexpr std::size_t kTextLongest[5] = {63, 31, 63, 31, 29};
+constexpr std::size_t kCommentLongest = 127;  // a step comment
+constexpr std::size_t kCommentSearch = 31;    // the comment as a search pattern
+constexpr int kMaxCandidates = 100;
+
+std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, platform::text::FitOnBoundary(s, n)); }
+
+void SetPattern(int k, const std::string& text) {
+  char* p = database::HeaderPattern(DBSearchCriteria, k);
+  const auto n = static_cast<std::size_t>(database::HeaderPatternLength(k));
+  std::memset(p, 0, n);
+  std::memcpy(p, text.data(), std::min(text.size(), n - 1));
+}
+
+int Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
+bool ShowsStep() { return core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps; }
+int Candidate() { return std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1); }
+
+const core::AngleSpectra& ShownSpectra() {
+  return ShowsStep() ? core::HistoryTable[core::CurrentHistoryStep].TrialSpectra
+                     : core::OutputTable[Candidate()].PredictedSpectra;
+}
+
+bool TargetMeasured() { return core::WorkTable[Work()].TargetSpectra[0][0] != 0; }
+
+bool WorkAreaEmpty() {
+  for (const core::HistoryRecord& h : core::HistoryTable)
+    if (h.TrialSpectra[0][0] != 0) return false;
+  return core::CurrentHistoryStep == -1;
+}
+
+}  // namespace
+
+CDBctlDialogByk::CDBctlDialogByk(ui::Window parent) : Dialog(kTemplate, parent) {}
+
+bool CDBctlDialogByk::Say(const char* english, const char* japanese, const char* chinese) {
+  const int language = core::CurrentLanguage;
+  const char* text = language == 0 ? english : language == 5 ? japanese : language == 9 ? chinese : nullptr;
+  if (text != nullptr) MessageBox(text);
+  return text != nullptr;
+}
+
+bool CDBctlDialogByk::OnInitDialog() {
+  Dialog::OnInitDialog();
+  if (core::CalcProgressBlock.CalcStatus.load() == core::kCalcRunning) {
+    EndDialog(ui::IDCANCEL);
+    return true;
+  }
+  for (int k = 1; k <= 5; ++k) SetPattern(k, "");
+  std::memset(DBSearchCriteria.comment_pattern, 0, sizeof DBSearchCriteria.comment_pattern);
+  const core::WorkRecord& w = core::WorkTable[Work()];
+  if (database::UserDbEditMode == 1) {
+    const core::OutputRecord& o = core::OutputTable[Candidate()];
+    texts_[0] = platform::text::FromField(o.HeaderText1);
+    texts_[1] = platform::text::FromField(o.HeaderText2);
+    texts_[2] = platform::text::FromField(o.HeaderText3);
+    texts_[3] = platform::text::FromField(o.HeaderText4);
+    texts_[4] = platform::text::FromField(o.HeaderText5);
+  } else {
+    texts_[0] = platform::text::FromField(w.HeaderText1);
+    texts_[1] = platform::text::FromField(w.HeaderText2);
+    texts_[2] = platform::text::FromField(w.HeaderText3);
+    texts_[3] = platform::text::FromField(w.HeaderText4);
+    texts_[4] = platform::text::FromField(w.HeaderText5);
+  }
+  comment_ = ShowsStep() ? platform::text::FromField(core::HistoryTable[core::CurrentHistoryStep].Comment)
+                         : platform::text::FromField(core::OutputTable[Candidate()].Comment);
+  SetSearchPatterns(false);
+  core::PackTolerance(w.Tolerance, DBSearchCriteria.tolerance);
+  ShowStrings();
+  FillMakerList();
+
+  const int edition = core::EditionCode;
+  if (edition == 8) {
+    const int language = core::CurrentLanguage;
+    struct Caption {
+      int id;
+      const char* jp;
+      const char* cn;
+    };
+    static constexpr Caption kCaptions[] = {
+        {kSaveInUserDb, "ユーザーＤＢ登録", "个人数据注冊"},
+        {kUserDbSearchByColor, "ユーザーＤＢ検索 (カラー)", "个人数据捜索 (顔色)"},
+        {kUserDbSearchByTerms, "ユーザーＤＢ検索 (項目)", "个人数据捜索 (項目)"},
+        {kDbSearchByColor, "ＤＢ検索 (カラー)", "数据捜索 (顔色)"},
+        {kDbSearchByTerms, "ＤＢ検索 (項目)", "数据捜索 (項目)"},
+        {kAllSearchByColor, "全ＤＢ検索 (カラー)", "全部数据捜索 (顔色)"},
+        {kAllSearchByTerms, "全ＤＢ検索 (項目)", "全部数据捜索 (項目)"},
+        {kDataEdit, "データ編集", "数据編集"},
+        {kConvert, "コンバート", "変換"},
+        {kCancel, "戻る", "返回"},
+        {kLabels[0], "カーメーカー", "汽車制造商"},
+        {kLabels[1], "カラーコード", "顔色代符"},
+        {kLabels[2], "ＩＤナンバー", "ＩＤ代符"},
+        {kLabels[3], "コメント", "注釈"},
+    };
+    if (language == 5 || language == 9)
+      for (const Caption& c : kCaptions) SetDlgItemText(c.id, language == 5 ? c.jp : c.cn);
+  } else if (edition == 10) {
+    GetDlgItem(kConvert).ShowWindow(core::EditionVariant == 1 ? ui::SW_SHOW : ui::SW_HIDE);
+  } else if (edition == 12) {
+    for (int id : {kSaveInUserDb, kUserDbSearchByColor, kUserDbSearchByTerms, kDbSearchByColor, kDbSearchByTerms,
+                   kAllSearchByTerms, kAllSearchByColor, kConvert, kCancel, kLabels[0], kLabels[1], kLabels[2],
+                   kLabels[3]})
+      GetDlgItem(id).ShowWindow(ui::SW_HIDE);
+  }
+  picture_.Destroy();
+  if (edition == 12)
+    picture_.Load(platform::fs::HostPath(core::CurrentLanguage == 5 ? "C:\\Corvane\\TL_WPX\\WPX_DATABASE.BMP"
+                                                                    : "C:\\Corvane\\TL_WPX\\WPX_DATABASE_ENG.BMP"));
+  GetDlgItem(kSaveInDb).ShowWindow(edition == 10 && core::EditionVariant == 1 ? ui::SW_SHOW : ui::SW_HIDE);
+  return true;
+}
+
+void CDBctlDialogByk::ReadEdits() {
+  for (int k = 1; k <= 5; ++k) texts_[k - 1] = GetDlgItemText(kTextEdit[k - 1]);
+  comment_ = Cut(GetDlgItemText(kComment), kCommentLongest);
+}
+
+void CDBctlDialogByk::ShowStrings() {
+  for (int k = 1; k <= 5; ++k) SetDlgItemText(kTextEdit[k - 1], texts_[k - 1]);
+  SetDlgItemText(kComment, comment_);
+}
+
+void CDBctlDialogByk::SetSearchPatterns(bool prefix) {
+  for (int k = 1; k <= 5; ++k) {
+    std::string p = texts_[k - 1];
+    const auto width = static_cast<std::size_t>(database::HeaderPatternLength(k));
+    // A '*' that does not fit its field is dropped.
+    if (prefix && !p.empty() && p.size() + 1 < width) p += '*';
+    SetPattern(k, p);
+  }
+  platform::text::CopyToField(Cut(comment_, kCommentSearch), DBSearchCriteria.comment_pattern);
+}
+
+void CDBctlDialogByk::SetRegistrationFields() {
+  for (int k = 1; k <= 5; ++k) SetPattern(k, Cut(texts_[k - 1], kTextLongest[k - 1]));
+  platform::text::CopyToField(comment_, DBSearchCriteria.comment_pattern);
+}
+
+void CDBctlDialogByk::OnKillFocusText(int k) {
+  ReadEdits();
+  texts_[k - 1] = Cut(texts_[k - 1], static_cast<std::size_t>(database::HeaderPatternLength(k) - 1));
+  SetPattern(k, texts_[k - 1]);
+  ShowStrings();
+}
+
+void CDBctlDialogByk::OnKillFocusComment() {
+  ReadEdits();
+  // The search pattern holds 31 characters; the string keeps the comment as registered.
+  platform::text::CopyToField(Cut(comment_, kCommentSearch), DBSearchCriteria.comment_pattern);
+  ShowStrings();
+}
+
+void FillCarMakerList(ui::ComboBox list) {
+  MakerListSelection = WorkMakerSelection[Work()];
+  std::fill(std::begin(MakerListIndex), std::end(MakerListIndex), -1);
+  std::memset(MakerListKeys, 0, sizeof MakerListKeys);
+  list.ResetContent();
+  list.InsertString(0, "");
+  int n = 1;
+  int r = 0;
+  const char* previous = nullptr;
+  for (; r < core::kDbMasterEntries && core::DbMasterTable[r][0] != 0; ++r) {
+    const char* key = reinterpret_cast<const char*>(core::DbMasterTable[r]);
+    if (previous != nullptr && std::memcmp(previous, key, 12) == 0) continue;
+    if (n >= kMakerListKeys) break;  // room for 299 makers
+    const char* line = key + 65;
+    list.InsertString(n, std::string(line, ::strnlen(line, 61)));
+    MakerListIndex[n] = r;
+    std::memcpy(MakerListKeys[n], key, 13);
+    previous = key;
+    ++n;
+  }
+  MakerListIndex[n] = r;
+  list.SetCurSel(MakerListSelection);
+}
+
+std::string CarMakerText(int i) {
+  if (i <= 0 || i >= 1000 || MakerListIndex[i] < 0 || MakerListIndex[i] >= core::kDbMasterEntries) return {};
+  const char* line = reinterpret_cast<const char*>(core::DbMasterTable[MakerListIndex[i]]) + 65;
+  return Cut(std::string(line, ::strnlen(line, 60)), 31);
+}
+
+void CDBctlDialogByk::FillMakerList() { FillCarMakerList(GetDlgItem<ui::ComboBox>(kCarMaker)); }
+
+void CDBctlDialogByk::OnSelChangeCarMaker() {
+  const int i = GetDlgItem<ui::ComboBox>(kCarMaker).GetCurSel();
+  if (i < 0) return;
+  MakerListSelection = i;
+  core::WorkRecord& w = core::WorkTable[Work()];
+  const std::string text = CarMakerText(i);
+  platform::text::CopyToField(text, w.HeaderText4);
+  texts_[3] = text;
+  SetPattern(4, text);
+  SetDlgItemText(kText4, text);
+  WorkMakerSelection[Work()] = static_cast<std::int16_t>(i);
+}
+
+// --- drawing
+
+void CDBctlDialogByk::DrawSpectralGraph() {
+  dbpaint::DrawEditionGraph(GetDlgItem(kGraph), core::WorkTable[Work()].TargetSpectra, ShownSpectra(),
+                            dbpaint::TabletGraphStyle());
+}
+
+void CDBctlDialogByk::DrawFormulaPanel() { dbpaint::DrawFormulaPanel(GetDlgItem(kFormulaPanel)); }
+
+void CDBctlDialogByk::OnPaint() {
+  const int edition = core::EditionCode;
+  if (edition == 8 || edition == 10) {
+    DrawSpectralGraph();
+    DrawFormulaPanel();
+  } else if (edition == 12) {
+    if (!picture_drawn_ && !picture_.IsNull()) {
+      auto dc = GetDlgItem(kPictureAnchor).GetDC();
+      picture_.Draw(*dc, 0, 0);
+      picture_drawn_ = true;
+    }
+    DrawSpectralGraph();
+    DrawFormulaPanel();
+  }
+  picture_drawn_ = false;
+}
+
+gfx::Brush CDBctlDialogByk::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  const gfx::Brush standard = Dialog::OnCtlColor(dc, wnd, ctl_color);
+  if (ctl_color != ui::CTLCOLOR_DLG) return standard;
+  if (core::EditionCode == 8) return gfx::Brush::Solid(gfx::RGB(105, 105, 105));
+  if (core::EditionCode == 10) return gfx::Brush::Solid(gfx::RGB(233, 239, 244));
+  return standard;
+}
+
+void CDBctlDialogByk::OnDrawItem(int id, ui::DrawItemStruct& item) {
+  const int edition = core::EditionCode;
+  if (item.hDC == nullptr || (edition != 8 && edition != 10)) {
+    Dialog::OnDrawItem(id, item);
+    return;
+  }
+  gfx::Canvas& dc = *item.hDC;
+  dc.FillSolidRect(item.rcItem, edition == 8 ? gfx::RGB(240, 240, 240) : gfx::RGB(77, 124, 168));
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(edition == 8 ? gfx::RGB(0, 0, 0) : gfx::RGB(255, 255, 255));
+  gfx::Rect r = item.rcItem;
+  dc.DrawText(GetDlgItemText(id), r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  dc.Draw3dRect(item.rcItem, gfx::RGB(255, 255, 255), gfx::RGB(64, 64, 64));
+}
+
+void CDBctlDialogByk::OnLButtonUp(unsigned, ui::Point pt) {
+  if (core::EditionCode != 12) return;
+  const auto in = [&pt](int l, int t, int r, int b) { return pt.x >= l && pt.x <= r && pt.y >= t && pt.y <= b; };
+  if (in(363, 649, 498, 696))
+    OpenFormulaEdit();
+  else if (in(529, 649, 664, 696))
+    OnAllSearchByColor();
+  else if (in(688, 649, 823, 696))
+    SaveWorkToDatabase(1);
+  else if (in(848, 649, 984, 696))
+    OnCancelButton();
+}
+
+void CDBctlDialogByk::OnTimer(std::uintptr_t) {
+  DrawSpectralGraph();
+  DrawFormulaPanel();
+  KillTimer(static_cast<std::uintptr_t>(core::SharedTimerWord));
+}
+
+void CDBctlDialogByk::OpenFormulaEdit() { OnDataEdit(); }
+
+void CDBctlDialogByk::OnDataEdit() {
+  if (DatabaseOpeners().formula_edit_tablet() == ui::IDOK) {
+    if (!ShowsStep()) {
+      // The edited candidates are stored without their image files.
+      const std::int32_t measure_type = core::MeasureConditions.MeasureType;
+      core::MeasureConditions.MeasureType = 1;
+      core::AccessOutputData(Work(), core::kOutputWriteAll, 0);
+      core::MeasureConditions.MeasureType = measure_type;
+    } else {
+      core::AccessHistoryData(Work(), core::CurrentHistoryStep, core::kHistoryWrite);
+      core::AccessTargetData(Work(), core::kTargetWrite);
+    }
+  }
+  Invalidate();
+}
+
+void CDBctlDialogByk::OnConvert() {
+  // Into the set last selected, after its existing entries.
+  const int set = core::DBSetSelector >= 0 && core::DBSetSelector <= 2 ? core::DBSetSelector : 0;
+  database::ConvertUserDatabaseText(set, DBSearchCriteria.tolerance);
+}
+
+// --- saving
+
+bool CDBctlDialogByk::SaveWorkToDatabase(int set) {
+  ReadEdits();
+  const std::string key = Cut(texts_[2], 63);
+  if (key.empty() || key[0] == ' ') {
+    Say("Not Input Header Data.", "項目データが入力されていません.", "未輸入字段数据");
+    return false;
+  }
+  const bool edit_mode = database::UserDbEditMode == 1;
+  // In edit mode a save rewrites only the private-set entry that the shown candidate was
+  // loaded from; any other candidate ends the edit mode instead of naming an unrelated entry.
+  const core::OutputRecord& shown = core::OutputTable[Candidate()];
+  const bool rewrite = edit_mode && shown.OutputMark5 == 1 && shown.OutputMark4 == database::kPrivateSet &&
+                       set == database::kPrivateSet;
+  if (edit_mode && !rewrite) {
+    MessageBox("The shown candidate is not a User DB entry: it can not be rewritten.");
+    database::UserDbEditMode = 0;
+    return false;
+  }
+  if (!edit_mode && !ShowsStep()) {
+    Say("Actual data is nothing.", "実績データがありません.", "没有実績数据");
+    return false;
+  }
+  core::WorkRecord& w = core::WorkTable[Work()];
+  platform::text::CopyToField(Cut(texts_[0], 63), w.HeaderText1);
+  platform::text::CopyToField(Cut(texts_[2], 63), w.HeaderText3);
+  platform::text::CopyToField(Cut(texts_[1], 31), w.HeaderText2);
+  platform::text::CopyToField(Cut(texts_[3], 31), w.HeaderText4);
+  platform::text::CopyToField(Cut(texts_[4], 29), w.HeaderText5);
+  if (!rewrite) {
+    core::AccessTargetData(Work(), core::kTargetWrite);
+    if (ShowsStep()) {
+      for (int s = 0; s <= core::CurrentHistoryStep; ++s)
+        platform::text::CopyToField(comment_, core::HistoryTable[s].Comment);
+      core::AccessHistoryData(Work(), core::CurrentHistoryStep, core::kHistoryWrite);
+    }
+  }
+  database::DBSearchScope = static_cast<std::int16_t>(set);
+  core::DBSetSelector = static_cast<std::int16_t>(set);
+  DrawSpectralGraph();
+  SetRegistrationFields();
+  const int result = rewrite ? database::ManageDatabaseEntry(2, shown.OutputMark2, Work())
+                             : database::ManageDatabaseEntry(1, 0, Work());
+  if (result == -1) return false;
+  database::ManageDatabaseEntry(4, 0, 0);
+  database::DBSearchScope = 0;
+  DrawSpectralGraph();
+  Say("Data Base Registrate Completed.", "登録を完了しました.", "注冊已完成");
+  EndDialog(ui::IDOK);
+  return true;
+}
+
+// --- searches
+
+void CDBctlDialogByk::SingleSetSearch(int set, int type, bool colour, bool needs_texts, bool lite_list) {
+  ReadEdits();
+  if (colour && !TargetMeasured()) {
+    Say("Target Color Information not Input.", "目標色が計測されていません.",
+        set == 1 ? "未測量目標顔色." : "未測量目標顔色");
+    return;
+  }
+  if (needs_texts && std::all_of(std::begin(texts_), std::end(texts_), [](const std::string& t) { return t.empty(); })) {
+    Say("Code Information not Input.", "コード情報が入力されていません。", "未輸入代符信息。");
+    return;
+  }
+  if ((colour || needs_texts) && !WorkAreaEmpty()) {
+    Say("Work Area has Data. Please operate again after data clear.",
+        "データが存在します。データクリアの後、再度実行して下さい。", "数据存在。擦除数据，然后重試。");
+    return;
+  }
+  DrawSpectralGraph();
+  dbpaint::RunBusyAnimation(GetDlgItem(kGraph));
+  SetSearchPatterns(false);
+  database::SelectDatabaseSet(set);
+  int found = database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 0);
+  for (int i = 0; i < found; ++i) database::DBHitTable.set_code[i] = static_cast<std::int16_t>(set);
+  core::ColourTriple lab[10];
+  CurrentTargetLab(lab);
+  if (found > kMaxCandidates) {
+    Say("Search Result more than 100.", "検索結果が100件を超えています.", "超寸 100 件捜索結果");
+    found = kMaxCandidates;
+  }
+  LoadHitsAsCandidates(found, lab);
+  core::AccessOutputData(Work(), core::kOutputWriteAll, 0);
+  core::CandidateDialogMode = 0;
+  const int answer = lite_list ? DatabaseOpeners().result_list_lite() : DatabaseOpeners().candidate_tablet();
+  if (answer == ui::IDCANCEL) ClearStoredCandidates();
+  EndDialog(ui::IDOK);
+}
+
+void CDBctlDialogByk::OnDbSearchByTerms() { SingleSetSearch(0, 0, false, false, true); }
+void CDBctlDialogByk::OnDbSearchByColor() { SingleSetSearch(0, 1, true, false, false); }
+void CDBctlDialogByk::OnUserDbSearchByTerms() { SingleSetSearch(1, 0, false, true, false); }
+void CDBctlDialogByk::OnUserDbSearchByColor() { SingleSetSearch(1, 1, true, false, false); }
+
+void CDBctlDialogByk::OnAllSearchByTerms() {
+  using database::DBHitTable;
+  ReadEdits();
+  DrawSpectralGraph();
+  if (std::all_of(std::begin(texts_), std::end(texts_), [](const std::string& t) { return t.empty(); })) {
+    Say("Code Information not Input.", "コード情報が入力されていません。", "未輸入代符信息");
+    return;
+  }
+  core::ColourTriple lab[10];
+  CurrentTargetLab(lab);
+  dbpaint::RunBusyAnimation(GetDlgItem(kGraph));
+  SetSearchPatterns(false);
+  database::SelectDatabaseSet(1);
+  database::DBSearchScope = 2;
+  const int n_user = std::clamp(database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
+  std::vector<database::KeptHit> kept = database::KeepHits(0, n_user);
+  database::MakeSearchIndexCurrent(0);
+  database::DBSearchScope = 2;
+  const int n_general = std::clamp(database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
+  for (int i = 0; i < n_general; ++i) DBHitTable.set_code[i] = 0;
+  const int total = n_general + n_user;
+  if (total > kMaxCandidates) {
+    Say("Search Result is more than 100. Please Modefy Search Condition.",
+        "検索結果が100件を超えています。検索条件を変更して下さい。", "超寸 100 件捜索結果。更改捜索条件。");
+    return;
+  }
+  for (database::KeptHit& r : kept) r.set_code = 1;
+  database::PutHits(kept, n_general);
+  DBHitTable.count = total;
+  LoadHitsAsCandidates(total, lab);
+  core::CandidateDialogMode = 0;
+  if (DatabaseOpeners().candidate_tablet() == ui::IDCANCEL) ClearStoredCandidates();
+  EndDialog(ui::IDOK);
+}
+
+void CDBctlDialogByk::OnAllSearchByColor() {
+  using database::DBHitTable;
+  if (core::EditionCode == 8) return;
+  ReadEdits();
+  DrawSpectralGraph();
+  if (!TargetMeasured()) {
+    Say("Target Color Information not Input.", "目標色が計測されていません.", "未測量目標顔色");
+    return;
+  }
+  core::ColourTriple lab[10];
+  CurrentTargetLab(lab);
+  dbpaint::RunBusyAnimation(GetDlgItem(kGraph));
+  // Prefix patterns for the search only; the strings stay as typed.
+  SetSearchPatterns(true);
+  const auto too_many = [this] {
+    Say("Search Result is more than 100. Please Modefy Search Condition.",
+        "検索結果が100件を超えています。検索条件を変更して下さい。", "超寸 100 件捜索結果。更改捜索条件。");
+    SetSearchPatterns(false);
+  };
+  database::SelectDatabaseSet(1);
+  const int n_user = std::clamp(database::SearchDatabase(2, 0, database::DBCoatTypeFilter{}, 1), 0, database::kHitCapacity);
+  if (n_user > kMaxCandidates) {
+    too_many();
+    return;
+  }
+  Say("Start User Data Base Edit Mode.", "ユーザーデータベース編集モードに入ります。", "更改数据編集模式。");
+  database::UserDbEditMode = 1;
+  std::vector<database::KeptHit> joined = database::KeepHits(0, n_user);
+  for (database::KeptHit& r : joined) r.set_code = 1;
+  database::SelectDatabaseSet(0);
+  const int n_general = std::clamp(database::SearchDatabase(2, 0, database::DBCoatTypeFilter{}, 1), 0, database::kHitCapacity);
+  if (n_user + n_general > kMaxCandidates) {
+    // The private hits still become the candidates, as far as they can be read.
+    database::PutHits(joined, 0);
+    DBHitTable.count = n_user;
+    engine::OrderHitsByScore(n_user, n_user);
+    LoadHitsAsCandidates(n_user, lab, {true, false});
+    too_many();
+    return;
+  }
+  SetSearchPatterns(false);
+  for (database::KeptHit& r : database::KeepHits(0, n_general)) {
+    r.set_code = 0;
+    joined.push_back(r);
+  }
+  const int total = n_user + n_general;
+  database::ClearHitTable();
+  database::PutHits(joined, 0);
+  DBHitTable.count = total;
+  if (total == 0) {
+    Say("There is nothing Search Result.", "検索の結果、該当は有りません。", "捜索結果不。");
+    return;
+  }
+  // The joined hits by ascending score; the candidates are loaded in that order.
+  engine::OrderHitsByScore(total, total);
+  LoadHitsAsCandidates(total, lab, {true, true});
+  core::CandidateDialogMode = 0;
+  if (DatabaseOpeners().candidate_tablet() == ui::IDCANCEL) ClearStoredCandidates();
+  EndDialog(ui::IDOK);
+}
+
+const ui::MessageMap* CDBctlDialogByk::GetMessageMap() const {
+  using M = ui::MessageMapOf<CDBctlDialogByk>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&CDBctlDialogByk::OnPaint),
+                                      M::CtlColor(&CDBctlDialogByk::OnCtlColor),
+                                      M::DrawItem(&CDBctlDialogByk::OnDrawItem),
+                                      M::Mouse(ui::WM_LBUTTONUP, &CDBctlDialogByk::OnLButtonUp),
+                                      M::Timer(&CDBctlDialogByk::OnTimer),
+                                      M::KillFocus(kText1, &CDBctlDialogByk::OnKillFocusHeaderText1),
+                                      M::KillFocus(kIdNumber, &CDBctlDialogByk::OnKillFocusHeaderText2),
+                                      M::KillFocus(kColorCode, &CDBctlDialogByk::OnKillFocusHeaderText3),
+                                      M::KillFocus(kText4, &CDBctlDialogByk::OnKillFocusHeaderText4),
+                                      M::KillFocus(kText5, &CDBctlDialogByk::OnKillFocusHeaderText5),
+                                      M::KillFocus(kComment, &CDBctlDialogByk::OnKillFocusComment),
+                                      M::SelChange(kCarMaker, &CDBctlDialogByk::OnSelChangeCarMaker),
+                                      M::Clicked(kSaveInUserDb, &CDBctlDialogByk::OnSaveInUserDb),
+                                      M::Clicked(kSaveInDb, &CDBctlDialogByk::OnSaveInDb),
+                                      M::Clicked(kDbSearchByTerms, &CDBctlDialogByk::OnDbSearchByTerms),
+                                      M::Clicked(kDbSearchByColor, &CDBctlDialogByk::OnDbSearchByColor),
+                                      M::Clicked(kUserDbSearchByTerms, &CDBctlDialogByk::OnUserDbSearchByTerms),
+                                      M::Clicked(kUserDbSearchByColor, &CDBctlDialogByk::OnUserDbSearchByColor),
+                                      M::Clicked(kAllSearchByTerms, &CDBctlDialogByk::OnAllSearchByTerms),
+                                      M::Clicked(kAllSearchByColor, &CDBctlDialogByk::OnAllSearchByColor),
+                                      M::Clicked(kDataEdit, &CDBctlDialogByk::OnDataEdit),
+                                      M::Clicked(kConvert, &CDBctlDialogByk::OnConvert),
+                                      M::Clicked(kCancel, &CDBctlDialogByk::OnCancelButton),
+                                  });
+  return &map;
+}
+
+}  // namespace gui
