@@ -1,0 +1,1063 @@
+#include "gui/measure/measure_dialog.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <span>
+#include <string>
+
+#include "core/colour/cielab.h"
+#include "core/colour/geometry_angles.h"
+#include "core/colour/illuminant_file.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/graph_view_state.h"
+#include "core/data/measure_slots.h"
+#include "core/data/measurement_buffer.h"
+#include "core/data/measurement_exchange.h"
+#include "core/data/settings_block.h"
+#include "core/data/settings_file.h"
+#include "core/data/work_tables.h"
+#include "gui/graphs/flake_painters.h"
+#include "gui/graphs/reflectance_graphs.h"
+#include "gui/graphs/view3d_settings.h"
+#include "gui/instruments/cm3600d_settings_dialog.h"
+#include "gui/measure/unbuilt_measure_routines.h"
+#include "instruments/cm3600d_driver.h"
+#include "instruments/cm_m6_protocol.h"
+#include "instruments/device_ports.h"
+#include "instruments/instrument_models.h"
+#include "instruments/ma98_protocol.h"
+#include "instruments/protocols.h"
+#include "instruments/reader_thread.h"
+#include "platform/text/text.h"
+#include "platform/ui/data_exchange.h"
+
+namespace gui {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using gfx::RGB;
+using platform::text::Format;
+using ui::ControlKind;
+
+namespace {
+
+constexpr int kSlots = core::kMeasurementSlots;
+constexpr std::uint32_t kPane = ui::SS_BLACKFRAME;
+constexpr std::uint32_t kTab = ui::WS_TABSTOP;
+
+constexpr ui::ControlTemplate kControls[] = {
+    {kMeasureSpectralPane, ControlKind::kFrame, "", 4, 4, 200, 120, kPane},
+    {kMeasureSlotPane, ControlKind::kFrame, "", 208, 4, 110, 120, kPane},
+    {kMeasureValuesPane, ControlKind::kFrame, "", 322, 4, 216, 120, kPane},
+    {kMeasurePicturePane, ControlKind::kFrame, "", 542, 4, 70, 48, kPane},
+    {kMeasureInstrumentCombo, ControlKind::kComboBox, "", 542, 56, 70, 150,
+     ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | kTab},
+    {kMeasureCalibration, ControlKind::kButton, "Calibration", 542, 72, 70, 14, kTab},
+    {kMeasureSetting, ControlKind::kButton, "Setting", 542, 88, 70, 14, kTab},
+    {kMeasureColorDifference, ControlKind::kButton, "Color Difference", 542, 104, 70, 14, kTab},
+    {kMeasureGraphPane, ControlKind::kFrame, "", 4, 128, 190, 110, kPane},
+    {kMeasureElevationBar, ControlKind::kScrollBar, "", 196, 128, 8, 110, ui::SBS_VERT},
+    {kMeasureAzimuthBar, ControlKind::kScrollBar, "", 4, 240, 190, 8},
+    {kMeasureMagnificationBar, ControlKind::kScrollBar, "", 4, 250, 190, 8},
+    {kMeasureImagePane, ControlKind::kFrame, "", 208, 128, 200, 120, kPane},
+    {kMeasureAnalysisPane, ControlKind::kFrame, "", 412, 128, 126, 120, kPane},
+    {kMeasureViewTri, ControlKind::kButton, "TRI", 542, 128, 34, 14, kTab},
+    {kMeasureViewTri + 1, ControlKind::kButton, "AB", 578, 128, 34, 14, kTab},
+    {kMeasureViewTri + 2, ControlKind::kButton, "LA", 542, 144, 34, 14, kTab},
+    {kMeasureViewTri + 3, ControlKind::kButton, "LB", 578, 144, 34, 14, kTab},
+    {kMeasureSlotButton1, ControlKind::kButton, "1", 4, 262, 22, 16, kTab},
+    {kMeasureSlotButton1 + 1, ControlKind::kButton, "2", 28, 262, 22, 16, kTab},
+    {kMeasureSlotButton1 + 2, ControlKind::kButton, "3", 52, 262, 22, 16, kTab},
+    {kMeasureSlotButton1 + 3, ControlKind::kButton, "4", 76, 262, 22, 16, kTab},
+    {kMeasureSlotButton1 + 4, ControlKind::kButton, "5", 100, 262, 22, 16, kTab},
+    {kMeasureSlotButton1 + 5, ControlKind::kButton, "6", 124, 262, 22, 16, kTab},
+    {kMeasureSlotButton1 + 6, ControlKind::kButton, "7", 148, 262, 22, 16, kTab},
+    {kMeasureDataLoad, ControlKind::kButton, "Data Load", 176, 262, 48, 16, kTab},
+    {kMeasureMemoryDataLoad, ControlKind::kButton, "Memory Data Load", 228, 262, 70, 16, kTab},
+    {kMeasureLoadNumber1, ControlKind::kEdit, "", 302, 263, 22, 13, ui::WS_BORDER | kTab},
+    {kMeasureLoadNumber2, ControlKind::kEdit, "", 328, 263, 22, 13, ui::WS_BORDER | kTab},
+    {-1, ControlKind::kStatic, "Gloss", 356, 265, 22, 10},
+    {kMeasureGlossEdit, ControlKind::kEdit, "", 380, 263, 32, 13, ui::WS_BORDER | ui::ES_READONLY},
+    {kMeasureCopy, ControlKind::kButton, "Copy T/T", 470, 262, 42, 16, kTab},
+    {ui::IDOK, ControlKind::kButton, "OK", 520, 262, 44, 16, kTab},
+    {ui::IDCANCEL, ControlKind::kButton, "Return", 568, 262, 44, 16, kTab},
+};
+constexpr ui::DialogTemplate kTemplate{kMeasureDialogId,
+                                       "ZQ Measure",
+                                       616,
+                                       284,
+                                       "MS Gothic",
+                                       9,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                       kControls};
+
+constexpr double kSpectralScaleTable[16] = {0, 10, 20, 30, 40, 50, 80, 100, 120, 150, 200, 250, 300, 350, 400, 500};
+
+int Model() { return std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).load(std::memory_order_relaxed); }
+void SetModel(int model) {
+  std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).store(model, std::memory_order_relaxed);
+}
+int TriggerMode() {
+  return std::atomic_ref<std::int16_t>(core::SettingsBlock.MeasureTriggerSetting).load(std::memory_order_relaxed);
+}
+int Grade(int slot) { return core::MeasurementBuffer.SlotFilled[slot].load(std::memory_order_acquire); }
+bool In(int model, std::initializer_list<int> models) {
+  return std::find(models.begin(), models.end(), model) != models.end();
+}
+bool HasSpectra(const core::AngleSpectra& s) { return s[0][0] != 0.0; }
+
+gfx::Font GothicFont(int height) {
+  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
+gfx::Size ClientSize(const ui::Window& w) {
+  const gfx::Rect r = w.GetClientRect();
+  return {r.Width(), r.Height()};
+}
+
+// The full scale (percent) of the spectral panel for the largest reflectance in percent.
+double SpectralFullScale(double largest) {
+  for (int i = 0; i < 15; ++i)
+    if (kSpectralScaleTable[i] < largest && largest <= kSpectralScaleTable[i + 1]) return kSpectralScaleTable[i + 1];
+  return kSpectralScaleTable[15];
+}
+
+void DrawCurves(gfx::Canvas& dc, const core::AngleSpectra& s, int geometries, double full_scale) {
+  auto y = [&](double r) { return static_cast<int>(r * 25000.0 / full_scale); };
+  for (int g = 0; g < geometries; ++g) {
+    for (int k = 0; k < 30; ++k) {
+      if (!std::isfinite(s[g][k]) || !std::isfinite(s[g][k + 1])) continue;
+      dc.MoveTo(15 * k, y(s[g][k]));
+      dc.LineTo(15 * (k + 1), y(s[g][k + 1]));
+    }
+  }
+}
+
+struct CalibrationLine {
+  int model;
+  double row;
+  const char* text;
+  int step;  // 1 or 2: coloured by the calibration flags of that step
+};
+constexpr CalibrationLine kCalibrationLines[] = {
+    {4, 0, "---CALIBRATION MODE---", 0},
+    {4, 1, "  1:WHITE CALIBRATION", 0},
+    {4, 2, "    (SET WHITE TILE)", 0},
+    {4, 4, "  2:BLACK CALIBRATION", 0},
+    {4, 5, "    (OPEN APARTURE)", 0},
+    {9, 0, "   ---CALIBRATION MODE---", 0},
+    {9, 1, "  [1]:WHITE CALIB.", 1},
+    {9, 1.7, "      (Plezse Set", 0},
+    {9, 2.2, "       White Calib. Plate.", 0},
+    {9, 3.2, "  [2]:ZERO CALIB.", 2},
+    {9, 3.9, "      (Please Set", 0},
+    {9, 4.4, "       Light Trap)", 0},
+    {9, 5.9, " If you Crick Calibration Button,", 0},
+    {9, 6.4, " System terminate Calib. Mode", 0},
+    {25, 0, "---CALIBRATION MODE---", 0},
+    {25, 1, "  1:ZERO CALIBRATION", 0},
+    {25, 2, "    (SET ZERO TRAP)", 0},
+    {25, 4, "  2:WHITE CALIBRATION", 0},
+    {25, 5, "    (SET WHITE TILE)", 0},
+    {26, 0, "   ---CALIBRATION MODE---", 0},
+    {26, 1, "  [1]:ZERO CALIB.", 1},
+    {26, 1.7, "  (Open Aparture)", 0},
+    {26, 3.2, "  [2]:WHITE CALIB.", 2},
+    {26, 3.9, "  (Plezse Set     ", 0},
+    {26, 4.4, "   White Plate.)  ", 0},
+    {26, 5.9, "If Crick Calibration Button,", 0},
+    {26, 6.4, "System terminate Calib. Mode", 0},
+    {45, 0, " ----CALIBRATION MODE----", 0},
+    {45, 1, "1:ZERO CALIB. (SET ZERO TRAP )", 0},
+    {45, 2, "2:WHITE CALIB.(SET WHITE TILE)", 0},
+    {45, 3, "3:GLOSS CALIB.(SET GLOSS TILE)", 3},  // reflectance only
+};
+
+}  // namespace
+
+bool InReaderThreadSet(int model) {
+  return (model >= 0 && model <= 11) || (model >= 15 && model <= 18) || (model >= 25 && model <= 32) ||
+         (model >= 35 && model <= 38);
+}
+
+bool SelectsSlotOnly(int model) { return In(model, {0, 8, 10, 11, 31, 32}); }
+
+CZQMeasureDlg::CZQMeasureDlg(ui::Window parent) : Dialog(kTemplate, parent) {}
+
+CZQMeasureDlg::~CZQMeasureDlg() {
+  if (In(Model(), {33, 34, 41, 42})) measure::BykXmlConnection(1);
+}
+
+void CZQMeasureDlg::DoDataExchange(ui::DataExchange& dx) {
+  Dialog::DoDataExchange(dx);
+  ui::DDX_Control(dx, kMeasureSpectralPane, spectral_pane_);
+  ui::DDX_Control(dx, kMeasureSlotPane, slot_pane_);
+  ui::DDX_Control(dx, kMeasureImagePane, image_pane_);
+  ui::DDX_Control(dx, kMeasureAnalysisPane, analysis_pane_);
+  ui::DDX_Control(dx, kMeasurePicturePane, picture_pane_);
+  ui::DDX_Control(dx, kMeasureValuesPane, values_pane_);
+  ui::DDX_Control(dx, kMeasureGraphPane, graph_pane_);
+  ui::DDX_Control(dx, kMeasureElevationBar, elevation_bar_);
+  ui::DDX_Control(dx, kMeasureAzimuthBar, azimuth_bar_);
+  ui::DDX_Control(dx, kMeasureMagnificationBar, magnification_bar_);
+  ui::DDX_Text(dx, kMeasureLoadNumber1, loadNumberText1);
+  ui::DDX_Text(dx, kMeasureGlossEdit, glossText);
+  ui::DDX_Text(dx, kMeasureLoadNumber2, loadNumberText2);
+}
+
+bool CZQMeasureDlg::OnInitDialog() {
+  Dialog::OnInitDialog();
+  background_brush_ = gfx::Brush::Solid(RGB(95, 95, 95));
+  core::MeasureGraphMode = 0;
+  for (ui::ScrollBar* bar : {&azimuth_bar_, &elevation_bar_}) {
+    bar->SetScrollRange(0, 720);
+    bar->SetScrollPos(360);
+  }
+  magnification_bar_.SetScrollRange(0, 400);
+  magnification_bar_.SetScrollPos(100);
+  ApplyViewPreset(0);
+
+  const int kind = core::MeasurementResult.ViewerArgs[0];
+  const int part = core::MeasurementResult.ViewerArgs[2];
+  const int trial = core::CurrentHistoryStep;
+  switch (kind) {
+    case 0:
+      SetWindowText("TARGET COLOR");
+      break;
+    case 1:
+      if (trial == 0 || trial == -1) SetWindowText("TRIAL COLOR F");
+      if (trial >= 1 && trial <= 9) SetWindowText(Format("TRIAL COLOR C%d", trial));
+      break;
+    case 2:
+      SetWindowText("SUBSTRATE");
+      break;
+    case 3:
+      SetWindowText("PRIMARY DATA (WHITE)");
+      break;
+    case 4:
+      SetWindowText("PRIMARY DATA (BLACK)");
+      break;
+    case 5:
+      if (part >= 0 && part <= 2)
+        SetWindowText(std::string("DATABASE EDIT ") + (part == 0 ? "TARGET" : part == 1 ? "TRIAL" : "SUBSTRATE"));
+      break;
+    case 7:
+      if (part == 0 || part == 1) SetWindowText(part == 0 ? "MEASURE SIDE A" : "MEASURE SIDE B");
+      break;
+    default:
+      break;
+  }
+
+  std::fill(std::begin(core::SampleImageState), std::end(core::SampleImageState), 0);
+  std::fill(&core::SlotDeviation[0][0], &core::SlotDeviation[0][0] + 70, 0.0);
+
+  ApplyInstrumentControls();
+  core::DeviceOperationCode = 0;
+  core::MeasurementResult.MemoryRecord = 0;
+  loadNumberText1 = "0";
+  loadNumberText2 = "0";
+
+  auto combo = GetDlgItem<ui::ComboBox>(kMeasureInstrumentCombo);
+  for (int m = 0; m < instruments::kInstrumentModelCount; ++m) combo.AddString(instruments::InstrumentModelName(m));
+  combo.SetCurSel(Model());
+
+  const int geometries = core::SlotGeometryCount(), bands = core::SlotBandCount();
+  if (!HasSpectra(core::MeasurementResult.Spectra)) {
+    core::PreviousSpectra = core::AngleSpectra{};
+    core::PreviousDataPresent = 0;
+    GetDlgItem(kMeasureColorDifference).EnableWindow(false);
+  } else {
+    core::PreviousSpectra = core::AngleSpectra{};
+    for (int g = 0; g < geometries; ++g)
+      for (int b = 0; b < bands; ++b) core::PreviousSpectra[g][b] = core::MeasurementResult.Spectra[g][b];
+    std::copy_n(core::MeasurementResult.TextureValues.begin(), 10, core::PreviousEffectValues);
+    core::PreviousDataPresent = 1;
+    GetDlgItem(kMeasureColorDifference).EnableWindow(true);
+  }
+
+  std::fill(std::begin(core::SlotUse), std::end(core::SlotUse), 0);
+  core::SelectedImageAngle = 0;
+  core::MeasureRequest = 0;
+  for (auto& flag : core::CalibrationDone) flag = 0;
+  core::CurrentSlot = 0;
+  core::DataReady = 0;
+
+  glossText = Format("%5.1f", core::MeasurementResult.SurfaceValues[0]);
+  UpdateData(false);
+  core::SpectralViewMode = 0;
+
+  if (InReaderThreadSet(Model())) StartReader();
+  core::FinderClearRequest = 1;
+  return true;
+}
+
+void CZQMeasureDlg::StartReader() {
+  // The window does not report a port that fails to open: readings simply do not arrive.
+  instruments::InstallReaderHandlers(true);
+  instruments::OpenInstrumentPort();
+  SetTimer(kMeasureTimer, kMeasurePollMs);
+  instruments::StartInstrumentReaderThread();
+}
+
+void CZQMeasureDlg::StopReader() {
+  instruments::StopInstrumentReaderThread();
+  instruments::CloseInstrumentPort();
+  KillTimer(kMeasureTimer);
+}
+
+void CZQMeasureDlg::ApplyInstrumentControls() {
+  const int model = Model();
+  auto enable = [&](int id, bool on) { GetDlgItem(id).EnableWindow(on); };
+  auto closing = [&](bool on) {
+    enable(ui::IDOK, on);
+    enable(ui::IDCANCEL, on);
+  };
+  auto slots = [&](bool on) {
+    for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, on);
+  };
+  auto setting = [&](bool on, const char* caption) {
+    enable(kMeasureSetting, on);
+    if (caption) SetDlgItemText(kMeasureSetting, caption);
+  };
+  if (In(model, {0, 10, 31, 32})) {
+    closing(true), slots(true), enable(kMeasureDataLoad, true), enable(kMeasureCalibration, false);
+    setting(false, nullptr);
+  } else if (model == 1) {
+    closing(true), slots(false), enable(kMeasureDataLoad, true), enable(kMeasureCalibration, false);
+    setting(false, nullptr);
+  } else if (In(model, {2, 3})) {
+    closing(true), slots(true), enable(kMeasureDataLoad, false), enable(kMeasureCalibration, false);
+    setting(false, nullptr);
+  } else if (In(model, {4, 9, 26})) {
+    closing(true), slots(true), enable(kMeasureDataLoad, false), enable(kMeasureCalibration, true);
+    setting(false, nullptr);
+  } else if (In(model, {25, 45})) {
+    closing(true), slots(true), enable(kMeasureDataLoad, false), enable(kMeasureCalibration, true);
+    setting(true, "Setting");
+  } else if (In(model, {5, 6, 7})) {
+    setting(false, nullptr);
+  } else if (model == 8 || (model >= 12 && model <= 18) || (model >= 27 && model <= 30) ||
+             (model >= 33 && model <= 43)) {
+    closing(true), slots(true), enable(kMeasureDataLoad, true), enable(kMeasureCalibration, false);
+    setting(false, nullptr);
+  } else if (In(model, {19, 20, 21})) {
+    closing(true), slots(true), enable(kMeasureDataLoad, true), enable(kMeasureCalibration, false);
+    setting(true, "Setting");
+  } else if (model == 44) {
+    closing(true), slots(true), enable(kMeasureDataLoad, true), enable(kMeasureCalibration, false);
+    setting(true, "VR File");
+  }
+  const int kind = core::MeasurementResult.ViewerArgs[0];
+  enable(kMeasureCopy, kind == 0 || kind == 1);
+}
+
+void CZQMeasureDlg::EnableSlotButton(int slot, bool enable) {
+  GetDlgItem(kMeasureSlotButton1 + slot).EnableWindow(enable);
+}
+
+void CZQMeasureDlg::EnableSlotButtons(int mode) {
+  auto enable = [&](int id, bool on) { GetDlgItem(id).EnableWindow(on); };
+  if (mode == 1) {
+    enable(ui::IDOK, true);
+    enable(ui::IDCANCEL, true);
+    enable(kMeasureDataLoad, true);
+    const int current = core::CurrentSlot.load();
+    if (core::DeviceOperationCode.load() != 0) {
+      // Calibration offers the next step's button only.
+      for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, false);
+      if (current == 0) EnableSlotButton(1, true);
+      if (current == 1) EnableSlotButton(0, true);
+    } else {
+      for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, s != current);
+    }
+  } else if (mode == 2 || mode == 3) {
+    enable(ui::IDOK, mode == 3);
+    enable(ui::IDCANCEL, mode == 3);
+    for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, mode == 3);
+  }
+}
+
+void CZQMeasureDlg::UpdateResultAverage() { core::UpdateMeasurementAverage(); }
+
+void CZQMeasureDlg::RepaintData() {
+  DrawSlotPanel();
+  DrawValuesPanel();
+  RedrawGraph();
+  DrawSpectralPanel();
+}
+
+void CZQMeasureDlg::Stored(int result) {
+  if (result == -1) return;
+  core::SlotUse[core::CurrentSlot.load()] = 1;
+  UpdateResultAverage();
+  RepaintData();
+}
+
+void CZQMeasureDlg::OnSlotButton(int id) { MeasureSlot(id - kMeasureSlotButton1); }
+
+void CZQMeasureDlg::MeasureSlot(int s) {
+  if (s < 0 || s >= kSlots) return;
+  const int model = Model();
+  const bool gate = core::SlotGateOpen(s);
+  const bool triggered = TriggerMode() == 1;
+  auto select_only = [&] {
+    if (s == 0 || gate) core::CurrentSlot = s;
+  };
+  if (SelectsSlotOnly(model)) {
+    select_only();
+  } else if (In(model, {1, 4, 9, 26})) {
+    core::CurrentSlot = s;
+    core::MeasureRequest = core::MeasureRequest.load() == 0 ? 1 : 0;
+  } else if (In(model, {12, 13, 14})) {
+    if (!gate) return;
+    core::CurrentSlot = s;
+    const int result = measure::MeasureWithBykMacDialog(s);
+    if (result == -1) return;
+    Stored(result);
+  } else if (In(model, {15, 16, 17, 18, 27, 28, 29, 30})) {
+    if (!triggered) {
+      select_only();
+    } else {
+      if (!gate) return;
+      core::CurrentSlot = s;
+      const int result = model <= 27 ? instruments::Ma98Measure(s) : measure::MeasureWithDialogDevice(s, model - 28);
+      if (result == -1) return;
+      Stored(result);
+    }
+  } else if (In(model, {19, 20, 21})) {
+    if (!gate) return;
+    core::CurrentSlot = s;
+    const int result = measure::BykMacMeasure(s, 0);
+    if (result == -1) return;
+    Stored(result);
+  } else if (In(model, {22, 23})) {
+    // The LCTF camera import opens from its own file choice.
+    measure::RunMeasureVarDialog();
+  } else if (model == 24) {
+    measure::RunMeasureVarDialog();
+  } else if (model == 25) {
+    if (!triggered) return;
+    core::CurrentSlot = s;
+    if (core::DeviceOperationCode.load() == 0) {
+      if (!gate) return;
+      const int result = instruments::Cm3600dMeasureOrCalibrate(s);
+      if (result == -1) return;
+      Stored(result);
+    } else {
+      if (instruments::Cm3600dMeasureOrCalibrate(s) == -1) return;
+      if (s == 0) core::CurrentSlot = 1;
+      if (s == 1) core::CurrentSlot = 0;
+    }
+  } else if (In(model, {33, 34, 41, 42})) {
+    if (!gate) return;
+    core::CurrentSlot = s;
+    const int result = measure::MeasureBykXml(s, -1);
+    if (result == -1) return;
+    Stored(result);
+  } else if (In(model, {35, 36})) {
+    if (!gate) return;
+    core::CurrentSlot = s;
+    const int result = instruments::MeasureCmM6(s, 0);
+    if (result == -1) return;
+    Stored(result);
+  } else if (In(model, {43, 44})) {
+    core::CurrentSlot = s;
+    DrawStatusMessage(0);
+    if (model == 43) {
+      measure::MeasureWithSpectra2Guide("31M");
+    } else {
+      measure::MeasureWithSpectra2Profiler("A");
+    }
+    // Marked whatever the program answered: a reading that did not arrive leaves the slot
+    // ungraded, so it stays out of the average.
+    core::SlotUse[s] = 1;
+    UpdateResultAverage();
+    DrawImagePanel();
+    DrawAnalysisPanel();
+  } else if (model == 45) {
+    if (!triggered) return;
+    core::CurrentSlot = s;
+    if (core::DeviceOperationCode.load() == 0) {
+      if (!gate) return;
+      if (measure::CmmiSdkApplySetting(0, s) != 0) {
+        MessageBox("Measure Error.");
+        return;
+      }
+      Stored(0);
+    } else {
+      if (measure::CmmiSdkApplySetting(0, s) != 0) {
+        MessageBox("Calibration Error.");
+        return;
+      }
+      const int steps = core::Cm36dgMeasurementType == 0 ? 3 : 2;
+      core::CurrentSlot = (s + 1) % steps;
+    }
+  }
+  RepaintData();
+}
+
+void CZQMeasureDlg::OnDataLoad() {
+  const int model = Model();
+  if (In(model, {0, 1, 10, 11, 31, 32})) {
+    StopReader();
+    if (model == 0 || model == 31) SetModel(11);  // the MA-68 family's download
+    EnableSlotButtons(2);
+    core::DataReady = 0;
+    core::MeasureRequest = 1;
+    StartReader();
+  } else if (In(model, {12, 13, 14})) {
+    measure::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
+    UpdateResultAverage();
+  } else if (In(model, {33, 34, 41, 42})) {
+    measure::BykXmlDownload();
+  }
+  RepaintData();
+  EnableSlotButtons(3);
+}
+
+void CZQMeasureDlg::ReadLoadNumbers(int& first, int& second) {
+  UpdateData(true);
+  first = std::atoi(loadNumberText1.c_str());
+  second = std::atoi(loadNumberText2.c_str());
+  core::MeasurementResult.MemoryRecord = static_cast<std::int16_t>(first);
+}
+
+void CZQMeasureDlg::CompleteMemoryLoad() {
+  const int slot = core::CurrentSlot.load();
+  core::DataReady = 1;
+  core::MeasurementBuffer.SlotFilled[slot].store(1, std::memory_order_relaxed);
+  core::SlotUse[slot] = 1;
+  UpdateResultAverage();
+  if (slot < kSlots - 1) core::CurrentSlot = slot + 1;
+  RepaintData();
+  EnableSlotButtons(3);
+}
+
+void CZQMeasureDlg::OnMemoryDataLoad() {
+  const int model = Model();
+  int first = 0, second = 0;
+  ReadLoadNumbers(first, second);
+  const int slot = core::CurrentSlot.load();
+  auto empty = [&] { return core::MeasurementBuffer.Slots[slot][0][0] == 0.0; };
+  if (In(model, {12, 14})) {
+    if (first <= 0 || second <= 0) return;
+    measure::BykMacReadStoredRecord(slot, first - 1, second - 1, 1);
+    if (empty()) {
+      MessageBox("No Data.");
+      return;
+    }
+    CompleteMemoryLoad();
+  } else if (model == 13) {
+    measure::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
+    UpdateResultAverage();
+    RepaintData();
+    EnableSlotButtons(3);
+  } else if (model >= 15 && model <= 18) {
+    StopReader();
+    if (instruments::Ma98ReadLastResult(slot) == -1) return;  // the reader stays stopped
+    core::DataReady = 1;
+    core::MeasurementBuffer.SlotFilled[slot].store(1, std::memory_order_relaxed);
+    core::SlotUse[slot] = 1;
+    UpdateResultAverage();
+    RepaintData();
+    EnableSlotButtons(3);
+    StartReader();
+  } else if (In(model, {33, 34, 41, 42, 35, 36})) {
+    if (second <= 0) {
+      MessageBox("Please input load number");
+      return;
+    }
+    if (model == 35 || model == 36) {
+      instruments::MeasureCmM6(slot, second);
+    } else {
+      measure::MeasureBykXml(slot, second);
+    }
+    if (empty()) {
+      MessageBox("No Data.");
+      return;
+    }
+    CompleteMemoryLoad();
+  } else if (model == 43) {
+    DrawStatusMessage(0);
+    measure::MeasureWithSpectra2Guide("310");
+  } else if (model == 44) {
+    DrawStatusMessage(0);
+    measure::MeasureWithSpectra2Profiler("A");
+  }
+}
+
+void CZQMeasureDlg::OnCalibration() {
+  const int model = Model();
+  core::DeviceOperationCode = core::DeviceOperationCode.load() == 1 ? 0 : 1;
+  if (core::DeviceOperationCode.load() == 0) {
+    for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, true);
+    GetDlgItem(kMeasureDataLoad).EnableWindow(false);
+  } else {
+    if (model == 25 || model == 45) {
+      const int steps =
+          model == 25 ? 2 : (core::Cm36dgMeasurementType == 0 ? 3 : 2);
+      for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, s < steps);
+      GetDlgItem(kMeasureDataLoad).EnableWindow(false);
+      MessageBox("Zero Calibration 1st.\r\nWhite Calibration 2nd.", "", platform::prompt::MB_OK |
+                                                                            platform::prompt::MB_ICONINFORMATION);
+    }
+  }
+  DrawSlotPanel();
+}
+
+void CZQMeasureDlg::OnInstrumentChange() {
+  const bool was_in = InReaderThreadSet(Model());
+  const int selected = GetDlgItem<ui::ComboBox>(kMeasureInstrumentCombo).GetCurSel();
+  if (selected < 0) return;
+  const bool now_in = InReaderThreadSet(selected);
+  // A running reader reads the model word on every pass: stop it before a model it does not serve.
+  if (was_in && !now_in) StopReader();
+  SetModel(selected);
+  instruments::LoadInstrumentGeometry();
+  core::AccessSettingsFile(1);
+  core::LoadUserIlluminants();
+  DrawInstrumentPicture();
+  RepaintData();
+  ApplyInstrumentControls();
+  if (!was_in && now_in) StartReader();
+}
+
+void CZQMeasureDlg::OnTimer(std::uintptr_t /*id*/) {
+  if (core::DataReady.load(std::memory_order_acquire) == 1) {
+    core::DataReady = 0;
+    core::SlotUse[core::CurrentSlot.load()] = 1;
+    UpdateResultAverage();
+    const int model = Model();
+    if (In(model, {0, 8, 10, 15, 16, 17, 18, 27, 31, 32, 37, 38})) {
+      core::CurrentSlot = core::NextTriggeredSlot();
+    } else if (model == 1 || model == 11) {
+      StopReader();
+      if (Model() == 11) SetModel(0);
+      EnableSlotButtons(3);
+      core::DataReady = 0;
+      core::MeasureRequest = 0;
+      StartReader();
+    } else if (model == 4 || model == 9) {
+      EnableSlotButtons(1);
+      core::MeasureRequest = 0;
+    }
+    OnPaint();
+  }
+}
+
+void CZQMeasureDlg::OnOkButton() {
+  const int kind = core::MeasurementResult.ViewerArgs[0];
+  const int trial = core::CurrentHistoryStep;
+  if (kind == 1 && trial >= 0 && trial < core::kHistorySteps && core::HistoryTable[trial].TrialSpectra[0][0] != 0.0) {
+    if (MessageBox("This data will be store SELF-LEARNING DATA. Is it OK?", "", platform::prompt::MB_YESNO) !=
+        platform::prompt::IDYES)
+      return;
+  }
+  if (InReaderThreadSet(Model())) StopReader();
+  if (In(Model(), {33, 34, 41, 42})) measure::BykXmlConnection(1);
+  EndDialog(ui::IDOK);
+}
+
+void CZQMeasureDlg::OnReturnButton() {
+  core::MeasurementResult.Spectra = core::AngleSpectra{};
+  for (int s = 0; s < kSlots; ++s) {
+    core::MeasurementBuffer.Slots[s] = core::AngleSpectra{};
+    core::MeasurementBuffer.SlotFilled[s].store(0, std::memory_order_relaxed);
+  }
+  core::MeasurementResult.TextureValues.fill(0.0f);
+  std::fill(&core::SlotEffectValues[0][0], &core::SlotEffectValues[0][0] + 70, 0.0f);
+  if (InReaderThreadSet(Model())) StopReader();
+  if (In(Model(), {33, 34, 41, 42})) measure::BykXmlConnection(1);
+  EndDialog(ui::IDCANCEL);
+}
+
+void CZQMeasureDlg::OnColorDifference() { measure::RunColorDifferenceViewer(); }
+
+void CZQMeasureDlg::OnSetting() {
+  const int model = Model();
+  if (model == 25 || model == 45) {
+    CM3600d_Dialog dlg;
+    dlg.DoModal();
+  } else if (In(model, {19, 20, 21})) {
+    measure::RunBykMultiControlDialog();
+  } else if (model == 44) {
+    measure::RunProfilerVrFileDialog();
+  }
+  DrawValuesPanel();
+}
+
+void CZQMeasureDlg::OnCopy() { measure::CopyTargetToTrial(); }
+
+void CZQMeasureDlg::OnLButtonDown(unsigned /*flags*/, ui::Point pt) {
+  gfx::Rect pane = slot_pane_.GetWindowRect();
+  ScreenToClient(&pane);
+  if (pt.x < pane.left || pt.x >= pane.right || pt.y < pane.top || pt.y >= pane.bottom) return;
+  const double row_height = pane.Height() / 8.0;
+  const int row = static_cast<int>((pt.y - pane.top) / row_height);
+  if (row < 1 || row > kSlots) return;
+  int& use = core::SlotUse[row - 1];
+  if (use == 1) {
+    use = 2;
+  } else if (use == 2) {
+    use = 1;
+  } else {
+    return;
+  }
+  UpdateResultAverage();
+  RepaintData();
+}
+
+gfx::Brush CZQMeasureDlg::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  gfx::Brush brush = Dialog::OnCtlColor(dc, wnd, ctl_color);
+  if (ctl_color == ui::CTLCOLOR_DLG) return background_brush_;
+  if (ctl_color == ui::CTLCOLOR_STATIC) {
+    dc.SetBkColor(RGB(95, 95, 95));
+    dc.SetTextColor(RGB(255, 255, 255));
+    return background_brush_;
+  }
+  return brush;
+}
+
+void CZQMeasureDlg::OnPaint() {
+  ui::PaintDC paint(*this);
+  DrawInstrumentPicture();
+  DrawSpectralPanel();
+  DrawSlotPanel();
+  DrawValuesPanel();
+  RedrawGraph();
+  DrawImagePanel();
+  DrawAnalysisPanel();
+  if (Model() == 45 && core::FinderClearRequest == 1) {
+    DrawImagePanel();
+    core::FinderClearRequest = 0;
+  }
+}
+
+void CZQMeasureDlg::DrawStatusMessage(int kind) {
+  if (kind != 0) return;
+  ui::ClientDC dc(image_pane_);
+  const gfx::Size size = ClientSize(image_pane_);
+  const int left = (size.cx - 500) / 2, top = (size.cy - 110) / 2;
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(200, 220, 220)});
+  dc.SelectBrush(gfx::Brush::Solid(RGB(50, 50, 50)));
+  dc.Rectangle(left, top, left + 500, top + 110);
+  dc.SelectFont(GothicFont(24));
+  dc.SetTextColor(RGB(240, 240, 60));
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.TextOut(left + 20, top + 40, "__________Measure Progressing._________");
+}
+
+// The instrument pictures are not part of this build: the pane shows white, as it does for
+// a model without a picture.
+void CZQMeasureDlg::DrawInstrumentPicture() {
+  ui::ClientDC dc(picture_pane_);
+  dc.FillSolidRect(picture_pane_.GetClientRect(), RGB(255, 255, 255));
+}
+
+void CZQMeasureDlg::DrawSpectralPanel() {
+  ui::ClientDC dc(spectral_pane_);
+  const gfx::Size size = ClientSize(spectral_pane_);
+  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
+  dc.SelectFont(GothicFont(12));
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(500, 410);
+  dc.SetViewportExt(size.cx, -size.cy);
+  dc.SetViewportOrg(static_cast<int>(0.05 * size.cx), static_cast<int>(0.96 * size.cy));
+
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(50, 50, 200)});
+  for (int x = 30; x <= 420; x += 30) dc.MoveTo(x, 0), dc.LineTo(x, 250);
+  for (int y = 25; y <= 225; y += 25) dc.MoveTo(0, y), dc.LineTo(450, y);
+
+  const int geometries = core::SlotGeometryCount(), bands = core::SlotBandCount();
+  double largest = 0.0;
+  for (int j = 0; j < kSlots; ++j) {
+    if (Grade(j) == 0) continue;
+    for (int g = 0; g < geometries; ++g)
+      for (int b = 0; b < bands; ++b) largest = std::max(largest, core::MeasurementBuffer.Slots[j][g][b] * 100.0);
+  }
+  const double full_scale = SpectralFullScale(largest);
+
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(150, 150, 150)});
+  for (int j = 0; j < kSlots; ++j)
+    if (Grade(j) != 0) DrawCurves(dc, core::MeasurementBuffer.Slots[j], geometries, full_scale);
+  const core::AngleSpectra& result = core::MeasurementResult.Spectra;
+  if (HasSpectra(result)) {
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(220, 220, 0)});
+    DrawCurves(dc, result, geometries, full_scale);
+  }
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(0, 255, 255)});
+  dc.MoveTo(0, 0);
+  dc.LineTo(0, 250);
+  dc.LineTo(450, 250);
+  dc.LineTo(450, 0);
+  dc.LineTo(0, 0);
+  dc.SetTextColor(RGB(255, 0, 255));
+  dc.SetBkColor(RGB(0, 0, 0));
+  dc.TextOut(0, -2, Format("SCALE:%4.1f", full_scale));
+  dc.SetMapMode(gfx::MM_TEXT);
+
+  // The appearance strips of the result and of each measured slot.
+  FlakeImageLayout layout;
+  layout.target = gfx::Rect{0, 0, size.cx, size.cy};
+  layout.logical_width = 500;
+  layout.logical_height = 410;
+  layout.placement = 0;
+  layout.origin_x = 0.05f;
+  layout.origin_y = 0.96f;
+  layout.y0 = 260;
+  layout.y1 = 380;
+  layout.band_count = 500;
+  const std::array<core::Spectrum31, 10> no_spectra{};
+  auto strip = [&](int left, int right, const std::array<core::ColourTriple, 10>& xyz) {
+    layout.x_left = left;
+    layout.x_right = right;
+    PaintFlakeImage(spectral_pane_, layout, std::span<const core::Spectrum31>(no_spectra.data(), 10),
+                    std::span<const core::ColourTriple>(xyz.data(), 10), 1, 0);
+  };
+  auto xyz_of = [&](const core::AngleSpectra& s) {
+    std::array<core::ColourTriple, 10> xyz{};
+    for (int g = 0; g < geometries; ++g)
+      core::SpectrumToXYZ(std::span<const double>(s[g].data(), 31), xyz[g], core::kIlluminantCurrent,
+                          core::kObserverCurrent);
+    return xyz;
+  };
+  if (HasSpectra(result)) {
+    strip(0, 100, xyz_of(result));
+  } else if (core::ResultLab[0][0] != 0.0) {
+    std::array<core::ColourTriple, 10> xyz{};
+    for (int g = 0; g < geometries; ++g)
+      core::LabToXYZ({core::ResultLab[g][0], core::ResultLab[g][1], core::ResultLab[g][2]}, xyz[g],
+                     core::kIlluminantCurrent, core::kObserverCurrent);
+    strip(0, 100, xyz);
+  }
+  for (int n = 1; n <= kSlots; ++n)
+    if (Grade(n - 1) != 0) strip(105 + 30 * (n - 1), 105 + 30 * n, xyz_of(core::MeasurementBuffer.Slots[n - 1]));
+}
+
+void CZQMeasureDlg::DrawSlotPanel() {
+  ui::ClientDC dc(slot_pane_);
+  const gfx::Size size = ClientSize(slot_pane_);
+  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
+  const double r = size.cy / 8.0;
+  const int operation = core::DeviceOperationCode.load();
+  const int model = Model();
+  const int current = std::clamp(core::CurrentSlot.load(), 0, kSlots - 1);
+  dc.SelectFont(GothicFont(static_cast<int>(0.5 * r)));
+  dc.SetBkColor(RGB(0, 0, 0));
+  auto frame = [&](double top, double bottom) {
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(220, 220, 0)});
+    dc.SelectBrush(gfx::Brush::Null());
+    dc.Rectangle(4, static_cast<int>(top * r), size.cx - 4, static_cast<int>(bottom * r));
+  };
+  if (operation == 0) {
+    dc.SetTextColor(RGB(0, 255, 0));
+    dc.TextOut(4, 3, "       max.   min.   ave.");
+    const int angles = std::clamp(core::MeasureConditions.MeasuredGeometryCount, 1, 10);
+    gfx::Color colour = RGB(0, 255, 0);
+    for (int i = 0; i < kSlots; ++i) {
+      const int grade = Grade(i);
+      if (grade == 0) colour = RGB(100, 100, 100);
+      if (grade == 1) colour = RGB(0, 255, 255);
+      if (grade == 2) colour = RGB(255, 255, 0);
+      if (grade == 3 || grade == 4) colour = RGB(255, 0, 0);
+      dc.SetTextColor(core::SlotUse[i] == 2 ? RGB(180, 140, 140) : colour);
+      dc.SetBkColor(RGB(0, 0, 0));  // a filled box of the row above leaves its colour behind
+      double maximum = core::SlotDeviation[i][0], minimum = core::SlotDeviation[i][0], sum = 0.0;
+      for (int k = 0; k < angles; ++k) {
+        maximum = std::max(maximum, core::SlotDeviation[i][k]);
+        minimum = std::min(minimum, core::SlotDeviation[i][k]);
+        sum += core::SlotDeviation[i][k];
+      }
+      dc.TextOut(4, static_cast<int>((i + 1) * r),
+                 Format("  %02d: %5.2f  %5.2f  %5.2f", i + 1, maximum, minimum, sum / angles));
+      const gfx::Rect box{static_cast<int>(0.94 * size.cx), static_cast<int>((i + 0.97) * r),
+                          static_cast<int>(0.98 * size.cx), static_cast<int>((i + 1.51) * r)};
+      const int use = core::SlotUse[i];
+      if (use == 0) dc.FillSolidRect(box, RGB(0, 0, 0));
+      if (use == 1 && grade >= 1 && grade <= 3) dc.FillSolidRect(box, RGB(0, 255, 0));
+      if (use == 1 && grade == 4) dc.FillSolidRect(box, RGB(255, 0, 0));
+      if (use == 2) dc.FillSolidRect(box, RGB(70, 70, 70));
+    }
+    frame(current + 0.92, current + 1.53);
+  } else if (operation == 1) {
+    const bool reflectance = core::Cm36dgMeasurementType == 0;
+    for (const CalibrationLine& line : kCalibrationLines) {
+      if (line.model != model || (line.step == 3 && !reflectance)) continue;
+      gfx::Color colour = RGB(200, 200, 70);
+      if ((model == 9 || model == 26) && (line.step == 1 || line.step == 2)) {
+        const int done = core::CalibrationDone[line.step - 1].load();
+        if (done == 0) colour = RGB(250, 20, 20);
+        if (done == 1) colour = RGB(20, 250, 20);
+      }
+      dc.SetTextColor(colour);
+      dc.TextOut(4, static_cast<int>(line.row * r) + 3, line.text);
+    }
+    if (model == 4 || model == 45) frame(current + 0.92, current + 1.53);
+    if (model == 25) {
+      const double c = current == 1 ? 3.0 : current;
+      frame(c + 0.92, c + 1.53);
+    }
+  }
+}
+
+void CZQMeasureDlg::DrawValuesPanel() {
+  ui::ClientDC dc(values_pane_);
+  const gfx::Size size = ClientSize(values_pane_);
+  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
+  dc.SelectFont(GothicFont(12));
+  dc.SetBkColor(RGB(0, 0, 0));
+  const int geometries = core::SlotGeometryCount();
+  const core::AngleSpectra& result = core::MeasurementResult.Spectra;
+  dc.SetTextColor(RGB(30, 120, 30));
+  dc.TextOut(10, 3, "Thi  Phi   Tho  Pho");
+  dc.SetTextColor(RGB(55, 240, 55));
+  dc.TextOut(150, 3, "As    L*     a*     b*");
+  const auto& geometry = core::SettingsBlock.WorkingGeometry;
+  for (int j = 0; j < geometries; ++j) {
+    core::ColourTriple lab{core::ResultLab[j][0], core::ResultLab[j][1], core::ResultLab[j][2]};
+    if (HasSpectra(result)) {
+      core::ColourTriple xyz{};
+      core::SpectrumToXYZ(std::span<const double>(result[j].data(), 31), xyz, core::kIlluminantCurrent,
+                          core::kObserverCurrent);
+      core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
+    }
+    const int y = 16 + 14 * j;
+    dc.SetTextColor(RGB(120, 120, 80));
+    dc.TextOut(10, y,
+               Format("%3.0f  %4.0f  %3.0f  %4.0f", geometry.IncidenceTheta[j], geometry.IncidencePhi[j],
+                      geometry.DetectionTheta[j], geometry.DetectionPhi[j]));
+    const double aspecular = -geometry.IncidenceTheta[j] - geometry.DetectionTheta[j];
+    dc.SetTextColor(RGB(240, 240, 30));
+    dc.TextOut(150, y, Format("%3.0f:%6.2f %6.2f %6.2f", aspecular, lab[0], lab[1], lab[2]));
+  }
+  if (Model() == 45) {
+    dc.SetTextColor(RGB(100, 200, 200));
+    dc.TextOut(10, 111, Format("Gloss:%6.2f", core::MeasurementResult.SurfaceValues[0]));
+  }
+}
+
+void CZQMeasureDlg::RedrawGraph() {
+  if (core::MeasureGraphMode == 1) {
+    DrawFlopLabGraph(graph_pane_, graph_pane_.GetClientRect());
+    return;
+  }
+  // The geometries the graph shows, by their signed aspecular angle, ascending (equal angles
+  // keep their order).
+  struct Row {
+    int geometry;
+    float angle;
+  };
+  Row rows[10];
+  int count = 0;
+  const auto& geometry = core::SettingsBlock.WorkingGeometry;
+  for (int g = 0; g < 10; ++g) {
+    if (!In(core::SettingsBlock.GeometryKinds[g], {3, 4, 7, 8})) continue;
+    const float in[4] = {geometry.IncidenceTheta[g], geometry.IncidencePhi[g], geometry.DetectionTheta[g],
+                         geometry.DetectionPhi[g]};
+    float out[4] = {};
+    core::NormaliseGeometry(in, out);
+    rows[count++] = {g, out[2]};
+  }
+  if (count == 0) return;
+  for (int k = 0; k + 1 < count; ++k)
+    for (int l = k + 1; l < count; ++l)
+      if (rows[k].angle > rows[l].angle) std::swap(rows[k], rows[l]);
+  core::AngleSpectra spectra[2] = {};
+  float angles[10] = {};
+  for (int i = 0; i < count; ++i) {
+    spectra[0][i] = core::MeasurementResult.Spectra[rows[i].geometry];
+    angles[i] = rows[i].angle;
+  }
+  DrawReflectanceGraph(graph_pane_, graph_pane_.GetClientRect(), spectra, angles, count, 0);
+}
+
+void CZQMeasureDlg::ApplyViewPreset(int button) {
+  struct Preset {
+    double elevation, azimuth;
+    int bar_azimuth, bar_elevation;
+  };
+  static constexpr Preset kPresets[2][4] = {
+      {{15, -45, 360, 375}, {90, 270, 315, 450}, {0, 270, 315, 360}, {0, 0, 405, 360}},
+      {{15, -45, 360, 375}, {90, 90, 495, 450}, {0, 90, 495, 360}, {0, 0, 405, 360}},
+  };
+  const int mode = core::MeasureGraphMode == 1 ? 1 : 0;
+  const Preset& p = kPresets[mode][std::clamp(button, 0, 3)];
+  core::View3DStateRecord& view = core::View3DState;
+  view.viewerDistance = mode == 0 ? 1500 : 5000;
+  view.offsetX = mode == 0 ? -150 : 0;
+  view.offsetY = mode == 0 ? -150 : 0;
+  view.offsetZ = mode == 0 ? -150 : -1000;
+  view.tiltAngle = p.elevation;
+  view.rollAngle = 0;
+  view.turnAngle = p.azimuth;
+  view.scaleX = view.scaleY = view.scaleZ = 1;
+  azimuth_bar_.SetScrollPos(p.bar_azimuth);
+  elevation_bar_.SetScrollPos(p.bar_elevation);
+  magnification_bar_.SetScrollPos(100);
+}
+
+void CZQMeasureDlg::OnViewButton(int id) {
+  ApplyViewPreset(id - kMeasureViewTri);
+  RedrawGraph();
+}
+
+void CZQMeasureDlg::OnHScroll(int code, int pos, ui::ScrollBar bar) {
+  const bool azimuth = bar == azimuth_bar_;
+  if (!azimuth && !(bar == magnification_bar_)) return;
+  const int position = StepScrollPosition(bar.GetScrollPos(), code, pos, azimuth ? 720 : 400);
+  bar.SetScrollPos(position);
+  if (azimuth) {
+    core::View3DState.turnAngle = position - 405;
+  } else {
+    core::View3DState.scaleX = core::View3DState.scaleY = core::View3DState.scaleZ = position / 100.0;
+  }
+  RedrawGraph();
+}
+
+void CZQMeasureDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
+  if (!(bar == elevation_bar_)) return;
+  const int position = StepScrollPosition(bar.GetScrollPos(), code, pos, 720);
+  bar.SetScrollPos(position);
+  core::View3DState.tiltAngle = position - 360;
+  RedrawGraph();
+}
+
+// The sample pictures and their analysis are not part of this build: both panes show black.
+void CZQMeasureDlg::DrawImagePanel() {
+  ui::ClientDC dc(image_pane_);
+  dc.FillSolidRect(image_pane_.GetClientRect(), RGB(0, 0, 0));
+}
+
+void CZQMeasureDlg::DrawAnalysisPanel() {
+  ui::ClientDC dc(analysis_pane_);
+  dc.FillSolidRect(analysis_pane_.GetClientRect(), RGB(0, 0, 0));
+}
+
+const ui::MessageMap* CZQMeasureDlg::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQMeasureDlg>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Clicked(ui::IDOK, &CZQMeasureDlg::OnOkButton),
+          M::Clicked(ui::IDCANCEL, &CZQMeasureDlg::OnReturnButton),
+          M::ClickedRange(kMeasureSlotButton1, kMeasureSlotButton1 + 6, &CZQMeasureDlg::OnSlotButton),
+          M::Clicked(kMeasureDataLoad, &CZQMeasureDlg::OnDataLoad),
+          M::Clicked(kMeasureCalibration, &CZQMeasureDlg::OnCalibration),
+          M::Clicked(kMeasureMemoryDataLoad, &CZQMeasureDlg::OnMemoryDataLoad),
+          M::Clicked(kMeasureColorDifference, &CZQMeasureDlg::OnColorDifference),
+          M::Clicked(kMeasureSetting, &CZQMeasureDlg::OnSetting),
+          M::Clicked(kMeasureCopy, &CZQMeasureDlg::OnCopy),
+          M::SelChange(kMeasureInstrumentCombo, &CZQMeasureDlg::OnInstrumentChange),
+          M::ClickedRange(kMeasureViewTri, kMeasureViewTri + 3, &CZQMeasureDlg::OnViewButton),
+          M::HScroll(&CZQMeasureDlg::OnHScroll),
+          M::VScroll(&CZQMeasureDlg::OnVScroll),
+          M::Timer(&CZQMeasureDlg::OnTimer),
+          M::Paint(&CZQMeasureDlg::OnPaint),
+          M::CtlColor(&CZQMeasureDlg::OnCtlColor),
+          M::Mouse(ui::WM_LBUTTONDOWN, &CZQMeasureDlg::OnLButtonDown),
+      });
+  return &map;
+}
+
+}  // namespace gui

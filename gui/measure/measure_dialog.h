@@ -1,0 +1,124 @@
+#pragma once
+// The seven-slot measurement window through which every part of the program measures a
+// sample: up to seven readings of it from the instrument chosen in the settings, graded
+// against their average, shown as values, curves and a graph, and the average handed back to
+// the caller on OK (the caller takes it from the measurement result with
+// core::ExchangeMeasurementData). Return leaves the caller's own data.
+//
+// The instruments that push readings or are asked over the serial line are served by the
+// reader thread of the instrument layer while the window is open; the window polls
+// core::DataReady on timer 1 every 100 ms (timers fire under message boxes too, so a reading
+// that arrives while a question is open is taken over at once). Every other instrument
+// routine runs on the user-interface thread.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/gfx/canvas.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
+
+namespace gui {
+
+inline constexpr int kMeasureDialogId = 136;
+inline constexpr int kMeasureTimer = 1;
+inline constexpr unsigned kMeasurePollMs = 100;
+
+// Controls of the window.
+inline constexpr int kMeasureSlotButton1 = 1136;  // "1" .. "7" are 1136 .. 1142
+inline constexpr int kMeasureSlotPane = 1143;
+inline constexpr int kMeasureSpectralPane = 1144;
+inline constexpr int kMeasureImagePane = 1146;
+inline constexpr int kMeasureDataLoad = 1149;
+inline constexpr int kMeasureColorDifference = 1153;
+inline constexpr int kMeasureValuesPane = 1154;
+inline constexpr int kMeasureGraphPane = 1155;
+inline constexpr int kMeasureMemoryDataLoad = 1164;
+inline constexpr int kMeasureAnalysisPane = 1195;
+inline constexpr int kMeasureCalibration = 1322;
+inline constexpr int kMeasurePicturePane = 1324;
+inline constexpr int kMeasureInstrumentCombo = 1326;
+inline constexpr int kMeasureCopy = 1007;
+inline constexpr int kMeasureSetting = 1008;
+inline constexpr int kMeasureAzimuthBar = 1050;
+inline constexpr int kMeasureElevationBar = 1051;
+inline constexpr int kMeasureMagnificationBar = 1058;
+inline constexpr int kMeasureViewTri = 1052;  // "TRI", "AB", "LA", "LB" are 1052 .. 1055
+inline constexpr int kMeasureLoadNumber1 = 2363;
+inline constexpr int kMeasureLoadNumber2 = 2364;
+inline constexpr int kMeasureGlossEdit = 2375;
+
+// The models whose window keeps the port open and the reader thread running.
+bool InReaderThreadSet(int model);
+// Whether a model's slot buttons only choose the slot the instrument's next reading fills.
+bool SelectsSlotOnly(int model);
+
+class CZQMeasureDlg : public platform::ui::Dialog {
+ public:
+  explicit CZQMeasureDlg(platform::ui::Window parent = {});
+  ~CZQMeasureDlg() override;
+
+  bool OnInitDialog() override;
+  void DoDataExchange(platform::ui::DataExchange& dx) override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+  void OnOK() override { OnOkButton(); }
+  void OnCancel() override { OnReturnButton(); }
+
+  // --- handlers
+  void OnOkButton();
+  void OnReturnButton();
+  void OnSlotButton(int id);
+  void OnDataLoad();
+  void OnMemoryDataLoad();
+  void OnCalibration();
+  void OnInstrumentChange();
+  void OnTimer(std::uintptr_t id);
+  void OnPaint();
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
+  void OnLButtonDown(unsigned flags, platform::ui::Point pt);
+  void OnColorDifference();
+  void OnSetting();
+  void OnCopy();
+  void OnViewButton(int id);
+  void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
+  void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
+
+  // --- operations the other handlers call
+  void MeasureSlot(int slot);
+  void UpdateResultAverage();
+  void EnableSlotButtons(int mode);
+  void ApplyInstrumentControls();
+  void DrawStatusMessage(int kind);
+
+  // --- the panes
+  void DrawInstrumentPicture();
+  void DrawSpectralPanel();
+  void DrawSlotPanel();
+  void DrawValuesPanel();
+  void RedrawGraph();
+  void DrawImagePanel();
+  void DrawAnalysisPanel();
+
+  std::string loadNumberText1 = "0";
+  std::string glossText;
+  std::string loadNumberText2 = "0";
+
+ private:
+  // The "TRI", "AB", "LA", "LB" views (0..3) for the graph mode shown.
+  void ApplyViewPreset(int button);
+  void StartReader();
+  void StopReader();
+  // A routine's result as the slot paths take it: -1 leaves the window as it was.
+  void Stored(int result);
+  void RepaintData();
+  void EnableSlotButton(int slot, bool enable);
+  void ReadLoadNumbers(int& first, int& second);
+  void CompleteMemoryLoad();
+
+  platform::gfx::Brush background_brush_;
+  platform::ui::Window spectral_pane_, slot_pane_, image_pane_, analysis_pane_, picture_pane_, values_pane_,
+      graph_pane_;
+  platform::ui::ScrollBar elevation_bar_, azimuth_bar_, magnification_bar_;
+};
+
+}  // namespace gui

@@ -1,0 +1,268 @@
+// The measurement window driven headless on the simulated X-Rite MA-68II: readings pushed by
+// the instrument fill the slots in turn, the average and its grades, the timer's choice of
+// the next slot, and what OK and Return hand back to the caller.
+
+#include "gui/measure/measure_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "core/data/measure_slots.h"
+#include "core/data/measurement_buffer.h"
+#include "core/data/measurement_exchange.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "instruments/device_ports.h"
+#include "instruments/instrument_models.h"
+#include "instruments/reader_thread.h"
+#include "instruments/sim/instrument_simulators.h"
+#include "platform/serial/serial.h"
+#include "platform/testkit/driver.h"
+
+namespace gui {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+namespace sim = instruments::sim;
+using Clock = std::chrono::steady_clock;
+
+// Bounded so that a fault fails instead of hanging; the timer does not run meanwhile.
+template <class F>
+bool Eventually(F condition, int limit_ms = 5000) {
+  const auto end = Clock::now() + std::chrono::milliseconds(limit_ms);
+  while (!condition()) {
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Percent value of a ramp reading at geometry g, band b.
+double Ramp(double base, int g, int b) { return base + g + b / 10.0; }
+
+// The caller's own arrays, as a main window holds them.
+struct CallerSample {
+  core::AngleSpectra spectra{};
+  std::int16_t histograms[3][20][20][20] = {};
+  float ranges[3][3][2] = {};
+  float grids[3][4][7][14] = {};
+  float rows[3][4][8] = {};
+  char name[64] = "SAMPLE";
+  void Exchange(int kind, int direction) {
+    core::ExchangeMeasurementImages(kind, spectra, histograms, ranges, grids, rows, name, direction);
+  }
+};
+
+class MeasureWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(device.path().empty());
+    device.Start();
+    platform::serial::SetComPortPath(1, device.path());
+    core::SettingsBlock.InstrumentPortSetting = 0;
+    core::CurrentInstrumentModel = 0;
+    core::SettingsBlock.IlluminantIndexSetting = -1;  // D65 and the 10-degree observer
+    instruments::LoadInstrumentGeometry();
+    ASSERT_EQ(core::MeasureConditions.GeometryCount, 5);
+    core::CurrentHistoryStep = 0;
+    core::HistoryTable[0].TrialSpectra = core::AngleSpectra{};
+    for (int g = 0; g < 5; ++g) caller.spectra[g].fill(0.55);
+  }
+  void TearDown() override {
+    instruments::StopInstrumentReaderThread();
+    instruments::CloseInstrumentPort();
+    platform::serial::SetComPortPath(1, "");
+    core::ClearMeasurementResult();
+    core::DataReady = 0;
+    core::CurrentSlot = 0;
+    core::MeasureRequest = 0;
+  }
+  // The operator measures on the instrument: once the reader listens, the block arrives;
+  // then the window's timer takes the reading over.
+  void Push(testkit::Driver& d, double base) {
+    ASSERT_TRUE(Eventually(instruments::InstrumentReaderAwaiting));
+    ASSERT_TRUE(device.SendUnasked(sim::Ma68Block(sim::RampCurves(5, base))));
+    ASSERT_TRUE(Eventually([] { return core::DataReady.load() == 1; }));
+    ASSERT_TRUE(d.FireTimer(kMeasureTimer));
+    EXPECT_EQ(core::DataReady.load(), 0);
+  }
+  static int Grade(int slot) { return core::MeasurementBuffer.SlotFilled[slot].load(); }
+
+  sim::Ma68Simulator device{sim::RampCurves(5, 20.0)};
+  CallerSample caller;
+  testkit::Prompts prompts;
+};
+
+TEST_F(MeasureWindow, ThreePushedReadingsFillTheSlotsAndOkHandsBackTheirMean) {
+  caller.Exchange(0, 0);
+  CZQMeasureDlg dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(dlg.GetWindowText(), "TARGET COLOR");
+    EXPECT_TRUE(d.TimerRunning(kMeasureTimer));
+    EXPECT_EQ(d.TimerInterval(kMeasureTimer), kMeasurePollMs);
+    EXPECT_TRUE(instruments::InstrumentReaderRunning());
+    EXPECT_TRUE(d.Enabled(kMeasureColorDifference));  // the caller put data in
+    const double bases[] = {30.0, 30.5, 31.6};
+    for (int i = 0; i < 3; ++i) {
+      Push(d, bases[i]);
+      EXPECT_EQ(core::SlotUse[i], 1);
+      EXPECT_EQ(core::CurrentSlot.load(), i + 1) << "the next unused slot";
+    }
+    for (int s = 0; s < 3; ++s) {
+      EXPECT_GE(Grade(s), 1) << s;
+      EXPECT_DOUBLE_EQ(core::MeasurementBuffer.Slots[s][4][30], Ramp(bases[s], 4, 30) / 100.0) << s;
+    }
+    EXPECT_EQ(Grade(3), 0);
+    for (int g = 0; g < 5; ++g)
+      for (int b : {0, 17, 30})
+        EXPECT_NEAR(core::MeasurementResult.Spectra[g][b], Ramp(30.7, g, b) / 100.0, 1e-12) << g << " " << b;
+    EXPECT_TRUE(d.Screenshot("measure_window_three_slots.png"));
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_FALSE(instruments::InstrumentReaderRunning());
+  caller.Exchange(0, 1);
+  EXPECT_NEAR(caller.spectra[0][0], Ramp(30.7, 0, 0) / 100.0, 1e-12);
+  EXPECT_NEAR(caller.spectra[4][30], Ramp(30.7, 4, 30) / 100.0, 1e-12);
+  EXPECT_EQ(std::string(caller.name), "SAMPLE");
+  EXPECT_EQ(prompts.Count(), 0u);
+}
+
+TEST_F(MeasureWindow, DeviatingReadingIsGradedWorstAndMeasuredAgainNext) {
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    // Seven readings, the fourth far off: once every slot is used the timer goes back to it.
+    for (double base : {30.0, 30.0, 30.0, 33.0, 30.0, 30.0}) Push(d, base);
+    EXPECT_EQ(core::CurrentSlot.load(), 6);
+    Push(d, 30.0);
+    EXPECT_EQ(Grade(3), core::kSlotWorst);
+    EXPECT_GT(core::SlotDeviation[3][0], 1.4);
+    for (int s : {0, 1, 2, 4, 5, 6}) EXPECT_LT(Grade(s), core::kSlotFar) << s;
+    EXPECT_EQ(core::CurrentSlot.load(), 3);
+    // The new reading replaces it: all agree, so the seventh slot is next.
+    Push(d, 30.0);
+    EXPECT_EQ(Grade(3), core::kSlotMeasured);
+    EXPECT_NEAR(core::MeasurementResult.Spectra[0][0], 0.30, 1e-12);
+    EXPECT_EQ(core::CurrentSlot.load(), 6);
+    d.Click(ui::IDOK);
+  });
+}
+
+TEST_F(MeasureWindow, ReturnLeavesTheCallersDataAndClearsTheWindowsResult) {
+  caller.Exchange(2, 0);
+  CZQMeasureDlg dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(dlg.GetWindowText(), "SUBSTRATE");
+    EXPECT_FALSE(d.Enabled(kMeasureCopy));  // a substrate has no target-to-trial copy
+    Push(d, 40.0);
+    EXPECT_NEAR(core::MeasurementResult.Spectra[0][0], 0.40, 1e-12);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_FALSE(instruments::InstrumentReaderRunning());
+  EXPECT_EQ(caller.spectra[0][0], 0.55);
+  EXPECT_EQ(caller.spectra[4][30], 0.55);
+  EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.0);
+  EXPECT_EQ(core::MeasurementBuffer.Slots[0][0][0], 0.0);
+  EXPECT_EQ(Grade(0), 0);
+}
+
+TEST_F(MeasureWindow, OkWithoutReadingKeepsTheCallersDataAndAfterExcludingAllGivesZeros) {
+  caller.Exchange(0, 0);
+  {
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) { d.Click(ui::IDOK); });
+    caller.Exchange(0, 1);
+    EXPECT_EQ(caller.spectra[3][10], 0.55);
+  }
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    Push(d, 30.0);
+    // A click on the first slot's row of the slot panel excludes the reading.
+    ui::Rect pane = d.Control(kMeasureSlotPane).GetWindowRect();
+    dlg.ScreenToClient(&pane);
+    const ui::Point row1{pane.left + 10, pane.top + pane.Height() * 3 / 16};
+    d.LeftClickAt(row1);
+    EXPECT_EQ(core::SlotUse[0], 2);
+    EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.0);
+    d.LeftClickAt(row1);
+    EXPECT_EQ(core::SlotUse[0], 1);
+    EXPECT_NEAR(core::MeasurementResult.Spectra[0][0], 0.30, 1e-12);
+    d.LeftClickAt(row1);
+    d.Click(ui::IDOK);
+  });
+  caller.Exchange(0, 1);
+  EXPECT_EQ(caller.spectra[0][0], 0.0);
+}
+
+TEST_F(MeasureWindow, SlotButtonsChooseOnlyOpenSlots) {
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kMeasureSlotButton1 + 2);  // slot 3 while slot 2 is empty
+    EXPECT_EQ(core::CurrentSlot.load(), 0);
+    Push(d, 30.0);
+    EXPECT_EQ(core::CurrentSlot.load(), 1);
+    d.Click(kMeasureSlotButton1);
+    EXPECT_EQ(core::CurrentSlot.load(), 0);
+    d.Click(kMeasureSlotButton1 + 1);
+    EXPECT_EQ(core::CurrentSlot.load(), 1);
+    EXPECT_TRUE(device.Commands().empty());  // the MA-68II is never asked
+    d.Click(ui::IDOK);
+  });
+}
+
+TEST_F(MeasureWindow, TrialWithMeasuredHistoryAsksAndNoKeepsTheWindowOpen) {
+  caller.Exchange(1, 0);
+  core::CurrentHistoryStep = 3;
+  core::HistoryTable[3].TrialSpectra[0][0] = 0.2;
+  CZQMeasureDlg dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(dlg.GetWindowText(), "TRIAL COLOR C3");
+    prompts.Answer(platform::prompt::IDNO);
+    d.Click(ui::IDOK);
+    EXPECT_TRUE(dlg.IsModalRunning());
+    EXPECT_TRUE(instruments::InstrumentReaderRunning());
+    Push(d, 30.0);  // the window still measures
+    prompts.Answer(platform::prompt::IDYES);
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  const std::vector<std::string> asked(2, "This data will be store SELF-LEARNING DATA. Is it OK?");
+  EXPECT_EQ(prompts.Texts(), asked);
+  core::HistoryTable[3].TrialSpectra[0][0] = 0.0;
+}
+
+TEST_F(MeasureWindow, CaptionByKindAndPart) {
+  struct Case {
+    int kind, part, trial;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {1, 0, -1, "TRIAL COLOR F"},          {1, 0, 12, "ZQ Measure"},
+      {3, 0, 0, "PRIMARY DATA (WHITE)"},    {4, 0, 0, "PRIMARY DATA (BLACK)"},
+      {5, 1, 0, "DATABASE EDIT TRIAL"},     {5, 3, 0, "ZQ Measure"},
+      {7, 1, 0, "MEASURE SIDE B"},          {6, 0, 0, "ZQ Measure"},
+  };
+  for (const Case& c : cases) {
+    core::ClearMeasurementResult();
+    core::MeasurementResult.ViewerArgs[0] = c.kind;
+    core::MeasurementResult.ViewerArgs[2] = c.part;
+    core::CurrentHistoryStep = c.trial;
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      EXPECT_EQ(dlg.GetWindowText(), c.caption) << c.kind << " " << c.part << " " << c.trial;
+      EXPECT_FALSE(d.Enabled(kMeasureColorDifference));  // nothing was put in
+      d.Click(ui::IDCANCEL);
+    });
+  }
+}
+
+}  // namespace
+}  // namespace gui
