@@ -37,7 +37,6 @@ int SlotGeometryCount() { return std::clamp(MeasureConditions.GeometryCount, 0, 
 int SlotBandCount() { return std::clamp(MeasureConditions.InstrumentBandCount, 0, 31); }
 
 void ClearMeasurementSlotValues() {
-  std::memset(SlotUse, 0, sizeof SlotUse);
   std::memset(SlotEffectValues, 0, sizeof SlotEffectValues);
   std::memset(SlotDeviation, 0, sizeof SlotDeviation);
   std::memset(ResultLab, 0, sizeof ResultLab);

@@ -48,8 +48,9 @@ inline constexpr int kSlotWorst = 4;      // the largest deviation, when above 1
 int SlotGeometryCount();
 int SlotBandCount();
 
-// SlotUse, SlotEffectValues, SlotDeviation and ResultLab to 0 (a put into the measurement
-// result clears them with the rest of it).
+// SlotEffectValues, SlotDeviation and ResultLab to 0: a put into the measurement result
+// clears them with the rest of it, so no effect value of an earlier window enters the next
+// average. SlotUse belongs to the open window and stays.
 void ClearMeasurementSlotValues();
 
 // Recomputes MeasurementResult.Spectra and .TextureValues as the mean of the slots that are

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -11,12 +12,15 @@
 #include "core/colour/illuminant_file.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/graph_view_state.h"
+#include "core/data/asc_measurement.h"
 #include "core/data/measure_slots.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/work_tables.h"
+#include "database/exchange/delimited_imports.h"
+#include "database/exchange/measurement_csv.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/reflectance_graphs.h"
 #include "gui/graphs/view3d_settings.h"
@@ -80,6 +84,19 @@ constexpr ui::ControlTemplate kControls[] = {
     {-1, ControlKind::kStatic, "Gloss", 356, 265, 22, 10},
     {kMeasureGlossEdit, ControlKind::kEdit, "", 380, 263, 32, 13, ui::WS_BORDER | ui::ES_READONLY},
     {kMeasureCopy, ControlKind::kButton, "Copy T/T", 470, 262, 42, 16, kTab},
+    {kMeasureDataImport, ControlKind::kButton, "Data Import", 542, 164, 34, 14, kTab},
+    {kMeasureDataExport, ControlKind::kButton, "Data Export", 578, 164, 34, 14, kTab},
+    {kMeasureFile, ControlKind::kButton, "Measure File", 542, 180, 34, 14, kTab},
+    {kMeasureImportAsc, ControlKind::kButton, "CR", 578, 180, 34, 14, kTab},
+    {kMeasureSimulation1, ControlKind::kButton, "Simulation1", 542, 196, 34, 14, kTab},
+    {kMeasureSimulation2, ControlKind::kButton, "Simulation2", 578, 196, 34, 14, kTab},
+    {kMeasureCgOutput, ControlKind::kButton, "CG Output", 542, 212, 34, 14, kTab},
+    {kMeasureShader, ControlKind::kButton, "Shader", 578, 212, 34, 14, kTab},
+    {kMeasureDetail, ControlKind::kButton, "Detail", 542, 228, 34, 14, kTab},
+    {kMeasureSurface, ControlKind::kButton, "Surface Meas.", 578, 228, 34, 14, kTab},
+    {kMeasureTriggerBody, ControlKind::kButton, "Body", 412, 250, 40, 10, kTab},
+    {kMeasureTriggerButton, ControlKind::kButton, "Button", 454, 250, 40, 10, kTab},
+    {kMeasureTriggerWifi, ControlKind::kButton, "WiFi", 496, 250, 40, 10, kTab},
     {ui::IDOK, ControlKind::kButton, "OK", 520, 262, 44, 16, kTab},
     {ui::IDCANCEL, ControlKind::kButton, "Return", 568, 262, 44, 16, kTab},
 };
@@ -255,6 +272,7 @@ bool CZQMeasureDlg::OnInitDialog() {
   ApplyInstrumentControls();
   core::DeviceOperationCode = 0;
   core::MeasurementResult.MemoryRecord = 0;
+  memory_load_numbers_[0] = 0;
   loadNumberText1 = "0";
   loadNumberText2 = "0";
 
@@ -517,10 +535,8 @@ void CZQMeasureDlg::OnDataLoad() {
 }
 
 void CZQMeasureDlg::ReadLoadNumbers(int& first, int& second) {
-  UpdateData(true);
-  first = std::atoi(loadNumberText1.c_str());
-  second = std::atoi(loadNumberText2.c_str());
-  core::MeasurementResult.MemoryRecord = static_cast<std::int16_t>(first);
+  first = memory_load_numbers_[0];
+  second = memory_load_numbers_[1];
 }
 
 void CZQMeasureDlg::CompleteMemoryLoad() {
@@ -687,7 +703,164 @@ void CZQMeasureDlg::OnSetting() {
   DrawValuesPanel();
 }
 
-void CZQMeasureDlg::OnCopy() { measure::CopyTargetToTrial(); }
+void CZQMeasureDlg::MarkSlot0() {
+  core::MeasurementBuffer.SlotFilled[0].store(1, std::memory_order_relaxed);
+  core::SlotUse[0] = 1;
+}
+
+void CZQMeasureDlg::OnCopy() {
+  // The counterpart of the sample being measured: a target takes the current trial (or the
+  // output shown when the trial is a calculation output), a trial the work's target.
+  const int kind = core::MeasurementResult.ViewerArgs[0];
+  const core::AngleSpectra* spectra = nullptr;
+  const core::ImageStatFields* stats = nullptr;
+  const float* texture = nullptr;
+  const float* gloss = nullptr;
+  if (kind == 0) {
+    const int trial = core::CurrentHistoryStep;
+    if (trial == -1) {
+      if (core::CurrentOutput < 0 || core::CurrentOutput >= core::kOutputCount) return;
+      const core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
+      spectra = &o.PredictedSpectra, stats = &o.ImageStats, texture = o.TextureValues, gloss = o.ImageValues;
+    } else {
+      if (trial < 0 || trial >= core::kHistorySteps) return;
+      const core::HistoryRecord& h = core::HistoryTable[trial];
+      spectra = &h.TrialSpectra, stats = &h.ImageStats, texture = h.TextureValues, gloss = h.ImageValues;
+    }
+  } else if (kind == 1) {
+    if (core::CurrentWork < 0 || core::CurrentWork >= core::kWorkCount) return;
+    const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    spectra = &w.TargetSpectra, stats = &w.ImageStats, texture = w.TextureValues, gloss = w.ImageValues;
+  } else {
+    return;
+  }
+  const int geometries = core::SlotGeometryCount(), bands = core::SlotBandCount();
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) core::MeasurementBuffer.Slots[0][g][b] = (*spectra)[g][b];
+  core::MeasurementResultRecord& r = core::MeasurementResult;
+  std::memcpy(r.Grids, stats->BandStats, sizeof r.Grids);
+  std::memcpy(r.Rows, stats->Rows, sizeof r.Rows);
+  std::memcpy(r.Histograms, stats->Histogram, sizeof r.Histograms);
+  std::memcpy(r.Ranges, stats->HistogramRanges, sizeof r.Ranges);
+  std::copy_n(texture, 10, core::SlotEffectValues[0]);
+  std::copy_n(gloss, 6, r.SurfaceValues);
+  MarkSlot0();
+  UpdateResultAverage();
+  RepaintData();
+}
+
+void CZQMeasureDlg::OnDataImport() {
+  platform::prompt::FileRequest request;
+  request.initial_folder = core::DataFolder + "\\csv";
+  request.initial_name = "*.csv";
+  request.default_extension = "csv";
+  request.must_exist = false;
+  const auto path = platform::prompt::PickFile(request);
+  if (!path) return;
+  std::array<double, 10> texture{};
+  // A file that cannot be read changes nothing (the import has said why).
+  if (database::ImportTargetCsv(core::MeasurementBuffer.Slots[0], texture, *path) != 0) return;
+  for (int k = 0; k < 10; ++k) core::SlotEffectValues[0][k] = static_cast<float>(texture[k]);
+  MarkSlot0();
+  UpdateResultAverage();
+  RepaintData();
+}
+
+void CZQMeasureDlg::OnDataExport() {
+  const core::MeasurementResultRecord& r = core::MeasurementResult;
+  const int kind = r.ViewerArgs[0];
+  int record = core::CurrentWork, index = core::CurrentHistoryStep;
+  if (kind == 3 || kind == 4) {
+    record = 1000 * std::clamp(r.ViewerArgs[2], 0, 3) + r.ViewerArgs[4];
+    index = r.ViewerArgs[3];
+  } else if (kind >= 5 && kind <= 7) {
+    record = 9999;
+    index = 0;
+  }
+  std::array<double, 10> texture{};
+  for (int k = 0; k < 10; ++k) texture[k] = r.TextureValues[k];
+  const std::string name = core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount
+                               ? platform::text::FromField(core::WorkTable[core::CurrentWork].Name)
+                               : std::string();
+  if (database::ExportMeasurementCsv(r.Spectra, texture, record, kind, index, name)) {
+    MessageBox("Color Data Text Out Completed.");
+  } else {
+    MessageBox("Color Data Text Out Failed.");
+  }
+}
+
+void CZQMeasureDlg::OnImportAsc() {
+  if (core::DeltaEVariant != 15) return;
+  platform::prompt::FileRequest request;
+  request.initial_folder = core::DataFolder + "\\";
+  request.initial_name = "*.asc";
+  request.default_extension = "asc";
+  request.must_exist = false;
+  const auto path = platform::prompt::PickFile(request);
+  if (!path) return;
+  core::AscMeasurement m;
+  if (!core::ReadAscMeasurementFile(*path, m)) {
+    MessageBox("Can't Open Target !!");
+    return;
+  }
+  core::MeasurementResultRecord& r = core::MeasurementResult;
+  // The clear resets the window's argument words too; a trial, primary-data or database
+  // window must go on saving under its own sample, so they are kept.
+  std::int32_t args[5];
+  std::copy_n(r.ViewerArgs, 5, args);
+  core::ClearMeasurementResult();
+  std::copy_n(args, 5, r.ViewerArgs);
+  r.ViewerArgs[1] = core::DeltaEVariant;
+  for (int g = 0; g < core::kAscGeometries; ++g) r.Spectra[g] = core::MeasurementBuffer.Slots[0][g] = m.Spectra[g];
+  r.TextureValues = m.Effects;
+  if (m.SparkleRead) std::copy_n(m.Effects.begin(), 10, core::SlotEffectValues[0]);
+  // The result's three 128-character path texts.
+  char* paths = &r.Texts[0][0];
+  for (int t = 0; t < 3; ++t) std::memcpy(paths + 128 * t, m.Texts[t], core::kAscTextSize);
+  bool complete = true;
+  for (int g = 0; g < core::kAscGeometries; ++g) complete = complete && m.Spectra[g][0] != 0.0;
+  if (complete) core::MeasurementBuffer.SlotFilled[0].store(1, std::memory_order_relaxed);
+  RepaintData();
+}
+
+void CZQMeasureDlg::SetTrigger(int mode, int link) {
+  if (TriggerMode() == mode) return;
+  std::atomic_ref<std::int16_t>(core::SettingsBlock.MeasureTriggerSetting).store(static_cast<std::int16_t>(mode));
+  core::SettingsBlock.InstrumentLinkSetting = static_cast<std::int16_t>(link);
+  core::AccessSettingsFile(1);
+}
+
+void CZQMeasureDlg::LoadNumberChanged(int which) {
+  UpdateData(true);
+  std::string& text = which == 0 ? loadNumberText1 : loadNumberText2;
+  const int value = platform::text::LeadingInt(text);
+  if (value < 0 || value > 1000) {
+    text = "0";
+  } else {
+    if (which == 0) core::MeasurementResult.MemoryRecord = static_cast<std::int16_t>(value);
+    memory_load_numbers_[which] = static_cast<std::int16_t>(value);
+    text = Format("%d", value);
+  }
+  UpdateData(false);
+}
+
+void CZQMeasureDlg::OnGlossChanged() {
+  UpdateData(true);
+  glossText = Format("%5.1f", platform::text::LeadingDouble(glossText));
+  core::MeasurementResult.SurfaceValues[0] = static_cast<float>(platform::text::LeadingDouble(glossText));
+  UpdateData(false);
+}
+
+void CZQMeasureDlg::OnMeasureFile() { measure::RunMeasureDataBrowser(); }
+void CZQMeasureDlg::OnSimulation1() { measure::RunSimulation3(); }
+void CZQMeasureDlg::OnSimulation2() { measure::RunSimulation4(); }
+void CZQMeasureDlg::OnCgOutput() { measure::ExportCgMaterial(); }
+void CZQMeasureDlg::OnShader() { measure::LaunchBrdfShader(); }
+void CZQMeasureDlg::OnDetail() {
+  core::MeasurementResult.ViewerArgs[1] = 0;
+  measure::RunMicroscopeImageViewer();
+}
+void CZQMeasureDlg::OnSurfaceMeasure() { measure::RunSurfaceMeasureDialog(); }
 
 void CZQMeasureDlg::OnLButtonDown(unsigned /*flags*/, ui::Point pt) {
   gfx::Rect pane = slot_pane_.GetWindowRect();
@@ -1052,6 +1225,22 @@ const ui::MessageMap* CZQMeasureDlg::GetMessageMap() const {
           M::ClickedRange(kMeasureViewTri, kMeasureViewTri + 3, &CZQMeasureDlg::OnViewButton),
           M::HScroll(&CZQMeasureDlg::OnHScroll),
           M::VScroll(&CZQMeasureDlg::OnVScroll),
+          M::Clicked(kMeasureDataImport, &CZQMeasureDlg::OnDataImport),
+          M::Clicked(kMeasureDataExport, &CZQMeasureDlg::OnDataExport),
+          M::Clicked(kMeasureImportAsc, &CZQMeasureDlg::OnImportAsc),
+          M::Clicked(kMeasureFile, &CZQMeasureDlg::OnMeasureFile),
+          M::Clicked(kMeasureSimulation1, &CZQMeasureDlg::OnSimulation1),
+          M::Clicked(kMeasureSimulation2, &CZQMeasureDlg::OnSimulation2),
+          M::Clicked(kMeasureCgOutput, &CZQMeasureDlg::OnCgOutput),
+          M::Clicked(kMeasureShader, &CZQMeasureDlg::OnShader),
+          M::Clicked(kMeasureDetail, &CZQMeasureDlg::OnDetail),
+          M::Clicked(kMeasureSurface, &CZQMeasureDlg::OnSurfaceMeasure),
+          M::Clicked(kMeasureTriggerBody, &CZQMeasureDlg::OnTriggerBody),
+          M::Clicked(kMeasureTriggerButton, &CZQMeasureDlg::OnTriggerButton),
+          M::Clicked(kMeasureTriggerWifi, &CZQMeasureDlg::OnTriggerWifi),
+          M::KillFocus(kMeasureLoadNumber1, &CZQMeasureDlg::OnLoadNumber1Changed),
+          M::KillFocus(kMeasureLoadNumber2, &CZQMeasureDlg::OnLoadNumber2Changed),
+          M::KillFocus(kMeasureGlossEdit, &CZQMeasureDlg::OnGlossChanged),
           M::Timer(&CZQMeasureDlg::OnTimer),
           M::Paint(&CZQMeasureDlg::OnPaint),
           M::CtlColor(&CZQMeasureDlg::OnCtlColor),

@@ -44,6 +44,19 @@ inline constexpr int kMeasureAzimuthBar = 1050;
 inline constexpr int kMeasureElevationBar = 1051;
 inline constexpr int kMeasureMagnificationBar = 1058;
 inline constexpr int kMeasureViewTri = 1052;  // "TRI", "AB", "LA", "LB" are 1052 .. 1055
+inline constexpr int kMeasureDataImport = 1150;
+inline constexpr int kMeasureDataExport = 1018;
+inline constexpr int kMeasureFile = 1151;
+inline constexpr int kMeasureSimulation1 = 1152;
+inline constexpr int kMeasureSimulation2 = 1157;
+inline constexpr int kMeasureCgOutput = 1035;
+inline constexpr int kMeasureShader = 1036;
+inline constexpr int kMeasureDetail = 1156;
+inline constexpr int kMeasureImportAsc = 1165;
+inline constexpr int kMeasureTriggerBody = 2189;
+inline constexpr int kMeasureTriggerButton = 2190;
+inline constexpr int kMeasureTriggerWifi = 2193;
+inline constexpr int kMeasureSurface = 2218;
 inline constexpr int kMeasureLoadNumber1 = 2363;
 inline constexpr int kMeasureLoadNumber2 = 2364;
 inline constexpr int kMeasureGlossEdit = 2375;
@@ -80,6 +93,22 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void OnSetting();
   void OnCopy();
   void OnViewButton(int id);
+  void OnDataImport();
+  void OnDataExport();
+  void OnImportAsc();
+  void OnTriggerBody() { SetTrigger(0, 0); }
+  void OnTriggerButton() { SetTrigger(1, 0); }
+  void OnTriggerWifi() { SetTrigger(2, 1); }
+  void OnLoadNumber1Changed() { LoadNumberChanged(0); }
+  void OnLoadNumber2Changed() { LoadNumberChanged(1); }
+  void OnGlossChanged();
+  void OnMeasureFile();
+  void OnSimulation1();
+  void OnSimulation2();
+  void OnCgOutput();
+  void OnShader();
+  void OnDetail();
+  void OnSurfaceMeasure();
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
 
@@ -106,6 +135,9 @@ class CZQMeasureDlg : public platform::ui::Dialog {
  private:
   // The "TRI", "AB", "LA", "LB" views (0..3) for the graph mode shown.
   void ApplyViewPreset(int button);
+  void SetTrigger(int mode, int link);
+  void LoadNumberChanged(int which);
+  void MarkSlot0();
   void StartReader();
   void StopReader();
   // A routine's result as the slot paths take it: -1 leaves the window as it was.
@@ -115,6 +147,9 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void ReadLoadNumbers(int& first, int& second);
   void CompleteMemoryLoad();
 
+  // The two instrument-memory numbers of the load edits; the first is also the result's
+  // memory record.
+  std::int16_t memory_load_numbers_[2] = {};
   platform::gfx::Brush background_brush_;
   platform::ui::Window spectral_pane_, slot_pane_, image_pane_, analysis_pane_, picture_pane_, values_pane_,
       graph_pane_;

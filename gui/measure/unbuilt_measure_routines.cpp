@@ -32,6 +32,12 @@ int RunMeasureVarDialog() { return NotBuilt("The BRDF Measure dialog", platform:
 int RunBykMultiControlDialog() { return NotBuilt("The BYK Multi Control dialog", platform::ui::IDCANCEL); }
 int RunProfilerVrFileDialog() { return NotBuilt("The VR file choice", platform::ui::IDCANCEL); }
 int RunColorDifferenceViewer() { return NotBuilt("The Color Difference viewer", platform::ui::IDCANCEL); }
-int CopyTargetToTrial() { return NotBuilt("Copy T/T"); }
+int RunMeasureDataBrowser() { return NotBuilt("The measured-data browser", platform::ui::IDCANCEL); }
+int RunSimulation3() { return NotBuilt("Simulation1", platform::ui::IDCANCEL); }
+int RunSimulation4() { return NotBuilt("Simulation2", platform::ui::IDCANCEL); }
+int ExportCgMaterial() { return NotBuilt("CG Output"); }
+int LaunchBrdfShader() { return NotBuilt("The shader viewer"); }
+int RunMicroscopeImageViewer() { return NotBuilt("The microscope image viewer", platform::ui::IDCANCEL); }
+int RunSurfaceMeasureDialog() { return NotBuilt("The surface measurement dialog", platform::ui::IDCANCEL); }
 
 }  // namespace gui::measure

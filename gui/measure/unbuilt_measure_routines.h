@@ -20,6 +20,12 @@ int RunMeasureVarDialog();                                                    //
 int RunBykMultiControlDialog();                                               // BYK3_Dialog "BYK Multi Control"
 int RunProfilerVrFileDialog();                                                // the Profiler's VR file choice
 int RunColorDifferenceViewer();                                               // CColorDiff "Color Difference"
-int CopyTargetToTrial();                                                      // "Copy T/T"
+int RunMeasureDataBrowser();    // CMeasureData "Measure File"
+int RunSimulation3();           // CZQSimulate3 "Simulation1"
+int RunSimulation4();           // CZQSimulate4 "Simulation2"
+int ExportCgMaterial();         // "CG Output"
+int LaunchBrdfShader();         // "Shader"
+int RunMicroscopeImageViewer(); // CZQImage3 "Detail"
+int RunSurfaceMeasureDialog();  // CZQMeasureDialogRA532H "Surface Meas."
 
 }  // namespace gui::measure

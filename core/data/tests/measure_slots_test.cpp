@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/data/measurement_buffer.h"
@@ -17,6 +18,7 @@ class SlotAverage : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearMeasurementResult();
+    std::fill(std::begin(SlotUse), std::end(SlotUse), 0);
     MeasureConditions.GeometryCount = 2;
     MeasureConditions.InstrumentBandCount = 31;
   }
@@ -121,7 +123,7 @@ TEST_F(SlotAverage, GateAndPutClearsTheSlotValues) {
   SlotEffectValues[3][1] = 5.0f;
   SlotDeviation[3][1] = 2.0;
   ClearMeasurementResult();
-  EXPECT_EQ(SlotUse[2], 0);
+  EXPECT_EQ(SlotUse[2], 2);
   EXPECT_EQ(SlotEffectValues[3][1], 0.0f);
   EXPECT_EQ(SlotDeviation[3][1], 0.0);
 }
