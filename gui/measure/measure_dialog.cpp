@@ -82,7 +82,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {kMeasureLoadNumber1, ControlKind::kEdit, "", 302, 263, 22, 13, ui::WS_BORDER | kTab},
     {kMeasureLoadNumber2, ControlKind::kEdit, "", 328, 263, 22, 13, ui::WS_BORDER | kTab},
     {-1, ControlKind::kStatic, "Gloss", 356, 265, 22, 10},
-    {kMeasureGlossEdit, ControlKind::kEdit, "", 380, 263, 32, 13, ui::WS_BORDER | ui::ES_READONLY},
+    {kMeasureGlossEdit, ControlKind::kEdit, "", 380, 263, 32, 13, ui::WS_BORDER | kTab},
     {kMeasureCopy, ControlKind::kButton, "Copy T/T", 470, 262, 42, 16, kTab},
     {kMeasureDataImport, ControlKind::kButton, "Data Import", 542, 164, 34, 14, kTab},
     {kMeasureDataExport, ControlKind::kButton, "Data Export", 578, 164, 34, 14, kTab},

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -18,11 +20,14 @@
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "database/exchange/measurement_csv.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_models.h"
 #include "instruments/reader_thread.h"
 #include "instruments/sim/instrument_simulators.h"
+#include "platform/fs/fs.h"
 #include "platform/serial/serial.h"
+#include "platform/text/text.h"
 #include "platform/testkit/driver.h"
 
 namespace gui {
@@ -262,6 +267,151 @@ TEST_F(MeasureWindow, CaptionByKindAndPart) {
       d.Click(ui::IDCANCEL);
     });
   }
+}
+
+// The file buttons on a data folder of their own.
+class MeasureWindowFiles : public MeasureWindow {
+ protected:
+  void SetUp() override {
+    MeasureWindow::SetUp();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("measure-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "Csv");
+    core::DataFolder = folder_.string();
+    core::CurrentWork = 0;
+    platform::text::CopyToField("BLUE", core::WorkTable[0].Name);
+  }
+  void TearDown() override {
+    core::DataFolder.clear();
+    core::DeltaEVariant = 0;
+    std::filesystem::remove_all(folder_);
+    MeasureWindow::TearDown();
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(MeasureWindowFiles, ExportedResultImportsBackIntoSlotZero) {
+  caller.Exchange(0, 0);
+  const std::string file = database::MeasurementCsvPath(0, 0, 0, "BLUE");
+  CZQMeasureDlg first;
+  testkit::RunModal(first, [&](testkit::Driver& d) {
+    Push(d, 30.0);
+    d.Click(kMeasureDataExport);
+    EXPECT_EQ(prompts.Texts().back(), "Color Data Text Out Completed.");
+    d.Click(ui::IDCANCEL);
+  });
+  ASSERT_TRUE(std::filesystem::exists(platform::fs::HostPath(file)));
+
+  caller.Exchange(0, 0);
+  CZQMeasureDlg second;
+  testkit::RunModal(second, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::SlotUse[0], 0);
+    prompts.AnswerFile(file);
+    d.Click(kMeasureDataImport);
+    EXPECT_EQ(core::SlotUse[0], 1);
+    EXPECT_EQ(Grade(0), 1);
+    for (int g = 0; g < 5; ++g) {
+      EXPECT_NEAR(core::MeasurementBuffer.Slots[0][g][0], Ramp(30.0, g, 0) / 100.0, 1e-4) << g;
+      EXPECT_NEAR(core::MeasurementResult.Spectra[g][30], Ramp(30.0, g, 30) / 100.0, 1e-4) << g;
+    }
+    d.Click(ui::IDOK);
+  });
+}
+
+TEST_F(MeasureWindowFiles, FailedExportAndImportSaySoAndChangeNothing) {
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    Push(d, 30.0);
+    const core::AngleSpectra before = core::MeasurementResult.Spectra;
+    const core::AngleSpectra slot0 = core::MeasurementBuffer.Slots[0];
+    core::SlotEffectValues[0][3] = 1.25f;
+    core::MeasurementResult.TextureValues[3] = 1.25f;
+    prompts.AnswerFile((folder_ / "missing.csv").string());
+    d.Click(kMeasureDataImport);
+    EXPECT_EQ(prompts.Texts().back(), "Can't Open Target !!");
+    EXPECT_EQ(core::MeasurementResult.Spectra, before);
+    EXPECT_EQ(core::MeasurementBuffer.Slots[0], slot0);
+    EXPECT_EQ(core::SlotEffectValues[0][3], 1.25f);
+    EXPECT_EQ(core::MeasurementResult.TextureValues[3], 1.25f);
+
+    std::filesystem::remove_all(folder_ / "Csv");
+    std::ofstream(folder_ / "Csv") << "a file where the folder should be";
+    prompts.Clear();
+    d.Click(kMeasureDataExport);
+    EXPECT_EQ(prompts.Texts().back(), "Color Data Text Out Failed.");
+    for (const std::string& text : prompts.Texts()) EXPECT_NE(text, "Color Data Text Out Completed.");
+    d.Click(ui::IDOK);
+  });
+}
+
+std::string AscFile() {
+  std::string s = "Name=Red\r\nDatum=2026-12-27\r\nInstrumentID=A1\r\n";
+  const char* keys[] = {"-15", "15", "25", "45", "75", "110"};
+  for (int g = 0; g < 6; ++g) {
+    s += std::string("Geometrie=") + keys[g] + "\r\n";
+    for (int b = 0; b < 31; ++b) s += platform::text::Format("R %3d=%.3f\r\n", 400 + 10 * b, 0.1 * (g + 1));
+  }
+  return s + "Geometrie=9999\r\nR 390=2.0\r\nR 420=2.0\r\nR 450=1.0\r\n";
+}
+
+TEST_F(MeasureWindowFiles, AscImportReplacesTheMeasurementButKeepsWhatTheWindowMeasures) {
+  core::DeltaEVariant = 15;
+  const auto path = folder_ / "sample.asc";
+  std::ofstream(path, std::ios::binary) << AscFile();
+  caller.Exchange(1, 0);  // a trial window
+  core::MeasurementResult.ViewerArgs[2] = 2;
+  core::CurrentHistoryStep = 4;
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    Push(d, 30.0);
+    Push(d, 30.0);
+    prompts.AnswerFile((folder_ / "none.asc").string());
+    d.Click(kMeasureImportAsc);
+    EXPECT_EQ(prompts.Texts().back(), "Can't Open Target !!");
+    EXPECT_EQ(Grade(1), 1);  // nothing changed
+
+    prompts.AnswerFile(path.string());
+    d.Click(kMeasureImportAsc);
+    const core::MeasurementResultRecord& r = core::MeasurementResult;
+    EXPECT_EQ(r.ViewerArgs[0], 1);
+    EXPECT_EQ(r.ViewerArgs[2], 2);
+    EXPECT_EQ(r.ViewerArgs[1], 15);
+    EXPECT_DOUBLE_EQ(r.Spectra[5][30], 0.6);
+    EXPECT_DOUBLE_EQ(core::MeasurementBuffer.Slots[0][2][0], 0.3);
+    EXPECT_EQ(Grade(0), 1);
+    EXPECT_EQ(Grade(1), 0);  // the other slots are emptied
+    EXPECT_STREQ(&r.Texts[0][0], "Red");
+    EXPECT_STREQ(&r.Texts[2][0], "2026-12-27");
+    EXPECT_STREQ(&r.Texts[4][0], "InstrumentID=A1");
+    EXPECT_FLOAT_EQ(core::SlotEffectValues[0][core::kTextureG], 1.0f);
+    EXPECT_NEAR(r.TextureValues[core::kTextureSg15], 0.0336, 1e-4);
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(core::MeasurementResult.ViewerArgs[0], 1);
+}
+
+TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    struct Case {
+      const char* typed;
+      const char* shown;
+      int stored;
+    };
+    const Case cases[] = {{"12", "12", 12}, {"1001", "0", 12}, {"-5", "0", 12}, {"abc", "0", 0}, {"1000", "1000", 1000}};
+    for (const Case& c : cases) {
+      d.Type(kMeasureLoadNumber1, c.typed);
+      d.Leave(kMeasureLoadNumber1);
+      EXPECT_EQ(d.Text(kMeasureLoadNumber1), c.shown) << c.typed;
+      EXPECT_EQ(core::MeasurementResult.MemoryRecord, c.stored) << c.typed;
+    }
+    d.Type(kMeasureGlossEdit, "12.34");
+    d.Leave(kMeasureGlossEdit);
+    EXPECT_EQ(d.Text(kMeasureGlossEdit), " 12.3");
+    EXPECT_FLOAT_EQ(core::MeasurementResult.SurfaceValues[0], 12.3f);
+    d.Click(ui::IDOK);
+  });
 }
 
 }  // namespace
