@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/colour/cielab.h"
 #include "core/colour/geometry_angles.h"
@@ -13,7 +14,9 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/graph_view_state.h"
 #include "core/data/asc_measurement.h"
+#include "core/data/lctf_files.h"
 #include "core/data/measure_slots.h"
+#include "core/data/measurement_files.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
@@ -21,6 +24,7 @@
 #include "core/data/work_tables.h"
 #include "database/exchange/delimited_imports.h"
 #include "database/exchange/measurement_csv.h"
+#include "gui/common/wait_dlg.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/reflectance_graphs.h"
 #include "gui/graphs/view3d_settings.h"
@@ -450,8 +454,11 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     if (result == -1) return;
     Stored(result);
   } else if (In(model, {22, 23})) {
-    // The LCTF camera import opens from its own file choice.
-    measure::RunMeasureVarDialog();
+    platform::prompt::FileRequest request;
+    request.initial_name = "*.spi";
+    request.default_extension = "spi";
+    request.must_exist = false;
+    if (const auto path = platform::prompt::PickFile(request)) LoadLctfSpiFile(*path);
   } else if (model == 24) {
     measure::RunMeasureVarDialog();
   } else if (model == 25) {
@@ -820,6 +827,68 @@ void CZQMeasureDlg::OnImportAsc() {
   bool complete = true;
   for (int g = 0; g < core::kAscGeometries; ++g) complete = complete && m.Spectra[g][0] != 0.0;
   if (complete) core::MeasurementBuffer.SlotFilled[0].store(1, std::memory_order_relaxed);
+  RepaintData();
+}
+
+void CZQMeasureDlg::LoadLctfSpiFile(const std::string& path) {
+  const std::string base = core::LctfBaseName(path);
+  const int angles = core::LctfAngleFileCount(core::MeasureConditions.MeasureType);
+  std::memset(core::MeasurementImageTable, 0, sizeof core::MeasurementImageTable);
+  constexpr int kColumns = 720, kRows = core::kMeasureImageColumns, kStrips = 8, kStripWidth = 90;
+  constexpr int kHolders[3] = {0, 3, 4};  // image holders 1, 4 and 5
+  std::vector<double> curves(static_cast<std::size_t>(kRows) * 31);
+  std::vector<core::ColourTriple> lab(kRows);
+  for (int a = 0; a < angles; ++a) {
+    double strips[kStrips][31] = {};
+    CWaitDlg wait("LCTF Import", *this);
+    const auto take = [&](int x, const core::LctfRecord& values) {
+      if (x < kColumns) {
+        for (int y = 0; y < kRows; ++y) {
+          double* s = &curves[static_cast<std::size_t>(y) * 31];
+          for (int b = 0; b < core::kLctfKeptBands; ++b) s[b + 2] = values[y + 20][b];
+          // 410 and 400 nm by linear extrapolation from 420 and 430 nm.
+          s[1] = s[2] - (s[3] - s[2]);
+          s[0] = s[1] - (s[2] - s[1]);
+          for (int b = 0; b < 31; ++b) strips[x / kStripWidth][b] += s[b];
+        }
+        core::SpectraToLab(curves.data(), 31, 31, kRows, lab.data(), core::kIlluminantCurrent, core::kObserverCurrent);
+        for (int y = 0; y < kRows; ++y)
+          for (int c = 0; c < 3; ++c) core::MeasurementImageTable[a][x][y][c] = static_cast<float>(lab[y][c]);
+      }
+      // The import streams: the window keeps painting, and closing the wait window stops it.
+      if (x % 16 != 0) return true;
+      return wait.SetProgress(Format("Angle %d", a + 1), x * 100 / core::kLctfRecords) != 0;
+    };
+    const core::LctfReadResult result = core::ReadLctfAngleFile(core::LctfAngleFilePath(base, a), take);
+    wait.Close();
+    switch (result) {
+      case core::LctfReadResult::kDone:
+        break;
+      case core::LctfReadResult::kCannotOpen:
+        MessageBox("Can not oepn Operation Information file.");
+        return;
+      case core::LctfReadResult::kSeekFailed:
+        MessageBox("操作条件データファイルが異常です。");
+        return;
+      case core::LctfReadResult::kReadFailed:
+        MessageBox("操作条件データファイルを読み込めません。");
+        return;
+      case core::LctfReadResult::kCancelled:
+        return;  // what earlier angles brought stays, as after a failure
+    }
+    // Eight strips of 90 columns, each averaged over its 90 x 520 pixels, are the angle's
+    // geometries; an AngleSpectra holds the first angle's only.
+    if (a == 0) {
+      for (int l = 0; l < kStrips; ++l)
+        for (int b = 0; b < 31; ++b)
+          core::MeasurementResult.Spectra[l][b] = core::MeasurementBuffer.Slots[0][l][b] =
+              strips[l][b] / (kStripWidth * kRows);
+      core::MeasurementBuffer.SlotFilled[0].store(1, std::memory_order_relaxed);
+    }
+    core::SampleImageState[kHolders[a]] = 2;
+  }
+  DrawImagePanel();
+  DrawAnalysisPanel();
   RepaintData();
 }
 

@@ -118,6 +118,8 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void EnableSlotButtons(int mode);
   void ApplyInstrumentControls();
   void DrawStatusMessage(int kind);
+  // The LCTF camera import of models 22 and 23 from the chosen "*.spi" path.
+  void LoadLctfSpiFile(const std::string& path);
 
   // --- the panes
   void DrawInstrumentPicture();

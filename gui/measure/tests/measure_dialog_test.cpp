@@ -14,8 +14,11 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "core/data/lctf_files.h"
 #include "core/data/measure_slots.h"
+#include "core/data/measurement_files.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
@@ -76,6 +79,7 @@ class MeasureWindow : public ::testing::Test {
     core::SettingsBlock.IlluminantIndexSetting = -1;  // D65 and the 10-degree observer
     instruments::LoadInstrumentGeometry();
     ASSERT_EQ(core::MeasureConditions.GeometryCount, 5);
+    core::MeasureConditions.MeasureType = 0;
     core::CurrentHistoryStep = 0;
     core::HistoryTable[0].TrialSpectra = core::AngleSpectra{};
     for (int g = 0; g < 5; ++g) caller.spectra[g].fill(0.55);
@@ -389,6 +393,43 @@ TEST_F(MeasureWindowFiles, AscImportReplacesTheMeasurementButKeepsWhatTheWindowM
     d.Click(ui::IDOK);
   });
   EXPECT_EQ(core::MeasurementResult.ViewerArgs[0], 1);
+}
+
+TEST_F(MeasureWindowFiles, LctfImportTakesTheFirstAngleAndStopsAtAMissingSecondFile) {
+  core::CurrentInstrumentModel = 22;
+  instruments::LoadInstrumentGeometry();
+  core::MeasureConditions.MeasureType = 5;  // two angle files
+  // Angle 1: the first strip's 90 columns carry a ramp of 0.40 + 0.01 b from 420 nm in every
+  // pixel; the rest of the file is zeros.
+  {
+    std::ofstream out(folder_ / "cube-1.spd", std::ios::binary);
+    std::vector<float> record(core::kLctfPixels * core::kLctfValues);
+    for (int p = 0; p < core::kLctfPixels; ++p)
+      for (int v = 0; v < core::kLctfValues; ++v) record[p * core::kLctfValues + v] = 0.40f + 0.01f * v;
+    for (int x = 0; x < 90; ++x)
+      out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(core::kLctfRecordBytes));
+  }
+  std::filesystem::resize_file(folder_ / "cube-1.spd", core::kLctfRecordBytes * core::kLctfRecords);
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_FALSE(instruments::InstrumentReaderRunning());
+    prompts.AnswerFile((folder_ / "cube.spi").string());
+    d.Click(kMeasureSlotButton1 + 3);  // no gate: any slot button imports
+    EXPECT_EQ(prompts.Texts().back(), "Can not oepn Operation Information file.");
+    const core::AngleSpectra& slot0 = core::MeasurementBuffer.Slots[0];
+    EXPECT_NEAR(slot0[0][0], 0.38, 1e-6);  // 400 and 410 nm extrapolated
+    EXPECT_NEAR(slot0[0][1], 0.39, 1e-6);
+    EXPECT_NEAR(slot0[0][30], 0.68, 1e-6);
+    EXPECT_EQ(slot0[1][5], 0.0);
+    EXPECT_NEAR(core::MeasurementResult.Spectra[0][30], 0.68, 1e-6);
+    EXPECT_EQ(Grade(0), 1);
+    EXPECT_EQ(core::CurrentSlot.load(), 0);
+    EXPECT_EQ(core::SampleImageState[0], 2);
+    EXPECT_EQ(core::SampleImageState[3], 0);
+    EXPECT_GT(core::MeasurementImageTable[0][45][300][0], 50.0f);  // L* of the ramp
+    EXPECT_EQ(core::MeasurementImageTable[0][100][300][0], 0.0f);
+    d.Click(ui::IDOK);
+  });
 }
 
 TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
