@@ -128,6 +128,16 @@ bool In(int model, std::initializer_list<int> models) {
 }
 bool HasSpectra(const core::AngleSpectra& s) { return s[0][0] != 0.0; }
 
+// Whether two models open the instrument line alike (both without a serial line counts alike).
+bool SameLine(int a, int b) {
+  platform::serial::LineSettings la, lb;
+  platform::serial::Timeouts ta, tb;
+  const bool sa = instruments::InstrumentLineSettings(a, la, ta), sb = instruments::InstrumentLineSettings(b, lb, tb);
+  if (sa != sb) return false;
+  return !sa || (la.baud == lb.baud && la.data_bits == lb.data_bits && la.parity == lb.parity &&
+                 la.stop_bits == lb.stop_bits && la.flow == lb.flow);
+}
+
 gfx::Font GothicFont(int height) {
   return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
 }
@@ -630,7 +640,8 @@ void CZQMeasureDlg::OnCalibration() {
 }
 
 void CZQMeasureDlg::OnInstrumentChange() {
-  const bool was_in = InReaderThreadSet(Model());
+  const int previous = Model();
+  const bool was_in = InReaderThreadSet(previous);
   const int selected = GetDlgItem<ui::ComboBox>(kMeasureInstrumentCombo).GetCurSel();
   if (selected < 0) return;
   const bool now_in = InReaderThreadSet(selected);
@@ -643,7 +654,14 @@ void CZQMeasureDlg::OnInstrumentChange() {
   DrawInstrumentPicture();
   RepaintData();
   ApplyInstrumentControls();
-  if (!was_in && now_in) StartReader();
+  if (!was_in && now_in) {
+    StartReader();
+  } else if (was_in && now_in && (!instruments::InstrumentReaderRunning() || !SameLine(previous, selected))) {
+    // A reader that serves both models keeps running; one that ended (the old model's line
+    // was not usable) or a line the new model sets up otherwise starts afresh.
+    StopReader();
+    StartReader();
+  }
 }
 
 void CZQMeasureDlg::OnTimer(std::uintptr_t /*id*/) {

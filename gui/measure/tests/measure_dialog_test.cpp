@@ -432,6 +432,53 @@ TEST_F(MeasureWindowFiles, LctfImportTakesTheFirstAngleAndStopsAtAMissingSecondF
   });
 }
 
+TEST_F(MeasureWindow, DataLoadAsksTheMa68ForItsMemoryThenListensAgain) {
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    Push(d, 30.0);
+    d.Click(kMeasureDataLoad);
+    // The download runs as the MA-68DL until its reading is in.
+    ASSERT_TRUE(Eventually([] { return core::DataReady.load() == 1; }));
+    EXPECT_EQ(device.Commands(), std::vector<std::string>{"ms\r\n"});
+    ASSERT_TRUE(d.FireTimer(kMeasureTimer));
+    ASSERT_TRUE(Eventually([] {
+      return std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).load() == 0;
+    }));
+    EXPECT_EQ(core::MeasureRequest.load(), 0);
+    EXPECT_EQ(core::SlotUse[1], 1);
+    EXPECT_DOUBLE_EQ(core::MeasurementBuffer.Slots[1][0][0], 0.20);  // the simulator's stored reading
+    EXPECT_TRUE(instruments::InstrumentReaderRunning());
+    EXPECT_TRUE(d.Enabled(ui::IDOK));
+    Push(d, 30.0);  // pushed readings are taken again
+    EXPECT_EQ(core::SlotUse[2], 1);
+    d.Click(ui::IDOK);
+  });
+}
+
+TEST_F(MeasureWindowFiles, InstrumentChangeStartsAndStopsTheReaderOnlyAcrossTheSet) {
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_TRUE(instruments::InstrumentReaderRunning());
+    d.Choose(kMeasureInstrumentCombo, 8);  // X-Rite SP64: also served by the reader
+    EXPECT_EQ(core::CurrentInstrumentModel, 8);
+    EXPECT_TRUE(instruments::InstrumentReaderRunning());
+    EXPECT_TRUE(d.TimerRunning(kMeasureTimer));
+    d.Choose(kMeasureInstrumentCombo, 12);  // BYK mac i: measured on the user-interface thread
+    EXPECT_FALSE(instruments::InstrumentReaderRunning());
+    EXPECT_FALSE(d.TimerRunning(kMeasureTimer));
+    d.Choose(kMeasureInstrumentCombo, 25);  // CM-3600d: calibration and setting on
+    EXPECT_TRUE(instruments::InstrumentReaderRunning());
+    EXPECT_TRUE(d.Enabled(kMeasureCalibration));
+    EXPECT_TRUE(d.Enabled(kMeasureSetting));
+    EXPECT_FALSE(d.Enabled(kMeasureDataLoad));
+    d.Choose(kMeasureInstrumentCombo, 0);  // the CM-3600d's reader had no line: a new one
+    EXPECT_FALSE(d.Enabled(kMeasureCalibration));
+    EXPECT_TRUE(d.Enabled(kMeasureDataLoad));
+    Push(d, 30.0);  // the reader serves the MA-68II again
+    d.Click(ui::IDOK);
+  });
+}
+
 TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
