@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -246,6 +249,58 @@ TEST_F(MeasureWindow, TrialWithMeasuredHistoryAsksAndNoKeepsTheWindowOpen) {
   const std::vector<std::string> asked(2, "This data will be store SELF-LEARNING DATA. Is it OK?");
   EXPECT_EQ(prompts.Texts(), asked);
   core::HistoryTable[3].TrialSpectra[0][0] = 0.0;
+}
+
+// Answers every box only after `while_open` ran, as a user who measures before answering.
+class MeasuringPrompter : public platform::prompt::Prompter {
+ public:
+  MeasuringPrompter(std::function<void()> while_open, int answer) : while_open_(std::move(while_open)), answer_(answer) {}
+  int MessageBox(const platform::prompt::MessageRequest& request) override {
+    texts.push_back(request.text);
+    while_open_();
+    return answer_;
+  }
+  std::optional<std::string> PickFile(const platform::prompt::FileRequest&) override { return std::nullopt; }
+  std::optional<std::string> PickFolder(const platform::prompt::FolderRequest&) override { return std::nullopt; }
+  std::vector<std::string> texts;
+
+ private:
+  std::function<void()> while_open_;
+  int answer_;
+};
+
+TEST_F(MeasureWindow, ReadingArrivingUnderTheQuestionIsTakenOver) {
+  caller.Exchange(1, 0);
+  core::CurrentHistoryStep = 0;
+  core::HistoryTable[0].TrialSpectra[0][0] = 0.2;
+  auto measuring = std::make_shared<MeasuringPrompter>(
+      [&] {
+        // The box is open: the instrument sends, and the window's timer runs under the box.
+        ASSERT_TRUE(Eventually(instruments::InstrumentReaderAwaiting));
+        ASSERT_TRUE(device.SendUnasked(sim::Ma68Block(sim::RampCurves(5, 35.0))));
+        ASSERT_TRUE(Eventually([] { return core::DataReady.load() == 1; }));
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        while (core::DataReady.load() == 1 && Clock::now() < end) {
+          ui::PumpWaitingMessages();
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+      },
+      platform::prompt::IDNO);
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto saved = platform::prompt::CurrentPrompter();
+    platform::prompt::InstallPrompter(measuring);
+    d.Click(ui::IDOK);
+    platform::prompt::InstallPrompter(saved);
+    EXPECT_TRUE(dlg.IsModalRunning());
+    EXPECT_EQ(core::DataReady.load(), 0);
+    EXPECT_EQ(core::SlotUse[0], 1);
+    EXPECT_EQ(core::CurrentSlot.load(), 1);
+    EXPECT_NEAR(core::MeasurementResult.Spectra[0][0], 0.35, 1e-12);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(measuring->texts, std::vector<std::string>{"This data will be store SELF-LEARNING DATA. Is it OK?"});
+  core::HistoryTable[0].TrialSpectra[0][0] = 0.0;
 }
 
 TEST_F(MeasureWindow, CaptionByKindAndPart) {
