@@ -23,6 +23,7 @@ std::int32_t SpectralViewMode;
 std::int32_t FinderCameraState;
 std::int32_t FinderClearRequest;
 std::int32_t Cm36dgMeasurementType;
+std::string LastImagePath;
 
 namespace {
 

@@ -6,6 +6,7 @@
 // writes MeasurementBuffer and its words.
 
 #include <cstdint>
+#include <string>
 
 #include "core/data/spectra.h"
 
@@ -32,6 +33,8 @@ extern std::int32_t SelectedImageAngle;
 extern std::int32_t SpectralViewMode;
 extern std::int32_t FinderCameraState;
 extern std::int32_t FinderClearRequest;
+// The path of the picture the user last picked in a measurement window (other dialogs read it).
+extern std::string LastImagePath;
 // The CM36-dG's kind of measurement: 0 reflectance (three calibration steps, the third for
 // gloss), 1 transmittance (two).
 extern std::int32_t Cm36dgMeasurementType;

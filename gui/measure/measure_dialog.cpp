@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@
 #include "core/data/lctf_files.h"
 #include "core/data/measure_slots.h"
 #include "core/data/measurement_files.h"
+#include "core/data/image_stores.h"
+#include "core/data/sample_images.h"
+#include "core/colour/measurement_image_file.h"
+#include "engine/recipe/histogram_profiles.h"
+#include "engine/texture/image_texture_analysis.h"
+#include "platform/fs/fs.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
@@ -98,6 +105,23 @@ constexpr ui::ControlTemplate kControls[] = {
     {kMeasureShader, ControlKind::kButton, "Shader", 578, 212, 34, 14, kTab},
     {kMeasureDetail, ControlKind::kButton, "Detail", 542, 228, 34, 14, kTab},
     {kMeasureSurface, ControlKind::kButton, "Surface Meas.", 578, 228, 34, 14, kTab},
+    {kMeasureImage1, ControlKind::kButton, "Image1", 208, 250, 32, 10, kTab},
+    {kMeasureImage2, ControlKind::kButton, "Image2", 242, 250, 32, 10, kTab},
+    {kMeasureImage3, ControlKind::kButton, "Image3", 276, 250, 32, 10, kTab},
+    {kMeasureShowAngle1, ControlKind::kButton, "Image-1", 310, 250, 30, 10, kTab},
+    {kMeasureShowAngle1 + 1, ControlKind::kButton, "Image-2", 342, 250, 30, 10, kTab},
+    {kMeasureShowAngle1 + 2, ControlKind::kButton, "Image-3", 374, 250, 30, 10, kTab},
+    {kMeasureViewToggle, ControlKind::kButton, "#", 542, 244, 16, 12, kTab},
+    {kMeasureClearColor, ControlKind::kButton, "Data Clear (Color)", 560, 244, 26, 12, kTab},
+    {kMeasureClearImage, ControlKind::kButton, "Data Clear (Image)", 588, 244, 26, 12, kTab},
+    {kMeasureLampRef, ControlKind::kFrame, "", 4, 228, 4, 4, kPane},
+    {kMeasureLampRef + 1, ControlKind::kFrame, "", 10, 228, 4, 4, kPane},
+    {kMeasureLampRef + 2, ControlKind::kFrame, "", 310, 244, 4, 4, kPane},
+    {kMeasureLampRef + 3, ControlKind::kFrame, "", 342, 244, 4, 4, kPane},
+    {kMeasureLampRef + 4, ControlKind::kFrame, "", 374, 244, 4, 4, kPane},
+    {kMeasureLampBody, ControlKind::kFrame, "", 412, 244, 4, 4, kPane},
+    {kMeasureLampBody + 1, ControlKind::kFrame, "", 454, 244, 4, 4, kPane},
+    {2194, ControlKind::kFrame, "", 496, 244, 4, 4, kPane},
     {kMeasureTriggerBody, ControlKind::kButton, "Body", 412, 250, 40, 10, kTab},
     {kMeasureTriggerButton, ControlKind::kButton, "Button", 454, 250, 40, 10, kTab},
     {kMeasureTriggerWifi, ControlKind::kButton, "WiFi", 496, 250, 40, 10, kTab},
@@ -205,6 +229,55 @@ constexpr CalibrationLine kCalibrationLines[] = {
     {45, 3, "3:GLOSS CALIB.(SET GLOSS TILE)", 3},  // reflectance only
 };
 
+// Holder, result path slot and image angle of each sample image kind 0..6.
+struct KindPlace {
+  int holder, path_slot;
+};
+constexpr KindPlace kKindPlaces[7] = {{0, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {3, 2}, {4, 3}};
+
+// The kinds a MeasureType carries, in the order they are read.
+std::vector<int> KindsOf(int measure_type) {
+  switch (measure_type) {
+    case 1: return {1};
+    case 2: return {0};
+    case 3: return {1, 2, 3, 4};
+    case 4: return {0, 2, 3, 4};
+    case 5: return {0, 5};
+    case 6: return {0, 5, 6};
+    case 7: return {0, 5, 7};
+    case 8: return {0, 5, 6, 7};
+    default: return {};
+  }
+}
+
+// The pictures being analysed; large, so kept in static storage.
+engine::ImagePixels& AnalysisPixels() {
+  static auto* pixels = new engine::ImagePixels();
+  return *pixels;
+}
+engine::ImagePlanes& AnalysisPlanes() {
+  static auto* planes = new engine::ImagePlanes();
+  return *planes;
+}
+
+// The sample image file of a kind for the sample the window serves: the measurement
+// window's argument words name the sample as the image viewer's selection does.
+std::string SampleImagePath(int kind) {
+  const core::ImageViewerArgsRecord saved = core::ImageViewerArgs;
+  const std::int32_t* args = core::MeasurementResult.ViewerArgs;
+  core::ImageViewerArgs = {args[0], args[1], args[2], args[3], args[4]};
+  std::string path;
+  core::CurrentSampleImagePath(0, kind, path);
+  core::ImageViewerArgs = saved;
+  return path.size() < 128 ? path : std::string();
+}
+
+void CopyPath(const std::string& path, int slot) {
+  char* paths = &core::MeasurementResult.Texts[0][0];
+  std::memset(paths + 128 * slot, 0, 128);
+  std::memcpy(paths + 128 * slot, path.data(), std::min<std::size_t>(path.size(), 127));
+}
+
 }  // namespace
 
 bool InReaderThreadSet(int model) {
@@ -281,7 +354,10 @@ bool CZQMeasureDlg::OnInitDialog() {
   }
 
   std::fill(std::begin(core::SampleImageState), std::end(core::SampleImageState), 0);
+  image_path_text_.clear();
   std::fill(&core::SlotDeviation[0][0], &core::SlotDeviation[0][0] + 70, 0.0);
+  core::LastImagePath.clear();
+  for (int kind : KindsOf(core::MeasureConditions.MeasureType)) AccessSampleImage(0, kind);
 
   ApplyInstrumentControls();
   core::DeviceOperationCode = 0;
@@ -695,6 +771,38 @@ void CZQMeasureDlg::OnOkButton() {
         platform::prompt::IDYES)
       return;
   }
+  // Pictures new in the window are saved to the sample's files, cleared ones deleted.
+  const int type = core::MeasureConditions.MeasureType;
+  const auto store = [&](int holder, int kind) {
+    if (core::SampleImageState[holder] == 2) AccessSampleImage(1, kind);
+    if (core::SampleImageState[holder] == -1) AccessSampleImage(2, kind);
+  };
+  const auto is_new = [](std::initializer_list<int> holders) {
+    for (int h : holders)
+      if (core::SampleImageState[h] != 2) return false;
+    return true;
+  };
+  switch (type) {
+    case 1: store(0, 1); break;
+    case 2: store(0, 0); break;
+    case 3: store(0, 1), store(1, 2), store(2, 3), store(3, 4); break;
+    case 4: store(0, 0), store(1, 2), store(2, 3), store(3, 4); break;
+    case 5: store(0, 0), store(3, 5); break;
+    case 6: store(0, 0), store(3, 5), store(4, 6); break;
+    case 7:
+      store(0, 0), store(3, 5);
+      if (is_new({0, 3})) AccessSampleImage(1, 7);
+      break;
+    case 8:
+      store(0, 0), store(3, 5), store(4, 6);
+      if (is_new({0, 3, 4})) AccessSampleImage(1, 7);
+      break;
+    default: break;
+  }
+  if (type == 3 && In(Model(), {41, 42})) {
+    if (core::SampleImageState[0] == 2) AccessSampleImage(1, 8);
+    if (core::SampleImageState[2] == 2) AccessSampleImage(1, 9);
+  }
   if (InReaderThreadSet(Model())) StopReader();
   if (In(Model(), {33, 34, 41, 42})) measure::BykXmlConnection(1);
   EndDialog(ui::IDOK);
@@ -988,6 +1096,7 @@ void CZQMeasureDlg::OnPaint() {
   RedrawGraph();
   DrawImagePanel();
   DrawAnalysisPanel();
+  DrawSelectorLamps();
   if (Model() == 45 && core::FinderClearRequest == 1) {
     DrawImagePanel();
     core::FinderClearRequest = 0;
@@ -1283,15 +1392,283 @@ void CZQMeasureDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   RedrawGraph();
 }
 
-// The sample pictures and their analysis are not part of this build: both panes show black.
+void CZQMeasureDlg::AccessSampleImage(int mode, int kind) {
+  const std::string path = SampleImagePath(kind);
+  if (path.empty()) return;
+  const std::filesystem::path host = platform::fs::HostPath(path);
+  if (mode == 0) {
+    if (kind <= 6) {
+      gfx::Image& holder = holders_[kKindPlaces[kind].holder];
+      holder.Destroy();
+      if (!holder.Load(host)) return;
+      core::SampleImageState[kKindPlaces[kind].holder] = 1;
+      CopyPath(path, kKindPlaces[kind].path_slot);
+      image_path_text_ = path;
+      DrawImagePanel();
+      DrawAnalysisPanel();
+    } else if (kind == 7) {
+      core::AccessMeasureImageFile(path, 0);
+      CopyPath(path, 1);
+    }
+  } else if (mode == 1) {
+    if (kind <= 6) {
+      const gfx::Image& holder = holders_[kKindPlaces[kind].holder];
+      if (!holder.IsNull()) holder.Save(host);
+    } else if (kind == 7) {
+      core::AccessMeasureImageFile(path, 1);
+    } else if (kind == 8 || kind == 9) {
+      core::AccessMteImageStore(core::kMteImageWrite, kind - 8);
+      core::AccessMteImageFile(core::kMteImageWrite, kind - 8, path);
+    }
+  } else if (mode == 2) {
+    std::error_code ec;
+    std::filesystem::remove(host, ec);
+  }
+}
+
+void CZQMeasureDlg::AnalyseSampleImage(int angle) {
+  if (angle < 0 || angle > 2) return;
+  constexpr int kHolderOfAngle[3] = {0, 3, 4};
+  const gfx::Image& image = holders_[kHolderOfAngle[angle]];
+  engine::ImagePixels& pixels = AnalysisPixels();
+  // The central 512 x 384 pixels of the picture; what lies outside it reads black.
+  const int w = image.IsNull() ? 0 : image.Width(), h = image.IsNull() ? 0 : image.Height();
+  const int x0 = (w - engine::kWindowWidth) / 2, y0 = (h - engine::kWindowHeight) / 2;
+  for (int x = 0; x < engine::kWindowWidth; ++x) {
+    for (int y = 0; y < engine::kWindowHeight; ++y) {
+      std::int16_t* p = pixels.at(x, y);
+      const int sx = x0 + x, sy = y0 + y;
+      const gfx::Color c = sx >= 0 && sx < w && sy >= 0 && sy < h ? image.GetPixel(sx, sy) : gfx::RGB(0, 0, 0);
+      p[0] = static_cast<std::int16_t>(gfx::GetRValue(c));
+      p[1] = static_cast<std::int16_t>(gfx::GetGValue(c));
+      p[2] = static_cast<std::int16_t>(gfx::GetBValue(c));
+      p[3] = 0;
+    }
+  }
+  core::MeasurementResultRecord& r = core::MeasurementResult;
+  engine::ImageToLabPlanes(0, pixels, AnalysisPlanes(), r.Histograms[angle], r.Ranges[angle]);
+  engine::AnalyseImageScales(AnalysisPlanes(), r.Grids[angle]);
+  engine::AnalyseImageSparkle(AnalysisPlanes(), r.Rows[angle]);
+}
+
+void CZQMeasureDlg::OnPickImage(int id) {
+  const int type = core::MeasureConditions.MeasureType;
+  const int angle = id == kMeasureImage1 ? 0 : id == kMeasureImage2 ? 1 : 2;
+  if (angle == 0 && type == 0) return;
+  if (angle == 1 && (type < 3 || type > 8)) return;
+  if (angle == 2 && type != 6 && type != 8) return;
+  core::SelectedImageAngle = angle;
+  platform::prompt::FileRequest request;
+  request.filter = "BMP (*.bmp)|*.bmp|PNG (*.png)|*.png|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|GIF (*.gif)|*.gif|"
+                   "TIFF (*.tif;*.tiff)|*.tif;*.tiff||";
+  request.initial_name = "*.bmp";
+  request.default_extension = "bmp";
+  const auto path = platform::prompt::PickFile(request);
+  if (!path) return;
+  constexpr int kHolderOfAngle[3] = {0, 3, 4};
+  gfx::Image& holder = holders_[kHolderOfAngle[angle]];
+  holder.Destroy();
+  if (!holder.Load(platform::fs::HostPath(*path))) {
+    MessageBox(Format("Load image failed:\n%x - %s", 0x80004005u, "The picture could not be read."));
+    return;
+  }
+  core::SampleImageState[kHolderOfAngle[angle]] = 2;
+  image_path_text_ = *path;
+  core::LastImagePath = *path;
+  if (angle > 0) CopyPath(*path, angle + 1);
+  AnalyseSampleImage(angle);
+  DrawImagePanel();
+  DrawAnalysisPanel();
+  DrawSelectorLamps();
+}
+
+void CZQMeasureDlg::OnShowAngle(int id) {
+  core::SelectedImageAngle = id - kMeasureShowAngle1;
+  DrawSelectorLamps();
+  DrawAnalysisPanel();
+}
+
+void CZQMeasureDlg::OnViewToggle() {
+  const int model = Model();
+  if (model == 43 || model == 44) {
+    core::SpectralViewMode = core::SpectralViewMode == 0 ? 1 : 0;
+    DrawImagePanel();
+  }
+}
+
+void CZQMeasureDlg::OnClearColor() {
+  if (MessageBox("Are you sure (Data Clear) ?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  core::MeasurementResult.Spectra = core::AngleSpectra{};
+  for (int s = 0; s < kSlots; ++s) {
+    core::MeasurementBuffer.Slots[s] = core::AngleSpectra{};
+    core::MeasurementBuffer.SlotFilled[s].store(0, std::memory_order_relaxed);
+  }
+  std::fill(&core::SlotDeviation[0][0], &core::SlotDeviation[0][0] + 70, 0.0);
+  std::fill(std::begin(core::SlotUse), std::end(core::SlotUse), 0);
+  DrawSpectralPanel();
+  DrawSlotPanel();
+  DrawValuesPanel();
+  RedrawGraph();
+}
+
+void CZQMeasureDlg::OnClearImage() {
+  if (MessageBox("Are you sure (Data Clear) ?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  core::MeasurementResultRecord& r = core::MeasurementResult;
+  std::memset(r.Grids, 0, sizeof r.Grids);
+  std::memset(r.Rows, 0, sizeof r.Rows);
+  std::memset(r.Histograms, 0, sizeof r.Histograms);
+  std::memset(r.Ranges, 0, sizeof r.Ranges);
+  std::fill(std::begin(r.SurfaceValues), std::end(r.SurfaceValues), 0.0f);
+  r.TextureValues.fill(0.0f);
+  std::fill(&core::SlotEffectValues[0][0], &core::SlotEffectValues[0][0] + 70, 0.0f);
+  const int model = Model();
+  if (model == 12 || model == 13) {
+    std::fill(std::begin(core::SampleImageState), std::end(core::SampleImageState), -1);
+  } else {
+    core::SampleImageState[0] = -1;
+  }
+  DrawImagePanel();
+  DrawAnalysisPanel();
+  DrawValuesPanel();
+}
+
+void CZQMeasureDlg::DrawSelectorLamps() {
+  auto lamps = [&](std::initializer_list<int> ids, int value, gfx::Color lit) {
+    if (value < 0 || value >= static_cast<int>(ids.size())) return;  // the group stays as it was
+    int i = 0;
+    for (int id : ids) {
+      ui::Window lamp = GetDlgItem(id);
+      ui::ClientDC dc(lamp);
+      dc.FillSolidRect(lamp.GetClientRect(), i++ == value ? lit : RGB(0, 0, 0));
+    }
+  };
+  lamps({kMeasureLampRef, kMeasureLampRef + 1}, core::MeasureGraphMode, RGB(255, 255, 0));
+  lamps({kMeasureLampBody, kMeasureLampBody + 1, 2194}, TriggerMode(), RGB(255, 255, 0));
+  lamps({kMeasureLampRef + 2, kMeasureLampRef + 3, kMeasureLampRef + 4}, core::SelectedImageAngle, RGB(0, 255, 0));
+}
+
 void CZQMeasureDlg::DrawImagePanel() {
+  const int model = Model();
+  if (model == 45) return;  // the finder pane
   ui::ClientDC dc(image_pane_);
-  dc.FillSolidRect(image_pane_.GetClientRect(), RGB(0, 0, 0));
+  const gfx::Size size = ClientSize(image_pane_);
+  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
+  if (model == 43 || model == 44 || model == 41 || model == 42) return;  // their own views are not in this build
+  dc.SelectFont(GothicFont(14));
+  dc.SetTextColor(RGB(255, 255, 0));
+  dc.SetBkColor(RGB(0, 0, 0));
+  const auto shown = [&](int holder) { return core::SampleImageState[holder] > 0 && !holders_[holder].IsNull(); };
+  // A w x h rectangle from the centre of the picture.
+  const auto draw = [&](int holder, int x, int y, int w, int h) {
+    if (!shown(holder)) return;
+    const gfx::Image& image = holders_[holder];
+    const int sx = (image.Width() - w) / 2, sy = (image.Height() - h) / 2;
+    const int cx = std::max(0, -sx), cy = std::max(0, -sy);
+    const int cw = std::min(w - cx, image.Width() - std::max(sx, 0));
+    const int ch = std::min(h - cy, image.Height() - std::max(sy, 0));
+    if (cw > 0 && ch > 0) dc.BitBlt(x + cx, y + cy, cw, ch, image, std::max(sx, 0), std::max(sy, 0), gfx::SRCCOPY);
+  };
+  const int W = size.cx, H = size.cy;
+  switch (core::MeasureConditions.MeasureType) {
+    case 1:
+      if (!shown(0)) return;
+      dc.TextOut((W - 640) / 2, 5, image_path_text_);
+      draw(0, (W - 640) / 2, (H - 480) / 2, 640, 480);
+      break;
+    case 2: {
+      if (!shown(0)) return;
+      const int w = std::min(holders_[0].Width(), 640), h = std::min(holders_[0].Height(), 480);
+      dc.TextOut((W - w) / 2, 5, image_path_text_);
+      draw(0, (W - w) / 2, (H - h) / 2, w, h);
+      break;
+    }
+    case 3:
+    case 4: {
+      const int x0 = (W - 640) / 2, y0 = (H - 480) / 2;
+      dc.TextOut(x0, 5, "Reading Data");
+      draw(1, x0, y0, 320, 240);
+      draw(2, x0 + 320, y0, 320, 240);
+      draw(3, x0, y0 + 240, 320, 240);
+      draw(0, x0 + 320, y0 + 240, 320, 240);
+      break;
+    }
+    case 5:
+    case 7: {
+      const int x0 = (W - 640) / 2, y0 = (H - 480) / 2;
+      dc.TextOut(x0, 5, "Reading Data");
+      draw(0, x0, y0, 320, 480);
+      draw(3, x0 + 320, y0, 320, 480);
+      break;
+    }
+    case 6:
+    case 8: {
+      const int x0 = (W - 636) / 2, y0 = (H - 480) / 2;
+      dc.TextOut(x0, 5, "Reading Data");
+      draw(0, x0, y0, 212, 480);
+      draw(3, x0 + 212, y0, 212, 480);
+      draw(4, x0 + 424, y0, 212, 480);
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 void CZQMeasureDlg::DrawAnalysisPanel() {
+  const int model = Model();
   ui::ClientDC dc(analysis_pane_);
-  dc.FillSolidRect(analysis_pane_.GetClientRect(), RGB(0, 0, 0));
+  const gfx::Size size = ClientSize(analysis_pane_);
+  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
+  if (model == 43 || model == 44 || model == 45) return;  // their views are not in this build
+  if (core::SampleImageState[0] < 1) return;
+  const int s = std::clamp(core::SelectedImageAngle, 0, 2);
+  const core::MeasurementResultRecord& r = core::MeasurementResult;
+  dc.SelectFont(GothicFont(20));
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(710, 440);
+  dc.SetViewportExt(size.cx, -size.cy);
+  dc.SetViewportOrg(size.cx * 10 / 710, size.cy * 430 / 440);
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(50, 50, 200)});
+  for (int x = 40; x <= 360; x += 40) dc.MoveTo(x, 0), dc.LineTo(x, 400);
+  for (int y = 40; y <= 360; y += 40) dc.MoveTo(0, y), dc.LineTo(400, y);
+  for (int x = 450; x <= 650; x += 40) dc.MoveTo(x, 0), dc.LineTo(x, 400);
+  for (int y = 40; y <= 360; y += 40) dc.MoveTo(410, y), dc.LineTo(690, y);
+  std::int32_t profiles[3][100] = {};
+  engine::HistogramToLabProfiles(r.Histograms[s], r.Ranges[s], profiles);
+  const gfx::Color profile_colours[3] = {RGB(130, 130, 130), RGB(255, 100, 100), RGB(220, 220, 0)};
+  for (int p = 0; p < 3; ++p) {
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, profile_colours[p]});
+    for (int i = 0; i < 99; ++i) {
+      dc.MoveTo(4 * i, static_cast<int>(profiles[p][i] * 0.036));
+      dc.LineTo(4 * i + 4, static_cast<int>(profiles[p][i + 1] * 0.036));
+    }
+  }
+  const auto curve = [&](auto value, gfx::Color colour) {
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, colour});
+    for (int k = 0; k < 6; ++k) {
+      const double a = value(k), b = value(k + 1);
+      if (!std::isfinite(a) || !std::isfinite(b)) continue;
+      dc.MoveTo(430 + 40 * k, static_cast<int>(a / 50.0 * 400));
+      dc.LineTo(430 + 40 * (k + 1), static_cast<int>(b / 50.0 * 400));
+    }
+  };
+  const gfx::Color sparkle_colours[4] = {RGB(200, 200, 200), RGB(255, 100, 100), RGB(220, 220, 0), RGB(0, 255, 0)};
+  const gfx::Color scale_colours[4] = {RGB(130, 130, 130), RGB(180, 50, 50), RGB(180, 180, 50), RGB(50, 180, 50)};
+  for (int plane = 0; plane < 4; ++plane) curve([&](int k) { return r.Rows[s][plane][k]; }, sparkle_colours[plane]);
+  for (int plane = 0; plane < 4; ++plane) curve([&](int k) { return r.Grids[s][plane][k][12]; }, scale_colours[plane]);
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(0, 255, 255)});
+  dc.SelectBrush(gfx::Brush::Null());
+  dc.Rectangle(0, 0, 400, 400);
+  dc.Rectangle(410, 0, 690, 400);
+  dc.SetBkColor(RGB(0, 0, 0));
+  dc.SetTextColor(RGB(255, 0, 0));
+  dc.TextOut(10, 425, "Histogram");
+  dc.TextOut(420, 425, "Particle");
+  dc.SetTextColor(RGB(255, 255, 0));
+  dc.TextOut(420, 390, "FRACTAL DIM");
+  const char* labels[4] = {"L:%6.4f", "A:%6.4f", "B:%6.4f", "E:%6.4f"};
+  for (int plane = 0; plane < 4; ++plane) dc.TextOut(420, 370 - 20 * plane, Format(labels[plane], r.Grids[s][plane][0][13]));
+  dc.SetMapMode(gfx::MM_TEXT);
 }
 
 const ui::MessageMap* CZQMeasureDlg::GetMessageMap() const {
@@ -1312,6 +1689,12 @@ const ui::MessageMap* CZQMeasureDlg::GetMessageMap() const {
           M::ClickedRange(kMeasureViewTri, kMeasureViewTri + 3, &CZQMeasureDlg::OnViewButton),
           M::HScroll(&CZQMeasureDlg::OnHScroll),
           M::VScroll(&CZQMeasureDlg::OnVScroll),
+          M::ClickedRange(kMeasureImage1, kMeasureImage1, &CZQMeasureDlg::OnPickImage),
+          M::ClickedRange(kMeasureImage2, kMeasureImage3, &CZQMeasureDlg::OnPickImage),
+          M::ClickedRange(kMeasureShowAngle1, kMeasureShowAngle1 + 2, &CZQMeasureDlg::OnShowAngle),
+          M::Clicked(kMeasureViewToggle, &CZQMeasureDlg::OnViewToggle),
+          M::Clicked(kMeasureClearColor, &CZQMeasureDlg::OnClearColor),
+          M::Clicked(kMeasureClearImage, &CZQMeasureDlg::OnClearImage),
           M::Clicked(kMeasureDataImport, &CZQMeasureDlg::OnDataImport),
           M::Clicked(kMeasureDataExport, &CZQMeasureDlg::OnDataExport),
           M::Clicked(kMeasureImportAsc, &CZQMeasureDlg::OnImportAsc),

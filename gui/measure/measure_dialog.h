@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
@@ -57,6 +58,15 @@ inline constexpr int kMeasureTriggerBody = 2189;
 inline constexpr int kMeasureTriggerButton = 2190;
 inline constexpr int kMeasureTriggerWifi = 2193;
 inline constexpr int kMeasureSurface = 2218;
+inline constexpr int kMeasureImage1 = 1145;  // "Image1"; "Image2" 1158, "Image3" 1159
+inline constexpr int kMeasureImage2 = 1158;
+inline constexpr int kMeasureImage3 = 1159;
+inline constexpr int kMeasureShowAngle1 = 1160;  // "Image-1" .. "Image-3" are 1160 .. 1162
+inline constexpr int kMeasureViewToggle = 1163;  // "#"
+inline constexpr int kMeasureClearColor = 1147;
+inline constexpr int kMeasureClearImage = 1148;
+inline constexpr int kMeasureLampRef = 1740;  // 1741 "L*a*b*"; 1742 .. 1744 the image angles
+inline constexpr int kMeasureLampBody = 2191;  // 2192 "Button", 2194 "WiFi"
 inline constexpr int kMeasureLoadNumber1 = 2363;
 inline constexpr int kMeasureLoadNumber2 = 2364;
 inline constexpr int kMeasureGlossEdit = 2375;
@@ -93,6 +103,11 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void OnSetting();
   void OnCopy();
   void OnViewButton(int id);
+  void OnPickImage(int id);
+  void OnShowAngle(int id);
+  void OnViewToggle();
+  void OnClearColor();
+  void OnClearImage();
   void OnDataImport();
   void OnDataExport();
   void OnImportAsc();
@@ -129,6 +144,13 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void RedrawGraph();
   void DrawImagePanel();
   void DrawAnalysisPanel();
+  void DrawSelectorLamps();
+  // Mode 0 load, 1 save, 2 delete the sample's image file of a kind (0..9).
+  void AccessSampleImage(int mode, int kind);
+  // The image statistics of image angle 0..2 from its holder's picture.
+  void AnalyseSampleImage(int angle);
+  // Image holders 1..5 (index 0..4).
+  platform::gfx::Image& Holder(int index) { return holders_[index]; }
 
   std::string loadNumberText1 = "0";
   std::string glossText;
@@ -152,6 +174,8 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   // The two instrument-memory numbers of the load edits; the first is also the result's
   // memory record.
   std::int16_t memory_load_numbers_[2] = {};
+  platform::gfx::Image holders_[5];
+  std::string image_path_text_;
   platform::gfx::Brush background_brush_;
   platform::ui::Window spectral_pane_, slot_pane_, image_pane_, analysis_pane_, picture_pane_, values_pane_,
       graph_pane_;

@@ -19,9 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/data/data_paths.h"
 #include "core/data/lctf_files.h"
 #include "core/data/measure_slots.h"
 #include "core/data/measurement_files.h"
+#include "core/data/sample_images.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
@@ -32,6 +34,7 @@
 #include "instruments/reader_thread.h"
 #include "instruments/sim/instrument_simulators.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
 #include "platform/serial/serial.h"
 #include "platform/text/text.h"
 #include "platform/testkit/driver.h"
@@ -340,9 +343,11 @@ class MeasureWindowFiles : public MeasureWindow {
     core::DataFolder = folder_.string();
     core::CurrentWork = 0;
     platform::text::CopyToField("BLUE", core::WorkTable[0].Name);
+    core::DataPathTable.ImageWorkTDFolder = folder_.string();
   }
   void TearDown() override {
     core::DataFolder.clear();
+    core::DataPathTable.ImageWorkTDFolder.clear();
     core::DeltaEVariant = 0;
     std::filesystem::remove_all(folder_);
     MeasureWindow::TearDown();
@@ -532,6 +537,94 @@ TEST_F(MeasureWindowFiles, InstrumentChangeStartsAndStopsTheReaderOnlyAcrossTheS
     Push(d, 30.0);  // the reader serves the MA-68II again
     d.Click(ui::IDOK);
   });
+}
+
+// A picture of one colour with a lighter band, so that its analysis finds contrast.
+platform::gfx::Image Picture(int w, int h, platform::gfx::Color c) {
+  platform::gfx::Image image = platform::gfx::Image::Create(w, h);
+  image.Fill(c);
+  for (int x = 0; x < w; x += 8)
+    for (int y = 0; y < h; ++y) image.SetPixel(x, y, platform::gfx::RGB(230, 230, 230));
+  return image;
+}
+
+TEST_F(MeasureWindowFiles, SamplePictureLoadsAtOpeningAndOkSavesOrDeletesByItsState) {
+  core::MeasureConditions.MeasureType = 2;  // colour image
+  core::ImageViewerArgs = {};
+  caller.Exchange(0, 0);  // the target of work 0
+  const std::string sample = core::BuildSampleImagePath(0, 0, 0, 0, 0, 0);
+  ASSERT_EQ(sample.rfind(folder_.string(), 0), 0u) << sample;
+  const std::filesystem::path file = platform::fs::HostPath(sample);
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(Picture(200, 100, platform::gfx::RGB(200, 0, 0)).Save(file));
+  const std::filesystem::path picked = folder_ / "picked.bmp";
+  ASSERT_TRUE(Picture(700, 500, platform::gfx::RGB(0, 0, 200)).Save(picked));
+  {
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      EXPECT_EQ(core::SampleImageState[0], 1);
+      EXPECT_EQ(std::string(&core::MeasurementResult.Texts[0][0]), sample);
+      // Drawn whole and centred in the image pane.
+      const ui::Rect pane = d.Control(kMeasureImagePane).GetClientRect();
+      EXPECT_EQ(d.Pixel(kMeasureImagePane, pane.Width() / 2 + 1, pane.Height() / 2), platform::gfx::RGB(200, 0, 0));
+      EXPECT_EQ(d.Pixel(kMeasureImagePane, 2, 2), platform::gfx::RGB(0, 0, 0));
+      d.Click(kMeasureImage2);  // MeasureType 2 has no second angle
+      EXPECT_EQ(core::SelectedImageAngle, 0);
+      prompts.AnswerFile(picked.string());
+      d.Click(kMeasureImage1);
+      EXPECT_EQ(core::SampleImageState[0], 2);
+      EXPECT_EQ(core::LastImagePath, picked.string());
+      EXPECT_EQ(std::string(&core::MeasurementResult.Texts[0][0]), sample);  // the name stays
+      EXPECT_GT(core::MeasurementResult.Rows[0][0][0], 0.0f);  // analysed
+      d.Click(ui::IDOK);
+    });
+    platform::gfx::Image saved;
+    ASSERT_TRUE(saved.Load(file));
+    EXPECT_EQ(saved.Width(), 700);
+  }
+  {
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      EXPECT_EQ(core::SampleImageState[0], 1);
+      prompts.Answer(platform::prompt::IDNO);
+      d.Click(kMeasureClearImage);
+      EXPECT_EQ(core::SampleImageState[0], 1);
+      core::MeasurementResult.Rows[0][0][0] = 3.0f;
+      prompts.Answer(platform::prompt::IDYES);
+      d.Click(kMeasureClearImage);
+      EXPECT_EQ(core::SampleImageState[0], -1);
+      EXPECT_EQ(core::MeasurementResult.Rows[0][0][0], 0.0f);
+      d.Click(ui::IDCANCEL);  // Return leaves the file
+    });
+    EXPECT_TRUE(std::filesystem::exists(file));
+  }
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    prompts.Answer(platform::prompt::IDYES);
+    d.Click(kMeasureClearImage);
+    d.Click(ui::IDOK);
+  });
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(MeasureWindow, ImageButtonsOnlyForTheAnglesTheMeasureTypeHas) {
+  struct Case {
+    int type, button;
+    bool asks;
+  };
+  const Case cases[] = {{0, kMeasureImage1, false}, {1, kMeasureImage1, true}, {2, kMeasureImage2, false},
+                        {3, kMeasureImage2, true},  {5, kMeasureImage3, false}, {6, kMeasureImage3, true}};
+  for (const Case& c : cases) {
+    core::MeasureConditions.MeasureType = c.type;
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      const std::size_t before = prompts.Scripted().Records().size();
+      d.Click(c.button);  // nothing queued: a dialog that opens answers cancel
+      EXPECT_EQ(prompts.Scripted().Records().size() - before, c.asks ? 1u : 0u) << c.type << " " << c.button;
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  core::MeasureConditions.MeasureType = 0;
 }
 
 TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
