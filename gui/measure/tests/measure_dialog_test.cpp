@@ -627,6 +627,45 @@ TEST_F(MeasureWindow, ImageButtonsOnlyForTheAnglesTheMeasureTypeHas) {
   core::MeasureConditions.MeasureType = 0;
 }
 
+TEST_F(MeasureWindow, RequestDrivenInstrumentMeasuresAndCalibratesThroughTheReader) {
+  sim::KonicaSimulator konica(26, {std::vector<double>(31, 40.0), std::vector<double>(31, 38.0)});
+  konica.Start();
+  platform::serial::SetComPortPath(1, konica.path());
+  core::CurrentInstrumentModel = 26;  // CM-2600d
+  instruments::LoadInstrumentGeometry();
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_TRUE(d.Enabled(kMeasureCalibration));
+    EXPECT_FALSE(d.Enabled(kMeasureDataLoad));
+    d.Click(kMeasureSlotButton1 + 2);  // no gate: the instrument is asked for slot 3
+    EXPECT_EQ(core::CurrentSlot.load(), 2);
+    ASSERT_TRUE(Eventually([] { return core::DataReady.load() == 1; }));
+    ASSERT_TRUE(d.FireTimer(kMeasureTimer));
+    EXPECT_EQ(core::SlotUse[2], 1);
+    EXPECT_EQ(core::MeasureRequest.load(), 0);
+    EXPECT_DOUBLE_EQ(core::MeasurementResult.Spectra[0][10], 0.40);
+    EXPECT_EQ(konica.Commands(), std::vector<std::string>{"MES\r\n"});
+
+    d.Click(kMeasureCalibration);
+    EXPECT_EQ(core::DeviceOperationCode.load(), 1);
+    d.Click(kMeasureSlotButton1);  // step 1: zero
+    // The reader reports the step in a box the user-interface thread shows, so the window
+    // runs meanwhile, and its timer takes the result over.
+    ASSERT_TRUE(Eventually([] {
+      ui::PumpWaitingMessages();
+      return core::CalibrationDone[0].load() == 1 && core::DataReady.load() == 0;
+    }));
+    EXPECT_EQ(prompts.Texts().back(), "Zero Calibration Completed. \r\n Normal.");
+    EXPECT_EQ(konica.Commands().back(), "UZC\r\n");
+    d.Click(kMeasureCalibration);
+    EXPECT_EQ(core::DeviceOperationCode.load(), 0);
+    EXPECT_FALSE(d.Enabled(kMeasureDataLoad));
+    EXPECT_DOUBLE_EQ(core::MeasurementResult.Spectra[0][10], 0.40);  // the calibration stored no reading
+    d.Click(ui::IDOK);
+  });
+  core::CurrentInstrumentModel = 0;
+}
+
 TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
