@@ -1300,7 +1300,44 @@ void CZQMeasureDlg::DrawValuesPanel() {
     dc.SetTextColor(RGB(240, 240, 30));
     dc.TextOut(150, y, Format("%3.0f:%6.2f %6.2f %6.2f", aspecular, lab[0], lab[1], lab[2]));
   }
-  if (Model() == 45) {
+  const int model = Model();
+  const core::TextureValues& effects = core::MeasurementResult.TextureValues;
+  if (model == 12 || model == 13 || model == 41 || model == 42) {
+    // The effect values by meaning, S_G, S_i, S_a per angle, then their spread over the
+    // slots that measured them.
+    dc.SelectFont(GothicFont(14));
+    const int type = core::MeasureConditions.MeasureType;
+    const bool tri_effect = model == 41 || model == 42;
+    if (type == 1 || type == 3 || type == 4) {
+      float spread[10] = {};
+      for (int p = 0; p < 10; ++p)
+        for (int j = 0; j < kSlots; ++j)
+          if (core::SlotEffectValues[j][p] != 0.0f)
+            spread[p] = std::max(spread[p], std::fabs(core::SlotEffectValues[j][p] - effects[p]));
+      const int sg[3] = {core::kTextureSg15, core::kTextureSg45, core::kTextureSg75};
+      const int si[3] = {core::kTextureSi15, core::kTextureSi45, core::kTextureSi75};
+      const int sa[3] = {core::kTextureSa15, core::kTextureSa45, core::kTextureSa75};
+      const char* angles[3] = {"15", "45", "75"};
+      const int rows = tri_effect ? 2 : 3;
+      // The Micro Tri Effect's Ext values of 15 and 45 degrees.
+      const int ext[2] = {core::kTextureSg75, core::kTextureSa75};
+      dc.SetTextColor(RGB(70, 180, 180));
+      dc.TextOut(20, 111, tri_effect ? "     S_G    S_i    S_a     Ext" : "     S_G    S_i    S_a");
+      for (int a = 0; a < rows; ++a) {
+        std::string line = Format("%s: %5.2f  %5.2f  %5.2f", angles[a], effects[sg[a]], effects[si[a]], effects[sa[a]]);
+        if (tri_effect) line += Format("  %7.2f", effects[ext[a]]);
+        dc.TextOut(20, 127 + 16 * a, line);
+      }
+      if (!tri_effect) dc.TextOut(20, 175, Format(" G: %5.2f", effects[core::kTextureG]));
+      dc.SetTextColor(RGB(80, 120, 80));
+      dc.TextOut(20, 199, "     S_G    S_i    S_a");
+      for (int a = 0; a < rows; ++a)
+        dc.TextOut(20, 215 + 16 * a, Format("%s: %5.2f  %5.2f  %5.2f", angles[a], spread[sg[a]], spread[si[a]], spread[sa[a]]));
+      if (!tri_effect) dc.TextOut(20, 263, Format(" G: %5.2f", spread[core::kTextureG]));
+    }
+    dc.SetTextColor(RGB(20, 250, 100));
+    dc.TextOut(160, 266, platform::text::FromField(core::MeasurementResult.FurtherTexts[0]));
+  } else if (model == 45) {
     dc.SetTextColor(RGB(100, 200, 200));
     dc.TextOut(10, 111, Format("Gloss:%6.2f", core::MeasurementResult.SurfaceValues[0]));
   }
