@@ -589,14 +589,24 @@ void CZQMeasureDlg::MeasureSlot(int s) {
   } else if (model == 45) {
     if (!triggered) return;
     core::CurrentSlot = s;
+    const auto stop_finder = [&] {
+      if (core::FinderCameraState == 0) return;
+      DrawFinderImage(3);
+      KillTimer(kMeasureTimer);
+      core::FinderCameraState = 0;
+      DrawEquipmentSettings();
+    };
     if (core::DeviceOperationCode.load() == 0) {
       if (!gate) return;
+      stop_finder();
       if (measure::CmmiSdkApplySetting(0, s) != 0) {
         MessageBox("Measure Error.");
         return;
       }
       Stored(0);
+      DrawFinderImage(2);
     } else {
+      stop_finder();
       if (measure::CmmiSdkApplySetting(0, s) != 0) {
         MessageBox("Calibration Error.");
         return;
@@ -761,6 +771,7 @@ void CZQMeasureDlg::OnTimer(std::uintptr_t /*id*/) {
     }
     OnPaint();
   }
+  if (core::FinderCameraState != 0) DrawFinderImage(1);
 }
 
 void CZQMeasureDlg::OnOkButton() {
@@ -809,6 +820,8 @@ void CZQMeasureDlg::OnOkButton() {
 }
 
 void CZQMeasureDlg::OnReturnButton() {
+  // The reader writes the slots: it stops before they are cleared.
+  if (InReaderThreadSet(Model())) StopReader();
   core::MeasurementResult.Spectra = core::AngleSpectra{};
   for (int s = 0; s < kSlots; ++s) {
     core::MeasurementBuffer.Slots[s] = core::AngleSpectra{};
@@ -816,7 +829,6 @@ void CZQMeasureDlg::OnReturnButton() {
   }
   core::MeasurementResult.TextureValues.fill(0.0f);
   std::fill(&core::SlotEffectValues[0][0], &core::SlotEffectValues[0][0] + 70, 0.0f);
-  if (InReaderThreadSet(Model())) StopReader();
   if (In(Model(), {33, 34, 41, 42})) measure::BykXmlConnection(1);
   EndDialog(ui::IDCANCEL);
 }
@@ -1098,7 +1110,7 @@ void CZQMeasureDlg::OnPaint() {
   DrawAnalysisPanel();
   DrawSelectorLamps();
   if (Model() == 45 && core::FinderClearRequest == 1) {
-    DrawImagePanel();
+    DrawFinderImage(4);
     core::FinderClearRequest = 0;
   }
 }
@@ -1530,6 +1542,124 @@ void CZQMeasureDlg::OnViewToggle() {
   if (model == 43 || model == 44) {
     core::SpectralViewMode = core::SpectralViewMode == 0 ? 1 : 0;
     DrawImagePanel();
+  } else if (model == 45) {
+    if (core::FinderCameraState == 0) {
+      core::FinderCameraState = 1;
+      DrawEquipmentSettings();
+      if (DrawFinderImage(0) == 0) {
+        SetTimer(kMeasureTimer, kMeasurePollMs);
+      } else {
+        core::FinderCameraState = 0;
+        DrawEquipmentSettings();
+      }
+    } else if (core::FinderCameraState == 1) {
+      core::FinderCameraState = 2;
+      DrawEquipmentSettings();
+    } else if (core::FinderCameraState == 2) {
+      DrawFinderImage(3);
+      KillTimer(kMeasureTimer);
+      core::FinderCameraState = 0;
+      DrawEquipmentSettings();
+    }
+  }
+}
+
+void CZQMeasureDlg::DrawEquipmentSettings() {
+  ui::ClientDC dc(analysis_pane_);
+  const gfx::Size size = ClientSize(analysis_pane_);
+  dc.SelectFont(GothicFont(14));
+  dc.SetBkColor(RGB(0, 0, 0));
+  const gfx::Color normal = RGB(180, 180, 180), failed = RGB(220, 80, 80);
+  const int state = core::FinderCameraState;
+  if (state == 0 || state == 1) {
+    dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
+    int answers[6] = {};
+    if (measure::CmmiSdkApplySetting(111, 0) == 0) {
+      for (int k = 0; k < 6; ++k) answers[k] = measure::CmmiSdkApplySetting(51 + k, 0);
+      measure::CmmiSdkApplySetting(111, 1);
+    }
+    dc.SetTextColor(normal);
+    dc.TextOut(10, 20, "Equipment Settings are following.\r\n");
+    const auto line = [&](int y, const std::string& text, bool ok) {
+      dc.SetTextColor(ok ? normal : failed);
+      dc.TextOut(10, y, text);
+    };
+    const int type = answers[0];
+    if (type == 10) core::Cm36dgMeasurementType = 0;
+    if (type == 11) core::Cm36dgMeasurementType = 1;
+    line(40, type == 10   ? "Measure Type : Reflectance\r\n"
+             : type == 11 ? "Measure Type : Transmittance\r\n"
+                          : "Measure Type : Information Failed\r\n",
+         type == 10 || type == 11);
+    const int mode = answers[1];
+    line(55, mode == 10   ? "Measure Mode : Color and Gloss\r\n"
+             : mode == 11 ? "Measure Mode : Color Only\r\n"
+                          : "Measure Mode : Information Failed\r\n",
+         mode == 10 || mode == 11);
+    static constexpr const char* kSpecular[3] = {"SCI", "SCE", "SCI and SCE"};
+    const int spec = answers[2];
+    line(70, spec >= 10 && spec <= 12 ? Format("Specula Component : %s\r\n", kSpecular[spec - 10])
+                                      : std::string("Specula Component : Information Failed\r\n"),
+         spec >= 10 && spec <= 12);
+    const int averaging = answers[3];
+    line(85, averaging >= 11 && averaging <= 20 ? Format("Automatic Averaging : %d Times\r\n", averaging - 10)
+                                                : std::string("Automatic Averaging : Information Failed\r\n"),
+         averaging >= 11 && averaging <= 20);
+    static constexpr const char* kAreas[6] = {"LAV", "LMAV", "MAV", "SAV", "AUTO", "NONE"};
+    const int area = answers[4];
+    const bool area_ok = (area >= 10 && area <= 15) || area == 99;
+    line(100, area_ok ? Format("Lens position : %s\r\n", area == 99 ? "Moving" : kAreas[area - 10])
+                      : std::string("Lens position : Information Failed\r\n"),
+         area_ok);
+    static constexpr const char* kUv[9] = {"UV100(%)", "Cut 400nm", "Cut 420nm", "Cut 400nm Low", "Cut 420nm Low",
+                                           "Cut 400nm Controled Normal", "Cut 402nm Controled Normal",
+                                           "Cut 400nm Controled Low", "Cut 402nm Controled Low"};
+    const int uv = answers[5];
+    line(115, uv >= 10 && uv <= 18 ? Format("UV : %s\r\n", kUv[uv - 10]) : std::string("UV : Information Failed\r\n"),
+         uv >= 10 && uv <= 18);
+  }
+  if (state == 0) {
+    dc.SetTextColor(RGB(220, 220, 180));
+    dc.TextOut(10, 140, "CAMERA : OFF");
+  } else if (state == 1) {
+    dc.SetTextColor(RGB(230, 230, 80));
+    dc.TextOut(10, 140, "CAMERA : ON NORMAL READING");
+  } else if (state == 2) {
+    dc.SetTextColor(RGB(80, 230, 80));
+    dc.TextOut(10, 140, "CAMERA : ON MILLER READING");
+  }
+}
+
+int CZQMeasureDlg::DrawFinderImage(int mode) {
+  const auto clear = [&] {
+    ui::ClientDC dc(image_pane_);
+    dc.FillSolidRect(image_pane_.GetClientRect(), RGB(0, 0, 0));
+  };
+  switch (mode) {
+    case 0:
+      clear();
+      if (measure::CmmiSdkApplySetting(111, 0) != 0) {
+        MessageBox("Connection Error.");
+        return 1;
+      }
+      if (measure::CmmiSdkApplySetting(5, 0) != 0) {
+        MessageBox("Finder ON Error.");
+        return 1;
+      }
+      return 0;
+    case 3:
+      if (measure::CmmiSdkApplySetting(5, 1) != 0) {
+        MessageBox("Finder OFF Error.");
+        return 1;
+      }
+      measure::CmmiSdkApplySetting(111, 1);
+      return 0;
+    case 4:
+      clear();
+      return 0;
+    default:
+      // The finder picture comes through the CM36-dG's library, which this build lacks.
+      return 0;
   }
 }
 
@@ -1656,7 +1786,11 @@ void CZQMeasureDlg::DrawAnalysisPanel() {
   ui::ClientDC dc(analysis_pane_);
   const gfx::Size size = ClientSize(analysis_pane_);
   dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
-  if (model == 43 || model == 44 || model == 45) return;  // their views are not in this build
+  if (model == 45) {
+    DrawEquipmentSettings();
+    return;
+  }
+  if (model == 43 || model == 44) return;  // their views are not in this build
   if (core::SampleImageState[0] < 1) return;
   const int s = std::clamp(core::SelectedImageAngle, 0, 2);
   const core::MeasurementResultRecord& r = core::MeasurementResult;

@@ -145,6 +145,11 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void DrawImagePanel();
   void DrawAnalysisPanel();
   void DrawSelectorLamps();
+  // The CM36-dG's settings as it reports them, in the analysis pane.
+  void DrawEquipmentSettings();
+  // The CM36-dG finder pane: mode 0 start, 1 capture, 2 redraw, 3 stop, 4 clear; 0, or 1
+  // after a failure that was shown.
+  int DrawFinderImage(int mode);
   // Mode 0 load, 1 save, 2 delete the sample's image file of a kind (0..9).
   void AccessSampleImage(int mode, int kind);
   // The image statistics of image angle 0..2 from its holder's picture.

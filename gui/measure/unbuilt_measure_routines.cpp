@@ -25,7 +25,9 @@ int MeasureWithDialogDevice(int, int) { return NotBuilt("This instrument's measu
 int MeasureBykXml(int, int) { return NotBuilt("The BYK Micro Tri measurement"); }
 int BykXmlDownload() { return NotBuilt("The BYK Micro Tri memory download"); }
 int BykXmlConnection(int) { return 0; }  // nothing was connected, so nothing to close
-int CmmiSdkApplySetting(int, int) { return NotBuilt("The CM36-dG measurement", 1); }
+// The CM36-dG's library is not in this build: every call fails as with the library missing
+// (1), silently, since the window's panes query it on every repaint.
+int CmmiSdkApplySetting(int, int) { return 1; }
 int MeasureWithSpectra2Guide(const char*) { return NotBuilt("The Spectra2Guide measurement"); }
 int MeasureWithSpectra2Profiler(const char*) { return NotBuilt("The Spectra2Profiler measurement"); }
 int RunMeasureVarDialog() { return NotBuilt("The BRDF Measure dialog", platform::ui::IDCANCEL); }

@@ -13,7 +13,7 @@ int MeasureWithDialogDevice(int slot, int variant);                           //
 int MeasureBykXml(int slot, int number);                                      // BYK micro TRI
 int BykXmlDownload();                                                         // BYK micro TRI memory picker
 int BykXmlConnection(int operation);                                          // BYK micro TRI link
-int CmmiSdkApplySetting(int kind, int value);                                 // CM36-dG SDK
+int CmmiSdkApplySetting(int kind, int value);                                 // CM36-dG SDK: 1, silently
 int MeasureWithSpectra2Guide(const char* argument);                           // Spectra2 Guide program
 int MeasureWithSpectra2Profiler(const char* argument);                        // Spectra2 Profiler program
 int RunMeasureVarDialog();                                                    // CMeasureVar "BRDF Measure"

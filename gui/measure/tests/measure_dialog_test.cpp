@@ -666,6 +666,36 @@ TEST_F(MeasureWindow, RequestDrivenInstrumentMeasuresAndCalibratesThroughTheRead
   core::CurrentInstrumentModel = 0;
 }
 
+TEST_F(MeasureWindow, Cm36dgWithoutItsLibraryFailsEachStepAndSaysSo) {
+  core::CurrentInstrumentModel = 45;
+  core::SettingsBlock.MeasureTriggerSetting = 1;
+  core::Cm36dgMeasurementType = 0;
+  core::FinderCameraState = 0;
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_FALSE(instruments::InstrumentReaderRunning());
+    d.Click(kMeasureSlotButton1 + 1);  // the gate is closed, but the slot is taken first
+    EXPECT_EQ(core::CurrentSlot.load(), 1);
+    d.Click(kMeasureSlotButton1);
+    EXPECT_EQ(prompts.Texts().back(), "Measure Error.");
+    EXPECT_EQ(core::SlotUse[0], 0);
+    d.Click(kMeasureCalibration);
+    EXPECT_EQ(prompts.Texts().back(), "Zero Calibration 1st.\r\nWhite Calibration 2nd.");
+    EXPECT_TRUE(d.Enabled(kMeasureSlotButton1 + 2));  // reflectance: zero, white and gloss
+    EXPECT_FALSE(d.Enabled(kMeasureSlotButton1 + 3));
+    d.Click(kMeasureSlotButton1 + 1);
+    EXPECT_EQ(prompts.Texts().back(), "Calibration Error.");
+    EXPECT_EQ(core::CurrentSlot.load(), 1);  // stays on the pressed step
+    d.Click(kMeasureViewToggle);  // the finder camera cannot start
+    EXPECT_EQ(prompts.Texts().back(), "Connection Error.");
+    EXPECT_EQ(core::FinderCameraState, 0);
+    EXPECT_FALSE(d.TimerRunning(kMeasureTimer));
+    d.Click(ui::IDOK);
+  });
+  core::SettingsBlock.MeasureTriggerSetting = 0;
+  core::CurrentInstrumentModel = 0;
+}
+
 TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
