@@ -889,6 +889,15 @@ void CZQMeasureDlg::OnCopy() {
   std::memcpy(r.Ranges, stats->HistogramRanges, sizeof r.Ranges);
   std::copy_n(texture, 10, core::SlotEffectValues[0]);
   std::copy_n(gloss, 6, r.SurfaceValues);
+  // The counterpart's pictures: the kind word turns round for the loads, and each holder
+  // counts as new whether or not its file was there.
+  r.ViewerArgs[0] = kind == 0 ? 1 : 0;
+  for (int k : KindsOf(core::MeasureConditions.MeasureType)) {
+    if (k == 7) continue;  // the measurement image file comes only with "Measure File"
+    AccessSampleImage(0, k);
+    core::SampleImageState[kKindPlaces[k].holder] = 2;
+  }
+  r.ViewerArgs[0] = kind;
   MarkSlot0();
   UpdateResultAverage();
   RepaintData();

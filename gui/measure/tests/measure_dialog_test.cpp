@@ -696,6 +696,33 @@ TEST_F(MeasureWindow, Cm36dgWithoutItsLibraryFailsEachStepAndSaysSo) {
   core::CurrentInstrumentModel = 0;
 }
 
+TEST_F(MeasureWindowFiles, CopyTakesTheTargetIntoATrialsFirstSlotWithItsPicture) {
+  core::MeasureConditions.MeasureType = 2;
+  core::ImageViewerArgs = {};
+  core::WorkRecord& work = core::WorkTable[0];
+  for (int g = 0; g < 5; ++g) work.TargetSpectra[g].fill(0.25);
+  work.TextureValues[core::kTextureG] = 2.5f;
+  work.ImageValues[0] = 60.0f;
+  const std::filesystem::path target = platform::fs::HostPath(core::BuildSampleImagePath(0, 0, 0, 0, 0, 0));
+  ASSERT_TRUE(Picture(64, 48, platform::gfx::RGB(0, 120, 0)).Save(target));
+  caller.Exchange(1, 0);  // a trial
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::SampleImageState[0], 0);  // the trial has no picture of its own
+    d.Click(kMeasureCopy);
+    EXPECT_EQ(core::MeasurementResult.ViewerArgs[0], 1);
+    EXPECT_EQ(core::SlotUse[0], 1);
+    EXPECT_DOUBLE_EQ(core::MeasurementBuffer.Slots[0][4][30], 0.25);
+    EXPECT_DOUBLE_EQ(core::MeasurementResult.Spectra[2][3], 0.25);
+    EXPECT_FLOAT_EQ(core::MeasurementResult.TextureValues[core::kTextureG], 2.5f);
+    EXPECT_FLOAT_EQ(core::MeasurementResult.SurfaceValues[0], 60.0f);
+    EXPECT_EQ(core::SampleImageState[0], 2);
+    EXPECT_EQ(dlg.Holder(0).Width(), 64);
+    d.Click(ui::IDCANCEL);
+  });
+  work = core::WorkRecord{};
+}
+
 TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
