@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/data/measure_slots.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/settings_block.h"
 
@@ -19,6 +20,7 @@ int Bands() { return std::clamp(MeasureConditions.InstrumentBandCount, 0, 31); }
 
 void ClearMeasurementResult() {
   std::memset(&MeasurementResult, 0, sizeof MeasurementResult);
+  ClearMeasurementSlotValues();
   ClearMeasurementBuffer();
 }
 
