@@ -1,0 +1,14 @@
+#include "core/data/compact_measure_state.h"
+
+namespace core {
+
+TextureValues SlotTextureValues[kMeasurementSlots] = {};
+TextureValues ReceivedTextureValues[kReceivedReadings] = {};
+std::int32_t QtReadingNumber = 0;
+double QtDeviationTable[kMeasurementSlots][10] = {};
+std::int32_t RdSlotSelected[kMeasurementSlots] = {};
+std::int32_t RdReadingNumber = 0;
+double RdDeviationTable[kMeasurementSlots][5] = {};
+std::int32_t RdLoadStatus = 0;
+
+}  // namespace core
