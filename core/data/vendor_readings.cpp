@@ -1,0 +1,10 @@
+#include "core/data/vendor_readings.h"
+
+namespace core {
+
+TextureValues SlotTextureValues[kMeasurementSlots] = {};
+float ImageExposureTable[3][4] = {};
+FinderImageRecord FinderImage;
+SurfaceResultRecord SurfaceResult;
+
+}  // namespace core
