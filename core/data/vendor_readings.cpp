@@ -6,5 +6,6 @@ TextureValues SlotTextureValues[kMeasurementSlots] = {};
 float ImageExposureTable[3][4] = {};
 FinderImageRecord FinderImage;
 SurfaceResultRecord SurfaceResult;
+BykMacResultRecord BykMacResult;
 
 }  // namespace core

@@ -63,3 +63,22 @@ struct InstrumentMemoryList {
 };
 
 }  // namespace core
+
+namespace core {
+
+// What the BYK-mac measurement dialog hands over at OK: the slot it measured for (set by
+// the caller), the six main spectra (rows -15, 15, 25, 45, 75, 110 degrees; only when
+// SpectraValid: a run that read none hands over no spectra), the texture values and the
+// camera figures of the four pictures.
+struct BykMacResultRecord {
+  std::int32_t SlotIndex = 0;
+  std::int32_t SpectraValid = 0;
+  double Spectra[6][31] = {};
+  TextureValues Texture = {};
+  float ExposureTime[4] = {};
+  float MeanGrey[4] = {};
+  float DarkCurrent[4] = {};
+};
+extern BykMacResultRecord BykMacResult;
+
+}  // namespace core
