@@ -6,11 +6,15 @@
 #include <thread>
 
 #include "core/data/measurement_buffer.h"
-#include "core/data/operation_log.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "instruments/byk_mac.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/byk_multi.h"
 #include "instruments/device_ports.h"
 #include "instruments/ma68_protocol.h"
+#include "instruments/protocols.h"
+#include "platform/prompt/prompt.h"
 
 namespace instruments {
 
@@ -56,10 +60,40 @@ bool StoreBlock(const std::string& block, int slot, MemoryFamily family) {
   return true;
 }
 
-// The instrument libraries of the BYK families are not part of this build.
-void ReportLibraryMissing(int model, int reading_number) {
-  core::WriteUserOperationLog("Reading stored reading %d of instrument model %d is not available in this build",
-                              reading_number, model);
+// The failure of a library read as the editions other than the five-language one report it.
+void ReportLibraryFailure(MemoryFamily family, int result) {
+  if (family == MemoryFamily::kQt) return;
+  const bool japanese = family == MemoryFamily::kWpx && core::CurrentLanguage == 5;
+  if (result == -1) ShowDeviceMessage(japanese ? "ポート異常です。" : "Open Port Failer!!", platform::prompt::MB_OK, true);
+  if (result == -2)
+    ShowDeviceMessage(japanese ? "読み込みに失敗しました。" : "Reading Failer!!", platform::prompt::MB_OK, true);
+}
+
+// Which slots a successful library read marks.
+void MarkLibraryRead(MemoryFamily family, std::int32_t* slot_flags) {
+  if (family == MemoryFamily::kQt) {
+    for (int s = 0; s < 5; ++s) slot_flags[s] = 1;
+    return;
+  }
+  if (family != MemoryFamily::kWpx)
+    for (int s = 0; s < core::kMeasurementSlots; ++s) slot_flags[s] = 0;
+  slot_flags[0] = 1;
+}
+
+// The BYK mac i positions of the eight-language and tablet editions: three readings, one
+// per position, through the instrument's measurement window.
+int MeasureThreePositions(MemoryFamily family, std::int32_t* slot_flags) {
+  for (int p = 1; p <= 3; ++p) {
+    char text[32];
+    std::snprintf(text, sizeof text, "SET POSITION :%d/3", p);
+    ShowDeviceMessage(text, family == MemoryFamily::kByk3 ? platform::prompt::MB_ICONINFORMATION : 0u, true);
+    if (MeasureWithBykMacDialog(p - 1) != 0) {
+      ShowDeviceMessage("Open Port Failer!!", platform::prompt::MB_OK, true);
+      return 0;
+    }
+  }
+  for (int s = 0; s < 5; ++s) slot_flags[s] = 1;
+  return 1;
 }
 
 }  // namespace
@@ -155,9 +189,22 @@ int ReadStoredReadings(MemoryFamily family, std::int32_t* slot_flags, int readin
     }
     return 1;
   }
+  const bool positions = family == MemoryFamily::kRd || family == MemoryFamily::kByk3;
+  if (positions && (model == 12 || model == 13)) return MeasureThreePositions(family, slot_flags);
   if (BykMacModel(model) || BykXmlModel(model)) {
-    ReportLibraryMissing(model, reading_number);
-    return 0;
+    int result = 0;
+    if (BykMacModel(model))
+      result = BykMacMeasure(0, reading_number);
+    else if (family == MemoryFamily::kQt)
+      result = BykXmlMeasure(0, reading_number, 0);  // the effect pictures are not fetched here
+    else
+      result = MeasureBykXml(0, reading_number);
+    if (result != 0) {
+      ReportLibraryFailure(family, result);
+      return 0;
+    }
+    MarkLibraryRead(family, slot_flags);
+    return 1;
   }
   return 1;
 }

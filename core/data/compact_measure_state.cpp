@@ -2,7 +2,6 @@
 
 namespace core {
 
-TextureValues SlotTextureValues[kMeasurementSlots] = {};
 TextureValues ReceivedTextureValues[kReceivedReadings] = {};
 std::int32_t QtReadingNumber = 0;
 double QtDeviationTable[kMeasurementSlots][10] = {};
@@ -10,5 +9,7 @@ std::int32_t RdSlotSelected[kMeasurementSlots] = {};
 std::int32_t RdReadingNumber = 0;
 double RdDeviationTable[kMeasurementSlots][5] = {};
 std::int32_t RdLoadStatus = 0;
+InstrumentMemoryList RdInstrumentMemory;
+std::int32_t RdSelectedMemoryIndex = -1;
 
 }  // namespace core

@@ -5,6 +5,7 @@
 //
 // The five-language window's choice of slots is MeasurementSlotSelected
 // (core/data/instrument_memory.h), which the command-file window's averaging also reads,
+// its slots' texture values SlotTextureValues (core/data/vendor_readings.h),
 // and its reading rows are ReceivedSpectra / ReceivedNames / ReceivedDateTimes (row n of
 // the window's list is entry n - 1).
 
@@ -13,11 +14,10 @@
 #include "core/data/instrument_memory.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/texture_values.h"
+#include "core/data/vendor_readings.h"
 
 namespace core {
 
-// The texture values of each slot of the MeasurementBuffer, written with the slot's spectra.
-extern TextureValues SlotTextureValues[kMeasurementSlots];
 // The texture values of each reading row beside ReceivedSpectra.
 extern TextureValues ReceivedTextureValues[kReceivedReadings];
 
@@ -33,5 +33,8 @@ extern std::int32_t RdReadingNumber;
 extern double RdDeviationTable[kMeasurementSlots][5];
 // 0 none, 1 loading, 2 deleting (the status panel's text).
 extern std::int32_t RdLoadStatus;
+// The instrument's stored readings as listed last, and the entry picked (-1 none).
+extern InstrumentMemoryList RdInstrumentMemory;
+extern std::int32_t RdSelectedMemoryIndex;
 
 }  // namespace core

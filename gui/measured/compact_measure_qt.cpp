@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/colour/tristimulus.h"
 #include "core/data/compact_measure_state.h"
@@ -12,6 +14,9 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "gui/graphs/flake_painters.h"
+#include "core/data/device_exchange.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
 
 namespace gui {
@@ -128,7 +133,10 @@ CZQMeasureDlgQt::CZQMeasureDlgQt(ui::Window parent)
                             .reject_for_model_10 = false},
                            parent) {}
 
-CZQMeasureDlgQt::~CZQMeasureDlgQt() = default;
+CZQMeasureDlgQt::~CZQMeasureDlgQt() {
+  // The BYK XML routines open their connection on demand and leave it open.
+  if (BykXmlFamily(core::CurrentInstrumentModel)) instruments::BykXmlConnection(1);
+}
 
 bool CZQMeasureDlgQt::SerialFamily() const {
   const int model = core::CurrentInstrumentModel;
@@ -233,10 +241,14 @@ void CZQMeasureDlgQt::LoadStoredReadings() {
   ShowStatusText("", 1);
   ShowStatusText(CompactQtText(QtText::kDetection, language), 0);
   const int model = core::CurrentInstrumentModel;
-  // The stored-reading count comes from the instrument libraries; the serial instruments
-  // give none, and the libraries are not part of this build.
+  // The serial instruments give no stored-reading count: nothing is listed for them.
   int count = -1;
-  if (BykMacFamily(model) || BykXmlFamily(model)) count = -1;
+  if (BykMacFamily(model)) {
+    count = instruments::BykMacCountStored();
+  } else if (BykXmlFamily(model)) {
+    std::vector<std::string> names, ids;
+    count = instruments::BykXmlRetrieveMeasurementIds(names, ids);
+  }
   if (count > kListRows) count = kListRows;
   if (count == 0) {
     ShowStatusText("", 1);
@@ -260,9 +272,12 @@ void CZQMeasureDlgQt::LoadStoredReadings() {
     AverageReadings();
     core::ReceivedSpectra[i] = core::MeasurementResult.Spectra;
     core::ReceivedTextureValues[i] = core::MeasurementResult.TextureValues;
-    std::snprintf(core::ReceivedNames[i], sizeof core::ReceivedNames[i], "%.63s", core::MeasurementResult.FurtherTexts[1]);
-    std::snprintf(core::ReceivedDateTimes[i], sizeof core::ReceivedDateTimes[i], "%.63s %.63s",
-                  core::MeasurementResult.FurtherTexts[2], core::MeasurementResult.FurtherTexts[3]);
+    // A failed read leaves the lines empty rather than the previous reading's.
+    const core::MeasuredSampleLabelRecord& label = core::MeasuredSampleLabel;
+    const bool read = core::MeasurementResult.Spectra[0][0] != 0.0;
+    std::snprintf(core::ReceivedNames[i], sizeof core::ReceivedNames[i], "%.63s", read ? label.Label : "");
+    std::snprintf(core::ReceivedDateTimes[i], sizeof core::ReceivedDateTimes[i], "%.63s %.63s", read ? label.Date : "",
+                  read ? label.Time : "");
     core::QtReadingNumber = i + 1;
     char progress[64];
     std::snprintf(progress, sizeof progress, "             %d / %d              ", i + 1, count);
@@ -286,8 +301,21 @@ void CZQMeasureDlgQt::DeleteInstrumentMemory() {
     MessageBox("This instrument's memory cannot be cleared from here.");
     return;
   }
-  // The BYK instrument libraries are not part of this build: nothing was sent.
-  MessageBox(CompactQtText(QtText::kFailed, language));
+  // The BYK-mac's clear command, which the instrument confirms (its probe command does not
+  // delete anything).
+  const int r = BykMacFamily(model) ? instruments::BykMacClearMemory() : instruments::MeasureBykXml(-1, 0);
+  if (r != 0) {
+    // A routine that could not reach the instrument (-1, -4) has said so itself.
+    if (r == -2) MessageBox(CompactQtText(QtText::kFailed, language));
+    return;
+  }
+  MessageBox(CompactQtText(QtText::kDeleted, language));
+  for (int i = 0; i < kListRows; ++i) {
+    core::ReceivedSpectra[i] = {};
+    core::ReceivedTextureValues[i] = {};
+    core::ReceivedNames[i][0] = core::ReceivedDateTimes[i][0] = '\0';
+  }
+  Invalidate();
 }
 
 void CZQMeasureDlgQt::StepReadingNumber(int step) {

@@ -9,7 +9,6 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/compact_measure_state.h"
 #include "core/data/edition.h"
-#include "core/data/operation_log.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
@@ -18,6 +17,8 @@
 #include "database/exchange/measurement_csv.h"
 #include "engine/recipe/work_data_exchange.h"
 #include "gui/graphs/flake_painters.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
 
 namespace gui {
@@ -68,10 +69,6 @@ const SpectrumGraphStyle kGraph{.logical_width = 500,
 
 bool BykXmlFamily(int model) { return model == 33 || model == 34 || model == 41 || model == 42; }
 bool EffectModel(int model) { return model == 41 || model == 42; }
-
-// The instrument libraries of the BYK families are not part of this build: a read reports
-// that the instrument cannot be reached.
-constexpr int kNoInstrument = -1;
 
 gfx::Font GothicFont(int height) {
   return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
@@ -136,9 +133,38 @@ bool CZQMeasureDlgRd::OnInitDialog() {
   combo.SetCurSel(core::CurrentInstrumentModel < kModelChoices ? core::CurrentInstrumentModel : -1);
   std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
   LoadFace(CompactRdFacePath(core::EditionCode, core::CurrentInstrumentModel, core::CurrentLanguage));
-  // The stored reading named as the work is picked up through the BYK library, which this
-  // build does not carry; the window opens with the caller's measurement.
+  if (BykXmlFamily(core::CurrentInstrumentModel)) PickUpWorkReading();
   return true;
+}
+
+CZQMeasureDlgRd::~CZQMeasureDlgRd() {
+  if (BykXmlFamily(core::CurrentInstrumentModel)) instruments::BykXmlConnection(1);
+}
+
+void CZQMeasureDlgRd::PickUpWorkReading() {
+  char name[21] = {};
+  if (core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount)
+    std::strncpy(name, core::WorkTable[core::CurrentWork].Name, 20);
+  core::RdSelectedMemoryIndex = -1;
+  core::RdInstrumentMemory = core::InstrumentMemoryList{};
+  int count = 0;
+  if (name[0] != '\0' && core::MeasurementResult.ViewerArgs[0] == 0) {
+    const int flags[4] = {1, 0, 0, 0};
+    count = instruments::BykXmlReadStoredMeasurements(core::RdInstrumentMemory, flags);
+  }
+  if (count <= 0) return;
+  for (int e = core::kMemoryListEntries - 1; e >= 0; --e) {
+    if (std::strncmp(core::RdInstrumentMemory.Entries[e].Texts[0], name, 21) != 0) continue;
+    core::RdSelectedMemoryIndex = e;
+    break;
+  }
+  if (core::RdSelectedMemoryIndex < 0) return;
+  instruments::MeasureBykXml(0, core::RdSelectedMemoryIndex + 1);
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  for (int g = 0; g < geometries; ++g)
+    for (int w = 0; w < bands; ++w) core::MeasurementResult.Spectra[g][w] = core::MeasurementBuffer.Slots[0][g][w];
+  core::MeasurementResult.TextureValues = core::SlotTextureValues[0];
 }
 
 void CZQMeasureDlgRd::OnPaint() {
@@ -193,11 +219,10 @@ void CZQMeasureDlgRd::ReadIntoSlot0(bool numbered) {
   if (auto dc = GetDC()) DrawStatusPanel(*dc);
   const int model = core::CurrentInstrumentModel;
   int result = 0;
-  if (model == 20 || BykXmlFamily(model)) {
-    core::WriteUserOperationLog("Reading %s reading %d of instrument model %d is not available in this build",
-                                numbered ? "stored" : "the last", numbered ? core::RdReadingNumber : 0, model);
-    result = kNoInstrument;
-  }
+  if (model == 20)
+    result = numbered ? instruments::BykMacMeasure(0, core::RdReadingNumber) : instruments::BykMacMeasure(-2, 0);
+  else if (BykXmlFamily(model))
+    result = instruments::MeasureBykXml(0, numbered ? core::RdReadingNumber : 0);
   if (result == -1) MessageBox("Open Port Failer!!");
   if (result == -2) MessageBox("Reading Failer!!");
   std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
@@ -268,12 +293,18 @@ void CZQMeasureDlgRd::DeleteInstrumentMemory() {
   core::RdLoadStatus = 2;
   if (auto dc = GetDC()) DrawStatusPanel(*dc);
   const int model = core::CurrentInstrumentModel;
-  // Only models 20, 34 and 42 take a clear command, through the BYK libraries, which this
-  // build does not carry; nothing was cleared, so nothing is reported as cleared.
-  if (model == 20 || model == 34 || model == 42)
-    MessageBox("Spectrophotometer Memory Clear Failed: the instrument library is not available in this build.");
-  else
+  // Only models 20, 34 and 42 take a clear command; what was not cleared is not reported so.
+  if (model == 20 || model == 34 || model == 42) {
+    const int r = model == 20 ? instruments::BykMacClearMemory() : instruments::BykXmlDeleteAllMeasurements();
+    if (r == 0) {
+      ClearData();
+      MessageBox("Spectrophotometer Memory Clear Completed.");
+    } else {
+      MessageBox("Spectrophotometer Memory Clear Failed.");
+    }
+  } else {
     MessageBox("This instrument's memory cannot be cleared from here.");
+  }
   core::RdLoadStatus = 0;
   Invalidate();
 }

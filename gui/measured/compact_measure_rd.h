@@ -32,6 +32,7 @@ std::string CompactRdFacePath(int edition, int model, int language);
 class CZQMeasureDlgRd : public CompactMeasureDialog {
  public:
   explicit CZQMeasureDlgRd(platform::ui::Window parent = {});
+  ~CZQMeasureDlgRd() override;
 
   bool OnInitDialog() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
@@ -58,6 +59,9 @@ class CZQMeasureDlgRd : public CompactMeasureDialog {
   void DrawCurrentReading(platform::gfx::Canvas& dc);
 
  private:
+  // For a target: the stored reading named as the work, highest entry first, into slot 0
+  // and the result.
+  void PickUpWorkReading();
   void ReadIntoSlot0(bool numbered);
   void ClearData();
   void RepaintPanels();

@@ -17,7 +17,10 @@
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "instruments/reading_average.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/sim/byk_devices.h"
 #include "instruments/sim/memory_simulator.h"
+#include "instruments/tests/instrument_test_support.h"
 #include "platform/serial/serial.h"
 
 namespace instruments {
@@ -25,9 +28,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class MemoryLinkTest : public ::testing::Test {
+class MemoryLinkTest : public testing_support::InstrumentTest {
  protected:
   void SetUp() override {
+    InstrumentTest::SetUp();
     core::ClearMeasurementResult();
     std::fill(std::begin(flags_), std::end(flags_), 0);
     core::CurrentWork = 0;
@@ -35,11 +39,11 @@ class MemoryLinkTest : public ::testing::Test {
     MemoryAnswerLimitMs = 400;
   }
   void TearDown() override {
-    platform::serial::SetComPortPath(1, "");
+    UnloadBykCommunication();
     MemoryPauseLimitMs = 0xFFFFFFFFu;
     MemoryAnswerLimitMs = 5000;
-    core::CurrentInstrumentModel = 0;
     core::CurrentWork = 0;
+    InstrumentTest::TearDown();
   }
   // Opens the family's link on the simulator, transfers, closes.
   int Transfer(sim::LineSimulator& device, int model, MemoryFamily family = MemoryFamily::kQt) {
@@ -135,15 +139,48 @@ TEST_F(MemoryLinkTest, AMissingPortStoresNothingAndDoesNotWait) {
   EXPECT_EQ(CloseMeasurePort(link), 1);
 }
 
-TEST_F(MemoryLinkTest, TheBykLibraryReadsReportFailureWithoutData) {
-  for (int model : {19, 20, 21, 33, 34, 41, 42}) {
-    core::CurrentInstrumentModel = model;
-    EXPECT_EQ(ReadStoredReadings(MemoryFamily::kQt, flags_, 3), 0) << model;
-    EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 0);
-    EXPECT_EQ(flags_[0], 0);
+TEST_F(MemoryLinkTest, LibraryReadsMarkTheSlotsOfEachEdition) {
+  sim::ScriptedBykXml device(BYKCOMMUNICATION_STANDIN);
+  ASSERT_TRUE(device.installed());
+  device.SetAnswer("RetrieveMeasurementIdList", "<L><Guid Name=\"a\" Id=\"31\" /><Guid Name=\"b\" Id=\"32\" /></L>");
+  std::string spectrum = "<Spectrum>";
+  for (int i = 0; i < 31; ++i) spectrum += "<Float Value=\"40\" />";
+  spectrum += "</Spectrum>";
+  device.SetAnswer("Value=\"32\"", "<?xml version=\"1.0\"?><A><D><MeasureValue Name=\"b\">" + spectrum + spectrum +
+                                       spectrum + "</MeasureValue><String Value=\"OK\" /></D></A>");
+  core::CurrentInstrumentModel = 34;
+  const struct {
+    MemoryFamily family;
+    std::vector<int> marked;
+  } cases[] = {{MemoryFamily::kQt, {1, 1, 1, 1, 1, 0, 1}},
+               {MemoryFamily::kWpx, {1, 0, 0, 0, 0, 0, 1}},
+               {MemoryFamily::kRd, {1, 0, 0, 0, 0, 0, 0}}};
+  for (const auto& c : cases) {
+    std::fill(std::begin(flags_), std::end(flags_), 0);
+    flags_[6] = 1;  // a mark from before
+    core::MeasurementBuffer.SlotFilled[0] = 0;
+    EXPECT_EQ(ReadStoredReadings(c.family, flags_, 2), 1);
+    EXPECT_EQ(std::vector<int>(flags_, flags_ + 7), c.marked) << static_cast<int>(c.family);
+    EXPECT_NEAR(core::MeasurementBuffer.Slots[0][0][10], 0.40, 1e-6);
   }
-  core::CurrentInstrumentModel = 7;  // no memory: nothing to read
-  EXPECT_EQ(ReadStoredReadings(MemoryFamily::kQt, flags_, 0), 1);
+  EXPECT_TRUE(prompter->Texts().empty());
+
+  // A number beyond the stored readings: the five-language window stays silent, the
+  // eight-language one adds its own message after the routine's.
+  EXPECT_EQ(ReadStoredReadings(MemoryFamily::kQt, flags_, 5), 0);
+  const std::size_t shown = prompter->Texts().size();
+  EXPECT_EQ(ReadStoredReadings(MemoryFamily::kRd, flags_, 5), 0);
+  ASSERT_EQ(prompter->Texts().size(), shown + 2);
+  EXPECT_EQ(prompter->Texts().back(), "Reading Failer!!");
+}
+
+TEST_F(MemoryLinkTest, ModelsWithoutAMemoryReadNothing) {
+  for (int model : {7, 12, 14}) {
+    core::CurrentInstrumentModel = model;
+    EXPECT_EQ(ReadStoredReadings(MemoryFamily::kQt, flags_, 0), 1) << model;
+    EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 0);
+  }
+  EXPECT_TRUE(prompter->Texts().empty());
 }
 
 TEST(PauseMilliseconds, ZeroStillLetsTheClockMoveOn) {

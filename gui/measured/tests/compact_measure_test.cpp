@@ -218,16 +218,22 @@ class WorkExchangeTest : public CompactMeasureTest {
   std::filesystem::path Host(const std::string& path) { return platform::fs::HostPath(path); }
   std::string ExportPath() { return engine::WorkDataExchangePath(false); }
   std::string ImportPath() { return engine::WorkDataExchangePath(true); }
-  // Clicks the regions in a fresh dialog; the message texts shown.
+  // Clicks the regions in a fresh dialog; the message texts shown but the instrument
+  // library's own (a target opening looks for the work's reading in a library that is
+  // missing here).
   std::vector<std::string> Run(std::initializer_list<ui::Point> clicks, int measure_kind = 0) {
     testkit::Prompts prompts;
     core::MeasurementResult.ViewerArgs[0] = measure_kind;
-    CZQMeasureDlgRd dlg;
-    testkit::RunModal(dlg, [&](testkit::Driver& d) {
-      for (ui::Point p : clicks) d.LeftClickAt(p);
-      d.Enter();
-    });
-    return prompts.Texts();
+    {
+      CZQMeasureDlgRd dlg;
+      testkit::RunModal(dlg, [&](testkit::Driver& d) {
+        for (ui::Point p : clicks) d.LeftClickAt(p);
+        d.Enter();
+      });
+    }
+    std::vector<std::string> texts = prompts.Texts();
+    std::erase(texts, std::string("Init Fail."));
+    return texts;
   }
 };
 
