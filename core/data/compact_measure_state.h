@@ -26,6 +26,10 @@ extern TextureValues ReceivedTextureValues[kReceivedReadings];
 extern std::int32_t QtReadingNumber;
 extern double QtDeviationTable[kMeasurementSlots][10];
 
+// Weighing window: its choice of slots (it shares the reading number with the eight-language
+// window and the deviation table with the five-language one).
+extern std::int32_t WpxSlotSelected[kMeasurementSlots];
+
 // Eight-language and tablet windows: their choice of slots, the stored reading chosen
 // (0 the last, 1..20) and the distances of the first five geometries.
 extern std::int32_t RdSlotSelected[kMeasurementSlots];

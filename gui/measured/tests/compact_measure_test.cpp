@@ -25,6 +25,7 @@
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/measured/compact_measure_qt.h"
 #include "gui/measured/compact_measure_rd.h"
+#include "gui/measured/compact_measure_wpx.h"
 #include "instruments/instrument_models.h"
 #include "instruments/memory_link.h"
 #include "instruments/sim/memory_simulator.h"
@@ -405,6 +406,81 @@ TEST_F(CompactMeasureTest, EightLanguageLoadAveragesTheCallersSlotAndClearsOnReq
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Are you sure (Data Clear) ?"});
   core::SlotTextureValues[0] = {};
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// --- the weighing window
+
+constexpr ui::Point kWpxLoad{200, 620};
+constexpr ui::Point kWpxOk{600, 670};
+
+TEST_F(CompactMeasureTest, WeighingChecksAReadingForValuesOfZeroOrBelow) {
+  core::CurrentInstrumentModel = 12;  // no memory routine: the check runs on what slot 0 holds
+  for (bool retry : {true, false}) {
+    core::ClearMeasurementResult();
+    for (int g = 0; g < 5; ++g) core::MeasurementBuffer.Slots[0][g].fill(0.3);
+    core::MeasurementBuffer.Slots[0][3][17] = 0.0;
+    core::MeasurementBuffer.SlotFilled[0] = 1;
+    testkit::Prompts prompts;
+    prompts.Answer(retry ? ui::IDYES : ui::IDNO);
+    CZQMeasureDlgWpx dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.LeftClickAt(kWpxLoad);
+      d.Escape();
+      if (retry) {
+        EXPECT_EQ(core::MeasurementBuffer.Slots[0][0][0], 0.0);  // dropped
+        EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.0);
+      }
+    });
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Measurement error. Retry the measurement?"});
+    if (!retry) {
+      EXPECT_EQ(core::WpxSlotSelected[0], 1);
+    }
+  }
+  // Without a retry the value becomes 0.01 and the reading is averaged.
+  core::ClearMeasurementResult();
+  for (int g = 0; g < 5; ++g) core::MeasurementBuffer.Slots[0][g].fill(0.3);
+  core::MeasurementBuffer.Slots[0][3][17] = -0.2;
+  core::MeasurementBuffer.SlotFilled[0] = 1;
+  testkit::Prompts prompts;
+  prompts.Answer(ui::IDNO);
+  CZQMeasureDlgWpx dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.LeftClickAt(kWpxLoad);
+    d.LeftClickAt(kWpxOk);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::MeasurementResult.Spectra[3][17], 0.01);
+  EXPECT_EQ(core::MeasurementResult.Spectra[3][16], 0.3);
+}
+
+TEST_F(CompactMeasureTest, WeighingNumberBoxStopsAndTheOverwriteQuestionHolds) {
+  core::CurrentInstrumentModel = 19;
+  core::WorkTable[0].TargetSpectra[0][0] = 0.4;  // a target is stored
+  testkit::Prompts prompts;
+  prompts.Answer(ui::IDOK);
+  prompts.Answer(ui::IDNO);
+  CZQMeasureDlgWpx dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.LeftClickAt({50, 550});  // CD at 0
+    EXPECT_EQ(core::RdReadingNumber, 0);
+    for (int i = 0; i < 12; ++i) d.LeftClickAt({360, 550});  // CU stops at 10
+    EXPECT_EQ(core::RdReadingNumber, 10);
+    d.LeftClickAt({480, 670});  // LIST: the three-angle instruments have none
+    d.LeftClickAt(kWpxOk);      // overwrite the target? No: the window stays
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    prompts.Answer(ui::IDYES);
+    d.LeftClickAt(kWpxOk);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"BYK Tri can not use this function.",
+                                                        "Existing data will be overwrite. Is it OK?",
+                                                        "Existing data will be overwrite. Is it OK?"}));
 }
 
 }  // namespace
