@@ -1,12 +1,15 @@
 #include "gui/measured/compact_measure_core.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "core/data/compact_measure_state.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "database/exchange/measurement_csv.h"
 #include "platform/fs/fs.h"
 
 namespace gui {
@@ -98,6 +101,14 @@ void PaintSpectrumGraph(gfx::Canvas& dc, const gfx::Rect& frame, const SpectrumG
   dc.SetBkMode(gfx::OPAQUE);
   dc.TextOut(0, style.label_y, label);
   dc.RestoreDC(-1);
+}
+
+bool WriteMeasurementExport() {
+  char title[64];
+  std::snprintf(title, sizeof title, "RDM Pelindra Export Data TGNo.:%03d", core::CurrentWork + 1);
+  const std::array<double, 10> texture{};
+  return database::ExportGonioCsv(core::MeasurementResult.Spectra, texture, database::kMeasuredSample, title,
+                                  kMeasurementCsvPath);
 }
 
 CompactMeasureDialog::CompactMeasureDialog(const ui::DialogTemplate& dialog_template, const Edition& edition,

@@ -44,6 +44,12 @@ struct SpectrumGraphStyle {
 double SpectrumGraphScale(const SpectrumGraphStyle& style);
 void PaintSpectrumGraph(platform::gfx::Canvas& dc, const platform::gfx::Rect& frame, const SpectrumGraphStyle& style);
 
+// The measurement export of the memory windows: the result spectra with zero texture values
+// as "C:\Corvane\ExportData.csv", titled with the work's number. False when the writer could
+// not open the file (it says so itself).
+inline constexpr const char* kMeasurementCsvPath = "C:\\Corvane\\ExportData.csv";
+bool WriteMeasurementExport();
+
 class CompactMeasureDialog : public platform::ui::Dialog {
  public:
   struct Edition {

@@ -14,7 +14,6 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/work_tables.h"
-#include "database/exchange/measurement_csv.h"
 #include "engine/recipe/work_data_exchange.h"
 #include "gui/graphs/flake_painters.h"
 #include "instruments/byk_micro_tri.h"
@@ -273,13 +272,8 @@ void CZQMeasureDlgRd::OnInstrumentChanged() {
 }
 
 void CZQMeasureDlgRd::ExportDataCsv() {
-  char title[64];
-  std::snprintf(title, sizeof title, "RDM Pelindra Export Data TGNo.:%03d", core::CurrentWork + 1);
-  const std::array<double, 10> texture{};
   // The writer reports a file it cannot open itself; only a written file is announced.
-  if (database::ExportGonioCsv(core::MeasurementResult.Spectra, texture, database::kMeasuredSample, title,
-                               kMeasurementCsvPath))
-    MessageBox("Data Export in Corvane Folder.");
+  if (WriteMeasurementExport()) MessageBox("Data Export in Corvane Folder.");
 }
 
 void CZQMeasureDlgRd::LoadFromMeasuredDataList() { MessageBox("The measured-data list is not available in this build."); }

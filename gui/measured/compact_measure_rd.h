@@ -23,8 +23,6 @@ inline constexpr int kCompactRdReadingPanel = 1143;
 inline constexpr int kCompactRdStatusPanel = 1144;
 inline constexpr int kCompactRdFaceAnchor = 2219;
 
-inline constexpr const char* kMeasurementCsvPath = "C:\\Corvane\\ExportData.csv";
-
 std::string CompactRdCaption(int measure_kind);
 // The face picture for the edition, model and language; empty when the edition has none.
 std::string CompactRdFacePath(int edition, int model, int language);

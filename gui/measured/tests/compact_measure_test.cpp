@@ -23,6 +23,7 @@
 #include "core/data/work_tables.h"
 #include "engine/recipe/work_data_exchange.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/measured/compact_measure_byk3.h"
 #include "gui/measured/compact_measure_qt.h"
 #include "gui/measured/compact_measure_rd.h"
 #include "gui/measured/compact_measure_wpx.h"
@@ -481,6 +482,61 @@ TEST_F(CompactMeasureTest, WeighingNumberBoxStopsAndTheOverwriteQuestionHolds) {
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"BYK Tri can not use this function.",
                                                         "Existing data will be overwrite. Is it OK?",
                                                         "Existing data will be overwrite. Is it OK?"}));
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// --- the tablet window
+
+TEST(CompactByk3, ListRowsAreThirtyPixelsFromY75CountedTowardsZero) {
+  const struct {
+    int x, y, count, row;
+  } cases[] = {{100, 75, 20, 0},  {100, 104, 20, 0}, {100, 105, 20, 1}, {100, 46, 20, 0}, {100, 44, 20, -1},
+               {100, 645, 20, 19}, {100, 675, 20, -1}, {100, 135, 2, -1}, {100, 134, 2, 1},  {560, 100, 20, -1},
+               {5, 100, 20, -1},   {6, 100, 20, 0},    {100, 100, 0, -1}};
+  for (const auto& c : cases) EXPECT_EQ(Byk3ListRow({c.x, c.y}, c.count), c.row) << c.x << "," << c.y << " of " << c.count;
+}
+
+TEST_F(CompactMeasureTest, TabletButtonsSpeakTheLanguageAndCancelEmptiesTheResult) {
+  core::CurrentLanguage = 5;
+  core::CurrentInstrumentModel = 12;
+  core::MeasurementResult.ViewerArgs[0] = 1;
+  core::MeasurementResult.Spectra[0].fill(0.3);
+  core::MeasurementBuffer.SlotFilled[0] = 1;
+  CZQMeasureDialogByk3 dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(kCompactByk3LastReading), "直近計測色読込");
+    EXPECT_EQ(d.Text(ui::IDCANCEL), "戻る");
+    EXPECT_EQ(dlg.GetWindowText(), "TRIAL COLOR");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.0);
+  EXPECT_EQ(Grade(0), 0);
+}
+
+TEST_F(CompactMeasureTest, TabletDeleteWithoutAClearCommandKeepsTheData) {
+  core::CurrentInstrumentModel = 12;
+  core::MeasurementResult.Spectra[0].fill(0.3);
+  testkit::Prompts prompts;
+  prompts.Answer(ui::IDYES);
+  CZQMeasureDialogByk3 dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kCompactByk3DeleteAll);
+    EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.3);
+    d.Click(kCompactByk3ListReadings);  // nothing to list: the list shows empty, no row picks
+    EXPECT_TRUE(dlg.list_mode());
+    d.LeftClickAt({100, 80});
+    EXPECT_TRUE(dlg.list_mode());
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Are you sure (Data Clear) ?"});
+  EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.3);
 }
 
 }  // namespace
