@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "core/data/compact_measure_state.h"
+#include "core/data/edition.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
@@ -32,6 +33,9 @@ class MemoryLinkTest : public testing_support::InstrumentTest {
  protected:
   void SetUp() override {
     InstrumentTest::SetUp();
+    // The library routines hide their messages in edition 16; these tests read them.
+    core::EditionCode = core::kDefaultEditionCode;
+    core::CurrentLanguage = 0;
     core::ClearMeasurementResult();
     std::fill(std::begin(flags_), std::end(flags_), 0);
     core::CurrentWork = 0;
