@@ -266,8 +266,13 @@ void CZQMeasureDlgQt::LoadStoredReadings() {
     instruments::MemoryLink& link = instruments::MemoryLinkOf(edition().family);
     const bool serial = SerialFamily();
     if (serial) instruments::OpenMeasurePort(link);
-    if (instruments::ReadStoredReadings(edition().family, core::MeasurementSlotSelected, core::QtReadingNumber) == 0)
+    if (instruments::ReadStoredReadings(edition().family, core::MeasurementSlotSelected, core::QtReadingNumber) == 0) {
+      // A failed read gives an empty row; what the opener asked for (its kind words) stays.
+      std::int32_t args[5];
+      std::memcpy(args, core::MeasurementResult.ViewerArgs, sizeof args);
       core::ClearMeasurementResult();
+      std::memcpy(core::MeasurementResult.ViewerArgs, args, sizeof args);
+    }
     if (serial) instruments::CloseMeasurePort(link);
     AverageReadings();
     core::ReceivedSpectra[i] = core::MeasurementResult.Spectra;
