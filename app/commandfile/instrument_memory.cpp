@@ -13,6 +13,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/export_support.h"
+#include "instruments/reading_average.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -57,53 +58,11 @@ int ReadInstrumentMemory(int request) {
 }
 
 void AverageMeasurements() {
-  core::AngleSpectra& mean = core::MeasurementResult.Spectra;
-  for (auto& curve : mean) curve.fill(0.0);
-  std::vector<int> used;
-  for (int s = 0; s < core::kMeasurementSlots; ++s)
-    if (core::MeasurementBuffer.SlotFilled[s].load() > 0 && core::MeasurementSlotSelected[s] == 1) used.push_back(s);
-  if (used.empty()) return;
-  for (int s : used)
-    for (std::size_t g = 0; g < kAveragedGeometries; ++g)
-      for (std::size_t b = 0; b < kBands; ++b) mean[g][b] += core::MeasurementBuffer.Slots[s][g][b];
-  for (std::size_t g = 0; g < kAveragedGeometries; ++g)
-    for (std::size_t b = 0; b < kBands; ++b) mean[g][b] /= static_cast<double>(used.size());
-
-  // The distance of a slot from the mean per geometry, on cube roots of the reflectance.
-  double distance[core::kMeasurementSlots][kAveragedGeometries] = {};
-  double largest = -1.0;
-  int worst = -1;
-  for (int s : used) {
-    int grade = 1;
-    for (std::size_t g = 0; g < kAveragedGeometries; ++g) {
-      double sum = 0.0;
-      for (std::size_t b = 0; b < kBands; ++b)
-        sum += std::fabs(std::cbrt(mean[g][b]) - std::cbrt(core::MeasurementBuffer.Slots[s][g][b]));
-      const double d = 300.0 / 31.0 * sum;
-      distance[s][g] = d;
-      if (d >= 0.7 && d < 1.4 && grade < 2) grade = 2;
-      if (d > 1.4 && grade < 3) grade = 3;
-      if (d > largest) largest = d, worst = s;
-    }
-    core::MeasurementBuffer.SlotFilled[s].store(grade);
-  }
-  if (largest > 1.4) core::MeasurementBuffer.SlotFilled[worst].store(4);
-
-  // Instrument model 10 measures four times and leaves the farthest of the four out.
-  if (core::CurrentInstrumentModel == 10 && used == std::vector<int>{0, 1, 2, 3}) {
-    int farthest = 0;
-    double far = -1.0;
-    for (int s = 0; s < 4; ++s)
-      for (int g = 0; g < kAveragedGeometries; ++g)
-        if (distance[s][g] > far) far = distance[s][g], farthest = s;
-    for (std::size_t g = 0; g < kAveragedGeometries; ++g)
-      for (std::size_t b = 0; b < kBands; ++b) {
-        double sum = 0.0;
-        for (int s = 0; s < 4; ++s)
-          if (s != farthest) sum += core::MeasurementBuffer.Slots[s][g][b];
-        mean[g][b] = sum / 3.0;
-      }
-  }
+  // Model 10 measures four times and leaves the farthest of the four out.
+  instruments::AverageReadings({.geometries = kAveragedGeometries,
+                                .bands = kBands,
+                                .slot_flags = core::MeasurementSlotSelected,
+                                .reject_farthest_of_four = core::CurrentInstrumentModel == 10});
 }
 
 int WriteMeasurementTable(int last, int status) {

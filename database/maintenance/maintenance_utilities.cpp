@@ -11,6 +11,7 @@
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/colorant_tables.h"
+#include "core/data/measure_record_codec.h"
 #include "core/data/operation_log.h"
 #include "core/data/path_helpers.h"
 #include "core/data/record_buffers.h"
@@ -63,13 +64,15 @@ struct MeasuredData {
   float texture[10];
 };
 
+// The texture values come in memory order (the record stores Sg, Sa, Si per angle), as the
+// comment record's step texture holds them.
 MeasuredData ReadMeasuredData() {
+  static core::measure_codec::MeasureSetRecord record;
+  core::measure_codec::Unpack(core::MeasureDataSetRecordBuffer, record);
   MeasuredData m{};
-  platform::bytes::ByteReader r(core::MeasureDataSetRecordBuffer);
-  for (int g = 0; g < 10; ++g)
-    for (int b = 0; b < 31; ++b) m.reflectance[g][b] = r.F32(64 + static_cast<std::size_t>(4 * (31 * g + b)));
-  for (int i = 0; i < 6; ++i) m.values[i] = r.F32(19336 + static_cast<std::size_t>(4 * i));
-  for (int i = 0; i < 10; ++i) m.texture[i] = r.F32(19360 + static_cast<std::size_t>(4 * i));
+  std::copy(&record.spectra[0][0], &record.spectra[0][0] + 310, &m.reflectance[0][0]);
+  std::copy(std::begin(record.image_values), std::end(record.image_values), m.values);
+  std::copy(std::begin(record.texture), std::end(record.texture), m.texture);
   return m;
 }
 
@@ -185,7 +188,7 @@ int UpdateActualFromMeasurement(const std::string& maker, const std::string& vor
     for (int g = 0; g < geometries; ++g)
       for (int k = 0; k < 3; ++k) step.trialLab[g][k] = static_cast<float>(lab[g][static_cast<std::size_t>(k)]);
     // The first image angle from the set record, the second and third from its image record.
-    UnpackImageStatBlock(std::span<const std::uint8_t>(core::MeasureDataSetRecordBuffer + 1424, kImageStatBlockSize),
+    UnpackImageStatBlock(std::span<const std::uint8_t>(core::MeasureDataSetRecordBuffer + core::measure_codec::set::kBlock, kImageStatBlockSize),
                          DBStepImageBlocks, 0);
     UnpackImageRecord(core::MeasureDataSetRecordBuffer2, DBStepImageBlocks);
     std::copy(std::begin(measured.texture), std::end(measured.texture), comment.stepTexture);

@@ -9,6 +9,7 @@
 #include "core/data/coat_type.h"
 #include "core/data/measure_data_files.h"
 #include "core/data/measure_data_layout.h"
+#include "core/data/measure_record_codec.h"
 #include "core/data/record_buffers.h"
 #include "core/data/record_walk.h"
 #include "core/data/settings_block.h"
@@ -24,11 +25,8 @@ namespace {
 
 namespace off = core::measure_data_layout;
 // Parts of an image-statistics block, and of a half of the companion record (angles 1 and
-// 2 part by part).
-namespace part {
-constexpr std::size_t kGrid = 0, kRows = 1568, kHistogram = 1696, kRanges = 17696;
-constexpr std::size_t kHalfGrid = 0, kHalfRows = 3136, kHalfHistogram = 3392, kHalfRanges = 35392;
-}  // namespace part
+// 2 part by part), as the record codec names them.
+namespace part = core::measure_codec;
 
 // A text field of the record and one of memory, of their own widths.
 void PutText(platform::bytes::ByteWriter& w, std::size_t offset, std::size_t width, const char* text,
@@ -88,7 +86,8 @@ void StoredTexture(Io& io, std::size_t at, float (&texture)[10]) {
 
 template <class Io>
 void Block(Io& io, std::size_t block, std::size_t values_at, std::size_t texture_at, const Sample& s) {
-  AngleStats(io, block + part::kGrid, block + part::kRows, block + part::kHistogram, block + part::kRanges, s.stats, 0);
+  AngleStats(io, block + part::kBlockGrid, block + part::kBlockRows, block + part::kBlockHistogram,
+             block + part::kBlockRanges, s.stats, 0);
   Floats(io, values_at, s.values, 6);
   StoredTexture(io, texture_at, s.texture);
 }

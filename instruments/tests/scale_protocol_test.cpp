@@ -9,6 +9,7 @@
 
 #include "core/data/device_exchange.h"
 #include "core/data/device_ports.h"
+#include "core/data/edition.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/settings_block.h"
 #include "instruments/device_ports.h"
@@ -24,6 +25,7 @@ class ScaleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::prompt::InstallPrompter(prompter);
+    core::EditionCode = core::kDefaultEditionCode;  // edition 16, set by other tests, hides the messages
     core::WriteScaleReading({});
     core::ScaleSoftwareTare = 0.0;
     core::CurrentWeightDecimals = 0;

@@ -1,0 +1,84 @@
+#pragma once
+// What the vendor-library and camera instruments hand to the measurement windows besides the
+// slot spectra: the texture values of each slot, the camera figures of the last BYK-mac
+// reading, the finder image of the CM36-dG and the surface analyser's result block.
+// Written and read on the user-interface thread (these drivers run there).
+
+#include <cstdint>
+
+#include "core/data/measurement_buffer.h"
+#include "core/data/texture_values.h"
+
+namespace core {
+
+// The ten texture values of each slot of the MeasurementBuffer; the measurement result's
+// own set is MeasurementResult.TextureValues.
+extern TextureValues SlotTextureValues[kMeasurementSlots];
+
+// Exposure time, mean grey bin and dark current of the four camera pictures (15, 45, 75
+// degrees, diffuse) of the last BYK-mac reading.
+extern float ImageExposureTable[3][4];
+
+// The CM36-dG's finder or measurement picture as its library delivers it (up to 640 x 480
+// pixels of 32-bit RGB), with the size the library reported (0 x 0 when none).
+inline constexpr int kFinderImageBytes = 640 * 480 * 4;
+struct FinderImageRecord {
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  std::uint8_t Pixels[kFinderImageBytes] = {};
+};
+extern FinderImageRecord FinderImage;
+
+// The surface result the measurement windows read: gloss, haze and image clarity (the
+// first eight values are the measured appearance values), the two one-dimensional BRDF
+// profiles (0..200), the two CS values and the two 200 x 50 BRDF tables, row after row.
+struct SurfaceResultRecord {
+  float gloss20 = 0, gloss60 = 0, gloss85 = 0;
+  float haze = 0;
+  float clarity025 = 0, clarity050 = 0, clarity100 = 0, clarity200 = 0;
+  float brdf1d20[200] = {};
+  float brdf1d60[200] = {};
+  float cs20 = 0, cs60 = 0;
+  float brdf2d20[50][200] = {};
+  float brdf2d60[50][200] = {};
+};
+extern SurfaceResultRecord SurfaceResult;
+
+}  // namespace core
+
+namespace core {
+
+// Up to 20 readings taken from an instrument's memory for the memory windows: per entry a
+// name, a date and a time (20 characters each at most) and six geometry rows of reflectance
+// fractions in the instrument's row order; the BYK micro TRI effect models add the eight
+// image figures of the reading (two pictures: three scale values and the exposure time).
+inline constexpr int kMemoryListEntries = 20;
+struct InstrumentMemoryEntry {
+  char Texts[3][21] = {};
+  float Values[6][31] = {};
+  float ImageParameters[2][4] = {};
+};
+struct InstrumentMemoryList {
+  InstrumentMemoryEntry Entries[kMemoryListEntries];
+};
+
+}  // namespace core
+
+namespace core {
+
+// What the BYK-mac measurement dialog hands over at OK: the slot it measured for (set by
+// the caller), the six main spectra (rows -15, 15, 25, 45, 75, 110 degrees; only when
+// SpectraValid: a run that read none hands over no spectra), the texture values and the
+// camera figures of the four pictures.
+struct BykMacResultRecord {
+  std::int32_t SlotIndex = 0;
+  std::int32_t SpectraValid = 0;
+  double Spectra[6][31] = {};
+  TextureValues Texture = {};
+  float ExposureTime[4] = {};
+  float MeanGrey[4] = {};
+  float DarkCurrent[4] = {};
+};
+extern BykMacResultRecord BykMacResult;
+
+}  // namespace core

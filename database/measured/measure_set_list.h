@@ -1,0 +1,71 @@
+#pragma once
+// The commands of the measured-data list that need no window: the paging rule, selection,
+// search and navigation, deletion, and moving one measurement between the measure-data set
+// (core/data/measure_data_files.h) and the current measurement (MeasurementResult with
+// MeasurementAreas). The list dialog calls them and repaints; the state is
+// core/data/measured_lists.h. User-interface thread only.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace database {
+
+// Runs the identifier dialog on IdDialogRecord and IdDialogMode; IDOK to store.
+using IdentifierDialogRun = std::function<int()>;
+
+// The first row of the last page of a list of `count` records (0 for none): the page of ten
+// that holds the last record, or five rows further when the count is a multiple of ten, so
+// that the free position after the last record shows.
+int LastPageTop(int count);
+
+// Opening the list: counts the set (creating its files when missing), clears the marks,
+// pre-marks the free position, W-Mode moves to the last page; the select mode and item
+// switches are reset (the switches from the settings' row 0). False when the path names no
+// file: the caller offers Folder Change.
+bool OpenMeasureSetList();
+// W-Mode: the first row to the last page; R-Mode keeps it.
+void UpdateMeasureListScroll();
+
+// Selection of row r (0..9) of the page; `shift` extends a multiple selection from the
+// anchor. Rows past the mark table do nothing.
+void ToggleMeasureRow(int row, bool shift);
+void ToggleMeasureSelectMode();
+void SelectAllMeasureRecords();
+void ClearMeasureMarks();
+
+// Marks the records whose ID matches the keyword (comma-separated patterns with * and ?):
+// 0 becomes 3 and 1 becomes 2; earlier hits that no longer match lose their hit flag.
+// Shows "%d Data Hit!!"; the first row moves to the first hit. -1 and "Not setted
+// Key-word." for an empty keyword. Reads only the main records.
+int SearchMeasureSet(std::string_view keyword);
+// Previous / next hit from the first row, or the first / last page when there is none.
+void MeasureListPreviousHit();
+void MeasureListNextHit();
+
+// Deletes the selected records after the Yes/No question, with their images. The kept
+// records are written into copies of the set's files that replace them only when every
+// read succeeded; each kept record's images follow it and the freed positions' images are
+// removed. Returns the number deleted (0 when nothing happened).
+int DeleteSelectedMeasureRecords();
+
+// Load: the first marked record into the current measurement. True when the list is to
+// close with OK.
+bool LoadMeasureSetRecord();
+// Save: the current measurement at the first position marked exactly 1 (the free position
+// after the last record included), after the identifier dialog. True when stored.
+bool SaveMeasureSetRecord(const IdentifierDialogRun& run);
+// Data Edit: the first record marked 1 through the identifier dialog and back. True when
+// written.
+bool EditMeasureSetRecord(const IdentifierDialogRun& run);
+
+// Folder Change to `folder`: the store becomes "<folder>\<its name>.mdat", opened or created,
+// with its tolerance file and the settings saved. False, with a message, when the name or
+// path does not fit the settings field.
+bool ChangeMeasureSetFolder(const std::string& folder);
+
+// The sample-image views of the measure-data set (0 base .. 7 the "_LAB" file) in the order
+// the deletion renumbers them.
+inline constexpr int kMeasureSetViews[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+
+}  // namespace database

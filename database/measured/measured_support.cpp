@@ -1,0 +1,104 @@
+#include "database/measured/measured_support.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <span>
+
+#include "core/data/measure_data_files.h"
+#include "core/data/record_buffers.h"
+#include "core/data/settings_block.h"
+#include "platform/text/text.h"
+
+namespace database {
+
+MeasureSetMainReader::MeasureSetMainReader(const std::string& path) : bytes_(core::measure_codec::set::kSize) {
+  file_.Open(path, bytes_.size(), platform::fs::RecordFile::Access::Read);
+}
+
+bool MeasureSetMainReader::Read(int i) {
+  if (!file_.IsOpen() || i < 0) return false;
+  if (file_.Read(static_cast<std::uint64_t>(i), bytes_) != static_cast<long long>(bytes_.size())) return false;
+  core::measure_codec::Unpack(bytes_, record_);
+  return true;
+}
+
+std::vector<StoreFile> MeasureSetFamily(const std::string& main_path) {
+  return {{main_path, core::kMeasureDataSetRecordSize, true},
+          {core::CompanionPath(main_path, "mdat2"), core::kMeasureDataSetRecord2Size, false},
+          {core::CompanionPath(main_path, "mdat3"), core::kMeasureDataSetRecord3Size, false},
+          {core::CompanionPath(main_path, "mdat4"), core::kMeasureDataSetRecord4Size, false},
+          {core::CompanionPath(main_path, "mdat5"), core::kMeasureDataSetRecord5Size, false}};
+}
+
+std::vector<StoreFile> MeasureFormulationFamily(const std::string& main_path) {
+  return {{main_path, core::kMeasureDataRecordSize, true},
+          {core::CompanionPath(main_path, "mdat2"), core::kMeasureDataImageRecordSize, false}};
+}
+
+bool CompactStore(const std::vector<StoreFile>& family, const std::vector<bool>& keep) {
+  using platform::fs::RecordFile;
+  const auto kept = static_cast<std::uint64_t>(std::count(keep.begin(), keep.end(), true));
+  std::vector<std::string> copies;
+  auto discard = [&copies] {
+    for (const std::string& c : copies) platform::fs::DeleteFile(c);
+    return false;
+  };
+  std::vector<const StoreFile*> present;
+  for (const StoreFile& f : family) {
+    if (!platform::fs::FileExists(f.path)) {
+      if (f.main) return discard();
+      continue;
+    }
+    RecordFile source;
+    if (!source.Open(f.path, f.record_size, RecordFile::Access::Read)) return discard();
+    const std::string copy = f.path + ".compact";
+    platform::fs::DeleteFile(copy);
+    copies.push_back(copy);
+    RecordFile target;
+    if (!target.Open(copy, f.record_size, RecordFile::Access::ReadWriteCreate) || !target.SetLength(kept))
+      return discard();
+    std::vector<std::uint8_t> record(f.record_size);
+    std::uint64_t j = 0;
+    for (std::size_t i = 0; i < keep.size(); ++i) {
+      if (!keep[i]) continue;
+      const long long n = source.Read(i, record);
+      if (n < 0 || (f.main && n != static_cast<long long>(f.record_size))) return discard();
+      if (std::any_of(record.begin(), record.end(), [](std::uint8_t b) { return b != 0; }) &&
+          !target.Write(j, record))
+        return discard();
+      ++j;
+    }
+    if (!target.Flush()) return discard();
+    present.push_back(&f);
+  }
+  // Companions first, the main file last: a main file never names records its companions
+  // have not caught up with.
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t k = 0; k < present.size(); ++k)
+      if (present[k]->main == (pass == 1)) {
+        std::error_code ec;  // a rename replaces the file in one step
+        std::filesystem::rename(platform::fs::HostPath(present[k]->path + ".compact"),
+                                platform::fs::HostPath(present[k]->path), ec);
+      }
+  return true;
+}
+
+int WriteMeasureSetRecordWithEmptyCompanions(int n) {
+  if (core::AccessMeasureSetMainFile(core::kMeasureDataWrite, n) != 0) return -1;
+  const auto family = MeasureSetFamily(platform::text::FromField(core::SettingsBlock.MeasureDataSetPath));
+  for (const StoreFile& f : family) {
+    if (f.main || !platform::fs::FileExists(f.path)) continue;
+    platform::fs::RecordFile file;
+    if (!file.Open(f.path, f.record_size, platform::fs::RecordFile::Access::ReadWrite)) continue;
+    const auto records = file.Count().value_or(0);
+    const auto index = static_cast<std::uint64_t>(n);
+    if (records > index)
+      file.Write(index, std::vector<std::uint8_t>(f.record_size, 0));
+    else
+      file.SetLength(index + 1);
+  }
+  return 0;
+}
+
+}  // namespace database

@@ -1,0 +1,55 @@
+#pragma once
+// File steps the measured-data lists share: reading main records only (what a list row and
+// a search need), and compacting a store family into copies.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/data/measure_record_codec.h"
+#include "platform/fs/fs.h"
+
+namespace database {
+
+// Main records of the measure-data set, read one at a time through one open file, without
+// touching the companions or the shared record buffers.
+class MeasureSetMainReader {
+ public:
+  explicit MeasureSetMainReader(const std::string& path);
+  // False when record i is not wholly in the file.
+  bool Read(int i);
+  const core::measure_codec::MeasureSetSummary& Record() const { return record_; }
+  const std::string& Id() const { return record_.id; }
+
+ private:
+  platform::fs::RecordFile file_;
+  std::vector<std::uint8_t> bytes_;
+  core::measure_codec::MeasureSetSummary record_{};
+};
+
+// A store family: the main file and its companions with their record sizes.
+struct StoreFile {
+  std::string path;
+  std::size_t record_size;
+  bool main;
+};
+std::vector<StoreFile> MeasureSetFamily(const std::string& main_path);
+std::vector<StoreFile> MeasureFormulationFamily(const std::string& main_path);
+
+// Rewrites every existing file of the family with the records whose `keep` entry is true,
+// in order. Each file is written into a copy beside it; the copies replace the files only
+// when every read succeeded (a main record must be whole; a missing companion stays
+// missing, a short one reads as zeros). All-zero records are left as holes. False, with
+// every file unchanged, on a failed read or write.
+bool CompactStore(const std::vector<StoreFile>& family, const std::vector<bool>& keep);
+inline bool CompactMeasureSet(const std::string& main_path, const std::vector<bool>& keep) {
+  return CompactStore(MeasureSetFamily(main_path), keep);
+}
+
+// Writes MeasureDataSetRecordBuffer as record n of the set's main file and an empty record n
+// in every companion that exists (one shorter than n + 1 records is extended without
+// writing, so an import does not write megabytes of zeros per record). 0, or -1 after a
+// message when the main record cannot be written.
+int WriteMeasureSetRecordWithEmptyCompanions(int n);
+
+}  // namespace database

@@ -1,0 +1,160 @@
+#include "gui/measured/compact_measure_core.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "core/data/compact_measure_state.h"
+#include "core/data/measurement_buffer.h"
+#include "core/data/measurement_exchange.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "database/exchange/measurement_csv.h"
+#include "platform/fs/fs.h"
+
+namespace gui {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+
+int HitRegion(std::span<const ClickRegion> regions, ui::Point p) {
+  for (std::size_t i = 0; i < regions.size(); ++i)
+    if (regions[i].Contains(p)) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+double GraphScale(double m) {
+  static constexpr double kSteps[] = {0, 10, 20, 30, 40, 50, 80, 100, 120, 150, 200, 250, 300, 350, 400};
+  for (int f = 0; f < 14; ++f)
+    if (kSteps[f] < m && m <= kSteps[f + 1]) return kSteps[f + 1];
+  return 400;
+}
+
+namespace {
+
+bool GraphGeometry(const SpectrumGraphStyle& style, int g) {
+  if (style.five_angle_columns) return g >= 1 && g <= 5;
+  return g < std::clamp(core::MeasureConditions.GeometryCount, 0, 10) && g != 1 && g != 3;
+}
+
+int GraphBands(const SpectrumGraphStyle& style) {
+  return style.five_angle_columns ? 31 : std::clamp(core::MeasureConditions.BandCount, 1, 31);
+}
+
+void Curves(gfx::Canvas& dc, const core::AngleSpectra& s, const SpectrumGraphStyle& style, double scale) {
+  const int bands = GraphBands(style);
+  for (int g = 0; g < 10; ++g) {
+    if (!GraphGeometry(style, g)) continue;
+    for (int k = 0; k + 1 < bands; ++k) {
+      dc.MoveTo(style.band_step * k, static_cast<int>(s[g][k] * 25000 / scale));
+      dc.LineTo(style.band_step * (k + 1), static_cast<int>(s[g][k + 1] * 25000 / scale));
+    }
+  }
+}
+
+}  // namespace
+
+double SpectrumGraphScale(const SpectrumGraphStyle& style) {
+  double m = 0.0;
+  const int bands = GraphBands(style);
+  for (int j = 0; j < core::kMeasurementSlots; ++j) {
+    if (core::MeasurementBuffer.SlotFilled[j].load() <= 0) continue;
+    for (int g = 0; g < 10; ++g)
+      if (style.five_angle_columns ? (g >= 1 && g <= 5) : g < std::clamp(core::MeasureConditions.GeometryCount, 0, 10))
+        for (int w = 0; w < bands; ++w) m = std::max(m, core::MeasurementBuffer.Slots[j][g][w] * 100.0);
+  }
+  return GraphScale(m);
+}
+
+void PaintSpectrumGraph(gfx::Canvas& dc, const gfx::Rect& frame, const SpectrumGraphStyle& style) {
+  dc.SaveDC();
+  dc.FillSolidRect(frame, gfx::RGB(0, 0, 0));
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(style.logical_width, style.logical_height);
+  dc.SetViewportExt(frame.Width(), -frame.Height());
+  dc.SetViewportOrg(frame.left + static_cast<int>(frame.Width() * style.origin_x),
+                    frame.top + static_cast<int>(frame.Height() * style.origin_y));
+  dc.SelectPen({gfx::PS_SOLID, 0, gfx::RGB(50, 50, 200)});
+  for (int k = 1; k <= style.grid_x_lines; ++k) {
+    dc.MoveTo(style.grid_x_step * k, 0);
+    dc.LineTo(style.grid_x_step * k, 250);
+  }
+  for (int y = 25; y <= 225; y += 25) {
+    dc.MoveTo(0, y);
+    dc.LineTo(style.grid_width, y);
+  }
+  const double scale = SpectrumGraphScale(style);
+  dc.SelectPen({gfx::PS_SOLID, 0, gfx::RGB(150, 150, 150)});
+  for (int j = 0; j < core::kMeasurementSlots; ++j)
+    if (core::MeasurementBuffer.SlotFilled[j].load() > 0) Curves(dc, core::MeasurementBuffer.Slots[j], style, scale);
+  if (core::MeasurementResult.Spectra[0][0] != 0.0) {
+    dc.SelectPen({gfx::PS_SOLID, 0, gfx::RGB(220, 220, 0)});
+    Curves(dc, core::MeasurementResult.Spectra, style, scale);
+  }
+  dc.SelectPen({gfx::PS_SOLID, 0, gfx::RGB(0, 255, 255)});
+  const gfx::Point frame_line[] = {{0, 0}, {0, 250}, {style.grid_width, 250}, {style.grid_width, 0}, {0, 0}};
+  dc.Polyline(frame_line);
+  char label[32];
+  std::snprintf(label, sizeof label, "SCALE:%4.1f", scale);
+  dc.SetTextColor(gfx::RGB(255, 0, 255));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.TextOut(0, style.label_y, label);
+  dc.RestoreDC(-1);
+}
+
+bool WriteMeasurementExport() {
+  char title[64];
+  std::snprintf(title, sizeof title, "RDM Pelindra Export Data TGNo.:%03d", core::CurrentWork + 1);
+  const std::array<double, 10> texture{};
+  return database::ExportGonioCsv(core::MeasurementResult.Spectra, texture, database::kMeasuredSample, title,
+                                  kMeasurementCsvPath);
+}
+
+CompactMeasureDialog::CompactMeasureDialog(const ui::DialogTemplate& dialog_template, const Edition& edition,
+                                           ui::Window parent)
+    : Dialog(dialog_template, parent), edition_(edition) {}
+
+void CompactMeasureDialog::AverageReadings() {
+  const core::MeasureConditionsRecord& mc = core::MeasureConditions;
+  instruments::AverageReadings({.geometries = mc.GeometryCount,
+                                .bands = edition_.calculation_bands ? mc.BandCount : mc.InstrumentBandCount,
+                                .slot_flags = edition_.slot_flags,
+                                .slot_textures = core::SlotTextureValues,
+                                .deviations = edition_.deviations,
+                                .deviation_columns = edition_.deviation_columns,
+                                .reject_farthest_of_four =
+                                    edition_.reject_for_model_10 && core::CurrentInstrumentModel == 10});
+}
+
+void CompactMeasureDialog::OnOK() { EndDialog(ui::IDOK); }
+
+void CompactMeasureDialog::OnCancel() {
+  for (auto& curve : core::MeasurementResult.Spectra) curve.fill(0.0);
+  core::ClearMeasurementBuffer();
+  EndDialog(ui::IDCANCEL);
+}
+
+gfx::Rect CompactMeasureDialog::FrameRect(int id) const {
+  const ui::Window frame = GetDlgItem(id);
+  gfx::Rect r = frame.GetWindowRect();
+  ScreenToClient(&r);
+  return r;
+}
+
+void CompactMeasureDialog::LoadFace(const std::string& path) {
+  face_ = gfx::Image();
+  // A face that cannot be loaded leaves the background; the regions still act.
+  if (!path.empty()) face_.Load(platform::fs::HostPath(path));
+}
+
+void CompactMeasureDialog::DrawFace(gfx::Canvas& dc) {
+  if (!face_.IsNull()) dc.BitBlt(0, 0, face_.Width(), face_.Height(), face_, 0, 0, gfx::SRCCOPY);
+}
+
+void CompactMeasureDialog::RedrawFaceStrip(int x, int y, int width, int height) {
+  if (face_.IsNull()) return;
+  if (auto dc = GetDC()) dc->BitBlt(x, y, width, height, face_, x, y, gfx::SRCCOPY);
+}
+
+}  // namespace gui

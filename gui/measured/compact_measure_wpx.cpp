@@ -1,0 +1,361 @@
+#include "gui/measured/compact_measure_wpx.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/data/compact_measure_state.h"
+#include "core/data/measurement_buffer.h"
+#include "core/data/measurement_exchange.h"
+#include "core/data/settings_block.h"
+#include "core/data/settings_file.h"
+#include "core/data/work_tables.h"
+#include "gui/graphs/flake_painters.h"
+#include "gui/measured/compact_measure_rd.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/instrument_models.h"
+
+namespace gui {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using ui::ControlKind;
+
+namespace {
+
+constexpr ui::ControlTemplate kControls[] = {
+    {ui::IDOK, ControlKind::kDefButton, "OK", 320, 324, 64, 24, 0, 0, ui::kHidden},
+    {ui::IDCANCEL, ControlKind::kButton, "RETURN", 386, 324, 64, 24, 0, 0, ui::kHidden},
+    {kCompactWpxLoad, ControlKind::kButton, "DATALOAD", 23, 300, 196, 24, 0, 0, ui::kHidden},
+    {kCompactWpxClear, ControlKind::kButton, "DATACLEAR", 23, 330, 196, 24, 0, 0, ui::kHidden},
+    {kCompactWpxList, ControlKind::kButton, "LIST", 254, 324, 64, 24, 0, 0, ui::kHidden},
+    {kCompactWpxPrevious, ControlKind::kButton, "CD", 24, 264, 24, 24, 0, 0, ui::kHidden},
+    {kCompactWpxLast, ControlKind::kButton, "LR", 102, 264, 31, 24, 0, 0, ui::kHidden},
+    {kCompactWpxNext, ControlKind::kButton, "CU", 195, 264, 24, 24, 0, 0, ui::kHidden},
+    {kCompactWpxWorkName, ControlKind::kFrame, "", 23, 60, 196, 19},
+    {kCompactWpxFlake, ControlKind::kFrame, "", 32, 98, 179, 144},
+    {kCompactWpxNumber, ControlKind::kFrame, "", 67, 266, 106, 21},
+    {kCompactWpxStatus, ControlKind::kFrame, "", 252, 184, 198, 112},
+    {kCompactWpxPicture, ControlKind::kFrame, "", 260, 41, 165, 79, 0, 0, ui::kHidden},
+    {kCompactWpxFaceAnchor, ControlKind::kFrame, "", 0, 0, 5, 5},
+    {kCompactWpxModelCombo, ControlKind::kComboBox, "", 260, 17, 165, 96, ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0,
+     ui::kHidden},
+};
+constexpr ui::DialogTemplate kTemplate{kCompactWpxDialogId, "", 472, 362, "Arial", 10, ui::WS_POPUP, kControls};
+
+constexpr ClickRegion kRegions[] = {
+    {18, 595, 398, 643},  {18, 656, 398, 705}, {555, 641, 677, 699}, {687, 641, 809, 699},
+    {18, 528, 82, 579},   {116, 528, 302, 579}, {332, 528, 398, 579}, {425, 641, 547, 699},
+};
+constexpr ClickRegion kDoubleClickRegions[] = {{435, 92, 796, 336}, {18, 656, 398, 705}};
+
+constexpr int kModelChoices = 28;
+constexpr int kTopNumber = 10;
+
+bool BykMacFamily(int model) { return model >= 19 && model <= 21; }
+bool BykXmlFamily(int model) { return model == 33 || model == 34 || model == 41 || model == 42; }
+bool Japanese() { return core::CurrentLanguage == 5; }
+
+gfx::Font Gothic(int height, int width = 0) {
+  return gfx::Font::Create(height, width, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS Gothic");
+}
+
+void MapUp(gfx::Canvas& dc, const gfx::Rect& r, int width, int height) {
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(width, height);
+  dc.SetViewportExt(r.Width(), -r.Height());
+  dc.SetViewportOrg(r.left, r.bottom);
+}
+
+}  // namespace
+
+std::string CompactWpxFacePath(int model, int language) {
+  const char* stem = BykMacFamily(model)                ? "WPX_MEASURE"
+                     : model == 33 || model == 34       ? "WPX_MEASURE2"
+                     : model == 41 || model == 42       ? "WPX_MEASURE3"
+                                                        : nullptr;
+  if (!stem) return {};
+  return std::string("C:\\Corvane\\TL_WPX\\") + stem + (language == 5 ? ".BMP" : "_ENG.BMP");
+}
+
+CZQMeasureDlgWpx::CZQMeasureDlgWpx(ui::Window parent)
+    : CompactMeasureDialog(kTemplate,
+                           {.family = instruments::MemoryFamily::kWpx,
+                            .slot_flags = core::WpxSlotSelected,
+                            .deviations = &core::QtDeviationTable[0][0],
+                            .deviation_columns = 10,
+                            .calculation_bands = false,
+                            .reject_for_model_10 = false},
+                           parent) {}
+
+CZQMeasureDlgWpx::~CZQMeasureDlgWpx() {
+  if (BykXmlFamily(core::CurrentInstrumentModel)) instruments::BykXmlConnection(1);
+}
+
+bool CZQMeasureDlgWpx::OnInitDialog() {
+  CompactMeasureDialog::OnInitDialog();
+  core::RdReadingNumber = 0;
+  last_status_ = 0;
+  const std::string caption = CompactRdCaption(core::MeasurementResult.ViewerArgs[0]);
+  if (!caption.empty()) SetWindowText(caption);
+  ui::ComboBox combo = GetDlgItem<ui::ComboBox>(kCompactWpxModelCombo);
+  for (int m = 0; m < kModelChoices; ++m) combo.InsertString(-1, instruments::InstrumentModelName(m));
+  combo.SetCurSel(core::CurrentInstrumentModel < kModelChoices ? core::CurrentInstrumentModel : -1);
+  std::fill(std::begin(core::WpxSlotSelected), std::end(core::WpxSlotSelected), 0);
+  LoadFace(CompactWpxFacePath(core::CurrentInstrumentModel, core::CurrentLanguage));
+  return true;
+}
+
+void CZQMeasureDlgWpx::OnPaint() {
+  ui::PaintDC dc(*this);
+  DrawFace(dc);
+  dc.FillSolidRect(FrameRect(kCompactWpxPicture), gfx::RGB(255, 255, 255));
+  ShowStatus(last_status_);
+  DrawResultFlake(dc);
+  DrawWorkName(dc);
+  DrawReadingNumber(dc);
+}
+
+void CZQMeasureDlgWpx::OnLButtonUp(unsigned, ui::Point pt) {
+  switch (HitRegion(kRegions, pt)) {
+    case 1: LoadNumberedReading(); break;
+    case 2: OnDataClear(); break;
+    case 3: OnOK(); break;
+    case 4: OnCancel(); break;
+    case 5: OnPreviousNumber(); break;
+    case 6: OnLastNumber(); break;
+    case 7: OnNextNumber(); break;
+    case 8: ListInstrumentReadings(); break;
+    default: break;
+  }
+}
+
+void CZQMeasureDlgWpx::OnLButtonDblClk(unsigned, ui::Point pt) {
+  switch (HitRegion(kDoubleClickRegions, pt)) {
+    case 1: LoadFromMeasuredDataList(); break;
+    case 2: OnDataClear(); break;
+    default: break;
+  }
+}
+
+void CZQMeasureDlgWpx::RepaintPanels() {
+  if (auto dc = GetDC()) {
+    DrawWorkName(*dc);
+    DrawReadingNumber(*dc);
+    DrawResultFlake(*dc);
+  }
+}
+
+void CZQMeasureDlgWpx::ShowStatus(int index) {
+  auto dc = GetDC();
+  if (!dc) return;
+  const gfx::Rect r = FrameRect(kCompactWpxStatus);
+  dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
+  static const char* const kLines[4][2][2] = {
+      {{"Data Cleared.", ""}, {"データ消去しました。", ""}},
+      {{"Data Reading........", ""}, {"データ読み込み中....", ""}},
+      {{"Data Read Completed", ""}, {"データ読み込み完了", ""}},
+      {{"Data was included irregular data.", "Calibration and Measure again Please."},
+       {"データの中に異常値があります。", "校正をやり直し、再測定して下さい。"}},
+  };
+  if (index < 1 || index > 4) return;
+  dc->SelectFont(Gothic(18));
+  dc->SetTextColor(gfx::RGB(200, 250, 200));
+  dc->SetBkColor(gfx::RGB(0, 0, 0));
+  dc->SetBkMode(gfx::OPAQUE);
+  const auto& lines = kLines[index - 1][Japanese() ? 1 : 0];
+  dc->TextOut(r.left, r.top + 10, lines[0]);
+  dc->TextOut(r.left, r.top + 30, lines[1]);
+}
+
+void CZQMeasureDlgWpx::DrawResultFlake(gfx::Canvas& dc) {
+  dc.FillSolidRect(FrameRect(kCompactWpxFlake), gfx::RGB(0, 0, 0));
+  const ui::Window frame = GetDlgItem(kCompactWpxFlake);
+  FlakeImageLayout layout;
+  layout.target = frame.GetClientRect();
+  layout.logical_width = 200;
+  layout.logical_height = 200;
+  layout.placement = 0;
+  layout.origin_x = 0.0f;
+  layout.origin_y = 1.0f;
+  layout.x_left = 10;
+  layout.x_right = 190;
+  layout.y0 = 10;
+  layout.y1 = 190;
+  layout.band_count = 200;
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  core::ColourTriple xyz[10]{};
+  PaintFlakeImage(frame, layout, std::span<const core::Spectrum31>(core::MeasurementResult.Spectra.data(), geometries),
+                  xyz, 0, 0);
+}
+
+void CZQMeasureDlgWpx::DrawWorkName(gfx::Canvas& dc) {
+  const gfx::Rect r = FrameRect(kCompactWpxWorkName);
+  dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+  dc.SaveDC();
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(300, 50);
+  dc.SetViewportExt(r.Width(), r.Height());
+  dc.SetViewportOrg(r.left, r.top);
+  dc.SelectFont(Gothic(32, 10));
+  dc.SetTextColor(gfx::RGB(200, 250, 200));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  if (core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount) {
+    char name[65];
+    std::snprintf(name, sizeof name, "%.64s", core::WorkTable[core::CurrentWork].Name);
+    dc.TextOut(0, 0, name);
+  }
+  dc.RestoreDC(-1);
+}
+
+void CZQMeasureDlgWpx::DrawReadingNumber(gfx::Canvas& dc) {
+  const gfx::Rect r = FrameRect(kCompactWpxNumber);
+  dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+  dc.SaveDC();
+  MapUp(dc, r, 107, 34);
+  const gfx::Color red = gfx::RGB(187, 40, 40);
+  dc.SelectPen({gfx::PS_SOLID, 0, red});
+  dc.SelectBrush(gfx::Brush::Solid(red));
+  const gfx::Point left[] = {{5, 17}, {22, 29}, {22, 5}};
+  const gfx::Point right[] = {{102, 17}, {85, 29}, {85, 5}};
+  dc.Polygon(left);
+  dc.Polygon(right);
+  for (int k = 0; k < 24; ++k) {
+    const int grey = std::max(0, 120 - 5 * k);
+    dc.FillSolidRect(gfx::Rect{29, 5 + k, 78, 6 + k}, gfx::RGB(grey, grey, grey));
+  }
+  dc.SelectPen({gfx::PS_SOLID, 0, gfx::RGB(180, 180, 180)});
+  const gfx::Point frame[] = {{29, 5}, {78, 5}, {78, 29}, {29, 29}, {29, 5}};
+  dc.Polyline(frame);
+  char text[16];
+  if (core::RdReadingNumber == 0)
+    std::snprintf(text, sizeof text, "LAST");
+  else
+    std::snprintf(text, sizeof text, "ST%02d", core::RdReadingNumber);
+  dc.SelectFont(Gothic(16));
+  dc.SetTextColor(gfx::RGB(240, 240, 240));
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.TextOut(40, 25, text);
+  dc.RestoreDC(-1);
+}
+
+void CZQMeasureDlgWpx::LoadNumberedReading() {
+  ShowStatus(2);
+  const int model = core::CurrentInstrumentModel;
+  // Every read goes to slot 0, the slot the averaging takes.
+  if (BykMacFamily(model))
+    instruments::ReadStoredReadings(instruments::MemoryFamily::kWpx, core::WpxSlotSelected, core::RdReadingNumber);
+  else if (BykXmlFamily(model))
+    instruments::MeasureBykXml(0, core::RdReadingNumber);
+  if (CheckIrregularReading(0) == 1) return;
+  core::WpxSlotSelected[0] = 1;
+  AverageReadings();
+  ShowStatus(3);
+  RepaintPanels();
+}
+
+int CZQMeasureDlgWpx::CheckIrregularReading(int slot) {
+  core::AngleSpectra& s = core::MeasurementBuffer.Slots[slot];
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  bool irregular = false;
+  for (int g = 0; g < geometries; ++g)
+    for (int w = 0; w < 31; ++w) irregular = irregular || s[g][w] <= 0.0;
+  if (!irregular) return 0;
+  const char* ask = Japanese() ? "計測値に異常があります。計測し直しますか？" : "Measurement error. Retry the measurement?";
+  if (MessageBox(ask, {}, platform::prompt::MB_YESNO) == ui::IDYES) {
+    s = {};
+    core::SlotTextureValues[slot] = {};
+    ShowStatus(0);
+    return 1;
+  }
+  for (int g = 0; g < geometries; ++g)
+    for (int w = 0; w < 31; ++w)
+      if (s[g][w] <= 0.0) s[g][w] = 0.01;
+  return -1;
+}
+
+void CZQMeasureDlgWpx::OnDataClear() {
+  const char* ask = Japanese() ? "データを消去します。 (Y/N)" : "Are you sure Data Clear? (Y/N)";
+  if (MessageBox(ask, {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
+  for (auto& curve : core::MeasurementResult.Spectra) curve.fill(0.0);
+  core::ClearMeasurementBuffer();
+  std::fill(std::begin(core::WpxSlotSelected), std::end(core::WpxSlotSelected), 0);
+  RepaintPanels();
+  if (auto dc = GetDC()) dc->FillSolidRect(FrameRect(kCompactWpxPicture), gfx::RGB(255, 255, 255));
+  ShowStatus(1);
+  last_status_ = 0;
+}
+
+void CZQMeasureDlgWpx::OnPreviousNumber() {
+  if (core::RdReadingNumber > 0) --core::RdReadingNumber;
+  if (auto dc = GetDC()) DrawReadingNumber(*dc);
+}
+
+void CZQMeasureDlgWpx::OnLastNumber() {
+  core::RdReadingNumber = 0;
+  if (auto dc = GetDC()) DrawReadingNumber(*dc);
+}
+
+void CZQMeasureDlgWpx::OnNextNumber() {
+  if (core::RdReadingNumber < kTopNumber) ++core::RdReadingNumber;
+  if (auto dc = GetDC()) DrawReadingNumber(*dc);
+}
+
+void CZQMeasureDlgWpx::ListInstrumentReadings() {
+  const int model = core::CurrentInstrumentModel;
+  if (BykMacFamily(model)) {
+    MessageBox(Japanese() ? "BYK Triではこの機能は使用できません。" : "BYK Tri can not use this function.");
+    return;
+  }
+  if (BykXmlFamily(model)) MessageBox("The instrument's reading list is not available in this build.");
+}
+
+void CZQMeasureDlgWpx::LoadFromMeasuredDataList() {
+  MessageBox("The measured-data list is not available in this build.");
+}
+
+void CZQMeasureDlgWpx::OnInstrumentChanged() {
+  const int sel = GetDlgItem<ui::ComboBox>(kCompactWpxModelCombo).GetCurSel();
+  if (sel < 0) return;
+  core::CurrentInstrumentModel = sel;
+  core::AccessSettingsFile(core::kSettingsWriteData);
+  if (auto dc = GetDC()) dc->FillSolidRect(FrameRect(kCompactWpxPicture), gfx::RGB(255, 255, 255));
+}
+
+void CZQMeasureDlgWpx::OnOK() {
+  const int kind = core::MeasurementResult.ViewerArgs[0];
+  const bool work = core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount;
+  const int step = core::CurrentHistoryStep;
+  const bool over_target = kind == 0 && work && core::WorkTable[core::CurrentWork].TargetSpectra[0][0] != 0.0;
+  const bool over_trial = kind == 1 && step >= 0 && step < core::kHistorySteps && core::HistoryTable[step].TrialKind == 2;
+  if ((over_target || over_trial) && (core::CurrentLanguage == 0 || core::CurrentLanguage == 5)) {
+    const char* ask = Japanese() ? "既存のデータは上書きされます。よろしいですか?" : "Existing data will be overwrite. Is it OK?";
+    if (MessageBox(ask, {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
+  }
+  if (BykXmlFamily(core::CurrentInstrumentModel)) instruments::BykXmlConnection(1);
+  CompactMeasureDialog::OnOK();
+}
+
+void CZQMeasureDlgWpx::OnCancel() {
+  if (BykXmlFamily(core::CurrentInstrumentModel)) instruments::BykXmlConnection(1);
+  CompactMeasureDialog::OnCancel();
+}
+
+const ui::MessageMap* CZQMeasureDlgWpx::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQMeasureDlgWpx>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&CZQMeasureDlgWpx::OnPaint),
+                                      M::Mouse(ui::WM_LBUTTONUP, &CZQMeasureDlgWpx::OnLButtonUp),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQMeasureDlgWpx::OnLButtonDblClk),
+                                      M::Clicked(kCompactWpxLoad, &CZQMeasureDlgWpx::LoadNumberedReading),
+                                      M::Clicked(kCompactWpxClear, &CZQMeasureDlgWpx::OnDataClear),
+                                      M::Clicked(kCompactWpxList, &CZQMeasureDlgWpx::ListInstrumentReadings),
+                                      M::Clicked(kCompactWpxPrevious, &CZQMeasureDlgWpx::OnPreviousNumber),
+                                      M::Clicked(kCompactWpxLast, &CZQMeasureDlgWpx::OnLastNumber),
+                                      M::Clicked(kCompactWpxNext, &CZQMeasureDlgWpx::OnNextNumber),
+                                      M::SelChange(kCompactWpxModelCombo, &CZQMeasureDlgWpx::OnInstrumentChanged),
+                                  });
+  return &map;
+}
+
+}  // namespace gui

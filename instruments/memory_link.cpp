@@ -1,0 +1,212 @@
+#include "instruments/memory_link.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "core/data/measurement_buffer.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "instruments/byk_mac.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/byk_multi.h"
+#include "instruments/device_ports.h"
+#include "instruments/ma68_protocol.h"
+#include "instruments/protocols.h"
+#include "platform/prompt/prompt.h"
+
+namespace instruments {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using platform::serial::kMaxTimeout;
+using platform::serial::Timeouts;
+
+constexpr int kStoredReadings = 4;
+constexpr std::size_t kBlockLength = 2079;
+constexpr std::size_t kAcknowledgementLength = 13;
+constexpr int kReadingBands = 31;
+// The instrument's memory banks, one per work: "00" .. "14".
+constexpr int kMemoryBanks = 21;
+
+bool SerialMemoryModel(int model) { return model == 1 || model == 10 || model == 32; }
+bool BykMacModel(int model) { return model >= 19 && model <= 21; }
+bool BykXmlModel(int model) { return model == 33 || model == 34 || model == 41 || model == 42; }
+
+// Reads until `count` bytes arrived or the body limit passed since the first byte.
+std::string ReadCount(platform::serial::Port& port, std::size_t count) {
+  std::string got;
+  char buffer[512];
+  const auto deadline = Clock::now() + std::chrono::milliseconds(MemoryAnswerBodyLimitMs.load());
+  while (got.size() < count) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0 || !port.WaitForByte(static_cast<std::uint32_t>(left))) break;
+    const long n = port.Read(buffer, std::min(sizeof buffer, count - got.size()));
+    if (n < 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+// A block into geometries 0..4 (the weighing edition 1..5, with geometry 0 copied from 1).
+bool StoreBlock(const std::string& block, int slot, MemoryFamily family) {
+  core::AngleSpectra curves{};
+  if (!ParseMa68Block(block, kReadingBands, curves)) return false;
+  auto& target = core::MeasurementBuffer.Slots[slot];
+  if (family == MemoryFamily::kWpx) ApplyByk6Layout(curves, kReadingBands);
+  target = curves;
+  return true;
+}
+
+// The failure of a library read as the editions other than the five-language one report it.
+void ReportLibraryFailure(MemoryFamily family, int result) {
+  if (family == MemoryFamily::kQt) return;
+  const bool japanese = family == MemoryFamily::kWpx && core::CurrentLanguage == 5;
+  if (result == -1) ShowDeviceMessage(japanese ? "ポート異常です。" : "Open Port Failer!!", platform::prompt::MB_OK, true);
+  if (result == -2)
+    ShowDeviceMessage(japanese ? "読み込みに失敗しました。" : "Reading Failer!!", platform::prompt::MB_OK, true);
+}
+
+// Which slots a successful library read marks.
+void MarkLibraryRead(MemoryFamily family, std::int32_t* slot_flags) {
+  if (family == MemoryFamily::kQt) {
+    for (int s = 0; s < 5; ++s) slot_flags[s] = 1;
+    return;
+  }
+  if (family != MemoryFamily::kWpx)
+    for (int s = 0; s < core::kMeasurementSlots; ++s) slot_flags[s] = 0;
+  slot_flags[0] = 1;
+}
+
+// The BYK mac i positions of the eight-language and tablet editions: three readings, one
+// per position, through the instrument's measurement window.
+int MeasureThreePositions(MemoryFamily family, std::int32_t* slot_flags) {
+  for (int p = 1; p <= 3; ++p) {
+    char text[32];
+    std::snprintf(text, sizeof text, "SET POSITION :%d/3", p);
+    ShowDeviceMessage(text, family == MemoryFamily::kByk3 ? platform::prompt::MB_ICONINFORMATION : 0u, true);
+    if (MeasureWithBykMacDialog(p - 1) != 0) {
+      ShowDeviceMessage("Open Port Failer!!", platform::prompt::MB_OK, true);
+      return 0;
+    }
+  }
+  for (int s = 0; s < 5; ++s) slot_flags[s] = 1;
+  return 1;
+}
+
+}  // namespace
+
+MemoryLink& MemoryLinkOf(MemoryFamily family) {
+  static MemoryLink qt, wpx, rd;
+  switch (family) {
+    case MemoryFamily::kQt:
+      return qt;
+    case MemoryFamily::kWpx:
+      return wpx;
+    default:
+      return rd;  // the eight-language and tablet editions share one
+  }
+}
+
+int OpenMeasurePort(MemoryLink& link) {
+  link.port_name = "COM1";
+  link.port.Close();
+  if (!link.port.Open(link.port_name)) return -1;
+  const int model = core::CurrentInstrumentModel;
+  platform::serial::LineSettings settings;
+  Timeouts unused;
+  switch (model) {
+    case 0: case 1: case 4: case 8: case 9: case 10: case 31: case 32:
+      if (InstrumentLineSettings(model, settings, unused)) link.line = settings, link.line_set = true;
+      break;
+    default:
+      break;  // the settings of the model opened before stand
+  }
+  if (!link.port.Configure(link.line)) return -1;
+  // Reads return with what has arrived; the exchanges bound their own waits.
+  if (!link.port.SetTimeouts({.read_interval = kMaxTimeout, .write_total_multiplier = 10, .write_total_constant = 1000}))
+    return -1;
+  link.port.SetDtr(true);
+  return 1;
+}
+
+int CloseMeasurePort(MemoryLink& link) {
+  link.port.SetDtr(false);
+  link.port.Close();
+  return 1;
+}
+
+void PauseMilliseconds(std::uint32_t ms) {
+  ms = std::min(ms, MemoryPauseLimitMs.load());
+  const auto start = Clock::now();
+  // At least one tick passes, as the tick counter's comparison demands.
+  while (Clock::now() - start <= std::chrono::milliseconds(ms)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+std::string StoredReadingRequest(int number, int work) {
+  static constexpr const char* kBanks[kMemoryBanks] = {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "0A",
+                                                       "0B", "0C", "0D", "0E", "0F", "10", "11", "12", "13", "14"};
+  if (number < 1 || number > 999 || work < 0 || work + 1 >= kMemoryBanks) return {};
+  char text[16];
+  std::snprintf(text, sizeof text, "%03d%2sot\r\n", number, kBanks[work + 1]);
+  return text;
+}
+
+bool ExchangeFixed(MemoryLink& link, std::string_view command, std::size_t count, std::string& answer) {
+  answer.clear();
+  if (!link.port.IsOpen()) return false;
+  link.port.Purge(true, false);
+  if (link.port.Write(command.data(), command.size()) != static_cast<long>(command.size())) return false;
+  if (!link.port.WaitForByte(MemoryAnswerLimitMs.load())) return false;
+  answer = ReadCount(link.port, count);
+  return !answer.empty();
+}
+
+int ReadStoredReadings(MemoryFamily family, std::int32_t* slot_flags, int reading_number) {
+  const int model = core::CurrentInstrumentModel;
+  MemoryLink& link = MemoryLinkOf(family);
+  std::string answer;
+  if (model == 0) {
+    if (ExchangeFixed(link, "ms\r\n", kBlockLength, answer) && StoreBlock(answer, 0, family)) {
+      core::MeasurementBuffer.SlotFilled[0].store(1);
+      // Without its flag the averaging would leave the one reading out and return zeros.
+      slot_flags[0] = 1;
+    }
+    return 1;
+  }
+  if (SerialMemoryModel(model)) {
+    core::ClearMeasurementBuffer();
+    for (int n = 1; n <= kStoredReadings; ++n) {
+      const std::string request = StoredReadingRequest(n, core::CurrentWork);
+      if (request.empty()) break;
+      if (!ExchangeFixed(link, request, kAcknowledgementLength, answer)) break;
+      PauseMilliseconds(1000);
+      if (!ExchangeFixed(link, "ms\r\n", kBlockLength, answer) || !StoreBlock(answer, n - 1, family)) break;
+      core::MeasurementBuffer.SlotFilled[n - 1].store(1);
+      slot_flags[n - 1] = 1;
+    }
+    return 1;
+  }
+  const bool positions = family == MemoryFamily::kRd || family == MemoryFamily::kByk3;
+  if (positions && (model == 12 || model == 13)) return MeasureThreePositions(family, slot_flags);
+  if (BykMacModel(model) || BykXmlModel(model)) {
+    int result = 0;
+    if (BykMacModel(model))
+      result = BykMacMeasure(0, reading_number);
+    else if (family == MemoryFamily::kQt)
+      result = BykXmlMeasure(0, reading_number, 0);  // the effect pictures are not fetched here
+    else
+      result = MeasureBykXml(0, reading_number);
+    if (result != 0) {
+      ReportLibraryFailure(family, result);
+      return 0;
+    }
+    MarkLibraryRead(family, slot_flags);
+    return 1;
+  }
+  return 1;
+}
+
+}  // namespace instruments

@@ -1,0 +1,161 @@
+// The BYK mac i: the hand-over of its measurement dialog and the stored-record read.
+#include "instruments/byk_mac.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data/device_exchange.h"
+#include "core/data/measurement_exchange.h"
+#include "core/data/settings_block.h"
+#include "core/data/vendor_readings.h"
+#include "instruments/byk_usb_link.h"
+#include "instruments/sim/byk_devices.h"
+#include "instruments/tests/instrument_test_support.h"
+
+namespace instruments {
+namespace {
+
+// A dialog that "measures" row g, band i = g + i / 100 and confirms (or cancels).
+class FakeDialog : public BykMacDialogService {
+ public:
+  explicit FakeDialog(bool confirm, bool spectra = true) : confirm_(confirm), spectra_(spectra) {}
+  bool Run() override {
+    core::BykMacResultRecord& r = core::BykMacResult;
+    slot_seen = r.SlotIndex;
+    for (int g = 0; g < 6; ++g) {
+      for (int i = 0; i < 31; ++i) r.Spectra[g][i] = g + i / 100.0;
+    }
+    r.SpectraValid = spectra_ ? 1 : 0;
+    for (int k = 0; k < 10; ++k) r.Texture[k] = static_cast<float>(k + 1);
+    r.ExposureTime[3] = 40;
+    r.MeanGrey[0] = 17;
+    r.DarkCurrent[1] = 2.5f;
+    return confirm_;
+  }
+  int slot_seen = -9;
+
+ private:
+  bool confirm_, spectra_;
+};
+
+class BykMac : public testing_support::InstrumentTest {
+ protected:
+  void TearDown() override {
+    BykMacDialog().Reset();
+    InstrumentTest::TearDown();
+  }
+};
+
+TEST_F(BykMac, DialogHandOverByModelAndAngleCount) {
+  struct Case {
+    int model, angles, slot;
+    bool six;
+  } cases[] = {{12, 6, 2, true}, {14, 7, 7, true}, {12, 5, 3, false}, {13, 6, 4, false}};
+  for (const Case& c : cases) {
+    testing_support::ResetExchange();
+    core::CurrentInstrumentModel = c.model;
+    core::MeasureConditions.MeasuredGeometryCount = c.angles;
+    auto dialog = std::make_shared<FakeDialog>(true);
+    BykMacDialog().Install(dialog);
+    core::AngleSpectra& out = c.slot == 7 ? core::MeasurementResult.Spectra : core::MeasurementBuffer.Slots[c.slot];
+    out[5].fill(0.75);
+    ASSERT_EQ(MeasureWithBykMacDialog(c.slot), 0) << c.model;
+    EXPECT_EQ(dialog->slot_seen, c.slot);
+    EXPECT_DOUBLE_EQ(out[0][3], c.six ? 0.03 : 1.03) << c.model;
+    EXPECT_DOUBLE_EQ(out[4][0], c.six ? 4.0 : 5.0);
+    EXPECT_DOUBLE_EQ(out[5][0], c.six ? 5.0 : 0.75);
+    const core::TextureValues& t =
+        c.slot == 7 ? core::MeasurementResult.TextureValues : core::SlotTextureValues[c.slot];
+    EXPECT_EQ(t[9], 10.0f);
+    EXPECT_EQ(core::DataReady.load(), 1);
+    if (c.slot < 7) {
+      EXPECT_EQ(core::MeasurementBuffer.SlotFilled[c.slot].load(), 1);
+    }
+    for (int s = 0; s < 7; ++s) {
+      if (s != c.slot) {
+        EXPECT_EQ(core::MeasurementBuffer.SlotFilled[s].load(), 0);
+      }
+    }
+    EXPECT_EQ(core::ImageExposureTable[0][3], 40.0f);
+    EXPECT_EQ(core::ImageExposureTable[1][0], 17.0f);
+    EXPECT_EQ(core::ImageExposureTable[2][1], 2.5f);
+  }
+}
+
+TEST_F(BykMac, CancelOrNoSpectraHandsNothingOver) {
+  for (bool confirm : {false, true}) {
+    testing_support::ResetExchange();
+    BykMacDialog().Install(std::make_shared<FakeDialog>(confirm, /*spectra=*/false));
+    core::SlotTextureValues[1].fill(3.0f);
+    EXPECT_EQ(MeasureWithBykMacDialog(1), -1);
+    EXPECT_EQ(core::MeasurementBuffer.Slots[1][0][0], 0.0);
+    EXPECT_EQ(core::SlotTextureValues[1][0], 3.0f);
+    EXPECT_EQ(core::DataReady.load(), 0);
+  }
+  // Without the dialog in this build: a notice, and nothing measured.
+  BykMacDialog().Reset();
+  EXPECT_EQ(MeasureWithBykMacDialog(0), -1);
+  EXPECT_EQ(prompter->Texts().size(), 1u);
+}
+
+std::string StoredRecord(bool header) {
+  std::string answer = "Sample 12\tx\t";
+  int cell = 2;
+  if (header) {
+    answer += "\nColumns\tunit\t";
+    cell += 2;
+  }
+  // Six rows of 36 cells: 31 values (g * 10 + i / 10 percent), then five others.
+  for (int g = 0; g < 6; ++g) {
+    for (int i = 0; i < 36; ++i, ++cell) answer += std::to_string(i < 31 ? g * 10 + i / 10.0 : 999.0) + "\t";
+  }
+  while (cell < 60) answer += std::to_string(cell++) + "\t";
+  return answer;
+}
+
+TEST_F(BykMac, StoredRecordFindsTheValuesAfterTheHeader) {
+  sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+  device.SetDeviceList("3\tBYK-mac\t", 1);
+  device.SetAnswer("02 10 04 00 01 00", StoredRecord(true));
+  core::SlotTextureValues[2].fill(7.0f);
+  ASSERT_EQ(BykMacReadStoredRecord(2, 4, 1, 1), 0);
+  const core::AngleSpectra& slot = core::MeasurementBuffer.Slots[2];
+  EXPECT_DOUBLE_EQ(slot[0][0], 0.0);
+  EXPECT_DOUBLE_EQ(slot[0][30], 0.03);
+  EXPECT_DOUBLE_EQ(slot[5][10], 0.51);
+  EXPECT_STREQ(core::MeasuredSampleLabel.Label, "Sample 12");
+  // The texture cells count from the start of the answer (here row 1, bands 4..13):
+  // Sg15 44, Si15 45, Sa15 46, ..., G 53, as written, unscaled.
+  const core::TextureValues& t = core::SlotTextureValues[2];
+  EXPECT_FLOAT_EQ(t[core::kTextureSg15], 10.4f);
+  EXPECT_FLOAT_EQ(t[core::kTextureSi15], 10.5f);
+  EXPECT_FLOAT_EQ(t[core::kTextureSa15], 10.6f);
+  EXPECT_FLOAT_EQ(t[core::kTextureG], 11.3f);
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[2].load(), 0);  // left to the caller
+  EXPECT_EQ(device.OpenedDevices(), std::vector<int>{3});
+  EXPECT_EQ(device.closes(), 1);
+
+  // No header: the values start at cell 0; texture flag 0 clears the texture.
+  device.SetAnswer("02 10 04 00 01 00", StoredRecord(false).substr(std::string("Sample 12\tx\t").size()));
+  ASSERT_EQ(BykMacReadStoredRecord(2, 4, 1, 0), 0);
+  EXPECT_DOUBLE_EQ(slot[1][0], 0.1);
+  EXPECT_EQ(core::SlotTextureValues[2][0], 0.0f);
+}
+
+TEST_F(BykMac, StoredRecordFailures) {
+  {
+    sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+    device.SetDeviceList("3\tBYK-mac\t", 1);
+    device.SetAnswer("02 10 00 00 00 00", "", 5);
+    EXPECT_EQ(BykMacReadStoredRecord(0, 0, 0, 1), -1);
+    device.SetAnswer("02 10 00 00 00 00", "x\t\nCol\t1\t2\t3\t");  // too short for six rows
+    core::MeasurementBuffer.Slots[0][0][0] = 0.4;
+    EXPECT_EQ(BykMacReadStoredRecord(0, 0, 0, 1), -1);
+    EXPECT_EQ(core::MeasurementBuffer.Slots[0][0][0], 0.4);
+  }
+  // No library: the record command fails; no message of its own.
+  EXPECT_EQ(BykMacReadStoredRecord(0, 0, 0, 1), -1);
+  EXPECT_TRUE(prompter->Texts().empty());
+}
+
+}  // namespace
+}  // namespace instruments

@@ -1,0 +1,219 @@
+// The BYK micro TRI instruments: the XML answers, and the commands through a scripted
+// instrument behind the library's stand-in.
+#include "instruments/byk_micro_tri.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/data/data_paths.h"
+#include "core/data/device_exchange.h"
+#include "core/data/edition.h"
+#include "core/data/image_stores.h"
+#include "core/data/measurement_exchange.h"
+#include "core/data/settings_block.h"
+#include "instruments/byk_xml_answers.h"
+#include "instruments/sim/byk_devices.h"
+#include "instruments/tests/instrument_test_support.h"
+
+namespace instruments {
+namespace {
+
+std::string Fixture(const char* name) {
+  std::ifstream in(std::string(ORBANTH_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Spectrum(double percent, int floats = 31) {
+  std::string s = "<Spectrum>";
+  for (int i = 0; i < floats; ++i) s += "<Float Value=\"" + std::to_string(percent) + "\" />";
+  return s + "</Spectrum>";
+}
+
+std::string Answer(const std::string& inner, const std::string& attributes = "TimeStamp=\"2026-12-27T10:20:30\"") {
+  return "<?xml version=\"1.0\"?><A><D><MeasureValue " + attributes + ">" + inner +
+         "</MeasureValue><String Value=\"OK\" /></D></A>";
+}
+
+class MicroTri : public testing_support::InstrumentTest {
+ protected:
+  void SetUp() override {
+    InstrumentTest::SetUp();
+    core::EditionCode = core::kDefaultEditionCode;
+    core::CurrentLanguage = 0;
+    core::SettingsBlock.InstrumentLinkSetting = 0;
+    UnloadBykCommunication();
+  }
+  void TearDown() override {
+    UnloadBykCommunication();
+    InstrumentTest::TearDown();
+  }
+};
+
+TEST_F(MicroTri, PerformMeasureAnswerGivesThreeSpectraAndTexts) {
+  BykXmlReading reading;
+  ASSERT_EQ(ParseMeasureAnswer(Fixture("byk_perform_measure.xml"), reading), 1);
+  EXPECT_FLOAT_EQ(reading.Spectra[0], 0.40f);
+  EXPECT_FLOAT_EQ(reading.Spectra[30], 0.43f);
+  EXPECT_FLOAT_EQ(reading.Spectra[31], 0.20f);
+  EXPECT_FLOAT_EQ(reading.Spectra[62 + 30], 0.08f);
+  EXPECT_EQ(reading.Name, "Panel & 7");
+  EXPECT_EQ(reading.Id, "42");
+  EXPECT_EQ(reading.SerialNumber, "1234567");
+  EXPECT_EQ(reading.CatalogNumber, "6830");
+  // The tricolor answer has no image figures: the effect parse refuses it.
+  BykXmlReading effect;
+  EXPECT_EQ(ParseEffectMeasureAnswer(Fixture("byk_perform_measure.xml"), effect), 0);
+  ASSERT_EQ(ParseEffectMeasureAnswer(Fixture("byk_perform_measure_effect.xml"), effect), 1);
+  EXPECT_FLOAT_EQ(effect.ImageParameters[0][0], 1.5f);
+  EXPECT_FLOAT_EQ(effect.ImageParameters[1][2], 6.5f);
+  EXPECT_FLOAT_EQ(effect.ImageParameters[1][3], 24.0f);
+  EXPECT_TRUE(prompter->Texts().empty());
+}
+
+TEST_F(MicroTri, IncompleteAndErrorAnswers) {
+  struct Case {
+    std::string answer;
+    int result;
+  } cases[] = {
+      {Answer(Spectrum(10) + Spectrum(20) + Spectrum(30)), 1},
+      {Answer(Spectrum(10) + Spectrum(20)), 0},
+      {Answer(Spectrum(10) + Spectrum(20, 30) + Spectrum(30)), 0},
+      {Answer(Spectrum(10) + Spectrum(20) + Spectrum(30) + Spectrum(40)), 0},
+  };
+  for (const Case& c : cases) {
+    BykXmlReading reading;
+    EXPECT_EQ(ParseMeasureAnswer(c.answer, reading), c.result) << c.answer.size();
+  }
+  EXPECT_TRUE(prompter->Texts().empty());  // structural faults go to the debugger output only
+
+  BykXmlReading reading;
+  reading.Spectra[0] = 0.7f;
+  EXPECT_EQ(ParseMeasureAnswer("<?xml version=\"1.0\"?><A><Error Code=\"12\">Lamp failure</Error><Data>"
+                               "<DataValueCollection><String Value=\"NG\" /></DataValueCollection></Data></A>",
+                               reading),
+            0);
+  EXPECT_EQ(prompter->Texts().back(), "Error[12] Lamp failure");
+  EXPECT_EQ(reading.Spectra[0], 0.7f);
+  EXPECT_EQ(ParseMeasureAnswer("<A><B></A>", reading), 0);
+  EXPECT_EQ(prompter->Texts().back().rfind("loadxml Error:", 0), 0u);
+
+  std::vector<std::string> names{"old"}, ids;
+  ParseMeasurementIdList("<L><Guid Id=\"7\" /><Guid Name=\"Second\" Id=\"8\" /></L>", names, ids);
+  EXPECT_EQ(names, (std::vector<std::string>{"", "Second"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"7", "8"}));
+}
+
+TEST_F(MicroTri, WithoutTheLibraryTheConnectionFailsWithInitFail) {
+  EXPECT_EQ(BykXmlConnection(0), 0);
+  EXPECT_EQ(prompter->Texts(), std::vector<std::string>{"Init Fail."});
+  EXPECT_EQ(BykXmlMeasure(0, -1, 1), -4);
+  core::EditionCode = 16;  // "Init Fail." is shown in every edition
+  EXPECT_EQ(BykXmlDeleteAllMeasurements(), -4);
+  EXPECT_EQ(prompter->Texts().size(), 3u);
+}
+
+TEST_F(MicroTri, NewEffectReadingFillsRowsTextureAndPictures) {
+  sim::ScriptedBykXml device(BYKCOMMUNICATION_STANDIN);
+  ASSERT_TRUE(device.installed());
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orbanth_micro_tri_images";
+  std::filesystem::create_directories(folder);
+  core::DataPathTable.ImageDataPrefix = folder.string() + "/";
+  device.SetAnswer("PerformMeasure", Fixture("byk_perform_measure_effect.xml"));
+  device.SetImage(std::vector<std::uint8_t>(614400, 0x11));
+  core::CurrentInstrumentModel = 41;
+  ASSERT_EQ(BykXmlMeasure(7, -1, 1), 0);
+  EXPECT_EQ(BykXmlConnectionName(), "USB0");
+  const auto& rows = core::MeasurementResult.Spectra;
+  EXPECT_NEAR(rows[3][0], 0.20, 1e-6);  // 45 degrees as measured
+  EXPECT_NEAR(rows[5][0], 0.05, 1e-6);
+  EXPECT_GT(rows[2][0], rows[3][0]);  // 25 degrees computed between 15 and 45
+  const auto& t = core::MeasurementResult.TextureValues;
+  EXPECT_FLOAT_EQ(t[core::kTextureSg15], 1.5f);
+  EXPECT_FLOAT_EQ(t[core::kTextureSi15], 2.5f);
+  EXPECT_FLOAT_EQ(t[core::kTextureSa15], 3.5f);
+  EXPECT_FLOAT_EQ(t[core::kTextureSa45], 6.5f);
+  EXPECT_FLOAT_EQ(t[core::kTextureSg75], 12.0f);
+  EXPECT_FLOAT_EQ(t[core::kTextureSa75], 24.0f);
+  EXPECT_STREQ(core::MeasuredSampleLabel.Date, "2026-12-27");
+  EXPECT_STREQ(core::MeasuredSampleLabel.Time, "T10:20:30");
+  for (auto& flag : core::MeasurementBuffer.SlotFilled) EXPECT_EQ(flag.load(), 0);
+  EXPECT_EQ(core::DataReady.load(), 1);
+  const auto commands = device.Commands();
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(commands[1], "BIN FF FF 00 01 00");  // record id -1 of a new reading
+  EXPECT_EQ(commands[2], "BIN FF FF 01 01 00");
+  EXPECT_EQ(core::MteImageStoreBuffer[100], 0x11);
+  EXPECT_EQ(std::filesystem::file_size(folder / "BYKMTE_45D.dat"), core::kMteImageStoreSize);
+  core::DataPathTable.ImageDataPrefix.clear();
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(MicroTri, StoredReadingsByNumberAndTheMemoryList) {
+  sim::ScriptedBykXml device(BYKCOMMUNICATION_STANDIN);
+  device.SetAnswer("RetrieveMeasurementIdList",
+                   "<L><Guid Name=\"a\" Id=\"31\" /><Guid Name=\"b\" Id=\"32\" /><Guid Name=\"c\" Id=\"33\" /></L>");
+  device.SetAnswer("Value=\"32\"", Answer(Spectrum(50) + Spectrum(25) + Spectrum(5), "Name=\"b\""));
+  core::CurrentInstrumentModel = 34;
+  core::MeasurementBuffer.Slots[2][5].fill(0.9);
+  ASSERT_EQ(BykXmlMeasure(2, 2, 0), 0);
+  EXPECT_NEAR(core::MeasurementBuffer.Slots[2][0][4], 0.5, 1e-6);
+  EXPECT_EQ(core::MeasurementBuffer.Slots[2][5][4], 0.9);  // model 34 keeps row 5
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[2].load(), 1);
+  EXPECT_STREQ(core::MeasuredSampleLabel.Label, "b");
+
+  EXPECT_EQ(BykXmlMeasure(2, 4, 0), -2);
+  EXPECT_EQ(prompter->Texts().back(), "input number[4] > max number[3] in memory");
+  // The last id for number 0 has no answer scripted: no data, the slot unchanged.
+  core::MeasurementBuffer.SlotFilled[2] = 0;
+  EXPECT_EQ(BykXmlMeasure(2, 0, 0), -5);
+  EXPECT_EQ(prompter->Texts().back(), "Failed to get data from BYK MicroTriColor");
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[2].load(), 0);
+  EXPECT_NE(device.Commands().back().find("Value=\"33\""), std::string::npos);
+
+  core::InstrumentMemoryList list;
+  const int flags[4] = {1, 0, 0, 1};
+  EXPECT_EQ(BykXmlReadStoredMeasurements(list, flags), 3);
+  EXPECT_STREQ(list.Entries[1].Texts[0], "32");
+  EXPECT_NEAR(list.Entries[1].Values[2][0], 0.25, 1e-6);
+  EXPECT_EQ(list.Entries[0].Values[2][0], 0.0f);  // its exchange gave no reading: left as it was
+}
+
+TEST_F(MicroTri, ConnectionAttemptsJobListAndEmptyMemory) {
+  sim::ScriptedBykXml device(BYKCOMMUNICATION_STANDIN);
+  device.SetFailedConnections(-1);
+  EXPECT_EQ(BykXmlConnection(0), 0);
+  EXPECT_EQ(device.ConnectionNames().size(), 10u);
+  EXPECT_EQ(prompter->Texts(), std::vector<std::string>{"Please check Spectrophotometer connection ! (Error 1)"});
+
+  // Two TCP/IP connects use increasing attempt numbers over the run.
+  device.SetFailedConnections(0);
+  core::SettingsBlock.InstrumentLinkSetting = 1;
+  EXPECT_EQ(BykXmlConnection(0), 1);
+  const std::string first = BykXmlConnectionName();
+  EXPECT_EQ(BykXmlConnection(1), 1);
+  EXPECT_EQ(BykXmlConnection(0), 1);
+  EXPECT_NE(BykXmlConnectionName(), first);
+  EXPECT_EQ(first.rfind("TCPIP", 0), 0u);
+
+  char names[21][21] = {};
+  EXPECT_EQ(BykXmlSendJobList(names, 21), -1);
+  EXPECT_EQ(prompter->Texts().back(), "input no = 21 > 20");
+  std::snprintf(names[0], 21, "  A&B  ");
+  ASSERT_EQ(BykXmlSendJobList(names, 1), 0);
+  EXPECT_NE(device.Commands().back().find("<String Value=\"A&amp;B\" />"), std::string::npos);
+
+  // Number 0 with nothing stored names no reading.
+  EXPECT_EQ(BykXmlMeasure(0, 0, 0), -2);
+  core::InstrumentMemoryList list;
+  const int flags[4] = {1, 1, 1, 1};
+  EXPECT_EQ(BykXmlReadStoredMeasurements(list, flags), -1);
+  EXPECT_EQ(prompter->Texts().back(), "No stored data in BYK Micro Tri");
+}
+
+}  // namespace
+}  // namespace instruments
