@@ -15,7 +15,9 @@
 #include "core/data/settings_file.h"
 #include "core/data/target_files.h"
 #include "core/data/work_tables.h"
+#include "core/data/result_export_record.h"
 #include "database/exchange/export_support.h"
+#include "database/exchange/result_text_export.h"
 #include "database/measured/measure_set_list.h"
 #include "database/measured/measured_support.h"
 #include "database/search/search_predicates.h"
@@ -323,6 +325,75 @@ int SaveMeasureFormulationRecords() {
   }
   UpdateMatchListScroll();
   return n;
+}
+
+int ExportMeasureFormulationText(const int (&terms)[12]) {
+  const int continuous = terms[10], one_line = terms[11];
+  if (one_line == 1) {
+    MessageBox("The output table export is not available in this build.");
+    return 0;
+  }
+  core::ExportOptions options{};
+  for (int t = 0; t < 10; ++t) options[static_cast<std::size_t>(t)] = terms[t];
+  if (continuous == 1) ExportResultText(options, 1);
+  static codec::MeasureFormulationSummary m;
+  core::ResultExportBlock& r = core::ResultExportRecord;
+  int coat_kind = r.CoatKind, exported = 0;
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  for (int j = 0; j < Addressable(); ++j) {
+    if (Marks()[j] == 0) continue;
+    if (core::AccessMeasureDataFile(core::kMeasureDataRead, j) != 0) continue;
+    codec::Unpack(core::MeasureDataRecordBuffer, m);
+    r = core::ResultExportBlock{};
+    r.Number = j + 1;
+    r.DatabaseNumber = j + 1;
+    r.Source = 1;
+    r.ResultKind = 1;
+    // A code outside the table keeps the kind of the record before.
+    if (const int kind = ResultCoatKindOfCoatCode(m.coat_code); kind >= 0) coat_kind = kind;
+    r.CoatKind = coat_kind;
+    for (int g = 0; g < geometries; ++g)
+      for (int b = 0; b < bands; ++b) {
+        const auto gi = static_cast<std::size_t>(g), bi = static_cast<std::size_t>(b);
+        r.TargetSpectra[gi][bi] = m.target[g][b];
+        r.TrialSpectra[gi][bi] = m.trial[g][b];
+        r.SubstrateSpectra[gi][bi] = m.substrate[g][b];
+      }
+    std::copy(std::begin(m.target_texture), std::end(m.target_texture), r.TargetTexture.begin());
+    std::copy(std::begin(m.trial_texture), std::end(m.trial_texture), r.TrialTexture.begin());
+    for (int i = 0; i < 9; ++i) r.AbsorptionMetallicIds[i] = ColorantIdOrNone(m.group_ids[i]);
+    for (int i = 0; i < 6; ++i) r.PearlFlopIds[i] = ColorantIdOrNone(m.group_ids[9 + i]);
+    for (int i = 0; i < 6; ++i) r.AbsorptionAmounts[i] = m.group_amounts[i];
+    for (int i = 0; i < 6; ++i) r.MetallicPearlAmounts[i] = m.group_amounts[6 + i];
+    for (int i = 0; i < 3; ++i) r.FlopAmounts[i] = m.group_amounts[12 + i];
+    for (int i = 0; i < 10; ++i) {
+      r.AdditiveIds[i] = m.additive_ids[i];
+      r.AdditiveAmounts[i] = m.additive_amounts[i];
+    }
+    for (int i = 0; i < 15; ++i) {
+      r.Slots.Ids[i] = static_cast<std::int16_t>(ColorantIdOrNone(m.slot_ids[i]));
+      r.Slots.Layers[i] = m.slot_layers[i];
+      r.Slots.Classes[i] = m.slot_classes[i];
+      r.Slots.Amounts[i] = m.slot_amounts[i];
+    }
+    platform::text::CopyToField(m.headers[0], r.HeaderText1);
+    platform::text::CopyToField(m.headers[1], r.HeaderText2);
+    platform::text::CopyToField(m.headers[2], r.HeaderText3);
+    platform::text::CopyToField(m.headers[3], r.HeaderText4);
+    platform::text::CopyToField(m.headers[4], r.HeaderText5);
+    platform::text::CopyToField(m.comment, r.Comment);
+    if (continuous == 0)
+      ExportResultText(options, 0);
+    else if (continuous == 1)
+      ExportResultText(options, 2);
+    ++exported;
+  }
+  if (continuous == 1) ExportResultText(options, 3);
+  for (int t = 0; t < 12; ++t) core::SettingsBlock.DialogOptionBytes[24 + t] = static_cast<std::uint8_t>(terms[t]);
+  core::AccessSettingsFile(core::kSettingsWriteData);
+  MessageBox("Data Text Out Completed.");
+  return exported;
 }
 
 std::string MeasureFormulationBitmapName(int index, const std::string (&headers)[5], const int (&bitmap_terms)[5]) {

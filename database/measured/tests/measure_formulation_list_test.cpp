@@ -89,6 +89,16 @@ TEST_F(MeasureFormulationTest, EntriesStoredAsRecordsLoadBackAsNewEntries) {
   EXPECT_EQ(I32At(dbt, 2 * 240), 2);  // the new entry's index names it
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(dbt.data()) + 2 * 240 + 4), "2CM/P");
 
+  // Export (txt) of both records into the common file: two results with their header texts.
+  int terms[12] = {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0};
+  EXPECT_EQ(ExportMeasureFormulationText(terms), 2);
+  const std::string common = TextOf(core::DataFolder + "\\Csv\\EXPORT.txt");
+  std::size_t found = 0;
+  for (std::size_t at = 0; (at = common.find("RED PEARL 7", at)) != std::string::npos; ++at) ++found;
+  EXPECT_EQ(found, 2u) << common;
+  EXPECT_EQ(Shown().back(), "Data Text Out Completed.");
+  EXPECT_EQ(core::SettingsBlock.DialogOptionBytes[24 + 10], 1);
+
   // Nothing marked: the message, and the list stays open.
   core::ClearMarks(core::MatchFileMarks);
   EXPECT_FALSE(LoadMeasureFormulationRecords());
