@@ -14,7 +14,9 @@
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/measured/color_matching_dialog.h"
 #include "gui/measured/input_id_dialog.h"
+#include "core/data/measure_data_layout.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -168,6 +170,42 @@ TEST_F(MeasureDataDialogTest, EditModeTogglesApplyAtOk) {
   EXPECT_EQ(r.lab[0][0], 0.0f);
   EXPECT_EQ(r.image.rows[0][0], 9.0f);
   EXPECT_EQ(core::IdDialogImageChanged, 1);
+}
+
+TEST_F(MeasureDataDialogTest, MeasureAndFormulationListShowsTargetAndTrial) {
+  const std::string file = "C:\\m\\Pairs.mdat";
+  platform::text::CopyToField(file, core::SettingsBlock.MeasureDataFilePath);
+  platform::text::CopyToField("Colour code", core::SettingsBlock.TermCaptions[0]);
+  std::vector<std::uint8_t> bytes(3 * 41200, 0);
+  namespace off = core::measure_data_layout;
+  for (int i = 0; i < 3; ++i) {
+    auto rec = std::span(bytes).subspan(static_cast<std::size_t>(i) * 41200, 41200);
+    codec::PutText(platform::text::Format("PAIR-%d", i + 1), rec, off::kName, 64);
+    codec::PutText("RED 7", rec, off::kHeaderTexts[2], 64);
+    for (int g = 0; g < 5; ++g)
+      for (int b = 0; b < 31; ++b) {
+        const float t = 0.1f + 0.02f * static_cast<float>(b), r = 0.6f - 0.015f * static_cast<float>(b);
+        std::memcpy(rec.data() + off::kTargetSpectra + 4 * (31 * g + b), &t, 4);
+        std::memcpy(rec.data() + off::kTrialSpectra + 4 * (31 * g + b), &r, 4);
+      }
+  }
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(file, bytes));
+  CColorMatchingData dlg;
+  testkit::Prompts prompts;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::MeasureDataRecordCount, 3);
+    EXPECT_EQ(core::MatchListTop, 0);
+    ASSERT_TRUE(d.Screenshot("measure_formulation_list.png"));
+    gfx::Image shot;
+    ASSERT_TRUE(shot.Load(testkit::ScreenshotDir() / "measure_formulation_list.png"));
+    EXPECT_EQ(Pixel(shot, d.Control(kMeasureMarkBoxFirst + 3), 12, 30), gfx::RGB(255, 255, 0));  // the free position
+    d.Click(kMeasureRowButtonFirst + 1);
+    EXPECT_EQ(core::MatchFileMarks[1], core::kMarkSelected);
+    d.Click(kMeasureDataEditId);  // the entry editor belongs to a later build: it says so, nothing is written
+    EXPECT_EQ(prompts.Texts().back(), "The database entry editor is not available in this build.");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(platform::fs::ReadWholeFile(file).value_or(std::vector<std::uint8_t>{}), bytes);
 }
 
 }  // namespace
