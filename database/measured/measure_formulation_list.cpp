@@ -123,6 +123,8 @@ bool OpenMeasureFormulationList() {
   core::ClearMarks(core::MatchFileMarks);
   if (Count() < core::kMeasuredListCapacity) Marks()[Count()] = core::kMarkSelected;
   core::MatchListSelectMode = 0;
+  for (int k = 0; k < 10; ++k)
+    core::MatchListItems[k] = static_cast<std::int8_t>(core::SettingsBlock.DialogOptionBytes[48 + k]);
   UpdateMatchListScroll();
   return true;
 }

@@ -220,7 +220,7 @@ int SearchMeasureSet(std::string_view keyword) {
   MeasureSetMainReader reader(SetPath());
   int hits = 0, first = -1;
   for (int i = 0; i < Addressable(); ++i) {
-    const bool match = reader.Read(i) && MatchPatternList(key, reader.Id(), 64) == 0;
+    const bool match = reader.ReadId(i) && MatchPatternList(key, reader.Id(), 64) == 0;
     std::int8_t& m = Marks()[i];
     if (match) {
       m = Selected(m) ? core::kMarkSelectedHit : core::kMarkHit;

@@ -17,9 +17,28 @@ MeasureSetMainReader::MeasureSetMainReader(const std::string& path) : bytes_(cor
 }
 
 bool MeasureSetMainReader::Read(int i) {
+  namespace set = core::measure_codec::set;
   if (!file_.IsOpen() || i < 0) return false;
-  if (file_.Read(static_cast<std::uint64_t>(i), bytes_) != static_cast<long long>(bytes_.size())) return false;
+  const std::uint64_t at = static_cast<std::uint64_t>(i) * set::kSize;
+  const std::span<std::uint8_t> head(bytes_.data(), set::kBlock);
+  const std::span<std::uint8_t> tail(bytes_.data() + set::kComment, set::kSize - set::kComment);
+  if (file_.ReadAt(at, head) != static_cast<long long>(head.size()) ||
+      file_.ReadAt(at + set::kComment, tail) != static_cast<long long>(tail.size()))
+    return false;
   core::measure_codec::Unpack(bytes_, record_);
+  return true;
+}
+
+bool MeasureSetMainReader::ReadId(int i) {
+  namespace set = core::measure_codec::set;
+  if (!file_.IsOpen() || i < 0) return false;
+  const std::uint64_t at = static_cast<std::uint64_t>(i) * set::kSize;
+  // The record must be whole: its last byte is in the file.
+  std::uint8_t last = 0;
+  if (file_.ReadAt(at + set::kSize - 1, std::span(&last, 1)) != 1) return false;
+  const std::span<std::uint8_t> id(bytes_.data(), set::kIdWidth);
+  if (file_.ReadAt(at, id) != static_cast<long long>(id.size())) return false;
+  record_.id = core::measure_codec::GetText(bytes_, set::kId, set::kIdWidth);
   return true;
 }
 

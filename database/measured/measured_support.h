@@ -16,8 +16,11 @@ namespace database {
 class MeasureSetMainReader {
  public:
   explicit MeasureSetMainReader(const std::string& path);
-  // False when record i is not wholly in the file.
+  // False when record i is not wholly in the file. Reads the texts, spectra, L*a*b* and the
+  // instrument only (1.7 KB of the 19,404 bytes).
   bool Read(int i);
+  // The ID alone (64 bytes), for a search.
+  bool ReadId(int i);
   const core::measure_codec::MeasureSetSummary& Record() const { return record_; }
   const std::string& Id() const { return record_.id; }
 
