@@ -34,6 +34,8 @@ std::uint8_t IdDialogRecord[measure_codec::set::kSize];
 std::int32_t IdDialogImageChanged = 0;
 
 MeasurementAreasRecord MeasurementAreas;
+FolderFileListRecord FolderFileList;
+std::int32_t CategorySwitches[kFileCategories];
 
 void ClearMeasurementAreas() { std::memset(&MeasurementAreas, 0, sizeof MeasurementAreas); }
 

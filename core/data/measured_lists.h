@@ -75,6 +75,21 @@ void ClearMeasurementAreas();
 // Measurement image paths 1..5 of MeasurementResult (128 characters each, two of its texts).
 char* MeasurementImagePath(int entry);
 
+// The entries of one measurement folder that the reading-file-list dialog sorts: the opener
+// writes the pattern, the names and the count (at most 500); the dialog writes each entry's
+// category (-1 not recognised) and whether the opener reads it.
+inline constexpr int kFolderFileSlots = 500;
+inline constexpr int kFileCategories = 13;
+struct FolderFileListRecord {
+  char pattern[256];
+  char names[kFolderFileSlots][256];
+  std::int32_t count;
+  std::int32_t category[kFolderFileSlots];
+  std::int32_t read[kFolderFileSlots];
+};
+extern FolderFileListRecord FolderFileList;
+extern std::int32_t CategorySwitches[kFileCategories];
+
 // Every mark of a table to 0.
 void ClearMarks(std::int8_t (&marks)[kMeasuredListMarkRoom]);
 

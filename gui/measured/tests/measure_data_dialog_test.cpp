@@ -15,6 +15,7 @@
 #include "core/data/work_tables.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/measured/color_matching_dialog.h"
+#include "gui/measured/file_list_dialog.h"
 #include "gui/measured/input_id_dialog.h"
 #include "core/data/measure_data_layout.h"
 #include "platform/gfx/image.h"
@@ -206,6 +207,27 @@ TEST_F(MeasureDataDialogTest, MeasureAndFormulationListShowsTargetAndTrial) {
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(platform::fs::ReadWholeFile(file).value_or(std::vector<std::uint8_t>{}), bytes);
+}
+
+TEST(ReadingFileListDialog, ButtonsSwitchCategoriesAndLamps) {
+  auto& f = core::FolderFileList;
+  std::memset(&f, 0, sizeof f);
+  std::strcpy(f.pattern, "C:\\Scans\\A\\*.*");
+  const char* names[] = {"color.bmp", "notes.txt", "+15.png"};
+  for (int i = 0; i < 3; ++i) std::strcpy(f.names[i], names[i]);
+  f.count = 3;
+  CFileList dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(f.read[0], 1);
+    d.Click(kFileListButtons[2]);  // optical image off
+    EXPECT_EQ(f.read[0], 0);
+    EXPECT_EQ(f.read[2], 1);
+    ASSERT_TRUE(d.Screenshot("reading_file_list.png"));
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::CategorySwitches[1], 1);
+  EXPECT_EQ(core::CategorySwitches[2], 0);
 }
 
 }  // namespace
