@@ -178,10 +178,11 @@ int SearchMeasureFormulationFile(std::string_view keyword) {
 int DeleteSelectedMatchRecords() {
   if (MessageBox("Do you want to Delete Data? (Y/N)", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES)
     return 0;
-  const int count = Addressable();
-  std::vector<bool> keep(static_cast<std::size_t>(count));
+  // Records past the mark table cannot be selected: they are kept, and move with the rest.
+  const int count = std::max(Count(), 0);
+  std::vector<bool> keep(static_cast<std::size_t>(count), true);
   int deleted = 0;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < Addressable(); ++i) {
     keep[static_cast<std::size_t>(i)] = !Selected(Marks()[i]);
     deleted += keep[static_cast<std::size_t>(i)] ? 0 : 1;
   }
@@ -190,6 +191,7 @@ int DeleteSelectedMatchRecords() {
       MessageBox("Can not Read Measure Data file.");
       return 0;
     }
+    StoreImages images(RecordImage(0, 0, 0));
     int d = 0;
     for (int i = 0; i < count; ++i) {
       if (!keep[static_cast<std::size_t>(i)]) {
@@ -198,15 +200,11 @@ int DeleteSelectedMatchRecords() {
       }
       if (d == 0) continue;
       for (int side = 0; side < 2; ++side)
-        for (int view : kAllViews) {
-          const std::string from = RecordImage(i, side, view), to = RecordImage(i - d, side, view);
-          platform::fs::DeleteFile(to);
-          if (platform::fs::FileExists(from)) platform::fs::MoveFile(from, to);
-        }
+        for (int view : kAllViews) images.MoveOver(RecordImage(i, side, view), RecordImage(i - d, side, view));
     }
     for (int i = count - deleted; i < count; ++i)
       for (int side = 0; side < 2; ++side)
-        for (int view : kAllViews) platform::fs::DeleteFile(RecordImage(i, side, view));
+        for (int view : kAllViews) images.Delete(RecordImage(i, side, view));
     Count() -= deleted;
     MessageBox("Data Delete Completed.");
   }

@@ -30,6 +30,21 @@ class MeasureSetMainReader {
   core::measure_codec::MeasureSetSummary record_{};
 };
 
+// The sample images that lie beside a store, by name, so renumbering thousands of records
+// touches only the files that exist.
+class StoreImages {
+ public:
+  // Lists the folder of `any_image_path` once.
+  explicit StoreImages(const std::string& any_image_path);
+  bool Exists(const std::string& path) const;
+  void Delete(const std::string& path);
+  // Replaces `to` with `from` when `from` exists; else removes `to`.
+  void MoveOver(const std::string& from, const std::string& to);
+
+ private:
+  std::vector<std::string> names_;  // lower case, sorted
+};
+
 // A store family: the main file and its companions with their record sizes.
 struct StoreFile {
   std::string path;
