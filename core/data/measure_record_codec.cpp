@@ -163,6 +163,23 @@ void Unpack(std::span<const std::uint8_t> record, MeasureFormulationSummary& m) 
   UnpackTexture(record, off::kTargetTexture, m.target_texture);
   UnpackTexture(record, off::kTrialTexture, m.trial_texture);
   m.coat_code = r.I16(off::kCoatCode);
+  const std::size_t groups[4][2] = {{off::kAbsorption, 6}, {off::kMetallic, 3}, {off::kPearl, 3}, {off::kFlop, 3}};
+  std::size_t slot = 0;
+  for (const auto& g : groups)
+    for (std::size_t i = 0; i < g[1]; ++i, ++slot) {
+      m.group_ids[slot] = r.I32(g[0] + 4 * i);
+      m.group_amounts[slot] = r.F32(g[0] + 4 * g[1] + 4 * i);
+    }
+  for (std::size_t i = 0; i < 15; ++i) {
+    m.slot_ids[i] = r.I16(off::kSlotIds + 2 * i);
+    m.slot_layers[i] = r.U8(off::kSlotLayers + i);
+    m.slot_classes[i] = r.U8(off::kSlotClasses + i);
+    m.slot_amounts[i] = r.F32(off::kSlotPercents + 4 * i);
+  }
+  for (std::size_t k = 0; k < 10; ++k) {
+    m.additive_ids[k] = r.I16(off::kAdditiveIds + 2 * k);
+    m.additive_amounts[k] = r.F32(off::kAdditiveAmounts + 4 * k);
+  }
 }
 
 }  // namespace core::measure_codec

@@ -151,6 +151,16 @@ struct MeasureFormulationSummary {
   float target_texture[10];
   float trial_texture[10];
   std::int16_t coat_code;
+  // The trial's formula: absorption (6), metallic (3), pearl (3) and flop-control (3) ids
+  // and amounts in that order, the 15-slot form and the additives.
+  std::int32_t group_ids[15];
+  float group_amounts[15];
+  std::int16_t slot_ids[15];
+  std::uint8_t slot_layers[15];
+  std::uint8_t slot_classes[15];
+  float slot_amounts[15];
+  std::int16_t additive_ids[10];
+  float additive_amounts[10];
 };
 void Unpack(std::span<const std::uint8_t> record, MeasureFormulationSummary& r);
 

@@ -19,15 +19,23 @@ std::int8_t MatchFileMarks[kMeasuredListMarkRoom];
 std::int32_t MatchListTop = 0;
 std::int32_t MatchListSelectMode = 0;
 std::int32_t MatchListScrollMode = 1;
+std::int8_t MatchListItems[10];
 std::int32_t MatchListSource = 0;
 std::int32_t MatchListPicks[kMatchListPickCount];
 std::int32_t MatchListPickSteps[kMatchListPickCount];
+
+std::int32_t ExportTerms[20];
+std::int32_t ExportContinuous = 0;
+std::int32_t ExportOneLine = 0;
+std::int32_t ExportBitmapTerms[5];
 
 std::int32_t IdDialogMode = 0;
 std::uint8_t IdDialogRecord[measure_codec::set::kSize];
 std::int32_t IdDialogImageChanged = 0;
 
 MeasurementAreasRecord MeasurementAreas;
+ReadingFileListRecord ReadingFileList;
+std::int32_t CategorySwitches[kFileCategories];
 
 void ClearMeasurementAreas() { std::memset(&MeasurementAreas, 0, sizeof MeasurementAreas); }
 

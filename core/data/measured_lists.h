@@ -32,12 +32,21 @@ extern std::int8_t MatchFileMarks[kMeasuredListMarkRoom];
 extern std::int32_t MatchListTop;
 extern std::int32_t MatchListSelectMode;
 extern std::int32_t MatchListScrollMode;
+extern std::int8_t MatchListItems[10];
 // The opener's place: 0 outputs of the current work, 1 its history steps, 2 the formula
 // database, 3 close without loading.
 extern std::int32_t MatchListSource;
 inline constexpr int kMatchListPickCount = 1000;
 extern std::int32_t MatchListPicks[kMatchListPickCount];  // -1 no pick
 extern std::int32_t MatchListPickSteps[kMatchListPickCount];
+
+// The export options the database lists and the measure-and-formulation list share: the text
+// terms A..J (0..9), "Continuous Output" (10) and "One Line Style" (11) of ExportTerms, with
+// the copies of the two flags the exports test, and the five bitmap terms.
+extern std::int32_t ExportTerms[20];
+extern std::int32_t ExportContinuous;
+extern std::int32_t ExportOneLine;
+extern std::int32_t ExportBitmapTerms[5];
 
 // The identifier dialog's protocol: its mode (0 APPEND, 1 OVER WRITE, 2 EDIT), the record
 // it edits (a second measure-set main record) and whether its colour image changed.
@@ -65,6 +74,21 @@ void ClearMeasurementAreas();
 
 // Measurement image paths 1..5 of MeasurementResult (128 characters each, two of its texts).
 char* MeasurementImagePath(int entry);
+
+// The entries of one measurement folder that the reading-file-list dialog sorts: the opener
+// writes the pattern, the names and the count (at most 500); the dialog writes each entry's
+// category (-1 not recognised) and whether the opener reads it.
+inline constexpr int kFolderFileSlots = 500;
+inline constexpr int kFileCategories = 13;
+struct ReadingFileListRecord {
+  char pattern[256];
+  char names[kFolderFileSlots][256];
+  std::int32_t count;
+  std::int32_t category[kFolderFileSlots];
+  std::int32_t read[kFolderFileSlots];
+};
+extern ReadingFileListRecord ReadingFileList;
+extern std::int32_t CategorySwitches[kFileCategories];
 
 // Every mark of a table to 0.
 void ClearMarks(std::int8_t (&marks)[kMeasuredListMarkRoom]);

@@ -220,7 +220,7 @@ int SearchMeasureSet(std::string_view keyword) {
   MeasureSetMainReader reader(SetPath());
   int hits = 0, first = -1;
   for (int i = 0; i < Addressable(); ++i) {
-    const bool match = reader.Read(i) && MatchPatternList(key, reader.Id(), 64) == 0;
+    const bool match = reader.ReadId(i) && MatchPatternList(key, reader.Id(), 64) == 0;
     std::int8_t& m = Marks()[i];
     if (match) {
       m = Selected(m) ? core::kMarkSelectedHit : core::kMarkHit;
@@ -261,10 +261,11 @@ int DeleteSelectedMeasureRecords() {
   using platform::prompt::IDYES;
   using platform::prompt::MB_YESNO;
   if (MessageBox("Do you want to Delete Data? (Y/N)", "", MB_YESNO) != IDYES) return 0;
-  const int count = Addressable();
-  std::vector<bool> keep(static_cast<std::size_t>(count));
+  // Records past the mark table cannot be selected: they are kept, and move with the rest.
+  const int count = std::max(Count(), 0);
+  std::vector<bool> keep(static_cast<std::size_t>(count), true);
   int deleted = 0;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < Addressable(); ++i) {
     keep[static_cast<std::size_t>(i)] = !Selected(Marks()[i]);
     if (!keep[static_cast<std::size_t>(i)]) ++deleted;
   }
@@ -274,6 +275,7 @@ int DeleteSelectedMeasureRecords() {
       return 0;
     }
     // Each kept record's images follow it; then the positions freed at the end lose theirs.
+    StoreImages images(ImagePath(0, 0));
     int d = 0;
     for (int i = 0; i < count; ++i) {
       if (!keep[static_cast<std::size_t>(i)]) {
@@ -281,18 +283,10 @@ int DeleteSelectedMeasureRecords() {
         continue;
       }
       if (d == 0) continue;
-      for (int view : kMeasureSetViews) {
-        const std::string from = ImagePath(i, view), to = ImagePath(i - d, view);
-        if (!platform::fs::FileExists(from)) {
-          platform::fs::DeleteFile(to);
-          continue;
-        }
-        platform::fs::DeleteFile(to);
-        platform::fs::MoveFile(from, to);
-      }
+      for (int view : kMeasureSetViews) images.MoveOver(ImagePath(i, view), ImagePath(i - d, view));
     }
     for (int i = count - deleted; i < count; ++i)
-      for (int view : kMeasureSetViews) platform::fs::DeleteFile(ImagePath(i, view));
+      for (int view : kMeasureSetViews) images.Delete(ImagePath(i, view));
     Count() -= deleted;
     MessageBox("Data Delete Completed.");
   }

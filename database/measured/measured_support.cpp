@@ -1,6 +1,8 @@
 #include "database/measured/measured_support.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <span>
@@ -17,10 +19,70 @@ MeasureSetMainReader::MeasureSetMainReader(const std::string& path) : bytes_(cor
 }
 
 bool MeasureSetMainReader::Read(int i) {
+  namespace set = core::measure_codec::set;
   if (!file_.IsOpen() || i < 0) return false;
-  if (file_.Read(static_cast<std::uint64_t>(i), bytes_) != static_cast<long long>(bytes_.size())) return false;
+  const std::uint64_t at = static_cast<std::uint64_t>(i) * set::kSize;
+  const std::span<std::uint8_t> head(bytes_.data(), set::kBlock);
+  const std::span<std::uint8_t> tail(bytes_.data() + set::kComment, set::kSize - set::kComment);
+  if (file_.ReadAt(at, head) != static_cast<long long>(head.size()) ||
+      file_.ReadAt(at + set::kComment, tail) != static_cast<long long>(tail.size()))
+    return false;
   core::measure_codec::Unpack(bytes_, record_);
   return true;
+}
+
+bool MeasureSetMainReader::ReadId(int i) {
+  namespace set = core::measure_codec::set;
+  if (!file_.IsOpen() || i < 0) return false;
+  const std::uint64_t at = static_cast<std::uint64_t>(i) * set::kSize;
+  // The record must be whole: its last byte is in the file.
+  std::uint8_t last = 0;
+  if (file_.ReadAt(at + set::kSize - 1, std::span(&last, 1)) != 1) return false;
+  const std::span<std::uint8_t> id(bytes_.data(), set::kIdWidth);
+  if (file_.ReadAt(at, id) != static_cast<long long>(id.size())) return false;
+  record_.id = core::measure_codec::GetText(bytes_, set::kId, set::kIdWidth);
+  return true;
+}
+
+namespace {
+
+std::string NameOf(const std::string& path) {
+  const auto slash = path.find_last_of("\\/");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name;
+}
+
+}  // namespace
+
+StoreImages::StoreImages(const std::string& any_image_path) {
+  const auto slash = any_image_path.find_last_of("\\/");
+  const std::string folder = slash == std::string::npos ? "" : any_image_path.substr(0, slash + 1);
+  for (const auto& f : platform::fs::FindFiles(folder + "*"))
+    if (!f.is_folder) names_.push_back(NameOf(f.name));
+  std::sort(names_.begin(), names_.end());
+}
+
+bool StoreImages::Exists(const std::string& path) const {
+  return std::binary_search(names_.begin(), names_.end(), NameOf(path));
+}
+
+void StoreImages::Delete(const std::string& path) {
+  const std::string name = NameOf(path);
+  const auto it = std::lower_bound(names_.begin(), names_.end(), name);
+  if (it == names_.end() || *it != name) return;
+  platform::fs::DeleteFile(path);
+  names_.erase(it);
+}
+
+void StoreImages::MoveOver(const std::string& from, const std::string& to) {
+  Delete(to);
+  if (!Exists(from)) return;
+  if (platform::fs::MoveFile(from, to)) {
+    const std::string f = NameOf(from), t = NameOf(to);
+    names_.erase(std::lower_bound(names_.begin(), names_.end(), f));
+    names_.insert(std::lower_bound(names_.begin(), names_.end(), t), t);
+  }
 }
 
 std::vector<StoreFile> MeasureSetFamily(const std::string& main_path) {
@@ -38,7 +100,6 @@ std::vector<StoreFile> MeasureFormulationFamily(const std::string& main_path) {
 
 bool CompactStore(const std::vector<StoreFile>& family, const std::vector<bool>& keep) {
   using platform::fs::RecordFile;
-  const auto kept = static_cast<std::uint64_t>(std::count(keep.begin(), keep.end(), true));
   std::vector<std::string> copies;
   auto discard = [&copies] {
     for (const std::string& c : copies) platform::fs::DeleteFile(c);
@@ -55,17 +116,22 @@ bool CompactStore(const std::vector<StoreFile>& family, const std::vector<bool>&
     const std::string copy = f.path + ".compact";
     platform::fs::DeleteFile(copy);
     copies.push_back(copy);
+    // A companion shorter than the main file reads as zeros past its end: its copy stays as
+    // short, holding the kept records it has.
+    const std::uint64_t present_records = f.main ? keep.size() : std::min<std::uint64_t>(source.Count().value_or(0), keep.size());
+    const auto kept_here = static_cast<std::uint64_t>(
+        std::count(keep.begin(), keep.begin() + static_cast<std::ptrdiff_t>(present_records), true));
     RecordFile target;
-    if (!target.Open(copy, f.record_size, RecordFile::Access::ReadWriteCreate) || !target.SetLength(kept))
+    if (!target.Open(copy, f.record_size, RecordFile::Access::ReadWriteCreate) || !target.SetLength(kept_here))
       return discard();
     std::vector<std::uint8_t> record(f.record_size);
+    const std::vector<std::uint8_t> zeros(f.record_size, 0);
     std::uint64_t j = 0;
-    for (std::size_t i = 0; i < keep.size(); ++i) {
+    for (std::size_t i = 0; i < present_records; ++i) {
       if (!keep[i]) continue;
       const long long n = source.Read(i, record);
       if (n < 0 || (f.main && n != static_cast<long long>(f.record_size))) return discard();
-      if (std::any_of(record.begin(), record.end(), [](std::uint8_t b) { return b != 0; }) &&
-          !target.Write(j, record))
+      if (std::memcmp(record.data(), zeros.data(), record.size()) != 0 && !target.Write(j, record))
         return discard();
       ++j;
     }

@@ -16,8 +16,11 @@ namespace database {
 class MeasureSetMainReader {
  public:
   explicit MeasureSetMainReader(const std::string& path);
-  // False when record i is not wholly in the file.
+  // False when record i is not wholly in the file. Reads the texts, spectra, L*a*b* and the
+  // instrument only (1.7 KB of the 19,404 bytes).
   bool Read(int i);
+  // The ID alone (64 bytes), for a search.
+  bool ReadId(int i);
   const core::measure_codec::MeasureSetSummary& Record() const { return record_; }
   const std::string& Id() const { return record_.id; }
 
@@ -25,6 +28,21 @@ class MeasureSetMainReader {
   platform::fs::RecordFile file_;
   std::vector<std::uint8_t> bytes_;
   core::measure_codec::MeasureSetSummary record_{};
+};
+
+// The sample images that lie beside a store, by name, so renumbering thousands of records
+// touches only the files that exist.
+class StoreImages {
+ public:
+  // Lists the folder of `any_image_path` once.
+  explicit StoreImages(const std::string& any_image_path);
+  bool Exists(const std::string& path) const;
+  void Delete(const std::string& path);
+  // Replaces `to` with `from` when `from` exists; else removes `to`.
+  void MoveOver(const std::string& from, const std::string& to);
+
+ private:
+  std::vector<std::string> names_;  // lower case, sorted
 };
 
 // A store family: the main file and its companions with their record sizes.

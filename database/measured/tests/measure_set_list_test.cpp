@@ -312,6 +312,29 @@ TEST_F(MeasuredSetTest, ADeleteThatCannotReadARecordChangesNothing) {
   EXPECT_FALSE(platform::fs::FileExists(std::string(kSet) + ".compact"));
 }
 
+TEST_F(MeasuredSetTest, RecordsPastTheMarkTableSurviveADelete) {
+  Zeros(kSet, codec::set::kSize, 20002);
+  std::vector<std::uint8_t> last(codec::set::kSize, 0);
+  codec::PutText("LAST", last, codec::set::kId, codec::set::kIdWidth);
+  {
+    platform::fs::RecordFile f;
+    ASSERT_TRUE(f.Open(kSet, codec::set::kSize, platform::fs::RecordFile::Access::ReadWrite));
+    ASSERT_TRUE(f.Write(20001, last));
+  }
+  ASSERT_TRUE(OpenMeasureSetList());
+  ToggleMeasureSelectMode();
+  core::MeasureSetMarks[0] = core::kMarkSelected;
+  prompter_->QueueAnswer(IDYES);
+  EXPECT_EQ(DeleteSelectedMeasureRecords(), 1);
+  EXPECT_EQ(core::MeasureDataSetRecordCount, 20001);
+  platform::fs::RecordFile f;
+  ASSERT_TRUE(f.Open(kSet, codec::set::kSize, platform::fs::RecordFile::Access::Read));
+  EXPECT_EQ(f.Count().value_or(0), 20001u);
+  std::vector<std::uint8_t> moved(codec::set::kSize);
+  ASSERT_EQ(f.Read(20000, moved), static_cast<long long>(moved.size()));
+  EXPECT_EQ(codec::GetText(moved, 0, 64), "LAST");
+}
+
 TEST_F(MeasuredSetTest, FolderChangeOpensTheStoreNamedAfterTheFolder) {
   std::filesystem::create_directories(Host("C:\\lots\\Lot5"));
   ASSERT_TRUE(ChangeMeasureSetFolder("C:\\lots\\Lot5"));

@@ -1,0 +1,54 @@
+#pragma once
+// The commands of the measure-and-formulation list that need no window: opening, selection,
+// search, deletion, moving records between the file (core/data/measure_data_files.h) and the
+// opener's place (outputs or history steps of the current work, or the formula database),
+// and the bitmap export. State in core/data/measured_lists.h. User-interface thread only.
+
+#include <string>
+#include <string_view>
+
+namespace database {
+
+// Counts the file (creating it when missing), clears the marks, pre-marks the free position
+// and moves the first row to the last page; the ten switches come from the settings' row 4.
+// False when the path names no file.
+bool OpenMeasureFormulationList();
+void UpdateMatchListScroll();
+
+// Row r of the page: 0 becomes 2 in multiple selection and 1 in single selection; any other
+// mark becomes 0. Shift ranges from the anchor as in the measured-data list.
+void ToggleMatchRow(int row, bool shift);
+void SelectAllMatchRecords();  // multiple selection only: every record 2
+// Marks the records whose name matches; see SearchMeasureSet.
+int SearchMeasureFormulationFile(std::string_view keyword);
+// Deletes the selected records (mark 1 or 2) with their target and trial images, as the
+// measured-data list does. Returns the number deleted.
+int DeleteSelectedMatchRecords();
+
+// Load: every marked record into the place MatchListSource names (0 outputs 0, 1, ... of the
+// current work, 1 its history steps, 2 new database entries; 3 nothing). A work takes at most
+// its 100 outputs or 10 steps: further marked records are not loaded, with a message. True
+// when the list is to close with OK.
+bool LoadMeasureFormulationRecords();
+// Save: the picked items (MatchListPicks from 0, -1 ends) as records p, p + 1, ... from the
+// first position marked exactly 1, up to the list's 20,000 records. Returns the number stored,
+// -1 when refused.
+int SaveMeasureFormulationRecords();
+
+// Export (bmp): one flake picture of each marked record's trial, named
+// "<data folder>\Bmp\BMP%05d" with "_<header>" for each bitmap term on (header texts reduced
+// to file-name characters and bounded), from the BLANK2 template. Returns the pictures
+// written; "No Selected." when nothing is marked.
+int ExportMeasureFormulationBitmaps(const int (&bitmap_terms)[5]);
+
+// Export (txt): each marked record through the result-text export, one file each, or all
+// appended to the common file when `continuous` is 1; then the ten terms and the two flags are
+// stored in the settings' row 2 and "Data Text Out Completed." is shown. Returns the records
+// exported. With `one_line` on the work's output table would be written instead, which this
+// build does not have: the message says so and nothing is written.
+int ExportMeasureFormulationText(const int (&terms)[12]);
+
+// The bitmap name of record `index` with the header texts of the terms that are on.
+std::string MeasureFormulationBitmapName(int index, const std::string (&headers)[5], const int (&bitmap_terms)[5]);
+
+}  // namespace database

@@ -1,0 +1,168 @@
+// The measure-and-formulation list's commands against a general set with one registered
+// work of three steps: storing entries as records, loading records back as new entries,
+// deleting records with both sides' images, and the bitmap names.
+
+#include "database/measured/measure_formulation_list.h"
+
+#include "core/data/measure_data_files.h"
+#include "core/data/measure_data_layout.h"
+#include "core/data/measure_record_codec.h"
+#include "core/data/measured_lists.h"
+#include "core/data/sample_images.h"
+#include "database/store/entry_registration.h"
+#include "database/store/tests/db_test_support.h"
+#include "platform/gfx/image.h"
+#include "platform/text/text.h"
+
+namespace database::testing {
+namespace {
+
+namespace codec = core::measure_codec;
+constexpr const char* kFile = "C:\\Corvane\\RiVodi\\Match\\Pairs.mdat";
+
+class MeasureFormulationTest : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    platform::text::CopyToField(kFile, core::SettingsBlock.MeasureDataFilePath);
+    std::filesystem::create_directories(Host("C:\\Corvane\\RiVodi\\Match"));
+    Touch(kFile);
+    core::MatchListSelectMode = 0;
+    std::fill(std::begin(core::MatchListPicks), std::end(core::MatchListPicks), -1);
+    MakeWork(0, Sample(0.20, 0.50, 12.0));
+    MakeTrial(0, Sample(0.21, 0.50, 12.0), 2);
+    MakeTrial(1, Sample(0.20, 0.52, 12.2), 3);
+    MakeTrial(2, Sample(0.20, 0.50, 11.8), 4);
+    Texts("2CM/P", "VOR-123", "RED PEARL 7", "BASE", "MAKER");
+    ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
+    ASSERT_EQ(AccessDatabaseRecord(kDbCount, 0, 0, 0), 1);
+  }
+  static codec::MeasureFormulationSummary Stored(int i) {
+    const auto bytes = Bytes(kFile);
+    codec::MeasureFormulationSummary m{};
+    if (bytes.size() >= static_cast<std::size_t>(i + 1) * 41200)
+      codec::Unpack(std::span(bytes).subspan(static_cast<std::size_t>(i) * 41200, 41200), m);
+    return m;
+  }
+  static std::string Image(int record, int side, int view) {
+    return core::BuildSampleImagePath(core::kImageSourceMeasureFile, side, record, 0, 0, view);
+  }
+  static void Picture(const std::string& path, int width) {
+    std::filesystem::create_directories(Host(path).parent_path());
+    ASSERT_TRUE(platform::gfx::Image::Create(width, 2).Save(Host(path)));
+  }
+  static int PictureWidth(const std::string& path) {
+    platform::gfx::Image image;
+    return image.Load(Host(path)) ? image.Width() : 0;
+  }
+};
+
+TEST_F(MeasureFormulationTest, EntriesStoredAsRecordsLoadBackAsNewEntries) {
+  ASSERT_TRUE(OpenMeasureFormulationList());
+  EXPECT_EQ(core::MeasureDataRecordCount, 0);
+  core::MatchListSource = 2;
+  core::MatchListPicks[0] = 0, core::MatchListPickSteps[0] = 0;
+  core::MatchListPicks[1] = 0, core::MatchListPickSteps[1] = 2;
+  EXPECT_EQ(SaveMeasureFormulationRecords(), 2);
+  EXPECT_EQ(core::MeasureDataRecordCount, 2);
+  EXPECT_EQ(core::MatchFileMarks[0], 0);
+  EXPECT_EQ(core::MatchFileMarks[2], core::kMarkSelected);
+  const auto first = Stored(0), third = Stored(1);
+  EXPECT_EQ(first.headers[0], "2CM/P");
+  EXPECT_EQ(first.headers[2], "RED PEARL 7");
+  const core::AngleSpectra trial = Sample(0.20, 0.50, 11.8);
+  EXPECT_FLOAT_EQ(third.trial[4][20], static_cast<float>(trial[4][20]));
+  EXPECT_FLOAT_EQ(third.target[0][3], static_cast<float>(Sample(0.20, 0.50, 12.0)[0][3]));
+
+  // Both records back as entries 1 and 2, one restart message.
+  core::ClearMarks(core::MatchFileMarks);
+  core::MatchFileMarks[0] = core::kMarkSelected;
+  core::MatchFileMarks[1] = core::kMarkHit;
+  ASSERT_TRUE(LoadMeasureFormulationRecords());
+  EXPECT_EQ(AccessDatabaseRecord(kDbCount, 0, 0, 0), 3);
+  EXPECT_EQ(core::MatchListPicks[0], 1);
+  EXPECT_EQ(core::MatchListPicks[1], 2);
+  const auto shown = Shown();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Please Restart Tessaline"), 1);
+  const auto dbt = Bytes(SetFile("DBT.dat"));
+  ASSERT_EQ(dbt.size(), 3u * 240u);
+  EXPECT_EQ(I32At(dbt, 2 * 240), 2);  // the new entry's index names it
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(dbt.data()) + 2 * 240 + 4), "2CM/P");
+
+  // Export (txt) of both records into the common file: two results with their header texts.
+  int terms[12] = {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0};
+  EXPECT_EQ(ExportMeasureFormulationText(terms), 2);
+  const std::string common = TextOf(core::DataFolder + "\\Csv\\EXPORT.txt");
+  std::size_t found = 0;
+  for (std::size_t at = 0; (at = common.find("RED PEARL 7", at)) != std::string::npos; ++at) ++found;
+  EXPECT_EQ(found, 2u) << common;
+  EXPECT_EQ(Shown().back(), "Data Text Out Completed.");
+  EXPECT_EQ(core::SettingsBlock.DialogOptionBytes[24 + 10], 1);
+
+  // Nothing marked: the message, and the list stays open.
+  core::ClearMarks(core::MatchFileMarks);
+  EXPECT_FALSE(LoadMeasureFormulationRecords());
+  EXPECT_EQ(Shown().back(), "Data not exist! please choose right data");
+  // An empty pick list stores nothing and leaves the mark.
+  std::fill(std::begin(core::MatchListPicks), std::end(core::MatchListPicks), -1);
+  core::MatchFileMarks[1] = core::kMarkSelected;
+  EXPECT_EQ(SaveMeasureFormulationRecords(), 0);
+  EXPECT_EQ(core::MatchFileMarks[1], core::kMarkSelected);
+  EXPECT_EQ(core::MeasureDataRecordCount, 2);
+}
+
+TEST_F(MeasureFormulationTest, DeleteMovesBothSidesImagesAndSearchMatchesNames) {
+  std::vector<std::uint8_t> bytes(4 * 41200, 0);
+  for (int i = 0; i < 4; ++i)
+    codec::PutText(platform::text::Format("PAIR-%d", i), std::span(bytes).subspan(static_cast<std::size_t>(i) * 41200), 0,
+                   64);
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(kFile, bytes));
+  for (int i = 0; i < 4; ++i) {
+    Picture(Image(i, 0, 0), 10 + i);
+    Picture(Image(i, 1, 0), 20 + i);
+  }
+  ASSERT_TRUE(OpenMeasureFormulationList());
+  EXPECT_EQ(core::MatchListTop, 0);
+  EXPECT_EQ(SearchMeasureFormulationFile("NONE,PAIR-2"), 1);
+  EXPECT_EQ(core::MatchFileMarks[2], core::kMarkHit);
+  core::MatchListSelectMode = 1;
+  core::ClearMarks(core::MatchFileMarks);
+  EXPECT_EQ(core::MatchListTop, 2);  // the search moved to its first hit
+  core::MatchListTop = 0;
+  ToggleMatchRow(1, false);
+  EXPECT_EQ(core::MatchFileMarks[1], 2);  // multiple selection marks 2
+  prompter_->QueueAnswer(platform::prompt::IDYES);
+  EXPECT_EQ(DeleteSelectedMatchRecords(), 1);
+  EXPECT_EQ(core::MeasureDataRecordCount, 3);
+  EXPECT_EQ(Stored(1).name, "PAIR-2");
+  EXPECT_EQ(PictureWidth(Image(1, 0, 0)), 12);
+  EXPECT_EQ(PictureWidth(Image(1, 1, 0)), 22);
+  EXPECT_EQ(PictureWidth(Image(2, 1, 0)), 23);
+  EXPECT_FALSE(platform::fs::FileExists(Image(3, 0, 0)));
+  EXPECT_FALSE(platform::fs::FileExists(Image(3, 1, 0)));
+}
+
+TEST(MeasureFormulationBitmaps, HeaderTextsCannotLeaveTheBmpFolder) {
+  core::DataFolder = "C:\\Corvane\\RiVodi";
+  const std::string headers[5] = {"H1", "..\\..\\evil", "a/b", "H4", std::string(80, 'x')};
+  struct Case {
+    int terms[5];
+    const char* name;
+  } cases[] = {
+      {{0, 0, 0, 0, 0}, "C:\\Corvane\\RiVodi\\Bmp\\BMP00007"},
+      {{1, 1, 0, 0, 0}, "C:\\Corvane\\RiVodi\\Bmp\\BMP00007_a_b_H1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MeasureFormulationBitmapName(7, headers, c.terms), c.name);
+  // Term B names "..\..\evil": what is left stays in the Bmp folder.
+  const int b[5] = {0, 1, 0, 0, 0};
+  const std::string name = MeasureFormulationBitmapName(7, headers, b);
+  const std::string prefix = "C:\\Corvane\\RiVodi\\Bmp\\BMP00007_";
+  ASSERT_EQ(name.rfind(prefix, 0), 0u);
+  EXPECT_EQ(name.find_first_of("\\/", prefix.size()), std::string::npos) << name;
+  EXPECT_EQ(name.find(".."), std::string::npos) << name;
+  const int e[5] = {0, 0, 0, 0, 1};
+  EXPECT_EQ(MeasureFormulationBitmapName(7, headers, e).size(), prefix.size() + 32);
+}
+
+}  // namespace
+}  // namespace database::testing

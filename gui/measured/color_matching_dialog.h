@@ -1,0 +1,68 @@
+#pragma once
+// CColorMatchingData (dialog 370, "Measure and Formulation File"): the browser of the
+// measure-and-formulation file, ten records a page, each row the target (S images) beside
+// its trial (T images). The commands are the database layer's
+// (database/measured/measure_formulation_list.h); the state is core/data/measured_lists.h.
+//
+// Opener protocol: set MatchListSource and fill MatchListPicks (-1 ends) before the run; on
+// IDOK refresh from the work or database tables that Load rewrote.
+
+#include <string>
+
+#include "platform/gfx/gdi.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
+
+namespace gui {
+
+inline constexpr int kColorMatchingDialogId = 370;
+inline constexpr int kMatchExportTextId = 1368, kMatchExportBitmapId = 1391, kMatchExportTermSetId = 1393;
+inline constexpr int kMatchOptionId = 1381;
+// Indicator boxes of export terms 0..11.
+inline constexpr int kMatchTermBoxes[12] = {1382, 1383, 1384, 1385, 1386, 1387, 1388, 1392, 1389, 1394, 1396, 1395};
+
+class CColorMatchingData : public platform::ui::Dialog {
+ public:
+  CColorMatchingData();
+
+  bool OnInitDialog() override;
+  void DoDataExchange(platform::ui::DataExchange& dx) override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  void UpdateScrollRange();
+  void Redraw();
+  void PaintRows();
+  void PaintMarks();
+
+ private:
+  void OnPaint();
+  void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
+  bool OnMouseWheel(unsigned flags, short delta, platform::ui::Point pt);
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window window, int code);
+  void OnRow(int id);
+  void OnSearch();
+  void OnClearSelect();
+  void OnDelete();
+  void OnTopOfFile();
+  void OnEndOfFile();
+  void OnSelectMode();
+  void OnAllSelect();
+  void OnLoad();
+  void OnSave();
+  void OnDataEdit();
+  void OnExportText();
+  void OnExportBitmaps();
+  void OnExportTermSet();
+  void OnImport();
+  void OnOption();
+  void OnColourCoordinate();
+  void OnColourCoordinate3d();
+  void OnColourDifference3d();
+  void Scrolled(int top);
+
+  platform::gfx::Brush brush_;
+  platform::ui::ScrollBar scroll_;
+  std::string keyword_;
+};
+
+}  // namespace gui

@@ -1,0 +1,19 @@
+#pragma once
+// Dialogs of other areas that the measured-data lists open and that this build does not
+// have yet. Each says so in a message box and returns IDCANCEL, as a dialog closed without
+// a change would; the area that builds the dialog replaces its line with the direct call.
+
+namespace gui::measured {
+
+int RunIlluminantDialog();         // CIlluminant, dialog 165
+int RunColourPalette();            // CZQBasePalett, dialog 163 (PaletteMode 2 or 3)
+int RunColourCoordinate3d();       // DBDisp2, dialog 192
+int RunColourDifference3d();       // DBDisp3, dialog 373
+int RunColourDifferenceTrend();    // CColorDiff3, dialog 237
+int RunCharacteristicsDialog();    // CharactorMrt, dialog 402
+int RunDatabaseEntryEditor();      // CDBEdit, dialog 169
+int RunExportOptions();            // Export, dialog 442
+int RunCustomImport();             // the custom tab-separated import
+int RunXmlImport();                // "XML Import (Dozaz Evora)"
+
+}  // namespace gui::measured
