@@ -317,7 +317,11 @@ std::string OnCalibration() {
                          : kind == core::kCalibrationNormal || AllFinitePositive(&p.PtbCorrection[0][0], 40 * kBands);
   if (!sound) {
     p = stored;
-    return finish("Calibration failed: the reference data give no valid coefficients. The stored calibration is kept.");
+    // The single-angle kind needs only its white reading; the multi-angle tables it
+    // refreshes on the way stay as they were when the reference data cannot give them.
+    if (kind != core::kCalibrationScBaso4) {
+      return finish("Calibration failed: the reference data give no valid coefficients. The stored calibration is kept.");
+    }
   }
   if (kind == core::kCalibrationScBaso4) {
     std::memcpy(core::ClbBlock, clb, sizeof clb);
