@@ -57,6 +57,12 @@ extern std::uint8_t SideOverRange[kSideCount][kSideRows];
 extern std::int32_t SideReceiveReading[kSideCount][kSideRows];
 extern std::int32_t SideIlluminantReading[kSideCount][kSideRows];
 
+// Switches of the appearance CSV writers, set on the data page: the Normal and the RUDU
+// angle columns, the measurement run's saving after every row, and its file.
+extern std::int32_t ColumnSetSwitches[2];
+extern std::int32_t CsvAutoSave;
+extern char CsvSavePath[256];
+
 // The six image values (the gloss first), then the ten TextureValues in their in-memory
 // order, of each side.
 struct SideEffectValuesRecord {

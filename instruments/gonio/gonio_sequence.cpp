@@ -15,8 +15,10 @@
 #include "core/data/gonio_state.h"
 #include "core/data/measure_sides.h"
 #include "core/data/settings_block.h"
+#include "instruments/gonio/appearance_csv.h"
 #include "instruments/gonio/gonio_commands.h"
 #include "instruments/gonio/gpib_layer.h"
+#include "platform/text/text.h"
 
 namespace instruments::gonio {
 
@@ -321,6 +323,7 @@ void GonioMeasureSequence() {
     }
     ColourValues(side, r);
     StampRow(side, r);
+    if (core::CsvAutoSave == 1) AccessSequenceCsv(1, side, SequenceCsvPath());
 
     bool again = false, exhausted = false;
     if (reading.status == 2) again = RangeFilters(exhausted);
@@ -332,6 +335,7 @@ void GonioMeasureSequence() {
     const int iag = ReadIlluminantEncoder();
     state.EncoderAngles[2] = iag / 10.0;
     core::SideIlluminantReading[side][r] = iag;
+    if (core::CsvAutoSave == 1) WriteSequenceEncoderCsv(side, SequenceEncoderCsvPath());
     Tick();
     if (!again) {
       RestoreFilters();
@@ -339,7 +343,13 @@ void GonioMeasureSequence() {
     }
     if (core::MeasureRunState == 2) break;
   }
-  if (!failed) core::SideFilled[side] = 1;
+  if (!failed) {
+    if (core::CsvAutoSave == 1) {
+      const std::string copy = ExecuteCopyPath(platform::text::FromField(core::CsvSavePath));
+      if (!copy.empty()) AccessSequenceCsv(1, side, copy);
+    }
+    core::SideFilled[side] = 1;
+  }
   core::SequencePoint = 0;
   core::SequenceProgress = core::kSequenceEnded;
 }

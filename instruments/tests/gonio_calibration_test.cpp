@@ -108,7 +108,7 @@ TEST_F(GonioCalibrationTest, MultiAnglePtbMeasuresFortyGeometriesAndCorrectsLate
   EXPECT_NEAR(core::SideSpectra[0][0][12], 0.6, 1e-9);
 }
 
-TEST(GonioCoefficientsTest, ResetAndGridSteps) {
+TEST_F(GonioCalibrationTest, CoefficientStepsResetAndFillTheGrids) {
   auto& p = core::RuduMachineParams;
   std::memset(&p, 0, sizeof p);
   ComputeGonioCalibration(0);

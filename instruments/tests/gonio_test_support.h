@@ -74,6 +74,13 @@ class GonioTest : public ::testing::Test {
     std::memset(core::SideSpectra, 0, sizeof core::SideSpectra);
     std::memset(core::SideFilterCode, 0, sizeof core::SideFilterCode);
     std::memset(core::SideFilled, 0, sizeof core::SideFilled);
+    std::memset(core::SideOverRange, 0, sizeof core::SideOverRange);
+    std::memset(core::SideReceiveReading, 0, sizeof core::SideReceiveReading);
+    std::memset(core::SideIlluminantReading, 0, sizeof core::SideIlluminantReading);
+    std::memset(core::GeometryErrorFlags, 0, sizeof core::GeometryErrorFlags);
+    core::AxisHomeOffsets[0] = 31, core::AxisHomeOffsets[1] = 1, core::AxisHomeOffsets[2] = 25;
+    core::CsvAutoSave = 0;
+    core::CsvSavePath[0] = 0;
     NeutralMachineParams();
     WriteHostBytes(gonio::MachineParamPath(), std::vector<char>(reinterpret_cast<const char*>(&core::RuduMachineParams),
                                                                 reinterpret_cast<const char*>(&core::RuduMachineParams) +
