@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -56,6 +59,13 @@ inline void NeutralMachineParams() {
 class GonioTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A drive root of the test's own, so that the data folder never touches the user's.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = std::filesystem::temp_directory_path() /
+            ("orbanth_gonio_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    platform::fs::SetDriveRoot(root_);
     prompter_ = std::make_shared<platform::prompt::ScriptedPrompter>();
     platform::prompt::InstallPrompter(prompter_);
     core::SettingsBlock = core::SettingsRecord{};
@@ -99,6 +109,8 @@ class GonioTest : public ::testing::Test {
     gonio::JoinGonioRun();
     gonio::InstallGpibBoard(nullptr);
     platform::prompt::InstallPrompter(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
   }
 
   // Rows in RUDU coordinates: illuminant arm, receiver arm, tilt, rotation.
@@ -119,6 +131,7 @@ class GonioTest : public ::testing::Test {
     ASSERT_EQ(core::SequenceProgress.load(), core::kSequenceEnded);
   }
 
+  std::filesystem::path root_;
   std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_;
   std::shared_ptr<sim::GoniometerSim> sim_;
 };
