@@ -13,7 +13,7 @@ std::string FormatDefinitionCsv();
 
 // Direction 1 writes the editor's definition to `path`, direction 0 reads it. A read checks
 // the whole file first (at most 5000 rows, lines of at most 1000 characters and 100 fields,
-// wavelength ranges of whole positive steps within the band limits) and replaces the
+// wavelength ranges of whole positive steps, at most 35 measuring bands) and replaces the
 // definition only when the file is accepted; `coordinates_changed` then runs once the
 // coordinate system is known. Failures are reported in a message box.
 void ReadWriteDefinitionCsv(int direction, std::string_view path,
