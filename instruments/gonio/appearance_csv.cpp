@@ -7,14 +7,13 @@
 #include <cstring>
 #include <vector>
 
-#include "core/colour/cielab.h"
-#include "core/colour/tristimulus.h"
+#include "core/data/appearance_tables.h"
 #include "core/data/gonio_state.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/measure_sides.h"
-#include "core/data/appearance_tables.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
+#include "instruments/gonio/gonio_bands.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -23,9 +22,6 @@ namespace instruments::gonio {
 
 namespace {
 
-constexpr int kFirstBandNm = 390, kLastBandNm = 730, kBandStepNm = 10;
-constexpr std::size_t kMaxLine = 1000;
-constexpr std::size_t kMaxFields = 100;
 constexpr int kMaxRows = core::kSideRows;
 
 void Append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -36,23 +32,6 @@ void Append(std::string& out, const char* format, ...) {
   std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
   out += line;
-}
-
-// The goniometer band of a wavelength, or -1 off the 390..730 / 10 nm grid.
-int BandOf(int nm) {
-  if (nm < kFirstBandNm || nm > kLastBandNm || (nm - kFirstBandNm) % kBandStepNm != 0) return -1;
-  return (nm - kFirstBandNm) / kBandStepNm;
-}
-
-// A range whose every wavelength is a goniometer band, with its band count; 0 otherwise.
-int RangeBands(int start, int end, int interval) {
-  if (interval <= 0 || start >= end || (end - start) % interval != 0) return 0;
-  const int n = (end - start) / interval + 1;
-  if (n > core::kSideRowValues) return 0;
-  for (int k = 0; k < n; ++k) {
-    if (BandOf(start + k * interval) < 0) return 0;
-  }
-  return n;
 }
 
 bool RowIsEmpty(int r) {
@@ -132,44 +111,9 @@ void WriteText(std::string_view path, const std::string& text) {
   if (!platform::fs::WriteFileAtomically(path, text)) platform::prompt::MessageBox("Can't Open Result !!");
 }
 
-// The fields of one line, split at commas up to its first carriage return.
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  for (char c : line) {
-    if (c == '\r') break;
-    if (c == ',') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
-const std::string& FieldAt(const std::vector<std::string>& f, std::size_t i) {
-  static const std::string kEmpty;
-  return i < f.size() ? f[i] : kEmpty;
-}
+const std::string& FieldAt(const std::vector<std::string>& f, std::size_t i) { return CsvField(f, i); }
 double Decimal(const std::vector<std::string>& f, std::size_t i) { return std::atof(FieldAt(f, i).c_str()); }
 int Integer(const std::vector<std::string>& f, std::size_t i) { return std::atoi(FieldAt(f, i).c_str()); }
-
-void RecomputeColours(int side, int r) {
-  const int offset = std::clamp(core::SpectrumBandOffset(), 0, 3);
-  double curve[34] = {};
-  for (int i = 0; i < 31; ++i) curve[offset + i] = core::SideSpectra[side][r][1 + i];
-  core::ColourTriple xyz{}, lab{}, lch{}, luv{};
-  core::SpectrumToXYZ(std::span<const double>(curve, 31 + offset), xyz, 99, 99);
-  core::XYZToLab(xyz, lab, 99, 99);
-  core::LabToLCh(lab, lch);
-  core::XYZToLuv(xyz, luv, 99, 99);
-  double* c = core::SideColourValues[side][r];
-  c[core::kSideX] = xyz[0], c[core::kSideY] = xyz[1], c[core::kSideZ] = xyz[2];
-  const double s = xyz[0] + xyz[1] + xyz[2];
-  if (s != 0) c[core::kSideSmallX] = xyz[0] / s, c[core::kSideSmallY] = xyz[1] / s;
-  c[core::kSideL] = lab[0], c[core::kSideA] = lab[1], c[core::kSideB] = lab[2];
-  c[core::kSideC] = lch[1], c[core::kSideH] = lch[2];
-  c[core::kSideU] = luv[1], c[core::kSideV] = luv[2];
-}
 
 void ReadMainFile(int side, std::string_view path) {
   const auto bytes = platform::fs::ReadWholeFile(path);
@@ -178,36 +122,21 @@ void ReadMainFile(int side, std::string_view path) {
     return;
   }
   // Check pass: the whole file is validated before anything is stored.
-  std::vector<std::vector<std::string>> lines;
-  std::string line;
-  auto refuse = [](const char* why) {
-    platform::prompt::MessageBox(why);
-  };
-  const auto* data = reinterpret_cast<const char*>(bytes->data());
-  for (std::size_t i = 0, begin = 0; i <= bytes->size(); ++i) {
-    if (i == bytes->size() || data[i] == '\n') {
-      if (i == bytes->size() && i == begin) break;  // nothing after the last line end
-      line.assign(data + begin, i - begin);
-      if (line.size() > kMaxLine) return refuse("The file has a line longer than 1000 characters.");
-      lines.push_back(Fields(line));
-      if (lines.back().size() > kMaxFields) return refuse("The file has a line of more than 100 fields.");
-      begin = i + 1;
-    }
-  }
+  std::string refusal;
+  const auto lines =
+      SplitGonioCsv(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), refusal);
+  auto refuse = [](const std::string& why) { platform::prompt::MessageBox(why); };
+  if (!refusal.empty()) return refuse(refusal);
   if (lines.size() < 8) return refuse("The file is not an appearance measurement file.");
   const int rows = static_cast<int>(lines.size()) - 8;
   if (rows > kMaxRows) return refuse("The file has more than 5000 rows.");
   const int start = Integer(lines[3], 1), end = Integer(lines[4], 1), interval = Integer(lines[5], 1);
-  const int n = RangeBands(start, end, interval);
+  const int n = GonioRangeBands(start, end, interval);
   if (n == 0) return refuse("The file's wavelength range does not fit the goniometer's bands (390 to 730 nm).");
-  int set = -1;
-  if (FieldAt(lines[7], 2) == "Measure") set = 0;
-  if (FieldAt(lines[7], 2) == "Theta-In") set = 1;
-  if (FieldAt(lines[7], 2) == "ILMNT") set = 2;
-  if (FieldAt(lines[7], 6) == "ILMNT") set = 3;
+  const int set = CsvColumnSet(lines[7]);
   if (set < 0) return refuse("The file is not an appearance measurement file.");
   const std::size_t flag_field = set == 0 ? 2 : set == 3 ? 10 : 6;
-  const std::size_t spectrum_field = set == 0 ? 19 : set == 3 ? 27 : 23;
+  const std::size_t spectrum_field = CsvSpectrumField(set);
 
   const auto& w = core::SettingsBlock.WorkingGeometry;
   const auto& range = core::SettingsBlock.WavelengthRange;
@@ -266,8 +195,8 @@ void ReadMainFile(int side, std::string_view path) {
       wg.DetectionTheta[r] = normal[2], wg.DetectionPhi[r] = normal[3];
     }
     if (codes[r] >= 0) core::SettingsBlock.GeometryKinds[r] = codes[r];
-    for (int k = 0; k < n; ++k) core::SideSpectra[side][r][BandOf(start + k * interval)] = Decimal(f, spectrum_field + k);
-    RecomputeColours(side, r);
+    for (int k = 0; k < n; ++k) core::SideSpectra[side][r][GonioBandOf(start + k * interval)] = Decimal(f, spectrum_field + k);
+    GonioRowColourValues(side, r);
   }
   core::MeasurementRowCount = rows;
   core::AccessSettingsFile(1);
@@ -279,7 +208,7 @@ void ReadMainFile(int side, std::string_view path) {
 std::string FormatAppearanceCsv(int version, CsvKind kind, int side) {
   side = std::clamp(side, 0, core::kSideCount - 1);
   const auto& range = core::SettingsBlock.WavelengthRange;
-  const int n = RangeBands(range[0], range[1], range[2]);
+  const int n = GonioRangeBands(range[0], range[1], range[2]);
   if (kind == CsvKind::kMain && n == 0) return {};
   std::string out;
   Header(out, version, side);
@@ -317,7 +246,7 @@ std::string FormatAppearanceCsv(int version, CsvKind kind, int side) {
       Append(line, ",%8.2f,%8.2f,%8.2f", c[core::kSideL], c[core::kSideA], c[core::kSideB]);
       Append(line, ",%6.4f,%6.4f", c[core::kSideU], c[core::kSideV]);
       Append(line, ",%8.2f,%8.2f", c[core::kSideC], c[core::kSideH]);
-      for (int k = 0; k < n; ++k) Append(line, ",%9.5f", core::SideSpectra[side][r][BandOf(range[0] + k * range[2])]);
+      for (int k = 0; k < n; ++k) Append(line, ",%9.5f", core::SideSpectra[side][r][GonioBandOf(range[0] + k * range[2])]);
     } else {
       Append(line, ",%d,%d", core::SideReceiveReading[side][r], core::SideIlluminantReading[side][r]);
     }

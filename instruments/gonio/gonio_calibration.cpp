@@ -11,6 +11,7 @@
 #include "core/data/gonio_state.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/settings_block.h"
+#include "instruments/gonio/gonio_bands.h"
 #include "instruments/gonio/gonio_commands.h"
 #include "instruments/gonio/gonio_files.h"
 #include "instruments/gonio/gonio_sequence.h"
@@ -31,15 +32,7 @@ constexpr const char* kOffLineText = "DIZ Off-Line Mode";
 
 bool OffLine() { return core::SettingsBlock.GonioModelSetting == core::kGonioModelOffLine; }
 
-double YOf(const double* spectrum) {
-  // Bands 1..31 are 400..700 nm.
-  const int offset = std::clamp(core::SpectrumBandOffset(), 0, 3);
-  double curve[34] = {};
-  for (int i = 0; i < 31; ++i) curve[offset + i] = spectrum[1 + i];
-  core::ColourTriple xyz{};
-  core::SpectrumToXYZ(std::span<const double>(curve, 31 + offset), xyz, 99, 99);
-  return xyz[1];
-}
+double YOf(const double* spectrum) { return GonioRowXYZ(spectrum)[1]; }
 
 // The 13 cells without a calibration geometry, from their measured neighbours, in order.
 template <class Cell>

@@ -16,6 +16,7 @@
 #include "core/data/measure_sides.h"
 #include "core/data/settings_block.h"
 #include "instruments/gonio/appearance_csv.h"
+#include "instruments/gonio/gonio_bands.h"
 #include "instruments/gonio/gonio_commands.h"
 #include "instruments/gonio/gpib_layer.h"
 #include "platform/text/text.h"
@@ -137,25 +138,6 @@ double ReadingValue(double v, int band) {
   if (state.G1FilterOn == 1) r /= kNdFilterFactors[2][1];
   if (state.ReferenceNdFilter >= 1 && state.ReferenceNdFilter <= 4) r *= kNdFilterFactors[1][state.ReferenceNdFilter];
   return r;
-}
-
-void ColourValues(int side, int row) {
-  // Bands 1..31 are 400..700 nm; the colour science reads from its own 400 nm offset.
-  const int offset = std::clamp(core::SpectrumBandOffset(), 0, 3);
-  double curve[34] = {};
-  for (int i = 0; i < 31; ++i) curve[offset + i] = core::SideSpectra[side][row][1 + i];
-  core::ColourTriple xyz{}, lab{}, lch{}, luv{};
-  core::SpectrumToXYZ(std::span<const double>(curve, 31 + offset), xyz, 99, 99);
-  core::XYZToLab(xyz, lab, 99, 99);
-  core::LabToLCh(lab, lch);
-  core::XYZToLuv(xyz, luv, 99, 99);
-  double* c = core::SideColourValues[side][row];
-  c[core::kSideX] = xyz[0], c[core::kSideY] = xyz[1], c[core::kSideZ] = xyz[2];
-  const double s = xyz[0] + xyz[1] + xyz[2];
-  if (s != 0) c[core::kSideSmallX] = xyz[0] / s, c[core::kSideSmallY] = xyz[1] / s;
-  c[core::kSideL] = lab[0], c[core::kSideA] = lab[1], c[core::kSideB] = lab[2];
-  c[core::kSideC] = lch[1], c[core::kSideH] = lch[2];
-  c[core::kSideU] = luv[1], c[core::kSideV] = luv[2];
 }
 
 int FilterCode() {
@@ -321,7 +303,7 @@ void GonioMeasureSequence() {
       }
       default: break;
     }
-    ColourValues(side, r);
+    GonioRowColourValues(side, r);
     StampRow(side, r);
     if (core::CsvAutoSave == 1) AccessSequenceCsv(1, side, SequenceCsvPath());
 

@@ -9,14 +9,13 @@
 
 #include "core/data/measure_define_state.h"
 #include "core/data/settings_block.h"
+#include "instruments/gonio/gonio_bands.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
 namespace instruments::gonio {
 
 namespace {
-
-constexpr std::size_t kMaxLine = 1000, kMaxFields = 100;
 
 void Append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Append(std::string& out, const char* format, ...) {
@@ -30,19 +29,6 @@ void Append(std::string& out, const char* format, ...) {
 
 constexpr int kFlags[9][4] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}, {1, 0, 1, 0}, {1, 1, 1, 0},
                               {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}, {1, 1, 1, 1}};
-
-std::vector<std::string> Fields(std::string_view line) {
-  std::vector<std::string> fields(1);
-  for (char c : line) {
-    if (c == '\r') break;
-    if (c == ',') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
 
 const char* FieldAt(const std::vector<std::string>& f, std::size_t i) { return i < f.size() ? f[i].c_str() : ""; }
 
@@ -90,19 +76,9 @@ void ReadWriteDefinitionCsv(int direction, std::string_view path, const std::fun
     return;
   }
   // First pass: split and check the whole file; the definition stays as it is until then.
-  std::vector<std::vector<std::string>> lines;
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  for (std::size_t begin = 0; begin < text.size();) {
-    std::size_t end = text.find('\n', begin);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(begin, end - begin);
-    if (line.size() > kMaxLine) return (void)platform::prompt::MessageBox("The file has a line longer than 1000 characters.");
-    lines.push_back(Fields(line));
-    if (lines.back().size() > kMaxFields) {
-      return (void)platform::prompt::MessageBox("The file has a line of more than 100 fields.");
-    }
-    begin = end + 1;
-  }
+  std::string refusal;
+  const auto lines = SplitGonioCsv(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), refusal);
+  if (!refusal.empty()) return (void)platform::prompt::MessageBox(refusal);
   if (lines.size() > 7 + static_cast<std::size_t>(core::kEditorRows)) {
     return (void)platform::prompt::MessageBox("The file holds more than 5000 geometries.");
   }
