@@ -39,17 +39,6 @@ bool RowIsEmpty(int r) {
   return w.IncidenceTheta[r] == 0 && w.IncidencePhi[r] == 0 && w.DetectionTheta[r] == 0 && w.DetectionPhi[r] == 0;
 }
 
-constexpr int kUsageFlags[9][4] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}, {1, 0, 1, 0}, {1, 1, 1, 0},
-                                   {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}, {1, 1, 1, 1}};
-
-// The usage code of four flags, or -1 for a combination that names none.
-int UsageCode(const int flags[4]) {
-  for (int c = 0; c < 9; ++c) {
-    if (std::equal(flags, flags + 4, kUsageFlags[c])) return c;
-  }
-  return -1;
-}
-
 const char* FilterLabel(int code) {
   switch (code) {
     case 11: return ",Sample 3/10";
@@ -76,6 +65,13 @@ const char* FilterLabel(int code) {
 void Header(std::string& out, int version, int side) {
   Append(out, "SAMPLE NAME:,%s,PIGMENT:,%s\r\n", core::SideSampleName[side], core::SidePigment[side]);
   Append(out, "OPERATER:,%s,COMMENT:,%s\r\n", core::SideOperator[side], core::SideComment[side]);
+  out += AppearanceCsvSettingsLines(version, side);
+}
+
+}  // namespace
+
+std::string AppearanceCsvSettingsLines(int version, int side) {
+  std::string out;
   const auto& range = core::SettingsBlock.WavelengthRange;
   const auto& p = core::RuduMachineParams;
   const int unit = core::GonioMachineState.OptionUnit;
@@ -99,7 +95,10 @@ void Header(std::string& out, int version, int side) {
   } else {
     out += "OPTION UNIT:,MODE,0,RUDU-2B\r\n";
   }
+  return out;
 }
+
+namespace {
 
 int ColumnSet() { return (core::ColumnSetSwitches[0] ? 1 : 0) + 2 * (core::ColumnSetSwitches[1] ? 1 : 0); }
 
@@ -234,9 +233,7 @@ std::string FormatAppearanceCsv(int version, CsvKind kind, int side) {
     if (set & 2) {
       for (float v : core::RuduAngleTable[r]) Append(line, ",%6.1f", v);
     }
-    const int code = core::SettingsBlock.GeometryKinds[r];
-    static constexpr int kNone[4] = {0, 0, 0, 0};
-    const int* flags = code >= 0 && code <= 8 ? kUsageFlags[code] : kNone;
+    const auto flags = UsageFlags(core::SettingsBlock.GeometryKinds[r]);
     for (int k = 0; k < 4; ++k) Append(line, ",%d", flags[k]);
     line += FilterLabel(core::SideFilterCode[side][r]);
     if (kind == CsvKind::kMain) {

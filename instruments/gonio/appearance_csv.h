@@ -14,6 +14,9 @@ namespace instruments::gonio {
 
 enum class CsvKind { kMain, kCompanion };
 
+// Header lines 2..6 (date, wavelength range, option unit) of a side's file.
+std::string AppearanceCsvSettingsLines(int version, int side);
+
 // The file's whole text, or empty when the measuring range does not fit the bands.
 std::string FormatAppearanceCsv(int version, CsvKind kind, int side);
 

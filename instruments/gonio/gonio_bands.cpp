@@ -92,6 +92,20 @@ int CsvColumnSet(const std::vector<std::string>& f) {
   return set;
 }
 
+namespace {
+constexpr std::array<int, 4> kUsageFlags[9] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}, {1, 0, 1, 0}, {1, 1, 1, 0},
+                                               {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}, {1, 1, 1, 1}};
+}  // namespace
+
+std::array<int, 4> UsageFlags(int code) { return code >= 0 && code <= 8 ? kUsageFlags[code] : std::array<int, 4>{}; }
+
+int UsageCode(const int flags[4]) {
+  for (int c = 0; c < 9; ++c) {
+    if (std::equal(flags, flags + 4, kUsageFlags[c].begin())) return c;
+  }
+  return -1;
+}
+
 int CsvSpectrumField(int column_set) { return column_set == 0 ? 19 : column_set == 3 ? 27 : 23; }
 
 }  // namespace instruments::gonio

@@ -2,6 +2,7 @@
 // The goniometer's band layout (band i at 390 + 10 i nm, 35 bands) as every goniometric row
 // holds it, the colour of such a row, and the splitting of the goniometer's CSV files.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,11 @@ void GonioRowColourValues(int side, int row);
 // fields.
 std::vector<std::vector<std::string>> SplitGonioCsv(std::string_view text, std::string& refusal);
 const std::string& CsvField(const std::vector<std::string>& fields, std::size_t i);
+
+// The Measure, CCM (Base), Ref. graph and Lab graph flags of a usage code (all 0 outside
+// 0..8), and the code of four flags (-1 for a combination that names none).
+std::array<int, 4> UsageFlags(int code);
+int UsageCode(const int flags[4]);
 
 // The column set of an appearance CSV column line (0..3), -1 when it names none, and the
 // first spectral field of its data lines.

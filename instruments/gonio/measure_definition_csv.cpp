@@ -1,5 +1,6 @@
 #include "instruments/gonio/measure_definition_csv.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +28,6 @@ void Append(std::string& out, const char* format, ...) {
   out += line;
 }
 
-constexpr int kFlags[9][4] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}, {1, 0, 1, 0}, {1, 1, 1, 0},
-                              {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}, {1, 1, 1, 1}};
-
 const char* FieldAt(const std::vector<std::string>& f, std::size_t i) { return i < f.size() ? f[i].c_str() : ""; }
 
 // A range of whole positive steps with at most `max_bands` bands.
@@ -54,8 +52,7 @@ std::string FormatDefinitionCsv() {
   const auto& table = rudu ? e.RuduTable : e.NormTable;
   for (int i = 0; i < core::kEditorRows; ++i) {
     if (table[0][i] == 0 && table[1][i] == 0 && table[2][i] == 0 && table[3][i] == 0) break;
-    const int code = e.Usage[i] >= 0 && e.Usage[i] <= 8 ? e.Usage[i] : 0;
-    const int* f = kFlags[code];
+    const auto f = UsageFlags(e.Usage[i]);
     Append(out, "%5.1f,%5.1f,%5.1f,%5.1f,%1d,%1d,%1d,%1d\r\n", table[0][i], table[1][i], table[2][i], table[3][i], f[0],
            f[1], f[2], f[3]);
   }
@@ -106,9 +103,7 @@ void ReadWriteDefinitionCsv(int direction, std::string_view path, const std::fun
     for (int k = 0; k < 4; ++k) table[k][r] = static_cast<float>(std::atof(FieldAt(f, k)));
     int flags[4];
     for (int k = 0; k < 4; ++k) flags[k] = std::atoi(FieldAt(f, 4 + k));
-    for (int c = 0; c < 9; ++c) {
-      if (std::memcmp(flags, kFlags[c], sizeof flags) == 0) e.Usage[r] = c;
-    }
+    e.Usage[r] = std::max(UsageCode(flags), 0);
   }
 }
 
