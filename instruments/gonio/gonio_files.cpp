@@ -6,6 +6,7 @@
 
 #include "core/data/data_paths.h"
 #include "core/data/gonio_state.h"
+#include "core/data/measure_geometry.h"
 #include "core/data/settings_block.h"
 #include "core/data/trace_log.h"
 #include "platform/fs/fs.h"
@@ -55,6 +56,9 @@ int RUDU_Read_Write_MachineParam(int mode) {
       return Fail("RUDU Machine Parameter file is too short.");
     }
     core::RuduMachineParamsLoaded = true;
+    // The tilt unit's saved home offset holds from the moment the parameters are read.
+    core::AxisHomeOffsets[2] = record.UnitOffset[2];
+    core::GonioLimits = {record.GonioAngleLimits[0], record.GonioAngleLimits[1], record.GonioAngleLimits[2]};
     return 0;
   }
   Trace(mode, "RUDU_Read_Write_MachineParam_write");

@@ -13,7 +13,8 @@ std::string MachineParamPath();
 
 // Mode 0 reads, mode 1 writes; 0 on success, -1 after a failure message; other modes 0.
 // A read clears the record first and counts only a whole record as read, so a short or
-// failed read leaves no mix of old and new values and the measurement refuses to run.
+// failed read leaves no mix of old and new values and the measurement refuses to run; a
+// whole read also puts the tilt unit's saved home offset into AxisHomeOffsets.
 int RUDU_Read_Write_MachineParam(int mode);
 int ReadWriteClbFile(int mode);
 

@@ -305,7 +305,6 @@ void GonioMeasureSequence() {
     }
     GonioRowColourValues(side, r);
     StampRow(side, r);
-    if (core::CsvAutoSave == 1) AccessSequenceCsv(1, side, SequenceCsvPath());
 
     bool again = false, exhausted = false;
     if (reading.status == 2) again = RangeFilters(exhausted);
@@ -317,13 +316,22 @@ void GonioMeasureSequence() {
     const int iag = ReadIlluminantEncoder();
     state.EncoderAngles[2] = iag / 10.0;
     core::SideIlluminantReading[side][r] = iag;
-    if (core::CsvAutoSave == 1) WriteSequenceEncoderCsv(side, SequenceEncoderCsvPath());
+    // Each save rewrites the whole file: after every row at first, then every 50th, and
+    // always at the end, so a long run does not grow quadratically slower.
+    if (core::CsvAutoSave == 1 && (r < 100 || r % 50 == 0)) {
+      AccessSequenceCsv(1, side, SequenceCsvPath());
+      WriteSequenceEncoderCsv(side, SequenceEncoderCsvPath());
+    }
     Tick();
     if (!again) {
       RestoreFilters();
       ++r;
     }
     if (core::MeasureRunState == 2) break;
+  }
+  if (core::CsvAutoSave == 1) {
+    AccessSequenceCsv(1, side, SequenceCsvPath());
+    WriteSequenceEncoderCsv(side, SequenceEncoderCsvPath());
   }
   if (!failed) {
     if (core::CsvAutoSave == 1) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/data/gonio_state.h"
+#include "core/data/measure_geometry.h"
+#include "instruments/gonio/gonio_angle_tables.h"
+#include "instruments/gonio/gonio_calibration.h"
 #include "instruments/gonio/gonio_commands.h"
 #include "instruments/gonio/gonio_sequence.h"
 #include "instruments/gonio/gpib_layer.h"
@@ -88,6 +93,39 @@ TEST_F(GonioExchangeTest, AMeasurementReadsItsStatusAndThirtyFiveLines) {
   ASSERT_TRUE(owner);
   EXPECT_FALSE(GonioActivity::TryBegin(GonioActivityKind::kPositioning));
   EXPECT_EQ(StartGonioRun(false), GonioRunRefusal::kBusy);
+  EXPECT_EQ(StartGonioRun(true), GonioRunRefusal::kBusy);
+  EXPECT_EQ(OnCalibration(), GonioActivity::kBusyText);
+  EXPECT_EQ(OnSamplePosition(), GonioActivity::kBusyText);
+  EXPECT_EQ(sim_->CountOf("CAW"), 0);
+}
+
+TEST_F(GonioExchangeTest, AngleTablesFollowTheCoordinateModeAndTheSettingsKeepTheMeasuringKind) {
+  core::GeometryErrorFlags[0] = 1;
+  core::RuduAngleTable[0][0] = 5;
+  RebuildAngleTables();  // an empty definition
+  EXPECT_EQ(core::RuduAngleTable[0][0], 0.0f);
+  EXPECT_EQ(core::GeometryErrorFlags[0], 0);
+  Rudu(0, 45, 30, 0, 0);
+  RebuildAngleTables();
+  EXPECT_EQ(core::RuduAngleTable[0][1], 30.0f);
+  EXPECT_EQ(core::MachineTargetTable[0][1], 30.0f);
+  float back[4] = {};
+  core::ConvertGonioAngles(0, core::NormAngleTable[0], back);
+  EXPECT_NEAR(back[0], 45, 0.01);
+  EXPECT_NEAR(back[1], 30, 0.01);
+  // Kept in NORMAL coordinates the other way round.
+  core::SettingsBlock.GeometryCoordinateSetting = 0;
+  RebuildAngleTables();
+  EXPECT_EQ(core::NormAngleTable[0][1], 30.0f);
+
+  core::SettingsBlock.MeasureKindSetting = 3;
+  std::vector<std::uint8_t> image(core::kSettingsBlockSize);
+  core::PackSettings(core::SettingsBlock, image);
+  EXPECT_EQ(image[0x902], 3);
+  EXPECT_EQ(image[0x903], 0);
+  auto back_block = std::make_unique<core::SettingsRecord>();
+  core::UnpackSettings(image, *back_block);
+  EXPECT_EQ(back_block->MeasureKindSetting, 3);
 }
 
 TEST(GonioRunRulesTest, RotationAndTiltCompensation) {

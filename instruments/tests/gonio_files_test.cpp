@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/data/gonio_state.h"
+#include "core/data/measure_geometry.h"
 #include "instruments/gonio/gonio_files.h"
 #include "instruments/tests/gonio_test_support.h"
 #include "platform/fs/fs.h"
@@ -27,6 +28,7 @@ TEST_F(GonioFilesTest, WritesAreExactImagesAndKeepALongerFilesTail) {
   for (int i = 0; i < 10; ++i) image.push_back('T');    // a tail beyond the record
   WriteHostBytes(MachineParamPath(), image);
   ASSERT_EQ(RUDU_Read_Write_MachineParam(0), 0);
+  EXPECT_EQ(core::AxisHomeOffsets[2], 0);  // the file's tilt-unit offset, not the start value 25
   core::RuduMachineParams.TiltHomeInterval = 7;
   core::RuduMachineParams.GonioAngleLimits[2] = 55.5f;
   ASSERT_EQ(RUDU_Read_Write_MachineParam(1), 0);
@@ -41,6 +43,8 @@ TEST_F(GonioFilesTest, WritesAreExactImagesAndKeepALongerFilesTail) {
   float limit = 0;
   std::memcpy(&limit, written.data() + 151368, 4);
   EXPECT_EQ(limit, 55.5f);
+  ASSERT_EQ(RUDU_Read_Write_MachineParam(0), 0);
+  EXPECT_EQ(core::GonioLimits.Tilt, 55.5f);  // the conversion's limits follow the file
 
   // At most the record's length: exactly the record.
   WriteHostBytes(MachineParamPath(), std::vector<char>(100, 1));

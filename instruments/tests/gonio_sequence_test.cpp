@@ -165,6 +165,22 @@ TEST_F(GonioSequenceTest, AGoniometerThatStopsAnsweringEndsTheRunWithoutStoringZ
   EXPECT_NE(LastGonioRunError(), "");
 }
 
+TEST_F(GonioSequenceTest, AStopRequestEndsTheRunAfterTheGeometryInProgress) {
+  // The stop arrives while the first geometry is being measured.
+  sim_->SetModel([](double, double, double, double, int) {
+    core::MeasureRunState = 2;
+    return 0.5;
+  });
+  Rudu(0, 45, 0);
+  Rudu(1, 30, 0);
+  Rudu(2, 15, 0);
+  Run();
+  EXPECT_EQ(sim_->CountOf("MEA"), 1);
+  EXPECT_EQ(core::SideSpectra[0][0][0], 0.5);
+  EXPECT_EQ(core::SideFilled[0], 1);  // a stopped run ends as a finished one
+  EXPECT_EQ(core::SequencePoint.load(), 0);
+}
+
 TEST_F(GonioSequenceTest, MeasuringKindsScaleTheReading) {
   sim_->SetModel([](double, double, double, double, int) { return 0.5; });
   core::GonioMachineState.OptionUnit = core::kOptionTilt;

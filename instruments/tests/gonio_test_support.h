@@ -85,6 +85,9 @@ class GonioTest : public ::testing::Test {
     std::memset(core::SideFilterCode, 0, sizeof core::SideFilterCode);
     std::memset(core::SideFilled, 0, sizeof core::SideFilled);
     std::memset(core::SideOverRange, 0, sizeof core::SideOverRange);
+    std::memset(core::SideRowTime, 0, sizeof core::SideRowTime);
+    std::memset(core::SideDate, 0, sizeof core::SideDate);
+    std::memset(core::SideColourValues, 0, sizeof core::SideColourValues);
     std::memset(core::SideReceiveReading, 0, sizeof core::SideReceiveReading);
     std::memset(core::SideIlluminantReading, 0, sizeof core::SideIlluminantReading);
     std::memset(core::GeometryErrorFlags, 0, sizeof core::GeometryErrorFlags);
