@@ -5,8 +5,8 @@
 #include <cstring>
 #include <optional>
 
-#include "appearance/gonio_tables.h"
 #include "core/colour/geometry_angles.h"
+#include "core/colour/gonio_tables.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/gonio_state.h"
 #include "core/data/measure_geometry.h"
@@ -263,7 +263,7 @@ std::string OnCalibration() {
   } else if (kind == core::kCalibrationMcPtb) {
     geometries = 40;
     for (int s = 0; s < 40 && measured; ++s) {
-      const float* g = appearance::CalibrationGeometryTable[s];
+      const float* g = core::CalibrationGeometryTable[s];
       ptb_angles[s] = static_cast<float>(core::AngleFromSpecular(g[0], g[1], g[2], g[3]));
       float rudu[4] = {};
       core::ConvertGonioAngles(0, g, rudu);

@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "appearance/gonio_tables.h"
 #include "core/colour/cielab.h"
+#include "core/colour/gonio_tables.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/gonio_state.h"
 #include "core/data/measure_sides.h"
@@ -477,7 +477,7 @@ void ApplyPtbCorrection(const double geometry[4], double spectrum[35]) {
   if (g[3] < -180) g[3] += 360;
   g[1] = 0;
   double c[35];
-  appearance::EvaluateStoredGonioSpectrum(g, c, 35);
+  core::EvaluateStoredGonioSpectrum(g, c, 35);
   for (int b = 0; b < 35; ++b) {
     if (c[b] > 0 && std::isfinite(c[b])) spectrum[b] /= c[b];
   }
@@ -494,7 +494,7 @@ bool PreparePtbTables() {
       reciprocal[r][b] = 1.0 / factors[r][b];
     }
   }
-  return appearance::BuildStoredCalibrationTables(reciprocal);
+  return core::BuildStoredCalibrationTables(reciprocal);
 }
 
 }  // namespace instruments::gonio
