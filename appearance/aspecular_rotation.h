@@ -1,16 +1,12 @@
 #pragma once
-// A geometry's aspecular angle and the rotation of its detection direction about the mirror
-// direction of the light.
+// The aspecular angle and rotation of a geometry live with the colour science, where the
+// goniometer's tables below the appearance models use them too.
+
+#include "core/colour/aspecular_rotation.h"
 
 namespace appearance {
 
-// Degree/radian factor of every appearance model.
-inline constexpr double kAppearancePi = 3.1415926;
-
-// `geometry` = theta-in, phi-in, theta-out, phi-out in degrees; each is wrapped into
-// -180..180 in place. result[0] = aspecular angle (0..180), result[1] = rotation (-180..180):
-// 0 in the plane between the mirror direction and the light, +-180 in the plane beyond the
-// mirror direction, signed like the azimuth difference out of the plane.
-void AspecularAngleAndRotation(double geometry[4], double result[2]);
+using core::AspecularAngleAndRotation;
+using core::kAppearancePi;
 
 }  // namespace appearance

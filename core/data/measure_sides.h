@@ -45,6 +45,24 @@ extern std::int32_t SideFilled[kSideCount];
 // The image statistics of the three image angles of each side.
 extern ImageStatFields SideImageStats[kSideCount];
 
+// The side a measurement run fills (0 A, 1 B).
+extern std::int32_t CurrentSide;
+
+// Per row of each side, from a goniometer run: the filters of the stored reading (1 both
+// clear, 11..14 sample filter, 15 G1, 16..19 sample filter and G1, 21..24 reference filter,
+// 26..29 reference filter and G1, 99 skipped), 1 where the detector stayed over its range
+// with every filter in, and the "RAG" and "IAG" encoder readings (tenths of a degree).
+extern std::int32_t SideFilterCode[kSideCount][kSideRows];
+extern std::uint8_t SideOverRange[kSideCount][kSideRows];
+extern std::int32_t SideReceiveReading[kSideCount][kSideRows];
+extern std::int32_t SideIlluminantReading[kSideCount][kSideRows];
+
+// Switches of the appearance CSV writers, set on the data page: the Normal and the RUDU
+// angle columns, the measurement run's saving after every row, and its file.
+extern std::int32_t ColumnSetSwitches[2];
+extern std::int32_t CsvAutoSave;
+extern char CsvSavePath[256];
+
 // The six image values (the gloss first), then the ten TextureValues in their in-memory
 // order, of each side.
 struct SideEffectValuesRecord {

@@ -74,6 +74,7 @@ void WalkSettings(Io& io, auto& b) {
   for (std::size_t i = 0; i < 33; ++i) io.F32(0x0878 + i * 4, b.GradationFactors[i]);
   io.F32(0x08FC, b.GradationAngle);
   io.I16(0x0900, b.GonioOptionSetting);
+  io.I16(0x0902, b.MeasureKindSetting);
   io.I16(0x0904, b.GonioModelSetting);
   io.I32(0x0908, b.MeasureTypeSetting);
   io.I32(0x090C, b.GeometryCoordinateSetting);

@@ -64,6 +64,7 @@ struct SettingsRecord {
   float GradationFactors[33] = {};                  // 0x0878
   float GradationAngle = 0;                         // 0x08FC
   std::int16_t GonioOptionSetting = 0;              // 0x0900
+  std::int16_t MeasureKindSetting = 0;              // 0x0902 goniometer measuring kind 0..3
   std::int16_t GonioModelSetting = 0;               // 0x0904
   std::int32_t MeasureTypeSetting = 0;              // 0x0908
   std::int32_t GeometryCoordinateSetting = 0;       // 0x090C

@@ -1,4 +1,4 @@
-#include "appearance/gonio_tables.h"
+#include "core/colour/gonio_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -6,47 +6,56 @@
 #include <cstring>
 #include <vector>
 
-#include "appearance/tests/appearance_fixture.h"
+#include "core/data/settings_block.h"
 
 namespace {
 
 using core::kGonioBands;
 
-class GonioTablesTest : public appearance_test::AppearanceTest {
+class GonioTablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AppearanceTest::SetUp();
+    core::SettingsBlock = core::SettingsRecord{};
+    core::MeasureConditions = core::MeasureConditionsRecord{};
     std::memset(&core::WorkingGonioTableSet, 0, sizeof core::WorkingGonioTableSet);
     std::memset(spectra_, 0, sizeof spectra_);
     std::memset(aspecular_, 0, sizeof aspecular_);
+  }
+  void TearDown() override { core::SettingsBlock = core::SettingsRecord{}; }
+  static void Geometry(int row, float ti, float pi, float td, float pd) {
+    auto& w = core::SettingsBlock.WorkingGeometry;
+    w.IncidenceTheta[row] = ti;
+    w.IncidencePhi[row] = pi;
+    w.DetectionTheta[row] = td;
+    w.DetectionPhi[row] = pd;
   }
   void Row(int r, float ti, float pi, float to, float po, double value) {
     Geometry(r, ti, pi, to, po);
     for (int b = 0; b < kGonioBands; ++b) spectra_[r][b] = value * (1 + 0.01 * b);
   }
   bool Build(int rows) {
-    appearance::CollectGonioGeometries(0, rows, placement_, aspecular_, ranges_);
-    return appearance::BuildGonioSpectralTables(spectra_, placement_, aspecular_, ranges_, kGonioBands) &&
-           appearance::GroupGonioGeometries();
+    core::CollectGonioGeometries(0, rows, placement_, aspecular_, ranges_);
+    return core::BuildGonioSpectralTables(spectra_, placement_, aspecular_, ranges_, kGonioBands) &&
+           core::GroupGonioGeometries();
   }
   double At(double ti, double pi, double to, double po, int band = 0) {
     double g[4] = {ti, pi, to, po}, out[kGonioBands];
-    appearance::EvaluateGonioSpectrum(g, out, kGonioBands);
+    core::EvaluateGonioSpectrum(g, out, kGonioBands);
     return out[band];
   }
   const core::GonioTableSet& set() const { return core::WorkingGonioTableSet; }
 
   double spectra_[100][kGonioBands];
-  appearance::RowPlacement placement_{};
-  appearance::ArcAspecularAngles aspecular_;
-  appearance::ArcRange ranges_[100]{};
+  core::RowPlacement placement_{};
+  core::ArcAspecularAngles aspecular_;
+  core::ArcRange ranges_[100]{};
 };
 
 TEST_F(GonioTablesTest, CollectionRoundsAspecularAngleAndRotationAndSortsIntoArcs) {
   Row(0, -45, 0, 30, 0, 0.5);   // folded (45, 180, 30, 0): 15.00, 0.00
   Row(1, -45, 0, -30, 0, 0.3);  // (45, 180, 30, 180): 75.00, 0.00
   Row(2, -45, 0, 60, 0, 0.2);   // beyond the mirror direction: 15.00, -180.00
-  appearance::CollectGonioGeometries(0, 3, placement_, aspecular_, ranges_);
+  core::CollectGonioGeometries(0, 3, placement_, aspecular_, ranges_);
   ASSERT_EQ(set().arc_count, 2);
   EXPECT_EQ(set().arcs[0].incidence, 45.0f);
   EXPECT_EQ(set().arcs[0].rotation, -180.0f);
@@ -116,9 +125,9 @@ TEST_F(GonioTablesTest, BelowTheLowestIncidenceTheNormalValueIsTheMeanOfItsEndAr
 
 TEST_F(GonioTablesTest, MoreArcsThanTablesAreRefused) {
   for (int r = 0; r < 31; ++r) Row(r, -45, 0, 40, static_cast<float>(5 * r + 1), 0.3);
-  appearance::CollectGonioGeometries(0, 31, placement_, aspecular_, ranges_);
+  core::CollectGonioGeometries(0, 31, placement_, aspecular_, ranges_);
   EXPECT_EQ(set().arc_count, 31);
-  EXPECT_FALSE(appearance::BuildGonioSpectralTables(spectra_, placement_, aspecular_, ranges_, kGonioBands));
+  EXPECT_FALSE(core::BuildGonioSpectralTables(spectra_, placement_, aspecular_, ranges_, kGonioBands));
   EXPECT_EQ(set().arc_count, 0);
   EXPECT_EQ(At(-45, 0, 30, 0), 0.0);
 }
@@ -133,21 +142,21 @@ TEST_F(GonioTablesTest, ZeroMembersAreLeftOutRatherThanTakenToMinusInfinity) {
 }
 
 TEST_F(GonioTablesTest, TheStoredCalibrationTablesAnswerAtTheCalibrationGeometries) {
-  static double values[appearance::kCalibrationGeometries][kGonioBands];
-  for (int r = 0; r < appearance::kCalibrationGeometries; ++r) {
+  static double values[core::kCalibrationGeometries][kGonioBands];
+  for (int r = 0; r < core::kCalibrationGeometries; ++r) {
     for (int b = 0; b < kGonioBands; ++b) values[r][b] = 0.8;
   }
-  ASSERT_TRUE(appearance::BuildStoredCalibrationTables(values));
+  ASSERT_TRUE(core::BuildStoredCalibrationTables(values));
   EXPECT_EQ(set().arc_count, 0);  // the working set is cleared
   EXPECT_GT(core::StoredGonioTableSet.group_count, 0);
   double g[4] = {-45, 0, 30, 0}, out[kGonioBands];
-  appearance::EvaluateStoredGonioSpectrum(g, out, kGonioBands);
+  core::EvaluateStoredGonioSpectrum(g, out, kGonioBands);
   EXPECT_NEAR(out[34], 0.8, 1e-9);
 }
 
 TEST(SpecularFrameTest, TheMirrorDirectionOfTheLight) {
   double g[4] = {45, 0, 45, 180}, dir[3], angles[3];
-  appearance::SpecularFrameAngles(g, dir, angles);
+  core::SpecularFrameAngles(g, dir, angles);
   EXPECT_NEAR(dir[0], -std::sqrt(0.5), 1e-6);
   EXPECT_NEAR(dir[2], std::sqrt(0.5), 1e-6);
 }

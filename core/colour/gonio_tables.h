@@ -9,15 +9,15 @@
 
 #include "core/data/gonio_table_sets.h"
 
-namespace appearance {
+namespace core {
 
 // The 40 calibration geometries of the goniometer (also the multi-angle PTB geometries).
 inline constexpr int kCalibrationGeometries = 40;
 extern const float CalibrationGeometryTable[kCalibrationGeometries][4];
 
 // For each sorted row position p: [0][p] arc index, [1][p] position in the arc, [2][p] source row.
-using RowPlacement = std::int16_t[3][core::kGonioSourceRows];
-using ArcAspecularAngles = float[core::kGonioSourceRows][core::kGonioSourceRows];
+using RowPlacement = std::int16_t[3][kGonioSourceRows];
+using ArcAspecularAngles = float[kGonioSourceRows][kGonioSourceRows];
 struct ArcRange {
   std::int32_t count;
   std::int32_t first;
@@ -27,15 +27,15 @@ struct ArcRange {
 // other source collects nothing. At most 100 rows are taken. Writes the caller's arrays and
 // the working set's arc list.
 void CollectGonioGeometries(int source, int count, RowPlacement& placement, ArcAspecularAngles& aspecular,
-                            ArcRange ranges[core::kGonioSourceRows]);
+                            ArcRange ranges[kGonioSourceRows]);
 
 // Builds the working set's arc tables from `spectra` (row r = source row r; the first
 // `bands` values are used, 0 = the band count of the measuring conditions) and appends the
 // mirrored copies of arcs at rotation +-180. Members whose value of a band is not positive
 // are left out of that band, and members at the same aspecular angle are merged. Returns
 // false, with the working set emptied, when the arcs with tables would exceed 30.
-bool BuildGonioSpectralTables(const double (*spectra)[core::kGonioBands], RowPlacement& placement,
-                              ArcAspecularAngles& aspecular, ArcRange ranges[core::kGonioSourceRows], int bands = 0);
+bool BuildGonioSpectralTables(const double (*spectra)[kGonioBands], RowPlacement& placement,
+                              ArcAspecularAngles& aspecular, ArcRange ranges[kGonioSourceRows], int bands = 0);
 
 // Groups the working set's arcs by incidence. Returns false, with the groups emptied, when
 // there would be more than 30 groups or more than 30 arcs in one.
@@ -52,6 +52,6 @@ void SpecularFrameAngles(double geometry[4], double direction[3], double angles[
 
 // Fills the stored set from one row of calibration values per calibration geometry (35
 // bands) and clears the working set. False when the build was refused.
-bool BuildStoredCalibrationTables(const double (*values)[core::kGonioBands]);
+bool BuildStoredCalibrationTables(const double (*values)[kGonioBands]);
 
-}  // namespace appearance
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "appearance/gonio_tables.h"
+#include "core/colour/gonio_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,16 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "appearance/aspecular_rotation.h"
+#include "core/colour/aspecular_rotation.h"
 #include "core/data/settings_block.h"
 
-namespace appearance {
-
-using core::kGonioBands;
-using core::kGonioGroups;
-using core::kGonioSourceRows;
-using core::kGonioSteps;
-using core::kGonioTabledArcs;
+namespace core {
 
 const float CalibrationGeometryTable[kCalibrationGeometries][4] = {
     {-65, 0, 50, 0},        {-45, 0, -65, 0},       {-45, 0, -30, 0},     {-45, 0, 0, 0},      {-45, 0, 20, 0},
@@ -52,7 +46,7 @@ double RoundTwoDecimals(double v) {
 }
 
 int BandCount(int bands) {
-  if (bands <= 0) bands = core::MeasureConditions.InstrumentBandCount;
+  if (bands <= 0) bands = MeasureConditions.InstrumentBandCount;
   return std::clamp(bands, 1, kGonioBands);
 }
 
@@ -156,7 +150,7 @@ void BuildDerivedBand(const BandMembers& m, const double (*ref)[kGonioBands], do
   if (n >= 1) NonRisingAfterLast(table, band, a[n - 1]);
 }
 
-void Evaluate(const core::GonioTableSet& set, double geometry[4], double* result, int bands) {
+void Evaluate(const GonioTableSet& set, double geometry[4], double* result, int bands) {
   const int nb = BandCount(bands);
   std::fill_n(result, nb, 0.0);
   if (set.group_count <= 0 || set.arc_count <= 0) return;
@@ -227,7 +221,7 @@ void Evaluate(const core::GonioTableSet& set, double geometry[4], double* result
 
 void CollectGonioGeometries(int source, int count, RowPlacement& placement, ArcAspecularAngles& aspecular,
                             ArcRange ranges[kGonioSourceRows]) {
-  auto& set = core::WorkingGonioTableSet;
+  auto& set = WorkingGonioTableSet;
   std::memset(set.arcs, 0, sizeof set.arcs);
   set.arc_count = 0;
   if (source != 0 && source != 1) return;
@@ -238,7 +232,7 @@ void CollectGonioGeometries(int source, int count, RowPlacement& placement, ArcA
     int source_row;
     double key;
   } rows[kGonioSourceRows];
-  const auto& w = core::SettingsBlock.WorkingGeometry;
+  const auto& w = SettingsBlock.WorkingGeometry;
   for (int c = 0; c < count; ++c) {
     double g[4];
     if (source == 0) {
@@ -283,7 +277,7 @@ void CollectGonioGeometries(int source, int count, RowPlacement& placement, ArcA
 
 bool BuildGonioSpectralTables(const double (*spectra)[kGonioBands], RowPlacement& placement,
                               ArcAspecularAngles& aspecular, ArcRange ranges[kGonioSourceRows], int bands) {
-  auto& set = core::WorkingGonioTableSet;
+  auto& set = WorkingGonioTableSet;
   std::memset(set.arc_tables, 0, sizeof set.arc_tables);
   const int n = set.arc_count;
   const int nb = BandCount(bands);
@@ -329,7 +323,7 @@ bool BuildGonioSpectralTables(const double (*spectra)[kGonioBands], RowPlacement
 }
 
 bool GroupGonioGeometries() {
-  auto& set = core::WorkingGonioTableSet;
+  auto& set = WorkingGonioTableSet;
   std::memset(set.group_incidences, 0, sizeof set.group_incidences);
   std::memset(set.group_rotations, 0, sizeof set.group_rotations);
   std::memset(set.group_arcs, 0, sizeof set.group_arcs);
@@ -372,11 +366,11 @@ bool GroupGonioGeometries() {
 }
 
 void EvaluateGonioSpectrum(double geometry[4], double* result, int bands) {
-  Evaluate(core::WorkingGonioTableSet, geometry, result, bands);
+  Evaluate(WorkingGonioTableSet, geometry, result, bands);
 }
 
 void EvaluateStoredGonioSpectrum(double geometry[4], double* result, int bands) {
-  Evaluate(core::StoredGonioTableSet, geometry, result, bands);
+  Evaluate(StoredGonioTableSet, geometry, result, bands);
 }
 
 void SpecularFrameAngles(double geometry[4], double direction[3], double angles[3]) {
@@ -419,9 +413,9 @@ bool BuildStoredCalibrationTables(const double (*values)[kGonioBands]) {
   std::memset(aspecular, 0, sizeof aspecular);
   CollectGonioGeometries(1, kCalibrationGeometries, placement, aspecular, ranges);
   const bool ok = BuildGonioSpectralTables(values, placement, aspecular, ranges, kGonioBands) && GroupGonioGeometries();
-  if (ok) core::StoredGonioTableSet = core::WorkingGonioTableSet;
-  std::memset(&core::WorkingGonioTableSet, 0, sizeof core::WorkingGonioTableSet);
+  if (ok) StoredGonioTableSet = WorkingGonioTableSet;
+  std::memset(&WorkingGonioTableSet, 0, sizeof WorkingGonioTableSet);
   return ok;
 }
 
-}  // namespace appearance
+}  // namespace core

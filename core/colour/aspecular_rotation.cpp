@@ -1,9 +1,9 @@
-#include "appearance/aspecular_rotation.h"
+#include "core/colour/aspecular_rotation.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace appearance {
+namespace core {
 
 namespace {
 
@@ -41,4 +41,4 @@ void AspecularAngleAndRotation(double geometry[4], double result[2]) {
   result[1] = rotation;
 }
 
-}  // namespace appearance
+}  // namespace core

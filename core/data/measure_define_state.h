@@ -1,0 +1,23 @@
+#pragma once
+// The "Measure Define" editor's working copy of the geometry definition, in both coordinate
+// systems, with its usage codes and wavelength ranges. Shared by the editor, its CSV file,
+// its plots and lists on the user-interface thread while the editor is open; nothing else
+// touches it.
+
+#include <cstdint>
+
+namespace core {
+
+inline constexpr int kEditorRows = 5000;
+
+struct MeasureDefineEditorState {
+  float NormTable[4][kEditorRows];  // Theta-in, Phai-in, Theta-out, Phai-out
+  float RuduTable[4][kEditorRows];  // ILMNT, RCV, TILT, ROT
+  std::int32_t Usage[kEditorRows];
+  std::int32_t ConversionStatus[kEditorRows];
+  std::int32_t Ranges[6];  // measuring start, end, interval; colour-matching start, end, interval
+  std::int32_t InputCoordinateSystem;  // 0 NORMAL, 1 RUDU
+};
+extern MeasureDefineEditorState MeasureDefineEditor;
+
+}  // namespace core
