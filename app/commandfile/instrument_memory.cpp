@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/colour/tristimulus.h"
 #include "core/data/command_loop.h"
+#include "core/data/device_exchange.h"
 #include "core/data/instrument_memory.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
@@ -13,8 +17,11 @@
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/export_support.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/byk_multi.h"
 #include "instruments/reading_average.h"
 #include "platform/fs/fs.h"
+#include "platform/thread/thread.h"
 #include "platform/text/text.h"
 
 namespace app::commandfile {
@@ -42,6 +49,28 @@ bool HasMemory(int model) {
   }
 }
 
+bool IsBykMac(int model) { return model >= 19 && model <= 21; }
+
+constexpr int kAllStored = 999;
+constexpr std::uint32_t kSettleMs = 1000;
+
+// Stored reading `record` (0 the latest) into slot 0, the measurement result and reading
+// `into` of ReceivedSpectra with its name and its date and time. The effect models (41, 42)
+// hand no stored reading over here: nothing is read, which is no success.
+int ReadStoredReading(bool mac, int record, int into) {
+  const int model = core::CurrentInstrumentModel;
+  if (model == 41 || model == 42) return -1;
+  const int read = mac ? instruments::BykMacMeasure(0, record) : instruments::MeasureBykXml(0, record);
+  if (read < 0) return read;
+  const core::AngleSpectra& slot = core::MeasurementBuffer.Slots[0];
+  core::MeasurementResult.Spectra = slot;
+  core::ReceivedSpectra[into] = slot;
+  const core::MeasuredSampleLabelRecord& label = core::MeasuredSampleLabel;
+  std::snprintf(core::ReceivedNames[into], sizeof core::ReceivedNames[into], "%s", label.Label);
+  std::snprintf(core::ReceivedDateTimes[into], sizeof core::ReceivedDateTimes[into], "%s %s", label.Date, label.Time);
+  return read;
+}
+
 std::string Cell(std::string text) {
   text.resize(platform::text::FitOnBoundary(text, kCellWidth));
   return text;
@@ -52,9 +81,34 @@ std::string Cell(std::string text) {
 std::string MeasurementFolder() { return "C:\\Corvane\\Command\\"; }
 
 int ReadInstrumentMemory(int request) {
-  if (!HasMemory(core::CurrentInstrumentModel)) return 0;
-  core::WriteUserOperationLog("Reading the instrument memory (request %d) is not available in this build", request);
-  return -1;
+  const int model = core::CurrentInstrumentModel;
+  if (!HasMemory(model)) return 0;
+  const bool mac = IsBykMac(model);
+  if (request == -1) {
+    // The readings held here go only when the instrument confirmed that its memory is empty.
+    const int cleared = mac ? instruments::BykMacClearMemory() : instruments::BykXmlDeleteAllMeasurements();
+    if (cleared < 0) return -1;
+    core::MeasurementResult.Spectra = core::AngleSpectra{};
+    core::ClearMeasurementBuffer();
+    return 0;
+  }
+  if (request == kAllStored) {
+    int n = 0;
+    if (mac) {
+      n = instruments::BykMacCountStored();
+    } else {
+      std::vector<std::string> names, ids;
+      n = instruments::BykXmlRetrieveMeasurementIds(names, ids);
+    }
+    if (n == 0) return -9;
+    if (n < 0) return n;
+    n = std::min(n, core::kReceivedReadings);
+    for (int r = 0; r < n; ++r)
+      if (const int read = ReadStoredReading(mac, r + 1, r); read < 0) return read;
+    platform::thread::SleepMs(kSettleMs);
+    return n;
+  }
+  return ReadStoredReading(mac, request, 0);
 }
 
 void AverageMeasurements() {

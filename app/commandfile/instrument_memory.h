@@ -11,10 +11,12 @@ namespace app::commandfile {
 // "C:\Corvane\Command\": the table, the pictures and their template BLANK.bmp.
 std::string MeasurementFolder();
 
-// Request -1 clears the instrument's memory, 0 reads the latest reading, 999 all stored
-// readings (at most ten), n reading n. The instruments that have a memory are not part of
-// this build: their models answer -1 and say so in the operation log; other models have
-// nothing to read and answer 0.
+// The BYK instruments' memory (models 19 to 21 over the USB library, 33, 34, 41, 42 over the
+// XML library); other models have nothing to read and answer 0. Request -1 clears the
+// instrument's memory and then the slots and the result (-1 when the instrument did not
+// confirm); 0 reads the latest reading, n reading n, into slot 0, the result and reading 0
+// of ReceivedSpectra (the read's result); 999 reads all stored readings, at most ten, into
+// readings 0.. (their count, -9 none stored, or the first failure).
 int ReadInstrumentMemory(int request);
 
 // The mean of the first five geometries of the filled and selected slots of the

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "appearance/five_angle_tables.h"
-#include "appearance/gonio_tables.h"
+#include "core/colour/gonio_tables.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include <cmath>
@@ -82,20 +82,20 @@ int WorkingGeometryRows() {
 }  // namespace
 
 GonioCgModel::GonioCgModel(const MeasurementRow* spectra, bool as_elevations) : as_elevations_(as_elevations) {
-  static thread_local RowPlacement placement;
-  static thread_local ArcAspecularAngles aspecular;
-  static thread_local ArcRange ranges[core::kGonioSourceRows];
+  static thread_local core::RowPlacement placement;
+  static thread_local core::ArcAspecularAngles aspecular;
+  static thread_local core::ArcRange ranges[core::kGonioSourceRows];
   std::memset(&placement, 0, sizeof placement);
   std::memset(&aspecular, 0, sizeof aspecular);
   std::memset(ranges, 0, sizeof ranges);
-  CollectGonioGeometries(0, WorkingGeometryRows(), placement, aspecular, ranges);
+  core::CollectGonioGeometries(0, WorkingGeometryRows(), placement, aspecular, ranges);
   const auto* rows = reinterpret_cast<const double (*)[core::kGonioBands]>(spectra);
-  ready_ = BuildGonioSpectralTables(rows, placement, aspecular, ranges) && GroupGonioGeometries();
+  ready_ = core::BuildGonioSpectralTables(rows, placement, aspecular, ranges) && core::GroupGonioGeometries();
 }
 
 void GonioCgModel::ColourAt(double geometry[4], double incidence_degrees, float out[4]) const {
   double spectrum[core::kGonioBands]{};
-  EvaluateGonioSpectrum(geometry, spectrum);
+  core::EvaluateGonioSpectrum(geometry, spectrum);
   const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, core::kGonioBands);
   const double factor = std::sin(incidence_degrees * kPi / 180.0);
   for (int k = 0; k < bands; ++k) spectrum[k] *= factor;

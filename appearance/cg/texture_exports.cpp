@@ -8,7 +8,7 @@
 #include "appearance/cg/cg_file.h"
 #include "appearance/cg/cg_image.h"
 #include "appearance/five_angle_tables.h"
-#include "appearance/gonio_tables.h"
+#include "core/colour/gonio_tables.h"
 #include "core/data/texture_values.h"
 #include "platform/text/text.h"
 
@@ -152,7 +152,7 @@ void WriteOptisBrdfGonio(const CgSample& sample, std::string_view name) {
       [&](int a, int b, int c, float out[31]) {
         double geometry[4] = {a / 6.0 * 90.0, 0.0, b / 36.0 * 90.0, c / 72.0 * 360.0};
         double spectrum[core::kGonioBands] = {};
-        EvaluateGonioSpectrum(geometry, spectrum);
+        core::EvaluateGonioSpectrum(geometry, spectrum);
         for (int k = 0; k < 31; ++k) out[k] = static_cast<float>(spectrum[k]);
       },
       StoreExportProgress);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,9 +18,12 @@
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "instruments/byk_usb_link.h"
+#include "instruments/sim/byk_devices.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
+#include "platform/prompt/prompt.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -206,12 +211,88 @@ TEST_F(InstrumentMemoryTest, APictureIsTheTemplateWithOneColourARow) {
   EXPECT_EQ(WriteMeasurementBitmap(3, 0, path), -1) << "no template";
 }
 
-TEST_F(InstrumentMemoryTest, InstrumentsWithAMemoryAreNotInThisBuild) {
-  for (int model : {19, 33, 41}) {
-    core::CurrentInstrumentModel = model;
-    EXPECT_EQ(ReadInstrumentMemory(999), -1) << model;
+// A BYK 3-angle instrument (model 19) with two stored readings behind the USB library's
+// stand-in: 10 % and 20 % flat at every angle.
+class InstrumentMemoryReadTest : public InstrumentMemoryTest {
+ protected:
+  void SetUp() override {
+    InstrumentMemoryTest::SetUp();
+    platform::prompt::InstallPrompter(prompter_);
+    instruments::BykLinkSettleMs = 0;
+    core::CurrentInstrumentModel = 19;
   }
-  EXPECT_NE(Read(core::DataFolder + "\\useroperation.log").find("not available in this build"), std::string::npos);
+  void TearDown() override {
+    instruments::BykLinkSettleMs = 500;
+    platform::prompt::InstallPrompter(nullptr);
+    InstrumentMemoryTest::TearDown();
+  }
+  static void StoreTwoReadings(instruments::sim::ScriptedBykUsb& device) {
+    device.SetDeviceList("2\tBYK-multi\t", 1);
+    device.SetAnswer("E8 03 00 00", "2");
+    for (int record = 1; record <= 2; ++record) {
+      char hex[32];
+      for (int p = 0; p < 3; ++p) {
+        std::snprintf(hex, sizeof hex, "FF 23 %02X %02X 00", p, record + 1);  // parts address the record plus one
+        device.SetAnswer(hex, instruments::sim::BykPercentList(10.0 * record));
+      }
+      std::snprintf(hex, sizeof hex, "E9 03 %02X 00", record);
+      device.SetAnswer(hex, "\nPanel " + std::to_string(record));
+      std::snprintf(hex, sizeof hex, "EA 03 %02X 00", record);
+      device.SetAnswer(hex, "\n27.12.26");
+      std::snprintf(hex, sizeof hex, "EB 03 %02X 00", record);
+      device.SetAnswer(hex, "\n10:2" + std::to_string(record) + ":00");
+    }
+  }
+  std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_ = std::make_shared<platform::prompt::ScriptedPrompter>();
+};
+
+TEST_F(InstrumentMemoryReadTest, StoredReadingsComeOverWithTheirNamesAndTimes) {
+  instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+  ASSERT_TRUE(device.installed());
+  StoreTwoReadings(device);
+
+  EXPECT_EQ(ReadInstrumentMemory(999), 2);
+  EXPECT_NEAR(core::ReceivedSpectra[0][1][5], 0.1, 1e-12);
+  EXPECT_NEAR(core::ReceivedSpectra[1][1][5], 0.2, 1e-12);
+  EXPECT_NEAR(core::ReceivedSpectra[1][3][30], 0.2, 1e-12);
+  EXPECT_STREQ(core::ReceivedNames[0], "Panel 1");
+  EXPECT_STREQ(core::ReceivedNames[1], "Panel 2");
+  EXPECT_STREQ(core::ReceivedDateTimes[1], "27.12.26 10:22:00");
+  EXPECT_NEAR(core::MeasurementResult.Spectra[1][0], 0.2, 1e-12) << "the last reading read stays the result";
+
+  // The latest reading (request 0) and reading 1 (request 1) go to reading 0.
+  EXPECT_EQ(ReadInstrumentMemory(1), 0);
+  EXPECT_NEAR(core::ReceivedSpectra[0][1][5], 0.1, 1e-12);
+  EXPECT_EQ(ReadInstrumentMemory(0), 0);
+  EXPECT_NEAR(core::ReceivedSpectra[0][1][5], 0.2, 1e-12);
+  EXPECT_STREQ(core::ReceivedNames[0], "Panel 2");
+  EXPECT_NEAR(core::MeasurementResult.Spectra[3][7], 0.2, 1e-12);
+
+  // Clearing the memory clears the slots and the result only when the instrument did it.
+  device.SetAnswer("F3 03", "", 9);
+  EXPECT_EQ(ReadInstrumentMemory(-1), -1);
+  EXPECT_NEAR(core::MeasurementBuffer.Slots[0][1][5], 0.2, 1e-12);
+  device.SetAnswer("F3 03", "");
+  EXPECT_EQ(ReadInstrumentMemory(-1), 0);
+  EXPECT_EQ(core::MeasurementBuffer.Slots[0][1][5], 0.0);
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 0);
+  EXPECT_EQ(core::MeasurementResult.Spectra[3][7], 0.0);
+
+  device.SetAnswer("E8 03 00 00", "0");
+  EXPECT_EQ(ReadInstrumentMemory(999), -9) << "nothing stored";
+}
+
+TEST_F(InstrumentMemoryReadTest, WithoutTheLibrariesNothingIsReadAndNothingChanges) {
+  core::ReceivedSpectra[0][1].fill(0.5);
+  for (int model : {19, 33}) {
+    core::CurrentInstrumentModel = model;
+    EXPECT_LT(ReadInstrumentMemory(0), 0) << model;
+    EXPECT_LT(ReadInstrumentMemory(999), 0) << model;
+    EXPECT_EQ(ReadInstrumentMemory(-1), -1) << model;
+  }
+  EXPECT_EQ(core::ReceivedSpectra[0][1][3], 0.5);
+  core::CurrentInstrumentModel = 41;
+  EXPECT_EQ(ReadInstrumentMemory(0), -1) << "the effect instruments hand no stored reading over here";
   core::CurrentInstrumentModel = 5;
   EXPECT_EQ(ReadInstrumentMemory(0), 0) << "a model without a memory has nothing to read";
 }
