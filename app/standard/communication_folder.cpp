@@ -551,26 +551,6 @@ int RequestCoatType(std::string_view code) {
   return -1;
 }
 
-std::vector<int> SampleImageViews(int measure_type) {
-  switch (measure_type) {
-    case 1:
-      return {1};
-    case 2:
-      return {0};
-    case 3:
-      return {1, 2, 3, 4};
-    case 4:
-      return {0, 2, 3, 4};
-    case 5:
-    case 7:
-      return {0, 5};
-    case 6:
-    case 8:
-      return {0, 5, 6};
-    default:
-      return {};
-  }
-}
 
 std::string CheckCommunicationRequest(const DelimitedTable& rows) {
   Request r;
@@ -642,7 +622,7 @@ void ClearCurrentWork(StandardWindowAccess& window) {
   core::AccessTargetData(work, core::kTargetWriteBuffers);
   core::AccessTargetData(work, core::kTargetRead);
 
-  std::vector<int> views = SampleImageViews(core::MeasureConditions.MeasureType);
+  std::vector<int> views = core::SampleImageViews(core::MeasureConditions.MeasureType);
   if (core::MeasureConditions.MeasureType == 7 || core::MeasureConditions.MeasureType == 8) views.push_back(7);
   auto remove_images = [&](int part, int index) {
     for (int view : views) {

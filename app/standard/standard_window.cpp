@@ -1154,33 +1154,7 @@ void COrbanthDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != id::kGeometryScroll) return;
   const int g = core::MeasureConditions.GeometryCount;
   const int page = g >= 6 ? 6 : 5;
-  int next = bar.GetScrollPos();
-  switch (code) {
-    case ui::SB_LINEUP:
-      --next;
-      break;
-    case ui::SB_LINEDOWN:
-      ++next;
-      break;
-    case ui::SB_PAGEUP:
-      next -= page;
-      break;
-    case ui::SB_PAGEDOWN:
-      next += page;
-      break;
-    case ui::SB_THUMBPOSITION:
-    case ui::SB_THUMBTRACK:
-      next = pos;
-      break;
-    case ui::SB_TOP:
-      next = 0;
-      break;
-    case ui::SB_BOTTOM:
-      next = g - 1;
-      break;
-    default:
-      break;
-  }
+  int next = ui::ScrollTarget(code, pos, bar.GetScrollPos(), page, g - 1).value_or(bar.GetScrollPos());
   next = std::clamp(next, 0, std::max(0, g - page));
   if (next != last_geometry_pos_) {
     last_geometry_pos_ = next;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -30,6 +31,10 @@ inline constexpr std::size_t kMaxSampleImagePath = 4095;
 // "_S15", "_S45", "_S75", "_C2", "_C3", "_LAB", "_15D", "_45D"; 7 gives ".lab" and 8 and
 // 9 give ".dat" in place of ".bmp". Creates and checks no file.
 std::string BuildSampleImagePath(int source, int part, int number, int sub_number, int variant, int view);
+
+// The view kinds of a sample's images that the image variation `measure_type` carries (base
+// 0, "_M" 1, "_S15".."_S75" 2..4, "_C2" 5, "_C3" 6): what copying a sample's images copies.
+std::vector<int> SampleImageViews(int measure_type);
 
 // The image viewer's selection: image source (0 target, 1 trial, 2 substrate, 3 metallic
 // or other primary data, 4 the same over black, 5 database view, 7 comparison side), a

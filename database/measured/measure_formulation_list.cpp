@@ -42,27 +42,6 @@ std::string FilePath() { return platform::text::FromField(core::SettingsBlock.Me
 int Addressable() { return std::clamp(Count(), 0, core::kMeasuredListCapacity); }
 bool Selected(std::int8_t m) { return m == 1 || m == 2; }
 
-// The views both sides copy, by MeasureType: base 0, "_M" 1, "_S15".."_S75" 2..4, "_C2" 5, "_C3" 6.
-std::vector<int> Views(int measure_type) {
-  switch (measure_type) {
-    case 1:
-      return {1};
-    case 2:
-      return {0};
-    case 3:
-      return {1, 2, 3, 4};
-    case 4:
-      return {0, 2, 3, 4};
-    case 5:
-    case 7:
-      return {0, 5};
-    case 6:
-    case 8:
-      return {0, 5, 6};
-    default:
-      return {};
-  }
-}
 constexpr int kAllViews[8] = {0, 1, 2, 3, 4, 5, 6, 7};
 
 std::string RecordImage(int record, int side, int view) {
@@ -81,7 +60,7 @@ bool CopyImage(const std::string& from, const std::string& to) {
 template <class From, class To>
 void CopySide(From from, To to) {
   bool written[8] = {};
-  for (int view : Views(core::MeasureConditions.MeasureType)) written[view] = CopyImage(from(view), to(view));
+  for (int view : core::SampleImageViews(core::MeasureConditions.MeasureType)) written[view] = CopyImage(from(view), to(view));
   for (int view : kAllViews)
     if (!written[view]) {
       const std::string path = to(view);

@@ -320,34 +320,8 @@ void CMeasureData::Scrolled(int top) {
 
 void CMeasureData::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != kMeasureScrollBarId) return;
-  int top = scroll_.GetScrollPos();
-  switch (code) {
-    case ui::SB_LINEUP:
-      --top;
-      break;
-    case ui::SB_LINEDOWN:
-      ++top;
-      break;
-    case ui::SB_PAGEUP:
-      top -= 10;
-      break;
-    case ui::SB_PAGEDOWN:
-      top += 10;
-      break;
-    case ui::SB_THUMBPOSITION:
-    case ui::SB_THUMBTRACK:
-      top = pos;
-      break;
-    case ui::SB_TOP:
-      top = 0;
-      break;
-    case ui::SB_BOTTOM:
-      top = core::kMeasuredListCapacity - 1;
-      break;
-    default:
-      return;
-  }
-  Scrolled(top);
+  if (const auto top = ui::ScrollTarget(code, pos, scroll_.GetScrollPos(), 10, core::kMeasuredListCapacity - 1))
+    Scrolled(*top);
 }
 
 bool CMeasureData::OnMouseWheel(unsigned, short delta, ui::Point) {

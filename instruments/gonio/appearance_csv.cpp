@@ -24,15 +24,7 @@ namespace {
 
 constexpr int kMaxRows = core::kSideRows;
 
-void Append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Append(std::string& out, const char* format, ...) {
-  char line[1024] = {};
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  out += line;
-}
+using platform::text::AppendFormat;
 
 bool RowIsEmpty(int r) {
   const auto& w = core::SettingsBlock.WorkingGeometry;
@@ -63,8 +55,8 @@ const char* FilterLabel(int code) {
 }
 
 void Header(std::string& out, int version, int side) {
-  Append(out, "SAMPLE NAME:,%s,PIGMENT:,%s\r\n", core::SideSampleName[side], core::SidePigment[side]);
-  Append(out, "OPERATER:,%s,COMMENT:,%s\r\n", core::SideOperator[side], core::SideComment[side]);
+  AppendFormat(out, "SAMPLE NAME:,%s,PIGMENT:,%s\r\n", core::SideSampleName[side], core::SidePigment[side]);
+  AppendFormat(out, "OPERATER:,%s,COMMENT:,%s\r\n", core::SideOperator[side], core::SideComment[side]);
   out += AppearanceCsvSettingsLines(version, side);
 }
 
@@ -77,18 +69,18 @@ std::string AppearanceCsvSettingsLines(int version, int side) {
   const int unit = core::GonioMachineState.OptionUnit;
   if (version == 2) {
     static constexpr const char* kKinds[5] = {"NORMAL", "SC-BaSO4", "MC-BaSO4", "SC-PTB", "MC-PTB"};
-    Append(out, "DATE:,%s,CALIBRATION:,%s\r\n", core::SideDate[side], kKinds[std::clamp(core::CalibrationKind, 0, 4)]);
-    Append(out, "WAVE LENGTH FROM:,%3d, H.P. Tilt,%d\r\n", range[0], p.TiltHomeInterval);
-    Append(out, "WAVE LENGTH TO:,%3d, H.P. Rot., %d\r\n", range[1], p.RotateHomeInterval);
-    Append(out, "WAVE LENGTH INTERVAL:,%3d, Rotation, %s\r\n", range[2], p.RotationMode == 1 ? "One Way" : "Minimum");
+    AppendFormat(out, "DATE:,%s,CALIBRATION:,%s\r\n", core::SideDate[side], kKinds[std::clamp(core::CalibrationKind, 0, 4)]);
+    AppendFormat(out, "WAVE LENGTH FROM:,%3d, H.P. Tilt,%d\r\n", range[0], p.TiltHomeInterval);
+    AppendFormat(out, "WAVE LENGTH TO:,%3d, H.P. Rot., %d\r\n", range[1], p.RotateHomeInterval);
+    AppendFormat(out, "WAVE LENGTH INTERVAL:,%3d, Rotation, %s\r\n", range[2], p.RotationMode == 1 ? "One Way" : "Minimum");
   } else {
-    Append(out, "DATE:,%s\r\n", core::SideDate[side]);
-    Append(out, "WAVE LENGTH FROM:,%3d\r\n", range[0]);
-    Append(out, "WAVE LENGTH TO:,%3d\r\n", range[1]);
-    Append(out, "WAVE LENGTH INTERVAL:,%3d\r\n", range[2]);
+    AppendFormat(out, "DATE:,%s\r\n", core::SideDate[side]);
+    AppendFormat(out, "WAVE LENGTH FROM:,%3d\r\n", range[0]);
+    AppendFormat(out, "WAVE LENGTH TO:,%3d\r\n", range[1]);
+    AppendFormat(out, "WAVE LENGTH INTERVAL:,%3d\r\n", range[2]);
   }
   if (unit == core::kOptionTiltRotate) {
-    Append(out, "OPTION UNIT:,MODE,2,RUDU-2B + Tilt and Rotate Unit%s\r\n",
+    AppendFormat(out, "OPTION UNIT:,MODE,2,RUDU-2B + Tilt and Rotate Unit%s\r\n",
            version == 2 ? (core::ApertureSize == 1 ? ",LAV" : ",SAV") : "");
   } else if (unit == core::kOptionTilt) {
     out += "OPTION UNIT:,MODE,1,RUDU-2B + Tilt Unit\r\n";
@@ -219,33 +211,33 @@ std::string FormatAppearanceCsv(int version, CsvKind kind, int side) {
   out += "Measure,CCM,Graph-Ref,Graph-Lab,Filter,";
   if (kind == CsvKind::kMain) {
     out += "X,Y,Z,x,y,L*,a*,b*,u',v',C*,h";
-    for (int k = 0; k < n; ++k) Append(out, ",%3dnm", range[0] + k * range[2]);
+    for (int k = 0; k < n; ++k) AppendFormat(out, ",%3dnm", range[0] + k * range[2]);
   } else {
     out += "Receive,Illuminant";
   }
   out += "\r\n";
   for (int r = 0; r < core::kSideRows && !RowIsEmpty(r); ++r) {
     std::string line;
-    Append(line, "%d,%s", r + 1, core::SideRowTime[side][r]);
+    AppendFormat(line, "%d,%s", r + 1, core::SideRowTime[side][r]);
     if (set & 1) {
-      for (float v : core::NormAngleTable[r]) Append(line, ",%6.1f", v);
+      for (float v : core::NormAngleTable[r]) AppendFormat(line, ",%6.1f", v);
     }
     if (set & 2) {
-      for (float v : core::RuduAngleTable[r]) Append(line, ",%6.1f", v);
+      for (float v : core::RuduAngleTable[r]) AppendFormat(line, ",%6.1f", v);
     }
     const auto flags = UsageFlags(core::SettingsBlock.GeometryKinds[r]);
-    for (int k = 0; k < 4; ++k) Append(line, ",%d", flags[k]);
+    for (int k = 0; k < 4; ++k) AppendFormat(line, ",%d", flags[k]);
     line += FilterLabel(core::SideFilterCode[side][r]);
     if (kind == CsvKind::kMain) {
       const double* c = core::SideColourValues[side][r];
-      Append(line, ",%8.2f,%8.2f,%8.2f", c[core::kSideX], c[core::kSideY], c[core::kSideZ]);
-      Append(line, ",%6.4f,%6.4f", c[core::kSideSmallX], c[core::kSideSmallY]);
-      Append(line, ",%8.2f,%8.2f,%8.2f", c[core::kSideL], c[core::kSideA], c[core::kSideB]);
-      Append(line, ",%6.4f,%6.4f", c[core::kSideU], c[core::kSideV]);
-      Append(line, ",%8.2f,%8.2f", c[core::kSideC], c[core::kSideH]);
-      for (int k = 0; k < n; ++k) Append(line, ",%9.5f", core::SideSpectra[side][r][GonioBandOf(range[0] + k * range[2])]);
+      AppendFormat(line, ",%8.2f,%8.2f,%8.2f", c[core::kSideX], c[core::kSideY], c[core::kSideZ]);
+      AppendFormat(line, ",%6.4f,%6.4f", c[core::kSideSmallX], c[core::kSideSmallY]);
+      AppendFormat(line, ",%8.2f,%8.2f,%8.2f", c[core::kSideL], c[core::kSideA], c[core::kSideB]);
+      AppendFormat(line, ",%6.4f,%6.4f", c[core::kSideU], c[core::kSideV]);
+      AppendFormat(line, ",%8.2f,%8.2f", c[core::kSideC], c[core::kSideH]);
+      for (int k = 0; k < n; ++k) AppendFormat(line, ",%9.5f", core::SideSpectra[side][r][GonioBandOf(range[0] + k * range[2])]);
     } else {
-      Append(line, ",%d,%d", core::SideReceiveReading[side][r], core::SideIlluminantReading[side][r]);
+      AppendFormat(line, ",%d,%d", core::SideReceiveReading[side][r], core::SideIlluminantReading[side][r]);
     }
     out += line + "\r\n";
   }

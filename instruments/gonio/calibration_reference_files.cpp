@@ -14,20 +14,13 @@
 #include "instruments/gonio/gonio_bands.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
 
 namespace instruments::gonio {
 
 namespace {
 
-void Append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Append(std::string& out, const char* format, ...) {
-  char line[1024] = {};
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  out += line;
-}
+using platform::text::AppendFormat;
 
 template <int N>
 void ReadInto(const std::vector<std::vector<std::string>>& lines, int start, int interval, int bands, int column_set,
@@ -126,23 +119,23 @@ void WriteCalibrationCsv(const double (*spectra)[35], std::string_view name) {
     return;
   }
   std::string out;
-  Append(out, "SAMPLE NAME:,CARIB,PIGMENT:,%.*s\r\n", static_cast<int>(name.size()), name.data());
+  AppendFormat(out, "SAMPLE NAME:,CARIB,PIGMENT:,%.*s\r\n", static_cast<int>(name.size()), name.data());
   out += "OPERATER:,----,COMMENT:,---\r\n";
   out += AppearanceCsvSettingsLines(2, 0);
   out += "Number,Time,Theta-In,Phai-In,Theta-Out,Phai-Out,Measure,CCM,Graph-Ref,Graph-Lab,Filter,X,Y,Z,x,y,L*,a*,b*,u',v',C*,h";
-  for (int k = 0; k < n; ++k) Append(out, ",%3dnm", range[0] + k * range[2]);
+  for (int k = 0; k < n; ++k) AppendFormat(out, ",%3dnm", range[0] + k * range[2]);
   out += "\r\n";
   const auto& w = core::SettingsBlock.WorkingGeometry;
   for (int r = 0; r < 40; ++r) {
     const float a[4] = {w.IncidenceTheta[r], w.IncidencePhi[r], w.DetectionTheta[r], w.DetectionPhi[r]};
     if (a[0] == 0 && a[1] == 0 && a[2] == 0 && a[3] == 0) break;
     std::string line;
-    Append(line, "%d,%s", r + 1, core::SideRowTime[0][r]);
-    for (float v : a) Append(line, ",%6.1f", v);
-    for (int flag : UsageFlags(core::SettingsBlock.GeometryKinds[r])) Append(line, ",%d", flag);
+    AppendFormat(line, "%d,%s", r + 1, core::SideRowTime[0][r]);
+    for (float v : a) AppendFormat(line, ",%6.1f", v);
+    for (int flag : UsageFlags(core::SettingsBlock.GeometryKinds[r])) AppendFormat(line, ",%d", flag);
     line += ",--";
     for (int k = 0; k < 12; ++k) line += ",----";
-    for (int k = 0; k < n; ++k) Append(line, ",%9.5f", spectra[r][GonioBandOf(range[0] + k * range[2])]);
+    for (int k = 0; k < n; ++k) AppendFormat(line, ",%9.5f", spectra[r][GonioBandOf(range[0] + k * range[2])]);
     out += line + "\r\n";
   }
   if (!platform::fs::WriteFileAtomically(path, out)) platform::prompt::MessageBox("Can't Open Result !!");

@@ -13,20 +13,13 @@
 #include "instruments/gonio/gonio_bands.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
 
 namespace instruments::gonio {
 
 namespace {
 
-void Append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Append(std::string& out, const char* format, ...) {
-  char line[1024] = {};
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  out += line;
-}
+using platform::text::AppendFormat;
 
 const char* FieldAt(const std::vector<std::string>& f, std::size_t i) { return i < f.size() ? f[i].c_str() : ""; }
 
@@ -41,19 +34,19 @@ std::string FormatDefinitionCsv() {
   const auto& e = core::MeasureDefineEditor;
   const bool rudu = e.InputCoordinateSystem == 1;
   std::string out;
-  Append(out, "Meas Start,%3d,nm\r\n", e.Ranges[0]);
-  Append(out, "Meas End,%3d,nm\r\n", e.Ranges[1]);
-  Append(out, "Meas ITV,%3d,nm\r\n", e.Ranges[2]);
-  Append(out, "CCM Start,%3d,nm\r\n", e.Ranges[3]);
-  Append(out, "CCM End,%3d,nm\r\n", e.Ranges[4]);
-  Append(out, "CCM ITV,%3d,nm,,%s\r\n", e.Ranges[5], rudu ? "RUDU" : "NORMAL");
+  AppendFormat(out, "Meas Start,%3d,nm\r\n", e.Ranges[0]);
+  AppendFormat(out, "Meas End,%3d,nm\r\n", e.Ranges[1]);
+  AppendFormat(out, "Meas ITV,%3d,nm\r\n", e.Ranges[2]);
+  AppendFormat(out, "CCM Start,%3d,nm\r\n", e.Ranges[3]);
+  AppendFormat(out, "CCM End,%3d,nm\r\n", e.Ranges[4]);
+  AppendFormat(out, "CCM ITV,%3d,nm,,%s\r\n", e.Ranges[5], rudu ? "RUDU" : "NORMAL");
   out += rudu ? "ILMNT,RCV,TILT,ROT,Measure,CCM,REF Graph,LAB Graph\r\n"
               : "Theta-in,Phai-in,Theta-out,Phai-out,Measure,CCM,REF Graph,LAB Graph\r\n";
   const auto& table = rudu ? e.RuduTable : e.NormTable;
   for (int i = 0; i < core::kEditorRows; ++i) {
     if (table[0][i] == 0 && table[1][i] == 0 && table[2][i] == 0 && table[3][i] == 0) break;
     const auto f = UsageFlags(e.Usage[i]);
-    Append(out, "%5.1f,%5.1f,%5.1f,%5.1f,%1d,%1d,%1d,%1d\r\n", table[0][i], table[1][i], table[2][i], table[3][i], f[0],
+    AppendFormat(out, "%5.1f,%5.1f,%5.1f,%5.1f,%1d,%1d,%1d,%1d\r\n", table[0][i], table[1][i], table[2][i], table[3][i], f[0],
            f[1], f[2], f[3]);
   }
   return out;

@@ -113,6 +113,13 @@ std::string FormatV(const char* fmt, va_list args) {
   return out;
 }
 
+void AppendFormat(std::string& out, const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  out += FormatV(fmt, args);
+  va_end(args);
+}
+
 std::string Format(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);

@@ -38,6 +38,8 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 
 // printf in the C locale, whatever the process locale is.
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Format, appended to `out`.
+void AppendFormat(std::string& out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 std::string FormatV(const char* fmt, va_list args);
 
 // C atof / atoi: skip leading white space, read the longest leading number, else 0.

@@ -555,6 +555,28 @@ int ListBox::SetTopIndex(int index) {
 
 // --- ScrollBar
 
+std::optional<int> ScrollTarget(int code, int pos, int current, int page, int last) {
+  switch (code) {
+    case SB_LINEUP:
+      return current - 1;
+    case SB_LINEDOWN:
+      return current + 1;
+    case SB_PAGEUP:
+      return current - page;
+    case SB_PAGEDOWN:
+      return current + page;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      return pos;
+    case SB_TOP:
+      return 0;
+    case SB_BOTTOM:
+      return last;
+    default:
+      return std::nullopt;
+  }
+}
+
 void ScrollBar::SetScrollRange(int min, int max, bool) {
   auto n = Of(*this, {ControlKind::kScrollBar});
   if (!n) return;

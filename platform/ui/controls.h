@@ -23,6 +23,7 @@
 // None is sent for a change made by code unless said so.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -158,6 +159,10 @@ class ScrollBar : public Window {
   void ShowScrollBar(bool show = true);
   bool IsVertical() const;
 };
+
+// Where a scroll-bar notification `code` (SB_...) moves a position now at `current`: one line,
+// `page` lines, the thumb's `pos`, 0 or `last`; nullopt for a code that moves nothing.
+std::optional<int> ScrollTarget(int code, int pos, int current, int page, int last);
 
 class ProgressBar : public Window {
  public:
