@@ -9,3 +9,12 @@ SurfaceResultRecord SurfaceResult;
 BykMacResultRecord BykMacResult;
 
 }  // namespace core
+
+namespace core {
+
+Ra532hWorkRecordType Ra532hWorkRecord;
+std::uint8_t Ra532hResultBlock[844] = {};
+Ra532hRawBrdfRecord Ra532hRawBrdf;
+Ra532hCameraFrameRecord Ra532hCameraFrame;
+
+}  // namespace core

@@ -82,3 +82,30 @@ struct BykMacResultRecord {
 extern BykMacResultRecord BykMacResult;
 
 }  // namespace core
+
+namespace core {
+
+// The RA-532H surface analyser's working record: the 12 bytes of its identification, then
+// the SurfaceResult fields. The protocol writes the measured values into it; the
+// measurement dialog copies the 2-D tables in and hands it over as SurfaceResult at OK.
+struct Ra532hWorkRecordType {
+  std::uint8_t identification[12] = {};
+  SurfaceResultRecord values;
+};
+extern Ra532hWorkRecordType Ra532hWorkRecord;
+// The last result block as received (844 bytes).
+extern std::uint8_t Ra532hResultBlock[844];
+// The raw BRDF tables (20 then 60 degrees, 64 rows of 256 values) and the copy the crop
+// command works from; after the crop the first 50 rows and 200 columns hold the windows.
+struct Ra532hRawBrdfRecord {
+  float tables[2][64][256] = {};
+  float copies[2][64][256] = {};
+};
+extern Ra532hRawBrdfRecord Ra532hRawBrdf;
+// The camera picture: 160 rows of 240 pixels, each R, G, B in 0..255.
+struct Ra532hCameraFrameRecord {
+  std::int16_t pixels[160][240][3] = {};
+};
+extern Ra532hCameraFrameRecord Ra532hCameraFrame;
+
+}  // namespace core
