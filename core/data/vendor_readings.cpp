@@ -18,3 +18,9 @@ Ra532hRawBrdfRecord Ra532hRawBrdf;
 Ra532hCameraFrameRecord Ra532hCameraFrame;
 
 }  // namespace core
+
+namespace core {
+
+std::int32_t CmmiMeasureType = 0;
+
+}  // namespace core

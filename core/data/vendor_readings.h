@@ -109,3 +109,10 @@ struct Ra532hCameraFrameRecord {
 extern Ra532hCameraFrameRecord Ra532hCameraFrame;
 
 }  // namespace core
+
+namespace core {
+
+// The CM36-dG's measuring type: 0 reflectance, 1 transmittance (set by its settings dialog).
+extern std::int32_t CmmiMeasureType;
+
+}  // namespace core
