@@ -24,3 +24,9 @@ namespace core {
 std::int32_t CmmiMeasureType = 0;
 
 }  // namespace core
+
+namespace core {
+
+BykMacRunRecordType BykMacRunRecord;
+
+}  // namespace core

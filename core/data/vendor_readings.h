@@ -116,3 +116,33 @@ namespace core {
 extern std::int32_t CmmiMeasureType;
 
 }  // namespace core
+
+namespace core {
+
+// The BYK-mac measurement dialog's working state (one dialog at a time). Illumination
+// index i: 0 15 degrees, 1 45, 2 75, 3 diffuse. The dialog clears it when it opens.
+struct BykMacRunRecordType {
+  std::int32_t Phase = 0;  // 0 idle, 1..4 picture Phase - 1 being read, 5 spectra
+  std::int32_t StatusStep = 0;
+  std::int32_t ImagePresent[4] = {};
+  std::int32_t SpectraValid = 0;
+  std::int32_t GreyHistogram[4][1024] = {};
+  std::int32_t MeanGrey[4] = {};
+  float Graininess = 0;
+  float SparkleIndex = 0;
+  std::int32_t ExposureTime[4] = {};
+  float DarkCurrent[4] = {};
+  double MainSpectra[6][31] = {};
+  double SecondSpectra[6][31] = {};
+  double ExtraCurves[2][31] = {};
+  double MainLab[6][3] = {};
+  double SecondLab[6][3] = {};
+  float SharpnessLevel[4] = {};
+  float Texture[10] = {};
+  std::int32_t DeviceHandle = 0;
+  float FluxImage[640][480] = {};         // column x, then row y
+  std::int16_t GreyImage[640][480] = {};  // display grey 0..255
+};
+extern BykMacRunRecordType BykMacRunRecord;
+
+}  // namespace core
