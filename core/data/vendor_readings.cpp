@@ -30,3 +30,9 @@ namespace core {
 BykMacRunRecordType BykMacRunRecord;
 
 }  // namespace core
+
+namespace core {
+
+float ImageLevelHistogram[256] = {};
+
+}  // namespace core

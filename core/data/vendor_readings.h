@@ -146,3 +146,10 @@ struct BykMacRunRecordType {
 extern BykMacRunRecordType BykMacRunRecord;
 
 }  // namespace core
+
+namespace core {
+
+// The Spectra2Profiler picture's pixel counts per level (0..255), for the measurement window.
+extern float ImageLevelHistogram[256];
+
+}  // namespace core
