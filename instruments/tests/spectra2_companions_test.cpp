@@ -3,6 +3,7 @@
 #include "instruments/spectra2_companions.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>

@@ -1,6 +1,7 @@
 // The BYK-mac measurement window against a scripted BYK-mac behind the USB library's stand-in.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -59,7 +60,8 @@ class BykMacDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     BykMacWaitPercent = 0;
-    folder_ = std::filesystem::temp_directory_path() / "orbanth_bykmac_dialog";
+    // One folder per test process: ctest runs the cases of this fixture side by side.
+    folder_ = std::filesystem::temp_directory_path() / ("orbanth_bykmac_dialog_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     core::DataPathTable.ImageDataFolder = folder_.string() + "/";
