@@ -208,6 +208,12 @@ TEST_F(MicroTri, ConnectionAttemptsJobListAndEmptyMemory) {
   ASSERT_EQ(BykXmlSendJobList(names, 1), 0);
   EXPECT_NE(device.Commands().back().find("<String Value=\"A&amp;B\" />"), std::string::npos);
 
+  EXPECT_EQ(BykXmlSetUserSettings(6, 0), -1);
+  EXPECT_EQ(prompter->Texts().back(), "BYK_MCT_Change_Parameter A_mode=0 no=6 is out of range");
+  ASSERT_EQ(BykXmlSetUserSettings(700, 1), 0);
+  EXPECT_NE(device.Commands().back().find("<ParameterInt32 Name=\"MaxNumberOfStoredMeasurements\" Value=\"700\" />"),
+            std::string::npos);
+
   // Number 0 with nothing stored names no reading.
   EXPECT_EQ(BykXmlMeasure(0, 0, 0), -2);
   core::InstrumentMemoryList list;
