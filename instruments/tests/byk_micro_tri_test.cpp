@@ -51,6 +51,8 @@ class MicroTri : public testing_support::InstrumentTest {
   }
   void TearDown() override {
     UnloadBykCommunication();
+    core::EditionCode = core::kDefaultEditionCode;
+    core::SettingsBlock.InstrumentLinkSetting = 0;
     InstrumentTest::TearDown();
   }
 };

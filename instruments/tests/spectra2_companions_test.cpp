@@ -42,6 +42,7 @@ class Spectra2 : public testing_support::InstrumentTest {
   }
   void TearDown() override {
     core::DataPathTable.ImageDataPrefix.clear();
+    core::MeasureConditions.GeometryCount = 0;
     platform::fs::SetDriveRoot(old_root_);
     fs::remove_all(root_);
     InstrumentTest::TearDown();

@@ -22,7 +22,10 @@ class Byk3DialogTest : public ::testing::Test {
     core::CurrentLanguage = 0;
     core::EditionCode = core::kDefaultEditionCode;
   }
-  void TearDown() override { instruments::BykLinkSettleMs = 500; }
+  void TearDown() override {
+    instruments::BykLinkSettleMs = 500;
+    core::EditionCode = core::kDefaultEditionCode;
+  }
 };
 
 TEST_F(Byk3DialogTest, MaximumIsBoundedAndTheSettingsGoOut) {

@@ -100,6 +100,9 @@ class BykMacDialogTest : public ::testing::Test {
     instruments::BykMacDialog().Reset();
     core::DataPathTable.ImageDataFolder.clear();
     core::DataPathTable.ImageDataPrefix.clear();
+    core::SettingsBlock = core::SettingsRecord{};
+    core::MeasureConditions = core::MeasureConditionsRecord{};
+    core::CurrentInstrumentModel = 0;
     std::filesystem::remove_all(folder_);
     core::ResetGraphViewStateForTests();
   }
