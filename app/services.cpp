@@ -17,6 +17,7 @@
 #include "database/hit_texts.h"
 #include "gui/common/export_writer_service.h"
 #include "gui/common/wait_dlg.h"
+#include "gui/instruments/byk_mac_dialog.h"
 #include "gui/reports/cg_export_services.h"
 
 namespace app {
@@ -47,6 +48,7 @@ void InstallServices() {
   core::DifferenceLibraryService().Install(core::MakeBoundDifferenceLibrary(DifferenceLibraryInstallation()));
   gui::ExportWriters().Install(std::make_shared<gui::CgExportWriters>());
   appearance::CgProgressRunners().Install(std::make_shared<gui::ProgressDialogRunner>());
+  gui::InstallBykMacDialog();
   // The main windows that start-up runs by EditionCode, each as it is built; start-up says
   // that an edition without one is not available.
   MainWindows().Register(kStandardWindowKey, [] { RunStandardWindow(); });

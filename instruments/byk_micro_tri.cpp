@@ -281,6 +281,22 @@ int BykXmlSendJobList(const char (*names)[21], int count) {
   return 0;
 }
 
+int BykXmlSetUserSettings(int value, int mode) {
+  const bool averages = mode == 0;
+  if (value < 1 || value > (averages ? 5 : 700)) {
+    Show("BYK_MCT_Change_Parameter A_mode=" + std::to_string(mode) + " no=" + std::to_string(value) +
+         " is out of range");
+    return -1;
+  }
+  if (!Connected()) return -4;
+  const std::string answer = Exchange(std::string(kXmlHead) + "<Command Id=\"144\"><Parameters><ParameterInt32 Name=\"" +
+                                      (averages ? "MeasureMeanCount" : "MaxNumberOfStoredMeasurements") +
+                                      "\" Value=\"" + std::to_string(value) + "\" /></Parameters></Command>")
+                                 .value_or("");
+  std::fprintf(stderr, "SetUserSettings result[%d]:\n%s\n", answer.empty() ? 1 : 0, answer.c_str());
+  return 0;
+}
+
 int BykXmlFetchImage(int memory_index, int image, int record_id, float exposure_time) {
   Link& link = TheLink();
   if (!Lib().send_receive_bin) return -1;

@@ -37,6 +37,9 @@ int BykXmlReadStoredMeasurements(core::InstrumentMemoryList& list, const int (&f
 // Names of up to 20 characters; 0, -1 above 20 names, -4.
 int BykXmlSendJobList(const char (*names)[21], int count);
 int BykXmlDeleteAllMeasurements();
+// Mode 0 the averaging count (1..5), 1 the maximum of stored readings (1..700). 0, -1 out of
+// range, -4 no connection.
+int BykXmlSetUserSettings(int value, int mode);
 // One picture of a reading into the image buffer and its store file; 0 or -1.
 int BykXmlFetchImage(int memory_index, int image, int record_id, float exposure_time);
 

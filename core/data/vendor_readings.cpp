@@ -9,3 +9,30 @@ SurfaceResultRecord SurfaceResult;
 BykMacResultRecord BykMacResult;
 
 }  // namespace core
+
+namespace core {
+
+Ra532hWorkRecordType Ra532hWorkRecord;
+std::uint8_t Ra532hResultBlock[844] = {};
+Ra532hRawBrdfRecord Ra532hRawBrdf;
+Ra532hCameraFrameRecord Ra532hCameraFrame;
+
+}  // namespace core
+
+namespace core {
+
+std::int32_t CmmiMeasureType = 0;
+
+}  // namespace core
+
+namespace core {
+
+BykMacRunRecordType BykMacRunRecord;
+
+}  // namespace core
+
+namespace core {
+
+float ImageLevelHistogram[256] = {};
+
+}  // namespace core

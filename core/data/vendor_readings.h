@@ -82,3 +82,74 @@ struct BykMacResultRecord {
 extern BykMacResultRecord BykMacResult;
 
 }  // namespace core
+
+namespace core {
+
+// The RA-532H surface analyser's working record: the 12 bytes of its identification, then
+// the SurfaceResult fields. The protocol writes the measured values into it; the
+// measurement dialog copies the 2-D tables in and hands it over as SurfaceResult at OK.
+struct Ra532hWorkRecordType {
+  std::uint8_t identification[12] = {};
+  SurfaceResultRecord values;
+};
+extern Ra532hWorkRecordType Ra532hWorkRecord;
+// The last result block as received (844 bytes).
+extern std::uint8_t Ra532hResultBlock[844];
+// The raw BRDF tables (20 then 60 degrees, 64 rows of 256 values) and the copy the crop
+// command works from; after the crop the first 50 rows and 200 columns hold the windows.
+struct Ra532hRawBrdfRecord {
+  float tables[2][64][256] = {};
+  float copies[2][64][256] = {};
+};
+extern Ra532hRawBrdfRecord Ra532hRawBrdf;
+// The camera picture: 160 rows of 240 pixels, each R, G, B in 0..255.
+struct Ra532hCameraFrameRecord {
+  std::int16_t pixels[160][240][3] = {};
+};
+extern Ra532hCameraFrameRecord Ra532hCameraFrame;
+
+}  // namespace core
+
+namespace core {
+
+// The CM36-dG's measuring type: 0 reflectance, 1 transmittance (set by its settings dialog).
+extern std::int32_t CmmiMeasureType;
+
+}  // namespace core
+
+namespace core {
+
+// The BYK-mac measurement dialog's working state (one dialog at a time). Illumination
+// index i: 0 15 degrees, 1 45, 2 75, 3 diffuse. The dialog clears it when it opens.
+struct BykMacRunRecordType {
+  std::int32_t Phase = 0;  // 0 idle, 1..4 picture Phase - 1 being read, 5 spectra
+  std::int32_t StatusStep = 0;
+  std::int32_t ImagePresent[4] = {};
+  std::int32_t SpectraValid = 0;
+  std::int32_t GreyHistogram[4][1024] = {};
+  std::int32_t MeanGrey[4] = {};
+  float Graininess = 0;
+  float SparkleIndex = 0;
+  std::int32_t ExposureTime[4] = {};
+  float DarkCurrent[4] = {};
+  double MainSpectra[6][31] = {};
+  double SecondSpectra[6][31] = {};
+  double ExtraCurves[2][31] = {};
+  double MainLab[6][3] = {};
+  double SecondLab[6][3] = {};
+  float SharpnessLevel[4] = {};
+  float Texture[10] = {};
+  std::int32_t DeviceHandle = 0;
+  float FluxImage[640][480] = {};         // column x, then row y
+  std::int16_t GreyImage[640][480] = {};  // display grey 0..255
+};
+extern BykMacRunRecordType BykMacRunRecord;
+
+}  // namespace core
+
+namespace core {
+
+// The Spectra2Profiler picture's pixel counts per level (0..255), for the measurement window.
+extern float ImageLevelHistogram[256];
+
+}  // namespace core

@@ -9,6 +9,7 @@
 
 #include "core/data/path_helpers.h"
 #include "core/data/settings_block.h"
+#include "instruments/cm36dg_driver.h"
 #include "instruments/cm3600d_driver.h"
 #include "instruments/instrument_reply.h"
 #include "instruments/sensor_library.h"
@@ -18,6 +19,7 @@
 namespace gui {
 namespace {
 
+using instruments::CmmiSdkApplySetting;
 using instruments::DecodeInstrumentReply;
 using instruments::kCm3600dModel;
 using instruments::kReplyMessageSize;
@@ -87,10 +89,6 @@ constexpr CodeText kAnswerTexts[] = {
     {"ER31", "The fluorescent calibration coefficients could not be determined:ER31"},
     {"ER32", "The connected instrument is not a CM-3300d or CM-3600d:ER32"},
 };
-
-// The CM36-dG speaks through its vendor's SDK, which this build does not include: every
-// query of it fails, as a switched-off instrument's would.
-int CmmiSdkApplySetting(int, int) { return -1; }
 
 bool Succeeded(int result) { return result == 0 || result == -1; }
 

@@ -79,6 +79,10 @@ std::vector<std::string> ScriptedBykUsb::Commands() const {
   std::lock_guard lock(mutex_);
   return commands_;
 }
+void ScriptedBykUsb::ClearCommands() {
+  std::lock_guard lock(mutex_);
+  commands_.clear();
+}
 std::vector<int> ScriptedBykUsb::OpenedDevices() const {
   std::lock_guard lock(mutex_);
   return opened_;

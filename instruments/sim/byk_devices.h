@@ -43,6 +43,7 @@ class ScriptedBykUsb {
 
   // Every FmtCommand and RawCommand in order, as hex bytes.
   std::vector<std::string> Commands() const;
+  void ClearCommands();
   std::vector<int> OpenedDevices() const;
   int closes() const;
 

@@ -41,6 +41,7 @@ class BykMac : public testing_support::InstrumentTest {
  protected:
   void TearDown() override {
     BykMacDialog().Reset();
+    core::MeasureConditions.MeasuredGeometryCount = 0;
     InstrumentTest::TearDown();
   }
 };

@@ -3,6 +3,7 @@
 #include "instruments/byk_micro_tri.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,8 @@ class MicroTri : public testing_support::InstrumentTest {
   }
   void TearDown() override {
     UnloadBykCommunication();
+    core::EditionCode = core::kDefaultEditionCode;
+    core::SettingsBlock.InstrumentLinkSetting = 0;
     InstrumentTest::TearDown();
   }
 };
@@ -120,7 +123,7 @@ TEST_F(MicroTri, WithoutTheLibraryTheConnectionFailsWithInitFail) {
 TEST_F(MicroTri, NewEffectReadingFillsRowsTextureAndPictures) {
   sim::ScriptedBykXml device(BYKCOMMUNICATION_STANDIN);
   ASSERT_TRUE(device.installed());
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orbanth_micro_tri_images";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("orbanth_micro_tri_images_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   core::DataPathTable.ImageDataPrefix = folder.string() + "/";
   device.SetAnswer("PerformMeasure", Fixture("byk_perform_measure_effect.xml"));
@@ -206,6 +209,12 @@ TEST_F(MicroTri, ConnectionAttemptsJobListAndEmptyMemory) {
   std::snprintf(names[0], 21, "  A&B  ");
   ASSERT_EQ(BykXmlSendJobList(names, 1), 0);
   EXPECT_NE(device.Commands().back().find("<String Value=\"A&amp;B\" />"), std::string::npos);
+
+  EXPECT_EQ(BykXmlSetUserSettings(6, 0), -1);
+  EXPECT_EQ(prompter->Texts().back(), "BYK_MCT_Change_Parameter A_mode=0 no=6 is out of range");
+  ASSERT_EQ(BykXmlSetUserSettings(700, 1), 0);
+  EXPECT_NE(device.Commands().back().find("<ParameterInt32 Name=\"MaxNumberOfStoredMeasurements\" Value=\"700\" />"),
+            std::string::npos);
 
   // Number 0 with nothing stored names no reading.
   EXPECT_EQ(BykXmlMeasure(0, 0, 0), -2);

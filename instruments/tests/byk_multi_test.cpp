@@ -32,6 +32,7 @@ class BykMulti : public testing_support::InstrumentTest {
   }
   void TearDown() override {
     BykLinkSettleMs = 500;
+    core::EditionCode = core::kDefaultEditionCode;
     InstrumentTest::TearDown();
   }
   // An instrument with one stored reading of 10 %, 1 % and 0.1 % at the three angles.
