@@ -29,6 +29,7 @@
 #include "database/store/tests/db_entries.h"
 #include "gui/common/export_writer_service.h"
 #include "gui/reports/cg_export_services.h"
+#include "instruments/byk_mac.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
 
@@ -128,6 +129,8 @@ TEST_F(ServicesTest, TheInstalledServicesAreTheProgramsOwn) {
   // The appearance writers are the CG output's, run under the Progress dialog.
   EXPECT_NE(dynamic_cast<gui::CgExportWriters*>(gui::ExportWriters().Get().get()), nullptr);
   EXPECT_NE(dynamic_cast<gui::ProgressDialogRunner*>(appearance::CgProgressRunners().Get().get()), nullptr);
+  // The BYK-mac readings open its measurement window.
+  EXPECT_TRUE(instruments::BykMacDialog().Installed());
 }
 
 }  // namespace
