@@ -1606,10 +1606,10 @@ void CZQMeasureDlg::DrawEquipmentSettings() {
                           : "Measure Mode : Information Failed\r\n",
          mode == 10 || mode == 11);
     static constexpr const char* kSpecular[3] = {"SCI", "SCE", "SCI and SCE"};
-    const int spec = answers[2];
-    line(70, spec >= 10 && spec <= 12 ? Format("Specula Component : %s\r\n", kSpecular[spec - 10])
-                                      : std::string("Specula Component : Information Failed\r\n"),
-         spec >= 10 && spec <= 12);
+    const int specular = answers[2];
+    line(70, specular >= 10 && specular <= 12 ? Format("Specula Component : %s\r\n", kSpecular[specular - 10])
+                                              : std::string("Specula Component : Information Failed\r\n"),
+         specular >= 10 && specular <= 12);
     const int averaging = answers[3];
     line(85, averaging >= 11 && averaging <= 20 ? Format("Automatic Averaging : %d Times\r\n", averaging - 10)
                                                 : std::string("Automatic Averaging : Information Failed\r\n"),
