@@ -5,11 +5,13 @@
 
 #include "core/data/compact_measure_state.h"
 #include "core/data/measurement_buffer.h"
+#include "core/data/measured_lists.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/measured/measure_data_dialog.h"
 #include "gui/measured/compact_measure_rd.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/instrument_models.h"
@@ -310,7 +312,13 @@ void CZQMeasureDlgWpx::ListInstrumentReadings() {
 }
 
 void CZQMeasureDlgWpx::LoadFromMeasuredDataList() {
-  MessageBox("The measured-data list is not available in this build.");
+  core::MeasureListLoaded = -1;
+  CMeasureData list;
+  if (list.DoModal() != ui::IDOK) return;
+  core::MeasurementBuffer.SlotFilled[0].store(1);
+  edition().slot_flags[0] = 1;
+  AverageReadings();
+  Invalidate();
 }
 
 void CZQMeasureDlgWpx::OnInstrumentChanged() {
