@@ -92,6 +92,9 @@ void WpxMeasurementImages::AccessSampleImage(int mode, int kind) {
       if (kind != kKindMeasureData) image_path_text_ = path;
       break;
     case 1:
+      // A sample measured for the first time may have no image folder yet.
+      if (const auto cut = path.find_last_of('\\'); cut != std::string::npos)
+        platform::fs::CreateFolder(std::string_view(path).substr(0, cut));
       if (place.image > 0)
         images_[place.image - 1].Save(platform::fs::HostPath(path));
       else if (kind == kKindMeasureData)
