@@ -121,7 +121,9 @@ TEST_F(WpxImagesTest, MteImagesArePaintedMirroredFromTheStoresOverTheBlankPictur
   EXPECT_EQ(core::SampleImageState[0], 0);
 
   Picture(core::BuildSampleImagePath(core::kImageSourceBlank, 0, 0, 0, 0, 1), kWpxMteWidth, kWpxMteHeight);
-  // Two stores: column c of row r holds c (15 degrees) or 600 - c (45), factor 1.
+  // Two stores: column c of row r holds c (15 degrees) or 600 - c (45); a factor that keeps
+  // the values within the colour scales.
+  constexpr float kFactor = 40.0f;
   for (int angle = 0; angle < 2; ++angle) {
     std::vector<std::uint8_t> bytes(core::kMteImageStoreSize);
     for (int r = 0; r < kWpxMteHeight; ++r)
@@ -130,15 +132,14 @@ TEST_F(WpxImagesTest, MteImagesArePaintedMirroredFromTheStoresOverTheBlankPictur
         bytes[(static_cast<std::size_t>(r) * kWpxMteWidth + static_cast<std::size_t>(c)) * 2] = static_cast<std::uint8_t>(v & 0xFF);
         bytes[(static_cast<std::size_t>(r) * kWpxMteWidth + static_cast<std::size_t>(c)) * 2 + 1] = static_cast<std::uint8_t>(v >> 8);
       }
-    const float one = 1.0f;
-    std::memcpy(bytes.data() + kWpxMteWidth * kWpxMteHeight * 2, &one, sizeof one);
+    std::memcpy(bytes.data() + kWpxMteWidth * kWpxMteHeight * 2, &kFactor, sizeof kFactor);
     const std::string store = core::DataPathTable.ImageDataPrefix + (angle == 0 ? "BYKMTE_15D.dat" : "BYKMTE_45D.dat");
     ASSERT_TRUE(platform::fs::WriteFileAtomically(store, bytes));
   }
   ASSERT_TRUE(images.BuildMteImages());
-  auto colour = [](int scale, int value) {
+  auto colour = [&](int scale, int value) {
     std::int32_t rgb[3] = {0, 0, 0};
-    core::MteValueToRgb(scale, &value, rgb, 1.0f);
+    core::MteValueToRgb(scale, &value, rgb, kFactor);
     return gfx::RGB(rgb[0], rgb[1], rgb[2]);
   };
   // x = 0 shows column 639.
@@ -148,6 +149,7 @@ TEST_F(WpxImagesTest, MteImagesArePaintedMirroredFromTheStoresOverTheBlankPictur
   EXPECT_EQ(images.image(3).GetPixel(639, 7), colour(2, 600));
   EXPECT_EQ(images.image(4).GetPixel(0, 7), colour(4, 0));
   EXPECT_NE(colour(1, 639), colour(1, 0));
+  EXPECT_NE(colour(1, 189), colour(1, 300));
   for (int n = 0; n < 4; ++n) EXPECT_EQ(core::SampleImageState[n], 2) << n;
   EXPECT_EQ(Path(1), core::DataPathTable.ImageDataPrefix + "BYKMTE_15I.bmp");
   EXPECT_EQ(Width(Path(4)), kWpxMteWidth);
