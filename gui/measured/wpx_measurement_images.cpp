@@ -89,7 +89,7 @@ void WpxMeasurementImages::AccessSampleImage(int mode, int kind) {
       } else {
         core::AccessMteImageFile(core::kMteImageRead, kind - kKind15Store, path);
       }
-      if (kind != kKindMeasureData) image_path_text_ = path;
+      if (kind != kKindMeasureData) core::LastImagePath = path;
       break;
     case 1:
       // A sample measured for the first time may have no image folder yet.

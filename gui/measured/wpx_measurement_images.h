@@ -4,7 +4,8 @@
 // three-angle colour images and the measurement image data, and for the BYK micro TRI effect
 // instruments (models 41 and 42) the images made from their two image stores. Loaded from the
 // measured thing's sample image files when the window opens, taken from a measured-data
-// record, and written back (or deleted) on OK. The states are core::SampleImageState.
+// record, and written back (or deleted) on OK. The states are core::SampleImageState; the
+// path of the image loaded last is core::LastImagePath.
 
 #include <string>
 
@@ -22,7 +23,6 @@ class WpxMeasurementImages {
  public:
   // Image 1..5.
   platform::gfx::Image& image(int n) { return images_[n - 1]; }
-  const std::string& image_path_text() const { return image_path_text_; }
 
   // Mode 0 loads, 1 writes, 2 deletes the sample image file of `kind` (0..9) of the thing
   // being measured; another kind or mode does nothing.
@@ -46,7 +46,6 @@ class WpxMeasurementImages {
   bool LoadBlank(int n);
   void PaintStore(int n, int scale);
   platform::gfx::Image images_[5];
-  std::string image_path_text_;
 };
 
 }  // namespace gui

@@ -73,6 +73,7 @@ TEST_F(WpxImagesTest, OpeningLoadsTheKindsOfTheMeasureTypeAndOkCarriesTheWriteDe
   EXPECT_EQ(images.image(4).Width(), 14);
   EXPECT_EQ(Path(1), Sample(1));
   EXPECT_EQ(Path(4), Sample(4));
+  EXPECT_EQ(core::LastImagePath, Sample(4));
 
   // Image 2 new: it and the loaded images after it are written; image 1 before it is not.
   images.image(1) = gfx::Image::Create(31, 3);
