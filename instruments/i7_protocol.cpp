@@ -88,9 +88,13 @@ PassResult Calibrate(ReaderContext& c) {
 
 }  // namespace
 
+bool ReadI7Lists(std::string_view answer, double (&first)[31], double (&second)[31]) {
+  return ReadList(answer, 18, first) && ReadList(answer, 397, second);
+}
+
 bool ParseI7Answer(std::string_view answer, core::AngleSpectra& curves) {
   double first[31], second[31];
-  if (!ReadList(answer, 18, first) || !ReadList(answer, 397, second)) return false;
+  if (!ReadI7Lists(answer, first, second)) return false;
   for (int b = 0; b < 31; ++b) {
     curves[0][b] = second[b];
     curves[1][b] = 0.7 * first[b] + 0.3 * second[b];

@@ -10,11 +10,13 @@
 #include "core/data/device_exchange.h"
 #include "core/data/edition.h"
 #include "core/data/measurement_buffer.h"
+#include "core/data/measured_lists.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/measured/measure_data_dialog.h"
 #include "gui/measured/compact_measure_rd.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
@@ -407,7 +409,13 @@ void CZQMeasureDialogByk3::ExportDataCsv() {
 }
 
 void CZQMeasureDialogByk3::LoadFromMeasuredDataList() {
-  MessageBox("The measured-data list is not available in this build.");
+  core::MeasureListLoaded = -1;
+  CMeasureData list;
+  if (list.DoModal() != ui::IDOK) return;
+  core::MeasurementBuffer.SlotFilled[0].store(1);
+  for (int s = 0; s < 5; ++s) edition().slot_flags[s] = 1;
+  AverageReadings();
+  Invalidate();
 }
 
 void CZQMeasureDialogByk3::OnOK() {

@@ -10,6 +10,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/measurement_csv.h"
+#include "instruments/direct_measure.h"
 #include "platform/fs/fs.h"
 
 namespace gui {
@@ -113,7 +114,13 @@ bool WriteMeasurementExport() {
 
 CompactMeasureDialog::CompactMeasureDialog(const ui::DialogTemplate& dialog_template, const Edition& edition,
                                            ui::Window parent)
-    : Dialog(dialog_template, parent), edition_(edition) {}
+    : Dialog(dialog_template, parent), edition_(edition) {
+  instruments::CalibrationModeOf(edition.family) = 0;
+}
+
+int CompactMeasureDialog::MeasureOrCalibrate(int argument) {
+  return instruments::MeasureOrCalibrate(edition_.family, argument);
+}
 
 void CompactMeasureDialog::AverageReadings() {
   const core::MeasureConditionsRecord& mc = core::MeasureConditions;

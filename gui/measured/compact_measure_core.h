@@ -69,6 +69,8 @@ class CompactMeasureDialog : public platform::ui::Dialog {
   // RETURN: the result and every slot emptied, then IDCANCEL.
   void OnCancel() override;
   void OnOK() override;
+  // One reading into slot `argument`, or calibration step `argument` (instruments/direct_measure.h).
+  int MeasureOrCalibrate(int argument);
 
  protected:
   const Edition& edition() const { return edition_; }

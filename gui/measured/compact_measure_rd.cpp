@@ -10,12 +10,14 @@
 #include "core/data/compact_measure_state.h"
 #include "core/data/edition.h"
 #include "core/data/measurement_buffer.h"
+#include "core/data/measured_lists.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/work_data_exchange.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/measured/measure_data_dialog.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
@@ -276,7 +278,15 @@ void CZQMeasureDlgRd::ExportDataCsv() {
   if (WriteMeasurementExport()) MessageBox("Data Export in Corvane Folder.");
 }
 
-void CZQMeasureDlgRd::LoadFromMeasuredDataList() { MessageBox("The measured-data list is not available in this build."); }
+void CZQMeasureDlgRd::LoadFromMeasuredDataList() {
+  core::MeasureListLoaded = -1;
+  CMeasureData list;
+  if (list.DoModal() != ui::IDOK) return;
+  core::MeasurementBuffer.SlotFilled[0].store(1);
+  for (int s = 0; s < 5; ++s) edition().slot_flags[s] = 1;
+  AverageReadings();
+  Invalidate();
+}
 
 void CZQMeasureDlgRd::ListInstrumentReadings() {
   MessageBox("The list of the instrument's readings is not available in this build.");

@@ -5,11 +5,14 @@
 
 #include "core/data/compact_measure_state.h"
 #include "core/data/measurement_buffer.h"
+#include "core/data/measure_slots.h"
+#include "core/data/measured_lists.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/measured/measure_data_dialog.h"
 #include "gui/measured/compact_measure_rd.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/instrument_models.h"
@@ -102,6 +105,7 @@ bool CZQMeasureDlgWpx::OnInitDialog() {
   combo.SetCurSel(core::CurrentInstrumentModel < kModelChoices ? core::CurrentInstrumentModel : -1);
   std::fill(std::begin(core::WpxSlotSelected), std::end(core::WpxSlotSelected), 0);
   LoadFace(CompactWpxFacePath(core::CurrentInstrumentModel, core::CurrentLanguage));
+  images_.LoadInitial(core::MeasureConditions.MeasureType);
   return true;
 }
 
@@ -113,6 +117,8 @@ void CZQMeasureDlgWpx::OnPaint() {
   DrawResultFlake(dc);
   DrawWorkName(dc);
   DrawReadingNumber(dc);
+  if (core::SampleImageState[0] > 0 || core::SampleImageState[2] > 0)
+    images_.DrawMteImages(dc, FrameRect(kCompactWpxStatus));
 }
 
 void CZQMeasureDlgWpx::OnLButtonUp(unsigned, ui::Point pt) {
@@ -249,6 +255,7 @@ void CZQMeasureDlgWpx::LoadNumberedReading() {
   if (CheckIrregularReading(0) == 1) return;
   core::WpxSlotSelected[0] = 1;
   AverageReadings();
+  if (model == 41 || model == 42) images_.BuildMteImages();
   ShowStatus(3);
   RepaintPanels();
 }
@@ -310,7 +317,14 @@ void CZQMeasureDlgWpx::ListInstrumentReadings() {
 }
 
 void CZQMeasureDlgWpx::LoadFromMeasuredDataList() {
-  MessageBox("The measured-data list is not available in this build.");
+  core::MeasureListLoaded = -1;
+  CMeasureData list;
+  if (list.DoModal() != ui::IDOK) return;
+  core::MeasurementBuffer.SlotFilled[0].store(1);
+  edition().slot_flags[0] = 1;
+  AverageReadings();
+  if (core::MeasureListLoaded != -1) images_.TakeFromRecord(core::MeasureListLoaded, core::MeasureConditions.MeasureType);
+  Invalidate();
 }
 
 void CZQMeasureDlgWpx::OnInstrumentChanged() {
@@ -331,6 +345,7 @@ void CZQMeasureDlgWpx::OnOK() {
     const char* ask = Japanese() ? "既存のデータは上書きされます。よろしいですか?" : "Existing data will be overwrite. Is it OK?";
     if (MessageBox(ask, {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
   }
+  images_.WriteOnAccept(core::MeasureConditions.MeasureType, core::CurrentInstrumentModel);
   if (BykXmlFamily(core::CurrentInstrumentModel)) instruments::BykXmlConnection(1);
   CompactMeasureDialog::OnOK();
 }

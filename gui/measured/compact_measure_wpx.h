@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/measured/compact_measure_core.h"
+#include "gui/measured/wpx_measurement_images.h"
 
 namespace gui {
 
@@ -57,10 +58,12 @@ class CZQMeasureDlgWpx : public CompactMeasureDialog {
   void DrawResultFlake(platform::gfx::Canvas& dc);
   void DrawWorkName(platform::gfx::Canvas& dc);
   void DrawReadingNumber(platform::gfx::Canvas& dc);
+  WpxMeasurementImages& images() { return images_; }
 
  private:
   void RepaintPanels();
   int last_status_ = 0;
+  WpxMeasurementImages images_;
 };
 
 }  // namespace gui

@@ -17,6 +17,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "database/measured/measure_set_csv.h"
+#include "database/measured/measure_set_custom_import.h"
 #include "database/measured/measure_set_list.h"
 #include "database/measured/measured_support.h"
 #include "gui/graphs/flake_painters.h"
@@ -453,8 +454,18 @@ void CMeasureData::OnImport() {
   Redraw();
 }
 
-void CMeasureData::OnCustomImport() { measured::RunCustomImport(); }
-void CMeasureData::OnXmlImport() { measured::RunXmlImport(); }
+void CMeasureData::OnCustomImport() {
+  platform::prompt::FileRequest request;
+  request.default_extension = "txt";
+  request.initial_name = "*.txt";
+  const auto path = platform::prompt::PickFile(request);
+  if (!path || database::CustomImportMeasureSet(*path) < 0) return;
+  UpdateScrollRange();
+  Redraw();
+}
+
+// Present in the panel, but this edition has no XML import.
+void CMeasureData::OnXmlImport() {}
 
 void CMeasureData::OnIlluminant() {
   if (measured::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);

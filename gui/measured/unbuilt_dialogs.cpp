@@ -26,7 +26,5 @@ int RunColourDifferenceTrend() { return NotBuilt("The colour-difference trend");
 int RunCharacteristicsDialog() { return NotBuilt("The colorant characteristics"); }
 int RunDatabaseEntryEditor() { return NotBuilt("The database entry editor"); }
 int RunExportOptions() { return NotBuilt("The export options"); }
-int RunCustomImport() { return NotBuilt("Custom Import"); }
-int RunXmlImport() { return NotBuilt("XML Import"); }
 
 }  // namespace gui::measured

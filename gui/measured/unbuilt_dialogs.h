@@ -13,7 +13,5 @@ int RunColourDifferenceTrend();    // CColorDiff3, dialog 237
 int RunCharacteristicsDialog();    // CharactorMrt, dialog 402
 int RunDatabaseEntryEditor();      // CDBEdit, dialog 169
 int RunExportOptions();            // Export, dialog 442
-int RunCustomImport();             // the custom tab-separated import
-int RunXmlImport();                // "XML Import (Dozaz Evora)"
 
 }  // namespace gui::measured

@@ -27,6 +27,10 @@
 #include "gui/measured/compact_measure_qt.h"
 #include "gui/measured/compact_measure_rd.h"
 #include "gui/measured/compact_measure_wpx.h"
+#include "gui/measured/measure_data_dialog.h"
+#include "core/data/measure_record_codec.h"
+#include "core/data/measured_lists.h"
+#include "platform/text/text.h"
 #include "instruments/instrument_models.h"
 #include "instruments/memory_link.h"
 #include "instruments/sim/memory_simulator.h"
@@ -537,6 +541,40 @@ TEST_F(CompactMeasureTest, TabletDeleteWithoutAClearCommandKeepsTheData) {
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Are you sure (Data Clear) ?"});
   EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.3);
+}
+
+
+TEST_F(CompactMeasureTest, MeasuredDataListLoadFillsSlotZeroAndAverages) {
+  constexpr const char* kSet = "C:\\m\\Lot.mdat";
+  platform::text::CopyToField(kSet, core::SettingsBlock.MeasureDataSetPath);
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\m"));
+  std::vector<std::uint8_t> bytes(core::measure_codec::set::kSize);
+  core::measure_codec::MeasureSetRecord r{};
+  r.id = "LISTED";
+  for (auto& row : r.spectra) std::fill(std::begin(row), std::end(row), 0.25f);
+  core::measure_codec::Pack(r, bytes);
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(kSet, bytes));
+  testkit::Prompts prompts;
+  core::CurrentInstrumentModel = 12;
+  CZQMeasureDlgRd dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver&) {
+    testkit::OnNextModal([](testkit::Driver& list) {
+      list.Click(kMeasureTopOfFileId);
+      list.Click(kMeasureRowButtonFirst);
+      list.Click(kMeasureLoadId);
+    });
+    dlg.LoadFromMeasuredDataList();
+    EXPECT_EQ(core::MeasureListLoaded, 0);
+    EXPECT_EQ(Grade(0), 1);
+    EXPECT_NEAR(core::MeasurementResult.Spectra[3][10], 0.25, 1e-6);
+    // A list left with Return changes nothing.
+    core::MeasurementResult.Spectra[3][10] = 0.0;
+    testkit::OnNextModal([](testkit::Driver& list) { list.Click(ui::IDCANCEL); });
+    dlg.LoadFromMeasuredDataList();
+    EXPECT_EQ(core::MeasurementResult.Spectra[3][10], 0.0);
+    dlg.OnCancel();
+  });
+  EXPECT_TRUE(prompts.Texts().empty());
 }
 
 }  // namespace

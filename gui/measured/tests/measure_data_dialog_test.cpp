@@ -230,5 +230,44 @@ TEST(ReadingFileListDialog, ButtonsSwitchCategoriesAndLamps) {
   EXPECT_EQ(core::CategorySwitches[2], 0);
 }
 
+
+TEST_F(MeasureDataDialogTest, CustomImportAppendsTheFilesLinesAndXmlImportDoesNothing) {
+  // Nine lines: the set grows from 11 to 20 records, onto a later last page.
+  std::string text = "heading\r\n";
+  for (int k = 0; k < 9; ++k) {
+    text += "IMPORTED\tc1\tc2\ta\tb\tc";
+    for (int b = 0; b < 31; ++b) text += "\t50";
+    text += "\r\n";
+  }
+  ASSERT_TRUE(platform::fs::WriteFileAtomically("C:\\m\\Custom.txt", std::vector<std::uint8_t>(text.begin(), text.end())));
+  CMeasureData dlg;
+  testkit::Prompts prompts;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::MeasureListSelectMode = 1;
+    d.Click(kMeasureXmlImportId);
+    EXPECT_EQ(core::MeasureDataSetRecordCount, 11);
+    prompts.AnswerFile(std::nullopt);  // a cancelled pick imports nothing
+    d.Click(kMeasureCustomImportId);
+    EXPECT_EQ(core::MeasureDataSetRecordCount, 11);
+    prompts.AnswerFile("C:\\m\\Custom.txt");
+    d.Click(kMeasureCustomImportId);
+    EXPECT_EQ(core::MeasureDataSetRecordCount, 20);
+    EXPECT_EQ(core::MeasureListSelectMode, 0);
+    // The scroll range takes the new record in: W-Mode heads the page with it.
+    int low = 0, high = 0;
+    d.Get<ui::ScrollBar>(kMeasureScrollBarId).GetScrollRange(&low, &high);
+    EXPECT_EQ(high, 15 + 9);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kMeasureScrollBarId).GetScrollPos(), 15);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_TRUE(prompts.Texts().empty());
+  const auto bytes = platform::fs::ReadWholeFile(kSet).value_or(std::vector<std::uint8_t>{});
+  ASSERT_EQ(bytes.size(), 20u * codec::set::kSize);
+  codec::MeasureSetSummary s;
+  codec::Unpack(std::span(bytes).subspan(11 * codec::set::kSize), s);
+  EXPECT_EQ(s.id, "IMPORTED a b c");
+  EXPECT_FLOAT_EQ(s.spectra[4][30], 0.5f);
+}
+
 }  // namespace
 }  // namespace gui
