@@ -37,6 +37,9 @@
 #include "gui/graphs/view3d_settings.h"
 #include "gui/instruments/cm3600d_settings_dialog.h"
 #include "gui/measure/unbuilt_measure_routines.h"
+#include "instruments/byk_mac.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/byk_multi.h"
 #include "instruments/cm3600d_driver.h"
 #include "instruments/cm_m6_protocol.h"
 #include "instruments/device_ports.h"
@@ -290,7 +293,7 @@ bool SelectsSlotOnly(int model) { return In(model, {0, 8, 10, 11, 31, 32}); }
 CZQMeasureDlg::CZQMeasureDlg(ui::Window parent) : Dialog(kTemplate, parent) {}
 
 CZQMeasureDlg::~CZQMeasureDlg() {
-  if (In(Model(), {33, 34, 41, 42})) measure::BykXmlConnection(1);
+  if (In(Model(), {33, 34, 41, 42})) instruments::BykXmlConnection(1);
 }
 
 void CZQMeasureDlg::DoDataExchange(ui::DataExchange& dx) {
@@ -520,7 +523,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
   } else if (In(model, {12, 13, 14})) {
     if (!gate) return;
     core::CurrentSlot = s;
-    const int result = measure::MeasureWithBykMacDialog(s);
+    const int result = instruments::MeasureWithBykMacDialog(s);
     if (result == -1) return;
     Stored(result);
   } else if (In(model, {15, 16, 17, 18, 27, 28, 29, 30})) {
@@ -536,7 +539,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
   } else if (In(model, {19, 20, 21})) {
     if (!gate) return;
     core::CurrentSlot = s;
-    const int result = measure::BykMacMeasure(s, 0);
+    const int result = instruments::BykMacMeasure(s, 0);
     if (result == -1) return;
     Stored(result);
   } else if (In(model, {22, 23})) {
@@ -563,7 +566,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
   } else if (In(model, {33, 34, 41, 42})) {
     if (!gate) return;
     core::CurrentSlot = s;
-    const int result = measure::MeasureBykXml(s, -1);
+    const int result = instruments::MeasureBykXml(s, -1);
     if (result == -1) return;
     Stored(result);
   } else if (In(model, {35, 36})) {
@@ -628,7 +631,7 @@ void CZQMeasureDlg::OnDataLoad() {
     core::MeasureRequest = 1;
     StartReader();
   } else if (In(model, {12, 13, 14})) {
-    measure::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
+    instruments::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
     UpdateResultAverage();
   } else if (In(model, {33, 34, 41, 42})) {
     measure::BykXmlDownload();
@@ -661,14 +664,14 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
   auto empty = [&] { return core::MeasurementBuffer.Slots[slot][0][0] == 0.0; };
   if (In(model, {12, 14})) {
     if (first <= 0 || second <= 0) return;
-    measure::BykMacReadStoredRecord(slot, first - 1, second - 1, 1);
+    instruments::BykMacReadStoredRecord(slot, first - 1, second - 1, 1);
     if (empty()) {
       MessageBox("No Data.");
       return;
     }
     CompleteMemoryLoad();
   } else if (model == 13) {
-    measure::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
+    instruments::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
     UpdateResultAverage();
     RepaintData();
     EnableSlotButtons(3);
@@ -690,7 +693,7 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
     if (model == 35 || model == 36) {
       instruments::MeasureCmM6(slot, second);
     } else {
-      measure::MeasureBykXml(slot, second);
+      instruments::MeasureBykXml(slot, second);
     }
     if (empty()) {
       MessageBox("No Data.");
@@ -815,7 +818,7 @@ void CZQMeasureDlg::OnOkButton() {
     if (core::SampleImageState[2] == 2) AccessSampleImage(1, 9);
   }
   if (InReaderThreadSet(Model())) StopReader();
-  if (In(Model(), {33, 34, 41, 42})) measure::BykXmlConnection(1);
+  if (In(Model(), {33, 34, 41, 42})) instruments::BykXmlConnection(1);
   EndDialog(ui::IDOK);
 }
 
@@ -829,7 +832,7 @@ void CZQMeasureDlg::OnReturnButton() {
   }
   core::MeasurementResult.TextureValues.fill(0.0f);
   std::fill(&core::SlotEffectValues[0][0], &core::SlotEffectValues[0][0] + 70, 0.0f);
-  if (In(Model(), {33, 34, 41, 42})) measure::BykXmlConnection(1);
+  if (In(Model(), {33, 34, 41, 42})) instruments::BykXmlConnection(1);
   EndDialog(ui::IDCANCEL);
 }
 
