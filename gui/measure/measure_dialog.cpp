@@ -36,6 +36,8 @@
 #include "gui/graphs/reflectance_graphs.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/instruments/cm3600d_settings_dialog.h"
+#include "gui/measure/byk_image_files.h"
+#include "gui/measure/spectra2_views.h"
 #include "gui/measure/unbuilt_measure_routines.h"
 #include "instruments/byk_mac.h"
 #include "instruments/byk_micro_tri.h"
@@ -273,6 +275,31 @@ std::string SampleImagePath(int kind) {
   core::CurrentSampleImagePath(0, kind, path);
   core::ImageViewerArgs = saved;
   return path.size() < 128 ? path : std::string();
+}
+
+// A profiler data file's 512 x 512 floats, copied out of its byte buffer.
+std::span<const float> ProfilerImage(const std::uint8_t (&bytes)[core::kDaImageSize]) {
+  static std::vector<float> values;
+  values.resize(core::kDaImageSize / sizeof(float));
+  std::memcpy(values.data(), bytes, core::kDaImageSize);
+  return values;
+}
+
+// The image statistics of image angle 0..2 from what the analysis buffer now holds.
+void AnalyseFilledBuffer(int angle) {
+  core::MeasurementResultRecord& r = core::MeasurementResult;
+  engine::ImageToLabPlanes(0, AnalysisPixels(), AnalysisPlanes(), r.Histograms[angle], r.Ranges[angle]);
+  engine::AnalyseImageScales(AnalysisPlanes(), r.Grids[angle]);
+  engine::AnalyseImageSparkle(AnalysisPlanes(), r.Rows[angle]);
+}
+
+// The 15 and 45 degree image stores into the statistics of image angles 0 and 1.
+void AnalyseMteStores(const measure::ImageHolders& holders) {
+  for (int angle = 0; angle < 2; ++angle) {
+    core::AccessMteImageStore(core::kMteImageRead, angle);
+    measure::FillAnalysisImageBuffer(4, holders, AnalysisPixels());
+    AnalyseFilledBuffer(angle);
+  }
 }
 
 void CopyPath(const std::string& path, int slot) {
@@ -526,6 +553,20 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     const int result = instruments::MeasureWithBykMacDialog(s);
     if (result == -1) return;
     Stored(result);
+    if (s == 0 && model != 14) {
+      measure::LoadBykMacImages(holders_);
+      const int type = core::MeasureConditions.MeasureType;
+      if (type == 1 || type == 3) {
+        measure::FillAnalysisImageBuffer(0, holders_, AnalysisPixels());
+        AnalyseFilledBuffer(0);
+      }
+      if (type == 3 || type == 4) {
+        measure::FillAnalysisImageBuffer(3, holders_, AnalysisPixels());
+        AnalyseFilledBuffer(1);
+      }
+      DrawImagePanel();
+      DrawAnalysisPanel();
+    }
   } else if (In(model, {15, 16, 17, 18, 27, 28, 29, 30})) {
     if (!triggered) {
       select_only();
@@ -569,6 +610,12 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     const int result = instruments::MeasureBykXml(s, -1);
     if (result == -1) return;
     Stored(result);
+    if (In(model, {41, 42}) && core::MeasureConditions.MeasureType == 3) {
+      measure::RenderMteImages(holders_);
+      AnalyseMteStores(holders_);
+      DrawImagePanel();
+      DrawAnalysisPanel();
+    }
   } else if (In(model, {35, 36})) {
     if (!gate) return;
     core::CurrentSlot = s;
@@ -700,6 +747,10 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
       return;
     }
     CompleteMemoryLoad();
+    if (model == 41 || model == 42) {
+      measure::RenderMteImages(holders_);
+      DrawImagePanel();
+    }
   } else if (model == 43) {
     DrawStatusMessage(0);
     measure::MeasureWithSpectra2Guide("310");
@@ -1506,10 +1557,7 @@ void CZQMeasureDlg::AnalyseSampleImage(int angle) {
       p[3] = 0;
     }
   }
-  core::MeasurementResultRecord& r = core::MeasurementResult;
-  engine::ImageToLabPlanes(0, pixels, AnalysisPlanes(), r.Histograms[angle], r.Ranges[angle]);
-  engine::AnalyseImageScales(AnalysisPlanes(), r.Grids[angle]);
-  engine::AnalyseImageSparkle(AnalysisPlanes(), r.Rows[angle]);
+  AnalyseFilledBuffer(angle);
 }
 
 void CZQMeasureDlg::OnPickImage(int id) {
@@ -1732,7 +1780,16 @@ void CZQMeasureDlg::DrawImagePanel() {
   ui::ClientDC dc(image_pane_);
   const gfx::Size size = ClientSize(image_pane_);
   dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
-  if (model == 43 || model == 44 || model == 41 || model == 42) return;  // their own views are not in this build
+  if (model == 43) {
+    measure::DrawGuideView(dc, size, core::SpectralViewMode, core::DatSideBuffer);
+    return;
+  }
+  if (model == 44) {
+    measure::DrawProfilerMap(dc, size, core::SpectralViewMode, ProfilerImage(core::DaBBuffer),
+                             ProfilerImage(core::DaCBuffer));
+    return;
+  }
+  if (model == 41 || model == 42) return;  // their own views are not in this build
   dc.SelectFont(GothicFont(14));
   dc.SetTextColor(RGB(255, 255, 0));
   dc.SetBkColor(RGB(0, 0, 0));
@@ -1802,7 +1859,16 @@ void CZQMeasureDlg::DrawAnalysisPanel() {
     DrawEquipmentSettings();
     return;
   }
-  if (model == 43 || model == 44) return;  // their views are not in this build
+  if (model == 43) {
+    measure::DrawGuideMatrix(dc, size, core::DatSideBuffer);
+    return;
+  }
+  if (model == 44) {
+    float histogram[256];
+    measure::ProfilerHistogramOf(ProfilerImage(core::DaBBuffer), histogram);
+    measure::DrawProfilerHistogram(dc, size, histogram);
+    return;
+  }
   if (core::SampleImageState[0] < 1) return;
   const int s = std::clamp(core::SelectedImageAngle, 0, 2);
   const core::MeasurementResultRecord& r = core::MeasurementResult;
