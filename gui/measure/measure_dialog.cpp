@@ -277,9 +277,11 @@ std::string SampleImagePath(int kind) {
   return path.size() < 128 ? path : std::string();
 }
 
-// A profiler data file's 512 x 512 floats, copied out of its byte buffer.
+// A profiler data file's 512 x 512 floats, copied out of its byte buffer; one copy per
+// buffer, so that both images can be passed at once.
 std::span<const float> ProfilerImage(const std::uint8_t (&bytes)[core::kDaImageSize]) {
-  static std::vector<float> values;
+  static std::vector<float> reflection, topography;
+  std::vector<float>& values = &bytes == &core::DaBBuffer ? reflection : topography;
   values.resize(core::kDaImageSize / sizeof(float));
   std::memcpy(values.data(), bytes, core::kDaImageSize);
   return values;

@@ -65,6 +65,8 @@ void Frame(gfx::Canvas& dc, int left, int top, int right, int bottom, gfx::Color
 }
 
 void Begin(gfx::Canvas& dc, gfx::Size size, int font_height) {
+  // The graph and the maps have fixed sizes: in a smaller pane they stay inside it.
+  dc.IntersectClipRect(0, 0, size.cx, size.cy);
   dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
   dc.SelectFont(Gothic(font_height));
   dc.SetBkMode(gfx::TRANSPARENT);
