@@ -146,6 +146,18 @@ TEST_F(BykImages, MteStoresBecomeFourMirroredPicturesFromOneReadingPerAngle) {
   EXPECT_EQ(first, 900);
 }
 
+TEST_F(BykImages, PictureThatCannotBeSavedLeavesItsHolderEmptyAndTheOthersAreMade) {
+  Save("BLANK_BYK.bmp", 8, 8, RGB(1, 2, 3));
+  WriteStore("BYKMTE_15D.dat", 100, 2.0f);
+  WriteStore("BYKMTE_45D.dat", 900, 3.0f);
+  std::filesystem::create_directories(folder_ / "BYKMTE_15M.bmp");  // no file can be written there
+  RenderMteImages(holders);
+  EXPECT_FALSE(holders[0].IsNull());
+  EXPECT_TRUE(holders[1].IsNull());
+  EXPECT_FALSE(holders[2].IsNull());
+  EXPECT_FALSE(holders[3].IsNull());
+}
+
 TEST_F(BykImages, MissingTemplateStopsTheMtePicturesWithAMessage) {
   testkit::Prompts prompts;
   RenderMteImages(holders);
