@@ -36,7 +36,12 @@
 #include "gui/graphs/reflectance_graphs.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/instruments/cm3600d_settings_dialog.h"
+#include "gui/measure/byk_image_files.h"
+#include "gui/measure/spectra2_views.h"
 #include "gui/measure/unbuilt_measure_routines.h"
+#include "instruments/byk_mac.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/byk_multi.h"
 #include "instruments/cm3600d_driver.h"
 #include "instruments/cm_m6_protocol.h"
 #include "instruments/device_ports.h"
@@ -272,6 +277,33 @@ std::string SampleImagePath(int kind) {
   return path.size() < 128 ? path : std::string();
 }
 
+// A profiler data file's 512 x 512 floats, copied out of its byte buffer; one copy per
+// buffer, so that both images can be passed at once.
+std::span<const float> ProfilerImage(const std::uint8_t (&bytes)[core::kDaImageSize]) {
+  static std::vector<float> reflection, topography;
+  std::vector<float>& values = &bytes == &core::DaBBuffer ? reflection : topography;
+  values.resize(core::kDaImageSize / sizeof(float));
+  std::memcpy(values.data(), bytes, core::kDaImageSize);
+  return values;
+}
+
+// The image statistics of image angle 0..2 from what the analysis buffer now holds.
+void AnalyseFilledBuffer(int angle) {
+  core::MeasurementResultRecord& r = core::MeasurementResult;
+  engine::ImageToLabPlanes(0, AnalysisPixels(), AnalysisPlanes(), r.Histograms[angle], r.Ranges[angle]);
+  engine::AnalyseImageScales(AnalysisPlanes(), r.Grids[angle]);
+  engine::AnalyseImageSparkle(AnalysisPlanes(), r.Rows[angle]);
+}
+
+// The 15 and 45 degree image stores into the statistics of image angles 0 and 1.
+void AnalyseMteStores(const measure::ImageHolders& holders) {
+  for (int angle = 0; angle < 2; ++angle) {
+    core::AccessMteImageStore(core::kMteImageRead, angle);
+    measure::FillAnalysisImageBuffer(4, holders, AnalysisPixels());
+    AnalyseFilledBuffer(angle);
+  }
+}
+
 void CopyPath(const std::string& path, int slot) {
   char* paths = &core::MeasurementResult.Texts[0][0];
   std::memset(paths + 128 * slot, 0, 128);
@@ -290,7 +322,7 @@ bool SelectsSlotOnly(int model) { return In(model, {0, 8, 10, 11, 31, 32}); }
 CZQMeasureDlg::CZQMeasureDlg(ui::Window parent) : Dialog(kTemplate, parent) {}
 
 CZQMeasureDlg::~CZQMeasureDlg() {
-  if (In(Model(), {33, 34, 41, 42})) measure::BykXmlConnection(1);
+  if (In(Model(), {33, 34, 41, 42})) instruments::BykXmlConnection(1);
 }
 
 void CZQMeasureDlg::DoDataExchange(ui::DataExchange& dx) {
@@ -520,9 +552,23 @@ void CZQMeasureDlg::MeasureSlot(int s) {
   } else if (In(model, {12, 13, 14})) {
     if (!gate) return;
     core::CurrentSlot = s;
-    const int result = measure::MeasureWithBykMacDialog(s);
+    const int result = instruments::MeasureWithBykMacDialog(s);
     if (result == -1) return;
     Stored(result);
+    if (s == 0 && model != 14) {
+      measure::LoadBykMacImages(holders_);
+      const int type = core::MeasureConditions.MeasureType;
+      if (type == 1 || type == 3) {
+        measure::FillAnalysisImageBuffer(0, holders_, AnalysisPixels());
+        AnalyseFilledBuffer(0);
+      }
+      if (type == 3 || type == 4) {
+        measure::FillAnalysisImageBuffer(3, holders_, AnalysisPixels());
+        AnalyseFilledBuffer(1);
+      }
+      DrawImagePanel();
+      DrawAnalysisPanel();
+    }
   } else if (In(model, {15, 16, 17, 18, 27, 28, 29, 30})) {
     if (!triggered) {
       select_only();
@@ -536,7 +582,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
   } else if (In(model, {19, 20, 21})) {
     if (!gate) return;
     core::CurrentSlot = s;
-    const int result = measure::BykMacMeasure(s, 0);
+    const int result = instruments::BykMacMeasure(s, 0);
     if (result == -1) return;
     Stored(result);
   } else if (In(model, {22, 23})) {
@@ -563,9 +609,15 @@ void CZQMeasureDlg::MeasureSlot(int s) {
   } else if (In(model, {33, 34, 41, 42})) {
     if (!gate) return;
     core::CurrentSlot = s;
-    const int result = measure::MeasureBykXml(s, -1);
+    const int result = instruments::MeasureBykXml(s, -1);
     if (result == -1) return;
     Stored(result);
+    if (In(model, {41, 42}) && core::MeasureConditions.MeasureType == 3) {
+      measure::RenderMteImages(holders_);
+      AnalyseMteStores(holders_);
+      DrawImagePanel();
+      DrawAnalysisPanel();
+    }
   } else if (In(model, {35, 36})) {
     if (!gate) return;
     core::CurrentSlot = s;
@@ -628,7 +680,7 @@ void CZQMeasureDlg::OnDataLoad() {
     core::MeasureRequest = 1;
     StartReader();
   } else if (In(model, {12, 13, 14})) {
-    measure::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
+    instruments::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
     UpdateResultAverage();
   } else if (In(model, {33, 34, 41, 42})) {
     measure::BykXmlDownload();
@@ -661,14 +713,14 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
   auto empty = [&] { return core::MeasurementBuffer.Slots[slot][0][0] == 0.0; };
   if (In(model, {12, 14})) {
     if (first <= 0 || second <= 0) return;
-    measure::BykMacReadStoredRecord(slot, first - 1, second - 1, 1);
+    instruments::BykMacReadStoredRecord(slot, first - 1, second - 1, 1);
     if (empty()) {
       MessageBox("No Data.");
       return;
     }
     CompleteMemoryLoad();
   } else if (model == 13) {
-    measure::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
+    instruments::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
     UpdateResultAverage();
     RepaintData();
     EnableSlotButtons(3);
@@ -690,13 +742,17 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
     if (model == 35 || model == 36) {
       instruments::MeasureCmM6(slot, second);
     } else {
-      measure::MeasureBykXml(slot, second);
+      instruments::MeasureBykXml(slot, second);
     }
     if (empty()) {
       MessageBox("No Data.");
       return;
     }
     CompleteMemoryLoad();
+    if (model == 41 || model == 42) {
+      measure::RenderMteImages(holders_);
+      DrawImagePanel();
+    }
   } else if (model == 43) {
     DrawStatusMessage(0);
     measure::MeasureWithSpectra2Guide("310");
@@ -815,7 +871,7 @@ void CZQMeasureDlg::OnOkButton() {
     if (core::SampleImageState[2] == 2) AccessSampleImage(1, 9);
   }
   if (InReaderThreadSet(Model())) StopReader();
-  if (In(Model(), {33, 34, 41, 42})) measure::BykXmlConnection(1);
+  if (In(Model(), {33, 34, 41, 42})) instruments::BykXmlConnection(1);
   EndDialog(ui::IDOK);
 }
 
@@ -829,7 +885,7 @@ void CZQMeasureDlg::OnReturnButton() {
   }
   core::MeasurementResult.TextureValues.fill(0.0f);
   std::fill(&core::SlotEffectValues[0][0], &core::SlotEffectValues[0][0] + 70, 0.0f);
-  if (In(Model(), {33, 34, 41, 42})) measure::BykXmlConnection(1);
+  if (In(Model(), {33, 34, 41, 42})) instruments::BykXmlConnection(1);
   EndDialog(ui::IDCANCEL);
 }
 
@@ -1503,10 +1559,7 @@ void CZQMeasureDlg::AnalyseSampleImage(int angle) {
       p[3] = 0;
     }
   }
-  core::MeasurementResultRecord& r = core::MeasurementResult;
-  engine::ImageToLabPlanes(0, pixels, AnalysisPlanes(), r.Histograms[angle], r.Ranges[angle]);
-  engine::AnalyseImageScales(AnalysisPlanes(), r.Grids[angle]);
-  engine::AnalyseImageSparkle(AnalysisPlanes(), r.Rows[angle]);
+  AnalyseFilledBuffer(angle);
 }
 
 void CZQMeasureDlg::OnPickImage(int id) {
@@ -1729,7 +1782,16 @@ void CZQMeasureDlg::DrawImagePanel() {
   ui::ClientDC dc(image_pane_);
   const gfx::Size size = ClientSize(image_pane_);
   dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
-  if (model == 43 || model == 44 || model == 41 || model == 42) return;  // their own views are not in this build
+  if (model == 43) {
+    measure::DrawGuideView(dc, size, core::SpectralViewMode, core::DatSideBuffer);
+    return;
+  }
+  if (model == 44) {
+    measure::DrawProfilerMap(dc, size, core::SpectralViewMode, ProfilerImage(core::DaBBuffer),
+                             ProfilerImage(core::DaCBuffer));
+    return;
+  }
+  if (model == 41 || model == 42) return;  // their own views are not in this build
   dc.SelectFont(GothicFont(14));
   dc.SetTextColor(RGB(255, 255, 0));
   dc.SetBkColor(RGB(0, 0, 0));
@@ -1799,7 +1861,16 @@ void CZQMeasureDlg::DrawAnalysisPanel() {
     DrawEquipmentSettings();
     return;
   }
-  if (model == 43 || model == 44) return;  // their views are not in this build
+  if (model == 43) {
+    measure::DrawGuideMatrix(dc, size, core::DatSideBuffer);
+    return;
+  }
+  if (model == 44) {
+    float histogram[256];
+    measure::ProfilerHistogramOf(ProfilerImage(core::DaBBuffer), histogram);
+    measure::DrawProfilerHistogram(dc, size, histogram);
+    return;
+  }
   if (core::SampleImageState[0] < 1) return;
   const int s = std::clamp(core::SelectedImageAngle, 0, 2);
   const core::MeasurementResultRecord& r = core::MeasurementResult;

@@ -18,13 +18,8 @@ int NotBuilt(std::string_view what, int answer = -1) {
 
 }  // namespace
 
-int MeasureWithBykMacDialog(int) { return NotBuilt("The BYK-mac measuring dialog"); }
-int BykMacMeasure(int, int) { return NotBuilt("The BYK-3Angle measurement"); }
-int BykMacReadStoredRecord(int, int, int, int) { return NotBuilt("The BYK-mac memory read"); }
 int MeasureWithDialogDevice(int, int) { return NotBuilt("This instrument's measurement"); }
-int MeasureBykXml(int, int) { return NotBuilt("The BYK Micro Tri measurement"); }
 int BykXmlDownload() { return NotBuilt("The BYK Micro Tri memory download"); }
-int BykXmlConnection(int) { return 0; }  // nothing was connected, so nothing to close
 // The CM36-dG's library is not in this build: every call fails as with the library missing
 // (1), silently, since the window's panes query it on every repaint.
 int CmmiSdkApplySetting(int, int) { return 1; }

@@ -6,13 +6,8 @@
 
 namespace gui::measure {
 
-int MeasureWithBykMacDialog(int slot);                                        // BYK-mac measuring dialog
-int BykMacMeasure(int slot, int mode);                                        // BYK-3Angle through bykusbcom
-int BykMacReadStoredRecord(int slot, int memory, int record, int flag);       // BYK-mac stored record
 int MeasureWithDialogDevice(int slot, int variant);                           // models 28 to 30
-int MeasureBykXml(int slot, int number);                                      // BYK micro TRI
 int BykXmlDownload();                                                         // BYK micro TRI memory picker
-int BykXmlConnection(int operation);                                          // BYK micro TRI link
 int CmmiSdkApplySetting(int kind, int value);                                 // CM36-dG SDK: 1, silently
 int MeasureWithSpectra2Guide(const char* argument);                           // Spectra2 Guide program
 int MeasureWithSpectra2Profiler(const char* argument);                        // Spectra2 Profiler program
