@@ -217,6 +217,13 @@ TEST(IdentifierMaps, ProfilerAndGuideMaps) {
   gw.F32(codec::gonio::kFlSpectra + 4 * 3, 1.0f);  // spectrum 0, 370 nm: column 2 of row 0
   PaintGuideMap(g.dc, g.size, gonio, false);
   EXPECT_EQ(g.At(66, 563), gfx::RGB(0, 0, 176));
+  // Rows between two FL spectra (rows 0 and 5) are filled in linearly: 0.2 at row 1, 0.8 at row 4.
+  gw.F32(codec::gonio::kFlSpectra + 4 * 3, 0.0f);
+  gw.F32(codec::gonio::kFlSpectra + 4 * (43 + 3), 1.0f);
+  PaintGuideMap(g.dc, g.size, gonio, false);
+  EXPECT_EQ(g.At(66, 555), gfx::RGB(0, 0, 32));
+  EXPECT_EQ(g.At(66, 531), gfx::RGB(0, 0, 128));
+  EXPECT_EQ(g.At(66, 563), gfx::RGB(0, 0, 0));
   PaintGuideMap(g.dc, g.size, gonio, true);
   EXPECT_TRUE(g.AllBlack());
 }
