@@ -7,6 +7,7 @@
 #include "core/data/measured_lists.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "gui/measured/identifier_panels.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
@@ -85,6 +86,9 @@ bool CInputID::OnInitDialog() {
   for (int id : {kInputIdMeasureReloadId, kInputIdImageReloadId, kInputIdMeasureDeleteId, kInputIdImageDeleteId})
     GetDlgItem<ui::Window>(id).ShowWindow(show);
   for (int id : kInputIdLamps) GetDlgItem<ui::Window>(id).ShowWindow(show);
+  id_panels::LoadPreviewImages(previews_, 0, core::MeasureConditions.MeasureType, core::MeasureListLoaded);
+  if (core::IdDialogMode == core::kIdEdit)
+    id_panels::LoadPreviewImages(previews_, 1, core::MeasureConditions.MeasureType, core::MeasureListLoaded);
   return true;
 }
 
@@ -169,21 +173,32 @@ void CInputID::OnOk() {
 }
 
 void CInputID::PaintAll() {
-  ui::Window banner = GetDlgItem<ui::Window>(kInputIdBannerId);
-  {
-    ui::ClientDC dc(banner);
-    dc.FillSolidRect(banner.GetClientRect(), gfx::RGB(0, 0, 0));
-    static constexpr const char* kModes[3] = {"APPEND", "OVER WRITE", "EDIT"};
-    const int mode = std::clamp(core::IdDialogMode, 0, 2);
-    dc.SetBkColor(gfx::RGB(0, 0, 0));
-    dc.SetTextColor(gfx::RGB(255, 255, 0));
-    dc.TextOut(6, 6, platform::text::Format("%s: %05d", kModes[mode], core::MeasureListLoaded + 1));
-  }
-  for (int k = 0; k < 4; ++k) {
-    ui::Window lamp = GetDlgItem<ui::Window>(kInputIdLamps[k]);
-    ui::ClientDC dc(lamp);
-    dc.FillSolidRect(lamp.GetClientRect(), toggles_[k] ? gfx::RGB(255, 0, 0) : gfx::RGB(0, 0, 0));
-  }
+  static codec::MeasureSetRecord shown;
+  codec::Unpack(Record(), shown);
+  const id_panels::Curves curves{shown.spectra, staged_spectra_, toggles_};
+  id_panels::PaintModeAndAppearance(GetDlgItem<ui::Window>(kInputIdBannerId), core::IdDialogMode,
+                                    core::MeasureListLoaded, curves);
+  auto paint = [&](int id, auto&& painter) {
+    ui::Window panel = GetDlgItem<ui::Window>(id);
+    const gfx::Rect r = panel.GetClientRect();
+    ui::ClientDC dc(panel);
+    painter(dc, gfx::Size{r.Width(), r.Height()});
+  };
+  paint(kInputIdGraphId, [&](gfx::Canvas& dc, gfx::Size s) { id_panels::PaintSpectralGraph(dc, s, curves); });
+  const bool image_delete = toggles_[id_panels::kImageDelete] != 0;
+  paint(kInputIdImageId, [&](gfx::Canvas& dc, gfx::Size s) {
+    if (core::CurrentInstrumentModel == 43)
+      id_panels::PaintGuideMap(dc, s, core::MeasurementAreas.Gonio, image_delete);
+    else if (core::CurrentInstrumentModel == 44)
+      id_panels::PaintProfilerMap(dc, s, core::MeasurementAreas.Surface, image_delete);
+    else
+      id_panels::PaintImagePanel(dc, s, core::MeasureConditions.MeasureType, previews_,
+                                 toggles_[id_panels::kImageReload] != 0, image_delete);
+  });
+  for (int k = 0; k < 4; ++k)
+    paint(kInputIdLamps[k], [&](gfx::Canvas& dc, gfx::Size s) { id_panels::PaintToggleLamp(dc, s, toggles_[k]); });
+  paint(kInputIdGlossId,
+        [&](gfx::Canvas& dc, gfx::Size s) { id_panels::PaintGlossPanel(dc, s, core::MeasurementAreas.Gloss); });
 }
 
 void CInputID::OnPaint() {

@@ -4,12 +4,13 @@
 // (core/data/measured_lists.h); in EDIT four toggles replace the record's spectra or image
 // statistics with the current measurement's, or clear them, when OK is pressed.
 //
-// The mode banner shows the mode and MeasureListLoaded + 1; the graph, image and gloss panels
-// are not painted in this build.
+// The panels (gui/measured/identifier_panels.h) show the record, the staged measurement, the
+// sample images or maps and the measurement's gloss data.
 
 #include <string>
 
 #include "core/data/measure_record_codec.h"
+#include "gui/measured/identifier_panels.h"
 #include "platform/ui/dialog.h"
 
 namespace gui {
@@ -47,6 +48,7 @@ class CInputID : public platform::ui::Dialog {
   int toggles_[4] = {};
   double staged_spectra_[10][31] = {};
   core::measure_codec::ImageAngle staged_image_{};
+  id_panels::PreviewImages previews_;
 };
 
 }  // namespace gui
