@@ -17,6 +17,7 @@
 #include "core/data/asc_measurement.h"
 #include "core/data/lctf_files.h"
 #include "core/data/measure_slots.h"
+#include "core/data/measured_lists.h"
 #include "core/data/measurement_files.h"
 #include "core/data/image_stores.h"
 #include "core/data/sample_images.h"
@@ -35,20 +36,26 @@
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/reflectance_graphs.h"
 #include "gui/graphs/view3d_settings.h"
+#include "gui/instruments/byk3_dialog.h"
 #include "gui/instruments/cm3600d_settings_dialog.h"
+#include "gui/instruments/ra532h_dialog.h"
 #include "gui/measure/byk_image_files.h"
 #include "gui/measure/spectra2_views.h"
 #include "gui/measure/unbuilt_measure_routines.h"
+#include "gui/measured/measure_data_dialog.h"
 #include "instruments/byk_mac.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
 #include "instruments/cm3600d_driver.h"
+#include "instruments/cm36dg_driver.h"
 #include "instruments/cm_m6_protocol.h"
+#include "instruments/device_object.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_models.h"
 #include "instruments/ma98_protocol.h"
 #include "instruments/protocols.h"
 #include "instruments/reader_thread.h"
+#include "instruments/spectra2_companions.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
@@ -575,7 +582,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     } else {
       if (!gate) return;
       core::CurrentSlot = s;
-      const int result = model <= 27 ? instruments::Ma98Measure(s) : measure::MeasureWithDialogDevice(s, model - 28);
+      const int result = model <= 27 ? instruments::Ma98Measure(s) : instruments::MeasureWithDialogDevice(s, model - 28);
       if (result == -1) return;
       Stored(result);
     }
@@ -628,9 +635,9 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     core::CurrentSlot = s;
     DrawStatusMessage(0);
     if (model == 43) {
-      measure::MeasureWithSpectra2Guide("31M");
+      instruments::MeasureWithSpectra2Guide("31M");
     } else {
-      measure::MeasureWithSpectra2Profiler("A");
+      instruments::MeasureWithSpectra2Profiler("A");
     }
     // Marked whatever the program answered: a reading that did not arrive leaves the slot
     // ungraded, so it stays out of the average.
@@ -651,7 +658,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     if (core::DeviceOperationCode.load() == 0) {
       if (!gate) return;
       stop_finder();
-      if (measure::CmmiSdkApplySetting(0, s) != 0) {
+      if (instruments::CmmiSdkApplySetting(0, s) != 0) {
         MessageBox("Measure Error.");
         return;
       }
@@ -659,7 +666,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
       DrawFinderImage(2);
     } else {
       stop_finder();
-      if (measure::CmmiSdkApplySetting(0, s) != 0) {
+      if (instruments::CmmiSdkApplySetting(0, s) != 0) {
         MessageBox("Calibration Error.");
         return;
       }
@@ -755,10 +762,10 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
     }
   } else if (model == 43) {
     DrawStatusMessage(0);
-    measure::MeasureWithSpectra2Guide("310");
+    instruments::MeasureWithSpectra2Guide("310");
   } else if (model == 44) {
     DrawStatusMessage(0);
-    measure::MeasureWithSpectra2Profiler("A");
+    instruments::MeasureWithSpectra2Profiler("A");
   }
 }
 
@@ -897,7 +904,7 @@ void CZQMeasureDlg::OnSetting() {
     CM3600d_Dialog dlg;
     dlg.DoModal();
   } else if (In(model, {19, 20, 21})) {
-    measure::RunBykMultiControlDialog();
+    BYK3_Dialog(*this).DoModal();
   } else if (model == 44) {
     measure::RunProfilerVrFileDialog();
   }
@@ -1123,7 +1130,15 @@ void CZQMeasureDlg::OnGlossChanged() {
   UpdateData(false);
 }
 
-void CZQMeasureDlg::OnMeasureFile() { measure::RunMeasureDataBrowser(); }
+void CZQMeasureDlg::OnMeasureFile() {
+  // A record of the measured-data store in place of a reading; its pictures are not taken over yet.
+  core::MeasureListLoaded = -1;
+  CMeasureData list;
+  if (list.DoModal() != ui::IDOK) return;
+  MarkSlot0();
+  UpdateResultAverage();
+  Invalidate();
+}
 void CZQMeasureDlg::OnSimulation1() { measure::RunSimulation3(); }
 void CZQMeasureDlg::OnSimulation2() { measure::RunSimulation4(); }
 void CZQMeasureDlg::OnCgOutput() { measure::ExportCgMaterial(); }
@@ -1132,7 +1147,7 @@ void CZQMeasureDlg::OnDetail() {
   core::MeasurementResult.ViewerArgs[1] = 0;
   measure::RunMicroscopeImageViewer();
 }
-void CZQMeasureDlg::OnSurfaceMeasure() { measure::RunSurfaceMeasureDialog(); }
+void CZQMeasureDlg::OnSurfaceMeasure() { CZQMeasureDialogRA532H(*this).DoModal(); }
 
 void CZQMeasureDlg::OnLButtonDown(unsigned /*flags*/, ui::Point pt) {
   gfx::Rect pane = slot_pane_.GetWindowRect();
@@ -1636,9 +1651,9 @@ void CZQMeasureDlg::DrawEquipmentSettings() {
   if (state == 0 || state == 1) {
     dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
     int answers[6] = {};
-    if (measure::CmmiSdkApplySetting(111, 0) == 0) {
-      for (int k = 0; k < 6; ++k) answers[k] = measure::CmmiSdkApplySetting(51 + k, 0);
-      measure::CmmiSdkApplySetting(111, 1);
+    if (instruments::CmmiSdkApplySetting(111, 0) == 0) {
+      for (int k = 0; k < 6; ++k) answers[k] = instruments::CmmiSdkApplySetting(51 + k, 0);
+      instruments::CmmiSdkApplySetting(111, 1);
     }
     dc.SetTextColor(normal);
     dc.TextOut(10, 20, "Equipment Settings are following.\r\n");
@@ -1700,21 +1715,21 @@ int CZQMeasureDlg::DrawFinderImage(int mode) {
   switch (mode) {
     case 0:
       clear();
-      if (measure::CmmiSdkApplySetting(111, 0) != 0) {
+      if (instruments::CmmiSdkApplySetting(111, 0) != 0) {
         MessageBox("Connection Error.");
         return 1;
       }
-      if (measure::CmmiSdkApplySetting(5, 0) != 0) {
+      if (instruments::CmmiSdkApplySetting(5, 0) != 0) {
         MessageBox("Finder ON Error.");
         return 1;
       }
       return 0;
     case 3:
-      if (measure::CmmiSdkApplySetting(5, 1) != 0) {
+      if (instruments::CmmiSdkApplySetting(5, 1) != 0) {
         MessageBox("Finder OFF Error.");
         return 1;
       }
-      measure::CmmiSdkApplySetting(111, 1);
+      instruments::CmmiSdkApplySetting(111, 1);
       return 0;
     case 4:
       clear();

@@ -18,23 +18,14 @@ int NotBuilt(std::string_view what, int answer = -1) {
 
 }  // namespace
 
-int MeasureWithDialogDevice(int, int) { return NotBuilt("This instrument's measurement"); }
 int BykXmlDownload() { return NotBuilt("The BYK Micro Tri memory download"); }
-// The CM36-dG's library is not in this build: every call fails as with the library missing
-// (1), silently, since the window's panes query it on every repaint.
-int CmmiSdkApplySetting(int, int) { return 1; }
-int MeasureWithSpectra2Guide(const char*) { return NotBuilt("The Spectra2Guide measurement"); }
-int MeasureWithSpectra2Profiler(const char*) { return NotBuilt("The Spectra2Profiler measurement"); }
 int RunMeasureVarDialog() { return NotBuilt("The BRDF Measure dialog", platform::ui::IDCANCEL); }
-int RunBykMultiControlDialog() { return NotBuilt("The BYK Multi Control dialog", platform::ui::IDCANCEL); }
 int RunProfilerVrFileDialog() { return NotBuilt("The VR file choice", platform::ui::IDCANCEL); }
 int RunColorDifferenceViewer() { return NotBuilt("The Color Difference viewer", platform::ui::IDCANCEL); }
-int RunMeasureDataBrowser() { return NotBuilt("The measured-data browser", platform::ui::IDCANCEL); }
 int RunSimulation3() { return NotBuilt("Simulation1", platform::ui::IDCANCEL); }
 int RunSimulation4() { return NotBuilt("Simulation2", platform::ui::IDCANCEL); }
 int ExportCgMaterial() { return NotBuilt("CG Output"); }
 int LaunchBrdfShader() { return NotBuilt("The shader viewer"); }
 int RunMicroscopeImageViewer() { return NotBuilt("The microscope image viewer", platform::ui::IDCANCEL); }
-int RunSurfaceMeasureDialog() { return NotBuilt("The surface measurement dialog", platform::ui::IDCANCEL); }
 
 }  // namespace gui::measure
