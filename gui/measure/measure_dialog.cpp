@@ -288,6 +288,10 @@ bool InReaderThreadSet(int model) {
 bool SelectsSlotOnly(int model) { return In(model, {0, 8, 10, 11, 31, 32}); }
 
 CZQMeasureDlg::CZQMeasureDlg(ui::Window parent) : Dialog(kTemplate, parent) {}
+CZQMeasureDlg::CZQMeasureDlg(const ui::DialogTemplate& dialog_template, ui::Window parent)
+    : Dialog(dialog_template, parent) {}
+
+std::span<const ui::ControlTemplate> CZQMeasureDlg::TemplateControls() { return kControls; }
 
 CZQMeasureDlg::~CZQMeasureDlg() {
   if (In(Model(), {33, 34, 41, 42})) measure::BykXmlConnection(1);
