@@ -109,6 +109,13 @@ bool InVexaReaderThreadSet(int model) {
          model == 36;
 }
 
+int RunMeasurementWindow(ui::Window parent) {
+  constexpr int kVexaInstallation = 20;
+  CZQMeasureDlg standard(parent);
+  CZQMeasureDlgMarrett vexa(parent);
+  return core::DeltaEVariant == kVexaInstallation ? vexa.DoModal() : standard.DoModal();
+}
+
 CZQMeasureDlgMarrett::CZQMeasureDlgMarrett(ui::Window parent) : CZQMeasureDlg(Template(), parent) {}
 
 void CZQMeasureDlgMarrett::DoDataExchange(ui::DataExchange& dx) {

@@ -149,8 +149,22 @@ TEST_F(VexaWindow, OpensOnSampleImagesReadsTheFolderAndShowsItsLImage) {
     EXPECT_EQ(core::SlotUse[0], 0);
     EXPECT_EQ(prompts.Count(), 0u);
 
+    // The pan bars step by 1 and move the image by the bar's offset from its middle.
+    const int start = info.nPos, max = core::VexaPanMaxX;
+    d.Scroll(kVexaPanBarX, ui::SB_LINERIGHT);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kVexaPanBarX).GetScrollPos(), start + 1);
+    EXPECT_EQ(core::VexaPanX, max / 2 - (start + 1));
+    d.Scroll(kVexaPanBarX, ui::SB_RIGHT);
+    EXPECT_EQ(core::VexaPanX, max / 2 - max);
+    d.Scroll(kVexaPanBarX, ui::SB_LINERIGHT);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kVexaPanBarX).GetScrollPos(), max) << "clamped at the end";
+    d.Scroll(kVexaPanBarY, ui::SB_LEFT);
+    EXPECT_EQ(core::VexaPanY, core::VexaPanMaxY / 2);
+
     d.Click(kVexaZoomX1);
     EXPECT_EQ(core::VexaZoomLevel, 0);
+    EXPECT_EQ(core::VexaPanX, 0);
+    EXPECT_EQ(core::VexaPanY, 0);
     prompts.AnswerFolder(root_.string());
     d.Click(kVexaDataRead);
     EXPECT_EQ(prompts.Count(), 0u) << (prompts.Texts().empty() ? "" : prompts.Texts()[0]);
@@ -230,6 +244,21 @@ TEST_F(VexaWindow, CalibrationAndDataLoadFollowTheVexaRules) {
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(prompts.Count(), 0u);
+}
+
+TEST_F(VexaWindow, InstallationVariantChoosesTheWindow) {
+  const int saved = core::DeltaEVariant;
+  for (int variant : {20, 0, 12}) {
+    core::DeltaEVariant = variant;
+    bool vexa = false;
+    testkit::OnNextModal([&](testkit::Driver& d) {
+      vexa = dynamic_cast<CZQMeasureDlgMarrett*>(&d.dialog()) != nullptr;
+      d.Click(ui::IDCANCEL);
+    });
+    EXPECT_EQ(RunMeasurementWindow(), ui::IDCANCEL);
+    EXPECT_EQ(vexa, variant == 20) << variant;
+  }
+  core::DeltaEVariant = saved;
 }
 
 TEST_F(VexaWindow, ReaderSetLeavesOutModels37And38) {
