@@ -182,6 +182,14 @@ TEST_F(VexaWindow, OpensOnSampleImagesReadsTheFolderAndShowsItsLImage) {
     }
     EXPECT_TRUE(d.Screenshot("vexa_window_l_image.png"));
 
+    d.Click(kVexaViewLPrj);
+    EXPECT_EQ(core::VexaView, 1);
+    EXPECT_EQ(core::LProjectionHistogram[40][10], 39) << "line 10: 39 values of L* 40 and the peak";
+    EXPECT_EQ(core::LProjectionHistogram[90][10], 1);
+    EXPECT_TRUE(d.Screenshot("vexa_window_l_projection.png"));
+    d.Click(kVexaViewActDist);
+    EXPECT_EQ(core::VexaView, 3);
+    EXPECT_TRUE(d.Screenshot("vexa_window_act_distribution.png"));
     d.Click(kVexaViewL3d);
     EXPECT_EQ(core::VexaView, 2);
     EXPECT_TRUE(d.Screenshot("vexa_window_l_3d.png"));
