@@ -814,7 +814,7 @@ void CZQMeasureDlg::OnOkButton() {
       break;
     default: break;
   }
-  if (type == 3 && In(Model(), {41, 42})) {
+  if (stores_instrument_images_ && type == 3 && In(Model(), {41, 42})) {
     if (core::SampleImageState[0] == 2) AccessSampleImage(1, 8);
     if (core::SampleImageState[2] == 2) AccessSampleImage(1, 9);
   }

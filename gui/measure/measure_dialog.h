@@ -167,6 +167,9 @@ class CZQMeasureDlg : public platform::ui::Dialog {
 
  protected:
   CZQMeasureDlg(const platform::ui::DialogTemplate& dialog_template, platform::ui::Window parent);
+  // Whether OK stores the BYK instrument pictures of models 41 and 42 (the Vexa window has no
+  // such image kinds).
+  bool stores_instrument_images_ = true;
 
  private:
   // The "TRI", "AB", "LA", "LB" views (0..3) for the graph mode shown.

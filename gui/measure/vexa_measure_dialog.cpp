@@ -116,7 +116,9 @@ int RunMeasurementWindow(ui::Window parent) {
   return core::DeltaEVariant == kVexaInstallation ? vexa.DoModal() : standard.DoModal();
 }
 
-CZQMeasureDlgMarrett::CZQMeasureDlgMarrett(ui::Window parent) : CZQMeasureDlg(Template(), parent) {}
+CZQMeasureDlgMarrett::CZQMeasureDlgMarrett(ui::Window parent) : CZQMeasureDlg(Template(), parent) {
+  stores_instrument_images_ = false;
+}
 
 void CZQMeasureDlgMarrett::DoDataExchange(ui::DataExchange& dx) {
   CZQMeasureDlg::DoDataExchange(dx);
@@ -227,13 +229,19 @@ void CZQMeasureDlgMarrett::OnPaint() {
 }
 
 void CZQMeasureDlgMarrett::DrawVexaView() {
+  ui::Window pane = GetDlgItem(kMeasureImagePane);
+  const gfx::Size size = ClientSize(pane);
   if (core::VexaView == 5) {
-    DrawImagePanel();  // the sample images, as the measurement window shows them
+    // The sample images as the measurement window shows them; for the models whose image pane
+    // that window leaves to other painters the view stays black.
+    {
+      ui::ClientDC black(pane);
+      black.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
+    }
+    DrawImagePanel();
     return;
   }
-  ui::Window pane = GetDlgItem(kMeasureImagePane);
   ui::ClientDC dc(pane);
-  const gfx::Size size = ClientSize(pane);
   switch (core::VexaView) {
     case 0: DrawLImageView(dc, size); break;
     case 1: DrawLProjectionView(dc, size); break;

@@ -144,6 +144,8 @@ TEST_F(VexaWindow, OpensOnSampleImagesReadsTheFolderAndShowsItsLImage) {
     EXPECT_EQ(info.nPos, 300 - (pane.Width() / 4 + 1) / 2);
     EXPECT_EQ(core::VexaPanMaxX, 600 - (pane.Width() / 4 + 1));
 
+    EXPECT_EQ(d.Pixel(kMeasureImagePane, pane.Width() / 2, pane.Height() / 2), gfx::RGB(0, 0, 0))
+        << "no sample images: a black pane";
     // Slot buttons of a model above 36 only repaint.
     d.Click(kMeasureSlotButton1);
     EXPECT_EQ(core::SlotUse[0], 0);
