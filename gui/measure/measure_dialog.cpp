@@ -327,6 +327,10 @@ bool InReaderThreadSet(int model) {
 bool SelectsSlotOnly(int model) { return In(model, {0, 8, 10, 11, 31, 32}); }
 
 CZQMeasureDlg::CZQMeasureDlg(ui::Window parent) : Dialog(kTemplate, parent) {}
+CZQMeasureDlg::CZQMeasureDlg(const ui::DialogTemplate& dialog_template, ui::Window parent)
+    : Dialog(dialog_template, parent) {}
+
+std::span<const ui::ControlTemplate> CZQMeasureDlg::TemplateControls() { return kControls; }
 
 CZQMeasureDlg::~CZQMeasureDlg() {
   if (In(Model(), {33, 34, 41, 42})) instruments::BykXmlConnection(1);
@@ -873,7 +877,7 @@ void CZQMeasureDlg::OnOkButton() {
       break;
     default: break;
   }
-  if (type == 3 && In(Model(), {41, 42})) {
+  if (stores_instrument_images_ && type == 3 && In(Model(), {41, 42})) {
     if (core::SampleImageState[0] == 2) AccessSampleImage(1, 8);
     if (core::SampleImageState[2] == 2) AccessSampleImage(1, 9);
   }

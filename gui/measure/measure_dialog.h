@@ -12,6 +12,7 @@
 // routine runs on the user-interface thread.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/gfx/canvas.h"
@@ -160,6 +161,15 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   std::string loadNumberText1 = "0";
   std::string glossText;
   std::string loadNumberText2 = "0";
+
+  // The controls of this window's template, which the Vexa variant window builds on.
+  static std::span<const platform::ui::ControlTemplate> TemplateControls();
+
+ protected:
+  CZQMeasureDlg(const platform::ui::DialogTemplate& dialog_template, platform::ui::Window parent);
+  // Whether OK stores the BYK instrument pictures of models 41 and 42 (the Vexa window has no
+  // such image kinds).
+  bool stores_instrument_images_ = true;
 
  private:
   // The "TRI", "AB", "LA", "LB" views (0..3) for the graph mode shown.

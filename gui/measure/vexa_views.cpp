@@ -1,0 +1,510 @@
+#include "gui/measure/vexa_views.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/data/appearance_export.h"
+#include "core/data/vexa_primary.h"
+#include "core/data/vexa_view_state.h"
+#include "gui/graphs/reflectance_graphs.h"
+#include "gui/graphs/view3d_state.h"
+#include "platform/gfx/gdi.h"
+#include "platform/gfx/image.h"
+#include "platform/text/text.h"
+
+namespace gui {
+
+namespace gfx = platform::gfx;
+using gfx::RGB;
+using platform::text::Format;
+
+namespace {
+
+constexpr int kSide = core::vexa::kImageSide;
+
+int Slot() { return std::clamp<int>(core::VexaDataSet, 0, core::vexa::kSlots - 1); }
+
+template <class T>
+T RecordAt(std::size_t offset, std::size_t index) {
+  T v;
+  std::memcpy(&v, core::VexaPrimaryRecord + static_cast<std::size_t>(Slot()) * core::vexa::kSlotSize + offset +
+                      index * sizeof(T),
+              sizeof v);
+  return v;
+}
+float LAt(int line, int value) {
+  return RecordAt<float>(core::vexa::kLImage, static_cast<std::size_t>(line) * kSide + static_cast<std::size_t>(value));
+}
+int HueTotal(int k) { return RecordAt<std::int32_t>(core::vexa::kHueSliceTotal, static_cast<std::size_t>(k)); }
+int HueCount(int g, int k) {
+  return RecordAt<std::int32_t>(core::vexa::kHueSliceCount, static_cast<std::size_t>(g * 24 + k));
+}
+int HueCell(int g, int k, int which) {
+  return RecordAt<std::uint8_t>(core::vexa::kHueSliceCell, static_cast<std::size_t>((g * 24 + k) * 2 + which));
+}
+
+gfx::Font Gothic(int height) {
+  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
+void Clear(gfx::Canvas& dc, gfx::Size size) { dc.FillSolidRect(0, 0, size.cx, size.cy, RGB(0, 0, 0)); }
+
+void Text(gfx::Canvas& dc, int x, int y, gfx::Color colour, const std::string& text) {
+  dc.SetTextColor(colour);
+  dc.SetBkColor(RGB(0, 0, 0));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.TextOut(x, y, text);
+}
+
+void Line(gfx::Canvas& dc, int x1, int y1, int x2, int y2) {
+  dc.MoveTo(x1, y1);
+  dc.LineTo(x2, y2);
+}
+
+// Plot coordinates of views 1 and 2 to pixels of the pane; false for a point that cannot be
+// placed.
+struct PlotMap {
+  gfx::Size size;
+  int range_x, range_y;
+  float origin_x, origin_y;
+  bool operator()(double x, double y, gfx::Point& p) const {
+    MapToPlotRect(gfx::Rect{0, 0, size.cx, size.cy}, range_x, range_y, 1, -1, origin_x, origin_y, 1, x, y);
+    return ToPixel(x, y, p);
+  }
+};
+
+void FillPlotCell(gfx::Canvas& dc, const PlotMap& map, double x1, double y1, double x2, double y2, gfx::Color c) {
+  gfx::Point a, b;
+  if (!map(x1, y1, a) || !map(x2, y2, b)) return;
+  dc.FillSolidRect(gfx::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}, c);
+}
+
+// Views 3, 4, 6 and 7 plot in logical units with y upwards.
+void Anisotropic(gfx::Canvas& dc, gfx::Size size, int ext_x, int ext_y, int org_x, int org_y) {
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(ext_x, ext_y);
+  dc.SetViewportExt(size.cx, -size.cy);
+  dc.SetViewportOrg(org_x, org_y);
+}
+void EndAnisotropic(gfx::Canvas& dc) {
+  dc.SetMapMode(gfx::MM_TEXT);
+  dc.SetViewportOrg(0, 0);
+}
+
+double YOf(double l) {
+  const double cut = 116.0 * std::cbrt(0.008856) - 16.0;
+  const double y = l > cut ? std::pow((l + 16.0) / 116.0, 3.0) : l / 903.29;
+  return 100.0 * y;
+}
+
+// Shared by views 3 and 7: the panel layout of hue range k and its cells.
+template <class CellValue>
+void DrawHueDistribution(gfx::Canvas& dc, gfx::Size size, CellValue cells) {
+  Clear(dc, size);
+  for (int k = 0; k < 24; ++k) {
+    const int u = k % 6, w = k / 6;
+    Anisotropic(dc, size, 6700, 5172, static_cast<int>(static_cast<double>(size.cx) * (1100 * u + 100) / 6700),
+                static_cast<int>(static_cast<double>(size.cy) * (1300 * w + 1130) / 5172));
+    cells(k, [&](int l, int c, double v) {
+      if (!(v >= 2) || l < 0 || l > 19 || c < 0 || c > 19) return;
+      dc.FillSolidRect(gfx::Rect{50 * c, 50 * l, 50 * (c + 1), 50 * (l + 1)}, VexaScaleColour(v));
+    });
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(50, 50, 50)});
+    for (int m = 1; m <= 19; ++m) {
+      Line(dc, 50 * m, 0, 50 * m, 1000);
+      Line(dc, 0, 50 * m, 1000, 50 * m);
+    }
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(150, 150, 150)});
+    dc.MoveTo(0, 0);
+    for (gfx::Point p : {gfx::Point{1000, 0}, gfx::Point{1000, 1000}, gfx::Point{0, 1000}, gfx::Point{0, 0}})
+      dc.LineTo(p);
+    dc.SelectFont(Gothic(60));
+    const gfx::Color label = RGB(200, 200, 100);
+    Text(dc, -70, 1080, label, "L*");
+    Text(dc, 980, -65, label, "C*");
+    Text(dc, 380, 1080, label, Format("h deg.:%3d - %3d", 15 * k, 15 * k + 15));
+    const int total = HueTotal(k);
+    Text(dc, 20, 970, label, Format("F:%d", total));
+    double sum = 0;
+    for (int g = 0; g < 10; ++g) sum += HueCount(g, k);
+    Text(dc, 20, 910, label, total < 1 ? std::string("R:-.---") : Format("R:%5.3f", sum / total));
+    dc.SelectFont(Gothic(36));
+    const gfx::Color axis = RGB(180, 180, 180);
+    Text(dc, -70, 15, axis, "  0");
+    Text(dc, -70, 515, axis, "100");
+    Text(dc, -70, 1015, axis, "200");
+    Text(dc, -10, -20, axis, "0");
+    Text(dc, 470, -20, axis, "100");
+    Text(dc, 970, -20, axis, "200");
+  }
+  EndAnisotropic(dc);
+}
+
+}  // namespace
+
+gfx::Color VexaScaleColour(double v, int factor) {
+  auto c = [factor](double x) { return std::min(static_cast<int>(x * factor / 10), 255); };
+  if (factor == 256 ? !(v > 0) : !(v >= 2)) return RGB(0, 0, 0);
+  if (v < 10) return RGB(0, 0, c(v));
+  if (v < 20) return RGB(0, c(v - 10), 255);
+  if (v < 30) return RGB(0, 255, c(30 - v));
+  if (v < 40) return RGB(c(v - 30), 255, 0);
+  if (v < 50) return RGB(255, c(50 - v), 0);
+  if (v < 60) return RGB(255, 0, c(v - 50));
+  if (v < 70) return RGB(255, c(v - 60), 255);
+  return RGB(255, 255, 255);
+}
+
+LImageFigures DrawLImageView(gfx::Canvas& dc, gfx::Size size) {
+  core::PictureWidth = core::PictureHeight = kSide;
+  gfx::Image bitmap = gfx::Image::Create(std::max(size.cx, 1), std::max(size.cy, 1));
+  gfx::Canvas mem(bitmap);
+  Clear(mem, size);
+  const int z = 1 << std::clamp<int>(core::VexaZoomLevel, 0, core::kVexaZoomLevels - 1);
+  const int x0 = (size.cx - kSide * z) / 2, y0 = (size.cy - kSide * z) / 2;
+  std::vector<float> drawn;
+  drawn.reserve(static_cast<std::size_t>(kSide) * kSide);
+  for (int i = 0; i < kSide; ++i) {
+    const int left = x0 + z * (i + core::VexaPanX);
+    if (left < 0 || left + z > size.cx) continue;
+    for (int j = 0; j < kSide; ++j) {
+      const int top = y0 + z * (j + core::VexaPanY);
+      if (top < 0 || top + z > size.cy) continue;
+      const float l = LAt(i, j);
+      // Below black and above white saturate; a value that is not a number draws black.
+      const int g = std::isfinite(l) ? static_cast<int>(std::clamp(l, 0.0f, 255.0f)) : 0;
+      if (z == 1) mem.SetPixel(left, top, RGB(g, g, g));
+      else mem.FillSolidRect(left, top, z, z, RGB(g, g, g));
+      drawn.push_back(l);
+    }
+  }
+  LImageFigures f;
+  f.drawn = static_cast<int>(drawn.size());
+  if (f.drawn > 0) {
+    float sum_l = 0, sum_y = 0;
+    for (float l : drawn) {
+      sum_l += static_cast<float>(static_cast<double>(l));
+      sum_y += static_cast<float>(YOf(l));
+    }
+    f.l_average = sum_l / static_cast<float>(f.drawn);
+    f.y_average = sum_y / static_cast<float>(f.drawn);
+    float dev_l = 0, dev_y = 0;
+    for (float l : drawn) {
+      dev_l += static_cast<float>((l - f.l_average) * (l - f.l_average));
+      dev_y += static_cast<float>((YOf(l) - f.y_average) * (YOf(l) - f.y_average));
+    }
+    f.l_deviation = std::sqrt(dev_l / static_cast<float>(f.drawn));
+    f.y_deviation = std::sqrt(dev_y / static_cast<float>(f.drawn));
+  }
+  mem.SelectFont(Gothic(24));
+  Text(mem, 300, 50, RGB(250, 250, 180),
+       Format("L*average = %6.2f  L*deviation = %6.2f", f.l_average, f.l_deviation));
+  Text(mem, 300, 80, RGB(250, 250, 180), Format("Y average = %6.2f  Y deviation = %6.2f", f.y_average, f.y_deviation));
+  mem.Flush();
+  dc.BitBlt(0, 0, size.cx, size.cy, bitmap, 0, 0, gfx::SRCCOPY);
+  return f;
+}
+
+void DrawLProjectionView(gfx::Canvas& dc, gfx::Size size) {
+  std::memset(core::LProjectionHistogram, 0, sizeof core::LProjectionHistogram);
+  for (int x = 0; x < kSide; ++x)
+    for (int j = 0; j < kSide; ++j) {
+      const float l = LAt(x, j);
+      // L* outside the histogram's rows is not counted.
+      if (!(l >= 0.0f && l < 201.0f)) continue;
+      auto& cell = core::LProjectionHistogram[static_cast<int>(l)][x];
+      if (cell < INT16_MAX) ++cell;
+    }
+  gfx::Image bitmap = gfx::Image::Create(std::max(size.cx, 1), std::max(size.cy, 1));
+  gfx::Canvas mem(bitmap);
+  Clear(mem, size);
+  mem.IntersectClipRect(0, 0, size.cx, size.cy);
+  const PlotMap map{size, 1600, 1400, 0.07f, 6.0f / 7.0f};
+  mem.SelectFont(Gothic(14));
+  for (int e = 6; e <= 210; ++e) FillPlotCell(mem, map, 1300, e + 890, 1350, e + 892, VexaScaleColour(e / 3.0));
+  auto poly = [&](std::initializer_list<std::pair<int, int>> points) {
+    bool first = true;
+    for (auto [x, y] : points) {
+      gfx::Point p;
+      if (!map(x, y, p)) return;
+      if (first) mem.MoveTo(p);
+      else mem.LineTo(p);
+      first = false;
+    }
+  };
+  mem.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(150, 150, 150)});
+  poly({{1300, 1100}, {1350, 1100}, {1350, 890}, {1300, 890}, {1300, 1100}});
+  for (int y : {1100, 995, 890}) poly({{1355, y}, {1375, y}});
+  auto text = [&](int x, int y, const char* s) {
+    gfx::Point p;
+    if (map(x, y, p)) Text(mem, p.x, p.y, RGB(255, 255, 255), s);
+  };
+  text(1385, 1115, "0.5%");
+  text(1385, 1010, "0.05%");
+  text(1385, 910, "0");
+  for (int b = 0; b < 199; ++b)
+    for (int d = 0; d < kSide - 1; ++d) {
+      const int k1 = core::LProjectionHistogram[b][d], k2 = core::LProjectionHistogram[b + 1][d];
+      const int k3 = core::LProjectionHistogram[b][d + 1], k4 = core::LProjectionHistogram[b + 1][d + 1];
+      if (k1 == 0 && k2 == 0 && k3 == 0 && k4 == 0) continue;
+      const double v1 = 10 * std::pow(k1, 0.25), v2 = 10 * std::pow(k2, 0.25);
+      const double v3 = 10 * std::pow(k3, 0.25), v4 = 10 * std::pow(k4, 0.25);
+      for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+          const double p = v1 + (v2 - v1) * i / 5, q = v3 + (v4 - v3) * i / 5, v = p + (q - p) * j / 5;
+          if (v < 2) continue;
+          FillPlotCell(mem, map, (d + 0.2 * j) * 2, (b + 0.2 * i) * 5, (d + 0.2 * (j + 1)) * 2, (b + 0.2 * (i + 1)) * 5,
+                       VexaScaleColour(v));
+        }
+    }
+  for (int k = 1; k <= 14; ++k) poly({{80 * k, 0}, {80 * k, 1000}});
+  for (int k = 1; k <= 19; ++k) poly({{0, 50 * k}, {1200, 50 * k}});
+  poly({{0, 0}, {1200, 0}, {1200, 1000}, {0, 1000}, {0, 0}});
+  text(-60, 562, "\u2191");
+  text(-60, 462, "\u2193");
+  text(-75, 512, " L*");
+  text(-55, 15, "  0");
+  text(-55, 1015, "200");
+  text(-10, -15, "0");
+  text(1180, -15, "600");
+  text(570, -20, "\u2190 X \u2192");
+  mem.Flush();
+  dc.BitBlt(0, 0, size.cx, size.cy, bitmap, 0, 0, gfx::SRCCOPY);
+}
+
+L3dWindow VexaL3dWindow() {
+  L3dWindow w;
+  const int level = std::clamp<int>(core::VexaZoomLevel, 0, core::kVexaZoomLevels - 1);
+  w.step = level <= 1 ? 2 : 1 << level;
+  w.n = static_cast<int>(1000.0 / w.step + 1);
+  w.x0 = core::PictureWidth / 2 - w.n / 2 - core::VexaPanX;
+  w.y0 = core::PictureHeight / 2 - w.n / 2 - core::VexaPanY;
+  return w;
+}
+
+L3dFigures DrawL3dView(gfx::Canvas& dc, gfx::Size size) {
+  core::PictureWidth = core::PictureHeight = kSide;
+  gfx::Image bitmap = gfx::Image::Create(std::max(size.cx, 1), std::max(size.cy, 1));
+  gfx::Canvas mem(bitmap);
+  Clear(mem, size);
+  mem.IntersectClipRect(0, 0, size.cx, size.cy);
+  mem.SelectFont(Gothic(14));
+  const PlotMap map{size, 1300, 800, 0.5f, 0.5f};
+  auto at = [&](double x, double y, double z, gfx::Point& p) {
+    double u = 0, v = 0;
+    ProjectViewPoint(x, y, z, u, v);
+    return map(u, v, p);
+  };
+  auto line3 = [&](std::initializer_list<std::array<double, 3>> points) {
+    bool first = true;
+    for (const auto& q : points) {
+      gfx::Point p;
+      if (!at(q[0], q[1], q[2], p)) return;
+      if (first) mem.MoveTo(p);
+      else mem.LineTo(p);
+      first = false;
+    }
+  };
+  mem.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(50, 50, 200)});
+  for (int k = 0; k <= 62; ++k) {
+    const double g = 16 * k;
+    line3({{g, 0, 0}, {g, 1000, 0}});
+    line3({{g, 0, 0}, {g, 0, 500}});
+    line3({{0, g, 0}, {1000, g, 0}});
+    line3({{0, g, 0}, {0, g, 500}});
+  }
+  for (int k = 0; k <= 19; ++k) {
+    const double z = 25 * k;
+    line3({{0, 0, z}, {0, 1000, z}});
+    line3({{0, 0, z}, {1000, 0, z}});
+  }
+  mem.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(0, 255, 255)});
+  line3({{0, 0, 0}, {0, 1000, 0}, {1000, 1000, 0}, {1000, 0, 0}, {0, 0, 0}});
+  line3({{0, 0, 0}, {0, 0, 500}, {0, 1000, 500}, {0, 1000, 0}});
+  line3({{0, 0, 0}, {0, 0, 500}, {1000, 0, 500}, {1000, 0, 0}});
+
+  const L3dWindow w = VexaL3dWindow();
+  auto taken = [&](int i, int j) {
+    const int x = w.x0 + i, y = w.y0 + j;
+    return x >= 0 && x < kSide && y >= 0 && y < kSide && std::isfinite(LAt(x, y));
+  };
+  auto point = [&](int i, int j, gfx::Point& p) {
+    return at(static_cast<double>(i) * w.step, static_cast<double>(j) * w.step, LAt(w.x0 + i, w.y0 + j) * 500.0 / 200.0,
+              p);
+  };
+  mem.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(100, 100, 0)});
+  for (int pass = 0; pass < 2; ++pass)
+    for (int a = 0; a < w.n; ++a) {
+      bool first = true;
+      for (int b = 0; b < w.n; ++b) {
+        const int i = pass == 0 ? a : b, j = pass == 0 ? b : a;
+        gfx::Point p;
+        if (!taken(i, j) || !point(i, j, p)) continue;
+        if (first) mem.MoveTo(p);
+        else mem.LineTo(p);
+        first = false;
+      }
+    }
+  mem.SelectStockObject(gfx::NULL_BRUSH);
+  const gfx::Pen peak{gfx::PS_SOLID, 1, RGB(255, 50, 255)}, plain{gfx::PS_SOLID, 1, RGB(230, 230, 0)};
+  const int slot = Slot();
+  double sum_z = 0;
+  int count = 0;
+  for (int i = 0; i < w.n; ++i)
+    for (int j = 0; j < w.n; ++j) {
+      if (!taken(i, j)) continue;
+      sum_z += LAt(w.x0 + i, w.y0 + j) * 500.0 / 200.0;
+      ++count;
+      gfx::Point p;
+      if (!point(i, j, p)) continue;
+      const bool is_peak = core::AppearanceExportRecord.PeakMap[slot][w.x0 + i][w.y0 + j] == 1;
+      const int r = is_peak ? 2 : 1;
+      mem.SelectPen(is_peak ? peak : plain);
+      mem.Ellipse(p.x - r, p.y - r, p.x + r, p.y + r);
+    }
+  const L3dFigures figures{w, count, count > 0 ? sum_z / count : 0.0};
+  const gfx::Color yellow = RGB(255, 255, 0);
+  Text(mem, 10, 10, yellow, Format("S.I. = %5.2f", figures.si));
+  Text(mem, 10, 25, yellow, Format("X = %3d - %3d  DX = %d", w.x0, w.x0 + w.n, w.n));
+  Text(mem, 10, 40, yellow, Format("Y = %3d - %3d  DY = %d", w.y0, w.y0 + w.n, w.n));
+  mem.Flush();
+  dc.BitBlt(0, 0, size.cx, size.cy, bitmap, 0, 0, gfx::SRCCOPY);
+  return figures;
+}
+
+void DrawActDistributionView(gfx::Canvas& dc, gfx::Size size) {
+  DrawHueDistribution(dc, size, [](int k, auto cell) {
+    for (int g = 0; g < 10; ++g)
+      cell(HueCell(g, k, 0), HueCell(g, k, 1), 40 * std::pow(std::max(HueCount(g, k), 0) / 3600.0, 0.25));
+  });
+}
+
+void DrawCalDistributionView(gfx::Canvas& dc, gfx::Size size) {
+  const int slot = Slot();
+  DrawHueDistribution(dc, size, [slot](int k, auto cell) {
+    for (int l = 0; l < 20; ++l)
+      for (int c = 0; c < 20; ++c) {
+        const double d = core::AppearanceExportRecord.ColourDistribution[slot][l][c][k];
+        if (d > 0) cell(l, c, 40 * std::pow(d, 0.25));
+      }
+  });
+}
+
+void DrawFrequencyView(gfx::Canvas& dc, gfx::Size size) {
+  Clear(dc, size);
+  Anisotropic(dc, size, 1430, 1200, static_cast<int>(static_cast<double>(size.cx) * 100 / 1430),
+              static_cast<int>(static_cast<double>(size.cy) * 1150 / 1200));
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(110, 110, 110)});
+  dc.MoveTo(0, 0);
+  for (gfx::Point p : {gfx::Point{1192, 0}, gfx::Point{1192, 1000}, gfx::Point{0, 1000}, gfx::Point{0, 0}}) dc.LineTo(p);
+  for (int m = 1; m <= 11; ++m) Line(dc, 99 * m, 1000, 99 * m, 0);
+  for (int m = 1; m <= 9; ++m) Line(dc, 1192, 100 * m, 0, 100 * m);
+  float f[298];
+  for (int i = 0; i < 298; ++i) f[i] = RecordAt<float>(core::vexa::kFrequencyCurve, static_cast<std::size_t>(i));
+  float max = 0;
+  int at = 0;
+  for (int i = 0; i < 298; ++i)
+    if (f[i] > max) {
+      max = f[i];
+      at = i;
+    }
+  const double scale = max == 0 ? 1.0 : 1.2 * max;
+  auto y = [scale](float v) {
+    const double d = 1000.0 * v / scale;
+    return std::isfinite(d) ? static_cast<int>(std::clamp(d, -1e6, 1e6)) : 0;
+  };
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(220, 220, 0)});
+  for (int i = 0; i < 297; ++i) Line(dc, 4 * i, y(f[i]), 4 * i + 4, y(f[i + 1]));
+  dc.SelectPen(gfx::Pen{gfx::PS_DOT, 1, RGB(250, 50, 250)});
+  Line(dc, 4 * at, 0, 4 * at, 1000);
+  dc.SelectFont(Gothic(32));
+  Text(dc, 0, 1050, RGB(220, 220, 100), Format("MAX. = %5.3f", max));
+  Text(dc, 300, 1050, RGB(220, 220, 100), Format("P.P. = %3d", at));
+  Text(dc, 600, 1090, RGB(150, 220, 220),
+       Format("PARTICLE. = %6.2f", RecordAt<float>(core::vexa::kMmValues, 3)));
+  Text(dc, 600, 1050, RGB(150, 220, 220),
+       Format("PARTICLE. = %6.2f", RecordAt<float>(core::vexa::kMmValues, 4)));
+  dc.SelectFont(Gothic(24));
+  for (int m = 0; m <= 10; ++m) Text(dc, -70, 100 * m + 10, RGB(180, 180, 180), Format("%5.3f", m * scale / 10));
+  EndAnisotropic(dc);
+}
+
+void DrawPeakProfileView(gfx::Canvas& dc, gfx::Size size) {
+  Clear(dc, size);
+  Anisotropic(dc, size, 1200, 1000, static_cast<int>(static_cast<double>(size.cx) * 100 / 1200),
+              static_cast<int>(static_cast<double>(size.cy) * 900 / 1000));
+  dc.SelectFont(Gothic(15));
+  const auto& d = core::AppearanceExportRecord.PeakDistribution[Slot()];
+  for (int a = 0; a < 39; ++a)
+    for (int b = 0; b < 39; ++b) {
+      const double A = d[b][a], B = d[b][a + 1], C = d[b + 1][a], E = d[b + 1][a + 1];
+      if (A == 0 && B == 0 && C == 0 && E == 0) continue;  // all black, as the cleared pane
+      for (int s = 0; s < 20; ++s)
+        for (int t = 0; t < 20; ++t) {
+          const double p = A + (E - A) * s / 20;
+          double v = p;
+          if (s < t) {
+            const double q = C + (E - C) * s / 20;
+            v = p + (q - p) * (t - s) / (20 - s);
+          } else if (t < s) {
+            const double q = A + (B - A) * s / 20;
+            v = q + (p - q) * t / s;
+          }
+          const double c = v > 0 ? 20 * std::sqrt(v) : 0;
+          if (c > 0) dc.FillSolidRect(gfx::Rect{20 * a + s, 20 * b + t, 20 * a + s + 1, 20 * b + t + 1},
+                                      VexaScaleColour(c, 256));
+        }
+    }
+  for (int k = 0; k < 800; ++k) {
+    gfx::Color c = RGB(0, 0, 0);
+    RainbowColour(70.0 * k / 800, c);
+    dc.FillSolidRect(gfx::Rect{950, k, 980, k + 1}, c);
+  }
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(100, 100, 100)});
+  for (int m = 1; m <= 39; ++m) {
+    Line(dc, 20 * m, 0, 20 * m, 800);
+    Line(dc, 0, 20 * m, 800, 20 * m);
+  }
+  Line(dc, 0, 0, 800, 800);
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(180, 180, 180)});
+  dc.MoveTo(0, 0);
+  for (gfx::Point p : {gfx::Point{800, 0}, gfx::Point{800, 800}, gfx::Point{0, 800}, gfx::Point{0, 0}}) dc.LineTo(p);
+  dc.MoveTo(950, 0);
+  for (gfx::Point p : {gfx::Point{980, 0}, gfx::Point{980, 800}, gfx::Point{950, 800}, gfx::Point{950, 0}})
+    dc.LineTo(p);
+  for (int m = 0; m <= 10; ++m) {
+    Line(dc, 80 * m, 0, 80 * m, 10);
+    Line(dc, 0, 80 * m, 10, 80 * m);
+    Line(dc, 980, 80 * m, 990, 80 * m);
+  }
+  for (int m = 0; m <= 10; ++m) {
+    Text(dc, 80 * m - 14, -10, RGB(120, 120, 150), Format("%4.1f", 20.0 * m));
+    Text(dc, -43, 80 * m + 5, RGB(120, 120, 150), Format("%4.1f", 20.0 * m));
+    Text(dc, 1005, 80 * m + 5, RGB(120, 120, 150), Format("%5.2f(%%)", (0.35 * m) * (0.35 * m)));
+  }
+  const gfx::Color green = RGB(150, 240, 150);
+  Text(dc, 652, -40, green, "Peak Profile Distribution");
+  Text(dc, -50, 850, green, "Peak Hight");
+  Text(dc, -50, 830, green, "Distribution");
+  Text(dc, 930, 830, green, "Distribution(%)");
+  Text(dc, 660, 820, RGB(240, 240, 150), Format("Peak Count = %5d", core::AppearanceExportRecord.PeakCount[Slot()]));
+  EndAnisotropic(dc);
+}
+
+VexaPanBar VexaPanBarAt(int level, int picture, int client) {
+  VexaPanBar bar;
+  if (level <= 0) {
+    bar.page = picture;
+    return bar;
+  }
+  bar.page = client / (1 << std::min(level, core::kVexaZoomLevels - 1)) + 1;
+  // A pane wider than the zoomed picture leaves nothing to pan.
+  bar.position = std::max(picture / 2 - bar.page / 2, 0);
+  bar.max = std::max(picture - bar.page, 0);
+  return bar;
+}
+
+}  // namespace gui
