@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/work_context.h"
@@ -107,6 +108,14 @@ void MeasureTargetFromMainWindow(StandardWindowAccess& window) {
     core::AccessHistoryData(work, step, core::kHistoryWrite);
   }
   if (w.Name[0] == '\0') TakeName(measured, w.Name);
+  // An ASC import of this installation carries the comment, then the name in two parts.
+  const core::MeasurementResultRecord& r = core::MeasurementResult;
+  if (core::DeltaEVariant == 15 && r.ViewerArgs[1] == 15) {
+    const char* texts = &r.Texts[0][0];
+    const auto text = [texts](int t) { return platform::text::FromField(std::span<const char>(texts + 128 * t, 128)); };
+    platform::text::CopyToField(text(0).substr(0, 64), database::WorkComment(w));
+    platform::text::CopyToField(text(1) + " " + text(2), w.Name);
+  }
 
   core::AccessTargetData(work, core::kTargetWrite);
   window.LoadSampleImages(0);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ class MeasureButtonsTest : public testing::StandardTest {
                     std::min<std::size_t>(64, measured_name_.size()));
         core::MeasurementResult.SurfaceValues[0] = 61.5f;
         core::MeasurementResult.TextureValues[core::kTextureG] = 3.25f;
+        if (edit_) edit_();
         return answer_;
       };
     };
@@ -109,6 +111,7 @@ class MeasureButtonsTest : public testing::StandardTest {
   core::AngleSpectra measured_ = Curve(0.3);
   std::string measured_name_ = "Panel 7";
   int answer_ = platform::ui::IDOK;
+  std::function<void()> edit_;
 };
 
 TEST_F(MeasureButtonsTest, TargetTakesTheMeasurementAndRecomputesStepsUpToTheFirstEmptyOne) {
@@ -153,6 +156,28 @@ TEST_F(MeasureButtonsTest, TargetKeepsTheWorkNameAndOnInitialFormulaBecomesTrial
   EXPECT_EQ(h.TrialKind, 2);
   EXPECT_DOUBLE_EQ(h.TrialSpectra[1][9], measured_[1][9]);
   for (int g = 0; g < 5; ++g) EXPECT_NEAR(h.ColourValues[g][3], 0.0, 1e-9) << "trial 0 is the target itself";
+}
+
+TEST_F(MeasureButtonsTest, AnAscImportOfVariantFifteenNamesAndCommentsTheWork) {
+  CopyToField("Old name", core::WorkTable[kWork].Name);
+  core::DeltaEVariant = 15;
+  edit_ = [] {
+    core::MeasurementResult.ViewerArgs[1] = 15;  // read from an ASC file
+    char* texts = &core::MeasurementResult.Texts[0][0];
+    std::memset(texts, 0, 3 * 128);
+    std::memset(texts, 'c', 100);  // a comment longer than the work's 64 characters
+    std::memcpy(texts + 128, "Silver", 6);
+    std::memcpy(texts + 256, "2024-05-01", 10);
+  };
+  MeasureTargetFromMainWindow(window_);
+  EXPECT_EQ(FromField(core::WorkTable[kWork].Name), "Silver 2024-05-01");
+  EXPECT_EQ(FromField(database::WorkComment(core::WorkTable[kWork])), std::string(64, 'c'));
+
+  // The same window result without the import's mark leaves the name.
+  CopyToField("Old name", core::WorkTable[kWork].Name);
+  edit_ = [] { core::MeasurementResult.ViewerArgs[1] = 0; };
+  MeasureTargetFromMainWindow(window_);
+  EXPECT_EQ(FromField(core::WorkTable[kWork].Name), "Old name");
 }
 
 TEST_F(MeasureButtonsTest, TrialOfAShownCandidateBecomesAMeasuredTrialZeroWithItsFormula) {
