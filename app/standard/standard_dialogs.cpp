@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gui/database/database_control_dialog.h"
+#include "gui/measure/measure_dialog.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/styles.h"
 
@@ -35,6 +36,11 @@ StandardDialogs BuildDialogs() {
     gui::CDBctlDialog dialog;
     return dialog.DoModal();
   };
+  d.measure = [] {
+    gui::CZQMeasureDlg dialog;
+    return dialog.DoModal();
+  };
+  d.measure_marrett = NotInThisBuild("The Marrett measurement window");
   d.measure_var = NotInThisBuild("The measure mode");
   d.data_convert = NotInThisBuild("The data conversion");
   d.tablet_window = NotInThisBuild("The tablet main window");

@@ -24,6 +24,8 @@ struct StandardDialogs {
   std::function<int()> set_mode;         // CSetMode (131): the target-record buffers
   std::function<int()> candidate;        // CZQCandidate (133): CandidateDialogMode
   std::function<int()> database;         // CDBctlDialog (144)
+  std::function<int()> measure;          // CZQMeasureDlg (136): MeasurementResult
+  std::function<int()> measure_marrett;  // CZQMeasureDlgMarrett, for DeltaEVariant 20: MeasurementResult
   std::function<int()> measure_var;      // CMeasureVar (212), the appearance measurement window
   std::function<int()> data_convert;     // DataConvert, the data-folder conversion
   std::function<int()> tablet_window;    // COrbanthDlgKVRS (328), the tablet main window

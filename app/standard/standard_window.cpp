@@ -1,6 +1,7 @@
 #include "app/standard/standard_window.h"
 
 #include "app/mainwindow/navigation_buttons.h"
+#include "app/standard/measure_buttons.h"
 #include "app/standard/standard_dialogs.h"
 
 #include <algorithm>
@@ -1217,6 +1218,15 @@ void COrbanthDlg::OnOperation(int control) {
     case id::kCandidate:
       CandidateFromMainWindow(*this);
       break;
+    case id::kMeasureTarget:
+      MeasureTargetFromMainWindow(*this);
+      break;
+    case id::kMeasureTrial:
+      MeasureTrialFromMainWindow(*this);
+      break;
+    case id::kMeasureSubstrate:
+      MeasureSubstrateFromMainWindow(*this);
+      break;
     default:
       break;
   }
@@ -1228,9 +1238,6 @@ void COrbanthDlg::OnNotBuilt(int control) {
     int id;
     const char* function;
   } kFunctions[] = {
-      {id::kMeasureTarget, "Measurement of the target"},
-      {id::kMeasureTrial, "Measurement of the trial"},
-      {id::kMeasureSubstrate, "Measurement of the substrate"},
       {id::kIlluminant, "The illuminant dialog"},
       {id::kTolerance, "The tolerance dialog"},
       {id::kCgOutput, "The CG material export"},
@@ -1284,8 +1291,8 @@ const ui::MessageMap* COrbanthDlg::GetMessageMap() const {
           M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlg::OnDiffGraphClick),
           M::VScroll(&COrbanthDlg::OnVScroll),
           M::HScroll(&COrbanthDlg::OnHScroll),
-          M::ClickedRange(id::kMeasureTarget, id::kMeasureTarget, &COrbanthDlg::OnNotBuilt),
-          M::ClickedRange(id::kMeasureTrial, id::kMeasureSubstrate, &COrbanthDlg::OnNotBuilt),
+          M::ClickedRange(id::kMeasureTarget, id::kMeasureTarget, &COrbanthDlg::OnOperation),
+          M::ClickedRange(id::kMeasureTrial, id::kMeasureSubstrate, &COrbanthDlg::OnOperation),
           M::ClickedRange(id::kIlluminant, id::kCgOutput, &COrbanthDlg::OnNotBuilt),
           M::ClickedRange(id::kAccuracy, id::kAccuracy, &COrbanthDlg::OnNotBuilt),
           M::ClickedRange(id::kShader, id::kShader, &COrbanthDlg::OnNotBuilt),
