@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/startup/startup.h"
 #include "app/version.h"
+#include "gui/reports/orbanth_view.h"
 #include "platform/fs/fs.h"
 #include "platform/ui/application.h"
 
@@ -52,7 +53,6 @@ int main(int argc, char** argv) {
   app::StartupOptions startup;
   startup.edition = options.edition;
   startup.instance_name = app::InstanceName(program);
-  // The report view of the print frame is not in this build yet: start-up then runs without
-  // the hidden print frame.
+  startup.print_view = &gui::COrbanthView::CreateObject;
   return app::RunStartup(startup);
 }

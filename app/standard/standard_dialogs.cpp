@@ -4,6 +4,7 @@
 
 #include "gui/database/database_control_dialog.h"
 #include "gui/measure/measure_dialog.h"
+#include "gui/measure/vexa_measure_dialog.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/styles.h"
 
@@ -40,7 +41,10 @@ StandardDialogs BuildDialogs() {
     gui::CZQMeasureDlg dialog;
     return dialog.DoModal();
   };
-  d.measure_marrett = NotInThisBuild("The Marrett measurement window");
+  d.measure_marrett = [] {
+    gui::CZQMeasureDlgMarrett dialog;
+    return dialog.DoModal();
+  };
   d.measure_var = NotInThisBuild("The measure mode");
   d.data_convert = NotInThisBuild("The data conversion");
   d.tablet_window = NotInThisBuild("The tablet main window");

@@ -40,6 +40,7 @@
 #include "engine/threads/calc_worker.h"
 #include "gui/common/explanation.h"
 #include "gui/common/main_frame.h"
+#include "gui/reports/orbanth_view.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/panels/history_charts.h"
@@ -1104,14 +1105,12 @@ void COrbanthDlg::OnConfiguration() {
 
 void COrbanthDlg::OnPrintOut() {
   if (!gate_.MayAct()) return;
-  core::PrintVariant = 0;
-  if (ui::Window frame = ui::FindWindow(gui::kPrintFrameClass, {})) frame.ShowWindow(ui::SW_SHOW);
+  gui::ShowFormulaPrint(0);
 }
 
 void COrbanthDlg::OnPrintSticker() {
   if (!gate_.MayAct() || core::DeltaEVariant != 12) return;
-  core::PrintVariant = 1;
-  if (ui::Window frame = ui::FindWindow(gui::kPrintFrameClass, {})) frame.ShowWindow(ui::SW_SHOW);
+  gui::ShowFormulaPrint(1);
 }
 
 void COrbanthDlg::OnZoom(int control) {

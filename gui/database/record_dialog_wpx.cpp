@@ -231,7 +231,7 @@ void CDBctlDialogWpxD::OnKillFocusCode(int id) {
   } else if (value == 0) {
     if (digit != std::string::npos && text[digit] == '0') {
       codes_[kCodeOffset[k]] = '0';
-      text = "0";
+      text.assign(1, '0');
     } else {
       text.clear();
     }

@@ -71,7 +71,7 @@ const ui::MessageMap* COrbanthView::GetMessageMap() const {
 }
 
 void ShowFormulaPrint(int variant) {
-  if (variant == 1 && core::SettingsBlock.DeltaEVariantSetting != kStickerCustomer) return;
+  if (variant == 1 && core::DeltaEVariant != kStickerCustomer) return;
   // Whoever prints chooses the layout: a viewer's layout left behind must not print instead.
   core::ReportType = core::kFormulaReport;
   core::PrintVariant = variant;

@@ -76,6 +76,7 @@ class DatabaseWindowTest : public database::testing::DatabaseTest {
   }
   void TearDown() override {
     ResetDatabaseOpeners();
+    database::UserDbEditMode = 0;  // the painters of other tests read it
     DatabaseTest::TearDown();
   }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/data/measurement_buffer.h"
 #include "core/data/image_stores.h"
 #include "core/data/measure_slots.h"
 #include "core/data/measurement_exchange.h"
@@ -92,11 +93,10 @@ TEST_F(Spectra2Window, GuideWindowShowsTheReflectionGraphAndTheLinearMatrix) {
     EXPECT_TRUE(d.Screenshot("measure_window_spectra2_guide.png"));
     d.Click(kMeasureViewToggle);
     EXPECT_TRUE(d.Screenshot("measure_window_spectra2_guide_log_matrix.png"));
-    // The slot button runs the measuring program, which this build does not have.
-    prompts.Answer(ui::IDOK);
+    // The slot button runs the measuring program; it is not installed here, so no reading
+    // comes and the slot stays empty.
     d.Click(kMeasureSlotButton1);
-    ASSERT_EQ(prompts.Count(), 1u);
-    EXPECT_EQ(prompts.Texts()[0], "The Spectra2Guide measurement is not available in this build.");
+    EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 0);
     d.Click(ui::IDCANCEL);
   });
 }

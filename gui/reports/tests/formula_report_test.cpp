@@ -337,7 +337,7 @@ TEST_F(ReportTest, DispatchByCustomerVariantAndCoatType) {
     }
   }
   // The sticker button does nothing for other customers; Print Out takes the formula report back.
-  core::SettingsBlock.DeltaEVariantSetting = 0;
+  core::DeltaEVariant = 0;
   core::ReportType = 7;
   core::PrintVariant = 0;
   ShowFormulaPrint(1);
