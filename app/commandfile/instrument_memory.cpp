@@ -66,8 +66,9 @@ int ReadStoredReading(bool mac, int record, int into) {
   core::MeasurementResult.Spectra = slot;
   core::ReceivedSpectra[into] = slot;
   const core::MeasuredSampleLabelRecord& label = core::MeasuredSampleLabel;
-  std::snprintf(core::ReceivedNames[into], sizeof core::ReceivedNames[into], "%s", label.Label);
-  std::snprintf(core::ReceivedDateTimes[into], sizeof core::ReceivedDateTimes[into], "%s %s", label.Date, label.Time);
+  using platform::text::FromField;
+  platform::text::CopyToField(FromField(label.Label), core::ReceivedNames[into]);
+  platform::text::CopyToField(FromField(label.Date) + " " + FromField(label.Time), core::ReceivedDateTimes[into]);
   return read;
 }
 
