@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data/data_paths.h"
@@ -30,7 +32,14 @@ float FloatAt(const std::uint8_t* bytes, std::size_t offset) {
 int RunCompanion(const char* program, const std::vector<std::string>& args) {
   std::optional<platform::process::Process> process =
       platform::process::Process::Start(platform::fs::HostPath(program), args);
-  if (!process) return -2;
+  if (!process) {
+    // Without this the reading would just not arrive, and the user would not know why.
+    const std::string_view path(program);
+    const std::string name(path.substr(path.find_last_of("\\/") + 1));
+    platform::prompt::MessageBox(name + " could not be started.", "",
+                                 platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    return -2;
+  }
   const std::optional<int> status = process->Wait(Spectra2ProgramLimitMs.load());
   // A program still running is left to run.
   if (!status) return -2;

@@ -19,9 +19,10 @@ extern TextureValues SlotTextureValues[kMeasurementSlots];
 // degrees, diffuse) of the last BYK-mac reading.
 extern float ImageExposureTable[3][4];
 
-// The CM36-dG's finder or measurement picture as its library delivers it (up to 640 x 480
-// pixels of 32-bit RGB), with the size the library reported (0 x 0 when none).
-inline constexpr int kFinderImageBytes = 640 * 480 * 4;
+// The CM36-dG's finder or measurement picture as its library delivers it (32-bit pixels
+// 0x00RRGGBB, row by row from the top), with the size the library reported (0 x 0 when
+// none). Room for pictures larger than the 640 x 480 the window shows, which it crops.
+inline constexpr int kFinderImageBytes = 1280 * 1024 * 4;
 struct FinderImageRecord {
   std::int32_t Width = 0;
   std::int32_t Height = 0;

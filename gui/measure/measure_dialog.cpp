@@ -29,6 +29,7 @@
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
+#include "core/data/vendor_readings.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/delimited_imports.h"
 #include "database/exchange/measurement_csv.h"
@@ -309,6 +310,43 @@ void AnalyseMteStores(const measure::ImageHolders& holders) {
     measure::FillAnalysisImageBuffer(4, holders, AnalysisPixels());
     AnalyseFilledBuffer(angle);
   }
+}
+
+// The picture core::FinderImage holds, at most its top-left 640 x 480 pixels, centred in
+// the pane with a grey frame, drawn into a memory bitmap and shown with one copy. `mirror`
+// reads each row from its right end. A size the buffer cannot hold draws only the pixels
+// inside it.
+void DrawFinderPicture(const ui::Window& pane, bool mirror) {
+  const gfx::Size size = ClientSize(pane);
+  gfx::Image bitmap = gfx::Image::Create(std::max(size.cx, 1), std::max(size.cy, 1));
+  bitmap.Fill(RGB(0, 0, 0));
+  const core::FinderImageRecord& image = core::FinderImage;
+  const int width = std::max(image.Width, 0), height = std::max(image.Height, 0);
+  const int w = std::min(width, 640), h = std::min(height, 480);
+  const int x0 = (size.cx - w) / 2, y0 = (size.cy - h) / 2;
+  constexpr std::int64_t kCapacity = core::kFinderImageBytes / 4;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::int64_t at = static_cast<std::int64_t>(y) * width + (mirror ? width - 1 - x : x);
+      if (at >= kCapacity) continue;
+      std::uint32_t rgb = 0;  // 0x00RRGGBB
+      std::memcpy(&rgb, image.Pixels + 4 * at, sizeof rgb);
+      const int r = static_cast<int>(rgb >> 16), g = static_cast<int>(rgb >> 8), b = static_cast<int>(rgb);
+      bitmap.SetPixel(x0 + x, y0 + y, RGB(r, g, b));
+    }
+  }
+  {
+    gfx::Canvas mem(bitmap);
+    mem.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(100, 100, 100)});
+    mem.MoveTo(x0, y0);
+    mem.LineTo(x0 + w, y0);
+    mem.LineTo(x0 + w, y0 + h);
+    mem.LineTo(x0, y0 + h);
+    mem.LineTo(x0, y0);
+    mem.Flush();
+  }
+  ui::ClientDC dc(pane);
+  dc.BitBlt(0, 0, size.cx, size.cy, bitmap, 0, 0, gfx::SRCCOPY);
 }
 
 void CopyPath(const std::string& path, int slot) {
@@ -1135,13 +1173,39 @@ void CZQMeasureDlg::OnGlossChanged() {
 }
 
 void CZQMeasureDlg::OnMeasureFile() {
-  // A record of the measured-data store in place of a reading; its pictures are not taken over yet.
+  // A record of the measured-data store in place of a reading, with the pictures stored beside it.
   core::MeasureListLoaded = -1;
   CMeasureData list;
   if (list.DoModal() != ui::IDOK) return;
   MarkSlot0();
   UpdateResultAverage();
-  Invalidate();
+  const int record = core::MeasureListLoaded;
+  if (record != -1) {
+    std::fill(std::begin(core::SampleImageState), std::end(core::SampleImageState), 0);
+    const int type = core::MeasureConditions.MeasureType;
+    bool first = true;
+    for (int kind : KindsOf(type)) {
+      const std::string path = core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, record, 0, 0, kind);
+      if (kind == 7) {
+        if (!path.empty()) core::AccessMeasureImageFile(path, 0);
+        continue;
+      }
+      const KindPlace place = kKindPlaces[kind];
+      gfx::Image& holder = holders_[place.holder];
+      holder.Destroy();
+      // A path the result's 128-character slot cannot hold names no picture of the record.
+      const bool loaded = !path.empty() && path.size() < 128 && holder.Load(platform::fs::HostPath(path));
+      if (loaded) {
+        core::SampleImageState[place.holder] = 2;
+        CopyPath(path, place.path_slot);
+        if (first) core::LastImagePath = path;
+      } else {
+        holder.Destroy();
+      }
+      first = false;
+    }
+  }
+  OnPaint();
 }
 void CZQMeasureDlg::OnSimulation1() { measure::RunSimulation3(); }
 void CZQMeasureDlg::OnSimulation2() { measure::RunSimulation4(); }
@@ -1735,11 +1799,18 @@ int CZQMeasureDlg::DrawFinderImage(int mode) {
       }
       instruments::CmmiSdkApplySetting(111, 1);
       return 0;
+    case 1:
+      // A picture that could not be read leaves the last one in the buffer, which is shown.
+      instruments::CmmiSdkApplySetting(6, 0);
+      DrawFinderPicture(image_pane_, core::FinderCameraState == 2);
+      return 0;
+    case 2:
+      DrawFinderPicture(image_pane_, false);
+      return 0;
     case 4:
       clear();
       return 0;
     default:
-      // The finder picture comes through the CM36-dG's library, which this build lacks.
       return 0;
   }
 }

@@ -12,7 +12,7 @@ CmmiInstrument::CmmiInstrument(const std::filesystem::path& standin) {
     library_.reset();
     return;
   }
-  hooks_ = {this, &Connect, &Disconnect, &Call, &Information, &Calibrate, &Poll, &Spectrum, nullptr};
+  hooks_ = {this, &Connect, &Disconnect, &Call, &Information, &Calibrate, &Poll, &Spectrum, &Image};
   install(&hooks_);
   platform::dynlib::MapLibrary("CMMISDK_x86.dll", standin);
 }
@@ -47,6 +47,13 @@ void CmmiInstrument::SetSpectrum(int kind, double base, int count) {
   std::vector<double>& values = spectra_[kind];
   values.resize(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) values[static_cast<std::size_t>(i)] = base + i;
+}
+void CmmiInstrument::SetImage(int width, int height, std::vector<std::uint32_t> pixels) {
+  std::lock_guard lock(mutex_);
+  pixels.resize(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
+  image_width_ = width;
+  image_height_ = height;
+  image_ = std::move(pixels);
 }
 std::vector<std::string> CmmiInstrument::Calls() const {
   std::lock_guard lock(mutex_);
@@ -121,6 +128,21 @@ int CmmiInstrument::Spectrum(void* self, int kind, double* values, int capacity,
   const int n = it == d->spectra_.end() ? 0 : std::min(capacity, static_cast<int>(it->second.size()));
   if (n > 0) std::memcpy(values, it->second.data(), sizeof(double) * static_cast<std::size_t>(n));
   *count = n;
+  return status;
+}
+
+int CmmiInstrument::Image(void* self, unsigned char* pixels, int capacity, int* width, int* height) {
+  auto* d = static_cast<CmmiInstrument*>(self);
+  std::lock_guard lock(d->mutex_);
+  d->calls_.push_back("GetImage");
+  const int status = d->StatusOf("GetImage");
+  if (status != 0 && status != 1) return status;
+  if (d->image_.empty()) return 10;
+  const std::size_t bytes = d->image_.size() * sizeof(std::uint32_t);
+  if (capacity < 0 || bytes > static_cast<std::size_t>(capacity)) return 25;
+  std::memcpy(pixels, d->image_.data(), bytes);
+  *width = d->image_width_;
+  *height = d->image_height_;
   return status;
 }
 

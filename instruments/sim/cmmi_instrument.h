@@ -2,6 +2,7 @@
 // A CM36-dG in memory behind the stand-in of its maker's SDK: keeps the settings it is
 // given, answers the queries from them, and delivers the curves set for each data kind.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -33,6 +34,10 @@ class CmmiInstrument {
   void SetSpectrum(int kind, double base, int count = 39);
   // Polls that report busy before the measurement is done (-1: never done).
   void SetBusyPolls(int polls) { busy_polls_ = polls; }
+  // The picture the finder (and a measurement) delivers: `width` x `height` pixels
+  // 0x00RRGGBB, row by row from the top. None is set at first: the image calls fail. A
+  // picture larger than the caller's buffer fails with status 25 and writes nothing.
+  void SetImage(int width, int height, std::vector<std::uint32_t> pixels);
 
   // Every SDK function called, in order ("SetUv 15", "Connect COM3", ...).
   std::vector<std::string> Calls() const;
@@ -45,6 +50,7 @@ class CmmiInstrument {
   static int Calibrate(void* self, int step);
   static int Poll(void* self, int* busy);
   static int Spectrum(void* self, int kind, double* values, int capacity, int* count);
+  static int Image(void* self, unsigned char* pixels, int capacity, int* width, int* height);
   int StatusOf(const std::string& function) const;
 
   mutable std::mutex mutex_;
@@ -56,6 +62,8 @@ class CmmiInstrument {
   std::map<std::string, int> statuses_;
   std::map<int, std::vector<double>> spectra_;
   int busy_polls_ = 2;
+  int image_width_ = 0, image_height_ = 0;
+  std::vector<std::uint32_t> image_;
   std::vector<std::string> calls_;
 };
 

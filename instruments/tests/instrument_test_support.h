@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/data/device_ports.h"
+#include "core/data/edition.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
@@ -74,6 +75,8 @@ class InstrumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetExchange();
+    // Tests that set the silent edition must not hide the boxes of the tests after them.
+    core::EditionCode = core::kDefaultEditionCode;
     platform::prompt::InstallPrompter(prompter);
   }
   void TearDown() override {
@@ -86,6 +89,7 @@ class InstrumentTest : public ::testing::Test {
     InstrumentAnswerBodyLimitMs = 5000;
     CmM6AnswerLimitMs = 3000;
     CmM6StatusPolls = 100;
+    core::EditionCode = core::kDefaultEditionCode;
     ResetExchange();
   }
   std::shared_ptr<platform::prompt::ScriptedPrompter> prompter = std::make_shared<platform::prompt::ScriptedPrompter>();

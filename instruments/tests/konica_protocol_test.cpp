@@ -138,14 +138,29 @@ TEST_F(KonicaReader, Cm2600CalibrationRecordsEachStep) {
   Request(0, 1);
   ASSERT_TRUE(Eventually(DataReady));
   EXPECT_EQ(core::CalibrationDone[0].load(), 1);
+  ASSERT_EQ(prompter->Texts().size(), 1u);
   EXPECT_EQ(prompter->Texts().back(), "Zero Calibration Completed. \r\n Normal.");
   core::DataReady = 0;
   device.SetStatus("ER24");
   Request(1, 1);
   ASSERT_TRUE(Eventually(DataReady));
   EXPECT_EQ(core::CalibrationDone[1].load(), 0);
+  ASSERT_EQ(prompter->Texts().size(), 2u);
   EXPECT_EQ(prompter->Texts().back(), "White Calibration Failer....\r\n Not Completed White Calibration.");
   EXPECT_EQ(device.Commands(), (std::vector<std::string>{"UZC\r\n", "CAL\r\n"}));
+
+  // The edition without instrument boxes records the steps the same and shows nothing.
+  core::EditionCode = 16;
+  prompter->Clear();
+  for (const auto& [status, done] : {std::pair{"OK00", 1}, std::pair{"ER24", 0}}) {
+    core::DataReady = 0;
+    device.SetStatus(status);
+    Request(0, 1);
+    ASSERT_TRUE(Eventually(DataReady)) << status;
+    EXPECT_EQ(core::CalibrationDone[0].load(), done) << status;
+    EXPECT_EQ(core::MeasureRequest.load(), 0) << status;
+  }
+  EXPECT_TRUE(prompter->Texts().empty());
 }
 
 TEST_F(KonicaReader, Cm2600MeasurementConditionOnTheCallersThread) {

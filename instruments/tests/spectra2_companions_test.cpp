@@ -107,6 +107,16 @@ TEST_F(Spectra2, ExitCodesAndModes) {
   EXPECT_EQ(MeasureWithSpectra2Guide("31M"), -1);
 }
 
+TEST_F(Spectra2, MissingProgramIsNamedToTheUser) {
+  fs::remove(platform::fs::HostPath("C:\\Corvane\\Tessaline10\\Brisko"));
+  fs::remove(platform::fs::HostPath("C:\\Corvane\\Tessaline10\\Tandor"));
+  EXPECT_EQ(MeasureWithSpectra2Guide("31M"), -2);
+  EXPECT_EQ(MeasureWithSpectra2Profiler("A"), -2);
+  EXPECT_EQ(prompter->Texts(),
+            (std::vector<std::string>{"Brisko could not be started.", "Tandor could not be started."}));
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[2].load(), 0);
+}
+
 TEST_F(Spectra2, ProfilerFillsEveryGeometryAndTheLevelHistogram) {
   Script("Tandor", "percent 30\n");
   // Stale files of an earlier reading are removed before the program starts.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/data/data_paths.h"
+#include "core/data/edition.h"
 #include "core/data/lctf_files.h"
 #include "core/data/measure_slots.h"
 #include "core/data/measurement_files.h"
@@ -98,6 +99,7 @@ class MeasureWindow : public ::testing::Test {
     core::DataReady = 0;
     core::CurrentSlot = 0;
     core::MeasureRequest = 0;
+    core::EditionCode = core::kDefaultEditionCode;
   }
   // The operator measures on the instrument: once the reader listens, the block arrives;
   // then the window's timer takes the reading over.
@@ -663,6 +665,63 @@ TEST_F(MeasureWindow, RequestDrivenInstrumentMeasuresAndCalibratesThroughTheRead
     EXPECT_DOUBLE_EQ(core::MeasurementResult.Spectra[0][10], 0.40);  // the calibration stored no reading
     d.Click(ui::IDOK);
   });
+  core::CurrentInstrumentModel = 0;
+}
+
+// The edition that shows no instrument boxes: both calibration steps still complete, are
+// marked in the slot panel's instructions and leave the window usable.
+TEST_F(MeasureWindow, Cm2600CalibrationInTheSilentEdition) {
+  sim::KonicaSimulator konica(26, {std::vector<double>(31, 40.0), std::vector<double>(31, 38.0)});
+  konica.Start();
+  platform::serial::SetComPortPath(1, konica.path());
+  core::CurrentInstrumentModel = 26;
+  core::EditionCode = 16;
+  instruments::LoadInstrumentGeometry();
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kMeasureCalibration);
+    ASSERT_EQ(core::DeviceOperationCode.load(), 1);
+    for (int step = 0; step < 2; ++step) {
+      d.Click(kMeasureSlotButton1 + step);
+      ASSERT_TRUE(Eventually([&] { return core::DataReady.load() == 1; })) << step;
+      ASSERT_TRUE(d.FireTimer(kMeasureTimer));
+      EXPECT_EQ(core::CalibrationDone[step].load(), 1) << step;
+    }
+    EXPECT_EQ(konica.Commands(), (std::vector<std::string>{"UZC\r\n", "CAL\r\n"}));
+    EXPECT_EQ(prompts.Count(), 0u);
+    // The instruction lines of the completed steps are drawn green.
+    const ui::Rect pane = d.Control(kMeasureSlotPane).GetClientRect();
+    bool green = false;
+    for (int y = 0; y < pane.Height() && !green; ++y) {
+      for (int x = 0; x < pane.Width() && !green; ++x)
+        green = d.Pixel(kMeasureSlotPane, x, y) == platform::gfx::RGB(20, 250, 20);
+    }
+    EXPECT_TRUE(green);
+    d.Click(kMeasureCalibration);
+    d.Click(ui::IDOK);
+  });
+  core::CurrentInstrumentModel = 0;
+}
+
+TEST_F(MeasureWindow, Spectra2ProgramMissingIsNamedToTheUser) {
+  const std::filesystem::path old_root = platform::fs::DriveRoot();
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "measure-window-no-companions";
+  std::filesystem::remove_all(root);
+  platform::fs::SetDriveRoot(root);  // an installation without the companion programs
+  const std::pair<int, const char*> cases[] = {{43, "Brisko could not be started."},
+                                               {44, "Tandor could not be started."}};
+  for (const auto& [model, text] : cases) {
+    core::CurrentInstrumentModel = model;
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Click(kMeasureSlotButton1 + 1);
+      ASSERT_FALSE(prompts.Texts().empty()) << model;
+      EXPECT_EQ(prompts.Texts().back(), text);
+      EXPECT_EQ(core::MeasurementBuffer.SlotFilled[1].load(), 0) << model;
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  platform::fs::SetDriveRoot(old_root);
   core::CurrentInstrumentModel = 0;
 }
 
