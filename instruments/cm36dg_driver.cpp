@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "core/data/measure_slots.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
@@ -258,7 +259,7 @@ void UnloadCmmiSdk() { Bound().reset(); }
 int CmmiSdkApplySetting(int kind, int value) {
   switch (kind) {
     case 0:
-      return core::CmmiMeasureType == 0 ? CmmiSdkMeasureReflectance(value) : CmmiSdkMeasureTransmittance(value);
+      return core::Cm36dgMeasurementType == 0 ? CmmiSdkMeasureReflectance(value) : CmmiSdkMeasureTransmittance(value);
     case 1:
       if (value == 0) {
         if (Apply("CMMISDK_SetMeasurementType", 0, "Change Reflectance mode\n") != 0) return 1;

@@ -19,11 +19,6 @@ Ra532hCameraFrameRecord Ra532hCameraFrame;
 
 }  // namespace core
 
-namespace core {
-
-std::int32_t CmmiMeasureType = 0;
-
-}  // namespace core
 
 namespace core {
 

@@ -113,13 +113,6 @@ extern Ra532hCameraFrameRecord Ra532hCameraFrame;
 
 namespace core {
 
-// The CM36-dG's measuring type: 0 reflectance, 1 transmittance (set by its settings dialog).
-extern std::int32_t CmmiMeasureType;
-
-}  // namespace core
-
-namespace core {
-
 // The BYK-mac measurement dialog's working state (one dialog at a time). Illumination
 // index i: 0 15 degrees, 1 45, 2 75, 3 diffuse. The dialog clears it when it opens.
 struct BykMacRunRecordType {

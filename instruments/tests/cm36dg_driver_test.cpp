@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data/measure_slots.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/vendor_readings.h"
@@ -19,7 +20,7 @@ class Cm36dg : public testing_support::InstrumentTest {
     InstrumentTest::SetUp();
     UnloadCmmiSdk();
     core::SettingsBlock.InstrumentPortSetting = 2;
-    core::CmmiMeasureType = 0;
+    core::Cm36dgMeasurementType = 0;
   }
   void TearDown() override {
     UnloadCmmiSdk();
@@ -111,13 +112,13 @@ TEST_F(Cm36dg, SpectrumErrorsShortCountsAndPollingFailTheMeasurement) {
 TEST_F(Cm36dg, TransmittanceAndCalibration) {
   sim::CmmiInstrument sdk(CMMISDK_STANDIN);
   sdk.SetSpectrum(16, 1000);
-  core::CmmiMeasureType = 1;
+  core::Cm36dgMeasurementType = 1;
   ASSERT_EQ(CmmiSdkApplySetting(0, 2), 0);
   for (int g = 0; g < 5; ++g) EXPECT_DOUBLE_EQ(core::MeasurementBuffer.Slots[2][g][1], 10.05);
 
   core::DeviceOperationCode = 1;
   core::CurrentSlot = 1;
-  core::CmmiMeasureType = 0;
+  core::Cm36dgMeasurementType = 0;
   ASSERT_EQ(CmmiSdkApplySetting(0, 0), 0);
   EXPECT_EQ(core::CalibrationDone[1].load(), 1);
   EXPECT_EQ(prompter->Texts().back(), "White Calibration Complete");

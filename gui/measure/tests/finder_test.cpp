@@ -1,6 +1,7 @@
-// The CM36-dG's finder pane in the measurement window, headless, against the instrument in
-// memory behind the stand-in of its SDK: the live picture cropped and centred, the mirror
-// reading, the measurement image, and a finder that does not switch on.
+// The CM36-dG's panes in the measurement window, headless, against the instrument in memory
+// behind the stand-in of its SDK: the live finder picture cropped and centred, the mirror
+// reading, the measurement image, a finder that does not switch on, and the measuring type
+// the settings report reads.
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,6 @@ class FinderPane : public ::testing::Test {
     core::SettingsBlock.InstrumentPortSetting = 0;
     core::SettingsBlock.MeasureTriggerSetting = 1;
     core::Cm36dgMeasurementType = 0;
-    core::CmmiMeasureType = 0;
     core::FinderCameraState = 0;
     core::FinderImage.Width = core::FinderImage.Height = 0;
     std::memset(core::FinderImage.Pixels, 0, sizeof core::FinderImage.Pixels);
@@ -196,6 +196,26 @@ TEST_F(FinderPane, FinderThatCannotSwitchOnLeavesTheCameraOffWithoutTimer) {
   const std::vector<std::string> calls = sdk.Calls();
   EXPECT_EQ(std::find(calls.begin(), calls.end(), "GetImage"), calls.end());
   EXPECT_EQ(core::FinderImage.Width, 0);
+}
+
+TEST_F(FinderPane, MeasuringTypeTheReportReadsChoosesTheRoutineAndTheCalibrationSteps) {
+  sdk.SetValue("GetMeasurementType", 1);  // the instrument is set to transmittance
+  sdk.SetSpectrum(16, 3000);
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::Cm36dgMeasurementType, 1);
+    d.Click(kMeasureSlotButton1);
+    EXPECT_EQ(core::SlotUse[0], 1);
+    EXPECT_DOUBLE_EQ(core::MeasurementBuffer.Slots[0][0][0], 30.04);
+    d.Click(kMeasureCalibration);
+    EXPECT_TRUE(d.Enabled(kMeasureSlotButton1 + 1));
+    EXPECT_FALSE(d.Enabled(kMeasureSlotButton1 + 2));  // zero and white only
+    d.Click(kMeasureCalibration);
+    d.Click(ui::IDCANCEL);
+  });
+  const std::vector<std::string> calls = sdk.Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Spectrum 16"), calls.end());
+  EXPECT_EQ(std::find(calls.begin(), calls.end(), "Spectrum 10"), calls.end());
 }
 
 }  // namespace
