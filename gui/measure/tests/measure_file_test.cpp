@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/measurement_image_file.h"
 #include "core/data/measure_record_codec.h"
 #include "core/data/measure_slots.h"
 #include "core/data/measured_lists.h"
+#include "core/data/measurement_files.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/sample_images.h"
@@ -140,21 +142,30 @@ TEST_F(MeasureFile, ColourImageTypesTakeTheBaseAndColourPictures) {
     int type;
     int states[5];
     int slots[4];  // the holder whose picture's path each result slot takes, -1 not taken
+    bool reads_lab;
   };
   const Case cases[] = {
-      {1, {2, 0, 0, 0, 0}, {0, -1, -1, -1}},
-      {5, {2, 0, 0, 2, 0}, {0, -1, 3, -1}},
-      {8, {2, 0, 0, 2, 2}, {0, -1, 3, 4}},
+      {1, {2, 0, 0, 0, 0}, {0, -1, -1, -1}, false},
+      {5, {2, 0, 0, 2, 0}, {0, -1, 3, -1}, false},
+      {7, {2, 0, 0, 2, 0}, {0, -1, 3, -1}, true},
+      {8, {2, 0, 0, 2, 2}, {0, -1, 3, 4}, true},
   };
-  // Kind 0 (base), 1 "_M", 5 "_C2", 6 "_C3" for record 1.
+  // Kind 0 (base), 1 "_M", 5 "_C2", 6 "_C3" for record 1, and its measurement image file.
   const std::string base = StorePicture(1, 0, 100), mark = StorePicture(1, 1, 101);
   const std::string c2 = StorePicture(1, 5, 105), c3 = StorePicture(1, 6, 106);
+  float& lab = core::MeasurementImageTable[0][0][0][0];
+  lab = 42.5f;
+  core::MeasureConditions.MeasureType = 8;  // three images written
+  ASSERT_EQ(core::AccessMeasureImageFile(core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, 1, 0, 0, 7), 1),
+            0);
   for (const Case& c : cases) {
     core::MeasureConditions.MeasureType = c.type;
     core::ClearMeasurementResult();
     CZQMeasureDlg dlg;
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      lab = 0.0f;
       LoadSecondRecord(d);
+      EXPECT_EQ(lab, c.reads_lab ? 42.5f : 0.0f) << c.type;
       for (int h = 0; h < 5; ++h) EXPECT_EQ(core::SampleImageState[h], c.states[h]) << c.type << " " << h;
       const std::string by_holder[5] = {c.type == 1 ? mark : base, "", "", c2, c3};
       for (int s = 0; s < 4; ++s) {
@@ -165,6 +176,7 @@ TEST_F(MeasureFile, ColourImageTypesTakeTheBaseAndColourPictures) {
       d.Click(ui::IDCANCEL);
     });
   }
+  lab = 0.0f;
 }
 
 }  // namespace
