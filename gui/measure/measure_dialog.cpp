@@ -876,7 +876,8 @@ void CZQMeasureDlg::OnTimer(std::uintptr_t /*id*/) {
     }
     OnPaint();
   }
-  if (core::FinderCameraState != 0) DrawFinderImage(1);
+  // The camera state outlives the window and the model choice: only the CM36-dG's pane shows it.
+  if (core::FinderCameraState != 0 && Model() == 45) DrawFinderImage(1);
 }
 
 void CZQMeasureDlg::OnOkButton() {

@@ -198,6 +198,25 @@ TEST_F(FinderPane, FinderThatCannotSwitchOnLeavesTheCameraOffWithoutTimer) {
   EXPECT_EQ(core::FinderImage.Width, 0);
 }
 
+TEST_F(FinderPane, AnotherInstrumentsPaneIsNotOverwrittenByTheFinder) {
+  sdk.SetImage(10, 10, Picture(10, 10));
+  const auto captures = [&] {
+    const std::vector<std::string> calls = sdk.Calls();
+    return std::count(calls.begin(), calls.end(), "GetImage");
+  };
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    SwitchOn(d);
+    ASSERT_TRUE(d.FireTimer(kMeasureTimer));
+    EXPECT_EQ(captures(), 1);
+    d.Choose(kMeasureInstrumentCombo, 24);
+    ASSERT_EQ(core::CurrentInstrumentModel, 24);
+    ASSERT_TRUE(d.FireTimer(kMeasureTimer));  // the camera is still on
+    EXPECT_EQ(captures(), 1);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(FinderPane, MeasuringTypeTheReportReadsChoosesTheRoutineAndTheCalibrationSteps) {
   sdk.SetValue("GetMeasurementType", 1);  // the instrument is set to transmittance
   sdk.SetSpectrum(16, 3000);
