@@ -217,6 +217,72 @@ TEST_F(FinderPane, AnotherInstrumentsPaneIsNotOverwrittenByTheFinder) {
   });
 }
 
+// Whether the band of the settings report's line at `y` (font height 14) holds `colour`.
+bool LineHas(testkit::Driver& d, int y, gfx::Color colour) {
+  const ui::Rect pane = d.Control(kMeasureAnalysisPane).GetClientRect();
+  for (int row = y; row < y + 14 && row < pane.Height(); ++row)
+    for (int x = 0; x < pane.Width(); ++x)
+      if (d.Pixel(kMeasureAnalysisPane, x, row) == colour) return true;
+  return false;
+}
+
+TEST_F(FinderPane, SettingsReportMarksTheAnswersOutsideTheirTablesAsFailed) {
+  constexpr gfx::Color kNormal = gfx::RGB(180, 180, 180), kFailed = gfx::RGB(220, 80, 80);
+  struct Case {
+    const char* name;
+    int connect_status;
+    int type, mode, specular, averages, area, uv;  // the SDK's values
+    bool failed[6];                                // type, mode, specular, averaging, lens, UV
+  };
+  const Case cases[] = {
+      {"all known, 10 averages, lens moving", 0, 1, 0, 2, 10, -99, 0, {}},
+      {"no averaging", 0, 0, 1, 0, 0, 2, 7, {false, false, false, true, false, false}},
+      {"values outside the tables", 0, 5, 5, 5, 11, 7, 99, {true, true, true, true, true, true}},
+      {"not connected", 10, 0, 0, 0, 1, 2, 0, {true, true, true, true, true, true}},
+  };
+  constexpr int kLineY[6] = {40, 55, 70, 85, 100, 115};
+  for (const Case& c : cases) {
+    sdk.SetStatus("Connect", c.connect_status);
+    sdk.SetValue("GetMeasurementType", c.type);
+    sdk.SetValue("GetMeasurementMode", c.mode);
+    sdk.SetValue("GetSpecularComponent", c.specular);
+    sdk.SetValue("GetAutoAverageTimes", c.averages);
+    sdk.SetValue("GetMeasurementArea", c.area);
+    sdk.SetValue("GetUv", c.uv);
+    core::Cm36dgMeasurementType = 1;
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(LineHas(d, kLineY[i], kFailed), c.failed[i]) << c.name << " line " << i;
+        EXPECT_EQ(LineHas(d, kLineY[i], kNormal), !c.failed[i]) << c.name << " line " << i;
+      }
+      EXPECT_TRUE(LineHas(d, 140, gfx::RGB(220, 220, 180))) << c.name;  // "CAMERA : OFF"
+      d.Click(ui::IDCANCEL);
+    });
+    // Only a known answer changes the measuring type.
+    EXPECT_EQ(core::Cm36dgMeasurementType, c.failed[0] ? 1 : c.type) << c.name;
+  }
+}
+
+TEST_F(FinderPane, MirrorReadingDrawsOnlyTheCameraLineOverTheReport) {
+  sdk.SetImage(10, 10, Picture(10, 10));
+  const auto queries = [&] {
+    const std::vector<std::string> calls = sdk.Calls();
+    return std::count(calls.begin(), calls.end(), "GetMeasurementType");
+  };
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    SwitchOn(d);
+    EXPECT_TRUE(LineHas(d, 140, gfx::RGB(230, 230, 80)));  // "CAMERA : ON NORMAL READING"
+    const auto before = queries();
+    d.Click(kMeasureViewToggle);
+    EXPECT_EQ(queries(), before);  // not read again
+    EXPECT_TRUE(LineHas(d, 140, gfx::RGB(80, 230, 80)));  // "CAMERA : ON MILLER READING"
+    EXPECT_TRUE(LineHas(d, 40, gfx::RGB(180, 180, 180)));  // the report stays
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(FinderPane, MeasuringTypeTheReportReadsChoosesTheRoutineAndTheCalibrationSteps) {
   sdk.SetValue("GetMeasurementType", 1);  // the instrument is set to transmittance
   sdk.SetSpectrum(16, 3000);
