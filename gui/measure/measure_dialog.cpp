@@ -314,8 +314,8 @@ void AnalyseMteStores(const measure::ImageHolders& holders) {
 
 // The picture core::FinderImage holds, at most its top-left 640 x 480 pixels, centred in
 // the pane with a grey frame, drawn into a memory bitmap and shown with one copy. `mirror`
-// reads each row from its right end. A size the buffer cannot hold draws only the pixels
-// inside it.
+// reads the shown part of each row from its right end. A size the buffer cannot hold draws
+// only the pixels inside it.
 void DrawFinderPicture(const ui::Window& pane, bool mirror) {
   const gfx::Size size = ClientSize(pane);
   gfx::Image bitmap = gfx::Image::Create(std::max(size.cx, 1), std::max(size.cy, 1));
@@ -327,7 +327,7 @@ void DrawFinderPicture(const ui::Window& pane, bool mirror) {
   constexpr std::int64_t kCapacity = core::kFinderImageBytes / 4;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const std::int64_t at = static_cast<std::int64_t>(y) * width + (mirror ? width - 1 - x : x);
+      const std::int64_t at = static_cast<std::int64_t>(y) * width + (mirror ? w - 1 - x : x);
       if (at >= kCapacity) continue;
       std::uint32_t rgb = 0;  // 0x00RRGGBB
       std::memcpy(&rgb, image.Pixels + 4 * at, sizeof rgb);

@@ -104,7 +104,12 @@ TEST_F(FinderPane, LargePictureShowsItsTopLeft640x480Centred) {
       EXPECT_EQ(d.Pixel(kMeasureImagePane, x0 + 641, pane.Height() / 2), kBlack);
     }
     ASSERT_TRUE(d.Screenshot("cm36dg_finder_large.png"));
-    d.Click(kMeasureViewToggle);  // mirror
+    d.Click(kMeasureViewToggle);  // mirror: the shown 640 columns, right to left
+    ASSERT_TRUE(d.FireTimer(kMeasureTimer));
+    const int px = pane.Width() / 2, py = pane.Height() / 2;
+    if (px - x0 >= 0 && px - x0 < 640 && py - y0 >= 0 && py - y0 < 480) {
+      EXPECT_EQ(d.Pixel(kMeasureImagePane, px, py), Shown(639 - (px - x0), py - y0));
+    }
     d.Click(kMeasureViewToggle);  // off
     EXPECT_EQ(core::FinderCameraState, 0);
     EXPECT_FALSE(d.TimerRunning(kMeasureTimer));
