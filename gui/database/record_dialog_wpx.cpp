@@ -6,6 +6,7 @@
 
 #include "core/colour/tristimulus.h"
 #include "core/data/calc_progress.h"
+#include "core/data/candidate_targets.h"
 #include "core/data/database_set.h"
 #include "core/data/dialog_words.h"
 #include "core/data/edition.h"
@@ -338,6 +339,7 @@ void CDBctlDialogWpxD::OnSearch() {
     }
     Say("Start User Data Base Edit Mode.", "ユーザーデータベース編集モードに入ります。");
     database::UserDbEditMode = 1;
+    core::ClearCandidateTargets();
   }
   for (int i = 0; i < found; ++i) DBHitTable.set_code[i] = 1;
   engine::OrderHitsByScore(found, found);
@@ -355,7 +357,8 @@ void CDBctlDialogWpxD::OnSearch() {
   DBHitTable.count = count;
   if (count > 1) engine::OrderHitsByScore(count, count);
   CandidateLoad how;
-  how.private_against_own_target = database::UserDbEditMode == 1;
+  how.private_against_own_target = how.private_target_texture = database::UserDbEditMode == 1;
+  how.private_whole_text3 = true;
   how.copy_images = core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42;
   const int loaded = LoadHitsAsCandidates(count, lab, how);
   // The kind word and the shared-set text of each loaded candidate.

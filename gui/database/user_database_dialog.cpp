@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/data/calc_progress.h"
+#include "core/data/candidate_targets.h"
 #include "core/data/database_set.h"
 #include "core/data/dialog_words.h"
 #include "core/data/edition.h"
@@ -22,6 +23,8 @@
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
 #include "database/store/search_types.h"
+#include "database/store/trial_fields.h"
+#include "engine/recipe/job_fields.h"
 #include "engine/threads/database_search_threads.h"
 #include "gui/database/database_openers.h"
 #include "gui/database/database_painters.h"
@@ -90,6 +93,8 @@ constexpr std::size_t kTextLongest[5] = {63, 31, 63, 31, 29};
 constexpr std::size_t kCommentLongest = 127;  // a step comment
 constexpr std::size_t kCommentSearch = 31;    // the comment as a search pattern
 constexpr int kMaxCandidates = 100;
+// The joined colour search's private hits: their entry's own target, header text 3 whole.
+constexpr CandidateLoad kPrivateOwnTarget{.private_against_own_target = true, .private_whole_text3 = true};
 
 std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, platform::text::FitOnBoundary(s, n)); }
 
@@ -356,6 +361,7 @@ void CDBctlDialogByk::OnTimer(std::uintptr_t) {
 void CDBctlDialogByk::OpenFormulaEdit() { OnDataEdit(); }
 
 void CDBctlDialogByk::OnDataEdit() {
+  core::SimulationEditMode = 1;  // FORMULA EDIT
   if (DatabaseOpeners().formula_edit_tablet() == ui::IDOK) {
     if (!ShowsStep()) {
       // The edited candidates are stored without their image files.
@@ -364,6 +370,8 @@ void CDBctlDialogByk::OnDataEdit() {
       core::AccessOutputData(Work(), core::kOutputWriteAll, 0);
       core::MeasureConditions.MeasureType = measure_type;
     } else {
+      // The work takes the edited trial's batch total.
+      engine::BatchSize(core::WorkTable[Work()]) = database::TrialBatchTotal(core::HistoryTable[core::CurrentHistoryStep]);
       core::AccessHistoryData(Work(), core::CurrentHistoryStep, core::kHistoryWrite);
       core::AccessTargetData(Work(), core::kTargetWrite);
     }
@@ -535,6 +543,7 @@ void CDBctlDialogByk::OnAllSearchByColor() {
   }
   Say("Start User Data Base Edit Mode.", "ユーザーデータベース編集モードに入ります。", "更改数据編集模式。");
   database::UserDbEditMode = 1;
+  core::ClearCandidateTargets();
   std::vector<database::KeptHit> joined = database::KeepHits(0, n_user);
   for (database::KeptHit& r : joined) r.set_code = 1;
   database::SelectDatabaseSet(0);
@@ -544,7 +553,7 @@ void CDBctlDialogByk::OnAllSearchByColor() {
     database::PutHits(joined, 0);
     DBHitTable.count = n_user;
     engine::OrderHitsByScore(n_user, n_user);
-    LoadHitsAsCandidates(n_user, lab, {true, false});
+    LoadHitsAsCandidates(n_user, lab, kPrivateOwnTarget);
     too_many();
     return;
   }
@@ -563,7 +572,9 @@ void CDBctlDialogByk::OnAllSearchByColor() {
   }
   // The joined hits by ascending score; the candidates are loaded in that order.
   engine::OrderHitsByScore(total, total);
-  LoadHitsAsCandidates(total, lab, {true, true});
+  CandidateLoad how = kPrivateOwnTarget;
+  how.copy_images = true;
+  LoadHitsAsCandidates(total, lab, how);
   core::CandidateDialogMode = 0;
   if (DatabaseOpeners().candidate_tablet() == ui::IDCANCEL) ClearStoredCandidates();
   EndDialog(ui::IDOK);
