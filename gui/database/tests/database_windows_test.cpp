@@ -846,6 +846,42 @@ TEST_F(TabletDialogTest, DataEditOfAShownTrialStoresItsBatchTotalInTheWork) {
   EXPECT_EQ(engine::BatchSize(core::WorkTable[0]), 345.5);
 }
 
+TEST_F(TabletDialogTest, Screenshot) {
+  MakeWork(0, Sample(0.2, 0.5, 15));
+  core::ClearHistoryData(0);
+  MakeTrial(0, Sample(0.22, 0.45, 14), 1);
+  core::HistoryTable[0].ExtraIds[0] = 4, core::HistoryTable[0].ExtraAmounts[0] = 0.5f;
+  core::CurrentHistoryStep = 0;
+  core::ClLevelSpectraW[1][0] = Sample(0.05, 0.6, 5);
+  core::EmLevelSpectraW[1][0] = Sample(0.3, 0.3, 15);
+  // The colours of the absorption strip's steps within geometries 0 to 1.
+  int rgb[2][3];
+  for (int g = 0; g < 2; ++g) core::SpectrumToDisplayRGB(core::ClLevelSpectraW[1][0][static_cast<std::size_t>(g)].data(), rgb[g]);
+  std::vector<gfx::Color> steps;
+  for (int t = 0; t < 10; ++t) {
+    int c[3];
+    for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(rgb[0][k] * (10 - t) / 10.0 + rgb[1][k] * t / 10.0);
+    steps.push_back(gfx::RGB(c[0], c[1], c[2]));
+  }
+  CDBctlDialogByk dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.Paint();
+    // The graph shows target and trial; the formula panel lists the absorption and metallic
+    // colorants with their colour strips and the additive without one.
+    EXPECT_TRUE(d.Screenshot("user_database_dialog.png"));
+    d.Click(userdb::kCancel);
+  });
+  gfx::Image shot;
+  ASSERT_TRUE(shot.Load(testkit::ScreenshotDir() / "user_database_dialog.png"));
+  int strip_pixels = 0;
+  for (int y = 0; y < shot.Height(); ++y)
+    for (int x = 0; x < shot.Width(); ++x)
+      strip_pixels += std::find(steps.begin(), steps.end(), shot.GetPixel(x, y)) != steps.end();
+  EXPECT_GT(strip_pixels, 0);  // the absorption strip is on screen
+  core::ClLevelSpectraW[1][0] = {};
+  core::EmLevelSpectraW[1][0] = {};
+}
+
 TEST_F(TabletDialogTest, EditionFaces) {
   testkit::Prompts prompts;
   for (int variant : {0, 1}) {
