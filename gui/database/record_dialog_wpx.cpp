@@ -237,6 +237,7 @@ void CDBctlDialogWpxD::OnCansel() {
 }
 
 void CDBctlDialogWpxD::OpenFormulaEdit() {
+  core::SimulationEditMode = 1;  // FORMULA EDIT
   if (DatabaseOpeners().formula_edit_weighing() == ui::IDOK) DrawFormulaPanel();
 }
 

@@ -338,7 +338,13 @@ void CDBctlDialogByk::OnTimer(std::uintptr_t) {
   KillTimer(static_cast<std::uintptr_t>(core::SharedTimerWord));
 }
 
-void CDBctlDialogByk::OpenFormulaEdit() { OnDataEdit(); }
+void CDBctlDialogByk::OpenFormulaEdit() {
+  // The edition-12 picture's formula edit only shows the edited formula; Data Edit stores it.
+  core::SimulationEditMode = 1;
+  DatabaseOpeners().formula_edit_tablet();
+  DrawSpectralGraph();
+  DrawFormulaPanel();
+}
 
 void CDBctlDialogByk::OnDataEdit() {
   core::SimulationEditMode = 1;  // FORMULA EDIT

@@ -844,6 +844,23 @@ TEST_F(TabletDialogTest, DataEditOfAShownTrialStoresItsBatchTotalInTheWork) {
   engine::BatchSize(core::WorkTable[0]) = 0;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
   EXPECT_EQ(engine::BatchSize(core::WorkTable[0]), 345.5);
+
+  // The edition-12 picture's formula edit opens the same dialog but stores nothing.
+  core::EditionCode = 12;
+  engine::BatchSize(core::WorkTable[0]) = 12.0;
+  core::SimulationEditMode = 0;
+  int opened = 0;
+  DatabaseOpeners().formula_edit_tablet = [&] {
+    opened += core::SimulationEditMode;
+    return static_cast<int>(ui::IDOK);
+  };
+  CDBctlDialogByk dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.LeftClickAt({400, 660});
+    d.LeftClickAt({900, 660});  // Cancel
+  });
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(engine::BatchSize(core::WorkTable[0]), 12.0);
 }
 
 TEST_F(TabletDialogTest, Screenshot) {
