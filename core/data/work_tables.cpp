@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "core/data/candidate_targets.h"
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "platform/bytes/bytes.h"
@@ -154,6 +155,7 @@ void ClearOutputData(int part) {
   switch (part) {
     case 0:
       for (OutputRecord& o : OutputTable) ClearOutputEntry(o);
+      ClearCandidateTargets();
       break;
     case 1:
       ClearOutputData(2);

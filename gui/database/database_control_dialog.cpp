@@ -24,6 +24,7 @@
 #include "gui/config/configuration_dialog.h"
 #include "gui/database/database_openers.h"
 #include "gui/database/database_painters.h"
+#include "gui/database/dialog_helpers.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -36,6 +37,12 @@ using namespace dbctl;
 using database::DBControlState;
 using database::DBControlStateRecord;
 using database::DBSearchCriteria;
+using dbdialog::Candidate;
+using dbdialog::Cut;
+using dbdialog::Pattern;
+using dbdialog::SetPattern;
+using dbdialog::ShowsStep;
+using dbdialog::Work;
 
 namespace {
 
@@ -128,20 +135,6 @@ constexpr int kFieldLongest[5] = {63, 63, 31, 31, 31};
 constexpr std::size_t kFieldKeyOffset[5] = {0, 13, 26, 39, 52};
 constexpr int kCommentLongest = 255;
 
-std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, platform::text::FitOnBoundary(s, n)); }
-
-void SetPattern(int k, const std::string& text) {
-  char* p = database::HeaderPattern(DBSearchCriteria, k);
-  const int n = database::HeaderPatternLength(k);
-  std::memset(p, 0, static_cast<std::size_t>(n));
-  std::memcpy(p, text.data(), std::min<std::size_t>(text.size(), static_cast<std::size_t>(n - 1)));
-}
-
-std::string Pattern(int k) {
-  const char* p = database::HeaderPattern(DBSearchCriteria, k);
-  return std::string(p, ::strnlen(p, static_cast<std::size_t>(database::HeaderPatternLength(k))));
-}
-
 void SetCommentPattern(const std::string& text) { platform::text::CopyToField(text, DBSearchCriteria.comment_pattern); }
 
 std::string MasterKey(int record, std::size_t offset) {
@@ -156,10 +149,6 @@ core::AngleSpectra AsSpectra(const double (&s)[10][31]) {
   return a;
 }
 
-bool ShowsStep() { return core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps; }
-
-int CurrentWorkSlot() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
-int CurrentCandidate() { return std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1); }
 
 // View suffixes of the images 1-4 of a MeasureType (-1 none).
 void ImageViews(int t, int (&views)[4]) {
@@ -183,19 +172,14 @@ CDBctlDialog::CDBctlDialog(ui::Window parent) : Dialog(kTemplate, parent) {}
 
 bool CDBctlDialog::OnInitDialog() {
   Dialog::OnInitDialog();
-  // The calculation worker owns the work tables while it runs.
-  if (core::CalcProgressBlock.CalcStatus.load() == core::kCalcRunning) {
-    EndDialog(ui::IDCANCEL);
-    return true;
-  }
+  if (dbdialog::EndWhileCalculating(*this)) return true;
   DBControlStateRecord& s = DBControlState;
   s.hitsKept = 0;
   for (int i = 0; i < 5; ++i)
     SetDlgItemText(kLabel1 + i, platform::text::FromField(core::SettingsBlock.TermCaptions[i]));
   SetDlgItemText(kFolderText, platform::text::FromField(core::SettingsBlock.PrivateDatabaseFolder));
 
-  for (int k = 1; k <= 5; ++k) SetPattern(k, "");
-  std::memset(DBSearchCriteria.comment_pattern, 0, sizeof DBSearchCriteria.comment_pattern);
+  dbdialog::ClearSearchPatterns();
   std::memset(&DBSearchCriteria.header3, 0, sizeof DBSearchCriteria.header3);
   std::memset(s.firstSpectra, 0, sizeof s.firstSpectra);
   std::memset(s.secondSpectra, 0, sizeof s.secondSpectra);
@@ -229,7 +213,7 @@ bool CDBctlDialog::OnInitDialog() {
 
 void CDBctlDialog::InitialiseFromWork() {
   DBControlStateRecord& s = DBControlState;
-  const core::WorkRecord& w = core::WorkTable[CurrentWorkSlot()];
+  const core::WorkRecord& w = core::WorkTable[Work()];
   fields_[0] = platform::text::FromField(w.HeaderText3);
   if (fields_[0].empty()) fields_[0] = platform::text::FromField(w.Name);
   SetPattern(3, fields_[0]);
@@ -251,9 +235,9 @@ void CDBctlDialog::InitialiseFromWork() {
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   const bool step = ShowsStep();
   const core::AngleSpectra& second =
-      step ? core::HistoryTable[core::CurrentHistoryStep].TrialSpectra : core::OutputTable[CurrentCandidate()].PredictedSpectra;
+      step ? core::HistoryTable[core::CurrentHistoryStep].TrialSpectra : core::OutputTable[Candidate()].PredictedSpectra;
   const float* second_texture =
-      step ? core::HistoryTable[core::CurrentHistoryStep].TextureValues : core::OutputTable[CurrentCandidate()].TextureValues;
+      step ? core::HistoryTable[core::CurrentHistoryStep].TextureValues : core::OutputTable[Candidate()].TextureValues;
   for (int g = 0; g < geometries; ++g)
     for (int b = 0; b < bands; ++b) {
       s.firstSpectra[g][b] = w.TargetSpectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)];
@@ -280,7 +264,7 @@ void CDBctlDialog::InitialiseFromWork() {
   snap.further = 0;
   const int ct = w.CoatType;
   snap.coatClass = ct >= 0 && ct <= 2 ? 0 : ct == 3 ? 1 : ct == 4 || ct == 5 ? 2 : ct == 6 || ct == 7 ? 3 : ct == 108 ? 4 : 0;
-  snap.work = CurrentWorkSlot();
+  snap.work = Work();
   snap.trialNumber = core::CurrentHistoryStep + 1;
   std::memcpy(snap.workName, w.Name, sizeof snap.workName);
   std::memcpy(snap.firstSpectra, s.firstSpectra, sizeof snap.firstSpectra);
@@ -305,7 +289,7 @@ void CDBctlDialog::InitialiseFromWork() {
     platform::text::CopyToField(platform::text::FromField(w.HeaderText5), snap.headerText5);
     std::memcpy(snap.comment, h.Comment, sizeof h.Comment);
   } else {
-    const core::OutputRecord& o = core::OutputTable[CurrentCandidate()];
+    const core::OutputRecord& o = core::OutputTable[Candidate()];
     snap.formula = o.Formula;
     snap.slots = o.Slots;
     std::copy(std::begin(o.ExtraIds), std::end(o.ExtraIds), snap.additiveIds);
@@ -360,11 +344,11 @@ void CDBctlDialog::LoadSampleImages(int kind, int sample) {
     images_[sample][i].Destroy();
     if (views[i] < 0) continue;
     std::string path;
-    const int work = CurrentWorkSlot();
+    const int work = Work();
     if (kind == 0) path = core::BuildSampleImagePath(0, 0, work, 0, 0, views[i]);
     if (kind == 1)
       path = ShowsStep() ? core::BuildSampleImagePath(0, 2, work, core::CurrentHistoryStep, 0, views[i])
-                         : core::BuildSampleImagePath(0, 1, work, CurrentCandidate(), 0, views[i]);
+                         : core::BuildSampleImagePath(0, 1, work, Candidate(), 0, views[i]);
     if (kind == 2 || kind == 3) path = core::BuildSampleImagePath(6, kind - 2, 0, 0, 0, views[i]);
     if (!path.empty() && images_[sample][i].Load(platform::fs::HostPath(path))) shown[i] = 1;
   }
@@ -392,7 +376,7 @@ void CDBctlDialog::DrawResultPanel() {
   dbpaint::ResultPanelInput in;
   in.first = &first;
   in.second = &second;
-  in.substrate = &core::WorkTable[CurrentWorkSlot()].SubstrateSpectra;
+  in.substrate = &core::WorkTable[Work()].SubstrateSpectra;
   in.banner = s.banner;
   in.measure_type = core::MeasureConditions.MeasureType;
   for (int i = 0; i < 4; ++i) {
@@ -487,7 +471,7 @@ void CDBctlDialog::OnRegister() {
   if (ShowsStep() && DBSearchCriteria.comment_pattern[0] != '\0') {
     core::HistoryRecord& h = core::HistoryTable[core::CurrentHistoryStep];
     platform::text::CopyToField(Cut(platform::text::FromField(DBSearchCriteria.comment_pattern), 127), h.Comment);
-    core::AccessHistoryData(CurrentWorkSlot(), core::CurrentHistoryStep, core::kHistoryWrite);
+    core::AccessHistoryData(Work(), core::CurrentHistoryStep, core::kHistoryWrite);
   }
   if (database::RegisterIntoSet(set, op) == -1) {
     SetBanner(0);
@@ -581,17 +565,17 @@ void CDBctlDialog::OnAppend() {
 // --- the other commands
 
 void CDBctlDialog::OnMemoryAndReturn() {
-  core::WorkRecord& w = core::WorkTable[CurrentWorkSlot()];
+  core::WorkRecord& w = core::WorkTable[Work()];
   for (int i = 0; i < 5; ++i) fields_[i] = GetDlgItemText(kEdit1 + i);
   platform::text::CopyToField(Cut(fields_[0], 63), w.HeaderText3);
   platform::text::CopyToField(Cut(fields_[1], 63), w.HeaderText1);
   platform::text::CopyToField(Cut(fields_[2], 31), w.HeaderText2);
   platform::text::CopyToField(Cut(fields_[3], 31), w.HeaderText4);
   platform::text::CopyToField(Cut(fields_[4], 29), w.HeaderText5);
-  core::AccessTargetData(CurrentWorkSlot(), core::kTargetWrite);
+  core::AccessTargetData(Work(), core::kTargetWrite);
   if (ShowsStep()) {
     platform::text::CopyToField(Cut(GetDlgItemText(kComment), 127), core::HistoryTable[core::CurrentHistoryStep].Comment);
-    core::AccessHistoryData(CurrentWorkSlot(), core::CurrentHistoryStep, core::kHistoryWrite);
+    core::AccessHistoryData(Work(), core::CurrentHistoryStep, core::kHistoryWrite);
   }
   EndDialog(ui::IDCANCEL);
 }

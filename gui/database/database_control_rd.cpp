@@ -17,6 +17,7 @@
 #include "database/store/search_types.h"
 #include "gui/database/database_openers.h"
 #include "gui/database/database_painters.h"
+#include "gui/database/dialog_helpers.h"
 #include "gui/database/update_command.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -28,6 +29,12 @@ namespace gfx = platform::gfx;
 using ui::ControlKind;
 using namespace dbrd;
 using database::DBSearchCriteria;
+using dbdialog::Cut;
+using dbdialog::Pattern;
+using dbdialog::SetPattern;
+using dbdialog::ShowsStep;
+using dbdialog::TargetMeasured;
+using dbdialog::Work;
 
 namespace {
 
@@ -71,24 +78,6 @@ constexpr Region kRegions[9] = {{820, 399, 923, 438}, {115, 579, 215, 638}, {231
                                 {404, 579, 504, 638}, {522, 579, 622, 638}, {692, 579, 792, 638},
                                 {810, 579, 910, 638}, {820, 16, 923, 54},   {704, 5, 755, 57}};
 
-std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, platform::text::FitOnBoundary(s, n)); }
-
-void SetPattern(int k, const std::string& text) {
-  char* p = database::HeaderPattern(DBSearchCriteria, k);
-  const auto n = static_cast<std::size_t>(database::HeaderPatternLength(k));
-  std::memset(p, 0, n);
-  std::memcpy(p, text.data(), std::min(text.size(), n - 1));
-}
-
-std::string Pattern(int k) {
-  const char* p = database::HeaderPattern(DBSearchCriteria, k);
-  return std::string(p, ::strnlen(p, static_cast<std::size_t>(database::HeaderPatternLength(k))));
-}
-
-int Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
-bool ShowsStep() { return core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps; }
-bool TargetMeasured() { return core::WorkTable[Work()].TargetSpectra[0][0] != 0; }
-
 void MarkHits(int count, int set) {
   for (int i = 0; i < database::kHitCapacity; ++i) database::DBHitTable.set_code[i] = -1;
   for (int i = 0; i < count; ++i) database::DBHitTable.set_code[i] = static_cast<std::int16_t>(set);
@@ -117,12 +106,8 @@ CDBctlDialogRd::CDBctlDialogRd(ui::Window parent) : Dialog(kTemplate, parent) {}
 
 bool CDBctlDialogRd::OnInitDialog() {
   Dialog::OnInitDialog();
-  if (core::CalcProgressBlock.CalcStatus.load() == core::kCalcRunning) {
-    EndDialog(ui::IDCANCEL);
-    return true;
-  }
-  for (int k = 1; k <= 5; ++k) SetPattern(k, "");
-  std::memset(DBSearchCriteria.comment_pattern, 0, sizeof DBSearchCriteria.comment_pattern);
+  if (dbdialog::EndWhileCalculating(*this)) return true;
+  dbdialog::ClearSearchPatterns();
   const core::WorkRecord& w = core::WorkTable[Work()];
   for (auto& t : texts_) t.clear();
   comment_.clear();

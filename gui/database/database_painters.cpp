@@ -15,6 +15,7 @@
 #include "database/store/search_types.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/panels/formula_list_panel.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
@@ -310,6 +311,10 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
   if (slot_layout) layers = {{{5, 0, core::kSlotCount - 1}, {4, 0, 4}}, {{6, 0, core::kSlotCount - 1}, {4, 5, 9}}};
   static constexpr int kFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
   int row = 2;
+  // Colour strips beside the listed colorants (not the additives), at most 15 a formula.
+  constexpr int kMostStrips = 15;
+  int strips = 0;
+  const FormulaStripStyle strip_style{24.0, left + 5, left + 25, 0, core::MeasureConditions.GeometryCount, kBlack};
   font(10);
   for (const Layer& layer : layers) {
     int number = 1;
@@ -319,6 +324,7 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
         int id;
         double amount;
         const char* name;
+        int strip_class = -1;  // additives have no strip
         if (g.category == 4) {
           id = extra_ids[k], amount = extra_amounts[k];
           name = id >= 0 && id < core::kColorantSlots ? core::ColorantName[core::kFlopControl][id] : "";
@@ -329,11 +335,17 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
           id = slots.Ids[k], amount = slots.Amounts[k];
           const int cls = slots.Classes[k];
           name = id >= 0 && id < core::kColorantSlots && cls >= 0 && cls < 4 ? core::ColorantName[cls][id] : "";
+          strip_class = cls >= 0 && cls < 4 ? cls : -1;
         } else {
           id = f.Ids[kFirst[g.category] + k], amount = f.Amounts[kFirst[g.category] + k];
           name = id >= 0 && id < core::kColorantSlots ? core::ColorantName[g.category][id] : "";
+          strip_class = g.category;
         }
         if (id < 0 || id >= core::kColorantSlots || amount == 0) continue;
+        if (strip_class >= 0 && strips < kMostStrips) {
+          PaintFormulaStrip(dc, &FormulaStripSet(strip_class, id, coat == 3), row, strip_style);
+          ++strips;
+        }
         // The master name is shown from its fourth character on.
         const std::string full = std::string(name, ::strnlen(name, 64));
         const std::string display = full.size() > 3 ? full.substr(3) : std::string();

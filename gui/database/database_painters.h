@@ -56,7 +56,9 @@ void DrawEditionGraph(platform::ui::Window area, const core::AngleSpectra& targe
 void PaintEditionGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const core::AngleSpectra& target,
                        const core::AngleSpectra& shown, const EditionGraphStyle& style);
 
-// --- the formula panel of the shown formula of the current work
+// --- the formula panel of the shown formula of the current work: its lines by layer with
+// their totals, and beside each listed colorant (not the additives) its colour strip over
+// the geometries from its primary data.
 struct FormulaPanelStyle {
   // The weighing dialog's panel: the layout follows a shown candidate's own coat type, coat
   // types 108 and 109 list the 15-slot formula by layer, and there are no Chinese texts.

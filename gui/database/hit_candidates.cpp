@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/colour/tristimulus.h"
+#include "core/data/candidate_targets.h"
 #include "core/data/database_set.h"
 #include "core/data/output_files.h"
 #include "core/data/record_buffers.h"
@@ -19,6 +20,7 @@ namespace gui {
 namespace {
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
+int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 
 }  // namespace
 
@@ -43,21 +45,30 @@ int LoadHitsAsCandidates(int count, const core::ColourTriple (&target_lab)[10], 
     o.OutputMark3 = DBHitTable.step[loaded];
     o.OutputMark4 = static_cast<std::int16_t>(set);
     o.OutputMark5 = 1;
-    if (how.private_against_own_target && set == database::kPrivateSet) {
+    if (set == database::kPrivateSet && (how.private_whole_text3 || how.private_against_own_target)) {
       database::DBHeaderRecord header{};
       database::UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
-      std::memcpy(o.HeaderText3, header.headerText3, sizeof o.HeaderText3);
-      for (int g = 0; g < Geometries(); ++g) {
-        double own[31];
-        for (int b = 0; b < 31; ++b) own[b] = header.targetSpectra[g][b];
-        const core::ColourTriple t = core::SpectrumToLab({own, 31});
-        const core::ColourTriple s = core::SpectrumToLab(o.PredictedSpectra[static_cast<std::size_t>(g)]);
-        double sum = 0;
-        for (int c = 0; c < 3; ++c) {
-          o.ColourValues[g][c] = s[c] - t[c];
-          sum += o.ColourValues[g][c] * o.ColourValues[g][c];
+      if (how.private_whole_text3) std::memcpy(o.HeaderText3, header.headerText3, sizeof o.HeaderText3);
+      if (how.private_against_own_target) {
+        core::AngleSpectra& target = core::CandidateTargetSpectra[loaded];
+        for (int g = 0; g < Geometries(); ++g)
+          for (int b = 0; b < Bands(); ++b) target[g][b] = header.targetSpectra[g][b];
+        if (how.private_target_texture) {
+          database::DBCommentRecord comment{};
+          database::UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
+          std::copy(std::begin(comment.targetTexture), std::end(comment.targetTexture),
+                    core::CandidateTargetTexture[loaded].begin());
         }
-        o.ColourValues[g][3] = std::sqrt(sum);
+        for (int g = 0; g < Geometries(); ++g) {
+          const core::ColourTriple t = core::SpectrumToLab(target[static_cast<std::size_t>(g)]);
+          const core::ColourTriple s = core::SpectrumToLab(o.PredictedSpectra[static_cast<std::size_t>(g)]);
+          double sum = 0;
+          for (int c = 0; c < 3; ++c) {
+            o.ColourValues[g][c] = s[c] - t[c];
+            sum += o.ColourValues[g][c] * o.ColourValues[g][c];
+          }
+          o.ColourValues[g][3] = std::sqrt(sum);
+        }
       }
     }
     if (how.copy_images && set != database::kPrivateSet) engine::CopyHitImageToCandidate(loaded, work, loaded);

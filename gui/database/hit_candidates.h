@@ -10,9 +10,15 @@ namespace gui {
 void CurrentTargetLab(core::ColourTriple (&lab)[10]);
 
 struct CandidateLoad {
-  // Private-set hits take their colour differences against the entry's own stored target
-  // and keep header text 3 whole (the joined colour search of the tablet dialog).
+  // Private-set hits keep the entry's own stored target spectra as their target
+  // (CandidateTargetSpectra) and take their colour differences against it (the edit mode of
+  // the tablet and weighing dialogs).
   bool private_against_own_target = false;
+  // With the own target, private-set hits also keep the entry's target TextureValues
+  // (CandidateTargetTexture).
+  bool private_target_texture = false;
+  // Private-set hits keep header text 3 whole; other hits keep its first 32 characters.
+  bool private_whole_text3 = false;
   // Hits of other sets bring their sample image along as the candidate's image.
   bool copy_images = false;
 };

@@ -6,6 +6,7 @@
 
 #include "core/colour/tristimulus.h"
 #include "core/data/calc_progress.h"
+#include "core/data/candidate_targets.h"
 #include "core/data/database_set.h"
 #include "core/data/dialog_words.h"
 #include "core/data/edition.h"
@@ -27,6 +28,7 @@
 #include "engine/threads/database_search_threads.h"
 #include "gui/database/database_openers.h"
 #include "gui/database/database_painters.h"
+#include "gui/database/dialog_helpers.h"
 #include "gui/database/hit_candidates.h"
 #include "gui/database/user_database_dialog.h"
 #include "platform/fs/fs.h"
@@ -42,6 +44,14 @@ using ui::ControlKind;
 using namespace wpx;
 using database::DBHitTable;
 using database::DBSearchCriteria;
+
+using dbdialog::Candidate;
+using dbdialog::Cut;
+using dbdialog::Pattern;
+using dbdialog::SetPattern;
+using dbdialog::ShownSpectra;
+using dbdialog::ShowsStep;
+using dbdialog::Work;
 
 namespace {
 
@@ -87,24 +97,6 @@ constexpr int kCodeMax[7] = {99, 9999, 9999, 9, 9, 9, 9};
 constexpr int kMaxCandidates = 100;
 constexpr int kGeneralHits = 10;
 
-std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, platform::text::FitOnBoundary(s, n)); }
-
-int Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
-bool ShowsStep() { return core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps; }
-int Candidate() { return std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1); }
-
-void SetPattern(int k, const std::string& text) {
-  char* p = database::HeaderPattern(DBSearchCriteria, k);
-  const auto n = static_cast<std::size_t>(database::HeaderPatternLength(k));
-  std::memset(p, 0, n);
-  std::memcpy(p, text.data(), std::min(text.size(), n - 1));
-}
-
-std::string Pattern(int k) {
-  const char* p = database::HeaderPattern(DBSearchCriteria, k);
-  return std::string(p, ::strnlen(p, static_cast<std::size_t>(database::HeaderPatternLength(k))));
-}
-
 std::string CodeText(const char* codes, int k) {
   return std::string(codes + kCodeOffset[k], ::strnlen(codes + kCodeOffset[k], static_cast<std::size_t>(kCodeWidth[k])));
 }
@@ -112,30 +104,16 @@ std::string CodeText(const char* codes, int k) {
 // The leading decimal integer of a text (leading blanks and one sign allowed), 0 for none.
 long LeadingNumber(const std::string& s) { return std::strtol(s.c_str(), nullptr, 10); }
 
-const core::AngleSpectra& ShownSpectra() {
-  return ShowsStep() ? core::HistoryTable[core::CurrentHistoryStep].TrialSpectra
-                     : core::OutputTable[Candidate()].PredictedSpectra;
-}
-
 }  // namespace
 
 CDBctlDialogWpxD::CDBctlDialogWpxD(ui::Window parent) : Dialog(kTemplate, parent) {}
 
-bool CDBctlDialogWpxD::Say(const char* english, const char* japanese) {
-  const int language = core::CurrentLanguage;
-  const char* text = language == 0 ? english : language == 5 ? japanese : nullptr;
-  if (text != nullptr) MessageBox(text);
-  return text != nullptr;
-}
+bool CDBctlDialogWpxD::Say(const char* english, const char* japanese) { return dbdialog::Say(*this, english, japanese); }
 
 bool CDBctlDialogWpxD::OnInitDialog() {
   Dialog::OnInitDialog();
-  if (core::CalcProgressBlock.CalcStatus.load() == core::kCalcRunning) {
-    EndDialog(ui::IDCANCEL);
-    return true;
-  }
-  for (int k = 1; k <= 5; ++k) SetPattern(k, "");
-  std::memset(DBSearchCriteria.comment_pattern, 0, sizeof DBSearchCriteria.comment_pattern);
+  if (dbdialog::EndWhileCalculating(*this)) return true;
+  dbdialog::ClearSearchPatterns();
   const core::WorkRecord& w = core::WorkTable[Work()];
   colour_code_ = platform::text::FromField(w.HeaderText3);
   id_number_ = Cut(platform::text::FromField(w.HeaderText2), 31);
@@ -259,6 +237,7 @@ void CDBctlDialogWpxD::OnCansel() {
 }
 
 void CDBctlDialogWpxD::OpenFormulaEdit() {
+  core::SimulationEditMode = 1;  // FORMULA EDIT
   if (DatabaseOpeners().formula_edit_weighing() == ui::IDOK) DrawFormulaPanel();
 }
 
@@ -284,15 +263,13 @@ void CDBctlDialogWpxD::OnPaint() {
 
 void CDBctlDialogWpxD::OnLButtonUp(unsigned, ui::Point pt) {
   if (core::EditionCode != 12) return;
-  const auto in = [&pt](int l, int t, int r, int b) { return pt.x >= l && pt.x <= r && pt.y >= t && pt.y <= b; };
-  if (in(363, 649, 498, 696))
-    OpenFormulaEdit();
-  else if (in(529, 649, 664, 696))
-    OnSearch();
-  else if (in(688, 649, 823, 696))
-    OnSave();
-  else if (in(848, 649, 984, 696))
-    OnCansel();
+  switch (dbdialog::PictureCommandArea(pt)) {
+    case 1: OpenFormulaEdit(); break;
+    case 2: OnSearch(); break;
+    case 3: OnSave(); break;
+    case 4: OnCansel(); break;
+    default: break;
+  }
 }
 
 // --- search
@@ -338,6 +315,7 @@ void CDBctlDialogWpxD::OnSearch() {
     }
     Say("Start User Data Base Edit Mode.", "ユーザーデータベース編集モードに入ります。");
     database::UserDbEditMode = 1;
+    core::ClearCandidateTargets();
   }
   for (int i = 0; i < found; ++i) DBHitTable.set_code[i] = 1;
   engine::OrderHitsByScore(found, found);
@@ -355,7 +333,8 @@ void CDBctlDialogWpxD::OnSearch() {
   DBHitTable.count = count;
   if (count > 1) engine::OrderHitsByScore(count, count);
   CandidateLoad how;
-  how.private_against_own_target = database::UserDbEditMode == 1;
+  how.private_against_own_target = how.private_target_texture = database::UserDbEditMode == 1;
+  how.private_whole_text3 = true;
   how.copy_images = core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42;
   const int loaded = LoadHitsAsCandidates(count, lab, how);
   // The kind word and the shared-set text of each loaded candidate.
@@ -401,7 +380,7 @@ void CDBctlDialogWpxD::OnSave() {
   const bool edit_mode = database::UserDbEditMode == 1;
   const core::OutputRecord& shown = core::OutputTable[Candidate()];
   // In edit mode only a private-set candidate's own record is rewritten.
-  if (edit_mode && !(shown.OutputMark5 == 1 && shown.OutputMark4 == database::kPrivateSet)) {
+  if (edit_mode && !dbdialog::IsPrivateEntryCandidate(shown)) {
     MessageBox("The shown candidate is not a User DB entry: it can not be rewritten.");
     database::UserDbEditMode = 0;
     return;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/data/calc_progress.h"
+#include "core/data/candidate_targets.h"
 #include "core/data/database_set.h"
 #include "core/data/dialog_words.h"
 #include "core/data/edition.h"
@@ -22,9 +23,12 @@
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
 #include "database/store/search_types.h"
+#include "database/store/trial_fields.h"
+#include "engine/recipe/job_fields.h"
 #include "engine/threads/database_search_threads.h"
 #include "gui/database/database_openers.h"
 #include "gui/database/database_painters.h"
+#include "gui/database/dialog_helpers.h"
 #include "gui/database/hit_candidates.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
@@ -42,6 +46,14 @@ using database::MakerListKeys;
 using database::MakerListSelection;
 using database::WorkMakerSelection;
 using database::kMakerListKeys;
+
+using dbdialog::Candidate;
+using dbdialog::Cut;
+using dbdialog::SetPattern;
+using dbdialog::ShownSpectra;
+using dbdialog::ShowsStep;
+using dbdialog::TargetMeasured;
+using dbdialog::Work;
 
 namespace {
 
@@ -90,26 +102,8 @@ constexpr std::size_t kTextLongest[5] = {63, 31, 63, 31, 29};
 constexpr std::size_t kCommentLongest = 127;  // a step comment
 constexpr std::size_t kCommentSearch = 31;    // the comment as a search pattern
 constexpr int kMaxCandidates = 100;
-
-std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, platform::text::FitOnBoundary(s, n)); }
-
-void SetPattern(int k, const std::string& text) {
-  char* p = database::HeaderPattern(DBSearchCriteria, k);
-  const auto n = static_cast<std::size_t>(database::HeaderPatternLength(k));
-  std::memset(p, 0, n);
-  std::memcpy(p, text.data(), std::min(text.size(), n - 1));
-}
-
-int Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
-bool ShowsStep() { return core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps; }
-int Candidate() { return std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1); }
-
-const core::AngleSpectra& ShownSpectra() {
-  return ShowsStep() ? core::HistoryTable[core::CurrentHistoryStep].TrialSpectra
-                     : core::OutputTable[Candidate()].PredictedSpectra;
-}
-
-bool TargetMeasured() { return core::WorkTable[Work()].TargetSpectra[0][0] != 0; }
+// The joined colour search's private hits: their entry's own target, header text 3 whole.
+constexpr CandidateLoad kPrivateOwnTarget{.private_against_own_target = true, .private_whole_text3 = true};
 
 bool WorkAreaEmpty() {
   for (const core::HistoryRecord& h : core::HistoryTable)
@@ -122,20 +116,13 @@ bool WorkAreaEmpty() {
 CDBctlDialogByk::CDBctlDialogByk(ui::Window parent) : Dialog(kTemplate, parent) {}
 
 bool CDBctlDialogByk::Say(const char* english, const char* japanese, const char* chinese) {
-  const int language = core::CurrentLanguage;
-  const char* text = language == 0 ? english : language == 5 ? japanese : language == 9 ? chinese : nullptr;
-  if (text != nullptr) MessageBox(text);
-  return text != nullptr;
+  return dbdialog::Say(*this, english, japanese, chinese);
 }
 
 bool CDBctlDialogByk::OnInitDialog() {
   Dialog::OnInitDialog();
-  if (core::CalcProgressBlock.CalcStatus.load() == core::kCalcRunning) {
-    EndDialog(ui::IDCANCEL);
-    return true;
-  }
-  for (int k = 1; k <= 5; ++k) SetPattern(k, "");
-  std::memset(DBSearchCriteria.comment_pattern, 0, sizeof DBSearchCriteria.comment_pattern);
+  if (dbdialog::EndWhileCalculating(*this)) return true;
+  dbdialog::ClearSearchPatterns();
   const core::WorkRecord& w = core::WorkTable[Work()];
   if (database::UserDbEditMode == 1) {
     const core::OutputRecord& o = core::OutputTable[Candidate()];
@@ -336,15 +323,13 @@ void CDBctlDialogByk::OnDrawItem(int id, ui::DrawItemStruct& item) {
 
 void CDBctlDialogByk::OnLButtonUp(unsigned, ui::Point pt) {
   if (core::EditionCode != 12) return;
-  const auto in = [&pt](int l, int t, int r, int b) { return pt.x >= l && pt.x <= r && pt.y >= t && pt.y <= b; };
-  if (in(363, 649, 498, 696))
-    OpenFormulaEdit();
-  else if (in(529, 649, 664, 696))
-    OnAllSearchByColor();
-  else if (in(688, 649, 823, 696))
-    SaveWorkToDatabase(1);
-  else if (in(848, 649, 984, 696))
-    OnCancelButton();
+  switch (dbdialog::PictureCommandArea(pt)) {
+    case 1: OpenFormulaEdit(); break;
+    case 2: OnAllSearchByColor(); break;
+    case 3: SaveWorkToDatabase(1); break;
+    case 4: OnCancelButton(); break;
+    default: break;
+  }
 }
 
 void CDBctlDialogByk::OnTimer(std::uintptr_t) {
@@ -353,9 +338,16 @@ void CDBctlDialogByk::OnTimer(std::uintptr_t) {
   KillTimer(static_cast<std::uintptr_t>(core::SharedTimerWord));
 }
 
-void CDBctlDialogByk::OpenFormulaEdit() { OnDataEdit(); }
+void CDBctlDialogByk::OpenFormulaEdit() {
+  // The edition-12 picture's formula edit only shows the edited formula; Data Edit stores it.
+  core::SimulationEditMode = 1;
+  DatabaseOpeners().formula_edit_tablet();
+  DrawSpectralGraph();
+  DrawFormulaPanel();
+}
 
 void CDBctlDialogByk::OnDataEdit() {
+  core::SimulationEditMode = 1;  // FORMULA EDIT
   if (DatabaseOpeners().formula_edit_tablet() == ui::IDOK) {
     if (!ShowsStep()) {
       // The edited candidates are stored without their image files.
@@ -364,6 +356,8 @@ void CDBctlDialogByk::OnDataEdit() {
       core::AccessOutputData(Work(), core::kOutputWriteAll, 0);
       core::MeasureConditions.MeasureType = measure_type;
     } else {
+      // The work takes the edited trial's batch total.
+      engine::BatchSize(core::WorkTable[Work()]) = database::TrialBatchTotal(core::HistoryTable[core::CurrentHistoryStep]);
       core::AccessHistoryData(Work(), core::CurrentHistoryStep, core::kHistoryWrite);
       core::AccessTargetData(Work(), core::kTargetWrite);
     }
@@ -390,8 +384,7 @@ bool CDBctlDialogByk::SaveWorkToDatabase(int set) {
   // In edit mode a save rewrites only the private-set entry that the shown candidate was
   // loaded from; any other candidate ends the edit mode instead of naming an unrelated entry.
   const core::OutputRecord& shown = core::OutputTable[Candidate()];
-  const bool rewrite = edit_mode && shown.OutputMark5 == 1 && shown.OutputMark4 == database::kPrivateSet &&
-                       set == database::kPrivateSet;
+  const bool rewrite = edit_mode && dbdialog::IsPrivateEntryCandidate(shown) && set == database::kPrivateSet;
   if (edit_mode && !rewrite) {
     MessageBox("The shown candidate is not a User DB entry: it can not be rewritten.");
     database::UserDbEditMode = 0;
@@ -535,6 +528,7 @@ void CDBctlDialogByk::OnAllSearchByColor() {
   }
   Say("Start User Data Base Edit Mode.", "ユーザーデータベース編集モードに入ります。", "更改数据編集模式。");
   database::UserDbEditMode = 1;
+  core::ClearCandidateTargets();
   std::vector<database::KeptHit> joined = database::KeepHits(0, n_user);
   for (database::KeptHit& r : joined) r.set_code = 1;
   database::SelectDatabaseSet(0);
@@ -544,7 +538,7 @@ void CDBctlDialogByk::OnAllSearchByColor() {
     database::PutHits(joined, 0);
     DBHitTable.count = n_user;
     engine::OrderHitsByScore(n_user, n_user);
-    LoadHitsAsCandidates(n_user, lab, {true, false});
+    LoadHitsAsCandidates(n_user, lab, kPrivateOwnTarget);
     too_many();
     return;
   }
@@ -563,7 +557,9 @@ void CDBctlDialogByk::OnAllSearchByColor() {
   }
   // The joined hits by ascending score; the candidates are loaded in that order.
   engine::OrderHitsByScore(total, total);
-  LoadHitsAsCandidates(total, lab, {true, true});
+  CandidateLoad how = kPrivateOwnTarget;
+  how.copy_images = true;
+  LoadHitsAsCandidates(total, lab, how);
   core::CandidateDialogMode = 0;
   if (DatabaseOpeners().candidate_tablet() == ui::IDCANCEL) ClearStoredCandidates();
   EndDialog(ui::IDOK);

@@ -3,22 +3,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/colour/screen_colours.h"
 #include "core/data/calc_progress.h"
+#include "core/data/candidate_targets.h"
+#include "core/data/colorant_tables.h"
 #include "core/data/dialog_words.h"
 #include "core/data/edition.h"
 #include "core/data/master_files.h"
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/target_files.h"
 #include "core/data/work_tables.h"
 #include "database/database_control.h"
 #include "database/search/database_search.h"
 #include "database/store/control_state.h"
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_test_support.h"
+#include "database/store/trial_fields.h"
+#include "engine/recipe/job_fields.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/database/database_control_rd.h"
 #include "gui/database/database_openers.h"
@@ -86,6 +95,19 @@ class DatabaseWindowTest : public database::testing::DatabaseTest {
     MakeWork(0, target);
     core::ClearHistoryData(0);
     MakeTrial(0, target, 2);
+    ClearPatterns();
+    Texts("2CM", "ID", code, "BASE", "MK");
+    core::DBSetSelector = static_cast<std::int16_t>(set);
+    ASSERT_EQ(database::ManageDatabaseEntry(1, 0, 0), 0);
+    database::ManageDatabaseEntry(4, 0, 0);
+  }
+  // The same with a trial of its own spectra and the target's TextureValues.
+  static void Register(int set, const char* code, const core::AngleSpectra& target, const core::AngleSpectra& trial,
+                       float texture = 0) {
+    MakeWork(0, target);
+    for (int k = 0; k < 10; ++k) core::WorkTable[0].TextureValues[k] = texture + static_cast<float>(k);
+    core::ClearHistoryData(0);
+    MakeTrial(0, trial, 2);
     ClearPatterns();
     Texts("2CM", "ID", code, "BASE", "MK");
     core::DBSetSelector = static_cast<std::int16_t>(set);
@@ -488,6 +510,103 @@ TEST(DatabasePainters, FormulaPanelListsEachLayerWithItsTotal) {
   EXPECT_EQ(lines, (std::vector<std::string>{"CAN", "01:", "02:", "03:", "   ", "01:", "   "}));
 }
 
+// The fills of the colour strips (at x `left`) in paint order: top, bottom and RGB.
+struct StripFill {
+  int top, bottom;
+  std::array<int, 3> rgb;
+};
+std::vector<StripFill> StripFills(const std::vector<std::string>& calls, int left) {
+  std::vector<StripFill> out;
+  for (const std::string& call : calls) {
+    int x0, y0, x1, y1, r, g, b;
+    if (std::sscanf(call.c_str(), "FillSolidRect(%d,%d,%d,%d,RGB(%d,%d,%d))", &x0, &y0, &x1, &y1, &r, &g, &b) == 7 &&
+        x0 == left && x1 == left + 20)
+      out.push_back({y0, y1, {r, g, b}});
+  }
+  return out;
+}
+
+TEST_F(DatabaseWindowTest, FormulaPanelColourStrips) {
+  core::CurrentWork = 0;
+  core::CurrentLanguage = 0;
+  core::CurrentHistoryStep = 0;
+  core::ClearWorkSlot(0);
+  core::ClearHistoryData(0);
+  core::MeasureConditions.BandCount = 31;
+  std::strcpy(core::ColorantName[core::kAbsorption][1], "AB-BLUE");
+  std::strcpy(core::ColorantName[core::kMetallic][2], "EM-ALU");
+  std::strcpy(core::ColorantName[core::kFlopControl][4], "FF-ADD");
+  // The absorption colorant's panels: the first level panel and the solid colours' third.
+  core::ClLevelSpectraW[1][0] = Sample(0.05, 0.6, 5);
+  core::ClStepSpectraW[1][2] = Sample(0.05, 0.6, 28);
+  core::EmLevelSpectraW[2][0] = Sample(0.3, 0.3, 15);
+  core::GroupedFormula& f = core::HistoryTable[0].Formula;
+  f.Ids[0] = 1, f.Amounts[0] = 2.0;
+  f.Ids[1] = 3, f.Amounts[1] = 0.0;  // no amount: neither line nor strip
+  f.Ids[core::kMetallicSlot0] = 2, f.Amounts[core::kMetallicSlot0] = 1.0;
+  core::HistoryTable[0].ExtraIds[0] = 4, core::HistoryTable[0].ExtraAmounts[0] = 0.5f;  // an additive: no strip
+
+  struct Case {
+    const char* name;
+    int coat, geometries;
+    const core::AngleSpectra* absorption;
+  } cases[] = {
+      {"two-coat", 0, 5, &core::ClLevelSpectraW[1][0]},
+      {"solid", 3, 5, &core::ClStepSpectraW[1][2]},
+      {"three geometries", 0, 3, &core::ClLevelSpectraW[1][0]},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core::WorkTable[0].CoatType = c.coat;
+    core::MeasureConditions.GeometryCount = c.geometries;
+    auto dc = gfx::Canvas::Recording({300, 400});
+    dbpaint::PaintFormulaPanel(*dc, {300, 400});
+    const int left = 300 * 2 / 100 + 5;
+    const std::vector<StripFill> fills = StripFills(dc->Calls(), left);
+    ASSERT_EQ(fills.size(), 120u);  // two strips of 60 steps; the additive has none
+    // The strips cover the top 18 units of rows 2 and 3 (24 units a row).
+    EXPECT_EQ(fills[0].top, 48);
+    EXPECT_EQ(fills[59].bottom, 66);
+    EXPECT_EQ(fills[60].top, 72);
+    EXPECT_EQ(fills[119].bottom, 90);
+    EXPECT_NE(fills[0].rgb, fills[20].rgb);  // geometries 2 and 0 differ: the colours are real
+
+    const core::AngleSpectra* sets[2] = {c.absorption, &core::EmLevelSpectraW[2][0]};
+    for (int k = 0; k < 2; ++k) {
+      int colour[5][3];
+      for (int g = 0; g < 5; ++g)
+        core::SpectrumToDisplayRGB((*sets[k])[static_cast<std::size_t>(std::min(g, c.geometries - 1))].data(), colour[g]);
+      constexpr int kSegments[6][2] = {{2, 1}, {1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}};
+      for (int i = 0; i < 60; ++i) {
+        const int t = i % 10;
+        const int* from = colour[kSegments[i / 10][0]];
+        const int* to = colour[kSegments[i / 10][1]];
+        for (int ch = 0; ch < 3; ++ch)
+          ASSERT_EQ(fills[static_cast<std::size_t>(60 * k + i)].rgb[static_cast<std::size_t>(ch)],
+                    static_cast<int>(from[ch] * (10 - t) / 10.0 + to[ch] * t / 10.0))
+              << "strip " << k << " step " << i;
+      }
+    }
+    if (c.geometries == 3) {
+      // Without a fourth and fifth geometry the last two segments hold the third one's colour.
+      for (int i = 40; i < 60; ++i) EXPECT_EQ(fills[static_cast<std::size_t>(i)].rgb, fills[0].rgb) << i;
+    }
+  }
+  // The absorption strip differs between the solid and the two-coat layout.
+  core::WorkTable[0].CoatType = 0;
+  core::MeasureConditions.GeometryCount = 5;
+  auto plain = gfx::Canvas::Recording({300, 400});
+  dbpaint::PaintFormulaPanel(*plain, {300, 400});
+  core::WorkTable[0].CoatType = 3;
+  auto solid = gfx::Canvas::Recording({300, 400});
+  dbpaint::PaintFormulaPanel(*solid, {300, 400});
+  EXPECT_NE(StripFills(plain->Calls(), 11)[0].rgb, StripFills(solid->Calls(), 11)[0].rgb);
+
+  core::ClLevelSpectraW[1][0] = {};
+  core::ClStepSpectraW[1][2] = {};
+  core::EmLevelSpectraW[2][0] = {};
+}
+
 // --- the tablet dialog
 
 class TabletDialogTest : public DatabaseWindowTest {
@@ -532,6 +651,56 @@ TEST_F(TabletDialogTest, AllSearchByColorStartsTheEditModeWithCandidatesByScore)
   }
   // The prefix '*' was the search's only: the patterns hold the text as typed.
   EXPECT_STREQ(database::DBSearchCriteria.header_pattern3, "AB");
+}
+
+TEST_F(TabletDialogTest, AllSearchByColorPrivateCandidatesKeepTheirEntrysTarget) {
+  const core::AngleSpectra own_target = Sample(0.30, 0.40, 12), private_trial = Sample(0.20, 0.50, 15.1);
+  const core::AngleSpectra general_trial = Sample(0.20, 0.50, 15.2);
+  Register(1, "AB1", own_target, private_trial);
+  Register(0, "AB3", Sample(0.25, 0.45, 13), general_trial);
+  const core::AngleSpectra current = Sample(0.20, 0.50, 15.0);
+  MakeWork(0, current);
+  core::ClearHistoryData(0);
+  core::CurrentHistoryStep = -1;
+  platform::text::CopyToField("AB", core::WorkTable[0].HeaderText3);
+  core::CandidateTargetSpectra[1][0][0] = 9.0;  // left from an earlier load
+  struct Seen {
+    int set;
+    core::AngleSpectra target;
+    double colour[10][4];
+  };
+  std::vector<Seen> seen;
+  DatabaseOpeners().candidate_tablet = [&] {
+    for (int i = 0; i < DBHitTable.count; ++i) {
+      Seen v{core::OutputTable[i].OutputMark4, core::CandidateTargetSpectra[i], {}};
+      std::memcpy(v.colour, core::OutputTable[i].ColourValues, sizeof v.colour);
+      seen.push_back(v);
+    }
+    return static_cast<int>(ui::IDOK);
+  };
+  testkit::Prompts prompts;
+  CDBctlDialogByk dlg;
+  EXPECT_EQ(testkit::RunModal(dlg, [](testkit::Driver& d) { d.Click(userdb::kAllSearchByColor); }), ui::IDOK);
+  ASSERT_EQ(seen.size(), 2u);
+  ASSERT_EQ(seen[0].set + seen[1].set, 1);
+  const Seen& mine = seen[0].set == 1 ? seen[0] : seen[1];
+  const Seen& general = seen[0].set == 1 ? seen[1] : seen[0];
+  for (int g = 0; g < 5; ++g) {
+    SCOPED_TRACE(g);
+    for (int b = 0; b < 31; ++b)
+      ASSERT_FLOAT_EQ(static_cast<float>(mine.target[g][b]), static_cast<float>(own_target[g][b])) << b;
+    EXPECT_EQ(general.target[g], core::Spectrum31{});  // general hits bring no target of their own
+    // The private candidate is measured against its entry's target, the general one against the work's.
+    const core::ColourTriple own = database::testing::StoredLab(own_target[g]);
+    const core::ColourTriple work = core::SpectrumToLab(current[g]);
+    const core::ColourTriple mine_lab = database::testing::StoredLab(private_trial[g]);
+    const core::ColourTriple general_lab = database::testing::StoredLab(general_trial[g]);
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(mine.colour[g][c], mine_lab[c] - own[c], 1e-6);
+      EXPECT_NEAR(general.colour[g][c], general_lab[c] - work[c], 1e-6);
+    }
+    EXPECT_GT(std::abs(own[0] - work[0]) + std::abs(own[1] - work[1]) + std::abs(own[2] - work[2]), 0.1);  // the references differ
+  }
 }
 
 TEST_F(TabletDialogTest, AllSearchByColorChecks) {
@@ -643,6 +812,91 @@ TEST_F(TabletDialogTest, EditModeRewritesOnlyAPrivateCandidate) {
   core::DBSetSelector = 1;
   ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartHeader, 0, 0), 0);
   EXPECT_EQ(std::string(database::HeaderTextField(core::DBHeaderRecordBuffer, 3).data()), "P1 NEW");
+}
+
+TEST_F(TabletDialogTest, DataEditOfAShownTrialStoresItsBatchTotalInTheWork) {
+  for (const int answer : {ui::IDCANCEL, ui::IDOK}) {
+    SCOPED_TRACE(answer);
+    MakeWork(0, Sample(0.2, 0.5, 15));
+    core::ClearHistoryData(0);
+    MakeTrial(0, Sample(0.2, 0.5, 15), 2);
+    MakeTrial(1, Sample(0.2, 0.5, 15.1), 3);
+    database::TrialBatchTotal(core::HistoryTable[1]) = 345.5;
+    engine::BatchSize(core::WorkTable[0]) = 12.0;
+    core::CurrentHistoryStep = 1;
+    core::SimulationEditMode = 0;
+    int mode = -1;
+    DatabaseOpeners().formula_edit_tablet = [&] {
+      mode = core::SimulationEditMode;
+      return answer;
+    };
+    CDBctlDialogByk dlg;
+    testkit::RunModal(dlg, [](testkit::Driver& d) {
+      d.Click(userdb::kDataEdit);
+      EXPECT_TRUE(d.dialog().IsModalRunning());  // Data Edit leaves the dialog open
+      d.Click(userdb::kCancel);
+    });
+    EXPECT_EQ(mode, 1);  // opened as the formula edit
+    const double expected = answer == ui::IDOK ? 345.5 : 12.0;
+    EXPECT_EQ(engine::BatchSize(core::WorkTable[0]), expected);
+  }
+  // The stored work carries it too.
+  engine::BatchSize(core::WorkTable[0]) = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(engine::BatchSize(core::WorkTable[0]), 345.5);
+
+  // The edition-12 picture's formula edit opens the same dialog but stores nothing.
+  core::EditionCode = 12;
+  engine::BatchSize(core::WorkTable[0]) = 12.0;
+  core::SimulationEditMode = 0;
+  int opened = 0;
+  DatabaseOpeners().formula_edit_tablet = [&] {
+    opened += core::SimulationEditMode;
+    return static_cast<int>(ui::IDOK);
+  };
+  CDBctlDialogByk dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.LeftClickAt({400, 660});
+    d.LeftClickAt({900, 660});  // Cancel
+  });
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(engine::BatchSize(core::WorkTable[0]), 12.0);
+}
+
+TEST_F(TabletDialogTest, Screenshot) {
+  MakeWork(0, Sample(0.2, 0.5, 15));
+  core::ClearHistoryData(0);
+  MakeTrial(0, Sample(0.22, 0.45, 14), 1);
+  core::HistoryTable[0].ExtraIds[0] = 4, core::HistoryTable[0].ExtraAmounts[0] = 0.5f;
+  core::CurrentHistoryStep = 0;
+  core::ClLevelSpectraW[1][0] = Sample(0.05, 0.6, 5);
+  core::EmLevelSpectraW[1][0] = Sample(0.3, 0.3, 15);
+  // The colours of the absorption strip's steps within geometries 0 to 1.
+  int rgb[2][3];
+  for (int g = 0; g < 2; ++g) core::SpectrumToDisplayRGB(core::ClLevelSpectraW[1][0][static_cast<std::size_t>(g)].data(), rgb[g]);
+  std::vector<gfx::Color> steps;
+  for (int t = 0; t < 10; ++t) {
+    int c[3];
+    for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(rgb[0][k] * (10 - t) / 10.0 + rgb[1][k] * t / 10.0);
+    steps.push_back(gfx::RGB(c[0], c[1], c[2]));
+  }
+  CDBctlDialogByk dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.Paint();
+    // The graph shows target and trial; the formula panel lists the absorption and metallic
+    // colorants with their colour strips and the additive without one.
+    EXPECT_TRUE(d.Screenshot("user_database_dialog.png"));
+    d.Click(userdb::kCancel);
+  });
+  gfx::Image shot;
+  ASSERT_TRUE(shot.Load(testkit::ScreenshotDir() / "user_database_dialog.png"));
+  int strip_pixels = 0;
+  for (int y = 0; y < shot.Height(); ++y)
+    for (int x = 0; x < shot.Width(); ++x)
+      strip_pixels += std::find(steps.begin(), steps.end(), shot.GetPixel(x, y)) != steps.end();
+  EXPECT_GT(strip_pixels, 0);  // the absorption strip is on screen
+  core::ClLevelSpectraW[1][0] = {};
+  core::EmLevelSpectraW[1][0] = {};
 }
 
 TEST_F(TabletDialogTest, EditionFaces) {
@@ -879,6 +1133,39 @@ TEST_F(WeighingDialogTest, TextSearchStartsTheEditModeAndASaveRewritesTheChosenE
   database::UnpackStepRecord(core::DBStepRecordBuffer, step);
   EXPECT_EQ(step.absorptionIds[0], 9);
   EXPECT_STREQ(database::CoatingProcessCodes[0], "42");
+}
+
+TEST_F(WeighingDialogTest, EditModeCandidatesKeepTheirEntrysTargetAndTexture) {
+  const core::AngleSpectra own_target = Sample(0.30, 0.40, 12), trial = Sample(0.20, 0.50, 15.1);
+  Register(1, "AB1", own_target, trial, 100.0f);
+  MakeWork(0, core::AngleSpectra{});  // no target: a text search that starts the edit mode
+  core::ClearHistoryData(0);
+  core::CurrentHistoryStep = -1;
+  core::CandidateTargetTexture[1][0] = 7.0f;  // left from an earlier load
+  core::AngleSpectra seen_target{};
+  core::TextureValues seen_texture{}, seen_stale{};
+  double seen_colour[4] = {};
+  DatabaseOpeners().candidate_weighing = [&] {
+    seen_target = core::CandidateTargetSpectra[0];
+    seen_texture = core::CandidateTargetTexture[0];
+    seen_stale = core::CandidateTargetTexture[1];
+    std::memcpy(seen_colour, core::OutputTable[0].ColourValues[2], sizeof seen_colour);
+    return static_cast<int>(ui::IDCANCEL);
+  };
+  testkit::Prompts prompts;
+  CDBctlDialogWpxD dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.Type(wpx::kColorCode, "AB");
+    d.LeftClickAt({600, 670});  // Search
+    d.LeftClickAt({900, 660});  // Cansel
+  });
+  ASSERT_EQ(database::UserDbEditMode, 1);
+  for (int b = 0; b < 31; ++b) EXPECT_FLOAT_EQ(static_cast<float>(seen_target[2][b]), static_cast<float>(own_target[2][b]));
+  for (int k = 0; k < 10; ++k) EXPECT_FLOAT_EQ(seen_texture[static_cast<std::size_t>(k)], 100.0f + static_cast<float>(k)) << k;
+  EXPECT_EQ(seen_stale, core::TextureValues{});
+  const core::ColourTriple own = database::testing::StoredLab(own_target[2]);
+  const core::ColourTriple lab = database::testing::StoredLab(trial[2]);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(seen_colour[c], lab[c] - own[c], 1e-6);
 }
 
 TEST_F(WeighingDialogTest, SaveRegistersANewEntryWithTheCodes) {

@@ -1,0 +1,70 @@
+#include "gui/database/dialog_helpers.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/data/calc_progress.h"
+#include "core/data/settings_block.h"
+#include "database/store/db_records.h"
+#include "database/store/search_types.h"
+#include "platform/text/text.h"
+
+namespace gui::dbdialog {
+
+using database::DBSearchCriteria;
+
+std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, platform::text::FitOnBoundary(s, n)); }
+
+void SetPattern(int k, const std::string& text) {
+  char* p = database::HeaderPattern(DBSearchCriteria, k);
+  const auto n = static_cast<std::size_t>(database::HeaderPatternLength(k));
+  std::memset(p, 0, n);
+  std::memcpy(p, text.data(), std::min(text.size(), n - 1));
+}
+
+std::string Pattern(int k) {
+  const char* p = database::HeaderPattern(DBSearchCriteria, k);
+  return std::string(p, ::strnlen(p, static_cast<std::size_t>(database::HeaderPatternLength(k))));
+}
+
+void ClearSearchPatterns() {
+  for (int k = 1; k <= 5; ++k) SetPattern(k, "");
+  std::memset(DBSearchCriteria.comment_pattern, 0, sizeof DBSearchCriteria.comment_pattern);
+}
+
+int Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
+int Candidate() { return std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1); }
+bool ShowsStep() { return core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps; }
+bool TargetMeasured() { return core::WorkTable[Work()].TargetSpectra[0][0] != 0; }
+
+const core::AngleSpectra& ShownSpectra() {
+  return ShowsStep() ? core::HistoryTable[core::CurrentHistoryStep].TrialSpectra
+                     : core::OutputTable[Candidate()].PredictedSpectra;
+}
+
+bool EndWhileCalculating(platform::ui::Dialog& dialog) {
+  if (core::CalcProgressBlock.CalcStatus.load() != core::kCalcRunning) return false;
+  dialog.EndDialog(platform::ui::IDCANCEL);
+  return true;
+}
+
+bool Say(platform::ui::Dialog& dialog, const char* english, const char* japanese, const char* chinese) {
+  const int language = core::CurrentLanguage;
+  const char* text = language == 0 ? english : language == 5 ? japanese : language == 9 ? chinese : nullptr;
+  if (text != nullptr) dialog.MessageBox(text);
+  return text != nullptr;
+}
+
+int PictureCommandArea(platform::ui::Point pt) {
+  static constexpr int kAreas[4][4] = {
+      {363, 649, 498, 696}, {529, 649, 664, 696}, {688, 649, 823, 696}, {848, 649, 984, 696}};
+  for (int i = 0; i < 4; ++i)
+    if (pt.x >= kAreas[i][0] && pt.x <= kAreas[i][2] && pt.y >= kAreas[i][1] && pt.y <= kAreas[i][3]) return i + 1;
+  return 0;
+}
+
+bool IsPrivateEntryCandidate(const core::OutputRecord& o) {
+  return o.OutputMark5 == 1 && o.OutputMark4 == database::kPrivateSet;
+}
+
+}  // namespace gui::dbdialog
