@@ -120,14 +120,20 @@ const struct {
     {"BM_VexaPaint_CalDistribution", gui::DrawCalDistributionView},
 };
 
-void BM_VexaPaint(benchmark::State& state, VexaPainter paint, bool reference) {
+// How a paint is measured: drawn from the record (the picture kept by the last paint
+// dropped first), copied from the kept picture, or every pixel drawn with its own call.
+enum class VexaPaintMode { kDrawn, kKept, kCallByCall };
+
+void BM_VexaPaint(benchmark::State& state, VexaPainter paint, VexaPaintMode mode) {
   static const bool filled = (FillVexaRecord(), true);
   (void)filled;
   PrepareView();
   platform::gfx::Image image = platform::gfx::Image::Create(600, 600);
   platform::gfx::Canvas dc(image);
-  gui::SetVexaReferencePaint(reference);
+  gui::SetVexaReferencePaint(mode == VexaPaintMode::kCallByCall);
+  paint(dc, {600, 600});
   for (auto _ : state) {
+    if (mode == VexaPaintMode::kDrawn) gui::ForgetVexaViewPictures();
     paint(dc, {600, 600});
     dc.Flush();
   }
@@ -141,10 +147,15 @@ int main(int argc, char** argv) {
   platform::ui::Application::Options options;
   options.headless = true;
   platform::ui::Application app(argc, argv, options);  // fonts for the labels
-  // Each view buffered, and drawn call by call (the reference paint) for comparison.
+  // Each view drawn, repainted from its kept picture, and drawn call by call for comparison.
   for (const auto& v : kVexaViews) {
-    benchmark::RegisterBenchmark(v.name, BM_VexaPaint, v.paint, false)->Unit(benchmark::kMillisecond)->Repetitions(3);
-    benchmark::RegisterBenchmark((std::string(v.name) + "_CallByCall").c_str(), BM_VexaPaint, v.paint, true)
+    benchmark::RegisterBenchmark(v.name, BM_VexaPaint, v.paint, VexaPaintMode::kDrawn)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark((std::string(v.name) + "_Kept").c_str(), BM_VexaPaint, v.paint, VexaPaintMode::kKept)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string(v.name) + "_CallByCall").c_str(), BM_VexaPaint, v.paint,
+                                 VexaPaintMode::kCallByCall)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
   }
@@ -161,7 +172,8 @@ int main(int argc, char** argv) {
   for (const auto& v : kVexaViews) {
     const double t = reporter.TimeOf(v.name);
     if (t <= 0) continue;
-    std::printf("Vexa view paint %-20s %8.2f ms, call by call %8.2f ms\n", v.name + 13, 1e3 * t,
+    std::printf("Vexa view paint %-16s drawn %8.2f ms, repainted from the kept picture %6.2f ms, call by call %8.2f ms\n",
+                v.name + 13, 1e3 * t, 1e3 * reporter.TimeOf(std::string(v.name) + "_Kept"),
                 1e3 * reporter.TimeOf(std::string(v.name) + "_CallByCall"));
     if (t > slowest) {
       slowest = t;
@@ -169,6 +181,6 @@ int main(int argc, char** argv) {
       slowest_best = best > 0 ? 1.0 / best : t;
     }
   }
-  if (slowest > 0) bench::PrintGoal("Vexa view paint, slowest view, 600 x 600", slowest, slowest_best, "s", "<", 0.25);
+  if (slowest > 0) bench::PrintGoal("Vexa view paint drawn, slowest view, 600x600", slowest, slowest_best, "s", "<", 0.25);
   return 0;
 }
