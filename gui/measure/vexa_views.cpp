@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -100,7 +99,7 @@ void FillImageRect(gfx::Image& image, gfx::Size bounds, int x0, int y0, int x1, 
     for (int x = x0; x < x1; ++x) image.SetPixel(x, y, c);
 }
 
-// A plot cell of views 1 and 2 as FillPlotCell draws it, into the image under `mem`.
+// A plot cell as FillPlotCell draws it, written into the image.
 void FillPlotCellDirect(gfx::Image& image, gfx::Size size, const PlotMap& map, double x1, double y1, double x2,
                         double y2, gfx::Color c) {
   gfx::Point a, b;
