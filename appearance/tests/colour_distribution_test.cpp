@@ -92,6 +92,9 @@ TEST_F(ColourDistributionTest, AnEvenSampleFillsOneCounterPerPlaneUpToItsLimit) 
     EXPECT_EQ(s.sum, 65535u) << p;
   }
   EXPECT_TRUE(std::all_of(f.begin() + 33750000, f.end(), [](std::uint8_t b) { return b == 0; }));
+  // Unlike the grid writers this form takes an empty name as it stands.
+  appearance::WritePbrdfColourDistribution(sample_, "");
+  EXPECT_EQ(std::filesystem::file_size(Brdf(".pbrdf")), 67500000u);
   EXPECT_TRUE(Messages().empty());
 }
 
