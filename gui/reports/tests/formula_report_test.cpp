@@ -84,6 +84,7 @@ class ReportTest : public testing::DriveRootTest {
     core::CurrentOutput = -1;
     core::ReportType = 0;
     core::PrintVariant = 0;
+    core::SetMainWindowTitle("");
     core::MeasureConditions = core::MeasureConditionsRecord{};
     core::MeasureConditions.GeometryCount = 3;
     std::memset(core::ColorantName, 0, sizeof core::ColorantName);
@@ -207,7 +208,6 @@ TEST_F(ReportTest, TheFooterPrintsTheMainWindowTitle) {
             "TextOut(3700,-16200,\"Tessaline Version C 2.1.7.8 2-Coat [Auto Mode]    DE:CIE DE*ab  REMAKE for Labo.\")");
   core::SetMainWindowTitle(std::string(300, 'T'));
   EXPECT_EQ(footer_title(), "TextOut(3700,-16200,\"" + std::string(255, 'T') + "\")");
-  core::SetMainWindowTitle("");
 }
 
 TEST_F(ReportTest, AdditivesMoveTheTotalsAndThreeCoatBlocksUseTheirOwnTotals) {
@@ -467,6 +467,7 @@ TEST_F(ReportPrintTest, PrintOutShowsTheFormulaReportAndPrintWritesAPdf) {
   engine::FinalWeight(core::HistoryTable[2]) = 1050;
   core::CurrentHistoryStep = 2;
   core::ReportType = 3;  // left behind by a viewer
+  core::SetMainWindowTitle("Tessaline Version C 2.1.7.8 2-Coat [Auto Mode]    DE:CIE DE*ab  APPEND for Labo.");
   ShowFormulaPrint(0);
   EXPECT_TRUE(ui::Window(*frame_).IsWindowVisible());
   EXPECT_EQ(core::ReportType, 0);
