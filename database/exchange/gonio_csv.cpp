@@ -266,9 +266,9 @@ std::optional<Refusal> Parse(std::string_view bytes, GonioFile& file) {
     if (!n) return Refusal{3 + i, "the wavelength is not a number"};
     file.range[i] = *n;
   }
-  // The band count sizes every row: a range the settings cannot hold, or more bands than
-  // a row keeps, is refused here, before any question.
-  // Every wavelength must also be a band of the sides' fixed layout.
+  // The band count sizes every row: a range the settings cannot hold, more bands than a row
+  // keeps, or a wavelength that is no band of the sides' fixed layout is refused here,
+  // before any question.
   file.bands = core::WavelengthRangeBands(file.range);
   bool on_bands = file.bands > 0 && file.bands <= kMaxBands;
   for (int b = 0; on_bands && b < file.bands; ++b) on_bands = core::SideBandOf(file.range[0] + b * file.range[2]) >= 0;
