@@ -9,10 +9,7 @@
 
 namespace instruments::gonio {
 
-int GonioBandOf(int nm) {
-  if (nm < 390 || nm > 730 || (nm - 390) % 10 != 0) return -1;
-  return (nm - 390) / 10;
-}
+int GonioBandOf(int nm) { return core::SideBandOf(nm); }
 
 int GonioRangeBands(int start, int end, int interval) {
   if (interval <= 0 || start >= end || (end - start) % interval != 0) return 0;
