@@ -9,6 +9,7 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/colour_types.h"
+#include "core/colour/gonio_tables.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/measure_sides.h"
@@ -17,7 +18,6 @@
 #include "core/data/settings_file.h"
 #include "core/data/texture_values.h"
 #include "database/exchange/export_support.h"
-#include "instruments/gonio/gonio_bands.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -338,7 +338,7 @@ void StoreColours(int slot, int k, const Row& row) {
     for (int i = 0; i < core::kSideColourValues; ++i) c[kStored[i]] = row.colours[i];
     return;
   }
-  const core::ColourTriple xyz = instruments::gonio::GonioRowXYZ(core::SideSpectra[slot][k]);
+  const core::ColourTriple xyz = core::GonioRowXYZ(core::SideSpectra[slot][k]);
   core::ColourTriple lab{}, lch{}, luv{};
   core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
   core::LabToLCh(lab, lch);

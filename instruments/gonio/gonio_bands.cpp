@@ -21,16 +21,6 @@ int GonioRangeBands(int start, int end, int interval) {
   return n;
 }
 
-core::ColourTriple GonioRowXYZ(const double row[35]) {
-  // The colour science reads a curve from its own 400 nm offset.
-  const int offset = std::clamp(core::SpectrumBandOffset(), 0, 3);
-  double curve[34] = {};
-  for (int i = 0; i < 31; ++i) curve[offset + i] = row[1 + i];
-  core::ColourTriple xyz{};
-  core::SpectrumToXYZ(std::span<const double>(curve, 31 + offset), xyz, 99, 99);
-  return xyz;
-}
-
 void GonioRowColourValues(int side, int row) {
   const core::ColourTriple xyz = GonioRowXYZ(core::SideSpectra[side][row]);
   core::ColourTriple lab{}, lch{}, luv{};
