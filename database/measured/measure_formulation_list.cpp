@@ -55,12 +55,22 @@ bool CopyImage(const std::string& from, const std::string& to) {
   return image.Save(platform::fs::HostPath(to));
 }
 
+// The "_LAB" measurement image file of a side (MeasureType 7 and 8) travels as the file it
+// is, between the record's name and the view-7 name of the work or database place, so the
+// spectral image is neither converted nor lost on the way.
+bool CopyLabFile(const std::string& from, const std::string& to) {
+  return !from.empty() && !to.empty() && platform::fs::FileExists(from) && platform::fs::CopyFile(from, to);
+}
+constexpr int kLabView = 7;
+
 // Copies one side's views; every view of the destination not written is removed, so no
 // earlier sample's image stays there.
 template <class From, class To>
 void CopySide(From from, To to) {
   bool written[8] = {};
-  for (int view : core::SampleImageViews(core::MeasureConditions.MeasureType)) written[view] = CopyImage(from(view), to(view));
+  const int mt = core::MeasureConditions.MeasureType;
+  for (int view : core::SampleImageViews(mt)) written[view] = CopyImage(from(view), to(view));
+  if (mt == 7 || mt == 8) written[kLabView] = CopyLabFile(from(kLabView), to(kLabView));
   for (int view : kAllViews)
     if (!written[view]) {
       const std::string path = to(view);

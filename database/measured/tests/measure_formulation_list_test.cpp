@@ -51,6 +51,10 @@ class MeasureFormulationTest : public DatabaseTest {
     std::filesystem::create_directories(Host(path).parent_path());
     ASSERT_TRUE(platform::gfx::Image::Create(width, 2).Save(Host(path)));
   }
+  static void Put(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(Host(path).parent_path());
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(path, bytes));
+  }
   static int PictureWidth(const std::string& path) {
     platform::gfx::Image image;
     return image.Load(Host(path)) ? image.Width() : 0;
@@ -140,6 +144,53 @@ TEST_F(MeasureFormulationTest, DeleteMovesBothSidesImagesAndSearchMatchesNames) 
   EXPECT_EQ(PictureWidth(Image(2, 1, 0)), 23);
   EXPECT_FALSE(platform::fs::FileExists(Image(3, 0, 0)));
   EXPECT_FALSE(platform::fs::FileExists(Image(3, 1, 0)));
+}
+
+TEST_F(MeasureFormulationTest, SaveAndLoadCarryTheMeasurementImageFileWhole) {
+  // An entry of a spectral-image installation, with both sides' measurement image files.
+  core::MeasureConditions.MeasureType = 7;
+  ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
+  const int entry = AccessDatabaseRecord(kDbCount, 0, 0, 0) - 1;
+  ASSERT_EQ(entry, 1);
+  auto file_of = [](int seed) {
+    std::vector<std::uint8_t> bytes(3 * 6240);  // three rows of 520 L*a*b* pixels stand for the images
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>((i * 31 + seed) % 251);
+    return bytes;
+  };
+  auto entry_lab = [](int side, int e) {
+    return core::BuildSampleImagePath(core::kImageSourceDatabase, side, e, 0, 0, 7);
+  };
+  const auto target = file_of(1), trial = file_of(2);
+  Put(entry_lab(0, entry), target);
+  Put(entry_lab(1, entry), trial);
+  // A measurement image file left at the record position by an earlier record.
+  Put(Image(0, 0, 7), file_of(3));
+
+  ASSERT_TRUE(OpenMeasureFormulationList());
+  core::MatchListSource = 2;
+  core::MatchListPicks[0] = entry, core::MatchListPickSteps[0] = 0;
+  ASSERT_EQ(SaveMeasureFormulationRecords(), 1);
+  EXPECT_EQ(Image(0, 0, 7), "C:\\Corvane\\RiVodi\\Match\\IMD_Pairs._00000_LABS.lab");
+  EXPECT_EQ(Bytes(Image(0, 0, 7)), target);
+  EXPECT_EQ(Bytes(Image(0, 1, 7)), trial);
+
+  // Loaded back as a new entry, each side's file arrives unchanged.
+  core::ClearMarks(core::MatchFileMarks);
+  core::MatchFileMarks[0] = core::kMarkSelected;
+  ASSERT_TRUE(LoadMeasureFormulationRecords());
+  const int loaded = core::MatchListPicks[0];
+  ASSERT_EQ(loaded, 2);
+  EXPECT_EQ(Bytes(entry_lab(0, loaded)), target);
+  EXPECT_EQ(Bytes(entry_lab(1, loaded)), trial);
+
+  // Without the file on a side the record keeps none there (no earlier sample's).
+  std::filesystem::remove(Host(entry_lab(1, entry)));
+  core::MatchListPicks[0] = entry;  // Load used the picks as its own table
+  core::ClearMarks(core::MatchFileMarks);
+  core::MatchFileMarks[0] = core::kMarkSelected;
+  ASSERT_EQ(SaveMeasureFormulationRecords(), 1);
+  EXPECT_EQ(Bytes(Image(0, 0, 7)), target);
+  EXPECT_FALSE(platform::fs::FileExists(Image(0, 1, 7)));
 }
 
 TEST(MeasureFormulationBitmaps, HeaderTextsCannotLeaveTheBmpFolder) {
