@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/data/database_set.h"
 #include "core/data/history_files.h"
 #include "core/data/measure_data_files.h"
 #include "core/data/measure_record_codec.h"
@@ -314,6 +315,40 @@ int SaveMeasureFormulationRecords() {
   }
   UpdateMatchListScroll();
   return n;
+}
+
+bool EditMeasureFormulationRecord(const std::function<int()>& run_editor) {
+  if (core::MatchListSelectMode == 1) {
+    MessageBox("Turn Off Select Mode and try again!");
+    return false;
+  }
+  int i = 0;
+  while (i < Addressable() && Marks()[i] != core::kMarkSelected) ++i;
+  if (i >= Addressable()) {
+    MessageBox("Data not exist! please choose right data");
+    return false;
+  }
+  core::ClearMeasureDataRecord();
+  if (core::AccessMeasureDataFile(core::kMeasureDataRead, i) != 0) return false;
+  // The record as read: what the packing does not carry is taken from here.
+  static std::vector<std::uint8_t> record, images;
+  record.assign(std::begin(core::MeasureDataRecordBuffer), std::end(core::MeasureDataRecordBuffer));
+  images.assign(std::begin(core::MeasureDataImageRecordBuffer), std::end(core::MeasureDataImageRecordBuffer));
+  if (engine::SwapMeasuredDataSet(1, 2) != 0) return false;
+  core::DBSetSelector = 2;
+  auto view_file = [](int side, int view) {
+    return core::BuildSampleImagePath(core::kImageSourceDatabaseView, side, 0, 0, 0, view);
+  };
+  for (int side = 0; side < 2; ++side)
+    CopySide([i, side](int v) { return RecordImage(i, side, v); }, [side, &view_file](int v) { return view_file(side, v); });
+  if (run_editor() != platform::prompt::IDOK) return false;
+  std::copy(record.begin(), record.end(), core::MeasureDataRecordBuffer);
+  std::copy(images.begin(), images.end(), core::MeasureDataImageRecordBuffer);
+  if (engine::SwapMeasuredDataSet(0, 2) != 0) return false;
+  if (core::AccessMeasureDataFile(core::kMeasureDataWrite, i) != 0) return false;
+  for (int side = 0; side < 2; ++side)
+    CopySide([side, &view_file](int v) { return view_file(side, v); }, [i, side](int v) { return RecordImage(i, side, v); });
+  return true;
 }
 
 int ExportMeasureFormulationText(const int (&terms)[12]) {

@@ -309,9 +309,9 @@ void CColorMatchingData::OnSave() {
   Redraw();
 }
 
-// The record is edited with the database entry editor, which this build does not have;
-// nothing is read or written.
-void CColorMatchingData::OnDataEdit() { measured::RunDatabaseEntryEditor(); }
+void CColorMatchingData::OnDataEdit() {
+  if (database::EditMeasureFormulationRecord(measured::RunDatabaseEntryEditor)) Redraw();
+}
 
 void CColorMatchingData::OnExportText() {
   int terms[12];

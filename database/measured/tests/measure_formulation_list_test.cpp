@@ -4,6 +4,7 @@
 
 #include "database/measured/measure_formulation_list.h"
 
+#include "core/data/database_set.h"
 #include "core/data/measure_data_files.h"
 #include "core/data/measure_data_layout.h"
 #include "core/data/measure_record_codec.h"
@@ -12,6 +13,7 @@
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_test_support.h"
 #include "platform/gfx/image.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
 namespace database::testing {
@@ -191,6 +193,71 @@ TEST_F(MeasureFormulationTest, SaveAndLoadCarryTheMeasurementImageFileWhole) {
   ASSERT_EQ(SaveMeasureFormulationRecords(), 1);
   EXPECT_EQ(Bytes(Image(0, 0, 7)), target);
   EXPECT_FALSE(platform::fs::FileExists(Image(0, 1, 7)));
+}
+
+TEST_F(MeasureFormulationTest, DataEditRunsTheEditorOnTheImageViewFilesAndWritesBackOnOk) {
+  core::MeasureConditions.MeasureType = 7;
+  ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
+  auto entry_image = [](int side, int view) {
+    return core::BuildSampleImagePath(core::kImageSourceDatabase, side, 1, 0, 0, view);
+  };
+  auto view_file = [](int side, int view) {
+    return core::BuildSampleImagePath(core::kImageSourceDatabaseView, side, 0, 0, 0, view);
+  };
+  const std::vector<std::uint8_t> target_lab(6240, 7), trial_lab(6240, 8), edited_lab(6240, 9);
+  Put(entry_image(0, 7), target_lab);
+  Put(entry_image(1, 7), trial_lab);
+  Picture(entry_image(0, 0), 40);
+  Picture(view_file(1, 5), 3);  // a picture of the record edited before
+  ASSERT_TRUE(OpenMeasureFormulationList());
+  core::MatchListSource = 2;
+  core::MatchListPicks[0] = 1, core::MatchListPickSteps[0] = 0;
+  ASSERT_EQ(SaveMeasureFormulationRecords(), 1);
+  const auto stored = Bytes(kFile);
+
+  // Refused in select mode, and without a record marked exactly 1.
+  int runs = 0;
+  auto never = [&runs] { return ++runs, platform::prompt::IDOK; };
+  core::MatchListSelectMode = 1;
+  EXPECT_FALSE(EditMeasureFormulationRecord(never));
+  EXPECT_EQ(Shown().back(), "Turn Off Select Mode and try again!");
+  core::MatchListSelectMode = 0;
+  core::ClearMarks(core::MatchFileMarks);
+  core::MatchFileMarks[0] = 2;
+  EXPECT_FALSE(EditMeasureFormulationRecord(never));
+  EXPECT_EQ(Shown().back(), "Data not exist! please choose right data");
+  EXPECT_EQ(runs, 0);
+
+  // The editor sees the record's own pictures and measurement image files; Cancel keeps all.
+  core::MatchFileMarks[0] = core::kMarkSelected;
+  core::DBSetSelector = 0;
+  auto edit = [&](int answer) {
+    return [&, answer] {
+      ++runs;
+      EXPECT_EQ(core::DBSetSelector, 2);
+      EXPECT_EQ(PictureWidth(view_file(0, 0)), 40);
+      EXPECT_FALSE(platform::fs::FileExists(view_file(1, 5)));
+      EXPECT_EQ(Bytes(view_file(0, 7)), target_lab);
+      EXPECT_EQ(Bytes(view_file(1, 7)), trial_lab);
+      Put(view_file(1, 7), edited_lab);
+      return answer;
+    };
+  };
+  EXPECT_FALSE(EditMeasureFormulationRecord(edit(platform::prompt::IDCANCEL)));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(Bytes(Image(0, 1, 7)), trial_lab);
+
+  // OK without other changes writes the record back as it was, with the edited file.
+  std::filesystem::remove(Host(kFile));
+  EXPECT_FALSE(EditMeasureFormulationRecord(edit(platform::prompt::IDOK)));  // a record that does not read
+  EXPECT_EQ(runs, 1);
+  Put(kFile, stored);
+  EXPECT_TRUE(EditMeasureFormulationRecord(edit(platform::prompt::IDOK)));
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(Bytes(kFile), stored);
+  EXPECT_EQ(Bytes(Image(0, 1, 7)), edited_lab);
+  EXPECT_EQ(Bytes(Image(0, 0, 7)), target_lab);
+  EXPECT_EQ(PictureWidth(Image(0, 0, 0)), 40);
 }
 
 TEST(MeasureFormulationBitmaps, HeaderTextsCannotLeaveTheBmpFolder) {

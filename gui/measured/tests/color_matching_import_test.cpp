@@ -21,6 +21,7 @@ namespace gui {
 namespace {
 
 namespace ui = platform::ui;
+namespace gfx = platform::gfx;
 namespace testkit = platform::testkit;
 namespace codec = core::measure_codec;
 using platform::text::Format;
@@ -31,6 +32,16 @@ TEST_F(ColourMatchingImportTest, AppendsTheFilesGroupsOnTheLastPage) {
   core::MeasureConditions = core::MeasureConditionsRecord{};
   core::MeasureConditions.GeometryCount = 6;
   core::MeasureConditions.InstrumentBandCount = 31;
+  // The colour settings the row's flake pictures are computed under.
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  core::SettingsBlock.WavelengthRange[0] = 400;
+  core::SettingsBlock.WavelengthRange[1] = 700;
+  core::SettingsBlock.WavelengthRange[2] = 10;
+  core::SettingsBlock.RgbWorkingSpaceSetting = 14;
+  for (int g = 0; g < 6; ++g) {
+    core::SettingsBlock.WorkingGeometry.IncidenceTheta[g] = -45.0f;
+    core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = 30.0f - 15.0f * static_cast<float>(g);
+  }
   const std::string file = "C:\\m\\Pairs.mdat";
   platform::text::CopyToField(file, core::SettingsBlock.MeasureDataFilePath);
   std::filesystem::create_directories(platform::fs::HostPath("C:\\m"));
@@ -68,6 +79,15 @@ TEST_F(ColourMatchingImportTest, AppendsTheFilesGroupsOnTheLastPage) {
     EXPECT_EQ(high, 10 + 9);
     EXPECT_EQ(core::MatchListTop, 10);
     ASSERT_TRUE(d.Screenshot("measure_formulation_import.png"));
+    // The first row of the page is record 11: its target is pictured, its empty trial is not.
+    gfx::Image shot;
+    ASSERT_TRUE(shot.Load(testkit::ScreenshotDir() / "measure_formulation_import.png"));
+    const ui::Window row = d.Control(kMeasureRowBoxFirst);
+    const ui::Rect r = row.GetWindowRect();
+    ui::Point at{r.left, r.top};
+    row.GetTopLevel().ScreenToClient(&at);
+    EXPECT_NE(shot.GetPixel(at.x + 30, at.y + 30), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(shot.GetPixel(at.x + 75, at.y + 30), gfx::RGB(0, 0, 0));
     d.Click(ui::IDCANCEL);
   });
   EXPECT_TRUE(prompts.Texts().empty());
