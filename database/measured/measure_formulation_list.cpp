@@ -279,6 +279,8 @@ int SaveMeasureFormulationRecords() {
   if (source == 0 || source == 1) core::AccessTargetData(work, core::kTargetRead);
   if (source == 0) core::AccessOutputData(work, core::kOutputReadAll, 0);
   core::AccessMeasureDataFile(core::kMeasureDataCreate, 0);
+  // Creating a missing companion counts it: the list's count is the main file's.
+  core::AccessMeasureDataFile(core::kMeasureDataCount, 0);
   int n = 0;
   for (int k = 0; k < core::kMatchListPickCount && core::MatchListPicks[k] != -1; ++k) {
     if (p + n >= core::kMeasuredListCapacity) {

@@ -195,6 +195,23 @@ TEST_F(MeasureFormulationTest, SaveAndLoadCarryTheMeasurementImageFileWhole) {
   EXPECT_FALSE(platform::fs::FileExists(Image(0, 1, 7)));
 }
 
+TEST_F(MeasureFormulationTest, SavingOverAnInnerRecordKeepsTheCountWhenTheCompanionIsNew) {
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(kFile, std::vector<std::uint8_t>(5 * 41200, 0)));
+  core::MeasureConditions.MeasureType = 3;  // the image companion does not exist yet
+  ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
+  ASSERT_TRUE(OpenMeasureFormulationList());
+  ASSERT_EQ(core::MeasureDataRecordCount, 5);
+  core::ClearMarks(core::MatchFileMarks);
+  core::MatchFileMarks[1] = core::kMarkSelected;
+  core::MatchListSource = 2;
+  core::MatchListPicks[0] = 1, core::MatchListPickSteps[0] = 0;
+  std::filesystem::remove(Host(core::CompanionPath(kFile, "mdat2")));
+  ASSERT_EQ(SaveMeasureFormulationRecords(), 1);
+  EXPECT_EQ(core::MeasureDataRecordCount, 5);
+  EXPECT_EQ(Stored(1).headers[0], "2CM/P");
+  EXPECT_EQ(core::MatchFileMarks[2], core::kMarkSelected);
+}
+
 TEST_F(MeasureFormulationTest, DataEditRunsTheEditorOnTheImageViewFilesAndWritesBackOnOk) {
   core::MeasureConditions.MeasureType = 7;
   ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
