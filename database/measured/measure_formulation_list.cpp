@@ -342,14 +342,16 @@ bool EditMeasureFormulationRecord(const std::function<int()>& run_editor) {
     return core::BuildSampleImagePath(core::kImageSourceDatabaseView, side, 0, 0, 0, view);
   };
   for (int side = 0; side < 2; ++side)
-    CopySide([i, side](int v) { return RecordImage(i, side, v); }, [side, &view_file](int v) { return view_file(side, v); });
+    CopySide([i, side](int v) { return RecordImage(i, side, v); },
+             [side, &view_file](int v) { return view_file(side, v); });
   if (run_editor() != platform::prompt::IDOK) return false;
   std::copy(record.begin(), record.end(), core::MeasureDataRecordBuffer);
   std::copy(images.begin(), images.end(), core::MeasureDataImageRecordBuffer);
   if (engine::SwapMeasuredDataSet(0, 2) != 0) return false;
   if (core::AccessMeasureDataFile(core::kMeasureDataWrite, i) != 0) return false;
   for (int side = 0; side < 2; ++side)
-    CopySide([side, &view_file](int v) { return view_file(side, v); }, [i, side](int v) { return RecordImage(i, side, v); });
+    CopySide([side, &view_file](int v) { return view_file(side, v); },
+             [i, side](int v) { return RecordImage(i, side, v); });
   return true;
 }
 

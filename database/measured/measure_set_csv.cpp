@@ -340,8 +340,32 @@ std::string CsvCellText(std::string_view text) {
 }
 
 double TextToDouble(std::string_view text) {
-  const std::string s(text);
-  return std::strtod(s.c_str(), nullptr);
+  // Only the characters of a decimal number are handed on, so texts such as "nan", "inf" or
+  // "0x1p3" from an outside file read as 0 (or their leading decimal digits), never as a
+  // value no measurement has.
+  std::size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  const std::size_t start = at;
+  auto digits = [&] {
+    const std::size_t from = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at > from;
+  };
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  bool any = digits();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    any = digits() || any;
+  }
+  if (!any) return 0.0;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    const std::size_t mark = at++;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (!digits()) at = mark;
+  }
+  const std::string number(text.substr(start, at - start));
+  const double v = std::strtod(number.c_str(), nullptr);
+  return std::isfinite(v) ? v : 0.0;
 }
 
 bool AnyMeasureRecordMarked() {
@@ -402,7 +426,8 @@ std::string ExportMeasureSet(char variant, const std::string& folder, const std:
     for (int i = 0; i < n; ++i) {
       if (core::MeasureSetMarks[i] == 0) continue;
       for (int k = 0; k < 4; ++k) {
-        const std::string from = core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, i, 0, 0, kMeasuredCsvImageViews[k]);
+        const std::string from =
+            core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, i, 0, 0, kMeasuredCsvImageViews[k]);
         const std::string to =
             platform::text::Format("%s\\IMD_%s_%05d%s.bmp", bmp_folder.c_str(), FileNameText(name).c_str(), i + 1,
                                    kMeasuredCsvImageEndings[k]);

@@ -84,13 +84,15 @@ std::optional<MeasuredCsvFile> ReadMeasuredCsv(const std::string& path) {
                                {kTextureSg45, kTextureSi45, kTextureSa45},
                                {kTextureSg75, kTextureSi75, kTextureSa75}};
       for (int a = 0; a < 3; ++a)
-        for (int k = 0; k < 3; ++k) r.texture[slots[a][k]] = static_cast<float>(TextToDouble(Field(g[rows[a]], sg + k)));
+        for (int k = 0; k < 3; ++k)
+          r.texture[slots[a][k]] = static_cast<float>(TextToDouble(Field(g[rows[a]], sg + k)));
       r.texture[kTextureG] = static_cast<float>(TextToDouble(Field(g[1], sg + 3)));
       r.has_texture = true;
     }
     if (nm400 >= 0) {
       for (int k = 0; k < 6; ++k)
-        for (int b = 0; b < bands; ++b) r.spectra[k][b] = static_cast<float>(TextToDouble(Field(g[k], nm400 + b)) / 100.0);
+        for (int b = 0; b < bands; ++b)
+          r.spectra[k][b] = static_cast<float>(TextToDouble(Field(g[k], nm400 + b)) / 100.0);
       r.has_spectra = true;
     }
   }
@@ -106,7 +108,8 @@ void CopyMeasuredCsvImages(const MeasuredCsvFile& csv, int number, const std::fu
   if (!platform::fs::FileExists(source(0))) return;
   for (int k = 0; k < 4; ++k) {
     const std::string from = source(k), to = target(kMeasuredCsvImageViews[k]);
-    written[kMeasuredCsvImageViews[k]] = !to.empty() && platform::fs::FileExists(from) && platform::fs::CopyFile(from, to);
+    written[kMeasuredCsvImageViews[k]] =
+        !to.empty() && platform::fs::FileExists(from) && platform::fs::CopyFile(from, to);
   }
 }
 
