@@ -1,6 +1,5 @@
 #include "database/measured/measure_formulation_csv.h"
 
-#include <cstring>
 #include <optional>
 
 #include "core/data/measure_data_files.h"
@@ -10,6 +9,7 @@
 #include "core/data/record_buffers.h"
 #include "core/data/sample_images.h"
 #include "database/measured/measured_csv_reader.h"
+#include "database/measured/measured_support.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -25,11 +25,10 @@ std::string RecordImage(int record, int side, int view) {
   return core::BuildSampleImagePath(core::kImageSourceMeasureFile, side, record, 0, 0, view);
 }
 
-// The record of a group in the buffers: a cleared record (formula ids none, companion
-// zero) with the target side filled.
+// The record of a group in the buffer: a cleared record (formula ids none) with the target
+// side filled.
 void BuildRecord(const MeasuredCsvGroup& group) {
   core::ClearMeasureDataRecord();
-  std::memset(core::MeasureDataImageRecordBuffer, 0, sizeof core::MeasureDataImageRecordBuffer);
   const std::span<std::uint8_t> record(core::MeasureDataRecordBuffer);
   codec::PutText(group.id, record, layout::kName, 64);
   codec::PutText(group.comment, record, layout::kComment, layout::kCommentSize);
@@ -56,7 +55,8 @@ int ImportMeasureFormulationCsv(const std::string& path) {
       break;
     }
     BuildRecord(group);
-    if (core::AccessMeasureDataFile(core::kMeasureDataWrite, target) != 0) break;
+    // The image companion's record stays empty (a sparse extension, not 70 KB of zeros each).
+    if (WriteMeasureFormulationRecordWithEmptyCompanion(target) != 0) break;
     // The new index keeps only the images that arrive now, on either side.
     bool written[8] = {};
     CopyMeasuredCsvImages(*csv, group.number, [target](int view) { return RecordImage(target, 0, view); }, written);
