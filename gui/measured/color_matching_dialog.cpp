@@ -10,6 +10,7 @@
 #include "core/data/measured_lists.h"
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
+#include "database/measured/measure_formulation_csv.h"
 #include "database/measured/measure_formulation_list.h"
 #include "database/measured/measure_set_list.h"
 #include "gui/graphs/flake_painters.h"
@@ -308,9 +309,9 @@ void CColorMatchingData::OnSave() {
   Redraw();
 }
 
-// The record is edited with the database entry editor, which this build does not have;
-// nothing is read or written.
-void CColorMatchingData::OnDataEdit() { measured::RunDatabaseEntryEditor(); }
+void CColorMatchingData::OnDataEdit() {
+  if (database::EditMeasureFormulationRecord(measured::RunDatabaseEntryEditor)) Redraw();
+}
 
 void CColorMatchingData::OnExportText() {
   int terms[12];
@@ -330,7 +331,14 @@ void CColorMatchingData::OnExportTermSet() {
 }
 
 void CColorMatchingData::OnImport() {
-  platform::prompt::MessageBox("The CSV import of the measure-and-formulation file is not available in this build.");
+  platform::prompt::FileRequest request;
+  request.default_extension = "csv";
+  request.initial_name = "*.csv";
+  const auto path = platform::prompt::PickFile(request);
+  if (!path || database::ImportMeasureFormulationCsv(*path) == -1) return;
+  UpdateScrollRange();
+  core::MatchListSelectMode = 0;
+  Redraw();
 }
 
 void CColorMatchingData::OnOption() {

@@ -32,6 +32,7 @@ class Spectra2Window : public ::testing::Test {
     core::SettingsBlock.IlluminantIndexSetting = -1;
     core::MeasureConditions.MeasureType = 0;
     core::SpectralViewMode = 0;
+    core::ClearMeasurementResult();  // another test may have left a filled slot
   }
   void TearDown() override {
     core::CurrentInstrumentModel = 0;
