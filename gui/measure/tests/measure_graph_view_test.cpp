@@ -204,6 +204,26 @@ TEST_F(GraphView, LabViewWithZeroScalesPutsEveryPointOnTheCentre) {
   for (const auto& c : drawing.centres) EXPECT_EQ(c, (std::pair<int, int>{200, 150}));
 }
 
+TEST_F(GraphView, LabViewLeavesOutWhatLiesBehindTheEye) {
+  auto white_lines = [] {
+    auto dc = gfx::Canvas::Recording({400, 300});
+    PaintLabView(*dc, {400, 300});
+    int lines = 0;
+    bool white = false;
+    for (const std::string& c : dc->Calls()) {
+      if (c.rfind("SelectPen(", 0) == 0) white = c.find("RGB(255,255,255)") != std::string::npos;
+      if (white && c.rfind("LineTo(", 0) == 0) ++lines;
+    }
+    return lines;
+  };
+  // Seen from above: the L* arrow's tip lies 1300 units towards the eye at 5000.
+  core::View3DState = {0, 0, -1000, 1, 1, 1, 90, 0, 90, 5000};
+  EXPECT_EQ(white_lines(), 3);
+  // Magnified five times it would lie behind the eye and mirror: the arrow is left out.
+  core::View3DState.scaleX = core::View3DState.scaleY = core::View3DState.scaleZ = 5;
+  EXPECT_EQ(white_lines(), 0);
+}
+
 struct Preset {
   int button;
   double distance, offsets[3], elevation, azimuth;
@@ -371,6 +391,36 @@ TEST_F(GraphView, DragsMoveTheBarsByWholeStepsAndCaptureOnlyForTheNamedWindows) 
     EXPECT_EQ(bar(kMeasureAzimuthBar), 361);
     d.Click(ui::IDCANCEL);
   });
+}
+
+// The slot panel takes its edges in the measurement window, not in the Vexa window; a drag
+// starts only strictly inside the graph.
+TEST_F(GraphView, SlotRowAndGraphEdges) {
+  auto script = [](bool edge_toggles) {
+    return [edge_toggles](testkit::Driver& d) {
+      const ui::Rect slots = PaneRect(d, kMeasureSlotPane);
+      const int row1 = slots.top + slots.Height() * 3 / 16;
+      core::SlotUse[0] = 1;
+      d.LeftClickAt({slots.left, row1});
+      EXPECT_EQ(core::SlotUse[0], edge_toggles ? 2 : 1);
+      d.LeftClickAt({slots.left + 5, row1});
+      EXPECT_EQ(core::SlotUse[0], edge_toggles ? 1 : 2);
+      const ui::Rect graph = PaneRect(d, kMeasureGraphPane);
+      d.Mouse(ui::WM_LBUTTONDOWN, {graph.left, graph.top + 20}, ui::MK_LBUTTON);
+      EXPECT_FALSE(d.HasCapture());
+      d.Mouse(ui::WM_LBUTTONUP, {graph.left, graph.top + 20});
+      d.Mouse(ui::WM_LBUTTONDOWN, {graph.left + 1, graph.top + 20}, ui::MK_LBUTTON);
+      EXPECT_TRUE(d.HasCapture());
+      d.Mouse(ui::WM_LBUTTONUP, {graph.left + 1, graph.top + 20});
+      d.Click(ui::IDCANCEL);
+    };
+  };
+  {
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, script(true));
+  }
+  CZQMeasureDlgMarrett vexa;
+  testkit::RunModal(vexa, script(false));
 }
 
 TEST_F(GraphView, WheelMovesThePerspectiveOfThePopup) {
