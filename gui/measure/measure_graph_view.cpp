@@ -502,7 +502,7 @@ bool CZQMeasureDlg::OnMouseWheel(unsigned flags, short delta, ui::Point pt) {
 }
 
 void CZQMeasureDlg::OnLButtonDblClk(unsigned flags, ui::Point pt) {
-  if (Inside(ViewArea(), pt) && (core::MeasureGraphMode == 0 || core::MeasureGraphMode == 1) && view_settings_ &&
+  if (Inside(ControlRect(kMeasureGraphPane), pt) && (core::MeasureGraphMode == 0 || core::MeasureGraphMode == 1) && view_settings_ &&
       *view_settings_) {
     const gfx::Rect pane = graph_pane_.GetWindowRect();
     view_settings_->SetWindowPos(ui::ZOrder::kTopMost, pane.left - 360, pane.top, 0, 0,
