@@ -211,10 +211,7 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   virtual platform::gfx::Rect ViewArea() const;
   // The slot panel in client pixels and whether its edges belong to it.
   virtual platform::gfx::Rect SlotBox(bool& inclusive) const;
-  // The window's bars and its pop-up, for the variant window.
-  platform::ui::ScrollBar& AzimuthBar() { return azimuth_bar_; }
-  platform::ui::ScrollBar& ElevationBar() { return elevation_bar_; }
-  platform::ui::ScrollBar& MagnificationBar() { return magnification_bar_; }
+  // A control's rectangle in client pixels.
   platform::gfx::Rect ControlRect(int id) const;
 
  private:
