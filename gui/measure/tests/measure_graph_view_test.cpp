@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -97,9 +100,50 @@ LabDrawing DrawLab() {
   return out;
 }
 
+// The globals these tests change, given back afterwards so that later tests find them as
+// they were.
+struct SavedState {
+  SavedState() {
+    const auto& g = core::SettingsBlock.WorkingGeometry;
+    for (int i = 0; i < 10; ++i) {
+      geometry[i][0] = g.IncidenceTheta[i];
+      geometry[i][1] = g.IncidencePhi[i];
+      geometry[i][2] = g.DetectionTheta[i];
+      geometry[i][3] = g.DetectionPhi[i];
+      kinds[i] = core::SettingsBlock.GeometryKinds[i];
+    }
+  }
+  ~SavedState() {
+    auto& g = core::SettingsBlock.WorkingGeometry;
+    for (int i = 0; i < 10; ++i) {
+      g.IncidenceTheta[i] = geometry[i][0];
+      g.IncidencePhi[i] = geometry[i][1];
+      g.DetectionTheta[i] = geometry[i][2];
+      g.DetectionPhi[i] = geometry[i][3];
+      core::SettingsBlock.GeometryKinds[i] = kinds[i];
+    }
+    core::MeasureConditions = conditions;
+    core::CurrentWork = work;
+    core::CurrentInstrumentModel = model;
+    core::SettingsBlock.IlluminantIndexSetting = illuminant;
+    core::View3DState = view;
+    core::VexaView = vexa_view;
+    core::MeasureGraphMode = 0;
+  }
+  float geometry[10][4] = {};
+  std::int32_t kinds[10] = {};
+  core::MeasureConditionsRecord conditions = core::MeasureConditions;
+  std::int32_t work = core::CurrentWork;
+  std::int32_t model = core::CurrentInstrumentModel;
+  decltype(core::SettingsBlock.IlluminantIndexSetting) illuminant = core::SettingsBlock.IlluminantIndexSetting;
+  core::View3DStateRecord view = core::View3DState;
+  decltype(core::VexaView) vexa_view = core::VexaView;
+};
+
 class GraphView : public ::testing::Test {
  protected:
   void SetUp() override {
+    saved_ = std::make_unique<SavedState>();
     core::CurrentWork = -1;                            // the current illuminant and observer:
     core::SettingsBlock.IlluminantIndexSetting = -1;  // D65 and the 10-degree observer
     core::CurrentInstrumentModel = 12;  // no reader thread
@@ -112,8 +156,10 @@ class GraphView : public ::testing::Test {
   void TearDown() override {
     core::ClearMeasurementResult();
     core::ClearMeasurementSlotValues();
-    core::MeasureGraphMode = 0;
+    std::fill(std::begin(core::SlotUse), std::end(core::SlotUse), 0);
+    saved_.reset();
   }
+  std::unique_ptr<SavedState> saved_;
   testkit::Prompts prompts;
 };
 
