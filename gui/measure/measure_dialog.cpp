@@ -86,8 +86,10 @@ constexpr ui::ControlTemplate kControls[] = {
     {kMeasureColorDifference, ControlKind::kButton, "Color Difference", 542, 104, 114, 14, kTab},
     {kMeasureGraphPane, ControlKind::kFrame, "", 4, 128, 190, 110, kPane},
     {kMeasureElevationBar, ControlKind::kScrollBar, "", 196, 128, 8, 110, ui::SBS_VERT},
-    {kMeasureAzimuthBar, ControlKind::kScrollBar, "", 4, 240, 190, 8},
-    {kMeasureMagnificationBar, ControlKind::kScrollBar, "", 4, 250, 190, 8},
+    {kMeasureAzimuthBar, ControlKind::kScrollBar, "", 4, 240, 150, 8},
+    {kMeasureMagnificationBar, ControlKind::kScrollBar, "", 4, 250, 150, 8},
+    {kMeasureGraphRef, ControlKind::kButton, "Ref.", 156, 239, 38, 10, kTab},
+    {kMeasureGraphLab, ControlKind::kButton, "L*a*b*", 156, 249, 38, 10, kTab},
     {kMeasureImagePane, ControlKind::kFrame, "", 208, 128, 200, 114, kPane},
     {kMeasureAnalysisPane, ControlKind::kFrame, "", 412, 128, 126, 114, kPane},
     {kMeasureViewTri, ControlKind::kButton, "TRI", 542, 128, 56, 14, kTab},
@@ -394,14 +396,7 @@ void CZQMeasureDlg::DoDataExchange(ui::DataExchange& dx) {
 bool CZQMeasureDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   background_brush_ = gfx::Brush::Solid(RGB(95, 95, 95));
-  core::MeasureGraphMode = 0;
-  for (ui::ScrollBar* bar : {&azimuth_bar_, &elevation_bar_}) {
-    bar->SetScrollRange(0, 720);
-    bar->SetScrollPos(360);
-  }
-  magnification_bar_.SetScrollRange(0, 400);
-  magnification_bar_.SetScrollPos(100);
-  ApplyViewPreset(0);
+  InitGraphView();
 
   const int kind = core::MeasurementResult.ViewerArgs[0];
   const int part = core::MeasurementResult.ViewerArgs[2];
@@ -1218,25 +1213,6 @@ void CZQMeasureDlg::OnDetail() {
 }
 void CZQMeasureDlg::OnSurfaceMeasure() { CZQMeasureDialogRA532H(*this).DoModal(); }
 
-void CZQMeasureDlg::OnLButtonDown(unsigned /*flags*/, ui::Point pt) {
-  gfx::Rect pane = slot_pane_.GetWindowRect();
-  ScreenToClient(&pane);
-  if (pt.x < pane.left || pt.x >= pane.right || pt.y < pane.top || pt.y >= pane.bottom) return;
-  const double row_height = pane.Height() / 8.0;
-  const int row = static_cast<int>((pt.y - pane.top) / row_height);
-  if (row < 1 || row > kSlots) return;
-  int& use = core::SlotUse[row - 1];
-  if (use == 1) {
-    use = 2;
-  } else if (use == 2) {
-    use = 1;
-  } else {
-    return;
-  }
-  UpdateResultAverage();
-  RepaintData();
-}
-
 gfx::Brush CZQMeasureDlg::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
   gfx::Brush brush = Dialog::OnCtlColor(dc, wnd, ctl_color);
   if (ctl_color == ui::CTLCOLOR_DLG) return background_brush_;
@@ -1502,92 +1478,6 @@ void CZQMeasureDlg::DrawValuesPanel() {
     dc.SetTextColor(RGB(100, 200, 200));
     dc.TextOut(10, 111, Format("Gloss:%6.2f", core::MeasurementResult.SurfaceValues[0]));
   }
-}
-
-void CZQMeasureDlg::RedrawGraph() {
-  if (core::MeasureGraphMode == 1) {
-    DrawFlopLabGraph(graph_pane_, graph_pane_.GetClientRect());
-    return;
-  }
-  // The geometries the graph shows, by their signed aspecular angle, ascending (equal angles
-  // keep their order).
-  struct Row {
-    int geometry;
-    float angle;
-  };
-  Row rows[10];
-  int count = 0;
-  const auto& geometry = core::SettingsBlock.WorkingGeometry;
-  for (int g = 0; g < 10; ++g) {
-    if (!In(core::SettingsBlock.GeometryKinds[g], {3, 4, 7, 8})) continue;
-    const float in[4] = {geometry.IncidenceTheta[g], geometry.IncidencePhi[g], geometry.DetectionTheta[g],
-                         geometry.DetectionPhi[g]};
-    float out[4] = {};
-    core::NormaliseGeometry(in, out);
-    rows[count++] = {g, out[2]};
-  }
-  if (count == 0) return;
-  for (int k = 0; k + 1 < count; ++k)
-    for (int l = k + 1; l < count; ++l)
-      if (rows[k].angle > rows[l].angle) std::swap(rows[k], rows[l]);
-  core::AngleSpectra spectra[2] = {};
-  float angles[10] = {};
-  for (int i = 0; i < count; ++i) {
-    spectra[0][i] = core::MeasurementResult.Spectra[rows[i].geometry];
-    angles[i] = rows[i].angle;
-  }
-  DrawReflectanceGraph(graph_pane_, graph_pane_.GetClientRect(), spectra, angles, count, 0);
-}
-
-void CZQMeasureDlg::ApplyViewPreset(int button) {
-  struct Preset {
-    double elevation, azimuth;
-    int bar_azimuth, bar_elevation;
-  };
-  static constexpr Preset kPresets[2][4] = {
-      {{15, -45, 360, 375}, {90, 270, 315, 450}, {0, 270, 315, 360}, {0, 0, 405, 360}},
-      {{15, -45, 360, 375}, {90, 90, 495, 450}, {0, 90, 495, 360}, {0, 0, 405, 360}},
-  };
-  const int mode = core::MeasureGraphMode == 1 ? 1 : 0;
-  const Preset& p = kPresets[mode][std::clamp(button, 0, 3)];
-  core::View3DStateRecord& view = core::View3DState;
-  view.viewerDistance = mode == 0 ? 1500 : 5000;
-  view.offsetX = mode == 0 ? -150 : 0;
-  view.offsetY = mode == 0 ? -150 : 0;
-  view.offsetZ = mode == 0 ? -150 : -1000;
-  view.tiltAngle = p.elevation;
-  view.rollAngle = 0;
-  view.turnAngle = p.azimuth;
-  view.scaleX = view.scaleY = view.scaleZ = 1;
-  azimuth_bar_.SetScrollPos(p.bar_azimuth);
-  elevation_bar_.SetScrollPos(p.bar_elevation);
-  magnification_bar_.SetScrollPos(100);
-}
-
-void CZQMeasureDlg::OnViewButton(int id) {
-  ApplyViewPreset(id - kMeasureViewTri);
-  RedrawGraph();
-}
-
-void CZQMeasureDlg::OnHScroll(int code, int pos, ui::ScrollBar bar) {
-  const bool azimuth = bar == azimuth_bar_;
-  if (!azimuth && !(bar == magnification_bar_)) return;
-  const int position = StepScrollPosition(bar.GetScrollPos(), code, pos, azimuth ? 720 : 400);
-  bar.SetScrollPos(position);
-  if (azimuth) {
-    core::View3DState.turnAngle = position - 405;
-  } else {
-    core::View3DState.scaleX = core::View3DState.scaleY = core::View3DState.scaleZ = position / 100.0;
-  }
-  RedrawGraph();
-}
-
-void CZQMeasureDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
-  if (!(bar == elevation_bar_)) return;
-  const int position = StepScrollPosition(bar.GetScrollPos(), code, pos, 720);
-  bar.SetScrollPos(position);
-  core::View3DState.tiltAngle = position - 360;
-  RedrawGraph();
 }
 
 void CZQMeasureDlg::AccessSampleImage(int mode, int kind) {
@@ -2028,7 +1918,9 @@ const ui::MessageMap* CZQMeasureDlg::GetMessageMap() const {
           M::Clicked(kMeasureSetting, &CZQMeasureDlg::OnSetting),
           M::Clicked(kMeasureCopy, &CZQMeasureDlg::OnCopy),
           M::SelChange(kMeasureInstrumentCombo, &CZQMeasureDlg::OnInstrumentChange),
-          M::ClickedRange(kMeasureViewTri, kMeasureViewTri + 3, &CZQMeasureDlg::OnViewButton),
+          M::ClickedRange(kMeasureViewTri, kMeasureViewTri + 3, &CZQMeasureDlg::OnViewPreset),
+          M::Clicked(kMeasureGraphRef, &CZQMeasureDlg::OnGraphReflectance),
+          M::Clicked(kMeasureGraphLab, &CZQMeasureDlg::OnGraphLab),
           M::HScroll(&CZQMeasureDlg::OnHScroll),
           M::VScroll(&CZQMeasureDlg::OnVScroll),
           M::ClickedRange(kMeasureImage1, kMeasureImage1, &CZQMeasureDlg::OnPickImage),
@@ -2057,6 +1949,15 @@ const ui::MessageMap* CZQMeasureDlg::GetMessageMap() const {
           M::Paint(&CZQMeasureDlg::OnPaint),
           M::CtlColor(&CZQMeasureDlg::OnCtlColor),
           M::Mouse(ui::WM_LBUTTONDOWN, &CZQMeasureDlg::OnLButtonDown),
+          M::Mouse(ui::WM_LBUTTONUP, &CZQMeasureDlg::OnLButtonUp),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQMeasureDlg::OnLButtonDblClk),
+          M::Mouse(ui::WM_MOUSEMOVE, &CZQMeasureDlg::OnMouseMove),
+          M::Mouse(ui::WM_RBUTTONDOWN, &CZQMeasureDlg::OnRButtonDown),
+          M::Mouse(ui::WM_RBUTTONUP, &CZQMeasureDlg::OnRButtonUp),
+          M::MouseWheel(&CZQMeasureDlg::OnMouseWheel),
+          M::CopyData(&CZQMeasureDlg::OnCopyData),
+          M::Message(kViewRedrawMessage, &CZQMeasureDlg::OnViewRedrawRequest),
+          M::Destroy(&CZQMeasureDlg::OnDestroy),
       });
   return &map;
 }

@@ -155,6 +155,7 @@ bool CZQMeasureDlgMarrett::OnInitDialog() {
   for (const char* entry : {"100", "50", "25", "12"}) data_set_combo_.AddString(entry);
   data_set_combo_.SetCurSel(core::VexaDataSet);
   std::memset(core::LProjectionHistogram, 0, sizeof core::LProjectionHistogram);
+  ApplyViewPreset(0);  // the view controls start on the measurement graph
   return true;
 }
 
