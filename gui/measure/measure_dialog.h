@@ -100,6 +100,10 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void OnPaint();
   platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
   void OnLButtonDown(unsigned flags, platform::ui::Point pt);
+  // Over the graph the view-settings pop-up; over the spectral panel the BYK-mac file list.
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  // The explanation picture of the window region under the point.
+  void OnRButtonDblClk(unsigned flags, platform::ui::Point pt);
   void OnColorDifference();
   void OnSetting();
   void OnCopy();
@@ -136,6 +140,10 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void DrawStatusMessage(int kind);
   // The LCTF camera import of models 22 and 23 from the chosen "*.spi" path.
   void LoadLctfSpiFile(const std::string& path);
+  // The data-file list of BYK-mac files (models 12, 13, 14 only).
+  void OpenDataFileList();
+  // Shows the view-settings pop-up beside the graph when the point lies on the graph pane.
+  void ShowViewSettingsPopup(platform::ui::Point pt);
 
   // --- the panes
   void DrawInstrumentPicture();
@@ -144,6 +152,8 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void DrawValuesPanel();
   void RedrawGraph();
   void DrawImagePanel();
+  // The four pictures of the Micro Tri Effect models in the image pane.
+  void DrawTriEffectImages();
   void DrawAnalysisPanel();
   void DrawSelectorLamps();
   // The CM36-dG's settings as it reports them, in the analysis pane.
@@ -170,6 +180,9 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   // Whether OK stores the BYK instrument pictures of models 41 and 42 (the Vexa window has no
   // such image kinds).
   bool stores_instrument_images_ = true;
+  // The Vexa window: its picture table ends at model 42, its values and analysis panes show
+  // no Spectra2, CM36-dG or Micro Tri Effect blocks, and "Setting" serves fewer models.
+  bool vexa_window_ = false;
 
  private:
   // The "TRI", "AB", "LA", "LB" views (0..3) for the graph mode shown.
