@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "appearance/cg/cg_output.h"
+#include "core/colour/cielab.h"
 #include "core/data/data_file_picker.h"
 #include "core/data/data_paths.h"
 #include "core/data/graph_view_state.h"
@@ -548,6 +549,50 @@ TEST_F(SideHandlers, CgOutputWritesTheResultThroughTheAppearanceOutput) {
   const auto direct = platform::fs::ReadWholeFile(out.string());
   ASSERT_TRUE(direct);
   EXPECT_TRUE(*direct == *written);
+}
+
+TEST_F(SideHandlers, CgOutputOfAColourOnlyResultPassesItsXyzRowByRow) {
+  core::SettingsBlock.CgOutputTypeSetting = 2;  // the five-angle table takes the XYZ when there are no spectra
+  core::SettingsBlock.BrdfResourceSetting = 0;
+  core::CurrentWork = 0;
+  platform::text::CopyToField("LABONLY", core::WorkTable[0].Name);
+  const fs::path out = platform::fs::HostPath("c:\\Corvane\\BRDF\\LABONLY.pbrdf");
+  const int geometries = core::SlotGeometryCount();
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (int g = 0; g < geometries; ++g) {
+      core::ResultLab[g][0] = 90.0 - 12 * g;
+      core::ResultLab[g][1] = 2.0 * g;
+      core::ResultLab[g][2] = -5.0 + g;
+    }
+    d.Click(kMeasureCgOutput);
+    d.Click(ui::IDCANCEL);
+  });
+  const auto written = platform::fs::ReadWholeFile(out.string());
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->size(), 1572916u);
+
+  fs::remove(out);
+  std::vector<appearance::MeasurementRow> spectra(appearance::kCgRows, appearance::MeasurementRow{});
+  std::vector<core::ColourTriple> xyz(appearance::kCgRows, core::ColourTriple{});
+  for (int g = 0; g < geometries; ++g) {
+    const core::ColourTriple lab{90.0 - 12 * g, 2.0 * g, -5.0 + g};
+    core::LabToXYZ(lab, xyz[g], core::kIlluminantCurrent, core::kObserverCurrent);
+  }
+  float bands[21] = {}, texture[10] = {};
+  appearance::CgSample sample{spectra.data(), xyz.data(), bands, texture};
+  appearance::ExportCgMaterial(sample);
+  const auto direct = platform::fs::ReadWholeFile(out.string());
+  ASSERT_TRUE(direct);
+  EXPECT_TRUE(*direct == *written);
+  // Without any result the table stays empty, so the colours did reach the output.
+  fs::remove(out);
+  std::fill(xyz.begin(), xyz.end(), core::ColourTriple{});
+  appearance::ExportCgMaterial(sample);
+  const auto empty = platform::fs::ReadWholeFile(out.string());
+  ASSERT_TRUE(empty);
+  EXPECT_FALSE(*empty == *written);
+  std::memset(core::WorkTable[0].Name, 0, sizeof core::WorkTable[0].Name);
 }
 
 TEST_F(SideHandlers, VexaWindowLeavesOutTheSpectra2BlockTheStandardWindowShows) {
