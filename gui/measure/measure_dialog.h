@@ -124,6 +124,8 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void OnDestroy();
   void OnGraphReflectance() { SetGraphMode(0); }
   void OnGraphLab() { SetGraphMode(1); }
+  // The explanation picture of the window region under the point.
+  void OnRButtonDblClk(unsigned flags, platform::ui::Point pt);
   void OnColorDifference();
   void OnSetting();
   void OnCopy();
@@ -160,6 +162,10 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void DrawStatusMessage(int kind);
   // The LCTF camera import of models 22 and 23 from the chosen "*.spi" path.
   void LoadLctfSpiFile(const std::string& path);
+  // The data-file list of BYK-mac files (models 12, 13, 14 only).
+  void OpenDataFileList();
+  // Shows the view-settings pop-up beside the graph when the point lies on the graph pane.
+  void ShowViewSettingsPopup(platform::ui::Point pt);
 
   // --- the panes
   void DrawInstrumentPicture();
@@ -170,6 +176,8 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void DrawReflectanceView();
   void DrawLabView();
   void DrawImagePanel();
+  // The four pictures of the Micro Tri Effect models in the image pane.
+  void DrawTriEffectImages();
   void DrawAnalysisPanel();
   void DrawSelectorLamps();
   // The CM36-dG's settings as it reports them, in the analysis pane.
@@ -196,6 +204,9 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   // Whether OK stores the BYK instrument pictures of models 41 and 42 (the Vexa window has no
   // such image kinds).
   bool stores_instrument_images_ = true;
+  // The Vexa window: its picture table ends at model 42, its values and analysis panes show
+  // no Spectra2, CM36-dG or Micro Tri Effect blocks, and "Setting" serves fewer models.
+  bool vexa_window_ = false;
 
   // The "TRI", "AB", "LA", "LB" views (0..3) for the graph mode shown, with the redraw.
   virtual void ApplyViewPreset(int button);

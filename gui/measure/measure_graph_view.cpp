@@ -501,14 +501,13 @@ bool CZQMeasureDlg::OnMouseWheel(unsigned flags, short delta, ui::Point pt) {
   return Dialog::OnMouseWheel(flags, delta, pt);
 }
 
-void CZQMeasureDlg::OnLButtonDblClk(unsigned flags, ui::Point pt) {
+void CZQMeasureDlg::ShowViewSettingsPopup(ui::Point pt) {
   if (Inside(ControlRect(kMeasureGraphPane), pt) && (core::MeasureGraphMode == 0 || core::MeasureGraphMode == 1) && view_settings_ &&
       *view_settings_) {
     const gfx::Rect pane = graph_pane_.GetWindowRect();
     view_settings_->SetWindowPos(ui::ZOrder::kTopMost, pane.left - 360, pane.top, 0, 0,
                                  ui::SWP_NOSIZE | ui::SWP_SHOWWINDOW);
   }
-  Dialog::OnLButtonDblClk(flags, pt);
 }
 
 // --- the pop-up's messages; both answer 1, since a 0 makes the pop-up report an error

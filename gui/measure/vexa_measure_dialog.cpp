@@ -118,6 +118,7 @@ int RunMeasurementWindow(ui::Window parent) {
 
 CZQMeasureDlgMarrett::CZQMeasureDlgMarrett(ui::Window parent) : CZQMeasureDlg(Template(), parent) {
   stores_instrument_images_ = false;
+  vexa_window_ = true;
 }
 
 void CZQMeasureDlgMarrett::DoDataExchange(ui::DataExchange& dx) {

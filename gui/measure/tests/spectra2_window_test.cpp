@@ -29,6 +29,7 @@ using gfx::RGB;
 class Spectra2Window : public ::testing::Test {
  protected:
   void SetUp() override {
+    core::ClearMeasurementResult();  // an earlier test may leave filled slots
     core::SettingsBlock.IlluminantIndexSetting = -1;
     core::MeasureConditions.MeasureType = 0;
     core::SpectralViewMode = 0;
