@@ -37,7 +37,7 @@ using measured_list::kButtonW;
 
 #define TERM(k) {kMatchTermBoxes[k], ControlKind::kFrame, "", kPanelX + (k) * 20, 420, 16, 12, 0, 0, ui::kPixels}
 
-constexpr auto kControls = measured_list::Join(
+constexpr auto kControls = JoinControls(
     measured_list::RowControls(kRowW), measured_list::PanelControls(kRowW, kPanelX),
     std::to_array<ui::ControlTemplate>({
         Button(kPanelX, kMatchExportTextId, "Export (txt)", 0, 6),

@@ -50,7 +50,7 @@ using measured_list::kButtonW;
   {kMeasureItemButtons[k], ControlKind::kButton, text, kPanelX + (k) * 27, 480, 24, 22, 0, 0, ui::kPixels},          \
       {kMeasureItemBoxes[k], ControlKind::kFrame, "", kPanelX + (k) * 27, 506, 24, 10, 0, 0, ui::kPixels}
 
-constexpr auto kControls = measured_list::Join(
+constexpr auto kControls = JoinControls(
     measured_list::RowControls(kRowW), measured_list::PanelControls(kRowW, kPanelX),
     std::to_array<ui::ControlTemplate>({
         Button(kPanelX, kMeasureExportAId, "Export A", 0, 6),

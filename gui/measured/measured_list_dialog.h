@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/data/measured_lists.h"
+#include "gui/measured/control_tables.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
@@ -107,18 +108,6 @@ constexpr platform::ui::ControlTemplate ReturnButton(int panel_x) {
   namespace ui = platform::ui;
   return {ui::IDCANCEL, ui::ControlKind::kButton, "Return", panel_x, 740, 2 * kButtonW + 6, 40, ui::WS_TABSTOP, 0,
           ui::kPixels};
-}
-
-template <std::size_t A, std::size_t B, std::size_t C>
-constexpr std::array<platform::ui::ControlTemplate, A + B + C> Join(
-    const std::array<platform::ui::ControlTemplate, A>& a, const std::array<platform::ui::ControlTemplate, B>& b,
-    const std::array<platform::ui::ControlTemplate, C>& c) {
-  std::array<platform::ui::ControlTemplate, A + B + C> all{};
-  std::size_t n = 0;
-  for (const auto& t : a) all[n++] = t;
-  for (const auto& t : b) all[n++] = t;
-  for (const auto& t : c) all[n++] = t;
-  return all;
 }
 
 }  // namespace measured_list
