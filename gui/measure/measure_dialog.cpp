@@ -1286,7 +1286,9 @@ void CZQMeasureDlg::OnSurfaceMeasure() { CZQMeasureDialogRA532H(*this).DoModal()
 
 void CZQMeasureDlg::OnLButtonDblClk(unsigned flags, ui::Point pt) {
   ShowViewSettingsPopup(pt);
-  if (pt.x > 10 && pt.x < 311 && pt.y > 10 && pt.y < 219) OpenDataFileList();
+  // The file list answers a double-click on the instrument picture, wherever the layout puts it.
+  const gfx::Rect picture = ControlRect(kMeasurePicturePane);
+  if (picture.left < pt.x && pt.x < picture.right && picture.top < pt.y && pt.y < picture.bottom) OpenDataFileList();
   Dialog::OnLButtonDblClk(flags, pt);
 }
 

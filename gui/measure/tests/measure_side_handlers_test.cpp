@@ -383,17 +383,24 @@ TEST_F(SideHandlers, RightDoubleClickOpensTheExplanationOfItsZone) {
 
 TEST_F(SideHandlers, LeftDoubleClickOpensTheBykMacFileListForModels12To14Only) {
   core::DataFilePickerMode = 0;
+  // Points relative to the instrument picture: strictly inside opens, its edges do not.
+  enum Where { kTopLeft, kBottomRight, kMiddle, kLeftEdge, kBottomEdge };
   struct Case {
     int model;
-    ui::Point pt;
+    Where where;
     bool opens;
   };
-  const Case cases[] = {{13, {11, 11}, true}, {12, {310, 218}, true}, {14, {100, 100}, true},
-                        {13, {10, 100}, false}, {13, {100, 219}, false}, {19, {100, 100}, false}};
+  const Case cases[] = {{13, kTopLeft, true},   {12, kBottomRight, true}, {14, kMiddle, true},
+                        {13, kLeftEdge, false}, {13, kBottomEdge, false}, {19, kMiddle, false}};
   for (const Case& c : cases) {
     SetModel(c.model);
     CZQMeasureDlg dlg;
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      ui::Rect r = d.Control(kMeasurePicturePane).GetWindowRect();
+      d.dialog().ScreenToClient(&r);
+      const int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
+      const ui::Point at[] = {{r.left + 1, r.top + 1}, {r.right - 1, r.bottom - 1}, {mx, my}, {r.left, my}, {mx, r.bottom}};
+      const ui::Point pt = at[c.where];
       int mode = -1;
       std::string caption;
       if (c.opens) {
@@ -403,7 +410,7 @@ TEST_F(SideHandlers, LeftDoubleClickOpensTheBykMacFileListForModels12To14Only) {
           e.Click(ui::IDCANCEL);
         });
       }
-      d.DoubleClickAt(c.pt);
+      d.DoubleClickAt(pt);
       EXPECT_EQ(testkit::PendingModalScripts(), 0u) << c.model;
       if (c.opens) {
         EXPECT_EQ(mode, 12) << c.model;
