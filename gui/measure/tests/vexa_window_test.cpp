@@ -28,6 +28,7 @@
 #include "instruments/reader_thread.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
+#include "gui/common/tests/ui_test_support.h"
 #include "platform/testkit/driver.h"
 
 namespace gui {
@@ -69,7 +70,7 @@ void ResetViewState() {
 class VexaWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("vexa-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = testing::UniqueTempFolder("vexa-window");
     fs::remove_all(root_);
     for (int a : {20, 40, 60}) Angle(a);
     ResetViewState();
