@@ -16,6 +16,14 @@
 
 namespace gui::testing {
 
+// A folder under the temporary directory of this test alone: the process id keeps two runs at
+// once (and two test programs) apart, the test's name the tests of one run. Kept short, as the
+// windows refuse image paths of 128 characters or more.
+inline std::filesystem::path UniqueTempFolder(const std::string& prefix) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" + info->name());
+}
+
 class DriveRootTest : public ::testing::Test {
  protected:
   void SetUp() override {

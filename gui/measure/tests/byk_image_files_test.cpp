@@ -20,6 +20,7 @@
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "platform/fs/fs.h"
+#include "gui/common/tests/ui_test_support.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::measure {
@@ -34,8 +35,7 @@ std::string ResultPath(int slot) { return std::string(&core::MeasurementResult.T
 class BykImages : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("byk-images-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder_ = testing::UniqueTempFolder("byk-images");
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     core::DataPathTable.ImageDataFolder = folder_.string();
@@ -81,7 +81,7 @@ TEST_F(BykImages, BykMacFilesLoadByMeasureTypeAndStopAtTheFirstMissing) {
       {3, false, {true, true, true, true}},     {3, true, {false, true, false, false}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "type " << c.type << (c.missing_45 ? " without 45" : ""));
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << (c.missing_45 ? " without 45" : ""));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     Save("BYKMac_di.bmp", 64, 48, RGB(10, 0, 0));

@@ -18,6 +18,7 @@
 #include "instruments/byk_mac.h"
 #include "instruments/instrument_models.h"
 #include "platform/gfx/image.h"
+#include "gui/common/tests/ui_test_support.h"
 #include "platform/testkit/driver.h"
 
 namespace gui {
@@ -56,8 +57,7 @@ class PicturingDialog : public instruments::BykMacDialogService {
 class BykMacWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("byk-mac-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder_ = testing::UniqueTempFolder("byk-mac-window");
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     core::DataPathTable.ImageDataFolder = folder_.string();

@@ -4,7 +4,6 @@
 
 #include "gui/measure/measure_dialog.h"
 
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +39,7 @@
 #include "platform/gfx/image.h"
 #include "platform/serial/serial.h"
 #include "platform/text/text.h"
+#include "gui/common/tests/ui_test_support.h"
 #include "platform/testkit/driver.h"
 
 namespace gui {
@@ -340,9 +340,7 @@ class MeasureWindowFiles : public MeasureWindow {
  protected:
   void SetUp() override {
     MeasureWindow::SetUp();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("measure-window-" + std::to_string(::getpid()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder_ = testing::UniqueTempFolder("measure-window");
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "Csv");
     core::DataFolder = folder_.string();
@@ -354,6 +352,7 @@ class MeasureWindowFiles : public MeasureWindow {
     core::DataFolder.clear();
     core::DataPathTable.ImageWorkTDFolder.clear();
     core::DeltaEVariant = 0;
+    core::WorkTable[0] = core::WorkRecord{};
     std::filesystem::remove_all(folder_);
     MeasureWindow::TearDown();
   }
@@ -708,7 +707,7 @@ TEST_F(MeasureWindow, Cm2600CalibrationInTheSilentEdition) {
 
 TEST_F(MeasureWindow, Spectra2ProgramMissingIsNamedToTheUser) {
   const std::filesystem::path old_root = platform::fs::DriveRoot();
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / "measure-window-no-companions";
+  const std::filesystem::path root = testing::UniqueTempFolder("measure-window-no-companions");
   std::filesystem::remove_all(root);
   platform::fs::SetDriveRoot(root);  // an installation without the companion programs
   const std::pair<int, const char*> cases[] = {{43, "Brisko could not be started."},

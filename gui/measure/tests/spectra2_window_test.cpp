@@ -33,7 +33,8 @@ class Spectra2Window : public ::testing::Test {
     core::SettingsBlock.IlluminantIndexSetting = -1;
     core::MeasureConditions.MeasureType = 0;
     core::SpectralViewMode = 0;
-    core::ClearMeasurementResult();  // another test may have left a filled slot
+    core::ClearMeasurementResult();  // the slots another test filled would count as measured
+    core::DataReady = 0;
   }
   void TearDown() override {
     core::CurrentInstrumentModel = 0;

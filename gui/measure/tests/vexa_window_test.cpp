@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "core/data/appearance_export.h"
 #include "core/data/measure_slots.h"
@@ -30,6 +29,7 @@
 #include "instruments/reader_thread.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
+#include "gui/common/tests/ui_test_support.h"
 #include "platform/testkit/driver.h"
 
 namespace gui {
@@ -71,9 +71,7 @@ void ResetViewState() {
 class VexaWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Per process: other checkouts may run the same test at the same time.
-    root_ = fs::temp_directory_path() / ("vexa-window-" + std::to_string(::getpid()) + "-" +
-                                         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = testing::UniqueTempFolder("vexa-window");
     fs::remove_all(root_);
     for (int a : {20, 40, 60}) Angle(a);
     ResetViewState();

@@ -58,6 +58,9 @@ class CompactMeasureTest : public testing::DriveRootTest {
     core::CurrentHistoryStep = -1;
     core::CurrentPaintSystem = 0;
     core::EditionCode = 5;
+    // A work named by an earlier test would make a target opening ask the instrument library.
+    core::ClearTargetData(0);
+    core::ClearHistoryData(0);
     for (int i = 0; i < core::kReceivedReadings; ++i) {
       core::ReceivedSpectra[i] = {};
       core::ReceivedNames[i][0] = core::ReceivedDateTimes[i][0] = '\0';

@@ -480,7 +480,7 @@ TEST_F(SplashTest, WithTheSystemLoadersAMissingDataFolderIsReportedAndTheSplashS
 }
 
 TEST(SplashReferenceColours, ALongFileFillsTheListAndAnEmptyOneLeavesItEmpty) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / "orbanth_splash_reference_colours";
+  const std::filesystem::path root = testing::UniqueTempFolder("orbanth_splash_reference_colours");
   std::filesystem::remove_all(root);
   platform::fs::SetDriveRoot(root);
   testkit::Prompts prompts;
