@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 
+#include "gui/measure/sample_images.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/controls.h"
@@ -143,7 +144,8 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void DrawSlotPanel();
   void DrawValuesPanel();
   void RedrawGraph();
-  void DrawImagePanel();
+  // The Vexa window paints its view pane instead.
+  virtual void DrawImagePanel();
   void DrawAnalysisPanel();
   void DrawSelectorLamps();
   // The CM36-dG's settings as it reports them, in the analysis pane.
@@ -170,6 +172,8 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   // Whether OK stores the BYK instrument pictures of models 41 and 42 (the Vexa window has no
   // such image kinds).
   bool stores_instrument_images_ = true;
+  // The sample images in the image pane in a window's layout.
+  void DrawSampleImages(platform::gfx::Canvas& dc, const measure::SampleImageLayout& layout);
 
  private:
   // The "TRI", "AB", "LA", "LB" views (0..3) for the graph mode shown.
