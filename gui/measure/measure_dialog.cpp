@@ -1821,58 +1821,12 @@ void CZQMeasureDlg::DrawImagePanel() {
     if (!vexa_window_) DrawTriEffectImages();
     return;
   }
-  dc.SelectFont(GothicFont(14));
-  dc.SetTextColor(RGB(255, 255, 0));
-  dc.SetBkColor(RGB(0, 0, 0));
-  const auto shown = [&](int holder) { return core::SampleImageState[holder] > 0 && !holders_[holder].IsNull(); };
-  // A w x h rectangle from the centre of the picture.
-  const auto draw = [&](int holder, int x, int y, int w, int h) {
-    if (shown(holder)) measure::DrawCentreCrop(dc, holders_[holder], x, y, w, h);
-  };
-  const int W = size.cx, H = size.cy;
-  switch (core::MeasureConditions.MeasureType) {
-    case 1:
-      if (!shown(0)) return;
-      dc.TextOut((W - 640) / 2, 5, image_path_text_);
-      draw(0, (W - 640) / 2, (H - 480) / 2, 640, 480);
-      break;
-    case 2: {
-      if (!shown(0)) return;
-      const int w = std::min(holders_[0].Width(), 640), h = std::min(holders_[0].Height(), 480);
-      dc.TextOut((W - w) / 2, 5, image_path_text_);
-      draw(0, (W - w) / 2, (H - h) / 2, w, h);
-      break;
-    }
-    case 3:
-    case 4: {
-      const int x0 = (W - 640) / 2, y0 = (H - 480) / 2;
-      dc.TextOut(x0, 5, "Reading Data");
-      draw(1, x0, y0, 320, 240);
-      draw(2, x0 + 320, y0, 320, 240);
-      draw(3, x0, y0 + 240, 320, 240);
-      draw(0, x0 + 320, y0 + 240, 320, 240);
-      break;
-    }
-    case 5:
-    case 7: {
-      const int x0 = (W - 640) / 2, y0 = (H - 480) / 2;
-      dc.TextOut(x0, 5, "Reading Data");
-      draw(0, x0, y0, 320, 480);
-      draw(3, x0 + 320, y0, 320, 480);
-      break;
-    }
-    case 6:
-    case 8: {
-      const int x0 = (W - 636) / 2, y0 = (H - 480) / 2;
-      dc.TextOut(x0, 5, "Reading Data");
-      draw(0, x0, y0, 212, 480);
-      draw(3, x0 + 212, y0, 212, 480);
-      draw(4, x0 + 424, y0, 212, 480);
-      break;
-    }
-    default:
-      break;
-  }
+  DrawSampleImages(dc, measure::kMeasureSampleImages);
+}
+
+void CZQMeasureDlg::DrawSampleImages(gfx::Canvas& dc, const measure::SampleImageLayout& layout) {
+  measure::DrawSampleImages(dc, ClientSize(image_pane_), layout, core::MeasureConditions.MeasureType, holders_,
+                            core::SampleImageState, image_path_text_);
 }
 
 void CZQMeasureDlg::DrawTriEffectImages() {

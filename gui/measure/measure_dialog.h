@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 
+#include "gui/measure/sample_images.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/controls.h"
@@ -175,7 +176,8 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void RedrawGraph();
   void DrawReflectanceView();
   void DrawLabView();
-  void DrawImagePanel();
+  // The Vexa window paints its view pane instead.
+  virtual void DrawImagePanel();
   // The four pictures of the Micro Tri Effect models in the image pane.
   void DrawTriEffectImages();
   void DrawAnalysisPanel();
@@ -224,6 +226,8 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   virtual platform::gfx::Rect SlotBox(bool& inclusive) const;
   // A control's rectangle in client pixels.
   platform::gfx::Rect ControlRect(int id) const;
+  // The sample images in the image pane in a window's layout.
+  void DrawSampleImages(platform::gfx::Canvas& dc, const measure::SampleImageLayout& layout);
 
  private:
   void InitGraphView();

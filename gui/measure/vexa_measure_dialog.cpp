@@ -233,16 +233,6 @@ void CZQMeasureDlgMarrett::OnPaint() {
 void CZQMeasureDlgMarrett::DrawVexaView() {
   ui::Window pane = GetDlgItem(kMeasureImagePane);
   const gfx::Size size = ClientSize(pane);
-  if (core::VexaView == 5) {
-    // The sample images as the measurement window shows them; for the models whose image pane
-    // that window leaves to other painters the view stays black.
-    {
-      ui::ClientDC black(pane);
-      black.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
-    }
-    DrawImagePanel();
-    return;
-  }
   ui::ClientDC dc(pane);
   switch (core::VexaView) {
     case 0: DrawLImageView(dc, size); break;
@@ -250,6 +240,8 @@ void CZQMeasureDlgMarrett::DrawVexaView() {
     case 2: DrawL3dView(dc, size); break;
     case 3: DrawActDistributionView(dc, size); break;
     case 4: DrawFrequencyView(dc, size); break;
+    // Whatever the instrument model: this view is the sample images only.
+    case 5: DrawSampleImages(dc, measure::kVexaSampleImages); break;
     case 6: DrawPeakProfileView(dc, size); break;
     case 7: DrawCalDistributionView(dc, size); break;
     default: dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0)); break;

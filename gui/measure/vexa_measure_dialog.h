@@ -58,6 +58,8 @@ class CZQMeasureDlgMarrett : public CZQMeasureDlg {
 
   void SetVexaZoom(int level);
   void DrawVexaView();
+  // The image pane is the view pane here, so what repaints the image pane repaints the view.
+  void DrawImagePanel() override { DrawVexaView(); }
   void DrawVexaLamps();
   void ApplyVexaInstrumentControls();
 
