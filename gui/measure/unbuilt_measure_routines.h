@@ -6,7 +6,6 @@
 
 namespace gui::measure {
 
-int BykXmlDownload();                                                         // BYK micro TRI memory picker
 int RunMeasureVarDialog();                                                    // CMeasureVar "BRDF Measure"
 int RunProfilerVrFileDialog();                                                // the Profiler's VR file choice
 int RunColorDifferenceViewer();                                               // CColorDiff "Color Difference"
