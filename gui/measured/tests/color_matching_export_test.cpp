@@ -43,6 +43,7 @@ class ColorMatchingExport : public testing::DriveRootTest {
     core::SettingsBlock.WavelengthRange[1] = 700;
     core::SettingsBlock.WavelengthRange[2] = 10;
     core::ClearMeasurementResult();
+    saved_data_folder_ = core::DataFolder;
     core::DataFolder = "C:\\Data";
     std::filesystem::create_directories(platform::fs::HostPath("C:\\Data\\Csv"));
     std::filesystem::create_directories(platform::fs::HostPath("C:\\m"));
@@ -68,11 +69,13 @@ class ColorMatchingExport : public testing::DriveRootTest {
     std::memcpy(core::ExportTerms, saved_terms_, sizeof saved_terms_);
     core::ExportOneLine = saved_one_line_;
     core::MeasureBrowserList.marks.clear();
+    core::DataFolder = saved_data_folder_;
     DriveRootTest::TearDown();
   }
   static constexpr const char* kFile = "C:\\m\\Pairs.mdat";
   std::int32_t saved_terms_[20] = {};
   std::int32_t saved_one_line_ = 0;
+  std::string saved_data_folder_;
 };
 
 TEST_F(ColorMatchingExport, OneLineStyleWritesTheMarkedRecordsAsOneTable) {
