@@ -273,8 +273,13 @@ void LoadSearchHitPreview(int hit) {
   if (!ReadHit(hit, r)) return;
   if (side == 0 || side == 1) {
     const int geometries = GeometryCount();
-    for (int g = 0; g < geometries; ++g)
-      for (int b = 0; b < 31; ++b) core::SideSpectra[side][g][b] = r.step_record.trialSpectra[g][b];
+    // The hit's 400..700 nm bands into the side's fixed layout; the bands the database does
+    // not keep are cleared rather than left from another sample.
+    for (int g = 0; g < geometries; ++g) {
+      double* row = core::SideSpectra[side][g];
+      std::fill(row, row + core::kSideRowValues, 0.0);
+      for (int b = 0; b < 31; ++b) row[core::kSideBand400 + b] = r.step_record.trialSpectra[g][b];
+    }
     core::SideImageStats[side] = DBStepImageBlocks;
     core::SideEffectValuesRecord& values = core::SideEffectValues[side];
     std::copy(std::begin(r.comment.stepTexture), std::end(r.comment.stepTexture), values.texture_values);

@@ -7,6 +7,7 @@
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "core/colour/illuminant_file.h"
+#include "core/data/main_window_title.h"
 #include "core/data/calculation_state.h"
 #include "core/data/colorant_substitutes.h"
 #include "core/data/colorant_tables.h"
@@ -268,6 +269,7 @@ void COrbanthDlgTMB::OnPaint() {
   std::string title = std::string(kCommandWindowTitle) + text;
   if (title.size() > 255) title.resize(255);
   SetWindowText(title);
+  core::SetMainWindowTitle(title);
   // The work's fields as the edits show them (one decimal in this window).
   if (core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount) {
     core::WorkRecord& w = Work();

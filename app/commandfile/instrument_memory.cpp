@@ -1,6 +1,7 @@
 #include "app/commandfile/instrument_memory.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -120,6 +121,18 @@ void AverageMeasurements() {
                                 .reject_farthest_of_four = core::CurrentInstrumentModel == 10});
 }
 
+std::vector<core::ColourTriple> StoredReadingsLab(int readings) {
+  readings = std::clamp(readings, 0, core::kReceivedReadings);
+  // Geometries 0, 2 and 4 of a reading are its 15, 45 and 105 degree curves, two curves apart.
+  constexpr std::size_t kCurve = std::tuple_size_v<core::Spectrum31>;
+  static_assert(sizeof(core::AngleSpectra) == 10 * kCurve * sizeof(double));
+  std::vector<core::ColourTriple> lab(static_cast<std::size_t>(readings) * 3);
+  for (int r = 0; r < readings; ++r)
+    core::SpectraToLab(core::ReceivedSpectra[r][0].data(), kCurve, 2 * kCurve, 3, lab.data() + 3 * r,
+                       core::kIlluminantCurrent, core::kObserverCurrent);
+  return lab;
+}
+
 int WriteMeasurementTable(int last, int status) {
   last = std::min(last, core::kReceivedReadings - 1);
   int readings = 0;
@@ -151,9 +164,7 @@ int WriteMeasurementTable(int last, int status) {
     for (int r = 0; r < readings; ++r)
       for (int g : kAngles) grid.back().push_back(Format("%7.3f", core::ReceivedSpectra[r][g][b]));
   }
-  std::vector<core::ColourTriple> lab;
-  for (int r = 0; r < readings; ++r)
-    for (int g : kAngles) lab.push_back(core::SpectrumToLab(core::ReceivedSpectra[r][g]));
+  const std::vector<core::ColourTriple> lab = StoredReadingsLab(readings);
   const char* const kLabRows[3] = {"L*", "a*", "b*"};
   for (std::size_t c = 0; c < 3; ++c) {
     grid.push_back({kLabRows[c]});

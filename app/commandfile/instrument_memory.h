@@ -5,6 +5,9 @@
 // command or control of this build calls them.
 
 #include <string>
+#include <vector>
+
+#include "core/colour/colour_types.h"
 
 namespace app::commandfile {
 
@@ -23,6 +26,10 @@ int ReadInstrumentMemory(int request);
 // MeasurementBuffer into the measurement result, and each used slot graded by its distance
 // from the mean: 1 close, 2 deviating, 3 far off, 4 the worst when it is far off.
 void AverageMeasurements();
+
+// L*a*b* of the 15, 45 and 105 degree curves (geometries 0, 2, 4) of stored readings
+// 0 .. readings - 1, reading by reading, under the current illuminant and observer.
+std::vector<core::ColourTriple> StoredReadingsLab(int readings);
 
 // The stored readings 0 to `last` (up to the first empty one) as "M1_%03d.txt" of the
 // current work in the measurement folder, with one picture per reading. 0, or -1 when the

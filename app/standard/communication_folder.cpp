@@ -10,6 +10,7 @@
 #include "app/standard/layer_slots.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/trial_marks.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_tables.h"
@@ -322,7 +323,7 @@ void ImportRequest(StandardWindowAccess& window, const Request& r) {
   if (trials > 0) {
     core::HistoryRecord& last = core::HistoryTable[trials - 1];
     last.TrialKind = 2;     // made by a calculation: the next trial corrects it
-    last.SideInt16[0] = 1;  // measured
+    core::TrialMeasuredMark(last) = 1;
   }
   platform::text::CopyToField(r.header3, w.HeaderText3);
   platform::text::CopyToField(r.header4, w.HeaderText4);

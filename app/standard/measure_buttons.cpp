@@ -12,6 +12,7 @@
 #include "core/colour/colour_types.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/trial_marks.h"
 #include "core/data/history_files.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
@@ -165,7 +166,7 @@ void MeasureTrialFromMainWindow(StandardWindowAccess& window) {
   Exchange(kTrialSlot, StepParts(h), measured, kTake);
   StepDifferences(h, w, core::kIlluminantCurrent, core::kObserverCurrent);
   h.TrialKind = 2;
-  h.SideInt16[0] = 1;  // measured
+  core::TrialMeasuredMark(h) = 1;
   core::AccessHistoryData(work, step, core::kHistoryWrite);
   core::AccessTargetData(work, core::kTargetWrite);
 

@@ -9,6 +9,7 @@
 #include "app/standard/layer_slots.h"
 #include "app/standard/standard_dialogs.h"
 #include "app/standard/standard_window_access.h"
+#include "core/data/trial_marks.h"
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
 #include "core/data/reinput_exchange.h"
@@ -299,7 +300,7 @@ void ReInputFromMainWindow(StandardWindowAccess& window) {
         // Not made by a calculation any more, from no candidate, and with nothing measured.
         h.TrialKind = 0;
         h.StepValue = -1;
-        h.StepInt16 = 0;
+        core::TrialMeasuredMark(h) = 0;
         ClearDerived(h, h.TrialSpectra);
       }
       core::AccessHistoryData(work, t, core::kHistoryWrite);

@@ -13,6 +13,7 @@
 
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/main_window_title.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
@@ -486,6 +487,7 @@ void COrbanthDlg::OnPaint() {
   ui::PaintDC paint(*this);
   title_ = StandardWindowTitle(core::CurrentWork);
   SetWindowText(title_);
+  core::SetMainWindowTitle(title_);
   if (core::CalcLaunched == 0)
     DrawFormulaList();
   else

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "core/colour/aspecular_rotation.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 
 namespace core {
@@ -416,6 +418,16 @@ bool BuildStoredCalibrationTables(const double (*values)[kGonioBands]) {
   if (ok) StoredGonioTableSet = WorkingGonioTableSet;
   std::memset(&WorkingGonioTableSet, 0, sizeof WorkingGonioTableSet);
   return ok;
+}
+
+ColourTriple GonioRowXYZ(const double row[35]) {
+  // The colour science reads a curve from its own 400 nm offset.
+  const int offset = std::clamp(SpectrumBandOffset(), 0, 3);
+  double curve[34] = {};
+  for (int i = 0; i < 31; ++i) curve[offset + i] = row[1 + i];
+  ColourTriple xyz{};
+  SpectrumToXYZ(std::span<const double>(curve, 31 + offset), xyz, 99, 99);
+  return xyz;
 }
 
 }  // namespace core

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/colour/colour_types.h"
 #include "core/data/gonio_table_sets.h"
 
 namespace core {
@@ -53,5 +54,9 @@ void SpecularFrameAngles(double geometry[4], double direction[3], double angles[
 // Fills the stored set from one row of calibration values per calibration geometry (35
 // bands) and clears the working set. False when the build was refused.
 bool BuildStoredCalibrationTables(const double (*values)[kGonioBands]);
+
+// X, Y, Z of a goniometric row's 400..700 nm bands (1..31 of the 390..730 nm layout), current
+// illuminant and observer.
+ColourTriple GonioRowXYZ(const double row[35]);
 
 }  // namespace core

@@ -22,4 +22,10 @@ std::int32_t SideIlluminantReading[kSideCount][kSideRows];
 ImageStatFields SideImageStats[kSideCount];
 SideEffectValuesRecord SideEffectValues[kSideCount];
 
+int SideBandOf(int nm) {
+  const int last = kSideFirstWavelength + (kSideRowValues - 1) * kSideWavelengthStep;
+  if (nm < kSideFirstWavelength || nm > last || (nm - kSideFirstWavelength) % kSideWavelengthStep != 0) return -1;
+  return (nm - kSideFirstWavelength) / kSideWavelengthStep;
+}
+
 }  // namespace core

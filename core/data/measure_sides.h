@@ -17,11 +17,21 @@ namespace core {
 
 inline constexpr int kSideCount = 2;
 inline constexpr int kSideRows = 5000;     // one row per geometry row of the geometry definition
-inline constexpr int kSideRowValues = 35;  // the first 31 values are the bands of a Spectrum31
+inline constexpr int kSideRowValues = 35;
+
+// Every side row has the goniometer's fixed band layout, whatever the settings' range: band i
+// at 390 + 10 i nm, 390 to 730 nm. The 31 bands of a Spectrum31 (400 to 700 nm) start at
+// kSideBand400.
+inline constexpr int kSideFirstWavelength = 390;
+inline constexpr int kSideWavelengthStep = 10;
+inline constexpr int kSideBand400 = (400 - kSideFirstWavelength) / kSideWavelengthStep;
+// The band of a wavelength, or -1 off the 390..730 nm / 10 nm grid.
+int SideBandOf(int nm);
 
 // Reflectance as a fraction, [side][geometry row][band]. A side holds data when its first
-// value is not 0.
+// row's 400 nm value is not 0 (a sample taken from the database has no 390 nm value).
 extern double SideSpectra[kSideCount][kSideRows][kSideRowValues];
+inline bool SideHoldsData(int side) { return SideSpectra[side][0][kSideBand400] != 0; }
 
 // The header texts of each side (zero-terminated).
 extern char SideSampleName[kSideCount][256];

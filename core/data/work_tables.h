@@ -170,7 +170,7 @@ struct HistoryRecord {
   double ColourValues[10][4];
   GroupedFormula Formula;
   std::int32_t StepValue;  // the step mark, -1 none; stored as int16
-  std::int16_t StepInt16;
+  std::int16_t StepInt16;  // the measured mark (TrialMeasuredMark)
   std::int32_t TrialKind;
   double StepDoubles[3];
   double SecondAmounts[kGroupedSlots];

@@ -9,6 +9,7 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/colour_types.h"
+#include "core/colour/gonio_tables.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/measure_sides.h"
@@ -103,7 +104,11 @@ std::string Block(int slot, const GonioHeaderTable& header) {
     AppendFormat(out, ",%8.2f,%8.2f,%8.2f", c[core::kSideL], c[core::kSideA], c[core::kSideB]);
     AppendFormat(out, ",%6.4f,%6.4f", c[core::kSideU], c[core::kSideV]);
     AppendFormat(out, ",%8.2f,%8.2f", c[core::kSideC], c[core::kSideH]);
-    for (int b = 0; b < bands; ++b) AppendFormat(out, ",%9.5f", core::SideSpectra[slot][k][b]);
+    // Each labelled wavelength from its band of the side's fixed layout.
+    for (int b = 0; b < bands; ++b) {
+      const int band = core::SideBandOf(range[0] + b * range[2]);
+      AppendFormat(out, ",%9.5f", band >= 0 ? core::SideSpectra[slot][k][band] : 0.0);
+    }
     if (k == 0) {
       // In the order of the column headings: S_G, S_a, S_i per angle, then G.
       static constexpr int kOrder[10] = {core::kTextureSg15, core::kTextureSa15, core::kTextureSi15,
@@ -261,10 +266,13 @@ std::optional<Refusal> Parse(std::string_view bytes, GonioFile& file) {
     if (!n) return Refusal{3 + i, "the wavelength is not a number"};
     file.range[i] = *n;
   }
-  // The band count sizes every row: a range the settings cannot hold, or more bands than
-  // a row keeps, is refused here, before any question.
+  // The band count sizes every row: a range the settings cannot hold, more bands than a row
+  // keeps, or a wavelength that is no band of the sides' fixed layout is refused here,
+  // before any question.
   file.bands = core::WavelengthRangeBands(file.range);
-  if (file.bands == 0 || file.bands > kMaxBands)
+  bool on_bands = file.bands > 0 && file.bands <= kMaxBands;
+  for (int b = 0; on_bands && b < file.bands; ++b) on_bands = core::SideBandOf(file.range[0] + b * file.range[2]) >= 0;
+  if (!on_bands)
     return Refusal{5, platform::text::Format("wavelength range %d, %d, %d", file.range[0], file.range[1],
                                              file.range[2])};
 
@@ -319,7 +327,7 @@ bool Confirmed(const GonioFile& file) {
   return platform::prompt::MessageBox(question, "", MB_YESNO) == platform::prompt::IDYES;
 }
 
-void StoreColours(int slot, int k, const Row& row, int bands) {
+void StoreColours(int slot, int k, const Row& row) {
   double* c = core::SideColourValues[slot][k];
   if (row.colours[0] != 0) {
     // The file's order puts u', v' before C*, h.
@@ -330,8 +338,8 @@ void StoreColours(int slot, int k, const Row& row, int bands) {
     for (int i = 0; i < core::kSideColourValues; ++i) c[kStored[i]] = row.colours[i];
     return;
   }
-  core::ColourTriple xyz{}, lab{}, lch{}, luv{};
-  core::SpectrumToXYZ({core::SideSpectra[slot][k], static_cast<std::size_t>(bands)}, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
+  const core::ColourTriple xyz = core::GonioRowXYZ(core::SideSpectra[slot][k]);
+  core::ColourTriple lab{}, lch{}, luv{};
   core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
   core::LabToLCh(lab, lch);
   core::XYZToLuv(xyz, luv, core::kIlluminantCurrent, core::kObserverCurrent);
@@ -388,8 +396,9 @@ void Store(int slot, const GonioFile& file) {
     if (row.code) s.GeometryKinds[k] = *row.code;
     double* spectrum = core::SideSpectra[slot][k];
     std::fill(spectrum, spectrum + kMaxBands, 0.0);
-    std::copy(row.spectrum.begin(), row.spectrum.end(), spectrum);
-    StoreColours(slot, k, row, file.bands);
+    for (int b = 0; b < file.bands; ++b)
+      spectrum[core::SideBandOf(file.range[0] + b * file.range[2])] = row.spectrum[static_cast<std::size_t>(b)];
+    StoreColours(slot, k, row);
   }
   // The side holds every row, the colour matching at most ten geometries.
   core::MeasureConditions.MeasuredGeometryCount = std::min(static_cast<int>(file.rows.size()), 10);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/data/database_set.h"
 #include "core/data/history_files.h"
 #include "core/data/measure_data_files.h"
 #include "core/data/measure_record_codec.h"
@@ -55,12 +56,22 @@ bool CopyImage(const std::string& from, const std::string& to) {
   return image.Save(platform::fs::HostPath(to));
 }
 
+// The "_LAB" measurement image file of a side (MeasureType 7 and 8) travels as the file it
+// is, between the record's name and the view-7 name of the work or database place, so the
+// spectral image is neither converted nor lost on the way.
+bool CopyLabFile(const std::string& from, const std::string& to) {
+  return !from.empty() && !to.empty() && platform::fs::FileExists(from) && platform::fs::CopyFile(from, to);
+}
+constexpr int kLabView = 7;
+
 // Copies one side's views; every view of the destination not written is removed, so no
 // earlier sample's image stays there.
 template <class From, class To>
 void CopySide(From from, To to) {
   bool written[8] = {};
-  for (int view : core::SampleImageViews(core::MeasureConditions.MeasureType)) written[view] = CopyImage(from(view), to(view));
+  const int mt = core::MeasureConditions.MeasureType;
+  for (int view : core::SampleImageViews(mt)) written[view] = CopyImage(from(view), to(view));
+  if (mt == 7 || mt == 8) written[kLabView] = CopyLabFile(from(kLabView), to(kLabView));
   for (int view : kAllViews)
     if (!written[view]) {
       const std::string path = to(view);
@@ -268,6 +279,8 @@ int SaveMeasureFormulationRecords() {
   if (source == 0 || source == 1) core::AccessTargetData(work, core::kTargetRead);
   if (source == 0) core::AccessOutputData(work, core::kOutputReadAll, 0);
   core::AccessMeasureDataFile(core::kMeasureDataCreate, 0);
+  // Creating a missing companion counts it: the list's count is the main file's.
+  core::AccessMeasureDataFile(core::kMeasureDataCount, 0);
   int n = 0;
   for (int k = 0; k < core::kMatchListPickCount && core::MatchListPicks[k] != -1; ++k) {
     if (p + n >= core::kMeasuredListCapacity) {
@@ -304,6 +317,42 @@ int SaveMeasureFormulationRecords() {
   }
   UpdateMatchListScroll();
   return n;
+}
+
+bool EditMeasureFormulationRecord(const std::function<int()>& run_editor) {
+  if (core::MatchListSelectMode == 1) {
+    MessageBox("Turn Off Select Mode and try again!");
+    return false;
+  }
+  int i = 0;
+  while (i < Addressable() && Marks()[i] != core::kMarkSelected) ++i;
+  if (i >= Addressable()) {
+    MessageBox("Data not exist! please choose right data");
+    return false;
+  }
+  core::ClearMeasureDataRecord();
+  if (core::AccessMeasureDataFile(core::kMeasureDataRead, i) != 0) return false;
+  // The record as read: what the packing does not carry is taken from here.
+  static std::vector<std::uint8_t> record, images;
+  record.assign(std::begin(core::MeasureDataRecordBuffer), std::end(core::MeasureDataRecordBuffer));
+  images.assign(std::begin(core::MeasureDataImageRecordBuffer), std::end(core::MeasureDataImageRecordBuffer));
+  if (engine::SwapMeasuredDataSet(1, 2) != 0) return false;
+  core::DBSetSelector = 2;
+  auto view_file = [](int side, int view) {
+    return core::BuildSampleImagePath(core::kImageSourceDatabaseView, side, 0, 0, 0, view);
+  };
+  for (int side = 0; side < 2; ++side)
+    CopySide([i, side](int v) { return RecordImage(i, side, v); },
+             [side, &view_file](int v) { return view_file(side, v); });
+  if (run_editor() != platform::prompt::IDOK) return false;
+  std::copy(record.begin(), record.end(), core::MeasureDataRecordBuffer);
+  std::copy(images.begin(), images.end(), core::MeasureDataImageRecordBuffer);
+  if (engine::SwapMeasuredDataSet(0, 2) != 0) return false;
+  if (core::AccessMeasureDataFile(core::kMeasureDataWrite, i) != 0) return false;
+  for (int side = 0; side < 2; ++side)
+    CopySide([side, &view_file](int v) { return view_file(side, v); },
+             [i, side](int v) { return RecordImage(i, side, v); });
+  return true;
 }
 
 int ExportMeasureFormulationText(const int (&terms)[12]) {

@@ -4,6 +4,7 @@
 // opener's place (outputs or history steps of the current work, or the formula database),
 // and the bitmap export. State in core/data/measured_lists.h. User-interface thread only.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,14 @@ bool LoadMeasureFormulationRecords();
 // first position marked exactly 1, up to the list's 20,000 records. Returns the number stored,
 // -1 when refused.
 int SaveMeasureFormulationRecords();
+
+// Data Edit: the first record marked exactly 1 through the database entry editor. The record
+// is unpacked into the database entry buffers (user set) and its images, with the "_LAB"
+// files of MeasureType 7 and 8, are copied into the image-view files; `run_editor` opens the
+// editor on them. On IDOK the buffers are packed over the record as read (the fields the
+// packing does not carry keep their values), the record is written and the image-view files
+// are copied back. True when written. A record that does not read is not edited.
+bool EditMeasureFormulationRecord(const std::function<int()>& run_editor);
 
 // Export (bmp): one flake picture of each marked record's trial, named
 // "<data folder>\Bmp\BMP%05d" with "_<header>" for each bitmap term on (header texts reduced

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "core/colour/cielab.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/delimited_text.h"
 #include "core/data/file_utilities.h"
 #include "core/data/measure_data_files.h"
 #include "core/data/measure_record_codec.h"
@@ -21,6 +21,7 @@
 #include "core/data/settings_file.h"
 #include "core/data/texture_values.h"
 #include "database/exchange/export_support.h"
+#include "database/measured/measured_csv_reader.h"
 #include "database/measured/measured_support.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -327,23 +328,6 @@ std::string TimeText(const char* format, const std::tm& t) {
   return text;
 }
 
-// Drive and folder (up to the last backslash) and the name without extension of a path.
-struct PathParts {
-  std::string folder;
-  std::string name;
-};
-PathParts Split(const std::string& path) {
-  const auto slash = path.find_last_of("\\/");
-  PathParts p;
-  p.folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  p.name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (const auto dot = p.name.find_last_of('.'); dot != std::string::npos) p.name.resize(dot);
-  return p;
-}
-
-constexpr const char* kImageEndings[4] = {"_M", "_S15", "_S45", "_S75"};
-constexpr int kImageViews[4] = {1, 2, 3, 4};
-
 }  // namespace
 
 std::string CsvCellText(std::string_view text) {
@@ -356,8 +340,32 @@ std::string CsvCellText(std::string_view text) {
 }
 
 double TextToDouble(std::string_view text) {
-  const std::string s(text);
-  return std::strtod(s.c_str(), nullptr);
+  // Only the characters of a decimal number are handed on, so texts such as "nan", "inf" or
+  // "0x1p3" from an outside file read as 0 (or their leading decimal digits), never as a
+  // value no measurement has.
+  std::size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  const std::size_t start = at;
+  auto digits = [&] {
+    const std::size_t from = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at > from;
+  };
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  bool any = digits();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    any = digits() || any;
+  }
+  if (!any) return 0.0;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    const std::size_t mark = at++;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (!digits()) at = mark;
+  }
+  const std::string number(text.substr(start, at - start));
+  const double v = std::strtod(number.c_str(), nullptr);
+  return std::isfinite(v) ? v : 0.0;
 }
 
 bool AnyMeasureRecordMarked() {
@@ -418,10 +426,11 @@ std::string ExportMeasureSet(char variant, const std::string& folder, const std:
     for (int i = 0; i < n; ++i) {
       if (core::MeasureSetMarks[i] == 0) continue;
       for (int k = 0; k < 4; ++k) {
-        const std::string from = core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, i, 0, 0, kImageViews[k]);
+        const std::string from =
+            core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, i, 0, 0, kMeasuredCsvImageViews[k]);
         const std::string to =
             platform::text::Format("%s\\IMD_%s_%05d%s.bmp", bmp_folder.c_str(), FileNameText(name).c_str(), i + 1,
-                                   kImageEndings[k]);
+                                   kMeasuredCsvImageEndings[k]);
         if (platform::fs::FileExists(from)) platform::fs::CopyFile(from, to);
       }
     }
@@ -433,94 +442,38 @@ std::string ExportMeasureSet(char variant, const std::string& folder, const std:
 }
 
 int ImportMeasureSetCsv(const std::string& path) {
-  const auto bytes = platform::fs::ReadWholeFile(path);
-  if (!bytes) {
-    MessageBox(platform::text::Format("Can not open csv file %s", path.c_str()), "", platform::prompt::MB_ICONERROR);
-    return -1;
-  }
-  std::vector<std::string> lines;
-  {
-    std::string line;
-    for (std::uint8_t b : *bytes) {
-      if (b == '\n') {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        line.clear();
-      } else {
-        line.push_back(static_cast<char>(b));
-      }
-    }
-    if (!line.empty()) lines.push_back(line);
-  }
-  if (lines.size() < 4) return -1;
-  core::FieldList header;
-  core::SplitDelimitedLine(lines[3], ',', header, false);
-  int id = -1, comment = -1, sg = -1, nm400 = -1;
-  for (int k = 0; k < static_cast<int>(header.size()); ++k) {
-    const std::string& h = header[static_cast<std::size_t>(k)];
-    if (h == "ID") id = k;
-    if (h == "COMMENT") comment = k;
-    if (h == "S_G") sg = k;
-    if (h == "400nm") nm400 = k;
-  }
-  if (id < 0 && comment < 0 && sg < 0 && nm400 < 0) return -1;
-  const PathParts csv = Split(path);
+  const std::optional<MeasuredCsvFile> csv = ReadMeasuredCsv(path);
+  if (!csv) return -1;
   core::AccessMeasureDataSet(core::kMeasureDataCreate, 0);
   core::ClearMarks(core::MeasureSetMarks);
-  // A field beyond the end of a short line reads as empty.
-  auto field = [](const core::FieldList& f, int k) -> std::string_view {
-    return k >= 0 && k < static_cast<int>(f.size()) ? std::string_view(f[static_cast<std::size_t>(k)]) : "";
-  };
-  const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31);
   static auto* record = new codec::MeasureSetRecord{};
   bool full = false;
-  for (std::size_t first = 4; first + 6 <= lines.size(); first += 6) {
+  for (const MeasuredCsvGroup& group : csv->groups) {
     const int target = core::MeasureDataSetRecordCount;
     if (target >= core::kMeasuredListCapacity) {
       full = true;
       break;
     }
-    core::FieldList g[6];
-    for (int k = 0; k < 6; ++k) core::SplitDelimitedLine(lines[first + static_cast<std::size_t>(k)], ',', g[k], false);
     *record = codec::MeasureSetRecord{};
-    record->id = std::string(field(g[0], id)).substr(0, 63);
-    record->comment = std::string(field(g[0], comment)).substr(0, 189);
-    if (sg >= 0) {
-      using namespace core;
-      const int rows[3] = {1, 3, 4};
-      const int slots[3][3] = {{kTextureSg15, kTextureSi15, kTextureSa15},
-                               {kTextureSg45, kTextureSi45, kTextureSa45},
-                               {kTextureSg75, kTextureSi75, kTextureSa75}};
-      for (int a = 0; a < 3; ++a)
-        for (int k = 0; k < 3; ++k)
-          record->texture[slots[a][k]] = static_cast<float>(TextToDouble(field(g[rows[a]], sg + k)));
-      record->texture[kTextureG] = static_cast<float>(TextToDouble(field(g[1], sg + 3)));
-    }
-    if (nm400 >= 0)
+    record->id = group.id.substr(0, 63);
+    record->comment = group.comment.substr(0, 189);
+    std::copy(std::begin(group.texture), std::end(group.texture), record->texture);
+    if (group.has_spectra)
       for (int k = 0; k < 6; ++k) {
         double s[31] = {};
-        for (int b = 0; b < bands; ++b) {
-          record->spectra[k][b] = static_cast<float>(TextToDouble(field(g[k], nm400 + b)) / 100.0);
-          s[b] = record->spectra[k][b];
-        }
+        for (int b = 0; b < 31; ++b) s[b] = record->spectra[k][b] = group.spectra[k][b];
         const core::ColourTriple lab = core::SpectrumToLab(s);
         for (int c = 0; c < 3; ++c) record->lab[k][c] = static_cast<float>(lab[static_cast<std::size_t>(c)]);
       }
     codec::Pack(*record, core::MeasureDataSetRecordBuffer);
     if (WriteMeasureSetRecordWithEmptyCompanions(target) != 0) break;
-    // Images beside the CSV file, numbered by its "No." column, become the new record's; the
-    // other views of that index are removed so no earlier sample's image stays.
-    const std::string no = std::string(field(g[0], 0));
-    const int number = no.size() > 3 ? std::atoi(no.c_str() + 3) : 0;
-    const std::string source_m = platform::text::Format("%sIMD_%s_%05d_M.bmp", csv.folder.c_str(), csv.name.c_str(), number);
+    // The images beside the CSV file become the new record's; the other views of that index
+    // are removed so no earlier sample's image stays.
     bool written[8] = {};
-    if (platform::fs::FileExists(source_m))
-      for (int k = 0; k < 4; ++k) {
-        const std::string from =
-            platform::text::Format("%sIMD_%s_%05d%s.bmp", csv.folder.c_str(), csv.name.c_str(), number, kImageEndings[k]);
-        const std::string to = core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, target, 0, 0, kImageViews[k]);
-        written[kImageViews[k]] = platform::fs::FileExists(from) && platform::fs::CopyFile(from, to);
-      }
+    CopyMeasuredCsvImages(
+        *csv, group.number,
+        [target](int view) { return core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, target, 0, 0, view); },
+        written);
     for (int view = 0; view < 8; ++view)
       if (!written[view])
         platform::fs::DeleteFile(core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, target, 0, 0, view));

@@ -25,7 +25,8 @@ std::string MeasureSetExportText(char variant, std::string_view name, const std:
 // stored in the settings. Returns the CSV path, or an empty text after a message.
 std::string ExportMeasureSet(char variant, const std::string& folder, const std::tm& t);
 
-// A text's leading decimal number (leading blanks skipped; 0 when there is none).
+// A text's leading decimal number (leading blanks skipped; 0 when there is none or it is
+// beyond the range of a double).
 double TextToDouble(std::string_view text);
 
 // A field of an export cell: CR and LF become blanks, commas ';'.

@@ -10,6 +10,7 @@
 #include "core/colour/measurement_image_file.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/file_utilities.h"
+#include "core/data/image_stores.h"
 #include "core/data/measure_data_files.h"
 #include "core/data/measure_record_codec.h"
 #include "core/data/measured_lists.h"
@@ -108,6 +109,11 @@ void FromResultAngle(int k, codec::ImageAngle& a) {
   std::memcpy(a.histogram, m.Histograms[k], sizeof a.histogram);
   std::memcpy(a.ranges, m.Ranges[k], sizeof a.ranges);
 }
+
+// The FL spectra (float[12][43]) in the guide's data block.
+constexpr std::size_t kGuideFlSpectraAt = 5288, kGuideFlSpectraSize = 12 * 43 * 4;
+static_assert(kGuideFlSpectraAt + kGuideFlSpectraSize <= core::kDatSideSize);
+static_assert(codec::topography::kReflection + core::kDaImageSize <= codec::topography::kTopology);
 
 codec::MeasureSetRecord& Scratch() {
   static auto* record = new codec::MeasureSetRecord{};
@@ -340,6 +346,11 @@ bool LoadMeasureSetRecord() {
   codec::Unpack(core::MeasureDataSetRecordBuffer3, areas.Gloss);
   std::memcpy(areas.Surface, core::MeasureDataSetRecordBuffer4, sizeof areas.Surface);
   std::memcpy(areas.Gonio, core::MeasureDataSetRecordBuffer5, sizeof areas.Gonio);
+  // The Spectra2 views show the loaded sample's own profiler reflection map and guide FL
+  // spectra (zeros for a record of another instrument), never the last reading's.
+  std::memcpy(core::DaBBuffer, core::MeasureDataSetRecordBuffer4 + codec::topography::kReflection, core::kDaImageSize);
+  std::memcpy(core::DatSideBuffer + kGuideFlSpectraAt, core::MeasureDataSetRecordBuffer5 + codec::gonio::kFlSpectra,
+              kGuideFlSpectraSize);
   std::memset(areas.SurfaceRow, 0, sizeof areas.SurfaceRow);
   std::memset(areas.GonioRows, 0, sizeof areas.GonioRows);
   for (int b = 0; b < CalculationBands(); ++b) {

@@ -150,9 +150,11 @@ bool CompactStore(const std::vector<StoreFile>& family, const std::vector<bool>&
   return true;
 }
 
-int WriteMeasureSetRecordWithEmptyCompanions(int n) {
-  if (core::AccessMeasureSetMainFile(core::kMeasureDataWrite, n) != 0) return -1;
-  const auto family = MeasureSetFamily(platform::text::FromField(core::SettingsBlock.MeasureDataSetPath));
+namespace {
+
+// Record n of every existing companion of the family becomes empty: rewritten as zeros when
+// the file holds it, else the file is extended to it without writing.
+void EmptyCompanionRecords(const std::vector<StoreFile>& family, int n) {
   for (const StoreFile& f : family) {
     if (f.main || !platform::fs::FileExists(f.path)) continue;
     platform::fs::RecordFile file;
@@ -164,6 +166,20 @@ int WriteMeasureSetRecordWithEmptyCompanions(int n) {
     else
       file.SetLength(index + 1);
   }
+}
+
+}  // namespace
+
+int WriteMeasureSetRecordWithEmptyCompanions(int n) {
+  if (core::AccessMeasureSetMainFile(core::kMeasureDataWrite, n) != 0) return -1;
+  EmptyCompanionRecords(MeasureSetFamily(platform::text::FromField(core::SettingsBlock.MeasureDataSetPath)), n);
+  return 0;
+}
+
+int WriteMeasureFormulationRecordWithEmptyCompanion(int n) {
+  const std::string path = platform::text::FromField(core::SettingsBlock.MeasureDataFilePath);
+  if (core::AccessMeasureDataRecord(path, core::kMeasureDataMainPart, core::kMeasureDataWrite, n) != 0) return -1;
+  EmptyCompanionRecords(MeasureFormulationFamily(path), n);
   return 0;
 }
 

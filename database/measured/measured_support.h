@@ -69,5 +69,8 @@ inline bool CompactMeasureSet(const std::string& main_path, const std::vector<bo
 // writing, so an import does not write megabytes of zeros per record). 0, or -1 after a
 // message when the main record cannot be written.
 int WriteMeasureSetRecordWithEmptyCompanions(int n);
+// The same for the measure-and-formulation file: MeasureDataRecordBuffer as record n, and an
+// empty record n in its image companion when that exists.
+int WriteMeasureFormulationRecordWithEmptyCompanion(int n);
 
 }  // namespace database

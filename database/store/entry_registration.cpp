@@ -57,12 +57,12 @@ void StoreSpectra(const core::AngleSpectra* from, int geometries, int bands, flo
   }
 }
 
-// The spectra of a side of the appearance measurement, its rows holding the bands first.
+// The spectra of a side of the appearance measurement: its 400..700 nm bands.
 void StoreSideSpectra(int side, int geometries, int bands, float (&spectra)[10][31], float (*lab)[3]) {
   core::AngleSpectra a{};
   for (int g = 0; g < geometries; ++g)
     for (int b = 0; b < 31; ++b)
-      a[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = core::SideSpectra[side][g][b];
+      a[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = core::SideSpectra[side][g][core::kSideBand400 + b];
   StoreSpectra(&a, geometries, bands, spectra, lab);
 }
 

@@ -4,13 +4,14 @@
 
 #include <cstdint>
 
+#include "core/data/trial_marks.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 
 namespace database {
 
-// The trial's self-learning flag (history record int16 at 2,986).
-inline std::int16_t& TrialSelfLearningFlag(core::HistoryRecord& h) { return h.StepInt16; }
+// The trial's self-learning flag: the measured mark the registration stores as the step's status.
+inline std::int16_t& TrialSelfLearningFlag(core::HistoryRecord& h) { return core::TrialMeasuredMark(h); }
 // The trial's batch total (the first of the history record's three step doubles).
 inline double& TrialBatchTotal(core::HistoryRecord& h) { return h.StepDoubles[0]; }
 // The film thickness of the trial's two coats (the two side doubles).

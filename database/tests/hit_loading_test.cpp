@@ -235,12 +235,18 @@ TEST_F(HitLoadingTest, APreviewFillsOnlyTheChosenSide) {
   core::HitLoadTarget[0] = 1;
   core::HitLoadTarget[1] = 1;
   core::CurrentHistoryStep = 3;
-  core::SideSpectra[1][0][31] = 7.0;
+  core::SideSpectra[1][0][0] = 7.0;
+  core::SideSpectra[1][0][33] = 7.0;
   core::SideSpectra[1][3][0] = 0.8;
   LoadSearchHitPreview(0);
-  EXPECT_FLOAT_EQ(static_cast<float>(core::SideSpectra[1][2][30]), 0.45f);
+  // The database's 400..700 nm go to the side's bands 1..31 (390 nm is band 0); the bands
+  // the database has no value for hold nothing of the side's previous sample.
+  EXPECT_FLOAT_EQ(static_cast<float>(core::SideSpectra[1][2][core::kSideBand400]), 0.45f);
+  EXPECT_FLOAT_EQ(static_cast<float>(core::SideSpectra[1][2][31]), 0.45f);
+  EXPECT_EQ(core::SideSpectra[1][0][0], 0.0);
+  EXPECT_EQ(core::SideSpectra[1][0][33], 0.0);
+  EXPECT_TRUE(core::SideHoldsData(1));
   EXPECT_EQ(core::SideSpectra[1][3][0], 0.8);   // beyond the geometry count: kept
-  EXPECT_EQ(core::SideSpectra[1][0][31], 7.0);  // the values after the bands keep their content
   EXPECT_EQ(core::SideSpectra[0][0][0], 0.0);
   EXPECT_EQ(core::SideEffectValues[1].texture_values[core::kTextureSi15], 3.0f);
   EXPECT_EQ(core::SideEffectValues[0].texture_values[core::kTextureSi15], 0.0f);

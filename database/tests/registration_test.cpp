@@ -254,8 +254,10 @@ TEST_F(RegistrationTest, SingleStepEntryHasNoCommentAndFiveGeometries) {
 TEST_F(RegistrationTest, MeasurementSidesBecomeTargetAndStep) {
   core::MeasureConditions.MeasureType = 2;  // image 0 of every sample
   for (int side = 0; side < 2; ++side) {
-    for (int g = 0; g < 5; ++g)
-      for (int b = 0; b < 31; ++b) core::SideSpectra[side][g][b] = 0.3 + 0.01 * b + 0.1 * side;
+    for (int g = 0; g < 5; ++g) {
+      core::SideSpectra[side][g][0] = 0.99;  // 390 nm: not a band of the entry
+      for (int b = 0; b < 31; ++b) core::SideSpectra[side][g][core::kSideBand400 + b] = 0.3 + 0.01 * b + 0.1 * side;
+    }
     core::SideEffectValues[side].texture_values[core::kTextureSi15] = side == 0 ? 4.0f : 5.0f;
     core::SideEffectValues[side].image_values[0] = side == 0 ? 60.0f : 70.0f;
     core::SideImageStats[side].Rows[0][3][2] = side == 0 ? 1.5f : 2.5f;
@@ -268,6 +270,7 @@ TEST_F(RegistrationTest, MeasurementSidesBecomeTargetAndStep) {
   ASSERT_EQ(ManageDatabaseEntry(8, 0, 0), 0);
   const auto dbh = Bytes(SetFile("DBH.dat"));
   EXPECT_FLOAT_EQ(F32At(dbh, 224 + 4 * 31), 0.3f);
+  EXPECT_FLOAT_EQ(F32At(dbh, 224 + 4 * 30), 0.6f);  // 700 nm
   EXPECT_EQ(F32At(dbh, 1464 + 4 * 31), 0.0f);                        // no substrate
   EXPECT_FLOAT_EQ(F32At(dbh, 2824 + 1568 + 4 * (3 * 8 + 2)), 1.5f);  // side A's image statistics
   const auto step = Bytes(StepFile(0));
@@ -289,7 +292,7 @@ TEST_F(RegistrationTest, MeasurementSidesBecomeTargetAndStep) {
   EXPECT_EQ(image.Width(), 5);
 
   // Op 9 rewrites the entry from the sides as they are now, keeping its number and ID.
-  for (int b = 0; b < 31; ++b) core::SideSpectra[1][0][b] = 0.6;
+  for (int b = 0; b < 31; ++b) core::SideSpectra[1][0][core::kSideBand400 + b] = 0.6;
   ASSERT_EQ(ManageDatabaseEntry(9, 0, 0), 0);
   EXPECT_EQ(Bytes(SetFile("DBT.dat")).size(), 240u);
   EXPECT_EQ(I32At(Bytes(SetFile("DBT.dat")), 0), 0);

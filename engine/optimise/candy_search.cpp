@@ -148,33 +148,18 @@ void CandyAmountSearch(int job, double total, double /*layerRatio*/, const std::
     start[kTopFlop] = FlopKindOf(ids[kTopFlop]) == 7 ? FlopAdjusterStartOf(ids[kTopFlop], F) : 0;
   std::copy(start, start + kSlots, f.start);
 
-  double current[kSlots], trial[kSlots];
+  double current[kSlots];
   std::copy(start, start + kSlots, current);
-  std::copy(start, start + kSlots, trial);
-  const AppearanceWeights weights = LayeredWeights(target.job);
-  const double flop_target = core::FlopTarget(jw);
-  AmountScore scored;
-  auto score = [&](const double* amounts) {
-    return ScoreGroupedSlots(ids, amounts, target, weights, flop_target, &scored);
-  };
-  const double best = score(current);
-
   int components[kSlots], count = 0;
   for (int g = 0; g < 6; ++g)
     for (int s = groups[g].first; s < groups[g].first + groups[g].count; ++s) {
       if (f.fixed[s] || (g == 3 && f.no_amount[s])) continue;
       components[count++] = s;
     }
-  RunCoordinatePasses(
-      components, count, iterationLimit, best, PassRules{},
-      [&](int slot, double step) {
-        BuildCandyTrial(f, current, slot, step, trial);
-        return score(trial);
-      },
-      [&] {
-        std::copy(trial, trial + kSlots, current);
-        PublishLivePrediction(scored);
-      });
+  RunGroupedSlotPasses(ids, current, target, core::FlopTarget(jw), components, count, iterationLimit,
+                       [&](const double* from, int slot, double step, double* trial) {
+                         BuildCandyTrial(f, from, slot, step, trial);
+                       });
 
   for (int s = 0; s < f.n_base; ++s) absAmounts[s] = current[s];
   for (int s = 4; s < 4 + f.n_top_abs; ++s) absAmounts[s] = current[s];

@@ -3,6 +3,7 @@
 // candy and slot formulas) and of the converted-formula family: runs of slots of one colorant group, the colorant
 // limits they derive from the calibration data, the start amount of a flop adjuster, their score and their passes.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/data/amount_search_tables.h"
@@ -145,6 +146,33 @@ double RunCoordinatePasses(const int* components, int count, int iteration_limit
     previous = best;
   }
   return best;
+}
+
+// RunCoordinatePasses over the grouped slots of colorants `ids`, scored by ScoreGroupedSlots:
+// from the start amounts in `current`, which end as the best ones. `build(current, slot,
+// step, trial)` fills a trial; an accepted trial becomes the current amounts and the live
+// prediction.
+template <typename BuildTrial>
+void RunGroupedSlotPasses(const std::int32_t ids[core::kGroupedSlots], double current[core::kGroupedSlots],
+                          const SearchTarget& target, double flop_target, const int* components, int count,
+                          int iteration_limit, BuildTrial&& build) {
+  double trial[core::kGroupedSlots];
+  std::copy(current, current + core::kGroupedSlots, trial);
+  const AppearanceWeights weights = LayeredWeights(target.job);
+  AmountScore scored;
+  auto score = [&](const double* amounts) {
+    return ScoreGroupedSlots(ids, amounts, target, weights, flop_target, &scored);
+  };
+  RunCoordinatePasses(
+      components, count, iteration_limit, score(current), PassRules{},
+      [&](int slot, double step) {
+        build(current, slot, step, trial);
+        return score(trial);
+      },
+      [&] {
+        std::copy(trial, trial + core::kGroupedSlots, current);
+        PublishLivePrediction(scored);
+      });
 }
 
 }  // namespace engine

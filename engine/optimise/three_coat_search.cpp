@@ -346,17 +346,8 @@ void ThreeCoatAmountSearch(int job, double total, double /*layerRatio*/, const s
     f.class_maximum[c] = core::ClassMaximum(jw)[c], f.class_minimum[c] = core::ClassMinimum(jw)[c];
 
   // The search.
-  double current[kSlots], trial[kSlots];
+  double current[kSlots];
   std::copy(start, start + kSlots, current);
-  std::copy(start, start + kSlots, trial);
-  const AppearanceWeights weights = LayeredWeights(target.job);
-  const double flop_target = core::FlopTarget(jw);
-  AmountScore scored;
-  auto score = [&](const double* amounts) {
-    return ScoreGroupedSlots(ids, amounts, target, weights, flop_target, &scored);
-  };
-  const double best = score(current);
-
   int components[kSlots], count = 0;
   auto add = [&](SlotRange r, int mode_of_group, bool effect_group) {
     for (int s = r.first; s < r.first + r.count; ++s) {
@@ -372,16 +363,10 @@ void ThreeCoatAmountSearch(int job, double total, double /*layerRatio*/, const s
   for (int s = 0; s < f.n_base; ++s)
     if (!f.fixed[s]) components[count++] = s;
 
-  RunCoordinatePasses(
-      components, count, iterationLimit, best, PassRules{},
-      [&](int slot, double step) {
-        BuildThreeCoatTrial(f, current, slot, step, trial);
-        return score(trial);
-      },
-      [&] {
-        std::copy(trial, trial + kSlots, current);
-        PublishLivePrediction(scored);
-      });
+  RunGroupedSlotPasses(ids, current, target, core::FlopTarget(jw), components, count, iterationLimit,
+                       [&](const double* from, int slot, double step, double* trial) {
+                         BuildThreeCoatTrial(f, from, slot, step, trial);
+                       });
 
   // The best amounts back into the caller's arrays.
   for (int s = 0; s < f.n_base; ++s) absAmounts[s] = current[s];

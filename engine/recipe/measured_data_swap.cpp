@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/colour/tristimulus.h"
+#include "core/data/trial_marks.h"
 #include "core/data/coat_type.h"
 #include "core/data/measure_data_files.h"
 #include "core/data/measure_data_layout.h"
@@ -167,7 +168,7 @@ void PackWorkPlace(core::WorkRecord& work, TrialSide& trial, core::HistoryRecord
                                  sizeof work.HeaderText4, sizeof work.HeaderText5};
   for (int i = 0; i < 5; ++i) PutText(w, off::kHeaderTexts[i], off::kHeaderTextWidths[i], texts[i], widths[i]);
   WalkPlace(io, work, trial, step);
-  w.I16(off::kStepStatus, step ? step->StepInt16 : 0);
+  w.I16(off::kStepStatus, step ? core::TrialMeasuredMark(*step) : std::int16_t{0});
   w.I16(off::kCoatCode, static_cast<std::int16_t>(core::CoatCodeFromCoatType(work.CoatType)));
   PutText(w, off::kComment, 256, trial.comment, sizeof trial.comment);
   if (CompanionInUse()) {
@@ -194,8 +195,8 @@ void UnpackWorkPlace(core::WorkRecord& work, TrialSide& trial, core::HistoryReco
     Half(c, off::kHalfSize, trial.sample.stats);
   }
   if (step) {
-    step->StepInt16 = r.I16(off::kStepStatus);
-    if (step->StepInt16 == 0 || step->StepInt16 == 1 || step->StepInt16 == 3) step->TrialKind = 2;
+    const std::int16_t status = core::TrialMeasuredMark(*step) = r.I16(off::kStepStatus);
+    if (status == 0 || status == 1 || status == 3) step->TrialKind = 2;
     for (int g = 0; g < Geometries(); ++g) {
       const core::ColourTriple t = core::SpectrumToLab(work.TargetSpectra[static_cast<std::size_t>(g)]);
       const core::ColourTriple s = core::SpectrumToLab(step->TrialSpectra[static_cast<std::size_t>(g)]);

@@ -305,8 +305,8 @@ void CDBctlDialog::InitialiseFromWork() {
 
 void CDBctlDialog::InitialiseFromTool() {
   DBControlStateRecord& s = DBControlState;
-  const bool a = core::SideSpectra[0][0][0] != 0;
-  const bool b = core::SideSpectra[1][0][0] != 0;
+  const bool a = core::SideHoldsData(0);
+  const bool b = core::SideHoldsData(1);
   if (!a && !b) return;
   const int first = a ? 0 : 1;
   const int second = b ? 1 : 0;
@@ -314,8 +314,8 @@ void CDBctlDialog::InitialiseFromTool() {
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   for (int g = 0; g < geometries; ++g)
     for (int k = 0; k < bands; ++k) {
-      s.firstSpectra[g][k] = core::SideSpectra[first][g][k];
-      s.secondSpectra[g][k] = core::SideSpectra[second][g][k];
+      s.firstSpectra[g][k] = core::SideSpectra[first][g][core::kSideBand400 + k];
+      s.secondSpectra[g][k] = core::SideSpectra[second][g][core::kSideBand400 + k];
     }
   LoadSampleImages(2 + first, 0);
   LoadSampleImages(2 + second, 1);

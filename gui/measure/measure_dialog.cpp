@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "appearance/cg/cg_output.h"
 #include "core/colour/cielab.h"
 #include "core/colour/geometry_angles.h"
 #include "core/colour/illuminant_file.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/graph_view_state.h"
 #include "core/data/asc_measurement.h"
+#include "core/data/data_file_picker.h"
 #include "core/data/lctf_files.h"
+#include "core/data/measure_side_inputs.h"
 #include "core/data/measure_slots.h"
 #include "core/data/measured_lists.h"
 #include "core/data/measurement_files.h"
@@ -33,6 +36,7 @@
 #include "core/data/work_tables.h"
 #include "database/exchange/delimited_imports.h"
 #include "database/exchange/measurement_csv.h"
+#include "gui/common/explanation.h"
 #include "gui/common/wait_dlg.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/reflectance_graphs.h"
@@ -41,8 +45,10 @@
 #include "gui/instruments/cm3600d_settings_dialog.h"
 #include "gui/instruments/ra532h_dialog.h"
 #include "gui/measure/byk_image_files.h"
+#include "gui/measure/measure_value_panels.h"
 #include "gui/measure/spectra2_views.h"
 #include "gui/measure/unbuilt_measure_routines.h"
+#include "gui/measured/data_file_dialog.h"
 #include "gui/measured/measure_data_dialog.h"
 #include "gui/measured/stored_reading_list.h"
 #include "instruments/byk_mac.h"
@@ -87,8 +93,10 @@ constexpr ui::ControlTemplate kControls[] = {
     {kMeasureColorDifference, ControlKind::kButton, "Color Difference", 542, 104, 114, 14, kTab},
     {kMeasureGraphPane, ControlKind::kFrame, "", 4, 128, 190, 110, kPane},
     {kMeasureElevationBar, ControlKind::kScrollBar, "", 196, 128, 8, 110, ui::SBS_VERT},
-    {kMeasureAzimuthBar, ControlKind::kScrollBar, "", 4, 240, 190, 8},
-    {kMeasureMagnificationBar, ControlKind::kScrollBar, "", 4, 250, 190, 8},
+    {kMeasureAzimuthBar, ControlKind::kScrollBar, "", 4, 240, 150, 8},
+    {kMeasureMagnificationBar, ControlKind::kScrollBar, "", 4, 250, 150, 8},
+    {kMeasureGraphRef, ControlKind::kButton, "Ref.", 156, 239, 38, 10, kTab},
+    {kMeasureGraphLab, ControlKind::kButton, "L*a*b*", 156, 249, 38, 10, kTab},
     {kMeasureImagePane, ControlKind::kFrame, "", 208, 128, 200, 114, kPane},
     {kMeasureAnalysisPane, ControlKind::kFrame, "", 412, 128, 126, 114, kPane},
     {kMeasureViewTri, ControlKind::kButton, "TRI", 542, 128, 56, 14, kTab},
@@ -391,14 +399,8 @@ void CZQMeasureDlg::DoDataExchange(ui::DataExchange& dx) {
 bool CZQMeasureDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   background_brush_ = gfx::Brush::Solid(RGB(95, 95, 95));
-  core::MeasureGraphMode = 0;
-  for (ui::ScrollBar* bar : {&azimuth_bar_, &elevation_bar_}) {
-    bar->SetScrollRange(0, 720);
-    bar->SetScrollPos(360);
-  }
-  magnification_bar_.SetScrollRange(0, 400);
-  magnification_bar_.SetScrollPos(100);
-  ApplyViewPreset(0);
+  measure::RegisterInstrumentPictures();
+  InitGraphView();
 
   const int kind = core::MeasurementResult.ViewerArgs[0];
   const int part = core::MeasurementResult.ViewerArgs[2];
@@ -956,17 +958,40 @@ void CZQMeasureDlg::OnReturnButton() {
   EndDialog(ui::IDCANCEL);
 }
 
-void CZQMeasureDlg::OnColorDifference() { measure::RunColorDifferenceViewer(); }
+void CZQMeasureDlg::OnColorDifference() {
+  // The viewer compares what the caller put in (as the target) with the window's result.
+  const int geometries = core::SlotGeometryCount(), bands = core::SlotBandCount();
+  for (core::AngleSpectra& sample : core::ColorDiffSamples) sample = core::AngleSpectra{};
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) {
+      core::ColorDiffSamples[0][g][b] = core::PreviousSpectra[g][b];
+      core::ColorDiffSamples[1][g][b] = core::MeasurementResult.Spectra[g][b];
+    }
+  for (int k = 0; k < 10; ++k) {
+    core::ColorDiffEffectValues[0][k] = core::PreviousEffectValues[k];
+    core::ColorDiffEffectValues[1][k] = core::MeasurementResult.TextureValues[k];
+  }
+  core::ColorDiffExternalSamples = 1;
+  measure::MeasureSideDialogs().color_difference();
+  core::ColorDiffExternalSamples = 0;
+}
 
 void CZQMeasureDlg::OnSetting() {
   const int model = Model();
+  // The Vexa window has no CM36-dG settings and no VR file.
+  if (vexa_window_ && (model == 44 || model == 45)) return;
   if (model == 25 || model == 45) {
     CM3600d_Dialog dlg;
     dlg.DoModal();
   } else if (In(model, {19, 20, 21})) {
     BYK3_Dialog(*this).DoModal();
   } else if (model == 44) {
-    measure::RunProfilerVrFileDialog();
+    platform::prompt::FileRequest request;
+    request.initial_folder = core::DataFolder + "\\csv";
+    request.initial_name = "*.csv";
+    request.default_extension = "csv";
+    request.must_exist = false;
+    if (const auto path = platform::prompt::PickFile(request)) core::ProfilerVrFile = *path;
   }
   DrawValuesPanel();
 }
@@ -1225,9 +1250,50 @@ void CZQMeasureDlg::OnMeasureFile() {
   }
   OnPaint();
 }
-void CZQMeasureDlg::OnSimulation1() { measure::RunSimulation3(); }
-void CZQMeasureDlg::OnSimulation2() { measure::RunSimulation4(); }
-void CZQMeasureDlg::OnCgOutput() { measure::ExportCgMaterial(); }
+// Simulation1's OK leaves its simulated sample in the result and slot 0; Simulation2's stores
+// into the work's trial and leaves slot 0 as it was, which is marked all the same.
+void CZQMeasureDlg::OnSimulation1() {
+  if (measure::MeasureSideDialogs().simulation3() != ui::IDOK) return;
+  MarkSlot0();
+  UpdateResultAverage();
+  Invalidate();
+}
+void CZQMeasureDlg::OnSimulation2() {
+  if (measure::MeasureSideDialogs().simulation4() != ui::IDOK) return;
+  MarkSlot0();
+  UpdateResultAverage();
+  Invalidate();
+}
+
+void CZQMeasureDlg::OnCgOutput() {
+  const core::MeasurementResultRecord& r = core::MeasurementResult;
+  std::vector<appearance::MeasurementRow> spectra(appearance::kCgRows, appearance::MeasurementRow{});
+  std::vector<core::ColourTriple> xyz(appearance::kCgRows, core::ColourTriple{});
+  float image_bands[3][7] = {};
+  float effects[10];
+  const int geometries = core::SlotGeometryCount(), bands = core::SlotBandCount();
+  for (int g = 0; g < geometries; ++g) {
+    if (HasSpectra(r.Spectra)) {
+      for (int b = 0; b < bands; ++b) spectra[g][b] = r.Spectra[g][b];
+    } else if (core::ResultLab[0][0] != 0.0) {
+      // A result that came as colour values only.
+      const core::ColourTriple lab{core::ResultLab[g][0], core::ResultLab[g][1], core::ResultLab[g][2]};
+      core::LabToXYZ(lab, xyz[g], core::kIlluminantCurrent, core::kObserverCurrent);
+    }
+  }
+  // The first seven sparkle features of plane E per image angle, the gloss in front.
+  constexpr int kPlaneE = 3;
+  for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < 7; ++i) image_bands[k][i] = r.Rows[k][kPlaneE][i];
+  image_bands[0][0] = r.SurfaceValues[0];
+  std::copy_n(r.TextureValues.begin(), 10, effects);
+  appearance::CgSample sample;
+  sample.spectra = spectra.data();
+  sample.colours = xyz.data();
+  sample.image_bands = &image_bands[0][0];
+  sample.texture = effects;
+  appearance::ExportCgMaterial(sample);
+}
 void CZQMeasureDlg::OnShader() { measure::LaunchBrdfShader(); }
 void CZQMeasureDlg::OnDetail() {
   core::MeasurementResult.ViewerArgs[1] = 0;
@@ -1235,23 +1301,48 @@ void CZQMeasureDlg::OnDetail() {
 }
 void CZQMeasureDlg::OnSurfaceMeasure() { CZQMeasureDialogRA532H(*this).DoModal(); }
 
-void CZQMeasureDlg::OnLButtonDown(unsigned /*flags*/, ui::Point pt) {
-  gfx::Rect pane = slot_pane_.GetWindowRect();
-  ScreenToClient(&pane);
-  if (pt.x < pane.left || pt.x >= pane.right || pt.y < pane.top || pt.y >= pane.bottom) return;
-  const double row_height = pane.Height() / 8.0;
-  const int row = static_cast<int>((pt.y - pane.top) / row_height);
-  if (row < 1 || row > kSlots) return;
-  int& use = core::SlotUse[row - 1];
-  if (use == 1) {
-    use = 2;
-  } else if (use == 2) {
-    use = 1;
-  } else {
-    return;
+void CZQMeasureDlg::OnLButtonDblClk(unsigned flags, ui::Point pt) {
+  ShowViewSettingsPopup(pt);
+  // The file list answers a double-click on the instrument picture, wherever the layout puts it.
+  const gfx::Rect picture = ControlRect(kMeasurePicturePane);
+  if (picture.left < pt.x && pt.x < picture.right && picture.top < pt.y && pt.y < picture.bottom) OpenDataFileList();
+  Dialog::OnLButtonDblClk(flags, pt);
+}
+
+void CZQMeasureDlg::OpenDataFileList() {
+  if (!In(Model(), {12, 13, 14})) return;
+  core::DataFilePickerMode = 12;
+  CFileList2 list;
+  list.DoModal();
+}
+
+void CZQMeasureDlg::OnRButtonDblClk(unsigned flags, ui::Point pt) {
+  struct Zone {
+    int left, top, right, bottom;
+  };
+  static constexpr Zone kZones[6] = {{323, 8, 554, 225},  {8, 270, 554, 716},  {564, 307, 867, 648},
+                                     {874, 323, 1163, 763}, {564, 8, 867, 292}, {874, 8, 1163, 283}};
+  int zone = -1;
+  for (int z = 0; z < 6 && zone < 0; ++z)
+    if (pt.x >= kZones[z].left && pt.x <= kZones[z].right && pt.y >= kZones[z].top && pt.y <= kZones[z].bottom)
+      zone = z;
+  if (zone >= 0) {
+    // Zones 1 and 3 show the picture of what their pane shows; another state keeps the name
+    // shown last.
+    const char* name = nullptr;
+    static constexpr const char* kAngleNames[3] = {"MEASURE-1-1.bmp", "MEASURE-1-2.bmp", "MEASURE-1-3.bmp"};
+    static constexpr const char* kGraphNames[2] = {"MEASURE-3-1.bmp", "MEASURE-3-2.bmp"};
+    static constexpr const char* kNames[6] = {nullptr, "MEASURE-2.bmp", nullptr, "MEASURE-4.bmp", "MEASURE-5.bmp",
+                                              "MEASURE-6.bmp"};
+    const int angle = core::SelectedImageAngle, mode = core::MeasureGraphMode;
+    if (zone == 0) name = angle >= 0 && angle <= 2 ? kAngleNames[angle] : nullptr;
+    else if (zone == 2) name = mode == 0 || mode == 1 ? kGraphNames[mode] : nullptr;
+    else name = kNames[zone];
+    if (name) platform::text::CopyToField(name, ExplanationFileName);
+    Explanation explanation;
+    explanation.DoModal();
   }
-  UpdateResultAverage();
-  RepaintData();
+  Dialog::OnRButtonDblClk(flags, pt);
 }
 
 gfx::Brush CZQMeasureDlg::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
@@ -1295,11 +1386,9 @@ void CZQMeasureDlg::DrawStatusMessage(int kind) {
   dc.TextOut(left + 20, top + 40, "__________Measure Progressing._________");
 }
 
-// The instrument pictures are not part of this build: the pane shows white, as it does for
-// a model without a picture.
 void CZQMeasureDlg::DrawInstrumentPicture() {
   ui::ClientDC dc(picture_pane_);
-  dc.FillSolidRect(picture_pane_.GetClientRect(), RGB(255, 255, 255));
+  measure::PaintInstrumentPicture(dc, ClientSize(picture_pane_), Model(), vexa_window_);
 }
 
 void CZQMeasureDlg::DrawSpectralPanel() {
@@ -1450,161 +1539,7 @@ void CZQMeasureDlg::DrawSlotPanel() {
 
 void CZQMeasureDlg::DrawValuesPanel() {
   ui::ClientDC dc(values_pane_);
-  const gfx::Size size = ClientSize(values_pane_);
-  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
-  dc.SelectFont(GothicFont(12));
-  dc.SetBkColor(RGB(0, 0, 0));
-  const int geometries = core::SlotGeometryCount();
-  const core::AngleSpectra& result = core::MeasurementResult.Spectra;
-  dc.SetTextColor(RGB(30, 120, 30));
-  dc.TextOut(10, 3, "Thi  Phi   Tho  Pho");
-  dc.SetTextColor(RGB(55, 240, 55));
-  dc.TextOut(150, 3, "As    L*     a*     b*");
-  const auto& geometry = core::SettingsBlock.WorkingGeometry;
-  for (int j = 0; j < geometries; ++j) {
-    core::ColourTriple lab{core::ResultLab[j][0], core::ResultLab[j][1], core::ResultLab[j][2]};
-    if (HasSpectra(result)) {
-      core::ColourTriple xyz{};
-      core::SpectrumToXYZ(std::span<const double>(result[j].data(), 31), xyz, core::kIlluminantCurrent,
-                          core::kObserverCurrent);
-      core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
-    }
-    const int y = 16 + 14 * j;
-    dc.SetTextColor(RGB(120, 120, 80));
-    dc.TextOut(10, y,
-               Format("%3.0f  %4.0f  %3.0f  %4.0f", geometry.IncidenceTheta[j], geometry.IncidencePhi[j],
-                      geometry.DetectionTheta[j], geometry.DetectionPhi[j]));
-    const double aspecular = -geometry.IncidenceTheta[j] - geometry.DetectionTheta[j];
-    dc.SetTextColor(RGB(240, 240, 30));
-    dc.TextOut(150, y, Format("%3.0f:%6.2f %6.2f %6.2f", aspecular, lab[0], lab[1], lab[2]));
-  }
-  const int model = Model();
-  const core::TextureValues& effects = core::MeasurementResult.TextureValues;
-  if (model == 12 || model == 13 || model == 41 || model == 42) {
-    // The effect values by meaning, S_G, S_i, S_a per angle, then their spread over the
-    // slots that measured them.
-    dc.SelectFont(GothicFont(14));
-    const int type = core::MeasureConditions.MeasureType;
-    const bool tri_effect = model == 41 || model == 42;
-    if (type == 1 || type == 3 || type == 4) {
-      float spread[10] = {};
-      for (int p = 0; p < 10; ++p)
-        for (int j = 0; j < kSlots; ++j)
-          if (core::SlotEffectValues[j][p] != 0.0f)
-            spread[p] = std::max(spread[p], std::fabs(core::SlotEffectValues[j][p] - effects[p]));
-      const int sg[3] = {core::kTextureSg15, core::kTextureSg45, core::kTextureSg75};
-      const int si[3] = {core::kTextureSi15, core::kTextureSi45, core::kTextureSi75};
-      const int sa[3] = {core::kTextureSa15, core::kTextureSa45, core::kTextureSa75};
-      const char* angles[3] = {"15", "45", "75"};
-      const int rows = tri_effect ? 2 : 3;
-      // The Micro Tri Effect's Ext values of 15 and 45 degrees.
-      const int ext[2] = {core::kTextureSg75, core::kTextureSa75};
-      dc.SetTextColor(RGB(70, 180, 180));
-      dc.TextOut(20, 111, tri_effect ? "     S_G    S_i    S_a     Ext" : "     S_G    S_i    S_a");
-      for (int a = 0; a < rows; ++a) {
-        std::string line = Format("%s: %5.2f  %5.2f  %5.2f", angles[a], effects[sg[a]], effects[si[a]], effects[sa[a]]);
-        if (tri_effect) line += Format("  %7.2f", effects[ext[a]]);
-        dc.TextOut(20, 127 + 16 * a, line);
-      }
-      if (!tri_effect) dc.TextOut(20, 175, Format(" G: %5.2f", effects[core::kTextureG]));
-      dc.SetTextColor(RGB(80, 120, 80));
-      dc.TextOut(20, 199, "     S_G    S_i    S_a");
-      for (int a = 0; a < rows; ++a)
-        dc.TextOut(20, 215 + 16 * a, Format("%s: %5.2f  %5.2f  %5.2f", angles[a], spread[sg[a]], spread[si[a]], spread[sa[a]]));
-      if (!tri_effect) dc.TextOut(20, 263, Format(" G: %5.2f", spread[core::kTextureG]));
-    }
-    dc.SetTextColor(RGB(20, 250, 100));
-    dc.TextOut(160, 266, platform::text::FromField(core::MeasurementResult.FurtherTexts[0]));
-  } else if (model == 45) {
-    dc.SetTextColor(RGB(100, 200, 200));
-    dc.TextOut(10, 111, Format("Gloss:%6.2f", core::MeasurementResult.SurfaceValues[0]));
-  }
-}
-
-void CZQMeasureDlg::RedrawGraph() {
-  if (core::MeasureGraphMode == 1) {
-    DrawFlopLabGraph(graph_pane_, graph_pane_.GetClientRect());
-    return;
-  }
-  // The geometries the graph shows, by their signed aspecular angle, ascending (equal angles
-  // keep their order).
-  struct Row {
-    int geometry;
-    float angle;
-  };
-  Row rows[10];
-  int count = 0;
-  const auto& geometry = core::SettingsBlock.WorkingGeometry;
-  for (int g = 0; g < 10; ++g) {
-    if (!In(core::SettingsBlock.GeometryKinds[g], {3, 4, 7, 8})) continue;
-    const float in[4] = {geometry.IncidenceTheta[g], geometry.IncidencePhi[g], geometry.DetectionTheta[g],
-                         geometry.DetectionPhi[g]};
-    float out[4] = {};
-    core::NormaliseGeometry(in, out);
-    rows[count++] = {g, out[2]};
-  }
-  if (count == 0) return;
-  for (int k = 0; k + 1 < count; ++k)
-    for (int l = k + 1; l < count; ++l)
-      if (rows[k].angle > rows[l].angle) std::swap(rows[k], rows[l]);
-  core::AngleSpectra spectra[2] = {};
-  float angles[10] = {};
-  for (int i = 0; i < count; ++i) {
-    spectra[0][i] = core::MeasurementResult.Spectra[rows[i].geometry];
-    angles[i] = rows[i].angle;
-  }
-  DrawReflectanceGraph(graph_pane_, graph_pane_.GetClientRect(), spectra, angles, count, 0);
-}
-
-void CZQMeasureDlg::ApplyViewPreset(int button) {
-  struct Preset {
-    double elevation, azimuth;
-    int bar_azimuth, bar_elevation;
-  };
-  static constexpr Preset kPresets[2][4] = {
-      {{15, -45, 360, 375}, {90, 270, 315, 450}, {0, 270, 315, 360}, {0, 0, 405, 360}},
-      {{15, -45, 360, 375}, {90, 90, 495, 450}, {0, 90, 495, 360}, {0, 0, 405, 360}},
-  };
-  const int mode = core::MeasureGraphMode == 1 ? 1 : 0;
-  const Preset& p = kPresets[mode][std::clamp(button, 0, 3)];
-  core::View3DStateRecord& view = core::View3DState;
-  view.viewerDistance = mode == 0 ? 1500 : 5000;
-  view.offsetX = mode == 0 ? -150 : 0;
-  view.offsetY = mode == 0 ? -150 : 0;
-  view.offsetZ = mode == 0 ? -150 : -1000;
-  view.tiltAngle = p.elevation;
-  view.rollAngle = 0;
-  view.turnAngle = p.azimuth;
-  view.scaleX = view.scaleY = view.scaleZ = 1;
-  azimuth_bar_.SetScrollPos(p.bar_azimuth);
-  elevation_bar_.SetScrollPos(p.bar_elevation);
-  magnification_bar_.SetScrollPos(100);
-}
-
-void CZQMeasureDlg::OnViewButton(int id) {
-  ApplyViewPreset(id - kMeasureViewTri);
-  RedrawGraph();
-}
-
-void CZQMeasureDlg::OnHScroll(int code, int pos, ui::ScrollBar bar) {
-  const bool azimuth = bar == azimuth_bar_;
-  if (!azimuth && !(bar == magnification_bar_)) return;
-  const int position = StepScrollPosition(bar.GetScrollPos(), code, pos, azimuth ? 720 : 400);
-  bar.SetScrollPos(position);
-  if (azimuth) {
-    core::View3DState.turnAngle = position - 405;
-  } else {
-    core::View3DState.scaleX = core::View3DState.scaleY = core::View3DState.scaleZ = position / 100.0;
-  }
-  RedrawGraph();
-}
-
-void CZQMeasureDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
-  if (!(bar == elevation_bar_)) return;
-  const int position = StepScrollPosition(bar.GetScrollPos(), code, pos, 720);
-  bar.SetScrollPos(position);
-  core::View3DState.tiltAngle = position - 360;
-  RedrawGraph();
+  measure::PaintValuesPanel(dc, ClientSize(values_pane_), Model(), vexa_window_);
 }
 
 void CZQMeasureDlg::AccessSampleImage(int mode, int kind) {
@@ -1899,20 +1834,17 @@ void CZQMeasureDlg::DrawImagePanel() {
                              ProfilerImage(core::DaCBuffer));
     return;
   }
-  if (model == 41 || model == 42) return;  // their own views are not in this build
+  if (model == 41 || model == 42) {
+    if (!vexa_window_) DrawTriEffectImages();
+    return;
+  }
   dc.SelectFont(GothicFont(14));
   dc.SetTextColor(RGB(255, 255, 0));
   dc.SetBkColor(RGB(0, 0, 0));
   const auto shown = [&](int holder) { return core::SampleImageState[holder] > 0 && !holders_[holder].IsNull(); };
   // A w x h rectangle from the centre of the picture.
   const auto draw = [&](int holder, int x, int y, int w, int h) {
-    if (!shown(holder)) return;
-    const gfx::Image& image = holders_[holder];
-    const int sx = (image.Width() - w) / 2, sy = (image.Height() - h) / 2;
-    const int cx = std::max(0, -sx), cy = std::max(0, -sy);
-    const int cw = std::min(w - cx, image.Width() - std::max(sx, 0));
-    const int ch = std::min(h - cy, image.Height() - std::max(sy, 0));
-    if (cw > 0 && ch > 0) dc.BitBlt(x + cx, y + cy, cw, ch, image, std::max(sx, 0), std::max(sy, 0), gfx::SRCCOPY);
+    if (shown(holder)) measure::DrawCentreCrop(dc, holders_[holder], x, y, w, h);
   };
   const int W = size.cx, H = size.cy;
   switch (core::MeasureConditions.MeasureType) {
@@ -1960,20 +1892,26 @@ void CZQMeasureDlg::DrawImagePanel() {
   }
 }
 
+void CZQMeasureDlg::DrawTriEffectImages() {
+  ui::ClientDC dc(image_pane_);
+  measure::PaintTriEffectImages(dc, ClientSize(image_pane_), holders_);
+}
+
 void CZQMeasureDlg::DrawAnalysisPanel() {
   const int model = Model();
   ui::ClientDC dc(analysis_pane_);
   const gfx::Size size = ClientSize(analysis_pane_);
   dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
-  if (model == 45) {
+  // The Vexa window always shows the histogram here.
+  if (model == 45 && !vexa_window_) {
     DrawEquipmentSettings();
     return;
   }
-  if (model == 43) {
+  if (model == 43 && !vexa_window_) {
     measure::DrawGuideMatrix(dc, size, core::DatSideBuffer);
     return;
   }
-  if (model == 44) {
+  if (model == 44 && !vexa_window_) {
     float histogram[256];
     measure::ProfilerHistogramOf(ProfilerImage(core::DaBBuffer), histogram);
     measure::DrawProfilerHistogram(dc, size, histogram);
@@ -2021,7 +1959,7 @@ void CZQMeasureDlg::DrawAnalysisPanel() {
   dc.Rectangle(410, 0, 690, 400);
   dc.SetBkColor(RGB(0, 0, 0));
   dc.SetTextColor(RGB(255, 0, 0));
-  dc.TextOut(10, 425, "Histogram");
+  dc.TextOut(10, 425, vexa_window_ ? "Histgram" : "Histogram");
   dc.TextOut(420, 425, "Particle");
   dc.SetTextColor(RGB(255, 255, 0));
   dc.TextOut(420, 390, "FRACTAL DIM");
@@ -2045,7 +1983,9 @@ const ui::MessageMap* CZQMeasureDlg::GetMessageMap() const {
           M::Clicked(kMeasureSetting, &CZQMeasureDlg::OnSetting),
           M::Clicked(kMeasureCopy, &CZQMeasureDlg::OnCopy),
           M::SelChange(kMeasureInstrumentCombo, &CZQMeasureDlg::OnInstrumentChange),
-          M::ClickedRange(kMeasureViewTri, kMeasureViewTri + 3, &CZQMeasureDlg::OnViewButton),
+          M::ClickedRange(kMeasureViewTri, kMeasureViewTri + 3, &CZQMeasureDlg::OnViewPreset),
+          M::Clicked(kMeasureGraphRef, &CZQMeasureDlg::OnGraphReflectance),
+          M::Clicked(kMeasureGraphLab, &CZQMeasureDlg::OnGraphLab),
           M::HScroll(&CZQMeasureDlg::OnHScroll),
           M::VScroll(&CZQMeasureDlg::OnVScroll),
           M::ClickedRange(kMeasureImage1, kMeasureImage1, &CZQMeasureDlg::OnPickImage),
@@ -2074,6 +2014,16 @@ const ui::MessageMap* CZQMeasureDlg::GetMessageMap() const {
           M::Paint(&CZQMeasureDlg::OnPaint),
           M::CtlColor(&CZQMeasureDlg::OnCtlColor),
           M::Mouse(ui::WM_LBUTTONDOWN, &CZQMeasureDlg::OnLButtonDown),
+          M::Mouse(ui::WM_LBUTTONUP, &CZQMeasureDlg::OnLButtonUp),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQMeasureDlg::OnLButtonDblClk),
+          M::Mouse(ui::WM_MOUSEMOVE, &CZQMeasureDlg::OnMouseMove),
+          M::Mouse(ui::WM_RBUTTONDOWN, &CZQMeasureDlg::OnRButtonDown),
+          M::Mouse(ui::WM_RBUTTONUP, &CZQMeasureDlg::OnRButtonUp),
+          M::MouseWheel(&CZQMeasureDlg::OnMouseWheel),
+          M::CopyData(&CZQMeasureDlg::OnCopyData),
+          M::Message(kViewRedrawMessage, &CZQMeasureDlg::OnViewRedrawRequest),
+          M::Destroy(&CZQMeasureDlg::OnDestroy),
+          M::Mouse(ui::WM_RBUTTONDBLCLK, &CZQMeasureDlg::OnRButtonDblClk),
       });
   return &map;
 }

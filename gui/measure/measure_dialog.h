@@ -12,6 +12,7 @@
 // routine runs on the user-interface thread.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -46,6 +47,8 @@ inline constexpr int kMeasureAzimuthBar = 1050;
 inline constexpr int kMeasureElevationBar = 1051;
 inline constexpr int kMeasureMagnificationBar = 1058;
 inline constexpr int kMeasureViewTri = 1052;  // "TRI", "AB", "LA", "LB" are 1052 .. 1055
+inline constexpr int kMeasureGraphRef = 1738;  // "Ref."; "L*a*b*" is 1739
+inline constexpr int kMeasureGraphLab = 1739;
 inline constexpr int kMeasureDataImport = 1150;
 inline constexpr int kMeasureDataExport = 1018;
 inline constexpr int kMeasureFile = 1151;
@@ -71,6 +74,16 @@ inline constexpr int kMeasureLampBody = 2191;  // 2192 "Button", 2194 "WiFi"
 inline constexpr int kMeasureLoadNumber1 = 2363;
 inline constexpr int kMeasureLoadNumber2 = 2364;
 inline constexpr int kMeasureGlossEdit = 2375;
+
+class C3DSettingDialog;
+
+// The geometries the reflectance view shows (kinds 3, 4, 7 and 8 of the first ten), ascending
+// by signed aspecular angle; equal angles keep their order. Returns how many.
+int ReflectanceViewGeometries(int geometry[10], float angle[10]);
+// The full scale of the L*a*b* view for the largest |L*|, |a*|, |b*| (200 above the table).
+double LabViewScale(double largest);
+// The L*a*b* view of the measurement result over a client area of `size`.
+void PaintLabView(platform::gfx::Canvas& dc, platform::gfx::Size size);
 
 // The models whose window keeps the port open and the reader thread running.
 bool InReaderThreadSet(int model);
@@ -100,10 +113,23 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void OnPaint();
   platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
   void OnLButtonDown(unsigned flags, platform::ui::Point pt);
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  void OnMouseMove(unsigned flags, platform::ui::Point pt);
+  void OnRButtonDown(unsigned flags, platform::ui::Point pt);
+  void OnRButtonUp(unsigned flags, platform::ui::Point pt);
+  bool OnMouseWheel(unsigned flags, short delta, platform::ui::Point pt);
+  bool OnCopyData(platform::ui::Window sender, const platform::ui::CopyData& data);
+  std::intptr_t OnViewRedrawRequest(std::uintptr_t wparam, std::intptr_t lparam);
+  void OnDestroy();
+  void OnGraphReflectance() { SetGraphMode(0); }
+  void OnGraphLab() { SetGraphMode(1); }
+  // The explanation picture of the window region under the point.
+  void OnRButtonDblClk(unsigned flags, platform::ui::Point pt);
   void OnColorDifference();
   void OnSetting();
   void OnCopy();
-  void OnViewButton(int id);
+  void OnViewPreset(int id);
   void OnPickImage(int id);
   void OnShowAngle(int id);
   void OnViewToggle();
@@ -136,6 +162,10 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void DrawStatusMessage(int kind);
   // The LCTF camera import of models 22 and 23 from the chosen "*.spi" path.
   void LoadLctfSpiFile(const std::string& path);
+  // The data-file list of BYK-mac files (models 12, 13, 14 only).
+  void OpenDataFileList();
+  // Shows the view-settings pop-up beside the graph when the point lies on the graph pane.
+  void ShowViewSettingsPopup(platform::ui::Point pt);
 
   // --- the panes
   void DrawInstrumentPicture();
@@ -143,7 +173,11 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void DrawSlotPanel();
   void DrawValuesPanel();
   void RedrawGraph();
+  void DrawReflectanceView();
+  void DrawLabView();
   void DrawImagePanel();
+  // The four pictures of the Micro Tri Effect models in the image pane.
+  void DrawTriEffectImages();
   void DrawAnalysisPanel();
   void DrawSelectorLamps();
   // The CM36-dG's settings as it reports them, in the analysis pane.
@@ -170,10 +204,32 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   // Whether OK stores the BYK instrument pictures of models 41 and 42 (the Vexa window has no
   // such image kinds).
   bool stores_instrument_images_ = true;
+  // The Vexa window: its picture table ends at model 42, its values and analysis panes show
+  // no Spectra2, CM36-dG or Micro Tri Effect blocks, and "Setting" serves fewer models.
+  bool vexa_window_ = false;
+
+  // The "TRI", "AB", "LA", "LB" views (0..3) for the graph mode shown, with the redraw.
+  virtual void ApplyViewPreset(int button);
+  struct ViewPreset {
+    double distance = 0, offsets[3] = {}, elevation = 0, azimuth = 0, scale = 1;
+    int bar_azimuth = 360, bar_elevation = 360, bar_magnification = 100;
+  };
+  // Sets View3DState (roll 0) and the window's three bars to one preset.
+  void SetViewPreset(const ViewPreset& preset);
+  // The redraw after a bar or a drag moved the view.
+  virtual void RedrawAfterViewChange() { RedrawGraph(); }
+  // Where a press starts a drag and the wheel acts (client pixels, edges excluded).
+  virtual platform::gfx::Rect ViewArea() const;
+  // The slot panel in client pixels and whether its edges belong to it.
+  virtual platform::gfx::Rect SlotBox(bool& inclusive) const;
+  // A control's rectangle in client pixels.
+  platform::gfx::Rect ControlRect(int id) const;
 
  private:
-  // The "TRI", "AB", "LA", "LB" views (0..3) for the graph mode shown.
-  void ApplyViewPreset(int button);
+  void InitGraphView();
+  void SetGraphMode(int mode);
+  void EndZoomDrag();
+  void EndRotateDrag();
   void SetTrigger(int mode, int link);
   void LoadNumberChanged(int which);
   void MarkSlot0();
@@ -197,6 +253,17 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   platform::ui::Window spectral_pane_, slot_pane_, image_pane_, analysis_pane_, picture_pane_, values_pane_,
       graph_pane_;
   platform::ui::ScrollBar elevation_bar_, azimuth_bar_, magnification_bar_;
+  std::unique_ptr<C3DSettingDialog> view_settings_;
+  struct RotateDrag {
+    bool active = false;
+    platform::ui::Point start;
+    int last_h = 0, last_v = 0;
+  } rotate_drag_;
+  struct ZoomDrag {
+    bool active = false;
+    platform::ui::Point start;
+    int last = 0;
+  } zoom_drag_;
 };
 
 }  // namespace gui

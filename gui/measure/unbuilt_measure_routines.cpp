@@ -19,12 +19,15 @@ int NotBuilt(std::string_view what, int answer = -1) {
 }  // namespace
 
 int RunMeasureVarDialog() { return NotBuilt("The BRDF Measure dialog", platform::ui::IDCANCEL); }
-int RunProfilerVrFileDialog() { return NotBuilt("The VR file choice", platform::ui::IDCANCEL); }
 int RunColorDifferenceViewer() { return NotBuilt("The Color Difference viewer", platform::ui::IDCANCEL); }
 int RunSimulation3() { return NotBuilt("Simulation1", platform::ui::IDCANCEL); }
 int RunSimulation4() { return NotBuilt("Simulation2", platform::ui::IDCANCEL); }
-int ExportCgMaterial() { return NotBuilt("CG Output"); }
 int LaunchBrdfShader() { return NotBuilt("The shader viewer"); }
 int RunMicroscopeImageViewer() { return NotBuilt("The microscope image viewer", platform::ui::IDCANCEL); }
+
+SideDialogRunners& MeasureSideDialogs() {
+  static SideDialogRunners runners;
+  return runners;
+}
 
 }  // namespace gui::measure

@@ -118,6 +118,7 @@ int RunMeasurementWindow(ui::Window parent) {
 
 CZQMeasureDlgMarrett::CZQMeasureDlgMarrett(ui::Window parent) : CZQMeasureDlg(Template(), parent) {
   stores_instrument_images_ = false;
+  vexa_window_ = true;
 }
 
 void CZQMeasureDlgMarrett::DoDataExchange(ui::DataExchange& dx) {
@@ -155,6 +156,7 @@ bool CZQMeasureDlgMarrett::OnInitDialog() {
   for (const char* entry : {"100", "50", "25", "12"}) data_set_combo_.AddString(entry);
   data_set_combo_.SetCurSel(core::VexaDataSet);
   std::memset(core::LProjectionHistogram, 0, sizeof core::LProjectionHistogram);
+  ApplyViewPreset(0);  // the view controls start on the measurement graph
   return true;
 }
 

@@ -61,6 +61,12 @@ class CZQMeasureDlgMarrett : public CZQMeasureDlg {
   void DrawVexaLamps();
   void ApplyVexaInstrumentControls();
 
+ protected:
+  void ApplyViewPreset(int button) override;
+  void RedrawAfterViewChange() override;
+  platform::gfx::Rect ViewArea() const override;
+  platform::gfx::Rect SlotBox(bool& inclusive) const override;
+
  private:
   void PanScroll(platform::ui::ScrollBar& bar, int code, int pos, int max, std::int32_t& pan);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/data/appearance_export.h"
@@ -81,6 +82,98 @@ void FillPlotCell(gfx::Canvas& dc, const PlotMap& map, double x1, double y1, dou
   if (!map(x1, y1, a) || !map(x2, y2, b)) return;
   dc.FillSolidRect(gfx::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}, c);
 }
+
+bool g_reference_paint = false;
+
+// The buffered views write their many small cells straight into the image, past the per-call
+// cost of the canvas; the reference paint draws each of them with its own canvas call.
+// Pixels [x0, x1) x [y0, y1), normalised, inside `bounds`.
+void FillImageRect(gfx::Image& image, gfx::Size bounds, int x0, int y0, int x1, int y1, gfx::Color c) {
+  if (x1 < x0) std::swap(x0, x1);
+  if (y1 < y0) std::swap(y0, y1);
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min({x1, bounds.cx, image.Width()});
+  y1 = std::min({y1, bounds.cy, image.Height()});
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) image.SetPixel(x, y, c);
+}
+
+// A plot cell as FillPlotCell draws it, written into the image.
+void FillPlotCellDirect(gfx::Image& image, gfx::Size size, const PlotMap& map, double x1, double y1, double x2,
+                        double y2, gfx::Color c) {
+  gfx::Point a, b;
+  if (!map(x1, y1, a) || !map(x2, y2, b)) return;
+  FillImageRect(image, size, a.x, a.y, b.x, b.y, c);
+}
+
+// The pixels an Ellipse(x - r, y - r, x + r, y + r) outline with `pen` and no brush sets,
+// relative to (x, y): learnt once from the canvas itself, so that stamping them is that call.
+struct EllipseStamp {
+  std::vector<gfx::Point> offsets;
+  int reach = 0;
+};
+EllipseStamp LearnEllipseStamp(const gfx::Pen& pen, int r) {
+  constexpr int kCentre = 16;
+  gfx::Image scratch = gfx::Image::Create(2 * kCentre, 2 * kCentre);
+  {
+    gfx::Canvas c(scratch);
+    c.FillSolidRect(0, 0, 2 * kCentre, 2 * kCentre, RGB(0, 0, 0));
+    c.SelectStockObject(gfx::NULL_BRUSH);
+    c.SelectPen(pen);
+    c.Ellipse(kCentre - r, kCentre - r, kCentre + r, kCentre + r);
+    c.Flush();
+  }
+  EllipseStamp stamp;
+  for (int y = 0; y < 2 * kCentre; ++y)
+    for (int x = 0; x < 2 * kCentre; ++x)
+      if (scratch.GetPixel(x, y) != RGB(0, 0, 0)) {
+        stamp.offsets.push_back({x - kCentre, y - kCentre});
+        stamp.reach = std::max({stamp.reach, std::abs(x - kCentre), std::abs(y - kCentre)});
+      }
+  return stamp;
+}
+
+// A view's last picture with the inputs it was drawn from, byte for byte: painted again from
+// the same inputs (an expose, a repaint of the window) the picture is copied, not drawn; any
+// change of the record, the slot, the zoom, the pan, the 3-D view or the pane draws anew.
+struct PaintCache {
+  std::vector<unsigned char> key;
+  gfx::Image picture;
+  LImageFigures l_image;
+  L3dFigures mesh;
+  bool Holds(const std::vector<unsigned char>& k) const { return !g_reference_paint && !picture.IsNull() && k == key; }
+  void Keep(std::vector<unsigned char>&& k, const gfx::Image& p) {
+    if (g_reference_paint) return;
+    key = std::move(k);
+    picture = p;
+  }
+};
+
+// Views 0, 1, 2 and 6.
+PaintCache g_paint_cache[4];
+
+class PaintKey {
+ public:
+  explicit PaintKey(gfx::Size size) { Add(size.cx).Add(size.cy).Add(Slot()); }
+  template <class T>
+  PaintKey& Add(const T& v) {
+    return Bytes(&v, sizeof v);
+  }
+  PaintKey& Bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    bytes_.insert(bytes_.end(), b, b + n);
+    return *this;
+  }
+  PaintKey& SlotRecord(std::size_t offset, std::size_t n) {
+    return Bytes(core::VexaPrimaryRecord + static_cast<std::size_t>(Slot()) * core::vexa::kSlotSize + offset, n);
+  }
+  std::vector<unsigned char> Take() { return std::move(bytes_); }
+
+ private:
+  std::vector<unsigned char> bytes_;
+};
+constexpr std::size_t kLImageBytes = sizeof(float) * kSide * kSide;
 
 // Views 3, 4, 6 and 7 plot in logical units with y upwards.
 void Anisotropic(gfx::Canvas& dc, gfx::Size size, int ext_x, int ext_y, int org_x, int org_y) {
@@ -160,6 +253,17 @@ gfx::Color VexaScaleColour(double v, int factor) {
 
 LImageFigures DrawLImageView(gfx::Canvas& dc, gfx::Size size) {
   core::PictureWidth = core::PictureHeight = kSide;
+  PaintCache& cache = g_paint_cache[0];
+  std::vector<unsigned char> key = PaintKey(size)
+                                       .Add(core::VexaZoomLevel)
+                                       .Add(core::VexaPanX)
+                                       .Add(core::VexaPanY)
+                                       .SlotRecord(core::vexa::kLImage, kLImageBytes)
+                                       .Take();
+  if (cache.Holds(key)) {
+    dc.BitBlt(0, 0, size.cx, size.cy, cache.picture, 0, 0, gfx::SRCCOPY);
+    return cache.l_image;
+  }
   gfx::Image bitmap = gfx::Image::Create(std::max(size.cx, 1), std::max(size.cy, 1));
   gfx::Canvas mem(bitmap);
   Clear(mem, size);
@@ -176,7 +280,8 @@ LImageFigures DrawLImageView(gfx::Canvas& dc, gfx::Size size) {
       const float l = LAt(i, j);
       // Below black and above white saturate; a value that is not a number draws black.
       const int g = std::isfinite(l) ? static_cast<int>(std::clamp(l, 0.0f, 255.0f)) : 0;
-      if (z == 1) mem.SetPixel(left, top, RGB(g, g, g));
+      if (!g_reference_paint) FillImageRect(bitmap, size, left, top, left + z, top + z, RGB(g, g, g));
+      else if (z == 1) mem.SetPixel(left, top, RGB(g, g, g));
       else mem.FillSolidRect(left, top, z, z, RGB(g, g, g));
       drawn.push_back(l);
     }
@@ -205,6 +310,8 @@ LImageFigures DrawLImageView(gfx::Canvas& dc, gfx::Size size) {
   Text(mem, 300, 80, RGB(250, 250, 180), Format("Y average = %6.2f  Y deviation = %6.2f", f.y_average, f.y_deviation));
   mem.Flush();
   dc.BitBlt(0, 0, size.cx, size.cy, bitmap, 0, 0, gfx::SRCCOPY);
+  cache.Keep(std::move(key), bitmap);
+  cache.l_image = f;
   return f;
 }
 
@@ -218,6 +325,12 @@ void DrawLProjectionView(gfx::Canvas& dc, gfx::Size size) {
       auto& cell = core::LProjectionHistogram[static_cast<int>(l)][x];
       if (cell < INT16_MAX) ++cell;
     }
+  PaintCache& cache = g_paint_cache[1];
+  std::vector<unsigned char> key = PaintKey(size).SlotRecord(core::vexa::kLImage, kLImageBytes).Take();
+  if (cache.Holds(key)) {
+    dc.BitBlt(0, 0, size.cx, size.cy, cache.picture, 0, 0, gfx::SRCCOPY);
+    return;
+  }
   gfx::Image bitmap = gfx::Image::Create(std::max(size.cx, 1), std::max(size.cy, 1));
   gfx::Canvas mem(bitmap);
   Clear(mem, size);
@@ -245,6 +358,7 @@ void DrawLProjectionView(gfx::Canvas& dc, gfx::Size size) {
   text(1385, 1115, "0.5%");
   text(1385, 1010, "0.05%");
   text(1385, 910, "0");
+  mem.Flush();
   for (int b = 0; b < 199; ++b)
     for (int d = 0; d < kSide - 1; ++d) {
       const int k1 = core::LProjectionHistogram[b][d], k2 = core::LProjectionHistogram[b + 1][d];
@@ -256,8 +370,10 @@ void DrawLProjectionView(gfx::Canvas& dc, gfx::Size size) {
         for (int j = 0; j < 5; ++j) {
           const double p = v1 + (v2 - v1) * i / 5, q = v3 + (v4 - v3) * i / 5, v = p + (q - p) * j / 5;
           if (v < 2) continue;
-          FillPlotCell(mem, map, (d + 0.2 * j) * 2, (b + 0.2 * i) * 5, (d + 0.2 * (j + 1)) * 2, (b + 0.2 * (i + 1)) * 5,
-                       VexaScaleColour(v));
+          const double x1 = (d + 0.2 * j) * 2, y1 = (b + 0.2 * i) * 5;
+          const double x2 = (d + 0.2 * (j + 1)) * 2, y2 = (b + 0.2 * (i + 1)) * 5;
+          if (g_reference_paint) FillPlotCell(mem, map, x1, y1, x2, y2, VexaScaleColour(v));
+          else FillPlotCellDirect(bitmap, size, map, x1, y1, x2, y2, VexaScaleColour(v));
         }
     }
   for (int k = 1; k <= 14; ++k) poly({{80 * k, 0}, {80 * k, 1000}});
@@ -273,6 +389,7 @@ void DrawLProjectionView(gfx::Canvas& dc, gfx::Size size) {
   text(570, -20, "\u2190 X \u2192");
   mem.Flush();
   dc.BitBlt(0, 0, size.cx, size.cy, bitmap, 0, 0, gfx::SRCCOPY);
+  cache.Keep(std::move(key), bitmap);
 }
 
 L3dWindow VexaL3dWindow() {
@@ -287,6 +404,20 @@ L3dWindow VexaL3dWindow() {
 
 L3dFigures DrawL3dView(gfx::Canvas& dc, gfx::Size size) {
   core::PictureWidth = core::PictureHeight = kSide;
+  PaintCache& cache = g_paint_cache[2];
+  std::vector<unsigned char> key =
+      PaintKey(size)
+          .Add(core::VexaZoomLevel)
+          .Add(core::VexaPanX)
+          .Add(core::VexaPanY)
+          .Add(core::View3DState)
+          .SlotRecord(core::vexa::kLImage, kLImageBytes)
+          .Bytes(core::AppearanceExportRecord.PeakMap[Slot()], sizeof core::AppearanceExportRecord.PeakMap[0])
+          .Take();
+  if (cache.Holds(key)) {
+    dc.BitBlt(0, 0, size.cx, size.cy, cache.picture, 0, 0, gfx::SRCCOPY);
+    return cache.mesh;
+  }
   gfx::Image bitmap = gfx::Image::Create(std::max(size.cx, 1), std::max(size.cy, 1));
   gfx::Canvas mem(bitmap);
   Clear(mem, size);
@@ -327,43 +458,82 @@ L3dFigures DrawL3dView(gfx::Canvas& dc, gfx::Size size) {
   line3({{0, 0, 0}, {0, 0, 500}, {1000, 0, 500}, {1000, 0, 0}});
 
   const L3dWindow w = VexaL3dWindow();
-  auto taken = [&](int i, int j) {
-    const int x = w.x0 + i, y = w.y0 + j;
-    return x >= 0 && x < kSide && y >= 0 && y < kSide && std::isfinite(LAt(x, y));
+  const int slot = Slot();
+  // Each window point once: whether it lies in the image with a finite height, and where it
+  // projects; the two line passes and the marks reuse it.
+  struct MeshPoint {
+    bool taken = false, placed = false;
+    float height = 0;
+    gfx::Point p;
   };
-  auto point = [&](int i, int j, gfx::Point& p) {
-    return at(static_cast<double>(i) * w.step, static_cast<double>(j) * w.step, LAt(w.x0 + i, w.y0 + j) * 500.0 / 200.0,
-              p);
+  const std::size_t n = static_cast<std::size_t>(std::max(w.n, 0));
+  std::vector<MeshPoint> mesh(n * n);
+  for (int i = 0; i < w.n; ++i)
+    for (int j = 0; j < w.n; ++j) {
+      const int x = w.x0 + i, y = w.y0 + j;
+      MeshPoint& m = mesh[static_cast<std::size_t>(i) * n + static_cast<std::size_t>(j)];
+      if (x < 0 || x >= kSide || y < 0 || y >= kSide) continue;
+      m.height = LAt(x, y);
+      m.taken = std::isfinite(m.height);
+      if (m.taken)
+        m.placed = at(static_cast<double>(i) * w.step, static_cast<double>(j) * w.step, m.height * 500.0 / 200.0, m.p);
+    }
+  auto point_at = [&](int i, int j) -> const MeshPoint& {
+    return mesh[static_cast<std::size_t>(i) * n + static_cast<std::size_t>(j)];
   };
   mem.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(100, 100, 0)});
+  std::vector<gfx::Point> run;
+  run.reserve(n);
   for (int pass = 0; pass < 2; ++pass)
     for (int a = 0; a < w.n; ++a) {
       bool first = true;
+      run.clear();
       for (int b = 0; b < w.n; ++b) {
-        const int i = pass == 0 ? a : b, j = pass == 0 ? b : a;
-        gfx::Point p;
-        if (!taken(i, j) || !point(i, j, p)) continue;
-        if (first) mem.MoveTo(p);
-        else mem.LineTo(p);
+        const MeshPoint& m = pass == 0 ? point_at(a, b) : point_at(b, a);
+        if (!m.taken || !m.placed) continue;
+        if (!g_reference_paint) {
+          run.push_back(m.p);
+          continue;
+        }
+        if (first) mem.MoveTo(m.p);
+        else mem.LineTo(m.p);
         first = false;
       }
+      // A thin solid pen strokes a polyline segment by segment, as the line calls do.
+      if (!g_reference_paint && run.size() >= 2) mem.Polyline(run);
     }
   mem.SelectStockObject(gfx::NULL_BRUSH);
   const gfx::Pen peak{gfx::PS_SOLID, 1, RGB(255, 50, 255)}, plain{gfx::PS_SOLID, 1, RGB(230, 230, 0)};
-  const int slot = Slot();
+  static const EllipseStamp peak_stamp = LearnEllipseStamp(peak, 2), plain_stamp = LearnEllipseStamp(plain, 1);
+  const gfx::Size bounds{std::min(size.cx, bitmap.Width()), std::min(size.cy, bitmap.Height())};
+  mem.Flush();
   double sum_z = 0;
   int count = 0;
   for (int i = 0; i < w.n; ++i)
     for (int j = 0; j < w.n; ++j) {
-      if (!taken(i, j)) continue;
-      sum_z += LAt(w.x0 + i, w.y0 + j) * 500.0 / 200.0;
+      const MeshPoint& m = point_at(i, j);
+      if (!m.taken) continue;
+      sum_z += m.height * 500.0 / 200.0;
       ++count;
-      gfx::Point p;
-      if (!point(i, j, p)) continue;
+      if (!m.placed) continue;
+      const gfx::Point p = m.p;
       const bool is_peak = core::AppearanceExportRecord.PeakMap[slot][w.x0 + i][w.y0 + j] == 1;
       const int r = is_peak ? 2 : 1;
+      const EllipseStamp& stamp = is_peak ? peak_stamp : plain_stamp;
+      const int reach = stamp.reach + 1;
+      // A mark wholly outside the pane draws nothing.
+      if (!g_reference_paint && (p.x + reach < 0 || p.y + reach < 0 || p.x - reach >= bounds.cx ||
+                                 p.y - reach >= bounds.cy))
+        continue;
+      if (!g_reference_paint && p.x - reach >= 0 && p.y - reach >= 0 && p.x + reach < bounds.cx &&
+          p.y + reach < bounds.cy) {
+        const gfx::Color c = (is_peak ? peak : plain).color;
+        for (gfx::Point o : stamp.offsets) bitmap.SetPixel(p.x + o.x, p.y + o.y, c);
+        continue;
+      }
       mem.SelectPen(is_peak ? peak : plain);
       mem.Ellipse(p.x - r, p.y - r, p.x + r, p.y + r);
+      mem.Flush();
     }
   const L3dFigures figures{w, count, count > 0 ? sum_z / count : 0.0};
   const gfx::Color yellow = RGB(255, 255, 0);
@@ -372,6 +542,8 @@ L3dFigures DrawL3dView(gfx::Canvas& dc, gfx::Size size) {
   Text(mem, 10, 40, yellow, Format("Y = %3d - %3d  DY = %d", w.y0, w.y0 + w.n, w.n));
   mem.Flush();
   dc.BitBlt(0, 0, size.cx, size.cy, bitmap, 0, 0, gfx::SRCCOPY);
+  cache.Keep(std::move(key), bitmap);
+  cache.mesh = figures;
   return figures;
 }
 
@@ -434,11 +606,33 @@ void DrawFrequencyView(gfx::Canvas& dc, gfx::Size size) {
 
 void DrawPeakProfileView(gfx::Canvas& dc, gfx::Size size) {
   Clear(dc, size);
-  Anisotropic(dc, size, 1200, 1000, static_cast<int>(static_cast<double>(size.cx) * 100 / 1200),
-              static_cast<int>(static_cast<double>(size.cy) * 900 / 1000));
-  dc.SelectFont(Gothic(15));
+  auto map = [&size](gfx::Canvas& c) {
+    Anisotropic(c, size, 1200, 1000, static_cast<int>(static_cast<double>(size.cx) * 100 / 1200),
+                static_cast<int>(static_cast<double>(size.cy) * 900 / 1000));
+  };
+  // The cells go first onto the cleared pane and nothing else overlaps them before the grid:
+  // they are drawn into a black image under the same mapping and copied in one transfer.
+  gfx::Image cells;
+  // The mapping is separable: the device column of each logical x and row of each logical y
+  // of the cells, from the canvas's own mapping.
+  std::vector<int> column(801), row(801);
+  PaintCache& cache = g_paint_cache[3];
   const auto& d = core::AppearanceExportRecord.PeakDistribution[Slot()];
-  for (int a = 0; a < 39; ++a)
+  std::vector<unsigned char> key = PaintKey(size).Bytes(d, sizeof d).Take();
+  const bool cached = cache.Holds(key);
+  if (cached) cells = cache.picture;
+  if (!g_reference_paint && !cached) {
+    cells = gfx::Image::Create(std::max(size.cx, 1), std::max(size.cy, 1));
+    gfx::Canvas cell_map(cells);
+    map(cell_map);
+    for (int k = 0; k <= 800; ++k) {
+      column[static_cast<std::size_t>(k)] = cell_map.LPtoDP(gfx::Point{k, 0}).x;
+      row[static_cast<std::size_t>(k)] = cell_map.LPtoDP(gfx::Point{0, k}).y;
+    }
+  }
+  map(dc);
+  dc.SelectFont(Gothic(15));
+  for (int a = 0; a < 39 && !cached; ++a)
     for (int b = 0; b < 39; ++b) {
       const double A = d[b][a], B = d[b][a + 1], C = d[b + 1][a], E = d[b + 1][a + 1];
       if (A == 0 && B == 0 && C == 0 && E == 0) continue;  // all black, as the cleared pane
@@ -454,10 +648,24 @@ void DrawPeakProfileView(gfx::Canvas& dc, gfx::Size size) {
             v = q + (p - q) * t / s;
           }
           const double c = v > 0 ? 20 * std::sqrt(v) : 0;
-          if (c > 0) dc.FillSolidRect(gfx::Rect{20 * a + s, 20 * b + t, 20 * a + s + 1, 20 * b + t + 1},
-                                      VexaScaleColour(c, 256));
+          if (!(c > 0)) continue;
+          const gfx::Rect cell{20 * a + s, 20 * b + t, 20 * a + s + 1, 20 * b + t + 1};
+          if (g_reference_paint) {
+            dc.FillSolidRect(cell, VexaScaleColour(c, 256));
+          } else {
+            auto at = [](const std::vector<int>& device, int k) { return device[static_cast<std::size_t>(k)]; };
+            FillImageRect(cells, size, at(column, cell.left), at(row, cell.top), at(column, cell.right),
+                          at(row, cell.bottom), VexaScaleColour(c, 256));
+          }
         }
     }
+  if (!g_reference_paint) {
+    if (!cached) cache.Keep(std::move(key), cells);
+    dc.SetMapMode(gfx::MM_TEXT);
+    dc.SetViewportOrg(0, 0);
+    dc.BitBlt(0, 0, size.cx, size.cy, cells, 0, 0, gfx::SRCCOPY);
+    map(dc);
+  }
   for (int k = 0; k < 800; ++k) {
     gfx::Color c = RGB(0, 0, 0);
     RainbowColour(70.0 * k / 800, c);
@@ -492,6 +700,12 @@ void DrawPeakProfileView(gfx::Canvas& dc, gfx::Size size) {
   Text(dc, 930, 830, green, "Distribution(%)");
   Text(dc, 660, 820, RGB(240, 240, 150), Format("Peak Count = %5d", core::AppearanceExportRecord.PeakCount[Slot()]));
   EndAnisotropic(dc);
+}
+
+void SetVexaReferencePaint(bool on) { g_reference_paint = on; }
+
+void ForgetVexaViewPictures() {
+  for (PaintCache& c : g_paint_cache) c = PaintCache{};
 }
 
 VexaPanBar VexaPanBarAt(int level, int picture, int client) {

@@ -39,6 +39,14 @@ void DrawCalDistributionView(platform::gfx::Canvas& dc, platform::gfx::Size size
 void DrawFrequencyView(platform::gfx::Canvas& dc, platform::gfx::Size size);
 void DrawPeakProfileView(platform::gfx::Canvas& dc, platform::gfx::Size size);
 
+// On, the views draw each image pixel, cell and mark with its own canvas call instead of
+// writing them into their image buffers; the pixels are the same, only slower. For checks.
+void SetVexaReferencePaint(bool on);
+
+// The views keep their last picture and copy it when painted again from the same record,
+// slot, zoom, pan, 3-D view and pane; this drops the kept pictures.
+void ForgetVexaViewPictures();
+
 // One pan bar at a zoom level: range 0 .. picture - 1, its page and start position, and the
 // largest position.
 struct VexaPanBar {

@@ -11,6 +11,7 @@
 #include "core/data/measured_lists.h"
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
+#include "database/measured/measure_formulation_csv.h"
 #include "database/measured/measure_formulation_list.h"
 #include "database/exchange/list_table_exports.h"
 #include "database/measured/measure_set_list.h"
@@ -33,69 +34,35 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr int kRowX = 40, kRowY = 8, kRowW = 1150, kRowH = 74, kRowStep = 78;
-constexpr int kPanelX = 1260, kButtonW = 118, kButtonH = 24;
+constexpr int kRowW = 1150;
+constexpr int kPanelX = 1260;
+using measured_list::Button;
+using measured_list::kButtonW;
 
-#define ROW(r)                                                                                                   \
-  {kMeasureRowBoxFirst + (r), ControlKind::kFrame, "", kRowX, kRowY + (r)*kRowStep, kRowW, kRowH, 0, 0, ui::kPixels}, \
-      {kMeasureMarkBoxFirst + (r), ControlKind::kFrame, "", 8, kRowY + (r)*kRowStep, 26, kRowH, 0, 0, ui::kPixels},   \
-      {kMeasureRowButtonFirst + (r), ControlKind::kButton, "", 1194, kRowY + (r)*kRowStep + 22, 30, 30, 0, 0,       \
-       ui::kPixels}
-#define BUTTON(id, text, col, row)                                                                          \
-  {id, ControlKind::kButton, text, kPanelX + (col) * (kButtonW + 6), 8 + (row) * (kButtonH + 6), kButtonW, \
-   kButtonH, ui::WS_TABSTOP, 0, ui::kPixels}
 #define TERM(k) {kMatchTermBoxes[k], ControlKind::kFrame, "", kPanelX + (k) * 20, 420, 16, 12, 0, 0, ui::kPixels}
 
-const ui::ControlTemplate kControls[] = {
-    ROW(0), ROW(1), ROW(2), ROW(3), ROW(4), ROW(5), ROW(6), ROW(7), ROW(8), ROW(9),
-    {kMeasureScrollBarId, ControlKind::kScrollBar, "", 1230, kRowY, 20, 10 * kRowStep - 4, ui::SBS_VERT, 0,
-     ui::kPixels},
-    {kMeasureKeywordId, ControlKind::kEdit, "", kPanelX, 8, 2 * kButtonW + 6, kButtonH,
-     ui::WS_TABSTOP | ui::WS_BORDER | ui::ES_AUTOHSCROLL, 0, ui::kPixels},
-    BUTTON(kMeasureSearchId, "Search", 0, 1), BUTTON(kMeasureClearSelectId, "Clear Select", 1, 1),
-    BUTTON(kMeasureTopOfFileId, "Top of file \xE2\x96\xB2", 0, 2),
-    BUTTON(kMeasureEndOfFileId, "End of file \xE2\x96\xBC", 1, 2),
-    BUTTON(kMeasureSelectModeId, "Select Mode", 0, 3), BUTTON(kMeasureAllSelectId, "All Select", 1, 3),
-    BUTTON(kMeasureLoadId, "Load", 0, 4), BUTTON(kMeasureSaveId, "Save", 1, 4),
-    BUTTON(kMeasureDataEditId, "Data Edit", 0, 5), BUTTON(kMeasureDeleteId, "Delete", 1, 5),
-    BUTTON(kMatchExportTextId, "Export (txt)", 0, 6), BUTTON(kMatchExportBitmapId, "Export (bmp)", 1, 6),
-    BUTTON(kMatchExportTermSetId, "Export term Set", 0, 7), BUTTON(kMeasureImportId, "Import", 1, 7),
-    BUTTON(kMeasureCustomImportId, "Custom Import", 0, 8), BUTTON(kMeasureFolderChangeId, "Folder Change", 1, 8),
-    BUTTON(kMatchOptionId, "Option", 0, 9), BUTTON(kMeasureColourCoordinateId, "Color Coordinate", 1, 9),
-    BUTTON(kMeasureColourCoordinate3dId, "Color Coordinate (3D)", 0, 10),
-    BUTTON(kMeasureColourDifference3dId, "Color Difference (3D)", 1, 10),
-    {kMeasureSelectModeBoxId, ControlKind::kFrame, "", kPanelX, 8 + 11 * 30, 24, 24, 0, 0, ui::kPixels},
-    TERM(0), TERM(1), TERM(2), TERM(3), TERM(4), TERM(5), TERM(6), TERM(7), TERM(8), TERM(9), TERM(10), TERM(11),
-    {ui::IDCANCEL, ControlKind::kButton, "Return", kPanelX, 740, 2 * kButtonW + 6, 40, ui::WS_TABSTOP, 0, ui::kPixels},
-};
-#undef ROW
-#undef BUTTON
+constexpr auto kControls = JoinControls(
+    measured_list::RowControls(kRowW), measured_list::PanelControls(kRowW, kPanelX),
+    std::to_array<ui::ControlTemplate>({
+        Button(kPanelX, kMatchExportTextId, "Export (txt)", 0, 6),
+        Button(kPanelX, kMatchExportBitmapId, "Export (bmp)", 1, 6),
+        Button(kPanelX, kMatchExportTermSetId, "Export term Set", 0, 7),
+        Button(kPanelX, kMeasureImportId, "Import", 1, 7),
+        Button(kPanelX, kMeasureCustomImportId, "Custom Import", 0, 8),
+        Button(kPanelX, kMeasureFolderChangeId, "Folder Change", 1, 8),
+        Button(kPanelX, kMatchOptionId, "Option", 0, 9),
+        Button(kPanelX, kMeasureColourCoordinateId, "Color Coordinate", 1, 9),
+        Button(kPanelX, kMeasureColourCoordinate3dId, "Color Coordinate (3D)", 0, 10),
+        Button(kPanelX, kMeasureColourDifference3dId, "Color Difference (3D)", 1, 10),
+        {kMeasureSelectModeBoxId, ControlKind::kFrame, "", kPanelX, 8 + 11 * 30, 24, 24, 0, 0, ui::kPixels},
+        TERM(0), TERM(1), TERM(2), TERM(3), TERM(4), TERM(5), TERM(6), TERM(7), TERM(8), TERM(9), TERM(10), TERM(11),
+        measured_list::ReturnButton(kPanelX),
+    }));
 #undef TERM
 
-constexpr ui::DialogTemplate kTemplate{kColorMatchingDialogId,
-                                       "Measure and Formulation File",
-                                       1010,
-                                       520,
-                                       "MS Shell Dlg",
-                                       8,
-                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
-                                       kControls};
-
-constexpr gfx::Color kGrey = gfx::RGB(95, 95, 95);
-constexpr gfx::Color kYellow = gfx::RGB(255, 255, 0);
-
-gfx::Color MarkColour(std::int8_t mark) {
-  switch (mark) {
-    case 1:
-      return kYellow;
-    case 2:
-      return gfx::RGB(100, 200, 80);
-    case 3:
-      return gfx::RGB(0, 0, 255);
-    default:
-      return gfx::RGB(0, 0, 0);
-  }
-}
+constexpr ui::DialogTemplate kTemplate =
+    measured_list::Template(kColorMatchingDialogId, "Measure and Formulation File", 1010, kControls);
+using measured_list::kYellow;
 
 std::string FilePath() { return platform::text::FromField(core::SettingsBlock.MeasureDataFilePath); }
 
@@ -162,45 +129,25 @@ void PaintMatchRow(ui::Window box, int index, const codec::MeasureFormulationSum
   }
 }
 
+constexpr MeasuredListState kList{core::MatchListTop,
+                                  core::MeasureDataRecordCount,
+                                  core::MatchFileMarks,
+                                  database::UpdateMatchListScroll,
+                                  database::ToggleMatchRow,
+                                  database::SearchMeasureFormulationFile,
+                                  database::DeleteSelectedMatchRecords,
+                                  database::SelectAllMatchRecords};
+
 }  // namespace
 
-CColorMatchingData::CColorMatchingData() : Dialog(kTemplate), brush_(gfx::Brush::Solid(kGrey)) {}
-
-void CColorMatchingData::DoDataExchange(ui::DataExchange& dx) {
-  Dialog::DoDataExchange(dx);
-  ui::DDX_Control(dx, kMeasureScrollBarId, scroll_);
-  ui::DDX_Text(dx, kMeasureKeywordId, keyword_);
-}
+CColorMatchingData::CColorMatchingData() : MeasuredListDialog(kTemplate, kList) {}
 
 bool CColorMatchingData::OnInitDialog() {
   Dialog::OnInitDialog();
   if (!database::OpenMeasureFormulationList()) return true;
-  std::string folder = FilePath();
-  core::SplitFileName(folder);
-  SetWindowText(platform::text::Format("Measure Data in %s", folder.c_str()));
+  ShowFolderCaption(FilePath());
   UpdateScrollRange();
   return true;
-}
-
-void CColorMatchingData::UpdateScrollRange() {
-  database::UpdateMatchListScroll();
-  const int x = std::max(0, database::LastPageTop(core::MeasureDataRecordCount));
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_DISABLENOSCROLL;
-  info.nMax = x + 9;
-  info.nPage = 10;
-  scroll_.SetScrollInfo(info, true);
-  scroll_.SetScrollPos(core::MatchListTop, true);
-}
-
-void CColorMatchingData::Redraw() {
-  PaintRows();
-  PaintMarks();
-}
-
-void CColorMatchingData::OnPaint() {
-  ui::PaintDC dc(*this);
-  Redraw();
 }
 
 void CColorMatchingData::PaintRows() {
@@ -219,64 +166,10 @@ void CColorMatchingData::PaintRows() {
 }
 
 void CColorMatchingData::PaintMarks() {
-  for (int r = 0; r < 10; ++r) {
-    const int i = core::MatchListTop + r;
-    ui::Window box = GetDlgItem<ui::Window>(kMeasureMarkBoxFirst + r);
-    ui::ClientDC dc(box);
-    dc.FillSolidRect(box.GetClientRect(), MarkColour(i < core::kMeasuredListCapacity ? core::MatchFileMarks[i] : 0));
-  }
-  auto lamp = [this](int id, gfx::Color c) {
-    ui::Window box = GetDlgItem<ui::Window>(id);
-    ui::ClientDC dc(box);
-    dc.FillSolidRect(box.GetClientRect(), c);
-  };
-  lamp(kMeasureSelectModeBoxId, core::MatchListSelectMode == 1 ? kYellow : gfx::RGB(0, 0, 0));
+  PaintMarkColumn(gfx::RGB(100, 200, 80));
+  FillBox(kMeasureSelectModeBoxId, core::MatchListSelectMode == 1 ? kYellow : gfx::RGB(0, 0, 0));
   for (int k = 0; k < 12; ++k)
-    lamp(kMatchTermBoxes[k], core::ExportTerms[k] == 0 ? gfx::RGB(0, 0, 0) : k < 10 ? kYellow : gfx::RGB(255, 0, 0));
-}
-
-void CColorMatchingData::Scrolled(int top) {
-  core::MatchListTop = std::clamp(top, 0, core::kMeasuredListCapacity - 1);
-  scroll_.SetScrollPos(core::MatchListTop, true);
-  Redraw();
-}
-
-void CColorMatchingData::OnVScroll(int code, int pos, ui::ScrollBar bar) {
-  if (bar.GetDlgCtrlID() != kMeasureScrollBarId) return;
-  if (const auto top = ui::ScrollTarget(code, pos, scroll_.GetScrollPos(), 10, core::kMeasuredListCapacity - 1))
-    Scrolled(*top);
-}
-
-bool CColorMatchingData::OnMouseWheel(unsigned, short delta, ui::Point) {
-  Scrolled(scroll_.GetScrollPos() - delta / 120);
-  return true;
-}
-
-gfx::Brush CColorMatchingData::OnCtlColor(gfx::Canvas& dc, ui::Window, int) {
-  dc.SetBkColor(kGrey);
-  dc.SetTextColor(gfx::RGB(255, 255, 255));
-  return brush_;
-}
-
-void CColorMatchingData::OnRow(int id) {
-  database::ToggleMatchRow(id - kMeasureRowButtonFirst, ui::GetKeyState(ui::VK_SHIFT) < 0);
-  PaintMarks();
-}
-
-void CColorMatchingData::OnSearch() {
-  UpdateData(true);
-  database::SearchMeasureFormulationFile(keyword_);
-  Redraw();
-}
-
-void CColorMatchingData::OnClearSelect() {
-  core::ClearMarks(core::MatchFileMarks);
-  PaintMarks();
-}
-
-void CColorMatchingData::OnDelete() {
-  database::DeleteSelectedMatchRecords();
-  Redraw();
+    FillBox(kMatchTermBoxes[k], core::ExportTerms[k] == 0 ? gfx::RGB(0, 0, 0) : k < 10 ? kYellow : gfx::RGB(255, 0, 0));
 }
 
 void CColorMatchingData::OnTopOfFile() {
@@ -296,11 +189,6 @@ void CColorMatchingData::OnSelectMode() {
   PaintMarks();
 }
 
-void CColorMatchingData::OnAllSelect() {
-  database::SelectAllMatchRecords();
-  PaintMarks();
-}
-
 void CColorMatchingData::OnLoad() {
   if (database::LoadMeasureFormulationRecords()) EndDialog(ui::IDOK);
 }
@@ -311,9 +199,9 @@ void CColorMatchingData::OnSave() {
   Redraw();
 }
 
-// The record is edited with the database entry editor, which this build does not have;
-// nothing is read or written.
-void CColorMatchingData::OnDataEdit() { measured::RunDatabaseEntryEditor(); }
+void CColorMatchingData::OnDataEdit() {
+  if (database::EditMeasureFormulationRecord(measured::RunDatabaseEntryEditor)) Redraw();
+}
 
 void CColorMatchingData::OnExportText() {
   int terms[12];
@@ -352,7 +240,14 @@ void CColorMatchingData::OnExportTermSet() {
 }
 
 void CColorMatchingData::OnImport() {
-  platform::prompt::MessageBox("The CSV import of the measure-and-formulation file is not available in this build.");
+  platform::prompt::FileRequest request;
+  request.default_extension = "csv";
+  request.initial_name = "*.csv";
+  const auto path = platform::prompt::PickFile(request);
+  if (!path || database::ImportMeasureFormulationCsv(*path) == -1) return;
+  UpdateScrollRange();
+  core::MatchListSelectMode = 0;
+  Redraw();
 }
 
 void CColorMatchingData::OnOption() {
@@ -361,34 +256,15 @@ void CColorMatchingData::OnOption() {
   core::AccessMeasureDataFile(core::kMeasureDataCount, 0);
 }
 
-void CColorMatchingData::OnColourCoordinate() {
-  if (measured::RunColourPalette() == ui::IDOK) EndDialog(ui::IDOK);
-}
-void CColorMatchingData::OnColourCoordinate3d() {
-  if (measured::RunColourCoordinate3d() == ui::IDOK) EndDialog(ui::IDOK);
-}
-void CColorMatchingData::OnColourDifference3d() {
-  if (measured::RunColourDifference3d() == ui::IDOK) EndDialog(ui::IDOK);
-}
-
 const ui::MessageMap* CColorMatchingData::GetMessageMap() const {
   using M = ui::MessageMapOf<CColorMatchingData>;
   static const ui::MessageMap map(
-      Dialog::GetThisMessageMap(),
+      MeasuredListDialog::GetThisMessageMap(),
       {
-          M::Paint(&CColorMatchingData::OnPaint),
-          M::VScroll(&CColorMatchingData::OnVScroll),
-          M::MouseWheel(&CColorMatchingData::OnMouseWheel),
-          M::CtlColor(&CColorMatchingData::OnCtlColor),
           M::Mouse(ui::WM_RBUTTONDBLCLK, &CColorMatchingData::OnRButtonDblClk),
-          M::ClickedRange(kMeasureRowButtonFirst, kMeasureRowButtonFirst + 9, &CColorMatchingData::OnRow),
-          M::Clicked(kMeasureSearchId, &CColorMatchingData::OnSearch),
-          M::Clicked(kMeasureClearSelectId, &CColorMatchingData::OnClearSelect),
-          M::Clicked(kMeasureDeleteId, &CColorMatchingData::OnDelete),
           M::Clicked(kMeasureTopOfFileId, &CColorMatchingData::OnTopOfFile),
           M::Clicked(kMeasureEndOfFileId, &CColorMatchingData::OnEndOfFile),
           M::Clicked(kMeasureSelectModeId, &CColorMatchingData::OnSelectMode),
-          M::Clicked(kMeasureAllSelectId, &CColorMatchingData::OnAllSelect),
           M::Clicked(kMeasureLoadId, &CColorMatchingData::OnLoad),
           M::Clicked(kMeasureSaveId, &CColorMatchingData::OnSave),
           M::Clicked(kMeasureDataEditId, &CColorMatchingData::OnDataEdit),
@@ -397,9 +273,6 @@ const ui::MessageMap* CColorMatchingData::GetMessageMap() const {
           M::Clicked(kMatchExportTermSetId, &CColorMatchingData::OnExportTermSet),
           M::Clicked(kMeasureImportId, &CColorMatchingData::OnImport),
           M::Clicked(kMatchOptionId, &CColorMatchingData::OnOption),
-          M::Clicked(kMeasureColourCoordinateId, &CColorMatchingData::OnColourCoordinate),
-          M::Clicked(kMeasureColourCoordinate3dId, &CColorMatchingData::OnColourCoordinate3d),
-          M::Clicked(kMeasureColourDifference3dId, &CColorMatchingData::OnColourDifference3d),
       });
   return &map;
 }

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "gui/measured/measured_list_dialog.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
@@ -21,32 +22,20 @@ inline constexpr int kMatchOptionId = 1381;
 // Indicator boxes of export terms 0..11.
 inline constexpr int kMatchTermBoxes[12] = {1382, 1383, 1384, 1385, 1386, 1387, 1388, 1392, 1389, 1394, 1396, 1395};
 
-class CColorMatchingData : public platform::ui::Dialog {
+class CColorMatchingData : public MeasuredListDialog {
  public:
   CColorMatchingData();
 
   bool OnInitDialog() override;
-  void DoDataExchange(platform::ui::DataExchange& dx) override;
   const platform::ui::MessageMap* GetMessageMap() const override;
 
-  void UpdateScrollRange();
-  void Redraw();
-  void PaintRows();
-  void PaintMarks();
+  void PaintRows() override;
+  void PaintMarks() override;
 
  private:
-  void OnPaint();
-  void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
-  bool OnMouseWheel(unsigned flags, short delta, platform::ui::Point pt);
-  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window window, int code);
-  void OnRow(int id);
-  void OnSearch();
-  void OnClearSelect();
-  void OnDelete();
   void OnTopOfFile();
   void OnEndOfFile();
   void OnSelectMode();
-  void OnAllSelect();
   void OnLoad();
   void OnSave();
   void OnDataEdit();
@@ -59,14 +48,6 @@ class CColorMatchingData : public platform::ui::Dialog {
   void OnExportTermSet();
   void OnImport();
   void OnOption();
-  void OnColourCoordinate();
-  void OnColourCoordinate3d();
-  void OnColourDifference3d();
-  void Scrolled(int top);
-
-  platform::gfx::Brush brush_;
-  platform::ui::ScrollBar scroll_;
-  std::string keyword_;
 };
 
 }  // namespace gui

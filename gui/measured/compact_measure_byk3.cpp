@@ -30,29 +30,26 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr ui::ControlTemplate kControls[] = {
-    {ui::IDOK, ControlKind::kOwnerDrawButton, "OK", 263, 218, 76, 18},
-    {ui::IDCANCEL, ControlKind::kOwnerDrawButton, "Cancel", 352, 218, 76, 18},
-    {kCompactByk3LastReading, ControlKind::kOwnerDrawButton, "Last Reading", 263, 153, 165, 18},
-    {kCompactByk3DeleteAll, ControlKind::kOwnerDrawButton, "Delete All Readings in Instrument", 263, 174, 165, 18},
-    {kCompactByk3ListReadings, ControlKind::kOwnerDrawButton, "List Readings", 263, 195, 165, 18},
-    {kCompactByk3Previous, ControlKind::kButton, "CD", 309, 0, 19, 13, 0, 0, ui::kHidden},
-    {kCompactByk3Last, ControlKind::kButton, "LR", 329, 0, 31, 13, 0, 0, ui::kHidden},
-    {kCompactByk3Next, ControlKind::kButton, "CU", 361, 0, 19, 13, 0, 0, ui::kHidden},
-    {kCompactByk3ModelCombo, ControlKind::kComboBox, "", 265, 8, 162, 96, ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0,
-     ui::kHidden},
-    {kCompactByk3Face, ControlKind::kFrame, "", 263, 23, 165, 125},
-    {kCompactByk3Panel, ControlKind::kFrame, "", 0, 0, 253, 259},
-};
+constexpr auto kControls = JoinControls(
+    std::to_array<ui::ControlTemplate>({
+        {ui::IDOK, ControlKind::kOwnerDrawButton, "OK", 263, 218, 76, 18},
+        {ui::IDCANCEL, ControlKind::kOwnerDrawButton, "Cancel", 352, 218, 76, 18},
+        {kCompactByk3LastReading, ControlKind::kOwnerDrawButton, "Last Reading", 263, 153, 165, 18},
+        {kCompactByk3DeleteAll, ControlKind::kOwnerDrawButton, "Delete All Readings in Instrument", 263, 174, 165, 18},
+        {kCompactByk3ListReadings, ControlKind::kOwnerDrawButton, "List Readings", 263, 195, 165, 18},
+    }),
+    compact_controls::NumberButtons(0, 13, 19, 309, 329, 361),
+    std::to_array<ui::ControlTemplate>({
+        compact_controls::ModelCombo(265, 8, 162),
+        {kCompactByk3Face, ControlKind::kFrame, "", 263, 23, 165, 125},
+        {kCompactByk3Panel, ControlKind::kFrame, "", 0, 0, 253, 259},
+    }));
 constexpr ui::DialogTemplate kTemplate{kCompactByk3DialogId, "", 438, 259, "Arial Unicode MS", 12,
                                        ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kControls};
 
 constexpr int kModelChoices = 28;
 const gfx::Color kPanelGrey = gfx::RGB(52, 52, 52);
 const gfx::Color kText = gfx::RGB(200, 250, 200);
-
-bool BykMacFamily(int model) { return model >= 19 && model <= 21; }
-bool BykXmlFamily(int model) { return model == 33 || model == 34 || model == 41 || model == 42; }
 
 // 0 English, 1 Japanese, 2 Chinese (language 9); every other code reads English.
 int TextColumn() { return core::CurrentLanguage == 5 ? 1 : core::CurrentLanguage == 9 ? 2 : 0; }
@@ -62,18 +59,10 @@ gfx::Font Gothic(int height, int width = 0) {
                            "MS Gothic");
 }
 
-// The panel's logical space with y upwards from its bottom left corner.
-void MapPanel(gfx::Canvas& dc, const gfx::Rect& r, int width, int height) {
-  dc.SetMapMode(gfx::MM_ANISOTROPIC);
-  dc.SetWindowExt(width, height);
-  dc.SetViewportExt(r.Width(), -r.Height());
-  dc.SetViewportOrg(r.left, r.bottom);
-}
-
 int ReadList(core::InstrumentMemoryList& list, const int (&flags)[4]) {
   const int model = core::CurrentInstrumentModel;
-  if (BykMacFamily(model)) return instruments::BykMacReadMemory(list, flags[0] != 0, flags[1] != 0, flags[2] != 0);
-  if (BykXmlFamily(model)) return instruments::BykXmlReadStoredMeasurements(list, flags);
+  if (BykMacModel(model)) return instruments::BykMacReadMemory(list, flags[0] != 0, flags[1] != 0, flags[2] != 0);
+  if (BykXmlModel(model)) return instruments::BykXmlReadStoredMeasurements(list, flags);
   return 0;
 }
 
@@ -87,18 +76,7 @@ int Byk3ListRow(ui::Point pt, int count) {
 }
 
 CZQMeasureDialogByk3::CZQMeasureDialogByk3(ui::Window parent)
-    : CompactMeasureDialog(kTemplate,
-                           {.family = instruments::MemoryFamily::kByk3,
-                            .slot_flags = core::RdSlotSelected,
-                            .deviations = &core::RdDeviationTable[0][0],
-                            .deviation_columns = 5,
-                            .calculation_bands = true,
-                            .reject_for_model_10 = true},
-                           parent) {}
-
-CZQMeasureDialogByk3::~CZQMeasureDialogByk3() {
-  if (BykXmlFamily(core::CurrentInstrumentModel)) instruments::BykXmlConnection(1);
-}
+    : CompactMeasureDialog(kTemplate, instruments::MemoryFamily::kByk3, parent) {}
 
 bool CZQMeasureDialogByk3::OnInitDialog() {
   CompactMeasureDialog::OnInitDialog();
@@ -117,14 +95,12 @@ bool CZQMeasureDialogByk3::OnInitDialog() {
   SetWindowText(CompactRdCaption(core::MeasurementResult.ViewerArgs[0]));
   std::memset(core::RdDeviationTable, 0, sizeof core::RdDeviationTable);
   core::RdInstrumentMemory = core::InstrumentMemoryList{};
-  ui::ComboBox combo = GetDlgItem<ui::ComboBox>(kCompactByk3ModelCombo);
-  for (int m = 0; m < kModelChoices; ++m) combo.InsertString(-1, instruments::InstrumentModelName(m));
-  combo.SetCurSel(core::CurrentInstrumentModel < kModelChoices ? core::CurrentInstrumentModel : -1);
+  FillModelCombo(kCompactByk3ModelCombo, kModelChoices);
   std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
   const int model = core::CurrentInstrumentModel;
-  LoadFace(BykMacFamily(model)   ? "C:\\Corvane\\TL_STD\\MEASURE COLOR_CUSTOM.BMP"
-           : BykXmlFamily(model) ? "C:\\Corvane\\TL_STD\\MEASURE COLOR_CUSTOM2.BMP"
-                                 : "");
+  LoadFace(BykMacModel(model)   ? "C:\\Corvane\\TL_STD\\MEASURE COLOR_CUSTOM.BMP"
+           : BykXmlModel(model) ? "C:\\Corvane\\TL_STD\\MEASURE COLOR_CUSTOM2.BMP"
+                                : "");
   PickUpWorkReading();
   list_mode_ = false;
   brushes_ = core::EditionCode == 8 || core::EditionCode == 10;
@@ -137,13 +113,13 @@ void CZQMeasureDialogByk3::PickUpWorkReading() {
   core::RdSelectedMemoryIndex = -1;
   shown_name_.clear();
   const int model = core::CurrentInstrumentModel;
-  if (!BykMacFamily(model) && !BykXmlFamily(model)) return;
+  if (!BykMacModel(model) && !BykXmlModel(model)) return;
   char name[21] = {};
   if (core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount)
     std::strncpy(name, core::WorkTable[core::CurrentWork].Name, 20);
   if (name[0] == '\0' || core::MeasurementResult.ViewerArgs[0] != 0) return;
   // The three-angle instruments keep their names blank-filled to 20 characters.
-  if (BykMacFamily(model))
+  if (BykMacModel(model))
     for (std::size_t i = std::strlen(name); i < 20; ++i) name[i] = ' ';
   const int flags[4] = {1, 0, 0, 0};
   const int count = ReadList(core::RdInstrumentMemory, flags);
@@ -160,9 +136,9 @@ void CZQMeasureDialogByk3::PickUpWorkReading() {
 void CZQMeasureDialogByk3::ReadIntoResult(int number) {
   const int model = core::CurrentInstrumentModel;
   // A failed read has been reported by the routine and leaves slot 0 as it was.
-  if (BykMacFamily(model))
+  if (BykMacModel(model))
     instruments::BykMacMeasure(0, number);
-  else if (BykXmlFamily(model))
+  else if (BykXmlModel(model))
     instruments::MeasureBykXml(0, number);
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
@@ -285,22 +261,9 @@ void CZQMeasureDialogByk3::DrawCurrentReading(gfx::Canvas& dc) {
     dc.TextOut(50, 165 - 35 * a, text);
   }
   dc.RestoreDC(-1);
-  const ui::Window panel = GetDlgItem(kCompactByk3Panel);
-  FlakeImageLayout layout;
-  layout.target = panel.GetClientRect();
-  layout.logical_width = 500;
-  layout.logical_height = 650;
-  layout.placement = 0;
-  layout.origin_x = 0.0f;
-  layout.origin_y = 1.0f;
-  layout.x_left = 130;
-  layout.x_right = 370;
-  layout.y0 = 230;
-  layout.y1 = 530;
-  layout.band_count = 300;
-  core::ColourTriple xyz[10]{};
-  PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(core::MeasurementResult.Spectra.data(), geometries),
-                  xyz, 0, 0);
+  PaintResultFlake(kCompactByk3Panel, {.target = {}, .logical_width = 500, .logical_height = 650, .placement = 0,
+                                       .origin_x = 0.0f, .origin_y = 1.0f, .x_left = 130, .x_right = 370, .y0 = 230,
+                                       .y1 = 530, .band_count = 300});
 }
 
 void CZQMeasureDialogByk3::ShowProgress(int mode) {
@@ -364,9 +327,9 @@ void CZQMeasureDialogByk3::DeleteInstrumentMemory() {
   const int model = core::CurrentInstrumentModel;
   // Only what the instrument confirmed as deleted leaves the window's data.
   int r = -1;
-  if (BykMacFamily(model))
+  if (BykMacModel(model))
     r = instruments::BykMacClearMemory();
-  else if (BykXmlFamily(model))
+  else if (BykXmlModel(model))
     r = instruments::BykXmlDeleteAllMeasurements();
   if (r == 0) {
     for (auto& curve : core::MeasurementResult.Spectra) curve.fill(0.0);
@@ -381,27 +344,10 @@ void CZQMeasureDialogByk3::DeleteInstrumentMemory() {
   ShowProgress(0);
 }
 
-void CZQMeasureDialogByk3::OnPreviousNumber() {
-  if (core::RdReadingNumber > 0) --core::RdReadingNumber;
-  Invalidate();
-}
-
-void CZQMeasureDialogByk3::OnLastNumber() {
-  core::RdReadingNumber = 0;
-  Invalidate();
-}
-
-void CZQMeasureDialogByk3::OnNextNumber() {
-  if (core::RdReadingNumber < (core::EditionCode == 5 ? 10 : 20)) ++core::RdReadingNumber;
-  Invalidate();
-}
+void CZQMeasureDialogByk3::ShowReadingNumber() { Invalidate(); }
 
 void CZQMeasureDialogByk3::OnInstrumentChanged() {
-  const int sel = GetDlgItem<ui::ComboBox>(kCompactByk3ModelCombo).GetCurSel();
-  if (sel < 0) return;
-  core::CurrentInstrumentModel = sel;
-  core::AccessSettingsFile(core::kSettingsWriteData);
-  Invalidate();
+  if (TakeModelChoice(kCompactByk3ModelCombo)) Invalidate();
 }
 
 void CZQMeasureDialogByk3::ExportDataCsv() {
@@ -409,28 +355,12 @@ void CZQMeasureDialogByk3::ExportDataCsv() {
 }
 
 void CZQMeasureDialogByk3::LoadFromMeasuredDataList() {
-  core::MeasureListLoaded = -1;
-  CMeasureData list;
-  if (list.DoModal() != ui::IDOK) return;
-  core::MeasurementBuffer.SlotFilled[0].store(1);
-  for (int s = 0; s < 5; ++s) edition().slot_flags[s] = 1;
-  AverageReadings();
-  Invalidate();
-}
-
-void CZQMeasureDialogByk3::OnOK() {
-  if (BykXmlFamily(core::CurrentInstrumentModel)) instruments::BykXmlConnection(1);
-  CompactMeasureDialog::OnOK();
-}
-
-void CZQMeasureDialogByk3::OnCancel() {
-  if (BykXmlFamily(core::CurrentInstrumentModel)) instruments::BykXmlConnection(1);
-  CompactMeasureDialog::OnCancel();
+  if (TakeFromMeasuredList(5)) Invalidate();
 }
 
 const ui::MessageMap* CZQMeasureDialogByk3::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQMeasureDialogByk3>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+  static const ui::MessageMap map(CompactMeasureDialog::GetThisMessageMap(),
                                   {
                                       M::Paint(&CZQMeasureDialogByk3::OnPaint),
                                       M::DrawItem(&CZQMeasureDialogByk3::OnDrawItem),
@@ -439,9 +369,6 @@ const ui::MessageMap* CZQMeasureDialogByk3::GetMessageMap() const {
                                       M::Clicked(kCompactByk3LastReading, &CZQMeasureDialogByk3::LoadLastReading),
                                       M::Clicked(kCompactByk3DeleteAll, &CZQMeasureDialogByk3::DeleteInstrumentMemory),
                                       M::Clicked(kCompactByk3ListReadings, &CZQMeasureDialogByk3::ListInstrumentReadings),
-                                      M::Clicked(kCompactByk3Previous, &CZQMeasureDialogByk3::OnPreviousNumber),
-                                      M::Clicked(kCompactByk3Last, &CZQMeasureDialogByk3::OnLastNumber),
-                                      M::Clicked(kCompactByk3Next, &CZQMeasureDialogByk3::OnNextNumber),
                                       M::SelChange(kCompactByk3ModelCombo, &CZQMeasureDialogByk3::OnInstrumentChanged),
                                   });
   return &map;

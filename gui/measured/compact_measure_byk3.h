@@ -14,10 +14,10 @@ inline constexpr int kCompactByk3DialogId = 377;
 inline constexpr int kCompactByk3LastReading = 1149;
 inline constexpr int kCompactByk3DeleteAll = 1147;
 inline constexpr int kCompactByk3ListReadings = 1796;
-inline constexpr int kCompactByk3Previous = 1794;
-inline constexpr int kCompactByk3Last = 1795;
-inline constexpr int kCompactByk3Next = 1793;
-inline constexpr int kCompactByk3ModelCombo = 1326;
+inline constexpr int kCompactByk3Previous = kCompactPreviousNumber;
+inline constexpr int kCompactByk3Last = kCompactLastNumber;
+inline constexpr int kCompactByk3Next = kCompactNextNumber;
+inline constexpr int kCompactByk3ModelCombo = kCompactModelCombo;
 inline constexpr int kCompactByk3Face = 1324;
 inline constexpr int kCompactByk3Panel = 1143;
 
@@ -28,12 +28,9 @@ int Byk3ListRow(platform::ui::Point pt, int count);
 class CZQMeasureDialogByk3 : public CompactMeasureDialog {
  public:
   explicit CZQMeasureDialogByk3(platform::ui::Window parent = {});
-  ~CZQMeasureDialogByk3() override;
 
   bool OnInitDialog() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
-  void OnOK() override;
-  void OnCancel() override;
 
   void OnPaint();
   void OnDrawItem(int id, platform::ui::DrawItemStruct& item);
@@ -43,9 +40,6 @@ class CZQMeasureDialogByk3 : public CompactMeasureDialog {
   void LoadLastReading();
   void DeleteInstrumentMemory();
   void ListInstrumentReadings();
-  void OnPreviousNumber();
-  void OnLastNumber();
-  void OnNextNumber();
   void OnInstrumentChanged();
   void ExportDataCsv();
   void LoadFromMeasuredDataList();
@@ -62,6 +56,7 @@ class CZQMeasureDialogByk3 : public CompactMeasureDialog {
   // Stored reading `number` (0 the newest) into slot 0, and slot 0 into the result.
   void ReadIntoResult(int number);
   void Title(platform::gfx::Canvas& dc, int y);
+  void ShowReadingNumber() override;
 
   bool list_mode_ = false;
   int list_count_ = 0;

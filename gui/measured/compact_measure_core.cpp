@@ -5,11 +5,18 @@
 #include <cstdio>
 
 #include "core/data/compact_measure_state.h"
+#include "core/data/edition.h"
+#include "core/data/instrument_memory.h"
+#include "core/data/measured_lists.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/settings_file.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/measurement_csv.h"
+#include "gui/measured/measure_data_dialog.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/instrument_models.h"
 #include "instruments/direct_measure.h"
 #include "platform/fs/fs.h"
 
@@ -104,6 +111,13 @@ void PaintSpectrumGraph(gfx::Canvas& dc, const gfx::Rect& frame, const SpectrumG
   dc.RestoreDC(-1);
 }
 
+void MapPanel(gfx::Canvas& dc, const gfx::Rect& r, int width, int height, double origin_y) {
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(width, height);
+  dc.SetViewportExt(r.Width(), -r.Height());
+  dc.SetViewportOrg(r.left, r.top + static_cast<int>(r.Height() * origin_y));
+}
+
 bool WriteMeasurementExport() {
   char title[64];
   std::snprintf(title, sizeof title, "RDM Pelindra Export Data TGNo.:%03d", core::CurrentWork + 1);
@@ -112,10 +126,99 @@ bool WriteMeasurementExport() {
                                   kMeasurementCsvPath);
 }
 
-CompactMeasureDialog::CompactMeasureDialog(const ui::DialogTemplate& dialog_template, const Edition& edition,
+namespace {
+
+// Each edition's slot flags and deviation table; the eight-language and the tablet windows
+// share theirs.
+CompactMeasureDialog::Edition EditionOf(instruments::MemoryFamily family) {
+  using F = instruments::MemoryFamily;
+  switch (family) {
+    case F::kQt:
+      return {F::kQt, core::MeasurementSlotSelected, &core::QtDeviationTable[0][0], 10, false, false, false};
+    case F::kWpx:
+      return {F::kWpx, core::WpxSlotSelected, &core::QtDeviationTable[0][0], 10, false, false, true};
+    case F::kRd:
+      return {F::kRd, core::RdSlotSelected, &core::RdDeviationTable[0][0], 5, true, true, false};
+    case F::kByk3:
+      break;
+  }
+  return {F::kByk3, core::RdSlotSelected, &core::RdDeviationTable[0][0], 5, true, true, true};
+}
+
+}  // namespace
+
+CompactMeasureDialog::CompactMeasureDialog(const ui::DialogTemplate& dialog_template, instruments::MemoryFamily family,
                                            ui::Window parent)
-    : Dialog(dialog_template, parent), edition_(edition) {
-  instruments::CalibrationModeOf(edition.family) = 0;
+    : Dialog(dialog_template, parent), edition_(EditionOf(family)) {
+  instruments::CalibrationModeOf(family) = 0;
+}
+
+// The XML routines open their connection on demand and leave it open.
+CompactMeasureDialog::~CompactMeasureDialog() { CloseXmlConnection(); }
+
+void CompactMeasureDialog::CloseXmlConnection() {
+  if (BykXmlModel(core::CurrentInstrumentModel)) instruments::BykXmlConnection(1);
+}
+
+void CompactMeasureDialog::FillModelCombo(int id, int choices) {
+  ui::ComboBox combo = GetDlgItem<ui::ComboBox>(id);
+  for (int m = 0; m < choices; ++m) combo.InsertString(-1, instruments::InstrumentModelName(m));
+  combo.SetCurSel(core::CurrentInstrumentModel < choices ? core::CurrentInstrumentModel : -1);
+}
+
+bool CompactMeasureDialog::TakeModelChoice(int id) {
+  const int sel = GetDlgItem<ui::ComboBox>(id).GetCurSel();
+  if (sel < 0) return false;
+  core::CurrentInstrumentModel = sel;
+  core::AccessSettingsFile(core::kSettingsWriteData);
+  return true;
+}
+
+bool CompactMeasureDialog::TakeFromMeasuredList(int flagged_slots) {
+  core::MeasureListLoaded = -1;
+  CMeasureData list;
+  if (list.DoModal() != ui::IDOK) return false;
+  core::MeasurementBuffer.SlotFilled[0].store(1);
+  for (int s = 0; s < flagged_slots; ++s) edition_.slot_flags[s] = 1;
+  AverageReadings();
+  return true;
+}
+
+int CompactMeasureDialog::TopReadingNumber() const { return core::EditionCode == 5 ? 10 : 20; }
+
+void CompactMeasureDialog::OnPreviousNumber() {
+  if (core::RdReadingNumber > 0) --core::RdReadingNumber;
+  ShowReadingNumber();
+}
+
+void CompactMeasureDialog::OnLastNumber() {
+  core::RdReadingNumber = 0;
+  ShowReadingNumber();
+}
+
+void CompactMeasureDialog::OnNextNumber() {
+  if (core::RdReadingNumber < TopReadingNumber()) ++core::RdReadingNumber;
+  ShowReadingNumber();
+}
+
+const ui::MessageMap* CompactMeasureDialog::GetThisMessageMap() {
+  using M = ui::MessageMapOf<CompactMeasureDialog>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Clicked(kCompactPreviousNumber, &CompactMeasureDialog::OnPreviousNumber),
+                                      M::Clicked(kCompactLastNumber, &CompactMeasureDialog::OnLastNumber),
+                                      M::Clicked(kCompactNextNumber, &CompactMeasureDialog::OnNextNumber),
+                                  });
+  return &map;
+}
+
+void CompactMeasureDialog::PaintResultFlake(int id, FlakeImageLayout layout) {
+  const ui::Window frame = GetDlgItem(id);
+  layout.target = frame.GetClientRect();
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  core::ColourTriple xyz[10]{};
+  PaintFlakeImage(frame, layout, std::span<const core::Spectrum31>(core::MeasurementResult.Spectra.data(), geometries),
+                  xyz, 0, 0);
 }
 
 int CompactMeasureDialog::MeasureOrCalibrate(int argument) {
@@ -134,9 +237,13 @@ void CompactMeasureDialog::AverageReadings() {
                                     edition_.reject_for_model_10 && core::CurrentInstrumentModel == 10});
 }
 
-void CompactMeasureDialog::OnOK() { EndDialog(ui::IDOK); }
+void CompactMeasureDialog::OnOK() {
+  if (edition_.close_xml_on_end) CloseXmlConnection();
+  EndDialog(ui::IDOK);
+}
 
 void CompactMeasureDialog::OnCancel() {
+  if (edition_.close_xml_on_end) CloseXmlConnection();
   for (auto& curve : core::MeasurementResult.Spectra) curve.fill(0.0);
   core::ClearMeasurementBuffer();
   EndDialog(ui::IDCANCEL);

@@ -38,8 +38,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {kCompactQtGraph, ControlKind::kFrame, "", 324, 48, 12, 12, 0, 0, ui::kHidden},
     {kCompactQtLabel, ControlKind::kFrame, "", 37, 69, 147, 10, 0, 0, ui::kHidden},
     {kCompactQtFaceAnchor, ControlKind::kFrame, "", 0, 0, 4, 4},
-    {kCompactQtModelCombo, ControlKind::kComboBox, "", 27, 91, 168, 96, ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0,
-     ui::kHidden},
+    compact_controls::ModelCombo(27, 91, 168),
 };
 constexpr ui::DialogTemplate kTemplate{kCompactQtDialogId, "", 414, 290, "Arial Black", 10, ui::WS_POPUP, kControls};
 
@@ -58,33 +57,15 @@ constexpr ClickRegion kCells[] = {
 constexpr int kListRows = core::kReceivedReadings;
 constexpr int kModelChoices = 22;
 
-const SpectrumGraphStyle kGraph{.logical_width = 500,
-                                .logical_height = 280,
-                                .origin_x = 0.05,
-                                .origin_y = 0.94,
-                                .grid_x_step = 30,
-                                .grid_x_lines = 14,
-                                .grid_width = 450,
-                                .band_step = 15,
-                                .label_y = -2,
-                                .five_angle_columns = true};
+const SpectrumGraphStyle kGraph{.logical_width = 500, .logical_height = 280, .origin_x = 0.05, .origin_y = 0.94,
+                                .grid_x_step = 30, .grid_x_lines = 14, .grid_width = 450, .band_step = 15,
+                                .label_y = -2, .five_angle_columns = true};
 
 const char* const kFaces[] = {"C:\\Corvane\\TL_OSD\\VLD_MEASURE_E.bmp", "C:\\Corvane\\TL_OSD\\VLD_MEASURE_I.bmp",
                               "C:\\Corvane\\TL_OSD\\VLD_MEASURE_F.bmp", "C:\\Corvane\\TL_OSD\\VLD_MEASURE_G.bmp",
                               "C:\\Corvane\\TL_OSD\\VLD_MEASURE_S.bmp"};
 
-bool BykMacFamily(int model) { return model >= 19 && model <= 21; }
-bool BykXmlFamily(int model) { return model == 33 || model == 34 || model == 41 || model == 42; }
-
 int Language() { return core::CurrentLanguage >= 0 && core::CurrentLanguage <= 4 ? core::CurrentLanguage : 0; }
-
-// The mapping of a panel: a logical space on the frame with y growing upwards from its bottom.
-void MapPanel(gfx::Canvas& dc, const gfx::Rect& r, int width, int height) {
-  dc.SetMapMode(gfx::MM_ANISOTROPIC);
-  dc.SetWindowExt(width, height);
-  dc.SetViewportExt(r.Width(), -r.Height());
-  dc.SetViewportOrg(r.left, r.bottom);
-}
 
 }  // namespace
 
@@ -124,23 +105,11 @@ std::string CompactQtCaption(int measure_kind) {
 }
 
 CZQMeasureDlgQt::CZQMeasureDlgQt(ui::Window parent)
-    : CompactMeasureDialog(kTemplate,
-                           {.family = instruments::MemoryFamily::kQt,
-                            .slot_flags = core::MeasurementSlotSelected,
-                            .deviations = &core::QtDeviationTable[0][0],
-                            .deviation_columns = 10,
-                            .calculation_bands = false,
-                            .reject_for_model_10 = false},
-                           parent) {}
-
-CZQMeasureDlgQt::~CZQMeasureDlgQt() {
-  // The BYK XML routines open their connection on demand and leave it open.
-  if (BykXmlFamily(core::CurrentInstrumentModel)) instruments::BykXmlConnection(1);
-}
+    : CompactMeasureDialog(kTemplate, instruments::MemoryFamily::kQt, parent) {}
 
 bool CZQMeasureDlgQt::SerialFamily() const {
   const int model = core::CurrentInstrumentModel;
-  return !BykMacFamily(model) && !BykXmlFamily(model);
+  return !BykMacModel(model) && !BykXmlModel(model);
 }
 
 bool CZQMeasureDlgQt::OnInitDialog() {
@@ -149,9 +118,7 @@ bool CZQMeasureDlgQt::OnInitDialog() {
   if (!caption.empty()) SetWindowText(caption);
   std::memset(core::QtDeviationTable, 0, sizeof core::QtDeviationTable);
   core::QtReadingNumber = 0;
-  ui::ComboBox combo = GetDlgItem<ui::ComboBox>(kCompactQtModelCombo);
-  for (int m = 0; m < kModelChoices; ++m) combo.AddString(instruments::InstrumentModelName(m));
-  combo.SetCurSel(core::CurrentInstrumentModel);
+  FillModelCombo(kCompactQtModelCombo, kModelChoices);
   std::fill(std::begin(core::MeasurementSlotSelected), std::end(core::MeasurementSlotSelected), 0);
   LoadFace(core::CurrentLanguage >= 0 && core::CurrentLanguage <= 4 ? kFaces[core::CurrentLanguage] : "");
   return true;
@@ -243,9 +210,9 @@ void CZQMeasureDlgQt::LoadStoredReadings() {
   const int model = core::CurrentInstrumentModel;
   // The serial instruments give no stored-reading count: nothing is listed for them.
   int count = -1;
-  if (BykMacFamily(model)) {
+  if (BykMacModel(model)) {
     count = instruments::BykMacCountStored();
-  } else if (BykXmlFamily(model)) {
+  } else if (BykXmlModel(model)) {
     std::vector<std::string> names, ids;
     count = instruments::BykXmlRetrieveMeasurementIds(names, ids);
   }
@@ -262,7 +229,7 @@ void CZQMeasureDlgQt::LoadStoredReadings() {
   ShowStatusText("", 1);
   ShowStatusText(CompactQtText(QtText::kWait, language), 0);
   for (int i = 0; i < count; ++i) {
-    core::QtReadingNumber = BykMacFamily(model) ? -(i + 1) : i + 1;
+    core::QtReadingNumber = BykMacModel(model) ? -(i + 1) : i + 1;
     instruments::MemoryLink& link = instruments::MemoryLinkOf(edition().family);
     const bool serial = SerialFamily();
     if (serial) instruments::OpenMeasurePort(link);
@@ -301,14 +268,14 @@ void CZQMeasureDlgQt::DeleteInstrumentMemory() {
   const int language = Language();
   if (MessageBox(CompactQtText(QtText::kAsk, language), {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
   const int model = core::CurrentInstrumentModel;
-  if (!BykMacFamily(model) && !BykXmlFamily(model)) {
+  if (!BykMacModel(model) && !BykXmlModel(model)) {
     // A serial instrument has no command to clear its memory: nothing was deleted.
     MessageBox("This instrument's memory cannot be cleared from here.");
     return;
   }
   // The BYK-mac's clear command, which the instrument confirms (its probe command does not
   // delete anything).
-  const int r = BykMacFamily(model) ? instruments::BykMacClearMemory() : instruments::MeasureBykXml(-1, 0);
+  const int r = BykMacModel(model) ? instruments::BykMacClearMemory() : instruments::MeasureBykXml(-1, 0);
   if (r != 0) {
     // A routine that could not reach the instrument (-1, -4) has said so itself.
     if (r == -2) MessageBox(CompactQtText(QtText::kFailed, language));
@@ -345,10 +312,7 @@ void CZQMeasureDlgQt::PickReading(ui::Point pt) {
 }
 
 void CZQMeasureDlgQt::OnInstrumentChanged() {
-  const int sel = GetDlgItem<ui::ComboBox>(kCompactQtModelCombo).GetCurSel();
-  if (sel < 0) return;
-  core::CurrentInstrumentModel = sel;
-  core::AccessSettingsFile(core::kSettingsWriteData);
+  if (!TakeModelChoice(kCompactQtModelCombo)) return;
   if (auto dc = GetDC()) DrawReadingList(*dc);
 }
 
@@ -427,23 +391,9 @@ void CZQMeasureDlgQt::DrawCurrentReading(gfx::Canvas& dc) {
     dc.TextOut(210, 40, line);
   }
   dc.RestoreDC(-1);
-  const ui::Window panel = GetDlgItem(kCompactQtPanel);
-  FlakeImageLayout layout;
-  layout.target = panel.GetClientRect();
-  layout.logical_width = 1000;
-  layout.logical_height = 800;
-  layout.placement = 0;
-  layout.origin_x = 0.0f;
-  layout.origin_y = 1.0f;
-  layout.x_left = 150;
-  layout.x_right = 850;
-  layout.y0 = 100;
-  layout.y1 = 600;
-  layout.band_count = 400;
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  core::ColourTriple xyz[10]{};
-  PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(core::MeasurementResult.Spectra.data(), geometries),
-                  xyz, 0, 0);
+  PaintResultFlake(kCompactQtPanel, {.target = {}, .logical_width = 1000, .logical_height = 800, .placement = 0,
+                                     .origin_x = 0.0f, .origin_y = 1.0f, .x_left = 150, .x_right = 850, .y0 = 100,
+                                     .y1 = 600, .band_count = 400});
 }
 
 const ui::MessageMap* CZQMeasureDlgQt::GetMessageMap() const {

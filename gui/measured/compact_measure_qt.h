@@ -23,7 +23,7 @@ inline constexpr int kCompactQtGraph = 1144;
 inline constexpr int kCompactQtList = 1324;
 inline constexpr int kCompactQtLabel = 1145;
 inline constexpr int kCompactQtFaceAnchor = 2220;
-inline constexpr int kCompactQtModelCombo = 1326;
+inline constexpr int kCompactQtModelCombo = kCompactModelCombo;
 
 // Texts of the window by language (0 English .. 4 Spanish; other languages read English).
 enum class QtText { kNumber, kLast, kWait, kDetection, kNoData, kCompleted, kAsk, kFailed, kDeleted };
@@ -34,7 +34,6 @@ std::string CompactQtCaption(int measure_kind);
 class CZQMeasureDlgQt : public CompactMeasureDialog {
  public:
   explicit CZQMeasureDlgQt(platform::ui::Window parent = {});
-  ~CZQMeasureDlgQt() override;
 
   bool OnInitDialog() override;
   const platform::ui::MessageMap* GetMessageMap() const override;

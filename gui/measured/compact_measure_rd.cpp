@@ -31,22 +31,22 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr ui::ControlTemplate kControls[] = {
-    {ui::IDOK, ControlKind::kDefButton, "OK", 236, 259, 76, 26, 0, 0, ui::kHidden},
-    {ui::IDCANCEL, ControlKind::kButton, "RETURN", 325, 259, 76, 26, 0, 0, ui::kHidden},
-    {kCompactRdLoadLast, ControlKind::kButton, "DATALOAD", 236, 175, 165, 26, 0, 0, ui::kHidden},
-    {kCompactRdLoadNumbered, ControlKind::kButton, "DATALOAD", 236, 203, 165, 26, 0, 0, ui::kHidden},
-    {kCompactRdClear, ControlKind::kButton, "DATACLEAR", 236, 231, 165, 26, 0, 0, ui::kHidden},
-    {kCompactRdPrevious, ControlKind::kButton, "CD", 120, 19, 19, 18, 0, 0, ui::kHidden},
-    {kCompactRdLast, ControlKind::kButton, "LR", 140, 19, 31, 18, 0, 0, ui::kHidden},
-    {kCompactRdNext, ControlKind::kButton, "CU", 172, 19, 19, 18, 0, 0, ui::kHidden},
-    {kCompactRdModelCombo, ControlKind::kComboBox, "", 237, 25, 162, 96, ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0,
-     ui::kHidden},
-    {kCompactRdPicture, ControlKind::kFrame, "", 235, 39, 165, 127, 0, 0, ui::kHidden},
-    {kCompactRdReadingPanel, ControlKind::kFrame, "", 2, 17, 191, 133},
-    {kCompactRdStatusPanel, ControlKind::kFrame, "", 2, 150, 191, 135},
-    {kCompactRdFaceAnchor, ControlKind::kFrame, "", 0, 0, 5, 5},
-};
+constexpr auto kControls = JoinControls(
+    std::to_array<ui::ControlTemplate>({
+        {ui::IDOK, ControlKind::kDefButton, "OK", 236, 259, 76, 26, 0, 0, ui::kHidden},
+        {ui::IDCANCEL, ControlKind::kButton, "RETURN", 325, 259, 76, 26, 0, 0, ui::kHidden},
+        {kCompactRdLoadLast, ControlKind::kButton, "DATALOAD", 236, 175, 165, 26, 0, 0, ui::kHidden},
+        {kCompactRdLoadNumbered, ControlKind::kButton, "DATALOAD", 236, 203, 165, 26, 0, 0, ui::kHidden},
+        {kCompactRdClear, ControlKind::kButton, "DATACLEAR", 236, 231, 165, 26, 0, 0, ui::kHidden},
+    }),
+    compact_controls::NumberButtons(19, 18, 19, 120, 140, 172),
+    std::to_array<ui::ControlTemplate>({
+        compact_controls::ModelCombo(237, 25, 162),
+        {kCompactRdPicture, ControlKind::kFrame, "", 235, 39, 165, 127, 0, 0, ui::kHidden},
+        {kCompactRdReadingPanel, ControlKind::kFrame, "", 2, 17, 191, 133},
+        {kCompactRdStatusPanel, ControlKind::kFrame, "", 2, 150, 191, 135},
+        {kCompactRdFaceAnchor, ControlKind::kFrame, "", 0, 0, 5, 5},
+    }));
 constexpr ui::DialogTemplate kTemplate{kCompactRdDialogId, "", 428, 300, "Arial", 10,
                                        ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kControls};
 
@@ -58,29 +58,14 @@ constexpr ClickRegion kRegions[] = {
 
 constexpr int kModelChoices = 28;
 
-const SpectrumGraphStyle kGraph{.logical_width = 500,
-                                .logical_height = 320,
-                                .origin_x = 0.05,
-                                .origin_y = 0.90,
-                                .grid_x_step = 18,
-                                .grid_x_lines = 14,
-                                .grid_width = 270,
-                                .band_step = 9,
-                                .label_y = -10,
-                                .five_angle_columns = false};
+const SpectrumGraphStyle kGraph{.logical_width = 500, .logical_height = 320, .origin_x = 0.05, .origin_y = 0.90,
+                                .grid_x_step = 18, .grid_x_lines = 14, .grid_width = 270, .band_step = 9,
+                                .label_y = -10, .five_angle_columns = false};
 
-bool BykXmlFamily(int model) { return model == 33 || model == 34 || model == 41 || model == 42; }
 bool EffectModel(int model) { return model == 41 || model == 42; }
 
 gfx::Font GothicFont(int height) {
   return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
-}
-
-void MapPanel(gfx::Canvas& dc, const gfx::Rect& r, int width, int height, double origin_y) {
-  dc.SetMapMode(gfx::MM_ANISOTROPIC);
-  dc.SetWindowExt(width, height);
-  dc.SetViewportExt(r.Width(), -r.Height());
-  dc.SetViewportOrg(r.left, r.top + static_cast<int>(r.Height() * origin_y));
 }
 
 }  // namespace
@@ -116,31 +101,18 @@ std::string CompactRdFacePath(int edition, int model, int language) {
 }
 
 CZQMeasureDlgRd::CZQMeasureDlgRd(ui::Window parent)
-    : CompactMeasureDialog(kTemplate,
-                           {.family = instruments::MemoryFamily::kRd,
-                            .slot_flags = core::RdSlotSelected,
-                            .deviations = &core::RdDeviationTable[0][0],
-                            .deviation_columns = 5,
-                            .calculation_bands = true,
-                            .reject_for_model_10 = true},
-                           parent) {}
+    : CompactMeasureDialog(kTemplate, instruments::MemoryFamily::kRd, parent) {}
 
 bool CZQMeasureDlgRd::OnInitDialog() {
   CompactMeasureDialog::OnInitDialog();
   core::RdReadingNumber = 0;
   SetWindowText(CompactRdCaption(core::MeasurementResult.ViewerArgs[0]));
   std::memset(core::RdDeviationTable, 0, sizeof core::RdDeviationTable);
-  ui::ComboBox combo = GetDlgItem<ui::ComboBox>(kCompactRdModelCombo);
-  for (int m = 0; m < kModelChoices; ++m) combo.InsertString(-1, instruments::InstrumentModelName(m));
-  combo.SetCurSel(core::CurrentInstrumentModel < kModelChoices ? core::CurrentInstrumentModel : -1);
+  FillModelCombo(kCompactRdModelCombo, kModelChoices);
   std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
   LoadFace(CompactRdFacePath(core::EditionCode, core::CurrentInstrumentModel, core::CurrentLanguage));
-  if (BykXmlFamily(core::CurrentInstrumentModel)) PickUpWorkReading();
+  if (BykXmlModel(core::CurrentInstrumentModel)) PickUpWorkReading();
   return true;
-}
-
-CZQMeasureDlgRd::~CZQMeasureDlgRd() {
-  if (BykXmlFamily(core::CurrentInstrumentModel)) instruments::BykXmlConnection(1);
 }
 
 void CZQMeasureDlgRd::PickUpWorkReading() {
@@ -223,7 +195,7 @@ void CZQMeasureDlgRd::ReadIntoSlot0(bool numbered) {
   int result = 0;
   if (model == 20)
     result = numbered ? instruments::BykMacMeasure(0, core::RdReadingNumber) : instruments::BykMacMeasure(-2, 0);
-  else if (BykXmlFamily(model))
+  else if (BykXmlModel(model))
     result = instruments::MeasureBykXml(0, numbered ? core::RdReadingNumber : 0);
   if (result == -1) MessageBox("Open Port Failer!!");
   if (result == -2) MessageBox("Reading Failer!!");
@@ -250,27 +222,12 @@ void CZQMeasureDlgRd::OnDataClear() {
   RepaintPanels();
 }
 
-void CZQMeasureDlgRd::OnPreviousNumber() {
-  if (core::RdReadingNumber > 0) --core::RdReadingNumber;
-  if (auto dc = GetDC()) DrawCurrentReading(*dc);
-}
-
-void CZQMeasureDlgRd::OnLastNumber() {
-  core::RdReadingNumber = 0;
-  if (auto dc = GetDC()) DrawCurrentReading(*dc);
-}
-
-void CZQMeasureDlgRd::OnNextNumber() {
-  const int top = core::EditionCode == 5 ? 10 : 20;
-  if (core::RdReadingNumber < top) ++core::RdReadingNumber;
+void CZQMeasureDlgRd::ShowReadingNumber() {
   if (auto dc = GetDC()) DrawCurrentReading(*dc);
 }
 
 void CZQMeasureDlgRd::OnInstrumentChanged() {
-  const int sel = GetDlgItem<ui::ComboBox>(kCompactRdModelCombo).GetCurSel();
-  if (sel < 0) return;
-  core::CurrentInstrumentModel = sel;
-  core::AccessSettingsFile(core::kSettingsWriteData);
+  if (!TakeModelChoice(kCompactRdModelCombo)) return;
   if (auto dc = GetDC()) DrawInstrumentPicture(*dc);
 }
 
@@ -280,13 +237,7 @@ void CZQMeasureDlgRd::ExportDataCsv() {
 }
 
 void CZQMeasureDlgRd::LoadFromMeasuredDataList() {
-  core::MeasureListLoaded = -1;
-  CMeasureData list;
-  if (list.DoModal() != ui::IDOK) return;
-  core::MeasurementBuffer.SlotFilled[0].store(1);
-  for (int s = 0; s < 5; ++s) edition().slot_flags[s] = 1;
-  AverageReadings();
-  Invalidate();
+  if (TakeFromMeasuredList(5)) Invalidate();
 }
 
 void CZQMeasureDlgRd::ListInstrumentReadings() {
@@ -469,37 +420,22 @@ void CZQMeasureDlgRd::DrawCurrentReading(gfx::Canvas& dc) {
   }
   dc.RestoreDC(-1);
 
-  const ui::Window panel = GetDlgItem(kCompactRdReadingPanel);
-  FlakeImageLayout layout;
-  layout.target = panel.GetClientRect();
-  layout.logical_width = 200;
-  layout.logical_height = 180;
-  layout.placement = 0;
-  layout.origin_x = 0.0f;
-  layout.origin_y = 0.9f;
   const bool five = core::EditionCode == 5;
-  layout.x_left = five ? 10 : 55;
-  layout.x_right = five ? 120 : 165;
-  layout.y0 = five ? 0 : -10;
-  layout.y1 = five ? 140 : 130;
-  layout.band_count = 140;
-  core::ColourTriple xyz[10]{};
-  PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(core::MeasurementResult.Spectra.data(), geometries),
-                  xyz, 0, 0);
+  PaintResultFlake(kCompactRdReadingPanel, {.target = {}, .logical_width = 200, .logical_height = 180, .placement = 0,
+                                            .origin_x = 0.0f, .origin_y = 0.9f, .x_left = five ? 10 : 55,
+                                            .x_right = five ? 120 : 165, .y0 = five ? 0 : -10, .y1 = five ? 140 : 130,
+                                            .band_count = 140});
 }
 
 const ui::MessageMap* CZQMeasureDlgRd::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQMeasureDlgRd>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+  static const ui::MessageMap map(CompactMeasureDialog::GetThisMessageMap(),
                                   {
                                       M::Paint(&CZQMeasureDlgRd::OnPaint),
                                       M::Mouse(ui::WM_LBUTTONUP, &CZQMeasureDlgRd::OnLButtonUp),
                                       M::Clicked(kCompactRdLoadLast, &CZQMeasureDlgRd::LoadLastReading),
                                       M::Clicked(kCompactRdLoadNumbered, &CZQMeasureDlgRd::LoadNumberedReading),
                                       M::Clicked(kCompactRdClear, &CZQMeasureDlgRd::OnDataClear),
-                                      M::Clicked(kCompactRdPrevious, &CZQMeasureDlgRd::OnPreviousNumber),
-                                      M::Clicked(kCompactRdLast, &CZQMeasureDlgRd::OnLastNumber),
-                                      M::Clicked(kCompactRdNext, &CZQMeasureDlgRd::OnNextNumber),
                                       M::SelChange(kCompactRdModelCombo, &CZQMeasureDlgRd::OnInstrumentChanged),
                                   });
   return &map;

@@ -14,10 +14,10 @@ inline constexpr int kCompactRdDialogId = 294;
 inline constexpr int kCompactRdLoadLast = 1149;
 inline constexpr int kCompactRdLoadNumbered = 1150;
 inline constexpr int kCompactRdClear = 1147;
-inline constexpr int kCompactRdPrevious = 1794;
-inline constexpr int kCompactRdLast = 1795;
-inline constexpr int kCompactRdNext = 1793;
-inline constexpr int kCompactRdModelCombo = 1326;
+inline constexpr int kCompactRdPrevious = kCompactPreviousNumber;
+inline constexpr int kCompactRdLast = kCompactLastNumber;
+inline constexpr int kCompactRdNext = kCompactNextNumber;
+inline constexpr int kCompactRdModelCombo = kCompactModelCombo;
 inline constexpr int kCompactRdPicture = 1324;
 inline constexpr int kCompactRdReadingPanel = 1143;
 inline constexpr int kCompactRdStatusPanel = 1144;
@@ -30,7 +30,6 @@ std::string CompactRdFacePath(int edition, int model, int language);
 class CZQMeasureDlgRd : public CompactMeasureDialog {
  public:
   explicit CZQMeasureDlgRd(platform::ui::Window parent = {});
-  ~CZQMeasureDlgRd() override;
 
   bool OnInitDialog() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
@@ -41,9 +40,6 @@ class CZQMeasureDlgRd : public CompactMeasureDialog {
   void LoadLastReading();
   void LoadNumberedReading();
   void OnDataClear();
-  void OnPreviousNumber();
-  void OnLastNumber();
-  void OnNextNumber();
   void OnInstrumentChanged();
   void ExportDataCsv();
   void LoadFromMeasuredDataList();
@@ -63,6 +59,7 @@ class CZQMeasureDlgRd : public CompactMeasureDialog {
   void ReadIntoSlot0(bool numbered);
   void ClearData();
   void RepaintPanels();
+  void ShowReadingNumber() override;
   // The export and import messages, shown only in the languages that carry them.
   void ExchangeMessage(const char* text);
 };

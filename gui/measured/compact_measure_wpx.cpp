@@ -27,24 +27,24 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr ui::ControlTemplate kControls[] = {
-    {ui::IDOK, ControlKind::kDefButton, "OK", 320, 324, 64, 24, 0, 0, ui::kHidden},
-    {ui::IDCANCEL, ControlKind::kButton, "RETURN", 386, 324, 64, 24, 0, 0, ui::kHidden},
-    {kCompactWpxLoad, ControlKind::kButton, "DATALOAD", 23, 300, 196, 24, 0, 0, ui::kHidden},
-    {kCompactWpxClear, ControlKind::kButton, "DATACLEAR", 23, 330, 196, 24, 0, 0, ui::kHidden},
-    {kCompactWpxList, ControlKind::kButton, "LIST", 254, 324, 64, 24, 0, 0, ui::kHidden},
-    {kCompactWpxPrevious, ControlKind::kButton, "CD", 24, 264, 24, 24, 0, 0, ui::kHidden},
-    {kCompactWpxLast, ControlKind::kButton, "LR", 102, 264, 31, 24, 0, 0, ui::kHidden},
-    {kCompactWpxNext, ControlKind::kButton, "CU", 195, 264, 24, 24, 0, 0, ui::kHidden},
-    {kCompactWpxWorkName, ControlKind::kFrame, "", 23, 60, 196, 19},
-    {kCompactWpxFlake, ControlKind::kFrame, "", 32, 98, 179, 144},
-    {kCompactWpxNumber, ControlKind::kFrame, "", 67, 266, 106, 21},
-    {kCompactWpxStatus, ControlKind::kFrame, "", 252, 184, 198, 112},
-    {kCompactWpxPicture, ControlKind::kFrame, "", 260, 41, 165, 79, 0, 0, ui::kHidden},
-    {kCompactWpxFaceAnchor, ControlKind::kFrame, "", 0, 0, 5, 5},
-    {kCompactWpxModelCombo, ControlKind::kComboBox, "", 260, 17, 165, 96, ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0,
-     ui::kHidden},
-};
+constexpr auto kControls = JoinControls(
+    std::to_array<ui::ControlTemplate>({
+        {ui::IDOK, ControlKind::kDefButton, "OK", 320, 324, 64, 24, 0, 0, ui::kHidden},
+        {ui::IDCANCEL, ControlKind::kButton, "RETURN", 386, 324, 64, 24, 0, 0, ui::kHidden},
+        {kCompactWpxLoad, ControlKind::kButton, "DATALOAD", 23, 300, 196, 24, 0, 0, ui::kHidden},
+        {kCompactWpxClear, ControlKind::kButton, "DATACLEAR", 23, 330, 196, 24, 0, 0, ui::kHidden},
+        {kCompactWpxList, ControlKind::kButton, "LIST", 254, 324, 64, 24, 0, 0, ui::kHidden},
+    }),
+    compact_controls::NumberButtons(264, 24, 24, 24, 102, 195),
+    std::to_array<ui::ControlTemplate>({
+        {kCompactWpxWorkName, ControlKind::kFrame, "", 23, 60, 196, 19},
+        {kCompactWpxFlake, ControlKind::kFrame, "", 32, 98, 179, 144},
+        {kCompactWpxNumber, ControlKind::kFrame, "", 67, 266, 106, 21},
+        {kCompactWpxStatus, ControlKind::kFrame, "", 252, 184, 198, 112},
+        {kCompactWpxPicture, ControlKind::kFrame, "", 260, 41, 165, 79, 0, 0, ui::kHidden},
+        {kCompactWpxFaceAnchor, ControlKind::kFrame, "", 0, 0, 5, 5},
+        compact_controls::ModelCombo(260, 17, 165),
+    }));
 constexpr ui::DialogTemplate kTemplate{kCompactWpxDialogId, "", 472, 362, "Arial", 10, ui::WS_POPUP, kControls};
 
 constexpr ClickRegion kRegions[] = {
@@ -56,25 +56,16 @@ constexpr ClickRegion kDoubleClickRegions[] = {{435, 92, 796, 336}, {18, 656, 39
 constexpr int kModelChoices = 28;
 constexpr int kTopNumber = 10;
 
-bool BykMacFamily(int model) { return model >= 19 && model <= 21; }
-bool BykXmlFamily(int model) { return model == 33 || model == 34 || model == 41 || model == 42; }
 bool Japanese() { return core::CurrentLanguage == 5; }
 
 gfx::Font Gothic(int height, int width = 0) {
   return gfx::Font::Create(height, width, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS Gothic");
 }
 
-void MapUp(gfx::Canvas& dc, const gfx::Rect& r, int width, int height) {
-  dc.SetMapMode(gfx::MM_ANISOTROPIC);
-  dc.SetWindowExt(width, height);
-  dc.SetViewportExt(r.Width(), -r.Height());
-  dc.SetViewportOrg(r.left, r.bottom);
-}
-
 }  // namespace
 
 std::string CompactWpxFacePath(int model, int language) {
-  const char* stem = BykMacFamily(model)                ? "WPX_MEASURE"
+  const char* stem = BykMacModel(model)                 ? "WPX_MEASURE"
                      : model == 33 || model == 34       ? "WPX_MEASURE2"
                      : model == 41 || model == 42       ? "WPX_MEASURE3"
                                                         : nullptr;
@@ -83,18 +74,7 @@ std::string CompactWpxFacePath(int model, int language) {
 }
 
 CZQMeasureDlgWpx::CZQMeasureDlgWpx(ui::Window parent)
-    : CompactMeasureDialog(kTemplate,
-                           {.family = instruments::MemoryFamily::kWpx,
-                            .slot_flags = core::WpxSlotSelected,
-                            .deviations = &core::QtDeviationTable[0][0],
-                            .deviation_columns = 10,
-                            .calculation_bands = false,
-                            .reject_for_model_10 = false},
-                           parent) {}
-
-CZQMeasureDlgWpx::~CZQMeasureDlgWpx() {
-  if (BykXmlFamily(core::CurrentInstrumentModel)) instruments::BykXmlConnection(1);
-}
+    : CompactMeasureDialog(kTemplate, instruments::MemoryFamily::kWpx, parent) {}
 
 bool CZQMeasureDlgWpx::OnInitDialog() {
   CompactMeasureDialog::OnInitDialog();
@@ -102,9 +82,7 @@ bool CZQMeasureDlgWpx::OnInitDialog() {
   last_status_ = 0;
   const std::string caption = CompactRdCaption(core::MeasurementResult.ViewerArgs[0]);
   if (!caption.empty()) SetWindowText(caption);
-  ui::ComboBox combo = GetDlgItem<ui::ComboBox>(kCompactWpxModelCombo);
-  for (int m = 0; m < kModelChoices; ++m) combo.InsertString(-1, instruments::InstrumentModelName(m));
-  combo.SetCurSel(core::CurrentInstrumentModel < kModelChoices ? core::CurrentInstrumentModel : -1);
+  FillModelCombo(kCompactWpxModelCombo, kModelChoices);
   std::fill(std::begin(core::WpxSlotSelected), std::end(core::WpxSlotSelected), 0);
   LoadFace(CompactWpxFacePath(core::CurrentInstrumentModel, core::CurrentLanguage));
   images_.LoadInitial(core::MeasureConditions.MeasureType);
@@ -177,23 +155,9 @@ void CZQMeasureDlgWpx::ShowStatus(int index) {
 
 void CZQMeasureDlgWpx::DrawResultFlake(gfx::Canvas& dc) {
   dc.FillSolidRect(FrameRect(kCompactWpxFlake), gfx::RGB(0, 0, 0));
-  const ui::Window frame = GetDlgItem(kCompactWpxFlake);
-  FlakeImageLayout layout;
-  layout.target = frame.GetClientRect();
-  layout.logical_width = 200;
-  layout.logical_height = 200;
-  layout.placement = 0;
-  layout.origin_x = 0.0f;
-  layout.origin_y = 1.0f;
-  layout.x_left = 10;
-  layout.x_right = 190;
-  layout.y0 = 10;
-  layout.y1 = 190;
-  layout.band_count = 200;
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  core::ColourTriple xyz[10]{};
-  PaintFlakeImage(frame, layout, std::span<const core::Spectrum31>(core::MeasurementResult.Spectra.data(), geometries),
-                  xyz, 0, 0);
+  PaintResultFlake(kCompactWpxFlake, {.target = {}, .logical_width = 200, .logical_height = 200, .placement = 0,
+                                      .origin_x = 0.0f, .origin_y = 1.0f, .x_left = 10, .x_right = 190, .y0 = 10,
+                                      .y1 = 190, .band_count = 200});
 }
 
 void CZQMeasureDlgWpx::DrawWorkName(gfx::Canvas& dc) {
@@ -219,7 +183,7 @@ void CZQMeasureDlgWpx::DrawReadingNumber(gfx::Canvas& dc) {
   const gfx::Rect r = FrameRect(kCompactWpxNumber);
   dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
   dc.SaveDC();
-  MapUp(dc, r, 107, 34);
+  MapPanel(dc, r, 107, 34);
   const gfx::Color red = gfx::RGB(187, 40, 40);
   dc.SelectPen({gfx::PS_SOLID, 0, red});
   dc.SelectBrush(gfx::Brush::Solid(red));
@@ -250,9 +214,9 @@ void CZQMeasureDlgWpx::LoadNumberedReading() {
   ShowStatus(2);
   const int model = core::CurrentInstrumentModel;
   // Every read goes to slot 0, the slot the averaging takes.
-  if (BykMacFamily(model))
+  if (BykMacModel(model))
     instruments::ReadStoredReadings(instruments::MemoryFamily::kWpx, core::WpxSlotSelected, core::RdReadingNumber);
-  else if (BykXmlFamily(model))
+  else if (BykXmlModel(model))
     instruments::MeasureBykXml(0, core::RdReadingNumber);
   if (CheckIrregularReading(0) == 1) return;
   core::WpxSlotSelected[0] = 1;
@@ -307,28 +271,19 @@ void CZQMeasureDlgWpx::OnDataClear() {
   last_status_ = 0;
 }
 
-void CZQMeasureDlgWpx::OnPreviousNumber() {
-  if (core::RdReadingNumber > 0) --core::RdReadingNumber;
-  if (auto dc = GetDC()) DrawReadingNumber(*dc);
-}
+int CZQMeasureDlgWpx::TopReadingNumber() const { return kTopNumber; }
 
-void CZQMeasureDlgWpx::OnLastNumber() {
-  core::RdReadingNumber = 0;
-  if (auto dc = GetDC()) DrawReadingNumber(*dc);
-}
-
-void CZQMeasureDlgWpx::OnNextNumber() {
-  if (core::RdReadingNumber < kTopNumber) ++core::RdReadingNumber;
+void CZQMeasureDlgWpx::ShowReadingNumber() {
   if (auto dc = GetDC()) DrawReadingNumber(*dc);
 }
 
 void CZQMeasureDlgWpx::ListInstrumentReadings() {
   const int model = core::CurrentInstrumentModel;
-  if (BykMacFamily(model)) {
+  if (BykMacModel(model)) {
     MessageBox(Japanese() ? "BYK Triではこの機能は使用できません。" : "BYK Tri can not use this function.");
     return;
   }
-  if (!BykXmlFamily(model)) return;
+  if (!BykXmlModel(model)) return;
   const int number = PickStoredReading(std::min(core::MeasureConditions.GeometryCount, 6));
   if (number > 0) {
     ShowStatus(2);
@@ -350,21 +305,13 @@ void CZQMeasureDlgWpx::ListInstrumentReadings() {
 }
 
 void CZQMeasureDlgWpx::LoadFromMeasuredDataList() {
-  core::MeasureListLoaded = -1;
-  CMeasureData list;
-  if (list.DoModal() != ui::IDOK) return;
-  core::MeasurementBuffer.SlotFilled[0].store(1);
-  edition().slot_flags[0] = 1;
-  AverageReadings();
+  if (!TakeFromMeasuredList(1)) return;
   if (core::MeasureListLoaded != -1) images_.TakeFromRecord(core::MeasureListLoaded, core::MeasureConditions.MeasureType);
   Invalidate();
 }
 
 void CZQMeasureDlgWpx::OnInstrumentChanged() {
-  const int sel = GetDlgItem<ui::ComboBox>(kCompactWpxModelCombo).GetCurSel();
-  if (sel < 0) return;
-  core::CurrentInstrumentModel = sel;
-  core::AccessSettingsFile(core::kSettingsWriteData);
+  if (!TakeModelChoice(kCompactWpxModelCombo)) return;
   if (auto dc = GetDC()) dc->FillSolidRect(FrameRect(kCompactWpxPicture), gfx::RGB(255, 255, 255));
 }
 
@@ -379,18 +326,12 @@ void CZQMeasureDlgWpx::OnOK() {
     if (MessageBox(ask, {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
   }
   images_.WriteOnAccept(core::MeasureConditions.MeasureType, core::CurrentInstrumentModel);
-  if (BykXmlFamily(core::CurrentInstrumentModel)) instruments::BykXmlConnection(1);
   CompactMeasureDialog::OnOK();
-}
-
-void CZQMeasureDlgWpx::OnCancel() {
-  if (BykXmlFamily(core::CurrentInstrumentModel)) instruments::BykXmlConnection(1);
-  CompactMeasureDialog::OnCancel();
 }
 
 const ui::MessageMap* CZQMeasureDlgWpx::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQMeasureDlgWpx>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+  static const ui::MessageMap map(CompactMeasureDialog::GetThisMessageMap(),
                                   {
                                       M::Paint(&CZQMeasureDlgWpx::OnPaint),
                                       M::Mouse(ui::WM_LBUTTONUP, &CZQMeasureDlgWpx::OnLButtonUp),
@@ -398,9 +339,6 @@ const ui::MessageMap* CZQMeasureDlgWpx::GetMessageMap() const {
                                       M::Clicked(kCompactWpxLoad, &CZQMeasureDlgWpx::LoadNumberedReading),
                                       M::Clicked(kCompactWpxClear, &CZQMeasureDlgWpx::OnDataClear),
                                       M::Clicked(kCompactWpxList, &CZQMeasureDlgWpx::ListInstrumentReadings),
-                                      M::Clicked(kCompactWpxPrevious, &CZQMeasureDlgWpx::OnPreviousNumber),
-                                      M::Clicked(kCompactWpxLast, &CZQMeasureDlgWpx::OnLastNumber),
-                                      M::Clicked(kCompactWpxNext, &CZQMeasureDlgWpx::OnNextNumber),
                                       M::SelChange(kCompactWpxModelCombo, &CZQMeasureDlgWpx::OnInstrumentChanged),
                                   });
   return &map;

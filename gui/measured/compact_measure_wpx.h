@@ -15,28 +15,26 @@ inline constexpr int kCompactWpxDialogId = 342;
 inline constexpr int kCompactWpxLoad = 1149;
 inline constexpr int kCompactWpxClear = 1147;
 inline constexpr int kCompactWpxList = 1796;
-inline constexpr int kCompactWpxPrevious = 1794;
-inline constexpr int kCompactWpxLast = 1795;
-inline constexpr int kCompactWpxNext = 1793;
+inline constexpr int kCompactWpxPrevious = kCompactPreviousNumber;
+inline constexpr int kCompactWpxLast = kCompactLastNumber;
+inline constexpr int kCompactWpxNext = kCompactNextNumber;
 inline constexpr int kCompactWpxWorkName = 1143;
 inline constexpr int kCompactWpxFlake = 1144;
 inline constexpr int kCompactWpxNumber = 1145;
 inline constexpr int kCompactWpxStatus = 1325;
 inline constexpr int kCompactWpxPicture = 1324;
 inline constexpr int kCompactWpxFaceAnchor = 2219;
-inline constexpr int kCompactWpxModelCombo = 1326;
+inline constexpr int kCompactWpxModelCombo = kCompactModelCombo;
 
 std::string CompactWpxFacePath(int model, int language);
 
 class CZQMeasureDlgWpx : public CompactMeasureDialog {
  public:
   explicit CZQMeasureDlgWpx(platform::ui::Window parent = {});
-  ~CZQMeasureDlgWpx() override;
 
   bool OnInitDialog() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
   void OnOK() override;
-  void OnCancel() override;
 
   void OnPaint();
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
@@ -47,9 +45,6 @@ class CZQMeasureDlgWpx : public CompactMeasureDialog {
   // were replaced by 0.01, 0 when it had none.
   int CheckIrregularReading(int slot);
   void OnDataClear();
-  void OnPreviousNumber();
-  void OnLastNumber();
-  void OnNextNumber();
   void ListInstrumentReadings();
   // Type 0..2 image 1, 4 or 5, 3 the sparkle images 2..4, 4 the image store in memory, into
   // the image analysis buffer.
@@ -65,6 +60,8 @@ class CZQMeasureDlgWpx : public CompactMeasureDialog {
 
  private:
   void RepaintPanels();
+  int TopReadingNumber() const override;
+  void ShowReadingNumber() override;
   // After a reading of models 41 and 42: the images from the two image stores, and with
   // MeasureType 3 the stores into the analysis buffer (the 45 degree one last).
   void TakeMteImages();

@@ -40,77 +40,45 @@ namespace {
 
 // Rows are painted in pixels: each row box is 1000 x 74, so the painters' fixed positions
 // (the number at x = 850, the comment up to x = 980) fit.
-constexpr int kRowX = 40, kRowY = 8, kRowW = 1000, kRowH = 74, kRowStep = 78;
-constexpr int kPanelX = 1110, kButtonW = 118, kButtonH = 24;
+constexpr int kRowW = 1000;
+constexpr int kPanelX = 1110;
+using measured_list::Button;
+using measured_list::kButtonH;
+using measured_list::kButtonW;
 
-#define ROW(r)                                                                                                  \
-  {kMeasureRowBoxFirst + (r), ControlKind::kFrame, "", kRowX, kRowY + (r)*kRowStep, kRowW, kRowH, 0, 0, ui::kPixels}, \
-      {kMeasureMarkBoxFirst + (r), ControlKind::kFrame, "", 8, kRowY + (r)*kRowStep, 26, kRowH, 0, 0, ui::kPixels},   \
-      {kMeasureRowButtonFirst + (r), ControlKind::kButton, "", 1044, kRowY + (r)*kRowStep + 22, 30, 30, 0, 0,       \
-       ui::kPixels}
-#define BUTTON(id, text, col, row)                                                                          \
-  {id, ControlKind::kButton, text, kPanelX + (col) * (kButtonW + 6), 8 + (row) * (kButtonH + 6), kButtonW, \
-   kButtonH, ui::WS_TABSTOP, 0, ui::kPixels}
 #define ITEM(k, text)                                                                                                 \
   {kMeasureItemButtons[k], ControlKind::kButton, text, kPanelX + (k) * 27, 480, 24, 22, 0, 0, ui::kPixels},          \
       {kMeasureItemBoxes[k], ControlKind::kFrame, "", kPanelX + (k) * 27, 506, 24, 10, 0, 0, ui::kPixels}
 
-const ui::ControlTemplate kControls[] = {
-    ROW(0), ROW(1), ROW(2), ROW(3), ROW(4), ROW(5), ROW(6), ROW(7), ROW(8), ROW(9),
-    {kMeasureScrollBarId, ControlKind::kScrollBar, "", 1080, kRowY, 20, 10 * kRowStep - 4, ui::SBS_VERT, 0,
-     ui::kPixels},
-    {kMeasureKeywordId, ControlKind::kEdit, "", kPanelX, 8, 2 * kButtonW + 6, kButtonH,
-     ui::WS_TABSTOP | ui::WS_BORDER | ui::ES_AUTOHSCROLL, 0, ui::kPixels},
-    BUTTON(kMeasureSearchId, "Search", 0, 1), BUTTON(kMeasureClearSelectId, "Clear Select", 1, 1),
-    BUTTON(kMeasureTopOfFileId, "Top of file \xE2\x96\xB2", 0, 2),
-    BUTTON(kMeasureEndOfFileId, "End of file \xE2\x96\xBC", 1, 2),
-    BUTTON(kMeasureSelectModeId, "Select Mode", 0, 3), BUTTON(kMeasureAllSelectId, "All Select", 1, 3),
-    BUTTON(kMeasureLoadId, "Load", 0, 4), BUTTON(kMeasureSaveId, "Save", 1, 4),
-    BUTTON(kMeasureDataEditId, "Data Edit", 0, 5), BUTTON(kMeasureDeleteId, "Delete", 1, 5),
-    BUTTON(kMeasureExportAId, "Export A", 0, 6), BUTTON(kMeasureExportBId, "Export B", 1, 6),
-    BUTTON(kMeasureImportId, "Import", 0, 7), BUTTON(kMeasureCustomImportId, "Custom Import", 1, 7),
-    BUTTON(kMeasureXmlImportId, "XML Import (Dozaz Evora)", 0, 8), BUTTON(kMeasureFolderChangeId, "Folder Change", 1, 8),
-    BUTTON(kMeasureIlluminantId, "Illuminant", 0, 9), BUTTON(kMeasureColourCoordinateId, "Color Coordinate", 1, 9),
-    BUTTON(kMeasureColourCoordinate3dId, "Color Coordinate (3D)", 0, 10),
-    BUTTON(kMeasureColourDifference3dId, "Color Difference (3D)", 1, 10),
-    BUTTON(kMeasureColourCompId, "Color Comp", 0, 11),
-    {kMeasureSelectModeBoxId, ControlKind::kFrame, "", kPanelX + kButtonW + 6, 8 + 11 * 30, 24, 24, 0, 0, ui::kPixels},
-    {kMeasureRModeId, ControlKind::kButton, "R-Mode", kPanelX, 400, 80, kButtonH, 0, 0, ui::kPixels},
-    {kMeasureRModeBoxId, ControlKind::kFrame, "", kPanelX + 84, 400, 24, kButtonH, 0, 0, ui::kPixels},
-    {kMeasureWModeId, ControlKind::kButton, "W-Mode", kPanelX + 124, 400, 80, kButtonH, 0, 0, ui::kPixels},
-    {kMeasureWModeBoxId, ControlKind::kFrame, "", kPanelX + 208, 400, 24, kButtonH, 0, 0, ui::kPixels},
-    ITEM(0, "I"), ITEM(1, "C"), ITEM(2, "S"), ITEM(3, "L"), ITEM(4, "H"), ITEM(5, "X"), ITEM(6, "G"), ITEM(7, "R"),
-    ITEM(8, "B"),
-    {ui::IDCANCEL, ControlKind::kButton, "Return", kPanelX, 740, 2 * kButtonW + 6, 40, ui::WS_TABSTOP, 0, ui::kPixels},
-};
-#undef ROW
-#undef BUTTON
+constexpr auto kControls = JoinControls(
+    measured_list::RowControls(kRowW), measured_list::PanelControls(kRowW, kPanelX),
+    std::to_array<ui::ControlTemplate>({
+        Button(kPanelX, kMeasureExportAId, "Export A", 0, 6),
+        Button(kPanelX, kMeasureExportBId, "Export B", 1, 6),
+        Button(kPanelX, kMeasureImportId, "Import", 0, 7),
+        Button(kPanelX, kMeasureCustomImportId, "Custom Import", 1, 7),
+        Button(kPanelX, kMeasureXmlImportId, "XML Import (Dozaz Evora)", 0, 8),
+        Button(kPanelX, kMeasureFolderChangeId, "Folder Change", 1, 8),
+        Button(kPanelX, kMeasureIlluminantId, "Illuminant", 0, 9),
+        Button(kPanelX, kMeasureColourCoordinateId, "Color Coordinate", 1, 9),
+        Button(kPanelX, kMeasureColourCoordinate3dId, "Color Coordinate (3D)", 0, 10),
+        Button(kPanelX, kMeasureColourDifference3dId, "Color Difference (3D)", 1, 10),
+        Button(kPanelX, kMeasureColourCompId, "Color Comp", 0, 11),
+        {kMeasureSelectModeBoxId, ControlKind::kFrame, "", kPanelX + kButtonW + 6, 8 + 11 * 30, 24, 24, 0, 0,
+         ui::kPixels},
+        {kMeasureRModeId, ControlKind::kButton, "R-Mode", kPanelX, 400, 80, kButtonH, 0, 0, ui::kPixels},
+        {kMeasureRModeBoxId, ControlKind::kFrame, "", kPanelX + 84, 400, 24, kButtonH, 0, 0, ui::kPixels},
+        {kMeasureWModeId, ControlKind::kButton, "W-Mode", kPanelX + 124, 400, 80, kButtonH, 0, 0, ui::kPixels},
+        {kMeasureWModeBoxId, ControlKind::kFrame, "", kPanelX + 208, 400, 24, kButtonH, 0, 0, ui::kPixels},
+        ITEM(0, "I"), ITEM(1, "C"), ITEM(2, "S"), ITEM(3, "L"), ITEM(4, "H"), ITEM(5, "X"), ITEM(6, "G"),
+        ITEM(7, "R"), ITEM(8, "B"),
+        measured_list::ReturnButton(kPanelX),
+    }));
 #undef ITEM
 
-constexpr ui::DialogTemplate kTemplate{kMeasureDataDialogId,
-                                       "Measured Data List",
-                                       920,
-                                       520,
-                                       "MS Shell Dlg",
-                                       8,
-                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
-                                       kControls};
-
-constexpr gfx::Color kGrey = gfx::RGB(95, 95, 95);
-constexpr gfx::Color kYellow = gfx::RGB(255, 255, 0);
-
-gfx::Color MarkColour(std::int8_t mark) {
-  switch (mark) {
-    case core::kMarkSelected:
-      return kYellow;
-    case core::kMarkSelectedHit:
-      return gfx::RGB(0, 255, 0);
-    case core::kMarkHit:
-      return gfx::RGB(0, 0, 255);
-    default:
-      return gfx::RGB(0, 0, 0);
-  }
-}
+constexpr ui::DialogTemplate kTemplate =
+    measured_list::Template(kMeasureDataDialogId, "Measured Data List", 920, kControls);
+using measured_list::kYellow;
 
 gfx::Font RowFont() {
   switch (core::CurrentCharacterSet) {
@@ -139,15 +107,18 @@ gfx::Color MapColour(double v) {
 
 std::string SetPath() { return platform::text::FromField(core::SettingsBlock.MeasureDataSetPath); }
 
+constexpr MeasuredListState kList{core::MeasureListTop,
+                                  core::MeasureDataSetRecordCount,
+                                  core::MeasureSetMarks,
+                                  database::UpdateMeasureListScroll,
+                                  database::ToggleMeasureRow,
+                                  database::SearchMeasureSet,
+                                  database::DeleteSelectedMeasureRecords,
+                                  database::SelectAllMeasureRecords};
+
 }  // namespace
 
-CMeasureData::CMeasureData() : Dialog(kTemplate), brush_(gfx::Brush::Solid(kGrey)) {}
-
-void CMeasureData::DoDataExchange(ui::DataExchange& dx) {
-  Dialog::DoDataExchange(dx);
-  ui::DDX_Control(dx, kMeasureScrollBarId, scroll_);
-  ui::DDX_Text(dx, kMeasureKeywordId, keyword_);
-}
+CMeasureData::CMeasureData() : MeasuredListDialog(kTemplate, kList) {}
 
 bool CMeasureData::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -155,33 +126,9 @@ bool CMeasureData::OnInitDialog() {
     OnFolderChange();
     return true;
   }
-  std::string folder = SetPath();
-  core::SplitFileName(folder);
-  SetWindowText(platform::text::Format("Measure Data in %s", folder.c_str()));
+  ShowFolderCaption(SetPath());
   UpdateScrollRange();
   return true;
-}
-
-void CMeasureData::UpdateScrollRange() {
-  database::UpdateMeasureListScroll();
-  const int x = std::max(0, database::LastPageTop(core::MeasureDataSetRecordCount));
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_DISABLENOSCROLL;
-  info.nMin = 0;
-  info.nMax = x + 9;
-  info.nPage = 10;
-  scroll_.SetScrollInfo(info, true);
-  scroll_.SetScrollPos(core::MeasureListTop, true);
-}
-
-void CMeasureData::Redraw() {
-  PaintRows();
-  PaintMarks();
-}
-
-void CMeasureData::OnPaint() {
-  ui::PaintDC dc(*this);
-  Redraw();
 }
 
 void CMeasureData::PaintRows() {
@@ -296,49 +243,12 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
 }
 
 void CMeasureData::PaintMarks() {
-  for (int r = 0; r < 10; ++r) {
-    const int i = core::MeasureListTop + r;
-    ui::Window box = GetDlgItem<ui::Window>(kMeasureMarkBoxFirst + r);
-    ui::ClientDC dc(box);
-    dc.FillSolidRect(box.GetClientRect(), MarkColour(i < core::kMeasuredListCapacity ? core::MeasureSetMarks[i] : 0));
-  }
-  auto lamp = [this](int id, bool on) {
-    ui::Window box = GetDlgItem<ui::Window>(id);
-    ui::ClientDC dc(box);
-    dc.FillSolidRect(box.GetClientRect(), on ? kYellow : gfx::RGB(0, 0, 0));
-  };
+  PaintMarkColumn(gfx::RGB(0, 255, 0));
+  auto lamp = [this](int id, bool on) { FillBox(id, on ? kYellow : gfx::RGB(0, 0, 0)); };
   lamp(kMeasureRModeBoxId, core::MeasureListScrollMode == 0);
   lamp(kMeasureWModeBoxId, core::MeasureListScrollMode == 1);
   lamp(kMeasureSelectModeBoxId, core::MeasureListSelectMode == 1);
   for (int k = 0; k < 9; ++k) lamp(kMeasureItemBoxes[k], core::MeasureListItems[k] != 0);
-}
-
-void CMeasureData::Scrolled(int top) {
-  core::MeasureListTop = std::clamp(top, 0, core::kMeasuredListCapacity - 1);
-  scroll_.SetScrollPos(core::MeasureListTop, true);
-  Redraw();
-}
-
-void CMeasureData::OnVScroll(int code, int pos, ui::ScrollBar bar) {
-  if (bar.GetDlgCtrlID() != kMeasureScrollBarId) return;
-  if (const auto top = ui::ScrollTarget(code, pos, scroll_.GetScrollPos(), 10, core::kMeasuredListCapacity - 1))
-    Scrolled(*top);
-}
-
-bool CMeasureData::OnMouseWheel(unsigned, short delta, ui::Point) {
-  Scrolled(scroll_.GetScrollPos() - delta / 120);
-  return true;
-}
-
-gfx::Brush CMeasureData::OnCtlColor(gfx::Canvas& dc, ui::Window, int) {
-  dc.SetBkColor(kGrey);
-  dc.SetTextColor(gfx::RGB(255, 255, 255));
-  return brush_;
-}
-
-void CMeasureData::OnRow(int id) {
-  database::ToggleMeasureRow(id - kMeasureRowButtonFirst, ui::GetKeyState(ui::VK_SHIFT) < 0);
-  PaintMarks();
 }
 
 void CMeasureData::OnItem(int id) {
@@ -350,22 +260,6 @@ void CMeasureData::OnItem(int id) {
 void CMeasureData::OnKeywordKillFocus() {
   UpdateData(true);
   UpdateData(false);
-}
-
-void CMeasureData::OnSearch() {
-  UpdateData(true);
-  database::SearchMeasureSet(keyword_);
-  Redraw();
-}
-
-void CMeasureData::OnClearSelect() {
-  database::ClearMeasureMarks();
-  PaintMarks();
-}
-
-void CMeasureData::OnDelete() {
-  database::DeleteSelectedMeasureRecords();
-  Redraw();
 }
 
 void CMeasureData::OnTopOfFile() {
@@ -395,11 +289,6 @@ void CMeasureData::OnFolderChange() {
 
 void CMeasureData::OnSelectMode() {
   database::ToggleMeasureSelectMode();
-  PaintMarks();
-}
-
-void CMeasureData::OnAllSelect() {
-  database::SelectAllMeasureRecords();
   PaintMarks();
 }
 
@@ -470,15 +359,6 @@ void CMeasureData::OnXmlImport() {}
 void CMeasureData::OnIlluminant() {
   if (measured::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
 }
-void CMeasureData::OnColourCoordinate() {
-  if (measured::RunColourPalette() == ui::IDOK) EndDialog(ui::IDOK);
-}
-void CMeasureData::OnColourCoordinate3d() {
-  if (measured::RunColourCoordinate3d() == ui::IDOK) EndDialog(ui::IDOK);
-}
-void CMeasureData::OnColourDifference3d() {
-  if (measured::RunColourDifference3d() == ui::IDOK) EndDialog(ui::IDOK);
-}
 void CMeasureData::OnColourComp() { measured::RunColourDifferenceTrend(); }
 
 void CMeasureData::OnRMode() {
@@ -493,23 +373,14 @@ void CMeasureData::OnWMode() {
 const ui::MessageMap* CMeasureData::GetMessageMap() const {
   using M = ui::MessageMapOf<CMeasureData>;
   static const ui::MessageMap map(
-      Dialog::GetThisMessageMap(),
+      MeasuredListDialog::GetThisMessageMap(),
       {
-          M::Paint(&CMeasureData::OnPaint),
-          M::VScroll(&CMeasureData::OnVScroll),
-          M::MouseWheel(&CMeasureData::OnMouseWheel),
-          M::CtlColor(&CMeasureData::OnCtlColor),
-          M::ClickedRange(kMeasureRowButtonFirst, kMeasureRowButtonFirst + 9, &CMeasureData::OnRow),
           M::ClickedRange(1007, 1029, &CMeasureData::OnItem),
           M::KillFocus(kMeasureKeywordId, &CMeasureData::OnKeywordKillFocus),
-          M::Clicked(kMeasureSearchId, &CMeasureData::OnSearch),
-          M::Clicked(kMeasureClearSelectId, &CMeasureData::OnClearSelect),
-          M::Clicked(kMeasureDeleteId, &CMeasureData::OnDelete),
           M::Clicked(kMeasureTopOfFileId, &CMeasureData::OnTopOfFile),
           M::Clicked(kMeasureEndOfFileId, &CMeasureData::OnEndOfFile),
           M::Clicked(kMeasureFolderChangeId, &CMeasureData::OnFolderChange),
           M::Clicked(kMeasureSelectModeId, &CMeasureData::OnSelectMode),
-          M::Clicked(kMeasureAllSelectId, &CMeasureData::OnAllSelect),
           M::Clicked(kMeasureLoadId, &CMeasureData::OnLoad),
           M::Clicked(kMeasureSaveId, &CMeasureData::OnSave),
           M::Clicked(kMeasureDataEditId, &CMeasureData::OnDataEdit),
@@ -519,9 +390,6 @@ const ui::MessageMap* CMeasureData::GetMessageMap() const {
           M::Clicked(kMeasureCustomImportId, &CMeasureData::OnCustomImport),
           M::Clicked(kMeasureXmlImportId, &CMeasureData::OnXmlImport),
           M::Clicked(kMeasureIlluminantId, &CMeasureData::OnIlluminant),
-          M::Clicked(kMeasureColourCoordinateId, &CMeasureData::OnColourCoordinate),
-          M::Clicked(kMeasureColourCoordinate3dId, &CMeasureData::OnColourCoordinate3d),
-          M::Clicked(kMeasureColourDifference3dId, &CMeasureData::OnColourDifference3d),
           M::Clicked(kMeasureColourCompId, &CMeasureData::OnColourComp),
           M::Clicked(kMeasureRModeId, &CMeasureData::OnRMode),
           M::Clicked(kMeasureWModeId, &CMeasureData::OnWMode),

@@ -1,30 +1,16 @@
 #include "gui/measured/unbuilt_dialogs.h"
 
-#include <string>
-#include <string_view>
-
-#include "platform/prompt/prompt.h"
-#include "platform/ui/dialog.h"
+#include "gui/common/not_built.h"
 
 namespace gui::measured {
 
-namespace {
-
-int NotBuilt(std::string_view what) {
-  platform::prompt::MessageBox(std::string(what) + " is not available in this build.", "",
-                               platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
-  return platform::ui::IDCANCEL;
-}
-
-}  // namespace
-
-int RunIlluminantDialog() { return NotBuilt("The light-source settings"); }
-int RunColourPalette() { return NotBuilt("The colour palette"); }
-int RunColourCoordinate3d() { return NotBuilt("The 3D colour coordinate view"); }
-int RunColourDifference3d() { return NotBuilt("The 3D colour difference view"); }
-int RunColourDifferenceTrend() { return NotBuilt("The colour-difference trend"); }
-int RunCharacteristicsDialog() { return NotBuilt("The colorant characteristics"); }
-int RunDatabaseEntryEditor() { return NotBuilt("The database entry editor"); }
-int RunExportOptions() { return NotBuilt("The export options"); }
+int RunIlluminantDialog() { return ReportNotBuilt("The light-source settings"); }
+int RunColourPalette() { return ReportNotBuilt("The colour palette"); }
+int RunColourCoordinate3d() { return ReportNotBuilt("The 3D colour coordinate view"); }
+int RunColourDifference3d() { return ReportNotBuilt("The 3D colour difference view"); }
+int RunColourDifferenceTrend() { return ReportNotBuilt("The colour-difference trend"); }
+int RunCharacteristicsDialog() { return ReportNotBuilt("The colorant characteristics"); }
+int RunDatabaseEntryEditor() { return ReportNotBuilt("The database entry editor"); }
+int RunExportOptions() { return ReportNotBuilt("The export options"); }
 
 }  // namespace gui::measured

@@ -187,33 +187,34 @@ constexpr StageBar kSlotThreeCoatBars[] = {
     {43, "VUV", DatabaseCheck},
 };
 
+// A bar's frame from `left`, `top` to `bottom`, around a fill `span` wide that keeps 2 pixels
+// inside it.
+constexpr BarStyle BarLayout(int left, int span, int top, int bottom, bool clamp, gfx::Color label, gfx::Color frame,
+                             gfx::Color fill, gfx::Color counter) {
+  return {.frame_left = left,
+          .frame_right = left + span + 4,
+          .frame_top = top,
+          .frame_bottom = bottom,
+          .fill_left = left + 2,
+          .fill_top = top + 2,
+          .fill_bottom = bottom - 2,
+          .span = span,
+          .clamp = clamp,
+          .label = label,
+          .frame = frame,
+          .fill = fill,
+          .counter = counter};
+}
+
+constexpr gfx::Color kStageLabel = gfx::RGB(180, 180, 100), kStageFrame = gfx::RGB(80, 80, 10);
+constexpr gfx::Color kStageFill = gfx::RGB(80, 250, 200), kStageCounter = gfx::RGB(180, 180, 150);
+constexpr gfx::Color kTotalFrame = gfx::RGB(30, 30, 150), kTotalFill = gfx::RGB(30, 250, 250);
+
 // Bars of 14 pixels on lines of 14: each frame meets the next.
-constexpr BarStyle kStandardBar{.frame_left = 118,
-                                .frame_right = 252,
-                                .frame_top = -3,
-                                .frame_bottom = 11,
-                                .fill_left = 120,
-                                .fill_top = -1,
-                                .fill_bottom = 9,
-                                .span = 130,
-                                .clamp = true,
-                                .label = gfx::RGB(180, 180, 100),
-                                .frame = gfx::RGB(80, 80, 10),
-                                .fill = gfx::RGB(80, 250, 200),
-                                .counter = gfx::RGB(180, 180, 150)};
-constexpr BarStyle kStandardTotal{.frame_left = 118,
-                                  .frame_right = 252,
-                                  .frame_top = -3,
-                                  .frame_bottom = 11,
-                                  .fill_left = 120,
-                                  .fill_top = -1,
-                                  .fill_bottom = 9,
-                                  .span = 130,
-                                  .clamp = true,
-                                  .label = gfx::RGB(0, 230, 230),
-                                  .frame = gfx::RGB(30, 30, 150),
-                                  .fill = gfx::RGB(30, 250, 250),
-                                  .counter = gfx::RGB(100, 180, 180)};
+constexpr BarStyle kStandardBar =
+    BarLayout(118, 130, -3, 11, true, kStageLabel, kStageFrame, kStageFill, kStageCounter);
+constexpr BarStyle kStandardTotal =
+    BarLayout(118, 130, -3, 11, true, gfx::RGB(0, 230, 230), kTotalFrame, kTotalFill, gfx::RGB(100, 180, 180));
 
 constexpr ProgressPanelTable Standard(std::span<const FormulaLine> formula, const SlotLines* slots,
                                       std::span<const StageBar> bars) {
@@ -262,32 +263,9 @@ constexpr StageBar kCommandBars[] = {
 };
 // The command window's counters are drawn as they are: a done count above the total runs the
 // bar past its background.
-constexpr BarStyle kCommandBar{.frame_left = 118,
-                               .frame_right = 252,
-                               .frame_top = -4,
-                               .frame_bottom = 14,
-                               .fill_left = 120,
-                               .fill_top = -2,
-                               .fill_bottom = 12,
-                               .span = 130,
-                               .clamp = false,
-                               .label = gfx::RGB(180, 180, 100),
-                               .frame = gfx::RGB(80, 80, 10),
-                               .fill = gfx::RGB(80, 250, 200),
-                               .counter = gfx::RGB(180, 180, 150)};
-constexpr BarStyle kCommandTotal{.frame_left = 58,
-                                 .frame_right = 282,
-                                 .frame_top = -4,
-                                 .frame_bottom = 14,
-                                 .fill_left = 60,
-                                 .fill_top = -2,
-                                 .fill_bottom = 12,
-                                 .span = 220,
-                                 .clamp = false,
-                                 .label = kBlack,
-                                 .frame = gfx::RGB(30, 30, 150),
-                                 .fill = gfx::RGB(30, 250, 250),
-                                 .counter = kBlack};
+constexpr BarStyle kCommandBar =
+    BarLayout(118, 130, -4, 14, false, kStageLabel, kStageFrame, kStageFill, kStageCounter);
+constexpr BarStyle kCommandTotal = BarLayout(58, 220, -4, 14, false, kBlack, kTotalFrame, kTotalFill, kBlack);
 // The overall counter is a text line of its own above a wide bar without label or counter.
 constexpr ProgressPanelTable kCommand{.line_height = 16,
                                       .title = {16, 16},

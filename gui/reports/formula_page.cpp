@@ -11,6 +11,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/colorant_tables.h"
+#include "core/data/main_window_title.h"
 #include "core/data/settings_block.h"
 #include "core/data/texture_values.h"
 #include "gui/reports/formula_report.h"
@@ -204,6 +205,7 @@ void DrawFormulaPage(gfx::Canvas& dc, std::time_t now) {
   localtime_r(&now, &tm);
   std::strftime(stamp, sizeof stamp, "%a %b %e %H:%M:%S %Y", &tm);
   dc.TextOut(500, -16200, std::string("\t\t\t") + stamp + " ");
+  dc.TextOut(3700, -16200, platform::text::FromField(core::MainWindowTitle));
 
   // Colorant chips: the colorant's colour blended over the geometries, in front of its line.
   for (const FormulaBlock::Chip& chip : block.chips) {

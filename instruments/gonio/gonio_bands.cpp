@@ -9,10 +9,7 @@
 
 namespace instruments::gonio {
 
-int GonioBandOf(int nm) {
-  if (nm < 390 || nm > 730 || (nm - 390) % 10 != 0) return -1;
-  return (nm - 390) / 10;
-}
+int GonioBandOf(int nm) { return core::SideBandOf(nm); }
 
 int GonioRangeBands(int start, int end, int interval) {
   if (interval <= 0 || start >= end || (end - start) % interval != 0) return 0;
@@ -22,16 +19,6 @@ int GonioRangeBands(int start, int end, int interval) {
     if (GonioBandOf(start + k * interval) < 0) return 0;
   }
   return n;
-}
-
-core::ColourTriple GonioRowXYZ(const double row[35]) {
-  // The colour science reads a curve from its own 400 nm offset.
-  const int offset = std::clamp(core::SpectrumBandOffset(), 0, 3);
-  double curve[34] = {};
-  for (int i = 0; i < 31; ++i) curve[offset + i] = row[1 + i];
-  core::ColourTriple xyz{};
-  core::SpectrumToXYZ(std::span<const double>(curve, 31 + offset), xyz, 99, 99);
-  return xyz;
 }
 
 void GonioRowColourValues(int side, int row) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/colour/colour_types.h"
+#include "core/colour/gonio_tables.h"
 
 namespace instruments::gonio {
 
@@ -16,8 +17,7 @@ int GonioBandOf(int nm);
 // The bands of a range whose every wavelength is a goniometer band; 0 for any other range.
 int GonioRangeBands(int start, int end, int interval);
 
-// X, Y, Z of a row's 400..700 nm bands (1..31), current illuminant and observer.
-core::ColourTriple GonioRowXYZ(const double row[35]);
+using core::GonioRowXYZ;
 // The twelve colour values of a side's row from its spectrum (x and y kept when X+Y+Z is 0).
 void GonioRowColourValues(int side, int row);
 

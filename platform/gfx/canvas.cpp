@@ -1251,7 +1251,8 @@ bool Canvas::LineTo(int x, int y) {
 Point Canvas::GetCurrentPosition() const { return impl_->s.pos; }
 
 bool Canvas::Polyline(std::span<const Point> points) {
-  impl_->Rec("Polyline", {PointsArg(points)});
+  // The points are formatted only for a recording canvas: long mesh polylines pay for it.
+  if (impl_->recording) impl_->Rec("Polyline", {PointsArg(points)});
   if (points.size() < 2) return false;
   Impl& m = *impl_;
   QPolygon pts;

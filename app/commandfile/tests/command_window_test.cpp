@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/main_window_title.h"
 #include "core/data/calculation_state.h"
 #include "core/data/colorant_substitutes.h"
 #include "core/data/command_loop.h"
@@ -307,10 +308,12 @@ TEST_F(CommandWindowTest, NothingRunsWhileACalculationOwnsTheWork) {
 TEST_F(CommandWindowTest, TheTitleCarriesTheDatabaseUpdateTime) {
   Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
     EXPECT_EQ(dlg.GetWindowText(), "Orbanth CCM System Ver. 1.5.3.3 DB:2026/12/24 09:30");
+    EXPECT_STREQ(core::MainWindowTitle, "Orbanth CCM System Ver. 1.5.3.3 DB:2026/12/24 09:30") << "for the reports";
     // A very long time text is cut to the title's field.
     Write(core::DbUpdateTimePath(), "DB\r\n" + std::string(400, '7') + "\n");
     dlg.OnPaint();
     EXPECT_EQ(dlg.GetWindowText().size(), 255u);
+    EXPECT_EQ(core::MainWindowTitle, dlg.GetWindowText());
     // Without the file the text after "DB:" is empty; the reader says so, unattended.
     std::filesystem::remove(platform::fs::HostPath(core::DbUpdateTimePath()));
     prompts_.Clear();

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "core/colour/illuminant_file.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/command_loop.h"
 #include "core/data/instrument_memory.h"
 #include "core/data/measurement_buffer.h"
@@ -159,6 +162,40 @@ TEST_F(InstrumentMemoryTest, TheTableListsTheStoredReadingsUpToTheFirstEmptyOne)
   const std::string one = Read(MeasurementFolder() + "M1_007.txt");
   EXPECT_NE(one.find("Status\tOk\t\r\n"), std::string::npos);
   EXPECT_NE(one.find("Name\tfirst\t\r\n"), std::string::npos);
+}
+
+TEST_F(InstrumentMemoryTest, TheTableConvertsEveryReadingsAnglesAsEachCurveAlone) {
+  // Curves that differ by reading, geometry and band, so that a curve taken from the wrong
+  // place changes the result; under D65 and under a user illuminant, 10 degrees.
+  std::uint64_t seed = 77;
+  for (int r = 0; r < core::kReceivedReadings; ++r)
+    for (int g = 0; g < 10; ++g)
+      for (int b = 0; b < 31; ++b) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        core::ReceivedSpectra[r][g][b] = 0.02 + 0.9 * static_cast<double>(seed >> 11) / 9007199254740992.0;
+      }
+  const core::UserIlluminantTableRecord saved = core::UserIlluminantTable;
+  for (int k = 0; k < core::kSpdPoints; ++k) core::UserIlluminantTable.Spd[3][k] = 60.0 + 30.0 * std::sin(k * 0.2);
+  core::ComputeUserIlluminantWhitePoints(3);
+  for (int illuminant : {-1, 3}) {
+    core::SettingsBlock.IlluminantIndexSetting = illuminant;
+    for (int readings : {1, 4, core::kReceivedReadings}) {
+      const std::vector<core::ColourTriple> lab = StoredReadingsLab(readings);
+      ASSERT_EQ(lab.size(), static_cast<std::size_t>(3 * readings));
+      for (int r = 0; r < readings; ++r)
+        for (int k = 0; k < 3; ++k) {
+          const core::ColourTriple one = core::SpectrumToLab(core::ReceivedSpectra[r][2 * k]);
+          for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(lab[static_cast<std::size_t>(3 * r + k)][c], one[c])
+                << "illuminant " << illuminant << ", reading " << r << ", geometry " << 2 * k;
+        }
+    }
+  }
+  const core::ColourTriple under_user = StoredReadingsLab(1)[0];
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  EXPECT_NE(StoredReadingsLab(1)[0], under_user) << "the user illuminant is not D65";
+  EXPECT_TRUE(StoredReadingsLab(0).empty());
+  core::UserIlluminantTable = saved;
 }
 
 TEST_F(InstrumentMemoryTest, PictureNamesStayInTheFolder) {

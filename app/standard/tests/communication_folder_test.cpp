@@ -13,6 +13,7 @@
 #include "app/standard/tests/standard_fake.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/trial_marks.h"
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
 #include "core/data/sample_images.h"
@@ -274,6 +275,7 @@ TEST_F(CommunicationFolderTest, AStoreRequestFillsTheWorkFromAnEmptyOne) {
   ASSERT_EQ(core::AccessHistoryData(kWork, 1, core::kHistoryRead), 0);
   EXPECT_EQ(core::WorkTable[kWork].CoatType, 3);
   EXPECT_EQ(core::HistoryTable[1].TrialKind, 2);
+  EXPECT_EQ(core::TrialMeasuredMark(core::HistoryTable[1]), 1) << "marked measured where a registration reads it";
   EXPECT_NEAR(core::HistoryTable[1].TrialSpectra[0][0], RequestTable::Percent(2, 0, 0) / 100.0, 1e-6);
 }
 

@@ -17,6 +17,7 @@
 #include "app/standard/tests/standard_window_fixture.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/trial_marks.h"
 #include "core/data/history_files.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
@@ -198,7 +199,8 @@ TEST_F(MeasureButtonsTest, TrialOfAShownCandidateBecomesAMeasuredTrialZeroWithIt
 
   const core::HistoryRecord h = StoredStep(0);
   EXPECT_EQ(h.TrialKind, 2);
-  EXPECT_EQ(h.SideInt16[0], 1) << "measured";
+  EXPECT_EQ(core::TrialMeasuredMark(h), 1) << "measured, in the field a registration stores";
+  EXPECT_EQ(h.SideInt16[0], 0);
   EXPECT_EQ(h.Formula.Ids[0], 5);
   EXPECT_DOUBLE_EQ(h.Formula.Amounts[0], 42.0);
   EXPECT_EQ(h.ExtraIds[1], 9);

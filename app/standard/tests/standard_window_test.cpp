@@ -19,6 +19,7 @@
 #include "app/standard/tests/standard_window_fixture.h"
 #include "gui/common/explanation.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/main_window_title.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
 #include "core/data/data_paths.h"
@@ -122,6 +123,17 @@ TEST_F(StandardWindowTest, TitleFollowsCoatCorrectionLaboratoryAndMode) {
     w.Tolerance.DeltaEFormula = static_cast<std::int16_t>(c.formula);
     EXPECT_EQ(StandardWindowTitle(4), c.title) << c.coat << " " << c.mode;
   }
+}
+
+TEST_F(StandardWindowTest, ThePaintedTitleIsTheOneTheReportsPrint) {
+  core::SetMainWindowTitle("");
+  Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+    core::WorkTable[core::CurrentWork].CoatType = 3;
+    dlg.Invalidate();
+    d.Paint();
+    EXPECT_EQ(dlg.GetWindowText(), StandardWindowTitle(core::CurrentWork));
+    EXPECT_EQ(platform::text::FromField(core::MainWindowTitle), dlg.GetWindowText());
+  });
 }
 
 // --- edits and data folder

@@ -76,7 +76,8 @@ class GonioCsvTest : public CsvExchangeTest {
       g.DetectionPhi[r] = rows[r][3];
       core::SettingsBlock.GeometryKinds[r] = kinds[r];
       platform::text::CopyToField("10:00:0" + std::to_string(r), core::SideRowTime[0][r]);
-      for (int b = 0; b < 31; ++b) core::SideSpectra[0][r][b] = 0.5 + 0.001 * b - 0.1 * r;
+      for (int b = 0; b < 31; ++b) core::SideSpectra[0][r][core::kSideBand400 + b] = 0.5 + 0.001 * b - 0.1 * r;
+      core::SideSpectra[0][r][0] = 0.99;  // 390 nm, outside the settings' range
     }
     const double colours[12] = {41.25, 43.5, 45.75, 0.3125, 0.3333, 71.75, -1.5, 2.25, 2.7, 123.4, 0.2, 0.4567};
     for (int r = 0; r < 3; ++r)
@@ -167,7 +168,9 @@ TEST_F(GonioCsvTest, RoundTripLoadsWithoutAQuestion) {
     EXPECT_EQ(platform::text::FromField(core::SideRowTime[0][r]), "10:00:0" + std::to_string(r));
     const double colours[12] = {41.25, 43.5, 45.75, 0.3125, 0.3333, 71.75, -1.5, 2.25, 2.7, 123.4, 0.2, 0.4567};
     for (int i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(core::SideColourValues[0][r][i], colours[i] + r) << r << " " << i;
-    for (int b = 0; b < 31; ++b) EXPECT_NEAR(core::SideSpectra[0][r][b], 0.5 + 0.001 * b - 0.1 * r, 1e-9);
+    for (int b = 0; b < 31; ++b)
+      EXPECT_NEAR(core::SideSpectra[0][r][core::kSideBand400 + b], 0.5 + 0.001 * b - 0.1 * r, 1e-9) << b;
+    EXPECT_EQ(core::SideSpectra[0][r][0], 0.0) << "a 400 nm file has no 390 nm value";
   }
   // The block's trailing empty line is a fourth, all-zero row.
   EXPECT_EQ(core::MeasureConditions.MeasuredGeometryCount, 4);
@@ -180,6 +183,23 @@ TEST_F(GonioCsvTest, RoundTripLoadsWithoutAQuestion) {
   EXPECT_EQ(core::SideEffectValues[0].texture_values[0], 0.0f);
   EXPECT_EQ(core::SideFilled[0], 1);
   EXPECT_EQ(SavedStep(), 10);
+}
+
+// The sides keep the goniometer's bands from 390 nm whatever range a file has: a 390 nm
+// column goes to band 0 and back out under its own heading.
+TEST_F(GonioCsvTest, A390NanometreRangeKeepsEveryBandInItsPlace) {
+  core::SettingsBlock.WavelengthRange[0] = 390;
+  core::MeasureConditions.InstrumentBandCount2 = 32;
+  header_[3][1] = "390nm";
+  const std::vector<std::string> lines = SplitLines(Written());
+  ASSERT_GE(lines.size(), 9u);
+  EXPECT_NE(lines[7].find(",h,390nm,400nm,"), std::string::npos);
+  EXPECT_NE(lines[8].find(",  0.99000,  0.50000,  0.50100,"), std::string::npos) << lines[8];
+  ClearSide();
+  ASSERT_EQ(Read(JoinLines(lines)), GonioCsvResult::kDone);
+  EXPECT_EQ(core::SideSpectra[0][0][0], 0.99);
+  EXPECT_NEAR(core::SideSpectra[0][0][core::kSideBand400], 0.5, 1e-9);
+  EXPECT_NEAR(core::SideSpectra[0][2][31], 0.5 + 0.030 - 0.2, 1e-9);  // 700 nm
 }
 
 TEST_F(GonioCsvTest, OpsTwoAndFourSplitTheRead) {
@@ -258,7 +278,7 @@ TEST_F(GonioCsvTest, NoGeometryFileAsksAndKeepsTheAngles) {
   EXPECT_EQ(prompter_->Texts(), std::vector<std::string>{kNotRegistered});
   EXPECT_EQ(core::SettingsBlock.WorkingGeometry.DetectionTheta[0], 15.0f);
   EXPECT_EQ(core::SettingsBlock.GeometryKinds[1], 2);
-  EXPECT_NEAR(core::SideSpectra[0][1][0], 0.4, 1e-9);
+  EXPECT_NEAR(core::SideSpectra[0][1][core::kSideBand400], 0.4, 1e-9);
 }
 
 TEST_F(GonioCsvTest, FlagsWithoutMeasureKeepTheStoredCode) {
@@ -280,7 +300,8 @@ TEST_F(GonioCsvTest, ZeroXCellComputesTheColourValues) {
   lines[10] = JoinCells(cells);
   ASSERT_EQ(Read(JoinLines(lines)), GonioCsvResult::kDone);
   core::ColourTriple xyz{}, lab{}, lch{}, luv{};
-  core::SpectrumToXYZ({core::SideSpectra[0][2], 31}, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
+  core::SpectrumToXYZ({&core::SideSpectra[0][2][core::kSideBand400], 31}, xyz, core::kIlluminantCurrent,
+                      core::kObserverCurrent);
   core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
   core::LabToLCh(lab, lch);
   core::XYZToLuv(xyz, luv, core::kIlluminantCurrent, core::kObserverCurrent);
@@ -313,6 +334,9 @@ TEST_F(GonioCsvTest, MalformedFilesAreRefusedBeforeAnythingIsStored) {
   short_row[9] = JoinCells(std::vector<std::string>(row_cells.begin(), row_cells.begin() + 40));
   std::vector<std::string> wide_row = good;
   wide_row[9] += std::string(80, ',');
+  std::vector<std::string> below_bands = good;
+  below_bands[3] = "WAVE LENGTH FROM:,380nm";
+  below_bands[4] = "WAVE LENGTH TO:,680nm";
   std::string many_rows = JoinLines(good);
   for (int i = 0; i < 5000; ++i) many_rows += "\r\n";
 
@@ -331,6 +355,7 @@ TEST_F(GonioCsvTest, MalformedFilesAreRefusedBeforeAnythingIsStored) {
       {"negative step", replaced(5, "WAVE LENGTH INTERVAL:,-10nm")},
       {"end before start", replaced(4, "WAVE LENGTH TO:,300nm")},
       {"41 bands", replaced(4, "WAVE LENGTH TO:,800nm")},
+      {"31 bands below the goniometer's first", JoinLines(below_bands)},
       {"non-numeric wavelength", replaced(3, "WAVE LENGTH FROM:,abc")},
       {"100,000 characters", edited(8, 1, std::string(100000, 'x'))},
       {"unknown columns", ""},

@@ -4,6 +4,7 @@
 
 #include "database/measured/measure_formulation_list.h"
 
+#include "core/data/database_set.h"
 #include "core/data/measure_data_files.h"
 #include "core/data/measure_data_layout.h"
 #include "core/data/measure_record_codec.h"
@@ -12,6 +13,7 @@
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_test_support.h"
 #include "platform/gfx/image.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
 namespace database::testing {
@@ -50,6 +52,10 @@ class MeasureFormulationTest : public DatabaseTest {
   static void Picture(const std::string& path, int width) {
     std::filesystem::create_directories(Host(path).parent_path());
     ASSERT_TRUE(platform::gfx::Image::Create(width, 2).Save(Host(path)));
+  }
+  static void Put(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(Host(path).parent_path());
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(path, bytes));
   }
   static int PictureWidth(const std::string& path) {
     platform::gfx::Image image;
@@ -140,6 +146,135 @@ TEST_F(MeasureFormulationTest, DeleteMovesBothSidesImagesAndSearchMatchesNames) 
   EXPECT_EQ(PictureWidth(Image(2, 1, 0)), 23);
   EXPECT_FALSE(platform::fs::FileExists(Image(3, 0, 0)));
   EXPECT_FALSE(platform::fs::FileExists(Image(3, 1, 0)));
+}
+
+TEST_F(MeasureFormulationTest, SaveAndLoadCarryTheMeasurementImageFileWhole) {
+  // An entry of a spectral-image installation, with both sides' measurement image files.
+  core::MeasureConditions.MeasureType = 7;
+  ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
+  const int entry = AccessDatabaseRecord(kDbCount, 0, 0, 0) - 1;
+  ASSERT_EQ(entry, 1);
+  auto file_of = [](int seed) {
+    std::vector<std::uint8_t> bytes(3 * 6240);  // three rows of 520 L*a*b* pixels stand for the images
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>((i * 31 + seed) % 251);
+    return bytes;
+  };
+  auto entry_lab = [](int side, int e) {
+    return core::BuildSampleImagePath(core::kImageSourceDatabase, side, e, 0, 0, 7);
+  };
+  const auto target = file_of(1), trial = file_of(2);
+  Put(entry_lab(0, entry), target);
+  Put(entry_lab(1, entry), trial);
+  // A measurement image file left at the record position by an earlier record.
+  Put(Image(0, 0, 7), file_of(3));
+
+  ASSERT_TRUE(OpenMeasureFormulationList());
+  core::MatchListSource = 2;
+  core::MatchListPicks[0] = entry, core::MatchListPickSteps[0] = 0;
+  ASSERT_EQ(SaveMeasureFormulationRecords(), 1);
+  EXPECT_EQ(Image(0, 0, 7), "C:\\Corvane\\RiVodi\\Match\\IMD_Pairs._00000_LABS.lab");
+  EXPECT_EQ(Bytes(Image(0, 0, 7)), target);
+  EXPECT_EQ(Bytes(Image(0, 1, 7)), trial);
+
+  // Loaded back as a new entry, each side's file arrives unchanged.
+  core::ClearMarks(core::MatchFileMarks);
+  core::MatchFileMarks[0] = core::kMarkSelected;
+  ASSERT_TRUE(LoadMeasureFormulationRecords());
+  const int loaded = core::MatchListPicks[0];
+  ASSERT_EQ(loaded, 2);
+  EXPECT_EQ(Bytes(entry_lab(0, loaded)), target);
+  EXPECT_EQ(Bytes(entry_lab(1, loaded)), trial);
+
+  // Without the file on a side the record keeps none there (no earlier sample's).
+  std::filesystem::remove(Host(entry_lab(1, entry)));
+  core::MatchListPicks[0] = entry;  // Load used the picks as its own table
+  core::ClearMarks(core::MatchFileMarks);
+  core::MatchFileMarks[0] = core::kMarkSelected;
+  ASSERT_EQ(SaveMeasureFormulationRecords(), 1);
+  EXPECT_EQ(Bytes(Image(0, 0, 7)), target);
+  EXPECT_FALSE(platform::fs::FileExists(Image(0, 1, 7)));
+}
+
+TEST_F(MeasureFormulationTest, SavingOverAnInnerRecordKeepsTheCountWhenTheCompanionIsNew) {
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(kFile, std::vector<std::uint8_t>(5 * 41200, 0)));
+  core::MeasureConditions.MeasureType = 3;  // the image companion does not exist yet
+  ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
+  ASSERT_TRUE(OpenMeasureFormulationList());
+  ASSERT_EQ(core::MeasureDataRecordCount, 5);
+  core::ClearMarks(core::MatchFileMarks);
+  core::MatchFileMarks[1] = core::kMarkSelected;
+  core::MatchListSource = 2;
+  core::MatchListPicks[0] = 1, core::MatchListPickSteps[0] = 0;
+  std::filesystem::remove(Host(core::CompanionPath(kFile, "mdat2")));
+  ASSERT_EQ(SaveMeasureFormulationRecords(), 1);
+  EXPECT_EQ(core::MeasureDataRecordCount, 5);
+  EXPECT_EQ(Stored(1).headers[0], "2CM/P");
+  EXPECT_EQ(core::MatchFileMarks[2], core::kMarkSelected);
+}
+
+TEST_F(MeasureFormulationTest, DataEditRunsTheEditorOnTheImageViewFilesAndWritesBackOnOk) {
+  core::MeasureConditions.MeasureType = 7;
+  ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
+  auto entry_image = [](int side, int view) {
+    return core::BuildSampleImagePath(core::kImageSourceDatabase, side, 1, 0, 0, view);
+  };
+  auto view_file = [](int side, int view) {
+    return core::BuildSampleImagePath(core::kImageSourceDatabaseView, side, 0, 0, 0, view);
+  };
+  const std::vector<std::uint8_t> target_lab(6240, 7), trial_lab(6240, 8), edited_lab(6240, 9);
+  Put(entry_image(0, 7), target_lab);
+  Put(entry_image(1, 7), trial_lab);
+  Picture(entry_image(0, 0), 40);
+  Picture(view_file(1, 5), 3);  // a picture of the record edited before
+  ASSERT_TRUE(OpenMeasureFormulationList());
+  core::MatchListSource = 2;
+  core::MatchListPicks[0] = 1, core::MatchListPickSteps[0] = 0;
+  ASSERT_EQ(SaveMeasureFormulationRecords(), 1);
+  const auto stored = Bytes(kFile);
+
+  // Refused in select mode, and without a record marked exactly 1.
+  int runs = 0;
+  auto never = [&runs] { return ++runs, platform::prompt::IDOK; };
+  core::MatchListSelectMode = 1;
+  EXPECT_FALSE(EditMeasureFormulationRecord(never));
+  EXPECT_EQ(Shown().back(), "Turn Off Select Mode and try again!");
+  core::MatchListSelectMode = 0;
+  core::ClearMarks(core::MatchFileMarks);
+  core::MatchFileMarks[0] = 2;
+  EXPECT_FALSE(EditMeasureFormulationRecord(never));
+  EXPECT_EQ(Shown().back(), "Data not exist! please choose right data");
+  EXPECT_EQ(runs, 0);
+
+  // The editor sees the record's own pictures and measurement image files; Cancel keeps all.
+  core::MatchFileMarks[0] = core::kMarkSelected;
+  core::DBSetSelector = 0;
+  auto edit = [&](int answer) {
+    return [&, answer] {
+      ++runs;
+      EXPECT_EQ(core::DBSetSelector, 2);
+      EXPECT_EQ(PictureWidth(view_file(0, 0)), 40);
+      EXPECT_FALSE(platform::fs::FileExists(view_file(1, 5)));
+      EXPECT_EQ(Bytes(view_file(0, 7)), target_lab);
+      EXPECT_EQ(Bytes(view_file(1, 7)), trial_lab);
+      Put(view_file(1, 7), edited_lab);
+      return answer;
+    };
+  };
+  EXPECT_FALSE(EditMeasureFormulationRecord(edit(platform::prompt::IDCANCEL)));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(Bytes(Image(0, 1, 7)), trial_lab);
+
+  // OK without other changes writes the record back as it was, with the edited file.
+  std::filesystem::remove(Host(kFile));
+  EXPECT_FALSE(EditMeasureFormulationRecord(edit(platform::prompt::IDOK)));  // a record that does not read
+  EXPECT_EQ(runs, 1);
+  Put(kFile, stored);
+  EXPECT_TRUE(EditMeasureFormulationRecord(edit(platform::prompt::IDOK)));
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(Bytes(kFile), stored);
+  EXPECT_EQ(Bytes(Image(0, 1, 7)), edited_lab);
+  EXPECT_EQ(Bytes(Image(0, 0, 7)), target_lab);
+  EXPECT_EQ(PictureWidth(Image(0, 0, 0)), 40);
 }
 
 TEST(MeasureFormulationBitmaps, HeaderTextsCannotLeaveTheBmpFolder) {

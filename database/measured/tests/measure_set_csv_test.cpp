@@ -131,6 +131,17 @@ TEST_F(MeasureCsvTest, ExportBWritesOneHeaderAndOneLinePerRecord) {
             "No.2,S02,comment 2, 1.00, 1.25, 1.50, 1.75, 2.00, 2.25, 2.50, 2.75, 3.00, 3.25, 0.00, 0.00, 0.00, 0.00");
 }
 
+TEST(MeasureCsvText, TextToDoubleReadsOnlyALeadingDecimalNumber) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"  12.5abc", 12.5}, {"-3", -3.0}, {".5", 0.5},  {"7.", 7.0},     {"1e2", 100.0}, {"2e", 2.0},
+      {"", 0.0},           {"x1", 0.0},  {"nan", 0.0}, {"-inf", 0.0},   {"0x10", 0.0},  {"1e999", 0.0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextToDouble(c.text), c.value) << c.text;
+}
+
 TEST_F(MeasureCsvTest, ImportReadsGroupsOfSixAndStopsAtTheListsCapacity) {
   MakeSet(1);
   ASSERT_TRUE(OpenMeasureSetList());

@@ -4,6 +4,7 @@
 #include "database/measured/measure_set_list.h"
 
 #include "core/colour/tristimulus.h"
+#include "core/data/image_stores.h"
 #include "database/measured/tests/measured_fixture.h"
 #include "platform/prompt/prompt.h"
 
@@ -238,6 +239,41 @@ TEST_F(MeasuredSetTest, LoadHandsTheFirstMarkedRecordToTheMeasurement) {
   core::ClearMarks(core::MeasureSetMarks);
   EXPECT_FALSE(LoadMeasureSetRecord());
   EXPECT_EQ(Shown().back(), "Data not exist! please choose right data");
+}
+
+TEST_F(MeasuredSetTest, LoadFillsTheSpectra2ViewsFromTheLoadedRecord) {
+  MakeSet(2);
+  // Record 0 carries a profiler reflection map, record 1 guide FL spectra.
+  std::vector<std::uint8_t> topography(2 * codec::topography::kSize, 0), gonio(2 * codec::gonio::kSize, 0);
+  const float map_value = 42.5f, fl_value = 9.25f, kept = 3.0f;
+  std::memcpy(&topography[codec::topography::MapAt(codec::topography::kReflection, 3, 5)], &map_value, 4);
+  std::memcpy(&gonio[codec::gonio::kSize + codec::gonio::kFlSpectra + 4 * (2 * 43 + 7)], &fl_value, 4);
+  Put(core::CompanionPath(kSet, "mdat4"), topography);
+  Put(core::CompanionPath(kSet, "mdat5"), gonio);
+  ASSERT_TRUE(OpenMeasureSetList());
+  auto at = [](const std::uint8_t* bytes, std::size_t offset) {
+    float v;
+    std::memcpy(&v, bytes + offset, 4);
+    return v;
+  };
+  // What an earlier reading left: a map pixel, an FL value, and the guide's own values after them.
+  std::memcpy(core::DaBBuffer + 4, &kept, 4);
+  std::memcpy(core::DatSideBuffer + 5288, &kept, 4);
+  std::memcpy(core::DatSideBuffer + 7352, &kept, 4);
+
+  core::ClearMarks(core::MeasureSetMarks);
+  core::MeasureSetMarks[0] = core::kMarkSelected;
+  ASSERT_TRUE(LoadMeasureSetRecord());
+  EXPECT_EQ(at(core::DaBBuffer, 4 * (3 * 512 + 5)), map_value);
+  EXPECT_EQ(at(core::DaBBuffer, 4), 0.0f);
+  EXPECT_EQ(at(core::DatSideBuffer, 5288), 0.0f);
+
+  core::ClearMarks(core::MeasureSetMarks);
+  core::MeasureSetMarks[1] = core::kMarkSelected;
+  ASSERT_TRUE(LoadMeasureSetRecord());
+  EXPECT_EQ(at(core::DatSideBuffer, 5288 + 4 * (2 * 43 + 7)), fl_value);
+  EXPECT_EQ(at(core::DaBBuffer, 4 * (3 * 512 + 5)), 0.0f);
+  EXPECT_EQ(at(core::DatSideBuffer, 7352), kept);
 }
 
 TEST_F(MeasureSaveTest, DataEditRewritesTheRecordOrNothing) {

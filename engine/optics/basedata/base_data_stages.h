@@ -133,6 +133,18 @@ class HoldSecondPanelFactor {
   const BaseDataRun& run_;
 };
 
+// The transmission factor search of an effect colorant: `factor` (the table slice the
+// prediction reads) falls from 1 to 0 in steps of 0.01, and each point of `result` takes the
+// factor interpolated in the step whose prediction rises past its measurement; points never
+// passed stay 0. The trial factor fills the whole slice, so one prediction serves every
+// geometry and band. With `clamp_ends` a first step repeats factor 1, a point below that
+// first prediction takes 1 and one above the last prediction (factor 0) takes 0.
+// `previous` and `current` are the caller's scratch predictions.
+void TransmissionFactorSearch(core::AngleSpectra& factor, const CalibrationFormula& formula,
+                              const core::AngleSpectra& substrate, const core::AngleSpectra& measured,
+                              core::AngleSpectra& result, core::AngleSpectra& previous, core::AngleSpectra& current,
+                              const BaseDataRun& run, bool clamp_ends);
+
 // Sets the [g][b] entries of one AngleSpectra inside the run's bounds.
 inline void FillInRange(core::AngleSpectra& a, double v, const BaseDataRun& run) {
   for (int g = 0; g < run.geometries; ++g)

@@ -49,35 +49,41 @@ void HoldSecondPanelFactor::Release() {
   factor_ = nullptr;
 }
 
+void TransmissionFactorSearch(core::AngleSpectra& factor, const CalibrationFormula& formula,
+                              const core::AngleSpectra& substrate, const core::AngleSpectra& measured,
+                              core::AngleSpectra& result, core::AngleSpectra& previous, core::AngleSpectra& current,
+                              const BaseDataRun& run, bool clamp_ends) {
+  FillInRange(result, 0.0, run);
+  FillInRange(factor, 1.0, run);
+  PredictCalibrationFormula(formula, previous, substrate);
+  for (int k = clamp_ends ? 0 : 1; k <= 100; ++k) {
+    const double v = 1.0 - k / 100.0;
+    const double v_prev = 1.0 - (k - 1) / 100.0;
+    FillInRange(factor, v, run);
+    PredictCalibrationFormula(formula, current, substrate);
+    for (int g = 0; g < run.geometries; ++g) {
+      for (int b = 0; b < run.bands; ++b) {
+        const double p_prev = previous[g][b], p = current[g][b], m = measured[g][b];
+        if (clamp_ends && k == 0 && p > m) result[g][b] = 1.0;
+        if (k >= 1 && p_prev <= m && m < p) result[g][b] = (v_prev - v) / (p_prev - p) * (m - p) + v;
+        if (clamp_ends && k == 100 && m > p) result[g][b] = 0.0;
+      }
+    }
+    previous = current;
+  }
+}
+
 namespace {
 
 struct SearchWorkArea {
   core::AngleSpectra previous, current, over_white, over_black;
 };
 
-// The factor of the transmission level falls from 1 to 0 in steps of 0.01; a point takes
-// the factor interpolated in the step whose prediction rises past its measurement. The
-// trial factor fills the whole slice, so one prediction serves every geometry and band.
 void MetallicSearch(int c, int t, const CalibrationFormula& formula, const core::AngleSpectra& substrate,
                     const core::AngleSpectra& measured, core::AngleSpectra& result, const BaseDataRun& run,
                     SearchWorkArea& work) {
-  core::AngleSpectra& factor = MetallicTransmissionTables[0][c][t];
-  FillInRange(result, 0.0, run);
-  FillInRange(factor, 1.0, run);
-  PredictCalibrationFormula(formula, work.previous, substrate);
-  for (int k = 1; k <= 100; ++k) {
-    const double v = 1.0 - k / 100.0;
-    const double v_prev = 1.0 - (k - 1) / 100.0;
-    FillInRange(factor, v, run);
-    PredictCalibrationFormula(formula, work.current, substrate);
-    for (int g = 0; g < run.geometries; ++g) {
-      for (int b = 0; b < run.bands; ++b) {
-        const double p_prev = work.previous[g][b], p = work.current[g][b], m = measured[g][b];
-        if (p_prev <= m && m < p) result[g][b] = (v_prev - v) / (p_prev - p) * (m - p) + v;
-      }
-    }
-    work.previous = work.current;
-  }
+  TransmissionFactorSearch(MetallicTransmissionTables[0][c][t], formula, substrate, measured, result, work.previous,
+                           work.current, run, false);
 }
 
 void MasstoneConstants(int c, const BaseDataRun& run) {

@@ -122,29 +122,11 @@ void PanelRatios(int c, const BaseDataRun& run, PearlWorkArea& work) {
   }
 }
 
-// The metallic search with a repeated first step at factor 1, a point below that first
-// prediction clamped to 1 and one above the last prediction (factor 0) clamped to 0.
+// The metallic search with its ends clamped.
 void PearlSearch(int c, int t, const CalibrationFormula& formula, const core::AngleSpectra& substrate,
                  const core::AngleSpectra& measured, const BaseDataRun& run, PearlWorkArea& work) {
-  core::AngleSpectra& factor = PearlTransmissionTables[0][c][t];
-  FillInRange(work.result, 0.0, run);
-  FillInRange(factor, 1.0, run);
-  PredictCalibrationFormula(formula, work.previous, substrate);
-  for (int k = 0; k <= 100; ++k) {
-    const double v = 1.0 - k / 100.0;
-    const double v_prev = 1.0 - (k - 1) / 100.0;
-    FillInRange(factor, v, run);
-    PredictCalibrationFormula(formula, work.current, substrate);
-    for (int g = 0; g < run.geometries; ++g) {
-      for (int b = 0; b < run.bands; ++b) {
-        const double p_prev = work.previous[g][b], p = work.current[g][b], m = measured[g][b];
-        if (k == 0 && p > m) work.result[g][b] = 1.0;
-        if (k >= 1 && p_prev <= m && m < p) work.result[g][b] = (v_prev - v) / (p_prev - p) * (m - p) + v;
-        if (k == 100 && m > p) work.result[g][b] = 0.0;
-      }
-    }
-    work.previous = work.current;
-  }
+  TransmissionFactorSearch(PearlTransmissionTables[0][c][t], formula, substrate, measured, work.result, work.previous,
+                           work.current, run, true);
 }
 
 }  // namespace

@@ -78,10 +78,15 @@ TEST_F(CandidateOutputTest, TheJointThreadWritesItsFirstTwentyEntriesAndNoDataba
   FinalInput input;
   input.counts[0][kAbs] = 1;
   input.counts[0][kMet] = 1;
-  // 35 entries; the known formula's colorants come at entry 3, the others use other tints.
-  for (int i = 0; i < 35; ++i)
-    input.grouped.push_back(Grouped({{kAbs, 0, static_cast<double>(i == 3 ? 2 : 4 + i % 3), 2.0 + 0.1 * i},
-                                     {kMet, 0, 1, 8.0}}));
+  // 35 entries. The first three use other tints, so an unranked table would show one of them
+  // first; from entry 3 on the twenty taken hold the known formula's colorants from other
+  // start amounts (an entry of another tint costs a whole fruitless optimisation, one of the
+  // known colorants converges at once). The entries past the twentieth, never taken, use
+  // other tints again.
+  for (int i = 0; i < 35; ++i) {
+    const int tint = i >= 3 && i < 20 ? 2 : 4 + i % 3;
+    input.grouped.push_back(Grouped({{kAbs, 0, static_cast<double>(tint), 2.0 + 0.1 * i}, {kMet, 0, 1, 8.0}}));
+  }
   database::DBHitTable.count = 2;  // hits that must stay unread
   core::CalcProgressBlock.CalcStatus = core::kCalcRunning;
   FormulationJob job = Job(ThreadKind::Joint);

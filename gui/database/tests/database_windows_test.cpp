@@ -17,6 +17,7 @@
 #include "core/data/dialog_words.h"
 #include "core/data/edition.h"
 #include "core/data/master_files.h"
+#include "core/data/measure_sides.h"
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/target_files.h"
@@ -404,6 +405,26 @@ TEST_F(StandardWindowTest, MemoryAndReturnStoresTheTextsAndNoCandidateComment) {
   EXPECT_EQ(std::strlen(core::WorkTable[0].HeaderText5), 29u);
   EXPECT_STREQ(core::OutputTable[0].Comment, "kept");
   EXPECT_STREQ(core::HistoryTable[0].Comment, "trial 0");
+}
+
+// The tool's sides keep the goniometer's bands from 390 nm; the window takes 400..700 nm,
+// and a side counts as measured by its 400 nm value.
+TEST_F(StandardWindowTest, TheMeasurementSidesArriveFromTheir400NanometreBand) {
+  CurrentWork("TOOL");
+  core::MeasureConditions.GeometryCount = 3;
+  core::MeasureConditions.BandCount = 31;
+  for (int g = 0; g < 3; ++g) {
+    core::SideSpectra[1][g][0] = 0.99;
+    for (int k = 0; k < 31; ++k) core::SideSpectra[1][g][core::kSideBand400 + k] = 0.3 + 0.01 * k + 0.1 * g;
+  }
+  database::DBSearchCriteria.DBControlSource = 1;
+  CDBctlDialog dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) { d.Click(dbctl::kReturn); });
+  database::DBSearchCriteria.DBControlSource = 0;
+  const auto& s = database::DBControlState;
+  EXPECT_DOUBLE_EQ(s.firstSpectra[2][0], 0.5);
+  EXPECT_DOUBLE_EQ(s.firstSpectra[2][30], 0.8);
+  EXPECT_DOUBLE_EQ(s.secondSpectra[0][0], 0.3) << "side B stands for the missing side A";
 }
 
 TEST_F(StandardWindowTest, RefusesToOpenWhileACalculationRuns) {

@@ -4,6 +4,8 @@
 
 #include "gui/measure/measure_dialog.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -339,7 +341,8 @@ class MeasureWindowFiles : public MeasureWindow {
   void SetUp() override {
     MeasureWindow::SetUp();
     folder_ = std::filesystem::temp_directory_path() /
-              ("measure-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("measure-window-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "Csv");
     core::DataFolder = folder_.string();

@@ -29,9 +29,11 @@ using gfx::RGB;
 class Spectra2Window : public ::testing::Test {
  protected:
   void SetUp() override {
+    core::ClearMeasurementResult();  // an earlier test may leave filled slots
     core::SettingsBlock.IlluminantIndexSetting = -1;
     core::MeasureConditions.MeasureType = 0;
     core::SpectralViewMode = 0;
+    core::ClearMeasurementResult();  // another test may have left a filled slot
   }
   void TearDown() override {
     core::CurrentInstrumentModel = 0;

@@ -581,5 +581,69 @@ TEST_F(CompactMeasureTest, MeasuredDataListLoadFillsSlotZeroAndAverages) {
   EXPECT_TRUE(prompts.Texts().empty());
 }
 
+// --- what the memory windows share
+
+// The stored-number buttons (CD, LR, CU) stop at 0 and at the edition's highest number; the
+// model box lists the edition's models with the current one chosen, and a choice becomes the
+// current model.
+template <class Window>
+void ExpectNumberButtonsAndModelBox(int top, int models) {
+  core::RdReadingNumber = 0;
+  core::CurrentInstrumentModel = 3;
+  Window dlg;
+  testkit::Prompts prompts;  // the settings write finds no settings file here and says so
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto press = [&](int id) { d.dialog().SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(id)); };
+    press(kCompactPreviousNumber);
+    EXPECT_EQ(core::RdReadingNumber, 0);
+    for (int k = 0; k < 25; ++k) press(kCompactNextNumber);
+    EXPECT_EQ(core::RdReadingNumber, top);
+    press(kCompactPreviousNumber);
+    EXPECT_EQ(core::RdReadingNumber, top - 1);
+    press(kCompactLastNumber);
+    EXPECT_EQ(core::RdReadingNumber, 0);
+    // The box is hidden: its choice arrives as the selection change it sends.
+    ui::ComboBox models_box = d.Get<ui::ComboBox>(kCompactModelCombo);
+    EXPECT_EQ(models_box.GetCount(), models);
+    EXPECT_EQ(models_box.GetCurSel(), 3);
+    models_box.SetCurSel(4);
+    d.dialog().SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(kCompactModelCombo | (ui::CBN_SELCHANGE << 16)));
+    EXPECT_EQ(core::CurrentInstrumentModel, 4);
+    d.dialog().EndDialog(ui::IDCANCEL);
+  });
+}
+
+TEST_F(CompactMeasureTest, NumberButtonsAndModelBoxByEdition) {
+  const struct {
+    const char* window;
+    int edition;
+    void (*check)(int top, int models);
+    int top;
+  } kCases[] = {
+      {"eight-language, edition 5", 5, ExpectNumberButtonsAndModelBox<CZQMeasureDlgRd>, 10},
+      {"eight-language, edition 8", 8, ExpectNumberButtonsAndModelBox<CZQMeasureDlgRd>, 20},
+      {"weighing", 8, ExpectNumberButtonsAndModelBox<CZQMeasureDlgWpx>, 10},
+      {"tablet, edition 5", 5, ExpectNumberButtonsAndModelBox<CZQMeasureDialogByk3>, 10},
+      {"tablet, edition 8", 8, ExpectNumberButtonsAndModelBox<CZQMeasureDialogByk3>, 20},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.window);
+    core::EditionCode = c.edition;
+    c.check(c.top, 28);
+  }
+}
+
+TEST_F(CompactMeasureTest, FiveLanguageModelBoxHasTwentyTwoModelsAndNoChoiceBeyond) {
+  core::CurrentInstrumentModel = 25;
+  CZQMeasureDlgQt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const ui::ComboBox models_box = d.Get<ui::ComboBox>(kCompactModelCombo);
+    EXPECT_EQ(models_box.GetCount(), 22);
+    EXPECT_EQ(models_box.GetCurSel(), -1);
+    d.dialog().EndDialog(ui::IDCANCEL);
+  });
+  EXPECT_EQ(core::CurrentInstrumentModel, 25);
+}
+
 }  // namespace
 }  // namespace gui

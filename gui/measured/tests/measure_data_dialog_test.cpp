@@ -269,5 +269,54 @@ TEST_F(MeasureDataDialogTest, CustomImportAppendsTheFilesLinesAndXmlImportDoesNo
   EXPECT_FLOAT_EQ(s.spectra[4][30], 0.5f);
 }
 
+// The commands both lists share (row toggle, mark column, Clear Select, wheel paging) act on
+// the open list's own marks and page, never on the other list's.
+template <class ListDialog>
+void ExpectSharedCommandsUseOwnState(std::int8_t (&own)[core::kMeasuredListMarkRoom],
+                                     std::int8_t (&other)[core::kMeasuredListMarkRoom], std::int32_t& own_top,
+                                     std::int32_t& other_top) {
+  other[1] = core::kMarkSelected;
+  other_top = 7;
+  ListDialog dlg;
+  testkit::Prompts prompts;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kMeasureTopOfFileId);
+    ASSERT_EQ(own_top, 0);
+    d.Click(kMeasureRowButtonFirst + 1);
+    EXPECT_EQ(own[1], core::kMarkSelected);
+    EXPECT_EQ(d.Pixel(kMeasureMarkBoxFirst + 1, 12, 30), gfx::RGB(255, 255, 0));
+    d.Click(kMeasureClearSelectId);
+    EXPECT_EQ(own[1], core::kMarkNone);
+    EXPECT_EQ(d.Pixel(kMeasureMarkBoxFirst + 1, 12, 30), gfx::RGB(0, 0, 0));
+    d.Wheel({500, 300}, -120);  // one record down
+    EXPECT_EQ(own_top, 1);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(other[1], core::kMarkSelected);
+  EXPECT_EQ(other_top, 7);
+  core::ClearMarks(other);
+}
+
+TEST_F(MeasureDataDialogTest, SharedListCommandsActOnTheOpenListOnly) {
+  const std::string file = "C:\\m\\Pairs.mdat";
+  platform::text::CopyToField(file, core::SettingsBlock.MeasureDataFilePath);
+  std::vector<std::uint8_t> bytes(3 * 41200, 0);
+  for (int i = 0; i < 3; ++i)
+    codec::PutText(platform::text::Format("PAIR-%d", i + 1),
+                   std::span(bytes).subspan(static_cast<std::size_t>(i) * 41200, 41200), core::measure_data_layout::kName,
+                   64);
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(file, bytes));
+  {
+    SCOPED_TRACE("measured data list");
+    ExpectSharedCommandsUseOwnState<CMeasureData>(core::MeasureSetMarks, core::MatchFileMarks, core::MeasureListTop,
+                                                  core::MatchListTop);
+  }
+  {
+    SCOPED_TRACE("measure and formulation file");
+    ExpectSharedCommandsUseOwnState<CColorMatchingData>(core::MatchFileMarks, core::MeasureSetMarks,
+                                                        core::MatchListTop, core::MeasureListTop);
+  }
+}
+
 }  // namespace
 }  // namespace gui

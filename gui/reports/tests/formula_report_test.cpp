@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/main_window_title.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/report_type.h"
 #include "core/data/settings_block.h"
@@ -83,6 +84,7 @@ class ReportTest : public testing::DriveRootTest {
     core::CurrentOutput = -1;
     core::ReportType = 0;
     core::PrintVariant = 0;
+    core::SetMainWindowTitle("");
     core::MeasureConditions = core::MeasureConditionsRecord{};
     core::MeasureConditions.GeometryCount = 3;
     std::memset(core::ColorantName, 0, sizeof core::ColorantName);
@@ -186,6 +188,26 @@ TEST_F(ReportTest, TwoCoatAppendAtStepTwoPrintsTheAdditionLayout) {
   const FormulaBlock plain = BuildFormulaBlock(w, *sample);
   EXPECT_EQ(RowText(plain, 7), "        01: Red Oxide                   20.000(%)   200.00");
   EXPECT_EQ(RowText(plain, 31), "  Total   :                            100.000(%)  1050.00");
+}
+
+// The footer carries the caption the running main window set last, cut as the caption
+// store cuts it.
+TEST_F(ReportTest, TheFooterPrintsTheMainWindowTitle) {
+  Trial(0, 18, 9);
+  core::CurrentHistoryStep = 0;
+  const auto footer_title = [] {
+    auto dc = gfx::Canvas::Recording();
+    COrbanthView view;
+    view.DrawFormulaReport(*dc);
+    for (const std::string& c : dc->Calls())
+      if (c.rfind("TextOut(3700,-16200,", 0) == 0) return c;
+    return std::string("<none>");
+  };
+  core::SetMainWindowTitle("Tessaline Version C 2.1.7.8 2-Coat [Auto Mode]    DE:CIE DE*ab  REMAKE for Labo.");
+  EXPECT_EQ(footer_title(),
+            "TextOut(3700,-16200,\"Tessaline Version C 2.1.7.8 2-Coat [Auto Mode]    DE:CIE DE*ab  REMAKE for Labo.\")");
+  core::SetMainWindowTitle(std::string(300, 'T'));
+  EXPECT_EQ(footer_title(), "TextOut(3700,-16200,\"" + std::string(255, 'T') + "\")");
 }
 
 TEST_F(ReportTest, AdditivesMoveTheTotalsAndThreeCoatBlocksUseTheirOwnTotals) {
@@ -445,6 +467,7 @@ TEST_F(ReportPrintTest, PrintOutShowsTheFormulaReportAndPrintWritesAPdf) {
   engine::FinalWeight(core::HistoryTable[2]) = 1050;
   core::CurrentHistoryStep = 2;
   core::ReportType = 3;  // left behind by a viewer
+  core::SetMainWindowTitle("Tessaline Version C 2.1.7.8 2-Coat [Auto Mode]    DE:CIE DE*ab  APPEND for Labo.");
   ShowFormulaPrint(0);
   EXPECT_TRUE(ui::Window(*frame_).IsWindowVisible());
   EXPECT_EQ(core::ReportType, 0);

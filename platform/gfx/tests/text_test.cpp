@@ -163,6 +163,19 @@ TEST(Text, OpaqueBackgroundFillsTheCellAndTransparentDoesNot) {
   }
 }
 
+TEST(Text, TabsInAPlainTextOutStillDrawTheRest) {
+  // A report line may start with tabs; the text after them must still reach the page.
+  Image img = Blank(300, 40);
+  Canvas dc(img);
+  dc.SelectFont(Face("MS Gothic", 14));
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(kBlack);
+  dc.TextOut(10, 10, "\t\tAB");
+  const Rect ink = InkBounds(img, kWhite);
+  ASSERT_FALSE(ink.IsEmpty());
+  EXPECT_GT(ink.left, 10);
+}
+
 TEST(Text, AlignmentPlacesTheReferencePointAndUpdatesThePosition) {
   struct Case {
     unsigned align;

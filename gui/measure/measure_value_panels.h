@@ -1,0 +1,35 @@
+#pragma once
+// Painters of two panes of the measurement windows that depend on the instrument only through
+// the global measurement state: the instrument picture and the values panel. Both windows
+// (the standard one and the Vexa variant) call them with their own client canvas.
+
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
+
+namespace gui::measure {
+
+// The bitmap resource id of a model's picture, 0 when the model has none. The Vexa window's
+// table ends at model 42, and its models 37 to 40 have none either.
+int InstrumentPictureResource(int model, bool vexa);
+// Registers a drawn picture (a framed plate with the instrument's name) for each picture id
+// that has no registered bitmap yet; an installation's own bitmaps registered earlier stay.
+void RegisterInstrumentPictures();
+// White, then the model's picture at (0, 0), clipped to the pane.
+void PaintInstrumentPicture(platform::gfx::Canvas& dc, platform::gfx::Size size, int model, bool vexa);
+
+// The geometries with the result's L*a*b*, then the instrument's own block: the effect values
+// with their spread and the camera figures of models 12 and 13, the Micro Tri Effect's
+// values (41, 42), the Spectra2 figures (43, 44) and the CM36-dG's 60-degree gloss (45).
+// The Vexa window shows the block of models 12 and 13 only.
+void PaintValuesPanel(platform::gfx::Canvas& dc, platform::gfx::Size size, int model, bool vexa);
+
+// The four pictures of the Micro Tri Effect models: holders 1..4 (15 degree contour and
+// monochromatic, 45 degree contour and monochromatic), 320 x 240 centre crops with captions;
+// a holder is drawn when its SampleImageState is above 0 and it holds a picture.
+void PaintTriEffectImages(platform::gfx::Canvas& dc, platform::gfx::Size size, const platform::gfx::Image (&holders)[5]);
+
+// A w x h rectangle taken from the centre of `image`, drawn at (x, y); what of the rectangle
+// lies outside the picture is left as it is.
+void DrawCentreCrop(platform::gfx::Canvas& dc, const platform::gfx::Image& image, int x, int y, int w, int h);
+
+}  // namespace gui::measure
