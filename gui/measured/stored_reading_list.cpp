@@ -18,7 +18,7 @@ namespace gui {
 
 namespace {
 
-class UnbuiltMasterPickers final : public MasterPickerService {
+class NotBuiltMasterPickers final : public MasterPickerService {
  public:
   int RunMaster() override { return NotBuilt("The master picker"); }
   int RunMasterByk() override { return NotBuilt("The BYK master picker"); }
@@ -33,13 +33,15 @@ class UnbuiltMasterPickers final : public MasterPickerService {
 
 // At namespace scope so that the slot is known to the program before its first use.
 core::ServiceSlot<MasterPickerService> master_pickers_slot("gui::MasterPickers",
-                                                           std::make_shared<UnbuiltMasterPickers>());
+                                                           std::make_shared<NotBuiltMasterPickers>());
 
 constexpr int kReadingRows = 6;
 
 }  // namespace
 
 core::ServiceSlot<MasterPickerService>& MasterPickers() { return master_pickers_slot; }
+
+std::shared_ptr<MasterPickerService> UnbuiltMasterPickers() { return std::make_shared<NotBuiltMasterPickers>(); }
 
 int BuildStoredReadingList(int geometries) {
   core::MeasureMemoryList = core::MeasureMemoryListRecord{};

@@ -21,6 +21,8 @@ class MasterPickerService {
 };
 // The default says that the picker is not available in this build and answers IDCANCEL.
 core::ServiceSlot<MasterPickerService>& MasterPickers();
+// That default, for the program to install until the pickers are built.
+std::shared_ptr<MasterPickerService> UnbuiltMasterPickers();
 
 // The instrument's stored readings into core::MeasureMemoryList (cleared first): L*a*b* and
 // display R, G, B of geometries 0 .. geometries - 1 (at most six, the rows a reading holds)
