@@ -18,6 +18,7 @@
 #include "gui/common/export_writer_service.h"
 #include "gui/common/wait_dlg.h"
 #include "gui/instruments/byk_mac_dialog.h"
+#include "gui/measured/stored_reading_list.h"
 #include "gui/reports/cg_export_services.h"
 
 namespace app {
@@ -47,6 +48,7 @@ void InstallServices() {
   core::OutputsWrittenService().Install(std::make_shared<HitTextRebuild>());
   core::DifferenceLibraryService().Install(core::MakeBoundDifferenceLibrary(DifferenceLibraryInstallation()));
   gui::ExportWriters().Install(std::make_shared<gui::CgExportWriters>());
+  gui::MasterPickers().Install(gui::UnbuiltMasterPickers());  // the master pickers are not built yet
   appearance::CgProgressRunners().Install(std::make_shared<gui::ProgressDialogRunner>());
   gui::InstallBykMacDialog();
   // The main windows that start-up runs by EditionCode, each as it is built; start-up says

@@ -50,6 +50,7 @@
 #include "gui/measure/unbuilt_measure_routines.h"
 #include "gui/measured/data_file_dialog.h"
 #include "gui/measured/measure_data_dialog.h"
+#include "gui/measured/stored_reading_list.h"
 #include "instruments/byk_mac.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
@@ -271,11 +272,7 @@ std::vector<int> KindsOf(int measure_type) {
   }
 }
 
-// The pictures being analysed; large, so kept in static storage.
-engine::ImagePixels& AnalysisPixels() {
-  static auto* pixels = new engine::ImagePixels();
-  return *pixels;
-}
+engine::ImagePixels& AnalysisPixels() { return ImageAnalysisBuffer(); }
 engine::ImagePlanes& AnalysisPlanes() {
   static auto* planes = new engine::ImagePlanes();
   return *planes;
@@ -734,10 +731,30 @@ void CZQMeasureDlg::OnDataLoad() {
     instruments::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
     UpdateResultAverage();
   } else if (In(model, {33, 34, 41, 42})) {
-    measure::BykXmlDownload();
+    LoadPickedStoredReading(model);
   }
   RepaintData();
   EnableSlotButtons(3);
+}
+
+void CZQMeasureDlg::LoadPickedStoredReading(int model) {
+  const int number = PickStoredReading(model == 33 || model == 41 ? 6 : 5);
+  if (number <= 0) return;
+  const int slot = core::CurrentSlot.load();
+  // A failed read leaves the slot as it was: an earlier reading there is not this one.
+  if (instruments::MeasureBykXml(slot, number) < 0 || core::MeasurementBuffer.Slots[slot][0][0] == 0.0) {
+    MessageBox(kNoMeasuringDataText);
+    return;
+  }
+  CompleteMemoryLoad();
+  if (model == 41 || model == 42) {
+    measure::RenderMteImages(holders_);
+    DrawImagePanel();
+    if (core::MeasureConditions.MeasureType == 3) {
+      AnalyseMteStores(holders_);
+      DrawAnalysisPanel();
+    }
+  }
 }
 
 void CZQMeasureDlg::ReadLoadNumbers(int& first, int& second) {

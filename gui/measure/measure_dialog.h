@@ -245,6 +245,8 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void EnableSlotButton(int slot, bool enable);
   void ReadLoadNumbers(int& first, int& second);
   void CompleteMemoryLoad();
+  // "Data Load" of the BYK micro TRI models: the picked stored reading into the current slot.
+  void LoadPickedStoredReading(int model);
 
   // The two instrument-memory numbers of the load edits; the first is also the result's
   // memory record.

@@ -18,7 +18,6 @@ int NotBuilt(std::string_view what, int answer = -1) {
 
 }  // namespace
 
-int BykXmlDownload() { return NotBuilt("The BYK Micro Tri memory download"); }
 int RunMeasureVarDialog() { return NotBuilt("The BRDF Measure dialog", platform::ui::IDCANCEL); }
 int RunColorDifferenceViewer() { return NotBuilt("The Color Difference viewer", platform::ui::IDCANCEL); }
 int RunSimulation3() { return NotBuilt("Simulation1", platform::ui::IDCANCEL); }

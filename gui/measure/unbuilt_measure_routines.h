@@ -8,7 +8,6 @@
 
 namespace gui::measure {
 
-int BykXmlDownload();                                                         // BYK micro TRI memory picker
 int RunMeasureVarDialog();                                                    // CMeasureVar "BRDF Measure"
 int RunColorDifferenceViewer();                                               // CColorDiff "Color Difference"
 int RunSimulation3();           // CZQSimulate3 "Simulation1"

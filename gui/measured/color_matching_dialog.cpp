@@ -1,6 +1,7 @@
 #include "gui/measured/color_matching_dialog.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "core/data/file_utilities.h"
@@ -12,7 +13,9 @@
 #include "core/data/settings_block.h"
 #include "database/measured/measure_formulation_csv.h"
 #include "database/measured/measure_formulation_list.h"
+#include "database/exchange/list_table_exports.h"
 #include "database/measured/measure_set_list.h"
+#include "gui/common/explanation.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/measured/measure_data_dialog.h"
 #include "gui/measured/unbuilt_dialogs.h"
@@ -205,7 +208,26 @@ void CColorMatchingData::OnExportText() {
   for (int k = 0; k < 12; ++k) terms[k] = core::ExportTerms[k];
   terms[10] = core::ExportContinuous;
   terms[11] = core::ExportOneLine;
+  if (terms[11] == 1) {
+    ExportMarkedAsTable(terms);
+    return;
+  }
   database::ExportMeasureFormulationText(terms);
+}
+
+void CColorMatchingData::ExportMarkedAsTable(const int (&terms)[12]) {
+  const int count = std::clamp(core::MeasureDataRecordCount, 0, core::kMeasuredListCapacity);
+  auto& marks = core::MeasureBrowserList.marks;
+  marks.assign(static_cast<std::size_t>(count), 0);
+  for (int j = 0; j < count; ++j) marks[static_cast<std::size_t>(j)] = core::MatchFileMarks[j] != 0 ? 1 : 0;
+  database::ExportMeasureListTable({terms[0], terms[1], terms[2]});
+}
+
+void CColorMatchingData::OnRButtonDblClk(unsigned /*flags*/, ui::Point pt) {
+  if (pt.x < 1195 || pt.x > 1337 || pt.y < 530 || pt.y > 555) return;
+  std::snprintf(ExplanationFileName, sizeof ExplanationFileName, "%s", "EXPORT-1.bmp");
+  Explanation explanation;
+  explanation.DoModal();
 }
 
 void CColorMatchingData::OnExportBitmaps() { database::ExportMeasureFormulationBitmaps(core::ExportBitmapTerms); }
@@ -239,6 +261,7 @@ const ui::MessageMap* CColorMatchingData::GetMessageMap() const {
   static const ui::MessageMap map(
       MeasuredListDialog::GetThisMessageMap(),
       {
+          M::Mouse(ui::WM_RBUTTONDBLCLK, &CColorMatchingData::OnRButtonDblClk),
           M::Clicked(kMeasureTopOfFileId, &CColorMatchingData::OnTopOfFile),
           M::Clicked(kMeasureEndOfFileId, &CColorMatchingData::OnEndOfFile),
           M::Clicked(kMeasureSelectModeId, &CColorMatchingData::OnSelectMode),

@@ -40,6 +40,10 @@ class CColorMatchingData : public MeasuredListDialog {
   void OnSave();
   void OnDataEdit();
   void OnExportText();
+  // With One Line Style on: the marked records as one table (Csv\EXPORT.txt).
+  void ExportMarkedAsTable(const int (&terms)[12]);
+  // The help picture of the export options' region.
+  void OnRButtonDblClk(unsigned flags, platform::ui::Point pt);
   void OnExportBitmaps();
   void OnExportTermSet();
   void OnImport();

@@ -18,6 +18,7 @@
 #include "engine/recipe/work_data_exchange.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/measured/measure_data_dialog.h"
+#include "gui/measured/stored_reading_list.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
@@ -240,7 +241,20 @@ void CZQMeasureDlgRd::LoadFromMeasuredDataList() {
 }
 
 void CZQMeasureDlgRd::ListInstrumentReadings() {
-  MessageBox("The list of the instrument's readings is not available in this build.");
+  const int number = PickStoredReading(std::min(core::MeasureConditions.GeometryCount, 5), true);
+  if (number > 0) {
+    // A failed read leaves slot 0 as it was: an earlier reading there is not this one.
+    if (instruments::MeasureBykXml(0, number) < 0 || core::MeasurementBuffer.Slots[0][0][0] == 0.0) {
+      MessageBox(kNoMeasuringDataText);
+    } else {
+      core::DataReady = 1;
+      core::MeasurementBuffer.SlotFilled[0].store(1);
+      core::RdSlotSelected[0] = 1;
+      AverageReadings();
+      instruments::BykXmlConnection(1);
+    }
+  }
+  RepaintPanels();
 }
 
 void CZQMeasureDlgRd::DeleteInstrumentMemory() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/data/compact_measure_state.h"
+#include "core/data/image_stores.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measure_slots.h"
 #include "core/data/measured_lists.h"
@@ -14,6 +15,7 @@
 #include "gui/graphs/flake_painters.h"
 #include "gui/measured/measure_data_dialog.h"
 #include "gui/measured/compact_measure_rd.h"
+#include "gui/measured/stored_reading_list.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/instrument_models.h"
 
@@ -219,9 +221,22 @@ void CZQMeasureDlgWpx::LoadNumberedReading() {
   if (CheckIrregularReading(0) == 1) return;
   core::WpxSlotSelected[0] = 1;
   AverageReadings();
-  if (model == 41 || model == 42) images_.BuildMteImages();
+  if (model == 41 || model == 42) TakeMteImages();
   ShowStatus(3);
   RepaintPanels();
+}
+
+void CZQMeasureDlgWpx::TakeMteImages() {
+  images_.BuildMteImages();
+  if (core::MeasureConditions.MeasureType != 3) return;
+  for (int angle = 0; angle < 2; ++angle) {
+    core::AccessMteImageStore(core::kMteImageRead, angle);  // reports its own failure
+    FillImageAnalysisData(4);
+  }
+}
+
+void CZQMeasureDlgWpx::FillImageAnalysisData(int type) {
+  FillAnalysisImageBuffer(type, images_.holders(), ImageAnalysisBuffer());
 }
 
 int CZQMeasureDlgWpx::CheckIrregularReading(int slot) {
@@ -268,7 +283,25 @@ void CZQMeasureDlgWpx::ListInstrumentReadings() {
     MessageBox(Japanese() ? "BYK Triではこの機能は使用できません。" : "BYK Tri can not use this function.");
     return;
   }
-  if (BykXmlModel(model)) MessageBox("The instrument's reading list is not available in this build.");
+  if (!BykXmlModel(model)) return;
+  const int number = PickStoredReading(std::min(core::MeasureConditions.GeometryCount, 6));
+  if (number > 0) {
+    ShowStatus(2);
+    // A failed read leaves slot 0 as it was: an earlier reading there is not this one.
+    if (instruments::MeasureBykXml(0, number) < 0 || core::MeasurementBuffer.Slots[0][0][0] == 0.0) {
+      MessageBox(kNoMeasuringDataText);
+    } else {
+      core::DataReady = 1;
+      core::MeasurementBuffer.SlotFilled[0].store(1);
+      edition().slot_flags[0] = 1;
+      AverageReadings();
+      if (model == 41 || model == 42)
+        TakeMteImages();
+      else
+        ShowStatus(0);
+    }
+  }
+  RepaintPanels();
 }
 
 void CZQMeasureDlgWpx::LoadFromMeasuredDataList() {

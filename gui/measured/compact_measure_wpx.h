@@ -46,6 +46,9 @@ class CZQMeasureDlgWpx : public CompactMeasureDialog {
   int CheckIrregularReading(int slot);
   void OnDataClear();
   void ListInstrumentReadings();
+  // Type 0..2 image 1, 4 or 5, 3 the sparkle images 2..4, 4 the image store in memory, into
+  // the image analysis buffer.
+  void FillImageAnalysisData(int type);
   void LoadFromMeasuredDataList();
   void OnInstrumentChanged();
 
@@ -59,6 +62,9 @@ class CZQMeasureDlgWpx : public CompactMeasureDialog {
   void RepaintPanels();
   int TopReadingNumber() const override;
   void ShowReadingNumber() override;
+  // After a reading of models 41 and 42: the images from the two image stores, and with
+  // MeasureType 3 the stores into the analysis buffer (the 45 degree one last).
+  void TakeMteImages();
   int last_status_ = 0;
   WpxMeasurementImages images_;
 };

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "gui/measured/analysis_image_buffer.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
@@ -23,6 +24,7 @@ class WpxMeasurementImages {
  public:
   // Image 1..5.
   platform::gfx::Image& image(int n) { return images_[n - 1]; }
+  const AnalysisImageHolders& holders() const { return images_; }
 
   // Mode 0 loads, 1 writes, 2 deletes the sample image file of `kind` (0..9) of the thing
   // being measured; another kind or mode does nothing.

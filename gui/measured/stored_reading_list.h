@@ -1,0 +1,42 @@
+#pragma once
+// The list of a BYK micro TRI instrument's stored readings that the measurement windows offer
+// in the master picker: the readings' names, L*a*b* and display colours per geometry, picked
+// in core::MeasureMemoryList through core::MasterPickerArgs. The windows then read the
+// picked reading themselves. User-interface thread.
+
+#include <memory>
+
+#include "core/data/service_slot.h"
+
+namespace gui {
+
+// The master pickers (dialog 135 and the eight-language window's BYK variant) over
+// core::MeasureMemoryList with the kind of core::MasterPickerArgs; after IDOK the picked
+// entry's number is in core::MasterPickerArgs.PickedNumber.
+class MasterPickerService {
+ public:
+  virtual ~MasterPickerService() = default;
+  virtual int RunMaster() = 0;     // CZQMaster
+  virtual int RunMasterByk() = 0;  // CZQMasterByk
+};
+// The default says that the picker is not available in this build and answers IDCANCEL.
+core::ServiceSlot<MasterPickerService>& MasterPickers();
+// That default, for the program to install until the pickers are built.
+std::shared_ptr<MasterPickerService> UnbuiltMasterPickers();
+
+// The instrument's stored readings into core::MeasureMemoryList (cleared first): L*a*b* and
+// display R, G, B of geometries 0 .. geometries - 1 (at most six, the rows a reading holds)
+// under the current illuminant and observer, the picture scale values and the name. The
+// count listed; -1 when the instrument holds none (it has said so), then the list stays
+// empty as it does without a connection.
+int BuildStoredReadingList(int geometries);
+
+// The list built, the picker kind set to "MEASURE" and the picker run (`byk_picker` the BYK
+// variant). The picked reading's number from 1; 0 when nothing was picked (cancelled, or the
+// instrument holds no reading); -1 after "Selected Item has not measuring data" for an entry
+// beyond the readings listed.
+int PickStoredReading(int geometries, bool byk_picker = false);
+
+inline constexpr const char* kNoMeasuringDataText = "Selected Item has not measuring data";
+
+}  // namespace gui
