@@ -86,6 +86,10 @@ class MeasureWindow : public ::testing::Test {
     core::SettingsBlock.InstrumentPortSetting = 0;
     core::CurrentInstrumentModel = 0;
     core::SettingsBlock.IlluminantIndexSetting = -1;  // D65 and the 10-degree observer
+    // Slots another suite filled would enter this window's average.
+    core::ClearMeasurementResult();
+    core::DataReady = 0;
+    core::CurrentSlot = 0;
     instruments::LoadInstrumentGeometry();
     ASSERT_EQ(core::MeasureConditions.GeometryCount, 5);
     core::MeasureConditions.MeasureType = 0;
