@@ -285,6 +285,8 @@ void CZQMeasureDlgMarrett::OnViewButton(int id) {
     if (kViewButtons[v] == id) core::VexaView = static_cast<std::int16_t>(v);
   DrawSelectorLamps();
   DrawVexaLamps();
+  // The sample images bring the view controls back to the measurement graph's oblique view.
+  if (core::VexaView == 5) ApplyViewPreset(0);
   DrawVexaView();
 }
 

@@ -585,6 +585,12 @@ TEST_F(GraphView, VexaWindowPresetsFollowTheVexaView) {
     core::VexaView = 5;
     d.Click(kMeasureViewTri + 1);
     ExpectPreset(d, kLabPresets[1]);
+
+    // "Sp. Img." from another view brings the graph back to its oblique view.
+    core::VexaView = 4;
+    d.Click(kVexaViewSpImg);
+    EXPECT_EQ(core::VexaView, 5);
+    ExpectPreset(d, kLabPresets[0]);
     d.Click(ui::IDCANCEL);
   });
 }
