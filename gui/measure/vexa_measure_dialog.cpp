@@ -15,6 +15,7 @@
 #include "core/data/vexa_primary.h"
 #include "core/data/vexa_view_state.h"
 #include "engine/recipe/appearance_export_record.h"
+#include "gui/graphs/view3d_settings.h"
 #include "gui/measure/vexa_views.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_models.h"
@@ -319,19 +320,9 @@ void CZQMeasureDlgMarrett::OnVexaDataRead() {
 }
 
 void CZQMeasureDlgMarrett::PanScroll(ui::ScrollBar& bar, int code, int pos, int max, std::int32_t& pan) {
-  int position = bar.GetScrollPos();
-  switch (code) {
-    case ui::SB_LINELEFT: position -= 1; break;
-    case ui::SB_LINERIGHT: position += 1; break;
-    case ui::SB_PAGELEFT: position -= 5; break;
-    case ui::SB_PAGERIGHT: position += 5; break;
-    case ui::SB_THUMBPOSITION:
-    case ui::SB_THUMBTRACK: position = pos; break;
-    case ui::SB_LEFT: position = 0; break;
-    case ui::SB_RIGHT: position = max; break;
-    default: return;
-  }
-  position = std::clamp(position, 0, std::max(max, 0));
+  // The end of a scroll, or any code that moves nothing, leaves the pan as it is.
+  if (code < ui::SB_LINELEFT || code > ui::SB_RIGHT) return;
+  const int position = StepScrollPosition(bar.GetScrollPos(), code, pos, std::max(max, 0));
   bar.SetScrollPos(position);
   pan = max / 2 - position;
   DrawVexaView();
