@@ -15,6 +15,7 @@
 
 #include "core/data/progress_window.h"
 #include "gui/common/wait_dlg.h"
+#include "platform/process/program_info.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/application.h"
 #include "updater/flows.h"
@@ -26,6 +27,14 @@
 #endif
 
 int main(int argc, char** argv) {
+  // Before the lock and the settings: asking for help changes nothing.
+  if (const auto answered = platform::process::AnswerHelpOrVersion(
+          argc, argv, "kvrupdate",
+          "usage: kvrupdate <server code> <mode> <paint type or server folder> <folder>\n"
+          "       kvrupdate --store-credentials <server code>   (user name and password on standard input)\n"
+          "       kvrupdate --help | --version\n")) {
+    return *answered;
+  }
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "--store-credentials") {
     if (args.size() != 2) {

@@ -56,7 +56,11 @@ int RunStartup(const StartupOptions& options) {
   // Held until start-up returns, which is when the process ends; the operating system drops
   // it with the process however that ends.
   const platform::process::InstanceLock lock(platform::fs::DriveRoot() / (options.instance_name + ".lock"));
-  if (!lock.Held()) return kExitAlreadyRunning;
+  if (!lock.Held()) {
+    // A peer or a person waiting on this copy must learn why it ended at once.
+    return Fail(kExitAlreadyRunning, "Orbanth is already running on the data folder " +
+                                         platform::fs::DriveRoot().string() + "; this copy ends.");
+  }
 
   core::ReportType = core::kFormulaReport;
 

@@ -112,7 +112,7 @@ TEST_F(StartupTest, AnEditionWithoutItsWindowSaysSoAndEndsWithAnError) {
   EXPECT_TRUE(ran_.empty());
 }
 
-TEST_F(StartupTest, ASecondCopyEndsSilentlyWhileTheFirstRuns) {
+TEST_F(StartupTest, ASecondCopyEndsAndSaysWhyWhileTheFirstRuns) {
   int inner_status = -1;
   std::vector<int> inner_ran;
   windows_.Register(17, [&] {
@@ -124,7 +124,8 @@ TEST_F(StartupTest, ASecondCopyEndsSilentlyWhileTheFirstRuns) {
     again.windows = &second;
     ::testing::internal::CaptureStderr();
     inner_status = RunStartup(again);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("already running on the data folder " + root_.string()), std::string::npos) << err;
 
     // Another process is refused as well.
     const pid_t child = ::fork();
@@ -141,7 +142,9 @@ TEST_F(StartupTest, ASecondCopyEndsSilentlyWhileTheFirstRuns) {
   EXPECT_EQ(inner_status, kExitAlreadyRunning);
   EXPECT_TRUE(inner_ran.empty());
   EXPECT_EQ(ran_, std::vector<int>{17});
-  EXPECT_EQ(prompts_.Count(), 0u);
+  ASSERT_EQ(prompts_.Count(), 1u);
+  EXPECT_NE(prompts_.Texts()[0].find("already running"), std::string::npos) << prompts_.Texts()[0];
+  prompts_.Clear();
 
   // Once the first copy has ended, the next one starts.
   EXPECT_EQ(RunStartup(options_), kExitDone);

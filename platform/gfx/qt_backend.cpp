@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <clocale>
 #include <cstdlib>
 
 namespace platform::gfx {
@@ -19,6 +20,12 @@ void EnsureGuiApplication() {
   // A widgets application, so that the UI layer can run its dialogs on it.
   static QApplication* app = new QApplication(argc, argv);
   (void)app;
+  KeepCLocaleFormats();
+}
+
+void KeepCLocaleFormats() {
+  std::setlocale(LC_NUMERIC, "C");
+  std::setlocale(LC_TIME, "C");
 }
 
 }  // namespace platform::gfx

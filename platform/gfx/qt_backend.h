@@ -18,6 +18,11 @@ namespace platform::gfx {
 // no display is reachable). Fonts and printers need one; call it from the UI thread.
 void EnsureGuiApplication();
 
+// Qt adopts the user's locale for the C library when it starts; the system's own number and
+// date formats (printf, atof, the files and the peers' protocols) are the C locale's, so each
+// place that creates the application puts those two categories back right after.
+void KeepCLocaleFormats();
+
 // What GetDeviceCaps answers for a surface, in device pixels unless named otherwise.
 struct DeviceInfo {
   int width = 0;   // HORZRES: the drawable (printable) area

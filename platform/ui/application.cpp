@@ -11,6 +11,7 @@
 
 #include <cerrno>
 
+#include "platform/gfx/qt_backend.h"
 #include "platform/prompt/prompt.h"
 #include "platform/thread/thread.h"
 #include "platform/ui/dialog.h"
@@ -46,6 +47,7 @@ Application::Application(int& argc, char** argv, Options options) : impl_(std::m
   if (!QCoreApplication::instance()) {
     if (options.headless) qputenv("QT_QPA_PLATFORM", "offscreen");
     impl_->app = std::make_unique<QApplication>(argc, argv);
+    gfx::KeepCLocaleFormats();
   }
   g_instance = this;
   thread::SetUiThread();

@@ -5,9 +5,17 @@
 #include <iostream>
 #include <string>
 
+#include "platform/process/program_info.h"
 #include "sensorlib/sim/cm3600d_simulator.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto answered = platform::process::AnswerHelpOrVersion(
+          argc, argv, "orbanth-cm3600d-sim",
+          "usage: orbanth-cm3600d-sim\n"
+          "  Prints the path of its pseudo-terminal and serves until standard input closes.\n"
+          "  Commands on standard input: white, black (what lies on the port), off, on.\n")) {
+    return *answered;
+  }
   sensorlib::sim::Cm3600dSimulator simulator;
   if (simulator.slave_path().empty()) {
     std::fprintf(stderr, "no pseudo-terminal\n");

@@ -20,16 +20,19 @@
 #include <vector>
 
 #include "platform/cab/cab.h"
+#include "platform/process/program_info.h"
 #include "updater/signing.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: cabinet_signer keygen <seed file>\n"
+    "       cabinet_signer public <seed file>\n"
+    "       cabinet_signer pack <cabinet> <folder>\n"
+    "       cabinet_signer sign <seed file> <server code> <version> <cabinet>\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: cabinet_signer keygen <seed file>\n"
-               "       cabinet_signer public <seed file>\n"
-               "       cabinet_signer pack <cabinet> <folder>\n"
-               "       cabinet_signer sign <seed file> <server code> <version> <cabinet>\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -47,6 +50,9 @@ bool ReadSeed(const std::string& file, updater::PublicKey& pk, updater::SecretKe
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto answered = platform::process::AnswerHelpOrVersion(argc, argv, "cabinet_signer", kUsage)) {
+    return *answered;
+  }
   const std::vector<std::string> a(argv + 1, argv + argc);
   if (a.empty()) return Usage();
   if (sodium_init() < 0) return 1;

@@ -17,15 +17,18 @@
 
 #include "core/data/settings_block.h"
 #include "platform/fs/fs.h"
+#include "platform/process/program_info.h"
 #include "platform/prompt/prompt.h"
 #include "tools/demo_data/demo_data.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: orbanth-demo-data [--target-rows | --target-command <file>] <drive root>\n"
+    "       orbanth-demo-data --ccm-report <DATA file> <work> <drive root>\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: orbanth-demo-data [--target-rows | --target-command <file>] <drive root>\n"
-               "       orbanth-demo-data --ccm-report <DATA file> <work> <drive root>\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -54,6 +57,9 @@ int Report(const std::string& result_path, int work, const std::string& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto answered = platform::process::AnswerHelpOrVersion(argc, argv, "orbanth-demo-data", kUsage)) {
+    return *answered;
+  }
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 4 && args[0] == "--ccm-report") return Report(args[1], std::atoi(args[2].c_str()), args[3]);
   bool rows = false;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/process/program_info.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -71,6 +73,10 @@ struct Edge {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto answered = platform::process::AnswerHelpOrVersion(argc, argv, "layer_check",
+                                                                   "usage: layer_check SOURCE_DIR\n")) {
+    return *answered;
+  }
   if (argc != 2) {
     std::fprintf(stderr, "usage: layer_check SOURCE_DIR\n");
     return 2;

@@ -12,17 +12,19 @@
 
 #include "core/colour/munsell_tables.h"
 #include "platform/fs/fs.h"
+#include "platform/process/program_info.h"
 #include "tools/munsell_pages/munsell_pages.h"
 
 int main(int argc, char** argv) {
+  if (const auto answered = platform::process::AnswerHelpOrVersion(
+          argc, argv, "munsell_pages", "usage: munsell_pages [--root DIR] REAL_DAT [FOLDER]\n")) {
+    return *answered;
+  }
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--root" && i + 1 < argc) {
       platform::fs::SetDriveRoot(argv[++i]);
-    } else if (arg == "-h" || arg == "--help") {
-      std::fputs("usage: munsell_pages [--root DIR] REAL_DAT [FOLDER]\n", stdout);
-      return 0;
     } else {
       args.push_back(arg);
     }

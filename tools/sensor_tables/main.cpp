@@ -2,11 +2,19 @@
 //   orbanth-sensor-tables <folder> [unit id] [white tile id]
 #include <cstdio>
 
+#include "platform/process/program_info.h"
 #include "tools/sensor_tables/sensor_tables.h"
 
+namespace {
+constexpr const char* kUsage = "usage: orbanth-sensor-tables <folder> [unit id] [white tile id]\n";
+}
+
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <folder> [unit id] [white tile id]\n", argv[0]);
+  if (const auto answered = platform::process::AnswerHelpOrVersion(argc, argv, "orbanth-sensor-tables", kUsage)) {
+    return *answered;
+  }
+  if (argc < 2 || argv[1][0] == '-') {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   tools::SensorTableOptions options;

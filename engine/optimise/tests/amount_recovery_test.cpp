@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/optimise/optimizer_entry.h"
@@ -64,6 +65,9 @@ std::vector<RecoveryCase> Cases() {
   }
   return cases;
 }
+
+// The case's name, not its bytes: they hold addresses, which would change the test's listed name.
+void PrintTo(const RecoveryCase& c, std::ostream* os) { *os << c.name; }
 
 class AmountRecoveryTest : public RecoveryTest, public ::testing::WithParamInterface<RecoveryCase> {};
 

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# program_options_test.sh BUILD_DIR PROGRAM...
+# Each program answers --help and --version with status 0 and some text, and leaves its
+# working folder, its home and its drive root as they were; then the install rules put the
+# deliverables into a fresh prefix.
+set -uo pipefail
+build=$1
+shift
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+for program in "$@"; do
+  name=$(basename "$program")
+  for option in --help --version; do
+    work="$scratch/$name$option"
+    mkdir -p "$work/cwd" "$work/home" "$work/root"
+    out=$(cd "$work/cwd" && HOME="$work/home" ORBANTH_ROOT="$work/root" XDG_DATA_HOME="$work/home/data" \
+      XDG_CONFIG_HOME="$work/home/config" XDG_RUNTIME_DIR="$work/home/run" "$program" "$option" </dev/null 2>&1)
+    status=$?
+    [[ $status -eq 0 ]] || fail "$name $option exited with $status: $out"
+    [[ -n $out ]] || fail "$name $option printed nothing"
+    left=$(find "$work" -mindepth 2 | head -3)
+    [[ -z $left ]] || fail "$name $option left files behind: $left"
+  done
+done
+
+prefix="$scratch/prefix"
+if cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+  for f in bin/orbanth bin/kvrupdate include/dravik.h share/applications/orbanth.desktop; do
+    [[ -f $prefix/$f ]] || fail "the install leaves out $f"
+  done
+  compgen -G "$prefix/lib*/libdravik.so" >/dev/null || fail "the install leaves out libdravik.so"
+else
+  fail "cmake --install failed: $(cat "$scratch/install.log")"
+fi
+
+if ((failures > 0)); then
+  echo "$failures failed"
+  exit 1
+fi
+echo "every program answered --help and --version without touching anything; the install is complete"
