@@ -50,10 +50,10 @@
 #include "engine/texture/image_texture_analysis.h"
 #include "engine/texture/tests/calibration_set.h"
 #include "engine/texture/texture_prediction.h"
-#include "engine/threads/calculation_launch.h"
-#include "engine/threads/calculation_setup.h"
-#include "engine/threads/two_coat_correction_thread.h"
-#include "engine/threads/two_coat_formulation.h"
+#include "calc/calculation_launch.h"
+#include "calc/calculation_setup.h"
+#include "calc/two_coat_correction_thread.h"
+#include "calc/two_coat_formulation.h"
 #include "platform/crt/crt.h"
 
 namespace {
@@ -272,7 +272,7 @@ void SetUpFormulationJob() {
   for (int id = 0; id < 8; ++id) w.SelectionStates[core::kAbsorption][id] = 1;
   for (int id = 0; id < 3; ++id) w.SelectionStates[core::kMetallic][id] = 1;
   for (int id = 1; id < 3; ++id) w.SelectionStates[core::kFlopControl][id] = 1;
-  engine::TwoCoatFormula known;
+  calc::TwoCoatFormula known;
   const int abs_ids[3] = {2, 4, 6};
   const double abs_amounts[3] = {3.0, 1.5, 0.6};
   for (int k = 0; k < 3; ++k) known.ids[0][k] = abs_ids[k], known.amounts[0][k] = abs_amounts[k];
@@ -288,7 +288,7 @@ void BM_TwoCoatFormulation(benchmark::State& state) {
   SetUpFormulationJob();
   for (auto _ : state) {
     core::ClearCalcProgress();
-    engine::FormulateTwoCoatThread(std::stop_token{}, static_cast<int>(state.range(0)));
+    calc::FormulateTwoCoatThread(std::stop_token{}, static_cast<int>(state.range(0)));
     benchmark::DoNotOptimize(core::OutputTable[0].ImageValues[1]);
   }
   state.counters["combinations"] = core::CalcProgressBlock.calculationsDone.load();
@@ -318,8 +318,8 @@ void SetUpCorrectionJob() {
 void BM_TwoCoatCorrection(benchmark::State& state) {
   SetUpCorrectionJob();
   for (auto _ : state) {
-    engine::PrepareCalculation(1);
-    engine::CorrectTwoCoatThread(std::stop_token{}, static_cast<int>(state.range(0)));
+    calc::PrepareCalculation(1);
+    calc::CorrectTwoCoatThread(std::stop_token{}, static_cast<int>(state.range(0)));
     const double best = core::OutputTable[0].ColourValues[0][3];
     benchmark::DoNotOptimize(best);
   }
@@ -389,7 +389,7 @@ void SetUpCoatJob(const CoatJob& job) {
       engine::SimulateSlotsReflectance(s.Ids, s.Amounts, s.Layers, s.Classes, w.TargetSpectra, w.SubstrateSpectra);
     return;
   }
-  engine::TwoCoatFormula known;
+  calc::TwoCoatFormula known;
   known.ids[0][0] = 2, known.amounts[0][0] = 3.0;
   known.ids[0][1] = 4, known.amounts[0][1] = 1.5;
   known.counts[0] = 2;
@@ -405,7 +405,7 @@ void BM_FormulationByCoatType(benchmark::State& state) {
   const CoatJob& job = kCoatJobs[state.range(0)];
   state.SetLabel(job.name);
   SetUpCoatJob(job);
-  const engine::CalcThreadBody body = engine::FormulationThreadFor(job.coat_type, job.joint).body;
+  const calc::CalcThreadBody body = calc::FormulationThreadFor(job.coat_type, job.joint).body;
   for (auto _ : state) {
     core::ClearCalcProgress();
     core::CalcProgressBlock.workIndex = 0;  // the solid thread's job

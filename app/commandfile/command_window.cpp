@@ -151,7 +151,7 @@ core::WorkRecord& Work() { return core::WorkTable[core::CurrentWork]; }
 
 COrbanthDlgTMB::Hooks COrbanthDlgTMB::DefaultHooks() {
   Hooks hooks;
-  hooks.loads = engine::SystemStartupLoads();
+  hooks.loads = calc::SystemStartupLoads();
   hooks.pick_work = PickerNotAvailable;
   return hooks;
 }
@@ -235,14 +235,14 @@ void COrbanthDlgTMB::LoadStartupData() {
 
   // The work files are read with the data folder's image variation; everything after them
   // with the command edition's.
-  engine::StartupLoads loads = hooks_.loads;
+  calc::StartupLoads loads = hooks_.loads;
   if (loads.primary_data) {
     loads.primary_data = [inner = loads.primary_data](std::stop_token stop) {
       core::MeasureConditions.MeasureType = 3;
       return inner(stop);
     };
   }
-  engine::RunStartupLoads(std::stop_token{}, loads);
+  calc::RunStartupLoads(std::stop_token{}, loads);
   core::MeasureConditions.MeasureType = 3;
   core::BaseDataReady.store(1);
   core::ReferenceCorrectionSwitch.store(0);

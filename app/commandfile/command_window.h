@@ -16,7 +16,7 @@
 #include "app/commandfile/command_protocol.h"
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/work_context.h"
-#include "engine/threads/startup_loader.h"
+#include "calc/startup_loader.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
@@ -102,7 +102,7 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
  public:
   // What the window calls outside itself; tests replace them.
   struct Hooks {
-    engine::StartupLoads loads;  // the data-model load of the start-up, run synchronously
+    calc::StartupLoads loads;  // the data-model load of the start-up, run synchronously
     // The master picker of Number and Copy To: the picked work, nullopt when cancelled.
     std::function<std::optional<int>()> pick_work;
     bool zero_size_window = kZeroSizeWindow;

@@ -31,16 +31,16 @@
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
 #include "engine/recipe/formula_objectives.h"
-#include "engine/threads/calculation_setup.h"
-#include "engine/threads/candidate_output.h"
-#include "engine/threads/formulation_frame.h"
-#include "engine/threads/formulation_pool.h"
-#include "engine/threads/solid_formulation.h"
+#include "calc/calculation_setup.h"
+#include "calc/candidate_output.h"
+#include "calc/formulation_frame.h"
+#include "calc/formulation_pool.h"
+#include "calc/solid_formulation.h"
 
 namespace app::commandfile {
 namespace {
 
-using engine::WorkingFormula;
+using calc::WorkingFormula;
 constexpr int kAbs = core::kAbsorption, kFlop = core::kFlopControl;
 constexpr int kSolidCoat = 3;
 constexpr int kCommandEdition = 17;  // the substitution rule of this edition: below 1.0
@@ -115,11 +115,11 @@ void Optimize(int job, double total, WorkingFormula& f, int iterations) {
 
 // The candidate's score and its row: prediction over the job's substrate, colour block,
 // ΔE*94, spectral shape and metamerism, weighted per geometry.
-double Evaluate(const engine::FormulationJob& job, const double weights[10], engine::CandidateRow& row) {
+double Evaluate(const calc::FormulationJob& job, const double weights[10], calc::CandidateRow& row) {
   row.spectra = core::AngleSpectra{};
   engine::SimulateFormulaReflectance(row.f.View(), row.spectra, job.substrate);
   double de[10] = {};
-  engine::CompareToTarget(row.spectra, job.target_lab, job.geometries, de, row.delta);
+  calc::CompareToTarget(row.spectra, job.target_lab, job.geometries, de, row.delta);
   double de94 = 0.0, shape = 0.0, mi = 0.0;
   for (int g = 0; g < job.geometries; ++g) {
     core::ColourTriple sample{}, standard{}, unused{};
@@ -158,23 +158,23 @@ void ApplyCcmColorantSet(int job, int paint_system, int pass) {
 }
 
 void RunFormulation(int job) {
-  engine::PrepareCalculation(0);
-  engine::FormulationJob fj = engine::PrepareFormulationJob(engine::ThreadKind::Solid, job);
+  calc::PrepareCalculation(0);
+  calc::FormulationJob fj = calc::PrepareFormulationJob(calc::ThreadKind::Solid, job);
   const double t = fj.total;
-  const double r1 = engine::StartFactor(kAbs, core::StdBlackIndex);
-  const double r2 = engine::StartFactor(kFlop, core::StdTiO2Index);
-  const int white = engine::SolidWhite(job);
-  const engine::ColorantLists lists = engine::BuildColorantLists(job, kAbs);
+  const double r1 = calc::StartFactor(kAbs, core::StdBlackIndex);
+  const double r2 = calc::StartFactor(kFlop, core::StdTiO2Index);
+  const int white = calc::SolidWhite(job);
+  const calc::ColorantLists lists = calc::BuildColorantLists(job, kAbs);
   const int d = std::clamp(core::WorkTable[job].ColorantCounts[kAbs], 0, 6);
   const int mask[10] = {0, 1, 1, 1, 0, 0, 0, 0, 0, 0};
 
   core::ReferenceCorrectionSwitch.store(0);
-  engine::SetCalcStage(0);
-  engine::CandidatePool<BestEntry> best(kBestListCapacity);
+  calc::SetCalcStage(0);
+  calc::CandidatePool<BestEntry> best(kBestListCapacity);
 
   // The combinations and the final candidates are independent of each other: they are
   // evaluated on the pool and taken over in order, so the result is that of one thread.
-  engine::FormulationPool pool(engine::PoolThreads(0));
+  calc::FormulationPool pool(calc::PoolThreads(0));
   fj.pool = &pool;
 
   // Combination stage, spectra only.
@@ -183,7 +183,7 @@ void RunFormulation(int job) {
   const int free_slots = d - lists.must_count;
   std::vector<BestEntry> batch;
   if (d > 0 && free_slots >= 0) {
-    for (engine::CombinationCursor c(lists.may_count, free_slots); c.Valid(); c.Next()) {
+    for (calc::CombinationCursor c(lists.may_count, free_slots); c.Valid(); c.Next()) {
       BestEntry e;
       e.f.counts[kAbs] = c.Fill(lists, e.f.ids[kAbs]);
       e.f.counts[kFlop] = 1;
@@ -191,27 +191,27 @@ void RunFormulation(int job) {
       batch.push_back(e);
     }
   }
-  engine::EvaluateInOrder(
+  calc::EvaluateInOrder(
       fj, batch,
       [&](BestEntry& e) {
         engine::EstimateStartAmountsSolid(job, e.f.ids[0], e.f.amounts[0], e.f.counts[kAbs], e.f.ids[1],
                                           e.f.amounts[1], 0, e.f.ids[2], e.f.amounts[2], 0, e.f.ids[3],
                                           e.f.amounts[3], 1);
-        engine::SolidStartRule(e.f.amounts[kAbs], e.f.counts[kAbs], e.f.amounts[kFlop][0], t, r1, r2);
+        calc::SolidStartRule(e.f.amounts[kAbs], e.f.counts[kAbs], e.f.amounts[kFlop][0], t, r1, r2);
         Optimize(job, t, e.f, kCombinationIterations);
         core::AngleSpectra prediction{};
         engine::SimulateFormulaReflectance(e.f.View(), prediction, fj.substrate);
         e.score = engine::MultiAngleSpectralError(prediction, fj.target, 1, mask);
       },
       [&](BestEntry& e) {
-        engine::ShowFormula(e.f);
-        engine::CountCombination(core::AbsorptionLower);
+        calc::ShowFormula(e.f);
+        calc::CountCombination(core::AbsorptionLower);
         best.Offer(e);
       });
   core::TextureKind = saved_mode;
 
   // Final stage.
-  engine::SetCalcStage(kFinalStage);
+  calc::SetCalcStage(kFinalStage);
   double weights[10] = {};
   double weight_sum = 0.0;
   for (int g = 0; g < fj.geometries; ++g) weight_sum += core::WorkTable[job].AngleWeights[g];
@@ -219,12 +219,12 @@ void RunFormulation(int job) {
     weights[g] = weight_sum != 0.0 ? core::WorkTable[job].AngleWeights[g] / weight_sum : 1.0 / fj.geometries;
   core::ClearOutputData(0);
   struct Final {
-    engine::CandidateRow row;
+    calc::CandidateRow row;
     double score = 0.0;
   };
   std::vector<Final> finals(static_cast<std::size_t>(best.Size()));
   for (int i = 0; i < best.Size(); ++i) {
-    engine::WorkingFormula& f = finals[static_cast<std::size_t>(i)].row.f;
+    calc::WorkingFormula& f = finals[static_cast<std::size_t>(i)].row.f;
     f.counts[kAbs] = best[i].f.counts[kAbs];
     for (int k = 0; k < f.counts[kAbs]; ++k) {
       f.ids[kAbs][k] = best[i].f.ids[kAbs][k];
@@ -232,10 +232,10 @@ void RunFormulation(int job) {
     }
   }
   std::vector<double> scores;
-  engine::EvaluateInOrder(
+  calc::EvaluateInOrder(
       fj, finals,
       [&](Final& item) {
-        engine::WorkingFormula& f = item.row.f;
+        calc::WorkingFormula& f = item.row.f;
         const double s = f.Sum(kAbs);
         if (s > t)
           for (int k = 0; k < f.counts[kAbs]; ++k) f.amounts[kAbs][k] *= t / s;
@@ -243,21 +243,21 @@ void RunFormulation(int job) {
         // negative amount of it.
         f.PutOnly(kFlop, white, std::max(t - s, 0.0));
         Optimize(job, t, f, kFinalIterations);
-        if (engine::ApplySubstitutionRule(kCommandEdition, f, f.counts[kAbs])) Optimize(job, t, f, kFinalIterations);
+        if (calc::ApplySubstitutionRule(kCommandEdition, f, f.counts[kAbs])) Optimize(job, t, f, kFinalIterations);
         item.score = Evaluate(fj, weights, item.row);
       },
       [&](Final& item) {
-        engine::ShowFormula(item.row.f);
-        engine::CountCombination(core::FinalMatch);
+        calc::ShowFormula(item.row.f);
+        calc::CountCombination(core::FinalMatch);
         const int r = static_cast<int>(scores.size());
         if (r >= core::kOutputCount) return;
-        engine::WriteCandidateRow(item.row, r, fj.geometries, fj.bands, false, engine::RowFormula::Solid);
+        calc::WriteCandidateRow(item.row, r, fj.geometries, fj.bands, false, calc::RowFormula::Solid);
         core::OutputTable[r].OutputMark1 = static_cast<std::int16_t>(core::WorkTable[job].CoatType);
         scores.push_back(item.score);
       });
   // Database stage: the closest solid steps of the current set, re-optimised and scored as
   // the final candidates are. CCM itself turns the job's database check off.
-  engine::SetCalcStage(kDatabaseStage);
+  calc::SetCalcStage(kDatabaseStage);
   const core::WorkRecord& w = core::WorkTable[job];
   std::vector<Final> hits;
   if (w.JobFlags[0] == 1) {
@@ -279,7 +279,7 @@ void RunFormulation(int job) {
       database::UnpackStepRecord(core::DBStepRecordBuffer, step);
       if (w.CoatType == kSolidCoat && step.coatCode == kThreeCoatSlotCode) continue;
       Final item;
-      engine::WorkingFormula& f = item.row.f;
+      calc::WorkingFormula& f = item.row.f;
       for (int k = 0; k < 12 && f.counts[kAbs] < 6; ++k) {
         const int id = step.absorptionIds[k];
         if (id < 0 || id >= core::kColorantSlots) continue;
@@ -298,7 +298,7 @@ void RunFormulation(int job) {
       hits.push_back(item);
     }
   }
-  engine::EvaluateInOrder(
+  calc::EvaluateInOrder(
       fj, hits,
       [&](Final& item) {
         Optimize(job, t, item.row.f, kFinalIterations);
@@ -306,17 +306,17 @@ void RunFormulation(int job) {
         item.row.score = item.score;  // mark 1 of a database candidate
       },
       [&](Final& item) {
-        engine::ShowFormula(item.row.f);
-        engine::CountCombination(core::DatabaseCheck);
+        calc::ShowFormula(item.row.f);
+        calc::CountCombination(core::DatabaseCheck);
         const int r = static_cast<int>(scores.size());
         if (r >= core::kOutputCount) return;
-        engine::WriteCandidateRow(item.row, r, fj.geometries, fj.bands, false, engine::RowFormula::Solid);
+        calc::WriteCandidateRow(item.row, r, fj.geometries, fj.bands, false, calc::RowFormula::Solid);
         core::OutputTable[r].OutputMark1 = static_cast<std::int16_t>(core::WorkTable[job].CoatType);
         scores.push_back(item.score);
       });
 
   const int k = static_cast<int>(scores.size());
-  if (k > 1) engine::RankCandidateRows(k, scores, false);
+  if (k > 1) calc::RankCandidateRows(k, scores, false);
   core::CurrentOutput = 0;
   core::AccessOutputData(job, core::kOutputWriteAll, 0);
   core::CalcProgressBlock.bestScore.store(k > 0 ? scores[0] : 0.0, std::memory_order_relaxed);

@@ -29,8 +29,8 @@
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
 #include "app/commandfile/correction_command.h"
-#include "engine/threads/database_search_threads.h"
-#include "engine/threads/search_correction.h"
+#include "calc/database_search_threads.h"
+#include "calc/search_correction.h"
 #include "platform/text/text.h"
 
 namespace app::commandfile {
@@ -111,7 +111,7 @@ void FillCandidate(int i, int set, int entry, int step, const core::ColourTriple
   }
   std::copy(std::begin(comment.stepTexture), std::end(comment.stepTexture), o.TextureValues);
   std::copy(std::begin(comment.stepImageValues), std::end(comment.stepImageValues), o.ImageValues);
-  engine::CopyHitHeaderTexts(o, header);
+  calc::CopyHitHeaderTexts(o, header);
   static constexpr char kSetLetters[3] = {'G', 'P', 'U'};
   platform::text::CopyToField(platform::text::Format("%08d%02d%c", entry, step, kSetLetters[std::clamp(set, 0, 2)]),
                               o.Comment);
@@ -167,7 +167,7 @@ int ReevaluateHits(int job) {
   std::copy(core::OutputTable, core::OutputTable + core::kOutputCount, kept.get());
   const int saved_work = core::CurrentWork;
   core::CurrentWork = job;
-  const int result = engine::SearchAndCorrectThread(std::stop_token{}, 1);
+  const int result = calc::SearchAndCorrectThread(std::stop_token{}, 1);
   core::CurrentWork = saved_work;
   if (result != 0) {
     std::copy(kept.get(), kept.get() + core::kOutputCount, core::OutputTable);

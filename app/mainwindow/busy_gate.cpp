@@ -1,6 +1,6 @@
 #include "app/mainwindow/busy_gate.h"
 
-#include "engine/threads/calc_worker.h"
+#include "calc/calc_worker.h"
 
 namespace app {
 
@@ -9,7 +9,7 @@ bool BusyGate::Busy() const {
     if (n > 0) return true;
   // A worker started by another launcher of the process (e.g. a dialog's own search) owns the
   // tables just as much as one of ours.
-  return engine::CalcWorkerRunning();
+  return calc::CalcWorkerRunning();
 }
 
 }  // namespace app

@@ -20,10 +20,10 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
-#include "engine/threads/calc_worker.h"
-#include "engine/threads/calculation_setup.h"
-#include "engine/threads/search_correction.h"
-#include "engine/threads/weight_correction.h"
+#include "calc/calc_worker.h"
+#include "calc/calculation_setup.h"
+#include "calc/search_correction.h"
+#include "calc/weight_correction.h"
 #include "gui/panels/calculation_confirmation.h"
 
 namespace app {
@@ -98,14 +98,14 @@ void TakeSpectraAndColours(core::HistoryRecord& h, const core::AngleSpectra& spe
 
 CalcEngineAccess CalcEngineAccess::Default() {
   CalcEngineAccess a;
-  a.prepare = [](int kind) { return engine::PrepareCalculation(kind); };
-  a.start = [](const engine::CalcThread& thread) {
-    const engine::CalcThreadBody body = thread.body;
-    return engine::StartCalcWorker([body](std::stop_token stop) { body(stop, 0); });
+  a.prepare = [](int kind) { return calc::PrepareCalculation(kind); };
+  a.start = [](const calc::CalcThread& thread) {
+    const calc::CalcThreadBody body = thread.body;
+    return calc::StartCalcWorker([body](std::stop_token stop) { body(stop, 0); });
   };
-  a.request_stop = [] { engine::StopCalcWorker(); };
-  a.join = [] { engine::WaitCalcWorker(); };
-  a.running = [] { return engine::CalcWorkerRunning(); };
+  a.request_stop = [] { calc::StopCalcWorker(); };
+  a.join = [] { calc::WaitCalcWorker(); };
+  a.running = [] { return calc::CalcWorkerRunning(); };
   return a;
 }
 
@@ -420,7 +420,7 @@ void CalcController::StartCalculationThread(int job) {
   if (!hooks_.ConfirmCalculation()) return;
   const core::WorkRecord& w = core::WorkTable[job];
   core::CalcProgressBlock.workIndex.store(job);
-  Launch(Kind::kFormulation, job, engine::FormulationThreadFor(w.CoatType, w.JobFlags[2] == 1),
+  Launch(Kind::kFormulation, job, calc::FormulationThreadFor(w.CoatType, w.JobFlags[2] == 1),
          periods_.formulation_ms);
 }
 
@@ -443,7 +443,7 @@ void CalcController::StartCorrectionThread(int job) {
   engine_.prepare(1);
   if (!hooks_.ConfirmCalculation()) return;
   core::CalcProgressBlock.workIndex.store(job);
-  Launch(Kind::kCorrection, job, engine::CorrectionThreadFor(core::WorkTable[job].CoatType), periods_.correction_ms);
+  Launch(Kind::kCorrection, job, calc::CorrectionThreadFor(core::WorkTable[job].CoatType), periods_.correction_ms);
 }
 
 void CalcController::StartWeightCorrectionThread(int job) {
@@ -454,20 +454,20 @@ void CalcController::StartWeightCorrectionThread(int job) {
   core::CalcProgressBlock.workIndex.store(job);
   core::CalcProgressBlock.trialIndex.store(trial);
   if (trial >= 0 && trial < core::kHistorySteps) ShowTrialFormula(core::HistoryTable[trial]);
-  const engine::CalcThread thread{"CorrectByWeightThread",
-                                  [](std::stop_token stop, int threads) { engine::CorrectByWeightThread(stop, threads); }};
+  const calc::CalcThread thread{"CorrectByWeightThread",
+                                  [](std::stop_token stop, int threads) { calc::CorrectByWeightThread(stop, threads); }};
   Launch(Kind::kWeightCorrection, job, thread, periods_.weight_correction_ms);
 }
 
 bool CalcController::StartSearchAndCorrectionThread(int job) {
   if (!ValidJob(job) || Busy()) return false;
-  const engine::CalcThread thread{"SearchAndCorrectThread", [](std::stop_token stop, int threads) {
-                                    engine::SearchAndCorrectThread(stop, threads);
+  const calc::CalcThread thread{"SearchAndCorrectThread", [](std::stop_token stop, int threads) {
+                                    calc::SearchAndCorrectThread(stop, threads);
                                   }};
   return Launch(Kind::kSearchCorrection, job, thread, periods_.formulation_ms);
 }
 
-bool CalcController::Launch(Kind kind, int job, const engine::CalcThread& thread, int period_ms) {
+bool CalcController::Launch(Kind kind, int job, const calc::CalcThread& thread, int period_ms) {
   // The search and correction counts as a formulation for the window: it makes the candidates.
   const bool formulation = kind == Kind::kFormulation || kind == Kind::kSearchCorrection;
   // The by-weight correction keeps the caption; the button stops it all the same, since the
@@ -482,8 +482,8 @@ bool CalcController::Launch(Kind kind, int job, const engine::CalcThread& thread
   if (!engine_.start(thread)) {
     // Reported, never collected: no timer runs, so the status the set-up left is never read
     // as a completion.
-    const std::string reason = engine::CalcRefusalReason();
-    engine::ClearCalcRefusal();
+    const std::string reason = calc::CalcRefusalReason();
+    calc::ClearCalcRefusal();
     if (formulation) core::CalcLaunched = 0;
     hooks_.SetCalculationButtonText(kCalculationCaption);
     std::string text(kFailedMessage);
@@ -513,7 +513,7 @@ void CalcController::OnTimer() {
       core::ProgressTick = 0;
       return;
     }
-    engine::RefuseCalculation(kEndedWithoutResult);
+    calc::RefuseCalculation(kEndedWithoutResult);
     status = core::kCalcFailed;
   }
   if (status != core::kCalcDone && status != core::kCalcStopped && status != core::kCalcFailed) return;
@@ -532,8 +532,8 @@ void CalcController::Finish(int status) {
   } else {
     std::string text(status == core::kCalcStopped ? kTerminatedMessage : kFailedMessage);
     // The worker's reason is shown with the failure it explains, and only once.
-    const std::string reason = engine::CalcRefusalReason();
-    engine::ClearCalcRefusal();
+    const std::string reason = calc::CalcRefusalReason();
+    calc::ClearCalcRefusal();
     if (status == core::kCalcFailed && !reason.empty()) text += "\n" + reason;
     hooks_.ShowMessage(text);
     hooks_.SetCalculationButtonText(kCalculationCaption);

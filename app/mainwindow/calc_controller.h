@@ -27,7 +27,7 @@
 
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/calc_preparation.h"
-#include "engine/threads/calculation_launch.h"
+#include "calc/calculation_launch.h"
 
 namespace app {
 
@@ -76,7 +76,7 @@ class CalcWindowHooks {
 struct CalcEngineAccess {
   std::function<bool(int kind)> prepare;  // the set-up: 0 formulation, 1 correction
   // Starts `thread` on the calculation worker; false when it did not start.
-  std::function<bool(const engine::CalcThread& thread)> start;
+  std::function<bool(const calc::CalcThread& thread)> start;
   std::function<void()> request_stop;
   std::function<void()> join;
   std::function<bool()> running;
@@ -169,7 +169,7 @@ class CalcController {
 
  private:
   enum class Kind { kFormulation, kCorrection, kWeightCorrection, kSearchCorrection };
-  bool Launch(Kind kind, int job, const engine::CalcThread& thread, int period_ms);
+  bool Launch(Kind kind, int job, const calc::CalcThread& thread, int period_ms);
   void Finish(int status);
   void StoreResults();
   void NextOfMultiSequence();

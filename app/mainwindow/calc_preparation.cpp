@@ -26,9 +26,9 @@
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
 #include "engine/recipe/formula_objectives.h"
-#include "engine/threads/candidate_output.h"
-#include "engine/threads/correction_flow.h"
-#include "engine/threads/three_coat_variant_formulation.h"
+#include "calc/candidate_output.h"
+#include "calc/correction_flow.h"
+#include "calc/three_coat_variant_formulation.h"
 #include "platform/bytes/bytes.h"
 #include "platform/prompt/prompt.h"
 
@@ -58,13 +58,13 @@ TcamStepObserver& StepObserver() {
   return observer;
 }
 
-void ShowStage(std::string_view title, const engine::WorkingFormula& f) {
-  engine::ShowFormula(f);
+void ShowStage(std::string_view title, const calc::WorkingFormula& f) {
+  calc::ShowFormula(f);
   if (StageObserver()) StageObserver()(title, false);
 }
 
 void ShowSlotStage(std::string_view title, const core::SlotFormula& s) {
-  engine::ShowSlotFormula(s);
+  calc::ShowSlotFormula(s);
   if (StageObserver()) StageObserver()(title, true);
 }
 
@@ -90,8 +90,8 @@ double TotalOrDefault(double total, double fallback) { return total != 0.0 ? tot
 
 // The used places of each group of a stored formula, moved to the front in their order. The layered grouped codes
 // keep the base layer's absorption in places 0..3 and the top layer's in 4 and 5, so they keep every place.
-engine::WorkingFormula WorkingFormulaOf(const core::GroupedFormula& stored, bool keep_places) {
-  engine::WorkingFormula f;
+calc::WorkingFormula WorkingFormulaOf(const core::GroupedFormula& stored, bool keep_places) {
+  calc::WorkingFormula f;
   for (int g = 0; g < kGroups; ++g) {
     int n = 0;
     for (int k = 0; k < kGroupSize[g]; ++k) {
@@ -113,7 +113,7 @@ engine::WorkingFormula WorkingFormulaOf(const core::GroupedFormula& stored, bool
 
 bool LayeredGroupedCode(int coat_type) { return coat_type >= 4 && coat_type <= 7; }
 
-int UsedPlaces(const engine::WorkingFormula& f) {
+int UsedPlaces(const calc::WorkingFormula& f) {
   int n = 0;
   for (int g = 0; g < kGroups; ++g)
     for (int k = 0; k < f.counts[g]; ++k) n += f.ids[g][k] >= 0 ? 1 : 0;
@@ -121,19 +121,19 @@ int UsedPlaces(const engine::WorkingFormula& f) {
 }
 
 template <typename Each>
-void EachUsed(engine::WorkingFormula& f, Each each) {
+void EachUsed(calc::WorkingFormula& f, Each each) {
   for (int g = 0; g < kGroups; ++g)
     for (int k = 0; k < f.counts[g]; ++k)
       if (f.ids[g][k] >= 0) each(f.amounts[g][k]);
 }
 
-double UsedSum(engine::WorkingFormula& f) {
+double UsedSum(calc::WorkingFormula& f) {
   double s = 0.0;
   EachUsed(f, [&](double& a) { s += a; });
   return s;
 }
 
-void Optimize(int job, double total, engine::WorkingFormula& f, int iterations) {
+void Optimize(int job, double total, calc::WorkingFormula& f, int iterations) {
   engine::OptimizeFormula(job, total, f.ids[kAbs], f.amounts[kAbs], f.counts[kAbs], f.ids[kMet], f.amounts[kMet],
                           f.counts[kMet], f.ids[kPearl], f.amounts[kPearl], f.counts[kPearl], f.ids[kFlop],
                           f.amounts[kFlop], f.counts[kFlop], iterations);
@@ -147,19 +147,19 @@ struct PreparedTarget {
 
 PreparedTarget TargetOf(int job) {
   PreparedTarget t;
-  engine::PrepareTargetCopy(job, Geometries(), t.spectra, t.lab);
+  calc::PrepareTargetCopy(job, Geometries(), t.spectra, t.lab);
   return t;
 }
 
 // The prediction of a formula over the job's substrate with its per-geometry values and objective; the appearance
 // values when `appearance`.
 void Evaluate(int job, const engine::FormulaPredictor& formula, const PreparedTarget& target, bool appearance,
-              engine::CandidateRow& row) {
+              calc::CandidateRow& row) {
   const core::WorkRecord& w = core::WorkTable[job];
   row.spectra = core::AngleSpectra{};
   formula.Reflectance(w.SubstrateSpectra, row.spectra);
   double de[10] = {};
-  engine::CompareToTarget(row.spectra, target.lab, Geometries(), de, row.delta);
+  calc::CompareToTarget(row.spectra, target.lab, Geometries(), de, row.delta);
   row.score = engine::FormulaObjective(de, target.spectra, row.spectra);
   row.has_bands = row.has_texture = false;
   if (!appearance) return;
@@ -177,7 +177,7 @@ void Evaluate(int job, const engine::FormulaPredictor& formula, const PreparedTa
   }
 }
 
-double HidingDifference(const engine::WorkingFormula& f) {
+double HidingDifference(const calc::WorkingFormula& f) {
   core::AngleSpectra white{}, black{};
   const engine::GroupedPredictor p(f.View());
   p.Reflectance(engine::ConditionedStdSubstrateSpectraW(), white);
@@ -185,17 +185,17 @@ double HidingDifference(const engine::WorkingFormula& f) {
   double worst = 0.0;
   for (int g = 0; g < Geometries(); ++g) {
     double lw[3], lb[3];
-    engine::LabOf(white[g], lw);
-    engine::LabOf(black[g], lb);
-    worst = std::max(worst, engine::DeltaEOf(lw, lb));
+    calc::LabOf(white[g], lw);
+    calc::LabOf(black[g], lb);
+    worst = std::max(worst, calc::DeltaEOf(lw, lb));
   }
   return worst;
 }
 
 // Output 0 from `row`, every earlier value of its spectra replaced; then the stored outputs and CurrentOutput 0.
-PreparationResult StoreOutputZero(int job, const engine::CandidateRow& row, engine::RowFormula form) {
+PreparationResult StoreOutputZero(int job, const calc::CandidateRow& row, calc::RowFormula form) {
   core::OutputTable[0].PredictedSpectra = core::AngleSpectra{};
-  engine::WriteCandidateRow(row, 0, Geometries(), Bands(), false, form);
+  calc::WriteCandidateRow(row, 0, Geometries(), Bands(), false, form);
   core::CurrentOutput = 0;
   if (core::AccessOutputData(job, core::kOutputWriteAll, 0) != 0)
     return Failed("The formula was calculated, but it could not be stored in the output file.");
@@ -255,7 +255,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
   }
 
   // The formula, its start amounts and the total they are brought to.
-  engine::WorkingFormula f = WorkingFormulaOf(w.TargetFormula, LayeredGroupedCode(w.CoatType));
+  calc::WorkingFormula f = WorkingFormulaOf(w.TargetFormula, LayeredGroupedCode(w.CoatType));
   if (UsedPlaces(f) == 0) return Failed(kEmptyFormula);
   ShowStage(kManualInitialStage, f);
   RefreshReferences(job);
@@ -268,7 +268,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
   double total = TotalOrDefault(core::FormulaTotal(w), 100.0);
   if (gate) {
     // Without a standard metallic's panel the job's own total stands.
-    const double panel = engine::SweepStartTotal();
+    const double panel = calc::SweepStartTotal();
     if (panel > 0.0) total = panel;
   }
   if (total != sum && sum > 0.0) EachUsed(f, [&](double& a) { a *= total / sum; });
@@ -277,7 +277,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
   core::ClearOutputData(0);
   Optimize(job, total, f, kGroupedIterations);
   const PreparedTarget target = TargetOf(job);
-  engine::CandidateRow row;
+  calc::CandidateRow row;
   row.f = f;
   Evaluate(job, engine::GroupedPredictor(row.f.View()), target, false, row);
 
@@ -287,10 +287,10 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
     steps[0] = {f, row.score, HidingDifference(f)};
     for (int i = 1; i < kTcamSteps; ++i) {
       const double step_total = TcamStepTotal(total, i);
-      engine::WorkingFormula s = steps[i - 1].f;
+      calc::WorkingFormula s = steps[i - 1].f;
       EachUsed(s, [&](double& a) { a *= step_total / total; });
       Optimize(job, step_total, s, kGroupedIterations);
-      engine::CandidateRow r;
+      calc::CandidateRow r;
       r.f = s;
       Evaluate(job, engine::GroupedPredictor(r.f.View()), target, false, r);
       steps[i] = {s, r.score, HidingDifference(s)};
@@ -303,7 +303,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
 
   // Output 0 with its appearance, stored.
   Evaluate(job, engine::GroupedPredictor(row.f.View()), target, true, row);
-  return StoreOutputZero(job, row, engine::RowFormula::All);
+  return StoreOutputZero(job, row, calc::RowFormula::All);
 }
 
 // ---- Slots.
@@ -384,7 +384,7 @@ PreparationResult PrepareSlotCalculation(int mode, int job) {
 
   // The TCAM switches only replace the first total (by the standard metallic's panel total).
   const bool gate = w.MinimumDeOptimize == 1 || (w.HidingPowerValue != 0.0 && w.HidingPowerOptimize == 1);
-  const double first = engine::VariantTotal(job);
+  const double first = calc::VariantTotal(job);
   const double second = gate ? core::LayerRatio(w) : TotalOrDefault(core::LayerRatio(w), 20.0);
 
   ShowSlotStage(kManualInitialStage, s);
@@ -402,13 +402,13 @@ PreparationResult PrepareSlotCalculation(int mode, int job) {
 
   core::ClearOutputData(0);
   engine::OptimizeSlotFormula(job, first, second, s.Ids, s.Layers, s.Classes, s.Amounts, kSlotIterations);
-  engine::CandidateRow row;
+  calc::CandidateRow row;
   row.slots = s;
   row.slot_form = true;
   const engine::SlotPredictor predictor(row.slots.Ids, row.slots.Amounts, row.slots.Layers, row.slots.Classes,
                                         w.CoatType == 109);
   Evaluate(job, predictor, TargetOf(job), true, row);
-  return StoreOutputZero(job, row, engine::RowFormula::Slots);
+  return StoreOutputZero(job, row, calc::RowFormula::Slots);
 }
 
 // ---- Solid.
@@ -423,9 +423,9 @@ PreparationResult PrepareSolidCalculation(int mode, int job) {
   }
 
   // The absorption places of the formula with the standard white as the one flop-control place.
-  engine::WorkingFormula f;
+  calc::WorkingFormula f;
   {
-    const engine::WorkingFormula stored = WorkingFormulaOf(w.TargetFormula, false);
+    const calc::WorkingFormula stored = WorkingFormulaOf(w.TargetFormula, false);
     for (int k = 0; k < stored.counts[kAbs]; ++k) f.ids[kAbs][k] = stored.ids[kAbs][k];
     f.counts[kAbs] = stored.counts[kAbs];
   }
@@ -443,17 +443,17 @@ PreparationResult PrepareSolidCalculation(int mode, int job) {
   for (int k = 0; k < f.counts[kAbs]; ++k) s += f.amounts[kAbs][k] = std::max(f.amounts[kAbs][k], kLowestStartAmount);
   if (f.counts[kFlop] > 0) {
     const double total = TotalOrDefault(core::FormulaTotal(w), 100.0);
-    const double c1 = engine::StartFactor(kAbs, core::StdBlackIndex);
-    const double c2 = engine::StartFactor(kFlop, white);
+    const double c1 = calc::StartFactor(kAbs, core::StdBlackIndex);
+    const double c2 = calc::StartFactor(kFlop, white);
     f.amounts[kFlop][0] = std::max((total - s / c1) * c2, kLowestStartAmount);
   }
 
   // The other outputs stay as they are: only output 0 is replaced.
   Optimize(job, core::FormulaTotal(w), f, kSolidIterations);
-  engine::CandidateRow row;
+  calc::CandidateRow row;
   row.f = f;
   Evaluate(job, engine::GroupedPredictor(row.f.View()), TargetOf(job), false, row);
-  return StoreOutputZero(job, row, engine::RowFormula::All);
+  return StoreOutputZero(job, row, calc::RowFormula::All);
 }
 
 // ---- Convert mode.
@@ -506,8 +506,8 @@ bool ReloadCurrentPaintSystem() {
   return loaded;
 }
 
-engine::WorkingFormula PartOf(const engine::WorkingFormula& f, SourcePart part) {
-  engine::WorkingFormula p = f;
+calc::WorkingFormula PartOf(const calc::WorkingFormula& f, SourcePart part) {
+  calc::WorkingFormula p = f;
   for (int g = 0; g < kGroups; ++g)
     if (!kPartGroups[part][g]) p.ClearGroup(g);
   return p;
@@ -551,7 +551,7 @@ PreparationResult PrepareConvertCalculation(int job) {
   if (auto refused = RefuseJob(job)) return *refused;
 
   // The source formula, used places to the front.
-  const engine::WorkingFormula source = WorkingFormulaOf(w.TargetFormula, false);
+  const calc::WorkingFormula source = WorkingFormulaOf(w.TargetFormula, false);
   if (UsedPlaces(source) == 0) return Failed(kEmptyFormula);
   bool used[kGroups];
   for (int g = 0; g < kGroups; ++g) used[g] = source.counts[g] > 0;
@@ -573,7 +573,7 @@ PreparationResult PrepareConvertCalculation(int job) {
   ShowStage(kConvertPrepareStage, source);
   core::AngleSpectra predictions[kSourceParts][2];
   for (int part = 0; part < kSourceParts; ++part) {
-    const engine::WorkingFormula p = PartOf(source, static_cast<SourcePart>(part));
+    const calc::WorkingFormula p = PartOf(source, static_cast<SourcePart>(part));
     const engine::GroupedPredictor predictor(p.View());
     predictor.Reflectance(engine::ConditionedStdSubstrateSpectraW(), predictions[part][0]);
     predictor.Reflectance(engine::ConditionedStdSubstrateSpectraB(), predictions[part][1]);
@@ -586,7 +586,7 @@ PreparationResult PrepareConvertCalculation(int job) {
                                              engine::ConditionedStdSubstrateSpectraB()};
 
   // The mapped formula and the amount factor.
-  engine::WorkingFormula mapped;
+  calc::WorkingFormula mapped;
   for (int g = 0; g < kGroups; ++g) {
     const std::vector<int> ids(source.ids[g], source.ids[g] + source.counts[g]);
     const std::vector<int> candidates = MapConvertGroup(g, ids);
@@ -600,13 +600,13 @@ PreparationResult PrepareConvertCalculation(int job) {
   ShowStage(kConvertInitialStage, mapped);
 
   // The runs; each reproduces one source prediction over the matching calibration substrate.
-  auto start_from_source = [&](engine::WorkingFormula& f, const bool groups[kGroups]) {
+  auto start_from_source = [&](calc::WorkingFormula& f, const bool groups[kGroups]) {
     for (int g = 0; g < kGroups; ++g) {
       for (int k = 0; k < mapped.counts[g]; ++k)
         f.amounts[g][k] = groups[g] && k < source.counts[g] ? source.amounts[g][k] * factor : 0.0;
     }
   };
-  auto run = [&](engine::WorkingFormula& f, const bool groups[kGroups], SourcePart part, int side) {
+  auto run = [&](calc::WorkingFormula& f, const bool groups[kGroups], SourcePart part, int side) {
     w.TargetSpectra = predictions[part][side];
     w.SubstrateSpectra = calibration[side];
     int counts[kGroups];
@@ -614,17 +614,17 @@ PreparationResult PrepareConvertCalculation(int job) {
     engine::OptimizeConvertedFormula(job, f.ids[kAbs], f.amounts[kAbs], counts[kAbs], f.ids[kMet], f.amounts[kMet],
                                      counts[kMet], f.ids[kPearl], f.amounts[kPearl], counts[kPearl], f.ids[kFlop],
                                      f.amounts[kFlop], counts[kFlop], kConvertIterations);
-    engine::WorkingFormula shown = f;
+    calc::WorkingFormula shown = f;
     for (int g = 0; g < kGroups; ++g)
       if (!groups[g]) shown.ClearGroup(g);
-    engine::ShowFormula(shown);
+    calc::ShowFormula(shown);
   };
   static constexpr bool kMetallicGroup[kGroups] = {false, true, false, false};
   static constexpr bool kPearlGroup[kGroups] = {false, false, true, false};
   static constexpr bool kEffectGroups[kGroups] = {false, true, true, false};
   static constexpr bool kAbsorptionFlopGroups[kGroups] = {true, false, false, true};
   static constexpr bool kAllGroups[kGroups] = {true, true, true, true};
-  engine::WorkingFormula f = mapped, second = mapped;
+  calc::WorkingFormula f = mapped, second = mapped;
   for (int r : ConvertRuns(used)) {
     switch (r) {
       case 1:
@@ -667,7 +667,7 @@ PreparationResult PrepareConvertCalculation(int job) {
   }
 
   // The mean of the last two runs, at most 100 in all.
-  engine::CandidateRow row;
+  calc::CandidateRow row;
   row.f = mapped;
   double sum = 0.0;
   for (int g = 0; g < kGroups; ++g)
@@ -689,11 +689,11 @@ PreparationResult PrepareConvertCalculation(int job) {
   state.RestoreJob();
   row.spectra = over_white;
   double target_lab[10][3] = {}, de[10] = {};
-  for (int g = 0; g < Geometries(); ++g) engine::LabOf(w.TargetSpectra[g], target_lab[g]);
-  engine::CompareToTarget(row.spectra, target_lab, Geometries(), de, row.delta);
+  for (int g = 0; g < Geometries(); ++g) calc::LabOf(w.TargetSpectra[g], target_lab[g]);
+  calc::CompareToTarget(row.spectra, target_lab, Geometries(), de, row.delta);
   row.score = 0.0;
   {
-    engine::CandidateRow appearance;
+    calc::CandidateRow appearance;
     appearance.f = row.f;
     Evaluate(job, engine::GroupedPredictor(appearance.f.View()), TargetOf(job), true, appearance);
     row.bands = appearance.bands;
@@ -702,7 +702,7 @@ PreparationResult PrepareConvertCalculation(int job) {
     row.has_texture = appearance.has_texture;
   }
   // The other outputs are stored again as they are.
-  return StoreOutputZero(job, row, engine::RowFormula::All);
+  return StoreOutputZero(job, row, calc::RowFormula::All);
 }
 
 }  // namespace app

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/data/formula_types.h"
-#include "engine/threads/formulation_frame.h"
+#include "calc/formulation_frame.h"
 
 namespace app {
 
@@ -63,7 +63,7 @@ inline constexpr int kTcamSteps = 10;
 // One step: the formula at that step's total, its objective against the target and its hiding difference (the
 // largest ΔE*ab over the geometries between the predictions over the white and the black calibration substrate).
 struct TcamStep {
-  engine::WorkingFormula f;
+  calc::WorkingFormula f;
   double objective = 0.0;
   double hiding = 0.0;
 };

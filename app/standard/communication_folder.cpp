@@ -22,7 +22,7 @@
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
-#include "engine/threads/calc_worker.h"
+#include "calc/calc_worker.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
@@ -562,11 +562,11 @@ std::string CheckCommunicationRequest(const DelimitedTable& rows) {
 
 WorkerWait WaitForCalcWorker(int timeout_ms) {
   const std::uint32_t start = platform::thread::TickCount();
-  while (engine::CalcWorkerRunning()) {
+  while (calc::CalcWorkerRunning()) {
     if (platform::thread::TickCount() - start >= static_cast<std::uint32_t>(timeout_ms)) return WorkerWait::kTimedOut;
     platform::thread::SleepMs(10);
   }
-  engine::WaitCalcWorker();
+  calc::WaitCalcWorker();
   return WorkerWait::kEnded;
 }
 

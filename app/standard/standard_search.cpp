@@ -20,7 +20,7 @@
 #include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
-#include "engine/threads/database_search_threads.h"
+#include "calc/database_search_threads.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
@@ -171,7 +171,7 @@ int SearchFromMainWindow(StandardWindowAccess& window) {
   core::ColourTriple target_lab[10] = {};
   for (int g = 0; g < 10; ++g) target_lab[g] = core::SpectrumToLab(core::WorkTable[work].TargetSpectra[g]);
   for (int k = 0; k < count; ++k) {
-    const int code = engine::WriteHitCandidate(k, k, target_lab);
+    const int code = calc::WriteHitCandidate(k, k, target_lab);
     // The database layer has said why; the candidates made so far stay, on file as well.
     if (code == -2) return -1;
     core::OutputRecord& out = core::OutputTable[k];
@@ -180,7 +180,7 @@ int SearchFromMainWindow(StandardWindowAccess& window) {
     out.OutputMark3 = database::DBHitTable.step[k];
     out.OutputMark4 = database::DBHitTable.set_code[k];
     out.OutputMark5 = 1;
-    engine::CopyHitImageToCandidate(k, work, k);
+    calc::CopyHitImageToCandidate(k, work, k);
     WriteOutputsFirstImageOnly(work);
   }
   core::CurrentOutput = 0;

@@ -38,7 +38,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
-#include "engine/threads/calc_worker.h"
+#include "calc/calc_worker.h"
 #include "gui/common/explanation.h"
 #include "gui/common/main_frame.h"
 #include "gui/reports/orbanth_view.h"
@@ -396,8 +396,8 @@ COrbanthDlg::~COrbanthDlg() {
   // A start-up loader still reading when the window goes is stopped and joined; the
   // controller stops its own calculation.
   if (loader_started_ && !startup_done_) {
-    engine::StopCalcWorker();
-    engine::WaitCalcWorker();
+    calc::StopCalcWorker();
+    calc::WaitCalcWorker();
   }
 }
 
@@ -493,7 +493,7 @@ void COrbanthDlg::OnPaint() {
   else
     DrawProgress();
   RedrawFourPanels();
-  if (!startup_done_ && !loader_started_ && engine::StartStartupLoader(hooks_.loads)) {
+  if (!startup_done_ && !loader_started_ && calc::StartStartupLoader(hooks_.loads)) {
     loader_started_ = true;
     gate_.Enter(BusyActivity::kStartupLoader);
     SetTimer(kPollTimerId, kStartupPollMs);
@@ -503,7 +503,7 @@ void COrbanthDlg::OnPaint() {
 void COrbanthDlg::PollStartup() {
   gui::DrawStartupPanel(GetDlgItem(id::kFormulaPanel));
   if (core::StartupStage[core::kStartupLoaderWord].load(std::memory_order_acquire) == core::kStageWaiting) return;
-  engine::WaitCalcWorker();
+  calc::WaitCalcWorker();
   gate_.Leave(BusyActivity::kStartupLoader);
   database::WriteDatabaseMasterInfo(2, 0, 0);
   ReloadCurrentWork();

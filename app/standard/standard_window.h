@@ -21,7 +21,7 @@
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/work_context.h"
 #include "app/standard/standard_window_access.h"
-#include "engine/threads/startup_loader.h"
+#include "calc/startup_loader.h"
 #include "gui/panels/colour_values_panel.h"
 #include "gui/panels/difference_plot_panel.h"
 #include "gui/panels/spectral_graph_panel.h"
@@ -125,7 +125,7 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
  public:
   // What the window calls outside itself; tests replace them.
   struct Hooks {
-    engine::StartupLoads loads = engine::SystemStartupLoads();
+    calc::StartupLoads loads = calc::SystemStartupLoads();
     // The one-second pauses after a stop and between the works of a multi-sequence run.
     std::function<void()> pause = [] {};
     CalcEngineAccess engine = CalcEngineAccess::Default();

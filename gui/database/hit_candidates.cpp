@@ -13,7 +13,7 @@
 #include "core/data/work_tables.h"
 #include "database/store/db_records.h"
 #include "database/store/search_types.h"
-#include "engine/threads/database_search_threads.h"
+#include "calc/database_search_threads.h"
 
 namespace gui {
 
@@ -38,7 +38,7 @@ int LoadHitsAsCandidates(int count, const core::ColourTriple (&target_lab)[10], 
   int loaded = 0;
   for (int i = 0; i < count; ++i) {
     database::CopyHitRow(DBHitTable, loaded, DBHitTable, i);
-    if (engine::WriteHitCandidate(loaded, loaded, target_lab) == -2) continue;
+    if (calc::WriteHitCandidate(loaded, loaded, target_lab) == -2) continue;
     core::OutputRecord& o = core::OutputTable[loaded];
     const int set = DBHitTable.set_code[loaded];
     o.OutputMark2 = DBHitTable.entry[loaded];
@@ -71,7 +71,7 @@ int LoadHitsAsCandidates(int count, const core::ColourTriple (&target_lab)[10], 
         }
       }
     }
-    if (how.copy_images && set != database::kPrivateSet) engine::CopyHitImageToCandidate(loaded, work, loaded);
+    if (how.copy_images && set != database::kPrivateSet) calc::CopyHitImageToCandidate(loaded, work, loaded);
     ++loaded;
   }
   DBHitTable.count = loaded;

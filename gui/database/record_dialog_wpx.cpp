@@ -25,7 +25,7 @@
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
-#include "engine/threads/database_search_threads.h"
+#include "calc/database_search_threads.h"
 #include "gui/database/database_openers.h"
 #include "gui/database/database_painters.h"
 #include "gui/database/dialog_helpers.h"
@@ -318,20 +318,20 @@ void CDBctlDialogWpxD::OnSearch() {
     core::ClearCandidateTargets();
   }
   for (int i = 0; i < found; ++i) DBHitTable.set_code[i] = 1;
-  engine::OrderHitsByScore(found, found);
+  calc::OrderHitsByScore(found, found);
   // The candidate list holds 100 rows: the private hits first, then up to ten general ones.
   std::vector<database::KeptHit> joined = database::KeepHits(0, std::min(found, kMaxCandidates));
   if (measured) {
     const int general = search(0);
     for (int i = 0; i < general; ++i) DBHitTable.set_code[i] = 0;
-    engine::OrderHitsByScore(general, std::min(general, kGeneralHits));
+    calc::OrderHitsByScore(general, std::min(general, kGeneralHits));
     const int room = kMaxCandidates - static_cast<int>(joined.size());
     for (const database::KeptHit& r : database::KeepHits(0, std::min({general, kGeneralHits, room}))) joined.push_back(r);
   }
   database::ClearHitTable();
   const int count = database::PutHits(joined, 0);
   DBHitTable.count = count;
-  if (count > 1) engine::OrderHitsByScore(count, count);
+  if (count > 1) calc::OrderHitsByScore(count, count);
   CandidateLoad how;
   how.private_against_own_target = how.private_target_texture = database::UserDbEditMode == 1;
   how.private_whole_text3 = true;

@@ -25,7 +25,7 @@
 #include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
-#include "engine/threads/database_search_threads.h"
+#include "calc/database_search_threads.h"
 #include "gui/database/database_openers.h"
 #include "gui/database/database_painters.h"
 #include "gui/database/dialog_helpers.h"
@@ -537,7 +537,7 @@ void CDBctlDialogByk::OnAllSearchByColor() {
     // The private hits still become the candidates, as far as they can be read.
     database::PutHits(joined, 0);
     DBHitTable.count = n_user;
-    engine::OrderHitsByScore(n_user, n_user);
+    calc::OrderHitsByScore(n_user, n_user);
     LoadHitsAsCandidates(n_user, lab, kPrivateOwnTarget);
     too_many();
     return;
@@ -556,7 +556,7 @@ void CDBctlDialogByk::OnAllSearchByColor() {
     return;
   }
   // The joined hits by ascending score; the candidates are loaded in that order.
-  engine::OrderHitsByScore(total, total);
+  calc::OrderHitsByScore(total, total);
   CandidateLoad how = kPrivateOwnTarget;
   how.copy_images = true;
   LoadHitsAsCandidates(total, lab, how);

@@ -170,7 +170,7 @@ const SplashEdition& WpxSplashEdition() { return kWpx; }
 const SplashEdition& RdmSplashEdition() { return kRdm; }
 const SplashEdition& OsdSplashEdition() { return kOsd; }
 
-CSprush::CSprush(const SplashEdition& edition, engine::StartupLoads loads)
+CSprush::CSprush(const SplashEdition& edition, calc::StartupLoads loads)
     : Dialog(*edition.dialog_template), edition_(edition), loads_(std::move(loads)) {}
 
 void CSprush::DoDataExchange(ui::DataExchange& dx) { ui::DDX_Control(dx, kSplashSurfaceId, surface_); }
@@ -289,7 +289,7 @@ void CSprush::RunStartup() {
   core::CurrentOutput = 0;
 
   // The standard window's stages, with what these editions do around them.
-  engine::StartupLoads loads = loads_;
+  calc::StartupLoads loads = loads_;
   loads.work_data = [work = loads_.work_data](std::stop_token stop) {
     core::LoadUserIlluminants();
     core::ClearTargetData(0);
@@ -317,7 +317,7 @@ void CSprush::RunStartup() {
     if (edition_.view_set == SplashEdition::ViewSet::kTwoThenZero) core::DBViewSet = 0;
     return built;
   };
-  engine::RunStartupLoads(std::stop_token{}, loads);
+  calc::RunStartupLoads(std::stop_token{}, loads);
 
   core::AccessDbMasterFile(core::kDbMasterRead);
   switch (edition_.after_master) {

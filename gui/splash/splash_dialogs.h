@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/threads/startup_loader.h"
+#include "calc/startup_loader.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
@@ -58,7 +58,7 @@ const SplashEdition& OsdSplashEdition();
 class CSprush : public platform::ui::Dialog {
  public:
   // `loads`: the data model's loaders, the standard window's start-up stages.
-  explicit CSprush(const SplashEdition& edition, engine::StartupLoads loads = engine::SystemStartupLoads());
+  explicit CSprush(const SplashEdition& edition, calc::StartupLoads loads = calc::SystemStartupLoads());
 
   void DoDataExchange(platform::ui::DataExchange& dx) override;
   bool OnInitDialog() override;
@@ -75,7 +75,7 @@ class CSprush : public platform::ui::Dialog {
   void TakeImageVariation();
 
   const SplashEdition& edition_;
-  engine::StartupLoads loads_;
+  calc::StartupLoads loads_;
   platform::gfx::Image image_;
   platform::ui::Static surface_;
   bool started_ = false;
@@ -83,17 +83,17 @@ class CSprush : public platform::ui::Dialog {
 
 class CWpxSprush : public CSprush {
  public:
-  explicit CWpxSprush(engine::StartupLoads loads = engine::SystemStartupLoads())
+  explicit CWpxSprush(calc::StartupLoads loads = calc::SystemStartupLoads())
       : CSprush(WpxSplashEdition(), std::move(loads)) {}
 };
 class CRdmSprush : public CSprush {
  public:
-  explicit CRdmSprush(engine::StartupLoads loads = engine::SystemStartupLoads())
+  explicit CRdmSprush(calc::StartupLoads loads = calc::SystemStartupLoads())
       : CSprush(RdmSplashEdition(), std::move(loads)) {}
 };
 class COsdSprush : public CSprush {
  public:
-  explicit COsdSprush(engine::StartupLoads loads = engine::SystemStartupLoads())
+  explicit COsdSprush(calc::StartupLoads loads = calc::SystemStartupLoads())
       : CSprush(OsdSplashEdition(), std::move(loads)) {}
 };
 

@@ -45,10 +45,10 @@ std::string FolderOf(const std::string& path) {
 // Tiers, low to high. Folders of one tier may include each other as long as no cycle forms.
 int TierOf(const std::string& folder) {
   static const std::map<std::string, int> tiers = {
-      {"platform", 0},       {"core/data", 1},   {"core/numeric", 2}, {"core/colour", 3}, {"database/store", 4},
-      {"engine", 4},         {"instruments", 4}, {"appearance", 4},   {"sensorlib", 4},   {"database", 5},
-      {"engine/threads", 5}, {"gui", 6},         {"app", 7},          {"updater", 7},     {"tools", 8},
-      {"bench", 8},          {"fuzz", 8},
+      {"platform", 0}, {"core/data", 1},   {"core/numeric", 2}, {"core/colour", 3}, {"database/store", 4},
+      {"engine", 4},   {"instruments", 4}, {"appearance", 4},   {"sensorlib", 4},   {"database", 5},
+      {"calc", 6},     {"gui", 7},         {"app", 8},          {"updater", 8},     {"tools", 9},
+      {"bench", 9},    {"fuzz", 9},
   };
   if (const auto it = tiers.find(folder); it != tiers.end()) return it->second;
   const std::string top = folder.substr(0, folder.find('/'));

@@ -32,7 +32,7 @@
 #include "core/data/sparkle_grade.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/optics/conditioned_readings.h"
-#include "engine/threads/tests/formulation_fixture.h"
+#include "calc/tests/formulation_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -60,7 +60,7 @@ class RecordingWindow : public COrbanthDlgTMB {
 inline constexpr int kSetBlack = 3;
 inline constexpr int kSetWhite = 2;
 
-class CommandRunTest : public engine::threads_testing::FormulationDatabaseTest {
+class CommandRunTest : public calc::testing::FormulationDatabaseTest {
  public:
   // The synthetic set with every absorption id the colorant sets name up to 35, the black
   // at 3 and the white at 2; the set the other tests share is made again at the end.
@@ -79,8 +79,8 @@ class CommandRunTest : public engine::threads_testing::FormulationDatabaseTest {
   }
   static void TearDownTestSuite() {
     engine::testing::ClearPrimaryAndConstants();
-    engine::threads_testing::ResetFormulationConditions();
-    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(engine::threads_testing::kSetSize));
+    calc::testing::ResetFormulationConditions();
+    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(calc::testing::kSetSize));
     engine::CalculateBaseData();
   }
 
@@ -112,7 +112,7 @@ class CommandRunTest : public engine::threads_testing::FormulationDatabaseTest {
 
 
   // Work `work`'s target: the prediction of `known` over the white substrate, stored.
-  static void StoreTarget(int work, const engine::threads_testing::Known& known) {
+  static void StoreTarget(int work, const calc::testing::Known& known) {
     core::ClearWorkSlot(work);
     core::WorkRecord& w = core::WorkTable[work];
     w.CoatType = 0;

@@ -102,7 +102,7 @@ class CommandWindowTest : public gui::testing::DriveRootTest {
   // shared with the other tests of this program and are left as they are.
   COrbanthDlgTMB::Hooks Hooks() {
     COrbanthDlgTMB::Hooks h;
-    h.loads = engine::SystemStartupLoads();
+    h.loads = calc::SystemStartupLoads();
     const auto record = [this](const char* name, std::function<bool(std::stop_token)> inner) {
       return [this, name, inner](std::stop_token stop) {
         loads_.push_back(std::string(name) + ":" + std::to_string(core::MeasureConditions.MeasureType));

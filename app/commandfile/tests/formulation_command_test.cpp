@@ -18,7 +18,7 @@
 namespace app::testing {
 namespace {
 
-using engine::threads_testing::Known;
+using calc::testing::Known;
 constexpr int kAbs = core::kAbsorption, kFlop = core::kFlopControl;
 const std::vector<std::string> kCompleted = {"2:PROGRESS", "1:IDLE", "3:COMPLETED", "1:IDLE"};
 const std::vector<std::string> kError = {"2:PROGRESS", "5:ERROR", "1:IDLE"};

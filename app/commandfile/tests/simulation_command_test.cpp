@@ -21,7 +21,7 @@
 namespace app::testing {
 namespace {
 
-using engine::threads_testing::Known;
+using calc::testing::Known;
 constexpr int kAbs = core::kAbsorption, kFlop = core::kFlopControl;
 constexpr int kWork = 6;  // command number 7
 

@@ -8,7 +8,7 @@
 #include <stop_token>
 
 #include "core/data/calc_progress.h"
-#include "engine/threads/calc_worker.h"
+#include "calc/calc_worker.h"
 
 namespace app {
 namespace {
@@ -39,14 +39,14 @@ TEST(BusyGateTest, BusyUntilEveryActivityHasEnded) {
 TEST(BusyGateTest, AnyRunningCalculationWorkerMakesItBusy) {
   BusyGate gate;
   std::atomic<bool> go{false};
-  ASSERT_TRUE(engine::StartCalcWorker([&](std::stop_token stop) {
+  ASSERT_TRUE(calc::StartCalcWorker([&](std::stop_token stop) {
     while (!go.load() && !stop.stop_requested()) {
     }
     core::CalcProgressBlock.CalcStatus.store(core::kCalcDone);
   }));
   EXPECT_TRUE(gate.Busy());
   go.store(true);
-  engine::WaitCalcWorker();
+  calc::WaitCalcWorker();
   EXPECT_TRUE(gate.MayAct());
 }
 

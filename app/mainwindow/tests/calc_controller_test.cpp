@@ -28,7 +28,7 @@
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
-#include "engine/threads/calc_worker.h"
+#include "calc/calc_worker.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/dialog.h"
 
@@ -102,7 +102,7 @@ class HeldWorker {
       released_ = true;
     }
     cv_.notify_all();
-    engine::WaitCalcWorker();
+    calc::WaitCalcWorker();
   }
   void Reset() {
     std::lock_guard lock(mutex_);
@@ -132,7 +132,7 @@ class CalcControllerTest : public core::testing::DataFolderTest {
     core::ClearOutputData(0);
     core::ClearHistoryData(0);
     core::ClearCalcProgress();
-    engine::ClearCalcRefusal();
+    calc::ClearCalcRefusal();
     core::CurrentWork = kJob;
     core::CurrentHistoryStep = -1;
     core::ProgressTick = core::CalcLaunched = core::CalcLaunchMode = core::WorkProgressKind = 0;
@@ -140,10 +140,10 @@ class CalcControllerTest : public core::testing::DataFolderTest {
     core::WorkTable[kJob].TargetSpectra[0][0] = 0.5;  // a measured target
   }
   void TearDown() override {
-    engine::StopCalcWorker();
-    engine::WaitCalcWorker();
+    calc::StopCalcWorker();
+    calc::WaitCalcWorker();
     core::ClearCalcProgress();
-    engine::ClearCalcRefusal();
+    calc::ClearCalcRefusal();
     core::CurrentWork = 0;
     core::CurrentHistoryStep = -1;
     DataFolderTest::TearDown();
@@ -156,13 +156,13 @@ class CalcControllerTest : public core::testing::DataFolderTest {
       core::ClearCalcProgress();  // as the set-up does: the status is 0 afterwards
       return true;
     };
-    a.start = [this](const engine::CalcThread& thread) {
+    a.start = [this](const calc::CalcThread& thread) {
       started_.emplace_back(thread.name);
       if (fail_start_) {
-        engine::RefuseCalculation("The calculation thread could not be started.");
+        calc::RefuseCalculation("The calculation thread could not be started.");
         return false;
       }
-      return engine::StartCalcWorker([this](std::stop_token stop) { worker_.Body(stop); });
+      return calc::StartCalcWorker([this](std::stop_token stop) { worker_.Body(stop); });
     };
     return a;
   }
@@ -493,7 +493,7 @@ TEST_F(CalcControllerTest, SecondPressStopsAndDoesNotRestart) {
 
     c.RequestCalculation(kJob);
     EXPECT_EQ(started_.size(), 1u) << auto_mode << ": nothing new starts";
-    EXPECT_FALSE(engine::CalcWorkerRunning()) << auto_mode << ": the worker was joined";
+    EXPECT_FALSE(calc::CalcWorkerRunning()) << auto_mode << ": the worker was joined";
     EXPECT_EQ(Status(), core::kCalcStopped) << auto_mode;
     EXPECT_FALSE(window.timer_running) << auto_mode;
     EXPECT_EQ(window.Caption(), kCalculationCaption) << auto_mode;
@@ -576,9 +576,9 @@ TEST_F(CalcControllerTest, ClosingTheWindowDuringARunStopsTheWorker) {
   {
     CalcController c(window_, gate_, Preparations(), Engine());
     c.RequestCalculation(kJob);
-    ASSERT_TRUE(engine::CalcWorkerRunning());
+    ASSERT_TRUE(calc::CalcWorkerRunning());
   }
-  EXPECT_FALSE(engine::CalcWorkerRunning());
+  EXPECT_FALSE(calc::CalcWorkerRunning());
   EXPECT_EQ(Status(), core::kCalcStopped);
 }
 
@@ -619,7 +619,7 @@ TEST_F(CalcControllerTest, WorkerThatCannotStartIsReportedNotCompleted) {
 
   c.OnTimer();
   EXPECT_TRUE(window_.ended.empty());
-  EXPECT_EQ(engine::CalcRefusalReason(), "") << "the reason is shown once";
+  EXPECT_EQ(calc::CalcRefusalReason(), "") << "the reason is shown once";
   core::ClearOutputData(0);
   ASSERT_EQ(core::AccessOutputData(kJob, core::kOutputReadAll, 0), 0);
   EXPECT_EQ(core::OutputTable[0].Formula.Amounts[0], 0.0) << "nothing was taken as a result";
@@ -634,7 +634,7 @@ TEST_F(CalcControllerTest, RunsThatEndWithoutResultShowTheirMessageOnce) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"refused", [] { engine::RefuseCalculation("Too many colorants for the formula."); }, core::kCalcFailed,
+      {"refused", [] { calc::RefuseCalculation("Too many colorants for the formula."); }, core::kCalcFailed,
        false, "Can not Calculation!!\nToo many colorants for the formula."},
       {"failed", {}, core::kCalcFailed, true, "Can not Calculation!!"},
       {"stopped by itself", {}, core::kCalcStopped, true, "Terminate Calculation!!"},
@@ -661,7 +661,7 @@ TEST_F(CalcControllerTest, RunsThatEndWithoutResultShowTheirMessageOnce) {
     EXPECT_EQ(window.progress_ticks.size(), 0u) << k.name << ": no completed drawing";
     EXPECT_EQ(core::CalcLaunched, 0) << k.name;
     EXPECT_FALSE(gate_.Busy()) << k.name;
-    EXPECT_EQ(engine::CalcRefusalReason(), "") << k.name;
+    EXPECT_EQ(calc::CalcRefusalReason(), "") << k.name;
     core::ClearOutputData(0);
     ASSERT_EQ(core::AccessOutputData(kJob, core::kOutputReadAll, 0), 0);
     EXPECT_EQ(core::OutputTable[0].Formula.Amounts[0], 0.0) << k.name << ": nothing stored";

@@ -29,18 +29,18 @@
 #include "engine/optics/tests/base_data_fixture.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
-#include "engine/threads/correction_flow.h"
-#include "engine/threads/tests/formulation_fixture.h"
+#include "calc/correction_flow.h"
+#include "calc/tests/formulation_fixture.h"
 #include "platform/prompt/prompt.h"
 
 namespace app {
 namespace {
 
-using engine::threads_testing::Known;
-using engine::threads_testing::KnownSlots;
+using calc::testing::Known;
+using calc::testing::KnownSlots;
 constexpr int kAbs = core::kAbsorption, kMet = core::kMetallic, kPearl = core::kPearl, kFlop = core::kFlopControl;
 
-class CalcPreparationTest : public engine::threads_testing::FormulationDatabaseTest {
+class CalcPreparationTest : public calc::testing::FormulationDatabaseTest {
  protected:
   void SetUp() override {
     FormulationDatabaseTest::SetUp();
@@ -111,10 +111,10 @@ class CalcPreparationTest : public engine::threads_testing::FormulationDatabaseT
     for (int g = 0; g < core::MeasureConditions.GeometryCount; ++g) {
       EXPECT_NEAR(o.PredictedSpectra[g][10], fresh[g][10], 1e-12) << g;
       double lp[3], lt[3];
-      engine::LabOf(o.PredictedSpectra[g], lp);
-      engine::LabOf(w.TargetSpectra[g], lt);
+      calc::LabOf(o.PredictedSpectra[g], lp);
+      calc::LabOf(w.TargetSpectra[g], lt);
       EXPECT_NEAR(o.ColourValues[g][0], lp[0] - lt[0], 1e-6) << g;
-      EXPECT_NEAR(o.ColourValues[g][3], engine::DeltaEOf(lp, lt), 1e-6) << g;
+      EXPECT_NEAR(o.ColourValues[g][3], calc::DeltaEOf(lp, lt), 1e-6) << g;
     }
   }
 
@@ -310,22 +310,22 @@ class TcamStepsTest : public CalcPreparationTest {
     SetTcamStepObserver(nullptr);
     CalcPreparationTest::TearDown();
   }
-  static double Hiding(const engine::WorkingFormula& f) {
+  static double Hiding(const calc::WorkingFormula& f) {
     core::AngleSpectra white{}, black{};
     engine::SimulateFormulaReflectance(f.View(), white, engine::ConditionedStdSubstrateSpectraW());
     engine::SimulateFormulaReflectance(f.View(), black, engine::ConditionedStdSubstrateSpectraB());
     double worst = 0.0;
     for (int g = 0; g < core::MeasureConditions.GeometryCount; ++g) {
       double lw[3], lb[3];
-      engine::LabOf(white[g], lw);
-      engine::LabOf(black[g], lb);
-      worst = std::max(worst, engine::DeltaEOf(lw, lb));
+      calc::LabOf(white[g], lw);
+      calc::LabOf(black[g], lb);
+      worst = std::max(worst, calc::DeltaEOf(lw, lb));
     }
     return worst;
   }
   void ExpectOutputZeroIsChosenStep() const {
     ASSERT_GE(chosen_, 0);
-    const engine::WorkingFormula& f = steps_[static_cast<std::size_t>(chosen_)].f;
+    const calc::WorkingFormula& f = steps_[static_cast<std::size_t>(chosen_)].f;
     EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], f.ids[kAbs][0]);
     EXPECT_DOUBLE_EQ(core::OutputTable[0].Formula.Amounts[0], f.amounts[kAbs][0]);
     ExpectConsistentOutputZero();
@@ -345,7 +345,7 @@ TEST_F(TcamStepsTest, HidingPowerTakesTheStepBeforeTheFirstThatHidesTooLittle) {
   EXPECT_TRUE(prompter_->Texts().empty());
   for (int i = 0; i < kTcamSteps; ++i) EXPECT_NEAR(steps_[i].hiding, Hiding(steps_[i].f), 1e-9) << i;
   // The amounts come down step by step from the panel total.
-  EXPECT_NEAR(steps_[0].f.Total(), engine::SweepStartTotal(), 1e-6);
+  EXPECT_NEAR(steps_[0].f.Total(), calc::SweepStartTotal(), 1e-6);
   for (int i = 1; i < kTcamSteps; ++i) EXPECT_LT(steps_[i].f.Total(), steps_[i - 1].f.Total()) << i;
 
   // A limit between steps 4 and 5: step 4. Then between 0 and 1: step 0.
@@ -423,7 +423,7 @@ TEST(ClassShares, EveryRowSharesTheWholeTotalAmongThePresentClasses) {
 
 core::SlotFormula Slots(std::initializer_list<std::array<int, 3>> slots) {  // {id, layer, class}
   core::SlotFormula s;
-  engine::ClearSlots(s);
+  calc::ClearSlots(s);
   int i = 0;
   for (const auto& v : slots) {
     s.Ids[i] = static_cast<std::int16_t>(v[0]);
@@ -533,8 +533,8 @@ class ConvertModeTest : public CalcPreparationTest {
   }
   void TearDown() override {
     engine::testing::ClearPrimaryAndConstants();
-    engine::threads_testing::ResetFormulationConditions();
-    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(engine::threads_testing::kSetSize));
+    calc::testing::ResetFormulationConditions();
+    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(calc::testing::kSetSize));
     engine::CalculateBaseData();
     CalcPreparationTest::TearDown();
   }
@@ -546,7 +546,7 @@ class ConvertModeTest : public CalcPreparationTest {
     core::BuildDataPaths();
     ASSERT_TRUE(core::CreateEmptyPrimaryDataFiles());
     for (int category = 0; category < 4; ++category)
-      for (int c = 0; c < engine::threads_testing::kSetSize; ++c) {
+      for (int c = 0; c < calc::testing::kSetSize; ++c) {
         core::PackPrimaryRecord(category, c);
         ASSERT_EQ(core::WritePrimaryData(core::kPrimaryWriteTaken + category, c), 0) << category << " " << c;
       }
@@ -610,9 +610,9 @@ TEST_F(ConvertModeTest, TheConvertedFormulaIsStoredOverEveryGeometryAndEverythin
   for (int g = 0; g < 4; ++g) {
     EXPECT_DOUBLE_EQ(o.PredictedSpectra[g][15], over_white[g][15]) << g;
     double lp[3], lt[3];
-    engine::LabOf(o.PredictedSpectra[g], lp);
-    engine::LabOf(w.TargetSpectra[g], lt);
-    EXPECT_NEAR(o.ColourValues[g][3], engine::DeltaEOf(lp, lt), 1e-9) << g;
+    calc::LabOf(o.PredictedSpectra[g], lp);
+    calc::LabOf(w.TargetSpectra[g], lt);
+    EXPECT_NEAR(o.ColourValues[g][3], calc::DeltaEOf(lp, lt), 1e-9) << g;
   }
   EXPECT_EQ(o.PredictedSpectra[4][0], 0.0);
   EXPECT_EQ(core::CurrentOutput, 0);
@@ -676,7 +676,7 @@ TEST_F(CalcPreparationTest, BadInputIsRefusedWithAMessageAndChangesNothing) {
   }
   // An empty formula, for every preparation that computes one.
   for (int i = 0; i < core::kGroupedSlots; ++i) core::WorkTable[0].TargetFormula.Ids[i] = -1;
-  engine::ClearSlots(core::WorkTable[0].TargetSlotFormula);
+  calc::ClearSlots(core::WorkTable[0].TargetSlotFormula);
   EXPECT_EQ(PrepareGroupedCalculation(1, 0).outcome, PreparationOutcome::kFailed);
   EXPECT_EQ(PrepareSolidCalculation(1, 0).outcome, PreparationOutcome::kFailed);
   EXPECT_EQ(PrepareConvertCalculation(0).outcome, PreparationOutcome::kFailed);

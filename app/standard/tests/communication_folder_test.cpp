@@ -359,7 +359,7 @@ TEST_F(CommunicationFolderTest, TheResultCodeFollowsHowTheCalculationEnded) {
     const core::DelimitedTable a = Answer("R.csv");
     EXPECT_EQ(ResultCode(a), c.code) << c.what;
     EXPECT_EQ(a[11].size(), 1u) << c.what << ": no result block";
-    engine::WaitCalcWorker();
+    calc::WaitCalcWorker();
     window_.Calc().OnTimer();
   }
   // No measured target: nothing runs, and the request says so.
@@ -399,13 +399,13 @@ TEST_F(CommunicationFolderTest, ACorrectionOfTheNextTrialAnswersWithThatTrial) {
 
 TEST_F(CommunicationFolderTest, TheWorkerWaitEndsAtTheTimeOutOrWhenTheWorkerHasReturned) {
   std::atomic<bool> release{false};
-  ASSERT_TRUE(engine::StartCalcWorker([&](std::stop_token) {
+  ASSERT_TRUE(calc::StartCalcWorker([&](std::stop_token) {
     while (!release.load()) platform::thread::SleepMs(1);
   }));
   EXPECT_EQ(WaitForCalcWorker(20), WorkerWait::kTimedOut) << "the worker is held";
   release = true;
   EXPECT_EQ(WaitForCalcWorker(comm::kWaitMs), WorkerWait::kEnded);
-  EXPECT_FALSE(engine::CalcWorkerRunning());
+  EXPECT_FALSE(calc::CalcWorkerRunning());
   EXPECT_EQ(WaitForCalcWorker(0), WorkerWait::kEnded) << "no worker";
 }
 

@@ -25,7 +25,7 @@
 #include "core/data/work_files.h"
 #include "database/store/tests/db_entries.h"
 #include "database/store/tests/db_test_support.h"
-#include "engine/threads/calc_worker.h"
+#include "calc/calc_worker.h"
 
 namespace app::testing {
 
@@ -114,9 +114,9 @@ class FakeStandardWindow : public StandardWindowAccess, public CalcWindowHooks {
       core::ClearCalcProgress();
       return true;
     };
-    a.start = [this](const engine::CalcThread& thread) {
+    a.start = [this](const calc::CalcThread& thread) {
       started.emplace_back(thread.name);
-      return engine::StartCalcWorker([this](std::stop_token) {
+      return calc::StartCalcWorker([this](std::stop_token) {
         if (worker_body) worker_body();
       });
     };
@@ -150,8 +150,8 @@ class StandardTest : public database::testing::DatabaseTest {
     ResetDialogs();
   }
   void TearDown() override {
-    engine::StopCalcWorker();
-    engine::WaitCalcWorker();
+    calc::StopCalcWorker();
+    calc::WaitCalcWorker();
     core::ClearCalcProgress();
     ResetDialogs();
     core::ClearOutputData(0);

@@ -210,7 +210,7 @@ TEST_F(StandardSearchTest, SearchAndCorrectionHandsTheTenBestHitsToItsWorker) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(DBHitTable.entry[i], 11 - i) << "the closest first";
   EXPECT_EQ(core::CalcProgressBlock.workIndex.load(), 0);
   EXPECT_FALSE(SearchAndCorrectionFromMainWindow(window_)) << "one calculation at a time";
-  engine::WaitCalcWorker();
+  calc::WaitCalcWorker();
   window_.Calc().OnTimer();
   EXPECT_EQ(core::WorkProgressKind, 0);
   EXPECT_EQ(core::CalcLaunched, 0);

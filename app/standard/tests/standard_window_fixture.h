@@ -20,7 +20,7 @@
 #include "core/data/target_files.h"
 #include "core/data/work_files.h"
 #include "core/data/work_tables.h"
-#include "engine/threads/calc_worker.h"
+#include "calc/calc_worker.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
@@ -85,8 +85,8 @@ class StandardWindowTest : public gui::testing::DriveRootTest {
     core::ClearOutputData(0);
   }
   void TearDown() override {
-    engine::StopCalcWorker();
-    engine::WaitCalcWorker();
+    calc::StopCalcWorker();
+    calc::WaitCalcWorker();
     ResetDialogs();
     core::ClearTargetData(0);
     core::ClearHistoryData(0);
@@ -124,7 +124,7 @@ class StandardWindowTest : public gui::testing::DriveRootTest {
 
   COrbanthDlg::Hooks Hooks() {
     COrbanthDlg::Hooks h;
-    h.loads = engine::SystemStartupLoads();
+    h.loads = calc::SystemStartupLoads();
     const auto recorded = [this](std::function<bool(std::stop_token)> inner) {
       return [this, inner](std::stop_token stop) {
         ++loads_;
@@ -146,7 +146,7 @@ class StandardWindowTest : public gui::testing::DriveRootTest {
   // The loader the first paint started has ended and timer 1 has seen it.
   static void FinishStartup(testkit::Driver& d, COrbanthDlg& dlg) {
     ASSERT_TRUE(dlg.loader_started());
-    engine::WaitCalcWorker();
+    calc::WaitCalcWorker();
     ASSERT_TRUE(d.FireTimer(kPollTimerId));
     ASSERT_TRUE(dlg.startup_done());
   }

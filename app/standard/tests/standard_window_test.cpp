@@ -36,8 +36,8 @@
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
-#include "engine/threads/calculation_launch.h"
-#include "engine/threads/calc_worker.h"
+#include "calc/calculation_launch.h"
+#include "calc/calc_worker.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
@@ -62,7 +62,7 @@ TEST_F(StandardWindowTest, OnlyTheFirstPaintStartsTheLoaderAndTimerOneEndsTheSta
     EXPECT_EQ(d.TimerInterval(kPollTimerId), kStartupPollMs);
     EXPECT_EQ(d.TimerInterval(kCommunicationTimerId), kCommunicationPollMs);
     EXPECT_FALSE(dlg.Gate().MayAct()) << "nothing acts while the loader owns the tables";
-    engine::WaitCalcWorker();
+    calc::WaitCalcWorker();
     dlg.Invalidate();
     d.Paint();  // a further paint while the loader has not been collected starts nothing
     EXPECT_TRUE(d.FireTimer(kPollTimerId));
@@ -535,7 +535,7 @@ TEST_F(StandardWindowTest, CalculationLaunchesOnTimerOneAndASecondPressStopsIt) 
   int pauses = 0;
   COrbanthDlg::Hooks hooks = Hooks();
   hooks.engine.prepare = [](int) { return true; };
-  hooks.engine.start = [&](const engine::CalcThread&) {
+  hooks.engine.start = [&](const calc::CalcThread&) {
     core::CalcProgressBlock.CalcStatus.store(1);
     running = true;
     return true;

@@ -148,8 +148,8 @@ class SplashTest : public testing::DriveRootTest {
   }
 
   // Loads that record their order and what the splash had set around each of them.
-  engine::StartupLoads Recording() {
-    engine::StartupLoads loads;
+  calc::StartupLoads Recording() {
+    calc::StartupLoads loads;
     loads.work_data = [this](std::stop_token) {
       calls_.push_back("work");
       return true;
@@ -465,7 +465,7 @@ TEST_F(SplashTest, TheOtherEditionsLoadWithTheirOwnDatabaseSetAndPicture) {
 
 TEST_F(SplashTest, WithTheSystemLoadersAMissingDataFolderIsReportedAndTheSplashStillCloses) {
   Settings("C:\\Elsewhere", 0, 0, "C:\\Nowhere");  // no copy under entry 0
-  engine::StartupLoads loads = engine::SystemStartupLoads();
+  calc::StartupLoads loads = calc::SystemStartupLoads();
   int constants = 0;
   // The optical constants of an empty colorant set are the base-data tests' matter.
   loads.optical_constants = [&](std::stop_token) { return ++constants, true; };

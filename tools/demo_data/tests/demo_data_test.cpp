@@ -32,8 +32,8 @@
 #include "core/data/startup_stage.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/conditioned_readings.h"
-#include "engine/threads/solid_formulation.h"
-#include "engine/threads/startup_loader.h"
+#include "calc/solid_formulation.h"
+#include "calc/startup_loader.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -113,7 +113,7 @@ class DemoDataTest : public ::testing::Test {
     core::UpdateMeasureGeometry();
     core::BuildDataPaths();
     core::MeasureConditions.MeasureType = 3;
-    engine::RunStartupLoads(std::stop_token{}, engine::SystemStartupLoads());
+    calc::RunStartupLoads(std::stop_token{}, calc::SystemStartupLoads());
   }
 
   std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_;
@@ -182,7 +182,7 @@ TEST_F(DemoDataTest, TheFormulationCommandsFirstColorantSetMatchesTheTarget) {
   core::CurrentWork = kWork;
   core::CalcProgressBlock.workIndex = kWork;
 
-  engine::FormulateSolidThread(std::stop_token{}, 2);
+  calc::FormulateSolidThread(std::stop_token{}, 2);
   ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
   const core::OutputRecord& best = core::OutputTable[0];
   ASSERT_NE(best.Formula.Ids[0], -1) << "a candidate";

@@ -97,7 +97,7 @@ TEST_F(StandardWindowDemoTest, ShowsTheDemoWorkAndTakesAScreenshot) {
   core::ClearOutputData(0);
   core::ClearHistoryData(0);
   COrbanthDlg::Hooks hooks = Hooks();
-  hooks.loads.work_data = engine::SystemStartupLoads().work_data;  // the rest is in memory already
+  hooks.loads.work_data = calc::SystemStartupLoads().work_data;  // the rest is in memory already
   COrbanthDlg dlg({}, hooks);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     FinishStartup(d, dlg);

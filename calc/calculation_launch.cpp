@@ -1,0 +1,103 @@
+#include "calc/calculation_launch.h"
+
+#include "core/data/work_tables.h"
+#include "calc/calc_worker.h"
+#include "calc/candy_correction_thread.h"
+#include "calc/candy_formulation.h"
+#include "calc/multi_layer_correction_thread.h"
+#include "calc/multi_layer_formulation.h"
+#include "calc/solid_correction_thread.h"
+#include "calc/solid_formulation.h"
+#include "calc/three_coat_correction_thread.h"
+#include "calc/three_coat_formulation.h"
+#include "calc/three_coat_variant_formulation.h"
+#include "calc/two_coat_correction_thread.h"
+#include "calc/two_coat_formulation.h"
+#include "calc/two_coat_joint_formulation.h"
+#include "calc/weight_correction.h"
+
+namespace calc {
+
+namespace {
+
+bool IsSlotCode(int coat_type) {
+  return coat_type == 108 || coat_type == 109 || (coat_type >= 200 && coat_type <= 205);
+}
+
+bool StartFor(CalcThreadBody body, int threads) {
+  return StartCalcWorker([body, threads](std::stop_token stop) { body(stop, threads); });
+}
+
+const core::WorkRecord* Current() {
+  const int work = core::CurrentWork;
+  if (work < 0 || work >= core::kWorkCount) return nullptr;
+  return &core::WorkTable[work];
+}
+
+}  // namespace
+
+CalcThread FormulationThreadFor(int coat_type, bool joint) {
+  switch (coat_type) {
+    case 3:
+      return {"FormulateSolidThread", [](std::stop_token stop, int threads) { FormulateSolidThread(stop, threads); }};
+    case 4:
+    case 5:
+      return {"FormulateThreeCoatThread",
+              [](std::stop_token stop, int threads) { FormulateThreeCoatThread(stop, threads); }};
+    case 6:
+    case 7:
+      return {"FormulateCandyThread", [](std::stop_token stop, int threads) { FormulateCandyThread(stop, threads); }};
+    case 108:
+      return {"FormulateMultiLayerThread",
+              [](std::stop_token stop, int threads) { FormulateMultiLayerThread(stop, threads); }};
+    case 109:
+      return {"FormulateThreeCoatVariantThread",
+              [](std::stop_token stop, int threads) { FormulateThreeCoatVariantThread(stop, threads); }};
+    default:
+      if (joint)
+        return {"FormulateTwoCoatJointThread",
+                [](std::stop_token stop, int threads) { FormulateTwoCoatJointThread(stop, threads); }};
+      return {"FormulateTwoCoatThread",
+              [](std::stop_token stop, int threads) { FormulateTwoCoatThread(stop, threads); }};
+  }
+}
+
+CalcThread CorrectionThreadFor(int coat_type) {
+  // Slot formulas have no grouped model: the two-coat correction would score a stale
+  // prediction, so they go to the multi-layer correction.
+  if (IsSlotCode(coat_type))
+    return {"CorrectMultiLayerThread",
+            [](std::stop_token stop, int threads) { CorrectMultiLayerThread(stop, threads); }};
+  switch (coat_type) {
+    case 3:
+      return {"CorrectSolidThread", [](std::stop_token stop, int threads) { CorrectSolidThread(stop, threads); }};
+    case 4:
+    case 5:
+      return {"CorrectThreeCoatThread",
+              [](std::stop_token stop, int threads) { CorrectThreeCoatThread(stop, threads); }};
+    case 6:
+    case 7:
+      return {"CorrectCandyThread", [](std::stop_token stop, int threads) { CorrectCandyThread(stop, threads); }};
+    default:
+      return {"CorrectTwoCoatThread", [](std::stop_token stop, int threads) { CorrectTwoCoatThread(stop, threads); }};
+  }
+}
+
+bool StartFormulation(int threads) {
+  const core::WorkRecord* w = Current();
+  if (w == nullptr) return false;
+  return StartFor(FormulationThreadFor(w->CoatType, w->JobFlags[2] == 1).body, threads);
+}
+
+bool StartCorrection(int threads) {
+  const core::WorkRecord* w = Current();
+  if (w == nullptr) return false;
+  return StartFor(CorrectionThreadFor(w->CoatType).body, threads);
+}
+
+bool StartWeightCorrection(int threads) {
+  if (Current() == nullptr) return false;
+  return StartFor([](std::stop_token stop, int n) { CorrectByWeightThread(stop, n); }, threads);
+}
+
+}  // namespace calc

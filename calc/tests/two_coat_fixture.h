@@ -1,0 +1,102 @@
+#pragma once
+// The formulation tests' fixture: the synthetic colorant set with eight colorants per
+// category and its base data (made once per program, the base-data run being slow), a
+// five-angle instrument, and work 0 as a clean two-coat job before each test.
+//
+// A job selects its colorants (may use) and counts per formula; its target is the
+// prediction of a known formula, so a formulation has an exact answer to find.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "core/data/amount_search_tables.h"
+#include "core/data/calc_progress.h"
+#include "core/data/calculation_state.h"
+#include "core/data/colorant_tables.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/synthetic_colorants.h"
+#include "engine/optics/tests/base_data_fixture.h"
+#include "calc/two_coat_formulation.h"
+
+namespace calc::testing {
+
+inline constexpr int kSetSize = 8;
+
+// A grouped formula with its counts.
+struct Known {
+  TwoCoatFormula f;
+  Known& Add(int cls, int id, double amount) {
+    f.ids[cls][f.counts[cls]] = id;
+    f.amounts[cls][f.counts[cls]++] = amount;
+    return *this;
+  }
+  double Total() const { return f.Sum(0) + f.Sum(1) + f.Sum(2) + f.Sum(3); }
+};
+
+// The instrument and the switches the set and every job are made with.
+inline void ResetFormulationConditions() {
+  core::MeasureConditions = core::MeasureConditionsRecord{};
+  std::memset(&core::SettingsBlock.WorkingGeometry, 0, sizeof core::SettingsBlock.WorkingGeometry);
+  engine::synthetic::SetFiveAngleInstrument();
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  core::SettingsBlock.ObserverSetting = 1;
+  core::BaseDataInProgress = 0;
+  core::ReferenceCorrectionSwitch = 0;
+}
+
+// The set and its base data, made once per program.
+inline void LoadSyntheticSet() {
+  static bool loaded = false;
+  ResetFormulationConditions();
+  if (loaded) return;
+  engine::testing::ClearPrimaryAndConstants();
+  engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(kSetSize));
+  engine::CalculateBaseData();
+  loaded = true;
+}
+
+class TwoCoatTest : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() { LoadSyntheticSet(); }
+
+ protected:
+  void SetUp() override {
+    ResetConditions();
+    ClearJobs();
+  }
+  void TearDown() override { ClearJobs(); }
+
+  static void ResetConditions() { ResetFormulationConditions(); }
+  static void ClearJobs() {
+    for (int w = 0; w < 3; ++w) core::ClearWorkSlot(w);
+    core::ClearOutputData(0);
+    core::ClearCalcProgress();
+    core::CurrentWork = 0;
+    core::CurrentOutput = -1;
+    core::CurrentHistoryStep = -1;
+    core::TextureKind = 0;
+    core::WorkTable[0].CoatType = 0;
+  }
+
+  // Colorants per formula and the may-use colorants of a class of work 0.
+  static void Select(int cls, int per_formula, std::initializer_list<int> may, int state = 1) {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.ColorantCounts[cls] = per_formula;
+    for (int id : may) w.SelectionStates[cls][id] = state;
+  }
+
+  // Work 0's target becomes the prediction of `known`, at its total as the job's ratio.
+  static void MakeTarget(const Known& known) {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = 0;
+    w.KeepRatio = known.Total();
+    SimulateFormulaReflectance(known.f.View(), w.TargetSpectra, w.SubstrateSpectra);
+  }
+};
+
+}  // namespace calc::testing

@@ -1,0 +1,575 @@
+#include "calc/weight_correction.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/amount_search_tables.h"
+#include "core/data/calc_progress.h"
+#include "core/data/calculation_state.h"
+#include "core/data/history_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "database/evaluation/formula_evaluation.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/models/slot_models.h"
+#include "engine/optimise/correction_entry.h"
+#include "engine/optimise/layered_entries.h"
+#include "engine/optimise/optimizer_entry.h"
+#include "engine/optimise/slot_correction.h"
+#include "engine/optimise/under_tint.h"
+#include "engine/recipe/formula_objectives.h"
+#include "engine/recipe/job_fields.h"
+#include "engine/recipe/trial_additions.h"
+#include "engine/texture/image_band_prediction.h"
+#include "engine/texture/texture_prediction.h"
+#include "calc/formulation_frame.h"
+#include "calc/formulation_pool.h"
+#include "platform/prompt/prompt.h"
+
+namespace calc {
+
+namespace {
+
+constexpr int kGroupFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+constexpr int kGroupSize[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
+
+bool IsSlotCode(int coat) { return coat == 108 || coat == 109 || (coat >= 200 && coat <= 205); }
+bool IsThreeCoatSlotCode(int coat) { return coat == 109 || coat == 201 || coat == 202 || coat == 205; }
+
+int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
+
+// The formula the worker works on: the stored grouped form, the slot form and the
+// additives, each as in a trial row.
+struct Working {
+  core::GroupedFormula g{};
+  core::SlotFormula s{};
+  std::int16_t additive_ids[10] = {};
+  float additives[10] = {};
+};
+
+int Count(const core::GroupedFormula& g, int group) {
+  int n = 0;
+  for (int k = 0; k < kGroupSize[group]; ++k) n += g.Ids[kGroupFirst[group] + k] != -1;
+  return n;
+}
+
+void Optimize(int work, double total, core::GroupedFormula& g, int limit) {
+  engine::OptimizeFormula(work, total, &g.Ids[0], &g.Amounts[0], Count(g, 0), &g.Ids[6], &g.Amounts[6], Count(g, 1),
+                          &g.Ids[9], &g.Amounts[9], Count(g, 2), &g.Ids[12], &g.Amounts[12], Count(g, 3), limit);
+}
+
+void OptimizeSlots(int work, double total, core::SlotFormula& s, int limit) {
+  engine::OptimizeSlotFormula(work, total, core::LayerRatio(core::WorkTable[work]), s.Ids, s.Layers, s.Classes,
+                              s.Amounts, limit);
+}
+
+// The prediction by the coat type of the current work over `substrate`; a code without a
+// model leaves `out` as it is.
+void Predict(const Working& f, int coat, const core::AngleSpectra& substrate, core::AngleSpectra& out) {
+  if (IsSlotCode(coat)) {
+    if (IsThreeCoatSlotCode(coat))
+      engine::SimulateSlotsReflectanceThreeCoat(f.s.Ids, f.s.Amounts, f.s.Layers, f.s.Classes, out, substrate);
+    else
+      engine::SimulateSlotsReflectance(f.s.Ids, f.s.Amounts, f.s.Layers, f.s.Classes, out, substrate);
+  } else if (coat >= 0 && coat <= 7) {
+    engine::SimulateFormulaReflectance(engine::GroupsOf(f.g), out, substrate);
+  }
+}
+
+// Per geometry dL*, da*, db* (prediction minus target) and dE*ab under the current
+// illuminant and observer.
+void ColourBlock(const core::AngleSpectra& prediction, const core::AngleSpectra& target, double block[10][4]) {
+  for (int g = 0; g < Geometries(); ++g) {
+    const core::ColourTriple p = core::SpectrumToLab(prediction[g], 99, 99);
+    const core::ColourTriple t = core::SpectrumToLab(target[g], 99, 99);
+    for (int c = 0; c < 3; ++c) block[g][c] = p[c] - t[c];
+    block[g][3] = core::DeltaEab(p, t);
+  }
+}
+
+double Objective(const core::AngleSpectra& prediction, const core::AngleSpectra& target) {
+  double block[10][4] = {};
+  ColourBlock(prediction, target, block);
+  double de[10] = {};
+  for (int g = 0; g < 10; ++g) de[g] = block[g][3];
+  return engine::FormulaObjective(de, target, prediction);
+}
+
+// Index sets of the stored grouped form, by what a coat type's rules treat as one layer.
+using Entries = std::vector<int>;
+Entries Range(std::initializer_list<std::pair<int, int>> ranges) {
+  Entries e;
+  for (auto [from, to] : ranges)
+    for (int i = from; i <= to; ++i) e.push_back(i);
+  return e;
+}
+
+double Sum(const core::GroupedFormula& g, const Entries& set) {
+  double s = 0.0;
+  for (int i : set) s += g.Amounts[i];
+  return s;
+}
+
+// Every amount of X times S / (sum of X); skipped when that sum is 0.
+void ScaleTo(core::GroupedFormula& g, const Entries& set, double target) {
+  const double sum = Sum(g, set);
+  if (sum == 0.0) return;
+  for (int i : set) g.Amounts[i] *= target / sum;
+}
+
+void CapAt100(core::GroupedFormula& g, const Entries& set) {
+  const double sum = Sum(g, set);
+  if (sum > 100.0) ScaleTo(g, set, 100.0);
+}
+
+// Additives first..last become their amounts as read x (100 - sum of X) / (their sum from
+// the layer totals), when both are above 0.
+void Fill(Working& f, const float read[10], int first, int last, double additive_sum, double x_sum) {
+  if (!(additive_sum > 0.0) || !(100.0 - x_sum > 0.0)) return;
+  for (int k = first; k <= last; ++k)
+    f.additives[k] = static_cast<float>(read[k] * (100.0 - x_sum) / additive_sum);
+}
+
+double SlotLayerSum(const core::SlotFormula& s, int layer) {
+  double sum = 0.0;
+  for (int i = 0; i < core::kSlotCount; ++i)
+    if (s.Ids[i] != -1 && s.Layers[i] == layer) sum += s.Amounts[i];
+  return sum;
+}
+
+void CapSlotLayer(core::SlotFormula& s, int layer) {
+  const double sum = SlotLayerSum(s, layer);
+  if (!(sum > 100.0)) return;
+  for (int i = 0; i < core::kSlotCount; ++i)
+    if (s.Ids[i] != -1 && s.Layers[i] == layer) s.Amounts[i] *= 100.0 / sum;
+}
+
+void ShowFormula(const Working& f) {
+  core::CalcProgressRecord& b = core::CalcProgressBlock;
+  std::atomic<std::int32_t>* ids[4] = {b.absorptionIds, b.metallicIds, b.pearlIds, b.flopIds};
+  std::atomic<double>* amounts[4] = {b.absorptionAmounts, b.metallicAmounts, b.pearlAmounts, b.flopAmounts};
+  for (int g = 0; g < 4; ++g)
+    for (int k = 0; k < kGroupSize[g]; ++k) {
+      ids[g][k].store(f.g.Ids[kGroupFirst[g] + k], std::memory_order_relaxed);
+      amounts[g][k].store(f.g.Amounts[kGroupFirst[g] + k], std::memory_order_relaxed);
+    }
+  ShowSlotFormula(f.s);
+}
+
+// What the run changes of the process and puts back whatever way it ends.
+class RunGuard {
+ public:
+  RunGuard(int work, int trial)
+      : work_(core::CurrentWork), trial_(core::CurrentHistoryStep), reference_(core::ReferenceCorrectionSwitch.load()) {
+    core::CurrentWork = work;
+    core::CurrentHistoryStep = trial;
+  }
+  ~RunGuard() {
+    core::CurrentWork = work_;
+    core::CurrentHistoryStep = trial_;
+    if (!done_) core::ReferenceCorrectionSwitch.store(reference_);
+  }
+  void Done() { done_ = true; }
+  RunGuard(const RunGuard&) = delete;
+  RunGuard& operator=(const RunGuard&) = delete;
+
+ private:
+  std::int32_t work_, trial_, reference_;
+  bool done_ = false;
+};
+
+struct Run {
+  int w = 0, t = 0, partner = -1, coat = 0;
+  std::stop_token stop;
+  int threads = 0;
+  std::unique_ptr<core::HistoryRecord> saved;  // row t before the run
+  double saved_final_de = 0.0;
+};
+
+// Ends the run without a result: row t and FinalDeLevel as before, the status given.
+void Abandon(Run& run, std::int32_t status) {
+  core::HistoryTable[run.t] = *run.saved;
+  core::FinalDeLevel = run.saved_final_de;
+  core::CalcProgressBlock.CalcStatus.store(status, std::memory_order_release);
+}
+
+void Fail(Run& run, const char* text) {
+  platform::prompt::MessageBox(text, "", platform::prompt::MB_OK);
+  Abandon(run, core::kCalcFailed);
+}
+
+// Step 6 with a dual condition: candidate 0 at T, candidates 1 to 9 around it, each scored
+// on both works; the first strictly lowest wins.
+void DualScan(const Run& run, double t_total, core::GroupedFormula& g) {
+  core::WorkRecord& job = core::WorkTable[run.w];
+  core::WorkRecord& pair = core::WorkTable[run.partner];
+  struct Candidate {
+    core::GroupedFormula g;
+    double score = 0.0;
+  };
+  std::array<Candidate, 10> c{};
+  c[0].g = g;
+  Optimize(run.w, t_total, c[0].g, 1000);
+  Working shown;
+  shown.g = c[0].g;
+  ShowFormula(shown);
+  auto score = [&](const core::GroupedFormula& f) {
+    core::AngleSpectra p{}, q{};
+    engine::SimulateFormulaReflectance(engine::GroupsOf(f), p, job.SubstrateSpectra);
+    engine::SimulateFormulaReflectance(engine::GroupsOf(f), q, pair.SubstrateSpectra);
+    return Objective(p, job.TargetSpectra) + Objective(q, pair.TargetSpectra);
+  };
+  if (run.stop.stop_requested()) return;
+  c[0].score = score(c[0].g);
+  // The reference weighing writes a shared table: one thread while it is on.
+  FormulationPool pool(core::ReferenceCorrectionSwitch == 1 ? 1 : run.threads);
+  pool.ForEach(9, [&](std::size_t n) {
+    core::ScopedSearchStop installed(run.stop);
+    const int i = static_cast<int>(n) + 1;
+    const double ti = DualScanTotal(t_total, i);
+    Candidate& ci = c[i];
+    ci.g = c[0].g;
+    if (t_total != 0.0)
+      for (double& a : ci.g.Amounts) a *= ti / t_total;
+    Optimize(run.w, ti, ci.g, 50);
+    ci.score = score(ci.g);
+  });
+  int best = 0;
+  for (int i = 1; i < 10; ++i)
+    if (c[i].score < c[best].score) best = i;
+  for (int k = 0; k < core::kGroupedSlots; ++k) g.Amounts[k] = c[best].g.Amounts[k];
+}
+
+}  // namespace
+
+double DualScanTotal(double t, int i) {
+  if (i <= 0) return t;
+  return std::clamp((1.0 - (5 - i) / 10.0) * t, 5.0, 100.0);
+}
+
+void CorrectByWeightThread(std::stop_token stop, int threads) {
+  core::CalcProgressRecord& block = core::CalcProgressBlock;
+  block.CalcStatus.store(core::kCalcRunning, std::memory_order_relaxed);
+  Run run;
+  run.w = block.workIndex.load();
+  run.t = block.trialIndex.load();
+  run.stop = stop;
+  run.threads = threads;
+  if (run.w < 0 || run.w >= core::kWorkCount || run.t < 0 || run.t >= core::kHistorySteps) {
+    block.CalcStatus.store(core::kCalcFailed, std::memory_order_release);
+    return;
+  }
+  RunGuard guard(run.w, run.t);
+  core::ScopedSearchStop installed(stop);
+  core::WorkRecord& job = core::WorkTable[run.w];
+  core::HistoryRecord& row = core::HistoryTable[run.t];
+  const core::HistoryRecord& before = core::HistoryTable[std::max(run.t - 1, 0)];  // row 0 reads itself
+  run.saved = std::make_unique<core::HistoryRecord>(row);
+  run.saved_final_de = core::FinalDeLevel;
+  run.coat = job.CoatType;
+  const int coat = run.coat;
+  const bool slots = IsSlotCode(coat);
+  // A pairing past the ends of the work table is no pairing.
+  const int link = job.DualCondition;
+  const int partner = link == 1 ? run.w + 1 : link == 2 ? run.w - 1 : -1;
+  run.partner = partner >= 0 && partner < core::kWorkCount ? partner : -1;
+  const bool dual = run.partner >= 0;
+  const double ft = core::FormulaTotal(job);
+
+  // 2. What the can holds: the weighed amount of a fixed component, else the one before.
+  Working f;
+  const auto& fix = core::FixFlags(job);
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    f.g.Ids[i] = row.Formula.Ids[i];
+    f.g.Amounts[i] = f.g.Ids[i] == -1 ? 0.0 : fix[i] == 1 ? row.Formula.Amounts[i] : before.Formula.Amounts[i];
+  }
+  for (int k = 0; k < core::kExtraMaterials; ++k) {
+    f.additive_ids[k] = row.ExtraIds[k];
+    f.additives[k] = f.additive_ids[k] == -1 ? 0.0f : job.ExtraFlags[k] == 1 ? row.ExtraAmounts[k] : before.ExtraAmounts[k];
+  }
+  const auto& slot_fix = core::SlotFixFlags(job);
+  for (int i = 0; i < core::kSlotCount; ++i) {
+    f.s.Ids[i] = row.Slots.Ids[i];
+    f.s.Layers[i] = row.Slots.Layers[i];
+    f.s.Classes[i] = row.Slots.Classes[i];
+    f.s.Amounts[i] = f.s.Ids[i] == -1 ? 0.0 : slot_fix[i] == 1 ? row.Slots.Amounts[i] : before.Slots.Amounts[i];
+  }
+  float read[10];
+  std::copy(std::begin(f.additives), std::end(f.additives), read);
+
+  // 3. The layer total T and the additive sums.
+  auto additive_sum = [&](int first, int last) {
+    double s = 0.0;
+    for (int k = first; k <= last; ++k) s += f.additives[k];
+    return s;
+  };
+  const Entries all = Range({{0, 14}});
+  const Entries solid = Range({{0, 5}, {12, 12}});
+  const Entries three_base = Range({{0, 3}, {12, 12}}), three_top = Range({{4, 11}, {13, 14}});
+  const Entries candy_first = Range({{0, 3}, {6, 13}}), candy_second = Range({{4, 5}, {14, 14}});
+  double t_total = 0.0, a1 = 0.0, a2 = 0.0;
+  if (slots) {
+    t_total = SlotLayerSum(f.s, 0);
+    a1 = additive_sum(0, 4);
+    a2 = additive_sum(0, 9);
+  } else if (coat == 3) {
+    t_total = Sum(f.g, solid);
+    a1 = additive_sum(0, 9);
+  } else if (coat == 4 || coat == 5) {
+    t_total = Sum(f.g, three_base);
+    a1 = additive_sum(0, 4);
+    a2 = additive_sum(5, 9);
+  } else if (coat == 6 || coat == 7) {
+    t_total = Sum(f.g, candy_first);
+    a1 = additive_sum(0, 4);
+    a2 = additive_sum(5, 9);
+  } else {
+    t_total = Sum(f.g, all);
+    a1 = additive_sum(0, 9);
+  }
+  double rest = 100.0 - t_total - a1;
+  if (coat >= 0 && coat <= 2 && ft != 0.0 && t_total != ft) {
+    double fixed = 0.0;
+    for (int i = 0; i < core::kGroupedSlots; ++i)
+      if (f.g.Ids[i] != -1 && fix[i] == 1) fixed += f.g.Amounts[i];
+    if (t_total - fixed != 0.0)
+      for (int i = 0; i < core::kGroupedSlots; ++i)
+        if (f.g.Ids[i] != -1 && fix[i] != 1) f.g.Amounts[i] *= (ft - fixed) / (t_total - fixed);
+    if (100.0 - t_total != 0.0) {
+      const float factor = static_cast<float>((100.0 - ft) / (100.0 - t_total));
+      for (int k = 0; k < core::kExtraMaterials; ++k)
+        if (f.additive_ids[k] != -1) f.additives[k] *= factor;
+      rest *= factor;
+    }
+  }
+  // 4. The total rule.
+  if (job.CorrectionType == 0 && (ft == 100.0 || ft == 0.0)) {
+    t_total = 100.0, a1 = 0.0, rest = 0.0;
+  } else if (ft != 0.0) {
+    t_total = ft;
+  }
+
+  // 5. Current optical constants and the job's references.
+  if (core::BaseDataReady.load() == 0 && !engine::CalculateBaseData(stop)) return Abandon(run, core::kCalcStopped);
+  core::ReferenceCorrectionSwitch = 0;
+  const int references = database::EvaluateSlot(run.w, 0);
+  core::ReferenceCorrectionSwitch = references != 0 ? 1 : 0;
+  if (stop.stop_requested()) return Abandon(run, core::kCalcStopped);
+
+  const int type = job.CorrectionType;
+  if (type == 0) {
+    // 6. REMAKE: a fresh optimisation, damped against the formula before it.
+    const Working remembered = f;
+    ShowFormula(f);
+    if (!dual) {
+      if (slots)
+        OptimizeSlots(run.w, ft, f.s, 1000);
+      else
+        Optimize(run.w, ft, f.g, 1000);
+      ShowFormula(f);
+    } else {
+      DualScan(run, t_total, f.g);
+    }
+    if (stop.stop_requested()) return Abandon(run, core::kCalcStopped);
+    const bool first = run.t == 1;
+    if (slots) {
+      if (first)
+        for (int i = 0; i < core::kSlotCount; ++i)
+          if (f.s.Ids[i] != -1) f.s.Amounts[i] = 0.2 * remembered.s.Amounts[i] + 0.8 * f.s.Amounts[i];
+      CapSlotLayer(f.s, 0);
+      CapSlotLayer(f.s, 1);
+      Fill(f, read, 0, 4, a1, SlotLayerSum(f.s, 0));
+      Fill(f, read, 5, 9, a2, SlotLayerSum(f.s, 1));
+    } else if (coat == 3) {
+      if (!dual) {
+        if (Sum(f.g, solid) == 0.0) {
+          for (int i = 0; i < 6; ++i) f.g.Amounts[i] = 0.0;
+          f.g.Amounts[12] = t_total;
+        } else {
+          ScaleTo(f.g, solid, t_total);
+        }
+      }
+      Fill(f, read, 0, 9, a1, Sum(f.g, solid));
+    } else if (coat == 4 || coat == 5 || coat == 6 || coat == 7) {
+      const bool three = coat <= 5;
+      const Entries& lower = three ? three_base : candy_first;
+      const Entries& upper = three ? three_top : candy_second;
+      if (first || !dual) ScaleTo(f.g, lower, t_total);
+      CapAt100(f.g, upper);
+      Fill(f, read, 0, 4, a1, Sum(f.g, lower));
+      Fill(f, read, 5, 9, a2, Sum(f.g, upper));
+    } else {
+      if (!dual) {
+        if (first) {
+          double b[core::kGroupedSlots];
+          double sum_b = 0.0;
+          for (int i = 0; i < core::kGroupedSlots; ++i) {
+            b[i] = 0.1 * remembered.g.Amounts[i] + 0.9 * f.g.Amounts[i];
+            sum_b += b[i];
+          }
+          for (int i = 0; i < core::kGroupedSlots; ++i) f.g.Amounts[i] = sum_b != 0.0 ? b[i] * t_total / sum_b : b[i];
+          // The fixed entries keep their share; the others fill the rest of T.
+          double fb = 0.0, now = 0.0;
+          for (int i = 0; i < core::kGroupedSlots; ++i) {
+            now += f.g.Amounts[i];
+            if (fix[i] == 1) fb += f.g.Amounts[i];
+          }
+          if (now - fb != 0.0)
+            for (int i = 0; i < core::kGroupedSlots; ++i)
+              if (fix[i] != 1) f.g.Amounts[i] *= (t_total - fb) / (now - fb);
+        } else {
+          ScaleTo(f.g, all, t_total);
+        }
+      }
+      Fill(f, read, 0, 9, a1, Sum(f.g, all));
+    }
+  } else if (type == 1) {
+    // 7. APPEND, by the append mode.
+    const int mode = job.AppendMode;
+    double total = engine::FinalWeight(row), second = engine::BaseFinalWeight(row);
+    const bool too_much = engine::WeightBeforeAdding(row) > engine::BatchSize(job);
+    if ((mode == 3 || mode == 4) && too_much) return Fail(run, kTargetVolumeLarger);
+    if (mode == 0 || mode == 2) {
+      int result = 0;
+      if (slots) {
+        result = engine::OptimizeSlotCorrection(run.w, ft, core::LayerRatio(job), f.s.Ids, f.s.Amounts, f.s.Layers,
+                                                f.s.Classes, nullptr, f.additives, 10, 1, &total, &second);
+      } else {
+        core::GroupedFormula& g = f.g;
+        result =
+            engine::OptimizeCorrection(run.w, ft, &g.Ids[0], &g.Amounts[0], Count(g, 0), &g.Ids[6], &g.Amounts[6],
+                                       Count(g, 1), &g.Ids[9], &g.Amounts[9], Count(g, 2), &g.Ids[12], &g.Amounts[12],
+                                       Count(g, 3), mode == 0 ? 100 : 10, coat == 3 ? 1 : 0, &total, &second);
+      }
+      if (stop.stop_requested()) return Abandon(run, core::kCalcStopped);
+      if (result == -1) return Fail(run, kWeightSettingWrong);
+      engine::FinalWeight(row) = total;
+      engine::BaseFinalWeight(row) = second;
+      if (job.WarningMessage == 1) {
+        // How far a free optimisation would get: the level the initial-charge warning shows.
+        Working free = f;
+        if (slots)
+          OptimizeSlots(run.w, ft, free.s, 1000);
+        else
+          Optimize(run.w, ft, free.g, 1000);
+        if (stop.stop_requested()) return Abandon(run, core::kCalcStopped);
+        Predict(free, coat, job.SubstrateSpectra, row.TrialSpectra);
+        row.TrialKind = 1;
+        double block_values[10][4] = {};
+        ColourBlock(row.TrialSpectra, job.TargetSpectra, block_values);
+        for (int g = 0; g < Geometries(); ++g)
+          for (int c = 0; c < 3; ++c) row.ColourValues[g][c] = block_values[g][c];
+        core::FinalDeLevel = Objective(row.TrialSpectra, job.TargetSpectra);
+      } else if (mode == 0 && !slots) {
+        // The balance rule: the groups and the additives make up 100 again.
+        const double s = Sum(f.g, all);
+        if (s <= 100.0) {
+          if (a1 + rest == 0.0) {
+            if (s != 0.0)
+              for (double& a : f.g.Amounts) a *= 100.0 / s;
+          } else {
+            const float factor = static_cast<float>((100.0 - s) / (a1 + rest));
+            for (float& a : f.additives) a *= factor;
+          }
+        } else {
+          for (double& a : f.g.Amounts) a *= 100.0 / s;
+        }
+      }
+    } else if (mode == 1) {
+      if (slots)
+        OptimizeSlots(run.w, ft, f.s, 1000);
+      else
+        Optimize(run.w, ft, f.g, 1000);
+    } else if (mode == 3) {
+      if (!slots) Optimize(run.w, ft, f.g, 10);
+    }
+    if (stop.stop_requested()) return Abandon(run, core::kCalcStopped);
+  } else if (type == 2) {
+    // 8. The first batch's formula, made safe for adding.
+    const core::HistoryRecord& first = core::HistoryTable[0];
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      f.g.Ids[i] = first.Formula.Ids[i];
+      f.g.Amounts[i] = f.g.Ids[i] == -1 ? 0.0 : std::max(first.Formula.Amounts[i], 0.001);
+    }
+    for (int k = 0; k < core::kExtraMaterials; ++k) {
+      f.additive_ids[k] = first.ExtraIds[k];
+      f.additives[k] = std::max(first.ExtraAmounts[k], 0.0f);
+    }
+    core::GroupedFormula& g = f.g;
+    engine::UnderTintFormula(run.w, ft, &g.Ids[0], &g.Amounts[0], Count(g, 0), &g.Ids[6], &g.Amounts[6], Count(g, 1),
+                             &g.Ids[9], &g.Amounts[9], Count(g, 2), &g.Ids[12], &g.Amounts[12], Count(g, 3));
+    if (stop.stop_requested()) return Abandon(run, core::kCalcStopped);
+  }
+
+  // 9. The result into row t, its additions, prediction and colours, and the history step.
+  if (slots) {
+    for (int i = 0; i < core::kSlotCount; ++i) row.Slots.Amounts[i] = f.s.Amounts[i];
+  } else if (coat >= 0 && coat <= 7) {
+    row.Formula = f.g;
+  }
+  Predict(f, coat, job.SubstrateSpectra, row.TrialSpectra);
+  for (int k = 0; k < core::kExtraMaterials; ++k) {
+    row.ExtraIds[k] = f.additive_ids[k];
+    row.ExtraAmounts[k] = f.additives[k];
+  }
+  engine::ComputeCurrentTrialAdditions();
+  Working stored = f;
+  stored.g = row.Formula;
+  stored.s = row.Slots;
+  Predict(stored, coat, job.SubstrateSpectra, row.TrialSpectra);
+  row.TrialKind = 1;
+  ColourBlock(row.TrialSpectra, job.TargetSpectra, row.ColourValues);
+  const int kind = core::TextureKind;
+  const double* substrate = job.SubstrateSpectra[2].data();
+  if (kind == 1 || kind == 2) {
+    engine::ImageBandValues bands{};
+    if (slots)
+      engine::PredictImageBandsSlots(stored.s.Ids, stored.s.Amounts, stored.s.Layers, stored.s.Classes, bands,
+                                     substrate);
+    else
+      engine::PredictImageBands(engine::GroupsOf(stored.g), bands, substrate);
+    for (int a = 0; a < engine::kImageAngleCount; ++a)
+      for (int b = 0; b < engine::kImageBandCount; ++b) row.ImageStats.Rows[a][3][b] = bands[a][b];
+  }
+  if ((kind == 2 || kind == 3) && job.TextureValues[0] != 0.0f) {
+    core::TextureValues texture{};
+    if (slots)
+      engine::PredictTextureSlots(stored.s.Ids, stored.s.Amounts, stored.s.Layers, stored.s.Classes, texture,
+                                  substrate);
+    else
+      engine::PredictTexture(engine::GroupsOf(stored.g), texture, substrate);
+    std::copy(texture.begin(), texture.end(), row.TextureValues);
+  }
+  // Past this point the run is committed: the files are written together or not at all.
+  if (stop.stop_requested()) return Abandon(run, core::kCalcStopped);
+  if (core::AccessHistoryData(run.w, run.t, core::kHistoryWrite) != 0) return Abandon(run, core::kCalcFailed);
+  if (dual) {
+    const core::WorkRecord& pair = core::WorkTable[run.partner];
+    const core::AngleSpectra spectra = row.TrialSpectra;
+    double colours[10][4];
+    std::copy(&row.ColourValues[0][0], &row.ColourValues[0][0] + 40, &colours[0][0]);
+    Predict(stored, coat, pair.SubstrateSpectra, row.TrialSpectra);
+    ColourBlock(row.TrialSpectra, pair.TargetSpectra, row.ColourValues);
+    const int written = core::AccessHistoryData(run.partner, run.t, core::kHistoryWrite);
+    row.TrialSpectra = spectra;
+    std::copy(&colours[0][0], &colours[0][0] + 40, &row.ColourValues[0][0]);
+    if (written != 0) {
+      core::ReferenceCorrectionSwitch = 0;
+      guard.Done();
+      block.CalcStatus.store(core::kCalcFailed, std::memory_order_release);
+      return;
+    }
+  }
+  core::ReferenceCorrectionSwitch = 0;
+  guard.Done();
+  block.CalcStatus.store(core::kCalcDone, std::memory_order_release);
+}
+
+}  // namespace calc
