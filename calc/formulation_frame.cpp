@@ -244,8 +244,12 @@ std::optional<std::string> CountRefusal(ThreadKind kind, int work) {
   for (int layer = 0; layer < layers; ++layer)
     for (int k = 0; k < 4; ++k) {
       if (kind == ThreadKind::Solid && (k == 1 || k == 2)) continue;
-      const int count = CountOf(w, k, layer);
-      const std::string where = std::string(kKindName[k]) + (layered ? std::string(", ") + kLayerName[layer] : "");
+      // A solid's fourth class holds its white, and every solid formula holds exactly one,
+      // whatever flop-control count the work carries from another coat type.
+      const bool solid_white = kind == ThreadKind::Solid && k == core::kFlopControl;
+      const int count = solid_white ? 1 : CountOf(w, k, layer);
+      const std::string where = std::string(solid_white ? "white" : kKindName[k]) +
+                                (layered ? std::string(", ") + kLayerName[layer] : "");
       if (count < 0) return "The number of " + where + " colorants per formula is negative.";
       const ColorantLists l = BuildColorantLists(work, k, layer);
       if (l.must_count > count)

@@ -241,6 +241,21 @@ TEST_F(FrameJobTest, CountsThatDoNotFitAreRefusedWithAReason) {
   EXPECT_TRUE(CalcRefusalReason().empty());
 }
 
+TEST_F(FrameJobTest, ASolidsWhiteIsItsOneFourthClassColorantWhateverTheFlopControlCount) {
+  // A work whose selection came from the command file's CCM: the white is must-use and the
+  // flop-control count is 0, as the two-coat layout of that class leaves it.
+  ClearJobs();
+  SelectIn(0, core::kAbsorption, 3, {0, 1, 2, 3});
+  core::WorkTable[0].ColorantCounts[core::kFlopControl] = 0;
+  core::WorkTable[0].SelectionStates[core::kFlopControl][0] = 2;
+  EXPECT_FALSE(CountRefusal(ThreadKind::Solid, 0).has_value()) << *CountRefusal(ThreadKind::Solid, 0);
+  EXPECT_TRUE(CountRefusal(ThreadKind::Joint, 0).has_value()) << "a two-coat formula holds no flop-control colorant";
+  core::WorkTable[0].SelectionStates[core::kFlopControl][1] = 2;
+  const std::optional<std::string> two_whites = CountRefusal(ThreadKind::Solid, 0);
+  ASSERT_TRUE(two_whites.has_value());
+  EXPECT_EQ(*two_whites, "2 white colorants must be used, but a formula holds 1.");
+}
+
 TEST_F(FrameJobTest, TheJointThreadRefusesMoreCombinationsOfOneKindThanItCanList) {
   // C(16, 4) = 1820 fits, C(16, 5) = 4368 does not; the other threads list nothing.
   for (int id = 0; id < 16; ++id) core::WorkTable[0].SelectionStates[core::kAbsorption][id] = 1;
