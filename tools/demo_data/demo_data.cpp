@@ -18,8 +18,11 @@
 #include "core/data/primary_data.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
+#include "core/data/target_files.h"
 #include "core/data/work_files.h"
 #include "core/data/work_tables.h"
+#include "core/data/amount_search_tables.h"
+#include "engine/recipe/job_fields.h"
 #include "core/data/output_files.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/conditioned_readings.h"
@@ -338,6 +341,48 @@ ColorantSet DemoColorantSet() {
   return set;
 }
 
+const std::vector<DemoWork>& DemoWorks() {
+  // Each target is the prediction of a known formula, and its may-use colorants hold that
+  // formula's, so a first calculation finds it among a few dozen combinations.
+  static const std::vector<DemoWork> works = {
+      {"Demo beige", "Orange red solid", "DEMO-001", TargetFormula(), {0, kBlack, 5, 12, 21, 24, 28, 30}},
+      {"Demo blue", "Blue grey solid", "DEMO-002", {{{kBlack, 0.8}, {7, 5.0}, {14, 2.5}}, 91.7}, {kBlack, 7, 9, 14, 17, 21}},
+  };
+  return works;
+}
+
+bool WriteDemoWorks(std::string& error) {
+  const std::vector<DemoWork>& works = DemoWorks();
+  for (std::size_t i = 0; i < works.size(); ++i) {
+    const int n = static_cast<int>(i);
+    const DemoWork& d = works[i];
+    core::ClearTargetData(n);
+    core::ClearOutputData(n);
+    core::ClearHistoryData(n);
+    core::WorkRecord& w = core::WorkTable[n];
+    platform::text::CopyToField(d.name, w.Name);
+    platform::text::CopyToField(d.header1, w.HeaderText1);
+    platform::text::CopyToField(d.header3, w.HeaderText3);
+    w.CoatType = 3;
+    w.CorrectionType = 0;
+    w.Illuminant = 2;
+    w.Observer = 1;
+    engine::BatchSize(w) = 1000.0;
+    engine::BaseBatchSize(w) = 1000.0;
+    core::FormulaTotal(w) = 100.0;
+    // The command file's CCM weighs the geometries so; the standard window uses the work's.
+    static constexpr std::int16_t kAngleWeights[6] = {0, 20, 0, 100, 0, 20};
+    std::copy(std::begin(kAngleWeights), std::end(kAngleWeights), w.AngleWeights);
+    w.TargetSpectra = PredictSolid(d.formula);
+    w.ColorantCounts[core::kAbsorption] = static_cast<std::int32_t>(d.formula.absorption.size());
+    for (int id : d.may) w.SelectionStates[core::kAbsorption][id] = 1;
+    w.SelectionStates[core::kFlopControl][kWhite] = 2;
+    if (!Check(core::AccessTargetData(n, core::kTargetWrite) == 0, "the demo works", error)) return false;
+    core::ClearTargetData(n);
+  }
+  return true;
+}
+
 bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& error) {
   error.clear();
   std::error_code ec;
@@ -357,7 +402,8 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
   if (!WriteParameters(error) || !WriteCosts(error) || !WriteMasters(error) || !WriteDatabases(error)) return false;
   // The marker by which the program recognises a data folder.
   if (!Sized(core::DataFolder + "\\A.pit", 1, 0, error)) return false;
-  return Check(engine::CalculateBaseData(engine::BaseDataStopCheck{}), "the optical constants", error);
+  if (!Check(engine::CalculateBaseData(engine::BaseDataStopCheck{}), "the optical constants", error)) return false;
+  return WriteDemoWorks(error);
 }
 
 core::AngleSpectra PredictSolid(const SolidFormula& formula) {

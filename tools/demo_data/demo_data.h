@@ -35,6 +35,20 @@ struct SolidFormula {
 // command's first colorant set, lightened with the white.
 const SolidFormula& TargetFormula();
 
+// A work of the demo folder that the standard window opens ready to calculate: a solid
+// target predicted from `formula`, the colorants that may be used (absorption ids; the white
+// is must-use) and as many absorption colorants per formula as the formula holds.
+struct DemoWork {
+  const char* name;
+  const char* header1;
+  const char* header3;
+  SolidFormula formula;
+  std::vector<int> may;
+};
+
+// Works 1, 2, ... of the demo folder (indexes 0, 1, ... of the work table).
+const std::vector<DemoWork>& DemoWorks();
+
 // The settings' geometry rows, wavelength ranges and instrument model, and the measuring
 // conditions derived from them.
 void SetSixGeometryInstrument();
@@ -43,8 +57,9 @@ void SetSixGeometryInstrument();
 engine::synthetic::ColorantSet DemoColorantSet();
 
 // Writes the data folder core::PaintLineFolders[core::PaintLine] and the system settings
-// under `drive_root`, which becomes the drive root. Leaves the colorant tables and their
-// optical constants loaded. False with `error` set when a writer failed.
+// under `drive_root`, which becomes the drive root, with the works of DemoWorks(). Leaves the
+// colorant tables and their optical constants loaded. False with `error` set when a writer
+// failed.
 bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& error);
 
 // The formula's reflectance by the solid model over the standard white substrate, from the

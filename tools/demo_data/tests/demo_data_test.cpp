@@ -30,8 +30,10 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/startup_stage.h"
+#include "core/data/target_files.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/conditioned_readings.h"
+#include "calc/formulation_frame.h"
 #include "calc/solid_formulation.h"
 #include "calc/startup_loader.h"
 #include "platform/fs/fs.h"
@@ -190,6 +192,42 @@ TEST_F(DemoDataTest, TheFormulationCommandsFirstColorantSetMatchesTheTarget) {
   const std::vector<int> ids(best.Formula.Ids, best.Formula.Ids + 3);
   EXPECT_NE(std::find(ids.begin(), ids.end(), kBlack), ids.end()) << "the must-use black";
   EXPECT_EQ(best.Formula.Ids[core::kFlopSlot0], kWhite);
+}
+
+// The works of the folder open as saved and calculate at once: the stored selection passes the
+// job's count checks and the solid thread finds the formula each target was made from.
+TEST_F(DemoDataTest, TheDemoWorksAreReadyToCalculate) {
+  std::string error;
+  ASSERT_TRUE(GenerateDemoData(FreshRoot("works"), error)) << error;
+  ForgetEverything();
+  LoadAsTheProgramDoes();
+  ASSERT_EQ(core::BaseDataReady.load(), 1);
+  ASSERT_GE(DemoWorks().size(), 2u);
+  for (std::size_t i = 0; i < DemoWorks().size(); ++i) {
+    const DemoWork& d = DemoWorks()[i];
+    const int n = static_cast<int>(i);
+    core::ClearTargetData(n);
+    ASSERT_EQ(core::AccessTargetData(n, core::kTargetRead), 0) << d.name;
+    const core::WorkRecord& w = core::WorkTable[n];
+    EXPECT_EQ(platform::text::FromField(w.Name), d.name);
+    EXPECT_EQ(w.CoatType, 3) << d.name;
+    EXPECT_EQ(calc::CountRefusal(calc::ThreadKind::Solid, n), std::nullopt) << d.name;
+
+    core::ClearCalcProgress();
+    core::CurrentWork = n;
+    core::CalcProgressBlock.workIndex = n;
+    calc::FormulateSolidThread(std::stop_token{}, 2);
+    ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone) << d.name;
+    const core::OutputRecord& best = core::OutputTable[0];
+    EXPECT_LT(best.ColourValues[3][3], 0.5) << d.name;
+    std::vector<int> found(best.Formula.Ids, best.Formula.Ids + d.formula.absorption.size());
+    std::vector<int> made;
+    for (const auto& [id, amount] : d.formula.absorption) made.push_back(id);
+    std::sort(found.begin(), found.end());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(found, made) << d.name;
+    EXPECT_EQ(best.Formula.Ids[core::kFlopSlot0], kWhite) << d.name;
+  }
 }
 
 // Runs into two drive roots, the first twice, write the same files with the same bytes; the folder holds
