@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/standard/standard_window.h"
 #include "app/standard/tests/standard_window_fixture.h"
+#include "calc/calc_worker.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/calc_progress.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "tools/demo_data/demo_data.h"
@@ -114,6 +118,45 @@ TEST_F(StandardWindowDemoTest, ShowsTheDemoWorkAndTakesAScreenshot) {
     d.Click(id::kExit);
   });
   EXPECT_TRUE(std::filesystem::exists(testkit::ScreenshotDir() / "standard_window_demo.png"));
+}
+
+// What a colourist does first on the demo folder: open the first work, press Calculation,
+// confirm, and look at the candidates. The stored selection of the demo work is what the job
+// reads; nothing of the test stands in for it.
+TEST_F(StandardWindowDemoTest, CalculationOnTheFirstDemoWorkRunsToItsCandidates) {
+  std::string error;
+  ASSERT_TRUE(demo_data::GenerateDemoData(root_, error)) << error;
+  for (int n = 0; n < 2; ++n) {
+    core::ClearTargetData(n);
+    core::ClearOutputData(n);
+    core::ClearHistoryData(n);
+  }
+  core::CurrentWork = 0;
+  COrbanthDlg::Hooks hooks = Hooks();
+  hooks.loads.work_data = calc::SystemStartupLoads().work_data;
+  int confirmations = 0;
+  hooks.confirm = [&] { return ++confirmations, true; };
+  COrbanthDlg dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    FinishStartup(d, dlg);
+    ASSERT_EQ(d.Text(id::kWorkName), "Demo beige");
+    EXPECT_TRUE(d.Screenshot("standard_window_demo_work.png"));
+    d.Click(id::kCalculation);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{}) << "the job was refused";
+    calc::WaitCalcWorker();
+    for (int tick = 0; tick < 10 && dlg.Calc().Active(); ++tick) ASSERT_TRUE(d.FireTimer(kPollTimerId));
+    EXPECT_FALSE(dlg.Calc().Active());
+    EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+    const core::OutputRecord& best = core::OutputTable[0];
+    EXPECT_LT(best.ColourValues[3][3], 0.5) << "candidate 1 matches the target at 45 degrees";
+    std::vector<int> found(best.Formula.Ids, best.Formula.Ids + 3);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<int>{demo_data::kBlack, 21, 28})) << "the formula the target was made from";
+    EXPECT_EQ(core::CurrentOutput, 0);
+    EXPECT_TRUE(d.Screenshot("standard_window_demo_candidates.png"));
+    d.Click(id::kExit);
+  });
 }
 
 }  // namespace
