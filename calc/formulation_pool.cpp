@@ -1,9 +1,11 @@
 #include "calc/formulation_pool.h"
 
+#include "platform/thread/thread.h"
+
 namespace calc {
 
 FormulationPool::FormulationPool(int threads) {
-  int n = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+  int n = threads > 0 ? threads : platform::thread::MachineThreads();
   if (n < 1) n = 1;
   for (int i = 1; i < n; ++i) helpers_.emplace_back([this] { HelperLoop(); });
 }

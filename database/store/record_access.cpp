@@ -19,6 +19,7 @@
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
+#include "platform/thread/thread.h"
 
 namespace database {
 
@@ -704,7 +705,7 @@ void ReadAheadForColourSearch(std::span<const std::pair<int, int>> steps, bool h
     a.ok = file.ReadAt(*step_at, a.head) == static_cast<long long>(kStepHead) &&
            file.ReadAt(*step_at + layout::kStepStatus, a.tail) == static_cast<long long>(kStepTail);
   };
-  const unsigned machine = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned machine = static_cast<unsigned>(platform::thread::MachineThreads());
   const std::size_t threads = std::min<std::size_t>(machine, (steps.size() + 31) / 32);
   std::atomic<std::size_t> next{0};
   auto share = [&] {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -206,6 +207,15 @@ void Worker::Join() {
 bool Worker::Running() const { return state_ && !state_->done.load(std::memory_order_acquire); }
 
 void SleepMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int MachineThreads() {
+  int n = static_cast<int>(std::thread::hardware_concurrency());
+  if (const char* cap = std::getenv("ORBANTH_MAX_THREADS"); cap != nullptr) {
+    const int limit = std::atoi(cap);
+    if (limit > 0 && (n <= 0 || limit < n)) n = limit;
+  }
+  return n > 0 ? n : 1;
+}
 
 std::uint32_t TickCount() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();

@@ -78,6 +78,11 @@ class Worker {
 
 void SleepMs(std::uint32_t ms);
 
+// How many threads a parallel stage may use: the machine's hardware threads, at most the
+// number in ORBANTH_MAX_THREADS when that is set to a positive number (the test runs set it,
+// since ctest runs many test programs side by side); at least 1.
+int MachineThreads();
+
 // Milliseconds since an arbitrary start, wrapping at 2^32 like GetTickCount (steady
 // clock): compare ticks by unsigned difference, `TickCount() - start >= timeout`.
 std::uint32_t TickCount();

@@ -13,6 +13,7 @@
 #include "engine/optics/basedata/base_data_stages.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"
+#include "platform/thread/thread.h"
 
 namespace engine {
 
@@ -146,10 +147,6 @@ bool RunStages(detail::BaseDataRun& run) {
   return true;
 }
 
-int MachineThreads() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n > 0 ? static_cast<int>(n) : 1;
-}
 
 }  // namespace
 
@@ -192,7 +189,7 @@ bool RecalculateOpticalConstants(const BaseDataStopCheck& stop_requested, int th
     RunFlags flags;
     detail::BaseDataRun run;
     detail::PrepareBaseDataRun(run);
-    run.threads = threads > 0 ? threads : MachineThreads();
+    run.threads = threads > 0 ? threads : platform::thread::MachineThreads();
     run.stop_check = &stop_requested;
     finished = RunStages(run);
   }

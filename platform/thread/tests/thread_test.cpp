@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -170,6 +171,24 @@ TEST(TickCount, AdvancesAcrossASleep) {
   const std::uint32_t elapsed = TickCount() - start;  // unsigned difference survives the wrap
   EXPECT_GE(elapsed, 30u);
   EXPECT_LT(elapsed, 10000u);
+}
+
+TEST(MachineThreads, TheRunsCapIsHonouredAndANonsenseCapIgnored) {
+  const char* saved = std::getenv("ORBANTH_MAX_THREADS");
+  const std::string kept = saved ? saved : "";
+  ::unsetenv("ORBANTH_MAX_THREADS");
+  const int machine = MachineThreads();
+  EXPECT_GE(machine, 1);
+  struct Case {
+    const char* cap;
+    int expected;
+  };
+  for (const Case& c : {Case{"1", 1}, Case{"100000", machine}, Case{"0", machine}, Case{"-3", machine},
+                        Case{"many", machine}}) {
+    ::setenv("ORBANTH_MAX_THREADS", c.cap, 1);
+    EXPECT_EQ(MachineThreads(), c.expected) << c.cap;
+  }
+  if (saved) ::setenv("ORBANTH_MAX_THREADS", kept.c_str(), 1); else ::unsetenv("ORBANTH_MAX_THREADS");
 }
 
 }  // namespace
