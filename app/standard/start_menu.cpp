@@ -56,7 +56,8 @@ std::optional<std::string> ChosenFolder(const std::string& initial) {
   if (!chosen) return std::nullopt;
   const std::size_t cut = chosen->find_last_of("\\/");
   if (cut == std::string::npos || cut == 0) return std::nullopt;
-  std::string folder = chosen->substr(0, cut);
+  // Kept in the drive-letter form where the folder lies on a drive, as the settings name it.
+  std::string folder = platform::fs::SystemPath(chosen->substr(0, cut));
   if (folder.size() >= kFolderField) {
     // Cut to the field it would name another folder.
     platform::prompt::MessageBox("The folder name is too long.");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -127,6 +128,24 @@ stdfs::path DriveRoot() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return stdfs::path(xdg) / "orbanth";
   const char* home = std::getenv("HOME");
   return stdfs::path(home && *home ? home : "/tmp") / ".local" / "share" / "orbanth";
+}
+
+std::string SystemPath(const stdfs::path& host) {
+  const stdfs::path path = host.lexically_normal();
+  const stdfs::path root = DriveRoot().lexically_normal();
+  const stdfs::path inside = path.lexically_relative(root);
+  if (inside.empty() || *inside.begin() == "..") return host.string();
+  auto part = inside.begin();
+  const std::string drive = part->string();
+  if (drive.size() != 1 || !std::isalpha(static_cast<unsigned char>(drive[0]))) return host.string();
+  std::string out(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0]))));
+  out += ":";
+  for (++part; part != inside.end(); ++part) {
+    if (part->empty()) continue;
+    out += "\\" + part->string();
+  }
+  if (out.size() == 2) out += "\\";
+  return out;
 }
 
 stdfs::path HostPath(std::string_view path) {

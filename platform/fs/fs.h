@@ -25,6 +25,10 @@ void SetDriveRoot(std::filesystem::path root);
 std::filesystem::path DriveRoot();
 
 std::filesystem::path HostPath(std::string_view path);
+// The reverse, for a path the user chose on the host: below a drive folder of the drive root
+// ("<root>/C/Corvane/Line4") the drive-letter form ("C:\Corvane\Line4"), else the host path
+// as it is.
+std::string SystemPath(const std::filesystem::path& host);
 
 // The folder of temporary files ($TMPDIR, else /tmp).
 std::filesystem::path TempFolder();

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/fs/fs.h"
 #include "platform/ui/detail.h"
 
 namespace platform::ui {
@@ -120,9 +121,16 @@ int QtPrompter::MessageBox(const prompt::MessageRequest& request) {
   return answer;
 }
 
+namespace {
+// The system names its folders in the drive-letter form ("C:\Corvane\Line4"); the dialog
+// opens on the host folder that form stands for.
+QString StartFolder(const std::string& initial) {
+  return initial.empty() ? QString() : QString::fromStdString(fs::HostPath(initial).string());
+}
+}  // namespace
+
 std::optional<std::string> QtPrompter::PickFile(const prompt::FileRequest& request) {
-  QFileDialog dlg(ActiveWidget(), QString::fromStdString(request.title),
-                  QString::fromStdString(request.initial_folder));
+  QFileDialog dlg(ActiveWidget(), QString::fromStdString(request.title), StartFolder(request.initial_folder));
   dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(request.save || !request.must_exist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   QStringList filters;
@@ -139,7 +147,7 @@ std::optional<std::string> QtPrompter::PickFile(const prompt::FileRequest& reque
 
 std::optional<std::string> QtPrompter::PickFolder(const prompt::FolderRequest& request) {
   const QString dir = QFileDialog::getExistingDirectory(ActiveWidget(), QString::fromStdString(request.title),
-                                                        QString::fromStdString(request.initial_folder));
+                                                        StartFolder(request.initial_folder));
   PromptClosed();
   if (dir.isEmpty()) return std::nullopt;
   return dir.toStdString();

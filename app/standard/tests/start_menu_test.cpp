@@ -15,6 +15,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/tests/data_test_support.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -88,6 +89,10 @@ TEST_F(StartMenuTest, ChoosingAMarkerFileSetsItsFolderAndCancelKeepsTheOld) {
     d.Click(start_ids::kChoosePrimaryFolder);
     EXPECT_EQ(core::PrimaryDataFolder, "C:\\Corvane\\NewPrimary");
     EXPECT_EQ(FromField(core::SettingsBlock.PrimaryDataFolderSetting), "C:\\Corvane\\NewPrimary");
+    // A file the dialog chose on the host below the drive root is kept in the drive form.
+    prompter_->QueueFile((platform::fs::DriveRoot() / "C" / "Corvane" / "Line9" / "A.pit").string());
+    d.Click(start_ids::kChooseDataFolder);
+    EXPECT_EQ(StoredDataFolder(), "C:\\Corvane\\Line9");
     d.Escape();
   });
   EXPECT_EQ(Shown(), std::vector<std::string>{"The folder name is too long."});

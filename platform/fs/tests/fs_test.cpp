@@ -54,6 +54,28 @@ TEST_F(FsTest, HostPathMapsDrivesSeparatorsAndCase) {
   EXPECT_EQ(HostPath("/usr/share/colord"), stdfs::path("/usr/share/colord")) << "host paths pass unchanged";
 }
 
+TEST_F(FsTest, SystemPathGivesTheDriveFormOfAHostPathBelowTheDriveRoot) {
+  struct Case {
+    stdfs::path in;
+    std::string out;
+  };
+  for (const Case& c : {
+           Case{root_ / "C/Corvane/Line4", "C:\\Corvane\\Line4"},
+           Case{root_ / "c/Corvane/Line4/A.pit", "C:\\Corvane\\Line4\\A.pit"},
+           Case{root_ / "C", "C:\\"},
+           Case{root_ / "C/Corvane/../Corvane/./Line4/", "C:\\Corvane\\Line4"},
+           Case{root_ / "Cx/Corvane", (root_ / "Cx/Corvane").string()},  // not a drive folder
+           Case{root_, root_.string()},
+           Case{root_.parent_path() / "elsewhere", (root_.parent_path() / "elsewhere").string()},
+           Case{"/usr/share/colord", "/usr/share/colord"},
+       }) {
+    EXPECT_EQ(SystemPath(c.in), c.out) << c.in;
+  }
+  // A chosen folder's drive form leads back to it.
+  stdfs::create_directories(root_ / "C" / "Corvane" / "Line4");
+  EXPECT_EQ(HostPath(SystemPath(root_ / "C" / "Corvane" / "Line4")), (root_ / "C/Corvane/Line4").lexically_normal());
+}
+
 TEST_F(FsTest, HostPathPrefersTheExactNameThenTheFirstCaseVariant) {
   stdfs::create_directories(root_ / "C" / "data");
   stdfs::create_directories(root_ / "C" / "DATA");
