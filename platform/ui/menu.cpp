@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QWidget>
 #include <functional>
 
 #include "platform/ui/detail.h"
@@ -129,7 +130,12 @@ int Menu::TrackPopupMenu(unsigned flags, int x, int y, Window owner) {
     EnsureQt();
     const QString platform = QGuiApplication::platformName();
     if (platform != "offscreen" && platform != "minimal") {
-      QMenu q;
+      // Owned by the owner's window, so that closing it gives that window its focus back
+      // and not whichever window the program showed last.
+      QWidget* parent = nullptr;
+      for (auto n = Access::NodeOf(owner); n && !parent; n = n->parent ? n->parent->shared_from_this() : nullptr)
+        if (n->widget) parent = n->widget->window();
+      QMenu q(parent);
       Fill(q, *this);
       if (QAction* a = q.exec(QPoint(x, y))) chosen = static_cast<std::uintptr_t>(a->data().toULongLong());
     }

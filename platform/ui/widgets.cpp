@@ -1171,6 +1171,23 @@ void FocusQtWidget(Node& n) {
   --G().moving_qt_focus;
 }
 
+namespace {
+// A window shown partly off the screen (a remembered or computed position, a screen without a
+// window manager to correct it) is moved just far enough to be whole on it.
+void KeepOnScreen(QWidget& w) {
+  QScreen* screen = w.screen() != nullptr ? w.screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect avail = screen->availableGeometry();
+  const QRect fg = w.frameGeometry();
+  int x = fg.x(), y = fg.y();
+  if (x + fg.width() > avail.x() + avail.width()) x = avail.x() + avail.width() - fg.width();
+  if (y + fg.height() > avail.y() + avail.height()) y = avail.y() + avail.height() - fg.height();
+  x = std::max(x, avail.x());
+  y = std::max(y, avail.y());
+  if (x != fg.x() || y != fg.y()) w.move(x, y);
+}
+}  // namespace
+
 void ShowDialogWidget(DialogState& s, bool show) {
   DialogWidget* w = WidgetOf(s);
   if (!w) return;
@@ -1184,11 +1201,16 @@ void ShowDialogWidget(DialogState& s, bool show) {
     const QSize sz = w->size();
     w->move(over.center().x() - sz.width() / 2, over.center().y() - sz.height() / 2);
   }
+  // A modal dialog disables its owner; one without an owner (the program's main window)
+  // disables nothing, so the print frame and the modeless windows stay usable beside it.
   if (show && !s.child)
-    w->setWindowModality(s.modal ? (w->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal) : Qt::NonModal);
+    w->setWindowModality(s.modal && w->parentWidget() ? Qt::WindowModal : Qt::NonModal);
   w->setVisible(show);
   if (show && !s.child) {
-    if (QGuiApplication::platformName() != "offscreen") w->raise();
+    if (QGuiApplication::platformName() != "offscreen") {
+      KeepOnScreen(*w);
+      w->raise();
+    }
     const QRect fg = w->frameGeometry();
     s.root->rect = {fg.x(), fg.y(), fg.x() + fg.width(), fg.y() + fg.height()};
   }
