@@ -200,7 +200,7 @@ TEST_F(FormulaKeyCollectionTest, KeysOfEveryReadableStepOfTheSet) {
   std::filesystem::remove(Host(StepFile(2, "DataBaseP")));  // unreadable: no key
   BuildSearchIndex(0);
 
-  engine::FormulaKeyList keys(3);
+  FormulaKeyList keys(3);
   EXPECT_EQ(CollectFormulaKeys(keys, 1), 2);
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(core::DBSetSelector, kPrivateSet);
@@ -216,17 +216,17 @@ TEST_F(FormulaKeyCollectionTest, KeysOfEveryReadableStepOfTheSet) {
   step.coatCode = 0;
   step.metallicIds[2] = 2, step.metallicAmounts[2] = 60.0f;
   step.absorptionIds[4] = 1, step.absorptionAmounts[4] = 40.0f;
-  engine::FormulaKey key;
-  engine::MakeFormulaKey(step, comment, key);
-  EXPECT_EQ(engine::FormulaKeyListContains(keys, key), 1);
+  FormulaKey key;
+  MakeFormulaKey(step, comment, key);
+  EXPECT_EQ(FormulaKeyListContains(keys, key), 1);
   step.metallicIds[2] = -1, step.absorptionIds[4] = 3, step.absorptionAmounts[4] = 100.0f;
-  engine::MakeFormulaKey(step, comment, key);
-  EXPECT_EQ(engine::FormulaKeyListContains(keys, key), 0);
+  MakeFormulaKey(step, comment, key);
+  EXPECT_EQ(FormulaKeyListContains(keys, key), 0);
   EXPECT_EQ(keys[1].coat_code, 104);
   EXPECT_EQ(keys[1].layers[1], 1);
 
   EXPECT_EQ(CollectFormulaKeys(keys, 0), 1);  // the general set holds b
-  EXPECT_EQ(engine::FormulaKeyListContains(keys, key), 1);
+  EXPECT_EQ(FormulaKeyListContains(keys, key), 1);
   EXPECT_EQ(core::DBSetSelector, kGeneralSet);
 }
 
