@@ -187,10 +187,25 @@ class RunGuard {
 
 struct Run {
   int w = 0, t = 0, partner = -1, coat = 0;
+  bool slots = false, dual = false;
+  double ft = 0.0;  // the work's formula total
   std::stop_token stop;
   int threads = 0;
   std::unique_ptr<core::HistoryRecord> saved;  // row t before the run
   double saved_final_de = 0.0;
+};
+
+// The layer total T, the additive sums and the rest that the correction steps work with.
+struct Totals {
+  double t = 0.0, a1 = 0.0, a2 = 0.0, rest = 0.0;
+};
+
+// The sets that the rules of each coat type treat as one layer.
+struct Layers {
+  Entries all = Range({{0, 14}});
+  Entries solid = Range({{0, 5}, {12, 12}});
+  Entries three_base = Range({{0, 3}, {12, 12}}), three_top = Range({{4, 11}, {13, 14}});
+  Entries candy_first = Range({{0, 3}, {6, 13}}), candy_second = Range({{4, 5}, {14, 14}});
 };
 
 // Ends the run without a result: row t and FinalDeLevel as before, the status given.
@@ -247,43 +262,32 @@ void DualScan(const Run& run, double t_total, core::GroupedFormula& g) {
   for (int k = 0; k < core::kGroupedSlots; ++k) g.Amounts[k] = c[best].g.Amounts[k];
 }
 
-}  // namespace
-
-double DualScanTotal(double t, int i) {
-  if (i <= 0) return t;
-  return std::clamp((1.0 - (5 - i) / 10.0) * t, 5.0, 100.0);
-}
-
-void CorrectByWeightThread(std::stop_token stop, int threads) {
-  core::CalcProgressRecord& block = core::CalcProgressBlock;
-  block.CalcStatus.store(core::kCalcRunning, std::memory_order_relaxed);
-  Run run;
+// 1. The work and the trial row of the launch words, and what the run needs of the work;
+// false when they lie outside the tables.
+bool ReadLaunch(Run& run) {
+  const core::CalcProgressRecord& block = core::CalcProgressBlock;
   run.w = block.workIndex.load();
   run.t = block.trialIndex.load();
-  run.stop = stop;
-  run.threads = threads;
-  if (run.w < 0 || run.w >= core::kWorkCount || run.t < 0 || run.t >= core::kHistorySteps) {
-    block.CalcStatus.store(core::kCalcFailed, std::memory_order_release);
-    return;
-  }
-  RunGuard guard(run.w, run.t);
-  core::ScopedSearchStop installed(stop);
-  core::WorkRecord& job = core::WorkTable[run.w];
-  core::HistoryRecord& row = core::HistoryTable[run.t];
-  const core::HistoryRecord& before = core::HistoryTable[std::max(run.t - 1, 0)];  // row 0 reads itself
-  run.saved = std::make_unique<core::HistoryRecord>(row);
+  if (run.w < 0 || run.w >= core::kWorkCount || run.t < 0 || run.t >= core::kHistorySteps) return false;
+  const core::WorkRecord& job = core::WorkTable[run.w];
+  run.saved = std::make_unique<core::HistoryRecord>(core::HistoryTable[run.t]);
   run.saved_final_de = core::FinalDeLevel;
   run.coat = job.CoatType;
-  const int coat = run.coat;
-  const bool slots = IsSlotCode(coat);
+  run.slots = IsSlotCode(run.coat);
   // A pairing past the ends of the work table is no pairing.
   const int link = job.DualCondition;
   const int partner = link == 1 ? run.w + 1 : link == 2 ? run.w - 1 : -1;
   run.partner = partner >= 0 && partner < core::kWorkCount ? partner : -1;
-  const bool dual = run.partner >= 0;
-  const double ft = core::FormulaTotal(job);
+  run.dual = run.partner >= 0;
+  run.ft = core::FormulaTotal(job);
+  return true;
+}
 
-  // 2. What the can holds: the weighed amount of a fixed component, else the one before.
+// 2. What the can holds: the weighed amount of a fixed component, else the one before.
+Working ReadCanFormula(const Run& run) {
+  const core::WorkRecord& job = core::WorkTable[run.w];
+  const core::HistoryRecord& row = core::HistoryTable[run.t];
+  const core::HistoryRecord& before = core::HistoryTable[std::max(run.t - 1, 0)];  // row 0 reads itself
   Working f;
   const auto& fix = core::FixFlags(job);
   for (int i = 0; i < core::kGroupedSlots; ++i) {
@@ -292,7 +296,9 @@ void CorrectByWeightThread(std::stop_token stop, int threads) {
   }
   for (int k = 0; k < core::kExtraMaterials; ++k) {
     f.additive_ids[k] = row.ExtraIds[k];
-    f.additives[k] = f.additive_ids[k] == -1 ? 0.0f : job.ExtraFlags[k] == 1 ? row.ExtraAmounts[k] : before.ExtraAmounts[k];
+    f.additives[k] = f.additive_ids[k] == -1  ? 0.0f
+                     : job.ExtraFlags[k] == 1 ? row.ExtraAmounts[k]
+                                              : before.ExtraAmounts[k];
   }
   const auto& slot_fix = core::SlotFixFlags(job);
   for (int i = 0; i < core::kSlotCount; ++i) {
@@ -301,214 +307,278 @@ void CorrectByWeightThread(std::stop_token stop, int threads) {
     f.s.Classes[i] = row.Slots.Classes[i];
     f.s.Amounts[i] = f.s.Ids[i] == -1 ? 0.0 : slot_fix[i] == 1 ? row.Slots.Amounts[i] : before.Slots.Amounts[i];
   }
-  float read[10];
-  std::copy(std::begin(f.additives), std::end(f.additives), read);
+  return f;
+}
 
-  // 3. The layer total T and the additive sums.
+// 3. The layer total T and the additive sums; for codes 0 to 2 the formula is brought onto
+// the formula total.
+Totals SumLayers(const Run& run, Working& f) {
+  const core::WorkRecord& job = core::WorkTable[run.w];
+  const int coat = run.coat;
+  const double ft = run.ft;
   auto additive_sum = [&](int first, int last) {
     double s = 0.0;
     for (int k = first; k <= last; ++k) s += f.additives[k];
     return s;
   };
-  const Entries all = Range({{0, 14}});
-  const Entries solid = Range({{0, 5}, {12, 12}});
-  const Entries three_base = Range({{0, 3}, {12, 12}}), three_top = Range({{4, 11}, {13, 14}});
-  const Entries candy_first = Range({{0, 3}, {6, 13}}), candy_second = Range({{4, 5}, {14, 14}});
-  double t_total = 0.0, a1 = 0.0, a2 = 0.0;
-  if (slots) {
-    t_total = SlotLayerSum(f.s, 0);
-    a1 = additive_sum(0, 4);
-    a2 = additive_sum(0, 9);
+  const Layers layers;
+  Totals totals;
+  if (run.slots) {
+    totals.t = SlotLayerSum(f.s, 0);
+    totals.a1 = additive_sum(0, 4);
+    totals.a2 = additive_sum(0, 9);
   } else if (coat == 3) {
-    t_total = Sum(f.g, solid);
-    a1 = additive_sum(0, 9);
+    totals.t = Sum(f.g, layers.solid);
+    totals.a1 = additive_sum(0, 9);
   } else if (coat == 4 || coat == 5) {
-    t_total = Sum(f.g, three_base);
-    a1 = additive_sum(0, 4);
-    a2 = additive_sum(5, 9);
+    totals.t = Sum(f.g, layers.three_base);
+    totals.a1 = additive_sum(0, 4);
+    totals.a2 = additive_sum(5, 9);
   } else if (coat == 6 || coat == 7) {
-    t_total = Sum(f.g, candy_first);
-    a1 = additive_sum(0, 4);
-    a2 = additive_sum(5, 9);
+    totals.t = Sum(f.g, layers.candy_first);
+    totals.a1 = additive_sum(0, 4);
+    totals.a2 = additive_sum(5, 9);
   } else {
-    t_total = Sum(f.g, all);
-    a1 = additive_sum(0, 9);
+    totals.t = Sum(f.g, layers.all);
+    totals.a1 = additive_sum(0, 9);
   }
-  double rest = 100.0 - t_total - a1;
-  if (coat >= 0 && coat <= 2 && ft != 0.0 && t_total != ft) {
+  totals.rest = 100.0 - totals.t - totals.a1;
+  if (coat >= 0 && coat <= 2 && ft != 0.0 && totals.t != ft) {
+    const auto& fix = core::FixFlags(job);
     double fixed = 0.0;
     for (int i = 0; i < core::kGroupedSlots; ++i)
       if (f.g.Ids[i] != -1 && fix[i] == 1) fixed += f.g.Amounts[i];
-    if (t_total - fixed != 0.0)
+    if (totals.t - fixed != 0.0)
       for (int i = 0; i < core::kGroupedSlots; ++i)
-        if (f.g.Ids[i] != -1 && fix[i] != 1) f.g.Amounts[i] *= (ft - fixed) / (t_total - fixed);
-    if (100.0 - t_total != 0.0) {
-      const float factor = static_cast<float>((100.0 - ft) / (100.0 - t_total));
+        if (f.g.Ids[i] != -1 && fix[i] != 1) f.g.Amounts[i] *= (ft - fixed) / (totals.t - fixed);
+    if (100.0 - totals.t != 0.0) {
+      const float factor = static_cast<float>((100.0 - ft) / (100.0 - totals.t));
       for (int k = 0; k < core::kExtraMaterials; ++k)
         if (f.additive_ids[k] != -1) f.additives[k] *= factor;
-      rest *= factor;
+      totals.rest *= factor;
     }
   }
-  // 4. The total rule.
-  if (job.CorrectionType == 0 && (ft == 100.0 || ft == 0.0)) {
-    t_total = 100.0, a1 = 0.0, rest = 0.0;
-  } else if (ft != 0.0) {
-    t_total = ft;
-  }
+  return totals;
+}
 
-  // 5. Current optical constants and the job's references.
-  if (core::BaseDataReady.load() == 0 && !engine::CalculateBaseData(stop)) return Abandon(run, core::kCalcStopped);
+// 4. The total rule.
+void ApplyTotalRule(const Run& run, Totals& totals) {
+  const double ft = run.ft;
+  if (core::WorkTable[run.w].CorrectionType == 0 && (ft == 100.0 || ft == 0.0)) {
+    totals.t = 100.0, totals.a1 = 0.0, totals.rest = 0.0;
+  } else if (ft != 0.0) {
+    totals.t = ft;
+  }
+}
+
+// 5. Current optical constants and the job's references; false when the run was stopped.
+bool MakeReferencesCurrent(Run& run) {
+  if (core::BaseDataReady.load() == 0 && !engine::CalculateBaseData(run.stop)) {
+    Abandon(run, core::kCalcStopped);
+    return false;
+  }
   core::ReferenceCorrectionSwitch = 0;
   const int references = database::EvaluateSlot(run.w, 0);
   core::ReferenceCorrectionSwitch = references != 0 ? 1 : 0;
-  if (stop.stop_requested()) return Abandon(run, core::kCalcStopped);
-
-  const int type = job.CorrectionType;
-  if (type == 0) {
-    // 6. REMAKE: a fresh optimisation, damped against the formula before it.
-    const Working remembered = f;
-    ShowFormula(f);
-    if (!dual) {
-      if (slots)
-        OptimizeSlots(run.w, ft, f.s, 1000);
-      else
-        Optimize(run.w, ft, f.g, 1000);
-      ShowFormula(f);
-    } else {
-      DualScan(run, t_total, f.g);
-    }
-    if (stop.stop_requested()) return Abandon(run, core::kCalcStopped);
-    const bool first = run.t == 1;
-    if (slots) {
-      if (first)
-        for (int i = 0; i < core::kSlotCount; ++i)
-          if (f.s.Ids[i] != -1) f.s.Amounts[i] = 0.2 * remembered.s.Amounts[i] + 0.8 * f.s.Amounts[i];
-      CapSlotLayer(f.s, 0);
-      CapSlotLayer(f.s, 1);
-      Fill(f, read, 0, 4, a1, SlotLayerSum(f.s, 0));
-      Fill(f, read, 5, 9, a2, SlotLayerSum(f.s, 1));
-    } else if (coat == 3) {
-      if (!dual) {
-        if (Sum(f.g, solid) == 0.0) {
-          for (int i = 0; i < 6; ++i) f.g.Amounts[i] = 0.0;
-          f.g.Amounts[12] = t_total;
-        } else {
-          ScaleTo(f.g, solid, t_total);
-        }
-      }
-      Fill(f, read, 0, 9, a1, Sum(f.g, solid));
-    } else if (coat == 4 || coat == 5 || coat == 6 || coat == 7) {
-      const bool three = coat <= 5;
-      const Entries& lower = three ? three_base : candy_first;
-      const Entries& upper = three ? three_top : candy_second;
-      if (first || !dual) ScaleTo(f.g, lower, t_total);
-      CapAt100(f.g, upper);
-      Fill(f, read, 0, 4, a1, Sum(f.g, lower));
-      Fill(f, read, 5, 9, a2, Sum(f.g, upper));
-    } else {
-      if (!dual) {
-        if (first) {
-          double b[core::kGroupedSlots];
-          double sum_b = 0.0;
-          for (int i = 0; i < core::kGroupedSlots; ++i) {
-            b[i] = 0.1 * remembered.g.Amounts[i] + 0.9 * f.g.Amounts[i];
-            sum_b += b[i];
-          }
-          for (int i = 0; i < core::kGroupedSlots; ++i) f.g.Amounts[i] = sum_b != 0.0 ? b[i] * t_total / sum_b : b[i];
-          // The fixed entries keep their share; the others fill the rest of T.
-          double fb = 0.0, now = 0.0;
-          for (int i = 0; i < core::kGroupedSlots; ++i) {
-            now += f.g.Amounts[i];
-            if (fix[i] == 1) fb += f.g.Amounts[i];
-          }
-          if (now - fb != 0.0)
-            for (int i = 0; i < core::kGroupedSlots; ++i)
-              if (fix[i] != 1) f.g.Amounts[i] *= (t_total - fb) / (now - fb);
-        } else {
-          ScaleTo(f.g, all, t_total);
-        }
-      }
-      Fill(f, read, 0, 9, a1, Sum(f.g, all));
-    }
-  } else if (type == 1) {
-    // 7. APPEND, by the append mode.
-    const int mode = job.AppendMode;
-    double total = engine::FinalWeight(row), second = engine::BaseFinalWeight(row);
-    const bool too_much = engine::WeightBeforeAdding(row) > engine::BatchSize(job);
-    if ((mode == 3 || mode == 4) && too_much) return Fail(run, kTargetVolumeLarger);
-    if (mode == 0 || mode == 2) {
-      int result = 0;
-      if (slots) {
-        result = engine::OptimizeSlotCorrection(run.w, ft, core::LayerRatio(job), f.s.Ids, f.s.Amounts, f.s.Layers,
-                                                f.s.Classes, nullptr, f.additives, 10, 1, &total, &second);
-      } else {
-        core::GroupedFormula& g = f.g;
-        result =
-            engine::OptimizeCorrection(run.w, ft, &g.Ids[0], &g.Amounts[0], Count(g, 0), &g.Ids[6], &g.Amounts[6],
-                                       Count(g, 1), &g.Ids[9], &g.Amounts[9], Count(g, 2), &g.Ids[12], &g.Amounts[12],
-                                       Count(g, 3), mode == 0 ? 100 : 10, coat == 3 ? 1 : 0, &total, &second);
-      }
-      if (stop.stop_requested()) return Abandon(run, core::kCalcStopped);
-      if (result == -1) return Fail(run, kWeightSettingWrong);
-      engine::FinalWeight(row) = total;
-      engine::BaseFinalWeight(row) = second;
-      if (job.WarningMessage == 1) {
-        // How far a free optimisation would get: the level the initial-charge warning shows.
-        Working free = f;
-        if (slots)
-          OptimizeSlots(run.w, ft, free.s, 1000);
-        else
-          Optimize(run.w, ft, free.g, 1000);
-        if (stop.stop_requested()) return Abandon(run, core::kCalcStopped);
-        Predict(free, coat, job.SubstrateSpectra, row.TrialSpectra);
-        row.TrialKind = 1;
-        double block_values[10][4] = {};
-        ColourBlock(row.TrialSpectra, job.TargetSpectra, block_values);
-        for (int g = 0; g < Geometries(); ++g)
-          for (int c = 0; c < 3; ++c) row.ColourValues[g][c] = block_values[g][c];
-        core::FinalDeLevel = Objective(row.TrialSpectra, job.TargetSpectra);
-      } else if (mode == 0 && !slots) {
-        // The balance rule: the groups and the additives make up 100 again.
-        const double s = Sum(f.g, all);
-        if (s <= 100.0) {
-          if (a1 + rest == 0.0) {
-            if (s != 0.0)
-              for (double& a : f.g.Amounts) a *= 100.0 / s;
-          } else {
-            const float factor = static_cast<float>((100.0 - s) / (a1 + rest));
-            for (float& a : f.additives) a *= factor;
-          }
-        } else {
-          for (double& a : f.g.Amounts) a *= 100.0 / s;
-        }
-      }
-    } else if (mode == 1) {
-      if (slots)
-        OptimizeSlots(run.w, ft, f.s, 1000);
-      else
-        Optimize(run.w, ft, f.g, 1000);
-    } else if (mode == 3) {
-      if (!slots) Optimize(run.w, ft, f.g, 10);
-    }
-    if (stop.stop_requested()) return Abandon(run, core::kCalcStopped);
-  } else if (type == 2) {
-    // 8. The first batch's formula, made safe for adding.
-    const core::HistoryRecord& first = core::HistoryTable[0];
-    for (int i = 0; i < core::kGroupedSlots; ++i) {
-      f.g.Ids[i] = first.Formula.Ids[i];
-      f.g.Amounts[i] = f.g.Ids[i] == -1 ? 0.0 : std::max(first.Formula.Amounts[i], 0.001);
-    }
-    for (int k = 0; k < core::kExtraMaterials; ++k) {
-      f.additive_ids[k] = first.ExtraIds[k];
-      f.additives[k] = std::max(first.ExtraAmounts[k], 0.0f);
-    }
-    core::GroupedFormula& g = f.g;
-    engine::UnderTintFormula(run.w, ft, &g.Ids[0], &g.Amounts[0], Count(g, 0), &g.Ids[6], &g.Amounts[6], Count(g, 1),
-                             &g.Ids[9], &g.Amounts[9], Count(g, 2), &g.Ids[12], &g.Amounts[12], Count(g, 3));
-    if (stop.stop_requested()) return Abandon(run, core::kCalcStopped);
+  if (run.stop.stop_requested()) {
+    Abandon(run, core::kCalcStopped);
+    return false;
   }
+  return true;
+}
 
-  // 9. The result into row t, its additions, prediction and colours, and the history step.
+// 6. REMAKE: a fresh optimisation, damped against the formula before it; false when the run
+// was stopped.
+bool Remake(Run& run, const Totals& totals, const float read[10], Working& f) {
+  const core::WorkRecord& job = core::WorkTable[run.w];
+  const int coat = run.coat;
+  const bool slots = run.slots, dual = run.dual;
+  const double t_total = totals.t, a1 = totals.a1, a2 = totals.a2;
+  const auto& fix = core::FixFlags(job);
+  const Layers layers;
+  const Working remembered = f;
+  ShowFormula(f);
+  if (!dual) {
+    if (slots)
+      OptimizeSlots(run.w, run.ft, f.s, 1000);
+    else
+      Optimize(run.w, run.ft, f.g, 1000);
+    ShowFormula(f);
+  } else {
+    DualScan(run, t_total, f.g);
+  }
+  if (run.stop.stop_requested()) {
+    Abandon(run, core::kCalcStopped);
+    return false;
+  }
+  const bool first = run.t == 1;
+  if (slots) {
+    if (first)
+      for (int i = 0; i < core::kSlotCount; ++i)
+        if (f.s.Ids[i] != -1) f.s.Amounts[i] = 0.2 * remembered.s.Amounts[i] + 0.8 * f.s.Amounts[i];
+    CapSlotLayer(f.s, 0);
+    CapSlotLayer(f.s, 1);
+    Fill(f, read, 0, 4, a1, SlotLayerSum(f.s, 0));
+    Fill(f, read, 5, 9, a2, SlotLayerSum(f.s, 1));
+  } else if (coat == 3) {
+    if (!dual) {
+      if (Sum(f.g, layers.solid) == 0.0) {
+        for (int i = 0; i < 6; ++i) f.g.Amounts[i] = 0.0;
+        f.g.Amounts[12] = t_total;
+      } else {
+        ScaleTo(f.g, layers.solid, t_total);
+      }
+    }
+    Fill(f, read, 0, 9, a1, Sum(f.g, layers.solid));
+  } else if (coat == 4 || coat == 5 || coat == 6 || coat == 7) {
+    const bool three = coat <= 5;
+    const Entries& lower = three ? layers.three_base : layers.candy_first;
+    const Entries& upper = three ? layers.three_top : layers.candy_second;
+    if (first || !dual) ScaleTo(f.g, lower, t_total);
+    CapAt100(f.g, upper);
+    Fill(f, read, 0, 4, a1, Sum(f.g, lower));
+    Fill(f, read, 5, 9, a2, Sum(f.g, upper));
+  } else {
+    if (!dual) {
+      if (first) {
+        double b[core::kGroupedSlots];
+        double sum_b = 0.0;
+        for (int i = 0; i < core::kGroupedSlots; ++i) {
+          b[i] = 0.1 * remembered.g.Amounts[i] + 0.9 * f.g.Amounts[i];
+          sum_b += b[i];
+        }
+        for (int i = 0; i < core::kGroupedSlots; ++i) f.g.Amounts[i] = sum_b != 0.0 ? b[i] * t_total / sum_b : b[i];
+        // The fixed entries keep their share; the others fill the rest of T.
+        double fb = 0.0, now = 0.0;
+        for (int i = 0; i < core::kGroupedSlots; ++i) {
+          now += f.g.Amounts[i];
+          if (fix[i] == 1) fb += f.g.Amounts[i];
+        }
+        if (now - fb != 0.0)
+          for (int i = 0; i < core::kGroupedSlots; ++i)
+            if (fix[i] != 1) f.g.Amounts[i] *= (t_total - fb) / (now - fb);
+      } else {
+        ScaleTo(f.g, layers.all, t_total);
+      }
+    }
+    Fill(f, read, 0, 9, a1, Sum(f.g, layers.all));
+  }
+  return true;
+}
+
+// 7. APPEND, by the append mode; false when the run failed or was stopped.
+bool Append(Run& run, const Totals& totals, Working& f) {
+  core::WorkRecord& job = core::WorkTable[run.w];
+  core::HistoryRecord& row = core::HistoryTable[run.t];
+  const int coat = run.coat;
+  const bool slots = run.slots;
+  const double ft = run.ft;
+  const int mode = job.AppendMode;
+  double total = engine::FinalWeight(row), second = engine::BaseFinalWeight(row);
+  const bool too_much = engine::WeightBeforeAdding(row) > engine::BatchSize(job);
+  if ((mode == 3 || mode == 4) && too_much) {
+    Fail(run, kTargetVolumeLarger);
+    return false;
+  }
+  if (mode == 0 || mode == 2) {
+    int result = 0;
+    if (slots) {
+      result = engine::OptimizeSlotCorrection(run.w, ft, core::LayerRatio(job), f.s.Ids, f.s.Amounts, f.s.Layers,
+                                              f.s.Classes, nullptr, f.additives, 10, 1, &total, &second);
+    } else {
+      core::GroupedFormula& g = f.g;
+      result =
+          engine::OptimizeCorrection(run.w, ft, &g.Ids[0], &g.Amounts[0], Count(g, 0), &g.Ids[6], &g.Amounts[6],
+                                     Count(g, 1), &g.Ids[9], &g.Amounts[9], Count(g, 2), &g.Ids[12], &g.Amounts[12],
+                                     Count(g, 3), mode == 0 ? 100 : 10, coat == 3 ? 1 : 0, &total, &second);
+    }
+    if (run.stop.stop_requested()) {
+      Abandon(run, core::kCalcStopped);
+      return false;
+    }
+    if (result == -1) {
+      Fail(run, kWeightSettingWrong);
+      return false;
+    }
+    engine::FinalWeight(row) = total;
+    engine::BaseFinalWeight(row) = second;
+    if (job.WarningMessage == 1) {
+      // How far a free optimisation would get: the level the initial-charge warning shows.
+      Working free = f;
+      if (slots)
+        OptimizeSlots(run.w, ft, free.s, 1000);
+      else
+        Optimize(run.w, ft, free.g, 1000);
+      if (run.stop.stop_requested()) {
+        Abandon(run, core::kCalcStopped);
+        return false;
+      }
+      Predict(free, coat, job.SubstrateSpectra, row.TrialSpectra);
+      row.TrialKind = 1;
+      double block_values[10][4] = {};
+      ColourBlock(row.TrialSpectra, job.TargetSpectra, block_values);
+      for (int g = 0; g < Geometries(); ++g)
+        for (int c = 0; c < 3; ++c) row.ColourValues[g][c] = block_values[g][c];
+      core::FinalDeLevel = Objective(row.TrialSpectra, job.TargetSpectra);
+    } else if (mode == 0 && !slots) {
+      // The balance rule: the groups and the additives make up 100 again.
+      const double s = Sum(f.g, Layers().all);
+      if (s <= 100.0) {
+        if (totals.a1 + totals.rest == 0.0) {
+          if (s != 0.0)
+            for (double& a : f.g.Amounts) a *= 100.0 / s;
+        } else {
+          const float factor = static_cast<float>((100.0 - s) / (totals.a1 + totals.rest));
+          for (float& a : f.additives) a *= factor;
+        }
+      } else {
+        for (double& a : f.g.Amounts) a *= 100.0 / s;
+      }
+    }
+  } else if (mode == 1) {
+    if (slots)
+      OptimizeSlots(run.w, ft, f.s, 1000);
+    else
+      Optimize(run.w, ft, f.g, 1000);
+  } else if (mode == 3) {
+    if (!slots) Optimize(run.w, ft, f.g, 10);
+  }
+  if (run.stop.stop_requested()) {
+    Abandon(run, core::kCalcStopped);
+    return false;
+  }
+  return true;
+}
+
+// 8. The first batch's formula, made safe for adding; false when the run was stopped.
+bool UnderTintFirstBatch(Run& run, Working& f) {
+  const core::HistoryRecord& first = core::HistoryTable[0];
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    f.g.Ids[i] = first.Formula.Ids[i];
+    f.g.Amounts[i] = f.g.Ids[i] == -1 ? 0.0 : std::max(first.Formula.Amounts[i], 0.001);
+  }
+  for (int k = 0; k < core::kExtraMaterials; ++k) {
+    f.additive_ids[k] = first.ExtraIds[k];
+    f.additives[k] = std::max(first.ExtraAmounts[k], 0.0f);
+  }
+  core::GroupedFormula& g = f.g;
+  engine::UnderTintFormula(run.w, run.ft, &g.Ids[0], &g.Amounts[0], Count(g, 0), &g.Ids[6], &g.Amounts[6], Count(g, 1),
+                           &g.Ids[9], &g.Amounts[9], Count(g, 2), &g.Ids[12], &g.Amounts[12], Count(g, 3));
+  if (run.stop.stop_requested()) {
+    Abandon(run, core::kCalcStopped);
+    return false;
+  }
+  return true;
+}
+
+// 9. The result into row t, its additions, prediction and colours, and the history step;
+// with a dual condition the paired work's step too. Ends the run whichever way it goes.
+void StoreResult(Run& run, const Working& f, RunGuard& guard) {
+  core::CalcProgressRecord& block = core::CalcProgressBlock;
+  const core::WorkRecord& job = core::WorkTable[run.w];
+  core::HistoryRecord& row = core::HistoryTable[run.t];
+  const int coat = run.coat;
+  const bool slots = run.slots;
   if (slots) {
     for (int i = 0; i < core::kSlotCount; ++i) row.Slots.Amounts[i] = f.s.Amounts[i];
   } else if (coat >= 0 && coat <= 7) {
@@ -548,9 +618,9 @@ void CorrectByWeightThread(std::stop_token stop, int threads) {
     std::copy(texture.begin(), texture.end(), row.TextureValues);
   }
   // Past this point the run is committed: the files are written together or not at all.
-  if (stop.stop_requested()) return Abandon(run, core::kCalcStopped);
+  if (run.stop.stop_requested()) return Abandon(run, core::kCalcStopped);
   if (core::AccessHistoryData(run.w, run.t, core::kHistoryWrite) != 0) return Abandon(run, core::kCalcFailed);
-  if (dual) {
+  if (run.dual) {
     const core::WorkRecord& pair = core::WorkTable[run.partner];
     const core::AngleSpectra spectra = row.TrialSpectra;
     double colours[10][4];
@@ -570,6 +640,37 @@ void CorrectByWeightThread(std::stop_token stop, int threads) {
   core::ReferenceCorrectionSwitch = 0;
   guard.Done();
   block.CalcStatus.store(core::kCalcDone, std::memory_order_release);
+}
+
+}  // namespace
+
+double DualScanTotal(double t, int i) {
+  if (i <= 0) return t;
+  return std::clamp((1.0 - (5 - i) / 10.0) * t, 5.0, 100.0);
+}
+
+void CorrectByWeightThread(std::stop_token stop, int threads) {
+  core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning, std::memory_order_relaxed);
+  Run run;
+  run.stop = stop;
+  run.threads = threads;
+  if (!ReadLaunch(run)) {
+    core::CalcProgressBlock.CalcStatus.store(core::kCalcFailed, std::memory_order_release);
+    return;
+  }
+  RunGuard guard(run.w, run.t);
+  core::ScopedSearchStop installed(stop);
+  Working f = ReadCanFormula(run);
+  float read[10];  // the additives as read, for the fills of the remake
+  std::copy(std::begin(f.additives), std::end(f.additives), read);
+  Totals totals = SumLayers(run, f);
+  ApplyTotalRule(run, totals);
+  if (!MakeReferencesCurrent(run)) return;
+  const int type = core::WorkTable[run.w].CorrectionType;
+  if (type == 0 && !Remake(run, totals, read, f)) return;
+  if (type == 1 && !Append(run, totals, f)) return;
+  if (type == 2 && !UnderTintFirstBatch(run, f)) return;
+  StoreResult(run, f, guard);
 }
 
 }  // namespace calc

@@ -10,7 +10,7 @@
 
 namespace database {
 
-int CollectFormulaKeys(engine::FormulaKeyList& keys, int private_set) {
+int CollectFormulaKeys(FormulaKeyList& keys, int private_set) {
   keys.clear();
   const int set = private_set != 0 ? kPrivateSet : kGeneralSet;
   DBSearchScope = static_cast<std::int16_t>(set);
@@ -24,16 +24,16 @@ int CollectFormulaKeys(engine::FormulaKeyList& keys, int private_set) {
     if (AccessDatabaseRecord(kDbRead, kPartComment, entry, step) == -1) continue;
     DBCommentRecord comment;
     UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
-    engine::FormulaKey key;
+    FormulaKey key;
     const std::int16_t code = LoadedStepCoatCode();
     if (code < kSlotViewCoatCodes) {
       DBStepRecord record;
       UnpackStepRecord(core::DBStepRecordBuffer, record);
-      engine::MakeFormulaKey(record, comment, key);
+      MakeFormulaKey(record, comment, key);
     } else {
       DBSlotView view;
       UnpackSlotView(core::DBStepRecordBuffer2, view);
-      engine::MakeFormulaKeyFromSlots(view, code, comment, key);
+      MakeFormulaKeyFromSlots(view, code, comment, key);
     }
     keys.push_back(key);
     ++count;

@@ -2,7 +2,7 @@
 // The formula keys of every step stored in a database set, collected before a merge of
 // outside data so that only formulas not yet present are appended.
 
-#include "engine/recipe/formula_keys.h"
+#include "database/formula_keys.h"
 
 namespace database {
 
@@ -11,6 +11,6 @@ namespace database {
 // index), lists every step that is not deleted and appends the key of each step whose
 // step and comment records can be read. Returns the number of keys appended. Afterwards the
 // hit table holds the set's steps and the record buffers the last step read.
-int CollectFormulaKeys(engine::FormulaKeyList& keys, int private_set);
+int CollectFormulaKeys(FormulaKeyList& keys, int private_set);
 
 }  // namespace database

@@ -6,10 +6,10 @@
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "database/search/search_predicates.h"
+#include "database/series_kinds.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
-#include "engine/recipe/series_filter.h"
 
 namespace database {
 
@@ -21,7 +21,7 @@ constexpr int kExaminedHits = 200;
 bool KeepsKind(int work) {
   if (work < 0 || work >= core::kWorkCount) return true;
   const core::WorkRecord& w = core::WorkTable[work];
-  if (w.CoatType != 3 || engine::PaintLineWithoutSolidKinds(core::CurrentPaintSystem)) return true;
+  if (w.CoatType != 3 || PaintLineWithoutSolidKinds(core::CurrentPaintSystem)) return true;
   if (w.SolidCoatKind != 0 && w.SolidCoatKind != 1) return true;
   DBStepRecord step;
   DBSlotView slots;
@@ -29,7 +29,7 @@ bool KeepsKind(int work) {
   UnpackStepRecord(core::DBStepRecordBuffer, step);
   UnpackSlotView(core::DBStepRecordBuffer2, slots);
   UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
-  const bool series = engine::StepHasSeries(step, slots, comment);
+  const bool series = StepHasSeries(step, slots, comment);
   return w.SolidCoatKind == 0 ? series : !series;
 }
 

@@ -16,12 +16,12 @@
 #include "core/data/settings_file.h"
 #include "core/data/trace_log.h"
 #include "core/data/work_tables.h"
+#include "database/maintenance/database_record_checks.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
 #include "database/store/search_types.h"
 #include "engine/optics/basedata/base_data.h"
-#include "engine/recipe/database_record_checks.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ini/ini.h"
@@ -394,7 +394,7 @@ void COrbanthDlgAuto::StepFilterTagsAndPack() {
   OnPaint();
   Log("Re-Calculate Tag Start");
   core::CurrentInstrumentModel = 12;
-  if (engine::RecalculateDatabaseTags(2) != 1) {
+  if (database::RecalculateDatabaseTags(2) != 1) {
     Fail("Re-Calculate Tag Fail");
     return;
   }

@@ -20,6 +20,7 @@
 #include "core/data/history_files.h"
 #include "core/data/record_buffers.h"
 #include "engine/optimise/optimizer_entry.h"
+#include "engine/optimise/under_tint.h"
 #include "engine/recipe/formula_objectives.h"
 #include "engine/recipe/job_fields.h"
 #include "calc/tests/two_coat_fixture.h"
@@ -115,6 +116,18 @@ class WeightCorrectionTest : public TwoCoatTest {
     engine::FinalWeight(core::HistoryTable[0]) = quantity;
     PutFormula(core::HistoryTable[1], weighed);
     engine::WeightBeforeAdding(core::HistoryTable[1]) = quantity;
+  }
+
+  // The grouped form of `k` after `limit` rounds of the optimiser at `total`.
+  static core::GroupedFormula Optimised(const Known& k, double total, int limit) {
+    core::HistoryRecord h{};
+    for (auto& id : h.Formula.Ids) id = -1;
+    PutFormula(h, k);
+    core::GroupedFormula g = h.Formula;
+    const int* n = k.f.counts;
+    engine::OptimizeFormula(0, total, &g.Ids[0], &g.Amounts[0], n[0], &g.Ids[6], &g.Amounts[6], n[1], &g.Ids[9],
+                            &g.Amounts[9], n[2], &g.Ids[12], &g.Amounts[12], n[3], limit);
+    return g;
   }
 
   static double MeanDeltaE(const core::AngleSpectra& a) {
@@ -361,6 +374,102 @@ TEST_F(WeightCorrectionTest, APairingPastTheLastWorkIsNoPairing) {
   EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
   EXPECT_FALSE(StepOnFileIsEmpty(199));
   core::ClearWorkSlot(199);
+}
+
+// REMAKE on one work, first correction: the re-optimised formula, blended with the can's,
+// makes up the layer total T, and the additives fill the rest of the layer. With a formula
+// total of 0, T is 100 and the additives stay as read.
+TEST_F(WeightCorrectionTest, RemakeBringsTheBlendToTheLayerTotalAndFillsTheRest) {
+  struct Case {
+    const char* name;
+    double formula_total;
+    double layer_total;
+    float additive;
+  };
+  const Case cases[] = {
+      {"formula total 30", 30.0, 30.0, 70.0f},  // 5 x (100 - 30) / 5
+      {"formula total 0: T is 100, no fill", 0.0, 100.0, 5.0f},
+  };
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CorrectionType = 0;
+  for (int i = 0; i < 15; ++i) core::FixFlags(w)[i] = 0;
+  for (int k = 0; k < 10; ++k) w.ExtraFlags[k] = 0;
+  for (const Case& c : cases) {
+    Mix(Short(), Short(), 500.0);
+    core::HistoryTable[0].ExtraIds[0] = core::HistoryTable[1].ExtraIds[0] = 1;
+    core::HistoryTable[0].ExtraAmounts[0] = 5.0f;
+    core::FormulaTotal(w) = c.formula_total;
+    CorrectByWeightThread(std::stop_token{}, 1);
+    ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone) << c.name;
+    const core::HistoryRecord& row = core::HistoryTable[1];
+    double sum = 0.0;
+    for (double a : row.Formula.Amounts) sum += a;
+    EXPECT_NEAR(sum, c.layer_total, 1e-9) << c.name;
+    EXPECT_NEAR(row.ExtraAmounts[0], c.additive, 1e-4) << c.name;
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(row.Formula.Ids[i] == -1, row.Formula.Amounts[i] == 0.0) << c.name << i;
+    EXPECT_FALSE(StepOnFileIsEmpty(0)) << c.name;
+  }
+}
+
+// Append without limit optimises the can freely, up to limit with dump (the can within the
+// target quantity) for ten rounds; both at the formula total.
+TEST_F(WeightCorrectionTest, AppendWithoutLimitOrWithDumpOptimisesTheCan) {
+  struct Case {
+    const char* name;
+    int append_mode;
+    int limit;
+  };
+  const Case cases[] = {{"append without limit", 1, 1000}, {"up to limit with dump", 3, 10}};
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CorrectionType = 1;
+  w.WarningMessage = 0;
+  core::FormulaTotal(w) = 0.0;  // the can as weighed, not rescaled to a total
+  for (int i = 0; i < 15; ++i) core::FixFlags(w)[i] = 0;
+  for (const Case& c : cases) {
+    w.AppendMode = static_cast<std::int16_t>(c.append_mode);
+    Mix(Short(), Aim(), 900.0);  // nothing fixed: the can holds row 0's amounts
+    CorrectByWeightThread(std::stop_token{}, 1);
+    ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone) << c.name;
+    EXPECT_TRUE(prompter_->Texts().empty()) << c.name;
+    const core::GroupedFormula expected = Optimised(Short(), 0.0, c.limit);
+    for (int i = 0; i < 15; ++i)
+      EXPECT_EQ(core::HistoryTable[1].Formula.Amounts[i], expected.Amounts[i]) << c.name << " entry " << i;
+  }
+}
+
+// The first batch's formula made safe for adding: row 0's colorants (not the row's own), no
+// amount below 0.001 and no negative additive, then tinted under at the formula total.
+TEST_F(WeightCorrectionTest, UnderTintStartsFromTheFirstBatchMadeSafe) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CorrectionType = 2;
+  core::FormulaTotal(w) = Aim().Total();
+  Known batch = Aim();
+  batch.f.amounts[kAbs][2] = 0.0;
+  Known weighed = Aim();
+  weighed.Add(kAbs, 3, 0.3);
+  Mix(batch, weighed, 500.0);
+  core::HistoryTable[0].ExtraIds[0] = 1;
+  core::HistoryTable[0].ExtraAmounts[0] = -2.0f;
+  core::HistoryTable[1].ExtraIds[0] = 4;
+  core::HistoryTable[1].ExtraAmounts[0] = 1.0f;
+  CorrectByWeightThread(std::stop_token{}, 1);
+  ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+
+  core::HistoryRecord safe{};
+  for (auto& id : safe.Formula.Ids) id = -1;
+  batch.f.amounts[kAbs][2] = 0.001;
+  PutFormula(safe, batch);
+  core::GroupedFormula g = safe.Formula;
+  const int* n = batch.f.counts;
+  engine::UnderTintFormula(0, core::FormulaTotal(w), &g.Ids[0], &g.Amounts[0], n[0], &g.Ids[6], &g.Amounts[6], n[1],
+                           &g.Ids[9], &g.Amounts[9], n[2], &g.Ids[12], &g.Amounts[12], n[3]);
+  const core::HistoryRecord& row = core::HistoryTable[1];
+  for (int i = 0; i < 15; ++i) {
+    EXPECT_EQ(row.Formula.Ids[i], g.Ids[i]) << i;
+    EXPECT_EQ(row.Formula.Amounts[i], g.Amounts[i]) << i;
+  }
+  EXPECT_EQ(row.ExtraIds[0], 1);
+  EXPECT_EQ(row.ExtraAmounts[0], 0.0f);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "core/data/sample_images.h"
 #include "core/data/target_files.h"
 #include "core/data/work_tables.h"
-#include "engine/recipe/database_record_checks.h"
+#include "database/maintenance/database_record_checks.h"
 #include "engine/texture/image_texture_analysis.h"
 #include "platform/gfx/image.h"
 #include "platform/fs/fs.h"
@@ -120,7 +120,7 @@ constexpr std::size_t kSubCostOffset = 72;
 }  // namespace
 
 void RecalculateTagsOfAllSets() {
-  for (int set : {kGeneralSet, kPrivateSet, kUserSet}) engine::RecalculateDatabaseTags(set);
+  for (int set : {kGeneralSet, kPrivateSet, kUserSet}) RecalculateDatabaseTags(set);
   core::DBSetSelector = kUserSet;
 }
 

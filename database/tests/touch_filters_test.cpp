@@ -6,10 +6,10 @@
 #include "core/data/edition.h"
 #include "database/formula_key_collection.h"
 #include "database/series_filter.h"
+#include "database/series_kinds.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
 #include "database/store/trial_fields.h"
-#include "engine/recipe/series_filter.h"
 
 namespace database::testing {
 namespace {
@@ -165,23 +165,23 @@ TEST_F(SeriesFilterTest, ChosenCandidateKind) {
   o.Formula.Ids[0] = 1;
   core::CurrentOutput = 3;
   OutputCoatType(o) = -1;  // the work's coat type, solid
-  EXPECT_EQ(engine::TrialLacksSeriesColorant(), 1);
+  EXPECT_EQ(TrialLacksSeriesColorant(), 1);
   o.Formula.Ids[core::kFlopSlot0 + 2] = 6;  // a series flop-control colorant
-  EXPECT_EQ(engine::TrialLacksSeriesColorant(), 0);
+  EXPECT_EQ(TrialLacksSeriesColorant(), 0);
   o.Formula.Ids[core::kFlopSlot0 + 2] = 106;  // outside the tables
-  EXPECT_EQ(engine::TrialLacksSeriesColorant(), 1);
+  EXPECT_EQ(TrialLacksSeriesColorant(), 1);
   OutputCoatType(o) = 0;
-  EXPECT_EQ(engine::TrialLacksSeriesColorant(), -1);
+  EXPECT_EQ(TrialLacksSeriesColorant(), -1);
   OutputCoatType(o) = 3;
   core::CurrentPaintSystem = 4;
   o.ExtraIds[1] = 6, o.ExtraIds[4] = 7;  // the first marker decides
-  EXPECT_EQ(engine::TrialLacksSeriesColorant(), 1);
+  EXPECT_EQ(TrialLacksSeriesColorant(), 1);
   o.ExtraIds[1] = -1;
-  EXPECT_EQ(engine::TrialLacksSeriesColorant(), 0);
+  EXPECT_EQ(TrialLacksSeriesColorant(), 0);
   o.ExtraIds[4] = -1;
-  EXPECT_EQ(engine::TrialLacksSeriesColorant(), 1);  // no marker
+  EXPECT_EQ(TrialLacksSeriesColorant(), 1);  // no marker
   core::CurrentOutput = -1;
-  EXPECT_EQ(engine::TrialLacksSeriesColorant(), -1);
+  EXPECT_EQ(TrialLacksSeriesColorant(), -1);
 }
 
 class FormulaKeyCollectionTest : public DatabaseTest {};
@@ -200,7 +200,7 @@ TEST_F(FormulaKeyCollectionTest, KeysOfEveryReadableStepOfTheSet) {
   std::filesystem::remove(Host(StepFile(2, "DataBaseP")));  // unreadable: no key
   BuildSearchIndex(0);
 
-  engine::FormulaKeyList keys(3);
+  FormulaKeyList keys(3);
   EXPECT_EQ(CollectFormulaKeys(keys, 1), 2);
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(core::DBSetSelector, kPrivateSet);
@@ -216,17 +216,17 @@ TEST_F(FormulaKeyCollectionTest, KeysOfEveryReadableStepOfTheSet) {
   step.coatCode = 0;
   step.metallicIds[2] = 2, step.metallicAmounts[2] = 60.0f;
   step.absorptionIds[4] = 1, step.absorptionAmounts[4] = 40.0f;
-  engine::FormulaKey key;
-  engine::MakeFormulaKey(step, comment, key);
-  EXPECT_EQ(engine::FormulaKeyListContains(keys, key), 1);
+  FormulaKey key;
+  MakeFormulaKey(step, comment, key);
+  EXPECT_EQ(FormulaKeyListContains(keys, key), 1);
   step.metallicIds[2] = -1, step.absorptionIds[4] = 3, step.absorptionAmounts[4] = 100.0f;
-  engine::MakeFormulaKey(step, comment, key);
-  EXPECT_EQ(engine::FormulaKeyListContains(keys, key), 0);
+  MakeFormulaKey(step, comment, key);
+  EXPECT_EQ(FormulaKeyListContains(keys, key), 0);
   EXPECT_EQ(keys[1].coat_code, 104);
   EXPECT_EQ(keys[1].layers[1], 1);
 
   EXPECT_EQ(CollectFormulaKeys(keys, 0), 1);  // the general set holds b
-  EXPECT_EQ(engine::FormulaKeyListContains(keys, key), 1);
+  EXPECT_EQ(FormulaKeyListContains(keys, key), 1);
   EXPECT_EQ(core::DBSetSelector, kGeneralSet);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "appearance/appearance_export_record.h"
 #include "core/data/measure_slots.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
@@ -14,7 +15,6 @@
 #include "core/data/vexa_folder_reader.h"
 #include "core/data/vexa_primary.h"
 #include "core/data/vexa_view_state.h"
-#include "engine/recipe/appearance_export_record.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/measure/vexa_views.h"
 #include "instruments/device_ports.h"
@@ -311,8 +311,8 @@ void CZQMeasureDlgMarrett::OnVexaDataRead() {
   char name[64] = {};
   std::memcpy(name, core::MeasurementResult.Texts[0], sizeof name);
   const char comment[256] = {};
-  engine::BuildAppearanceExportRecord(name, comment, core::MeasurementResult.Spectra,
-                                      core::MeasurementResult.TextureValues);
+  appearance::BuildAppearanceExportRecord(name, comment, core::MeasurementResult.Spectra,
+                                          core::MeasurementResult.TextureValues);
   core::VexaView = 0;
   DrawSelectorLamps();
   DrawVexaLamps();

@@ -59,9 +59,11 @@ int TierOf(const std::string& folder) {
 }
 
 // Folders held to a narrower set than their tier allows: the device layer speaks to the
-// instruments with the data model and the platform alone, never through a neighbour of its tier.
+// instruments with the data model and the platform alone, never through a neighbour of its tier,
+// and the database store stands on the core alone, so that the engine can use it directly.
 bool MayInclude(const std::string& from, const std::string& to) {
-  if (from == "instruments") return to == "platform" || to.starts_with("core/") || to == "core";
+  if (from == "instruments" || from == "database/store")
+    return to == "platform" || to.starts_with("core/") || to == "core";
   return true;
 }
 

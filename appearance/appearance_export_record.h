@@ -8,7 +8,7 @@
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
 
-namespace engine {
+namespace appearance {
 
 // Clears the whole record and fills it. Bin numbers and counts read from the instrument's
 // data are bounded to their tables (a negative count is an empty entry), and a peak class
@@ -16,4 +16,4 @@ namespace engine {
 void BuildAppearanceExportRecord(const char (&name)[64], const char (&comment)[256], const core::AngleSpectra& spectra,
                                  const core::TextureValues& texture);
 
-}  // namespace engine
+}  // namespace appearance

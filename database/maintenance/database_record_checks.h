@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace database {
 
 // 1 when the colorants of the step in the database store's step buffers fit its coat code
 // (two-coat: an effect pigment; solid: none; three-coat and candy: both layers used; the
@@ -27,4 +27,4 @@ void ClearAmountsAbove(int (&absorption_flags)[6], double (&absorption)[6], int 
                        double (&flop)[3], int (&slot_flags)[15], double (&slots)[15], int (&extra_flags)[10],
                        float (&extras)[10], double threshold);
 
-}  // namespace engine
+}  // namespace database

@@ -1,7 +1,7 @@
 // The consistency check of a loaded step, the recalculation of a set's L*a*b* values and
 // search tags, and the clearing of amounts above a threshold.
 
-#include "engine/recipe/database_record_checks.h"
+#include "database/maintenance/database_record_checks.h"
 
 #include <filesystem>
 
@@ -61,7 +61,7 @@ TEST(DbRecordEffectsConsistentTest, GroupedForms) {
   };
   for (const auto& c : cases) {
     LoadGrouped(c.code, c.used);
-    EXPECT_EQ(engine::DbRecordEffectsConsistent(), c.consistent) << "code " << c.code;
+    EXPECT_EQ(DbRecordEffectsConsistent(), c.consistent) << "code " << c.code;
   }
 }
 
@@ -81,7 +81,7 @@ TEST(DbRecordEffectsConsistentTest, SlotForms) {
   };
   for (const auto& c : cases) {
     LoadSlots(c.code, c.slots, c.free_layer);
-    EXPECT_EQ(engine::DbRecordEffectsConsistent(), c.consistent) << "code " << c.code;
+    EXPECT_EQ(DbRecordEffectsConsistent(), c.consistent) << "code " << c.code;
   }
 }
 
@@ -90,7 +90,7 @@ TEST(ClearAmountsAboveTest, StrictlyAboveTheThreshold) {
   double a[6] = {6, 5.0001, 5, 4.9, 0, -1}, m[3] = {7, 1, 2}, p[3] = {}, f[3] = {5, 5, 10}, s[15] = {};
   float e[10] = {5.5f, 5.0f};
   s[14] = 100;
-  engine::ClearAmountsAbove(fa, a, fm, m, fp, p, ff, f, fs, s, fe, e, 5.0);
+  ClearAmountsAbove(fa, a, fm, m, fp, p, ff, f, fs, s, fe, e, 5.0);
   const double a_after[6] = {0, 0, 5, 4.9, 0, -1};
   const int fa_after[6] = {1, 1, 0, 0, 0, 0};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(a[i], a_after[i]) << i;
@@ -175,7 +175,7 @@ TEST(ColourTagTest, WorkedExamples) {
 }
 
 TEST_F(RecalculateTagsTest, EveryEntryOfTheSet) {
-  EXPECT_EQ(engine::RecalculateDatabaseTags(kGeneralSet), 1);
+  EXPECT_EQ(RecalculateDatabaseTags(kGeneralSet), 1);
   EXPECT_EQ(core::DBSetSelector, kGeneralSet);
   ExpectRecomputed(0, 2, 0);
   ExpectRecomputed(1, 1, 0);
@@ -200,16 +200,16 @@ TEST_F(RecalculateTagsTest, SixGeometriesWithALeadingMinus15Degrees) {
   core::MeasureConditions.GeometryCount = 6;
   core::CurrentInstrumentModel = 12;  // lists a -15 degree geometry first
   ASSERT_EQ(core::FlopAngleIndexTable[12][0], 1);
-  EXPECT_EQ(engine::RecalculateDatabaseTags(kGeneralSet), 1);
+  EXPECT_EQ(RecalculateDatabaseTags(kGeneralSet), 1);
   ExpectRecomputed(0, 2, 1);
   core::MeasureConditions.GeometryCount = 5;  // five geometries: 0, 2 and 4 whatever the table
-  EXPECT_EQ(engine::RecalculateDatabaseTags(kGeneralSet), 1);
+  EXPECT_EQ(RecalculateDatabaseTags(kGeneralSet), 1);
   ExpectRecomputed(0, 2, 0);
 }
 
 TEST_F(RecalculateTagsTest, MissingStepFileEndsTheRunIncomplete) {
   std::filesystem::remove(Host(StepFile(1)));
-  EXPECT_EQ(engine::RecalculateDatabaseTags(kGeneralSet), 0);
+  EXPECT_EQ(RecalculateDatabaseTags(kGeneralSet), 0);
   ExpectRecomputed(0, 2, 0);
   ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartHeader, 1, 0), 0);
   DBHeaderRecord header;
@@ -219,7 +219,7 @@ TEST_F(RecalculateTagsTest, MissingStepFileEndsTheRunIncomplete) {
 
 TEST_F(RecalculateTagsTest, FailedCommentReadSkipsTheCommentStep) {
   std::filesystem::remove(Host(SetFile("DBCM.dat")));
-  EXPECT_EQ(engine::RecalculateDatabaseTags(kGeneralSet), 0);  // reported incomplete
+  EXPECT_EQ(RecalculateDatabaseTags(kGeneralSet), 0);          // reported incomplete
   ExpectRecomputed(0, 2, 0);                                   // the rest of each entry is still done
   ExpectRecomputed(1, 1, 0);
   EXPECT_FALSE(std::filesystem::exists(Host(SetFile("DBCM.dat"))));  // nothing written in its place
@@ -228,7 +228,7 @@ TEST_F(RecalculateTagsTest, FailedCommentReadSkipsTheCommentStep) {
 
 TEST_F(RecalculateTagsTest, SetWithoutIndexFile) {
   std::filesystem::remove(Host(SetFile("DBT.dat", "DataBaseU")));
-  EXPECT_EQ(engine::RecalculateDatabaseTags(kUserSet), 0);
+  EXPECT_EQ(RecalculateDatabaseTags(kUserSet), 0);
   EXPECT_EQ(core::DBSetSelector, kUserSet);
 }
 

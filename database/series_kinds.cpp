@@ -1,4 +1,4 @@
-#include "engine/recipe/series_filter.h"
+#include "database/series_kinds.h"
 
 #include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
@@ -6,7 +6,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 
-namespace engine {
+namespace database {
 
 namespace {
 
@@ -33,7 +33,7 @@ int TrialLacksSeriesColorant() {
   if (chosen < 0 || chosen >= core::kOutputCount) return -1;
   core::OutputRecord& o = core::OutputTable[chosen];
   int coat = database::OutputCoatType(o);
-  if (coat == -1) coat = CurrentJob().CoatType;
+  if (coat == -1) coat = engine::CurrentJob().CoatType;
   if (coat != kSolid) return -1;
   int one_coat, two_coat;
   if (Markers(core::CurrentPaintSystem, one_coat, two_coat)) {
@@ -50,8 +50,7 @@ int TrialLacksSeriesColorant() {
   return 1;
 }
 
-bool StepHasSeries(const database::DBStepRecord& step, const database::DBSlotView& slots,
-                   const database::DBCommentRecord& comment) {
+bool StepHasSeries(const DBStepRecord& step, const DBSlotView& slots, const DBCommentRecord& comment) {
   int one_coat, two_coat;
   if (Markers(core::CurrentPaintSystem, one_coat, two_coat)) {
     for (const std::int16_t id : comment.auxMaterialIds)
@@ -72,4 +71,4 @@ bool StepHasSeries(const database::DBStepRecord& step, const database::DBSlotVie
   return false;
 }
 
-}  // namespace engine
+}  // namespace database

@@ -8,7 +8,7 @@
 
 #include "database/store/db_records.h"
 
-namespace engine {
+namespace database {
 
 inline constexpr int kFormulaKeyPlaces = 25;
 inline constexpr std::uint8_t kKeyClassAdditive = 4;
@@ -28,10 +28,10 @@ struct FormulaKey {
 using FormulaKeyList = std::vector<FormulaKey>;
 
 // A step in grouped form (coat codes 0 to 3; any other code leaves every place empty).
-void MakeFormulaKey(const database::DBStepRecord& step, const database::DBCommentRecord& comment, FormulaKey& key);
+void MakeFormulaKey(const DBStepRecord& step, const DBCommentRecord& comment, FormulaKey& key);
 // A step in slot form (coat codes 104 and above; a lower code leaves every place empty).
-void MakeFormulaKeyFromSlots(const database::DBSlotView& slots, std::int16_t coat_code,
-                             const database::DBCommentRecord& comment, FormulaKey& key);
+void MakeFormulaKeyFromSlots(const DBSlotView& slots, std::int16_t coat_code, const DBCommentRecord& comment,
+                             FormulaKey& key);
 
 // Exchange sort of places first .. first + count - 1 by id (signed, equal ids keep their
 // order); the amount moves with its id.
@@ -41,4 +41,4 @@ void SortFormulaKeyRange(FormulaKey& key, float (&amounts)[kFormulaKeyPlaces], i
 // and class with amounts no more than 0.01 apart; else 0.
 int FormulaKeyListContains(const FormulaKeyList& keys, const FormulaKey& key);
 
-}  // namespace engine
+}  // namespace database

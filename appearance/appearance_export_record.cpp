@@ -1,4 +1,4 @@
-#include "engine/recipe/appearance_export_record.h"
+#include "appearance/appearance_export_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "platform/bytes/bytes.h"
 #include "platform/crt/crt.h"
 
-namespace engine {
+namespace appearance {
 
 namespace {
 
@@ -204,4 +204,4 @@ void BuildAppearanceExportRecord(const char (&name)[64], const char (&comment)[2
   for (int i = 0; i < 3; ++i) ColourDistribution(in, static_cast<std::size_t>(i) * vexa::kSlotSize, i, r);
 }
 
-}  // namespace engine
+}  // namespace appearance

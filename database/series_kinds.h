@@ -6,7 +6,7 @@
 
 #include "database/store/db_records.h"
 
-namespace engine {
+namespace database {
 
 // The kind of the chosen candidate of the OutputTable: 0 one-coat solid, 1 two-coat solid,
 // -1 when no candidate is chosen or its coat type (-1 standing for the work's) is not solid.
@@ -15,10 +15,9 @@ int TrialLacksSeriesColorant();
 // Whether a stored step has the series under the current paint line: lines 4 and 5 by the
 // one-coat marker among its additives, the others by a series colorant in its formula (the
 // slot form for coat codes 100 and above). Ids outside 0..99 never count.
-bool StepHasSeries(const database::DBStepRecord& step, const database::DBSlotView& slots,
-                   const database::DBCommentRecord& comment);
+bool StepHasSeries(const DBStepRecord& step, const DBSlotView& slots, const DBCommentRecord& comment);
 
 // Paint lines whose solid works are not told apart by kind.
 bool PaintLineWithoutSolidKinds(int paint_line);
 
-}  // namespace engine
+}  // namespace database

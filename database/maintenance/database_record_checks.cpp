@@ -1,4 +1,4 @@
-#include "engine/recipe/database_record_checks.h"
+#include "database/maintenance/database_record_checks.h"
 
 #include <algorithm>
 #include <span>
@@ -11,11 +11,9 @@
 #include "database/store/record_access.h"
 #include "platform/text/text.h"
 
-namespace engine {
+namespace database {
 
 namespace {
-
-using database::AccessDatabaseRecord;
 
 bool Used(std::int32_t id) { return id != -1; }
 
@@ -151,4 +149,4 @@ void ClearAmountsAbove(int (&absorption_flags)[6], double (&absorption)[6], int 
   clear(extra_flags, std::span<float>(extras));
 }
 
-}  // namespace engine
+}  // namespace database

@@ -1,17 +1,13 @@
 // Formula keys of stored steps and their comparison.
 
-#include "engine/recipe/formula_keys.h"
+#include "database/formula_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-namespace engine {
+namespace database {
 namespace {
-
-using database::DBCommentRecord;
-using database::DBSlotView;
-using database::DBStepRecord;
 
 class FormulaKeysTest : public ::testing::Test {
  protected:
@@ -193,4 +189,4 @@ TEST_F(FormulaKeysTest, SortKeepsTheOrderOfEqualIds) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace database

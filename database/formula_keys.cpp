@@ -1,8 +1,8 @@
-#include "engine/recipe/formula_keys.h"
+#include "database/formula_keys.h"
 
 #include <cmath>
 
-namespace engine {
+namespace database {
 
 namespace {
 
@@ -40,7 +40,7 @@ class KeyFiller {
     for (int i = first; i <= last; ++i) Put(ids[i], amounts[i], layer, cls);
     End();
   }
-  void Additives(const database::DBCommentRecord& comment, int first, int last, int layer) {
+  void Additives(const DBCommentRecord& comment, int first, int last, int layer) {
     Group(comment.auxMaterialIds, comment.auxMaterialAmounts, first, last, layer, kKeyClassAdditive);
   }
 
@@ -52,7 +52,7 @@ class KeyFiller {
 
 }  // namespace
 
-void MakeFormulaKey(const database::DBStepRecord& step, const database::DBCommentRecord& comment, FormulaKey& key) {
+void MakeFormulaKey(const DBStepRecord& step, const DBCommentRecord& comment, FormulaKey& key) {
   Clear(key);
   key.coat_code = step.coatCode;
   KeyFiller f(key);
@@ -92,8 +92,8 @@ void MakeFormulaKey(const database::DBStepRecord& step, const database::DBCommen
   }
 }
 
-void MakeFormulaKeyFromSlots(const database::DBSlotView& slots, std::int16_t coat_code,
-                             const database::DBCommentRecord& comment, FormulaKey& key) {
+void MakeFormulaKeyFromSlots(const DBSlotView& slots, std::int16_t coat_code, const DBCommentRecord& comment,
+                             FormulaKey& key) {
   Clear(key);
   key.coat_code = coat_code;
   if (coat_code < database::kCoatMultiLayer) return;
@@ -133,4 +133,4 @@ int FormulaKeyListContains(const FormulaKeyList& keys, const FormulaKey& key) {
   return 0;
 }
 
-}  // namespace engine
+}  // namespace database

@@ -1,7 +1,7 @@
 // The appearance export record: its byte layout, the colour of each geometry, the texture
 // order and the peak and colour statistics of the Vexa images.
 
-#include "engine/recipe/appearance_export_record.h"
+#include "appearance/appearance_export_record.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "platform/bytes/bytes.h"
 #include "platform/crt/crt.h"
 
-namespace engine {
+namespace appearance {
 namespace {
 
 namespace vexa = core::vexa;
@@ -223,4 +223,4 @@ TEST_F(AppearanceExportTest, RandomCompletionFollowsTheHistograms) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace appearance
