@@ -103,6 +103,9 @@ inline constexpr CoatLayout kRows[] = {
 
 inline constexpr auto& kCoatLayouts = coat_layout_detail::kRows;
 
+// The whole grouped form as one layer, as a single-layer formula is read and totalled.
+inline constexpr CoatLayer kWholeGroupedLayer = coat_layout_detail::kTwoCoatLayer;
+
 inline constexpr CoatLayout kNoCoatLayout{};
 
 // The row of a work coat type; the empty layout (no form, no layers) for any other value.
@@ -159,6 +162,14 @@ constexpr bool IsSolidColour(int coat_type) {
 // The slot types a work holds itself, the multi-layer 108 and the variant 109.
 constexpr bool IsWorkSlotCoatType(int coat_type) {
   return CoatLayoutOf(coat_type).top_by_slots;
+}
+
+// Of those, the multi-layer type 108 and its three-coat variant 109.
+constexpr bool IsMultiLayer(int coat_type) {
+  return IsWorkSlotCoatType(coat_type) && CoatLayoutOf(coat_type).family == CoatFamily::kMultiLayer;
+}
+constexpr bool IsThreeCoatVariant(int coat_type) {
+  return IsWorkSlotCoatType(coat_type) && CoatLayoutOf(coat_type).family == CoatFamily::kThreeCoatVariant;
 }
 
 // Slot types predicted with a solid base under the two-coat top (109, 201, 202, 205), and

@@ -68,6 +68,8 @@ TEST(CoatLayout, EveryCoatTypeAsItsStructureGivesIt) {
     EXPECT_EQ(row.layers, r.layers);
     EXPECT_EQ(row.top_by_slots, r.top_by_slots);
     EXPECT_EQ(IsWorkSlotCoatType(r.type), r.top_by_slots);
+    EXPECT_EQ(IsMultiLayer(r.type), r.top_by_slots && !r.solid_base);
+    EXPECT_EQ(IsThreeCoatVariant(r.type), r.top_by_slots && r.solid_base);
     EXPECT_EQ(IsTwoCoat(r.type), r.shape == kTwoCoat);
     EXPECT_EQ(IsSolid(r.type), r.shape == kSolid);
     EXPECT_EQ(IsThreeCoat(r.type), r.shape == kThreeCoat);
@@ -99,8 +101,8 @@ TEST(CoatLayout, ValuesWithoutARowHaveNoLayout) {
     EXPECT_EQ(row.display_group, -1);
     EXPECT_FALSE(IsGroupedCoatType(type) || IsSlotCoatType(type) || IsTwoCoat(type) || IsSolid(type) ||
                  IsThreeCoat(type) || IsCandy(type) || IsSolidColour(type) || IsThreeCoatSlotType(type) ||
-                 IsMultiLayerSlotType(type) || IsWorkSlotCoatType(type) || IsSingleLayerGrouped(type) ||
-                 IsLayeredGrouped(type));
+                 IsMultiLayerSlotType(type) || IsWorkSlotCoatType(type) || IsMultiLayer(type) ||
+                 IsThreeCoatVariant(type) || IsSingleLayerGrouped(type) || IsLayeredGrouped(type));
     EXPECT_EQ(SlotLayers(type), "---------------");
     EXPECT_EQ(AdditiveLayers(type), "----------");
     EXPECT_EQ(GroupedSlotLayer(type, 0), -1);
