@@ -10,6 +10,7 @@
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
 #include "core/data/candidate_partner_tables.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
@@ -126,7 +127,7 @@ int AppearanceDataMode(int job, int trial) {
   if (!ValidJob(job)) return -1;
   const core::WorkRecord& w = core::WorkTable[job];
   if (w.TargetSpectra[0][0] == 0.0) return -1;
-  if (w.CoatType == 3) return 0;
+  if (core::IsSolid(w.CoatType)) return 0;
   const bool image = w.ImageStats.Rows[0][0][0] != 0.0f;
   const bool texture = w.TextureValues[core::kTextureSg15] != 0.0f;
   int mode = image ? (texture ? 2 : 1) : (texture ? 3 : 0);
