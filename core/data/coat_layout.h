@@ -35,7 +35,16 @@ struct CoatLayer {
 enum class CoatForm : std::uint8_t { kNone, kGrouped, kSlots };
 
 // The paint structure a coat type names, as the coat-type display names group them.
-enum class CoatFamily : std::uint8_t { kNone, kTwoCoat, kSolid, kThreeCoat, kCandy, kMultiLayer, kThreeCoatVariant, kClearSolid };
+enum class CoatFamily : std::uint8_t {
+  kNone,
+  kTwoCoat,
+  kSolid,
+  kThreeCoat,
+  kCandy,
+  kMultiLayer,
+  kThreeCoatVariant,
+  kClearSolid
+};
 
 // How a slot formula is predicted: both layers by the two-coat kernel, or a solid base under
 // a two-coat top.
@@ -150,8 +159,12 @@ constexpr bool IsThreeCoat(int coat_type) { return IsGroupedFamily(coat_type, Co
 constexpr bool IsCandy(int coat_type) { return IsGroupedFamily(coat_type, CoatFamily::kCandy); }
 
 // Grouped types of one layer (0 to 3) and of a base and a top layer (4 to 7).
-constexpr bool IsSingleLayerGrouped(int coat_type) { return IsGroupedCoatType(coat_type) && CoatLayoutOf(coat_type).layers == 1; }
-constexpr bool IsLayeredGrouped(int coat_type) { return IsGroupedCoatType(coat_type) && CoatLayoutOf(coat_type).layers == 2; }
+constexpr bool IsSingleLayerGrouped(int coat_type) {
+  return IsGroupedCoatType(coat_type) && CoatLayoutOf(coat_type).layers == 1;
+}
+constexpr bool IsLayeredGrouped(int coat_type) {
+  return IsGroupedCoatType(coat_type) && CoatLayoutOf(coat_type).layers == 2;
+}
 
 // The solid colours of either form (3, 201, 205), judged by the solid colour difference.
 constexpr bool IsSolidColour(int coat_type) {
@@ -160,9 +173,7 @@ constexpr bool IsSolidColour(int coat_type) {
 }
 
 // The slot types a work holds itself, the multi-layer 108 and the variant 109.
-constexpr bool IsWorkSlotCoatType(int coat_type) {
-  return CoatLayoutOf(coat_type).top_by_slots;
-}
+constexpr bool IsWorkSlotCoatType(int coat_type) { return CoatLayoutOf(coat_type).top_by_slots; }
 
 // Of those, the multi-layer type 108 and its three-coat variant 109.
 constexpr bool IsMultiLayer(int coat_type) {
@@ -172,10 +183,22 @@ constexpr bool IsThreeCoatVariant(int coat_type) {
   return IsWorkSlotCoatType(coat_type) && CoatLayoutOf(coat_type).family == CoatFamily::kThreeCoatVariant;
 }
 
+// Whether a formula of the type may have one layer (a single-layer type, or one whose top
+// layer depends on its slots) and whether it may have two.
+constexpr bool CanHaveOneLayer(int coat_type) {
+  const CoatLayout& row = CoatLayoutOf(coat_type);
+  return row.layers == 1 || row.top_by_slots;
+}
+constexpr bool CanHaveTwoLayers(int coat_type) { return CoatLayoutOf(coat_type).layers == 2; }
+
 // Slot types predicted with a solid base under the two-coat top (109, 201, 202, 205), and
 // those predicted by the two-coat kernel in both layers (108, 200, 203, 204).
-constexpr bool IsThreeCoatSlotType(int coat_type) { return CoatLayoutOf(coat_type).slot_model == SlotModel::kSolidBase; }
-constexpr bool IsMultiLayerSlotType(int coat_type) { return CoatLayoutOf(coat_type).slot_model == SlotModel::kMultiLayer; }
+constexpr bool IsThreeCoatSlotType(int coat_type) {
+  return CoatLayoutOf(coat_type).slot_model == SlotModel::kSolidBase;
+}
+constexpr bool IsMultiLayerSlotType(int coat_type) {
+  return CoatLayoutOf(coat_type).slot_model == SlotModel::kMultiLayer;
+}
 
 // The layer (0 base, 1 top) of grouped slot 0..14 (6 absorption, 3 metallic, 3 pearl, 3 flop
 // control) among the colorants the structure holds; -1 for a slot it leaves out (a solid's
@@ -218,9 +241,7 @@ constexpr bool IsCandyCode(int coat_code) { return IsCandy(CoatLayoutOfCode(coat
 constexpr bool IsSingleLayerGroupedCode(int coat_code) {
   return IsSingleLayerGrouped(CoatLayoutOfCode(coat_code).coat_type);
 }
-constexpr bool IsThreeCoatSlotCode(int coat_code) {
-  return IsThreeCoatSlotType(CoatLayoutOfCode(coat_code).coat_type);
-}
+constexpr bool IsThreeCoatSlotCode(int coat_code) { return IsThreeCoatSlotType(CoatLayoutOfCode(coat_code).coat_type); }
 // The codes of the slot types a work holds itself: 104 and 105.
 constexpr bool IsWorkSlotCoatCode(int coat_code) { return IsWorkSlotCoatType(CoatLayoutOfCode(coat_code).coat_type); }
 

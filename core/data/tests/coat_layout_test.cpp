@@ -68,6 +68,8 @@ TEST(CoatLayout, EveryCoatTypeAsItsStructureGivesIt) {
     EXPECT_EQ(row.layers, r.layers);
     EXPECT_EQ(row.top_by_slots, r.top_by_slots);
     EXPECT_EQ(IsWorkSlotCoatType(r.type), r.top_by_slots);
+    EXPECT_EQ(CanHaveOneLayer(r.type), r.layers == 1 || r.top_by_slots);
+    EXPECT_EQ(CanHaveTwoLayers(r.type), r.layers == 2);
     EXPECT_EQ(IsMultiLayer(r.type), r.top_by_slots && !r.solid_base);
     EXPECT_EQ(IsThreeCoatVariant(r.type), r.top_by_slots && r.solid_base);
     EXPECT_EQ(IsTwoCoat(r.type), r.shape == kTwoCoat);
@@ -102,7 +104,8 @@ TEST(CoatLayout, ValuesWithoutARowHaveNoLayout) {
     EXPECT_FALSE(IsGroupedCoatType(type) || IsSlotCoatType(type) || IsTwoCoat(type) || IsSolid(type) ||
                  IsThreeCoat(type) || IsCandy(type) || IsSolidColour(type) || IsThreeCoatSlotType(type) ||
                  IsMultiLayerSlotType(type) || IsWorkSlotCoatType(type) || IsMultiLayer(type) ||
-                 IsThreeCoatVariant(type) || IsSingleLayerGrouped(type) || IsLayeredGrouped(type));
+                 IsThreeCoatVariant(type) || IsSingleLayerGrouped(type) || IsLayeredGrouped(type) ||
+                 CanHaveOneLayer(type) || CanHaveTwoLayers(type));
     EXPECT_EQ(SlotLayers(type), "---------------");
     EXPECT_EQ(AdditiveLayers(type), "----------");
     EXPECT_EQ(GroupedSlotLayer(type, 0), -1);
@@ -123,12 +126,12 @@ TEST(CoatLayout, CoatCodesAndTheirPredicates) {
     bool work_slots, solid_base;
   };
   const Code codes[] = {
-      {0, 0, kTwoCoat, false, false},      {1, 3, kSolid, false, false},        {2, 4, kThreeCoat, false, false},
-      {3, 6, kCandy, false, false},        {104, 108, kSlots, true, false},     {105, 109, kSlots, true, true},
-      {200, 200, kSlots, false, false},    {201, 201, kSlots, false, true},     {202, 202, kSlots, false, true},
-      {203, 203, kSlots, false, false},    {204, 204, kSlots, false, false},    {205, 205, kSlots, false, true},
-      {4, 4, kNoRow, false, false},        {7, 7, kNoRow, false, false},        {108, 108, kNoRow, false, false},
-      {109, 109, kNoRow, false, false},    {-1, -1, kNoRow, false, false},      {99, 99, kNoRow, false, false},
+      {0, 0, kTwoCoat, false, false},   {1, 3, kSolid, false, false},     {2, 4, kThreeCoat, false, false},
+      {3, 6, kCandy, false, false},     {104, 108, kSlots, true, false},  {105, 109, kSlots, true, true},
+      {200, 200, kSlots, false, false}, {201, 201, kSlots, false, true},  {202, 202, kSlots, false, true},
+      {203, 203, kSlots, false, false}, {204, 204, kSlots, false, false}, {205, 205, kSlots, false, true},
+      {4, 4, kNoRow, false, false},     {7, 7, kNoRow, false, false},     {108, 108, kNoRow, false, false},
+      {109, 109, kNoRow, false, false}, {-1, -1, kNoRow, false, false},   {99, 99, kNoRow, false, false},
   };
   for (const Code& c : codes) {
     SCOPED_TRACE(c.code);
