@@ -1,5 +1,7 @@
 #include "engine/recipe/formula_cost.h"
 
+#include <utility>
+
 #include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 
@@ -41,7 +43,7 @@ struct Block {
 double FormulaCost(const GroupedFormula& formula, const std::int16_t* additive_ids, const float* additive_amounts,
                    unsigned coat_type) {
   // Each layer is priced as a block of its own.
-  const int type = coat_type <= 255u ? static_cast<int>(coat_type) : -1;
+  const int type = std::in_range<int>(coat_type) ? static_cast<int>(coat_type) : -1;
   if (!core::IsGroupedCoatType(type)) return 0.0;
   const core::CoatLayout& layout = core::CoatLayoutOf(type);
 
