@@ -159,7 +159,7 @@ namespace {
 // Formula 1 is the base or only layer, formula 2 the top layer of the layered coat types.
 bool UsesFormula(int coat, int formula) {
   if (formula == 0) return (coat >= 0 && coat <= 4) || coat == 6 || coat == 108 || coat == 109;
-  return (coat >= 4 && coat <= 7) || coat == 108 || coat == 109;
+  return core::IsLayeredGrouped(coat) || core::IsWorkSlotCoatType(coat);
 }
 
 // A colorant without primary data holds 0 in its first panel's first value. The base layer's
@@ -392,9 +392,9 @@ void CalcController::Dispatch(int mode, int job) {
       result = preparations_.convert(job);
     } else {
       const int coat = core::WorkTable[job].CoatType;
-      const auto& prepare = coat == 3                   ? preparations_.solid
-                            : coat == 108 || coat == 109 ? preparations_.slot
-                                                         : preparations_.grouped;
+      const auto& prepare = core::IsSolid(coat)              ? preparations_.solid
+                            : core::IsWorkSlotCoatType(coat) ? preparations_.slot
+                                                             : preparations_.grouped;
       if (!prepare) {
         hooks_.ShowMessage(kNotAvailableMessage);
         return;
@@ -568,7 +568,7 @@ void CalcController::StoreResults() {
   // A correction through the formula: the best candidate becomes the trial. The solid
   // correction has stored its trial itself.
   const int coat = core::WorkTable[job].CoatType;
-  if (kind_ != Kind::kCorrection || trial_ < 1 || trial_ >= core::kHistorySteps || coat == 3) return;
+  if (kind_ != Kind::kCorrection || trial_ < 1 || trial_ >= core::kHistorySteps || core::IsSolid(coat)) return;
   core::HistoryRecord& h = core::HistoryTable[trial_];
   const core::OutputRecord& best = core::OutputTable[0];
   if (coat >= 100)

@@ -469,7 +469,7 @@ void CDBctlDialogWpxD::OnSave() {
           amounts[g][s] = static_cast<float>(trial.Formula.Amounts[kFirst[g] + s]);
         }
       database::PackStepRecord(record, core::DBStepRecordBuffer);
-    } else if (coat == 108 || coat == 109) {
+    } else if (core::IsWorkSlotCoatType(coat)) {
       database::PackStepRecord(record, core::DBStepRecordBuffer);
       database::DBSlotView slots;
       database::UnpackSlotView(core::DBStepRecordBuffer2, slots);
