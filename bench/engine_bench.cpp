@@ -32,6 +32,7 @@
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
@@ -364,17 +365,17 @@ void SetUpCoatJob(const CoatJob& job) {
   const bool layered = job.coat_type >= 4;
   const bool effect_on_top = job.coat_type == 4 || job.coat_type == 109;
   Select(w, 0, core::kAbsorption, 2, 0, 5);
-  if (job.coat_type != 3) Select(w, effect_on_top ? 1 : 0, core::kMetallic, 1, 0, 2);
+  if (!core::IsSolid(job.coat_type)) Select(w, effect_on_top ? 1 : 0, core::kMetallic, 1, 0, 2);
   Select(w, 0, core::kFlopControl, 1, 1, 2);
   if (layered) Select(w, 1, core::kAbsorption, 1, 0, 5);
-  if (job.coat_type == 108 || job.coat_type == 109) {
+  if (core::IsWorkSlotCoatType(job.coat_type)) {
     core::SlotFormula s{};
     std::fill(std::begin(s.Ids), std::end(s.Ids), std::int16_t{-1});
     const int ids[5] = {2, 4, 1, 5, 1};
-    const double amounts[5] = {3.0, 1.5, job.coat_type == 108 ? 9.0 : 20.0, 0.6, 6.0};
+    const double amounts[5] = {3.0, 1.5, core::IsMultiLayer(job.coat_type) ? 9.0 : 20.0, 0.6, 6.0};
     const int layers[5] = {0, 0, 0, 1, 1};
-    const int classes[5] = {0, 0, job.coat_type == 108 ? 1 : 3, 0, 1};
-    const int n = job.coat_type == 108 ? 4 : 5;
+    const int classes[5] = {0, 0, core::IsMultiLayer(job.coat_type) ? 1 : 3, 0, 1};
+    const int n = core::IsMultiLayer(job.coat_type) ? 4 : 5;
     for (int i = 0; i < n; ++i) {
       s.Ids[i] = static_cast<std::int16_t>(ids[i]);
       s.Amounts[i] = amounts[i];
@@ -382,7 +383,7 @@ void SetUpCoatJob(const CoatJob& job) {
       s.Classes[i] = static_cast<std::uint8_t>(classes[i]);
     }
     core::FormulaTotal(w) = 100.0;
-    if (job.coat_type == 109)
+    if (core::IsThreeCoatVariant(job.coat_type))
       engine::SimulateSlotsReflectanceThreeCoat(s.Ids, s.Amounts, s.Layers, s.Classes, w.TargetSpectra,
                                                 w.SubstrateSpectra);
     else
@@ -394,8 +395,8 @@ void SetUpCoatJob(const CoatJob& job) {
   known.ids[0][1] = 4, known.amounts[0][1] = 1.5;
   known.counts[0] = 2;
   if (layered) known.ids[0][4] = 5, known.amounts[0][4] = 0.6;
-  if (job.coat_type != 3) known.ids[1][0] = 1, known.amounts[1][0] = 9.0, known.counts[1] = 1;
-  known.ids[3][0] = 2, known.amounts[3][0] = job.coat_type == 3 ? 40.0 : 1.2, known.counts[3] = 1;
+  if (!core::IsSolid(job.coat_type)) known.ids[1][0] = 1, known.amounts[1][0] = 9.0, known.counts[1] = 1;
+  known.ids[3][0] = 2, known.amounts[3][0] = core::IsSolid(job.coat_type) ? 40.0 : 1.2, known.counts[3] = 1;
   core::FormulaTotal(w) = known.Sum(0) + known.Sum(1) + known.Sum(3);
   engine::SimulateFormulaReflectance(known.View(), w.TargetSpectra, w.SubstrateSpectra);
 }

@@ -1,5 +1,6 @@
 #include "calc/calculation_launch.h"
 
+#include "core/data/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "calc/calc_worker.h"
 #include "calc/candy_correction_thread.h"
@@ -19,10 +20,6 @@
 namespace calc {
 
 namespace {
-
-bool IsSlotCode(int coat_type) {
-  return coat_type == 108 || coat_type == 109 || (coat_type >= 200 && coat_type <= 205);
-}
 
 bool StartFor(CalcThreadBody body, int threads) {
   return StartCalcWorker([body, threads](std::stop_token stop) { body(stop, threads); });
@@ -65,7 +62,7 @@ CalcThread FormulationThreadFor(int coat_type, bool joint) {
 CalcThread CorrectionThreadFor(int coat_type) {
   // Slot formulas have no grouped model: the two-coat correction would score a stale
   // prediction, so they go to the multi-layer correction.
-  if (IsSlotCode(coat_type))
+  if (core::IsSlotCoatType(coat_type))
     return {"CorrectMultiLayerThread",
             [](std::stop_token stop, int threads) { CorrectMultiLayerThread(stop, threads); }};
   switch (coat_type) {

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/data/coat_type.h"
 #include "core/data/calc_progress.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_substitutes.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/formula_types.h"
@@ -210,7 +210,7 @@ void PrepareCorrectionProgress() {
   if (const core::HistoryRecord* trial = CorrectedTrialRecord())
     upper_coat = RemoveTrialColorants(copy.states, w.CoatType, *trial);
   else
-    upper_coat = w.CoatType >= 4 && w.CoatType <= 7;
+    upper_coat = core::IsLayeredGrouped(w.CoatType);
 
   static constexpr int kSlots[4][2] = {{core::AbsorptionLower, core::AbsorptionUpper},
                                        {core::MetallicLower, core::MetallicUpper},

@@ -7,6 +7,7 @@
 
 #include "core/data/calc_progress.h"
 #include "core/data/candidate_partner_tables.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/database_set.h"
 #include "core/data/flop_target.h"
@@ -722,11 +723,11 @@ bool ExcludedCoatCode(ThreadKind kind, int coat_type, int code) {
     case ThreadKind::Joint:
       return false;
     case ThreadKind::Solid:
-      return coat_type == 3 && (code == 105 || code == 201 || code == 202 || code == 205);
+      return core::IsSolid(coat_type) && core::IsThreeCoatSlotCode(code);
     case ThreadKind::ThreeCoat:
-      return (coat_type == 4 || coat_type == 5) && (code == 105 || code == 202 || code == 205);
+      return core::IsThreeCoat(coat_type) && (code == 105 || code == 202 || code == 205);
     case ThreadKind::Candy:
-      return (coat_type == 6 || coat_type == 7) && (code == 104 || code == 203);
+      return core::IsCandy(coat_type) && (code == 104 || code == 203);
     case ThreadKind::MultiLayer:
       return code == 1 || code == 2 || code == 105;
     case ThreadKind::Variant:

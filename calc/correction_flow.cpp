@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "core/data/coat_type.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/history_files.h"
 #include "core/data/settings_block.h"
@@ -708,7 +708,7 @@ bool ReadCorrectionJob(CorrectionJob& job, std::string_view& reason) {
   auto coat_type_problem = [](int coat_type) -> std::string_view {
     if (core::IsSlotCoatType(coat_type)) return kSlotCoatType;
     // A code without a grouped model would be predicted as nothing and scored on that.
-    if (coat_type < 0 || coat_type > 7) return kNoCorrectionForCoatType;
+    if (!core::IsGroupedCoatType(coat_type)) return kNoCorrectionForCoatType;
     return {};
   };
   if (!ReadCorrectionTrial(job, reason, coat_type_problem)) return false;

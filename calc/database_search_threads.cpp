@@ -12,7 +12,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
-#include "core/data/coat_type.h"
+#include "core/data/coat_layout.h"
 #include "core/data/database_set.h"
 #include "core/data/output_files.h"
 #include "core/data/record_buffers.h"
@@ -193,14 +193,14 @@ void CopyHitHeaderTexts(core::OutputRecord& out, const database::DBHeaderRecord&
 }
 
 database::DBCoatTypeFilter DatabaseSearchFilter(int coat_type, database::DBCoatTypeFilter flags) {
-  const bool known = (coat_type >= 0 && coat_type <= 7) || coat_type == 108;
+  const bool known = core::IsGroupedCoatType(coat_type) || core::IsMultiLayer(coat_type);
   if (!known) return flags;
   flags = {};
-  if (coat_type <= 2) flags.metallic_only = flags.metallic_and_pearl = flags.pearl_only = 1;
-  if (coat_type == 3) flags.solid_only = 1;
-  if (coat_type == 4 || coat_type == 5) flags.three_coat_only = 1;
-  if (coat_type == 6 || coat_type == 7) flags.candy_only = 1;
-  if (coat_type == 108) flags.candy_only = flags.high_complex = 1;
+  if (core::IsTwoCoat(coat_type)) flags.metallic_only = flags.metallic_and_pearl = flags.pearl_only = 1;
+  if (core::IsSolid(coat_type)) flags.solid_only = 1;
+  if (core::IsThreeCoat(coat_type)) flags.three_coat_only = 1;
+  if (core::IsCandy(coat_type)) flags.candy_only = 1;
+  if (core::IsMultiLayer(coat_type)) flags.candy_only = flags.high_complex = 1;
   return flags;
 }
 

@@ -10,6 +10,7 @@
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_substitutes.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
@@ -38,9 +39,6 @@ constexpr int kStageSlot[4][2] = {{core::AbsorptionLower, core::AbsorptionUpper}
                                   {core::MetallicLower, core::MetallicUpper},
                                   {core::PearlLower, core::PearlUpper},
                                   {core::FlopLower, core::FlopUpper}};
-
-bool IsSlotCode(int coat) { return coat == 108 || coat == 109 || (coat >= 200 && coat <= 205); }
-bool ThreeCoatModel(int coat) { return coat == 109 || coat == 201 || coat == 202 || coat == 205; }
 
 bool Occupied(const core::SlotFormula& s, int i) { return s.Ids[i] != -1 && s.Layers[i] <= 1 && s.Classes[i] <= 3; }
 
@@ -130,7 +128,7 @@ bool Reoptimise(const Run& run, SlotTry& t, int limit, bool final_stage) {
 
 void Predict(const Run& run, const SlotTry& t, core::AngleSpectra& out) {
   const core::AngleSpectra& substrate = core::WorkTable[run.job.work].SubstrateSpectra;
-  if (ThreeCoatModel(run.job.coat_type))
+  if (core::IsThreeCoatSlotType(run.job.coat_type))
     engine::SimulateSlotsReflectanceThreeCoat(t.s.Ids, t.s.Amounts, t.s.Layers, t.s.Classes, out, substrate);
   else
     engine::SimulateSlotsReflectance(t.s.Ids, t.s.Amounts, t.s.Layers, t.s.Classes, out, substrate);
@@ -239,7 +237,7 @@ void WriteOutput(const Run& run, const Output& r, core::OutputRecord& o) {
 
 bool ReadJob(Run& run, std::string_view& reason) {
   CorrectionJob& job = run.job;
-  auto coat_type_problem = [](int coat_type) { return IsSlotCode(coat_type) ? std::string_view{} : kNotSlotFormula; };
+  auto coat_type_problem = [](int coat_type) { return core::IsSlotCoatType(coat_type) ? std::string_view{} : kNotSlotFormula; };
   if (!ReadCorrectionTrial(job, reason, coat_type_problem)) return false;
   for (int g = 0; g < job.geometries; ++g) job.angle_flags[g] = 1;
   run.top_total = core::LayerRatio(core::WorkTable[job.work]);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/coat_type.h"
+#include "core/data/coat_layout.h"
 #include "core/data/edition.h"
 #include "core/data/history_files.h"
 #include "core/data/hit_load_state.h"
@@ -67,9 +67,6 @@ bool ReadHit(int hit, HitRecords& r) {
 int GeometryCount() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 int BandCount() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 
-bool IsGrouped(int code) { return code >= 0 && code <= 3; }
-bool IsSlotted(int code) { return code == kCoatMultiLayer || code == kCoatThreeCoatVariant; }
-
 // Trial spectra and colour differences of output 0 and history step 0.
 void CopyTrial(const HitRecords& r) {
   core::OutputRecord& out = core::OutputTable[0];
@@ -97,32 +94,21 @@ void CopyTargetSpectra(const HitRecords& r, core::WorkRecord& w) {
     }
 }
 
-// The grouped formula's amounts by slot: absorption 0..5, metallic 6..8, pearl 9..11,
-// flop control 12..14. Which slots belong to which layer total, by coat code.
-bool InFirstTotal(int code, int slot) {
-  if (code == 0 || code == 1) return true;
-  if (code == 2) return slot <= 3 || slot == core::kFlopSlot0;
-  return slot <= 3 || (slot >= core::kMetallicSlot0 && slot < core::kFlopSlot0) || slot == core::kFlopSlot0 ||
-         slot == core::kFlopSlot0 + 1;
-}
-bool InSecondTotal(int code, int slot) {
-  if (code == 0 || code == 1) return false;
-  return !InFirstTotal(code, slot);
-}
-
 // The formula by the step's coat code into output 0 and history step 0, with the work's
 // two layer totals; extra materials when `with_extras`.
 void CopyFormula(const HitRecords& r, core::WorkRecord& w, bool with_extras, bool grouped_only) {
   const int code = r.step_record.coatCode;
   core::OutputRecord& out = core::OutputTable[0];
   core::HistoryRecord& hist = core::HistoryTable[0];
-  if (IsGrouped(code)) {
+  if (core::IsGroupedCoatCode(code)) {
     const std::int32_t* ids[4] = {r.step_record.absorptionIds, r.step_record.metallicIds, r.step_record.pearlIds,
                                   r.step_record.flopIds};
     const float* amounts[4] = {r.step_record.absorptionAmounts, r.step_record.metallicAmounts,
                                r.step_record.pearlAmounts, r.step_record.flopAmounts};
     const int first_slot[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
     const int count[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
+    // Each slot counts in the total of its layer; a single-layer formula has only the first.
+    const int type = core::CoatTypeFromCoatCode(code);
     double first = 0.0, second = 0.0;
     for (int group = 0; group < 4; ++group)
       for (int i = 0; i < count[group]; ++i) {
@@ -130,12 +116,13 @@ void CopyFormula(const HitRecords& r, core::WorkRecord& w, bool with_extras, boo
         const double amount = amounts[group][i];
         out.Formula.Ids[slot] = hist.Formula.Ids[slot] = ids[group][i];
         out.Formula.Amounts[slot] = hist.Formula.Amounts[slot] = amount;
-        if (InFirstTotal(code, slot)) first += amount;
-        if (InSecondTotal(code, slot)) second += amount;
+        const int layer = core::GroupedSlotLayer(type, slot);
+        if (layer == 0) first += amount;
+        if (layer == 1) second += amount;
       }
     w.JobDouble5208 = first;
-    if (code != 0 && code != 1) w.JobDouble5248 = second;
-  } else if (IsSlotted(code) && !grouped_only) {
+    if (!core::IsSingleLayerGroupedCode(code)) w.JobDouble5248 = second;
+  } else if (core::IsWorkSlotCoatCode(code) && !grouped_only) {
     // Layer byte 0 is the base layer's total, 1 the top layer's.
     double first = 0.0, second = 0.0;
     for (int i = 0; i < core::kSlotCount; ++i) {

@@ -1,5 +1,6 @@
 #include "database/series_filter.h"
 
+#include "core/data/coat_layout.h"
 #include "core/data/database_set.h"
 #include "core/data/edition.h"
 #include "core/data/record_buffers.h"
@@ -21,7 +22,7 @@ constexpr int kExaminedHits = 200;
 bool KeepsKind(int work) {
   if (work < 0 || work >= core::kWorkCount) return true;
   const core::WorkRecord& w = core::WorkTable[work];
-  if (w.CoatType != 3 || PaintLineWithoutSolidKinds(core::CurrentPaintSystem)) return true;
+  if (!core::IsSolid(w.CoatType) || PaintLineWithoutSolidKinds(core::CurrentPaintSystem)) return true;
   if (w.SolidCoatKind != 0 && w.SolidCoatKind != 1) return true;
   DBStepRecord step;
   DBSlotView slots;

@@ -14,7 +14,7 @@
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
-#include "core/data/coat_type.h"
+#include "core/data/coat_layout.h"
 #include "core/data/command_loop.h"
 #include "core/data/command_window_state.h"
 #include "core/data/history_files.h"
@@ -110,34 +110,11 @@ void ScaleLayer(int ct, core::GroupedFormula& f, core::SlotFormula& s, int layer
 }  // namespace
 
 double FirstCorrectionKeep(int coat_type, int position) {
-  if (coat_type >= 0 && coat_type <= 2) return GroupOf(position) == 3 ? 0.6 : 0.35;
+  if (core::IsTwoCoat(coat_type)) return GroupOf(position) == 3 ? 0.6 : 0.35;
   return 0.2;
 }
 
-int GroupedLayer(int ct, int p) {
-  const int g = GroupOf(p);
-  const int k = p - kGroupFirst[g];
-  switch (ct) {
-    case 0:
-    case 1:
-    case 2:
-      return 0;
-    case 3:
-      return g == 0 || (g == 3 && k == 0) ? 0 : -1;
-    case 4:
-    case 5:
-      if (g == 0) return k <= 3 ? 0 : 1;
-      if (g == 3) return k == 0 ? 0 : 1;
-      return 1;
-    case 6:
-    case 7:
-      if (g == 0) return k <= 3 ? 0 : 1;
-      if (g == 3) return k <= 1 ? 0 : 1;
-      return 0;
-    default:
-      return -1;
-  }
-}
+int GroupedLayer(int ct, int p) { return core::StructureSlotLayer(ct, p); }
 
 void CompleteSparkleGrades(float* texture) {
   for (int group = 0; group < 3; ++group) {

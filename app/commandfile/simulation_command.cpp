@@ -9,7 +9,7 @@
 #include "app/commandfile/correction_command.h"
 #include "app/commandfile/target_commands.h"
 #include "core/data/calculation_state.h"
-#include "core/data/coat_type.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/command_window_state.h"
 #include "core/data/dialog_words.h"
@@ -35,14 +35,13 @@ using commandfile::CommandRow;
 
 // The layers of a work's formula that carry their own batch figures.
 int LayerCount(int coat_type, int step) {
-  if ((coat_type >= 0 && coat_type <= 3) || coat_type == 200 || coat_type == 201) return 1;
-  if ((coat_type >= 4 && coat_type <= 7) || coat_type == 109 || (coat_type >= 202 && coat_type <= 205)) return 2;
-  if (coat_type == 108) {
+  // Of the types whose top layer depends on the slots, the variant always weighs two here.
+  if (core::IsMultiLayer(coat_type)) {
     int kinds[2] = {};
     const int structure = core::CountSlotsByClass(core::kSlotSourceHistory, step, kinds);
     return structure == 0 || structure == 1 ? 1 : 2;
   }
-  return 1;
+  return core::CoatLayoutOf(coat_type).layers == 2 ? 2 : 1;
 }
 
 // A batch quantity the peer left at 0 or below is the usual 1000.

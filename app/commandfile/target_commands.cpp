@@ -13,6 +13,7 @@
 #include "app/commandfile/command_window.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/command_loop.h"
 #include "core/data/history_files.h"
@@ -181,8 +182,8 @@ constexpr int kMaxTrialFormulaRows = 15;
 enum class FormulaForm { kNone, kGrouped, kSlots };
 
 FormulaForm FormOf(int coat_type) {
-  if (coat_type >= 0 && coat_type <= 7) return FormulaForm::kGrouped;
-  if (coat_type == 108 || coat_type == 109 || (coat_type >= 200 && coat_type <= 205)) return FormulaForm::kSlots;
+  if (core::IsGroupedCoatType(coat_type)) return FormulaForm::kGrouped;
+  if (core::IsSlotCoatType(coat_type)) return FormulaForm::kSlots;
   return FormulaForm::kNone;
 }
 
@@ -220,7 +221,26 @@ struct GroupedPass {
   const char* what;  // for the log
 };
 
-constexpr int kNone = 0;
+constexpr std::initializer_list<int> kAllKinds = {kAbsorption, kMetallic, kPearl, kFlopControl};
+constexpr std::initializer_list<int> kAbsorptionFlop = {kAbsorption, kFlopControl};
+
+// The pass over one paint layer: a layer without effect colorants takes absorption and
+// flop-control materials only.
+GroupedPass PassOfLayer(const core::CoatLayer& layer, const char* skipped_letter, int index, const char* what) {
+  const bool effects = !layer.kinds[kMetallic].Empty() || !layer.kinds[kPearl].Empty();
+  GroupedPass pass{};
+  pass.skipped_letter = skipped_letter;
+  pass.categories = effects ? kAllKinds : kAbsorptionFlop;
+  pass.additive_first = layer.additives.from;
+  pass.additive_room = layer.additives.to - layer.additives.from;
+  pass.layer = index;
+  pass.what = what;
+  for (int c = 0; c < 4; ++c) {
+    pass.first[c] = layer.kinds[c].from;
+    pass.room[c] = layer.kinds[c].to - layer.kinds[c].from;
+  }
+  return pass;
+}
 
 bool Skipped(const FormulaRow& row, const char* letter) { return letter != nullptr && row.layer == letter; }
 
@@ -299,19 +319,15 @@ bool RunSlotPass(const std::vector<FormulaRow>& rows, const char* skipped_letter
 // reason) when the rows cannot be taken as they stand.
 std::optional<TrialFormula> BuildTrialFormula(const std::vector<FormulaRow>& rows, int coat_type, std::string& reason) {
   TrialFormula f(coat_type);
-  const std::initializer_list<int> all = {kAbsorption, kMetallic, kPearl, kFlopControl};
-  const std::initializer_list<int> absorption_flop = {kAbsorption, kFlopControl};
   bool ok = true;
-  if (coat_type >= 0 && coat_type <= 3) {
-    ok = RunGroupedPass(rows, {nullptr, all, {0, 0, 0, 0}, {6, 3, 3, 3}, 0, 10, 0, "2Coat"}, f, reason);
-  } else if (coat_type == 4 || coat_type == 5) {
-    ok = RunGroupedPass(rows, {"U", absorption_flop, {0, 0, 0, 0}, {4, kNone, kNone, 1}, 0, 5, 0, "3Coat base"}, f,
+  if (core::IsSingleLayerGrouped(coat_type)) {
+    ok = RunGroupedPass(rows, PassOfLayer(core::kWholeGroupedLayer, nullptr, 0, "2Coat"), f, reason);
+  } else if (core::IsLayeredGrouped(coat_type)) {
+    const core::CoatLayout& layout = core::CoatLayoutOf(coat_type);
+    const bool three_coat = core::IsThreeCoat(coat_type);
+    ok = RunGroupedPass(rows, PassOfLayer(layout.layer[0], "U", 0, three_coat ? "3Coat base" : "Candy base"), f,
                         reason) &&
-         RunGroupedPass(rows, {"L", all, {4, 0, 0, 1}, {2, 3, 3, 2}, 5, 5, 1, "3Coat top"}, f, reason);
-  } else if (coat_type == 6 || coat_type == 7) {
-    ok = RunGroupedPass(rows, {"U", all, {0, 0, 0, 0}, {4, 3, 3, 2}, 0, 5, 0, "Candy base"}, f, reason) &&
-         RunGroupedPass(rows, {"L", absorption_flop, {4, 0, 0, 2}, {2, kNone, kNone, 1}, 5, 5, 1, "Candy top"}, f,
-                        reason);
+         RunGroupedPass(rows, PassOfLayer(layout.layer[1], "L", 1, three_coat ? "3Coat top" : "Candy top"), f, reason);
   } else if (FormOf(coat_type) == FormulaForm::kSlots) {
     ok = RunSlotPass(rows, "U", 0, f, reason) && RunSlotPass(rows, "L", 1, f, reason);
   } else {
@@ -325,7 +341,7 @@ std::optional<TrialFormula> BuildTrialFormula(const std::vector<FormulaRow>& row
 // Amounts as percentages of their layer's total (of the one total for two-coat and solid
 // colours). A layer with materials but a total of 0 has no percentages: false.
 bool ToPercent(TrialFormula& f, int coat_type, std::string& reason) {
-  const bool one_total = coat_type >= 0 && coat_type <= 3;
+  const bool one_total = core::IsSingleLayerGrouped(coat_type);
   const auto layer_of_additive = [&](int k) { return one_total || k < 5 ? 0 : 1; };
   double total[2] = {0.0, 0.0};
   bool used[2] = {false, false};

@@ -10,6 +10,7 @@
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
 #include "core/data/candidate_partner_tables.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
@@ -126,7 +127,7 @@ int AppearanceDataMode(int job, int trial) {
   if (!ValidJob(job)) return -1;
   const core::WorkRecord& w = core::WorkTable[job];
   if (w.TargetSpectra[0][0] == 0.0) return -1;
-  if (w.CoatType == 3) return 0;
+  if (core::IsSolid(w.CoatType)) return 0;
   const bool image = w.ImageStats.Rows[0][0][0] != 0.0f;
   const bool texture = w.TextureValues[core::kTextureSg15] != 0.0f;
   int mode = image ? (texture ? 2 : 1) : (texture ? 3 : 0);
@@ -158,7 +159,7 @@ namespace {
 // Formula 1 is the base or only layer, formula 2 the top layer of the layered coat types.
 bool UsesFormula(int coat, int formula) {
   if (formula == 0) return (coat >= 0 && coat <= 4) || coat == 6 || coat == 108 || coat == 109;
-  return (coat >= 4 && coat <= 7) || coat == 108 || coat == 109;
+  return core::IsLayeredGrouped(coat) || core::IsWorkSlotCoatType(coat);
 }
 
 // A colorant without primary data holds 0 in its first panel's first value. The base layer's
@@ -391,9 +392,9 @@ void CalcController::Dispatch(int mode, int job) {
       result = preparations_.convert(job);
     } else {
       const int coat = core::WorkTable[job].CoatType;
-      const auto& prepare = coat == 3                   ? preparations_.solid
-                            : coat == 108 || coat == 109 ? preparations_.slot
-                                                         : preparations_.grouped;
+      const auto& prepare = core::IsSolid(coat)              ? preparations_.solid
+                            : core::IsWorkSlotCoatType(coat) ? preparations_.slot
+                                                             : preparations_.grouped;
       if (!prepare) {
         hooks_.ShowMessage(kNotAvailableMessage);
         return;
@@ -567,7 +568,7 @@ void CalcController::StoreResults() {
   // A correction through the formula: the best candidate becomes the trial. The solid
   // correction has stored its trial itself.
   const int coat = core::WorkTable[job].CoatType;
-  if (kind_ != Kind::kCorrection || trial_ < 1 || trial_ >= core::kHistorySteps || coat == 3) return;
+  if (kind_ != Kind::kCorrection || trial_ < 1 || trial_ >= core::kHistorySteps || core::IsSolid(coat)) return;
   core::HistoryRecord& h = core::HistoryTable[trial_];
   const core::OutputRecord& best = core::OutputTable[0];
   if (coat >= 100)

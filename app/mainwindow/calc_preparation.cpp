@@ -9,6 +9,7 @@
 
 #include "core/data/amount_search_tables.h"
 #include "core/data/calculation_state.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/data_paths.h"
 #include "core/data/measurement_files.h"
@@ -110,8 +111,6 @@ calc::WorkingFormula WorkingFormulaOf(const core::GroupedFormula& stored, bool k
   }
   return f;
 }
-
-bool LayeredGroupedCode(int coat_type) { return coat_type >= 4 && coat_type <= 7; }
 
 int UsedPlaces(const calc::WorkingFormula& f) {
   int n = 0;
@@ -255,7 +254,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
   }
 
   // The formula, its start amounts and the total they are brought to.
-  calc::WorkingFormula f = WorkingFormulaOf(w.TargetFormula, LayeredGroupedCode(w.CoatType));
+  calc::WorkingFormula f = WorkingFormulaOf(w.TargetFormula, core::IsLayeredGrouped(w.CoatType));
   if (UsedPlaces(f) == 0) return Failed(kEmptyFormula);
   ShowStage(kManualInitialStage, f);
   RefreshReferences(job);
@@ -347,7 +346,7 @@ void SlotStartAmounts(int coat_type, double first_total, double second_total, co
   double shares[2][4] = {};
   for (int layer = 0; layer < 2; ++layer) {
     const bool present[4] = {counts[layer][0] > 0, counts[layer][1] > 0, counts[layer][2] > 0, counts[layer][3] > 0};
-    if (coat_type == 109 && layer == 0) {
+    if (core::IsThreeCoatVariant(coat_type) && layer == 0) {
       shares[0][kAbs] = present[kAbs] ? 0.1 : 0.0;
       shares[0][kFlop] = present[kAbs] ? 0.9 : 1.0;
       continue;
@@ -372,7 +371,7 @@ PreparationResult PrepareSlotCalculation(int mode, int job) {
     RefreshReferences(job);
     return {PreparationOutcome::kStartWorker, {}};
   }
-  if (w.CoatType != 108 && w.CoatType != 109) return Failed("The work is not a multi-layer work.");
+  if (!core::IsWorkSlotCoatType(w.CoatType)) return Failed("The work is not a multi-layer work.");
 
   core::SlotFormula s = w.TargetSlotFormula;
   bool any = false;
@@ -406,7 +405,7 @@ PreparationResult PrepareSlotCalculation(int mode, int job) {
   row.slots = s;
   row.slot_form = true;
   const engine::SlotPredictor predictor(row.slots.Ids, row.slots.Amounts, row.slots.Layers, row.slots.Classes,
-                                        w.CoatType == 109);
+                                        core::IsThreeCoatVariant(w.CoatType));
   Evaluate(job, predictor, TargetOf(job), true, row);
   return StoreOutputZero(job, row, calc::RowFormula::Slots);
 }

@@ -87,17 +87,17 @@ void WeighFromMainWindow(StandardWindowAccess& window, int layer) {
   core::ClearWeighingJob();
   core::WeighingJob.batch_quantity = batch;
   Components list;
-  if (coat == 108 || coat == 109) {
+  if (core::IsWorkSlotCoatType(coat)) {
     for (int s = 0; s < core::kSlotCount; ++s)
       if (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == layer && h.Slots.Amounts[s] != 0.0)
         list.Add(std::clamp<int>(h.Slots.Classes[s], 0, 3), h.Slots.Ids[s], s, h.Slots.Amounts[s], batch);
-  } else if ((coat >= 0 && coat <= 7)) {
+  } else if (core::IsGroupedCoatType(coat)) {
     for (int s = 0; s < core::kGroupedSlots; ++s)
       if (InLayer(coat, layer, FormulaSlotLayer(coat, s)) && h.Formula.Ids[s] != -1 && h.Formula.Amounts[s] != 0.0)
         list.Add(KindOfGroupedSlot(s), h.Formula.Ids[s], s, h.Formula.Amounts[s], batch);
   }
-  const bool known = (coat >= 0 && coat <= 7) || coat == 108 || coat == 109;
-  const bool layered = LayeredCoat(coat) || coat == 108 || coat == 109;
+  const bool known = core::IsGroupedCoatType(coat) || core::IsWorkSlotCoatType(coat);
+  const bool layered = LayeredCoat(coat) || core::IsWorkSlotCoatType(coat);
   const int first_additive = layered && layer == 1 ? 5 : 0;
   if (known)
     for (int k = first_additive; k < (layered ? first_additive + 5 : core::kExtraMaterials); ++k)
@@ -135,7 +135,7 @@ void WeighFromMainWindow(StandardWindowAccess& window, int layer) {
       if (c.kind == core::kWeighAdditive) {
         h.ExtraIds[c.slot] = static_cast<std::int16_t>(c.colorant);
         h.ExtraAmounts[c.slot] = static_cast<float>(percent);
-      } else if (coat == 108 || coat == 109) {
+      } else if (core::IsWorkSlotCoatType(coat)) {
         h.Slots.Amounts[c.slot] = percent;
       } else {
         h.Formula.Amounts[c.slot] = percent;

@@ -52,7 +52,7 @@ void ClearDerived(Row& r, core::AngleSpectra& spectra) {
 // The base and top sums of a formula's colorant amounts by the layer table.
 void LayerSums(int coat, const core::GroupedFormula& f, const core::SlotFormula& s, double sums[2]) {
   sums[0] = sums[1] = 0.0;
-  if (coat == 108 || coat == 109) {
+  if (core::IsWorkSlotCoatType(coat)) {
     for (int k = 0; k < core::kSlotCount; ++k)
       if (s.Ids[k] != -1 && s.Layers[k] <= 1) sums[s.Layers[k]] += s.Amounts[k];
     return;
@@ -141,9 +141,9 @@ void CandidateTotals(int coat, const core::OutputRecord& o, double totals[6]) {
 }
 
 int RunGroupedDialog(int coat) {
-  if (coat >= 0 && coat <= 3) return Dialogs().reinput();
-  if (coat == 4 || coat == 5) return Dialogs().reinput_three();
-  if (coat == 6 || coat == 7) return Dialogs().reinput_candy();
+  if (core::IsSingleLayerGrouped(coat)) return Dialogs().reinput();
+  if (core::IsThreeCoat(coat)) return Dialogs().reinput_three();
+  if (core::IsCandy(coat)) return Dialogs().reinput_candy();
   return platform::ui::IDCANCEL;  // no Re-Input for this coat type
 }
 
@@ -290,7 +290,7 @@ void ReInputFromMainWindow(StandardWindowAccess& window) {
     ReInputConversion(window, work);
     return;
   }
-  const bool slots = w.CoatType == 108 || w.CoatType == 109;
+  const bool slots = core::IsWorkSlotCoatType(w.CoatType);
   const bool ok = slots ? ReInputSlots(work) : ReInputGrouped(work);
   if (ok) {
     const bool reentered = core::ReinputExchange.mark == core::kReinputReentered;

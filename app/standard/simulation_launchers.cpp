@@ -14,6 +14,7 @@
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calculation_state.h"
+#include "core/data/coat_layout.h"
 #include "core/data/database_set.h"
 #include "core/data/dialog_words.h"
 #include "core/data/history_files.h"
@@ -181,7 +182,7 @@ void SetModeFromMainWindow(StandardWindowAccess& window) {
     core::AccessTargetData(work, core::kTargetWriteBuffers);
     core::AccessTargetData(work, core::kTargetRead);
     core::WorkRecord& w = core::WorkTable[work];
-    if (w.CoatType == 108 || w.CoatType == 109) {
+    if (core::IsWorkSlotCoatType(w.CoatType)) {
       for (core::OutputRecord& o : core::OutputTable)
         for (int s = 0; s < core::kSlotCount; ++s)
           o.Slots.Ids[s] = -1, o.Slots.Amounts[s] = 0.0, o.Slots.Layers[s] = 0, o.Slots.Classes[s] = 0;

@@ -12,6 +12,7 @@
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
+#include "core/data/coat_layout.h"
 #include "core/data/output_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/texture_values.h"
@@ -122,28 +123,11 @@ int SearchKind(bool header_text, bool texture) {
 }
 
 int CandidateCoatType(int code) {
-  switch (code) {
-    case 0:
-      return 0;
-    case 1:
-      return 3;
-    case 2:
-      return 4;
-    case 3:
-      return 6;
-    case 104:
-    case 200:
-    case 203:
-    case 204:
-      return 108;
-    case 105:
-    case 201:
-    case 202:
-    case 205:
-      return 109;
-    default:
-      return -1;
-  }
+  if (core::IsGroupedCoatCode(code)) return core::CoatTypeFromCoatCode(code);
+  // A slot formula becomes a work of the multi-layer type or of its three-coat variant, by
+  // how the code predicts it.
+  if (core::IsSlotCoatCode(code)) return core::IsThreeCoatSlotCode(code) ? 109 : 108;
+  return -1;
 }
 
 int SearchFromMainWindow(StandardWindowAccess& window) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/data/coat_layout.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 
@@ -363,7 +364,7 @@ double JobColourDifference(const ColourTriple& sample, const ColourTriple& stand
                            int geometry) {
   int coat = 0;
   if (CurrentWork >= 0 && CurrentWork < kWorkCount) coat = WorkTable[CurrentWork].CoatType;
-  const bool solid = coat == 3 || coat == 201 || coat == 205;
+  const bool solid = IsSolidColour(coat);
   return ColourDifference(sample, standard, weights, solid ? kDeltaE94 : kDeltaEab, geometry);
 }
 

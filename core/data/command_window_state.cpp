@@ -1,5 +1,7 @@
 #include "core/data/command_window_state.h"
 
+#include "core/data/coat_layout.h"
+
 namespace core {
 
 std::int32_t SolidPanelMode = 0;
@@ -9,10 +11,9 @@ std::int32_t SimulationAccepted = 0;
 char SavedColorantNames[kColorantCategories][kColorantSlots][64] = {};
 
 void SetSolidPanelModeFromCoatType(std::int32_t coat_type) {
-  if (coat_type == 3 || coat_type == 201) {
+  if (CoatLayoutOf(coat_type).family == CoatFamily::kSolid) {
     SolidPanelMode = 1;
-  } else if ((coat_type >= 0 && coat_type <= 7) || coat_type == 108 || coat_type == 109 ||
-             (coat_type >= 200 && coat_type <= 205)) {
+  } else if (IsGroupedCoatType(coat_type) || IsSlotCoatType(coat_type)) {
     SolidPanelMode = 0;
   }
 }

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/data/amount_search_tables.h"
-#include "core/data/coat_type.h"
+#include "core/data/coat_layout.h"
 #include "core/data/edition.h"
 #include "core/data/record_buffers.h"
 #include "core/data/reference_formula_set.h"
@@ -62,7 +62,7 @@ struct EntryFormula {
   }
 };
 
-bool SlotCoat(int coat) { return coat < 0 || coat > 7; }
+bool SlotCoat(int coat) { return !core::IsGroupedCoatType(coat); }
 
 int CurrentCoat() {
   return core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount ? core::WorkTable[core::CurrentWork].CoatType

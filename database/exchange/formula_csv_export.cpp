@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "appearance/flake_colours.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
@@ -63,8 +64,10 @@ class FormulaLines {
       : out_(out), formula_(formula), total_(total) {}
 
   // Slots first..last (0-based within the grouped formula), in order.
-  void Slots(int first, int last) {
-    for (int s = first; s <= last; ++s) Slot(s);
+  // The slots of one layer of the coat type, in slot order.
+  void Layer(int coat_type, int layer) {
+    for (int s = 0; s < core::kGroupedSlots; ++s)
+      if (core::GroupedSlotLayer(coat_type, s) == layer) Slot(s);
   }
   void Heading(const char* heading) { out_ += text::Format("%s\r\n", heading); }
   void StartBlock() { block_sum_ = 0.0; }
@@ -109,43 +112,18 @@ std::string CsvText(const core::WorkRecord& w, const core::GroupedFormula& formu
     out += text::Format("%s\r\n", line.c_str());
   if (w.CoatType == 0 || w.CoatType == 3) out += "\r\n";
 
-  using core::kFlopSlot0, core::kMetallicSlot0, core::kPearlSlot0;
   FormulaLines lines(out, formula, total);
   const Headings headings = LayerHeadings();
-  switch (w.CoatType) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-      lines.Slots(0, kFlopSlot0 + 2);
-      if (w.CoatType != 3) lines.Balance();
-      break;
-    case 4:
-    case 5:  // three-coat: the first coat, then the second with the balance
-      lines.Heading(headings.first);
-      lines.Slots(0, 3);
-      lines.Slots(kFlopSlot0, kFlopSlot0);
-      lines.Heading(headings.second);
-      lines.StartBlock();
-      lines.Slots(4, 5);
-      lines.Slots(kMetallicSlot0, kPearlSlot0 + 2);
-      lines.Slots(kFlopSlot0 + 1, kFlopSlot0 + 2);
-      lines.Balance();
-      break;
-    case 6:
-    case 7:  // candy
-      lines.Heading(headings.first);
-      lines.Slots(0, 3);
-      lines.Slots(kMetallicSlot0, kPearlSlot0 + 2);
-      lines.Slots(kFlopSlot0, kFlopSlot0 + 1);
-      lines.Heading(headings.second);
-      lines.StartBlock();
-      lines.Slots(4, 5);
-      lines.Slots(kFlopSlot0 + 2, kFlopSlot0 + 2);
-      lines.Balance();
-      break;
-    default:
-      break;
+  if (core::IsSingleLayerGrouped(w.CoatType)) {
+    lines.Layer(w.CoatType, 0);
+    if (!core::IsSolid(w.CoatType)) lines.Balance();
+  } else if (core::IsLayeredGrouped(w.CoatType)) {  // the first coat, then the second with the balance
+    lines.Heading(headings.first);
+    lines.Layer(w.CoatType, 0);
+    lines.Heading(headings.second);
+    lines.StartBlock();
+    lines.Layer(w.CoatType, 1);
+    lines.Balance();
   }
   return out;
 }

@@ -8,7 +8,7 @@
 #include "core/colour/cielab.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/coat_type.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
@@ -397,7 +397,7 @@ int ResultCoatKindOfCoatCode(int coat_code) {
 
 int ResultCoatKindOfCoatType(int coat_type) {
   // Only these work types have a kind; 109 and the database codes have none.
-  if (!((coat_type >= 0 && coat_type <= 7) || coat_type == 108)) return -1;
+  if (!core::IsGroupedCoatType(coat_type) && !core::IsMultiLayer(coat_type)) return -1;
   return ResultCoatKindOfCoatCode(core::CoatCodeFromCoatType(coat_type));
 }
 

@@ -1,6 +1,7 @@
 #include "engine/optimise/correction_entry.h"
 
 #include "core/data/amount_search_tables.h"
+#include "core/data/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/optimise/correction_support.h"
 #include "engine/optimise/layered_correction.h"
@@ -16,14 +17,14 @@ int OptimizeCorrection(int job, double ratio, const std::int32_t* absorption_ids
                        int mode, double* first_total, double* second_total) {
   if (job < 0 || job >= core::kWorkCount) return kCorrectionRefused;
   const int coat = CurrentJob().CoatType;
-  if (coat >= 0 && coat <= 3)
+  if (core::IsSingleLayerGrouped(coat))
     return TwoCoatCorrectionSearch(job, ratio, absorption_ids, absorption_amounts, absorption_count, metallic_ids,
                                    metallic_amounts, metallic_count, pearl_ids, pearl_amounts, pearl_count, flop_ids,
                                    flop_amounts, flop_count, iteration_limit, mode, first_total);
-  if (coat < 4 || coat > 7) return kCorrectionRefused;
+  if (!core::IsLayeredGrouped(coat)) return kCorrectionRefused;
   const double layer_ratio = core::LayerRatio(core::WorkTable[job]);
   const double second_ratio = layer_ratio == 0.0 ? 100.0 : layer_ratio;
-  auto* search = coat <= 5 ? &ThreeCoatCorrectionSearch : &CandyCorrectionSearch;
+  auto* search = core::IsThreeCoat(coat) ? &ThreeCoatCorrectionSearch : &CandyCorrectionSearch;
   return search(job, ratio, second_ratio, absorption_ids, absorption_amounts, absorption_count, metallic_ids,
                 metallic_amounts, metallic_count, pearl_ids, pearl_amounts, pearl_count, flop_ids, flop_amounts,
                 flop_count, iteration_limit, mode, first_total, second_total);

@@ -6,6 +6,7 @@
 #include "core/colour/colour_types.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/amount_search_tables.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
@@ -196,7 +197,7 @@ void SolveStartAmounts(int effectMode, int job, StartAmountLists& lists) {
 
   auto predict = [&](Components& out) {
     core::AngleSpectra p{};
-    if (coat_type == 108 || coat_type == 109 || (coat_type >= 200 && coat_type <= 205))
+    if (core::IsSlotCoatType(coat_type))
       ComputeTwoCoatReflectance(ListView(l, 3, 1, 0, 0), p, work.SubstrateSpectra, 0);
     else
       SimulateFormulaReflectance(ListView(l, 6, 3, 3, 3), p, work.SubstrateSpectra);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/data/amount_search_tables.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/work_tables.h"
 
@@ -244,7 +245,7 @@ double DefaultUpper(int c, int id, double total, int coat_type) {
   if (maximum != 0.0) return maximum;
   switch (c) {
     case 0:
-      if (coat_type == 3) return total;
+      if (core::IsSolid(coat_type)) return total;
       if (core::ClLevelConc[id][2] != 0.0) return 4.0 * core::ClLevelConc[id][2];
       return 4.0 * core::ClLevelConc[id][1];
     case 1:
@@ -363,7 +364,7 @@ void TwoCoatAmountSearch(int job, double total, const std::int32_t* absIds, doub
         if (trial_max != 0.0) upper = trial_max;
         upper = std::min(upper, t);
       }
-      if (c == 3 && coat_type == 3) upper = t;
+      if (c == 3 && core::IsSolid(coat_type)) upper = t;
       s.lower[c][k] = lower;
       s.upper[c][k] = upper;
       given[c][k] = f.amounts[c][k];

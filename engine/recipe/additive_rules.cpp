@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
@@ -117,33 +118,16 @@ void AddGroup(Layer& l, const Grouped& g, int cls, int from, int to) {
     if (g.ids[cls][i] != -1) l.members.push_back({&g.amounts[cls][i], cls, g.ids[cls][i]});
 }
 
-Layer SingleLayer(const Grouped& g) {
-  Layer l{{}, 0, 9};
-  AddGroup(l, g, 0, 0, 5), AddGroup(l, g, 1, 0, 2), AddGroup(l, g, 2, 0, 2), AddGroup(l, g, 3, 0, 2);
+// The members of one paint layer, class by class, with its additive range.
+Layer LayoutLayer(const Grouped& g, const core::CoatLayer& layer) {
+  Layer l{{}, layer.additives.from, layer.additives.to - 1};
+  for (int cls = 0; cls < 4; ++cls) AddGroup(l, g, cls, layer.kinds[cls].from, layer.kinds[cls].to - 1);
   return l;
 }
 
-Layer BaseLayer(const Grouped& g, int coat) {
-  Layer l{{}, 0, 4};
-  AddGroup(l, g, 0, 0, 3);
-  if (coat == 6 || coat == 7) {
-    AddGroup(l, g, 1, 0, 2), AddGroup(l, g, 2, 0, 2), AddGroup(l, g, 3, 0, 1);
-  } else {
-    AddGroup(l, g, 3, 0, 0);
-  }
-  return l;
-}
-
-Layer TopLayer(const Grouped& g, int coat) {
-  Layer l{{}, 5, 9};
-  AddGroup(l, g, 0, 4, 5);
-  if (coat == 6 || coat == 7) {
-    AddGroup(l, g, 3, 2, 2);
-  } else {
-    AddGroup(l, g, 1, 0, 2), AddGroup(l, g, 2, 0, 2), AddGroup(l, g, 3, 1, 2);
-  }
-  return l;
-}
+Layer SingleLayer(const Grouped& g) { return LayoutLayer(g, core::kWholeGroupedLayer); }
+Layer BaseLayer(const Grouped& g, int coat) { return LayoutLayer(g, core::CoatLayoutOf(coat).layer[0]); }
+Layer TopLayer(const Grouped& g, int coat) { return LayoutLayer(g, core::CoatLayoutOf(coat).layer[1]); }
 
 struct Slots {
   std::int16_t* ids;
@@ -315,7 +299,7 @@ void ApplyAdditiveRules(std::int32_t (&absorption_ids)[6], double (&absorption)[
   const Grouped g{{absorption_ids, metallic_ids, pearl_ids, flop_ids}, {absorption, metallic, pearl, flop}};
   const Additives a{additive_ids, additives};
   const int coat = CoatType();
-  const bool one_layer = coat >= 0 && coat <= 3, two_layers = coat >= 4 && coat <= 7;
+  const bool one_layer = core::IsSingleLayerGrouped(coat), two_layers = core::IsLayeredGrouped(coat);
   switch (PaintLine()) {
     case 0:
       if (two_layers) RuleA(TopLayer(g, 4), a, ReferenceList());  // the three-coat top members, also for candy
@@ -330,21 +314,19 @@ void ApplyAdditiveRules(std::int32_t (&absorption_ids)[6], double (&absorption)[
       break;
     case 3:
     case 6:
-      if (coat >= 0 && coat <= 2) {
+      if (core::IsTwoCoat(coat)) {
         RuleC467(SingleLayer(g), a, ReferenceList());
-      } else if (coat == 3) {
-        Layer l{{}, 0, 9};
-        AddGroup(l, g, 0, 0, 5), AddGroup(l, g, 3, 0, 0);
-        RuleC5(l, a, 5);
-      } else if (coat == 4 || coat == 5) {
+      } else if (core::IsSolid(coat)) {
+        RuleC5(BaseLayer(g, coat), a, 5);  // the solid's own colorants only
+      } else if (core::IsThreeCoat(coat)) {
         RuleC5(BaseLayer(g, coat), a, 5);
         RuleC5(TopLayer(g, coat), a, 6);
-      } else if (coat == 6 || coat == 7) {
+      } else if (core::IsCandy(coat)) {
         if (RuleC467(BaseLayer(g, coat), a, ReferenceList())) RuleC5(TopLayer(g, coat), a, 6);
       }
       break;
     case 8:
-      if (coat == 4 || coat == 5) RuleD();
+      if (core::IsThreeCoat(coat)) RuleD();
       break;
     default:
       break;
@@ -365,8 +347,9 @@ void ApplySlotAdditiveRulesOneLayer(std::int16_t (&ids)[15], double (&amounts)[1
       break;
     case 3:
     case 6:
-      if (coat == 108 || coat == 200) RuleC467(SlotLayer(s, 0, 0, 9), a, ReferenceList());
-      if (coat == 109 || coat == 201) RuleC5(SlotLayer(s, 0, 0, 9), a, 5);
+      if (core::IsMultiLayerSlotType(coat) && core::CanHaveOneLayer(coat))
+        RuleC467(SlotLayer(s, 0, 0, 9), a, ReferenceList());
+      if (core::IsThreeCoatSlotType(coat) && core::CanHaveOneLayer(coat)) RuleC5(SlotLayer(s, 0, 0, 9), a, 5);
       break;
     default:
       break;
@@ -390,15 +373,15 @@ void ApplySlotAdditiveRulesTwoLayers(std::int16_t (&ids)[15], double (&amounts)[
       break;
     case 3:
     case 6:
-      if (coat == 108 || coat == 203 || coat == 204) {
+      if (core::IsMultiLayerSlotType(coat) && core::CanHaveTwoLayers(coat)) {
         if (RuleC467(SlotLayer(s, 0, 0, 4), a, ReferenceList())) RuleC5(SlotLayer(s, 1, 5, 9), a, 6);
-      } else if (coat == 109 || coat == 202 || coat == 205) {
+      } else if (core::IsThreeCoatSlotType(coat) && core::CanHaveTwoLayers(coat)) {
         RuleC5(SlotLayer(s, 0, 0, 4), a, 5);
         RuleC5(SlotLayer(s, 1, 5, 9), a, 6);
       }
       break;
     case 8:
-      if (coat == 109) RuleD();
+      if (core::IsThreeCoatVariant(coat)) RuleD();
       break;
     default:
       break;

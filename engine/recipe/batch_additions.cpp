@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/data/coat_layout.h"
+
 namespace engine {
 
 namespace {
@@ -51,9 +53,8 @@ struct Group {
   double* additions;
 };
 
-void Add(std::vector<Member>& members, const Group& g, int from, int to) {
-  for (int i = from; i <= to; ++i)
-    if (g.ids[i] != -1) members.push_back({g.new_percent[i], g.current_percent[i], &g.additions[i]});
+void Add(std::vector<Member>& members, const Group& g, int i) {
+  if (g.ids[i] != -1) members.push_back({g.new_percent[i], g.current_percent[i], &g.additions[i]});
 }
 
 }  // namespace
@@ -87,20 +88,21 @@ void ComputeBatchAdditions(
     Pass(members, a, first, last, cans.main_limit, cans.main_left_over, cans.main_step, cans.main_remainder);
   };
 
-  if (coat_type >= 0 && coat_type <= 3) {
-    Add(top, abs, 0, 5), Add(top, met, 0, 2), Add(top, pearl, 0, 2), Add(top, flop, 0, 2);
-    main_pass(top, 0, 9);
-  } else if (coat_type == 4 || coat_type == 5) {
-    Add(base, abs, 0, 3), Add(base, flop, 0, 0);
-    Add(top, abs, 4, 5), Add(top, met, 0, 2), Add(top, pearl, 0, 2), Add(top, flop, 1, 2);
-    base_pass(0, 4);
-    main_pass(top, 5, 9);
-  } else if (coat_type == 6 || coat_type == 7) {
-    Add(base, abs, 0, 3), Add(base, met, 0, 2), Add(base, pearl, 0, 2), Add(base, flop, 0, 1);
-    Add(top, abs, 4, 5), Add(top, flop, 2, 2);
-    base_pass(0, 4);
-    main_pass(top, 5, 9);
-  } else if (coat_type == 108 || coat_type == 109 || (coat_type >= 200 && coat_type <= 205)) {
+  if (core::IsGroupedCoatType(coat_type)) {
+    // The members of each layer in slot order; a single-layer formula has only the main can.
+    const Group* groups[4] = {&abs, &met, &pearl, &flop};
+    const int first[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+    const int count[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
+    const bool layered = core::IsLayeredGrouped(coat_type);
+    for (int g = 0; g < 4; ++g)
+      for (int i = 0; i < count[g]; ++i)
+        Add(layered && core::GroupedSlotLayer(coat_type, first[g] + i) == 0 ? base : top, *groups[g], i);
+    const core::CoatLayout& layout = core::CoatLayoutOf(coat_type);
+    const core::CoatRange base_additives = layout.layer[0].additives,
+                          top_additives = layout.layer[layout.layers - 1].additives;
+    if (layered) base_pass(base_additives.from, base_additives.to - 1);
+    main_pass(top, top_additives.from, top_additives.to - 1);
+  } else if (core::IsSlotCoatType(coat_type)) {
     bool layered = false;
     for (int s = 0; s < 15; ++s) {
       if (slot_ids[s] == -1) continue;

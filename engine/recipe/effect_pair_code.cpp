@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/work_tables.h"
 
@@ -224,7 +225,7 @@ void Apply(Record& stored, std::int16_t code, int coat) {
     for (int k = 3, c = code; k >= 0; --k, c /= 10) digits[k] = c % 10;
   int modes[2];
   LimitModes(code, modes);
-  const bool one_layer = coat >= 0 && coat <= 3;
+  const bool one_layer = core::IsSingleLayerGrouped(coat);
   if (one_layer) {
     if (!ProcessLayer(f, layers[0], 0, digits, modes[0], true, a, b)) return;
   } else {

@@ -1,5 +1,8 @@
 #include "engine/recipe/formula_cost.h"
 
+#include <utility>
+
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 
 namespace engine {
@@ -35,43 +38,25 @@ struct Block {
   }
 };
 
-struct Range {
-  int from, to;  // 0-based, end excluded
-};
-
 }  // namespace
 
 double FormulaCost(const GroupedFormula& formula, const std::int16_t* additive_ids, const float* additive_amounts,
                    unsigned coat_type) {
-  // absorption, metallic, pearl, flop control, additives per block.
-  static constexpr Range kWhole[5] = {{0, 6}, {0, 3}, {0, 3}, {0, 3}, {0, 10}};
-  static constexpr Range kSolid[5] = {{0, 6}, {0, 0}, {0, 0}, {0, 1}, {0, 10}};
-  static constexpr Range kThreeBase[5] = {{0, 4}, {0, 0}, {0, 0}, {0, 1}, {0, 5}};
-  static constexpr Range kThreeTop[5] = {{4, 6}, {0, 3}, {0, 3}, {1, 3}, {5, 10}};
-  static constexpr Range kCandyBase[5] = {{0, 4}, {0, 3}, {0, 3}, {0, 2}, {0, 5}};
-  static constexpr Range kCandyTop[5] = {{4, 6}, {0, 0}, {0, 0}, {2, 3}, {5, 10}};
-  const Range* blocks[2] = {nullptr, nullptr};
-  if (coat_type <= 2)
-    blocks[0] = kWhole;
-  else if (coat_type == 3)
-    blocks[0] = kSolid;
-  else if (coat_type <= 5)
-    blocks[0] = kThreeBase, blocks[1] = kThreeTop;
-  else if (coat_type <= 7)
-    blocks[0] = kCandyBase, blocks[1] = kCandyTop;
-  else
-    return 0.0;
+  // Each layer is priced as a block of its own.
+  const int type = std::in_range<int>(coat_type) ? static_cast<int>(coat_type) : -1;
+  if (!core::IsGroupedCoatType(type)) return 0.0;
+  const core::CoatLayout& layout = core::CoatLayoutOf(type);
 
   const ColorantGroup* groups[4] = {&formula.absorption, &formula.metallic, &formula.pearl, &formula.flop_control};
   double cost = 0.0;
-  for (const Range* r : blocks) {
-    if (r == nullptr) continue;
+  for (int layer = 0; layer < layout.layers; ++layer) {
+    const core::CoatLayer& r = layout.layer[layer];
     Block b;
     for (int category = 0; category < 4; ++category)
-      for (int i = r[category].from; i < r[category].to; ++i)
+      for (int i = r.kinds[category].from; i < r.kinds[category].to; ++i)
         if (groups[category]->ids[i] != -1)
           b.Colorant(category, groups[category]->ids[i], groups[category]->amounts[i]);
-    for (int k = r[4].from; k < r[4].to; ++k)
+    for (int k = r.additives.from; k < r.additives.to; ++k)
       if (additive_ids[k] != -1) b.Additive(additive_ids[k], additive_amounts[k]);
     cost += b.Total();
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/data/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 
@@ -67,14 +68,11 @@ int RunPasses(bool two_layer, const List& old_list, const List& new_list, double
   return status;
 }
 
-bool IsThreeCoat(int coat) { return coat == 4 || coat == 5; }
-bool IsCandy(int coat) { return coat == 6 || coat == 7; }
-
-// Layer byte of grouped list entry i (0..24) for a coat type.
+// Layer byte of grouped list entry i (0..24: the 15 slots, then the 10 additives) for a coat
+// type; every other code keeps the whole list in layer 0.
 std::uint8_t GroupedLayer(int coat, int i) {
-  if (IsThreeCoat(coat)) return (i >= 4 && i <= 11) || i == 13 || i == 14 || i >= 20 ? 1 : 0;
-  if (IsCandy(coat)) return i == 4 || i == 5 || i == 14 || i >= 20 ? 1 : 0;
-  return 0;
+  if (!core::IsLayeredGrouped(coat)) return 0;
+  return static_cast<std::uint8_t>(i < 15 ? core::GroupedSlotLayer(coat, i) : core::AdditiveLayer(coat, i - 15));
 }
 
 void GroupedList(const core::HistoryRecord& h, int coat, List& l) {
@@ -210,8 +208,8 @@ int ComputeCurrentTrialAdditions() {
   core::HistoryRecord& prev = core::HistoryTable[t - 1];
   core::HistoryRecord& cur = core::HistoryTable[t];
   const int coat = job.CoatType;
-  const bool grouped = coat >= 0 && coat <= 7;
-  const bool two_layer = grouped ? coat >= 4 : HasTopSlot(cur);
+  const bool grouped = core::IsGroupedCoatType(coat);
+  const bool two_layer = grouped ? core::IsLayeredGrouped(coat) : HasTopSlot(cur);
   const double old_w0 = two_layer ? BaseFinalWeight(prev) : FinalWeight(prev);
   const double old_w1 = FinalWeight(prev);
   double w0 = old_w0, w1 = old_w1;
@@ -250,7 +248,7 @@ int ComputeTrialAdditions(int trial, int coat) {
   core::HistoryRecord& prev = core::HistoryTable[t - 1];
   core::HistoryRecord& cur = core::HistoryTable[t];
   const bool slot_form = coat < 0 || coat > 99;
-  const bool two_layer = (coat >= 4 && coat <= 7) || (coat > 99 && HasTopSlot(cur));
+  const bool two_layer = core::IsLayeredGrouped(coat) || (coat > 99 && HasTopSlot(cur));
   BaseFinalWeight(cur) = FinalWeight(cur) = 0.0;
   BaseOtherMaterialsWeight(cur) = OtherMaterialsWeight(cur) = 0.0;
 
@@ -305,21 +303,16 @@ double TrialPigmentTotal(int trial) {
   const core::HistoryRecord& h = core::HistoryTable[trial];
   const int coat = CurrentJob().CoatType;
   double s = 0.0;
-  auto add = [&](int from, int to) {
-    for (int i = from; i < to; ++i)
-      if (h.Formula.Ids[i] != -1) s += h.Formula.Amounts[i];
-  };
   if (coat >= 100) {
     for (int i = 0; i < 15; ++i)
       if (h.Slots.Ids[i] != -1 && h.Slots.Layers[i] == 0) s += h.Slots.Amounts[i];
-  } else if (coat >= 0 && coat <= 2) {
-    add(0, 15);
-  } else if (coat >= 3 && coat <= 5) {
-    add(0, coat == 3 ? 6 : 4);
-    s += h.Formula.Amounts[12];  // flop control 1 counts whether or not a colorant is set
-  } else if (IsCandy(coat)) {
-    add(0, 4);
-    add(6, 14);
+  } else if (core::IsGroupedCoatType(coat)) {
+    // The colorants of the base (or only) layer. A solid's and a three-coat's flop control 1
+    // counts whether or not a colorant is set.
+    const bool flop_always = core::IsSolid(coat) || core::IsThreeCoat(coat);
+    for (int i = 0; i < 15; ++i)
+      if (core::StructureSlotLayer(coat, i) == 0 && (h.Formula.Ids[i] != -1 || (flop_always && i == core::kFlopSlot0)))
+        s += h.Formula.Amounts[i];
   }
   return s;
 }

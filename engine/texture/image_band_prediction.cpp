@@ -5,6 +5,7 @@
 
 #include "core/colour/flop_match_score.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
@@ -263,11 +264,11 @@ LayerInput SlotLayerInput(const SlotLists& lists, int layer, double reference) {
 
 void PredictImageBands(const GroupedFormula& formula, ImageBandValues& bands, const double* substrate) {
   const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
-  if (coat >= 0 && coat <= 3)
+  if (core::IsSingleLayerGrouped(coat))
     PredictImageBandsTwoCoat(formula, bands, substrate);
-  else if (coat == 4 || coat == 5)
+  else if (core::IsThreeCoat(coat))
     PredictImageBandsThreeCoat(formula, bands, substrate);
-  else if (coat == 6 || coat == 7)
+  else if (core::IsCandy(coat))
     PredictImageBandsCandy(formula, bands, substrate);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
 #include "core/data/sparkle_grade.h"
@@ -195,11 +196,11 @@ int TextureValueCount() { return core::CurrentInstrumentModel == 41 || core::Cur
 void PredictTexture(const GroupedFormula& formula, core::TextureValues& values, const double* reference) {
   values.fill(0.0f);
   const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
-  if (coat >= 0 && coat <= 3)
+  if (core::IsSingleLayerGrouped(coat))
     PredictTextureTwoCoat(formula, values, reference);
-  else if (coat == 4 || coat == 5)
+  else if (core::IsThreeCoat(coat))
     PredictTextureThreeCoat(formula, values, reference);
-  else if (coat == 6 || coat == 7)
+  else if (core::IsCandy(coat))
     PredictTextureCandy(formula, values, reference);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/data/calc_progress.h"
+#include "core/data/coat_layout.h"
 #include "core/data/master_files.h"
 #include "core/data/measure_sides.h"
 #include "core/data/path_helpers.h"
@@ -263,7 +264,7 @@ void CDBctlDialog::InitialiseFromWork() {
   snap.fromDatabase = 0;
   snap.further = 0;
   const int ct = w.CoatType;
-  snap.coatClass = ct >= 0 && ct <= 2 ? 0 : ct == 3 ? 1 : ct == 4 || ct == 5 ? 2 : ct == 6 || ct == 7 ? 3 : ct == 108 ? 4 : 0;
+  snap.coatClass = core::IsGroupedCoatType(ct) || core::IsMultiLayer(ct) ? core::CoatLayoutOf(ct).display_group : 0;
   snap.work = Work();
   snap.trialNumber = core::CurrentHistoryStep + 1;
   std::memcpy(snap.workName, w.Name, sizeof snap.workName);

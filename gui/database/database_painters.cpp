@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/colour/tristimulus.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
@@ -301,13 +302,19 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
   const core::SlotFormula& slots = candidate ? core::OutputTable[out].Slots : core::HistoryTable[step].Slots;
   const int coat = style.weighing && candidate ? core::OutputTable[out].OutputMark1
                                                : core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
-  if (coat >= 0 && coat <= 3)
-    layers = {{{0, 0, 5}, {1, 0, 2}, {2, 0, 2}, {3, 0, 2}, {4, 0, 9}}};
-  else if (coat == 4 || coat == 5)
-    layers = {{{0, 0, 3}, {3, 0, 0}, {4, 0, 4}}, {{0, 4, 5}, {1, 0, 2}, {2, 0, 2}, {3, 1, 2}, {4, 5, 9}}};
-  else if (coat == 6 || coat == 7)
-    layers = {{{0, 0, 3}, {1, 0, 2}, {2, 0, 2}, {3, 0, 1}, {4, 0, 4}}, {{0, 4, 5}, {3, 2, 2}, {4, 5, 9}}};
-  const bool slot_layout = style.weighing && (coat == 108 || coat == 109);
+  // The groups of a paint layer that hold colorants, then its additives.
+  const auto groups_of = [](const core::CoatLayer& l) {
+    Layer groups;
+    for (int c = 0; c < 4; ++c)
+      if (!l.kinds[c].Empty()) groups.push_back({c, l.kinds[c].from, l.kinds[c].to - 1});
+    groups.push_back({4, l.additives.from, l.additives.to - 1});
+    return groups;
+  };
+  if (core::IsSingleLayerGrouped(coat))
+    layers = {groups_of(core::kWholeGroupedLayer)};
+  else if (core::IsLayeredGrouped(coat))
+    layers = {groups_of(core::CoatLayoutOf(coat).layer[0]), groups_of(core::CoatLayoutOf(coat).layer[1])};
+  const bool slot_layout = style.weighing && core::IsWorkSlotCoatType(coat);
   if (slot_layout) layers = {{{5, 0, core::kSlotCount - 1}, {4, 0, 4}}, {{6, 0, core::kSlotCount - 1}, {4, 5, 9}}};
   static constexpr int kFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
   int row = 2;
@@ -343,7 +350,7 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
         }
         if (id < 0 || id >= core::kColorantSlots || amount == 0) continue;
         if (strip_class >= 0 && strips < kMostStrips) {
-          PaintFormulaStrip(dc, &FormulaStripSet(strip_class, id, coat == 3), row, strip_style);
+          PaintFormulaStrip(dc, &FormulaStripSet(strip_class, id, core::IsSolid(coat)), row, strip_style);
           ++strips;
         }
         // The master name is shown from its fourth character on.

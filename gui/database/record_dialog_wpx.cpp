@@ -7,6 +7,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/calc_progress.h"
 #include "core/data/candidate_targets.h"
+#include "core/data/coat_layout.h"
 #include "core/data/database_set.h"
 #include "core/data/dialog_words.h"
 #include "core/data/edition.h"
@@ -414,7 +415,7 @@ void CDBctlDialogWpxD::OnSave() {
   SetPattern(4, platform::text::FromField(w.HeaderText4));
   SetPattern(5, "");
   int kind = 0;
-  if (w.CoatType == 3) {
+  if (core::IsSolid(w.CoatType)) {
     const int solid = database::WorkSolidKind[Work()];
     if (solid == 0 && shown.HeaderText5[0] == '1') kind = 1;
     if (solid == 0 && shown.HeaderText5[0] == '2') kind = 2;
@@ -468,7 +469,7 @@ void CDBctlDialogWpxD::OnSave() {
           amounts[g][s] = static_cast<float>(trial.Formula.Amounts[kFirst[g] + s]);
         }
       database::PackStepRecord(record, core::DBStepRecordBuffer);
-    } else if (coat == 108 || coat == 109) {
+    } else if (core::IsWorkSlotCoatType(coat)) {
       database::PackStepRecord(record, core::DBStepRecordBuffer);
       database::DBSlotView slots;
       database::UnpackSlotView(core::DBStepRecordBuffer2, slots);

@@ -8,6 +8,7 @@
 #include "core/colour/flop_match_score.h"
 #include "core/colour/texture_difference.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/coat_layout.h"
 #include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
@@ -135,7 +136,7 @@ void PaintEditionGraphs(gfx::Canvas& c, gfx::Size frame) {
   const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
   const ShownSample sample = CurrentShownSample();
   const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const bool solid = work.CoatType == 3;
+  const bool solid = core::IsSolid(work.CoatType);
   core::ColourTriple t[10] = {}, s[10] = {};
   double rows[10][5] = {};
   for (int k = 0; k < n; ++k) {
@@ -325,7 +326,8 @@ void CRdmExGraph::OnZoomOut() {}
 void CRdmExGraph::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
   const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
   const int model = core::CurrentInstrumentModel;
-  if (pt.x >= 17 && pt.x <= 1220 && pt.y >= 364 && pt.y <= 693 && work.CoatType != 3 && (model == 41 || model == 42)) {
+  if (pt.x >= 17 && pt.x <= 1220 && pt.y >= 364 && pt.y <= 693 && !core::IsSolid(work.CoatType) &&
+      (model == 41 || model == 42)) {
     core::DifferencePlotMode = core::DifferencePlotMode == 0 ? 1 : 0;
     PaintGraphs();
   }

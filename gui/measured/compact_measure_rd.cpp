@@ -7,6 +7,7 @@
 
 #include "core/colour/flop_match_score.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/coat_layout.h"
 #include "core/data/compact_measure_state.h"
 #include "core/data/edition.h"
 #include "core/data/measurement_buffer.h"
@@ -396,7 +397,7 @@ void CZQMeasureDlgRd::DrawCurrentReading(gfx::Canvas& dc) {
       dc.TextOut(130, y - 45, text);
     }
     const bool solid = core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount &&
-                       core::WorkTable[core::CurrentWork].CoatType == 3;
+                       core::IsSolid(core::WorkTable[core::CurrentWork].CoatType);
     if (!solid && EffectModel(model)) {
       const core::TextureValues& t = core::MeasurementResult.TextureValues;
       dc.TextOut(130, -70, "15 deg.");

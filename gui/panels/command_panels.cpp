@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/formula_types.h"
 #include "core/data/settings_block.h"
@@ -328,7 +329,7 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, int work, const PanelL
   dc.SetBkColor(kBackground);
   dc.SelectFont(large);
   const ShownFormula f = TakeShownFormula(work);
-  const bool solid = panel.solid_strips && core::WorkTable[work].CoatType == 3;
+  const bool solid = panel.solid_strips && core::IsSolid(core::WorkTable[work].CoatType);
   Heading(dc, panel, f.step);
   if (multi_layer) {
     // Each coat's box follows its lines, and the second coat's label follows the first box.
@@ -363,11 +364,10 @@ int CommandPanelCoatType(int work) {
 }
 
 CommandFormulaLayout CommandFormulaLayoutFor(int coat_type) {
-  if (coat_type >= 0 && coat_type <= 3) return CommandFormulaLayout::kOneLayer;
-  if (coat_type == 4 || coat_type == 5) return CommandFormulaLayout::kThreeCoat;
-  if (coat_type == 6 || coat_type == 7) return CommandFormulaLayout::kCandy;
-  if (coat_type == 108 || coat_type == 109 || (coat_type >= 200 && coat_type <= 205))
-    return CommandFormulaLayout::kMultiLayer;
+  if (core::IsSingleLayerGrouped(coat_type)) return CommandFormulaLayout::kOneLayer;
+  if (core::IsThreeCoat(coat_type)) return CommandFormulaLayout::kThreeCoat;
+  if (core::IsCandy(coat_type)) return CommandFormulaLayout::kCandy;
+  if (core::IsSlotCoatType(coat_type)) return CommandFormulaLayout::kMultiLayer;
   return CommandFormulaLayout::kNone;
 }
 
@@ -445,8 +445,6 @@ SummarySample ShownSample() {
   return {&core::HistoryTable[t].TrialSpectra, core::HistoryTable[t].ColourValues};
 }
 
-bool IsSolidMatch(int coat_type) { return coat_type == 3 || coat_type == 201 || coat_type == 205; }
-
 }  // namespace
 
 int SummaryIndicatorState(int work) {
@@ -467,7 +465,7 @@ double SummaryMatchPercent(int work) {
   double d[10] = {};
   for (int g = 0; g < 10; ++g) d[g] = geometries > 0 ? sample.colour[std::min(g, geometries - 1)][3] : 1e9;
   const int coat = InWork(work) ? core::WorkTable[work].CoatType : 0;
-  return std::max(engine::MatchPercent(d, IsSolidMatch(coat) ? 3 : 0), 60.0);
+  return std::max(engine::MatchPercent(d, core::IsSolidColour(coat) ? 3 : 0), 60.0);
 }
 
 SummaryTexts PaintFormulationSummary(gfx::Canvas& dc, gfx::Size client, int work, const CommandPanelDisplay& display) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/colour/screen_colours.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/formula_types.h"
 #include "core/data/settings_block.h"
@@ -213,7 +214,7 @@ constexpr const char* kSlotIndent = "                        ";    // 24 blanks
 
 void GroupedBlock(gfx::Canvas& dc, const core::WorkRecord& work, const Shown& shown, const FormulaListBlock& block) {
   const Weights w = BlockWeights(work, shown, block.weights);
-  const bool solid = work.CoatType == 3;
+  const bool solid = core::IsSolid(work.CoatType);
   Sums sums;
   dc.SetTextColor(kLineColour);
   for (const FormulaListLine& line : block.lines) {

@@ -1,5 +1,6 @@
 #include "engine/optics/models/flop_control_factor.h"
 
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/models/slot_models.h"
@@ -66,20 +67,8 @@ double FlopControlFactor(const GroupedFormula& formula) {
   std::int16_t ids[15];
   double amounts[15];
   std::uint8_t layers[15], classes[15];
-  for (int s = 0; s < 15; ++s) ids[s] = -1, amounts[s] = 0.0, layers[s] = 0, classes[s] = 0;
   const core::WorkRecord* work = detail::CurrentWorkRecord();
-  const int coat = work ? work->CoatType : -1;
-  if (coat == 4 || coat == 5) {
-    detail::SlotAppender add{ids, amounts, layers, classes};
-    add.Add(formula.absorption, 0, 3, 0, 0);
-    add.Add(formula.flop_control, 0, 0, 0, 3);
-    add.Add(formula.absorption, 4, 5, 1, 0);
-    add.Add(formula.metallic, 0, 2, 1, 1);
-    add.Add(formula.pearl, 0, 2, 1, 2);
-    add.Add(formula.flop_control, 1, 2, 1, 3);
-  } else if (coat == 6 || coat == 7) {
-    CandySlots(formula, ids, amounts, layers, classes);
-  }
+  LayeredGroupedSlots(work ? work->CoatType : -1, formula, ids, amounts, layers, classes);
   return FlopControlFactorOfSlots(ids, amounts, layers, classes);
 }
 

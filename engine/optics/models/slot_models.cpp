@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/colour/geometry_angles.h"
+#include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
 #include "engine/optics/effect_layer_curves.h"
 #include "engine/optics/models/model_support.h"
@@ -182,16 +183,23 @@ void SimulateSlotsReflectanceThreeCoat(const std::int16_t ids[15], const double 
   Correct(w, output, substrate);
 }
 
+void LayeredGroupedSlots(int coat_type, const GroupedFormula& formula, std::int16_t ids[15], double amounts[15],
+                         std::uint8_t layers[15], std::uint8_t classes[15]) {
+  for (int s = 0; s < 15; ++s) ids[s] = -1, amounts[s] = 0.0, layers[s] = 0, classes[s] = 0;
+  if (!core::IsLayeredGrouped(coat_type)) return;
+  const core::CoatLayout& layout = core::CoatLayoutOf(coat_type);
+  const ColorantGroup* groups[4] = {&formula.absorption, &formula.metallic, &formula.pearl, &formula.flop_control};
+  detail::SlotAppender add{ids, amounts, layers, classes};
+  for (int layer = 0; layer < 2; ++layer)
+    for (int c = 0; c < 4; ++c) {
+      const core::CoatRange r = layout.layer[layer].kinds[c];
+      add.Add(*groups[c], r.from, r.to - 1, layer, c);
+    }
+}
+
 void CandySlots(const GroupedFormula& formula, std::int16_t ids[15], double amounts[15], std::uint8_t layers[15],
                 std::uint8_t classes[15]) {
-  for (int s = 0; s < 15; ++s) ids[s] = -1, amounts[s] = 0.0, layers[s] = 0, classes[s] = 0;
-  detail::SlotAppender add{ids, amounts, layers, classes};
-  add.Add(formula.absorption, 0, 3, 0, 0);
-  add.Add(formula.metallic, 0, 2, 0, 1);
-  add.Add(formula.pearl, 0, 2, 0, 2);
-  add.Add(formula.flop_control, 0, 1, 0, 3);
-  add.Add(formula.absorption, 4, 5, 1, 0);
-  add.Add(formula.flop_control, 2, 2, 1, 3);
+  LayeredGroupedSlots(6, formula, ids, amounts, layers, classes);
 }
 
 void SimulateCandyReflectance(const GroupedFormula& formula, core::AngleSpectra& output,

@@ -30,6 +30,11 @@ void SimulateSlotsReflectanceThreeCoat(const std::int16_t ids[15], const double 
 void SimulateCandyReflectance(const GroupedFormula& formula, core::AngleSpectra& output,
                               const core::AngleSpectra& substrate);
 
+// A grouped formula of a layered coat type laid into slots, layer by layer and class by
+// class; every slot empty for any other type.
+void LayeredGroupedSlots(int coat_type, const GroupedFormula& formula, std::int16_t ids[15], double amounts[15],
+                         std::uint8_t layers[15], std::uint8_t classes[15]);
+
 // The candy layout of a grouped formula of the stored form as slots.
 void CandySlots(const GroupedFormula& formula, std::int16_t ids[15], double amounts[15], std::uint8_t layers[15],
                 std::uint8_t classes[15]);

@@ -1,0 +1,248 @@
+#pragma once
+// The paint structure of a work, one row per coat type: the coat code stored for it, the
+// form its formula is kept in and which colorants and additives make up each paint layer.
+//
+// A work's CoatType: 0 to 2 two-coat, 3 solid, 4 and 5 three-coat, 6 and 7 candy, 108
+// multi-layer, 109 the three-coat variant; 200 to 205 come from the text import and the
+// command files. Database steps and measure-and-formulation records store a coat code
+// instead: 0 two-coat, 1 solid, 2 three-coat, 3 candy, 104 multi-layer, 105 the three-coat
+// variant; 200 to 205 and every other code stand for themselves in both directions.
+//
+// A value without a row has no layout: every predicate is false and it has no layers.
+
+#include <cstdint>
+
+#include "core/data/formula_types.h"
+
+namespace core {
+
+// Positions [from, to) within one colorant group or within the ten additives.
+struct CoatRange {
+  std::int8_t from = 0, to = 0;
+  constexpr bool Contains(int i) const { return i >= from && i < to; }
+  constexpr bool Empty() const { return from >= to; }
+};
+
+// One paint layer. In the grouped form `kinds` gives, for absorption, metallic, pearl and
+// flop control (in that order), the group positions the layer holds. In the 15-slot form a
+// layer is the slots whose layer byte is the layer's index, of any class, and `kinds` is
+// left empty.
+struct CoatLayer {
+  CoatRange kinds[4];
+  CoatRange additives;
+};
+
+enum class CoatForm : std::uint8_t { kNone, kGrouped, kSlots };
+
+// The paint structure a coat type names, as the coat-type display names group them.
+enum class CoatFamily : std::uint8_t {
+  kNone,
+  kTwoCoat,
+  kSolid,
+  kThreeCoat,
+  kCandy,
+  kMultiLayer,
+  kThreeCoatVariant,
+  kClearSolid
+};
+
+// How a slot formula is predicted: both layers by the two-coat kernel, or a solid base under
+// a two-coat top.
+enum class SlotModel : std::uint8_t { kNone, kMultiLayer, kSolidBase };
+
+struct CoatLayout {
+  int coat_type = -1;
+  int coat_code = -1;
+  bool code_names_this_type = false;  // the type a load of `coat_code` gives the work
+  CoatForm form = CoatForm::kNone;
+  CoatFamily family = CoatFamily::kNone;
+  int display_group = -1;
+  int layers = 0;
+  bool top_by_slots = false;  // the second layer is there only when some slot is given to it
+  CoatLayer layer[2] = {};
+  SlotModel slot_model = SlotModel::kNone;
+};
+
+namespace coat_layout_detail {
+
+inline constexpr CoatRange kAll6{0, 6}, kAll3{0, 3}, kNone{0, 0}, kAdditives{0, 10}, kBaseAdditives{0, 5},
+    kTopAdditives{5, 10};
+
+inline constexpr CoatLayer kTwoCoatLayer{{kAll6, kAll3, kAll3, kAll3}, kAdditives};
+inline constexpr CoatLayer kSolidLayer{{kAll6, kNone, kNone, {0, 1}}, kAdditives};
+inline constexpr CoatLayer kThreeCoatBase{{{0, 4}, kNone, kNone, {0, 1}}, kBaseAdditives};
+inline constexpr CoatLayer kThreeCoatTop{{{4, 6}, kAll3, kAll3, {1, 3}}, kTopAdditives};
+inline constexpr CoatLayer kCandyBase{{{0, 4}, kAll3, kAll3, {0, 2}}, kBaseAdditives};
+inline constexpr CoatLayer kCandyTop{{{4, 6}, kNone, kNone, {2, 3}}, kTopAdditives};
+inline constexpr CoatLayer kSlotBase{{}, kBaseAdditives};
+inline constexpr CoatLayer kSlotTop{{}, kTopAdditives};
+
+constexpr CoatLayout Grouped(int type, int code, bool names, CoatFamily family, int group, CoatLayer base,
+                             CoatLayer top, int layers) {
+  return {type, code, names, CoatForm::kGrouped, family, group, layers, false, {base, top}, SlotModel::kNone};
+}
+constexpr CoatLayout Slots(int type, int code, CoatFamily family, int group, int layers, bool by_slots,
+                           SlotModel model) {
+  return {type, code, true, CoatForm::kSlots, family, group, layers, by_slots, {kSlotBase, kSlotTop}, model};
+}
+
+// Grouped: type, code, whether a load of the code gives this type, family, display group,
+// base and top layer, layer count. Slots: type, code, family, display group, layer count,
+// whether the top layer depends on the slots, prediction model.
+inline constexpr CoatLayout kRows[] = {
+    Grouped(0, 0, true, CoatFamily::kTwoCoat, 0, kTwoCoatLayer, {}, 1),
+    Grouped(1, 0, false, CoatFamily::kTwoCoat, 0, kTwoCoatLayer, {}, 1),
+    Grouped(2, 0, false, CoatFamily::kTwoCoat, 0, kTwoCoatLayer, {}, 1),
+    Grouped(3, 1, true, CoatFamily::kSolid, 1, kSolidLayer, {}, 1),
+    Grouped(4, 2, true, CoatFamily::kThreeCoat, 2, kThreeCoatBase, kThreeCoatTop, 2),
+    Grouped(5, 2, false, CoatFamily::kThreeCoat, 2, kThreeCoatBase, kThreeCoatTop, 2),
+    Grouped(6, 3, true, CoatFamily::kCandy, 3, kCandyBase, kCandyTop, 2),
+    Grouped(7, 3, false, CoatFamily::kCandy, 3, kCandyBase, kCandyTop, 2),
+    Slots(108, 104, CoatFamily::kMultiLayer, 4, 2, true, SlotModel::kMultiLayer),
+    Slots(109, 105, CoatFamily::kThreeCoatVariant, 5, 2, true, SlotModel::kSolidBase),
+    Slots(200, 200, CoatFamily::kTwoCoat, 0, 1, false, SlotModel::kMultiLayer),
+    Slots(201, 201, CoatFamily::kSolid, 1, 1, false, SlotModel::kSolidBase),
+    Slots(202, 202, CoatFamily::kThreeCoat, 2, 2, false, SlotModel::kSolidBase),
+    Slots(203, 203, CoatFamily::kCandy, 3, 2, false, SlotModel::kMultiLayer),
+    Slots(204, 204, CoatFamily::kMultiLayer, 4, 2, false, SlotModel::kMultiLayer),
+    Slots(205, 205, CoatFamily::kClearSolid, 6, 2, false, SlotModel::kSolidBase),
+};
+
+}  // namespace coat_layout_detail
+
+inline constexpr auto& kCoatLayouts = coat_layout_detail::kRows;
+
+// The whole grouped form as one layer, as a single-layer formula is read and totalled.
+inline constexpr CoatLayer kWholeGroupedLayer = coat_layout_detail::kTwoCoatLayer;
+
+inline constexpr CoatLayout kNoCoatLayout{};
+
+// The row of a work coat type; the empty layout (no form, no layers) for any other value.
+constexpr const CoatLayout& CoatLayoutOf(int coat_type) {
+  for (const CoatLayout& row : kCoatLayouts)
+    if (row.coat_type == coat_type) return row;
+  return kNoCoatLayout;
+}
+
+// The row of the coat type a database coat code stands for; the empty layout when none does.
+constexpr const CoatLayout& CoatLayoutOfCode(int coat_code) {
+  for (const CoatLayout& row : kCoatLayouts)
+    if (row.coat_code == coat_code && row.code_names_this_type) return row;
+  return kNoCoatLayout;
+}
+
+// 0-2 give 0, 3 gives 1, 4-5 give 2, 6-7 give 3, 108 gives 104, 109 gives 105.
+constexpr int CoatCodeFromCoatType(int coat_type) {
+  const CoatLayout& row = CoatLayoutOf(coat_type);
+  return row.form == CoatForm::kNone ? coat_type : row.coat_code;
+}
+// 0 gives 0, 1 gives 3, 2 gives 4, 3 gives 6, 104 gives 108, 105 gives 109.
+constexpr int CoatTypeFromCoatCode(int coat_code) {
+  const CoatLayout& row = CoatLayoutOfCode(coat_code);
+  return row.form == CoatForm::kNone ? coat_code : row.coat_type;
+}
+
+// --- Work coat types.
+
+// The grouped form (0 to 7) and the 15-slot form (108, 109 and 200 to 205).
+constexpr bool IsGroupedCoatType(int coat_type) { return CoatLayoutOf(coat_type).form == CoatForm::kGrouped; }
+constexpr bool IsSlotCoatType(int coat_type) { return CoatLayoutOf(coat_type).form == CoatForm::kSlots; }
+
+// The grouped structures: two-coat 0-2, solid 3, three-coat 4-5, candy 6-7.
+constexpr bool IsGroupedFamily(int coat_type, CoatFamily family) {
+  const CoatLayout& row = CoatLayoutOf(coat_type);
+  return row.form == CoatForm::kGrouped && row.family == family;
+}
+constexpr bool IsTwoCoat(int coat_type) { return IsGroupedFamily(coat_type, CoatFamily::kTwoCoat); }
+constexpr bool IsSolid(int coat_type) { return IsGroupedFamily(coat_type, CoatFamily::kSolid); }
+constexpr bool IsThreeCoat(int coat_type) { return IsGroupedFamily(coat_type, CoatFamily::kThreeCoat); }
+constexpr bool IsCandy(int coat_type) { return IsGroupedFamily(coat_type, CoatFamily::kCandy); }
+
+// Grouped types of one layer (0 to 3) and of a base and a top layer (4 to 7).
+constexpr bool IsSingleLayerGrouped(int coat_type) {
+  return IsGroupedCoatType(coat_type) && CoatLayoutOf(coat_type).layers == 1;
+}
+constexpr bool IsLayeredGrouped(int coat_type) {
+  return IsGroupedCoatType(coat_type) && CoatLayoutOf(coat_type).layers == 2;
+}
+
+// The solid colours of either form (3, 201, 205), judged by the solid colour difference.
+constexpr bool IsSolidColour(int coat_type) {
+  const CoatFamily f = CoatLayoutOf(coat_type).family;
+  return f == CoatFamily::kSolid || f == CoatFamily::kClearSolid;
+}
+
+// The slot types a work holds itself, the multi-layer 108 and the variant 109.
+constexpr bool IsWorkSlotCoatType(int coat_type) { return CoatLayoutOf(coat_type).top_by_slots; }
+
+// Of those, the multi-layer type 108 and its three-coat variant 109.
+constexpr bool IsMultiLayer(int coat_type) {
+  return IsWorkSlotCoatType(coat_type) && CoatLayoutOf(coat_type).family == CoatFamily::kMultiLayer;
+}
+constexpr bool IsThreeCoatVariant(int coat_type) {
+  return IsWorkSlotCoatType(coat_type) && CoatLayoutOf(coat_type).family == CoatFamily::kThreeCoatVariant;
+}
+
+// Whether a formula of the type may have one layer (a single-layer type, or one whose top
+// layer depends on its slots) and whether it may have two.
+constexpr bool CanHaveOneLayer(int coat_type) {
+  const CoatLayout& row = CoatLayoutOf(coat_type);
+  return row.layers == 1 || row.top_by_slots;
+}
+constexpr bool CanHaveTwoLayers(int coat_type) { return CoatLayoutOf(coat_type).layers == 2; }
+
+// Slot types predicted with a solid base under the two-coat top (109, 201, 202, 205), and
+// those predicted by the two-coat kernel in both layers (108, 200, 203, 204).
+constexpr bool IsThreeCoatSlotType(int coat_type) {
+  return CoatLayoutOf(coat_type).slot_model == SlotModel::kSolidBase;
+}
+constexpr bool IsMultiLayerSlotType(int coat_type) {
+  return CoatLayoutOf(coat_type).slot_model == SlotModel::kMultiLayer;
+}
+
+// The layer (0 base, 1 top) of grouped slot 0..14 (6 absorption, 3 metallic, 3 pearl, 3 flop
+// control) among the colorants the structure holds; -1 for a slot it leaves out (a solid's
+// metallic, pearl and second and third flop-control slots), a slot outside the form or a
+// type without the grouped form.
+constexpr int StructureSlotLayer(int coat_type, int slot) {
+  const CoatLayout& row = CoatLayoutOf(coat_type);
+  if (row.form != CoatForm::kGrouped || slot < 0 || slot >= kGroupedSlots) return -1;
+  const int kind = slot < kMetallicSlot0 ? 0 : slot < kPearlSlot0 ? 1 : slot < kFlopSlot0 ? 2 : 3;
+  const int first[4] = {0, kMetallicSlot0, kPearlSlot0, kFlopSlot0};
+  for (int l = 0; l < row.layers; ++l)
+    if (row.layer[l].kinds[kind].Contains(slot - first[kind])) return l;
+  return -1;
+}
+
+// The same, except that a single-layer type keeps every slot in its one layer, even those
+// its structure leaves empty.
+constexpr int GroupedSlotLayer(int coat_type, int slot) {
+  if (IsSingleLayerGrouped(coat_type)) return slot >= 0 && slot < kGroupedSlots ? 0 : -1;
+  return StructureSlotLayer(coat_type, slot);
+}
+
+// The layer of additive 0..9: the first five with the base, the others with the top of a
+// two-layer type; all with the one layer otherwise (-1 without a layout).
+constexpr int AdditiveLayer(int coat_type, int additive) {
+  const CoatLayout& row = CoatLayoutOf(coat_type);
+  if (row.form == CoatForm::kNone || additive < 0 || additive >= 10) return -1;
+  if (row.layers == 1) return 0;
+  return row.layer[1].additives.Contains(additive) ? 1 : 0;
+}
+
+// --- Database coat codes (0 two-coat, 1 solid, 2 three-coat, 3 candy, 104, 105, 200-205).
+
+constexpr bool IsGroupedCoatCode(int coat_code) { return CoatLayoutOfCode(coat_code).form == CoatForm::kGrouped; }
+constexpr bool IsSlotCoatCode(int coat_code) { return CoatLayoutOfCode(coat_code).form == CoatForm::kSlots; }
+constexpr bool IsTwoCoatCode(int coat_code) { return IsTwoCoat(CoatLayoutOfCode(coat_code).coat_type); }
+constexpr bool IsSolidCode(int coat_code) { return IsSolid(CoatLayoutOfCode(coat_code).coat_type); }
+constexpr bool IsThreeCoatCode(int coat_code) { return IsThreeCoat(CoatLayoutOfCode(coat_code).coat_type); }
+constexpr bool IsCandyCode(int coat_code) { return IsCandy(CoatLayoutOfCode(coat_code).coat_type); }
+constexpr bool IsSingleLayerGroupedCode(int coat_code) {
+  return IsSingleLayerGrouped(CoatLayoutOfCode(coat_code).coat_type);
+}
+constexpr bool IsThreeCoatSlotCode(int coat_code) { return IsThreeCoatSlotType(CoatLayoutOfCode(coat_code).coat_type); }
+// The codes of the slot types a work holds itself: 104 and 105.
+constexpr bool IsWorkSlotCoatCode(int coat_code) { return IsWorkSlotCoatType(CoatLayoutOfCode(coat_code).coat_type); }
+
+}  // namespace core

@@ -1,0 +1,170 @@
+#include "core/data/coat_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace core {
+namespace {
+
+// The layer of each grouped slot (6 absorption, 3 metallic, 3 pearl, 3 flop control) and of
+// each of the ten additives as a string, '-' where the structure holds none.
+std::string SlotLayers(int coat_type) {
+  std::string s;
+  for (int slot = 0; slot < kGroupedSlots; ++slot) {
+    const int layer = StructureSlotLayer(coat_type, slot);
+    s += layer < 0 ? '-' : static_cast<char>('0' + layer);
+  }
+  return s;
+}
+std::string AdditiveLayers(int coat_type) {
+  std::string s;
+  for (int k = 0; k < 10; ++k) {
+    const int layer = AdditiveLayer(coat_type, k);
+    s += layer < 0 ? '-' : static_cast<char>('0' + layer);
+  }
+  return s;
+}
+
+TEST(CoatLayout, EveryCoatTypeAsItsStructureGivesIt) {
+  // Formula forms and layers as the reference formulas, the formula cost and the hit loader
+  // lay them out; display groups as the coat-type names group them; solid colours as the
+  // colour difference of the job picks them; the slot models as the slot predictions split
+  // them.
+  enum Shape { kTwoCoat, kSolid, kThreeCoat, kCandy, kSlots };
+  struct Row {
+    int type, code;
+    Shape shape;
+    int group, layers;
+    bool top_by_slots, solid_colour, solid_base;
+    const char* slots;
+    const char* additives;
+  };
+  const Row rows[] = {
+      {0, 0, kTwoCoat, 0, 1, false, false, false, "000000000000000", "0000000000"},
+      {1, 0, kTwoCoat, 0, 1, false, false, false, "000000000000000", "0000000000"},
+      {2, 0, kTwoCoat, 0, 1, false, false, false, "000000000000000", "0000000000"},
+      {3, 1, kSolid, 1, 1, false, true, false, "000000------0--", "0000000000"},
+      {4, 2, kThreeCoat, 2, 2, false, false, false, "000011111111011", "0000011111"},
+      {5, 2, kThreeCoat, 2, 2, false, false, false, "000011111111011", "0000011111"},
+      {6, 3, kCandy, 3, 2, false, false, false, "000011000000001", "0000011111"},
+      {7, 3, kCandy, 3, 2, false, false, false, "000011000000001", "0000011111"},
+      {108, 104, kSlots, 4, 2, true, false, false, "---------------", "0000011111"},
+      {109, 105, kSlots, 5, 2, true, false, true, "---------------", "0000011111"},
+      {200, 200, kSlots, 0, 1, false, false, false, "---------------", "0000000000"},
+      {201, 201, kSlots, 1, 1, false, true, true, "---------------", "0000000000"},
+      {202, 202, kSlots, 2, 2, false, false, true, "---------------", "0000011111"},
+      {203, 203, kSlots, 3, 2, false, false, false, "---------------", "0000011111"},
+      {204, 204, kSlots, 4, 2, false, false, false, "---------------", "0000011111"},
+      {205, 205, kSlots, 6, 2, false, true, true, "---------------", "0000011111"},
+  };
+  ASSERT_EQ(std::size(rows), std::size(kCoatLayouts));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.type);
+    const CoatLayout& row = CoatLayoutOf(r.type);
+    EXPECT_EQ(row.coat_type, r.type);
+    EXPECT_EQ(CoatCodeFromCoatType(r.type), r.code);
+    EXPECT_EQ(row.display_group, r.group);
+    EXPECT_EQ(row.layers, r.layers);
+    EXPECT_EQ(row.top_by_slots, r.top_by_slots);
+    EXPECT_EQ(IsWorkSlotCoatType(r.type), r.top_by_slots);
+    EXPECT_EQ(CanHaveOneLayer(r.type), r.layers == 1 || r.top_by_slots);
+    EXPECT_EQ(CanHaveTwoLayers(r.type), r.layers == 2);
+    EXPECT_EQ(IsMultiLayer(r.type), r.top_by_slots && !r.solid_base);
+    EXPECT_EQ(IsThreeCoatVariant(r.type), r.top_by_slots && r.solid_base);
+    EXPECT_EQ(IsTwoCoat(r.type), r.shape == kTwoCoat);
+    EXPECT_EQ(IsSolid(r.type), r.shape == kSolid);
+    EXPECT_EQ(IsThreeCoat(r.type), r.shape == kThreeCoat);
+    EXPECT_EQ(IsCandy(r.type), r.shape == kCandy);
+    EXPECT_EQ(IsSlotCoatType(r.type), r.shape == kSlots);
+    EXPECT_EQ(IsGroupedCoatType(r.type), r.shape != kSlots);
+    EXPECT_EQ(IsSingleLayerGrouped(r.type), r.shape != kSlots && r.layers == 1);
+    EXPECT_EQ(IsLayeredGrouped(r.type), r.shape != kSlots && r.layers == 2);
+    EXPECT_EQ(IsSolidColour(r.type), r.solid_colour);
+    EXPECT_EQ(IsThreeCoatSlotType(r.type), r.shape == kSlots && r.solid_base);
+    EXPECT_EQ(IsMultiLayerSlotType(r.type), r.shape == kSlots && !r.solid_base);
+    EXPECT_EQ(SlotLayers(r.type), r.slots);
+    EXPECT_EQ(AdditiveLayers(r.type), r.additives);
+    // A single-layer grouped formula keeps even the slots its structure leaves empty in its
+    // one layer; a layered one puts every slot in a layer.
+    for (int slot = 0; slot < kGroupedSlots; ++slot) {
+      const int expected = r.shape == kSlots ? -1 : r.layers == 1 ? 0 : r.slots[slot] - '0';
+      EXPECT_EQ(GroupedSlotLayer(r.type, slot), expected) << slot;
+    }
+  }
+}
+
+TEST(CoatLayout, ValuesWithoutARowHaveNoLayout) {
+  for (const int type : {-1, 8, 99, 100, 104, 105, 110, 199, 206, 1000}) {
+    SCOPED_TRACE(type);
+    const CoatLayout& row = CoatLayoutOf(type);
+    EXPECT_EQ(row.form, CoatForm::kNone);
+    EXPECT_EQ(row.layers, 0);
+    EXPECT_EQ(row.display_group, -1);
+    EXPECT_FALSE(IsGroupedCoatType(type) || IsSlotCoatType(type) || IsTwoCoat(type) || IsSolid(type) ||
+                 IsThreeCoat(type) || IsCandy(type) || IsSolidColour(type) || IsThreeCoatSlotType(type) ||
+                 IsMultiLayerSlotType(type) || IsWorkSlotCoatType(type) || IsMultiLayer(type) ||
+                 IsThreeCoatVariant(type) || IsSingleLayerGrouped(type) || IsLayeredGrouped(type) ||
+                 CanHaveOneLayer(type) || CanHaveTwoLayers(type));
+    EXPECT_EQ(SlotLayers(type), "---------------");
+    EXPECT_EQ(AdditiveLayers(type), "----------");
+    EXPECT_EQ(GroupedSlotLayer(type, 0), -1);
+  }
+  // Positions outside the form have no layer either.
+  for (const int type : {0, 3, 4, 6}) {
+    EXPECT_EQ(GroupedSlotLayer(type, -1), -1);
+    EXPECT_EQ(GroupedSlotLayer(type, kGroupedSlots), -1);
+    EXPECT_EQ(AdditiveLayer(type, 10), -1);
+  }
+}
+
+TEST(CoatLayout, CoatCodesAndTheirPredicates) {
+  enum Shape { kNoRow, kTwoCoat, kSolid, kThreeCoat, kCandy, kSlots };
+  struct Code {
+    int code, type;
+    Shape shape;
+    bool work_slots, solid_base;
+  };
+  const Code codes[] = {
+      {0, 0, kTwoCoat, false, false},   {1, 3, kSolid, false, false},     {2, 4, kThreeCoat, false, false},
+      {3, 6, kCandy, false, false},     {104, 108, kSlots, true, false},  {105, 109, kSlots, true, true},
+      {200, 200, kSlots, false, false}, {201, 201, kSlots, false, true},  {202, 202, kSlots, false, true},
+      {203, 203, kSlots, false, false}, {204, 204, kSlots, false, false}, {205, 205, kSlots, false, true},
+      {4, 4, kNoRow, false, false},     {7, 7, kNoRow, false, false},     {108, 108, kNoRow, false, false},
+      {109, 109, kNoRow, false, false}, {-1, -1, kNoRow, false, false},   {99, 99, kNoRow, false, false},
+  };
+  for (const Code& c : codes) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(CoatTypeFromCoatCode(c.code), c.type);
+    EXPECT_EQ(IsGroupedCoatCode(c.code), c.shape >= kTwoCoat && c.shape <= kCandy);
+    EXPECT_EQ(IsSingleLayerGroupedCode(c.code), c.shape == kTwoCoat || c.shape == kSolid);
+    EXPECT_EQ(IsTwoCoatCode(c.code), c.shape == kTwoCoat);
+    EXPECT_EQ(IsSolidCode(c.code), c.shape == kSolid);
+    EXPECT_EQ(IsThreeCoatCode(c.code), c.shape == kThreeCoat);
+    EXPECT_EQ(IsCandyCode(c.code), c.shape == kCandy);
+    EXPECT_EQ(IsSlotCoatCode(c.code), c.shape == kSlots);
+    EXPECT_EQ(IsWorkSlotCoatCode(c.code), c.work_slots);
+    EXPECT_EQ(IsThreeCoatSlotCode(c.code), c.solid_base);
+  }
+}
+
+TEST(CoatLayout, StoringAndLoadingKeepsTheStructure) {
+  // 1, 2, 5 and 7 share a code with 0, 4 and 6: a load gives the first type of the code,
+  // with the same structure.
+  for (const CoatLayout& row : kCoatLayouts) {
+    SCOPED_TRACE(row.coat_type);
+    const int code = CoatCodeFromCoatType(row.coat_type);
+    const CoatLayout& loaded = CoatLayoutOf(CoatTypeFromCoatCode(code));
+    EXPECT_EQ(loaded.coat_type == row.coat_type, row.code_names_this_type);
+    EXPECT_EQ(loaded.family, row.family);
+    EXPECT_EQ(loaded.form, row.form);
+    EXPECT_EQ(loaded.layers, row.layers);
+    EXPECT_EQ(CoatCodeFromCoatType(loaded.coat_type), code);
+  }
+}
+
+// Usable where a constant is needed.
+static_assert(IsThreeCoatSlotType(109) && !IsThreeCoatSlotType(108) && CoatTypeFromCoatCode(104) == 108);
+
+}  // namespace
+}  // namespace core
