@@ -6,6 +6,7 @@
 #include "core/data/calc_progress.h"
 #include "core/data/database_set.h"
 #include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/settings_block.h"
 #include "core/data/tolerance_record.h"
 #include "core/data/work_tables.h"
@@ -197,7 +198,7 @@ gfx::Brush CDBctlDialogRd::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_c
 
 void CDBctlDialogRd::OnLButtonUp(unsigned, ui::Point pt) {
   const int region = DatabaseControlRegion(pt);
-  if (core::EditionCode == 13 && region >= 4 && region <= 7) return;
+  if (!core::CurrentEdition().private_database_searches && region >= 4 && region <= 7) return;
   switch (region) {
     case 1: OnRegister(); break;
     case 2: OnRdmDbSearchByCode(); break;
