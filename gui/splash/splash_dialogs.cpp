@@ -19,6 +19,7 @@
 #include "core/data/reference_colour_list.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
+#include "core/data/startup_settings.h"
 #include "core/data/work_tables.h"
 #include "database/master_start.h"
 #include "platform/fs/fs.h"
@@ -231,20 +232,29 @@ bool CSprush::OnInitDialog() {
   Dialog::OnInitDialog();
   // Each step goes on with what it has when a settings copy cannot be read or written: the
   // settings routine has already told the user.
-  core::AccessSettingsFile(core::kSettingsReadSystem);
-  ChooseDataFolder();
-  if (edition_.write_system_settings) core::AccessSettingsFile(core::kSettingsWriteSystem);
-  if (edition_.languages_zero_to_four && (core::CurrentLanguage < 0 || core::CurrentLanguage > 4))
-    core::CurrentLanguage = 0;
-  core::AccessSettingsFile(core::kSettingsReadData);
-  if (edition_.weighing_words) {
-    core::CurrentCorrectionMix = core::SettingsBlock.CorrectionMixSetting;
-    core::CurrentWeightDecimals = core::SettingsBlock.WeightDecimalsSetting;
-  }
-  core::DeltaEVariant = core::SettingsBlock.DeltaEVariantSetting;
-  TakeImageVariation();
-  core::UpdateMeasureGeometry();
-  core::BuildDataPaths();
+  core::ReadStartupSettings({
+      .choose_folders =
+          [this] {
+            ChooseDataFolder();
+            return true;
+          },
+      .write_system_copy = edition_.write_system_settings,
+      .more_live_values =
+          [this] {
+            if (edition_.weighing_words) {
+              core::CurrentCorrectionMix = core::SettingsBlock.CorrectionMixSetting;
+              core::CurrentWeightDecimals = core::SettingsBlock.WeightDecimalsSetting;
+            }
+            TakeImageVariation();
+          },
+      // The language is set before the data copy is read, so that the copy cannot undo it.
+      .before_step =
+          [this](core::StartupStep step) {
+            if (step == core::StartupStep::kDataCopy && edition_.languages_zero_to_four &&
+                (core::CurrentLanguage < 0 || core::CurrentLanguage > 4))
+              core::CurrentLanguage = 0;
+          },
+  });
 
   image_ = gfx::Image();
   if (edition_.bitmap != nullptr) {
