@@ -58,7 +58,7 @@ struct EditionProfile {
   std::int32_t code = 0;
   bool available = false;  // false: a code no edition has
   EditionWindow main_window = EditionWindow::kNone;
-  bool unattended = false;  // prompts are logged and answered, no person watches
+  bool unattended = false;                       // prompts are logged and answered, no person watches
   std::span<const std::int32_t> languages = {};  // the LanguageCode values its own texts exist in
   EditionSplash splash = EditionSplash::kNone;
   bool splash_drawn_while_loading = false;  // the splash picture shows while the data loads
@@ -71,12 +71,12 @@ struct EditionProfile {
   bool silent_instrument_errors = false;
 
   // The touch edition's rules on shared services.
-  bool hit_text_table = false;     // every output write rebuilds the hit display texts
-  bool region_search = false;      // with a region selected, the search compares maker names
+  bool hit_text_table = false;      // every output write rebuilds the hit display texts
+  bool region_search = false;       // with a region selected, the search compares maker names
   bool region_hit_filters = false;  // with a region selected, the hit evaluation drops regions
-  bool series_hit_filter = false;  // hits are cut to 200 and checked against the series rules
-  bool additive_rules = false;     // the paint line's additive rules rewrite the results
-  bool series_rule = false;        // the solid worker drops formulas that break the series sum
+  bool series_hit_filter = false;   // hits are cut to 200 and checked against the series rules
+  bool additive_rules = false;      // the paint line's additive rules rewrite the results
+  bool series_rule = false;         // the solid worker drops formulas that break the series sum
   SubstitutionRule substitution_rule = SubstitutionRule::kNone;
 
   // A chosen database hit loads in its basic form: no question, the target only when the
@@ -89,7 +89,7 @@ struct EditionProfile {
   int last_reading_number = 20;           // the compact measurement's highest reading number
 
   OwnerDrawColours dialog_colours = {};
-  bool database_picture_face = false;  // the database dialogs are a picture with command areas
+  bool database_picture_face = false;    // the database dialogs are a picture with command areas
   bool database_dialog_searches = true;  // the database dialogs' search commands act
   bool user_database_captions = false;   // the user-database dialog translates its captions
   bool user_database_convert = false;    // "Convert" and "Save in DB" follow EditionVariant
@@ -105,8 +105,7 @@ inline constexpr std::int32_t kTabletDialogLanguages[] = {0, 5, 9};
 inline constexpr std::int32_t kEnglish[] = {0};
 inline constexpr std::int32_t kJapanese[] = {5};
 
-inline constexpr std::string_view kEightLanguageFolders[] = {"C:\\RDM_Solvent", "C:\\RDM_Water",
-                                                            "C:\\RDM_Industrial"};
+inline constexpr std::string_view kEightLanguageFolders[] = {"C:\\RDM_Solvent", "C:\\RDM_Water", "C:\\RDM_Industrial"};
 inline constexpr std::string_view kPlantFolders[] = {"C:\\RDM13_Solvent", "C:\\RDM13_Water", "C:\\RDM13_Industrial",
                                                      "C:\\RDM13_Plastic"};
 
@@ -183,10 +182,7 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .unattended = true,
      .languages = edition_detail::kJapanese,
      .substitution_rule = SubstitutionRule::kCommandFile},
-    {.code = 18,
-     .available = true,
-     .main_window = EditionWindow::kUnattendedMerge,
-     .unattended = true},
+    {.code = 18, .available = true, .main_window = EditionWindow::kUnattendedMerge, .unattended = true},
 };
 
 constexpr const EditionProfile& ProfileFor(std::int32_t code) {
