@@ -45,10 +45,9 @@ struct Rgb {
   friend constexpr bool operator==(Rgb, Rgb) = default;
 };
 
-// The owner-drawn dialogs of the tablet editions paint their background and buttons in
-// these colours; `drawn` false leaves the system colours.
+// The colours in which the tablet editions' owner-drawn dialogs paint their background and
+// buttons.
 struct OwnerDrawColours {
-  bool drawn = false;
   Rgb background = {};
   Rgb button_face = {};
   Rgb button_text = {};
@@ -88,6 +87,9 @@ struct EditionProfile {
   bool private_database_searches = true;  // the database window's private and joined searches
   int last_reading_number = 20;           // the compact measurement's highest reading number
 
+  // The tablet editions: their dialogs are owner-drawn in `dialog_colours` and show the
+  // tablet pictures; any other edition keeps the system colours.
+  bool tablet_dialogs = false;
   OwnerDrawColours dialog_colours = {};
   bool database_picture_face = false;    // the database dialogs are a picture with command areas
   bool database_dialog_searches = true;  // the database dialogs' search commands act
@@ -109,8 +111,8 @@ inline constexpr std::string_view kEightLanguageFolders[] = {"C:\\RDM_Solvent", 
 inline constexpr std::string_view kPlantFolders[] = {"C:\\RDM13_Solvent", "C:\\RDM13_Water", "C:\\RDM13_Industrial",
                                                      "C:\\RDM13_Plastic"};
 
-inline constexpr OwnerDrawColours kGreyTablet{true, {105, 105, 105}, {240, 240, 240}, {0, 0, 0}};
-inline constexpr OwnerDrawColours kBlueTablet{true, {233, 239, 244}, {77, 124, 168}, {255, 255, 255}};
+inline constexpr OwnerDrawColours kGreyTablet{{105, 105, 105}, {240, 240, 240}, {0, 0, 0}};
+inline constexpr OwnerDrawColours kBlueTablet{{233, 239, 244}, {77, 124, 168}, {255, 255, 255}};
 
 }  // namespace edition_detail
 
@@ -148,6 +150,7 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .languages = edition_detail::kTabletDialogLanguages,
      .painter_mode = PainterMode::kTabletWindow,
      .shader_viewer_variant = true,
+     .tablet_dialogs = true,
      .dialog_colours = edition_detail::kGreyTablet,
      .database_dialog_searches = false,
      .user_database_captions = true},
@@ -159,6 +162,7 @@ inline constexpr EditionProfile kEditionProfiles[] = {
     {.code = 10,
      .available = true,
      .languages = edition_detail::kTabletDialogLanguages,
+     .tablet_dialogs = true,
      .dialog_colours = edition_detail::kBlueTablet,
      .user_database_convert = true},
     {.code = 12,

@@ -87,9 +87,11 @@ void MarkHits(int count, int set) {
 }  // namespace
 
 std::string DatabaseControlPicturePath(int edition, int language) {
-  if (edition == 13) return language == 6 ? "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_KOR.BMP"
-                                          : "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_ENG.BMP";
-  if (edition != 5) return {};
+  const core::EightLanguageLayout layout = core::ProfileFor(edition).eight_language_layout;
+  if (layout == core::EightLanguageLayout::kPlant)
+    return language == 6 ? "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_KOR.BMP"
+                         : "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_ENG.BMP";
+  if (layout != core::EightLanguageLayout::kStandard) return {};
   static const char* kSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN", "KOR", "RUS", "TUR", "CHI", "ALB"};
   const char* suffix = language >= 0 && language <= 10 ? kSuffix[language] : "ENG";
   return std::string("C:\\Corvane\\TL_RDM\\DATABASE_CONTROL_") + suffix + ".BMP";

@@ -284,7 +284,7 @@ void CDBctlDialogByk::DrawFormulaPanel() { dbpaint::DrawFormulaPanel(GetDlgItem(
 
 void CDBctlDialogByk::OnPaint() {
   const core::EditionProfile& edition = core::CurrentEdition();
-  if (edition.dialog_colours.drawn) {
+  if (edition.tablet_dialogs) {
     DrawSpectralGraph();
     DrawFormulaPanel();
   } else if (edition.database_picture_face) {
@@ -302,13 +302,14 @@ void CDBctlDialogByk::OnPaint() {
 gfx::Brush CDBctlDialogByk::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
   const gfx::Brush standard = Dialog::OnCtlColor(dc, wnd, ctl_color);
   if (ctl_color != ui::CTLCOLOR_DLG) return standard;
-  const core::OwnerDrawColours& colours = core::CurrentEdition().dialog_colours;
-  return colours.drawn ? gfx::Brush::Solid(ToColour(colours.background)) : standard;
+  const core::EditionProfile& edition = core::CurrentEdition();
+  return edition.tablet_dialogs ? gfx::Brush::Solid(ToColour(edition.dialog_colours.background)) : standard;
 }
 
 void CDBctlDialogByk::OnDrawItem(int id, ui::DrawItemStruct& item) {
-  const core::OwnerDrawColours& colours = core::CurrentEdition().dialog_colours;
-  if (item.hDC == nullptr || !colours.drawn) {
+  const core::EditionProfile& edition = core::CurrentEdition();
+  const core::OwnerDrawColours& colours = edition.dialog_colours;
+  if (item.hDC == nullptr || !edition.tablet_dialogs) {
     Dialog::OnDrawItem(id, item);
     return;
   }

@@ -104,9 +104,12 @@ bool CZQMeasureDialogByk3::OnInitDialog() {
                                 : "");
   PickUpWorkReading();
   list_mode_ = false;
-  const core::OwnerDrawColours& colours = core::CurrentEdition().dialog_colours;
-  brushes_ = colours.drawn;
-  if (brushes_) background_colour_ = ToColour(colours.background), face_colour_ = ToColour(colours.button_face);
+  const core::EditionProfile& edition = core::CurrentEdition();
+  brushes_ = edition.tablet_dialogs;
+  if (brushes_) {
+    background_colour_ = ToColour(edition.dialog_colours.background);
+    face_colour_ = ToColour(edition.dialog_colours.button_face);
+  }
   return true;
 }
 
@@ -168,8 +171,8 @@ void CZQMeasureDialogByk3::OnDrawItem(int id, ui::DrawItemStruct& item) {
   const gfx::Rect r = item.rcItem;
   if (brushes_) dc.FillSolidRect(r, face_colour_);
   dc.SetBkMode(gfx::TRANSPARENT);
-  const core::OwnerDrawColours& colours = core::CurrentEdition().dialog_colours;
-  dc.SetTextColor(colours.drawn ? ToColour(colours.button_text) : gfx::RGB(0, 0, 0));
+  const core::EditionProfile& edition = core::CurrentEdition();
+  dc.SetTextColor(edition.tablet_dialogs ? ToColour(edition.dialog_colours.button_text) : gfx::RGB(0, 0, 0));
   gfx::Rect text = r;
   dc.DrawText(GetDlgItemText(id), text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   const bool pressed = (item.itemState & ui::ODS_SELECTED) != 0;

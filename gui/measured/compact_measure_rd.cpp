@@ -90,19 +90,20 @@ std::string CompactRdCaption(int measure_kind) {
 }
 
 std::string CompactRdFacePath(int edition, int model, int language) {
-  if (edition == 5) {
+  const core::EditionProfile& profile = core::ProfileFor(edition);
+  if (profile.eight_language_layout == core::EightLanguageLayout::kStandard) {
     static const std::array<const char*, 11> kSuffixes = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
                                                           "KOR", "RUS", "TUR", "CHI", "ALB"};
     const char* suffix = language >= 0 && language < 11 ? kSuffixes[language] : "ENG";
     const char* stem = model == 34 ? "TARGET COLORM_" : model == 42 ? "TARGET COLORE_" : "TARGET COLOR_";
     return std::string("C:\\Corvane\\TL_RDM\\") + stem + suffix + ".BMP";
   }
-  if (edition == 8 || edition == 10) {
+  if (profile.tablet_dialogs) {
     if (model == 12) return "C:\\Corvane\\TL_STD\\MEASURE COLOR_MAC_ENG.BMP";
     if (model == 19) return "C:\\Corvane\\TL_STD\\MEASURE COLOR_ENG.BMP";
     return {};
   }
-  if (edition == 13)
+  if (profile.eight_language_layout == core::EightLanguageLayout::kPlant)
     return language == 6 ? "C:\\Corvane\\TL_RDM\\TARGET COLOR2_KOR.BMP" : "C:\\Corvane\\TL_RDM\\TARGET COLOR2_ENG.BMP";
   return {};
 }

@@ -88,7 +88,7 @@ TEST(EditionProfileTest, EachEditionSwitchesWhatItsWindowsAndServicesSay) {
     EXPECT_EQ(p.eight_language_layout, layout);
     EXPECT_EQ(p.private_database_searches, c.code != 13);
     EXPECT_EQ(p.last_reading_number, c.code == 5 ? 10 : 20);
-    EXPECT_EQ(p.dialog_colours.drawn, c.code == 8 || c.code == 10);
+    EXPECT_EQ(p.tablet_dialogs, c.code == 8 || c.code == 10);
     EXPECT_EQ(p.database_picture_face, c.code == 12);
     EXPECT_EQ(p.database_dialog_searches, c.code != 8);
     EXPECT_EQ(p.user_database_captions, c.code == 8);
@@ -129,7 +129,7 @@ TEST(EditionProfileTest, ACodeThatNamesNoEditionHasTheEmptyProfile) {
     EXPECT_TRUE(p.languages.empty());
     EXPECT_EQ(p.painter_mode, PainterMode::kHiddenOnly);
     EXPECT_EQ(p.substitution_rule, SubstitutionRule::kNone);
-    EXPECT_FALSE(p.basic_hit_load || p.hit_text_table || p.silent_instrument_errors || p.dialog_colours.drawn);
+    EXPECT_FALSE(p.basic_hit_load || p.hit_text_table || p.silent_instrument_errors || p.tablet_dialogs);
     EXPECT_EQ(p.last_reading_number, 20);
   }
   // Codes are unique, so that a lookup cannot depend on the order of the table.
