@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/startup/startup.h"
 #include "app/version.h"
+#include "core/data/edition_profile.h"
 #include "gui/reports/orbanth_view.h"
 #include "platform/fs/fs.h"
 #include "platform/ui/application.h"
@@ -18,10 +19,6 @@ bool NoDisplay() {
   return std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
          std::getenv("WAYLAND_DISPLAY") == nullptr;
 }
-
-// The command-file and merge editions run unattended: their prompts are logged and answered
-// with the default button, never shown.
-bool Unattended(int edition) { return edition == 17 || edition == 18; }
 
 }  // namespace
 
@@ -45,7 +42,8 @@ int main(int argc, char** argv) {
 
   platform::ui::Application::Options ui;
   ui.headless = NoDisplay();
-  ui.install_prompter = !Unattended(options.edition);
+  // An unattended edition's prompts are logged and answered with the default button, never shown.
+  ui.install_prompter = !core::ProfileFor(options.edition).unattended;
   int qt_argc = 1;  // the program's own options are not Qt's
   platform::ui::Application application(qt_argc, argv, ui);
   application.QuitOnTerminateSignal();

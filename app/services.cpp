@@ -11,7 +11,7 @@
 #include "app/startup/main_windows.h"
 #include "appearance/cg/spectral_export.h"
 #include "core/colour/difference_library.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/output_files.h"
 #include "core/data/progress_window.h"
 #include "database/hit_texts.h"
@@ -30,7 +30,7 @@ namespace {
 class HitTextRebuild final : public core::OutputsWrittenListener {
  public:
   void OutputsWritten() override {
-    if (core::EditionCode == 3) database::BuildHitTextTable(100);
+    if (core::CurrentEdition().hit_text_table) database::BuildHitTextTable(100);
   }
 };
 

@@ -9,6 +9,7 @@
 #include "core/data/colorant_substitutes.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
@@ -23,7 +24,6 @@ namespace calc {
 namespace {
 
 constexpr int kAbs = core::kAbsorption, kFlop = core::kFlopControl;
-constexpr int kTouchEdition = 3, kLimitEdition = 12, kCommandEdition = 17;
 constexpr int kSearchSteps = 10;
 constexpr int kSearchIterations = 50;
 constexpr int kFinalIterations = 4;
@@ -108,8 +108,8 @@ void SolidStartRule(double* absorption, int count, double& white, double total, 
 
 bool ApplySubstitutionRule(int edition, WorkingFormula& f, int count) {
   bool changed = false;
-  switch (edition) {
-    case kTouchEdition:
+  switch (core::ProfileFor(edition).substitution_rule) {
+    case core::SubstitutionRule::kTouch:
       changed |= SubstituteHigh(f, kFlop, 0);
       for (int k = 0; k < count; ++k) {
         changed |= SubstituteLow(f, kAbs, k, 1.0);
@@ -117,15 +117,15 @@ bool ApplySubstitutionRule(int edition, WorkingFormula& f, int count) {
       }
       changed |= SubstituteLow(f, kFlop, 0, 1.0);
       break;
-    case kLimitEdition:
+    case core::SubstitutionRule::kLowLimits:
       for (int k = 0; k < count; ++k) changed |= SubstituteLow(f, kAbs, k, LowLimit(kAbs, f.ids[kAbs][k]));
       changed |= SubstituteLow(f, kFlop, 0, LowLimit(kFlop, f.ids[kFlop][0]));
       break;
-    case kCommandEdition:
+    case core::SubstitutionRule::kCommandFile:
       for (int k = 0; k < count; ++k) changed |= SubstituteLow(f, kAbs, k, 1.0);
       changed |= SubstituteLow(f, kFlop, 0, 1.0);
       break;
-    default:
+    case core::SubstitutionRule::kNone:
       break;
   }
   return changed;
@@ -190,10 +190,9 @@ bool ConcentrationSearch(const FormulationJob& job, WorkingFormula& f) {
 }
 
 bool SolidFinalSteps(const FormulationJob& job, WorkingFormula& f) {
-  const int edition = core::EditionCode;
   const int count = f.counts[kAbs];
-  if (ApplySubstitutionRule(edition, f, count)) Optimize(job.work, job.total, f, kFinalIterations);
-  if (edition == kTouchEdition && SeriesRuleDrops(f, count, job.work)) return false;
+  if (ApplySubstitutionRule(core::EditionCode, f, count)) Optimize(job.work, job.total, f, kFinalIterations);
+  if (core::CurrentEdition().series_rule && SeriesRuleDrops(f, count, job.work)) return false;
   if (job.linked >= 0) ConcentrationSearch(job, f);
   return true;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/data/coat_layout.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/history_files.h"
 #include "core/data/hit_load_state.h"
 #include "core/data/measure_sides.h"
@@ -199,7 +199,7 @@ void RememberSamplePath(const std::string& path) {
 }  // namespace
 
 void LoadSearchHitIntoWork(int hit) {
-  if (core::EditionCode == 5) {
+  if (core::CurrentEdition().basic_hit_load) {
     LoadSearchHitBasic(hit);
     return;
   }
@@ -251,7 +251,7 @@ void LoadSearchHitIntoWork(int hit) {
 }
 
 void LoadSearchHitPreview(int hit) {
-  if (core::EditionCode == 5) {
+  if (core::CurrentEdition().basic_hit_load) {
     LoadSearchHitBasic(hit);
     return;
   }

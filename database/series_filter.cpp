@@ -2,7 +2,7 @@
 
 #include "core/data/coat_layout.h"
 #include "core/data/database_set.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
@@ -16,7 +16,6 @@ namespace database {
 
 namespace {
 
-constexpr int kTouchEdition = 3;
 constexpr int kExaminedHits = 200;
 
 bool KeepsKind(int work) {
@@ -37,7 +36,7 @@ bool KeepsKind(int work) {
 }  // namespace
 
 void FilterDbHitsBySeries(int work) {
-  if (core::EditionCode != kTouchEdition || DBHitTable.count < 1) return;
+  if (!core::CurrentEdition().series_hit_filter || DBHitTable.count < 1) return;
   const int count = DBHitTable.count > kExaminedHits ? kExaminedHits : DBHitTable.count;
   int kept = 0;
   {

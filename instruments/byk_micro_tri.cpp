@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/data/device_exchange.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/image_stores.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
@@ -97,7 +97,7 @@ void DeinitConnection(const std::string& name) {
 }
 
 void Show(const std::string& text) {
-  if (core::EditionCode != 16) platform::prompt::MessageBox(text, "", platform::prompt::MB_OK);
+  if (!core::CurrentEdition().silent_instrument_errors) platform::prompt::MessageBox(text, "", platform::prompt::MB_OK);
 }
 bool Japanese() { return core::CurrentLanguage == 5; }
 

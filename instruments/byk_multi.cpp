@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/data/device_exchange.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "instruments/byk_usb_link.h"
@@ -98,7 +98,7 @@ int BykMacMeasure(int slot, int record) {
         if (count.status != 0) return -2;
         n = std::atoi(count.text.c_str());
         if (n < 1) {
-          if (core::EditionCode != 16) platform::prompt::MessageBox("Data Empty!", "", platform::prompt::MB_OK);
+          if (!core::CurrentEdition().silent_instrument_errors) platform::prompt::MessageBox("Data Empty!", "", platform::prompt::MB_OK);
           return -2;
         }
       } else if (record < 0) {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/settings_block.h"
 #include "instruments/instrument_reply.h"
 #include "platform/prompt/prompt.h"
@@ -81,7 +81,7 @@ int FirstListedDeviceNumber(std::string_view list) {
 }
 
 void ShowBykConnectionMessage(int error_number, bool open_failed_japanese) {
-  if (core::EditionCode == 16) return;
+  if (core::CurrentEdition().silent_instrument_errors) return;
   std::string text;
   switch (core::CurrentLanguage) {
     case 0:

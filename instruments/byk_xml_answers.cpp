@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "platform/prompt/prompt.h"
 #include "platform/xml/xml.h"
 
@@ -15,7 +15,7 @@ using platform::xml::Document;
 using platform::xml::Element;
 
 void Show(const std::string& text) {
-  if (core::EditionCode != 16) platform::prompt::MessageBox(text, "", platform::prompt::MB_OK);
+  if (!core::CurrentEdition().silent_instrument_errors) platform::prompt::MessageBox(text, "", platform::prompt::MB_OK);
 }
 void Debug(const char* text) { std::fprintf(stderr, "%s\n", text); }
 

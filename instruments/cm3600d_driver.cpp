@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/spectra.h"
 #include "instruments/instrument_reply.h"
@@ -43,7 +43,7 @@ struct Job {
 };
 
 void Show(const char* text, unsigned icon) {
-  if (core::EditionCode == 16) return;
+  if (core::CurrentEdition().silent_instrument_errors) return;
   platform::prompt::MessageBox(text, "", platform::prompt::MB_OK | icon);
 }
 

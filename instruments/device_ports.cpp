@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/data/device_ports.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/settings_block.h"
 #include "instruments/sensor_library.h"
 #include "platform/prompt/prompt.h"
@@ -140,7 +140,7 @@ int OpenInstrumentPort() {
   if (model == kCm3600d) {
     // The library checks its port number itself; this open never fails.
     if (SensorOpenToCmd(core::SettingsBlock.InstrumentPortSetting + 1, kCm3600dBaud) != 0 &&
-        core::EditionCode != 16)
+        !core::CurrentEdition().silent_instrument_errors)
       platform::prompt::MessageBox("Please turn on power of CM-3600d");
     return 1;
   }

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <charconv>
 
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/settings_block.h"
 #include "instruments/instrument_reply.h"
 #include "platform/prompt/prompt.h"
@@ -60,7 +60,7 @@ bool ParseNumber(std::string_view text, double& value) {
 }
 
 void ShowDeviceMessage(std::string_view text, unsigned style, bool always) {
-  if (!always && core::EditionCode == 16) return;
+  if (!always && core::CurrentEdition().silent_instrument_errors) return;
   platform::prompt::MessageBox(text, "", style);
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/data/device_exchange.h"
 #include "core/data/device_ports.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/settings_block.h"
 #include "instruments/device_ports.h"
@@ -352,7 +352,7 @@ int CheckScaleConnection() {
   const int r = ScaleCommand(Live(core::CurrentScaleModel), kScaleReadFresh);
   CloseScalePort();
   if (r == 1) {
-    if (core::EditionCode != 16)
+    if (!core::CurrentEdition().silent_instrument_errors)
       platform::prompt::MessageBox(Japanese() ? "電源・接続・ポートNo.を確認してください。"
                                               : "Please check Power switch, Cable Connection, Port Number Setting etc.");
     return -1;

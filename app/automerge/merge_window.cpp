@@ -14,6 +14,7 @@
 #include "core/data/primary_data.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
+#include "core/data/startup_settings.h"
 #include "core/data/trace_log.h"
 #include "core/data/work_tables.h"
 #include "database/maintenance/database_record_checks.h"
@@ -316,24 +317,34 @@ void COrbanthDlgAuto::StepStartMerge() {
 }
 
 bool COrbanthDlgAuto::StepLoadPaintLine() {
-  const std::string folder = PaintTypeFolderOf(core::ConditionTable[0]);
-  if (folder.empty()) {
-    Fail("Paint Type Unknown");
-    return false;
+  // The folder is the paint line's that the merge condition names.
+  auto condition_folder = [] {
+    const std::string folder = PaintTypeFolderOf(core::ConditionTable[0]);
+    if (folder.empty()) return false;
+    core::PrimaryDataFolder = folder;
+    core::DataFolder = folder;
+    return true;
+  };
+  auto log = [this](core::StartupStep step) {
+    if (step == core::StartupStep::kWriteSystemCopy) Log("Operation Data Reading Start");
+    if (step == core::StartupStep::kGeometry) Log("Measure Define Start");
+    if (step == core::StartupStep::kDataPaths) Log("Primary Path Set Start");
+  };
+  switch (core::ReadStartupSettings({.read_system_copy = false,
+                                     .choose_folders = condition_folder,
+                                     .write_system_copy = true,
+                                     .stop_without_data_copy = true,
+                                     .before_step = log})) {
+    case core::StartupSettingsResult::kNoFolder:
+      Fail("Paint Type Unknown");
+      return false;
+    case core::StartupSettingsResult::kDataCopyUnreadable:
+      Fail("Operation Data Reading Fail");
+      return false;
+    case core::StartupSettingsResult::kRead:
+    case core::StartupSettingsResult::kSystemCopyUnreadable:
+      break;
   }
-  core::PrimaryDataFolder = folder;
-  core::DataFolder = folder;
-  Log("Operation Data Reading Start");
-  core::AccessSettingsFile(core::kSettingsWriteSystem);
-  if (core::AccessSettingsFile(core::kSettingsReadData) != 0) {
-    Fail("Operation Data Reading Fail");
-    return false;
-  }
-  core::DeltaEVariant = core::SettingsBlock.DeltaEVariantSetting;
-  Log("Measure Define Start");
-  core::UpdateMeasureGeometry();
-  Log("Primary Path Set Start");
-  core::BuildDataPaths();
   core::CurrentWork = 0;
   core::CurrentHistoryStep = -1;
   core::CurrentOutput = 0;

@@ -24,6 +24,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/settings_passwords.h"
+#include "core/data/startup_settings.h"
 #include "core/data/target_files.h"
 #include "core/data/trace_log.h"
 #include "core/data/work_tables.h"
@@ -212,24 +213,23 @@ bool COrbanthDlgTMB::OnInitDialog() {
 }
 
 void COrbanthDlgTMB::LoadStartupData() {
-  core::AccessSettingsFile(core::kSettingsReadSystem);
-  const bool line_valid =
-      core::PaintLine >= 0 && core::PaintLine < static_cast<std::int32_t>(core::PaintLineFolders.size());
-  const int line = line_valid ? core::PaintLine : 0;
-  core::SettingsBlock.PaintSystemSetting = static_cast<std::int16_t>(line);
-  core::CurrentPaintSystem = static_cast<std::int16_t>(line);
-  core::DataFolder = std::string(core::PaintLineFolders[line]);
-  core::PrimaryDataFolder = core::DataFolder;
-  if (!line_valid) {
-    CopyToField(core::PaintLineFolders[0], core::SettingsBlock.PrimaryDataFolderSetting);
-    CopyToField(core::PaintLineFolders[0], core::SettingsBlock.DataFolderSetting);
-  }
-  core::AccessSettingsFile(core::kSettingsWriteSystem);
-  core::AccessSettingsFile(core::kSettingsReadData);
-  core::DeltaEVariant = core::SettingsBlock.DeltaEVariantSetting;
-  core::UpdateMeasureGeometry();
-  core::BuildDataPaths();
-  core::FillEmptyTermCaptions();
+  // The folders are the paint line's, whatever the system copy names.
+  auto paint_line_folders = [] {
+    const bool line_valid =
+        core::PaintLine >= 0 && core::PaintLine < static_cast<std::int32_t>(core::PaintLineFolders.size());
+    const int line = line_valid ? core::PaintLine : 0;
+    core::SettingsBlock.PaintSystemSetting = static_cast<std::int16_t>(line);
+    core::CurrentPaintSystem = static_cast<std::int16_t>(line);
+    core::DataFolder = std::string(core::PaintLineFolders[line]);
+    core::PrimaryDataFolder = core::DataFolder;
+    if (!line_valid) {
+      CopyToField(core::PaintLineFolders[0], core::SettingsBlock.PrimaryDataFolderSetting);
+      CopyToField(core::PaintLineFolders[0], core::SettingsBlock.DataFolderSetting);
+    }
+    return true;
+  };
+  core::ReadStartupSettings(
+      {.choose_folders = paint_line_folders, .write_system_copy = true, .fill_term_captions = true});
 
   ResetWorkTablesForStart();
 

@@ -28,6 +28,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/settings_passwords.h"
+#include "core/data/startup_settings.h"
 #include "core/data/startup_stage.h"
 #include "core/data/target_files.h"
 #include "core/data/texture_values.h"
@@ -421,15 +422,7 @@ bool COrbanthDlg::OnInitDialog() {
   display_.image_loaded.fill(0);
 
   // A settings copy that cannot be read has said so; the window goes on with the block.
-  core::AccessSettingsFile(core::kSettingsReadSystem);
-  core::SetFolderGlobalsFromSettings();
-  core::AccessSettingsFile(core::kSettingsReadData);
-  core::TakeStartupLiveValues();
-
-  core::WriteTraceLog(core::kTraceOpen, 0, 0, 0, core::DataFolder.c_str());
-  core::UpdateMeasureGeometry();
-  core::BuildDataPaths();
-  core::FillEmptyTermCaptions();
+  core::ReadStartupSettings({.all_live_values = true, .open_trace_log = true, .fill_term_captions = true});
 
   ResetWorkTablesForStart();
   startup_done_ = false;

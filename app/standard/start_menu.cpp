@@ -6,7 +6,7 @@
 #include "app/standard/standard_dialogs.h"
 #include "app/standard/standard_window_access.h"
 #include "app/startup/main_windows.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "platform/fs/fs.h"
@@ -163,12 +163,12 @@ void CStartMenu2::OnMeasureMode() {
 }
 
 void CStartMenu2::OnPainterMode() {
-  const int edition = core::EditionCode;
-  if (edition == 1) return;
-  WhileHidden([edition] {
-    if (edition == 8) {
+  const core::PainterMode mode = core::CurrentEdition().painter_mode;
+  if (mode == core::PainterMode::kOff) return;
+  WhileHidden([mode] {
+    if (mode == core::PainterMode::kTabletWindow) {
       Dialogs().tablet_window();
-    } else if (edition == kStartMenuEdition) {
+    } else if (mode == core::PainterMode::kStandardWindow) {
       if (const MainWindowRunner* standard = MainWindows().Find(kStandardWindowKey))
         (*standard)();
       else

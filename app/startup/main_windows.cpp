@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/data/edition_profile.h"
+
 namespace app {
 
 void MainWindowRegistry::Register(int edition, MainWindowRunner runner) { runners_[edition] = std::move(runner); }
@@ -18,20 +20,20 @@ MainWindowRegistry& MainWindows() {
 
 std::string EditionWindowName(int edition) {
   const char* window = nullptr;
-  switch (edition) {
-    case 8:
+  switch (core::ProfileFor(edition).main_window) {
+    case core::EditionWindow::kTablet:
       window = "the tablet main window";
       break;
-    case 9:
+    case core::EditionWindow::kStartMenu:
       window = "the start menu";
       break;
-    case 17:
+    case core::EditionWindow::kCommandFile:
       window = "the command-file main window";
       break;
-    case 18:
+    case core::EditionWindow::kUnattendedMerge:
       window = "the unattended merge window";
       break;
-    default:
+    case core::EditionWindow::kNone:
       break;
   }
   const std::string code = "edition " + std::to_string(edition);

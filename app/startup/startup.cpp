@@ -11,6 +11,7 @@
 #include "app/startup/main_windows.h"
 #include "core/data/calculation_state.h"
 #include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/report_type.h"
 #include "core/data/settings_block.h"
 #include "database/store/search_types.h"
@@ -84,7 +85,10 @@ int RunStartup(const StartupOptions& options) {
   SetStartupGlobals(options.edition);
 
   const MainWindowRegistry& windows = options.windows != nullptr ? *options.windows : MainWindows();
-  const MainWindowRunner* run = windows.Find(core::EditionCode);
+  // Only an edition whose profile names a main window runs one; the registry's other keys
+  // (the standard window's) are opened from inside those windows.
+  const MainWindowRunner* run =
+      core::CurrentEdition().main_window != core::EditionWindow::kNone ? windows.Find(core::EditionCode) : nullptr;
   if (run == nullptr)
     return Fail(kExitNoMainWindow, "Orbanth cannot start: " + EditionWindowName(core::EditionCode) +
                                        " is not available in this build.");

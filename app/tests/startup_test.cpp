@@ -112,6 +112,21 @@ TEST_F(StartupTest, AnEditionWithoutItsWindowSaysSoAndEndsWithAnError) {
   EXPECT_TRUE(ran_.empty());
 }
 
+TEST_F(StartupTest, ARegisteredWindowRunsOnlyForAnEditionWhoseProfileNamesIt) {
+  // The standard window's key and an edition without a start-up window, both registered.
+  RegisterAll({0, 5});
+  for (int edition : {0, 5}) {
+    prompts_.Clear();
+    options_.edition = edition;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunStartup(options_), kExitNoMainWindow) << edition;
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Orbanth cannot start: edition " + std::to_string(edition) +
+                                                         " is not available in this build."});
+  }
+  EXPECT_TRUE(ran_.empty());
+}
+
 TEST_F(StartupTest, ASecondCopyEndsAndSaysWhyWhileTheFirstRuns) {
   int inner_status = -1;
   std::vector<int> inner_ran;

@@ -1,7 +1,7 @@
 #pragma once
-// The edition the program runs as: it chooses the main window at start and the few places
-// where shared routines differ by edition (5 loads database hits in their basic form, 3
-// searches the database by region). Written by start-up only, from the command line.
+// The edition the program runs as. What it switches (the main window at start, and the places
+// where shared routines differ by edition) is its profile: CurrentEdition() in
+// edition_profile.h. Written by start-up only, from the command line.
 
 #include <cstdint>
 

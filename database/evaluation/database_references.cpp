@@ -9,7 +9,7 @@
 #include "core/data/coat_type.h"
 #include "core/data/database_set.h"
 #include "core/data/delimited_text.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/record_buffers.h"
 #include "core/data/reference_formula_set.h"
 #include "core/data/settings_block.h"
@@ -82,7 +82,7 @@ DBCoatTypeFilter EvaluationCoatFilter(int coat) {
 }
 
 void ApplyRegionFilters() {
-  if (core::EditionCode != 3 || SelectedRegionIndex == -1) return;
+  if (!core::CurrentEdition().region_hit_filters || SelectedRegionIndex == -1) return;
   for (int region = 0; region < 2; ++region) {
     const std::string& flag = RegionFilters.flag_text[region];
     if (flag != "F" && flag != "S") FilterHitsByHeader3Text(0, 16, 3, core::RegionCodeText(region));
@@ -237,7 +237,7 @@ int CollectDatabaseReferences(int job, bool search) {
   if (search) {
     SearchThreeSets(job);
     RankHits(job);
-    if (core::EditionCode == 3 && SelectedRegionIndex != -1 && DBHitTable.count > 0) {
+    if (core::CurrentEdition().region_hit_filters && SelectedRegionIndex != -1 && DBHitTable.count > 0) {
       // The edition's region search replaces the merged list by its own hits.
       SearchDatabase(3, 0, EvaluationCoatFilter(core::WorkTable[core::CurrentWork].CoatType), 1);
       ApplyRegionFilters();

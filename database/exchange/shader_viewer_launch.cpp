@@ -1,6 +1,6 @@
 #include "database/exchange/shader_viewer_launch.h"
 
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "database/exchange/measurement_csv.h"
 #include "engine/texture/texture_render.h"
 #include "platform/fs/fs.h"
@@ -9,7 +9,7 @@
 namespace database {
 
 std::string ShaderViewerProgram() {
-  return core::EditionCode == 8 || core::EditionCode == 12 ? kShaderViewerVariantProgram : kShaderViewerProgram;
+  return core::CurrentEdition().shader_viewer_variant ? kShaderViewerVariantProgram : kShaderViewerProgram;
 }
 
 std::optional<platform::process::Process> LaunchShaderViewer(const core::AngleSpectra& side_a,

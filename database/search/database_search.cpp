@@ -11,7 +11,7 @@
 #include "core/colour/metamerism.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/delimited_text.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/texture_values.h"
@@ -381,7 +381,7 @@ int RunSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int cl
 }  // namespace detail
 
 int SearchDatabase(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int classFilter) {
-  if (core::EditionCode == 3 && SelectedRegionIndex != -1)
+  if (core::CurrentEdition().region_search && SelectedRegionIndex != -1)
     return SearchDatabaseWithTextList(type, stepMode, coatFilter, classFilter);
   return detail::RunSearch(type, stepMode, coatFilter, classFilter, false);
 }

@@ -5,7 +5,7 @@
 
 #include "core/data/coat_layout.h"
 #include "core/data/colorant_tables.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/append_corrections.h"
@@ -15,7 +15,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kTouchEdition = 3;
 constexpr float kSixth = 16.666666f;  // 100 / 6 in single precision
 constexpr float kThird = 33.333332f;  // 100 / 3 in single precision
 constexpr float kRuleDAdditive11 = 9.1f;
@@ -282,7 +281,7 @@ void RuleD() {
   }
 }
 
-bool TouchEdition() { return core::EditionCode == kTouchEdition; }
+bool RulesApply() { return core::CurrentEdition().additive_rules; }
 
 bool AppendWithLimitAfterFirstTrial() {
   const core::WorkRecord& w = CurrentJob();
@@ -295,7 +294,7 @@ void ApplyAdditiveRules(std::int32_t (&absorption_ids)[6], double (&absorption)[
                         double (&metallic)[3], std::int32_t (&pearl_ids)[3], double (&pearl)[3],
                         std::int32_t (&flop_ids)[3], double (&flop)[3], std::int16_t (&additive_ids)[10],
                         float (&additives)[10], int /*unused*/) {
-  if (!TouchEdition()) return;
+  if (!RulesApply()) return;
   const Grouped g{{absorption_ids, metallic_ids, pearl_ids, flop_ids}, {absorption, metallic, pearl, flop}};
   const Additives a{additive_ids, additives};
   const int coat = CoatType();
@@ -336,7 +335,7 @@ void ApplyAdditiveRules(std::int32_t (&absorption_ids)[6], double (&absorption)[
 void ApplySlotAdditiveRulesOneLayer(std::int16_t (&ids)[15], double (&amounts)[15], std::uint8_t (&layers)[15],
                                     std::uint8_t (&classes)[15], std::int16_t (&additive_ids)[10],
                                     float (&additives)[10]) {
-  if (!TouchEdition()) return;
+  if (!RulesApply()) return;
   const Slots s{ids, amounts, layers, classes};
   const Additives a{additive_ids, additives};
   const int coat = CoatType();
@@ -359,7 +358,7 @@ void ApplySlotAdditiveRulesOneLayer(std::int16_t (&ids)[15], double (&amounts)[1
 void ApplySlotAdditiveRulesTwoLayers(std::int16_t (&ids)[15], double (&amounts)[15], std::uint8_t (&layers)[15],
                                      std::uint8_t (&classes)[15], std::int16_t (&additive_ids)[10],
                                      float (&additives)[10]) {
-  if (!TouchEdition()) return;
+  if (!RulesApply()) return;
   const Slots s{ids, amounts, layers, classes};
   const Additives a{additive_ids, additives};
   const int coat = CoatType();

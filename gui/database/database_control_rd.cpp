@@ -6,6 +6,7 @@
 #include "core/data/calc_progress.h"
 #include "core/data/database_set.h"
 #include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/settings_block.h"
 #include "core/data/tolerance_record.h"
 #include "core/data/work_tables.h"
@@ -86,9 +87,11 @@ void MarkHits(int count, int set) {
 }  // namespace
 
 std::string DatabaseControlPicturePath(int edition, int language) {
-  if (edition == 13) return language == 6 ? "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_KOR.BMP"
-                                          : "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_ENG.BMP";
-  if (edition != 5) return {};
+  const core::EightLanguageLayout layout = core::ProfileFor(edition).eight_language_layout;
+  if (layout == core::EightLanguageLayout::kPlant)
+    return language == 6 ? "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_KOR.BMP"
+                         : "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_ENG.BMP";
+  if (layout != core::EightLanguageLayout::kStandard) return {};
   static const char* kSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN", "KOR", "RUS", "TUR", "CHI", "ALB"};
   const char* suffix = language >= 0 && language <= 10 ? kSuffix[language] : "ENG";
   return std::string("C:\\Corvane\\TL_RDM\\DATABASE_CONTROL_") + suffix + ".BMP";
@@ -197,7 +200,7 @@ gfx::Brush CDBctlDialogRd::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_c
 
 void CDBctlDialogRd::OnLButtonUp(unsigned, ui::Point pt) {
   const int region = DatabaseControlRegion(pt);
-  if (core::EditionCode == 13 && region >= 4 && region <= 7) return;
+  if (!core::CurrentEdition().private_database_searches && region >= 4 && region <= 7) return;
   switch (region) {
     case 1: OnRegister(); break;
     case 2: OnRdmDbSearchByCode(); break;

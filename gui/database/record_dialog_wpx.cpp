@@ -10,7 +10,7 @@
 #include "core/data/coat_layout.h"
 #include "core/data/database_set.h"
 #include "core/data/dialog_words.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
 #include "core/data/record_buffers.h"
@@ -263,7 +263,7 @@ void CDBctlDialogWpxD::OnPaint() {
 }
 
 void CDBctlDialogWpxD::OnLButtonUp(unsigned, ui::Point pt) {
-  if (core::EditionCode != 12) return;
+  if (!core::CurrentEdition().database_picture_face) return;
   switch (dbdialog::PictureCommandArea(pt)) {
     case 1: OpenFormulaEdit(); break;
     case 2: OnSearch(); break;
@@ -276,7 +276,7 @@ void CDBctlDialogWpxD::OnLButtonUp(unsigned, ui::Point pt) {
 // --- search
 
 void CDBctlDialogWpxD::OnSearch() {
-  if (core::EditionCode == 8) return;
+  if (!core::CurrentEdition().database_dialog_searches) return;
   OnKillFocusColorCode();
   OnKillFocusIdNumber();
   OnKillFocusComment();

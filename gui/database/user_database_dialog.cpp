@@ -7,7 +7,7 @@
 #include "core/data/candidate_targets.h"
 #include "core/data/database_set.h"
 #include "core/data/dialog_words.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/history_files.h"
 #include "core/data/master_files.h"
 #include "core/data/output_files.h"
@@ -26,6 +26,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "calc/database_search_threads.h"
+#include "gui/common/edition_colours.h"
 #include "gui/database/database_openers.h"
 #include "gui/database/database_painters.h"
 #include "gui/database/dialog_helpers.h"
@@ -145,8 +146,8 @@ bool CDBctlDialogByk::OnInitDialog() {
   ShowStrings();
   FillMakerList();
 
-  const int edition = core::EditionCode;
-  if (edition == 8) {
+  const core::EditionProfile& edition = core::CurrentEdition();
+  if (edition.user_database_captions) {
     const int language = core::CurrentLanguage;
     struct Caption {
       int id;
@@ -171,19 +172,19 @@ bool CDBctlDialogByk::OnInitDialog() {
     };
     if (language == 5 || language == 9)
       for (const Caption& c : kCaptions) SetDlgItemText(c.id, language == 5 ? c.jp : c.cn);
-  } else if (edition == 10) {
+  } else if (edition.user_database_convert) {
     GetDlgItem(kConvert).ShowWindow(core::EditionVariant == 1 ? ui::SW_SHOW : ui::SW_HIDE);
-  } else if (edition == 12) {
+  } else if (edition.database_picture_face) {
     for (int id : {kSaveInUserDb, kUserDbSearchByColor, kUserDbSearchByTerms, kDbSearchByColor, kDbSearchByTerms,
                    kAllSearchByTerms, kAllSearchByColor, kConvert, kCancel, kLabels[0], kLabels[1], kLabels[2],
                    kLabels[3]})
       GetDlgItem(id).ShowWindow(ui::SW_HIDE);
   }
   picture_.Destroy();
-  if (edition == 12)
+  if (edition.database_picture_face)
     picture_.Load(platform::fs::HostPath(core::CurrentLanguage == 5 ? "C:\\Corvane\\TL_WPX\\WPX_DATABASE.BMP"
                                                                     : "C:\\Corvane\\TL_WPX\\WPX_DATABASE_ENG.BMP"));
-  GetDlgItem(kSaveInDb).ShowWindow(edition == 10 && core::EditionVariant == 1 ? ui::SW_SHOW : ui::SW_HIDE);
+  GetDlgItem(kSaveInDb).ShowWindow(edition.user_database_convert && core::EditionVariant == 1 ? ui::SW_SHOW : ui::SW_HIDE);
   return true;
 }
 
@@ -282,11 +283,11 @@ void CDBctlDialogByk::DrawSpectralGraph() {
 void CDBctlDialogByk::DrawFormulaPanel() { dbpaint::DrawFormulaPanel(GetDlgItem(kFormulaPanel)); }
 
 void CDBctlDialogByk::OnPaint() {
-  const int edition = core::EditionCode;
-  if (edition == 8 || edition == 10) {
+  const core::EditionProfile& edition = core::CurrentEdition();
+  if (edition.tablet_dialogs) {
     DrawSpectralGraph();
     DrawFormulaPanel();
-  } else if (edition == 12) {
+  } else if (edition.database_picture_face) {
     if (!picture_drawn_ && !picture_.IsNull()) {
       auto dc = GetDlgItem(kPictureAnchor).GetDC();
       picture_.Draw(*dc, 0, 0);
@@ -301,28 +302,28 @@ void CDBctlDialogByk::OnPaint() {
 gfx::Brush CDBctlDialogByk::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
   const gfx::Brush standard = Dialog::OnCtlColor(dc, wnd, ctl_color);
   if (ctl_color != ui::CTLCOLOR_DLG) return standard;
-  if (core::EditionCode == 8) return gfx::Brush::Solid(gfx::RGB(105, 105, 105));
-  if (core::EditionCode == 10) return gfx::Brush::Solid(gfx::RGB(233, 239, 244));
-  return standard;
+  const core::EditionProfile& edition = core::CurrentEdition();
+  return edition.tablet_dialogs ? gfx::Brush::Solid(ToColour(edition.dialog_colours.background)) : standard;
 }
 
 void CDBctlDialogByk::OnDrawItem(int id, ui::DrawItemStruct& item) {
-  const int edition = core::EditionCode;
-  if (item.hDC == nullptr || (edition != 8 && edition != 10)) {
+  const core::EditionProfile& edition = core::CurrentEdition();
+  const core::OwnerDrawColours& colours = edition.dialog_colours;
+  if (item.hDC == nullptr || !edition.tablet_dialogs) {
     Dialog::OnDrawItem(id, item);
     return;
   }
   gfx::Canvas& dc = *item.hDC;
-  dc.FillSolidRect(item.rcItem, edition == 8 ? gfx::RGB(240, 240, 240) : gfx::RGB(77, 124, 168));
+  dc.FillSolidRect(item.rcItem, ToColour(colours.button_face));
   dc.SetBkMode(gfx::TRANSPARENT);
-  dc.SetTextColor(edition == 8 ? gfx::RGB(0, 0, 0) : gfx::RGB(255, 255, 255));
+  dc.SetTextColor(ToColour(colours.button_text));
   gfx::Rect r = item.rcItem;
   dc.DrawText(GetDlgItemText(id), r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   dc.Draw3dRect(item.rcItem, gfx::RGB(255, 255, 255), gfx::RGB(64, 64, 64));
 }
 
 void CDBctlDialogByk::OnLButtonUp(unsigned, ui::Point pt) {
-  if (core::EditionCode != 12) return;
+  if (!core::CurrentEdition().database_picture_face) return;
   switch (dbdialog::PictureCommandArea(pt)) {
     case 1: OpenFormulaEdit(); break;
     case 2: OnAllSearchByColor(); break;
@@ -503,7 +504,7 @@ void CDBctlDialogByk::OnAllSearchByTerms() {
 
 void CDBctlDialogByk::OnAllSearchByColor() {
   using database::DBHitTable;
-  if (core::EditionCode == 8) return;
+  if (!core::CurrentEdition().database_dialog_searches) return;
   ReadEdits();
   DrawSpectralGraph();
   if (!TargetMeasured()) {

@@ -8,13 +8,14 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/compact_measure_state.h"
 #include "core/data/device_exchange.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measured_lists.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/work_tables.h"
+#include "gui/common/edition_colours.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/measured/measure_data_dialog.h"
 #include "gui/measured/compact_measure_rd.h"
@@ -103,9 +104,12 @@ bool CZQMeasureDialogByk3::OnInitDialog() {
                                 : "");
   PickUpWorkReading();
   list_mode_ = false;
-  brushes_ = core::EditionCode == 8 || core::EditionCode == 10;
-  if (core::EditionCode == 8) background_colour_ = gfx::RGB(105, 105, 105), face_colour_ = gfx::RGB(240, 240, 240);
-  if (core::EditionCode == 10) background_colour_ = gfx::RGB(233, 239, 244), face_colour_ = gfx::RGB(77, 124, 168);
+  const core::EditionProfile& edition = core::CurrentEdition();
+  brushes_ = edition.tablet_dialogs;
+  if (brushes_) {
+    background_colour_ = ToColour(edition.dialog_colours.background);
+    face_colour_ = ToColour(edition.dialog_colours.button_face);
+  }
   return true;
 }
 
@@ -167,7 +171,8 @@ void CZQMeasureDialogByk3::OnDrawItem(int id, ui::DrawItemStruct& item) {
   const gfx::Rect r = item.rcItem;
   if (brushes_) dc.FillSolidRect(r, face_colour_);
   dc.SetBkMode(gfx::TRANSPARENT);
-  dc.SetTextColor(core::EditionCode == 10 ? gfx::RGB(255, 255, 255) : gfx::RGB(0, 0, 0));
+  const core::EditionProfile& edition = core::CurrentEdition();
+  dc.SetTextColor(edition.tablet_dialogs ? ToColour(edition.dialog_colours.button_text) : gfx::RGB(0, 0, 0));
   gfx::Rect text = r;
   dc.DrawText(GetDlgItemText(id), text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   const bool pressed = (item.itemState & ui::ODS_SELECTED) != 0;

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/data/compact_measure_state.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/instrument_memory.h"
 #include "core/data/measured_lists.h"
 #include "core/data/measurement_buffer.h"
@@ -184,7 +184,7 @@ bool CompactMeasureDialog::TakeFromMeasuredList(int flagged_slots) {
   return true;
 }
 
-int CompactMeasureDialog::TopReadingNumber() const { return core::EditionCode == 5 ? 10 : 20; }
+int CompactMeasureDialog::TopReadingNumber() const { return core::CurrentEdition().last_reading_number; }
 
 void CompactMeasureDialog::OnPreviousNumber() {
   if (core::RdReadingNumber > 0) --core::RdReadingNumber;

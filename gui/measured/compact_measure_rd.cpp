@@ -10,6 +10,7 @@
 #include "core/data/coat_layout.h"
 #include "core/data/compact_measure_state.h"
 #include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measured_lists.h"
 #include "core/data/measurement_exchange.h"
@@ -69,6 +70,12 @@ gfx::Font GothicFont(int height) {
   return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
 }
 
+// The eight-language edition's standard layout: the status panel's spectrum graph, the angle rows
+// and its own flake frame.
+bool StandardLayout() {
+  return core::CurrentEdition().eight_language_layout == core::EightLanguageLayout::kStandard;
+}
+
 }  // namespace
 
 std::string CompactRdCaption(int measure_kind) {
@@ -84,19 +91,20 @@ std::string CompactRdCaption(int measure_kind) {
 }
 
 std::string CompactRdFacePath(int edition, int model, int language) {
-  if (edition == 5) {
+  const core::EditionProfile& profile = core::ProfileFor(edition);
+  if (profile.eight_language_layout == core::EightLanguageLayout::kStandard) {
     static const std::array<const char*, 11> kSuffixes = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
                                                           "KOR", "RUS", "TUR", "CHI", "ALB"};
     const char* suffix = language >= 0 && language < 11 ? kSuffixes[language] : "ENG";
     const char* stem = model == 34 ? "TARGET COLORM_" : model == 42 ? "TARGET COLORE_" : "TARGET COLOR_";
     return std::string("C:\\Corvane\\TL_RDM\\") + stem + suffix + ".BMP";
   }
-  if (edition == 8 || edition == 10) {
+  if (profile.tablet_dialogs) {
     if (model == 12) return "C:\\Corvane\\TL_STD\\MEASURE COLOR_MAC_ENG.BMP";
     if (model == 19) return "C:\\Corvane\\TL_STD\\MEASURE COLOR_ENG.BMP";
     return {};
   }
-  if (edition == 13)
+  if (profile.eight_language_layout == core::EightLanguageLayout::kPlant)
     return language == 6 ? "C:\\Corvane\\TL_RDM\\TARGET COLOR2_KOR.BMP" : "C:\\Corvane\\TL_RDM\\TARGET COLOR2_ENG.BMP";
   return {};
 }
@@ -326,7 +334,8 @@ void CZQMeasureDlgRd::DrawInstrumentPicture(gfx::Canvas& dc) {
 
 void CZQMeasureDlgRd::DrawStatusPanel(gfx::Canvas& dc) {
   const gfx::Rect r = FrameRect(kCompactRdStatusPanel);
-  if (core::EditionCode == 5) PaintSpectrumGraph(dc, r, kGraph);
+  const bool standard = StandardLayout();
+  if (standard) PaintSpectrumGraph(dc, r, kGraph);
   dc.SaveDC();
   MapPanel(dc, r, 500, 320, 0.90);
   dc.SelectFont(GothicFont(32));
@@ -334,7 +343,7 @@ void CZQMeasureDlgRd::DrawStatusPanel(gfx::Canvas& dc) {
   dc.SetBkColor(gfx::RGB(87, 87, 87));
   dc.SetTextColor(gfx::RGB(250, 150, 0));
   const char* status = core::RdLoadStatus == 1 ? "DATA LOADING" : core::RdLoadStatus == 2 ? "DATA DELETE" : "";
-  dc.TextOut(685, core::EditionCode == 5 ? 565 : 550, std::string(12, ' ') + status);
+  dc.TextOut(685, standard ? 565 : 550, std::string(12, ' ') + status);
   dc.RestoreDC(-1);
 }
 
@@ -384,7 +393,8 @@ void CZQMeasureDlgRd::DrawCurrentReading(gfx::Canvas& dc) {
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetTextColor(gfx::RGB(220, 220, 180));
   const char* const kAngles[] = {" 15 deg.", " 45 deg.", "105 deg."};
-  if (core::EditionCode == 5) {
+  const bool standard = StandardLayout();
+  if (standard) {
     for (int a = 0; a < 3; ++a) {
       const int y = 120 - 60 * a;
       const core::ColourTriple& v = lab[o + 2 * a];
@@ -421,11 +431,10 @@ void CZQMeasureDlgRd::DrawCurrentReading(gfx::Canvas& dc) {
   }
   dc.RestoreDC(-1);
 
-  const bool five = core::EditionCode == 5;
   PaintResultFlake(kCompactRdReadingPanel, {.target = {}, .logical_width = 200, .logical_height = 180, .placement = 0,
-                                            .origin_x = 0.0f, .origin_y = 0.9f, .x_left = five ? 10 : 55,
-                                            .x_right = five ? 120 : 165, .y0 = five ? 0 : -10, .y1 = five ? 140 : 130,
-                                            .band_count = 140});
+                                            .origin_x = 0.0f, .origin_y = 0.9f, .x_left = standard ? 10 : 55,
+                                            .x_right = standard ? 120 : 165, .y0 = standard ? 0 : -10,
+                                            .y1 = standard ? 140 : 130, .band_count = 140});
 }
 
 const ui::MessageMap* CZQMeasureDlgRd::GetMessageMap() const {

@@ -11,7 +11,7 @@
 #include "core/data/colorant_substitutes.h"
 #include "core/data/data_paths.h"
 #include "core/data/database_set.h"
-#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
 #include "core/data/master_files.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/measurement_files.h"
@@ -19,6 +19,7 @@
 #include "core/data/reference_colour_list.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
+#include "core/data/startup_settings.h"
 #include "core/data/work_tables.h"
 #include "database/master_start.h"
 #include "platform/fs/fs.h"
@@ -59,14 +60,8 @@ constexpr ui::DialogTemplate kOsdTemplate{306, "", 719, 408, "MS Shell Dlg", 8, 
 // The paint systems of each edition's customer.
 constexpr std::string_view kWpxFolders[] = {"C:\\WPX_Solvent", "C:\\WPX_Water",  "C:\\WPX_Industrial",
                                             "C:\\WPX_Plastic", "C:\\WPX_Fleet", "C:\\WPX_Refinish"};
-constexpr std::string_view kRdmFolders5[] = {"C:\\RDM_Solvent", "C:\\RDM_Water", "C:\\RDM_Industrial"};
-constexpr std::string_view kRdmFolders13[] = {"C:\\RDM13_Solvent", "C:\\RDM13_Water", "C:\\RDM13_Industrial",
-                                              "C:\\RDM13_Plastic"};
 constexpr std::string_view kOsdFolders[] = {"C:\\OSD_Solvent", "C:\\OSD_Water", "C:\\OSD_Industrial",
                                             "C:\\OSD_Plastic"};
-constexpr PaintSystemList kWpxLists[] = {{-1, kWpxFolders}};
-constexpr PaintSystemList kRdmLists[] = {{5, kRdmFolders5}, {13, kRdmFolders13}};
-constexpr PaintSystemList kOsdLists[] = {{-1, kOsdFolders}};
 
 std::string_view WpxBitmap(int language) {
   return language == 5 ? "C:\\Corvane\\TL_WPX\\WPX_SPLUSH.bmp" : "C:\\Corvane\\TL_WPX\\WPX_SPLUSH_ENG.bmp";
@@ -105,7 +100,7 @@ std::string_view OsdBitmap(int language) {
 const SplashEdition kWpx = [] {
   SplashEdition e;
   e.dialog_template = &kWpxTemplate;
-  e.lists = kWpxLists;
+  e.folders = kWpxFolders;
   e.compared_entries = 2;
   e.fallback_writes_data_folder_setting = true;
   e.write_system_settings = true;
@@ -122,7 +117,7 @@ const SplashEdition kWpx = [] {
 const SplashEdition kRdm = [] {
   SplashEdition e;
   e.dialog_template = &kRdmTemplate;
-  e.lists = kRdmLists;
+  e.folders_by_edition = true;
   e.image_variation = SplashEdition::ImageVariation::kByInstrument;
   e.bitmap = &RdmBitmap;
   e.view_set = SplashEdition::ViewSet::kTwo;
@@ -132,7 +127,7 @@ const SplashEdition kRdm = [] {
 const SplashEdition kOsd = [] {
   SplashEdition e;
   e.dialog_template = &kOsdTemplate;
-  e.lists = kOsdLists;
+  e.folders = kOsdFolders;
   e.compared_entries = 3;
   e.fallback_writes_data_folder_setting = true;
   e.fallback_writes_primary_setting = true;
@@ -140,16 +135,14 @@ const SplashEdition kOsd = [] {
   e.image_variation = SplashEdition::ImageVariation::kAlwaysThree;
   e.languages_zero_to_four = true;
   e.bitmap = &OsdBitmap;
-  e.bitmap_only_in_edition = 2;
+  e.bitmap_by_edition = true;
   e.after_master = SplashEdition::AfterMaster::kMasterData;
   return e;
 }();
 
 // The list of the edition in use; empty when the edition has none.
 std::span<const std::string_view> FoldersOf(const SplashEdition& edition) {
-  for (const PaintSystemList& list : edition.lists)
-    if (list.edition == -1 || list.edition == core::EditionCode) return list.folders;
-  return {};
+  return edition.folders_by_edition ? core::CurrentEdition().paint_system_folders : edition.folders;
 }
 
 // The exchange sort of the list, as the text compares names: byte-wise up to the terminator
@@ -239,20 +232,29 @@ bool CSprush::OnInitDialog() {
   Dialog::OnInitDialog();
   // Each step goes on with what it has when a settings copy cannot be read or written: the
   // settings routine has already told the user.
-  core::AccessSettingsFile(core::kSettingsReadSystem);
-  ChooseDataFolder();
-  if (edition_.write_system_settings) core::AccessSettingsFile(core::kSettingsWriteSystem);
-  if (edition_.languages_zero_to_four && (core::CurrentLanguage < 0 || core::CurrentLanguage > 4))
-    core::CurrentLanguage = 0;
-  core::AccessSettingsFile(core::kSettingsReadData);
-  if (edition_.weighing_words) {
-    core::CurrentCorrectionMix = core::SettingsBlock.CorrectionMixSetting;
-    core::CurrentWeightDecimals = core::SettingsBlock.WeightDecimalsSetting;
-  }
-  core::DeltaEVariant = core::SettingsBlock.DeltaEVariantSetting;
-  TakeImageVariation();
-  core::UpdateMeasureGeometry();
-  core::BuildDataPaths();
+  core::ReadStartupSettings({
+      .choose_folders =
+          [this] {
+            ChooseDataFolder();
+            return true;
+          },
+      .write_system_copy = edition_.write_system_settings,
+      .more_live_values =
+          [this] {
+            if (edition_.weighing_words) {
+              core::CurrentCorrectionMix = core::SettingsBlock.CorrectionMixSetting;
+              core::CurrentWeightDecimals = core::SettingsBlock.WeightDecimalsSetting;
+            }
+            TakeImageVariation();
+          },
+      // The language is set before the data copy is read, so that the copy cannot undo it.
+      .before_step =
+          [this](core::StartupStep step) {
+            if (step == core::StartupStep::kDataCopy && edition_.languages_zero_to_four &&
+                (core::CurrentLanguage < 0 || core::CurrentLanguage > 4))
+              core::CurrentLanguage = 0;
+          },
+  });
 
   image_ = gfx::Image();
   if (edition_.bitmap != nullptr) {
@@ -273,7 +275,7 @@ void CSprush::OnTimer(std::uintptr_t) {
   if (started_) return;
   started_ = true;
   KillTimer(kSplashTimerId);
-  if (edition_.bitmap_only_in_edition < 0 || core::EditionCode == edition_.bitmap_only_in_edition) {
+  if (!edition_.bitmap_by_edition || core::CurrentEdition().splash_drawn_while_loading) {
     std::unique_ptr<ui::ClientDC> dc = surface_.GetDC();
     if (dc && !image_.IsNull()) dc->BitBlt(0, 0, image_.Width(), image_.Height(), image_, 0, 0, gfx::SRCCOPY);
   }

@@ -23,16 +23,12 @@ inline constexpr int kSplashSurfaceId = 2219;
 inline constexpr std::uintptr_t kSplashTimerId = 1;
 inline constexpr unsigned kSplashTimerMs = 200;
 
-// The paint systems of an edition: folders on drive C:, entry 0 the fallback. `edition` is
-// the EditionCode the list belongs to, -1 for any.
-struct PaintSystemList {
-  int edition = -1;
-  std::span<const std::string_view> folders;
-};
-
 struct SplashEdition {
   const platform::ui::DialogTemplate* dialog_template = nullptr;
-  std::span<const PaintSystemList> lists;
+  // The paint systems: folders on drive C:, entry 0 the fallback; the edition profile's
+  // list instead when `folders_by_edition`.
+  std::span<const std::string_view> folders;
+  bool folders_by_edition = false;
   // How many entries of the list are compared with the settings' data folder (0: the stored
   // index is taken as it is, and an edition without a list keeps DataFolder).
   int compared_entries = 0;
@@ -44,7 +40,7 @@ struct SplashEdition {
       ImageVariation::kFromSettings;
   bool languages_zero_to_four = false;  // any other language runs in English (the file keeps it)
   std::string_view (*bitmap)(int language) = nullptr;
-  int bitmap_only_in_edition = -1;  // -1: the bitmap is always drawn
+  bool bitmap_by_edition = false;  // drawn only where the edition profile says so
   bool colorant_name_choice = false;  // the second colorant names outside Japanese
   enum class ViewSet { kTwoThenZero, kTwo, kUntouched } view_set = ViewSet::kUntouched;
   enum class AfterMaster { kDisplayTextsAndReferences, kNothing, kMasterData } after_master = AfterMaster::kNothing;
