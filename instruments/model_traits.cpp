@@ -93,9 +93,8 @@ constexpr bool RowsInModelOrder() {
 }
 static_assert(RowsInModelOrder());
 
-constexpr ModelTraits kUnknown{-1,       F::kNoDriver, L::kNone,    G::kOwn,     R::kNone,    W::kNever,
-                               false,    false,        false,       P::kNothing, D::kNone,    M::kNone,
-                               A::kNothing, I::kNone,  kNone,       kNone};
+constexpr ModelTraits kUnknown{-1,    F::kNoDriver, L::kNone, G::kOwn,  R::kNone,    W::kNever, false, false,
+                               false, P::kNothing,  D::kNone, M::kNone, A::kNothing, I::kNone,  kNone, kNone};
 
 }  // namespace
 

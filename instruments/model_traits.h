@@ -12,21 +12,21 @@
 namespace instruments {
 
 enum class ModelFamily : std::uint8_t {
-  kNoDriver,        // listed, but nothing drives it
-  kXriteSerial,     // MA-68 family over the serial line
-  kKonicaSerial,    // CM-512m3, CM-2600d
-  kI7,              // GretagMacbeth i7
-  kBykMac,          // BYK mac i and BYK-Color through the BYK-mac measuring dialog
-  kXriteUsb,        // MA-98 and its modes, MA-91
-  kBykThreeAngle,   // BYK three-angle instruments
-  kLctfFiles,       // DUVI-Ziza camera: imported from files
-  kMeasureVar,      // the BRDF measurement dialog
-  kCm3600d,         // through the colour-sensor library
-  kDeviceObject,    // TALMERIC family
-  kBykXml,          // BYK micro tri-colour (and effect) over the XML library
-  kCmM6,            // CM-M6 serial protocol
-  kSpectra2,        // BYK Spectra2 companion programs
-  kCm36dg,          // CM-36dG through its maker's SDK
+  kNoDriver,       // listed, but nothing drives it
+  kXriteSerial,    // MA-68 family over the serial line
+  kKonicaSerial,   // CM-512m3, CM-2600d
+  kI7,             // GretagMacbeth i7
+  kBykMac,         // BYK mac i and BYK-Color through the BYK-mac measuring dialog
+  kXriteUsb,       // MA-98 and its modes, MA-91
+  kBykThreeAngle,  // BYK three-angle instruments
+  kLctfFiles,      // DUVI-Ziza camera: imported from files
+  kMeasureVar,     // the BRDF measurement dialog
+  kCm3600d,        // through the colour-sensor library
+  kDeviceObject,   // TALMERIC family
+  kBykXml,         // BYK micro tri-colour (and effect) over the XML library
+  kCmM6,           // CM-M6 serial protocol
+  kSpectra2,       // BYK Spectra2 companion programs
+  kCm36dg,         // CM-36dG through its maker's SDK
 };
 
 enum class ModelLink : std::uint8_t {
@@ -38,9 +38,9 @@ enum class ModelLink : std::uint8_t {
   kSensorLibrary,  // libdravik, which owns the port
   kSdk,            // the CM-36dG SDK
   kDeviceObject,
-  kCompanion,      // outside programs
-  kFiles,          // files the user picks
-  kDialog,         // another dialog of the program
+  kCompanion,  // outside programs
+  kFiles,      // files the user picks
+  kDialog,     // another dialog of the program
 };
 
 // How the curves of a compatible mode are laid out: the model's own geometries, the six of
@@ -87,19 +87,19 @@ enum class DataLoad : std::uint8_t {
 // "Memory Data Load": a stored reading by number.
 enum class MemoryLoad : std::uint8_t {
   kNone,
-  kBykMacRecord,   // both numbers: memory and record
-  kBykMacResult,   // the BYK-mac measuring dialog for the result
-  kMa98Last,       // the last result, with the reader stopped meanwhile
-  kStoredNumber,   // the second number
-  kSpectra2,       // the companion program
+  kBykMacRecord,  // both numbers: memory and record
+  kBykMacResult,  // the BYK-mac measuring dialog for the result
+  kMa98Last,      // the last result, with the reader stopped meanwhile
+  kStoredNumber,  // the second number
+  kSpectra2,      // the companion program
 };
 
 // What the measurement window's timer does after a reading has arrived.
 enum class AfterReading : std::uint8_t {
   kNothing,
-  kNextSlot,        // moves on to the next slot to fill
-  kRestartReader,   // stops and restarts the reader (and leaves the download mode)
-  kOfferNextStep,   // enables the buttons of the next step
+  kNextSlot,       // moves on to the next slot to fill
+  kRestartReader,  // stops and restarts the reader (and leaves the download mode)
+  kOfferNextStep,  // enables the buttons of the next step
 };
 
 // Pictures the instrument delivers beside its curves.
@@ -124,9 +124,9 @@ struct ModelTraits {
   GeometryLayout layout;
   ReaderPass reader;
   ReaderWake wake;
-  bool window_reader;   // the measurement window runs the reader thread for it
-  bool vexa_reader;     // the Vexa window does
-  bool names_port;      // the instrument port is named from the settings' port index
+  bool window_reader;  // the measurement window runs the reader thread for it
+  bool vexa_reader;    // the Vexa window does
+  bool names_port;     // the instrument port is named from the settings' port index
   SlotPress press;
   DataLoad data_load;
   MemoryLoad memory_load;

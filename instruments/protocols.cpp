@@ -14,11 +14,16 @@ namespace instruments {
 
 ReaderHandler ProtocolPass(ReaderPass pass) {
   switch (pass) {
-    case ReaderPass::kMa68: return Ma68Pass;
-    case ReaderPass::kKonica: return KonicaPass;
-    case ReaderPass::kI7: return I7Pass;
-    case ReaderPass::kMa98Triggered: return Ma98TriggeredPass;
-    default: return nullptr;  // the colour-sensor library installs its own when its port opens
+    case ReaderPass::kMa68:
+      return Ma68Pass;
+    case ReaderPass::kKonica:
+      return KonicaPass;
+    case ReaderPass::kI7:
+      return I7Pass;
+    case ReaderPass::kMa98Triggered:
+      return Ma98TriggeredPass;
+    default:
+      return nullptr;  // the colour-sensor library installs its own when its port opens
   }
 }
 

@@ -61,6 +61,7 @@
 #include "instruments/device_ports.h"
 #include "instruments/instrument_models.h"
 #include "instruments/ma98_protocol.h"
+#include "instruments/model_traits.h"
 #include "instruments/protocols.h"
 #include "instruments/reader_thread.h"
 #include "instruments/spectra2_companions.h"
@@ -169,9 +170,11 @@ int TriggerMode() {
   return std::atomic_ref<std::int16_t>(core::SettingsBlock.MeasureTriggerSetting).load(std::memory_order_relaxed);
 }
 int Grade(int slot) { return core::MeasurementBuffer.SlotFilled[slot].load(std::memory_order_acquire); }
-bool In(int model, std::initializer_list<int> models) {
-  return std::find(models.begin(), models.end(), model) != models.end();
-}
+const instruments::ModelTraits& Traits(int model) { return instruments::TraitsOf(model); }
+// The BYK XML models hold a connection that the window closes when it ends.
+bool XmlLinked(int model) { return Traits(model).link == instruments::ModelLink::kBykXml; }
+bool TakesBykMacPictures(int model) { return Traits(model).images == instruments::InstrumentImages::kBykMacPictures; }
+bool TakesImageStores(int model) { return Traits(model).images == instruments::InstrumentImages::kImageStores; }
 bool HasSpectra(const core::AngleSpectra& s) { return s[0][0] != 0.0; }
 
 // Whether two models open the instrument line alike (both without a serial line counts alike).
@@ -362,12 +365,9 @@ void CopyPath(const std::string& path, int slot) {
 
 }  // namespace
 
-bool InReaderThreadSet(int model) {
-  return (model >= 0 && model <= 11) || (model >= 15 && model <= 18) || (model >= 25 && model <= 32) ||
-         (model >= 35 && model <= 38);
-}
+bool InReaderThreadSet(int model) { return Traits(model).window_reader; }
 
-bool SelectsSlotOnly(int model) { return In(model, {0, 8, 10, 11, 31, 32}); }
+bool SelectsSlotOnly(int model) { return Traits(model).press == instruments::SlotPress::kSelect; }
 
 CZQMeasureDlg::CZQMeasureDlg(ui::Window parent) : Dialog(kTemplate, parent) {}
 CZQMeasureDlg::CZQMeasureDlg(const ui::DialogTemplate& dialog_template, ui::Window parent)
@@ -376,7 +376,7 @@ CZQMeasureDlg::CZQMeasureDlg(const ui::DialogTemplate& dialog_template, ui::Wind
 std::span<const ui::ControlTemplate> CZQMeasureDlg::TemplateControls() { return kControls; }
 
 CZQMeasureDlg::~CZQMeasureDlg() {
-  if (In(Model(), {33, 34, 41, 42})) instruments::BykXmlConnection(1);
+  if (XmlLinked(Model())) instruments::BykXmlConnection(1);
 }
 
 void CZQMeasureDlg::DoDataExchange(ui::DataExchange& dx) {
@@ -494,50 +494,26 @@ void CZQMeasureDlg::StopReader() {
   KillTimer(kMeasureTimer);
 }
 
-void CZQMeasureDlg::ApplyInstrumentControls() {
-  const int model = Model();
-  auto enable = [&](int id, bool on) { GetDlgItem(id).EnableWindow(on); };
-  auto closing = [&](bool on) {
-    enable(ui::IDOK, on);
-    enable(ui::IDCANCEL, on);
+void CZQMeasureDlg::ApplyInstrumentControls() { ApplyControls(Traits(Model()).controls); }
+
+void CZQMeasureDlg::ApplyControls(const instruments::InstrumentControls& controls) {
+  using instruments::SettingButton;
+  using instruments::Switch;
+  const auto apply = [&](Switch state, std::initializer_list<int> ids) {
+    if (state == Switch::kUntouched) return;
+    for (int id : ids) GetDlgItem(id).EnableWindow(state == Switch::kOn);
   };
-  auto slots = [&](bool on) {
-    for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, on);
-  };
-  auto setting = [&](bool on, const char* caption) {
-    enable(kMeasureSetting, on);
-    if (caption) SetDlgItemText(kMeasureSetting, caption);
-  };
-  if (In(model, {0, 10, 31, 32})) {
-    closing(true), slots(true), enable(kMeasureDataLoad, true), enable(kMeasureCalibration, false);
-    setting(false, nullptr);
-  } else if (model == 1) {
-    closing(true), slots(false), enable(kMeasureDataLoad, true), enable(kMeasureCalibration, false);
-    setting(false, nullptr);
-  } else if (In(model, {2, 3})) {
-    closing(true), slots(true), enable(kMeasureDataLoad, false), enable(kMeasureCalibration, false);
-    setting(false, nullptr);
-  } else if (In(model, {4, 9, 26})) {
-    closing(true), slots(true), enable(kMeasureDataLoad, false), enable(kMeasureCalibration, true);
-    setting(false, nullptr);
-  } else if (In(model, {25, 45})) {
-    closing(true), slots(true), enable(kMeasureDataLoad, false), enable(kMeasureCalibration, true);
-    setting(true, "Setting");
-  } else if (In(model, {5, 6, 7})) {
-    setting(false, nullptr);
-  } else if (model == 8 || (model >= 12 && model <= 18) || (model >= 27 && model <= 30) ||
-             (model >= 33 && model <= 43)) {
-    closing(true), slots(true), enable(kMeasureDataLoad, true), enable(kMeasureCalibration, false);
-    setting(false, nullptr);
-  } else if (In(model, {19, 20, 21})) {
-    closing(true), slots(true), enable(kMeasureDataLoad, true), enable(kMeasureCalibration, false);
-    setting(true, "Setting");
-  } else if (model == 44) {
-    closing(true), slots(true), enable(kMeasureDataLoad, true), enable(kMeasureCalibration, false);
-    setting(true, "VR File");
-  }
+  apply(controls.closing, {ui::IDOK, ui::IDCANCEL});
+  if (controls.slots != Switch::kUntouched)
+    for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, controls.slots == Switch::kOn);
+  apply(controls.data_load, {kMeasureDataLoad});
+  apply(controls.calibration, {kMeasureCalibration});
+  if (controls.setting != SettingButton::kUntouched)
+    GetDlgItem(kMeasureSetting).EnableWindow(controls.setting != SettingButton::kOff);
+  if (controls.setting == SettingButton::kSetting) SetDlgItemText(kMeasureSetting, "Setting");
+  if (controls.setting == SettingButton::kVrFile) SetDlgItemText(kMeasureSetting, "VR File");
   const int kind = core::MeasurementResult.ViewerArgs[0];
-  enable(kMeasureCopy, kind == 0 || kind == 1);
+  GetDlgItem(kMeasureCopy).EnableWindow(kind == 0 || kind == 1);
 }
 
 void CZQMeasureDlg::EnableSlotButton(int slot, bool enable) {
@@ -589,21 +565,23 @@ void CZQMeasureDlg::MeasureSlot(int s) {
   const int model = Model();
   const bool gate = core::SlotGateOpen(s);
   const bool triggered = TriggerMode() == 1;
+  using P = instruments::SlotPress;
+  const P press = Traits(model).press;
   auto select_only = [&] {
     if (s == 0 || gate) core::CurrentSlot = s;
   };
-  if (SelectsSlotOnly(model)) {
+  if (press == P::kSelect) {
     select_only();
-  } else if (In(model, {1, 4, 9, 26})) {
+  } else if (press == P::kRequest) {
     core::CurrentSlot = s;
     core::MeasureRequest = core::MeasureRequest.load() == 0 ? 1 : 0;
-  } else if (In(model, {12, 13, 14})) {
+  } else if (press == P::kBykMacDialog) {
     if (!gate) return;
     core::CurrentSlot = s;
     const int result = instruments::MeasureWithBykMacDialog(s);
     if (result == -1) return;
     Stored(result);
-    if (s == 0 && model != 14) {
+    if (s == 0 && TakesBykMacPictures(model)) {
       measure::LoadBykMacImages(holders_);
       const int type = core::MeasureConditions.MeasureType;
       if (type == 1 || type == 3) {
@@ -617,31 +595,33 @@ void CZQMeasureDlg::MeasureSlot(int s) {
       DrawImagePanel();
       DrawAnalysisPanel();
     }
-  } else if (In(model, {15, 16, 17, 18, 27, 28, 29, 30})) {
+  } else if (press == P::kTriggered) {
     if (!triggered) {
       select_only();
     } else {
       if (!gate) return;
       core::CurrentSlot = s;
-      const int result = model <= 27 ? instruments::Ma98Measure(s) : instruments::MeasureWithDialogDevice(s, model - 28);
+      const int result = Traits(model).family == instruments::ModelFamily::kXriteUsb
+                             ? instruments::Ma98Measure(s)
+                             : instruments::MeasureWithDialogDevice(s, model - 28);
       if (result == -1) return;
       Stored(result);
     }
-  } else if (In(model, {19, 20, 21})) {
+  } else if (press == P::kBykMacMeasure) {
     if (!gate) return;
     core::CurrentSlot = s;
     const int result = instruments::BykMacMeasure(s, 0);
     if (result == -1) return;
     Stored(result);
-  } else if (In(model, {22, 23})) {
+  } else if (press == P::kLctfFile) {
     platform::prompt::FileRequest request;
     request.initial_name = "*.spi";
     request.default_extension = "spi";
     request.must_exist = false;
     if (const auto path = platform::prompt::PickFile(request)) LoadLctfSpiFile(*path);
-  } else if (model == 24) {
+  } else if (press == P::kMeasureVar) {
     measure::RunMeasureVarDialog();
-  } else if (model == 25) {
+  } else if (press == P::kCm3600d) {
     if (!triggered) return;
     core::CurrentSlot = s;
     if (core::DeviceOperationCode.load() == 0) {
@@ -654,25 +634,25 @@ void CZQMeasureDlg::MeasureSlot(int s) {
       if (s == 0) core::CurrentSlot = 1;
       if (s == 1) core::CurrentSlot = 0;
     }
-  } else if (In(model, {33, 34, 41, 42})) {
+  } else if (press == P::kBykXml) {
     if (!gate) return;
     core::CurrentSlot = s;
     const int result = instruments::MeasureBykXml(s, -1);
     if (result == -1) return;
     Stored(result);
-    if (In(model, {41, 42}) && core::MeasureConditions.MeasureType == 3) {
+    if (TakesImageStores(model) && core::MeasureConditions.MeasureType == 3) {
       measure::RenderMteImages(holders_);
       AnalyseMteStores(holders_);
       DrawImagePanel();
       DrawAnalysisPanel();
     }
-  } else if (In(model, {35, 36})) {
+  } else if (press == P::kCmM6) {
     if (!gate) return;
     core::CurrentSlot = s;
     const int result = instruments::MeasureCmM6(s, 0);
     if (result == -1) return;
     Stored(result);
-  } else if (In(model, {43, 44})) {
+  } else if (press == P::kSpectra2) {
     core::CurrentSlot = s;
     DrawStatusMessage(0);
     if (model == 43) {
@@ -686,7 +666,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     UpdateResultAverage();
     DrawImagePanel();
     DrawAnalysisPanel();
-  } else if (model == 45) {
+  } else if (press == P::kCm36dg) {
     if (!triggered) return;
     core::CurrentSlot = s;
     const auto stop_finder = [&] {
@@ -720,17 +700,19 @@ void CZQMeasureDlg::MeasureSlot(int s) {
 
 void CZQMeasureDlg::OnDataLoad() {
   const int model = Model();
-  if (In(model, {0, 1, 10, 11, 31, 32})) {
+  using D = instruments::DataLoad;
+  const D load = Traits(model).data_load;
+  if (load == D::kSerialDownload) {
     StopReader();
     if (model == 0 || model == 31) SetModel(11);  // the MA-68 family's download
     EnableSlotButtons(2);
     core::DataReady = 0;
     core::MeasureRequest = 1;
     StartReader();
-  } else if (In(model, {12, 13, 14})) {
+  } else if (load == D::kBykMacResult) {
     instruments::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
     UpdateResultAverage();
-  } else if (In(model, {33, 34, 41, 42})) {
+  } else if (load == D::kStoredReadings) {
     LoadPickedStoredReading(model);
   }
   RepaintData();
@@ -738,7 +720,7 @@ void CZQMeasureDlg::OnDataLoad() {
 }
 
 void CZQMeasureDlg::LoadPickedStoredReading(int model) {
-  const int number = PickStoredReading(model == 33 || model == 41 ? 6 : 5);
+  const int number = PickStoredReading(instruments::GeometryRowCount(model));
   if (number <= 0) return;
   const int slot = core::CurrentSlot.load();
   // A failed read leaves the slot as it was: an earlier reading there is not this one.
@@ -747,7 +729,7 @@ void CZQMeasureDlg::LoadPickedStoredReading(int model) {
     return;
   }
   CompleteMemoryLoad();
-  if (model == 41 || model == 42) {
+  if (TakesImageStores(model)) {
     measure::RenderMteImages(holders_);
     DrawImagePanel();
     if (core::MeasureConditions.MeasureType == 3) {
@@ -779,7 +761,9 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
   ReadLoadNumbers(first, second);
   const int slot = core::CurrentSlot.load();
   auto empty = [&] { return core::MeasurementBuffer.Slots[slot][0][0] == 0.0; };
-  if (In(model, {12, 14})) {
+  using M = instruments::MemoryLoad;
+  const M load = Traits(model).memory_load;
+  if (load == M::kBykMacRecord) {
     if (first <= 0 || second <= 0) return;
     instruments::BykMacReadStoredRecord(slot, first - 1, second - 1, 1);
     if (empty()) {
@@ -787,12 +771,12 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
       return;
     }
     CompleteMemoryLoad();
-  } else if (model == 13) {
+  } else if (load == M::kBykMacResult) {
     instruments::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
     UpdateResultAverage();
     RepaintData();
     EnableSlotButtons(3);
-  } else if (model >= 15 && model <= 18) {
+  } else if (load == M::kMa98Last) {
     StopReader();
     if (instruments::Ma98ReadLastResult(slot) == -1) return;  // the reader stays stopped
     core::DataReady = 1;
@@ -802,12 +786,12 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
     RepaintData();
     EnableSlotButtons(3);
     StartReader();
-  } else if (In(model, {33, 34, 41, 42, 35, 36})) {
+  } else if (load == M::kStoredNumber) {
     if (second <= 0) {
       MessageBox("Please input load number");
       return;
     }
-    if (model == 35 || model == 36) {
+    if (Traits(model).family == instruments::ModelFamily::kCmM6) {
       instruments::MeasureCmM6(slot, second);
     } else {
       instruments::MeasureBykXml(slot, second);
@@ -817,16 +801,17 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
       return;
     }
     CompleteMemoryLoad();
-    if (model == 41 || model == 42) {
+    if (TakesImageStores(model)) {
       measure::RenderMteImages(holders_);
       DrawImagePanel();
     }
-  } else if (model == 43) {
+  } else if (load == M::kSpectra2) {
     DrawStatusMessage(0);
-    instruments::MeasureWithSpectra2Guide("310");
-  } else if (model == 44) {
-    DrawStatusMessage(0);
-    instruments::MeasureWithSpectra2Profiler("A");
+    if (model == 43) {
+      instruments::MeasureWithSpectra2Guide("310");
+    } else {
+      instruments::MeasureWithSpectra2Profiler("A");
+    }
   }
 }
 
@@ -879,17 +864,18 @@ void CZQMeasureDlg::OnTimer(std::uintptr_t /*id*/) {
     core::DataReady = 0;
     core::SlotUse[core::CurrentSlot.load()] = 1;
     UpdateResultAverage();
-    const int model = Model();
-    if (In(model, {0, 8, 10, 15, 16, 17, 18, 27, 31, 32, 37, 38})) {
+    using A = instruments::AfterReading;
+    const A after = Traits(Model()).after_reading;
+    if (after == A::kNextSlot) {
       core::CurrentSlot = core::NextTriggeredSlot();
-    } else if (model == 1 || model == 11) {
+    } else if (after == A::kRestartReader) {
       StopReader();
       if (Model() == 11) SetModel(0);
       EnableSlotButtons(3);
       core::DataReady = 0;
       core::MeasureRequest = 0;
       StartReader();
-    } else if (model == 4 || model == 9) {
+    } else if (after == A::kOfferNextStep) {
       EnableSlotButtons(1);
       core::MeasureRequest = 0;
     }
@@ -935,12 +921,12 @@ void CZQMeasureDlg::OnOkButton() {
       break;
     default: break;
   }
-  if (stores_instrument_images_ && type == 3 && In(Model(), {41, 42})) {
+  if (stores_instrument_images_ && type == 3 && TakesImageStores(Model())) {
     if (core::SampleImageState[0] == 2) AccessSampleImage(1, 8);
     if (core::SampleImageState[2] == 2) AccessSampleImage(1, 9);
   }
   if (InReaderThreadSet(Model())) StopReader();
-  if (In(Model(), {33, 34, 41, 42})) instruments::BykXmlConnection(1);
+  if (XmlLinked(Model())) instruments::BykXmlConnection(1);
   EndDialog(ui::IDOK);
 }
 
@@ -954,7 +940,7 @@ void CZQMeasureDlg::OnReturnButton() {
   }
   core::MeasurementResult.TextureValues.fill(0.0f);
   std::fill(&core::SlotEffectValues[0][0], &core::SlotEffectValues[0][0] + 70, 0.0f);
-  if (In(Model(), {33, 34, 41, 42})) instruments::BykXmlConnection(1);
+  if (XmlLinked(Model())) instruments::BykXmlConnection(1);
   EndDialog(ui::IDCANCEL);
 }
 
@@ -983,7 +969,7 @@ void CZQMeasureDlg::OnSetting() {
   if (model == 25 || model == 45) {
     CM3600d_Dialog dlg;
     dlg.DoModal();
-  } else if (In(model, {19, 20, 21})) {
+  } else if (Traits(model).family == instruments::ModelFamily::kBykThreeAngle) {
     BYK3_Dialog(*this).DoModal();
   } else if (model == 44) {
     platform::prompt::FileRequest request;
@@ -1310,7 +1296,7 @@ void CZQMeasureDlg::OnLButtonDblClk(unsigned flags, ui::Point pt) {
 }
 
 void CZQMeasureDlg::OpenDataFileList() {
-  if (!In(Model(), {12, 13, 14})) return;
+  if (Traits(Model()).family != instruments::ModelFamily::kBykMac) return;
   core::DataFilePickerMode = 12;
   CFileList2 list;
   list.DoModal();

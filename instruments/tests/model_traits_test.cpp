@@ -96,7 +96,7 @@ TEST(ModelTraits, CompatibleLayoutIsTheOneTheModelsNameGives) {
     std::string name(InstrumentModelName(m));
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     const bool compatible = name.find("cmptbl") != std::string::npos || name.find("compatible") != std::string::npos;
-    const GeometryLayout expected = !compatible                           ? GeometryLayout::kOwn
+    const GeometryLayout expected = !compatible                              ? GeometryLayout::kOwn
                                     : name.find("ma68") != std::string::npos ? GeometryLayout::kMa68
                                                                              : GeometryLayout::kBykMac;
     EXPECT_EQ(TraitsOf(m).layout, expected) << name;

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <memory>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -249,8 +249,8 @@ TEST_F(ReaderLoopTest, ModelsWithoutHandlerEndTheReaderAndNeverTouchTheLineOrThe
   };
   // 25 has the colour-sensor library's pass; 12 and 35 and the "Button" modes are measured
   // from the window, so the reader has nothing to do for them.
-  for (const Case& c : {Case{2, 0, true}, Case{37, 0, true}, Case{28, 0, true}, Case{28, 1, false},
-                        Case{12, 0, false}, Case{35, 0, false}, Case{46, 0, true}, Case{-1, 0, true}}) {
+  for (const Case& c : {Case{2, 0, true}, Case{37, 0, true}, Case{28, 0, true}, Case{28, 1, false}, Case{12, 0, false},
+                        Case{35, 0, false}, Case{46, 0, true}, Case{-1, 0, true}}) {
     auto prompter = std::make_shared<platform::prompt::ScriptedPrompter>();
     platform::prompt::InstallPrompter(prompter);
     core::SettingsBlock.MeasureTriggerSetting = static_cast<std::int16_t>(c.trigger_mode);

@@ -547,6 +547,24 @@ TEST_F(MeasureWindowFiles, InstrumentChangeStartsAndStopsTheReaderOnlyAcrossTheS
   });
 }
 
+TEST_F(MeasureWindow, ModelNothingReadsTellsTheUserAndEndsTheReader) {
+  core::CurrentInstrumentModel = 37;  // X-Rite MAT12: in the reader's set, but nothing reads it
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    // The reader's message reaches the window's thread through its events.
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (instruments::InstrumentReaderRunning() && Clock::now() < end) d.Pump(5);
+    EXPECT_FALSE(instruments::InstrumentReaderRunning()) << "an idle reader for a model without a handler";
+    EXPECT_TRUE(d.Enabled(kMeasureSlotButton1));
+    d.Click(ui::IDOK);
+  });
+  const std::vector<std::string> texts = prompts.Texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("X-Rite MAT12"), std::string::npos) << texts[0];
+  EXPECT_NE(texts[0].find("no reader"), std::string::npos) << texts[0];
+  EXPECT_EQ(instruments::StopInstrumentReaderThread(), instruments::kNoReaderExitCode);
+}
+
 // A picture of one colour with a lighter band, so that its analysis finds contrast.
 platform::gfx::Image Picture(int w, int h, platform::gfx::Color c) {
   platform::gfx::Image image = platform::gfx::Image::Create(w, h);
