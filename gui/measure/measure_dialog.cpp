@@ -20,6 +20,7 @@
 #include "core/data/lctf_files.h"
 #include "core/data/measure_side_inputs.h"
 #include "core/data/measure_slots.h"
+#include "core/data/measure_types.h"
 #include "core/data/measured_lists.h"
 #include "core/data/measurement_files.h"
 #include "core/data/image_stores.h"
@@ -255,25 +256,10 @@ constexpr CalibrationLine kCalibrationLines[] = {
 };
 
 // Holder, result path slot and image angle of each sample image kind 0..6.
-struct KindPlace {
-  int holder, path_slot;
-};
-constexpr KindPlace kKindPlaces[7] = {{0, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {3, 2}, {4, 3}};
-
-// The kinds a MeasureType carries, in the order they are read.
-std::vector<int> KindsOf(int measure_type) {
-  switch (measure_type) {
-    case 1: return {1};
-    case 2: return {0};
-    case 3: return {1, 2, 3, 4};
-    case 4: return {0, 2, 3, 4};
-    case 5: return {0, 5};
-    case 6: return {0, 5, 6};
-    case 7: return {0, 5, 7};
-    case 8: return {0, 5, 6, 7};
-    default: return {};
-  }
-}
+// The image holder (0..4) that shows an image kind and the slot (0..3) of the result's image
+// paths that names its file.
+int HolderOf(int kind) { return core::ImageKindPlaceOf(kind).holder - 1; }
+int PathSlotOf(int kind) { return core::ImageKindPlaceOf(kind).path_entry - 1; }
 
 engine::ImagePixels& AnalysisPixels() { return ImageAnalysisBuffer(); }
 engine::ImagePlanes& AnalysisPlanes() {
@@ -437,7 +423,7 @@ bool CZQMeasureDlg::OnInitDialog() {
   image_path_text_.clear();
   std::fill(&core::SlotDeviation[0][0], &core::SlotDeviation[0][0] + 70, 0.0);
   core::LastImagePath.clear();
-  for (int kind : KindsOf(core::MeasureConditions.MeasureType)) AccessSampleImage(0, kind);
+  for (int kind : core::MeasureTypeKinds(core::MeasureConditions.MeasureType)) AccessSampleImage(0, kind);
 
   ApplyInstrumentControls();
   core::DeviceOperationCode = 0;
@@ -899,28 +885,13 @@ void CZQMeasureDlg::OnOkButton() {
     if (core::SampleImageState[holder] == 2) AccessSampleImage(1, kind);
     if (core::SampleImageState[holder] == -1) AccessSampleImage(2, kind);
   };
-  const auto is_new = [](std::initializer_list<int> holders) {
-    for (int h : holders)
-      if (core::SampleImageState[h] != 2) return false;
-    return true;
-  };
-  switch (type) {
-    case 1: store(0, 1); break;
-    case 2: store(0, 0); break;
-    case 3: store(0, 1), store(1, 2), store(2, 3), store(3, 4); break;
-    case 4: store(0, 0), store(1, 2), store(2, 3), store(3, 4); break;
-    case 5: store(0, 0), store(3, 5); break;
-    case 6: store(0, 0), store(3, 5), store(4, 6); break;
-    case 7:
-      store(0, 0), store(3, 5);
-      if (is_new({0, 3})) AccessSampleImage(1, 7);
-      break;
-    case 8:
-      store(0, 0), store(3, 5), store(4, 6);
-      if (is_new({0, 3, 4})) AccessSampleImage(1, 7);
-      break;
-    default: break;
+  bool all_new = true;
+  for (int view : core::MeasureTypeViews(type)) {
+    store(HolderOf(view), view);
+    all_new = all_new && core::SampleImageState[HolderOf(view)] == 2;
   }
+  // The spectral image is saved only with a complete set of new pictures.
+  if (core::MeasureTypeOf(type).measurement_file && all_new) AccessSampleImage(1, core::kMeasurementFileView);
   if (stores_instrument_images_ && type == 3 && TakesImageStores(Model())) {
     if (core::SampleImageState[0] == 2) AccessSampleImage(1, 8);
     if (core::SampleImageState[2] == 2) AccessSampleImage(1, 9);
@@ -1026,10 +997,10 @@ void CZQMeasureDlg::OnCopy() {
   // The counterpart's pictures: the kind word turns round for the loads, and each holder
   // counts as new whether or not its file was there.
   r.ViewerArgs[0] = kind == 0 ? 1 : 0;
-  for (int k : KindsOf(core::MeasureConditions.MeasureType)) {
-    if (k == 7) continue;  // the measurement image file comes only with "Measure File"
+  for (int k : core::MeasureTypeKinds(core::MeasureConditions.MeasureType)) {
+    if (k == core::kMeasurementFileView) continue;  // the measurement image file comes only with "Measure File"
     AccessSampleImage(0, k);
-    core::SampleImageState[kKindPlaces[k].holder] = 2;
+    core::SampleImageState[HolderOf(k)] = 2;
   }
   r.ViewerArgs[0] = kind;
   MarkSlot0();
@@ -1213,20 +1184,19 @@ void CZQMeasureDlg::OnMeasureFile() {
     std::fill(std::begin(core::SampleImageState), std::end(core::SampleImageState), 0);
     const int type = core::MeasureConditions.MeasureType;
     bool first = true;
-    for (int kind : KindsOf(type)) {
+    for (int kind : core::MeasureTypeKinds(type)) {
       const std::string path = core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, record, 0, 0, kind);
       if (kind == 7) {
         if (!path.empty()) core::AccessMeasureImageFile(path, 0);
         continue;
       }
-      const KindPlace place = kKindPlaces[kind];
-      gfx::Image& holder = holders_[place.holder];
+      gfx::Image& holder = holders_[HolderOf(kind)];
       holder.Destroy();
       // A path the result's 128-character slot cannot hold names no picture of the record.
       const bool loaded = !path.empty() && path.size() < 128 && holder.Load(platform::fs::HostPath(path));
       if (loaded) {
-        core::SampleImageState[place.holder] = 2;
-        CopyPath(path, place.path_slot);
+        core::SampleImageState[HolderOf(kind)] = 2;
+        CopyPath(path, PathSlotOf(kind));
         if (first) core::LastImagePath = path;
       } else {
         holder.Destroy();
@@ -1534,21 +1504,21 @@ void CZQMeasureDlg::AccessSampleImage(int mode, int kind) {
   const std::filesystem::path host = platform::fs::HostPath(path);
   if (mode == 0) {
     if (kind <= 6) {
-      gfx::Image& holder = holders_[kKindPlaces[kind].holder];
+      gfx::Image& holder = holders_[HolderOf(kind)];
       holder.Destroy();
       if (!holder.Load(host)) return;
-      core::SampleImageState[kKindPlaces[kind].holder] = 1;
-      CopyPath(path, kKindPlaces[kind].path_slot);
+      core::SampleImageState[HolderOf(kind)] = 1;
+      CopyPath(path, PathSlotOf(kind));
       image_path_text_ = path;
       DrawImagePanel();
       DrawAnalysisPanel();
     } else if (kind == 7) {
       core::AccessMeasureImageFile(path, 0);
-      CopyPath(path, 1);
+      CopyPath(path, PathSlotOf(kind));
     }
   } else if (mode == 1) {
     if (kind <= 6) {
-      const gfx::Image& holder = holders_[kKindPlaces[kind].holder];
+      const gfx::Image& holder = holders_[HolderOf(kind)];
       if (!holder.IsNull()) holder.Save(host);
     } else if (kind == 7) {
       core::AccessMeasureImageFile(path, 1);
