@@ -10,6 +10,7 @@
 #include "core/data/measure_types.h"
 #include "core/data/measured_lists.h"
 #include "core/data/sample_images.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
@@ -121,7 +122,7 @@ void WpxMeasurementImages::WriteOnAccept(int measure_type, int model) {
     if (decision != 0) AccessSampleImage(decision, kind);
   }
   const std::int32_t* s = core::SampleImageState;
-  if (measure_type == 3 && (model == 41 || model == 42)) {
+  if (measure_type == 3 && instruments::TraitsOf(model).images == instruments::InstrumentImages::kImageStores) {
     if (s[0] == 2 && core::AccessMteImageStore(core::kMteImageRead, 0) == 0) AccessSampleImage(1, kKind15Store);
     if (s[2] == 2 && core::AccessMteImageStore(core::kMteImageRead, 1) == 0) AccessSampleImage(1, kKind45Store);
   }
