@@ -837,9 +837,12 @@ void CZQMeasureDlg::OnInstrumentChange() {
   ApplyInstrumentControls();
   if (!was_in && now_in) {
     StartReader();
-  } else if (was_in && now_in && (!instruments::InstrumentReaderRunning() || !SameLine(previous, selected))) {
+  } else if (was_in && now_in &&
+             (!instruments::InstrumentReaderRunning() || !SameLine(previous, selected) ||
+              Traits(previous).reader != Traits(selected).reader)) {
     // A reader that serves both models keeps running; one that ended (the old model's line
-    // was not usable) or a line the new model sets up otherwise starts afresh.
+    // was not usable), a line the new model sets up otherwise or another handler (the old
+    // one may wait for data the new model never sends) starts afresh.
     StopReader();
     StartReader();
   }
