@@ -6,6 +6,7 @@
 #include "core/data/device_ports.h"
 #include "core/data/edition_profile.h"
 #include "core/data/settings_block.h"
+#include "instruments/model_traits.h"
 #include "instruments/sensor_library.h"
 #include "platform/prompt/prompt.h"
 
@@ -30,10 +31,7 @@ int Live(const std::int32_t& word) {
 }
 
 // The serial models whose port is named from InstrumentPortSetting.
-bool NamesItsPort(int model) {
-  return (model >= 0 && model <= 11) || model == 25 || model == 26 || model == 31 || model == 32 || model == 35 ||
-         model == 36;
-}
+bool NamesItsPort(int model) { return TraitsOf(model).names_port; }
 
 // Names the port from a settings index; false (name unchanged) for an index out of range.
 bool NamePort(int index) {

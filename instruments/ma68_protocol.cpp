@@ -8,13 +8,14 @@
 #include "core/data/measurement_buffer.h"
 #include "core/data/settings_block.h"
 #include "instruments/instrument_reply.h"
+#include "instruments/model_traits.h"
 #include "instruments/protocols.h"
 
 namespace instruments {
 namespace {
 
-bool RequestDriven(int model) { return model == 1 || model == 11 || model == 10 || model == 32; }
-bool BykLayout(int model) { return model == 31 || model == 32; }
+bool RequestDriven(int model) { return TraitsOf(model).wake == ReaderWake::kRequest; }
+bool BykLayout(int model) { return TraitsOf(model).layout == GeometryLayout::kBykMac; }
 
 PassResult Fail(ReaderContext& c) {
   c.ExitCode = 1;

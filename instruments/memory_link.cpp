@@ -13,6 +13,7 @@
 #include "instruments/byk_multi.h"
 #include "instruments/device_ports.h"
 #include "instruments/ma68_protocol.h"
+#include "instruments/model_traits.h"
 #include "instruments/protocols.h"
 #include "platform/prompt/prompt.h"
 
@@ -32,8 +33,8 @@ constexpr int kReadingBands = 31;
 constexpr int kMemoryBanks = 21;
 
 bool SerialMemoryModel(int model) { return model == 1 || model == 10 || model == 32; }
-bool BykMacModel(int model) { return model >= 19 && model <= 21; }
-bool BykXmlModel(int model) { return model == 33 || model == 34 || model == 41 || model == 42; }
+bool BykMacModel(int model) { return TraitsOf(model).family == ModelFamily::kBykThreeAngle; }
+bool BykXmlModel(int model) { return TraitsOf(model).family == ModelFamily::kBykXml; }
 
 // Reads until `count` bytes arrived or the body limit passed since the first byte.
 std::string ReadCount(platform::serial::Port& port, std::size_t count) {

@@ -7,23 +7,31 @@
 #include "core/data/edition_profile.h"
 #include "core/data/settings_block.h"
 #include "instruments/instrument_reply.h"
+#include "instruments/model_traits.h"
 #include "platform/prompt/prompt.h"
 
 namespace instruments {
 
+ReaderHandler ProtocolPass(ReaderPass pass) {
+  switch (pass) {
+    case ReaderPass::kMa68:
+      return Ma68Pass;
+    case ReaderPass::kKonica:
+      return KonicaPass;
+    case ReaderPass::kI7:
+      return I7Pass;
+    case ReaderPass::kMa98Triggered:
+      return Ma98TriggeredPass;
+    default:
+      return nullptr;  // the colour-sensor library installs its own when its port opens
+  }
+}
+
 void InstallReaderHandlers(bool only_missing) {
-  struct Entry {
-    int model;
-    ReaderHandler handler;
-  };
-  static constexpr Entry kEntries[] = {
-      {0, Ma68Pass},  {1, Ma68Pass},  {8, Ma68Pass},  {10, Ma68Pass},          {11, Ma68Pass},
-      {31, Ma68Pass}, {32, Ma68Pass}, {4, KonicaPass}, {26, KonicaPass},        {9, I7Pass},
-      {15, Ma98TriggeredPass}, {16, Ma98TriggeredPass}, {17, Ma98TriggeredPass}, {18, Ma98TriggeredPass},
-      {27, Ma98TriggeredPass},
-  };
-  for (const Entry& e : kEntries)
-    if (!only_missing || ReaderHandlerFor(e.model) == nullptr) SetReaderHandler(e.model, e.handler);
+  for (int model = 0; model < kInstrumentModelCount; ++model) {
+    const ReaderHandler handler = ProtocolPass(TraitsOf(model).reader);
+    if (handler && (!only_missing || ReaderHandlerFor(model) == nullptr)) SetReaderHandler(model, handler);
+  }
 }
 
 PassResult ExitPass(ReaderContext& c, int code) {

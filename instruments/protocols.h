@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "instruments/model_traits.h"
 #include "instruments/reader_thread.h"
 
 namespace instruments {
@@ -19,9 +20,11 @@ inline std::atomic<std::uint32_t> InstrumentAnswerBodyLimitMs{5000};
 // Silence that ends a line being read byte by byte.
 inline constexpr std::uint32_t kAnswerGapMs = 2000;
 
-// Installs the handlers of every model the reader thread serves; with `only_missing`, a
+// Installs the protocol handlers of every model whose row names one; with `only_missing`, a
 // model that has a handler keeps it.
 void InstallReaderHandlers(bool only_missing = false);
+// The protocol handler of a reader pass; none for kNone and for the colour-sensor library's.
+ReaderHandler ProtocolPass(ReaderPass pass);
 
 PassResult Ma68Pass(ReaderContext& context, int model);
 PassResult KonicaPass(ReaderContext& context, int model);

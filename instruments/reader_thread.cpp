@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/data/device_ports.h"
 #include "core/data/measurement_buffer.h"
@@ -11,7 +12,10 @@
 #include "core/data/settings_block.h"
 #include "instruments/instrument_models.h"
 #include "instruments/instrument_reply.h"
+#include "instruments/model_traits.h"
 #include "instruments/protocols.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
 #include "platform/thread/thread.h"
 
 namespace instruments {
@@ -42,6 +46,19 @@ struct ReaderThreadState {
 ReaderThreadState& Reader() {
   static ReaderThreadState state;
   return state;
+}
+
+// A model the reader cannot serve ends the thread: quietly when the window measures it
+// itself, otherwise with a message, since its readings would never arrive.
+int EndWithoutHandler(int model) {
+  const int trigger_mode =
+      std::atomic_ref<std::int16_t>(core::SettingsBlock.MeasureTriggerSetting).load(std::memory_order_relaxed);
+  if (DrivenByWindow(TraitsOf(model), trigger_mode)) return 0;
+  const std::string_view name = InstrumentModelName(model);
+  const std::string shown = name.empty() ? platform::text::Format("Instrument %d", model) : std::string(name);
+  platform::prompt::MessageBox(shown + "\r\nThis instrument has no reader: its readings cannot arrive.", "",
+                               platform::prompt::MB_OK | platform::prompt::MB_ICONEXCLAMATION);
+  return kNoReaderExitCode;
 }
 
 }  // namespace
@@ -143,8 +160,9 @@ int RunInstrumentReader(platform::serial::Port& port, std::stop_token stop) {
   while (!stop.stop_requested()) {
     const int model = std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).load(std::memory_order_relaxed);
     const ReaderHandler handler = ReaderHandlerFor(model);
+    if (!handler) return EndWithoutHandler(model);
     // A pass with nothing to do sleeps one slice instead of spinning.
-    const PassResult result = handler ? handler(*context, model) : PassResult::kIdle;
+    const PassResult result = handler(*context, model);
     if (result == PassResult::kExit) return context->ExitCode;
     if (result == PassResult::kIdle) WaitMilliseconds(kReaderPollMs / 5, stop);
   }

@@ -67,6 +67,8 @@ struct ReaderContext {
   bool WaitSlice(std::uint32_t slice_ms);
 };
 
+inline constexpr int kNoReaderExitCode = 2;
+
 enum class PassResult {
   kIdle,  // nothing to do on this pass
   kDone,  // a job was finished (or failed without ending the thread)
@@ -74,8 +76,10 @@ enum class PassResult {
 };
 using ReaderHandler = PassResult (*)(ReaderContext& context, int model);
 
-// The handler of a model (nullptr: none, the pass ends at once). The protocol modules
-// install theirs; models outside 0..45 have none.
+// The handler of a model (nullptr: none). The protocol modules install theirs; models
+// outside 0..45 have none. A pass that finds no handler ends the thread: with exit code 0
+// when the window measures the model itself, otherwise after a message to the user, with
+// kNoReaderExitCode.
 void SetReaderHandler(int model, ReaderHandler handler);
 ReaderHandler ReaderHandlerFor(int model);
 

@@ -15,6 +15,7 @@
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/history_files.h"
+#include "core/data/measure_types.h"
 #include "core/data/output_files.h"
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
@@ -623,8 +624,7 @@ void ClearCurrentWork(StandardWindowAccess& window) {
   core::AccessTargetData(work, core::kTargetWriteBuffers);
   core::AccessTargetData(work, core::kTargetRead);
 
-  std::vector<int> views = core::SampleImageViews(core::MeasureConditions.MeasureType);
-  if (core::MeasureConditions.MeasureType == 7 || core::MeasureConditions.MeasureType == 8) views.push_back(7);
+  const std::vector<int> views = core::MeasureTypeKinds(core::MeasureConditions.MeasureType);
   auto remove_images = [&](int part, int index) {
     for (int view : views) {
       const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, part, work, index, 0, view);

@@ -68,9 +68,6 @@ std::string NormaliseColorantCode(std::string_view code);
 // The work CoatType of a request's coat code ("1S", "2S", "2MP", "3P", "3C"), -1 for others.
 int RequestCoatType(std::string_view code);
 
-// The views of a sample whose images MeasureType `measure_type` produces, in slot order.
-std::vector<int> SampleImageViews(int measure_type);
-
 // Why a request is refused, empty when it can be carried out. Checks the whole table against
 // the current measuring conditions and colorant tables without changing anything.
 std::string CheckCommunicationRequest(const core::DelimitedTable& rows);

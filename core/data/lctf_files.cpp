@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/data/measure_types.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -23,11 +24,7 @@ std::string LctfAngleFilePath(std::string_view base, int angle) {
   return platform::text::Format("%.*s-%d.spd", static_cast<int>(base.size()), base.data(), angle + 1);
 }
 
-int LctfAngleFileCount(int measure_type) {
-  if (measure_type == 5 || measure_type == 7) return 2;
-  if (measure_type == 6 || measure_type == 8) return 3;
-  return 0;
-}
+int LctfAngleFileCount(int measure_type) { return MeasureTypeOf(measure_type).angle_images; }
 
 LctfReadResult ReadLctfAngleFile(std::string_view path,
                                  const std::function<bool(int record, const LctfRecord& values)>& record) {

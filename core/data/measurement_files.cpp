@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/data/data_paths.h"
+#include "core/data/measure_types.h"
 #include "core/data/record_buffers.h"
 #include "core/data/record_io.h"
 #include "core/data/settings_block.h"
@@ -105,17 +106,6 @@ std::int32_t AccessConvertRule(int op, int n) {
              : -1;
 }
 
-int MeasurementImageCount() {
-  switch (MeasureConditions.MeasureType) {
-    case 6:
-    case 8:
-      return 3;
-    case 5:
-    case 7:
-      return 2;
-    default:
-      return 0;
-  }
-}
+int MeasurementImageCount() { return MeasureTypeOf(MeasureConditions.MeasureType).angle_images; }
 
 }  // namespace core

@@ -213,25 +213,4 @@ void CurrentSampleImagePath(int /*unused*/, int view, std::string& path) {
 
 void TouchSampleImage(int, int, int, int) {}
 
-std::vector<int> SampleImageViews(int measure_type) {
-  switch (measure_type) {
-    case 1:
-      return {1};
-    case 2:
-      return {0};
-    case 3:
-      return {1, 2, 3, 4};
-    case 4:
-      return {0, 2, 3, 4};
-    case 5:
-    case 7:
-      return {0, 5};
-    case 6:
-    case 8:
-      return {0, 5, 6};
-    default:
-      return {};
-  }
-}
-
 }  // namespace core

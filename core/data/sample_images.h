@@ -32,10 +32,6 @@ inline constexpr std::size_t kMaxSampleImagePath = 4095;
 // 9 give ".dat" in place of ".bmp". Creates and checks no file.
 std::string BuildSampleImagePath(int source, int part, int number, int sub_number, int variant, int view);
 
-// The view kinds of a sample's images that the image variation `measure_type` carries (base
-// 0, "_M" 1, "_S15".."_S75" 2..4, "_C2" 5, "_C3" 6): what copying a sample's images copies.
-std::vector<int> SampleImageViews(int measure_type);
-
 // The image viewer's selection: image source (0 target, 1 trial, 2 substrate, 3 metallic
 // or other primary data, 4 the same over black, 5 database view, 7 comparison side), a
 // flag, the colorant kind (for 5 and 7 the part), the image number and the colorant number.

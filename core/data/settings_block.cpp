@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/data/measure_types.h"
 #include "core/data/operation_log.h"
 #include "platform/bytes/bytes.h"
 
@@ -182,16 +183,7 @@ void PackSettings(const SettingsRecord& block, std::span<std::uint8_t> bytes) {
 }
 
 bool MeasureTypeHasImageAngle(std::int32_t measure_type, int angle) {
-  switch (angle) {
-    case 1:
-      return measure_type >= 1 && measure_type <= 8;
-    case 2:
-      return measure_type >= 3 && measure_type <= 8;
-    case 3:
-      return measure_type == 6 || measure_type == 8;
-    default:
-      return false;
-  }
+  return angle >= 1 && angle <= MeasureTypeOf(measure_type).image_angles;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "core/data/history_files.h"
 #include "core/data/measure_data_files.h"
 #include "core/data/measure_record_codec.h"
+#include "core/data/measure_types.h"
 #include "core/data/measured_lists.h"
 #include "core/data/output_files.h"
 #include "core/data/record_buffers.h"
@@ -62,7 +63,7 @@ bool CopyImage(const std::string& from, const std::string& to) {
 bool CopyLabFile(const std::string& from, const std::string& to) {
   return !from.empty() && !to.empty() && platform::fs::FileExists(from) && platform::fs::CopyFile(from, to);
 }
-constexpr int kLabView = 7;
+constexpr int kLabView = core::kMeasurementFileView;
 
 // Copies one side's views; every view of the destination not written is removed, so no
 // earlier sample's image stays there.
@@ -70,8 +71,8 @@ template <class From, class To>
 void CopySide(From from, To to) {
   bool written[8] = {};
   const int mt = core::MeasureConditions.MeasureType;
-  for (int view : core::SampleImageViews(mt)) written[view] = CopyImage(from(view), to(view));
-  if (mt == 7 || mt == 8) written[kLabView] = CopyLabFile(from(kLabView), to(kLabView));
+  for (int view : core::MeasureTypeViews(mt)) written[view] = CopyImage(from(view), to(view));
+  if (core::MeasureTypeOf(mt).measurement_file) written[kLabView] = CopyLabFile(from(kLabView), to(kLabView));
   for (int view : kAllViews)
     if (!written[view]) {
       const std::string path = to(view);

@@ -13,6 +13,7 @@
 #include "core/data/image_stores.h"
 #include "core/data/measure_data_files.h"
 #include "core/data/measure_record_codec.h"
+#include "core/data/measure_types.h"
 #include "core/data/measured_lists.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
@@ -57,32 +58,6 @@ void PreMarkFreePosition() {
 // "_C3" and the "_LAB" measurement image file.
 std::string ImagePath(int record, int view) {
   return core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, record, 0, 0, view);
-}
-
-// The image-path entries (1..5) that Save copies to each view, by MeasureType.
-struct ViewCopy {
-  int entry;
-  int view;
-};
-std::vector<ViewCopy> SaveViews(int measure_type) {
-  switch (measure_type) {
-    case 1:
-      return {{1, 1}};
-    case 2:
-      return {{1, 0}};
-    case 3:
-      return {{1, 1}, {2, 2}, {3, 3}, {4, 4}};
-    case 4:
-      return {{1, 0}, {2, 2}, {3, 3}, {4, 4}};
-    case 5:
-    case 7:
-      return {{1, 0}, {3, 5}};
-    case 6:
-    case 8:
-      return {{1, 0}, {3, 5}, {4, 6}};
-    default:
-      return {};
-  }
 }
 
 // Which sums of the record the measurement carries.
@@ -150,14 +125,16 @@ bool CopyImage(const std::string& from, const std::string& to) {
 void CopyMeasurementImages(int p) {
   const int mt = core::MeasureConditions.MeasureType;
   bool written[8] = {};
-  for (const ViewCopy& c : SaveViews(mt)) {
-    const std::string from = platform::text::FromField(std::span<const char>(core::MeasurementImagePath(c.entry), 128));
-    written[c.view] = CopyImage(from, ImagePath(p, c.view));
-  }
-  if (mt == 7 || mt == 8) {
-    const std::string from = platform::text::FromField(std::span<const char>(core::MeasurementImagePath(2), 128));
-    written[7] = !from.empty() && core::AccessMeasureImageFile(from, 0) == 0 &&
-                 core::AccessMeasureImageFile(ImagePath(p, 7), 1) == 0;
+  const auto named = [](int kind) {
+    return platform::text::FromField(
+        std::span<const char>(core::MeasurementImagePath(core::ImageKindPlaceOf(kind).path_entry), 128));
+  };
+  for (int view : core::MeasureTypeViews(mt)) written[view] = CopyImage(named(view), ImagePath(p, view));
+  if (core::MeasureTypeOf(mt).measurement_file) {
+    constexpr int kFile = core::kMeasurementFileView;
+    const std::string from = named(kFile);
+    written[kFile] = !from.empty() && core::AccessMeasureImageFile(from, 0) == 0 &&
+                     core::AccessMeasureImageFile(ImagePath(p, kFile), 1) == 0;
   }
   for (int view : kMeasureSetViews)
     if (!written[view]) platform::fs::DeleteFile(ImagePath(p, view));

@@ -32,6 +32,7 @@
 #include "gui/database/dialog_helpers.h"
 #include "gui/database/hit_candidates.h"
 #include "gui/database/user_database_dialog.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -336,7 +337,8 @@ void CDBctlDialogWpxD::OnSearch() {
   CandidateLoad how;
   how.private_against_own_target = how.private_target_texture = database::UserDbEditMode == 1;
   how.private_whole_text3 = true;
-  how.copy_images = core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42;
+  how.copy_images =
+      instruments::TraitsOf(core::CurrentInstrumentModel).images == instruments::InstrumentImages::kImageStores;
   const int loaded = LoadHitsAsCandidates(count, lab, how);
   // The kind word and the shared-set text of each loaded candidate.
   for (int i = 0; i < loaded; ++i) {

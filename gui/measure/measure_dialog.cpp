@@ -20,6 +20,7 @@
 #include "core/data/lctf_files.h"
 #include "core/data/measure_side_inputs.h"
 #include "core/data/measure_slots.h"
+#include "core/data/measure_types.h"
 #include "core/data/measured_lists.h"
 #include "core/data/measurement_files.h"
 #include "core/data/image_stores.h"
@@ -61,6 +62,7 @@
 #include "instruments/device_ports.h"
 #include "instruments/instrument_models.h"
 #include "instruments/ma98_protocol.h"
+#include "instruments/model_traits.h"
 #include "instruments/protocols.h"
 #include "instruments/reader_thread.h"
 #include "instruments/spectra2_companions.h"
@@ -169,9 +171,11 @@ int TriggerMode() {
   return std::atomic_ref<std::int16_t>(core::SettingsBlock.MeasureTriggerSetting).load(std::memory_order_relaxed);
 }
 int Grade(int slot) { return core::MeasurementBuffer.SlotFilled[slot].load(std::memory_order_acquire); }
-bool In(int model, std::initializer_list<int> models) {
-  return std::find(models.begin(), models.end(), model) != models.end();
-}
+const instruments::ModelTraits& Traits(int model) { return instruments::TraitsOf(model); }
+// The BYK XML models hold a connection that the window closes when it ends.
+bool XmlLinked(int model) { return Traits(model).link == instruments::ModelLink::kBykXml; }
+bool TakesBykMacPictures(int model) { return Traits(model).images == instruments::InstrumentImages::kBykMacPictures; }
+bool TakesImageStores(int model) { return Traits(model).images == instruments::InstrumentImages::kImageStores; }
 bool HasSpectra(const core::AngleSpectra& s) { return s[0][0] != 0.0; }
 
 // Whether two models open the instrument line alike (both without a serial line counts alike).
@@ -252,25 +256,10 @@ constexpr CalibrationLine kCalibrationLines[] = {
 };
 
 // Holder, result path slot and image angle of each sample image kind 0..6.
-struct KindPlace {
-  int holder, path_slot;
-};
-constexpr KindPlace kKindPlaces[7] = {{0, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {3, 2}, {4, 3}};
-
-// The kinds a MeasureType carries, in the order they are read.
-std::vector<int> KindsOf(int measure_type) {
-  switch (measure_type) {
-    case 1: return {1};
-    case 2: return {0};
-    case 3: return {1, 2, 3, 4};
-    case 4: return {0, 2, 3, 4};
-    case 5: return {0, 5};
-    case 6: return {0, 5, 6};
-    case 7: return {0, 5, 7};
-    case 8: return {0, 5, 6, 7};
-    default: return {};
-  }
-}
+// The image holder (0..4) that shows an image kind and the slot (0..3) of the result's image
+// paths that names its file.
+int HolderOf(int kind) { return core::ImageKindPlaceOf(kind).holder - 1; }
+int PathSlotOf(int kind) { return core::ImageKindPlaceOf(kind).path_entry - 1; }
 
 engine::ImagePixels& AnalysisPixels() { return ImageAnalysisBuffer(); }
 engine::ImagePlanes& AnalysisPlanes() {
@@ -362,12 +351,9 @@ void CopyPath(const std::string& path, int slot) {
 
 }  // namespace
 
-bool InReaderThreadSet(int model) {
-  return (model >= 0 && model <= 11) || (model >= 15 && model <= 18) || (model >= 25 && model <= 32) ||
-         (model >= 35 && model <= 38);
-}
+bool InReaderThreadSet(int model) { return Traits(model).window_reader; }
 
-bool SelectsSlotOnly(int model) { return In(model, {0, 8, 10, 11, 31, 32}); }
+bool SelectsSlotOnly(int model) { return Traits(model).press == instruments::SlotPress::kSelect; }
 
 CZQMeasureDlg::CZQMeasureDlg(ui::Window parent) : Dialog(kTemplate, parent) {}
 CZQMeasureDlg::CZQMeasureDlg(const ui::DialogTemplate& dialog_template, ui::Window parent)
@@ -376,7 +362,7 @@ CZQMeasureDlg::CZQMeasureDlg(const ui::DialogTemplate& dialog_template, ui::Wind
 std::span<const ui::ControlTemplate> CZQMeasureDlg::TemplateControls() { return kControls; }
 
 CZQMeasureDlg::~CZQMeasureDlg() {
-  if (In(Model(), {33, 34, 41, 42})) instruments::BykXmlConnection(1);
+  if (XmlLinked(Model())) instruments::BykXmlConnection(1);
 }
 
 void CZQMeasureDlg::DoDataExchange(ui::DataExchange& dx) {
@@ -437,7 +423,7 @@ bool CZQMeasureDlg::OnInitDialog() {
   image_path_text_.clear();
   std::fill(&core::SlotDeviation[0][0], &core::SlotDeviation[0][0] + 70, 0.0);
   core::LastImagePath.clear();
-  for (int kind : KindsOf(core::MeasureConditions.MeasureType)) AccessSampleImage(0, kind);
+  for (int kind : core::MeasureTypeKinds(core::MeasureConditions.MeasureType)) AccessSampleImage(0, kind);
 
   ApplyInstrumentControls();
   core::DeviceOperationCode = 0;
@@ -494,50 +480,26 @@ void CZQMeasureDlg::StopReader() {
   KillTimer(kMeasureTimer);
 }
 
-void CZQMeasureDlg::ApplyInstrumentControls() {
-  const int model = Model();
-  auto enable = [&](int id, bool on) { GetDlgItem(id).EnableWindow(on); };
-  auto closing = [&](bool on) {
-    enable(ui::IDOK, on);
-    enable(ui::IDCANCEL, on);
+void CZQMeasureDlg::ApplyInstrumentControls() { ApplyControls(Traits(Model()).controls); }
+
+void CZQMeasureDlg::ApplyControls(const instruments::InstrumentControls& controls) {
+  using instruments::SettingButton;
+  using instruments::Switch;
+  const auto apply = [&](Switch state, std::initializer_list<int> ids) {
+    if (state == Switch::kUntouched) return;
+    for (int id : ids) GetDlgItem(id).EnableWindow(state == Switch::kOn);
   };
-  auto slots = [&](bool on) {
-    for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, on);
-  };
-  auto setting = [&](bool on, const char* caption) {
-    enable(kMeasureSetting, on);
-    if (caption) SetDlgItemText(kMeasureSetting, caption);
-  };
-  if (In(model, {0, 10, 31, 32})) {
-    closing(true), slots(true), enable(kMeasureDataLoad, true), enable(kMeasureCalibration, false);
-    setting(false, nullptr);
-  } else if (model == 1) {
-    closing(true), slots(false), enable(kMeasureDataLoad, true), enable(kMeasureCalibration, false);
-    setting(false, nullptr);
-  } else if (In(model, {2, 3})) {
-    closing(true), slots(true), enable(kMeasureDataLoad, false), enable(kMeasureCalibration, false);
-    setting(false, nullptr);
-  } else if (In(model, {4, 9, 26})) {
-    closing(true), slots(true), enable(kMeasureDataLoad, false), enable(kMeasureCalibration, true);
-    setting(false, nullptr);
-  } else if (In(model, {25, 45})) {
-    closing(true), slots(true), enable(kMeasureDataLoad, false), enable(kMeasureCalibration, true);
-    setting(true, "Setting");
-  } else if (In(model, {5, 6, 7})) {
-    setting(false, nullptr);
-  } else if (model == 8 || (model >= 12 && model <= 18) || (model >= 27 && model <= 30) ||
-             (model >= 33 && model <= 43)) {
-    closing(true), slots(true), enable(kMeasureDataLoad, true), enable(kMeasureCalibration, false);
-    setting(false, nullptr);
-  } else if (In(model, {19, 20, 21})) {
-    closing(true), slots(true), enable(kMeasureDataLoad, true), enable(kMeasureCalibration, false);
-    setting(true, "Setting");
-  } else if (model == 44) {
-    closing(true), slots(true), enable(kMeasureDataLoad, true), enable(kMeasureCalibration, false);
-    setting(true, "VR File");
-  }
+  apply(controls.closing, {ui::IDOK, ui::IDCANCEL});
+  if (controls.slots != Switch::kUntouched)
+    for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, controls.slots == Switch::kOn);
+  apply(controls.data_load, {kMeasureDataLoad});
+  apply(controls.calibration, {kMeasureCalibration});
+  if (controls.setting != SettingButton::kUntouched)
+    GetDlgItem(kMeasureSetting).EnableWindow(controls.setting != SettingButton::kOff);
+  if (controls.setting == SettingButton::kSetting) SetDlgItemText(kMeasureSetting, "Setting");
+  if (controls.setting == SettingButton::kVrFile) SetDlgItemText(kMeasureSetting, "VR File");
   const int kind = core::MeasurementResult.ViewerArgs[0];
-  enable(kMeasureCopy, kind == 0 || kind == 1);
+  GetDlgItem(kMeasureCopy).EnableWindow(kind == 0 || kind == 1);
 }
 
 void CZQMeasureDlg::EnableSlotButton(int slot, bool enable) {
@@ -589,21 +551,23 @@ void CZQMeasureDlg::MeasureSlot(int s) {
   const int model = Model();
   const bool gate = core::SlotGateOpen(s);
   const bool triggered = TriggerMode() == 1;
+  using P = instruments::SlotPress;
+  const P press = Traits(model).press;
   auto select_only = [&] {
     if (s == 0 || gate) core::CurrentSlot = s;
   };
-  if (SelectsSlotOnly(model)) {
+  if (press == P::kSelect) {
     select_only();
-  } else if (In(model, {1, 4, 9, 26})) {
+  } else if (press == P::kRequest) {
     core::CurrentSlot = s;
     core::MeasureRequest = core::MeasureRequest.load() == 0 ? 1 : 0;
-  } else if (In(model, {12, 13, 14})) {
+  } else if (press == P::kBykMacDialog) {
     if (!gate) return;
     core::CurrentSlot = s;
     const int result = instruments::MeasureWithBykMacDialog(s);
     if (result == -1) return;
     Stored(result);
-    if (s == 0 && model != 14) {
+    if (s == 0 && TakesBykMacPictures(model)) {
       measure::LoadBykMacImages(holders_);
       const int type = core::MeasureConditions.MeasureType;
       if (type == 1 || type == 3) {
@@ -617,31 +581,33 @@ void CZQMeasureDlg::MeasureSlot(int s) {
       DrawImagePanel();
       DrawAnalysisPanel();
     }
-  } else if (In(model, {15, 16, 17, 18, 27, 28, 29, 30})) {
+  } else if (press == P::kTriggered) {
     if (!triggered) {
       select_only();
     } else {
       if (!gate) return;
       core::CurrentSlot = s;
-      const int result = model <= 27 ? instruments::Ma98Measure(s) : instruments::MeasureWithDialogDevice(s, model - 28);
+      const int result = Traits(model).family == instruments::ModelFamily::kXriteUsb
+                             ? instruments::Ma98Measure(s)
+                             : instruments::MeasureWithDialogDevice(s, model - 28);
       if (result == -1) return;
       Stored(result);
     }
-  } else if (In(model, {19, 20, 21})) {
+  } else if (press == P::kBykMacMeasure) {
     if (!gate) return;
     core::CurrentSlot = s;
     const int result = instruments::BykMacMeasure(s, 0);
     if (result == -1) return;
     Stored(result);
-  } else if (In(model, {22, 23})) {
+  } else if (press == P::kLctfFile) {
     platform::prompt::FileRequest request;
     request.initial_name = "*.spi";
     request.default_extension = "spi";
     request.must_exist = false;
     if (const auto path = platform::prompt::PickFile(request)) LoadLctfSpiFile(*path);
-  } else if (model == 24) {
+  } else if (press == P::kMeasureVar) {
     measure::RunMeasureVarDialog();
-  } else if (model == 25) {
+  } else if (press == P::kCm3600d) {
     if (!triggered) return;
     core::CurrentSlot = s;
     if (core::DeviceOperationCode.load() == 0) {
@@ -654,25 +620,25 @@ void CZQMeasureDlg::MeasureSlot(int s) {
       if (s == 0) core::CurrentSlot = 1;
       if (s == 1) core::CurrentSlot = 0;
     }
-  } else if (In(model, {33, 34, 41, 42})) {
+  } else if (press == P::kBykXml) {
     if (!gate) return;
     core::CurrentSlot = s;
     const int result = instruments::MeasureBykXml(s, -1);
     if (result == -1) return;
     Stored(result);
-    if (In(model, {41, 42}) && core::MeasureConditions.MeasureType == 3) {
+    if (TakesImageStores(model) && core::MeasureConditions.MeasureType == 3) {
       measure::RenderMteImages(holders_);
       AnalyseMteStores(holders_);
       DrawImagePanel();
       DrawAnalysisPanel();
     }
-  } else if (In(model, {35, 36})) {
+  } else if (press == P::kCmM6) {
     if (!gate) return;
     core::CurrentSlot = s;
     const int result = instruments::MeasureCmM6(s, 0);
     if (result == -1) return;
     Stored(result);
-  } else if (In(model, {43, 44})) {
+  } else if (press == P::kSpectra2) {
     core::CurrentSlot = s;
     DrawStatusMessage(0);
     if (model == 43) {
@@ -686,7 +652,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     UpdateResultAverage();
     DrawImagePanel();
     DrawAnalysisPanel();
-  } else if (model == 45) {
+  } else if (press == P::kCm36dg) {
     if (!triggered) return;
     core::CurrentSlot = s;
     const auto stop_finder = [&] {
@@ -720,17 +686,19 @@ void CZQMeasureDlg::MeasureSlot(int s) {
 
 void CZQMeasureDlg::OnDataLoad() {
   const int model = Model();
-  if (In(model, {0, 1, 10, 11, 31, 32})) {
+  using D = instruments::DataLoad;
+  const D load = Traits(model).data_load;
+  if (load == D::kSerialDownload) {
     StopReader();
     if (model == 0 || model == 31) SetModel(11);  // the MA-68 family's download
     EnableSlotButtons(2);
     core::DataReady = 0;
     core::MeasureRequest = 1;
     StartReader();
-  } else if (In(model, {12, 13, 14})) {
+  } else if (load == D::kBykMacResult) {
     instruments::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
     UpdateResultAverage();
-  } else if (In(model, {33, 34, 41, 42})) {
+  } else if (load == D::kStoredReadings) {
     LoadPickedStoredReading(model);
   }
   RepaintData();
@@ -738,7 +706,7 @@ void CZQMeasureDlg::OnDataLoad() {
 }
 
 void CZQMeasureDlg::LoadPickedStoredReading(int model) {
-  const int number = PickStoredReading(model == 33 || model == 41 ? 6 : 5);
+  const int number = PickStoredReading(instruments::GeometryRowCount(model));
   if (number <= 0) return;
   const int slot = core::CurrentSlot.load();
   // A failed read leaves the slot as it was: an earlier reading there is not this one.
@@ -747,7 +715,7 @@ void CZQMeasureDlg::LoadPickedStoredReading(int model) {
     return;
   }
   CompleteMemoryLoad();
-  if (model == 41 || model == 42) {
+  if (TakesImageStores(model)) {
     measure::RenderMteImages(holders_);
     DrawImagePanel();
     if (core::MeasureConditions.MeasureType == 3) {
@@ -779,7 +747,9 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
   ReadLoadNumbers(first, second);
   const int slot = core::CurrentSlot.load();
   auto empty = [&] { return core::MeasurementBuffer.Slots[slot][0][0] == 0.0; };
-  if (In(model, {12, 14})) {
+  using M = instruments::MemoryLoad;
+  const M load = Traits(model).memory_load;
+  if (load == M::kBykMacRecord) {
     if (first <= 0 || second <= 0) return;
     instruments::BykMacReadStoredRecord(slot, first - 1, second - 1, 1);
     if (empty()) {
@@ -787,12 +757,12 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
       return;
     }
     CompleteMemoryLoad();
-  } else if (model == 13) {
+  } else if (load == M::kBykMacResult) {
     instruments::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
     UpdateResultAverage();
     RepaintData();
     EnableSlotButtons(3);
-  } else if (model >= 15 && model <= 18) {
+  } else if (load == M::kMa98Last) {
     StopReader();
     if (instruments::Ma98ReadLastResult(slot) == -1) return;  // the reader stays stopped
     core::DataReady = 1;
@@ -802,12 +772,12 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
     RepaintData();
     EnableSlotButtons(3);
     StartReader();
-  } else if (In(model, {33, 34, 41, 42, 35, 36})) {
+  } else if (load == M::kStoredNumber) {
     if (second <= 0) {
       MessageBox("Please input load number");
       return;
     }
-    if (model == 35 || model == 36) {
+    if (Traits(model).family == instruments::ModelFamily::kCmM6) {
       instruments::MeasureCmM6(slot, second);
     } else {
       instruments::MeasureBykXml(slot, second);
@@ -817,16 +787,17 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
       return;
     }
     CompleteMemoryLoad();
-    if (model == 41 || model == 42) {
+    if (TakesImageStores(model)) {
       measure::RenderMteImages(holders_);
       DrawImagePanel();
     }
-  } else if (model == 43) {
+  } else if (load == M::kSpectra2) {
     DrawStatusMessage(0);
-    instruments::MeasureWithSpectra2Guide("310");
-  } else if (model == 44) {
-    DrawStatusMessage(0);
-    instruments::MeasureWithSpectra2Profiler("A");
+    if (model == 43) {
+      instruments::MeasureWithSpectra2Guide("310");
+    } else {
+      instruments::MeasureWithSpectra2Profiler("A");
+    }
   }
 }
 
@@ -866,9 +837,12 @@ void CZQMeasureDlg::OnInstrumentChange() {
   ApplyInstrumentControls();
   if (!was_in && now_in) {
     StartReader();
-  } else if (was_in && now_in && (!instruments::InstrumentReaderRunning() || !SameLine(previous, selected))) {
+  } else if (was_in && now_in &&
+             (!instruments::InstrumentReaderRunning() || !SameLine(previous, selected) ||
+              Traits(previous).reader != Traits(selected).reader)) {
     // A reader that serves both models keeps running; one that ended (the old model's line
-    // was not usable) or a line the new model sets up otherwise starts afresh.
+    // was not usable), a line the new model sets up otherwise or another handler (the old
+    // one may wait for data the new model never sends) starts afresh.
     StopReader();
     StartReader();
   }
@@ -879,17 +853,18 @@ void CZQMeasureDlg::OnTimer(std::uintptr_t /*id*/) {
     core::DataReady = 0;
     core::SlotUse[core::CurrentSlot.load()] = 1;
     UpdateResultAverage();
-    const int model = Model();
-    if (In(model, {0, 8, 10, 15, 16, 17, 18, 27, 31, 32, 37, 38})) {
+    using A = instruments::AfterReading;
+    const A after = Traits(Model()).after_reading;
+    if (after == A::kNextSlot) {
       core::CurrentSlot = core::NextTriggeredSlot();
-    } else if (model == 1 || model == 11) {
+    } else if (after == A::kRestartReader) {
       StopReader();
       if (Model() == 11) SetModel(0);
       EnableSlotButtons(3);
       core::DataReady = 0;
       core::MeasureRequest = 0;
       StartReader();
-    } else if (model == 4 || model == 9) {
+    } else if (after == A::kOfferNextStep) {
       EnableSlotButtons(1);
       core::MeasureRequest = 0;
     }
@@ -913,34 +888,19 @@ void CZQMeasureDlg::OnOkButton() {
     if (core::SampleImageState[holder] == 2) AccessSampleImage(1, kind);
     if (core::SampleImageState[holder] == -1) AccessSampleImage(2, kind);
   };
-  const auto is_new = [](std::initializer_list<int> holders) {
-    for (int h : holders)
-      if (core::SampleImageState[h] != 2) return false;
-    return true;
-  };
-  switch (type) {
-    case 1: store(0, 1); break;
-    case 2: store(0, 0); break;
-    case 3: store(0, 1), store(1, 2), store(2, 3), store(3, 4); break;
-    case 4: store(0, 0), store(1, 2), store(2, 3), store(3, 4); break;
-    case 5: store(0, 0), store(3, 5); break;
-    case 6: store(0, 0), store(3, 5), store(4, 6); break;
-    case 7:
-      store(0, 0), store(3, 5);
-      if (is_new({0, 3})) AccessSampleImage(1, 7);
-      break;
-    case 8:
-      store(0, 0), store(3, 5), store(4, 6);
-      if (is_new({0, 3, 4})) AccessSampleImage(1, 7);
-      break;
-    default: break;
+  bool all_new = true;
+  for (int view : core::MeasureTypeViews(type)) {
+    store(HolderOf(view), view);
+    all_new = all_new && core::SampleImageState[HolderOf(view)] == 2;
   }
-  if (stores_instrument_images_ && type == 3 && In(Model(), {41, 42})) {
+  // The spectral image is saved only with a complete set of new pictures.
+  if (core::MeasureTypeOf(type).measurement_file && all_new) AccessSampleImage(1, core::kMeasurementFileView);
+  if (stores_instrument_images_ && type == 3 && TakesImageStores(Model())) {
     if (core::SampleImageState[0] == 2) AccessSampleImage(1, 8);
     if (core::SampleImageState[2] == 2) AccessSampleImage(1, 9);
   }
   if (InReaderThreadSet(Model())) StopReader();
-  if (In(Model(), {33, 34, 41, 42})) instruments::BykXmlConnection(1);
+  if (XmlLinked(Model())) instruments::BykXmlConnection(1);
   EndDialog(ui::IDOK);
 }
 
@@ -954,7 +914,7 @@ void CZQMeasureDlg::OnReturnButton() {
   }
   core::MeasurementResult.TextureValues.fill(0.0f);
   std::fill(&core::SlotEffectValues[0][0], &core::SlotEffectValues[0][0] + 70, 0.0f);
-  if (In(Model(), {33, 34, 41, 42})) instruments::BykXmlConnection(1);
+  if (XmlLinked(Model())) instruments::BykXmlConnection(1);
   EndDialog(ui::IDCANCEL);
 }
 
@@ -983,7 +943,7 @@ void CZQMeasureDlg::OnSetting() {
   if (model == 25 || model == 45) {
     CM3600d_Dialog dlg;
     dlg.DoModal();
-  } else if (In(model, {19, 20, 21})) {
+  } else if (Traits(model).family == instruments::ModelFamily::kBykThreeAngle) {
     BYK3_Dialog(*this).DoModal();
   } else if (model == 44) {
     platform::prompt::FileRequest request;
@@ -1040,10 +1000,10 @@ void CZQMeasureDlg::OnCopy() {
   // The counterpart's pictures: the kind word turns round for the loads, and each holder
   // counts as new whether or not its file was there.
   r.ViewerArgs[0] = kind == 0 ? 1 : 0;
-  for (int k : KindsOf(core::MeasureConditions.MeasureType)) {
-    if (k == 7) continue;  // the measurement image file comes only with "Measure File"
+  for (int k : core::MeasureTypeKinds(core::MeasureConditions.MeasureType)) {
+    if (k == core::kMeasurementFileView) continue;  // the measurement image file comes only with "Measure File"
     AccessSampleImage(0, k);
-    core::SampleImageState[kKindPlaces[k].holder] = 2;
+    core::SampleImageState[HolderOf(k)] = 2;
   }
   r.ViewerArgs[0] = kind;
   MarkSlot0();
@@ -1227,20 +1187,19 @@ void CZQMeasureDlg::OnMeasureFile() {
     std::fill(std::begin(core::SampleImageState), std::end(core::SampleImageState), 0);
     const int type = core::MeasureConditions.MeasureType;
     bool first = true;
-    for (int kind : KindsOf(type)) {
+    for (int kind : core::MeasureTypeKinds(type)) {
       const std::string path = core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, record, 0, 0, kind);
       if (kind == 7) {
         if (!path.empty()) core::AccessMeasureImageFile(path, 0);
         continue;
       }
-      const KindPlace place = kKindPlaces[kind];
-      gfx::Image& holder = holders_[place.holder];
+      gfx::Image& holder = holders_[HolderOf(kind)];
       holder.Destroy();
       // A path the result's 128-character slot cannot hold names no picture of the record.
       const bool loaded = !path.empty() && path.size() < 128 && holder.Load(platform::fs::HostPath(path));
       if (loaded) {
-        core::SampleImageState[place.holder] = 2;
-        CopyPath(path, place.path_slot);
+        core::SampleImageState[HolderOf(kind)] = 2;
+        CopyPath(path, PathSlotOf(kind));
         if (first) core::LastImagePath = path;
       } else {
         holder.Destroy();
@@ -1310,7 +1269,7 @@ void CZQMeasureDlg::OnLButtonDblClk(unsigned flags, ui::Point pt) {
 }
 
 void CZQMeasureDlg::OpenDataFileList() {
-  if (!In(Model(), {12, 13, 14})) return;
+  if (Traits(Model()).family != instruments::ModelFamily::kBykMac) return;
   core::DataFilePickerMode = 12;
   CFileList2 list;
   list.DoModal();
@@ -1548,21 +1507,21 @@ void CZQMeasureDlg::AccessSampleImage(int mode, int kind) {
   const std::filesystem::path host = platform::fs::HostPath(path);
   if (mode == 0) {
     if (kind <= 6) {
-      gfx::Image& holder = holders_[kKindPlaces[kind].holder];
+      gfx::Image& holder = holders_[HolderOf(kind)];
       holder.Destroy();
       if (!holder.Load(host)) return;
-      core::SampleImageState[kKindPlaces[kind].holder] = 1;
-      CopyPath(path, kKindPlaces[kind].path_slot);
+      core::SampleImageState[HolderOf(kind)] = 1;
+      CopyPath(path, PathSlotOf(kind));
       image_path_text_ = path;
       DrawImagePanel();
       DrawAnalysisPanel();
     } else if (kind == 7) {
       core::AccessMeasureImageFile(path, 0);
-      CopyPath(path, 1);
+      CopyPath(path, PathSlotOf(kind));
     }
   } else if (mode == 1) {
     if (kind <= 6) {
-      const gfx::Image& holder = holders_[kKindPlaces[kind].holder];
+      const gfx::Image& holder = holders_[HolderOf(kind)];
       if (!holder.IsNull()) holder.Save(host);
     } else if (kind == 7) {
       core::AccessMeasureImageFile(path, 1);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "gui/measure/sample_images.h"
+#include "instruments/model_traits.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/controls.h"
@@ -228,6 +229,9 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   platform::gfx::Rect ControlRect(int id) const;
   // The sample images in the image pane in a window's layout.
   void DrawSampleImages(platform::gfx::Canvas& dc, const measure::SampleImageLayout& layout);
+  // Enables and disables the buttons as a model's row for this window says, then "Copy T/T"
+  // by what is measured.
+  void ApplyControls(const instruments::InstrumentControls& controls);
 
  private:
   void InitGraphView();

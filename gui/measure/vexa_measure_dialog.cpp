@@ -19,6 +19,7 @@
 #include "gui/measure/vexa_views.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_models.h"
+#include "instruments/model_traits.h"
 #include "instruments/reader_thread.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/data_exchange.h"
@@ -39,7 +40,7 @@ constexpr int kPaneX = 4, kPaneY = 284, kPaneSide = 400;
 
 int Model() { return std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).load(std::memory_order_relaxed); }
 
-bool In(int model, std::initializer_list<int> models) { return std::find(models.begin(), models.end(), model) != models.end(); }
+const instruments::ModelTraits& Traits(int model) { return instruments::TraitsOf(model); }
 
 // The view buttons in lamp order (views 0..7).
 constexpr int kViewButtons[8] = {kVexaViewLIsm,     kVexaViewLPrj, kVexaViewL3d,      kVexaViewActDist,
@@ -105,10 +106,7 @@ gfx::Size ClientSize(const ui::Window& w) {
 
 }  // namespace
 
-bool InVexaReaderThreadSet(int model) {
-  return (model >= 0 && model <= 11) || (model >= 15 && model <= 18) || (model >= 25 && model <= 32) || model == 35 ||
-         model == 36;
-}
+bool InVexaReaderThreadSet(int model) { return Traits(model).vexa_reader; }
 
 int RunMeasurementWindow(ui::Window parent) {
   constexpr int kVexaInstallation = 20;
@@ -161,22 +159,7 @@ bool CZQMeasureDlgMarrett::OnInitDialog() {
   return true;
 }
 
-void CZQMeasureDlgMarrett::ApplyVexaInstrumentControls() {
-  const int model = Model();
-  auto set = [&](bool closing, bool slots, bool load, bool calibration) {
-    for (int id : {static_cast<int>(ui::IDOK), static_cast<int>(ui::IDCANCEL)}) GetDlgItem(id).EnableWindow(closing);
-    for (int s = 0; s < core::kMeasurementSlots; ++s) GetDlgItem(kMeasureSlotButton1 + s).EnableWindow(slots);
-    GetDlgItem(kMeasureDataLoad).EnableWindow(load);
-    GetDlgItem(kMeasureCalibration).EnableWindow(calibration);
-  };
-  if (In(model, {0, 10, 31, 32})) set(true, true, true, false);
-  else if (model == 1) set(true, false, true, false);
-  else if (In(model, {2, 3})) set(true, true, false, false);
-  else if (In(model, {4, 9, 25, 26})) set(true, true, false, true);
-  else if (In(model, {8, 12, 13, 14, 15, 16, 17, 18, 27, 28, 29, 30, 33, 34, 35, 36, 41, 42})) set(true, true, true, false);
-  const int kind = core::MeasurementResult.ViewerArgs[0];
-  GetDlgItem(kMeasureCopy).EnableWindow(kind == 0 || kind == 1);
-}
+void CZQMeasureDlgMarrett::ApplyVexaInstrumentControls() { ApplyControls(Traits(Model()).vexa_controls); }
 
 void CZQMeasureDlgMarrett::OnVexaInstrumentChange() {
   CZQMeasureDlg::OnInstrumentChange();
@@ -190,16 +173,19 @@ void CZQMeasureDlgMarrett::OnVexaInstrumentChange() {
 
 void CZQMeasureDlgMarrett::OnVexaSlotButton(int id) {
   const int model = Model();
-  if (model >= 43 && model <= 45) {
+  if (const auto press = Traits(model).press;
+      press == instruments::SlotPress::kSpectra2 || press == instruments::SlotPress::kCm36dg) {
     OnPaint();
     return;
   }
   CZQMeasureDlg::OnSlotButton(id);
-  if (model == 12 || model == 13) DrawVexaView();
+  if (Traits(model).images == instruments::InstrumentImages::kBykMacPictures) DrawVexaView();
 }
 
 void CZQMeasureDlgMarrett::OnVexaDataLoad() {
-  if (In(Model(), {0, 1, 10, 11, 31, 32, 12, 13, 14})) {
+  // The BYK XML models' stored readings are not offered here.
+  if (const auto load = Traits(Model()).data_load;
+      load == instruments::DataLoad::kSerialDownload || load == instruments::DataLoad::kBykMacResult) {
     CZQMeasureDlg::OnDataLoad();
     return;
   }

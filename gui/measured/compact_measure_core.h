@@ -14,6 +14,7 @@
 #include "gui/graphs/flake_painters.h"
 #include "gui/measured/control_tables.h"
 #include "instruments/memory_link.h"
+#include "instruments/model_traits.h"
 #include "instruments/reading_average.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
@@ -75,8 +76,10 @@ void PaintSpectrumGraph(platform::gfx::Canvas& dc, const platform::gfx::Rect& fr
 
 // The BYK instrument families the memory windows read: the three-angle ones (19..21) and
 // those spoken to in XML (33, 34, 41, 42), whose connection stays open until the window goes.
-inline bool BykMacModel(int model) { return model >= 19 && model <= 21; }
-inline bool BykXmlModel(int model) { return model == 33 || model == 34 || model == 41 || model == 42; }
+inline bool BykMacModel(int model) {
+  return instruments::TraitsOf(model).family == instruments::ModelFamily::kBykThreeAngle;
+}
+inline bool BykXmlModel(int model) { return instruments::TraitsOf(model).family == instruments::ModelFamily::kBykXml; }
 
 // A panel's logical space of `width` x `height` on `r`, y upwards from `origin_y` of its
 // height (1: its bottom).

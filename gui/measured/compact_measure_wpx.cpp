@@ -18,6 +18,7 @@
 #include "gui/measured/stored_reading_list.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/instrument_models.h"
+#include "instruments/model_traits.h"
 
 namespace gui {
 
@@ -58,6 +59,10 @@ constexpr int kTopNumber = 10;
 
 bool Japanese() { return core::CurrentLanguage == 5; }
 
+bool TakesImageStores(int model) {
+  return instruments::TraitsOf(model).images == instruments::InstrumentImages::kImageStores;
+}
+
 gfx::Font Gothic(int height, int width = 0) {
   return gfx::Font::Create(height, width, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS Gothic");
 }
@@ -65,10 +70,10 @@ gfx::Font Gothic(int height, int width = 0) {
 }  // namespace
 
 std::string CompactWpxFacePath(int model, int language) {
-  const char* stem = BykMacModel(model)                 ? "WPX_MEASURE"
-                     : model == 33 || model == 34       ? "WPX_MEASURE2"
-                     : model == 41 || model == 42       ? "WPX_MEASURE3"
-                                                        : nullptr;
+  const char* stem = BykMacModel(model)                               ? "WPX_MEASURE"
+                     : BykXmlModel(model) && !TakesImageStores(model) ? "WPX_MEASURE2"
+                     : BykXmlModel(model)                             ? "WPX_MEASURE3"
+                                                                      : nullptr;
   if (!stem) return {};
   return std::string("C:\\Corvane\\TL_WPX\\") + stem + (language == 5 ? ".BMP" : "_ENG.BMP");
 }
@@ -221,7 +226,7 @@ void CZQMeasureDlgWpx::LoadNumberedReading() {
   if (CheckIrregularReading(0) == 1) return;
   core::WpxSlotSelected[0] = 1;
   AverageReadings();
-  if (model == 41 || model == 42) TakeMteImages();
+  if (TakesImageStores(model)) TakeMteImages();
   ShowStatus(3);
   RepaintPanels();
 }
@@ -295,7 +300,7 @@ void CZQMeasureDlgWpx::ListInstrumentReadings() {
       core::MeasurementBuffer.SlotFilled[0].store(1);
       edition().slot_flags[0] = 1;
       AverageReadings();
-      if (model == 41 || model == 42)
+      if (TakesImageStores(model))
         TakeMteImages();
       else
         ShowStatus(0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <span>
 #include <vector>
 
 #include "core/colour/cielab.h"
@@ -11,6 +12,7 @@
 #include "core/data/file_utilities.h"
 #include "core/data/measure_data_files.h"
 #include "core/data/measure_record_codec.h"
+#include "core/data/measure_types.h"
 #include "core/data/measured_lists.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/sample_images.h"
@@ -205,12 +207,10 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
       }
     }
   } else if (model == 12 || model == 13 || model == 41 || model == 42) {
-    const int mt = core::MeasureConditions.MeasureType;
     // The view of each image slot 1..4 by MeasureType; -1 none.
-    int views[4] = {mt == 1 || mt == 3 ? 1 : (mt >= 2 ? 0 : -1), -1, -1, -1};
-    if (mt == 3 || mt == 4) views[1] = 2, views[2] = 3, views[3] = 4;
-    if (mt >= 5 && mt <= 8) views[1] = 5;
-    if (mt == 6 || mt == 8) views[2] = 6;
+    const std::span<const int> carried = core::MeasureTypeViews(core::MeasureConditions.MeasureType);
+    int views[4] = {-1, -1, -1, -1};
+    std::copy(carried.begin(), carried.end(), views);
     const bool wide = model >= 41;
     for (int k = 0; k < 4; ++k) {
       if (views[k] < 0 || (wide && (k == 1 || k == 3))) continue;

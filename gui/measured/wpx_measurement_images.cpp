@@ -7,8 +7,10 @@
 #include "core/data/data_paths.h"
 #include "core/data/image_stores.h"
 #include "core/data/measure_slots.h"
+#include "core/data/measure_types.h"
 #include "core/data/measured_lists.h"
 #include "core/data/sample_images.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
@@ -18,37 +20,12 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-constexpr int kKindMeasureData = 7, kKind15Store = 8, kKind45Store = 9;
-
-// The image (1..5) and the path entry (1..4) of each kind; 0 for none.
-struct KindPlace {
-  int image, path;
-};
-constexpr KindPlace kPlaces[kWpxImageKinds] = {{1, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 4},
-                                               {4, 3}, {5, 4}, {0, 2}, {0, 0}, {0, 0}};
+constexpr int kKindMeasureData = core::kMeasurementFileView, kKind15Store = 8, kKind45Store = 9;
+static_assert(kWpxImageKinds == core::kImageKindCount);
 
 void SetImagePath(int entry, const std::string& path) {
   if (entry < 1) return;
   std::snprintf(core::MeasurementImagePath(entry), 128, "%s", path.c_str());
-}
-
-// The kinds a MeasureType carries, in the order they are visited.
-struct KindList {
-  int count;
-  int kinds[4];
-};
-KindList KindsOf(int measure_type) {
-  switch (measure_type) {
-    case 1: return {1, {1}};
-    case 2: return {1, {0}};
-    case 3: return {4, {1, 2, 3, 4}};
-    case 4: return {4, {0, 2, 3, 4}};
-    case 5: return {2, {0, 5}};
-    case 6: return {3, {0, 5, 6}};
-    case 7: return {3, {0, 5, 7}};
-    case 8: return {4, {0, 5, 6, 7}};
-    default: return {0, {}};
-  }
 }
 
 std::string SamplePath(int kind) {
@@ -74,18 +51,18 @@ void WpxMeasurementImages::AccessSampleImage(int mode, int kind) {
   if (kind < 0 || kind >= kWpxImageKinds) return;
   const std::string path = SamplePath(kind);
   if (path.empty()) return;
-  const KindPlace place = kPlaces[kind];
+  const core::ImageKindPlace place = core::ImageKindPlaceOf(kind);
   switch (mode) {
     case 0:
-      if (place.image > 0) {
+      if (place.holder > 0) {
         gfx::Image loaded;
         if (loaded.Load(platform::fs::HostPath(path))) {
-          images_[place.image - 1] = std::move(loaded);
-          core::SampleImageState[place.image - 1] = 1;
-          SetImagePath(place.path, path);
+          images_[place.holder - 1] = std::move(loaded);
+          core::SampleImageState[place.holder - 1] = 1;
+          SetImagePath(place.path_entry, path);
         }
       } else if (kind == kKindMeasureData) {
-        if (core::AccessMeasureImageFile(path, 0) == 0) SetImagePath(place.path, path);
+        if (core::AccessMeasureImageFile(path, 0) == 0) SetImagePath(place.path_entry, path);
       } else {
         core::AccessMteImageFile(core::kMteImageRead, kind - kKind15Store, path);
       }
@@ -95,8 +72,8 @@ void WpxMeasurementImages::AccessSampleImage(int mode, int kind) {
       // A sample measured for the first time may have no image folder yet.
       if (const auto cut = path.find_last_of('\\'); cut != std::string::npos)
         platform::fs::CreateFolder(std::string_view(path).substr(0, cut));
-      if (place.image > 0)
-        images_[place.image - 1].Save(platform::fs::HostPath(path));
+      if (place.holder > 0)
+        images_[place.holder - 1].Save(platform::fs::HostPath(path));
       else if (kind == kKindMeasureData)
         core::AccessMeasureImageFile(path, 1);
       else
@@ -113,50 +90,47 @@ void WpxMeasurementImages::AccessSampleImage(int mode, int kind) {
 void WpxMeasurementImages::LoadInitial(int measure_type) {
   for (auto& s : core::SampleImageState) s = 0;
   core::LastImagePath.clear();
-  const KindList list = KindsOf(measure_type);
-  for (int k = 0; k < list.count; ++k) AccessSampleImage(0, list.kinds[k]);
+  for (int kind : core::MeasureTypeKinds(measure_type)) AccessSampleImage(0, kind);
 }
 
 void WpxMeasurementImages::TakeFromRecord(int record, int measure_type) {
   for (auto& s : core::SampleImageState) s = 0;
-  const KindList list = KindsOf(measure_type);
-  for (int k = 0; k < list.count; ++k) {
-    const int kind = list.kinds[k];
+  for (int kind : core::MeasureTypeKinds(measure_type)) {
     const std::string path = core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, record, 0, 0, kind);
     if (path.empty()) continue;
-    const KindPlace place = kPlaces[kind];
+    const core::ImageKindPlace place = core::ImageKindPlaceOf(kind);
     if (kind == kKindMeasureData) {
       core::AccessMeasureImageFile(path, 0);
       continue;
     }
     gfx::Image loaded;
     if (!loaded.Load(platform::fs::HostPath(path))) continue;
-    images_[place.image - 1] = std::move(loaded);
-    core::SampleImageState[place.image - 1] = 2;
-    SetImagePath(place.path, path);
+    images_[place.holder - 1] = std::move(loaded);
+    core::SampleImageState[place.holder - 1] = 2;
+    SetImagePath(place.path_entry, path);
   }
 }
 
 void WpxMeasurementImages::WriteOnAccept(int measure_type, int model) {
-  const KindList list = KindsOf(measure_type);
   // The decision carries from image to image: a new image before makes the later ones
   // written too.
   int decision = 0;
-  for (int k = 0; k < list.count; ++k) {
-    const int kind = list.kinds[k];
-    if (kind == kKindMeasureData) continue;
-    const int state = core::SampleImageState[kPlaces[kind].image - 1];
+  for (int kind : core::MeasureTypeViews(measure_type)) {
+    const int state = core::SampleImageState[core::ImageKindPlaceOf(kind).holder - 1];
     if (state == -1) decision = 2;
     if (state == 2) decision = 1;
     if (decision != 0) AccessSampleImage(decision, kind);
   }
   const std::int32_t* s = core::SampleImageState;
-  if (measure_type == 3 && (model == 41 || model == 42)) {
+  if (measure_type == 3 && instruments::TraitsOf(model).images == instruments::InstrumentImages::kImageStores) {
     if (s[0] == 2 && core::AccessMteImageStore(core::kMteImageRead, 0) == 0) AccessSampleImage(1, kKind15Store);
     if (s[2] == 2 && core::AccessMteImageStore(core::kMteImageRead, 1) == 0) AccessSampleImage(1, kKind45Store);
   }
-  if (measure_type == 7 && s[0] == 2 && s[3] == 2) AccessSampleImage(1, kKindMeasureData);
-  if (measure_type == 8 && s[0] == 2 && s[3] == 2 && s[4] == 2) AccessSampleImage(1, kKindMeasureData);
+  // The spectral image is written only with a complete set of new pictures.
+  bool all_new = core::MeasureTypeOf(measure_type).measurement_file;
+  for (int kind : core::MeasureTypeViews(measure_type))
+    all_new = all_new && s[core::ImageKindPlaceOf(kind).holder - 1] == 2;
+  if (all_new) AccessSampleImage(1, kKindMeasureData);
 }
 
 bool WpxMeasurementImages::LoadBlank(int n) {

@@ -7,15 +7,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/data/device_ports.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "instruments/instrument_models.h"
 #include "instruments/instrument_reply.h"
 #include "instruments/sim/pty_device.h"
+#include "platform/prompt/prompt.h"
 
 namespace instruments {
 namespace {
@@ -237,19 +241,39 @@ class ReaderLoopTest : public ::testing::Test {
   sim::PtyDevice device;
 };
 
-TEST_F(ReaderLoopTest, ModelsWithoutHandlerNeverTouchTheLineOrTheFlags) {
+TEST_F(ReaderLoopTest, ModelsWithoutHandlerEndTheReaderAndNeverTouchTheLineOrTheFlags) {
   SetReaderHandler(4, RequestDrivenHandler);  // installed, but not for the models below
-  for (int model : {2, 12, 28, 46, -1}) {  // 25 has the colour-sensor library's pass
-    core::CurrentInstrumentModel = model;
+  struct Case {
+    int model, trigger_mode;
+    bool told;  // the user learns that no reading can arrive
+  };
+  // 25 has the colour-sensor library's pass; 12 and 35 and the "Button" modes are measured
+  // from the window, so the reader has nothing to do for them.
+  for (const Case& c : {Case{2, 0, true}, Case{37, 0, true}, Case{28, 0, true}, Case{28, 1, false}, Case{12, 0, false},
+                        Case{35, 0, false}, Case{46, 0, true}, Case{-1, 0, true}}) {
+    auto prompter = std::make_shared<platform::prompt::ScriptedPrompter>();
+    platform::prompt::InstallPrompter(prompter);
+    core::SettingsBlock.MeasureTriggerSetting = static_cast<std::int16_t>(c.trigger_mode);
+    core::CurrentInstrumentModel = c.model;
     core::MeasureRequest = 1;
     StartInstrumentReaderThread();
-    EXPECT_TRUE(InstrumentReaderRunning());
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // passes run meanwhile
-    EXPECT_EQ(StopInstrumentReaderThread(), 0) << model;
-    EXPECT_EQ(core::MeasureRequest.load(), 1) << model;
-    EXPECT_EQ(core::DataReady.load(), 0) << model;
-    EXPECT_EQ(device.Receive(1, 20), "") << model;
+    ASSERT_TRUE(Eventually([] { return !InstrumentReaderRunning(); })) << c.model << " keeps a reader idling";
+    EXPECT_EQ(StopInstrumentReaderThread(), c.told ? kNoReaderExitCode : 0) << c.model;
+    const std::vector<std::string> texts = prompter->Texts();
+    ASSERT_EQ(texts.size(), c.told ? 1u : 0u) << c.model;
+    if (c.told) {
+      const std::string_view name = InstrumentModelName(c.model);
+      EXPECT_NE(texts[0].find(name.empty() ? "Instrument " + std::to_string(c.model) : std::string(name)),
+                std::string::npos)
+          << texts[0];
+      EXPECT_NE(texts[0].find("no reader"), std::string::npos) << texts[0];
+    }
+    EXPECT_EQ(core::MeasureRequest.load(), 1) << c.model;
+    EXPECT_EQ(core::DataReady.load(), 0) << c.model;
+    EXPECT_EQ(device.Receive(1, 20), "") << c.model;
   }
+  platform::prompt::InstallPrompter(nullptr);
+  core::SettingsBlock.MeasureTriggerSetting = 0;
 }
 
 TEST_F(ReaderLoopTest, OneJobPerRequestIntoTheSlotChosenAtStoreTime) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -545,6 +546,40 @@ TEST_F(MeasureWindowFiles, InstrumentChangeStartsAndStopsTheReaderOnlyAcrossTheS
     Push(d, 30.0);  // the reader serves the MA-68II again
     d.Click(ui::IDOK);
   });
+}
+
+TEST_F(MeasureWindow, ModelNothingReadsTellsTheUserAndEndsTheReader) {
+  core::CurrentInstrumentModel = 37;  // X-Rite MAT12: in the reader's set, but nothing reads it
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    // The reader's message reaches the window's thread through its events.
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (instruments::InstrumentReaderRunning() && Clock::now() < end) d.Pump(5);
+    EXPECT_FALSE(instruments::InstrumentReaderRunning()) << "an idle reader for a model without a handler";
+    EXPECT_TRUE(d.Enabled(kMeasureSlotButton1));
+    d.Click(ui::IDOK);
+  });
+  const std::vector<std::string> texts = prompts.Texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("X-Rite MAT12"), std::string::npos) << texts[0];
+  EXPECT_NE(texts[0].find("no reader"), std::string::npos) << texts[0];
+  EXPECT_EQ(instruments::StopInstrumentReaderThread(), instruments::kNoReaderExitCode);
+}
+
+TEST_F(MeasureWindowFiles, ChangingToAModelNothingReadsTellsTheUser) {
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_TRUE(Eventually(instruments::InstrumentReaderAwaiting));  // the MA-68II's pass waits for a block
+    d.Choose(kMeasureInstrumentCombo, 38);                           // X-Rite MAT6
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (instruments::InstrumentReaderRunning() && Clock::now() < end) d.Pump(5);
+    EXPECT_FALSE(instruments::InstrumentReaderRunning());
+    d.Click(ui::IDOK);
+  });
+  const std::vector<std::string> texts = prompts.Texts();
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                          [](const std::string& t) { return t.find("X-Rite MAT6\r\n") == 0; }),
+            1);
 }
 
 // A picture of one colour with a lighter band, so that its analysis finds contrast.
