@@ -9,6 +9,8 @@
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
+#include "gui/common/not_built.h"
+#include "gui/measure/unbuilt_measure_routines.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -158,7 +160,7 @@ void CStartMenu2::WhileHidden(F run) {
 }
 
 void CStartMenu2::OnMeasureMode() {
-  WhileHidden([] { Dialogs().measure_var(); });
+  WhileHidden([] { gui::measure::RunMeasureVarDialog(); });
 }
 
 void CStartMenu2::OnPainterMode() {
@@ -166,17 +168,17 @@ void CStartMenu2::OnPainterMode() {
   if (edition == 1) return;
   WhileHidden([edition] {
     if (edition == 8) {
-      Dialogs().tablet_window();
+      RunTabletWindow();
     } else if (edition == kStartMenuEdition) {
       if (const MainWindowRunner* standard = MainWindows().Find(kStandardWindowKey))
         (*standard)();
       else
-        platform::prompt::MessageBox("The standard main window is not available in this build.");
+        gui::NotBuilt("The standard main window");
     }
   });
 }
 
-void CStartMenu2::OnDataConvert() { Dialogs().data_convert(); }
+void CStartMenu2::OnDataConvert() { RunDataConvert(); }
 
 const ui::MessageMap* CStartMenu2::GetMessageMap() const {
   using M = ui::MessageMapOf<CStartMenu2>;
