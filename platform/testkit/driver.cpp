@@ -199,11 +199,15 @@ void EnsureHook() { ui::input::SetModalHook(Hook); }
 
 }  // namespace
 
+namespace {
+
 // The live answer sets, oldest first; the newest that answers an id serves.
 std::vector<ModalAnswers*>& AnswerSets() {
   static std::vector<ModalAnswers*> sets;
   return sets;
 }
+
+}  // namespace
 
 std::optional<int> AnswerFromTests(int dialog_id) {
   const std::vector<ModalAnswers*> sets = AnswerSets();  // a stand-in may add or drop a set
