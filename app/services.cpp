@@ -15,11 +15,11 @@
 #include "core/data/output_files.h"
 #include "core/data/progress_window.h"
 #include "database/hit_texts.h"
-#include "gui/common/export_writer_service.h"
 #include "gui/common/wait_dlg.h"
 #include "gui/instruments/byk_mac_dialog.h"
-#include "gui/measured/stored_reading_list.h"
 #include "gui/reports/cg_export_services.h"
+#include "instruments/byk_mac.h"
+#include "instruments/device_object.h"
 
 namespace app {
 
@@ -44,13 +44,14 @@ std::string DifferenceLibraryInstallation() {
 }  // namespace
 
 void InstallServices() {
+  // Every slot exists by now; one made later would escape this root, so the check names it.
+  core::CloseServiceRegistry();
   core::ProgressWindows().Install(std::make_shared<gui::WaitDlgProgressWindows>());
   core::OutputsWrittenService().Install(std::make_shared<HitTextRebuild>());
   core::DifferenceLibraryService().Install(core::MakeBoundDifferenceLibrary(DifferenceLibraryInstallation()));
-  gui::ExportWriters().Install(std::make_shared<gui::CgExportWriters>());
-  gui::MasterPickers().Install(gui::UnbuiltMasterPickers());  // the master pickers are not built yet
   appearance::CgProgressRunners().Install(std::make_shared<gui::ProgressDialogRunner>());
-  gui::InstallBykMacDialog();
+  instruments::BykMacDialog().Install(std::make_shared<gui::BykMacDialogRunner>());
+  instruments::DialogDevices().Install(std::make_shared<gui::BykMacDeviceObjects>());
   // The main windows that start-up runs by EditionCode, each as it is built; start-up says
   // that an edition without one is not available.
   MainWindows().Register(kStandardWindowKey, [] { RunStandardWindow(); });

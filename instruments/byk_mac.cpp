@@ -18,7 +18,7 @@ namespace {
 class NoBykMacDialog : public BykMacDialogService {
  public:
   bool Run() override {
-    platform::prompt::MessageBox("The BYK-mac measurement dialog is not available in this build.", "",
+    platform::prompt::MessageBox("The BYK-mac measurement dialog cannot be opened.", "",
                                  platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
     return false;
   }
@@ -43,12 +43,12 @@ std::vector<std::string> Cells(const std::string& answer, std::size_t& tabs) {
   return cells;
 }
 
+// At namespace scope: the program's slots all exist before it starts.
+core::ServiceSlot<BykMacDialogService> byk_mac_dialog("instruments::BykMacDialog", std::make_shared<NoBykMacDialog>());
+
 }  // namespace
 
-core::ServiceSlot<BykMacDialogService>& BykMacDialog() {
-  static core::ServiceSlot<BykMacDialogService> slot("BYK-mac measurement dialog", std::make_shared<NoBykMacDialog>());
-  return slot;
-}
+core::ServiceSlot<BykMacDialogService>& BykMacDialog() { return byk_mac_dialog; }
 
 int MeasureWithBykMacDialog(int slot) {
   core::BykMacResultRecord& result = core::BykMacResult;

@@ -10,8 +10,8 @@
 namespace instruments {
 
 // The measurement dialog, which lives above this layer: runs it modally for the slot in
-// core::BykMacResult and answers true when it ended with OK. The default says the dialog
-// is not available in this build and answers false.
+// core::BykMacResult and answers true when it ended with OK. The default (before the program
+// installs the dialog) says that it cannot be opened and answers false.
 class BykMacDialogService {
  public:
   virtual ~BykMacDialogService() = default;

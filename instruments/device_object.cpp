@@ -13,6 +13,9 @@ class NoDevices : public DialogDeviceSource {
   std::unique_ptr<DialogDevice> Open() override { return nullptr; }
 };
 
+// At namespace scope: the program's slots all exist before it starts.
+core::ServiceSlot<DialogDeviceSource> dialog_devices("instruments::DialogDevices", std::make_shared<NoDevices>());
+
 int Fail(const char* text) {
   platform::prompt::MessageBox(text, "", platform::prompt::MB_OK);
   return -1;
@@ -20,10 +23,7 @@ int Fail(const char* text) {
 
 }  // namespace
 
-core::ServiceSlot<DialogDeviceSource>& DialogDevices() {
-  static core::ServiceSlot<DialogDeviceSource> slot("device object of models 28 to 30", std::make_shared<NoDevices>());
-  return slot;
-}
+core::ServiceSlot<DialogDeviceSource>& DialogDevices() { return dialog_devices; }
 
 int MeasureWithDialogDevice(int slot, int mode) {
   if (slot < 0 || slot > core::kMeasurementResultSlot) return -1;

@@ -1,9 +1,10 @@
 #pragma once
 // Models 28 "TALMERIC", 29 "TALMERIC BYK mac i Compatible" and 30 "TALMERIC MA68II
 // Compatible" are measured through a device object with a small interface, whose result
-// table (10 rows of 31 reflectance fractions) is copied into a slot. No instrument library
-// for them is part of this build: the default source has no device, so a reading reports
-// "Not Plugged".
+// table (10 rows of 31 reflectance fractions) is copied into a slot. The device object's
+// owner is the BYK-mac measurement dialog's class, above this layer; the program installs
+// it as the source. Nothing sets a device for that owner, so a reading reports "Not Plugged"
+// (as it does with the default source, which has no device either).
 
 #include <atomic>
 #include <cstdint>

@@ -23,6 +23,8 @@
 #include "database/store/search_index.h"
 #include "database/store/search_types.h"
 #include "engine/optics/basedata/base_data.h"
+#include "database/maintenance/database_record_checks.h"
+#include "gui/common/not_built.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ini/ini.h"
@@ -200,8 +202,7 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
 }
 
 bool DatabaseCheckNotAvailable() {
-  platform::prompt::MessageBox("The database check is not available in this build.", "",
-                               platform::prompt::MB_ICONERROR);
+  gui::NotBuilt("The database check");
   return false;
 }
 

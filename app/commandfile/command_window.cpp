@@ -30,6 +30,7 @@
 #include "core/data/work_tables.h"
 #include "database/master_start.h"
 #include "database/store/trial_fields.h"
+#include "gui/common/not_built.h"
 #include "gui/common/pass_word_check.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
@@ -142,7 +143,7 @@ std::string MasterField(int record, std::size_t offset) {
 }
 
 std::optional<int> PickerNotAvailable() {
-  platform::prompt::MessageBox("The work picker is not available in this build.", "", platform::prompt::MB_ICONERROR);
+  gui::NotBuilt("The work picker");
   return std::nullopt;
 }
 
@@ -684,10 +685,7 @@ bool PasswordAccepted(const char (&field)[32], ui::Window parent) {
   return check.DoModal() == ui::IDOK;
 }
 
-void SayNotBuilt(const char* function) {
-  platform::prompt::MessageBox(Format("%s is not available in this build.", function), "",
-                               platform::prompt::MB_ICONERROR);
-}
+void SayNotBuilt(const char* function) { gui::NotBuilt(function); }
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/common/not_built.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
@@ -64,8 +65,7 @@ void ChooseColorantNames(int which) {
 }  // namespace
 
 int RunSimulationDialog() {
-  platform::prompt::MessageBox("The simulation is not available in this build.", "", platform::prompt::MB_ICONERROR);
-  return platform::ui::IDCANCEL;
+  return gui::NotBuilt("The simulation");
 }
 
 int COrbanthDlgTMB::SimulationCommand() {

@@ -49,6 +49,10 @@ constexpr int kSolidIterations = 1000;
 constexpr int kConvertIterations = 1000;
 constexpr double kLowestStartAmount = 0.01;
 
+// Who watches the stages and the TCAM steps: only the tests do (calc_preparation_watch.h).
+using PreparationStageObserver = std::function<void(std::string_view title, bool slot_form)>;
+using TcamStepObserver = std::function<void(const TcamStepTable& steps, int chosen)>;
+
 PreparationStageObserver& StageObserver() {
   static PreparationStageObserver observer;
   return observer;
@@ -209,8 +213,12 @@ constexpr const char* kEmptyFormula = "There is no colorant in the formula.";
 
 }  // namespace
 
-void SetPreparationStageObserver(PreparationStageObserver observer) { StageObserver() = std::move(observer); }
-void SetTcamStepObserver(TcamStepObserver observer) { StepObserver() = std::move(observer); }
+void SetPreparationStageObserver(std::function<void(std::string_view, bool)> observer) {
+  StageObserver() = std::move(observer);
+}
+void SetTcamStepObserver(std::function<void(const TcamStepTable&, int)> observer) {
+  StepObserver() = std::move(observer);
+}
 
 // ---- TCAM.
 

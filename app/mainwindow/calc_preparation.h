@@ -42,15 +42,11 @@ PreparationResult PrepareConvertCalculation(int job);
 
 // ---- Stages shown while a preparation computes.
 //
-// Before each stage the formula is written into CalcProgressBlock (grouped or slot form) and the installed observer
-// is told the stage title, so the window can draw its combination panel with that title. No observer: nothing drawn.
+// Before each stage the formula is written into CalcProgressBlock (grouped or slot form), under these titles.
 inline constexpr std::string_view kManualInitialStage = "MANUAL MODE INITIAL STG.";
 inline constexpr std::string_view kManualFinalStage = "MANUAL MODE FINAL STG.";
 inline constexpr std::string_view kConvertPrepareStage = "CONVERT MODE PREPARE STG.";
 inline constexpr std::string_view kConvertInitialStage = "CONVERT MODE INITIAL STG.";
-
-using PreparationStageObserver = std::function<void(std::string_view title, bool slot_form)>;
-void SetPreparationStageObserver(PreparationStageObserver observer);
 
 // The question asked when hiding-power TCAM is switched on without a limit.
 inline constexpr std::string_view kTcamSettingQuestion =
@@ -73,10 +69,6 @@ using TcamStepTable = std::array<TcamStep, kTcamSteps>;
 // `hiding_power` the step before the first of steps 1..9 whose hiding difference exceeds `hiding_limit`, step 0 when
 // none does; with both the earlier of the two; with neither step 0.
 int ChooseTcamStep(const TcamStepTable& steps, bool minimum_de, bool hiding_power, double hiding_limit);
-
-// Told the steps of every TCAM run of the grouped preparation and the step chosen, for diagnostics; none by default.
-using TcamStepObserver = std::function<void(const TcamStepTable& steps, int chosen)>;
-void SetTcamStepObserver(TcamStepObserver observer);
 
 // The total of TCAM step `step` (0..9) from the start total: (10 - step) x start / 10.
 double TcamStepTotal(double start_total, int step);

@@ -113,7 +113,7 @@ void WeighFromMainWindow(StandardWindowAccess& window, int layer) {
       }
   }
   core::WeighingJob.caller_flag = 1;
-  if (Dialogs().weighing() != platform::ui::IDOK) return;
+  if (RunWeighing() != platform::ui::IDOK) return;
 
   double weighed = 0.0, additives = 0.0;
   for (int i = 0; i < list.count; ++i) {

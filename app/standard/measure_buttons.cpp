@@ -19,6 +19,8 @@
 #include "core/data/target_files.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
+#include "gui/measure/measure_dialog.h"
+#include "gui/measure/vexa_measure_dialog.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
 
@@ -76,7 +78,12 @@ void TakeName(const char (&measured)[64], char (&field)[64]) {
 }  // namespace
 
 int RunMeasurementDialog() {
-  return core::DeltaEVariant == 20 ? Dialogs().measure_marrett() : Dialogs().measure();
+  if (core::DeltaEVariant == 20) {
+    gui::CZQMeasureDlgMarrett dialog;
+    return dialog.DoModal();
+  }
+  gui::CZQMeasureDlg dialog;
+  return dialog.DoModal();
 }
 
 void MeasureTargetFromMainWindow(StandardWindowAccess& window) {

@@ -95,7 +95,7 @@ void ReInputConversion(StandardWindowAccess& window, int work) {
     x.ids[k] = w.TargetFormula.Ids[k], x.amounts[k] = w.TargetFormula.Amounts[k];
   for (int k = 0; k < core::kExtraMaterials; ++k)
     x.additive_ids[k] = w.ExtraIds[k], x.additive_amounts[k] = w.ExtraAmounts[k];
-  if (!Ok(Dialogs().reinput_convert())) return;
+  if (!Ok(RunReinputConvert())) return;
   double total = 0.0;
   for (int k = 0; k < core::kGroupedSlots; ++k) {
     w.TargetFormula.Ids[k] = x.ids[k], w.TargetFormula.Amounts[k] = x.amounts[k];
@@ -141,9 +141,9 @@ void CandidateTotals(int coat, const core::OutputRecord& o, double totals[6]) {
 }
 
 int RunGroupedDialog(int coat) {
-  if (core::IsSingleLayerGrouped(coat)) return Dialogs().reinput();
-  if (core::IsThreeCoat(coat)) return Dialogs().reinput_three();
-  if (core::IsCandy(coat)) return Dialogs().reinput_candy();
+  if (core::IsSingleLayerGrouped(coat)) return RunReinput();
+  if (core::IsThreeCoat(coat)) return RunReinputThree();
+  if (core::IsCandy(coat)) return RunReinputCandy();
   return platform::ui::IDCANCEL;  // no Re-Input for this coat type
 }
 
@@ -243,7 +243,7 @@ bool ReInputSlots(int work) {
     for (int k = 0; k < core::kExtraMaterials; ++k)
       x.additive_ids[k] = o.ExtraIds[k], x.additive_amounts[k] = o.ExtraAmounts[k];
   }
-  if (!Ok(Dialogs().reinput_slots())) return false;
+  if (!Ok(RunReinputSlots())) return false;
   core::ReinputExchange.mark = x.mark;
 
   for (int k = 0; k < core::kSlotCount; ++k) w.SlotFlags[k] = x.fix_flags[k];

@@ -31,6 +31,9 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
+#include "gui/config/unbuilt_dialogs.h"
+#include "gui/database/database_control_dialog.h"
+#include "gui/measure/unbuilt_measure_routines.h"
 #include "platform/ui/styles.h"
 
 namespace app {
@@ -128,18 +131,18 @@ void RunSimulation(StandardWindowAccess& window, Simulation which) {
   int result = platform::ui::IDCANCEL;
   switch (which) {
     case Simulation::kGraph:
-      result = Dialogs().simulate_graph();
+      result = RunSimulateGraph();
       break;
     case Simulation::kManual:
-      result = Dialogs().simulate_manual();
+      result = RunSimulateManual();
       break;
     case Simulation::kImage: {
       const int variant = core::SettingsBlock.DeltaEVariantSetting;
       if (variant == 2 || variant == 20) {
-        result = Dialogs().simulate_mrt();
+        result = RunSimulateMrt();
       } else {
         window.ShrinkAway();
-        result = Dialogs().simulate_image();
+        result = gui::measure::RunSimulation4();
         window.RestoreFromShrink();
       }
       break;
@@ -178,7 +181,7 @@ void SetModeFromMainWindow(StandardWindowAccess& window) {
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   core::AccessTargetData(work, core::kTargetReadBuffers);
   const int link = core::WorkTable[work].DualCondition;
-  if (Dialogs().set_mode() == platform::ui::IDOK) {
+  if (gui::config::RunSetModeDialog() == platform::ui::IDOK) {
     core::AccessTargetData(work, core::kTargetWriteBuffers);
     core::AccessTargetData(work, core::kTargetRead);
     core::WorkRecord& w = core::WorkTable[work];
@@ -203,7 +206,7 @@ void SetModeFromMainWindow(StandardWindowAccess& window) {
 void CandidateFromMainWindow(StandardWindowAccess& window) {
   if (!window.Gate().MayAct() || !window.StartupLoaded()) return;
   core::CandidateDialogMode = 0;
-  Dialogs().candidate();
+  RunCandidate();
   for (int panel = 0; panel < 3; ++panel) window.LoadSampleImages(panel);
   window.Repaint();
 }
@@ -212,7 +215,8 @@ void DatabaseFromMainWindow(StandardWindowAccess& window) {
   if (!window.Gate().MayAct()) return;
   database::DBSearchCriteria.DBControlSource = 0;
   database::DBSearchCriteria.DBControlSlot = 0;
-  if (Dialogs().database() == platform::ui::IDOK) {
+  gui::CDBctlDialog dialog;
+  if (dialog.DoModal() == platform::ui::IDOK) {
     if (core::CurrentHistoryStep >= 0) window.EnableControl(std_ids::kPreviousTrial, true);
     for (int panel = 0; panel < 3; ++panel) window.LoadSampleImages(panel);
   }

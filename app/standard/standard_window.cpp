@@ -42,6 +42,8 @@
 #include "calc/calc_worker.h"
 #include "gui/common/explanation.h"
 #include "gui/common/main_frame.h"
+#include "gui/common/not_built.h"
+#include "gui/measure/unbuilt_measure_routines.h"
 #include "gui/reports/orbanth_view.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/panels/formula_list_panel.h"
@@ -180,9 +182,7 @@ constexpr PictureRegion kExplanationRegions[] = {{3, 38, 401, 369, "MAIN-1.bmp"}
 
 bool Yes(int answer) { return answer == prompt::IDYES; }
 
-void SayNotBuilt(std::string_view function) {
-  prompt::MessageBox(std::string(function) + " is not available in this build.", "", prompt::MB_ICONERROR);
-}
+void SayNotBuilt(std::string_view function) { gui::NotBuilt(function); }
 
 // The number an edit shows, as "%6.2f" and back: 12.345 becomes 12.35.
 double TwoDecimals(const std::string& text, std::string& shown) {
@@ -1171,7 +1171,7 @@ void COrbanthDlg::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 void COrbanthDlg::OnHistory() {
   if (!gate_.MayAct()) return;
   core::CandidateDialogMode = 1;  // the history list
-  Dialogs().candidate();
+  RunCandidate();
   // Whatever the list answered, the ten steps are stored as they stand.
   for (int step = 0; step < core::kHistorySteps; ++step)
     core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
@@ -1179,7 +1179,7 @@ void COrbanthDlg::OnHistory() {
 }
 
 void COrbanthDlg::OnBrdfMeasure() {
-  if (gate_.MayAct()) Dialogs().measure_var();
+  if (gate_.MayAct()) gui::measure::RunMeasureVarDialog();
 }
 
 void COrbanthDlg::OnOperation(int control) {

@@ -9,6 +9,8 @@
 #include "core/data/edition_profile.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
+#include "gui/common/not_built.h"
+#include "gui/measure/unbuilt_measure_routines.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -159,7 +161,7 @@ void CStartMenu2::WhileHidden(F run) {
 }
 
 void CStartMenu2::OnMeasureMode() {
-  WhileHidden([] { Dialogs().measure_var(); });
+  WhileHidden([] { gui::measure::RunMeasureVarDialog(); });
 }
 
 void CStartMenu2::OnPainterMode() {
@@ -167,17 +169,17 @@ void CStartMenu2::OnPainterMode() {
   if (mode == core::PainterMode::kOff) return;
   WhileHidden([mode] {
     if (mode == core::PainterMode::kTabletWindow) {
-      Dialogs().tablet_window();
+      RunTabletWindow();
     } else if (mode == core::PainterMode::kStandardWindow) {
       if (const MainWindowRunner* standard = MainWindows().Find(kStandardWindowKey))
         (*standard)();
       else
-        platform::prompt::MessageBox("The standard main window is not available in this build.");
+        gui::NotBuilt("The standard main window");
     }
   });
 }
 
-void CStartMenu2::OnDataConvert() { Dialogs().data_convert(); }
+void CStartMenu2::OnDataConvert() { RunDataConvert(); }
 
 const ui::MessageMap* CStartMenu2::GetMessageMap() const {
   using M = ui::MessageMapOf<CStartMenu2>;

@@ -27,9 +27,10 @@
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_entries.h"
-#include "gui/common/export_writer_service.h"
 #include "gui/reports/cg_export_services.h"
+#include "gui/instruments/byk_mac_dialog.h"
 #include "instruments/byk_mac.h"
+#include "instruments/device_object.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
 
@@ -49,6 +50,17 @@ class ServicesTest : public database::testing::DatabaseTest {
 };
 
 TEST_F(ServicesTest, NoServiceIsLeftAtItsDefault) {
+  EXPECT_EQ(core::ServicesLeftAtDefault(), std::vector<std::string>{});
+}
+
+// The check cannot pass over a slot the root leaves out: one made once the program runs (as a
+// slot made on first use would be) is named whether or not someone installed it later.
+TEST_F(ServicesTest, ASlotTheRootDoesNotInstallFailsTheCheck) {
+  {
+    core::ServiceSlot<core::OutputsWrittenListener> stray("a stray listener", nullptr);
+    InstallServices();
+    EXPECT_EQ(core::ServicesLeftAtDefault(), std::vector<std::string>{"a stray listener (made after start-up)"});
+  }
   EXPECT_EQ(core::ServicesLeftAtDefault(), std::vector<std::string>{});
 }
 
@@ -126,11 +138,11 @@ TEST_F(ServicesTest, TheInstalledServicesAreTheProgramsOwn) {
   window->Close();
   EXPECT_FALSE(window->SetProgress("DBH.dat", 60));
 
-  // The appearance writers are the CG output's, run under the Progress dialog.
-  EXPECT_NE(dynamic_cast<gui::CgExportWriters*>(gui::ExportWriters().Get().get()), nullptr);
+  // The appearance writers run under the Progress dialog.
   EXPECT_NE(dynamic_cast<gui::ProgressDialogRunner*>(appearance::CgProgressRunners().Get().get()), nullptr);
-  // The BYK-mac readings open its measurement window.
-  EXPECT_TRUE(instruments::BykMacDialog().Installed());
+  // The BYK-mac readings open its measurement window; models 28 to 30 read through its class.
+  EXPECT_NE(dynamic_cast<gui::BykMacDialogRunner*>(instruments::BykMacDialog().Get().get()), nullptr);
+  EXPECT_NE(dynamic_cast<gui::BykMacDeviceObjects*>(instruments::DialogDevices().Get().get()), nullptr);
 }
 
 }  // namespace

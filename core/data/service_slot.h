@@ -1,8 +1,10 @@
 #pragma once
 // What a lower folder must ask of a higher one (a window the data model opens, a library
 // bound at run time) goes through one ServiceSlot: an interface with a working default,
-// a null service refused, a reset for tests. The program installs every slot in
-// app::InstallServices(); a slot used before that reports it once and serves its default.
+// a null service refused, a reset for tests. Slots are namespace-scope objects, so all of them
+// exist before main(); the program installs every one in app::InstallServices(), which first
+// closes the registry. A slot used before it is installed reports it once and serves its
+// default.
 
 #include <memory>
 #include <mutex>
@@ -20,9 +22,10 @@ class ServiceSlotBase {
 
   const std::string& Name() const { return name_; }
   bool Installed() const;
+  bool MadeAfterStartUp() const { return late_; }
 
  protected:
-  ~ServiceSlotBase() = default;
+  ~ServiceSlotBase();
   // Called when the default is served; reports the first time only.
   void ReportDefaultUse();
 
@@ -32,6 +35,7 @@ class ServiceSlotBase {
 
  private:
   std::string name_;
+  bool late_ = false;  // made after the registry closed
 };
 
 template <class Interface>
@@ -70,7 +74,11 @@ class ServiceSlot final : public ServiceSlotBase {
   std::shared_ptr<Interface> current_;
 };
 
-// The names of the slots of the linked program still serving their default.
+// Every slot of the program exists: one made after this (a slot made on first use) is a
+// fault that ServicesLeftAtDefault() names from then on, installed or not.
+void CloseServiceRegistry();
+// The names of the slots of the linked program still serving their default, and of those made
+// after the registry closed ("<name> (made after start-up)").
 std::vector<std::string> ServicesLeftAtDefault();
 
 }  // namespace core

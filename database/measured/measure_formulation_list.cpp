@@ -357,11 +357,7 @@ bool EditMeasureFormulationRecord(const std::function<int()>& run_editor) {
 }
 
 int ExportMeasureFormulationText(const int (&terms)[12]) {
-  const int continuous = terms[10], one_line = terms[11];
-  if (one_line == 1) {
-    MessageBox("The output table export is not available in this build.");
-    return 0;
-  }
+  const int continuous = terms[10];
   core::ExportOptions options{};
   for (int t = 0; t < 10; ++t) options[static_cast<std::size_t>(t)] = terms[t];
   if (continuous == 1) ExportResultText(options, 1);

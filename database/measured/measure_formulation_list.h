@@ -53,8 +53,8 @@ int ExportMeasureFormulationBitmaps(const int (&bitmap_terms)[5]);
 // Export (txt): each marked record through the result-text export, one file each, or all
 // appended to the common file when `continuous` is 1; then the ten terms and the two flags are
 // stored in the settings' row 2 and "Data Text Out Completed." is shown. Returns the records
-// exported. With `one_line` on the work's output table would be written instead, which this
-// build does not have: the message says so and nothing is written.
+// exported. The one-line style (`one_line` on) writes a table instead: that choice is the
+// caller's, so here the flag is only stored.
 int ExportMeasureFormulationText(const int (&terms)[12]);
 
 // The bitmap name of record `index` with the header texts of the terms that are on.

@@ -1,10 +1,6 @@
 #pragma once
 // The writers of the appearance files that the Progress dialog runs on a thread of their own,
-// one entry per CG output type. The appearance export owns them; the program installs them in
-// ExportWriters(). Until it does, the default writes nothing and core::ExportProgressPosition
-// stays at 0, so the dialog waits for "Cansel".
-
-#include "core/data/service_slot.h"
+// one entry per CG output type: the CG output's (gui::CgExportWriters), or a test's.
 
 namespace gui {
 
@@ -18,7 +14,5 @@ class ExportWriterService {
   virtual void WriteSbrdfFile() = 0;        // output type 5
   virtual void WriteBrdfSurfaceFile() = 0;  // output type 6
 };
-
-core::ServiceSlot<ExportWriterService>& ExportWriters();
 
 }  // namespace gui

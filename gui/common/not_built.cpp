@@ -1,13 +1,16 @@
 #include "gui/common/not_built.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/prompt/prompt.h"
+#include "platform/ui/user_input.h"
 
 namespace gui {
 
-int ReportNotBuilt(std::string_view what, int answer) {
-  platform::prompt::MessageBox(std::string(what) + " is not available in this build.", "",
+int NotBuilt(std::string_view name, int dialog_id, int answer) {
+  if (const std::optional<int> stood_in = platform::ui::input::AnswerModal(dialog_id)) return *stood_in;
+  platform::prompt::MessageBox(std::string(name) + " is not available in this build.", "",
                                platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
   return answer;
 }

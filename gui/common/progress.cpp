@@ -1,5 +1,7 @@
 #include "gui/common/progress.h"
 
+#include <utility>
+
 #include "core/data/export_progress.h"
 #include "core/data/settings_block.h"
 #include "platform/thread/thread.h"
@@ -35,13 +37,13 @@ platform::thread::Worker& WriterThread() {
 
 void JoinExportWriter() { WriterThread().Join(); }
 
-Progress::Progress(ui::Window parent) : Dialog(kTemplate, parent) {}
+Progress::Progress(std::shared_ptr<ExportWriterService> writers, ui::Window parent)
+    : Dialog(kTemplate, parent), writers_(std::move(writers)) {}
 
 bool Progress::OnInitDialog() {
   Dialog::OnInitDialog();
   GetDlgItem<ui::ProgressBar>(kProgressBarId).SetRange(0, 1000);
   SetTimer(kProgressTimerId, 50);
-  writers_ = ExportWriters().Get();
   void (ExportWriterService::*entry)() = nullptr;
   switch (core::SettingsBlock.CgOutputTypeSetting) {
     case 2:

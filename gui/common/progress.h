@@ -20,7 +20,8 @@ void JoinExportWriter();
 
 class Progress : public platform::ui::Dialog {
  public:
-  explicit Progress(platform::ui::Window parent = {});
+  // `writers`: whose entry the dialog starts (never null).
+  explicit Progress(std::shared_ptr<ExportWriterService> writers, platform::ui::Window parent = {});
 
   bool OnInitDialog() override;
   void OnTimer(std::uintptr_t id);
@@ -28,7 +29,6 @@ class Progress : public platform::ui::Dialog {
   const platform::ui::MessageMap* GetMessageMap() const override;
 
  private:
-  // The writers of this run, taken from ExportWriters() when the dialog opens.
   std::shared_ptr<ExportWriterService> writers_;
 };
 

@@ -4,11 +4,11 @@
 
 namespace gui::config {
 
-int RunConvertRuleEditor() { return ReportNotBuilt("The convert-rule editor"); }
-int RunSetModeDialog() { return ReportNotBuilt("The Set Mode dialog"); }
-int RunToleranceDialog() { return ReportNotBuilt("The Tolerance dialog"); }
-int RunGradationManagement() { return ReportNotBuilt("Gradation Management"); }
-int RunMeasureDefine() { return ReportNotBuilt("Measure Define"); }
-int RunColorManagement() { return ReportNotBuilt("Color Management"); }
+int RunConvertRuleEditor() { return NotBuilt("The convert-rule editor", 174); }
+int RunSetModeDialog() { return NotBuilt("The Set Mode dialog", kSetModeDialogId); }
+int RunToleranceDialog() { return NotBuilt("The Tolerance dialog", 216); }
+int RunGradationManagement() { return NotBuilt("Gradation Management", 184); }
+int RunMeasureDefine() { return NotBuilt("Measure Define", 183); }
+int RunColorManagement() { return NotBuilt("Color Management", 293); }
 
 }  // namespace gui::config

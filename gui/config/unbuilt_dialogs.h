@@ -5,6 +5,8 @@
 
 namespace gui::config {
 
+inline constexpr int kSetModeDialogId = 131;
+
 int RunConvertRuleEditor();        // CZQSelectDlg3, dialog 174 "Convert Rule"
 int RunSetModeDialog();            // CSetMode, dialog 131 "Set Mode"
 int RunToleranceDialog();          // CTolerance2, dialog 216 "Tolerance"

@@ -484,7 +484,7 @@ void CDBctlDialog::OnRegister() {
   if (source == 1) database::DeleteMeasurementToolImages(core::MeasureConditions.MeasureType);
   database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0);
   for (int i = 0; i < database::DBHitTable.count; ++i) database::DBHitTable.set_code[i] = static_cast<std::int16_t>(set);
-  DatabaseOpeners().result_list();
+  RunResultList();
   EndDialog(ui::IDOK);
 }
 
@@ -507,7 +507,7 @@ void CDBctlDialog::Search(int kind) {
     SetBanner(0);
     return;
   }
-  DatabaseOpeners().result_list();
+  RunResultList();
   SetBanner(0);
   if (database::DBAppendMode == 0) EndDialog(ui::IDOK);
 }
@@ -590,9 +590,9 @@ void CDBctlDialog::OnConv() {
   if (config::CustomerRowOfCode(core::DeltaEVariant) == 18) database::ImportDatabaseText();
 }
 
-void CDBctlDialog::OnDetailCondition() { DatabaseOpeners().detail_condition(); }
+void CDBctlDialog::OnDetailCondition() { RunDetailCondition(); }
 
-void CDBctlDialog::OnDetailHeader() { DatabaseOpeners().extra_header(); }
+void CDBctlDialog::OnDetailHeader() { RunExtraHeaderEditor(); }
 
 void CDBctlDialog::OnFolderPath() {
   std::string parent = platform::text::FromField(core::SettingsBlock.PrivateDatabaseFolder);

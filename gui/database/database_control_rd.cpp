@@ -245,7 +245,7 @@ void CDBctlDialogRd::OnRegister() {
   MessageBox("Data Base Registrate Completed.");
   const int found = database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0);
   MarkHits(found, 1);
-  DatabaseOpeners().result_list_lite();
+  RunResultListLite();
   EndDialog(ui::IDOK);
 }
 
@@ -260,7 +260,7 @@ void CDBctlDialogRd::SearchOne(int type, int set) {
   database::SelectDatabaseSet(set);
   const int found = database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 0);
   MarkHits(found, set);
-  DatabaseOpeners().result_list_lite();
+  RunResultListLite();
   EndDialog(ui::IDOK);
 }
 
@@ -292,7 +292,7 @@ void CDBctlDialogRd::SearchJoined(int type) {
   for (database::KeptHit& r : kept) r.set_code = 1, r.score = r.texture_distance = r.metamerism = 0;
   const int taken = database::PutHits(kept, g);
   DBHitTable.count = g + taken;
-  if (DatabaseOpeners().result_list_lite() == ui::IDOK) EndDialog(ui::IDOK);
+  if (RunResultListLite() == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 void CDBctlDialogRd::OnUpdate() { StartEditionUpdate(core::DataFolder, ui::AppName()); }

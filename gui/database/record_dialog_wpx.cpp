@@ -240,7 +240,7 @@ void CDBctlDialogWpxD::OnCansel() {
 
 void CDBctlDialogWpxD::OpenFormulaEdit() {
   core::SimulationEditMode = 1;  // FORMULA EDIT
-  if (DatabaseOpeners().formula_edit_weighing() == ui::IDOK) DrawFormulaPanel();
+  if (RunFormulaEditWeighing() == ui::IDOK) DrawFormulaPanel();
 }
 
 // --- drawing
@@ -368,7 +368,7 @@ void CDBctlDialogWpxD::OnSearch() {
   core::WorkTable[Work()].SelectedOutput = 0;
   core::AccessTargetData(Work(), core::kTargetWrite);
   core::CandidateDialogMode = 0;
-  if (DatabaseOpeners().candidate_weighing() == ui::IDOK) EndDialog(ui::IDOK);
+  if (RunCandidateWeighing() == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 // --- save

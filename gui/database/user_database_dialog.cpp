@@ -342,14 +342,14 @@ void CDBctlDialogByk::OnTimer(std::uintptr_t) {
 void CDBctlDialogByk::OpenFormulaEdit() {
   // The edition-12 picture's formula edit only shows the edited formula; Data Edit stores it.
   core::SimulationEditMode = 1;
-  DatabaseOpeners().formula_edit_tablet();
+  RunFormulaEditTablet();
   DrawSpectralGraph();
   DrawFormulaPanel();
 }
 
 void CDBctlDialogByk::OnDataEdit() {
   core::SimulationEditMode = 1;  // FORMULA EDIT
-  if (DatabaseOpeners().formula_edit_tablet() == ui::IDOK) {
+  if (RunFormulaEditTablet() == ui::IDOK) {
     if (!ShowsStep()) {
       // The edited candidates are stored without their image files.
       const std::int32_t measure_type = core::MeasureConditions.MeasureType;
@@ -457,7 +457,7 @@ void CDBctlDialogByk::SingleSetSearch(int set, int type, bool colour, bool needs
   LoadHitsAsCandidates(found, lab);
   core::AccessOutputData(Work(), core::kOutputWriteAll, 0);
   core::CandidateDialogMode = 0;
-  const int answer = lite_list ? DatabaseOpeners().result_list_lite() : DatabaseOpeners().candidate_tablet();
+  const int answer = lite_list ? RunResultListLite() : RunCandidateTablet();
   if (answer == ui::IDCANCEL) ClearStoredCandidates();
   EndDialog(ui::IDOK);
 }
@@ -498,7 +498,7 @@ void CDBctlDialogByk::OnAllSearchByTerms() {
   DBHitTable.count = total;
   LoadHitsAsCandidates(total, lab);
   core::CandidateDialogMode = 0;
-  if (DatabaseOpeners().candidate_tablet() == ui::IDCANCEL) ClearStoredCandidates();
+  if (RunCandidateTablet() == ui::IDCANCEL) ClearStoredCandidates();
   EndDialog(ui::IDOK);
 }
 
@@ -562,7 +562,7 @@ void CDBctlDialogByk::OnAllSearchByColor() {
   how.copy_images = true;
   LoadHitsAsCandidates(total, lab, how);
   core::CandidateDialogMode = 0;
-  if (DatabaseOpeners().candidate_tablet() == ui::IDCANCEL) ClearStoredCandidates();
+  if (RunCandidateTablet() == ui::IDCANCEL) ClearStoredCandidates();
   EndDialog(ui::IDOK);
 }
 

@@ -708,16 +708,14 @@ const ui::MessageMap* CZQMeasureDialogByk::GetMessageMap() const {
   return &map;
 }
 
-namespace {
-class BykMacDialogRunner : public instruments::BykMacDialogService {
- public:
-  bool Run() override {
-    CZQMeasureDialogByk dialog;
-    return dialog.DoModal() == ui::IDOK;
-  }
-};
-}  // namespace
+bool BykMacDialogRunner::Run() {
+  CZQMeasureDialogByk dialog;
+  return dialog.DoModal() == ui::IDOK;
+}
 
-void InstallBykMacDialog() { instruments::BykMacDialog().Install(std::make_shared<BykMacDialogRunner>()); }
+std::unique_ptr<instruments::DialogDevice> BykMacDeviceObjects::Open() {
+  CZQMeasureDialogByk owner;
+  return owner.TakeDeviceObject();
+}
 
 }  // namespace gui

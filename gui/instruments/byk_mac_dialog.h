@@ -7,9 +7,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "instruments/byk_mac.h"
+#include "instruments/device_object.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
@@ -67,6 +70,8 @@ class CZQMeasureDialogByk : public platform::ui::Dialog {
   // The measurement window's path of the image shown last (drawn over the pictures).
   std::string ImagePathText;
   const platform::gfx::Image& Picture(int i) const { return pictures_[i]; }
+  // The device object of models 28 to 30 that this class owns; nothing sets one.
+  std::unique_ptr<instruments::DialogDevice> TakeDeviceObject() { return std::move(device_object_); }
 
  private:
   void ClearRun();
@@ -76,9 +81,21 @@ class CZQMeasureDialogByk : public platform::ui::Dialog {
   instruments::BykUsbComLib* binding_ = nullptr;
   std::vector<std::uint8_t> frame_answer_;
   bool failed_ = false;
+  std::unique_ptr<instruments::DialogDevice> device_object_;
 };
 
-// Lets instruments::MeasureWithBykMacDialog open this window.
-void InstallBykMacDialog();
+// This window as instruments::MeasureWithBykMacDialog runs it (installed in
+// instruments::BykMacDialog()).
+class BykMacDialogRunner final : public instruments::BykMacDialogService {
+ public:
+  bool Run() override;
+};
+
+// The device objects of models 28 to 30 (installed in instruments::DialogDevices()): the
+// owner, this window's class, is constructed without its window and hands over its device.
+class BykMacDeviceObjects final : public instruments::DialogDeviceSource {
+ public:
+  std::unique_ptr<instruments::DialogDevice> Open() override;
+};
 
 }  // namespace gui

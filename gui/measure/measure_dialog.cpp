@@ -932,7 +932,7 @@ void CZQMeasureDlg::OnColorDifference() {
     core::ColorDiffEffectValues[1][k] = core::MeasurementResult.TextureValues[k];
   }
   core::ColorDiffExternalSamples = 1;
-  measure::MeasureSideDialogs().color_difference();
+  measure::RunColorDifferenceViewer();
   core::ColorDiffExternalSamples = 0;
 }
 
@@ -1212,13 +1212,13 @@ void CZQMeasureDlg::OnMeasureFile() {
 // Simulation1's OK leaves its simulated sample in the result and slot 0; Simulation2's stores
 // into the work's trial and leaves slot 0 as it was, which is marked all the same.
 void CZQMeasureDlg::OnSimulation1() {
-  if (measure::MeasureSideDialogs().simulation3() != ui::IDOK) return;
+  if (measure::RunSimulation3() != ui::IDOK) return;
   MarkSlot0();
   UpdateResultAverage();
   Invalidate();
 }
 void CZQMeasureDlg::OnSimulation2() {
-  if (measure::MeasureSideDialogs().simulation4() != ui::IDOK) return;
+  if (measure::RunSimulation4() != ui::IDOK) return;
   MarkSlot0();
   UpdateResultAverage();
   Invalidate();

@@ -4,9 +4,12 @@
 // cancelled run would (-1, or IDCANCEL for a dialog), so the window stays as it was; the area
 // that builds the routine replaces its line with the direct call.
 
-#include <functional>
-
 namespace gui::measure {
+
+inline constexpr int kMeasureVarDialogId = 212;       // CMeasureVar "BRDF Measure"
+inline constexpr int kSimulation3DialogId = 149;      // CZQSimulate3 "Simulation1"
+inline constexpr int kSimulation4DialogId = 178;      // CZQSimulate4 "Simulation2"
+inline constexpr int kColorDifferenceDialogId = 158;  // CColorDiff "Color Difference"
 
 int RunMeasureVarDialog();                                                    // CMeasureVar "BRDF Measure"
 int RunColorDifferenceViewer();                                               // CColorDiff "Color Difference"
@@ -14,14 +17,5 @@ int RunSimulation3();           // CZQSimulate3 "Simulation1"
 int RunSimulation4();           // CZQSimulate4 "Simulation2"
 int LaunchBrdfShader();         // "Shader"
 int RunMicroscopeImageViewer(); // CZQImage3 "Detail"
-
-// How the measurement windows run the dialogs above whose OK they act on: the stub above
-// until the dialog is built; the area that builds one (or a test) installs its own runner.
-struct SideDialogRunners {
-  std::function<int()> simulation3 = RunSimulation3;
-  std::function<int()> simulation4 = RunSimulation4;
-  std::function<int()> color_difference = RunColorDifferenceViewer;
-};
-SideDialogRunners& MeasureSideDialogs();
 
 }  // namespace gui::measure

@@ -10,6 +10,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/master_picker.h"
 #include "core/data/vendor_readings.h"
+#include "gui/common/not_built.h"
 #include "instruments/byk_micro_tri.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/dialog.h"
@@ -18,30 +19,12 @@ namespace gui {
 
 namespace {
 
-class NotBuiltMasterPickers final : public MasterPickerService {
- public:
-  int RunMaster() override { return NotBuilt("The master picker"); }
-  int RunMasterByk() override { return NotBuilt("The BYK master picker"); }
-
- private:
-  static int NotBuilt(const char* what) {
-    platform::prompt::MessageBox(std::string(what) + " is not available in this build.", "",
-                                 platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
-    return platform::ui::IDCANCEL;
-  }
-};
-
-// At namespace scope so that the slot is known to the program before its first use.
-core::ServiceSlot<MasterPickerService> master_pickers_slot("gui::MasterPickers",
-                                                           std::make_shared<NotBuiltMasterPickers>());
-
 constexpr int kReadingRows = 6;
 
 }  // namespace
 
-core::ServiceSlot<MasterPickerService>& MasterPickers() { return master_pickers_slot; }
-
-std::shared_ptr<MasterPickerService> UnbuiltMasterPickers() { return std::make_shared<NotBuiltMasterPickers>(); }
+int RunMasterPicker() { return NotBuilt("The master picker", kMasterPickerDialogId); }
+int RunMasterPickerByk() { return NotBuilt("The BYK master picker", kMasterPickerBykDialogId); }
 
 int BuildStoredReadingList(int geometries) {
   core::MeasureMemoryList = core::MeasureMemoryListRecord{};
@@ -83,8 +66,7 @@ int BuildStoredReadingList(int geometries) {
 int PickStoredReading(int geometries, bool byk_picker) {
   if (BuildStoredReadingList(geometries) == -1) return 0;
   core::MasterPickerArgs.Kind = core::kMasterPickMeasure;
-  const auto pickers = MasterPickers().Get();
-  const int answer = byk_picker ? pickers->RunMasterByk() : pickers->RunMaster();
+  const int answer = byk_picker ? RunMasterPickerByk() : RunMasterPicker();
   if (answer != platform::ui::IDOK) return 0;
   const int number = core::MasterPickerArgs.PickedNumber + 1;
   // A picker that answers a number outside the list (or none) picks nothing the window can read.

@@ -4,25 +4,16 @@
 // in core::MeasureMemoryList through core::MasterPickerArgs. The windows then read the
 // picked reading themselves. User-interface thread.
 
-#include <memory>
-
-#include "core/data/service_slot.h"
-
 namespace gui {
 
-// The master pickers (dialog 135 and the eight-language window's BYK variant) over
-// core::MeasureMemoryList with the kind of core::MasterPickerArgs; after IDOK the picked
-// entry's number is in core::MasterPickerArgs.PickedNumber.
-class MasterPickerService {
- public:
-  virtual ~MasterPickerService() = default;
-  virtual int RunMaster() = 0;     // CZQMaster
-  virtual int RunMasterByk() = 0;  // CZQMasterByk
-};
-// The default says that the picker is not available in this build and answers IDCANCEL.
-core::ServiceSlot<MasterPickerService>& MasterPickers();
-// That default, for the program to install until the pickers are built.
-std::shared_ptr<MasterPickerService> UnbuiltMasterPickers();
+inline constexpr int kMasterPickerDialogId = 135;     // CZQMaster
+inline constexpr int kMasterPickerBykDialogId = 375;  // CZQMasterByk
+
+// The master pickers over core::MeasureMemoryList with the kind of core::MasterPickerArgs;
+// after IDOK the picked entry's number is in core::MasterPickerArgs.PickedNumber. This build
+// does not have them yet: each says so and answers IDCANCEL.
+int RunMasterPicker();
+int RunMasterPickerByk();
 
 // The instrument's stored readings into core::MeasureMemoryList (cleared first): L*a*b* and
 // display R, G, B of geometries 0 .. geometries - 1 (at most six, the rows a reading holds)

@@ -4,13 +4,13 @@
 
 namespace gui::measured {
 
-int RunIlluminantDialog() { return ReportNotBuilt("The light-source settings"); }
-int RunColourPalette() { return ReportNotBuilt("The colour palette"); }
-int RunColourCoordinate3d() { return ReportNotBuilt("The 3D colour coordinate view"); }
-int RunColourDifference3d() { return ReportNotBuilt("The 3D colour difference view"); }
-int RunColourDifferenceTrend() { return ReportNotBuilt("The colour-difference trend"); }
-int RunCharacteristicsDialog() { return ReportNotBuilt("The colorant characteristics"); }
-int RunDatabaseEntryEditor() { return ReportNotBuilt("The database entry editor"); }
-int RunExportOptions() { return ReportNotBuilt("The export options"); }
+int RunIlluminantDialog() { return NotBuilt("The light-source settings", 165); }
+int RunColourPalette() { return NotBuilt("The colour palette", 163); }
+int RunColourCoordinate3d() { return NotBuilt("The 3D colour coordinate view", 192); }
+int RunColourDifference3d() { return NotBuilt("The 3D colour difference view", 373); }
+int RunColourDifferenceTrend() { return NotBuilt("The colour-difference trend", 237); }
+int RunCharacteristicsDialog() { return NotBuilt("The colorant characteristics", 402); }
+int RunDatabaseEntryEditor() { return NotBuilt("The database entry editor", 169); }
+int RunExportOptions() { return NotBuilt("The export options", 442); }
 
 }  // namespace gui::measured

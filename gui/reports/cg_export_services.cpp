@@ -1,5 +1,7 @@
 #include "gui/reports/cg_export_services.h"
 
+#include <memory>
+
 #include "appearance/cg/texture_exports.h"
 #include "gui/common/progress.h"
 
@@ -10,7 +12,7 @@ void CgExportWriters::WriteSbrdfFile() { appearance::WriteSbrdfFile(); }
 void CgExportWriters::WriteBrdfSurfaceFile() { appearance::WriteOptisBrdfFiveAngle(); }
 
 void ProgressDialogRunner::Run(appearance::CgWorker) {
-  Progress dialog;
+  Progress dialog(std::make_shared<CgExportWriters>());
   dialog.DoModal();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The CG output's services that need the user interface: the spectral writers as the
-// Progress dialog starts them, and the runner that shows the dialog while one writes. The
-// program installs both (gui::ExportWriters() and appearance::CgProgressRunners()).
+// Progress dialog starts them, and the runner that shows the dialog over them while one
+// writes (the program installs it in appearance::CgProgressRunners()).
 
 #include <memory>
 

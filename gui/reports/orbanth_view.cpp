@@ -13,8 +13,6 @@ namespace gui {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 
-std::function<std::time_t()> ReportClock = [] { return std::time(nullptr); };
-
 std::unique_ptr<ui::View> COrbanthView::CreateObject() { return std::make_unique<COrbanthView>(); }
 
 void COrbanthView::OnUpdate(ui::View*, std::intptr_t) {
@@ -34,9 +32,9 @@ bool COrbanthView::OnPreparePrinting(ui::PrintInfo& info) {
 void COrbanthView::OnBeginPrinting(gfx::Canvas&, ui::PrintInfo&) { m_bPrinting = 1; }
 void COrbanthView::OnEndPrinting(gfx::Canvas&, ui::PrintInfo&) { m_bPrinting = 0; }
 
-void COrbanthView::DrawFormulaReport(gfx::Canvas& dc) {
+void COrbanthView::DrawFormulaReport(gfx::Canvas& dc, std::time_t now) {
   if (core::SettingsBlock.DeltaEVariantSetting == kStickerCustomer) {
-    if (core::PrintVariant == 0) DrawStickerSheet(dc, m_bPrinting == 1, ReportClock());
+    if (core::PrintVariant == 0) DrawStickerSheet(dc, m_bPrinting == 1, now);
     if (core::PrintVariant == 1) DrawSimpleSticker(dc, m_bPrinting == 1);
     return;
   }
@@ -52,7 +50,7 @@ void COrbanthView::DrawFormulaReport(gfx::Canvas& dc) {
     case 7:
     case 108:
     case 109:
-      DrawFormulaPage(dc, ReportClock());
+      DrawFormulaPage(dc, now);
       break;
     default:
       break;

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <memory>
 
 #include "platform/ui/doc_view.h"
@@ -14,9 +13,6 @@
 namespace gui {
 
 inline constexpr int kStickerCustomer = 12;
-
-// The clock of the report footers and the sticker date (tests fix it).
-extern std::function<std::time_t()> ReportClock;
 
 class COrbanthView : public platform::ui::ScrollView {
  public:
@@ -30,8 +26,10 @@ class COrbanthView : public platform::ui::ScrollView {
   void OnEndPrinting(platform::gfx::Canvas& dc, platform::ui::PrintInfo& info) override;
   const platform::ui::MessageMap* GetMessageMap() const override;
 
-  // The formula report or the sticker, by the customer, the print variant and the coat type.
-  void DrawFormulaReport(platform::gfx::Canvas& dc);
+  // The formula report or the sticker, by the customer, the print variant and the coat type;
+  // its footer and the sticker are dated `now`, by default the clock's time.
+  void DrawFormulaReport(platform::gfx::Canvas& dc, std::time_t now);
+  void DrawFormulaReport(platform::gfx::Canvas& dc) { DrawFormulaReport(dc, std::time(nullptr)); }
 
   int m_bPrinting = 0;
 };

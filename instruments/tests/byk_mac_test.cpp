@@ -92,7 +92,7 @@ TEST_F(BykMac, CancelOrNoSpectraHandsNothingOver) {
     EXPECT_EQ(core::SlotTextureValues[1][0], 3.0f);
     EXPECT_EQ(core::DataReady.load(), 0);
   }
-  // Without the dialog in this build: a notice, and nothing measured.
+  // Without the dialog installed: a notice, and nothing measured.
   BykMacDialog().Reset();
   EXPECT_EQ(MeasureWithBykMacDialog(0), -1);
   EXPECT_EQ(prompter->Texts().size(), 1u);

@@ -81,7 +81,7 @@ TEST_F(DeviceObject, FailuresLeaveTheSlot) {
   }
   EXPECT_EQ(core::MeasurementBuffer.SlotFilled[1].load(), 0);
   EXPECT_EQ(core::MeasurementBuffer.Slots[1][0][0], 0.0);
-  // Without a device in this build.
+  // Without a device source installed.
   DialogDevices().Reset();
   EXPECT_EQ(MeasureWithDialogDevice(1, 1), -1);
   EXPECT_EQ(prompter->Texts().back(), "Not Plugged");

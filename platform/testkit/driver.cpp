@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 
 #include "platform/ui/menu.h"
@@ -197,6 +198,53 @@ void Hook(ui::Dialog& dialog) {
 void EnsureHook() { ui::input::SetModalHook(Hook); }
 
 }  // namespace
+
+namespace {
+
+// The live answer sets, oldest first; the newest that answers an id serves.
+std::vector<ModalAnswers*>& AnswerSets() {
+  static std::vector<ModalAnswers*> sets;
+  return sets;
+}
+
+}  // namespace
+
+std::optional<int> AnswerFromTests(int dialog_id) {
+  const std::vector<ModalAnswers*> sets = AnswerSets();  // a stand-in may add or drop a set
+  for (auto it = sets.rbegin(); it != sets.rend(); ++it)
+    if (const std::optional<int> answer = (*it)->TryAnswer(dialog_id)) return answer;
+  return std::nullopt;
+}
+
+ModalAnswers::ModalAnswers() {
+  AnswerSets().push_back(this);
+  ui::input::SetModalAnswerer(AnswerFromTests);
+}
+
+ModalAnswers::~ModalAnswers() {
+  auto& sets = AnswerSets();
+  sets.erase(std::remove(sets.begin(), sets.end(), this), sets.end());
+  if (sets.empty()) ui::input::SetModalAnswerer({});
+}
+
+void ModalAnswers::Answer(int dialog_id, std::function<int()> stand_in) {
+  entries_.push_back({dialog_id, false, std::move(stand_in)});
+}
+
+void ModalAnswers::AnswerNext(int dialog_id, std::function<int()> stand_in) {
+  entries_.push_back({dialog_id, true, std::move(stand_in)});
+}
+
+std::optional<int> ModalAnswers::TryAnswer(int dialog_id) {
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    if (it->dialog_id != dialog_id) continue;
+    std::function<int()> stand_in = it->stand_in;
+    if (it->once) entries_.erase(std::next(it).base());
+    answered_.push_back(dialog_id);
+    return stand_in();
+  }
+  return std::nullopt;
+}
 
 int RunModal(ui::Dialog& dialog, std::function<void(Driver&)> script) {
   EnsureHook();

@@ -112,6 +112,39 @@ std::size_t PendingModalScripts();
 // IDCANCEL, so a test never hangs.
 void InstallModalGuard();
 
+// Stands in for nested modal dialogs while it lives: a dialog with an answered id (a built
+// one's DoModal, or the not-built notice of one that will have that id) does not open; the
+// test's stand-in runs in its place, does what the user would do in it (editing the records
+// the dialog exchanges) and returns the dialog's result. The newest answer of an id serves.
+//
+//   testkit::ModalAnswers answers;
+//   answers.Answer(kReinputDialogId, [] { core::ReinputExchange.amounts[0] = 60.0; return ui::IDOK; });
+class ModalAnswers {
+ public:
+  ModalAnswers();
+  ~ModalAnswers();
+  ModalAnswers(const ModalAnswers&) = delete;
+  ModalAnswers& operator=(const ModalAnswers&) = delete;
+
+  // Every dialog `dialog_id` from now on.
+  void Answer(int dialog_id, std::function<int()> stand_in);
+  // The next one only; then the dialog opens again (or an older answer serves).
+  void AnswerNext(int dialog_id, std::function<int()> stand_in);
+  // The ids this object answered, in order.
+  const std::vector<int>& Answered() const { return answered_; }
+
+ private:
+  struct Entry {
+    int dialog_id;
+    bool once;
+    std::function<int()> stand_in;
+  };
+  std::optional<int> TryAnswer(int dialog_id);
+  friend std::optional<int> AnswerFromTests(int dialog_id);
+  std::vector<Entry> entries_;
+  std::vector<int> answered_;
+};
+
 bool Screenshot(ui::Window window, const std::filesystem::path& path);
 // $ORBANTH_SCREENSHOTS, else <temp>/orbanth-screenshots-<uid> (created on demand).
 std::filesystem::path ScreenshotDir();

@@ -152,6 +152,7 @@ struct Globals {
   bool quit = false;
   int quit_code = 0;
   input::ModalHook modal_hook;
+  input::ModalAnswerer modal_answerer;
   input::MenuChooser menu_chooser;
   PrinterChooser printer_chooser;
   int moving_qt_focus = 0;       // the layer is moving Qt's focus itself

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/detail.h"
+#include "platform/ui/user_input.h"
 
 namespace platform::ui {
 namespace detail {
@@ -1142,6 +1144,7 @@ void Dialog::MapDialogRect(Rect* rect) const {
 int Dialog::DoModal() {
   DialogState& s = *state_;
   if (s.root || !s.tmpl) return -1;
+  if (const std::optional<int> answer = input::AnswerModal(s.tmpl->id)) return *answer;
   s.modal = true;
   const std::weak_ptr<Node> previous_focus = G().focus;
   if (!CreateDialogWindow(s, s.parent)) {

@@ -378,6 +378,13 @@ bool Screenshot(Window window, const std::filesystem::path& png_path) {
 
 void SetModalHook(ModalHook hook) { G().modal_hook = std::move(hook); }
 void SetMenuChooser(MenuChooser chooser) { G().menu_chooser = std::move(chooser); }
+void SetModalAnswerer(ModalAnswerer answerer) { G().modal_answerer = std::move(answerer); }
+std::optional<int> AnswerModal(int dialog_id) {
+  if (dialog_id < 1 || !G().modal_answerer) return std::nullopt;
+  // A copy: the stand-in may open dialogs of its own, or change the answerer.
+  const ModalAnswerer answerer = G().modal_answerer;
+  return answerer(dialog_id);
+}
 void Post(std::function<void()> task) { PostTask(std::move(task)); }
 void PromptClosed() { detail::PromptClosed(); }
 

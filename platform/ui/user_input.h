@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/gfx/image.h"
@@ -64,6 +65,13 @@ bool Screenshot(Window window, const std::filesystem::path& png_path);
 // from here (see testkit). An empty function removes it.
 using ModalHook = std::function<void(Dialog&)>;
 void SetModalHook(ModalHook hook);
+// Asked first thing in DoModal (with the template's id), and by the notice of a dialog that
+// this build does not have yet (with the id the dialog will have): a test that stands in for
+// the dialog answers its result, and the dialog neither opens nor says it is missing. Ids
+// below 1 are never asked about. An empty function removes it.
+using ModalAnswerer = std::function<std::optional<int>(int dialog_id)>;
+void SetModalAnswerer(ModalAnswerer answerer);
+std::optional<int> AnswerModal(int dialog_id);
 // Answers TrackPopupMenu: the chosen command, 0 for none.
 using MenuChooser = std::function<std::uintptr_t(const Menu&, Point screen_pt)>;
 void SetMenuChooser(MenuChooser chooser);

@@ -1,7 +1,8 @@
 // Checks the include graph of the source tree against the tiers of the design: a folder
 // never includes a folder of a higher tier, and no two folders include each other through
-// any chain of their code (tests are held to the tiers only). Prints every offending include and exits 1 when there is
-// one.
+// any chain of their code (tests are held to the tiers only), and no file of gui/ holds a
+// service slot (inside gui a dialog calls another directly). Prints every offence and exits 1
+// when there is one.
 //
 //   layer_check SOURCE_DIR
 
@@ -101,7 +102,12 @@ int main(int argc, char** argv) {
     ++files;
     std::ifstream in(it->path());
     std::string line;
+    const bool in_gui = file.starts_with("gui/");
     while (std::getline(in, line)) {
+      if (in_gui && line.find("ServiceSlot<") != std::string::npos) {
+        std::printf("%s holds a service slot: inside gui a dialog calls another directly\n", file.c_str());
+        ++failures;
+      }
       std::smatch m;
       if (!std::regex_search(line, m, include_line)) continue;
       const std::string include = m[1];
@@ -150,6 +156,6 @@ int main(int argc, char** argv) {
   for (const auto& [folder, unused] : graph) folders.push_back(folder);
   for (const std::string& folder : folders)
     if (state[folder] == 0) visit(folder);
-  std::printf("%d files, %zu folders, %d offending includes\n", files, folders.size(), failures);
+  std::printf("%d files, %zu folders, %d offences\n", files, folders.size(), failures);
   return failures == 0 ? 0 : 1;
 }

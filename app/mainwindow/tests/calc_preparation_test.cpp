@@ -3,6 +3,7 @@
 // refusals.
 
 #include "app/mainwindow/calc_preparation.h"
+#include "app/mainwindow/tests/calc_preparation_watch.h"
 
 #include <gtest/gtest.h>
 

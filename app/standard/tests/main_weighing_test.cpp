@@ -26,12 +26,12 @@ class WeighingTest : public testing::StandardTest {
     core::ColorantCount[core::kFlopControl] = 10;
     for (int id = 0; id < 10; ++id) core::FfLayerRole[id] = 0;
     core::FfLayerRole[4] = 3;  // the clear component
-    Dialogs().weighing = [this] {
+    answers_.Answer(kWeighingDialogId, [this] {
       ++opened_;
       seen_ = core::WeighingJob;
       if (weigh_) weigh_();
       return answer_;
-    };
+    });
   }
   int Components() const {
     int n = 0;

@@ -23,6 +23,8 @@
 #include "core/data/settings_block.h"
 #include "core/data/target_files.h"
 #include "database/store/trial_fields.h"
+#include "gui/measure/measure_dialog.h"
+#include "gui/measure/vexa_measure_dialog.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
 
@@ -67,8 +69,8 @@ class MeasureButtonsTest : public testing::StandardTest {
         return answer_;
       };
     };
-    Dialogs().measure = fake("CZQMeasureDlg");
-    Dialogs().measure_marrett = fake("CZQMeasureDlgMarrett");
+    answers_.Answer(gui::kMeasureDialogId, fake("CZQMeasureDlg"));
+    answers_.Answer(gui::kVexaDialogId, fake("CZQMeasureDlgMarrett"));
   }
   void TearDown() override {
     core::DeltaEVariant = 0;
@@ -300,10 +302,10 @@ namespace {
 TEST_F(StandardWindowTest, MeasurementButtonsOpenTheMeasurementWindow) {
   std::vector<int> opened;
   int pressed = 0;
-  Dialogs().measure = [&] {
+  answers_.Answer(gui::kMeasureDialogId, [&] {
     opened.push_back(pressed);
     return static_cast<int>(ui::IDCANCEL);
-  };
+  });
   Run([&](testkit::Driver& d, COrbanthDlg&) {
     for (int button : {id::kMeasureTarget, id::kMeasureTrial, id::kMeasureSubstrate}) {
       pressed = button;

@@ -37,11 +37,11 @@ class ReInputTest : public testing::StandardTest {
         return answer_;
       };
     };
-    Dialogs().reinput = fake("CReinput");
-    Dialogs().reinput_convert = fake("Reinput2");
-    Dialogs().reinput_three = fake("CReinput4");
-    Dialogs().reinput_candy = fake("CReinput5");
-    Dialogs().reinput_slots = fake("CReinput6");
+    answers_.Answer(kReinputDialogId, fake("CReinput"));
+    answers_.Answer(kReinputConvertDialogId, fake("Reinput2"));
+    answers_.Answer(kReinputThreeDialogId, fake("CReinput4"));
+    answers_.Answer(kReinputCandyDialogId, fake("CReinput5"));
+    answers_.Answer(kReinputSlotsDialogId, fake("CReinput6"));
   }
 
   std::string opened_;

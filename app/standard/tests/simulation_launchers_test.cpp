@@ -17,6 +17,9 @@
 #include "core/data/output_files.h"
 #include "core/data/target_files.h"
 #include "database/store/trial_fields.h"
+#include "gui/config/unbuilt_dialogs.h"
+#include "gui/database/database_control_dialog.h"
+#include "gui/measure/unbuilt_measure_routines.h"
 #include "platform/ui/styles.h"
 
 namespace app {
@@ -40,16 +43,13 @@ class LaunchersTest : public testing::StandardTest {
         return answer_;
       };
     };
-    for (auto* d : {&Dialogs().simulate_graph, &Dialogs().simulate_manual, &Dialogs().simulate_mrt,
-                    &Dialogs().simulate_image, &Dialogs().set_mode, &Dialogs().candidate, &Dialogs().database})
-      *d = fake("?");
-    Dialogs().simulate_graph = fake("graph");
-    Dialogs().simulate_manual = fake("manual");
-    Dialogs().simulate_mrt = fake("mrt");
-    Dialogs().simulate_image = fake("image");
-    Dialogs().set_mode = fake("set mode");
-    Dialogs().candidate = fake("candidate");
-    Dialogs().database = fake("database");
+    answers_.Answer(kSimulateGraphDialogId, fake("graph"));
+    answers_.Answer(kSimulateManualDialogId, fake("manual"));
+    answers_.Answer(kSimulateMrtDialogId, fake("mrt"));
+    answers_.Answer(gui::measure::kSimulation4DialogId, fake("image"));
+    answers_.Answer(gui::config::kSetModeDialogId, fake("set mode"));
+    answers_.Answer(kCandidateDialogId, fake("candidate"));
+    answers_.Answer(gui::kDatabaseControlDialogId, fake("database"));
   }
   std::vector<std::string> opened_;
   int coat_seen_ = -99, kind_seen_ = -99;
@@ -180,7 +180,7 @@ TEST_F(LaunchersTest, CandidateAndDatabaseReloadTheImages) {
   window_.events.clear();
   core::CurrentHistoryStep = 2;
   core::DBSetSelector = 1;
-  Dialogs().database = [] { return static_cast<int>(platform::ui::IDOK); };
+  answers_.Answer(gui::kDatabaseControlDialogId, [] { return static_cast<int>(platform::ui::IDOK); });
   DatabaseFromMainWindow(window_);
   EXPECT_TRUE(window_.enabled[std_ids::kPreviousTrial]);
   EXPECT_TRUE(window_.Saw("images 0"));

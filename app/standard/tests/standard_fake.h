@@ -26,6 +26,7 @@
 #include "database/store/tests/db_entries.h"
 #include "database/store/tests/db_test_support.h"
 #include "calc/calc_worker.h"
+#include "platform/testkit/driver.h"
 
 namespace app::testing {
 
@@ -147,13 +148,11 @@ class StandardTest : public database::testing::DatabaseTest {
     core::CurrentHistoryStep = -1;
     core::CurrentOutput = 0;
     core::BaseDataReady.store(1);
-    ResetDialogs();
   }
   void TearDown() override {
     calc::StopCalcWorker();
     calc::WaitCalcWorker();
     core::ClearCalcProgress();
-    ResetDialogs();
     core::ClearOutputData(0);
     core::ClearHistoryData(0);
     core::CurrentWork = 0;
@@ -170,6 +169,8 @@ class StandardTest : public database::testing::DatabaseTest {
   }
 
   FakeStandardWindow window_;
+  // Stands in for the dialogs the operations open.
+  platform::testkit::ModalAnswers answers_;
 
  private:
   decltype(core::ColorantName) saved_names_;

@@ -87,7 +87,6 @@ class StandardWindowTest : public gui::testing::DriveRootTest {
   void TearDown() override {
     calc::StopCalcWorker();
     calc::WaitCalcWorker();
-    ResetDialogs();
     core::ClearTargetData(0);
     core::ClearHistoryData(0);
     core::ClearOutputData(0);
@@ -162,6 +161,8 @@ class StandardWindowTest : public gui::testing::DriveRootTest {
   }
 
   testkit::Prompts prompts_;
+  // Stands in for the dialogs the window opens.
+  testkit::ModalAnswers answers_;
   int loads_ = 0;
 };
 

@@ -479,11 +479,11 @@ TEST_F(StandardWindowTest, SetComponentsNeedsATargetForACorrection) {
 
 TEST_F(StandardWindowTest, HistoryStoresAllStepsWhateverTheListAnswers) {
   int opened = 0;
-  Dialogs().candidate = [&] {
+  answers_.Answer(kCandidateDialogId, [&] {
     ++opened;
     EXPECT_EQ(core::CandidateDialogMode, 1) << "the list opens as the history list";
     return int{ui::IDCANCEL};
-  };
+  });
   Run([&](testkit::Driver& d, COrbanthDlg&) {
     core::HistoryTable[4].TrialKind = 2;
     core::HistoryTable[4].Formula.Ids[2] = 9;

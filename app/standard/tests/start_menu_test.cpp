@@ -15,6 +15,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/tests/data_test_support.h"
+#include "gui/measure/unbuilt_measure_routines.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -40,12 +41,10 @@ class StartMenuTest : public core::testing::DataFolderTest {
     core::EditionCode = kStartMenuEdition;
     // Another test may have installed the services, and with them the real standard window.
     MainWindows().Register(kStandardWindowKey, {});
-    ResetDialogs();
   }
   void TearDown() override {
     core::EditionCode = edition_;
     MainWindows().Register(kStandardWindowKey, {});
-    ResetDialogs();
     DataFolderTest::TearDown();
   }
   static std::string StoredDataFolder() {
@@ -55,6 +54,8 @@ class StartMenuTest : public core::testing::DataFolderTest {
   }
 
   int edition_ = 0;
+  // Stands in for the dialogs the menu opens.
+  testkit::ModalAnswers answers_;
 };
 
 TEST_F(StartMenuTest, ShowsTheSettingsFoldersOnItsGreyBackground) {
@@ -107,9 +108,9 @@ TEST_F(StartMenuTest, TheModesRunWithTheMenuHidden) {
       return static_cast<int>(ui::IDOK);
     };
   };
-  Dialogs().measure_var = record("measure");
-  Dialogs().tablet_window = record("tablet");
-  Dialogs().data_convert = record("convert");
+  answers_.Answer(gui::measure::kMeasureVarDialogId, record("measure"));
+  answers_.Answer(kTabletWindowDialogId, record("tablet"));
+  answers_.Answer(kDataConvertDialogId, record("convert"));
   MainWindows().Register(kStandardWindowKey, [&] { record("standard")(); });
   testkit::RunModal(menu, [&](testkit::Driver& d) {
     d.Click(start_ids::kMeasureMode);
@@ -129,12 +130,12 @@ TEST_F(StartMenuTest, TheModesRunWithTheMenuHidden) {
 }
 
 TEST_F(StartMenuTest, AFolderAModeChangedShowsWhenTheMenuComesBack) {
-  Dialogs().measure_var = [] {
+  answers_.Answer(gui::measure::kMeasureVarDialogId, [] {
     CopyToField("C:\\Corvane\\Changed", core::SettingsBlock.DataFolderSetting);
     core::AccessSettingsFile(core::kSettingsWriteSystem);
     CopyToField("stale", core::SettingsBlock.DataFolderSetting);
     return static_cast<int>(ui::IDOK);
-  };
+  });
   CStartMenu2 menu;
   testkit::RunModal(menu, [&](testkit::Driver& d) {
     d.Click(start_ids::kMeasureMode);

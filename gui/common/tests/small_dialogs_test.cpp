@@ -199,12 +199,10 @@ class ProgressTest : public SmallDialogsTest {
  protected:
   void SetUp() override {
     SmallDialogsTest::SetUp();
-    ASSERT_TRUE(ExportWriters().Install(writer));
   }
   void TearDown() override {
     writer->Allow(2);
     JoinExportWriter();
-    ExportWriters().Reset();
     SmallDialogsTest::TearDown();
   }
   // Lets a writer that is still running finish, and waits for it.
@@ -219,7 +217,7 @@ class ProgressTest : public SmallDialogsTest {
 
 TEST_F(ProgressTest, FollowsTheWriterAndClosesWhenItsFileIsDone) {
   core::SettingsBlock.CgOutputTypeSetting = 2;
-  Progress dlg;
+  Progress dlg(writer);
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(d.TimerInterval(kProgressTimerId), 50u);
     int lo = -1, hi = -1;
@@ -242,7 +240,7 @@ TEST_F(ProgressTest, FollowsTheWriterAndClosesWhenItsFileIsDone) {
 
 TEST_F(ProgressTest, CanselLeavesTheWriterToFinishItsFile) {
   core::SettingsBlock.CgOutputTypeSetting = 5;
-  Progress dlg;
+  Progress dlg(writer);
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) { d.Click(ui::IDCANCEL); });
   EXPECT_EQ(result, ui::IDCANCEL);
   EXPECT_FALSE(writer->finished.load());
@@ -255,7 +253,7 @@ TEST_F(ProgressTest, TheLastRunsEndIsNotTheNextOnes) {
   // The previous export left 1000 behind; the new writer is parked before its first report.
   writer->position.store(1000);
   core::SettingsBlock.CgOutputTypeSetting = 6;
-  Progress dlg;
+  Progress dlg(writer);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.FireTimer(kProgressTimerId);
     EXPECT_TRUE(dlg.IsModalRunning());
@@ -270,7 +268,7 @@ TEST_F(ProgressTest, TheLastRunsEndIsNotTheNextOnes) {
 TEST_F(ProgressTest, OtherOutputTypesStartNoWriter) {
   for (const std::int16_t type : {0, 1, 3, 4, 7}) {
     core::SettingsBlock.CgOutputTypeSetting = type;
-    Progress dlg;
+    Progress dlg(writer);
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
       d.FireTimer(kProgressTimerId);
       EXPECT_TRUE(dlg.IsModalRunning());
@@ -282,13 +280,16 @@ TEST_F(ProgressTest, OtherOutputTypesStartNoWriter) {
   EXPECT_TRUE(writer->names.empty());
 }
 
-// Before the program installs its writers, the default writes nothing: the bar stays at 0 and
-// the window waits for "Cansel".
-TEST_F(SmallDialogsTest, ProgressWithoutInstalledWritersWaitsForCansel) {
-  ASSERT_FALSE(ExportWriters().Installed());
+// Writers that write nothing leave the bar at 0, and the window waits for "Cansel".
+TEST_F(SmallDialogsTest, ProgressOverWritersThatWriteNothingWaitsForCansel) {
+  struct NoWrites final : ExportWriterService {
+    void WritePsbrdfFile() override {}
+    void WriteSbrdfFile() override {}
+    void WriteBrdfSurfaceFile() override {}
+  };
   for (const std::int16_t type : {2, 5, 6}) {
     core::SettingsBlock.CgOutputTypeSetting = type;
-    Progress dlg;
+    Progress dlg(std::make_shared<NoWrites>());
     const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
       d.FireTimer(kProgressTimerId);
       EXPECT_TRUE(dlg.IsModalRunning());

@@ -71,7 +71,6 @@ class DatabaseWindowTest : public database::testing::DatabaseTest {
           &core::DataPathTable.HSTdataPath, &core::DataPathTable.HSTSdataPath, &core::DataPathTable.OPTdataPath,
           &core::DataPathTable.OPTCMPLXdataPath})
       Touch(*p);
-    ResetDatabaseOpeners();
     database::DBControlState = database::DBControlStateRecord{};
     database::ClearAppendMode();
     database::UserDbEditMode = 0;
@@ -85,7 +84,6 @@ class DatabaseWindowTest : public database::testing::DatabaseTest {
     std::fill(std::begin(database::WorkMakerSelection), std::end(database::WorkMakerSelection), std::int16_t{0});
   }
   void TearDown() override {
-    ResetDatabaseOpeners();
     database::UserDbEditMode = 0;  // the painters of other tests read it
     DatabaseTest::TearDown();
   }
@@ -117,13 +115,16 @@ class DatabaseWindowTest : public database::testing::DatabaseTest {
   }
   // The list openers record the hit table they are run on and answer `answer`.
   void RecordLists(int answer = ui::IDOK) {
-    DatabaseOpeners().result_list = [this, answer] {
-      lists_.push_back(Hits());
-      return answer;
-    };
-    DatabaseOpeners().result_list_lite = DatabaseOpeners().result_list;
+    for (const int id : {kResultListDialogId, kResultListLiteDialogId}) {
+      answers_.Answer(id, [this, answer] {
+        lists_.push_back(Hits());
+        return answer;
+      });
+    }
   }
   std::vector<std::vector<Hit>> lists_;
+  // Stands in for the dialogs of other areas that the database windows open.
+  testkit::ModalAnswers answers_;
 };
 
 TEST_F(DatabaseWindowTest, UnreadableHitsAreDroppedFromTheCandidates) {
@@ -650,13 +651,13 @@ TEST_F(TabletDialogTest, AllSearchByColorStartsTheEditModeWithCandidatesByScore)
   platform::text::CopyToField("AB", core::WorkTable[0].HeaderText3);
   std::vector<std::string> seen_codes;
   std::vector<int> seen_sets;
-  DatabaseOpeners().candidate_tablet = [&] {
+  answers_.Answer(kCandidateTabletDialogId, [&] {
     for (int i = 0; i < DBHitTable.count; ++i) {
       seen_codes.push_back(core::OutputTable[i].HeaderText3);
       seen_sets.push_back(core::OutputTable[i].OutputMark4);
     }
     return static_cast<int>(ui::IDOK);
-  };
+  });
   testkit::Prompts prompts;
   CDBctlDialogByk dlg;
   const int result = testkit::RunModal(dlg, [](testkit::Driver& d) { d.Click(userdb::kAllSearchByColor); });
@@ -691,14 +692,14 @@ TEST_F(TabletDialogTest, AllSearchByColorPrivateCandidatesKeepTheirEntrysTarget)
     double colour[10][4];
   };
   std::vector<Seen> seen;
-  DatabaseOpeners().candidate_tablet = [&] {
+  answers_.Answer(kCandidateTabletDialogId, [&] {
     for (int i = 0; i < DBHitTable.count; ++i) {
       Seen v{core::OutputTable[i].OutputMark4, core::CandidateTargetSpectra[i], {}};
       std::memcpy(v.colour, core::OutputTable[i].ColourValues, sizeof v.colour);
       seen.push_back(v);
     }
     return static_cast<int>(ui::IDOK);
-  };
+  });
   testkit::Prompts prompts;
   CDBctlDialogByk dlg;
   EXPECT_EQ(testkit::RunModal(dlg, [](testkit::Driver& d) { d.Click(userdb::kAllSearchByColor); }), ui::IDOK);
@@ -847,10 +848,10 @@ TEST_F(TabletDialogTest, DataEditOfAShownTrialStoresItsBatchTotalInTheWork) {
     core::CurrentHistoryStep = 1;
     core::SimulationEditMode = 0;
     int mode = -1;
-    DatabaseOpeners().formula_edit_tablet = [&] {
+    answers_.Answer(kFormulaEditTabletDialogId, [&] {
       mode = core::SimulationEditMode;
       return answer;
-    };
+    });
     CDBctlDialogByk dlg;
     testkit::RunModal(dlg, [](testkit::Driver& d) {
       d.Click(userdb::kDataEdit);
@@ -871,10 +872,10 @@ TEST_F(TabletDialogTest, DataEditOfAShownTrialStoresItsBatchTotalInTheWork) {
   engine::BatchSize(core::WorkTable[0]) = 12.0;
   core::SimulationEditMode = 0;
   int opened = 0;
-  DatabaseOpeners().formula_edit_tablet = [&] {
+  answers_.Answer(kFormulaEditTabletDialogId, [&] {
     opened += core::SimulationEditMode;
     return static_cast<int>(ui::IDOK);
-  };
+  });
   CDBctlDialogByk dlg;
   testkit::RunModal(dlg, [](testkit::Driver& d) {
     d.LeftClickAt({400, 660});
@@ -1110,7 +1111,7 @@ TEST_F(WeighingDialogTest, TextSearchStartsTheEditModeAndASaveRewritesTheChosenE
   core::ClearHistoryData(0);
   core::CurrentHistoryStep = -1;
   std::vector<std::string> listed;
-  DatabaseOpeners().candidate_weighing = [&] {
+  answers_.Answer(kCandidateWeighingDialogId, [&] {
     for (int i = 0; i < DBHitTable.count; ++i) listed.push_back(core::OutputTable[i].HeaderText3);
     // The user adopts the second candidate as the work's first batch.
     core::CurrentOutput = 1;
@@ -1118,7 +1119,7 @@ TEST_F(WeighingDialogTest, TextSearchStartsTheEditModeAndASaveRewritesTheChosenE
     core::HistoryTable[0].TrialSpectra = Sample(0.25, 0.4, 16);
     core::CurrentHistoryStep = 0;
     return static_cast<int>(ui::IDOK);
-  };
+  });
   testkit::Prompts prompts;
   {
     CDBctlDialogWpxD dlg;
@@ -1166,13 +1167,13 @@ TEST_F(WeighingDialogTest, EditModeCandidatesKeepTheirEntrysTargetAndTexture) {
   core::AngleSpectra seen_target{};
   core::TextureValues seen_texture{}, seen_stale{};
   double seen_colour[4] = {};
-  DatabaseOpeners().candidate_weighing = [&] {
+  answers_.Answer(kCandidateWeighingDialogId, [&] {
     seen_target = core::CandidateTargetSpectra[0];
     seen_texture = core::CandidateTargetTexture[0];
     seen_stale = core::CandidateTargetTexture[1];
     std::memcpy(seen_colour, core::OutputTable[0].ColourValues[2], sizeof seen_colour);
     return static_cast<int>(ui::IDCANCEL);
-  };
+  });
   testkit::Prompts prompts;
   CDBctlDialogWpxD dlg;
   testkit::RunModal(dlg, [](testkit::Driver& d) {

@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/data/data_paths.h"
 #include "core/data/graph_view_state.h"
@@ -13,6 +16,7 @@
 #include "core/data/vendor_readings.h"
 #include "gui/instruments/byk_mac_dialog.h"
 #include "instruments/byk_mac.h"
+#include "instruments/device_object.h"
 #include "instruments/sim/byk_devices.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
@@ -146,7 +150,7 @@ TEST_F(BykMacDialogTest, CameraRunShowsPicturesAndSpectraAndHandsThemOver) {
   ASSERT_TRUE(device.installed());
   Script(device);
   testkit::Prompts prompts;
-  InstallBykMacDialog();
+  instruments::BykMacDialog().Install(std::make_shared<BykMacDialogRunner>());
   testkit::OnNextModal([&](testkit::Driver& d) {
     const core::BykMacRunRecordType& run = core::BykMacRunRecord;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(run.ImagePresent[i], 1) << i;
@@ -206,7 +210,7 @@ TEST_F(BykMacDialogTest, ZeroExposureSkipsThatPictureAndOtherSlotsReadNone) {
 
 TEST_F(BykMacDialogTest, WithoutTheLibraryTheStatusLineSaysNoCommunication) {
   testkit::Prompts prompts;
-  InstallBykMacDialog();
+  instruments::BykMacDialog().Install(std::make_shared<BykMacDialogRunner>());
   testkit::OnNextModal([&](testkit::Driver& d) {
     EXPECT_EQ(core::BykMacRunRecord.Phase, 0);
     EXPECT_EQ(core::BykMacRunRecord.StatusStep, 6);
@@ -222,6 +226,19 @@ TEST_F(BykMacDialogTest, WithoutTheLibraryTheStatusLineSaysNoCommunication) {
   EXPECT_EQ(instruments::MeasureWithBykMacDialog(2), -1);
   EXPECT_EQ(core::MeasurementBuffer.SlotFilled[2].load(), 0);
   EXPECT_EQ(prompts.Count(), 0u);
+}
+
+// Models 28 to 30 read through the device object this window's class owns: it has none, so
+// the reading says "Not Plugged" and leaves the slot as it was, without opening the window.
+TEST_F(BykMacDialogTest, TheDeviceObjectOwnerHasNoDeviceSoAReadingIsNotPlugged) {
+  testkit::Prompts prompts;
+  instruments::DialogDevices().Install(std::make_shared<BykMacDeviceObjects>());
+  core::MeasurementBuffer.Slots[3][0][0] = 0.25;
+  EXPECT_EQ(instruments::MeasureWithDialogDevice(3, 0), -1);
+  instruments::DialogDevices().Reset();
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Not Plugged"});
+  EXPECT_EQ(core::MeasurementBuffer.Slots[3][0][0], 0.25);
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[3].load(), 0);
 }
 
 }  // namespace

@@ -312,10 +312,8 @@ class SideHandlers : public ::testing::Test {
     ResetPanelState();
     core::SettingsBlock.IlluminantIndexSetting = -1;  // D65 and the 10-degree observer
     SetModel(12);  // no reader thread
-    saved_runners_ = measure::MeasureSideDialogs();
   }
   void TearDown() override {
-    measure::MeasureSideDialogs() = saved_runners_;
     core::MeasureGraphMode = 0;
     core::SelectedImageAngle = 0;
     ResetPanelState();
@@ -331,7 +329,6 @@ class SideHandlers : public ::testing::Test {
   }
 
   fs::path root_, saved_root_;
-  measure::SideDialogRunners saved_runners_;
   testkit::Prompts prompts;
 };
 
@@ -423,7 +420,8 @@ TEST_F(SideHandlers, LeftDoubleClickOpensTheBykMacFileListForModels12To14Only) {
 
 TEST_F(SideHandlers, Simulation1OkMarksSlot0AndRecomputesTheMean) {
   int runs = 0;
-  measure::MeasureSideDialogs().simulation3 = [&] {
+  testkit::ModalAnswers answers;
+  answers.Answer(measure::kSimulation3DialogId, [&] {
     ++runs;
     // What the simulation's OK leaves: its spectra in the result and slot 0, its effect values.
     for (int g = 0; g < 10; ++g) {
@@ -432,7 +430,7 @@ TEST_F(SideHandlers, Simulation1OkMarksSlot0AndRecomputesTheMean) {
     }
     core::SlotEffectValues[0][0] = 3.0f;
     return static_cast<int>(ui::IDOK);
-  };
+  });
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     FillSlot(1, 0.4);
@@ -446,7 +444,7 @@ TEST_F(SideHandlers, Simulation1OkMarksSlot0AndRecomputesTheMean) {
     EXPECT_FLOAT_EQ(core::MeasurementResult.TextureValues[0], 4.0f);
 
     // A cancelled simulation changes nothing.
-    measure::MeasureSideDialogs().simulation3 = [] { return static_cast<int>(ui::IDCANCEL); };
+    answers.Answer(measure::kSimulation3DialogId, [] { return static_cast<int>(ui::IDCANCEL); });
     core::SlotUse[0] = 2;
     d.Click(kMeasureSimulation1);
     EXPECT_EQ(core::SlotUse[0], 2);
@@ -456,7 +454,8 @@ TEST_F(SideHandlers, Simulation1OkMarksSlot0AndRecomputesTheMean) {
 }
 
 TEST_F(SideHandlers, Simulation2OkMarksAnEmptySlot0SoTheMeanIncludesIt) {
-  measure::MeasureSideDialogs().simulation4 = [] { return static_cast<int>(ui::IDOK); };
+  testkit::ModalAnswers answers;
+  answers.Answer(measure::kSimulation4DialogId, [] { return static_cast<int>(ui::IDOK); });
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     FillSlot(1, 0.4);
@@ -492,12 +491,13 @@ TEST_F(SideHandlers, ColorDifferenceComparesTheCallersDataWithTheResult) {
   int flag_inside = -1;
   core::AngleSpectra seen[2];
   float seen_effects[2][10];
-  measure::MeasureSideDialogs().color_difference = [&] {
+  testkit::ModalAnswers answers;
+  answers.Answer(measure::kColorDifferenceDialogId, [&] {
     flag_inside = core::ColorDiffExternalSamples;
     seen[0] = core::ColorDiffSamples[0], seen[1] = core::ColorDiffSamples[1];
     std::memcpy(seen_effects, core::ColorDiffEffectValues, sizeof seen_effects);
     return static_cast<int>(ui::IDOK);
-  };
+  });
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_TRUE(d.Enabled(kMeasureColorDifference));

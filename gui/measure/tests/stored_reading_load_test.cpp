@@ -40,7 +40,6 @@ class StoredReadingLoad : public ::testing::Test {
     ASSERT_TRUE(device.installed());
   }
   void TearDown() override {
-    MasterPickers().Reset();
     instruments::UnloadBykCommunication();
     core::ClearMeasurementResult();
     core::CurrentSlot = 0;
@@ -107,7 +106,6 @@ TEST_F(StoredReadingLoad, NoUsablePickChangesNothing) {
   };
   testing::ScriptThreeStoredReadings(device);
   for (const Case& c : cases) {
-    MasterPickers().Reset();
     std::shared_ptr<testing::PlayedPicker> picker;
     if (c.played) picker = testing::PlayPicker(c.answer, c.picked);
     core::ClearMeasurementResult();

@@ -57,7 +57,6 @@ class StoredReadingList : public testing::DriveRootTest {
     testing::ScriptThreeStoredReadings(device);
   }
   void TearDown() override {
-    MasterPickers().Reset();
     instruments::UnloadBykCommunication();
     core::ClearMeasurementResult();
     core::CurrentInstrumentModel = 0;
@@ -132,8 +131,8 @@ TEST_F(StoredReadingList, APickBeyondTheListOrNoPickerLeavesSlotZero) {
       {false, true, "The BYK master picker is not available in this build."},
   };
   for (const Case& c : cases) {
-    MasterPickers().Reset();
-    if (c.played) testing::PlayPicker(ui::IDOK, 3);
+    std::shared_ptr<testing::PlayedPicker> picker;
+    if (c.played) picker = testing::PlayPicker(ui::IDOK, 3);
     prompts.Clear();
     core::MeasurementBuffer.Slots[0][0].fill(0.3);
     const auto check = [&] {

@@ -12,6 +12,7 @@
 #include "gui/measured/stored_reading_list.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/sim/byk_devices.h"
+#include "platform/testkit/driver.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::testing {
@@ -44,12 +45,14 @@ inline void ScriptThreeStoredReadings(instruments::sim::ScriptedBykXml& device) 
   }
 }
 
-// Answers as the picker would after the operator's choice, and notes what it was shown.
-class PlayedPicker final : public MasterPickerService {
+// Stands in for both master pickers while it lives: answers as the picker would after the
+// operator's choice, and notes what it was shown.
+class PlayedPicker {
  public:
-  PlayedPicker(int answer, int picked) : answer_(answer), picked_(picked) {}
-  int RunMaster() override { return Run(false); }
-  int RunMasterByk() override { return Run(true); }
+  PlayedPicker(int answer, int picked) : answer_(answer), picked_(picked) {
+    answers_.Answer(kMasterPickerDialogId, [this] { return Run(false); });
+    answers_.Answer(kMasterPickerBykDialogId, [this] { return Run(true); });
+  }
 
   int runs = 0;
   bool byk = false;
@@ -66,12 +69,11 @@ class PlayedPicker final : public MasterPickerService {
     return answer_;
   }
   int answer_, picked_;
+  platform::testkit::ModalAnswers answers_;
 };
 
 inline std::shared_ptr<PlayedPicker> PlayPicker(int answer, int picked) {
-  auto picker = std::make_shared<PlayedPicker>(answer, picked);
-  MasterPickers().Install(picker);
-  return picker;
+  return std::make_shared<PlayedPicker>(answer, picked);
 }
 
 }  // namespace gui::testing

@@ -22,12 +22,10 @@ class CgProgressTest : public appearance_test::CgTest {
  protected:
   void SetUp() override {
     CgTest::SetUp();
-    ExportWriters().Install(std::make_shared<CgExportWriters>());
     appearance::CgProgressRunners().Install(std::make_shared<ProgressDialogRunner>());
   }
   void TearDown() override {
     JoinExportWriter();
-    ExportWriters().Reset();
     appearance::CgProgressRunners().Reset();
     CgTest::TearDown();
   }

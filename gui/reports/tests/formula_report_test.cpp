@@ -32,6 +32,9 @@
 namespace gui {
 namespace {
 
+// The date the reports print, fixed so that every run draws the same page.
+constexpr std::time_t kReportDate = 1767225600;  // 2026-01-01 00:00 UTC
+
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 namespace testkit = platform::testkit;
@@ -106,7 +109,6 @@ class ReportTest : public testing::DriveRootTest {
     core::SettingsBlock.WavelengthRange[1] = 700;
     core::SettingsBlock.WavelengthRange[2] = 10;
     core::SettingsBlock.IlluminantIndexSetting = -1;
-    ReportClock = [] { return std::time_t{1767225600}; };  // 2026-01-01 00:00 UTC
   }
   static void Empty(core::GroupedFormula& f, core::SlotFormula& s, std::int16_t* extras) {
     f = core::GroupedFormula{};
@@ -172,7 +174,7 @@ TEST_F(ReportTest, TwoCoatAppendAtStepTwoPrintsTheAdditionLayout) {
   // The whole page through a recording canvas: heading, four lines per geometry, footer.
   auto dc = gfx::Canvas::Recording();
   COrbanthView view;
-  view.DrawFormulaReport(*dc);
+  view.DrawFormulaReport(*dc, kReportDate);
   const auto calls = dc->Calls();
   const auto has = [&](const std::string& s) {
     return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.find(s) != std::string::npos; });
@@ -198,7 +200,7 @@ TEST_F(ReportTest, TheFooterPrintsTheMainWindowTitle) {
   const auto footer_title = [] {
     auto dc = gfx::Canvas::Recording();
     COrbanthView view;
-    view.DrawFormulaReport(*dc);
+    view.DrawFormulaReport(*dc, kReportDate);
     for (const std::string& c : dc->Calls())
       if (c.rfind("TextOut(3700,-16200,", 0) == 0) return c;
     return std::string("<none>");
@@ -309,7 +311,7 @@ TEST_F(ReportTest, ChipsTakeThePearlsSecondSetOnGroupedPagesOnly) {
   gfx::Image page = gfx::Image::Create(850, 1200);
   gfx::Canvas dc(page);
   COrbanthView view;
-  view.DrawFormulaReport(dc);
+  view.DrawFormulaReport(dc, kReportDate);
   dc.Flush();
   const gfx::Color chip = page.GetPixel(950 / 15, 280 * 21 / 15 + 4);
   EXPECT_GT(gfx::GetRValue(chip), 150);
@@ -322,7 +324,7 @@ TEST_F(ReportTest, NoTrialAndNoCandidateReadsNoOutputRow) {
   EXPECT_FALSE(CurrentReportSample());
   auto dc = gfx::Canvas::Recording();
   COrbanthView view;
-  view.DrawFormulaReport(*dc);
+  view.DrawFormulaReport(*dc, kReportDate);
   const auto calls = dc->Calls();
   EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const std::string& c) { return c.find("STD.") != std::string::npos; }));
   EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const std::string& c) { return c.find(" First Matching") != std::string::npos; }));
@@ -351,7 +353,7 @@ TEST_F(ReportTest, DispatchByCustomerVariantAndCoatType) {
     core::WorkTable[0].CoatType = c.coat;
     auto dc = gfx::Canvas::Recording();
     COrbanthView view;
-    view.DrawFormulaReport(*dc);
+    view.DrawFormulaReport(*dc, kReportDate);
     const auto calls = dc->Calls();
     EXPECT_EQ(calls.size() > 1, c.draws) << c.customer << "/" << c.variant << "/" << c.coat;
     if (c.draws) {
@@ -445,7 +447,7 @@ class ReportPrintTest : public ReportTest {
     gfx::Image page = gfx::Image::Create(850, 1650);
     gfx::Canvas dc(page);
     dc.FillSolidRect(gfx::Rect{0, 0, 850, 1650}, gfx::RGB(255, 255, 255));
-    view.DrawFormulaReport(dc);
+    view.DrawFormulaReport(dc, kReportDate);
     dc.Flush();
     EXPECT_TRUE(page.Save(testkit::ScreenshotDir() / name));
   }

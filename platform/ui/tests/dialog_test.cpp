@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -684,4 +685,45 @@ TEST(DialogModal, AModalDialogOpenedByAHandlerRunsItsQueuedScript) {
   });
   EXPECT_EQ(inner_result, ui::IDOK);
   EXPECT_EQ(result, ui::IDCANCEL);
+}
+
+// A test stands in for a nested dialog by its id: the dialog never opens (no OnInitDialog),
+// the stand-in's edits and result take its place; a one-shot answer serves once, the newest
+// answer of an id wins, and the answers end with their object. A dialog that is not built
+// yet asks the same question under the id it will have.
+TEST(DialogModal, AnsweredDialogsDoNotOpenAndTheStandInsResultServes) {
+  FormDlg outer;
+  std::vector<int> results;
+  std::vector<std::string> inner_logs;
+  outer.on_go = [&] {
+    FormDlg inner{ui::Window(outer)};
+    results.push_back(inner.DoModal());
+    inner_logs.push_back(inner.log.empty() ? "" : inner.log.front());
+  };
+  int edited = 0;
+  testkit::RunModal(outer, [&](testkit::Driver& d) {
+    {
+      testkit::ModalAnswers answers;
+      answers.Answer(kForm.id, [&] {
+        ++edited;
+        return 7;
+      });
+      d.Click(1002);
+      answers.AnswerNext(kForm.id, [] { return 8; });
+      d.Click(1002);
+      d.Click(1002);  // the one-shot answer is spent: the older one serves again
+      EXPECT_EQ(ui::input::AnswerModal(kForm.id), std::optional<int>(7)) << "a not-built dialog's question";
+      EXPECT_EQ(ui::input::AnswerModal(0), std::nullopt);
+      EXPECT_EQ(ui::input::AnswerModal(kPage.id), std::nullopt);
+      EXPECT_EQ(answers.Answered(), (std::vector<int>{kForm.id, kForm.id, kForm.id, kForm.id}));
+    }
+    // Without an answer the dialog opens again.
+    testkit::OnNextModal([](testkit::Driver& inner) { inner.Click(ui::IDCANCEL); });
+    d.Click(1002);
+    EXPECT_EQ(ui::input::AnswerModal(kForm.id), std::nullopt);
+    d.CloseBox();
+  });
+  EXPECT_EQ(results, (std::vector<int>{7, 8, 7, ui::IDCANCEL}));
+  EXPECT_EQ(edited, 3);
+  EXPECT_EQ(inner_logs, (std::vector<std::string>{"", "", "", "init"}));
 }
