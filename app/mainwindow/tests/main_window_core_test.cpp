@@ -9,13 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/calc_launch_state.h"
+#include "app/mainwindow/tests/calc_test_support.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
-#include "core/data/data_paths.h"
-#include "core/data/history_files.h"
-#include "core/data/output_files.h"
-#include "core/data/tests/data_test_support.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/threads/calc_worker.h"
@@ -50,35 +46,8 @@ class RecordedEdition : public EditionHooks {
   }
 };
 
-class MainWindowCoreTest : public core::testing::DataFolderTest {
+class MainWindowCoreTest : public testing::CalcFolderTest {
  protected:
-  static constexpr int kJob = 7;
-
-  void SetUp() override {
-    DataFolderTest::SetUp();
-    core::MeasureConditions.MeasuredGeometryCount = 3;
-    const core::DataPathTableRecord& t = core::DataPathTable;
-    for (const std::string* p : {&t.OPTdataPath, &t.OPTCMPLXdataPath, &t.OPTdataImagePath, &t.OPTdataImage2Path,
-                                 &t.OPTdataImage3Path})
-      Zeros(*p, 1, 0);
-    for (int w = 0; w < core::kWorkCount; ++w) core::ClearWorkSlot(w);
-    core::ClearOutputData(0);
-    core::ClearHistoryData(0);
-    core::ClearCalcProgress();
-    engine::ClearCalcRefusal();
-    core::CurrentWork = kJob;
-    core::CurrentHistoryStep = -1;
-    core::ProgressTick = core::CalcLaunched = core::CalcLaunchMode = core::WorkProgressKind = 0;
-    core::MultiSequenceMode = 0;
-    core::WorkTable[kJob].TargetSpectra[0][0] = 0.5;  // a measured target
-  }
-  void TearDown() override {
-    core::ClearCalcProgress();
-    engine::ClearCalcRefusal();
-    core::CurrentWork = 0;
-    DataFolderTest::TearDown();
-  }
-
   // The engine as the test scripts it: a started worker is alive until End says how it ended.
   MainWindowSetup Scripted() {
     MainWindowSetup s;
@@ -130,8 +99,8 @@ TEST_F(MainWindowCoreTest, CompletionCallsTheHooksInOrder) {
   End(core::kCalcDone);
   EXPECT_TRUE(core.OnPollTimer());
   EXPECT_EQ(edition_.events,
-            (std::vector<std::string>{"timer off", "progress", "button Calculation", "post-process 7", "reload",
-                                      "panels", "ended 0 7", "second pass? 7"}));
+            (std::vector<std::string>{"timer off", "progress", "button Calculation", "post-process 5", "reload",
+                                      "panels", "ended 0 5", "second pass? 5"}));
   EXPECT_TRUE(core.MayAct());
   EXPECT_FALSE(core.OnPollTimer()) << "nothing is left to poll";
 }
@@ -144,10 +113,10 @@ TEST_F(MainWindowCoreTest, EveryEndingEndsTheRun) {
     const char* ended;
   };
   const Case cases[] = {
-      {"stopped", core::kCalcStopped, "message Terminate Calculation!!", "ended -1 7"},
-      {"failed", core::kCalcFailed, "message Can not Calculation!!", "ended -2 7"},
+      {"stopped", core::kCalcStopped, "message Terminate Calculation!!", "ended -1 5"},
+      {"failed", core::kCalcFailed, "message Can not Calculation!!", "ended -2 5"},
       {"no final status", core::kCalcRunning,
-       "message Can not Calculation!!\nThe calculation ended without a result.", "ended -2 7"},
+       "message Can not Calculation!!\nThe calculation ended without a result.", "ended -2 5"},
   };
   for (const Case& k : cases) {
     MainWindowCore core(edition_, Scripted());
@@ -217,7 +186,7 @@ TEST_F(MainWindowCoreTest, SecondPassRunsTheJobOnceMore) {
   core.OnPollTimer();
   EXPECT_EQ(started_.size(), 2u);
   EXPECT_FALSE(core.Calc().Active());
-  EXPECT_EQ(edition_.events.back(), "second pass? 7");
+  EXPECT_EQ(edition_.events.back(), "second pass? 5");
 }
 
 TEST_F(MainWindowCoreTest, TheWorkFollowsTheEditionPolicy) {
