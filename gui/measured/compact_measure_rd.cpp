@@ -58,7 +58,7 @@ bool PlainFace() { return !EffectFace(); }
 
 enum Action {
   kNone, kLoadLast, kLoadNumbered, kDataClear, kOk, kReturn, kPreviousNumber, kLastNumber, kNextNumber, kExportCsv,
-  kFromMeasuredList, kDeleteMemory, kList, kExportWork, kImportWork,
+  kFromMeasuredList, kDeleteMemory, kList, kExportWork, kImportWork
 };
 
 constexpr ClickArea kRegions[] = {

@@ -28,9 +28,9 @@ class CalcFolderTest : public core::testing::DataFolderTest {
     core::MeasureConditions.MeasuredGeometryCount = 3;
     core::MeasureConditions.GeometryCount = 3;
     const core::DataPathTableRecord& t = core::DataPathTable;
-    for (const std::string* p : {&t.OPTdataPath, &t.OPTCMPLXdataPath, &t.OPTdataImagePath, &t.OPTdataImage2Path,
-                                 &t.OPTdataImage3Path, &t.HSTdataPath, &t.HSTSdataPath, &t.HSTdataImagePath,
-                                 &t.HSTdataImage2Path, &t.HSTdataImage3Path})
+    for (const std::string* p :
+         {&t.OPTdataPath, &t.OPTCMPLXdataPath, &t.OPTdataImagePath, &t.OPTdataImage2Path, &t.OPTdataImage3Path,
+          &t.HSTdataPath, &t.HSTSdataPath, &t.HSTdataImagePath, &t.HSTdataImage2Path, &t.HSTdataImage3Path})
       Zeros(*p, 1, 0);
     for (int w = 0; w < core::kWorkCount; ++w) core::ClearWorkSlot(w);
     core::ClearOutputData(0);

@@ -52,9 +52,8 @@ class MainWindowCoreTest : public testing::CalcFolderTest {
   MainWindowSetup Scripted() {
     MainWindowSetup s;
     s.preparations.grouped = [](int mode, int) {
-      return PreparationResult{mode == kCalcModeCombinationSearch ? PreparationOutcome::kStartWorker
-                                                                  : PreparationOutcome::kNothing,
-                               {}};
+      return PreparationResult{
+          mode == kCalcModeCombinationSearch ? PreparationOutcome::kStartWorker : PreparationOutcome::kNothing, {}};
     };
     s.engine.prepare = [](int) {
       core::ClearCalcProgress();
@@ -98,9 +97,8 @@ TEST_F(MainWindowCoreTest, CompletionCallsTheHooksInOrder) {
   edition_.events.clear();
   End(core::kCalcDone);
   EXPECT_TRUE(core.OnPollTimer());
-  EXPECT_EQ(edition_.events,
-            (std::vector<std::string>{"timer off", "progress", "button Calculation", "post-process 5", "reload",
-                                      "panels", "ended 0 5", "second pass? 5"}));
+  EXPECT_EQ(edition_.events, (std::vector<std::string>{"timer off", "progress", "button Calculation", "post-process 5",
+                                                       "reload", "panels", "ended 0 5", "second pass? 5"}));
   EXPECT_TRUE(core.MayAct());
   EXPECT_FALSE(core.OnPollTimer()) << "nothing is left to poll";
 }
@@ -115,8 +113,8 @@ TEST_F(MainWindowCoreTest, EveryEndingEndsTheRun) {
   const Case cases[] = {
       {"stopped", core::kCalcStopped, "message Terminate Calculation!!", "ended -1 5"},
       {"failed", core::kCalcFailed, "message Can not Calculation!!", "ended -2 5"},
-      {"no final status", core::kCalcRunning,
-       "message Can not Calculation!!\nThe calculation ended without a result.", "ended -2 5"},
+      {"no final status", core::kCalcRunning, "message Can not Calculation!!\nThe calculation ended without a result.",
+       "ended -2 5"},
   };
   for (const Case& k : cases) {
     MainWindowCore core(edition_, Scripted());

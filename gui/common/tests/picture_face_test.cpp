@@ -35,12 +35,12 @@ TEST(PictureFaceClicks, FirstAreaWhoseGuardLetsItWins) {
     int action;
   };
   const Case cases[] = {
-      {10, 10, false, 1},  {50, 30, false, 1},   // corners belong to the area
-      {9, 10, false, 0},   {51, 30, false, 2},   // one pixel beyond: outside, or the next area
-      {45, 25, false, 1},                        // both hold it: the first wins
-      {80, 40, false, 2},  {81, 40, false, 0},   {80, 41, false, 0},
-      {110, 15, true, 3},  {110, 15, false, 4},  // the guard refuses: the area below acts
-      {125, 15, true, 4},  {0, 0, true, 0},      {200, 200, false, 0},
+      {10, 10, false, 1}, {50, 30, false, 1},  // corners belong to the area
+      {9, 10, false, 0},  {51, 30, false, 2},  // one pixel beyond: outside, or the next area
+      {45, 25, false, 1},                      // both hold it: the first wins
+      {80, 40, false, 2}, {81, 40, false, 0},  {80, 41, false, 0},
+      {110, 15, true, 3}, {110, 15, false, 4},  // the guard refuses: the area below acts
+      {125, 15, true, 4}, {0, 0, true, 0},     {200, 200, false, 0},
   };
   for (const Case& k : cases) {
     g_open = k.open;
