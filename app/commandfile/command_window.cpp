@@ -159,7 +159,7 @@ COrbanthDlgTMB::Hooks COrbanthDlgTMB::DefaultHooks() {
 }
 
 COrbanthDlgTMB::COrbanthDlgTMB(ui::Window parent, Hooks hooks)
-    : Dialog(kTemplate, parent), hooks_(std::move(hooks)), protocol_(*this) {
+    : Dialog(kTemplate, parent), hooks_(std::move(hooks)), protocol_(*this), core_(*this) {
   protocol_.set_status_pause_ms(hooks_.status_pause_ms);
   product_id_index_.fill(-1);
   color_code_index_.fill(-1);
@@ -190,7 +190,7 @@ bool COrbanthDlgTMB::OnInitDialog() {
   protocol_.WriteStatus(commandfile::kStatusWakeup, 0);
   LoadStartupData();
   std::memcpy(core::SavedColorantNames, core::ColorantName, sizeof core::SavedColorantNames);
-  work_.PickShownStep();
+  core_.Work().PickShownStep();
   FillMasterLists(0);
   UpdateNavigationButtons();
   ReloadCurrentWork();
@@ -252,12 +252,7 @@ void COrbanthDlgTMB::LoadStartupData() {
 }
 
 void COrbanthDlgTMB::OnTimer(std::uintptr_t id) {
-  if (id == kCommandTimerId && !gate_.Busy()) {
-    // Held while the command runs, so that a click reached from inside it (a modal dialog's
-    // loop) does not act on the work the command owns.
-    BusyGate::Hold hold(gate_, BusyActivity::kCommand);
-    protocol_.OnTimer();
-  }
+  if (id == kCommandTimerId) core_.RunCommandTick([this] { protocol_.OnTimer(); });
   Dialog::OnTimer(id);
 }
 
@@ -304,7 +299,7 @@ void COrbanthDlgTMB::OnOK() {
   // does nothing by hand.
 }
 
-void COrbanthDlgTMB::ReloadCurrentWork() { work_.Reload(); }
+void COrbanthDlgTMB::ReloadCurrentWork() { core_.Work().Reload(); }
 
 void COrbanthDlgTMB::UpdateNavigationButtons() {
   const auto enable = [this](int id, bool on) { GetDlgItem(id).EnableWindow(on); };
@@ -726,11 +721,7 @@ void COrbanthDlgTMB::OnNotBuilt(int id) {
 
 // --- the command operations
 
-bool COrbanthDlgTMB::Busy() {
-  // The command's own hold (OnTimer) does not count.
-  return gate_.Busy(BusyActivity::kWorker) || gate_.Busy(BusyActivity::kStartupLoader) ||
-         gate_.Busy(BusyActivity::kInWindowRun);
-}
+bool COrbanthDlgTMB::Busy() { return core_.BusyBesideCommand(); }
 
 void COrbanthDlgTMB::Paint() {
   if (!IsWindow()) return;

@@ -5,17 +5,19 @@
 // previous tick (CommandProtocol), answering in status and result files. A person is not
 // expected to use it: it carries most controls of the standard main window, nearly all
 // hidden, and shrinks to zero size once it is up. Nothing here may wait on a person: the
-// edition runs with the unattended prompter.
+// edition runs with the unattended prompter. It owns one MainWindowCore for its work state and
+// busy gate; every command runs inside the window, so its calculation controller stays idle.
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/commandfile/command_protocol.h"
 #include "app/mainwindow/busy_gate.h"
-#include "app/mainwindow/work_context.h"
+#include "app/mainwindow/main_window_core.h"
 #include "calc/startup_loader.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/data_exchange.h"
@@ -98,7 +100,7 @@ inline constexpr int kColorCodeListItems = 1998;
 // says so and answers IDCANCEL, as a dialog closed without a change would.
 int RunSimulationDialog();
 
-class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandOperations {
+class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandOperations, private EditionHooks {
  public:
   // What the window calls outside itself; tests replace them.
   struct Hooks {
@@ -181,7 +183,7 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   int SimulationCommand() override;
 
   commandfile::CommandProtocol& protocol() { return protocol_; }
-  BusyGate& gate() { return gate_; }
+  BusyGate& gate() { return core_.Gate(); }
   // The exit code EXIT asked for; nullopt while the window was not ended by a command.
   std::optional<int> exit_code() const { return exit_code_; }
   bool sample_image_loaded(int kind) const { return kind >= 0 && kind < 3 && image_loaded_[kind]; }
@@ -200,10 +202,15 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   void StoreShownTrial();
   void ReleaseSampleImages();
 
+  // EditionHooks: every command runs in the window, so no worker is launched, confirmed or polled.
+  void ShowMessage(std::string_view text) override { MessageBox(text); }
+  void RedrawResultPanels() override { Paint(); }
+  void Repaint() override { Paint(); }
+
   Hooks hooks_;
   commandfile::CommandProtocol protocol_;
-  BusyGate gate_;
-  WorkContext work_;
+  MainWindowCore core_;
+  BusyGate& gate_ = core_.Gate();  // the handlers and commands ask it before they act
   std::optional<int> exit_code_;
 
   platform::gfx::Image images_[3];

@@ -2,7 +2,7 @@
 // Whether a main window may act on a click, a command tick, a navigation or a page switch:
 // not while a calculation worker, the start-up loader, a run inside the window or a command
 // is under way, since each of them owns the work tables until it ends. Every handler that
-// changes the work asks first; the window owns one gate, user-interface thread only.
+// changes the work asks first; the window's MainWindowCore owns one gate, user-interface thread only.
 
 #include <array>
 

@@ -530,6 +530,7 @@ void CalcController::Finish(int status) {
     hooks_.DrawProgress();
     hooks_.SetCalculationButtonText(kCalculationCaption);
     StoreResults();
+    hooks_.PostProcessResults(job_);
   } else {
     std::string text(status == core::kCalcStopped ? kTerminatedMessage : kFailedMessage);
     // The worker's reason is shown with the failure it explains, and only once.
@@ -545,7 +546,11 @@ void CalcController::Finish(int status) {
   hooks_.ReloadCurrentWork();
   hooks_.RedrawResultPanels();
   hooks_.CalculationEnded(status, job_);
-  if (status == core::kCalcDone) NextOfMultiSequence();
+  if (status != core::kCalcDone) return;
+  if (hooks_.SecondPassWanted(job_))
+    RequestCalculation(job_);
+  else
+    NextOfMultiSequence();
 }
 
 void CalcController::StoreResults() {

@@ -70,6 +70,13 @@ class CalcWindowHooks {
   // Told when a launched calculation has been collected (status 0, -1 or -2), after the
   // reload and the repaint; e.g. a multi-sequence run requests its next work here.
   virtual void CalculationEnded(int /*status*/, int /*job*/) {}
+  // A completed run's edition-specific step on `job`'s results, once they are stored and
+  // before the reload and the repaint; nothing by default.
+  virtual void PostProcessResults(int /*job*/) {}
+  // After a completed run of `job` has been repainted: true to request the calculation of the
+  // job once more (the hook sets the pass up), before a multi-sequence run goes on; false by
+  // default.
+  virtual bool SecondPassWanted(int /*job*/) { return false; }
 };
 
 // How the controller reaches the engine; the defaults are the process's one calculation worker.

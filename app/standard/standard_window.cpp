@@ -390,8 +390,7 @@ COrbanthDlg::Hooks COrbanthDlg::DefaultHooks() {
 COrbanthDlg::COrbanthDlg(ui::Window parent, Hooks hooks)
     : Dialog(kTemplate, parent),
       hooks_(std::move(hooks)),
-      work_(WorkPolicy{}),
-      controller_(*this, gate_, hooks_.preparations, hooks_.engine) {}
+      core_(*this, {WorkPolicy{}, hooks_.preparations, hooks_.engine, {}}) {}
 
 COrbanthDlg::~COrbanthDlg() {
   // A start-up loader still reading when the window goes is stopped and joined; the
@@ -511,8 +510,8 @@ void COrbanthDlg::OnTimer(std::uintptr_t timer) {
   if (timer == kPollTimerId) {
     if (!startup_done_ && loader_started_)
       PollStartup();
-    else if (controller_.Active())
-      controller_.OnTimer();
+    else
+      core_.OnPollTimer();
   } else if (timer == kCommunicationTimerId && startup_done_ && gate_.MayAct()) {
     RunCommunicationFolderTick(*this);
   }
@@ -542,7 +541,7 @@ void COrbanthDlg::OnExit() {
 // --- shared operations
 
 void COrbanthDlg::ReloadCurrentWork() {
-  work_.Load(core::CurrentWork);
+  core_.Work().Load(core::CurrentWork);
   core::CurrentHistoryStep = -1;
   if (engine::CurrentJob().CalculationMode != 2)
     for (int step = 0; step < core::kHistorySteps; ++step)
@@ -676,7 +675,7 @@ gfx::Size COrbanthDlg::FrameSize(int control) const {
   return {r.Width(), r.Height()};
 }
 
-// --- CalcWindowHooks
+// --- EditionHooks
 
 bool COrbanthDlg::ConfirmCalculation() { return hooks_.confirm ? hooks_.confirm() : false; }
 void COrbanthDlg::StartPollTimer(int period_ms) { SetTimer(kPollTimerId, static_cast<unsigned>(period_ms)); }
@@ -825,10 +824,7 @@ void COrbanthDlg::OnKillFocusBatchTop() { OnKillFocusBatch(id::kBatchTop, batch_
 
 // --- calculation and navigation
 
-void COrbanthDlg::OnCalculation() {
-  // The stop of a running calculation must get through while the worker holds the gate.
-  if (controller_.Active() || gate_.MayAct()) controller_.OnCalculation(core::CurrentWork);
-}
+void COrbanthDlg::OnCalculation() { core_.OnCalculation(core::CurrentWork); }
 
 void COrbanthDlg::OnWorkList() {
   if (gate_.MayAct()) SayNotBuilt("The work list");

@@ -2,9 +2,9 @@
 // COrbanthDlg (dialog 102): the standard main window, where a colourist works by hand. It
 // shows one work at a time (its target and either one candidate or one history step) in five
 // result panels, and carries the buttons that measure, calculate, navigate and open the other
-// dialogs of the system. It runs on the shared main-window core: a WorkContext for loading the
-// work, a CalcController as the only launcher and poller, and a BusyGate that every handler
-// asks before it acts.
+// dialogs of the system. It owns one MainWindowCore: a WorkContext for loading the work, a
+// CalcController as the only launcher and poller, and a BusyGate that every handler asks
+// before it acts.
 //
 // Timer 1 first follows the start-up loader (50 ms) and then polls the calculation worker;
 // timer 2 (400 ms) hands the communication folder on. Enter and Esc never press a button or
@@ -19,6 +19,7 @@
 
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/work_context.h"
 #include "app/standard/standard_window_access.h"
 #include "calc/startup_loader.h"
@@ -121,7 +122,7 @@ int EnlargedGraphAt(platform::ui::Point pt, const std::array<platform::gfx::Size
 // The explanation picture of a right double-click, empty outside the four regions.
 std::string_view ExplanationPictureAt(platform::ui::Point pt);
 
-class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, private CalcWindowHooks {
+class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, private EditionHooks {
  public:
   // What the window calls outside itself; tests replace them.
   struct Hooks {
@@ -149,9 +150,9 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
   void OnExit();
 
   // --- StandardWindowAccess: what the window's operations use of it
-  WorkContext& Work() override { return work_; }
-  CalcController& Calc() override { return controller_; }
-  BusyGate& Gate() override { return gate_; }
+  WorkContext& Work() override { return core_.Work(); }
+  CalcController& Calc() override { return core_.Calc(); }
+  BusyGate& Gate() override { return core_.Gate(); }
   void Repaint() override;
   void RedrawPanels() override;  // the five, formula list first
   void DrawFormulaList() override;
@@ -241,7 +242,7 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
   int sample_image_loaded(int slot) const { return slot >= 0 && slot < 9 ? display_.image_loaded[slot] : 0; }
 
  private:
-  // CalcWindowHooks
+  // EditionHooks
   bool ConfirmCalculation() override;
   void StartPollTimer(int period_ms) override;
   void StopPollTimer() override;
@@ -263,9 +264,8 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
   platform::gfx::Size FrameSize(int id) const;
 
   Hooks hooks_;
-  BusyGate gate_;
-  WorkContext work_;
-  CalcController controller_;
+  MainWindowCore core_;
+  BusyGate& gate_ = core_.Gate();  // the handlers ask it before they act
 
   platform::gfx::Brush dialog_brush_ = platform::gfx::Brush::Null();
   platform::gfx::Brush control_brush_ = platform::gfx::Brush::Null();

@@ -18,18 +18,11 @@
 #include "instruments/byk_micro_tri.h"
 #include "instruments/instrument_models.h"
 #include "instruments/direct_measure.h"
-#include "platform/fs/fs.h"
 
 namespace gui {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
-
-int HitRegion(std::span<const ClickRegion> regions, ui::Point p) {
-  for (std::size_t i = 0; i < regions.size(); ++i)
-    if (regions[i].Contains(p)) return static_cast<int>(i) + 1;
-  return 0;
-}
 
 double GraphScale(double m) {
   static constexpr double kSteps[] = {0, 10, 20, 30, 40, 50, 80, 100, 120, 150, 200, 250, 300, 350, 400};
@@ -256,19 +249,13 @@ gfx::Rect CompactMeasureDialog::FrameRect(int id) const {
   return r;
 }
 
-void CompactMeasureDialog::LoadFace(const std::string& path) {
-  face_ = gfx::Image();
-  // A face that cannot be loaded leaves the background; the regions still act.
-  if (!path.empty()) face_.Load(platform::fs::HostPath(path));
-}
+void CompactMeasureDialog::LoadFace(const std::string& path) { face_.Load(path); }
 
-void CompactMeasureDialog::DrawFace(gfx::Canvas& dc) {
-  if (!face_.IsNull()) dc.BitBlt(0, 0, face_.Width(), face_.Height(), face_, 0, 0, gfx::SRCCOPY);
-}
+void CompactMeasureDialog::DrawFace(gfx::Canvas& dc) { face_.Draw(dc); }
 
 void CompactMeasureDialog::RedrawFaceStrip(int x, int y, int width, int height) {
-  if (face_.IsNull()) return;
-  if (auto dc = GetDC()) dc->BitBlt(x, y, width, height, face_, x, y, gfx::SRCCOPY);
+  if (face_.image().IsNull()) return;
+  if (auto dc = GetDC()) face_.DrawStrip(*dc, x, y, width, height);
 }
 
 }  // namespace gui

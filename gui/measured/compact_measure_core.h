@@ -1,16 +1,16 @@
 #pragma once
-// What the measurement windows that read a hand-held instrument's memory share: a face
-// picture with painted buttons, click regions in client pixels in place of the hidden
-// buttons, the averaging of the loaded slots into the measurement result, the spectral graph
+// What the measurement windows that read a hand-held instrument's memory share: a picture
+// face with painted buttons and click tables in place of the hidden buttons (PictureFace),
+// the averaging of the loaded slots into the measurement result, the spectral graph
 // of the slots and the result, and OK / RETURN. Each edition gives its tables and its own
 // panels.
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "core/data/spectra.h"
+#include "gui/common/picture_face.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/measured/control_tables.h"
 #include "instruments/memory_link.h"
@@ -47,14 +47,6 @@ constexpr platform::ui::ControlTemplate ModelCombo(int x, int y, int width) {
 }
 
 }  // namespace compact_controls
-
-// A rectangle of client pixels, bounds included.
-struct ClickRegion {
-  int left, top, right, bottom;
-  bool Contains(platform::ui::Point p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
-};
-// The number (from 1) of the first region holding the point, 0 when none does.
-int HitRegion(std::span<const ClickRegion> regions, platform::ui::Point p);
 
 // The graph scale in percent for a largest value `m` in percent: the first step of 10, 20,
 // 30, 40, 50, 80, 100, 120, 150, 200, 250, 300, 350, 400 that holds it, 400 for 0 or beyond.
@@ -134,7 +126,7 @@ class CompactMeasureDialog : public platform::ui::Dialog {
   void LoadFace(const std::string& path);
   void DrawFace(platform::gfx::Canvas& dc);
   void RedrawFaceStrip(int x, int y, int width, int height);
-  const platform::gfx::Image& face() const { return face_; }
+  const platform::gfx::Image& face() const { return face_.image(); }
   // The model names 0..choices-1 into the combo box `id`, the current model chosen.
   void FillModelCombo(int id, int choices);
   // The combo box's choice as the current model, saved in the settings; false without one.
@@ -148,7 +140,7 @@ class CompactMeasureDialog : public platform::ui::Dialog {
 
  private:
   Edition edition_;
-  platform::gfx::Image face_;
+  PictureFace face_;
 };
 
 }  // namespace gui

@@ -42,16 +42,20 @@ constexpr ui::ControlTemplate kControls[] = {
 };
 constexpr ui::DialogTemplate kTemplate{kCompactQtDialogId, "", 414, 290, "Arial Black", 10, ui::WS_POPUP, kControls};
 
-constexpr ClickRegion kRegions[] = {
-    {40, 264, 141, 301},  {143, 264, 243, 301}, {245, 264, 336, 301},
-    {338, 264, 432, 301}, {564, 152, 837, 186}, {538, 228, 873, 260},
-};
-constexpr int kStepRegion = 6;
+enum Action { kNone, kLoadLast, kLoadStored, kOk, kReturn, kDeleteMemory, kStepNumber };
 
-// The cells of the reading list, rows 1..10.
-constexpr ClickRegion kCells[] = {
-    {80, 334, 201, 369},  {80, 394, 201, 429},  {80, 454, 201, 489},  {80, 514, 201, 549},  {80, 574, 201, 609},
-    {288, 334, 399, 369}, {280, 394, 399, 429}, {280, 454, 399, 489}, {280, 514, 399, 549}, {280, 574, 399, 609},
+constexpr ClickArea kRegions[] = {
+    {{40, 264, 141, 301}, kLoadLast},      {{143, 264, 243, 301}, kLoadStored}, {{245, 264, 336, 301}, kOk},
+    {{338, 264, 432, 301}, kReturn},       {{564, 152, 837, 186}, kDeleteMemory},
+    {{538, 228, 873, 260}, kStepNumber},
+};
+constexpr ClickRect kStepRect = kRegions[5].rect;
+
+// The cells of the reading list: the action is the row, 1..10.
+constexpr ClickArea kCells[] = {
+    {{80, 334, 201, 369}, 1},  {{80, 394, 201, 429}, 2},  {{80, 454, 201, 489}, 3},  {{80, 514, 201, 549}, 4},
+    {{80, 574, 201, 609}, 5},  {{288, 334, 399, 369}, 6}, {{280, 394, 399, 429}, 7}, {{280, 454, 399, 489}, 8},
+    {{280, 514, 399, 549}, 9}, {{280, 574, 399, 609}, 10},
 };
 
 constexpr int kListRows = core::kReceivedReadings;
@@ -134,19 +138,19 @@ void CZQMeasureDlgQt::OnPaint() {
 }
 
 void CZQMeasureDlgQt::OnLButtonUp(unsigned, ui::Point pt) {
-  switch (HitRegion(kRegions, pt)) {
-    case 1: LoadLastReading(); break;
-    case 2: LoadStoredReadings(); break;
-    case 3: OnOK(); break;
-    case 4: OnCancel(); break;
-    case 5: DeleteInstrumentMemory(); break;
-    case 6: StepReadingNumber(+1); break;
+  switch (HitArea(kRegions, pt)) {
+    case kLoadLast: LoadLastReading(); break;
+    case kLoadStored: LoadStoredReadings(); break;
+    case kOk: OnOK(); break;
+    case kReturn: OnCancel(); break;
+    case kDeleteMemory: DeleteInstrumentMemory(); break;
+    case kStepNumber: StepReadingNumber(+1); break;
     default: break;
   }
 }
 
 void CZQMeasureDlgQt::OnRButtonUp(unsigned flags, ui::Point pt) {
-  if (kRegions[kStepRegion - 1].Contains(pt)) StepReadingNumber(-1);
+  if (kStepRect.Contains(pt)) StepReadingNumber(-1);
   Dialog::OnRButtonUp(flags, pt);
 }
 
@@ -300,7 +304,7 @@ void CZQMeasureDlgQt::StepReadingNumber(int step) {
 }
 
 void CZQMeasureDlgQt::PickReading(ui::Point pt) {
-  const int row = HitRegion(kCells, pt);
+  const int row = HitArea(kCells, pt);
   if (row == 0) return;
   const core::MeasureConditionsRecord& mc = core::MeasureConditions;
   const int geometries = std::clamp(mc.GeometryCount, 0, 10);

@@ -52,10 +52,33 @@ constexpr auto kControls = JoinControls(
 constexpr ui::DialogTemplate kTemplate{kCompactRdDialogId, "", 428, 300, "Arial", 10,
                                        ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kControls};
 
-constexpr ClickRegion kRegions[] = {
-    {395, 323, 732, 376}, {395, 393, 688, 448}, {395, 464, 732, 517}, {395, 532, 547, 585}, {580, 532, 732, 585},
-    {175, 37, 208, 75},   {218, 37, 302, 75},   {312, 37, 341, 75},   {20, 332, 200, 545},  {395, 18, 730, 51},
-    {671, 251, 714, 288}, {689, 393, 732, 448}, {624, 162, 725, 185}, {624, 192, 725, 215}, {670, 240, 720, 290},
+bool EffectModel(int model) { return model == 41 || model == 42; }
+
+// The effect instruments' face has the work exchange and its own delete in place of the other delete.
+bool EffectFace() { return EffectModel(core::CurrentInstrumentModel); }
+bool PlainFace() { return !EffectFace(); }
+
+enum Action {
+  kNone, kLoadLast, kLoadNumbered, kDataClear, kOk, kReturn, kPreviousNumber, kLastNumber, kNextNumber, kExportCsv,
+  kFromMeasuredList, kDeleteMemory, kList, kExportWork, kImportWork
+};
+
+constexpr ClickArea kRegions[] = {
+    {{395, 323, 732, 376}, kLoadLast},
+    {{395, 393, 688, 448}, kLoadNumbered},
+    {{395, 464, 732, 517}, kDataClear},
+    {{395, 532, 547, 585}, kOk},
+    {{580, 532, 732, 585}, kReturn},
+    {{175, 37, 208, 75}, kPreviousNumber},
+    {{218, 37, 302, 75}, kLastNumber},
+    {{312, 37, 341, 75}, kNextNumber},
+    {{20, 332, 200, 545}, kExportCsv},
+    {{395, 18, 730, 51}, kFromMeasuredList},
+    {{671, 251, 714, 288}, kDeleteMemory, PlainFace},
+    {{689, 393, 732, 448}, kList},
+    {{624, 162, 725, 185}, kExportWork, EffectFace},
+    {{624, 192, 725, 215}, kImportWork, EffectFace},
+    {{670, 240, 720, 290}, kDeleteMemory, EffectFace},
 };
 
 constexpr int kModelChoices = 28;
@@ -63,8 +86,6 @@ constexpr int kModelChoices = 28;
 const SpectrumGraphStyle kGraph{.logical_width = 500, .logical_height = 320, .origin_x = 0.05, .origin_y = 0.90,
                                 .grid_x_step = 18, .grid_x_lines = 14, .grid_width = 270, .band_step = 9,
                                 .label_y = -10, .five_angle_columns = false};
-
-bool EffectModel(int model) { return model == 41 || model == 42; }
 
 gfx::Font GothicFont(int height) {
   return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
@@ -160,32 +181,24 @@ void CZQMeasureDlgRd::OnPaint() {
 
 void CZQMeasureDlgRd::OnLButtonUp(unsigned, ui::Point pt) {
   const int model = core::CurrentInstrumentModel;
-  const bool effect = EffectModel(model);
-  int region = 0;
-  for (int r = 1; r <= (effect ? 15 : 12); ++r) {
-    if (effect && r == 11) continue;
-    if (kRegions[r - 1].Contains(pt)) {
-      region = r;
-      break;
-    }
-  }
-  if (region == 12 && (model == 20 || model == 21)) region = 2;
-  switch (region) {
-    case 1: LoadLastReading(); break;
-    case 2: LoadNumberedReading(); break;
-    case 3: OnDataClear(); break;
-    case 4: OnOK(); break;
-    case 5: OnCancel(); break;
-    case 6: OnPreviousNumber(); break;
-    case 7: OnLastNumber(); break;
-    case 8: OnNextNumber(); break;
-    case 9: ExportDataCsv(); break;
-    case 10: LoadFromMeasuredDataList(); break;
-    case 11:
-    case 15: DeleteInstrumentMemory(); break;
-    case 12: ListInstrumentReadings(); break;
-    case 13: ExportWorkData(); break;
-    case 14: ImportWorkData(); break;
+  int action = HitArea(kRegions, pt);
+  // The three-angle instruments list nothing: their list button loads the numbered reading.
+  if (action == kList && (model == 20 || model == 21)) action = kLoadNumbered;
+  switch (action) {
+    case kLoadLast: LoadLastReading(); break;
+    case kLoadNumbered: LoadNumberedReading(); break;
+    case kDataClear: OnDataClear(); break;
+    case kOk: OnOK(); break;
+    case kReturn: OnCancel(); break;
+    case kPreviousNumber: OnPreviousNumber(); break;
+    case kLastNumber: OnLastNumber(); break;
+    case kNextNumber: OnNextNumber(); break;
+    case kExportCsv: ExportDataCsv(); break;
+    case kFromMeasuredList: LoadFromMeasuredDataList(); break;
+    case kDeleteMemory: DeleteInstrumentMemory(); break;
+    case kList: ListInstrumentReadings(); break;
+    case kExportWork: ExportWorkData(); break;
+    case kImportWork: ImportWorkData(); break;
     default: break;
   }
 }

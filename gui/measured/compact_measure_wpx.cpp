@@ -48,11 +48,15 @@ constexpr auto kControls = JoinControls(
     }));
 constexpr ui::DialogTemplate kTemplate{kCompactWpxDialogId, "", 472, 362, "Arial", 10, ui::WS_POPUP, kControls};
 
-constexpr ClickRegion kRegions[] = {
-    {18, 595, 398, 643},  {18, 656, 398, 705}, {555, 641, 677, 699}, {687, 641, 809, 699},
-    {18, 528, 82, 579},   {116, 528, 302, 579}, {332, 528, 398, 579}, {425, 641, 547, 699},
+enum Action { kNone, kLoadNumbered, kDataClear, kOk, kReturn, kPreviousNumber, kLastNumber, kNextNumber, kList,
+              kFromMeasuredList };
+
+constexpr ClickArea kRegions[] = {
+    {{18, 595, 398, 643}, kLoadNumbered}, {{18, 656, 398, 705}, kDataClear},   {{555, 641, 677, 699}, kOk},
+    {{687, 641, 809, 699}, kReturn},      {{18, 528, 82, 579}, kPreviousNumber}, {{116, 528, 302, 579}, kLastNumber},
+    {{332, 528, 398, 579}, kNextNumber},  {{425, 641, 547, 699}, kList},
 };
-constexpr ClickRegion kDoubleClickRegions[] = {{435, 92, 796, 336}, {18, 656, 398, 705}};
+constexpr ClickArea kDoubleClickRegions[] = {{{435, 92, 796, 336}, kFromMeasuredList}, {{18, 656, 398, 705}, kDataClear}};
 
 constexpr int kModelChoices = 28;
 constexpr int kTopNumber = 10;
@@ -107,23 +111,23 @@ void CZQMeasureDlgWpx::OnPaint() {
 }
 
 void CZQMeasureDlgWpx::OnLButtonUp(unsigned, ui::Point pt) {
-  switch (HitRegion(kRegions, pt)) {
-    case 1: LoadNumberedReading(); break;
-    case 2: OnDataClear(); break;
-    case 3: OnOK(); break;
-    case 4: OnCancel(); break;
-    case 5: OnPreviousNumber(); break;
-    case 6: OnLastNumber(); break;
-    case 7: OnNextNumber(); break;
-    case 8: ListInstrumentReadings(); break;
+  switch (HitArea(kRegions, pt)) {
+    case kLoadNumbered: LoadNumberedReading(); break;
+    case kDataClear: OnDataClear(); break;
+    case kOk: OnOK(); break;
+    case kReturn: OnCancel(); break;
+    case kPreviousNumber: OnPreviousNumber(); break;
+    case kLastNumber: OnLastNumber(); break;
+    case kNextNumber: OnNextNumber(); break;
+    case kList: ListInstrumentReadings(); break;
     default: break;
   }
 }
 
 void CZQMeasureDlgWpx::OnLButtonDblClk(unsigned, ui::Point pt) {
-  switch (HitRegion(kDoubleClickRegions, pt)) {
-    case 1: LoadFromMeasuredDataList(); break;
-    case 2: OnDataClear(); break;
+  switch (HitArea(kDoubleClickRegions, pt)) {
+    case kFromMeasuredList: LoadFromMeasuredDataList(); break;
+    case kDataClear: OnDataClear(); break;
     default: break;
   }
 }

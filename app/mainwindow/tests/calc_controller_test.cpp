@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/mainwindow/tests/calc_test_support.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
@@ -115,40 +116,8 @@ class HeldWorker {
   bool released_ = false;
 };
 
-class CalcControllerTest : public core::testing::DataFolderTest {
+class CalcControllerTest : public testing::CalcFolderTest {
  protected:
-  static constexpr int kJob = 5;
-
-  void SetUp() override {
-    DataFolderTest::SetUp();
-    core::MeasureConditions.MeasuredGeometryCount = 3;
-    core::MeasureConditions.GeometryCount = 3;
-    const core::DataPathTableRecord& t = core::DataPathTable;
-    for (const std::string* p : {&t.OPTdataPath, &t.OPTCMPLXdataPath, &t.OPTdataImagePath, &t.OPTdataImage2Path,
-                                 &t.OPTdataImage3Path, &t.HSTdataPath, &t.HSTSdataPath, &t.HSTdataImagePath,
-                                 &t.HSTdataImage2Path, &t.HSTdataImage3Path})
-      Zeros(*p, 1, 0);
-    for (int w = 0; w < core::kWorkCount; ++w) core::ClearWorkSlot(w);
-    core::ClearOutputData(0);
-    core::ClearHistoryData(0);
-    core::ClearCalcProgress();
-    calc::ClearCalcRefusal();
-    core::CurrentWork = kJob;
-    core::CurrentHistoryStep = -1;
-    core::ProgressTick = core::CalcLaunched = core::CalcLaunchMode = core::WorkProgressKind = 0;
-    core::MultiSequenceMode = 0;
-    core::WorkTable[kJob].TargetSpectra[0][0] = 0.5;  // a measured target
-  }
-  void TearDown() override {
-    calc::StopCalcWorker();
-    calc::WaitCalcWorker();
-    core::ClearCalcProgress();
-    calc::ClearCalcRefusal();
-    core::CurrentWork = 0;
-    core::CurrentHistoryStep = -1;
-    DataFolderTest::TearDown();
-  }
-
   CalcEngineAccess Engine() {
     CalcEngineAccess a = CalcEngineAccess::Default();
     a.prepare = [this](int kind) {

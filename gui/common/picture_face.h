@@ -1,0 +1,57 @@
+#pragma once
+// Family dialogs. Most dialogs come as a family of near-copies (edition forks, coat-type or
+// instrument-model variants). Each member keeps the text's class, template, message map and
+// handler names, so it reads against the text line by line; what the members share lives once
+// in a headless core (plain C++, tested as a table of cases) fed a constant policy value per
+// variant. A handler is then one call of the core followed by its repaint list: the panels
+// that call changed, drawn in order. The main windows follow this with app::MainWindowCore and
+// their EditionHooks; a dialog whose face is a picture with painted buttons uses PictureFace.
+//
+// PictureFace: the picture is drawn at (0, 0) of the client area and the buttons it shows are
+// painted on it. The template keeps the real buttons, hidden, for their ids and handlers; a
+// mouse click goes through a constant click table instead: rectangles of client pixels, bounds
+// included, each with its action and an optional guard; the first area that holds the point
+// and whose guard lets it wins.
+
+#include <span>
+#include <string>
+
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
+#include "platform/ui/dialog.h"
+
+namespace gui {
+
+// A rectangle of client pixels, bounds included.
+struct ClickRect {
+  int left, top, right, bottom;
+  constexpr bool Contains(platform::ui::Point p) const {
+    return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
+  }
+};
+
+// One row of a click table. A guard answers whether the area acts now (e.g. only for some
+// instrument models); none means always.
+struct ClickArea {
+  ClickRect rect;
+  int action;
+  bool (*guard)() = nullptr;
+};
+
+// The action of the first area that holds `p` and whose guard lets it; `none` when no area does.
+int HitArea(std::span<const ClickArea> areas, platform::ui::Point p, int none = 0);
+
+class PictureFace {
+ public:
+  // A picture that cannot be loaded leaves the dialog's background; the click table still acts.
+  void Load(const std::string& path);
+  void Draw(platform::gfx::Canvas& dc) const;
+  // The picture's part under a rectangle of the client area, put back in place.
+  void DrawStrip(platform::gfx::Canvas& dc, int x, int y, int width, int height) const;
+  const platform::gfx::Image& image() const { return image_; }
+
+ private:
+  platform::gfx::Image image_;
+};
+
+}  // namespace gui

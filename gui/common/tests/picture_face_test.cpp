@@ -1,0 +1,99 @@
+// The picture face: its click table (bounds, order, guards) and the picture drawn in place.
+
+#include "gui/common/picture_face.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gui/common/tests/ui_test_support.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
+
+namespace gui {
+namespace {
+
+namespace gfx = platform::gfx;
+
+bool g_open = false;
+bool Open() { return g_open; }
+
+// Area 2 lies inside area 1's right part, so only its part outside area 1 can reach it; area 3
+// is guarded, area 4 lies under it and takes over when the guard refuses.
+constexpr ClickArea kAreas[] = {
+    {{10, 10, 50, 30}, 1},
+    {{40, 20, 80, 40}, 2},
+    {{100, 10, 120, 20}, 3, Open},
+    {{100, 10, 130, 25}, 4},
+};
+
+TEST(PictureFaceClicks, FirstAreaWhoseGuardLetsItWins) {
+  struct Case {
+    int x, y;
+    bool open;
+    int action;
+  };
+  const Case cases[] = {
+      {10, 10, false, 1}, {50, 30, false, 1},  // corners belong to the area
+      {9, 10, false, 0},  {51, 30, false, 2},  // one pixel beyond: outside, or the next area
+      {45, 25, false, 1},                      // both hold it: the first wins
+      {80, 40, false, 2}, {81, 40, false, 0},  {80, 41, false, 0},
+      {110, 15, true, 3}, {110, 15, false, 4},  // the guard refuses: the area below acts
+      {125, 15, true, 4}, {0, 0, true, 0},     {200, 200, false, 0},
+  };
+  for (const Case& k : cases) {
+    g_open = k.open;
+    EXPECT_EQ(HitArea(kAreas, {k.x, k.y}), k.action) << k.x << "," << k.y << (k.open ? " open" : " shut");
+  }
+  EXPECT_EQ(HitArea(kAreas, {0, 0}, -1), -1) << "the caller's answer for no area";
+  EXPECT_EQ(HitArea({}, {10, 10}), 0);
+}
+
+class PictureFaceTest : public testing::DriveRootTest {};
+
+TEST_F(PictureFaceTest, PictureIsDrawnAtTheOriginAndStripsInPlace) {
+  gfx::Image picture = gfx::Image::Create(8, 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) picture.SetPixel(x, y, gfx::RGB(10 * x, 20 * y, 200));
+  std::filesystem::create_directories(root_ / "C");
+  ASSERT_TRUE(picture.Save(platform::fs::HostPath("C:\\face.bmp")));
+
+  PictureFace face;
+  face.Load("C:\\face.bmp");
+  ASSERT_FALSE(face.image().IsNull());
+
+  gfx::Image client = gfx::Image::Create(20, 20);
+  {
+    gfx::Canvas dc(client);
+    dc.FillSolidRect(gfx::Rect{0, 0, 20, 20}, gfx::RGB(0, 0, 0));
+    face.Draw(dc);
+    dc.Flush();
+  }
+  EXPECT_EQ(client.GetPixel(0, 0), gfx::RGB(0, 0, 200));
+  EXPECT_EQ(client.GetPixel(7, 5), gfx::RGB(70, 100, 200));
+  EXPECT_EQ(client.GetPixel(8, 5), gfx::RGB(0, 0, 0)) << "nothing beyond the picture";
+
+  {
+    gfx::Canvas dc(client);
+    dc.FillSolidRect(gfx::Rect{0, 0, 20, 20}, gfx::RGB(0, 0, 0));
+    face.DrawStrip(dc, 2, 1, 3, 2);
+    dc.Flush();
+  }
+  EXPECT_EQ(client.GetPixel(2, 1), gfx::RGB(20, 20, 200));
+  EXPECT_EQ(client.GetPixel(4, 2), gfx::RGB(40, 40, 200));
+  EXPECT_EQ(client.GetPixel(5, 2), gfx::RGB(0, 0, 0));
+  EXPECT_EQ(client.GetPixel(1, 1), gfx::RGB(0, 0, 0));
+
+  // A picture that is not there draws nothing and replaces the one before.
+  face.Load("C:\\missing.bmp");
+  EXPECT_TRUE(face.image().IsNull());
+  gfx::Canvas dc(client);
+  dc.FillSolidRect(gfx::Rect{0, 0, 20, 20}, gfx::RGB(0, 0, 0));
+  face.Draw(dc);
+  dc.Flush();
+  EXPECT_EQ(client.GetPixel(0, 0), gfx::RGB(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace gui
