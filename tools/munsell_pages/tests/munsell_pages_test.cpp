@@ -15,6 +15,7 @@
 
 #include "core/colour/munsell_notation.h"
 #include "core/colour/munsell_tables.h"
+#include "core/colour/tristimulus.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
@@ -316,6 +317,31 @@ TEST_F(MunsellPagesTest, ColoursOutsideThePagesAreReported) {
   EXPECT_EQ(core::YxyToMunsell(fluorescent, hvc, core::kMunsellIlluminantC, 0, 0), -1);
   EXPECT_EQ(core::YxyToMunsell(fluorescent, hvc, core::kMunsellIlluminantD65, 0, 0), -1);
   EXPECT_EQ(hvc, (core::ColourTriple{7, 7, 7}));
+}
+
+// The perfect white, the XYZ of each illuminant's own weighting table, is N 10: the top of
+// the value scale, though the value estimates of both illuminants reach it from above.
+TEST_F(MunsellPagesTest, ThePerfectWhiteIsValueTen) {
+  WriteAndLoad();
+  struct Case {
+    int illuminant;
+    core::ColourTriple white;
+  } cases[] = {{core::kMunsellIlluminantC, core::WeightingWhitePoints[core::kIlluminantC]},
+               {core::kMunsellIlluminantD65, core::WeightingWhitePoints[core::kIlluminantD65]}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.illuminant);
+    core::ColourTriple xyz = c.white, hvc{7, 7, 7};
+    ASSERT_EQ(core::ConvertXYZMunsell(xyz, hvc, c.illuminant, 0, 0), 0);
+    EXPECT_NEAR(hvc[1], 10.0, 1e-5);
+    EXPECT_LE(hvc[1], 10.0);
+    EXPECT_NEAR(hvc[2], 0.0, 0.01);
+    // Just below the white the value rows 9 and 10 served already; just above it there is
+    // still no row to reach.
+    for (auto [scale, result] : {std::pair{0.9999, 0}, std::pair{1.01, -1}}) {
+      core::ColourTriple near{c.white[0] * scale, c.white[1] * scale, c.white[2] * scale}, near_hvc{};
+      EXPECT_EQ(core::ConvertXYZMunsell(near, near_hvc, c.illuminant, 0, 0), result) << scale;
+    }
+  }
 }
 
 // Every published point of the D65 pages, as the loader read it, converts back to its
