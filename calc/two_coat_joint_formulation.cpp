@@ -19,7 +19,7 @@ namespace calc {
 
 namespace {
 
-constexpr int kAbs = core::kAbsorption, kMet = core::kMetallic, kPearl = core::kPearl, kFlop = core::kFlopControl;
+constexpr int kAbs = core::kAbsorption, kMet = core::kMetallic, kPearl = core::kPearl;
 // The progress row of each kind.
 constexpr int kDoneRow[4] = {core::AbsorptionLower, core::MetallicLower, core::PearlLower, core::FlopLower};
 constexpr int kStageIterations = 10;

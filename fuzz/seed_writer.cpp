@@ -325,6 +325,17 @@ void ImportText() {
 
 }  // namespace
 
+// Lane values: a ramp over every byte, and the ends of each range.
+void LaneValues() {
+  std::vector<std::uint8_t> ramp(4 * 32), ends(4 * 32);
+  for (std::size_t i = 0; i < ramp.size(); ++i) {
+    ramp[i] = static_cast<std::uint8_t>(i * 2 + 1);
+    ends[i] = (i / 4 + i) % 2 ? 0xff : 0x00;
+  }
+  Seed("band_kernels", "ramp", ramp);
+  Seed("band_kernels", "ends", ends);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
@@ -350,5 +361,6 @@ int main(int argc, char** argv) {
   Illuminants();
   MunsellPages();
   ImportText();
+  LaneValues();
   return 0;
 }

@@ -28,7 +28,7 @@ ColourTriple Residual(const ColourTriple& d, const ColourTriple& ref) {
 ColourTriple LabUnder(int setting, int fallback_code, int observer, const double* curve) {
   ColourTriple xyz, lab;
   if (setting >= 0 && setting < kUserIlluminantCount) {
-    SpectrumToXYZLabUnderSPD(observer, UserIlluminantTable.Spd[setting], curve, xyz, lab);
+    SpectrumToXYZLabUnderSPD(observer, UserIlluminantTable.Spd[setting], {curve, 31}, xyz, lab);
   } else {
     SpectrumToXYZ({curve, 31}, xyz, fallback_code, observer);
     XYZToLab(xyz, lab, fallback_code, observer);

@@ -176,14 +176,28 @@ constexpr int kRowEndFieldD65 = 3;
 // the small hole that the fanning of the first row's corners leaves around it.
 bool NearCentre(double x, double y, double cx, double cy) { return std::hypot(x - cx, y - cy) <= 1e-5; }
 
+// The perfect white (Y = 100) is value 10, the top of the pages. Colours up to it take at
+// most that value and the value rows 9 and 10, where the value estimate would ask for a row
+// above: the quintic's rounded coefficients put the perfect white at 10.0001, the cube-root
+// estimate of D65 at 10 itself.
+constexpr double kPerfectWhiteY = 100.0;
+constexpr double kWhiteValue = 10.0;
+
+double ValueUpToWhite(double Y, double V) { return Y <= kPerfectWhiteY ? std::min(V, kWhiteValue) : V; }
+
+double LowerValueRow(double Y, double V) {
+  const double row = std::trunc(V);
+  return Y <= kPerfectWhiteY ? std::min(row, kWhiteValue - 1.0) : row;
+}
+
 // Every level must hold the colour in one of its quadrilaterals, or in the neutral at the
 // centre of its first row; a colour outside a level's pages has no hue and chroma there,
 // and giving it those of the other level or a neutral would be a guess passed off as a
 // result.
 int ForwardC(ColourTriple& yxy, ColourTriple& hvc) {
   const double x = yxy[1], y = yxy[2];
-  const double V = MunsellValueFromY(yxy[0]);
-  const double base_value = std::trunc(V);
+  const double V = ValueUpToWhite(yxy[0], MunsellValueFromY(yxy[0]));
+  const double base_value = LowerValueRow(yxy[0], V);
   double entry_hue[2] = {0.0, 0.0}, entry_chroma[2] = {0.0, 0.0};
   for (int li = 0; li < 2; ++li) {
     const double level_value = base_value + li;
@@ -222,7 +236,7 @@ int ForwardC(ColourTriple& yxy, ColourTriple& hvc) {
 int ForwardD65(ColourTriple& yxy, ColourTriple& hvc) {
   const double Yv = yxy[0], x = yxy[1], y = yxy[2];
   const double V0 = 11.6 * std::cbrt(Yv / 100.0) - 1.6;
-  const double base_value = std::trunc(V0);
+  const double base_value = LowerValueRow(Yv, V0);
   double entry_hue[2] = {0.0, 0.0}, entry_chroma[2] = {0.0, 0.0}, entry_level[2] = {0.0, 0.0};
   const bool at_white = x == kMunsellD65WhiteX && y == kMunsellD65WhiteY;
   for (int li = 0; li < 2; ++li) {
@@ -266,7 +280,7 @@ int ForwardD65(ColourTriple& yxy, ColourTriple& hvc) {
     a = entry_level[0] / 100.0;
     b = entry_level[1] / 100.0;
   }
-  const double V = base_value + (g - a) / (b - a);
+  const double V = ValueUpToWhite(Yv, base_value + (g - a) / (b - a));
   const double f = V - base_value;
   hvc = {BlendHue(entry_hue[0], entry_hue[1], f), V, entry_chroma[0] + f * (entry_chroma[1] - entry_chroma[0])};
   return 0;

@@ -454,7 +454,7 @@ void Spectrum81ToXYZ(int observer, const double* reflectance, const double* spd,
   xyz = {x / n * 100.0, y / n * 100.0, z / n * 100.0};
 }
 
-void SpectrumToXYZLabUnderSPD(int observer, const double* spd, const double* curve, ColourTriple& xyz,
+void SpectrumToXYZLabUnderSPD(int observer, const double* spd, std::span<const double> curve, ColourTriple& xyz,
                               ColourTriple& lab) {
   const int obs = ResolveObserver(observer);
   if (obs < 0) {
@@ -463,7 +463,8 @@ void SpectrumToXYZLabUnderSPD(int observer, const double* spd, const double* cur
     return;
   }
   const double(&cmf)[kCmfRows][3] = ColourMatchingTables[obs];
-  const double* r = curve + SpectrumBandOffset();
+  double pad[31];
+  const double* r = Bands400(curve.data(), curve.size(), static_cast<std::size_t>(SpectrumBandOffset()), pad);
   double n = 0.0, sx = 0.0, sz = 0.0, x = 0.0, y = 0.0, z = 0.0;
   for (int i = 0; i < 31; ++i) {
     const int k = CmfRowOfBand(i);

@@ -76,8 +76,9 @@ void SpectrumToXYZUserSPD(int observer, const double* curve, const double* spd, 
 // X, Y, Z of an 81-point reflectance under an 81-point SPD.
 void Spectrum81ToXYZ(int observer, const double* reflectance, const double* spd, ColourTriple& xyz);
 
-// XYZ and L*a*b* of a curve under an 81-point SPD, against that SPD's own white point.
-void SpectrumToXYZLabUnderSPD(int observer, const double* spd, const double* curve, ColourTriple& xyz,
+// XYZ and L*a*b* of a curve under an 81-point SPD, against that SPD's own white point; the
+// curve's 31 bands from its 400 nm band, read as SpectrumToXYZ reads them.
+void SpectrumToXYZLabUnderSPD(int observer, const double* spd, std::span<const double> curve, ColourTriple& xyz,
                               ColourTriple& lab);
 
 }  // namespace core

@@ -13,7 +13,10 @@
 #include <cstdint>
 
 // Each kernel exists for AVX-512, AVX2 and the baseline processor, chosen once at load time;
-// the lanes compute the same values at every width (no fused operations, no estimates).
+// the lanes compute the same values at every width (no fused operations, no estimates). The
+// clones are internal functions behind the plain ones of the header: clang clones a function
+// only where every declaration carries the attribute, and otherwise builds the first target
+// alone, which the baseline processor cannot run.
 #if defined(__x86_64__)
 #define ORBANTH_LANE_KERNEL __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
@@ -262,14 +265,18 @@ ORBANTH_INLINE void Compress32(double* __restrict v, const double* __restrict to
 
 }  // namespace
 
-ORBANTH_LANE_KERNEL void ExpLanes(const double* x, double* y) { Exp32(x, y); }
+// The clones keep external linkage, so that the compiler builds each of them as the whole
+// kernel it stands for, with no calling conventions of its own.
+namespace clones {
 
-ORBANTH_LANE_KERNEL void LogLanes(const double* x, double* y) { Log32(x, y); }
+ORBANTH_LANE_KERNEL void ExpKernel(const double* x, double* y) { Exp32(x, y); }
 
-ORBANTH_LANE_KERNEL void KubelkaCurveLanes(const LevelSet& levels, int selector, const LogPosition& at,
-                                           const LogPosition& top, const double* r0, const double* r1, const double* r2,
-                                           const double* d0, const double* d1, const double* d2, const double* gw,
-                                           double* sx, double* kx) {
+ORBANTH_LANE_KERNEL void LogKernel(const double* x, double* y) { Log32(x, y); }
+
+ORBANTH_LANE_KERNEL void KubelkaCurveKernel(const LevelSet& levels, int selector, const LogPosition& at,
+                                            const LogPosition& top, const double* r0, const double* r1,
+                                            const double* r2, const double* d0, const double* d1, const double* d2,
+                                            const double* gw, double* sx, double* kx) {
   alignas(64) double ok[kLanes];
   Step32(levels, selector, at, r0, r1, r2, d0, d1, d2, gw, sx, kx, ok);
   if (at.c > top.c) {
@@ -280,8 +287,8 @@ ORBANTH_LANE_KERNEL void KubelkaCurveLanes(const LevelSet& levels, int selector,
   }
 }
 
-ORBANTH_LANE_KERNEL void FilmLanes(const double* s_in, const double* k_in, const double* x_power_in,
-                                   const double* rg_in, double* out) {
+ORBANTH_LANE_KERNEL void FilmKernel(const double* s_in, const double* k_in, const double* x_power_in,
+                                    const double* rg_in, double* out) {
   // Local copies: the selections below may then read every lane unconditionally.
   alignas(64) double s[kLanes], k[kLanes], x_power[kLanes], rg[kLanes];
   for (int i = 0; i < kLanes; ++i) s[i] = s_in[i], k[i] = k_in[i], x_power[i] = x_power_in[i], rg[i] = rg_in[i];
@@ -329,12 +336,30 @@ ORBANTH_LANE_KERNEL void FilmLanes(const double* s_in, const double* k_in, const
   for (int i = 0; i < kLanes; ++i) out[i] = ri[i] <= 0.0 ? rg[i] : v[i];
 }
 
-ORBANTH_LANE_KERNEL void AmountPowerLanes(const double* x, double* out) {
+ORBANTH_LANE_KERNEL void AmountPowerKernel(const double* x, double* out) {
   alignas(64) double lx[kLanes], arg[kLanes];
   Log32(x, lx);
   for (int i = 0; i < kLanes; ++i) arg[i] = 0.6 * lx[i];
   Exp32(arg, out);
 }
+
+}  // namespace clones
+
+void ExpLanes(const double* x, double* y) { clones::ExpKernel(x, y); }
+
+void LogLanes(const double* x, double* y) { clones::LogKernel(x, y); }
+
+void KubelkaCurveLanes(const LevelSet& levels, int selector, const LogPosition& at, const LogPosition& top,
+                       const double* r0, const double* r1, const double* r2, const double* d0, const double* d1,
+                       const double* d2, const double* gw, double* sx, double* kx) {
+  clones::KubelkaCurveKernel(levels, selector, at, top, r0, r1, r2, d0, d1, d2, gw, sx, kx);
+}
+
+void FilmLanes(const double* s, const double* k, const double* x_power, const double* rg, double* out) {
+  clones::FilmKernel(s, k, x_power, rg, out);
+}
+
+void AmountPowerLanes(const double* x, double* out) { clones::AmountPowerKernel(x, out); }
 
 namespace {
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <utility>
 
+#include "core/colour/colour_matching_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -51,9 +53,92 @@ struct Column {
   int last_published_row = 0;
 };
 
+struct Chromaticity {
+  double x = 0.0, y = 0.0;
+};
+
+// How far beyond the spectrum locus, as a share of the way from the neutral to it, the
+// continued columns may reach. The renotation's most saturated colours touch the locus (2.5Y
+// 8/20 lies on it, 10R 2/14 deep in its red corner), and the pages of the neighbouring values
+// must hold them; straight columns that stop at the locus cut its corners off.
+constexpr double kLocusWidening = 1.05;
+// A continued point keeps its place up to this share of the way to that bound.
+constexpr double kContinuationKnee = 0.9;
+
+// The spectrum locus of the 2° observer over the bands 400..700 nm, closed by the line of
+// purples, as its convex hull (the four-decimal colour-matching functions wobble along it by
+// 1e-4), widened as above about the neutral of illuminant C; counter-clockwise.
+const std::vector<Chromaticity>& ContinuationBound() {
+  static const std::vector<Chromaticity> hull = [] {
+    std::vector<Chromaticity> points;
+    for (int row = 4; row <= 64; ++row) {
+      const double* xyz = core::ColourMatchingTables[0][row];
+      const double sum = xyz[0] + xyz[1] + xyz[2];
+      points.push_back({kIlluminantCx + kLocusWidening * (xyz[0] / sum - kIlluminantCx),
+                        kIlluminantCy + kLocusWidening * (xyz[1] / sum - kIlluminantCy)});
+    }
+    std::sort(points.begin(), points.end(),
+              [](const Chromaticity& a, const Chromaticity& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto turn = [](const Chromaticity& o, const Chromaticity& a, const Chromaticity& b) {
+      return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    // Andrew's monotone chain: the lower chain left to right, then the upper one back.
+    std::vector<Chromaticity> out;
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::size_t start = out.size();
+      for (const Chromaticity& p : points) {
+        while (out.size() >= start + 2 && turn(out[out.size() - 2], out.back(), p) <= 0.0) out.pop_back();
+        out.push_back(p);
+      }
+      out.pop_back();
+      std::reverse(points.begin(), points.end());
+    }
+    return out;
+  }();
+  return hull;
+}
+
+// How far the bound lies from (x, y), a point inside it, in the direction (ux, uy) of unit
+// length: the nearest crossing of that ray with its edges.
+double DistanceToBound(double x, double y, double ux, double uy) {
+  const std::vector<Chromaticity>& bound = ContinuationBound();
+  double nearest = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < bound.size(); ++i) {
+    const Chromaticity a = bound[i], b = bound[(i + 1) % bound.size()];
+    const double ex = b.x - a.x, ey = b.y - a.y;
+    const double det = ex * uy - ey * ux;
+    if (det == 0.0) continue;
+    const double wx = a.x - x, wy = a.y - y;
+    const double t = (ex * wy - ey * wx) / det;  // along the ray
+    const double s = (ux * wy - uy * wx) / det;  // along the edge
+    if (t > 0.0 && s >= 0.0 && s <= 1.0) nearest = std::min(nearest, t);
+  }
+  return nearest;
+}
+
+// Moves `p`, continued in a straight line from the published point `origin`, back along that
+// line so that it stays inside the bound: up to the knee it keeps its place, beyond it it
+// approaches the bound, its slope falling off smoothly from 1, and never reaches it. Taken
+// straight on, the short columns of the saturated hues leave the chromaticity diagram within
+// a few rows, and their quadrilaterals take in chromaticities that no colour has (the black's
+// (0, 0) among them). Along its own line a column keeps its order and its neighbours.
+void KeepInsideBound(const PagePoint& origin, PagePoint& p) {
+  const double dx = p.x - origin.x, dy = p.y - origin.y;
+  const double t = std::hypot(dx, dy);
+  if (t == 0.0) return;
+  const double ux = dx / t, uy = dy / t;
+  const double reach = DistanceToBound(origin.x, origin.y, ux, uy);
+  const double knee = kContinuationKnee * reach;
+  if (!(t > knee)) return;
+  const double room = reach - knee, beyond = t - knee;
+  const double kept = knee + room * beyond / (beyond + room);
+  p.x = origin.x + kept * ux;
+  p.y = origin.y + kept * uy;
+}
+
 // The published column of a hue and value (its even chromas from 2 on, as far as they run
-// without a gap), continued beyond its last chroma by its last two-chroma step. nullopt
-// when the table lists no chroma 2 for it.
+// without a gap), continued beyond its last chroma by its last two-chroma step, kept near
+// the spectrum locus. nullopt when the table lists no chroma 2 for it.
 std::optional<Column> BuildColumn(const std::map<Key, PagePoint>& table, int hue_code, int value, double value_Y) {
   int top = 0;
   while (table.count(Key{hue_code, value, top + 2}) != 0) top += 2;
@@ -70,6 +155,7 @@ std::optional<Column> BuildColumn(const std::map<Key, PagePoint>& table, int hue
     if (chroma > top) {
       const double steps = (chroma - top) / 2.0;
       p = PagePoint{value_Y, last.x + steps * dx, last.y + steps * dy, true};
+      KeepInsideBound(last, p);
     } else if (chroma % 2 == 0) {
       p = published(chroma);
     } else {

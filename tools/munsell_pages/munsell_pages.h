@@ -19,9 +19,11 @@
 //   chroma and the MacAdam limit are inside, and further where the colours of the values
 //   above and below need it (their published chromas and one row more): the conversions
 //   place a colour in the two value rows that enclose its value, so a colour of value 3
-//   must lie inside the pages of values 2 and 4 as well. Far out, continued points may
-//   leave the chromaticity diagram (x or y below 0); no colour lies there, and the
-//   reverse conversions report such a corner as outside the pages.
+//   must lie inside the pages of values 2 and 4 as well. Far out, a continued column bends
+//   back along its own line toward the spectrum locus, widened by 5% about the neutral
+//   (the renotation's most saturated colours touch the locus, and straight columns ending
+//   at it would cut its corners off), and never crosses that bound: no quadrilateral takes
+//   in chromaticities far outside the diagram, such as the black's (0, 0).
 // - Value 0 (the black, Y = 0) and value 10 (the ideal white, Y = 100 on the scale of the
 //   perfect reflecting diffuser) repeat the chromaticities of values 1 and 9 with their own
 //   luminance factor: colours darker than value 1 or lighter than value 9 keep the hue and

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/colour/cielab.h"
 #include "core/colour/tests/colour_test_support.h"
@@ -50,7 +52,7 @@ TEST_F(MetamerismTest, IndexFromTheInMemoryTable) {
   // By hand: residuals under the two test SPDs after removing the difference under E.
   auto lab = [&](int row, const Spectrum31& c) {
     ColourTriple xyz, l;
-    SpectrumToXYZLabUnderSPD(0, UserIlluminantTable.Spd[row], c.data(), xyz, l);
+    SpectrumToXYZLabUnderSPD(0, UserIlluminantTable.Spd[row], c, xyz, l);
     return l;
   };
   auto residual = [&](int row) {
@@ -76,8 +78,8 @@ TEST_F(MetamerismTest, EmptySlotsUseTheirBuiltInFallbacks) {
     return l;
   };
   ColourTriple xyz, l1f, l1s;
-  SpectrumToXYZLabUnderSPD(0, UserIlluminantTable.Spd[1], first_.data(), xyz, l1f);
-  SpectrumToXYZLabUnderSPD(0, UserIlluminantTable.Spd[1], second_.data(), xyz, l1s);
+  SpectrumToXYZLabUnderSPD(0, UserIlluminantTable.Spd[1], first_, xyz, l1f);
+  SpectrumToXYZLabUnderSPD(0, UserIlluminantTable.Spd[1], second_, xyz, l1s);
   double r1 = 0, r2 = 0;
   for (int k = 0; k < 3; ++k) {
     const double ref = lab(kIlluminantD65, second_)[k] - lab(kIlluminantD65, first_)[k];
@@ -85,6 +87,26 @@ TEST_F(MetamerismTest, EmptySlotsUseTheirBuiltInFallbacks) {
     r2 += std::pow((lab(kIlluminantF10, second_)[k] - lab(kIlluminantF10, first_)[k]) - ref, 2);
   }
   EXPECT_NEAR(MetamerismIndex(0, 0, first_.data(), second_.data()), (std::sqrt(r1) + std::sqrt(r2)) / 2.0, 1e-12);
+}
+
+// Curves of 31 values under a range from 380 nm hold 380..680 nm: the index reads them as the
+// tristimulus sums do, never past their end, the 690 and 700 nm bands taking the last value.
+TEST_F(MetamerismTest, ShortCurvesUnderARangeFrom380AreNotReadPastTheirEnd) {
+  SettingsBlock.IlluminantIndexSetting = 0;
+  SettingsBlock.TestIlluminant1Setting = 1;
+  SettingsBlock.TestIlluminant2Setting = 2;
+  // On the heap, so that a read past the end is caught.
+  const std::vector<double> first(first_.begin(), first_.end()), second(second_.begin(), second_.end());
+  Spectrum31 first_from400{}, second_from400{};
+  for (std::size_t i = 0; i < 31; ++i) {
+    first_from400[i] = first[std::min<std::size_t>(i + 2, 30)];
+    second_from400[i] = second[std::min<std::size_t>(i + 2, 30)];
+  }
+  SetRange(400, 700, 10);
+  const double expect = MetamerismIndex(0, 0, first_from400.data(), second_from400.data());
+  SetRange(380, 780, 10);
+  EXPECT_EQ(MetamerismIndex(0, 0, first.data(), second.data()), expect);
+  EXPECT_GT(expect, 0.1);
 }
 
 TEST_F(MetamerismTest, PairIndexModes) {

@@ -110,7 +110,7 @@ TEST_F(TristimulusTest, BlackGivesZeroOnEveryPath) {
     EXPECT_EQ(xyz, (ColourTriple{0, 0, 0})) << code;
   }
   ColourTriple xyz = {1, 1, 1}, lab;
-  SpectrumToXYZLabUnderSPD(0, spd, black.data(), xyz, lab);
+  SpectrumToXYZLabUnderSPD(0, spd, black, xyz, lab);
   EXPECT_EQ(xyz, (ColourTriple{0, 0, 0}));
 }
 
@@ -248,13 +248,13 @@ TEST_F(TristimulusTest, LabUnderSpdUsesTheSpdsOwnWhitePoint) {
   double spd[kSpdPoints];
   for (int k = 0; k < kSpdPoints; ++k) spd[k] = 20.0 + k;
   ColourTriple xyz, lab;
-  SpectrumToXYZLabUnderSPD(1, spd, Flat(1.0).data(), xyz, lab);
+  SpectrumToXYZLabUnderSPD(1, spd, Flat(1.0), xyz, lab);
   EXPECT_DOUBLE_EQ(xyz[1], 100.0);
   EXPECT_NEAR(lab[0], 100.0, 1e-12);
   EXPECT_NEAR(lab[1], 0.0, 1e-12);
   EXPECT_NEAR(lab[2], 0.0, 1e-12);
   // A mid grey under any SPD is neutral with L* of its Y.
-  SpectrumToXYZLabUnderSPD(0, spd, Flat(0.2).data(), xyz, lab);
+  SpectrumToXYZLabUnderSPD(0, spd, Flat(0.2), xyz, lab);
   EXPECT_NEAR(lab[0], 116.0 * std::cbrt(0.2) - 16.0, 1e-9);
   EXPECT_NEAR(lab[1], 0.0, 1e-9);
 }

@@ -13,8 +13,10 @@
 #include <tuple>
 #include <utility>
 
+#include "core/colour/colour_matching_tables.h"
 #include "core/colour/munsell_notation.h"
 #include "core/colour/munsell_tables.h"
+#include "core/colour/tristimulus.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
@@ -316,6 +318,78 @@ TEST_F(MunsellPagesTest, ColoursOutsideThePagesAreReported) {
   EXPECT_EQ(core::YxyToMunsell(fluorescent, hvc, core::kMunsellIlluminantC, 0, 0), -1);
   EXPECT_EQ(core::YxyToMunsell(fluorescent, hvc, core::kMunsellIlluminantD65, 0, 0), -1);
   EXPECT_EQ(hvc, (core::ColourTriple{7, 7, 7}));
+}
+
+// Continued columns stay near the spectrum locus (within the widening the renotation's own
+// colours at the locus need), so that no quadrilateral takes in chromaticities far outside
+// it: the black, whose XYZ gives the chromaticity (0, 0), has no hue under either illuminant.
+TEST_F(MunsellPagesTest, PagesStayNearTheSpectrumLocusAndTheBlackHasNoHue) {
+  std::vector<std::pair<double, double>> locus;  // 400..700 nm, closed by the line of purples
+  for (int row = 4; row <= 64; ++row) {
+    const double* xyz = core::ColourMatchingTables[0][row];
+    const double sum = xyz[0] + xyz[1] + xyz[2];
+    locus.emplace_back(xyz[0] / sum, xyz[1] / sum);
+  }
+  auto inside_locus = [&](double x, double y) {
+    int winding = 0;
+    for (std::size_t i = 0; i < locus.size(); ++i) {
+      const auto [x0, y0] = locus[i];
+      const auto [x1, y1] = locus[(i + 1) % locus.size()];
+      const double side = (x1 - x0) * (y - y0) - (x - x0) * (y1 - y0);
+      if (y0 <= y && y1 > y && side > 0) ++winding;
+      if (y0 > y && y1 <= y && side < 0) --winding;
+    }
+    return winding != 0;
+  };
+  constexpr double kWidening = 1.06;
+  int continued = 0;
+  for (int k = 0; k < core::kMunsellFamilies; ++k) {
+    for (int v = kBlackValue; v <= kWhiteValue; ++v) {
+      for (std::size_t r = 0; r < c_pages_->rows[k][v].size(); ++r) {
+        for (int c = 0; c < 5; ++c) {
+          const PagePoint& p = c_pages_->rows[k][v][r][c];
+          continued += p.continued;
+          EXPECT_TRUE(inside_locus(kIlluminantCx + (p.x - kIlluminantCx) / kWidening,
+                                   kIlluminantCy + (p.y - kIlluminantCy) / kWidening))
+              << "page " << k << " value " << v << " row " << r << " column " << c << ": " << p.x << " " << p.y;
+        }
+      }
+    }
+  }
+  EXPECT_GT(continued, 0);
+
+  WriteAndLoad();
+  for (int illuminant : {core::kMunsellIlluminantC, core::kMunsellIlluminantD65}) {
+    SCOPED_TRACE(illuminant);
+    core::ColourTriple black{0, 0, 0}, hvc{7, 7, 7};
+    EXPECT_EQ(core::ConvertXYZMunsell(black, hvc, illuminant, 0, 0), -1);
+    EXPECT_EQ(hvc, (core::ColourTriple{7, 7, 7}));
+  }
+}
+
+// The perfect white, the XYZ of each illuminant's own weighting table, is N 10: the top of
+// the value scale, though the value estimates of both illuminants reach it from above.
+TEST_F(MunsellPagesTest, ThePerfectWhiteIsValueTen) {
+  WriteAndLoad();
+  struct Case {
+    int illuminant;
+    core::ColourTriple white;
+  } cases[] = {{core::kMunsellIlluminantC, core::WeightingWhitePoints[core::kIlluminantC]},
+               {core::kMunsellIlluminantD65, core::WeightingWhitePoints[core::kIlluminantD65]}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.illuminant);
+    core::ColourTriple xyz = c.white, hvc{7, 7, 7};
+    ASSERT_EQ(core::ConvertXYZMunsell(xyz, hvc, c.illuminant, 0, 0), 0);
+    EXPECT_NEAR(hvc[1], 10.0, 1e-5);
+    EXPECT_LE(hvc[1], 10.0);
+    EXPECT_NEAR(hvc[2], 0.0, 0.01);
+    // Just below the white the value rows 9 and 10 served already; just above it there is
+    // still no row to reach.
+    for (auto [scale, result] : {std::pair{0.9999, 0}, std::pair{1.01, -1}}) {
+      core::ColourTriple near{c.white[0] * scale, c.white[1] * scale, c.white[2] * scale}, near_hvc{};
+      EXPECT_EQ(core::ConvertXYZMunsell(near, near_hvc, c.illuminant, 0, 0), result) << scale;
+    }
+  }
 }
 
 // Every published point of the D65 pages, as the loader read it, converts back to its
