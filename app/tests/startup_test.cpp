@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/commandfile/command_protocol.h"
+#include "app/commandfile/command_window.h"
 #include "app/services.h"
 #include "app/startup/main_windows.h"
 #include "core/data/calculation_state.h"
 #include "core/data/edition.h"
+#include "core/data/command_loop.h"
 #include "core/data/report_type.h"
 #include "core/data/service_slot.h"
 #include "core/data/settings_block.h"
@@ -204,6 +207,32 @@ TEST_F(StartupTest, ThePrintFrameIsHiddenWithOneDocumentWhileTheMainWindowRunsAn
   });
   EXPECT_EQ(RunStartup(options_), kExitDone);
   EXPECT_EQ(ran_, (std::vector<int>{17, 17}));
+}
+
+TEST_F(StartupTest, TheProgramEndsWithTheExitStatusOfItsMainWindow) {
+  windows_.Register(17, [] { return 1; });
+  EXPECT_EQ(RunStartup(options_), 1);
+  windows_.Register(17, [&] { ran_.push_back(17); });  // a window without a status of its own
+  EXPECT_EQ(RunStartup(options_), kExitDone);
+  EXPECT_EQ(ran_, std::vector<int>{17});
+}
+
+// The composition root's command-file window: EXIT ends the program with exit code 1.
+TEST_F(StartupTest, ExitEndsTheCommandFileEditionWithExitCodeOne) {
+  core::PaintLine = core::kDeliveredPaintLine;
+  ASSERT_TRUE(commandfile::CreateProtocolFolders());
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(commandfile::CommandFolder() + "COM001.txt", "EXIT\r\n"));
+  options_.windows = nullptr;
+  options_.edition = 17;
+  // The window's timer, fired until EXIT has ended the window and stopped it.
+  testkit::OnNextModal([](testkit::Driver& d) {
+    for (int tick = 0; tick < 5 && d.FireTimer(kCommandTimerId); ++tick) {
+    }
+  });
+  EXPECT_EQ(RunStartup(options_), 1);
+  const auto status = platform::fs::ReadWholeFile(commandfile::StatusFilePath(1));
+  ASSERT_TRUE(status);
+  EXPECT_EQ(std::string(status->begin(), status->end()), "8:EXIT");
 }
 
 TEST(StartupWindows, TheCompositionRootRegistersTheBuiltMainWindows) {
