@@ -20,6 +20,7 @@ constexpr std::uint32_t kWatched = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_M
 }  // namespace
 
 FolderWatch::FolderWatch(std::string_view folder) : folder_(folder) {
+  if (folder.empty()) return;
   fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_ < 0) return;
   if (::inotify_add_watch(fd_, HostPath(folder).c_str(), kWatched) < 0) Close();

@@ -25,8 +25,8 @@ class FolderWatch {
   };
 
   FolderWatch() = default;
-  // Watches the folder (a system or host path); not watching when it does not exist or the
-  // kernel refuses.
+  // Watches the folder (a system or host path); not watching when it is empty or does not
+  // exist, or when the kernel refuses.
   explicit FolderWatch(std::string_view folder);
   ~FolderWatch();
   FolderWatch(FolderWatch&& other) noexcept;

@@ -89,6 +89,7 @@ TEST_F(FolderWatchTest, AFolderThatGoesEndsTheWatchAndOneThatIsMissingIsNotWatch
 
   EXPECT_FALSE(FolderWatch((root_ / "missing").string()).Watching());
   EXPECT_FALSE(FolderWatch().Watching());
+  EXPECT_FALSE(FolderWatch("").Watching());
 
   // A moved watch carries its events; the one moved from watches nothing.
   stdfs::create_directories(root_ / "in");
