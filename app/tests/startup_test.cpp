@@ -14,7 +14,6 @@
 
 #include "app/command_line.h"
 #include "app/commandfile/command_protocol.h"
-#include "app/commandfile/command_window.h"
 #include "app/services.h"
 #include "app/startup/main_windows.h"
 #include "core/data/calculation_state.h"
@@ -28,6 +27,7 @@
 #include "gui/common/orbanth_doc.h"
 #include "platform/fs/fs.h"
 #include "platform/process/instance_lock.h"
+#include "platform/process/process.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/doc_view.h"
 
@@ -217,22 +217,22 @@ TEST_F(StartupTest, TheProgramEndsWithTheExitStatusOfItsMainWindow) {
   EXPECT_EQ(ran_, std::vector<int>{17});
 }
 
-// The composition root's command-file window: EXIT ends the program with exit code 1.
-TEST_F(StartupTest, ExitEndsTheCommandFileEditionWithExitCodeOne) {
+// The program itself, run unattended in the command-file edition on an empty drive root:
+// EXIT ends it with exit code 1.
+TEST_F(StartupTest, ExitEndsTheCommandFileProgramWithExitCodeOne) {
   core::PaintLine = core::kDeliveredPaintLine;
   ASSERT_TRUE(commandfile::CreateProtocolFolders());
   ASSERT_TRUE(platform::fs::WriteFileAtomically(commandfile::CommandFolder() + "COM001.txt", "EXIT\r\n"));
-  options_.windows = nullptr;
-  options_.edition = 17;
-  // The window's timer, fired until EXIT has ended the window and stopped it.
-  testkit::OnNextModal([](testkit::Driver& d) {
-    for (int tick = 0; tick < 5 && d.FireTimer(kCommandTimerId); ++tick) {
-    }
-  });
-  EXPECT_EQ(RunStartup(options_), 1);
-  const auto status = platform::fs::ReadWholeFile(commandfile::StatusFilePath(1));
-  ASSERT_TRUE(status);
-  EXPECT_EQ(std::string(status->begin(), status->end()), "8:EXIT");
+  platform::process::StartOptions start;
+  start.extra_env = {{"QT_QPA_PLATFORM", "offscreen"}};
+  start.stdout_file = start.stderr_file = root_ / "orbanth.log";
+  // The limit only keeps a broken program from holding the test up; the program ends on EXIT.
+  const std::optional<int> status =
+      platform::process::Run(ORBANTH_PROGRAM, {"--root", root_.string(), "--edition", "17"}, 300000, start);
+  EXPECT_EQ(status, 1);
+  const auto text = platform::fs::ReadWholeFile(commandfile::StatusFilePath(1));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(std::string(text->begin(), text->end()), "8:EXIT");
 }
 
 TEST(StartupWindows, TheCompositionRootRegistersTheBuiltMainWindows) {
