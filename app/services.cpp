@@ -56,7 +56,7 @@ void InstallServices() {
   // that an edition without one is not available.
   MainWindows().Register(kStandardWindowKey, [] { RunStandardWindow(); });
   MainWindows().Register(kStartMenuEdition, [] { RunStartMenu(); });
-  MainWindows().Register(17, [] { RunCommandFileWindow(); });
+  MainWindows().Register(17, RunCommandFileWindow);
   MainWindows().Register(18, [] {
     COrbanthDlgAuto window;
     window.DoModal();

@@ -116,12 +116,18 @@ std::string StatusLine(int code, int detail) {
   return line;
 }
 
-std::vector<std::string> CommandFolderAccess::List(const std::string& folder) {
-  std::vector<std::string> names;
-  if (folder.empty()) return names;
-  for (const auto& found : platform::fs::FindFiles(folder + "COM*.txt"))
-    if (!found.is_folder) names.push_back(found.name);
-  return names;
+std::string StatusFileText(int code, int detail, const std::string& remembered) {
+  std::string text = StatusLine(code, detail);
+  if (code == kStatusIdle && !remembered.empty()) text += "\r\n(" + remembered + ")";
+  return text;
+}
+
+std::vector<platform::fs::FoundFile> CommandFolderAccess::List(const std::string& folder) {
+  std::vector<platform::fs::FoundFile> files;
+  if (folder.empty()) return files;
+  for (auto& found : platform::fs::FindFiles(folder + "COM*.txt"))
+    if (!found.is_folder) files.push_back(std::move(found));
+  return files;
 }
 
 std::FILE* CommandFolderAccess::Open(const std::string& path) {
@@ -134,10 +140,38 @@ bool CommandFolderAccess::Rename(const std::string& from, const std::string& to)
   return platform::fs::MoveFile(from, to);
 }
 
-CommandProtocol::CommandProtocol(CommandOperations& operations) : ops_(operations), folder_(default_folder_) {}
+platform::fs::FolderWatch CommandFolderAccess::Watch(const std::string& folder) {
+  return platform::fs::FolderWatch(folder);
+}
+
+CommandProtocol::CommandProtocol(CommandOperations& operations) : CommandProtocol(operations, default_folder_) {}
 
 CommandProtocol::CommandProtocol(CommandOperations& operations, CommandFolderAccess& folder)
-    : ops_(operations), folder_(folder) {}
+    : ops_(operations), folder_(folder) {
+  // Watched from the start where the folder is already there; otherwise from Start or the
+  // first poll after it was made.
+  watch_ = folder_.Watch(CommandFolder());
+}
+
+bool CommandProtocol::Start() {
+  const bool made = CreateProtocolFolders();
+  // Watched afresh: the folder may have been made just now. What was written before is taken
+  // once it has stayed the same for a poll.
+  watch_ = folder_.Watch(CommandFolder());
+  seen_.clear();
+  // A command cut off while it ran stays "2:PROGRESS" for ever; the other program waiting on
+  // it learns from the failed command's last status that it is lost.
+  const std::string progress = StatusLine(kStatusProgress, 0);
+  const std::string lost = StatusFileText(kStatusIdle, 0, StatusLine(kStatusError, 0));
+  for (const auto& found : platform::fs::FindFiles(OutputFolder() + "STATUS*.txt")) {
+    if (found.is_folder) continue;
+    const std::string path = OutputFolder() + found.name;
+    const auto bytes = platform::fs::ReadWholeFile(path);
+    if (bytes && std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()).starts_with(progress))
+      platform::fs::WriteFileAtomically(path, lost);
+  }
+  return made;
+}
 
 void CommandProtocol::OnTimer() {
   if (ops_.Busy()) return;
@@ -147,18 +181,62 @@ void CommandProtocol::OnTimer() {
     ExecuteCommand();
 }
 
+std::vector<platform::fs::FoundFile> CommandProtocol::ListComplete(const std::string& folder) {
+  const auto forget_completion = [this] {
+    for (auto& [name, seen] : seen_) seen.completion = Completion::kUnknown;
+  };
+  for (const auto& event : watch_.Take()) {
+    using Change = platform::fs::FolderWatch::Change;
+    switch (event.change) {
+      case Change::kLost:
+        forget_completion();
+        break;
+      case Change::kGone:
+        seen_.erase(event.name);
+        break;
+      case Change::kWritten:
+        seen_[event.name].completion = Completion::kWriting;
+        break;
+      case Change::kCompleted:
+        seen_[event.name].completion = Completion::kComplete;
+        break;
+    }
+  }
+  // A watch that ended (the folder went), or one of another paint line's folder, is made
+  // again; the files it has no news of are judged by staying the same.
+  if (!folder.empty() && (!watch_.Watching() || watch_.folder() != folder)) {
+    watch_ = folder_.Watch(folder);
+    forget_completion();
+  }
+  std::vector<platform::fs::FoundFile> listed = folder_.List(folder);
+  // Names no longer listed are forgotten, so a new file of that name starts afresh (and one
+  // set aside is served again).
+  const auto is_listed = [&](const std::string& n) {
+    return std::any_of(listed.begin(), listed.end(), [&](const platform::fs::FoundFile& f) { return f.name == n; });
+  };
+  std::erase_if(unmovable_, [&](const std::string& n) { return !is_listed(n); });
+  std::erase_if(seen_, [&](const auto& entry) { return !is_listed(entry.first); });
+  std::vector<platform::fs::FoundFile> complete;
+  for (auto& file : listed) {
+    SeenFile& seen = seen_[file.name];
+    const bool steady = seen.listed && seen.size == file.size && seen.modified == file.modified;
+    seen.listed = true, seen.size = file.size, seen.modified = file.modified;
+    // An out-of-range number is refused by its name alone, however far it was written.
+    const int number = CommandNumberOfName(file.name);
+    const bool refused = number < 1 || number > core::kWorkCount;
+    if (refused || seen.completion == Completion::kComplete || (seen.completion == Completion::kUnknown && steady))
+      complete.push_back(std::move(file));
+  }
+  return complete;
+}
+
 int CommandProtocol::PollCommandFile() {
   core::CommandState = core::kCommandPolling;
   const std::string folder = CommandFolder();
-  const std::vector<std::string> listed = folder_.List(folder);
-  // Names set aside earlier are forgotten once the file is gone, so a new file of that
-  // name is served again.
-  std::erase_if(unmovable_,
-                [&](const std::string& n) { return std::find(listed.begin(), listed.end(), n) == listed.end(); });
   std::string name;
-  for (const auto& candidate : listed) {
-    if (unmovable_.count(candidate) == 0) {
-      name = candidate;
+  for (const auto& candidate : ListComplete(folder)) {
+    if (unmovable_.count(candidate.name) == 0) {
+      name = candidate.name;
       break;
     }
   }
@@ -379,9 +457,8 @@ int CommandProtocol::ExecuteCommand() {
 
 int CommandProtocol::WriteStatus(int code, int detail) {
   const std::string line = StatusLine(code, detail);
-  std::string content = line;
-  if (code == kStatusIdle && !remembered_.empty()) content += "\r\n(" + remembered_ + ")";
-  if (!platform::fs::WriteFileAtomically(StatusFilePath(core::CommandNumber), content)) return -1;
+  if (!platform::fs::WriteFileAtomically(StatusFilePath(core::CommandNumber), StatusFileText(code, detail, remembered_)))
+    return -1;
   ops_.ShowStatus(line);
   if (code != kStatusIdle) {
     remembered_ = line;

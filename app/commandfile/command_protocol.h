@@ -6,10 +6,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/fs/folder_watch.h"
+#include "platform/fs/fs.h"
 
 namespace app::commandfile {
 
@@ -45,6 +50,8 @@ inline constexpr int kDetailNoCandidateReflectance = 7;
 
 // The status line of a code and detail: the code's text (empty above 7) and the detail's.
 std::string StatusLine(int code, int detail);
+// What the status file holds: the line, and after an idle line the remembered one in brackets.
+std::string StatusFileText(int code, int detail, const std::string& remembered);
 
 // What the commands do, implemented by the command-file main window. Each command returns 0
 // or -1; -1 is reported as "5:ERROR". Commands that answer in a result file return -1 when
@@ -78,11 +85,13 @@ class CommandOperations {
 class CommandFolderAccess {
  public:
   virtual ~CommandFolderAccess() = default;
-  // Names of the command files ("COM*.txt") of the folder, in listing order.
-  virtual std::vector<std::string> List(const std::string& folder);
+  // The command files ("COM*.txt") of the folder, in listing order.
+  virtual std::vector<platform::fs::FoundFile> List(const std::string& folder);
   virtual std::FILE* Open(const std::string& path);  // for reading as bytes; null on failure
   virtual bool Remove(const std::string& path);
   virtual bool Rename(const std::string& from, const std::string& to);
+  // The news of the folder's files. Without a watch every file is judged by staying the same.
+  virtual platform::fs::FolderWatch Watch(const std::string& folder);
 };
 
 // The suffixes a command file is renamed with when it is rejected, or when it cannot be
@@ -95,11 +104,20 @@ class CommandProtocol {
   explicit CommandProtocol(CommandOperations& operations);
   CommandProtocol(CommandOperations& operations, CommandFolderAccess& folder);
 
+  // Start-up, before the wake-up status: creates the command and output folders, watches the
+  // command folder, and answers every command that a crash or a kill cut off (its status file
+  // left at "2:PROGRESS") as failed. False when a folder cannot be made.
+  bool Start();
+
   // The timer's step: polls at CommandState 0, executes at 1, nothing at 2 or 9 (a nested
   // call) or while the operations are busy.
   void OnTimer();
 
-  // 0 when a command was read into the CommandTable (CommandState 1), -1 otherwise.
+  // 0 when a command was read into the CommandTable (CommandState 1), -1 otherwise. Only a
+  // complete file is taken: one that was closed after writing or renamed into the folder
+  // since the watch began, or, without such news (a file there before, no watch), one whose
+  // size and last write stayed the same from the previous poll to this one. A file known to
+  // be still open for writing waits for its close.
   int PollCommandFile();
   // 0 after a successful command, -1 after a rejected or failed one.
   int ExecuteCommand();
@@ -123,6 +141,8 @@ class CommandProtocol {
   bool StepCheck(int first, int last);
   void Progress() { WriteStatus(kStatusProgress, 0); }
   void RejectFile(const std::string& path, const std::string& name);
+  // Takes the folder's news and the listing; returns the listed files that are complete.
+  std::vector<platform::fs::FoundFile> ListComplete(const std::string& folder);
 
   CommandOperations& ops_;
   CommandFolderAccess default_folder_;
@@ -130,6 +150,18 @@ class CommandProtocol {
   std::string remembered_;
   std::uint32_t status_pause_ms_ = 300;
   std::set<std::string> unmovable_;  // files that could be neither renamed nor deleted: passed over
+
+  // What is known of each listed command file: whether it is complete, from the watch, and its
+  // size and last write at the previous poll.
+  enum class Completion { kUnknown, kWriting, kComplete };
+  struct SeenFile {
+    Completion completion = Completion::kUnknown;
+    bool listed = false;  // seen by a previous poll: the size and time below are its
+    std::uint64_t size = 0;
+    std::filesystem::file_time_type modified{};
+  };
+  std::map<std::string, SeenFile> seen_;
+  platform::fs::FolderWatch watch_;
 };
 
 }  // namespace app::commandfile

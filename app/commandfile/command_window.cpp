@@ -186,7 +186,7 @@ bool COrbanthDlgTMB::OnInitDialog() {
   Dialog::OnInitDialog();
   if (const auto icon = platform::gfx::LoadResource(kCommandWindowIcon)) SetIcon(*icon, true);
   protocol_.ClearRememberedStatus();
-  commandfile::CreateProtocolFolders();
+  protocol_.Start();
   protocol_.WriteStatus(commandfile::kStatusWakeup, 0);
   LoadStartupData();
   std::memcpy(core::SavedColorantNames, core::ColorantName, sizeof core::SavedColorantNames);

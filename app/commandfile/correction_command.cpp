@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "app/commandfile/command_protocol.h"
 #include "app/commandfile/command_window.h"
@@ -95,6 +97,28 @@ void LayerSums(int ct, const core::GroupedFormula& f, const core::SlotFormula& s
     if (layer == 0) first += f.Amounts[p];
     if (layer == 1) second += f.Amounts[p];
   }
+}
+
+// Every amount of a formula (colorants and additives) as its share of its layer's sum, keyed
+// by position: two formulas with the same shares differ only in scale.
+std::vector<double> LayerShares(int ct, const core::GroupedFormula& f, const core::SlotFormula& s,
+                                const std::int16_t* add_ids, const float* adds) {
+  std::vector<std::pair<int, double>> amounts;  // layer, amount
+  if (IsSlotCoatType(ct)) {
+    for (int i = 0; i < core::kSlotCount; ++i)
+      if (s.Ids[i] != -1) amounts.emplace_back(s.Layers[i] == 0 ? 0 : 1, s.Amounts[i]);
+  } else {
+    for (int p = 0; p < core::kGroupedSlots; ++p)
+      if (f.Ids[p] != -1 && GroupedLayer(ct, p) != -1) amounts.emplace_back(GroupedLayer(ct, p), f.Amounts[p]);
+  }
+  const bool one_layer = !IsSlotCoatType(ct) && ct <= 3;
+  for (int i = 0; i < 10; ++i)
+    if (add_ids[i] != -1) amounts.emplace_back(one_layer || i < 5 ? 0 : 1, adds[i]);
+  double sums[2] = {0.0, 0.0};
+  for (const auto& [layer, amount] : amounts) sums[layer] += amount;
+  std::vector<double> shares;
+  for (const auto& [layer, amount] : amounts) shares.push_back(sums[layer] != 0.0 ? amount / sums[layer] : 0.0);
+  return shares;
 }
 
 void ScaleLayer(int ct, core::GroupedFormula& f, core::SlotFormula& s, int layer, double factor) {
@@ -195,6 +219,11 @@ bool CorrectTrial(int w) {
   total = s1 + a1 > 0.0 ? 100.0 * s1 / (s1 + a1) : 100.0;
   core::AccessTargetData(w, core::kTargetWrite);
 
+  // A share that moves by less than this is no correction: far below the hundredths of a percent
+  // that the result file shows.
+  constexpr double kUnchangedShare = 1e-6;
+  const std::vector<double> start_shares = LayerShares(ct, f, s, add_ids, adds);
+
   const int correction = work.CorrectionType;
   if (correction == 0 || correction == 1) {
     const core::GroupedFormula start_f = f;
@@ -289,6 +318,17 @@ bool CorrectTrial(int w) {
                              c.n[2], &f.Ids[kGroupFirst[3]], &f.Amounts[kGroupFirst[3]], c.n[3]);
   }
 
+  // A formula that comes back only rescaled (a layer normalised to its total) corrects nothing: it is not
+  // stored, so that it is never reported as a correction.
+  const std::vector<double> shares = LayerShares(ct, f, s, add_ids, adds);
+  bool changed = shares.size() != start_shares.size();
+  for (std::size_t i = 0; !changed && i < shares.size(); ++i)
+    changed = std::abs(shares[i] - start_shares[i]) > kUnchangedShare;
+  if (!changed) {
+    core::ReferenceCorrectionSwitch.store(0);
+    return false;
+  }
+
   // Storage and prediction, then again with the amounts the batch additions leave.
   if (IsGroupedCoatType(ct)) step.Formula = f;
   else step.Slots = s;
@@ -355,7 +395,7 @@ int COrbanthDlgTMB::CorrectionCommand(int /*mode*/) {
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
   CompleteSparkleGrades(work.TextureValues);
   const auto reject = [this] {
-    protocol_.WriteStatus(kStatusError, kDetailNoCandidateReflectance);
+    protocol_.WriteStatus(kStatusCommandError1, kDetailNoCandidateReflectance);
     core::CommandState = core::kCommandIdle;
     return -1;
   };
@@ -392,8 +432,8 @@ int COrbanthDlgTMB::CorrectionCommand(int /*mode*/) {
   // Nothing corrected is no result: the other program must not take the copied step for one.
   const bool corrected = RunCommandCorrection();
   Paint();
+  if (!corrected) return reject();
   core::CommandState = core::kCommandIdle;
-  if (!corrected) return -1;
   return WriteCorrectionResult() == 0 ? 0 : -1;
 }
 

@@ -32,12 +32,13 @@ void PredictStoredFormula(int coat_type, const core::GroupedFormula& grouped, co
                           float* texture);
 
 // The correction of step CurrentHistoryStep (0 becomes 1) of `work` (CurrentWork): true
-// when the step was corrected and stored.
+// when the step was corrected and stored; false, with nothing stored, when it found no
+// solution or its formula came back with the same shares as the trial's (only rescaled).
 bool CorrectTrial(int work);
 
 // The correction weights and the run for CurrentWork: true when a correction was stored;
 // false when the target is empty, the step before holds no measured trial, the work's
-// correction mode runs nothing or the correction found no solution.
+// correction mode runs nothing or the correction found no solution or changed nothing.
 bool RunCommandCorrection();
 
 }  // namespace app::commandfile

@@ -5,16 +5,27 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace app {
 
 // Constructs the edition's main window without an owner and runs it modally; returns when the
-// window has closed. Its result is not used: the program ends with it.
-using MainWindowRunner = std::function<void()>;
+// window has closed, with the exit status the program ends with.
+using MainWindowRunner = std::function<int()>;
 
 class MainWindowRegistry {
  public:
   void Register(int edition, MainWindowRunner runner);
+  // A window that has no exit status of its own ends the program with 0.
+  template <class Window>
+    requires std::is_void_v<std::invoke_result_t<Window&>>
+  void Register(int edition, Window window) {
+    Register(edition, MainWindowRunner([window = std::move(window)]() mutable {
+               window();
+               return 0;
+             }));
+  }
   // Nullptr when the edition has no window in this build.
   const MainWindowRunner* Find(int edition) const;
 

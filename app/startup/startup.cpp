@@ -92,8 +92,7 @@ int RunStartup(const StartupOptions& options) {
   if (run == nullptr)
     return Fail(kExitNoMainWindow, "Orbanth cannot start: " + EditionWindowName(core::EditionCode) +
                                        " is not available in this build.");
-  (*run)();
-  return kExitDone;
+  return (*run)();
 }
 
 }  // namespace app

@@ -37,8 +37,9 @@ struct StartupOptions {
 // The executable's file name without folder and extension.
 std::string InstanceName(std::string_view program_path);
 
-// Runs start-up and the selected main window; returns one of the exit statuses above. A
-// failure is reported on stderr and in a message box (logged when unattended).
+// Runs start-up and the selected main window; returns one of the exit statuses above, or the
+// one the main window ended with. A failure is reported on stderr and in a message box
+// (logged when unattended).
 int RunStartup(const StartupOptions& options);
 
 }  // namespace app

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/commandfile/command_protocol.h"
 #include "app/services.h"
 #include "app/startup/main_windows.h"
 #include "core/data/calculation_state.h"
 #include "core/data/edition.h"
+#include "core/data/command_loop.h"
 #include "core/data/report_type.h"
 #include "core/data/service_slot.h"
 #include "core/data/settings_block.h"
@@ -25,6 +27,7 @@
 #include "gui/common/orbanth_doc.h"
 #include "platform/fs/fs.h"
 #include "platform/process/instance_lock.h"
+#include "platform/process/process.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/doc_view.h"
 
@@ -222,6 +225,32 @@ TEST_F(StartupTest, ThePrintFrameIsHiddenWithOneDocumentWhileTheMainWindowRunsAn
   });
   EXPECT_EQ(RunStartup(options_), kExitDone);
   EXPECT_EQ(ran_, (std::vector<int>{17, 17}));
+}
+
+TEST_F(StartupTest, TheProgramEndsWithTheExitStatusOfItsMainWindow) {
+  windows_.Register(17, [] { return 1; });
+  EXPECT_EQ(RunStartup(options_), 1);
+  windows_.Register(17, [&] { ran_.push_back(17); });  // a window without a status of its own
+  EXPECT_EQ(RunStartup(options_), kExitDone);
+  EXPECT_EQ(ran_, std::vector<int>{17});
+}
+
+// The program itself, run unattended in the command-file edition on an empty drive root:
+// EXIT ends it with exit code 1.
+TEST_F(StartupTest, ExitEndsTheCommandFileProgramWithExitCodeOne) {
+  core::PaintLine = core::kDeliveredPaintLine;
+  ASSERT_TRUE(commandfile::CreateProtocolFolders());
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(commandfile::CommandFolder() + "COM001.txt", "EXIT\r\n"));
+  platform::process::StartOptions start;
+  start.extra_env = {{"QT_QPA_PLATFORM", "offscreen"}};
+  start.stdout_file = start.stderr_file = root_ / "orbanth.log";
+  // The limit only keeps a broken program from holding the test up; the program ends on EXIT.
+  const std::optional<int> status =
+      platform::process::Run(ORBANTH_PROGRAM, {"--root", root_.string(), "--edition", "17"}, 300000, start);
+  EXPECT_EQ(status, 1);
+  const auto text = platform::fs::ReadWholeFile(commandfile::StatusFilePath(1));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(std::string(text->begin(), text->end()), "8:EXIT");
 }
 
 TEST(StartupWindows, TheCompositionRootRegistersTheBuiltMainWindows) {

@@ -256,6 +256,7 @@ std::vector<FoundFile> FindFiles(std::string_view pattern) {
     std::error_code e2;
     f.is_folder = it->is_directory(e2);
     if (!f.is_folder) f.size = it->file_size(e2);
+    f.modified = it->last_write_time(e2);
     found.push_back(std::move(f));
   }
   std::sort(found.begin(), found.end(),

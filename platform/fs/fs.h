@@ -41,6 +41,7 @@ struct FoundFile {
   std::string name;  // the name on disk, without folder
   bool is_folder = false;
   std::uint64_t size = 0;
+  std::filesystem::file_time_type modified{};  // the last write
 };
 // Entries of the folder named by `pattern`'s folder part whose names match its last
 // component, with Windows wildcard rules: '*' any run, '?' one character, case ignored,

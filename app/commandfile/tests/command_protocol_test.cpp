@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,90 @@ TEST_F(ProtocolTest, ACommandFileThatCannotBeDeletedRunsOnce) {
   protocol.OnTimer();
   protocol.OnTimer();
   EXPECT_EQ(formulations(), 2);
+}
+
+// The other program writes a command file in place: until it has closed the file, the poll
+// leaves it, however long it stays the same.
+TEST_F(ProtocolTest, AFileWrittenInPlaceIsTakenOnlyOnceItIsClosed) {
+  std::string rows = "SET_TRIAL\r\n2\r\n";
+  for (int band = 0; band < 31; ++band) rows += "40.0\t30.0\t20.0\r\n";
+  const std::string first = rows + "L\tSYN-A04\t8\r\n", rest = "L\tSYN-M01\t20\r\n";
+  std::FILE* file = std::fopen(CommandHost("COM007.txt").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(first.data(), 1, first.size(), file);
+  std::fflush(file);
+  for (int poll = 0; poll < 3; ++poll) {
+    EXPECT_EQ(protocol_->PollCommandFile(), -1) << poll;
+    EXPECT_EQ(core::CommandState, core::kCommandIdle);
+  }
+  EXPECT_TRUE(ops_.log.empty());
+  EXPECT_TRUE(std::filesystem::exists(CommandHost("COM007.txt")));
+
+  std::fwrite(rest.data(), 1, rest.size(), file);
+  std::fclose(file);
+  ASSERT_EQ(protocol_->PollCommandFile(), 0);
+  EXPECT_STREQ(core::CommandTable[33], "L\tSYN-A04\t8");
+  EXPECT_STREQ(core::CommandTable[34], "L\tSYN-M01\t20") << "the whole file was read";
+}
+
+// A system without the folder's news.
+class UnwatchedFolder : public CommandFolderAccess {
+ public:
+  platform::fs::FolderWatch Watch(const std::string&) override { return {}; }
+};
+
+// Files that were there before the watch began, or all files where there is no watch, are
+// taken once their size and last write stayed the same from one poll to the next.
+TEST_F(ProtocolTest, AFileWithoutNewsIsTakenOnceItStaysTheSame) {
+  protocol_.reset();
+  Drop("COM003.txt", "SEARCH\r\n");
+  Drop("COM004.txt", "CCM\r\n");
+  CommandProtocol watched(ops_);
+  watched.set_status_pause_ms(0);
+  EXPECT_EQ(watched.PollCommandFile(), -1);  // first seen
+  EXPECT_EQ(watched.PollCommandFile(), 0);
+  EXPECT_EQ(core::CommandNumber, 3);
+  EXPECT_EQ(watched.ExecuteCommand(), 0);
+  EXPECT_EQ(watched.PollCommandFile(), 0);
+  EXPECT_EQ(core::CommandNumber, 4);
+  EXPECT_EQ(watched.ExecuteCommand(), 0);
+
+  UnwatchedFolder unwatched;
+  CommandProtocol protocol(ops_, unwatched);
+  protocol.set_status_pause_ms(0);
+  Drop("COM005.txt", "SEAR");  // still being written
+  Drop("COM006.txt", "CCM\r\n");
+  EXPECT_EQ(protocol.PollCommandFile(), -1);
+  std::ofstream(CommandHost("COM005.txt"), std::ios::binary | std::ios::app) << "CH\r\n";
+  EXPECT_EQ(protocol.PollCommandFile(), 0);
+  EXPECT_EQ(core::CommandNumber, 6) << "COM005 changed between the polls";
+  EXPECT_STREQ(core::CommandTable[0], "CCM");
+  EXPECT_EQ(protocol.ExecuteCommand(), 0);
+  EXPECT_EQ(protocol.PollCommandFile(), 0);
+  EXPECT_EQ(core::CommandNumber, 5);
+  EXPECT_STREQ(core::CommandTable[0], "SEARCH");
+}
+
+// A command cut off by a crash or a kill: at the next start its status file no longer says
+// it runs.
+TEST_F(ProtocolTest, AtStartACommandLeftInProgressIsAnsweredAsFailed) {
+  const std::pair<int, const char*> files[] = {
+      {7, "2:PROGRESS"}, {8, "1:IDLE\r\n(3:COMPLETED)"}, {9, "5:ERROR"}, {0, "1:IDLE\r\n(4:WAKEUP)"}};
+  for (const auto& [number, text] : files)
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(StatusFilePath(number), text));
+  std::filesystem::remove_all(CommandHost(""));
+  ASSERT_TRUE(protocol_->Start());
+  EXPECT_TRUE(std::filesystem::is_directory(CommandHost("")));
+  EXPECT_EQ(Status(7), "1:IDLE\r\n(5:ERROR)");
+  for (const auto& [number, text] : files) {
+    if (number == 7) continue;
+    EXPECT_EQ(Status(number), text) << number;
+  }
+  EXPECT_TRUE(ops_.log.empty());
+
+  // The command folder made again at start is watched.
+  Drop("COM005.txt", "SEARCH\r\n");
+  EXPECT_EQ(protocol_->PollCommandFile(), 0);
 }
 
 TEST_F(ProtocolTest, ExitAnswersEightExitAndEndsTheProgramFromAnyNumber) {

@@ -277,6 +277,20 @@ TEST_F(CommandWindowTest, ACommandFileIsAnsweredThroughTheTimer) {
   });
 }
 
+// What a crash or a kill left behind: a command answered "2:PROGRESS" for ever, and a
+// command file written before the start.
+TEST_F(CommandWindowTest, AtStartALostCommandIsAnsweredAsFailedAndAWaitingFileIsTaken) {
+  Write(commandfile::StatusFilePath(7), "2:PROGRESS");
+  Write(commandfile::CommandFolder() + "COM008.txt", "DELETE_ALL\r\n");
+  Run([&](testkit::Driver& d, COrbanthDlgTMB&) {
+    EXPECT_EQ(Status(7), "1:IDLE\r\n(5:ERROR)");
+    d.FireTimer(kCommandTimerId);  // first seen: it may still be being written
+    EXPECT_TRUE(platform::fs::FileExists(commandfile::CommandFolder() + "COM008.txt"));
+    RunCommand(d);
+    EXPECT_EQ(Status(8), "1:IDLE\r\n(3:COMPLETED)");
+  });
+}
+
 TEST_F(CommandWindowTest, ExitEndsTheWindowWithTheProgramsExitCode) {
   COrbanthDlgTMB dlg({}, Hooks());
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {

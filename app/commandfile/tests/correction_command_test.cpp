@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/commandfile/tests/command_run_fixture.h"
 #include "core/data/calc_progress.h"
 #include "core/data/texture_values.h"
+#include "engine/optics/models/slot_models.h"
 
 namespace app::testing {
 namespace {
@@ -17,8 +20,8 @@ using calc::testing::Known;
 constexpr int kAbs = core::kAbsorption, kFlop = core::kFlopControl;
 constexpr int kWork = 6;  // command number 7
 const std::vector<std::string> kCompleted = {"2:PROGRESS", "3:COMPLETED", "1:IDLE"};
-const std::vector<std::string> kRejected = {"2:PROGRESS", "5:ERROR=No Candidate Reflectance", "5:ERROR", "1:IDLE"};
-const std::vector<std::string> kError = {"2:PROGRESS", "5:ERROR", "1:IDLE"};
+const std::vector<std::string> kRejected = {"2:PROGRESS", "6:COMMAND_ERROR1=No Candidate Reflectance", "5:ERROR",
+                                            "1:IDLE"};
 
 class CorrectionCommandTest : public CommandRunTest {
  protected:
@@ -120,13 +123,52 @@ TEST_F(CorrectionCommandTest, RejectedCommandsAnswerErrorAndCorrectNothing) {
   }
 }
 
-// The step before is not a measured trial: nothing is corrected, and that is no result.
+// Nothing corrected is no result: the step before is not a measured trial, or the formula
+// comes back only rescaled (a two-coat metallic trial of one colorant can only be given back
+// at 100 percent).
 TEST_F(CorrectionCommandTest, NothingCorrectedIsAnError) {
-  SetUpWork(-1);
-  RecordingWindow window;
-  EXPECT_EQ(Run(window, 7, "CORRECTION\r\n1\r\n1\r\n0\r\n0\r\n"), -1);
-  EXPECT_EQ(window.statuses, kError);
-  EXPECT_EQ(Result(7), "<none>");
+  const auto unmeasured = [this] { SetUpWork(-1); };
+  const auto one_metallic = [](double amount) {
+    return [amount] {
+      engine::threads_testing::KnownSlots target, trial;
+      target.Add(kSetBlack, 1.5, 0, core::kAbsorption).Add(0, 20.0, 0, core::kMetallic);
+      trial.Add(0, amount, 0, core::kMetallic);
+      core::ClearWorkSlot(kWork);
+      core::WorkRecord& w = core::WorkTable[kWork];
+      w.CoatType = 200;
+      w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
+      engine::SimulateSlotsReflectance(target.s.Ids, target.s.Amounts, target.s.Layers, target.s.Classes,
+                                       w.TargetSpectra, w.SubstrateSpectra);
+      ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+      core::ClearHistoryData(0);
+      core::HistoryRecord& h = core::HistoryTable[0];
+      h.Slots = trial.s;
+      engine::SimulateSlotsReflectance(trial.s.Ids, trial.s.Amounts, trial.s.Layers, trial.s.Classes,
+                                       h.TrialSpectra, w.SubstrateSpectra);
+      h.TrialKind = 2;
+      ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> set_up;
+  };
+  const Case cases[] = {
+      {"the step before is not measured", unmeasured},
+      {"one metallic at 100 percent", one_metallic(100.0)},
+      {"one metallic at 50 percent, given back at 90", one_metallic(50.0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.set_up();
+    RecordingWindow window;
+    EXPECT_EQ(Run(window, 7, "CORRECTION\r\n1\r\n1\r\n0\r\n0\r\n"), -1);
+    EXPECT_EQ(window.statuses, kRejected);
+    EXPECT_EQ(Result(7), "<none>");
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(kWork, 1, core::kHistoryRead), 0);
+    EXPECT_NE(core::HistoryTable[1].TrialKind, 1) << "stored as a correction";
+  }
 }
 
 TEST_F(CorrectionCommandTest, NoCorrectionStartsWhileACalculationRuns) {
