@@ -27,6 +27,9 @@ std::string EditionWindowName(int edition) {
     case core::EditionWindow::kStartMenu:
       window = "the start menu";
       break;
+    case core::EditionWindow::kStandardWindow:
+      window = "the standard main window";
+      break;
     case core::EditionWindow::kCommandFile:
       window = "the command-file main window";
       break;

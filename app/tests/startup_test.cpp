@@ -118,16 +118,17 @@ TEST_F(StartupTest, AnEditionWithoutItsWindowSaysSoAndEndsWithAnError) {
 TEST_F(StartupTest, ARegisteredWindowRunsOnlyForAnEditionWhoseProfileNamesIt) {
   // The standard window's key and an edition without a start-up window, both registered.
   RegisterAll({0, 5});
-  for (int edition : {0, 5}) {
-    prompts_.Clear();
-    options_.edition = edition;
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(RunStartup(options_), kExitNoMainWindow) << edition;
-    ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Orbanth cannot start: edition " + std::to_string(edition) +
-                                                         " is not available in this build."});
-  }
+  options_.edition = 5;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunStartup(options_), kExitNoMainWindow);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Orbanth cannot start: edition 5 is not available in this build."});
   EXPECT_TRUE(ran_.empty());
+  // Code 0 is the standard main window itself, for a colourist at the desktop.
+  prompts_.Clear();
+  options_.edition = 0;
+  EXPECT_EQ(RunStartup(options_), kExitDone);
+  EXPECT_EQ(ran_, std::vector<int>{0});
 }
 
 TEST_F(StartupTest, ASecondCopyEndsAndSaysWhyWhileTheFirstRuns) {

@@ -14,6 +14,7 @@ enum class EditionWindow : std::uint8_t {
   kNone,             // start-up runs no window (the edition's own window is opened elsewhere)
   kTablet,           // the tablet main window
   kStartMenu,        // the start menu, whose painter mode opens the standard main window
+  kStandardWindow,   // the standard main window itself
   kCommandFile,      // the command-file main window
   kUnattendedMerge,  // the unattended database-merge window
 };
@@ -120,6 +121,9 @@ inline constexpr OwnerDrawColours kBlueTablet{{233, 239, 244}, {77, 124, 168}, {
 inline constexpr EditionProfile kUnknownEdition{};
 
 inline constexpr EditionProfile kEditionProfiles[] = {
+    // No delivered edition starts on it; code 0 opens the standard main window directly, as
+    // the start menu's painter mode does, for a colourist at the desktop.
+    {.code = 0, .available = true, .main_window = EditionWindow::kStandardWindow, .languages = edition_detail::kEnglish},
     {.code = 1, .available = true, .painter_mode = PainterMode::kOff},
     {.code = 2,
      .available = true,

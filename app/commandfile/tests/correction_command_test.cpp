@@ -130,7 +130,7 @@ TEST_F(CorrectionCommandTest, NothingCorrectedIsAnError) {
   const auto unmeasured = [this] { SetUpWork(-1); };
   const auto one_metallic = [](double amount) {
     return [amount] {
-      engine::threads_testing::KnownSlots target, trial;
+      calc::testing::KnownSlots target, trial;
       target.Add(kSetBlack, 1.5, 0, core::kAbsorption).Add(0, 20.0, 0, core::kMetallic);
       trial.Add(0, amount, 0, core::kMetallic);
       core::ClearWorkSlot(kWork);

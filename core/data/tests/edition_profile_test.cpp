@@ -28,6 +28,7 @@ TEST(EditionProfileTest, EachEditionSwitchesWhatItsWindowsAndServicesSay) {
     std::size_t paint_systems;
   };
   const Case cases[] = {
+      {0, EditionWindow::kStandardWindow, false, PainterMode::kHiddenOnly, {0}, EditionSplash::kNone, 0},
       {1, EditionWindow::kNone, false, PainterMode::kOff, {}, EditionSplash::kNone, 0},
       {2, EditionWindow::kNone, false, PainterMode::kHiddenOnly, {0, 1, 2, 3, 4}, EditionSplash::kFiveLanguage, 0},
       {3, EditionWindow::kNone, false, PainterMode::kHiddenOnly, {0, 5, 12}, EditionSplash::kNone, 0},
@@ -119,7 +120,7 @@ TEST(EditionProfileTest, TheEightLanguageEditionsEachHaveTheirOwnPaintSystems) {
 }
 
 TEST(EditionProfileTest, ACodeThatNamesNoEditionHasTheEmptyProfile) {
-  for (std::int32_t code : {0, 4, 6, 7, 11, 14, 15, 19, -1, INT_MIN, INT_MAX}) {
+  for (std::int32_t code : {4, 6, 7, 11, 14, 15, 19, -1, INT_MIN, INT_MAX}) {
     SCOPED_TRACE(code);
     const EditionProfile& p = ProfileFor(code);
     EXPECT_EQ(&p, &kUnknownEdition);

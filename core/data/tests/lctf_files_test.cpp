@@ -4,8 +4,10 @@
 #include "core/data/lctf_files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 #include <fstream>
 #include <vector>
 
@@ -27,7 +29,8 @@ TEST(LctfFiles, NamesAndAngleCounts) {
 class LctfRead : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() / "lctf-read-test-1.spd";
+    // One file per process: ctest runs this suite's tests side by side.
+    path_ = std::filesystem::temp_directory_path() / ("lctf-read-test-" + std::to_string(::getpid()) + "-1.spd");
     std::filesystem::remove(path_);
   }
   void TearDown() override { std::filesystem::remove(path_); }
