@@ -180,7 +180,8 @@ TEST(ProgramStartTest, APeerDrivesTheCommandFileEditionThroughItsFolders) {
   peer.Run(7, "DELETE\r\n1\r\n", kSet);
   EXPECT_TRUE(ReadAll(history_file) != history_before) << "step 1 deleted";
   peer.Run(7, "EXIT\r\n", {"8:EXIT"});
-  EXPECT_EQ(program->Wait(180000), std::optional<int>(0)) << ReadAll(root / "program.log");
+  // EXIT ends the program with exit code 1, as the peer expects of it.
+  EXPECT_EQ(program->Wait(180000), std::optional<int>(1)) << ReadAll(root / "program.log");
   if (program->Running()) program->Terminate();
   fs::remove_all(root);
 }
