@@ -34,8 +34,8 @@ void Lookup(const AngleStep& at, const float (&table)[kAspecularSteps][C], const
   const double factor = mode == 2 ? 1.0 : at.first_sine;
   const double weight = mode == 0 && weights ? (*weights)[at.k] : 1.0;
   for (int c = 0; c < C; ++c) {
-    const double v = at.k == kAspecularSteps - 1 ? table[at.k][c]
-                                                  : (1 - at.f) * table[at.k][c] + at.f * table[at.k + 1][c];
+    const double v =
+        at.k == kAspecularSteps - 1 ? table[at.k][c] : (1 - at.f) * table[at.k][c] + at.f * table[at.k + 1][c];
     result[c] = static_cast<float>(weight * v * factor);
   }
 }

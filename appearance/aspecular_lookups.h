@@ -6,7 +6,7 @@ namespace appearance {
 
 inline constexpr int kAspecularSteps = 181;
 
-using AspecularColorTable = float[kAspecularSteps][3];     // working RGB or XYZ
+using AspecularColorTable = float[kAspecularSteps][3];      // working RGB or XYZ
 using AspecularSpectralTable = float[kAspecularSteps][31];  // 400..700 nm
 using AspecularWeights = float[kAspecularSteps];
 using AspecularPairTable = float[kAspecularSteps][2];

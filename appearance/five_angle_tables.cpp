@@ -63,7 +63,8 @@ void FiveAngleAspecularAngles(int first_row, float angles[5]) {
   const bool paired = core::CurrentInstrumentModel == 22 || core::CurrentInstrumentModel == 23;
   for (int k = 0; k < 5; ++k) {
     const int r = std::clamp(first_row + k, 0, static_cast<int>(core::kGeometriesUsed) - 1);
-    angles[k] = paired ? 2.0f * (w.DetectionTheta[r] + w.IncidenceTheta[r]) : -w.IncidenceTheta[r] - w.DetectionTheta[r];
+    angles[k] =
+        paired ? 2.0f * (w.DetectionTheta[r] + w.IncidenceTheta[r]) : -w.IncidenceTheta[r] - w.DetectionTheta[r];
   }
 }
 
@@ -74,10 +75,31 @@ int FiveAngleColourFirstRow() {
 
 int FiveAngleSpectralFirstRow() {
   switch (core::CurrentInstrumentModel) {
-    case 12: case 14: case 15: case 16: case 17: case 22: case 23: case 35: case 36:
+    case 12:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 22:
+    case 23:
+    case 35:
+    case 36:
       return 1;
-    case 0: case 1: case 4: case 8: case 9: case 10: case 13: case 18: case 19: case 20: case 21: case 24:
-    case 25: case 26: case 27:
+    case 0:
+    case 1:
+    case 4:
+    case 8:
+    case 9:
+    case 10:
+    case 13:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
       return 0;
     default:  // models without a settled row follow the colour builder
       return FiveAngleColourFirstRow();
@@ -125,7 +147,8 @@ void BuildFiveAngleSpectralTable(std::span<const MeasurementRow> spectra, Aspecu
   for (int b = 0; b < 31; ++b) {
     double logs[5];
     for (int k = 0; k < 5; ++k) logs[k] = LogOf(RowValues(spectra, first + k)[b]);
-    for (int s = 0; s < kAspecularSteps; ++s) table[s][b] = static_cast<float>(std::pow(10.0, Piecewise(angles, logs, 5, s)));
+    for (int s = 0; s < kAspecularSteps; ++s)
+      table[s][b] = static_cast<float>(std::pow(10.0, Piecewise(angles, logs, 5, s)));
   }
   DampBelow15(table, 31);
 }
@@ -136,7 +159,8 @@ void BuildThreeAngleTable(const float record[9], int /*unused*/, AspecularPairTa
   for (int c = 0; c < 2; ++c) {
     double logs[3];
     for (int k = 0; k < 3; ++k) logs[k] = LogOf(record[kFields[c][k]]);
-    for (int s = 0; s < kAspecularSteps; ++s) table[s][c] = static_cast<float>(std::pow(10.0, Piecewise(kAngles, logs, 3, s)));
+    for (int s = 0; s < kAspecularSteps; ++s)
+      table[s][c] = static_cast<float>(std::pow(10.0, Piecewise(kAngles, logs, 3, s)));
   }
   DampBelow15(table, 2);
 }

@@ -13,8 +13,8 @@ constexpr double kPi = 3.1415926;
 FlakeColourTables::FlakeColourTables(std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,
                                      int source)
     : FlakeColourTables(
-          [&](int row) { return static_cast<std::size_t>(row) < spectra.size() ? spectra[row].data() : nullptr; },
-          xyz, source, kMembersUsed, std::min(core::MeasureConditions.BandCount, 31)) {}
+          [&](int row) { return static_cast<std::size_t>(row) < spectra.size() ? spectra[row].data() : nullptr; }, xyz,
+          source, kMembersUsed, std::min(core::MeasureConditions.BandCount, 31)) {}
 
 void FlakeColourTables::BandColour(float theta, float theta_light, int shading, int v[3]) const {
   float out[4] = {0, 0, 0, 0};

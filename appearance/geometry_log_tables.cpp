@@ -26,9 +26,9 @@ double Line(double a0, double l0, double a1, double l1, double a) {
 }  // namespace
 
 void BuildGeometryLogTables(std::span<const MeasurementRow> spectra, std::span<core::ColourTriple> triples, int mode,
-                            float aspecular[kMaxIncidenceGroups][kMaxGroupMembers],
-                            int row_counts[kMaxIncidenceGroups], float incidences[kMaxIncidenceGroups],
-                            int row_order[kMaxGroupMembers], int row_table[kMaxIncidenceGroups][kMaxGroupMembers]) {
+                            float aspecular[kMaxIncidenceGroups][kMaxGroupMembers], int row_counts[kMaxIncidenceGroups],
+                            float incidences[kMaxIncidenceGroups], int row_order[kMaxGroupMembers],
+                            int row_table[kMaxIncidenceGroups][kMaxGroupMembers]) {
   if (spectra.empty() || spectra[0][0] == 0 || core::MeasurementRowCount > 100) return;
   int group_count = 0;
   ClassifyMeasurementGeometries(aspecular, row_counts, incidences, group_count, row_order);
@@ -104,9 +104,9 @@ void BuildGeometryLogTables(std::span<const MeasurementRow> spectra, std::span<c
   }
 }
 
-void EvaluateGeometryLogTables(float first_elevation, float first_azimuth, float second_elevation,
-                               float second_azimuth, const int row_counts[kMaxIncidenceGroups],
-                               const float incidences[kMaxIncidenceGroups], float result[4]) {
+void EvaluateGeometryLogTables(float first_elevation, float first_azimuth, float second_elevation, float second_azimuth,
+                               const int row_counts[kMaxIncidenceGroups], const float incidences[kMaxIncidenceGroups],
+                               float result[4]) {
   const double pi = kAppearancePi;
   const double e1 = first_elevation, a1 = static_cast<double>(first_azimuth) + pi;
   const double e2 = second_elevation, a2 = second_azimuth;

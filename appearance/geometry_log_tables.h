@@ -20,15 +20,15 @@ using MeasurementRow = std::array<double, 35>;  // one spectrum row per WorkingG
 // first spectrum value is exactly 0 or the measurement holds more than 100 rows; only the
 // first 10 groups are tabled, and a one-member group is held flat.
 void BuildGeometryLogTables(std::span<const MeasurementRow> spectra, std::span<core::ColourTriple> triples, int mode,
-                            float aspecular[kMaxIncidenceGroups][kMaxGroupMembers],
-                            int row_counts[kMaxIncidenceGroups], float incidences[kMaxIncidenceGroups],
-                            int row_order[kMaxGroupMembers], int row_table[kMaxIncidenceGroups][kMaxGroupMembers]);
+                            float aspecular[kMaxIncidenceGroups][kMaxGroupMembers], int row_counts[kMaxIncidenceGroups],
+                            float incidences[kMaxIncidenceGroups], int row_order[kMaxGroupMembers],
+                            int row_table[kMaxIncidenceGroups][kMaxGroupMembers]);
 
 // Working-space RGB and 1.0 at the light direction (elevation, azimuth) and the viewing
 // direction, in radians; (0, 0, 0, 0) when the first group has no member. Positions beyond
 // the tables read their end entries.
-void EvaluateGeometryLogTables(float first_elevation, float first_azimuth, float second_elevation,
-                               float second_azimuth, const int row_counts[kMaxIncidenceGroups],
-                               const float incidences[kMaxIncidenceGroups], float result[4]);
+void EvaluateGeometryLogTables(float first_elevation, float first_azimuth, float second_elevation, float second_azimuth,
+                               const int row_counts[kMaxIncidenceGroups], const float incidences[kMaxIncidenceGroups],
+                               float result[4]);
 
 }  // namespace appearance

@@ -131,8 +131,8 @@ core::ColourTriple XyzOf(const double* row, int offset) {
 }
 
 // The spectrum extrapolated to aspecular 0 from the first two positive members.
-void ExtrapolatedSpectrum(const double member_spectra[][35], int offset, const float* angle,
-                          const MemberSplit& split, double out[31]) {
+void ExtrapolatedSpectrum(const double member_spectra[][35], int offset, const float* angle, const MemberSplit& split,
+                          double out[31]) {
   const int p0 = split.positive[0], p1 = split.positive[1];
   for (int b = 0; b < 31; ++b) {
     const double v0 = member_spectra[p0][offset + b], v1 = member_spectra[p1][offset + b];
@@ -142,8 +142,8 @@ void ExtrapolatedSpectrum(const double member_spectra[][35], int offset, const f
 
 template <int C>
 bool Evaluate(float illumination_angle, float illumination_azimuth, float detection_angle, float detection_azimuth,
-              const float (*tables)[kGroupTableSteps][C], const IncidenceGroupWeights* weights,
-              const float* incidences, int group_count, float* result, int result_size, int mode) {
+              const float (*tables)[kGroupTableSteps][C], const IncidenceGroupWeights* weights, const float* incidences,
+              int group_count, float* result, int result_size, int mode) {
   auto fail = [&] {
     std::fill_n(result, result_size, 0.0f);
     return false;

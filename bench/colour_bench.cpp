@@ -156,8 +156,8 @@ int main(int argc, char** argv) {
                 lab / 1e6, lab / lcms);
     std::printf("the same under a user illuminant (codes 99 naming a row): %.2f M/s: %.2f x cmsCIE2000DeltaE\n",
                 user / 1e6, user / lcms);
-    std::printf("the same for a batch of %d spectra: %.2f M/s per core (goal >= 25): %.2f x cmsCIE2000DeltaE\n",
-                kItems, batch / 1e6, batch / lcms);
+    std::printf("the same for a batch of %d spectra: %.2f M/s per core (goal >= 25): %.2f x cmsCIE2000DeltaE\n", kItems,
+                batch / 1e6, batch / lcms);
   }
   if (batch > 0.0)
     bench::PrintGoal("spectrum to L*a*b*, batch, per core", batch / 1e6,

@@ -7,12 +7,12 @@
 // reflectance rows, expanding them to six geometries, storing the target).
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/commandfile/command_protocol.h"
 #include "app/commandfile/command_window.h"
@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
   ui.install_prompter = false;
   int qt_argc = 1;
   platform::ui::Application application(qt_argc, argv, ui);
-  platform::prompt::InstallPrompter(std::make_shared<platform::prompt::UnattendedPrompter>(
-      [](std::string_view line) { std::fprintf(stderr, "prompt: %.*s\n", static_cast<int>(line.size()), line.data()); }));
+  platform::prompt::InstallPrompter(std::make_shared<platform::prompt::UnattendedPrompter>([](std::string_view line) {
+    std::fprintf(stderr, "prompt: %.*s\n", static_cast<int>(line.size()), line.data());
+  }));
 
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("orbanth_command_bench_" + std::to_string(::getpid()));
@@ -86,8 +87,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double ccm = reporter.TimeOf("BM_CcmCommand"), target = reporter.TimeOf("BM_SetTargetCommand");
   if (ccm > 0.0)
-    std::printf("\nCCM on the demo data, command file to \"3:COMPLETED\" without the polling ticks: %.0f ms "
-                "(goal under 500 ms)", ccm * 1e3);
+    std::printf(
+        "\nCCM on the demo data, command file to \"3:COMPLETED\" without the polling ticks: %.0f ms "
+        "(goal under 500 ms)",
+        ccm * 1e3);
   if (ccm > 0.0 && target > 0.0) std::printf(", %.0f x a SET_TARGET command (%.1f ms)", ccm / target, target * 1e3);
   if (ccm > 0.0) std::printf("\n");
   if (ccm > 0.0)

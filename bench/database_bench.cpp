@@ -288,8 +288,8 @@ int main(int argc, char** argv) {
       std::printf("text search, nothing matches: %.3f ms per search = %.1f entry reads\n", 1e3 / none, read / none);
     std::printf("one entry's records (header, comment, step): %.1f us\n", 1e6 / read);
     if (build > 0.0) std::printf("search index build from DBT.dat and DBH.dat: %.1f ms\n", 1e3 / build);
-    bench::PrintGoal("database colour search, 40,000 entries", 1e3 / colour,
-                     1e3 / reporter.BestRate("BM_ColourSearch"), "ms", "<", 20.0);
+    bench::PrintGoal("database colour search, 40,000 entries", 1e3 / colour, 1e3 / reporter.BestRate("BM_ColourSearch"),
+                     "ms", "<", 20.0);
   }
   if (const double reg = rate("BM_RegisterThenRebuild"); reg > 0.0)
     std::printf("registration then index rebuild at %d entries: %.1f ms (%.0f entries indexed, %.0f failures)\n",

@@ -29,6 +29,10 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "calc/calculation_launch.h"
+#include "calc/calculation_setup.h"
+#include "calc/two_coat_correction_thread.h"
+#include "calc/two_coat_formulation.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
@@ -51,10 +55,6 @@
 #include "engine/texture/image_texture_analysis.h"
 #include "engine/texture/tests/calibration_set.h"
 #include "engine/texture/texture_prediction.h"
-#include "calc/calculation_launch.h"
-#include "calc/calculation_setup.h"
-#include "calc/two_coat_correction_thread.h"
-#include "calc/two_coat_formulation.h"
 #include "platform/crt/crt.h"
 
 namespace {

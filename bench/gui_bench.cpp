@@ -12,8 +12,8 @@
 #include <string>
 
 #include "bench/ratio_reporter.h"
-#include "core/data/graph_view_state.h"
 #include "core/data/appearance_export.h"
+#include "core/data/graph_view_state.h"
 #include "core/data/settings_block.h"
 #include "core/data/vexa_primary.h"
 #include "core/data/vexa_view_state.h"
@@ -99,7 +99,8 @@ void FillVexaRecord() {
     for (float& d : row) d = static_cast<float>(3 * next());
   for (int k = 0; k < 24; ++k) {
     put(core::vexa::kHueSliceTotal, static_cast<std::size_t>(k), std::int32_t{100});
-    for (int g = 0; g < 10; ++g) put(core::vexa::kHueSliceCount, static_cast<std::size_t>(g * 24 + k), std::int32_t{900});
+    for (int g = 0; g < 10; ++g)
+      put(core::vexa::kHueSliceCount, static_cast<std::size_t>(g * 24 + k), std::int32_t{900});
   }
   core::VexaDataSet = 0;
   core::VexaZoomLevel = 0;
@@ -172,15 +173,17 @@ int main(int argc, char** argv) {
   for (const auto& v : kVexaViews) {
     const double t = reporter.TimeOf(v.name);
     if (t <= 0) continue;
-    std::printf("Vexa view paint %-16s drawn %8.2f ms, repainted from the kept picture %6.2f ms, call by call %8.2f ms\n",
-                v.name + 13, 1e3 * t, 1e3 * reporter.TimeOf(std::string(v.name) + "_Kept"),
-                1e3 * reporter.TimeOf(std::string(v.name) + "_CallByCall"));
+    std::printf(
+        "Vexa view paint %-16s drawn %8.2f ms, repainted from the kept picture %6.2f ms, call by call %8.2f ms\n",
+        v.name + 13, 1e3 * t, 1e3 * reporter.TimeOf(std::string(v.name) + "_Kept"),
+        1e3 * reporter.TimeOf(std::string(v.name) + "_CallByCall"));
     if (t > slowest) {
       slowest = t;
       const double best = reporter.BestRate(v.name);
       slowest_best = best > 0 ? 1.0 / best : t;
     }
   }
-  if (slowest > 0) bench::PrintGoal("Vexa view paint drawn, slowest view, 600x600", slowest, slowest_best, "s", "<", 0.25);
+  if (slowest > 0)
+    bench::PrintGoal("Vexa view paint drawn, slowest view, 600x600", slowest, slowest_best, "s", "<", 0.25);
   return 0;
 }

@@ -153,14 +153,15 @@ int main(int argc, char** argv) {
   const double paint = reporter.Rate("BM_ListPagePaint"), all = reporter.Rate("BM_PageAllFiles");
   const double search = reporter.Rate("BM_SearchMainRecords"), one = reporter.Rate("BM_ReadOneRecordAllFiles");
   if (paint > 0.0 && all > 0.0)
-    std::printf("\nList page (10 rows) of a %d-record set: paint %.2f ms; reading the page's records of all files "
-                "alone %.2f ms (%.1f x the whole paint)\n",
-                kRecords, 1e3 / paint, 1e3 / all, paint / all);
+    std::printf(
+        "\nList page (10 rows) of a %d-record set: paint %.2f ms; reading the page's records of all files "
+        "alone %.2f ms (%.1f x the whole paint)\n",
+        kRecords, 1e3 / paint, 1e3 / all, paint / all);
   if (search > 0.0 && one > 0.0)
-    std::printf("Search over %d IDs: %.1f ms (%.0f hits); reading every record of all files would take %.1f s "
-                "(%.0f x)\n",
-                kRecords, 1e3 / search, reporter.Counter("BM_SearchMainRecords.hits"), kRecords / one,
-                kRecords * search / one);
+    std::printf(
+        "Search over %d IDs: %.1f ms (%.0f hits); reading every record of all files would take %.1f s "
+        "(%.0f x)\n",
+        kRecords, 1e3 / search, reporter.Counter("BM_SearchMainRecords.hits"), kRecords / one, kRecords * search / one);
   benchmark::Shutdown();
   if (paint > 0.0 || all > 0.0 || search > 0.0 || one > 0.0) std::filesystem::remove_all(Set().root);
   return 0;

@@ -121,8 +121,8 @@ void BM_TwoCoat3Absorption1Metallic(benchmark::State& state) { RunTwoCoat(state,
 void BM_TwoCoat15(benchmark::State& state) { RunTwoCoat(state, FullFormula()); }
 
 // The whole base-data calculation on a synthetic set of 100 colorants in each category,
-// written as primary data, in wall time (it runs on every core). It replaces the state of the other benchmarks, so it runs last
-// and puts their state back.
+// written as primary data, in wall time (it runs on every core). It replaces the state of the other benchmarks, so it
+// runs last and puts their state back.
 void BM_BaseData100(benchmark::State& state) {
   engine::synthetic::SetFiveAngleInstrument();
   engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(100));

@@ -28,7 +28,8 @@ void PrepareScene() {
     core::AngleSpectra spectra{};
     for (int g = 0; g < 5; ++g) {
       for (int b = 0; b < 31; ++b) {
-        spectra[g][b] = (1.2 * std::exp(-angles[g] / 30.0) + 0.03) * (0.3 + 0.6 * std::exp(-std::pow((b - 6) / 6.0, 2)));
+        spectra[g][b] =
+            (1.2 * std::exp(-angles[g] / 30.0) + 0.03) * (0.3 + 0.6 * std::exp(-std::pow((b - 6) / 6.0, 2)));
       }
     }
     core::ColourTriple triples[10] = {};
@@ -47,8 +48,8 @@ void BM_TraceAppearancePicture(benchmark::State& state) {
     benchmark::DoNotOptimize(gui::RenderAppearanceImage());
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                           benchmark::Counter::kIsRate);
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TraceAppearancePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 

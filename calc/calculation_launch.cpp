@@ -1,7 +1,5 @@
 #include "calc/calculation_launch.h"
 
-#include "core/data/coat_layout.h"
-#include "core/data/work_tables.h"
 #include "calc/calc_worker.h"
 #include "calc/candy_correction_thread.h"
 #include "calc/candy_formulation.h"
@@ -16,6 +14,8 @@
 #include "calc/two_coat_formulation.h"
 #include "calc/two_coat_joint_formulation.h"
 #include "calc/weight_correction.h"
+#include "core/data/coat_layout.h"
+#include "core/data/work_tables.h"
 
 namespace calc {
 

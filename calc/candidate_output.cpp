@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "calc/database_search_threads.h"
 #include "core/data/calc_progress.h"
 #include "core/data/candidate_partner_tables.h"
 #include "core/data/coat_layout.h"
@@ -28,7 +29,6 @@
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
-#include "calc/database_search_threads.h"
 
 namespace calc {
 
@@ -197,7 +197,8 @@ void ReoptimizeFinal(const FormulationJob& job, const FinalInput& input, Candida
       break;
     }
     case ThreadKind::ThreeCoat: {
-      const int counts[4] = {0, ClampedCount(input.counts[0][kMet], kMet), ClampedCount(input.counts[0][kPearl], kPearl),
+      const int counts[4] = {0, ClampedCount(input.counts[0][kMet], kMet),
+                             ClampedCount(input.counts[0][kPearl], kPearl),
                              ClampedCount(input.counts[0][kFlop], kFlop)};
       Optimize(job.work, job.total, row.f, counts, 20);
       break;
@@ -350,8 +351,8 @@ void PrepareDatabaseGrouped(const FormulationJob& job, WorkingFormula& f) {
 
 }  // namespace
 
-void FillDatabaseSlots(const FormulationJob& job, const database::DBStepRecord& step,
-                       const database::DBSlotView& view, core::SlotFormula& s) {
+void FillDatabaseSlots(const FormulationJob& job, const database::DBStepRecord& step, const database::DBSlotView& view,
+                       core::SlotFormula& s) {
   ClearSlots(s);
   int n = 0;
   if (job.kind == ThreadKind::MultiLayer) {
@@ -487,7 +488,8 @@ bool ThreeCoatDatabaseRows(const FormulationJob& job, std::vector<Candidate>& ba
                            std::vector<double>& scores) {
   for (Candidate& c : batch) {
     if (StopRequested(job)) return false;
-    for (int k = 0; k < 4; ++k) c.row.f.ids[kAbs][k] = last.ids[kAbs][k], c.row.f.amounts[kAbs][k] = last.amounts[kAbs][k];
+    for (int k = 0; k < 4; ++k)
+      c.row.f.ids[kAbs][k] = last.ids[kAbs][k], c.row.f.amounts[kAbs][k] = last.amounts[kAbs][k];
     {
       core::ScopedSearchStop installed(job.stop);
       PrepareDatabaseGrouped(job, c.row.f);
@@ -513,7 +515,8 @@ core::SlotFormula VariantSlotsOf(const ClassListFormula& l) {
   int n = 0;
   // Each list is read up to its first empty position.
   auto take = [&](int cls, int from, int to, int layer) {
-    for (int k = from; k < to && l.ids[cls][k] >= 0; ++k) AppendSlot(s, n, l.ids[cls][k], l.amounts[cls][k], layer, cls);
+    for (int k = from; k < to && l.ids[cls][k] >= 0; ++k)
+      AppendSlot(s, n, l.ids[cls][k], l.amounts[cls][k], layer, cls);
   };
   take(kAbs, 0, 4, 0);
   take(kFlop, 0, 1, 0);
@@ -568,9 +571,7 @@ void EvaluateCandidate(const FormulationJob& job, bool database_row, CandidateRo
       engine::SimulateFormulaReflectance(view, out, substrate);
   };
   auto compare = [&](const core::AngleSpectra& prediction, const double target_lab[10][3], double delta[10][4],
-                     double de[10]) {
-    CompareToTarget(prediction, target_lab, job.geometries, de, delta);
-  };
+                     double de[10]) { CompareToTarget(prediction, target_lab, job.geometries, de, delta); };
 
   // 1. Own substrate.
   predict(w.SubstrateSpectra, row.spectra);
@@ -755,9 +756,7 @@ void PrepareDatabaseFormula(const FormulationJob& job, WorkingFormula& f) {
   if (job.kind == ThreadKind::ThreeCoat || job.kind == ThreadKind::Candy) ApplyStartFactors(f, false);
 }
 
-int FinalStageValue(ThreadKind kind) {
-  return kind == ThreadKind::Candy ? 8 : kind == ThreadKind::MultiLayer ? 10 : 6;
-}
+int FinalStageValue(ThreadKind kind) { return kind == ThreadKind::Candy ? 8 : kind == ThreadKind::MultiLayer ? 10 : 6; }
 
 int DatabaseStageValue(ThreadKind kind) { return FinalStageValue(kind) + 1; }
 
@@ -774,15 +773,16 @@ bool RunCandidateOutput(FormulationJob& job, const FinalInput& input) {
   if (r > 0 && job.kind == ThreadKind::ThreeCoat) {
     const core::GroupedFormula& o = core::OutputTable[r - 1].Formula;
     for (int g = 0; g < 4; ++g)
-      for (int k = 0; k < kGroupSize[g]; ++k) last.ids[g][k] = o.Ids[kFirstSlot[g] + k], last.amounts[g][k] = o.Amounts[kFirstSlot[g] + k];
+      for (int k = 0; k < kGroupSize[g]; ++k)
+        last.ids[g][k] = o.Ids[kFirstSlot[g] + k], last.amounts[g][k] = o.Amounts[kFirstSlot[g] + k];
   }
 
   SetCalcStage(DatabaseStageValue(job.kind));
   std::vector<Candidate> hits;
   if (!LoadDatabaseCandidates(job, hits)) return false;
-  const bool written = job.kind == ThreadKind::ThreeCoat
-                           ? ThreeCoatDatabaseRows(job, hits, last, r, scores)
-                           : EvaluateAndWrite(job, input, hits, true, core::DatabaseCheck, ReoptimizeDatabase, r, scores);
+  const bool written = job.kind == ThreadKind::ThreeCoat ? ThreeCoatDatabaseRows(job, hits, last, r, scores)
+                                                         : EvaluateAndWrite(job, input, hits, true, core::DatabaseCheck,
+                                                                            ReoptimizeDatabase, r, scores);
   if (!written) return false;
 
   RankCandidateRows(r, scores, job.linked >= 0);

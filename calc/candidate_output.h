@@ -12,12 +12,12 @@
 #include <functional>
 #include <vector>
 
+#include "calc/formulation_frame.h"
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
 #include "database/store/db_records.h"
 #include "engine/texture/image_band_values.h"
-#include "calc/formulation_frame.h"
 
 namespace calc {
 
@@ -116,8 +116,8 @@ void PrepareFinalFormula(const FormulationJob& job, const FinalInput& input, Wor
 void FillDatabaseFormula(const FormulationJob& job, const database::DBStepRecord& step, WorkingFormula& f);
 // The same for the slot threads: the two-coat and slot-view copies of the multi-layer
 // thread (an empty formula for any other code) and the three-coat conversion of the variant.
-void FillDatabaseSlots(const FormulationJob& job, const database::DBStepRecord& step,
-                       const database::DBSlotView& view, core::SlotFormula& s);
+void FillDatabaseSlots(const FormulationJob& job, const database::DBStepRecord& step, const database::DBSlotView& view,
+                       core::SlotFormula& s);
 // A grouped database formula brought to the job's total (when its sum is not 0) and
 // multiplied by the start-amount factors where the thread uses them.
 void PrepareDatabaseFormula(const FormulationJob& job, WorkingFormula& f);

@@ -6,6 +6,9 @@
 #include <memory>
 #include <utility>
 
+#include "calc/calc_worker.h"
+#include "calc/candidate_output.h"
+#include "calc/formulation_pool.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
@@ -20,9 +23,6 @@
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
-#include "calc/calc_worker.h"
-#include "calc/candidate_output.h"
-#include "calc/formulation_pool.h"
 
 namespace calc {
 
@@ -109,7 +109,8 @@ bool RunBatch(const CandyRun& run, const CandyStep& step, std::vector<Screening>
 
 template <typename Commit>
 bool RunBatch(const CandyRun& run, const CandyStep& step, std::vector<Screening>& batch, Commit commit) {
-  return RunBatch(run, step, batch, [](Screening&) {}, commit);
+  return RunBatch(
+      run, step, batch, [](Screening&) {}, commit);
 }
 
 // The thread's work area: every pool and list of one run.
@@ -176,8 +177,7 @@ bool CandyStages::BaseAbsorption() {
     if (!s.first) PutBaseFlop(run_, f, 0.0);
     engine::EstimateStartAmounts(1, run_.job.work, f.ids[0], f.amounts[0], f.counts[0], f.ids[1], f.amounts[1],
                                  f.counts[1], f.ids[2], f.amounts[2], f.counts[2], f.ids[3], f.amounts[3], f.counts[3]);
-    if (run_.effect.kind >= 0)
-      f.amounts[run_.effect.kind][0] = CandyEffectShare(run_, SumOf(f, kAbs, 0, n));
+    if (run_.effect.kind >= 0) f.amounts[run_.effect.kind][0] = CandyEffectShare(run_, SumOf(f, kAbs, 0, n));
     if (s.first) PutBaseFlop(run_, f, 0.0);
   };
   if (!RunBatch(run_, step, batch, prepare, [this](Screening& s) { t_.absorption.Offer({s.f, s.score}); }))
@@ -363,7 +363,6 @@ bool CandyStages::TopLayer() {
       }
   return RunBatch(run_, step, batch, [this](Screening& s) { t_.top.Offer({s.f, s.score}); });
 }
-
 
 }  // namespace
 
@@ -590,8 +589,7 @@ bool RunCandyStages(CandyRun& run, const std::function<void()>& texture_off, con
 
 namespace {
 
-using EvaluationWrapper =
-    std::function<double(const CandyRun&, const CandyStep&, CandyFormula&, const CandyEvaluate&)>;
+using EvaluationWrapper = std::function<double(const CandyRun&, const CandyStep&, CandyFormula&, const CandyEvaluate&)>;
 
 void FormulateCandy(std::stop_token stop, int threads, const EvaluationWrapper& wrapper) {
   BeginFormulation();
@@ -614,7 +612,8 @@ void FormulateCandy(std::stop_token stop, int threads, const EvaluationWrapper& 
   const int counts[2][4] = {{run.n.base_absorption, run.n.metallic, run.n.pearl, run.n.base_flop},
                             {run.n.top_absorption, 0, 0, run.n.top_flop}};
   std::copy(&counts[0][0], &counts[0][0] + 8, &input.counts[0][0]);
-  const bool done = RunCandyStages(run, [&] { texture_kind.Off(); }, [&] { texture_kind.Restore(); }, input.grouped) &&
+  const bool done = RunCandyStages(
+                        run, [&] { texture_kind.Off(); }, [&] { texture_kind.Restore(); }, input.grouped) &&
                     RunCandidateOutput(run.job, input);
   if (!done) EndStopped();
 }

@@ -123,8 +123,8 @@ bool RunCandyStages(CandyRun& run, const std::function<void()>& texture_off, con
 void FormulateCandyThread(std::stop_token stop, int threads = 0);
 // The same with the stage evaluation wrapped by `evaluate` (given the thread's own), so a
 // caller can watch the stages or stop the run between two evaluations.
-void FormulateCandyThread(std::stop_token stop, int threads,
-                          const std::function<double(const CandyRun&, const CandyStep&, CandyFormula&,
-                                                     const CandyEvaluate&)>& evaluate);
+void FormulateCandyThread(
+    std::stop_token stop, int threads,
+    const std::function<double(const CandyRun&, const CandyStep&, CandyFormula&, const CandyEvaluate&)>& evaluate);
 
 }  // namespace calc

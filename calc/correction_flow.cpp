@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "calc/calc_worker.h"
+#include "calc/formulation_frame.h"
+#include "calc/formulation_pool.h"
+#include "calc/two_coat_formulation.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
@@ -22,10 +26,6 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
-#include "calc/calc_worker.h"
-#include "calc/formulation_frame.h"
-#include "calc/formulation_pool.h"
-#include "calc/two_coat_formulation.h"
 
 namespace calc {
 

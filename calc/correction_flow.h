@@ -39,9 +39,9 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/formulation_frame.h"
 #include "core/data/spectra.h"
 #include "core/data/work_tables.h"
-#include "calc/formulation_frame.h"
 
 namespace calc {
 

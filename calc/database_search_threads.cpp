@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/calc_worker.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
@@ -21,7 +22,6 @@
 #include "core/data/work_mode_indicator.h"
 #include "core/data/work_tables.h"
 #include "database/search/database_search.h"
-#include "calc/calc_worker.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
@@ -236,11 +236,12 @@ int DatabaseSearchThread(std::stop_token stop, const database::DBCoatTypeFilter&
                                  sizeof work.HeaderText4, sizeof work.HeaderText5};
   int s = 0;
   for (int k = 0; k < 5; ++k) {
-    const std::string pattern = HeaderSearchPattern(platform::text::FromField(std::span<const char>(texts[k], widths[k])));
+    const std::string pattern =
+        HeaderSearchPattern(platform::text::FromField(std::span<const char>(texts[k], widths[k])));
     if (pattern.empty()) continue;
-    platform::text::CopyToField(
-        pattern, std::span<char>(database::HeaderPattern(criteria, k + 1),
-                                 static_cast<std::size_t>(database::HeaderPatternLength(k + 1))));
+    platform::text::CopyToField(pattern,
+                                std::span<char>(database::HeaderPattern(criteria, k + 1),
+                                                static_cast<std::size_t>(database::HeaderPatternLength(k + 1))));
     s = 1;
   }
   if (core::TextureKind == 3) s += 2;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "calc/calc_worker.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -19,7 +20,6 @@
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
-#include "calc/calc_worker.h"
 
 namespace calc {
 
@@ -248,8 +248,8 @@ std::optional<std::string> CountRefusal(ThreadKind kind, int work) {
       // whatever flop-control count the work carries from another coat type.
       const bool solid_white = kind == ThreadKind::Solid && k == core::kFlopControl;
       const int count = solid_white ? 1 : CountOf(w, k, layer);
-      const std::string where = std::string(solid_white ? "white" : kKindName[k]) +
-                                (layered ? std::string(", ") + kLayerName[layer] : "");
+      const std::string where =
+          std::string(solid_white ? "white" : kKindName[k]) + (layered ? std::string(", ") + kLayerName[layer] : "");
       if (count < 0) return "The number of " + where + " colorants per formula is negative.";
       const ColorantLists l = BuildColorantLists(work, k, layer);
       if (l.must_count > count)

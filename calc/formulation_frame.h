@@ -19,12 +19,12 @@
 #include <utility>
 #include <vector>
 
+#include "calc/formulation_pool.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
 #include "engine/optics/grouped_formula.h"
-#include "calc/formulation_pool.h"
 
 namespace calc {
 
@@ -73,16 +73,16 @@ void LinkedTargetLab(int linked, int geometries, bool from_colour_values, double
 struct FormulationJob {
   ThreadKind kind = ThreadKind::Joint;
   int work = 0;
-  double total = 100.0;                  // FormulaTotal of the first layer; 0 reads as 100
-  core::AngleSpectra target{};           // floored copy
-  core::AngleSpectra substrate{};        // stored substrate, or the calibration mean when empty
+  double total = 100.0;            // FormulaTotal of the first layer; 0 reads as 100
+  core::AngleSpectra target{};     // floored copy
+  core::AngleSpectra substrate{};  // stored substrate, or the calibration mean when empty
   double target_lab[10][3] = {};
-  int linked = -1;                       // joint and solid threads only (LinkedWork)
-  core::AngleSpectra linked_target{};    // floored copy of the linked work's target
+  int linked = -1;                     // joint and solid threads only (LinkedWork)
+  core::AngleSpectra linked_target{};  // floored copy of the linked work's target
   double linked_lab[10][3] = {};
-  int geometries = 0;                    // MeasureConditions, at most 10
-  int bands = 31;                        // bands of a curve in use
-  int evaluation_bands = 31;             // bands the objectives loop over
+  int geometries = 0;         // MeasureConditions, at most 10
+  int bands = 31;             // bands of a curve in use
+  int evaluation_bands = 31;  // bands the objectives loop over
   std::stop_token stop;
   FormulationPool* pool = nullptr;
 };

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/correction_flow.h"
+#include "calc/formulation_frame.h"
+#include "calc/formulation_pool.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
@@ -22,9 +25,6 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
-#include "calc/correction_flow.h"
-#include "calc/formulation_frame.h"
-#include "calc/formulation_pool.h"
 
 namespace calc {
 
@@ -182,7 +182,8 @@ void EvaluatePass(const Run& run, Pass& p) {
   p.t.s.Amounts[n] = 0.0;
   p.t.a = run.start_a, p.t.b = run.start_b;
   p.solved = Reoptimise(run, p.t, 4, false);
-  if (p.t.s.Amounts[n] < kRemovalThreshold) p.t.s.Ids[n] = -1, p.t.s.Layers[n] = 0, p.t.s.Classes[n] = 0, p.t.s.Amounts[n] = 0.0;
+  if (p.t.s.Amounts[n] < kRemovalThreshold)
+    p.t.s.Ids[n] = -1, p.t.s.Layers[n] = 0, p.t.s.Classes[n] = 0, p.t.s.Amounts[n] = 0.0;
   Predict(run, p.t, p.prediction);
   p.t.score = engine::MultiAngleSpectralError(p.prediction, run.job.target, 0, run.job.angle_flags) +
               AppearanceOf(run, p.t).term;
@@ -226,10 +227,10 @@ void WriteOutput(const Run& run, const Output& r, core::OutputRecord& o) {
   if (r.appearance.write_bands)
     for (int a = 0; a < core::kImageAngles; ++a)
       for (int b = 0; b < engine::kImageBandCount; ++b) o.ImageStats.Rows[a][3][b] = r.appearance.bands[a][b];
-  if (r.appearance.write_texture)
-    std::copy(r.appearance.texture.begin(), r.appearance.texture.end(), o.TextureValues);
+  if (r.appearance.write_texture) std::copy(r.appearance.texture.begin(), r.appearance.texture.end(), o.TextureValues);
   o.Slots = r.t.s;
-  for (int k = 0; k < core::kExtraMaterials; ++k) o.ExtraIds[k] = r.t.additive_ids[k], o.ExtraAmounts[k] = r.t.additives[k];
+  for (int k = 0; k < core::kExtraMaterials; ++k)
+    o.ExtraIds[k] = r.t.additive_ids[k], o.ExtraAmounts[k] = r.t.additives[k];
   // [0] the one layer or the top layer, [1] the base layer.
   o.BatchTotals[0] = r.t.a;
   o.BatchTotals[1] = run.base.two_layer ? r.t.b : 0.0;
@@ -237,7 +238,9 @@ void WriteOutput(const Run& run, const Output& r, core::OutputRecord& o) {
 
 bool ReadJob(Run& run, std::string_view& reason) {
   CorrectionJob& job = run.job;
-  auto coat_type_problem = [](int coat_type) { return core::IsSlotCoatType(coat_type) ? std::string_view{} : kNotSlotFormula; };
+  auto coat_type_problem = [](int coat_type) {
+    return core::IsSlotCoatType(coat_type) ? std::string_view{} : kNotSlotFormula;
+  };
   if (!ReadCorrectionTrial(job, reason, coat_type_problem)) return false;
   for (int g = 0; g < job.geometries; ++g) job.angle_flags[g] = 1;
   run.top_total = core::LayerRatio(core::WorkTable[job.work]);
@@ -248,7 +251,8 @@ void TakeBase(Run& run) {
   Base& b = run.base;
   const core::HistoryRecord& row = core::HistoryTable[CorrectionBaseRow(run.job)];
   b.f.s = row.Slots;
-  for (int k = 0; k < core::kExtraMaterials; ++k) b.f.additive_ids[k] = row.ExtraIds[k], b.f.additives[k] = row.ExtraAmounts[k];
+  for (int k = 0; k < core::kExtraMaterials; ++k)
+    b.f.additive_ids[k] = row.ExtraIds[k], b.f.additives[k] = row.ExtraAmounts[k];
   for (int i = 0; i < kSlots; ++i) {
     if (b.f.s.Ids[i] == -1 && b.free_slot < 0) b.free_slot = i;
     if (!Occupied(b.f.s, i)) continue;

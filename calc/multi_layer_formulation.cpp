@@ -5,6 +5,9 @@
 #include <memory>
 #include <utility>
 
+#include "calc/calc_worker.h"
+#include "calc/candidate_output.h"
+#include "calc/formulation_pool.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
@@ -18,9 +21,6 @@
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
-#include "calc/calc_worker.h"
-#include "calc/candidate_output.h"
-#include "calc/formulation_pool.h"
 
 namespace calc {
 
@@ -241,8 +241,9 @@ bool LeadStage(const MultiLayerRun& run, MultiLayerStages& t, int kind) {
       batch.push_back(e);
     }
   const StageSettings settings{pearl ? core::PearlPre : core::MetallicPre, pearl ? 4 : 2, false, false};
-  if (!EvaluateBatch(run, batch, settings, NoPrepare,
-                     [&](Evaluation& e) { trials[e.parent].Offer(MultiLayerEntry{e.f, e.score, e.tag}); }))
+  if (!EvaluateBatch(run, batch, settings, NoPrepare, [&](Evaluation& e) {
+        trials[e.parent].Offer(MultiLayerEntry{e.f, e.score, e.tag});
+      }))
     return false;
   for (int p = 0; p < t.parent_count; ++p) {
     for (int i = 0; i < trials[p].Size(); ++i) leads[p].ids[i][0] = trials[p][i].tag, leads[p].sizes[i] = 1;
@@ -313,7 +314,7 @@ struct LayerAddition {
   int stage, layer, kind, row;
 };
 constexpr LayerAddition kLayerAdditions[5] = {
-    {5, kBase, kFlop, core::FlopLower},   {6, kTop, kAbs, core::AbsorptionUpper}, {7, kTop, kMet, core::MetallicUpper},
+    {5, kBase, kFlop, core::FlopLower},  {6, kTop, kAbs, core::AbsorptionUpper}, {7, kTop, kMet, core::MetallicUpper},
     {8, kTop, kPearl, core::PearlUpper}, {9, kTop, kFlop, core::FlopUpper},
 };
 
@@ -381,8 +382,8 @@ MultiLayerRun PrepareMultiLayerRun(int work) {
   const int metallic = core::StdMetallicIndex, black = core::StdBlackIndex;
   // Without a standard metallic there is no panel to take the hiding total from: the hiding
   // rule is off and the base layer's total is the job's own.
-  run.hiding_flag = IsColorant(metallic) &&
-                    (w.MinimumDeOptimize == 1 || (w.HidingPowerValue != 0.0 && w.HidingPowerOptimize == 1));
+  run.hiding_flag =
+      IsColorant(metallic) && (w.MinimumDeOptimize == 1 || (w.HidingPowerValue != 0.0 && w.HidingPowerOptimize == 1));
   if (run.hiding_flag) {
     run.hiding_total = std::min(core::EmEbConc[metallic][2] + core::EmEbConc[metallic][3], 100.0);
     run.base_total = run.hiding_total;

@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/formula_types.h"
-#include "core/data/spectra.h"
 #include "calc/candidate_output.h"
 #include "calc/formulation_frame.h"
+#include "core/data/formula_types.h"
+#include "core/data/spectra.h"
 
 namespace calc {
 
@@ -61,16 +61,16 @@ using MultiLayerPool = CandidatePool<MultiLayerEntry>;
 // derived once before the first stage.
 struct MultiLayerRun {
   FormulationJob job;
-  bool hiding_flag = false;    // HidingFlag: "Minimum DE* Optimize", or "Hiding Power Optimize" with a limit
-  double hiding_total = 0.0;   // HidingTotal
-  double base_total = 100.0;   // BaseLayerTotal
-  double top_total = 0.0;      // TopLayerTotal, as stored
-  double base_factor = 1.0;    // BaseLayerFactor: the standard black's contents ratio / 100
-  double effect_factor = 1.0;  // EffectFactor: the standard metallic's
-  int base_flop = -1;          // BaseFlopRepresentative, -1 none
-  int effect_id = -1;          // EffectRepresentative, -1 none
-  int effect_class = -1;       // its class, metallic or pearl
-  float flop_target = 0.0f;    // the target's flop-control value, 0 none
+  bool hiding_flag = false;           // HidingFlag: "Minimum DE* Optimize", or "Hiding Power Optimize" with a limit
+  double hiding_total = 0.0;          // HidingTotal
+  double base_total = 100.0;          // BaseLayerTotal
+  double top_total = 0.0;             // TopLayerTotal, as stored
+  double base_factor = 1.0;           // BaseLayerFactor: the standard black's contents ratio / 100
+  double effect_factor = 1.0;         // EffectFactor: the standard metallic's
+  int base_flop = -1;                 // BaseFlopRepresentative, -1 none
+  int effect_id = -1;                 // EffectRepresentative, -1 none
+  int effect_class = -1;              // its class, metallic or pearl
+  float flop_target = 0.0f;           // the target's flop-control value, 0 none
   std::array<int, 10> angle_flags{};  // every measured geometry
 };
 

@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "calc/calc_worker.h"
+#include "calc/database_search_threads.h"
+#include "calc/formulation_frame.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/amount_search_tables.h"
@@ -30,9 +33,6 @@
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
-#include "calc/calc_worker.h"
-#include "calc/database_search_threads.h"
-#include "calc/formulation_frame.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -209,7 +209,8 @@ HitFormula SlotHitFormula(const core::SlotFormula& stored) {
   HitFormula f;
   f.slots = stored;
   for (int k = 0; k < core::kSlotCount; ++k)
-    if (stored.Ids[k] != -1 && stored.Layers[k] <= 1 && stored.Classes[k] <= 3) ++f.counts[stored.Layers[k]][stored.Classes[k]];
+    if (stored.Ids[k] != -1 && stored.Layers[k] <= 1 && stored.Classes[k] <= 3)
+      ++f.counts[stored.Layers[k]][stored.Classes[k]];
   return f;
 }
 
@@ -307,9 +308,9 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/) {
   const SearchScoreWeights weights = ScoreWeights(texture_kind, p[0], p[8], p[9]);
   const bool tcam = work.MinimumDeOptimize == 1 || (work.HidingPowerValue != 0.0 && work.HidingPowerOptimize == 1);
   const int effect = core::StdMetallicIndex;
-  const double automatic =
-      effect >= 0 && effect < core::kColorantSlots ? std::min(core::EmEbConc[effect][2] + core::EmEbConc[effect][3], 100.0)
-                                                   : 0.0;
+  const double automatic = effect >= 0 && effect < core::kColorantSlots
+                               ? std::min(core::EmEbConc[effect][2] + core::EmEbConc[effect][3], 100.0)
+                               : 0.0;
 
   // Set-up 2: the floored target and its colours.
   const int geometries = Geometries();

@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "calc/candidate_output.h"
+#include "calc/formulation_pool.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_substitutes.h"
@@ -16,8 +18,6 @@
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
 #include "engine/recipe/formula_objectives.h"
-#include "calc/candidate_output.h"
-#include "calc/formulation_pool.h"
 
 namespace calc {
 
@@ -165,8 +165,8 @@ double LinkedJobScore(const FormulationJob& job, const WorkingFormula& f) {
 
 bool ConcentrationSearch(const FormulationJob& job, WorkingFormula& f) {
   WorkingFormula current = f;
-  double chosen = 100.0;       // L
-  double from = job.total;     // the total that step 0's amounts belong to
+  double chosen = 100.0;    // L
+  double from = job.total;  // the total that step 0's amounts belong to
   for (int pass = 0; pass < 2; ++pass) {
     WorkingFormula steps[kSearchSteps];
     double scores[kSearchSteps];

@@ -12,8 +12,8 @@
 #include <functional>
 #include <stop_token>
 
-#include "core/data/spectra.h"
 #include "calc/formulation_frame.h"
+#include "core/data/spectra.h"
 
 namespace calc {
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "appearance/colorant_mixing_loci.h"
+#include "calc/calc_worker.h"
 #include "core/colour/gamut_solids.h"
 #include "core/data/calc_progress.h"
 #include "core/data/cost_files.h"
@@ -12,7 +13,6 @@
 #include "core/data/work_tables.h"
 #include "database/store/entry_registration.h"
 #include "engine/optics/basedata/base_data.h"
-#include "calc/calc_worker.h"
 
 namespace calc {
 
@@ -24,9 +24,7 @@ void Mark(int word, std::int32_t value) { core::StartupStage[word].store(value, 
 
 StartupLoads SystemStartupLoads() {
   StartupLoads loads;
-  loads.work_data = [](std::stop_token) {
-    return core::AccessWorkFiles(core::kWorkFilesRead, core::CurrentWork) == 0;
-  };
+  loads.work_data = [](std::stop_token) { return core::AccessWorkFiles(core::kWorkFilesRead, core::CurrentWork) == 0; };
   loads.primary_data = [](std::stop_token) { return core::LoadAllPrimaryData() == 0; };
   loads.optical_constants = [](std::stop_token stop) { return engine::CalculateBaseData(stop); };
   // Without a standard metallic or black the loci keep their tables: that is no failure of
@@ -47,9 +45,8 @@ StartupLoads SystemStartupLoads() {
 
 void RunStartupLoads(std::stop_token stop, const StartupLoads& loads) {
   for (int k = 0; k < core::kStartupStageWords; ++k) Mark(k, core::kStageWaiting);
-  const std::function<bool(std::stop_token)>* stages[5] = {&loads.work_data, &loads.primary_data,
-                                                           &loads.optical_constants, &loads.gamut,
-                                                           &loads.database_index};
+  const std::function<bool(std::stop_token)>* stages[5] = {
+      &loads.work_data, &loads.primary_data, &loads.optical_constants, &loads.gamut, &loads.database_index};
   for (int k = 0; k < 5; ++k) {
     if (stop.stop_requested()) return Mark(core::kStartupLoaderWord, core::kLoaderStopped);
     Mark(k, core::kStageRunning);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "calc/calc_worker.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/flop_control_factor.h"
@@ -13,7 +14,6 @@
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
-#include "calc/calc_worker.h"
 
 namespace calc {
 

@@ -22,9 +22,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/data/spectra.h"
 #include "calc/candidate_output.h"
 #include "calc/formulation_frame.h"
+#include "core/data/spectra.h"
 
 namespace calc {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "calc/calc_worker.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -10,7 +11,6 @@
 #include "engine/optics/models/slot_models.h"
 #include "engine/optimise/layered_entries.h"
 #include "engine/optimise/start_amounts.h"
-#include "calc/calc_worker.h"
 
 namespace calc {
 

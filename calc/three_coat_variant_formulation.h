@@ -9,8 +9,8 @@
 #include <stop_token>
 #include <string>
 
-#include "core/data/formula_types.h"
 #include "calc/three_coat_stages.h"
+#include "core/data/formula_types.h"
 
 namespace calc {
 

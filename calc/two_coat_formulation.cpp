@@ -8,17 +8,20 @@
 #include <utility>
 #include <vector>
 
+#include "calc/calc_worker.h"
+#include "calc/candidate_output.h"
+#include "calc/formulation_pool.h"
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
+#include "core/data/calculation_state.h"
 #include "core/data/candidate_partner_tables.h"
 #include "core/data/colorant_tables.h"
-#include "core/data/calculation_state.h"
 #include "core/data/database_set.h"
-#include "core/data/settings_block.h"
 #include "core/data/record_buffers.h"
+#include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/database_references.h"
 #include "database/store/db_records.h"
@@ -32,9 +35,6 @@
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
-#include "calc/calc_worker.h"
-#include "calc/candidate_output.h"
-#include "calc/formulation_pool.h"
 
 namespace calc {
 
@@ -430,7 +430,9 @@ bool EffectSecondStage(TwoCoatRun& run, StageTables& t, int category) {
   }
   for (int b = 0; b < kBaseCount; ++b) out[b].Clear();
   return RunScreenings(run, batch, pearl ? core::PearlLower : core::MetallicLower, 4, true, NoPrepare,
-                       [&](Screening& s) { KeepBestFour(out[s.base], Entry{s.f, s.score}); });
+                       [&](Screening& s) {
+                         KeepBestFour(out[s.base], Entry{s.f, s.score});
+                       });
 }
 
 // ---- Stage 5: flop control.
@@ -470,8 +472,9 @@ bool FlopStage(TwoCoatRun& run, StageTables& t) {
         batch.push_back(s);
       }
   }
-  return RunScreenings(run, batch, core::FlopLower, 10, true, NoPrepare,
-                       [&](Screening& s) { KeepBestFour(t.flop[s.base], Entry{s.f, s.score}); });
+  return RunScreenings(run, batch, core::FlopLower, 10, true, NoPrepare, [&](Screening& s) {
+    KeepBestFour(t.flop[s.base], Entry{s.f, s.score});
+  });
 }
 
 // ---- Candidate rows (stages 6 and 7).

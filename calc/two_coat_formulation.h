@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <stop_token>
 
+#include "calc/formulation_frame.h"
 #include "core/data/spectra.h"
 #include "engine/optics/grouped_formula.h"
-#include "calc/formulation_frame.h"
 
 namespace calc {
 
@@ -33,7 +33,7 @@ struct TwoCoatRun {
   double ratio = 100.0;        // R, percent
   double start_ratio = 100.0;  // R0; a ratio of 0 reads as 100
   double black_factor = 1.0, metallic_factor = 1.0;
-  bool tcam = false;  // "Minimum DE* Optimize", or "Hiding Power Optimize" with a limit
+  bool tcam = false;            // "Minimum DE* Optimize", or "Hiding Power Optimize" with a limit
   core::AngleSpectra target{};  // the work's target, every value at least 0.0001
   double target_lab[10][3] = {};
   int partner = -1;  // the dual-condition partner work

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <vector>
 
+#include "calc/candidate_output.h"
+#include "calc/formulation_pool.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_tables.h"
@@ -12,8 +14,6 @@
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
 #include "engine/recipe/formula_objectives.h"
-#include "calc/candidate_output.h"
-#include "calc/formulation_pool.h"
 
 namespace calc {
 
@@ -94,7 +94,7 @@ void ShowJointDone(const int counts[4], const long long index[4]) {
   for (int g = 0; g < 4; ++g)
     if (counts[g] > 0)
       core::CalcProgressBlock.stageCount[kDoneRow[g]].done.store(static_cast<std::int32_t>(index[g] + 1),
-                                                                  std::memory_order_relaxed);
+                                                                 std::memory_order_relaxed);
 }
 
 double JointFormulaScore(const FormulationJob& job, const WorkingFormula& f) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "calc/formulation_frame.h"
+#include "calc/formulation_pool.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/amount_search_tables.h"
@@ -29,8 +31,6 @@
 #include "engine/recipe/trial_additions.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
-#include "calc/formulation_frame.h"
-#include "calc/formulation_pool.h"
 #include "platform/prompt/prompt.h"
 
 namespace calc {
@@ -133,8 +133,7 @@ void CapAt100(core::GroupedFormula& g, const Entries& set) {
 // the layer totals), when both are above 0.
 void Fill(Working& f, const float read[10], int first, int last, double additive_sum, double x_sum) {
   if (!(additive_sum > 0.0) || !(100.0 - x_sum > 0.0)) return;
-  for (int k = first; k <= last; ++k)
-    f.additives[k] = static_cast<float>(read[k] * (100.0 - x_sum) / additive_sum);
+  for (int k = first; k <= last; ++k) f.additives[k] = static_cast<float>(read[k] * (100.0 - x_sum) / additive_sum);
 }
 
 double SlotLayerSum(const core::SlotFormula& s, int layer) {

@@ -5,17 +5,17 @@
 #include <cstring>
 
 #include "core/data/data_paths.h"
-#include "core/data/record_buffers.h"
-#include "database/store/db_records.h"
-#include "database/store/record_access.h"
 #include "core/data/database_set.h"
+#include "core/data/record_buffers.h"
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "database/search/database_search.h"
 #include "database/search/search_variants.h"
 #include "database/store/control_state.h"
+#include "database/store/db_records.h"
 #include "database/store/entry_registration.h"
+#include "database/store/record_access.h"
 #include "database/store/search_index.h"
 #include "database/store/search_types.h"
 #include "platform/fs/fs.h"
@@ -99,7 +99,8 @@ ControlSearchResult RunControlSearch(ControlSearch search) {
     SelectDatabaseSet(set);
     const int found = std::clamp(RunOne(search), 0, kHitCapacity);
     std::int16_t code = static_cast<std::int16_t>(set);
-    if (set == kPrivateSet && DBAppendMode == 1) code = static_cast<std::int16_t>(kReadingFolderSet0 + DBReadingFolderCount);
+    if (set == kPrivateSet && DBAppendMode == 1)
+      code = static_cast<std::int16_t>(kReadingFolderSet0 + DBReadingFolderCount);
     // The merged rows have the hit table's room; what does not fit is left out.
     const int taken = std::min(found, kHitCapacity - static_cast<int>(merged.size()));
     for (KeptHit& r : KeepHits(0, taken)) {

@@ -56,33 +56,59 @@ struct Pass {
 
 // Paint structures: 0 "2C", 1 "2S", 2 "3C", 3 "CD".
 const Pass kPasses[4][2] = {
-    {{3, {true, true, true, true}, {}, {6, 3, 3, 3, 10}, "2Coat:Matrial Missing,ID=%s,CODE=%s,\r\n",
+    {{3,
+      {true, true, true, true},
+      {},
+      {6, 3, 3, 3, 10},
+      "2Coat:Matrial Missing,ID=%s,CODE=%s,\r\n",
       {"2Coat Abs Pig. more than 6,ID=%s,\r\n", "2Coat Metallic more than 3,ID=%s,\r\n",
        "2Coat Pearl more than 3,ID=%s,\r\n", "2Coat Flop more than 3,ID=%s,\r\n", "2Coat AX more than 10,ID=%s,\r\n"}},
      {}},
-    {{1, {true, false, false, true}, {}, {6, 0, 0, 1, 10}, "Solid:Matrial Missing,ID=%s,CODE=%s,\r\n",
+    {{1,
+      {true, false, false, true},
+      {},
+      {6, 0, 0, 1, 10},
+      "Solid:Matrial Missing,ID=%s,CODE=%s,\r\n",
       {"Solid Abs Pig. more than 6,ID=%s,\r\n", nullptr, nullptr, "Solid Flop more than 1,ID=%s,\r\n",
        "Solid AX more than 10,ID=%s,\r\n"}},
      {}},
-    {{1, {true, false, false, true}, {}, {4, 0, 0, 1, 5}, "3Coat:Matrial Missing in Base,ID=%s,CODE=%s,\r\n",
+    {{1,
+      {true, false, false, true},
+      {},
+      {4, 0, 0, 1, 5},
+      "3Coat:Matrial Missing in Base,ID=%s,CODE=%s,\r\n",
       {"3Coat Base Abs Pig. more than 4,ID=%s,\r\n", nullptr, nullptr, "3Coat Base Flop more than 1,ID=%s,\r\n",
        "3Coat Base AX more than 5,ID=%s,\r\n"}},
-     {2, {true, true, true, true}, {4, 0, 0, 1, 5}, {6, 3, 3, 3, 10}, "3Coat:Matrial Missing in Top,ID=%s,CODE=%s,\r\n",
+     {2,
+      {true, true, true, true},
+      {4, 0, 0, 1, 5},
+      {6, 3, 3, 3, 10},
+      "3Coat:Matrial Missing in Top,ID=%s,CODE=%s,\r\n",
       {"3Coat Top Abs Pig. more than 2,ID=%s,\r\n", "3Coat Top Metallic more than 3,ID=%s,\r\n",
        "3Coat Top Pearl more than 3,ID=%s,\r\n", "3Coat Top Flop more than 2,ID=%s,\r\n",
        "3Coat Top AX more than 5,ID=%s,\r\n"}}},
-    {{1, {true, true, true, true}, {}, {4, 3, 3, 2, 5}, "Candy:Matrial Missing in Base,ID=%s,CODE=%s,\r\n",
+    {{1,
+      {true, true, true, true},
+      {},
+      {4, 3, 3, 2, 5},
+      "Candy:Matrial Missing in Base,ID=%s,CODE=%s,\r\n",
       {"Candy Base Abs Pig. more than 4,ID=%s,\r\n", "Candy Base Metallic more than 3,ID=%s,\r\n",
        "Candy Base Pearl more than 3,ID=%s,\r\n", "Candy Base Flop more than 2,ID=%s,\r\n",
        "Candy Base AX more than 5,ID=%s,\r\n"}},
-     {2, {true, false, false, true}, {4, 0, 0, 2, 5}, {6, 0, 0, 3, 10}, "Candy:Matrial Missing in Top,ID=%s,CODE=%s,\r\n",
+     {2,
+      {true, false, false, true},
+      {4, 0, 0, 2, 5},
+      {6, 0, 0, 3, 10},
+      "Candy:Matrial Missing in Top,ID=%s,CODE=%s,\r\n",
       {"Candy Top Abs Pig. more than 2,ID=%s,\r\n", nullptr, nullptr, "Candy Top Flop more than 1,ID=%s,\r\n",
        "Candy Top AX more than 5,ID=%s,\r\n"}}},
 };
 
 // Whether kept slot `slot` of `kind` belongs to the top layer of the structure.
 bool TopSlot(int structure, int kind, int slot) {
-  if (structure == 2) return (kind == kAbs && slot >= 4) || kind == kMet || kind == kPearl || (kind == kFlop && slot >= 1) || (kind == kAx && slot >= 5);
+  if (structure == 2)
+    return (kind == kAbs && slot >= 4) || kind == kMet || kind == kPearl || (kind == kFlop && slot >= 1) ||
+           (kind == kAx && slot >= 5);
   if (structure == 3) return (kind == kAbs && slot >= 4) || (kind == kFlop && slot >= 2) || (kind == kAx && slot >= 5);
   return false;
 }
@@ -198,8 +224,8 @@ int ConvertUserDatabaseText(int set, const std::uint8_t (&tolerance)[core::kTole
       for (int l = 0; l < kLines; ++l) {
         const std::string layer = FieldOf(f[l], 44 + 3 * group);
         if (layer.empty() || (layer[0] != '1' && layer[0] != '2')) continue;
-        entries.push_back({layer[0] == '1' ? 1 : 2, FieldOf(f[l], 45 + 3 * group).substr(0, 31),
-                           NumberOf(f[l], 46 + 3 * group)});
+        entries.push_back(
+            {layer[0] == '1' ? 1 : 2, FieldOf(f[l], 45 + 3 * group).substr(0, 31), NumberOf(f[l], 46 + 3 * group)});
       }
     Formula formula;
     for (int k = 0; k < kKinds; ++k)
@@ -215,7 +241,8 @@ int ConvertUserDatabaseText(int set, const std::uint8_t (&tolerance)[core::kTole
     if (sums[0] == 0 || ((structure == 2 || structure == 3) && sums[1] == 0)) continue;
     for (int k = 0; k < kKinds; ++k)
       for (int s = 0; s < kSlots[k]; ++s)
-        if (formula.ids[k][s] >= 0) formula.amounts[k][s] = formula.amounts[k][s] * 100.0 / sums[TopSlot(structure, k, s) ? 1 : 0];
+        if (formula.ids[k][s] >= 0)
+          formula.amounts[k][s] = formula.amounts[k][s] * 100.0 / sums[TopSlot(structure, k, s) ? 1 : 0];
 
     // The records of the entry.
     core::ClearDbHeaderBuffers();

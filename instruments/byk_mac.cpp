@@ -35,7 +35,8 @@ std::vector<std::string> Cells(const std::string& answer, std::size_t& tabs) {
   std::size_t start = 0;
   while (cells.size() < kCells) {
     const std::size_t tab = answer.find('\t', start);
-    cells.push_back(answer.substr(start, std::min(kCellChars, (tab == std::string::npos ? answer.size() : tab) - start)));
+    cells.push_back(
+        answer.substr(start, std::min(kCellChars, (tab == std::string::npos ? answer.size() : tab) - start)));
     if (tab == std::string::npos) break;
     ++tabs;
     start = tab + 1;
@@ -89,7 +90,9 @@ int BykMacReadStoredRecord(int slot, int first, int second, int texture_flag) {
   binding.FmtCommand(handle, zero, 2, text, 200, &length);
   binding.Info(handle, text, 200, &length);
 
-  const std::uint8_t command[6] = {0x02, 0x10, static_cast<std::uint8_t>(first & 0xFF),
+  const std::uint8_t command[6] = {0x02,
+                                   0x10,
+                                   static_cast<std::uint8_t>(first & 0xFF),
                                    static_cast<std::uint8_t>((first >> 8) & 0xFF),
                                    static_cast<std::uint8_t>(second & 0xFF),
                                    static_cast<std::uint8_t>((second >> 8) & 0xFF)};
@@ -99,7 +102,8 @@ int BykMacReadStoredRecord(int slot, int first, int second, int texture_flag) {
   if (status != 0) return -1;
 
   std::size_t tabs = 0;
-  const std::vector<std::string> cells = Cells(std::string(answer.data(), strnlen(answer.data(), kRecordCapacity)), tabs);
+  const std::vector<std::string> cells =
+      Cells(std::string(answer.data(), strnlen(answer.data(), kRecordCapacity)), tabs);
   std::size_t value_cell = 0;
   if (tabs > 2) {
     // Only cells followed by a tab are searched.

@@ -69,8 +69,8 @@ Library& Lib() {
       bound->init_connection = l->Function<int(const char*)>("initConnection");
       bound->deinit_connection = l->Function<int(const char*)>("deinitConnection");
       bound->enable_tcpip = l->Function<int()>("enableTCPIPConnections");
-      bound->set_ip_range = l->Function<int(unsigned char, unsigned char, unsigned char, unsigned char)>(
-          "setIPAddressRange");
+      bound->set_ip_range =
+          l->Function<int(unsigned char, unsigned char, unsigned char, unsigned char)>("setIPAddressRange");
       bound->wait_event = l->Function<int(int, int*, const char*, int, int*, char*, int, int*)>("waitForEventDataEx");
       bound->connection_info = l->Function<int(const char*, char*, int)>("getConnectionInfo");
       bound->list_all = l->Function<int(char*, int, int*)>("listAllInstruments");
@@ -132,8 +132,7 @@ void WaitForBykInstrument() {
   if (!Lib().wait_event) return;
   std::vector<char> buffer(kAnswerSize, '\0');
   int kind = 0, value = 0, length = 0;
-  Lib().wait_event(7, &kind, TheLink().name.c_str(), 25, &value, buffer.data(), static_cast<int>(kAnswerSize),
-                   &length);
+  Lib().wait_event(7, &kind, TheLink().name.c_str(), 25, &value, buffer.data(), static_cast<int>(kAnswerSize), &length);
   HandleBykInstrumentEvent(kind, TheLink().name);
 }
 
@@ -141,11 +140,20 @@ std::string Escape(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -289,10 +297,11 @@ int BykXmlSetUserSettings(int value, int mode) {
     return -1;
   }
   if (!Connected()) return -4;
-  const std::string answer = Exchange(std::string(kXmlHead) + "<Command Id=\"144\"><Parameters><ParameterInt32 Name=\"" +
-                                      (averages ? "MeasureMeanCount" : "MaxNumberOfStoredMeasurements") +
-                                      "\" Value=\"" + std::to_string(value) + "\" /></Parameters></Command>")
-                                 .value_or("");
+  const std::string answer =
+      Exchange(std::string(kXmlHead) + "<Command Id=\"144\"><Parameters><ParameterInt32 Name=\"" +
+               (averages ? "MeasureMeanCount" : "MaxNumberOfStoredMeasurements") + "\" Value=\"" +
+               std::to_string(value) + "\" /></Parameters></Command>")
+          .value_or("");
   std::fprintf(stderr, "SetUserSettings result[%d]:\n%s\n", answer.empty() ? 1 : 0, answer.c_str());
   return 0;
 }
@@ -305,8 +314,8 @@ int BykXmlFetchImage(int memory_index, int image, int record_id, float exposure_
                                     static_cast<unsigned char>(image), static_cast<unsigned char>(memory_index + 1), 0};
   link.image.assign(kImageBytes, 0);
   int received = 0;
-  const int result = Lib().send_receive_bin(link.name.c_str(), request, 5, link.image.data(), kImageBytes, &received,
-                                            816, 1, 11);
+  const int result =
+      Lib().send_receive_bin(link.name.c_str(), request, 5, link.image.data(), kImageBytes, &received, 816, 1, 11);
   if (result == -1 || received != kImageBytes) return -1;
   std::memcpy(core::MteImageStoreBuffer, link.image.data(), kImageBytes);
   std::memcpy(core::MteImageStoreBuffer + kImageBytes, &exposure_time, sizeof exposure_time);
@@ -327,9 +336,10 @@ int BykXmlMeasure(int slot, int number, int images) {
     // Number 0 with an empty memory names no reading either.
     if (count < number || count == 0) {
       char text[160];
-      std::snprintf(text, sizeof text,
-                    Japanese() ? "入力された番号[%d]は最大番号[%d]を超えました。" : "input number[%d] > max number[%d] in memory",
-                    number, count);
+      std::snprintf(
+          text, sizeof text,
+          Japanese() ? "入力された番号[%d]は最大番号[%d]を超えました。" : "input number[%d] > max number[%d] in memory",
+          number, count);
       Show(text);
       return -2;
     }
@@ -418,7 +428,8 @@ int BykXmlReadStoredMeasurements(core::InstrumentMemoryList& list, const int (&f
     const std::optional<std::string> answer = Exchange(StoredReadingCommand(ids[i]));
     if (!answer) continue;
     BykXmlReading reading;
-    const int parsed = Effect(model) ? ParseEffectMeasureAnswer(*answer, reading) : ParseMeasureAnswer(*answer, reading);
+    const int parsed =
+        Effect(model) ? ParseEffectMeasureAnswer(*answer, reading) : ParseMeasureAnswer(*answer, reading);
     if (parsed != 1) continue;
     core::InstrumentMemoryEntry& entry = list.Entries[i];
     if (flags[1] == 1) CopyLimited(entry.Texts[1], 21, reading.TimeStamp, 0, 10);

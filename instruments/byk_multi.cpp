@@ -98,7 +98,8 @@ int BykMacMeasure(int slot, int record) {
         if (count.status != 0) return -2;
         n = std::atoi(count.text.c_str());
         if (n < 1) {
-          if (!core::CurrentEdition().silent_instrument_errors) platform::prompt::MessageBox("Data Empty!", "", platform::prompt::MB_OK);
+          if (!core::CurrentEdition().silent_instrument_errors)
+            platform::prompt::MessageBox("Data Empty!", "", platform::prompt::MB_OK);
           return -2;
         }
       } else if (record < 0) {
@@ -144,10 +145,11 @@ int BykMacMeasure(int slot, int record) {
 
   const int count = ThreeAngleRowCount(model);
   const int target_slot = slot == -2 ? 0 : slot;
-  core::AngleSpectra& out =
-      target_slot == core::kMeasurementResultSlot ? core::MeasurementResult.Spectra : core::MeasurementBuffer.Slots[target_slot];
+  core::AngleSpectra& out = target_slot == core::kMeasurementResultSlot ? core::MeasurementResult.Spectra
+                                                                        : core::MeasurementBuffer.Slots[target_slot];
   for (int g = 0; g < count; ++g) out[g] = rows[g];
-  if (target_slot < core::kMeasurementResultSlot) core::MeasurementBuffer.SlotFilled[target_slot].store(1, std::memory_order_release);
+  if (target_slot < core::kMeasurementResultSlot)
+    core::MeasurementBuffer.SlotFilled[target_slot].store(1, std::memory_order_release);
   core::DataReady.store(1, std::memory_order_release);
   return 0;
 }

@@ -29,8 +29,8 @@ int BykUsbComLib::FmtCommand(int handle, const std::uint8_t* command, int length
                              int* answer_length) {
   return fmt_ ? fmt_(handle, command, length, answer, capacity, answer_length) : kBykLibraryMissing;
 }
-int BykUsbComLib::RawCommand(int handle, const std::uint8_t* command, int length, std::uint8_t* answer,
-                             int capacity, int* answer_length) {
+int BykUsbComLib::RawCommand(int handle, const std::uint8_t* command, int length, std::uint8_t* answer, int capacity,
+                             int* answer_length) {
   return raw_ ? raw_(handle, command, length, answer, capacity, answer_length) : kBykLibraryMissing;
 }
 int BykUsbComLib::Info(int handle, char* text, int capacity, int* length) {
@@ -87,14 +87,24 @@ void ShowBykConnectionMessage(int error_number, bool open_failed_japanese) {
     case 0:
       text = "Please check Spectrophotometer connection ! (Error " + std::to_string(error_number) + ")";
       break;
-    case 1: text = "Per favore controllare la connessione dello spettrofotometro !"; break;
-    case 2: text = "Controlez la connexion du spectrophotometre !"; break;
-    case 3: text = "Bitte die Spektrophotometerverbindung uberprufen !"; break;
-    case 4: text = "Controlar la conexion del espectrofotometro !"; break;
+    case 1:
+      text = "Per favore controllare la connessione dello spettrofotometro !";
+      break;
+    case 2:
+      text = "Controlez la connexion du spectrophotometre !";
+      break;
+    case 3:
+      text = "Bitte die Spektrophotometerverbindung uberprufen !";
+      break;
+    case 4:
+      text = "Controlar la conexion del espectrofotometro !";
+      break;
     case 5:
       text = open_failed_japanese ? "コンピュータとの接続を確認してください。" : "分光光度計の接続を確認してください。";
       break;
-    default: text = "Please check Spectrophotometer connection !"; break;
+    default:
+      text = "Please check Spectrophotometer connection !";
+      break;
   }
   platform::prompt::MessageBox(text, "", platform::prompt::MB_OK | platform::prompt::MB_ICONEXCLAMATION);
 }
@@ -125,7 +135,7 @@ BykAnswer BykMultiLink::Command(std::vector<std::uint8_t> bytes, int capacity) {
   std::vector<char> buffer(static_cast<std::size_t>(capacity) + 1, '\0');
   int length = 0;
   answer.status = binding_ ? binding_->FmtCommand(handle_, bytes.data(), static_cast<int>(bytes.size()), buffer.data(),
-                                                 capacity, &length)
+                                                  capacity, &length)
                            : kBykLibraryMissing;
   answer.text.assign(buffer.data(), strnlen(buffer.data(), static_cast<std::size_t>(capacity)));
   return answer;

@@ -70,11 +70,16 @@ int Parse(std::string_view answer, BykXmlReading& reading, bool effect) {
       const Element collection = string.Parent();
       const Element data = collection.IsNull() ? Element() : collection.Parent();
       const Element error = data.IsNull() ? Element() : data.PreviousNode();
-      if (collection.IsNull()) Debug("failed to get DataValueCollection Node");
-      else if (data.IsNull()) Debug("failed to get pData Node ");
-      else if (error.IsNull()) Debug("failed to get Error Node ");
-      else if (!error.IsElement()) Debug("Error NOT NODE_ELEMENT");
-      else Show("Error[" + error.Attribute("Code").value_or("") + "] " + error.Text());
+      if (collection.IsNull())
+        Debug("failed to get DataValueCollection Node");
+      else if (data.IsNull())
+        Debug("failed to get pData Node ");
+      else if (error.IsNull())
+        Debug("failed to get Error Node ");
+      else if (!error.IsElement())
+        Debug("Error NOT NODE_ELEMENT");
+      else
+        Show("Error[" + error.Attribute("Code").value_or("") + "] " + error.Text());
     }
   }
   return result;

@@ -167,7 +167,8 @@ int Measure(int slot, bool reflectance) {
     std::int32_t count = 0;
     std::memcpy(&count, info, sizeof count);
     std::printf("Data Size: %d\n", count);
-    const std::string model(reinterpret_cast<const char*>(info + 28), strnlen(reinterpret_cast<const char*>(info + 28), 36));
+    const std::string model(reinterpret_cast<const char*>(info + 28),
+                            strnlen(reinterpret_cast<const char*>(info + 28), 36));
     const bool dg = model == "CM-36dG" || model == "CM-36dGV";
     if (!dg && model != "CM-36d" && model != "CM-3630A") {
       std::printf("Unsupported model\n");
@@ -279,7 +280,7 @@ int CmmiSdkApplySetting(int kind, int value) {
     }
     case 3: {
       static constexpr int kAreas[] = {2, 3, 0, 1, 10, -1};
-      static constexpr const char* kTexts[] = {"Change AREA LAV\n", "Change AREA LMAV\n", "Change AREA MAV\n",
+      static constexpr const char* kTexts[] = {"Change AREA LAV\n", "Change AREA LMAV\n",  "Change AREA MAV\n",
                                                "Change AREA SAV\n", "Change AREA AUTOV\n", "Change AREA NONEV\n"};
       if (value < 0 || value > 5) return Invalid();
       return Apply("CMMISDK_SetMeasurementArea", kAreas[value], kTexts[value]);
@@ -296,9 +297,9 @@ int CmmiSdkApplySetting(int kind, int value) {
       return Apply("CMMISDK_SetFinderEnable", value == 0 ? 1 : 0, "");
     case 6: {
       auto* f = reinterpret_cast<int (*)(unsigned char*, int, int*, int*)>(Sdk("CMMISDK_GetFinderImage"));
-      const int s = f ? f(core::FinderImage.Pixels, core::kFinderImageBytes, &core::FinderImage.Width,
-                          &core::FinderImage.Height)
-                      : kCmmiSdkMissing;
+      const int s =
+          f ? f(core::FinderImage.Pixels, core::kFinderImageBytes, &core::FinderImage.Width, &core::FinderImage.Height)
+            : kCmmiSdkMissing;
       return Ok(s) ? 0 : Fail(s, "CMMISDK_GetFinderImage");
     }
     case 7:

@@ -120,8 +120,8 @@ bool ReadRows(int model, std::uint16_t record, double (&rows)[10][31]) {
   for (int g = 0; g < 10; ++g) {
     const Source s = SourceFor(model, g);
     if (s.set < 0) continue;
-    const bool ok = record ? Spectrum(record, {11, s.set, s.geometry}, rows[g])
-                           : Spectrum(0, {10, s.set, s.geometry, 0}, rows[g]);
+    const bool ok =
+        record ? Spectrum(record, {11, s.set, s.geometry}, rows[g]) : Spectrum(0, {10, s.set, s.geometry, 0}, rows[g]);
     if (!ok) return false;
   }
   return true;
@@ -183,8 +183,7 @@ std::size_t CmM6Exchange(const char* command, std::uint16_t record, std::initial
 
 int MeasureCmM6(int slot, int record) {
   const int model = std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).load(std::memory_order_relaxed);
-  if (slot < 0 || slot > core::kMeasurementResultSlot || (model != 35 && model != 36) || record < 0 ||
-      record > 0xFFFF)
+  if (slot < 0 || slot > core::kMeasurementResultSlot || (model != 35 && model != 36) || record < 0 || record > 0xFFFF)
     return -1;
   double rows[10][31] = {};
   std::uint8_t reply[kCmM6ReplySize];
@@ -242,7 +241,8 @@ int MeasureCmM6(int slot, int record) {
       slot == core::kMeasurementResultSlot ? core::MeasurementResult.Spectra : core::MeasurementBuffer.Slots[slot];
   for (int g = 0; g < 10; ++g)
     for (int b = 0; b < 31; ++b) target[g][b] = rows[g][b];
-  if (slot != core::kMeasurementResultSlot) core::MeasurementBuffer.SlotFilled[slot].store(1, std::memory_order_release);
+  if (slot != core::kMeasurementResultSlot)
+    core::MeasurementBuffer.SlotFilled[slot].store(1, std::memory_order_release);
   core::DataReady.store(1, std::memory_order_release);
   return 0;
 }

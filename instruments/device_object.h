@@ -20,7 +20,7 @@ class DialogDevice {
   virtual int Query() = 0;
   virtual bool Plugged() = 0;
   virtual void Connect(int argument) = 0;
-  virtual bool ConnectionError() = 0;  // true when the connection failed
+  virtual bool ConnectionError() = 0;      // true when the connection failed
   virtual bool Measure(int argument) = 0;  // true when the measurement failed
   float Results[10][31] = {};
 };

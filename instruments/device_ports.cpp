@@ -14,11 +14,11 @@ namespace instruments {
 namespace {
 
 using platform::serial::FlowControl;
+using platform::serial::kMaxTimeout;
 using platform::serial::LineSettings;
 using platform::serial::Parity;
 using platform::serial::StopBits;
 using platform::serial::Timeouts;
-using platform::serial::kMaxTimeout;
 
 constexpr int kCm3600d = 25;
 constexpr int kCm36dg = 45;
@@ -83,11 +83,8 @@ std::string DevicePathForIndex(int index) {
 
 bool InstrumentLineSettings(int model, LineSettings& settings, Timeouts& timeouts) {
   if (model == kCm3600d || model == kCm36dg) return false;
-  settings = LineSettings{.baud = 9600,
-                          .data_bits = 8,
-                          .parity = Parity::None,
-                          .stop_bits = StopBits::One,
-                          .flow = FlowControl::None};
+  settings = LineSettings{
+      .baud = 9600, .data_bits = 8, .parity = Parity::None, .stop_bits = StopBits::One, .flow = FlowControl::None};
   timeouts = kPolledTimeouts;
   switch (model) {
     case 4:
@@ -117,9 +114,9 @@ bool ScaleLineSettings(int code, LineSettings& settings, Timeouts& timeouts) {
     Parity parity;
   };
   static constexpr Row kRows[] = {
-      {2400, 7, Parity::Even}, {9600, 7, Parity::Odd}, {4800, 7, Parity::Odd}, {9600, 8, Parity::Even},
-      {9600, 7, Parity::Odd},  {2400, 7, Parity::Odd}, {1200, 7, Parity::Even}, {9600, 8, Parity::None},
-      {9600, 8, Parity::None},
+      {2400, 7, Parity::Even}, {9600, 7, Parity::Odd},  {4800, 7, Parity::Odd},
+      {9600, 8, Parity::Even}, {9600, 7, Parity::Odd},  {2400, 7, Parity::Odd},
+      {1200, 7, Parity::Even}, {9600, 8, Parity::None}, {9600, 8, Parity::None},
   };
   if (code < 100 || code > 108) return false;
   const Row& row = kRows[code - 100];

@@ -21,8 +21,7 @@ std::string DevicePathForIndex(int index);
 
 // The settings each kind of device gets, by its model code; false for a code whose line
 // the routines do not set up (no serial line).
-bool InstrumentLineSettings(int model, platform::serial::LineSettings& settings,
-                            platform::serial::Timeouts& timeouts);
+bool InstrumentLineSettings(int model, platform::serial::LineSettings& settings, platform::serial::Timeouts& timeouts);
 bool ScaleLineSettings(int code, platform::serial::LineSettings& settings, platform::serial::Timeouts& timeouts);
 
 // 1 success, -1 failure. The instrument's port is named from the settings for the serial

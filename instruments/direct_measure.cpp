@@ -197,8 +197,8 @@ int Ma98TriggeredReading(int model) {
       // A slot holds ten geometries: the fifteenth and later rows of the full list stay out.
       const int count = Ma98SlotRows(model, &order);
       if (slot >= 0 && slot <= core::kMeasurementResultSlot && count > 0) {
-        core::AngleSpectra& target =
-            slot == core::kMeasurementResultSlot ? core::MeasurementResult.Spectra : core::MeasurementBuffer.Slots[slot];
+        core::AngleSpectra& target = slot == core::kMeasurementResultSlot ? core::MeasurementResult.Spectra
+                                                                          : core::MeasurementBuffer.Slots[slot];
         for (int g = 0; g < count; ++g)
           for (int w = 0; w < 31; ++w) target[g][w] = rows[order[g]][w];
         if (slot != core::kMeasurementResultSlot)

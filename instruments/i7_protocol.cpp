@@ -12,11 +12,9 @@ namespace {
 using platform::prompt::MB_ICONINFORMATION;
 using platform::prompt::MB_OK;
 
-
 void Show(const char* text, bool information) {
   ShowDeviceMessage(text, information ? MB_OK | MB_ICONINFORMATION : MB_OK, true);
 }
-
 
 // The values of fields 4..34 of the list that starts at `from`; a table holds 41 fields.
 bool ReadList(std::string_view answer, std::size_t from, double* curve) {
@@ -70,11 +68,13 @@ PassResult Measure(ReaderContext& c) {
 
 PassResult Calibrate(ReaderContext& c) {
   if (PassResult r = BeginExchange(c, "config -mode dual\r"); r != PassResult::kIdle) return r;
-  if (c.ReadReplyUntil("\r", 300, kAnswerGapMs) < 0) return c.stop.stop_requested() ? PassResult::kDone : ExitPass(c, -1);
+  if (c.ReadReplyUntil("\r", 300, kAnswerGapMs) < 0)
+    return c.stop.stop_requested() ? PassResult::kDone : ExitPass(c, -1);
   const int step = core::CurrentSlot.load(std::memory_order_acquire);
   if (step != 0 && step != 1) return PassResult::kIdle;
   if (PassResult r = BeginExchange(c, step == 0 ? "whitecal\r" : "blackcal\r"); r != PassResult::kIdle) return r;
-  if (c.ReadReplyUntil("\r", 300, kAnswerGapMs) < 0) return c.stop.stop_requested() ? PassResult::kDone : ExitPass(c, -1);
+  if (c.ReadReplyUntil("\r", 300, kAnswerGapMs) < 0)
+    return c.stop.stop_requested() ? PassResult::kDone : ExitPass(c, -1);
   const bool ok = c.ReplyBuffer[step] == '1';
   if (step == 0)
     Show(ok ? "White Calibration Completed." : "White Calibration Failer...", ok);

@@ -85,11 +85,11 @@ const Rows kC1 = {{-45, 0, 30, 0}, {-45, 0, 0, 0}, {-45, 0, -30, 0}, {-45, 0, -6
 const Rows kC2 = {{-45, 0, 25, 0}, {-45, 0, 0, 0}, {-45, 0, -30, 0}, {-45, 0, -65, 0}};
 const Rows kC3 = {{-45, 0, 20, 0}, {-45, 0, 0, 0}, {-45, 0, -30, 0}, {-45, 0, -65, 0}};
 const Rows kS = {{-8, 0, 8, 0}, {-8, 0, 0, 0}};
-const Rows kM12Tail = {{-15, 0, 60, 0}, {-15, 0, 30, 0}, {-15, 0, 20, 0},
+const Rows kM12Tail = {{-15, 0, 60, 0}, {-15, 0, 30, 0},  {-15, 0, 20, 0},
                        {-15, 0, 0, 0},  {-15, 0, -30, 0}, {-15, 0, -65, 0}};
-const Rows kG19 = {{-45, 0, 60, 0},  {-45, 0, 30, 0},  {-45, 0, 15, 0},  {-45, 0, 0, 0},   {-45, 0, -15, 0},
-                   {-45, 0, -30, 0}, {-45, 0, -60, 0}, {-30, 0, 45, 0},  {-30, 0, 15, 0},  {-30, 0, 0, 0},
-                   {-30, 0, -15, 0}, {-30, 0, -45, 0}, {-30, 0, -60, 0}, {-15, 0, 45, 0},  {-15, 0, 30, 0},
+const Rows kG19 = {{-45, 0, 60, 0},  {-45, 0, 30, 0},  {-45, 0, 15, 0},  {-45, 0, 0, 0},  {-45, 0, -15, 0},
+                   {-45, 0, -30, 0}, {-45, 0, -60, 0}, {-30, 0, 45, 0},  {-30, 0, 15, 0}, {-30, 0, 0, 0},
+                   {-30, 0, -15, 0}, {-30, 0, -45, 0}, {-30, 0, -60, 0}, {-15, 0, 45, 0}, {-15, 0, 30, 0},
                    {-15, 0, 0, 0},   {-15, 0, -30, 0}, {-15, 0, -45, 0}, {-15, 0, -60, 0}};
 const Rows kT10Head = {{-45, 0, 60, 0}};
 const Rows kT10Body = {{-45, 0, 30, 0}, {-45, 0, 15, 0}, {-45, 0, 0, 0}, {-45, 0, -25, 0}, {-45, 0, -65, 0}};
@@ -112,9 +112,8 @@ std::array<GeometrySet, kInstrumentModelCount> BuildTable() {
   const GeometrySet t10 = Set({kT10Head, kT10Body, kSideways45});
   const GeometrySet t6 = Set({kT10Head, kT10Body});
   const GeometrySet t5 = Set({kT10Body});
-  return {a,   a,   a,   a,   a,   c1,  c2,  c3,  s,   s,   a105, a,   b,   a,   b, m19,
-          m11, b,   a,   b,   a,   b,   l16, l24, g19, a,   a,    a,   t10, t6,  t5, b,
-          b,   b,   a,   d12, b,   m12, b,   a,   a,   b,   a,    b,   b,   a};
+  return {a,   a,   a, a, a, c1,  c2, c3, s, s, a105, a, b,   a, b,   m19, m11, b, a, b, a, b, l16,
+          l24, g19, a, a, a, t10, t6, t5, b, b, b,    a, d12, b, m12, b,   a,   a, b, a, b, b, a};
 }
 
 }  // namespace
@@ -154,17 +153,28 @@ void LoadInstrumentGeometry() {
 
 std::string_view ScaleModelName(int code) {
   switch (code) {
-    case 100: return "A&D (ANDO)";
-    case 101: return "METTLER TREDO";
-    case 102: return "SARTORIUS";
-    case 103: return "SHINKO";
-    case 104: return "SARTORIUS ETRS";
-    case 105: return "SARTORIUS PMA";
-    case 106: return "GIBERTINI";
-    case 107: return "Route";
-    case 108: return "CAS(XE)";
-    case kNoScale: return "NO USE";
-    default: return {};
+    case 100:
+      return "A&D (ANDO)";
+    case 101:
+      return "METTLER TREDO";
+    case 102:
+      return "SARTORIUS";
+    case 103:
+      return "SHINKO";
+    case 104:
+      return "SARTORIUS ETRS";
+    case 105:
+      return "SARTORIUS PMA";
+    case 106:
+      return "GIBERTINI";
+    case 107:
+      return "Route";
+    case 108:
+      return "CAS(XE)";
+    case kNoScale:
+      return "NO USE";
+    default:
+      return {};
   }
 }
 
@@ -184,9 +194,12 @@ int ScaleListPositionForCode(int code) {
 
 std::string_view SurfaceAnalyzerName(int code) {
   switch (code) {
-    case 0: return "Canon RA-532H";
-    case 1: return "Rhopoint IQ";
-    default: return {};
+    case 0:
+      return "Canon RA-532H";
+    case 1:
+      return "Rhopoint IQ";
+    default:
+      return {};
   }
 }
 

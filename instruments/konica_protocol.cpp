@@ -24,8 +24,6 @@ constexpr int kCm2600 = 26;
 
 double Absorbance(double r) { return r > 0.0 ? -std::log10(r) : 10.0; }
 
-
-
 // The status line up to its carriage return; decodes an "OK"/"ER" start into the context's
 // status. False when the line failed.
 bool ReadStatus(ReaderContext& c, int model, char (&message)[kReplyMessageSize]) {
@@ -77,7 +75,8 @@ PassResult Cm2600Measure(ReaderContext& c) {
   char message[kReplyMessageSize] = {};
   if (PassResult r = BeginExchange(c, "MES\r\n", true); r != PassResult::kIdle) return r;
   // Both lines: the first carriage return is stored and passed.
-  if (c.ReadReplyUntil("\r", 600, kAnswerGapMs) < 0) return c.stop.stop_requested() ? PassResult::kDone : ExitPass(c, -1);
+  if (c.ReadReplyUntil("\r", 600, kAnswerGapMs) < 0)
+    return c.stop.stop_requested() ? PassResult::kDone : ExitPass(c, -1);
   std::string answer(c.ReplyBuffer, c.ReplyLength);
   if (answer.size() <= 600) {
     if (c.ReadReplyUntil("\r", 600 - answer.size(), kAnswerGapMs) < 0)
@@ -133,8 +132,7 @@ PassResult Cm2600Calibrate(ReaderContext& c) {
 // Splits from `from` to `end` at commas and carriage returns, skipping blanks and line feeds,
 // until `separators` were passed. Returns the position after the last separator read, or
 // npos when a field does not fit its cell.
-std::size_t SplitFields(std::string_view text, std::size_t from, int separators, char (&fields)[50][16],
-                        int& count) {
+std::size_t SplitFields(std::string_view text, std::size_t from, int separators, char (&fields)[50][16], int& count) {
   count = 0;
   int length = 0;
   std::size_t at = from;
@@ -216,10 +214,10 @@ int SetCm2600dMeasurementCondition() {
   if (!ReadStatus(*c, kCm2600, message)) return -1;
   const bool failed = c->InstrumentReplyStatus == kReplyError;
   char shown[kReplyMessageSize + 128];
-  std::snprintf(shown, sizeof shown,
-                failed ? "Measurement Condition Setting Failer....\r\n %s"
-                       : "Measurement Condition Setting Completed。\r\n %s",
-                message);
+  std::snprintf(
+      shown, sizeof shown,
+      failed ? "Measurement Condition Setting Failer....\r\n %s" : "Measurement Condition Setting Completed。\r\n %s",
+      message);
   ShowDeviceMessage(shown, failed ? MB_OK : MB_OK | MB_ICONINFORMATION);
   return 0;
 }

@@ -52,8 +52,7 @@ PassResult Measure(ReaderContext& c, int model) {
   CompleteMeasurement(curves, BykLayout(model) ? 6 : kMa68Columns, MeasuredBandCount(), requested);
   if (model == 1 || model == 11) {
     // After one triggered reading the MA-68DL is served as an MA-68II that sends by itself.
-    if (model == 11)
-      std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).store(0, std::memory_order_relaxed);
+    if (model == 11) std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).store(0, std::memory_order_relaxed);
     WaitMilliseconds(1000, c.stop);
   }
   return PassResult::kDone;

@@ -17,11 +17,10 @@
 namespace instruments {
 namespace {
 
-constexpr const char* kFullList[] = {"45as-15",      "45as15",        "45as25",         "45as45",
-                                     "45as75",       "45as110",       "45as25az90",     "45as25az-90",
-                                     "45as60az125.3", "45as60az-125.3", "15as-45",        "15as-15",
-                                     "15as15",       "15as45",        "15as80",         "15as38.3az43",
-                                     "15as38.3az-43", "15as46.9az104.5", "15as46.9az-104.5"};
+constexpr const char* kFullList[] = {
+    "45as-15",     "45as15",        "45as25",         "45as45",          "45as75",          "45as110", "45as25az90",
+    "45as25az-90", "45as60az125.3", "45as60az-125.3", "15as-45",         "15as-15",         "15as15",  "15as45",
+    "15as80",      "15as38.3az43",  "15as38.3az-43",  "15as46.9az104.5", "15as46.9az-104.5"};
 constexpr const char* kBykList[] = {"45as-15", "45as15", "45as25", "45as45", "45as75", "45as110"};
 constexpr const char* kMa68List[] = {"45as15", "45as25", "45as45", "45as75", "45as110"};
 
@@ -65,7 +64,8 @@ void StoreRows(int model, const Ma98Rows& rows, int slot, bool announce) {
   for (int g = 0; g < count; ++g)
     for (int b = 0; b < 31; ++b) target[g][b] = rows[order[g]][b];
   if (!announce) return;
-  if (slot != core::kMeasurementResultSlot) core::MeasurementBuffer.SlotFilled[slot].store(1, std::memory_order_release);
+  if (slot != core::kMeasurementResultSlot)
+    core::MeasurementBuffer.SlotFilled[slot].store(1, std::memory_order_release);
   core::DataReady.store(1, std::memory_order_release);
 }
 

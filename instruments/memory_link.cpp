@@ -65,7 +65,8 @@ bool StoreBlock(const std::string& block, int slot, MemoryFamily family) {
 void ReportLibraryFailure(MemoryFamily family, int result) {
   if (family == MemoryFamily::kQt) return;
   const bool japanese = family == MemoryFamily::kWpx && core::CurrentLanguage == 5;
-  if (result == -1) ShowDeviceMessage(japanese ? "ポート異常です。" : "Open Port Failer!!", platform::prompt::MB_OK, true);
+  if (result == -1)
+    ShowDeviceMessage(japanese ? "ポート異常です。" : "Open Port Failer!!", platform::prompt::MB_OK, true);
   if (result == -2)
     ShowDeviceMessage(japanese ? "読み込みに失敗しました。" : "Reading Failer!!", platform::prompt::MB_OK, true);
 }
@@ -119,7 +120,14 @@ int OpenMeasurePort(MemoryLink& link) {
   platform::serial::LineSettings settings;
   Timeouts unused;
   switch (model) {
-    case 0: case 1: case 4: case 8: case 9: case 10: case 31: case 32:
+    case 0:
+    case 1:
+    case 4:
+    case 8:
+    case 9:
+    case 10:
+    case 31:
+    case 32:
       if (InstrumentLineSettings(model, settings, unused)) link.line = settings, link.line_set = true;
       break;
     default:
@@ -127,7 +135,8 @@ int OpenMeasurePort(MemoryLink& link) {
   }
   if (!link.port.Configure(link.line)) return -1;
   // Reads return with what has arrived; the exchanges bound their own waits.
-  if (!link.port.SetTimeouts({.read_interval = kMaxTimeout, .write_total_multiplier = 10, .write_total_constant = 1000}))
+  if (!link.port.SetTimeouts(
+          {.read_interval = kMaxTimeout, .write_total_multiplier = 10, .write_total_constant = 1000}))
     return -1;
   link.port.SetDtr(true);
   return 1;
@@ -143,7 +152,8 @@ void PauseMilliseconds(std::uint32_t ms) {
   ms = std::min(ms, MemoryPauseLimitMs.load());
   const auto start = Clock::now();
   // At least one tick passes, as the tick counter's comparison demands.
-  while (Clock::now() - start <= std::chrono::milliseconds(ms)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  while (Clock::now() - start <= std::chrono::milliseconds(ms))
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 std::string StoredReadingRequest(int number, int work) {

@@ -72,12 +72,8 @@ void ShowDeviceMessage(std::string_view text, unsigned style, bool always) {
   platform::prompt::MessageBox(text, "", style);
 }
 
-int LiveModel() {
-  return std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).load(std::memory_order_relaxed);
-}
+int LiveModel() { return std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).load(std::memory_order_relaxed); }
 
-bool Japanese() {
-  return std::atomic_ref<std::int32_t>(core::CurrentLanguage).load(std::memory_order_relaxed) == 5;
-}
+bool Japanese() { return std::atomic_ref<std::int32_t>(core::CurrentLanguage).load(std::memory_order_relaxed) == 5; }
 
 }  // namespace instruments

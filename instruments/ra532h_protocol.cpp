@@ -15,8 +15,8 @@ struct CommandRow {
   int data;  // -1: no data byte
 };
 constexpr CommandRow kCommands[kRa532hCommands] = {
-    {0x22, -1}, {0x1F, 0}, {0xA0, 0}, {0xA4, -1}, {0xA5, -1}, {0xA3, -1}, {0x0C, 1},
-    {0x0C, 0},  {0x0A, 1}, {0x0A, 0}, {0x0D, 1},  {0x0D, 0},  {0x0E, 1},  {0x0E, 0},
+    {0x22, -1}, {0x1F, 0}, {0xA0, 0},  {0xA4, -1}, {0xA5, -1}, {0xA3, -1}, {0x0C, 1},
+    {0x0C, 0},  {0x0A, 1}, {0x0A, 0},  {0x0D, 1},  {0x0D, 0},  {0x0E, 1},  {0x0E, 0},
     {0x0F, 1},  {0x0F, 0}, {0x27, -1}, {0x29, -1}, {0x2A, -1}, {0x20, -1}, {0xAB, -1},
 };
 
@@ -32,7 +32,8 @@ bool ReadFull(std::uint8_t* out, std::size_t n) {
 }
 
 float BigEndianFloat(const std::uint8_t* p) {
-  const std::uint32_t bits = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  const std::uint32_t bits =
+      (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
   return std::bit_cast<float>(bits);
 }
 std::uint32_t BigEndian32(const std::uint8_t* p) {

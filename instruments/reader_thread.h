@@ -22,7 +22,7 @@ namespace instruments {
 
 inline constexpr std::size_t kReplyBufferSize = 4096;
 inline constexpr std::uint32_t kNoWaitLimit = 0xFFFFFFFFu;  // wait until data or a stop
-inline constexpr std::uint32_t kReaderPollMs = 50;         // slice of every wait of the thread
+inline constexpr std::uint32_t kReaderPollMs = 50;          // slice of every wait of the thread
 
 enum class WaitResult { kData, kTimedOut, kStopped, kFailed };
 

@@ -56,7 +56,8 @@ int AverageReadings(const ReadingAverageOptions& options) {
     for (int g = 0; g < geometries; ++g) {
       const double d = ReadingDeviation(mean[g], core::MeasurementBuffer.Slots[j][g], bands);
       distance[j][g] = d;
-      if (options.deviations && g < options.deviation_columns) options.deviations[j * options.deviation_columns + g] = d;
+      if (options.deviations && g < options.deviation_columns)
+        options.deviations[j * options.deviation_columns + g] = d;
       if (d >= kGradeNoticeable && d < kGradeFar) {
         if (grade < 2) grade = 2;
       } else if (d > kGradeFar && grade < 3) {

@@ -218,8 +218,8 @@ int ScaleCommand(int code, int command) {
     if (status == 2 || status == 3) return 0;
   }
   const core::ScaleReadingRecord current = core::ReadScaleReading();
-  const std::string bytes = ScaleCommandBytes(code, command, current.PresetWeight,
-                                              Live(core::CurrentWeightDecimals), current.DisplayText);
+  const std::string bytes =
+      ScaleCommandBytes(code, command, current.PresetWeight, Live(core::CurrentWeightDecimals), current.DisplayText);
   if (command == kScaleZero && (code == 103 || code == 107)) WaitMilliseconds(200);
   if (command >= kScalePreset && command <= kScaleEnd && code == 107) WaitMilliseconds(300);
   if (!SendBytes(bytes)) return 1;
@@ -353,8 +353,9 @@ int CheckScaleConnection() {
   CloseScalePort();
   if (r == 1) {
     if (!core::CurrentEdition().silent_instrument_errors)
-      platform::prompt::MessageBox(Japanese() ? "電源・接続・ポートNo.を確認してください。"
-                                              : "Please check Power switch, Cable Connection, Port Number Setting etc.");
+      platform::prompt::MessageBox(Japanese()
+                                       ? "電源・接続・ポートNo.を確認してください。"
+                                       : "Please check Power switch, Cable Connection, Port Number Setting etc.");
     return -1;
   }
   return 0;

@@ -55,11 +55,20 @@ int Spectra2ExitResult(int exit_code) {
   const char* text = nullptr;
   int result = 0;
   switch (exit_code) {
-    case 0: return 0;
-    case 1: text = "NG. No instrument found", result = -11; break;
-    case 2: text = "NG. arguments for tandor invalid", result = -12; break;
-    case 3: text = "NG. error on measuring", result = -13; break;
-    default: text = "NG. unknown error", result = -14; break;
+    case 0:
+      return 0;
+    case 1:
+      text = "NG. No instrument found", result = -11;
+      break;
+    case 2:
+      text = "NG. arguments for tandor invalid", result = -12;
+      break;
+    case 3:
+      text = "NG. error on measuring", result = -13;
+      break;
+    default:
+      text = "NG. unknown error", result = -14;
+      break;
   }
   platform::prompt::MessageBox(text, "", platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
   return result;
@@ -70,8 +79,8 @@ int MeasureWithSpectra2Guide(const std::string& mode) {
   // The slot the data goes to must be one of the buffer's.
   if (slot < 0 || slot >= core::kMeasurementSlots || mode.size() < 3) return -1;
   const std::string base = core::DataPathTable.ImageDataPrefix + "S2G_Data";
-  const int started = RunCompanion(kSpectra2GuideProgram, {std::string(1, mode[0]), std::string(1, mode[1]),
-                                                           std::string(1, mode[2]), base});
+  const int started = RunCompanion(kSpectra2GuideProgram,
+                                   {std::string(1, mode[0]), std::string(1, mode[1]), std::string(1, mode[2]), base});
   if (started != 0) return started;
   WaitMilliseconds(500);
   bool read = false;

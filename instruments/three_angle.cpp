@@ -11,10 +11,18 @@ enum class Layout { kNone, kA, kB, kC };
 
 Layout LayoutOf(int model) {
   switch (model) {
-    case 19: case 33: case 41: return Layout::kA;
-    case 20: case 34: case 42: return Layout::kB;
-    case 21: return Layout::kC;
-    default: return Layout::kNone;
+    case 19:
+    case 33:
+    case 41:
+      return Layout::kA;
+    case 20:
+    case 34:
+    case 42:
+      return Layout::kB;
+    case 21:
+      return Layout::kC;
+    default:
+      return Layout::kNone;
   }
 }
 
@@ -33,10 +41,17 @@ void Smooth(core::Spectrum31& v) {
 
 bool ThreeAngleRows(int model, int (&rows)[3]) {
   switch (LayoutOf(model)) {
-    case Layout::kA: rows[0] = 1, rows[1] = 3, rows[2] = 5; return true;
-    case Layout::kB: rows[0] = 0, rows[1] = 2, rows[2] = 4; return true;
-    case Layout::kC: rows[0] = 2, rows[1] = 3, rows[2] = 4; return true;
-    default: return false;
+    case Layout::kA:
+      rows[0] = 1, rows[1] = 3, rows[2] = 5;
+      return true;
+    case Layout::kB:
+      rows[0] = 0, rows[1] = 2, rows[2] = 4;
+      return true;
+    case Layout::kC:
+      rows[0] = 2, rows[1] = 3, rows[2] = 4;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -68,6 +83,8 @@ void CompleteThreeAngleSpectra(int model, core::AngleSpectra& r) {
   }
 }
 
-void CompleteThreeAngleSpectra(core::AngleSpectra& rows) { CompleteThreeAngleSpectra(core::CurrentInstrumentModel, rows); }
+void CompleteThreeAngleSpectra(core::AngleSpectra& rows) {
+  CompleteThreeAngleSpectra(core::CurrentInstrumentModel, rows);
+}
 
 }  // namespace instruments

@@ -90,7 +90,8 @@ int XriteUsbLink::ReadPacket(std::uint8_t* buffer, int timeout_ms, std::stop_tok
       error_ = "Receive Timeout";
       return 0;
     }
-    const long got = transport_->BulkRead(kXriteBulkIn, buffer, kXritePacketSize, std::min(kReadSliceMs, limit - spent));
+    const long got =
+        transport_->BulkRead(kXriteBulkIn, buffer, kXritePacketSize, std::min(kReadSliceMs, limit - spent));
     if (got < 0) {
       error_ = "ReadFile failed";
       return 0;
@@ -107,8 +108,8 @@ int XriteUsbLink::ReceiveReply(std::string& out, int timeout_ms, std::stop_token
   std::uint8_t buffer[kXritePacketSize + 1];
   const int count = ReadPacket(buffer, timeout_ms, stop);
   if (count < 6) return 0;
-  const std::uint32_t n = (static_cast<std::uint32_t>(buffer[1]) << 24) | (buffer[2] << 16) | (buffer[3] << 8) |
-                          buffer[4];
+  const std::uint32_t n =
+      (static_cast<std::uint32_t>(buffer[1]) << 24) | (buffer[2] << 16) | (buffer[3] << 8) | buffer[4];
   if (buffer[0] != '~' || static_cast<std::uint32_t>(count) != n + 6) return 0;
   out.assign(reinterpret_cast<const char*>(buffer + 5), n);
   return static_cast<int>(n);

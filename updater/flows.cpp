@@ -84,9 +84,9 @@ bool Fetch(const Context& c, const std::string& url, const stdfs::path& destinat
     const int percent = static_cast<int>(done / (total / 100));
     if (percent != shown) {
       shown = percent;
-      window.Set(Format(LoadMessageString(23).c_str(), percent, static_cast<int>(done / 1024),
-                        static_cast<int>(total / 1024)),
-                 percent);
+      window.Set(
+          Format(LoadMessageString(23).c_str(), percent, static_cast<int>(done / 1024), static_cast<int>(total / 1024)),
+          percent);
     }
     return true;
   };
@@ -268,8 +268,10 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
         const std::string name = item.path().filename().string();
         backup.Set("Backup " + name, name == "PrimaryData" ? 20 : name == "DataBase" ? 80 : name == "DATA" ? 90 : 50);
         stdfs::path live = c.target / name;
-        if (name == program_folder.filename().string() && item.is_directory()) live = program_folder;
-        else if (name == exe_name && item.is_regular_file()) live = c.main_program.executable;
+        if (name == program_folder.filename().string() && item.is_directory())
+          live = program_folder;
+        else if (name == exe_name && item.is_regular_file())
+          live = c.main_program.executable;
         // Cabinets carry no modes: only the main program's executable becomes executable.
         if (live == c.main_program.executable) ::chmod(item.path().c_str(), 0755);
         if (!swapper.Swap(item.path(), live, message)) {
@@ -309,8 +311,8 @@ int ChooseUpdateMode(const std::string& token) {
   if (token == "N" || token == "n") return 100;
   if (token == "F" || token == "f") return 200;
   while (true) {
-    const int answer = MessageBox(
-        "Yes: Update Only New\nNo: Force Update All", "Please choose", MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer =
+        MessageBox("Yes: Update Only New\nNo: Force Update All", "Please choose", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) return 100;
     if (answer == IDNO) return 200;
     if (MessageBox("Are you sure you want to cancel update?", "Confirmation",
@@ -398,8 +400,8 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
       if (!p.update) continue;
       p.cabinet = work.path() / p.cabinet_name;
       if (!FetchCabinet(c, p.server_url, p.cabinet)) return 0;
-      const std::string refused =
-          CheckCabinet(p.cabinet, p.cabinet.string() + ".sig", {c.server_code, p.cabinet_name, "", p.installed}, c.keys);
+      const std::string refused = CheckCabinet(p.cabinet, p.cabinet.string() + ".sig",
+                                               {c.server_code, p.cabinet_name, "", p.installed}, c.keys);
       if (!refused.empty()) return Fail(c, "[UPDATE] failed. " + refused);
     }
 
@@ -414,8 +416,8 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
       staged[i] = staging->path() / "new";
       Progress window(3, Format(LoadMessageString(10).c_str(), parts[i].cabinet_name.c_str()));
       if (const auto x = platform::cab::Extract(parts[i].cabinet, staged[i]); !x.ok)
-        return Fail(c, Format("[UPDATE] failed. ExtractCabFile %s failed. %s", parts[i].cabinet.c_str(),
-                              x.message.c_str()));
+        return Fail(
+            c, Format("[UPDATE] failed. ExtractCabFile %s failed. %s", parts[i].cabinet.c_str(), x.message.c_str()));
       window.Set("Finished", 100);
       stagings.push_back(std::move(staging));
     }

@@ -44,7 +44,7 @@ int UpdateFromFtpServer(Context& context, const std::string& mode_token, const s
 enum RunResult : int { kUpdated = 0, kNotUpdated = 1, kRefused = 2, kAlreadyRunning = 3 };
 
 struct RunConfig {
-  std::filesystem::path settings;     // the updater's settings file
+  std::filesystem::path settings;      // the updater's settings file
   std::filesystem::path updater_lock;  // its own single-instance lock
   std::vector<PublicKey> keys;
   std::function<void(int)> sleep;

@@ -41,10 +41,14 @@ std::optional<Endpoint> LoadEndpoint(const stdfs::path& settings, const std::str
   e.url = (scheme.empty() ? plain : scheme) + "://" + host;
   // A host that names its own port keeps it (a test server, a relay).
   const bool has_port = host.find(':') != std::string::npos;
-  if (code == "FQN") e.url += "/webfqn/";
-  else if (code == "WQB") e.url += std::string(has_port ? "" : ":8080") + "/tavrin/";
-  else if (code == "RDM") e.url += std::string(has_port ? "" : ":2121") + "/";
-  else e.url += "/";
+  if (code == "FQN")
+    e.url += "/webfqn/";
+  else if (code == "WQB")
+    e.url += std::string(has_port ? "" : ":8080") + "/tavrin/";
+  else if (code == "RDM")
+    e.url += std::string(has_port ? "" : ":2121") + "/";
+  else
+    e.url += "/";
   e.ftp_active = code == "STD";
 
   const std::string user = platform::ini::ReadString(settings, code, "User", "");

@@ -119,8 +119,7 @@ std::optional<std::string> SignCabinet(const stdfs::path& cabinet, std::string_v
 namespace {
 
 // The manifest fields of a signature file, its signed text and its signature.
-bool ParseSignatureFile(const std::string& content, Manifest& m, std::string& signed_text,
-                        unsigned char* signature) {
+bool ParseSignatureFile(const std::string& content, Manifest& m, std::string& signed_text, unsigned char* signature) {
   const std::string marker = "signature=";
   const auto at = content.rfind("\n" + marker);
   if (at == std::string::npos) return false;
@@ -172,8 +171,8 @@ VerifyResult VerifyCabinet(const stdfs::path& cabinet, const stdfs::path& signat
   }
   bool trusted = false;
   for (const auto& key : keys)
-    if (crypto_sign_verify_detached(sig, reinterpret_cast<const unsigned char*>(signed_text.data()),
-                                    signed_text.size(), key.data()) == 0)
+    if (crypto_sign_verify_detached(sig, reinterpret_cast<const unsigned char*>(signed_text.data()), signed_text.size(),
+                                    key.data()) == 0)
       trusted = true;
   if (!trusted) {
     r.message = "the signature of " + name + " is not from a trusted publisher";

@@ -25,9 +25,12 @@ inline std::shared_ptr<platform::prompt::ScriptedPrompter> Install(RunConfig& co
   if (const char* path = std::getenv("ORBANTH_UPDATER_PROMPT_SCRIPT"); path != nullptr) {
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) {
-      if (line.rfind("answer ", 0) == 0) prompter->QueueAnswer(std::stoi(line.substr(7)));
-      else if (line == "file") prompter->QueueFile(std::nullopt);
-      else if (line.rfind("file ", 0) == 0) prompter->QueueFile(line.substr(5));
+      if (line.rfind("answer ", 0) == 0)
+        prompter->QueueAnswer(std::stoi(line.substr(7)));
+      else if (line == "file")
+        prompter->QueueFile(std::nullopt);
+      else if (line.rfind("file ", 0) == 0)
+        prompter->QueueFile(line.substr(5));
     }
   }
   platform::prompt::InstallPrompter(prompter);

@@ -23,7 +23,6 @@
 #include "database/store/search_index.h"
 #include "database/store/search_types.h"
 #include "engine/optics/basedata/base_data.h"
-#include "database/maintenance/database_record_checks.h"
 #include "gui/common/not_built.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
@@ -143,7 +142,7 @@ MergeSettings ReadMergeSettings(const std::filesystem::path& ini_file) {
 
 // Installation data: the paint lines this merge station serves.
 const PaintTypeFolder PaintTypeFolderTable[kPaintTypeCount] = {
-    {"AU", "C:\\AU"},   {"BM", "C:\\BM"},   {"DC", "C:\\DC"},   {"FD", "C:\\FD"},   {"GM", "C:\\GM"},
+    {"AU", "C:\\AU"},   {"BM", "C:\\BM"},   {"DC", "C:\\DC"},   {"FD", "C:\\FD"}, {"GM", "C:\\GM"},
     {"HND", "C:\\HND"}, {"NIS", "C:\\NIS"}, {"TYT", "C:\\TYT"}, {"VW", "C:\\VW"},
 };
 
@@ -273,13 +272,26 @@ void COrbanthDlgAuto::RunMergeStep(int step) {
   core::MergeBusy = 1;
   hooks_.wait(500);
   switch (step) {
-    case 0: StepWaitForCommand(); break;
-    case 1: StepStartMerge(); break;
-    case 2: StepLoadPaintLine(); break;
-    case 3: StepWaitForMerge(); break;
-    case 4: StepReadUserDatabase(); break;
-    case 5: StepFilterTagsAndPack(); break;
-    default: break;
+    case 0:
+      StepWaitForCommand();
+      break;
+    case 1:
+      StepStartMerge();
+      break;
+    case 2:
+      StepLoadPaintLine();
+      break;
+    case 3:
+      StepWaitForMerge();
+      break;
+    case 4:
+      StepReadUserDatabase();
+      break;
+    case 5:
+      StepFilterTagsAndPack();
+      break;
+    default:
+      break;
   }
   core::MergeBusy = 0;
 }
@@ -479,8 +491,7 @@ int COrbanthDlgAuto::MakeUserDatabaseCab(const std::string& folder) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const std::string date =
-      std::to_string((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+  const std::string date = std::to_string((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
   const std::string base = !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
   if (core::CompressToCab(base + "DataBaseU", base + "DBU_" + date + ".cab") != 1) {
     platform::prompt::MessageBox("DataBaseU Commpression failed!", "", platform::prompt::MB_ICONERROR);
@@ -497,13 +508,12 @@ void COrbanthDlgAuto::DrawStatePanel() {
   dc->SetBkColor(kPanel);
   dc->SetBkMode(gfx::OPAQUE);
   const int step = core::MergeStep;
-  dc->SelectFont(gfx::Font::Create(28, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                                   "MS Gothic"));
+  dc->SelectFont(
+      gfx::Font::Create(28, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc->SetTextColor(gfx::RGB(250, 250, 250));
   if (step >= 0 && step <= 8) dc->TextOut(20, 10, kStates[step].text);
 
-  dc->SelectFont(
-      gfx::Font::Create(20, 0, 0, 0, gfx::FW_BOLD, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc->SelectFont(gfx::Font::Create(20, 0, 0, 0, gfx::FW_BOLD, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc->SetTextColor(gfx::RGB(230, 230, 160));
   const auto& row = core::ConditionTable;
   dc->TextOut(60, 50, platform::text::Format("PAINT TYPE:    %s", row[0]));
@@ -524,8 +534,8 @@ void COrbanthDlgAuto::DrawStateLamp() {
   const std::unique_ptr<ui::ClientDC> dc = lamp.GetDC();
   if (!dc) return;
   dc->FillSolidRect(lamp.GetClientRect(), kStates[step].colour);
-  dc->SelectFont(gfx::Font::Create(20, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                                   "MS Gothic"));
+  dc->SelectFont(
+      gfx::Font::Create(20, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc->SetTextColor(gfx::RGB(250, 250, 250));
   dc->SetBkColor(kPanel);
   dc->TextOut(10, 5, "*");

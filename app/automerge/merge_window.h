@@ -30,7 +30,7 @@ inline constexpr int kAutoStarted = 3;          // "1"
 inline constexpr int kAutoFailed = 4;           // "5": a step failed; the run went back to waiting
 inline constexpr int kAutoNoConditionFile = 5;  // "7"
 inline constexpr int kAutoClosing = 7;          // "9"
-char AutoStatusCharacter(int code);  // 0 for a code outside 0..7
+char AutoStatusCharacter(int code);             // 0 for a code outside 0..7
 
 // The values of Tessaline.ini, trailing backslashes removed; empty when missing.
 struct MergeSettings {

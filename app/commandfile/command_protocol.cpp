@@ -457,7 +457,8 @@ int CommandProtocol::ExecuteCommand() {
 
 int CommandProtocol::WriteStatus(int code, int detail) {
   const std::string line = StatusLine(code, detail);
-  if (!platform::fs::WriteFileAtomically(StatusFilePath(core::CommandNumber), StatusFileText(code, detail, remembered_)))
+  if (!platform::fs::WriteFileAtomically(StatusFilePath(core::CommandNumber),
+                                         StatusFileText(code, detail, remembered_)))
     return -1;
   ops_.ShowStatus(line);
   if (code != kStatusIdle) {

@@ -7,7 +7,6 @@
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "core/colour/illuminant_file.h"
-#include "core/data/main_window_title.h"
 #include "core/data/calculation_state.h"
 #include "core/data/colorant_substitutes.h"
 #include "core/data/colorant_tables.h"
@@ -15,11 +14,12 @@
 #include "core/data/command_window_state.h"
 #include "core/data/data_paths.h"
 #include "core/data/history_files.h"
+#include "core/data/main_window_title.h"
 #include "core/data/master_files.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/operation_log.h"
-#include "core/data/paint_line.h"
 #include "core/data/output_files.h"
+#include "core/data/paint_line.h"
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
@@ -40,10 +40,10 @@
 namespace app {
 
 namespace ui = platform::ui;
-using ui::ControlKind;
 using platform::text::CopyToField;
 using platform::text::Format;
 using platform::text::FromField;
+using ui::ControlKind;
 
 namespace {
 
@@ -367,10 +367,10 @@ void COrbanthDlgTMB::LoadSampleImage(int kind) {
   if (kind < 0 || kind > 2) return;
   std::string path;
   if (kind == 1) {
-    path = core::CurrentHistoryStep == -1
-               ? core::BuildSampleImagePath(core::kImageSourceWork, 1, core::CurrentWork, core::CurrentOutput, 0, 0)
-               : core::BuildSampleImagePath(core::kImageSourceWork, 2, core::CurrentWork, core::CurrentHistoryStep, 0,
-                                            0);
+    path =
+        core::CurrentHistoryStep == -1
+            ? core::BuildSampleImagePath(core::kImageSourceWork, 1, core::CurrentWork, core::CurrentOutput, 0, 0)
+            : core::BuildSampleImagePath(core::kImageSourceWork, 2, core::CurrentWork, core::CurrentHistoryStep, 0, 0);
   } else {
     path = core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, kind == 0 ? 0 : 2, 0);
   }
@@ -740,50 +740,47 @@ void COrbanthDlgTMB::ExitProgram(int exit_code) {
   EndDialog(exit_code);
 }
 
-
 const ui::MessageMap* COrbanthDlgTMB::GetMessageMap() const {
   using M = ui::MessageMapOf<COrbanthDlgTMB>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Timer(&COrbanthDlgTMB::OnTimer),
-                                      M::Paint(&COrbanthDlgTMB::OnPaint),
-                                      M::KillFocus(tmb::kWorkName, &COrbanthDlgTMB::OnKillFocusWorkName),
-                                      M::KillFocus(tmb::kTotalMaterial, &COrbanthDlgTMB::OnKillFocusTotalMaterial),
-                                      M::KillFocus(tmb::kBatchWeight, &COrbanthDlgTMB::OnKillFocusBatchWeight),
-                                      M::KillFocus(tmb::kHidingPower, &COrbanthDlgTMB::OnKillFocusHidingPower),
-                                      M::KillFocus(tmb::kThickness, &COrbanthDlgTMB::OnKillFocusThickness),
-                                      M::Clicked(tmb::kNumber, &COrbanthDlgTMB::OnNumber),
-                                      M::Clicked(tmb::kPreviousWork, &COrbanthDlgTMB::OnPreviousWork),
-                                      M::Clicked(tmb::kNextWork, &COrbanthDlgTMB::OnNextWork),
-                                      M::Clicked(tmb::kPreviousCandidate, &COrbanthDlgTMB::OnPreviousCandidate),
-                                      M::Clicked(tmb::kNextCandidate, &COrbanthDlgTMB::OnNextCandidate),
-                                      M::Clicked(tmb::kPreviousTrial, &COrbanthDlgTMB::OnPreviousTrial),
-                                      M::Clicked(tmb::kNextTrial, &COrbanthDlgTMB::OnNextTrial),
-                                      M::Clicked(tmb::kDataClear, &COrbanthDlgTMB::OnDataClearButton),
-                                      M::Clicked(tmb::kCopyTo, &COrbanthDlgTMB::OnCopyTo),
-                                      M::SelChange(tmb::kProductIdList, &COrbanthDlgTMB::OnSelectProductId),
-                                      M::SelChange(tmb::kProductNameList, &COrbanthDlgTMB::OnSelectProductName),
-                                      M::SelChange(tmb::kColorCodeList, &COrbanthDlgTMB::OnSelectColorCode),
-                                      M::SelChange(tmb::kCarMakerList, &COrbanthDlgTMB::OnSelectCarMaker),
-                                      M::Clicked(tmb::kSolid, &COrbanthDlgTMB::OnSolid),
-                                      M::Clicked(tmb::kMetallic, &COrbanthDlgTMB::OnMetallic),
-                                      M::Clicked(tmb::kType, &COrbanthDlgTMB::OnType),
-                                      M::Clicked(tmb::kPrimaryData, &COrbanthDlgTMB::OnPrimaryData),
-                                      M::Clicked(tmb::kConfiguration, &COrbanthDlgTMB::OnConfiguration),
-                                      M::ClickedRange(tmb::kColorDifference, tmb::kColorDifference,
-                                                      &COrbanthDlgTMB::OnNotBuilt),
-                                      M::ClickedRange(tmb::kWeighing, tmb::kWeighing, &COrbanthDlgTMB::OnNotBuilt),
-                                      M::ClickedRange(tmb::kMeasureTarget, tmb::kMeasureTarget,
-                                                      &COrbanthDlgTMB::OnNotBuilt),
-                                      M::ClickedRange(tmb::kMeasureTrial, tmb::kSubstrate, &COrbanthDlgTMB::OnNotBuilt),
-                                      M::ClickedRange(tmb::kReInput, tmb::kReInput, &COrbanthDlgTMB::OnNotBuilt),
-                                      M::ClickedRange(tmb::kSetMode, tmb::kDatabase, &COrbanthDlgTMB::OnNotBuilt),
-                                      M::ClickedRange(tmb::kIlluminant, tmb::kBrdf, &COrbanthDlgTMB::OnNotBuilt),
-                                      M::Clicked(tmb::kSimulation, &COrbanthDlgTMB::OnSimulationButton),
-                                      M::ClickedRange(tmb::kCandidateHistory, tmb::kHistory,
-                                                      &COrbanthDlgTMB::OnNotBuilt),
-                                      M::ClickedRange(tmb::kTolerance, tmb::kTolerance, &COrbanthDlgTMB::OnNotBuilt),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Timer(&COrbanthDlgTMB::OnTimer),
+          M::Paint(&COrbanthDlgTMB::OnPaint),
+          M::KillFocus(tmb::kWorkName, &COrbanthDlgTMB::OnKillFocusWorkName),
+          M::KillFocus(tmb::kTotalMaterial, &COrbanthDlgTMB::OnKillFocusTotalMaterial),
+          M::KillFocus(tmb::kBatchWeight, &COrbanthDlgTMB::OnKillFocusBatchWeight),
+          M::KillFocus(tmb::kHidingPower, &COrbanthDlgTMB::OnKillFocusHidingPower),
+          M::KillFocus(tmb::kThickness, &COrbanthDlgTMB::OnKillFocusThickness),
+          M::Clicked(tmb::kNumber, &COrbanthDlgTMB::OnNumber),
+          M::Clicked(tmb::kPreviousWork, &COrbanthDlgTMB::OnPreviousWork),
+          M::Clicked(tmb::kNextWork, &COrbanthDlgTMB::OnNextWork),
+          M::Clicked(tmb::kPreviousCandidate, &COrbanthDlgTMB::OnPreviousCandidate),
+          M::Clicked(tmb::kNextCandidate, &COrbanthDlgTMB::OnNextCandidate),
+          M::Clicked(tmb::kPreviousTrial, &COrbanthDlgTMB::OnPreviousTrial),
+          M::Clicked(tmb::kNextTrial, &COrbanthDlgTMB::OnNextTrial),
+          M::Clicked(tmb::kDataClear, &COrbanthDlgTMB::OnDataClearButton),
+          M::Clicked(tmb::kCopyTo, &COrbanthDlgTMB::OnCopyTo),
+          M::SelChange(tmb::kProductIdList, &COrbanthDlgTMB::OnSelectProductId),
+          M::SelChange(tmb::kProductNameList, &COrbanthDlgTMB::OnSelectProductName),
+          M::SelChange(tmb::kColorCodeList, &COrbanthDlgTMB::OnSelectColorCode),
+          M::SelChange(tmb::kCarMakerList, &COrbanthDlgTMB::OnSelectCarMaker),
+          M::Clicked(tmb::kSolid, &COrbanthDlgTMB::OnSolid),
+          M::Clicked(tmb::kMetallic, &COrbanthDlgTMB::OnMetallic),
+          M::Clicked(tmb::kType, &COrbanthDlgTMB::OnType),
+          M::Clicked(tmb::kPrimaryData, &COrbanthDlgTMB::OnPrimaryData),
+          M::Clicked(tmb::kConfiguration, &COrbanthDlgTMB::OnConfiguration),
+          M::ClickedRange(tmb::kColorDifference, tmb::kColorDifference, &COrbanthDlgTMB::OnNotBuilt),
+          M::ClickedRange(tmb::kWeighing, tmb::kWeighing, &COrbanthDlgTMB::OnNotBuilt),
+          M::ClickedRange(tmb::kMeasureTarget, tmb::kMeasureTarget, &COrbanthDlgTMB::OnNotBuilt),
+          M::ClickedRange(tmb::kMeasureTrial, tmb::kSubstrate, &COrbanthDlgTMB::OnNotBuilt),
+          M::ClickedRange(tmb::kReInput, tmb::kReInput, &COrbanthDlgTMB::OnNotBuilt),
+          M::ClickedRange(tmb::kSetMode, tmb::kDatabase, &COrbanthDlgTMB::OnNotBuilt),
+          M::ClickedRange(tmb::kIlluminant, tmb::kBrdf, &COrbanthDlgTMB::OnNotBuilt),
+          M::Clicked(tmb::kSimulation, &COrbanthDlgTMB::OnSimulationButton),
+          M::ClickedRange(tmb::kCandidateHistory, tmb::kHistory, &COrbanthDlgTMB::OnNotBuilt),
+          M::ClickedRange(tmb::kTolerance, tmb::kTolerance, &COrbanthDlgTMB::OnNotBuilt),
+      });
   return &map;
 }
 

@@ -216,10 +216,10 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   platform::gfx::Image images_[3];
   bool image_loaded_[3] = {false, false, false};
 
-  std::string data_folder_;  // edit 1000
+  std::string data_folder_;                                                           // edit 1000
   std::string work_name_, total_material_, batch_weight_, hiding_power_, thickness_;  // edits 1002..1006
-  std::string status_text_, type_text_;  // statics 1001, 1053
-  std::string static_1483_, folder_text_;  // statics 1483, 2221
+  std::string status_text_, type_text_;                                               // statics 1001, 1053
+  std::string static_1483_, folder_text_;                                             // statics 1483, 2221
 
   std::array<int, kProductIdListEntries> product_id_index_{};
   char product_id_names_[kProductIdListNames][13] = {};

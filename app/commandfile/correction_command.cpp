@@ -9,10 +9,10 @@
 #include "app/commandfile/command_protocol.h"
 #include "app/commandfile/command_window.h"
 #include "app/commandfile/result_file.h"
+#include "core/colour/cielab.h"
 #include "core/colour/colour_types.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/colour/cielab.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
@@ -206,8 +206,10 @@ bool CorrectTrial(int w) {
   for (int i = 0; i < 10; ++i) {
     if (add_ids[i] == -1) continue;
     a_all += adds[i];
-    if (i < 5) a1 += adds[i];
-    else if (ct > 3) a2 += adds[i];
+    if (i < 5)
+      a1 += adds[i];
+    else if (ct > 3)
+      a2 += adds[i];
   }
 
   if (core::BaseDataReady.load() == 0) {
@@ -330,8 +332,10 @@ bool CorrectTrial(int w) {
   }
 
   // Storage and prediction, then again with the amounts the batch additions leave.
-  if (IsGroupedCoatType(ct)) step.Formula = f;
-  else step.Slots = s;
+  if (IsGroupedCoatType(ct))
+    step.Formula = f;
+  else
+    step.Slots = s;
   for (int i = 0; i < 10; ++i) {
     step.ExtraIds[i] = add_ids[i];
     step.ExtraAmounts[i] = adds[i];

@@ -7,6 +7,11 @@
 #include "app/commandfile/command_protocol.h"
 #include "app/commandfile/command_window.h"
 #include "app/commandfile/result_file.h"
+#include "calc/calculation_setup.h"
+#include "calc/candidate_output.h"
+#include "calc/formulation_frame.h"
+#include "calc/formulation_pool.h"
+#include "calc/solid_formulation.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/metamerism.h"
 #include "core/data/amount_search_tables.h"
@@ -16,8 +21,8 @@
 #include "core/data/colorant_tables.h"
 #include "core/data/command_loop.h"
 #include "core/data/measure_geometry.h"
-#include "core/data/record_buffers.h"
 #include "core/data/output_files.h"
+#include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/target_files.h"
 #include "core/data/work_tables.h"
@@ -31,11 +36,6 @@
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
 #include "engine/recipe/formula_objectives.h"
-#include "calc/calculation_setup.h"
-#include "calc/candidate_output.h"
-#include "calc/formulation_frame.h"
-#include "calc/formulation_pool.h"
-#include "calc/solid_formulation.h"
 
 namespace app::commandfile {
 namespace {
@@ -69,12 +69,13 @@ const ColorantSet& CcmColorantSet(int paint_system, int pass) {
       {{2, {6, 8, 18, 20, 23, 24, 25, 26, 27, 28}, 3},
        {2, {1, 4, 6, 7, 8, 9, 10, 15, 18, 19, 20, 22, 23, 24, 25, 26, 27, 28, 34}, 3}},
       {{6, {2, 3, 9, 11, 14, 16, 27, 29, 33, 34, 35}, 2},
-       {6, {0,  2,  3,  5,  7,  8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-            21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36},
+       {6,
+        {0,  2,  3,  5,  7,  8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+         21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36},
         2}},
       {{3, {0, 1, 5, 7, 19, 21, 27, 28, 29, 31, 32, 33, 34}, 2},
-       {3, {0,  1,  2,  4,  5,  7,  8,  9,  10, 11, 12, 13, 18, 19, 20,
-            21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34},
+       {3,
+        {0, 1, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34},
         2}},
   };
   const int row = paint_system == 4 ? 0 : paint_system;
@@ -99,9 +100,8 @@ std::vector<Substitute> CcmSubstitutes(int paint_system) {
 }
 
 // The spectral-shape band weights, 400..700 nm.
-constexpr double kBandWeights[31] = {0.2, 0.6, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0,
-                                     1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0,
-                                     1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.9, 0.7, 0.1};
+constexpr double kBandWeights[31] = {0.2, 0.6, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0,
+                                     1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.9, 0.7, 0.1};
 
 struct BestEntry {
   double score = 0.0;  // the combination's error
@@ -134,8 +134,7 @@ double Evaluate(const calc::FormulationJob& job, const double weights[10], calc:
       sum += kBandWeights[b] * d * d;
     }
     shape += weights[g] * std::sqrt(sum);
-    mi += weights[g] *
-          core::MetamerismIndex(0, core::kObserverCurrent, job.target[g].data(), row.spectra[g].data());
+    mi += weights[g] * core::MetamerismIndex(0, core::kObserverCurrent, job.target[g].data(), row.spectra[g].data());
   }
   return de94 + 2.0 * shape + 2.0 * mi;
 }
@@ -194,9 +193,8 @@ void RunFormulation(int job) {
   calc::EvaluateInOrder(
       fj, batch,
       [&](BestEntry& e) {
-        engine::EstimateStartAmountsSolid(job, e.f.ids[0], e.f.amounts[0], e.f.counts[kAbs], e.f.ids[1],
-                                          e.f.amounts[1], 0, e.f.ids[2], e.f.amounts[2], 0, e.f.ids[3],
-                                          e.f.amounts[3], 1);
+        engine::EstimateStartAmountsSolid(job, e.f.ids[0], e.f.amounts[0], e.f.counts[kAbs], e.f.ids[1], e.f.amounts[1],
+                                          0, e.f.ids[2], e.f.amounts[2], 0, e.f.ids[3], e.f.amounts[3], 1);
         calc::SolidStartRule(e.f.amounts[kAbs], e.f.counts[kAbs], e.f.amounts[kFlop][0], t, r1, r2);
         Optimize(job, t, e.f, kCombinationIterations);
         core::AngleSpectra prediction{};

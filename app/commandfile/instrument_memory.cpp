@@ -22,8 +22,8 @@
 #include "instruments/byk_multi.h"
 #include "instruments/reading_average.h"
 #include "platform/fs/fs.h"
-#include "platform/thread/thread.h"
 #include "platform/text/text.h"
+#include "platform/thread/thread.h"
 
 namespace app::commandfile {
 

@@ -7,8 +7,11 @@
 
 #include "app/commandfile/command_protocol.h"
 #include "app/commandfile/command_window.h"
+#include "app/commandfile/correction_command.h"
 #include "app/commandfile/result_file.h"
 #include "app/mainwindow/work_context.h"
+#include "calc/database_search_threads.h"
+#include "calc/search_correction.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/amount_search_tables.h"
@@ -28,9 +31,6 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
-#include "app/commandfile/correction_command.h"
-#include "calc/database_search_threads.h"
-#include "calc/search_correction.h"
 #include "platform/text/text.h"
 
 namespace app::commandfile {
@@ -190,10 +190,10 @@ int COrbanthDlgTMB::SearchCommand(int /*mode*/) {
   core::WorkRecord& w = core::WorkTable[work];
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
 
-  for (int k = 1; k <= 5; ++k) std::fill_n(database::HeaderPattern(database::DBSearchCriteria, k),
-                                           database::HeaderPatternLength(k), '\0');
-  std::fill(std::begin(database::DBSearchCriteria.comment_pattern), std::end(database::DBSearchCriteria.comment_pattern),
-            '\0');
+  for (int k = 1; k <= 5; ++k)
+    std::fill_n(database::HeaderPattern(database::DBSearchCriteria, k), database::HeaderPatternLength(k), '\0');
+  std::fill(std::begin(database::DBSearchCriteria.comment_pattern),
+            std::end(database::DBSearchCriteria.comment_pattern), '\0');
   core::AccessTargetData(work, core::kTargetRead);
   const int pattern_of_row[3][2] = {{2, 5}, {3, 2}, {4, 3}};
   for (const auto& [row, k] : pattern_of_row) {
@@ -232,8 +232,8 @@ int COrbanthDlgTMB::SearchCommand(int /*mode*/) {
   if (selected == 1) {
     filter = SearchCoatFilter(w.CoatType, core::SeriesRuleMode(w));
   } else {
-    filter.metallic_only = filter.metallic_and_pearl = filter.pearl_only = filter.solid_only =
-        filter.three_coat_only = filter.candy_only = filter.high_complex = 1;
+    filter.metallic_only = filter.metallic_and_pearl = filter.pearl_only = filter.solid_only = filter.three_coat_only =
+        filter.candy_only = filter.high_complex = 1;
   }
 
   // Private, user, general: each set's hits ranked, then all of them merged and ranked again.

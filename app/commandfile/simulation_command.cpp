@@ -64,9 +64,7 @@ void ChooseColorantNames(int which) {
 
 }  // namespace
 
-int RunSimulationDialog() {
-  return gui::NotBuilt("The simulation");
-}
+int RunSimulationDialog() { return gui::NotBuilt("The simulation"); }
 
 int COrbanthDlgTMB::SimulationCommand() {
   const int work = core::CurrentWork;

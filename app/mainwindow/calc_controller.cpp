@@ -5,6 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "calc/calc_worker.h"
+#include "calc/calculation_setup.h"
+#include "calc/search_correction.h"
+#include "calc/weight_correction.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
@@ -21,10 +25,6 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
-#include "calc/calc_worker.h"
-#include "calc/calculation_setup.h"
-#include "calc/search_correction.h"
-#include "calc/weight_correction.h"
 #include "gui/panels/calculation_confirmation.h"
 
 namespace app {
@@ -421,8 +421,7 @@ void CalcController::StartCalculationThread(int job) {
   if (!hooks_.ConfirmCalculation()) return;
   const core::WorkRecord& w = core::WorkTable[job];
   core::CalcProgressBlock.workIndex.store(job);
-  Launch(Kind::kFormulation, job, calc::FormulationThreadFor(w.CoatType, w.JobFlags[2] == 1),
-         periods_.formulation_ms);
+  Launch(Kind::kFormulation, job, calc::FormulationThreadFor(w.CoatType, w.JobFlags[2] == 1), periods_.formulation_ms);
 }
 
 void CalcController::StartCorrection(int job) {
@@ -456,15 +455,14 @@ void CalcController::StartWeightCorrectionThread(int job) {
   core::CalcProgressBlock.trialIndex.store(trial);
   if (trial >= 0 && trial < core::kHistorySteps) ShowTrialFormula(core::HistoryTable[trial]);
   const calc::CalcThread thread{"CorrectByWeightThread",
-                                  [](std::stop_token stop, int threads) { calc::CorrectByWeightThread(stop, threads); }};
+                                [](std::stop_token stop, int threads) { calc::CorrectByWeightThread(stop, threads); }};
   Launch(Kind::kWeightCorrection, job, thread, periods_.weight_correction_ms);
 }
 
 bool CalcController::StartSearchAndCorrectionThread(int job) {
   if (!ValidJob(job) || Busy()) return false;
-  const calc::CalcThread thread{"SearchAndCorrectThread", [](std::stop_token stop, int threads) {
-                                    calc::SearchAndCorrectThread(stop, threads);
-                                  }};
+  const calc::CalcThread thread{"SearchAndCorrectThread",
+                                [](std::stop_token stop, int threads) { calc::SearchAndCorrectThread(stop, threads); }};
   return Launch(Kind::kSearchCorrection, job, thread, periods_.formulation_ms);
 }
 

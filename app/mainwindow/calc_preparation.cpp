@@ -7,6 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "calc/candidate_output.h"
+#include "calc/correction_flow.h"
+#include "calc/three_coat_variant_formulation.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calculation_state.h"
 #include "core/data/coat_layout.h"
@@ -27,9 +30,6 @@
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
 #include "engine/recipe/formula_objectives.h"
-#include "calc/candidate_output.h"
-#include "calc/correction_flow.h"
-#include "calc/three_coat_variant_formulation.h"
 #include "platform/bytes/bytes.h"
 #include "platform/prompt/prompt.h"
 
@@ -302,8 +302,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
       Evaluate(job, engine::GroupedPredictor(r.f.View()), target, false, r);
       steps[i] = {s, r.score, HidingDifference(s)};
     }
-    const int chosen = ChooseTcamStep(steps, w.MinimumDeOptimize == 1, w.HidingPowerOptimize == 1,
-                                      w.HidingPowerValue);
+    const int chosen = ChooseTcamStep(steps, w.MinimumDeOptimize == 1, w.HidingPowerOptimize == 1, w.HidingPowerValue);
     if (StepObserver()) StepObserver()(steps, chosen);
     row.f = steps[chosen].f;
   }
@@ -474,9 +473,11 @@ constexpr int kCandidatesPerColorant = 5;
 
 // The five parts of a source formula that are predicted, in order.
 enum SourcePart { kWhole = 0, kEffects, kMetallicOnly, kPearlOnly, kAbsorptionAndFlop, kSourceParts };
-constexpr bool kPartGroups[kSourceParts][kGroups] = {
-    {true, true, true, true}, {false, true, true, false}, {false, true, false, false},
-    {false, false, true, false}, {true, false, false, true}};
+constexpr bool kPartGroups[kSourceParts][kGroups] = {{true, true, true, true},
+                                                     {false, true, true, false},
+                                                     {false, true, false, false},
+                                                     {false, false, true, false},
+                                                     {true, false, false, true}};
 
 // Puts the job's target and substrate and the primary-data folder back on every path.
 class ConvertState {
@@ -551,8 +552,7 @@ std::vector<int> ConvertRuns(const bool groups_used[4]) {
 }
 
 PreparationResult PrepareConvertCalculation(int job) {
-  if (job < 0 || job >= core::kWorkCount)
-    return Failed("The work number " + std::to_string(job) + " is out of range.");
+  if (job < 0 || job >= core::kWorkCount) return Failed("The work number " + std::to_string(job) + " is out of range.");
   core::WorkRecord& w = core::WorkTable[job];
   if (w.CalculationMode < 1000) return {PreparationOutcome::kNothing, {}};
   if (auto refused = RefuseJob(job)) return *refused;

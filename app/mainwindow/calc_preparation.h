@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/formula_types.h"
 #include "calc/formulation_frame.h"
+#include "core/data/formula_types.h"
 
 namespace app {
 

@@ -8,9 +8,9 @@
 
 #include "app/mainwindow/calc_controller.h"
 #include "app/standard/layer_slots.h"
+#include "calc/calc_worker.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/trial_marks.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_tables.h"
@@ -21,9 +21,9 @@
 #include "core/data/settings_block.h"
 #include "core/data/target_files.h"
 #include "core/data/texture_values.h"
+#include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
-#include "calc/calc_worker.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
@@ -323,7 +323,7 @@ void ImportRequest(StandardWindowAccess& window, const Request& r) {
   }
   if (trials > 0) {
     core::HistoryRecord& last = core::HistoryTable[trials - 1];
-    last.TrialKind = 2;     // made by a calculation: the next trial corrects it
+    last.TrialKind = 2;  // made by a calculation: the next trial corrects it
     core::TrialMeasuredMark(last) = 1;
   }
   platform::text::CopyToField(r.header3, w.HeaderText3);
@@ -552,7 +552,6 @@ int RequestCoatType(std::string_view code) {
   if (code == "3C") return 6;
   return -1;
 }
-
 
 std::string CheckCommunicationRequest(const DelimitedTable& rows) {
   Request r;

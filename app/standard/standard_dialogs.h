@@ -6,18 +6,18 @@
 
 namespace app {
 
-inline constexpr int kReinputDialogId = 138;          // CReinput: ReinputExchange, coat types 0 to 3
-inline constexpr int kReinputConvertDialogId = 175;   // Reinput2: ReinputExchange, a conversion's source formula
-inline constexpr int kReinputThreeDialogId = 287;     // CReinput4: ReinputExchange, coat types 4 and 5
-inline constexpr int kReinputCandyDialogId = 323;     // CReinput5: ReinputExchange, coat types 6 and 7
-inline constexpr int kReinputSlotsDialogId = 350;     // CReinput6: ReinputSlotExchange, coat types 108 and 109
-inline constexpr int kWeighingDialogId = 134;         // CWeighingDlg: WeighingJob
-inline constexpr int kSimulateGraphDialogId = 145;    // CZQSimulate2
-inline constexpr int kSimulateManualDialogId = 130;   // CZQSimulate
-inline constexpr int kSimulateMrtDialogId = 407;      // CZQSimulateMrt
-inline constexpr int kCandidateDialogId = 133;        // CZQCandidate: CandidateDialogMode
-inline constexpr int kDataConvertDialogId = 285;      // DataConvert, the data-folder conversion
-inline constexpr int kTabletWindowDialogId = 328;     // COrbanthDlgKVRS, the tablet main window
+inline constexpr int kReinputDialogId = 138;         // CReinput: ReinputExchange, coat types 0 to 3
+inline constexpr int kReinputConvertDialogId = 175;  // Reinput2: ReinputExchange, a conversion's source formula
+inline constexpr int kReinputThreeDialogId = 287;    // CReinput4: ReinputExchange, coat types 4 and 5
+inline constexpr int kReinputCandyDialogId = 323;    // CReinput5: ReinputExchange, coat types 6 and 7
+inline constexpr int kReinputSlotsDialogId = 350;    // CReinput6: ReinputSlotExchange, coat types 108 and 109
+inline constexpr int kWeighingDialogId = 134;        // CWeighingDlg: WeighingJob
+inline constexpr int kSimulateGraphDialogId = 145;   // CZQSimulate2
+inline constexpr int kSimulateManualDialogId = 130;  // CZQSimulate
+inline constexpr int kSimulateMrtDialogId = 407;     // CZQSimulateMrt
+inline constexpr int kCandidateDialogId = 133;       // CZQCandidate: CandidateDialogMode
+inline constexpr int kDataConvertDialogId = 285;     // DataConvert, the data-folder conversion
+inline constexpr int kTabletWindowDialogId = 328;    // COrbanthDlgKVRS, the tablet main window
 
 int RunReinput();
 int RunReinputConvert();

@@ -7,6 +7,7 @@
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/calc_controller.h"
 #include "app/standard/standard_window_access.h"
+#include "calc/database_search_threads.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_launch_state.h"
@@ -21,7 +22,6 @@
 #include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
-#include "calc/database_search_threads.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 

@@ -1,9 +1,5 @@
 #include "app/standard/standard_window.h"
 
-#include "app/mainwindow/navigation_buttons.h"
-#include "app/standard/measure_buttons.h"
-#include "app/standard/standard_dialogs.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,15 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "app/mainwindow/navigation_buttons.h"
+#include "app/standard/measure_buttons.h"
+#include "app/standard/standard_dialogs.h"
+#include "calc/calc_worker.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/main_window_title.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
 #include "core/data/data_paths.h"
 #include "core/data/dialog_words.h"
 #include "core/data/history_files.h"
+#include "core/data/main_window_title.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/output_files.h"
 #include "core/data/report_type.h"
@@ -39,17 +39,16 @@
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
-#include "calc/calc_worker.h"
 #include "gui/common/explanation.h"
 #include "gui/common/main_frame.h"
 #include "gui/common/not_built.h"
-#include "gui/measure/unbuilt_measure_routines.h"
-#include "gui/reports/orbanth_view.h"
 #include "gui/common/pass_word_check.h"
+#include "gui/measure/unbuilt_measure_routines.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/panels/history_charts.h"
 #include "gui/panels/progress_panel.h"
 #include "gui/panels/startup_panel.h"
+#include "gui/reports/orbanth_view.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
@@ -349,8 +348,8 @@ std::string StandardWindowTitle(int work) {
       title = Format("Tessaline Version C 2.1.7.8 %s [Manual Mode]  DE:%s  %s %s", coat, formula, correction, labo);
       break;
     case 2:
-      title = Format("Tessaline Version C 2.1.7.8 %s [隠蔽力シミュレーション]  DE:%s  %s %s", coat, formula,
-                     correction, labo);
+      title = Format("Tessaline Version C 2.1.7.8 %s [隠蔽力シミュレーション]  DE:%s  %s %s", coat, formula, correction,
+                     labo);
       break;
     default:
       title = Format("Tessaline Version C 2.1.7.8 %s [Convert Mode] DE:%s  %s %s", coat, formula, correction, labo);
@@ -573,7 +572,8 @@ void COrbanthDlg::LoadSampleImages(int panel) {
   }
   const std::array<int, 4> views = SampleViews(core::MeasureConditions.MeasureType);
   for (int k = 0; k < 4; ++k)
-    if (views[k] >= 0) load(panel * 4 + k, core::BuildSampleImagePath(core::kImageSourceWork, part, work, sub, 0, views[k]));
+    if (views[k] >= 0)
+      load(panel * 4 + k, core::BuildSampleImagePath(core::kImageSourceWork, part, work, sub, 0, views[k]));
 }
 
 void COrbanthDlg::EnableControl(int control, bool on) { GetDlgItem(control).EnableWindow(on); }
@@ -789,16 +789,20 @@ void COrbanthDlg::OnKillFocusWorkName() {
 }
 
 void COrbanthDlg::OnKillFocusColorantTotal() {
-  OnKillFocusNumber(id::kTotalColourBase, colorant_total_, [](double v) { database::WorkLayerTotal1(engine::CurrentJob()) = v; });
+  OnKillFocusNumber(id::kTotalColourBase, colorant_total_,
+                    [](double v) { database::WorkLayerTotal1(engine::CurrentJob()) = v; });
 }
 void COrbanthDlg::OnKillFocusSecondLayerTotal() {
-  OnKillFocusNumber(id::kTotalColourTop, second_total_, [](double v) { database::WorkLayerTotal2(engine::CurrentJob()) = v; });
+  OnKillFocusNumber(id::kTotalColourTop, second_total_,
+                    [](double v) { database::WorkLayerTotal2(engine::CurrentJob()) = v; });
 }
 void COrbanthDlg::OnKillFocusThickness1() {
-  OnKillFocusNumber(id::kThickness1, thickness1_, [](double v) { engine::CurrentJob().JobFloats5240[0] = static_cast<float>(v); });
+  OnKillFocusNumber(id::kThickness1, thickness1_,
+                    [](double v) { engine::CurrentJob().JobFloats5240[0] = static_cast<float>(v); });
 }
 void COrbanthDlg::OnKillFocusThickness2() {
-  OnKillFocusNumber(id::kThickness2, thickness2_, [](double v) { engine::CurrentJob().JobFloats5240[1] = static_cast<float>(v); });
+  OnKillFocusNumber(id::kThickness2, thickness2_,
+                    [](double v) { engine::CurrentJob().JobFloats5240[1] = static_cast<float>(v); });
 }
 void COrbanthDlg::OnKillFocusHidingPower() {
   OnKillFocusNumber(id::kHidingPower, hiding_power_, [](double v) { engine::CurrentJob().HidingPowerValue = v; });
@@ -1033,9 +1037,8 @@ void COrbanthDlg::ReadAscMeasurement(const std::string& path) {
   for (const auto [sg, si, sa] : {std::array{core::kTextureSg15, core::kTextureSi15, core::kTextureSa15},
                                   std::array{core::kTextureSg45, core::kTextureSi45, core::kTextureSa45},
                                   std::array{core::kTextureSg75, core::kTextureSi75, core::kTextureSa75}})
-    w.TextureValues[sg] = static_cast<float>(0.35 * std::sqrt(static_cast<double>(w.TextureValues[si]) *
-                                                              static_cast<double>(w.TextureValues[sa])) -
-                                             0.8);
+    w.TextureValues[sg] = static_cast<float>(
+        0.35 * std::sqrt(static_cast<double>(w.TextureValues[si]) * static_cast<double>(w.TextureValues[sa])) - 0.8);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   RedrawFourPanels();
 }

@@ -19,7 +19,7 @@ class MainWindowRegistry {
   void Register(int edition, MainWindowRunner runner);
   // A window that has no exit status of its own ends the program with 0.
   template <class Window>
-    requires std::is_void_v<std::invoke_result_t<Window&>>
+  requires std::is_void_v<std::invoke_result_t<Window&>>
   void Register(int edition, Window window) {
     Register(edition, MainWindowRunner([window = std::move(window)]() mutable {
                window();

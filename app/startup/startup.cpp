@@ -90,8 +90,8 @@ int RunStartup(const StartupOptions& options) {
   const MainWindowRunner* run =
       core::CurrentEdition().main_window != core::EditionWindow::kNone ? windows.Find(core::EditionCode) : nullptr;
   if (run == nullptr)
-    return Fail(kExitNoMainWindow, "Orbanth cannot start: " + EditionWindowName(core::EditionCode) +
-                                       " is not available in this build.");
+    return Fail(kExitNoMainWindow,
+                "Orbanth cannot start: " + EditionWindowName(core::EditionCode) + " is not available in this build.");
   return (*run)();
 }
 

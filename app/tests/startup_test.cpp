@@ -17,8 +17,8 @@
 #include "app/services.h"
 #include "app/startup/main_windows.h"
 #include "core/data/calculation_state.h"
-#include "core/data/edition.h"
 #include "core/data/command_loop.h"
+#include "core/data/edition.h"
 #include "core/data/report_type.h"
 #include "core/data/service_slot.h"
 #include "core/data/settings_block.h"
@@ -40,9 +40,8 @@ namespace testkit = platform::testkit;
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("orbanth_startup_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = std::filesystem::temp_directory_path() / ("orbanth_startup_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     platform::fs::SetDriveRoot(root_);
@@ -122,7 +121,8 @@ TEST_F(StartupTest, ARegisteredWindowRunsOnlyForAnEditionWhoseProfileNamesIt) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunStartup(options_), kExitNoMainWindow);
   ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Orbanth cannot start: edition 5 is not available in this build."});
+  EXPECT_EQ(prompts_.Texts(),
+            std::vector<std::string>{"Orbanth cannot start: edition 5 is not available in this build."});
   EXPECT_TRUE(ran_.empty());
   // Code 0 is the standard main window itself, for a colourist at the desktop.
   prompts_.Clear();

@@ -12,22 +12,30 @@ namespace {
 constexpr double kPi = 3.1415926;
 constexpr int kHalfAngles = 32, kDifferenceAngles = 26, kDifferenceAzimuths = 72;
 
-constexpr float kHalfAxis[kHalfAngles] = {0,  0.5f, 1,  1.5f, 2,  2.5f, 3,  3.5f, 4,  4.5f, 5,
-                                          6,  7,    8,  9,    10, 15,   20, 25,   30, 35,   40,
-                                          45, 50,   55, 60,   65, 70,   75, 80,   85, 90};
+constexpr float kHalfAxis[kHalfAngles] = {0,  0.5f, 1,  1.5f, 2,  2.5f, 3,  3.5f, 4,  4.5f, 5,  6,  7,  8,  9,  10,
+                                          15, 20,   25, 30,   35, 40,   45, 50,   55, 60,   65, 70, 75, 80, 85, 90};
 constexpr float kDifferenceAxis[kDifferenceAngles] = {0,  10, 20, 30, 40, 50, 55, 60, 65, 70, 75, 76, 77,
                                                       78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90};
 
 constexpr CgField kChunkHeader[] = {
-    Tag(0, "OGMD"),   I32(4, kBrdfChunkFileSize - 8), Tag(8, "BRDF"),   I32(12, kBrdfChunkFileSize - 80),
-    Tag(16, "TYPE"),  I32(20, 4),                     Tag(28, "AXIS"),  I32(32, 144),
-    I32(36, 0),       I32(40, kHalfAngles),           Tag(44, "CSTM"),  I32(48, 4 * kHalfAngles),
-    Tag(180, "AXIS"), I32(184, 24),                   I32(188, 1),      I32(192, 1),
-    Tag(196, "ARNG"), I32(200, 8),                    F32(204, 0.0f),   F32(208, 0.0f),
-    Tag(212, "AXIS"), I32(216, 120),                  I32(220, 2),      I32(224, kDifferenceAngles),
-    Tag(228, "CSTM"), I32(232, 4 * kDifferenceAngles), Tag(340, "AXIS"), I32(344, 24),
-    I32(348, 3),      I32(352, kDifferenceAzimuths),  Tag(356, "ARNG"), I32(360, 8),
-    F32(364, 0.0f),   F32(368, 360.0f),               Tag(372, "CVOF"), I32(376, 718848),
+    Tag(0, "OGMD"),   I32(4, kBrdfChunkFileSize - 8),
+    Tag(8, "BRDF"),   I32(12, kBrdfChunkFileSize - 80),
+    Tag(16, "TYPE"),  I32(20, 4),
+    Tag(28, "AXIS"),  I32(32, 144),
+    I32(36, 0),       I32(40, kHalfAngles),
+    Tag(44, "CSTM"),  I32(48, 4 * kHalfAngles),
+    Tag(180, "AXIS"), I32(184, 24),
+    I32(188, 1),      I32(192, 1),
+    Tag(196, "ARNG"), I32(200, 8),
+    F32(204, 0.0f),   F32(208, 0.0f),
+    Tag(212, "AXIS"), I32(216, 120),
+    I32(220, 2),      I32(224, kDifferenceAngles),
+    Tag(228, "CSTM"), I32(232, 4 * kDifferenceAngles),
+    Tag(340, "AXIS"), I32(344, 24),
+    I32(348, 3),      I32(352, kDifferenceAzimuths),
+    Tag(356, "ARNG"), I32(360, 8),
+    F32(364, 0.0f),   F32(368, 360.0f),
+    Tag(372, "CVOF"), I32(376, 718848),
 };
 constexpr std::size_t kCellsOffset = 380;
 

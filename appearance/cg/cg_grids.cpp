@@ -19,24 +19,35 @@ namespace {
 constexpr float kPi = 3.1415926f;
 
 constexpr CgField kGbrdfHeader[] = {
-    I32(0, 91), F32(4, 0.0f),  F32(8, 90.0f),  I32(12, 91), F32(16, 0.0f), F32(20, 90.0f),
-    I32(24, 1), F32(28, 0.0f), F32(32, 0.0f),  I32(36, 91), F32(40, 0.0f), F32(44, 180.0f),
+    I32(0, 91), F32(4, 0.0f),  F32(8, 90.0f), I32(12, 91), F32(16, 0.0f), F32(20, 90.0f),
+    I32(24, 1), F32(28, 0.0f), F32(32, 0.0f), I32(36, 91), F32(40, 0.0f), F32(44, 180.0f),
 };
 // DDS: caps, height, width, pixel format and depth; RGB with alpha; a volume texture.
 constexpr CgField kNbrdfHeader[] = {
-    Tag(0, "DDS "),         I32(4, 124),         I32(8, 0x00801007),  I32(12, 64),         I32(16, 64),
-    I32(24, 64),            I32(76, 32),         I32(80, 0x41),       I32(88, 32),         I32(92, 0x00FF0000),
-    I32(96, 0x0000FF00),    I32(100, 0x000000FF), I32(104, 0xFF000000), I32(108, 0x00001002), I32(112, 0x00200000),
+    Tag(0, "DDS "),      I32(4, 124),          I32(8, 0x00801007),   I32(12, 64),          I32(16, 64),
+    I32(24, 64),         I32(76, 32),          I32(80, 0x41),        I32(88, 32),          I32(92, 0x00FF0000),
+    I32(96, 0x0000FF00), I32(100, 0x000000FF), I32(104, 0xFF000000), I32(108, 0x00001002), I32(112, 0x00200000),
 };
 constexpr CgField kPbrdfHeader[] = {
-    I32(0, 3),     I32(4, 64),    F32(8, 0.0f),  F32(12, 90.0f), I32(16, 64),   F32(20, 0.0f),  F32(24, 90.0f),
-    I32(28, 1),    F32(32, 0.0f), F32(36, 0.0f), I32(40, 64),    F32(44, 0.0f), F32(48, 180.0f),
+    I32(0, 3),  I32(4, 64),    F32(8, 0.0f),  F32(12, 90.0f), I32(16, 64),   F32(20, 0.0f),   F32(24, 90.0f),
+    I32(28, 1), F32(32, 0.0f), F32(36, 0.0f), I32(40, 64),    F32(44, 0.0f), F32(48, 180.0f),
 };
 // Here the axis counts are numbers of steps: 61 samples each.
 constexpr CgField kRbrdfHeader[] = {
-    Text(0, "KVRRTT20130717"), Text(64, "Corvane for RTT format Color ERDF"),
-    I32(128, 3),   I32(132, 60),   F32(136, 0.0f), F32(140, 90.0f), I32(144, 60),   F32(148, 0.0f),
-    F32(152, 90.0f), I32(156, 1),  F32(160, 0.0f), F32(164, 0.0f),  I32(168, 60),   F32(172, 0.0f),
+    Text(0, "KVRRTT20130717"),
+    Text(64, "Corvane for RTT format Color ERDF"),
+    I32(128, 3),
+    I32(132, 60),
+    F32(136, 0.0f),
+    F32(140, 90.0f),
+    I32(144, 60),
+    F32(148, 0.0f),
+    F32(152, 90.0f),
+    I32(156, 1),
+    F32(160, 0.0f),
+    F32(164, 0.0f),
+    I32(168, 60),
+    F32(172, 0.0f),
     F32(176, 180.0f),
 };
 
@@ -119,8 +130,8 @@ bool WriteCgGrid(const CgGridFormat& format, const CgColourModel& model, float i
   return WriteCgFileImage(BrdfFilePath(name, format.extension), image.bytes());
 }
 
-const int PixelFactorHistogram[51] = {0, 0, 0, 1, 3, 5, 10, 30, 95, 99, 95, 35, 25, 18, 13, 9, 6,
-                                      4, 3, 2, 2, 2, 1, 1, 1, 1, 1, 1};
+const int PixelFactorHistogram[51] = {0,  0, 0, 1, 3, 5, 10, 30, 95, 99, 95, 35, 25, 18,
+                                      13, 9, 6, 4, 3, 2, 2,  2,  1,  1,  1,  1,  1,  1};
 
 namespace {
 
@@ -260,9 +271,9 @@ void WriteNbrdfLFile(const CgSample& sample, std::string_view name) {
   if (name.empty()) return;
   CgImage header(128);
   // DDS: caps, height, width, pitch and pixel format; one 32-bit float channel.
-  header.Fill({Tag(0, "DDS "), I32(4, 124), I32(8, 0x0000100F), I32(12, 32), I32(16, 2048), I32(20, 8192),
-               I32(24, 1), I32(28, 1), I32(76, 32), I32(80, 4), I32(84, 114), I32(88, 32), I32(92, 0x000000FF),
-               I32(96, 0x0000FF00), I32(100, 0x00FF0000), I32(104, 0xFF000000), I32(108, 0x00001000)});
+  header.Fill({Tag(0, "DDS "), I32(4, 124), I32(8, 0x0000100F), I32(12, 32), I32(16, 2048), I32(20, 8192), I32(24, 1),
+               I32(28, 1), I32(76, 32), I32(80, 4), I32(84, 114), I32(88, 32), I32(92, 0x000000FF), I32(96, 0x0000FF00),
+               I32(100, 0x00FF0000), I32(104, 0xFF000000), I32(108, 0x00001000)});
   CgFile file(kBrdfLMessages);
   if (!file.Open(BrdfFilePath(name, ".nbrdf_l")) || !file.WriteAt(0, header.bytes())) return;
 

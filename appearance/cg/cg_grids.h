@@ -26,10 +26,10 @@ struct CgGridFormat {
   std::span<const CgField> header;
 };
 
-extern const CgGridFormat kGbrdfFormat;   // .gbrdf, 91 x 91 x 91
-extern const CgGridFormat kNbrdfFormat;   // .nbrdf, 64 x 64 x 64 DDS volume
-extern const CgGridFormat kPbrdfFormat;   // .pbrdf, 64 x 64 x 64
-extern const CgGridFormat kRbrdfFormat;   // .rbrdf, 61 x 61 x 61 behind a tagged header
+extern const CgGridFormat kGbrdfFormat;  // .gbrdf, 91 x 91 x 91
+extern const CgGridFormat kNbrdfFormat;  // .nbrdf, 64 x 64 x 64 DDS volume
+extern const CgGridFormat kPbrdfFormat;  // .pbrdf, 64 x 64 x 64
+extern const CgGridFormat kRbrdfFormat;  // .rbrdf, 61 x 61 x 61 behind a tagged header
 
 // Fills the image: incidence theta a and viewing theta b over 0..pi/2, viewing azimuth c over
 // 0..pi, the incidence azimuth fixed.

@@ -1,13 +1,13 @@
 #include "appearance/cg/cg_models.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "appearance/five_angle_tables.h"
 #include "core/colour/gonio_tables.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
-#include <cmath>
 #include "core/data/settings_block.h"
 
 namespace appearance {
@@ -89,7 +89,7 @@ GonioCgModel::GonioCgModel(const MeasurementRow* spectra, bool as_elevations) : 
   std::memset(&aspecular, 0, sizeof aspecular);
   std::memset(ranges, 0, sizeof ranges);
   core::CollectGonioGeometries(0, WorkingGeometryRows(), placement, aspecular, ranges);
-  const auto* rows = reinterpret_cast<const double (*)[core::kGonioBands]>(spectra);
+  const auto* rows = reinterpret_cast<const double(*)[core::kGonioBands]>(spectra);
   ready_ = core::BuildGonioSpectralTables(rows, placement, aspecular, ranges) && core::GroupGonioGeometries();
 }
 

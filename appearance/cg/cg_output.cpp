@@ -12,9 +12,9 @@
 
 namespace appearance {
 
-const char CgOutputTypeNames[kCgOutputTypes][64] = {"Type A KVR Standard",   "Type B GRAPS n-Styler",
-                                                     "Type C Autodesk VRED",  "Type D LUMISCAPHE P3D",
-                                                     "Type E AxF CarPaint2", "Type F AxF SVBRDF"};
+const char CgOutputTypeNames[kCgOutputTypes][64] = {"Type A KVR Standard",  "Type B GRAPS n-Styler",
+                                                    "Type C Autodesk VRED", "Type D LUMISCAPHE P3D",
+                                                    "Type E AxF CarPaint2", "Type F AxF SVBRDF"};
 
 int WriteCgOutput(const CgSample& sample, std::string_view name) {
   const int type = core::SettingsBlock.CgOutputTypeSetting;

@@ -13,9 +13,9 @@
 
 namespace appearance {
 
-inline constexpr int kDistributionCells = 150;        // per RGB axis, over 0..1 (1.0 the working white)
+inline constexpr int kDistributionCells = 150;  // per RGB axis, over 0..1 (1.0 the working white)
 inline constexpr int kDistributionPlanes = 5;
-inline constexpr int kDistributionColumns = 720;      // one measurement image per plane
+inline constexpr int kDistributionColumns = 720;  // one measurement image per plane
 inline constexpr int kDistributionLines = 520;
 inline constexpr std::size_t kDistributionPlaneBytes = 6750000;
 inline constexpr std::size_t kDistributionFileSize = 67500000;

@@ -60,9 +60,8 @@ void WriteAxfCarPaint(const CgSample& sample, std::string_view name) {
   int n = 0;
   core::ColourTriple xyz[kCgRows]{};
   core::ColourTriple lab[10]{};
-  while (n < kCgRows &&
-         (w.IncidenceTheta[n] != 0.0f || w.IncidencePhi[n] != 0.0f || w.DetectionTheta[n] != 0.0f ||
-          w.DetectionPhi[n] != 0.0f)) {
+  while (n < kCgRows && (w.IncidenceTheta[n] != 0.0f || w.IncidencePhi[n] != 0.0f || w.DetectionTheta[n] != 0.0f ||
+                         w.DetectionPhi[n] != 0.0f)) {
     core::SpectrumToXYZ(std::span<const double>(sample.spectra[n].data(), kCgRowValues), xyz[n], 99, 99);
     if (n < 10) core::XYZToLab(xyz[n], lab[n], 99, 99);
     ++n;
@@ -101,7 +100,8 @@ void WriteAxfSvbrdf(const CgSample& /*sample*/, std::string_view name, int /*unu
   CgFile marker(kAxfInputMessages);
   if (!marker.Open(base) || !marker.Commit()) return;
   std::vector<std::string> args = {"1", platform::fs::HostPath(base).string(), OutputPath(name)};
-  if (!core::MeasureSettingCsvPath.empty()) args.push_back(platform::fs::HostPath(core::MeasureSettingCsvPath).string());
+  if (!core::MeasureSettingCsvPath.empty())
+    args.push_back(platform::fs::HostPath(core::MeasureSettingCsvPath).string());
   RunConverter(args, CgConverterWait.svbrdf_ms, nullptr);
 }
 

@@ -55,8 +55,11 @@ int WriteP3dexfFiles() {
   // The title line ends with a line feed alone, as the tools reading the report expect.
   t += "\r\nPortable Spectrophotometer Sg,Si,Sa,Gr\nAngle\tSg\tSi\tSa\r\n";
   for (int a = 0; a < 3; ++a)
-    t += Format("%s deg.\t%5.2f\t%5.2f\t%5.2f\r\n", a == 0 ? "15" : a == 1 ? "45" : "75", r.Texture[a],
-                r.Texture[3 + a], r.Texture[6 + a]);
+    t += Format("%s deg.\t%5.2f\t%5.2f\t%5.2f\r\n",
+                a == 0   ? "15"
+                : a == 1 ? "45"
+                         : "75",
+                r.Texture[a], r.Texture[3 + a], r.Texture[6 + a]);
   t += Format("G\t%5.2f\r\n\r\n", r.Texture[9]);
   t += Format("Peak Number:\t%d\t%d\t%d\r\n\r\n", r.PeakCount[0], r.PeakCount[1], r.PeakCount[2]);
   if (!report.Append(t)) return -1;
@@ -64,7 +67,8 @@ int WriteP3dexfFiles() {
   for (int p = 0; p < kReportedImages; ++p) {
     t = Format("Vexa Pekak Hight and Width distribution %s deg.\r\n", kImageAngles[p]);
     for (int i = 0; i < core::kPeakClasses; ++i) {
-      for (int j = 0; j < core::kPeakClasses; ++j) t += Format(j == 0 ? "%6.3f" : "\t%6.3f", r.PeakDistribution[p][i][j]);
+      for (int j = 0; j < core::kPeakClasses; ++j)
+        t += Format(j == 0 ? "%6.3f" : "\t%6.3f", r.PeakDistribution[p][i][j]);
       t += "\r\n";
     }
     t += "\r\n";

@@ -25,8 +25,8 @@ constexpr std::size_t kSpectralRowBytes = kPhiSamples * 31 * 4;  // 22,444
 constexpr std::size_t kColourRowBytes = kPhiSamples * 3 * 4;     // 2,172
 
 constexpr CgField kSpectralAxes[] = {
-    I32(0, 3),     I32(4, 90),    F32(8, 0.0f),  F32(12, 90.0f), I32(16, 90),   F32(20, 0.0f),  F32(24, 90.0f),
-    I32(28, 1),    F32(32, 0.0f), F32(36, 0.0f), I32(40, 180),   F32(44, 0.0f), F32(48, 180.0f),
+    I32(0, 3),  I32(4, 90),    F32(8, 0.0f),  F32(12, 90.0f), I32(16, 90),   F32(20, 0.0f),   F32(24, 90.0f),
+    I32(28, 1), F32(32, 0.0f), F32(36, 0.0f), I32(40, 180),   F32(44, 0.0f), F32(48, 180.0f),
 };
 
 // Written by a wrapper before its worker starts, read once by the worker.
@@ -119,9 +119,9 @@ int WriteSpectralFile(bool tagged, const CgProgressSink& progress) {
           model.Colour(ti, 0.0f, to, static_cast<float>(c) / kPhiSteps * kPi, v);
           for (int k = 0; k < 3; ++k) {
             const float x = std::max(v[k], 0.0f);
-            colours[3 * c + k] =
-                working_rgb ? static_cast<float>(std::min(std::trunc(static_cast<double>(x) * 255.0), 65535.0))
-                            : x * 100.0f;
+            colours[3 * c + k] = working_rgb
+                                     ? static_cast<float>(std::min(std::trunc(static_cast<double>(x) * 255.0), 65535.0))
+                                     : x * 100.0f;
           }
         }
         if (!file.Append(bytes(colours, kColourRowBytes))) return 0;

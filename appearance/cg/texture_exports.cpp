@@ -116,11 +116,14 @@ void WritePibrdfFile(const float texture[10], std::string_view name) {
         for (float& x : v) x = std::max(x, 0.0f);
         image.PutFloats(offset, v, 2);
       }
-  GaussianRow(image, 106920, 100, [](int i) { return i / 100.0; }, 0.5, 0.4);
-  GaussianRow(image, 107320, 100, [](int i) { return i / 100.0; }, 0.4, 0.1);
+  GaussianRow(
+      image, 106920, 100, [](int i) { return i / 100.0; }, 0.5, 0.4);
+  GaussianRow(
+      image, 107320, 100, [](int i) { return i / 100.0; }, 0.4, 0.1);
   for (int n = 0; n < 50; ++n)
-    GaussianRow(image, 107720 + 46 * 4 * static_cast<std::size_t>(n), 46, [](int k) { return 2.0 * k / 90.0; }, 0.0,
-                std::pow(2.0 / (n + 2), 0.8));
+    GaussianRow(
+        image, 107720 + 46 * 4 * static_cast<std::size_t>(n), 46, [](int k) { return 2.0 * k / 90.0; }, 0.0,
+        std::pow(2.0 / (n + 2), 0.8));
   WriteCgFileImage(BrdfFilePath(name, ".pibrdf"), image.bytes());
 }
 

@@ -5,13 +5,13 @@
 #include <sstream>
 
 #include "appearance/cg/converter.h"
-#include "core/data/measure_setting_path.h"
 #include "appearance/cg/layered_material.h"
 #include "appearance/cg/spectral_export.h"
+#include "appearance/cg/texture_exports.h"
 #include "appearance/tests/cg_test_support.h"
 #include "core/data/export_progress.h"
+#include "core/data/measure_setting_path.h"
 #include "core/data/texture_values.h"
-#include "appearance/cg/texture_exports.h"
 #include "platform/crt/crt.h"
 #include "platform/gfx/bmp_codec.h"
 #include "platform/process/process.h"
@@ -67,7 +67,8 @@ TEST_F(CgTest, SpectralExportThroughTheDefaultRunnerAndANamelessOne) {
 }
 
 TEST(AxfFlopFactor, RunsFromOneToPi) {
-  const std::pair<double, float> cases[] = {{2.9, 1.0f}, {3.0, 1.0f}, {4.5, 2.070795f}, {6.0, 3.14159f}, {7.0, 3.14159f}};
+  const std::pair<double, float> cases[] = {
+      {2.9, 1.0f}, {3.0, 1.0f}, {4.5, 2.070795f}, {6.0, 3.14159f}, {7.0, 3.14159f}};
   for (const auto& [flop, factor] : cases) EXPECT_NEAR(appearance::AxfFlopFactor(flop), factor, 1e-6f) << flop;
 }
 
@@ -99,7 +100,7 @@ TEST_F(ConverterTest, CarPaintInputOfThreeGeometriesAndTheConverterArguments) {
   EXPECT_EQ(FloatAt(f, 36), 9.5f);
   EXPECT_EQ(FloatAt(f, 44), 1.5f);
   EXPECT_EQ(FloatAt(f, 48), 1.5f);
-  EXPECT_EQ(FloatAt(f, 56), -45.0f);     // record 0: illumination and detection elevation
+  EXPECT_EQ(FloatAt(f, 56), -45.0f);  // record 0: illumination and detection elevation
   EXPECT_EQ(FloatAt(f, 60), 30.0f);
   EXPECT_EQ(FloatAt(f, 56 + 40 + 4), 0.0f);  // record 2's detection
   EXPECT_GT(FloatAt(f, 56 + 12), 1.0f);      // Y of row 0
@@ -134,8 +135,9 @@ TEST_F(ConverterTest, SvbrdfWritesTheImageDataAndPassesTheSettingFile) {
   const std::string base = platform::fs::HostPath("C:\\Corvane\\Data\\Data\\S2P_Data").string();
   EXPECT_EQ(std::filesystem::file_size(base + ".daB"), 1048576u);
   EXPECT_TRUE(std::filesystem::exists(base));
-  EXPECT_EQ(Arguments(), (std::vector<std::string>{"1", base, platform::fs::HostPath("C:\\Corvane\\BRDF\\SV.axf").string(),
-                                                   platform::fs::HostPath(core::MeasureSettingCsvPath).string()}));
+  EXPECT_EQ(Arguments(),
+            (std::vector<std::string>{"1", base, platform::fs::HostPath("C:\\Corvane\\BRDF\\SV.axf").string(),
+                                      platform::fs::HostPath(core::MeasureSettingCsvPath).string()}));
   EXPECT_TRUE(Messages().empty());  // type F says nothing on success
   core::MeasureSettingCsvPath.clear();
 }
@@ -201,8 +203,10 @@ TEST_F(LayeredMaterialTest, NoGrainKeepsTheTemplateBitmapAndBlackensTheColourOne
   const auto grey = platform::gfx::DecodeBmp(Read(Brdf("LMSCP_G0_0.bmp")));
   const auto colour = platform::gfx::DecodeBmp(Read(Brdf("LMSCP_G0_1.bmp")));
   ASSERT_TRUE(grey && colour);
-  EXPECT_TRUE(std::all_of(grey->pixels.begin(), grey->pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) == 0x336699; }));
-  EXPECT_TRUE(std::all_of(colour->pixels.begin(), colour->pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) == 0; }));
+  EXPECT_TRUE(std::all_of(grey->pixels.begin(), grey->pixels.end(),
+                          [](std::uint32_t p) { return (p & 0xFFFFFF) == 0x336699; }));
+  EXPECT_TRUE(
+      std::all_of(colour->pixels.begin(), colour->pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) == 0; }));
 
   // With grain the noise follows the shared generator: the same seed, the same bitmap.
   texture_[core::kTextureSg15] = 3;

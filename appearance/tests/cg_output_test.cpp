@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 
 #include "appearance/cg/brdf_chunk.h"
@@ -66,8 +66,8 @@ TEST_F(CgOutputTest, GridFilesHaveTheirExactSizesAndHeaders) {
   ASSERT_EQ(n.size(), 1048704u);
   EXPECT_EQ(std::string(n.begin(), n.begin() + 4), "DDS ");
   const std::pair<std::size_t, std::uint32_t> dds[] = {
-      {4, 124},         {8, 0x00801007},  {12, 64},          {16, 64},         {20, 0},          {24, 64},
-      {28, 0},          {76, 32},         {80, 0x41},        {84, 0},          {88, 32},         {92, 0x00FF0000},
+      {4, 124},         {8, 0x00801007},   {12, 64},          {16, 64},          {20, 0},           {24, 64},
+      {28, 0},          {76, 32},          {80, 0x41},        {84, 0},           {88, 32},          {92, 0x00FF0000},
       {96, 0x0000FF00}, {100, 0x000000FF}, {104, 0xFF000000}, {108, 0x00001002}, {112, 0x00200000}, {116, 0}};
   for (const auto& [off, value] : dds) EXPECT_EQ(static_cast<std::uint32_t>(Int32At(n, off)), value) << off;
   // Every cell of the five-angle volume is valid; slice 0 (light at the horizon) is black.
@@ -108,7 +108,7 @@ TEST_F(CgOutputTest, GridFilesHaveTheirExactSizesAndHeaders) {
   EXPECT_EQ(Int32At(b, 4), 719220);
   EXPECT_EQ(Int32At(b, 12), 719148);
   EXPECT_EQ(Int32At(b, 24), 300120821);
-  EXPECT_EQ(FloatAt(b, 52 + 4 * 11), 6.0f);   // after 0 .. 5 in half steps
+  EXPECT_EQ(FloatAt(b, 52 + 4 * 11), 6.0f);  // after 0 .. 5 in half steps
   EXPECT_EQ(FloatAt(b, 52 + 4 * 31), 90.0f);
   EXPECT_EQ(FloatAt(b, 236 + 4 * 11), 76.0f);  // after 0 .. 50, 55 .. 75
   EXPECT_EQ(Int32At(b, 376), 718848);

@@ -42,8 +42,7 @@ class ColourDistributionTest : public CgTest {
   // The working-RGB cells of a spectrum, as the library's own colour conversions give them.
   static std::array<int, 3> CellsOf(const appearance::MeasurementRow& row) {
     core::ColourTriple xyz{};
-    core::SpectrumToXYZ(std::span<const double>(row.data(), 31), xyz, core::kIlluminantCurrent,
-                        core::kObserverCurrent);
+    core::SpectrumToXYZ(std::span<const double>(row.data(), 31), xyz, core::kIlluminantCurrent, core::kObserverCurrent);
     float rgb[3];
     core::XYZToWorkingRGB(xyz, rgb);
     return {appearance::DistributionCell(rgb[0]), appearance::DistributionCell(rgb[1]),
@@ -67,9 +66,9 @@ class ColourDistributionTest : public CgTest {
 };
 
 TEST(DistributionCell, OneHundredFiftyCellsOverTheWorkingRange) {
-  const std::pair<float, int> cases[] = {{-0.2f, 0},  {0.0f, 0},    {0.0066f, 0}, {0.0067f, 1},
-                                         {0.5f, 75},  {0.9999f, 149}, {1.0f, 149}, {4.0f, 149},
-                                         {std::numeric_limits<float>::quiet_NaN(), 0}};
+  const std::pair<float, int> cases[] = {{-0.2f, 0},   {0.0f, 0},   {0.0066f, 0},
+                                         {0.0067f, 1}, {0.5f, 75},  {0.9999f, 149},
+                                         {1.0f, 149},  {4.0f, 149}, {std::numeric_limits<float>::quiet_NaN(), 0}};
   for (const auto& [v, cell] : cases) EXPECT_EQ(appearance::DistributionCell(v), cell) << v;
   EXPECT_EQ(DistributionCounterOffset(0, 0, 0, 1), 2u);
   EXPECT_EQ(DistributionCounterOffset(0, 0, 1, 0), 300u);

@@ -116,8 +116,8 @@ TEST_F(LogTableTest, GroupsComeOutFromTheHighestIncidenceAndKeepTenMembers) {
   float out[4], low[4], high[4];
   core::XYZToWorkingRGB(core::ColourTriple{1, 1, 1}, low);
   core::XYZToWorkingRGB(core::ColourTriple{7, 7, 7}, high);
-  appearance::EvaluateGeometryLogTables(static_cast<float>(-60 * kRad), 0, static_cast<float>(-30 * kRad), 0,
-                                        counts_, incidences_, out);
+  appearance::EvaluateGeometryLogTables(static_cast<float>(-60 * kRad), 0, static_cast<float>(-30 * kRad), 0, counts_,
+                                        incidences_, out);
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(out[c], low[c], 1e-4) << c;
   appearance::EvaluateGeometryLogTables(static_cast<float>(30 * kRad), 0, static_cast<float>(30 * kRad), 0, counts_,
                                         incidences_, out);

@@ -116,7 +116,7 @@ TEST_F(GroupTableTest, FarSideMembersScaleTheMirroredSideByLimitedRatios) {
   Flat(3, 1.0);
   BuildSpectral({-60, -20, 15, 45});
   EXPECT_NEAR(std::log10(spectral_[50][0]) + 5, (3 - 2.0 / 6) * 5, 1e-3);  // -80: toward 1 at -180
-  EXPECT_NEAR(std::log10(spectral_[70][0]) + 5, 2.5 * 5, 1e-3);  // -40: halfway between them
+  EXPECT_NEAR(std::log10(spectral_[70][0]) + 5, 2.5 * 5, 1e-3);            // -40: halfway between them
 }
 
 TEST_F(GroupTableTest, BuildModesChooseTheColoursAndWhatIsStored) {
@@ -189,7 +189,7 @@ TEST_F(EvaluateTest, InPlaneGeometriesReadTheirSideOfTheSpecularDirection) {
 }
 
 TEST_F(EvaluateTest, OutOfPlaneGeometriesMixTheTwoSides) {
-  for (int k = 0; k < 90; ++k) tables_[0][k][0] = 10;   // beyond the specular direction
+  for (int k = 0; k < 90; ++k) tables_[0][k][0] = 10;    // beyond the specular direction
   for (int k = 91; k <= 180; ++k) tables_[0][k][0] = 2;  // toward the light
   tables_[0][90][0] = 6;
   const float v = Evaluate(-45, 0, 30, 90, 1);

@@ -139,11 +139,11 @@ TEST(AspecularRotationTest, InPlaneAndAlongTheMirrorDirection) {
     double aspecular, rotation;
   };
   const Case cases[] = {
-      {{45, 180, 30, 0}, 15, 0},     // between the mirror direction and the light
-      {{45, 180, 30, 180}, 75, 0},   // the light's side of the normal
-      {{45, 180, 60, 0}, 15, -180},  // beyond the mirror direction
-      {{45, 180, 45, 0}, 0, 0},      // along it: no rotation can be told
-      {{405, -180, 30, 360}, 15, 0}, // wrapped once each
+      {{45, 180, 30, 0}, 15, 0},      // between the mirror direction and the light
+      {{45, 180, 30, 180}, 75, 0},    // the light's side of the normal
+      {{45, 180, 60, 0}, 15, -180},   // beyond the mirror direction
+      {{45, 180, 45, 0}, 0, 0},       // along it: no rotation can be told
+      {{405, -180, 30, 360}, 15, 0},  // wrapped once each
   };
   for (const auto& c : cases) {
     double geometry[4] = {c.geometry[0], c.geometry[1], c.geometry[2], c.geometry[3]};

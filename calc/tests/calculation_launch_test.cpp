@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "calc/calc_worker.h"
 #include "core/data/calc_progress.h"
 #include "core/data/work_tables.h"
-#include "calc/calc_worker.h"
 
 namespace calc {
 namespace {

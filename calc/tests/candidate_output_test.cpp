@@ -7,6 +7,7 @@
 #include <stop_token>
 #include <vector>
 
+#include "calc/tests/formulation_fixture.h"
 #include "core/data/calc_progress.h"
 #include "core/data/candidate_partner_tables.h"
 #include "core/data/colorant_tables.h"
@@ -16,7 +17,6 @@
 #include "database/store/search_types.h"
 #include "database/store/tests/db_entries.h"
 #include "engine/recipe/formula_objectives.h"
-#include "calc/tests/formulation_fixture.h"
 
 namespace calc::testing {
 namespace {
@@ -327,7 +327,11 @@ TEST_F(CandidateOutputTest, FinalFormulasArePreparedByTheThreadsRule) {
   core::ContentsRatioTable[kFlop][0] = 50.0;
   const std::int32_t standard_white = core::StdTiO2Index;
   core::StdTiO2Index = 0;
-  f = Grouped({{kAbs, 0, 2, 20.0}, {kAbs, 1, 5, 20.0}, {kAbs, 2, 6, 9.0}, {kMet, 0, 1, 5.0}, {kFlop, 0, 0, 10.0},
+  f = Grouped({{kAbs, 0, 2, 20.0},
+               {kAbs, 1, 5, 20.0},
+               {kAbs, 2, 6, 9.0},
+               {kMet, 0, 1, 5.0},
+               {kFlop, 0, 0, 10.0},
                {kFlop, 1, 3, 4.0}});
   PrepareFinalFormula(Job(ThreadKind::Solid), input, f);
   EXPECT_EQ(f.ids[kAbs][2], -1) << "beyond the absorption count";
@@ -348,7 +352,11 @@ TEST_F(CandidateOutputTest, FinalFormulasArePreparedByTheThreadsRule) {
   candy.counts[0][kFlop] = 1;
   candy.counts[1][kAbs] = 2;
   candy.counts[1][kFlop] = 1;
-  f = Grouped({{kAbs, 0, 1, 10.0}, {kFlop, 0, 0, 15.0}, {kAbs, 4, 3, 100.0}, {kAbs, 5, 4, 50.0}, {kFlop, 2, 2, 6.0},
+  f = Grouped({{kAbs, 0, 1, 10.0},
+               {kFlop, 0, 0, 15.0},
+               {kAbs, 4, 3, 100.0},
+               {kAbs, 5, 4, 50.0},
+               {kFlop, 2, 2, 6.0},
                {kMet, 0, 1, 7.0}});
   PrepareFinalFormula(Job(ThreadKind::Candy), candy, f);
   EXPECT_DOUBLE_EQ(f.amounts[kAbs][0], 20.0);
@@ -412,8 +420,13 @@ TEST_F(CandidateOutputTest, DatabaseFormulasAreTakenByTheThreadsRule) {
   core::FormulaTotal(w) = 40.0;
   core::ContentsRatioTable[kAbs][6] = 50.0;
   f = Grouped({{kAbs, 0, 6, 30.0}, {kAbs, 4, 7, 99.0}});
-  const database::DBStepRecord three = Step(2, {{kAbs, 1, 1.0}, {kAbs, 2, 1.0}, {kAbs, 3, 1.0}, {kAbs, 4, 1.0},
-                                                {kAbs, -1, 0.0}, {kAbs, 5, 8.0}, {kMet, 0, 12.0}});
+  const database::DBStepRecord three = Step(2, {{kAbs, 1, 1.0},
+                                                {kAbs, 2, 1.0},
+                                                {kAbs, 3, 1.0},
+                                                {kAbs, 4, 1.0},
+                                                {kAbs, -1, 0.0},
+                                                {kAbs, 5, 8.0},
+                                                {kMet, 0, 12.0}});
   FillDatabaseFormula(Job(ThreadKind::ThreeCoat), three, f);
   EXPECT_EQ(f.ids[kAbs][0], 6);
   EXPECT_EQ(f.ids[kAbs][4], -1);
@@ -464,8 +477,8 @@ TEST_F(CandidateOutputTest, SlotThreadsConvertTheStepByItsCoatCode) {
   const database::DBStepRecord three =
       Step(2, {{kAbs, 1, 1.0}, {kAbs, 2, 1.0}, {kAbs, 5, 2.0}, {kMet, 1, 4.0}, {kFlop, 0, 80.0}, {kFlop, 2, 1.5}});
   FillDatabaseSlots(Job(ThreadKind::Variant), three, view, s);
-  const int vids[6] = {1, 2, 5, 0, 1, 2}, vlayers[6] = {0, 0, 0, 0, 1, 1}, vclasses[6] = {kAbs, kAbs, kAbs, kFlop,
-                                                                                          kMet, kFlop};
+  const int vids[6] = {1, 2, 5, 0, 1, 2}, vlayers[6] = {0, 0, 0, 0, 1, 1},
+            vclasses[6] = {kAbs, kAbs, kAbs, kFlop, kMet, kFlop};
   for (int k = 0; k < 6; ++k) {
     EXPECT_EQ(s.Ids[k], vids[k]) << k;
     EXPECT_EQ(s.Layers[k], vlayers[k]) << k;

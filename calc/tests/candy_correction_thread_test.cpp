@@ -9,10 +9,10 @@
 #include <cstring>
 #include <stop_token>
 
-#include "core/data/colorant_tables.h"
-#include "engine/recipe/formula_objectives.h"
 #include "calc/calc_worker.h"
 #include "calc/tests/correction_thread_fixture.h"
+#include "core/data/colorant_tables.h"
+#include "engine/recipe/formula_objectives.h"
 
 namespace calc::testing {
 namespace {

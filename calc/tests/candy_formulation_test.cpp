@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/flop_target.h"
-#include "engine/optics/models/flop_control_factor.h"
 #include "calc/formulation_pool.h"
 #include "calc/tests/formulation_fixture.h"
+#include "core/data/flop_target.h"
+#include "engine/optics/models/flop_control_factor.h"
 
 namespace calc::testing {
 namespace {
@@ -241,8 +241,8 @@ TEST_F(CandyTest, JobsBeyondTheLayoutAreRefused) {
     int set, count;
     std::vector<int> must;
   };
-  const Case refused[] = {{kAbs, 5, {}},     {kTopAbs, 3, {}}, {kFlop, 3, {}},      {kTopFlop, 2, {}},
-                          {kMet, 4, {}},     {kMet, 1, {1, 2}}, {kTopFlop, 0, {1}}, {kPearl, -1, {}}};
+  const Case refused[] = {{kAbs, 5, {}}, {kTopAbs, 3, {}},  {kFlop, 3, {}},     {kTopFlop, 2, {}},
+                          {kMet, 4, {}}, {kMet, 1, {1, 2}}, {kTopFlop, 0, {1}}, {kPearl, -1, {}}};
   for (const Case& c : refused) {
     ClearJobs();
     SelectSet(c.set, c.count, {});
@@ -326,7 +326,8 @@ class CandyStagesTest : public CandyTest {
       return score(f);
     };
     run.rank = [this](const CandyRun&, const CandyFormula& f) { return score(f); };
-    return RunCandyStages(run, [] {}, [] {}, final_input);
+    return RunCandyStages(
+        run, [] {}, [] {}, final_input);
   }
   std::vector<const Seen*> OfStage(int stage) const {
     std::vector<const Seen*> out;
@@ -564,7 +565,8 @@ TEST_F(CandyStagesTest, AStopEndsTheStagesAtTheNextEvaluation) {
   run.rank = [](const CandyRun&, const CandyFormula&) { return 1.0; };
   int off = 0, on = 0;
   std::vector<CandyFormula> final_input;
-  EXPECT_FALSE(RunCandyStages(run, [&] { ++off; }, [&] { ++on; }, final_input));
+  EXPECT_FALSE(RunCandyStages(
+      run, [&] { ++off; }, [&] { ++on; }, final_input));
   EXPECT_EQ(evaluations, 4) << "nothing is evaluated after the stop";
   EXPECT_EQ(off, 1);
   EXPECT_EQ(on, 1) << "the appearance terms are switched back on";

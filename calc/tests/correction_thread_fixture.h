@@ -15,6 +15,9 @@
 #include <memory>
 #include <string>
 
+#include "calc/calculation_setup.h"
+#include "calc/correction_flow.h"
+#include "calc/tests/two_coat_fixture.h"
 #include "core/data/calc_progress.h"
 #include "core/data/data_paths.h"
 #include "core/data/history_files.h"
@@ -23,9 +26,6 @@
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
-#include "calc/calculation_setup.h"
-#include "calc/correction_flow.h"
-#include "calc/tests/two_coat_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "calc/correction_flow.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/work_tables.h"
-#include "calc/correction_flow.h"
 
 namespace calc {
 namespace {

@@ -6,14 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <stop_token>
 #include <string>
 #include <vector>
 
+#include "calc/calc_worker.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
@@ -24,7 +25,6 @@
 #include "core/data/work_files.h"
 #include "core/data/work_mode_indicator.h"
 #include "database/store/entry_registration.h"
-#include "calc/calc_worker.h"
 #include "database/store/tests/db_entries.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -58,16 +58,17 @@ TEST(DatabaseSearchFilterTest, FlagsFollowTheWorksCoatType) {
     int coat;
     std::array<int, 7> flags;
   } cases[] = {
-      {0, {1, 1, 1, 0, 0, 0, 0}}, {2, {1, 1, 1, 0, 0, 0, 0}}, {3, {0, 0, 0, 1, 0, 0, 0}},
-      {4, {0, 0, 0, 0, 1, 0, 0}}, {5, {0, 0, 0, 0, 1, 0, 0}}, {6, {0, 0, 0, 0, 0, 1, 0}},
-      {7, {0, 0, 0, 0, 0, 1, 0}}, {108, {0, 0, 0, 0, 0, 1, 1}},
+      {0, {1, 1, 1, 0, 0, 0, 0}},   {2, {1, 1, 1, 0, 0, 0, 0}},
+      {3, {0, 0, 0, 1, 0, 0, 0}},   {4, {0, 0, 0, 0, 1, 0, 0}},
+      {5, {0, 0, 0, 0, 1, 0, 0}},   {6, {0, 0, 0, 0, 0, 1, 0}},
+      {7, {0, 0, 0, 0, 0, 1, 0}},   {108, {0, 0, 0, 0, 0, 1, 1}},
       {109, {0, 0, 0, 1, 0, 0, 0}},  // no filter of its own: the flags stay
       {200, {0, 0, 0, 1, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     const DBCoatTypeFilter f = DatabaseSearchFilter(c.coat, previous);
-    const std::array<int, 7> got = {f.metallic_only, f.metallic_and_pearl, f.pearl_only,  f.solid_only,
-                                    f.three_coat_only, f.candy_only,       f.high_complex};
+    const std::array<int, 7> got = {f.metallic_only,   f.metallic_and_pearl, f.pearl_only,  f.solid_only,
+                                    f.three_coat_only, f.candy_only,         f.high_complex};
     EXPECT_EQ(got, c.flags) << c.coat;
   }
 }
@@ -214,8 +215,7 @@ TEST_F(DatabaseSearchThreadTest, HitsBecomeCandidateRowsInScoreOrder) {
   for (int geo = 0; geo < 5; ++geo) {
     const core::ColourTriple lab = core::SpectrumToLab(grow.PredictedSpectra[geo]);
     const core::ColourTriple t = core::SpectrumToLab(target_[geo]);
-    EXPECT_FLOAT_EQ(static_cast<float>(grow.PredictedSpectra[geo][10]),
-                    static_cast<float>(grouped.spectra[geo][10]));
+    EXPECT_FLOAT_EQ(static_cast<float>(grow.PredictedSpectra[geo][10]), static_cast<float>(grouped.spectra[geo][10]));
     const double dl = lab[0] - t[0], da = lab[1] - t[1], db = lab[2] - t[2];
     EXPECT_NEAR(grow.ColourValues[geo][0], dl, 1e-9);
     EXPECT_NEAR(grow.ColourValues[geo][3], std::sqrt(dl * dl + da * da + db * db), 1e-9);
@@ -252,7 +252,8 @@ TEST_F(DatabaseSearchThreadTest, EveryMatchingGeometryIsCopiedNotOnlyTheFirstFiv
   BuildIndex();
   EXPECT_EQ(DatabaseSearchThread(std::stop_token{}, {}), 1);
   ASSERT_EQ(CommentOf(0), "six");
-  EXPECT_FLOAT_EQ(static_cast<float>(core::OutputTable[0].PredictedSpectra[5][3]), static_cast<float>(six.spectra[5][3]));
+  EXPECT_FLOAT_EQ(static_cast<float>(core::OutputTable[0].PredictedSpectra[5][3]),
+                  static_cast<float>(six.spectra[5][3]));
   EXPECT_GT(core::OutputTable[0].ColourValues[5][3], 0.0);
   EXPECT_LT(core::OutputTable[0].ColourValues[5][3], 3.0) << "the sixth geometry is compared with its stored spectrum";
 }

@@ -9,10 +9,10 @@
 #include <set>
 #include <stop_token>
 
-#include "core/data/database_set.h"
-#include "database/store/tests/db_entries.h"
 #include "calc/tests/formulation_fixture.h"
 #include "calc/two_coat_formulation.h"
+#include "core/data/database_set.h"
+#include "database/store/tests/db_entries.h"
 
 namespace calc::testing {
 namespace {

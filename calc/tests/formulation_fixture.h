@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "calc/formulation_frame.h"
+#include "calc/tests/two_coat_fixture.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_tables.h"
@@ -22,8 +24,6 @@
 #include "database/store/tests/db_entries.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
-#include "calc/formulation_frame.h"
-#include "calc/tests/two_coat_fixture.h"
 
 namespace calc::testing {
 

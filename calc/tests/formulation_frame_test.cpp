@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "calc/calc_worker.h"
+#include "calc/tests/formulation_fixture.h"
 #include "core/colour/cielab.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/conditioned_readings.h"
-#include "calc/calc_worker.h"
-#include "calc/tests/formulation_fixture.h"
 
 namespace calc::testing {
 namespace {
@@ -69,7 +69,7 @@ TEST(CombinationEnumerationTest, SubsetsComeInLexicographicOrderAfterTheMustUseI
 }
 
 TEST(CombinationEnumerationTest, CountsAreSixtyFourBitAndExact) {
-  EXPECT_EQ(CombinationCount(39, 6), 3262623);     // its falling product passes 32 bits
+  EXPECT_EQ(CombinationCount(39, 6), 3262623);  // its falling product passes 32 bits
   EXPECT_EQ(CombinationCount(100, 6), 1192052400);
   EXPECT_EQ(CombinationCount(100, 10), 17310309456440LL);
   EXPECT_EQ(CombinationCount(5, 0), 1);
@@ -293,8 +293,7 @@ TEST(OrderedEvaluationTest, ThePoolCommitsInBatchOrderAndAStopDropsTheBatch) {
   std::vector<int> committed;
   std::atomic<int> evaluated{0};
   ASSERT_TRUE(EvaluateInOrder(
-      std::stop_token{}, &pool, items, [&](int& i) { i *= 3, ++evaluated; },
-      [&](int& i) { committed.push_back(i); }));
+      std::stop_token{}, &pool, items, [&](int& i) { i *= 3, ++evaluated; }, [&](int& i) { committed.push_back(i); }));
   ASSERT_EQ(committed.size(), 64u);
   for (int i = 0; i < 64; ++i) EXPECT_EQ(committed[i], 3 * i);
   EXPECT_TRUE(items.empty());

@@ -1,5 +1,7 @@
 // Every header of the folder in one translation unit: no two of them may define one name twice.
 
+#include <gtest/gtest.h>
+
 #include "calc/calc_worker.h"
 #include "calc/calculation_setup.h"
 #include "calc/candidate_output.h"
@@ -21,8 +23,6 @@
 #include "calc/two_coat_formulation.h"
 #include "calc/two_coat_joint_formulation.h"
 #include "calc/weight_correction.h"
-
-#include <gtest/gtest.h>
 
 namespace calc {
 namespace {

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "calc/calc_worker.h"
+#include "calc/correction_flow.h"
+#include "calc/tests/two_coat_fixture.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/colorant_substitutes.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/recipe/job_fields.h"
-#include "calc/correction_flow.h"
-#include "calc/calc_worker.h"
-#include "calc/tests/two_coat_fixture.h"
 #include "platform/prompt/prompt.h"
 
 namespace calc::testing {
@@ -44,7 +44,9 @@ TEST(ShareSlotTopAdditivesTest, KindFiveKeepsItsAmountAndTheOthersShareTheRest) 
   const Case cases[] = {
       {"working 6: the others share 4 as 3 to 1", {2.5f, 2.5f, 1.0f, 0, 0}, {2.0f, 3.0f, 1.0f, 0, 0}, 1.0},
       {"working 10: the others share 8", {1, 8, 1, 0, 0}, {2.0f, 6.0f, 2.0f, 0, 0}, 1.0},
-      {"working 1, below the kind-5 2: others 0, colorants x 98/99", {0.5f, 0.5f, 0, 0, 0}, {2.0f, 0, 0, 0, 0},
+      {"working 1, below the kind-5 2: others 0, colorants x 98/99",
+       {0.5f, 0.5f, 0, 0, 0},
+       {2.0f, 0, 0, 0, 0},
        98.0 / 99.0},
   };
   for (const Case& c : cases) {
@@ -202,8 +204,8 @@ TEST_F(MultiLayerCorrectionTest, StageConditionsAndTheSameOutputsForAnyThreadCou
   ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
   EXPECT_EQ(Done(core::AbsorptionLower), 1);
   EXPECT_EQ(Done(core::FlopLower), 2);
-  for (int slot : {core::MetallicLower, core::PearlLower, core::AbsorptionUpper, core::MetallicUpper,
-                   core::PearlUpper, core::FlopUpper})
+  for (int slot : {core::MetallicLower, core::PearlLower, core::AbsorptionUpper, core::MetallicUpper, core::PearlUpper,
+                   core::FlopUpper})
     EXPECT_EQ(Done(slot), 0) << slot;
   const int n = Outputs();
   ASSERT_EQ(n, 3);

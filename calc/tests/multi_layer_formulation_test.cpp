@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "calc/calc_worker.h"
+#include "calc/formulation_pool.h"
+#include "calc/tests/formulation_fixture.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/work_tables.h"
-#include "calc/calc_worker.h"
-#include "calc/formulation_pool.h"
-#include "calc/tests/formulation_fixture.h"
 
 namespace calc::testing {
 namespace {
@@ -265,7 +265,7 @@ TEST_F(MultiLayerTest, CountsAreCheckedBeforeTheRun) {
 
 TEST(MultiLayerLeadSetsTest, FixedLeadSetsByMayUseCountAndCount) {
   // Rows w = 0 .. 7, columns n = 1 .. 3; -1 marks the cases chosen by trying each alone.
-  const int table[8][3] = {{0, 0, 0}, {1, 1, 1}, {2, 1, 0},    {3, 2, 1},
+  const int table[8][3] = {{0, 0, 0}, {1, 1, 1},  {2, 1, 0},   {3, 2, 1},
                            {4, 3, 2}, {-1, 4, 3}, {-1, -1, 4}, {-1, -1, -1}};
   for (int w = 0; w < 8; ++w)
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(LeadSetCount(w, n), table[w][n - 1]) << "w " << w << " n " << n;
@@ -367,10 +367,9 @@ TEST_F(MultiLayerTest, StagesWriteTheirStageRowsAndSlotLayout) {
       {core::MetallicPre, 0},      // two may-use metallics, one each: two lead sets, nothing tried
       {core::MetallicLower, 6},    // each lead set on each of the three parents
       {core::PearlPre, 0},         // pearls not counted
-      {core::PearlLower, 0},
-      {core::FlopLower, 6},         // the flop control on the six carried formulas
-      {core::AbsorptionUpper, 12},  // two top colorants on the six
-      {core::MetallicUpper, 0},     {core::PearlUpper, 0}, {core::FlopUpper, 0},
+      {core::PearlLower, 0},       {core::FlopLower, 6},  // the flop control on the six carried formulas
+      {core::AbsorptionUpper, 12},                        // two top colorants on the six
+      {core::MetallicUpper, 0},    {core::PearlUpper, 0}, {core::FlopUpper, 0},
   };
   int total = 0;
   for (int s = 0; s < 10; ++s) {
@@ -441,8 +440,8 @@ TEST_F(MultiLayerTest, LeadSetsAndTheirCompletions) {
     const char* name;
     int kind, n;
     std::vector<int> may, must;
-    int lead_sets;          // per parent
-    int tried, completed;   // evaluations of the lead stage and of the stage after it
+    int lead_sets;         // per parent
+    int tried, completed;  // evaluations of the lead stage and of the stage after it
   } cases[] = {
       {"three may-use, two each: two fixed lead sets", kMet, 2, {0, 1, 2}, {}, 2, 0, 2 * 3},
       {"seven may-use, two each: all tried, four lead", kMet, 2, {0, 1, 2, 3, 4, 5, 6}, {}, 4, 2 * 7, 2 * 18},

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/calc_worker.h"
+#include "calc/tests/formulation_fixture.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/coat_type.h"
@@ -22,8 +24,6 @@
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_entries.h"
 #include "engine/optics/grouped_formula.h"
-#include "calc/calc_worker.h"
-#include "calc/tests/formulation_fixture.h"
 #include "platform/text/text.h"
 
 namespace calc::testing {
@@ -113,7 +113,7 @@ TEST(HitFormulaTest, LayerSumsFollowTheCoatType) {
     double first, second;
   } cases[] = {
       {0, 120.0, 0.0},
-      {3, 21.0 + 13.0, 0.0},                                    // absorption 1-6, flop control 1
+      {3, 21.0 + 13.0, 0.0},                                              // absorption 1-6, flop control 1
       {4, 10.0 + 13.0, 11.0 + 7.0 + 8.0 + 9.0 + 10 + 11 + 12 + 14 + 15},  // second: abs 5-6, met, pearl, flop 2-3
       {6, 10.0 + 7 + 8 + 9 + 10 + 11 + 12 + 13 + 14, 11.0 + 15.0},
       {99, 0.0, 0.0},
@@ -165,9 +165,8 @@ TEST(SearchScoreTest, WeightsMultipliersFactorsAndSkips) {
   const struct {
     int coat, code;
     bool skipped;
-  } skips[] = {{200, 0, true},  {201, 1, true},  {202, 2, true},  {203, 3, true},   {204, 2, true},
-               {205, 2, true},  {200, 1, false}, {203, 2, false}, {0, 0, false},    {108, 104, false},
-               {204, 3, false}, {205, 0, false}};
+  } skips[] = {{200, 0, true},  {201, 1, true},  {202, 2, true}, {203, 3, true},    {204, 2, true},  {205, 2, true},
+               {200, 1, false}, {203, 2, false}, {0, 0, false},  {108, 104, false}, {204, 3, false}, {205, 0, false}};
   for (const auto& c : skips) EXPECT_EQ(SkipsHit(c.coat, c.code), c.skipped) << c.coat << " " << c.code;
 }
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "calc/progress_counts.h"
 #include "core/data/calc_progress.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_entries.h"
-#include "calc/progress_counts.h"
 
 namespace calc::testing {
 namespace {

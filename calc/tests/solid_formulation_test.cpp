@@ -8,12 +8,12 @@
 #include <stop_token>
 #include <vector>
 
+#include "calc/tests/formulation_fixture.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/colorant_substitutes.h"
 #include "core/data/edition.h"
 #include "database/store/trial_fields.h"
 #include "engine/optimise/optimizer_entry.h"
-#include "calc/tests/formulation_fixture.h"
 
 namespace calc::testing {
 namespace {

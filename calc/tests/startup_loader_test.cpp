@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "calc/calc_worker.h"
+#include "calc/tests/two_coat_fixture.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_mixing_loci.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/data_paths.h"
 #include "core/data/settings_block.h"
 #include "core/data/startup_stage.h"
-#include "calc/calc_worker.h"
-#include "calc/tests/two_coat_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <stop_token>
 
-#include "core/data/colorant_tables.h"
 #include "calc/calc_worker.h"
 #include "calc/tests/correction_thread_fixture.h"
+#include "core/data/colorant_tables.h"
 
 namespace calc::testing {
 namespace {

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/calc_progress.h"
-#include "core/data/work_tables.h"
 #include "calc/calc_worker.h"
 #include "calc/tests/formulation_fixture.h"
 #include "calc/three_coat_variant_formulation.h"
+#include "core/data/calc_progress.h"
+#include "core/data/work_tables.h"
 
 namespace calc::testing {
 namespace {

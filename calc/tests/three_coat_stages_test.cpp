@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "calc/tests/two_coat_fixture.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
-#include "calc/tests/two_coat_fixture.h"
 
 namespace calc {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "calc/three_coat_variant_formulation.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/work_tables.h"
-#include "calc/three_coat_variant_formulation.h"
 
 namespace calc {
 namespace {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "calc/two_coat_formulation.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
@@ -21,7 +22,6 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
 #include "engine/optics/tests/base_data_fixture.h"
-#include "calc/two_coat_formulation.h"
 
 namespace calc::testing {
 

@@ -9,8 +9,8 @@
 #include <stop_token>
 #include <vector>
 
-#include "core/data/candidate_partner_tables.h"
 #include "calc/tests/two_coat_fixture.h"
+#include "core/data/candidate_partner_tables.h"
 
 namespace calc::testing {
 namespace {

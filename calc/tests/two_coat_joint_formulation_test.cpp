@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/amount_search_tables.h"
-#include "engine/texture/texture_prediction.h"
-#include "engine/recipe/formula_objectives.h"
 #include "calc/tests/formulation_fixture.h"
+#include "core/data/amount_search_tables.h"
+#include "engine/recipe/formula_objectives.h"
+#include "engine/texture/texture_prediction.h"
 
 namespace calc::testing {
 namespace {
@@ -100,9 +100,9 @@ class JointEnumerationTest : public FormulationTest {
 TEST_F(JointEnumerationTest, AbsorptionIsOutermostAndTheInnerKindsStartAgain) {
   SelectIn(0, kAbs, 2, {0, 1, 2, 3});
   SelectIn(0, kMet, 1, {0, 1});
-  const std::vector<std::pair<std::vector<int>, int>> expected = {
-      {{0, 1}, 0}, {{0, 1}, 1}, {{0, 2}, 0}, {{0, 2}, 1}, {{0, 3}, 0}, {{0, 3}, 1},
-      {{1, 2}, 0}, {{1, 2}, 1}, {{1, 3}, 0}, {{1, 3}, 1}, {{2, 3}, 0}, {{2, 3}, 1}};
+  const std::vector<std::pair<std::vector<int>, int>> expected = {{{0, 1}, 0}, {{0, 1}, 1}, {{0, 2}, 0}, {{0, 2}, 1},
+                                                                  {{0, 3}, 0}, {{0, 3}, 1}, {{1, 2}, 0}, {{1, 2}, 1},
+                                                                  {{1, 3}, 0}, {{1, 3}, 1}, {{2, 3}, 0}, {{2, 3}, 1}};
   EXPECT_EQ(BuildJointLists(0).Formulas(), 12);
   const std::vector<Formula> got = Enumerate();
   ASSERT_EQ(got.size(), expected.size());

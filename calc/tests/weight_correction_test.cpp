@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/tests/two_coat_fixture.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/data_paths.h"
@@ -23,7 +24,6 @@
 #include "engine/optimise/under_tint.h"
 #include "engine/recipe/formula_objectives.h"
 #include "engine/recipe/job_fields.h"
-#include "calc/tests/two_coat_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
@@ -44,9 +44,8 @@ class WeightCorrectionTest : public TwoCoatTest {
  protected:
   void SetUp() override {
     TwoCoatTest::SetUp();
-    root_ = std::filesystem::temp_directory_path() /
-            ("orbanth_weight_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = std::filesystem::temp_directory_path() / ("orbanth_weight_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
     platform::fs::SetDriveRoot(root_);
     saved_folder_ = core::DataFolder;
@@ -154,8 +153,8 @@ class WeightCorrectionTest : public TwoCoatTest {
 
 TEST_F(WeightCorrectionTest, AppendCorrectsAShortBatchBackToTheTargetAndStoresTheStep) {
   core::WorkRecord& w = core::WorkTable[0];
-  w.CorrectionType = 1;  // APPEND
-  w.AppendMode = 0;      // with limit
+  w.CorrectionType = 1;         // APPEND
+  w.AppendMode = 0;             // with limit
   core::FormulaTotal(w) = 0.0;  // the can as weighed, not rescaled to a total
   Mix(Short(kAbs, 0), Short(kAbs, 0), 500.0);
   const double before = [] {

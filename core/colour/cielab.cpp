@@ -72,8 +72,9 @@ ORBANTH_LAB_INLINE double CubeRootInRange(double x) {
   p = p * m + 0.83174314424793097742;
   p = p * m + 0.47514693623890252999;
   const double root = r == 0.0 ? cube_root_detail::kRootOf2r[0]
-                                : (r == 1.0 ? cube_root_detail::kRootOf2r[1] : cube_root_detail::kRootOf2r[2]);
-  const double power = r == 0.0 ? cube_root_detail::k2r[0] : (r == 1.0 ? cube_root_detail::k2r[1] : cube_root_detail::k2r[2]);
+                               : (r == 1.0 ? cube_root_detail::kRootOf2r[1] : cube_root_detail::kRootOf2r[2]);
+  const double power =
+      r == 0.0 ? cube_root_detail::k2r[0] : (r == 1.0 ? cube_root_detail::k2r[1] : cube_root_detail::k2r[2]);
   double t = p * root;
   const double a = m * power;
   const double t3 = t * t * t;

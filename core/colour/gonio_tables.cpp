@@ -14,14 +14,19 @@
 namespace core {
 
 const float CalibrationGeometryTable[kCalibrationGeometries][4] = {
-    {-65, 0, 50, 0},        {-45, 0, -65, 0},       {-45, 0, -30, 0},     {-45, 0, 0, 0},      {-45, 0, 20, 0},
-    {-45, 0, 30, 0},        {-45, 0, 60, 0},        {-15, 0, -65, 0},     {-15, 0, -30, 0},    {-15, 0, 0, 0},
-    {-15, 0, 30, 0},        {-15, 0, 60, 0},        {15, 0, -60, 0},      {15, 0, -30, 0},     {15, 0, 0, 0},
-    {15, 0, 30, 0},         {15, 0, 65, 0},         {45, 0, -60, 0},      {45, 0, -30, 0},     {45, 0, -20, 0},
-    {45, 0, 0, 0},          {45, 0, 30, 0},         {45, 0, 65, 0},       {65, 0, -50, 0},     {-45, 0, -50.1f, 146.6f},
-    {-45, 0, -50.1f, 213.4f}, {-45, 0, -45, 270},   {-45, 0, -45, 90},    {-15, 0, -50.1f, 146.6f},
-    {-15, 0, -50.1f, 213.4f}, {-15, 0, -45, 270},   {-15, 0, -45, 90},    {15, 0, 45, 270},    {15, 0, 45, 90},
-    {15, 0, 50.1f, 146.6f}, {15, 0, 50.1f, 213.4f}, {45, 0, 45, 270},     {45, 0, 45, 90},     {45, 0, 50.1f, 146.6f},
+    {-65, 0, 50, 0},          {-45, 0, -65, 0},         {-45, 0, -30, 0},
+    {-45, 0, 0, 0},           {-45, 0, 20, 0},          {-45, 0, 30, 0},
+    {-45, 0, 60, 0},          {-15, 0, -65, 0},         {-15, 0, -30, 0},
+    {-15, 0, 0, 0},           {-15, 0, 30, 0},          {-15, 0, 60, 0},
+    {15, 0, -60, 0},          {15, 0, -30, 0},          {15, 0, 0, 0},
+    {15, 0, 30, 0},           {15, 0, 65, 0},           {45, 0, -60, 0},
+    {45, 0, -30, 0},          {45, 0, -20, 0},          {45, 0, 0, 0},
+    {45, 0, 30, 0},           {45, 0, 65, 0},           {65, 0, -50, 0},
+    {-45, 0, -50.1f, 146.6f}, {-45, 0, -50.1f, 213.4f}, {-45, 0, -45, 270},
+    {-45, 0, -45, 90},        {-15, 0, -50.1f, 146.6f}, {-15, 0, -50.1f, 213.4f},
+    {-15, 0, -45, 270},       {-15, 0, -45, 90},        {15, 0, 45, 270},
+    {15, 0, 45, 90},          {15, 0, 50.1f, 146.6f},   {15, 0, 50.1f, 213.4f},
+    {45, 0, 45, 270},         {45, 0, 45, 90},          {45, 0, 50.1f, 146.6f},
     {45, 0, 50.1f, 213.4f},
 };
 
@@ -247,7 +252,11 @@ void CollectGonioGeometries(int source, int count, RowPlacement& placement, ArcA
     double ar[2];
     AspecularAngleAndRotation(g, ar);
     const double h = RoundTwoDecimals(ar[0]), rot = RoundTwoDecimals(ar[1]);
-    rows[c] = {static_cast<float>(g[0]), static_cast<float>(h), static_cast<float>(rot), static_cast<float>(g[1]), c,
+    rows[c] = {static_cast<float>(g[0]),
+               static_cast<float>(h),
+               static_cast<float>(rot),
+               static_cast<float>(g[1]),
+               c,
                g[1] * 90 * 90 * 360 + g[0] * 90 * 360 + (rot + 180) * 90 + h};
   }
   if (count == 0) return;
@@ -262,8 +271,8 @@ void CollectGonioGeometries(int source, int count, RowPlacement& placement, ArcA
     placement[1][p] = static_cast<std::int16_t>(k);
     placement[2][p] = static_cast<std::int16_t>(rows[p].source_row);
     aspecular[g][k] = rows[p].h;
-    const bool ends = p == count - 1 || rows[p].phi_in != rows[p + 1].phi_in || rows[p].theta_in != rows[p + 1].theta_in ||
-                      rows[p].rotation != rows[p + 1].rotation;
+    const bool ends = p == count - 1 || rows[p].phi_in != rows[p + 1].phi_in ||
+                      rows[p].theta_in != rows[p + 1].theta_in || rows[p].rotation != rows[p + 1].rotation;
     if (ends) {
       set.arcs[g] = {rows[p].theta_in, rows[p].rotation};
       ranges[g] = {k + 1, f};
@@ -289,7 +298,8 @@ bool BuildGonioSpectralTables(const double (*spectra)[kGonioBands], RowPlacement
     const float r = set.arcs[i].rotation;
     if (r != 180.0f && r != -180.0f) continue;
     bool found = false;
-    for (int j = 0; j < n && !found; ++j) found = set.arcs[j].incidence == set.arcs[i].incidence && set.arcs[j].rotation == -r;
+    for (int j = 0; j < n && !found; ++j)
+      found = set.arcs[j].incidence == set.arcs[i].incidence && set.arcs[j].rotation == -r;
     if (!found) mirrors[mirror_count++] = i;
   }
   if (n <= 0 || n + mirror_count > kGonioTabledArcs) {

@@ -362,8 +362,8 @@ void SpectraToXYZ(const double* curves, std::size_t length, std::size_t stride, 
   WeightedSumsOfCurves(curves, length, stride, count, offset, WeightingTables[5 * obs + s.table], xyz);
 }
 
-void SpectraToXYZLab(const double* curves, std::size_t length, std::size_t stride, std::size_t count,
-                     ColourTriple* xyz, ColourTriple* lab, int illuminant, int observer) {
+void SpectraToXYZLab(const double* curves, std::size_t length, std::size_t stride, std::size_t count, ColourTriple* xyz,
+                     ColourTriple* lab, int illuminant, int observer) {
   SpectraToXYZ(curves, length, stride, count, xyz, illuminant, observer);
   XYZToLabBatch(xyz, count, lab, illuminant, observer);
 }

@@ -60,8 +60,8 @@ void SpectraToXYZ(const double* curves, std::size_t length, std::size_t stride, 
 void SpectraToLab(const double* curves, std::size_t length, std::size_t stride, std::size_t count, ColourTriple* lab,
                   int illuminant, int observer);
 // Both at once.
-void SpectraToXYZLab(const double* curves, std::size_t length, std::size_t stride, std::size_t count,
-                     ColourTriple* xyz, ColourTriple* lab, int illuminant, int observer);
+void SpectraToXYZLab(const double* curves, std::size_t length, std::size_t stride, std::size_t count, ColourTriple* xyz,
+                     ColourTriple* lab, int illuminant, int observer);
 // The same for whole Spectrum31 arrays; `lab` holds at least as many entries as `curves`.
 void SpectraToLab(std::span<const Spectrum31> curves, std::span<ColourTriple> lab, int illuminant = kIlluminantCurrent,
                   int observer = kObserverCurrent);

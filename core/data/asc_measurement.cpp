@@ -24,9 +24,16 @@ struct Key {
 // Compared at the line start in this order; a later match replaces an earlier one, so
 // "Geometrie=150" starts the 15-degree block as its first twelve characters say.
 constexpr Key kKeys[] = {
-    {"Geometrie=-15", 0}, {"Geometrie=15", 1},  {"Geometrie=25", 2},   {"Geometrie=45", 3},
-    {"Geometrie=75", 4},  {"Geometrie=110", 5}, {"Name=", kName},      {"Datum=", kDate},
-    {"InstrumentID=", kInstrument},            {"Geometrie=9999", kSparkle},
+    {"Geometrie=-15", 0},
+    {"Geometrie=15", 1},
+    {"Geometrie=25", 2},
+    {"Geometrie=45", 3},
+    {"Geometrie=75", 4},
+    {"Geometrie=110", 5},
+    {"Name=", kName},
+    {"Datum=", kDate},
+    {"InstrumentID=", kInstrument},
+    {"Geometrie=9999", kSparkle},
 };
 
 struct SparkleRow {

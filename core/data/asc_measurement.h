@@ -15,8 +15,8 @@ inline constexpr int kAscGeometries = 6;
 inline constexpr int kAscTextSize = 128;
 
 struct AscMeasurement {
-  AngleSpectra Spectra{};  // rows 0..5, reflectance fractions as the file has them
-  TextureValues Effects{};  // the sparkle grades computed from S_i and S_a
+  AngleSpectra Spectra{};    // rows 0..5, reflectance fractions as the file has them
+  TextureValues Effects{};   // the sparkle grades computed from S_i and S_a
   bool SparkleRead = false;  // the sparkle block ended with its graininess row
   // The name (after "Name="), the date (after "Datum=") and the whole instrument line.
   char Texts[3][kAscTextSize] = {};

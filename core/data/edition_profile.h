@@ -123,7 +123,10 @@ inline constexpr EditionProfile kUnknownEdition{};
 inline constexpr EditionProfile kEditionProfiles[] = {
     // No delivered edition starts on it; code 0 opens the standard main window directly, as
     // the start menu's painter mode does, for a colourist at the desktop.
-    {.code = 0, .available = true, .main_window = EditionWindow::kStandardWindow, .languages = edition_detail::kEnglish},
+    {.code = 0,
+     .available = true,
+     .main_window = EditionWindow::kStandardWindow,
+     .languages = edition_detail::kEnglish},
     {.code = 1, .available = true, .painter_mode = PainterMode::kOff},
     {.code = 2,
      .available = true,

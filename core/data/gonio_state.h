@@ -23,8 +23,8 @@ inline constexpr int kOptionNone = 0, kOptionTilt = 1, kOptionTiltRotate = 2;
 inline constexpr int kMeasureReflectanceNormal = 0, kMeasureReflectanceSpecular = 1, kMeasureTransmissionAir = 2,
                      kMeasureTransmissionDiffuse = 3;
 // `CalibrationKind` values: "NORMAL", "SC-BaSO4", "MC-BaSO4", "SC-PTB44162", "MC-PTB44162".
-inline constexpr int kCalibrationNormal = 0, kCalibrationScBaso4 = 1, kCalibrationMcBaso4 = 2,
-                     kCalibrationScPtb = 3, kCalibrationMcPtb = 4;
+inline constexpr int kCalibrationNormal = 0, kCalibrationScBaso4 = 1, kCalibrationMcBaso4 = 2, kCalibrationScPtb = 3,
+                     kCalibrationMcPtb = 4;
 
 struct GonioMachineStateRecord {
   int EncoderMonitorState = 0;  // 0 idle, 1 running, 2 stop requested, 999 finished
@@ -32,9 +32,9 @@ struct GonioMachineStateRecord {
   int SampleNdFilter = 0;     // 0..4: "A1".."A5"
   int ReferenceNdFilter = 0;  // 0..4: "B1".."B5"
   int G1FilterOn = 0;
-  double TargetAngles[4] = {};   // illuminant arm, receiver arm, tilt, rotation (degrees)
-  double EncoderAngles[3] = {};  // illuminant, receive, illuminant + receive (degrees)
-  int StatusWords[7] = {};       // 0 nothing, 1 busy, 2 done
+  double TargetAngles[4] = {};                 // illuminant arm, receiver arm, tilt, rotation (degrees)
+  double EncoderAngles[3] = {};                // illuminant, receive, illuminant + receive (degrees)
+  int StatusWords[7] = {};                     // 0 nothing, 1 busy, 2 done
   int LevelTable[kGonioReadingBands][3] = {};  // dark, reference, sample counts
   int OptionUnit = 0;                          // working copy of the setting
   double TiltRotatePosition[2] = {};           // last commanded tilt and rotation (degrees)

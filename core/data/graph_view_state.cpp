@@ -21,15 +21,24 @@ std::int32_t TopographyImageKind = 0;
 
 int AppearanceViewRow(int graph_kind) {
   switch (graph_kind) {
-    case 1: return 0;
-    case 3: return 1;
-    case 6: return 2;
-    case 8: return 3;
-    case 9: return 4;
-    case 10: return 5;
-    case 16: return 6;
-    case 22: return 7;
-    default: return -1;
+    case 1:
+      return 0;
+    case 3:
+      return 1;
+    case 6:
+      return 2;
+    case 8:
+      return 3;
+    case 9:
+      return 4;
+    case 10:
+      return 5;
+    case 16:
+      return 6;
+    case 22:
+      return 7;
+    default:
+      return -1;
   }
 }
 

@@ -15,7 +15,7 @@ struct MeasureDefineEditorState {
   float RuduTable[4][kEditorRows];  // ILMNT, RCV, TILT, ROT
   std::int32_t Usage[kEditorRows];
   std::int32_t ConversionStatus[kEditorRows];
-  std::int32_t Ranges[6];  // measuring start, end, interval; colour-matching start, end, interval
+  std::int32_t Ranges[6];              // measuring start, end, interval; colour-matching start, end, interval
   std::int32_t InputCoordinateSystem;  // 0 NORMAL, 1 RUDU
 };
 extern MeasureDefineEditorState MeasureDefineEditor;

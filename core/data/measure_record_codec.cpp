@@ -64,13 +64,11 @@ void PackHalf(const ImageAngle& angle, int k, std::span<std::uint8_t> record, st
 
 void UnpackTexture(std::span<const std::uint8_t> record, std::size_t at, float (&texture)[10]) {
   ByteReader r(record);
-  for (std::size_t k = 0; k < 10; ++k)
-    texture[k] = r.F32(at + 4 * static_cast<std::size_t>(kTextureStoredPosition[k]));
+  for (std::size_t k = 0; k < 10; ++k) texture[k] = r.F32(at + 4 * static_cast<std::size_t>(kTextureStoredPosition[k]));
 }
 void PackTexture(const float (&texture)[10], std::span<std::uint8_t> record, std::size_t at) {
   ByteWriter w(record);
-  for (std::size_t k = 0; k < 10; ++k)
-    w.F32(at + 4 * static_cast<std::size_t>(kTextureStoredPosition[k]), texture[k]);
+  for (std::size_t k = 0; k < 10; ++k) w.F32(at + 4 * static_cast<std::size_t>(kTextureStoredPosition[k]), texture[k]);
 }
 
 std::string GetText(std::span<const std::uint8_t> record, std::size_t at, std::size_t width) {

@@ -120,9 +120,9 @@ inline constexpr std::size_t kSize = 2098240;
 inline constexpr std::size_t kValues = 0;  // float[16]: Cn, Cs, Ca, R, Rc, Rh, Rv, Hs, FF, CsMin, CsMax, CsDev,
                                            // mRc, mPd, mA, Gloss
 inline constexpr std::size_t kCa = 8, kR = 12, kGloss = 60;
-inline constexpr std::size_t kReflection = 64;       // float[512][512]
-inline constexpr std::size_t kTopology = 1048640;    // float[512][512]
-inline constexpr std::size_t kTail = 2097216;        // 1,024 bytes
+inline constexpr std::size_t kReflection = 64;     // float[512][512]
+inline constexpr std::size_t kTopology = 1048640;  // float[512][512]
+inline constexpr std::size_t kTail = 2097216;      // 1,024 bytes
 inline constexpr std::size_t kMapSide = 512;
 // Element (row, column) of a map.
 inline constexpr std::size_t MapAt(std::size_t map, std::size_t row, std::size_t column) {
@@ -133,7 +133,7 @@ inline constexpr std::size_t MapAt(std::size_t map, std::size_t row, std::size_t
 // ---- Companion 5, the gonio record (6,816 bytes).
 namespace gonio {
 inline constexpr std::size_t kSize = 6816;
-inline constexpr std::size_t kIlSpectra = 0;  // float[19][2][31]
+inline constexpr std::size_t kIlSpectra = 0;     // float[19][2][31]
 inline constexpr std::size_t kFlSpectra = 4712;  // float[12][43], 340..760 nm
 inline constexpr std::size_t kGloss = 6776, kFi = 6780, kWoFi = 6784, kTemperatures = 6788;
 }  // namespace gonio

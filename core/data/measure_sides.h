@@ -16,7 +16,7 @@
 namespace core {
 
 inline constexpr int kSideCount = 2;
-inline constexpr int kSideRows = 5000;     // one row per geometry row of the geometry definition
+inline constexpr int kSideRows = 5000;  // one row per geometry row of the geometry definition
 inline constexpr int kSideRowValues = 35;
 
 // Every side row has the goniometer's fixed band layout, whatever the settings' range: band i

@@ -40,13 +40,13 @@ std::string CTimeText(const std::tm& time) {
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const int day = time.tm_wday >= 0 && time.tm_wday < 7 ? time.tm_wday : 0;
   const int month = time.tm_mon >= 0 && time.tm_mon < 12 ? time.tm_mon : 0;
-  return platform::text::Format("%s %s %2d %02d:%02d:%02d %d\n", kDays[day], kMonths[month], time.tm_mday,
-                                time.tm_hour, time.tm_min, time.tm_sec, time.tm_year + 1900);
+  return platform::text::Format("%s %s %2d %02d:%02d:%02d %d\n", kDays[day], kMonths[month], time.tm_mday, time.tm_hour,
+                                time.tm_min, time.tm_sec, time.tm_year + 1900);
 }
 
 std::string FormatTraceRecord(const std::tm& time, int type, int first, int second, const char* text) {
-  std::string record = platform::text::Format("%s type:%d N1:%d N2:%d COM:%s\r\n", CTimeText(time).c_str(), type,
-                                              first, second, text != nullptr ? text : "");
+  std::string record = platform::text::Format("%s type:%d N1:%d N2:%d COM:%s\r\n", CTimeText(time).c_str(), type, first,
+                                              second, text != nullptr ? text : "");
   if (record.size() > kRecordLimit) record.resize(kRecordLimit);
   return record;
 }

@@ -19,7 +19,6 @@ Ra532hCameraFrameRecord Ra532hCameraFrame;
 
 }  // namespace core
 
-
 namespace core {
 
 BykMacRunRecordType BykMacRunRecord;

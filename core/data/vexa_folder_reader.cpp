@@ -91,7 +91,8 @@ bool ReadImage(const std::vector<std::string_view>& lines, int slot) {
 
 bool ReadCurve(const std::vector<std::string_view>& lines, int slot) {
   if (lines.size() > 2 + static_cast<std::size_t>(kCurvePoints)) return false;
-  for (std::size_t r = 2; r < lines.size(); ++r) Put(slot, vexa::kFrequencyCurve, r - 2, FloatField(Fields(lines[r]), 1));
+  for (std::size_t r = 2; r < lines.size(); ++r)
+    Put(slot, vexa::kFrequencyCurve, r - 2, FloatField(Fields(lines[r]), 1));
   return true;
 }
 
@@ -105,8 +106,8 @@ bool ReadMm(const std::vector<std::string_view>& lines, int slot) {
 
 // One section of the cluster tables: `rows` lines from `first`, the other two bins divided
 // by 10 and by `second_width`.
-void ReadSection(const std::vector<std::string_view>& lines, std::size_t first, int rows, int slot,
-                 std::size_t total, std::size_t count, std::size_t cell, int second_width) {
+void ReadSection(const std::vector<std::string_view>& lines, std::size_t first, int rows, int slot, std::size_t total,
+                 std::size_t count, std::size_t cell, int second_width) {
   for (int r = 0; r < rows; ++r) {
     const auto f = Fields(lines[first + static_cast<std::size_t>(r)]);
     Put<std::int32_t>(slot, total, static_cast<std::size_t>(r), IntField(f, 2));
@@ -173,10 +174,18 @@ int ReadVexaFile(std::string_view path, int slot) {
   if (!SplitLines(bytes, lines)) return -1;
   bool fits = false;
   switch (kind) {
-    case 0: fits = ReadImage(lines, slot); break;
-    case 1: fits = ReadCurve(lines, slot); break;
-    case 2: fits = ReadMm(lines, slot); break;
-    default: fits = ReadClusters(lines, slot); break;
+    case 0:
+      fits = ReadImage(lines, slot);
+      break;
+    case 1:
+      fits = ReadCurve(lines, slot);
+      break;
+    case 2:
+      fits = ReadMm(lines, slot);
+      break;
+    default:
+      fits = ReadClusters(lines, slot);
+      break;
   }
   return fits ? kind : -1;
 }

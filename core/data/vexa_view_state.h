@@ -7,7 +7,7 @@
 
 namespace core {
 
-inline constexpr int kVexaViewCount = 8;  // 0 L* image .. 7 calculated distribution
+inline constexpr int kVexaViewCount = 8;   // 0 L* image .. 7 calculated distribution
 inline constexpr int kVexaZoomLevels = 6;  // factors 1, 2, 4, 8, 16, 32
 
 extern std::int16_t VexaView;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "appearance/flake_colours.h"
-
 #include "core/data/operation_log.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/bmp_codec.h"
@@ -27,8 +26,8 @@ std::string FileNameText(std::string_view text) {
   std::string out(text);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const char c = out[i];
-    const bool unsafe = c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
-                        c == '>' || c == '|' || (i == 0 && c == '.');
+    const bool unsafe = c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+                        c == '|' || (i == 0 && c == '.');
     if (unsafe) out[i] = '_';
   }
   return out;

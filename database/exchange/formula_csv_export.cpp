@@ -37,8 +37,7 @@ std::string CTimeText(std::time_t now) {
   std::tm t{};
   if (localtime_r(&now, &t) == nullptr) return std::string(24, ' ');
   return text::Format("%.3s %.3s%3d %.2d:%.2d:%.2d %d", kDays[std::clamp(t.tm_wday, 0, 6)],
-                      kMonths[std::clamp(t.tm_mon, 0, 11)], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
-                      1900 + t.tm_year);
+                      kMonths[std::clamp(t.tm_mon, 0, 11)], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 1900 + t.tm_year);
 }
 
 struct Headings {
@@ -106,9 +105,9 @@ std::string CsvText(const core::WorkRecord& w, const core::GroupedFormula& formu
   const std::string comment =
       output >= 0 && output < core::kOutputCount ? text::FromField(core::OutputTable[output].Comment) : std::string();
   const std::string folder = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
-  for (const std::string& line : {text::FromField(w.Name), text::FromField(w.HeaderText1), text::FromField(w.HeaderText2),
-                                  text::FromField(w.HeaderText3), text::FromField(w.HeaderText4),
-                                  text::FromField(w.HeaderText5), comment, folder})
+  for (const std::string& line : {text::FromField(w.Name), text::FromField(w.HeaderText1),
+                                  text::FromField(w.HeaderText2), text::FromField(w.HeaderText3),
+                                  text::FromField(w.HeaderText4), text::FromField(w.HeaderText5), comment, folder})
     out += text::Format("%s\r\n", line.c_str());
   if (w.CoatType == 0 || w.CoatType == 3) out += "\r\n";
 

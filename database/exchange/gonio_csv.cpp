@@ -94,7 +94,7 @@ std::string Block(int slot, const GonioHeaderTable& header) {
   for (int k = 0; k < kMaxRows && HasAngle(k); ++k) {
     AppendFormat(out, "%d,%s", k + 1, platform::text::FromField(core::SideRowTime[slot][k]).c_str());
     AppendFormat(out, ",%6.1f,%6.1f,%6.1f,%6.1f", geo.IncidenceTheta[k], geo.IncidencePhi[k], geo.DetectionTheta[k],
-           geo.DetectionPhi[k]);
+                 geo.DetectionPhi[k]);
     out += ",------,------,------,------";
     const std::array<int, 4> flags = FlagsOfCode(core::SettingsBlock.GeometryKinds[k]);
     AppendFormat(out, ",%d,%d,%d,%d,----------", flags[0], flags[1], flags[2], flags[3]);
@@ -111,10 +111,9 @@ std::string Block(int slot, const GonioHeaderTable& header) {
     }
     if (k == 0) {
       // In the order of the column headings: S_G, S_a, S_i per angle, then G.
-      static constexpr int kOrder[10] = {core::kTextureSg15, core::kTextureSa15, core::kTextureSi15,
-                                         core::kTextureSg45, core::kTextureSa45, core::kTextureSi45,
-                                         core::kTextureSg75, core::kTextureSa75, core::kTextureSi75,
-                                         core::kTextureG};
+      static constexpr int kOrder[10] = {core::kTextureSg15, core::kTextureSa15, core::kTextureSi15, core::kTextureSg45,
+                                         core::kTextureSa45, core::kTextureSi45, core::kTextureSg75, core::kTextureSa75,
+                                         core::kTextureSi75, core::kTextureG};
       for (const int i : kOrder) AppendFormat(out, ",%4.1f", core::SideEffectValues[slot].texture_values[i]);
     }
     out += "\r\n";
@@ -215,8 +214,7 @@ struct Refusal {
   std::string reason;
 };
 
-std::optional<Refusal> ParseRow(const std::vector<std::string_view>& cells, const GonioFile& file, Row& row,
-                                int line) {
+std::optional<Refusal> ParseRow(const std::vector<std::string_view>& cells, const GonioFile& file, Row& row, int line) {
   const Layout& l = file.layout;
   const std::size_t needed = static_cast<std::size_t>(l.spectrum_cell + file.bands);
   if (cells.size() < needed)
@@ -235,7 +233,8 @@ std::optional<Refusal> ParseRow(const std::vector<std::string_view>& cells, cons
     if (!ParseNumber(cells[l.x_cell + i], row.colours[i])) return Refusal{line, "a colour value is not a number"};
   row.spectrum.resize(static_cast<std::size_t>(file.bands));
   for (int b = 0; b < file.bands; ++b)
-    if (!ParseNumber(cells[l.spectrum_cell + b], row.spectrum[b])) return Refusal{line, "a spectral value is not a number"};
+    if (!ParseNumber(cells[l.spectrum_cell + b], row.spectrum[b]))
+      return Refusal{line, "a spectral value is not a number"};
   return std::nullopt;
 }
 
@@ -273,8 +272,8 @@ std::optional<Refusal> Parse(std::string_view bytes, GonioFile& file) {
   bool on_bands = file.bands > 0 && file.bands <= kMaxBands;
   for (int b = 0; on_bands && b < file.bands; ++b) on_bands = core::SideBandOf(file.range[0] + b * file.range[2]) >= 0;
   if (!on_bands)
-    return Refusal{5, platform::text::Format("wavelength range %d, %d, %d", file.range[0], file.range[1],
-                                             file.range[2])};
+    return Refusal{5,
+                   platform::text::Format("wavelength range %d, %d, %d", file.range[0], file.range[1], file.range[2])};
 
   const std::optional<Layout> layout = LayoutOf(cells[kColumnHeaderLine]);
   if (!layout) return Refusal{kColumnHeaderLine, "unknown column header"};
@@ -331,10 +330,9 @@ void StoreColours(int slot, int k, const Row& row) {
   double* c = core::SideColourValues[slot][k];
   if (row.colours[0] != 0) {
     // The file's order puts u', v' before C*, h.
-    static constexpr int kStored[core::kSideColourValues] = {core::kSideX, core::kSideY, core::kSideZ,
-                                                             core::kSideSmallX, core::kSideSmallY, core::kSideL,
-                                                             core::kSideA, core::kSideB, core::kSideU,
-                                                             core::kSideV, core::kSideC, core::kSideH};
+    static constexpr int kStored[core::kSideColourValues] = {
+        core::kSideX, core::kSideY, core::kSideZ, core::kSideSmallX, core::kSideSmallY, core::kSideL,
+        core::kSideA, core::kSideB, core::kSideU, core::kSideV,      core::kSideC,      core::kSideH};
     for (int i = 0; i < core::kSideColourValues; ++i) c[kStored[i]] = row.colours[i];
     return;
   }
@@ -480,7 +478,8 @@ void Close() {
 }  // namespace
 
 GonioCsvResult GonioMeasurementCsv(int op, int slot, const GonioHeaderTable& header, std::string_view path) {
-  const bool uses_slot = op == kGonioCsvRead || op == kGonioCsvWrite || op == kGonioCsvLoad || op == kGonioCsvWriteBlock;
+  const bool uses_slot =
+      op == kGonioCsvRead || op == kGonioCsvWrite || op == kGonioCsvLoad || op == kGonioCsvWriteBlock;
   if (uses_slot && (slot < 0 || slot >= core::kSideCount)) {
     core::WriteUserOperationLog("Goniometric CSV: no measurement side %d", slot);
     return GonioCsvResult::kFailed;

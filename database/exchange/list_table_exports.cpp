@@ -45,7 +45,8 @@ int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, k
 
 // A tab or line end inside a text would split its cell or its line.
 std::string Cell(std::string value) {
-  std::replace_if(value.begin(), value.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      value.begin(), value.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
   return value;
 }
 
@@ -78,7 +79,8 @@ std::string Line(const ListExportOptions& options, int number, const EntryValues
     const int order[3][3] = {{core::kTextureSg15, core::kTextureSa15, core::kTextureSi15},
                              {core::kTextureSg45, core::kTextureSa45, core::kTextureSi45},
                              {core::kTextureSg75, core::kTextureSa75, core::kTextureSi75}};
-    for (const auto& angle : order) line += text::Format("%4.1f\t%4.1f\t%4.1f\t", t[angle[0]], t[angle[1]], t[angle[2]]);
+    for (const auto& angle : order)
+      line += text::Format("%4.1f\t%4.1f\t%4.1f\t", t[angle[0]], t[angle[1]], t[angle[2]]);
     line += text::Format("%4.1f\t", t[core::kTextureG]);
   }
   return line + "\r\n";
@@ -162,10 +164,9 @@ void ExportMeasureListTable(const ListExportOptions& options) {
     return;
   }
   const std::string path = text::FromField(core::SettingsBlock.MeasureDataFilePath);
-  const int records =
-      core::AccessMeasureDataRecord(path, core::kMeasureDataMainPart, core::kMeasureDataCount, 0) == 0
-          ? core::MeasureDataRecordCount
-          : 0;
+  const int records = core::AccessMeasureDataRecord(path, core::kMeasureDataMainPart, core::kMeasureDataCount, 0) == 0
+                          ? core::MeasureDataRecordCount
+                          : 0;
   std::string table = Heading(options);
   int left_out = 0;
   static EntryValues e;

@@ -174,11 +174,11 @@ bool ExportGonioCsv(const core::AngleSpectra& spectra, std::span<const double, 1
   } else {
     out += "\r\n,15,45,75\r\n";
     AppendFormat(out, "S_G,%5.2f,%5.2f,%5.2f\r\n", texture[core::kTextureSg15], texture[core::kTextureSg45],
-           texture[core::kTextureSg75]);
+                 texture[core::kTextureSg75]);
     AppendFormat(out, "S_i,%5.2f,%5.2f,%5.2f\r\n", texture[core::kTextureSi15], texture[core::kTextureSi45],
-           texture[core::kTextureSi75]);
+                 texture[core::kTextureSi75]);
     AppendFormat(out, "S_a,%5.2f,%5.2f,%5.2f\r\n", texture[core::kTextureSa15], texture[core::kTextureSa45],
-           texture[core::kTextureSa75]);
+                 texture[core::kTextureSa75]);
     AppendFormat(out, "G,%5.2f\r\n", texture[core::kTextureG]);
   }
   return WriteExportFile(path, out);
@@ -233,8 +233,8 @@ void FormulaLines(std::string& out, const SampleSheetFormula& f, int layout) {
       const int id = g.ids[slot];
       if (id == -1) break;
       if (!IsColorantId(id)) continue;  // an id from outside that names no colorant
-      AppendFormat(out, "%s,%s,%7.3f\r\n", g.code, platform::text::FromField(core::ColorantName[g.category][id]).c_str(),
-             g.amounts[slot]);
+      AppendFormat(out, "%s,%s,%7.3f\r\n", g.code,
+                   platform::text::FromField(core::ColorantName[g.category][id]).c_str(), g.amounts[slot]);
     }
   }
 }

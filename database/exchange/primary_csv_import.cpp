@@ -22,8 +22,8 @@ constexpr int kRecordLines = 10;
 constexpr std::size_t kFirstBandCell = 2;
 
 struct PanelRecord {
-  int line = 0;          // first line of the record, from 1
-  int category = -1;     // the category letter's, -1 a continuation
+  int line = 0;       // first line of the record, from 1
+  int category = -1;  // the category letter's, -1 a continuation
   char sub_letter = 0;
   std::string name;
   double concentration = 0.0;

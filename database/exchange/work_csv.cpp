@@ -70,10 +70,10 @@ int ExportWorkCsv(int work, int output, int step) {
     return -1;
   core::WorkRecord& w = core::WorkTable[work];
   const bool from_output = step == -1;
-  const core::AngleSpectra& source = from_output ? core::OutputTable[output].PredictedSpectra
-                                                 : core::HistoryTable[step].TrialSpectra;
-  const core::GroupedFormula& formula = from_output ? core::OutputTable[output].Formula
-                                                    : core::HistoryTable[step].Formula;
+  const core::AngleSpectra& source =
+      from_output ? core::OutputTable[output].PredictedSpectra : core::HistoryTable[step].TrialSpectra;
+  const core::GroupedFormula& formula =
+      from_output ? core::OutputTable[output].Formula : core::HistoryTable[step].Formula;
   core::AngleSpectra trial{};
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10), bands = MeasuredBands();
   for (int g = 0; g < geometries; ++g)
@@ -89,10 +89,9 @@ int ExportWorkCsv(int work, int output, int step) {
       number = Format("%d", formula.Ids[slot] + 1);
       amount = Format("%8.4f", formula.Amounts[slot]);
     }
-    const core::Spectrum31& curve =
-        line < 5 ? w.TargetSpectra[static_cast<std::size_t>(line)]
-                 : line < 10 ? trial[static_cast<std::size_t>(line - 5)]
-                             : w.SubstrateSpectra[static_cast<std::size_t>(line - 10)];
+    const core::Spectrum31& curve = line < 5    ? w.TargetSpectra[static_cast<std::size_t>(line)]
+                                    : line < 10 ? trial[static_cast<std::size_t>(line - 5)]
+                                                : w.SubstrateSpectra[static_cast<std::size_t>(line - 10)];
     const core::ColourTriple lab = LabOf(curve, w);
     text += LineValue(w, line);
     text += Format(",%s,%s,%7.3f,%7.3f,%7.3f", number.c_str(), amount.c_str(), lab[0], lab[1], lab[2]);

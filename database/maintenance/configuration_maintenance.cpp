@@ -11,24 +11,24 @@
 #include "core/data/cost_files.h"
 #include "core/data/data_paths.h"
 #include "core/data/database_set.h"
+#include "core/data/history_files.h"
 #include "core/data/master_files.h"
 #include "core/data/operation_log.h"
 #include "core/data/primary_buffers.h"
 #include "core/data/primary_data.h"
 #include "core/data/record_buffers.h"
-#include "database/search/database_search.h"
-#include "database/store/db_records.h"
-#include "database/store/record_access.h"
-#include "database/store/search_types.h"
-#include "core/data/history_files.h"
 #include "core/data/record_io.h"
 #include "core/data/sample_images.h"
 #include "core/data/target_files.h"
 #include "core/data/work_tables.h"
 #include "database/maintenance/database_record_checks.h"
+#include "database/search/database_search.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
+#include "database/store/search_types.h"
 #include "engine/texture/image_texture_analysis.h"
-#include "platform/gfx/image.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
 
 namespace database {
 
@@ -98,19 +98,27 @@ bool PrimaryDataReachable() {
 
 std::uint8_t* MainRecord(int category) {
   switch (category) {
-    case core::kAbsorption: return core::PrimaryRecordBuffers.cl.Main;
-    case core::kMetallic: return core::PrimaryRecordBuffers.em.Main;
-    case core::kPearl: return core::PrimaryRecordBuffers.ep.Main;
-    default: return core::PrimaryRecordBuffers.ff.Main;
+    case core::kAbsorption:
+      return core::PrimaryRecordBuffers.cl.Main;
+    case core::kMetallic:
+      return core::PrimaryRecordBuffers.em.Main;
+    case core::kPearl:
+      return core::PrimaryRecordBuffers.ep.Main;
+    default:
+      return core::PrimaryRecordBuffers.ff.Main;
   }
 }
 
 std::uint8_t* SubRecord(int category) {
   switch (category) {
-    case core::kAbsorption: return core::PrimaryRecordBuffers.cl.S;
-    case core::kMetallic: return core::PrimaryRecordBuffers.em.S;
-    case core::kPearl: return core::PrimaryRecordBuffers.ep.S;
-    default: return core::PrimaryRecordBuffers.ff.S;
+    case core::kAbsorption:
+      return core::PrimaryRecordBuffers.cl.S;
+    case core::kMetallic:
+      return core::PrimaryRecordBuffers.em.S;
+    case core::kPearl:
+      return core::PrimaryRecordBuffers.ep.S;
+    default:
+      return core::PrimaryRecordBuffers.ff.S;
   }
 }
 
@@ -242,8 +250,7 @@ NameCsvReport ImportPrimaryNamesCsv(const std::string& path) {
   auto refuse = [&](int line, const std::string& why) {
     report.result = NameCsvResult::kRefused;
     report.message = "Read Error.\n" + path + " line " + std::to_string(line) + ": " + why;
-    core::WriteUserOperationLog("Primary information import refused: %s line %d: %s", path.c_str(), line,
-                                why.c_str());
+    core::WriteUserOperationLog("Primary information import refused: %s line %d: %s", path.c_str(), line, why.c_str());
     return report;
   };
 

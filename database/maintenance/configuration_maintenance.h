@@ -42,8 +42,8 @@ int ResetColorantCosts();
 enum class NameCsvResult { kDone, kCannotOpen, kRefused };
 struct NameCsvReport {
   NameCsvResult result = NameCsvResult::kDone;
-  int named[4] = {};     // colorants named per category
-  std::string message;   // for kRefused: what was wrong, with the line
+  int named[4] = {};    // colorants named per category
+  std::string message;  // for kRefused: what was wrong, with the line
 };
 NameCsvReport ImportPrimaryNamesCsv(const std::string& path);
 

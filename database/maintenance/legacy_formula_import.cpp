@@ -213,8 +213,7 @@ void WriteEntry(int number, const Entry& e, const std::uint8_t* tolerance) {
   core::ClearDbHeaderBuffers();
   DBHeaderRecord header{};
   UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
-  char* texts[5] = {header.headerText1, header.headerText2, header.headerText3, header.headerText4,
-                    header.headerText5};
+  char* texts[5] = {header.headerText1, header.headerText2, header.headerText3, header.headerText4, header.headerText5};
   for (int k = 0; k < 5; ++k) CopyText(e.texts[k], texts[k], layout::kHeaderTextWidth[k]);
   const core::AngleSpectra& white = engine::ConditionedStdSubstrateSpectraW();
   for (int g = 0; g < kDBGeometries; ++g) {
@@ -271,7 +270,8 @@ void WriteComment(int number, const std::string& comment) {
   // The rest of the comment record stays as stored.
   if (AccessDatabaseRecord(kDbRead, kPartComment, number, 0) != 0) core::ClearDbCommentBuffer();
   std::memset(core::DBCommentRecordBuffer + layout::kCommentText, 0, 128);
-  std::memcpy(core::DBCommentRecordBuffer + layout::kCommentText, comment.data(), std::min<std::size_t>(comment.size(), 127));
+  std::memcpy(core::DBCommentRecordBuffer + layout::kCommentText, comment.data(),
+              std::min<std::size_t>(comment.size(), 127));
   AccessDatabaseRecord(kDbWrite, kPartComment, number, 0);
 }
 
@@ -292,7 +292,8 @@ LegacyImportReport ImportStandardsTable() {
   for (std::size_t n = 1; n < lines->size(); ++n) {
     const int line_no = static_cast<int>(n + 1);
     const std::vector<std::string> cells = SplitCells((*lines)[n]);
-    if (cells.size() != 13) return Refuse(path, line_no, "13 cells expected, " + std::to_string(cells.size()) + " found");
+    if (cells.size() != 13)
+      return Refuse(path, line_no, "13 cells expected, " + std::to_string(cells.size()) + " found");
     for (const std::string& c : cells) {
       if (c.size() > 255) return Refuse(path, line_no, "a cell longer than 255 characters");
     }
@@ -314,8 +315,8 @@ LegacyImportReport ImportStandardsTable() {
       if (const auto blank = code.find(' '); blank != std::string::npos) code.resize(blank);
       if (code.empty()) continue;
       const std::string_view amounts(cells[7]);
-      const auto amount = amounts.size() > static_cast<std::size_t>(6 * i) ? Number(amounts.substr(6 * i, 6))
-                                                                           : std::optional<double>{};
+      const auto amount =
+          amounts.size() > static_cast<std::size_t>(6 * i) ? Number(amounts.substr(6 * i, 6)) : std::optional<double>{};
       if (!amount) return Refuse(path, line_no, "the amount of " + code + " is missing or not a number");
       codes.emplace_back(code, *amount);
     }
@@ -327,7 +328,8 @@ LegacyImportReport ImportStandardsTable() {
     e.texts[0] = cells[12];
     entries.push_back(std::move(e));
   }
-  for (std::size_t n = 0; n < entries.size(); ++n) WriteEntry(static_cast<int>(n), entries[n], DBSearchCriteria.tolerance);
+  for (std::size_t n = 0; n < entries.size(); ++n)
+    WriteEntry(static_cast<int>(n), entries[n], DBSearchCriteria.tolerance);
   return Stop(LegacyImportResult::kDone, "", static_cast<int>(entries.size()));
 }
 
@@ -383,7 +385,8 @@ LegacyImportReport ImportReferencePairs() {
     e.texts[0] = r[1];
     entries.push_back(std::move(e));
   }
-  for (std::size_t n = 0; n < entries.size(); ++n) WriteEntry(static_cast<int>(n), entries[n], DBSearchCriteria.tolerance);
+  for (std::size_t n = 0; n < entries.size(); ++n)
+    WriteEntry(static_cast<int>(n), entries[n], DBSearchCriteria.tolerance);
   return Stop(LegacyImportResult::kDone, "", static_cast<int>(entries.size()));
 }
 
@@ -458,7 +461,8 @@ LegacyImportReport ImportOriginalFiles() {
       if (l.name == kLookups[0].name) tables.makers.emplace_back(Columns(line, 1, 7), Columns(line, 8, 57));
       if (l.name == kLookups[1].name) tables.shades.emplace_back(Columns(line, 11, 15), Columns(line, 16, 65));
       if (l.name == kLookups[2].name && i < 50000) {
-        tables.models.push_back({Columns(line, 4, 33), Columns(line, 34, 37), Columns(line, 38, 44), Columns(line, 45, 56)});
+        tables.models.push_back(
+            {Columns(line, 4, 33), Columns(line, 34, 37), Columns(line, 38, 44), Columns(line, 45, 56)});
       }
       if (l.name == kLookups[3].name) tables.comments.emplace_back(Columns(line, 6, 10), Columns(line, 11, 210));
     }
@@ -575,10 +579,14 @@ LegacyImportReport ImportOriginalFiles() {
 
 LegacyImportReport ImportLegacyFormulas(int customer_row) {
   switch (customer_row) {
-    case 0: return ImportOriginalFiles();
-    case 1: return ImportStandardsTable();
-    case 2: return ImportReferencePairs();
-    default: return Stop(LegacyImportResult::kNoVariant, "", 0);
+    case 0:
+      return ImportOriginalFiles();
+    case 1:
+      return ImportStandardsTable();
+    case 2:
+      return ImportReferencePairs();
+    default:
+      return Stop(LegacyImportResult::kNoVariant, "", 0);
   }
 }
 

@@ -188,7 +188,8 @@ int UpdateActualFromMeasurement(const std::string& maker, const std::string& vor
     for (int g = 0; g < geometries; ++g)
       for (int k = 0; k < 3; ++k) step.trialLab[g][k] = static_cast<float>(lab[g][static_cast<std::size_t>(k)]);
     // The first image angle from the set record, the second and third from its image record.
-    UnpackImageStatBlock(std::span<const std::uint8_t>(core::MeasureDataSetRecordBuffer + core::measure_codec::set::kBlock, kImageStatBlockSize),
+    UnpackImageStatBlock(std::span<const std::uint8_t>(
+                             core::MeasureDataSetRecordBuffer + core::measure_codec::set::kBlock, kImageStatBlockSize),
                          DBStepImageBlocks, 0);
     UnpackImageRecord(core::MeasureDataSetRecordBuffer2, DBStepImageBlocks);
     std::copy(std::begin(measured.texture), std::end(measured.texture), comment.stepTexture);

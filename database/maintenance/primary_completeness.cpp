@@ -73,11 +73,16 @@ int CheckEffect(const core::EffectColorantTables& t, bool pearl, int kind, int c
 int CheckPrimaryDataComplete(int category, int check_kind, int colorant) {
   if (colorant < 0 || colorant >= core::kColorantSlots) return 0;
   switch (category) {
-    case core::kAbsorption: return CheckAbsorption(check_kind, colorant);
-    case core::kMetallic: return CheckEffect(core::EffectTables[0], false, check_kind, colorant);
-    case core::kPearl: return CheckEffect(core::EffectTables[1], true, check_kind, colorant);
-    case core::kFlopControl: return core::ColorantName[core::kFlopControl][colorant][0] == '\0' ? -1 : 0;
-    default: return 0;
+    case core::kAbsorption:
+      return CheckAbsorption(check_kind, colorant);
+    case core::kMetallic:
+      return CheckEffect(core::EffectTables[0], false, check_kind, colorant);
+    case core::kPearl:
+      return CheckEffect(core::EffectTables[1], true, check_kind, colorant);
+    case core::kFlopControl:
+      return core::ColorantName[core::kFlopControl][colorant][0] == '\0' ? -1 : 0;
+    default:
+      return 0;
   }
 }
 

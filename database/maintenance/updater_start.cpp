@@ -1,9 +1,9 @@
 #include "database/maintenance/updater_start.h"
 
-#include <algorithm>
-#include <cctype>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -24,7 +24,7 @@
 namespace database {
 
 std::vector<PaintTypeEntry> PaintTypeTable = {
-    {"RiVodi", "RVD"},      {"PaintLine2", "PL2"}, {"PaintLine3", "PL3"},
+    {"RiVodi", "RVD"},     {"PaintLine2", "PL2"}, {"PaintLine3", "PL3"},
     {"PaintLine4", "PL4"}, {"PaintLine5", "PL5"}, {"PaintLine6", "PL6"},
 };
 
@@ -40,7 +40,8 @@ std::string Lower(std::string s) {
 }
 
 void Fail(const std::string& text) {
-  platform::prompt::MessageBox(text, WeighingEditionProductName, platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+  platform::prompt::MessageBox(text, WeighingEditionProductName,
+                               platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
   core::WriteUserOperationLog("%s", text.c_str());
 }
 

@@ -39,10 +39,10 @@ inline constexpr const char* kUpdaterServerCode = "WPX";
 
 // What a start hands the updater (for the tests).
 struct UpdaterLaunch {
-  std::string program;                         // host path
+  std::string program;                            // host path
   std::vector<std::string> credential_arguments;  // "--store-credentials", the server code
-  std::string credential_input;                // customer id and password, one a line
-  std::vector<std::string> arguments;          // of the update run, after the program
+  std::string credential_input;                   // customer id and password, one a line
+  std::vector<std::string> arguments;             // of the update run, after the program
 };
 // The launch of mode 'U' (upload) or 'R' (update); nullopt after the error box (unknown paint
 // type or no installed updater).

@@ -59,7 +59,8 @@ int ImportMeasureFormulationCsv(const std::string& path) {
     if (WriteMeasureFormulationRecordWithEmptyCompanion(target) != 0) break;
     // The new index keeps only the images that arrive now, on either side.
     bool written[8] = {};
-    CopyMeasuredCsvImages(*csv, group.number, [target](int view) { return RecordImage(target, 0, view); }, written);
+    CopyMeasuredCsvImages(
+        *csv, group.number, [target](int view) { return RecordImage(target, 0, view); }, written);
     for (int view = 0; view < 8; ++view) {
       if (!written[view]) platform::fs::DeleteFile(RecordImage(target, 0, view));
       platform::fs::DeleteFile(RecordImage(target, 1, view));

@@ -12,12 +12,12 @@
 #include "core/data/measured_lists.h"
 #include "core/data/output_files.h"
 #include "core/data/record_buffers.h"
+#include "core/data/result_export_record.h"
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/target_files.h"
 #include "core/data/work_tables.h"
-#include "core/data/result_export_record.h"
 #include "database/exchange/export_support.h"
 #include "database/exchange/result_text_export.h"
 #include "database/measured/measure_set_list.h"
@@ -150,7 +150,8 @@ int SearchMeasureFormulationFile(std::string_view keyword) {
   std::vector<std::uint8_t> name(64);
   int hits = 0, first = -1;
   for (int i = 0; i < Addressable(); ++i) {
-    const bool read = file.IsOpen() && file.ReadAt(static_cast<std::uint64_t>(i) * core::kMeasureDataRecordSize, name) == 64;
+    const bool read =
+        file.IsOpen() && file.ReadAt(static_cast<std::uint64_t>(i) * core::kMeasureDataRecordSize, name) == 64;
     const bool match = read && MatchPatternList(key, codec::GetText(name, 0, 64), 64) == 0;
     std::int8_t& m = Marks()[i];
     if (match) {
@@ -258,7 +259,8 @@ bool LoadMeasureFormulationRecords() {
   }
   if (source == 0) core::AccessOutputData(work, core::kOutputReadAll, 0);
   if (cut)
-    MessageBox(source == 0 ? "Only the first 100 marked records were loaded." : "Only the first 10 marked records were loaded.");
+    MessageBox(source == 0 ? "Only the first 100 marked records were loaded."
+                           : "Only the first 10 marked records were loaded.");
   if (stored > 0 && source == 2) MessageBox("Please Restart Tessaline");
   return true;
 }
@@ -303,7 +305,8 @@ int SaveMeasureFormulationRecords() {
     const int r = p + n;
     if (source == 2) {
       CopySide([pick](int v) { return EntryImage(0, pick, 0, v); }, [r](int v) { return RecordImage(r, 0, v); });
-      CopySide([pick, step](int v) { return EntryImage(1, pick, step, v); }, [r](int v) { return RecordImage(r, 1, v); });
+      CopySide([pick, step](int v) { return EntryImage(1, pick, step, v); },
+               [r](int v) { return RecordImage(r, 1, v); });
     } else {
       CopySide([work](int v) { return WorkImage(0, work, 0, v); }, [r](int v) { return RecordImage(r, 0, v); });
       CopySide([work, pick, source](int v) { return WorkImage(source == 0 ? 1 : 2, work, pick, v); },
@@ -455,7 +458,8 @@ int ExportMeasureFormulationBitmaps(const int (&bitmap_terms)[5]) {
     return 0;
   }
   MessageBox("Export Completed.");
-  for (int t = 0; t < 5; ++t) core::SettingsBlock.DialogOptionBytes[36 + t] = static_cast<std::uint8_t>(bitmap_terms[t]);
+  for (int t = 0; t < 5; ++t)
+    core::SettingsBlock.DialogOptionBytes[36 + t] = static_cast<std::uint8_t>(bitmap_terms[t]);
   core::AccessSettingsFile(core::kSettingsWriteData);
   return written;
 }

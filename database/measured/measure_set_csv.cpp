@@ -156,8 +156,8 @@ void GlossBlock(std::string& out) {
   const auto& g = Record().gloss;
   Line(out, "Surface Data");
   std::string row;
-  AppendFormat(row, "Gloss,20 deg.:,%5.2f,60 deg.:,%5.2f,85 deg.:,%5.2f,Haze:,%5.2f", g.gloss[0], g.gloss[1], g.gloss[2],
-               g.haze);
+  AppendFormat(row, "Gloss,20 deg.:,%5.2f,60 deg.:,%5.2f,85 deg.:,%5.2f,Haze:,%5.2f", g.gloss[0], g.gloss[1],
+               g.gloss[2], g.haze);
   Line(out, row);
   row.clear();
   AppendFormat(row, "Clarity,025:,%5.2f,050:,%5.2f,100:,%5.2f,200:,%5.2f", g.clarity[0], g.clarity[1], g.clarity[2],
@@ -178,7 +178,7 @@ void GlossBlock(std::string& out) {
     }
     Line(out, "");
   }
-  const float (*maps[2])[200] = {g.distribution20, g.distribution60};
+  const float(*maps[2])[200] = {g.distribution20, g.distribution60};
   for (int p = 0; p < 2; ++p) {
     Line(out, p == 0 ? "20 degree 2 Dimension BRDF Data" : "60 degree 2 Dimension BRDF Data");
     for (int i = 0; i < 200; ++i) {
@@ -197,8 +197,8 @@ void ProfilerBlock(std::string& out) {
   float v[16];
   for (int k = 0; k < 16; ++k) v[k] = Topography(4 * static_cast<std::size_t>(k));
   std::string row;
-  AppendFormat(row, "Cn:,%5.2f,Cs:,%5.2f,Ca:,%5.2f,R:,%5.2f,Rc:,%5.2f,Rh:,%5.2f,Rv:,%5.2f,Hs:,%5.2f,FF:,%5.2f", v[0], v[1],
-               v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+  AppendFormat(row, "Cn:,%5.2f,Cs:,%5.2f,Ca:,%5.2f,R:,%5.2f,Rc:,%5.2f,Rh:,%5.2f,Rv:,%5.2f,Hs:,%5.2f,FF:,%5.2f", v[0],
+               v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
   Line(out, row);
   row.clear();
   AppendFormat(row, "CsMin:,%5.2f,CsMax:,%5.2f,CsDev:,%5.2f,mRc:,%5.2f,mPd:,%5.2f,mA:,%5.2f,Gloss:,%5.2f", v[9], v[10],
@@ -256,7 +256,8 @@ void FlBlock(std::string& out) {
   for (std::size_t k = 0; k < 12; ++k) {
     row.clear();
     AppendFormat(row, "%03d,", static_cast<int>(k + 1));
-    for (std::size_t b = 0; b < 43; ++b) AppendFormat(row, "%5.2f,", Gonio(codec::gonio::kFlSpectra + 4 * (k * 43 + b)));
+    for (std::size_t b = 0; b < 43; ++b)
+      AppendFormat(row, "%5.2f,", Gonio(codec::gonio::kFlSpectra + 4 * (k * 43 + b)));
     Line(out, row);
   }
   Line(out, "");
@@ -428,15 +429,15 @@ std::string ExportMeasureSet(char variant, const std::string& folder, const std:
       for (int k = 0; k < 4; ++k) {
         const std::string from =
             core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, i, 0, 0, kMeasuredCsvImageViews[k]);
-        const std::string to =
-            platform::text::Format("%s\\IMD_%s_%05d%s.bmp", bmp_folder.c_str(), FileNameText(name).c_str(), i + 1,
-                                   kMeasuredCsvImageEndings[k]);
+        const std::string to = platform::text::Format("%s\\IMD_%s_%05d%s.bmp", bmp_folder.c_str(),
+                                                      FileNameText(name).c_str(), i + 1, kMeasuredCsvImageEndings[k]);
         if (platform::fs::FileExists(from)) platform::fs::CopyFile(from, to);
       }
     }
   }
   MessageBox("Export Finished");
-  for (int k = 0; k < 9; ++k) core::SettingsBlock.DialogOptionBytes[k] = static_cast<std::uint8_t>(core::MeasureListItems[k]);
+  for (int k = 0; k < 9; ++k)
+    core::SettingsBlock.DialogOptionBytes[k] = static_cast<std::uint8_t>(core::MeasureListItems[k]);
   core::AccessSettingsFile(core::kSettingsWriteData);
   return path;
 }

@@ -88,7 +88,8 @@ int CustomImportMeasureSet(const std::string& path) {
   core::MeasureDataSetRecordCount = next;
   core::MeasureListSelectMode = 0;
   if (full)
-    platform::prompt::MessageBox("The measured-data list is full (20,000 records): the rest of the file was not imported.");
+    platform::prompt::MessageBox(
+        "The measured-data list is full (20,000 records): the rest of the file was not imported.");
   return next - first;
 }
 

@@ -362,7 +362,8 @@ bool SaveMeasureSetRecord(const IdentifierDialogRun& run) {
     std::memset(proposal.spectra, 0, sizeof proposal.spectra);
     for (int g = 0; g < UsedGeometries(); ++g)
       for (int b = 0; b < MeasuredBands(); ++b)
-        proposal.spectra[g][b] = static_cast<float>(m.Spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
+        proposal.spectra[g][b] =
+            static_cast<float>(m.Spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
     core::ClearMeasureSetBuffers();
     // A stored record that does not read stops the save: nothing is proposed or written
     // from a stale buffer.

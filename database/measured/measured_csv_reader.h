@@ -13,8 +13,8 @@ namespace database {
 
 // One six-line group: what a record of either store takes from it.
 struct MeasuredCsvGroup {
-  int number = 0;       // the first field of line 0 after its three characters ("No.7" -> 7)
-  std::string id;       // uncut; each store cuts to its field
+  int number = 0;  // the first field of line 0 after its three characters ("No.7" -> 7)
+  std::string id;  // uncut; each store cuts to its field
   std::string comment;
   bool has_texture = false;
   float texture[10] = {};  // in-memory order (core/data/texture_values.h)
@@ -23,8 +23,8 @@ struct MeasuredCsvGroup {
 };
 
 struct MeasuredCsvFile {
-  std::string folder;  // drive and folder of the CSV file, with the trailing separator
-  std::string name;    // its name without extension
+  std::string folder;                    // drive and folder of the CSV file, with the trailing separator
+  std::string name;                      // its name without extension
   std::vector<MeasuredCsvGroup> groups;  // a last group of fewer than six lines is left out
 };
 

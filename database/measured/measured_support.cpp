@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <span>
+#include <system_error>
 
 #include "core/data/measure_data_files.h"
 #include "core/data/record_buffers.h"
@@ -118,7 +118,8 @@ bool CompactStore(const std::vector<StoreFile>& family, const std::vector<bool>&
     copies.push_back(copy);
     // A companion shorter than the main file reads as zeros past its end: its copy stays as
     // short, holding the kept records it has.
-    const std::uint64_t present_records = f.main ? keep.size() : std::min<std::uint64_t>(source.Count().value_or(0), keep.size());
+    const std::uint64_t present_records =
+        f.main ? keep.size() : std::min<std::uint64_t>(source.Count().value_or(0), keep.size());
     const auto kept_here = static_cast<std::uint64_t>(
         std::count(keep.begin(), keep.begin() + static_cast<std::ptrdiff_t>(present_records), true));
     RecordFile target;
@@ -131,8 +132,7 @@ bool CompactStore(const std::vector<StoreFile>& family, const std::vector<bool>&
       if (!keep[i]) continue;
       const long long n = source.Read(i, record);
       if (n < 0 || (f.main && n != static_cast<long long>(f.record_size))) return discard();
-      if (std::memcmp(record.data(), zeros.data(), record.size()) != 0 && !target.Write(j, record))
-        return discard();
+      if (std::memcmp(record.data(), zeros.data(), record.size()) != 0 && !target.Write(j, record)) return discard();
       ++j;
     }
     if (!target.Flush()) return discard();

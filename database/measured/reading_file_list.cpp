@@ -19,11 +19,19 @@ int FileCategoryOf(std::string_view name) {
     const char* b;
   };
   static constexpr Names kNames[13] = {
-      {"STD.DAT.csv", "STD.DAT.CSV"}, {nullptr, nullptr},           {"color.bmp", "color.BMP"},
-      {"laser.bmp", "laser.BMP"},     {"laser-color.bmp", "laser-color.BMP"},
-      {"height.bmp", "height.BMP"},   {"height.csv", "height.CSV"}, {"scaner.bmp", nullptr},
-      {"MA98.csv", "MA98.CSV"},       {"MA68II.csv", "MA68II.CSV"}, {"BYK-MAC.csv", "BYK-MAC.CSV"},
-      {"BYK-MAC.bmp", "BYK-MAC.BMP"}, {"index.xml", nullptr},
+      {"STD.DAT.csv", "STD.DAT.CSV"},
+      {nullptr, nullptr},
+      {"color.bmp", "color.BMP"},
+      {"laser.bmp", "laser.BMP"},
+      {"laser-color.bmp", "laser-color.BMP"},
+      {"height.bmp", "height.BMP"},
+      {"height.csv", "height.CSV"},
+      {"scaner.bmp", nullptr},
+      {"MA98.csv", "MA98.CSV"},
+      {"MA68II.csv", "MA68II.CSV"},
+      {"BYK-MAC.csv", "BYK-MAC.CSV"},
+      {"BYK-MAC.bmp", "BYK-MAC.BMP"},
+      {"index.xml", nullptr},
   };
   if (!name.empty() && (name.front() == '+' || name.front() == '-')) return 1;
   for (int k = 0; k < 13; ++k)

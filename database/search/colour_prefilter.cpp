@@ -28,8 +28,7 @@ bool PassesColourPrefilter(const std::int16_t (&tag)[3][3], const PrefilterTarge
   return d[0] < 30.0 && d[1] < 15.0 && d[2] < 15.0;
 }
 
-int PrefilterColourColumns(const DBSearchIndexCopy& index, int rows, const PrefilterTarget& target,
-                           std::int32_t* out) {
+int PrefilterColourColumns(const DBSearchIndexCopy& index, int rows, const PrefilterTarget& target, std::int32_t* out) {
   constexpr int kBlock = 512;
   const double limit[3] = {30.0, 15.0, 15.0};
   int kept = 0;

@@ -18,7 +18,6 @@ bool PassesColourPrefilter(const std::int16_t (&tag)[3][3], const PrefilterTarge
 
 // The rows 0..rows-1 of `index` that pass, in index order, into `out`; returns how many.
 // The columns must be those of the rows (RefreshColourColumns).
-int PrefilterColourColumns(const DBSearchIndexCopy& index, int rows, const PrefilterTarget& target,
-                           std::int32_t* out);
+int PrefilterColourColumns(const DBSearchIndexCopy& index, int rows, const PrefilterTarget& target, std::int32_t* out);
 
 }  // namespace database::detail

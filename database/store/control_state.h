@@ -68,7 +68,7 @@ struct SampleSnapshotRecord {
   double firstSpectra[10][31];
   double secondSpectra[10][31];
   double substrateSpectra[10][31];
-  float texture[20];  // 0-9 the first sample's TextureValues, 10-19 the second's
+  float texture[20];    // 0-9 the first sample's TextureValues, 10-19 the second's
   std::int32_t marker;  // 0 empty, 1 taken
   std::int32_t fromDatabase;
   std::int32_t further;

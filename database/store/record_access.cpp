@@ -110,7 +110,6 @@ std::size_t HeaderBytes(bool header_texts) {
   return header_texts ? static_cast<std::size_t>(layout::kHeaderTargetSpectra) : 1;
 }
 
-
 // Within a session each folder is mapped onto this machine once: a file whose name is
 // there exactly opens without mapping every component of its path again; any other file
 // (a name that differs in case, a folder that is missing) opens the usual way.
@@ -126,7 +125,6 @@ void CloseSessionFiles() {
   AheadCount = 0;
   AheadNext = 0;
 }
-
 
 // The host path of `path` through the session's folders; nothing for a path whose last
 // component is not a plain name.

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/data/trial_marks.h"
 #include "core/data/texture_values.h"
+#include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
 
 namespace database {

@@ -1,6 +1,8 @@
 // The configuration dialog's operations on stored data: database initialisation, the header
 // and master-table repairs, the colorant-name CSV and the legacy formula import.
 
+#include "database/maintenance/configuration_maintenance.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,19 +14,18 @@
 #include "core/data/colorant_tables.h"
 #include "core/data/master_files.h"
 #include "core/data/primary_buffers.h"
+#include "core/data/record_buffers.h"
 #include "core/data/sample_images.h"
 #include "core/data/target_files.h"
-#include "platform/gfx/image.h"
 #include "core/data/vexa_primary.h"
-#include "core/data/record_buffers.h"
-#include "database/maintenance/configuration_maintenance.h"
 #include "database/maintenance/data_initialisation.h"
 #include "database/maintenance/legacy_formula_import.h"
 #include "database/maintenance/updater_start.h"
-#include "platform/text/text.h"
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
+#include "platform/gfx/image.h"
+#include "platform/text/text.h"
 
 namespace database::testing {
 namespace {
@@ -43,7 +44,8 @@ class ConfigMaintenanceTest : public DatabaseTest {
   // The sizes of the general set's files, to show that nothing was written.
   static std::vector<std::uintmax_t> SetSizes() {
     std::vector<std::uintmax_t> sizes;
-    for (const char* f : {"DBT.dat", "DBH.dat", "DBH3.dat", "DBCM.dat", "DB000000000.dat"}) sizes.push_back(SizeOf(SetFile(f)));
+    for (const char* f : {"DBT.dat", "DBH.dat", "DBH3.dat", "DBCM.dat", "DB000000000.dat"})
+      sizes.push_back(SizeOf(SetFile(f)));
     return sizes;
   }
   static std::string HeaderText(int entry, int k) {
@@ -52,7 +54,8 @@ class ConfigMaintenanceTest : public DatabaseTest {
     return std::string(text.data(), text.size());
   }
   static std::string ShortText(int k) {
-    return std::string(reinterpret_cast<const char*>(core::DBIndexRecordBuffer) + layout::kIndexShortText + 11 * (k - 1));
+    return std::string(reinterpret_cast<const char*>(core::DBIndexRecordBuffer) + layout::kIndexShortText +
+                       11 * (k - 1));
   }
 };
 
@@ -61,7 +64,8 @@ TEST_F(ConfigMaintenanceTest, DataBaseInitialisationCreatesTheSixFiles) {
   Touch(SetFile("notes.txt"));
   std::vector<int> shown;
   ASSERT_TRUE(InitialiseDatabase([&](int p) { shown.push_back(p); }));
-  for (const char* f : {"DBT.dat", "DBH.dat", "DBH2.dat", "DBH3.dat", "DBSM.dat"}) EXPECT_EQ(SizeOf(SetFile(f)), 0u) << f;
+  for (const char* f : {"DBT.dat", "DBH.dat", "DBH2.dat", "DBH3.dat", "DBSM.dat"})
+    EXPECT_EQ(SizeOf(SetFile(f)), 0u) << f;
   EXPECT_EQ(SizeOf(SetFile("DBCM.dat")), 204800000u);
   EXPECT_EQ(kDatabaseCommentFileSize, 204800000u);
   EXPECT_FALSE(std::filesystem::exists(Host(SetFile("DB000000003.dat"))));
@@ -159,8 +163,8 @@ TEST_F(ConfigMaintenanceTest, MainToSubAndCostNeedTheDataPath) {
 
 TEST_F(ConfigMaintenanceTest, TargetInitialisationGivesEveryWorkTheDefaultRecord) {
   const core::DataPathTableRecord& t = core::DataPathTable;
-  for (const std::string* f : {&t.TDdataPath, &t.TDCdataPath, &t.TLdataPath, &t.TDdataImagePath, &t.TDdataImage2Path,
-                               &t.TDdataImage3Path}) {
+  for (const std::string* f :
+       {&t.TDdataPath, &t.TDCdataPath, &t.TLdataPath, &t.TDdataImagePath, &t.TDdataImage2Path, &t.TDdataImage3Path}) {
     Touch(*f);
   }
   // The default record: a name and spectra (which a new target never takes) and a tolerance.
@@ -195,7 +199,8 @@ TEST_F(ConfigMaintenanceTest, PrimaryInitialisationLeavesVexaRecordsAloneForOthe
   Touch(vexa);
   Touch(core::DataPathTable.cldataPath);
   platform::fs::RecordFile file;
-  ASSERT_TRUE(file.Open(core::DataPathTable.cldataPath, core::kClMainSize, platform::fs::RecordFile::Access::ReadWrite));
+  ASSERT_TRUE(
+      file.Open(core::DataPathTable.cldataPath, core::kClMainSize, platform::fs::RecordFile::Access::ReadWrite));
   std::vector<std::uint8_t> named(core::kClMainSize, 0);
   std::memcpy(named.data(), "Red", 3);
   ASSERT_TRUE(file.Write(42, named));
@@ -214,7 +219,8 @@ TEST_F(ConfigMaintenanceTest, CostGivesNamedColorants1000AndOthers0) {
     Touch(*cost);
   }
   platform::fs::RecordFile file;
-  ASSERT_TRUE(file.Open(core::DataPathTable.cldataPath, core::kClMainSize, platform::fs::RecordFile::Access::ReadWrite));
+  ASSERT_TRUE(
+      file.Open(core::DataPathTable.cldataPath, core::kClMainSize, platform::fs::RecordFile::Access::ReadWrite));
   std::vector<std::uint8_t> named(core::kClMainSize, 0);
   std::memcpy(named.data(), "Red", 3);
   ASSERT_TRUE(file.Write(3, named));
@@ -231,8 +237,8 @@ TEST_F(ConfigMaintenanceTest, CostGivesNamedColorants1000AndOthers0) {
 
 TEST_F(ConfigMaintenanceTest, ColorantNameCsvSkipsTheRestOfEachBlock) {
   const core::DataPathTableRecord& t = core::DataPathTable;
-  for (const std::string* f : {&t.cldataPath, &t.cldata_APath, &t.cldata_SPath, &t.cldataImgPath, &t.cldataImg2Path,
-                               &t.cldataImg3Path}) {
+  for (const std::string* f :
+       {&t.cldataPath, &t.cldata_APath, &t.cldata_SPath, &t.cldataImgPath, &t.cldataImg2Path, &t.cldataImg3Path}) {
     Touch(*f);
   }
   const std::string path = core::DataFolder + "\\names.csv";
@@ -274,7 +280,7 @@ TEST_F(ConfigMaintenanceTest, WorkImageRecalculationStoresTheStatisticsOfImagesT
   EXPECT_EQ(shown.back(), 100);
   for (int work : {2, 3}) ASSERT_EQ(core::AccessTargetData(work, core::kTargetRead), 0);
   // A uniform light grey: its L* is both the smallest and the largest.
-  const float (&ranges)[3][2] = core::WorkTable[2].ImageStats.HistogramRanges[0];
+  const float(&ranges)[3][2] = core::WorkTable[2].ImageStats.HistogramRanges[0];
   EXPECT_GT(ranges[0][1], 70.0f);
   EXPECT_FLOAT_EQ(ranges[0][0], ranges[0][1]);
   EXPECT_FLOAT_EQ(core::WorkTable[3].ImageStats.HistogramRanges[0][0][1], -7.0f);

@@ -1,12 +1,13 @@
 // The standard database window's operations without the window: the searches over several
 // sets, the entry serial numbers and the clean-up of the measurement tool's images.
 
+#include "database/database_control.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/data/sample_images.h"
-#include "database/database_control.h"
 #include "database/store/control_state.h"
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_test_support.h"
@@ -57,7 +58,8 @@ TEST_F(ControlTest, SearchesMergeTheChosenSetsInOrderWithTheirCodes) {
   std::strcpy(DBSearchCriteria.header_pattern3, "RED*");
   ASSERT_EQ(RunControlSearch(ControlSearch::kText), ControlSearchResult::kDone);
   std::vector<std::vector<int>> hits;
-  for (int i = 0; i < DBHitTable.count; ++i) hits.push_back({DBHitTable.entry[i], DBHitTable.step[i], DBHitTable.set_code[i]});
+  for (int i = 0; i < DBHitTable.count; ++i)
+    hits.push_back({DBHitTable.entry[i], DBHitTable.step[i], DBHitTable.set_code[i]});
   EXPECT_EQ(hits, (std::vector<std::vector<int>>{{0, 1, 0}, {0, 0, 1}, {0, 0, 2}}));
   EXPECT_EQ(DBControlState.hitsKept, 1);
   EXPECT_EQ(DBReadingFolderCount, 0);

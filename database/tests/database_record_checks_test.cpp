@@ -219,8 +219,8 @@ TEST_F(RecalculateTagsTest, MissingStepFileEndsTheRunIncomplete) {
 
 TEST_F(RecalculateTagsTest, FailedCommentReadSkipsTheCommentStep) {
   std::filesystem::remove(Host(SetFile("DBCM.dat")));
-  EXPECT_EQ(RecalculateDatabaseTags(kGeneralSet), 0);          // reported incomplete
-  ExpectRecomputed(0, 2, 0);                                   // the rest of each entry is still done
+  EXPECT_EQ(RecalculateDatabaseTags(kGeneralSet), 0);  // reported incomplete
+  ExpectRecomputed(0, 2, 0);                           // the rest of each entry is still done
   ExpectRecomputed(1, 1, 0);
   EXPECT_FALSE(std::filesystem::exists(Host(SetFile("DBCM.dat"))));  // nothing written in its place
   EXPECT_TRUE(Shown().empty());                                      // no write of a comment was tried

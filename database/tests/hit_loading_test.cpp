@@ -246,7 +246,7 @@ TEST_F(HitLoadingTest, APreviewFillsOnlyTheChosenSide) {
   EXPECT_EQ(core::SideSpectra[1][0][0], 0.0);
   EXPECT_EQ(core::SideSpectra[1][0][33], 0.0);
   EXPECT_TRUE(core::SideHoldsData(1));
-  EXPECT_EQ(core::SideSpectra[1][3][0], 0.8);   // beyond the geometry count: kept
+  EXPECT_EQ(core::SideSpectra[1][3][0], 0.8);  // beyond the geometry count: kept
   EXPECT_EQ(core::SideSpectra[0][0][0], 0.0);
   EXPECT_EQ(core::SideEffectValues[1].texture_values[core::kTextureSi15], 3.0f);
   EXPECT_EQ(core::SideEffectValues[0].texture_values[core::kTextureSi15], 0.0f);

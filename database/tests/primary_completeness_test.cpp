@@ -1,12 +1,13 @@
 // Which colorants are complete for a calculation kind, and the disk-space report.
 
+#include "database/maintenance/primary_completeness.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
 
 #include "core/data/colorant_tables.h"
-#include "database/maintenance/primary_completeness.h"
 #include "database/store/tests/db_test_support.h"
 
 namespace database::testing {

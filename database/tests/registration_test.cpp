@@ -270,7 +270,7 @@ TEST_F(RegistrationTest, MeasurementSidesBecomeTargetAndStep) {
   ASSERT_EQ(ManageDatabaseEntry(8, 0, 0), 0);
   const auto dbh = Bytes(SetFile("DBH.dat"));
   EXPECT_FLOAT_EQ(F32At(dbh, 224 + 4 * 31), 0.3f);
-  EXPECT_FLOAT_EQ(F32At(dbh, 224 + 4 * 30), 0.6f);  // 700 nm
+  EXPECT_FLOAT_EQ(F32At(dbh, 224 + 4 * 30), 0.6f);                   // 700 nm
   EXPECT_EQ(F32At(dbh, 1464 + 4 * 31), 0.0f);                        // no substrate
   EXPECT_FLOAT_EQ(F32At(dbh, 2824 + 1568 + 4 * (3 * 8 + 2)), 1.5f);  // side A's image statistics
   const auto step = Bytes(StepFile(0));

@@ -1,5 +1,7 @@
 // The tablet edition's conversion of Data\Data.txt into database entries.
 
+#include "database/user_db_convert.h"
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -8,7 +10,6 @@
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_test_support.h"
-#include "database/user_db_convert.h"
 
 namespace database::testing {
 namespace {
@@ -84,14 +85,15 @@ TEST_F(ConvertTest, RecordsAreCheckedNormalisedAndAppendedAfterTheSetsEntries) {
   for (int i = 0; i < 7; ++i) seven.push_back({i % 6, i / 6, "1", "C0-" + std::to_string(i), 10});
   const std::string body =
       Record("R1", "3S", {{0, 0, "1", "C0-1", 30}, {1, 0, "1", "C1-2", 10}, {2, 0, "2", "C3-7", 10}}) +  // as 2C
-      Record("R2", "2C", seven) +                                                                 // 7 absorption
+      Record("R2", "2C", seven) +                                                                        // 7 absorption
       Record("R3", "3C",
              {{0, 0, "1", "C0-1", 20}, {1, 0, "1", "C0-2", 60}, {2, 0, "2", "C0-3", 1}, {3, 0, "2", "C0-4", 3}}) +
       Record("R4", "2C", {{0, 0, "1", "NOWHERE", 10}, {1, 0, "1", "ALSO NOWHERE", 10}}) +
       Record("R5", "CD", {{0, 0, "1", "C0-1", 10}});  // candy without a top layer
   EXPECT_EQ(Convert(body), 2);
-  EXPECT_EQ(Log("ErroLog.csv"),
-            "Data Start.\r\n2Coat Abs Pig. more than 6,ID=R2,\r\n2Coat:Matrial Missing,ID=R4,CODE=NOWHERE,\r\nData End.\r\n");
+  EXPECT_EQ(
+      Log("ErroLog.csv"),
+      "Data Start.\r\n2Coat Abs Pig. more than 6,ID=R2,\r\n2Coat:Matrial Missing,ID=R4,CODE=NOWHERE,\r\nData End.\r\n");
   ASSERT_EQ(Bytes(SetFile("DBT.dat")).size(), 3u * 240u);
 
   // R1 at entry 1: two-coat, amounts per cent of the one layer, the AX in the comment record.

@@ -156,10 +156,9 @@ void CandyAmountSearch(int job, double total, double /*layerRatio*/, const std::
       if (f.fixed[s] || (g == 3 && f.no_amount[s])) continue;
       components[count++] = s;
     }
-  RunGroupedSlotPasses(ids, current, target, core::FlopTarget(jw), components, count, iterationLimit,
-                       [&](const double* from, int slot, double step, double* trial) {
-                         BuildCandyTrial(f, from, slot, step, trial);
-                       });
+  RunGroupedSlotPasses(
+      ids, current, target, core::FlopTarget(jw), components, count, iterationLimit,
+      [&](const double* from, int slot, double step, double* trial) { BuildCandyTrial(f, from, slot, step, trial); });
 
   for (int s = 0; s < f.n_base; ++s) absAmounts[s] = current[s];
   for (int s = 4; s < 4 + f.n_top_abs; ++s) absAmounts[s] = current[s];

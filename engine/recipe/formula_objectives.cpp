@@ -177,8 +177,9 @@ void PrepareFormulaObjectiveTarget(const core::AngleSpectra& target, FormulaObje
 
 double FormulaObjective(double differences[10], const core::AngleSpectra& target,
                         const FormulaObjectiveTarget& prepared, const core::AngleSpectra& prediction) {
-  return ObjectiveWith(differences, target, prediction,
-                       [&](int i, int j) { return prepared.log_terms[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; });
+  return ObjectiveWith(differences, target, prediction, [&](int i, int j) {
+    return prepared.log_terms[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+  });
 }
 
 double ImageBandDifference(const float (&measured_rows)[kImageAngleCount][4][8], const ImageBandValues& predicted) {

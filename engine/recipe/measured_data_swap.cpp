@@ -6,7 +6,6 @@
 #include <span>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/trial_marks.h"
 #include "core/data/coat_type.h"
 #include "core/data/measure_data_files.h"
 #include "core/data/measure_data_layout.h"
@@ -15,6 +14,7 @@
 #include "core/data/record_walk.h"
 #include "core/data/settings_block.h"
 #include "core/data/texture_values.h"
+#include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
 #include "database/store/measured_data_place.h"
 #include "engine/recipe/job_fields.h"

@@ -207,7 +207,7 @@ constexpr ui::DialogTemplate kTemplate{kConfigurationDialogId,
                                        ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
                                        kControls};
 
-constexpr const char* kCgOutputTypeNames[] = {"Type A KVR Standard",  "Type B GRAPS n-Styler", "Type C Autodesk VRED",
+constexpr const char* kCgOutputTypeNames[] = {"Type A KVR Standard",   "Type B GRAPS n-Styler", "Type C Autodesk VRED",
                                               "Type D LUMISCAPHE P3D", "Type E AxF CarPaint2",  "Type F AxF SVBRDF"};
 constexpr const char* kBrdfNames[] = {"5 Angle", "Inplane", "Full BRDF", "Spectral"};
 constexpr const char* kImageVariationNames[] = {"Spectrum Only",
@@ -235,10 +235,10 @@ struct ScalePreset {
   int line[6];  // equipment, baud, data bits, parity, stop bits, flow
 };
 constexpr ScalePreset kScalePresetTable[] = {
-    {"A&D 600", {0, 2, 0, 1, 0, 0}},          {"Mettler MS", {1, 2, 0, 1, 0, 0}},
-    {"Mettler BBA242", {1, 2, 0, 1, 0, 0}},   {"SARTORIUS Entris", {2, 2, 0, 1, 0, 0}},
-    {"SARTORIUS PMA", {2, 2, 0, 1, 0, 0}},    {"SARTORIUS MS", {2, 2, 0, 1, 0, 0}},
-    {"SHINKO", {3, 2, 0, 1, 0, 0}},           {"GIBERTINI", {4, 2, 0, 1, 0, 0}},
+    {"A&D 600", {0, 2, 0, 1, 0, 0}},        {"Mettler MS", {1, 2, 0, 1, 0, 0}},
+    {"Mettler BBA242", {1, 2, 0, 1, 0, 0}}, {"SARTORIUS Entris", {2, 2, 0, 1, 0, 0}},
+    {"SARTORIUS PMA", {2, 2, 0, 1, 0, 0}},  {"SARTORIUS MS", {2, 2, 0, 1, 0, 0}},
+    {"SHINKO", {3, 2, 0, 1, 0, 0}},         {"GIBERTINI", {4, 2, 0, 1, 0, 0}},
 };
 
 // Installation data: the customers this installation serves, by row.
@@ -414,16 +414,36 @@ void CConfigration::OnIntent(int id) {
 void CConfigration::OnListChange(int id) {
   const int sel = GetDlgItem<ui::ComboBox>(id).GetCurSel();
   switch (id) {
-    case kSensorPort: instrument_port_ = sel; break;
-    case kCgOutputType: cg_output_type_ = sel; break;
-    case kImageVariation: measure_type_ = sel; break;
-    case kBrdfResource: brdf_model_ = sel; break;
-    case kCharacterSet: character_set_ = sel; break;
-    case kScaleEquipment: scale_equipment_ = sel; break;
-    case kScalePort: scale_port_ = sel; break;
-    case kColourSpace: colour_space_ = sel; break;
-    case kSurfaceEquipment: surface_model_ = sel; break;
-    case kSurfacePort: surface_port_ = sel; break;
+    case kSensorPort:
+      instrument_port_ = sel;
+      break;
+    case kCgOutputType:
+      cg_output_type_ = sel;
+      break;
+    case kImageVariation:
+      measure_type_ = sel;
+      break;
+    case kBrdfResource:
+      brdf_model_ = sel;
+      break;
+    case kCharacterSet:
+      character_set_ = sel;
+      break;
+    case kScaleEquipment:
+      scale_equipment_ = sel;
+      break;
+    case kScalePort:
+      scale_port_ = sel;
+      break;
+    case kColourSpace:
+      colour_space_ = sel;
+      break;
+    case kSurfaceEquipment:
+      surface_model_ = sel;
+      break;
+    case kSurfacePort:
+      surface_port_ = sel;
+      break;
     default:
       if (id >= kScaleBaud && id <= kScaleBaud + 4) scale_line_[id - kScaleBaud] = sel;
       break;
@@ -530,10 +550,18 @@ void CConfigration::OnAuthority(int id) {
 
 void CConfigration::OnOtherDialog(int id) {
   switch (id) {
-    case kConvertRules: RunConvertRuleEditor(); break;
-    case kMeasureDefine: RunMeasureDefine(); break;
-    case kGradation: RunGradationManagement(); break;
-    case kColorManagement: RunColorManagement(); break;
+    case kConvertRules:
+      RunConvertRuleEditor();
+      break;
+    case kMeasureDefine:
+      RunMeasureDefine();
+      break;
+    case kGradation:
+      RunGradationManagement();
+      break;
+    case kColorManagement:
+      RunColorManagement();
+      break;
     case kDefaultTolerance:
     case kDefaultSetMode: {
       // The editors work on the default record in the buffers; whatever they answer, the
@@ -547,7 +575,8 @@ void CConfigration::OnOtherDialog(int id) {
       core::AccessTargetData(core::CurrentWork, core::kTargetReadBuffers);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -573,15 +602,21 @@ void CConfigration::OnInitialise(int id) {
       {kInitDatabase, "Data Base"},
       {kInitConvert, "Convert Data"},
   };
-  const auto op = std::find_if(std::begin(kOperations), std::end(kOperations),
-                               [id](const Operation& o) { return o.id == id; });
+  const auto op =
+      std::find_if(std::begin(kOperations), std::end(kOperations), [id](const Operation& o) { return o.id == id; });
   if (op == std::end(kOperations)) return;
   if (!Ask("Are you sure " + std::string(op->what) + " Initialise ?")) return;
   const std::string completed = std::string(op->what) + " Initialise Completed.";
   switch (id) {
-    case kInitTarget: database::InitialiseTargetData(); break;
-    case kInitOutput: database::InitialiseOutputData(); break;
-    case kInitHistory: database::InitialiseHistoryData(); break;
+    case kInitTarget:
+      database::InitialiseTargetData();
+      break;
+    case kInitOutput:
+      database::InitialiseOutputData();
+      break;
+    case kInitHistory:
+      database::InitialiseHistoryData();
+      break;
     case kInitDatabase: {
       bool ok = false;
       {
@@ -591,8 +626,12 @@ void CConfigration::OnInitialise(int id) {
       Inform(ok ? completed : "Data Base Initialise failed.");
       return;
     }
-    case kInitConvert: database::InitialiseConvertData(); break;
-    default: database::InitialisePrimaryData(id - kInitPrimary0); break;
+    case kInitConvert:
+      database::InitialiseConvertData();
+      break;
+    default:
+      database::InitialisePrimaryData(id - kInitPrimary0);
+      break;
   }
   Inform(completed);
 }
@@ -603,7 +642,8 @@ void CConfigration::OnMaintenance(int id) {
       if (!Ask("Are you sure Work Data Image Re-Calculation ?")) return;
       {
         CWaitDlg wait("Work Data Image Re-Calculation", *this);
-        database::RecalculateWorkImages([&wait](int percent) { wait.SetProgress("Analysing the work images", percent); });
+        database::RecalculateWorkImages(
+            [&wait](int percent) { wait.SetProgress("Analysing the work images", percent); });
       }
       Inform("Work Data Image Re-Calculation Completed.");
       return;

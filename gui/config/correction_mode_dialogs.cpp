@@ -82,14 +82,14 @@ struct ClickArea {
   int command;
 };
 constexpr ClickArea kAreas1[] = {
-    {82, 65, 423, 127, kAutoMode},        {82, 196, 423, 239, kAllCorrection}, {82, 257, 423, 301, kEffectRatioFix},
+    {82, 65, 423, 127, kAutoMode},         {82, 196, 423, 239, kAllCorrection},  {82, 257, 423, 301, kEffectRatioFix},
     {82, 318, 423, 361, kEffectVolumeFix}, {82, 378, 423, 420, kEffectValueFix}, {82, 465, 192, 527, ui::IDOK},
     {314, 465, 423, 527, ui::IDCANCEL},
 };
 constexpr ClickArea kAreas2[] = {
-    {82, 67, 423, 125, kVariant0},         {82, 142, 423, 202, kVariant1},       {82, 250, 423, 310, kAutoMode},
-    {82, 360, 423, 403, kAllCorrection},   {82, 420, 423, 463, kEffectRatioFix}, {82, 480, 423, 523, kEffectVolumeFix},
-    {82, 540, 423, 583, kEffectValueFix},  {82, 630, 192, 693, ui::IDOK},        {314, 630, 423, 693, ui::IDCANCEL},
+    {82, 67, 423, 125, kVariant0},        {82, 142, 423, 202, kVariant1},       {82, 250, 423, 310, kAutoMode},
+    {82, 360, 423, 403, kAllCorrection},  {82, 420, 423, 463, kEffectRatioFix}, {82, 480, 423, 523, kEffectVolumeFix},
+    {82, 540, 423, 583, kEffectValueFix}, {82, 630, 192, 693, ui::IDOK},        {314, 630, 423, 693, ui::IDCANCEL},
 };
 
 constexpr gfx::Color kBlack = gfx::RGB(0, 0, 0);
@@ -104,14 +104,29 @@ bool ValidWork() { return core::CurrentWork >= 0 && core::CurrentWork < core::kW
 std::string CorrectionModePicturePath(int dialog, int language) {
   const char* suffix = "ENG";
   switch (language) {
-    case 4: suffix = "SPA"; break;
-    case 5: suffix = "JPN"; break;
-    case 6: suffix = "KOR"; break;
-    case 7: suffix = "RUS"; break;
-    case 8: suffix = "TUR"; break;
-    case 9: suffix = "CHI"; break;
-    case 10: suffix = "ALB"; break;
-    default: break;
+    case 4:
+      suffix = "SPA";
+      break;
+    case 5:
+      suffix = "JPN";
+      break;
+    case 6:
+      suffix = "KOR";
+      break;
+    case 7:
+      suffix = "RUS";
+      break;
+    case 8:
+      suffix = "TUR";
+      break;
+    case 9:
+      suffix = "CHI";
+      break;
+    case 10:
+      suffix = "ALB";
+      break;
+    default:
+      break;
   }
   // The second dialog's picture exists in English and Korean only.
   if (dialog == 2 && language != 6) suffix = "ENG";
@@ -166,24 +181,35 @@ void CorrectionModeDialog::OnPaint() {
 }
 
 void CorrectionModeDialog::OnLButtonUp(unsigned, ui::Point pt) {
-  const std::span<const ClickArea> areas = second_ ? std::span<const ClickArea>(kAreas2) : std::span<const ClickArea>(kAreas1);
+  const std::span<const ClickArea> areas =
+      second_ ? std::span<const ClickArea>(kAreas2) : std::span<const ClickArea>(kAreas1);
   for (const ClickArea& a : areas) {
     if (pt.x < a.left || pt.x > a.right || pt.y < a.top || pt.y > a.bottom) continue;
     switch (a.command) {
-      case ui::IDOK: OnOK(); break;
-      case ui::IDCANCEL: OnCancel(); break;
-      case kAutoMode: OnAutoMode(); break;
+      case ui::IDOK:
+        OnOK();
+        break;
+      case ui::IDCANCEL:
+        OnCancel();
+        break;
+      case kAutoMode:
+        OnAutoMode();
+        break;
       case kVariant0:
-      case kVariant1: OnVariant(a.command); break;
-      default: OnMode(a.command); break;
+      case kVariant1:
+        OnVariant(a.command);
+        break;
+      default:
+        OnMode(a.command);
+        break;
     }
     return;
   }
 }
 
 void CorrectionModeDialog::OnMode(int id) {
-  mode_ = id == kAllCorrection ? kAllCorrectionMode
-          : id == kEffectRatioFix ? kEffectRatioFixMode
+  mode_ = id == kAllCorrection     ? kAllCorrectionMode
+          : id == kEffectRatioFix  ? kEffectRatioFixMode
           : id == kEffectVolumeFix ? kEffectVolumeFixMode
                                    : kEffectValueFixMode;
   FillLamps();

@@ -5,15 +5,15 @@
 
 #include "core/data/calc_progress.h"
 #include "core/data/coat_layout.h"
+#include "core/data/history_files.h"
 #include "core/data/master_files.h"
 #include "core/data/measure_sides.h"
 #include "core/data/path_helpers.h"
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
-#include "core/data/trace_log.h"
-#include "core/data/history_files.h"
 #include "core/data/target_files.h"
 #include "core/data/tolerance_record.h"
+#include "core/data/trace_log.h"
 #include "core/data/work_tables.h"
 #include "database/database_control.h"
 #include "database/maintenance/text_import.h"
@@ -78,7 +78,8 @@ constexpr ui::ControlTemplate kControls[] = {
     {kEdit1 + 4, ControlKind::kEdit, "", 150, 82, 190, 12, kEdit},
     {kList1 + 4, ControlKind::kComboBox, "", 342, 82, 102, 54, kCombo},
     {1771, ControlKind::kStatic, "Comment", 72, 96, 73, 12, ui::SS_RIGHT},
-    {kComment, ControlKind::kEdit, "", 150, 96, 293, 34, ui::ES_MULTILINE | ui::ES_AUTOVSCROLL | ui::WS_BORDER | ui::WS_TABSTOP},
+    {kComment, ControlKind::kEdit, "", 150, 96, 293, 34,
+     ui::ES_MULTILINE | ui::ES_AUTOVSCROLL | ui::WS_BORDER | ui::WS_TABSTOP},
     {kMemoryAndReturn, ControlKind::kButton, "Memory and Return", 2, 46, 49, 36, ui::BS_MULTILINE | ui::WS_TABSTOP},
     {kRegister, ControlKind::kDefButton, "Data Base Registration", 2, 83, 49, 36, ui::BS_MULTILINE | ui::WS_TABSTOP},
     {kConv, ControlKind::kButton, "Conv.", 2, 120, 49, 13},
@@ -150,20 +151,32 @@ core::AngleSpectra AsSpectra(const double (&s)[10][31]) {
   return a;
 }
 
-
 // View suffixes of the images 1-4 of a MeasureType (-1 none).
 void ImageViews(int t, int (&views)[4]) {
   std::fill(std::begin(views), std::end(views), -1);
   switch (t) {
-    case 1: views[0] = 1; break;
-    case 2: views[0] = 0; break;
-    case 3: views[0] = 1, views[1] = 2, views[2] = 3, views[3] = 4; break;
-    case 4: views[0] = 0, views[1] = 2, views[2] = 3, views[3] = 4; break;
+    case 1:
+      views[0] = 1;
+      break;
+    case 2:
+      views[0] = 0;
+      break;
+    case 3:
+      views[0] = 1, views[1] = 2, views[2] = 3, views[3] = 4;
+      break;
+    case 4:
+      views[0] = 0, views[1] = 2, views[2] = 3, views[3] = 4;
+      break;
     case 5:
-    case 7: views[0] = 0, views[1] = 5; break;
+    case 7:
+      views[0] = 0, views[1] = 5;
+      break;
     case 6:
-    case 8: views[0] = 0, views[1] = 5, views[2] = 6; break;
-    default: break;
+    case 8:
+      views[0] = 0, views[1] = 5, views[2] = 6;
+      break;
+    default:
+      break;
   }
 }
 
@@ -235,8 +248,8 @@ void CDBctlDialog::InitialiseFromWork() {
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   const bool step = ShowsStep();
-  const core::AngleSpectra& second =
-      step ? core::HistoryTable[core::CurrentHistoryStep].TrialSpectra : core::OutputTable[Candidate()].PredictedSpectra;
+  const core::AngleSpectra& second = step ? core::HistoryTable[core::CurrentHistoryStep].TrialSpectra
+                                          : core::OutputTable[Candidate()].PredictedSpectra;
   const float* second_texture =
       step ? core::HistoryTable[core::CurrentHistoryStep].TextureValues : core::OutputTable[Candidate()].TextureValues;
   for (int g = 0; g < geometries; ++g)
@@ -272,7 +285,8 @@ void CDBctlDialog::InitialiseFromWork() {
   const bool candidate_empty = !step && second[0][0] == 0;
   for (int g = 0; g < 10; ++g)
     for (int b = 0; b < 31; ++b) {
-      snap.secondSpectra[g][b] = candidate_empty ? s.firstSpectra[g][b] : second[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)];
+      snap.secondSpectra[g][b] =
+          candidate_empty ? s.firstSpectra[g][b] : second[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)];
       snap.substrateSpectra[g][b] = w.SubstrateSpectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)];
     }
   const float* own_texture = (!step && second_texture[0] == 0) ? w.TextureValues : second_texture;
@@ -390,8 +404,8 @@ void CDBctlDialog::DrawResultPanel() {
 void CDBctlDialog::DrawLamps() {
   const DBControlStateRecord& s = DBControlState;
   const database::DBCoatTypeFilter& f = s.coatFilter;
-  const std::int32_t coat[7] = {f.metallic_only, f.metallic_and_pearl, f.pearl_only, f.solid_only,
-                                f.three_coat_only, f.candy_only, f.high_complex};
+  const std::int32_t coat[7] = {f.metallic_only,   f.metallic_and_pearl, f.pearl_only,  f.solid_only,
+                                f.three_coat_only, f.candy_only,         f.high_complex};
   const auto lamp = [this](int id, bool on) {
     ui::Window w = GetDlgItem(id);
     auto dc = w.GetDC();
@@ -483,7 +497,8 @@ void CDBctlDialog::OnRegister() {
   core::AccessDbUpdateTime(core::kDbTimeWrite, nullptr);
   if (source == 1) database::DeleteMeasurementToolImages(core::MeasureConditions.MeasureType);
   database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0);
-  for (int i = 0; i < database::DBHitTable.count; ++i) database::DBHitTable.set_code[i] = static_cast<std::int16_t>(set);
+  for (int i = 0; i < database::DBHitTable.count; ++i)
+    database::DBHitTable.set_code[i] = static_cast<std::int16_t>(set);
   RunResultList();
   EndDialog(ui::IDOK);
 }
@@ -532,8 +547,8 @@ void CDBctlDialog::OnFirstOnly() {
 
 void CDBctlDialog::OnCoatFilterButton(int id) {
   database::DBCoatTypeFilter& f = DBControlState.coatFilter;
-  std::int32_t* words[7] = {&f.metallic_only, &f.metallic_and_pearl, &f.pearl_only, &f.solid_only,
-                            &f.three_coat_only, &f.candy_only, &f.high_complex};
+  std::int32_t* words[7] = {&f.metallic_only,   &f.metallic_and_pearl, &f.pearl_only,  &f.solid_only,
+                            &f.three_coat_only, &f.candy_only,         &f.high_complex};
   for (int i = 0; i < 7; ++i)
     if (kCoatButtons[i] == id) *words[i] = *words[i] == 1 ? 0 : 1;
   DrawLamps();
@@ -575,7 +590,8 @@ void CDBctlDialog::OnMemoryAndReturn() {
   platform::text::CopyToField(Cut(fields_[4], 29), w.HeaderText5);
   core::AccessTargetData(Work(), core::kTargetWrite);
   if (ShowsStep()) {
-    platform::text::CopyToField(Cut(GetDlgItemText(kComment), 127), core::HistoryTable[core::CurrentHistoryStep].Comment);
+    platform::text::CopyToField(Cut(GetDlgItemText(kComment), 127),
+                                core::HistoryTable[core::CurrentHistoryStep].Comment);
     core::AccessHistoryData(Work(), core::CurrentHistoryStep, core::kHistoryWrite);
   }
   EndDialog(ui::IDCANCEL);

@@ -53,7 +53,8 @@ constexpr ui::ControlTemplate kControls[] = {
     {kRdmByCode, ControlKind::kButton, "RDM DB Search (Name, ID, Code)", 36, 233, 46, 27, 0, 0, ui::kHidden},
     {kRdmByColor, ControlKind::kButton, "RDM DB Search (Color)", 83, 233, 46, 27, 0, 0, ui::kHidden},
     {kPrivateByCode, ControlKind::kButton, "PRIVATE DB Search (Code)", 151, 232, 46, 27, 0, 0, ui::kHidden},
-    {kPrivateByColor, ControlKind::kButton, "PRIVATE DB Search (Disactivate Data)", 198, 232, 46, 27, 0, 0, ui::kHidden},
+    {kPrivateByColor, ControlKind::kButton, "PRIVATE DB Search (Disactivate Data)", 198, 232, 46, 27, 0, 0,
+     ui::kHidden},
     {kAllByCode, ControlKind::kButton, "Search for All (Code)", 261, 233, 46, 27, 0, 0, ui::kHidden},
     {kAllByColor, ControlKind::kButton, "Search for All Color)", 309, 233, 46, 27, 0, 0, ui::kHidden},
     {kUpdate, ControlKind::kButton, "Update", 291, 4, 23, 22, 0, 0, ui::kHidden},
@@ -202,16 +203,35 @@ void CDBctlDialogRd::OnLButtonUp(unsigned, ui::Point pt) {
   const int region = DatabaseControlRegion(pt);
   if (!core::CurrentEdition().private_database_searches && region >= 4 && region <= 7) return;
   switch (region) {
-    case 1: OnRegister(); break;
-    case 2: OnRdmDbSearchByCode(); break;
-    case 3: OnRdmDbSearchByColor(); break;
-    case 4: OnPrivateDbSearchByCode(); break;
-    case 5: OnPrivateDbSearchByColor(); break;
-    case 6: OnAllSearchByCode(); break;
-    case 7: OnAllSearchByColor(); break;
-    case 8: OnReturn(); break;
-    case 9: OnUpdate(); break;
-    default: break;
+    case 1:
+      OnRegister();
+      break;
+    case 2:
+      OnRdmDbSearchByCode();
+      break;
+    case 3:
+      OnRdmDbSearchByColor();
+      break;
+    case 4:
+      OnPrivateDbSearchByCode();
+      break;
+    case 5:
+      OnPrivateDbSearchByColor();
+      break;
+    case 6:
+      OnAllSearchByCode();
+      break;
+    case 7:
+      OnAllSearchByColor();
+      break;
+    case 8:
+      OnReturn();
+      break;
+    case 9:
+      OnUpdate();
+      break;
+    default:
+      break;
   }
 }
 
@@ -282,10 +302,12 @@ void CDBctlDialogRd::SearchJoined(int type) {
   dbpaint::RunBusyAnimation(GetDlgItem(kGraph));
   database::SelectDatabaseSet(1);
   database::DBSearchScope = 2;
-  const int p = std::clamp(database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
+  const int p =
+      std::clamp(database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
   std::vector<database::KeptHit> kept = database::KeepHits(0, p);
   database::MakeSearchIndexCurrent(0);
-  const int g = std::clamp(database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
+  const int g =
+      std::clamp(database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
   for (int i = 0; i < g; ++i) DBHitTable.set_code[i] = 0;
   // The private hits follow the general ones with set code 1 and no score; those that do
   // not fit the table are left out.

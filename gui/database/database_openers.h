@@ -6,14 +6,14 @@
 
 namespace gui {
 
-inline constexpr int kResultListDialogId = 140;          // CDBDisp "Data Base": the hits of DBHitTable
-inline constexpr int kResultListLiteDialogId = 383;      // DBDispLite "Data Base": the compact list
-inline constexpr int kExtraHeaderDialogId = 364;         // CDBEditHeader3 "Header3": DBSearchCriteria.header3
-inline constexpr int kDetailConditionDialogId = 372;     // CDBctlDialogSub "Tolerance": DBSearchColorantFlags
-inline constexpr int kCandidateTabletDialogId = 376;     // CZQCandidateByk: the current work's candidates
-inline constexpr int kCandidateWeighingDialogId = 345;   // CZQCandidateWpx
-inline constexpr int kFormulaEditTabletDialogId = 379;   // CZQSimulateByk: FormulaEditSpectra
-inline constexpr int kFormulaEditWeighingDialogId = 344; // CZQSimulateWpx: FormulaEditSpectra, FormulaEditTextures
+inline constexpr int kResultListDialogId = 140;           // CDBDisp "Data Base": the hits of DBHitTable
+inline constexpr int kResultListLiteDialogId = 383;       // DBDispLite "Data Base": the compact list
+inline constexpr int kExtraHeaderDialogId = 364;          // CDBEditHeader3 "Header3": DBSearchCriteria.header3
+inline constexpr int kDetailConditionDialogId = 372;      // CDBctlDialogSub "Tolerance": DBSearchColorantFlags
+inline constexpr int kCandidateTabletDialogId = 376;      // CZQCandidateByk: the current work's candidates
+inline constexpr int kCandidateWeighingDialogId = 345;    // CZQCandidateWpx
+inline constexpr int kFormulaEditTabletDialogId = 379;    // CZQSimulateByk: FormulaEditSpectra
+inline constexpr int kFormulaEditWeighingDialogId = 344;  // CZQSimulateWpx: FormulaEditSpectra, FormulaEditTextures
 
 int RunResultList();
 int RunResultListLite();

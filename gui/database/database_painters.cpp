@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <string>
-#include <cstring>
 #include <vector>
 
 #include "core/colour/tristimulus.h"
@@ -148,9 +148,12 @@ void PaintResultPanel(gfx::Canvas& dc, gfx::Size client, const ResultPanelInput&
   const core::AngleSpectra* all[3] = {&first, &second, &substrate};
   const double scale = DatabaseGraphScale(LargestPercent(all, 3, g_count, bands));
   const double per_unit = 30000.0 / scale;
-  for (int g = 0; g < g_count; ++g) Curve(dc, substrate[static_cast<std::size_t>(g)], RGB(110, 110, 110), 10, per_unit, bands);
-  for (int g = 0; g < g_count; ++g) Curve(dc, first[static_cast<std::size_t>(g)], RGB(50, 250, 10), 10, per_unit, bands);
-  for (int g = 0; g < g_count; ++g) Curve(dc, second[static_cast<std::size_t>(g)], RGB(220, 220, 0), 10, per_unit, bands);
+  for (int g = 0; g < g_count; ++g)
+    Curve(dc, substrate[static_cast<std::size_t>(g)], RGB(110, 110, 110), 10, per_unit, bands);
+  for (int g = 0; g < g_count; ++g)
+    Curve(dc, first[static_cast<std::size_t>(g)], RGB(50, 250, 10), 10, per_unit, bands);
+  for (int g = 0; g < g_count; ++g)
+    Curve(dc, second[static_cast<std::size_t>(g)], RGB(220, 220, 0), 10, per_unit, bands);
   Frame(dc, RGB(0, 255, 255), 300, 300);
 
   Text(dc, height, RGB(255, 0, 0), 10, 297, Format("SCALE:%4.1f", scale));
@@ -231,8 +234,10 @@ void PaintEditionGraph(gfx::Canvas& dc, gfx::Size client, const core::AngleSpect
   const double scale = DatabaseGraphScale(LargestPercent(both, 2, std::min(5, Geometries()), bands));
   const double per_unit = 65000.0 / scale;
   const int angles = std::min(5, Geometries());
-  for (int g = 0; g < angles; g += 2) Curve(dc, shown[static_cast<std::size_t>(g)], RGB(220, 220, 0), 16, per_unit, bands);
-  for (int g = 0; g < angles; g += 2) Curve(dc, target[static_cast<std::size_t>(g)], RGB(50, 250, 10), 16, per_unit, bands);
+  for (int g = 0; g < angles; g += 2)
+    Curve(dc, shown[static_cast<std::size_t>(g)], RGB(220, 220, 0), 16, per_unit, bands);
+  for (int g = 0; g < angles; g += 2)
+    Curve(dc, target[static_cast<std::size_t>(g)], RGB(50, 250, 10), 16, per_unit, bands);
   Frame(dc, RGB(110, 110, 110), 480, 650);
   Text(dc, style.scale_font, RGB(255, 0, 0), 0, 750, Format(style.scale_format, scale));
   if (style.colour_rows) {
@@ -243,7 +248,8 @@ void PaintEditionGraph(gfx::Canvas& dc, gfx::Size client, const core::AngleSpect
       for (int g = 0; g < Geometries(); ++g) {
         if (g == 1 || g == 3) continue;
         const core::ColourTriple lab = LabOf((*s)[static_cast<std::size_t>(g)]);
-        Text(dc, 36, c, 600, y, Format("%3.0f %6.2f %6.2f %6.2f", g < 5 ? double(kLabels[g]) : 0.0, lab[0], lab[1], lab[2]));
+        Text(dc, 36, c, 600, y,
+             Format("%3.0f %6.2f %6.2f %6.2f", g < 5 ? double(kLabels[g]) : 0.0, lab[0], lab[1], lab[2]));
         y -= 45;
       }
     if (style.busy_state == 1) Text(dc, 48, RGB(100, 250, 250), 600, 50, "Now Working!!");
@@ -284,8 +290,8 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
   const float* extra_amounts = candidate ? core::OutputTable[out].ExtraAmounts : core::HistoryTable[step].ExtraAmounts;
   const int left = client.cx * 2 / 100;
   const auto font = [&](int width) {
-    dc.SelectFont(gfx::Font::Create(18, width, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                                    "MS Gothic"));
+    dc.SelectFont(
+        gfx::Font::Create(18, width, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   };
   dc.SetBkColor(kBlack);
   dc.SetBkMode(gfx::OPAQUE);
@@ -300,8 +306,9 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
   using Layer = std::vector<Group>;
   std::vector<Layer> layers;
   const core::SlotFormula& slots = candidate ? core::OutputTable[out].Slots : core::HistoryTable[step].Slots;
-  const int coat = style.weighing && candidate ? core::OutputTable[out].OutputMark1
-                                               : core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
+  const int coat = style.weighing && candidate
+                       ? core::OutputTable[out].OutputMark1
+                       : core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
   // The groups of a paint layer that hold colorants, then its additives.
   const auto groups_of = [](const core::CoatLayer& l) {
     Layer groups;

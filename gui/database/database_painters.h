@@ -40,13 +40,13 @@ void PaintResultPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, con
 
 // --- the editions' reflectance graph: the target and the shown formula at angles 0, 2 and 4
 struct EditionGraphStyle {
-  int window_height = 820;     // logical height of the graph's mapping
-  double origin_y = 0.96;      // the origin as a fraction of the client height
-  int scale_font = 60;         // the scale's font height
+  int window_height = 820;  // logical height of the graph's mapping
+  double origin_y = 0.96;   // the origin as a fraction of the client height
+  int scale_font = 60;      // the scale's font height
   const char* scale_format = "%5.1f";
-  bool colour_rows = false;    // heading and L*a*b* rows per geometry (eight-language window)
-  int busy_state = 0;          // 1 "Now Working!!", 2 "Now Searching!!" (with colour_rows)
-  int flake_y1 = 720;          // top of the flake images
+  bool colour_rows = false;  // heading and L*a*b* rows per geometry (eight-language window)
+  int busy_state = 0;        // 1 "Now Working!!", 2 "Now Searching!!" (with colour_rows)
+  int flake_y1 = 720;        // top of the flake images
 };
 // The tablet dialog's graph (its defaults) and the eight-language window's.
 EditionGraphStyle TabletGraphStyle();

@@ -21,8 +21,8 @@ std::string Pattern(int k);
 // Empties patterns 1-5 and the comment pattern.
 void ClearSearchPatterns();
 
-int Work();       // CurrentWork, held to a work slot
-int Candidate();  // CurrentOutput, held to a candidate row
+int Work();        // CurrentWork, held to a work slot
+int Candidate();   // CurrentOutput, held to a candidate row
 bool ShowsStep();  // a history step, not a candidate, is shown
 bool TargetMeasured();
 // The shown formula's spectra: the history step's, else the candidate's.

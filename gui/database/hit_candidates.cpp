@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "calc/database_search_threads.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/candidate_targets.h"
 #include "core/data/database_set.h"
@@ -13,7 +14,6 @@
 #include "core/data/work_tables.h"
 #include "database/store/db_records.h"
 #include "database/store/search_types.h"
-#include "calc/database_search_threads.h"
 
 namespace gui {
 

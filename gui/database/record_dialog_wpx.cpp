@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "calc/database_search_threads.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/calc_progress.h"
 #include "core/data/candidate_targets.h"
@@ -26,7 +27,6 @@
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
-#include "calc/database_search_threads.h"
 #include "gui/database/database_openers.h"
 #include "gui/database/database_painters.h"
 #include "gui/database/dialog_helpers.h"
@@ -60,10 +60,12 @@ namespace {
 constexpr std::uint32_t kEditStyle = ui::ES_AUTOHSCROLL | ui::WS_BORDER | ui::WS_TABSTOP;
 
 constexpr ui::ControlTemplate kControls[] = {
-    {kCarMaker, ControlKind::kComboBox, "", 74, 27, 120, 56, ui::CBS_DROPDOWN | ui::CBS_SORT | ui::WS_VSCROLL | ui::WS_TABSTOP},
+    {kCarMaker, ControlKind::kComboBox, "", 74, 27, 120, 56,
+     ui::CBS_DROPDOWN | ui::CBS_SORT | ui::WS_VSCROLL | ui::WS_TABSTOP},
     {kColorCode, ControlKind::kEdit, "", 74, 45, 120, 12, kEditStyle},
     {kIdNumber, ControlKind::kEdit, "", 74, 62, 120, 12, kEditStyle},
-    {kComment, ControlKind::kEdit, "", 74, 80, 120, 26, ui::ES_MULTILINE | ui::ES_AUTOVSCROLL | ui::WS_BORDER | ui::WS_TABSTOP},
+    {kComment, ControlKind::kEdit, "", 74, 80, 120, 26,
+     ui::ES_MULTILINE | ui::ES_AUTOVSCROLL | ui::WS_BORDER | ui::WS_TABSTOP},
     {kCodes[0], ControlKind::kEdit, "", 72, 111, 13, 12, kEditStyle},
     {kCodes[1], ControlKind::kEdit, "", 137, 111, 18, 12, kEditStyle},
     {kCodes[2], ControlKind::kEdit, "", 177, 111, 18, 12, kEditStyle},
@@ -100,7 +102,8 @@ constexpr int kMaxCandidates = 100;
 constexpr int kGeneralHits = 10;
 
 std::string CodeText(const char* codes, int k) {
-  return std::string(codes + kCodeOffset[k], ::strnlen(codes + kCodeOffset[k], static_cast<std::size_t>(kCodeWidth[k])));
+  return std::string(codes + kCodeOffset[k],
+                     ::strnlen(codes + kCodeOffset[k], static_cast<std::size_t>(kCodeWidth[k])));
 }
 
 // The leading decimal integer of a text (leading blanks and one sign allowed), 0 for none.
@@ -110,7 +113,9 @@ long LeadingNumber(const std::string& s) { return std::strtol(s.c_str(), nullptr
 
 CDBctlDialogWpxD::CDBctlDialogWpxD(ui::Window parent) : Dialog(kTemplate, parent) {}
 
-bool CDBctlDialogWpxD::Say(const char* english, const char* japanese) { return dbdialog::Say(*this, english, japanese); }
+bool CDBctlDialogWpxD::Say(const char* english, const char* japanese) {
+  return dbdialog::Say(*this, english, japanese);
+}
 
 bool CDBctlDialogWpxD::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -266,11 +271,20 @@ void CDBctlDialogWpxD::OnPaint() {
 void CDBctlDialogWpxD::OnLButtonUp(unsigned, ui::Point pt) {
   if (!core::CurrentEdition().database_picture_face) return;
   switch (dbdialog::PictureCommandArea(pt)) {
-    case 1: OpenFormulaEdit(); break;
-    case 2: OnSearch(); break;
-    case 3: OnSave(); break;
-    case 4: OnCansel(); break;
-    default: break;
+    case 1:
+      OpenFormulaEdit();
+      break;
+    case 2:
+      OnSearch();
+      break;
+    case 3:
+      OnSave();
+      break;
+    case 4:
+      OnCansel();
+      break;
+    default:
+      break;
   }
 }
 
@@ -300,7 +314,8 @@ void CDBctlDialogWpxD::OnSearch() {
     for (int k = 1; k <= 5; ++k) kept[k - 1] = Pattern(k);
     database::SelectDatabaseSet(set);
     SetSearchPatterns(true);
-    const int n = std::clamp(database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 1), 0, database::kHitCapacity);
+    const int n =
+        std::clamp(database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 1), 0, database::kHitCapacity);
     for (int k = 1; k <= 5; ++k) SetPattern(k, kept[k - 1]);
     return n;
   };
@@ -328,7 +343,8 @@ void CDBctlDialogWpxD::OnSearch() {
     for (int i = 0; i < general; ++i) DBHitTable.set_code[i] = 0;
     calc::OrderHitsByScore(general, std::min(general, kGeneralHits));
     const int room = kMaxCandidates - static_cast<int>(joined.size());
-    for (const database::KeptHit& r : database::KeepHits(0, std::min({general, kGeneralHits, room}))) joined.push_back(r);
+    for (const database::KeptHit& r : database::KeepHits(0, std::min({general, kGeneralHits, room})))
+      joined.push_back(r);
   }
   database::ClearHitTable();
   const int count = database::PutHits(joined, 0);
@@ -344,7 +360,8 @@ void CDBctlDialogWpxD::OnSearch() {
   for (int i = 0; i < loaded; ++i) {
     core::DBSetSelector = DBHitTable.set_code[i];
     CandidateKindWord[i] = 0;
-    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, DBHitTable.entry[i], DBHitTable.step[i]) != 0)
+    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, DBHitTable.entry[i],
+                                       DBHitTable.step[i]) != 0)
       continue;
     const char* item0 = reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + database::layout::Item16(0));
     CandidateKindWord[i] = static_cast<std::int16_t>(std::atoi(std::string(item0, ::strnlen(item0, 16)).c_str()));
@@ -355,7 +372,8 @@ void CDBctlDialogWpxD::OnSearch() {
     database::CandidatesLoaded = 1;
     // The work takes the first loaded entry's coating-process codes.
     core::DBSetSelector = DBHitTable.set_code[0];
-    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, DBHitTable.entry[0], DBHitTable.step[0]) == 0) {
+    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, DBHitTable.entry[0],
+                                       DBHitTable.step[0]) == 0) {
       char* row = database::CoatingProcessCodes[Work()];
       std::memset(row, 0, 32);
       for (int k = 0; k < 7; ++k) {
@@ -428,7 +446,8 @@ void CDBctlDialogWpxD::OnSave() {
   database::DBHeader3Record& h3 = DBSearchCriteria.header3;
   for (int k = 0; k < 10; ++k) std::memset(h3.item16[k], 0, 16);
   const int kind_word = CandidateKindWord[Candidate()];
-  for (int k = 0; k < 7; ++k) std::memcpy(h3.item16[k + 1], codes_ + kCodeOffset[k], static_cast<std::size_t>(kCodeWidth[k]));
+  for (int k = 0; k < 7; ++k)
+    std::memcpy(h3.item16[k + 1], codes_ + kCodeOffset[k], static_cast<std::size_t>(kCodeWidth[k]));
 
   if (edit_mode) {
     const int entry = shown.OutputMark2, step = shown.OutputMark3;
@@ -447,8 +466,10 @@ void CDBctlDialogWpxD::OnSave() {
     for (int g = 0; g < geometries; ++g) {
       double target[31] = {}, sample[31] = {};
       for (int b = 0; b < bands; ++b) {
-        header.targetSpectra[g][b] = static_cast<float>(w.TargetSpectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
-        record.trialSpectra[g][b] = static_cast<float>(trial.TrialSpectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
+        header.targetSpectra[g][b] =
+            static_cast<float>(w.TargetSpectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
+        record.trialSpectra[g][b] =
+            static_cast<float>(trial.TrialSpectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
         target[b] = header.targetSpectra[g][b], sample[b] = record.trialSpectra[g][b];
       }
       const core::ColourTriple t = core::SpectrumToLab(target), s = core::SpectrumToLab(sample);
@@ -516,21 +537,21 @@ void CDBctlDialogWpxD::OnSave() {
 
 const ui::MessageMap* CDBctlDialogWpxD::GetMessageMap() const {
   using M = ui::MessageMapOf<CDBctlDialogWpxD>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&CDBctlDialogWpxD::OnPaint),
-                                      M::Mouse(ui::WM_LBUTTONUP, &CDBctlDialogWpxD::OnLButtonUp),
-                                      M::KillFocus(kColorCode, &CDBctlDialogWpxD::OnKillFocusColorCode),
-                                      M::KillFocus(kIdNumber, &CDBctlDialogWpxD::OnKillFocusIdNumber),
-                                      M::KillFocus(kComment, &CDBctlDialogWpxD::OnKillFocusComment),
-                                      M::SelChange(kCarMaker, &CDBctlDialogWpxD::OnSelChangeMaker),
-                                      M::Clicked(kCansel, &CDBctlDialogWpxD::OnCansel),
-                                      M::Clicked(kEdit, &CDBctlDialogWpxD::OpenFormulaEdit),
-                                      M::Clicked(kSearch, &CDBctlDialogWpxD::OnSearch),
-                                      M::Clicked(kSave, &CDBctlDialogWpxD::OnSave),
-                                      M::CommandRange(ui::Notify::kKillFocus, kCodes[0], kCodes[6],
-                                                      &CDBctlDialogWpxD::OnKillFocusCode),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&CDBctlDialogWpxD::OnPaint),
+          M::Mouse(ui::WM_LBUTTONUP, &CDBctlDialogWpxD::OnLButtonUp),
+          M::KillFocus(kColorCode, &CDBctlDialogWpxD::OnKillFocusColorCode),
+          M::KillFocus(kIdNumber, &CDBctlDialogWpxD::OnKillFocusIdNumber),
+          M::KillFocus(kComment, &CDBctlDialogWpxD::OnKillFocusComment),
+          M::SelChange(kCarMaker, &CDBctlDialogWpxD::OnSelChangeMaker),
+          M::Clicked(kCansel, &CDBctlDialogWpxD::OnCansel),
+          M::Clicked(kEdit, &CDBctlDialogWpxD::OpenFormulaEdit),
+          M::Clicked(kSearch, &CDBctlDialogWpxD::OnSearch),
+          M::Clicked(kSave, &CDBctlDialogWpxD::OnSave),
+          M::CommandRange(ui::Notify::kKillFocus, kCodes[0], kCodes[6], &CDBctlDialogWpxD::OnKillFocusCode),
+      });
   return &map;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "calc/database_search_threads.h"
 #include "core/data/calc_progress.h"
 #include "core/data/candidate_targets.h"
 #include "core/data/database_set.h"
@@ -18,14 +19,13 @@
 #include "database/database_control.h"
 #include "database/hit_ranking.h"
 #include "database/search/database_search.h"
-#include "database/user_db_convert.h"
 #include "database/store/control_state.h"
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
 #include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
+#include "database/user_db_convert.h"
 #include "engine/recipe/job_fields.h"
-#include "calc/database_search_threads.h"
 #include "gui/common/edition_colours.h"
 #include "gui/database/database_openers.h"
 #include "gui/database/database_painters.h"
@@ -42,11 +42,11 @@ namespace gfx = platform::gfx;
 using ui::ControlKind;
 using namespace userdb;
 using database::DBSearchCriteria;
+using database::kMakerListKeys;
 using database::MakerListIndex;
 using database::MakerListKeys;
 using database::MakerListSelection;
 using database::WorkMakerSelection;
-using database::kMakerListKeys;
 
 using dbdialog::Candidate;
 using dbdialog::Cut;
@@ -64,13 +64,15 @@ constexpr ControlKind kOwner = ControlKind::kOwnerDrawButton;
 constexpr ui::ControlTemplate kControls[] = {
     {kSaveInUserDb, kOwner, "Save in User DB", 7, 4, 149, 14, ui::WS_TABSTOP},
     {kLabels[0], ControlKind::kStatic, "Car Maker", 7, 27, 48, 10},
-    {kCarMaker, ControlKind::kComboBox, "", 59, 27, 97, 56, ui::CBS_DROPDOWN | ui::CBS_SORT | ui::WS_VSCROLL | ui::WS_TABSTOP},
+    {kCarMaker, ControlKind::kComboBox, "", 59, 27, 97, 56,
+     ui::CBS_DROPDOWN | ui::CBS_SORT | ui::WS_VSCROLL | ui::WS_TABSTOP},
     {kLabels[1], ControlKind::kStatic, "Color Code", 7, 48, 48, 10},
     {kColorCode, ControlKind::kEdit, "", 59, 48, 97, 12, kEditStyle},
     {kLabels[2], ControlKind::kStatic, "ID Number", 7, 68, 48, 10},
     {kIdNumber, ControlKind::kEdit, "", 59, 68, 97, 12, kEditStyle},
     {kLabels[3], ControlKind::kStatic, "Comment", 7, 89, 48, 10},
-    {kComment, ControlKind::kEdit, "", 59, 89, 97, 36, ui::ES_MULTILINE | ui::ES_AUTOVSCROLL | ui::WS_BORDER | ui::WS_TABSTOP},
+    {kComment, ControlKind::kEdit, "", 59, 89, 97, 36,
+     ui::ES_MULTILINE | ui::ES_AUTOVSCROLL | ui::WS_BORDER | ui::WS_TABSTOP},
     {kSaveInDb, ControlKind::kButton, "Save in DB", 7, 129, 149, 14, ui::WS_TABSTOP},
     {kText4, ControlKind::kEdit, "", 171, 12, 97, 12, kEditStyle, 0, ui::kHidden},
     {kText5, ControlKind::kEdit, "", 170, 27, 21, 12, kEditStyle, 0, ui::kHidden},
@@ -175,16 +177,17 @@ bool CDBctlDialogByk::OnInitDialog() {
   } else if (edition.user_database_convert) {
     GetDlgItem(kConvert).ShowWindow(core::EditionVariant == 1 ? ui::SW_SHOW : ui::SW_HIDE);
   } else if (edition.database_picture_face) {
-    for (int id : {kSaveInUserDb, kUserDbSearchByColor, kUserDbSearchByTerms, kDbSearchByColor, kDbSearchByTerms,
-                   kAllSearchByTerms, kAllSearchByColor, kConvert, kCancel, kLabels[0], kLabels[1], kLabels[2],
-                   kLabels[3]})
+    for (int id :
+         {kSaveInUserDb, kUserDbSearchByColor, kUserDbSearchByTerms, kDbSearchByColor, kDbSearchByTerms,
+          kAllSearchByTerms, kAllSearchByColor, kConvert, kCancel, kLabels[0], kLabels[1], kLabels[2], kLabels[3]})
       GetDlgItem(id).ShowWindow(ui::SW_HIDE);
   }
   picture_.Destroy();
   if (edition.database_picture_face)
     picture_.Load(platform::fs::HostPath(core::CurrentLanguage == 5 ? "C:\\Corvane\\TL_WPX\\WPX_DATABASE.BMP"
                                                                     : "C:\\Corvane\\TL_WPX\\WPX_DATABASE_ENG.BMP"));
-  GetDlgItem(kSaveInDb).ShowWindow(edition.user_database_convert && core::EditionVariant == 1 ? ui::SW_SHOW : ui::SW_HIDE);
+  GetDlgItem(kSaveInDb).ShowWindow(edition.user_database_convert && core::EditionVariant == 1 ? ui::SW_SHOW
+                                                                                              : ui::SW_HIDE);
   return true;
 }
 
@@ -325,11 +328,20 @@ void CDBctlDialogByk::OnDrawItem(int id, ui::DrawItemStruct& item) {
 void CDBctlDialogByk::OnLButtonUp(unsigned, ui::Point pt) {
   if (!core::CurrentEdition().database_picture_face) return;
   switch (dbdialog::PictureCommandArea(pt)) {
-    case 1: OpenFormulaEdit(); break;
-    case 2: OnAllSearchByColor(); break;
-    case 3: SaveWorkToDatabase(1); break;
-    case 4: OnCancelButton(); break;
-    default: break;
+    case 1:
+      OpenFormulaEdit();
+      break;
+    case 2:
+      OnAllSearchByColor();
+      break;
+    case 3:
+      SaveWorkToDatabase(1);
+      break;
+    case 4:
+      OnCancelButton();
+      break;
+    default:
+      break;
   }
 }
 
@@ -358,7 +370,8 @@ void CDBctlDialogByk::OnDataEdit() {
       core::MeasureConditions.MeasureType = measure_type;
     } else {
       // The work takes the edited trial's batch total.
-      engine::BatchSize(core::WorkTable[Work()]) = database::TrialBatchTotal(core::HistoryTable[core::CurrentHistoryStep]);
+      engine::BatchSize(core::WorkTable[Work()]) =
+          database::TrialBatchTotal(core::HistoryTable[core::CurrentHistoryStep]);
       core::AccessHistoryData(Work(), core::CurrentHistoryStep, core::kHistoryWrite);
       core::AccessTargetData(Work(), core::kTargetWrite);
     }
@@ -433,7 +446,8 @@ void CDBctlDialogByk::SingleSetSearch(int set, int type, bool colour, bool needs
         set == 1 ? "未測量目標顔色." : "未測量目標顔色");
     return;
   }
-  if (needs_texts && std::all_of(std::begin(texts_), std::end(texts_), [](const std::string& t) { return t.empty(); })) {
+  if (needs_texts &&
+      std::all_of(std::begin(texts_), std::end(texts_), [](const std::string& t) { return t.empty(); })) {
     Say("Code Information not Input.", "コード情報が入力されていません。", "未輸入代符信息。");
     return;
   }
@@ -481,11 +495,13 @@ void CDBctlDialogByk::OnAllSearchByTerms() {
   SetSearchPatterns(false);
   database::SelectDatabaseSet(1);
   database::DBSearchScope = 2;
-  const int n_user = std::clamp(database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
+  const int n_user =
+      std::clamp(database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
   std::vector<database::KeptHit> kept = database::KeepHits(0, n_user);
   database::MakeSearchIndexCurrent(0);
   database::DBSearchScope = 2;
-  const int n_general = std::clamp(database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
+  const int n_general =
+      std::clamp(database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
   for (int i = 0; i < n_general; ++i) DBHitTable.set_code[i] = 0;
   const int total = n_general + n_user;
   if (total > kMaxCandidates) {
@@ -522,7 +538,8 @@ void CDBctlDialogByk::OnAllSearchByColor() {
     SetSearchPatterns(false);
   };
   database::SelectDatabaseSet(1);
-  const int n_user = std::clamp(database::SearchDatabase(2, 0, database::DBCoatTypeFilter{}, 1), 0, database::kHitCapacity);
+  const int n_user =
+      std::clamp(database::SearchDatabase(2, 0, database::DBCoatTypeFilter{}, 1), 0, database::kHitCapacity);
   if (n_user > kMaxCandidates) {
     too_many();
     return;
@@ -533,7 +550,8 @@ void CDBctlDialogByk::OnAllSearchByColor() {
   std::vector<database::KeptHit> joined = database::KeepHits(0, n_user);
   for (database::KeptHit& r : joined) r.set_code = 1;
   database::SelectDatabaseSet(0);
-  const int n_general = std::clamp(database::SearchDatabase(2, 0, database::DBCoatTypeFilter{}, 1), 0, database::kHitCapacity);
+  const int n_general =
+      std::clamp(database::SearchDatabase(2, 0, database::DBCoatTypeFilter{}, 1), 0, database::kHitCapacity);
   if (n_user + n_general > kMaxCandidates) {
     // The private hits still become the candidates, as far as they can be read.
     database::PutHits(joined, 0);

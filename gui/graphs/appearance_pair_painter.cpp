@@ -30,8 +30,8 @@ void PaintAppearancePairRayTraced(platform::gfx::Canvas& canvas, const int horiz
 void PaintAppearancePair(const platform::ui::Window& window, const platform::gfx::Rect& frame, int extent_x,
                          int extent_y, int mapping_mode, float origin_x, float origin_y, const int horizontal[2],
                          const int vertical[2], int stripes, const core::AngleSpectra (&spectra)[2],
-                         core::ColourTriple (&triples)[2][10], int colour_mode,
-                         const core::TextureValues (&texture)[2], int ray_traced, int conversion_mode) {
+                         core::ColourTriple (&triples)[2][10], int colour_mode, const core::TextureValues (&texture)[2],
+                         int ray_traced, int conversion_mode) {
   if (ray_traced != 0) {
     if (!AppearanceRendererReady()) return;
     platform::ui::ClientDC dc(window);

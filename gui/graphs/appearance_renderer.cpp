@@ -131,8 +131,10 @@ double Axis(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y 
 
 // The face and its coordinates of a point on wall (axis, sign) of the box [-1, 1]^3.
 std::array<int, 3> WallTexel(const RendererState& state, const Vec3& p, int axis, int sign) {
-  if (axis == 1) return sign > 0 ? Texel(state, (p.x + 1) / 2, (1 - p.z) / 2, 3) : Texel(state, (p.x + 1) / 2, (p.z + 1) / 2, 2);
-  if (axis == 2) return sign > 0 ? Texel(state, (p.x + 1) / 2, (p.y + 1) / 2, 4) : Texel(state, (1 - p.x) / 2, (p.y + 1) / 2, 5);
+  if (axis == 1)
+    return sign > 0 ? Texel(state, (p.x + 1) / 2, (1 - p.z) / 2, 3) : Texel(state, (p.x + 1) / 2, (p.z + 1) / 2, 2);
+  if (axis == 2)
+    return sign > 0 ? Texel(state, (p.x + 1) / 2, (p.y + 1) / 2, 4) : Texel(state, (1 - p.x) / 2, (p.y + 1) / 2, 5);
   return sign < 0 ? Texel(state, (p.z + 1) / 2, (p.y + 1) / 2, 1) : Texel(state, (1 - p.z) / 2, (p.y + 1) / 2, 0);
 }
 
@@ -166,7 +168,7 @@ void TracePixel(RendererState& s, NoiseGenerator& noise, int k, std::uint8_t* ou
       int axis, sign;
       bool applies;
     };
-    const Wall walls[6] = {{1, 1, e.y < 0}, {0, 1, e.x < 0},  {2, 1, e.z < 0},
+    const Wall walls[6] = {{1, 1, e.y < 0},  {0, 1, e.x < 0},  {2, 1, e.z < 0},
                            {1, -1, e.y > 0}, {2, -1, e.z > 0}, {0, -1, e.x > 0}};
     for (const Wall& w : walls) {
       if (!w.applies || Axis(d, w.axis) == 0) continue;
@@ -216,7 +218,9 @@ void TracePixel(RendererState& s, NoiseGenerator& noise, int k, std::uint8_t* ou
     const double f = alpha - i;
     double colour[3];
     for (int ch = 0; ch < 3; ++ch) {
-      auto m = [&](int step) { return (w * table.LightSideTable[step][ch] + (1 - w) * table.FarSideTable[step][ch]) / 255.0; };
+      auto m = [&](int step) {
+        return (w * table.LightSideTable[step][ch] + (1 - w) * table.FarSideTable[step][ch]) / 255.0;
+      };
       colour[ch] = i >= 180 ? m(180) : (1 - f) * m(i) + f * m(i + 1);
     }
     const double fade = 1.0 - alpha / 180.0;

@@ -9,8 +9,8 @@ namespace gfx = platform::gfx;
 
 void DrawViewAxes(gfx::Canvas& dc, const gfx::Rect& client, int owner_kind) {
   const int saved = dc.SaveDC();
-  const gfx::Font font = gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                                           "MS Gothic");
+  const gfx::Font font =
+      gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
   dc.SelectFont(font);
   dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
   dc.SetBkColor(gfx::RGB(0, 0, 0));

@@ -109,7 +109,9 @@ void PaintEditionGraphs(gfx::Canvas& c, gfx::Size frame) {
   Text(c, 60, true, RGB(50, 255, 50), RGB(0, 0, 0), 0, 1920,
        source == -1 ? std::string("CANDIDATE: --") : Format("CANDIDATE: %02d", source + 1));
   Text(c, 60, true, RGB(50, 255, 255), RGB(0, 0, 0), 110, 1920,
-       step == -1 ? std::string("HISTORY: --") : step == 0 ? std::string("HISTORY: F") : Format("HISTORY: C%d", step));
+       step == -1  ? std::string("HISTORY: --")
+       : step == 0 ? std::string("HISTORY: F")
+                   : Format("HISTORY: C%d", step));
   std::string state(18, ' ');
   if (step >= 0 && step < core::kHistorySteps) {
     const int kind = core::HistoryTable[step].TrialKind;
@@ -198,7 +200,8 @@ void PaintEditionGraphs(gfx::Canvas& c, gfx::Size frame) {
       Text(c, 54, true, colour, RGB(0, 0, 0), 0, top, kLabels[p]);
       const char* formats[5] = {"Delta L*:%6.2f", "Delta a*:%6.2f", "Delta b*:%6.2f", "Delta E*:%6.2f",
                                 "\u22BFE*_rdm:%6.2f"};
-      for (int j = 0; j < 5; ++j) Text(c, 54, true, colour, RGB(0, 0, 0), 0, top - 70 * (j + 1), Format(formats[j], rows[k][j]));
+      for (int j = 0; j < 5; ++j)
+        Text(c, 54, true, colour, RGB(0, 0, 0), 0, top - 70 * (j + 1), Format(formats[j], rows[k][j]));
     };
     if (model == 19 || model == 20 || model == 21 || model == 33 || model == 34) {
       colour_texts(1290);
@@ -335,11 +338,12 @@ void CRdmExGraph::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
 
 const ui::MessageMap* CRdmExGraph::GetMessageMap() const {
   using M = ui::MessageMapOf<CRdmExGraph>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
-                                                                   M::Paint(&CRdmExGraph::OnPaint),
-                                                                   M::Clicked(3, &CRdmExGraph::OnZoomOut),
-                                                                   M::Mouse(ui::WM_LBUTTONUP, &CRdmExGraph::OnLButtonUp),
-                                                               });
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&CRdmExGraph::OnPaint),
+                                      M::Clicked(3, &CRdmExGraph::OnZoomOut),
+                                      M::Mouse(ui::WM_LBUTTONUP, &CRdmExGraph::OnLButtonUp),
+                                  });
   return &map;
 }
 

@@ -78,8 +78,8 @@ void Begin(gfx::Canvas& canvas, gfx::Size frame) {
 }
 
 void Text(gfx::Canvas& canvas, int height, gfx::Color c, int x, int y, const std::string& text, bool transparent) {
-  canvas.SelectFont(gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                                      "MS Gothic"));
+  canvas.SelectFont(
+      gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   canvas.SetTextColor(c);
   canvas.SetBkColor(RGB(0, 0, 0));  // the cell fills leave their colour as the background
   canvas.SetBkMode(transparent ? gfx::TRANSPARENT : gfx::OPAQUE);
@@ -375,8 +375,10 @@ void PaintColourDifference(gfx::Canvas& canvas, gfx::Size frame) {
 
       if (tol.DeltaEab[g] != 0) {
         const double r = tol.DeltaEab[g] * unit;
-        if (plane) ClosedCurve(canvas, RGB(255, 0, 0),
-                    [&](double t) { return gfx::Point{Clip(cx + r * std::cos(t)), Clip(cy + r * std::sin(t))}; });
+        if (plane)
+          ClosedCurve(canvas, RGB(255, 0, 0), [&](double t) {
+            return gfx::Point{Clip(cx + r * std::cos(t)), Clip(cy + r * std::sin(t))};
+          });
         lightness(RGB(255, 0, 0), r);
       }
       struct Weighted {
@@ -384,8 +386,10 @@ void PaintColourDifference(gfx::Canvas& canvas, gfx::Size frame) {
         int code;
         gfx::Color colour;
       };
-      const Weighted weighted[] = {{tol.DeltaECmc[g], 1, RGB(255, 255, 0)},   {tol.DeltaE94[g], 2, RGB(0, 255, 0)},
-                                   {tol.DeltaE00[g], 3, RGB(255, 0, 255)},    {tol.Din6175[g], 4, RGB(150, 150, 150)},
+      const Weighted weighted[] = {{tol.DeltaECmc[g], 1, RGB(255, 255, 0)},
+                                   {tol.DeltaE94[g], 2, RGB(0, 255, 0)},
+                                   {tol.DeltaE00[g], 3, RGB(255, 0, 255)},
+                                   {tol.Din6175[g], 4, RGB(150, 150, 150)},
                                    {tol.FlopLimit1[g], 6, RGB(255, 255, 255)}};
       for (const Weighted& k : weighted) {
         if (k.limit == 0) continue;
@@ -397,21 +401,26 @@ void PaintColourDifference(gfx::Canvas& canvas, gfx::Size frame) {
           core::ColourDifference(s_lab[g], s_lab[g], w, k.code, g);
         }
         const double r = k.limit * unit;
-        if (plane) ClosedCurve(canvas, k.colour, [&](double t) {
-          const double mm = r * w[1] * kc * std::cos(t), nn = r * w[2] * kh * std::sin(t);
-          return gfx::Point{Clip(cx + mm * std::cos(h) - nn * std::sin(h)), Clip(cy + mm * std::sin(h) + nn * std::cos(h))};
-        });
+        if (plane)
+          ClosedCurve(canvas, k.colour, [&](double t) {
+            const double mm = r * w[1] * kc * std::cos(t), nn = r * w[2] * kh * std::sin(t);
+            return gfx::Point{Clip(cx + mm * std::cos(h) - nn * std::sin(h)),
+                              Clip(cy + mm * std::sin(h) + nn * std::cos(h))};
+          });
         lightness(k.colour, r * w[0] * kl);
       }
       if (tol.DeltaL[g] != 0 && tol.DeltaA[g] != 0 && tol.DeltaB[g] != 0) {
-        if (plane) Outline(canvas, RGB(255, 0, 0), Clip(cx - tol.DeltaA[g] * unit), Clip(cy - tol.DeltaB[g] * unit),
-                Clip(cx + tol.DeltaA[g] * unit), Clip(cy + tol.DeltaB[g] * unit));
+        if (plane)
+          Outline(canvas, RGB(255, 0, 0), Clip(cx - tol.DeltaA[g] * unit), Clip(cy - tol.DeltaB[g] * unit),
+                  Clip(cx + tol.DeltaA[g] * unit), Clip(cy + tol.DeltaB[g] * unit));
         lightness(RGB(255, 0, 0), tol.DeltaL[g] * unit);
       }
       if (tol.DeltaL[g] != 0 && tol.DeltaAbRadius[g] != 0) {
         const double r = tol.DeltaAbRadius[g] * unit;
-        if (plane) ClosedCurve(canvas, RGB(255, 0, 0),
-                    [&](double t) { return gfx::Point{Clip(cx + r * std::cos(t)), Clip(cy + r * std::sin(t))}; });
+        if (plane)
+          ClosedCurve(canvas, RGB(255, 0, 0), [&](double t) {
+            return gfx::Point{Clip(cx + r * std::cos(t)), Clip(cy + r * std::sin(t))};
+          });
         lightness(RGB(255, 0, 0), tol.DeltaL[g] * unit);
       }
       if (tol.DeltaL[g] != 0 && tol.DeltaC[g] != 0 && tol.DeltaH[g] != 0) {
@@ -554,8 +563,7 @@ void PaintTextureDifference(gfx::Canvas& canvas, gfx::Size frame) {
     }
   }
   if (with_75) {
-    Text(canvas, 20, grey, 1250, 520,
-         Format("G    : %6.2f %6.2f %6.2f", tw[core::kTextureG], ts[core::kTextureG], dg));
+    Text(canvas, 20, grey, 1250, 520, Format("G    : %6.2f %6.2f %6.2f", tw[core::kTextureG], ts[core::kTextureG], dg));
   }
   const int verdict_y[2] = {480, 440};
   for (int c = 0; c < 2; ++c) {

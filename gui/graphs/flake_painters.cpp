@@ -166,7 +166,8 @@ void PaintBands(gfx::Canvas& dc, const FlakeImageLayout& layout, const FlakeTabl
 void PaintFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout,
                      std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,
                      int colour_source, int shading) {
-  BlitIntoWindow(window, layout, [&](gfx::Canvas& dc) { PaintFlakeBands(dc, layout, spectra, xyz, colour_source, shading); });
+  BlitIntoWindow(window, layout,
+                 [&](gfx::Canvas& dc) { PaintFlakeBands(dc, layout, spectra, xyz, colour_source, shading); });
 }
 
 void PaintLitFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout,

@@ -48,9 +48,9 @@ void FlakeBandBounds(int placement, int y0, int y1, int j, int h, int& first, in
 // 1 takes `xyz`; shading 0 and 1 multiply by the cosine of the light's polar angle, 2 does
 // not. A row the grouping names beyond the tables reads as zero; without any in-plane
 // geometry the bands are black.
-void PaintFlakeBands(platform::gfx::Canvas& dc, const FlakeImageLayout& layout, std::span<const core::Spectrum31> spectra,
-                     std::span<const core::ColourTriple> xyz, int colour_source, int shading,
-                     const FlakeSparkle* sparkle = nullptr);
+void PaintFlakeBands(platform::gfx::Canvas& dc, const FlakeImageLayout& layout,
+                     std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,
+                     int colour_source, int shading, const FlakeSparkle* sparkle = nullptr);
 
 void PaintFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout,
                      std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,

@@ -334,14 +334,22 @@ int Ramp(double v) { return std::clamp(static_cast<int>(v) * 16, 0, 255); }
 bool RainbowColour(double a, gfx::Color& colour) {
   if (!(a >= 0)) return false;
   auto c = [](double v) { return std::min(static_cast<int>(v) * 16, 255); };
-  if (a < 10) colour = gfx::RGB(0, 0, c(16 * a / 10));
-  else if (a < 20) colour = gfx::RGB(0, c(16 * (a - 10) / 10), 255);
-  else if (a < 30) colour = gfx::RGB(0, 255, c(16 * (30 - a) / 10));
-  else if (a < 40) colour = gfx::RGB(c(16 * (a - 30) / 10), 255, 0);
-  else if (a < 50) colour = gfx::RGB(255, c(16 * (50 - a) / 10), 0);
-  else if (a < 60) colour = gfx::RGB(255, 0, c(16 * (a - 50) / 10));
-  else if (a < 70) colour = gfx::RGB(255, c(16 * (a - 60) / 10), 255);
-  else colour = gfx::RGB(255, 255, 255);
+  if (a < 10)
+    colour = gfx::RGB(0, 0, c(16 * a / 10));
+  else if (a < 20)
+    colour = gfx::RGB(0, c(16 * (a - 10) / 10), 255);
+  else if (a < 30)
+    colour = gfx::RGB(0, 255, c(16 * (30 - a) / 10));
+  else if (a < 40)
+    colour = gfx::RGB(c(16 * (a - 30) / 10), 255, 0);
+  else if (a < 50)
+    colour = gfx::RGB(255, c(16 * (50 - a) / 10), 0);
+  else if (a < 60)
+    colour = gfx::RGB(255, 0, c(16 * (a - 50) / 10));
+  else if (a < 70)
+    colour = gfx::RGB(255, c(16 * (a - 60) / 10), 255);
+  else
+    colour = gfx::RGB(255, 255, 255);
   return true;
 }
 

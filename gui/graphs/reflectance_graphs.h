@@ -25,8 +25,8 @@ void PaintReflectanceGraph(platform::gfx::Canvas& dc, platform::gfx::Size size, 
                            const float* angles, int count, int mode);
 // Composes the graph in an image of the control's client size and copies it to the control
 // in one block; `rect` is not used (the control's client rectangle is).
-void DrawReflectanceGraph(platform::ui::Window control, platform::gfx::Rect rect,
-                          const core::AngleSpectra spectra[2], const float* angles, int count, int mode);
+void DrawReflectanceGraph(platform::ui::Window control, platform::gfx::Rect rect, const core::AngleSpectra spectra[2],
+                          const float* angles, int count, int mode);
 
 // The flop path of MeasurementResult's spectra under the current work's illuminant and
 // observer, into `rect` (left and top 0).

@@ -165,9 +165,7 @@ void PaintSpectralGraph(gfx::Canvas& canvas, gfx::Size frame) {
     ss = &core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].ImageStats;
   }
   for (int k = 0; k < angles; ++k) {
-    auto origin = [&](int y) {
-      canvas.SetViewportOrg(frame.cx * (470 + 150 * k) / 920, frame.cy * y / 1100);
-    };
+    auto origin = [&](int y) { canvas.SetViewportOrg(frame.cx * (470 + 150 * k) / 920, frame.cy * y / 1100); };
     origin(390);
     HistogramProfileGraph(canvas, ts, *ss, k);
     double target[4][7], sample[4][7];
@@ -254,7 +252,7 @@ void PaintHistoryTrend(gfx::Canvas& canvas, gfx::Size frame) {
 
   // Each step as two flake halves, target left and step right, from the steps' XYZ; in the
   // hiding-power mode the substrate steps 1 and 2 stand on the left as well.
-  auto xyz_of = [](const core::AngleSpectra& spectra, core::ColourTriple (&out)[10]) {
+  auto xyz_of = [](const core::AngleSpectra& spectra, core::ColourTriple(&out)[10]) {
     for (int g = 0; g < 10; ++g) core::SpectrumToXYZ(spectra[g], out[g], 99, 99);
   };
   core::ColourTriple target_xyz[10];
@@ -275,9 +273,12 @@ void PaintStatusPanel(gfx::Canvas& dc, gfx::Size frame, const gfx::Image (&image
   Mapping(dc, frame, 610, 2000, 0.025, 0.97);
   const int step = core::CurrentHistoryStep;
   const int source = core::HistorySourceCandidate[0];
-  Text(dc, 60, RGB(50, 255, 50), 0, 1920, source == -1 ? std::string("CANDIDATE: --") : Format("CANDIDATE: %02d", source + 1));
+  Text(dc, 60, RGB(50, 255, 50), 0, 1920,
+       source == -1 ? std::string("CANDIDATE: --") : Format("CANDIDATE: %02d", source + 1));
   Text(dc, 60, RGB(50, 255, 255), 170, 1920,
-       step == -1 ? std::string("HISTORY: --") : step == 0 ? std::string("HISTORY: F") : Format("HISTORY: C%d", step));
+       step == -1  ? std::string("HISTORY: --")
+       : step == 0 ? std::string("HISTORY: F")
+                   : Format("HISTORY: C%d", step));
   std::string state(18, ' ');
   if (step >= 0 && step < core::kHistorySteps) {
     const int kind = core::HistoryTable[step].TrialKind;
@@ -344,7 +345,7 @@ void PaintStatusPanel(gfx::Canvas& dc, gfx::Size frame, const gfx::Image (&image
       if (core::ExGraphImageLoaded[i] != 1) continue;
       // Unscaled: the top-left block of the place's size.
       images[i].Draw(dc, gfx::Rect{side == 0 ? 230 : 630, p.y + p.height, (side == 0 ? 230 : 630) + 400, p.y},
-                      gfx::Rect{0, 0, 400, p.height});
+                     gfx::Rect{0, 0, 400, p.height});
     }
   }
   if (core::ExGraphImageLoaded[8] == 1) {

@@ -69,19 +69,30 @@ int CurrentPane() {
 // The selector an owner kind's presets depend on; kNoSelector for owners without one.
 int SelectorOf(int owner_kind) {
   switch (owner_kind) {
-    case 1: return core::GraphSimDisplayMode;
-    case 2: return core::GraphSimAppDisplayMode;
-    case 3: return core::MeasureGraphMode;
+    case 1:
+      return core::GraphSimDisplayMode;
+    case 2:
+      return core::GraphSimAppDisplayMode;
+    case 3:
+      return core::MeasureGraphMode;
     case 5:
     case 7:
-    case 8: return core::ColourDiffDisplayMode;
-    case 6: return core::AppearancePaneGraphKinds[CurrentPane()];
-    case 14: return core::MicroscopeImageKind;
-    case 15: return core::AppearanceSimDisplayMode;
-    case 16: return core::BrdfDisplayMode;
-    case 17: return core::BrdfImageDisplayMode;
-    case 19: return core::TopographyImageKind;
-    default: return kNoSelector;
+    case 8:
+      return core::ColourDiffDisplayMode;
+    case 6:
+      return core::AppearancePaneGraphKinds[CurrentPane()];
+    case 14:
+      return core::MicroscopeImageKind;
+    case 15:
+      return core::AppearanceSimDisplayMode;
+    case 16:
+      return core::BrdfDisplayMode;
+    case 17:
+      return core::BrdfImageDisplayMode;
+    case 19:
+      return core::TopographyImageKind;
+    default:
+      return kNoSelector;
   }
 }
 

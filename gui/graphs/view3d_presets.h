@@ -23,8 +23,8 @@ struct ViewPresetAction {
   bool keep_scales = false;      // kView: the target keeps its axis scales
   // kView into AppearanceViewSets[appearance_row][AppearanceGraphPane] in place of View3DState.
   int appearance_row = -1;
-  bool set_redraw_flag = false;  // AppearancePaneRedraw = 1
-  bool move_bars = false;        // H, V, M to bars.h, bars.v, bars.m
+  bool set_redraw_flag = false;   // AppearancePaneRedraw = 1
+  bool move_bars = false;         // H, V, M to bars.h, bars.v, bars.m
   bool move_perspective = false;  // P to 200 as well
   ViewBarPositions bars;
   ViewBarPositions shown;  // shown in the edits and sent to the owner

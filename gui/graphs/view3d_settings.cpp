@@ -138,15 +138,30 @@ double PerspectiveDistanceFar(int position, double base) {
 
 int StepScrollPosition(int position, int code, int thumb, int maximum) {
   switch (code) {
-    case ui::SB_LINELEFT: position -= 1; break;
-    case ui::SB_LINERIGHT: position += 1; break;
-    case ui::SB_PAGELEFT: position -= 5; break;
-    case ui::SB_PAGERIGHT: position += 5; break;
+    case ui::SB_LINELEFT:
+      position -= 1;
+      break;
+    case ui::SB_LINERIGHT:
+      position += 1;
+      break;
+    case ui::SB_PAGELEFT:
+      position -= 5;
+      break;
+    case ui::SB_PAGERIGHT:
+      position += 5;
+      break;
     case ui::SB_THUMBPOSITION:
-    case ui::SB_THUMBTRACK: position = thumb; break;
-    case ui::SB_LEFT: position = 0; break;
-    case ui::SB_RIGHT: position = maximum; break;
-    default: break;
+    case ui::SB_THUMBTRACK:
+      position = thumb;
+      break;
+    case ui::SB_LEFT:
+      position = 0;
+      break;
+    case ui::SB_RIGHT:
+      position = maximum;
+      break;
+    default:
+      break;
   }
   return std::clamp(position, 0, maximum);
 }
@@ -175,9 +190,9 @@ bool C3DSettingDialog::OnInitDialog() {
   struct Start {
     int id, max, pos;
   };
-  for (const Start& s : {Start{kView3DBarHorizontal, kAngleBarMax, 360}, Start{kView3DBarVertical, kAngleBarMax, 360},
-                         Start{kView3DBarMagnification, kZoomBarMax, 100},
-                         Start{kView3DBarPerspective, kZoomBarMax, 200}}) {
+  for (const Start& s :
+       {Start{kView3DBarHorizontal, kAngleBarMax, 360}, Start{kView3DBarVertical, kAngleBarMax, 360},
+        Start{kView3DBarMagnification, kZoomBarMax, 100}, Start{kView3DBarPerspective, kZoomBarMax, 200}}) {
     ui::ScrollInfo info;
     info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
     info.nMin = 0;
@@ -242,14 +257,21 @@ void C3DSettingDialog::OnHScroll(int code, int pos, ui::ScrollBar bar) {
     switch (core::ColourDiffDisplayMode) {
       case 0:
       case 1:
-      case 22: view.viewerDistance = PerspectiveDistanceNear(position); break;
+      case 22:
+        view.viewerDistance = PerspectiveDistanceNear(position);
+        break;
       case 2:
       case 17:
-      case 20: view.viewerDistance = PerspectiveDistanceFar(position, 5000); break;
+      case 20:
+        view.viewerDistance = PerspectiveDistanceFar(position, 5000);
+        break;
       case 3:
       case 8:
-      case 16: view.viewerDistance = PerspectiveDistanceFar(position, 15000); break;
-      default: break;
+      case 16:
+        view.viewerDistance = PerspectiveDistanceFar(position, 15000);
+        break;
+      default:
+        break;
     }
     // The appearance measurement window's view of its current pane follows as well.
     const int pane = core::AppearanceGraphPane;
@@ -337,15 +359,16 @@ void C3DSettingDialog::OnPaint() {
 
 const ui::MessageMap* C3DSettingDialog::GetMessageMap() const {
   using M = ui::MessageMapOf<C3DSettingDialog>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
-                                                                   M::Clicked(kView3DButtonTri, &C3DSettingDialog::OnTri),
-                                                                   M::HScroll(&C3DSettingDialog::OnHScroll),
-                                                                   M::Clicked(kView3DButtonAb, &C3DSettingDialog::OnAb),
-                                                                   M::VScroll(&C3DSettingDialog::OnVScroll),
-                                                                   M::Clicked(kView3DButtonLa, &C3DSettingDialog::OnLa),
-                                                                   M::Clicked(kView3DButtonLb, &C3DSettingDialog::OnLb),
-                                                                   M::Paint(&C3DSettingDialog::OnPaint),
-                                                               });
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Clicked(kView3DButtonTri, &C3DSettingDialog::OnTri),
+                                      M::HScroll(&C3DSettingDialog::OnHScroll),
+                                      M::Clicked(kView3DButtonAb, &C3DSettingDialog::OnAb),
+                                      M::VScroll(&C3DSettingDialog::OnVScroll),
+                                      M::Clicked(kView3DButtonLa, &C3DSettingDialog::OnLa),
+                                      M::Clicked(kView3DButtonLb, &C3DSettingDialog::OnLb),
+                                      M::Paint(&C3DSettingDialog::OnPaint),
+                                  });
   return &map;
 }
 
@@ -357,8 +380,7 @@ View3DMouseControl::View3DMouseControl(ui::Dialog& owner, C3DSettingDialog& popu
   rules_.zoom_divisor = std::max(rules_.zoom_divisor, 1);
 }
 
-void View3DMouseControl::SetOwnerBars(ui::ScrollBar horizontal, ui::ScrollBar vertical,
-                                      ui::ScrollBar magnification) {
+void View3DMouseControl::SetOwnerBars(ui::ScrollBar horizontal, ui::ScrollBar vertical, ui::ScrollBar magnification) {
   own_h_ = horizontal;
   own_v_ = vertical;
   own_m_ = magnification;

@@ -39,7 +39,7 @@ inline constexpr int kZoomBarMax = 400;
 // The perspective bar's effect: p = position + 200, scales (p / 400)^0.3, and the distance
 // by the colour-difference viewers' display mode (unchanged, NaN here, for other modes).
 double PerspectiveScale(int position);
-double PerspectiveDistanceNear(int position);  // 6000 (p / 400)^(p / 120)
+double PerspectiveDistanceNear(int position);              // 6000 (p / 400)^(p / 120)
 double PerspectiveDistanceFar(int position, double base);  // base (p / 400)^5
 
 class C3DSettingDialog : public platform::ui::Dialog {
@@ -96,8 +96,8 @@ int StepScrollPosition(int position, int code, int thumb, int maximum);
 //     (scales = M / 100);
 //   wheel: the perspective bar by `wheel_step` per notch, with the scales and the distance
 //     of the perspective rule that `distance` gives for p = position + 200.
-// Positions stay inside the bars' ranges. The mouse is captured to the owner while a drag runs. The owner's own copies of the bars,
-// where it has them, move with the pop-up's.
+// Positions stay inside the bars' ranges. The mouse is captured to the owner while a drag runs. The owner's own copies
+// of the bars, where it has them, move with the pop-up's.
 class View3DMouseControl {
  public:
   struct Rules {
@@ -106,7 +106,8 @@ class View3DMouseControl {
     int wheel_step = 10;
   };
   View3DMouseControl(platform::ui::Dialog& owner, C3DSettingDialog& popup, Rules rules);
-  View3DMouseControl(platform::ui::Dialog& owner, C3DSettingDialog& popup) : View3DMouseControl(owner, popup, Rules{}) {}
+  View3DMouseControl(platform::ui::Dialog& owner, C3DSettingDialog& popup)
+      : View3DMouseControl(owner, popup, Rules{}) {}
 
   void SetOwnerBars(platform::ui::ScrollBar horizontal, platform::ui::ScrollBar vertical,
                     platform::ui::ScrollBar magnification);

@@ -70,8 +70,8 @@ void GetViewerPosition(double& x, double& y, double& z) {
   z = zr - view.offsetZ;
 }
 
-void MapToPlotRect(platform::gfx::Rect rect, int range_x, int range_y, int direction_x, int direction_y,
-                   float origin_x, float origin_y, int aspect_mode, double& x, double& y) {
+void MapToPlotRect(platform::gfx::Rect rect, int range_x, int range_y, int direction_x, int direction_y, float origin_x,
+                   float origin_y, int aspect_mode, double& x, double& y) {
   if (range_x == 0 || range_y == 0 || direction_x == 0 || direction_y == 0) return;
   const double w = static_cast<double>(rect.right - rect.left);
   const double h = static_cast<double>(rect.bottom - rect.top);

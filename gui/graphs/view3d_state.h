@@ -32,8 +32,8 @@ void GetViewerPosition(double& x, double& y, double& z);
 // units its width and height span; origin: the fractions of width and height where 0 lies;
 // direction -1 mirrors an axis; aspect_mode 1 keeps one scale for both. A zero range,
 // direction or rectangle side leaves x and y unchanged.
-void MapToPlotRect(platform::gfx::Rect rect, int range_x, int range_y, int direction_x, int direction_y,
-                   float origin_x, float origin_y, int aspect_mode, double& x, double& y);
+void MapToPlotRect(platform::gfx::Rect rect, int range_x, int range_y, int direction_x, int direction_y, float origin_x,
+                   float origin_y, int aspect_mode, double& x, double& y);
 
 // Truncates toward zero to a pixel. A coordinate that is not finite gives false (the caller
 // skips what it would have drawn); a finite one beyond the drawable range is clamped so it

@@ -57,13 +57,16 @@ constexpr ui::DialogTemplate kTemplate{kBykMacDialogId,
 
 constexpr gfx::Color kBlack = gfx::RGB(0, 0, 0);
 constexpr const char* kStatusTexts[7] = {
-    "BYK Mac Measuring Function....Prepare Measuring.", "Image Reading.....15 Degree Illuminant",
-    "Image Reading.....45 Degree Illuminant",           "Image Reading.....75 Degree Illuminant",
-    "Image Reading.....Diffuse Illuminant",             "Spectrum Reading....-15, 15, 25, 45, 75, 110 Degree",
+    "BYK Mac Measuring Function....Prepare Measuring.",
+    "Image Reading.....15 Degree Illuminant",
+    "Image Reading.....45 Degree Illuminant",
+    "Image Reading.....75 Degree Illuminant",
+    "Image Reading.....Diffuse Illuminant",
+    "Spectrum Reading....-15, 15, 25, 45, 75, 110 Degree",
     "Reading Completed...",
 };
-constexpr double kScaleSteps[33] = {0.1, 0.2, 0.3, 0.5, 0.8, 1,    2,     3,     4,     5,     8,
-                                    10,  20,  30,  40,  50,  80,   100,   120,   150,   200,   250,
+constexpr double kScaleSteps[33] = {0.1, 0.2, 0.3,  0.5,  0.8,   1,     2,     3,     4,     5,      8,
+                                    10,  20,  30,   40,   50,    80,    100,   120,   150,   200,    250,
                                     300, 500, 1000, 5000, 10000, 20000, 30000, 40000, 50000, 100000, 200000};
 constexpr const char* kResultFiles[4] = {"BYKMac_15.bmp", "BYKMac_45.bmp", "BYKMac_75.bmp", "BYKMac_di.bmp"};
 
@@ -262,10 +265,17 @@ void CZQMeasureDialogByk::RunBykMacMeasurement() {
   bool plan[4] = {};
   if (core::BykMacResult.SlotIndex == 0 && core::CurrentInstrumentModel != 14) {
     switch (core::MeasureConditions.MeasureType) {
-      case 4: plan[0] = plan[1] = plan[2] = true; break;
-      case 3: plan[0] = plan[1] = plan[2] = plan[3] = true; break;
-      case 1: plan[3] = true; break;
-      default: break;
+      case 4:
+        plan[0] = plan[1] = plan[2] = true;
+        break;
+      case 3:
+        plan[0] = plan[1] = plan[2] = plan[3] = true;
+        break;
+      case 1:
+        plan[3] = true;
+        break;
+      default:
+        break;
     }
   }
   instruments::BykUsbComLib binding;
@@ -364,7 +374,9 @@ int CZQMeasureDialogByk::ReadIlluminationImage(int i) {
                                             : static_cast<float>(run.MeanGrey[0] - run.MeanGrey[2]) /
                                                   static_cast<float>(run.MeanGrey[1]);
   }
-  if (i == 3) run.Graininess = run.MeanGrey[3] != 0 ? BykMacGraininess(run.GreyHistogram[3], run.MeanGrey[3], run.Graininess) : 0.0f;
+  if (i == 3)
+    run.Graininess =
+        run.MeanGrey[3] != 0 ? BykMacGraininess(run.GreyHistogram[3], run.MeanGrey[3], run.Graininess) : 0.0f;
   double sum = 0;
   for (int x = 1; x <= 638; ++x) {
     for (int y = 1; y <= 478; ++y) {
@@ -446,8 +458,8 @@ void CZQMeasureDialogByk::PaintStatusLine(bool failed) {
   if (!dc) return;
   dc->IntersectClipRect(line.GetClientRect());
   dc->FillSolidRect(line.GetClientRect(), kBlack);
-  dc->SelectFont(gfx::Font::Create(24, 0, 0, 0, gfx::FW_NORMAL, true, false, false, gfx::DEFAULT_CHARSET,
-                                   "Times New Roman"));
+  dc->SelectFont(
+      gfx::Font::Create(24, 0, 0, 0, gfx::FW_NORMAL, true, false, false, gfx::DEFAULT_CHARSET, "Times New Roman"));
   dc->SetBkColor(kBlack);
   if (failed) {
     Text(*dc, 10, 5, gfx::RGB(255, 50, 50), "No communication!  Please switch instrument ON or check cabel....!");
@@ -534,7 +546,7 @@ void CZQMeasureDialogByk::PaintMainPanel() {
   dc->LineTo(1000, 500);
   std::snprintf(label, sizeof label, "SCALE:%4.1f", scale);
   Text(*dc, 0, 1040, gfx::RGB(255, 0, 0), label);
-  auto curve = [&](const double (&v)[31], gfx::Color colour, auto y_of) {
+  auto curve = [&](const double(&v)[31], gfx::Color colour, auto y_of) {
     dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 0, colour});
     dc->MoveTo(x_of(0), y_of(v[0]));
     for (int e = 1; e <= 30; ++e) dc->LineTo(x_of(e), y_of(v[e]));
@@ -574,7 +586,7 @@ void CZQMeasureDialogByk::PaintColourValues() {
   if (run.SpectraValid != 1) return;
   const int angles = core::MeasureConditions.MeasuredGeometryCount;
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  auto set_of = [&](const double (&rows)[6][31]) {
+  auto set_of = [&](const double(&rows)[6][31]) {
     std::vector<core::Spectrum31> set(10);
     const int first = angles <= 5 ? 1 : 0;
     const int count = angles <= 5 ? std::max(angles, 0) : 6;
@@ -610,7 +622,8 @@ void CZQMeasureDialogByk::PaintColourValues() {
   }
   Text(*dc, 368, 190, gfx::RGB(120, 120, 0), "   L*     a*     b*");
   for (int g = 0; g < 6; ++g) {
-    std::snprintf(line, sizeof line, "%6.2f %6.2f %6.2f", run.SecondLab[g][0], run.SecondLab[g][1], run.SecondLab[g][2]);
+    std::snprintf(line, sizeof line, "%6.2f %6.2f %6.2f", run.SecondLab[g][0], run.SecondLab[g][1],
+                  run.SecondLab[g][2]);
     Text(*dc, 368, 190 - 15 * (g + 1), gfx::RGB(100, 100, 100), line);
   }
   Text(*dc, 170, 70, gfx::RGB(220, 220, 0), "       S_G        S_i        S_a");
@@ -630,7 +643,8 @@ void CZQMeasureDialogByk::PaintReflectanceSurface() {
   gfx::Rect client;
   if (!BlackPanel(panel, 14, client)) return;
   core::AngleSpectra sets[2] = {};
-  for (int g = 0; g < 6; ++g) std::copy(std::begin(Run().MainSpectra[g]), std::end(Run().MainSpectra[g]), sets[0][g].begin());
+  for (int g = 0; g < 6; ++g)
+    std::copy(std::begin(Run().MainSpectra[g]), std::end(Run().MainSpectra[g]), sets[0][g].begin());
   static constexpr float kAngles[6] = {-15, 15, 25, 45, 75, 110};
   DrawReflectanceGraph(panel, client, sets, kAngles, 6, 0);
 }
@@ -678,7 +692,8 @@ void CZQMeasureDialogByk::PaintHistograms() {
     dc->LineTo(32 * h, 1000);
   }
   std::int32_t largest = 0;
-  for (const auto& histogram : run.GreyHistogram) largest = std::max(largest, *std::max_element(std::begin(histogram), std::end(histogram)));
+  for (const auto& histogram : run.GreyHistogram)
+    largest = std::max(largest, *std::max_element(std::begin(histogram), std::end(histogram)));
   const float scale = 1.05f * static_cast<float>(largest);
   dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 0, gfx::RGB(170, 170, 170)});
   const gfx::Point frame[5] = {{0, 0}, {0, 1000}, {1024, 1000}, {1024, 0}, {0, 0}};

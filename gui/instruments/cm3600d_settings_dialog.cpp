@@ -9,8 +9,8 @@
 
 #include "core/data/path_helpers.h"
 #include "core/data/settings_block.h"
-#include "instruments/cm36dg_driver.h"
 #include "instruments/cm3600d_driver.h"
+#include "instruments/cm36dg_driver.h"
 #include "instruments/instrument_reply.h"
 #include "instruments/sensor_library.h"
 #include "platform/fs/fs.h"
@@ -236,9 +236,7 @@ void CM3600d_Dialog::OnSpecularChange() {
   Specular = GetDlgItem<ui::ComboBox>(kCm3600dSpecularCombo).GetCurSel() == 1 ? "1" : "0";
 }
 
-void CM3600d_Dialog::OnLensChange() {
-  Lens = std::to_string(GetDlgItem<ui::ComboBox>(kCm3600dLensCombo).GetCurSel());
-}
+void CM3600d_Dialog::OnLensChange() { Lens = std::to_string(GetDlgItem<ui::ComboBox>(kCm3600dLensCombo).GetCurSel()); }
 
 void CM3600d_Dialog::OnUvChange() {
   const int i = GetDlgItem<ui::ComboBox>(kCm3600dUvCombo).GetCurSel();
@@ -252,8 +250,10 @@ void CM3600d_Dialog::OnModeChange() {
 void CM3600d_Dialog::OnSetCondition() {
   if (Cm36dg()) {
     // Without the SDK the connection fails: the log says to switch the instrument on.
-    if (CmmiSdkApplySetting(111, 0) != 0) ShowAnswer("");
-    else ShowSdkConditions();
+    if (CmmiSdkApplySetting(111, 0) != 0)
+      ShowAnswer("");
+    else
+      ShowSdkConditions();
   } else {
     const char mode = Specular == "1" ? '3' : '4';
     const char type = Specular == "1" ? '1' : '0';
@@ -270,16 +270,30 @@ void CM3600d_Dialog::OnSetCondition() {
                     std::atoi(a.size() > 6 ? a.substr(5, 2).c_str() : "0"));
       Log += line;
       switch (At(a, 8)) {
-        case '0': Log += "SCI\r\n"; break;
-        case '3': Log += "Transmittance\r\n"; break;
-        case '4': Log += "SCI/E\r\n"; break;
-        default: break;
+        case '0':
+          Log += "SCI\r\n";
+          break;
+        case '3':
+          Log += "Transmittance\r\n";
+          break;
+        case '4':
+          Log += "SCI/E\r\n";
+          break;
+        default:
+          break;
       }
       switch (At(a, 10)) {
-        case '0': Log += "LAV\r\n"; break;
-        case '1': Log += "MAV\r\n"; break;
-        case '2': Log += "SAV\r\n"; break;
-        default: break;
+        case '0':
+          Log += "LAV\r\n";
+          break;
+        case '1':
+          Log += "MAV\r\n";
+          break;
+        case '2':
+          Log += "SAV\r\n";
+          break;
+        default:
+          break;
       }
       const int code = std::atoi(a.size() > 14 ? a.substr(12, 3).c_str() : "0");
       if (code == 999) Log += "UV included (100%%)\r\n";
@@ -298,9 +312,10 @@ void CM3600d_Dialog::ShowSdkConditions() {
   const bool connected = CmmiSdkApplySetting(111, 0) == 0;
   Log += "Equipment Settings are following.\r\n";
   if (!connected) {
-    Log += "Measure Type : Information Failed\r\nMeasure Type : Information Failed\r\n"
-           "Specula Component : Information Failed\r\nAutomatic Averaging : Information Failed\r\n"
-           "Lens position : Information Failed\r\nUV : Information Failed\r\n";
+    Log +=
+        "Measure Type : Information Failed\r\nMeasure Type : Information Failed\r\n"
+        "Specula Component : Information Failed\r\nAutomatic Averaging : Information Failed\r\n"
+        "Lens position : Information Failed\r\nUV : Information Failed\r\n";
   }
   Refresh();
 }
@@ -357,8 +372,9 @@ void CM3600d_Dialog::OnCalibration() {
         CalibrationStep = 0;
         return;
       }
-      Log += "Zero Calibration is done\r\nnext is White Calibration\r\nSet the White Calibration Plate and push "
-             "\"Calibration\" button\r\n";
+      Log +=
+          "Zero Calibration is done\r\nnext is White Calibration\r\nSet the White Calibration Plate and push "
+          "\"Calibration\" button\r\n";
       CalibrationStep = 2;
       break;
     case 2: {
@@ -398,15 +414,14 @@ void CM3600d_Dialog::OnCalibration() {
 
 void CM3600d_Dialog::OnUploadWhiteCalibration() {
   if (Cm36dg()) return;
-  const std::string folder =
-      core::BrowseForFolder("Choose folder White calibration data is in.\r\nWhite Calibration is that folder normally\r\n",
-                            std::filesystem::current_path().string(), true);
+  const std::string folder = core::BrowseForFolder(
+      "Choose folder White calibration data is in.\r\nWhite Calibration is that folder normally\r\n",
+      std::filesystem::current_path().string(), true);
   if (folder.empty()) return;
   if (!Succeeded(Send("USS,1", 300))) ShowAnswer(Answer);
-  static constexpr const char* kFiles[] = {"SCILAV.txt", "SCIMAV.txt", "SCISAV.txt", "SCELAV.txt",
+  static constexpr const char* kFiles[] = {"SCILAV.txt", "SCIMAV.txt", "SCISAV.txt",       "SCELAV.txt",
                                            "SCEMAV.txt", "SCESAV.txt", "Transmittance.txt"};
-  static constexpr const char* kCodes[] = {"UCS,00,", "UCS,01,", "UCS,02,", "UCS,10,",
-                                           "UCS,11,", "UCS,12,", "UCS,30,"};
+  static constexpr const char* kCodes[] = {"UCS,00,", "UCS,01,", "UCS,02,", "UCS,10,", "UCS,11,", "UCS,12,", "UCS,30,"};
   std::string transmittance;
   for (int i = 0; i < 7; ++i) {
     bool opened = false;

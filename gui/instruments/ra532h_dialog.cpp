@@ -284,8 +284,8 @@ void CZQMeasureDialogRA532H::SwitchLed(int led) {
   static constexpr int kOff[4] = {0, 11, 13, 15};
   static constexpr Ra532hStatus kOnText[4] = {Ra532hStatus::kStandBy, Ra532hStatus::kLed20On, Ra532hStatus::kLed60On,
                                               Ra532hStatus::kLed85On};
-  static constexpr Ra532hStatus kOffText[4] = {Ra532hStatus::kStandBy, Ra532hStatus::kLed20Off,
-                                               Ra532hStatus::kLed60Off, Ra532hStatus::kLed85Off};
+  static constexpr Ra532hStatus kOffText[4] = {Ra532hStatus::kStandBy, Ra532hStatus::kLed20Off, Ra532hStatus::kLed60Off,
+                                               Ra532hStatus::kLed85Off};
   auto send = [](int command) {
     const bool ok = instruments::Ra532hCommand(command) == 0;
     if (!ok) State().status = Ra532hStatus::kCommunicationError;
@@ -351,15 +351,30 @@ void CZQMeasureDialogRA532H::Scrolled(int bar_id, int code, int pos) {
   bar.GetScrollRange(&low, &high);
   int p = bar.GetScrollPos();
   switch (code) {
-    case ui::SB_LINELEFT: p -= 1; break;
-    case ui::SB_LINERIGHT: p += 1; break;
-    case ui::SB_PAGELEFT: p -= 5; break;
-    case ui::SB_PAGERIGHT: p += 5; break;
+    case ui::SB_LINELEFT:
+      p -= 1;
+      break;
+    case ui::SB_LINERIGHT:
+      p += 1;
+      break;
+    case ui::SB_PAGELEFT:
+      p -= 5;
+      break;
+    case ui::SB_PAGERIGHT:
+      p += 5;
+      break;
     case ui::SB_THUMBTRACK:
-    case ui::SB_THUMBPOSITION: p = pos; break;
-    case ui::SB_LEFT: p = low; break;
-    case ui::SB_RIGHT: p = high; break;
-    default: break;
+    case ui::SB_THUMBPOSITION:
+      p = pos;
+      break;
+    case ui::SB_LEFT:
+      p = low;
+      break;
+    case ui::SB_RIGHT:
+      p = high;
+      break;
+    default:
+      break;
   }
   p = std::clamp(p, low, high);
   bar.SetScrollPos(p);
@@ -370,8 +385,12 @@ void CZQMeasureDialogRA532H::Scrolled(int bar_id, int code, int pos) {
   DrawBrdfPlot();
 }
 
-void CZQMeasureDialogRA532H::OnHScroll(int code, int pos, ui::ScrollBar bar) { Scrolled(bar.GetDlgCtrlID(), code, pos); }
-void CZQMeasureDialogRA532H::OnVScroll(int code, int pos, ui::ScrollBar bar) { Scrolled(bar.GetDlgCtrlID(), code, pos); }
+void CZQMeasureDialogRA532H::OnHScroll(int code, int pos, ui::ScrollBar bar) {
+  Scrolled(bar.GetDlgCtrlID(), code, pos);
+}
+void CZQMeasureDialogRA532H::OnVScroll(int code, int pos, ui::ScrollBar bar) {
+  Scrolled(bar.GetDlgCtrlID(), code, pos);
+}
 
 bool CZQMeasureDialogRA532H::OverPlot(ui::Point pt) const {
   ui::Window plot = GetDlgItem(kRa532hPlot);
@@ -447,10 +466,14 @@ void CZQMeasureDialogRA532H::OnLButtonDblClk(unsigned, ui::Point pt) {
     ui::Rect r = plot.GetWindowRect();
     ScreenToClient(&r);
     const int x = pt.x - r.left, y = pt.y - r.top, hw = r.Width() / 2, hh = r.Height() / 2;
-    if (x < hw && y < hh) layout = 1;
-    else if (x < hw && y > hh) layout = 2;
-    else if (x > hw && y < hh) layout = 3;
-    else if (x > hw && y > hh) layout = 4;
+    if (x < hw && y < hh)
+      layout = 1;
+    else if (x < hw && y > hh)
+      layout = 2;
+    else if (x > hw && y < hh)
+      layout = 3;
+    else if (x > hw && y > hh)
+      layout = 4;
   } else {
     layout = 0;
   }
@@ -542,7 +565,8 @@ void CZQMeasureDialogRA532H::DrawSurfaceValues() {
     Text(*dc, row.x, row.y, row.colour, text);
   }
   double m = 0;
-  for (int n = 0; n < 200; ++n) m = std::max({m, static_cast<double>(r.brdf1d20[n]), static_cast<double>(r.brdf1d60[n])});
+  for (int n = 0; n < 200; ++n)
+    m = std::max({m, static_cast<double>(r.brdf1d20[n]), static_cast<double>(r.brdf1d60[n])});
   const double s = m == 0 ? 1 : ScaleOf(kProfileScale, m);
   dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 0, gfx::RGB(110, 110, 110)});
   for (int k = 1; k <= 9; ++k) {
@@ -551,7 +575,7 @@ void CZQMeasureDialogRA532H::DrawSurfaceValues() {
     dc->MoveTo(0, 40 * k);
     dc->LineTo(600, 40 * k);
   }
-  auto profile = [&](const float (&p)[200], gfx::Color colour) {
+  auto profile = [&](const float(&p)[200], gfx::Color colour) {
     dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 0, colour});
     for (int n = 0; n < 199; ++n) {
       dc->MoveTo(3 * n, static_cast<int>(400 * p[n] / s));
@@ -606,7 +630,7 @@ void CZQMeasureDialogRA532H::DrawBrdfPlot() {
   static float h[2][200][50];
   double m = 0;
   for (int t = 0; t < 2; ++t) {
-    const float (&table)[50][200] = t == 0 ? Work().brdf2d20 : Work().brdf2d60;
+    const float(&table)[50][200] = t == 0 ? Work().brdf2d20 : Work().brdf2d60;
     for (int i = 0; i < 200; ++i) {
       for (int j = 0; j < 50; ++j) {
         double v = table[j][i];
@@ -745,33 +769,32 @@ void CZQMeasureDialogRA532H::DrawBrdfPlot() {
 const ui::MessageMap* CZQMeasureDialogRA532H::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQMeasureDialogRA532H>;
   using D = CZQMeasureDialogRA532H;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&D::OnPaint),
-                                      M::Timer(&D::OnTimer),
-                                      M::Clicked(kRa532hCalibration, &D::OnCalibration),
-                                      M::Clicked(kRa532hMeasure, &D::OnMeasure),
-                                      M::Clicked(kRa532hViewCamera, &D::OnViewCamera),
-                                      M::Clicked(kRa532hLed20, &D::OnLed20),
-                                      M::Clicked(kRa532hLed60, &D::OnLed60),
-                                      M::Clicked(kRa532hLed85, &D::OnLed85),
-                                      M::Clicked(kRa532hNormal, &D::OnNormal),
-                                      M::Clicked(kRa532hLog, &D::OnLog),
-                                      M::Clicked(kRa532hConnect, &D::OnConnect),
-                                      M::Clicked(kRa532hViewTri, &D::OnViewTri),
-                                      M::Clicked(kRa532hViewAb, &D::OnViewAb),
-                                      M::Clicked(kRa532hViewLa, &D::OnViewLa),
-                                      M::Clicked(kRa532hViewLb, &D::OnViewLb),
-                                      M::HScroll(&D::OnHScroll),
-                                      M::VScroll(&D::OnVScroll),
-                                      M::Mouse(ui::WM_LBUTTONDOWN, &D::OnLButtonDown),
-                                      M::Mouse(ui::WM_LBUTTONUP, &D::OnLButtonUp),
-                                      M::Mouse(ui::WM_RBUTTONDOWN, &D::OnRButtonDown),
-                                      M::Mouse(ui::WM_RBUTTONUP, &D::OnRButtonUp),
-                                      M::Mouse(ui::WM_MOUSEMOVE, &D::OnMouseMove),
-                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &D::OnLButtonDblClk),
-                                      M::MouseWheel(&D::OnMouseWheel),
-                                  });
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
+                                                                   M::Paint(&D::OnPaint),
+                                                                   M::Timer(&D::OnTimer),
+                                                                   M::Clicked(kRa532hCalibration, &D::OnCalibration),
+                                                                   M::Clicked(kRa532hMeasure, &D::OnMeasure),
+                                                                   M::Clicked(kRa532hViewCamera, &D::OnViewCamera),
+                                                                   M::Clicked(kRa532hLed20, &D::OnLed20),
+                                                                   M::Clicked(kRa532hLed60, &D::OnLed60),
+                                                                   M::Clicked(kRa532hLed85, &D::OnLed85),
+                                                                   M::Clicked(kRa532hNormal, &D::OnNormal),
+                                                                   M::Clicked(kRa532hLog, &D::OnLog),
+                                                                   M::Clicked(kRa532hConnect, &D::OnConnect),
+                                                                   M::Clicked(kRa532hViewTri, &D::OnViewTri),
+                                                                   M::Clicked(kRa532hViewAb, &D::OnViewAb),
+                                                                   M::Clicked(kRa532hViewLa, &D::OnViewLa),
+                                                                   M::Clicked(kRa532hViewLb, &D::OnViewLb),
+                                                                   M::HScroll(&D::OnHScroll),
+                                                                   M::VScroll(&D::OnVScroll),
+                                                                   M::Mouse(ui::WM_LBUTTONDOWN, &D::OnLButtonDown),
+                                                                   M::Mouse(ui::WM_LBUTTONUP, &D::OnLButtonUp),
+                                                                   M::Mouse(ui::WM_RBUTTONDOWN, &D::OnRButtonDown),
+                                                                   M::Mouse(ui::WM_RBUTTONUP, &D::OnRButtonUp),
+                                                                   M::Mouse(ui::WM_MOUSEMOVE, &D::OnMouseMove),
+                                                                   M::Mouse(ui::WM_LBUTTONDBLCLK, &D::OnLButtonDblClk),
+                                                                   M::MouseWheel(&D::OnMouseWheel),
+                                                               });
   return &map;
 }
 

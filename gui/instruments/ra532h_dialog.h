@@ -43,8 +43,20 @@ inline constexpr int kRa532hNormalLamp = 2092;
 inline constexpr int kRa532hConnectLamp = 2093;
 
 enum class Ra532hStatus : std::int32_t {
-  kStandBy, kCalibrating, kMeasuring, kCameraOn, kCalibrationDone, kCameraOff, kConnectionError,
-  kCommunicationError, kLed20On, kLed20Off, kLed60On, kLed60Off, kLed85On, kLed85Off,
+  kStandBy,
+  kCalibrating,
+  kMeasuring,
+  kCameraOn,
+  kCalibrationDone,
+  kCameraOff,
+  kConnectionError,
+  kCommunicationError,
+  kLed20On,
+  kLed20Off,
+  kLed60On,
+  kLed60Off,
+  kLed85On,
+  kLed85Off,
 };
 
 // The window's state words (reset when it opens, but for the camera timer's id).

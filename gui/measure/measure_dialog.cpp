@@ -13,30 +13,29 @@
 #include "core/colour/cielab.h"
 #include "core/colour/geometry_angles.h"
 #include "core/colour/illuminant_file.h"
+#include "core/colour/measurement_image_file.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/graph_view_state.h"
 #include "core/data/asc_measurement.h"
 #include "core/data/data_file_picker.h"
+#include "core/data/graph_view_state.h"
+#include "core/data/image_stores.h"
 #include "core/data/lctf_files.h"
 #include "core/data/measure_side_inputs.h"
 #include "core/data/measure_slots.h"
 #include "core/data/measure_types.h"
 #include "core/data/measured_lists.h"
-#include "core/data/measurement_files.h"
-#include "core/data/image_stores.h"
-#include "core/data/sample_images.h"
-#include "core/colour/measurement_image_file.h"
-#include "engine/recipe/histogram_profiles.h"
-#include "engine/texture/image_texture_analysis.h"
-#include "platform/fs/fs.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
+#include "core/data/measurement_files.h"
+#include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/vendor_readings.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/delimited_imports.h"
 #include "database/exchange/measurement_csv.h"
+#include "engine/recipe/histogram_profiles.h"
+#include "engine/texture/image_texture_analysis.h"
 #include "gui/common/explanation.h"
 #include "gui/common/wait_dlg.h"
 #include "gui/graphs/flake_painters.h"
@@ -66,6 +65,7 @@
 #include "instruments/protocols.h"
 #include "instruments/reader_thread.h"
 #include "instruments/spectra2_companions.h"
+#include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
@@ -809,12 +809,11 @@ void CZQMeasureDlg::OnCalibration() {
     GetDlgItem(kMeasureDataLoad).EnableWindow(false);
   } else {
     if (model == 25 || model == 45) {
-      const int steps =
-          model == 25 ? 2 : (core::Cm36dgMeasurementType == 0 ? 3 : 2);
+      const int steps = model == 25 ? 2 : (core::Cm36dgMeasurementType == 0 ? 3 : 2);
       for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, s < steps);
       GetDlgItem(kMeasureDataLoad).EnableWindow(false);
-      MessageBox("Zero Calibration 1st.\r\nWhite Calibration 2nd.", "", platform::prompt::MB_OK |
-                                                                            platform::prompt::MB_ICONINFORMATION);
+      MessageBox("Zero Calibration 1st.\r\nWhite Calibration 2nd.", "",
+                 platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
     }
   }
   DrawSlotPanel();
@@ -1279,7 +1278,7 @@ void CZQMeasureDlg::OnRButtonDblClk(unsigned flags, ui::Point pt) {
   struct Zone {
     int left, top, right, bottom;
   };
-  static constexpr Zone kZones[6] = {{323, 8, 554, 225},  {8, 270, 554, 716},  {564, 307, 867, 648},
+  static constexpr Zone kZones[6] = {{323, 8, 554, 225},    {8, 270, 554, 716}, {564, 307, 867, 648},
                                      {874, 323, 1163, 763}, {564, 8, 867, 292}, {874, 8, 1163, 283}};
   int zone = -1;
   for (int z = 0; z < 6 && zone < 0; ++z)
@@ -1291,12 +1290,15 @@ void CZQMeasureDlg::OnRButtonDblClk(unsigned flags, ui::Point pt) {
     const char* name = nullptr;
     static constexpr const char* kAngleNames[3] = {"MEASURE-1-1.bmp", "MEASURE-1-2.bmp", "MEASURE-1-3.bmp"};
     static constexpr const char* kGraphNames[2] = {"MEASURE-3-1.bmp", "MEASURE-3-2.bmp"};
-    static constexpr const char* kNames[6] = {nullptr, "MEASURE-2.bmp", nullptr, "MEASURE-4.bmp", "MEASURE-5.bmp",
-                                              "MEASURE-6.bmp"};
+    static constexpr const char* kNames[6] = {nullptr,         "MEASURE-2.bmp", nullptr,
+                                              "MEASURE-4.bmp", "MEASURE-5.bmp", "MEASURE-6.bmp"};
     const int angle = core::SelectedImageAngle, mode = core::MeasureGraphMode;
-    if (zone == 0) name = angle >= 0 && angle <= 2 ? kAngleNames[angle] : nullptr;
-    else if (zone == 2) name = mode == 0 || mode == 1 ? kGraphNames[mode] : nullptr;
-    else name = kNames[zone];
+    if (zone == 0)
+      name = angle >= 0 && angle <= 2 ? kAngleNames[angle] : nullptr;
+    else if (zone == 2)
+      name = mode == 0 || mode == 1 ? kGraphNames[mode] : nullptr;
+    else
+      name = kNames[zone];
     if (name) platform::text::CopyToField(name, ExplanationFileName);
     Explanation explanation;
     explanation.DoModal();
@@ -1565,8 +1567,9 @@ void CZQMeasureDlg::OnPickImage(int id) {
   if (angle == 2 && type != 6 && type != 8) return;
   core::SelectedImageAngle = angle;
   platform::prompt::FileRequest request;
-  request.filter = "BMP (*.bmp)|*.bmp|PNG (*.png)|*.png|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|GIF (*.gif)|*.gif|"
-                   "TIFF (*.tif;*.tiff)|*.tif;*.tiff||";
+  request.filter =
+      "BMP (*.bmp)|*.bmp|PNG (*.png)|*.png|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|GIF (*.gif)|*.gif|"
+      "TIFF (*.tif;*.tiff)|*.tif;*.tiff||";
   request.initial_name = "*.bmp";
   request.default_extension = "bmp";
   const auto path = platform::prompt::PickFile(request);
@@ -1644,33 +1647,44 @@ void CZQMeasureDlg::DrawEquipmentSettings() {
     const int type = answers[0];
     if (type == 10) core::Cm36dgMeasurementType = 0;
     if (type == 11) core::Cm36dgMeasurementType = 1;
-    line(40, type == 10   ? "Measure Type : Reflectance\r\n"
-             : type == 11 ? "Measure Type : Transmittance\r\n"
-                          : "Measure Type : Information Failed\r\n",
+    line(40,
+         type == 10   ? "Measure Type : Reflectance\r\n"
+         : type == 11 ? "Measure Type : Transmittance\r\n"
+                      : "Measure Type : Information Failed\r\n",
          type == 10 || type == 11);
     const int mode = answers[1];
-    line(55, mode == 10   ? "Measure Mode : Color and Gloss\r\n"
-             : mode == 11 ? "Measure Mode : Color Only\r\n"
-                          : "Measure Mode : Information Failed\r\n",
+    line(55,
+         mode == 10   ? "Measure Mode : Color and Gloss\r\n"
+         : mode == 11 ? "Measure Mode : Color Only\r\n"
+                      : "Measure Mode : Information Failed\r\n",
          mode == 10 || mode == 11);
     static constexpr const char* kSpecular[3] = {"SCI", "SCE", "SCI and SCE"};
     const int specular = answers[2];
-    line(70, specular >= 10 && specular <= 12 ? Format("Specula Component : %s\r\n", kSpecular[specular - 10])
-                                              : std::string("Specula Component : Information Failed\r\n"),
+    line(70,
+         specular >= 10 && specular <= 12 ? Format("Specula Component : %s\r\n", kSpecular[specular - 10])
+                                          : std::string("Specula Component : Information Failed\r\n"),
          specular >= 10 && specular <= 12);
     const int averaging = answers[3];
-    line(85, averaging >= 11 && averaging <= 20 ? Format("Automatic Averaging : %d Times\r\n", averaging - 10)
-                                                : std::string("Automatic Averaging : Information Failed\r\n"),
+    line(85,
+         averaging >= 11 && averaging <= 20 ? Format("Automatic Averaging : %d Times\r\n", averaging - 10)
+                                            : std::string("Automatic Averaging : Information Failed\r\n"),
          averaging >= 11 && averaging <= 20);
     static constexpr const char* kAreas[6] = {"LAV", "LMAV", "MAV", "SAV", "AUTO", "NONE"};
     const int area = answers[4];
     const bool area_ok = (area >= 10 && area <= 15) || area == 99;
-    line(100, area_ok ? Format("Lens position : %s\r\n", area == 99 ? "Moving" : kAreas[area - 10])
-                      : std::string("Lens position : Information Failed\r\n"),
+    line(100,
+         area_ok ? Format("Lens position : %s\r\n", area == 99 ? "Moving" : kAreas[area - 10])
+                 : std::string("Lens position : Information Failed\r\n"),
          area_ok);
-    static constexpr const char* kUv[9] = {"UV100(%)", "Cut 400nm", "Cut 420nm", "Cut 400nm Low", "Cut 420nm Low",
-                                           "Cut 400nm Controled Normal", "Cut 402nm Controled Normal",
-                                           "Cut 400nm Controled Low", "Cut 402nm Controled Low"};
+    static constexpr const char* kUv[9] = {"UV100(%)",
+                                           "Cut 400nm",
+                                           "Cut 420nm",
+                                           "Cut 400nm Low",
+                                           "Cut 420nm Low",
+                                           "Cut 400nm Controled Normal",
+                                           "Cut 402nm Controled Normal",
+                                           "Cut 400nm Controled Low",
+                                           "Cut 402nm Controled Low"};
     const int uv = answers[5];
     line(115, uv >= 10 && uv <= 18 ? Format("UV : %s\r\n", kUv[uv - 10]) : std::string("UV : Information Failed\r\n"),
          uv >= 10 && uv <= 18);
@@ -1877,7 +1891,8 @@ void CZQMeasureDlg::DrawAnalysisPanel() {
   dc.SetTextColor(RGB(255, 255, 0));
   dc.TextOut(420, 390, "FRACTAL DIM");
   const char* labels[4] = {"L:%6.4f", "A:%6.4f", "B:%6.4f", "E:%6.4f"};
-  for (int plane = 0; plane < 4; ++plane) dc.TextOut(420, 370 - 20 * plane, Format(labels[plane], r.Grids[s][plane][0][13]));
+  for (int plane = 0; plane < 4; ++plane)
+    dc.TextOut(420, 370 - 20 * plane, Format(labels[plane], r.Grids[s][plane][0][13]));
   dc.SetMapMode(gfx::MM_TEXT);
 }
 

@@ -44,7 +44,9 @@ constexpr const char* kCaptureTitles[3] = {"TARGET COLOR", "TRIAL COLOR", "SUBST
 
 bool ShownInGraph(int kind) { return kind == 3 || kind == 4 || kind == 7 || kind == 8; }
 
-bool Inside(const gfx::Rect& r, ui::Point pt) { return r.left < pt.x && pt.x < r.right && r.top < pt.y && pt.y < r.bottom; }
+bool Inside(const gfx::Rect& r, ui::Point pt) {
+  return r.left < pt.x && pt.x < r.right && r.top < pt.y && pt.y < r.bottom;
+}
 
 gfx::Font GothicFont() {
   return gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
@@ -81,9 +83,7 @@ void ViewToPopup(C3DSettingDialog* popup, int bar_id, int position) {
   popup->ShowPositions(shown);
 }
 
-void SetScales(double scale) {
-  core::View3DState.scaleX = core::View3DState.scaleY = core::View3DState.scaleZ = scale;
-}
+void SetScales(double scale) { core::View3DState.scaleX = core::View3DState.scaleY = core::View3DState.scaleZ = scale; }
 
 }  // namespace
 
@@ -129,7 +129,8 @@ void PaintLabView(gfx::Canvas& dc, gfx::Size size) {
   int label_count = 0;
   const auto& g = core::SettingsBlock.WorkingGeometry;
   for (int i = 0; i < 10; ++i)
-    if (ShownInGraph(core::SettingsBlock.GeometryKinds[i])) labels[label_count++] = -g.IncidenceTheta[i] - g.DetectionTheta[i];
+    if (ShownInGraph(core::SettingsBlock.GeometryKinds[i]))
+      labels[label_count++] = -g.IncidenceTheta[i] - g.DetectionTheta[i];
 
   const int work = core::CurrentWork;
   const bool work_ok = work >= 0 && work < core::kWorkCount;
@@ -183,7 +184,7 @@ void PaintLabView(gfx::Canvas& dc, gfx::Size size) {
   }
 
   dc.SelectPen(frame_pen);
-  auto loop = [&](const double (&c)[4][3]) {
+  auto loop = [&](const double(&c)[4][3]) {
     for (int k = 0; k < 4; ++k) {
       const double* a = c[k];
       const double* b = c[(k + 1) % 4];
@@ -402,8 +403,8 @@ void CZQMeasureDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
 void CZQMeasureDlg::OnLButtonDown(unsigned flags, ui::Point pt) {
   bool inclusive = true;
   const gfx::Rect box = SlotBox(inclusive);
-  const bool in_box = inclusive ? (box.left <= pt.x && pt.x <= box.right && box.top <= pt.y && pt.y <= box.bottom)
-                                : Inside(box, pt);
+  const bool in_box =
+      inclusive ? (box.left <= pt.x && pt.x <= box.right && box.top <= pt.y && pt.y <= box.bottom) : Inside(box, pt);
   if (in_box && box.Height() > 0) {
     const int row = static_cast<int>((pt.y - box.top) / (box.Height() / 8.0)) - 1;
     if (row >= 0 && row < core::kMeasurementSlots) {
@@ -502,8 +503,8 @@ bool CZQMeasureDlg::OnMouseWheel(unsigned flags, short delta, ui::Point pt) {
 }
 
 void CZQMeasureDlg::ShowViewSettingsPopup(ui::Point pt) {
-  if (Inside(ControlRect(kMeasureGraphPane), pt) && (core::MeasureGraphMode == 0 || core::MeasureGraphMode == 1) && view_settings_ &&
-      *view_settings_) {
+  if (Inside(ControlRect(kMeasureGraphPane), pt) && (core::MeasureGraphMode == 0 || core::MeasureGraphMode == 1) &&
+      view_settings_ && *view_settings_) {
     const gfx::Rect pane = graph_pane_.GetWindowRect();
     view_settings_->SetWindowPos(ui::ZOrder::kTopMost, pane.left - 360, pane.top, 0, 0,
                                  ui::SWP_NOSIZE | ui::SWP_SHOWWINDOW);

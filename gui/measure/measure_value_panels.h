@@ -26,7 +26,8 @@ void PaintValuesPanel(platform::gfx::Canvas& dc, platform::gfx::Size size, int m
 // The four pictures of the Micro Tri Effect models: holders 1..4 (15 degree contour and
 // monochromatic, 45 degree contour and monochromatic), 320 x 240 centre crops with captions;
 // a holder is drawn when its SampleImageState is above 0 and it holds a picture.
-void PaintTriEffectImages(platform::gfx::Canvas& dc, platform::gfx::Size size, const platform::gfx::Image (&holders)[5]);
+void PaintTriEffectImages(platform::gfx::Canvas& dc, platform::gfx::Size size,
+                          const platform::gfx::Image (&holders)[5]);
 
 // A w x h rectangle taken from the centre of `image`, drawn at (x, y); what of the rectangle
 // lies outside the picture is left as it is.

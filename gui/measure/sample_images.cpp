@@ -52,14 +52,19 @@ constexpr Placement kThreeAngles[] = {{0, 0, 0}, {3, 1, 0}, {4, 2, 0}};
 Arrangement ArrangementOf(int measure_type) {
   switch (measure_type) {
     case 1:
-    case 2: return {1, 1, kOne};
+    case 2:
+      return {1, 1, kOne};
     case 3:
-    case 4: return {2, 2, kSparkle};
+    case 4:
+      return {2, 2, kSparkle};
     case 5:
-    case 7: return {2, 1, kTwoAngles};
+    case 7:
+      return {2, 1, kTwoAngles};
     case 6:
-    case 8: return {3, 1, kThreeAngles};
-    default: return {0, 0, {}};
+    case 8:
+      return {3, 1, kThreeAngles};
+    default:
+      return {0, 0, {}};
   }
 }
 

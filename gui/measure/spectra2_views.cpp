@@ -93,12 +93,18 @@ void IsotropicMatrixMapping(gfx::Canvas& dc, gfx::Size size) {
 // The label of a wavelength line, for the five labelled wavelengths.
 const char* WavelengthLabel(int nm) {
   switch (nm) {
-    case 360: return "360nm";
-    case 400: return "400nm";
-    case 500: return "500nm";
-    case 600: return "600nm";
-    case 700: return "700nm";
-    default: return nullptr;
+    case 360:
+      return "360nm";
+    case 400:
+      return "400nm";
+    case 500:
+      return "500nm";
+    case 600:
+      return "600nm";
+    case 700:
+      return "700nm";
+    default:
+      return nullptr;
   }
 }
 
@@ -163,13 +169,20 @@ gfx::Color RainbowScale(double v) {
   const auto level = [](double d) { return std::min(255, 16 * static_cast<int>(16 * d / 10)); };
   const int rise = level(v - start), fall = level(start + 10 - v);
   switch (band) {
-    case 0: return RGB(0, 0, rise);
-    case 1: return RGB(0, rise, 255);
-    case 2: return RGB(0, 255, fall);
-    case 3: return RGB(rise, 255, 0);
-    case 4: return RGB(255, fall, 0);
-    case 5: return RGB(255, 0, rise);
-    default: return RGB(255, rise, 255);
+    case 0:
+      return RGB(0, 0, rise);
+    case 1:
+      return RGB(0, rise, 255);
+    case 2:
+      return RGB(0, 255, fall);
+    case 3:
+      return RGB(rise, 255, 0);
+    case 4:
+      return RGB(255, fall, 0);
+    case 5:
+      return RGB(255, 0, rise);
+    default:
+      return RGB(255, rise, 255);
   }
 }
 

@@ -11,11 +11,11 @@ inline constexpr int kSimulation3DialogId = 149;      // CZQSimulate3 "Simulatio
 inline constexpr int kSimulation4DialogId = 178;      // CZQSimulate4 "Simulation2"
 inline constexpr int kColorDifferenceDialogId = 158;  // CColorDiff "Color Difference"
 
-int RunMeasureVarDialog();                                                    // CMeasureVar "BRDF Measure"
-int RunColorDifferenceViewer();                                               // CColorDiff "Color Difference"
-int RunSimulation3();           // CZQSimulate3 "Simulation1"
-int RunSimulation4();           // CZQSimulate4 "Simulation2"
-int LaunchBrdfShader();         // "Shader"
-int RunMicroscopeImageViewer(); // CZQImage3 "Detail"
+int RunMeasureVarDialog();       // CMeasureVar "BRDF Measure"
+int RunColorDifferenceViewer();  // CColorDiff "Color Difference"
+int RunSimulation3();            // CZQSimulate3 "Simulation1"
+int RunSimulation4();            // CZQSimulate4 "Simulation2"
+int LaunchBrdfShader();          // "Shader"
+int RunMicroscopeImageViewer();  // CZQImage3 "Detail"
 
 }  // namespace gui::measure

@@ -43,10 +43,10 @@ int Model() { return std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel)
 const instruments::ModelTraits& Traits(int model) { return instruments::TraitsOf(model); }
 
 // The view buttons in lamp order (views 0..7).
-constexpr int kViewButtons[8] = {kVexaViewLIsm,     kVexaViewLPrj, kVexaViewL3d,      kVexaViewActDist,
-                                 kVexaViewFreq,     kVexaViewSpImg, kVexaViewPeakInfo, kVexaViewCalDist};
-constexpr const char* kViewCaptions[8] = {"L* ISM", "L* PRJ", "L* 3D", "ACT. Dist.", "Freq.", "Sp. Img.", "Peak Inf.",
-                                          "CAL. Dist."};
+constexpr int kViewButtons[8] = {kVexaViewLIsm, kVexaViewLPrj,  kVexaViewL3d,      kVexaViewActDist,
+                                 kVexaViewFreq, kVexaViewSpImg, kVexaViewPeakInfo, kVexaViewCalDist};
+constexpr const char* kViewCaptions[8] = {"L* ISM", "L* PRJ",   "L* 3D",     "ACT. Dist.",
+                                          "Freq.",  "Sp. Img.", "Peak Inf.", "CAL. Dist."};
 constexpr const char* kZoomCaptions[6] = {"X1", "X2", "X4", "X8", "X16", "X32"};
 int ViewLamp(int view) { return view < 6 ? kVexaViewLamp + view : kVexaPeakLamp + view - 6; }
 
@@ -85,7 +85,8 @@ const ui::DialogTemplate& Template() {
                  ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | kTab});
     c.push_back({kVexaDataRead, ControlKind::kButton, "Vexa Data Read", right, kPaneY + 160, 80, 16, kTab});
     c.push_back({kVexaPanBarX, ControlKind::kScrollBar, "", kPaneX, kPaneY + kPaneSide + 2, kPaneSide, 8});
-    c.push_back({kVexaPanBarY, ControlKind::kScrollBar, "", kPaneX + kPaneSide + 2, kPaneY, 8, kPaneSide, ui::SBS_VERT});
+    c.push_back(
+        {kVexaPanBarY, ControlKind::kScrollBar, "", kPaneX + kPaneSide + 2, kPaneY, 8, kPaneSide, ui::SBS_VERT});
     return c;
   }();
   static const ui::DialogTemplate t{kVexaDialogId,
@@ -196,7 +197,8 @@ void CZQMeasureDlgMarrett::OnVexaDataLoad() {
 void CZQMeasureDlgMarrett::OnVexaCalibration() {
   core::DeviceOperationCode = core::DeviceOperationCode.load() == 1 ? 0 : 1;
   const bool entering = core::DeviceOperationCode.load() == 1;
-  for (int s = 0; s < core::kMeasurementSlots; ++s) GetDlgItem(kMeasureSlotButton1 + s).EnableWindow(s < 2 || !entering);
+  for (int s = 0; s < core::kMeasurementSlots; ++s)
+    GetDlgItem(kMeasureSlotButton1 + s).EnableWindow(s < 2 || !entering);
   GetDlgItem(kMeasureDataLoad).EnableWindow(false);
   if (entering && Model() == 25)
     MessageBox("Zero Calibration 1st.\r\nWhite Calibration 2nd.", "",
@@ -222,16 +224,34 @@ void CZQMeasureDlgMarrett::DrawVexaView() {
   const gfx::Size size = ClientSize(pane);
   ui::ClientDC dc(pane);
   switch (core::VexaView) {
-    case 0: DrawLImageView(dc, size); break;
-    case 1: DrawLProjectionView(dc, size); break;
-    case 2: DrawL3dView(dc, size); break;
-    case 3: DrawActDistributionView(dc, size); break;
-    case 4: DrawFrequencyView(dc, size); break;
+    case 0:
+      DrawLImageView(dc, size);
+      break;
+    case 1:
+      DrawLProjectionView(dc, size);
+      break;
+    case 2:
+      DrawL3dView(dc, size);
+      break;
+    case 3:
+      DrawActDistributionView(dc, size);
+      break;
+    case 4:
+      DrawFrequencyView(dc, size);
+      break;
     // Whatever the instrument model: this view is the sample images only.
-    case 5: DrawSampleImages(dc, measure::kVexaSampleImages); break;
-    case 6: DrawPeakProfileView(dc, size); break;
-    case 7: DrawCalDistributionView(dc, size); break;
-    default: dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0)); break;
+    case 5:
+      DrawSampleImages(dc, measure::kVexaSampleImages);
+      break;
+    case 6:
+      DrawPeakProfileView(dc, size);
+      break;
+    case 7:
+      DrawCalDistributionView(dc, size);
+      break;
+    default:
+      dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
+      break;
   }
 }
 
@@ -315,13 +335,17 @@ void CZQMeasureDlgMarrett::PanScroll(ui::ScrollBar& bar, int code, int pos, int 
 }
 
 void CZQMeasureDlgMarrett::OnPanHScroll(int code, int pos, ui::ScrollBar bar) {
-  if (bar == pan_bar_x_) PanScroll(pan_bar_x_, code, pos, core::VexaPanMaxX, core::VexaPanX);
-  else CZQMeasureDlg::OnHScroll(code, pos, bar);
+  if (bar == pan_bar_x_)
+    PanScroll(pan_bar_x_, code, pos, core::VexaPanMaxX, core::VexaPanX);
+  else
+    CZQMeasureDlg::OnHScroll(code, pos, bar);
 }
 
 void CZQMeasureDlgMarrett::OnPanVScroll(int code, int pos, ui::ScrollBar bar) {
-  if (bar == pan_bar_y_) PanScroll(pan_bar_y_, code, pos, core::VexaPanMaxY, core::VexaPanY);
-  else CZQMeasureDlg::OnVScroll(code, pos, bar);
+  if (bar == pan_bar_y_)
+    PanScroll(pan_bar_y_, code, pos, core::VexaPanMaxY, core::VexaPanY);
+  else
+    CZQMeasureDlg::OnVScroll(code, pos, bar);
 }
 
 const ui::MessageMap* CZQMeasureDlgMarrett::GetMessageMap() const {

@@ -31,9 +31,10 @@ int Slot() { return std::clamp<int>(core::VexaDataSet, 0, core::vexa::kSlots - 1
 template <class T>
 T RecordAt(std::size_t offset, std::size_t index) {
   T v;
-  std::memcpy(&v, core::VexaPrimaryRecord + static_cast<std::size_t>(Slot()) * core::vexa::kSlotSize + offset +
-                      index * sizeof(T),
-              sizeof v);
+  std::memcpy(
+      &v,
+      core::VexaPrimaryRecord + static_cast<std::size_t>(Slot()) * core::vexa::kSlotSize + offset + index * sizeof(T),
+      sizeof v);
   return v;
 }
 float LAt(int line, int value) {
@@ -280,9 +281,12 @@ LImageFigures DrawLImageView(gfx::Canvas& dc, gfx::Size size) {
       const float l = LAt(i, j);
       // Below black and above white saturate; a value that is not a number draws black.
       const int g = std::isfinite(l) ? static_cast<int>(std::clamp(l, 0.0f, 255.0f)) : 0;
-      if (!g_reference_paint) FillImageRect(bitmap, size, left, top, left + z, top + z, RGB(g, g, g));
-      else if (z == 1) mem.SetPixel(left, top, RGB(g, g, g));
-      else mem.FillSolidRect(left, top, z, z, RGB(g, g, g));
+      if (!g_reference_paint)
+        FillImageRect(bitmap, size, left, top, left + z, top + z, RGB(g, g, g));
+      else if (z == 1)
+        mem.SetPixel(left, top, RGB(g, g, g));
+      else
+        mem.FillSolidRect(left, top, z, z, RGB(g, g, g));
       drawn.push_back(l);
     }
   }
@@ -305,8 +309,7 @@ LImageFigures DrawLImageView(gfx::Canvas& dc, gfx::Size size) {
     f.y_deviation = std::sqrt(dev_y / static_cast<float>(f.drawn));
   }
   mem.SelectFont(Gothic(24));
-  Text(mem, 300, 50, RGB(250, 250, 180),
-       Format("L*average = %6.2f  L*deviation = %6.2f", f.l_average, f.l_deviation));
+  Text(mem, 300, 50, RGB(250, 250, 180), Format("L*average = %6.2f  L*deviation = %6.2f", f.l_average, f.l_deviation));
   Text(mem, 300, 80, RGB(250, 250, 180), Format("Y average = %6.2f  Y deviation = %6.2f", f.y_average, f.y_deviation));
   mem.Flush();
   dc.BitBlt(0, 0, size.cx, size.cy, bitmap, 0, 0, gfx::SRCCOPY);
@@ -343,8 +346,10 @@ void DrawLProjectionView(gfx::Canvas& dc, gfx::Size size) {
     for (auto [x, y] : points) {
       gfx::Point p;
       if (!map(x, y, p)) return;
-      if (first) mem.MoveTo(p);
-      else mem.LineTo(p);
+      if (first)
+        mem.MoveTo(p);
+      else
+        mem.LineTo(p);
       first = false;
     }
   };
@@ -372,8 +377,10 @@ void DrawLProjectionView(gfx::Canvas& dc, gfx::Size size) {
           if (v < 2) continue;
           const double x1 = (d + 0.2 * j) * 2, y1 = (b + 0.2 * i) * 5;
           const double x2 = (d + 0.2 * (j + 1)) * 2, y2 = (b + 0.2 * (i + 1)) * 5;
-          if (g_reference_paint) FillPlotCell(mem, map, x1, y1, x2, y2, VexaScaleColour(v));
-          else FillPlotCellDirect(bitmap, size, map, x1, y1, x2, y2, VexaScaleColour(v));
+          if (g_reference_paint)
+            FillPlotCell(mem, map, x1, y1, x2, y2, VexaScaleColour(v));
+          else
+            FillPlotCellDirect(bitmap, size, map, x1, y1, x2, y2, VexaScaleColour(v));
         }
     }
   for (int k = 1; k <= 14; ++k) poly({{80 * k, 0}, {80 * k, 1000}});
@@ -434,8 +441,10 @@ L3dFigures DrawL3dView(gfx::Canvas& dc, gfx::Size size) {
     for (const auto& q : points) {
       gfx::Point p;
       if (!at(q[0], q[1], q[2], p)) return;
-      if (first) mem.MoveTo(p);
-      else mem.LineTo(p);
+      if (first)
+        mem.MoveTo(p);
+      else
+        mem.LineTo(p);
       first = false;
     }
   };
@@ -495,8 +504,10 @@ L3dFigures DrawL3dView(gfx::Canvas& dc, gfx::Size size) {
           run.push_back(m.p);
           continue;
         }
-        if (first) mem.MoveTo(m.p);
-        else mem.LineTo(m.p);
+        if (first)
+          mem.MoveTo(m.p);
+        else
+          mem.LineTo(m.p);
         first = false;
       }
       // A thin solid pen strokes a polyline segment by segment, as the line calls do.
@@ -522,8 +533,8 @@ L3dFigures DrawL3dView(gfx::Canvas& dc, gfx::Size size) {
       const EllipseStamp& stamp = is_peak ? peak_stamp : plain_stamp;
       const int reach = stamp.reach + 1;
       // A mark wholly outside the pane draws nothing.
-      if (!g_reference_paint && (p.x + reach < 0 || p.y + reach < 0 || p.x - reach >= bounds.cx ||
-                                 p.y - reach >= bounds.cy))
+      if (!g_reference_paint &&
+          (p.x + reach < 0 || p.y + reach < 0 || p.x - reach >= bounds.cx || p.y - reach >= bounds.cy))
         continue;
       if (!g_reference_paint && p.x - reach >= 0 && p.y - reach >= 0 && p.x + reach < bounds.cx &&
           p.y + reach < bounds.cy) {
@@ -571,7 +582,8 @@ void DrawFrequencyView(gfx::Canvas& dc, gfx::Size size) {
               static_cast<int>(static_cast<double>(size.cy) * 1150 / 1200));
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(110, 110, 110)});
   dc.MoveTo(0, 0);
-  for (gfx::Point p : {gfx::Point{1192, 0}, gfx::Point{1192, 1000}, gfx::Point{0, 1000}, gfx::Point{0, 0}}) dc.LineTo(p);
+  for (gfx::Point p : {gfx::Point{1192, 0}, gfx::Point{1192, 1000}, gfx::Point{0, 1000}, gfx::Point{0, 0}})
+    dc.LineTo(p);
   for (int m = 1; m <= 11; ++m) Line(dc, 99 * m, 1000, 99 * m, 0);
   for (int m = 1; m <= 9; ++m) Line(dc, 1192, 100 * m, 0, 100 * m);
   float f[298];
@@ -595,10 +607,8 @@ void DrawFrequencyView(gfx::Canvas& dc, gfx::Size size) {
   dc.SelectFont(Gothic(32));
   Text(dc, 0, 1050, RGB(220, 220, 100), Format("MAX. = %5.3f", max));
   Text(dc, 300, 1050, RGB(220, 220, 100), Format("P.P. = %3d", at));
-  Text(dc, 600, 1090, RGB(150, 220, 220),
-       Format("PARTICLE. = %6.2f", RecordAt<float>(core::vexa::kMmValues, 3)));
-  Text(dc, 600, 1050, RGB(150, 220, 220),
-       Format("PARTICLE. = %6.2f", RecordAt<float>(core::vexa::kMmValues, 4)));
+  Text(dc, 600, 1090, RGB(150, 220, 220), Format("PARTICLE. = %6.2f", RecordAt<float>(core::vexa::kMmValues, 3)));
+  Text(dc, 600, 1050, RGB(150, 220, 220), Format("PARTICLE. = %6.2f", RecordAt<float>(core::vexa::kMmValues, 4)));
   dc.SelectFont(Gothic(24));
   for (int m = 0; m <= 10; ++m) Text(dc, -70, 100 * m + 10, RGB(180, 180, 180), Format("%5.3f", m * scale / 10));
   EndAnisotropic(dc);

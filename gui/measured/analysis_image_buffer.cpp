@@ -26,7 +26,8 @@ std::int16_t StoreLevel(std::uint16_t v, float factor) {
   // A zero or garbled scale factor gives no level: such cells read 0 rather than an
   // undefined conversion.
   if (!std::isfinite(level)) return 0;
-  return static_cast<std::int16_t>(std::clamp(level, 0.0, static_cast<double>(std::numeric_limits<std::int16_t>::max())));
+  return static_cast<std::int16_t>(
+      std::clamp(level, 0.0, static_cast<double>(std::numeric_limits<std::int16_t>::max())));
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include "core/data/measured_lists.h"
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
+#include "database/exchange/list_table_exports.h"
 #include "database/measured/measure_formulation_csv.h"
 #include "database/measured/measure_formulation_list.h"
-#include "database/exchange/list_table_exports.h"
 #include "database/measured/measure_set_list.h"
 #include "gui/common/explanation.h"
 #include "gui/graphs/flake_painters.h"
@@ -39,7 +39,8 @@ constexpr int kPanelX = 1260;
 using measured_list::Button;
 using measured_list::kButtonW;
 
-#define TERM(k) {kMatchTermBoxes[k], ControlKind::kFrame, "", kPanelX + (k) * 20, 420, 16, 12, 0, 0, ui::kPixels}
+#define TERM(k) \
+  { kMatchTermBoxes[k], ControlKind::kFrame, "", kPanelX + (k)*20, 420, 16, 12, 0, 0, ui::kPixels }
 
 constexpr auto kControls = JoinControls(
     measured_list::RowControls(kRowW), measured_list::PanelControls(kRowW, kPanelX),
@@ -55,7 +56,18 @@ constexpr auto kControls = JoinControls(
         Button(kPanelX, kMeasureColourCoordinate3dId, "Color Coordinate (3D)", 0, 10),
         Button(kPanelX, kMeasureColourDifference3dId, "Color Difference (3D)", 1, 10),
         {kMeasureSelectModeBoxId, ControlKind::kFrame, "", kPanelX, 8 + 11 * 30, 24, 24, 0, 0, ui::kPixels},
-        TERM(0), TERM(1), TERM(2), TERM(3), TERM(4), TERM(5), TERM(6), TERM(7), TERM(8), TERM(9), TERM(10), TERM(11),
+        TERM(0),
+        TERM(1),
+        TERM(2),
+        TERM(3),
+        TERM(4),
+        TERM(5),
+        TERM(6),
+        TERM(7),
+        TERM(8),
+        TERM(9),
+        TERM(10),
+        TERM(11),
         measured_list::ReturnButton(kPanelX),
     }));
 #undef TERM
@@ -89,10 +101,13 @@ void PaintMatchRow(ui::Window box, int index, const codec::MeasureFormulationSum
   const struct {
     int x, y;
     std::string label, text;
-  } lines[6] = {{430, 4, "ID", m->name},           {430, 18, label(0), m->headers[2]}, {430, 34, label(1), m->headers[0]},
-                {430, 50, label(2), m->headers[1]}, {730, 4, label(3), m->headers[3]},  {730, 18, label(4), m->headers[4]}};
-  for (const auto& l : lines)
-    dc.TextOut(l.x, l.y, platform::text::Format("%16s:%s", l.label.c_str(), l.text.c_str()));
+  } lines[6] = {{430, 4, "ID", m->name},
+                {430, 18, label(0), m->headers[2]},
+                {430, 34, label(1), m->headers[0]},
+                {430, 50, label(2), m->headers[1]},
+                {730, 4, label(3), m->headers[3]},
+                {730, 18, label(4), m->headers[4]}};
+  for (const auto& l : lines) dc.TextOut(l.x, l.y, platform::text::Format("%16s:%s", l.label.c_str(), l.text.c_str()));
 
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   for (int side = 0; side < 2; ++side) {
@@ -258,22 +273,21 @@ void CColorMatchingData::OnOption() {
 
 const ui::MessageMap* CColorMatchingData::GetMessageMap() const {
   using M = ui::MessageMapOf<CColorMatchingData>;
-  static const ui::MessageMap map(
-      MeasuredListDialog::GetThisMessageMap(),
-      {
-          M::Mouse(ui::WM_RBUTTONDBLCLK, &CColorMatchingData::OnRButtonDblClk),
-          M::Clicked(kMeasureTopOfFileId, &CColorMatchingData::OnTopOfFile),
-          M::Clicked(kMeasureEndOfFileId, &CColorMatchingData::OnEndOfFile),
-          M::Clicked(kMeasureSelectModeId, &CColorMatchingData::OnSelectMode),
-          M::Clicked(kMeasureLoadId, &CColorMatchingData::OnLoad),
-          M::Clicked(kMeasureSaveId, &CColorMatchingData::OnSave),
-          M::Clicked(kMeasureDataEditId, &CColorMatchingData::OnDataEdit),
-          M::Clicked(kMatchExportTextId, &CColorMatchingData::OnExportText),
-          M::Clicked(kMatchExportBitmapId, &CColorMatchingData::OnExportBitmaps),
-          M::Clicked(kMatchExportTermSetId, &CColorMatchingData::OnExportTermSet),
-          M::Clicked(kMeasureImportId, &CColorMatchingData::OnImport),
-          M::Clicked(kMatchOptionId, &CColorMatchingData::OnOption),
-      });
+  static const ui::MessageMap map(MeasuredListDialog::GetThisMessageMap(),
+                                  {
+                                      M::Mouse(ui::WM_RBUTTONDBLCLK, &CColorMatchingData::OnRButtonDblClk),
+                                      M::Clicked(kMeasureTopOfFileId, &CColorMatchingData::OnTopOfFile),
+                                      M::Clicked(kMeasureEndOfFileId, &CColorMatchingData::OnEndOfFile),
+                                      M::Clicked(kMeasureSelectModeId, &CColorMatchingData::OnSelectMode),
+                                      M::Clicked(kMeasureLoadId, &CColorMatchingData::OnLoad),
+                                      M::Clicked(kMeasureSaveId, &CColorMatchingData::OnSave),
+                                      M::Clicked(kMeasureDataEditId, &CColorMatchingData::OnDataEdit),
+                                      M::Clicked(kMatchExportTextId, &CColorMatchingData::OnExportText),
+                                      M::Clicked(kMatchExportBitmapId, &CColorMatchingData::OnExportBitmaps),
+                                      M::Clicked(kMatchExportTermSetId, &CColorMatchingData::OnExportTermSet),
+                                      M::Clicked(kMeasureImportId, &CColorMatchingData::OnImport),
+                                      M::Clicked(kMatchOptionId, &CColorMatchingData::OnOption),
+                                  });
   return &map;
 }
 

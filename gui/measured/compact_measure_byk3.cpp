@@ -9,16 +9,16 @@
 #include "core/data/compact_measure_state.h"
 #include "core/data/device_exchange.h"
 #include "core/data/edition_profile.h"
-#include "core/data/measurement_buffer.h"
 #include "core/data/measured_lists.h"
+#include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/work_tables.h"
 #include "gui/common/edition_colours.h"
 #include "gui/graphs/flake_painters.h"
-#include "gui/measured/measure_data_dialog.h"
 #include "gui/measured/compact_measure_rd.h"
+#include "gui/measured/measure_data_dialog.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
@@ -45,8 +45,14 @@ constexpr auto kControls = JoinControls(
         {kCompactByk3Face, ControlKind::kFrame, "", 263, 23, 165, 125},
         {kCompactByk3Panel, ControlKind::kFrame, "", 0, 0, 253, 259},
     }));
-constexpr ui::DialogTemplate kTemplate{kCompactByk3DialogId, "", 438, 259, "Arial Unicode MS", 12,
-                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kControls};
+constexpr ui::DialogTemplate kTemplate{kCompactByk3DialogId,
+                                       "",
+                                       438,
+                                       259,
+                                       "Arial Unicode MS",
+                                       12,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU,
+                                       kControls};
 
 constexpr int kModelChoices = 28;
 const gfx::Color kPanelGrey = gfx::RGB(52, 52, 52);
@@ -131,7 +137,8 @@ void CZQMeasureDialogByk3::PickUpWorkReading() {
   for (int e = core::kMemoryListEntries - 1; e >= 0; --e) {
     if (std::strncmp(core::RdInstrumentMemory.Entries[e].Texts[0], name, 20) != 0) continue;
     core::RdSelectedMemoryIndex = e;
-    shown_name_.assign(core::RdInstrumentMemory.Entries[e].Texts[0], strnlen(core::RdInstrumentMemory.Entries[e].Texts[0], 20));
+    shown_name_.assign(core::RdInstrumentMemory.Entries[e].Texts[0],
+                       strnlen(core::RdInstrumentMemory.Entries[e].Texts[0], 20));
     ReadIntoResult(e + 1);
     return;
   }
@@ -183,10 +190,10 @@ void CZQMeasureDialogByk3::OnDrawItem(int id, ui::DrawItemStruct& item) {
 void CZQMeasureDialogByk3::Title(gfx::Canvas& dc, int y) {
   static const char* const kTitles[3] = {"     WORK: %03d %s", "   ワーク: %03d %s", "     作業: %03d %s"};
   char title[128];
-  const char* name = core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount
-                         ? core::WorkTable[core::CurrentWork].Name
-                         : "";
-  std::snprintf(title, sizeof title, kTitles[TextColumn()], core::CurrentWork + 1, std::string(name, strnlen(name, 64)).c_str());
+  const char* name =
+      core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount ? core::WorkTable[core::CurrentWork].Name : "";
+  std::snprintf(title, sizeof title, kTitles[TextColumn()], core::CurrentWork + 1,
+                std::string(name, strnlen(name, 64)).c_str());
   dc.SelectFont(Gothic(28));
   dc.SetTextColor(kText);
   dc.SetBkColor(kPanelGrey);
@@ -254,7 +261,8 @@ void CZQMeasureDialogByk3::DrawCurrentReading(gfx::Canvas& dc) {
   for (int g = 0; g < geometries; ++g) lab[g] = core::SpectrumToLab(core::MeasurementResult.Spectra[g]);
   const int model = core::CurrentInstrumentModel;
   const int o =
-      geometries > 5 && model >= 0 && model < core::kFlopAngleModels && core::FlopAngleIndexTable[model][0] == 1 ? 1 : 0;
+      geometries > 5 && model >= 0 && model < core::kFlopAngleModels && core::FlopAngleIndexTable[model][0] == 1 ? 1
+                                                                                                                 : 0;
   dc.SetTextColor(gfx::RGB(220, 220, 180));
   dc.SetBkColor(kPanelGrey);
   dc.TextOut(50, 200, "            L*     a*     b*");
@@ -266,9 +274,17 @@ void CZQMeasureDialogByk3::DrawCurrentReading(gfx::Canvas& dc) {
     dc.TextOut(50, 165 - 35 * a, text);
   }
   dc.RestoreDC(-1);
-  PaintResultFlake(kCompactByk3Panel, {.target = {}, .logical_width = 500, .logical_height = 650, .placement = 0,
-                                       .origin_x = 0.0f, .origin_y = 1.0f, .x_left = 130, .x_right = 370, .y0 = 230,
-                                       .y1 = 530, .band_count = 300});
+  PaintResultFlake(kCompactByk3Panel, {.target = {},
+                                       .logical_width = 500,
+                                       .logical_height = 650,
+                                       .placement = 0,
+                                       .origin_x = 0.0f,
+                                       .origin_y = 1.0f,
+                                       .x_left = 130,
+                                       .x_right = 370,
+                                       .y0 = 230,
+                                       .y1 = 530,
+                                       .band_count = 300});
 }
 
 void CZQMeasureDialogByk3::ShowProgress(int mode) {
@@ -365,17 +381,18 @@ void CZQMeasureDialogByk3::LoadFromMeasuredDataList() {
 
 const ui::MessageMap* CZQMeasureDialogByk3::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQMeasureDialogByk3>;
-  static const ui::MessageMap map(CompactMeasureDialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&CZQMeasureDialogByk3::OnPaint),
-                                      M::DrawItem(&CZQMeasureDialogByk3::OnDrawItem),
-                                      M::CtlColor(&CZQMeasureDialogByk3::OnCtlColor),
-                                      M::Mouse(ui::WM_LBUTTONUP, &CZQMeasureDialogByk3::PickReading),
-                                      M::Clicked(kCompactByk3LastReading, &CZQMeasureDialogByk3::LoadLastReading),
-                                      M::Clicked(kCompactByk3DeleteAll, &CZQMeasureDialogByk3::DeleteInstrumentMemory),
-                                      M::Clicked(kCompactByk3ListReadings, &CZQMeasureDialogByk3::ListInstrumentReadings),
-                                      M::SelChange(kCompactByk3ModelCombo, &CZQMeasureDialogByk3::OnInstrumentChanged),
-                                  });
+  static const ui::MessageMap map(
+      CompactMeasureDialog::GetThisMessageMap(),
+      {
+          M::Paint(&CZQMeasureDialogByk3::OnPaint),
+          M::DrawItem(&CZQMeasureDialogByk3::OnDrawItem),
+          M::CtlColor(&CZQMeasureDialogByk3::OnCtlColor),
+          M::Mouse(ui::WM_LBUTTONUP, &CZQMeasureDialogByk3::PickReading),
+          M::Clicked(kCompactByk3LastReading, &CZQMeasureDialogByk3::LoadLastReading),
+          M::Clicked(kCompactByk3DeleteAll, &CZQMeasureDialogByk3::DeleteInstrumentMemory),
+          M::Clicked(kCompactByk3ListReadings, &CZQMeasureDialogByk3::ListInstrumentReadings),
+          M::SelChange(kCompactByk3ModelCombo, &CZQMeasureDialogByk3::OnInstrumentChanged),
+      });
   return &map;
 }
 

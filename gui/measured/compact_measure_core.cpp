@@ -16,8 +16,8 @@
 #include "database/exchange/measurement_csv.h"
 #include "gui/measured/measure_data_dialog.h"
 #include "instruments/byk_micro_tri.h"
-#include "instruments/instrument_models.h"
 #include "instruments/direct_measure.h"
+#include "instruments/instrument_models.h"
 
 namespace gui {
 
@@ -220,14 +220,14 @@ int CompactMeasureDialog::MeasureOrCalibrate(int argument) {
 
 void CompactMeasureDialog::AverageReadings() {
   const core::MeasureConditionsRecord& mc = core::MeasureConditions;
-  instruments::AverageReadings({.geometries = mc.GeometryCount,
-                                .bands = edition_.calculation_bands ? mc.BandCount : mc.InstrumentBandCount,
-                                .slot_flags = edition_.slot_flags,
-                                .slot_textures = core::SlotTextureValues,
-                                .deviations = edition_.deviations,
-                                .deviation_columns = edition_.deviation_columns,
-                                .reject_farthest_of_four =
-                                    edition_.reject_for_model_10 && core::CurrentInstrumentModel == 10});
+  instruments::AverageReadings(
+      {.geometries = mc.GeometryCount,
+       .bands = edition_.calculation_bands ? mc.BandCount : mc.InstrumentBandCount,
+       .slot_flags = edition_.slot_flags,
+       .slot_textures = core::SlotTextureValues,
+       .deviations = edition_.deviations,
+       .deviation_columns = edition_.deviation_columns,
+       .reject_farthest_of_four = edition_.reject_for_model_10 && core::CurrentInstrumentModel == 10});
 }
 
 void CompactMeasureDialog::OnOK() {

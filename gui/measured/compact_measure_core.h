@@ -42,8 +42,8 @@ constexpr std::array<platform::ui::ControlTemplate, 3> NumberButtons(int y, int 
 
 constexpr platform::ui::ControlTemplate ModelCombo(int x, int y, int width) {
   namespace ui = platform::ui;
-  return {kCompactModelCombo, ui::ControlKind::kComboBox, "", x, y, width, 96, ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL,
-          0, ui::kHidden};
+  return {kCompactModelCombo, ui::ControlKind::kComboBox, "", x, y, width, 96, ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0,
+          ui::kHidden};
 }
 
 }  // namespace compact_controls
@@ -90,7 +90,7 @@ class CompactMeasureDialog : public platform::ui::Dialog {
     std::int32_t* slot_flags;
     double* deviations;
     int deviation_columns;
-    bool calculation_bands;   // the calculation range's band count, else the measurement range's
+    bool calculation_bands;    // the calculation range's band count, else the measurement range's
     bool reject_for_model_10;  // the farthest of four readings left out of the mean
     bool close_xml_on_end;     // OK and RETURN close the XML instruments' connection first
   };

@@ -8,13 +8,13 @@
 
 #include "core/colour/tristimulus.h"
 #include "core/data/compact_measure_state.h"
+#include "core/data/device_exchange.h"
 #include "core/data/instrument_memory.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "gui/graphs/flake_painters.h"
-#include "core/data/device_exchange.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
@@ -45,25 +45,31 @@ constexpr ui::DialogTemplate kTemplate{kCompactQtDialogId, "", 414, 290, "Arial 
 enum Action { kNone, kLoadLast, kLoadStored, kOk, kReturn, kDeleteMemory, kStepNumber };
 
 constexpr ClickArea kRegions[] = {
-    {{40, 264, 141, 301}, kLoadLast},      {{143, 264, 243, 301}, kLoadStored}, {{245, 264, 336, 301}, kOk},
-    {{338, 264, 432, 301}, kReturn},       {{564, 152, 837, 186}, kDeleteMemory},
-    {{538, 228, 873, 260}, kStepNumber},
+    {{40, 264, 141, 301}, kLoadLast}, {{143, 264, 243, 301}, kLoadStored},   {{245, 264, 336, 301}, kOk},
+    {{338, 264, 432, 301}, kReturn},  {{564, 152, 837, 186}, kDeleteMemory}, {{538, 228, 873, 260}, kStepNumber},
 };
 constexpr ClickRect kStepRect = kRegions[5].rect;
 
 // The cells of the reading list: the action is the row, 1..10.
 constexpr ClickArea kCells[] = {
-    {{80, 334, 201, 369}, 1},  {{80, 394, 201, 429}, 2},  {{80, 454, 201, 489}, 3},  {{80, 514, 201, 549}, 4},
-    {{80, 574, 201, 609}, 5},  {{288, 334, 399, 369}, 6}, {{280, 394, 399, 429}, 7}, {{280, 454, 399, 489}, 8},
+    {{80, 334, 201, 369}, 1},  {{80, 394, 201, 429}, 2},   {{80, 454, 201, 489}, 3},  {{80, 514, 201, 549}, 4},
+    {{80, 574, 201, 609}, 5},  {{288, 334, 399, 369}, 6},  {{280, 394, 399, 429}, 7}, {{280, 454, 399, 489}, 8},
     {{280, 514, 399, 549}, 9}, {{280, 574, 399, 609}, 10},
 };
 
 constexpr int kListRows = core::kReceivedReadings;
 constexpr int kModelChoices = 22;
 
-const SpectrumGraphStyle kGraph{.logical_width = 500, .logical_height = 280, .origin_x = 0.05, .origin_y = 0.94,
-                                .grid_x_step = 30, .grid_x_lines = 14, .grid_width = 450, .band_step = 15,
-                                .label_y = -2, .five_angle_columns = true};
+const SpectrumGraphStyle kGraph{.logical_width = 500,
+                                .logical_height = 280,
+                                .origin_x = 0.05,
+                                .origin_y = 0.94,
+                                .grid_x_step = 30,
+                                .grid_x_lines = 14,
+                                .grid_width = 450,
+                                .band_step = 15,
+                                .label_y = -2,
+                                .five_angle_columns = true};
 
 const char* const kFaces[] = {"C:\\Corvane\\TL_OSD\\VLD_MEASURE_E.bmp", "C:\\Corvane\\TL_OSD\\VLD_MEASURE_I.bmp",
                               "C:\\Corvane\\TL_OSD\\VLD_MEASURE_F.bmp", "C:\\Corvane\\TL_OSD\\VLD_MEASURE_G.bmp",
@@ -139,13 +145,26 @@ void CZQMeasureDlgQt::OnPaint() {
 
 void CZQMeasureDlgQt::OnLButtonUp(unsigned, ui::Point pt) {
   switch (HitArea(kRegions, pt)) {
-    case kLoadLast: LoadLastReading(); break;
-    case kLoadStored: LoadStoredReadings(); break;
-    case kOk: OnOK(); break;
-    case kReturn: OnCancel(); break;
-    case kDeleteMemory: DeleteInstrumentMemory(); break;
-    case kStepNumber: StepReadingNumber(+1); break;
-    default: break;
+    case kLoadLast:
+      LoadLastReading();
+      break;
+    case kLoadStored:
+      LoadStoredReadings();
+      break;
+    case kOk:
+      OnOK();
+      break;
+    case kReturn:
+      OnCancel();
+      break;
+    case kDeleteMemory:
+      DeleteInstrumentMemory();
+      break;
+    case kStepNumber:
+      StepReadingNumber(+1);
+      break;
+    default:
+      break;
   }
 }
 
@@ -173,7 +192,8 @@ void CZQMeasureDlgQt::ShowStatusText(const std::string& text, int mode) {
   auto dc = GetDC();
   if (!dc) return;
   const gfx::Rect panel = FrameRect(kCompactQtPanel);
-  dc->SelectFont(gfx::Font::Create(26, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS P Gothic"));
+  dc->SelectFont(
+      gfx::Font::Create(26, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS P Gothic"));
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SetTextColor(gfx::RGB(0, 0, 0));
   dc->TextOut(panel.left + 1, panel.top + 71, text);
@@ -186,8 +206,8 @@ void CZQMeasureDlgQt::LoadLastReading() {
     auto dc = GetDC();
     if (dc) {
       const gfx::Rect panel = FrameRect(kCompactQtPanel);
-      dc->SelectFont(gfx::Font::Create(26, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET,
-                                       "MS P Gothic"));
+      dc->SelectFont(
+          gfx::Font::Create(26, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS P Gothic"));
       dc->SetBkMode(gfx::TRANSPARENT);
       dc->SetTextColor(gfx::RGB(0, 0, 0));
       dc->TextOut(panel.left, panel.top + 394, CompactQtText(QtText::kWait, Language()));
@@ -374,7 +394,8 @@ void CZQMeasureDlgQt::DrawCurrentReading(gfx::Canvas& dc) {
   dc.SelectPen({gfx::PS_SOLID, 0, gfx::RGB(255, 255, 255)});
   const gfx::Point frame[] = {{40, 700}, {40, 760}, {960, 760}, {960, 700}, {40, 700}};
   dc.Polyline(frame);
-  dc.SelectFont(gfx::Font::Create(24, 52, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS Gothic"));
+  dc.SelectFont(
+      gfx::Font::Create(24, 52, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS Gothic"));
   dc.SetTextColor(gfx::RGB(240, 240, 240));
   dc.SetBkMode(gfx::TRANSPARENT);
   char header[64];
@@ -386,7 +407,8 @@ void CZQMeasureDlgQt::DrawCurrentReading(gfx::Canvas& dc) {
   const int model = core::CurrentInstrumentModel;
   if (model == 41 || model == 42) {
     const core::TextureValues& t = core::MeasurementResult.TextureValues;
-    dc.SelectFont(gfx::Font::Create(28, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS Gothic"));
+    dc.SelectFont(
+        gfx::Font::Create(28, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS Gothic"));
     dc.SetTextColor(gfx::RGB(180, 180, 180));
     char line[96];
     std::snprintf(line, sizeof line, "Si15:%5.2f       Sa15:%5.2f", t[2], t[1]);
@@ -395,9 +417,17 @@ void CZQMeasureDlgQt::DrawCurrentReading(gfx::Canvas& dc) {
     dc.TextOut(210, 40, line);
   }
   dc.RestoreDC(-1);
-  PaintResultFlake(kCompactQtPanel, {.target = {}, .logical_width = 1000, .logical_height = 800, .placement = 0,
-                                     .origin_x = 0.0f, .origin_y = 1.0f, .x_left = 150, .x_right = 850, .y0 = 100,
-                                     .y1 = 600, .band_count = 400});
+  PaintResultFlake(kCompactQtPanel, {.target = {},
+                                     .logical_width = 1000,
+                                     .logical_height = 800,
+                                     .placement = 0,
+                                     .origin_x = 0.0f,
+                                     .origin_y = 1.0f,
+                                     .x_left = 150,
+                                     .x_right = 850,
+                                     .y0 = 100,
+                                     .y1 = 600,
+                                     .band_count = 400});
 }
 
 const ui::MessageMap* CZQMeasureDlgQt::GetMessageMap() const {

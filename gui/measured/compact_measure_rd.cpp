@@ -11,8 +11,8 @@
 #include "core/data/compact_measure_state.h"
 #include "core/data/edition.h"
 #include "core/data/edition_profile.h"
-#include "core/data/measurement_buffer.h"
 #include "core/data/measured_lists.h"
+#include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
@@ -33,24 +33,24 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr auto kControls = JoinControls(
-    std::to_array<ui::ControlTemplate>({
-        {ui::IDOK, ControlKind::kDefButton, "OK", 236, 259, 76, 26, 0, 0, ui::kHidden},
-        {ui::IDCANCEL, ControlKind::kButton, "RETURN", 325, 259, 76, 26, 0, 0, ui::kHidden},
-        {kCompactRdLoadLast, ControlKind::kButton, "DATALOAD", 236, 175, 165, 26, 0, 0, ui::kHidden},
-        {kCompactRdLoadNumbered, ControlKind::kButton, "DATALOAD", 236, 203, 165, 26, 0, 0, ui::kHidden},
-        {kCompactRdClear, ControlKind::kButton, "DATACLEAR", 236, 231, 165, 26, 0, 0, ui::kHidden},
-    }),
-    compact_controls::NumberButtons(19, 18, 19, 120, 140, 172),
-    std::to_array<ui::ControlTemplate>({
-        compact_controls::ModelCombo(237, 25, 162),
-        {kCompactRdPicture, ControlKind::kFrame, "", 235, 39, 165, 127, 0, 0, ui::kHidden},
-        {kCompactRdReadingPanel, ControlKind::kFrame, "", 2, 17, 191, 133},
-        {kCompactRdStatusPanel, ControlKind::kFrame, "", 2, 150, 191, 135},
-        {kCompactRdFaceAnchor, ControlKind::kFrame, "", 0, 0, 5, 5},
-    }));
-constexpr ui::DialogTemplate kTemplate{kCompactRdDialogId, "", 428, 300, "Arial", 10,
-                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kControls};
+constexpr auto kControls =
+    JoinControls(std::to_array<ui::ControlTemplate>({
+                     {ui::IDOK, ControlKind::kDefButton, "OK", 236, 259, 76, 26, 0, 0, ui::kHidden},
+                     {ui::IDCANCEL, ControlKind::kButton, "RETURN", 325, 259, 76, 26, 0, 0, ui::kHidden},
+                     {kCompactRdLoadLast, ControlKind::kButton, "DATALOAD", 236, 175, 165, 26, 0, 0, ui::kHidden},
+                     {kCompactRdLoadNumbered, ControlKind::kButton, "DATALOAD", 236, 203, 165, 26, 0, 0, ui::kHidden},
+                     {kCompactRdClear, ControlKind::kButton, "DATACLEAR", 236, 231, 165, 26, 0, 0, ui::kHidden},
+                 }),
+                 compact_controls::NumberButtons(19, 18, 19, 120, 140, 172),
+                 std::to_array<ui::ControlTemplate>({
+                     compact_controls::ModelCombo(237, 25, 162),
+                     {kCompactRdPicture, ControlKind::kFrame, "", 235, 39, 165, 127, 0, 0, ui::kHidden},
+                     {kCompactRdReadingPanel, ControlKind::kFrame, "", 2, 17, 191, 133},
+                     {kCompactRdStatusPanel, ControlKind::kFrame, "", 2, 150, 191, 135},
+                     {kCompactRdFaceAnchor, ControlKind::kFrame, "", 0, 0, 5, 5},
+                 }));
+constexpr ui::DialogTemplate kTemplate{
+    kCompactRdDialogId, "", 428, 300, "Arial", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kControls};
 
 bool EffectModel(int model) { return model == 41 || model == 42; }
 
@@ -59,8 +59,21 @@ bool EffectFace() { return EffectModel(core::CurrentInstrumentModel); }
 bool PlainFace() { return !EffectFace(); }
 
 enum Action {
-  kNone, kLoadLast, kLoadNumbered, kDataClear, kOk, kReturn, kPreviousNumber, kLastNumber, kNextNumber, kExportCsv,
-  kFromMeasuredList, kDeleteMemory, kList, kExportWork, kImportWork
+  kNone,
+  kLoadLast,
+  kLoadNumbered,
+  kDataClear,
+  kOk,
+  kReturn,
+  kPreviousNumber,
+  kLastNumber,
+  kNextNumber,
+  kExportCsv,
+  kFromMeasuredList,
+  kDeleteMemory,
+  kList,
+  kExportWork,
+  kImportWork
 };
 
 constexpr ClickArea kRegions[] = {
@@ -83,9 +96,16 @@ constexpr ClickArea kRegions[] = {
 
 constexpr int kModelChoices = 28;
 
-const SpectrumGraphStyle kGraph{.logical_width = 500, .logical_height = 320, .origin_x = 0.05, .origin_y = 0.90,
-                                .grid_x_step = 18, .grid_x_lines = 14, .grid_width = 270, .band_step = 9,
-                                .label_y = -10, .five_angle_columns = false};
+const SpectrumGraphStyle kGraph{.logical_width = 500,
+                                .logical_height = 320,
+                                .origin_x = 0.05,
+                                .origin_y = 0.90,
+                                .grid_x_step = 18,
+                                .grid_x_lines = 14,
+                                .grid_width = 270,
+                                .band_step = 9,
+                                .label_y = -10,
+                                .five_angle_columns = false};
 
 gfx::Font GothicFont(int height) {
   return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
@@ -93,21 +113,14 @@ gfx::Font GothicFont(int height) {
 
 // The eight-language edition's standard layout: the status panel's spectrum graph, the angle rows
 // and its own flake frame.
-bool StandardLayout() {
-  return core::CurrentEdition().eight_language_layout == core::EightLanguageLayout::kStandard;
-}
+bool StandardLayout() { return core::CurrentEdition().eight_language_layout == core::EightLanguageLayout::kStandard; }
 
 }  // namespace
 
 std::string CompactRdCaption(int measure_kind) {
-  static const char* const kCaptions[] = {"TARGET COLOR",
-                                          "TRIAL COLOR",
-                                          "SUBSTRATE",
-                                          "PRIMARY DATA (WHITE)",
-                                          "PRIMARY DATA (BLACK)",
-                                          "DATABASE DATA TARGET",
-                                          "DATABASE DATA TRIAL",
-                                          "DATABASE DATA SUBSTRATE"};
+  static const char* const kCaptions[] = {
+      "TARGET COLOR",         "TRIAL COLOR",          "SUBSTRATE",           "PRIMARY DATA (WHITE)",
+      "PRIMARY DATA (BLACK)", "DATABASE DATA TARGET", "DATABASE DATA TRIAL", "DATABASE DATA SUBSTRATE"};
   return measure_kind >= 0 && measure_kind < 8 ? kCaptions[measure_kind] : "";
 }
 
@@ -185,21 +198,50 @@ void CZQMeasureDlgRd::OnLButtonUp(unsigned, ui::Point pt) {
   // The three-angle instruments list nothing: their list button loads the numbered reading.
   if (action == kList && (model == 20 || model == 21)) action = kLoadNumbered;
   switch (action) {
-    case kLoadLast: LoadLastReading(); break;
-    case kLoadNumbered: LoadNumberedReading(); break;
-    case kDataClear: OnDataClear(); break;
-    case kOk: OnOK(); break;
-    case kReturn: OnCancel(); break;
-    case kPreviousNumber: OnPreviousNumber(); break;
-    case kLastNumber: OnLastNumber(); break;
-    case kNextNumber: OnNextNumber(); break;
-    case kExportCsv: ExportDataCsv(); break;
-    case kFromMeasuredList: LoadFromMeasuredDataList(); break;
-    case kDeleteMemory: DeleteInstrumentMemory(); break;
-    case kList: ListInstrumentReadings(); break;
-    case kExportWork: ExportWorkData(); break;
-    case kImportWork: ImportWorkData(); break;
-    default: break;
+    case kLoadLast:
+      LoadLastReading();
+      break;
+    case kLoadNumbered:
+      LoadNumberedReading();
+      break;
+    case kDataClear:
+      OnDataClear();
+      break;
+    case kOk:
+      OnOK();
+      break;
+    case kReturn:
+      OnCancel();
+      break;
+    case kPreviousNumber:
+      OnPreviousNumber();
+      break;
+    case kLastNumber:
+      OnLastNumber();
+      break;
+    case kNextNumber:
+      OnNextNumber();
+      break;
+    case kExportCsv:
+      ExportDataCsv();
+      break;
+    case kFromMeasuredList:
+      LoadFromMeasuredDataList();
+      break;
+    case kDeleteMemory:
+      DeleteInstrumentMemory();
+      break;
+    case kList:
+      ListInstrumentReadings();
+      break;
+    case kExportWork:
+      ExportWorkData();
+      break;
+    case kImportWork:
+      ImportWorkData();
+      break;
+    default:
+      break;
   }
 }
 
@@ -302,7 +344,13 @@ void CZQMeasureDlgRd::DeleteInstrumentMemory() {
 
 void CZQMeasureDlgRd::ExchangeMessage(const char* text) {
   switch (core::CurrentLanguage) {
-    case 0: case 4: case 5: case 6: case 8: case 9: case 10:
+    case 0:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+    case 10:
       MessageBox(text);
       break;
     default:
@@ -313,9 +361,15 @@ void CZQMeasureDlgRd::ExchangeMessage(const char* text) {
 void CZQMeasureDlgRd::ExportWorkData() {
   int records = 0;
   switch (engine::ExportWorkData(core::MeasurementResult.ViewerArgs[0], &records)) {
-    case engine::ExchangeResult::kDone: ExchangeMessage("Work Data Export Completed."); break;
-    case engine::ExchangeResult::kNoTarget: ExchangeMessage("Target not yet measured."); break;
-    default: MessageBox("File System Error."); break;
+    case engine::ExchangeResult::kDone:
+      ExchangeMessage("Work Data Export Completed.");
+      break;
+    case engine::ExchangeResult::kNoTarget:
+      ExchangeMessage("Target not yet measured.");
+      break;
+    default:
+      MessageBox("File System Error.");
+      break;
   }
 }
 
@@ -328,7 +382,9 @@ void CZQMeasureDlgRd::ImportWorkData() {
       ExchangeMessage("Work Data Import Completed.");
       break;
     case engine::ExchangeResult::kMissing:
-    case engine::ExchangeResult::kNoFileName: ExchangeMessage("Work Data Import file nothing."); break;
+    case engine::ExchangeResult::kNoFileName:
+      ExchangeMessage("Work Data Import file nothing.");
+      break;
     case engine::ExchangeResult::kInvalid:
       // An outside file is checked whole before anything of the work changes.
       MessageBox("Work Data Import file is not a valid exchange file.");
@@ -400,7 +456,8 @@ void CZQMeasureDlgRd::DrawCurrentReading(gfx::Canvas& dc) {
   for (int g = 0; g < geometries; ++g) lab[g] = core::SpectrumToLab(core::MeasurementResult.Spectra[g]);
   const int model = core::CurrentInstrumentModel;
   const int o =
-      geometries > 5 && model >= 0 && model < core::kFlopAngleModels && core::FlopAngleIndexTable[model][0] == 1 ? 1 : 0;
+      geometries > 5 && model >= 0 && model < core::kFlopAngleModels && core::FlopAngleIndexTable[model][0] == 1 ? 1
+                                                                                                                 : 0;
   dc.SelectFont(GothicFont(12));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(0, 0, 0));
@@ -444,10 +501,17 @@ void CZQMeasureDlgRd::DrawCurrentReading(gfx::Canvas& dc) {
   }
   dc.RestoreDC(-1);
 
-  PaintResultFlake(kCompactRdReadingPanel, {.target = {}, .logical_width = 200, .logical_height = 180, .placement = 0,
-                                            .origin_x = 0.0f, .origin_y = 0.9f, .x_left = standard ? 10 : 55,
-                                            .x_right = standard ? 120 : 165, .y0 = standard ? 0 : -10,
-                                            .y1 = standard ? 140 : 130, .band_count = 140});
+  PaintResultFlake(kCompactRdReadingPanel, {.target = {},
+                                            .logical_width = 200,
+                                            .logical_height = 180,
+                                            .placement = 0,
+                                            .origin_x = 0.0f,
+                                            .origin_y = 0.9f,
+                                            .x_left = standard ? 10 : 55,
+                                            .x_right = standard ? 120 : 165,
+                                            .y0 = standard ? 0 : -10,
+                                            .y1 = standard ? 140 : 130,
+                                            .band_count = 140});
 }
 
 const ui::MessageMap* CZQMeasureDlgRd::GetMessageMap() const {

@@ -5,16 +5,16 @@
 
 #include "core/data/compact_measure_state.h"
 #include "core/data/image_stores.h"
-#include "core/data/measurement_buffer.h"
 #include "core/data/measure_slots.h"
 #include "core/data/measured_lists.h"
+#include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/flake_painters.h"
-#include "gui/measured/measure_data_dialog.h"
 #include "gui/measured/compact_measure_rd.h"
+#include "gui/measured/measure_data_dialog.h"
 #include "gui/measured/stored_reading_list.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/instrument_models.h"
@@ -28,35 +28,46 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr auto kControls = JoinControls(
-    std::to_array<ui::ControlTemplate>({
-        {ui::IDOK, ControlKind::kDefButton, "OK", 320, 324, 64, 24, 0, 0, ui::kHidden},
-        {ui::IDCANCEL, ControlKind::kButton, "RETURN", 386, 324, 64, 24, 0, 0, ui::kHidden},
-        {kCompactWpxLoad, ControlKind::kButton, "DATALOAD", 23, 300, 196, 24, 0, 0, ui::kHidden},
-        {kCompactWpxClear, ControlKind::kButton, "DATACLEAR", 23, 330, 196, 24, 0, 0, ui::kHidden},
-        {kCompactWpxList, ControlKind::kButton, "LIST", 254, 324, 64, 24, 0, 0, ui::kHidden},
-    }),
-    compact_controls::NumberButtons(264, 24, 24, 24, 102, 195),
-    std::to_array<ui::ControlTemplate>({
-        {kCompactWpxWorkName, ControlKind::kFrame, "", 23, 60, 196, 19},
-        {kCompactWpxFlake, ControlKind::kFrame, "", 32, 98, 179, 144},
-        {kCompactWpxNumber, ControlKind::kFrame, "", 67, 266, 106, 21},
-        {kCompactWpxStatus, ControlKind::kFrame, "", 252, 184, 198, 112},
-        {kCompactWpxPicture, ControlKind::kFrame, "", 260, 41, 165, 79, 0, 0, ui::kHidden},
-        {kCompactWpxFaceAnchor, ControlKind::kFrame, "", 0, 0, 5, 5},
-        compact_controls::ModelCombo(260, 17, 165),
-    }));
+constexpr auto kControls =
+    JoinControls(std::to_array<ui::ControlTemplate>({
+                     {ui::IDOK, ControlKind::kDefButton, "OK", 320, 324, 64, 24, 0, 0, ui::kHidden},
+                     {ui::IDCANCEL, ControlKind::kButton, "RETURN", 386, 324, 64, 24, 0, 0, ui::kHidden},
+                     {kCompactWpxLoad, ControlKind::kButton, "DATALOAD", 23, 300, 196, 24, 0, 0, ui::kHidden},
+                     {kCompactWpxClear, ControlKind::kButton, "DATACLEAR", 23, 330, 196, 24, 0, 0, ui::kHidden},
+                     {kCompactWpxList, ControlKind::kButton, "LIST", 254, 324, 64, 24, 0, 0, ui::kHidden},
+                 }),
+                 compact_controls::NumberButtons(264, 24, 24, 24, 102, 195),
+                 std::to_array<ui::ControlTemplate>({
+                     {kCompactWpxWorkName, ControlKind::kFrame, "", 23, 60, 196, 19},
+                     {kCompactWpxFlake, ControlKind::kFrame, "", 32, 98, 179, 144},
+                     {kCompactWpxNumber, ControlKind::kFrame, "", 67, 266, 106, 21},
+                     {kCompactWpxStatus, ControlKind::kFrame, "", 252, 184, 198, 112},
+                     {kCompactWpxPicture, ControlKind::kFrame, "", 260, 41, 165, 79, 0, 0, ui::kHidden},
+                     {kCompactWpxFaceAnchor, ControlKind::kFrame, "", 0, 0, 5, 5},
+                     compact_controls::ModelCombo(260, 17, 165),
+                 }));
 constexpr ui::DialogTemplate kTemplate{kCompactWpxDialogId, "", 472, 362, "Arial", 10, ui::WS_POPUP, kControls};
 
-enum Action { kNone, kLoadNumbered, kDataClear, kOk, kReturn, kPreviousNumber, kLastNumber, kNextNumber, kList,
-              kFromMeasuredList };
+enum Action {
+  kNone,
+  kLoadNumbered,
+  kDataClear,
+  kOk,
+  kReturn,
+  kPreviousNumber,
+  kLastNumber,
+  kNextNumber,
+  kList,
+  kFromMeasuredList
+};
 
 constexpr ClickArea kRegions[] = {
-    {{18, 595, 398, 643}, kLoadNumbered}, {{18, 656, 398, 705}, kDataClear},   {{555, 641, 677, 699}, kOk},
+    {{18, 595, 398, 643}, kLoadNumbered}, {{18, 656, 398, 705}, kDataClear},     {{555, 641, 677, 699}, kOk},
     {{687, 641, 809, 699}, kReturn},      {{18, 528, 82, 579}, kPreviousNumber}, {{116, 528, 302, 579}, kLastNumber},
     {{332, 528, 398, 579}, kNextNumber},  {{425, 641, 547, 699}, kList},
 };
-constexpr ClickArea kDoubleClickRegions[] = {{{435, 92, 796, 336}, kFromMeasuredList}, {{18, 656, 398, 705}, kDataClear}};
+constexpr ClickArea kDoubleClickRegions[] = {{{435, 92, 796, 336}, kFromMeasuredList},
+                                             {{18, 656, 398, 705}, kDataClear}};
 
 constexpr int kModelChoices = 28;
 constexpr int kTopNumber = 10;
@@ -112,23 +123,45 @@ void CZQMeasureDlgWpx::OnPaint() {
 
 void CZQMeasureDlgWpx::OnLButtonUp(unsigned, ui::Point pt) {
   switch (HitArea(kRegions, pt)) {
-    case kLoadNumbered: LoadNumberedReading(); break;
-    case kDataClear: OnDataClear(); break;
-    case kOk: OnOK(); break;
-    case kReturn: OnCancel(); break;
-    case kPreviousNumber: OnPreviousNumber(); break;
-    case kLastNumber: OnLastNumber(); break;
-    case kNextNumber: OnNextNumber(); break;
-    case kList: ListInstrumentReadings(); break;
-    default: break;
+    case kLoadNumbered:
+      LoadNumberedReading();
+      break;
+    case kDataClear:
+      OnDataClear();
+      break;
+    case kOk:
+      OnOK();
+      break;
+    case kReturn:
+      OnCancel();
+      break;
+    case kPreviousNumber:
+      OnPreviousNumber();
+      break;
+    case kLastNumber:
+      OnLastNumber();
+      break;
+    case kNextNumber:
+      OnNextNumber();
+      break;
+    case kList:
+      ListInstrumentReadings();
+      break;
+    default:
+      break;
   }
 }
 
 void CZQMeasureDlgWpx::OnLButtonDblClk(unsigned, ui::Point pt) {
   switch (HitArea(kDoubleClickRegions, pt)) {
-    case kFromMeasuredList: LoadFromMeasuredDataList(); break;
-    case kDataClear: OnDataClear(); break;
-    default: break;
+    case kFromMeasuredList:
+      LoadFromMeasuredDataList();
+      break;
+    case kDataClear:
+      OnDataClear();
+      break;
+    default:
+      break;
   }
 }
 
@@ -164,9 +197,17 @@ void CZQMeasureDlgWpx::ShowStatus(int index) {
 
 void CZQMeasureDlgWpx::DrawResultFlake(gfx::Canvas& dc) {
   dc.FillSolidRect(FrameRect(kCompactWpxFlake), gfx::RGB(0, 0, 0));
-  PaintResultFlake(kCompactWpxFlake, {.target = {}, .logical_width = 200, .logical_height = 200, .placement = 0,
-                                      .origin_x = 0.0f, .origin_y = 1.0f, .x_left = 10, .x_right = 190, .y0 = 10,
-                                      .y1 = 190, .band_count = 200});
+  PaintResultFlake(kCompactWpxFlake, {.target = {},
+                                      .logical_width = 200,
+                                      .logical_height = 200,
+                                      .placement = 0,
+                                      .origin_x = 0.0f,
+                                      .origin_y = 1.0f,
+                                      .x_left = 10,
+                                      .x_right = 190,
+                                      .y0 = 10,
+                                      .y1 = 190,
+                                      .band_count = 200});
 }
 
 void CZQMeasureDlgWpx::DrawWorkName(gfx::Canvas& dc) {
@@ -255,7 +296,8 @@ int CZQMeasureDlgWpx::CheckIrregularReading(int slot) {
   for (int g = 0; g < geometries; ++g)
     for (int w = 0; w < 31; ++w) irregular = irregular || s[g][w] <= 0.0;
   if (!irregular) return 0;
-  const char* ask = Japanese() ? "計測値に異常があります。計測し直しますか？" : "Measurement error. Retry the measurement?";
+  const char* ask =
+      Japanese() ? "計測値に異常があります。計測し直しますか？" : "Measurement error. Retry the measurement?";
   if (MessageBox(ask, {}, platform::prompt::MB_YESNO) == ui::IDYES) {
     s = {};
     core::SlotTextureValues[slot] = {};
@@ -315,7 +357,8 @@ void CZQMeasureDlgWpx::ListInstrumentReadings() {
 
 void CZQMeasureDlgWpx::LoadFromMeasuredDataList() {
   if (!TakeFromMeasuredList(1)) return;
-  if (core::MeasureListLoaded != -1) images_.TakeFromRecord(core::MeasureListLoaded, core::MeasureConditions.MeasureType);
+  if (core::MeasureListLoaded != -1)
+    images_.TakeFromRecord(core::MeasureListLoaded, core::MeasureConditions.MeasureType);
   Invalidate();
 }
 
@@ -329,9 +372,11 @@ void CZQMeasureDlgWpx::OnOK() {
   const bool work = core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount;
   const int step = core::CurrentHistoryStep;
   const bool over_target = kind == 0 && work && core::WorkTable[core::CurrentWork].TargetSpectra[0][0] != 0.0;
-  const bool over_trial = kind == 1 && step >= 0 && step < core::kHistorySteps && core::HistoryTable[step].TrialKind == 2;
+  const bool over_trial =
+      kind == 1 && step >= 0 && step < core::kHistorySteps && core::HistoryTable[step].TrialKind == 2;
   if ((over_target || over_trial) && (core::CurrentLanguage == 0 || core::CurrentLanguage == 5)) {
-    const char* ask = Japanese() ? "既存のデータは上書きされます。よろしいですか?" : "Existing data will be overwrite. Is it OK?";
+    const char* ask =
+        Japanese() ? "既存のデータは上書きされます。よろしいですか?" : "Existing data will be overwrite. Is it OK?";
     if (MessageBox(ask, {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
   }
   images_.WriteOnAccept(core::MeasureConditions.MeasureType, core::CurrentInstrumentModel);

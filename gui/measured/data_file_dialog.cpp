@@ -34,7 +34,8 @@ constexpr std::size_t kRecordSize = codec::set::kSize;
 
 constexpr ui::ControlTemplate kControls[] = {
     {kDataFileFolderRefId, ControlKind::kButton, "Folder Ref.", 4, 4, 56, 14, ui::WS_TABSTOP},
-    {kDataFileFolderTextId, ControlKind::kEdit, "", 64, 4, 236, 14, ui::WS_TABSTOP | ui::WS_BORDER | ui::ES_AUTOHSCROLL},
+    {kDataFileFolderTextId, ControlKind::kEdit, "", 64, 4, 236, 14,
+     ui::WS_TABSTOP | ui::WS_BORDER | ui::ES_AUTOHSCROLL},
     {kDataFileCsvLampId, ControlKind::kFrame, "", 310, 4, 6, 14, ui::SS_SUNKEN},
     {kDataFileCsvId, ControlKind::kButton, "CSV File", 318, 4, 56, 14, ui::WS_TABSTOP},
     {kDataFileTmpLampId, ControlKind::kFrame, "", 380, 4, 6, 14, ui::SS_SUNKEN},
@@ -131,8 +132,8 @@ void CFileList2::PaintRecordRows() {
     std::vector<core::Spectrum31> spectra(10);
     {
       ui::ClientDC dc(panel);
-      dc.SelectFont(gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                                      "MS Gothic"));
+      dc.SelectFont(
+          gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
       dc.SetBkMode(gfx::OPAQUE);
       dc.SetBkColor(gfx::RGB(0, 0, 0));
       const int y = static_cast<int>(r * h) + 6;
@@ -175,8 +176,7 @@ void CFileList2::PaintListKindLamps() {
   for (int kind = 0; kind < 2; ++kind) {
     ui::Window lamp = GetDlgItem<ui::Window>(kind == 0 ? kDataFileCsvLampId : kDataFileTmpLampId);
     ui::ClientDC dc(lamp);
-    dc.FillSolidRect(lamp.GetClientRect(),
-                     core::DataFileListKind == kind ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
+    dc.FillSolidRect(lamp.GetClientRect(), core::DataFileListKind == kind ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
   }
 }
 
@@ -221,15 +221,30 @@ void CFileList2::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != kDataFileScrollId) return;
   int top = bar.GetScrollPos();
   switch (code) {
-    case ui::SB_LINEUP: --top; break;
-    case ui::SB_LINEDOWN: ++top; break;
-    case ui::SB_PAGEUP: top -= kDataFileRows; break;
-    case ui::SB_PAGEDOWN: top += kDataFileRows; break;
+    case ui::SB_LINEUP:
+      --top;
+      break;
+    case ui::SB_LINEDOWN:
+      ++top;
+      break;
+    case ui::SB_PAGEUP:
+      top -= kDataFileRows;
+      break;
+    case ui::SB_PAGEDOWN:
+      top += kDataFileRows;
+      break;
     case ui::SB_THUMBPOSITION:
-    case ui::SB_THUMBTRACK: top = pos; break;
-    case ui::SB_TOP: top = 0; break;
-    case ui::SB_BOTTOM: top = kDataFileLastTop; break;
-    default: break;
+    case ui::SB_THUMBTRACK:
+      top = pos;
+      break;
+    case ui::SB_TOP:
+      top = 0;
+      break;
+    case ui::SB_BOTTOM:
+      top = kDataFileLastTop;
+      break;
+    default:
+      break;
   }
   top = std::clamp(top, 0, kDataFileLastTop);
   core::DataFileSelection.top = top;

@@ -12,8 +12,7 @@ namespace gui {
 inline constexpr int kDataFileDialogId = 242;
 inline constexpr int kDataFileFolderRefId = 1007, kDataFileFolderTextId = 2117, kDataFileTreeId = 2115;
 inline constexpr int kDataFilePanelId = 2116, kDataFileScrollId = 1499;
-inline constexpr int kDataFileCsvId = 2186, kDataFileTmpId = 2187, kDataFileCsvLampId = 2188,
-                     kDataFileTmpLampId = 2189;
+inline constexpr int kDataFileCsvId = 2186, kDataFileTmpId = 2187, kDataFileCsvLampId = 2188, kDataFileTmpLampId = 2189;
 inline constexpr int kDataFileRows = 20;
 inline constexpr int kDataFileLastTop = 19999;
 

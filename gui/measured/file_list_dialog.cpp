@@ -15,23 +15,31 @@ using ui::ControlKind;
 
 namespace {
 
-#define CATEGORY(k, text, x, y)                                                               \
-  {kFileListLampFirst + (k), ControlKind::kFrame, "", (x), (y) + 2, 6, 10, 0, 0, 0},         \
-      {kFileListButtons[k], ControlKind::kButton, text, (x) + 8, (y), 92, 14, ui::WS_TABSTOP, 0, 0}
+#define CATEGORY(k, text, x, y)                                                                 \
+  {kFileListLampFirst + (k), ControlKind::kFrame, "", (x), (y) + 2, 6, 10, 0, 0, 0}, {          \
+    kFileListButtons[k], ControlKind::kButton, text, (x) + 8, (y), 92, 14, ui::WS_TABSTOP, 0, 0 \
+  }
 
 constexpr ui::ControlTemplate kControls[] = {
     {-1, ControlKind::kGroupBox, "RUDU-11", 4, 2, 110, 62},
-    CATEGORY(0, "Spectrul Data", 8, 12), CATEGORY(1, "Image Data", 8, 28),
+    CATEGORY(0, "Spectrul Data", 8, 12),
+    CATEGORY(1, "Image Data", 8, 28),
     {kFileListBlackPanelId, ControlKind::kFrame, "", 8, 46, 100, 14, 0, 0, 0},
     {-1, ControlKind::kGroupBox, "Laser Microscope", 118, 2, 110, 94},
-    CATEGORY(2, "Optical Image", 122, 12), CATEGORY(3, "Laser Image", 122, 28),
-    CATEGORY(4, "Optical and Laser Image", 122, 44), CATEGORY(5, "Hight Image", 122, 60),
-    CATEGORY(6, "Hight Data", 122, 76), CATEGORY(12, "TOPS", 122, 100),
-    {-1, ControlKind::kGroupBox, "Scaner", 232, 2, 110, 30}, CATEGORY(7, "Scaner Image", 236, 12),
+    CATEGORY(2, "Optical Image", 122, 12),
+    CATEGORY(3, "Laser Image", 122, 28),
+    CATEGORY(4, "Optical and Laser Image", 122, 44),
+    CATEGORY(5, "Hight Image", 122, 60),
+    CATEGORY(6, "Hight Data", 122, 76),
+    CATEGORY(12, "TOPS", 122, 100),
+    {-1, ControlKind::kGroupBox, "Scaner", 232, 2, 110, 30},
+    CATEGORY(7, "Scaner Image", 236, 12),
     {-1, ControlKind::kGroupBox, "Spectrophotometer 1", 346, 2, 110, 46},
-    CATEGORY(8, "MA98 Spectral Data", 350, 12), CATEGORY(9, "MA68II Spectral Data", 350, 28),
+    CATEGORY(8, "MA98 Spectral Data", 350, 12),
+    CATEGORY(9, "MA68II Spectral Data", 350, 28),
     {-1, ControlKind::kGroupBox, "Spectrophotometer 2", 460, 2, 110, 46},
-    CATEGORY(10, "BYK-MAC Spectral Data", 464, 12), CATEGORY(11, "BYK-MAC Image Data", 464, 28),
+    CATEGORY(10, "BYK-MAC Spectral Data", 464, 12),
+    CATEGORY(11, "BYK-MAC Image Data", 464, 28),
     {kFileListPanelId, ControlKind::kFrame, "", 4, 120, 566, 250, 0, 0, 0},
     {ui::IDOK, ControlKind::kDefButton, "OK", 440, 376, 60, 16, ui::WS_TABSTOP},
     {ui::IDCANCEL, ControlKind::kButton, "Return", 506, 376, 60, 16, ui::WS_TABSTOP},
@@ -64,8 +72,8 @@ void CFileList::Redraw() {
     ui::ClientDC dc(panel);
     dc.FillSolidRect(panel.GetClientRect(), gfx::RGB(0, 0, 0));
     if (f.count >= 1) {
-      dc.SelectFont(gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                                      "MS Gothic"));
+      dc.SelectFont(
+          gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
       dc.SetBkColor(gfx::RGB(0, 0, 0));
       dc.SetTextColor(gfx::RGB(255, 255, 0));
       dc.TextOut(40, 16, std::string(f.pattern, strnlen(f.pattern, sizeof f.pattern)));

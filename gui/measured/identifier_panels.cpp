@@ -197,7 +197,7 @@ void PaintGlossPanel(gfx::Canvas& dc, gfx::Size client, const codec::GlossRecord
   const gfx::Color grid = gfx::RGB(110, 110, 110);
   for (int x = 60; x <= 540; x += 60) Line(dc, grid, x, 0, x, 400);
   for (int y = 40; y <= 360; y += 40) Line(dc, grid, 0, y, 600, y);
-  auto profile = [&](const float (&p)[200], gfx::Color c) {
+  auto profile = [&](const float(&p)[200], gfx::Color c) {
     for (int m = 0; m < 199; ++m)
       Line(dc, c, 3 * m, static_cast<int>(p[m] * 400 / scale), 3 * m + 3, static_cast<int>(p[m + 1] * 400 / scale));
   };
@@ -217,22 +217,40 @@ struct SlotSource {
 };
 SlotSource CurrentSources(int measure_type) {
   switch (measure_type) {
-    case 1: case 2: return {1, {0}};
-    case 3: case 4: return {4, {0, 1, 2, 3}};
-    case 5: case 7: return {2, {0, 2}};
-    case 6: case 8: return {3, {0, 2, 3}};
-    default: return {0, {}};
+    case 1:
+    case 2:
+      return {1, {0}};
+    case 3:
+    case 4:
+      return {4, {0, 1, 2, 3}};
+    case 5:
+    case 7:
+      return {2, {0, 2}};
+    case 6:
+    case 8:
+      return {3, {0, 2, 3}};
+    default:
+      return {0, {}};
   }
 }
 SlotSource StoredViews(int measure_type) {
   switch (measure_type) {
-    case 1: return {1, {1}};
-    case 2: return {1, {0}};
-    case 3: return {4, {1, 2, 3, 4}};
-    case 4: return {4, {0, 2, 3, 4}};
-    case 5: case 7: return {2, {0, 5}};
-    case 6: case 8: return {3, {0, 5, 6}};
-    default: return {0, {}};
+    case 1:
+      return {1, {1}};
+    case 2:
+      return {1, {0}};
+    case 3:
+      return {4, {1, 2, 3, 4}};
+    case 4:
+      return {4, {0, 2, 3, 4}};
+    case 5:
+    case 7:
+      return {2, {0, 5}};
+    case 6:
+    case 8:
+      return {3, {0, 5, 6}};
+    default:
+      return {0, {}};
   }
 }
 
@@ -273,8 +291,7 @@ void PaintImagePanel(gfx::Canvas& dc, gfx::Size client, int measure_type, const 
     // Four-band sets centre each image on its own size; the others use slot 0's.
     const gfx::Image& img = previews.image[slot];
     const int sw = n == 4 ? img.Width() : width0, sh = n == 4 ? img.Height() : height0;
-    dc.BitBlt(x0, y0 + (n - 1 - k) * b, w, b, img, std::max(0, (sw - w) / 2), std::max(0, (sh - b) / 2),
-              gfx::SRCCOPY);
+    dc.BitBlt(x0, y0 + (n - 1 - k) * b, w, b, img, std::max(0, (sw - w) / 2), std::max(0, (sh - b) / 2), gfx::SRCCOPY);
   }
   if (!image_reload) return;
   const int sb = 384 / n;
@@ -295,9 +312,10 @@ void PaintProfilerMap(gfx::Canvas& dc, gfx::Size client, std::span<const std::ui
   gfx::Image map = gfx::Image::Create(512, -512, 24);
   for (int i = 0; i < 512; ++i)
     for (int j = 0; j < 512; ++j)
-      map.SetPixel(i, j, FalseColourRamp(in.F32(topo::MapAt(topo::kReflection, static_cast<std::size_t>(i),
-                                                           static_cast<std::size_t>(j))) *
-                                         0.025));
+      map.SetPixel(i, j,
+                   FalseColourRamp(in.F32(topo::MapAt(topo::kReflection, static_cast<std::size_t>(i),
+                                                      static_cast<std::size_t>(j))) *
+                                   0.025));
   const int ox = (client.cx - 512) / 2, oy = (client.cy - 512) / 2;
   dc.BitBlt(ox, oy, 512, 512, map, 0, 0, gfx::SRCCOPY);
   Frame(dc, gfx::RGB(110, 110, 110), ox - 1, oy - 1, ox + 512, oy + 512);
@@ -313,9 +331,7 @@ void PaintGuideMap(gfx::Canvas& dc, gfx::Size client, std::span<const std::uint8
   dc.SelectFont(GothicFont(12));
 
   platform::bytes::ByteReader in(gonio);
-  auto fl = [&](int i, int j) {
-    return in.F32(codec::gonio::kFlSpectra + 4 * static_cast<std::size_t>(43 * i + j));
-  };
+  auto fl = [&](int i, int j) { return in.F32(codec::gonio::kFlSpectra + 4 * static_cast<std::size_t>(43 * i + j)); };
   static float grid[69][69];
   std::memset(grid, 0, sizeof grid);
   for (int i = 0; i < 12; ++i) {

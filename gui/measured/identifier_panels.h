@@ -29,9 +29,9 @@ platform::gfx::Color FalseColourRamp(double x);
 enum Toggle { kMeasureReload = 0, kImageReload = 1, kMeasureDelete = 2, kImageDelete = 3 };
 
 struct Curves {
-  const float (*record)[31];        // SetSpectra of the record, 10 rows
-  const double (*staged)[31];       // the staged measurement, 10 rows
-  const int* toggles;               // 4 words
+  const float (*record)[31];   // SetSpectra of the record, 10 rows
+  const double (*staged)[31];  // the staged measurement, 10 rows
+  const int* toggles;          // 4 words
 };
 
 // Panel 1377: the mode banner ("APPEND: %05d" ...) and the record's appearance strip, with

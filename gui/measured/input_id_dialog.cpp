@@ -109,7 +109,8 @@ void CInputID::OnMeasureReload() {
   if (toggles_[0] == 0) {
     for (int g = 0; g < Geometries(); ++g)
       for (int b = 0; b < Bands(); ++b)
-        staged_spectra_[g][b] = core::MeasurementResult.Spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)];
+        staged_spectra_[g][b] =
+            core::MeasurementResult.Spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)];
     toggles_[0] = 1;
   } else {
     toggles_[0] = 0;

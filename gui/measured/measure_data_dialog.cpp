@@ -48,9 +48,10 @@ using measured_list::Button;
 using measured_list::kButtonH;
 using measured_list::kButtonW;
 
-#define ITEM(k, text)                                                                                                 \
-  {kMeasureItemButtons[k], ControlKind::kButton, text, kPanelX + (k) * 27, 480, 24, 22, 0, 0, ui::kPixels},          \
-      {kMeasureItemBoxes[k], ControlKind::kFrame, "", kPanelX + (k) * 27, 506, 24, 10, 0, 0, ui::kPixels}
+#define ITEM(k, text)                                                                                       \
+  {kMeasureItemButtons[k], ControlKind::kButton, text, kPanelX + (k)*27, 480, 24, 22, 0, 0, ui::kPixels}, { \
+    kMeasureItemBoxes[k], ControlKind::kFrame, "", kPanelX + (k)*27, 506, 24, 10, 0, 0, ui::kPixels         \
+  }
 
 constexpr auto kControls = JoinControls(
     measured_list::RowControls(kRowW), measured_list::PanelControls(kRowW, kPanelX),
@@ -72,8 +73,15 @@ constexpr auto kControls = JoinControls(
         {kMeasureRModeBoxId, ControlKind::kFrame, "", kPanelX + 84, 400, 24, kButtonH, 0, 0, ui::kPixels},
         {kMeasureWModeId, ControlKind::kButton, "W-Mode", kPanelX + 124, 400, 80, kButtonH, 0, 0, ui::kPixels},
         {kMeasureWModeBoxId, ControlKind::kFrame, "", kPanelX + 208, 400, 24, kButtonH, 0, 0, ui::kPixels},
-        ITEM(0, "I"), ITEM(1, "C"), ITEM(2, "S"), ITEM(3, "L"), ITEM(4, "H"), ITEM(5, "X"), ITEM(6, "G"),
-        ITEM(7, "R"), ITEM(8, "B"),
+        ITEM(0, "I"),
+        ITEM(1, "C"),
+        ITEM(2, "S"),
+        ITEM(3, "L"),
+        ITEM(4, "H"),
+        ITEM(5, "X"),
+        ITEM(6, "G"),
+        ITEM(7, "R"),
+        ITEM(8, "B"),
         measured_list::ReturnButton(kPanelX),
     }));
 #undef ITEM
@@ -199,7 +207,8 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
             file.ReadAt(base + codec::topography::MapAt(map, static_cast<std::size_t>(k), 0),
                         std::span(reinterpret_cast<std::uint8_t*>(row.data()), row.size() * 4));
             for (int l = 0; l < 55; ++l) {
-              const double v = m == 0 ? row[static_cast<std::size_t>(l)] * 0.025 : row[static_cast<std::size_t>(l)] * 0.35 + 35;
+              const double v =
+                  m == 0 ? row[static_cast<std::size_t>(l)] * 0.025 : row[static_cast<std::size_t>(l)] * 0.35 + 35;
               dc.SetPixel(100 + 140 * m + k, 5 + l, MapColour(v));
             }
           }
@@ -372,28 +381,27 @@ void CMeasureData::OnWMode() {
 
 const ui::MessageMap* CMeasureData::GetMessageMap() const {
   using M = ui::MessageMapOf<CMeasureData>;
-  static const ui::MessageMap map(
-      MeasuredListDialog::GetThisMessageMap(),
-      {
-          M::ClickedRange(1007, 1029, &CMeasureData::OnItem),
-          M::KillFocus(kMeasureKeywordId, &CMeasureData::OnKeywordKillFocus),
-          M::Clicked(kMeasureTopOfFileId, &CMeasureData::OnTopOfFile),
-          M::Clicked(kMeasureEndOfFileId, &CMeasureData::OnEndOfFile),
-          M::Clicked(kMeasureFolderChangeId, &CMeasureData::OnFolderChange),
-          M::Clicked(kMeasureSelectModeId, &CMeasureData::OnSelectMode),
-          M::Clicked(kMeasureLoadId, &CMeasureData::OnLoad),
-          M::Clicked(kMeasureSaveId, &CMeasureData::OnSave),
-          M::Clicked(kMeasureDataEditId, &CMeasureData::OnDataEdit),
-          M::Clicked(kMeasureExportAId, &CMeasureData::OnExportA),
-          M::Clicked(kMeasureExportBId, &CMeasureData::OnExportB),
-          M::Clicked(kMeasureImportId, &CMeasureData::OnImport),
-          M::Clicked(kMeasureCustomImportId, &CMeasureData::OnCustomImport),
-          M::Clicked(kMeasureXmlImportId, &CMeasureData::OnXmlImport),
-          M::Clicked(kMeasureIlluminantId, &CMeasureData::OnIlluminant),
-          M::Clicked(kMeasureColourCompId, &CMeasureData::OnColourComp),
-          M::Clicked(kMeasureRModeId, &CMeasureData::OnRMode),
-          M::Clicked(kMeasureWModeId, &CMeasureData::OnWMode),
-      });
+  static const ui::MessageMap map(MeasuredListDialog::GetThisMessageMap(),
+                                  {
+                                      M::ClickedRange(1007, 1029, &CMeasureData::OnItem),
+                                      M::KillFocus(kMeasureKeywordId, &CMeasureData::OnKeywordKillFocus),
+                                      M::Clicked(kMeasureTopOfFileId, &CMeasureData::OnTopOfFile),
+                                      M::Clicked(kMeasureEndOfFileId, &CMeasureData::OnEndOfFile),
+                                      M::Clicked(kMeasureFolderChangeId, &CMeasureData::OnFolderChange),
+                                      M::Clicked(kMeasureSelectModeId, &CMeasureData::OnSelectMode),
+                                      M::Clicked(kMeasureLoadId, &CMeasureData::OnLoad),
+                                      M::Clicked(kMeasureSaveId, &CMeasureData::OnSave),
+                                      M::Clicked(kMeasureDataEditId, &CMeasureData::OnDataEdit),
+                                      M::Clicked(kMeasureExportAId, &CMeasureData::OnExportA),
+                                      M::Clicked(kMeasureExportBId, &CMeasureData::OnExportB),
+                                      M::Clicked(kMeasureImportId, &CMeasureData::OnImport),
+                                      M::Clicked(kMeasureCustomImportId, &CMeasureData::OnCustomImport),
+                                      M::Clicked(kMeasureXmlImportId, &CMeasureData::OnXmlImport),
+                                      M::Clicked(kMeasureIlluminantId, &CMeasureData::OnIlluminant),
+                                      M::Clicked(kMeasureColourCompId, &CMeasureData::OnColourComp),
+                                      M::Clicked(kMeasureRModeId, &CMeasureData::OnRMode),
+                                      M::Clicked(kMeasureWModeId, &CMeasureData::OnWMode),
+                                  });
   return &map;
 }
 

@@ -70,8 +70,16 @@ constexpr std::array<platform::ui::ControlTemplate, 30> RowControls(int row_widt
     const int y = kRowY + r * kRowStep;
     c[3 * r] = {kMeasureRowBoxFirst + r, ui::ControlKind::kFrame, "", kRowX, y, row_width, kRowH, 0, 0, ui::kPixels};
     c[3 * r + 1] = {kMeasureMarkBoxFirst + r, ui::ControlKind::kFrame, "", 8, y, 26, kRowH, 0, 0, ui::kPixels};
-    c[3 * r + 2] = {kMeasureRowButtonFirst + r, ui::ControlKind::kButton, "", kRowX + row_width + 4, y + 22, 30, 30,
-                    0, 0, ui::kPixels};
+    c[3 * r + 2] = {kMeasureRowButtonFirst + r,
+                    ui::ControlKind::kButton,
+                    "",
+                    kRowX + row_width + 4,
+                    y + 22,
+                    30,
+                    30,
+                    0,
+                    0,
+                    ui::kPixels};
   }
   return c;
 }
@@ -79,8 +87,16 @@ constexpr std::array<platform::ui::ControlTemplate, 30> RowControls(int row_widt
 // A command button in column `col` (0, 1) and row `row` of the panel.
 constexpr platform::ui::ControlTemplate Button(int panel_x, int id, std::string_view text, int col, int row) {
   namespace ui = platform::ui;
-  return {id,       ui::ControlKind::kButton, text, panel_x + col * (kButtonW + 6), 8 + row * (kButtonH + 6),
-          kButtonW, kButtonH,                 ui::WS_TABSTOP, 0, ui::kPixels};
+  return {id,
+          ui::ControlKind::kButton,
+          text,
+          panel_x + col * (kButtonW + 6),
+          8 + row * (kButtonH + 6),
+          kButtonW,
+          kButtonH,
+          ui::WS_TABSTOP,
+          0,
+          ui::kPixels};
 }
 
 // The scroll bar, the keyword and the commands of panel rows 1 to 5.
@@ -106,8 +122,8 @@ constexpr std::array<platform::ui::ControlTemplate, 12> PanelControls(int row_wi
 
 constexpr platform::ui::ControlTemplate ReturnButton(int panel_x) {
   namespace ui = platform::ui;
-  return {ui::IDCANCEL, ui::ControlKind::kButton, "Return", panel_x, 740, 2 * kButtonW + 6, 40, ui::WS_TABSTOP, 0,
-          ui::kPixels};
+  return {ui::IDCANCEL, ui::ControlKind::kButton, "Return", panel_x,    740, 2 * kButtonW + 6,
+          40,           ui::WS_TABSTOP,           0,        ui::kPixels};
 }
 
 }  // namespace measured_list

@@ -5,13 +5,13 @@
 
 namespace gui::measured {
 
-int RunIlluminantDialog();         // CIlluminant, dialog 165
-int RunColourPalette();            // CZQBasePalett, dialog 163 (PaletteMode 2 or 3)
-int RunColourCoordinate3d();       // DBDisp2, dialog 192
-int RunColourDifference3d();       // DBDisp3, dialog 373
-int RunColourDifferenceTrend();    // CColorDiff3, dialog 237
-int RunCharacteristicsDialog();    // CharactorMrt, dialog 402
-int RunDatabaseEntryEditor();      // CDBEdit, dialog 169
-int RunExportOptions();            // Export, dialog 442
+int RunIlluminantDialog();       // CIlluminant, dialog 165
+int RunColourPalette();          // CZQBasePalett, dialog 163 (PaletteMode 2 or 3)
+int RunColourCoordinate3d();     // DBDisp2, dialog 192
+int RunColourDifference3d();     // DBDisp3, dialog 373
+int RunColourDifferenceTrend();  // CColorDiff3, dialog 237
+int RunCharacteristicsDialog();  // CharactorMrt, dialog 402
+int RunDatabaseEntryEditor();    // CDBEdit, dialog 169
+int RunExportOptions();          // Export, dialog 442
 
 }  // namespace gui::measured

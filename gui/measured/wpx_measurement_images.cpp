@@ -164,7 +164,9 @@ bool WpxMeasurementImages::BuildMteImages() {
   struct Step {
     int image, angle, scale;
     const char* name;
-  } steps[4] = {{1, 0, 1, "BYKMTE_15I.bmp"}, {2, 0, 3, "BYKMTE_15M.bmp"}, {3, 1, 2, "BYKMTE_45I.bmp"},
+  } steps[4] = {{1, 0, 1, "BYKMTE_15I.bmp"},
+                {2, 0, 3, "BYKMTE_15M.bmp"},
+                {3, 1, 2, "BYKMTE_45I.bmp"},
                 {4, 1, 4, "BYKMTE_45M.bmp"}};
   int read_angle = -1;
   for (const Step& s : steps) {
@@ -184,8 +186,8 @@ bool WpxMeasurementImages::BuildMteImages() {
 
 void WpxMeasurementImages::DrawMteImages(gfx::Canvas& dc, const gfx::Rect& panel) const {
   dc.FillSolidRect(panel, gfx::RGB(0, 0, 0));
-  const gfx::Font font = gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                                           "MS Gothic");
+  const gfx::Font font =
+      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
   const gfx::Font old = dc.SelectFont(font);
   dc.SetTextColor(gfx::RGB(240, 240, 60));
   dc.SetBkMode(gfx::TRANSPARENT);

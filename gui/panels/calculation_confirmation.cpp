@@ -65,8 +65,8 @@ constexpr Row Heading(int y, Layout layout) { return {y, layout}; }
 
 using L = Layout;
 using core::AbsorptionLower, core::AbsorptionUpper, core::MetallicPre, core::MetallicLower, core::MetallicUpper;
-using core::PearlPre, core::PearlLower, core::PearlUpper, core::FlopLower, core::FlopUpper;
 using core::FinalMatch, core::DatabaseCheck;
+using core::PearlPre, core::PearlLower, core::PearlUpper, core::FlopLower, core::FlopUpper;
 
 constexpr Row kTwoCoatRows[] = {
     Counts(60, L::kA6, kAbsorption, kLower, AbsorptionLower),

@@ -16,10 +16,10 @@ namespace gui {
 
 // What the main window itself holds and its result panels read.
 struct ColourValuesDisplay {
-  int angle_row_offset = 0;   // first geometry of the rows
-  int lch_mode = 0;           // 0 L*a*b* rows, 1 L*C*h rows
-  int multi_target_flag = 0;  // lamp: 0 off, 1 on, other values leave it alone
-  int image_angle_index = 0;  // the image angle of the spectral panel's statistics graphs
+  int angle_row_offset = 0;       // first geometry of the rows
+  int lch_mode = 0;               // 0 L*a*b* rows, 1 L*C*h rows
+  int multi_target_flag = 0;      // lamp: 0 off, 1 on, other values leave it alone
+  int image_angle_index = 0;      // the image angle of the spectral panel's statistics graphs
   int difference_panel_page = 0;  // difference plot and history chart: 0 colour, 1 texture
   // The nine sample-image slots: 0..3 target views 1..4, 4..7 trial views 1..4, 8 the
   // target's D image; a slot is drawn only when its flag is 1 and it holds a picture.

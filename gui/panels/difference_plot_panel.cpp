@@ -151,8 +151,8 @@ core::ColourTriple LabOf(const core::Spectrum31& s) {
 double Factor(std::int16_t stored) { return stored == 0 ? 1.0 : stored / 100.0; }
 
 // The tolerance figures of geometry g around the target moved by the record's offsets.
-void ToleranceFigures(gfx::Canvas& dc, const core::ToleranceRecord& tol, const core::ColourTriple& sample, int g,
-                      int n, double s) {
+void ToleranceFigures(gfx::Canvas& dc, const core::ToleranceRecord& tol, const core::ColourTriple& sample, int g, int n,
+                      double s) {
   const double unit = 200.0 / s;
   double h = std::atan2(sample[2], sample[1]);
   if (h < 0) h += 6.2831852;
@@ -284,8 +284,7 @@ double PaintColourPage(gfx::Canvas& dc, gfx::Size client, const core::WorkRecord
     if (core::AngleToggles[g] == 0) continue;
     Point(dc, Plot(da[g], s), Plot(db[g], s), g + 1);
     const float pitch = 100.0f / static_cast<float>(n);
-    Bar(dc, RGB(0, 255, 0), 432 + static_cast<int>(g * pitch), 428 + static_cast<int>((g + 1) * pitch),
-        Plot(dl[g], s));
+    Bar(dc, RGB(0, 255, 0), 432 + static_cast<int>(g * pitch), 428 + static_cast<int>((g + 1) * pitch), Plot(dl[g], s));
   }
   Bar(dc, RGB(150, 150, 150), 572, 585, Plot(flop, s));
   if (gloss_used) Bar(dc, RGB(200, 200, 0), 587, 600, Plot(gloss, s));
@@ -401,8 +400,8 @@ bool SwitchDifferencePage(DifferencePlotDisplay& display, int instrument_model) 
     display.page = 0;
     return true;
   }
-  const bool texture = instrument_model == 12 || instrument_model == 13 || instrument_model == 41 ||
-                       instrument_model == 42;
+  const bool texture =
+      instrument_model == 12 || instrument_model == 13 || instrument_model == 41 || instrument_model == 42;
   if (display.page == 0 && texture) {
     display.page = 1;
     return true;

@@ -16,17 +16,17 @@ namespace gui {
 
 namespace {
 using L = FormulaListLine;
-constexpr L kTwoCoatLines[] = {{0, 3},  {1, 4},  {2, 5},  {3, 6},  {4, 7},  {5, 8},  {6, 10}, {7, 11},
+constexpr L kTwoCoatLines[] = {{0, 3},  {1, 4},  {2, 5},   {3, 6},   {4, 7},   {5, 8},   {6, 10}, {7, 11},
                                {8, 12}, {9, 14}, {10, 15}, {11, 16}, {12, 18}, {13, 19}, {14, 20}};
 constexpr FormulaListBlock kTwoCoatBlocks[] = {{FormulaBlockWeights::kSingle, kTwoCoatLines, 22, 23, 24}};
 
 constexpr L kThreeCoatBase[] = {{0, 2}, {1, 3}, {2, 4}, {3, 5}, {12, 6.5}};
-constexpr L kThreeCoatTop[] = {{4, 11.5}, {5, 12.5}, {6, 14},   {7, 15}, {8, 16},
+constexpr L kThreeCoatTop[] = {{4, 11.5}, {5, 12.5},  {6, 14},    {7, 15},  {8, 16},
                                {9, 17.5}, {10, 18.5}, {11, 19.5}, {13, 21}, {14, 22}};
 constexpr FormulaListBlock kThreeCoatBlocks[] = {{FormulaBlockWeights::kBase, kThreeCoatBase, 8, 9, 10},
                                                  {FormulaBlockWeights::kSingle, kThreeCoatTop, 23.5, 24.5, 25.5}};
 
-constexpr L kCandyBase[] = {{0, 2},  {1, 3},  {2, 4},  {3, 5},    {6, 6.5},  {7, 7.5},
+constexpr L kCandyBase[] = {{0, 2},   {1, 3},  {2, 4},   {3, 5},   {6, 6.5},   {7, 7.5},
                             {8, 8.5}, {9, 10}, {10, 11}, {11, 12}, {12, 13.5}, {13, 14.5}};
 constexpr L kCandyTop[] = {{4, 19.5}, {5, 20.5}, {14, 22}};
 constexpr FormulaListBlock kCandyBlocks[] = {{FormulaBlockWeights::kBase, kCandyBase, 16, 17, 18},
@@ -149,10 +149,10 @@ double Quantity(const Shown& shown, const Weights& w, double percent, double pre
 // The standard list's strips: pitch 18, x 10 to 36, from the instrument's first in-plane
 // geometry; text stays on black after the fills.
 FormulaStripStyle ListStripStyle() {
-  const int first = core::CurrentInstrumentModel == 12 ||
-                            (core::CurrentInstrumentModel >= 15 && core::CurrentInstrumentModel <= 17)
-                        ? 1
-                        : 0;
+  const int first =
+      core::CurrentInstrumentModel == 12 || (core::CurrentInstrumentModel >= 15 && core::CurrentInstrumentModel <= 17)
+          ? 1
+          : 0;
   return {kPitch, 10, 36, first, 5, RGB(0, 0, 0)};
 }
 
@@ -176,10 +176,10 @@ std::string ColorantName(int category, int id) { return FormulaColorantName(cate
 
 // The remainder, total and weight lines of a block.
 struct SummaryStyle {
-  const char* others_prefix;  // up to the colon
-  const char* others_percent; // "%7.2f" or "%7.3f"
-  const char* indent;         // before "total" and "Current Weight"
-  bool others_addition;       // the forms with the addition column
+  const char* others_prefix;   // up to the colon
+  const char* others_percent;  // "%7.2f" or "%7.3f"
+  const char* indent;          // before "total" and "Current Weight"
+  bool others_addition;        // the forms with the addition column
   bool total_addition;
 };
 
@@ -197,8 +197,8 @@ void Summary(gfx::Canvas& dc, const Shown& shown, const Weights& w, const Sums& 
     quantity = o * w.current / 100.0;
   }
   total = shown.added ? sums.q : sums.p * weight / 100.0;
-  const std::string others = std::string(style.others_prefix) + "           Others or Clear " + style.others_percent +
-                             "%% %8.2f";
+  const std::string others =
+      std::string(style.others_prefix) + "           Others or Clear " + style.others_percent + "%% %8.2f";
   Text(dc, kLineX, RowY(rows.others_row), kLineColour,
        style.others_addition ? Format((others + " +%8.2f").c_str(), o, quantity, addition)
                              : Format(others.c_str(), o, quantity));

@@ -16,7 +16,6 @@
 
 #include "core/data/spectra.h"
 #include "core/data/work_tables.h"
-
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
@@ -49,11 +48,11 @@ struct FormulaListBlock {
 // The frame and footer of a layout.
 struct FormulaListFrame {
   int header_y;
-  int caption_font;            // height of the work-in-progress caption's font
-  bool dual_condition;         // draws the dual-condition mark beside the header
-  double first_ident_row;      // the five identification lines follow at 0.9 rows
-  std::size_t comment_chars;   // how much of the comment is shown
-  int caption_x, caption_lift; // the caption stands at x, 34 rows less the lift
+  int caption_font;             // height of the work-in-progress caption's font
+  bool dual_condition;          // draws the dual-condition mark beside the header
+  double first_ident_row;       // the five identification lines follow at 0.9 rows
+  std::size_t comment_chars;    // how much of the comment is shown
+  int caption_x, caption_lift;  // the caption stands at x, 34 rows less the lift
 };
 
 struct FormulaListLayout {
@@ -88,10 +87,10 @@ const core::AngleSpectra& FormulaStripSet(int category, int id, bool solid);
 // the third geometry to the first, back and out to the fifth, over the upper three quarters
 // of the row.
 struct FormulaStripStyle {
-  double pitch;        // the line pitch in pixels
-  int left, right;     // x of the bands
-  int first_geometry;  // the set row of the first geometry
-  int geometries;      // measured geometries from there; the missing ones of five repeat the last
+  double pitch;                     // the line pitch in pixels
+  int left, right;                  // x of the bands
+  int first_geometry;               // the set row of the first geometry
+  int geometries;                   // measured geometries from there; the missing ones of five repeat the last
   platform::gfx::Color background;  // the text background after the fills
 };
 void PaintFormulaStrip(platform::gfx::Canvas& dc, const core::AngleSpectra* set, double row,

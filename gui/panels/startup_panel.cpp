@@ -23,8 +23,8 @@ constexpr gfx::Color kFailed = gfx::RGB(250, 70, 70);
 constexpr gfx::Color kReady = gfx::RGB(0, 255, 255);
 
 constexpr std::array<const char*, 6> kStageLines = {
-    "WORK DATA READING......",         "PRIMARY DATA READING......",        "PRIMARY DATA CALCULATING......",
-    "GAMUT DATA CALCULATING......",    "DATABASE INDEX DATA READING......", "DATABASE MASTER DATA CREATING....",
+    "WORK DATA READING......",      "PRIMARY DATA READING......",        "PRIMARY DATA CALCULATING......",
+    "GAMUT DATA CALCULATING......", "DATABASE INDEX DATA READING......", "DATABASE MASTER DATA CREATING....",
 };
 
 constexpr int kBandLeft = 40;
@@ -39,8 +39,8 @@ std::int32_t Word(int k) { return core::StartupStage[k].load(std::memory_order_a
 
 void PaintStartupPanel(gfx::Canvas& canvas, const gfx::Rect& client) {
   canvas.FillSolidRect(client, kBlack);
-  canvas.SelectFont(gfx::Font::Create(16, 10, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                                      "MS Gothic"));
+  canvas.SelectFont(
+      gfx::Font::Create(16, 10, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   canvas.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(255, 255, 255)});
   canvas.SetBkColor(kBlack);
   canvas.SetBkMode(gfx::OPAQUE);
@@ -51,11 +51,20 @@ void PaintStartupPanel(gfx::Canvas& canvas, const gfx::Rect& client) {
   for (int k = 0; k < static_cast<int>(kStageLines.size()); ++k) {
     // A word of no known state keeps the colour of the line before.
     switch (Word(k)) {
-      case core::kStageWaiting: canvas.SetTextColor(kWaiting); break;
-      case core::kStageRunning: canvas.SetTextColor(kRunning); break;
-      case core::kStageDone: canvas.SetTextColor(kDone); break;
-      case core::kStageFailed: canvas.SetTextColor(kFailed); break;
-      default: break;
+      case core::kStageWaiting:
+        canvas.SetTextColor(kWaiting);
+        break;
+      case core::kStageRunning:
+        canvas.SetTextColor(kRunning);
+        break;
+      case core::kStageDone:
+        canvas.SetTextColor(kDone);
+        break;
+      case core::kStageFailed:
+        canvas.SetTextColor(kFailed);
+        break;
+      default:
+        break;
     }
     canvas.TextOut(20, 132 + 30 * k, kStageLines[k]);
   }

@@ -112,7 +112,7 @@ std::string LightSourceText(int code, bool layered) {
     case 99: {
       const int u = core::SettingsBlock.IlluminantIndexSetting;
       return u >= 0 && u < core::kUserIlluminantCount ? platform::text::FromField(core::UserIlluminantTable.Name[u])
-                                                       : std::string();
+                                                      : std::string();
     }
     default:
       return {};
@@ -187,15 +187,19 @@ void DrawFormulaPage(gfx::Canvas& dc, std::time_t now) {
       const double de = core::ColourDifference(smp_lab[g], std_lab[g], weights, w.Tolerance.DeltaEFormula, g);
       const int angle = static_cast<int>(-wg.DetectionTheta[g] - wg.IncidenceTheta[g]);
       dc.TextOut(x, static_cast<int>(-10550 - 2.5 * 170), "             L*      a*      b*    (DE*)");
-      dc.TextOut(x, y(3.5), Format("%3d: STD. %6.2f  %6.2f  %6.2f", angle, std_lab[g][0], std_lab[g][1], std_lab[g][2]));
-      dc.TextOut(x, y(4.5), Format("     CMP. %6.2f  %6.2f  %6.2f  %6.2f", smp_lab[g][0], smp_lab[g][1], smp_lab[g][2], de));
-      dc.TextOut(x, y(5.5), Format("     DLT. %6.2f  %6.2f  %6.2f (%6.2f)", smp_lab[g][0] - std_lab[g][0],
-                                   smp_lab[g][1] - std_lab[g][1], smp_lab[g][2] - std_lab[g][2],
-                                   core::DeltaEab(smp_lab[g], std_lab[g])));
+      dc.TextOut(x, y(3.5),
+                 Format("%3d: STD. %6.2f  %6.2f  %6.2f", angle, std_lab[g][0], std_lab[g][1], std_lab[g][2]));
+      dc.TextOut(x, y(4.5),
+                 Format("     CMP. %6.2f  %6.2f  %6.2f  %6.2f", smp_lab[g][0], smp_lab[g][1], smp_lab[g][2], de));
+      dc.TextOut(
+          x, y(5.5),
+          Format("     DLT. %6.2f  %6.2f  %6.2f (%6.2f)", smp_lab[g][0] - std_lab[g][0], smp_lab[g][1] - std_lab[g][1],
+                 smp_lab[g][2] - std_lab[g][2], core::DeltaEab(smp_lab[g], std_lab[g])));
       if (t >= 1)
-        dc.TextOut(x, y(6.5), Format("     PDT.(%6.2f)(%6.2f)(%6.2f)(%6.2f)", prev_lab[g][0] - std_lab[g][0],
-                                     prev_lab[g][1] - std_lab[g][1], prev_lab[g][2] - std_lab[g][2],
-                                     core::DeltaEab(prev_lab[g], std_lab[g])));
+        dc.TextOut(x, y(6.5),
+                   Format("     PDT.(%6.2f)(%6.2f)(%6.2f)(%6.2f)", prev_lab[g][0] - std_lab[g][0],
+                          prev_lab[g][1] - std_lab[g][1], prev_lab[g][2] - std_lab[g][2],
+                          core::DeltaEab(prev_lab[g], std_lab[g])));
     }
   }
 

@@ -116,8 +116,7 @@ class BlockWriter {
       : w_(w), s_(s), t_(s.trial), addition_(w.CorrectionType == 1 && s.trial >= 1) {}
 
   // The slot lines of a grouped-formula group; the previous amounts come from `previous`.
-  void Group(const FormulaGroup& g, const core::GroupedFormula* previous, const Totals& totals, Sums& sums,
-             bool wide) {
+  void Group(const FormulaGroup& g, const core::GroupedFormula* previous, const Totals& totals, Sums& sums, bool wide) {
     out.lines.push_back({g.heading_row, g.heading});
     for (int i = 0; i < g.slots; ++i) {
       const int slot = g.first_slot + i, row = g.heading_row + 1 + i;
@@ -159,9 +158,8 @@ class BlockWriter {
 };
 
 std::string TargetLine(const core::WorkRecord& w, double weight) {
-  return Format("  Target  :                            %7.3f(%%) %7.2f", engine::JobRatioPercent(
-                                                                                 const_cast<core::WorkRecord&>(w)),
-                weight);
+  return Format("  Target  :                            %7.3f(%%) %7.2f",
+                engine::JobRatioPercent(const_cast<core::WorkRecord&>(w)), weight);
 }
 std::string TopTargetLine(const core::WorkRecord& w) {
   return Format("  Target  :                                       %7.2f",
@@ -180,9 +178,9 @@ FormulaBlock TwoCoatBlock(const core::WorkRecord& w, const ReportSample& s) {
   int r = 29;
   if (s.extra_ids == nullptr || s.extra_ids[0] == -1) {
     const double rest = 100 - sums.p;
-    b.out.lines.push_back({29, b.addition_ ? TotalsLine("Others", rest, totals.b0 - sums.w, totals.a - sums.d, true,
-                                                       true)
-                                          : TotalsLine("Others", rest, rest * totals.b1 / 100, 0, false, true)});
+    b.out.lines.push_back({29, b.addition_
+                                   ? TotalsLine("Others", rest, totals.b0 - sums.w, totals.a - sums.d, true, true)
+                                   : TotalsLine("Others", rest, rest * totals.b1 / 100, 0, false, true)});
   } else {
     b.out.lines.push_back({29, b.addition_ ? "  Others  :" : "  Others:"});
     const core::HistoryRecord* prev_trial =
@@ -268,9 +266,9 @@ FormulaBlock MultiLayerBlock(const core::WorkRecord& w, const ReportSample& s) {
       ++row;
     }
     auto& work = const_cast<core::WorkRecord&>(w);
-    const std::string target =
-        layer == 1 ? TopTargetLine(w)
-                   : TargetLine(w, two_layer ? engine::BaseBatchSize(work) : engine::BatchSize(work));
+    const std::string target = layer == 1
+                                   ? TopTargetLine(w)
+                                   : TargetLine(w, two_layer ? engine::BaseBatchSize(work) : engine::BatchSize(work));
     for (int k = 1; k <= 4; ++k) b.out.rules.push_back(row + k);
     row = b.Totals3(row + 1, totals, sums, false, target) + 2;
   }

@@ -90,7 +90,8 @@ std::vector<TinterRow> BuildTinterRows(const core::WorkRecord& work, const Repor
       r.Total("TOTAL", false);
       break;
     case 3:
-      for (int k = 0; k < core::kAbsorptionSlots; ++k) r.Entry(core::kAbsorption, s.formula->Ids[k], s.formula->Amounts[k]);
+      for (int k = 0; k < core::kAbsorptionSlots; ++k)
+        r.Entry(core::kAbsorption, s.formula->Ids[k], s.formula->Amounts[k]);
       r.Entry(core::kFlopControl, s.formula->Ids[core::kFlopSlot0], s.formula->Amounts[core::kFlopSlot0]);
       additives(0, 10);
       r.Total("TOTAL", false);
@@ -124,7 +125,8 @@ std::vector<TinterRow> BuildTinterRows(const core::WorkRecord& work, const Repor
 namespace {
 
 gfx::Font Arial(gfx::Canvas& dc, int points, int weight, bool underline) {
-  const int height = -static_cast<int>(std::lround(points * static_cast<double>(dc.GetDeviceCaps(gfx::LOGPIXELSY)) / 72.0));
+  const int height =
+      -static_cast<int>(std::lround(points * static_cast<double>(dc.GetDeviceCaps(gfx::LOGPIXELSY)) / 72.0));
   return gfx::Font::Create(height, 0, 0, 0, weight, false, underline, false, gfx::DEFAULT_CHARSET, "Arial");
 }
 
@@ -256,7 +258,8 @@ void ColourValues(gfx::Canvas& dc, const StickerFonts& f, const ReportSample& sa
     dc.LineTo(X + x * s, y1 - 210 * s);
   }
   const char* labels[] = {"L", "A", "B", "Si", "G"};
-  for (int k = 0; k < 5; ++k) CellText(dc, labels[k], X + 640 * s, y1 - row * (k + 1), X + 665 * s, y1 - row * (k + 2), gfx::DT_LEFT);
+  for (int k = 0; k < 5; ++k)
+    CellText(dc, labels[k], X + 640 * s, y1 - row * (k + 1), X + 665 * s, y1 - row * (k + 2), gfx::DT_LEFT);
   const int columns[3] = {665, 755, 845};
   const char* heads[] = {"15", "45", "110"};
   const auto value_cell = [&](const std::string& text, int c, int r) {

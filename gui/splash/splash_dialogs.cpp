@@ -58,7 +58,7 @@ constexpr ui::DialogTemplate kRdmTemplate{319, "", 265, 104, "MS Shell Dlg", 8, 
 constexpr ui::DialogTemplate kOsdTemplate{306, "", 719, 408, "MS Shell Dlg", 8, kSplashStyle, kOsdControls};
 
 // The paint systems of each edition's customer.
-constexpr std::string_view kWpxFolders[] = {"C:\\WPX_Solvent", "C:\\WPX_Water",  "C:\\WPX_Industrial",
+constexpr std::string_view kWpxFolders[] = {"C:\\WPX_Solvent", "C:\\WPX_Water", "C:\\WPX_Industrial",
                                             "C:\\WPX_Plastic", "C:\\WPX_Fleet", "C:\\WPX_Refinish"};
 constexpr std::string_view kOsdFolders[] = {"C:\\OSD_Solvent", "C:\\OSD_Water", "C:\\OSD_Industrial",
                                             "C:\\OSD_Plastic"};
@@ -191,8 +191,7 @@ void CSprush::ChooseDataFolder() {
     index = 0;
     core::DataFolder = std::string(folders[0]);
     if (edition_.fallback_writes_data_folder_setting) CopyToField(folders[0], core::SettingsBlock.DataFolderSetting);
-    if (edition_.fallback_writes_primary_setting)
-      CopyToField(folders[0], core::SettingsBlock.PrimaryDataFolderSetting);
+    if (edition_.fallback_writes_primary_setting) CopyToField(folders[0], core::SettingsBlock.PrimaryDataFolderSetting);
   }
   core::SettingsBlock.PaintSystemSetting = index;
   core::CurrentPaintSystem = index;
@@ -367,8 +366,7 @@ void BuildReferenceColourList(std::string_view path) {
   for (; read < count; ++read) {
     // A record that cannot be read ends the list there, rather than repeating the last one.
     if (core::AccessMdFile(path, core::kMdRead, read) != 0) break;
-    std::memcpy(core::ReferenceColourList[read].name, core::MeasureDataSetRecordBuffer,
-                core::kReferenceColourNameSize);
+    std::memcpy(core::ReferenceColourList[read].name, core::MeasureDataSetRecordBuffer, core::kReferenceColourNameSize);
     core::ReferenceColourList[read].number = read;
   }
   SortReferenceColours(read);

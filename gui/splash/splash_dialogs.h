@@ -36,11 +36,14 @@ struct SplashEdition {
   bool fallback_writes_primary_setting = false;
   bool write_system_settings = false;  // the paint-system choice goes back to the first drive
   bool weighing_words = false;         // correction mix and weight decimals live from the data copy
-  enum class ImageVariation { kFromSettings, kByInstrument, kAlwaysThree } image_variation =
-      ImageVariation::kFromSettings;
+  enum class ImageVariation {
+    kFromSettings,
+    kByInstrument,
+    kAlwaysThree
+  } image_variation = ImageVariation::kFromSettings;
   bool languages_zero_to_four = false;  // any other language runs in English (the file keeps it)
   std::string_view (*bitmap)(int language) = nullptr;
-  bool bitmap_by_edition = false;  // drawn only where the edition profile says so
+  bool bitmap_by_edition = false;     // drawn only where the edition profile says so
   bool colorant_name_choice = false;  // the second colorant names outside Japanese
   enum class ViewSet { kTwoThenZero, kTwo, kUntouched } view_set = ViewSet::kUntouched;
   enum class AfterMaster { kDisplayTextsAndReferences, kNothing, kMasterData } after_master = AfterMaster::kNothing;

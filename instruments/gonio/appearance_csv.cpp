@@ -33,24 +33,43 @@ bool RowIsEmpty(int r) {
 
 const char* FilterLabel(int code) {
   switch (code) {
-    case 11: return ",Sample 3/10";
-    case 12: return ",Sample 1/10";
-    case 13: return ",Sample 3/100";
-    case 14: return ",Sample 1/100";
-    case 15: case 25: return ",G1";
-    case 16: return ",Sample 3/10+G1";
-    case 17: return ",Sample 1/10+G1";
-    case 18: return ",Sample 3/100+G1";
-    case 19: return ",Sample 1/100+G1";
-    case 21: return ",Ref 3/10";
-    case 22: return ",Ref 1/10";
-    case 23: return ",Ref 3/100";
-    case 24: return ",Ref 1/100";
-    case 26: return ",Ref 3/10+G1";
-    case 27: return ",Ref 1/10+G1";
-    case 28: return ",Ref 3/100+G";
-    case 29: return ",Ref 1/100+G";
-    default: return ",--";
+    case 11:
+      return ",Sample 3/10";
+    case 12:
+      return ",Sample 1/10";
+    case 13:
+      return ",Sample 3/100";
+    case 14:
+      return ",Sample 1/100";
+    case 15:
+    case 25:
+      return ",G1";
+    case 16:
+      return ",Sample 3/10+G1";
+    case 17:
+      return ",Sample 1/10+G1";
+    case 18:
+      return ",Sample 3/100+G1";
+    case 19:
+      return ",Sample 1/100+G1";
+    case 21:
+      return ",Ref 3/10";
+    case 22:
+      return ",Ref 1/10";
+    case 23:
+      return ",Ref 3/100";
+    case 24:
+      return ",Ref 1/100";
+    case 26:
+      return ",Ref 3/10+G1";
+    case 27:
+      return ",Ref 1/10+G1";
+    case 28:
+      return ",Ref 3/100+G";
+    case 29:
+      return ",Ref 1/100+G";
+    default:
+      return ",--";
   }
 }
 
@@ -69,10 +88,12 @@ std::string AppearanceCsvSettingsLines(int version, int side) {
   const int unit = core::GonioMachineState.OptionUnit;
   if (version == 2) {
     static constexpr const char* kKinds[5] = {"NORMAL", "SC-BaSO4", "MC-BaSO4", "SC-PTB", "MC-PTB"};
-    AppendFormat(out, "DATE:,%s,CALIBRATION:,%s\r\n", core::SideDate[side], kKinds[std::clamp(core::CalibrationKind, 0, 4)]);
+    AppendFormat(out, "DATE:,%s,CALIBRATION:,%s\r\n", core::SideDate[side],
+                 kKinds[std::clamp(core::CalibrationKind, 0, 4)]);
     AppendFormat(out, "WAVE LENGTH FROM:,%3d, H.P. Tilt,%d\r\n", range[0], p.TiltHomeInterval);
     AppendFormat(out, "WAVE LENGTH TO:,%3d, H.P. Rot., %d\r\n", range[1], p.RotateHomeInterval);
-    AppendFormat(out, "WAVE LENGTH INTERVAL:,%3d, Rotation, %s\r\n", range[2], p.RotationMode == 1 ? "One Way" : "Minimum");
+    AppendFormat(out, "WAVE LENGTH INTERVAL:,%3d, Rotation, %s\r\n", range[2],
+                 p.RotationMode == 1 ? "One Way" : "Minimum");
   } else {
     AppendFormat(out, "DATE:,%s\r\n", core::SideDate[side]);
     AppendFormat(out, "WAVE LENGTH FROM:,%3d\r\n", range[0]);
@@ -81,7 +102,7 @@ std::string AppearanceCsvSettingsLines(int version, int side) {
   }
   if (unit == core::kOptionTiltRotate) {
     AppendFormat(out, "OPTION UNIT:,MODE,2,RUDU-2B + Tilt and Rotate Unit%s\r\n",
-           version == 2 ? (core::ApertureSize == 1 ? ",LAV" : ",SAV") : "");
+                 version == 2 ? (core::ApertureSize == 1 ? ",LAV" : ",SAV") : "");
   } else if (unit == core::kOptionTilt) {
     out += "OPTION UNIT:,MODE,1,RUDU-2B + Tilt Unit\r\n";
   } else {
@@ -186,7 +207,8 @@ void ReadMainFile(int side, std::string_view path) {
       wg.DetectionTheta[r] = normal[2], wg.DetectionPhi[r] = normal[3];
     }
     if (codes[r] >= 0) core::SettingsBlock.GeometryKinds[r] = codes[r];
-    for (int k = 0; k < n; ++k) core::SideSpectra[side][r][GonioBandOf(start + k * interval)] = Decimal(f, spectrum_field + k);
+    for (int k = 0; k < n; ++k)
+      core::SideSpectra[side][r][GonioBandOf(start + k * interval)] = Decimal(f, spectrum_field + k);
     GonioRowColourValues(side, r);
   }
   core::MeasurementRowCount = rows;
@@ -235,7 +257,8 @@ std::string FormatAppearanceCsv(int version, CsvKind kind, int side) {
       AppendFormat(line, ",%8.2f,%8.2f,%8.2f", c[core::kSideL], c[core::kSideA], c[core::kSideB]);
       AppendFormat(line, ",%6.4f,%6.4f", c[core::kSideU], c[core::kSideV]);
       AppendFormat(line, ",%8.2f,%8.2f", c[core::kSideC], c[core::kSideH]);
-      for (int k = 0; k < n; ++k) AppendFormat(line, ",%9.5f", core::SideSpectra[side][r][GonioBandOf(range[0] + k * range[2])]);
+      for (int k = 0; k < n; ++k)
+        AppendFormat(line, ",%9.5f", core::SideSpectra[side][r][GonioBandOf(range[0] + k * range[2])]);
     } else {
       AppendFormat(line, ",%d,%d", core::SideReceiveReading[side][r], core::SideIlluminantReading[side][r]);
     }

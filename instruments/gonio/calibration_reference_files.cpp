@@ -50,7 +50,8 @@ void ReadCalibrationReferenceCsv(std::string_view path, int set) {
     return;
   }
   std::string refusal;
-  const auto lines = SplitGonioCsv(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), refusal);
+  const auto lines =
+      SplitGonioCsv(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), refusal);
   if (refusal.empty() && (lines.size() < 8 || CsvColumnSet(lines[7]) < 0)) {
     refusal = "The file is not an appearance measurement file.";
   }
@@ -69,12 +70,24 @@ void ReadCalibrationReferenceCsv(std::string_view path, int set) {
   const int column_set = CsvColumnSet(lines[7]);
   auto& p = core::RuduMachineParams;
   switch (set) {
-    case 0: ReadInto(lines, start, interval, bands, column_set, p.BaSO4Value); break;
-    case 1: ReadInto(lines, start, interval, bands, column_set, p.BaSO4Measure); break;
-    case 2: ReadInto(lines, start, interval, bands, column_set, p.PtbValue); break;
-    case 3: ReadInto(lines, start, interval, bands, column_set, p.PtbMeasure); break;
-    case 4: ReadInto(lines, start, interval, bands, column_set, p.Std4046InPlane); break;
-    default: ReadInto(lines, start, interval, bands, column_set, p.Std4046Spatial); break;
+    case 0:
+      ReadInto(lines, start, interval, bands, column_set, p.BaSO4Value);
+      break;
+    case 1:
+      ReadInto(lines, start, interval, bands, column_set, p.BaSO4Measure);
+      break;
+    case 2:
+      ReadInto(lines, start, interval, bands, column_set, p.PtbValue);
+      break;
+    case 3:
+      ReadInto(lines, start, interval, bands, column_set, p.PtbMeasure);
+      break;
+    case 4:
+      ReadInto(lines, start, interval, bands, column_set, p.Std4046InPlane);
+      break;
+    default:
+      ReadInto(lines, start, interval, bands, column_set, p.Std4046Spatial);
+      break;
   }
 }
 
@@ -86,7 +99,8 @@ std::array<std::string, 9> ReadNdFilterFile(std::string_view path) {
     return texts;
   }
   std::string refusal;
-  const auto lines = SplitGonioCsv(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), refusal);
+  const auto lines =
+      SplitGonioCsv(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), refusal);
   if (!refusal.empty() || lines.size() > 100) {
     platform::prompt::MessageBox(refusal.empty() ? "The file has more than 100 lines." : refusal);
     return texts;
@@ -122,7 +136,9 @@ void WriteCalibrationCsv(const double (*spectra)[35], std::string_view name) {
   AppendFormat(out, "SAMPLE NAME:,CARIB,PIGMENT:,%.*s\r\n", static_cast<int>(name.size()), name.data());
   out += "OPERATER:,----,COMMENT:,---\r\n";
   out += AppearanceCsvSettingsLines(2, 0);
-  out += "Number,Time,Theta-In,Phai-In,Theta-Out,Phai-Out,Measure,CCM,Graph-Ref,Graph-Lab,Filter,X,Y,Z,x,y,L*,a*,b*,u',v',C*,h";
+  out +=
+      "Number,Time,Theta-In,Phai-In,Theta-Out,Phai-Out,Measure,CCM,Graph-Ref,Graph-Lab,Filter,X,Y,Z,x,y,L*,a*,b*,u',v',"
+      "C*,h";
   for (int k = 0; k < n; ++k) AppendFormat(out, ",%3dnm", range[0] + k * range[2]);
   out += "\r\n";
   const auto& w = core::SettingsBlock.WorkingGeometry;

@@ -19,11 +19,12 @@
 
 namespace instruments::gonio {
 
-const double MultiBaso4Geometries[20][2] = {{75, 0},   {60, 0},   {45, 0},  {30, 0},   {15, 0},   {-15, 0},  {-30, 0},
-                                            {-45, 0},  {-60, 0},  {-75, 0}, {60, 45},  {30, 45},  {0, 45},   {-30, 45},
+const double MultiBaso4Geometries[20][2] = {{75, 0},   {60, 0},    {45, 0},    {30, 0},  {15, 0},   {-15, 0}, {-30, 0},
+                                            {-45, 0},  {-60, 0},   {-75, 0},   {60, 45}, {30, 45},  {0, 45},  {-30, 45},
                                             {-60, 45}, {-60, -45}, {-30, -45}, {0, -45}, {30, -45}, {60, -45}};
-const int MultiBaso4GridCells[20][2] = {{10, 1}, {9, 1}, {8, 1}, {7, 1}, {6, 1}, {4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 1},
-                                        {9, 2},  {7, 2}, {5, 2}, {3, 2}, {1, 2}, {1, 0}, {3, 0}, {5, 0}, {7, 0}, {9, 0}};
+const int MultiBaso4GridCells[20][2] = {{10, 1}, {9, 1}, {8, 1}, {7, 1}, {6, 1}, {4, 1}, {3, 1},
+                                        {2, 1},  {1, 1}, {0, 1}, {9, 2}, {7, 2}, {5, 2}, {3, 2},
+                                        {1, 2},  {1, 0}, {3, 0}, {5, 0}, {7, 0}, {9, 0}};
 
 namespace {
 
@@ -97,10 +98,17 @@ bool MeasureCalibrationGeometry(double illuminant, double receiver, double tilt,
     for (int b = 0; b < kBands; ++b) {
       double factor = 1;
       switch (core::MeasureKind) {
-        case core::kMeasureReflectanceNormal: factor = kWhiteReference[b]; break;
-        case core::kMeasureReflectanceSpecular: factor = FresnelFactor(kGlassRefractiveIndex[b], incidence); break;
-        case core::kMeasureTransmissionDiffuse: factor = kDiffuseReference[b]; break;
-        default: break;
+        case core::kMeasureReflectanceNormal:
+          factor = kWhiteReference[b];
+          break;
+        case core::kMeasureReflectanceSpecular:
+          factor = FresnelFactor(kGlassRefractiveIndex[b], incidence);
+          break;
+        case core::kMeasureTransmissionDiffuse:
+          factor = kDiffuseReference[b];
+          break;
+        default:
+          break;
       }
       out[k][b] = reply.readings[b] / 10000.0 * factor;
     }
@@ -172,7 +180,8 @@ void ComputeGonioCalibration(int step) {
     case 3:
       for (int r = 0; r < 40; ++r) {
         p.PtbTransferFactorY[r] = p.PtbValue.xyz[r][1] / p.PtbMeasure.xyz[r][1];
-        for (int k = 0; k < kBands; ++k) p.PtbTransferFactors[r][k] = p.PtbValue.spectra[r][k] / p.PtbMeasure.spectra[r][k];
+        for (int k = 0; k < kBands; ++k)
+          p.PtbTransferFactors[r][k] = p.PtbValue.spectra[r][k] / p.PtbMeasure.spectra[r][k];
       }
       break;
     case 4:
@@ -275,7 +284,8 @@ std::string OnCalibration() {
     MoveToSamplePosition();
     return error;
   };
-  if (!measured) return finish("Calibration failed: the standard gave no valid reading. The stored calibration is kept.");
+  if (!measured)
+    return finish("Calibration failed: the standard gave no valid reading. The stored calibration is kept.");
 
   // The record as it was, put back when a coefficient comes out unsound.
   static core::RuduMachineParamRecord stored;
@@ -313,7 +323,8 @@ std::string OnCalibration() {
     // The single-angle kind needs only its white reading; the multi-angle tables it
     // refreshes on the way stay as they were when the reference data cannot give them.
     if (kind != core::kCalibrationScBaso4) {
-      return finish("Calibration failed: the reference data give no valid coefficients. The stored calibration is kept.");
+      return finish(
+          "Calibration failed: the reference data give no valid coefficients. The stored calibration is kept.");
     }
   }
   if (kind == core::kCalibrationScBaso4) {

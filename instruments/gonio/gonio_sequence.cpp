@@ -37,7 +37,8 @@ void Tick() { core::SequenceProgress.fetch_add(1); }
 int GeometryCount() {
   const auto& w = core::SettingsBlock.WorkingGeometry;
   for (int r = 0; r < core::kGonioAngleRows; ++r) {
-    if (w.IncidenceTheta[r] == 0 && w.IncidencePhi[r] == 0 && w.DetectionTheta[r] == 0 && w.DetectionPhi[r] == 0) return r;
+    if (w.IncidenceTheta[r] == 0 && w.IncidencePhi[r] == 0 && w.DetectionTheta[r] == 0 && w.DetectionPhi[r] == 0)
+      return r;
   }
   return core::kGonioAngleRows;
 }
@@ -207,12 +208,18 @@ void RunWorker(bool simulate, GonioActivity activity) {
 
 std::string GonioRunRefusalText(GonioRunRefusal refusal) {
   switch (refusal) {
-    case GonioRunRefusal::kNone: return {};
-    case GonioRunRefusal::kBusy: return GonioActivity::kBusyText;
-    case GonioRunRefusal::kNoGoniometer: return "No goniometer answered: no GP-IB board is bound.";
-    case GonioRunRefusal::kNoMachineParameters: return "The RUDU Machine Parameter file has not been read.";
-    case GonioRunRefusal::kNoCalibration: return "The calibration of the chosen kind is not available.";
-    case GonioRunRefusal::kOffLine: return "DIZ Off-Line Mode";
+    case GonioRunRefusal::kNone:
+      return {};
+    case GonioRunRefusal::kBusy:
+      return GonioActivity::kBusyText;
+    case GonioRunRefusal::kNoGoniometer:
+      return "No goniometer answered: no GP-IB board is bound.";
+    case GonioRunRefusal::kNoMachineParameters:
+      return "The RUDU Machine Parameter file has not been read.";
+    case GonioRunRefusal::kNoCalibration:
+      return "The calibration of the chosen kind is not available.";
+    case GonioRunRefusal::kOffLine:
+      return "DIZ Off-Line Mode";
   }
   return {};
 }
@@ -292,8 +299,12 @@ void GonioMeasureSequence() {
     double* row = core::SideSpectra[side][r];
     for (int b = 0; b < kReadingBands; ++b) row[b] = ReadingValue(reading.readings[b], b);
     switch (core::CalibrationKind) {
-      case core::kCalibrationScBaso4: ApplyBaso4Correction(state.TargetAngles, row, 0); break;
-      case core::kCalibrationMcBaso4: ApplyBaso4Correction(state.TargetAngles, row, 1); break;
+      case core::kCalibrationScBaso4:
+        ApplyBaso4Correction(state.TargetAngles, row, 0);
+        break;
+      case core::kCalibrationMcBaso4:
+        ApplyBaso4Correction(state.TargetAngles, row, 1);
+        break;
       case core::kCalibrationScPtb:
       case core::kCalibrationMcPtb: {
         const auto& w = core::SettingsBlock.WorkingGeometry;
@@ -301,7 +312,8 @@ void GonioMeasureSequence() {
         ApplyPtbCorrection(g, row);
         break;
       }
-      default: break;
+      default:
+        break;
     }
     GonioRowColourValues(side, r);
     StampRow(side, r);
@@ -353,7 +365,8 @@ void GonioSimulateSequence() {
   auto& state = core::GonioMachineState;
   for (int r = 0; r < count; ++r) {
     if (tilt_moves >= params.TiltHomeInterval && params.TiltHomeInterval > 0) HomeTilt(), tilt_moves = 0;
-    if (rotation_moves >= params.RotateHomeInterval && params.RotateHomeInterval > 0) HomeRotation(), rotation_moves = 0;
+    if (rotation_moves >= params.RotateHomeInterval && params.RotateHomeInterval > 0)
+      HomeRotation(), rotation_moves = 0;
     core::SequencePoint = r;
     TargetsOf(r);
     SendGonioCommand(ArmCommandTruncated(1, state.TargetAngles[1]));

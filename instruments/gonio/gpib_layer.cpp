@@ -64,38 +64,96 @@ int GpibErrorText(std::string_view prefix, int code, std::string& out) {
   const int r = code & 0xFF;
   const char* text = nullptr;
   switch (r) {
-    case 0: case 1: case 2: text = " : 正常終了しました。"; break;
-    case 3: text = " : FIFO内にデータが残っています。"; break;
-    case 80: text = " : I/Oアドレスエラーです。[Config.exe]で確認してください。"; break;
-    case 82: text = " : レジストリ設定エラーです。[Config.exe]で確認してください。"; break;
-    case 128: text = " : 受信容量を超えたかSRQを受信していません。"; break;
-    case 200: text = " : スレッドが作成できません。"; break;
-    case 201: text = " : 他のイベントが実行中です｡"; break;
-    case 210: text = " : DMAが設定できません｡"; break;
-    case 240: text = " : Escキーが押されました。"; break;
-    case 241: text = " : ファイル入出力エラーです。"; break;
-    case 242: text = " : アドレス指定が間違っています。"; break;
-    case 243: text = " : バッファ指定エラーです。"; break;
-    case 244: text = " : 配列サイズエラーです。"; break;
-    case 245: text = " : バッファが小さすぎます。"; break;
-    case 246: text = " : 不正なオブジェクト名です。"; break;
-    case 247: text = " : デバイス名の横のチェックが無効です。"; break;
-    case 248: text = " : 不正なデータ型です。"; break;
-    case 249: text = " : これ以上デバイスを追加できません。"; break;
-    case 250: text = " : デバイス名が見つかりません。"; break;
-    case 251: text = " : デリミタがデバイス間で違っています。"; break;
-    case 252: text = " : GPIBエラーです。"; break;
-    case 253: text = " : デリミタのみを受信しました。"; break;
-    case 254: text = " : タイムアウトしました。"; break;
-    case 255: text = " : パラメータエラーです。"; break;
-    default: break;
+    case 0:
+    case 1:
+    case 2:
+      text = " : 正常終了しました。";
+      break;
+    case 3:
+      text = " : FIFO内にデータが残っています。";
+      break;
+    case 80:
+      text = " : I/Oアドレスエラーです。[Config.exe]で確認してください。";
+      break;
+    case 82:
+      text = " : レジストリ設定エラーです。[Config.exe]で確認してください。";
+      break;
+    case 128:
+      text = " : 受信容量を超えたかSRQを受信していません。";
+      break;
+    case 200:
+      text = " : スレッドが作成できません。";
+      break;
+    case 201:
+      text = " : 他のイベントが実行中です｡";
+      break;
+    case 210:
+      text = " : DMAが設定できません｡";
+      break;
+    case 240:
+      text = " : Escキーが押されました。";
+      break;
+    case 241:
+      text = " : ファイル入出力エラーです。";
+      break;
+    case 242:
+      text = " : アドレス指定が間違っています。";
+      break;
+    case 243:
+      text = " : バッファ指定エラーです。";
+      break;
+    case 244:
+      text = " : 配列サイズエラーです。";
+      break;
+    case 245:
+      text = " : バッファが小さすぎます。";
+      break;
+    case 246:
+      text = " : 不正なオブジェクト名です。";
+      break;
+    case 247:
+      text = " : デバイス名の横のチェックが無効です。";
+      break;
+    case 248:
+      text = " : 不正なデータ型です。";
+      break;
+    case 249:
+      text = " : これ以上デバイスを追加できません。";
+      break;
+    case 250:
+      text = " : デバイス名が見つかりません。";
+      break;
+    case 251:
+      text = " : デリミタがデバイス間で違っています。";
+      break;
+    case 252:
+      text = " : GPIBエラーです。";
+      break;
+    case 253:
+      text = " : デリミタのみを受信しました。";
+      break;
+    case 254:
+      text = " : タイムアウトしました。";
+      break;
+    case 255:
+      text = " : パラメータエラーです。";
+      break;
+    default:
+      break;
   }
   if (text) out = std::string(prefix) + text;
   switch (code & 0xFF00) {
-    case 0x100: out += " -- [SRQ]を受信<STATUS>"; break;
-    case 0x200: out += " -- [IFC]を受信<STATUS>"; break;
-    case 0x300: out += " -- [SRQ]と[IFC]を受信<STATUS>"; break;
-    default: break;
+    case 0x100:
+      out += " -- [SRQ]を受信<STATUS>";
+      break;
+    case 0x200:
+      out += " -- [IFC]を受信<STATUS>";
+      break;
+    case 0x300:
+      out += " -- [SRQ]と[IFC]を受信<STATUS>";
+      break;
+    default:
+      break;
   }
   return r < 3 ? 0 : 1;
 }

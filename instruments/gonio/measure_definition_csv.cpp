@@ -46,8 +46,8 @@ std::string FormatDefinitionCsv() {
   for (int i = 0; i < core::kEditorRows; ++i) {
     if (table[0][i] == 0 && table[1][i] == 0 && table[2][i] == 0 && table[3][i] == 0) break;
     const auto f = UsageFlags(e.Usage[i]);
-    AppendFormat(out, "%5.1f,%5.1f,%5.1f,%5.1f,%1d,%1d,%1d,%1d\r\n", table[0][i], table[1][i], table[2][i], table[3][i], f[0],
-           f[1], f[2], f[3]);
+    AppendFormat(out, "%5.1f,%5.1f,%5.1f,%5.1f,%1d,%1d,%1d,%1d\r\n", table[0][i], table[1][i], table[2][i], table[3][i],
+                 f[0], f[1], f[2], f[3]);
   }
   return out;
 }
@@ -67,7 +67,8 @@ void ReadWriteDefinitionCsv(int direction, std::string_view path, const std::fun
   }
   // First pass: split and check the whole file; the definition stays as it is until then.
   std::string refusal;
-  const auto lines = SplitGonioCsv(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), refusal);
+  const auto lines =
+      SplitGonioCsv(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), refusal);
   if (!refusal.empty()) return (void)platform::prompt::MessageBox(refusal);
   if (lines.size() > 7 + static_cast<std::size_t>(core::kEditorRows)) {
     return (void)platform::prompt::MessageBox("The file holds more than 5000 geometries.");

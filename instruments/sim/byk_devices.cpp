@@ -116,8 +116,8 @@ int ScriptedBykUsb::Fmt(void* self, int, const unsigned char* command, int lengt
   CopyText(it == d->answers_.end() ? std::string() : it->second.text, answer, capacity, answer_length);
   return it == d->answers_.end() ? 0 : it->second.status;
 }
-int ScriptedBykUsb::Raw(void* self, int, const unsigned char* command, int length, unsigned char* answer,
-                        int capacity, int* answer_length) {
+int ScriptedBykUsb::Raw(void* self, int, const unsigned char* command, int length, unsigned char* answer, int capacity,
+                        int* answer_length) {
   auto* d = static_cast<ScriptedBykUsb*>(self);
   std::lock_guard lock(d->mutex_);
   const std::string hex = HexBytes(command, length);

@@ -52,8 +52,8 @@ class ScriptedBykUsb {
   static int Close(void* self, int handle);
   static int Fmt(void* self, int handle, const unsigned char* command, int length, char* answer, int capacity,
                  int* answer_length);
-  static int Raw(void* self, int handle, const unsigned char* command, int length, unsigned char* answer,
-                 int capacity, int* answer_length);
+  static int Raw(void* self, int handle, const unsigned char* command, int length, unsigned char* answer, int capacity,
+                 int* answer_length);
   static int Info(void* self, int handle, char* text, int capacity, int* length);
   static int List(void* self, char* text, int capacity, int* count);
   static int Version(void* self, char* text, int capacity);

@@ -60,13 +60,34 @@ int GoniometerSim::CountOf(std::string_view command) const {
   return static_cast<int>(std::count(commands_.begin(), commands_.end(), command));
 }
 
-double GoniometerSim::Illuminant() const { std::lock_guard lock(mutex_); return illuminant_; }
-double GoniometerSim::Receiver() const { std::lock_guard lock(mutex_); return receiver_; }
-int GoniometerSim::SampleFilter() const { std::lock_guard lock(mutex_); return sample_filter_; }
-int GoniometerSim::ReferenceFilter() const { std::lock_guard lock(mutex_); return reference_filter_; }
-bool GoniometerSim::G1In() const { std::lock_guard lock(mutex_); return g1_; }
-int GoniometerSim::TiltSteps() const { std::lock_guard lock(mutex_); return tilt_steps_; }
-int GoniometerSim::RotationSteps() const { std::lock_guard lock(mutex_); return rotation_steps_; }
+double GoniometerSim::Illuminant() const {
+  std::lock_guard lock(mutex_);
+  return illuminant_;
+}
+double GoniometerSim::Receiver() const {
+  std::lock_guard lock(mutex_);
+  return receiver_;
+}
+int GoniometerSim::SampleFilter() const {
+  std::lock_guard lock(mutex_);
+  return sample_filter_;
+}
+int GoniometerSim::ReferenceFilter() const {
+  std::lock_guard lock(mutex_);
+  return reference_filter_;
+}
+bool GoniometerSim::G1In() const {
+  std::lock_guard lock(mutex_);
+  return g1_;
+}
+int GoniometerSim::TiltSteps() const {
+  std::lock_guard lock(mutex_);
+  return tilt_steps_;
+}
+int GoniometerSim::RotationSteps() const {
+  std::lock_guard lock(mutex_);
+  return rotation_steps_;
+}
 
 int GoniometerSim::Open() { return 0; }
 

@@ -18,8 +18,8 @@ namespace instruments::sim {
 class GoniometerSim final : public gonio::GpibBoard {
  public:
   // Reflectance (a fraction) of the sample at the arms' and stages' position, band 0..34.
-  using Model = std::function<double(double illuminant, double receiver, double tilt_steps, double rotation_steps,
-                                     int band)>;
+  using Model =
+      std::function<double(double illuminant, double receiver, double tilt_steps, double rotation_steps, int band)>;
 
   GoniometerSim();
   void SetModel(Model model);

@@ -30,12 +30,11 @@ std::unique_ptr<platform::usb::Transport> Ma98Device::MakeTransport() {
     std::lock_guard lock(mutex_);
     present = present_;
   }
-  return std::make_unique<CountingTransport>(
-      [this](std::string_view packet) { return Respond(packet); }, present,
-      [this] {
-        std::lock_guard lock(mutex_);
-        ++opens_;
-      });
+  return std::make_unique<CountingTransport>([this](std::string_view packet) { return Respond(packet); }, present,
+                                             [this] {
+                                               std::lock_guard lock(mutex_);
+                                               ++opens_;
+                                             });
 }
 
 void Ma98Device::SetPresent(bool present) {

@@ -125,7 +125,8 @@ TEST_F(AppearanceCsvTest, ADifferentDefinitionIsReplacedOnlyAfterYes) {
   prompter_->QueueAnswer(platform::prompt::IDNO);
   AccessAppearanceCsv(0, 1, main_);
   ASSERT_EQ(prompter_->Texts().size(), 1u);
-  EXPECT_EQ(prompter_->Texts()[0], "Measure Parameter is not same Current Settings. Do you want over write Measure data?");
+  EXPECT_EQ(prompter_->Texts()[0],
+            "Measure Parameter is not same Current Settings. Do you want over write Measure data?");
   EXPECT_EQ(core::SideFilled[1], 0);
   EXPECT_EQ(core::SettingsBlock.WorkingGeometry.DetectionTheta[1], -30.1f);
   prompter_->QueueAnswer(platform::prompt::IDYES);

@@ -123,7 +123,8 @@ TEST_F(MicroTri, WithoutTheLibraryTheConnectionFailsWithInitFail) {
 TEST_F(MicroTri, NewEffectReadingFillsRowsTextureAndPictures) {
   sim::ScriptedBykXml device(BYKCOMMUNICATION_STANDIN);
   ASSERT_TRUE(device.installed());
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("orbanth_micro_tri_images_" + std::to_string(::getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orbanth_micro_tri_images_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   core::DataPathTable.ImageDataPrefix = folder.string() + "/";
   device.SetAnswer("PerformMeasure", Fixture("byk_perform_measure_effect.xml"));

@@ -146,9 +146,8 @@ TEST_F(BykMulti, NegativeRecordChecksEveryPartAndModelsPickTheirRows) {
   core::CurrentInstrumentModel = 20;
   core::MeasurementResult.Spectra[5].fill(0.25);
   ASSERT_EQ(BykMacMeasure(7, -3), 0);
-  EXPECT_EQ(device.Commands(),
-            (std::vector<std::string>{"FF 23 00 04 00", "FF 23 01 04 00", "FF 23 02 04 00", "E9 03 03 00",
-                                      "EA 03 03 00", "EB 03 03 00"}));
+  EXPECT_EQ(device.Commands(), (std::vector<std::string>{"FF 23 00 04 00", "FF 23 01 04 00", "FF 23 02 04 00",
+                                                         "E9 03 03 00", "EA 03 03 00", "EB 03 03 00"}));
   // Model 20: rows 0, 2, 4 measured, 1 and 3 computed, row 5 of the result untouched.
   EXPECT_NEAR(core::MeasurementResult.Spectra[0][3], 0.1, 1e-12);
   EXPECT_NEAR(core::MeasurementResult.Spectra[1][3], 0.0464, 5e-5);
@@ -227,9 +226,9 @@ TEST_F(BykMulti, WithoutTheLibraryEveryOperationReportsNoDevice) {
   EXPECT_EQ(BykMacClearMemory(), -4);
   EXPECT_EQ(BykMacSendMultiControl(5, 0), -4);
   EXPECT_EQ(prompter->Texts(), (std::vector<std::string>{"Please check Spectrophotometer connection ! (Error 1)",
-                                             "Please check Spectrophotometer connection ! (Error 11)",
-                                             "Please check Spectrophotometer connection ! (Error 7)",
-                                             "Please check Spectrophotometer connection ! (Error 3)"}));
+                                                         "Please check Spectrophotometer connection ! (Error 11)",
+                                                         "Please check Spectrophotometer connection ! (Error 7)",
+                                                         "Please check Spectrophotometer connection ! (Error 3)"}));
 }
 
 TEST_F(BykMulti, MemoryAndSettingsCommands) {
@@ -242,8 +241,7 @@ TEST_F(BykMulti, MemoryAndSettingsCommands) {
   EXPECT_EQ(BykMacClearMemory(), 0);
   EXPECT_EQ(device.Commands(),
             (std::vector<std::string>{
-                "04 00 05 00", "06 00 64 00",
-                "F0 03 61 62 63 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+                "04 00 05 00", "06 00 64 00", "F0 03 61 62 63 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
                 "F0 03 31 32 33 34 35 36 37 38 39 30 31 32 33 34 35 36 37 38 39 30", "EE 03", "F3 03"}));
 
   // 25 stored readings: 20 entries, each addressed with the byte u + 1 throughout.

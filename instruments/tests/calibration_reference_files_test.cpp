@@ -77,8 +77,9 @@ TEST_F(ReferenceFilesTest, RowsBeyondTheSetAndFilesOffTheBandsAreNotTaken) {
 }
 
 TEST_F(ReferenceFilesTest, TheNdFilterFileTakesItsFixedLines) {
-  const std::string text = "RUDU ND\r\nsample\r\n\r\n0.1\r\n0.033\r\n0.0101\r\nx\r\nreference\r\n0.32\r\n0.099\r\n"
-                           "0.0331\r\n0.01005\r\n\r\nG1\r\n0.0092\r\ntail\r\n";
+  const std::string text =
+      "RUDU ND\r\nsample\r\n\r\n0.1\r\n0.033\r\n0.0101\r\nx\r\nreference\r\n0.32\r\n0.099\r\n"
+      "0.0331\r\n0.01005\r\n\r\nG1\r\n0.0092\r\ntail\r\n";
   WriteHostBytes("C:\\GonioData\\Csv\\filters.diz", std::vector<char>(text.begin(), text.end()));
   core::RuduMachineParams.SampleNdFactor[0] = 0.333333;
   const auto texts = ReadNdFilterFile("C:\\GonioData\\Csv\\filters.diz");

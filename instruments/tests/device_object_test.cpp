@@ -73,7 +73,8 @@ TEST_F(DeviceObject, FailuresLeaveTheSlot) {
   struct Case {
     bool plugged, connection_error, measure_fails;
     const char* text;
-  } cases[] = {{false, false, false, "Not Plugged"}, {true, true, false, "Not Connected"}, {true, false, true, "Measure Fail"}};
+  } cases[] = {
+      {false, false, false, "Not Plugged"}, {true, true, false, "Not Connected"}, {true, false, true, "Measure Fail"}};
   for (const Case& c : cases) {
     script = {c.plugged, c.connection_error, c.measure_fails, {}};
     EXPECT_EQ(MeasureWithDialogDevice(1, 1), -1);

@@ -68,9 +68,9 @@ TEST_F(DevicePortTest, SerialModelsGetTheirOwnCompleteLine) {
     FlowControl flow;
   };
   // Model 4 first: its CTS flow must not stay on for the MA-68II opened after it.
-  for (const Case c : {Case{4, 9600, FlowControl::RtsCts}, Case{0, 9600, FlowControl::None},
-                       Case{9, 38400, FlowControl::None}, Case{26, 9600, FlowControl::None},
-                       Case{11, 9600, FlowControl::None}, Case{35, 9600, FlowControl::None}}) {
+  for (const Case c :
+       {Case{4, 9600, FlowControl::RtsCts}, Case{0, 9600, FlowControl::None}, Case{9, 38400, FlowControl::None},
+        Case{26, 9600, FlowControl::None}, Case{11, 9600, FlowControl::None}, Case{35, 9600, FlowControl::None}}) {
     core::CurrentInstrumentModel = c.model;
     ASSERT_EQ(OpenInstrumentPort(), 1) << c.model;
     EXPECT_EQ(core::DevicePortName, "\\\\.\\COM37");
@@ -115,9 +115,9 @@ TEST_F(DevicePortTest, ScaleLineByCode) {
     int code, baud, bits;
     Parity parity;
   };
-  for (const Case c : {Case{101, 9600, 7, Parity::Odd}, Case{102, 4800, 7, Parity::Odd},
-                       Case{103, 9600, 8, Parity::Even}, Case{105, 2400, 7, Parity::Odd},
-                       Case{106, 1200, 7, Parity::Even}, Case{108, 9600, 8, Parity::None}}) {
+  for (const Case c :
+       {Case{101, 9600, 7, Parity::Odd}, Case{102, 4800, 7, Parity::Odd}, Case{103, 9600, 8, Parity::Even},
+        Case{105, 2400, 7, Parity::Odd}, Case{106, 1200, 7, Parity::Even}, Case{108, 9600, 8, Parity::None}}) {
     platform::serial::LineSettings s;
     platform::serial::Timeouts t;
     ASSERT_TRUE(ScaleLineSettings(c.code, s, t)) << c.code;
@@ -133,7 +133,7 @@ TEST_F(DevicePortTest, ScaleLineByCode) {
 }
 
 TEST_F(DevicePortTest, ModelWithoutNamingReopensTheLastPath) {
-  core::CurrentInstrumentModel = 15;  // X-Rite MA-98: no port of its own
+  core::CurrentInstrumentModel = 15;    // X-Rite MA-98: no port of its own
   EXPECT_EQ(OpenInstrumentPort(), -1);  // nothing named in the run yet
   core::CurrentInstrumentModel = 0;
   ASSERT_EQ(OpenInstrumentPort(), 1);
@@ -212,7 +212,7 @@ TEST_F(DevicePortTest, SensorLibraryGetsThePortNumberAndItsRate) {
   EXPECT_EQ(CloseInstrumentPort(), 1);
   EXPECT_EQ(close_port(), 5);
 
-  set_open_result(-3);  // the library found no instrument on its line
+  set_open_result(-3);                             // the library found no instrument on its line
   core::SettingsBlock.InstrumentPortSetting = 40;  // past COM40: still the library's to refuse
   EXPECT_EQ(OpenInstrumentPort(), 1);
   EXPECT_EQ(open_port(), 41);

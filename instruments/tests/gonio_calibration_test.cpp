@@ -1,3 +1,5 @@
+#include "instruments/gonio/gonio_calibration.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 #include "core/data/gonio_state.h"
 #include "core/data/measure_sides.h"
-#include "instruments/gonio/gonio_calibration.h"
 #include "instruments/gonio/gonio_files.h"
 #include "instruments/gonio/gonio_sequence.h"
 #include "instruments/tests/gonio_test_support.h"

@@ -1,3 +1,5 @@
+#include "instruments/gonio/gonio_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include "core/data/measure_geometry.h"
 #include "instruments/gonio/gonio_angle_tables.h"
 #include "instruments/gonio/gonio_calibration.h"
-#include "instruments/gonio/gonio_commands.h"
 #include "instruments/gonio/gonio_sequence.h"
 #include "instruments/gonio/gpib_layer.h"
 #include "instruments/tests/gonio_test_support.h"

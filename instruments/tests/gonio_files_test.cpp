@@ -1,3 +1,5 @@
+#include "instruments/gonio/gonio_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 
 #include "core/data/gonio_state.h"
 #include "core/data/measure_geometry.h"
-#include "instruments/gonio/gonio_files.h"
 #include "instruments/tests/gonio_test_support.h"
 #include "platform/fs/fs.h"
 
@@ -23,9 +24,9 @@ TEST_F(GonioFilesTest, WritesAreExactImagesAndKeepALongerFilesTail) {
   // A longer file keeps its tail; the record and the reserved bytes go back as read.
   std::vector<char> image = HostBytes(MachineParamPath());
   ASSERT_EQ(image.size(), core::kMachineParamFileSize);
-  image[40] = 0x5A;                                     // reserved 36..935
-  image[151373] = 0x33;                                 // reserved 151372..151375
-  for (int i = 0; i < 10; ++i) image.push_back('T');    // a tail beyond the record
+  image[40] = 0x5A;                                   // reserved 36..935
+  image[151373] = 0x33;                               // reserved 151372..151375
+  for (int i = 0; i < 10; ++i) image.push_back('T');  // a tail beyond the record
   WriteHostBytes(MachineParamPath(), image);
   ASSERT_EQ(RUDU_Read_Write_MachineParam(0), 0);
   EXPECT_EQ(core::AxisHomeOffsets[2], 0);  // the file's tilt-unit offset, not the start value 25

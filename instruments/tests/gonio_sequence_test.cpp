@@ -1,3 +1,5 @@
+#include "instruments/gonio/gonio_sequence.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "core/data/gonio_state.h"
 #include "core/data/measure_sides.h"
 #include "instruments/gonio/gonio_commands.h"
-#include "instruments/gonio/gonio_sequence.h"
 #include "instruments/gonio/gpib_layer.h"
 #include "instruments/tests/gonio_test_support.h"
 

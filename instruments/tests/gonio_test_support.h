@@ -3,7 +3,6 @@
 // in a data folder under the test's drive root, and the simulator bound to the GP-IB layer.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstring>
@@ -95,9 +94,10 @@ class GonioTest : public ::testing::Test {
     core::CsvAutoSave = 0;
     core::CsvSavePath[0] = 0;
     NeutralMachineParams();
-    WriteHostBytes(gonio::MachineParamPath(), std::vector<char>(reinterpret_cast<const char*>(&core::RuduMachineParams),
-                                                                reinterpret_cast<const char*>(&core::RuduMachineParams) +
-                                                                    core::kMachineParamFileSize));
+    WriteHostBytes(
+        gonio::MachineParamPath(),
+        std::vector<char>(reinterpret_cast<const char*>(&core::RuduMachineParams),
+                          reinterpret_cast<const char*>(&core::RuduMachineParams) + core::kMachineParamFileSize));
     std::vector<char> clb(core::kClbFileSize);
     double ones[40][35];
     std::fill(&ones[0][0], &ones[0][0] + 40 * 35, 1.0);

@@ -35,9 +35,9 @@ int UsedRows(int model) {
 TEST(InstrumentTable, EveryModelHasItsSetsRowCount) {
   // Rows per set: A 5, A105 5, B 6, C 4, S 2, M19 19, M11 11, M12 12, D12 12, L16 16, L24 24,
   // G19 19, T10 10, T6 6, T5 5.
-  constexpr int kRows[kInstrumentModelCount] = {5,  5,  5, 5, 5, 4, 4,  4, 2, 2,  5, 5, 6, 5, 6,  19,
-                                                11, 6,  5, 6, 5, 6, 16, 24, 19, 5, 5, 5, 10, 6, 5, 6,
-                                                6,  6,  5, 12, 6, 12, 6, 5, 5, 6, 5, 6, 6, 5};
+  constexpr int kRows[kInstrumentModelCount] = {5,  5, 5, 5,  5, 4,  4,  4,  2,  2, 5, 5, 6,  5, 6, 19,
+                                                11, 6, 5, 6,  5, 6,  16, 24, 19, 5, 5, 5, 10, 6, 5, 6,
+                                                6,  6, 5, 12, 6, 12, 6,  5,  5,  6, 5, 6, 6,  5};
   for (int m = 0; m < kInstrumentModelCount; ++m) {
     EXPECT_EQ(UsedRows(m), kRows[m]) << InstrumentModelName(m);
     EXPECT_FALSE(InstrumentModelName(m).empty()) << m;
@@ -51,17 +51,17 @@ TEST(InstrumentTable, EveryModelHasItsSetsRowCount) {
 
 TEST(InstrumentTable, SetsAreBuiltFromTheirShapes) {
   const auto& t = InstrumentGeometryTable;
-  EXPECT_EQ(t[0][4], (GeometryRow{-45, 0, -65, 0}));      // A: 110 degrees aspecular last
-  EXPECT_EQ(t[10][4], (GeometryRow{-45, 0, -60, 0}));     // A105
-  EXPECT_EQ(t[12][0], (GeometryRow{-45, 0, 60, 0}));      // B starts at -15 degrees
-  EXPECT_EQ(t[12][1], t[0][0]);                           // then the rows of A
+  EXPECT_EQ(t[0][4], (GeometryRow{-45, 0, -65, 0}));         // A: 110 degrees aspecular last
+  EXPECT_EQ(t[10][4], (GeometryRow{-45, 0, -60, 0}));        // A105
+  EXPECT_EQ(t[12][0], (GeometryRow{-45, 0, 60, 0}));         // B starts at -15 degrees
+  EXPECT_EQ(t[12][1], t[0][0]);                              // then the rows of A
   EXPECT_EQ(t[15][6], (GeometryRow{-45, 0, 50.1f, 33.4f}));  // M19's out-of-plane rows
   EXPECT_EQ(t[15][18], (GeometryRow{-15, 0, 45, -90}));
-  EXPECT_EQ(t[37][8], (GeometryRow{-15, 0, 20, 0}));      // M12's extra 15-degree row
+  EXPECT_EQ(t[37][8], (GeometryRow{-15, 0, 20, 0}));        // M12's extra 15-degree row
   EXPECT_EQ(t[23][16], (GeometryRow{66.7f, 0, -8.3f, 0}));  // L24 after the 16 rows of L16
-  EXPECT_EQ(t[30][0], (GeometryRow{-45, 0, 30, 0}));      // T5 = rows 2 to 6 of T10
+  EXPECT_EQ(t[30][0], (GeometryRow{-45, 0, 30, 0}));        // T5 = rows 2 to 6 of T10
   EXPECT_EQ(t[30][3], (GeometryRow{-45, 0, -25, 0}));
-  EXPECT_EQ(t[29][5], t[28][5]);                          // T6 = first six of T10
+  EXPECT_EQ(t[29][5], t[28][5]);                                       // T6 = first six of T10
   for (int i = 0; i < 6; ++i) EXPECT_EQ(t[35][i + 6], t[35][i]) << i;  // D12: B twice
 }
 

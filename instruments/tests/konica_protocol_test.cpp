@@ -72,8 +72,8 @@ class KonicaReader : public InstrumentTest {
 };
 
 TEST_F(KonicaReader, Cm512MeasuresThreeAnglesAndShowsARemark) {
-  sim::KonicaSimulator device(4, {std::vector<double>(31, 40.0), std::vector<double>(31, 20.0),
-                                  std::vector<double>(31, 10.0)});
+  sim::KonicaSimulator device(
+      4, {std::vector<double>(31, 40.0), std::vector<double>(31, 20.0), std::vector<double>(31, 10.0)});
   device.SetStatus("OK01");
   Run(device, 4);
   Request(3);

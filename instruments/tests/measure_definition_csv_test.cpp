@@ -45,8 +45,8 @@ TEST_F(DefinitionCsvTest, ExportWritesTheRowsUpToTheFirstEmptyOne) {
   Normal(0, -45, 0, 30, 0, 8);
   Normal(1, -45, 0, 12.25f, 0, 5);
   Normal(3, 15, 0, 0, 0, 2);  // after the empty third row: not written
-  EXPECT_EQ(FormatDefinitionCsv(), std::string(kHeader) + "-45.0,  0.0, 30.0,  0.0,1,1,1,1\r\n" +
-                                       "-45.0,  0.0, 12.2,  0.0,1,0,0,1\r\n");
+  EXPECT_EQ(FormatDefinitionCsv(),
+            std::string(kHeader) + "-45.0,  0.0, 30.0,  0.0,1,1,1,1\r\n" + "-45.0,  0.0, 12.2,  0.0,1,0,0,1\r\n");
 }
 
 TEST_F(DefinitionCsvTest, ImportFillsTheTableOfTheFilesCoordinateSystem) {
@@ -60,7 +60,7 @@ TEST_F(DefinitionCsvTest, ImportFillsTheTableOfTheFilesCoordinateSystem) {
   EXPECT_EQ(lamp_repaints_, 1);
   EXPECT_EQ(e.RuduTable[1][0], 30.0f);
   EXPECT_EQ(e.Usage[0], 8);
-  EXPECT_EQ(e.Usage[1], 0);  // CCM without Measure
+  EXPECT_EQ(e.Usage[1], 0);            // CCM without Measure
   EXPECT_EQ(e.RuduTable[0][2], 0.0f);  // the blank line is an empty row
   EXPECT_EQ(e.RuduTable[0][3], 30.0f);
   EXPECT_EQ(e.Usage[3], 5);

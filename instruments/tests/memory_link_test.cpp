@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/data/compact_measure_state.h"
@@ -17,8 +17,8 @@
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
-#include "instruments/reading_average.h"
 #include "instruments/byk_micro_tri.h"
+#include "instruments/reading_average.h"
 #include "instruments/sim/byk_devices.h"
 #include "instruments/sim/memory_simulator.h"
 #include "instruments/tests/instrument_test_support.h"

@@ -108,10 +108,10 @@ TEST_F(Ra532h, IdentificationTablesAndCrop) {
 
 TEST_F(Ra532h, CameraFrameTurnsYuvIntoRgb) {
   device.SetPayload(0xA3, sim::Ra532hFrame([](int r, int c) -> std::array<std::uint8_t, 3> {
-    if (r == 17 && c == 8) return {100, 128, 228};  // V' = 100: red
-    if (r == 176 && c == 127) return {50, 228, 128};  // U' = 100: blue
-    return {0, 128, 128};
-  }));
+                      if (r == 17 && c == 8) return {100, 128, 228};    // V' = 100: red
+                      if (r == 176 && c == 127) return {50, 228, 128};  // U' = 100: blue
+                      return {0, 128, 128};
+                    }));
   ASSERT_EQ(Ra532hCommand(5), 0);
   const auto& px = core::Ra532hCameraFrame.pixels;
   // Group (17, 8) covers columns 16 and 17: pixels (0, 0) and (1, 0).

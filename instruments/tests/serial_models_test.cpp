@@ -32,11 +32,11 @@ struct SerialModel {
 constexpr SerialModel kModels[] = {
     // A line that is gone fails its preparation (1); a switched-off instrument ends the wait
     // for a commanded answer at its bound.
-    {0, Family::kMa68, true, 5, false, 1, 0},     {1, Family::kMa68, false, 5, false, 1, 1},
-    {8, Family::kMa68, true, 5, false, 1, 0},     {10, Family::kMa68, false, 5, true, 1, 1},
-    {11, Family::kMa68, false, 5, false, 1, 1},   {31, Family::kMa68, true, 6, false, 1, 0},
-    {32, Family::kMa68, false, 6, true, 1, 1},    {4, Family::kCm512, false, 5, true, 1, -1},
-    {26, Family::kCm2600, false, 5, true, 1, -1}, {9, Family::kI7, false, 5, true, 1, -1},
+    {0, Family::kMa68, true, 5, false, 1, 0},      {1, Family::kMa68, false, 5, false, 1, 1},
+    {8, Family::kMa68, true, 5, false, 1, 0},      {10, Family::kMa68, false, 5, true, 1, 1},
+    {11, Family::kMa68, false, 5, false, 1, 1},    {31, Family::kMa68, true, 6, false, 1, 0},
+    {32, Family::kMa68, false, 6, true, 1, 1},     {4, Family::kCm512, false, 5, true, 1, -1},
+    {26, Family::kCm2600, false, 5, true, 1, -1},  {9, Family::kI7, false, 5, true, 1, -1},
     {35, Family::kCmM6, false, 10, false, -4, -4}, {36, Family::kCmM6, false, 6, false, -4, -4},
 };
 

@@ -86,8 +86,10 @@ TEST_F(Spectra2, ExitCodesAndModes) {
   struct Case {
     int exit_code, result;
     const char* text;
-  } cases[] = {{1, -11, "NG. No instrument found"}, {2, -12, "NG. arguments for tandor invalid"},
-               {3, -13, "NG. error on measuring"}, {9, -14, "NG. unknown error"}};
+  } cases[] = {{1, -11, "NG. No instrument found"},
+               {2, -12, "NG. arguments for tandor invalid"},
+               {3, -13, "NG. error on measuring"},
+               {9, -14, "NG. unknown error"}};
   for (const Case& c : cases) {
     Script("Tandor", "exit " + std::to_string(c.exit_code) + "\n");
     EXPECT_EQ(MeasureWithSpectra2Profiler("C"), c.result);

@@ -1,21 +1,20 @@
 #include "platform/ui/application.h"
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QPointer>
-#include <QSocketNotifier>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <cerrno>
 
 #include "platform/gfx/qt_backend.h"
 #include "platform/prompt/prompt.h"
 #include "platform/thread/thread.h"
-#include "platform/ui/dialog.h"
 #include "platform/ui/detail.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/qt_prompter.h"
 
 namespace platform::ui {

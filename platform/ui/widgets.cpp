@@ -1203,8 +1203,7 @@ void ShowDialogWidget(DialogState& s, bool show) {
   }
   // A modal dialog disables its owner; one without an owner (the program's main window)
   // disables nothing, so the print frame and the modeless windows stay usable beside it.
-  if (show && !s.child)
-    w->setWindowModality(s.modal && w->parentWidget() ? Qt::WindowModal : Qt::NonModal);
+  if (show && !s.child) w->setWindowModality(s.modal && w->parentWidget() ? Qt::WindowModal : Qt::NonModal);
   w->setVisible(show);
   if (show && !s.child) {
     if (QGuiApplication::platformName() != "offscreen") {

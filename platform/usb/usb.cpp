@@ -90,8 +90,8 @@ class LibusbTransport : public Transport {
   long BulkRead(std::uint8_t endpoint, void* data, std::size_t n, std::uint32_t timeout_ms) override {
     if (!handle_) return -1;
     int done = 0;
-    const int r = libusb_bulk_transfer(handle_, endpoint, static_cast<unsigned char*>(data), static_cast<int>(n),
-                                       &done, timeout_ms == 0 ? 1 : timeout_ms);
+    const int r = libusb_bulk_transfer(handle_, endpoint, static_cast<unsigned char*>(data), static_cast<int>(n), &done,
+                                       timeout_ms == 0 ? 1 : timeout_ms);
     if (r == LIBUSB_ERROR_TIMEOUT) return done;
     return r == 0 ? done : -1;
   }

@@ -60,8 +60,7 @@ int CMMISDK_PollingMeasurement(int* busy) {
   return device && device->poll ? device->poll(device->context, busy) : kNoInstrument;
 }
 int CMMISDK_GetLatestDataSpec(int kind, double* values, int capacity, int* count) {
-  return device && device->spectrum ? device->spectrum(device->context, kind, values, capacity, count)
-                                    : kNoInstrument;
+  return device && device->spectrum ? device->spectrum(device->context, kind, values, capacity, count) : kNoInstrument;
 }
 int CMMISDK_ReadLatestDataSpec(int kind, double* values, int capacity, int* count) {
   return CMMISDK_GetLatestDataSpec(kind, values, capacity, count);

@@ -17,8 +17,8 @@ struct BykUsbComDevice {
   void* context;
   int (*open)(void* context, int device, int* handle);
   int (*close)(void* context, int handle);
-  int (*fmt_command)(void* context, int handle, const unsigned char* command, int length, char* answer,
-                     int capacity, int* answer_length);
+  int (*fmt_command)(void* context, int handle, const unsigned char* command, int length, char* answer, int capacity,
+                     int* answer_length);
   int (*raw_command)(void* context, int handle, const unsigned char* command, int length, unsigned char* answer,
                      int capacity, int* answer_length);
   int (*info)(void* context, int handle, char* text, int capacity, int* length);

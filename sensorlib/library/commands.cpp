@@ -118,12 +118,23 @@ int DoOpenToCmd(int port, int baud) {
   s.port_index = port - 1;
   int rate = 0;
   switch (baud) {
-    case 1200: rate = 2; break;
-    case 2400: rate = 3; break;
-    case 4800: rate = 4; break;
-    case 9600: rate = 5; break;
-    case 19200: rate = 6; break;
-    default: return kCommFailure;
+    case 1200:
+      rate = 2;
+      break;
+    case 2400:
+      rate = 3;
+      break;
+    case 4800:
+      rate = 4;
+      break;
+    case 9600:
+      rate = 5;
+      break;
+    case 19200:
+      rate = 6;
+      break;
+    default:
+      return kCommFailure;
   }
   const int result = OpenInstrumentLink(s.port_index, rate);
   if (result != 0) ReportLibraryError(kCommFailure);
@@ -146,8 +157,10 @@ int DoSendToCmd(const char* command_text, char* reply, int length) {
   bool identified = true;
   if (s.first_command == 1) {
     result = IdentifyInstrument(work);
-    if (result == 0) s.first_command = 0;
-    else identified = false;
+    if (result == 0)
+      s.first_command = 0;
+    else
+      identified = false;
   }
   if (identified) {
     std::memset(work, 0, sizeof work);

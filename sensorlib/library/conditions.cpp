@@ -1,6 +1,5 @@
 #include "sensorlib/library/conditions.h"
 
-
 #include "sensorlib/library/files.h"
 
 namespace sensorlib {
@@ -27,8 +26,16 @@ int ValidateConditions(const SensorConditions& r) {
   if (mode != '0' && mode != '1' && mode != '3' && mode != '4') return -2;
   if (r.Area() < '0' || r.Area() > '2') return -2;
   switch (r.UvCode()) {
-    case 40: case 42: case 140: case 141: case 142: case 143: case 999: break;
-    default: return -2;
+    case 40:
+    case 42:
+    case 140:
+    case 141:
+    case 142:
+    case 143:
+    case 999:
+      break;
+    default:
+      return -2;
   }
   if (r.MeasureType() != '0' && r.MeasureType() != '1') return -2;
   if (r.UserCalibration() != '0' && r.UserCalibration() != '1') return -2;

@@ -136,11 +136,28 @@ int MesTypeGet(const SensorConditions& record, int& lines, int& mes_type) {
     return 0;
   }
   switch (record.UvCode()) {
-    case 999: mes_type = 0; lines = 2; return 0;
-    case 40: case 140: mes_type = 1; lines = 3; return 0;
-    case 42: case 142: mes_type = 2; lines = 3; return 0;
-    case 141: mes_type = 5; lines = 3; return 0;
-    case 143: mes_type = 7; lines = 3; return 0;
+    case 999:
+      mes_type = 0;
+      lines = 2;
+      return 0;
+    case 40:
+    case 140:
+      mes_type = 1;
+      lines = 3;
+      return 0;
+    case 42:
+    case 142:
+      mes_type = 2;
+      lines = 3;
+      return 0;
+    case 141:
+      mes_type = 5;
+      lines = 3;
+      return 0;
+    case 143:
+      mes_type = 7;
+      lines = 3;
+      return 0;
     default:
       State().last_file_name = "MesTypeGet";
       return kFileBadArgs;
@@ -156,8 +173,10 @@ bool ParseRawLine(const char* line, double (&sample)[40], double (&reference)[40
     bool digits = false;
     while (at < n && line[at] != ',') {
       const char c = line[at];
-      if (c >= '0' && c <= '9') digits = true;
-      else if (c != '.' && c != '-' && c != ' ') return false;  // not a count: garbled
+      if (c >= '0' && c <= '9')
+        digits = true;
+      else if (c != '.' && c != '-' && c != ' ')
+        return false;  // not a count: garbled
       ++at;
     }
     if (!digits) return false;
@@ -227,7 +246,7 @@ int AcquireRawSeries(const SensorConditions& record, int repetitions, char* repl
           return c;
         }
       }
-      const int table = j == 0 ? ((record.Mode() == '3' && record.MeasureType() == '1') ? 4 : 1)
+      const int table = j == 0   ? ((record.Mode() == '3' && record.MeasureType() == '1') ? 4 : 1)
                         : j == 1 ? 1
                                  : (CutAt420(record.UvCode()) ? 3 : 2);
       CorrectionMatrix m;
@@ -398,12 +417,28 @@ int WhiteTileCorrection(int mes_type, const SensorConditions& rec, const float (
   int indexes[3] = {1, second, 0};
   int count = 2;
   switch (mes_type) {
-    case 0: break;
-    case 1: indexes[2] = 3; count = 3; break;
-    case 2: indexes[2] = 4; count = 3; break;
-    case 5: indexes[0] = 5; indexes[2] = 3; count = 3; break;
-    case 7: indexes[0] = 5; indexes[2] = 4; count = 3; break;
-    default: return kFileBadArgs;
+    case 0:
+      break;
+    case 1:
+      indexes[2] = 3;
+      count = 3;
+      break;
+    case 2:
+      indexes[2] = 4;
+      count = 3;
+      break;
+    case 5:
+      indexes[0] = 5;
+      indexes[2] = 3;
+      count = 3;
+      break;
+    case 7:
+      indexes[0] = 5;
+      indexes[2] = 4;
+      count = 3;
+      break;
+    default:
+      return kFileBadArgs;
   }
   FlaggedSpectrumRecord h[3];
   for (int i = 0; i < count; ++i) {
@@ -457,8 +492,8 @@ int EvaluateSpecular(const SensorConditions& rec, int selection) {
   int large = 0;
   for (int k = b; k <= 38; ++k) {
     const double s0 = s.set_result[0][k] / 100.0, s1 = s.set_result[1][k] / 100.0;
-    o[k] = 100.0 * (ie[k] * s0 + ie[39 + k] * s0 * s0 + ie[78 + k] * s1 + ie[117 + k] * s1 * s1 +
-                    ie[156 + k] * s1 * s1 * s1);
+    o[k] = 100.0 *
+           (ie[k] * s0 + ie[39 + k] * s0 * s0 + ie[78 + k] * s1 + ie[117 + k] * s1 * s1 + ie[156 + k] * s1 * s1 * s1);
     if (o[k] >= 10) ++large;
   }
   for (int k = b; k <= 38; ++k) {

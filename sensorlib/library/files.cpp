@@ -128,9 +128,7 @@ int WriteCalibration(const CalibrationReadingRecord& r, const RecordPlace& p) {
   return WritePacked<kCalibrationRecordSize>(r, p);
 }
 int ReadFlagged(FlaggedSpectrumRecord& r, const RecordPlace& p) { return ReadPacked<kFlaggedRecordSize>(r, p); }
-int WriteFlagged(const FlaggedSpectrumRecord& r, const RecordPlace& p) {
-  return WritePacked<kFlaggedRecordSize>(r, p);
-}
+int WriteFlagged(const FlaggedSpectrumRecord& r, const RecordPlace& p) { return WritePacked<kFlaggedRecordSize>(r, p); }
 
 RecordPlace LocateReading(std::string_view ext, std::string_view ext_t, int slot, char mode, char area) {
   const int a = AreaIndex(area);
@@ -254,7 +252,9 @@ float RaiseToPower(float x, int n) {
 
 std::string StemName(std::string_view extension) { return "dll3600s" + std::string(extension); }
 
-std::string ConditionFileName() { return (State().instrument_code == 12 ? "dll3300s" : "dll3600s") + std::string(".env"); }
+std::string ConditionFileName() {
+  return (State().instrument_code == 12 ? "dll3300s" : "dll3600s") + std::string(".env");
+}
 
 std::string UnitIdName(std::string_view extension) { return State().mirror.UnitId() + std::string(extension); }
 
@@ -328,8 +328,12 @@ int ReadCorrectionSwitch(char& value) {
   return kFileOk;
 }
 
-RecordPlace LocateWhiteCalRecord(int slot, char mode, char area) { return LocateReading(".wcr", ".wct", slot, mode, area); }
-RecordPlace LocateZeroCalRecord(int slot, char mode, char area) { return LocateReading(".zcr", ".zct", slot, mode, area); }
+RecordPlace LocateWhiteCalRecord(int slot, char mode, char area) {
+  return LocateReading(".wcr", ".wct", slot, mode, area);
+}
+RecordPlace LocateZeroCalRecord(int slot, char mode, char area) {
+  return LocateReading(".zcr", ".zct", slot, mode, area);
+}
 
 RecordPlace LocateUserCalRecord(char mode, char area) {
   const int a = AreaIndex(area);
@@ -391,10 +395,16 @@ int ReadUserCalRecord(UserCalibrationRecord& r, char mode, char area) {
   return kFileOk;
 }
 
-int WriteHsdRecord(const FlaggedSpectrumRecord& r, int slot, char area) { return WriteFlagged(r, LocateHsdRecord(slot, area)); }
+int WriteHsdRecord(const FlaggedSpectrumRecord& r, int slot, char area) {
+  return WriteFlagged(r, LocateHsdRecord(slot, area));
+}
 int ReadHsdRecord(FlaggedSpectrumRecord& r, int slot, char area) { return ReadFlagged(r, LocateHsdRecord(slot, area)); }
-int WriteHudRecord(const FlaggedSpectrumRecord& r, char mode, char area) { return WriteFlagged(r, LocateHudRecord(mode, area)); }
-int ReadHudRecord(FlaggedSpectrumRecord& r, char mode, char area) { return ReadFlagged(r, LocateHudRecord(mode, area)); }
+int WriteHudRecord(const FlaggedSpectrumRecord& r, char mode, char area) {
+  return WriteFlagged(r, LocateHudRecord(mode, area));
+}
+int ReadHudRecord(FlaggedSpectrumRecord& r, char mode, char area) {
+  return ReadFlagged(r, LocateHudRecord(mode, area));
+}
 
 // The .kis and .ris routines name their file before they check the arguments.
 int WriteKisRecord(const FlaggedSpectrumRecord& r, char mode, char area, int uv_code, char step) {

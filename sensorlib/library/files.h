@@ -89,14 +89,14 @@ int ReadRisRecord(FlaggedSpectrumRecord& r, char mode, char area, int uv_code, c
 
 // Text tables of the unit (UnitId names).
 int ReadGainTable(char (&text)[240]);
-int ReadPkTable(float* out, char selector);                 // 0..39
-int ReadIeBaseBlocks(float* out, char area);                // 0..194
-int ReadIeSection(float* out, int section, char area);      // 195..311
-int ReadBdtDifference(float* out, char area);               // 0..38
-int ReadMdtDifference(float* out, char area);               // 39..77
-int ReadPdtDifference(float* out, char area);               // 78..116
-int ReadCxBaseBlocks(float* out, char area);                // 78..155
-int ReadCxSection(float* out, int section, char area);      // 156..235
+int ReadPkTable(float* out, char selector);             // 0..39
+int ReadIeBaseBlocks(float* out, char area);            // 0..194
+int ReadIeSection(float* out, int section, char area);  // 195..311
+int ReadBdtDifference(float* out, char area);           // 0..38
+int ReadMdtDifference(float* out, char area);           // 39..77
+int ReadPdtDifference(float* out, char area);           // 78..116
+int ReadCxBaseBlocks(float* out, char area);            // 78..155
+int ReadCxSection(float* out, int section, char area);  // 156..235
 
 struct CorrectionMatrix {
   double coefficient[40][40] = {};

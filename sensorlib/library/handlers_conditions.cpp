@@ -127,8 +127,10 @@ int HandleCommandCPS(std::string_view c, char* reply, int) {
   copy.bytes[1] = At(c, 5);
   const char m = At(c, 7);
   char field = '0';
-  if (m == '0') copy.SetMode('0');
-  else if (m == '3') copy.SetMode('3');
+  if (m == '0')
+    copy.SetMode('0');
+  else if (m == '3')
+    copy.SetMode('3');
   else {
     copy.SetMode('4');
     field = '1';

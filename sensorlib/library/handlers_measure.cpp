@@ -118,12 +118,27 @@ int CheckCalibration() {
   int idx[3] = {1, 2, 0};
   int count = 3;
   switch (rec.UvCode()) {
-    case 40: case 140: idx[2] = 3; break;
-    case 42: case 142: idx[2] = 4; break;
-    case 141: idx[0] = 5; idx[2] = 3; break;
-    case 143: idx[0] = 5; idx[2] = 4; break;
-    case 999: count = 2; break;
-    default: return kRefused;
+    case 40:
+    case 140:
+      idx[2] = 3;
+      break;
+    case 42:
+    case 142:
+      idx[2] = 4;
+      break;
+    case 141:
+      idx[0] = 5;
+      idx[2] = 3;
+      break;
+    case 143:
+      idx[0] = 5;
+      idx[2] = 4;
+      break;
+    case 999:
+      count = 2;
+      break;
+    default:
+      return kRefused;
   }
   for (int i = 0; i < count; ++i) {
     int r = ReadZeroCalRecord(z, idx[i], rec.Mode(), rec.Area());
@@ -260,8 +275,7 @@ int HandleCommandCAL(std::string_view, char* reply, int) {
       FlaggedSpectrumRecord h;
       h.valid = 1;
       std::memcpy(h.values, s.set_result[i], sizeof h.values);
-      if (const int w = WriteHsdRecord(h, HsdIndex(i, mes_type, rec.Mode()), rec.Area()); w != 0)
-        return FileFailure(w);
+      if (const int w = WriteHsdRecord(h, HsdIndex(i, mes_type, rec.Mode()), rec.Area()); w != 0) return FileFailure(w);
     }
   }
   PutReply(reply, "OK00");

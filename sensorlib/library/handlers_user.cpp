@@ -217,8 +217,8 @@ int HandleCommandUVC(std::string_view, char* reply, int) {
   for (char component : {'0', '1'}) {
     std::memcpy(tables.target, bam + (component == '0' ? 0 : kBands), sizeof tables.target);
     float k[39], o[39];
-    const int fit = FitUvComponent(component == '0' ? s.sci : s.sce, component == '0' ? s.sci_cut : s.sce_cut, uv,
-                                   tables, k, o);
+    const int fit =
+        FitUvComponent(component == '0' ? s.sci : s.sce, component == '0' ? s.sci_cut : s.sce_cut, uv, tables, k, o);
     if (fit == kUvNoFluorescence) return Refuse(reply, "ER30");
     if (fit == kUvNoFit) return Refuse(reply, "ER31");
     if (fit == kUvNotFinite) return Refuse(reply, "ER11");

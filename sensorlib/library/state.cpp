@@ -34,44 +34,83 @@ void InitLibraryInstance(const std::string& library_folder) {
 
 std::string_view ErrorText(int number) {
   switch (number) {
-    case kErrNoDll: return "NO DLL ERROR\n";
-    case kErrFileOpen: return "File Open Error\n";
-    case kErrFileSeek: return "File Seek Error\n";
-    case kErrFileRead: return "File Read Error\n";
-    case kErrFileWrite: return "File Write Error\n";
-    case kErrFileNotFound: return "File Not Found\n";
-    case 32005: return "Filename : ";
-    case kErrDllData: return "DLL Data Error\n";
-    case 33000: return "Communication Error\n";
-    case kErrSioReset: return "SioReset";
-    case kErrSioBaud: return "SioBaud";
-    case kErrSioParms: return "SioParms";
-    case kErrSioDone: return "SioDone";
-    case 33005: return "SioRxQue";
-    case kErrSioRxClean: return "SioRxClean";
-    case kErrSioPuts: return "SioPuts";
-    case kErrSioGetc: return "SioGetc";
-    case kErrTimeout: return "Communication TimeOut";
-    case 33010: return "Function: ";
-    case kErrSioDtr: return "SioDTR";
-    case kErrSioRts: return "SioRTS";
-    case kErrSioFlow: return "SioFlow";
-    case kErrOverflow: return "Communication Data OverFlow";
-    case kErrDisconnect: return "Communication Disconnect\n\nThis port closed.";
-    default: return "";
+    case kErrNoDll:
+      return "NO DLL ERROR\n";
+    case kErrFileOpen:
+      return "File Open Error\n";
+    case kErrFileSeek:
+      return "File Seek Error\n";
+    case kErrFileRead:
+      return "File Read Error\n";
+    case kErrFileWrite:
+      return "File Write Error\n";
+    case kErrFileNotFound:
+      return "File Not Found\n";
+    case 32005:
+      return "Filename : ";
+    case kErrDllData:
+      return "DLL Data Error\n";
+    case 33000:
+      return "Communication Error\n";
+    case kErrSioReset:
+      return "SioReset";
+    case kErrSioBaud:
+      return "SioBaud";
+    case kErrSioParms:
+      return "SioParms";
+    case kErrSioDone:
+      return "SioDone";
+    case 33005:
+      return "SioRxQue";
+    case kErrSioRxClean:
+      return "SioRxClean";
+    case kErrSioPuts:
+      return "SioPuts";
+    case kErrSioGetc:
+      return "SioGetc";
+    case kErrTimeout:
+      return "Communication TimeOut";
+    case 33010:
+      return "Function: ";
+    case kErrSioDtr:
+      return "SioDTR";
+    case kErrSioRts:
+      return "SioRTS";
+    case kErrSioFlow:
+      return "SioFlow";
+    case kErrOverflow:
+      return "Communication Data OverFlow";
+    case kErrDisconnect:
+      return "Communication Disconnect\n\nThis port closed.";
+    default:
+      return "";
   }
 }
 
 void SetFileErrorNumber(int file_result) {
   int number = 0;
   switch (file_result) {
-    case kFileWrite: number = kErrFileWrite; break;
-    case kFileRead: number = kErrFileRead; break;
-    case kFileOpen: number = kErrFileOpen; break;
-    case kFileBadArgs: number = kErrDllData; break;
-    case -8: number = kErrFileNotFound; break;
-    case -7: number = kErrFileSeek; break;
-    default: number = 0; break;
+    case kFileWrite:
+      number = kErrFileWrite;
+      break;
+    case kFileRead:
+      number = kErrFileRead;
+      break;
+    case kFileOpen:
+      number = kErrFileOpen;
+      break;
+    case kFileBadArgs:
+      number = kErrDllData;
+      break;
+    case -8:
+      number = kErrFileNotFound;
+      break;
+    case -7:
+      number = kErrFileSeek;
+      break;
+    default:
+      number = 0;
+      break;
   }
   State().error_number = number;
 }

@@ -215,8 +215,10 @@ int SearchBoth(const Fit& fit, int dir, float (&best_k)[39]) {
         best_t = at;
         for (int i = 0; i < 39; ++i) best_k[i] = k[i];
       }
-      if (ew < 0) level += h / std::ldexp(1.0, n);
-      else if (ew > 0) level -= h / std::ldexp(1.0, n);
+      if (ew < 0)
+        level += h / std::ldexp(1.0, n);
+      else if (ew > 0)
+        level -= h / std::ldexp(1.0, n);
     } else if (std::fabs(prev_t - at) > 0.1 * t_tol) {
       prev_w = aw;
       prev_t = at;
@@ -225,12 +227,16 @@ int SearchBoth(const Fit& fit, int dir, float (&best_k)[39]) {
         best_t = at;
         for (int i = 0; i < 39; ++i) best_k[i] = k[i];
       }
-      if (et * dir > 0) level += h / std::ldexp(1.0, n);
-      else if (et * dir < 0) level -= h / std::ldexp(1.0, n);
+      if (et * dir > 0)
+        level += h / std::ldexp(1.0, n);
+      else if (et * dir < 0)
+        level -= h / std::ldexp(1.0, n);
     } else {
       if (slope <= -0.2 || slope >= 0.2) break;
-      if (aw > w_tol) slope += ew < 0 ? 0.01 : -0.01;
-      else if (at > t_tol) slope += et < 0 ? 0.01 : -0.01;
+      if (aw > w_tol)
+        slope += ew < 0 ? 0.01 : -0.01;
+      else if (at > t_tol)
+        slope += et < 0 ? 0.01 : -0.01;
       level = 1;
       n = 0;
       phase = 1;
@@ -288,7 +294,8 @@ int FitUvComponent(const float* full, const float* cut, int uv_code, const UvFit
   const float t_target = tables.values[0], t_tol = tables.values[1];
   const float w_target = tables.values[2], w_tol = tables.values[3];
   switch (tables.step) {
-    case '0': return CertifiedReflectance(fit, k, o);
+    case '0':
+      return CertifiedReflectance(fit, k, o);
     case '1': {
       const int dir = fit.TintDirection();
       if (dir == 0) return kUvNoFit;
@@ -313,7 +320,8 @@ int FitUvComponent(const float* full, const float* cut, int uv_code, const UvFit
         for (float& v : o) v = 0;
       return r;
     }
-    default: return 1;
+    default:
+      return 1;
   }
 }
 

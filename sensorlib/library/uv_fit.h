@@ -13,7 +13,7 @@ struct UvFitTables {
   float jis[126] = {};    // x̄, ȳ, z̄ at 380..780 nm (41 each) and the white point
   float target[39] = {};  // the component's certified reflectance (method 0)
   char step = '0';
-  float values[4] = {};   // target tint, tint tolerance, target whiteness, whiteness tolerance
+  float values[4] = {};  // target tint, tint tolerance, target whiteness, whiteness tolerance
 };
 
 // CIE whiteness and tint of a 39-value spectrum (360..740 nm, percent).

@@ -47,9 +47,8 @@ TEST(FieldParsing, RightToLeftRules) {
     const char* text;
     int count;
     double value;
-  } cases[] = {{"12.345", 6, 12.345}, {" -0.50", 6, -0.5}, {"1.2.3", 5, 1.23},  {"1,5", 3, 15},
-               {"1e5", 3, 15},        {"00012.50", 8, 12.5}, {"00012.50", 6, 12}, {"--3", 3, -3},
-               {"7", 0, 0}};
+  } cases[] = {{"12.345", 6, 12.345}, {" -0.50", 6, -0.5}, {"1.2.3", 5, 1.23}, {"1,5", 3, 15}, {"1e5", 3, 15},
+               {"00012.50", 8, 12.5}, {"00012.50", 6, 12}, {"--3", 3, -3},     {"7", 0, 0}};
   for (const Case& c : cases) {
     EXPECT_NEAR(ParseDoubleField(c.text, c.count), c.value, 1e-12) << c.text << " " << c.count;
     EXPECT_NEAR(ParseFloatField(c.text, c.count), c.value, 1e-5) << c.text;
@@ -64,16 +63,19 @@ TEST(FieldParsing, RightToLeftRules) {
 
 TEST(ConditionRecord, Validation) {
   SensorConditions good;
-  std::memcpy(good.bytes.data(), "0140\0" "9990", 9);
+  std::memcpy(good.bytes.data(),
+              "0140\0"
+              "9990",
+              9);
   good.bytes[25] = '0';
   EXPECT_EQ(ValidateConditions(good), 0);
   struct Change {
     int offset;
     const char* text;
     bool valid;
-  } changes[] = {{0, "00", false}, {0, "A0", false}, {0, "99", true},  {2, "2", false}, {2, "1", true},
-                 {3, "3", false},  {5, " 40", true}, {5, "041", false}, {5, "-40", false}, {8, "2", false},
-                 {25, "1", true},  {25, "x", false}};
+  } changes[] = {{0, "00", false},  {0, "A0", false}, {0, "99", true},  {2, "2", false},
+                 {2, "1", true},    {3, "3", false},  {5, " 40", true}, {5, "041", false},
+                 {5, "-40", false}, {8, "2", false},  {25, "1", true},  {25, "x", false}};
   for (const Change& c : changes) {
     SensorConditions r = good;
     std::memcpy(r.bytes.data() + c.offset, c.text, std::strlen(c.text));
@@ -90,7 +92,9 @@ TEST_F(DataFolder, ConditionFileIsValidatedBothWays) {
   EXPECT_EQ(Size("dll3600s.env"), 38u);
 
   // A short file and a record that does not validate are refused on reading too.
-  Write("dll3600s.env", std::string("0140\0" "999", 8));
+  Write("dll3600s.env", std::string("0140\0"
+                                    "999",
+                                    8));
   SensorConditions read;
   EXPECT_EQ(ReadConditionFile(read), kFileRead);
   Write("dll3600s.env", std::string(38, '0'));
@@ -374,8 +378,7 @@ TEST_F(UvFit, MethodsFindTheirTargets) {
   tables_.step = '0';
   for (int i = 0; i < 39; ++i) tables_.target[i] = (i >= 6 && i <= 15) ? 93.0f : 90.5f;
   ASSERT_EQ(FitUvComponent(full_, cut_, 142, tables_, k, o), 0);
-  for (int i = 0; i < 39; ++i)
-    EXPECT_NEAR(cut_[i] + (full_[i] - cut_[i]) * k[i] + o[i], tables_.target[i], 1e-3) << i;
+  for (int i = 0; i < 39; ++i) EXPECT_NEAR(cut_[i] + (full_[i] - cut_[i]) * k[i] + o[i], tables_.target[i], 1e-3) << i;
 }
 
 }  // namespace

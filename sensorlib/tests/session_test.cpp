@@ -209,15 +209,17 @@ TEST_F(DravikSession, ReplyCopyKeepsTheCallersLength) {
 
 TEST_F(DravikSession, UnknownCommandsAndMalformedFieldsAreRefused) {
   ASSERT_EQ(Send("CPS,01,4,0,999,0").result, 0);
-  for (const char* command : {"XYZ", "ME", "", "CPS,00,0,0,999,0", "CPS,01,0,0,999,1", "CIS,1234567A", "EMS,3",
-                              "USS,2", "MDR,20", "MDR,01", "CDR,20", "UPS,4,0,1,100,1"}) {
+  for (const char* command : {"XYZ", "ME", "", "CPS,00,0,0,999,0", "CPS,01,0,0,999,1", "CIS,1234567A", "EMS,3", "USS,2",
+                              "MDR,20", "MDR,01", "CDR,20", "UPS,4,0,1,100,1"}) {
     const Reply r = Send(command);
     EXPECT_EQ(r.result, -2) << command;
     EXPECT_EQ(r.text, "ER00") << command;
   }
   // The refused CPS wrote nothing: the conditions are those of the first.
   const std::string env = FileText(Data("dll3600s.env"));
-  EXPECT_EQ(env.substr(0, 9), std::string("0140\0" "9990", 9));
+  EXPECT_EQ(env.substr(0, 9), std::string("0140\0"
+                                          "9990",
+                                          9));
   EXPECT_EQ(Send("CIR").text, "OK00,00000001");
 }
 

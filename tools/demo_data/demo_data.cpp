@@ -6,28 +6,28 @@
 #include <ctime>
 
 #include "core/colour/illuminant_file.h"
+#include "core/data/amount_search_tables.h"
 #include "core/data/colorant_tables.h"
+#include "core/data/command_loop.h"
 #include "core/data/cost_files.h"
 #include "core/data/data_paths.h"
-#include "core/data/trace_log.h"
 #include "core/data/master_files.h"
 #include "core/data/measure_geometry.h"
-#include "core/data/command_loop.h"
+#include "core/data/output_files.h"
 #include "core/data/paint_line.h"
 #include "core/data/parameter_file.h"
 #include "core/data/primary_data.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/target_files.h"
+#include "core/data/trace_log.h"
 #include "core/data/work_files.h"
 #include "core/data/work_tables.h"
-#include "core/data/amount_search_tables.h"
-#include "engine/recipe/job_fields.h"
-#include "core/data/output_files.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/solid_model.h"
+#include "engine/recipe/job_fields.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -57,7 +57,9 @@ std::tm UpdateTime() {
 // The paint line and its data folder; a line outside 0..4 takes the first folder and paint
 // system 0, as the start-up does.
 int PaintLineIndex() { return core::PaintLine >= 0 && core::PaintLine < 5 ? core::PaintLine : 0; }
-std::string PaintLineFolder() { return std::string(core::PaintLineFolders[static_cast<std::size_t>(PaintLineIndex())]); }
+std::string PaintLineFolder() {
+  return std::string(core::PaintLineFolders[static_cast<std::size_t>(PaintLineIndex())]);
+}
 
 double Wavelength(int b) { return 400.0 + 10.0 * b; }
 double Ramp(int b) { return b / 30.0; }
@@ -288,10 +290,10 @@ bool WriteMasters(std::string& error) {
 // The three database sets hold no entry: their files exist and are empty.
 bool WriteDatabases(std::string& error) {
   const auto& t = core::DataPathTable;
-  for (const std::string* p : {&t.DBHPath, &t.DBH2Path, &t.DBH3Path, &t.DBTPath, &t.DBT2Path, &t.DBCMPath,
-                               &t.DBSMPath, &t.DBHPathP, &t.DBH2PathP, &t.DBH3PathP, &t.DBTPathP, &t.DBT2PathP,
-                               &t.DBCMPathP, &t.DBSMPathP, &t.DBHPathU, &t.DBH2PathU, &t.DBH3PathU, &t.DBTPathU,
-                               &t.DBT2PathU, &t.DBCMPathU, &t.DBSMPathU})
+  for (const std::string* p :
+       {&t.DBHPath,  &t.DBH2Path,  &t.DBH3Path,  &t.DBTPath,  &t.DBT2Path,  &t.DBCMPath,  &t.DBSMPath,
+        &t.DBHPathP, &t.DBH2PathP, &t.DBH3PathP, &t.DBTPathP, &t.DBT2PathP, &t.DBCMPathP, &t.DBSMPathP,
+        &t.DBHPathU, &t.DBH2PathU, &t.DBH3PathU, &t.DBTPathU, &t.DBT2PathU, &t.DBCMPathU, &t.DBSMPathU})
     if (!Sized(*p, 1, 0, error)) return false;
   return Check(core::WriteDbUpdateTime(UpdateTime()), "the database information file", error);
 }
@@ -312,8 +314,8 @@ void SetSixGeometryInstrument() {
   for (int g = 0; g < kGeometries; ++g) {
     s.WorkingGeometry.IncidenceTheta[g] = -45.0f;
     s.WorkingGeometry.DetectionTheta[g] = static_cast<float>(45.0 - kAspecularAngles[static_cast<std::size_t>(g)]);
-    s.GeometryKinds[g] = 1 + core::kGeometryFlagMatching + core::kGeometryFlagReflectanceGraph +
-                         core::kGeometryFlagLabGraph;
+    s.GeometryKinds[g] =
+        1 + core::kGeometryFlagMatching + core::kGeometryFlagReflectanceGraph + core::kGeometryFlagLabGraph;
   }
   for (std::int32_t(*range)[3] : {&s.WavelengthRange, &s.DataWavelengthRange})
     (*range)[0] = 400, (*range)[1] = 700, (*range)[2] = 10;
@@ -334,7 +336,8 @@ ColorantSet DemoColorantSet() {
   for (int id = 0; id < kAbsorptionColorants; ++id) set.absorption.push_back(id == kBlack ? Black() : Chromatic(id));
   set.effects.push_back(Effect(core::kMetallic));
   set.effects.push_back(Effect(core::kPearl));
-  for (int id = 0; id < kFlopControlColorants; ++id) set.flop_controls.push_back(id == kWhite ? White() : FlopControl(id));
+  for (int id = 0; id < kFlopControlColorants; ++id)
+    set.flop_controls.push_back(id == kWhite ? White() : FlopControl(id));
   set.standard_black = kBlack;
   set.standard_metallic = 0;
   set.standard_white = kWhite;
@@ -346,7 +349,11 @@ const std::vector<DemoWork>& DemoWorks() {
   // formula's, so a first calculation finds it among a few dozen combinations.
   static const std::vector<DemoWork> works = {
       {"Demo beige", "Orange red solid", "DEMO-001", TargetFormula(), {0, kBlack, 5, 12, 21, 24, 28, 30}},
-      {"Demo blue", "Blue grey solid", "DEMO-002", {{{kBlack, 0.8}, {7, 5.0}, {14, 2.5}}, 91.7}, {kBlack, 7, 9, 14, 17, 21}},
+      {"Demo blue",
+       "Blue grey solid",
+       "DEMO-002",
+       {{{kBlack, 0.8}, {7, 5.0}, {14, 2.5}}, 91.7},
+       {kBlack, 7, 9, 14, 17, 21}},
   };
   return works;
 }

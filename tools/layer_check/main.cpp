@@ -76,8 +76,8 @@ struct Edge {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered = platform::process::AnswerHelpOrVersion(argc, argv, "layer_check",
-                                                                   "usage: layer_check SOURCE_DIR\n")) {
+  if (const auto answered =
+          platform::process::AnswerHelpOrVersion(argc, argv, "layer_check", "usage: layer_check SOURCE_DIR\n")) {
     return *answered;
   }
   if (argc != 2) {
@@ -124,8 +124,7 @@ int main(int argc, char** argv) {
         ++failures;
       }
       if (!MayInclude(from, to)) {
-        std::printf("%s includes %s: %s may use only core and platform\n", file.c_str(), include.c_str(),
-                    from.c_str());
+        std::printf("%s includes %s: %s may use only core and platform\n", file.c_str(), include.c_str(), from.c_str());
         ++failures;
       }
       // Tests may lean on a sibling folder's helpers; only the code's own folders must form no cycle.

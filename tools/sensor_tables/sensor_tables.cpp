@@ -86,9 +86,8 @@ bool WriteSensorTables(const std::filesystem::path& folder, const SensorTableOpt
 
   // Empty calibration records, full size: the library never creates them.
   ok = ok && Zeros(stem(".wcr"), 19320) && Zeros(stem(".zcr"), 19320) && Zeros(stem(".wct"), 644) &&
-       Zeros(stem(".zct"), 644) && Zeros(stem(".cdr"), 936) && Zeros(stem(".cdt"), 156) &&
-       Zeros(stem(".hsd"), 2880) && Zeros(stem(".hud"), 960) && Zeros(stem(".kis"), 15360) &&
-       Zeros(stem(".ris"), 15360);
+       Zeros(stem(".zct"), 644) && Zeros(stem(".cdr"), 936) && Zeros(stem(".cdt"), 156) && Zeros(stem(".hsd"), 2880) &&
+       Zeros(stem(".hud"), 960) && Zeros(stem(".kis"), 15360) && Zeros(stem(".ris"), 15360);
 
   {
     Text bam(stem(".bam"));
@@ -173,8 +172,8 @@ bool WriteSensorTables(const std::filesystem::path& folder, const SensorTableOpt
     }
     ok = ok && cx.ok();
   }
-  for (const char* ext : {".ivl", ".ivm", ".ivs", ".i0l", ".i0m", ".i0s", ".i2l", ".i2m", ".i2s", ".ivt", ".ivr",
-                          ".i0r", ".i2r"})
+  for (const char* ext :
+       {".ivl", ".ivm", ".ivs", ".i0l", ".i0m", ".i0s", ".i2l", ".i2m", ".i2s", ".ivt", ".ivr", ".i0r", ".i2r"})
     ok = ok && Matrix(unit(ext));
   ok = Text(unit(".inf")).Line(std::string(1, o.correction_switch)).ok() && ok;
 

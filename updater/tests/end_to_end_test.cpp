@@ -86,14 +86,15 @@ TEST_F(EndToEndTest, UpdatesStopsAndRestartsTheMainProgram) {
   EXPECT_EQ(ReadAll(data_ / "DataBase_last" / "db.dat"), "old database");
   EXPECT_EQ(ReadAll(data_ / "DATA_last" / "d.dat"), "old data");
   EXPECT_EQ(ReadAll(data_ / "KVRUpdate.txt"), "202501011200");
-  EXPECT_THAT(ReadAll(root_.path() / "prompts.txt"), HasSubstr("Found new version: 202501011200\\ncurrent is: 000000000000"));
+  EXPECT_THAT(ReadAll(root_.path() / "prompts.txt"),
+              HasSubstr("Found new version: 202501011200\\ncurrent is: 000000000000"));
 
   // Asked to quit, then started again with the arguments and root it had.
   EXPECT_THAT(stub_->Log(), HasSubstr("quit pid=" + std::to_string(stub_->pid())));
   ASSERT_TRUE(WaitFor([&] { return StartedPids(stub_->Log()).size() == 2; }));
   EXPECT_THAT(stub_->Log(), HasSubstr("start pid=" + std::to_string(StartedPids(stub_->Log())[1]) +
-                                      " env_root=" + root_.path().string() + " args=--root " +
-                                      root_.path().string() + " --edition 5"));
+                                      " env_root=" + root_.path().string() + " args=--root " + root_.path().string() +
+                                      " --edition 5"));
   // No cabinet, staging or download folder is left behind.
   EXPECT_THAT(Tree(root_.path() / "tmp"), IsEmpty());
   for (const auto& [path, content] : Tree(data_)) EXPECT_THAT(path, Not(HasSubstr(".kvrupdate"))) << content;
@@ -116,8 +117,8 @@ TEST_F(EndToEndTest, CredentialsComeOnStandardInputAndAreStoredSealed) {
   const auto config = root_.path() / "config";
   platform::process::StartOptions options;
   options.extra_env = {{"ORBANTH_UPDATER_SETTINGS", settings_.string()}, {"XDG_CONFIG_HOME", config.string()}};
-  const std::string command = "printf 'alice\\nPa55 word\\n' | '" + std::string(KVRUPDATE_TEST_BUILD) +
-                              "' --store-credentials FQN";
+  const std::string command =
+      "printf 'alice\\nPa55 word\\n' | '" + std::string(KVRUPDATE_TEST_BUILD) + "' --store-credentials FQN";
   ASSERT_EQ(platform::process::Run("/bin/sh", {"-c", command}, 10000, options), 0);
   EXPECT_EQ(platform::ini::ReadString(settings_, "FQN", "User", ""), "alice");
   EXPECT_THAT(ReadAll(settings_), Not(HasSubstr("Pa55")));
@@ -126,8 +127,10 @@ TEST_F(EndToEndTest, CredentialsComeOnStandardInputAndAreStoredSealed) {
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   std::string error;
   const auto endpoint = LoadEndpoint(settings_, "FQN", error);
-  if (saved) ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
-  else ::unsetenv("XDG_CONFIG_HOME");
+  if (saved)
+    ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
   ASSERT_TRUE(endpoint) << error;
   ASSERT_TRUE(endpoint->credentials);
   EXPECT_EQ(endpoint->credentials->password, "Pa55 word");
@@ -141,7 +144,8 @@ TEST(CabinetSignerTest, SignsWhatTheUpdaterVerifies) {
   platform::process::StartOptions options;
   options.stdout_file = out;
   ASSERT_EQ(platform::process::Run(CABINET_SIGNER, {"keygen", seed.string()}, 10000, options), 0);
-  EXPECT_EQ(stdfs::status(seed).permissions() & stdfs::perms::all, stdfs::perms::owner_read | stdfs::perms::owner_write);
+  EXPECT_EQ(stdfs::status(seed).permissions() & stdfs::perms::all,
+            stdfs::perms::owner_read | stdfs::perms::owner_write);
   PublicKey key;
   ASSERT_TRUE(FromHex(ReadAll(out).substr(0, 64), key.data(), key.size()));
 

@@ -69,7 +69,8 @@ PublicKey TestPublicKey() {
 }
 
 void WriteRawCabinet(const stdfs::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-  if (!platform::cab::testing::WriteRawCabinet(path, entries)) throw std::runtime_error("cannot write " + path.string());
+  if (!platform::cab::testing::WriteRawCabinet(path, entries))
+    throw std::runtime_error("cannot write " + path.string());
 }
 
 void Sign(const stdfs::path& cabinet, const std::string& code, const std::string& version, const SecretKey& key) {
@@ -184,12 +185,18 @@ void FtpFiles::Serve(int fd, Clock::time_point deadline) {
     const std::string verb = text.substr(0, text.find(' '));
     const std::string arg = text.find(' ') == std::string::npos ? "" : text.substr(text.find(' ') + 1);
     File file;
-    if (verb == "USER") reply("331 any password");
-    else if (verb == "PASS") reply("230 logged in");
-    else if (verb == "PWD") reply("257 \"/\"");
-    else if (verb == "CWD") cwd = cwd.empty() ? arg : cwd + "/" + arg, reply("250 ok");
-    else if (verb == "TYPE") reply("200 ok");
-    else if (verb == "REST") reply("350 ok");
+    if (verb == "USER")
+      reply("331 any password");
+    else if (verb == "PASS")
+      reply("230 logged in");
+    else if (verb == "PWD")
+      reply("257 \"/\"");
+    else if (verb == "CWD")
+      cwd = cwd.empty() ? arg : cwd + "/" + arg, reply("250 ok");
+    else if (verb == "TYPE")
+      reply("200 ok");
+    else if (verb == "REST")
+      reply("350 ok");
     else if (verb == "EPRT") {
       // "|1|127.0.0.1|port|"
       const auto parts = [&] {
@@ -202,10 +209,10 @@ void FtpFiles::Serve(int fd, Clock::time_point deadline) {
       reply(active_port > 0 ? "200 ok" : "501 bad EPRT");
     } else if (verb == "PORT") {
       int h1, h2, h3, h4, p1, p2;
-      active_port = std::sscanf(arg.c_str(), "%d,%d,%d,%d,%d,%d", &h1, &h2, &h3, &h4, &p1, &p2) == 6 ? p1 * 256 + p2 : 0;
+      active_port =
+          std::sscanf(arg.c_str(), "%d,%d,%d,%d,%d,%d", &h1, &h2, &h3, &h4, &p1, &p2) == 6 ? p1 * 256 + p2 : 0;
       reply(active_port > 0 ? "200 ok" : "501 bad PORT");
-    }
-    else if (verb == "EPSV" || verb == "PASV") {
+    } else if (verb == "EPSV" || verb == "PASV") {
       int port = 0;
       if (passive >= 0) ::close(passive);
       passive = platform::net::testing::ListenLoopback(port);
@@ -215,8 +222,10 @@ void FtpFiles::Serve(int fd, Clock::time_point deadline) {
         reply("227 Entering Passive Mode (127,0,0,1," + std::to_string(port / 256) + "," + std::to_string(port % 256) +
               ")");
     } else if (verb == "SIZE") {
-      if (lookup(arg, file).empty()) reply("550 no such file");
-      else reply("213 " + std::to_string(file.body.size()));
+      if (lookup(arg, file).empty())
+        reply("550 no such file");
+      else
+        reply("213 " + std::to_string(file.body.size()));
     } else if (verb == "MDTM") {
       if (lookup(arg, file).empty()) {
         reply("550 no such file");

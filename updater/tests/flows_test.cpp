@@ -1,9 +1,11 @@
+#include "updater/flows.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <csignal>
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <random>
 
@@ -13,7 +15,6 @@
 #include "platform/process/instance_lock.h"
 #include "platform/prompt/prompt.h"
 #include "platform/secret/secret.h"
-#include "updater/flows.h"
 #include "updater/helpers.h"
 #include "updater/tests/fixtures.h"
 
@@ -39,7 +40,8 @@ std::map<std::string, std::string> State(const stdfs::path& data) {
 class FlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* v : {"http_proxy", "HTTP_PROXY", "ftp_proxy", "FTP_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(v);
+    for (const char* v : {"http_proxy", "HTTP_PROXY", "ftp_proxy", "FTP_PROXY", "all_proxy", "ALL_PROXY"})
+      ::unsetenv(v);
     data_ = root_.path() / "data";
     MakeDataFolder(data_, "000000000000");
     settings_ = root_.path() / "kvrupdate.ini";
@@ -95,7 +97,8 @@ class FlowTest : public ::testing::Test {
   ScratchFolder root_;
   stdfs::path data_, settings_;
   RunConfig config_;
-  std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_ = std::make_shared<platform::prompt::ScriptedPrompter>();
+  std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_ =
+      std::make_shared<platform::prompt::ScriptedPrompter>();
   HttpFiles http_;
   FtpFiles ftp_;
   std::unique_ptr<StubMain> stub_;
@@ -251,8 +254,10 @@ TEST_F(FlowTest, CredentialsAreNeverSentWithoutTls) {
   for (const auto& command : ftp_.Commands()) EXPECT_THAT(command, Not(HasSubstr("s3cret")));
   EXPECT_THAT(ftp_.Commands(), Not(Contains(HasSubstr("USER"))));
   EXPECT_THAT(Log(), Not(HasSubstr("s3cret")));
-  if (saved) ::setenv("XDG_CONFIG_HOME", saved_value.c_str(), 1);
-  else ::unsetenv("XDG_CONFIG_HOME");
+  if (saved)
+    ::setenv("XDG_CONFIG_HOME", saved_value.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(FlowTest, OfflineUpdateFromAPickedCabinet) {
@@ -290,8 +295,8 @@ TEST_F(FlowTest, FtpUpdatesOnlyTheNewerDatabase) {
   WriteAll(program_folder / "prog.txt", "old program");
   WriteAll(root_.path() / "Corvane" / "KVRUpdate.txt", "202501011200");
   WriteAll(data_ / "KVRUpdate.txt", "202501011200\r\n202501011200\r\n");
-  const auto db = MakeCabinet("DataBase.cab", {{"db.dat", "new database"}, {"sub\\more.dat", "more"}}, "RDM",
-                              "202502010830");
+  const auto db =
+      MakeCabinet("DataBase.cab", {{"db.dat", "new database"}, {"sub\\more.dat", "more"}}, "RDM", "202502010830");
   ftp_.Put("P/TL_RDM.cab", "unused", LocalSeconds(2025, 1, 1, 12, 0));
   ftp_.Put("P/PrimaryData.cab", "unused", LocalSeconds(2025, 1, 1, 12, 0));
   ftp_.Put("P/DataBase.cab", ReadAll(db), LocalSeconds(2025, 2, 1, 8, 30));
@@ -346,7 +351,7 @@ TEST_F(FlowTest, AProgramThatIgnoresTheQuitRequestIsForcedOnlyWithConsent) {
   ServeHttp(MakeCabinet(std::string("P") + kNew + ".cab", NewContent(), "FQN", kNew));
   const auto before = State(data_);
 
-  prompter_->QueueAnswer(IDYES);                    // update
+  prompter_->QueueAnswer(IDYES);                   // update
   prompter_->QueueAnswer(platform::prompt::IDNO);  // do not force
   EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
   EXPECT_THAT(Log(), HasSubstr("Failed to kill updater_stub_main"));

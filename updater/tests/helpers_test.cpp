@@ -1,10 +1,11 @@
+#include "updater/helpers.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/cab/cab.h"
-#include "updater/helpers.h"
 #include "updater/install.h"
 #include "updater/signing.h"
 #include "updater/tests/fixtures.h"
@@ -63,13 +64,17 @@ TEST(MessageTest, JapaneseForAJapaneseUserElseEnglish) {
   ::setenv("LC_ALL", "de_DE.UTF-8", 1);
   EXPECT_EQ(Format(LoadMessageString(31).c_str(), "orbanth"), "Failed to kill orbanth");
   EXPECT_EQ(LoadMessageString(15), "");
-  if (saved) ::setenv("LC_ALL", before.c_str(), 1);
-  else ::unsetenv("LC_ALL");
+  if (saved)
+    ::setenv("LC_ALL", before.c_str(), 1);
+  else
+    ::unsetenv("LC_ALL");
 }
 
 TEST(EntryNameTest, OnlyNamesInsideTheDestinationPass) {
-  for (const char* ok : {"DATA\\a.txt", "PrimaryData\\sub\\b.dat", "TL_HRW1.exe", "a..b\\c"}) EXPECT_TRUE(SafeEntryName(ok)) << ok;
-  for (const char* bad : {"..\\x", "DATA\\..\\..\\x", "\\abs", "/abs", "C:\\x", "DATA\\\\x", "DATA\\.\\x", "", "x/../y"})
+  for (const char* ok : {"DATA\\a.txt", "PrimaryData\\sub\\b.dat", "TL_HRW1.exe", "a..b\\c"})
+    EXPECT_TRUE(SafeEntryName(ok)) << ok;
+  for (const char* bad :
+       {"..\\x", "DATA\\..\\..\\x", "\\abs", "/abs", "C:\\x", "DATA\\\\x", "DATA\\.\\x", "", "x/../y"})
     EXPECT_FALSE(SafeEntryName(bad)) << bad;
 }
 

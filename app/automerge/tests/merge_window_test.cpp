@@ -165,8 +165,7 @@ TEST_F(MergeWindowTest, FailuresEndTheRunWithAStatusOfTheirOwn) {
     EXPECT_EQ(core::MergeStep, 0);
   });
   EXPECT_EQ(statuses_, "1379");
-  EXPECT_EQ(LogComments(),
-            "Wake Up|Process Start|Catch Command File|Condition File Reading Fail|Read Condition File|");
+  EXPECT_EQ(LogComments(), "Wake Up|Process Start|Catch Command File|Condition File Reading Fail|Read Condition File|");
 
   // A merge program that cannot be started, and a paint type outside the table: "5".
   struct Case {
@@ -314,10 +313,10 @@ TEST(MergeCommandLineTest, SplitsLikeTheWindowsStartUpCode) {
 }
 
 TEST(MergeStatusTest, CharactersOfTheCodes) {
-  EXPECT_EQ(std::string({AutoStatusCharacter(0), AutoStatusCharacter(1), AutoStatusCharacter(2),
-                         AutoStatusCharacter(3), AutoStatusCharacter(4), AutoStatusCharacter(5),
-                         AutoStatusCharacter(6), AutoStatusCharacter(7)}),
-            "23615789");
+  EXPECT_EQ(
+      std::string({AutoStatusCharacter(0), AutoStatusCharacter(1), AutoStatusCharacter(2), AutoStatusCharacter(3),
+                   AutoStatusCharacter(4), AutoStatusCharacter(5), AutoStatusCharacter(6), AutoStatusCharacter(7)}),
+      "23615789");
   EXPECT_EQ(AutoStatusCharacter(8), 0);
   EXPECT_EQ(PaintTypeFolderOf("AU"), "C:\\AU");
   EXPECT_EQ(PaintTypeFolderOf("au"), "");

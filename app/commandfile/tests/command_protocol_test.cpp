@@ -360,8 +360,7 @@ TEST_F(ProtocolTest, AFileWithoutNewsIsTakenOnceItStaysTheSame) {
 TEST_F(ProtocolTest, AtStartACommandLeftInProgressIsAnsweredAsFailed) {
   const std::pair<int, const char*> files[] = {
       {7, "2:PROGRESS"}, {8, "1:IDLE\r\n(3:COMPLETED)"}, {9, "5:ERROR"}, {0, "1:IDLE\r\n(4:WAKEUP)"}};
-  for (const auto& [number, text] : files)
-    ASSERT_TRUE(platform::fs::WriteFileAtomically(StatusFilePath(number), text));
+  for (const auto& [number, text] : files) ASSERT_TRUE(platform::fs::WriteFileAtomically(StatusFilePath(number), text));
   std::filesystem::remove_all(CommandHost(""));
   ASSERT_TRUE(protocol_->Start());
   EXPECT_TRUE(std::filesystem::is_directory(CommandHost("")));

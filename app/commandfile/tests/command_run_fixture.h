@@ -15,6 +15,9 @@
 #include "app/commandfile/command_protocol.h"
 #include "app/commandfile/command_window.h"
 #include "app/commandfile/result_file.h"
+#include "calc/tests/formulation_fixture.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/colorant_substitutes.h"
 #include "core/data/command_loop.h"
@@ -24,15 +27,12 @@
 #include "core/data/paint_line.h"
 #include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/sparkle_grade.h"
 #include "core/data/target_files.h"
 #include "core/data/work_files.h"
 #include "core/data/work_tables.h"
-#include "core/colour/delta_e.h"
-#include "core/colour/tristimulus.h"
-#include "core/data/sparkle_grade.h"
-#include "engine/recipe/job_fields.h"
 #include "engine/optics/conditioned_readings.h"
-#include "calc/tests/formulation_fixture.h"
+#include "engine/recipe/job_fields.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -110,7 +110,6 @@ class CommandRunTest : public calc::testing::FormulationDatabaseTest {
     FormulationDatabaseTest::TearDown();
   }
 
-
   // Work `work`'s target: the prediction of `known` over the white substrate, stored.
   static void StoreTarget(int work, const calc::testing::Known& known) {
     core::ClearWorkSlot(work);
@@ -131,8 +130,7 @@ class CommandRunTest : public calc::testing::FormulationDatabaseTest {
   }
 
   static std::string Result(int number) {
-    const std::string path =
-        commandfile::OutputFolder() + platform::text::Format("DATA%03d.txt", number);
+    const std::string path = commandfile::OutputFolder() + platform::text::Format("DATA%03d.txt", number);
     const auto bytes = platform::fs::ReadWholeFile(path);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
   }

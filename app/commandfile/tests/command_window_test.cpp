@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "core/data/main_window_title.h"
 #include "core/data/calculation_state.h"
 #include "core/data/colorant_substitutes.h"
 #include "core/data/command_loop.h"
 #include "core/data/command_window_state.h"
 #include "core/data/data_paths.h"
 #include "core/data/history_files.h"
+#include "core/data/main_window_title.h"
 #include "core/data/master_files.h"
 #include "core/data/output_files.h"
 #include "core/data/paint_line.h"
@@ -651,8 +651,8 @@ TEST(SolidPanelMode, FollowsTheCoatTypeAndKeepsItForUnknownCodes) {
   struct Case {
     int coat_type, before, after;
   };
-  for (const Case& c : {Case{3, 0, 1}, Case{201, 0, 1}, Case{0, 1, 0}, Case{7, 1, 0}, Case{109, 1, 0},
-                        Case{205, 1, 0}, Case{8, 1, 1}, Case{107, 0, 0}, Case{206, 1, 1}}) {
+  for (const Case& c : {Case{3, 0, 1}, Case{201, 0, 1}, Case{0, 1, 0}, Case{7, 1, 0}, Case{109, 1, 0}, Case{205, 1, 0},
+                        Case{8, 1, 1}, Case{107, 0, 0}, Case{206, 1, 1}}) {
     core::SolidPanelMode = c.before;
     core::SetSolidPanelModeFromCoatType(c.coat_type);
     EXPECT_EQ(core::SolidPanelMode, c.after) << c.coat_type;

@@ -28,12 +28,14 @@ class CorrectionCommandTest : public CommandRunTest {
   // The target of a known solid formula, and step 0 a measured trial of another formula of
   // the same colorants, with additives 0 and 6 making up the rest of 100 percent.
   void SetUpWork(int trial_kind = 2) {
-    StoreTarget(kWork, Known().Add(kAbs, kSetBlack, 1.5).Add(kAbs, 1, 6.0).Add(kAbs, 5, 4.0).Add(kFlop, kSetWhite, 78.5));
+    StoreTarget(kWork,
+                Known().Add(kAbs, kSetBlack, 1.5).Add(kAbs, 1, 6.0).Add(kAbs, 5, 4.0).Add(kFlop, kSetWhite, 78.5));
     core::WorkTable[kWork].CoatType = 3;
     ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
     core::ClearHistoryData(0);
     core::HistoryRecord& h = core::HistoryTable[0];
-    const Known trial = Known().Add(kAbs, kSetBlack, 1.2).Add(kAbs, 1, 7.5).Add(kAbs, 5, 3.0).Add(kFlop, kSetWhite, 78.3);
+    const Known trial =
+        Known().Add(kAbs, kSetBlack, 1.2).Add(kAbs, 1, 7.5).Add(kAbs, 5, 3.0).Add(kFlop, kSetWhite, 78.3);
     for (int p = 0; p < core::kGroupedSlots; ++p) h.Formula.Ids[p] = -1;
     for (int k = 0; k < 3; ++k) {
       h.Formula.Ids[k] = trial.f.ids[kAbs][k];
@@ -106,10 +108,10 @@ TEST_F(CorrectionCommandTest, RejectedCommandsAnswerErrorAndCorrectNothing) {
     std::vector<std::string> statuses;
   };
   const Case cases[] = {
-      {"CORRECTION\r\n0\r\n1\r\n0\r\n0\r\n", {"5:ERROR", "1:IDLE"}},              // step outside 1..9
+      {"CORRECTION\r\n0\r\n1\r\n0\r\n0\r\n", {"5:ERROR", "1:IDLE"}},  // step outside 1..9
       {"CORRECTION\r\n10\r\n1\r\n0\r\n0\r\n", {"5:ERROR", "1:IDLE"}},
-      {"CORRECTION\r\n2\r\n1\r\n0\r\n0\r\n", {"5:ERROR", "1:IDLE"}},              // step 1 holds no trial
-      {"CORRECTION\r\n1\r\n2\r\n0\r\n500\r\n", kRejected},                        // APPEND without a quantity
+      {"CORRECTION\r\n2\r\n1\r\n0\r\n0\r\n", {"5:ERROR", "1:IDLE"}},  // step 1 holds no trial
+      {"CORRECTION\r\n1\r\n2\r\n0\r\n500\r\n", kRejected},            // APPEND without a quantity
       {"CORRECTION\r\n1\r\n3\r\n250\r\n0\r\n", kRejected},
   };
   for (const Case& c : cases) {
@@ -143,8 +145,8 @@ TEST_F(CorrectionCommandTest, NothingCorrectedIsAnError) {
       core::ClearHistoryData(0);
       core::HistoryRecord& h = core::HistoryTable[0];
       h.Slots = trial.s;
-      engine::SimulateSlotsReflectance(trial.s.Ids, trial.s.Amounts, trial.s.Layers, trial.s.Classes,
-                                       h.TrialSpectra, w.SubstrateSpectra);
+      engine::SimulateSlotsReflectance(trial.s.Ids, trial.s.Amounts, trial.s.Layers, trial.s.Classes, h.TrialSpectra,
+                                       w.SubstrateSpectra);
       h.TrialKind = 2;
       ASSERT_EQ(core::AccessHistoryData(kWork, 0, core::kHistoryWrite), 0);
     };

@@ -12,8 +12,8 @@
 #include "app/commandfile/tests/command_run_fixture.h"
 #include "core/data/calc_progress.h"
 #include "core/data/colorant_substitutes.h"
-#include "database/store/tests/db_entries.h"
 #include "database/store/search_index.h"
+#include "database/store/tests/db_entries.h"
 
 namespace app::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/colour/illuminant_file.h"
@@ -21,9 +21,9 @@
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "gui/common/tests/ui_test_support.h"
 #include "instruments/byk_usb_link.h"
 #include "instruments/sim/byk_devices.h"
-#include "gui/common/tests/ui_test_support.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
@@ -280,7 +280,8 @@ class InstrumentMemoryReadTest : public InstrumentMemoryTest {
       device.SetAnswer(hex, "\n10:2" + std::to_string(record) + ":00");
     }
   }
-  std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_ = std::make_shared<platform::prompt::ScriptedPrompter>();
+  std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_ =
+      std::make_shared<platform::prompt::ScriptedPrompter>();
 };
 
 TEST_F(InstrumentMemoryReadTest, StoredReadingsComeOverWithTheirNamesAndTimes) {

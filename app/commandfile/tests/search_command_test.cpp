@@ -146,14 +146,14 @@ TEST_F(SearchCommandTest, ReevaluationReoptimisesTheHitsFormulas) {
   core::WorkRecord& w = core::WorkTable[kWork];
   w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
   engine::SimulateFormulaReflectance(
-      calc::testing::Known().Add(0, kSetBlack, 1.0).Add(0, 1, 8.0).Add(3, kSetWhite, 91.0).f.View(),
-      w.TargetSpectra, w.SubstrateSpectra);
+      calc::testing::Known().Add(0, kSetBlack, 1.0).Add(0, 1, 8.0).Add(3, kSetWhite, 91.0).f.View(), w.TargetSpectra,
+      w.SubstrateSpectra);
   ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
   // A general entry whose stored colour is its own formula's: near the target, not on it.
   StepSpec near = Solid(0, 0, 0);
   engine::SimulateFormulaReflectance(
-      calc::testing::Known().Add(0, kSetBlack, 1.5).Add(0, 1, 6.0).Add(3, kSetWhite, 92.5).f.View(),
-      near.spectra, w.SubstrateSpectra);
+      calc::testing::Known().Add(0, kSetBlack, 1.5).Add(0, 1, 6.0).Add(3, kSetWhite, 92.5).f.View(), near.spectra,
+      w.SubstrateSpectra);
   core::DBSetSelector = 0;
   PutEntry(3, {"1CS", "CODE-D", "PRODUCT-D", "", "MAKER-D"}, {near});
   database::BuildSearchIndex(0);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/commandfile/tests/command_run_fixture.h"
+#include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/command_window_state.h"
 #include "core/data/dialog_words.h"
-#include "core/data/calculation_state.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/store/trial_fields.h"
 #include "platform/ui/styles.h"
@@ -37,7 +37,8 @@ struct DialogPlay {
 
 class SimulatingWindow : public RecordingWindow {
  public:
-  SimulatingWindow(int answer, double amount = 0.0) : SimulatingWindow(std::make_shared<DialogPlay>(), answer, amount) {}
+  SimulatingWindow(int answer, double amount = 0.0)
+      : SimulatingWindow(std::make_shared<DialogPlay>(), answer, amount) {}
   const DialogPlay& play() const { return *play_; }
 
  private:
@@ -189,12 +190,12 @@ TEST_F(SimulationCommandTest, AppendWithoutACurrentVolumeAndBadRowsAreRefusedWit
     bool dialog;  // whether the row checks let the command reach its dialog
   };
   const Case cases[] = {
-      {3, "SIM_POPUP\r\n0\r\n0\r\n2\r\n0\r\n500\r\n", false},           // append, no current volume
+      {3, "SIM_POPUP\r\n0\r\n0\r\n2\r\n0\r\n500\r\n", false},               // append, no current volume
       {4, "SIM_POPUP\r\n0\r\n0\r\n3\r\n40\r\n500\r\n0\r\n700\r\n", false},  // append, no first-layer volume
       {4, "SIM_POPUP\r\n0\r\n0\r\n2\r\n0\r\n500\r\n60\r\n700\r\n", false},  // append, no second-layer volume
-      {3, "SIM_POPUP\r\n0\r\n2\r\n2\r\n250\r\n500\r\n", false},          // names neither 0 nor 1
-      {3, "SIM_POPUP\r\n0\r\n0\r\n4\r\n250\r\n500\r\n", false},          // mode out of range
-      {3, "SIM_POPUP\r\n10\r\n0\r\n2\r\n250\r\n500\r\n", false},         // step out of range
+      {3, "SIM_POPUP\r\n0\r\n2\r\n2\r\n250\r\n500\r\n", false},             // names neither 0 nor 1
+      {3, "SIM_POPUP\r\n0\r\n0\r\n4\r\n250\r\n500\r\n", false},             // mode out of range
+      {3, "SIM_POPUP\r\n10\r\n0\r\n2\r\n250\r\n500\r\n", false},            // step out of range
   };
   for (const Case& c : cases) {
     SetUpWork(c.coat_type);

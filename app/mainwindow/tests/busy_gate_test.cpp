@@ -7,8 +7,8 @@
 #include <atomic>
 #include <stop_token>
 
-#include "core/data/calc_progress.h"
 #include "calc/calc_worker.h"
+#include "core/data/calc_progress.h"
 
 namespace app {
 namespace {

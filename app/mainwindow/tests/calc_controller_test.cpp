@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/mainwindow/tests/calc_test_support.h"
+#include "calc/calc_worker.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
@@ -29,7 +30,6 @@
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
-#include "calc/calc_worker.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/dialog.h"
 
@@ -228,10 +228,14 @@ TEST_F(CalcControllerTest, FormulationWorkerByCoatTypeAndJointFlag) {
     const char* worker;
   };
   const Case cases[] = {
-      {0, 1, "grouped", "FormulateTwoCoatJointThread"}, {0, 0, "grouped", "FormulateTwoCoatThread"},
-      {2, 2, "grouped", "FormulateTwoCoatThread"},      {1, 1, "grouped", "FormulateTwoCoatJointThread"},
-      {3, 1, "solid", "FormulateSolidThread"},          {5, 0, "grouped", "FormulateThreeCoatThread"},
-      {6, 0, "grouped", "FormulateCandyThread"},        {108, 0, "slot", "FormulateMultiLayerThread"},
+      {0, 1, "grouped", "FormulateTwoCoatJointThread"},
+      {0, 0, "grouped", "FormulateTwoCoatThread"},
+      {2, 2, "grouped", "FormulateTwoCoatThread"},
+      {1, 1, "grouped", "FormulateTwoCoatJointThread"},
+      {3, 1, "solid", "FormulateSolidThread"},
+      {5, 0, "grouped", "FormulateThreeCoatThread"},
+      {6, 0, "grouped", "FormulateCandyThread"},
+      {108, 0, "slot", "FormulateMultiLayerThread"},
       {109, 1, "slot", "FormulateThreeCoatVariantThread"},
   };
   for (const Case& k : cases) {
@@ -273,10 +277,10 @@ TEST_F(CalcControllerTest, FailedPreparationShowsItsMessage) {
 TEST_F(CalcControllerTest, RequestChoosesByTheTrialAndTheFormulationMode) {
   struct Case {
     const char* name;
-    int step;             // CurrentHistoryStep before the request
-    int measured_step;    // the step whose trial kind is 2, -1 none
+    int step;              // CurrentHistoryStep before the request
+    int measured_step;     // the step whose trial kind is 2, -1 none
     int calculation_mode;  // the work's CalculationMode
-    int chosen;           // what the window's checks answer
+    int chosen;            // what the window's checks answer
     std::vector<std::string> preparations;
     std::vector<std::string> started;
     int step_after;
@@ -603,8 +607,8 @@ TEST_F(CalcControllerTest, RunsThatEndWithoutResultShowTheirMessageOnce) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"refused", [] { calc::RefuseCalculation("Too many colorants for the formula."); }, core::kCalcFailed,
-       false, "Can not Calculation!!\nToo many colorants for the formula."},
+      {"refused", [] { calc::RefuseCalculation("Too many colorants for the formula."); }, core::kCalcFailed, false,
+       "Can not Calculation!!\nToo many colorants for the formula."},
       {"failed", {}, core::kCalcFailed, true, "Can not Calculation!!"},
       {"stopped by itself", {}, core::kCalcStopped, true, "Terminate Calculation!!"},
       {"no final status", {}, 0, false, "Can not Calculation!!\nThe calculation ended without a result."},
@@ -771,7 +775,9 @@ class StandardFormulationModeTest : public ::testing::Test {
   static void Select(int formula, int kind, std::initializer_list<int> ids, int state = 1) {
     for (int id : ids) core::WorkTable[kJob].SelectionStates[formula * 4 + kind][id] = state;
   }
-  static void Ask(int formula, int kind, int count) { core::WorkTable[kJob].ColorantCounts[formula * 4 + kind] = count; }
+  static void Ask(int formula, int kind, int count) {
+    core::WorkTable[kJob].ColorantCounts[formula * 4 + kind] = count;
+  }
   static std::vector<int> Ids() {
     const auto& ids = core::WorkTable[kJob].TargetFormula.Ids;
     return {std::begin(ids), std::end(ids)};

@@ -3,35 +3,35 @@
 // refusals.
 
 #include "app/mainwindow/calc_preparation.h"
-#include "app/mainwindow/tests/calc_preparation_watch.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "app/mainwindow/tests/calc_preparation_watch.h"
+#include "calc/correction_flow.h"
+#include "calc/tests/formulation_fixture.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/data_paths.h"
+#include "core/data/measurement_files.h"
 #include "core/data/output_files.h"
 #include "core/data/primary_data.h"
-#include "core/data/measurement_files.h"
 #include "core/data/record_buffers.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/conditioned_readings.h"
-#include "engine/optics/synthetic_colorants.h"
-#include "engine/optics/tests/base_data_fixture.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
-#include "calc/correction_flow.h"
-#include "calc/tests/formulation_fixture.h"
+#include "engine/optics/synthetic_colorants.h"
+#include "engine/optics/tests/base_data_fixture.h"
 #include "platform/prompt/prompt.h"
 
 namespace app {
@@ -46,8 +46,8 @@ class CalcPreparationTest : public calc::testing::FormulationDatabaseTest {
   void SetUp() override {
     FormulationDatabaseTest::SetUp();
     const core::DataPathTableRecord& p = core::DataPathTable;
-    for (const std::string* path : {&p.OPTdataPath, &p.OPTCMPLXdataPath, &p.OPTdataImagePath, &p.OPTdataImage2Path,
-                                    &p.OPTdataImage3Path})
+    for (const std::string* path :
+         {&p.OPTdataPath, &p.OPTCMPLXdataPath, &p.OPTdataImagePath, &p.OPTdataImage2Path, &p.OPTdataImage3Path})
       Touch(*path);
     core::CurrentHistoryStep = -1;
     titles_.clear();
@@ -607,7 +607,8 @@ TEST_F(ConvertModeTest, TheConvertedFormulaIsStoredOverEveryGeometryAndEverythin
   // Output 0 is the formula over the white calibration substrate for exactly the instrument's geometries, compared
   // with the job's own target.
   core::AngleSpectra over_white{};
-  engine::SimulateFormulaReflectance(engine::GroupsOf(o.Formula), over_white, engine::ConditionedStdSubstrateSpectraW());
+  engine::SimulateFormulaReflectance(engine::GroupsOf(o.Formula), over_white,
+                                     engine::ConditionedStdSubstrateSpectraW());
   for (int g = 0; g < 4; ++g) {
     EXPECT_DOUBLE_EQ(o.PredictedSpectra[g][15], over_white[g][15]) << g;
     double lp[3], lt[3];

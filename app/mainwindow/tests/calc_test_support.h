@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "calc/calc_worker.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
@@ -15,7 +16,6 @@
 #include "core/data/output_files.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/work_tables.h"
-#include "calc/calc_worker.h"
 
 namespace app::testing {
 

@@ -24,8 +24,7 @@ TEST(NavigationButtons, FollowTheShownCandidateOrStep) {
       {-1, 42, true, false, true, true, true},    // another candidate; the keep flag is for steps
       {9, 3, true, true, false, false, false},    // the last step: nothing further, no candidates
       {4, 3, true, true, true, kept, kept},       // a correction through another candidate
-      {4, 3, false, true, true, false, false},
-      {0, 0, false, true, true, false, false},
+      {4, 3, false, true, true, false, false},   {0, 0, false, true, true, false, false},
   };
   for (const Row& r : rows) {
     const NavigationButtonStates s = NavigationButtonsFor(r.trial, r.candidate, r.keep);

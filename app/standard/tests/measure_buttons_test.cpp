@@ -1,6 +1,8 @@
 // The measurement buttons: what the measurement window is given, what OK takes back into the
 // target, the shown trial or the substrate, the differences computed and stored, and Cancel.
 
+#include "app/standard/measure_buttons.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,18 +12,17 @@
 #include <vector>
 
 #include "app/mainwindow/work_context.h"
-#include "app/standard/measure_buttons.h"
 #include "app/standard/standard_dialogs.h"
 #include "app/standard/standard_window.h"
 #include "app/standard/tests/standard_fake.h"
 #include "app/standard/tests/standard_window_fixture.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/trial_marks.h"
 #include "core/data/history_files.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/target_files.h"
+#include "core/data/trial_marks.h"
 #include "database/store/trial_fields.h"
 #include "gui/measure/measure_dialog.h"
 #include "gui/measure/vexa_measure_dialog.h"

@@ -18,6 +18,7 @@
 #include "app/mainwindow/work_context.h"
 #include "app/standard/standard_dialogs.h"
 #include "app/standard/standard_window_access.h"
+#include "calc/calc_worker.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
@@ -25,7 +26,6 @@
 #include "core/data/work_files.h"
 #include "database/store/tests/db_entries.h"
 #include "database/store/tests/db_test_support.h"
-#include "calc/calc_worker.h"
 #include "platform/testkit/driver.h"
 
 namespace app::testing {

@@ -12,6 +12,7 @@
 
 #include "app/standard/standard_dialogs.h"
 #include "app/standard/standard_window.h"
+#include "calc/calc_worker.h"
 #include "core/data/data_paths.h"
 #include "core/data/history_files.h"
 #include "core/data/output_files.h"
@@ -20,7 +21,6 @@
 #include "core/data/target_files.h"
 #include "core/data/work_files.h"
 #include "core/data/work_tables.h"
-#include "calc/calc_worker.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"

@@ -17,14 +17,15 @@
 
 #include "app/standard/standard_dialogs.h"
 #include "app/standard/tests/standard_window_fixture.h"
-#include "gui/common/explanation.h"
+#include "calc/calc_worker.h"
+#include "calc/calculation_launch.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/main_window_title.h"
 #include "core/data/calc_launch_state.h"
 #include "core/data/calc_progress.h"
 #include "core/data/data_paths.h"
 #include "core/data/dialog_words.h"
 #include "core/data/history_files.h"
+#include "core/data/main_window_title.h"
 #include "core/data/output_files.h"
 #include "core/data/report_type.h"
 #include "core/data/result_graph_state.h"
@@ -36,8 +37,7 @@
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
-#include "calc/calculation_launch.h"
-#include "calc/calc_worker.h"
+#include "gui/common/explanation.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
@@ -83,7 +83,7 @@ TEST_F(StandardWindowTest, EnterAndEscapeDoNothingInAnyControl) {
   CopyToField("Old", core::WorkTable[0].Name);
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
   Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
-      d.Type(id::kWorkName, "New name");
+    d.Type(id::kWorkName, "New name");
     d.Enter();
     d.Escape();
     EXPECT_EQ(FromField(core::WorkTable[0].Name), "Old") << "Enter does not take an edit's text";
@@ -220,7 +220,8 @@ TEST_F(StandardWindowTest, DataFolderChangeAnsweredYesCreatesTheTreeAndCopiesWha
   WriteText("C:\\RiVodi\\DataType\\Master\\Template.txt", "template");
   Sized("C:\\RiVodi\\DataType\\Master\\Illuminant.dat", 720, 100);
   {
-    std::fstream f(platform::fs::HostPath(core::DataPathTable.cldataPath), std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream f(platform::fs::HostPath(core::DataPathTable.cldataPath),
+                   std::ios::in | std::ios::out | std::ios::binary);
     f.write("colorant", 8);
   }
   const auto old_primary = platform::fs::ReadWholeFile(core::DataPathTable.cldataPath);
@@ -390,8 +391,7 @@ TEST_F(StandardWindowTest, ReadInfoImportsIdentificationsOnlyIntoFreeWorks) {
     core::WorkTable[7].HeaderText3[0] = 0;
     prompts_.AnswerFile("C:\\in\\three.txt");
     d.Click(id::kReadInfo);
-    EXPECT_EQ(prompts_.Texts(),
-              (std::vector<std::string>{"Data was Zero.", "No enough space. Data:3 Space:2"}));
+    EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Data was Zero.", "No enough space. Data:3 Space:2"}));
     // Product ID, product name, colour code, car maker and its colour code as the formula list
     // shows them.
     EXPECT_EQ(FromField(core::WorkTable[5].HeaderText3), "");
@@ -447,8 +447,7 @@ TEST_F(StandardWindowTest, AscImportReadsTheTargetAndItsTexture) {
 TEST_F(StandardWindowTest, PrimaryDataLockRefusesWithoutAPasswordAndCancelOpensNothing) {
   Run([&](testkit::Driver& d, COrbanthDlg&) {
     d.Click(id::kPrimaryData);
-    EXPECT_EQ(prompts_.Texts(),
-              std::vector<std::string>{"The primary-data editor is not available in this build."});
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"The primary-data editor is not available in this build."});
     prompts_.Clear();
     CopyToField("*", core::SettingsBlock.PrimaryDataLock);
     testkit::OnNextModal([](testkit::Driver& check) {

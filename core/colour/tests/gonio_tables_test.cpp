@@ -111,7 +111,7 @@ TEST_F(GonioTablesTest, AnArcAt180IsMirroredSoBothSidesOfTheSeamAgree) {
 }
 
 TEST_F(GonioTablesTest, BelowTheLowestIncidenceTheNormalValueIsTheMeanOfItsEndArcs) {
-  Row(0, 15, 0, 40, 90, 0.2);   // incidence 15, out of the plane on either side
+  Row(0, 15, 0, 40, 90, 0.2);  // incidence 15, out of the plane on either side
   Row(1, 15, 0, 40, -90, 0.5);
   ASSERT_TRUE(Build(2));
   ASSERT_EQ(set().group_count, 1);

@@ -52,13 +52,21 @@ class SpectraBatchTest : public testing::ColourTest {
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     std::vector<double> v(count * stride + length, -7.0);
-    const double odd[] = {0.0, -0.0, -0.3, 4.9e-320, 1e-300, 1e300, std::numeric_limits<double>::infinity(),
-                          std::numeric_limits<double>::quiet_NaN(), 1.0, 2.5};
+    const double odd[] = {0.0,
+                          -0.0,
+                          -0.3,
+                          4.9e-320,
+                          1e-300,
+                          1e300,
+                          std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN(),
+                          1.0,
+                          2.5};
     for (std::size_t c = 0; c < count; ++c) {
       const double lo = 0.02 * u(rng), hi = lo + u(rng), edge = 31.0 * u(rng);
       for (std::size_t i = 0; i < length; ++i) {
         double r = lo + (hi - lo) / (1.0 + std::exp(-(static_cast<double>(i) - edge) / 3.0));
-        if (c % 7 == 3) r = odd[(c / 7 + i) % 10];                   // a whole curve of odd values
+        if (c % 7 == 3) r = odd[(c / 7 + i) % 10];                 // a whole curve of odd values
         if (c % 5 == 1 && i == c % length) r = odd[(c / 5) % 10];  // one odd band
         v[c * stride + i] = r;
       }
@@ -94,8 +102,16 @@ TEST_F(SpectraBatchTest, EveryIlluminantAndObserverCodeGivesTheOneCurveResults) 
   // The settings decide what 99, 100 and 101 name: built-in fallbacks, user rows, and
   // rows out of range (fallbacks again); the observer setting 0, 1 or none.
   const Setting settings[] = {{-1, -1, -1, 0}, {1, 4, 1, 1}, {4, 1, 77, 0}, {-1, -1, -1, 5}};
-  const int illuminants[] = {kIlluminantA,       kIlluminantC,     kIlluminantD65,  kIlluminantF6, kIlluminantF10,
-                             kIlluminantCurrent, kIlluminantTest1, kIlluminantTest2, 7,             -1};
+  const int illuminants[] = {kIlluminantA,
+                             kIlluminantC,
+                             kIlluminantD65,
+                             kIlluminantF6,
+                             kIlluminantF10,
+                             kIlluminantCurrent,
+                             kIlluminantTest1,
+                             kIlluminantTest2,
+                             7,
+                             -1};
   const int observers[] = {kObserver2, kObserver10, kObserverCurrent, 3};
   for (const Setting& s : settings) {
     SettingsBlock.IlluminantIndexSetting = s.current;
@@ -157,9 +173,19 @@ TEST_F(SpectraBatchTest, SpectrumArraysAndAnEmptyBatch) {
 // the cube root), the threshold's neighbours, zeros, negatives, subnormals and infinities.
 TEST_F(SpectraBatchTest, XYZToLabBatchGivesXYZToLabForEveryKindOfValue) {
   const ColourTriple white = IlluminantWhitePoint(kIlluminantD65, kObserver2);
-  std::vector<double> values = {0.0,     -0.0,    -1.0,    4.9e-324, DBL_MIN, DBL_MAX, 1.0,
-                                100.0,   1e-300,  1e300,   std::numeric_limits<double>::infinity(),
-                                -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                -1.0,
+                                4.9e-324,
+                                DBL_MIN,
+                                DBL_MAX,
+                                1.0,
+                                100.0,
+                                1e-300,
+                                1e300,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
   for (int e = -1074; e <= 1023; e += 3) {
     values.push_back(std::ldexp(1.0, e));
     values.push_back(std::ldexp(1.37, e));

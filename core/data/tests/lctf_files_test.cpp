@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <string>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace core {
@@ -77,8 +77,9 @@ TEST_F(LctfRead, ShortFileMissingFileAndStop) {
   EXPECT_EQ(seen, 5);
   EXPECT_EQ(ReadLctfAngleFile(path_.string(), [](int r, const LctfRecord&) { return r < 2; }),
             LctfReadResult::kCancelled);
-  EXPECT_EQ(ReadLctfAngleFile((path_.parent_path() / "none-1.spd").string(), [](int, const LctfRecord&) { return true; }),
-            LctfReadResult::kCannotOpen);
+  EXPECT_EQ(
+      ReadLctfAngleFile((path_.parent_path() / "none-1.spd").string(), [](int, const LctfRecord&) { return true; }),
+      LctfReadResult::kCannotOpen);
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ class VexaFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     // A folder name with a kind word in it does not change how the files are told apart.
-    root_ = fs::temp_directory_path() / ("vexa-freq-Ldata-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = fs::temp_directory_path() /
+            ("vexa-freq-Ldata-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     for (int a : {20, 40, 60}) Angle(a, a);
     platform::prompt::InstallPrompter(prompter_);
@@ -49,7 +50,7 @@ class VexaFolder : public ::testing::Test {
     Write(dir / "freq.csv", Format("h1\r\nh2\r\n0,%d.25\r\n1,7\r\n", tag));
     Write(dir / "mm.csv", Format("h\r\nh\r\n0,1,2,3.5,4,5,%d,7,8.5\r\n", tag));
     std::string cv = "a\r\nb\r\nc\r\nd\r\n";
-    std::string row = "x,y," + std::to_string(tag);  // field 2 the total
+    std::string row = "x,y," + std::to_string(tag);                                    // field 2 the total
     for (int g = 0; g < 10; ++g) row += Format(",%d,0,%d,0,%d", 25 + g, 47, 100 + g);  // fields 5g+3, 5g+5, 5g+7
     for (int r = 0; r < 30; ++r) cv += row + "\r\n";
     cv += "s\r\ns\r\ns\r\n";
@@ -60,7 +61,8 @@ class VexaFolder : public ::testing::Test {
     Write(dir / "notes.txt", "not listed");
   }
   fs::path root_;
-  std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_ = std::make_shared<platform::prompt::ScriptedPrompter>();
+  std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_ =
+      std::make_shared<platform::prompt::ScriptedPrompter>();
 };
 
 TEST_F(VexaFolder, EachKindIntoItsAngleSlot) {

@@ -55,9 +55,8 @@ TEST_F(DelimitedImportsTest, RecordReaderSplitsAtTabsAndEndsTheTextAtCr) {
 TEST_F(DelimitedImportsTest, RecordReaderRefusesOversizedLinesAndStaysOpen) {
   const std::string too_many = Repeat("1", core::kDelimitedRecordFields + 1);
   const std::string widest = Repeat("2", core::kDelimitedRecordFields);
-  const std::string path =
-      WriteText("wide.csv", too_many + "\r\n" + std::string(100000, 'x') + "\r\n" + widest + "\r\n" +
-                                std::string(200, 'w') + "\r\n");
+  const std::string path = WriteText("wide.csv", too_many + "\r\n" + std::string(100000, 'x') + "\r\n" + widest +
+                                                     "\r\n" + std::string(200, 'w') + "\r\n");
   core::FieldList table;
   ASSERT_EQ(core::ReadDelimitedRecord(table, path, 0, 0), 0);
   EXPECT_EQ(core::ReadDelimitedRecord(table, path, 1, 0), -1);
@@ -81,7 +80,8 @@ TEST(FieldNumbers, AcceptOnlyWholeNumbers) {
   EXPECT_DOUBLE_EQ(d, 45.23);
   EXPECT_TRUE(core::ParseFieldNumber("+1e2 ", d));
   EXPECT_DOUBLE_EQ(d, 100.0);
-  for (const char* bad : {"", "  ", "abc", "1.5x", "1,5", "--1", "1 2"}) EXPECT_FALSE(core::ParseFieldNumber(bad, d)) << bad;
+  for (const char* bad : {"", "  ", "abc", "1.5x", "1,5", "--1", "1 2"})
+    EXPECT_FALSE(core::ParseFieldNumber(bad, d)) << bad;
   EXPECT_TRUE(core::ParseFieldInteger(" -12", i));
   EXPECT_EQ(i, -12);
   for (const char* bad : {"", "1.5", "x1", "99999999999"}) EXPECT_FALSE(core::ParseFieldInteger(bad, i)) << bad;

@@ -93,7 +93,7 @@ TEST_F(FormulaCsvTest, ThreeCoatHistoryStepMatchesTheGoldenFile) {
   Slot(h.Formula, core::kFlopSlot0, 5, 2.5);
   Slot(h.Formula, core::kFlopSlot0 + 1, 150, 7.0);  // no such colorant: skipped
   Slot(h.Formula, core::kFlopSlot0 + 2, 6, 25.0);   // the second coat adds up to 100 %
-  h.StepDoubles[0] = 250.0;                          // the step's batch total
+  h.StepDoubles[0] = 250.0;                         // the step's batch total
   FormulaCsvBalanceCodes[0] = "XX 999";
 
   ExportFormulaCsv(kFormulaCsvHistory, 3, kNow);
@@ -136,17 +136,26 @@ TEST_F(FormulaCsvTest, CoatTypesChooseBlankLineHeadingsAndBalance) {
   };
   // Absorption 1 and 5 at 10 %, metallic 1 at 20 %, flop control 1 and 3 at 5 %; 100 g.
   const std::vector<Case> cases = {
-      {0, true, {"C0-1, 10.000%,   10.00", "C0-5, 10.000%,   10.00", "C1-1, 20.000%,   20.00", "C3-1,  5.000%,    5.00",
-                 "C3-3,  5.000%,    5.00", "BAL 01, 50.000%,   50.00"}},
-      {1, false, {"C0-1, 10.000%,   10.00", "C0-5, 10.000%,   10.00", "C1-1, 20.000%,   20.00",
-                  "C3-1,  5.000%,    5.00", "C3-3,  5.000%,    5.00", "BAL 01, 50.000%,   50.00"}},
-      {3, true, {"C0-1, 10.000%,   10.00", "C0-5, 10.000%,   10.00", "C1-1, 20.000%,   20.00", "C3-1,  5.000%,    5.00",
-                 "C3-3,  5.000%,    5.00"}},
-      {5, false, {"# FIRST COAT", "C0-1, 10.000%,   10.00", "C3-1,  5.000%,    5.00", "# SECOND COAT",
-                  "C0-5, 10.000%,   10.00", "C1-1, 20.000%,   20.00", "C3-3,  5.000%,    5.00",
-                  "BAL 01, 65.000%,   65.00"}},
-      {7, false, {"# FIRST COAT", "C0-1, 10.000%,   10.00", "C1-1, 20.000%,   20.00", "C3-1,  5.000%,    5.00",
-                  "# SECOND COAT", "C0-5, 10.000%,   10.00", "C3-3,  5.000%,    5.00", "BAL 01, 85.000%,   85.00"}},
+      {0,
+       true,
+       {"C0-1, 10.000%,   10.00", "C0-5, 10.000%,   10.00", "C1-1, 20.000%,   20.00", "C3-1,  5.000%,    5.00",
+        "C3-3,  5.000%,    5.00", "BAL 01, 50.000%,   50.00"}},
+      {1,
+       false,
+       {"C0-1, 10.000%,   10.00", "C0-5, 10.000%,   10.00", "C1-1, 20.000%,   20.00", "C3-1,  5.000%,    5.00",
+        "C3-3,  5.000%,    5.00", "BAL 01, 50.000%,   50.00"}},
+      {3,
+       true,
+       {"C0-1, 10.000%,   10.00", "C0-5, 10.000%,   10.00", "C1-1, 20.000%,   20.00", "C3-1,  5.000%,    5.00",
+        "C3-3,  5.000%,    5.00"}},
+      {5,
+       false,
+       {"# FIRST COAT", "C0-1, 10.000%,   10.00", "C3-1,  5.000%,    5.00", "# SECOND COAT", "C0-5, 10.000%,   10.00",
+        "C1-1, 20.000%,   20.00", "C3-3,  5.000%,    5.00", "BAL 01, 65.000%,   65.00"}},
+      {7,
+       false,
+       {"# FIRST COAT", "C0-1, 10.000%,   10.00", "C1-1, 20.000%,   20.00", "C3-1,  5.000%,    5.00", "# SECOND COAT",
+        "C0-5, 10.000%,   10.00", "C3-3,  5.000%,    5.00", "BAL 01, 85.000%,   85.00"}},
       {8, false, {}},
   };
   FormulaCsvBalanceCodes[0] = "BAL 01";
@@ -193,8 +202,8 @@ TEST_F(FormulaCsvTest, HeadingsFollowTheLanguage) {
   core::WorkTable[0].CoatType = 4;
   EmptyFormula(core::OutputTable[0].Formula);
   const std::vector<std::pair<int, std::pair<std::string, std::string>>> cases = {
-      {1, {"# PRIMA TINTA", "# SECONDA TINTA"}},   {2, {"# PREMIERE COUCHE", "# DEUXIEME COUCHE"}},
-      {3, {"# VORLACK", "# DECKLACK"}},            {4, {"# PRIMERA CAPA", "# SEGUNDA CAPA"}},
+      {1, {"# PRIMA TINTA", "# SECONDA TINTA"}}, {2, {"# PREMIERE COUCHE", "# DEUXIEME COUCHE"}},
+      {3, {"# VORLACK", "# DECKLACK"}},          {4, {"# PRIMERA CAPA", "# SEGUNDA CAPA"}},
       {5, {"# FIRST COAT", "# SECOND COAT"}},
   };
   for (const auto& [language, headings] : cases) {
@@ -216,8 +225,10 @@ TEST_F(FormulaCsvTest, FailuresWriteNothing) {
   prompter_->Clear();
 
   // A folder that does not exist: no CSV and no bitmap, even with a template.
-  const auto blank = platform::gfx::EncodeBmp24(
-      2, 2, [](int) { static const std::uint32_t row[2] = {0x102030, 0x102030}; return row; });
+  const auto blank = platform::gfx::EncodeBmp24(2, 2, [](int) {
+    static const std::uint32_t row[2] = {0x102030, 0x102030};
+    return row;
+  });
   Touch(core::DataFolder + "\\ImageData\\BLANK2.bmp");
   ASSERT_TRUE(platform::fs::WriteFileAtomically(core::DataFolder + "\\ImageData\\BLANK2.bmp",
                                                 std::span<const std::uint8_t>(blank)));
@@ -287,8 +298,8 @@ TEST_F(FormulaBitmapTest, RowsShowTheCurrentTrialNotTheExportedStepAndKeepTheTem
   ASSERT_NE(expected, ExpectedRows(core::HistoryTable[3].TrialSpectra));
   for (int y = 0; y < 320; ++y)
     for (int x = 0; x < 4; ++x)
-      ASSERT_EQ(bmp->pixels[static_cast<std::size_t>(y * 4 + x)], y < 300 ? expected[static_cast<std::size_t>(y)]
-                                                                          : 0xFF123456u)
+      ASSERT_EQ(bmp->pixels[static_cast<std::size_t>(y * 4 + x)],
+                y < 300 ? expected[static_cast<std::size_t>(y)] : 0xFF123456u)
           << "row " << y << " column " << x;
 }
 
@@ -305,7 +316,8 @@ TEST_F(FormulaBitmapTest, OutputColoursWithoutATrialAndAShortTemplateGrowsToThre
   ASSERT_TRUE(bmp.has_value());
   ASSERT_EQ(bmp->height, 300);
   const std::vector<std::uint32_t> expected = ExpectedRows(core::OutputTable[4].PredictedSpectra);
-  for (int y = 0; y < 300; ++y) ASSERT_EQ(bmp->pixels[static_cast<std::size_t>(y * 3 + 2)], expected[static_cast<std::size_t>(y)]);
+  for (int y = 0; y < 300; ++y)
+    ASSERT_EQ(bmp->pixels[static_cast<std::size_t>(y * 3 + 2)], expected[static_cast<std::size_t>(y)]);
 }
 
 TEST_F(FormulaBitmapTest, MissingTemplateLeavesOnlyTheCsv) {

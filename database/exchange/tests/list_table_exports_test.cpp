@@ -51,7 +51,8 @@ class ListTableExportTest : public DatabaseTest {
     UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
     for (int g = 0; g < kDBGeometries; ++g)
       for (int b = 0; b < kDBBands; ++b)
-        header.targetSpectra[g][b] = static_cast<float>(target[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
+        header.targetSpectra[g][b] =
+            static_cast<float>(target[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
     std::copy(texture.begin(), texture.end(), comment.targetTexture);
     PackHeaderRecord(header, core::DBHeaderRecordBuffer);
     PackCommentRecord(comment, core::DBCommentRecordBuffer);
@@ -186,7 +187,7 @@ TEST_F(ListTableExportTest, AFileThatCannotBeWrittenIsReportedNeverCompleted) {
 
 TEST_F(ListTableExportTest, MeasureListWritesEveryMarkedMainRecordInStoredTextureOrder) {
   MeasureFile(3);
-  core::MeasureConditions.MeasureType = 3;  // image companions in use, but none beside this file
+  core::MeasureConditions.MeasureType = 3;           // image companions in use, but none beside this file
   core::MeasureBrowserList.marks = {0, 1, 1, 0, 1};  // the fifth lies beyond the file
   ExportMeasureListTable({1, 0, 1});
   EXPECT_EQ(TextOf(ExportPath()), Golden("measure_list_table.txt"));

@@ -220,14 +220,14 @@ TEST_F(SampleSheetTest, ThreeCoatAndCandyLayoutsSplitTheSlots) {
   formula_.metallic_ids[0] = 5, formula_.metallic_amounts[0] = 7;
   const std::vector<std::string> three = Sheet(1, {0, 0, 0, 0, 0, 1, 0});
   EXPECT_EQ(std::vector<std::string>(three.begin() + 2, three.end()),
-            (std::vector<std::string>{"3 Coat", "BA,N00,  1.000", "BA,N01,  2.000", "BA,N02,  3.000",
-                                      "BA,N03,  4.000", "BW,N30, 10.000", "TA,N04,  5.000", "TA,N05,  6.000",
-                                      "TM,N15,  7.000", "TF,N31, 11.000", "TF,N32, 12.000"}));
+            (std::vector<std::string>{"3 Coat", "BA,N00,  1.000", "BA,N01,  2.000", "BA,N02,  3.000", "BA,N03,  4.000",
+                                      "BW,N30, 10.000", "TA,N04,  5.000", "TA,N05,  6.000", "TM,N15,  7.000",
+                                      "TF,N31, 11.000", "TF,N32, 12.000"}));
   const std::vector<std::string> candy = Sheet(2, {0, 0, 0, 0, 0, 1, 0});
   EXPECT_EQ(std::vector<std::string>(candy.begin() + 2, candy.end()),
-            (std::vector<std::string>{"3 Candy", "BA,N00,  1.000", "BA,N01,  2.000", "BA,N02,  3.000",
-                                      "BA,N03,  4.000", "BM,N15,  7.000", "BF,N30, 10.000", "BF,N31, 11.000",
-                                      "TA,N04,  5.000", "TA,N05,  6.000", "TF,N32, 12.000"}));
+            (std::vector<std::string>{"3 Candy", "BA,N00,  1.000", "BA,N01,  2.000", "BA,N02,  3.000", "BA,N03,  4.000",
+                                      "BM,N15,  7.000", "BF,N30, 10.000", "BF,N31, 11.000", "TA,N04,  5.000",
+                                      "TA,N05,  6.000", "TF,N32, 12.000"}));
 }
 
 TEST_F(SampleSheetTest, SectionsInOrderOnlyWhenSwitchedOn) {

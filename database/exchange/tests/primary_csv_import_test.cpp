@@ -27,7 +27,8 @@ std::string Record(const std::string& name, const std::string& letter, const std
   for (int line = 0; line < 10; ++line) {
     const core::AngleSpectra& a = line < 5 ? white : black;
     text += line == 0 ? name + Format(",%.17g", conc) : line == 1 ? letter + "," : line == 2 ? sub + "," : ",";
-    for (int b = 0; b < bands; ++b) text += Format(",%.17g", a[static_cast<std::size_t>(line % 5)][static_cast<std::size_t>(b)] * 100.0);
+    for (int b = 0; b < bands; ++b)
+      text += Format(",%.17g", a[static_cast<std::size_t>(line % 5)][static_cast<std::size_t>(b)] * 100.0);
     text += "\r\n";
   }
   return text;
@@ -85,8 +86,7 @@ TEST_F(PrimaryCsvTest, AGeneratedColorantSetImportsAsTheSameRecords) {
         csv += Record(first ? name : "", first ? letter : "", "", t.LevelConc[c][l], t.LevelSpectraW[c][l],
                       t.LevelSpectraB[c][l]);
       }
-      for (int p = 0; p < 2; ++p)
-        csv += Record("", "", "", t.EbConc[c][2 * p], t.EbSpectraW[c][p], t.EbSpectraB[c][p]);
+      for (int p = 0; p < 2; ++p) csv += Record("", "", "", t.EbConc[c][2 * p], t.EbSpectraW[c][p], t.EbSpectraB[c][p]);
     }
   }
   int steps[2] = {};
@@ -179,7 +179,8 @@ TEST_F(PrimaryCsvTest, RecordsFillLevelsByCategoryState) {
   std::memset(core::ClLevelConc, 0, sizeof core::ClLevelConc);
   // One absorption colorant of two records, a flop control with concentrations 1, 2, 4, 1,
   // and an incomplete last record.
-  std::string csv = Record("Red", "C", "", 10.0, Flat(0.4), Flat(0.1)) + Record("", "", "", 20.0, Flat(0.3), Flat(0.08));
+  std::string csv =
+      Record("Red", "C", "", 10.0, Flat(0.4), Flat(0.1)) + Record("", "", "", 20.0, Flat(0.3), Flat(0.08));
   csv += Record("Flop", "F", "", 1.0, Flat(0.5), Flat(0.5)) + Record("", "", "", 2.0, Flat(0.6), Flat(0.6));
   csv += Record("", "", "", 4.0, Flat(0.7), Flat(0.7)) + Record("", "", "", 1.0, Flat(0.2), Flat(0.2));
   const std::string tail = Record("", "", "", 99.0, Flat(0.9), Flat(0.9));
@@ -221,7 +222,8 @@ TEST_F(PrimaryCsvTest, MalformedFilesAreRefusedAndNothingIsWritten) {
     return t;
   };
   std::string many;
-  for (int c = 0; c <= core::kColorantSlots; ++c) many += Record("M" + std::to_string(c), "M", "", 1.0, Flat(0.4), Flat(0.1));
+  for (int c = 0; c <= core::kColorantSlots; ++c)
+    many += Record("M" + std::to_string(c), "M", "", 1.0, Flat(0.4), Flat(0.1));
   struct Case {
     const char* what;
     std::string file;

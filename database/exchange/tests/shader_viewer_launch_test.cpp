@@ -18,10 +18,11 @@ class ShaderViewerTest : public testing::ExchangeTest {
   static void InstallStub(const std::string& program) {
     const auto path = Host(program);
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << "#!/bin/sh\n"
-                           "info=\"$(dirname \"$0\")/../Information\"\n"
-                           "{ echo \"args $#\"; test -f \"$info/Rlzd_A.csv\" && test -f \"$info/Rlzd_B.csv\" && echo files; }"
-                           " > \"$0.log\"\n";
+    std::ofstream(path)
+        << "#!/bin/sh\n"
+           "info=\"$(dirname \"$0\")/../Information\"\n"
+           "{ echo \"args $#\"; test -f \"$info/Rlzd_A.csv\" && test -f \"$info/Rlzd_B.csv\" && echo files; }"
+           " > \"$0.log\"\n";
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   }
   static std::string Launched(const std::string& program) { return TextOf(program + ".log"); }
@@ -55,7 +56,8 @@ TEST_F(ShaderViewerTest, EditionsEightAndTwelveStartTheirOwnViewerAndAMissingOne
   EXPECT_EQ(ShaderViewerProgram(), kShaderViewerVariantProgram);
   EXPECT_FALSE(LaunchShaderViewer(a_, b_, ta_, tb_, 0, 0));
   ASSERT_FALSE(prompter_->Texts().empty());
-  EXPECT_EQ(prompter_->Texts().back(), std::string("The shader viewer cannot be started: ") + kShaderViewerVariantProgram);
+  EXPECT_EQ(prompter_->Texts().back(),
+            std::string("The shader viewer cannot be started: ") + kShaderViewerVariantProgram);
   InstallStub(kShaderViewerVariantProgram);
   auto viewer = LaunchShaderViewer(a_, b_, ta_, tb_, 0, 0);
   ASSERT_TRUE(viewer);

@@ -93,9 +93,9 @@ TEST_F(WorkCsvTest, ExportWritesFifteenLinesOfThirtySevenFields) {
   EXPECT_EQ(lines[0].substr(0, 15), "ABC,3, 12.5000,");
   EXPECT_EQ(lines[1].substr(0, 6), "ABC,,,");  // an empty slot: two empty fields
   EXPECT_EQ(lines[5].substr(0, 13), "0,1,  0.0625,");
-  EXPECT_EQ(lines[6].substr(0, 5), "17,,,");       // the spare value; metallic slot 1 empty
+  EXPECT_EQ(lines[6].substr(0, 5), "17,,,");           // the spare value; metallic slot 1 empty
   EXPECT_EQ(lines[7].substr(0, 13), "0,2, 30.2500,");  // illuminant 0, metallic slot 2
-  EXPECT_EQ(lines[9].substr(0, 4), "3,,,");        // pearl id 100 names no colorant
+  EXPECT_EQ(lines[9].substr(0, 4), "3,,,");            // pearl id 100 names no colorant
   EXPECT_EQ(lines[13].substr(0, 10), " 95.500,,,");
   EXPECT_EQ(lines[14].substr(0, 19), " 12.25,100,  1.5000");
   // The bands: reflectance x 100 with two decimals, the last field of the line.

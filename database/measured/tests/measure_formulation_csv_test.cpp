@@ -56,10 +56,14 @@ class MeasureFormulationCsvTest : public core::testing::DataFolderTest {
       for (int g = 0; g < 6; ++g) {
         csv += g == 0 ? Format("No.%d,R-%d,note %d", n, n, n) : std::string(",,");
         csv += ", 15.0";
-        if (g == 1) csv += Format(",%5.2f,%5.2f,%5.2f,%5.2f", 1.1 + r, 1.2 + r, 1.3 + r, 4.0 + r);
-        else if (g == 3) csv += Format(",%5.2f,%5.2f,%5.2f,", 2.1 + r, 2.2 + r, 2.3 + r);
-        else if (g == 4) csv += Format(",%5.2f,%5.2f,%5.2f,", 3.1 + r, 3.2 + r, 3.3 + r);
-        else csv += ",,,,";
+        if (g == 1)
+          csv += Format(",%5.2f,%5.2f,%5.2f,%5.2f", 1.1 + r, 1.2 + r, 1.3 + r, 4.0 + r);
+        else if (g == 3)
+          csv += Format(",%5.2f,%5.2f,%5.2f,", 2.1 + r, 2.2 + r, 2.3 + r);
+        else if (g == 4)
+          csv += Format(",%5.2f,%5.2f,%5.2f,", 3.1 + r, 3.2 + r, 3.3 + r);
+        else
+          csv += ",,,,";
         for (int b = 0; b < 31; ++b) csv += Format(",%7.3f", Printed(r, g, b));
         csv += "\r\n";
       }
@@ -189,7 +193,7 @@ TEST_F(MeasureFormulationCsvTest, ReaderTakesGroupsOfSixAndTheLaterOfTwiceNamedC
   const std::string text =
       "1\r\n2\r\n3\r\nNo.,ID,400nm,COMMENT,400nm\r\n"
       "Nox,a,1,c,50\r\n,\r\n,\r\n,\r\n,\r\n,\r\n"  // no digits after the third character: image 0
-      "No.12,b\r\n,\r\n";                       // a short last group
+      "No.12,b\r\n,\r\n";                          // a short last group
   Put("C:\\in\\r.csv", std::vector<std::uint8_t>(text.begin(), text.end()));
   const auto csv = ReadMeasuredCsv("C:\\in\\r.csv");
   ASSERT_TRUE(csv);

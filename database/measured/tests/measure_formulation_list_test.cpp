@@ -120,8 +120,8 @@ TEST_F(MeasureFormulationTest, EntriesStoredAsRecordsLoadBackAsNewEntries) {
 TEST_F(MeasureFormulationTest, DeleteMovesBothSidesImagesAndSearchMatchesNames) {
   std::vector<std::uint8_t> bytes(4 * 41200, 0);
   for (int i = 0; i < 4; ++i)
-    codec::PutText(platform::text::Format("PAIR-%d", i), std::span(bytes).subspan(static_cast<std::size_t>(i) * 41200), 0,
-                   64);
+    codec::PutText(platform::text::Format("PAIR-%d", i), std::span(bytes).subspan(static_cast<std::size_t>(i) * 41200),
+                   0, 64);
   ASSERT_TRUE(platform::fs::WriteFileAtomically(kFile, bytes));
   for (int i = 0; i < 4; ++i) {
     Picture(Image(i, 0, 0), 10 + i);

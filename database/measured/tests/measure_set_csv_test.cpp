@@ -136,8 +136,8 @@ TEST(MeasureCsvText, TextToDoubleReadsOnlyALeadingDecimalNumber) {
     const char* text;
     double value;
   } cases[] = {
-      {"  12.5abc", 12.5}, {"-3", -3.0}, {".5", 0.5},  {"7.", 7.0},     {"1e2", 100.0}, {"2e", 2.0},
-      {"", 0.0},           {"x1", 0.0},  {"nan", 0.0}, {"-inf", 0.0},   {"0x10", 0.0},  {"1e999", 0.0},
+      {"  12.5abc", 12.5}, {"-3", -3.0}, {".5", 0.5},  {"7.", 7.0},   {"1e2", 100.0}, {"2e", 2.0},
+      {"", 0.0},           {"x1", 0.0},  {"nan", 0.0}, {"-inf", 0.0}, {"0x10", 0.0},  {"1e999", 0.0},
   };
   for (const auto& c : cases) EXPECT_EQ(TextToDouble(c.text), c.value) << c.text;
 }
@@ -148,8 +148,8 @@ TEST_F(MeasureCsvTest, ImportReadsGroupsOfSixAndStopsAtTheListsCapacity) {
   std::string csv = "x\r\ny\r\n\r\nNo.,ID,COMMENT,Angle,400nm,410nm\r\n";
   for (int rec = 0; rec < 2; ++rec)
     for (int g = 0; g < 6; ++g)
-      csv += (g == 0 ? "No.7,R" + std::to_string(rec) + ",c" : std::string(",,")) + ",15.0," +
-             std::to_string(10 + g) + ",20\r\n";
+      csv += (g == 0 ? "No.7,R" + std::to_string(rec) + ",c" : std::string(",,")) + ",15.0," + std::to_string(10 + g) +
+             ",20\r\n";
   csv += "No.9,LEFT,over\r\n";  // a last group of fewer than six lines is ignored
   Put("C:\\in\\Batch.csv", std::vector<std::uint8_t>(csv.begin(), csv.end()));
   Picture("C:\\in\\IMD_Batch_00007_M.bmp", 17);

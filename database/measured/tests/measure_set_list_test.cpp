@@ -217,7 +217,7 @@ TEST_F(MeasuredSetTest, LoadHandsTheFirstMarkedRecordToTheMeasurement) {
   MakeSet(4);
   ASSERT_TRUE(OpenMeasureSetList());
   core::ClearMarks(core::MeasureSetMarks);
-  core::MeasureSetMarks[2] = core::kMarkHit;  // any mark counts for Load
+  core::MeasureSetMarks[2] = core::kMarkHit;     // any mark counts for Load
   core::MeasurementAreas.Gloss.gloss[0] = 5.0f;  // the companions are missing: zeros after Load
   ASSERT_TRUE(LoadMeasureSetRecord());
   EXPECT_EQ(core::MeasureListLoaded, 2);
@@ -295,7 +295,8 @@ TEST_F(MeasuredSetTest, DeletingTwoOfEightRenumbersRecordsAndImages) {
   MakeSet(8);
   // Companion 3 of each record carries its number, so its records must move with the main ones.
   std::vector<std::uint8_t> gloss(8 * codec::gloss::kSize, 0);
-  for (int i = 0; i < 8; ++i) gloss[static_cast<std::size_t>(i) * codec::gloss::kSize] = static_cast<std::uint8_t>(i + 1);
+  for (int i = 0; i < 8; ++i)
+    gloss[static_cast<std::size_t>(i) * codec::gloss::kSize] = static_cast<std::uint8_t>(i + 1);
   Put(core::CompanionPath(kSet, "mdat3"), gloss);
   Picture(ImagePath(7, 2), 77);  // "_S15" of the last record
   ASSERT_TRUE(OpenMeasureSetList());

@@ -57,7 +57,8 @@ class MeasuredSetTest : public core::testing::DataFolderTest {
     r.id = platform::text::Format("S%02d", i + 1);
     r.comment = platform::text::Format("comment %d", i + 1);
     for (int g = 0; g < 6; ++g)
-      for (int b = 0; b < 31; ++b) r.spectra[g][b] = 0.1f + 0.01f * static_cast<float>(i) + 0.001f * static_cast<float>(g * 31 + b);
+      for (int b = 0; b < 31; ++b)
+        r.spectra[g][b] = 0.1f + 0.01f * static_cast<float>(i) + 0.001f * static_cast<float>(g * 31 + b);
     for (int k = 0; k < 10; ++k) r.texture[k] = static_cast<float>(i) + 0.25f * static_cast<float>(k);
     r.instrument = 7;
     return r;
@@ -66,7 +67,8 @@ class MeasuredSetTest : public core::testing::DataFolderTest {
   void MakeSet(int n) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(n) * codec::set::kSize);
     for (int i = 0; i < n; ++i) {
-      codec::Pack(Record(i), std::span(bytes).subspan(static_cast<std::size_t>(i) * codec::set::kSize, codec::set::kSize));
+      codec::Pack(Record(i),
+                  std::span(bytes).subspan(static_cast<std::size_t>(i) * codec::set::kSize, codec::set::kSize));
       Picture(ImagePath(i, 1), i + 1);
     }
     Put(kSet, bytes);

@@ -15,9 +15,13 @@ TEST(ReadingFileList, NamesAreRecognisedExactly) {
   struct Case {
     const char* name;
     int category;
-  } cases[] = {{"STD.DAT.CSV", 0}, {"+15deg.png", 1},   {"-sub", 1},       {"color.BMP", 2},  {"Color.bmp", -1},
-               {"laser-color.bmp", 4}, {"height.csv", 6}, {"scaner.bmp", 7}, {"scaner.BMP", -1}, {"MA68II.csv", 9},
-               {"BYK-MAC.BMP", 11}, {"index.xml", 12},   {"INDEX.XML", -1},  {"", -1}};
+  } cases[] = {{"STD.DAT.CSV", 0},  {"+15deg.png", 1},
+               {"-sub", 1},         {"color.BMP", 2},
+               {"Color.bmp", -1},   {"laser-color.bmp", 4},
+               {"height.csv", 6},   {"scaner.bmp", 7},
+               {"scaner.BMP", -1},  {"MA68II.csv", 9},
+               {"BYK-MAC.BMP", 11}, {"index.xml", 12},
+               {"INDEX.XML", -1},   {"", -1}};
   for (const Case& c : cases) EXPECT_EQ(FileCategoryOf(c.name), c.category) << c.name;
 }
 

@@ -147,7 +147,6 @@ bool RunStages(detail::BaseDataRun& run) {
   return true;
 }
 
-
 }  // namespace
 
 namespace detail {

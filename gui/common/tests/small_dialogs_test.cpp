@@ -197,9 +197,7 @@ class FakeWriters final : public ExportWriterService {
 
 class ProgressTest : public SmallDialogsTest {
  protected:
-  void SetUp() override {
-    SmallDialogsTest::SetUp();
-  }
+  void SetUp() override { SmallDialogsTest::SetUp(); }
   void TearDown() override {
     writer->Allow(2);
     JoinExportWriter();

@@ -1,6 +1,8 @@
 // The configuration dialog run headless: the working copies and what OK commits, the fields
 // saved at once, the customer identification, the lamps and the maintenance buttons.
 
+#include "gui/config/configuration_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,15 +11,14 @@
 #include <vector>
 
 #include "core/data/data_paths.h"
+#include "core/data/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/settings_passwords.h"
-#include "core/data/record_buffers.h"
 #include "core/data/target_files.h"
 #include "core/data/work_tables.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/tests/ui_test_support.h"
-#include "gui/config/configuration_dialog.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -45,7 +46,9 @@ class ConfigurationDialogTest : public gui::testing::DriveRootTest {
     ASSERT_TRUE(platform::fs::WriteFileAtomically(SettingsFile(), std::string(core::kSettingsBlockSize, '\0')));
   }
   static std::string SettingsFile() { return core::DataFolder + "\\WorkData\\OCdata.dat"; }
-  static std::filesystem::path Host(const std::string& sub) { return platform::fs::HostPath(core::DataFolder + "\\" + sub); }
+  static std::filesystem::path Host(const std::string& sub) {
+    return platform::fs::HostPath(core::DataFolder + "\\" + sub);
+  }
   // The settings as the file holds them.
   static core::SettingsRecord Saved() {
     const auto bytes = platform::fs::ReadWholeFile(SettingsFile()).value_or(std::vector<std::uint8_t>{});

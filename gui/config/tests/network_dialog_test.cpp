@@ -1,7 +1,8 @@
 // The network dialog and the start of the updater, run headless against a stub updater.
 
-#include <gtest/gtest.h>
+#include "gui/config/network_dialog.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -17,7 +18,6 @@
 #include "core/data/settings_passwords.h"
 #include "database/maintenance/updater_start.h"
 #include "gui/common/tests/ui_test_support.h"
-#include "gui/config/network_dialog.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -76,7 +76,8 @@ class NetworkDialogTest : public gui::testing::DriveRootTest {
   }
   // The stub's record, once it has written it (bounded: the stub ends at once).
   static std::string AwaitRecord(const std::filesystem::path& file) {
-    for (int i = 0; i < 1000 && !std::filesystem::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 1000 && !std::filesystem::exists(file); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(file);
     return {std::istreambuf_iterator<char>(in), {}};
   }
@@ -102,8 +103,9 @@ TEST_F(NetworkDialogTest, APasswordNotOf30CharactersIsRefusedOnLeavingButStoredB
     d.Click(ui::IDOK);
   });
   EXPECT_EQ(result, ui::IDOK);
-  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Total string length is not 30.", "Total string length is not 30.",
-                                                       "Total string length is not 30."}));
+  EXPECT_EQ(prompts.Texts(),
+            (std::vector<std::string>{"Total string length is not 30.", "Total string length is not 30.",
+                                      "Total string length is not 30."}));
   EXPECT_EQ(core::UploadPasswordText(), std::string(29, 'q'));
   EXPECT_EQ(platform::text::FromField(core::SettingsBlock.UploadCustomerId), "C-200");
   // Sealed: the settings file never holds the password as text.

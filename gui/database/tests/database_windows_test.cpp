@@ -55,7 +55,8 @@ struct Hit {
 
 std::vector<Hit> Hits() {
   std::vector<Hit> hits;
-  for (int i = 0; i < DBHitTable.count; ++i) hits.push_back({DBHitTable.entry[i], DBHitTable.step[i], DBHitTable.set_code[i]});
+  for (int i = 0; i < DBHitTable.count; ++i)
+    hits.push_back({DBHitTable.entry[i], DBHitTable.step[i], DBHitTable.set_code[i]});
   return hits;
 }
 
@@ -453,8 +454,8 @@ TEST_F(StandardWindowTest, Screenshot) {
 // --- the painters
 
 TEST(DatabasePainters, GraphScale) {
-  const std::pair<double, double> cases[] = {{45, 50}, {50, 50}, {50.01, 80}, {0.5, 10}, {320, 300},
-                                             {301, 300}, {0, 300}, {-1, 300}, {300, 300}};
+  const std::pair<double, double> cases[] = {{45, 50},   {50, 50}, {50.01, 80}, {0.5, 10}, {320, 300},
+                                             {301, 300}, {0, 300}, {-1, 300},   {300, 300}};
   for (const auto& [largest, scale] : cases) EXPECT_EQ(dbpaint::DatabaseGraphScale(largest), scale) << largest;
 }
 
@@ -480,7 +481,8 @@ TEST(DatabasePainters, EightLanguageGraphListsTheOddGeometriesOfBothSamples) {
   for (const std::string& call : dc->Calls()) {
     if (call.find("SCALE:50.0") != std::string::npos) scale = true;
     if (call.find("Now Searching!!") != std::string::npos) busy = true;
-    if (call.rfind("TextOut(600,", 0) == 0 && call.find("ANGL") == std::string::npos && call.find("Now") == std::string::npos)
+    if (call.rfind("TextOut(600,", 0) == 0 && call.find("ANGL") == std::string::npos &&
+        call.find("Now") == std::string::npos)
       rows.push_back(call.substr(call.find('"') + 1, 3) + "@" + call.substr(12, call.find(',', 12) - 12));
   }
   EXPECT_TRUE(scale);
@@ -506,13 +508,13 @@ TEST(DatabasePainters, FormulaPanelListsEachLayerWithItsTotal) {
     dbpaint::PaintFormulaPanel(*dc, {300, 400});
     std::vector<std::string> out;
     for (const std::string& call : dc->Calls())
-      if (call.rfind("TextOut(", 0) == 0) out.push_back(call.substr(call.find('"') + 1, call.rfind('"') - call.find('"') - 1));
+      if (call.rfind("TextOut(", 0) == 0)
+        out.push_back(call.substr(call.find('"') + 1, call.rfind('"') - call.find('"') - 1));
     return out;
   };
   core::WorkTable[0].CoatType = 4;  // three-coat: absorption 5-6 belong to the top layer
   EXPECT_EQ(texts(), (std::vector<std::string>{"HISTORY    :F", "01:RED                      20.0g",
-                                               "                   Total    20.0g",
-                                               "01:BLUE                     30.0g",
+                                               "                   Total    20.0g", "01:BLUE                     30.0g",
                                                "                   Total    30.0g"}));
   core::WorkTable[0].CoatType = 108;  // no layout of its own in the tablet panel: the header alone
   EXPECT_EQ(texts(), std::vector<std::string>{"HISTORY    :F"});
@@ -523,7 +525,8 @@ TEST(DatabasePainters, FormulaPanelListsEachLayerWithItsTotal) {
   core::ClearOutputData(0);
   core::OutputRecord& o = core::OutputTable[0];
   o.OutputMark1 = 108;
-  for (int k = 0; k < 4; ++k) o.Slots.Ids[k] = 1, o.Slots.Classes[k] = 0, o.Slots.Amounts[k] = 1.0, o.Slots.Layers[k] = k < 3 ? 0 : 1;
+  for (int k = 0; k < 4; ++k)
+    o.Slots.Ids[k] = 1, o.Slots.Classes[k] = 0, o.Slots.Amounts[k] = 1.0, o.Slots.Layers[k] = k < 3 ? 0 : 1;
   auto dc = gfx::Canvas::Recording({300, 400});
   dbpaint::PaintFormulaPanel(*dc, {300, 400}, {true});
   std::vector<std::string> lines;
@@ -597,7 +600,8 @@ TEST_F(DatabaseWindowTest, FormulaPanelColourStrips) {
     for (int k = 0; k < 2; ++k) {
       int colour[5][3];
       for (int g = 0; g < 5; ++g)
-        core::SpectrumToDisplayRGB((*sets[k])[static_cast<std::size_t>(std::min(g, c.geometries - 1))].data(), colour[g]);
+        core::SpectrumToDisplayRGB((*sets[k])[static_cast<std::size_t>(std::min(g, c.geometries - 1))].data(),
+                                   colour[g]);
       constexpr int kSegments[6][2] = {{2, 1}, {1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}};
       for (int i = 0; i < 60; ++i) {
         const int t = i % 10;
@@ -721,7 +725,8 @@ TEST_F(TabletDialogTest, AllSearchByColorPrivateCandidatesKeepTheirEntrysTarget)
       EXPECT_NEAR(mine.colour[g][c], mine_lab[c] - own[c], 1e-6);
       EXPECT_NEAR(general.colour[g][c], general_lab[c] - work[c], 1e-6);
     }
-    EXPECT_GT(std::abs(own[0] - work[0]) + std::abs(own[1] - work[1]) + std::abs(own[2] - work[2]), 0.1);  // the references differ
+    EXPECT_GT(std::abs(own[0] - work[0]) + std::abs(own[1] - work[1]) + std::abs(own[2] - work[2]),
+              0.1);  // the references differ
   }
 }
 
@@ -820,7 +825,8 @@ TEST_F(TabletDialogTest, EditModeRewritesOnlyAPrivateCandidate) {
       d.Click(userdb::kCancel);
     });
   }
-  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"The shown candidate is not a User DB entry: it can not be rewritten."});
+  EXPECT_EQ(prompts.Texts(),
+            std::vector<std::string>{"The shown candidate is not a User DB entry: it can not be rewritten."});
   EXPECT_EQ(database::UserDbEditMode, 0);
 
   prompts.Clear();
@@ -895,7 +901,8 @@ TEST_F(TabletDialogTest, Screenshot) {
   core::EmLevelSpectraW[1][0] = Sample(0.3, 0.3, 15);
   // The colours of the absorption strip's steps within geometries 0 to 1.
   int rgb[2][3];
-  for (int g = 0; g < 2; ++g) core::SpectrumToDisplayRGB(core::ClLevelSpectraW[1][0][static_cast<std::size_t>(g)].data(), rgb[g]);
+  for (int g = 0; g < 2; ++g)
+    core::SpectrumToDisplayRGB(core::ClLevelSpectraW[1][0][static_cast<std::size_t>(g)].data(), rgb[g]);
   std::vector<gfx::Color> steps;
   for (int t = 0; t < 10; ++t) {
     int c[3];
@@ -961,7 +968,8 @@ TEST_F(TabletDialogTest, MakerListListsEachKeyOnce) {
     d.Choose(userdb::kCarMaker, 2);
     d.Click(userdb::kCancel);
   });
-  EXPECT_EQ((std::vector<int>{database::MakerListIndex[0], database::MakerListIndex[1], database::MakerListIndex[2], database::MakerListIndex[3]}),
+  EXPECT_EQ((std::vector<int>{database::MakerListIndex[0], database::MakerListIndex[1], database::MakerListIndex[2],
+                              database::MakerListIndex[3]}),
             (std::vector<int>{-1, 0, 3, 4}));
   EXPECT_STREQ(core::WorkTable[0].HeaderText4, "Maker B line");
   EXPECT_EQ(database::WorkMakerSelection[0], 2);
@@ -1012,13 +1020,13 @@ TEST_F(EightLanguageTest, JoinedSearchListsGeneralHitsFirstAndRegionsFollowTheEd
   testkit::Prompts prompts;
   CDBctlDialogRd dlg;
   testkit::RunModal(dlg, [](testkit::Driver& d) {
-    d.LeftClickAt({700, 600});  // region 6: the joined search by code
+    d.LeftClickAt({700, 600});                 // region 6: the joined search by code
     EXPECT_TRUE(d.dialog().IsModalRunning());  // the list was cancelled
     d.Escape();
   });
   ASSERT_EQ(lists_.size(), 1u);
-  const std::vector<Hit> expected = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0},
-                                     {0, 0, 1}, {1, 0, 1}, {2, 0, 1}};
+  const std::vector<Hit> expected = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0},
+                                     {4, 0, 0}, {0, 0, 1}, {1, 0, 1}, {2, 0, 1}};
   EXPECT_EQ(lists_[0], expected);
 
   core::EditionCode = 13;
@@ -1066,9 +1074,9 @@ TEST_F(WeighingDialogTest, CodesKeepTheirRangesAndTextsTheirLengths) {
     const char* stored;  // the code's characters
     int offset, width;
   } cases[] = {
-      {wpx::kCodes[0], "123", "", "", 0, 2},    {wpx::kCodes[0], "07", "07", "7", 0, 2},
+      {wpx::kCodes[0], "123", "", "", 0, 2},      {wpx::kCodes[0], "07", "07", "7", 0, 2},
       {wpx::kCodes[1], "0042", "42", "42", 2, 4}, {wpx::kCodes[3], "0", "0", "0", 10, 1},
-      {wpx::kCodes[5], "abc", "", "", 12, 1},    {wpx::kCodes[6], "-3", "", "", 13, 1},
+      {wpx::kCodes[5], "abc", "", "", 12, 1},     {wpx::kCodes[6], "-3", "", "", 13, 1},
   };
   testkit::Prompts prompts;
   CDBctlDialogWpxD dlg;
@@ -1078,8 +1086,9 @@ TEST_F(WeighingDialogTest, CodesKeepTheirRangesAndTextsTheirLengths) {
       d.Type(c.edit, c.typed);
       d.Leave(c.edit);
       EXPECT_EQ(d.Text(c.edit), c.shown);
-      EXPECT_EQ(std::string(dlg.codes() + c.offset, ::strnlen(dlg.codes() + c.offset, static_cast<std::size_t>(c.width))),
-                c.stored);
+      EXPECT_EQ(
+          std::string(dlg.codes() + c.offset, ::strnlen(dlg.codes() + c.offset, static_cast<std::size_t>(c.width))),
+          c.stored);
     }
     d.Type(wpx::kIdNumber, std::string(25, 'i'));
     d.Leave(wpx::kIdNumber);
@@ -1095,7 +1104,7 @@ TEST_F(WeighingDialogTest, CodesKeepTheirRangesAndTextsTheirLengths) {
     EXPECT_TRUE(d.dialog().IsModalRunning());  // neither key closes the dialog
     d.LeftClickAt({505, 660});                 // between two command areas: nothing
     EXPECT_TRUE(d.dialog().IsModalRunning());
-    d.LeftClickAt({900, 660});                 // Cansel
+    d.LeftClickAt({900, 660});  // Cansel
   });
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Charactor length is more than 20. Please reduce sentence.",
                                                        "Charactor length is more than 120. Please reduce sentence."}));
@@ -1138,12 +1147,13 @@ TEST_F(WeighingDialogTest, TextSearchStartsTheEditModeAndASaveRewritesTheChosenE
   // The save rewrites candidate 1's entry in place with the work's trial and the codes.
   prompts.Clear();
   CDBctlDialogWpxD save;
-  EXPECT_EQ(testkit::RunModal(save, [](testkit::Driver& d) {
-              d.Type(wpx::kColorCode, "AB2 NEW");
-              d.Type(wpx::kCodes[0], "42");
-              d.Leave(wpx::kCodes[0]);
-              d.LeftClickAt({700, 670});  // Save
-            }),
+  EXPECT_EQ(testkit::RunModal(save,
+                              [](testkit::Driver& d) {
+                                d.Type(wpx::kColorCode, "AB2 NEW");
+                                d.Type(wpx::kCodes[0], "42");
+                                d.Leave(wpx::kCodes[0]);
+                                d.LeftClickAt({700, 670});  // Save
+                              }),
             ui::IDOK);
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Data Base Registrate Completed."});
   EXPECT_EQ(Bytes(SetFile("DBT.dat", "DataBaseP")).size(), 3u * 240u);  // no entry added
@@ -1182,8 +1192,10 @@ TEST_F(WeighingDialogTest, EditModeCandidatesKeepTheirEntrysTargetAndTexture) {
     d.LeftClickAt({900, 660});  // Cansel
   });
   ASSERT_EQ(database::UserDbEditMode, 1);
-  for (int b = 0; b < 31; ++b) EXPECT_FLOAT_EQ(static_cast<float>(seen_target[2][b]), static_cast<float>(own_target[2][b]));
-  for (int k = 0; k < 10; ++k) EXPECT_FLOAT_EQ(seen_texture[static_cast<std::size_t>(k)], 100.0f + static_cast<float>(k)) << k;
+  for (int b = 0; b < 31; ++b)
+    EXPECT_FLOAT_EQ(static_cast<float>(seen_target[2][b]), static_cast<float>(own_target[2][b]));
+  for (int k = 0; k < 10; ++k)
+    EXPECT_FLOAT_EQ(seen_texture[static_cast<std::size_t>(k)], 100.0f + static_cast<float>(k)) << k;
   EXPECT_EQ(seen_stale, core::TextureValues{});
   const core::ColourTriple own = database::testing::StoredLab(own_target[2]);
   const core::ColourTriple lab = database::testing::StoredLab(trial[2]);
@@ -1200,13 +1212,14 @@ TEST_F(WeighingDialogTest, SaveRegistersANewEntryWithTheCodes) {
   database::WorkSolidKind[0] = 2;
   testkit::Prompts prompts;
   CDBctlDialogWpxD dlg;
-  EXPECT_EQ(testkit::RunModal(dlg, [](testkit::Driver& d) {
-              d.Type(wpx::kColorCode, "SOLID 1");
-              d.Type(wpx::kComment, "step comment");
-              d.Type(wpx::kCodes[1], "150");
-              d.Leave(wpx::kCodes[1]);
-              d.LeftClickAt({700, 670});
-            }),
+  EXPECT_EQ(testkit::RunModal(dlg,
+                              [](testkit::Driver& d) {
+                                d.Type(wpx::kColorCode, "SOLID 1");
+                                d.Type(wpx::kComment, "step comment");
+                                d.Type(wpx::kCodes[1], "150");
+                                d.Leave(wpx::kCodes[1]);
+                                d.LeftClickAt({700, 670});
+                              }),
             ui::IDOK);
   database::WorkSolidKind[0] = 0;
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Data Base Registrate Completed."});

@@ -29,7 +29,8 @@ TEST(UpdatePaintTypeTest, TheLastComponentWithItsExactCase) {
   EXPECT_EQ(UpdatePaintType("C:\\TL_RDM"), "Quenlo");
   EXPECT_EQ(UpdatePaintType("/srv/orbanth/C/TL_RDM"), "Quenlo");
   EXPECT_EQ(UpdatePaintType("TL_RDM"), "Quenlo");
-  for (const char* other : {"C:\\tl_rdm", "C:\\TL_RDM\\", "C:\\TL_HRW", ""}) EXPECT_EQ(UpdatePaintType(other), "") << other;
+  for (const char* other : {"C:\\tl_rdm", "C:\\TL_RDM\\", "C:\\TL_HRW", ""})
+    EXPECT_EQ(UpdatePaintType(other), "") << other;
 }
 
 class UpdateCommandTest : public testing::DriveRootTest {
@@ -48,7 +49,8 @@ class UpdateCommandTest : public testing::DriveRootTest {
   }
   std::string Log() const { return ReadAll(root_ / "data" / "useroperation.log"); }
 
-  std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_ = std::make_shared<platform::prompt::ScriptedPrompter>();
+  std::shared_ptr<platform::prompt::ScriptedPrompter> prompter_ =
+      std::make_shared<platform::prompt::ScriptedPrompter>();
   std::string saved_folder_;
 };
 

@@ -39,7 +39,8 @@ class EditionGraphTest : public testing::FiveAngleTest {
     return canvas->Calls();
   }
   static bool Has(const std::vector<std::string>& calls, const std::string& text) {
-    return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.find(text) != std::string::npos; });
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const std::string& c) { return c.find(text) != std::string::npos; });
   }
 };
 

@@ -46,9 +46,8 @@ class ReflectanceGraphTest : public ::testing::Test {
     return dc->Calls();
   }
   static int CountOf(const std::vector<std::string>& calls, const std::string& prefix) {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
-      return c.rfind(prefix, 0) == 0;
-    }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
   }
   static bool Has(const std::vector<std::string>& calls, const std::string& call) {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
@@ -62,12 +61,10 @@ TEST(ReflectanceScale, LadderStepsWithInclusiveUpperBounds) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const struct {
     double peak, scale;
-  } cases[] = {{54, 80}, {49.99, 50}, {50, 50}, {50.01, 80}, {0.096, 500}, {0.1, 500}, {0.11, 0.2},
-               {600, 500}, {500, 500}, {nan, 500}, {0, 500}};
+  } cases[] = {{54, 80},    {49.99, 50}, {50, 50},   {50.01, 80}, {0.096, 500}, {0.1, 500},
+               {0.11, 0.2}, {600, 500},  {500, 500}, {nan, 500},  {0, 500}};
   for (const auto& c : cases) EXPECT_EQ(gui::ReflectanceScale(c.peak), c.scale) << c.peak;
-  const struct {
-    double m, scale;
-  } lab[] = {{0, 1}, {10, 10}, {30, 40}, {250, 200}, {200, 200}, {nan, 200}};
+  const struct { double m, scale; } lab[] = {{0, 1}, {10, 10}, {30, 40}, {250, 200}, {200, 200}, {nan, 200}};
   for (const auto& c : lab) EXPECT_EQ(gui::LabScale(c.m), c.scale) << c.m;
 }
 
@@ -131,8 +128,8 @@ TEST_F(ReflectanceGraphTest, BadDataDrawsNothingWrong) {
 constexpr ui::ControlTemplate kGraphControls[] = {
     {1000, ui::ControlKind::kFrame, "", 5, 5, 200, 150, ui::SS_BLACKFRAME},
 };
-constexpr ui::DialogTemplate kGraphDialog{951, "Graph", 220, 170, "MS Shell Dlg", 8,
-                                          ui::WS_POPUP | ui::WS_CAPTION, kGraphControls};
+constexpr ui::DialogTemplate kGraphDialog{
+    951, "Graph", 220, 170, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION, kGraphControls};
 
 TEST_F(ReflectanceGraphTest, TheWindowPainterFillsTheWholeControlWhateverTheRectangle) {
   core::View3DState.turnAngle = -45;
@@ -178,7 +175,8 @@ TEST_F(ReflectanceGraphTest, FlopPathJoinsTheGeometriesAndLabelsTheFirstFive) {
   EXPECT_TRUE(Has(calls, "TextOut(15,15,\"SCALE:100.0\")"));  // L* of 0.5 is about 76
   std::vector<std::string> labels;
   for (const auto& c : calls)
-    if (c.rfind("TextOut", 0) == 0 && c.find("SCALE") == std::string::npos) labels.push_back(c.substr(c.rfind(',') + 1));
+    if (c.rfind("TextOut", 0) == 0 && c.find("SCALE") == std::string::npos)
+      labels.push_back(c.substr(c.rfind(',') + 1));
   EXPECT_EQ(labels, (std::vector<std::string>{"\"15\")", "\"25\")", "\"45\")", "\"75\")", "\"110\")"}));
   EXPECT_EQ(CountOf(calls, "Ellipse"), 7);
   // Green joins: 0-1, 1-2, 2-3, 3-4 and 5-6; none from the fifth and none past the last.
@@ -189,10 +187,10 @@ TEST(ReflectanceMapColours, RainbowDifferenceAndBar) {
   const struct {
     double a;
     gfx::Color want;
-  } rainbow[] = {{0, gfx::RGB(0, 0, 0)},          {5, gfx::RGB(0, 0, 128)},     {10, gfx::RGB(0, 0, 255)},
-                 {15, gfx::RGB(0, 128, 255)},     {25, gfx::RGB(0, 255, 128)},  {35, gfx::RGB(128, 255, 0)},
-                 {45, gfx::RGB(255, 128, 0)},     {50, gfx::RGB(255, 0, 0)},    {55, gfx::RGB(255, 0, 128)},
-                 {65, gfx::RGB(255, 128, 255)},   {69.99, gfx::RGB(255, 240, 255)}, {70, gfx::RGB(255, 255, 255)},
+  } rainbow[] = {{0, gfx::RGB(0, 0, 0)},        {5, gfx::RGB(0, 0, 128)},         {10, gfx::RGB(0, 0, 255)},
+                 {15, gfx::RGB(0, 128, 255)},   {25, gfx::RGB(0, 255, 128)},      {35, gfx::RGB(128, 255, 0)},
+                 {45, gfx::RGB(255, 128, 0)},   {50, gfx::RGB(255, 0, 0)},        {55, gfx::RGB(255, 0, 128)},
+                 {65, gfx::RGB(255, 128, 255)}, {69.99, gfx::RGB(255, 240, 255)}, {70, gfx::RGB(255, 255, 255)},
                  {1e9, gfx::RGB(255, 255, 255)}};
   for (const auto& c : rainbow) {
     gfx::Color colour = 1;

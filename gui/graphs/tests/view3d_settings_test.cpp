@@ -22,8 +22,8 @@ namespace {
 constexpr ui::ControlTemplate kOwnerControls[] = {
     {1333, ui::ControlKind::kFrame, "", 2, 2, 200, 150, ui::SS_BLACKFRAME},
 };
-constexpr ui::DialogTemplate kOwnerTemplate{950, "Owner", 260, 180, "MS Shell Dlg", 8,
-                                            ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kOwnerControls};
+constexpr ui::DialogTemplate kOwnerTemplate{
+    950, "Owner", 260, 180, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kOwnerControls};
 
 // An owner of the pop-up that logs its messages and drags its view with the mouse.
 class OwnerDlg : public ui::Dialog {
@@ -62,16 +62,17 @@ class OwnerDlg : public ui::Dialog {
   }
   const ui::MessageMap* GetMessageMap() const override {
     using M = ui::MessageMapOf<OwnerDlg>;
-    static const ui::MessageMap map(Dialog::GetThisMessageMap(), {
-                                                                     M::CopyData(&OwnerDlg::OnCopy),
-                                                                     M::Message(gui::kViewRedrawMessage, &OwnerDlg::OnRedraw),
-                                                                     M::Mouse(ui::WM_LBUTTONDOWN, &OwnerDlg::OnLDown),
-                                                                     M::Mouse(ui::WM_RBUTTONDOWN, &OwnerDlg::OnRDown),
-                                                                     M::Mouse(ui::WM_MOUSEMOVE, &OwnerDlg::OnMove),
-                                                                     M::Mouse(ui::WM_LBUTTONUP, &OwnerDlg::OnUp),
-                                                                     M::Mouse(ui::WM_RBUTTONUP, &OwnerDlg::OnUp),
-                                                                     M::MouseWheel(&OwnerDlg::OnWheel),
-                                                                 });
+    static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                    {
+                                        M::CopyData(&OwnerDlg::OnCopy),
+                                        M::Message(gui::kViewRedrawMessage, &OwnerDlg::OnRedraw),
+                                        M::Mouse(ui::WM_LBUTTONDOWN, &OwnerDlg::OnLDown),
+                                        M::Mouse(ui::WM_RBUTTONDOWN, &OwnerDlg::OnRDown),
+                                        M::Mouse(ui::WM_MOUSEMOVE, &OwnerDlg::OnMove),
+                                        M::Mouse(ui::WM_LBUTTONUP, &OwnerDlg::OnUp),
+                                        M::Mouse(ui::WM_RBUTTONUP, &OwnerDlg::OnUp),
+                                        M::MouseWheel(&OwnerDlg::OnWheel),
+                                    });
     return &map;
   }
 };
@@ -115,7 +116,8 @@ TEST_F(PopupTest, StartsAtTheStartPositionsWithEmptyEditsAndKindZero) {
   // The indicator follows the TRI view: the z axis (white) stands above the picture's centre.
   popup_.Invalidate();
   const ui::Rect pic = popup_.GetDlgItem(gui::kView3DAxesPicture).GetClientRect();
-  EXPECT_EQ(d_.Pixel(gui::kView3DAxesPicture, pic.Width() / 2, pic.Height() / 2 - 5), platform::gfx::RGB(255, 255, 255));
+  EXPECT_EQ(d_.Pixel(gui::kView3DAxesPicture, pic.Width() / 2, pic.Height() / 2 - 5),
+            platform::gfx::RGB(255, 255, 255));
   EXPECT_EQ(d_.Pixel(gui::kView3DAxesPicture, 2, pic.Height() - 3), platform::gfx::RGB(0, 0, 0));
   d_.Screenshot("view3d_popup.png");
 }
@@ -131,9 +133,9 @@ TEST_F(PopupTest, BarsWriteTheViewAndTellTheOwner) {
   d_.Scroll(gui::kView3DBarHorizontal, ui::SB_PAGELEFT);
   d_.Scroll(gui::kView3DBarHorizontal, ui::SB_LINELEFT);
   EXPECT_EQ(view.turnAngle, 305);
-  EXPECT_EQ(owner_.log, (std::vector<std::string>{"copy 0 360 100 200", "redraw 1", "copy 720 360 100 200",
-                                                  "redraw 1", "copy 711 360 100 200", "redraw 1",
-                                                  "copy 710 360 100 200", "redraw 1"}));
+  EXPECT_EQ(owner_.log,
+            (std::vector<std::string>{"copy 0 360 100 200", "redraw 1", "copy 720 360 100 200", "redraw 1",
+                                      "copy 711 360 100 200", "redraw 1", "copy 710 360 100 200", "redraw 1"}));
   EXPECT_EQ(Edits(), (std::vector<std::string>{"710", "360", "100", "200"}));
 
   d_.Scroll(gui::kView3DBarVertical, ui::SB_TOP);
@@ -165,11 +167,10 @@ TEST_F(PopupTest, PerspectiveBarSetsScalesAndDistanceByDisplayMode) {
     double scale, distance;
   };
   const Case cases[] = {
-      {0, ui::SB_LEFT, 0.8123, 1889.88},    {22, ui::SB_LEFT, 0.8123, 1889.88},
-      {2, ui::SB_LEFT, 0.8123, 156.25},     {20, ui::SB_LEFT, 0.8123, 156.25},
-      {3, ui::SB_LEFT, 0.8123, 468.75},     {16, ui::SB_LEFT, 0.8123, 468.75},
-      {1, ui::SB_RIGHT, 1.1293, 45562.5},   {17, ui::SB_RIGHT, 1.1293, 37968.75},
-      {8, ui::SB_RIGHT, 1.1293, 113906.25}, {5, ui::SB_RIGHT, 1.1293, 777},  // unchanged
+      {0, ui::SB_LEFT, 0.8123, 1889.88},  {22, ui::SB_LEFT, 0.8123, 1889.88},   {2, ui::SB_LEFT, 0.8123, 156.25},
+      {20, ui::SB_LEFT, 0.8123, 156.25},  {3, ui::SB_LEFT, 0.8123, 468.75},     {16, ui::SB_LEFT, 0.8123, 468.75},
+      {1, ui::SB_RIGHT, 1.1293, 45562.5}, {17, ui::SB_RIGHT, 1.1293, 37968.75}, {8, ui::SB_RIGHT, 1.1293, 113906.25},
+      {5, ui::SB_RIGHT, 1.1293, 777},  // unchanged
   };
   for (const Case& c : cases) {
     core::ColourDiffDisplayMode = c.mode;
@@ -232,19 +233,96 @@ TEST_F(PopupTest, ViewButtonsWriteThePresetMoveTheBarsAndSend) {
     ViewBarPositions bars, sent;
   };
   const Case cases[] = {
-      {5, &core::ColourDiffDisplayMode, 2, gui::kView3DButtonTri, 0, 0, -1000, 1, 15, -45, 5000,
-       {360, 375, 100, 200}, {360, 375, 100, 200}},
-      {3, &core::MeasureGraphMode, 1, gui::kView3DButtonAb, 0, 0, -1000, 1, 90, 90, 5000, {495, 450, 100, 200},
+      {5,
+       &core::ColourDiffDisplayMode,
+       2,
+       gui::kView3DButtonTri,
+       0,
+       0,
+       -1000,
+       1,
+       15,
+       -45,
+       5000,
+       {360, 375, 100, 200},
+       {360, 375, 100, 200}},
+      {3,
+       &core::MeasureGraphMode,
+       1,
+       gui::kView3DButtonAb,
+       0,
+       0,
+       -1000,
+       1,
+       90,
+       90,
+       5000,
+       {495, 450, 100, 200},
        {495, 450, 100, 200}},
-      {2, &core::GraphSimAppDisplayMode, 2, gui::kView3DButtonLa, -150, -150, -150, 0.5, 0, -90, 1500,
-       {315, 360, 50, 200}, {315, 360, 50, 200}},
-      {5, &core::ColourDiffDisplayMode, 17, gui::kView3DButtonLb, 0, 0, -1000, 1, 0, 0, 5000, {405, 360, 100, 200},
+      {2,
+       &core::GraphSimAppDisplayMode,
+       2,
+       gui::kView3DButtonLa,
+       -150,
+       -150,
+       -150,
+       0.5,
+       0,
+       -90,
+       1500,
+       {315, 360, 50, 200},
+       {315, 360, 50, 200}},
+      {5,
+       &core::ColourDiffDisplayMode,
+       17,
+       gui::kView3DButtonLb,
+       0,
+       0,
+       -1000,
+       1,
+       0,
+       0,
+       5000,
+       {405, 360, 100, 200},
        {405, 360, 100, 200}},
-      {19, &core::TopographyImageKind, 7, gui::kView3DButtonLb, -640, -480, -300, 0.9, 0, 0, 3000,
-       {405, 360, 60, 200}, {405, 360, 60, 200}},
-      {9, &core::MeasureGraphMode, 0, gui::kView3DButtonTri, -1800, -1000, -1000, 0.7, 6, -50, 6000,
-       {360, 360, 70, 200}, {360, 360, 70, 200}},
-      {18, &core::MeasureGraphMode, 0, gui::kView3DButtonAb, 0, 0, 0, 1, 90, 90, 6000, {495, 435, 100, 200},
+      {19,
+       &core::TopographyImageKind,
+       7,
+       gui::kView3DButtonLb,
+       -640,
+       -480,
+       -300,
+       0.9,
+       0,
+       0,
+       3000,
+       {405, 360, 60, 200},
+       {405, 360, 60, 200}},
+      {9,
+       &core::MeasureGraphMode,
+       0,
+       gui::kView3DButtonTri,
+       -1800,
+       -1000,
+       -1000,
+       0.7,
+       6,
+       -50,
+       6000,
+       {360, 360, 70, 200},
+       {360, 360, 70, 200}},
+      {18,
+       &core::MeasureGraphMode,
+       0,
+       gui::kView3DButtonAb,
+       0,
+       0,
+       0,
+       1,
+       90,
+       90,
+       6000,
+       {495, 435, 100, 200},
        {495, 435, 100, 200}},
   };
   for (const Case& c : cases) {
@@ -280,8 +358,8 @@ TEST_F(PopupTest, UnlistedSelectorsSendTheOwnersDefaults) {
   EXPECT_EQ(core::View3DState.scaleX, 1);
   EXPECT_EQ(core::View3DState.turnAngle, 33);
   d_.Click(gui::kView3DButtonLa);
-  EXPECT_EQ(owner_.log, (std::vector<std::string>{"copy 360 375 100 200", "redraw 1", "copy 315 360 100 123",
-                                                  "redraw 1"}));
+  EXPECT_EQ(owner_.log,
+            (std::vector<std::string>{"copy 360 375 100 200", "redraw 1", "copy 315 360 100 123", "redraw 1"}));
   EXPECT_EQ(popup_.Positions(), (ViewBarPositions{360, 360, 100, 123}));  // bars untouched
 
   // The multi-angle viewer in mode 5, an unknown kind and kind 0 do nothing at all.

@@ -1,10 +1,11 @@
 // "BYK Multi Control" against a scripted 3-angle instrument behind the USB library's stand-in.
 
+#include "gui/instruments/byk3_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
-#include "gui/instruments/byk3_dialog.h"
 #include "instruments/byk_usb_link.h"
 #include "instruments/sim/byk_devices.h"
 #include "platform/testkit/driver.h"

@@ -1,5 +1,7 @@
 // The BYK-mac measurement window against a scripted BYK-mac behind the USB library's stand-in.
 
+#include "gui/instruments/byk_mac_dialog.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,7 +16,6 @@
 #include "core/data/measurement_buffer.h"
 #include "core/data/settings_block.h"
 #include "core/data/vendor_readings.h"
-#include "gui/instruments/byk_mac_dialog.h"
 #include "instruments/byk_mac.h"
 #include "instruments/device_object.h"
 #include "instruments/sim/byk_devices.h"
@@ -157,7 +158,7 @@ TEST_F(BykMacDialogTest, CameraRunShowsPicturesAndSpectraAndHandsThemOver) {
     EXPECT_EQ(run.ExposureTime[2], 1000);
     EXPECT_FLOAT_EQ(run.DarkCurrent[3], 12.5f);
     EXPECT_NEAR(run.MeanGrey[0], 200, 3);  // flux about 800 over the field: bin 200
-    EXPECT_EQ(run.SparkleIndex, 0.0f);  // the same pictures at 15 and 75 degrees
+    EXPECT_EQ(run.SparkleIndex, 0.0f);     // the same pictures at 15 and 75 degrees
     EXPECT_GT(run.SharpnessLevel[0], 0.0f);
     EXPECT_EQ(run.SpectraValid, 1);
     EXPECT_NEAR(run.MainSpectra[0][8], 0.80, 1e-9);

@@ -1,9 +1,10 @@
 // The CM-3600d settings window against the library and the simulated instrument.
 
+#include "gui/instruments/cm3600d_settings_dialog.h"
+
 #include <filesystem>
 
 #include "core/data/settings_block.h"
-#include "gui/instruments/cm3600d_settings_dialog.h"
 #include "platform/testkit/driver.h"
 #include "sensorlib/tests/session_fixture.h"
 
@@ -95,8 +96,9 @@ TEST_F(SettingsDialog, ConditionsCalibrationAndUpload) {
     EXPECT_EQ(dlg.CalibrationStep, 2);
     sim_.SetCounts(Cm3600dSimulator::WhiteTile());
     d.Click(gui::kCm3600dCalibration);
-    EXPECT_EQ(d.Text(gui::kCm3600dLog),
-              "Gap of White caliblation data is NOT over 5%\r\nWhite Calibration is done\r\nAll Calibration is done\r\n");
+    EXPECT_EQ(
+        d.Text(gui::kCm3600dLog),
+        "Gap of White caliblation data is NOT over 5%\r\nWhite Calibration is done\r\nAll Calibration is done\r\n");
     EXPECT_EQ(dlg.CalibrationStep, 0);
     const std::string sci = FileText(white / "SCILAV.txt");
     ASSERT_EQ(sci.size(), 300u);

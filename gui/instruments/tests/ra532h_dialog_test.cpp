@@ -1,5 +1,7 @@
 // The RA-532H measurement window against the surface analyser's simulator on a pseudo-terminal.
 
+#include "gui/instruments/ra532h_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "core/data/graph_view_state.h"
 #include "core/data/settings_block.h"
 #include "core/data/vendor_readings.h"
-#include "gui/instruments/ra532h_dialog.h"
 #include "instruments/sim/ra532h_device.h"
 #include "platform/serial/serial.h"
 #include "platform/testkit/driver.h"
@@ -154,8 +155,9 @@ TEST_F(Ra532hDialogTest, LedsCameraAndViewControls) {
     EXPECT_EQ(Ra532hDialogState.ledSelection, 0);
 
     device_.SetPayload(0xA3, instruments::sim::Ra532hFrame([](int r, int c) -> std::array<std::uint8_t, 3> {
-      return {static_cast<std::uint8_t>(60 + r), static_cast<std::uint8_t>(2 * c), static_cast<std::uint8_t>(90 + r / 2)};
-    }));
+                         return {static_cast<std::uint8_t>(60 + r), static_cast<std::uint8_t>(2 * c),
+                                 static_cast<std::uint8_t>(90 + r / 2)};
+                       }));
     d.Click(kRa532hViewCamera);
     EXPECT_EQ(Codes(), (std::vector<int>{0x0C, 0x0A}));
     EXPECT_EQ(Ra532hDialogState.cameraOn, 1);

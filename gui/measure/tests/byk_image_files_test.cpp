@@ -19,8 +19,8 @@
 #include "core/data/measure_slots.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
-#include "platform/fs/fs.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::measure {

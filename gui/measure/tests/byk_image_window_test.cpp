@@ -14,11 +14,11 @@
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "core/data/vendor_readings.h"
+#include "gui/common/tests/ui_test_support.h"
 #include "gui/measure/measure_dialog.h"
 #include "instruments/byk_mac.h"
 #include "instruments/instrument_models.h"
 #include "platform/gfx/image.h"
-#include "gui/common/tests/ui_test_support.h"
 #include "platform/testkit/driver.h"
 
 namespace gui {

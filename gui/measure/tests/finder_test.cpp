@@ -281,8 +281,8 @@ TEST_F(FinderPane, MirrorReadingDrawsOnlyTheCameraLineOverTheReport) {
     EXPECT_TRUE(LineHas(d, 140, gfx::RGB(230, 230, 80)));  // "CAMERA : ON NORMAL READING"
     const auto before = queries();
     d.Click(kMeasureViewToggle);
-    EXPECT_EQ(queries(), before);  // not read again
-    EXPECT_TRUE(LineHas(d, 140, gfx::RGB(80, 230, 80)));  // "CAMERA : ON MILLER READING"
+    EXPECT_EQ(queries(), before);                          // not read again
+    EXPECT_TRUE(LineHas(d, 140, gfx::RGB(80, 230, 80)));   // "CAMERA : ON MILLER READING"
     EXPECT_TRUE(LineHas(d, 40, gfx::RGB(180, 180, 180)));  // the report stays
     d.Click(ui::IDCANCEL);
   });

@@ -4,7 +4,6 @@
 
 #include "gui/measure/measure_dialog.h"
 
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,10 +12,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,13 +24,14 @@
 #include "core/data/edition.h"
 #include "core/data/lctf_files.h"
 #include "core/data/measure_slots.h"
-#include "core/data/measurement_files.h"
-#include "core/data/sample_images.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
+#include "core/data/measurement_files.h"
+#include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/measurement_csv.h"
+#include "gui/common/tests/ui_test_support.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_models.h"
 #include "instruments/reader_thread.h"
@@ -39,9 +39,8 @@
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/serial/serial.h"
-#include "platform/text/text.h"
-#include "gui/common/tests/ui_test_support.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 
 namespace gui {
 namespace {
@@ -266,7 +265,8 @@ TEST_F(MeasureWindow, TrialWithMeasuredHistoryAsksAndNoKeepsTheWindowOpen) {
 // Answers every box only after `while_open` ran, as a user who measures before answering.
 class MeasuringPrompter : public platform::prompt::Prompter {
  public:
-  MeasuringPrompter(std::function<void()> while_open, int answer) : while_open_(std::move(while_open)), answer_(answer) {}
+  MeasuringPrompter(std::function<void()> while_open, int answer)
+      : while_open_(std::move(while_open)), answer_(answer) {}
   int MessageBox(const platform::prompt::MessageRequest& request) override {
     texts.push_back(request.text);
     while_open_();
@@ -321,10 +321,9 @@ TEST_F(MeasureWindow, CaptionByKindAndPart) {
     const char* caption;
   };
   const Case cases[] = {
-      {1, 0, -1, "TRIAL COLOR F"},          {1, 0, 12, "ZQ Measure"},
-      {3, 0, 0, "PRIMARY DATA (WHITE)"},    {4, 0, 0, "PRIMARY DATA (BLACK)"},
-      {5, 1, 0, "DATABASE EDIT TRIAL"},     {5, 3, 0, "ZQ Measure"},
-      {7, 1, 0, "MEASURE SIDE B"},          {6, 0, 0, "ZQ Measure"},
+      {1, 0, -1, "TRIAL COLOR F"},       {1, 0, 12, "ZQ Measure"},         {3, 0, 0, "PRIMARY DATA (WHITE)"},
+      {4, 0, 0, "PRIMARY DATA (BLACK)"}, {5, 1, 0, "DATABASE EDIT TRIAL"}, {5, 3, 0, "ZQ Measure"},
+      {7, 1, 0, "MEASURE SIDE B"},       {6, 0, 0, "ZQ Measure"},
   };
   for (const Case& c : cases) {
     core::ClearMeasurementResult();
@@ -510,9 +509,7 @@ TEST_F(MeasureWindow, DataLoadAsksTheMa68ForItsMemoryThenListensAgain) {
     ASSERT_TRUE(Eventually([] { return core::DataReady.load() == 1; }));
     EXPECT_EQ(device.Commands(), std::vector<std::string>{"ms\r\n"});
     ASSERT_TRUE(d.FireTimer(kMeasureTimer));
-    ASSERT_TRUE(Eventually([] {
-      return std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).load() == 0;
-    }));
+    ASSERT_TRUE(Eventually([] { return std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).load() == 0; }));
     EXPECT_EQ(core::MeasureRequest.load(), 0);
     EXPECT_EQ(core::SlotUse[1], 1);
     EXPECT_DOUBLE_EQ(core::MeasurementBuffer.Slots[1][0][0], 0.20);  // the simulator's stored reading
@@ -577,9 +574,9 @@ TEST_F(MeasureWindowFiles, ChangingToAModelNothingReadsTellsTheUser) {
     d.Click(ui::IDOK);
   });
   const std::vector<std::string> texts = prompts.Texts();
-  EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
-                          [](const std::string& t) { return t.find("X-Rite MAT6\r\n") == 0; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.find("X-Rite MAT6\r\n") == 0; }),
+      1);
 }
 
 // A picture of one colour with a lighter band, so that its analysis finds contrast.
@@ -618,7 +615,7 @@ TEST_F(MeasureWindowFiles, SamplePictureLoadsAtOpeningAndOkSavesOrDeletesByItsSt
       EXPECT_EQ(core::SampleImageState[0], 2);
       EXPECT_EQ(core::LastImagePath, picked.string());
       EXPECT_EQ(std::string(&core::MeasurementResult.Texts[0][0]), sample);  // the name stays
-      EXPECT_GT(core::MeasurementResult.Rows[0][0][0], 0.0f);  // analysed
+      EXPECT_GT(core::MeasurementResult.Rows[0][0][0], 0.0f);                // analysed
       d.Click(ui::IDOK);
     });
     platform::gfx::Image saved;
@@ -655,7 +652,7 @@ TEST_F(MeasureWindow, ImageButtonsOnlyForTheAnglesTheMeasureTypeHas) {
     int type, button;
     bool asks;
   };
-  const Case cases[] = {{0, kMeasureImage1, false}, {1, kMeasureImage1, true}, {2, kMeasureImage2, false},
+  const Case cases[] = {{0, kMeasureImage1, false}, {1, kMeasureImage1, true},  {2, kMeasureImage2, false},
                         {3, kMeasureImage2, true},  {5, kMeasureImage3, false}, {6, kMeasureImage3, true}};
   for (const Case& c : cases) {
     core::MeasureConditions.MeasureType = c.type;
@@ -786,7 +783,7 @@ TEST_F(MeasureWindow, Cm36dgWithoutItsLibraryFailsEachStepAndSaysSo) {
     d.Click(kMeasureSlotButton1 + 1);
     EXPECT_EQ(prompts.Texts().back(), "Calibration Error.");
     EXPECT_EQ(core::CurrentSlot.load(), 1);  // stays on the pressed step
-    d.Click(kMeasureViewToggle);  // the finder camera cannot start
+    d.Click(kMeasureViewToggle);             // the finder camera cannot start
     EXPECT_EQ(prompts.Texts().back(), "Connection Error.");
     EXPECT_EQ(core::FinderCameraState, 0);
     EXPECT_FALSE(d.TimerRunning(kMeasureTimer));
@@ -831,7 +828,8 @@ TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
       const char* shown;
       int stored;
     };
-    const Case cases[] = {{"12", "12", 12}, {"1001", "0", 12}, {"-5", "0", 12}, {"abc", "0", 0}, {"1000", "1000", 1000}};
+    const Case cases[] = {
+        {"12", "12", 12}, {"1001", "0", 12}, {"-5", "0", 12}, {"abc", "0", 0}, {"1000", "1000", 1000}};
     for (const Case& c : cases) {
       d.Type(kMeasureLoadNumber1, c.typed);
       d.Leave(kMeasureLoadNumber1);

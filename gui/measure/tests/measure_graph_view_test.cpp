@@ -144,9 +144,9 @@ class GraphView : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = std::make_unique<SavedState>();
-    core::CurrentWork = -1;                            // the current illuminant and observer:
+    core::CurrentWork = -1;                           // the current illuminant and observer:
     core::SettingsBlock.IlluminantIndexSetting = -1;  // D65 and the 10-degree observer
-    core::CurrentInstrumentModel = 12;  // no reader thread
+    core::CurrentInstrumentModel = 12;                // no reader thread
     core::MeasureConditions.MeasureType = 0;
     core::MeasurementResult.ViewerArgs[0] = 0;  // a target: "TARGET COLOR"
     SetGeometries({30, 20, 0, -30, -65});
@@ -219,7 +219,7 @@ TEST_F(GraphView, LabViewJoinsEachSeriesAndLabelsTheAspecularAngles) {
 }
 
 TEST_F(GraphView, LabViewFullScaleFollowsTheLargestValue) {
-  const std::pair<double, double> table[] = {{0, 1},     {0.5, 1},   {95, 100},   {100, 100},
+  const std::pair<double, double> table[] = {{0, 1},       {0.5, 1},   {95, 100}, {100, 100},
                                              {100.5, 125}, {200, 200}, {250, 200}};
   for (const auto& [m, s] : table) EXPECT_EQ(LabViewScale(m), s) << m;
 

@@ -272,8 +272,7 @@ TEST(InstrumentPicture, PaneShowsThePictureAndStaysWhiteWithoutOne) {
 
 TEST(TriEffectImages, FourCropsWithCaptionsForTheLoadedHolders) {
   gfx::Image holders[5];
-  const gfx::Color colours[4] = {gfx::RGB(200, 0, 0), gfx::RGB(0, 200, 0), gfx::RGB(0, 0, 200),
-                                 gfx::RGB(200, 200, 0)};
+  const gfx::Color colours[4] = {gfx::RGB(200, 0, 0), gfx::RGB(0, 200, 0), gfx::RGB(0, 0, 200), gfx::RGB(200, 200, 0)};
   for (int h = 0; h < 4; ++h) {
     holders[h] = gfx::Image::Create(640, 480);
     holders[h].Fill(colours[h]);
@@ -286,11 +285,11 @@ TEST(TriEffectImages, FourCropsWithCaptionsForTheLoadedHolders) {
   measure::PaintTriEffectImages(dc, {700, 500}, holders);
   dc.Flush();
   const int x0 = 30, y0 = 10;
-  EXPECT_EQ(pane.GetPixel(x0 + 100, y0 + 100), colours[0]);          // 15 deg. contour
-  EXPECT_EQ(pane.GetPixel(x0 + 100, y0 + 340), colours[1]);          // 15 deg. monochromatic
-  EXPECT_EQ(pane.GetPixel(x0 + 420, y0 + 100), gfx::RGB(0, 0, 0));   // state 0: not drawn
-  EXPECT_EQ(pane.GetPixel(x0 + 420, y0 + 340), gfx::RGB(0, 0, 0));   // cleared
-  EXPECT_EQ(pane.GetPixel(x0 - 5, y0 + 100), gfx::RGB(0, 0, 0));     // outside the crops
+  EXPECT_EQ(pane.GetPixel(x0 + 100, y0 + 100), colours[0]);         // 15 deg. contour
+  EXPECT_EQ(pane.GetPixel(x0 + 100, y0 + 340), colours[1]);         // 15 deg. monochromatic
+  EXPECT_EQ(pane.GetPixel(x0 + 420, y0 + 100), gfx::RGB(0, 0, 0));  // state 0: not drawn
+  EXPECT_EQ(pane.GetPixel(x0 + 420, y0 + 340), gfx::RGB(0, 0, 0));  // cleared
+  EXPECT_EQ(pane.GetPixel(x0 - 5, y0 + 100), gfx::RGB(0, 0, 0));    // outside the crops
   const auto t = TextsOf(dc);
   EXPECT_EQ(ColourOf(t, x0, y0 + 5, "15 deg. Contour"), "RGB(240,240,60)");
   EXPECT_TRUE(ColourOf(t, x0, y0 + 245, "15 deg. Monochromatic"));
@@ -311,7 +310,7 @@ class SideHandlers : public ::testing::Test {
     platform::fs::SetDriveRoot(root_);
     ResetPanelState();
     core::SettingsBlock.IlluminantIndexSetting = -1;  // D65 and the 10-degree observer
-    SetModel(12);  // no reader thread
+    SetModel(12);                                     // no reader thread
   }
   void TearDown() override {
     core::MeasureGraphMode = 0;
@@ -396,7 +395,8 @@ TEST_F(SideHandlers, LeftDoubleClickOpensTheBykMacFileListForModels12To14Only) {
       ui::Rect r = d.Control(kMeasurePicturePane).GetWindowRect();
       d.dialog().ScreenToClient(&r);
       const int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
-      const ui::Point at[] = {{r.left + 1, r.top + 1}, {r.right - 1, r.bottom - 1}, {mx, my}, {r.left, my}, {mx, r.bottom}};
+      const ui::Point at[] = {
+          {r.left + 1, r.top + 1}, {r.right - 1, r.bottom - 1}, {mx, my}, {r.left, my}, {mx, r.bottom}};
       const ui::Point pt = at[c.where];
       int mode = -1;
       std::string caption;

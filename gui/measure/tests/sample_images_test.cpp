@@ -61,8 +61,8 @@ std::vector<std::string> Paint(const measure::SampleImageLayout& layout, int typ
   DrawSampleImages(*dc, size, layout, type, h.images, h.states, "pictures/sample_M.bmp");
   const std::vector<std::string> calls = dc->Calls();
   EXPECT_FALSE(calls.empty());
-  EXPECT_EQ(calls.front(), "FillSolidRect(0,0," + std::to_string(size.cx) + "," + std::to_string(size.cy) +
-                               ",RGB(0,0,0))");
+  EXPECT_EQ(calls.front(),
+            "FillSolidRect(0,0," + std::to_string(size.cx) + "," + std::to_string(size.cy) + ",RGB(0,0,0))");
   return Placed(*dc);
 }
 
@@ -141,24 +141,19 @@ TEST(SampleImages, OnePictureIsCroppedFromItsCentreOrShownWholeByType) {
   small.images[0] = gfx::Image::Create(200, 100);
   // MeasureType 1 takes the full cell from the picture's centre: only the picture's own
   // pixels are copied, the rest of the cell stays black.
-  EXPECT_EQ(Paint(kMeasureSampleImages, 1, small),
-            (std::vector<std::string>{"TextOut(280,5,\"pictures/sample_M.bmp\")",
-                                      "BitBlt(500,400,200,100,image,0,0)"}));
+  EXPECT_EQ(Paint(kMeasureSampleImages, 1, small), (std::vector<std::string>{"TextOut(280,5,\"pictures/sample_M.bmp\")",
+                                                                             "BitBlt(500,400,200,100,image,0,0)"}));
   // MeasureType 2 shows it whole, centred, with the caption over the picture.
-  EXPECT_EQ(Paint(kMeasureSampleImages, 2, small),
-            (std::vector<std::string>{"TextOut(500,5,\"pictures/sample_M.bmp\")",
-                                      "BitBlt(500,400,200,100,image,0,0)"}));
-  EXPECT_EQ(Paint(kVexaSampleImages, 2, small),
-            (std::vector<std::string>{"TextOut(500,5,\"pictures/sample_M.bmp\")",
-                                      "BitBlt(500,410,200,100,image,0,0)"}));
+  EXPECT_EQ(Paint(kMeasureSampleImages, 2, small), (std::vector<std::string>{"TextOut(500,5,\"pictures/sample_M.bmp\")",
+                                                                             "BitBlt(500,400,200,100,image,0,0)"}));
+  EXPECT_EQ(Paint(kVexaSampleImages, 2, small), (std::vector<std::string>{"TextOut(500,5,\"pictures/sample_M.bmp\")",
+                                                                          "BitBlt(500,410,200,100,image,0,0)"}));
   // A larger picture under MeasureType 2 is capped at the window's cell.
   const Holders large;
-  EXPECT_EQ(Paint(kMeasureSampleImages, 2, large),
-            (std::vector<std::string>{"TextOut(280,5,\"pictures/sample_M.bmp\")",
-                                      "BitBlt(280,210,640,480,image,230,160)"}));
-  EXPECT_EQ(Paint(kVexaSampleImages, 2, large),
-            (std::vector<std::string>{"TextOut(344,5,\"pictures/sample_M.bmp\")",
-                                      "BitBlt(344,268,512,384,image,294,208)"}));
+  EXPECT_EQ(Paint(kMeasureSampleImages, 2, large), (std::vector<std::string>{"TextOut(280,5,\"pictures/sample_M.bmp\")",
+                                                                             "BitBlt(280,210,640,480,image,230,160)"}));
+  EXPECT_EQ(Paint(kVexaSampleImages, 2, large), (std::vector<std::string>{"TextOut(344,5,\"pictures/sample_M.bmp\")",
+                                                                          "BitBlt(344,268,512,384,image,294,208)"}));
   // A picture wider than the cell but lower: cropped across, whole and centred down.
   Holders wide;
   wide.images[0] = gfx::Image::Create(1000, 300);

@@ -28,24 +28,15 @@ TEST(RainbowScale, BandsRampsAndEnds) {
     gfx::Color colour;
   };
   const Case cases[] = {
-      {-0.001, RGB(0, 0, 0)},
-      {std::numeric_limits<double>::quiet_NaN(), RGB(0, 0, 0)},
-      {0, RGB(0, 0, 0)},
-      {5, RGB(0, 0, 128)},
-      {9.999, RGB(0, 0, 240)},
-      {10, RGB(0, 0, 255)},
-      {15, RGB(0, 128, 255)},
-      {20, RGB(0, 255, 255)},  // a falling ramp starts at 255
-      {25, RGB(0, 255, 128)},
-      {29.9, RGB(0, 255, 0)},
-      {35, RGB(128, 255, 0)},
-      {40, RGB(255, 255, 0)},
-      {45, RGB(255, 128, 0)},
-      {55, RGB(255, 0, 128)},
-      {65, RGB(255, 128, 255)},
-      {69.99, RGB(255, 240, 255)},
-      {70, RGB(255, 255, 255)},
-      {1e9, RGB(255, 255, 255)},
+      {-0.001, RGB(0, 0, 0)},   {std::numeric_limits<double>::quiet_NaN(), RGB(0, 0, 0)},
+      {0, RGB(0, 0, 0)},        {5, RGB(0, 0, 128)},
+      {9.999, RGB(0, 0, 240)},  {10, RGB(0, 0, 255)},
+      {15, RGB(0, 128, 255)},   {20, RGB(0, 255, 255)},  // a falling ramp starts at 255
+      {25, RGB(0, 255, 128)},   {29.9, RGB(0, 255, 0)},
+      {35, RGB(128, 255, 0)},   {40, RGB(255, 255, 0)},
+      {45, RGB(255, 128, 0)},   {55, RGB(255, 0, 128)},
+      {65, RGB(255, 128, 255)}, {69.99, RGB(255, 240, 255)},
+      {70, RGB(255, 255, 255)}, {1e9, RGB(255, 255, 255)},
   };
   for (const Case& c : cases) EXPECT_EQ(RainbowScale(c.v), c.colour) << c.v;
 }
@@ -62,10 +53,10 @@ struct GuideBlock {
 TEST(GuideMatrix, LinearMatrixInterpolatesEveryColumnBetweenMeasuredRows) {
   GuideBlock block;
   for (int j = 0; j <= 36; ++j) {
-    block.Emission(0, j, 2.0f * j);   // row 0
-    block.Emission(1, j, 0.0f);       // row 5: zero
-    block.Emission(6, j, 3.0f);       // row 31
-    block.Emission(7, j, 9.0f);       // row 37
+    block.Emission(0, j, 2.0f * j);  // row 0
+    block.Emission(1, j, 0.0f);      // row 5: zero
+    block.Emission(6, j, 3.0f);      // row 31
+    block.Emission(7, j, 9.0f);      // row 37
   }
   const GuideMatrix m = LinearGuideMatrix(block.bytes);
   // Measured row 0: even columns are values 2..36, odd ones the mean of their neighbours.
@@ -85,7 +76,7 @@ TEST(GuideMatrix, LogMatrixLeavesColumnsWithAZeroEndEmptyBetweenRows) {
     block.Emission(7, j, 9.0f);                   // row 37
   }
   const GuideMatrix m = CompleteGuideMatrix(block.bytes);
-  EXPECT_FLOAT_EQ(m[34][0], 6.0f);  // both ends set (column 0 lies away from the diagonal band)
+  EXPECT_FLOAT_EQ(m[34][0], 6.0f);   // both ends set (column 0 lies away from the diagonal band)
   EXPECT_FLOAT_EQ(m[34][20], 0.0f);  // value 12 of row 31 is column 20, zero at one end
 }
 
@@ -97,18 +88,18 @@ TEST(GuideMatrix, ReflectanceDiagonalTakesTheSmallerSpectrumAndEasesOneCrossing)
     const char* name;
     float (*p)(int);
     float (*q)(int);
-    int changed;      // the band whose value is eased, -1 none
-    float expected;   // its value
+    int changed;     // the band whose value is eased, -1 none
+    float expected;  // its value
   };
   const Case cases[] = {
       // Q always above P: the diagonal is P throughout, no crossing.
       {"never crossing", [](int n) { return 10.0f + n; }, [](int n) { return 50.0f + n; }, -1, 0},
       // Q falls below P between 10 and 11, close to 10 (t < 0.3): D[10] = (P[9] + Q[11]) / 2.
-      {"crossing near the first band", [](int) { return 20.0f; },
-       [](int n) { return n <= 10 ? 20.5f : 10.0f; }, 10, (20.0f + 10.0f) / 2},
+      {"crossing near the first band", [](int) { return 20.0f; }, [](int n) { return n <= 10 ? 20.5f : 10.0f; }, 10,
+       (20.0f + 10.0f) / 2},
       // ... close to 11 (t >= 0.7): D[11] = (P[10] + Q[12]) / 2.
-      {"crossing near the second band", [](int) { return 20.0f; },
-       [](int n) { return n <= 10 ? 30.0f : 19.5f; }, 11, (20.0f + 19.5f) / 2},
+      {"crossing near the second band", [](int) { return 20.0f; }, [](int n) { return n <= 10 ? 30.0f : 19.5f; }, 11,
+       (20.0f + 19.5f) / 2},
       // A crossing at index 0 is not eased.
       {"crossing at 0", [](int) { return 20.0f; }, [](int n) { return n == 0 ? 30.0f : 19.9f; }, -1, 0},
   };
@@ -152,8 +143,8 @@ TEST(ProfilerHistogram, EmptyMiddleBinsScaleByOneAndEndBinsReachTheTop) {
   const auto calls = dc->Calls();
   const auto has = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) != calls.end(); };
   const auto bar = [&](const std::vector<std::string>& c, int h, int top) {
-    const std::string from = "MoveTo(" + std::to_string(h) + ",0)", to = "LineTo(" + std::to_string(h) + "," +
-                                                                         std::to_string(top) + ")";
+    const std::string from = "MoveTo(" + std::to_string(h) + ",0)",
+                      to = "LineTo(" + std::to_string(h) + "," + std::to_string(top) + ")";
     for (std::size_t i = 0; i + 1 < c.size(); ++i)
       if (c[i] == from && c[i + 1] == to) return true;
     return false;
@@ -225,7 +216,8 @@ TEST(GuideView, ScreenshotOfTheReflectionGraphAndTheLinearMatrix) {
   for (int row = 0; row < 19; ++row)
     for (int n = 0; n <= 30; ++n) block.Set(576 + 4 * (62 * row + n), 20.0f + 3 * row + 40 * std::sin(n / 6.0));
   for (int k = 0; k < 12; ++k)
-    for (int j = 2; j <= 36; ++j) block.Emission(k, j, static_cast<float>(std::max(0.0, 1.4 - 0.05 * std::abs(j - 2 - 3 * k))));
+    for (int j = 2; j <= 36; ++j)
+      block.Emission(k, j, static_cast<float>(std::max(0.0, 1.4 - 0.05 * std::abs(j - 2 - 3 * k))));
   gfx::Image graph = gfx::Image::Create(800, 560), matrix = gfx::Image::Create(800, 560);
   {
     gfx::Canvas dc(graph);

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/data/measurement_buffer.h"
 #include "core/data/image_stores.h"
 #include "core/data/measure_slots.h"
+#include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
 #include "gui/measure/measure_dialog.h"

@@ -61,8 +61,7 @@ TEST_F(StoredReadingLoad, TheListShowsEachReadingsColoursAndAPickFillsTheCurrent
     EXPECT_FALSE(picker->byk);
     EXPECT_EQ(picker->kind_shown, core::kMasterPickMeasure);
     EXPECT_EQ(picker->count_shown, 3);
-    for (int r = 0; r < 3; ++r)
-      EXPECT_EQ(std::string(core::MeasureMemoryList.Entries[r].Name), std::to_string(31 + r));
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(std::string(core::MeasureMemoryList.Entries[r].Name), std::to_string(31 + r));
     EXPECT_EQ(core::MeasureMemoryList.Entries[3].Name[0], '\0');
     // Reading 2 in slot 3 (index 2), marked, averaged, and the next slot current.
     const core::AngleSpectra& slot = core::MeasurementBuffer.Slots[2];
@@ -100,8 +99,8 @@ TEST_F(StoredReadingLoad, NoUsablePickChangesNothing) {
     const char* message;  // the one message shown, or null
   };
   const Case cases[] = {
-      {true, ui::IDOK, 3, kNoMeasuringDataText},      // the fourth entry: beyond the three readings
-      {true, ui::IDCANCEL, 0, nullptr},               // closed without a pick
+      {true, ui::IDOK, 3, kNoMeasuringDataText},  // the fourth entry: beyond the three readings
+      {true, ui::IDCANCEL, 0, nullptr},           // closed without a pick
       {false, 0, 0, "The master picker is not available in this build."},
   };
   testing::ScriptThreeStoredReadings(device);

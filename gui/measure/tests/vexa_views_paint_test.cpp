@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -53,9 +53,12 @@ void SeedRecord() {
     for (int v = 0; v < 600; ++v) {
       float l = static_cast<float>(45 + 25 * std::sin(line / 37.0) * std::cos(v / 23.0) + 10 * rng.Next());
       const double u = rng.Next();
-      if (u < 0.001) l = std::numeric_limits<float>::quiet_NaN();
-      else if (u < 0.002) l = -3.0f;
-      else if (u < 0.003) l = 230.0f;
+      if (u < 0.001)
+        l = std::numeric_limits<float>::quiet_NaN();
+      else if (u < 0.002)
+        l = -3.0f;
+      else if (u < 0.003)
+        l = 230.0f;
       Put(kSlot, core::vexa::kLImage, static_cast<std::size_t>(line * 600 + v), l);
       core::AppearanceExportRecord.PeakMap[kSlot][line][v] = rng.Next() < 0.05 ? 1 : 0;
     }
@@ -114,8 +117,7 @@ Comparison Compare(const gfx::Image& a, const gfx::Image& b) {
   for (int y = 0; y < a.Height(); ++y)
     for (int x = 0; x < a.Width(); ++x) {
       const gfx::Color p = a.GetPixel(x, y), q = b.GetPixel(x, y);
-      if (p != q && c.differing++ == 0)
-        c.first = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+      if (p != q && c.differing++ == 0) c.first = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
       if (p != gfx::RGB(0, 0, 0) && p != gfx::RGB(7, 8, 9)) ++c.coloured;
     }
   return c;
@@ -174,8 +176,8 @@ TEST_F(VexaViewsPaint, BufferedPaintEqualsTheReferencePaintPixelForPixel) {
     int level, pan_x, pan_y;
     gfx::Size size;
   } cases[] = {
-      {0, 0, 0, {600, 600}}, {0, 0, 0, {401, 333}}, {1, 37, -20, {300, 300}}, {2, 0, 0, {317, 300}},
-      {3, -130, 90, {300, 251}}, {5, 10, 10, {300, 300}}, {5, 0, 0, {20, 20}}, {0, 300, -300, {175, 350}},
+      {0, 0, 0, {600, 600}},     {0, 0, 0, {401, 333}},   {1, 37, -20, {300, 300}}, {2, 0, 0, {317, 300}},
+      {3, -130, 90, {300, 251}}, {5, 10, 10, {300, 300}}, {5, 0, 0, {20, 20}},      {0, 300, -300, {175, 350}},
   };
   for (const auto& c : cases) {
     core::VexaZoomLevel = c.level;
@@ -207,7 +209,8 @@ TEST_F(VexaViewsPaint, MeshMarksAtThePaneEdgesAndUnderOtherViewAngles) {
   const struct {
     double tilt, turn, distance;
     gfx::Size size;
-  } cases[] = {{15, -45, 1500, {300, 200}}, {60, 30, 900, {250, 250}}, {0, 0, 5000, {120, 90}}, {-30, 170, 700, {400, 300}}};
+  } cases[] = {
+      {15, -45, 1500, {300, 200}}, {60, 30, 900, {250, 250}}, {0, 0, 5000, {120, 90}}, {-30, 170, 700, {400, 300}}};
   core::VexaZoomLevel = 2;  // every fourth point of the same mesh: the same edges, a quarter of the marks
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.tilt) + " " + std::to_string(c.turn));
@@ -270,7 +273,11 @@ TEST_F(VexaViewsPaint, AKeptPictureIsUsedOnlyForTheSameInputs) {
        {2}},
       {"peak distribution", [] { core::AppearanceExportRecord.PeakDistribution[1][20][20] += 1.0f; }, {3}},
       {"slot", [] { core::VexaDataSet = 2; }, {0, 1, 2, 3}},
-      {"pane", [&pane] { pane = {301, 300}; }, {0, 1, 2, 3}},
+      {"pane",
+       [&pane] {
+         pane = {301, 300};
+       },
+       {0, 1, 2, 3}},
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.name);

@@ -3,8 +3,6 @@
 // instrument rules that differ from the measurement window; then the view painters' figures
 // and edges on records set directly.
 
-#include "gui/measure/vexa_measure_dialog.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +13,6 @@
 #include <string>
 #include <vector>
 
-
 #include "core/data/appearance_export.h"
 #include "core/data/measure_slots.h"
 #include "core/data/measurement_buffer.h"
@@ -23,14 +20,15 @@
 #include "core/data/settings_block.h"
 #include "core/data/vexa_primary.h"
 #include "core/data/vexa_view_state.h"
+#include "gui/common/tests/ui_test_support.h"
+#include "gui/measure/vexa_measure_dialog.h"
 #include "gui/measure/vexa_views.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_models.h"
 #include "instruments/reader_thread.h"
 #include "platform/gfx/image.h"
-#include "platform/text/text.h"
-#include "gui/common/tests/ui_test_support.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 
 namespace gui {
 namespace {
@@ -55,7 +53,8 @@ void FillL(int slot, float v) {
 }
 bool HasCall(const gfx::Canvas& dc, const std::string& part) {
   const auto calls = dc.Calls();
-  return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.find(part) != std::string::npos; });
+  return std::any_of(calls.begin(), calls.end(),
+                     [&](const std::string& c) { return c.find(part) != std::string::npos; });
 }
 
 void ResetViewState() {
@@ -288,7 +287,8 @@ class VexaViews : public ::testing::Test {
 TEST_F(VexaViews, LImageFiguresCoverOnlyTheDrawnPixels) {
   // Lines 0..299 at L* 20, lines 300..599 at L* 60.
   for (int line = 0; line < 600; ++line)
-    for (int v = 0; v < 600; ++v) Put(0, core::vexa::kLImage, static_cast<std::size_t>(line * 600 + v), line < 300 ? 20.0f : 60.0f);
+    for (int v = 0; v < 600; ++v)
+      Put(0, core::vexa::kLImage, static_cast<std::size_t>(line * 600 + v), line < 300 ? 20.0f : 60.0f);
   struct Case {
     int level, pan_x;
     gfx::Size size;
@@ -353,7 +353,7 @@ TEST_F(VexaViews, MeshWindowFollowsZoomAndPan) {
   struct Case {
     int level, pan, step, n, first;
   };
-  const Case cases[] = {{0, 0, 2, 501, 50},  {1, 0, 2, 501, 50},  {2, 0, 4, 251, 175}, {3, 0, 8, 126, 237},
+  const Case cases[] = {{0, 0, 2, 501, 50},  {1, 0, 2, 501, 50},  {2, 0, 4, 251, 175},  {3, 0, 8, 126, 237},
                         {4, 0, 16, 63, 269}, {5, 0, 32, 32, 284}, {5, 10, 32, 32, 274}, {0, -3, 2, 501, 53}};
   for (const Case& c : cases) {
     core::VexaZoomLevel = c.level;
@@ -382,8 +382,11 @@ TEST_F(VexaViews, PanBarsAtEachZoom) {
   struct Case {
     int level, client, page, position, max;
   };
-  const Case cases[] = {{0, 400, 600, 0, 0}, {1, 400, 201, 200, 399}, {1, 301, 151, 225, 449},
-                        {5, 400, 13, 294, 587}, {1, 1400, 701, 0, 0}};  // a pane wider than the picture: no pan
+  const Case cases[] = {{0, 400, 600, 0, 0},
+                        {1, 400, 201, 200, 399},
+                        {1, 301, 151, 225, 449},
+                        {5, 400, 13, 294, 587},
+                        {1, 1400, 701, 0, 0}};  // a pane wider than the picture: no pan
   for (const Case& c : cases) {
     const VexaPanBar b = VexaPanBarAt(c.level, 600, c.client);
     EXPECT_EQ(b.page, c.page) << c.level << " " << c.client;
@@ -461,10 +464,10 @@ TEST(VexaScale, ContinuousBands) {
     gfx::Color colour;
   };
   const Case cases[] = {
-      {1.9, 255, gfx::RGB(0, 0, 0)},       {5, 255, gfx::RGB(0, 0, 127)},    {15, 255, gfx::RGB(0, 127, 255)},
-      {25, 255, gfx::RGB(0, 255, 127)},    {35, 255, gfx::RGB(127, 255, 0)}, {45, 255, gfx::RGB(255, 127, 0)},
-      {55, 255, gfx::RGB(255, 0, 127)},    {65, 255, gfx::RGB(255, 127, 255)}, {70, 255, gfx::RGB(255, 255, 255)},
-      {0, 256, gfx::RGB(0, 0, 0)},         {0.5, 256, gfx::RGB(0, 0, 12)},   {9.99, 256, gfx::RGB(0, 0, 255)},
+      {1.9, 255, gfx::RGB(0, 0, 0)},    {5, 255, gfx::RGB(0, 0, 127)},      {15, 255, gfx::RGB(0, 127, 255)},
+      {25, 255, gfx::RGB(0, 255, 127)}, {35, 255, gfx::RGB(127, 255, 0)},   {45, 255, gfx::RGB(255, 127, 0)},
+      {55, 255, gfx::RGB(255, 0, 127)}, {65, 255, gfx::RGB(255, 127, 255)}, {70, 255, gfx::RGB(255, 255, 255)},
+      {0, 256, gfx::RGB(0, 0, 0)},      {0.5, 256, gfx::RGB(0, 0, 12)},     {9.99, 256, gfx::RGB(0, 0, 255)},
       {5, 256, gfx::RGB(0, 0, 128)},
   };
   for (const Case& c : cases) EXPECT_EQ(VexaScaleColour(c.v, c.factor), c.colour) << c.v << " " << c.factor;

@@ -15,6 +15,8 @@
 #include "core/data/edition.h"
 #include "core/data/history_files.h"
 #include "core/data/instrument_memory.h"
+#include "core/data/measure_record_codec.h"
+#include "core/data/measured_lists.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
@@ -28,15 +30,13 @@
 #include "gui/measured/compact_measure_rd.h"
 #include "gui/measured/compact_measure_wpx.h"
 #include "gui/measured/measure_data_dialog.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/measured_lists.h"
-#include "platform/text/text.h"
 #include "instruments/instrument_models.h"
 #include "instruments/memory_link.h"
 #include "instruments/sim/memory_simulator.h"
 #include "platform/fs/fs.h"
 #include "platform/serial/serial.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 
 namespace gui {
 namespace {
@@ -359,7 +359,10 @@ TEST_F(CompactMeasureTest, EightLanguageRegionsFollowTheModel) {
     int model;
     ui::Point at;
     bool asks;
-  } cases[] = {{41, kRegion15Only, true}, {42, kRegion11, true}, {1, kRegion15Only, false}, {1, kRegion11, true},
+  } cases[] = {{41, kRegion15Only, true},
+               {42, kRegion11, true},
+               {1, kRegion15Only, false},
+               {1, kRegion11, true},
                {1, kExportRegion, false}};
   for (const auto& c : cases) {
     testkit::Prompts prompts;
@@ -491,8 +494,8 @@ TEST_F(CompactMeasureTest, WeighingNumberBoxStopsAndTheOverwriteQuestionHolds) {
   });
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"BYK Tri can not use this function.",
-                                                        "Existing data will be overwrite. Is it OK?",
-                                                        "Existing data will be overwrite. Is it OK?"}));
+                                                       "Existing data will be overwrite. Is it OK?",
+                                                       "Existing data will be overwrite. Is it OK?"}));
 }
 
 }  // namespace
@@ -506,10 +509,11 @@ namespace {
 TEST(CompactByk3, ListRowsAreThirtyPixelsFromY75CountedTowardsZero) {
   const struct {
     int x, y, count, row;
-  } cases[] = {{100, 75, 20, 0},  {100, 104, 20, 0}, {100, 105, 20, 1}, {100, 46, 20, 0}, {100, 44, 20, -1},
-               {100, 645, 20, 19}, {100, 675, 20, -1}, {100, 135, 2, -1}, {100, 134, 2, 1},  {560, 100, 20, -1},
+  } cases[] = {{100, 75, 20, 0},   {100, 104, 20, 0},  {100, 105, 20, 1}, {100, 46, 20, 0}, {100, 44, 20, -1},
+               {100, 645, 20, 19}, {100, 675, 20, -1}, {100, 135, 2, -1}, {100, 134, 2, 1}, {560, 100, 20, -1},
                {5, 100, 20, -1},   {6, 100, 20, 0},    {100, 100, 0, -1}};
-  for (const auto& c : cases) EXPECT_EQ(Byk3ListRow({c.x, c.y}, c.count), c.row) << c.x << "," << c.y << " of " << c.count;
+  for (const auto& c : cases)
+    EXPECT_EQ(Byk3ListRow({c.x, c.y}, c.count), c.row) << c.x << "," << c.y << " of " << c.count;
 }
 
 TEST_F(CompactMeasureTest, TabletButtonsSpeakTheLanguageAndCancelEmptiesTheResult) {
@@ -549,7 +553,6 @@ TEST_F(CompactMeasureTest, TabletDeleteWithoutAClearCommandKeepsTheData) {
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Are you sure (Data Clear) ?"});
   EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.3);
 }
-
 
 TEST_F(CompactMeasureTest, MeasuredDataListLoadFillsSlotZeroAndAverages) {
   constexpr const char* kSet = "C:\\m\\Lot.mdat";

@@ -75,8 +75,8 @@ class DataFilePickerTest : public testing::DriveRootTest {
         for (int b = 0; b < 31; ++b) r.spectra[g][b] = 0.3f;
       codec::Pack(r, std::span(bytes).subspan(static_cast<std::size_t>(i) * codec::set::kSize, codec::set::kSize));
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   static int NodeLabelled(std::string_view label) {
     for (int k = 1; k < core::DataFolderTree.node_count; ++k)
@@ -150,8 +150,8 @@ TEST_F(DataFilePickerTest, NoPathWithoutRecordsOrOnReturn) {
     const char* pick;  // nullptr: nothing picked
     int close;
   };
-  for (const Case& c : {Case{nullptr, ui::IDOK}, Case{"Short.mdat", ui::IDOK}, Case{"T.csv", ui::IDOK},
-                        Case{"A.mdat", ui::IDCANCEL}}) {
+  for (const Case& c :
+       {Case{nullptr, ui::IDOK}, Case{"Short.mdat", ui::IDOK}, Case{"T.csv", ui::IDOK}, Case{"A.mdat", ui::IDCANCEL}}) {
     std::strcpy(core::PickedDataFilePath, "stale");
     core::DataFileSelection = core::DataFileSelectionRecord{};
     testkit::Prompts prompts;

@@ -50,10 +50,10 @@ TEST(IdentifierPanelScales, FalseColourRampBands) {
     double x;
     gfx::Color c;
   };
-  for (const Case& c : {Case{-0.1, gfx::RGB(0, 0, 0)}, Case{5, gfx::RGB(0, 0, 128)}, Case{15, gfx::RGB(0, 128, 255)},
-                        Case{20, gfx::RGB(0, 255, 255)}, Case{40, gfx::RGB(255, 255, 0)},
-                        Case{55, gfx::RGB(255, 0, 128)}, Case{69.9, gfx::RGB(255, 240, 255)},
-                        Case{70, gfx::RGB(255, 255, 255)}})
+  for (const Case& c :
+       {Case{-0.1, gfx::RGB(0, 0, 0)}, Case{5, gfx::RGB(0, 0, 128)}, Case{15, gfx::RGB(0, 128, 255)},
+        Case{20, gfx::RGB(0, 255, 255)}, Case{40, gfx::RGB(255, 255, 0)}, Case{55, gfx::RGB(255, 0, 128)},
+        Case{69.9, gfx::RGB(255, 240, 255)}, Case{70, gfx::RGB(255, 255, 255)}})
     EXPECT_EQ(FalseColourRamp(c.x), c.c) << c.x;
 }
 
@@ -79,7 +79,7 @@ TEST(IdentifierSpectralGraph, ScaleAndCurvesFollowTheToggles) {
   std::memset(staged, 0, sizeof staged);
   core::MeasureConditions = core::MeasureConditionsRecord{};
   int toggles[4] = {};
-  auto texts = [&](const int (&t)[4]) {
+  auto texts = [&](const int(&t)[4]) {
     auto dc = gfx::Canvas::Recording({400, 300});
     PaintSpectralGraph(*dc, {400, 300}, Curves{record, staged, t});
     std::string all;
@@ -173,7 +173,8 @@ TEST(IdentifierImagePanel, LayoutsByMeasureType) {
 }
 
 TEST(IdentifierImagePanel, LoadsTheImagesTheTypeNames) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orbanth_idpanels_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("orbanth_idpanels_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   core::ClearMeasurementResult();
   const std::string good = (dir / "a.bmp").string(), missing = (dir / "none.bmp").string();

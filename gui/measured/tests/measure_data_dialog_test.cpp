@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/data/measure_data_files.h"
+#include "core/data/measure_data_layout.h"
 #include "core/data/measure_record_codec.h"
 #include "core/data/measured_lists.h"
 #include "core/data/measurement_exchange.h"
@@ -17,7 +18,6 @@
 #include "gui/measured/color_matching_dialog.h"
 #include "gui/measured/file_list_dialog.h"
 #include "gui/measured/input_id_dialog.h"
-#include "core/data/measure_data_layout.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -68,7 +68,8 @@ class MeasureDataDialogTest : public testing::DriveRootTest {
       r.id = platform::text::Format("PANEL-%02d", i + 1);
       r.comment = "batch " + std::to_string(i + 1);
       for (int g = 0; g < 5; ++g)
-        for (int b = 0; b < 31; ++b) r.spectra[g][b] = 0.05f + 0.02f * static_cast<float>(b) / (1.0f + static_cast<float>(g));
+        for (int b = 0; b < 31; ++b)
+          r.spectra[g][b] = 0.05f + 0.02f * static_cast<float>(b) / (1.0f + static_cast<float>(g));
       r.instrument = i == 10 ? 0 : 7;
       codec::Pack(r, std::span(bytes).subspan(static_cast<std::size_t>(i) * codec::set::kSize, codec::set::kSize));
     }
@@ -230,7 +231,6 @@ TEST(ReadingFileListDialog, ButtonsSwitchCategoriesAndLamps) {
   EXPECT_EQ(core::CategorySwitches[2], 0);
 }
 
-
 TEST_F(MeasureDataDialogTest, CustomImportAppendsTheFilesLinesAndXmlImportDoesNothing) {
   // Nine lines: the set grows from 11 to 20 records, onto a later last page.
   std::string text = "heading\r\n";
@@ -239,7 +239,8 @@ TEST_F(MeasureDataDialogTest, CustomImportAppendsTheFilesLinesAndXmlImportDoesNo
     for (int b = 0; b < 31; ++b) text += "\t50";
     text += "\r\n";
   }
-  ASSERT_TRUE(platform::fs::WriteFileAtomically("C:\\m\\Custom.txt", std::vector<std::uint8_t>(text.begin(), text.end())));
+  ASSERT_TRUE(
+      platform::fs::WriteFileAtomically("C:\\m\\Custom.txt", std::vector<std::uint8_t>(text.begin(), text.end())));
   CMeasureData dlg;
   testkit::Prompts prompts;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -303,8 +304,8 @@ TEST_F(MeasureDataDialogTest, SharedListCommandsActOnTheOpenListOnly) {
   std::vector<std::uint8_t> bytes(3 * 41200, 0);
   for (int i = 0; i < 3; ++i)
     codec::PutText(platform::text::Format("PAIR-%d", i + 1),
-                   std::span(bytes).subspan(static_cast<std::size_t>(i) * 41200, 41200), core::measure_data_layout::kName,
-                   64);
+                   std::span(bytes).subspan(static_cast<std::size_t>(i) * 41200, 41200),
+                   core::measure_data_layout::kName, 64);
   ASSERT_TRUE(platform::fs::WriteFileAtomically(file, bytes));
   {
     SCOPED_TRACE("measured data list");
@@ -313,8 +314,8 @@ TEST_F(MeasureDataDialogTest, SharedListCommandsActOnTheOpenListOnly) {
   }
   {
     SCOPED_TRACE("measure and formulation file");
-    ExpectSharedCommandsUseOwnState<CColorMatchingData>(core::MatchFileMarks, core::MeasureSetMarks,
-                                                        core::MatchListTop, core::MeasureListTop);
+    ExpectSharedCommandsUseOwnState<CColorMatchingData>(core::MatchFileMarks, core::MeasureSetMarks, core::MatchListTop,
+                                                        core::MeasureListTop);
   }
 }
 

@@ -12,12 +12,12 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/compact_measure_state.h"
 #include "core/data/edition.h"
-#include "core/data/work_tables.h"
 #include "core/data/image_stores.h"
 #include "core/data/master_picker.h"
 #include "core/data/measurement_buffer.h"
 #include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/measured/analysis_image_buffer.h"
 #include "gui/measured/compact_measure_rd.h"
@@ -84,8 +84,7 @@ TEST_F(StoredReadingList, TheWeighingWindowListsTheReadingsAndReadsThePickIntoSl
     EXPECT_FALSE(picker->byk);
     EXPECT_EQ(picker->kind_shown, core::kMasterPickMeasure);
     EXPECT_EQ(picker->count_shown, 3);
-    for (int r = 0; r < 3; ++r)
-      EXPECT_EQ(std::string(core::MeasureMemoryList.Entries[r].Name), std::to_string(31 + r));
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(std::string(core::MeasureMemoryList.Entries[r].Name), std::to_string(31 + r));
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(testing::HoldsStoredSpectrum(core::MeasurementBuffer.Slots[0], 3, k)) << k;
     ExpectListedAsSlotZero(2, 6);
     EXPECT_EQ(core::WpxSlotSelected[0], 1);

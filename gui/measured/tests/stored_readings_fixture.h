@@ -38,10 +38,10 @@ inline void ScriptThreeStoredReadings(instruments::sim::ScriptedBykXml& device) 
       for (int b = 0; b < 31; ++b) rows += "<Float Value=\"" + std::to_string(StoredPercent(r, k)) + "\" />";
       rows += "</Spectrum>";
     }
-    device.SetAnswer("Value=\"3" + std::to_string(r) + "\"",
-                     "<?xml version=\"1.0\"?><A><D><MeasureValue Name=\"" + std::string(1, 'a' + r - 1) +
-                         "\" TimeStamp=\"2026-12-27T10:20:30\">" + rows +
-                         "</MeasureValue><String Value=\"OK\" /></D></A>");
+    device.SetAnswer("Value=\"3" + std::to_string(r) + "\"", "<?xml version=\"1.0\"?><A><D><MeasureValue Name=\"" +
+                                                                 std::string(1, 'a' + r - 1) +
+                                                                 "\" TimeStamp=\"2026-12-27T10:20:30\">" + rows +
+                                                                 "</MeasureValue><String Value=\"OK\" /></D></A>");
   }
 }
 

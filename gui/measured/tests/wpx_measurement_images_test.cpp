@@ -95,7 +95,9 @@ TEST_F(WpxImagesTest, OpeningLoadsTheKindsOfTheMeasureTypeAndOkCarriesTheWriteDe
 }
 
 TEST_F(WpxImagesTest, ARecordsImagesAreTakenAsNewWithTheTwoAngleImageInPathThree) {
-  const auto record = [](int kind) { return core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, 4, 0, 0, kind); };
+  const auto record = [](int kind) {
+    return core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, 4, 0, 0, kind);
+  };
   Picture(record(0), 20);
   Picture(record(5), 25);
   core::SampleImageState[2] = 1;
@@ -130,8 +132,10 @@ TEST_F(WpxImagesTest, MteImagesArePaintedMirroredFromTheStoresOverTheBlankPictur
     for (int r = 0; r < kWpxMteHeight; ++r)
       for (int c = 0; c < kWpxMteWidth; ++c) {
         const int v = angle == 0 ? c : 600 - std::min(c, 600);
-        bytes[(static_cast<std::size_t>(r) * kWpxMteWidth + static_cast<std::size_t>(c)) * 2] = static_cast<std::uint8_t>(v & 0xFF);
-        bytes[(static_cast<std::size_t>(r) * kWpxMteWidth + static_cast<std::size_t>(c)) * 2 + 1] = static_cast<std::uint8_t>(v >> 8);
+        bytes[(static_cast<std::size_t>(r) * kWpxMteWidth + static_cast<std::size_t>(c)) * 2] =
+            static_cast<std::uint8_t>(v & 0xFF);
+        bytes[(static_cast<std::size_t>(r) * kWpxMteWidth + static_cast<std::size_t>(c)) * 2 + 1] =
+            static_cast<std::uint8_t>(v >> 8);
       }
     std::memcpy(bytes.data() + kWpxMteWidth * kWpxMteHeight * 2, &kFactor, sizeof kFactor);
     const std::string store = core::DataPathTable.ImageDataPrefix + (angle == 0 ? "BYKMTE_15D.dat" : "BYKMTE_45D.dat");

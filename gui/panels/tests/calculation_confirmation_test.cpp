@@ -184,9 +184,9 @@ TEST(CalculationConfirmationTable, RowsFollowTheCoatType) {
 }
 
 TEST(CalculationConfirmationTable, ShowsTheDatabaseHitsAsTheBlockHoldsThem) {
-  for (const auto& [hits, row] : std::vector<std::pair<int, std::string>>{
-           {0, "VUV       :                                         0      "},
-           {10, "VUV       :                                        10      "}}) {
+  for (const auto& [hits, row] :
+       std::vector<std::pair<int, std::string>>{{0, "VUV       :                                         0      "},
+                                                {10, "VUV       :                                        10      "}}) {
     FillBlock(hits);
     const std::vector<Line> lines = DrawnLines(0);
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return l.y == 160 && l.text == row; }))
@@ -210,7 +210,8 @@ TEST(CalculationConfirmationTable, FillsBlackAndDrawsOpaqueInTheFixedFace) {
     ASSERT_NE(at, calls.end()) << "missing or out of order: " << w;
   }
   // The texts keep the canvas's default opaque mode, so they stand on the black.
-  EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("SetBkMode"); }));
+  EXPECT_TRUE(
+      std::none_of(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("SetBkMode"); }));
 }
 
 // Whether any pixel of rectangle `r` (client pixels of the table area) has colour `c`.

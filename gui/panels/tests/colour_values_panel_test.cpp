@@ -71,8 +71,8 @@ TEST_F(ColourValuesTest, NothingCalculatedShowsDashesZeroTrialAndTheTargetAgains
     EXPECT_GT(std_l, 1) << i;
     EXPECT_EQ(trial_l, 0) << i;
     EXPECT_EQ(delta_l, 0) << i;
-    EXPECT_TRUE(Has(calls, "TextOut(306," + std::to_string(y - 50) + ",\"a*" + TextAt(calls, 306, y - 50).substr(2) +
-                               "\")"));
+    EXPECT_TRUE(
+        Has(calls, "TextOut(306," + std::to_string(y - 50) + ",\"a*" + TextAt(calls, 306, y - 50).substr(2) + "\")"));
     // Against black the difference is at least the target's lightness.
     const double de_ab = ValueAt(calls, 505, y - 100);
     EXPECT_GE(de_ab, std_l - 0.01) << i;
@@ -285,7 +285,8 @@ TEST_F(ColourValuesTest, LivePanelShowsFlakesFrameImagesAndLamp) {
   EXPECT_EQ(d.Pixel(gui::kColourValuesPanelId, static_cast<int>(0.1 * w), 420), red_px);   // D image
   // The flakes fill their spans in the upper half; the substrate's is grey.
   const int flake_y = static_cast<int>(h * 0.5 - 300.0 * h / 1400);
-  const gfx::Color target_px = d.Pixel(gui::kColourValuesPanelId, static_cast<int>(0.02 * w + 100.0 * w / 1000), flake_y);
+  const gfx::Color target_px =
+      d.Pixel(gui::kColourValuesPanelId, static_cast<int>(0.02 * w + 100.0 * w / 1000), flake_y);
   EXPECT_GT(gfx::GetBValue(target_px), gfx::GetRValue(target_px));
   const gfx::Color sub_px = d.Pixel(gui::kColourValuesPanelId, static_cast<int>(0.02 * w + 440.0 * w / 1000), flake_y);
   EXPECT_NE(sub_px, black);

@@ -40,7 +40,9 @@ class DifferencePlotTest : public gui::testing::MainWindowPanelTest {
     if (scale) *scale = s;
     return dc->Calls();
   }
-  static int Count(const std::vector<std::string>& calls, const std::string& prefix) { return CountPrefix(calls, prefix); }
+  static int Count(const std::vector<std::string>& calls, const std::string& prefix) {
+    return CountPrefix(calls, prefix);
+  }
   static std::string Fill(int x0, int y0, int x1, int y1, const char* colour) {
     return "FillSolidRect(" + std::to_string(x0) + "," + std::to_string(y0) + "," + std::to_string(x1) + "," +
            std::to_string(y1) + "," + colour + ")";
@@ -56,7 +58,7 @@ TEST_F(DifferencePlotTest, ScaleIndexTakesTheStepWithInclusiveUpperBound) {
   const struct {
     double m;
     int colour, texture;
-  } cases[] = {{0, 16, 11},  {0.5, 1, 1},   {3.0, 3, 1},    {3.01, 4, 1}, {5.01, 6, 2},
+  } cases[] = {{0, 16, 11},  {0.5, 1, 1},  {3.0, 3, 1},   {3.01, 4, 1},  {5.01, 6, 2},
                {80, 15, 11}, {90, 16, 11}, {100, 16, 11}, {150, 16, 11}, {nan, 16, 11}};
   for (const auto& c : cases) {
     gui::DifferencePlotDisplay d;
@@ -102,8 +104,8 @@ TEST_F(DifferencePlotTest, PageSwitchesToTextureOnlyOnSparkleInstruments) {
   const struct {
     int page, model, after;
     bool changed;
-  } cases[] = {{0, 12, 1, true}, {0, 13, 1, true}, {0, 41, 1, true}, {0, 42, 1, true}, {0, 0, 0, false},
-               {0, 15, 0, false}, {1, 0, 0, true}, {1, 12, 0, true}, {3, 12, 3, false}};
+  } cases[] = {{0, 12, 1, true},  {0, 13, 1, true}, {0, 41, 1, true}, {0, 42, 1, true}, {0, 0, 0, false},
+               {0, 15, 0, false}, {1, 0, 0, true},  {1, 12, 0, true}, {3, 12, 3, false}};
   for (const auto& c : cases) {
     gui::DifferencePlotDisplay d;
     d.page = c.page;
@@ -130,8 +132,7 @@ TEST_F(DifferencePlotTest, WithoutASampleEveryPointSitsAtTheCentreButTheFlopBarS
   const double flop = core::FlopIndex(black, 0) - core::FlopIndex(target, 0);
   ASSERT_LT(flop, -0.5);
   gui::DifferencePlotDisplay d;
-  const double expected = gui::kColourDifferenceSteps[gui::DifferenceScaleIndex(gui::kColourDifferenceSteps,
-                                                                                  -flop, d)];
+  const double expected = gui::kColourDifferenceSteps[gui::DifferenceScaleIndex(gui::kColourDifferenceSteps, -flop, d)];
   EXPECT_EQ(scale, expected);
   EXPECT_TRUE(Has(calls, Fill(572, At(flop, scale), 585, 200, "RGB(150,150,150)")));
   // No gloss measured for the work: no gloss bar.
@@ -145,7 +146,7 @@ TEST_F(DifferencePlotTest, WithoutASampleEveryPointSitsAtTheCentreButTheFlopBarS
 
 TEST_F(DifferencePlotTest, PointsAndBarsFollowTheShownSampleAndSkipHiddenGeometries) {
   auto sample = BlueMetallic(1.08);
-  for (auto& v : sample[2]) v *= 1.6;                    // geometry 3 differs most
+  for (auto& v : sample[2]) v *= 1.6;                 // geometry 3 differs most
   for (int b = 20; b < 31; ++b) sample[0][b] *= 1.8;  // geometry 1 turns redder
   core::OutputTable[0].PredictedSpectra = sample;
   core::OutputTable[0].ImageValues[0] = 70;
@@ -168,9 +169,10 @@ TEST_F(DifferencePlotTest, PointsAndBarsFollowTheShownSampleAndSkipHiddenGeometr
   for (int g = 0; g < 5; ++g) {
     const int x = At(s[g][1] - t[g][1], scale), y = At(s[g][2] - t[g][2], scale);
     const int bar_y = At(s[g][0] - t[g][0], scale);
-    const std::string bar = Fill(432 + 20 * g, std::min(200, bar_y), 448 + 20 * g, std::max(200, bar_y), "RGB(0,255,0)");
-    const std::string number = "TextOut(" + std::to_string(x - 5) + "," + std::to_string(y - 5) + ",\"" +
-                               std::to_string(g + 1) + "\")";
+    const std::string bar =
+        Fill(432 + 20 * g, std::min(200, bar_y), 448 + 20 * g, std::max(200, bar_y), "RGB(0,255,0)");
+    const std::string number =
+        "TextOut(" + std::to_string(x - 5) + "," + std::to_string(y - 5) + ",\"" + std::to_string(g + 1) + "\")";
     EXPECT_EQ(Has(calls, bar), g != 2) << g;
     EXPECT_EQ(Has(calls, number), g != 2) << g;
   }
@@ -257,10 +259,10 @@ TEST_F(DifferencePlotTest, TexturePageByInstrumentAndItsContours) {
   float* s = core::OutputTable[0].TextureValues;
   for (int i = 0; i < 10; ++i) w[i] = 10;
   for (int i = 0; i < 10; ++i) s[i] = 10;
-  s[core::kTextureSa15] = 14;   // class 0: 4 across
-  s[core::kTextureSi15] = 7;    // 3 down
-  s[core::kTextureSg45] = 12;   // class 1 grade
-  s[core::kTextureSa75] = 40;   // class 2: only from the BYK mac i models
+  s[core::kTextureSa15] = 14;  // class 0: 4 across
+  s[core::kTextureSi15] = 7;   // 3 down
+  s[core::kTextureSg45] = 12;  // class 1 grade
+  s[core::kTextureSa75] = 40;  // class 2: only from the BYK mac i models
   s[core::kTextureG] = 16;
   core::AngleToggles[2] = 1;
   const struct {
@@ -272,8 +274,8 @@ TEST_F(DifferencePlotTest, TexturePageByInstrumentAndItsContours) {
     core::CurrentInstrumentModel = c.model;
     calls = Paint(&scale);
     EXPECT_EQ(scale, c.scale) << c.model;
-    EXPECT_TRUE(Has(calls, "TextOut(" + std::to_string(At(4, scale) - 5) + "," + std::to_string(At(-3, scale) - 5) +
-                               ",\"1\")"))
+    EXPECT_TRUE(
+        Has(calls, "TextOut(" + std::to_string(At(4, scale) - 5) + "," + std::to_string(At(-3, scale) - 5) + ",\"1\")"))
         << c.model;
     EXPECT_TRUE(Has(calls, Fill(467, 200, 492, At(2, scale), "RGB(0,255,0)"))) << c.model;
     const int g = c.third ? At(6, scale) : 200;

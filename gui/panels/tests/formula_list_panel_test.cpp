@@ -86,9 +86,8 @@ TEST_F(FormulaListTest, LayoutFollowsTheCandidatesCoatCodeOnlyWhenItHoldsAPredic
     int mark, coat, code, header_y;
   } cases[] = {
       {-1, 0.0, 108, 0, 0, 18},  // no prediction stored: the work's coat type
-      {-1, 0.4, 108, 0, 108, 9}, {-1, 0.4, -1, 4, 4, 9},  {-1, 0.4, 6, 0, 6, 9},
-      {2, 0.4, 108, 5, 5, 9},    {0, 0.0, -1, 205, 205, 9}, {0, 0.0, -1, 7, 7, 9},
-      {-1, 0.0, 0, 50, 50, -1},  // unknown: nothing drawn
+      {-1, 0.4, 108, 0, 108, 9}, {-1, 0.4, -1, 4, 4, 9}, {-1, 0.4, 6, 0, 6, 9},    {2, 0.4, 108, 5, 5, 9},
+      {0, 0.0, -1, 205, 205, 9}, {0, 0.0, -1, 7, 7, 9},  {-1, 0.0, 0, 50, 50, -1},  // unknown: nothing drawn
   };
   for (const auto& c : cases) {
     core::CurrentHistoryStep = c.step;
@@ -386,8 +385,12 @@ TEST_F(FormulaListTest, FooterTextsCorrectionTypesAndWorkInProgress) {
     EXPECT_EQ(TextAt(Paint(), 18, 468), t.text) << t.type << " " << t.mode;
   }
 
-  const char* captions[] = {"", "Calculate Work Progress.", "Search Work Progress.", "Color Diff. Work Progress.",
-                            "Simulation Work Progress.", ""};
+  const char* captions[] = {"",
+                            "Calculate Work Progress.",
+                            "Search Work Progress.",
+                            "Color Diff. Work Progress.",
+                            "Simulation Work Progress.",
+                            ""};
   for (int wip = 0; wip <= 5; ++wip) {
     display_.work_in_progress = wip;
     Work().CoatType = 0;

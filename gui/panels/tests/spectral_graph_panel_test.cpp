@@ -34,7 +34,6 @@ const std::string kSubstratePen = "RGB(170,170,170)", kTargetPen = "RGB(50,250,1
 
 class SpectralPanelTest : public gui::testing::MainWindowPanelTest {
  protected:
-
   Drawing Paint(std::vector<std::string>* raw = nullptr) {
     auto dc = gfx::Canvas::Recording(kClient);
     gui::PaintSpectralPanel(*dc, kClient, 3, display_);

@@ -1,6 +1,8 @@
 // The spectral CG output under the Progress dialog: the dialog starts the writer of the
 // output type, follows it and closes by itself once the file is closed.
 
+#include "gui/reports/cg_export_services.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include "appearance/tests/cg_test_support.h"
 #include "core/data/export_progress.h"
 #include "gui/common/progress.h"
-#include "gui/reports/cg_export_services.h"
 #include "platform/testkit/driver.h"
 
 namespace gui {

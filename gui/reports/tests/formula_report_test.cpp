@@ -1,6 +1,8 @@
 // The formula reports, the sticker and the barcode: the blocks as text rows, the drawing
 // through a recording canvas, and a headless print of the page from the print frame.
 
+#include "gui/reports/formula_report.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/main_window_title.h"
 #include "core/data/colorant_tables.h"
+#include "core/data/main_window_title.h"
 #include "core/data/report_type.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
@@ -21,7 +23,6 @@
 #include "gui/common/orbanth_doc.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/reports/code39.h"
-#include "gui/reports/formula_report.h"
 #include "gui/reports/orbanth_view.h"
 #include "gui/reports/sticker.h"
 #include "platform/gfx/image.h"
@@ -56,8 +57,9 @@ TEST(Code39, StartCharacterAndDigitInFourHundredUnits) {
   EXPECT_EQ(xs[7], 135);  // "1" = BwbWbwbwB begins with a wide bar
   // Each bar is a pen one module (10) wide.
   const auto calls = dc->Calls();
-  EXPECT_NE(std::find_if(calls.begin(), calls.end(),
-                         [](const std::string& c) { return c.find("SelectPen") == 0 && c.find(",10,") != std::string::npos; }),
+  EXPECT_NE(std::find_if(
+                calls.begin(), calls.end(),
+                [](const std::string& c) { return c.find("SelectPen") == 0 && c.find(",10,") != std::string::npos; }),
             calls.end());
 
   // A lower-case letter has no bars, only its gap; a rectangle narrower than the modules draws nothing.
@@ -137,7 +139,7 @@ class ReportTest : public testing::DriveRootTest {
 TEST_F(ReportTest, TwoCoatAppendAtStepTwoPrintsTheAdditionLayout) {
   auto& w = core::WorkTable[0];
   w.CoatType = 1;
-  w.CorrectionType = 1;         // APPEND
+  w.CorrectionType = 1;            // APPEND
   engine::CorrectionBasis(w) = 0;  // weights already in the can from trial 0
   engine::BatchSize(w) = 1000;
   engine::JobRatioPercent(w) = 35;
@@ -177,7 +179,8 @@ TEST_F(ReportTest, TwoCoatAppendAtStepTwoPrintsTheAdditionLayout) {
   view.DrawFormulaReport(*dc, kReportDate);
   const auto calls = dc->Calls();
   const auto has = [&](const std::string& s) {
-    return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.find(s) != std::string::npos; });
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const std::string& c) { return c.find(s) != std::string::npos; });
   };
   EXPECT_TRUE(has("TextOut(200,-1960,\"        01: Red Oxide"));
   EXPECT_TRUE(has("TextOut(400,-10600,\" Correction 2\")"));
@@ -206,8 +209,9 @@ TEST_F(ReportTest, TheFooterPrintsTheMainWindowTitle) {
     return std::string("<none>");
   };
   core::SetMainWindowTitle("Tessaline Version C 2.1.7.8 2-Coat [Auto Mode]    DE:CIE DE*ab  REMAKE for Labo.");
-  EXPECT_EQ(footer_title(),
-            "TextOut(3700,-16200,\"Tessaline Version C 2.1.7.8 2-Coat [Auto Mode]    DE:CIE DE*ab  REMAKE for Labo.\")");
+  EXPECT_EQ(
+      footer_title(),
+      "TextOut(3700,-16200,\"Tessaline Version C 2.1.7.8 2-Coat [Auto Mode]    DE:CIE DE*ab  REMAKE for Labo.\")");
   core::SetMainWindowTitle(std::string(300, 'T'));
   EXPECT_EQ(footer_title(), "TextOut(3700,-16200,\"" + std::string(255, 'T') + "\")");
 }
@@ -326,8 +330,10 @@ TEST_F(ReportTest, NoTrialAndNoCandidateReadsNoOutputRow) {
   COrbanthView view;
   view.DrawFormulaReport(*dc, kReportDate);
   const auto calls = dc->Calls();
-  EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const std::string& c) { return c.find("STD.") != std::string::npos; }));
-  EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const std::string& c) { return c.find(" First Matching") != std::string::npos; }));
+  EXPECT_TRUE(std::none_of(calls.begin(), calls.end(),
+                           [](const std::string& c) { return c.find("STD.") != std::string::npos; }));
+  EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                          [](const std::string& c) { return c.find(" First Matching") != std::string::npos; }));
 }
 
 TEST_F(ReportTest, DispatchByCustomerVariantAndCoatType) {
@@ -338,7 +344,7 @@ TEST_F(ReportTest, DispatchByCustomerVariantAndCoatType) {
   };
   const Case cases[] = {
       {12, 0, 108, true, gfx::MM_LOMETRIC},  // the sticker comes first
-      {12, 1, 0, true, gfx::MM_LOMETRIC},  // the simple sticker
+      {12, 1, 0, true, gfx::MM_LOMETRIC},    // the simple sticker
       {12, 2, 0, false, 0},
       {0, 0, 8, false, 0},
       {0, 0, -1, false, 0},
@@ -416,9 +422,9 @@ class ReportPrintTest : public ReportTest {
   void SetUp() override {
     ReportTest::SetUp();
     ui::SetAppPrinter({});
-    doc_template_ = std::make_unique<ui::MultiDocTemplate>(
-        kPrintDocumentResourceId, std::string(kPrintDocumentStrings), &COrbanthDoc::CreateObject,
-        &CChildFrame::CreateObject, &COrbanthView::CreateObject, PrintDocumentMenu());
+    doc_template_ = std::make_unique<ui::MultiDocTemplate>(kPrintDocumentResourceId, std::string(kPrintDocumentStrings),
+                                                           &COrbanthDoc::CreateObject, &CChildFrame::CreateObject,
+                                                           &COrbanthView::CreateObject, PrintDocumentMenu());
     frame_ = std::make_unique<CMainFrame>();
     ASSERT_TRUE(frame_->LoadFrame(PrintFrameResources()));
     ASSERT_NE(doc_template_->OpenDocumentFile(*frame_), nullptr);

@@ -196,12 +196,12 @@ TEST_F(SplashTest, TheWeighingEditionChoosesItsPaintSystemAndKeepsTheChoiceAtThe
     std::string system_folder_after;  // the data folder the system copy then holds
   };
   const Case cases[] = {
-      {kWpx[1], 4, 1, kWpx[1]},             // the folder decides over the stored index
+      {kWpx[1], 4, 1, kWpx[1]},  // the folder decides over the stored index
       {kWpx[0], 3, 0, kWpx[0]},
       {"C:\\Elsewhere", 3, 3, "C:\\Elsewhere"},  // neither entry 0 nor 1: the index stands
       {kWpx[3], 3, 3, kWpx[3]},
-      {kWpx[2], 2, 2, kWpx[2]},             // only entries 0 and 1 are compared
-      {"C:\\Elsewhere", 7, 0, kWpx[0]},     // out of the list: entry 0, written back too
+      {kWpx[2], 2, 2, kWpx[2]},          // only entries 0 and 1 are compared
+      {"C:\\Elsewhere", 7, 0, kWpx[0]},  // out of the list: entry 0, written back too
       {"C:\\Elsewhere", -1, 0, kWpx[0]},
   };
   for (const Case& c : cases) {
@@ -324,7 +324,8 @@ void WriteMasterFile() {
   MasterText(2, "ONE:TWO");
   MasterText(3, "A:B:C:D");
   std::vector<std::uint8_t> bytes(4 * core::kDbMasterEntrySize);
-  for (int r = 0; r < 4; ++r) std::memcpy(&bytes[r * core::kDbMasterEntrySize], core::DbMasterTable[r], core::kDbMasterEntrySize);
+  for (int r = 0; r < 4; ++r)
+    std::memcpy(&bytes[r * core::kDbMasterEntrySize], core::DbMasterTable[r], core::kDbMasterEntrySize);
   std::filesystem::create_directories(Host(core::DataPathTable.DB_mPath).parent_path());
   std::ofstream(Host(core::DataPathTable.DB_mPath), std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -1,5 +1,4 @@
 #include "platform/cab/cab.h"
-#include "platform/cab/tests/raw_cabinet.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +11,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/cab/tests/raw_cabinet.h"
 
 namespace platform::cab {
 namespace {

@@ -183,12 +183,15 @@ TEST(MachineThreads, TheRunsCapIsHonouredAndANonsenseCapIgnored) {
     const char* cap;
     int expected;
   };
-  for (const Case& c : {Case{"1", 1}, Case{"100000", machine}, Case{"0", machine}, Case{"-3", machine},
-                        Case{"many", machine}}) {
+  for (const Case& c :
+       {Case{"1", 1}, Case{"100000", machine}, Case{"0", machine}, Case{"-3", machine}, Case{"many", machine}}) {
     ::setenv("ORBANTH_MAX_THREADS", c.cap, 1);
     EXPECT_EQ(MachineThreads(), c.expected) << c.cap;
   }
-  if (saved) ::setenv("ORBANTH_MAX_THREADS", kept.c_str(), 1); else ::unsetenv("ORBANTH_MAX_THREADS");
+  if (saved)
+    ::setenv("ORBANTH_MAX_THREADS", kept.c_str(), 1);
+  else
+    ::unsetenv("ORBANTH_MAX_THREADS");
 }
 
 }  // namespace

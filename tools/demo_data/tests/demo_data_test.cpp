@@ -4,7 +4,6 @@
 #include "tools/demo_data/demo_data.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,25 +16,25 @@
 #include <string>
 #include <vector>
 
+#include "calc/formulation_frame.h"
+#include "calc/solid_formulation.h"
+#include "calc/startup_loader.h"
 #include "core/colour/illuminant_file.h"
 #include "core/data/amount_search_tables.h"
 #include "core/data/calc_progress.h"
 #include "core/data/calculation_state.h"
 #include "core/data/colorant_tables.h"
-#include "core/data/data_paths.h"
-#include "core/data/trace_log.h"
-#include "core/data/measure_geometry.h"
 #include "core/data/command_loop.h"
+#include "core/data/data_paths.h"
+#include "core/data/measure_geometry.h"
 #include "core/data/paint_line.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/startup_stage.h"
 #include "core/data/target_files.h"
+#include "core/data/trace_log.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/conditioned_readings.h"
-#include "calc/formulation_frame.h"
-#include "calc/solid_formulation.h"
-#include "calc/startup_loader.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"

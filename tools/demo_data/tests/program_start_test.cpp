@@ -127,8 +127,8 @@ TEST(ProgramStartTest, APeerDrivesTheCommandFileEditionThroughItsFolders) {
   platform::process::StartOptions options;
   options.extra_env = {{"QT_QPA_PLATFORM", "offscreen"}};
   options.stdout_file = options.stderr_file = root / "program.log";
-  std::optional<platform::process::Process> program = platform::process::Process::Start(
-      ORBANTH_PROGRAM, {"--root", root.string(), "--edition", "17"}, options, &error);
+  std::optional<platform::process::Process> program =
+      platform::process::Process::Start(ORBANTH_PROGRAM, {"--root", root.string(), "--edition", "17"}, options, &error);
   ASSERT_TRUE(program.has_value()) << error;
   PeerClient peer(connection);
 
@@ -155,8 +155,8 @@ TEST(ProgramStartTest, APeerDrivesTheCommandFileEditionThroughItsFolders) {
   const std::string target_before = ReadAll(target_file), history_before = ReadAll(history_file);
   peer.Run(8, "", kRefused);
   peer.Run(8, std::string("\x01\x02\xff\xfe\x00SET_TARGET\r\n", 17), kRefused);
-  peer.Run(8, "CCM \r\n", kRefused);   // trailing blank
-  peer.Run(8, "CCM\n", kRefused);      // bare LF
+  peer.Run(8, "CCM \r\n", kRefused);  // trailing blank
+  peer.Run(8, "CCM\n", kRefused);     // bare LF
   peer.Run(8, std::string(100000, 'A') + "\r\n", kRefused);
   std::string sixty_one;
   for (int i = 0; i < 61; ++i) sixty_one += "DELETE\r\n";
@@ -205,7 +205,8 @@ TEST(ProgramStartTest, TheCommandFileEditionQuitsCleanlyOnATerminateRequest) {
     ASSERT_TRUE(program.has_value()) << error;
     ASSERT_EQ(WaitForText(status, "1:IDLE\r\n(4:WAKEUP)"), "1:IDLE\r\n(4:WAKEUP)") << ReadAll(root / "program.log");
     ASSERT_EQ(::kill(program->pid(), SIGTERM), 0);
-    EXPECT_EQ(program->Wait(60000), std::optional<int>(0)) << "start " << start << ": " << ReadAll(root / "program.log");
+    EXPECT_EQ(program->Wait(60000), std::optional<int>(0))
+        << "start " << start << ": " << ReadAll(root / "program.log");
     if (program->Running()) program->Terminate();
   }
   fs::remove_all(root);

@@ -49,7 +49,7 @@ void PrepareDemoWork() {
   w.TargetSpectra = demo_data::PredictSolid(target);
   const int geometries = core::MeasureConditions.GeometryCount;
   const auto fill = [&](const demo_data::SolidFormula& f, core::GroupedFormula& formula, core::AngleSpectra& spectra,
-                        double (&values)[10][4]) {
+                        double(&values)[10][4]) {
     std::fill(std::begin(formula.Ids), std::end(formula.Ids), -1);
     std::fill(std::begin(formula.Amounts), std::end(formula.Amounts), 0.0);
     for (std::size_t i = 0; i < f.absorption.size() && i < 6; ++i) {

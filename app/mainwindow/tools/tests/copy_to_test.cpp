@@ -77,8 +77,7 @@ class CopyToTest : public core::testing::DataFolderTest {
       const bool selected = files_[f].image == 0 || core::MeasureTypeHasImageAngle(measure_type, files_[f].image);
       for (int r = 0; r < files_[f].per_work; ++r) {
         const bool copied = selected && f < up_to_file;
-        const auto expected =
-            copied ? Mark(f, r, files_[f].size) : std::vector<std::uint8_t>(files_[f].size, 0);
+        const auto expected = copied ? Mark(f, r, files_[f].size) : std::vector<std::uint8_t>(files_[f].size, 0);
         ASSERT_EQ(Record(f, static_cast<std::uint64_t>(d) * files_[f].per_work + r), expected)
             << *files_[f].path << " record " << r << " type " << measure_type;
       }
