@@ -5,14 +5,15 @@
 set -uo pipefail
 cd "$1" || exit 2
 command -v clang-format >/dev/null || { echo "clang-format is not installed (scripts/setup installs it)"; exit 1; }
-mapfile -d '' files < <(find . \( -name build -o -name '.*' ! -name . \) -prune -o \
-  -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) -print0)
-((${#files[@]} > 0)) || { echo "no sources found under $1"; exit 1; }
-bad=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 40 clang-format --dry-run -Werror 2>&1 |
-  sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+count=$(find . \( -name build -o -name '.?*' \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) \
+  -print | wc -l)
+((count > 0)) || { echo "no sources found under $1"; exit 1; }
+bad=$(find . \( -name build -o -name '.?*' \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) \
+  -print0 | xargs -0 -P "$(nproc)" -n 20 sh -c 'for f; do clang-format "$f" | cmp -s - "$f" || echo "$f"; done' sh |
+  sort)
 if [[ -n $bad ]]; then
   echo "these files are not formatted (run clang-format -i on them):"
   echo "$bad"
   exit 1
 fi
-echo "${#files[@]} files formatted"
+echo "$count files formatted"
