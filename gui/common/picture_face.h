@@ -1,7 +1,7 @@
 #pragma once
 // Family dialogs. Most dialogs come as a family of near-copies (edition forks, coat-type or
-// instrument-model variants). Each member keeps the text's class, template, message map and
-// handler names, so it reads against the text line by line; what the members share lives once
+// instrument-model variants). Each member keeps its own class, template, message map and
+// handler names, so each window reads as one whole; what the members share lives once
 // in a headless core (plain C++, tested as a table of cases) fed a constant policy value per
 // variant. A handler is then one call of the core followed by its repaint list: the panels
 // that call changed, drawn in order. The main windows follow this with app::MainWindowCore and
