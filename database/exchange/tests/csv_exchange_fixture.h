@@ -20,6 +20,13 @@
 
 namespace database::testing {
 
+// A golden file beside these tests, found from the folder's test data path, which the build
+// gives absolute (a compiler may see the sources under relative names).
+inline std::filesystem::path ExchangeTestData(const std::string& name) {
+  return std::filesystem::path(ORBANTH_TEST_DATA_DIR).parent_path().parent_path() / "exchange" / "tests" / "data" /
+         name;
+}
+
 class CsvExchangeTest : public core::testing::DataFolderTest {
  protected:
   void SetUp() override {
@@ -55,7 +62,7 @@ class CsvExchangeTest : public core::testing::DataFolderTest {
     return lines;
   }
   static std::string TestData(const std::string& name) {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "data" / name, std::ios::binary);
+    std::ifstream in(ExchangeTestData(name), std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

@@ -14,6 +14,7 @@
 #include "core/data/result_export_record.h"
 #include "core/data/settings_block.h"
 #include "database/exchange/export_support.h"
+#include "database/exchange/tests/csv_exchange_fixture.h"
 #include "database/exchange/tests/export_fixture.h"
 #include "database/store/db_records.h"
 #include "platform/text/text.h"
@@ -99,8 +100,7 @@ TEST_F(ResultTextExportTest, TwoCoatWithFormulationLabAndSpectraMatchesTheGolden
                    kResultExportSingleFile);
   const std::string path = core::DataFolder + "\\Csv\\EXPT_00301_Red 1.txt";
   ASSERT_TRUE(platform::fs::FileExists(path));
-  const std::filesystem::path golden =
-      std::filesystem::path(__FILE__).parent_path() / "data" / "two_coat_formulation_lab_spectra.txt";
+  const std::filesystem::path golden = testing::ExchangeTestData("two_coat_formulation_lab_spectra.txt");
   ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
   EXPECT_EQ(Text(path), Text(golden.string()));
   EXPECT_TRUE(Shown().empty());
