@@ -16,6 +16,7 @@
 #include "calc/calc_worker.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/calc_progress.h"
+#include "core/data/target_files.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "tools/demo_data/demo_data.h"
@@ -27,26 +28,15 @@ using namespace standard_testing;
 
 class StandardWindowDemoTest : public StandardWindowTest {};
 
-// Work 0 of the demo folder: the demo target, five candidates around its formula and a
-// measured first batch made from the best one.
+// Work 0 of the demo folder as the generator wrote it (the demo target), with five candidates
+// around its formula and a measured first batch made from the best one.
 void PrepareDemoWork() {
   core::ClearTargetData(0);
   core::ClearOutputData(0);
   core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
   const demo_data::SolidFormula& target = demo_data::TargetFormula();
   core::WorkRecord& w = core::WorkTable[0];
-  CopyToField("Demo beige", w.Name);
-  CopyToField("DEMO-001", w.HeaderText3);
-  CopyToField("Beige solid", w.HeaderText1);
-  CopyToField("BG-01", w.HeaderText2);
-  w.CoatType = 3;
-  w.CorrectionType = 0;
-  w.Illuminant = 2;
-  w.Observer = 1;
-  engine::BatchSize(w) = 1000.0;
-  engine::BaseBatchSize(w) = 1000.0;
-  database::WorkLayerTotal1(w) = 100.0;
-  w.TargetSpectra = demo_data::PredictSolid(target);
   const int geometries = core::MeasureConditions.GeometryCount;
   const auto fill = [&](const demo_data::SolidFormula& f, core::GroupedFormula& formula, core::AngleSpectra& spectra,
                         double(&values)[10][4]) {
