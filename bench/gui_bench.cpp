@@ -18,7 +18,7 @@
 #include "core/data/vexa_primary.h"
 #include "core/data/vexa_view_state.h"
 #include "gui/graphs/reflectance_graphs.h"
-#include "gui/measure/vexa_views.h"
+#include "gui/measurement/vexa_views.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/application.h"

@@ -33,7 +33,7 @@
 #include "engine/texture/texture_prediction.h"
 #include "gui/config/unbuilt_dialogs.h"
 #include "gui/database/database_control_dialog.h"
-#include "gui/measure/unbuilt_measure_routines.h"
+#include "gui/measurement/unbuilt_measure_routines.h"
 #include "platform/ui/styles.h"
 
 namespace app {

@@ -43,7 +43,7 @@
 #include "gui/common/main_frame.h"
 #include "gui/common/not_built.h"
 #include "gui/common/pass_word_check.h"
-#include "gui/measure/unbuilt_measure_routines.h"
+#include "gui/measurement/unbuilt_measure_routines.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/panels/history_charts.h"
 #include "gui/panels/progress_panel.h"

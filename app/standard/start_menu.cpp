@@ -10,7 +10,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "gui/common/not_built.h"
-#include "gui/measure/unbuilt_measure_routines.h"
+#include "gui/measurement/unbuilt_measure_routines.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"

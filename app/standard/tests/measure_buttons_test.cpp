@@ -24,8 +24,8 @@
 #include "core/data/target_files.h"
 #include "core/data/trial_marks.h"
 #include "database/store/trial_fields.h"
-#include "gui/measure/measure_dialog.h"
-#include "gui/measure/vexa_measure_dialog.h"
+#include "gui/measurement/measure_dialog.h"
+#include "gui/measurement/vexa_measure_dialog.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
 

@@ -15,7 +15,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_file.h"
 #include "core/data/tests/data_test_support.h"
-#include "gui/measure/unbuilt_measure_routines.h"
+#include "gui/measurement/unbuilt_measure_routines.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"

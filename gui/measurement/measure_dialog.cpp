@@ -1,0 +1,1959 @@
+#include "gui/measurement/measure_dialog.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "appearance/cg/cg_output.h"
+#include "core/colour/cielab.h"
+#include "core/colour/geometry_angles.h"
+#include "core/colour/illuminant_file.h"
+#include "core/colour/measurement_image_file.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/asc_measurement.h"
+#include "core/data/data_file_picker.h"
+#include "core/data/graph_view_state.h"
+#include "core/data/image_stores.h"
+#include "core/data/lctf_files.h"
+#include "core/data/measure_side_inputs.h"
+#include "core/data/measure_slots.h"
+#include "core/data/measure_types.h"
+#include "core/data/measured_lists.h"
+#include "core/data/measurement_buffer.h"
+#include "core/data/measurement_exchange.h"
+#include "core/data/measurement_files.h"
+#include "core/data/sample_images.h"
+#include "core/data/settings_block.h"
+#include "core/data/settings_file.h"
+#include "core/data/vendor_readings.h"
+#include "core/data/work_tables.h"
+#include "database/exchange/delimited_imports.h"
+#include "database/exchange/measurement_csv.h"
+#include "engine/recipe/histogram_profiles.h"
+#include "engine/texture/image_texture_analysis.h"
+#include "gui/common/explanation.h"
+#include "gui/common/wait_dlg.h"
+#include "gui/graphs/flake_painters.h"
+#include "gui/graphs/reflectance_graphs.h"
+#include "gui/graphs/view3d_settings.h"
+#include "gui/instruments/byk3_dialog.h"
+#include "gui/instruments/cm3600d_settings_dialog.h"
+#include "gui/instruments/ra532h_dialog.h"
+#include "gui/measurement/byk_image_files.h"
+#include "gui/measurement/measure_value_panels.h"
+#include "gui/measurement/spectra2_views.h"
+#include "gui/measurement/unbuilt_measure_routines.h"
+#include "gui/readings/data_file_dialog.h"
+#include "gui/readings/measure_data_dialog.h"
+#include "gui/readings/stored_reading_list.h"
+#include "instruments/byk_mac.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/byk_multi.h"
+#include "instruments/cm3600d_driver.h"
+#include "instruments/cm36dg_driver.h"
+#include "instruments/cm_m6_protocol.h"
+#include "instruments/device_object.h"
+#include "instruments/device_ports.h"
+#include "instruments/instrument_models.h"
+#include "instruments/ma98_protocol.h"
+#include "instruments/model_traits.h"
+#include "instruments/protocols.h"
+#include "instruments/reader_thread.h"
+#include "instruments/spectra2_companions.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+#include "platform/ui/data_exchange.h"
+
+namespace gui {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using gfx::RGB;
+using platform::text::Format;
+using ui::ControlKind;
+
+namespace {
+
+constexpr int kSlots = core::kMeasurementSlots;
+constexpr std::uint32_t kPane = ui::SS_BLACKFRAME;
+constexpr std::uint32_t kTab = ui::WS_TABSTOP;
+
+constexpr ui::ControlTemplate kControls[] = {
+    {kMeasureSpectralPane, ControlKind::kFrame, "", 4, 4, 200, 120, kPane},
+    {kMeasureSlotPane, ControlKind::kFrame, "", 208, 4, 110, 120, kPane},
+    {kMeasureValuesPane, ControlKind::kFrame, "", 322, 4, 216, 120, kPane},
+    {kMeasurePicturePane, ControlKind::kFrame, "", 542, 4, 114, 48, kPane},
+    {kMeasureInstrumentCombo, ControlKind::kComboBox, "", 542, 56, 114, 150,
+     ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | kTab},
+    {kMeasureCalibration, ControlKind::kButton, "Calibration", 542, 72, 114, 14, kTab},
+    {kMeasureSetting, ControlKind::kButton, "Setting", 542, 88, 114, 14, kTab},
+    {kMeasureColorDifference, ControlKind::kButton, "Color Difference", 542, 104, 114, 14, kTab},
+    {kMeasureGraphPane, ControlKind::kFrame, "", 4, 128, 190, 110, kPane},
+    {kMeasureElevationBar, ControlKind::kScrollBar, "", 196, 128, 8, 110, ui::SBS_VERT},
+    {kMeasureAzimuthBar, ControlKind::kScrollBar, "", 4, 240, 150, 8},
+    {kMeasureMagnificationBar, ControlKind::kScrollBar, "", 4, 250, 150, 8},
+    {kMeasureGraphRef, ControlKind::kButton, "Ref.", 156, 239, 38, 10, kTab},
+    {kMeasureGraphLab, ControlKind::kButton, "L*a*b*", 156, 249, 38, 10, kTab},
+    {kMeasureImagePane, ControlKind::kFrame, "", 208, 128, 200, 114, kPane},
+    {kMeasureAnalysisPane, ControlKind::kFrame, "", 412, 128, 126, 114, kPane},
+    {kMeasureViewTri, ControlKind::kButton, "TRI", 542, 128, 56, 14, kTab},
+    {kMeasureViewTri + 1, ControlKind::kButton, "AB", 600, 128, 56, 14, kTab},
+    {kMeasureViewTri + 2, ControlKind::kButton, "LA", 542, 144, 56, 14, kTab},
+    {kMeasureViewTri + 3, ControlKind::kButton, "LB", 600, 144, 56, 14, kTab},
+    {kMeasureSlotButton1, ControlKind::kButton, "1", 4, 262, 22, 16, kTab},
+    {kMeasureSlotButton1 + 1, ControlKind::kButton, "2", 28, 262, 22, 16, kTab},
+    {kMeasureSlotButton1 + 2, ControlKind::kButton, "3", 52, 262, 22, 16, kTab},
+    {kMeasureSlotButton1 + 3, ControlKind::kButton, "4", 76, 262, 22, 16, kTab},
+    {kMeasureSlotButton1 + 4, ControlKind::kButton, "5", 100, 262, 22, 16, kTab},
+    {kMeasureSlotButton1 + 5, ControlKind::kButton, "6", 124, 262, 22, 16, kTab},
+    {kMeasureSlotButton1 + 6, ControlKind::kButton, "7", 148, 262, 22, 16, kTab},
+    {kMeasureDataLoad, ControlKind::kButton, "Data Load", 176, 262, 48, 16, kTab},
+    {kMeasureMemoryDataLoad, ControlKind::kButton, "Memory Data Load", 228, 262, 70, 16, kTab},
+    {kMeasureLoadNumber1, ControlKind::kEdit, "", 302, 263, 22, 13, ui::WS_BORDER | kTab},
+    {kMeasureLoadNumber2, ControlKind::kEdit, "", 328, 263, 22, 13, ui::WS_BORDER | kTab},
+    {-1, ControlKind::kStatic, "Gloss", 356, 265, 22, 10},
+    {kMeasureGlossEdit, ControlKind::kEdit, "", 380, 263, 32, 13, ui::WS_BORDER | kTab},
+    {kMeasureCopy, ControlKind::kButton, "Copy T/T", 514, 262, 42, 16, kTab},
+    {kMeasureDataImport, ControlKind::kButton, "Data Import", 542, 164, 56, 14, kTab},
+    {kMeasureDataExport, ControlKind::kButton, "Data Export", 600, 164, 56, 14, kTab},
+    {kMeasureFile, ControlKind::kButton, "Measure File", 542, 180, 56, 14, kTab},
+    {kMeasureImportAsc, ControlKind::kButton, "CR", 600, 180, 56, 14, kTab},
+    {kMeasureSimulation1, ControlKind::kButton, "Simulation1", 542, 196, 56, 14, kTab},
+    {kMeasureSimulation2, ControlKind::kButton, "Simulation2", 600, 196, 56, 14, kTab},
+    {kMeasureCgOutput, ControlKind::kButton, "CG Output", 542, 212, 56, 14, kTab},
+    {kMeasureShader, ControlKind::kButton, "Shader", 600, 212, 56, 14, kTab},
+    {kMeasureDetail, ControlKind::kButton, "Detail", 542, 228, 56, 14, kTab},
+    {kMeasureSurface, ControlKind::kButton, "Surface Meas.", 600, 228, 56, 14, kTab},
+    {kMeasureImage1, ControlKind::kButton, "Image1", 208, 250, 32, 10, kTab},
+    {kMeasureImage2, ControlKind::kButton, "Image2", 242, 250, 32, 10, kTab},
+    {kMeasureImage3, ControlKind::kButton, "Image3", 276, 250, 32, 10, kTab},
+    {kMeasureShowAngle1, ControlKind::kButton, "Image-1", 310, 250, 30, 10, kTab},
+    {kMeasureShowAngle1 + 1, ControlKind::kButton, "Image-2", 342, 250, 30, 10, kTab},
+    {kMeasureShowAngle1 + 2, ControlKind::kButton, "Image-3", 374, 250, 30, 10, kTab},
+    {kMeasureViewToggle, ControlKind::kButton, "#", 542, 244, 16, 14, kTab},
+    {kMeasureClearColor, ControlKind::kButton, "Data Clear (Color)", 560, 244, 47, 14, kTab},
+    {kMeasureClearImage, ControlKind::kButton, "Data Clear (Image)", 609, 244, 47, 14, kTab},
+    {kMeasureLampRef, ControlKind::kFrame, "", 196, 241, 6, 6, kPane},
+    {kMeasureLampRef + 1, ControlKind::kFrame, "", 196, 251, 6, 6, kPane},
+    {kMeasureLampRef + 2, ControlKind::kFrame, "", 310, 244, 4, 4, kPane},
+    {kMeasureLampRef + 3, ControlKind::kFrame, "", 342, 244, 4, 4, kPane},
+    {kMeasureLampRef + 4, ControlKind::kFrame, "", 374, 244, 4, 4, kPane},
+    {kMeasureLampBody, ControlKind::kFrame, "", 412, 244, 4, 4, kPane},
+    {kMeasureLampBody + 1, ControlKind::kFrame, "", 454, 244, 4, 4, kPane},
+    {2194, ControlKind::kFrame, "", 496, 244, 4, 4, kPane},
+    {kMeasureTriggerBody, ControlKind::kButton, "Body", 412, 250, 40, 10, kTab},
+    {kMeasureTriggerButton, ControlKind::kButton, "Button", 454, 250, 40, 10, kTab},
+    {kMeasureTriggerWifi, ControlKind::kButton, "WiFi", 496, 250, 40, 10, kTab},
+    {ui::IDOK, ControlKind::kButton, "OK", 564, 262, 44, 16, kTab},
+    {ui::IDCANCEL, ControlKind::kButton, "Return", 612, 262, 44, 16, kTab},
+};
+constexpr ui::DialogTemplate kTemplate{kMeasureDialogId,
+                                       "ZQ Measure",
+                                       660,
+                                       284,
+                                       "MS Gothic",
+                                       9,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                       kControls};
+
+constexpr double kSpectralScaleTable[16] = {0, 10, 20, 30, 40, 50, 80, 100, 120, 150, 200, 250, 300, 350, 400, 500};
+
+int Model() { return std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).load(std::memory_order_relaxed); }
+void SetModel(int model) {
+  std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).store(model, std::memory_order_relaxed);
+}
+int TriggerMode() {
+  return std::atomic_ref<std::int16_t>(core::SettingsBlock.MeasureTriggerSetting).load(std::memory_order_relaxed);
+}
+int Grade(int slot) { return core::MeasurementBuffer.SlotFilled[slot].load(std::memory_order_acquire); }
+const instruments::ModelTraits& Traits(int model) { return instruments::TraitsOf(model); }
+// The BYK XML models hold a connection that the window closes when it ends.
+bool XmlLinked(int model) { return Traits(model).link == instruments::ModelLink::kBykXml; }
+bool TakesBykMacPictures(int model) { return Traits(model).images == instruments::InstrumentImages::kBykMacPictures; }
+bool TakesImageStores(int model) { return Traits(model).images == instruments::InstrumentImages::kImageStores; }
+bool HasSpectra(const core::AngleSpectra& s) { return s[0][0] != 0.0; }
+
+// Whether two models open the instrument line alike (both without a serial line counts alike).
+bool SameLine(int a, int b) {
+  platform::serial::LineSettings la, lb;
+  platform::serial::Timeouts ta, tb;
+  const bool sa = instruments::InstrumentLineSettings(a, la, ta), sb = instruments::InstrumentLineSettings(b, lb, tb);
+  if (sa != sb) return false;
+  return !sa || (la.baud == lb.baud && la.data_bits == lb.data_bits && la.parity == lb.parity &&
+                 la.stop_bits == lb.stop_bits && la.flow == lb.flow);
+}
+
+gfx::Font GothicFont(int height) {
+  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
+gfx::Size ClientSize(const ui::Window& w) {
+  const gfx::Rect r = w.GetClientRect();
+  return {r.Width(), r.Height()};
+}
+
+// The full scale (percent) of the spectral panel for the largest reflectance in percent.
+double SpectralFullScale(double largest) {
+  for (int i = 0; i < 15; ++i)
+    if (kSpectralScaleTable[i] < largest && largest <= kSpectralScaleTable[i + 1]) return kSpectralScaleTable[i + 1];
+  return kSpectralScaleTable[15];
+}
+
+void DrawCurves(gfx::Canvas& dc, const core::AngleSpectra& s, int geometries, double full_scale) {
+  auto y = [&](double r) { return static_cast<int>(r * 25000.0 / full_scale); };
+  for (int g = 0; g < geometries; ++g) {
+    for (int k = 0; k < 30; ++k) {
+      if (!std::isfinite(s[g][k]) || !std::isfinite(s[g][k + 1])) continue;
+      dc.MoveTo(15 * k, y(s[g][k]));
+      dc.LineTo(15 * (k + 1), y(s[g][k + 1]));
+    }
+  }
+}
+
+struct CalibrationLine {
+  int model;
+  double row;
+  const char* text;
+  int step;  // 1 or 2: coloured by the calibration flags of that step
+};
+constexpr CalibrationLine kCalibrationLines[] = {
+    {4, 0, "---CALIBRATION MODE---", 0},
+    {4, 1, "  1:WHITE CALIBRATION", 0},
+    {4, 2, "    (SET WHITE TILE)", 0},
+    {4, 4, "  2:BLACK CALIBRATION", 0},
+    {4, 5, "    (OPEN APARTURE)", 0},
+    {9, 0, "   ---CALIBRATION MODE---", 0},
+    {9, 1, "  [1]:WHITE CALIB.", 1},
+    {9, 1.7, "      (Plezse Set", 0},
+    {9, 2.2, "       White Calib. Plate.", 0},
+    {9, 3.2, "  [2]:ZERO CALIB.", 2},
+    {9, 3.9, "      (Please Set", 0},
+    {9, 4.4, "       Light Trap)", 0},
+    {9, 5.9, " If you Crick Calibration Button,", 0},
+    {9, 6.4, " System terminate Calib. Mode", 0},
+    {25, 0, "---CALIBRATION MODE---", 0},
+    {25, 1, "  1:ZERO CALIBRATION", 0},
+    {25, 2, "    (SET ZERO TRAP)", 0},
+    {25, 4, "  2:WHITE CALIBRATION", 0},
+    {25, 5, "    (SET WHITE TILE)", 0},
+    {26, 0, "   ---CALIBRATION MODE---", 0},
+    {26, 1, "  [1]:ZERO CALIB.", 1},
+    {26, 1.7, "  (Open Aparture)", 0},
+    {26, 3.2, "  [2]:WHITE CALIB.", 2},
+    {26, 3.9, "  (Plezse Set     ", 0},
+    {26, 4.4, "   White Plate.)  ", 0},
+    {26, 5.9, "If Crick Calibration Button,", 0},
+    {26, 6.4, "System terminate Calib. Mode", 0},
+    {45, 0, " ----CALIBRATION MODE----", 0},
+    {45, 1, "1:ZERO CALIB. (SET ZERO TRAP )", 0},
+    {45, 2, "2:WHITE CALIB.(SET WHITE TILE)", 0},
+    {45, 3, "3:GLOSS CALIB.(SET GLOSS TILE)", 3},  // reflectance only
+};
+
+// Holder, result path slot and image angle of each sample image kind 0..6.
+// The image holder (0..4) that shows an image kind and the slot (0..3) of the result's image
+// paths that names its file.
+int HolderOf(int kind) { return core::ImageKindPlaceOf(kind).holder - 1; }
+int PathSlotOf(int kind) { return core::ImageKindPlaceOf(kind).path_entry - 1; }
+
+engine::ImagePixels& AnalysisPixels() { return ImageAnalysisBuffer(); }
+engine::ImagePlanes& AnalysisPlanes() {
+  static auto* planes = new engine::ImagePlanes();
+  return *planes;
+}
+
+// The sample image file of a kind for the sample the window serves: the measurement
+// window's argument words name the sample as the image viewer's selection does.
+std::string SampleImagePath(int kind) {
+  const core::ImageViewerArgsRecord saved = core::ImageViewerArgs;
+  const std::int32_t* args = core::MeasurementResult.ViewerArgs;
+  core::ImageViewerArgs = {args[0], args[1], args[2], args[3], args[4]};
+  std::string path;
+  core::CurrentSampleImagePath(0, kind, path);
+  core::ImageViewerArgs = saved;
+  return path.size() < 128 ? path : std::string();
+}
+
+// A profiler data file's 512 x 512 floats, copied out of its byte buffer; one copy per
+// buffer, so that both images can be passed at once.
+std::span<const float> ProfilerImage(const std::uint8_t (&bytes)[core::kDaImageSize]) {
+  static std::vector<float> reflection, topography;
+  std::vector<float>& values = &bytes == &core::DaBBuffer ? reflection : topography;
+  values.resize(core::kDaImageSize / sizeof(float));
+  std::memcpy(values.data(), bytes, core::kDaImageSize);
+  return values;
+}
+
+// The image statistics of image angle 0..2 from what the analysis buffer now holds.
+void AnalyseFilledBuffer(int angle) {
+  core::MeasurementResultRecord& r = core::MeasurementResult;
+  engine::ImageToLabPlanes(0, AnalysisPixels(), AnalysisPlanes(), r.Histograms[angle], r.Ranges[angle]);
+  engine::AnalyseImageScales(AnalysisPlanes(), r.Grids[angle]);
+  engine::AnalyseImageSparkle(AnalysisPlanes(), r.Rows[angle]);
+}
+
+// The 15 and 45 degree image stores into the statistics of image angles 0 and 1.
+void AnalyseMteStores(const measure::ImageHolders& holders) {
+  for (int angle = 0; angle < 2; ++angle) {
+    core::AccessMteImageStore(core::kMteImageRead, angle);
+    measure::FillAnalysisImageBuffer(4, holders, AnalysisPixels());
+    AnalyseFilledBuffer(angle);
+  }
+}
+
+// The picture core::FinderImage holds, at most its top-left 640 x 480 pixels, centred in
+// the pane with a grey frame, drawn into a memory bitmap and shown with one copy. `mirror`
+// reads the shown part of each row from its right end. A size the buffer cannot hold draws
+// only the pixels inside it.
+void DrawFinderPicture(const ui::Window& pane, bool mirror) {
+  const gfx::Size size = ClientSize(pane);
+  gfx::Image bitmap = gfx::Image::Create(std::max(size.cx, 1), std::max(size.cy, 1));
+  bitmap.Fill(RGB(0, 0, 0));
+  const core::FinderImageRecord& image = core::FinderImage;
+  const int width = std::max(image.Width, 0), height = std::max(image.Height, 0);
+  const int w = std::min(width, 640), h = std::min(height, 480);
+  const int x0 = (size.cx - w) / 2, y0 = (size.cy - h) / 2;
+  constexpr std::int64_t kCapacity = core::kFinderImageBytes / 4;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::int64_t at = static_cast<std::int64_t>(y) * width + (mirror ? w - 1 - x : x);
+      if (at >= kCapacity) continue;
+      std::uint32_t rgb = 0;  // 0x00RRGGBB
+      std::memcpy(&rgb, image.Pixels + 4 * at, sizeof rgb);
+      const int r = static_cast<int>(rgb >> 16), g = static_cast<int>(rgb >> 8), b = static_cast<int>(rgb);
+      bitmap.SetPixel(x0 + x, y0 + y, RGB(r, g, b));
+    }
+  }
+  {
+    gfx::Canvas mem(bitmap);
+    mem.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(100, 100, 100)});
+    mem.MoveTo(x0, y0);
+    mem.LineTo(x0 + w, y0);
+    mem.LineTo(x0 + w, y0 + h);
+    mem.LineTo(x0, y0 + h);
+    mem.LineTo(x0, y0);
+    mem.Flush();
+  }
+  ui::ClientDC dc(pane);
+  dc.BitBlt(0, 0, size.cx, size.cy, bitmap, 0, 0, gfx::SRCCOPY);
+}
+
+void CopyPath(const std::string& path, int slot) {
+  char* paths = &core::MeasurementResult.Texts[0][0];
+  std::memset(paths + 128 * slot, 0, 128);
+  std::memcpy(paths + 128 * slot, path.data(), std::min<std::size_t>(path.size(), 127));
+}
+
+}  // namespace
+
+bool InReaderThreadSet(int model) { return Traits(model).window_reader; }
+
+bool SelectsSlotOnly(int model) { return Traits(model).press == instruments::SlotPress::kSelect; }
+
+CZQMeasureDlg::CZQMeasureDlg(ui::Window parent) : Dialog(kTemplate, parent) {}
+CZQMeasureDlg::CZQMeasureDlg(const ui::DialogTemplate& dialog_template, ui::Window parent)
+    : Dialog(dialog_template, parent) {}
+
+std::span<const ui::ControlTemplate> CZQMeasureDlg::TemplateControls() { return kControls; }
+
+CZQMeasureDlg::~CZQMeasureDlg() {
+  if (XmlLinked(Model())) instruments::BykXmlConnection(1);
+}
+
+void CZQMeasureDlg::DoDataExchange(ui::DataExchange& dx) {
+  Dialog::DoDataExchange(dx);
+  ui::DDX_Control(dx, kMeasureSpectralPane, spectral_pane_);
+  ui::DDX_Control(dx, kMeasureSlotPane, slot_pane_);
+  ui::DDX_Control(dx, kMeasureImagePane, image_pane_);
+  ui::DDX_Control(dx, kMeasureAnalysisPane, analysis_pane_);
+  ui::DDX_Control(dx, kMeasurePicturePane, picture_pane_);
+  ui::DDX_Control(dx, kMeasureValuesPane, values_pane_);
+  ui::DDX_Control(dx, kMeasureGraphPane, graph_pane_);
+  ui::DDX_Control(dx, kMeasureElevationBar, elevation_bar_);
+  ui::DDX_Control(dx, kMeasureAzimuthBar, azimuth_bar_);
+  ui::DDX_Control(dx, kMeasureMagnificationBar, magnification_bar_);
+  ui::DDX_Text(dx, kMeasureLoadNumber1, loadNumberText1);
+  ui::DDX_Text(dx, kMeasureGlossEdit, glossText);
+  ui::DDX_Text(dx, kMeasureLoadNumber2, loadNumberText2);
+}
+
+bool CZQMeasureDlg::OnInitDialog() {
+  Dialog::OnInitDialog();
+  background_brush_ = gfx::Brush::Solid(RGB(95, 95, 95));
+  measure::RegisterInstrumentPictures();
+  InitGraphView();
+
+  const int kind = core::MeasurementResult.ViewerArgs[0];
+  const int part = core::MeasurementResult.ViewerArgs[2];
+  const int trial = core::CurrentHistoryStep;
+  switch (kind) {
+    case 0:
+      SetWindowText("TARGET COLOR");
+      break;
+    case 1:
+      if (trial == 0 || trial == -1) SetWindowText("TRIAL COLOR F");
+      if (trial >= 1 && trial <= 9) SetWindowText(Format("TRIAL COLOR C%d", trial));
+      break;
+    case 2:
+      SetWindowText("SUBSTRATE");
+      break;
+    case 3:
+      SetWindowText("PRIMARY DATA (WHITE)");
+      break;
+    case 4:
+      SetWindowText("PRIMARY DATA (BLACK)");
+      break;
+    case 5:
+      if (part >= 0 && part <= 2)
+        SetWindowText(std::string("DATABASE EDIT ") + (part == 0 ? "TARGET" : part == 1 ? "TRIAL" : "SUBSTRATE"));
+      break;
+    case 7:
+      if (part == 0 || part == 1) SetWindowText(part == 0 ? "MEASURE SIDE A" : "MEASURE SIDE B");
+      break;
+    default:
+      break;
+  }
+
+  std::fill(std::begin(core::SampleImageState), std::end(core::SampleImageState), 0);
+  image_path_text_.clear();
+  std::fill(&core::SlotDeviation[0][0], &core::SlotDeviation[0][0] + 70, 0.0);
+  core::LastImagePath.clear();
+  for (int kind : core::MeasureTypeKinds(core::MeasureConditions.MeasureType)) AccessSampleImage(0, kind);
+
+  ApplyInstrumentControls();
+  core::DeviceOperationCode = 0;
+  core::MeasurementResult.MemoryRecord = 0;
+  memory_load_numbers_[0] = 0;
+  loadNumberText1 = "0";
+  loadNumberText2 = "0";
+
+  auto combo = GetDlgItem<ui::ComboBox>(kMeasureInstrumentCombo);
+  for (int m = 0; m < instruments::kInstrumentModelCount; ++m) combo.AddString(instruments::InstrumentModelName(m));
+  combo.SetCurSel(Model());
+
+  const int geometries = core::SlotGeometryCount(), bands = core::SlotBandCount();
+  if (!HasSpectra(core::MeasurementResult.Spectra)) {
+    core::PreviousSpectra = core::AngleSpectra{};
+    core::PreviousDataPresent = 0;
+    GetDlgItem(kMeasureColorDifference).EnableWindow(false);
+  } else {
+    core::PreviousSpectra = core::AngleSpectra{};
+    for (int g = 0; g < geometries; ++g)
+      for (int b = 0; b < bands; ++b) core::PreviousSpectra[g][b] = core::MeasurementResult.Spectra[g][b];
+    std::copy_n(core::MeasurementResult.TextureValues.begin(), 10, core::PreviousEffectValues);
+    core::PreviousDataPresent = 1;
+    GetDlgItem(kMeasureColorDifference).EnableWindow(true);
+  }
+
+  std::fill(std::begin(core::SlotUse), std::end(core::SlotUse), 0);
+  core::SelectedImageAngle = 0;
+  core::MeasureRequest = 0;
+  for (auto& flag : core::CalibrationDone) flag = 0;
+  core::CurrentSlot = 0;
+  core::DataReady = 0;
+
+  glossText = Format("%5.1f", core::MeasurementResult.SurfaceValues[0]);
+  UpdateData(false);
+  core::SpectralViewMode = 0;
+
+  if (InReaderThreadSet(Model())) StartReader();
+  core::FinderClearRequest = 1;
+  return true;
+}
+
+void CZQMeasureDlg::StartReader() {
+  // The window does not report a port that fails to open: readings simply do not arrive.
+  instruments::InstallReaderHandlers(true);
+  instruments::OpenInstrumentPort();
+  SetTimer(kMeasureTimer, kMeasurePollMs);
+  instruments::StartInstrumentReaderThread();
+}
+
+void CZQMeasureDlg::StopReader() {
+  instruments::StopInstrumentReaderThread();
+  instruments::CloseInstrumentPort();
+  KillTimer(kMeasureTimer);
+}
+
+void CZQMeasureDlg::ApplyInstrumentControls() { ApplyControls(Traits(Model()).controls); }
+
+void CZQMeasureDlg::ApplyControls(const instruments::InstrumentControls& controls) {
+  using instruments::SettingButton;
+  using instruments::Switch;
+  const auto apply = [&](Switch state, std::initializer_list<int> ids) {
+    if (state == Switch::kUntouched) return;
+    for (int id : ids) GetDlgItem(id).EnableWindow(state == Switch::kOn);
+  };
+  apply(controls.closing, {ui::IDOK, ui::IDCANCEL});
+  if (controls.slots != Switch::kUntouched)
+    for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, controls.slots == Switch::kOn);
+  apply(controls.data_load, {kMeasureDataLoad});
+  apply(controls.calibration, {kMeasureCalibration});
+  if (controls.setting != SettingButton::kUntouched)
+    GetDlgItem(kMeasureSetting).EnableWindow(controls.setting != SettingButton::kOff);
+  if (controls.setting == SettingButton::kSetting) SetDlgItemText(kMeasureSetting, "Setting");
+  if (controls.setting == SettingButton::kVrFile) SetDlgItemText(kMeasureSetting, "VR File");
+  const int kind = core::MeasurementResult.ViewerArgs[0];
+  GetDlgItem(kMeasureCopy).EnableWindow(kind == 0 || kind == 1);
+}
+
+void CZQMeasureDlg::EnableSlotButton(int slot, bool enable) {
+  GetDlgItem(kMeasureSlotButton1 + slot).EnableWindow(enable);
+}
+
+void CZQMeasureDlg::EnableSlotButtons(int mode) {
+  auto enable = [&](int id, bool on) { GetDlgItem(id).EnableWindow(on); };
+  if (mode == 1) {
+    enable(ui::IDOK, true);
+    enable(ui::IDCANCEL, true);
+    enable(kMeasureDataLoad, true);
+    const int current = core::CurrentSlot.load();
+    if (core::DeviceOperationCode.load() != 0) {
+      // Calibration offers the next step's button only.
+      for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, false);
+      if (current == 0) EnableSlotButton(1, true);
+      if (current == 1) EnableSlotButton(0, true);
+    } else {
+      for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, s != current);
+    }
+  } else if (mode == 2 || mode == 3) {
+    enable(ui::IDOK, mode == 3);
+    enable(ui::IDCANCEL, mode == 3);
+    for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, mode == 3);
+  }
+}
+
+void CZQMeasureDlg::UpdateResultAverage() { core::UpdateMeasurementAverage(); }
+
+void CZQMeasureDlg::RepaintData() {
+  DrawSlotPanel();
+  DrawValuesPanel();
+  RedrawGraph();
+  DrawSpectralPanel();
+}
+
+void CZQMeasureDlg::Stored(int result) {
+  if (result == -1) return;
+  core::SlotUse[core::CurrentSlot.load()] = 1;
+  UpdateResultAverage();
+  RepaintData();
+}
+
+void CZQMeasureDlg::OnSlotButton(int id) { MeasureSlot(id - kMeasureSlotButton1); }
+
+void CZQMeasureDlg::MeasureSlot(int s) {
+  if (s < 0 || s >= kSlots) return;
+  const int model = Model();
+  const bool gate = core::SlotGateOpen(s);
+  const bool triggered = TriggerMode() == 1;
+  using P = instruments::SlotPress;
+  const P press = Traits(model).press;
+  auto select_only = [&] {
+    if (s == 0 || gate) core::CurrentSlot = s;
+  };
+  if (press == P::kSelect) {
+    select_only();
+  } else if (press == P::kRequest) {
+    core::CurrentSlot = s;
+    core::MeasureRequest = core::MeasureRequest.load() == 0 ? 1 : 0;
+  } else if (press == P::kBykMacDialog) {
+    if (!gate) return;
+    core::CurrentSlot = s;
+    const int result = instruments::MeasureWithBykMacDialog(s);
+    if (result == -1) return;
+    Stored(result);
+    if (s == 0 && TakesBykMacPictures(model)) {
+      measure::LoadBykMacImages(holders_);
+      const int type = core::MeasureConditions.MeasureType;
+      if (type == 1 || type == 3) {
+        measure::FillAnalysisImageBuffer(0, holders_, AnalysisPixels());
+        AnalyseFilledBuffer(0);
+      }
+      if (type == 3 || type == 4) {
+        measure::FillAnalysisImageBuffer(3, holders_, AnalysisPixels());
+        AnalyseFilledBuffer(1);
+      }
+      DrawImagePanel();
+      DrawAnalysisPanel();
+    }
+  } else if (press == P::kTriggered) {
+    if (!triggered) {
+      select_only();
+    } else {
+      if (!gate) return;
+      core::CurrentSlot = s;
+      const int result = Traits(model).family == instruments::ModelFamily::kXriteUsb
+                             ? instruments::Ma98Measure(s)
+                             : instruments::MeasureWithDialogDevice(s, model - 28);
+      if (result == -1) return;
+      Stored(result);
+    }
+  } else if (press == P::kBykMacMeasure) {
+    if (!gate) return;
+    core::CurrentSlot = s;
+    const int result = instruments::BykMacMeasure(s, 0);
+    if (result == -1) return;
+    Stored(result);
+  } else if (press == P::kLctfFile) {
+    platform::prompt::FileRequest request;
+    request.initial_name = "*.spi";
+    request.default_extension = "spi";
+    request.must_exist = false;
+    if (const auto path = platform::prompt::PickFile(request)) LoadLctfSpiFile(*path);
+  } else if (press == P::kMeasureVar) {
+    measure::RunMeasureVarDialog();
+  } else if (press == P::kCm3600d) {
+    if (!triggered) return;
+    core::CurrentSlot = s;
+    if (core::DeviceOperationCode.load() == 0) {
+      if (!gate) return;
+      const int result = instruments::Cm3600dMeasureOrCalibrate(s);
+      if (result == -1) return;
+      Stored(result);
+    } else {
+      if (instruments::Cm3600dMeasureOrCalibrate(s) == -1) return;
+      if (s == 0) core::CurrentSlot = 1;
+      if (s == 1) core::CurrentSlot = 0;
+    }
+  } else if (press == P::kBykXml) {
+    if (!gate) return;
+    core::CurrentSlot = s;
+    const int result = instruments::MeasureBykXml(s, -1);
+    if (result == -1) return;
+    Stored(result);
+    if (TakesImageStores(model) && core::MeasureConditions.MeasureType == 3) {
+      measure::RenderMteImages(holders_);
+      AnalyseMteStores(holders_);
+      DrawImagePanel();
+      DrawAnalysisPanel();
+    }
+  } else if (press == P::kCmM6) {
+    if (!gate) return;
+    core::CurrentSlot = s;
+    const int result = instruments::MeasureCmM6(s, 0);
+    if (result == -1) return;
+    Stored(result);
+  } else if (press == P::kSpectra2) {
+    core::CurrentSlot = s;
+    DrawStatusMessage(0);
+    if (model == 43) {
+      instruments::MeasureWithSpectra2Guide("31M");
+    } else {
+      instruments::MeasureWithSpectra2Profiler("A");
+    }
+    // Marked whatever the program answered: a reading that did not arrive leaves the slot
+    // ungraded, so it stays out of the average.
+    core::SlotUse[s] = 1;
+    UpdateResultAverage();
+    DrawImagePanel();
+    DrawAnalysisPanel();
+  } else if (press == P::kCm36dg) {
+    if (!triggered) return;
+    core::CurrentSlot = s;
+    const auto stop_finder = [&] {
+      if (core::FinderCameraState == 0) return;
+      DrawFinderImage(3);
+      KillTimer(kMeasureTimer);
+      core::FinderCameraState = 0;
+      DrawEquipmentSettings();
+    };
+    if (core::DeviceOperationCode.load() == 0) {
+      if (!gate) return;
+      stop_finder();
+      if (instruments::CmmiSdkApplySetting(0, s) != 0) {
+        MessageBox("Measure Error.");
+        return;
+      }
+      Stored(0);
+      DrawFinderImage(2);
+    } else {
+      stop_finder();
+      if (instruments::CmmiSdkApplySetting(0, s) != 0) {
+        MessageBox("Calibration Error.");
+        return;
+      }
+      const int steps = core::Cm36dgMeasurementType == 0 ? 3 : 2;
+      core::CurrentSlot = (s + 1) % steps;
+    }
+  }
+  RepaintData();
+}
+
+void CZQMeasureDlg::OnDataLoad() {
+  const int model = Model();
+  using D = instruments::DataLoad;
+  const D load = Traits(model).data_load;
+  if (load == D::kSerialDownload) {
+    StopReader();
+    if (model == 0 || model == 31) SetModel(11);  // the MA-68 family's download
+    EnableSlotButtons(2);
+    core::DataReady = 0;
+    core::MeasureRequest = 1;
+    StartReader();
+  } else if (load == D::kBykMacResult) {
+    instruments::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
+    UpdateResultAverage();
+  } else if (load == D::kStoredReadings) {
+    LoadPickedStoredReading(model);
+  }
+  RepaintData();
+  EnableSlotButtons(3);
+}
+
+void CZQMeasureDlg::LoadPickedStoredReading(int model) {
+  const int number = PickStoredReading(instruments::GeometryRowCount(model));
+  if (number <= 0) return;
+  const int slot = core::CurrentSlot.load();
+  // A failed read leaves the slot as it was: an earlier reading there is not this one.
+  if (instruments::MeasureBykXml(slot, number) < 0 || core::MeasurementBuffer.Slots[slot][0][0] == 0.0) {
+    MessageBox(kNoMeasuringDataText);
+    return;
+  }
+  CompleteMemoryLoad();
+  if (TakesImageStores(model)) {
+    measure::RenderMteImages(holders_);
+    DrawImagePanel();
+    if (core::MeasureConditions.MeasureType == 3) {
+      AnalyseMteStores(holders_);
+      DrawAnalysisPanel();
+    }
+  }
+}
+
+void CZQMeasureDlg::ReadLoadNumbers(int& first, int& second) {
+  first = memory_load_numbers_[0];
+  second = memory_load_numbers_[1];
+}
+
+void CZQMeasureDlg::CompleteMemoryLoad() {
+  const int slot = core::CurrentSlot.load();
+  core::DataReady = 1;
+  core::MeasurementBuffer.SlotFilled[slot].store(1, std::memory_order_relaxed);
+  core::SlotUse[slot] = 1;
+  UpdateResultAverage();
+  if (slot < kSlots - 1) core::CurrentSlot = slot + 1;
+  RepaintData();
+  EnableSlotButtons(3);
+}
+
+void CZQMeasureDlg::OnMemoryDataLoad() {
+  const int model = Model();
+  int first = 0, second = 0;
+  ReadLoadNumbers(first, second);
+  const int slot = core::CurrentSlot.load();
+  auto empty = [&] { return core::MeasurementBuffer.Slots[slot][0][0] == 0.0; };
+  using M = instruments::MemoryLoad;
+  const M load = Traits(model).memory_load;
+  if (load == M::kBykMacRecord) {
+    if (first <= 0 || second <= 0) return;
+    instruments::BykMacReadStoredRecord(slot, first - 1, second - 1, 1);
+    if (empty()) {
+      MessageBox("No Data.");
+      return;
+    }
+    CompleteMemoryLoad();
+  } else if (load == M::kBykMacResult) {
+    instruments::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
+    UpdateResultAverage();
+    RepaintData();
+    EnableSlotButtons(3);
+  } else if (load == M::kMa98Last) {
+    StopReader();
+    if (instruments::Ma98ReadLastResult(slot) == -1) return;  // the reader stays stopped
+    core::DataReady = 1;
+    core::MeasurementBuffer.SlotFilled[slot].store(1, std::memory_order_relaxed);
+    core::SlotUse[slot] = 1;
+    UpdateResultAverage();
+    RepaintData();
+    EnableSlotButtons(3);
+    StartReader();
+  } else if (load == M::kStoredNumber) {
+    if (second <= 0) {
+      MessageBox("Please input load number");
+      return;
+    }
+    if (Traits(model).family == instruments::ModelFamily::kCmM6) {
+      instruments::MeasureCmM6(slot, second);
+    } else {
+      instruments::MeasureBykXml(slot, second);
+    }
+    if (empty()) {
+      MessageBox("No Data.");
+      return;
+    }
+    CompleteMemoryLoad();
+    if (TakesImageStores(model)) {
+      measure::RenderMteImages(holders_);
+      DrawImagePanel();
+    }
+  } else if (load == M::kSpectra2) {
+    DrawStatusMessage(0);
+    if (model == 43) {
+      instruments::MeasureWithSpectra2Guide("310");
+    } else {
+      instruments::MeasureWithSpectra2Profiler("A");
+    }
+  }
+}
+
+void CZQMeasureDlg::OnCalibration() {
+  const int model = Model();
+  core::DeviceOperationCode = core::DeviceOperationCode.load() == 1 ? 0 : 1;
+  if (core::DeviceOperationCode.load() == 0) {
+    for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, true);
+    GetDlgItem(kMeasureDataLoad).EnableWindow(false);
+  } else {
+    if (model == 25 || model == 45) {
+      const int steps = model == 25 ? 2 : (core::Cm36dgMeasurementType == 0 ? 3 : 2);
+      for (int s = 0; s < kSlots; ++s) EnableSlotButton(s, s < steps);
+      GetDlgItem(kMeasureDataLoad).EnableWindow(false);
+      MessageBox("Zero Calibration 1st.\r\nWhite Calibration 2nd.", "",
+                 platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
+    }
+  }
+  DrawSlotPanel();
+}
+
+void CZQMeasureDlg::OnInstrumentChange() {
+  const int previous = Model();
+  const bool was_in = InReaderThreadSet(previous);
+  const int selected = GetDlgItem<ui::ComboBox>(kMeasureInstrumentCombo).GetCurSel();
+  if (selected < 0) return;
+  const bool now_in = InReaderThreadSet(selected);
+  // A running reader reads the model word on every pass: stop it before a model it does not serve.
+  if (was_in && !now_in) StopReader();
+  SetModel(selected);
+  instruments::LoadInstrumentGeometry();
+  core::AccessSettingsFile(1);
+  core::LoadUserIlluminants();
+  DrawInstrumentPicture();
+  RepaintData();
+  ApplyInstrumentControls();
+  if (!was_in && now_in) {
+    StartReader();
+  } else if (was_in && now_in &&
+             (!instruments::InstrumentReaderRunning() || !SameLine(previous, selected) ||
+              Traits(previous).reader != Traits(selected).reader)) {
+    // A reader that serves both models keeps running; one that ended (the old model's line
+    // was not usable), a line the new model sets up otherwise or another handler (the old
+    // one may wait for data the new model never sends) starts afresh.
+    StopReader();
+    StartReader();
+  }
+}
+
+void CZQMeasureDlg::OnTimer(std::uintptr_t /*id*/) {
+  if (core::DataReady.load(std::memory_order_acquire) == 1) {
+    core::DataReady = 0;
+    core::SlotUse[core::CurrentSlot.load()] = 1;
+    UpdateResultAverage();
+    using A = instruments::AfterReading;
+    const A after = Traits(Model()).after_reading;
+    if (after == A::kNextSlot) {
+      core::CurrentSlot = core::NextTriggeredSlot();
+    } else if (after == A::kRestartReader) {
+      StopReader();
+      if (Model() == 11) SetModel(0);
+      EnableSlotButtons(3);
+      core::DataReady = 0;
+      core::MeasureRequest = 0;
+      StartReader();
+    } else if (after == A::kOfferNextStep) {
+      EnableSlotButtons(1);
+      core::MeasureRequest = 0;
+    }
+    OnPaint();
+  }
+  // The camera state outlives the window and the model choice: only the CM36-dG's pane shows it.
+  if (core::FinderCameraState != 0 && Model() == 45) DrawFinderImage(1);
+}
+
+void CZQMeasureDlg::OnOkButton() {
+  const int kind = core::MeasurementResult.ViewerArgs[0];
+  const int trial = core::CurrentHistoryStep;
+  if (kind == 1 && trial >= 0 && trial < core::kHistorySteps && core::HistoryTable[trial].TrialSpectra[0][0] != 0.0) {
+    if (MessageBox("This data will be store SELF-LEARNING DATA. Is it OK?", "", platform::prompt::MB_YESNO) !=
+        platform::prompt::IDYES)
+      return;
+  }
+  // Pictures new in the window are saved to the sample's files, cleared ones deleted.
+  const int type = core::MeasureConditions.MeasureType;
+  const auto store = [&](int holder, int kind) {
+    if (core::SampleImageState[holder] == 2) AccessSampleImage(1, kind);
+    if (core::SampleImageState[holder] == -1) AccessSampleImage(2, kind);
+  };
+  bool all_new = true;
+  for (int view : core::MeasureTypeViews(type)) {
+    store(HolderOf(view), view);
+    all_new = all_new && core::SampleImageState[HolderOf(view)] == 2;
+  }
+  // The spectral image is saved only with a complete set of new pictures.
+  if (core::MeasureTypeOf(type).measurement_file && all_new) AccessSampleImage(1, core::kMeasurementFileView);
+  if (stores_instrument_images_ && type == 3 && TakesImageStores(Model())) {
+    if (core::SampleImageState[0] == 2) AccessSampleImage(1, 8);
+    if (core::SampleImageState[2] == 2) AccessSampleImage(1, 9);
+  }
+  if (InReaderThreadSet(Model())) StopReader();
+  if (XmlLinked(Model())) instruments::BykXmlConnection(1);
+  EndDialog(ui::IDOK);
+}
+
+void CZQMeasureDlg::OnReturnButton() {
+  // The reader writes the slots: it stops before they are cleared.
+  if (InReaderThreadSet(Model())) StopReader();
+  core::MeasurementResult.Spectra = core::AngleSpectra{};
+  for (int s = 0; s < kSlots; ++s) {
+    core::MeasurementBuffer.Slots[s] = core::AngleSpectra{};
+    core::MeasurementBuffer.SlotFilled[s].store(0, std::memory_order_relaxed);
+  }
+  core::MeasurementResult.TextureValues.fill(0.0f);
+  std::fill(&core::SlotEffectValues[0][0], &core::SlotEffectValues[0][0] + 70, 0.0f);
+  if (XmlLinked(Model())) instruments::BykXmlConnection(1);
+  EndDialog(ui::IDCANCEL);
+}
+
+void CZQMeasureDlg::OnColorDifference() {
+  // The viewer compares what the caller put in (as the target) with the window's result.
+  const int geometries = core::SlotGeometryCount(), bands = core::SlotBandCount();
+  for (core::AngleSpectra& sample : core::ColorDiffSamples) sample = core::AngleSpectra{};
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) {
+      core::ColorDiffSamples[0][g][b] = core::PreviousSpectra[g][b];
+      core::ColorDiffSamples[1][g][b] = core::MeasurementResult.Spectra[g][b];
+    }
+  for (int k = 0; k < 10; ++k) {
+    core::ColorDiffEffectValues[0][k] = core::PreviousEffectValues[k];
+    core::ColorDiffEffectValues[1][k] = core::MeasurementResult.TextureValues[k];
+  }
+  core::ColorDiffExternalSamples = 1;
+  measure::RunColorDifferenceViewer();
+  core::ColorDiffExternalSamples = 0;
+}
+
+void CZQMeasureDlg::OnSetting() {
+  const int model = Model();
+  // The Vexa window has no CM36-dG settings and no VR file.
+  if (vexa_window_ && (model == 44 || model == 45)) return;
+  if (model == 25 || model == 45) {
+    CM3600d_Dialog dlg;
+    dlg.DoModal();
+  } else if (Traits(model).family == instruments::ModelFamily::kBykThreeAngle) {
+    BYK3_Dialog(*this).DoModal();
+  } else if (model == 44) {
+    platform::prompt::FileRequest request;
+    request.initial_folder = core::DataFolder + "\\csv";
+    request.initial_name = "*.csv";
+    request.default_extension = "csv";
+    request.must_exist = false;
+    if (const auto path = platform::prompt::PickFile(request)) core::ProfilerVrFile = *path;
+  }
+  DrawValuesPanel();
+}
+
+void CZQMeasureDlg::MarkSlot0() {
+  core::MeasurementBuffer.SlotFilled[0].store(1, std::memory_order_relaxed);
+  core::SlotUse[0] = 1;
+}
+
+void CZQMeasureDlg::OnCopy() {
+  // The counterpart of the sample being measured: a target takes the current trial (or the
+  // output shown when the trial is a calculation output), a trial the work's target.
+  const int kind = core::MeasurementResult.ViewerArgs[0];
+  const core::AngleSpectra* spectra = nullptr;
+  const core::ImageStatFields* stats = nullptr;
+  const float* texture = nullptr;
+  const float* gloss = nullptr;
+  if (kind == 0) {
+    const int trial = core::CurrentHistoryStep;
+    if (trial == -1) {
+      if (core::CurrentOutput < 0 || core::CurrentOutput >= core::kOutputCount) return;
+      const core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
+      spectra = &o.PredictedSpectra, stats = &o.ImageStats, texture = o.TextureValues, gloss = o.ImageValues;
+    } else {
+      if (trial < 0 || trial >= core::kHistorySteps) return;
+      const core::HistoryRecord& h = core::HistoryTable[trial];
+      spectra = &h.TrialSpectra, stats = &h.ImageStats, texture = h.TextureValues, gloss = h.ImageValues;
+    }
+  } else if (kind == 1) {
+    if (core::CurrentWork < 0 || core::CurrentWork >= core::kWorkCount) return;
+    const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    spectra = &w.TargetSpectra, stats = &w.ImageStats, texture = w.TextureValues, gloss = w.ImageValues;
+  } else {
+    return;
+  }
+  const int geometries = core::SlotGeometryCount(), bands = core::SlotBandCount();
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) core::MeasurementBuffer.Slots[0][g][b] = (*spectra)[g][b];
+  core::MeasurementResultRecord& r = core::MeasurementResult;
+  std::memcpy(r.Grids, stats->BandStats, sizeof r.Grids);
+  std::memcpy(r.Rows, stats->Rows, sizeof r.Rows);
+  std::memcpy(r.Histograms, stats->Histogram, sizeof r.Histograms);
+  std::memcpy(r.Ranges, stats->HistogramRanges, sizeof r.Ranges);
+  std::copy_n(texture, 10, core::SlotEffectValues[0]);
+  std::copy_n(gloss, 6, r.SurfaceValues);
+  // The counterpart's pictures: the kind word turns round for the loads, and each holder
+  // counts as new whether or not its file was there.
+  r.ViewerArgs[0] = kind == 0 ? 1 : 0;
+  for (int k : core::MeasureTypeKinds(core::MeasureConditions.MeasureType)) {
+    if (k == core::kMeasurementFileView) continue;  // the measurement image file comes only with "Measure File"
+    AccessSampleImage(0, k);
+    core::SampleImageState[HolderOf(k)] = 2;
+  }
+  r.ViewerArgs[0] = kind;
+  MarkSlot0();
+  UpdateResultAverage();
+  RepaintData();
+}
+
+void CZQMeasureDlg::OnDataImport() {
+  platform::prompt::FileRequest request;
+  request.initial_folder = core::DataFolder + "\\csv";
+  request.initial_name = "*.csv";
+  request.default_extension = "csv";
+  request.must_exist = false;
+  const auto path = platform::prompt::PickFile(request);
+  if (!path) return;
+  std::array<double, 10> texture{};
+  // A file that cannot be read changes nothing (the import has said why).
+  if (database::ImportTargetCsv(core::MeasurementBuffer.Slots[0], texture, *path) != 0) return;
+  for (int k = 0; k < 10; ++k) core::SlotEffectValues[0][k] = static_cast<float>(texture[k]);
+  MarkSlot0();
+  UpdateResultAverage();
+  RepaintData();
+}
+
+void CZQMeasureDlg::OnDataExport() {
+  const core::MeasurementResultRecord& r = core::MeasurementResult;
+  const int kind = r.ViewerArgs[0];
+  int record = core::CurrentWork, index = core::CurrentHistoryStep;
+  if (kind == 3 || kind == 4) {
+    record = 1000 * std::clamp(r.ViewerArgs[2], 0, 3) + r.ViewerArgs[4];
+    index = r.ViewerArgs[3];
+  } else if (kind >= 5 && kind <= 7) {
+    record = 9999;
+    index = 0;
+  }
+  std::array<double, 10> texture{};
+  for (int k = 0; k < 10; ++k) texture[k] = r.TextureValues[k];
+  const std::string name = core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount
+                               ? platform::text::FromField(core::WorkTable[core::CurrentWork].Name)
+                               : std::string();
+  if (database::ExportMeasurementCsv(r.Spectra, texture, record, kind, index, name)) {
+    MessageBox("Color Data Text Out Completed.");
+  } else {
+    MessageBox("Color Data Text Out Failed.");
+  }
+}
+
+void CZQMeasureDlg::OnImportAsc() {
+  if (core::DeltaEVariant != 15) return;
+  platform::prompt::FileRequest request;
+  request.initial_folder = core::DataFolder + "\\";
+  request.initial_name = "*.asc";
+  request.default_extension = "asc";
+  request.must_exist = false;
+  const auto path = platform::prompt::PickFile(request);
+  if (!path) return;
+  core::AscMeasurement m;
+  if (!core::ReadAscMeasurementFile(*path, m)) {
+    MessageBox("Can't Open Target !!");
+    return;
+  }
+  core::MeasurementResultRecord& r = core::MeasurementResult;
+  // The clear resets the window's argument words too; a trial, primary-data or database
+  // window must go on saving under its own sample, so they are kept.
+  std::int32_t args[5];
+  std::copy_n(r.ViewerArgs, 5, args);
+  core::ClearMeasurementResult();
+  std::copy_n(args, 5, r.ViewerArgs);
+  r.ViewerArgs[1] = core::DeltaEVariant;
+  for (int g = 0; g < core::kAscGeometries; ++g) r.Spectra[g] = core::MeasurementBuffer.Slots[0][g] = m.Spectra[g];
+  r.TextureValues = m.Effects;
+  if (m.SparkleRead) std::copy_n(m.Effects.begin(), 10, core::SlotEffectValues[0]);
+  // The result's three 128-character path texts.
+  char* paths = &r.Texts[0][0];
+  for (int t = 0; t < 3; ++t) std::memcpy(paths + 128 * t, m.Texts[t], core::kAscTextSize);
+  bool complete = true;
+  for (int g = 0; g < core::kAscGeometries; ++g) complete = complete && m.Spectra[g][0] != 0.0;
+  if (complete) core::MeasurementBuffer.SlotFilled[0].store(1, std::memory_order_relaxed);
+  RepaintData();
+}
+
+void CZQMeasureDlg::LoadLctfSpiFile(const std::string& path) {
+  const std::string base = core::LctfBaseName(path);
+  const int angles = core::LctfAngleFileCount(core::MeasureConditions.MeasureType);
+  std::memset(core::MeasurementImageTable, 0, sizeof core::MeasurementImageTable);
+  constexpr int kColumns = 720, kRows = core::kMeasureImageColumns, kStrips = 8, kStripWidth = 90;
+  constexpr int kHolders[3] = {0, 3, 4};  // image holders 1, 4 and 5
+  std::vector<double> curves(static_cast<std::size_t>(kRows) * 31);
+  std::vector<core::ColourTriple> lab(kRows);
+  for (int a = 0; a < angles; ++a) {
+    double strips[kStrips][31] = {};
+    CWaitDlg wait("LCTF Import", *this);
+    const auto take = [&](int x, const core::LctfRecord& values) {
+      if (x < kColumns) {
+        for (int y = 0; y < kRows; ++y) {
+          double* s = &curves[static_cast<std::size_t>(y) * 31];
+          for (int b = 0; b < core::kLctfKeptBands; ++b) s[b + 2] = values[y + 20][b];
+          // 410 and 400 nm by linear extrapolation from 420 and 430 nm.
+          s[1] = s[2] - (s[3] - s[2]);
+          s[0] = s[1] - (s[2] - s[1]);
+          for (int b = 0; b < 31; ++b) strips[x / kStripWidth][b] += s[b];
+        }
+        core::SpectraToLab(curves.data(), 31, 31, kRows, lab.data(), core::kIlluminantCurrent, core::kObserverCurrent);
+        for (int y = 0; y < kRows; ++y)
+          for (int c = 0; c < 3; ++c) core::MeasurementImageTable[a][x][y][c] = static_cast<float>(lab[y][c]);
+      }
+      // The import streams: the window keeps painting, and closing the wait window stops it.
+      if (x % 16 != 0) return true;
+      return wait.SetProgress(Format("Angle %d", a + 1), x * 100 / core::kLctfRecords) != 0;
+    };
+    const core::LctfReadResult result = core::ReadLctfAngleFile(core::LctfAngleFilePath(base, a), take);
+    wait.Close();
+    switch (result) {
+      case core::LctfReadResult::kDone:
+        break;
+      case core::LctfReadResult::kCannotOpen:
+        MessageBox("Can not oepn Operation Information file.");
+        return;
+      case core::LctfReadResult::kSeekFailed:
+        MessageBox("操作条件データファイルが異常です。");
+        return;
+      case core::LctfReadResult::kReadFailed:
+        MessageBox("操作条件データファイルを読み込めません。");
+        return;
+      case core::LctfReadResult::kCancelled:
+        return;  // what earlier angles brought stays, as after a failure
+    }
+    // Eight strips of 90 columns, each averaged over its 90 x 520 pixels, are the angle's
+    // geometries; an AngleSpectra holds the first angle's only.
+    if (a == 0) {
+      for (int l = 0; l < kStrips; ++l)
+        for (int b = 0; b < 31; ++b)
+          core::MeasurementResult.Spectra[l][b] = core::MeasurementBuffer.Slots[0][l][b] =
+              strips[l][b] / (kStripWidth * kRows);
+      core::MeasurementBuffer.SlotFilled[0].store(1, std::memory_order_relaxed);
+    }
+    core::SampleImageState[kHolders[a]] = 2;
+  }
+  DrawImagePanel();
+  DrawAnalysisPanel();
+  RepaintData();
+}
+
+void CZQMeasureDlg::SetTrigger(int mode, int link) {
+  if (TriggerMode() == mode) return;
+  std::atomic_ref<std::int16_t>(core::SettingsBlock.MeasureTriggerSetting).store(static_cast<std::int16_t>(mode));
+  core::SettingsBlock.InstrumentLinkSetting = static_cast<std::int16_t>(link);
+  core::AccessSettingsFile(1);
+}
+
+void CZQMeasureDlg::LoadNumberChanged(int which) {
+  UpdateData(true);
+  std::string& text = which == 0 ? loadNumberText1 : loadNumberText2;
+  const int value = platform::text::LeadingInt(text);
+  if (value < 0 || value > 1000) {
+    text = "0";
+  } else {
+    if (which == 0) core::MeasurementResult.MemoryRecord = static_cast<std::int16_t>(value);
+    memory_load_numbers_[which] = static_cast<std::int16_t>(value);
+    text = Format("%d", value);
+  }
+  UpdateData(false);
+}
+
+void CZQMeasureDlg::OnGlossChanged() {
+  UpdateData(true);
+  glossText = Format("%5.1f", platform::text::LeadingDouble(glossText));
+  core::MeasurementResult.SurfaceValues[0] = static_cast<float>(platform::text::LeadingDouble(glossText));
+  UpdateData(false);
+}
+
+void CZQMeasureDlg::OnMeasureFile() {
+  // A record of the measured-data store in place of a reading, with the pictures stored beside it.
+  core::MeasureListLoaded = -1;
+  CMeasureData list;
+  if (list.DoModal() != ui::IDOK) return;
+  MarkSlot0();
+  UpdateResultAverage();
+  const int record = core::MeasureListLoaded;
+  if (record != -1) {
+    std::fill(std::begin(core::SampleImageState), std::end(core::SampleImageState), 0);
+    const int type = core::MeasureConditions.MeasureType;
+    bool first = true;
+    for (int kind : core::MeasureTypeKinds(type)) {
+      const std::string path = core::BuildSampleImagePath(core::kImageSourceMeasureList, 0, record, 0, 0, kind);
+      if (kind == 7) {
+        if (!path.empty()) core::AccessMeasureImageFile(path, 0);
+        continue;
+      }
+      gfx::Image& holder = holders_[HolderOf(kind)];
+      holder.Destroy();
+      // A path the result's 128-character slot cannot hold names no picture of the record.
+      const bool loaded = !path.empty() && path.size() < 128 && holder.Load(platform::fs::HostPath(path));
+      if (loaded) {
+        core::SampleImageState[HolderOf(kind)] = 2;
+        CopyPath(path, PathSlotOf(kind));
+        if (first) core::LastImagePath = path;
+      } else {
+        holder.Destroy();
+      }
+      first = false;
+    }
+  }
+  OnPaint();
+}
+// Simulation1's OK leaves its simulated sample in the result and slot 0; Simulation2's stores
+// into the work's trial and leaves slot 0 as it was, which is marked all the same.
+void CZQMeasureDlg::OnSimulation1() {
+  if (measure::RunSimulation3() != ui::IDOK) return;
+  MarkSlot0();
+  UpdateResultAverage();
+  Invalidate();
+}
+void CZQMeasureDlg::OnSimulation2() {
+  if (measure::RunSimulation4() != ui::IDOK) return;
+  MarkSlot0();
+  UpdateResultAverage();
+  Invalidate();
+}
+
+void CZQMeasureDlg::OnCgOutput() {
+  const core::MeasurementResultRecord& r = core::MeasurementResult;
+  std::vector<appearance::MeasurementRow> spectra(appearance::kCgRows, appearance::MeasurementRow{});
+  std::vector<core::ColourTriple> xyz(appearance::kCgRows, core::ColourTriple{});
+  float image_bands[3][7] = {};
+  float effects[10];
+  const int geometries = core::SlotGeometryCount(), bands = core::SlotBandCount();
+  for (int g = 0; g < geometries; ++g) {
+    if (HasSpectra(r.Spectra)) {
+      for (int b = 0; b < bands; ++b) spectra[g][b] = r.Spectra[g][b];
+    } else if (core::ResultLab[0][0] != 0.0) {
+      // A result that came as colour values only.
+      const core::ColourTriple lab{core::ResultLab[g][0], core::ResultLab[g][1], core::ResultLab[g][2]};
+      core::LabToXYZ(lab, xyz[g], core::kIlluminantCurrent, core::kObserverCurrent);
+    }
+  }
+  // The first seven sparkle features of plane E per image angle, the gloss in front.
+  constexpr int kPlaneE = 3;
+  for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < 7; ++i) image_bands[k][i] = r.Rows[k][kPlaneE][i];
+  image_bands[0][0] = r.SurfaceValues[0];
+  std::copy_n(r.TextureValues.begin(), 10, effects);
+  appearance::CgSample sample;
+  sample.spectra = spectra.data();
+  sample.colours = xyz.data();
+  sample.image_bands = &image_bands[0][0];
+  sample.texture = effects;
+  appearance::ExportCgMaterial(sample);
+}
+void CZQMeasureDlg::OnShader() { measure::LaunchBrdfShader(); }
+void CZQMeasureDlg::OnDetail() {
+  core::MeasurementResult.ViewerArgs[1] = 0;
+  measure::RunMicroscopeImageViewer();
+}
+void CZQMeasureDlg::OnSurfaceMeasure() { CZQMeasureDialogRA532H(*this).DoModal(); }
+
+void CZQMeasureDlg::OnLButtonDblClk(unsigned flags, ui::Point pt) {
+  ShowViewSettingsPopup(pt);
+  // The file list answers a double-click on the instrument picture, wherever the layout puts it.
+  const gfx::Rect picture = ControlRect(kMeasurePicturePane);
+  if (picture.left < pt.x && pt.x < picture.right && picture.top < pt.y && pt.y < picture.bottom) OpenDataFileList();
+  Dialog::OnLButtonDblClk(flags, pt);
+}
+
+void CZQMeasureDlg::OpenDataFileList() {
+  if (Traits(Model()).family != instruments::ModelFamily::kBykMac) return;
+  core::DataFilePickerMode = 12;
+  CFileList2 list;
+  list.DoModal();
+}
+
+void CZQMeasureDlg::OnRButtonDblClk(unsigned flags, ui::Point pt) {
+  struct Zone {
+    int left, top, right, bottom;
+  };
+  static constexpr Zone kZones[6] = {{323, 8, 554, 225},    {8, 270, 554, 716}, {564, 307, 867, 648},
+                                     {874, 323, 1163, 763}, {564, 8, 867, 292}, {874, 8, 1163, 283}};
+  int zone = -1;
+  for (int z = 0; z < 6 && zone < 0; ++z)
+    if (pt.x >= kZones[z].left && pt.x <= kZones[z].right && pt.y >= kZones[z].top && pt.y <= kZones[z].bottom)
+      zone = z;
+  if (zone >= 0) {
+    // Zones 1 and 3 show the picture of what their pane shows; another state keeps the name
+    // shown last.
+    const char* name = nullptr;
+    static constexpr const char* kAngleNames[3] = {"MEASURE-1-1.bmp", "MEASURE-1-2.bmp", "MEASURE-1-3.bmp"};
+    static constexpr const char* kGraphNames[2] = {"MEASURE-3-1.bmp", "MEASURE-3-2.bmp"};
+    static constexpr const char* kNames[6] = {nullptr,         "MEASURE-2.bmp", nullptr,
+                                              "MEASURE-4.bmp", "MEASURE-5.bmp", "MEASURE-6.bmp"};
+    const int angle = core::SelectedImageAngle, mode = core::MeasureGraphMode;
+    if (zone == 0)
+      name = angle >= 0 && angle <= 2 ? kAngleNames[angle] : nullptr;
+    else if (zone == 2)
+      name = mode == 0 || mode == 1 ? kGraphNames[mode] : nullptr;
+    else
+      name = kNames[zone];
+    if (name) platform::text::CopyToField(name, ExplanationFileName);
+    Explanation explanation;
+    explanation.DoModal();
+  }
+  Dialog::OnRButtonDblClk(flags, pt);
+}
+
+gfx::Brush CZQMeasureDlg::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  gfx::Brush brush = Dialog::OnCtlColor(dc, wnd, ctl_color);
+  if (ctl_color == ui::CTLCOLOR_DLG) return background_brush_;
+  if (ctl_color == ui::CTLCOLOR_STATIC) {
+    dc.SetBkColor(RGB(95, 95, 95));
+    dc.SetTextColor(RGB(255, 255, 255));
+    return background_brush_;
+  }
+  return brush;
+}
+
+void CZQMeasureDlg::OnPaint() {
+  ui::PaintDC paint(*this);
+  DrawInstrumentPicture();
+  DrawSpectralPanel();
+  DrawSlotPanel();
+  DrawValuesPanel();
+  RedrawGraph();
+  DrawImagePanel();
+  DrawAnalysisPanel();
+  DrawSelectorLamps();
+  if (Model() == 45 && core::FinderClearRequest == 1) {
+    DrawFinderImage(4);
+    core::FinderClearRequest = 0;
+  }
+}
+
+void CZQMeasureDlg::DrawStatusMessage(int kind) {
+  if (kind != 0) return;
+  ui::ClientDC dc(image_pane_);
+  const gfx::Size size = ClientSize(image_pane_);
+  const int left = (size.cx - 500) / 2, top = (size.cy - 110) / 2;
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(200, 220, 220)});
+  dc.SelectBrush(gfx::Brush::Solid(RGB(50, 50, 50)));
+  dc.Rectangle(left, top, left + 500, top + 110);
+  dc.SelectFont(GothicFont(24));
+  dc.SetTextColor(RGB(240, 240, 60));
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.TextOut(left + 20, top + 40, "__________Measure Progressing._________");
+}
+
+void CZQMeasureDlg::DrawInstrumentPicture() {
+  ui::ClientDC dc(picture_pane_);
+  measure::PaintInstrumentPicture(dc, ClientSize(picture_pane_), Model(), vexa_window_);
+}
+
+void CZQMeasureDlg::DrawSpectralPanel() {
+  ui::ClientDC dc(spectral_pane_);
+  const gfx::Size size = ClientSize(spectral_pane_);
+  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
+  dc.SelectFont(GothicFont(12));
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(500, 410);
+  dc.SetViewportExt(size.cx, -size.cy);
+  dc.SetViewportOrg(static_cast<int>(0.05 * size.cx), static_cast<int>(0.96 * size.cy));
+
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(50, 50, 200)});
+  for (int x = 30; x <= 420; x += 30) dc.MoveTo(x, 0), dc.LineTo(x, 250);
+  for (int y = 25; y <= 225; y += 25) dc.MoveTo(0, y), dc.LineTo(450, y);
+
+  const int geometries = core::SlotGeometryCount(), bands = core::SlotBandCount();
+  double largest = 0.0;
+  for (int j = 0; j < kSlots; ++j) {
+    if (Grade(j) == 0) continue;
+    for (int g = 0; g < geometries; ++g)
+      for (int b = 0; b < bands; ++b) largest = std::max(largest, core::MeasurementBuffer.Slots[j][g][b] * 100.0);
+  }
+  const double full_scale = SpectralFullScale(largest);
+
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(150, 150, 150)});
+  for (int j = 0; j < kSlots; ++j)
+    if (Grade(j) != 0) DrawCurves(dc, core::MeasurementBuffer.Slots[j], geometries, full_scale);
+  const core::AngleSpectra& result = core::MeasurementResult.Spectra;
+  if (HasSpectra(result)) {
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(220, 220, 0)});
+    DrawCurves(dc, result, geometries, full_scale);
+  }
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(0, 255, 255)});
+  dc.MoveTo(0, 0);
+  dc.LineTo(0, 250);
+  dc.LineTo(450, 250);
+  dc.LineTo(450, 0);
+  dc.LineTo(0, 0);
+  dc.SetTextColor(RGB(255, 0, 255));
+  dc.SetBkColor(RGB(0, 0, 0));
+  dc.TextOut(0, -2, Format("SCALE:%4.1f", full_scale));
+  dc.SetMapMode(gfx::MM_TEXT);
+
+  // The appearance strips of the result and of each measured slot.
+  FlakeImageLayout layout;
+  layout.target = gfx::Rect{0, 0, size.cx, size.cy};
+  layout.logical_width = 500;
+  layout.logical_height = 410;
+  layout.placement = 0;
+  layout.origin_x = 0.05f;
+  layout.origin_y = 0.96f;
+  layout.y0 = 260;
+  layout.y1 = 380;
+  layout.band_count = 500;
+  const std::array<core::Spectrum31, 10> no_spectra{};
+  auto strip = [&](int left, int right, const std::array<core::ColourTriple, 10>& xyz) {
+    layout.x_left = left;
+    layout.x_right = right;
+    PaintFlakeImage(spectral_pane_, layout, std::span<const core::Spectrum31>(no_spectra.data(), 10),
+                    std::span<const core::ColourTriple>(xyz.data(), 10), 1, 0);
+  };
+  auto xyz_of = [&](const core::AngleSpectra& s) {
+    std::array<core::ColourTriple, 10> xyz{};
+    for (int g = 0; g < geometries; ++g)
+      core::SpectrumToXYZ(std::span<const double>(s[g].data(), 31), xyz[g], core::kIlluminantCurrent,
+                          core::kObserverCurrent);
+    return xyz;
+  };
+  if (HasSpectra(result)) {
+    strip(0, 100, xyz_of(result));
+  } else if (core::ResultLab[0][0] != 0.0) {
+    std::array<core::ColourTriple, 10> xyz{};
+    for (int g = 0; g < geometries; ++g)
+      core::LabToXYZ({core::ResultLab[g][0], core::ResultLab[g][1], core::ResultLab[g][2]}, xyz[g],
+                     core::kIlluminantCurrent, core::kObserverCurrent);
+    strip(0, 100, xyz);
+  }
+  for (int n = 1; n <= kSlots; ++n)
+    if (Grade(n - 1) != 0) strip(105 + 30 * (n - 1), 105 + 30 * n, xyz_of(core::MeasurementBuffer.Slots[n - 1]));
+}
+
+void CZQMeasureDlg::DrawSlotPanel() {
+  ui::ClientDC dc(slot_pane_);
+  const gfx::Size size = ClientSize(slot_pane_);
+  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
+  const double r = size.cy / 8.0;
+  const int operation = core::DeviceOperationCode.load();
+  const int model = Model();
+  const int current = std::clamp(core::CurrentSlot.load(), 0, kSlots - 1);
+  dc.SelectFont(GothicFont(static_cast<int>(0.5 * r)));
+  dc.SetBkColor(RGB(0, 0, 0));
+  auto frame = [&](double top, double bottom) {
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(220, 220, 0)});
+    dc.SelectBrush(gfx::Brush::Null());
+    dc.Rectangle(4, static_cast<int>(top * r), size.cx - 4, static_cast<int>(bottom * r));
+  };
+  if (operation == 0) {
+    dc.SetTextColor(RGB(0, 255, 0));
+    dc.TextOut(4, 3, "       max.   min.   ave.");
+    const int angles = std::clamp(core::MeasureConditions.MeasuredGeometryCount, 1, 10);
+    gfx::Color colour = RGB(0, 255, 0);
+    for (int i = 0; i < kSlots; ++i) {
+      const int grade = Grade(i);
+      if (grade == 0) colour = RGB(100, 100, 100);
+      if (grade == 1) colour = RGB(0, 255, 255);
+      if (grade == 2) colour = RGB(255, 255, 0);
+      if (grade == 3 || grade == 4) colour = RGB(255, 0, 0);
+      dc.SetTextColor(core::SlotUse[i] == 2 ? RGB(180, 140, 140) : colour);
+      dc.SetBkColor(RGB(0, 0, 0));  // a filled box of the row above leaves its colour behind
+      double maximum = core::SlotDeviation[i][0], minimum = core::SlotDeviation[i][0], sum = 0.0;
+      for (int k = 0; k < angles; ++k) {
+        maximum = std::max(maximum, core::SlotDeviation[i][k]);
+        minimum = std::min(minimum, core::SlotDeviation[i][k]);
+        sum += core::SlotDeviation[i][k];
+      }
+      dc.TextOut(4, static_cast<int>((i + 1) * r),
+                 Format("  %02d: %5.2f  %5.2f  %5.2f", i + 1, maximum, minimum, sum / angles));
+      const gfx::Rect box{static_cast<int>(0.94 * size.cx), static_cast<int>((i + 0.97) * r),
+                          static_cast<int>(0.98 * size.cx), static_cast<int>((i + 1.51) * r)};
+      const int use = core::SlotUse[i];
+      if (use == 0) dc.FillSolidRect(box, RGB(0, 0, 0));
+      if (use == 1 && grade >= 1 && grade <= 3) dc.FillSolidRect(box, RGB(0, 255, 0));
+      if (use == 1 && grade == 4) dc.FillSolidRect(box, RGB(255, 0, 0));
+      if (use == 2) dc.FillSolidRect(box, RGB(70, 70, 70));
+    }
+    frame(current + 0.92, current + 1.53);
+  } else if (operation == 1) {
+    const bool reflectance = core::Cm36dgMeasurementType == 0;
+    for (const CalibrationLine& line : kCalibrationLines) {
+      if (line.model != model || (line.step == 3 && !reflectance)) continue;
+      gfx::Color colour = RGB(200, 200, 70);
+      if ((model == 9 || model == 26) && (line.step == 1 || line.step == 2)) {
+        const int done = core::CalibrationDone[line.step - 1].load();
+        if (done == 0) colour = RGB(250, 20, 20);
+        if (done == 1) colour = RGB(20, 250, 20);
+      }
+      dc.SetTextColor(colour);
+      dc.TextOut(4, static_cast<int>(line.row * r) + 3, line.text);
+    }
+    if (model == 4 || model == 45) frame(current + 0.92, current + 1.53);
+    if (model == 25) {
+      const double c = current == 1 ? 3.0 : current;
+      frame(c + 0.92, c + 1.53);
+    }
+  }
+}
+
+void CZQMeasureDlg::DrawValuesPanel() {
+  ui::ClientDC dc(values_pane_);
+  measure::PaintValuesPanel(dc, ClientSize(values_pane_), Model(), vexa_window_);
+}
+
+void CZQMeasureDlg::AccessSampleImage(int mode, int kind) {
+  const std::string path = SampleImagePath(kind);
+  if (path.empty()) return;
+  const std::filesystem::path host = platform::fs::HostPath(path);
+  if (mode == 0) {
+    if (kind <= 6) {
+      gfx::Image& holder = holders_[HolderOf(kind)];
+      holder.Destroy();
+      if (!holder.Load(host)) return;
+      core::SampleImageState[HolderOf(kind)] = 1;
+      CopyPath(path, PathSlotOf(kind));
+      image_path_text_ = path;
+      DrawImagePanel();
+      DrawAnalysisPanel();
+    } else if (kind == 7) {
+      core::AccessMeasureImageFile(path, 0);
+      CopyPath(path, PathSlotOf(kind));
+    }
+  } else if (mode == 1) {
+    if (kind <= 6) {
+      const gfx::Image& holder = holders_[HolderOf(kind)];
+      if (!holder.IsNull()) holder.Save(host);
+    } else if (kind == 7) {
+      core::AccessMeasureImageFile(path, 1);
+    } else if (kind == 8 || kind == 9) {
+      core::AccessMteImageStore(core::kMteImageWrite, kind - 8);
+      core::AccessMteImageFile(core::kMteImageWrite, kind - 8, path);
+    }
+  } else if (mode == 2) {
+    std::error_code ec;
+    std::filesystem::remove(host, ec);
+  }
+}
+
+void CZQMeasureDlg::AnalyseSampleImage(int angle) {
+  if (angle < 0 || angle > 2) return;
+  constexpr int kHolderOfAngle[3] = {0, 3, 4};
+  const gfx::Image& image = holders_[kHolderOfAngle[angle]];
+  engine::ImagePixels& pixels = AnalysisPixels();
+  // The central 512 x 384 pixels of the picture; what lies outside it reads black.
+  const int w = image.IsNull() ? 0 : image.Width(), h = image.IsNull() ? 0 : image.Height();
+  const int x0 = (w - engine::kWindowWidth) / 2, y0 = (h - engine::kWindowHeight) / 2;
+  for (int x = 0; x < engine::kWindowWidth; ++x) {
+    for (int y = 0; y < engine::kWindowHeight; ++y) {
+      std::int16_t* p = pixels.at(x, y);
+      const int sx = x0 + x, sy = y0 + y;
+      const gfx::Color c = sx >= 0 && sx < w && sy >= 0 && sy < h ? image.GetPixel(sx, sy) : gfx::RGB(0, 0, 0);
+      p[0] = static_cast<std::int16_t>(gfx::GetRValue(c));
+      p[1] = static_cast<std::int16_t>(gfx::GetGValue(c));
+      p[2] = static_cast<std::int16_t>(gfx::GetBValue(c));
+      p[3] = 0;
+    }
+  }
+  AnalyseFilledBuffer(angle);
+}
+
+void CZQMeasureDlg::OnPickImage(int id) {
+  const int type = core::MeasureConditions.MeasureType;
+  const int angle = id == kMeasureImage1 ? 0 : id == kMeasureImage2 ? 1 : 2;
+  if (angle == 0 && type == 0) return;
+  if (angle == 1 && (type < 3 || type > 8)) return;
+  if (angle == 2 && type != 6 && type != 8) return;
+  core::SelectedImageAngle = angle;
+  platform::prompt::FileRequest request;
+  request.filter =
+      "BMP (*.bmp)|*.bmp|PNG (*.png)|*.png|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|GIF (*.gif)|*.gif|"
+      "TIFF (*.tif;*.tiff)|*.tif;*.tiff||";
+  request.initial_name = "*.bmp";
+  request.default_extension = "bmp";
+  const auto path = platform::prompt::PickFile(request);
+  if (!path) return;
+  constexpr int kHolderOfAngle[3] = {0, 3, 4};
+  gfx::Image& holder = holders_[kHolderOfAngle[angle]];
+  holder.Destroy();
+  if (!holder.Load(platform::fs::HostPath(*path))) {
+    MessageBox(Format("Load image failed:\n%x - %s", 0x80004005u, "The picture could not be read."));
+    return;
+  }
+  core::SampleImageState[kHolderOfAngle[angle]] = 2;
+  image_path_text_ = *path;
+  core::LastImagePath = *path;
+  if (angle > 0) CopyPath(*path, angle + 1);
+  AnalyseSampleImage(angle);
+  DrawImagePanel();
+  DrawAnalysisPanel();
+  DrawSelectorLamps();
+}
+
+void CZQMeasureDlg::OnShowAngle(int id) {
+  core::SelectedImageAngle = id - kMeasureShowAngle1;
+  DrawSelectorLamps();
+  DrawAnalysisPanel();
+}
+
+void CZQMeasureDlg::OnViewToggle() {
+  const int model = Model();
+  if (model == 43 || model == 44) {
+    core::SpectralViewMode = core::SpectralViewMode == 0 ? 1 : 0;
+    DrawImagePanel();
+  } else if (model == 45) {
+    if (core::FinderCameraState == 0) {
+      core::FinderCameraState = 1;
+      DrawEquipmentSettings();
+      if (DrawFinderImage(0) == 0) {
+        SetTimer(kMeasureTimer, kMeasurePollMs);
+      } else {
+        core::FinderCameraState = 0;
+        DrawEquipmentSettings();
+      }
+    } else if (core::FinderCameraState == 1) {
+      core::FinderCameraState = 2;
+      DrawEquipmentSettings();
+    } else if (core::FinderCameraState == 2) {
+      DrawFinderImage(3);
+      KillTimer(kMeasureTimer);
+      core::FinderCameraState = 0;
+      DrawEquipmentSettings();
+    }
+  }
+}
+
+void CZQMeasureDlg::DrawEquipmentSettings() {
+  ui::ClientDC dc(analysis_pane_);
+  const gfx::Size size = ClientSize(analysis_pane_);
+  dc.SelectFont(GothicFont(14));
+  dc.SetBkColor(RGB(0, 0, 0));
+  const gfx::Color normal = RGB(180, 180, 180), failed = RGB(220, 80, 80);
+  const int state = core::FinderCameraState;
+  if (state == 0 || state == 1) {
+    dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
+    int answers[6] = {};
+    if (instruments::CmmiSdkApplySetting(111, 0) == 0) {
+      for (int k = 0; k < 6; ++k) answers[k] = instruments::CmmiSdkApplySetting(51 + k, 0);
+      instruments::CmmiSdkApplySetting(111, 1);
+    }
+    dc.SetTextColor(normal);
+    dc.TextOut(10, 20, "Equipment Settings are following.\r\n");
+    const auto line = [&](int y, const std::string& text, bool ok) {
+      dc.SetTextColor(ok ? normal : failed);
+      dc.TextOut(10, y, text);
+    };
+    const int type = answers[0];
+    if (type == 10) core::Cm36dgMeasurementType = 0;
+    if (type == 11) core::Cm36dgMeasurementType = 1;
+    line(40,
+         type == 10   ? "Measure Type : Reflectance\r\n"
+         : type == 11 ? "Measure Type : Transmittance\r\n"
+                      : "Measure Type : Information Failed\r\n",
+         type == 10 || type == 11);
+    const int mode = answers[1];
+    line(55,
+         mode == 10   ? "Measure Mode : Color and Gloss\r\n"
+         : mode == 11 ? "Measure Mode : Color Only\r\n"
+                      : "Measure Mode : Information Failed\r\n",
+         mode == 10 || mode == 11);
+    static constexpr const char* kSpecular[3] = {"SCI", "SCE", "SCI and SCE"};
+    const int specular = answers[2];
+    line(70,
+         specular >= 10 && specular <= 12 ? Format("Specula Component : %s\r\n", kSpecular[specular - 10])
+                                          : std::string("Specula Component : Information Failed\r\n"),
+         specular >= 10 && specular <= 12);
+    const int averaging = answers[3];
+    line(85,
+         averaging >= 11 && averaging <= 20 ? Format("Automatic Averaging : %d Times\r\n", averaging - 10)
+                                            : std::string("Automatic Averaging : Information Failed\r\n"),
+         averaging >= 11 && averaging <= 20);
+    static constexpr const char* kAreas[6] = {"LAV", "LMAV", "MAV", "SAV", "AUTO", "NONE"};
+    const int area = answers[4];
+    const bool area_ok = (area >= 10 && area <= 15) || area == 99;
+    line(100,
+         area_ok ? Format("Lens position : %s\r\n", area == 99 ? "Moving" : kAreas[area - 10])
+                 : std::string("Lens position : Information Failed\r\n"),
+         area_ok);
+    static constexpr const char* kUv[9] = {"UV100(%)",
+                                           "Cut 400nm",
+                                           "Cut 420nm",
+                                           "Cut 400nm Low",
+                                           "Cut 420nm Low",
+                                           "Cut 400nm Controled Normal",
+                                           "Cut 402nm Controled Normal",
+                                           "Cut 400nm Controled Low",
+                                           "Cut 402nm Controled Low"};
+    const int uv = answers[5];
+    line(115, uv >= 10 && uv <= 18 ? Format("UV : %s\r\n", kUv[uv - 10]) : std::string("UV : Information Failed\r\n"),
+         uv >= 10 && uv <= 18);
+  }
+  if (state == 0) {
+    dc.SetTextColor(RGB(220, 220, 180));
+    dc.TextOut(10, 140, "CAMERA : OFF");
+  } else if (state == 1) {
+    dc.SetTextColor(RGB(230, 230, 80));
+    dc.TextOut(10, 140, "CAMERA : ON NORMAL READING");
+  } else if (state == 2) {
+    dc.SetTextColor(RGB(80, 230, 80));
+    dc.TextOut(10, 140, "CAMERA : ON MILLER READING");
+  }
+}
+
+int CZQMeasureDlg::DrawFinderImage(int mode) {
+  const auto clear = [&] {
+    ui::ClientDC dc(image_pane_);
+    dc.FillSolidRect(image_pane_.GetClientRect(), RGB(0, 0, 0));
+  };
+  switch (mode) {
+    case 0:
+      clear();
+      if (instruments::CmmiSdkApplySetting(111, 0) != 0) {
+        MessageBox("Connection Error.");
+        return 1;
+      }
+      if (instruments::CmmiSdkApplySetting(5, 0) != 0) {
+        MessageBox("Finder ON Error.");
+        return 1;
+      }
+      return 0;
+    case 3:
+      if (instruments::CmmiSdkApplySetting(5, 1) != 0) {
+        MessageBox("Finder OFF Error.");
+        return 1;
+      }
+      instruments::CmmiSdkApplySetting(111, 1);
+      return 0;
+    case 1:
+      // A picture that could not be read leaves the last one in the buffer, which is shown.
+      instruments::CmmiSdkApplySetting(6, 0);
+      DrawFinderPicture(image_pane_, core::FinderCameraState == 2);
+      return 0;
+    case 2:
+      DrawFinderPicture(image_pane_, false);
+      return 0;
+    case 4:
+      clear();
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void CZQMeasureDlg::OnClearColor() {
+  if (MessageBox("Are you sure (Data Clear) ?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  core::MeasurementResult.Spectra = core::AngleSpectra{};
+  for (int s = 0; s < kSlots; ++s) {
+    core::MeasurementBuffer.Slots[s] = core::AngleSpectra{};
+    core::MeasurementBuffer.SlotFilled[s].store(0, std::memory_order_relaxed);
+  }
+  std::fill(&core::SlotDeviation[0][0], &core::SlotDeviation[0][0] + 70, 0.0);
+  std::fill(std::begin(core::SlotUse), std::end(core::SlotUse), 0);
+  DrawSpectralPanel();
+  DrawSlotPanel();
+  DrawValuesPanel();
+  RedrawGraph();
+}
+
+void CZQMeasureDlg::OnClearImage() {
+  if (MessageBox("Are you sure (Data Clear) ?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  core::MeasurementResultRecord& r = core::MeasurementResult;
+  std::memset(r.Grids, 0, sizeof r.Grids);
+  std::memset(r.Rows, 0, sizeof r.Rows);
+  std::memset(r.Histograms, 0, sizeof r.Histograms);
+  std::memset(r.Ranges, 0, sizeof r.Ranges);
+  std::fill(std::begin(r.SurfaceValues), std::end(r.SurfaceValues), 0.0f);
+  r.TextureValues.fill(0.0f);
+  std::fill(&core::SlotEffectValues[0][0], &core::SlotEffectValues[0][0] + 70, 0.0f);
+  const int model = Model();
+  if (model == 12 || model == 13) {
+    std::fill(std::begin(core::SampleImageState), std::end(core::SampleImageState), -1);
+  } else {
+    core::SampleImageState[0] = -1;
+  }
+  DrawImagePanel();
+  DrawAnalysisPanel();
+  DrawValuesPanel();
+}
+
+void CZQMeasureDlg::DrawSelectorLamps() {
+  auto lamps = [&](std::initializer_list<int> ids, int value, gfx::Color lit) {
+    if (value < 0 || value >= static_cast<int>(ids.size())) return;  // the group stays as it was
+    int i = 0;
+    for (int id : ids) {
+      ui::Window lamp = GetDlgItem(id);
+      ui::ClientDC dc(lamp);
+      dc.FillSolidRect(lamp.GetClientRect(), i++ == value ? lit : RGB(0, 0, 0));
+    }
+  };
+  lamps({kMeasureLampRef, kMeasureLampRef + 1}, core::MeasureGraphMode, RGB(255, 255, 0));
+  lamps({kMeasureLampBody, kMeasureLampBody + 1, 2194}, TriggerMode(), RGB(255, 255, 0));
+  lamps({kMeasureLampRef + 2, kMeasureLampRef + 3, kMeasureLampRef + 4}, core::SelectedImageAngle, RGB(0, 255, 0));
+}
+
+void CZQMeasureDlg::DrawImagePanel() {
+  const int model = Model();
+  if (model == 45) return;  // the finder pane
+  ui::ClientDC dc(image_pane_);
+  const gfx::Size size = ClientSize(image_pane_);
+  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
+  if (model == 43) {
+    measure::DrawGuideView(dc, size, core::SpectralViewMode, core::DatSideBuffer);
+    return;
+  }
+  if (model == 44) {
+    measure::DrawProfilerMap(dc, size, core::SpectralViewMode, ProfilerImage(core::DaBBuffer),
+                             ProfilerImage(core::DaCBuffer));
+    return;
+  }
+  if (model == 41 || model == 42) {
+    if (!vexa_window_) DrawTriEffectImages();
+    return;
+  }
+  DrawSampleImages(dc, measure::kMeasureSampleImages);
+}
+
+void CZQMeasureDlg::DrawSampleImages(gfx::Canvas& dc, const measure::SampleImageLayout& layout) {
+  measure::DrawSampleImages(dc, ClientSize(image_pane_), layout, core::MeasureConditions.MeasureType, holders_,
+                            core::SampleImageState, image_path_text_);
+}
+
+void CZQMeasureDlg::DrawTriEffectImages() {
+  ui::ClientDC dc(image_pane_);
+  measure::PaintTriEffectImages(dc, ClientSize(image_pane_), holders_);
+}
+
+void CZQMeasureDlg::DrawAnalysisPanel() {
+  const int model = Model();
+  ui::ClientDC dc(analysis_pane_);
+  const gfx::Size size = ClientSize(analysis_pane_);
+  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
+  // The Vexa window always shows the histogram here.
+  if (model == 45 && !vexa_window_) {
+    DrawEquipmentSettings();
+    return;
+  }
+  if (model == 43 && !vexa_window_) {
+    measure::DrawGuideMatrix(dc, size, core::DatSideBuffer);
+    return;
+  }
+  if (model == 44 && !vexa_window_) {
+    float histogram[256];
+    measure::ProfilerHistogramOf(ProfilerImage(core::DaBBuffer), histogram);
+    measure::DrawProfilerHistogram(dc, size, histogram);
+    return;
+  }
+  if (core::SampleImageState[0] < 1) return;
+  const int s = std::clamp(core::SelectedImageAngle, 0, 2);
+  const core::MeasurementResultRecord& r = core::MeasurementResult;
+  dc.SelectFont(GothicFont(20));
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(710, 440);
+  dc.SetViewportExt(size.cx, -size.cy);
+  dc.SetViewportOrg(size.cx * 10 / 710, size.cy * 430 / 440);
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(50, 50, 200)});
+  for (int x = 40; x <= 360; x += 40) dc.MoveTo(x, 0), dc.LineTo(x, 400);
+  for (int y = 40; y <= 360; y += 40) dc.MoveTo(0, y), dc.LineTo(400, y);
+  for (int x = 450; x <= 650; x += 40) dc.MoveTo(x, 0), dc.LineTo(x, 400);
+  for (int y = 40; y <= 360; y += 40) dc.MoveTo(410, y), dc.LineTo(690, y);
+  std::int32_t profiles[3][100] = {};
+  engine::HistogramToLabProfiles(r.Histograms[s], r.Ranges[s], profiles);
+  const gfx::Color profile_colours[3] = {RGB(130, 130, 130), RGB(255, 100, 100), RGB(220, 220, 0)};
+  for (int p = 0; p < 3; ++p) {
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, profile_colours[p]});
+    for (int i = 0; i < 99; ++i) {
+      dc.MoveTo(4 * i, static_cast<int>(profiles[p][i] * 0.036));
+      dc.LineTo(4 * i + 4, static_cast<int>(profiles[p][i + 1] * 0.036));
+    }
+  }
+  const auto curve = [&](auto value, gfx::Color colour) {
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, colour});
+    for (int k = 0; k < 6; ++k) {
+      const double a = value(k), b = value(k + 1);
+      if (!std::isfinite(a) || !std::isfinite(b)) continue;
+      dc.MoveTo(430 + 40 * k, static_cast<int>(a / 50.0 * 400));
+      dc.LineTo(430 + 40 * (k + 1), static_cast<int>(b / 50.0 * 400));
+    }
+  };
+  const gfx::Color sparkle_colours[4] = {RGB(200, 200, 200), RGB(255, 100, 100), RGB(220, 220, 0), RGB(0, 255, 0)};
+  const gfx::Color scale_colours[4] = {RGB(130, 130, 130), RGB(180, 50, 50), RGB(180, 180, 50), RGB(50, 180, 50)};
+  for (int plane = 0; plane < 4; ++plane) curve([&](int k) { return r.Rows[s][plane][k]; }, sparkle_colours[plane]);
+  for (int plane = 0; plane < 4; ++plane) curve([&](int k) { return r.Grids[s][plane][k][12]; }, scale_colours[plane]);
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(0, 255, 255)});
+  dc.SelectBrush(gfx::Brush::Null());
+  dc.Rectangle(0, 0, 400, 400);
+  dc.Rectangle(410, 0, 690, 400);
+  dc.SetBkColor(RGB(0, 0, 0));
+  dc.SetTextColor(RGB(255, 0, 0));
+  dc.TextOut(10, 425, vexa_window_ ? "Histgram" : "Histogram");
+  dc.TextOut(420, 425, "Particle");
+  dc.SetTextColor(RGB(255, 255, 0));
+  dc.TextOut(420, 390, "FRACTAL DIM");
+  const char* labels[4] = {"L:%6.4f", "A:%6.4f", "B:%6.4f", "E:%6.4f"};
+  for (int plane = 0; plane < 4; ++plane)
+    dc.TextOut(420, 370 - 20 * plane, Format(labels[plane], r.Grids[s][plane][0][13]));
+  dc.SetMapMode(gfx::MM_TEXT);
+}
+
+const ui::MessageMap* CZQMeasureDlg::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQMeasureDlg>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Clicked(ui::IDOK, &CZQMeasureDlg::OnOkButton),
+          M::Clicked(ui::IDCANCEL, &CZQMeasureDlg::OnReturnButton),
+          M::ClickedRange(kMeasureSlotButton1, kMeasureSlotButton1 + 6, &CZQMeasureDlg::OnSlotButton),
+          M::Clicked(kMeasureDataLoad, &CZQMeasureDlg::OnDataLoad),
+          M::Clicked(kMeasureCalibration, &CZQMeasureDlg::OnCalibration),
+          M::Clicked(kMeasureMemoryDataLoad, &CZQMeasureDlg::OnMemoryDataLoad),
+          M::Clicked(kMeasureColorDifference, &CZQMeasureDlg::OnColorDifference),
+          M::Clicked(kMeasureSetting, &CZQMeasureDlg::OnSetting),
+          M::Clicked(kMeasureCopy, &CZQMeasureDlg::OnCopy),
+          M::SelChange(kMeasureInstrumentCombo, &CZQMeasureDlg::OnInstrumentChange),
+          M::ClickedRange(kMeasureViewTri, kMeasureViewTri + 3, &CZQMeasureDlg::OnViewPreset),
+          M::Clicked(kMeasureGraphRef, &CZQMeasureDlg::OnGraphReflectance),
+          M::Clicked(kMeasureGraphLab, &CZQMeasureDlg::OnGraphLab),
+          M::HScroll(&CZQMeasureDlg::OnHScroll),
+          M::VScroll(&CZQMeasureDlg::OnVScroll),
+          M::ClickedRange(kMeasureImage1, kMeasureImage1, &CZQMeasureDlg::OnPickImage),
+          M::ClickedRange(kMeasureImage2, kMeasureImage3, &CZQMeasureDlg::OnPickImage),
+          M::ClickedRange(kMeasureShowAngle1, kMeasureShowAngle1 + 2, &CZQMeasureDlg::OnShowAngle),
+          M::Clicked(kMeasureViewToggle, &CZQMeasureDlg::OnViewToggle),
+          M::Clicked(kMeasureClearColor, &CZQMeasureDlg::OnClearColor),
+          M::Clicked(kMeasureClearImage, &CZQMeasureDlg::OnClearImage),
+          M::Clicked(kMeasureDataImport, &CZQMeasureDlg::OnDataImport),
+          M::Clicked(kMeasureDataExport, &CZQMeasureDlg::OnDataExport),
+          M::Clicked(kMeasureImportAsc, &CZQMeasureDlg::OnImportAsc),
+          M::Clicked(kMeasureFile, &CZQMeasureDlg::OnMeasureFile),
+          M::Clicked(kMeasureSimulation1, &CZQMeasureDlg::OnSimulation1),
+          M::Clicked(kMeasureSimulation2, &CZQMeasureDlg::OnSimulation2),
+          M::Clicked(kMeasureCgOutput, &CZQMeasureDlg::OnCgOutput),
+          M::Clicked(kMeasureShader, &CZQMeasureDlg::OnShader),
+          M::Clicked(kMeasureDetail, &CZQMeasureDlg::OnDetail),
+          M::Clicked(kMeasureSurface, &CZQMeasureDlg::OnSurfaceMeasure),
+          M::Clicked(kMeasureTriggerBody, &CZQMeasureDlg::OnTriggerBody),
+          M::Clicked(kMeasureTriggerButton, &CZQMeasureDlg::OnTriggerButton),
+          M::Clicked(kMeasureTriggerWifi, &CZQMeasureDlg::OnTriggerWifi),
+          M::KillFocus(kMeasureLoadNumber1, &CZQMeasureDlg::OnLoadNumber1Changed),
+          M::KillFocus(kMeasureLoadNumber2, &CZQMeasureDlg::OnLoadNumber2Changed),
+          M::KillFocus(kMeasureGlossEdit, &CZQMeasureDlg::OnGlossChanged),
+          M::Timer(&CZQMeasureDlg::OnTimer),
+          M::Paint(&CZQMeasureDlg::OnPaint),
+          M::CtlColor(&CZQMeasureDlg::OnCtlColor),
+          M::Mouse(ui::WM_LBUTTONDOWN, &CZQMeasureDlg::OnLButtonDown),
+          M::Mouse(ui::WM_LBUTTONUP, &CZQMeasureDlg::OnLButtonUp),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQMeasureDlg::OnLButtonDblClk),
+          M::Mouse(ui::WM_MOUSEMOVE, &CZQMeasureDlg::OnMouseMove),
+          M::Mouse(ui::WM_RBUTTONDOWN, &CZQMeasureDlg::OnRButtonDown),
+          M::Mouse(ui::WM_RBUTTONUP, &CZQMeasureDlg::OnRButtonUp),
+          M::MouseWheel(&CZQMeasureDlg::OnMouseWheel),
+          M::CopyData(&CZQMeasureDlg::OnCopyData),
+          M::Message(kViewRedrawMessage, &CZQMeasureDlg::OnViewRedrawRequest),
+          M::Destroy(&CZQMeasureDlg::OnDestroy),
+          M::Mouse(ui::WM_RBUTTONDBLCLK, &CZQMeasureDlg::OnRButtonDblClk),
+      });
+  return &map;
+}
+
+}  // namespace gui

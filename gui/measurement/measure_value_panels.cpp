@@ -1,0 +1,238 @@
+#include "gui/measurement/measure_value_panels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <string>
+
+#include "core/colour/cielab.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/measure_side_inputs.h"
+#include "core/data/measure_slots.h"
+#include "core/data/measurement_exchange.h"
+#include "core/data/settings_block.h"
+#include "core/data/texture_values.h"
+#include "core/data/vendor_readings.h"
+#include "instruments/instrument_models.h"
+#include "platform/gfx/resources.h"
+#include "platform/text/text.h"
+
+namespace gui::measure {
+
+namespace gfx = platform::gfx;
+using gfx::RGB;
+using platform::text::Format;
+
+namespace {
+
+// Picture id of each model 0..45; 0 for none.
+constexpr int kPictureOfModel[46] = {
+    134, 142,  0,    0,    143,  0,    0,    0,   159, 171,  // 0..9
+    172, 134,  216,  216,  328,  286,  286,  286, 286, 294,  // 10..19
+    294, 294,  320,  320,  302,  2286, 324,  325, 337, 337,  // 20..29
+    337, 134,  172,  2288, 2288, 2289, 2289, 405, 405, 404,  // 30..39
+    404, 2288, 2288, 432,  433,  2290,                       // 40..45
+};
+constexpr int kPictureWidth = 298, kPictureHeight = 206;
+
+gfx::Font GothicFont(int height) {
+  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
+bool HasSpectra(const core::AngleSpectra& s) { return s[0][0] != 0.0; }
+
+// The largest difference at each effect position between a slot that measured it and the result.
+void EffectSpread(const core::TextureValues& result, float spread[10]) {
+  for (int p = 0; p < 10; ++p) {
+    spread[p] = 0;
+    for (int s = 0; s < core::kMeasurementSlots; ++s)
+      if (core::SlotEffectValues[s][p] != 0.0f)
+        spread[p] = std::max(spread[p], std::fabs(core::SlotEffectValues[s][p] - result[p]));
+  }
+}
+
+// The effect rows of the first `rows` angles: S_G, S_i, S_a by their meaning.
+void EffectRows(gfx::Canvas& dc, int y, int rows, const float* values, const float* ext) {
+  static constexpr int sg[3] = {core::kTextureSg15, core::kTextureSg45, core::kTextureSg75};
+  static constexpr int si[3] = {core::kTextureSi15, core::kTextureSi45, core::kTextureSi75};
+  static constexpr int sa[3] = {core::kTextureSa15, core::kTextureSa45, core::kTextureSa75};
+  static constexpr const char* angles[3] = {"15", "45", "75"};
+  for (int a = 0; a < rows; ++a) {
+    std::string line = Format("%s: %5.2f  %5.2f  %5.2f", angles[a], values[sg[a]], values[si[a]], values[sa[a]]);
+    if (ext) line += Format("  %7.2f", ext[a]);
+    dc.TextOut(20, y + 16 * a, line);
+  }
+}
+
+void BykMacBlock(gfx::Canvas& dc, const core::TextureValues& effects, bool tri_effect) {
+  const int type = core::MeasureConditions.MeasureType;
+  if (type == 1 || type == 3 || type == 4) {
+    float spread[10];
+    EffectSpread(effects, spread);
+    dc.SetTextColor(RGB(70, 180, 180));
+    dc.TextOut(20, 111, tri_effect ? "     S_G    S_i    S_a     Ext" : "     S_G    S_i    S_a");
+    // The Micro Tri Effect keeps the Ext values of 15 and 45 degrees where the 75 degree
+    // S_G and S_a would be.
+    const float ext[2] = {effects[core::kTextureSg75], effects[core::kTextureSa75]};
+    EffectRows(dc, 127, tri_effect ? 2 : 3, effects.data(), tri_effect ? ext : nullptr);
+    if (!tri_effect) dc.TextOut(20, 175, Format(" G: %5.2f", effects[core::kTextureG]));
+    dc.SetTextColor(RGB(80, 120, 80));
+    dc.TextOut(20, 199, "     S_G    S_i    S_a");
+    EffectRows(dc, 215, tri_effect ? 2 : 3, spread, nullptr);
+    if (!tri_effect) dc.TextOut(20, 263, Format(" G: %5.2f", spread[core::kTextureG]));
+    if (!tri_effect) {
+      dc.SetTextColor(RGB(150, 150, 70));
+      dc.TextOut(200, 111, "  ExT.  Pos.   DC ");
+      for (int m = 0; m < 4; ++m)
+        dc.TextOut(200, 127 + 16 * m,
+                   Format(" %5.0f %5.1f %5.1f", core::ImageExposureTable[0][m], core::ImageExposureTable[1][m],
+                          core::ImageExposureTable[2][m]));
+    }
+  }
+  dc.SetTextColor(RGB(20, 250, 100));
+  dc.TextOut(160, 266, platform::text::FromField(core::MeasurementResult.FurtherTexts[0]));
+}
+
+void ProfilerBlock(gfx::Canvas& dc) {
+  const float* v = core::ProfilerValues;
+  dc.SetTextColor(RGB(100, 200, 200));
+  dc.TextOut(10, 111, Format("Cn:%6.2f  Cs:%6.2f  Ca:%6.2f", v[0], v[1], v[2]));
+  dc.TextOut(10, 127, Format("R :%6.2f  Rc:%6.2f  Rh:%6.2f  Rv:%6.2f", v[3], v[4], v[5], v[6]));
+  dc.TextOut(10, 143, Format("Hs:%6.2f  FF:%6.2f", v[7], v[8]));
+  dc.SetTextColor(RGB(100, 200, 100));
+  dc.TextOut(10, 199, Format("CsMin:%6.2f  CsMax:%6.2f  CsDev:%6.2f", v[9], v[10], v[11]));
+  dc.TextOut(10, 215, Format("mRc  :%6.2f  mPd  :%6.2f  mA   :%6.2f", v[12], v[13], v[14]));
+  if (!core::ProfilerVrFile.empty()) {
+    dc.SetTextColor(RGB(200, 100, 200));
+    dc.TextOut(10, 271, "VR File:" + core::ProfilerVrFile);
+  }
+}
+
+}  // namespace
+
+int InstrumentPictureResource(int model, bool vexa) {
+  if (model < 0 || model > 45) return 0;
+  if (vexa && ((model >= 37 && model <= 40) || model >= 43)) return 0;
+  return kPictureOfModel[model];
+}
+
+void RegisterInstrumentPictures() {
+  for (int model = 0; model < 46; ++model) {
+    const int id = kPictureOfModel[model];
+    // The first model of a picture names it.
+    if (id == 0 || std::find(kPictureOfModel, kPictureOfModel + model, id) != kPictureOfModel + model) continue;
+    if (gfx::LoadResource(id)) continue;
+    gfx::Image picture = gfx::Image::Create(kPictureWidth, kPictureHeight);
+    {
+      gfx::Canvas dc(picture);
+      dc.FillSolidRect(gfx::Rect{0, 0, kPictureWidth, kPictureHeight}, RGB(200, 204, 210));
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 3, RGB(60, 70, 90)});
+      dc.SelectBrush(gfx::Brush::Null());
+      dc.Rectangle(2, 2, kPictureWidth - 2, kPictureHeight - 2);
+      // The name first, top left: a small pane shows that corner only.
+      dc.SelectFont(GothicFont(14));
+      dc.SetBkMode(gfx::TRANSPARENT);
+      dc.SetTextColor(RGB(20, 24, 40));
+      dc.TextOut(10, 10, std::string(instruments::InstrumentModelName(model)));
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(60, 70, 90)});
+      dc.SelectBrush(gfx::Brush::Solid(RGB(40, 44, 52)));
+      dc.Rectangle(10, 34, kPictureWidth - 10, kPictureHeight - 16);  // the instrument's body
+      dc.SelectBrush(gfx::Brush::Solid(RGB(230, 230, 230)));
+      dc.Ellipse(kPictureWidth / 2 - 30, 80, kPictureWidth / 2 + 30, 140);  // its aperture
+    }
+    gfx::RegisterResource(id, picture);
+  }
+}
+
+void PaintInstrumentPicture(gfx::Canvas& dc, gfx::Size size, int model, bool vexa) {
+  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(255, 255, 255));
+  const int id = InstrumentPictureResource(model, vexa);
+  if (id == 0) return;
+  const auto picture = gfx::LoadResource(id);
+  if (!picture || picture->IsNull()) return;
+  const int w = std::min(picture->Width(), size.cx), h = std::min(picture->Height(), size.cy);
+  if (w > 0 && h > 0) dc.BitBlt(0, 0, w, h, *picture, 0, 0, gfx::SRCCOPY);
+}
+
+void PaintValuesPanel(gfx::Canvas& dc, gfx::Size size, int model, bool vexa) {
+  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
+  dc.SelectFont(GothicFont(12));
+  dc.SetBkColor(RGB(0, 0, 0));
+  const int geometries = core::SlotGeometryCount();
+  const core::AngleSpectra& result = core::MeasurementResult.Spectra;
+  dc.SetTextColor(RGB(30, 120, 30));
+  dc.TextOut(10, 3, "Thi  Phi   Tho  Pho");
+  dc.SetTextColor(RGB(55, 240, 55));
+  dc.TextOut(150, 3, "As    L*     a*     b*");
+  const auto& geometry = core::SettingsBlock.WorkingGeometry;
+  for (int j = 0; j < geometries; ++j) {
+    core::ColourTriple lab{core::ResultLab[j][0], core::ResultLab[j][1], core::ResultLab[j][2]};
+    if (HasSpectra(result)) {
+      core::ColourTriple xyz{};
+      core::SpectrumToXYZ(std::span<const double>(result[j].data(), 31), xyz, core::kIlluminantCurrent,
+                          core::kObserverCurrent);
+      core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
+    }
+    const int y = 16 + 14 * j;
+    dc.SetTextColor(RGB(120, 120, 80));
+    dc.TextOut(10, y,
+               Format("%3.0f  %4.0f  %3.0f  %4.0f", geometry.IncidenceTheta[j], geometry.IncidencePhi[j],
+                      geometry.DetectionTheta[j], geometry.DetectionPhi[j]));
+    const double aspecular = -geometry.IncidenceTheta[j] - geometry.DetectionTheta[j];
+    dc.SetTextColor(RGB(240, 240, 30));
+    dc.TextOut(150, y, Format("%3.0f:%6.2f %6.2f %6.2f", aspecular, lab[0], lab[1], lab[2]));
+  }
+  const core::TextureValues& effects = core::MeasurementResult.TextureValues;
+  if (model == 12 || model == 13) {
+    dc.SelectFont(GothicFont(14));
+    BykMacBlock(dc, effects, false);
+    return;
+  }
+  if (vexa) return;
+  if (model == 41 || model == 42) {
+    dc.SelectFont(GothicFont(14));
+    BykMacBlock(dc, effects, true);
+  } else if (model == 44) {
+    dc.SelectFont(GothicFont(14));
+    ProfilerBlock(dc);
+  } else if (model == 43) {
+    const auto guide = core::GuideValues();
+    dc.SetTextColor(RGB(100, 200, 200));
+    dc.TextOut(10, 111, Format("Gloss:%6.2f  Fl:%6.2f  woFl:%6.2f", guide[0], guide[1], guide[2]));
+  } else if (model == 45) {
+    dc.SetTextColor(RGB(100, 200, 200));
+    dc.TextOut(10, 111, Format("Gloss:%6.2f", core::SurfaceResult.gloss60));
+  }
+}
+
+void DrawCentreCrop(gfx::Canvas& dc, const gfx::Image& image, int x, int y, int w, int h) {
+  const int sx = (image.Width() - w) / 2, sy = (image.Height() - h) / 2;
+  const int cx = std::max(0, -sx), cy = std::max(0, -sy);
+  const int cw = std::min(w - cx, image.Width() - std::max(sx, 0));
+  const int ch = std::min(h - cy, image.Height() - std::max(sy, 0));
+  if (cw > 0 && ch > 0) dc.BitBlt(x + cx, y + cy, cw, ch, image, std::max(sx, 0), std::max(sy, 0), gfx::SRCCOPY);
+}
+
+void PaintTriEffectImages(gfx::Canvas& dc, gfx::Size size, const gfx::Image (&holders)[5]) {
+  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
+  dc.SelectFont(GothicFont(12));
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(RGB(240, 240, 60));
+  const int x0 = (size.cx - 640) / 2, y0 = (size.cy - 480) / 2;
+  struct Place {
+    int dx, dy;
+    const char* caption;
+  };
+  static constexpr Place kPlaces[4] = {{0, 0, "15 deg. Contour"},
+                                       {0, 240, "15 deg. Monochromatic"},
+                                       {320, 0, "45 deg. Contour"},
+                                       {320, 240, "45 deg. Monochromatic"}};
+  for (int h = 0; h < 4; ++h) {
+    if (core::SampleImageState[h] <= 0) continue;
+    const Place& p = kPlaces[h];
+    if (!holders[h].IsNull()) DrawCentreCrop(dc, holders[h], x0 + p.dx, y0 + p.dy, 320, 240);
+    dc.TextOut(x0 + p.dx + (p.dx ? 5 : 0), y0 + p.dy + 5, p.caption);
+  }
+}
+
+}  // namespace gui::measure

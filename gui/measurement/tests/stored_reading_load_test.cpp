@@ -1,0 +1,149 @@
+// "Data Load" of the measurement window with a BYK micro TRI: the instrument's stored readings
+// listed in the master picker, and the picked one read into the current slot.
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/colour/screen_colours.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/master_picker.h"
+#include "core/data/measure_slots.h"
+#include "core/data/measurement_buffer.h"
+#include "core/data/measurement_exchange.h"
+#include "core/data/settings_block.h"
+#include "gui/measurement/measure_dialog.h"
+#include "gui/readings/tests/stored_readings_fixture.h"
+#include "instruments/instrument_models.h"
+#include "platform/testkit/driver.h"
+
+namespace gui {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+
+class StoredReadingLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    instruments::UnloadBykCommunication();
+    core::ClearMeasurementResult();
+    core::CurrentSlot = 0;
+    core::DataReady = 0;
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::SettingsBlock.InstrumentLinkSetting = 0;
+    core::CurrentInstrumentModel = 33;
+    instruments::LoadInstrumentGeometry();
+    core::MeasureConditions.MeasureType = 0;
+    ASSERT_TRUE(device.installed());
+  }
+  void TearDown() override {
+    instruments::UnloadBykCommunication();
+    core::ClearMeasurementResult();
+    core::CurrentSlot = 0;
+    core::DataReady = 0;
+    core::CurrentInstrumentModel = 0;
+  }
+  instruments::sim::ScriptedBykXml device{BYKCOMMUNICATION_STANDIN};
+  testkit::Prompts prompts;
+};
+
+TEST_F(StoredReadingLoad, TheListShowsEachReadingsColoursAndAPickFillsTheCurrentSlot) {
+  testing::ScriptThreeStoredReadings(device);
+  const auto picker = testing::PlayPicker(ui::IDOK, 1);
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::CurrentSlot = 2;
+    d.Click(kMeasureDataLoad);
+    ASSERT_EQ(picker->runs, 1);
+    EXPECT_FALSE(picker->byk);
+    EXPECT_EQ(picker->kind_shown, core::kMasterPickMeasure);
+    EXPECT_EQ(picker->count_shown, 3);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(std::string(core::MeasureMemoryList.Entries[r].Name), std::to_string(31 + r));
+    EXPECT_EQ(core::MeasureMemoryList.Entries[3].Name[0], '\0');
+    // Reading 2 in slot 3 (index 2), marked, averaged, and the next slot current.
+    const core::AngleSpectra& slot = core::MeasurementBuffer.Slots[2];
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(testing::HoldsStoredSpectrum(slot, 2, k)) << k;
+    EXPECT_EQ(core::SlotUse[2], 1);
+    EXPECT_GE(core::MeasurementBuffer.SlotFilled[2].load(), 1);
+    EXPECT_EQ(core::CurrentSlot.load(), 3);
+    EXPECT_NEAR(core::MeasurementResult.Spectra[4][7], slot[4][7], 1e-12);
+    // Its list entry holds the colours of what was read, every geometry of model 33.
+    const core::MeasureMemoryEntry& entry = core::MeasureMemoryList.Entries[1];
+    for (int g = 0; g < 6; ++g) {
+      const std::span<const double> curve(slot[g].data(), 31);
+      const core::ColourTriple lab = core::SpectrumToLab(curve);
+      ASSERT_GT(lab[0], 1.0) << g;
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(entry.Lab[g][c], lab[c], 1e-3) << g;
+      core::ColourTriple xyz;
+      core::SpectrumToXYZ(curve, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
+      int rgb[3];
+      core::XYZToDisplayRGB(xyz, rgb);
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(entry.Rgb[g][c], rgb[c]) << g;
+    }
+    EXPECT_LT(core::MeasureMemoryList.Entries[0].Lab[0][0], entry.Lab[0][0]);
+    EXPECT_LT(entry.Lab[0][0], core::MeasureMemoryList.Entries[2].Lab[0][0]);
+    EXPECT_TRUE(d.Screenshot("measure_window_stored_reading_2.png"));
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompts.Count(), 0u) << prompts.Texts().front();
+}
+
+// What is not a usable pick leaves the window's slots, result and current slot as they were.
+TEST_F(StoredReadingLoad, NoUsablePickChangesNothing) {
+  struct Case {
+    bool played;
+    int answer, picked;
+    const char* message;  // the one message shown, or null
+  };
+  const Case cases[] = {
+      {true, ui::IDOK, 3, kNoMeasuringDataText},  // the fourth entry: beyond the three readings
+      {true, ui::IDCANCEL, 0, nullptr},           // closed without a pick
+      {false, 0, 0, "The master picker is not available in this build."},
+  };
+  testing::ScriptThreeStoredReadings(device);
+  for (const Case& c : cases) {
+    std::shared_ptr<testing::PlayedPicker> picker;
+    if (c.played) picker = testing::PlayPicker(c.answer, c.picked);
+    core::ClearMeasurementResult();
+    prompts.Clear();
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      core::CurrentSlot = 1;
+      d.Click(kMeasureDataLoad);
+      for (int s = 0; s < core::kMeasurementSlots; ++s) {
+        EXPECT_EQ(core::MeasurementBuffer.Slots[s][0][0], 0.0) << s;
+        EXPECT_EQ(core::MeasurementBuffer.SlotFilled[s].load(), 0) << s;
+        EXPECT_EQ(core::SlotUse[s], 0) << s;
+      }
+      EXPECT_EQ(core::CurrentSlot.load(), 1);
+      EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.0);
+      d.Click(ui::IDCANCEL);
+    });
+    if (picker) {
+      EXPECT_EQ(picker->runs, 1);
+    }
+    ASSERT_EQ(prompts.Count(), c.message ? 1u : 0u) << c.picked;
+    if (c.message) {
+      EXPECT_EQ(prompts.Texts()[0], c.message);
+    }
+  }
+}
+
+TEST_F(StoredReadingLoad, AnInstrumentWithoutStoredReadingsOpensNoPicker) {
+  device.SetAnswer("RetrieveMeasurementIdList", "<L></L>");
+  const auto picker = testing::PlayPicker(ui::IDOK, 0);
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kMeasureDataLoad);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(picker->runs, 0);
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 0);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"No stored data in BYK Micro Tri"});
+}
+
+}  // namespace
+}  // namespace gui

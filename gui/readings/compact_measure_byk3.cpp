@@ -1,0 +1,399 @@
+#include "gui/readings/compact_measure_byk3.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/colour/flop_match_score.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/compact_measure_state.h"
+#include "core/data/device_exchange.h"
+#include "core/data/edition_profile.h"
+#include "core/data/measured_lists.h"
+#include "core/data/measurement_buffer.h"
+#include "core/data/measurement_exchange.h"
+#include "core/data/settings_block.h"
+#include "core/data/settings_file.h"
+#include "core/data/work_tables.h"
+#include "gui/common/edition_colours.h"
+#include "gui/graphs/flake_painters.h"
+#include "gui/readings/compact_measure_rd.h"
+#include "gui/readings/measure_data_dialog.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/byk_multi.h"
+#include "instruments/instrument_models.h"
+
+namespace gui {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using ui::ControlKind;
+
+namespace {
+
+constexpr auto kControls = JoinControls(
+    std::to_array<ui::ControlTemplate>({
+        {ui::IDOK, ControlKind::kOwnerDrawButton, "OK", 263, 218, 76, 18},
+        {ui::IDCANCEL, ControlKind::kOwnerDrawButton, "Cancel", 352, 218, 76, 18},
+        {kCompactByk3LastReading, ControlKind::kOwnerDrawButton, "Last Reading", 263, 153, 165, 18},
+        {kCompactByk3DeleteAll, ControlKind::kOwnerDrawButton, "Delete All Readings in Instrument", 263, 174, 165, 18},
+        {kCompactByk3ListReadings, ControlKind::kOwnerDrawButton, "List Readings", 263, 195, 165, 18},
+    }),
+    compact_controls::NumberButtons(0, 13, 19, 309, 329, 361),
+    std::to_array<ui::ControlTemplate>({
+        compact_controls::ModelCombo(265, 8, 162),
+        {kCompactByk3Face, ControlKind::kFrame, "", 263, 23, 165, 125},
+        {kCompactByk3Panel, ControlKind::kFrame, "", 0, 0, 253, 259},
+    }));
+constexpr ui::DialogTemplate kTemplate{kCompactByk3DialogId,
+                                       "",
+                                       438,
+                                       259,
+                                       "Arial Unicode MS",
+                                       12,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU,
+                                       kControls};
+
+constexpr int kModelChoices = 28;
+const gfx::Color kPanelGrey = gfx::RGB(52, 52, 52);
+const gfx::Color kText = gfx::RGB(200, 250, 200);
+
+// 0 English, 1 Japanese, 2 Chinese (language 9); every other code reads English.
+int TextColumn() { return core::CurrentLanguage == 5 ? 1 : core::CurrentLanguage == 9 ? 2 : 0; }
+
+gfx::Font Gothic(int height, int width = 0) {
+  return gfx::Font::Create(height, width, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
+                           "MS Gothic");
+}
+
+int ReadList(core::InstrumentMemoryList& list, const int (&flags)[4]) {
+  const int model = core::CurrentInstrumentModel;
+  if (BykMacModel(model)) return instruments::BykMacReadMemory(list, flags[0] != 0, flags[1] != 0, flags[2] != 0);
+  if (BykXmlModel(model)) return instruments::BykXmlReadStoredMeasurements(list, flags);
+  return 0;
+}
+
+}  // namespace
+
+int Byk3ListRow(ui::Point pt, int count) {
+  if (pt.x <= 5 || pt.x >= 560) return -1;
+  const int r = (pt.y - 75) / 30;  // towards zero: just above the first row is row 0 too
+  if (r < 0 || r + 1 > count) return -1;
+  return r;
+}
+
+CZQMeasureDialogByk3::CZQMeasureDialogByk3(ui::Window parent)
+    : CompactMeasureDialog(kTemplate, instruments::MemoryFamily::kByk3, parent) {}
+
+bool CZQMeasureDialogByk3::OnInitDialog() {
+  CompactMeasureDialog::OnInitDialog();
+  core::RdReadingNumber = 0;
+  static const char* const kButtons[5][3] = {
+      {"Last Reading", "直近計測色読込", "直近計測色加載"},
+      {"Delete All Readings in Instrument", "測色器全削除", "測色器数値全削除"},
+      {"List Readings", "リスト読込", "票加載"},
+      {"OK", "ＯＫ", "ＯＫ"},
+      {"Cancel", "戻る", "返回"},
+  };
+  const int ids[5] = {kCompactByk3LastReading, kCompactByk3DeleteAll, kCompactByk3ListReadings, ui::IDOK, ui::IDCANCEL};
+  const int language = core::CurrentLanguage;
+  if (language == 0 || language == 5 || language == 9)
+    for (int b = 0; b < 5; ++b) SetDlgItemText(ids[b], kButtons[b][TextColumn()]);
+  SetWindowText(CompactRdCaption(core::MeasurementResult.ViewerArgs[0]));
+  std::memset(core::RdDeviationTable, 0, sizeof core::RdDeviationTable);
+  core::RdInstrumentMemory = core::InstrumentMemoryList{};
+  FillModelCombo(kCompactByk3ModelCombo, kModelChoices);
+  std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
+  const int model = core::CurrentInstrumentModel;
+  LoadFace(BykMacModel(model)   ? "C:\\Corvane\\TL_STD\\MEASURE COLOR_CUSTOM.BMP"
+           : BykXmlModel(model) ? "C:\\Corvane\\TL_STD\\MEASURE COLOR_CUSTOM2.BMP"
+                                : "");
+  PickUpWorkReading();
+  list_mode_ = false;
+  const core::EditionProfile& edition = core::CurrentEdition();
+  brushes_ = edition.tablet_dialogs;
+  if (brushes_) {
+    background_colour_ = ToColour(edition.dialog_colours.background);
+    face_colour_ = ToColour(edition.dialog_colours.button_face);
+  }
+  return true;
+}
+
+void CZQMeasureDialogByk3::PickUpWorkReading() {
+  core::RdSelectedMemoryIndex = -1;
+  shown_name_.clear();
+  const int model = core::CurrentInstrumentModel;
+  if (!BykMacModel(model) && !BykXmlModel(model)) return;
+  char name[21] = {};
+  if (core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount)
+    std::strncpy(name, core::WorkTable[core::CurrentWork].Name, 20);
+  if (name[0] == '\0' || core::MeasurementResult.ViewerArgs[0] != 0) return;
+  // The three-angle instruments keep their names blank-filled to 20 characters.
+  if (BykMacModel(model))
+    for (std::size_t i = std::strlen(name); i < 20; ++i) name[i] = ' ';
+  const int flags[4] = {1, 0, 0, 0};
+  const int count = ReadList(core::RdInstrumentMemory, flags);
+  if (count <= 0) return;
+  for (int e = core::kMemoryListEntries - 1; e >= 0; --e) {
+    if (std::strncmp(core::RdInstrumentMemory.Entries[e].Texts[0], name, 20) != 0) continue;
+    core::RdSelectedMemoryIndex = e;
+    shown_name_.assign(core::RdInstrumentMemory.Entries[e].Texts[0],
+                       strnlen(core::RdInstrumentMemory.Entries[e].Texts[0], 20));
+    ReadIntoResult(e + 1);
+    return;
+  }
+}
+
+void CZQMeasureDialogByk3::ReadIntoResult(int number) {
+  const int model = core::CurrentInstrumentModel;
+  // A failed read has been reported by the routine and leaves slot 0 as it was.
+  if (BykMacModel(model))
+    instruments::BykMacMeasure(0, number);
+  else if (BykXmlModel(model))
+    instruments::MeasureBykXml(0, number);
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  for (int g = 0; g < geometries; ++g)
+    for (int w = 0; w < bands; ++w) core::MeasurementResult.Spectra[g][w] = core::MeasurementBuffer.Slots[0][g][w];
+}
+
+void CZQMeasureDialogByk3::OnPaint() {
+  ui::PaintDC dc(*this);
+  dc.FillSolidRect(FrameRect(kCompactByk3Face), gfx::RGB(0, 0, 0));
+  DrawFace(dc);
+  if (list_mode_)
+    DrawReadingList(dc);
+  else
+    DrawCurrentReading(dc);
+}
+
+gfx::Brush CZQMeasureDialogByk3::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  const gfx::Brush brush = Dialog::OnCtlColor(dc, wnd, ctl_color);
+  if (brushes_ && wnd == *this) return gfx::Brush::Solid(background_colour_);
+  return brush;
+}
+
+void CZQMeasureDialogByk3::OnDrawItem(int id, ui::DrawItemStruct& item) {
+  gfx::Canvas& dc = *item.hDC;
+  const gfx::Rect r = item.rcItem;
+  if (brushes_) dc.FillSolidRect(r, face_colour_);
+  dc.SetBkMode(gfx::TRANSPARENT);
+  const core::EditionProfile& edition = core::CurrentEdition();
+  dc.SetTextColor(edition.tablet_dialogs ? ToColour(edition.dialog_colours.button_text) : gfx::RGB(0, 0, 0));
+  gfx::Rect text = r;
+  dc.DrawText(GetDlgItemText(id), text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  const bool pressed = (item.itemState & ui::ODS_SELECTED) != 0;
+  dc.Draw3dRect(r, pressed ? gfx::RGB(64, 64, 64) : gfx::RGB(255, 255, 255),
+                pressed ? gfx::RGB(255, 255, 255) : gfx::RGB(64, 64, 64));
+}
+
+void CZQMeasureDialogByk3::Title(gfx::Canvas& dc, int y) {
+  static const char* const kTitles[3] = {"     WORK: %03d %s", "   ワーク: %03d %s", "     作業: %03d %s"};
+  char title[128];
+  const char* name =
+      core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount ? core::WorkTable[core::CurrentWork].Name : "";
+  std::snprintf(title, sizeof title, kTitles[TextColumn()], core::CurrentWork + 1,
+                std::string(name, strnlen(name, 64)).c_str());
+  dc.SelectFont(Gothic(28));
+  dc.SetTextColor(kText);
+  dc.SetBkColor(kPanelGrey);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.TextOut(5, y, title);
+}
+
+void CZQMeasureDialogByk3::DrawReadingList(gfx::Canvas& dc) {
+  GetDlgItem(kCompactByk3ListReadings).ShowWindow(ui::SW_HIDE);
+  const gfx::Rect r = FrameRect(kCompactByk3Panel);
+  dc.FillSolidRect(r, kPanelGrey);
+  dc.SaveDC();
+  MapPanel(dc, r, 550, 700);
+  Title(dc, 690);
+  dc.SelectPen({gfx::PS_SOLID, 0, gfx::RGB(180, 180, 180)});
+  for (int k = 0; k <= 20; ++k) {
+    const int y = 5 + 31 * k;
+    for (const auto& span : {std::pair{5, 85}, std::pair{88, 300}, std::pair{303, 542}}) {
+      dc.MoveTo(span.first, y);
+      dc.LineTo(span.second, y);
+    }
+  }
+  static const char* const kHeaders[3][3] = {{"Memory", "    DATE/TIME    ", "        NAME        "},
+                                             {"No.", "    　日/時　    ", "        名称        "},
+                                             {"No.", "    　日/時　    ", "        名称        "}};
+  dc.SelectFont(Gothic(18));
+  dc.SetTextColor(gfx::RGB(250, 250, 250));
+  dc.TextOut(17, 644, kHeaders[TextColumn()][0]);
+  dc.TextOut(120, 644, kHeaders[TextColumn()][1]);
+  dc.TextOut(335, 644, kHeaders[TextColumn()][2]);
+  for (int k = 0; k < core::kMemoryListEntries; ++k) {
+    const int e = 19 - k;
+    const core::InstrumentMemoryEntry& entry = core::RdInstrumentMemory.Entries[e];
+    const bool selected = e == core::RdSelectedMemoryIndex;
+    dc.SetTextColor(selected ? kPanelGrey : kText);
+    dc.SetBkColor(selected ? kText : kPanelGrey);
+    const int y = 31 * k + 26;
+    char text[64];
+    std::snprintf(text, sizeof text, "  %02d", 20 - k);
+    dc.TextOut(17, y, text);
+    std::snprintf(text, sizeof text, "%.20s %.20s", entry.Texts[1], entry.Texts[2]);
+    dc.TextOut(120, y, text);
+    std::snprintf(text, sizeof text, "%.20s", entry.Texts[0]);
+    dc.TextOut(335, y, text);
+  }
+  dc.RestoreDC(-1);
+  if (core::RdSelectedMemoryIndex >= 0) ShowProgress(1);
+}
+
+void CZQMeasureDialogByk3::DrawCurrentReading(gfx::Canvas& dc) {
+  GetDlgItem(kCompactByk3ListReadings).ShowWindow(ui::SW_SHOW);
+  const gfx::Rect r = FrameRect(kCompactByk3Panel);
+  dc.FillSolidRect(r, kPanelGrey);
+  dc.SaveDC();
+  MapPanel(dc, r, 500, 650);
+  Title(dc, 640);
+  static const char* const kLabels[3] = {"  SPECTRO:", "   測色器:", " 測量機器:"};
+  dc.SetTextColor(gfx::RGB(240, 240, 240));
+  dc.TextOut(5, 600, kLabels[TextColumn()]);
+  dc.SetTextColor(gfx::RGB(0, 0, 0));
+  dc.SetBkColor(gfx::RGB(250, 250, 250));
+  dc.TextOut(195, 600, shown_name_);
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  core::ColourTriple lab[10]{};
+  for (int g = 0; g < geometries; ++g) lab[g] = core::SpectrumToLab(core::MeasurementResult.Spectra[g]);
+  const int model = core::CurrentInstrumentModel;
+  const int o =
+      geometries > 5 && model >= 0 && model < core::kFlopAngleModels && core::FlopAngleIndexTable[model][0] == 1 ? 1
+                                                                                                                 : 0;
+  dc.SetTextColor(gfx::RGB(220, 220, 180));
+  dc.SetBkColor(kPanelGrey);
+  dc.TextOut(50, 200, "            L*     a*     b*");
+  const char* const kAngles[] = {" 15 deg.", " 45 deg.", "105 deg."};
+  for (int a = 0; a < 3; ++a) {
+    char text[64];
+    const core::ColourTriple& v = lab[std::min(o + 2 * a, 9)];
+    std::snprintf(text, sizeof text, "%s:%6.2f %6.2f %6.2f", kAngles[a], v[0], v[1], v[2]);
+    dc.TextOut(50, 165 - 35 * a, text);
+  }
+  dc.RestoreDC(-1);
+  PaintResultFlake(kCompactByk3Panel, {.target = {},
+                                       .logical_width = 500,
+                                       .logical_height = 650,
+                                       .placement = 0,
+                                       .origin_x = 0.0f,
+                                       .origin_y = 1.0f,
+                                       .x_left = 130,
+                                       .x_right = 370,
+                                       .y0 = 230,
+                                       .y1 = 530,
+                                       .band_count = 300});
+}
+
+void CZQMeasureDialogByk3::ShowProgress(int mode) {
+  static const char* const kTexts[4][3] = {
+      {"                     ", "                     ", "                     "},
+      {"   Data Loading...   ", "   データ読込中...   ", "     数据加?...     "},
+      {"Delete Progressing...", "      削除中...      ", "　　　冊除中...      "},
+      {"   List Loading...   ", "     表読込中...     ", "     列表加?...     "},
+  };
+  if (mode < 0 || mode > 3) return;
+  auto dc = GetDC();
+  if (!dc) return;
+  const gfx::Rect r = FrameRect(kCompactByk3Panel);
+  dc->SelectFont(Gothic(28, 16));
+  dc->SetTextColor(gfx::RGB(255, 255, 0));
+  dc->SetBkColor(kPanelGrey);
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->TextOut(r.left + 120, r.top + 635, kTexts[mode][TextColumn()]);
+}
+
+void CZQMeasureDialogByk3::LoadLastReading() {
+  ShowProgress(1);
+  ReadIntoResult(0);
+  list_mode_ = false;
+  shown_name_.assign(core::MeasuredSampleLabel.Label, strnlen(core::MeasuredSampleLabel.Label, 20));
+  Invalidate();
+  UpdateWindow();
+  ShowProgress(0);
+}
+
+void CZQMeasureDialogByk3::ListInstrumentReadings() {
+  ShowProgress(3);
+  core::RdSelectedMemoryIndex = -1;
+  if (!list_mode_) {
+    list_mode_ = true;
+    core::RdInstrumentMemory = core::InstrumentMemoryList{};
+    const int flags[4] = {1, 1, 1, 0};
+    list_count_ = std::max(0, ReadList(core::RdInstrumentMemory, flags));
+    Invalidate();
+    UpdateWindow();
+  }
+  ShowProgress(0);
+}
+
+void CZQMeasureDialogByk3::PickReading(unsigned, ui::Point pt) {
+  if (!list_mode_) return;
+  const int r = Byk3ListRow(pt, list_count_);
+  if (r < 0) return;
+  core::RdSelectedMemoryIndex = r;
+  const char* name = core::RdInstrumentMemory.Entries[r].Texts[0];
+  shown_name_.assign(name, strnlen(name, 20));
+  if (auto dc = GetDC()) DrawReadingList(*dc);
+  ReadIntoResult(r + 1);
+  list_mode_ = false;
+  Invalidate();
+}
+
+void CZQMeasureDialogByk3::DeleteInstrumentMemory() {
+  if (MessageBox("Are you sure (Data Clear) ?", {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
+  ShowProgress(2);
+  const int model = core::CurrentInstrumentModel;
+  // Only what the instrument confirmed as deleted leaves the window's data.
+  int r = -1;
+  if (BykMacModel(model))
+    r = instruments::BykMacClearMemory();
+  else if (BykXmlModel(model))
+    r = instruments::BykXmlDeleteAllMeasurements();
+  if (r == 0) {
+    for (auto& curve : core::MeasurementResult.Spectra) curve.fill(0.0);
+    core::ClearMeasurementBuffer();
+    std::memset(core::RdDeviationTable, 0, sizeof core::RdDeviationTable);
+    std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
+    core::RdInstrumentMemory = core::InstrumentMemoryList{};
+    list_count_ = 0;
+  }
+  Invalidate();
+  UpdateWindow();
+  ShowProgress(0);
+}
+
+void CZQMeasureDialogByk3::ShowReadingNumber() { Invalidate(); }
+
+void CZQMeasureDialogByk3::OnInstrumentChanged() {
+  if (TakeModelChoice(kCompactByk3ModelCombo)) Invalidate();
+}
+
+void CZQMeasureDialogByk3::ExportDataCsv() {
+  if (WriteMeasurementExport()) MessageBox("Data Export in Corvane Folder.", {}, platform::prompt::MB_ICONINFORMATION);
+}
+
+void CZQMeasureDialogByk3::LoadFromMeasuredDataList() {
+  if (TakeFromMeasuredList(5)) Invalidate();
+}
+
+const ui::MessageMap* CZQMeasureDialogByk3::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQMeasureDialogByk3>;
+  static const ui::MessageMap map(
+      CompactMeasureDialog::GetThisMessageMap(),
+      {
+          M::Paint(&CZQMeasureDialogByk3::OnPaint),
+          M::DrawItem(&CZQMeasureDialogByk3::OnDrawItem),
+          M::CtlColor(&CZQMeasureDialogByk3::OnCtlColor),
+          M::Mouse(ui::WM_LBUTTONUP, &CZQMeasureDialogByk3::PickReading),
+          M::Clicked(kCompactByk3LastReading, &CZQMeasureDialogByk3::LoadLastReading),
+          M::Clicked(kCompactByk3DeleteAll, &CZQMeasureDialogByk3::DeleteInstrumentMemory),
+          M::Clicked(kCompactByk3ListReadings, &CZQMeasureDialogByk3::ListInstrumentReadings),
+          M::SelChange(kCompactByk3ModelCombo, &CZQMeasureDialogByk3::OnInstrumentChanged),
+      });
+  return &map;
+}
+
+}  // namespace gui

@@ -1,0 +1,531 @@
+#include "gui/readings/compact_measure_rd.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "core/colour/flop_match_score.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/coat_layout.h"
+#include "core/data/compact_measure_state.h"
+#include "core/data/edition.h"
+#include "core/data/edition_profile.h"
+#include "core/data/measured_lists.h"
+#include "core/data/measurement_buffer.h"
+#include "core/data/measurement_exchange.h"
+#include "core/data/settings_block.h"
+#include "core/data/settings_file.h"
+#include "core/data/work_tables.h"
+#include "engine/recipe/work_data_exchange.h"
+#include "gui/graphs/flake_painters.h"
+#include "gui/readings/measure_data_dialog.h"
+#include "gui/readings/stored_reading_list.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/byk_multi.h"
+#include "instruments/instrument_models.h"
+
+namespace gui {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using ui::ControlKind;
+
+namespace {
+
+constexpr auto kControls =
+    JoinControls(std::to_array<ui::ControlTemplate>({
+                     {ui::IDOK, ControlKind::kDefButton, "OK", 236, 259, 76, 26, 0, 0, ui::kHidden},
+                     {ui::IDCANCEL, ControlKind::kButton, "RETURN", 325, 259, 76, 26, 0, 0, ui::kHidden},
+                     {kCompactRdLoadLast, ControlKind::kButton, "DATALOAD", 236, 175, 165, 26, 0, 0, ui::kHidden},
+                     {kCompactRdLoadNumbered, ControlKind::kButton, "DATALOAD", 236, 203, 165, 26, 0, 0, ui::kHidden},
+                     {kCompactRdClear, ControlKind::kButton, "DATACLEAR", 236, 231, 165, 26, 0, 0, ui::kHidden},
+                 }),
+                 compact_controls::NumberButtons(19, 18, 19, 120, 140, 172),
+                 std::to_array<ui::ControlTemplate>({
+                     compact_controls::ModelCombo(237, 25, 162),
+                     {kCompactRdPicture, ControlKind::kFrame, "", 235, 39, 165, 127, 0, 0, ui::kHidden},
+                     {kCompactRdReadingPanel, ControlKind::kFrame, "", 2, 17, 191, 133},
+                     {kCompactRdStatusPanel, ControlKind::kFrame, "", 2, 150, 191, 135},
+                     {kCompactRdFaceAnchor, ControlKind::kFrame, "", 0, 0, 5, 5},
+                 }));
+constexpr ui::DialogTemplate kTemplate{
+    kCompactRdDialogId, "", 428, 300, "Arial", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kControls};
+
+bool EffectModel(int model) { return model == 41 || model == 42; }
+
+// The effect instruments' face has the work exchange and its own delete in place of the other delete.
+bool EffectFace() { return EffectModel(core::CurrentInstrumentModel); }
+bool PlainFace() { return !EffectFace(); }
+
+enum Action {
+  kNone,
+  kLoadLast,
+  kLoadNumbered,
+  kDataClear,
+  kOk,
+  kReturn,
+  kPreviousNumber,
+  kLastNumber,
+  kNextNumber,
+  kExportCsv,
+  kFromMeasuredList,
+  kDeleteMemory,
+  kList,
+  kExportWork,
+  kImportWork
+};
+
+constexpr ClickArea kRegions[] = {
+    {{395, 323, 732, 376}, kLoadLast},
+    {{395, 393, 688, 448}, kLoadNumbered},
+    {{395, 464, 732, 517}, kDataClear},
+    {{395, 532, 547, 585}, kOk},
+    {{580, 532, 732, 585}, kReturn},
+    {{175, 37, 208, 75}, kPreviousNumber},
+    {{218, 37, 302, 75}, kLastNumber},
+    {{312, 37, 341, 75}, kNextNumber},
+    {{20, 332, 200, 545}, kExportCsv},
+    {{395, 18, 730, 51}, kFromMeasuredList},
+    {{671, 251, 714, 288}, kDeleteMemory, PlainFace},
+    {{689, 393, 732, 448}, kList},
+    {{624, 162, 725, 185}, kExportWork, EffectFace},
+    {{624, 192, 725, 215}, kImportWork, EffectFace},
+    {{670, 240, 720, 290}, kDeleteMemory, EffectFace},
+};
+
+constexpr int kModelChoices = 28;
+
+const SpectrumGraphStyle kGraph{.logical_width = 500,
+                                .logical_height = 320,
+                                .origin_x = 0.05,
+                                .origin_y = 0.90,
+                                .grid_x_step = 18,
+                                .grid_x_lines = 14,
+                                .grid_width = 270,
+                                .band_step = 9,
+                                .label_y = -10,
+                                .five_angle_columns = false};
+
+gfx::Font GothicFont(int height) {
+  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
+// The eight-language edition's standard layout: the status panel's spectrum graph, the angle rows
+// and its own flake frame.
+bool StandardLayout() { return core::CurrentEdition().eight_language_layout == core::EightLanguageLayout::kStandard; }
+
+}  // namespace
+
+std::string CompactRdCaption(int measure_kind) {
+  static const char* const kCaptions[] = {
+      "TARGET COLOR",         "TRIAL COLOR",          "SUBSTRATE",           "PRIMARY DATA (WHITE)",
+      "PRIMARY DATA (BLACK)", "DATABASE DATA TARGET", "DATABASE DATA TRIAL", "DATABASE DATA SUBSTRATE"};
+  return measure_kind >= 0 && measure_kind < 8 ? kCaptions[measure_kind] : "";
+}
+
+std::string CompactRdFacePath(int edition, int model, int language) {
+  const core::EditionProfile& profile = core::ProfileFor(edition);
+  if (profile.eight_language_layout == core::EightLanguageLayout::kStandard) {
+    static const std::array<const char*, 11> kSuffixes = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
+                                                          "KOR", "RUS", "TUR", "CHI", "ALB"};
+    const char* suffix = language >= 0 && language < 11 ? kSuffixes[language] : "ENG";
+    const char* stem = model == 34 ? "TARGET COLORM_" : model == 42 ? "TARGET COLORE_" : "TARGET COLOR_";
+    return std::string("C:\\Corvane\\TL_RDM\\") + stem + suffix + ".BMP";
+  }
+  if (profile.tablet_dialogs) {
+    if (model == 12) return "C:\\Corvane\\TL_STD\\MEASURE COLOR_MAC_ENG.BMP";
+    if (model == 19) return "C:\\Corvane\\TL_STD\\MEASURE COLOR_ENG.BMP";
+    return {};
+  }
+  if (profile.eight_language_layout == core::EightLanguageLayout::kPlant)
+    return language == 6 ? "C:\\Corvane\\TL_RDM\\TARGET COLOR2_KOR.BMP" : "C:\\Corvane\\TL_RDM\\TARGET COLOR2_ENG.BMP";
+  return {};
+}
+
+CZQMeasureDlgRd::CZQMeasureDlgRd(ui::Window parent)
+    : CompactMeasureDialog(kTemplate, instruments::MemoryFamily::kRd, parent) {}
+
+bool CZQMeasureDlgRd::OnInitDialog() {
+  CompactMeasureDialog::OnInitDialog();
+  core::RdReadingNumber = 0;
+  SetWindowText(CompactRdCaption(core::MeasurementResult.ViewerArgs[0]));
+  std::memset(core::RdDeviationTable, 0, sizeof core::RdDeviationTable);
+  FillModelCombo(kCompactRdModelCombo, kModelChoices);
+  std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
+  LoadFace(CompactRdFacePath(core::EditionCode, core::CurrentInstrumentModel, core::CurrentLanguage));
+  if (BykXmlModel(core::CurrentInstrumentModel)) PickUpWorkReading();
+  return true;
+}
+
+void CZQMeasureDlgRd::PickUpWorkReading() {
+  char name[21] = {};
+  if (core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount)
+    std::strncpy(name, core::WorkTable[core::CurrentWork].Name, 20);
+  core::RdSelectedMemoryIndex = -1;
+  core::RdInstrumentMemory = core::InstrumentMemoryList{};
+  int count = 0;
+  if (name[0] != '\0' && core::MeasurementResult.ViewerArgs[0] == 0) {
+    const int flags[4] = {1, 0, 0, 0};
+    count = instruments::BykXmlReadStoredMeasurements(core::RdInstrumentMemory, flags);
+  }
+  if (count <= 0) return;
+  for (int e = core::kMemoryListEntries - 1; e >= 0; --e) {
+    if (std::strncmp(core::RdInstrumentMemory.Entries[e].Texts[0], name, 21) != 0) continue;
+    core::RdSelectedMemoryIndex = e;
+    break;
+  }
+  if (core::RdSelectedMemoryIndex < 0) return;
+  instruments::MeasureBykXml(0, core::RdSelectedMemoryIndex + 1);
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  for (int g = 0; g < geometries; ++g)
+    for (int w = 0; w < bands; ++w) core::MeasurementResult.Spectra[g][w] = core::MeasurementBuffer.Slots[0][g][w];
+  core::MeasurementResult.TextureValues = core::SlotTextureValues[0];
+}
+
+void CZQMeasureDlgRd::OnPaint() {
+  ui::PaintDC dc(*this);
+  DrawFace(dc);
+  DrawInstrumentPicture(dc);
+  DrawStatusPanel(dc);
+  DrawCurrentReading(dc);
+}
+
+void CZQMeasureDlgRd::OnLButtonUp(unsigned, ui::Point pt) {
+  const int model = core::CurrentInstrumentModel;
+  int action = HitArea(kRegions, pt);
+  // The three-angle instruments list nothing: their list button loads the numbered reading.
+  if (action == kList && (model == 20 || model == 21)) action = kLoadNumbered;
+  switch (action) {
+    case kLoadLast:
+      LoadLastReading();
+      break;
+    case kLoadNumbered:
+      LoadNumberedReading();
+      break;
+    case kDataClear:
+      OnDataClear();
+      break;
+    case kOk:
+      OnOK();
+      break;
+    case kReturn:
+      OnCancel();
+      break;
+    case kPreviousNumber:
+      OnPreviousNumber();
+      break;
+    case kLastNumber:
+      OnLastNumber();
+      break;
+    case kNextNumber:
+      OnNextNumber();
+      break;
+    case kExportCsv:
+      ExportDataCsv();
+      break;
+    case kFromMeasuredList:
+      LoadFromMeasuredDataList();
+      break;
+    case kDeleteMemory:
+      DeleteInstrumentMemory();
+      break;
+    case kList:
+      ListInstrumentReadings();
+      break;
+    case kExportWork:
+      ExportWorkData();
+      break;
+    case kImportWork:
+      ImportWorkData();
+      break;
+    default:
+      break;
+  }
+}
+
+void CZQMeasureDlgRd::RepaintPanels() {
+  if (auto dc = GetDC()) {
+    DrawStatusPanel(*dc);
+    DrawCurrentReading(*dc);
+  }
+}
+
+void CZQMeasureDlgRd::ReadIntoSlot0(bool numbered) {
+  core::RdLoadStatus = 1;
+  if (auto dc = GetDC()) DrawStatusPanel(*dc);
+  const int model = core::CurrentInstrumentModel;
+  int result = 0;
+  if (model == 20)
+    result = numbered ? instruments::BykMacMeasure(0, core::RdReadingNumber) : instruments::BykMacMeasure(-2, 0);
+  else if (BykXmlModel(model))
+    result = instruments::MeasureBykXml(0, numbered ? core::RdReadingNumber : 0);
+  if (result == -1) MessageBox("Open Port Failer!!");
+  if (result == -2) MessageBox("Reading Failer!!");
+  std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
+  core::RdSlotSelected[0] = 1;
+  core::RdLoadStatus = 0;
+  AverageReadings();
+  RepaintPanels();
+}
+
+void CZQMeasureDlgRd::LoadLastReading() { ReadIntoSlot0(false); }
+void CZQMeasureDlgRd::LoadNumberedReading() { ReadIntoSlot0(true); }
+
+void CZQMeasureDlgRd::ClearData() {
+  for (auto& curve : core::MeasurementResult.Spectra) curve.fill(0.0);
+  core::ClearMeasurementBuffer();
+  std::memset(core::RdDeviationTable, 0, sizeof core::RdDeviationTable);
+  std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
+}
+
+void CZQMeasureDlgRd::OnDataClear() {
+  if (MessageBox("Are you sure (Data Clear) ?", {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
+  ClearData();
+  RepaintPanels();
+}
+
+void CZQMeasureDlgRd::ShowReadingNumber() {
+  if (auto dc = GetDC()) DrawCurrentReading(*dc);
+}
+
+void CZQMeasureDlgRd::OnInstrumentChanged() {
+  if (!TakeModelChoice(kCompactRdModelCombo)) return;
+  if (auto dc = GetDC()) DrawInstrumentPicture(*dc);
+}
+
+void CZQMeasureDlgRd::ExportDataCsv() {
+  // The writer reports a file it cannot open itself; only a written file is announced.
+  if (WriteMeasurementExport()) MessageBox("Data Export in Corvane Folder.");
+}
+
+void CZQMeasureDlgRd::LoadFromMeasuredDataList() {
+  if (TakeFromMeasuredList(5)) Invalidate();
+}
+
+void CZQMeasureDlgRd::ListInstrumentReadings() {
+  const int number = PickStoredReading(std::min(core::MeasureConditions.GeometryCount, 5), true);
+  if (number > 0) {
+    // A failed read leaves slot 0 as it was: an earlier reading there is not this one.
+    if (instruments::MeasureBykXml(0, number) < 0 || core::MeasurementBuffer.Slots[0][0][0] == 0.0) {
+      MessageBox(kNoMeasuringDataText);
+    } else {
+      core::DataReady = 1;
+      core::MeasurementBuffer.SlotFilled[0].store(1);
+      core::RdSlotSelected[0] = 1;
+      AverageReadings();
+      instruments::BykXmlConnection(1);
+    }
+  }
+  RepaintPanels();
+}
+
+void CZQMeasureDlgRd::DeleteInstrumentMemory() {
+  if (MessageBox("OK?", {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
+  core::RdLoadStatus = 2;
+  if (auto dc = GetDC()) DrawStatusPanel(*dc);
+  const int model = core::CurrentInstrumentModel;
+  // Only models 20, 34 and 42 take a clear command; what was not cleared is not reported so.
+  if (model == 20 || model == 34 || model == 42) {
+    const int r = model == 20 ? instruments::BykMacClearMemory() : instruments::BykXmlDeleteAllMeasurements();
+    if (r == 0) {
+      ClearData();
+      MessageBox("Spectrophotometer Memory Clear Completed.");
+    } else {
+      MessageBox("Spectrophotometer Memory Clear Failed.");
+    }
+  } else {
+    MessageBox("This instrument's memory cannot be cleared from here.");
+  }
+  core::RdLoadStatus = 0;
+  Invalidate();
+}
+
+void CZQMeasureDlgRd::ExchangeMessage(const char* text) {
+  switch (core::CurrentLanguage) {
+    case 0:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+    case 10:
+      MessageBox(text);
+      break;
+    default:
+      break;
+  }
+}
+
+void CZQMeasureDlgRd::ExportWorkData() {
+  int records = 0;
+  switch (engine::ExportWorkData(core::MeasurementResult.ViewerArgs[0], &records)) {
+    case engine::ExchangeResult::kDone:
+      ExchangeMessage("Work Data Export Completed.");
+      break;
+    case engine::ExchangeResult::kNoTarget:
+      ExchangeMessage("Target not yet measured.");
+      break;
+    default:
+      MessageBox("File System Error.");
+      break;
+  }
+}
+
+void CZQMeasureDlgRd::ImportWorkData() {
+  int records = 0;
+  switch (engine::ImportWorkData(core::MeasurementResult.ViewerArgs[0], &records)) {
+    case engine::ExchangeResult::kDone:
+      Invalidate();
+      UpdateWindow();
+      ExchangeMessage("Work Data Import Completed.");
+      break;
+    case engine::ExchangeResult::kMissing:
+    case engine::ExchangeResult::kNoFileName:
+      ExchangeMessage("Work Data Import file nothing.");
+      break;
+    case engine::ExchangeResult::kInvalid:
+      // An outside file is checked whole before anything of the work changes.
+      MessageBox("Work Data Import file is not a valid exchange file.");
+      break;
+    default:
+      Invalidate();
+      MessageBox("File System Error.");
+      break;
+  }
+}
+
+void CZQMeasureDlgRd::DrawInstrumentPicture(gfx::Canvas& dc) {
+  // The model pictures are the installation's; the frame shows white without them.
+  dc.FillSolidRect(FrameRect(kCompactRdPicture), gfx::RGB(255, 255, 255));
+}
+
+void CZQMeasureDlgRd::DrawStatusPanel(gfx::Canvas& dc) {
+  const gfx::Rect r = FrameRect(kCompactRdStatusPanel);
+  const bool standard = StandardLayout();
+  if (standard) PaintSpectrumGraph(dc, r, kGraph);
+  dc.SaveDC();
+  MapPanel(dc, r, 500, 320, 0.90);
+  dc.SelectFont(GothicFont(32));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(gfx::RGB(87, 87, 87));
+  dc.SetTextColor(gfx::RGB(250, 150, 0));
+  const char* status = core::RdLoadStatus == 1 ? "DATA LOADING" : core::RdLoadStatus == 2 ? "DATA DELETE" : "";
+  dc.TextOut(685, standard ? 565 : 550, std::string(12, ' ') + status);
+  dc.RestoreDC(-1);
+}
+
+void CZQMeasureDlgRd::DrawCurrentReading(gfx::Canvas& dc) {
+  const gfx::Rect r = FrameRect(kCompactRdReadingPanel);
+  dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+  dc.SaveDC();
+  MapPanel(dc, r, 200, 180, 0.90);
+  char text[64];
+  dc.SelectFont(GothicFont(16));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetTextColor(gfx::RGB(200, 250, 200));
+  std::snprintf(text, sizeof text, "Number:%03d", core::CurrentWork + 1);
+  dc.TextOut(10, 155, text);
+  const gfx::Color red = gfx::RGB(187, 40, 40);
+  dc.SelectPen({gfx::PS_SOLID, 0, red});
+  dc.SelectBrush(gfx::Brush::Solid(red));
+  const gfx::Point left[] = {{105, 147}, {122, 159}, {122, 135}};
+  const gfx::Point right[] = {{202, 147}, {185, 159}, {185, 135}};
+  dc.Polygon(left);
+  dc.Polygon(right);
+  for (int k = 0; k < 24; ++k) {
+    const int grey = std::max(0, 120 - 5 * k);
+    dc.FillSolidRect(gfx::Rect{129, 159 - k, 178, 158 - k}, gfx::RGB(grey, grey, grey));
+  }
+  dc.SelectPen({gfx::PS_SOLID, 0, gfx::RGB(180, 180, 180)});
+  dc.SelectBrush(gfx::Brush::Null());
+  dc.Rectangle(129, 159, 178, 135);
+  dc.SelectFont(GothicFont(16));
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(gfx::RGB(240, 240, 240));
+  if (core::RdReadingNumber == 0)
+    std::snprintf(text, sizeof text, "LAST");
+  else
+    std::snprintf(text, sizeof text, "ST%02d", core::RdReadingNumber);
+  dc.TextOut(140, 155, text);
+
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  core::ColourTriple lab[10]{};
+  for (int g = 0; g < geometries; ++g) lab[g] = core::SpectrumToLab(core::MeasurementResult.Spectra[g]);
+  const int model = core::CurrentInstrumentModel;
+  const int o =
+      geometries > 5 && model >= 0 && model < core::kFlopAngleModels && core::FlopAngleIndexTable[model][0] == 1 ? 1
+                                                                                                                 : 0;
+  dc.SelectFont(GothicFont(12));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetTextColor(gfx::RGB(220, 220, 180));
+  const char* const kAngles[] = {" 15 deg.", " 45 deg.", "105 deg."};
+  const bool standard = StandardLayout();
+  if (standard) {
+    for (int a = 0; a < 3; ++a) {
+      const int y = 120 - 60 * a;
+      const core::ColourTriple& v = lab[o + 2 * a];
+      dc.TextOut(130, y, a == 2 ? "105 deg." : a == 1 ? "45 deg." : "15 deg.");
+      std::snprintf(text, sizeof text, "   L*:%6.2f", v[0]);
+      dc.TextOut(130, y - 15, text);
+      std::snprintf(text, sizeof text, "   a*:%6.2f", v[1]);
+      dc.TextOut(130, y - 30, text);
+      std::snprintf(text, sizeof text, "   b*:%6.2f", v[2]);
+      dc.TextOut(130, y - 45, text);
+    }
+    const bool solid = core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount &&
+                       core::IsSolid(core::WorkTable[core::CurrentWork].CoatType);
+    if (!solid && EffectModel(model)) {
+      const core::TextureValues& t = core::MeasurementResult.TextureValues;
+      dc.TextOut(130, -70, "15 deg.");
+      std::snprintf(text, sizeof text, "   Si:%6.2f", t[2]);
+      dc.TextOut(130, -85, text);
+      std::snprintf(text, sizeof text, "   Sa:%6.2f", t[1]);
+      dc.TextOut(130, -100, text);
+      dc.TextOut(130, -115, "45 deg.");
+      std::snprintf(text, sizeof text, "   Si:%6.2f", t[5]);
+      dc.TextOut(130, -130, text);
+      std::snprintf(text, sizeof text, "   Sa:%6.2f", t[4]);
+      dc.TextOut(130, -145, text);
+    }
+  } else {
+    dc.TextOut(5, -80, "            L*     a*     b*");
+    for (int a = 0; a < 3; ++a) {
+      const core::ColourTriple& v = lab[o + 2 * a];
+      std::snprintf(text, sizeof text, "%s:%6.2f %6.2f %6.2f", kAngles[a], v[0], v[1], v[2]);
+      dc.TextOut(5, -100 - 20 * a, text);
+    }
+  }
+  dc.RestoreDC(-1);
+
+  PaintResultFlake(kCompactRdReadingPanel, {.target = {},
+                                            .logical_width = 200,
+                                            .logical_height = 180,
+                                            .placement = 0,
+                                            .origin_x = 0.0f,
+                                            .origin_y = 0.9f,
+                                            .x_left = standard ? 10 : 55,
+                                            .x_right = standard ? 120 : 165,
+                                            .y0 = standard ? 0 : -10,
+                                            .y1 = standard ? 140 : 130,
+                                            .band_count = 140});
+}
+
+const ui::MessageMap* CZQMeasureDlgRd::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQMeasureDlgRd>;
+  static const ui::MessageMap map(CompactMeasureDialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&CZQMeasureDlgRd::OnPaint),
+                                      M::Mouse(ui::WM_LBUTTONUP, &CZQMeasureDlgRd::OnLButtonUp),
+                                      M::Clicked(kCompactRdLoadLast, &CZQMeasureDlgRd::LoadLastReading),
+                                      M::Clicked(kCompactRdLoadNumbered, &CZQMeasureDlgRd::LoadNumberedReading),
+                                      M::Clicked(kCompactRdClear, &CZQMeasureDlgRd::OnDataClear),
+                                      M::SelChange(kCompactRdModelCombo, &CZQMeasureDlgRd::OnInstrumentChanged),
+                                  });
+  return &map;
+}
+
+}  // namespace gui

@@ -1,0 +1,655 @@
+// The memory-reading measurement windows, headless: the five-language window against a
+// simulated MA-48 holding four readings, and the eight-language window's work-data
+// exchange files.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "core/data/compact_measure_state.h"
+#include "core/data/data_paths.h"
+#include "core/data/edition.h"
+#include "core/data/history_files.h"
+#include "core/data/instrument_memory.h"
+#include "core/data/measure_record_codec.h"
+#include "core/data/measured_lists.h"
+#include "core/data/measurement_buffer.h"
+#include "core/data/measurement_exchange.h"
+#include "core/data/settings_block.h"
+#include "core/data/target_files.h"
+#include "core/data/work_files.h"
+#include "core/data/work_tables.h"
+#include "engine/recipe/work_data_exchange.h"
+#include "gui/common/tests/ui_test_support.h"
+#include "gui/readings/compact_measure_byk3.h"
+#include "gui/readings/compact_measure_qt.h"
+#include "gui/readings/compact_measure_rd.h"
+#include "gui/readings/compact_measure_wpx.h"
+#include "gui/readings/measure_data_dialog.h"
+#include "instruments/instrument_models.h"
+#include "instruments/memory_link.h"
+#include "instruments/sim/memory_simulator.h"
+#include "platform/fs/fs.h"
+#include "platform/serial/serial.h"
+#include "platform/testkit/driver.h"
+#include "platform/text/text.h"
+
+namespace gui {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+using Clock = std::chrono::steady_clock;
+
+class CompactMeasureTest : public testing::DriveRootTest {
+ protected:
+  void SetUp() override {
+    DriveRootTest::SetUp();
+    core::ClearMeasurementResult();
+    core::MeasureConditions = core::MeasureConditionsRecord{};
+    core::MeasureConditions.GeometryCount = 5;
+    core::MeasureConditions.MeasuredGeometryCount = 5;
+    core::CurrentLanguage = 0;
+    core::CurrentWork = 0;
+    core::CurrentHistoryStep = -1;
+    core::CurrentPaintSystem = 0;
+    core::EditionCode = 5;
+    // A work named by an earlier test would make a target opening ask the instrument library.
+    core::ClearTargetData(0);
+    core::ClearHistoryData(0);
+    for (int i = 0; i < core::kReceivedReadings; ++i) {
+      core::ReceivedSpectra[i] = {};
+      core::ReceivedNames[i][0] = core::ReceivedDateTimes[i][0] = '\0';
+    }
+    instruments::MemoryPauseLimitMs = 0;
+    instruments::MemoryAnswerLimitMs = 400;
+  }
+  void TearDown() override {
+    platform::serial::SetComPortPath(1, "");
+    instruments::MemoryPauseLimitMs = 0xFFFFFFFFu;
+    instruments::MemoryAnswerLimitMs = 5000;
+    core::CurrentInstrumentModel = 0;
+    core::EditionCode = core::kDefaultEditionCode;
+    core::ClearTargetData(0);
+    core::ClearHistoryData(0);
+    DriveRootTest::TearDown();
+  }
+  static int Grade(int s) { return core::MeasurementBuffer.SlotFilled[s].load(); }
+};
+
+// --- the five-language window
+
+constexpr ui::Point kLoadLast{90, 282};
+constexpr ui::Point kOkRegion{290, 282};
+constexpr ui::Point kReturnRegion{385, 282};
+constexpr ui::Point kClearRegion{700, 170};
+constexpr ui::Point kStepRegion{700, 244};
+
+TEST_F(CompactMeasureTest, FourStoredReadingsAreAveragedAndGraded) {
+  // Mean 0.388; distances 0.377, 1.134, 1.514 and 2.967 give the grades 1 to 4.
+  instruments::sim::MemorySimulator device({38.60, 38.20, 38.00, 40.40});
+  device.Start();
+  platform::serial::SetComPortPath(1, device.path());
+  core::CurrentInstrumentModel = 1;
+  // The MA-48's five geometries, for the flake pictures.
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  core::SettingsBlock.RgbWorkingSpaceSetting = 14;
+  instruments::LoadInstrumentGeometry();
+  ASSERT_EQ(core::MeasureConditions.GeometryCount, 5);
+  core::ReceivedSpectra[0][0].fill(0.5);  // a row from an earlier opening, for the list
+  core::ReceivedSpectra[0][2].fill(0.3);
+  std::snprintf(core::ReceivedNames[0], sizeof core::ReceivedNames[0], "PANEL 7");
+  std::snprintf(core::ReceivedDateTimes[0], sizeof core::ReceivedDateTimes[0], "2026/12/01 10:15:00");
+  CZQMeasureDlgQt dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_TRUE(d.LeftClickAt(kLoadLast));
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(Grade(s), s + 1) << s;
+    for (int s = 4; s < core::kMeasurementSlots; ++s) EXPECT_EQ(Grade(s), 0) << s;
+    for (int g = 0; g < 5; ++g) EXPECT_NEAR(core::MeasurementResult.Spectra[g][15], 0.388, 1e-12) << g;
+    EXPECT_NEAR(core::QtDeviationTable[3][0], 2.967, 1e-3);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("compact_measure_qt_readings.png"));
+    d.LeftClickAt(kOkRegion);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_NEAR(core::MeasurementResult.Spectra[0][0], 0.388, 1e-12);
+  EXPECT_EQ(device.Commands().size(), 8u);
+}
+
+TEST_F(CompactMeasureTest, ASilentThirdExchangeKeepsTwoReadingsAndReturns) {
+  instruments::sim::MemorySimulator device({38.60, 38.20, 38.00, 40.40});
+  device.SetSilentReading(3);
+  device.Start();
+  platform::serial::SetComPortPath(1, device.path());
+  core::CurrentInstrumentModel = 1;
+  CZQMeasureDlgQt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto start = Clock::now();
+    d.LeftClickAt(kLoadLast);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+    EXPECT_GT(Grade(0), 0);
+    EXPECT_GT(Grade(1), 0);
+    for (int s = 2; s < core::kMeasurementSlots; ++s) EXPECT_EQ(Grade(s), 0) << s;
+    EXPECT_NEAR(core::MeasurementResult.Spectra[2][0], (0.386 + 0.382) / 2, 1e-12);
+    d.Escape();
+  });
+  // RETURN leaves nothing for the caller.
+  EXPECT_EQ(core::MeasurementResult.Spectra[2][0], 0.0);
+  EXPECT_EQ(Grade(0), 0);
+}
+
+TEST_F(CompactMeasureTest, ReadingNumberPagesRoundAndPicksRows) {
+  core::CurrentInstrumentModel = 1;
+  core::ReceivedSpectra[6][1].fill(0.25);
+  core::MeasurementResult.Spectra[1].fill(0.7);
+  CZQMeasureDlgQt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::QtReadingNumber, 0);
+    d.RightClickAt(kStepRegion);  // down from 0 goes round to 10
+    EXPECT_EQ(core::QtReadingNumber, 10);
+    d.LeftClickAt(kStepRegion);  // up from 10 goes to the last reading
+    EXPECT_EQ(core::QtReadingNumber, 0);
+    d.RightClickAt({100, 100});  // the right button acts in the step region only
+    EXPECT_EQ(core::QtReadingNumber, 0);
+
+    d.DoubleClickAt({10, 10});  // outside the cells
+    EXPECT_EQ(core::MeasurementResult.Spectra[1][0], 0.7);
+    d.DoubleClickAt({300, 400});  // row 7
+    EXPECT_EQ(core::QtReadingNumber, 7);
+    EXPECT_EQ(core::MeasurementResult.Spectra[1][5], 0.25);
+    d.DoubleClickAt({100, 350});  // row 1, empty: the result becomes zero
+    EXPECT_EQ(core::QtReadingNumber, 1);
+    EXPECT_EQ(core::MeasurementResult.Spectra[1][5], 0.0);
+    d.LeftClickAt(kReturnRegion);
+  });
+}
+
+TEST_F(CompactMeasureTest, ASerialInstrumentsMemoryIsNotReportedCleared) {
+  core::CurrentInstrumentModel = 1;
+  core::ReceivedSpectra[0][0].fill(0.5);
+  testkit::Prompts prompts;
+  prompts.Answer(ui::IDYES);
+  CZQMeasureDlgQt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.LeftClickAt(kClearRegion);
+    d.Escape();
+  });
+  ASSERT_EQ(prompts.Texts().size(), 2u);
+  EXPECT_EQ(prompts.Texts()[0], "Are you sure Data Clear?");
+  EXPECT_NE(prompts.Texts()[1], "Data Delete Completed.");
+  EXPECT_EQ(core::ReceivedSpectra[0][0][0], 0.5);  // the list stays
+}
+
+TEST(CompactGraphScale, TakesTheFirstStepThatHoldsTheLargestValue) {
+  const struct {
+    double m, scale;
+  } cases[] = {{0, 400}, {5, 10}, {45, 50}, {50, 50}, {50.01, 80}, {100, 100}, {399, 400}, {400, 400}, {400.5, 400}};
+  for (const auto& c : cases) EXPECT_EQ(GraphScale(c.m), c.scale) << c.m;
+}
+
+// --- the eight-language window and its exchange files
+
+constexpr ui::Point kExportRegion{674, 173};
+constexpr ui::Point kImportRegion{674, 203};
+
+class WorkExchangeTest : public CompactMeasureTest {
+ protected:
+  void SetUp() override {
+    CompactMeasureTest::SetUp();
+    core::DataFolder = "C:\\Corvane\\RiVodi";
+    std::filesystem::create_directories(platform::fs::HostPath(core::DataFolder));
+    core::BuildDataPaths();
+    ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
+    core::CurrentInstrumentModel = 41;  // the exchange regions are tested for models 41 and 42 only
+    core::ClearTargetData(0);
+    core::ClearHistoryData(0);
+  }
+  // Work 0 with a target and three measured steps, in memory and in its files.
+  void StoreWork() {
+    core::WorkRecord& w = core::WorkTable[0];
+    std::snprintf(w.Name, sizeof w.Name, "WORK A");
+    for (int g = 0; g < 5; ++g) w.TargetSpectra[g].fill(0.5 - g / 64.0);
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    for (int k = 0; k < core::kHistorySteps; ++k) {
+      core::HistoryRecord& h = core::HistoryTable[k];
+      if (k < 3) {
+        for (int g = 0; g < 5; ++g) h.TrialSpectra[g].fill(0.25 + k / 32.0);
+        h.Formula.Ids[0] = 10 + k;
+        h.Formula.Amounts[0] = 12.5 * (k + 1);
+      }
+      ASSERT_EQ(core::AccessHistoryData(0, k, core::kHistoryWrite), 0);
+    }
+  }
+  std::filesystem::path Host(const std::string& path) { return platform::fs::HostPath(path); }
+  std::string ExportPath() { return engine::WorkDataExchangePath(false); }
+  std::string ImportPath() { return engine::WorkDataExchangePath(true); }
+  // Clicks the regions in a fresh dialog; the message texts shown but the instrument
+  // library's own (a target opening looks for the work's reading in a library that is
+  // missing here).
+  std::vector<std::string> Run(std::initializer_list<ui::Point> clicks, int measure_kind = 0) {
+    testkit::Prompts prompts;
+    core::MeasurementResult.ViewerArgs[0] = measure_kind;
+    {
+      CZQMeasureDlgRd dlg;
+      testkit::RunModal(dlg, [&](testkit::Driver& d) {
+        for (ui::Point p : clicks) d.LeftClickAt(p);
+        d.Enter();
+      });
+    }
+    std::vector<std::string> texts = prompts.Texts();
+    std::erase(texts, std::string("Init Fail."));
+    return texts;
+  }
+};
+
+TEST_F(WorkExchangeTest, ExportOfThreeStepsRestoresTheWorkOnImport) {
+  StoreWork();
+  // An older, longer export: none of its records may survive.
+  std::filesystem::create_directories(Host(ExportPath()).parent_path());
+  std::ofstream(Host(ExportPath()), std::ios::binary) << std::string(5 * 41200, '\0');
+
+  EXPECT_EQ(Run({kExportRegion}), std::vector<std::string>{"Work Data Export Completed."});
+  EXPECT_TRUE(ExportPath().ends_with("\\WorkData\\Export\\B_WD001.dat"));
+  ASSERT_EQ(std::filesystem::file_size(Host(ExportPath())), 123600u);
+
+  // The work is lost here; the file comes back through the Import folder.
+  core::ClearTargetData(0);
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  for (int k = 0; k < core::kHistorySteps; ++k) ASSERT_EQ(core::AccessHistoryData(0, k, core::kHistoryWrite), 0);
+  std::filesystem::copy_file(Host(ExportPath()), Host(ImportPath()));
+
+  EXPECT_EQ(Run({kImportRegion}), std::vector<std::string>{"Work Data Import Completed."});
+  EXPECT_EQ(core::CurrentHistoryStep, 2);
+  EXPECT_EQ(core::MeasurementResult.Spectra[4][0], 0.5 - 4 / 64.0);  // the target is shown
+  // What the work files hold now, read back from them.
+  core::ClearTargetData(0);
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_STREQ(core::WorkTable[0].Name, "WORK A");
+  for (int g = 0; g < 5; ++g) EXPECT_EQ(core::WorkTable[0].TargetSpectra[g][30], 0.5 - g / 64.0);
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(core::AccessHistoryData(0, k, core::kHistoryRead), 0);
+    EXPECT_EQ(core::HistoryTable[k].TrialSpectra[3][12], 0.25 + k / 32.0) << k;
+    EXPECT_EQ(core::HistoryTable[k].Formula.Ids[0], 10 + k);
+    EXPECT_EQ(core::HistoryTable[k].Formula.Amounts[0], 12.5 * (k + 1));
+  }
+}
+
+TEST_F(WorkExchangeTest, ExportTakesTheMeasuredResultAsTargetAndTrial) {
+  // No stored target and nothing measured.
+  EXPECT_EQ(Run({kExportRegion}), std::vector<std::string>{"Target not yet measured."});
+  EXPECT_FALSE(std::filesystem::exists(Host(ExportPath())));
+
+  // A measured trial with no current step: the result is the target and the trial of step 0.
+  core::MeasurementResult.Spectra[0].fill(0.375);
+  testkit::Prompts prompts;
+  core::MeasurementResult.ViewerArgs[0] = 1;
+  {
+    CZQMeasureDlgRd dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      // The window averages only a loaded slot; the caller's measurement stands as it is.
+      d.LeftClickAt(kExportRegion);
+      d.Enter();
+    });
+  }
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Work Data Export Completed."});
+  EXPECT_EQ(core::WorkTable[0].TargetSpectra[0][3], 0.375);
+  EXPECT_EQ(core::CurrentHistoryStep, 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialSpectra[0][3], 0.375);
+  EXPECT_EQ(std::filesystem::file_size(Host(ExportPath())), 41200u);
+}
+
+TEST_F(WorkExchangeTest, FileNamesFollowThePaintTypeAndLanguagesWithoutMessagesStaySilent) {
+  StoreWork();
+  core::CurrentPaintSystem = 1;
+  core::CurrentLanguage = 7;
+  EXPECT_TRUE(Run({kExportRegion}).empty());
+  EXPECT_TRUE(std::filesystem::exists(Host(core::DataFolder + "\\WorkData\\Export\\S_WD001.dat")));
+  EXPECT_TRUE(std::filesystem::is_directory(Host(core::DataFolder + "\\WorkData\\Import")));
+  core::CurrentPaintSystem = 2;  // no exchange name
+  EXPECT_EQ(engine::WorkDataExchangePath(false), "");
+  core::CurrentLanguage = 0;
+  EXPECT_EQ(Run({kImportRegion}), std::vector<std::string>{"Work Data Import file nothing."});
+}
+
+TEST_F(WorkExchangeTest, AnInvalidImportFileChangesNothing) {
+  StoreWork();
+  std::vector<std::uint8_t> good(41200, 0);
+  auto nan_spectrum = good;
+  const float nan = std::nanf("");
+  std::memcpy(nan_spectrum.data() + 288, &nan, 4);
+  auto bad_id = good;
+  const std::int32_t id = -7;
+  std::memcpy(bad_id.data() + 39576, &id, 4);
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"part of a record", std::vector<std::uint8_t>(41201, 0)},
+      {"eleven records", std::vector<std::uint8_t>(11 * 41200, 0)},
+      {"a spectrum that is not a number", nan_spectrum},
+      {"an id below -1", bad_id},
+  };
+  std::filesystem::create_directories(Host(ImportPath()).parent_path());
+  for (const auto& c : cases) {
+    EXPECT_FALSE(engine::ValidExchangeRecords(c.bytes)) << c.what;
+    std::ofstream(Host(ImportPath()), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    const std::vector<std::string> texts = Run({kImportRegion});
+    ASSERT_EQ(texts.size(), 1u) << c.what;
+    EXPECT_NE(texts[0], "Work Data Import Completed.") << c.what;
+    EXPECT_STREQ(core::WorkTable[0].Name, "WORK A") << c.what;
+    EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 11) << c.what;
+  }
+  EXPECT_TRUE(engine::ValidExchangeRecords(good));
+}
+
+// --- the eight-language window's own commands
+
+TEST_F(CompactMeasureTest, EightLanguageRegionsFollowTheModel) {
+  // Region 11 lies inside region 15; the point beside it is in region 15 only.
+  constexpr ui::Point kRegion11{690, 270}, kRegion15Only{716, 245};
+  const struct {
+    int model;
+    ui::Point at;
+    bool asks;
+  } cases[] = {{41, kRegion15Only, true},
+               {42, kRegion11, true},
+               {1, kRegion15Only, false},
+               {1, kRegion11, true},
+               {1, kExportRegion, false}};
+  for (const auto& c : cases) {
+    testkit::Prompts prompts;
+    prompts.Answer(ui::IDNO);
+    core::CurrentInstrumentModel = c.model;
+    CZQMeasureDlgRd dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.LeftClickAt(c.at);
+      d.Escape();
+    });
+    // The missing XML library says "Init Fail." the first time the program binds it, whichever
+    // test that is; only the region's question counts here.
+    std::vector<std::string> asked = prompts.Texts();
+    std::erase(asked, std::string("Init Fail."));
+    EXPECT_EQ(asked, c.asks ? std::vector<std::string>{"OK?"} : std::vector<std::string>{})
+        << c.model << " at " << c.at.x << "," << c.at.y;
+  }
+}
+
+TEST_F(CompactMeasureTest, EightLanguageReadingNumbersStopAtTheirBounds) {
+  for (int edition : {5, 8}) {
+    core::EditionCode = edition;
+    CZQMeasureDlgRd dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      for (int i = 0; i < 25; ++i) d.LeftClickAt({320, 50});  // next
+      EXPECT_EQ(core::RdReadingNumber, edition == 5 ? 10 : 20);
+      d.LeftClickAt({190, 50});  // previous
+      EXPECT_EQ(core::RdReadingNumber, edition == 5 ? 9 : 19);
+      d.LeftClickAt({250, 50});  // last reading
+      EXPECT_EQ(core::RdReadingNumber, 0);
+      d.LeftClickAt({190, 50});  // previous stops at 0
+      EXPECT_EQ(core::RdReadingNumber, 0);
+      d.Escape();
+    });
+  }
+}
+
+TEST_F(CompactMeasureTest, EightLanguageLoadAveragesTheCallersSlotAndClearsOnRequest) {
+  testkit::Prompts prompts;
+  core::CurrentInstrumentModel = 12;  // no memory routine: slot 0 stays as the caller put it
+  core::MeasurementBuffer.Slots[0][2].fill(0.42);
+  core::MeasurementBuffer.SlotFilled[0] = 1;
+  core::SlotTextureValues[0][4] = 1.5f;
+  CZQMeasureDlgRd dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.LeftClickAt({500, 350});  // load the last reading
+    EXPECT_EQ(core::MeasurementResult.Spectra[2][7], 0.42);
+    EXPECT_EQ(core::MeasurementResult.TextureValues[4], 1.5f);
+    EXPECT_EQ(core::RdSlotSelected[0], 1);
+    prompts.Answer(ui::IDYES);
+    d.LeftClickAt({500, 490});  // data clear
+    EXPECT_EQ(core::MeasurementResult.Spectra[2][7], 0.0);
+    EXPECT_EQ(Grade(0), 0);
+    d.LeftClickAt({450, 560});  // OK
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Are you sure (Data Clear) ?"});
+  core::SlotTextureValues[0] = {};
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// --- the weighing window
+
+constexpr ui::Point kWpxLoad{200, 620};
+constexpr ui::Point kWpxOk{600, 670};
+
+TEST_F(CompactMeasureTest, WeighingChecksAReadingForValuesOfZeroOrBelow) {
+  core::CurrentInstrumentModel = 12;  // no memory routine: the check runs on what slot 0 holds
+  for (bool retry : {true, false}) {
+    core::ClearMeasurementResult();
+    for (int g = 0; g < 5; ++g) core::MeasurementBuffer.Slots[0][g].fill(0.3);
+    core::MeasurementBuffer.Slots[0][3][17] = 0.0;
+    core::MeasurementBuffer.SlotFilled[0] = 1;
+    testkit::Prompts prompts;
+    prompts.Answer(retry ? ui::IDYES : ui::IDNO);
+    CZQMeasureDlgWpx dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.LeftClickAt(kWpxLoad);
+      d.Escape();
+      if (retry) {
+        EXPECT_EQ(core::MeasurementBuffer.Slots[0][0][0], 0.0);  // dropped
+        EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.0);
+      }
+    });
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Measurement error. Retry the measurement?"});
+    if (!retry) {
+      EXPECT_EQ(core::WpxSlotSelected[0], 1);
+    }
+  }
+  // Without a retry the value becomes 0.01 and the reading is averaged.
+  core::ClearMeasurementResult();
+  for (int g = 0; g < 5; ++g) core::MeasurementBuffer.Slots[0][g].fill(0.3);
+  core::MeasurementBuffer.Slots[0][3][17] = -0.2;
+  core::MeasurementBuffer.SlotFilled[0] = 1;
+  testkit::Prompts prompts;
+  prompts.Answer(ui::IDNO);
+  CZQMeasureDlgWpx dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.LeftClickAt(kWpxLoad);
+    d.LeftClickAt(kWpxOk);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::MeasurementResult.Spectra[3][17], 0.01);
+  EXPECT_EQ(core::MeasurementResult.Spectra[3][16], 0.3);
+}
+
+TEST_F(CompactMeasureTest, WeighingNumberBoxStopsAndTheOverwriteQuestionHolds) {
+  core::CurrentInstrumentModel = 19;
+  core::WorkTable[0].TargetSpectra[0][0] = 0.4;  // a target is stored
+  testkit::Prompts prompts;
+  prompts.Answer(ui::IDOK);
+  prompts.Answer(ui::IDNO);
+  CZQMeasureDlgWpx dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.LeftClickAt({50, 550});  // CD at 0
+    EXPECT_EQ(core::RdReadingNumber, 0);
+    for (int i = 0; i < 12; ++i) d.LeftClickAt({360, 550});  // CU stops at 10
+    EXPECT_EQ(core::RdReadingNumber, 10);
+    d.LeftClickAt({480, 670});  // LIST: the three-angle instruments have none
+    d.LeftClickAt(kWpxOk);      // overwrite the target? No: the window stays
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    prompts.Answer(ui::IDYES);
+    d.LeftClickAt(kWpxOk);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"BYK Tri can not use this function.",
+                                                       "Existing data will be overwrite. Is it OK?",
+                                                       "Existing data will be overwrite. Is it OK?"}));
+}
+
+}  // namespace
+}  // namespace gui
+
+namespace gui {
+namespace {
+
+// --- the tablet window
+
+TEST(CompactByk3, ListRowsAreThirtyPixelsFromY75CountedTowardsZero) {
+  const struct {
+    int x, y, count, row;
+  } cases[] = {{100, 75, 20, 0},   {100, 104, 20, 0},  {100, 105, 20, 1}, {100, 46, 20, 0}, {100, 44, 20, -1},
+               {100, 645, 20, 19}, {100, 675, 20, -1}, {100, 135, 2, -1}, {100, 134, 2, 1}, {560, 100, 20, -1},
+               {5, 100, 20, -1},   {6, 100, 20, 0},    {100, 100, 0, -1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Byk3ListRow({c.x, c.y}, c.count), c.row) << c.x << "," << c.y << " of " << c.count;
+}
+
+TEST_F(CompactMeasureTest, TabletButtonsSpeakTheLanguageAndCancelEmptiesTheResult) {
+  core::CurrentLanguage = 5;
+  core::CurrentInstrumentModel = 12;
+  core::MeasurementResult.ViewerArgs[0] = 1;
+  core::MeasurementResult.Spectra[0].fill(0.3);
+  core::MeasurementBuffer.SlotFilled[0] = 1;
+  CZQMeasureDialogByk3 dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(kCompactByk3LastReading), "直近計測色読込");
+    EXPECT_EQ(d.Text(ui::IDCANCEL), "戻る");
+    EXPECT_EQ(dlg.GetWindowText(), "TRIAL COLOR");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.0);
+  EXPECT_EQ(Grade(0), 0);
+}
+
+TEST_F(CompactMeasureTest, TabletDeleteWithoutAClearCommandKeepsTheData) {
+  core::CurrentInstrumentModel = 12;
+  core::MeasurementResult.Spectra[0].fill(0.3);
+  testkit::Prompts prompts;
+  prompts.Answer(ui::IDYES);
+  CZQMeasureDialogByk3 dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kCompactByk3DeleteAll);
+    EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.3);
+    d.Click(kCompactByk3ListReadings);  // nothing to list: the list shows empty, no row picks
+    EXPECT_TRUE(dlg.list_mode());
+    d.LeftClickAt({100, 80});
+    EXPECT_TRUE(dlg.list_mode());
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Are you sure (Data Clear) ?"});
+  EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.3);
+}
+
+TEST_F(CompactMeasureTest, MeasuredDataListLoadFillsSlotZeroAndAverages) {
+  constexpr const char* kSet = "C:\\m\\Lot.mdat";
+  platform::text::CopyToField(kSet, core::SettingsBlock.MeasureDataSetPath);
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\m"));
+  std::vector<std::uint8_t> bytes(core::measure_codec::set::kSize);
+  core::measure_codec::MeasureSetRecord r{};
+  r.id = "LISTED";
+  for (auto& row : r.spectra) std::fill(std::begin(row), std::end(row), 0.25f);
+  core::measure_codec::Pack(r, bytes);
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(kSet, bytes));
+  testkit::Prompts prompts;
+  core::CurrentInstrumentModel = 12;
+  CZQMeasureDlgRd dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver&) {
+    testkit::OnNextModal([](testkit::Driver& list) {
+      list.Click(kMeasureTopOfFileId);
+      list.Click(kMeasureRowButtonFirst);
+      list.Click(kMeasureLoadId);
+    });
+    dlg.LoadFromMeasuredDataList();
+    EXPECT_EQ(core::MeasureListLoaded, 0);
+    EXPECT_EQ(Grade(0), 1);
+    EXPECT_NEAR(core::MeasurementResult.Spectra[3][10], 0.25, 1e-6);
+    // A list left with Return changes nothing.
+    core::MeasurementResult.Spectra[3][10] = 0.0;
+    testkit::OnNextModal([](testkit::Driver& list) { list.Click(ui::IDCANCEL); });
+    dlg.LoadFromMeasuredDataList();
+    EXPECT_EQ(core::MeasurementResult.Spectra[3][10], 0.0);
+    dlg.OnCancel();
+  });
+  EXPECT_TRUE(prompts.Texts().empty());
+}
+
+// --- what the memory windows share
+
+// The stored-number buttons (CD, LR, CU) stop at 0 and at the edition's highest number; the
+// model box lists the edition's models with the current one chosen, and a choice becomes the
+// current model.
+template <class Window>
+void ExpectNumberButtonsAndModelBox(int top, int models) {
+  core::RdReadingNumber = 0;
+  core::CurrentInstrumentModel = 3;
+  Window dlg;
+  testkit::Prompts prompts;  // the settings write finds no settings file here and says so
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto press = [&](int id) { d.dialog().SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(id)); };
+    press(kCompactPreviousNumber);
+    EXPECT_EQ(core::RdReadingNumber, 0);
+    for (int k = 0; k < 25; ++k) press(kCompactNextNumber);
+    EXPECT_EQ(core::RdReadingNumber, top);
+    press(kCompactPreviousNumber);
+    EXPECT_EQ(core::RdReadingNumber, top - 1);
+    press(kCompactLastNumber);
+    EXPECT_EQ(core::RdReadingNumber, 0);
+    // The box is hidden: its choice arrives as the selection change it sends.
+    ui::ComboBox models_box = d.Get<ui::ComboBox>(kCompactModelCombo);
+    EXPECT_EQ(models_box.GetCount(), models);
+    EXPECT_EQ(models_box.GetCurSel(), 3);
+    models_box.SetCurSel(4);
+    d.dialog().SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(kCompactModelCombo | (ui::CBN_SELCHANGE << 16)));
+    EXPECT_EQ(core::CurrentInstrumentModel, 4);
+    d.dialog().EndDialog(ui::IDCANCEL);
+  });
+}
+
+TEST_F(CompactMeasureTest, NumberButtonsAndModelBoxByEdition) {
+  const struct {
+    const char* window;
+    int edition;
+    void (*check)(int top, int models);
+    int top;
+  } kCases[] = {
+      {"eight-language, edition 5", 5, ExpectNumberButtonsAndModelBox<CZQMeasureDlgRd>, 10},
+      {"eight-language, edition 8", 8, ExpectNumberButtonsAndModelBox<CZQMeasureDlgRd>, 20},
+      {"weighing", 8, ExpectNumberButtonsAndModelBox<CZQMeasureDlgWpx>, 10},
+      {"tablet, edition 5", 5, ExpectNumberButtonsAndModelBox<CZQMeasureDialogByk3>, 10},
+      {"tablet, edition 8", 8, ExpectNumberButtonsAndModelBox<CZQMeasureDialogByk3>, 20},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.window);
+    core::EditionCode = c.edition;
+    c.check(c.top, 28);
+  }
+}
+
+TEST_F(CompactMeasureTest, FiveLanguageModelBoxHasTwentyTwoModelsAndNoChoiceBeyond) {
+  core::CurrentInstrumentModel = 25;
+  CZQMeasureDlgQt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const ui::ComboBox models_box = d.Get<ui::ComboBox>(kCompactModelCombo);
+    EXPECT_EQ(models_box.GetCount(), 22);
+    EXPECT_EQ(models_box.GetCurSel(), -1);
+    d.dialog().EndDialog(ui::IDCANCEL);
+  });
+  EXPECT_EQ(core::CurrentInstrumentModel, 25);
+}
+
+}  // namespace
+}  // namespace gui

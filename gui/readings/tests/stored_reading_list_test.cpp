@@ -1,0 +1,186 @@
+// The weighing and eight-language windows' list of a BYK micro TRI's stored readings, the
+// pick read into slot 0, and the weighing window's image analysis buffer.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/colour/tristimulus.h"
+#include "core/data/compact_measure_state.h"
+#include "core/data/edition.h"
+#include "core/data/image_stores.h"
+#include "core/data/master_picker.h"
+#include "core/data/measurement_buffer.h"
+#include "core/data/measurement_exchange.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "gui/common/tests/ui_test_support.h"
+#include "gui/readings/analysis_image_buffer.h"
+#include "gui/readings/compact_measure_rd.h"
+#include "gui/readings/compact_measure_wpx.h"
+#include "gui/readings/tests/stored_readings_fixture.h"
+#include "platform/testkit/driver.h"
+
+namespace gui {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+
+class StoredReadingList : public testing::DriveRootTest {
+ protected:
+  void SetUp() override {
+    DriveRootTest::SetUp();
+    core::SettingsBlock.IlluminantIndexSetting = -1;  // D65 and the 10-degree observer
+    core::SettingsBlock.WavelengthRange[0] = 400;
+    core::SettingsBlock.WavelengthRange[1] = 700;
+    core::SettingsBlock.WavelengthRange[2] = 10;
+    instruments::UnloadBykCommunication();
+    core::ClearMeasurementResult();
+    core::MeasureConditions = core::MeasureConditionsRecord{};
+    core::MeasureConditions.GeometryCount = 6;
+    core::MeasureConditions.BandCount = 31;
+    core::MeasureConditions.InstrumentBandCount = 31;
+    core::CurrentLanguage = 0;
+    core::CurrentWork = 0;
+    core::CurrentHistoryStep = -1;
+    core::EditionCode = 5;
+    core::CurrentInstrumentModel = 33;
+    core::DataReady = 0;
+    std::fill(std::begin(core::WpxSlotSelected), std::end(core::WpxSlotSelected), 0);
+    std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
+    ASSERT_TRUE(device.installed());
+    testing::ScriptThreeStoredReadings(device);
+  }
+  void TearDown() override {
+    instruments::UnloadBykCommunication();
+    core::ClearMeasurementResult();
+    core::CurrentInstrumentModel = 0;
+    core::EditionCode = core::kDefaultEditionCode;
+    DriveRootTest::TearDown();
+  }
+  // The list entry of the reading now in slot 0 holds its colours, `geometries` of them.
+  static void ExpectListedAsSlotZero(int entry, int geometries) {
+    for (int g = 0; g < geometries; ++g) {
+      const core::ColourTriple lab = core::SpectrumToLab(core::MeasurementBuffer.Slots[0][g]);
+      ASSERT_GT(lab[0], 1.0) << g;
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(core::MeasureMemoryList.Entries[entry].Lab[g][c], lab[c], 1e-3) << g;
+    }
+  }
+  instruments::sim::ScriptedBykXml device{BYKCOMMUNICATION_STANDIN};
+  testkit::Prompts prompts;
+};
+
+TEST_F(StoredReadingList, TheWeighingWindowListsTheReadingsAndReadsThePickIntoSlotZero) {
+  const auto picker = testing::PlayPicker(ui::IDOK, 2);
+  CZQMeasureDlgWpx dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver&) {
+    dlg.ListInstrumentReadings();
+    ASSERT_EQ(picker->runs, 1);
+    EXPECT_FALSE(picker->byk);
+    EXPECT_EQ(picker->kind_shown, core::kMasterPickMeasure);
+    EXPECT_EQ(picker->count_shown, 3);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(std::string(core::MeasureMemoryList.Entries[r].Name), std::to_string(31 + r));
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(testing::HoldsStoredSpectrum(core::MeasurementBuffer.Slots[0], 3, k)) << k;
+    ExpectListedAsSlotZero(2, 6);
+    EXPECT_EQ(core::WpxSlotSelected[0], 1);
+    EXPECT_NEAR(core::MeasurementResult.Spectra[3][8], core::MeasurementBuffer.Slots[0][3][8], 1e-12);
+    dlg.OnCancel();
+  });
+  EXPECT_EQ(prompts.Count(), 0u);
+}
+
+TEST_F(StoredReadingList, TheEightLanguageWindowListsFiveGeometriesInTheBykPicker) {
+  const auto picker = testing::PlayPicker(ui::IDOK, 0);
+  CZQMeasureDlgRd dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver&) {
+    const int deinits = device.deinits();
+    dlg.ListInstrumentReadings();
+    ASSERT_EQ(picker->runs, 1);
+    EXPECT_TRUE(picker->byk);
+    EXPECT_EQ(picker->count_shown, 3);
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(testing::HoldsStoredSpectrum(core::MeasurementBuffer.Slots[0], 1, k)) << k;
+    ExpectListedAsSlotZero(0, 5);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(core::MeasureMemoryList.Entries[r].Lab[5][0], 0.0f);  // five geometries
+    EXPECT_GT(core::MeasureMemoryList.Entries[2].Lab[4][0], core::MeasureMemoryList.Entries[0].Lab[4][0]);
+    EXPECT_NEAR(core::MeasurementResult.Spectra[0][0], core::MeasurementBuffer.Slots[0][0][0], 1e-12);
+    EXPECT_EQ(core::RdSlotSelected[0], 1);
+    EXPECT_GT(device.deinits(), deinits) << "the connection is closed after the read";
+    dlg.OnCancel();
+  });
+  EXPECT_EQ(prompts.Count(), 0u);
+}
+
+// Neither window changes its data without a readable pick; the weighing window keeps what
+// slot 0 held.
+TEST_F(StoredReadingList, APickBeyondTheListOrNoPickerLeavesSlotZero) {
+  struct Case {
+    bool played;
+    bool eight_language;
+    const char* message;
+  };
+  const Case cases[] = {
+      {true, false, kNoMeasuringDataText},
+      {true, true, kNoMeasuringDataText},
+      {false, false, "The master picker is not available in this build."},
+      {false, true, "The BYK master picker is not available in this build."},
+  };
+  for (const Case& c : cases) {
+    std::shared_ptr<testing::PlayedPicker> picker;
+    if (c.played) picker = testing::PlayPicker(ui::IDOK, 3);
+    prompts.Clear();
+    core::MeasurementBuffer.Slots[0][0].fill(0.3);
+    const auto check = [&] {
+      EXPECT_EQ(core::MeasurementBuffer.Slots[0][0][0], 0.3);
+      EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.0);
+    };
+    if (c.eight_language) {
+      CZQMeasureDlgRd dlg;
+      testkit::RunModal(dlg, [&](testkit::Driver&) {
+        dlg.ListInstrumentReadings();
+        check();
+        dlg.OnCancel();
+      });
+    } else {
+      CZQMeasureDlgWpx dlg;
+      testkit::RunModal(dlg, [&](testkit::Driver&) {
+        dlg.ListInstrumentReadings();
+        check();
+        dlg.OnCancel();
+      });
+    }
+    ASSERT_EQ(prompts.Count(), 1u) << c.eight_language;
+    EXPECT_EQ(prompts.Texts()[0], c.message);
+  }
+}
+
+void PutStoreValue(int column, int row, std::uint16_t v) {
+  std::memcpy(core::MteImageStoreBuffer + 2 * (static_cast<std::size_t>(row) * 640 + column), &v, 2);
+}
+
+TEST(WeighingImageAnalysis, TypeFourConvertsTheCentreOfTheImageStore) {
+  std::memset(core::MteImageStoreBuffer, 0, core::kMteImageStoreSize);
+  const float factor = 10.0f;  // levels 100 * (v / 100)^0.714
+  std::memcpy(core::MteImageStoreBuffer + 2 * 640 * 480, &factor, 4);
+  PutStoreValue(64, 48, 100);
+  PutStoreValue(64 + 511, 48 + 383, 50);
+  PutStoreValue(63, 48, 400);  // outside the centre
+  engine::ImagePixels& buffer = ImageAnalysisBuffer();
+  buffer.at(0, 0)[3] = 77;
+  buffer.at(1, 0)[0] = 55;
+  CZQMeasureDlgWpx dlg;
+  dlg.FillImageAnalysisData(4);
+  for (int ch = 0; ch < 3; ++ch) {
+    EXPECT_EQ(buffer.at(0, 0)[ch], 100) << ch;
+    EXPECT_EQ(buffer.at(511, 383)[ch], static_cast<int>(100 * std::pow(0.5, 0.714))) << ch;
+    EXPECT_EQ(buffer.at(1, 0)[ch], 0) << ch;
+  }
+  EXPECT_EQ(buffer.at(0, 0)[3], 77);  // the fourth channel is not written
+}
+
+}  // namespace
+}  // namespace gui

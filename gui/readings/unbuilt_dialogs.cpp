@@ -1,0 +1,16 @@
+#include "gui/readings/unbuilt_dialogs.h"
+
+#include "gui/common/not_built.h"
+
+namespace gui::measured {
+
+int RunIlluminantDialog() { return NotBuilt("The light-source settings", 165); }
+int RunColourPalette() { return NotBuilt("The colour palette", 163); }
+int RunColourCoordinate3d() { return NotBuilt("The 3D colour coordinate view", 192); }
+int RunColourDifference3d() { return NotBuilt("The 3D colour difference view", 373); }
+int RunColourDifferenceTrend() { return NotBuilt("The colour-difference trend", 237); }
+int RunCharacteristicsDialog() { return NotBuilt("The colorant characteristics", 402); }
+int RunDatabaseEntryEditor() { return NotBuilt("The database entry editor", 169); }
+int RunExportOptions() { return NotBuilt("The export options", 442); }
+
+}  // namespace gui::measured
