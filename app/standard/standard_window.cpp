@@ -93,7 +93,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kColourValuesPanel, ControlKind::kFrame, "", 413, 240, 407, 515, 0, 0, kPx},
     {id::kGeometryScroll, ControlKind::kScrollBar, "", 822, 240, 18, 515, ui::SBS_VERT, 0, kPx},
     {id::kMultiTargetLamp, ControlKind::kFrame, "", 413, 758, 20, 10, 0, 0, kPx},
-    {id::kFormulaPanel, ControlKind::kFrame, "", 846, 8, 400, 620, 0, 0, kPx},
+    {id::kFormulaPanel, ControlKind::kFrame, "", 846, 8, 400, 632, 0, 0, kPx},
     // Candidate and trial navigation.
     {id::kReInput, ControlKind::kButton, "Re-Input", 404, 100, 124, 26, kTab, 0, kPx},
     {id::kPreviousCandidate, ControlKind::kButton, "<", 404, 130, 24, 26, kTab, 0, kPx},
@@ -102,19 +102,20 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kPreviousTrial, ControlKind::kButton, "<", 404, 160, 24, 26, kTab, 0, kPx},
     {id::kHistory, ControlKind::kButton, "History", 430, 160, 72, 26, kTab, 0, kPx},
     {id::kNextTrial, ControlKind::kButton, ">", 504, 160, 24, 26, kTab, 0, kPx},
-    // The work's quantities under the formula panel.
-    {-1, ControlKind::kStatic, "Total Color Material", 846, 636, 150, 20, 0, 0, kPx},
-    {id::kTotalColourBase, ControlKind::kEdit, "", 1010, 634, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
-    {id::kTotalColourTop, ControlKind::kEdit, "", 1094, 634, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
-    {-1, ControlKind::kStatic, "Target Weight(Base) ", 846, 662, 160, 20, 0, 0, kPx},
-    {id::kBatchBase, ControlKind::kEdit, "", 1010, 660, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
-    {-1, ControlKind::kStatic, "Target Weight(Top) ", 846, 688, 160, 20, 0, 0, kPx},
-    {id::kBatchTop, ControlKind::kEdit, "", 1010, 686, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
-    {-1, ControlKind::kStatic, "Hiding Power", 846, 714, 160, 20, 0, 0, kPx},
-    {id::kHidingPower, ControlKind::kEdit, "", 1010, 712, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
-    {-1, ControlKind::kStatic, "Thickness", 846, 740, 160, 20, 0, 0, kPx},
-    {id::kThickness1, ControlKind::kEdit, "", 1010, 738, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
-    {id::kThickness2, ControlKind::kEdit, "", 1094, 738, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
+    // The work's quantities under the formula panel, which is tall enough for the progress
+    // panel's 45 rows of 14 pixels.
+    {-1, ControlKind::kStatic, "Total Color Material", 846, 644, 150, 20, 0, 0, kPx},
+    {id::kTotalColourBase, ControlKind::kEdit, "", 1010, 642, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
+    {id::kTotalColourTop, ControlKind::kEdit, "", 1094, 642, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
+    {-1, ControlKind::kStatic, "Target Weight(Base) ", 846, 670, 160, 20, 0, 0, kPx},
+    {id::kBatchBase, ControlKind::kEdit, "", 1010, 668, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
+    {-1, ControlKind::kStatic, "Target Weight(Top) ", 846, 696, 160, 20, 0, 0, kPx},
+    {id::kBatchTop, ControlKind::kEdit, "", 1010, 694, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
+    {-1, ControlKind::kStatic, "Hiding Power", 846, 722, 160, 20, 0, 0, kPx},
+    {id::kHidingPower, ControlKind::kEdit, "", 1010, 720, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
+    {-1, ControlKind::kStatic, "Thickness", 846, 748, 160, 20, 0, 0, kPx},
+    {id::kThickness1, ControlKind::kEdit, "", 1010, 746, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
+    {id::kThickness2, ControlKind::kEdit, "", 1094, 746, 80, 22, kTab | ui::WS_BORDER, 0, kPx},
     // The button column right of the formula panel.
     {id::kCalculation, ControlKind::kButton, "Calculation", 1254, 8, 154, 34, kTab, 0, kPx},
     {id::kSearch, ControlKind::kButton, "Search", 1254, 46, 75, 26, kTab, 0, kPx},
@@ -149,7 +150,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kExit, ControlKind::kButton, "Exit", 1254, 756, 154, 30, kTab, 0, kPx},
     // Last in the tab order: leaving it re-initialises the window, so it never holds the first
     // focus and no edit tabs into it.
-    {id::kDataFolder, ControlKind::kEdit, "", 846, 766, 400, 22, kTab | ui::WS_BORDER, 0, kPx},
+    {id::kDataFolder, ControlKind::kEdit, "", 846, 772, 400, 22, kTab | ui::WS_BORDER, 0, kPx},
 };
 constexpr ui::DialogTemplate kTemplate{kStandardWindowId,
                                        "Orbanth",

@@ -16,15 +16,17 @@ using ui::ControlKind;
 
 namespace {
 
+// The table area is eight units taller than the layout first drawn for it: at this font's units
+// that layout cut "ARE YOU READY?" (y 370, 14 pixels high) in half at the frame's edge.
 constexpr ui::ControlTemplate kControls[] = {
-    {kCalcConfirmationTableId, ControlKind::kFrame, "", 4, 4, 243, 165, ui::SS_BLACKFRAME, ui::WS_EX_STATICEDGE},
-    {ui::IDOK, ControlKind::kButton, "OK", 67, 172, 55, 15, ui::WS_TABSTOP},
-    {ui::IDCANCEL, ControlKind::kButton, "Cancel", 127, 172, 55, 15, ui::WS_TABSTOP},
+    {kCalcConfirmationTableId, ControlKind::kFrame, "", 4, 4, 243, 173, ui::SS_BLACKFRAME, ui::WS_EX_STATICEDGE},
+    {ui::IDOK, ControlKind::kButton, "OK", 67, 180, 55, 15, ui::WS_TABSTOP},
+    {ui::IDCANCEL, ControlKind::kButton, "Cancel", 127, 180, 55, 15, ui::WS_TABSTOP},
 };
 constexpr ui::DialogTemplate kTemplate{kCalcConfirmationDialogId,
                                        "CCM Auto Mode Message",
                                        250,
-                                       189,
+                                       197,
                                        "Times New Roman",
                                        12,
                                        ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,

@@ -99,6 +99,24 @@ TEST_F(StandardWindowTest, EnterAndEscapeDoNothingInAnyControl) {
   EXPECT_EQ(prompts_.Count(), 0u);
 }
 
+// The progress panel's last bar, "TOTAL PROC." at row 44 of 14 pixels, lies inside the panel,
+// and nothing else lies on the panel.
+TEST_F(StandardWindowTest, TheFormulaPanelHoldsTheProgressPanelsLastRow) {
+  Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+    const ui::Window panel = dlg.GetDlgItem(id::kFormulaPanel);
+    EXPECT_GE(panel.GetClientRect().bottom, 44 * 14 + 14);
+    const ui::Rect outer = panel.GetWindowRect();
+    for (int control :
+         {int{id::kTotalColourBase}, int{id::kTotalColourTop}, int{id::kThickness1}, int{id::kDataFolder}}) {
+      const ui::Rect r = d.Control(control).GetWindowRect();
+      EXPECT_GE(r.top, outer.bottom) << control;
+    }
+    const ui::Rect folder = d.Control(id::kDataFolder).GetWindowRect();
+    EXPECT_GE(folder.top, d.Control(id::kThickness1).GetWindowRect().bottom);
+    EXPECT_LE(folder.bottom, dlg.GetWindowRect().bottom);
+  });
+}
+
 // --- title
 
 struct TitleCase {

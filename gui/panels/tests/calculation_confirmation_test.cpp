@@ -272,6 +272,10 @@ TEST_F(CalculationConfirmationTest, ShowsTheTableOnBlackInsideGrey) {
     EXPECT_TRUE(AnyPixel(d, {25, 40, 400, 54}, kCyan));
     EXPECT_TRUE(AnyPixel(d, {25, 80, 400, 94}, kGreen));
     EXPECT_TRUE(AnyPixel(d, {25, 330, 400, 344}, kYellow));
+    // The question stands whole inside the table, above its bottom edge.
+    const gfx::Rect table = d.Control(kCalcConfirmationTableId).GetClientRect();
+    EXPECT_GE(table.bottom, 370 + 14);
+    EXPECT_TRUE(AnyPixel(d, {220, 377, 400, 384}, kRed));
     // A two-coat work has no coat headings.
     EXPECT_FALSE(AnyPixel(d, {25, 55, 400, 330}, kHeading));
     EXPECT_TRUE(d.Screenshot("calculation_confirmation.png"));
