@@ -4,8 +4,10 @@
 // cabinet code keeps honest cabinets off that path (empty entries), a cabinet with
 // overlapping entries still takes it. That entry can only match a full allocation stack
 // (fast_unwind_on_malloc=0): with the default unwinder the stack ends in GLib's g_malloc,
-// which has no frame pointer, and no frame names libz or libgcab.
+// which has no frame pointer, and no frame names libz or libgcab. On a real X display, Qt's
+// platform theme opens a session-bus connection whose buffer libdbus keeps to the end.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n"
-         "leak:libz.so\n";
+         "leak:libz.so\n"
+         "leak:libdbus-1.so\n";
 }

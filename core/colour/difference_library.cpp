@@ -154,16 +154,10 @@ void ScaleLibrarySFactors(LibrarySFactorRecord& record, float factor) {
 std::uint16_t LibraryIlluminantCode() {
   // The name of the current illuminant's row, from the table the illuminant file was loaded
   // into; with no row chosen the current illuminant is the built-in D65.
-  const int row = SettingsBlock.IlluminantIndexSetting;
-  char name[65] = {};
-  if (row >= 0 && row < kUserIlluminantCount) {
-    std::memcpy(name, UserIlluminantTable.Name[row], 64);
-  } else {
-    std::memcpy(name, "D65", 3);
-  }
+  const std::string name = CurrentIlluminantName();
   constexpr const char* kPrefixes[8] = {"A", "C", "D50", "D65", "F2", "F7", "F11", "F12"};
   for (int i = 0; i < 8; ++i) {
-    if (std::strncmp(name, kPrefixes[i], std::strlen(kPrefixes[i])) == 0) {
+    if (name.compare(0, std::strlen(kPrefixes[i]), kPrefixes[i]) == 0) {
       return static_cast<std::uint16_t>(2 * i + (SettingsBlock.ObserverSetting != 0 ? 1 : 0));
     }
   }

@@ -5,6 +5,7 @@
 #include "core/colour/colour_matching_tables.h"
 #include "core/data/data_paths.h"
 #include "core/data/record_io.h"
+#include "core/data/settings_block.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 
@@ -112,6 +113,13 @@ int LoadUserIlluminants() {
     ComputeUserIlluminantWhitePoints(n);
   }
   return result;
+}
+
+std::string CurrentIlluminantName() {
+  const int row = SettingsBlock.IlluminantIndexSetting;
+  if (row < 0 || row >= kUserIlluminantCount) return "D65";
+  const char* stored = UserIlluminantTable.Name[row];
+  return std::string(stored, ::strnlen(stored, sizeof UserIlluminantTable.Name[row]));
 }
 
 }  // namespace core

@@ -46,6 +46,10 @@ int AccessIlluminantRecord(int n, int op);
 // Returns 0, or -1 after a message box.
 int LoadUserIlluminants();
 
+// The name of the current illuminant (code 99): the row of the table the settings choose,
+// or with no row chosen the built-in D65 the colour computations then use.
+std::string CurrentIlluminantName();
+
 // Fills the white points of one row from its SPD, over the bands that the tristimulus
 // weighting uses (400..700 nm at 10 nm), so that a perfect white gives exactly the white
 // point under it. An all-zero row gets the white point (0, 0, 0).

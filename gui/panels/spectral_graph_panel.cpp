@@ -167,13 +167,7 @@ void FillWorkFields(int work, WorkFieldTexts& f) {
   } else if (illuminant == kCurrentSettings) {
     if (observer == kCurrentSettings) observer = core::SettingsBlock.ObserverSetting;
     if (observer == 0 || observer == 1) {
-      // With no row of the illuminant file chosen the current illuminant is the built-in D65.
-      const int row = core::SettingsBlock.IlluminantIndexSetting;
-      std::string name = "D65";
-      if (row >= 0 && row < core::kUserIlluminantCount) {
-        const char* stored = core::UserIlluminantTable.Name[row];
-        name.assign(stored, ::strnlen(stored, 64));
-      }
+      const std::string name = core::CurrentIlluminantName();
       f.illuminant_label = Format(observer == 0 ? "%s  2 Deg." : "%s 10 Deg.", name.c_str());
     }
   }

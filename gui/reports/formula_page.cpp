@@ -109,11 +109,8 @@ std::string LightSourceText(int code, bool layered) {
       return "C";
     case 2:
       return "D65";
-    case 99: {
-      const int u = core::SettingsBlock.IlluminantIndexSetting;
-      return u >= 0 && u < core::kUserIlluminantCount ? platform::text::FromField(core::UserIlluminantTable.Name[u])
-                                                      : std::string();
-    }
+    case 99:
+      return core::CurrentIlluminantName();
     default:
       return {};
   }

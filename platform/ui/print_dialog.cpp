@@ -26,7 +26,9 @@ std::optional<PrintChoice> ChoosePrinter(const PrintRequest& request, Window own
   if (auto n = Access::NodeOf(owner.IsWindow() ? owner.GetTopLevel() : GetActiveWindow())) parent = n->widget;
   QPrintDialog dlg(&printer, parent);
   QAbstractPrintDialog::PrintDialogOptions opts = QAbstractPrintDialog::PrintShowPageSize;
-  if (!(request.flags & PD_HIDEPRINTTOFILE)) opts |= QAbstractPrintDialog::PrintToFile;
+  // A PDF file is offered whatever the request says: where the old print-to-file check box
+  // made a printer's raw file, this is the one destination a machine without a printer has.
+  opts |= QAbstractPrintDialog::PrintToFile;
   if (!(request.flags & PD_NOSELECTION)) opts |= QAbstractPrintDialog::PrintSelection;
   if (!(request.flags & PD_NOPAGENUMS)) {
     opts |= QAbstractPrintDialog::PrintPageRange;

@@ -1173,11 +1173,21 @@ void FocusQtWidget(Node& n) {
 
 namespace {
 // A window shown partly off the screen (a remembered or computed position, a screen without a
-// window manager to correct it) is moved just far enough to be whole on it.
+// window manager to correct it) is moved just far enough to be whole on it; a resizable one
+// larger than the screen is first made as large as the screen, so its title bar stays in reach.
 void KeepOnScreen(QWidget& w) {
   QScreen* screen = w.screen() != nullptr ? w.screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect avail = screen->availableGeometry();
+  if (w.minimumSize() != w.maximumSize()) {
+    QRect fg = w.frameGeometry();
+    const QRect g = w.geometry();
+    // Before the window manager has framed it, allow for a title bar.
+    const int title = fg.height() == g.height() && !(w.windowFlags() & Qt::FramelessWindowHint) ? 32 : 0;
+    const int extra_w = fg.width() - g.width(), extra_h = fg.height() - g.height() + title;
+    const int cw = std::min(g.width(), avail.width() - extra_w), ch = std::min(g.height(), avail.height() - extra_h);
+    if (cw != g.width() || ch != g.height()) w.resize(std::max(1, cw), std::max(1, ch));
+  }
   const QRect fg = w.frameGeometry();
   int x = fg.x(), y = fg.y();
   if (x + fg.width() > avail.x() + avail.width()) x = avail.x() + avail.width() - fg.width();
@@ -1204,12 +1214,13 @@ void ShowDialogWidget(DialogState& s, bool show) {
   // A modal dialog disables its owner; one without an owner (the program's main window)
   // disables nothing, so the print frame and the modeless windows stay usable beside it.
   if (show && !s.child) w->setWindowModality(s.modal && w->parentWidget() ? Qt::WindowModal : Qt::NonModal);
+  // Fitted before it is shown: a shown window's new size is only known once the window
+  // manager has answered.
+  const bool on_screen = QGuiApplication::platformName() != "offscreen";
+  if (show && !s.child && on_screen) KeepOnScreen(*w);
   w->setVisible(show);
   if (show && !s.child) {
-    if (QGuiApplication::platformName() != "offscreen") {
-      KeepOnScreen(*w);
-      w->raise();
-    }
+    if (on_screen) w->raise();
     const QRect fg = w->frameGeometry();
     s.root->rect = {fg.x(), fg.y(), fg.x() + fg.width(), fg.y() + fg.height()};
   }

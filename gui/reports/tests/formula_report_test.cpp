@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/illuminant_file.h"
 #include "core/data/colorant_tables.h"
 #include "core/data/main_window_title.h"
 #include "core/data/report_type.h"
@@ -214,6 +215,29 @@ TEST_F(ReportTest, TheFooterPrintsTheMainWindowTitle) {
       "TextOut(3700,-16200,\"Tessaline Version C 2.1.7.8 2-Coat [Auto Mode]    DE:CIE DE*ab  REMAKE for Labo.\")");
   core::SetMainWindowTitle(std::string(300, 'T'));
   EXPECT_EQ(footer_title(), "TextOut(3700,-16200,\"" + std::string(255, 'T') + "\")");
+}
+
+// Under the current illuminant the parameter block names it as the main window does: the
+// chosen row of the illuminant file, or with none chosen the built-in D65.
+TEST_F(ReportTest, TheLightSourceOfTheCurrentIlluminantIsNamed) {
+  Trial(0, 18, 9);
+  core::CurrentHistoryStep = 0;
+  core::WorkTable[0].Illuminant = 99;
+  const auto light_source = [] {
+    auto dc = gfx::Canvas::Recording();
+    COrbanthView view;
+    view.DrawFormulaReport(*dc, kReportDate);
+    for (const std::string& c : dc->Calls())
+      if (c.rfind("TextOut(300,-740,", 0) == 0) return c;
+    return std::string("<none>");
+  };
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  EXPECT_EQ(light_source(), "TextOut(300,-740,\"  Light Source:D65\")");
+  platform::text::CopyToField("F11 shop light", core::UserIlluminantTable.Name[4]);
+  core::SettingsBlock.IlluminantIndexSetting = 4;
+  EXPECT_EQ(light_source(), "TextOut(300,-740,\"  Light Source:F11 shop light\")");
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  std::memset(core::UserIlluminantTable.Name[4], 0, sizeof core::UserIlluminantTable.Name[4]);
 }
 
 TEST_F(ReportTest, AdditivesMoveTheTotalsAndThreeCoatBlocksUseTheirOwnTotals) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -726,4 +728,33 @@ TEST(DialogModal, AnsweredDialogsDoNotOpenAndTheStandInsResultServes) {
   EXPECT_EQ(results, (std::vector<int>{7, 8, 7, ui::IDCANCEL}));
   EXPECT_EQ(edited, 3);
   EXPECT_EQ(inner_logs, (std::vector<std::string>{"", "", "", "init"}));
+}
+
+// On a real screen (the run under a virtual X server sets ORBANTH_TEST_SCREEN to its size), a
+// resizable window larger than the screen is made to fit, so that its title bar and borders
+// stay in reach; a fixed one keeps its size.
+TEST(DialogOnAScreen, AResizableWindowLargerThanTheScreenIsMadeToFit) {
+  const char* screen = std::getenv("ORBANTH_TEST_SCREEN");
+  int screen_w = 0, screen_h = 0;
+  if (!screen || std::sscanf(screen, "%dx%d", &screen_w, &screen_h) != 2) GTEST_SKIP() << "no real screen";
+  static constexpr ui::ControlTemplate kControls[] = {
+      {ui::IDOK, ControlKind::kDefButton, "OK", 10, 10, 40, 14, ui::WS_TABSTOP},
+  };
+  static constexpr ui::DialogTemplate kLarge{901,
+                                             "Large",
+                                             3000,
+                                             3000,
+                                             "MS Shell Dlg",
+                                             8,
+                                             ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_THICKFRAME,
+                                             kControls};
+  ui::Dialog dlg(kLarge);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const ui::Rect r = ui::Window(dlg).GetWindowRect();
+    EXPECT_LE(r.Width(), screen_w);
+    EXPECT_LE(r.Height(), screen_h);
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.top, 0);
+    d.Click(ui::IDOK);
+  });
 }
