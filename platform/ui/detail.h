@@ -156,6 +156,7 @@ struct Globals {
   input::MenuChooser menu_chooser;
   PrinterChooser printer_chooser;
   int moving_qt_focus = 0;       // the layer is moving Qt's focus itself
+  bool keyboard_focus = false;   // the focus moves by Tab: the new control shows its focus frame
   int simulated_modifiers = -1;  // MK_SHIFT | MK_CONTROL while simulated input runs
   std::string app_name = "Orbanth";
   std::weak_ptr<Node> capture;  // SetCapture

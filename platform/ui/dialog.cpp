@@ -1398,7 +1398,9 @@ bool Dialog::PreTranslateMessage(Msg& msg) {
       }
       const bool back = GetKeyState(static_cast<int>(VK_SHIFT)) < 0;
       Window next = GetNextDlgTabItem(focus->is_dialog ? Window() : Handle(focus.get()), back);
+      G().keyboard_focus = true;
       if (next) GotoDlgCtrl(next);
+      G().keyboard_focus = false;
       return true;
     }
     default:

@@ -1167,7 +1167,9 @@ void FocusQtWidget(Node& n) {
   if (auto* tw = dynamic_cast<TabWidget*>(w)) w = tw->bar;
   if (n.is_dialog || w->focusPolicy() == Qt::NoFocus) return;
   ++G().moving_qt_focus;
-  w->setFocus(Qt::OtherFocusReason);
+  // Qt's styles draw a focus frame only after a keyboard focus change.
+  if (G().keyboard_focus) w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+  w->setFocus(G().keyboard_focus ? Qt::TabFocusReason : Qt::OtherFocusReason);
   --G().moving_qt_focus;
 }
 

@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -756,5 +759,28 @@ TEST(DialogOnAScreen, AResizableWindowLargerThanTheScreenIsMadeToFit) {
     EXPECT_GE(r.left, 0);
     EXPECT_GE(r.top, 0);
     d.Click(ui::IDOK);
+  });
+}
+
+// A control reached by Tab shows that it has the focus (the style's focus frame); one focused
+// by the program or the mouse does not.
+TEST(DialogFocus, TabShowsTheFocusFrame) {
+  FormDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto picture = [&](const char* name) {
+      const std::filesystem::path path = testkit::ScreenshotDir() / name;
+      EXPECT_TRUE(testkit::Screenshot(d.Control(1002), path));
+      std::ifstream in(path, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    d.Focus(1002);
+    const std::string focused = picture("focus_by_program.png");
+    d.PressKey(ui::VK_TAB);
+    d.PressKey(ui::VK_TAB, ui::MK_SHIFT);
+    ASSERT_EQ(d.Focused(), 1002);
+    const std::string tabbed = picture("focus_by_tab.png");
+    EXPECT_FALSE(focused.empty());
+    EXPECT_NE(focused, tabbed);
+    d.Click(ui::IDCANCEL);
   });
 }
