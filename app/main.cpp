@@ -51,6 +51,6 @@ int main(int argc, char** argv) {
   app::StartupOptions startup;
   startup.edition = options.edition;
   startup.instance_name = app::InstanceName(program);
-  startup.print_view = &gui::COrbanthView::CreateObject;
+  startup.print_view = &gui::reports::COrbanthView::CreateObject;
   return app::RunStartup(startup);
 }

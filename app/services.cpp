@@ -49,9 +49,9 @@ void InstallServices() {
   core::ProgressWindows().Install(std::make_shared<gui::WaitDlgProgressWindows>());
   core::OutputsWrittenService().Install(std::make_shared<HitTextRebuild>());
   core::DifferenceLibraryService().Install(core::MakeBoundDifferenceLibrary(DifferenceLibraryInstallation()));
-  appearance::CgProgressRunners().Install(std::make_shared<gui::ProgressDialogRunner>());
-  instruments::BykMacDialog().Install(std::make_shared<gui::BykMacDialogRunner>());
-  instruments::DialogDevices().Install(std::make_shared<gui::BykMacDeviceObjects>());
+  appearance::CgProgressRunners().Install(std::make_shared<gui::reports::ProgressDialogRunner>());
+  instruments::BykMacDialog().Install(std::make_shared<gui::devices::BykMacDialogRunner>());
+  instruments::DialogDevices().Install(std::make_shared<gui::devices::BykMacDeviceObjects>());
   // The main windows that start-up runs by EditionCode, each as it is built; start-up says
   // that an edition without one is not available.
   MainWindows().Register(kStandardWindowKey, [] { RunStandardWindow(); });

@@ -85,11 +85,11 @@ SyntheticSet& Set() {
   return s;
 }
 
-gui::CMeasureData& Dialog() {
-  static gui::CMeasureData* dlg = nullptr;
+gui::readings::CMeasureData& Dialog() {
+  static gui::readings::CMeasureData* dlg = nullptr;
   if (!dlg) {
     Set();
-    dlg = new gui::CMeasureData();
+    dlg = new gui::readings::CMeasureData();
     dlg->Create();
   }
   return *dlg;
@@ -97,7 +97,7 @@ gui::CMeasureData& Dialog() {
 
 // One repaint of the ten rows and marks, at pages spread over the set.
 void BM_ListPagePaint(benchmark::State& state) {
-  gui::CMeasureData& dlg = Dialog();
+  gui::readings::CMeasureData& dlg = Dialog();
   std::mt19937 rng(3);
   for (auto _ : state) {
     core::MeasureListTop = static_cast<int>(rng() % (kRecords - 10));

@@ -111,7 +111,7 @@ CalcEngineAccess CalcEngineAccess::Default() {
 }
 
 bool ConfirmWithCalculationMessage() {
-  gui::CMessage2 dialog;
+  gui::panels::CMessage2 dialog;
   return dialog.DoModal() == platform::ui::IDOK;
 }
 

@@ -79,10 +79,10 @@ void TakeName(const char (&measured)[64], char (&field)[64]) {
 
 int RunMeasurementDialog() {
   if (core::DeltaEVariant == 20) {
-    gui::CZQMeasureDlgMarrett dialog;
+    gui::measurement::CZQMeasureDlgMarrett dialog;
     return dialog.DoModal();
   }
-  gui::CZQMeasureDlg dialog;
+  gui::measurement::CZQMeasureDlg dialog;
   return dialog.DoModal();
 }
 

@@ -142,7 +142,7 @@ void RunSimulation(StandardWindowAccess& window, Simulation which) {
         result = RunSimulateMrt();
       } else {
         window.ShrinkAway();
-        result = gui::measure::RunSimulation4();
+        result = gui::measurement::RunSimulation4();
         window.RestoreFromShrink();
       }
       break;
@@ -215,7 +215,7 @@ void DatabaseFromMainWindow(StandardWindowAccess& window) {
   if (!window.Gate().MayAct()) return;
   database::DBSearchCriteria.DBControlSource = 0;
   database::DBSearchCriteria.DBControlSlot = 0;
-  gui::CDBctlDialog dialog;
+  gui::db::CDBctlDialog dialog;
   if (dialog.DoModal() == platform::ui::IDOK) {
     if (core::CurrentHistoryStep >= 0) window.EnableControl(std_ids::kPreviousTrial, true);
     for (int panel = 0; panel < 3; ++panel) window.LoadSampleImages(panel);

@@ -161,7 +161,7 @@ void CStartMenu2::WhileHidden(F run) {
 }
 
 void CStartMenu2::OnMeasureMode() {
-  WhileHidden([] { gui::measure::RunMeasureVarDialog(); });
+  WhileHidden([] { gui::measurement::RunMeasureVarDialog(); });
 }
 
 void CStartMenu2::OnPainterMode() {

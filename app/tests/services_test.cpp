@@ -139,10 +139,10 @@ TEST_F(ServicesTest, TheInstalledServicesAreTheProgramsOwn) {
   EXPECT_FALSE(window->SetProgress("DBH.dat", 60));
 
   // The appearance writers run under the Progress dialog.
-  EXPECT_NE(dynamic_cast<gui::ProgressDialogRunner*>(appearance::CgProgressRunners().Get().get()), nullptr);
+  EXPECT_NE(dynamic_cast<gui::reports::ProgressDialogRunner*>(appearance::CgProgressRunners().Get().get()), nullptr);
   // The BYK-mac readings open its measurement window; models 28 to 30 read through its class.
-  EXPECT_NE(dynamic_cast<gui::BykMacDialogRunner*>(instruments::BykMacDialog().Get().get()), nullptr);
-  EXPECT_NE(dynamic_cast<gui::BykMacDeviceObjects*>(instruments::DialogDevices().Get().get()), nullptr);
+  EXPECT_NE(dynamic_cast<gui::devices::BykMacDialogRunner*>(instruments::BykMacDialog().Get().get()), nullptr);
+  EXPECT_NE(dynamic_cast<gui::devices::BykMacDeviceObjects*>(instruments::DialogDevices().Get().get()), nullptr);
 }
 
 }  // namespace

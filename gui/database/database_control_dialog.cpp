@@ -29,7 +29,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::db {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -668,4 +668,4 @@ const ui::MessageMap* CDBctlDialog::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::db

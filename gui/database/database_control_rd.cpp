@@ -23,7 +23,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::db {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -345,4 +345,4 @@ const ui::MessageMap* CDBctlDialogRd::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::db

@@ -15,7 +15,7 @@
 #include "database/store/db_records.h"
 #include "database/store/search_types.h"
 
-namespace gui {
+namespace gui::db {
 
 namespace {
 
@@ -83,4 +83,4 @@ void ClearStoredCandidates() {
   core::AccessOutputData(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), core::kOutputWriteAll, 0);
 }
 
-}  // namespace gui
+}  // namespace gui::db

@@ -36,7 +36,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::db {
 
 std::int16_t CandidateKindWord[100];
 
@@ -555,4 +555,4 @@ const ui::MessageMap* CDBctlDialogWpxD::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::db

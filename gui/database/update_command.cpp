@@ -9,7 +9,7 @@
 #include "platform/process/process.h"
 #include "platform/prompt/prompt.h"
 
-namespace gui {
+namespace gui::db {
 
 namespace {
 
@@ -59,4 +59,4 @@ UpdateStart StartEditionUpdate(const std::string& data_folder, const std::string
   return out;
 }
 
-}  // namespace gui
+}  // namespace gui::db

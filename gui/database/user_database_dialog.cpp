@@ -35,7 +35,7 @@
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::db {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -615,4 +615,4 @@ const ui::MessageMap* CDBctlDialogByk::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::db

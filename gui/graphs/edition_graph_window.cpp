@@ -15,7 +15,7 @@
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -347,4 +347,4 @@ const ui::MessageMap* CRdmExGraph::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -18,7 +18,7 @@
 #include "gui/graphs/flake_painters.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -587,4 +587,4 @@ void PaintDifferencePage(gfx::Canvas& canvas, gfx::Size frame) {
   }
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

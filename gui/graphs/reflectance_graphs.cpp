@@ -14,7 +14,7 @@
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -478,4 +478,4 @@ void DrawReflectanceMaps(platform::ui::Window control, gfx::Rect rect, const cor
   if (dc) PaintReflectanceMaps(*dc, rect, spectra, angles, count);
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -14,7 +14,7 @@
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -353,4 +353,4 @@ void PaintStatusPanel(gfx::Canvas& dc, gfx::Size frame, const gfx::Image (&image
   }
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -5,7 +5,7 @@
 
 #include "core/data/sample_images.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::string BuildSampleImageBasePath(int source, int part, int number, int sub_n
   return core::BuildSampleImagePath(source, part, number, sub_number, variant, 0);
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -16,7 +16,7 @@
 #include "platform/fs/fs.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui {
+namespace gui::devices {
 namespace {
 
 using instruments::CmmiSdkApplySetting;
@@ -487,4 +487,4 @@ const ui::MessageMap* CM3600d_Dialog::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::devices

@@ -17,7 +17,7 @@
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
 
-namespace gui::measure {
+namespace gui::measurement {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -235,4 +235,4 @@ void PaintTriEffectImages(gfx::Canvas& dc, gfx::Size size, const gfx::Image (&ho
   }
 }
 
-}  // namespace gui::measure
+}  // namespace gui::measurement

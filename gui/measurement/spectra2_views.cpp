@@ -8,7 +8,7 @@
 #include "core/data/image_stores.h"
 #include "platform/text/text.h"
 
-namespace gui::measure {
+namespace gui::measurement {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -353,4 +353,4 @@ void DrawProfilerHistogram(gfx::Canvas& dc, gfx::Size size, const float (&histog
   dc.TextOut(100, 170, "Histogram");
 }
 
-}  // namespace gui::measure
+}  // namespace gui::measurement

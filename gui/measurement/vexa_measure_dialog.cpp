@@ -24,7 +24,7 @@
 #include "platform/prompt/prompt.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui {
+namespace gui::measurement {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -241,7 +241,7 @@ void CZQMeasureDlgMarrett::DrawVexaView() {
       break;
     // Whatever the instrument model: this view is the sample images only.
     case 5:
-      DrawSampleImages(dc, measure::kVexaSampleImages);
+      DrawSampleImages(dc, kVexaSampleImages);
       break;
     case 6:
       DrawPeakProfileView(dc, size);
@@ -328,7 +328,7 @@ void CZQMeasureDlgMarrett::OnVexaDataRead() {
 void CZQMeasureDlgMarrett::PanScroll(ui::ScrollBar& bar, int code, int pos, int max, std::int32_t& pan) {
   // The end of a scroll, or any code that moves nothing, leaves the pan as it is.
   if (code < ui::SB_LINELEFT || code > ui::SB_RIGHT) return;
-  const int position = StepScrollPosition(bar.GetScrollPos(), code, pos, std::max(max, 0));
+  const int position = graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, std::max(max, 0));
   bar.SetScrollPos(position);
   pan = max / 2 - position;
   DrawVexaView();
@@ -372,4 +372,4 @@ const ui::MessageMap* CZQMeasureDlgMarrett::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::measurement

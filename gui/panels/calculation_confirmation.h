@@ -13,7 +13,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::panels {
 
 inline constexpr int kCalcConfirmationDialogId = 177;
 inline constexpr int kCalcConfirmationTableId = 1788;
@@ -38,4 +38,4 @@ class CMessage2 : public platform::ui::Dialog {
   platform::ui::Static table_;
 };
 
-}  // namespace gui
+}  // namespace gui::panels

@@ -16,7 +16,7 @@
 #include "core/data/work_tables.h"
 #include "gui/graphs/flake_painters.h"
 
-namespace gui {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -278,7 +278,7 @@ void DrawColourValues(platform::ui::Window panel, platform::ui::Window lamp, int
   if (work >= 0 && work < core::kWorkCount) {
     const core::WorkRecord& record = core::WorkTable[work];
     const ShownResult shown = CurrentResult();
-    FlakeImageLayout layout;
+    graphs::FlakeImageLayout layout;
     layout.target = client;
     layout.logical_width = 1000;
     layout.logical_height = 1400;
@@ -296,7 +296,7 @@ void DrawColourValues(platform::ui::Window panel, platform::ui::Window lamp, int
     for (const auto& f : flakes) {
       layout.x_left = f.left;
       layout.x_right = f.right;
-      PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(*f.spectra), xyz, 0, 0);
+      graphs::PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(*f.spectra), xyz, 0, 0);
     }
   }
 
@@ -305,4 +305,4 @@ void DrawColourValues(platform::ui::Window panel, platform::ui::Window lamp, int
   if (auto dc = lamp.GetDC()) dc->FillSolidRect(lamp.GetClientRect(), flag == 1 ? RGB(255, 255, 0) : kBlack);
 }
 
-}  // namespace gui
+}  // namespace gui::panels

@@ -12,7 +12,7 @@
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::panels {
 
 namespace {
 using L = FormulaListLine;
@@ -503,4 +503,4 @@ void DrawFormulaList(platform::ui::Window panel, int work, const FormulaListDisp
   if (auto dc = panel.GetDC()) PaintFormulaList(*dc, {client.Width(), client.Height()}, work, display);
 }
 
-}  // namespace gui
+}  // namespace gui::panels

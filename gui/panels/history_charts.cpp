@@ -11,13 +11,13 @@
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
 using platform::text::Format;
-using namespace graph_paint;
+using namespace graphs::graph_paint;
 
 constexpr int kHidingPowerMode = 2;
 
@@ -59,7 +59,7 @@ int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 1
 
 double ChartScale(const TrendChartLayout& l, double m) {
   const int top = static_cast<int>(l.scale_steps.size()) - 1;
-  return l.scale_steps[ScaleStep(l.scale_steps, top, m, false)];
+  return l.scale_steps[graphs::ScaleStep(l.scale_steps, top, m, false)];
 }
 
 void Begin(gfx::Canvas& dc, gfx::Size client, const TrendChartLayout& l, const PageStyle& style) {
@@ -214,4 +214,4 @@ void DrawDifferenceHistory(platform::ui::Window chart, int work, const ColourVal
   if (auto dc = chart.GetDC()) PaintDifferenceHistory(*dc, {client.Width(), client.Height()}, work, display);
 }
 
-}  // namespace gui
+}  // namespace gui::panels

@@ -7,7 +7,7 @@
 
 #include "core/data/image_stores.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace gfx = platform::gfx;
 
@@ -98,4 +98,4 @@ void FillAnalysisImageBuffer(int kind, const AnalysisImageHolders& holders, engi
   }
 }
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -14,7 +14,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::readings {
 
 inline constexpr int kColorMatchingDialogId = 370;
 inline constexpr int kMatchExportTextId = 1368, kMatchExportBitmapId = 1391, kMatchExportTermSetId = 1393;
@@ -50,4 +50,4 @@ class CColorMatchingData : public MeasuredListDialog {
   void OnOption();
 };
 
-}  // namespace gui
+}  // namespace gui::readings

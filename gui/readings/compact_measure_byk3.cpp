@@ -23,7 +23,7 @@
 #include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -396,4 +396,4 @@ const ui::MessageMap* CZQMeasureDialogByk3::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

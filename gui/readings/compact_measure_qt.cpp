@@ -19,7 +19,7 @@
 #include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -364,7 +364,7 @@ void CZQMeasureDlgQt::DrawReadingList(gfx::Canvas& dc) {
     dc.TextOut(r.left + x + 40, r.top + y + 5, core::ReceivedDateTimes[i]);
     dc.TextOut(r.left + x + 40, r.top + y + 20, core::ReceivedNames[i]);
     if (core::ReceivedSpectra[i][0][0] == 0.0) continue;
-    FlakeImageLayout layout;
+    graphs::FlakeImageLayout layout;
     layout.target = list.GetClientRect();
     layout.logical_width = layout.target.Width();
     layout.logical_height = layout.target.Height();
@@ -375,8 +375,8 @@ void CZQMeasureDlgQt::DrawReadingList(gfx::Canvas& dc) {
     layout.y1 = y + 35;
     layout.band_count = 35;
     core::ColourTriple xyz[10]{};
-    PaintFlakeImage(list, layout, std::span<const core::Spectrum31>(core::ReceivedSpectra[i].data(), geometries), xyz,
-                    0, 0);
+    graphs::PaintFlakeImage(list, layout,
+                            std::span<const core::Spectrum31>(core::ReceivedSpectra[i].data(), geometries), xyz, 0, 0);
   }
 }
 
@@ -446,4 +446,4 @@ const ui::MessageMap* CZQMeasureDlgQt::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

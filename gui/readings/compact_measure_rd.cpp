@@ -25,7 +25,7 @@
 #include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -528,4 +528,4 @@ const ui::MessageMap* CZQMeasureDlgRd::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -20,7 +20,7 @@
 #include "instruments/instrument_models.h"
 #include "instruments/model_traits.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -398,4 +398,4 @@ const ui::MessageMap* CZQMeasureDlgWpx::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

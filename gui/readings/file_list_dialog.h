@@ -6,7 +6,7 @@
 
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::readings {
 
 inline constexpr int kFileListDialogId = 191;
 inline constexpr int kFileListPanelId = 1982, kFileListBlackPanelId = 1995;
@@ -28,4 +28,4 @@ class CFileList : public platform::ui::Dialog {
   void OnCategory(int id);
 };
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -13,7 +13,7 @@
 #include "gui/readings/identifier_panels.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::readings {
 
 inline constexpr int kInputIdDialogId = 147;
 inline constexpr int kInputIdTextId = 1378, kInputIdCommentId = 1001;
@@ -51,4 +51,4 @@ class CInputID : public platform::ui::Dialog {
   id_panels::PreviewImages previews_;
 };
 
-}  // namespace gui
+}  // namespace gui::readings

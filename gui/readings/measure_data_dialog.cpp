@@ -31,7 +31,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -173,7 +173,7 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
   for (int g = 0; g < geometries; ++g)
     core::LabToXYZ({s.lab[g][0], s.lab[g][1], s.lab[g][2]}, xyz[static_cast<std::size_t>(g)], core::kIlluminantCurrent,
                    core::kObserverCurrent);
-  FlakeImageLayout layout;
+  graphs::FlakeImageLayout layout;
   layout.target = rc;
   layout.logical_width = 600;
   layout.logical_height = 800;
@@ -186,9 +186,9 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
   layout.y1 = 600;
   layout.band_count = 500;
   if (s.spectra[0][0] != 0.0f)
-    PaintFlakeImage(box, layout, spectra, xyz, 0, 0);
+    graphs::PaintFlakeImage(box, layout, spectra, xyz, 0, 0);
   else if (s.lab[0][0] != 0.0f)
-    PaintFlakeImage(box, layout, spectra, xyz, 1, 0);
+    graphs::PaintFlakeImage(box, layout, spectra, xyz, 1, 0);
 
   const int model = s.instrument > 0 ? s.instrument : core::CurrentInstrumentModel;
   if (model == 44) {
@@ -366,9 +366,9 @@ void CMeasureData::OnCustomImport() {
 void CMeasureData::OnXmlImport() {}
 
 void CMeasureData::OnIlluminant() {
-  if (measured::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+  if (RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
 }
-void CMeasureData::OnColourComp() { measured::RunColourDifferenceTrend(); }
+void CMeasureData::OnColourComp() { RunColourDifferenceTrend(); }
 
 void CMeasureData::OnRMode() {
   core::MeasureListScrollMode = 0;
@@ -405,4 +405,4 @@ const ui::MessageMap* CMeasureData::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -17,7 +17,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::readings {
 
 inline constexpr int kMeasureDataDialogId = 146;
 // The rows, the scroll bar, the keyword and the shared commands: measured_list_dialog.h.
@@ -68,4 +68,4 @@ class CMeasureData : public MeasuredListDialog {
   int RunIdentifierDialog();
 };
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -18,7 +18,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::readings {
 
 // The controls both lists have; each dialog adds its own.
 inline constexpr int kMeasureRowButtonFirst = 1336;  // 1336..1345
@@ -170,4 +170,4 @@ class MeasuredListDialog : public platform::ui::Dialog {
   platform::gfx::Brush brush_;
 };
 
-}  // namespace gui
+}  // namespace gui::readings

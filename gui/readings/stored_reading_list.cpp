@@ -15,7 +15,7 @@
 #include "platform/prompt/prompt.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace {
 
@@ -77,4 +77,4 @@ int PickStoredReading(int geometries, bool byk_picker) {
   return number;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -14,7 +14,7 @@
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace gfx = platform::gfx;
 
@@ -208,4 +208,4 @@ void WpxMeasurementImages::DrawMteImages(gfx::Canvas& dc, const gfx::Rect& panel
   dc.SelectFont(old);
 }
 
-}  // namespace gui
+}  // namespace gui::readings

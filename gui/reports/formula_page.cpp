@@ -17,7 +17,7 @@
 #include "gui/reports/formula_report.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::reports {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -340,4 +340,4 @@ void DrawFormulaPage(gfx::Canvas& dc, std::time_t now) {
   dc.SelectPen(old_pen);
 }
 
-}  // namespace gui
+}  // namespace gui::reports

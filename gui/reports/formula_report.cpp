@@ -15,7 +15,7 @@
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::reports {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -341,4 +341,4 @@ FormulaBlock BuildFormulaBlock(const core::WorkRecord& work, const ReportSample&
   }
 }
 
-}  // namespace gui
+}  // namespace gui::reports

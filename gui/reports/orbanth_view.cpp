@@ -8,7 +8,7 @@
 #include "gui/reports/sticker.h"
 #include "platform/ui/frame_wnd.h"
 
-namespace gui {
+namespace gui::reports {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -80,4 +80,4 @@ void ShowFormulaPrint(int variant) {
   }
 }
 
-}  // namespace gui
+}  // namespace gui::reports

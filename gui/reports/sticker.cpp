@@ -15,7 +15,7 @@
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::reports {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -342,4 +342,4 @@ void DrawSimpleSticker(gfx::Canvas& dc, bool printing) {
   dc.SelectFont(saved_font);
 }
 
-}  // namespace gui
+}  // namespace gui::reports

@@ -26,7 +26,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui {
+namespace gui::splash {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -372,4 +372,4 @@ void BuildReferenceColourList(std::string_view path) {
   SortReferenceColours(read);
 }
 
-}  // namespace gui
+}  // namespace gui::splash

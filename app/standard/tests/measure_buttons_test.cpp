@@ -70,8 +70,8 @@ class MeasureButtonsTest : public testing::StandardTest {
         return answer_;
       };
     };
-    answers_.Answer(gui::kMeasureDialogId, fake("CZQMeasureDlg"));
-    answers_.Answer(gui::kVexaDialogId, fake("CZQMeasureDlgMarrett"));
+    answers_.Answer(gui::measurement::kMeasureDialogId, fake("CZQMeasureDlg"));
+    answers_.Answer(gui::measurement::kVexaDialogId, fake("CZQMeasureDlgMarrett"));
   }
   void TearDown() override {
     core::DeltaEVariant = 0;
@@ -303,7 +303,7 @@ namespace {
 TEST_F(StandardWindowTest, MeasurementButtonsOpenTheMeasurementWindow) {
   std::vector<int> opened;
   int pressed = 0;
-  answers_.Answer(gui::kMeasureDialogId, [&] {
+  answers_.Answer(gui::measurement::kMeasureDialogId, [&] {
     opened.push_back(pressed);
     return static_cast<int>(ui::IDCANCEL);
   });

@@ -39,7 +39,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::db {
 namespace {
 
 namespace ui = platform::ui;
@@ -1233,4 +1233,4 @@ TEST_F(WeighingDialogTest, SaveRegistersANewEntryWithTheCodes) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::db

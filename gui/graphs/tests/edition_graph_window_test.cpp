@@ -13,7 +13,7 @@
 #include "gui/graphs/tests/graph_test_support.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::graphs {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -157,4 +157,4 @@ TEST_F(EditionGraphTest, ClickSwitchesThePlotOnlyOnTextureInstruments) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::graphs

@@ -21,7 +21,7 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::graphs {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -299,9 +299,9 @@ TEST_F(ExGraphTest, ScreenshotsOfTheReflectanceAndColourDifferenceGraphs) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::graphs
 
-namespace gui {
+namespace gui::graphs {
 namespace {
 
 TEST_F(ExGraphTest, TrendDrawsOneSegmentPerValueBetweenExistingSteps) {
@@ -364,4 +364,4 @@ TEST_F(ExGraphTest, StatusPanelColumnsAndCalculationState) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::graphs

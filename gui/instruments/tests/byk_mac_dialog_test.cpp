@@ -22,7 +22,7 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::devices {
 namespace {
 
 namespace ui = platform::ui;
@@ -243,4 +243,4 @@ TEST_F(BykMacDialogTest, TheDeviceObjectOwnerHasNoDeviceSoAReadingIsNotPlugged) 
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::devices

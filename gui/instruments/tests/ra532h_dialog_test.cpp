@@ -14,7 +14,7 @@
 #include "platform/serial/serial.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::devices {
 namespace {
 
 namespace ui = platform::ui;
@@ -195,4 +195,4 @@ TEST_F(Ra532hDialogTest, OfflineWindowStillRunsItsSequences) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::devices

@@ -21,7 +21,7 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -126,4 +126,4 @@ TEST_F(BykMacWindow, ReadingIntoALaterSlotLeavesThePicturesAlone) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

@@ -23,7 +23,7 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace ui = platform::ui;
@@ -309,4 +309,4 @@ TEST_F(FinderPane, MeasuringTypeTheReportReadsChoosesTheRoutineAndTheCalibration
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

@@ -42,7 +42,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace ui = platform::ui;
@@ -845,4 +845,4 @@ TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

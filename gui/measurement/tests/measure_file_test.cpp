@@ -26,7 +26,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace ui = platform::ui;
@@ -83,9 +83,9 @@ class MeasureFile : public testing::DriveRootTest {
   // "Measure File", then the list's second record loaded.
   static void LoadSecondRecord(testkit::Driver& d) {
     testkit::OnNextModal([](testkit::Driver& list) {
-      list.Click(kMeasureTopOfFileId);
-      list.Click(kMeasureRowButtonFirst + 1);
-      list.Click(kMeasureLoadId);
+      list.Click(readings::kMeasureTopOfFileId);
+      list.Click(readings::kMeasureRowButtonFirst + 1);
+      list.Click(readings::kMeasureLoadId);
     });
     d.Click(kMeasureFile);
     EXPECT_EQ(core::MeasureListLoaded, 1);
@@ -180,4 +180,4 @@ TEST_F(MeasureFile, ColourImageTypesTakeTheBaseAndColourPictures) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

@@ -16,7 +16,7 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::measure {
+namespace gui::measurement {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -237,4 +237,4 @@ TEST(GuideView, ScreenshotOfTheReflectionGraphAndTheLinearMatrix) {
 }
 
 }  // namespace
-}  // namespace gui::measure
+}  // namespace gui::measurement

@@ -23,7 +23,7 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -304,4 +304,4 @@ TEST_F(VexaViewsPaint, AKeptPictureIsUsedOnlyForTheSameInputs) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

@@ -30,7 +30,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace fs = std::filesystem;
@@ -474,4 +474,4 @@ TEST(VexaScale, ContinuousBands) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

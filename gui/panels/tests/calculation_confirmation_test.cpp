@@ -19,7 +19,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/ui/user_input.h"
 
-namespace gui {
+namespace gui::panels {
 namespace {
 
 namespace ui = platform::ui;
@@ -338,4 +338,4 @@ TEST_F(CalculationConfirmationTest, EveryRepaintRedrawsTheBlockAsItIsNow) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::panels

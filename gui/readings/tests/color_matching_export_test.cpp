@@ -24,7 +24,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace ui = platform::ui;
@@ -132,4 +132,4 @@ TEST_F(ColorMatchingExport, RightDoubleClickOnTheExportRegionOpensItsHelpPicture
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

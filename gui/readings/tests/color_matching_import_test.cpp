@@ -17,7 +17,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace ui = platform::ui;
@@ -100,4 +100,4 @@ TEST_F(ColourMatchingImportTest, AppendsTheFilesGroupsOnTheLastPage) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

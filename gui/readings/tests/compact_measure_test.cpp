@@ -38,7 +38,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace ui = platform::ui;
@@ -424,9 +424,9 @@ TEST_F(CompactMeasureTest, EightLanguageLoadAveragesTheCallersSlotAndClearsOnReq
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 // --- the weighing window
@@ -499,9 +499,9 @@ TEST_F(CompactMeasureTest, WeighingNumberBoxStopsAndTheOverwriteQuestionHolds) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 // --- the tablet window
@@ -652,4 +652,4 @@ TEST_F(CompactMeasureTest, FiveLanguageModelBoxHasTwentyTwoModelsAndNoChoiceBeyo
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

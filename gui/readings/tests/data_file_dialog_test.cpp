@@ -18,7 +18,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/ui/controls.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace ui = platform::ui;
@@ -220,4 +220,4 @@ TEST_F(DataFilePickerTest, AFileThatVanishesIsReported) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

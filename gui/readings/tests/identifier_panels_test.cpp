@@ -22,7 +22,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace ui = platform::ui;
@@ -300,4 +300,4 @@ TEST_F(IdentifierDialogPanels, EditPanelsPaintWithoutTouchingTheGlossData) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

@@ -23,7 +23,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace ui = platform::ui;
@@ -320,4 +320,4 @@ TEST_F(MeasureDataDialogTest, SharedListCommandsActOnTheOpenListOnly) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

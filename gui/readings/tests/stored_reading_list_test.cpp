@@ -25,7 +25,7 @@
 #include "gui/readings/tests/stored_readings_fixture.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace ui = platform::ui;
@@ -183,4 +183,4 @@ TEST(WeighingImageAnalysis, TypeFourConvertsTheCentreOfTheImageStore) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

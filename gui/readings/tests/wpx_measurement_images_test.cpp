@@ -25,7 +25,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -174,4 +174,4 @@ TEST_F(WpxImagesTest, MteImagesArePaintedMirroredFromTheStoresOverTheBlankPictur
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

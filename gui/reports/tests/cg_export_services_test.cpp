@@ -14,7 +14,7 @@
 #include "gui/common/progress.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::reports {
 namespace {
 
 namespace testkit = platform::testkit;
@@ -51,4 +51,4 @@ TEST_F(CgProgressTest, SpectralOutputRunsUnderTheDialogUntilTheFileIsClosed) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::reports

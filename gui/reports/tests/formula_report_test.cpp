@@ -30,7 +30,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/frame_wnd.h"
 
-namespace gui {
+namespace gui::reports {
 namespace {
 
 // The date the reports print, fixed so that every run draws the same page.
@@ -500,4 +500,4 @@ TEST_F(ReportPrintTest, StickerSheetPrintsAndRenders) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::reports

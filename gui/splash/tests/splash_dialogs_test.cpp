@@ -28,7 +28,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::splash {
 namespace {
 
 namespace ui = platform::ui;
@@ -522,4 +522,4 @@ TEST(SplashMasterTexts, TheThirdPartReplacesTheSecond) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::splash
