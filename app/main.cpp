@@ -6,7 +6,7 @@
 #include "app/command_line.h"
 #include "app/startup/startup.h"
 #include "app/version.h"
-#include "core/data/edition_profile.h"
+#include "core/data/tables/edition_profile.h"
 #include "gui/reports/orbanth_view.h"
 #include "platform/fs/fs.h"
 #include "platform/ui/application.h"

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "bench/ratio_reporter.h"
-#include "core/data/appearance_export.h"
-#include "core/data/graph_view_state.h"
+#include "core/data/records/appearance_export.h"
+#include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
-#include "core/data/vexa_primary.h"
-#include "core/data/vexa_view_state.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/vexa_view_state.h"
 #include "gui/graphs/reflectance_graphs.h"
 #include "gui/measurement/vexa_views.h"
 #include "platform/gfx/canvas.h"

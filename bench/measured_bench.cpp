@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
-#include "core/data/measure_data_files.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/measured_lists.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_record_codec.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measured_lists.h"
 #include "database/measure_sets/measure_set_list.h"
 #include "database/measure_sets/measured_support.h"
 #include "gui/readings/measure_data_dialog.h"

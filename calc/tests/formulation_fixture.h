@@ -16,9 +16,9 @@
 
 #include "calc/formulation_frame.h"
 #include "calc/tests/two_coat_fixture.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/calc_progress.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/search_types.h"
 #include "database/store/tests/db_entries.h"

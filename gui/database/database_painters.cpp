@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/control_state.h"
 #include "database/store/search_types.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/data/calc_progress.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
 #include "database/store/db_records.h"
 #include "database/store/search_types.h"
 #include "platform/text/text.h"

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "core/data/edition.h"
-#include "core/data/file_utilities.h"
-#include "core/data/operation_log.h"
+#include "core/data/records/file_utilities.h"
+#include "core/data/records/operation_log.h"
 #include "platform/fs/fs.h"
 #include "platform/process/process.h"
 #include "platform/prompt/prompt.h"

@@ -1,6 +1,6 @@
 #include "gui/graphs/axes_indicator.h"
 
-#include "core/data/graph_view_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "gui/graphs/view3d_state.h"
 
 namespace gui::graphs {

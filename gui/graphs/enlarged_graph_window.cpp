@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/result_graph_state.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/trend_status_painters.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/histogram_profiles.h"
 #include "gui/graphs/enlarged_graph_painters.h"

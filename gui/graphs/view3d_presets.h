@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "core/data/graph_view_state.h"
+#include "core/data/state/graph_view_state.h"
 
 namespace gui::graphs {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/data/graph_view_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "gui/graphs/axes_indicator.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/sample_images.h"
+#include "core/data/records/sample_images.h"
 
 namespace gui::graphs {
 

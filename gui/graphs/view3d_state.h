@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/data/graph_view_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "platform/gfx/types.h"
 
 namespace gui::graphs {

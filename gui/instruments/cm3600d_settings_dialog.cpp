@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "core/data/path_helpers.h"
+#include "core/data/records/path_helpers.h"
 #include "core/data/settings_block.h"
 #include "instruments/cm3600d_driver.h"
 #include "instruments/cm36dg_driver.h"

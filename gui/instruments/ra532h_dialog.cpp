@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/data/graph_view_state.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/vendor_readings.h"
 #include "gui/graphs/view3d_state.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_reply.h"

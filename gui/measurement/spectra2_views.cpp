@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/data/image_stores.h"
+#include "core/data/records/image_stores.h"
 #include "platform/text/text.h"
 
 namespace gui::measurement {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/appearance_export.h"
-#include "core/data/vexa_primary.h"
-#include "core/data/vexa_view_state.h"
+#include "core/data/records/appearance_export.h"
+#include "core/data/records/vexa_primary.h"
+#include "core/data/state/vexa_view_state.h"
 #include "gui/graphs/reflectance_graphs.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/gdi.h"

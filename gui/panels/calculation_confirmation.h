@@ -7,7 +7,7 @@
 //
 // The dialog computes nothing and never writes the block: every paint reads it afresh.
 
-#include "core/data/calc_progress.h"
+#include "core/data/state/calc_progress.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"

@@ -11,8 +11,8 @@
 #include "core/colour/colour_types.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/flake_painters.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/formula_types.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/colour/screen_colours.h"
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/formula_types.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"

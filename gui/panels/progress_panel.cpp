@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/data/amount_search_tables.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"
 

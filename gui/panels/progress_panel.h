@@ -18,9 +18,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/calc_progress.h"
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
+#include "core/data/state/calc_progress.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 

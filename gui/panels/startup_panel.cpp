@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/data/startup_stage.h"
+#include "core/data/state/startup_stage.h"
 
 namespace gui::panels {
 namespace {

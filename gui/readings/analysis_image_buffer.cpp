@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/data/image_stores.h"
+#include "core/data/records/image_stores.h"
 
 namespace gui::readings {
 

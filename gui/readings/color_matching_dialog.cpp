@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/data/file_utilities.h"
-#include "core/data/measure_data_files.h"
-#include "core/data/measure_data_layout.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/measured_lists.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/file_utilities.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_data_layout.h"
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measured_lists.h"
 #include "database/exchange/list_table_exports.h"
 #include "database/measure_sets/measure_formulation_csv.h"
 #include "database/measure_sets/measure_formulation_list.h"

@@ -2,7 +2,7 @@
 // CColorMatchingData (dialog 370, "Measure and Formulation File"): the browser of the
 // measure-and-formulation file, ten records a page, each row the target (S images) beside
 // its trial (T images). The commands are the database layer's
-// (database/measure_sets/measure_formulation_list.h); the state is core/data/measured_lists.h.
+// (database/measure_sets/measure_formulation_list.h); the state is core/data/state/measured_lists.h.
 //
 // Opener protocol: set MatchListSource and fill MatchListPicks (-1 ends) before the run; on
 // IDOK refresh from the work or database tables that Load rewrote.

@@ -4,14 +4,14 @@
 #include <array>
 #include <cstdio>
 
-#include "core/data/compact_measure_state.h"
-#include "core/data/edition_profile.h"
-#include "core/data/instrument_memory.h"
-#include "core/data/measured_lists.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
+#include "core/data/state/compact_measure_state.h"
+#include "core/data/state/instrument_memory.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/measurement_csv.h"
 #include "gui/readings/measure_data_dialog.h"

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <vector>
 
-#include "core/data/data_file_picker.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/spectra.h"
+#include "core/data/state/data_file_picker.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/folder_tree_dialog.h"
 #include "platform/fs/fs.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/data/measured_lists.h"
+#include "core/data/state/measured_lists.h"
 #include "database/measure_sets/reading_file_list.h"
 #include "platform/gfx/gdi.h"
 

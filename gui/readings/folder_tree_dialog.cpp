@@ -1,6 +1,6 @@
 #include "gui/readings/folder_tree_dialog.h"
 
-#include "core/data/data_file_picker.h"
+#include "core/data/state/data_file_picker.h"
 
 namespace gui::readings {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/data/measured_lists.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measured_lists.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/flake_painters.h"
 #include "platform/bytes/bytes.h"

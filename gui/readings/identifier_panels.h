@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/data/measure_record_codec.h"
+#include "core/data/records/measure_record_codec.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/window.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/measured_lists.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/readings/identifier_panels.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/data/file_utilities.h"
+#include "core/data/records/file_utilities.h"
 #include "database/measure_sets/measure_set_list.h"
 #include "gui/readings/unbuilt_dialogs.h"
 #include "platform/text/text.h"

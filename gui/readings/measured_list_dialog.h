@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/measured_lists.h"
+#include "core/data/state/measured_lists.h"
 #include "gui/readings/control_tables.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ui/controls.h"

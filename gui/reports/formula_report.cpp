@@ -10,8 +10,8 @@
 #include "core/colour/illuminant_file.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
 

@@ -1,7 +1,7 @@
 #include "gui/reports/orbanth_view.h"
 
-#include "core/data/report_type.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/report_type.h"
 #include "core/data/work_tables.h"
 #include "gui/common/main_frame.h"
 #include "gui/reports/formula_report.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/colour/delta_e.h"
-#include "core/data/result_graph_state.h"
+#include "core/data/state/result_graph_state.h"
 #include "gui/graphs/tests/graph_test_support.h"
 #include "platform/testkit/driver.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/data_paths.h"
-#include "core/data/result_graph_state.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/tests/graph_test_support.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/graph_view_state.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "platform/testkit/driver.h"
 

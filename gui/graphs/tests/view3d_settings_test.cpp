@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/graph_view_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "platform/testkit/driver.h"
 
 namespace ui = platform::ui;

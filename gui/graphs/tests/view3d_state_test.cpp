@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/graph_view_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "gui/graphs/axes_indicator.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"

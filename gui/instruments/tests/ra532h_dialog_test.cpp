@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/data/graph_view_state.h"
 #include "core/data/settings_block.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/vendor_readings.h"
 #include "instruments/sim/ra532h_device.h"
 #include "platform/serial/serial.h"
 #include "platform/testkit/driver.h"

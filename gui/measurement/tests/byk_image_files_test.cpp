@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data/data_paths.h"
-#include "core/data/image_stores.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"

@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/graph_view_state.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
-#include "core/data/vexa_view_state.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vexa_view_state.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/measurement/measure_dialog.h"

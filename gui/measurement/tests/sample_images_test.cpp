@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
-#include "core/data/vexa_primary.h"
-#include "core/data/vexa_view_state.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vexa_view_state.h"
 #include "gui/measurement/vexa_measure_dialog.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_models.h"

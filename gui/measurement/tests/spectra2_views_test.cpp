@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/image_stores.h"
+#include "core/data/records/image_stores.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 

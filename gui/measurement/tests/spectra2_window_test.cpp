@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/data/image_stores.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/spectra2_views.h"
 #include "instruments/instrument_models.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/appearance_export.h"
-#include "core/data/graph_view_state.h"
-#include "core/data/vexa_primary.h"
-#include "core/data/vexa_view_state.h"
+#include "core/data/records/appearance_export.h"
+#include "core/data/records/vexa_primary.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/vexa_view_state.h"
 #include "gui/measurement/vexa_views.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"

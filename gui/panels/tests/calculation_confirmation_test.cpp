@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/calc_progress.h"
+#include "core/data/state/calc_progress.h"
 #include "core/data/work_tables.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"

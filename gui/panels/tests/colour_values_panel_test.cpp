@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "gui/panels/tests/panel_fixture.h"
 #include "platform/gfx/image.h"

@@ -13,8 +13,8 @@
 
 #include "core/colour/flop_match_score.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "gui/panels/tests/panel_fixture.h"
 #include "platform/testkit/driver.h"

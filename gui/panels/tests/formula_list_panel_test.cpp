@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/panels/tests/panel_fixture.h"
 #include "platform/testkit/driver.h"

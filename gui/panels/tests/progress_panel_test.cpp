@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/amount_search_tables.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "core/colour/illuminant_file.h"
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "gui/panels/tests/panel_fixture.h"
 #include "gui/panels/tests/recorded_lines.h"

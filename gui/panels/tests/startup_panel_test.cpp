@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/startup_stage.h"
+#include "core/data/state/startup_stage.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/dialog.h"

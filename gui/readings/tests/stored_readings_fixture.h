@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/data/master_picker.h"
+#include "core/data/state/master_picker.h"
 #include "gui/readings/stored_reading_list.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/sim/byk_devices.h"

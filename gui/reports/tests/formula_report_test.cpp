@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/colorant_tables.h"
-#include "core/data/main_window_title.h"
-#include "core/data/report_type.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/main_window_title.h"
+#include "core/data/state/report_type.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/child_frame.h"
