@@ -18,6 +18,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/database_set.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/coat_type.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -378,7 +379,7 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/) {
     if (slotted) {
       engine::OptimizeSlotFormula(w, t1, t2, f.slots.Ids, f.slots.Layers, f.slots.Classes, f.slots.Amounts,
                                   kIterations);
-      if (mapped == 109 || mapped == 201 || mapped == 202 || mapped == 205)
+      if (core::IsThreeCoatSlotType(mapped))
         engine::SimulateSlotsReflectanceThreeCoat(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes,
                                                   predicted, work.SubstrateSpectra);
       else

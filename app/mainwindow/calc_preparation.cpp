@@ -30,6 +30,7 @@
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
 #include "engine/recipe/formula_objectives.h"
+#include "instruments/model_traits.h"
 #include "platform/bytes/bytes.h"
 #include "platform/prompt/prompt.h"
 
@@ -173,7 +174,8 @@ void Evaluate(int job, const engine::FormulaPredictor& formula, const PreparedTa
     formula.ImageBands(row.bands, substrate);
     row.has_bands = true;
   }
-  if ((kind == 2 || kind == 3) && (core::CurrentInstrumentModel == 12 || core::CurrentInstrumentModel == 13)) {
+  if ((kind == 2 || kind == 3) &&
+      instruments::TraitsOf(core::CurrentInstrumentModel).texture == instruments::TextureFigures::kFull) {
     row.texture = core::TextureValues{};
     formula.Texture(row.texture, substrate);
     row.has_texture = true;

@@ -34,6 +34,7 @@
 #include "gui/config/unbuilt_dialogs.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/measurement/unbuilt_measure_routines.h"
+#include "instruments/model_traits.h"
 #include "platform/ui/styles.h"
 
 namespace app {
@@ -78,7 +79,7 @@ void Repredict(Row& row, core::AngleSpectra& spectra, const core::WorkRecord& p)
   for (int a = 0; a < engine::kImageAngleCount; ++a)
     for (int b = 0; b < engine::kImageBandCount; ++b) row.ImageStats.Rows[a][3][b] = bands[a][b];
   const int model = core::CurrentInstrumentModel;
-  if (model != 12 && model != 13) return;
+  if (instruments::TraitsOf(model).texture != instruments::TextureFigures::kFull) return;
   core::TextureValues texture{};
   engine::PredictTexture(formula, texture, substrate);
   std::copy(texture.begin(), texture.end(), row.TextureValues);

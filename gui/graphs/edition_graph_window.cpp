@@ -13,6 +13,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/enlarged_graph_painters.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::graphs {
@@ -157,7 +158,7 @@ void PaintEditionGraphs(gfx::Canvas& c, gfx::Size frame) {
   }
   const double flop_t = n > 0 ? core::FlopIndex(t, 0) : 0.0, flop_s = n > 0 ? core::FlopIndex(s, 0) : 0.0;
   const int model = core::CurrentInstrumentModel;
-  const bool texture_model = model == 41 || model == 42;
+  const bool texture_model = instruments::TraitsOf(model).texture == instruments::TextureFigures::kTriEffect;
   const auto& tw = work.TextureValues;
   const auto& ts = sample.texture;
   double texture[2][4] = {};
@@ -330,7 +331,7 @@ void CRdmExGraph::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
   const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
   const int model = core::CurrentInstrumentModel;
   if (pt.x >= 17 && pt.x <= 1220 && pt.y >= 364 && pt.y <= 693 && !core::IsSolid(work.CoatType) &&
-      (model == 41 || model == 42)) {
+      instruments::TraitsOf(model).texture == instruments::TextureFigures::kTriEffect) {
     core::DifferencePlotMode = core::DifferencePlotMode == 0 ? 1 : 0;
     PaintGraphs();
   }

@@ -1767,7 +1767,7 @@ void CZQMeasureDlg::OnClearImage() {
   r.TextureValues.fill(0.0f);
   std::fill(&core::SlotEffectValues[0][0], &core::SlotEffectValues[0][0] + 70, 0.0f);
   const int model = Model();
-  if (model == 12 || model == 13) {
+  if (instruments::TraitsOf(model).images == instruments::InstrumentImages::kBykMacPictures) {
     std::fill(std::begin(core::SampleImageState), std::end(core::SampleImageState), -1);
   } else {
     core::SampleImageState[0] = -1;
@@ -1806,7 +1806,7 @@ void CZQMeasureDlg::DrawImagePanel() {
     DrawProfilerMap(dc, size, core::SpectralViewMode, ProfilerImage(core::DaBBuffer), ProfilerImage(core::DaCBuffer));
     return;
   }
-  if (model == 41 || model == 42) {
+  if (instruments::TraitsOf(model).images == instruments::InstrumentImages::kImageStores) {
     if (!vexa_window_) DrawTriEffectImages();
     return;
   }

@@ -15,6 +15,7 @@
 #include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/flake_painters.h"
+#include "instruments/model_traits.h"
 
 namespace gui::panels {
 namespace {
@@ -182,8 +183,9 @@ void PaintSlot(gfx::Canvas& dc, const ColourValuesDisplay& display, int slot, in
 const char* ViewLabel(int model, int slot) {
   static const char* const kMacI[4] = {"DF", "15", "45", "75"};
   static const char* const kTriEffect[4] = {"15 Iso", "15 Mon", "45 Iso", "45 Mon"};
-  if (model == 12 || model == 13) return kMacI[slot];
-  if (model == 41 || model == 42) return kTriEffect[slot];
+  const instruments::InstrumentImages images = instruments::TraitsOf(model).images;
+  if (images == instruments::InstrumentImages::kBykMacPictures) return kMacI[slot];
+  if (images == instruments::InstrumentImages::kImageStores) return kTriEffect[slot];
   return nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/enlarged_graph_painters.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::panels {
@@ -312,7 +313,7 @@ double PaintTexturePage(gfx::Canvas& dc, gfx::Size client, const core::WorkRecor
   double dsg[3] = {}, dsa[3] = {}, dsi[3] = {}, dg = 0;
   if (std::any_of(ts.begin(), ts.end(), [](float v) { return v > 0; })) {
     // The 75-degree class and the graininess only from the instruments that measure them.
-    const bool all = core::CurrentInstrumentModel == 12 || core::CurrentInstrumentModel == 13;
+    const bool all = instruments::TraitsOf(core::CurrentInstrumentModel).texture == instruments::TextureFigures::kFull;
     for (int c = 0; c < (all ? 3 : 2); ++c) {
       dsg[c] = ts[kSg[c]] - tw[kSg[c]];
       dsa[c] = ts[kSa[c]] - tw[kSa[c]];
@@ -400,8 +401,7 @@ bool SwitchDifferencePage(DifferencePlotDisplay& display, int instrument_model) 
     display.page = 0;
     return true;
   }
-  const bool texture =
-      instrument_model == 12 || instrument_model == 13 || instrument_model == 41 || instrument_model == 42;
+  const bool texture = instruments::ReportsTexture(instruments::TraitsOf(instrument_model));
   if (display.page == 0 && texture) {
     display.page = 1;
     return true;

@@ -462,9 +462,7 @@ const FormulaListLayout* GroupedFormulaListLayout(int coat_code) {
   }
 }
 
-bool IsSlotFormulaListCode(int coat_code) {
-  return coat_code == 108 || coat_code == 109 || (coat_code >= 200 && coat_code <= 205);
-}
+bool IsSlotFormulaListCode(int coat_code) { return core::IsSlotCoatType(coat_code); }
 
 bool PaintFormulaList(gfx::Canvas& dc, gfx::Size client, int work, const FormulaListDisplay& display) {
   if (work < 0 || work >= core::kWorkCount) return false;

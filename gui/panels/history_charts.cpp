@@ -9,6 +9,7 @@
 #include "core/data/state/result_graph_state.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
 namespace gui::panels {
@@ -183,7 +184,8 @@ void PaintTextureDifferenceHistory(gfx::Canvas& dc, gfx::Size client, int work, 
   const bool hiding = HidingPowerMode();
   // The tri-effect instruments measure no 75-degree sparkle and no graininess.
   const int model = core::CurrentInstrumentModel;
-  const int measured = (model == 41 || model == 42) ? core::kTextureSg75 : 10;
+  const int measured =
+      instruments::TraitsOf(model).texture == instruments::TextureFigures::kTriEffect ? core::kTextureSg75 : 10;
   double d[core::kHistorySteps][10] = {};
   if (work >= 0 && work < core::kWorkCount) {
     const float* own = core::WorkTable[work].TextureValues;

@@ -18,6 +18,7 @@
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
+#include "instruments/model_traits.h"
 
 namespace gui::readings {
 
@@ -405,7 +406,7 @@ void CZQMeasureDlgQt::DrawCurrentReading(gfx::Canvas& dc) {
     std::snprintf(header, sizeof header, "%s", CompactQtText(QtText::kLast, Language()));
   dc.TextOut(50, 740, header);
   const int model = core::CurrentInstrumentModel;
-  if (model == 41 || model == 42) {
+  if (instruments::TraitsOf(model).texture == instruments::TextureFigures::kTriEffect) {
     const core::TextureValues& t = core::MeasurementResult.TextureValues;
     dc.SelectFont(
         gfx::Font::Create(28, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS Gothic"));

@@ -24,6 +24,7 @@
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
+#include "instruments/model_traits.h"
 
 namespace gui::readings {
 
@@ -52,7 +53,7 @@ constexpr auto kControls =
 constexpr ui::DialogTemplate kTemplate{
     kCompactRdDialogId, "", 428, 300, "Arial", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kControls};
 
-bool EffectModel(int model) { return model == 41 || model == 42; }
+bool EffectModel(int model) { return instruments::TraitsOf(model).texture == instruments::TextureFigures::kTriEffect; }
 
 // The effect instruments' face has the work exchange and its own delete in place of the other delete.
 bool EffectFace() { return EffectModel(core::CurrentInstrumentModel); }

@@ -26,6 +26,7 @@
 #include "gui/readings/input_id_dialog.h"
 #include "gui/readings/unbuilt_dialogs.h"
 #include "instruments/instrument_models.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -215,7 +216,7 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
         }
       }
     }
-  } else if (model == 12 || model == 13 || model == 41 || model == 42) {
+  } else if (instruments::TraitsOf(model).images != instruments::InstrumentImages::kNone) {
     // The view of each image slot 1..4 by MeasureType; -1 none.
     const std::span<const int> carried = core::MeasureTypeViews(core::MeasureConditions.MeasureType);
     int views[4] = {-1, -1, -1, -1};
