@@ -6,7 +6,7 @@
 #include "app/command_line.h"
 #include "app/startup/startup.h"
 #include "app/version.h"
-#include "core/data/edition_profile.h"
+#include "core/data/tables/edition_profile.h"
 #include "gui/reports/orbanth_view.h"
 #include "platform/fs/fs.h"
 #include "platform/ui/application.h"
@@ -51,6 +51,6 @@ int main(int argc, char** argv) {
   app::StartupOptions startup;
   startup.edition = options.edition;
   startup.instance_name = app::InstanceName(program);
-  startup.print_view = &gui::COrbanthView::CreateObject;
+  startup.print_view = &gui::reports::COrbanthView::CreateObject;
   return app::RunStartup(startup);
 }

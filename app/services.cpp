@@ -11,9 +11,9 @@
 #include "app/startup/main_windows.h"
 #include "appearance/cg/spectral_export.h"
 #include "core/colour/difference_library.h"
-#include "core/data/edition_profile.h"
-#include "core/data/output_files.h"
 #include "core/data/progress_window.h"
+#include "core/data/records/output_files.h"
+#include "core/data/tables/edition_profile.h"
 #include "database/hit_texts.h"
 #include "gui/common/wait_dlg.h"
 #include "gui/instruments/byk_mac_dialog.h"
@@ -49,9 +49,9 @@ void InstallServices() {
   core::ProgressWindows().Install(std::make_shared<gui::WaitDlgProgressWindows>());
   core::OutputsWrittenService().Install(std::make_shared<HitTextRebuild>());
   core::DifferenceLibraryService().Install(core::MakeBoundDifferenceLibrary(DifferenceLibraryInstallation()));
-  appearance::CgProgressRunners().Install(std::make_shared<gui::ProgressDialogRunner>());
-  instruments::BykMacDialog().Install(std::make_shared<gui::BykMacDialogRunner>());
-  instruments::DialogDevices().Install(std::make_shared<gui::BykMacDeviceObjects>());
+  appearance::CgProgressRunners().Install(std::make_shared<gui::reports::ProgressDialogRunner>());
+  instruments::BykMacDialog().Install(std::make_shared<gui::devices::BykMacDialogRunner>());
+  instruments::DialogDevices().Install(std::make_shared<gui::devices::BykMacDeviceObjects>());
   // The main windows that start-up runs by EditionCode, each as it is built; start-up says
   // that an edition without one is not available.
   MainWindows().Register(kStandardWindowKey, [] { RunStandardWindow(); });

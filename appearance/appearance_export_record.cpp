@@ -7,9 +7,9 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/appearance_export.h"
+#include "core/data/records/appearance_export.h"
+#include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
-#include "core/data/vexa_primary.h"
 #include "platform/bytes/bytes.h"
 #include "platform/crt/crt.h"
 

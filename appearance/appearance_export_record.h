@@ -1,5 +1,5 @@
 #pragma once
-// Builds the appearance export record (core/data/appearance_export.h) from a measurement:
+// Builds the appearance export record (core/data/records/appearance_export.h) from a measurement:
 // the sample's name and comment, its colour at every geometry of the instrument and its
 // texture values, and from images 1 to 3 of the Vexa primary record (20, 40 and 60 degrees)
 // the peak maps, peak counts, peak height and width distributions and the colour

@@ -1,5 +1,5 @@
 #pragma once
-// Builds the colour loci of colorant mixtures (core/data/colorant_mixing_loci.h): every
+// Builds the colour loci of colorant mixtures (core/data/state/colorant_mixing_loci.h): every
 // usable colorant mixed with its reference colorant in 51 steps, predicted through the
 // two-coat model and the image-band prediction. Run once after each load of primary data and
 // of the optical constants.

@@ -8,8 +8,8 @@
 #include "appearance/incidence_group_tables.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/appearance_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/appearance_tables.h"
 
 namespace appearance {
 

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "bench/ratio_reporter.h"
-#include "core/data/appearance_export.h"
-#include "core/data/graph_view_state.h"
+#include "core/data/records/appearance_export.h"
+#include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
-#include "core/data/vexa_primary.h"
-#include "core/data/vexa_view_state.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/vexa_view_state.h"
 #include "gui/graphs/reflectance_graphs.h"
 #include "gui/measurement/vexa_views.h"
 #include "platform/gfx/canvas.h"
@@ -69,7 +69,7 @@ void BM_ReflectanceGraphPaint(benchmark::State& state) {
   platform::gfx::Image image = platform::gfx::Image::Create(kWidth, kHeight);
   platform::gfx::Canvas dc(image);
   for (auto _ : state) {
-    gui::PaintReflectanceGraph(dc, {kWidth, kHeight}, d.spectra, d.angles, 6, 1);
+    gui::graphs::PaintReflectanceGraph(dc, {kWidth, kHeight}, d.spectra, d.angles, 6, 1);
     dc.Flush();
   }
   state.SetItemsProcessed(state.iterations());
@@ -112,13 +112,15 @@ const struct {
   const char* name;
   VexaPainter paint;
 } kVexaViews[] = {
-    {"BM_VexaPaint_LImage", [](platform::gfx::Canvas& dc, platform::gfx::Size s) { gui::DrawLImageView(dc, s); }},
-    {"BM_VexaPaint_LProjection", gui::DrawLProjectionView},
-    {"BM_VexaPaint_LMesh", [](platform::gfx::Canvas& dc, platform::gfx::Size s) { gui::DrawL3dView(dc, s); }},
-    {"BM_VexaPaint_ActDistribution", gui::DrawActDistributionView},
-    {"BM_VexaPaint_Frequency", gui::DrawFrequencyView},
-    {"BM_VexaPaint_PeakProfile", gui::DrawPeakProfileView},
-    {"BM_VexaPaint_CalDistribution", gui::DrawCalDistributionView},
+    {"BM_VexaPaint_LImage",
+     [](platform::gfx::Canvas& dc, platform::gfx::Size s) { gui::measurement::DrawLImageView(dc, s); }},
+    {"BM_VexaPaint_LProjection", gui::measurement::DrawLProjectionView},
+    {"BM_VexaPaint_LMesh",
+     [](platform::gfx::Canvas& dc, platform::gfx::Size s) { gui::measurement::DrawL3dView(dc, s); }},
+    {"BM_VexaPaint_ActDistribution", gui::measurement::DrawActDistributionView},
+    {"BM_VexaPaint_Frequency", gui::measurement::DrawFrequencyView},
+    {"BM_VexaPaint_PeakProfile", gui::measurement::DrawPeakProfileView},
+    {"BM_VexaPaint_CalDistribution", gui::measurement::DrawCalDistributionView},
 };
 
 // How a paint is measured: drawn from the record (the picture kept by the last paint
@@ -131,14 +133,14 @@ void BM_VexaPaint(benchmark::State& state, VexaPainter paint, VexaPaintMode mode
   PrepareView();
   platform::gfx::Image image = platform::gfx::Image::Create(600, 600);
   platform::gfx::Canvas dc(image);
-  gui::SetVexaReferencePaint(mode == VexaPaintMode::kCallByCall);
+  gui::measurement::SetVexaReferencePaint(mode == VexaPaintMode::kCallByCall);
   paint(dc, {600, 600});
   for (auto _ : state) {
-    if (mode == VexaPaintMode::kDrawn) gui::ForgetVexaViewPictures();
+    if (mode == VexaPaintMode::kDrawn) gui::measurement::ForgetVexaViewPictures();
     paint(dc, {600, 600});
     dc.Flush();
   }
-  gui::SetVexaReferencePaint(false);
+  gui::measurement::SetVexaReferencePaint(false);
   state.SetItemsProcessed(state.iterations());
 }
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
-#include "core/data/measure_data_files.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/measured_lists.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_record_codec.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measured_lists.h"
 #include "database/measure_sets/measure_set_list.h"
 #include "database/measure_sets/measured_support.h"
 #include "gui/readings/measure_data_dialog.h"
@@ -85,11 +85,11 @@ SyntheticSet& Set() {
   return s;
 }
 
-gui::CMeasureData& Dialog() {
-  static gui::CMeasureData* dlg = nullptr;
+gui::readings::CMeasureData& Dialog() {
+  static gui::readings::CMeasureData* dlg = nullptr;
   if (!dlg) {
     Set();
-    dlg = new gui::CMeasureData();
+    dlg = new gui::readings::CMeasureData();
     dlg->Create();
   }
   return *dlg;
@@ -97,7 +97,7 @@ gui::CMeasureData& Dialog() {
 
 // One repaint of the ten rows and marks, at pages spread over the set.
 void BM_ListPagePaint(benchmark::State& state) {
-  gui::CMeasureData& dlg = Dialog();
+  gui::readings::CMeasureData& dlg = Dialog();
   std::mt19937 rng(3);
   for (auto _ : state) {
     core::MeasureListTop = static_cast<int>(rng() % (kRecords - 10));

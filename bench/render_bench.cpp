@@ -23,7 +23,7 @@ void PrepareScene() {
     core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = 45.0f - angles[g];
   }
   core::MeasureConditions.GeometryCount = 5;
-  gui::InitAppearanceRenderer();
+  gui::graphs::InitAppearanceRenderer();
   for (int sample = 0; sample < 2; ++sample) {
     core::AngleSpectra spectra{};
     for (int g = 0; g < 5; ++g) {
@@ -33,10 +33,10 @@ void PrepareScene() {
       }
     }
     core::ColourTriple triples[10] = {};
-    gui::BuildAngleColourTables(spectra, triples, sample);
-    gui::AppearanceRenderParameters p{};
+    gui::graphs::BuildAngleColourTables(spectra, triples, sample);
+    gui::graphs::AppearanceRenderParameters p{};
     p[0] = 0.2, p[1] = 0.4, p[2] = 2.0, p[3] = 0.35, p[4] = 0.3, p[9] = 0.1171875;
-    gui::SetAppearanceRenderParameters(p, sample);
+    gui::graphs::SetAppearanceRenderParameters(p, sample);
   }
 }
 
@@ -44,8 +44,8 @@ void BM_TraceAppearancePicture(benchmark::State& state) {
   PrepareScene();
   std::uint32_t seed = 1;
   for (auto _ : state) {
-    gui::SetAppearanceNoiseSeed(++seed);  // new inputs: a full trace
-    benchmark::DoNotOptimize(gui::RenderAppearanceImage());
+    gui::graphs::SetAppearanceNoiseSeed(++seed);  // new inputs: a full trace
+    benchmark::DoNotOptimize(gui::graphs::RenderAppearanceImage());
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["frames_per_second"] =
@@ -55,12 +55,12 @@ BENCHMARK(BM_TraceAppearancePicture)->Unit(benchmark::kMillisecond)->UseRealTime
 
 void BM_PaintTracedPicture(benchmark::State& state) {
   PrepareScene();
-  gui::RenderAppearanceImage();
+  gui::graphs::RenderAppearanceImage();
   platform::gfx::Image target = platform::gfx::Image::Create(384, 384);
   platform::gfx::Canvas canvas(target);
   const int h[2] = {0, 384}, v[2] = {0, 384};
   for (auto _ : state) {
-    gui::ShowAppearanceImage(canvas, h, v);
+    gui::graphs::ShowAppearanceImage(canvas, h, v);
     canvas.Flush();
   }
   state.SetItemsProcessed(state.iterations());

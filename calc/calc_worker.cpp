@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "core/data/calc_progress.h"
+#include "core/data/state/calc_progress.h"
 #include "platform/thread/thread.h"
 
 namespace calc {

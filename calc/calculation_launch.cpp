@@ -14,7 +14,7 @@
 #include "calc/two_coat_formulation.h"
 #include "calc/two_coat_joint_formulation.h"
 #include "calc/weight_correction.h"
-#include "core/data/coat_layout.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 
 namespace calc {

@@ -4,11 +4,11 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/data/calc_progress.h"
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_substitutes.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/formula_types.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 
 namespace calc {

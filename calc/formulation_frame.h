@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "calc/formulation_pool.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/grouped_formula.h"
 
 namespace calc {

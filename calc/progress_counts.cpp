@@ -6,8 +6,8 @@
 #include <numeric>
 #include <vector>
 
-#include "core/data/calc_progress.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/search/database_search.h"
 #include "database/search/search_variants.h"

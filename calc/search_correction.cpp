@@ -10,16 +10,17 @@
 #include "calc/formulation_frame.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/calc_progress.h"
-#include "core/data/calculation_state.h"
-#include "core/data/coat_type.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/database_set.h"
-#include "core/data/output_files.h"
-#include "core/data/record_buffers.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/database_set.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/coat_type.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/store/db_records.h"
@@ -378,7 +379,7 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/) {
     if (slotted) {
       engine::OptimizeSlotFormula(w, t1, t2, f.slots.Ids, f.slots.Layers, f.slots.Classes, f.slots.Amounts,
                                   kIterations);
-      if (mapped == 109 || mapped == 201 || mapped == 202 || mapped == 205)
+      if (core::IsThreeCoatSlotType(mapped))
         engine::SimulateSlotsReflectanceThreeCoat(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes,
                                                   predicted, work.SubstrateSpectra);
       else

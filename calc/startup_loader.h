@@ -1,7 +1,7 @@
 #pragma once
 // The start-up loader of the standard and tablet main windows: it loads the working data in
 // the background while the window is already on the screen, and signals its progress
-// through core::StartupStage (core/data/startup_stage.h), which the window's timer follows.
+// through core::StartupStage (core/data/state/startup_stage.h), which the window's timer follows.
 //
 // The stages run strictly in their order; a stage starts only after the previous one is
 // marked. A stage whose load fails is marked failed (-2), its loader having reported the

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "calc/calc_worker.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/flop_control_factor.h"
 #include "engine/optics/models/prediction_by_coat_type.h"

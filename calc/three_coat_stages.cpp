@@ -5,9 +5,9 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "core/data/calc_progress.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/flop_target.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/formula_objectives.h"
 

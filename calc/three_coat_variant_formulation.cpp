@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "calc/calc_worker.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/flop_control_factor.h"
 #include "engine/optics/models/slot_models.h"

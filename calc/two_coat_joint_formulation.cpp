@@ -6,9 +6,9 @@
 
 #include "calc/candidate_output.h"
 #include "calc/formulation_pool.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/calc_progress.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optimise/optimizer_entry.h"

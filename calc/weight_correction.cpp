@@ -11,11 +11,12 @@
 #include "calc/formulation_pool.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/calc_progress.h"
-#include "core/data/calculation_state.h"
-#include "core/data/history_files.h"
+#include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "engine/optics/basedata/base_data.h"
@@ -39,9 +40,6 @@ namespace {
 
 constexpr int kGroupFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
 constexpr int kGroupSize[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
-
-bool IsSlotCode(int coat) { return coat == 108 || coat == 109 || (coat >= 200 && coat <= 205); }
-bool IsThreeCoatSlotCode(int coat) { return coat == 109 || coat == 201 || coat == 202 || coat == 205; }
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 
@@ -73,8 +71,8 @@ void OptimizeSlots(int work, double total, core::SlotFormula& s, int limit) {
 // The prediction by the coat type of the current work over `substrate`; a code without a
 // model leaves `out` as it is.
 void Predict(const Working& f, int coat, const core::AngleSpectra& substrate, core::AngleSpectra& out) {
-  if (IsSlotCode(coat)) {
-    if (IsThreeCoatSlotCode(coat))
+  if (core::IsSlotCoatType(coat)) {
+    if (core::IsThreeCoatSlotType(coat))
       engine::SimulateSlotsReflectanceThreeCoat(f.s.Ids, f.s.Amounts, f.s.Layers, f.s.Classes, out, substrate);
     else
       engine::SimulateSlotsReflectance(f.s.Ids, f.s.Amounts, f.s.Layers, f.s.Classes, out, substrate);
@@ -272,7 +270,7 @@ bool ReadLaunch(Run& run) {
   run.saved = std::make_unique<core::HistoryRecord>(core::HistoryTable[run.t]);
   run.saved_final_de = core::FinalDeLevel;
   run.coat = job.CoatType;
-  run.slots = IsSlotCode(run.coat);
+  run.slots = core::IsSlotCoatType(run.coat);
   // A pairing past the ends of the work table is no pairing.
   const int link = job.DualCondition;
   const int partner = link == 1 ? run.w + 1 : link == 2 ? run.w - 1 : -1;

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/data/data_paths.h"
-#include "core/data/database_set.h"
-#include "core/data/record_buffers.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
+#include "core/data/state/database_set.h"
 #include "database/search/database_search.h"
 #include "database/search/search_variants.h"
 #include "database/store/control_state.h"

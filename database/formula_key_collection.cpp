@@ -1,7 +1,7 @@
 #include "database/formula_key_collection.h"
 
-#include "core/data/database_set.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/state/database_set.h"
 #include "database/search/database_search.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Loading a database hit chosen in a database list: into the current work (target, trial
 // and formula, written to the work's files, with the sample images copied), or into one
-// side of the appearance measurement (core/data/measure_sides.h). The caller sets
+// side of the appearance measurement (core/data/state/measure_sides.h). The caller sets
 // DBSetSelector to the hit's set code first, except for LoadSearchHitBasic, which sets it
 // itself.
 

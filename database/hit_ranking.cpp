@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/data/database_set.h"
+#include "core/data/state/database_set.h"
 #include "database/search/database_search.h"
 #include "database/store/db_records.h"
 #include "database/store/search_index.h"

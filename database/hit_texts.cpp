@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/data/delimited_text.h"
 #include "core/data/global_objects.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/delimited_text.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/work_tables.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/database_set.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/database_set.h"
+#include "core/data/tables/colorant_tables.h"
 #include "database/store/db_records.h"
 #include "database/store/entry_registration.h"
 #include "database/store/record_access.h"

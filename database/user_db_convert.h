@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/data/tolerance_record.h"
+#include "core/data/records/tolerance_record.h"
 
 namespace database {
 

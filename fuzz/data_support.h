@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/data/data_paths.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/fs/fs.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/data/delimited_text.h"
+#include "core/data/records/delimited_text.h"
 #include "fuzz/data_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

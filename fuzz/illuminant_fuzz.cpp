@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/colour/illuminant_file.h"
-#include "core/data/data_paths.h"
+#include "core/data/records/data_paths.h"
 #include "fuzz/data_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

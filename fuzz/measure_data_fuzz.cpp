@@ -8,9 +8,9 @@
 #include <span>
 #include <string>
 
-#include "core/data/measure_data_files.h"
-#include "core/data/measurement_files.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/records/record_buffers.h"
 #include "fuzz/data_support.h"
 
 namespace {

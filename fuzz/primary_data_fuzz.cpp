@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/data_paths.h"
-#include "core/data/primary_data.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/primary_data.h"
 #include "fuzz/data_support.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/data/data_paths.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
 #include "core/data/settings_passwords.h"
 #include "fuzz/data_support.h"
 #include "fuzz/settings_input.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "database/maintenance/text_import.h"
 #include "fuzz/data_support.h"
 #include "platform/text/text.h"

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/data/data_paths.h"
-#include "core/data/history_files.h"
-#include "core/data/output_files.h"
-#include "core/data/target_files.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
 #include "core/data/work_tables.h"
 #include "fuzz/data_support.h"
 

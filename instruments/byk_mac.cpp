@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/device_exchange.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "instruments/byk_usb_link.h"
 #include "platform/prompt/prompt.h"
 

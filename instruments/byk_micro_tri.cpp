@@ -5,11 +5,11 @@
 #include <cstring>
 #include <optional>
 
-#include "core/data/device_exchange.h"
-#include "core/data/edition_profile.h"
-#include "core/data/image_stores.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/edition_profile.h"
 #include "instruments/byk_usb_link.h"
 #include "instruments/byk_xml_answers.h"
 #include "instruments/three_angle.h"

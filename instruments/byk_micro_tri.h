@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/vendor_readings.h"
+#include "core/data/state/vendor_readings.h"
 
 namespace instruments {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/device_exchange.h"
-#include "core/data/edition_profile.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/edition_profile.h"
 #include "instruments/byk_usb_link.h"
 #include "instruments/three_angle.h"
 #include "platform/prompt/prompt.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/data/vendor_readings.h"
+#include "core/data/state/vendor_readings.h"
 
 namespace instruments {
 

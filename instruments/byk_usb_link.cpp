@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/data/edition_profile.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/edition_profile.h"
 #include "instruments/instrument_reply.h"
 #include "platform/prompt/prompt.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/data/edition_profile.h"
+#include "core/data/tables/edition_profile.h"
 #include "platform/prompt/prompt.h"
 #include "platform/xml/xml.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/data/edition_profile.h"
-#include "core/data/measurement_buffer.h"
 #include "core/data/spectra.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/tables/edition_profile.h"
 #include "instruments/instrument_reply.h"
 #include "instruments/sensor_library.h"
 #include "platform/prompt/prompt.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <thread>
 
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "instruments/instrument_reply.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/prompt/prompt.h"

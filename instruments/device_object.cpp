@@ -1,7 +1,7 @@
 #include "instruments/device_object.h"
 
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "instruments/instrument_reply.h"
 #include "platform/prompt/prompt.h"
 

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/data/device_ports.h"
-#include "core/data/edition_profile.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/device_ports.h"
+#include "core/data/tables/edition_profile.h"
 #include "instruments/model_traits.h"
 #include "instruments/sensor_library.h"
 #include "platform/prompt/prompt.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "instruments/i7_protocol.h"
 #include "instruments/instrument_reply.h"
 #include "instruments/konica_protocol.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/data/measurement_buffer.h"
+#include "core/data/state/measurement_buffer.h"
 #include "instruments/protocols.h"
 #include "platform/prompt/prompt.h"
 

@@ -7,8 +7,8 @@
 #include <stop_token>
 #include <string>
 
-#include "core/data/device_ports.h"
-#include "core/data/measurement_buffer.h"
+#include "core/data/state/device_ports.h"
+#include "core/data/state/measurement_buffer.h"
 #include "instruments/instrument_reply.h"
 #include "instruments/protocols.h"
 #include "platform/prompt/prompt.h"

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cstdio>
 
-#include "core/data/device_exchange.h"
-#include "core/data/measurement_buffer.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/measurement_buffer.h"
 #include "instruments/instrument_reply.h"
 #include "instruments/model_traits.h"
 #include "instruments/protocols.h"

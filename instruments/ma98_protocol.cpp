@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "instruments/instrument_reply.h"
 #include "instruments/protocols.h"
 #include "instruments/xrite_usb_link.h"

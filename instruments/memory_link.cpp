@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "core/data/measurement_buffer.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measurement_buffer.h"
 #include "core/data/work_tables.h"
 #include "instruments/byk_mac.h"
 #include "instruments/byk_micro_tri.h"

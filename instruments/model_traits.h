@@ -105,6 +105,11 @@ enum class AfterReading : std::uint8_t {
 // Pictures the instrument delivers beside its curves.
 enum class InstrumentImages : std::uint8_t { kNone, kBykMacPictures, kImageStores };
 
+// The texture figures an instrument reports beside its curves: sparkle at 15, 45 and 75 degrees
+// with the graininess, or the six texture values of the tri-effect instruments (sparkle at 15
+// and 45 degrees only, no graininess).
+enum class TextureFigures : std::uint8_t { kNone, kFull, kTriEffect };
+
 // A button's state as a window's instrument controls set it.
 enum class Switch : std::uint8_t { kUntouched, kOff, kOn };
 enum class SettingButton : std::uint8_t { kUntouched, kOff, kSetting, kVrFile };
@@ -134,10 +139,14 @@ struct ModelTraits {
   InstrumentImages images;
   InstrumentControls controls;       // the measurement window
   InstrumentControls vexa_controls;  // the Vexa window ("Setting" never touched)
+  TextureFigures texture;
 };
 
 // The row of a model; a model outside 0..45 gets a row with no driver that touches nothing.
 const ModelTraits& TraitsOf(int model);
+
+// Whether the model reports texture figures of either kind.
+inline bool ReportsTexture(const ModelTraits& traits) { return traits.texture != TextureFigures::kNone; }
 
 // The used rows of the model's geometry set (0 outside the table).
 int GeometryRowCount(int model);

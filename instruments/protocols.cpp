@@ -4,8 +4,8 @@
 #include <atomic>
 #include <charconv>
 
-#include "core/data/edition_profile.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/edition_profile.h"
 #include "instruments/instrument_reply.h"
 #include "instruments/model_traits.h"
 #include "platform/prompt/prompt.h"

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "core/data/device_ports.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/device_ports.h"
+#include "core/data/state/vendor_readings.h"
 
 namespace instruments {
 namespace {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "core/data/device_ports.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/device_ports.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "instruments/instrument_models.h"
 #include "instruments/instrument_reply.h"
 #include "instruments/model_traits.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/measurement_exchange.h"
+#include "core/data/state/measurement_exchange.h"
 
 namespace instruments {
 

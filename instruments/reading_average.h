@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/data/measurement_buffer.h"
+#include "core/data/state/measurement_buffer.h"
 #include "core/data/texture_values.h"
 
 namespace instruments {

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/data/device_exchange.h"
-#include "core/data/device_ports.h"
-#include "core/data/edition_profile.h"
-#include "core/data/measurement_buffer.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/device_ports.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/tables/edition_profile.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_reply.h"
 #include "platform/prompt/prompt.h"

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/data_paths.h"
-#include "core/data/image_stores.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "instruments/instrument_reply.h"
 #include "platform/fs/fs.h"
 #include "platform/process/process.h"

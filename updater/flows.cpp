@@ -8,8 +8,8 @@
 #include <optional>
 #include <thread>
 
-#include "core/data/file_utilities.h"
 #include "core/data/progress_window.h"
+#include "core/data/records/file_utilities.h"
 #include "platform/cab/cab.h"
 #include "platform/fs/fs.h"
 #include "platform/net/net.h"

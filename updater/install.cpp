@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/data/file_utilities.h"
+#include "core/data/records/file_utilities.h"
 #include "platform/cab/cab.h"
 #include "updater/helpers.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/commandfile/result_file.h"
-#include "core/data/command_loop.h"
+#include "core/data/state/command_loop.h"
 #include "core/data/work_tables.h"
 #include "database/store/search_index.h"
 #include "platform/fs/fs.h"

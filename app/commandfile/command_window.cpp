@@ -7,26 +7,26 @@
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "core/colour/illuminant_file.h"
-#include "core/data/calculation_state.h"
-#include "core/data/colorant_substitutes.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/command_loop.h"
-#include "core/data/command_window_state.h"
-#include "core/data/data_paths.h"
-#include "core/data/history_files.h"
-#include "core/data/main_window_title.h"
-#include "core/data/master_files.h"
 #include "core/data/measure_geometry.h"
-#include "core/data/operation_log.h"
-#include "core/data/output_files.h"
-#include "core/data/paint_line.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/master_files.h"
+#include "core/data/records/operation_log.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/records/target_files.h"
+#include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
 #include "core/data/settings_passwords.h"
 #include "core/data/startup_settings.h"
-#include "core/data/target_files.h"
-#include "core/data/trace_log.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/command_loop.h"
+#include "core/data/state/command_window_state.h"
+#include "core/data/state/main_window_title.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/paint_line.h"
 #include "core/data/work_tables.h"
 #include "database/master_start.h"
 #include "database/store/trial_fields.h"
@@ -267,12 +267,12 @@ void COrbanthDlgTMB::OnPaint() {
   if (title.size() > 255) title.resize(255);
   SetWindowText(title);
   core::SetMainWindowTitle(title);
-  const gui::CommandPanelDisplay display{.wait_panel_state = core::WaitPanelState,
-                                         .solid_panel_mode = core::SolidPanelMode};
-  gui::DrawCommandMainPanel(GetDlgItem(tmb::kMainPanel), core::CurrentWork, display);
+  const gui::panels::CommandPanelDisplay display{.wait_panel_state = core::WaitPanelState,
+                                                 .solid_panel_mode = core::SolidPanelMode};
+  gui::panels::DrawCommandMainPanel(GetDlgItem(tmb::kMainPanel), core::CurrentWork, display);
   // The summary's texts go through the members, which the exchange below shows.
-  const gui::SummaryTexts texts =
-      gui::DrawFormulationSummary(GetDlgItem(tmb::kSummaryPanel), core::CurrentWork, display);
+  const gui::panels::SummaryTexts texts =
+      gui::panels::DrawFormulationSummary(GetDlgItem(tmb::kSummaryPanel), core::CurrentWork, display);
   static_1483_ = texts.work_number;
   folder_text_ = texts.data_folder;
   // The work's fields as the edits show them (one decimal in this window).

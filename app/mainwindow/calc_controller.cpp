@@ -9,17 +9,17 @@
 #include "calc/calculation_setup.h"
 #include "calc/search_correction.h"
 #include "calc/weight_correction.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/calc_launch_state.h"
-#include "core/data/calc_progress.h"
-#include "core/data/calculation_state.h"
-#include "core/data/candidate_partner_tables.h"
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/history_files.h"
-#include "core/data/output_files.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/sparkle_grade.h"
+#include "core/data/state/calc_launch_state.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/candidate_partner_tables.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
@@ -111,7 +111,7 @@ CalcEngineAccess CalcEngineAccess::Default() {
 }
 
 bool ConfirmWithCalculationMessage() {
-  gui::CMessage2 dialog;
+  gui::panels::CMessage2 dialog;
   return dialog.DoModal() == platform::ui::IDOK;
 }
 

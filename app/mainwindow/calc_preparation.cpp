@@ -10,16 +10,16 @@
 #include "calc/candidate_output.h"
 #include "calc/correction_flow.h"
 #include "calc/three_coat_variant_formulation.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/calculation_state.h"
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/data_paths.h"
-#include "core/data/measurement_files.h"
-#include "core/data/output_files.h"
-#include "core/data/primary_data.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/primary_data.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "engine/optics/basedata/base_data.h"
@@ -30,6 +30,7 @@
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
 #include "engine/recipe/formula_objectives.h"
+#include "instruments/model_traits.h"
 #include "platform/bytes/bytes.h"
 #include "platform/prompt/prompt.h"
 
@@ -173,7 +174,8 @@ void Evaluate(int job, const engine::FormulaPredictor& formula, const PreparedTa
     formula.ImageBands(row.bands, substrate);
     row.has_bands = true;
   }
-  if ((kind == 2 || kind == 3) && (core::CurrentInstrumentModel == 12 || core::CurrentInstrumentModel == 13)) {
+  if ((kind == 2 || kind == 3) &&
+      instruments::TraitsOf(core::CurrentInstrumentModel).texture == instruments::TextureFigures::kFull) {
     row.texture = core::TextureValues{};
     formula.Texture(row.texture, substrate);
     row.has_texture = true;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/colour/illuminant_file.h"
-#include "core/data/colorant_substitutes.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/history_files.h"
-#include "core/data/output_files.h"
-#include "core/data/record_buffers.h"
-#include "core/data/target_files.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/target_files.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/colorant_tables.h"
 #include "database/store/trial_fields.h"
 
 namespace app {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/standard/standard_window_access.h"
-#include "core/data/delimited_text.h"
+#include "core/data/records/delimited_text.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 // their formula between a first (base) and a second (top) layer; every other type is kept
 // here as one layer.
 
-#include "core/data/coat_layout.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 
 namespace app {

@@ -12,10 +12,10 @@
 #include "core/colour/colour_types.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/history_files.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/target_files.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
@@ -79,10 +79,10 @@ void TakeName(const char (&measured)[64], char (&field)[64]) {
 
 int RunMeasurementDialog() {
   if (core::DeltaEVariant == 20) {
-    gui::CZQMeasureDlgMarrett dialog;
+    gui::measurement::CZQMeasureDlgMarrett dialog;
     return dialog.DoModal();
   }
-  gui::CZQMeasureDlg dialog;
+  gui::measurement::CZQMeasureDlg dialog;
   return dialog.DoModal();
 }
 

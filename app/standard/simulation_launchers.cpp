@@ -11,17 +11,17 @@
 #include "app/standard/standard_window_access.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/calc_launch_state.h"
-#include "core/data/calculation_state.h"
-#include "core/data/coat_layout.h"
-#include "core/data/database_set.h"
-#include "core/data/dialog_words.h"
-#include "core/data/history_files.h"
-#include "core/data/output_files.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
-#include "core/data/target_files.h"
+#include "core/data/state/calc_launch_state.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/database_set.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/store/search_types.h"
@@ -34,6 +34,7 @@
 #include "gui/config/unbuilt_dialogs.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/measurement/unbuilt_measure_routines.h"
+#include "instruments/model_traits.h"
 #include "platform/ui/styles.h"
 
 namespace app {
@@ -78,7 +79,7 @@ void Repredict(Row& row, core::AngleSpectra& spectra, const core::WorkRecord& p)
   for (int a = 0; a < engine::kImageAngleCount; ++a)
     for (int b = 0; b < engine::kImageBandCount; ++b) row.ImageStats.Rows[a][3][b] = bands[a][b];
   const int model = core::CurrentInstrumentModel;
-  if (model != 12 && model != 13) return;
+  if (instruments::TraitsOf(model).texture != instruments::TextureFigures::kFull) return;
   core::TextureValues texture{};
   engine::PredictTexture(formula, texture, substrate);
   std::copy(texture.begin(), texture.end(), row.TextureValues);
@@ -142,7 +143,7 @@ void RunSimulation(StandardWindowAccess& window, Simulation which) {
         result = RunSimulateMrt();
       } else {
         window.ShrinkAway();
-        result = gui::measure::RunSimulation4();
+        result = gui::measurement::RunSimulation4();
         window.RestoreFromShrink();
       }
       break;
@@ -215,7 +216,7 @@ void DatabaseFromMainWindow(StandardWindowAccess& window) {
   if (!window.Gate().MayAct()) return;
   database::DBSearchCriteria.DBControlSource = 0;
   database::DBSearchCriteria.DBControlSlot = 0;
-  gui::CDBctlDialog dialog;
+  gui::db::CDBctlDialog dialog;
   if (dialog.DoModal() == platform::ui::IDOK) {
     if (core::CurrentHistoryStep >= 0) window.EnableControl(std_ids::kPreviousTrial, true);
     for (int panel = 0; panel < 3; ++panel) window.LoadSampleImages(panel);

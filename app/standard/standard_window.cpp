@@ -13,27 +13,27 @@
 #include "calc/calc_worker.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/calc_launch_state.h"
-#include "core/data/calc_progress.h"
-#include "core/data/calculation_state.h"
-#include "core/data/data_paths.h"
-#include "core/data/dialog_words.h"
-#include "core/data/history_files.h"
-#include "core/data/main_window_title.h"
 #include "core/data/measure_geometry.h"
-#include "core/data/output_files.h"
-#include "core/data/report_type.h"
-#include "core/data/result_graph_state.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/records/target_files.h"
+#include "core/data/records/trace_log.h"
+#include "core/data/records/work_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
 #include "core/data/settings_passwords.h"
 #include "core/data/startup_settings.h"
-#include "core/data/startup_stage.h"
-#include "core/data/target_files.h"
+#include "core/data/state/calc_launch_state.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/state/main_window_title.h"
+#include "core/data/state/report_type.h"
+#include "core/data/state/result_graph_state.h"
+#include "core/data/state/startup_stage.h"
 #include "core/data/texture_values.h"
-#include "core/data/trace_log.h"
-#include "core/data/work_files.h"
 #include "core/data/work_tables.h"
 #include "database/store/master_info.h"
 #include "database/store/trial_fields.h"
@@ -360,7 +360,7 @@ std::string StandardWindowTitle(int work) {
   return title;
 }
 
-int LastImagePage(int measure_type) { return gui::LastImageAngle(measure_type); }
+int LastImagePage(int measure_type) { return gui::panels::LastImageAngle(measure_type); }
 
 int EnlargedGraphAt(ui::Point pt, const std::array<gfx::Size, 4>& sizes) {
   for (std::size_t k = 0; k < std::size(kGraphFrames); ++k) {
@@ -430,7 +430,7 @@ bool COrbanthDlg::OnInitDialog() {
   core::ReferenceCorrectionSwitch.store(0);
   core::PrimaryDataCheckActive.store(0);
   core::WorkProgressKind = 0;
-  plot_ = gui::DifferencePlotDisplay{};  // automatic scale, zoom step 0, colour page
+  plot_ = gui::panels::DifferencePlotDisplay{};  // automatic scale, zoom step 0, colour page
 
   const int geometries = std::max(core::MeasureConditions.GeometryCount, 1);
   ui::ScrollBar geometry = GetDlgItem<ui::ScrollBar>(id::kGeometryScroll);
@@ -493,7 +493,7 @@ void COrbanthDlg::OnPaint() {
 }
 
 void COrbanthDlg::PollStartup() {
-  gui::DrawStartupPanel(GetDlgItem(id::kFormulaPanel));
+  gui::panels::DrawStartupPanel(GetDlgItem(id::kFormulaPanel));
   if (core::StartupStage[core::kStartupLoaderWord].load(std::memory_order_acquire) == core::kStageWaiting) return;
   calc::WaitCalcWorker();
   gate_.Leave(BusyActivity::kStartupLoader);
@@ -592,7 +592,7 @@ void COrbanthDlg::DropSampleImages() {
 }
 
 void COrbanthDlg::RefreshFields() {
-  gui::FillWorkFields(core::CurrentWork, fields_);
+  gui::panels::FillWorkFields(core::CurrentWork, fields_);
   TakeFieldTexts();
   if (IsWindow()) UpdateData(false);
 }
@@ -622,18 +622,18 @@ void COrbanthDlg::UpdateNavigationButtons() {
 }
 
 void COrbanthDlg::DrawFormulaList() {
-  gui::FormulaListDisplay display;
+  gui::panels::FormulaListDisplay display;
   display.work_in_progress = core::WorkProgressKind;
-  gui::DrawFormulaList(GetDlgItem(id::kFormulaPanel), core::CurrentWork, display);
+  gui::panels::DrawFormulaList(GetDlgItem(id::kFormulaPanel), core::CurrentWork, display);
 }
 
 void COrbanthDlg::DrawColourValuesPanel() {
-  gui::DrawColourValues(GetDlgItem(id::kColourValuesPanel), GetDlgItem(id::kMultiTargetLamp), core::CurrentWork,
-                        display_);
+  gui::panels::DrawColourValues(GetDlgItem(id::kColourValuesPanel), GetDlgItem(id::kMultiTargetLamp), core::CurrentWork,
+                                display_);
 }
 
 void COrbanthDlg::DrawSpectralGraph() {
-  gui::DrawSpectralGraph(GetDlgItem(id::kSpectralGraph), core::CurrentWork, display_, fields_);
+  gui::panels::DrawSpectralGraph(GetDlgItem(id::kSpectralGraph), core::CurrentWork, display_, fields_);
   TakeFieldTexts();
 }
 
@@ -651,12 +651,12 @@ void COrbanthDlg::TakeFieldTexts() {
 }
 
 void COrbanthDlg::DrawDifferenceGraph() {
-  gui::DrawDifferencePlot(GetDlgItem(id::kDifferenceGraph), core::CurrentWork, plot_);
+  gui::panels::DrawDifferencePlot(GetDlgItem(id::kDifferenceGraph), core::CurrentWork, plot_);
 }
 
 void COrbanthDlg::DrawDifferenceTable() {
   display_.difference_panel_page = plot_.page;
-  gui::DrawDifferenceHistory(GetDlgItem(id::kDifferenceTable), core::CurrentWork, display_);
+  gui::panels::DrawDifferenceHistory(GetDlgItem(id::kDifferenceTable), core::CurrentWork, display_);
 }
 
 void COrbanthDlg::RedrawFourPanels() {
@@ -681,7 +681,7 @@ gfx::Size COrbanthDlg::FrameSize(int control) const {
 bool COrbanthDlg::ConfirmCalculation() { return hooks_.confirm ? hooks_.confirm() : false; }
 void COrbanthDlg::StartPollTimer(int period_ms) { SetTimer(kPollTimerId, static_cast<unsigned>(period_ms)); }
 void COrbanthDlg::StopPollTimer() { KillTimer(kPollTimerId); }
-void COrbanthDlg::DrawProgress() { gui::DrawCalcProgress(GetDlgItem(id::kFormulaPanel), core::ProgressTick); }
+void COrbanthDlg::DrawProgress() { gui::panels::DrawCalcProgress(GetDlgItem(id::kFormulaPanel), core::ProgressTick); }
 void COrbanthDlg::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }
 void COrbanthDlg::ShowMessage(std::string_view text) { MessageBox(text); }
 void COrbanthDlg::PauseAfterStop() {
@@ -1100,16 +1100,16 @@ void COrbanthDlg::OnConfiguration() {
 
 void COrbanthDlg::OnPrintOut() {
   if (!gate_.MayAct()) return;
-  gui::ShowFormulaPrint(0);
+  gui::reports::ShowFormulaPrint(0);
 }
 
 void COrbanthDlg::OnPrintSticker() {
   if (!gate_.MayAct() || core::DeltaEVariant != 12) return;
-  gui::ShowFormulaPrint(1);
+  gui::reports::ShowFormulaPrint(1);
 }
 
 void COrbanthDlg::OnZoom(int control) {
-  if (gui::ApplyDifferenceZoomButton(plot_, control)) DrawDifferenceGraph();
+  if (gui::panels::ApplyDifferenceZoomButton(plot_, control)) DrawDifferenceGraph();
 }
 
 void COrbanthDlg::OnGraphDoubleClick(unsigned /*flags*/, ui::Point pt) {
@@ -1139,7 +1139,7 @@ void COrbanthDlg::OnExplanation(unsigned /*flags*/, ui::Point pt) {
 
 void COrbanthDlg::OnDiffGraphClick(unsigned /*flags*/, ui::Point pt) {
   if (pt.x <= 515 || pt.x >= 822 || pt.y <= 7 || pt.y >= 245) return;
-  if (gui::SwitchDifferencePage(plot_, core::CurrentInstrumentModel)) {
+  if (gui::panels::SwitchDifferencePage(plot_, core::CurrentInstrumentModel)) {
     DrawDifferenceGraph();
     DrawDifferenceTable();
   }
@@ -1161,7 +1161,8 @@ void COrbanthDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
 
 void COrbanthDlg::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != id::kImagePageScroll) return;
-  const int next = gui::ScrollImageAngle(display_.image_angle_index, code, pos, core::MeasureConditions.MeasureType);
+  const int next =
+      gui::panels::ScrollImageAngle(display_.image_angle_index, code, pos, core::MeasureConditions.MeasureType);
   display_.image_angle_index = next;
   bar.SetScrollPos(next);
   DrawSpectralGraph();
@@ -1179,7 +1180,7 @@ void COrbanthDlg::OnHistory() {
 }
 
 void COrbanthDlg::OnBrdfMeasure() {
-  if (gate_.MayAct()) gui::measure::RunMeasureVarDialog();
+  if (gate_.MayAct()) gui::measurement::RunMeasureVarDialog();
 }
 
 void COrbanthDlg::OnOperation(int control) {

@@ -237,7 +237,7 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
   int geometry_scroll_pos() const { return display_.angle_row_offset; }
   int image_page_scroll_pos() const { return display_.image_angle_index; }
   int colour_values_toggle() const { return display_.lch_mode; }
-  const gui::DifferencePlotDisplay& difference_display() const { return plot_; }
+  const gui::panels::DifferencePlotDisplay& difference_display() const { return plot_; }
   const std::string& title() const { return title_; }
   int sample_image_loaded(int slot) const { return slot >= 0 && slot < 9 ? display_.image_loaded[slot] : 0; }
 
@@ -273,9 +273,9 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
 
   // The nine image slots: target views, shown candidate or trial views, the target's D image.
   std::array<platform::gfx::Image, 9> images_;
-  gui::ColourValuesDisplay display_;  // geometry page, view toggle, image page, images
-  gui::DifferencePlotDisplay plot_;   // scale and sparkle view of the difference graph
-  gui::WorkFieldTexts fields_;        // the texts the spectral graph refreshes
+  gui::panels::ColourValuesDisplay display_;  // geometry page, view toggle, image page, images
+  gui::panels::DifferencePlotDisplay plot_;   // scale and sparkle view of the difference graph
+  gui::panels::WorkFieldTexts fields_;        // the texts the spectral graph refreshes
 
   bool startup_done_ = false;
   bool loader_started_ = false;  // since the last initialisation

@@ -6,9 +6,9 @@
 #include "app/standard/standard_dialogs.h"
 #include "app/standard/standard_window_access.h"
 #include "app/startup/main_windows.h"
-#include "core/data/edition_profile.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
+#include "core/data/tables/edition_profile.h"
 #include "gui/common/not_built.h"
 #include "gui/measurement/unbuilt_measure_routines.h"
 #include "platform/fs/fs.h"
@@ -161,7 +161,7 @@ void CStartMenu2::WhileHidden(F run) {
 }
 
 void CStartMenu2::OnMeasureMode() {
-  WhileHidden([] { gui::measure::RunMeasureVarDialog(); });
+  WhileHidden([] { gui::measurement::RunMeasureVarDialog(); });
 }
 
 void CStartMenu2::OnPainterMode() {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/data/edition_profile.h"
+#include "core/data/tables/edition_profile.h"
 
 namespace app {
 

@@ -17,12 +17,12 @@
 #include "core/colour/difference_library.h"
 #include "core/colour/gamut_solids.h"
 #include "core/data/edition.h"
-#include "core/data/export_progress.h"
 #include "core/data/global_objects.h"
-#include "core/data/output_files.h"
 #include "core/data/progress_window.h"
-#include "core/data/sample_images.h"
-#include "core/data/work_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/work_files.h"
+#include "core/data/state/export_progress.h"
 #include "database/hit_loading.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
@@ -139,10 +139,10 @@ TEST_F(ServicesTest, TheInstalledServicesAreTheProgramsOwn) {
   EXPECT_FALSE(window->SetProgress("DBH.dat", 60));
 
   // The appearance writers run under the Progress dialog.
-  EXPECT_NE(dynamic_cast<gui::ProgressDialogRunner*>(appearance::CgProgressRunners().Get().get()), nullptr);
+  EXPECT_NE(dynamic_cast<gui::reports::ProgressDialogRunner*>(appearance::CgProgressRunners().Get().get()), nullptr);
   // The BYK-mac readings open its measurement window; models 28 to 30 read through its class.
-  EXPECT_NE(dynamic_cast<gui::BykMacDialogRunner*>(instruments::BykMacDialog().Get().get()), nullptr);
-  EXPECT_NE(dynamic_cast<gui::BykMacDeviceObjects*>(instruments::DialogDevices().Get().get()), nullptr);
+  EXPECT_NE(dynamic_cast<gui::devices::BykMacDialogRunner*>(instruments::BykMacDialog().Get().get()), nullptr);
+  EXPECT_NE(dynamic_cast<gui::devices::BykMacDeviceObjects*>(instruments::DialogDevices().Get().get()), nullptr);
 }
 
 }  // namespace

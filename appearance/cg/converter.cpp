@@ -10,9 +10,9 @@
 #include "core/colour/cielab.h"
 #include "core/colour/flop_match_score.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/image_stores.h"
-#include "core/data/measure_setting_path.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_setting_path.h"
 #include "platform/process/process.h"
 
 namespace appearance {

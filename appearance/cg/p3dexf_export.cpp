@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "appearance/cg/cg_file.h"
-#include "core/data/appearance_export.h"
+#include "core/data/records/appearance_export.h"
 #include "platform/text/text.h"
 
 namespace appearance {

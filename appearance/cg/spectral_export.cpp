@@ -10,8 +10,8 @@
 #include "appearance/cg/cg_image.h"
 #include "appearance/cg/texture_exports.h"
 #include "core/colour/illuminant_file.h"
-#include "core/data/export_progress.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/export_progress.h"
 #include "platform/text/text.h"
 
 namespace appearance {

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "core/data/appearance_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/appearance_tables.h"
 
 namespace appearance_test {
 

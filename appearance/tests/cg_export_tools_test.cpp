@@ -9,8 +9,8 @@
 #include "appearance/cg/spectral_export.h"
 #include "appearance/cg/texture_exports.h"
 #include "appearance/tests/cg_test_support.h"
-#include "core/data/export_progress.h"
-#include "core/data/measure_setting_path.h"
+#include "core/data/state/export_progress.h"
+#include "core/data/state/measure_setting_path.h"
 #include "core/data/texture_values.h"
 #include "platform/crt/crt.h"
 #include "platform/gfx/bmp_codec.h"
@@ -290,7 +290,7 @@ TEST_F(CgTest, TexturePairFileTakesEachAnglesOwnPair) {
 }  // namespace
 
 #include "appearance/cg/p3dexf_export.h"
-#include "core/data/appearance_export.h"
+#include "core/data/records/appearance_export.h"
 
 namespace {
 

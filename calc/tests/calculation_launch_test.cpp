@@ -5,7 +5,7 @@
 #include <string>
 
 #include "calc/calc_worker.h"
-#include "core/data/calc_progress.h"
+#include "core/data/state/calc_progress.h"
 #include "core/data/work_tables.h"
 
 namespace calc {

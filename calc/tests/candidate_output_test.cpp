@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "calc/tests/formulation_fixture.h"
-#include "core/data/calc_progress.h"
-#include "core/data/candidate_partner_tables.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/database_set.h"
 #include "core/data/flop_target.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/candidate_partner_tables.h"
+#include "core/data/state/database_set.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/search_types.h"
 #include "database/store/tests/db_entries.h"

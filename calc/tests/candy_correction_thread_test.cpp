@@ -11,7 +11,7 @@
 
 #include "calc/calc_worker.h"
 #include "calc/tests/correction_thread_fixture.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/formula_objectives.h"
 
 namespace calc::testing {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "calc/correction_flow.h"
-#include "core/data/calc_progress.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 
 namespace calc {

@@ -11,7 +11,7 @@
 
 #include "calc/tests/formulation_fixture.h"
 #include "calc/two_coat_formulation.h"
-#include "core/data/database_set.h"
+#include "core/data/state/database_set.h"
 #include "database/store/tests/db_entries.h"
 
 namespace calc::testing {

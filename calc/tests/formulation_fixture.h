@@ -16,9 +16,10 @@
 
 #include "calc/formulation_frame.h"
 #include "calc/tests/two_coat_fixture.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/calc_progress.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/search_types.h"
 #include "database/store/tests/db_entries.h"
@@ -74,7 +75,7 @@ class FormulationTest : public TwoCoatTest {
     core::FormulaTotal(w) = known.Total();
     core::CurrentWork = work;
     const core::SlotFormula& s = known.s;
-    if (coat_type == 109)
+    if (core::IsThreeCoatVariant(coat_type))
       engine::SimulateSlotsReflectanceThreeCoat(s.Ids, s.Amounts, s.Layers, s.Classes, w.TargetSpectra,
                                                 w.SubstrateSpectra);
     else

@@ -13,8 +13,8 @@
 #include "calc/calc_worker.h"
 #include "calc/tests/formulation_fixture.h"
 #include "core/colour/cielab.h"
-#include "core/data/calc_progress.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/conditioned_readings.h"
 

@@ -17,7 +17,7 @@
 #include "calc/tests/two_coat_fixture.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/colorant_substitutes.h"
+#include "core/data/tables/colorant_substitutes.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/prompt/prompt.h"

@@ -12,9 +12,9 @@
 #include "calc/calc_worker.h"
 #include "calc/formulation_pool.h"
 #include "calc/tests/formulation_fixture.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/calc_progress.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 
 namespace calc::testing {

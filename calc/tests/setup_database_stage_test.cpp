@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calc/progress_counts.h"
-#include "core/data/calc_progress.h"
+#include "core/data/state/calc_progress.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_entries.h"

@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
-#include "core/data/calc_progress.h"
-#include "core/data/colorant_substitutes.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/search_types.h"
 

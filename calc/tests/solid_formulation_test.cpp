@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "calc/tests/formulation_fixture.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/colorant_substitutes.h"
 #include "core/data/edition.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_substitutes.h"
 #include "database/store/trial_fields.h"
 #include "engine/optimise/optimizer_entry.h"
 

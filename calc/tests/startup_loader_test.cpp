@@ -18,12 +18,12 @@
 
 #include "calc/calc_worker.h"
 #include "calc/tests/two_coat_fixture.h"
-#include "core/data/calc_progress.h"
-#include "core/data/colorant_mixing_loci.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/data_paths.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
-#include "core/data/startup_stage.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/colorant_mixing_loci.h"
+#include "core/data/state/startup_stage.h"
+#include "core/data/tables/colorant_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 

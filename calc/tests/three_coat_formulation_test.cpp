@@ -17,7 +17,7 @@
 #include "calc/calc_worker.h"
 #include "calc/tests/formulation_fixture.h"
 #include "calc/three_coat_variant_formulation.h"
-#include "core/data/calc_progress.h"
+#include "core/data/state/calc_progress.h"
 #include "core/data/work_tables.h"
 
 namespace calc::testing {

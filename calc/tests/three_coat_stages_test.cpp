@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "calc/tests/two_coat_fixture.h"
-#include "core/data/calc_progress.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 
 namespace calc {

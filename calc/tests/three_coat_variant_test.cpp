@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "calc/three_coat_variant_formulation.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 
 namespace calc {

@@ -12,11 +12,11 @@
 #include <initializer_list>
 
 #include "calc/two_coat_formulation.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/calc_progress.h"
-#include "core/data/calculation_state.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"

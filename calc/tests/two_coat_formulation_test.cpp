@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calc/tests/two_coat_fixture.h"
-#include "core/data/candidate_partner_tables.h"
+#include "core/data/state/candidate_partner_tables.h"
 
 namespace calc::testing {
 namespace {

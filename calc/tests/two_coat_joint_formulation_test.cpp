@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calc/tests/formulation_fixture.h"
-#include "core/data/amount_search_tables.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "engine/recipe/formula_objectives.h"
 #include "engine/texture/texture_prediction.h"
 

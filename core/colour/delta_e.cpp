@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/data/coat_layout.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 
 namespace core {

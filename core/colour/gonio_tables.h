@@ -1,5 +1,5 @@
 #pragma once
-// Goniometric spectral tables over free geometries (core/data/gonio_table_sets.h): the
+// Goniometric spectral tables over free geometries (core/data/state/gonio_table_sets.h): the
 // collection of geometries into aspecular arcs, the arc tables, the incidence groups and the
 // evaluation of a spectrum at any geometry. Calling order: CollectGonioGeometries,
 // BuildGonioSpectralTables, GroupGonioGeometries, then any number of evaluations.
@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/colour/colour_types.h"
-#include "core/data/gonio_table_sets.h"
+#include "core/data/state/gonio_table_sets.h"
 
 namespace core {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/colour/colour_matching_tables.h"
-#include "core/data/data_paths.h"
-#include "core/data/record_io.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/record_io.h"
 #include "core/data/settings_block.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/record_buffers.h"
+#include "core/data/records/record_buffers.h"
 
 namespace core {
 

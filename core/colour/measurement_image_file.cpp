@@ -1,7 +1,7 @@
 #include "core/colour/measurement_image_file.h"
 
 #include "core/colour/cielab.h"
-#include "core/data/measurement_files.h"
+#include "core/data/records/measurement_files.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 

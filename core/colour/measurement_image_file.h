@@ -1,6 +1,6 @@
 #pragma once
 // The per-pixel L*a*b* images of an image-based goniometric measurement, read with their XYZ
-// under the current illuminant and observer (the tables are in core/data/measurement_files.h).
+// under the current illuminant and observer (the tables are in core/data/records/measurement_files.h).
 
 #include <cstdint>
 #include <string_view>

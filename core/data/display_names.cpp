@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "core/data/delimited_text.h"
+#include "core/data/records/delimited_text.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "platform/fs/fs.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/data/measure_types.h"
-#include "core/data/operation_log.h"
+#include "core/data/records/operation_log.h"
+#include "core/data/tables/measure_types.h"
 #include "platform/bytes/bytes.h"
 
 namespace core {

@@ -1,10 +1,10 @@
 #include "core/data/startup_settings.h"
 
-#include "core/data/data_paths.h"
 #include "core/data/measure_geometry.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
-#include "core/data/trace_log.h"
 
 namespace core {
 

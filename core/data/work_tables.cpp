@@ -4,9 +4,9 @@
 #include <cstring>
 #include <type_traits>
 
-#include "core/data/candidate_targets.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/candidate_targets.h"
 #include "platform/bytes/bytes.h"
 
 namespace core {

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "core/data/formula_types.h"
+#include "core/data/records/tolerance_record.h"
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
-#include "core/data/tolerance_record.h"
 
 namespace core {
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "core/data/amount_search_tables.h"
-#include "core/data/history_files.h"
-#include "core/data/reference_formula_set.h"
+#include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/reference_formula_set.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/database_references.h"
 #include "database/evaluation/reference_entries.h"

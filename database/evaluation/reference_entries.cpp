@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/amount_search_tables.h"
-#include "core/data/calculation_state.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/reference_formula_set.h"
 #include "core/data/settings_block.h"
 #include "core/data/sparkle_grade.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/reference_formula_set.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/flop_control_factor.h"

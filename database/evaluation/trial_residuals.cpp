@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/data/amount_search_tables.h"
-#include "core/data/coat_layout.h"
 #include "core/data/edition.h"
-#include "core/data/record_buffers.h"
-#include "core/data/reference_formula_set.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/state/reference_formula_set.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/database_references.h"
 #include "database/evaluation/reference_entries.h"

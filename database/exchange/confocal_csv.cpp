@@ -8,9 +8,9 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/colour_types.h"
-#include "core/data/confocal_maps.h"
-#include "core/data/operation_log.h"
+#include "core/data/records/operation_log.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/confocal_maps.h"
 #include "database/exchange/export_support.h"
 #include "platform/text/text.h"
 

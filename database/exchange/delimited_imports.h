@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "core/data/delimited_text.h"
+#include "core/data/records/delimited_text.h"
 #include "core/data/spectra.h"
 
 namespace database {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "appearance/flake_colours.h"
-#include "core/data/operation_log.h"
+#include "core/data/records/operation_log.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/bmp_codec.h"
 #include "platform/prompt/prompt.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "appearance/flake_colours.h"
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/export_support.h"
 #include "engine/recipe/job_fields.h"

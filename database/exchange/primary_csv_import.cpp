@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/colorant_tables.h"
-#include "core/data/primary_data.h"
+#include "core/data/records/primary_data.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "database/exchange/delimited_imports.h"
 #include "database/exchange/export_support.h"
 #include "platform/prompt/prompt.h"

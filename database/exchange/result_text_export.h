@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/result_export_record.h"
+#include "core/data/state/result_export_record.h"
 
 namespace database {
 

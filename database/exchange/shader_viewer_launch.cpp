@@ -1,6 +1,6 @@
 #include "database/exchange/shader_viewer_launch.h"
 
-#include "core/data/edition_profile.h"
+#include "core/data/tables/edition_profile.h"
 #include "database/exchange/measurement_csv.h"
 #include "engine/texture/texture_render.h"
 #include "platform/fs/fs.h"

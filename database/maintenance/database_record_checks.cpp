@@ -4,9 +4,9 @@
 #include <span>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/database_set.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/database_set.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "platform/text/text.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "platform/fs/fs.h"
 
 namespace database {

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "database/search/database_search.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"

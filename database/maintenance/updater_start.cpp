@@ -7,10 +7,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/data/database_set.h"
-#include "core/data/operation_log.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/operation_log.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/database_set.h"
 #include "database/search/database_search.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"

@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "core/data/measure_data_files.h"
-#include "core/data/measure_data_layout.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/measured_lists.h"
-#include "core/data/record_buffers.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_data_layout.h"
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/state/measured_lists.h"
 #include "database/measure_sets/measured_csv_reader.h"
 #include "database/measure_sets/measured_support.h"
 #include "platform/bytes/bytes.h"

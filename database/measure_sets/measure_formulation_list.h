@@ -1,8 +1,8 @@
 #pragma once
 // The commands of the measure-and-formulation list that need no window: opening, selection,
-// search, deletion, moving records between the file (core/data/measure_data_files.h) and the
+// search, deletion, moving records between the file (core/data/records/measure_data_files.h) and the
 // opener's place (outputs or history steps of the current work, or the formula database),
-// and the bitmap export. State in core/data/measured_lists.h. User-interface thread only.
+// and the bitmap export. State in core/data/state/measured_lists.h. User-interface thread only.
 
 #include <functional>
 #include <string>

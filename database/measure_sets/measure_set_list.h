@@ -1,9 +1,9 @@
 #pragma once
 // The commands of the measured-data list that need no window: the paging rule, selection,
 // search and navigation, deletion, and moving one measurement between the measure-data set
-// (core/data/measure_data_files.h) and the current measurement (MeasurementResult with
+// (core/data/records/measure_data_files.h) and the current measurement (MeasurementResult with
 // MeasurementAreas). The list dialog calls them and repaints; the state is
-// core/data/measured_lists.h. User-interface thread only.
+// core/data/state/measured_lists.h. User-interface thread only.
 
 #include <functional>
 #include <string>

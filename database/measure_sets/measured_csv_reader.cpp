@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/data/delimited_text.h"
+#include "core/data/records/delimited_text.h"
 #include "core/data/settings_block.h"
 #include "core/data/texture_values.h"
 #include "database/measure_sets/measure_set_csv.h"

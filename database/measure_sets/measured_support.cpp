@@ -7,8 +7,8 @@
 #include <span>
 #include <system_error>
 
-#include "core/data/measure_data_files.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "platform/text/text.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/measure_record_codec.h"
+#include "core/data/records/measure_record_codec.h"
 #include "platform/fs/fs.h"
 
 namespace database {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/data/measured_lists.h"
+#include "core/data/state/measured_lists.h"
 
 namespace database {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The reading-file list: which of a measurement folder's entries are recognised files of the
 // thirteen kinds (spectral and image data of the instruments, microscope images, TOPS) and
-// which of them the opener reads (core/data/measured_lists.h, ReadingFileList).
+// which of them the opener reads (core/data/state/measured_lists.h, ReadingFileList).
 
 #include <string_view>
 

@@ -10,10 +10,10 @@
 
 #include "core/colour/metamerism.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/delimited_text.h"
-#include "core/data/edition_profile.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/delimited_text.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/search/colour_prefilter.h"

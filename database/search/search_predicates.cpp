@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/colorant_tables.h"
-#include "core/data/record_buffers.h"
-#include "core/data/slot_classes.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/slot_classes.h"
 #include "database/store/db_records.h"
 #include "platform/bytes/bytes.h"
 

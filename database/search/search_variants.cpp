@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/record_buffers.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/work_tables.h"
 #include "database/search/database_search.h"
 #include "database/search/search_predicates.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/colour/flop_match_score.h"
-#include "core/data/record_walk.h"
+#include "core/data/records/record_walk.h"
 #include "core/data/settings_block.h"
 #include "platform/bytes/bytes.h"
 

@@ -3,7 +3,7 @@
 // the record buffers through which every database read and write passes.
 //
 // An entry is addressed by its entry number, its position in the per-entry files. The
-// raw record buffers are the data model's (core/data/record_buffers.h): a read fills
+// raw record buffers are the data model's (core/data/records/record_buffers.h): a read fills
 // them, a write takes its record from them. The typed records below unpack from and
 // pack into those bytes at the layout's offsets; packing touches only the named fields,
 // so bytes the store does not interpret travel along unchanged.
@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <span>
 
-#include "core/data/database_set.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/state/database_set.h"
 #include "core/data/work_tables.h"
 
 namespace database {

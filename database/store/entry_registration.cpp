@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/coat_type.h"
-#include "core/data/measure_sides.h"
-#include "core/data/record_buffers.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/tolerance_record.h"
 #include "core/data/settings_block.h"
-#include "core/data/tolerance_record.h"
+#include "core/data/state/measure_sides.h"
+#include "core/data/tables/coat_type.h"
 #include "core/data/work_tables.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"

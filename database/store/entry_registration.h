@@ -9,7 +9,7 @@
 //   op 5  switch the self-learning use of step b of entry a
 //   op 6  register work slot b as a new single-step entry
 //   op 7  rewrite entry a as a single-step entry from work slot b
-//   op 8  register the appearance measurement's sides A and B (core/data/measure_sides.h)
+//   op 8  register the appearance measurement's sides A and B (core/data/state/measure_sides.h)
 //         as a new entry, A the target and B its one step
 //   op 9  rewrite entry a from the two sides
 // Returns 0 on success and -1 on failure; an op above 9 does nothing and gives 0.

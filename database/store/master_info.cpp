@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/data/master_files.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/master_files.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"

@@ -5,11 +5,11 @@
 #include <span>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/measure_data_files.h"
-#include "core/data/measure_data_layout.h"
-#include "core/data/record_buffers.h"
-#include "core/data/record_io.h"
-#include "core/data/record_walk.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_data_layout.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/record_io.h"
+#include "core/data/records/record_walk.h"
 #include "core/data/settings_block.h"
 #include "database/store/db_records.h"
 #include "platform/bytes/bytes.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The database place of the measured-data set swap: one matching case (target, one trial
 // with its formula, their image statistics) moved between the measure-and-formulation
-// record buffers (core/data/measure_data_layout.h) and the store's entry buffers (the
+// record buffers (core/data/records/measure_data_layout.h) and the store's entry buffers (the
 // header, comment and step records and the entry's and step's image blocks), so that a
 // measured-data record can become a database entry and a database entry a record.
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/data_paths.h"
-#include "core/data/record_buffers.h"
-#include "core/data/record_io.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/record_io.h"
 #include "core/data/settings_block.h"
 #include "database/store/db_records.h"
 #include "platform/bytes/bytes.h"

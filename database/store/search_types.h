@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/data/tolerance_record.h"
+#include "core/data/records/tolerance_record.h"
 #include "database/store/db_records.h"
 
 namespace database {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/data/record_buffers.h"
+#include "core/data/records/record_buffers.h"
 #include "database/search/database_search.h"
 #include "database/search/search_run.h"
 #include "database/store/entry_registration.h"

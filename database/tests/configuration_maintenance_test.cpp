@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "core/data/colorant_tables.h"
-#include "core/data/master_files.h"
-#include "core/data/primary_buffers.h"
-#include "core/data/record_buffers.h"
-#include "core/data/sample_images.h"
-#include "core/data/target_files.h"
-#include "core/data/vexa_primary.h"
+#include "core/data/records/master_files.h"
+#include "core/data/records/primary_buffers.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/target_files.h"
+#include "core/data/records/vexa_primary.h"
+#include "core/data/tables/colorant_tables.h"
 #include "database/maintenance/data_initialisation.h"
 #include "database/maintenance/legacy_formula_import.h"
 #include "database/maintenance/updater_start.h"

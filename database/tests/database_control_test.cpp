@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/sample_images.h"
+#include "core/data/records/sample_images.h"
 #include "database/store/control_state.h"
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_test_support.h"

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "core/data/amount_search_tables.h"
-#include "core/data/calculation_state.h"
-#include "core/data/reference_formula_set.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/reference_formula_set.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "database/store/tests/db_entries.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <stop_token>
 
-#include "core/data/history_files.h"
+#include "core/data/records/history_files.h"
 #include "core/data/sparkle_grade.h"
 #include "database/evaluation/database_references.h"
 #include "database/evaluation/reference_entries.h"

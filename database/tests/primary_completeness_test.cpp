@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "database/store/tests/db_test_support.h"
 
 namespace database::testing {

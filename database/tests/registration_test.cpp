@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/colour/illuminant_file.h"
-#include "core/data/measure_sides.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/state/measure_sides.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_test_support.h"

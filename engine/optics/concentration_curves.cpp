@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/band_kernels.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/level_curves.h"

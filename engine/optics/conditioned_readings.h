@@ -6,8 +6,8 @@
 // stages condition in place and predict with; otherwise the conditioned copies, once a
 // run has finished on the current load.
 
-#include "core/data/calculation_state.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/optical_tables.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/optics/level_curves.h"
 
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/numeric/matrix_inversion.h"
 #include "engine/optics/level_schemes.h"
 #include "engine/optics/optical_tables.h"

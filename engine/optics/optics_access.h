@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 
 namespace engine::detail {

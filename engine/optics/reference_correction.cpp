@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/optics_access.h"
 

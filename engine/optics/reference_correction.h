@@ -8,9 +8,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/data/calculation_state.h"
-#include "core/data/reference_formula_set.h"
 #include "core/data/spectra.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/reference_formula_set.h"
 #include "engine/optics/grouped_formula.h"
 
 namespace engine {

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "core/colour/flop_match_score.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/parameter_file.h"
+#include "core/data/records/parameter_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/km_primitives.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/data/amount_search_tables.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optimise/grouped_working.h"
 #include "engine/optimise/layered_search_support.h"

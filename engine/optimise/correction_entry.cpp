@@ -1,7 +1,7 @@
 #include "engine/optimise/correction_entry.h"
 
-#include "core/data/amount_search_tables.h"
-#include "core/data/coat_layout.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/optimise/correction_support.h"
 #include "engine/optimise/layered_correction.h"

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "core/data/amount_search_tables.h"
 #include "core/data/formula_types.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "engine/optimise/amount_search_support.h"
 
 namespace engine::grouped_working {

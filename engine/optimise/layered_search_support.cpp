@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/data/colorant_tables.h"
 #include "core/data/formula_types.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/flop_control_factor.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/data/amount_search_tables.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "engine/optimise/amount_search_support.h"
 
 namespace engine {

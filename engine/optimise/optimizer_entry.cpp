@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/data/amount_search_tables.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optimise/amount_search_support.h"
 #include "engine/optimise/candy_search.h"

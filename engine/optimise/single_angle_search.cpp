@@ -4,7 +4,7 @@
 
 #include "core/colour/colour_types.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/amount_search_tables.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/two_coat_at_angle.h"
 #include "engine/optimise/converted_search.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/data/amount_search_tables.h"
-#include "core/data/slot_classes.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/slot_classes.h"
 #include "core/data/work_tables.h"
 #include "engine/optimise/correction_support.h"
 #include "engine/recipe/job_fields.h"

@@ -5,10 +5,10 @@
 
 #include "core/colour/colour_types.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "core/numeric/matrix_inversion.h"
 #include "engine/optics/models/prediction_by_coat_type.h"

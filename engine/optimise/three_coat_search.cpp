@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/data/amount_search_tables.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/flop_target.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optimise/layered_search_support.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/amount_search_tables.h"
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 
 namespace engine {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/edition_profile.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/append_corrections.h"
 #include "engine/recipe/job_fields.h"

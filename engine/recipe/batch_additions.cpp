@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/data/coat_layout.h"
+#include "core/data/tables/coat_layout.h"
 
 namespace engine {
 

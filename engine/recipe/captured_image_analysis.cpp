@@ -6,7 +6,7 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/screen_colours.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/state/measurement_exchange.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@ namespace engine {
 // image angles 1 and 2 into the companion MeasureDataImageRecordBuffer), 1 unpacks from
 // them; place 0 target and current candidate, 1 target and current history step,
 // 2 database entry (the database store's buffers, database/store/measured_data_place.h).
-// The record's coat code is the work's CoatType as core/data/coat_type.h maps it (the
+// The record's coat code is the work's CoatType as core/data/tables/coat_type.h maps it (the
 // database place copies it unchanged). 0 when done; -1 for another direction or place, or
 // a place without a current candidate or step.
 int SwapMeasuredDataSet(int direction, int place);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/model_support.h"
 

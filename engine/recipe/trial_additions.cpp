@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/data/coat_layout.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 

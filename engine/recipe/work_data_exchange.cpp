@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "core/data/history_files.h"
-#include "core/data/measure_data_files.h"
-#include "core/data/measure_data_layout.h"
-#include "core/data/measurement_exchange.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_data_layout.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/target_files.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/measured_data_swap.h"
 #include "platform/bytes/bytes.h"

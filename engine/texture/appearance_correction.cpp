@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/data/reference_formula_set.h"
+#include "core/data/state/reference_formula_set.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/reference_correction.h"
 #include "engine/texture/image_band_values.h"

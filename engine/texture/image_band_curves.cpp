@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/numeric/matrix_inversion.h"
 #include "engine/optics/conditioned_readings.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/colorant_tables.h"
-#include "core/data/parameter_file.h"
+#include "core/data/records/parameter_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"
 

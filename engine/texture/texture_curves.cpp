@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/colorant_tables.h"
-#include "core/data/primary_data.h"
+#include "core/data/records/primary_data.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/numeric/matrix_inversion.h"
 #include "engine/optics/conditioned_readings.h"
 

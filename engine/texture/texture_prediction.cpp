@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
 #include "core/data/sparkle_grade.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/reference_correction.h"
 #include "engine/texture/appearance_correction.h"

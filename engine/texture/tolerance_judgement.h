@@ -4,7 +4,7 @@
 // the 0..100 scale of the tolerance charts.
 
 #include "core/colour/colour_types.h"
-#include "core/data/tolerance_record.h"
+#include "core/data/records/tolerance_record.h"
 
 namespace engine {
 

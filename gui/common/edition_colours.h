@@ -1,7 +1,7 @@
 #pragma once
 // The edition profile's colours as drawing colours.
 
-#include "core/data/edition_profile.h"
+#include "core/data/tables/edition_profile.h"
 #include "platform/gfx/types.h"
 
 namespace gui {

@@ -1,6 +1,6 @@
 #pragma once
 // The writers of the appearance files that the Progress dialog runs on a thread of their own,
-// one entry per CG output type: the CG output's (gui::CgExportWriters), or a test's.
+// one entry per CG output type: the CG output's (gui::reports::CgExportWriters), or a test's.
 
 namespace gui {
 

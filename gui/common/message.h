@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/data/calculation_state.h"
+#include "core/data/state/calculation_state.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"

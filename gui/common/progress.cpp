@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/data/export_progress.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/export_progress.h"
 #include "platform/thread/thread.h"
 #include "platform/ui/controls.h"
 

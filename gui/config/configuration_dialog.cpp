@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/colour/rgb_working_spaces.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
 #include "core/data/settings_passwords.h"
-#include "core/data/target_files.h"
 #include "core/data/work_tables.h"
 #include "database/maintenance/configuration_maintenance.h"
 #include "database/maintenance/data_initialisation.h"

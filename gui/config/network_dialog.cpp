@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
 #include "core/data/settings_passwords.h"
 #include "database/maintenance/updater_start.h"
 #include "platform/prompt/prompt.h"

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/data/calc_progress.h"
-#include "core/data/coat_layout.h"
-#include "core/data/history_files.h"
-#include "core/data/master_files.h"
-#include "core/data/measure_sides.h"
-#include "core/data/path_helpers.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/master_files.h"
+#include "core/data/records/path_helpers.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/target_files.h"
+#include "core/data/records/tolerance_record.h"
+#include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
-#include "core/data/target_files.h"
-#include "core/data/tolerance_record.h"
-#include "core/data/trace_log.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/measure_sides.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "database/database_control.h"
 #include "database/maintenance/text_import.h"
@@ -29,7 +29,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::db {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -668,4 +668,4 @@ const ui::MessageMap* CDBctlDialog::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::db

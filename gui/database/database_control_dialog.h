@@ -13,7 +13,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::db {
 
 inline constexpr int kDatabaseControlDialogId = 144;
 
@@ -119,4 +119,4 @@ class CDBctlDialog : public platform::ui::Dialog {
   std::string comment_;
 };
 
-}  // namespace gui
+}  // namespace gui::db

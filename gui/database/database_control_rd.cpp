@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/data/calc_progress.h"
-#include "core/data/database_set.h"
 #include "core/data/edition.h"
-#include "core/data/edition_profile.h"
+#include "core/data/records/tolerance_record.h"
 #include "core/data/settings_block.h"
-#include "core/data/tolerance_record.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/database_set.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "database/database_control.h"
 #include "database/search/database_search.h"
@@ -23,7 +23,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::db {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -345,4 +345,4 @@ const ui::MessageMap* CDBctlDialogRd::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::db

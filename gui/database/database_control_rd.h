@@ -11,7 +11,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::db {
 
 inline constexpr int kDatabaseControlRdDialogId = 321;
 
@@ -89,4 +89,4 @@ class CDBctlDialogRd : public platform::ui::Dialog {
   std::string comment_;
 };
 
-}  // namespace gui
+}  // namespace gui::db

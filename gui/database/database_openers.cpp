@@ -2,7 +2,7 @@
 
 #include "gui/common/not_built.h"
 
-namespace gui {
+namespace gui::db {
 
 int RunResultList() { return NotBuilt("The database list", kResultListDialogId); }
 int RunResultListLite() { return NotBuilt("The database list", kResultListLiteDialogId); }
@@ -13,4 +13,4 @@ int RunCandidateWeighing() { return NotBuilt("The candidate list", kCandidateWei
 int RunFormulaEditTablet() { return NotBuilt("The formula edit", kFormulaEditTabletDialogId); }
 int RunFormulaEditWeighing() { return NotBuilt("The formula edit", kFormulaEditWeighingDialogId); }
 
-}  // namespace gui
+}  // namespace gui::db

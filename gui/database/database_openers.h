@@ -4,7 +4,7 @@
 // command goes on as after a Cancel; the area that builds a dialog replaces its line with the
 // direct call. The ids are the dialogs' own (tests stand in for a dialog under its id).
 
-namespace gui {
+namespace gui::db {
 
 inline constexpr int kResultListDialogId = 140;           // CDBDisp "Data Base": the hits of DBHitTable
 inline constexpr int kResultListLiteDialogId = 383;       // DBDispLite "Data Base": the compact list
@@ -24,4 +24,4 @@ int RunCandidateWeighing();
 int RunFormulaEditTablet();
 int RunFormulaEditWeighing();
 
-}  // namespace gui
+}  // namespace gui::db

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/control_state.h"
 #include "database/store/search_types.h"
@@ -21,12 +21,12 @@
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
 
-namespace gui::dbpaint {
+namespace gui::db::dbpaint {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
-using graph_paint::Line;
-using graph_paint::Mapping;
+using graphs::graph_paint::Line;
+using graphs::graph_paint::Mapping;
 using platform::text::Format;
 
 int BusyFrameMilliseconds = 20;
@@ -40,7 +40,7 @@ int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 1
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 
 void Text(gfx::Canvas& dc, int height, gfx::Color c, int x, int y, const std::string& text) {
-  graph_paint::Text(dc, height, c, x, y, text);
+  graphs::graph_paint::Text(dc, height, c, x, y, text);
 }
 
 // A reflectance as a curve height; values far outside are held so that nothing wraps.
@@ -69,7 +69,7 @@ core::ColourTriple LabOf(const core::Spectrum31& s) { return core::SpectrumToLab
 // geometry), so the flakes show the colour alone.
 void Flake(platform::ui::Window window, const core::AngleSpectra& spectra, int extent_x, int extent_y, float ox,
            float oy, int x0, int x1, int y0, int y1, int size) {
-  FlakeImageLayout layout;
+  graphs::FlakeImageLayout layout;
   layout.target = window.GetClientRect();
   layout.logical_width = extent_x;
   layout.logical_height = extent_y;
@@ -82,8 +82,8 @@ void Flake(platform::ui::Window window, const core::AngleSpectra& spectra, int e
   layout.y1 = y1;
   layout.band_count = size;
   core::ColourTriple xyz[10] = {};
-  PaintFlakeImage(window, layout, std::span<const core::Spectrum31>(spectra), std::span<const core::ColourTriple>(xyz),
-                  0, 0);
+  graphs::PaintFlakeImage(window, layout, std::span<const core::Spectrum31>(spectra),
+                          std::span<const core::ColourTriple>(xyz), 0, 0);
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ void PaintResultPanel(gfx::Canvas& dc, gfx::Size client, const ResultPanelInput&
   const core::AngleSpectra& second = in.second ? *in.second : kNone;
   const core::AngleSpectra& substrate = in.substrate ? *in.substrate : kNone;
   const int saved = dc.SaveDC();
-  graph_paint::Begin(dc, client);
+  graphs::graph_paint::Begin(dc, client);
   const int g_count = Geometries();
   const int bands = Bands();
   int height = 24, pitch = 30, per_column = 10;
@@ -225,7 +225,7 @@ EditionGraphStyle EightLanguageGraphStyle(int busy_state) {
 void PaintEditionGraph(gfx::Canvas& dc, gfx::Size client, const core::AngleSpectra& target,
                        const core::AngleSpectra& shown, const EditionGraphStyle& style) {
   const int saved = dc.SaveDC();
-  graph_paint::Begin(dc, client);
+  graphs::graph_paint::Begin(dc, client);
   Mapping(dc, client, 1000, style.window_height, 0.025, style.origin_y);
   for (int i = 1; i <= 14; ++i) Line(dc, RGB(50, 50, 200), 32 * i, 0, 32 * i, 650);
   for (int i = 1; i <= 9; ++i) Line(dc, RGB(50, 50, 200), 0, 65 * i, 480, 65 * i);
@@ -280,7 +280,7 @@ std::string FormulaPanelHeader(int step, int language) {
 
 void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyle& style) {
   const int saved = dc.SaveDC();
-  graph_paint::Begin(dc, client);
+  graphs::graph_paint::Begin(dc, client);
   const int language = style.weighing && core::CurrentLanguage == 9 ? -1 : core::CurrentLanguage;
   const int step = core::CurrentHistoryStep;
   const bool candidate = step < 0 || step >= core::kHistorySteps;
@@ -328,7 +328,8 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
   // Colour strips beside the listed colorants (not the additives), at most 15 a formula.
   constexpr int kMostStrips = 15;
   int strips = 0;
-  const FormulaStripStyle strip_style{24.0, left + 5, left + 25, 0, core::MeasureConditions.GeometryCount, kBlack};
+  const panels::FormulaStripStyle strip_style{24.0,  left + 5, left + 25, 0, core::MeasureConditions.GeometryCount,
+                                              kBlack};
   font(10);
   for (const Layer& layer : layers) {
     int number = 1;
@@ -357,7 +358,8 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
         }
         if (id < 0 || id >= core::kColorantSlots || amount == 0) continue;
         if (strip_class >= 0 && strips < kMostStrips) {
-          PaintFormulaStrip(dc, &FormulaStripSet(strip_class, id, core::IsSolid(coat)), row, strip_style);
+          panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(strip_class, id, core::IsSolid(coat)), row,
+                                    strip_style);
           ++strips;
         }
         // The master name is shown from its fourth character on.
@@ -426,4 +428,4 @@ void RunBusyAnimation(platform::ui::Window area) {
   }
 }
 
-}  // namespace gui::dbpaint
+}  // namespace gui::db::dbpaint

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/data/calc_progress.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
 #include "database/store/db_records.h"
 #include "database/store/search_types.h"
 #include "platform/text/text.h"
 
-namespace gui::dbdialog {
+namespace gui::db::dbdialog {
 
 using database::DBSearchCriteria;
 
@@ -67,4 +67,4 @@ bool IsPrivateEntryCandidate(const core::OutputRecord& o) {
   return o.OutputMark5 == 1 && o.OutputMark4 == database::kPrivateSet;
 }
 
-}  // namespace gui::dbdialog
+}  // namespace gui::db::dbdialog

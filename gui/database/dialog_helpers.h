@@ -10,7 +10,7 @@
 #include "core/data/work_tables.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::dbdialog {
+namespace gui::db::dbdialog {
 
 // At most `n` bytes of `s`, cut on a character boundary.
 std::string Cut(const std::string& s, std::size_t n);
@@ -44,4 +44,4 @@ int PictureCommandArea(platform::ui::Point pt);
 // In the edit mode a save may rewrite only a candidate loaded from a private-set entry.
 bool IsPrivateEntryCandidate(const core::OutputRecord& o);
 
-}  // namespace gui::dbdialog
+}  // namespace gui::db::dbdialog

@@ -6,16 +6,16 @@
 
 #include "calc/database_search_threads.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/candidate_targets.h"
-#include "core/data/database_set.h"
-#include "core/data/output_files.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/candidate_targets.h"
+#include "core/data/state/database_set.h"
 #include "core/data/work_tables.h"
 #include "database/store/db_records.h"
 #include "database/store/search_types.h"
 
-namespace gui {
+namespace gui::db {
 
 namespace {
 
@@ -83,4 +83,4 @@ void ClearStoredCandidates() {
   core::AccessOutputData(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), core::kOutputWriteAll, 0);
 }
 
-}  // namespace gui
+}  // namespace gui::db

@@ -6,18 +6,18 @@
 
 #include "calc/database_search_threads.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/calc_progress.h"
-#include "core/data/candidate_targets.h"
-#include "core/data/coat_layout.h"
-#include "core/data/database_set.h"
-#include "core/data/dialog_words.h"
-#include "core/data/edition_profile.h"
-#include "core/data/history_files.h"
-#include "core/data/output_files.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/target_files.h"
+#include "core/data/records/tolerance_record.h"
 #include "core/data/settings_block.h"
-#include "core/data/target_files.h"
-#include "core/data/tolerance_record.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/candidate_targets.h"
+#include "core/data/state/database_set.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "database/database_control.h"
 #include "database/search/database_search.h"
@@ -36,7 +36,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::db {
 
 std::int16_t CandidateKindWord[100];
 
@@ -555,4 +555,4 @@ const ui::MessageMap* CDBctlDialogWpxD::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::db

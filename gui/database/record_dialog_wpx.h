@@ -14,7 +14,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::db {
 
 inline constexpr int kRecordDialogWpxId = 388;
 
@@ -77,4 +77,4 @@ class CDBctlDialogWpxD : public platform::ui::Dialog {
   char codes_[32] = {};
 };
 
-}  // namespace gui
+}  // namespace gui::db

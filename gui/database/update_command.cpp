@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "core/data/edition.h"
-#include "core/data/file_utilities.h"
-#include "core/data/operation_log.h"
+#include "core/data/records/file_utilities.h"
+#include "core/data/records/operation_log.h"
 #include "platform/fs/fs.h"
 #include "platform/process/process.h"
 #include "platform/prompt/prompt.h"
 
-namespace gui {
+namespace gui::db {
 
 namespace {
 
@@ -59,4 +59,4 @@ UpdateStart StartEditionUpdate(const std::string& data_folder, const std::string
   return out;
 }
 
-}  // namespace gui
+}  // namespace gui::db

@@ -4,17 +4,17 @@
 #include <cstring>
 
 #include "calc/database_search_threads.h"
-#include "core/data/calc_progress.h"
-#include "core/data/candidate_targets.h"
-#include "core/data/database_set.h"
-#include "core/data/dialog_words.h"
-#include "core/data/edition_profile.h"
-#include "core/data/history_files.h"
-#include "core/data/master_files.h"
-#include "core/data/output_files.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/master_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/records/tolerance_record.h"
 #include "core/data/settings_block.h"
-#include "core/data/target_files.h"
-#include "core/data/tolerance_record.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/candidate_targets.h"
+#include "core/data/state/database_set.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "database/database_control.h"
 #include "database/hit_ranking.h"
@@ -35,7 +35,7 @@
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::db {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -615,4 +615,4 @@ const ui::MessageMap* CDBctlDialogByk::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::db

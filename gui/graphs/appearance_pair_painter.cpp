@@ -6,7 +6,7 @@
 #include "gui/graphs/appearance_renderer.h"
 #include "gui/graphs/flake_painters.h"
 
-namespace gui {
+namespace gui::graphs {
 
 SpanHalves SplitAppearanceSpan(const int horizontal[2]) {
   const int middle = horizontal[0] + (horizontal[1] - horizontal[0]) / 2;
@@ -57,4 +57,4 @@ void PaintAppearancePair(const platform::ui::Window& window, const platform::gfx
   }
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -9,7 +9,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
-namespace gui {
+namespace gui::graphs {
 
 // The two halves of a span: (first, middle) and (middle, second), the middle rounded towards
 // zero from the first value, so an odd span gives the first half the smaller part.
@@ -36,4 +36,4 @@ void PaintAppearancePair(const platform::ui::Window& window, const platform::gfx
                          core::ColourTriple (&triples)[2][10], int colour_mode, const core::TextureValues (&texture)[2],
                          int ray_traced, int conversion_mode);
 
-}  // namespace gui
+}  // namespace gui::graphs

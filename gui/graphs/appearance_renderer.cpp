@@ -9,7 +9,7 @@
 #include "core/data/settings_block.h"
 #include "platform/fs/fs.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace gfx = platform::gfx;
 
@@ -445,4 +445,4 @@ std::array<int, 3> SampleEnvironmentCube(double a, double b, int face) {
   return Texel(*g_state, a, b, face);
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -25,7 +25,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/window.h"
 
-namespace gui {
+namespace gui::graphs {
 
 inline constexpr int kAppearanceImageSize = 768;
 inline constexpr int kEnvironmentFace = kAppearanceImageSize / 4;
@@ -85,4 +85,4 @@ void ShowAppearanceImage(const platform::ui::Window& window, const int horizonta
 // The texel of face `face` (0..5) at face coordinates a, b in 0..1: R, G, B.
 std::array<int, 3> SampleEnvironmentCube(double a, double b, int face);
 
-}  // namespace gui
+}  // namespace gui::graphs

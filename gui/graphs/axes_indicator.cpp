@@ -1,9 +1,9 @@
 #include "gui/graphs/axes_indicator.h"
 
-#include "core/data/graph_view_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "gui/graphs/view3d_state.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace gfx = platform::gfx;
 
@@ -61,4 +61,4 @@ void DrawViewAxes(gfx::Canvas& dc, const gfx::Rect& client, int owner_kind) {
   dc.RestoreDC(saved);
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

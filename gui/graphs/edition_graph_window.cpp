@@ -8,14 +8,15 @@
 #include "core/colour/flop_match_score.h"
 #include "core/colour/texture_difference.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/coat_layout.h"
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/enlarged_graph_painters.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -157,7 +158,7 @@ void PaintEditionGraphs(gfx::Canvas& c, gfx::Size frame) {
   }
   const double flop_t = n > 0 ? core::FlopIndex(t, 0) : 0.0, flop_s = n > 0 ? core::FlopIndex(s, 0) : 0.0;
   const int model = core::CurrentInstrumentModel;
-  const bool texture_model = model == 41 || model == 42;
+  const bool texture_model = instruments::TraitsOf(model).texture == instruments::TextureFigures::kTriEffect;
   const auto& tw = work.TextureValues;
   const auto& ts = sample.texture;
   double texture[2][4] = {};
@@ -330,7 +331,7 @@ void CRdmExGraph::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
   const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
   const int model = core::CurrentInstrumentModel;
   if (pt.x >= 17 && pt.x <= 1220 && pt.y >= 364 && pt.y <= 693 && !core::IsSolid(work.CoatType) &&
-      (model == 41 || model == 42)) {
+      instruments::TraitsOf(model).texture == instruments::TextureFigures::kTriEffect) {
     core::DifferencePlotMode = core::DifferencePlotMode == 0 ? 1 : 0;
     PaintGraphs();
   }
@@ -347,4 +348,4 @@ const ui::MessageMap* CRdmExGraph::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

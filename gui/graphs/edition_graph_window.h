@@ -12,7 +12,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::graphs {
 
 inline constexpr int kRdmExGraphDialogId = 325;
 inline constexpr int kRdmExGraphFrameId = 1798;
@@ -44,4 +44,4 @@ class CRdmExGraph : public platform::ui::Dialog {
   platform::ui::Static frame_;
 };
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -11,14 +11,14 @@
 #include "core/colour/screen_colours.h"
 #include "core/colour/texture_difference.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "engine/texture/tolerance_judgement.h"
 #include "gui/graphs/flake_painters.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -587,4 +587,4 @@ void PaintDifferencePage(gfx::Canvas& canvas, gfx::Size frame) {
   }
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -13,7 +13,7 @@
 #include "core/data/work_tables.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui {
+namespace gui::graphs {
 
 // Full-scale tables; entry 0 is only the lower bound of the first interval.
 inline constexpr double kPlaneScaleSteps[] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40, 50, 80, 100};
@@ -79,4 +79,4 @@ void PaintTextureDifference(platform::gfx::Canvas& canvas, platform::gfx::Size f
 // Kind 2: the colour or the texture page by ExGraphTexturePage; nothing for another value.
 void PaintDifferencePage(platform::gfx::Canvas& canvas, platform::gfx::Size frame);
 
-}  // namespace gui
+}  // namespace gui::graphs

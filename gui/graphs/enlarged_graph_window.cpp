@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/result_graph_state.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/trend_status_painters.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -192,22 +192,22 @@ void ExGraph::PaintAngleSwatches() {
 
 void ExGraph::PaintSpectralGraph() {
   ui::ClientDC dc(graph_frame_);
-  gui::PaintSpectralGraph(dc, ClientSize(graph_frame_));
+  gui::graphs::PaintSpectralGraph(dc, ClientSize(graph_frame_));
 }
 
 void ExGraph::PaintHistoryTrend() {
   ui::ClientDC dc(graph_frame_);
-  gui::PaintHistoryTrend(dc, ClientSize(graph_frame_));
+  gui::graphs::PaintHistoryTrend(dc, ClientSize(graph_frame_));
 }
 
 void ExGraph::PaintDifferencePage() {
   ui::ClientDC dc(graph_frame_);
-  gui::PaintDifferencePage(dc, ClientSize(graph_frame_));
+  gui::graphs::PaintDifferencePage(dc, ClientSize(graph_frame_));
 }
 
 void ExGraph::PaintStatusPanel() {
   ui::ClientDC dc(graph_frame_);
-  gui::PaintStatusPanel(dc, ClientSize(graph_frame_), images_);
+  gui::graphs::PaintStatusPanel(dc, ClientSize(graph_frame_), images_);
 }
 
 const ui::MessageMap* ExGraph::GetMessageMap() const {
@@ -228,4 +228,4 @@ const ui::MessageMap* ExGraph::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -10,7 +10,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::graphs {
 
 inline constexpr int kExGraphDialogId = 180;
 inline constexpr int kExGraphFrameId = 1798;
@@ -57,4 +57,4 @@ class ExGraph : public platform::ui::Dialog {
   platform::ui::Static angle_swatch_[6];
 };
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -12,7 +12,7 @@
 #include "platform/crt/crt.h"
 #include "platform/gfx/image.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace gfx = platform::gfx;
 using appearance::kGroupTableSteps;
@@ -288,4 +288,4 @@ void PaintFlakeImageFromColorTable(platform::ui::Window window, int width, int h
   });
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -19,7 +19,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
-namespace gui {
+namespace gui::graphs {
 
 struct FlakeImageLayout {
   platform::gfx::Rect target;  // device pixels of the window's client area
@@ -90,4 +90,4 @@ void PaintFlakeImageFromColorTable(platform::ui::Window window, int width, int h
 using appearance::kFlakeSamples;
 using appearance::RenderFlakeImagePixels;
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -6,15 +6,15 @@
 #include "core/colour/cielab.h"
 #include "core/colour/colour_types.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/graph_view_state.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -478,4 +478,4 @@ void DrawReflectanceMaps(platform::ui::Window control, gfx::Rect rect, const cor
   if (dc) PaintReflectanceMaps(*dc, rect, spectra, angles, count);
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

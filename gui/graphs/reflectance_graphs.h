@@ -11,7 +11,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
-namespace gui {
+namespace gui::graphs {
 
 // The percent at the top of the reflectance box for a peak (1.2 x the largest reflectance
 // in percent): the ladder step above the peak, the upper bound inclusive; 500 when none fits.
@@ -48,4 +48,4 @@ bool RainbowColour(double a, platform::gfx::Color& colour);
 platform::gfx::Color DifferenceColour(double b);
 platform::gfx::Color DifferenceBarColour(double c);
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/histogram_profiles.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -353,4 +353,4 @@ void PaintStatusPanel(gfx::Canvas& dc, gfx::Size frame, const gfx::Image (&image
   }
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -6,7 +6,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
-namespace gui {
+namespace gui::graphs {
 
 void PaintSpectralGraph(platform::gfx::Canvas& canvas, platform::gfx::Size frame);
 void PaintHistoryTrend(platform::gfx::Canvas& canvas, platform::gfx::Size frame);
@@ -15,4 +15,4 @@ void PaintHistoryTrend(platform::gfx::Canvas& canvas, platform::gfx::Size frame)
 void PaintStatusPanel(platform::gfx::Canvas& canvas, platform::gfx::Size frame,
                       const platform::gfx::Image (&images)[9]);
 
-}  // namespace gui
+}  // namespace gui::graphs

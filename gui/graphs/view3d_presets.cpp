@@ -3,7 +3,7 @@
 #include <array>
 #include <initializer_list>
 
-namespace gui {
+namespace gui::graphs {
 
 namespace {
 
@@ -218,4 +218,4 @@ std::optional<ViewPresetAction> ViewPresetFor(int owner_kind, ViewButton button,
   return a;
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

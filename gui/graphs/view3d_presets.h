@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "core/data/graph_view_state.h"
+#include "core/data/state/graph_view_state.h"
 
-namespace gui {
+namespace gui::graphs {
 
 enum class ViewButton { kTri, kAb, kLa, kLb };
 
@@ -48,4 +48,4 @@ inline constexpr int kOwnerTopography = 19;
 // in an image kind without a 3D view. `current_perspective`: the pop-up's perspective bar.
 std::optional<ViewPresetAction> ViewPresetFor(int owner_kind, ViewButton button, int current_perspective);
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "core/data/graph_view_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "gui/graphs/axes_indicator.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -349,7 +349,7 @@ void C3DSettingDialog::DrawViewAxes() {
   if (!picture) return;
   auto dc = picture.GetDC();
   if (!dc) return;
-  gui::DrawViewAxes(*dc, picture.GetClientRect(), owner_kind_);
+  gui::graphs::DrawViewAxes(*dc, picture.GetClientRect(), owner_kind_);
 }
 
 void C3DSettingDialog::OnPaint() {
@@ -464,4 +464,4 @@ bool View3DMouseControl::Wheel(short delta, const std::function<double(int posit
   return true;
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

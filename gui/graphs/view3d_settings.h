@@ -15,7 +15,7 @@
 #include "gui/graphs/view3d_presets.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::graphs {
 
 inline constexpr int kView3DDialogId = 105;
 inline constexpr int kView3DBarHorizontal = 1050;
@@ -132,4 +132,4 @@ class View3DMouseControl {
   int left_step_x_ = 0, left_step_y_ = 0, right_step_ = 0;
 };
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/sample_images.h"
+#include "core/data/records/sample_images.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::string BuildSampleImageBasePath(int source, int part, int number, int sub_n
   return core::BuildSampleImagePath(source, part, number, sub_number, variant, 0);
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "core/data/graph_view_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "platform/gfx/types.h"
 
-namespace gui {
+namespace gui::graphs {
 
 // pi as the graph code has always taken it; the drawn positions depend on it.
 inline constexpr double kGraphPi = 3.1415926;
@@ -43,4 +43,4 @@ bool ToPixel(double x, double y, platform::gfx::Point& p);
 // The sample image path without a view suffix.
 std::string BuildSampleImageBasePath(int source, int part, int number, int sub_number, int variant);
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -6,7 +6,7 @@
 #include "instruments/byk_multi.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui {
+namespace gui::devices {
 
 namespace ui = platform::ui;
 using ui::ControlKind;
@@ -91,4 +91,4 @@ const ui::MessageMap* BYK3_Dialog::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::devices

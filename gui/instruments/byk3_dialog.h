@@ -7,7 +7,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::devices {
 
 inline constexpr int kByk3DialogId = 329;
 inline constexpr int kByk3AveragesList = 1600;
@@ -42,4 +42,4 @@ class BYK3_Dialog : public platform::ui::Dialog {
   void Report(int result);
 };
 
-}  // namespace gui
+}  // namespace gui::devices

@@ -11,10 +11,10 @@
 #include "core/colour/cielab.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/data_paths.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/vendor_readings.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/reflectance_graphs.h"
 #include "instruments/byk_mac.h"
@@ -23,7 +23,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui {
+namespace gui::devices {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -596,14 +596,14 @@ void CZQMeasureDialogByk::PaintColourValues() {
     return set;
   };
   const std::vector<core::ColourTriple> zero(10);
-  FlakeImageLayout layout{client, 500, 200, 0, 0.0f, 1.0f, 20, 120, 20, 180, 200};
+  graphs::FlakeImageLayout layout{client, 500, 200, 0, 0.0f, 1.0f, 20, 120, 20, 180, 200};
   {
     const std::vector<core::Spectrum31> main = set_of(run.MainSpectra);
-    PaintFlakeImage(panel, layout, main, zero, 0, 0);
+    graphs::PaintFlakeImage(panel, layout, main, zero, 0, 0);
     layout.x_left = 120;
     layout.x_right = 150;
     const std::vector<core::Spectrum31> second = set_of(run.SecondSpectra);
-    PaintFlakeImage(panel, layout, second, zero, 0, 0);
+    graphs::PaintFlakeImage(panel, layout, second, zero, 0, 0);
   }
   dc = panel.GetDC();
   if (!dc) return;
@@ -646,7 +646,7 @@ void CZQMeasureDialogByk::PaintReflectanceSurface() {
   for (int g = 0; g < 6; ++g)
     std::copy(std::begin(Run().MainSpectra[g]), std::end(Run().MainSpectra[g]), sets[0][g].begin());
   static constexpr float kAngles[6] = {-15, 15, 25, 45, 75, 110};
-  DrawReflectanceGraph(panel, client, sets, kAngles, 6, 0);
+  graphs::DrawReflectanceGraph(panel, client, sets, kAngles, 6, 0);
 }
 
 void CZQMeasureDialogByk::PaintCameraData() {
@@ -733,4 +733,4 @@ std::unique_ptr<instruments::DialogDevice> BykMacDeviceObjects::Open() {
   return owner.TakeDeviceObject();
 }
 
-}  // namespace gui
+}  // namespace gui::devices

@@ -20,7 +20,7 @@ namespace instruments {
 class BykUsbComLib;
 }
 
-namespace gui {
+namespace gui::devices {
 
 inline constexpr int kBykMacDialogId = 288;
 inline constexpr int kBykMacStatusLine = 2130;
@@ -98,4 +98,4 @@ class BykMacDeviceObjects final : public instruments::DialogDeviceSource {
   std::unique_ptr<instruments::DialogDevice> Open() override;
 };
 
-}  // namespace gui
+}  // namespace gui::devices

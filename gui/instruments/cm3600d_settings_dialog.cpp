@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "core/data/path_helpers.h"
+#include "core/data/records/path_helpers.h"
 #include "core/data/settings_block.h"
 #include "instruments/cm3600d_driver.h"
 #include "instruments/cm36dg_driver.h"
@@ -16,7 +16,7 @@
 #include "platform/fs/fs.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui {
+namespace gui::devices {
 namespace {
 
 using instruments::CmmiSdkApplySetting;
@@ -487,4 +487,4 @@ const ui::MessageMap* CM3600d_Dialog::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::devices

@@ -9,7 +9,7 @@
 
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::devices {
 
 inline constexpr int kCm3600dDialogId = 104;
 inline constexpr int kCm3600dLog = 1000;
@@ -75,4 +75,4 @@ class CM3600d_Dialog : public platform::ui::Dialog {
   void Refresh();
 };
 
-}  // namespace gui
+}  // namespace gui::devices

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/data/graph_view_state.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/vendor_readings.h"
 #include "gui/graphs/view3d_state.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_reply.h"
@@ -14,7 +14,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
-namespace gui {
+namespace gui::devices {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -650,9 +650,9 @@ void CZQMeasureDialogRA532H::DrawBrdfPlot() {
     const float ox = both ? 0.26f : 0.5f, oy = both ? (t == 0 ? 0.22f : 0.72f) : 0.49f;
     auto at = [&](double x, double y, double z, gfx::Point& p) {
       double u = 0, v = 0;
-      ProjectViewPoint(x, y, z, u, v);
-      MapToPlotRect(client, rx, ry, 1, -1, ox, oy, 1, u, v);
-      return ToPixel(u, v, p);
+      graphs::ProjectViewPoint(x, y, z, u, v);
+      graphs::MapToPlotRect(client, rx, ry, 1, -1, ox, oy, 1, u, v);
+      return graphs::ToPixel(u, v, p);
     };
     auto line = [&](double x0, double y0, double z0, double x1, double y1, double z1) {
       gfx::Point a, b;
@@ -798,4 +798,4 @@ const ui::MessageMap* CZQMeasureDialogRA532H::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::devices

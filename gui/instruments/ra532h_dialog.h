@@ -9,7 +9,7 @@
 
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::devices {
 
 inline constexpr int kRa532hDialogId = 393;
 inline constexpr int kRa532hCalibration = 1322;
@@ -139,4 +139,4 @@ class CZQMeasureDialogRA532H : public platform::ui::Dialog {
   int perspective_ = 200;  // the 3D settings' perspective value (0..400)
 };
 
-}  // namespace gui
+}  // namespace gui::devices

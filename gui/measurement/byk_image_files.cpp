@@ -7,16 +7,16 @@
 #include <limits>
 #include <string>
 
-#include "core/data/data_paths.h"
-#include "core/data/image_stores.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_exchange.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/image_stores.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_exchange.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
-namespace gui::measure {
+namespace gui::measurement {
 
 namespace gfx = platform::gfx;
 
@@ -77,12 +77,12 @@ void RenderMteImages(ImageHolders& holders) {
     }
     if (kPictures[p].angle >= 0) {
       core::AccessMteImageStore(core::kMteImageRead, kPictures[p].angle);  // reports its own failure
-      factor = static_cast<float>(std::pow(MteStoreFactor(), 0.8));
+      factor = static_cast<float>(std::pow(readings::MteStoreFactor(), 0.8));
     }
     gfx::Image picture = gfx::Image::Create(kStoreWidth, kStoreHeight);
     for (int y = 0; y < kStoreHeight; ++y) {
       for (int x = 0; x < kStoreWidth; ++x) {
-        const std::int32_t value = MteStoreValue(kStoreWidth - 1 - x, y);
+        const std::int32_t value = readings::MteStoreValue(kStoreWidth - 1 - x, y);
         std::int32_t rgb[3] = {0, 0, 0};
         core::MteValueToRgb(kPictures[p].kind, &value, rgb, factor);
         picture.SetPixel(x, y, gfx::RGB(rgb[0], rgb[1], rgb[2]));
@@ -96,4 +96,4 @@ void RenderMteImages(ImageHolders& holders) {
   }
 }
 
-}  // namespace gui::measure
+}  // namespace gui::measurement

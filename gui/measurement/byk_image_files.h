@@ -7,10 +7,10 @@
 #include "gui/readings/analysis_image_buffer.h"
 #include "platform/gfx/image.h"
 
-namespace gui::measure {
+namespace gui::measurement {
 
-using ImageHolders = AnalysisImageHolders;
-using gui::FillAnalysisImageBuffer;
+using ImageHolders = readings::AnalysisImageHolders;
+using gui::readings::FillAnalysisImageBuffer;
 
 // After a BYK-mac reading: by MeasureType, the sparkle pictures (3, 4) into holders 2..4
 // and the diffuse picture (1, 3) into holder 1. The first file that fails to load ends the
@@ -22,4 +22,4 @@ void LoadBykMacImages(ImageHolders& holders);
 // missing template picture ends the operation with a message.
 void RenderMteImages(ImageHolders& holders);
 
-}  // namespace gui::measure
+}  // namespace gui::measurement

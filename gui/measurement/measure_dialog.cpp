@@ -15,22 +15,22 @@
 #include "core/colour/illuminant_file.h"
 #include "core/colour/measurement_image_file.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/asc_measurement.h"
-#include "core/data/data_file_picker.h"
-#include "core/data/graph_view_state.h"
-#include "core/data/image_stores.h"
-#include "core/data/lctf_files.h"
-#include "core/data/measure_side_inputs.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measure_types.h"
-#include "core/data/measured_lists.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
-#include "core/data/measurement_files.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/asc_measurement.h"
+#include "core/data/records/image_stores.h"
+#include "core/data/records/lctf_files.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/data_file_picker.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_side_inputs.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
+#include "core/data/tables/measure_types.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/delimited_imports.h"
 #include "database/exchange/measurement_csv.h"
@@ -69,7 +69,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui {
+namespace gui::measurement {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -261,7 +261,7 @@ constexpr CalibrationLine kCalibrationLines[] = {
 int HolderOf(int kind) { return core::ImageKindPlaceOf(kind).holder - 1; }
 int PathSlotOf(int kind) { return core::ImageKindPlaceOf(kind).path_entry - 1; }
 
-engine::ImagePixels& AnalysisPixels() { return ImageAnalysisBuffer(); }
+engine::ImagePixels& AnalysisPixels() { return readings::ImageAnalysisBuffer(); }
 engine::ImagePlanes& AnalysisPlanes() {
   static auto* planes = new engine::ImagePlanes();
   return *planes;
@@ -298,10 +298,10 @@ void AnalyseFilledBuffer(int angle) {
 }
 
 // The 15 and 45 degree image stores into the statistics of image angles 0 and 1.
-void AnalyseMteStores(const measure::ImageHolders& holders) {
+void AnalyseMteStores(const ImageHolders& holders) {
   for (int angle = 0; angle < 2; ++angle) {
     core::AccessMteImageStore(core::kMteImageRead, angle);
-    measure::FillAnalysisImageBuffer(4, holders, AnalysisPixels());
+    readings::FillAnalysisImageBuffer(4, holders, AnalysisPixels());
     AnalyseFilledBuffer(angle);
   }
 }
@@ -385,7 +385,7 @@ void CZQMeasureDlg::DoDataExchange(ui::DataExchange& dx) {
 bool CZQMeasureDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   background_brush_ = gfx::Brush::Solid(RGB(95, 95, 95));
-  measure::RegisterInstrumentPictures();
+  RegisterInstrumentPictures();
   InitGraphView();
 
   const int kind = core::MeasurementResult.ViewerArgs[0];
@@ -568,14 +568,14 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     if (result == -1) return;
     Stored(result);
     if (s == 0 && TakesBykMacPictures(model)) {
-      measure::LoadBykMacImages(holders_);
+      LoadBykMacImages(holders_);
       const int type = core::MeasureConditions.MeasureType;
       if (type == 1 || type == 3) {
-        measure::FillAnalysisImageBuffer(0, holders_, AnalysisPixels());
+        readings::FillAnalysisImageBuffer(0, holders_, AnalysisPixels());
         AnalyseFilledBuffer(0);
       }
       if (type == 3 || type == 4) {
-        measure::FillAnalysisImageBuffer(3, holders_, AnalysisPixels());
+        readings::FillAnalysisImageBuffer(3, holders_, AnalysisPixels());
         AnalyseFilledBuffer(1);
       }
       DrawImagePanel();
@@ -606,7 +606,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     request.must_exist = false;
     if (const auto path = platform::prompt::PickFile(request)) LoadLctfSpiFile(*path);
   } else if (press == P::kMeasureVar) {
-    measure::RunMeasureVarDialog();
+    RunMeasureVarDialog();
   } else if (press == P::kCm3600d) {
     if (!triggered) return;
     core::CurrentSlot = s;
@@ -627,7 +627,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     if (result == -1) return;
     Stored(result);
     if (TakesImageStores(model) && core::MeasureConditions.MeasureType == 3) {
-      measure::RenderMteImages(holders_);
+      RenderMteImages(holders_);
       AnalyseMteStores(holders_);
       DrawImagePanel();
       DrawAnalysisPanel();
@@ -706,17 +706,17 @@ void CZQMeasureDlg::OnDataLoad() {
 }
 
 void CZQMeasureDlg::LoadPickedStoredReading(int model) {
-  const int number = PickStoredReading(instruments::GeometryRowCount(model));
+  const int number = readings::PickStoredReading(instruments::GeometryRowCount(model));
   if (number <= 0) return;
   const int slot = core::CurrentSlot.load();
   // A failed read leaves the slot as it was: an earlier reading there is not this one.
   if (instruments::MeasureBykXml(slot, number) < 0 || core::MeasurementBuffer.Slots[slot][0][0] == 0.0) {
-    MessageBox(kNoMeasuringDataText);
+    MessageBox(readings::kNoMeasuringDataText);
     return;
   }
   CompleteMemoryLoad();
   if (TakesImageStores(model)) {
-    measure::RenderMteImages(holders_);
+    RenderMteImages(holders_);
     DrawImagePanel();
     if (core::MeasureConditions.MeasureType == 3) {
       AnalyseMteStores(holders_);
@@ -788,7 +788,7 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
     }
     CompleteMemoryLoad();
     if (TakesImageStores(model)) {
-      measure::RenderMteImages(holders_);
+      RenderMteImages(holders_);
       DrawImagePanel();
     }
   } else if (load == M::kSpectra2) {
@@ -931,7 +931,7 @@ void CZQMeasureDlg::OnColorDifference() {
     core::ColorDiffEffectValues[1][k] = core::MeasurementResult.TextureValues[k];
   }
   core::ColorDiffExternalSamples = 1;
-  measure::RunColorDifferenceViewer();
+  RunColorDifferenceViewer();
   core::ColorDiffExternalSamples = 0;
 }
 
@@ -940,10 +940,10 @@ void CZQMeasureDlg::OnSetting() {
   // The Vexa window has no CM36-dG settings and no VR file.
   if (vexa_window_ && (model == 44 || model == 45)) return;
   if (model == 25 || model == 45) {
-    CM3600d_Dialog dlg;
+    devices::CM3600d_Dialog dlg;
     dlg.DoModal();
   } else if (Traits(model).family == instruments::ModelFamily::kBykThreeAngle) {
-    BYK3_Dialog(*this).DoModal();
+    devices::BYK3_Dialog(*this).DoModal();
   } else if (model == 44) {
     platform::prompt::FileRequest request;
     request.initial_folder = core::DataFolder + "\\csv";
@@ -1177,7 +1177,7 @@ void CZQMeasureDlg::OnGlossChanged() {
 void CZQMeasureDlg::OnMeasureFile() {
   // A record of the measured-data store in place of a reading, with the pictures stored beside it.
   core::MeasureListLoaded = -1;
-  CMeasureData list;
+  readings::CMeasureData list;
   if (list.DoModal() != ui::IDOK) return;
   MarkSlot0();
   UpdateResultAverage();
@@ -1211,13 +1211,13 @@ void CZQMeasureDlg::OnMeasureFile() {
 // Simulation1's OK leaves its simulated sample in the result and slot 0; Simulation2's stores
 // into the work's trial and leaves slot 0 as it was, which is marked all the same.
 void CZQMeasureDlg::OnSimulation1() {
-  if (measure::RunSimulation3() != ui::IDOK) return;
+  if (RunSimulation3() != ui::IDOK) return;
   MarkSlot0();
   UpdateResultAverage();
   Invalidate();
 }
 void CZQMeasureDlg::OnSimulation2() {
-  if (measure::RunSimulation4() != ui::IDOK) return;
+  if (RunSimulation4() != ui::IDOK) return;
   MarkSlot0();
   UpdateResultAverage();
   Invalidate();
@@ -1252,12 +1252,12 @@ void CZQMeasureDlg::OnCgOutput() {
   sample.texture = effects;
   appearance::ExportCgMaterial(sample);
 }
-void CZQMeasureDlg::OnShader() { measure::LaunchBrdfShader(); }
+void CZQMeasureDlg::OnShader() { LaunchBrdfShader(); }
 void CZQMeasureDlg::OnDetail() {
   core::MeasurementResult.ViewerArgs[1] = 0;
-  measure::RunMicroscopeImageViewer();
+  RunMicroscopeImageViewer();
 }
-void CZQMeasureDlg::OnSurfaceMeasure() { CZQMeasureDialogRA532H(*this).DoModal(); }
+void CZQMeasureDlg::OnSurfaceMeasure() { devices::CZQMeasureDialogRA532H(*this).DoModal(); }
 
 void CZQMeasureDlg::OnLButtonDblClk(unsigned flags, ui::Point pt) {
   ShowViewSettingsPopup(pt);
@@ -1270,7 +1270,7 @@ void CZQMeasureDlg::OnLButtonDblClk(unsigned flags, ui::Point pt) {
 void CZQMeasureDlg::OpenDataFileList() {
   if (Traits(Model()).family != instruments::ModelFamily::kBykMac) return;
   core::DataFilePickerMode = 12;
-  CFileList2 list;
+  readings::CFileList2 list;
   list.DoModal();
 }
 
@@ -1349,7 +1349,7 @@ void CZQMeasureDlg::DrawStatusMessage(int kind) {
 
 void CZQMeasureDlg::DrawInstrumentPicture() {
   ui::ClientDC dc(picture_pane_);
-  measure::PaintInstrumentPicture(dc, ClientSize(picture_pane_), Model(), vexa_window_);
+  PaintInstrumentPicture(dc, ClientSize(picture_pane_), Model(), vexa_window_);
 }
 
 void CZQMeasureDlg::DrawSpectralPanel() {
@@ -1395,7 +1395,7 @@ void CZQMeasureDlg::DrawSpectralPanel() {
   dc.SetMapMode(gfx::MM_TEXT);
 
   // The appearance strips of the result and of each measured slot.
-  FlakeImageLayout layout;
+  graphs::FlakeImageLayout layout;
   layout.target = gfx::Rect{0, 0, size.cx, size.cy};
   layout.logical_width = 500;
   layout.logical_height = 410;
@@ -1409,8 +1409,8 @@ void CZQMeasureDlg::DrawSpectralPanel() {
   auto strip = [&](int left, int right, const std::array<core::ColourTriple, 10>& xyz) {
     layout.x_left = left;
     layout.x_right = right;
-    PaintFlakeImage(spectral_pane_, layout, std::span<const core::Spectrum31>(no_spectra.data(), 10),
-                    std::span<const core::ColourTriple>(xyz.data(), 10), 1, 0);
+    graphs::PaintFlakeImage(spectral_pane_, layout, std::span<const core::Spectrum31>(no_spectra.data(), 10),
+                            std::span<const core::ColourTriple>(xyz.data(), 10), 1, 0);
   };
   auto xyz_of = [&](const core::AngleSpectra& s) {
     std::array<core::ColourTriple, 10> xyz{};
@@ -1500,7 +1500,7 @@ void CZQMeasureDlg::DrawSlotPanel() {
 
 void CZQMeasureDlg::DrawValuesPanel() {
   ui::ClientDC dc(values_pane_);
-  measure::PaintValuesPanel(dc, ClientSize(values_pane_), Model(), vexa_window_);
+  PaintValuesPanel(dc, ClientSize(values_pane_), Model(), vexa_window_);
 }
 
 void CZQMeasureDlg::AccessSampleImage(int mode, int kind) {
@@ -1767,7 +1767,7 @@ void CZQMeasureDlg::OnClearImage() {
   r.TextureValues.fill(0.0f);
   std::fill(&core::SlotEffectValues[0][0], &core::SlotEffectValues[0][0] + 70, 0.0f);
   const int model = Model();
-  if (model == 12 || model == 13) {
+  if (instruments::TraitsOf(model).images == instruments::InstrumentImages::kBykMacPictures) {
     std::fill(std::begin(core::SampleImageState), std::end(core::SampleImageState), -1);
   } else {
     core::SampleImageState[0] = -1;
@@ -1799,29 +1799,28 @@ void CZQMeasureDlg::DrawImagePanel() {
   const gfx::Size size = ClientSize(image_pane_);
   dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
   if (model == 43) {
-    measure::DrawGuideView(dc, size, core::SpectralViewMode, core::DatSideBuffer);
+    DrawGuideView(dc, size, core::SpectralViewMode, core::DatSideBuffer);
     return;
   }
   if (model == 44) {
-    measure::DrawProfilerMap(dc, size, core::SpectralViewMode, ProfilerImage(core::DaBBuffer),
-                             ProfilerImage(core::DaCBuffer));
+    DrawProfilerMap(dc, size, core::SpectralViewMode, ProfilerImage(core::DaBBuffer), ProfilerImage(core::DaCBuffer));
     return;
   }
-  if (model == 41 || model == 42) {
+  if (instruments::TraitsOf(model).images == instruments::InstrumentImages::kImageStores) {
     if (!vexa_window_) DrawTriEffectImages();
     return;
   }
-  DrawSampleImages(dc, measure::kMeasureSampleImages);
+  DrawSampleImages(dc, kMeasureSampleImages);
 }
 
-void CZQMeasureDlg::DrawSampleImages(gfx::Canvas& dc, const measure::SampleImageLayout& layout) {
-  measure::DrawSampleImages(dc, ClientSize(image_pane_), layout, core::MeasureConditions.MeasureType, holders_,
-                            core::SampleImageState, image_path_text_);
+void CZQMeasureDlg::DrawSampleImages(gfx::Canvas& dc, const SampleImageLayout& layout) {
+  measurement::DrawSampleImages(dc, ClientSize(image_pane_), layout, core::MeasureConditions.MeasureType, holders_,
+                                core::SampleImageState, image_path_text_);
 }
 
 void CZQMeasureDlg::DrawTriEffectImages() {
   ui::ClientDC dc(image_pane_);
-  measure::PaintTriEffectImages(dc, ClientSize(image_pane_), holders_);
+  PaintTriEffectImages(dc, ClientSize(image_pane_), holders_);
 }
 
 void CZQMeasureDlg::DrawAnalysisPanel() {
@@ -1835,13 +1834,13 @@ void CZQMeasureDlg::DrawAnalysisPanel() {
     return;
   }
   if (model == 43 && !vexa_window_) {
-    measure::DrawGuideMatrix(dc, size, core::DatSideBuffer);
+    DrawGuideMatrix(dc, size, core::DatSideBuffer);
     return;
   }
   if (model == 44 && !vexa_window_) {
     float histogram[256];
-    measure::ProfilerHistogramOf(ProfilerImage(core::DaBBuffer), histogram);
-    measure::DrawProfilerHistogram(dc, size, histogram);
+    ProfilerHistogramOf(ProfilerImage(core::DaBBuffer), histogram);
+    DrawProfilerHistogram(dc, size, histogram);
     return;
   }
   if (core::SampleImageState[0] < 1) return;
@@ -1949,11 +1948,11 @@ const ui::MessageMap* CZQMeasureDlg::GetMessageMap() const {
           M::Mouse(ui::WM_RBUTTONUP, &CZQMeasureDlg::OnRButtonUp),
           M::MouseWheel(&CZQMeasureDlg::OnMouseWheel),
           M::CopyData(&CZQMeasureDlg::OnCopyData),
-          M::Message(kViewRedrawMessage, &CZQMeasureDlg::OnViewRedrawRequest),
+          M::Message(graphs::kViewRedrawMessage, &CZQMeasureDlg::OnViewRedrawRequest),
           M::Destroy(&CZQMeasureDlg::OnDestroy),
           M::Mouse(ui::WM_RBUTTONDBLCLK, &CZQMeasureDlg::OnRButtonDblClk),
       });
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::measurement

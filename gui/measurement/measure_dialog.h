@@ -23,7 +23,11 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::graphs {
+class C3DSettingDialog;
+}
+
+namespace gui::measurement {
 
 inline constexpr int kMeasureDialogId = 136;
 inline constexpr int kMeasureTimer = 1;
@@ -76,8 +80,6 @@ inline constexpr int kMeasureLampBody = 2191;  // 2192 "Button", 2194 "WiFi"
 inline constexpr int kMeasureLoadNumber1 = 2363;
 inline constexpr int kMeasureLoadNumber2 = 2364;
 inline constexpr int kMeasureGlossEdit = 2375;
-
-class C3DSettingDialog;
 
 // The geometries the reflectance view shows (kinds 3, 4, 7 and 8 of the first ten), ascending
 // by signed aspecular angle; equal angles keep their order. Returns how many.
@@ -228,7 +230,7 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   // A control's rectangle in client pixels.
   platform::gfx::Rect ControlRect(int id) const;
   // The sample images in the image pane in a window's layout.
-  void DrawSampleImages(platform::gfx::Canvas& dc, const measure::SampleImageLayout& layout);
+  void DrawSampleImages(platform::gfx::Canvas& dc, const SampleImageLayout& layout);
   // Enables and disables the buttons as a model's row for this window says, then "Copy T/T"
   // by what is measured.
   void ApplyControls(const instruments::InstrumentControls& controls);
@@ -261,7 +263,7 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   platform::ui::Window spectral_pane_, slot_pane_, image_pane_, analysis_pane_, picture_pane_, values_pane_,
       graph_pane_;
   platform::ui::ScrollBar elevation_bar_, azimuth_bar_, magnification_bar_;
-  std::unique_ptr<C3DSettingDialog> view_settings_;
+  std::unique_ptr<graphs::C3DSettingDialog> view_settings_;
   struct RotateDrag {
     bool active = false;
     platform::ui::Point start;
@@ -274,4 +276,4 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   } zoom_drag_;
 };
 
-}  // namespace gui
+}  // namespace gui::measurement

@@ -12,12 +12,12 @@
 #include "core/colour/colour_types.h"
 #include "core/colour/geometry_angles.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/graph_view_state.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
-#include "core/data/vexa_view_state.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vexa_view_state.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/reflectance_graphs.h"
 #include "gui/graphs/view3d_settings.h"
@@ -27,7 +27,7 @@
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::measurement {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -61,25 +61,25 @@ class LabPlot {
   bool At(double x, double y, double z, gfx::Point& p) const {
     const auto& view = core::View3DState;
     double u = 0, v = 0, depth = 0;
-    ProjectPoint(view, x, y, z, u, v, depth);
+    graphs::ProjectPoint(view, x, y, z, u, v, depth);
     // A point at or behind the eye would mirror or divide by zero: it is left out.
     if (view.viewerDistance > 0 && depth >= 0.95 * view.viewerDistance) return false;
-    MapToPlotRect(rect_, 3600, 3600, 1, -1, 0.5f, 0.5f, 1, u, v);
-    return ToPixel(u, v, p);
+    graphs::MapToPlotRect(rect_, 3600, 3600, 1, -1, 0.5f, 0.5f, 1, u, v);
+    return graphs::ToPixel(u, v, p);
   }
 
  private:
   gfx::Rect rect_;
 };
 
-void ViewToPopup(C3DSettingDialog* popup, int bar_id, int position) {
+void ViewToPopup(graphs::C3DSettingDialog* popup, int bar_id, int position) {
   if (!popup || !*popup) return;
   popup->SetBarPosition(bar_id, position);
-  ViewBarPositions shown = popup->Positions();
-  if (bar_id == kView3DBarHorizontal) shown.h = position;
-  if (bar_id == kView3DBarVertical) shown.v = position;
-  if (bar_id == kView3DBarMagnification) shown.m = position;
-  if (bar_id == kView3DBarPerspective) shown.p = position;
+  graphs::ViewBarPositions shown = popup->Positions();
+  if (bar_id == graphs::kView3DBarHorizontal) shown.h = position;
+  if (bar_id == graphs::kView3DBarVertical) shown.v = position;
+  if (bar_id == graphs::kView3DBarMagnification) shown.m = position;
+  if (bar_id == graphs::kView3DBarPerspective) shown.p = position;
   popup->ShowPositions(shown);
 }
 
@@ -265,7 +265,7 @@ void CZQMeasureDlg::DrawReflectanceView() {
   if (count == 0) return;  // the frame keeps its last picture
   core::AngleSpectra spectra[2] = {};
   for (int i = 0; i < count; ++i) spectra[0][i] = core::MeasurementResult.Spectra[geometry[i]];
-  DrawReflectanceGraph(graph_pane_, graph_pane_.GetClientRect(), spectra, angles, count, 0);
+  graphs::DrawReflectanceGraph(graph_pane_, graph_pane_.GetClientRect(), spectra, angles, count, 0);
 }
 
 void CZQMeasureDlg::DrawLabView() {
@@ -286,9 +286,9 @@ void CZQMeasureDlg::InitGraphView() {
   core::MeasureGraphMode = 0;
   rotate_drag_ = {};
   zoom_drag_ = {};
-  view_settings_ = std::make_unique<C3DSettingDialog>(this);
+  view_settings_ = std::make_unique<graphs::C3DSettingDialog>(this);
   view_settings_->CreatePopup();
-  view_settings_->SetOwnerKind(kOwnerMeasurement);
+  view_settings_->SetOwnerKind(graphs::kOwnerMeasurement);
   auto range = [](ui::ScrollBar& bar, int max, int pos) {
     ui::ScrollInfo info;
     info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
@@ -298,9 +298,9 @@ void CZQMeasureDlg::InitGraphView() {
     info.nPos = pos;
     bar.SetScrollInfo(info, true);
   };
-  range(azimuth_bar_, kAngleBarMax, 360);
-  range(elevation_bar_, kAngleBarMax, 360);
-  range(magnification_bar_, kZoomBarMax, 100);
+  range(azimuth_bar_, graphs::kAngleBarMax, 360);
+  range(elevation_bar_, graphs::kAngleBarMax, 360);
+  range(magnification_bar_, graphs::kZoomBarMax, 100);
   ApplyViewPreset(0);
 }
 
@@ -374,7 +374,8 @@ void CZQMeasureDlg::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   }
   if (code == ui::SB_ENDSCROLL) return;
   const bool azimuth = id == kMeasureAzimuthBar;
-  const int position = StepScrollPosition(bar.GetScrollPos(), code, pos, azimuth ? kAngleBarMax : kZoomBarMax);
+  const int position =
+      graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, azimuth ? graphs::kAngleBarMax : graphs::kZoomBarMax);
   bar.SetScrollPos(position);
   // The position asked for, not the bar's (its page keeps it 4 short of the end).
   if (azimuth) {
@@ -391,7 +392,7 @@ void CZQMeasureDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
     Dialog::OnVScroll(code, pos, bar);
     return;
   }
-  const int position = StepScrollPosition(bar.GetScrollPos(), code, pos, kAngleBarMax);
+  const int position = graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, graphs::kAngleBarMax);
   bar.SetScrollPos(position);
   core::View3DState.tiltAngle = position - 360;
   RedrawAfterViewChange();
@@ -439,9 +440,9 @@ void CZQMeasureDlg::OnMouseMove(unsigned flags, ui::Point pt) {
     const int elevation = elevation_bar_.GetScrollPos() + (v - rotate_drag_.last_v);
     rotate_drag_.last_v = v;
     azimuth_bar_.SetScrollPos(azimuth);
-    ViewToPopup(view_settings_.get(), kView3DBarHorizontal, azimuth);
+    ViewToPopup(view_settings_.get(), graphs::kView3DBarHorizontal, azimuth);
     elevation_bar_.SetScrollPos(elevation);
-    ViewToPopup(view_settings_.get(), kView3DBarVertical, elevation);
+    ViewToPopup(view_settings_.get(), graphs::kView3DBarVertical, elevation);
     view.turnAngle = azimuth - 405;
     view.tiltAngle = elevation - 360;
     RedrawAfterViewChange();
@@ -451,7 +452,7 @@ void CZQMeasureDlg::OnMouseMove(unsigned flags, ui::Point pt) {
     const int magnification = magnification_bar_.GetScrollPos() + (s - zoom_drag_.last);
     zoom_drag_.last = s;
     magnification_bar_.SetScrollPos(magnification);
-    ViewToPopup(view_settings_.get(), kView3DBarMagnification, magnification);
+    ViewToPopup(view_settings_.get(), graphs::kView3DBarMagnification, magnification);
     SetScales(magnification / 100.0);
     RedrawAfterViewChange();
   }
@@ -495,9 +496,9 @@ bool CZQMeasureDlg::OnMouseWheel(unsigned flags, short delta, ui::Point pt) {
   int p = view_settings_ && *view_settings_ ? view_settings_->Positions().p : 200;
   if (delta > 0) p += 10;
   if (delta < 0) p -= 10;
-  ViewToPopup(view_settings_.get(), kView3DBarPerspective, p);
-  SetScales(PerspectiveScale(p));
-  core::View3DState.viewerDistance = PerspectiveDistanceNear(p);
+  ViewToPopup(view_settings_.get(), graphs::kView3DBarPerspective, p);
+  SetScales(graphs::PerspectiveScale(p));
+  core::View3DState.viewerDistance = graphs::PerspectiveDistanceNear(p);
   RedrawGraph();
   return Dialog::OnMouseWheel(flags, delta, pt);
 }
@@ -574,4 +575,4 @@ gfx::Rect CZQMeasureDlgMarrett::SlotBox(bool& inclusive) const {
   return ControlRect(kMeasureSlotPane);
 }
 
-}  // namespace gui
+}  // namespace gui::measurement

@@ -7,17 +7,18 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/measure_side_inputs.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_side_inputs.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "core/data/texture_values.h"
-#include "core/data/vendor_readings.h"
 #include "instruments/instrument_models.h"
+#include "instruments/model_traits.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
 
-namespace gui::measure {
+namespace gui::measurement {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -183,13 +184,13 @@ void PaintValuesPanel(gfx::Canvas& dc, gfx::Size size, int model, bool vexa) {
     dc.TextOut(150, y, Format("%3.0f:%6.2f %6.2f %6.2f", aspecular, lab[0], lab[1], lab[2]));
   }
   const core::TextureValues& effects = core::MeasurementResult.TextureValues;
-  if (model == 12 || model == 13) {
+  if (instruments::TraitsOf(model).texture == instruments::TextureFigures::kFull) {
     dc.SelectFont(GothicFont(14));
     BykMacBlock(dc, effects, false);
     return;
   }
   if (vexa) return;
-  if (model == 41 || model == 42) {
+  if (instruments::TraitsOf(model).texture == instruments::TextureFigures::kTriEffect) {
     dc.SelectFont(GothicFont(14));
     BykMacBlock(dc, effects, true);
   } else if (model == 44) {
@@ -235,4 +236,4 @@ void PaintTriEffectImages(gfx::Canvas& dc, gfx::Size size, const gfx::Image (&ho
   }
 }
 
-}  // namespace gui::measure
+}  // namespace gui::measurement

@@ -6,7 +6,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
-namespace gui::measure {
+namespace gui::measurement {
 
 // The bitmap resource id of a model's picture, 0 when the model has none. The Vexa window's
 // table ends at model 42, and its models 37 to 40 have none either.
@@ -33,4 +33,4 @@ void PaintTriEffectImages(platform::gfx::Canvas& dc, platform::gfx::Size size,
 // lies outside the picture is left as it is.
 void DrawCentreCrop(platform::gfx::Canvas& dc, const platform::gfx::Image& image, int x, int y, int w, int h);
 
-}  // namespace gui::measure
+}  // namespace gui::measurement

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace gui::measure {
+namespace gui::measurement {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -105,4 +105,4 @@ void DrawSampleImages(gfx::Canvas& dc, gfx::Size size, const SampleImageLayout& 
   }
 }
 
-}  // namespace gui::measure
+}  // namespace gui::measurement

@@ -11,7 +11,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
-namespace gui::measure {
+namespace gui::measurement {
 
 // One window's sizes and captions for MeasureType 1..8 (index 0 and any other type show
 // nothing). The pictures sit in a block of equal cells centred in the pane: MeasureType 1 and
@@ -41,4 +41,4 @@ void DrawSampleImages(platform::gfx::Canvas& dc, platform::gfx::Size size, const
                       int measure_type, std::span<const platform::gfx::Image, 5> holders,
                       std::span<const std::int32_t, 5> states, std::string_view path_text);
 
-}  // namespace gui::measure
+}  // namespace gui::measurement

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/data/image_stores.h"
+#include "core/data/records/image_stores.h"
 #include "platform/text/text.h"
 
-namespace gui::measure {
+namespace gui::measurement {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -353,4 +353,4 @@ void DrawProfilerHistogram(gfx::Canvas& dc, gfx::Size size, const float (&histog
   dc.TextOut(100, 170, "Histogram");
 }
 
-}  // namespace gui::measure
+}  // namespace gui::measurement

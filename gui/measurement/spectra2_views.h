@@ -10,7 +10,7 @@
 
 #include "platform/gfx/canvas.h"
 
-namespace gui::measure {
+namespace gui::measurement {
 
 // Value to colour in seven bands of width 10: black below 0 (and for NaN), white from 70.
 platform::gfx::Color RainbowScale(double v);
@@ -43,4 +43,4 @@ void DrawProfilerMap(platform::gfx::Canvas& dc, platform::gfx::Size size, int mo
                      std::span<const float> topography);
 void DrawProfilerHistogram(platform::gfx::Canvas& dc, platform::gfx::Size size, const float (&histogram)[256]);
 
-}  // namespace gui::measure
+}  // namespace gui::measurement

@@ -2,7 +2,7 @@
 
 #include "gui/common/not_built.h"
 
-namespace gui::measure {
+namespace gui::measurement {
 
 int RunMeasureVarDialog() { return NotBuilt("The BRDF Measure dialog", kMeasureVarDialogId); }
 int RunColorDifferenceViewer() { return NotBuilt("The Color Difference viewer", kColorDifferenceDialogId); }
@@ -11,4 +11,4 @@ int RunSimulation4() { return NotBuilt("Simulation2", kSimulation4DialogId); }
 int LaunchBrdfShader() { return NotBuilt("The shader viewer", 0, -1); }
 int RunMicroscopeImageViewer() { return NotBuilt("The microscope image viewer", 286); }
 
-}  // namespace gui::measure
+}  // namespace gui::measurement

@@ -4,7 +4,7 @@
 // cancelled run would (-1, or IDCANCEL for a dialog), so the window stays as it was; the area
 // that builds the routine replaces its line with the direct call.
 
-namespace gui::measure {
+namespace gui::measurement {
 
 inline constexpr int kMeasureVarDialogId = 212;       // CMeasureVar "BRDF Measure"
 inline constexpr int kSimulation3DialogId = 149;      // CZQSimulate3 "Simulation1"
@@ -18,4 +18,4 @@ int RunSimulation4();            // CZQSimulate4 "Simulation2"
 int LaunchBrdfShader();          // "Shader"
 int RunMicroscopeImageViewer();  // CZQImage3 "Detail"
 
-}  // namespace gui::measure
+}  // namespace gui::measurement

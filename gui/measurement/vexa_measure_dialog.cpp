@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "appearance/appearance_export_record.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
-#include "core/data/path_helpers.h"
+#include "core/data/records/path_helpers.h"
+#include "core/data/records/vexa_folder_reader.h"
+#include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
-#include "core/data/vexa_folder_reader.h"
-#include "core/data/vexa_primary.h"
-#include "core/data/vexa_view_state.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vexa_view_state.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/measurement/vexa_views.h"
 #include "instruments/device_ports.h"
@@ -24,7 +24,7 @@
 #include "platform/prompt/prompt.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui {
+namespace gui::measurement {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -241,7 +241,7 @@ void CZQMeasureDlgMarrett::DrawVexaView() {
       break;
     // Whatever the instrument model: this view is the sample images only.
     case 5:
-      DrawSampleImages(dc, measure::kVexaSampleImages);
+      DrawSampleImages(dc, kVexaSampleImages);
       break;
     case 6:
       DrawPeakProfileView(dc, size);
@@ -328,7 +328,7 @@ void CZQMeasureDlgMarrett::OnVexaDataRead() {
 void CZQMeasureDlgMarrett::PanScroll(ui::ScrollBar& bar, int code, int pos, int max, std::int32_t& pan) {
   // The end of a scroll, or any code that moves nothing, leaves the pan as it is.
   if (code < ui::SB_LINELEFT || code > ui::SB_RIGHT) return;
-  const int position = StepScrollPosition(bar.GetScrollPos(), code, pos, std::max(max, 0));
+  const int position = graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, std::max(max, 0));
   bar.SetScrollPos(position);
   pan = max / 2 - position;
   DrawVexaView();
@@ -372,4 +372,4 @@ const ui::MessageMap* CZQMeasureDlgMarrett::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::measurement

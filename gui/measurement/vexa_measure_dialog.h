@@ -8,7 +8,7 @@
 
 #include "gui/measurement/measure_dialog.h"
 
-namespace gui {
+namespace gui::measurement {
 
 inline constexpr int kVexaDialogId = 400;
 inline constexpr int kVexaViewLIsm = 1145;  // "L* ISM"
@@ -76,4 +76,4 @@ class CZQMeasureDlgMarrett : public CZQMeasureDlg {
   platform::ui::ComboBox data_set_combo_;
 };
 
-}  // namespace gui
+}  // namespace gui::measurement

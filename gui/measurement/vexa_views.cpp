@@ -7,16 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/appearance_export.h"
-#include "core/data/vexa_primary.h"
-#include "core/data/vexa_view_state.h"
+#include "core/data/records/appearance_export.h"
+#include "core/data/records/vexa_primary.h"
+#include "core/data/state/vexa_view_state.h"
 #include "gui/graphs/reflectance_graphs.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::measurement {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -73,8 +73,8 @@ struct PlotMap {
   int range_x, range_y;
   float origin_x, origin_y;
   bool operator()(double x, double y, gfx::Point& p) const {
-    MapToPlotRect(gfx::Rect{0, 0, size.cx, size.cy}, range_x, range_y, 1, -1, origin_x, origin_y, 1, x, y);
-    return ToPixel(x, y, p);
+    graphs::MapToPlotRect(gfx::Rect{0, 0, size.cx, size.cy}, range_x, range_y, 1, -1, origin_x, origin_y, 1, x, y);
+    return graphs::ToPixel(x, y, p);
   }
 };
 
@@ -433,7 +433,7 @@ L3dFigures DrawL3dView(gfx::Canvas& dc, gfx::Size size) {
   const PlotMap map{size, 1300, 800, 0.5f, 0.5f};
   auto at = [&](double x, double y, double z, gfx::Point& p) {
     double u = 0, v = 0;
-    ProjectViewPoint(x, y, z, u, v);
+    graphs::ProjectViewPoint(x, y, z, u, v);
     return map(u, v, p);
   };
   auto line3 = [&](std::initializer_list<std::array<double, 3>> points) {
@@ -678,7 +678,7 @@ void DrawPeakProfileView(gfx::Canvas& dc, gfx::Size size) {
   }
   for (int k = 0; k < 800; ++k) {
     gfx::Color c = RGB(0, 0, 0);
-    RainbowColour(70.0 * k / 800, c);
+    graphs::RainbowColour(70.0 * k / 800, c);
     dc.FillSolidRect(gfx::Rect{950, k, 980, k + 1}, c);
   }
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(100, 100, 100)});
@@ -731,4 +731,4 @@ VexaPanBar VexaPanBarAt(int level, int picture, int client) {
   return bar;
 }
 
-}  // namespace gui
+}  // namespace gui::measurement

@@ -8,7 +8,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/types.h"
 
-namespace gui {
+namespace gui::measurement {
 
 // The continuous false-colour scale of the views (RainbowScale banded by tens over 0..70);
 // `factor` 255, or 256 for the peak profile cells (a component of 256 becomes 255).
@@ -54,4 +54,4 @@ struct VexaPanBar {
 };
 VexaPanBar VexaPanBarAt(int level, int picture, int client);
 
-}  // namespace gui
+}  // namespace gui::measurement

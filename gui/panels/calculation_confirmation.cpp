@@ -6,7 +6,7 @@
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::panels {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -248,4 +248,4 @@ const ui::MessageMap* CMessage2::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::panels

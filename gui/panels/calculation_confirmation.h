@@ -7,13 +7,13 @@
 //
 // The dialog computes nothing and never writes the block: every paint reads it afresh.
 
-#include "core/data/calc_progress.h"
+#include "core/data/state/calc_progress.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::panels {
 
 inline constexpr int kCalcConfirmationDialogId = 177;
 inline constexpr int kCalcConfirmationTableId = 1788;
@@ -38,4 +38,4 @@ class CMessage2 : public platform::ui::Dialog {
   platform::ui::Static table_;
 };
 
-}  // namespace gui
+}  // namespace gui::panels

@@ -11,12 +11,13 @@
 #include "core/colour/colour_types.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/flake_painters.h"
+#include "instruments/model_traits.h"
 
-namespace gui {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -182,8 +183,9 @@ void PaintSlot(gfx::Canvas& dc, const ColourValuesDisplay& display, int slot, in
 const char* ViewLabel(int model, int slot) {
   static const char* const kMacI[4] = {"DF", "15", "45", "75"};
   static const char* const kTriEffect[4] = {"15 Iso", "15 Mon", "45 Iso", "45 Mon"};
-  if (model == 12 || model == 13) return kMacI[slot];
-  if (model == 41 || model == 42) return kTriEffect[slot];
+  const instruments::InstrumentImages images = instruments::TraitsOf(model).images;
+  if (images == instruments::InstrumentImages::kBykMacPictures) return kMacI[slot];
+  if (images == instruments::InstrumentImages::kImageStores) return kTriEffect[slot];
   return nullptr;
 }
 
@@ -278,7 +280,7 @@ void DrawColourValues(platform::ui::Window panel, platform::ui::Window lamp, int
   if (work >= 0 && work < core::kWorkCount) {
     const core::WorkRecord& record = core::WorkTable[work];
     const ShownResult shown = CurrentResult();
-    FlakeImageLayout layout;
+    graphs::FlakeImageLayout layout;
     layout.target = client;
     layout.logical_width = 1000;
     layout.logical_height = 1400;
@@ -296,7 +298,7 @@ void DrawColourValues(platform::ui::Window panel, platform::ui::Window lamp, int
     for (const auto& f : flakes) {
       layout.x_left = f.left;
       layout.x_right = f.right;
-      PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(*f.spectra), xyz, 0, 0);
+      graphs::PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(*f.spectra), xyz, 0, 0);
     }
   }
 
@@ -305,4 +307,4 @@ void DrawColourValues(platform::ui::Window panel, platform::ui::Window lamp, int
   if (auto dc = lamp.GetDC()) dc->FillSolidRect(lamp.GetClientRect(), flag == 1 ? RGB(255, 255, 0) : kBlack);
 }
 
-}  // namespace gui
+}  // namespace gui::panels

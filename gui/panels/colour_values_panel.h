@@ -12,7 +12,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/window.h"
 
-namespace gui {
+namespace gui::panels {
 
 // What the main window itself holds and its result panels read.
 struct ColourValuesDisplay {
@@ -47,4 +47,4 @@ ColourValuesMeans PaintColourValues(platform::gfx::Canvas& dc, platform::gfx::Si
 void DrawColourValues(platform::ui::Window panel, platform::ui::Window lamp, int work,
                       const ColourValuesDisplay& display);
 
-}  // namespace gui
+}  // namespace gui::panels

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/formula_types.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -18,7 +18,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::panels {
 
 namespace {
 
@@ -507,7 +507,7 @@ SummaryTexts PaintFormulationSummary(gfx::Canvas& dc, gfx::Size client, int work
       dc.FillSolidRect(gfx::Rect{image.left, 300, image.right, 720}, kBackground);
       continue;
     }
-    FlakeImageLayout layout;
+    graphs::FlakeImageLayout layout;
     layout.target = gfx::Rect{0, 0, W, H};
     layout.logical_width = 800;
     layout.logical_height = 800;
@@ -520,7 +520,7 @@ SummaryTexts PaintFormulationSummary(gfx::Canvas& dc, gfx::Size client, int work
     layout.y1 = 720;
     layout.band_count = 600;
     core::ColourTriple xyz[10]{};
-    PaintFlakeBands(dc, layout, std::span<const core::Spectrum31>(*image.spectra), xyz, 0, 0);
+    graphs::PaintFlakeBands(dc, layout, std::span<const core::Spectrum31>(*image.spectra), xyz, 0, 0);
   }
   const int state = SummaryIndicatorState(work);
 
@@ -573,4 +573,4 @@ SummaryTexts DrawFormulationSummary(platform::ui::Window panel, int work, const 
   return texts;
 }
 
-}  // namespace gui
+}  // namespace gui::panels

@@ -14,7 +14,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
-namespace gui {
+namespace gui::panels {
 
 inline constexpr int kCommandFormulaPanelId = 1010;
 inline constexpr int kCommandSummaryPanelId = 1014;
@@ -69,4 +69,4 @@ SummaryTexts PaintFormulationSummary(platform::gfx::Canvas& dc, platform::gfx::S
 // Paints the summary on its control and sets the three texts on the controls of its dialog.
 SummaryTexts DrawFormulationSummary(platform::ui::Window panel, int work, const CommandPanelDisplay& display);
 
-}  // namespace gui
+}  // namespace gui::panels

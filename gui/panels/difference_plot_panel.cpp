@@ -10,14 +10,15 @@
 #include "core/colour/flop_match_score.h"
 #include "core/colour/texture_difference.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/enlarged_graph_painters.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -43,7 +44,7 @@ void Line(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
 int Coord(double v) { return std::isfinite(v) ? static_cast<int>(std::clamp(v, -100000.0, 100000.0)) : kCentre; }
 
 // 200 + trunc(v x 200 / S).
-int Plot(double v, double s) { return graph_paint::Plot(v, s, kCentre, kCentre); }
+int Plot(double v, double s) { return graphs::graph_paint::Plot(v, s, kCentre, kCentre); }
 
 void Bar(gfx::Canvas& dc, gfx::Color c, int x0, int x1, int y_end) {
   dc.FillSolidRect(gfx::Rect{x0, std::min(kCentre, y_end), x1, std::max(kCentre, y_end)}, c);
@@ -67,14 +68,14 @@ void HueBackground(gfx::Canvas& dc) {
   for (int i = 0; i < 100; ++i) {
     for (int j = 0; j < 100; ++j) {
       const core::ColourTriple lab{50.0, (2.0 * i - 100) / 2.5, (2.0 * j - 100) / 2.5};
-      dc.FillSolidRect(gfx::Rect{4 * i, 4 * j, 4 * i + 4, 4 * j + 4}, graph_paint::LabDisplayColour(lab));
+      dc.FillSolidRect(gfx::Rect{4 * i, 4 * j, 4 * i + 4, 4 * j + 4}, graphs::graph_paint::LabDisplayColour(lab));
     }
   }
 }
 
 void LightnessRamp(gfx::Canvas& dc) {
   for (int i = 0; i < 200; ++i) {
-    dc.FillSolidRect(gfx::Rect{420, 2 * i, 540, 2 * i + 2}, graph_paint::LabDisplayColour({i / 3.0, 0.0, 0.0}));
+    dc.FillSolidRect(gfx::Rect{420, 2 * i, 540, 2 * i + 2}, graphs::graph_paint::LabDisplayColour({i / 3.0, 0.0, 0.0}));
   }
 }
 
@@ -249,7 +250,7 @@ double PaintColourPage(gfx::Canvas& dc, gfx::Size client, const core::WorkRecord
   Grid(dc);
 
   const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const ShownSample sample = CurrentShownSample();
+  const graphs::ShownSample sample = graphs::CurrentShownSample();
   core::ColourTriple target[10] = {}, shown[10] = {};
   for (int g = 0; g < n; ++g) {
     target[g] = LabOf(work.TargetSpectra[g]);
@@ -306,13 +307,13 @@ double PaintTexturePage(gfx::Canvas& dc, gfx::Size client, const core::WorkRecor
   constexpr int kSg[3] = {core::kTextureSg15, core::kTextureSg45, core::kTextureSg75};
   constexpr int kSa[3] = {core::kTextureSa15, core::kTextureSa45, core::kTextureSa75};
   constexpr int kSi[3] = {core::kTextureSi15, core::kTextureSi45, core::kTextureSi75};
-  const ShownSample sample = CurrentShownSample();
+  const graphs::ShownSample sample = graphs::CurrentShownSample();
   const core::TextureValues& ts = sample.texture;
   const float* tw = work.TextureValues;
   double dsg[3] = {}, dsa[3] = {}, dsi[3] = {}, dg = 0;
   if (std::any_of(ts.begin(), ts.end(), [](float v) { return v > 0; })) {
     // The 75-degree class and the graininess only from the instruments that measure them.
-    const bool all = core::CurrentInstrumentModel == 12 || core::CurrentInstrumentModel == 13;
+    const bool all = instruments::TraitsOf(core::CurrentInstrumentModel).texture == instruments::TextureFigures::kFull;
     for (int c = 0; c < (all ? 3 : 2); ++c) {
       dsg[c] = ts[kSg[c]] - tw[kSg[c]];
       dsa[c] = ts[kSa[c]] - tw[kSa[c]];
@@ -364,7 +365,7 @@ double PaintTexturePage(gfx::Canvas& dc, gfx::Size client, const core::WorkRecor
 
 int DifferenceScaleIndex(std::span<const double> steps, double m, DifferencePlotDisplay& display) {
   const int top = static_cast<int>(steps.size()) - 1;
-  int k = ScaleStep(steps, top, m, false);
+  int k = graphs::ScaleStep(steps, top, m, false);
   if (display.auto_scale == 0) {
     if (k + display.zoom_step > top) {
       display.zoom_step = top - k;
@@ -400,8 +401,7 @@ bool SwitchDifferencePage(DifferencePlotDisplay& display, int instrument_model) 
     display.page = 0;
     return true;
   }
-  const bool texture =
-      instrument_model == 12 || instrument_model == 13 || instrument_model == 41 || instrument_model == 42;
+  const bool texture = instruments::ReportsTexture(instruments::TraitsOf(instrument_model));
   if (display.page == 0 && texture) {
     display.page = 1;
     return true;
@@ -426,4 +426,4 @@ void DrawDifferencePlot(platform::ui::Window panel, int work, DifferencePlotDisp
   if (auto dc = panel.GetDC()) PaintDifferencePlot(*dc, {client.Width(), client.Height()}, work, display);
 }
 
-}  // namespace gui
+}  // namespace gui::panels

@@ -14,7 +14,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
-namespace gui {
+namespace gui::panels {
 
 inline constexpr int kDifferencePlotPanelId = 1024;
 // The zoom buttons beside the plot.
@@ -71,4 +71,4 @@ double PaintDifferencePlot(platform::gfx::Canvas& dc, platform::gfx::Size client
 // The plot on its control (the window's control 1024), at once.
 void DrawDifferencePlot(platform::ui::Window panel, int work, DifferencePlotDisplay& display);
 
-}  // namespace gui
+}  // namespace gui::panels

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "core/colour/screen_colours.h"
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/formula_types.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::panels {
 
 namespace {
 using L = FormulaListLine;
@@ -462,9 +462,7 @@ const FormulaListLayout* GroupedFormulaListLayout(int coat_code) {
   }
 }
 
-bool IsSlotFormulaListCode(int coat_code) {
-  return coat_code == 108 || coat_code == 109 || (coat_code >= 200 && coat_code <= 205);
-}
+bool IsSlotFormulaListCode(int coat_code) { return core::IsSlotCoatType(coat_code); }
 
 bool PaintFormulaList(gfx::Canvas& dc, gfx::Size client, int work, const FormulaListDisplay& display) {
   if (work < 0 || work >= core::kWorkCount) return false;
@@ -503,4 +501,4 @@ void DrawFormulaList(platform::ui::Window panel, int work, const FormulaListDisp
   if (auto dc = panel.GetDC()) PaintFormulaList(*dc, {client.Width(), client.Height()}, work, display);
 }
 
-}  // namespace gui
+}  // namespace gui::panels

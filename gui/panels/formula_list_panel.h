@@ -19,7 +19,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
-namespace gui {
+namespace gui::panels {
 
 inline constexpr int kFormulaListPanelId = 1010;
 
@@ -104,4 +104,4 @@ bool PaintFormulaList(platform::gfx::Canvas& dc, platform::gfx::Size client, int
 // The list on its control (the window's control 1010), at once.
 void DrawFormulaList(platform::ui::Window panel, int work, const FormulaListDisplay& display);
 
-}  // namespace gui
+}  // namespace gui::panels

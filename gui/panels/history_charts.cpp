@@ -5,19 +5,20 @@
 #include <string>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
+#include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
 using platform::text::Format;
-using namespace graph_paint;
+using namespace graphs::graph_paint;
 
 constexpr int kHidingPowerMode = 2;
 
@@ -59,7 +60,7 @@ int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 1
 
 double ChartScale(const TrendChartLayout& l, double m) {
   const int top = static_cast<int>(l.scale_steps.size()) - 1;
-  return l.scale_steps[ScaleStep(l.scale_steps, top, m, false)];
+  return l.scale_steps[graphs::ScaleStep(l.scale_steps, top, m, false)];
 }
 
 void Begin(gfx::Canvas& dc, gfx::Size client, const TrendChartLayout& l, const PageStyle& style) {
@@ -183,7 +184,8 @@ void PaintTextureDifferenceHistory(gfx::Canvas& dc, gfx::Size client, int work, 
   const bool hiding = HidingPowerMode();
   // The tri-effect instruments measure no 75-degree sparkle and no graininess.
   const int model = core::CurrentInstrumentModel;
-  const int measured = (model == 41 || model == 42) ? core::kTextureSg75 : 10;
+  const int measured =
+      instruments::TraitsOf(model).texture == instruments::TextureFigures::kTriEffect ? core::kTextureSg75 : 10;
   double d[core::kHistorySteps][10] = {};
   if (work >= 0 && work < core::kWorkCount) {
     const float* own = core::WorkTable[work].TextureValues;
@@ -214,4 +216,4 @@ void DrawDifferenceHistory(platform::ui::Window chart, int work, const ColourVal
   if (auto dc = chart.GetDC()) PaintDifferenceHistory(*dc, {client.Width(), client.Height()}, work, display);
 }
 
-}  // namespace gui
+}  // namespace gui::panels

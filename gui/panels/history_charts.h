@@ -16,7 +16,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
-namespace gui {
+namespace gui::panels {
 
 inline constexpr int kHistoryChartId = 1025;
 
@@ -30,7 +30,7 @@ struct TrendChartLayout {
   int box_width = 400, box_height = 100;
   int zero_y = 50, half_height = 50;  // a value v at zero_y + trunc(v x half_height / S)
   int grid_dx = 20, grid_dy = 5;      // grid spacing; the zero line is drawn on its own
-  std::span<const double> scale_steps = kPlaneScaleSteps;
+  std::span<const double> scale_steps = graphs::kPlaneScaleSteps;
   int scale_x = 0, legend_x = 100, text_y = 110;
   int legend_stroke_y = 106;
   int legend_strokes[4] = {105, 175, 245, 315};
@@ -57,4 +57,4 @@ void PaintDifferenceHistory(platform::gfx::Canvas& dc, platform::gfx::Size clien
 // The same onto the control.
 void DrawDifferenceHistory(platform::ui::Window chart, int work, const ColourValuesDisplay& display);
 
-}  // namespace gui
+}  // namespace gui::panels

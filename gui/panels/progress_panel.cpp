@@ -7,13 +7,13 @@
 #include <memory>
 #include <optional>
 
-#include "core/data/amount_search_tables.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -645,4 +645,4 @@ void DrawManualProgress(platform::ui::Window panel, std::span<const std::int32_t
   });
 }
 
-}  // namespace gui
+}  // namespace gui::panels

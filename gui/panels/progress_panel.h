@@ -18,13 +18,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/calc_progress.h"
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
+#include "core/data/state/calc_progress.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
-namespace gui {
+namespace gui::panels {
 
 inline constexpr int kProgressPanelControlId = 1010;
 
@@ -167,4 +167,4 @@ void DrawManualProgress(platform::ui::Window panel, std::span<const std::int32_t
                         std::span<const std::int32_t, 3> metallic, std::span<const std::int32_t, 3> pearl,
                         std::span<const std::int32_t, 3> flop, std::string_view stage_text, int done, int total);
 
-}  // namespace gui
+}  // namespace gui::panels

@@ -8,20 +8,20 @@
 #include "core/colour/colour_matching_tables.h"
 #include "core/colour/illuminant_file.h"
 #include "core/colour/screen_colours.h"
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "platform/text/text.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
 using platform::text::Format;
-using namespace graph_paint;
+using namespace graphs::graph_paint;
 
 constexpr gfx::Color kBlack = RGB(0, 0, 0);
 constexpr int kCurrentSettings = 99;
@@ -94,7 +94,7 @@ void Origin(gfx::Canvas& dc, gfx::Size client, int y) {
 }  // namespace
 
 double PanelSpectralScale(double m) {
-  return PanelSpectralScaleSteps[ScaleStep(PanelSpectralScaleSteps, 15, m, false)];
+  return PanelSpectralScaleSteps[graphs::ScaleStep(PanelSpectralScaleSteps, 15, m, false)];
 }
 
 const SpectralLocus& SpectralLocusTable() {
@@ -290,4 +290,4 @@ void DrawSpectralGraph(platform::ui::Window panel, int work, const ColourValuesD
   ShowWorkFields(panel.GetParent(), fields);
 }
 
-}  // namespace gui
+}  // namespace gui::panels

@@ -14,7 +14,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
-namespace gui {
+namespace gui::panels {
 
 inline constexpr int kSpectralGraphPanelId = 1017;
 inline constexpr int kImageAngleScrollId = 1993;
@@ -63,4 +63,4 @@ void PaintSpectralPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, i
 void DrawSpectralGraph(platform::ui::Window panel, int work, const ColourValuesDisplay& display,
                        WorkFieldTexts& fields);
 
-}  // namespace gui
+}  // namespace gui::panels

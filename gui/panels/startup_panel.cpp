@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/data/startup_stage.h"
+#include "core/data/state/startup_stage.h"
 
-namespace gui {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -96,4 +96,4 @@ void DrawStartupPanel(platform::ui::Window panel) {
   PaintStartupPanel(*dc, panel.GetClientRect());
 }
 
-}  // namespace gui
+}  // namespace gui::panels

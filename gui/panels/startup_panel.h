@@ -9,7 +9,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
-namespace gui {
+namespace gui::panels {
 
 // The panel control of the standard main window that the start-up panel draws into.
 inline constexpr int kStartupPanelControlId = 1010;
@@ -21,4 +21,4 @@ void PaintStartupPanel(platform::gfx::Canvas& canvas, const platform::gfx::Rect&
 // Opens the client canvas of `panel` (the window's control 1010) and paints the panel there.
 void DrawStartupPanel(platform::ui::Window panel);
 
-}  // namespace gui
+}  // namespace gui::panels

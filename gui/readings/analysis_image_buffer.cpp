@@ -5,9 +5,9 @@
 #include <cstring>
 #include <limits>
 
-#include "core/data/image_stores.h"
+#include "core/data/records/image_stores.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace gfx = platform::gfx;
 
@@ -98,4 +98,4 @@ void FillAnalysisImageBuffer(int kind, const AnalysisImageHolders& holders, engi
   }
 }
 
-}  // namespace gui
+}  // namespace gui::readings

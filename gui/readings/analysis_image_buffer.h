@@ -8,7 +8,7 @@
 #include "engine/texture/image_texture_analysis.h"
 #include "platform/gfx/image.h"
 
-namespace gui {
+namespace gui::readings {
 
 // The measurement windows' five image holders (1 the main picture, 2..4 the sparkle
 // pictures or the further angles, 5 the third angle), held at index 0..4.
@@ -30,4 +30,4 @@ float MteStoreFactor();
 void FillAnalysisImageBuffer(int kind, const AnalysisImageHolders& holders, engine::ImagePixels& buffer,
                              bool with_mte_store = true);
 
-}  // namespace gui
+}  // namespace gui::readings

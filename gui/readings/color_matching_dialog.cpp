@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/data/file_utilities.h"
-#include "core/data/measure_data_files.h"
-#include "core/data/measure_data_layout.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/measured_lists.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/file_utilities.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_data_layout.h"
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measured_lists.h"
 #include "database/exchange/list_table_exports.h"
 #include "database/measure_sets/measure_formulation_csv.h"
 #include "database/measure_sets/measure_formulation_list.h"
@@ -25,7 +25,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -116,7 +116,7 @@ void PaintMatchRow(ui::Window box, int index, const codec::MeasureFormulationSum
     std::vector<core::Spectrum31> spectra(static_cast<std::size_t>(geometries));
     for (int g = 0; g < geometries; ++g)
       for (int b = 0; b < 31; ++b) spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s[g][b];
-    FlakeImageLayout layout;
+    graphs::FlakeImageLayout layout;
     layout.target = rc;
     layout.logical_width = 680;
     layout.logical_height = 800;
@@ -127,7 +127,7 @@ void PaintMatchRow(ui::Window box, int index, const codec::MeasureFormulationSum
     layout.y0 = 0;
     layout.y1 = 600;
     layout.band_count = 500;
-    PaintFlakeImage(box, layout, spectra, {}, 0, 0);
+    graphs::PaintFlakeImage(box, layout, spectra, {}, 0, 0);
   }
   int views[4];
   SlotViews(core::MeasureConditions.MeasureType, views);
@@ -215,7 +215,7 @@ void CColorMatchingData::OnSave() {
 }
 
 void CColorMatchingData::OnDataEdit() {
-  if (database::EditMeasureFormulationRecord(measured::RunDatabaseEntryEditor)) Redraw();
+  if (database::EditMeasureFormulationRecord(RunDatabaseEntryEditor)) Redraw();
 }
 
 void CColorMatchingData::OnExportText() {
@@ -248,7 +248,7 @@ void CColorMatchingData::OnRButtonDblClk(unsigned /*flags*/, ui::Point pt) {
 void CColorMatchingData::OnExportBitmaps() { database::ExportMeasureFormulationBitmaps(core::ExportBitmapTerms); }
 
 void CColorMatchingData::OnExportTermSet() {
-  if (measured::RunExportOptions() != ui::IDOK) return;
+  if (RunExportOptions() != ui::IDOK) return;
   core::ExportContinuous = core::ExportTerms[10];
   core::ExportOneLine = core::ExportTerms[11];
   PaintMarks();
@@ -267,7 +267,7 @@ void CColorMatchingData::OnImport() {
 
 void CColorMatchingData::OnOption() {
   if (core::SettingsBlock.DeltaEVariantSetting != 2 && core::SettingsBlock.DeltaEVariantSetting != 20) return;
-  measured::RunCharacteristicsDialog();
+  RunCharacteristicsDialog();
   core::AccessMeasureDataFile(core::kMeasureDataCount, 0);
 }
 
@@ -291,4 +291,4 @@ const ui::MessageMap* CColorMatchingData::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -2,7 +2,7 @@
 // CColorMatchingData (dialog 370, "Measure and Formulation File"): the browser of the
 // measure-and-formulation file, ten records a page, each row the target (S images) beside
 // its trial (T images). The commands are the database layer's
-// (database/measure_sets/measure_formulation_list.h); the state is core/data/measured_lists.h.
+// (database/measure_sets/measure_formulation_list.h); the state is core/data/state/measured_lists.h.
 //
 // Opener protocol: set MatchListSource and fill MatchListPicks (-1 ends) before the run; on
 // IDOK refresh from the work or database tables that Load rewrote.
@@ -14,7 +14,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::readings {
 
 inline constexpr int kColorMatchingDialogId = 370;
 inline constexpr int kMatchExportTextId = 1368, kMatchExportBitmapId = 1391, kMatchExportTermSetId = 1393;
@@ -50,4 +50,4 @@ class CColorMatchingData : public MeasuredListDialog {
   void OnOption();
 };
 
-}  // namespace gui
+}  // namespace gui::readings

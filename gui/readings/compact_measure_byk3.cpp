@@ -6,14 +6,14 @@
 
 #include "core/colour/flop_match_score.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/compact_measure_state.h"
-#include "core/data/device_exchange.h"
-#include "core/data/edition_profile.h"
-#include "core/data/measured_lists.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
+#include "core/data/state/compact_measure_state.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "gui/common/edition_colours.h"
 #include "gui/graphs/flake_painters.h"
@@ -23,7 +23,7 @@
 #include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -396,4 +396,4 @@ const ui::MessageMap* CZQMeasureDialogByk3::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

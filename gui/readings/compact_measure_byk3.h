@@ -8,7 +8,7 @@
 
 #include "gui/readings/compact_measure_core.h"
 
-namespace gui {
+namespace gui::readings {
 
 inline constexpr int kCompactByk3DialogId = 377;
 inline constexpr int kCompactByk3LastReading = 1149;
@@ -65,4 +65,4 @@ class CZQMeasureDialogByk3 : public CompactMeasureDialog {
   platform::gfx::Color face_colour_ = 0, background_colour_ = 0;
 };
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -4,14 +4,14 @@
 #include <array>
 #include <cstdio>
 
-#include "core/data/compact_measure_state.h"
-#include "core/data/edition_profile.h"
-#include "core/data/instrument_memory.h"
-#include "core/data/measured_lists.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
+#include "core/data/state/compact_measure_state.h"
+#include "core/data/state/instrument_memory.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/measurement_csv.h"
 #include "gui/readings/measure_data_dialog.h"
@@ -19,7 +19,7 @@
 #include "instruments/direct_measure.h"
 #include "instruments/instrument_models.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -205,13 +205,13 @@ const ui::MessageMap* CompactMeasureDialog::GetThisMessageMap() {
   return &map;
 }
 
-void CompactMeasureDialog::PaintResultFlake(int id, FlakeImageLayout layout) {
+void CompactMeasureDialog::PaintResultFlake(int id, graphs::FlakeImageLayout layout) {
   const ui::Window frame = GetDlgItem(id);
   layout.target = frame.GetClientRect();
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   core::ColourTriple xyz[10]{};
-  PaintFlakeImage(frame, layout, std::span<const core::Spectrum31>(core::MeasurementResult.Spectra.data(), geometries),
-                  xyz, 0, 0);
+  graphs::PaintFlakeImage(
+      frame, layout, std::span<const core::Spectrum31>(core::MeasurementResult.Spectra.data(), geometries), xyz, 0, 0);
 }
 
 int CompactMeasureDialog::MeasureOrCalibrate(int argument) {
@@ -258,4 +258,4 @@ void CompactMeasureDialog::RedrawFaceStrip(int x, int y, int width, int height) 
   if (auto dc = GetDC()) face_.DrawStrip(*dc, x, y, width, height);
 }
 
-}  // namespace gui
+}  // namespace gui::readings

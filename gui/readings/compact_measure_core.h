@@ -20,7 +20,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::readings {
 
 // The hidden buttons that step the stored-reading number (CD, LR, CU) and the instrument
 // model choice, where an edition has them.
@@ -134,7 +134,7 @@ class CompactMeasureDialog : public platform::ui::Dialog {
   // The XML instruments' connection closed, for the others nothing.
   static void CloseXmlConnection();
   // The result's flake picture in frame `id`, laid out by `layout` on the frame's client area.
-  void PaintResultFlake(int id, FlakeImageLayout layout);
+  void PaintResultFlake(int id, graphs::FlakeImageLayout layout);
   virtual int TopReadingNumber() const;
   virtual void ShowReadingNumber() {}
 
@@ -143,4 +143,4 @@ class CompactMeasureDialog : public platform::ui::Dialog {
   PictureFace face_;
 };
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -7,19 +7,20 @@
 #include <vector>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/compact_measure_state.h"
-#include "core/data/device_exchange.h"
-#include "core/data/instrument_memory.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
+#include "core/data/state/compact_measure_state.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/instrument_memory.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/graphs/flake_painters.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
+#include "instruments/model_traits.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -364,7 +365,7 @@ void CZQMeasureDlgQt::DrawReadingList(gfx::Canvas& dc) {
     dc.TextOut(r.left + x + 40, r.top + y + 5, core::ReceivedDateTimes[i]);
     dc.TextOut(r.left + x + 40, r.top + y + 20, core::ReceivedNames[i]);
     if (core::ReceivedSpectra[i][0][0] == 0.0) continue;
-    FlakeImageLayout layout;
+    graphs::FlakeImageLayout layout;
     layout.target = list.GetClientRect();
     layout.logical_width = layout.target.Width();
     layout.logical_height = layout.target.Height();
@@ -375,8 +376,8 @@ void CZQMeasureDlgQt::DrawReadingList(gfx::Canvas& dc) {
     layout.y1 = y + 35;
     layout.band_count = 35;
     core::ColourTriple xyz[10]{};
-    PaintFlakeImage(list, layout, std::span<const core::Spectrum31>(core::ReceivedSpectra[i].data(), geometries), xyz,
-                    0, 0);
+    graphs::PaintFlakeImage(list, layout,
+                            std::span<const core::Spectrum31>(core::ReceivedSpectra[i].data(), geometries), xyz, 0, 0);
   }
 }
 
@@ -405,7 +406,7 @@ void CZQMeasureDlgQt::DrawCurrentReading(gfx::Canvas& dc) {
     std::snprintf(header, sizeof header, "%s", CompactQtText(QtText::kLast, Language()));
   dc.TextOut(50, 740, header);
   const int model = core::CurrentInstrumentModel;
-  if (model == 41 || model == 42) {
+  if (instruments::TraitsOf(model).texture == instruments::TextureFigures::kTriEffect) {
     const core::TextureValues& t = core::MeasurementResult.TextureValues;
     dc.SelectFont(
         gfx::Font::Create(28, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS Gothic"));
@@ -446,4 +447,4 @@ const ui::MessageMap* CZQMeasureDlgQt::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

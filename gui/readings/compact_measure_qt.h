@@ -12,7 +12,7 @@
 
 #include "gui/readings/compact_measure_core.h"
 
-namespace gui {
+namespace gui::readings {
 
 inline constexpr int kCompactQtDialogId = 190;
 inline constexpr int kCompactQtLoadLast = 1149;
@@ -62,4 +62,4 @@ class CZQMeasureDlgQt : public CompactMeasureDialog {
   bool SerialFamily() const;
 };
 
-}  // namespace gui
+}  // namespace gui::readings

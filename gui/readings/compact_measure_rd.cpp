@@ -7,15 +7,15 @@
 
 #include "core/colour/flop_match_score.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/coat_layout.h"
-#include "core/data/compact_measure_state.h"
 #include "core/data/edition.h"
-#include "core/data/edition_profile.h"
-#include "core/data/measured_lists.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
+#include "core/data/state/compact_measure_state.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/work_data_exchange.h"
 #include "gui/graphs/flake_painters.h"
@@ -24,8 +24,9 @@
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
 #include "instruments/instrument_models.h"
+#include "instruments/model_traits.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -52,7 +53,7 @@ constexpr auto kControls =
 constexpr ui::DialogTemplate kTemplate{
     kCompactRdDialogId, "", 428, 300, "Arial", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kControls};
 
-bool EffectModel(int model) { return model == 41 || model == 42; }
+bool EffectModel(int model) { return instruments::TraitsOf(model).texture == instruments::TextureFigures::kTriEffect; }
 
 // The effect instruments' face has the work exchange and its own delete in place of the other delete.
 bool EffectFace() { return EffectModel(core::CurrentInstrumentModel); }
@@ -528,4 +529,4 @@ const ui::MessageMap* CZQMeasureDlgRd::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -8,7 +8,7 @@
 
 #include "gui/readings/compact_measure_core.h"
 
-namespace gui {
+namespace gui::readings {
 
 inline constexpr int kCompactRdDialogId = 294;
 inline constexpr int kCompactRdLoadLast = 1149;
@@ -64,4 +64,4 @@ class CZQMeasureDlgRd : public CompactMeasureDialog {
   void ExchangeMessage(const char* text);
 };
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/data/compact_measure_state.h"
-#include "core/data/image_stores.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measured_lists.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/image_stores.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
+#include "core/data/state/compact_measure_state.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/compact_measure_rd.h"
@@ -20,7 +20,7 @@
 #include "instruments/instrument_models.h"
 #include "instruments/model_traits.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -398,4 +398,4 @@ const ui::MessageMap* CZQMeasureDlgWpx::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -9,7 +9,7 @@
 #include "gui/readings/compact_measure_core.h"
 #include "gui/readings/wpx_measurement_images.h"
 
-namespace gui {
+namespace gui::readings {
 
 inline constexpr int kCompactWpxDialogId = 342;
 inline constexpr int kCompactWpxLoad = 1149;
@@ -69,4 +69,4 @@ class CZQMeasureDlgWpx : public CompactMeasureDialog {
   WpxMeasurementImages images_;
 };
 
-}  // namespace gui
+}  // namespace gui::readings

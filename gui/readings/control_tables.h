@@ -8,7 +8,7 @@
 
 #include "platform/ui/dialog_template.h"
 
-namespace gui {
+namespace gui::readings {
 
 template <std::size_t... N>
 constexpr std::array<platform::ui::ControlTemplate, (N + ...)> JoinControls(
@@ -19,4 +19,4 @@ constexpr std::array<platform::ui::ControlTemplate, (N + ...)> JoinControls(
   return all;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <vector>
 
-#include "core/data/data_file_picker.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/spectra.h"
+#include "core/data/state/data_file_picker.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/folder_tree_dialog.h"
 #include "platform/fs/fs.h"
@@ -19,7 +19,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -68,7 +68,7 @@ bool HoldsRecords(std::string_view path) { return path.find(".mdat") != std::str
 // Paints a row's colour cell; the records carry no texture values for it.
 void PaintColourCell(ui::Window panel, const gfx::Rect& client, double row_height, int r,
                      const std::vector<core::Spectrum31>& spectra) {
-  FlakeImageLayout layout;
+  graphs::FlakeImageLayout layout;
   layout.target = client;
   layout.logical_width = client.Width();
   layout.logical_height = client.Height();
@@ -81,7 +81,7 @@ void PaintColourCell(ui::Window panel, const gfx::Rect& client, double row_heigh
   layout.y0 = h - static_cast<int>(row_height * (r + 13.0 / 15.0));
   layout.y1 = h - static_cast<int>(row_height * (r + 1.0 / 15.0));
   layout.band_count = 100;
-  PaintFlakeImage(panel, layout, spectra, {}, 0, 0);
+  graphs::PaintFlakeImage(panel, layout, spectra, {}, 0, 0);
 }
 
 }  // namespace
@@ -311,4 +311,4 @@ const ui::MessageMap* CFileList2::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -7,7 +7,7 @@
 #include "platform/gfx/gdi.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::readings {
 
 inline constexpr int kDataFileDialogId = 242;
 inline constexpr int kDataFileFolderRefId = 1007, kDataFileFolderTextId = 2117, kDataFileTreeId = 2115;
@@ -43,4 +43,4 @@ class CFileList2 : public platform::ui::Dialog {
   std::string folder_text_;
 };
 
-}  // namespace gui
+}  // namespace gui::readings

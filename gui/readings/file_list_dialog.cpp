@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/data/measured_lists.h"
+#include "core/data/state/measured_lists.h"
 #include "database/measure_sets/reading_file_list.h"
 #include "platform/gfx/gdi.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -116,4 +116,4 @@ const ui::MessageMap* CFileList::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

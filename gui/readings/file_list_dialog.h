@@ -1,12 +1,12 @@
 #pragma once
 // CFileList (dialog 191, "Reading File List"): which recognised files of one measurement
 // folder the confocal-microscope viewer reads. The opener fills ReadingFileList
-// (core/data/measured_lists.h) and runs the dialog; after IDOK it reads every entry whose
+// (core/data/state/measured_lists.h) and runs the dialog; after IDOK it reads every entry whose
 // category is not -1 and whose read flag is 1.
 
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::readings {
 
 inline constexpr int kFileListDialogId = 191;
 inline constexpr int kFileListPanelId = 1982, kFileListBlackPanelId = 1995;
@@ -28,4 +28,4 @@ class CFileList : public platform::ui::Dialog {
   void OnCategory(int id);
 };
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -1,8 +1,8 @@
 #include "gui/readings/folder_tree_dialog.h"
 
-#include "core/data/data_file_picker.h"
+#include "core/data/state/data_file_picker.h"
 
-namespace gui {
+namespace gui::readings {
 
 void BuildDataFolderTree(platform::ui::TreeView tree, std::string_view start_folder) {
   tree.DeleteAllItems();
@@ -23,4 +23,4 @@ int NodeOfTreeItem(platform::ui::TreeItem item) {
   return -1;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -7,7 +7,7 @@
 
 #include "platform/ui/controls.h"
 
-namespace gui {
+namespace gui::readings {
 
 // Tree pictures by index: open folder, closed folder, CSV file, measure-data file, ring.
 inline constexpr int kTreeOpenFolder = 0, kTreeClosedFolder = 1, kTreeCsvFile = 2, kTreeDataFile = 3;
@@ -18,4 +18,4 @@ void BuildDataFolderTree(platform::ui::TreeView tree, std::string_view start_fol
 // The node whose item is `item`, or -1.
 int NodeOfTreeItem(platform::ui::TreeItem item);
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -4,16 +4,16 @@
 #include <cstring>
 #include <vector>
 
-#include "core/data/measured_lists.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measured_lists.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/flake_painters.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
-namespace gui::id_panels {
+namespace gui::readings::id_panels {
 
 namespace gfx = platform::gfx;
 namespace codec = core::measure_codec;
@@ -103,7 +103,7 @@ void PaintModeAndAppearance(platform::ui::Window panel, int mode, int index, con
     dc.TextOut(30, 5, Format(kBanner[m], index + 1));
   }
   if (curves.toggles[kMeasureDelete] != 0) return;
-  FlakeImageLayout layout;
+  graphs::FlakeImageLayout layout;
   layout.target = client;
   layout.logical_width = 600;
   layout.logical_height = 700;
@@ -120,7 +120,7 @@ void PaintModeAndAppearance(platform::ui::Window panel, int mode, int index, con
     for (std::size_t g = 0; g < spectra.size(); ++g)
       for (int b = 0; b < Bands(); ++b) spectra[g][static_cast<std::size_t>(b)] = rows[g][b];
     // The strips have no texture values: the plain painter draws no grain or sparkle.
-    PaintFlakeImage(panel, layout, spectra, {}, 0, 0);
+    graphs::PaintFlakeImage(panel, layout, spectra, {}, 0, 0);
   };
   strip(curves.record);
   if (curves.toggles[kMeasureReload] != 0) {
@@ -132,7 +132,7 @@ void PaintModeAndAppearance(platform::ui::Window panel, int mode, int index, con
 void PaintSpectralGraph(gfx::Canvas& dc, gfx::Size client, const Curves& curves) {
   StartPanel(dc, client, gfx::RGB(0, 0, 0));
   dc.SelectFont(GothicFont(12));
-  graph_paint::Mapping(dc, client, 500, 275, 0.05, 0.933);
+  graphs::graph_paint::Mapping(dc, client, 500, 275, 0.05, 0.933);
   const gfx::Color grid = gfx::RGB(50, 50, 200);
   for (int x = 30; x <= 420; x += 30) Line(dc, grid, x, 0, x, 250);
   for (int y = 25; y <= 225; y += 25) Line(dc, grid, 0, y, 450, y);
@@ -169,7 +169,7 @@ void PaintToggleLamp(gfx::Canvas& dc, gfx::Size client, int on) {
 void PaintGlossPanel(gfx::Canvas& dc, gfx::Size client, const codec::GlossRecord& g) {
   const gfx::Color back = gfx::RGB(50, 50, 50);
   StartPanel(dc, client, back);
-  graph_paint::Mapping(dc, client, 800, 720, 0.18, 0.96);
+  graphs::graph_paint::Mapping(dc, client, 800, 720, 0.18, 0.96);
   float peak = 0;
   for (int m = 0; m < 200; ++m) peak = std::max({peak, g.profile20[m], g.profile60[m]});
   const float scale = GlossFullScale(peak);
@@ -383,4 +383,4 @@ void PaintGuideMap(gfx::Canvas& dc, gfx::Size client, std::span<const std::uint8
   }
 }
 
-}  // namespace gui::id_panels
+}  // namespace gui::readings::id_panels

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <span>
 
-#include "core/data/measure_record_codec.h"
+#include "core/data/records/measure_record_codec.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/window.h"
 
-namespace gui::id_panels {
+namespace gui::readings::id_panels {
 
 // The graph's full scale (percent) for the largest reflectance in percent; 400 when no step fits.
 double ReflectanceFullScale(double peak_percent);
@@ -60,4 +60,4 @@ void PaintProfilerMap(platform::gfx::Canvas& dc, platform::gfx::Size client, std
 void PaintGuideMap(platform::gfx::Canvas& dc, platform::gfx::Size client, std::span<const std::uint8_t> gonio,
                    bool image_delete);
 
-}  // namespace gui::id_panels
+}  // namespace gui::readings::id_panels

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/measured_lists.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/readings/identifier_panels.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -223,4 +223,4 @@ const ui::MessageMap* CInputID::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -1,7 +1,7 @@
 #pragma once
 // CInputID (dialog 147, "ID and Comment"): names a measure-data-set record being stored, or
 // edits a stored one. It edits IdDialogRecord in place in the mode IdDialogMode names
-// (core/data/measured_lists.h); in EDIT four toggles replace the record's spectra or image
+// (core/data/state/measured_lists.h); in EDIT four toggles replace the record's spectra or image
 // statistics with the current measurement's, or clear them, when OK is pressed.
 //
 // The panels (gui/readings/identifier_panels.h) show the record, the staged measurement, the
@@ -9,11 +9,11 @@
 
 #include <string>
 
-#include "core/data/measure_record_codec.h"
+#include "core/data/records/measure_record_codec.h"
 #include "gui/readings/identifier_panels.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::readings {
 
 inline constexpr int kInputIdDialogId = 147;
 inline constexpr int kInputIdTextId = 1378, kInputIdCommentId = 1001;
@@ -51,4 +51,4 @@ class CInputID : public platform::ui::Dialog {
   id_panels::PreviewImages previews_;
 };
 
-}  // namespace gui
+}  // namespace gui::readings

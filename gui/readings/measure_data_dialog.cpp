@@ -9,15 +9,15 @@
 #include "core/colour/cielab.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/file_utilities.h"
-#include "core/data/measure_data_files.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/measure_types.h"
-#include "core/data/measured_lists.h"
-#include "core/data/measurement_exchange.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/file_utilities.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/measure_types.h"
 #include "database/measure_sets/measure_set_csv.h"
 #include "database/measure_sets/measure_set_custom_import.h"
 #include "database/measure_sets/measure_set_list.h"
@@ -26,12 +26,13 @@
 #include "gui/readings/input_id_dialog.h"
 #include "gui/readings/unbuilt_dialogs.h"
 #include "instruments/instrument_models.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -173,7 +174,7 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
   for (int g = 0; g < geometries; ++g)
     core::LabToXYZ({s.lab[g][0], s.lab[g][1], s.lab[g][2]}, xyz[static_cast<std::size_t>(g)], core::kIlluminantCurrent,
                    core::kObserverCurrent);
-  FlakeImageLayout layout;
+  graphs::FlakeImageLayout layout;
   layout.target = rc;
   layout.logical_width = 600;
   layout.logical_height = 800;
@@ -186,9 +187,9 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
   layout.y1 = 600;
   layout.band_count = 500;
   if (s.spectra[0][0] != 0.0f)
-    PaintFlakeImage(box, layout, spectra, xyz, 0, 0);
+    graphs::PaintFlakeImage(box, layout, spectra, xyz, 0, 0);
   else if (s.lab[0][0] != 0.0f)
-    PaintFlakeImage(box, layout, spectra, xyz, 1, 0);
+    graphs::PaintFlakeImage(box, layout, spectra, xyz, 1, 0);
 
   const int model = s.instrument > 0 ? s.instrument : core::CurrentInstrumentModel;
   if (model == 44) {
@@ -215,7 +216,7 @@ void CMeasureData::PaintRow(ui::Window box, int index, const codec::MeasureSetSu
         }
       }
     }
-  } else if (model == 12 || model == 13 || model == 41 || model == 42) {
+  } else if (instruments::TraitsOf(model).images != instruments::InstrumentImages::kNone) {
     // The view of each image slot 1..4 by MeasureType; -1 none.
     const std::span<const int> carried = core::MeasureTypeViews(core::MeasureConditions.MeasureType);
     int views[4] = {-1, -1, -1, -1};
@@ -366,9 +367,9 @@ void CMeasureData::OnCustomImport() {
 void CMeasureData::OnXmlImport() {}
 
 void CMeasureData::OnIlluminant() {
-  if (measured::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+  if (RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
 }
-void CMeasureData::OnColourComp() { measured::RunColourDifferenceTrend(); }
+void CMeasureData::OnColourComp() { RunColourDifferenceTrend(); }
 
 void CMeasureData::OnRMode() {
   core::MeasureListScrollMode = 0;
@@ -405,4 +406,4 @@ const ui::MessageMap* CMeasureData::GetMessageMap() const {
   return &map;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

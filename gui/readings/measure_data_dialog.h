@@ -1,7 +1,7 @@
 #pragma once
 // CMeasureData (dialog 146, "Measured Data List"): the modal browser of the measure-data set,
 // ten records a page. The commands are the database layer's (database/measure_sets); this class
-// wires the buttons to them and paints. The state lives in core/data/measured_lists.h.
+// wires the buttons to them and paints. The state lives in core/data/state/measured_lists.h.
 //
 // Opener protocol: set MeasureListLoaded to -1, run the dialog; after IDOK a MeasureListLoaded
 // other than -1 names the record Load handed to MeasurementResult.
@@ -10,14 +10,14 @@
 
 #include <string>
 
-#include "core/data/measure_record_codec.h"
+#include "core/data/records/measure_record_codec.h"
 #include "gui/readings/measured_list_dialog.h"
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::readings {
 
 inline constexpr int kMeasureDataDialogId = 146;
 // The rows, the scroll bar, the keyword and the shared commands: measured_list_dialog.h.
@@ -68,4 +68,4 @@ class CMeasureData : public MeasuredListDialog {
   int RunIdentifierDialog();
 };
 
-}  // namespace gui
+}  // namespace gui::readings

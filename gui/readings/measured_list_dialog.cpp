@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/data/file_utilities.h"
+#include "core/data/records/file_utilities.h"
 #include "database/measure_sets/measure_set_list.h"
 #include "gui/readings/unbuilt_dialogs.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -120,13 +120,13 @@ void MeasuredListDialog::OnAllSelect() {
 }
 
 void MeasuredListDialog::OnColourCoordinate() {
-  if (measured::RunColourPalette() == ui::IDOK) EndDialog(ui::IDOK);
+  if (RunColourPalette() == ui::IDOK) EndDialog(ui::IDOK);
 }
 void MeasuredListDialog::OnColourCoordinate3d() {
-  if (measured::RunColourCoordinate3d() == ui::IDOK) EndDialog(ui::IDOK);
+  if (RunColourCoordinate3d() == ui::IDOK) EndDialog(ui::IDOK);
 }
 void MeasuredListDialog::OnColourDifference3d() {
-  if (measured::RunColourDifference3d() == ui::IDOK) EndDialog(ui::IDOK);
+  if (RunColourDifference3d() == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 const ui::MessageMap* MeasuredListDialog::GetThisMessageMap() {
@@ -152,4 +152,4 @@ const ui::MessageMap* MeasuredListDialog::GetThisMessageMap() {
 
 const ui::MessageMap* MeasuredListDialog::GetMessageMap() const { return GetThisMessageMap(); }
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -12,13 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/measured_lists.h"
+#include "core/data/state/measured_lists.h"
 #include "gui/readings/control_tables.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::readings {
 
 // The controls both lists have; each dialog adds its own.
 inline constexpr int kMeasureRowButtonFirst = 1336;  // 1336..1345
@@ -170,4 +170,4 @@ class MeasuredListDialog : public platform::ui::Dialog {
   platform::gfx::Brush brush_;
 };
 
-}  // namespace gui
+}  // namespace gui::readings

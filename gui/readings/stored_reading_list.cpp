@@ -8,14 +8,14 @@
 #include "core/colour/colour_types.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/master_picker.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/vendor_readings.h"
 #include "gui/common/not_built.h"
 #include "instruments/byk_micro_tri.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace {
 
@@ -77,4 +77,4 @@ int PickStoredReading(int geometries, bool byk_picker) {
   return number;
 }
 
-}  // namespace gui
+}  // namespace gui::readings

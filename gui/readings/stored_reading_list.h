@@ -4,7 +4,7 @@
 // in core::MeasureMemoryList through core::MasterPickerArgs. The windows then read the
 // picked reading themselves. User-interface thread.
 
-namespace gui {
+namespace gui::readings {
 
 inline constexpr int kMasterPickerDialogId = 135;     // CZQMaster
 inline constexpr int kMasterPickerBykDialogId = 375;  // CZQMasterByk
@@ -30,4 +30,4 @@ int PickStoredReading(int geometries, bool byk_picker = false);
 
 inline constexpr const char* kNoMeasuringDataText = "Selected Item has not measuring data";
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -2,7 +2,7 @@
 
 #include "gui/common/not_built.h"
 
-namespace gui::measured {
+namespace gui::readings {
 
 int RunIlluminantDialog() { return NotBuilt("The light-source settings", 165); }
 int RunColourPalette() { return NotBuilt("The colour palette", 163); }
@@ -13,4 +13,4 @@ int RunCharacteristicsDialog() { return NotBuilt("The colorant characteristics",
 int RunDatabaseEntryEditor() { return NotBuilt("The database entry editor", 169); }
 int RunExportOptions() { return NotBuilt("The export options", 442); }
 
-}  // namespace gui::measured
+}  // namespace gui::readings

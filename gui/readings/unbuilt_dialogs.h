@@ -3,7 +3,7 @@
 // have yet. Each says so in a message box and returns IDCANCEL, as a dialog closed without
 // a change would; the area that builds the dialog replaces its line with the direct call.
 
-namespace gui::measured {
+namespace gui::readings {
 
 int RunIlluminantDialog();       // CIlluminant, dialog 165
 int RunColourPalette();          // CZQBasePalett, dialog 163 (PaletteMode 2 or 3)
@@ -14,4 +14,4 @@ int RunCharacteristicsDialog();  // CharactorMrt, dialog 402
 int RunDatabaseEntryEditor();    // CDBEdit, dialog 169
 int RunExportOptions();          // Export, dialog 442
 
-}  // namespace gui::measured
+}  // namespace gui::readings

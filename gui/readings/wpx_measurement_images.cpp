@@ -4,17 +4,17 @@
 #include <cstring>
 
 #include "core/colour/measurement_image_file.h"
-#include "core/data/data_paths.h"
-#include "core/data/image_stores.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measure_types.h"
-#include "core/data/measured_lists.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/image_stores.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/tables/measure_types.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
-namespace gui {
+namespace gui::readings {
 
 namespace gfx = platform::gfx;
 
@@ -208,4 +208,4 @@ void WpxMeasurementImages::DrawMteImages(gfx::Canvas& dc, const gfx::Rect& panel
   dc.SelectFont(old);
 }
 
-}  // namespace gui
+}  // namespace gui::readings

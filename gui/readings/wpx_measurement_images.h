@@ -13,7 +13,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
-namespace gui {
+namespace gui::readings {
 
 // Sample image kinds: the view kinds of the sample image paths ("", "_M", "_S15", "_S45",
 // "_S75", "_C2", "_C3", "_LAB", "_15D", "_45D").
@@ -50,4 +50,4 @@ class WpxMeasurementImages {
   platform::gfx::Image images_[5];
 };
 
-}  // namespace gui
+}  // namespace gui::readings

@@ -5,7 +5,7 @@
 #include "appearance/cg/texture_exports.h"
 #include "gui/common/progress.h"
 
-namespace gui {
+namespace gui::reports {
 
 void CgExportWriters::WritePsbrdfFile() { appearance::WritePsbrdfFile(); }
 void CgExportWriters::WriteSbrdfFile() { appearance::WriteSbrdfFile(); }
@@ -16,4 +16,4 @@ void ProgressDialogRunner::Run(appearance::CgWorker) {
   dialog.DoModal();
 }
 
-}  // namespace gui
+}  // namespace gui::reports

@@ -8,7 +8,7 @@
 #include "appearance/cg/spectral_export.h"
 #include "gui/common/export_writer_service.h"
 
-namespace gui {
+namespace gui::reports {
 
 class CgExportWriters final : public ExportWriterService {
  public:
@@ -23,4 +23,4 @@ class ProgressDialogRunner final : public appearance::CgProgressRunner {
   void Run(appearance::CgWorker worker) override;
 };
 
-}  // namespace gui
+}  // namespace gui::reports

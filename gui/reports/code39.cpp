@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace gui {
+namespace gui::reports {
 
 namespace gfx = platform::gfx;
 
@@ -92,4 +92,4 @@ std::string Code39Text(std::string_view term, std::string* refused) {
   return text;
 }
 
-}  // namespace gui
+}  // namespace gui::reports

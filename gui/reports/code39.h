@@ -6,7 +6,7 @@
 
 #include "platform/gfx/canvas.h"
 
-namespace gui {
+namespace gui::reports {
 
 // Nine letters alternating bar and space: "b" narrow bar, "w" narrow space, "B" wide bar,
 // "W" wide space; empty for a character outside the table.
@@ -22,4 +22,4 @@ void DrawCode39Barcode(platform::gfx::Canvas& dc, int left, int top, int right, 
 // characters left out for having no pattern (the caption still shows the whole term).
 std::string Code39Text(std::string_view term, std::string* refused = nullptr);
 
-}  // namespace gui
+}  // namespace gui::reports

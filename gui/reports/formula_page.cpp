@@ -10,14 +10,14 @@
 #include "core/colour/illuminant_file.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/main_window_title.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/main_window_title.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "gui/reports/formula_report.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::reports {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -337,4 +337,4 @@ void DrawFormulaPage(gfx::Canvas& dc, std::time_t now) {
   dc.SelectPen(old_pen);
 }
 
-}  // namespace gui
+}  // namespace gui::reports

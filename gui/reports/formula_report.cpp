@@ -10,12 +10,12 @@
 #include "core/colour/illuminant_file.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::reports {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -341,4 +341,4 @@ FormulaBlock BuildFormulaBlock(const core::WorkRecord& work, const ReportSample&
   }
 }
 
-}  // namespace gui
+}  // namespace gui::reports

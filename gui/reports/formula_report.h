@@ -11,7 +11,7 @@
 #include "core/data/work_tables.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui {
+namespace gui::reports {
 
 // The formula a report prints: the current trial, or with none the chosen candidate. A work
 // with neither has no sample (never output row -1); the reports then print the target part.
@@ -58,4 +58,4 @@ std::vector<FormulaGroup> FormulaGroups(int coat_type);
 // Draws the whole page (MM_TWIPS) for the current work; `now` is the footer's time.
 void DrawFormulaPage(platform::gfx::Canvas& dc, std::time_t now);
 
-}  // namespace gui
+}  // namespace gui::reports

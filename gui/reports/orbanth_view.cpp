@@ -1,14 +1,14 @@
 #include "gui/reports/orbanth_view.h"
 
-#include "core/data/report_type.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/report_type.h"
 #include "core/data/work_tables.h"
 #include "gui/common/main_frame.h"
 #include "gui/reports/formula_report.h"
 #include "gui/reports/sticker.h"
 #include "platform/ui/frame_wnd.h"
 
-namespace gui {
+namespace gui::reports {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -80,4 +80,4 @@ void ShowFormulaPrint(int variant) {
   }
 }
 
-}  // namespace gui
+}  // namespace gui::reports

@@ -10,7 +10,7 @@
 
 #include "platform/ui/doc_view.h"
 
-namespace gui {
+namespace gui::reports {
 
 inline constexpr int kStickerCustomer = 12;
 
@@ -38,4 +38,4 @@ class COrbanthView : public platform::ui::ScrollView {
 // show the print frame. The sticker button ("!", variant 1) does nothing for other customers.
 void ShowFormulaPrint(int variant);
 
-}  // namespace gui
+}  // namespace gui::reports

@@ -6,8 +6,8 @@
 #include "core/colour/cielab.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/reports/code39.h"
@@ -15,7 +15,7 @@
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::reports {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -342,4 +342,4 @@ void DrawSimpleSticker(gfx::Canvas& dc, bool printing) {
   dc.SelectFont(saved_font);
 }
 
-}  // namespace gui
+}  // namespace gui::reports

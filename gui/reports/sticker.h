@@ -10,7 +10,7 @@
 #include "gui/reports/formula_report.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui {
+namespace gui::reports {
 
 inline constexpr int kTinterRows = 18;
 
@@ -24,4 +24,4 @@ std::vector<TinterRow> BuildTinterRows(const core::WorkRecord& work, const Repor
 void DrawStickerSheet(platform::gfx::Canvas& dc, bool printing, std::time_t now);
 void DrawSimpleSticker(platform::gfx::Canvas& dc, bool printing);
 
-}  // namespace gui
+}  // namespace gui::reports

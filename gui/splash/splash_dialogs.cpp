@@ -7,26 +7,26 @@
 #include <utility>
 
 #include "core/colour/illuminant_file.h"
-#include "core/data/calculation_state.h"
-#include "core/data/colorant_substitutes.h"
-#include "core/data/data_paths.h"
-#include "core/data/database_set.h"
-#include "core/data/edition_profile.h"
-#include "core/data/master_files.h"
 #include "core/data/measure_geometry.h"
-#include "core/data/measurement_files.h"
-#include "core/data/record_buffers.h"
-#include "core/data/reference_colour_list.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/master_files.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
 #include "core/data/startup_settings.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/database_set.h"
+#include "core/data/state/reference_colour_list.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/edition_profile.h"
 #include "core/data/work_tables.h"
 #include "database/master_start.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui {
+namespace gui::splash {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -372,4 +372,4 @@ void BuildReferenceColourList(std::string_view path) {
   SortReferenceColours(read);
 }
 
-}  // namespace gui
+}  // namespace gui::splash

@@ -17,7 +17,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
-namespace gui {
+namespace gui::splash {
 
 inline constexpr int kSplashSurfaceId = 2219;
 inline constexpr std::uintptr_t kSplashTimerId = 1;
@@ -104,4 +104,4 @@ void ShortenMasterDisplayText(std::span<std::uint8_t, 60> text);
 // most the list's 3,000 entries are read.
 void BuildReferenceColourList(std::string_view path);
 
-}  // namespace gui
+}  // namespace gui::splash

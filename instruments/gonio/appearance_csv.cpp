@@ -7,12 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "core/data/appearance_tables.h"
-#include "core/data/gonio_state.h"
 #include "core/data/measure_geometry.h"
-#include "core/data/measure_sides.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
+#include "core/data/state/appearance_tables.h"
+#include "core/data/state/gonio_state.h"
+#include "core/data/state/measure_sides.h"
 #include "instruments/gonio/gonio_bands.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "core/colour/cielab.h"
-#include "core/data/gonio_state.h"
-#include "core/data/measure_sides.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/gonio_state.h"
+#include "core/data/state/measure_sides.h"
 #include "instruments/gonio/appearance_csv.h"
 #include "instruments/gonio/gonio_bands.h"
 #include "platform/fs/fs.h"

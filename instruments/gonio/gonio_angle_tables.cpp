@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/data/gonio_state.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/gonio_state.h"
 
 namespace instruments::gonio {
 

@@ -5,7 +5,7 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/measure_sides.h"
+#include "core/data/state/measure_sides.h"
 
 namespace instruments::gonio {
 

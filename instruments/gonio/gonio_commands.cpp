@@ -6,7 +6,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/data/gonio_state.h"
+#include "core/data/state/gonio_state.h"
 #include "instruments/gonio/gpib_layer.h"
 
 namespace instruments::gonio {

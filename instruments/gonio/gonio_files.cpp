@@ -4,11 +4,11 @@
 #include <cstring>
 #include <span>
 
-#include "core/data/data_paths.h"
-#include "core/data/gonio_state.h"
 #include "core/data/measure_geometry.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
-#include "core/data/trace_log.h"
+#include "core/data/state/gonio_state.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 

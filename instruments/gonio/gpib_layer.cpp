@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "core/data/gonio_state.h"
+#include "core/data/state/gonio_state.h"
 
 namespace instruments::gonio {
 

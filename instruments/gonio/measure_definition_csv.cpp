@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/measure_define_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_define_state.h"
 #include "instruments/gonio/gonio_bands.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"

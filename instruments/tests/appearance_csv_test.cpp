@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "core/data/appearance_tables.h"
-#include "core/data/gonio_state.h"
-#include "core/data/measure_sides.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/appearance_tables.h"
+#include "core/data/state/gonio_state.h"
+#include "core/data/state/measure_sides.h"
 #include "instruments/gonio/gonio_angle_tables.h"
 #include "instruments/tests/gonio_test_support.h"
 #include "platform/text/text.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/data/device_exchange.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "instruments/byk_usb_link.h"
 #include "instruments/sim/byk_devices.h"
 #include "instruments/tests/instrument_test_support.h"

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/data/data_paths.h"
-#include "core/data/device_exchange.h"
 #include "core/data/edition.h"
-#include "core/data/image_stores.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/measurement_exchange.h"
 #include "instruments/byk_xml_answers.h"
 #include "instruments/sim/byk_devices.h"
 #include "instruments/tests/instrument_test_support.h"

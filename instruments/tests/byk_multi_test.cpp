@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-#include "core/data/device_exchange.h"
 #include "core/data/edition.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/measurement_exchange.h"
 #include "instruments/byk_usb_link.h"
 #include "instruments/sim/byk_devices.h"
 #include "instruments/tests/instrument_test_support.h"

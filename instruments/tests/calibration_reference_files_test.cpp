@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/data/gonio_state.h"
-#include "core/data/measure_sides.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/gonio_state.h"
+#include "core/data/state/measure_sides.h"
 #include "instruments/gonio/appearance_csv.h"
 #include "instruments/gonio/gonio_angle_tables.h"
 #include "instruments/tests/gonio_test_support.h"

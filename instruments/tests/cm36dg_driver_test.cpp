@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "instruments/sim/cmmi_instrument.h"
 #include "instruments/tests/instrument_test_support.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/data/device_exchange.h"
+#include "core/data/state/device_exchange.h"
 #include "instruments/sim/instrument_simulators.h"
 #include "instruments/tests/instrument_test_support.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/data/measurement_exchange.h"
+#include "core/data/state/measurement_exchange.h"
 #include "instruments/tests/instrument_test_support.h"
 
 namespace instruments {

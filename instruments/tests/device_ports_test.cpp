@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "core/data/device_ports.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/device_ports.h"
 #include "instruments/instrument_models.h"
 #include "instruments/sensor_library.h"
 #include "instruments/sim/pty_device.h"

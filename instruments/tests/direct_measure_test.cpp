@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "instruments/sim/instrument_simulators.h"
 #include "instruments/sim/ma98_device.h"
 #include "instruments/tests/instrument_test_support.h"

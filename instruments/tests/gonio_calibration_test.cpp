@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/gonio_state.h"
-#include "core/data/measure_sides.h"
+#include "core/data/state/gonio_state.h"
+#include "core/data/state/measure_sides.h"
 #include "instruments/gonio/gonio_files.h"
 #include "instruments/gonio/gonio_sequence.h"
 #include "instruments/tests/gonio_test_support.h"

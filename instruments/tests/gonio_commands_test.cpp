@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/gonio_state.h"
 #include "core/data/measure_geometry.h"
+#include "core/data/state/gonio_state.h"
 #include "instruments/gonio/gonio_angle_tables.h"
 #include "instruments/gonio/gonio_calibration.h"
 #include "instruments/gonio/gonio_sequence.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/data/gonio_state.h"
 #include "core/data/measure_geometry.h"
+#include "core/data/state/gonio_state.h"
 #include "instruments/tests/gonio_test_support.h"
 #include "platform/fs/fs.h"
 

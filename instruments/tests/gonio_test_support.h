@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data/data_paths.h"
-#include "core/data/gonio_state.h"
-#include "core/data/gonio_table_sets.h"
-#include "core/data/measure_sides.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/gonio_state.h"
+#include "core/data/state/gonio_table_sets.h"
+#include "core/data/state/measure_sides.h"
 #include "instruments/gonio/gonio_angle_tables.h"
 #include "instruments/gonio/gonio_files.h"
 #include "instruments/gonio/gonio_sequence.h"

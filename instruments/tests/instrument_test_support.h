@@ -11,11 +11,11 @@
 #include <string>
 #include <thread>
 
-#include "core/data/device_ports.h"
 #include "core/data/edition.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/device_ports.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "instruments/cm_m6_protocol.h"
 #include "instruments/device_ports.h"
 #include "instruments/protocols.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/data/measure_define_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_define_state.h"
 #include "instruments/tests/gonio_test_support.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <cstring>
 #include <limits>
 
-#include "core/data/compact_measure_state.h"
 #include "core/data/edition.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/compact_measure_state.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/reading_average.h"

@@ -171,6 +171,14 @@ TEST(ModelTraits, MeasurementWindowPaths) {
                   I::kNone);
 }
 
+// The panels, graphs and compact windows that show texture figures ask this column.
+TEST(ModelTraits, TextureFigures) {
+  using T = TextureFigures;
+  ExpectColumn<T>("texture", &ModelTraits::texture, {{T::kFull, {12, 13}}, {T::kTriEffect, {41, 42}}}, T::kNone);
+  ExpectSet("reports texture", [](const ModelTraits& t) { return ReportsTexture(t); }, {12, 13, 41, 42});
+  for (int m : {-1, kInstrumentModelCount}) EXPECT_FALSE(ReportsTexture(TraitsOf(m))) << m;
+}
+
 // "OK"/"Return", slot buttons, "Data Load", "Calibration" and "Setting" as one text each:
 // '1' on, '0' off, '-' untouched; "Setting" also 'S' (caption "Setting") and 'V' ("VR File").
 std::string Row(const InstrumentControls& c) {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/data/settings_block.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/vendor_readings.h"
 #include "instruments/device_ports.h"
 #include "instruments/sim/ra532h_device.h"
 #include "instruments/tests/instrument_test_support.h"

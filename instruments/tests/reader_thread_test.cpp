@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/data/device_ports.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/device_ports.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "instruments/instrument_models.h"
 #include "instruments/instrument_reply.h"
 #include "instruments/sim/pty_device.h"

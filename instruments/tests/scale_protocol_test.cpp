@@ -7,11 +7,11 @@
 
 #include <cmath>
 
-#include "core/data/device_exchange.h"
-#include "core/data/device_ports.h"
 #include "core/data/edition.h"
-#include "core/data/measurement_buffer.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/device_ports.h"
+#include "core/data/state/measurement_buffer.h"
 #include "instruments/device_ports.h"
 #include "instruments/sim/instrument_simulators.h"
 #include "instruments/tests/instrument_test_support.h"

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/data/data_paths.h"
-#include "core/data/image_stores.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "instruments/tests/instrument_test_support.h"
 #include "platform/fs/fs.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <thread>
 
-#include "core/data/measurement_buffer.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measurement_buffer.h"
 #include "instruments/cm3600d_driver.h"
 #include "instruments/reader_thread.h"
 #include "platform/prompt/prompt.h"

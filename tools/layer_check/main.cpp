@@ -1,8 +1,9 @@
 // Checks the include graph of the source tree against the tiers of the design: a folder
 // never includes a folder of a higher tier, and no two folders include each other through
-// any chain of their code (tests are held to the tiers only), and no file of gui/ holds a
-// service slot (inside gui a dialog calls another directly). Prints every offence and exits 1
-// when there is one.
+// any chain of their code (tests are held to the tiers only), no file of gui/ holds a
+// service slot (inside gui a dialog calls another directly), and Qt stays inside platform/:
+// no file outside it includes a Qt header, directly or through a platform header. Prints
+// every offence and exits 1 when there is one.
 //
 //   layer_check SOURCE_DIR
 
@@ -68,6 +69,30 @@ bool MayInclude(const std::string& from, const std::string& to) {
   return true;
 }
 
+// Whether a line includes a Qt header (<QImage>, <QtCore/QString>).
+bool IncludesQtHeader(const std::string& line) {
+  static const std::regex qt_line(R"re(^\s*#\s*include\s*<Q[A-Za-z_]*[>/])re");
+  return std::regex_search(line, qt_line);
+}
+
+// Whether a platform file brings a Qt header in, itself or through the platform headers it
+// includes. Memoised; a file on the current chain counts as not bringing one (no cycle loops).
+bool BringsQt(const fs::path& root, const std::string& file, std::map<std::string, int>& known) {
+  if (const auto it = known.find(file); it != known.end()) return it->second == 1;
+  known[file] = 0;
+  static const std::regex include_line(R"re(^\s*#\s*include\s+"(platform/[^"]+)")re");
+  std::ifstream in(root / file);
+  std::string line;
+  bool qt = false;
+  while (!qt && std::getline(in, line)) {
+    std::smatch m;
+    qt = IncludesQtHeader(line) ||
+         (std::regex_search(line, m, include_line) && fs::exists(root / m[1].str()) && BringsQt(root, m[1], known));
+  }
+  known[file] = qt ? 1 : 0;
+  return qt;
+}
+
 struct Edge {
   std::string file;
   std::string include;
@@ -87,6 +112,7 @@ int main(int argc, char** argv) {
   const fs::path root = argv[1];
   const std::regex include_line(R"re(^\s*#\s*include\s+"([^"]+)")re");
   std::map<std::string, std::map<std::string, std::vector<Edge>>> graph;
+  std::map<std::string, int> brings_qt;
   int failures = 0;
   int files = 0;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
@@ -98,14 +124,20 @@ int main(int argc, char** argv) {
     const std::string ext = it->path().extension().string();
     if (!it->is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
     const std::string file = fs::relative(it->path(), root).generic_string();
+    if (file.find("/tests/data/") != std::string::npos) continue;  // fixtures, such as this check's own trees
     const std::string from = FolderOf(file);
     ++files;
     std::ifstream in(it->path());
     std::string line;
     const bool in_gui = file.starts_with("gui/");
+    const bool in_platform = from == "platform";
     while (std::getline(in, line)) {
       if (in_gui && line.find("ServiceSlot<") != std::string::npos) {
         std::printf("%s holds a service slot: inside gui a dialog calls another directly\n", file.c_str());
+        ++failures;
+      }
+      if (!in_platform && IncludesQtHeader(line)) {
+        std::printf("%s includes a Qt header: Qt is used only inside platform\n", file.c_str());
         ++failures;
       }
       std::smatch m;
@@ -113,6 +145,11 @@ int main(int argc, char** argv) {
       const std::string include = m[1];
       if (!fs::exists(root / include)) continue;  // generated or beside the file
       const std::string to = FolderOf(include);
+      if (!in_platform && to == "platform" && BringsQt(root, include, brings_qt)) {
+        std::printf("%s includes %s, which brings Qt in: Qt is used only inside platform\n", file.c_str(),
+                    include.c_str());
+        ++failures;
+      }
       if (to == from) continue;
       if (TierOf(from) < 0 || TierOf(to) < 0) {
         std::printf("%s: folder of unknown tier (%s -> %s)\n", file.c_str(), from.c_str(), to.c_str());

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/data/file_utilities.h"
+#include "core/data/records/file_utilities.h"
 #include "platform/cab/tests/raw_cabinet.h"
 #include "updater/test_build.h"
 

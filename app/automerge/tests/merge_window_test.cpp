@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/cabinet_packing.h"
-#include "core/data/merge_state.h"
-#include "core/data/trace_log.h"
+#include "core/data/records/cabinet_packing.h"
+#include "core/data/records/trace_log.h"
+#include "core/data/state/merge_state.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"

@@ -11,7 +11,7 @@
 
 #include "app/commandfile/result_file.h"
 #include "app/commandfile/tests/protocol_fixture.h"
-#include "core/data/command_loop.h"
+#include "core/data/state/command_loop.h"
 #include "core/data/work_tables.h"
 #include "database/store/search_index.h"
 #include "platform/fs/fs.h"

@@ -13,23 +13,23 @@
 #include <string>
 #include <vector>
 
-#include "core/data/calculation_state.h"
-#include "core/data/colorant_substitutes.h"
-#include "core/data/command_loop.h"
-#include "core/data/command_window_state.h"
-#include "core/data/data_paths.h"
-#include "core/data/history_files.h"
-#include "core/data/main_window_title.h"
-#include "core/data/master_files.h"
-#include "core/data/output_files.h"
-#include "core/data/paint_line.h"
-#include "core/data/record_buffers.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/master_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/target_files.h"
+#include "core/data/records/trace_log.h"
+#include "core/data/records/work_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_passwords.h"
-#include "core/data/target_files.h"
-#include "core/data/trace_log.h"
-#include "core/data/work_files.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/command_loop.h"
+#include "core/data/state/command_window_state.h"
+#include "core/data/state/main_window_title.h"
+#include "core/data/tables/colorant_substitutes.h"
+#include "core/data/tables/paint_line.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "gui/common/pass_word_check.h"
@@ -353,7 +353,7 @@ TEST_F(CommandWindowTest, EachPaintDrawsTheFormulaPanelAndTheSummary) {
         for (int x = 0; x < r.right && !ink; x += 2) ink = d.Pixel(panel, x, y) != kGround;
       EXPECT_TRUE(ink) << "nothing drawn on " << panel;
     }
-    EXPECT_FALSE(d.Text(gui::kCommandWorkNumberId).empty());
+    EXPECT_FALSE(d.Text(gui::panels::kCommandWorkNumberId).empty());
     EXPECT_TRUE(d.Screenshot("command_window_panels.png"));
   });
 }

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "app/commandfile/tests/command_run_fixture.h"
-#include "core/data/calc_progress.h"
+#include "core/data/state/calc_progress.h"
 #include "core/data/texture_values.h"
 #include "engine/optics/models/slot_models.h"
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "app/commandfile/tests/command_run_fixture.h"
-#include "core/data/calc_progress.h"
-#include "core/data/colorant_substitutes.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/tables/colorant_substitutes.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
 

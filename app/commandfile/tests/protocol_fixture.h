@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/commandfile/command_protocol.h"
-#include "core/data/command_loop.h"
+#include "core/data/state/command_loop.h"
 #include "core/data/work_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/commandfile/tests/protocol_fixture.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/command_loop.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/command_loop.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/commandfile/tests/command_run_fixture.h"
-#include "core/data/calculation_state.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/command_window_state.h"
-#include "core/data/dialog_words.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/command_window_state.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/tables/colorant_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/store/trial_fields.h"
 #include "platform/ui/styles.h"

@@ -11,7 +11,7 @@
 
 #include "app/commandfile/tests/command_data_fixture.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/settings_file.h"
+#include "core/data/records/settings_file.h"
 #include "database/store/trial_fields.h"
 #include "platform/text/text.h"
 

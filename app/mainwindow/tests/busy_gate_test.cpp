@@ -8,7 +8,7 @@
 #include <stop_token>
 
 #include "calc/calc_worker.h"
-#include "core/data/calc_progress.h"
+#include "core/data/state/calc_progress.h"
 
 namespace app {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "calc/calc_worker.h"
-#include "core/data/calc_launch_state.h"
-#include "core/data/calc_progress.h"
-#include "core/data/calculation_state.h"
-#include "core/data/data_paths.h"
-#include "core/data/history_files.h"
-#include "core/data/output_files.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/state/calc_launch_state.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/work_tables.h"
 

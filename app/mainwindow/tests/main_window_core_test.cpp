@@ -11,8 +11,8 @@
 
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "calc/calc_worker.h"
-#include "core/data/calc_progress.h"
-#include "core/data/calculation_state.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/data_paths.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/target_files.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 

@@ -6,8 +6,8 @@
 #include "app/standard/standard_dialogs.h"
 #include "app/standard/standard_window_access.h"
 #include "app/standard/tests/standard_fake.h"
-#include "core/data/history_files.h"
-#include "core/data/weighing_job.h"
+#include "core/data/records/history_files.h"
+#include "core/data/state/weighing_job.h"
 #include "database/store/trial_fields.h"
 #include "platform/ui/styles.h"
 

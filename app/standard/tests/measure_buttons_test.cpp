@@ -18,10 +18,10 @@
 #include "app/standard/tests/standard_window_fixture.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/history_files.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/target_files.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/trial_marks.h"
 #include "database/store/trial_fields.h"
 #include "gui/measurement/measure_dialog.h"
@@ -70,8 +70,8 @@ class MeasureButtonsTest : public testing::StandardTest {
         return answer_;
       };
     };
-    answers_.Answer(gui::kMeasureDialogId, fake("CZQMeasureDlg"));
-    answers_.Answer(gui::kVexaDialogId, fake("CZQMeasureDlgMarrett"));
+    answers_.Answer(gui::measurement::kMeasureDialogId, fake("CZQMeasureDlg"));
+    answers_.Answer(gui::measurement::kVexaDialogId, fake("CZQMeasureDlgMarrett"));
   }
   void TearDown() override {
     core::DeltaEVariant = 0;
@@ -303,7 +303,7 @@ namespace {
 TEST_F(StandardWindowTest, MeasurementButtonsOpenTheMeasurementWindow) {
   std::vector<int> opened;
   int pressed = 0;
-  answers_.Answer(gui::kMeasureDialogId, [&] {
+  answers_.Answer(gui::measurement::kMeasureDialogId, [&] {
     opened.push_back(pressed);
     return static_cast<int>(ui::IDCANCEL);
   });

@@ -10,12 +10,12 @@
 #include "app/standard/standard_window_access.h"
 #include "app/standard/tests/standard_fake.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/database_set.h"
-#include "core/data/dialog_words.h"
-#include "core/data/history_files.h"
-#include "core/data/output_files.h"
-#include "core/data/target_files.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/state/database_set.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "database/store/trial_fields.h"
 #include "gui/config/unbuilt_dialogs.h"
 #include "gui/database/database_control_dialog.h"
@@ -46,10 +46,10 @@ class LaunchersTest : public testing::StandardTest {
     answers_.Answer(kSimulateGraphDialogId, fake("graph"));
     answers_.Answer(kSimulateManualDialogId, fake("manual"));
     answers_.Answer(kSimulateMrtDialogId, fake("mrt"));
-    answers_.Answer(gui::measure::kSimulation4DialogId, fake("image"));
+    answers_.Answer(gui::measurement::kSimulation4DialogId, fake("image"));
     answers_.Answer(gui::config::kSetModeDialogId, fake("set mode"));
     answers_.Answer(kCandidateDialogId, fake("candidate"));
-    answers_.Answer(gui::kDatabaseControlDialogId, fake("database"));
+    answers_.Answer(gui::db::kDatabaseControlDialogId, fake("database"));
   }
   std::vector<std::string> opened_;
   int coat_seen_ = -99, kind_seen_ = -99;
@@ -180,7 +180,7 @@ TEST_F(LaunchersTest, CandidateAndDatabaseReloadTheImages) {
   window_.events.clear();
   core::CurrentHistoryStep = 2;
   core::DBSetSelector = 1;
-  answers_.Answer(gui::kDatabaseControlDialogId, [] { return static_cast<int>(platform::ui::IDOK); });
+  answers_.Answer(gui::db::kDatabaseControlDialogId, [] { return static_cast<int>(platform::ui::IDOK); });
   DatabaseFromMainWindow(window_);
   EXPECT_TRUE(window_.enabled[std_ids::kPreviousTrial]);
   EXPECT_TRUE(window_.Saw("images 0"));

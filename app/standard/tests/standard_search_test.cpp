@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/standard/tests/standard_fake.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/database_set.h"
-#include "core/data/output_files.h"
+#include "core/data/records/output_files.h"
 #include "core/data/sparkle_grade.h"
+#include "core/data/state/database_set.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/texture_values.h"
 #include "database/hit_ranking.h"
 #include "database/store/entry_registration.h"

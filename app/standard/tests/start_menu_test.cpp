@@ -12,8 +12,8 @@
 #include "app/standard/standard_window_access.h"
 #include "app/startup/main_windows.h"
 #include "core/data/edition.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
 #include "core/data/tests/data_test_support.h"
 #include "gui/measurement/unbuilt_measure_routines.h"
 #include "platform/fs/fs.h"
@@ -108,7 +108,7 @@ TEST_F(StartMenuTest, TheModesRunWithTheMenuHidden) {
       return static_cast<int>(ui::IDOK);
     };
   };
-  answers_.Answer(gui::measure::kMeasureVarDialogId, record("measure"));
+  answers_.Answer(gui::measurement::kMeasureVarDialogId, record("measure"));
   answers_.Answer(kTabletWindowDialogId, record("tablet"));
   answers_.Answer(kDataConvertDialogId, record("convert"));
   MainWindows().Register(kStandardWindowKey, [&] { record("standard")(); });
@@ -130,7 +130,7 @@ TEST_F(StartMenuTest, TheModesRunWithTheMenuHidden) {
 }
 
 TEST_F(StartMenuTest, AFolderAModeChangedShowsWhenTheMenuComesBack) {
-  answers_.Answer(gui::measure::kMeasureVarDialogId, [] {
+  answers_.Answer(gui::measurement::kMeasureVarDialogId, [] {
     CopyToField("C:\\Corvane\\Changed", core::SettingsBlock.DataFolderSetting);
     core::AccessSettingsFile(core::kSettingsWriteSystem);
     CopyToField("stale", core::SettingsBlock.DataFolderSetting);

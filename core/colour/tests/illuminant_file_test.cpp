@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/colour/colour_matching_tables.h"
-#include "core/data/data_paths.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"

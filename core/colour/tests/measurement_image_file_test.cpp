@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/colour/cielab.h"
-#include "core/data/measurement_files.h"
+#include "core/data/records/measurement_files.h"
 #include "core/data/tests/data_test_support.h"
 
 namespace core {

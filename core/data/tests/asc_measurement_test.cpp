@@ -1,7 +1,7 @@
 // The ASC measurement file: geometry blocks by their keys, the text lines, the sparkle block
 // and where reading stops.
 
-#include "core/data/asc_measurement.h"
+#include "core/data/records/asc_measurement.h"
 
 #include <gtest/gtest.h>
 

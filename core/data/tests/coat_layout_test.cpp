@@ -1,4 +1,4 @@
-#include "core/data/coat_layout.h"
+#include "core/data/tables/coat_layout.h"
 
 #include <gtest/gtest.h>
 

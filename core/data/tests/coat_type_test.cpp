@@ -1,4 +1,4 @@
-#include "core/data/coat_type.h"
+#include "core/data/tables/coat_type.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/data_paths.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
 #include "core/data/tests/raw_bytes.h"
 #include "core/data/work_tables.h"

@@ -1,10 +1,10 @@
-#include "core/data/delimited_text.h"
+#include "core/data/records/delimited_text.h"
 
 #include <string>
 #include <vector>
 
 #include "core/data/global_objects.h"
-#include "core/data/operation_log.h"
+#include "core/data/records/operation_log.h"
 #include "core/data/settings_block.h"
 #include "core/data/tests/data_test_support.h"
 

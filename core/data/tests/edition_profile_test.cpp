@@ -1,7 +1,7 @@
 // The edition profiles: what each edition code switches, and the profile of a code that
 // names no edition.
 
-#include "core/data/edition_profile.h"
+#include "core/data/tables/edition_profile.h"
 
 #include <gtest/gtest.h>
 

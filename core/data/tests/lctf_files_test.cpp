@@ -1,7 +1,7 @@
 // The LCTF angle files: names from the chosen path, the kept part of each record, and the
 // ends of a read (a short file, a stop).
 
-#include "core/data/lctf_files.h"
+#include "core/data/records/lctf_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,20 +1,20 @@
 #include <string>
 #include <vector>
 
-#include "core/data/colorant_tables.h"
-#include "core/data/cost_files.h"
-#include "core/data/data_paths.h"
-#include "core/data/image_stores.h"
-#include "core/data/master_files.h"
-#include "core/data/measure_data_files.h"
-#include "core/data/measurement_files.h"
-#include "core/data/primary_buffers.h"
-#include "core/data/primary_reference_file.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/cost_files.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/image_stores.h"
+#include "core/data/records/master_files.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/records/primary_buffers.h"
+#include "core/data/records/primary_reference_file.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/tests/primary_fixture.h"
-#include "core/data/vexa_primary.h"
 #include "platform/text/text.h"
 
 namespace core {

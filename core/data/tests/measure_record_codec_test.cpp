@@ -1,13 +1,13 @@
 // The measured-data record codec against the byte positions of the two record families.
 
-#include "core/data/measure_record_codec.h"
+#include "core/data/records/measure_record_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "core/data/measure_data_layout.h"
+#include "core/data/records/measure_data_layout.h"
 #include "core/data/texture_values.h"
 #include "platform/bytes/bytes.h"
 

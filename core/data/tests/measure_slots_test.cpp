@@ -1,15 +1,15 @@
 // The measurement windows' average and grading, and where the next triggered reading goes.
 
-#include "core/data/measure_slots.h"
+#include "core/data/state/measure_slots.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 
 namespace core {
 namespace {

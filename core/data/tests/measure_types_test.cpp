@@ -1,13 +1,13 @@
 // What each image variation carries, row by row, and where each image kind goes.
 
-#include "core/data/measure_types.h"
+#include "core/data/tables/measure_types.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/data/lctf_files.h"
-#include "core/data/measurement_files.h"
+#include "core/data/records/lctf_files.h"
+#include "core/data/records/measurement_files.h"
 #include "core/data/settings_block.h"
 
 namespace core {

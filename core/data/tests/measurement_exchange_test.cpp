@@ -1,12 +1,12 @@
 // The measurement exchange: putting a sample into the measurement result and the first
 // slot of the measurement buffer, taking it back, and clearing both.
 
-#include "core/data/measurement_exchange.h"
+#include "core/data/state/measurement_exchange.h"
 
 #include <gtest/gtest.h>
 
-#include "core/data/measurement_buffer.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measurement_buffer.h"
 
 namespace core {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/data_paths.h"
-#include "core/data/file_utilities.h"
-#include "core/data/operation_log.h"
-#include "core/data/path_helpers.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/file_utilities.h"
+#include "core/data/records/operation_log.h"
+#include "core/data/records/path_helpers.h"
 #include "core/data/settings_block.h"
 #include "core/data/tests/data_test_support.h"
 #include "platform/text/text.h"

@@ -1,15 +1,15 @@
-#include "core/data/primary_data.h"
+#include "core/data/records/primary_data.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "core/data/colorant_tables.h"
-#include "core/data/data_paths.h"
-#include "core/data/parameter_file.h"
-#include "core/data/primary_buffers.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/parameter_file.h"
+#include "core/data/records/primary_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/sparkle_grade.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/tests/primary_fixture.h"
 

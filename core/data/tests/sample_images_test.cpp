@@ -1,10 +1,10 @@
-#include "core/data/sample_images.h"
+#include "core/data/records/sample_images.h"
 
 #include <gtest/gtest.h>
 
-#include "core/data/data_paths.h"
-#include "core/data/database_set.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/database_set.h"
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"
 

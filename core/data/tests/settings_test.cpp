@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/data_paths.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
 #include "core/data/settings_passwords.h"
 #include "core/data/tests/data_test_support.h"
 #include "platform/bytes/bytes.h"

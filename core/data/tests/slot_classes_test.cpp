@@ -1,11 +1,11 @@
-#include "core/data/slot_classes.h"
+#include "core/data/tables/slot_classes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "core/data/record_buffers.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/work_tables.h"
 
 namespace core {

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "core/data/colorant_tables.h"
-#include "core/data/data_paths.h"
-#include "core/data/primary_data.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/primary_data.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/tests/primary_fixture.h"
 

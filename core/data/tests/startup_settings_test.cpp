@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data/data_paths.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
 #include "core/data/tests/data_test_support.h"
-#include "core/data/trace_log.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 

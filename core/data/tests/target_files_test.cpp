@@ -1,11 +1,11 @@
-#include "core/data/target_files.h"
+#include "core/data/records/target_files.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/data/data_paths.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/work_tables.h"

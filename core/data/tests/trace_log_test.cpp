@@ -1,4 +1,4 @@
-#include "core/data/trace_log.h"
+#include "core/data/records/trace_log.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "core/data/cabinet_packing.h"
 #include "core/data/diff_library.h"
 #include "core/data/display_names.h"
 #include "core/data/global_objects.h"
-#include "core/data/internet_transfer.h"
 #include "core/data/progress_window.h"
+#include "core/data/records/cabinet_packing.h"
+#include "core/data/records/internet_transfer.h"
 #include "core/data/settings_block.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/work_tables.h"

@@ -1,7 +1,7 @@
 // The Vexa result folder: the four file kinds into their slot of the record, and the ends of
 // a read (an empty angle folder, an unknown file, a file larger than its table).
 
-#include "core/data/vexa_folder_reader.h"
+#include "core/data/records/vexa_folder_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/data/vexa_primary.h"
+#include "core/data/records/vexa_primary.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 

@@ -1,14 +1,14 @@
-#include "core/data/work_files.h"
+#include "core/data/records/work_files.h"
 
 #include <string>
 #include <vector>
 
-#include "core/data/data_paths.h"
-#include "core/data/history_files.h"
-#include "core/data/output_files.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/target_files.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/work_tables.h"
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "core/data/record_buffers.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/tolerance_record.h"
 #include "core/data/settings_block.h"
 #include "core/data/tests/data_test_support.h"
-#include "core/data/tolerance_record.h"
 
 namespace core {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/confocal_maps.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/confocal_maps.h"
 #include "database/exchange/tests/csv_exchange_fixture.h"
 #include "platform/text/text.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/colour/colour_types.h"
-#include "core/data/delimited_text.h"
+#include "core/data/records/delimited_text.h"
 #include "core/data/texture_values.h"
 #include "database/exchange/tests/exchange_fixture.h"
 #include "platform/text/text.h"

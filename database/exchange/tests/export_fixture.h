@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/colorant_tables.h"
-#include "core/data/record_buffers.h"
-#include "core/data/result_export_record.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_export_record.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/tests/data_test_support.h"
 #include "database/exchange/result_text_export.h"
 #include "platform/text/text.h"

@@ -9,8 +9,8 @@
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/measure_geometry.h"
-#include "core/data/measure_sides.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_sides.h"
 #include "database/exchange/tests/csv_exchange_fixture.h"
 #include "platform/text/text.h"
 

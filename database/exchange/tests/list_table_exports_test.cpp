@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/database_set.h"
-#include "core/data/measure_data_files.h"
-#include "core/data/measure_data_layout.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_data_layout.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/state/database_set.h"
 #include "database/exchange/tests/exchange_test_support.h"
 #include "database/store/tests/db_entries.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/tests/csv_exchange_fixture.h"
 #include "platform/text/text.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/colorant_tables.h"
-#include "core/data/data_paths.h"
-#include "core/data/primary_buffers.h"
-#include "core/data/primary_data.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/primary_buffers.h"
+#include "core/data/records/primary_data.h"
+#include "core/data/tables/colorant_tables.h"
 #include "database/exchange/tests/exchange_fixture.h"
 #include "engine/optics/synthetic_colorants.h"
 #include "platform/text/text.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/colorant_tables.h"
-#include "core/data/result_export_record.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_export_record.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "database/exchange/tests/export_fixture.h"
 #include "platform/text/text.h"

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/colorant_tables.h"
-#include "core/data/record_buffers.h"
-#include "core/data/result_export_record.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_export_record.h"
+#include "core/data/tables/colorant_tables.h"
 #include "database/exchange/export_support.h"
 #include "database/exchange/tests/csv_exchange_fixture.h"
 #include "database/exchange/tests/export_fixture.h"

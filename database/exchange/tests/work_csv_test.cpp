@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/amount_search_tables.h"
-#include "core/data/data_paths.h"
-#include "core/data/output_files.h"
-#include "core/data/target_files.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "database/exchange/tests/exchange_fixture.h"
 #include "platform/text/text.h"
 

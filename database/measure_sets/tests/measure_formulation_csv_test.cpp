@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/data/measure_data_files.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/measured_lists.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measured_lists.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/texture_values.h"
 #include "database/measure_sets/measured_csv_reader.h"

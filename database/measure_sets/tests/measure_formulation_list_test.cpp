@@ -4,12 +4,12 @@
 
 #include "database/measure_sets/measure_formulation_list.h"
 
-#include "core/data/database_set.h"
-#include "core/data/measure_data_files.h"
-#include "core/data/measure_data_layout.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/measured_lists.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_data_layout.h"
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/state/database_set.h"
+#include "core/data/state/measured_lists.h"
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_test_support.h"
 #include "platform/gfx/image.h"

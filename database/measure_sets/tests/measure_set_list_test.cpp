@@ -4,7 +4,7 @@
 #include "database/measure_sets/measure_set_list.h"
 
 #include "core/colour/tristimulus.h"
-#include "core/data/image_stores.h"
+#include "core/data/records/image_stores.h"
 #include "database/measure_sets/tests/measured_fixture.h"
 #include "platform/prompt/prompt.h"
 

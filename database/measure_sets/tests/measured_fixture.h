@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/data/measure_data_files.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/measured_lists.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
-#include "core/data/record_buffers.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/tests/data_test_support.h"
 #include "core/data/work_tables.h"
 #include "platform/gfx/image.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "core/data/measured_lists.h"
+#include "core/data/state/measured_lists.h"
 
 namespace database {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/data/master_files.h"
+#include "core/data/records/master_files.h"
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_entries.h"
 

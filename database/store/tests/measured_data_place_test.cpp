@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/data/measure_data_files.h"
+#include "core/data/records/measure_data_files.h"
 #include "database/store/tests/db_test_support.h"
 
 namespace database::testing {

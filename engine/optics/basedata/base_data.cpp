@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/basedata/base_data_stages.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/optical_tables.h"

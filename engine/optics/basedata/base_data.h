@@ -17,7 +17,7 @@
 #include <functional>
 #include <stop_token>
 
-#include "core/data/calculation_state.h"
+#include "core/data/state/calculation_state.h"
 
 namespace engine {
 

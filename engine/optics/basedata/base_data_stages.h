@@ -9,8 +9,8 @@
 #include <functional>
 #include <mutex>
 
-#include "core/data/colorant_tables.h"
 #include "core/data/spectra.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/optical_tables.h"
 

@@ -1,7 +1,7 @@
 #include "engine/optics/models/flop_control_factor.h"
 
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/optics_access.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/calculation_state.h"
-#include "core/data/parameter_file.h"
+#include "core/data/records/parameter_file.h"
+#include "core/data/state/calculation_state.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/optics_access.h"
 

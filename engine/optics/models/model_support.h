@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/data/colorant_tables.h"
 #include "core/data/spectra.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/grouped_formula.h"
 

@@ -1,6 +1,6 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 
-#include "core/data/coat_type.h"
+#include "core/data/tables/coat_type.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/models/solid_model.h"
 #include "engine/optics/models/three_coat_model.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/colour/geometry_angles.h"
-#include "core/data/coat_layout.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/effect_layer_curves.h"
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/models/solid_model.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/calculation_state.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/parameter_file.h"
+#include "core/data/records/parameter_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/concentration_curves.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/km_primitives.h"

@@ -1,6 +1,6 @@
 #include "engine/optics/models/three_coat_model.h"
 
-#include "core/data/calculation_state.h"
+#include "core/data/state/calculation_state.h"
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/models/solid_model.h"
 #include "engine/optics/models/two_coat_kernel.h"

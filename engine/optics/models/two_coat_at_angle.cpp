@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/data/calculation_state.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/coefficient_curves.h"
 #include "engine/optics/concentration_curves.h"
 #include "engine/optics/conditioned_readings.h"

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/data/calculation_state.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/parameter_file.h"
+#include "core/data/records/parameter_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/conditioned_readings.h"

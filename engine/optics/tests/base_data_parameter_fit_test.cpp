@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/data/data_paths.h"
-#include "core/data/output_files.h"
-#include "core/data/parameter_file.h"
-#include "core/data/primary_data.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/parameter_file.h"
+#include "core/data/records/primary_data.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/tests/data_test_support.h"
 #include "engine/optics/basedata/parameter_fit.h"
 #include "engine/optics/tests/base_data_fixture.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/reference_formula_set.h"
+#include "core/data/state/reference_formula_set.h"
 #include "engine/optics/models/flop_control_factor.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/models/solid_model.h"

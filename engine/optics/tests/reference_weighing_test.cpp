@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/data/colorant_tables.h"
-#include "core/data/reference_formula_set.h"
+#include "core/data/state/reference_formula_set.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/reference_correction.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 

@@ -6,7 +6,7 @@
 #include <stop_token>
 #include <vector>
 
-#include "core/data/amount_search_tables.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "engine/optimise/layered_search_support.h"
 
 namespace engine {

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/data/amount_search_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/tests/synthetic_colorants.h"

@@ -8,8 +8,8 @@
 #include <random>
 #include <stop_token>
 
-#include "core/data/amount_search_tables.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optimise/correction_entry.h"
 #include "engine/optimise/correction_support.h"
 #include "engine/optimise/layered_correction.h"

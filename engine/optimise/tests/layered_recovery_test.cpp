@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/tables/coat_layout.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/optimise/layered_entries.h"
 #include "engine/optimise/optimizer_entry.h"
@@ -154,7 +155,7 @@ TEST_P(LayeredRecoveryTest, RecoversTheKnownAmounts) {
       }
     return;
   }
-  const bool three_coat = c.coat_type == 109;
+  const bool three_coat = core::IsThreeCoatVariant(c.coat_type);
   Slots known = c.known_slots;
   core::AngleSpectra& target = core::WorkTable[0].TargetSpectra;
   SlotsPredictor(known, three_coat).Reflectance(core::WorkTable[0].SubstrateSpectra, target);

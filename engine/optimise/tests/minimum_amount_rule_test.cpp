@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optimise/amount_search_support.h"
 
 namespace engine {

@@ -11,8 +11,8 @@
 
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/amount_search_tables.h"
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/optimise/correction_support.h"
 #include "engine/optimise/tests/correction_fixture.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <stop_token>
 
-#include "core/data/amount_search_tables.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "engine/optimise/tests/correction_fixture.h"
 
 namespace engine::testing {

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "core/data/colorant_tables.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 
 namespace engine {

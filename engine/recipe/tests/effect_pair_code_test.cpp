@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 
 namespace engine {

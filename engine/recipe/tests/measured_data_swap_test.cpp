@@ -6,8 +6,8 @@
 #include <cstring>
 #include <tuple>
 
-#include "core/data/measure_data_files.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/formula_cost.h"
 #include "engine/recipe/slot_ordering.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "core/data/colorant_tables.h"
+#include "core/data/tables/colorant_tables.h"
 
 namespace engine {
 namespace {

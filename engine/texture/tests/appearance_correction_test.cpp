@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/data/reference_formula_set.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/reference_formula_set.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/reference_correction.h"
 #include "engine/optics/tests/synthetic_colorants.h"

@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "core/data/calculation_state.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/parameter_file.h"
+#include "core/data/records/parameter_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/grouped_formula.h"

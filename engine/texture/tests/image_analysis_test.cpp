@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/colour/gamut_solids.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/captured_image_analysis.h"
 #include "engine/texture/image_filters.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 
 namespace engine {
 namespace {

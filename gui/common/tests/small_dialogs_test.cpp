@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/export_progress.h"
 #include "core/data/settings_passwords.h"
+#include "core/data/state/export_progress.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/progress.h"
 #include "gui/common/tests/ui_test_support.h"

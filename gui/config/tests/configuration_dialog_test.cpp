@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/data/data_paths.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
 #include "core/data/settings_passwords.h"
-#include "core/data/target_files.h"
 #include "core/data/work_tables.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/tests/ui_test_support.h"

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/data/data_paths.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
-#include "core/data/settings_file.h"
 #include "core/data/settings_passwords.h"
 #include "database/maintenance/updater_start.h"
 #include "gui/common/tests/ui_test_support.h"

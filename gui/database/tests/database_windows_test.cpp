@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "core/colour/screen_colours.h"
-#include "core/data/calc_progress.h"
-#include "core/data/candidate_targets.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/dialog_words.h"
 #include "core/data/edition.h"
-#include "core/data/master_files.h"
-#include "core/data/measure_sides.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/master_files.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/target_files.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/candidate_targets.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/state/measure_sides.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/database_control.h"
 #include "database/search/database_search.h"
@@ -39,7 +39,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::db {
 namespace {
 
 namespace ui = platform::ui;
@@ -1233,4 +1233,4 @@ TEST_F(WeighingDialogTest, SaveRegistersANewEntryWithTheCodes) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::db

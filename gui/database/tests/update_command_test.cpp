@@ -14,7 +14,7 @@
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/prompt/prompt.h"
 
-namespace gui {
+namespace gui::db {
 namespace {
 
 using ::testing::ElementsAre;
@@ -97,4 +97,4 @@ TEST_F(UpdateCommandTest, FailuresAreShownAndLogged) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::db

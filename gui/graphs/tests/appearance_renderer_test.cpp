@@ -15,7 +15,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_map.h"
 
-namespace gui {
+namespace gui::graphs {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -275,4 +275,4 @@ TEST_F(AppearanceRendererTest, ScreenshotOfTheRayTracedPair) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::graphs

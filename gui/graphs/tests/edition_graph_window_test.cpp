@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/colour/delta_e.h"
-#include "core/data/result_graph_state.h"
+#include "core/data/state/result_graph_state.h"
 #include "gui/graphs/tests/graph_test_support.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::graphs {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -157,4 +157,4 @@ TEST_F(EditionGraphTest, ClickSwitchesThePlotOnlyOnTextureInstruments) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::graphs

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/data_paths.h"
-#include "core/data/result_graph_state.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/tests/graph_test_support.h"
@@ -21,7 +21,7 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::graphs {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -299,9 +299,9 @@ TEST_F(ExGraphTest, ScreenshotsOfTheReflectanceAndColourDifferenceGraphs) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::graphs
 
-namespace gui {
+namespace gui::graphs {
 namespace {
 
 TEST_F(ExGraphTest, TrendDrawsOneSegmentPerValueBetweenExistingSteps) {
@@ -364,4 +364,4 @@ TEST_F(ExGraphTest, StatusPanelColumnsAndCalculationState) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::graphs

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/graph_view_state.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "platform/testkit/driver.h"
 
@@ -42,7 +42,7 @@ class ReflectanceGraphTest : public ::testing::Test {
 
   std::vector<std::string> Paint(int count, int mode) {
     auto dc = gfx::Canvas::Recording({561, 532});
-    gui::PaintReflectanceGraph(*dc, {561, 532}, spectra_, angles_, count, mode);
+    gui::graphs::PaintReflectanceGraph(*dc, {561, 532}, spectra_, angles_, count, mode);
     return dc->Calls();
   }
   static int CountOf(const std::vector<std::string>& calls, const std::string& prefix) {
@@ -63,9 +63,9 @@ TEST(ReflectanceScale, LadderStepsWithInclusiveUpperBounds) {
     double peak, scale;
   } cases[] = {{54, 80},    {49.99, 50}, {50, 50},   {50.01, 80}, {0.096, 500}, {0.1, 500},
                {0.11, 0.2}, {600, 500},  {500, 500}, {nan, 500},  {0, 500}};
-  for (const auto& c : cases) EXPECT_EQ(gui::ReflectanceScale(c.peak), c.scale) << c.peak;
+  for (const auto& c : cases) EXPECT_EQ(gui::graphs::ReflectanceScale(c.peak), c.scale) << c.peak;
   const struct { double m, scale; } lab[] = {{0, 1}, {10, 10}, {30, 40}, {250, 200}, {200, 200}, {nan, 200}};
-  for (const auto& c : lab) EXPECT_EQ(gui::LabScale(c.m), c.scale) << c.m;
+  for (const auto& c : lab) EXPECT_EQ(gui::graphs::LabScale(c.m), c.scale) << c.m;
 }
 
 TEST_F(ReflectanceGraphTest, ScaleAnglesAndWavelengthsArePlacedOnTheBox) {
@@ -142,7 +142,7 @@ TEST_F(ReflectanceGraphTest, TheWindowPainterFillsTheWholeControlWhateverTheRect
   platform::testkit::Driver d(dlg);
   d.Paint();  // the dialog's own paint first: the graph is drawn over it, as a paint handler would
   const ui::Window control = dlg.GetDlgItem(1000);
-  gui::DrawReflectanceGraph(control, {}, spectra_, angles_, 6, 1);
+  gui::graphs::DrawReflectanceGraph(control, {}, spectra_, angles_, 6, 1);
   const gfx::Rect client = control.GetClientRect();
   EXPECT_EQ(d.Pixel(1000, client.right - 2, client.bottom - 2), gfx::RGB(0, 0, 0));
   int red = 0, box = 0;
@@ -170,7 +170,7 @@ TEST_F(ReflectanceGraphTest, FlopPathJoinsTheGeometriesAndLabelsTheFirstFive) {
   core::View3DState.turnAngle = -45;
   core::View3DState.viewerDistance = 6000;
   auto dc = gfx::Canvas::Recording({400, 400});
-  gui::PaintFlopLabGraph(*dc, {0, 0, 400, 400});
+  gui::graphs::PaintFlopLabGraph(*dc, {0, 0, 400, 400});
   const auto calls = dc->Calls();
   EXPECT_TRUE(Has(calls, "TextOut(15,15,\"SCALE:100.0\")"));  // L* of 0.5 is about 76
   std::vector<std::string> labels;
@@ -194,22 +194,22 @@ TEST(ReflectanceMapColours, RainbowDifferenceAndBar) {
                  {1e9, gfx::RGB(255, 255, 255)}};
   for (const auto& c : rainbow) {
     gfx::Color colour = 1;
-    ASSERT_TRUE(gui::RainbowColour(c.a, colour)) << c.a;
+    ASSERT_TRUE(gui::graphs::RainbowColour(c.a, colour)) << c.a;
     EXPECT_EQ(colour, c.want) << c.a;
   }
   gfx::Color kept = gfx::RGB(1, 2, 3);
-  EXPECT_FALSE(gui::RainbowColour(-0.5, kept));
-  EXPECT_FALSE(gui::RainbowColour(std::numeric_limits<double>::quiet_NaN(), kept));
+  EXPECT_FALSE(gui::graphs::RainbowColour(-0.5, kept));
+  EXPECT_FALSE(gui::graphs::RainbowColour(std::numeric_limits<double>::quiet_NaN(), kept));
   EXPECT_EQ(kept, gfx::RGB(1, 2, 3));
 
-  EXPECT_EQ(gui::DifferenceColour(0), gfx::RGB(0, 0, 255));
-  EXPECT_EQ(gui::DifferenceColour(-25), gfx::RGB(0, 0, 128));
-  EXPECT_EQ(gui::DifferenceColour(-1e9), gfx::RGB(0, 0, 0));
-  EXPECT_EQ(gui::DifferenceColour(25), gfx::RGB(128, 128, 255));
-  EXPECT_EQ(gui::DifferenceColour(1e9), gfx::RGB(255, 255, 255));
-  EXPECT_EQ(gui::DifferenceBarColour(25), gfx::RGB(0, 0, 128));
-  EXPECT_EQ(gui::DifferenceBarColour(75), gfx::RGB(128, 128, 255));
-  EXPECT_EQ(gui::DifferenceBarColour(100), gfx::RGB(255, 255, 255));
+  EXPECT_EQ(gui::graphs::DifferenceColour(0), gfx::RGB(0, 0, 255));
+  EXPECT_EQ(gui::graphs::DifferenceColour(-25), gfx::RGB(0, 0, 128));
+  EXPECT_EQ(gui::graphs::DifferenceColour(-1e9), gfx::RGB(0, 0, 0));
+  EXPECT_EQ(gui::graphs::DifferenceColour(25), gfx::RGB(128, 128, 255));
+  EXPECT_EQ(gui::graphs::DifferenceColour(1e9), gfx::RGB(255, 255, 255));
+  EXPECT_EQ(gui::graphs::DifferenceBarColour(25), gfx::RGB(0, 0, 128));
+  EXPECT_EQ(gui::graphs::DifferenceBarColour(75), gfx::RGB(128, 128, 255));
+  EXPECT_EQ(gui::graphs::DifferenceBarColour(100), gfx::RGB(255, 255, 255));
 }
 
 TEST_F(ReflectanceGraphTest, MapsPlaceTheirRowsByAngle) {
@@ -218,7 +218,7 @@ TEST_F(ReflectanceGraphTest, MapsPlaceTheirRowsByAngle) {
     for (auto& row : set) row.fill(0);  // an all-zero first set: peak 1
   spectra_[1][0].fill(0.5);             // 50 % = 50 x the peak: white
   auto dc = gfx::Canvas::Recording({600, 1020});
-  gui::PaintReflectanceMaps(*dc, {0, 0, 600, 1020}, spectra_, angles, 5);
+  gui::graphs::PaintReflectanceMaps(*dc, {0, 0, 600, 1020}, spectra_, angles, 5);
   const auto calls = dc->Calls();
   EXPECT_FALSE(Has(calls, "FillSolidRect(0,0,600,1020,RGB(0,0,0))"));  // not a full repaint
   // Span 95: the map is 475 units high and 25 degrees lies at row 50.
@@ -232,7 +232,7 @@ TEST_F(ReflectanceGraphTest, MapsPlaceTheirRowsByAngle) {
 
   core::ColourDiffFullRepaint = 1;
   auto bad = gfx::Canvas::Recording({600, 1020});
-  gui::PaintReflectanceMaps(*bad, {0, 0, 600, 1020}, spectra_, angles, 1);  // one row: frames and bars only
+  gui::graphs::PaintReflectanceMaps(*bad, {0, 0, 600, 1020}, spectra_, angles, 1);  // one row: frames and bars only
   EXPECT_TRUE(Has(bad->Calls(), "FillSolidRect(0,0,600,1020,RGB(0,0,0))"));
   EXPECT_EQ(CountOf(bad->Calls(), "FillSolidRect"), 1 + 2 * 475);
   core::ColourDiffFullRepaint = 0;

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/data/graph_view_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "platform/testkit/driver.h"
 
 namespace ui = platform::ui;
 namespace testkit = platform::testkit;
-using gui::ViewBarPositions;
-using gui::ViewButton;
+using gui::graphs::ViewBarPositions;
+using gui::graphs::ViewButton;
 
 namespace {
 
@@ -31,7 +31,7 @@ class OwnerDlg : public ui::Dialog {
   OwnerDlg() : Dialog(kOwnerTemplate) {}
   std::vector<std::string> log;
   std::intptr_t answer = 1;
-  gui::View3DMouseControl* mouse = nullptr;
+  gui::graphs::View3DMouseControl* mouse = nullptr;
   int repaints = 0;
 
   bool OnCopy(ui::Window, const ui::CopyData& data) {
@@ -57,7 +57,7 @@ class OwnerDlg : public ui::Dialog {
     if (mouse) mouse->ButtonUp();
   }
   bool OnWheel(unsigned, short delta, ui::Point) {
-    if (mouse && mouse->Wheel(delta, [](int p) { return gui::PerspectiveDistanceNear(p); })) ++repaints;
+    if (mouse && mouse->Wheel(delta, [](int p) { return gui::graphs::PerspectiveDistanceNear(p); })) ++repaints;
     return true;
   }
   const ui::MessageMap* GetMessageMap() const override {
@@ -65,7 +65,7 @@ class OwnerDlg : public ui::Dialog {
     static const ui::MessageMap map(Dialog::GetThisMessageMap(),
                                     {
                                         M::CopyData(&OwnerDlg::OnCopy),
-                                        M::Message(gui::kViewRedrawMessage, &OwnerDlg::OnRedraw),
+                                        M::Message(gui::graphs::kViewRedrawMessage, &OwnerDlg::OnRedraw),
                                         M::Mouse(ui::WM_LBUTTONDOWN, &OwnerDlg::OnLDown),
                                         M::Mouse(ui::WM_RBUTTONDOWN, &OwnerDlg::OnRDown),
                                         M::Mouse(ui::WM_MOUSEMOVE, &OwnerDlg::OnMove),
@@ -92,8 +92,8 @@ class PopupTest : public ::testing::Test {
     core::ResetGraphViewStateForTests();
   }
   std::vector<std::string> Edits() {
-    return {d_.Text(gui::kView3DEditHorizontal), d_.Text(gui::kView3DEditVertical),
-            d_.Text(gui::kView3DEditMagnification), d_.Text(gui::kView3DEditPerspective)};
+    return {d_.Text(gui::graphs::kView3DEditHorizontal), d_.Text(gui::graphs::kView3DEditVertical),
+            d_.Text(gui::graphs::kView3DEditMagnification), d_.Text(gui::graphs::kView3DEditPerspective)};
   }
   std::string Sent(const ViewBarPositions& p) {
     return "copy " + std::to_string(p.h) + " " + std::to_string(p.v) + " " + std::to_string(p.m) + " " +
@@ -101,7 +101,7 @@ class PopupTest : public ::testing::Test {
   }
 
   OwnerDlg owner_;
-  gui::C3DSettingDialog popup_{&owner_};
+  gui::graphs::C3DSettingDialog popup_{&owner_};
   testkit::Driver d_{popup_};
 };
 
@@ -111,52 +111,52 @@ TEST_F(PopupTest, StartsAtTheStartPositionsWithEmptyEditsAndKindZero) {
   EXPECT_EQ(Edits(), (std::vector<std::string>{"", "", "", ""}));
   EXPECT_EQ(popup_.GetWindowText(), "3DControl");
   popup_.SetOwnerKind(5);
-  d_.Click(gui::kView3DButtonTri);  // a row exists for mode 0
+  d_.Click(gui::graphs::kView3DButtonTri);  // a row exists for mode 0
   EXPECT_EQ(Edits(), (std::vector<std::string>{"360", "375", "100", "200"}));
   // The indicator follows the TRI view: the z axis (white) stands above the picture's centre.
   popup_.Invalidate();
-  const ui::Rect pic = popup_.GetDlgItem(gui::kView3DAxesPicture).GetClientRect();
-  EXPECT_EQ(d_.Pixel(gui::kView3DAxesPicture, pic.Width() / 2, pic.Height() / 2 - 5),
+  const ui::Rect pic = popup_.GetDlgItem(gui::graphs::kView3DAxesPicture).GetClientRect();
+  EXPECT_EQ(d_.Pixel(gui::graphs::kView3DAxesPicture, pic.Width() / 2, pic.Height() / 2 - 5),
             platform::gfx::RGB(255, 255, 255));
-  EXPECT_EQ(d_.Pixel(gui::kView3DAxesPicture, 2, pic.Height() - 3), platform::gfx::RGB(0, 0, 0));
+  EXPECT_EQ(d_.Pixel(gui::graphs::kView3DAxesPicture, 2, pic.Height() - 3), platform::gfx::RGB(0, 0, 0));
   d_.Screenshot("view3d_popup.png");
 }
 
 TEST_F(PopupTest, BarsWriteTheViewAndTellTheOwner) {
   auto& view = core::View3DState;
-  d_.Scroll(gui::kView3DBarHorizontal, ui::SB_LEFT);
+  d_.Scroll(gui::graphs::kView3DBarHorizontal, ui::SB_LEFT);
   EXPECT_EQ(view.turnAngle, -405);
-  d_.Scroll(gui::kView3DBarHorizontal, ui::SB_RIGHT);
+  d_.Scroll(gui::graphs::kView3DBarHorizontal, ui::SB_RIGHT);
   EXPECT_EQ(view.turnAngle, 315);
   // The bar itself stops at 716 (its page is 5), so the next steps start from there.
   EXPECT_EQ(popup_.Positions().h, 716);
-  d_.Scroll(gui::kView3DBarHorizontal, ui::SB_PAGELEFT);
-  d_.Scroll(gui::kView3DBarHorizontal, ui::SB_LINELEFT);
+  d_.Scroll(gui::graphs::kView3DBarHorizontal, ui::SB_PAGELEFT);
+  d_.Scroll(gui::graphs::kView3DBarHorizontal, ui::SB_LINELEFT);
   EXPECT_EQ(view.turnAngle, 305);
   EXPECT_EQ(owner_.log,
             (std::vector<std::string>{"copy 0 360 100 200", "redraw 1", "copy 720 360 100 200", "redraw 1",
                                       "copy 711 360 100 200", "redraw 1", "copy 710 360 100 200", "redraw 1"}));
   EXPECT_EQ(Edits(), (std::vector<std::string>{"710", "360", "100", "200"}));
 
-  d_.Scroll(gui::kView3DBarVertical, ui::SB_TOP);
+  d_.Scroll(gui::graphs::kView3DBarVertical, ui::SB_TOP);
   EXPECT_EQ(view.tiltAngle, -360);
-  d_.Scroll(gui::kView3DBarVertical, ui::SB_THUMBTRACK, 9999);  // clamped to 720
+  d_.Scroll(gui::graphs::kView3DBarVertical, ui::SB_THUMBTRACK, 9999);  // clamped to 720
   EXPECT_EQ(view.tiltAngle, 360);
-  d_.Scroll(gui::kView3DBarMagnification, ui::SB_LEFT);
+  d_.Scroll(gui::graphs::kView3DBarMagnification, ui::SB_LEFT);
   EXPECT_EQ(view.scaleX, 0);
   EXPECT_EQ(view.scaleZ, 0);
-  d_.Scroll(gui::kView3DBarMagnification, ui::SB_THUMBPOSITION, 250);
+  d_.Scroll(gui::graphs::kView3DBarMagnification, ui::SB_THUMBPOSITION, 250);
   EXPECT_EQ(view.scaleY, 2.5);
 
   // Releases: the horizontal, magnification and perspective bars send nothing; the vertical
   // bar redraws, then sends the copy and a redraw again.
   owner_.log.clear();
-  d_.Scroll(gui::kView3DBarHorizontal, ui::SB_ENDSCROLL);
-  d_.Scroll(gui::kView3DBarMagnification, ui::SB_ENDSCROLL);
-  d_.Scroll(gui::kView3DBarPerspective, ui::SB_ENDSCROLL);
+  d_.Scroll(gui::graphs::kView3DBarHorizontal, ui::SB_ENDSCROLL);
+  d_.Scroll(gui::graphs::kView3DBarMagnification, ui::SB_ENDSCROLL);
+  d_.Scroll(gui::graphs::kView3DBarPerspective, ui::SB_ENDSCROLL);
   d_.Scroll(1056, ui::SB_LINERIGHT);  // the axis-scale bars do nothing
   EXPECT_TRUE(owner_.log.empty());
-  d_.Scroll(gui::kView3DBarVertical, ui::SB_ENDSCROLL);
+  d_.Scroll(gui::graphs::kView3DBarVertical, ui::SB_ENDSCROLL);
   EXPECT_EQ(owner_.log, (std::vector<std::string>{"redraw 1", "copy 710 716 250 200", "redraw 1"}));
   EXPECT_EQ(view.tiltAngle, 356);
 }
@@ -175,26 +175,26 @@ TEST_F(PopupTest, PerspectiveBarSetsScalesAndDistanceByDisplayMode) {
   for (const Case& c : cases) {
     core::ColourDiffDisplayMode = c.mode;
     core::View3DState.viewerDistance = 777;
-    d_.Scroll(gui::kView3DBarPerspective, c.code);
+    d_.Scroll(gui::graphs::kView3DBarPerspective, c.code);
     EXPECT_NEAR(core::View3DState.scaleX, c.scale, 5e-5) << c.mode;
     EXPECT_NEAR(core::View3DState.viewerDistance, c.distance, 0.005) << c.mode;
   }
   // The start position gives scales 1 and the three distances 6000, 5000 and 15000.
-  EXPECT_DOUBLE_EQ(gui::PerspectiveScale(200), 1.0);
-  EXPECT_DOUBLE_EQ(gui::PerspectiveDistanceNear(200), 6000);
-  EXPECT_DOUBLE_EQ(gui::PerspectiveDistanceFar(200, 15000), 15000);
+  EXPECT_DOUBLE_EQ(gui::graphs::PerspectiveScale(200), 1.0);
+  EXPECT_DOUBLE_EQ(gui::graphs::PerspectiveDistanceNear(200), 6000);
+  EXPECT_DOUBLE_EQ(gui::graphs::PerspectiveDistanceFar(200, 15000), 15000);
 
   // Magnification and perspective replace each other's scales; neither moves the other bar.
-  d_.Scroll(gui::kView3DBarMagnification, ui::SB_THUMBTRACK, 150);
+  d_.Scroll(gui::graphs::kView3DBarMagnification, ui::SB_THUMBTRACK, 150);
   EXPECT_EQ(core::View3DState.scaleX, 1.5);
-  d_.Scroll(gui::kView3DBarPerspective, ui::SB_THUMBTRACK, 200);
+  d_.Scroll(gui::graphs::kView3DBarPerspective, ui::SB_THUMBTRACK, 200);
   EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 1.0);
   EXPECT_EQ(popup_.Positions().m, 150);
 }
 
 TEST_F(PopupTest, PerspectiveAlsoChangesTheAppearanceWindowsCurrentPaneSetOnly) {
   core::AppearanceGraphPane = 3;  // graph kind 8: row 3
-  d_.Scroll(gui::kView3DBarPerspective, ui::SB_LEFT);
+  d_.Scroll(gui::graphs::kView3DBarPerspective, ui::SB_LEFT);
   EXPECT_NEAR(core::AppearanceViewSets[3][3].viewerDistance, 1889.88, 0.005);
   EXPECT_NEAR(core::AppearanceViewSets[3][3].scaleY, 0.8123, 5e-5);
   for (int row = 0; row < core::kAppearanceViewRows; ++row) {
@@ -205,19 +205,19 @@ TEST_F(PopupTest, PerspectiveAlsoChangesTheAppearanceWindowsCurrentPaneSetOnly) 
     }
   }
   core::AppearancePaneGraphKinds[3] = 16;  // row 6, the far rule
-  d_.Scroll(gui::kView3DBarPerspective, ui::SB_LEFT);
+  d_.Scroll(gui::graphs::kView3DBarPerspective, ui::SB_LEFT);
   EXPECT_NEAR(core::AppearanceViewSets[6][3].viewerDistance, 468.75, 1e-9);
   core::AppearancePaneGraphKinds[3] = 2;  // no view set: nothing written
-  d_.Scroll(gui::kView3DBarPerspective, ui::SB_RIGHT);
+  d_.Scroll(gui::graphs::kView3DBarPerspective, ui::SB_RIGHT);
   EXPECT_NEAR(core::AppearanceViewSets[6][3].viewerDistance, 468.75, 1e-9);
 }
 
 TEST_F(PopupTest, AnOwnerAnsweringZeroGetsOneErrorBoxPerMessage) {
   testkit::Prompts prompts;
   owner_.answer = 0;
-  d_.Scroll(gui::kView3DBarHorizontal, ui::SB_LINERIGHT);
+  d_.Scroll(gui::graphs::kView3DBarHorizontal, ui::SB_LINERIGHT);
   EXPECT_EQ(prompts.Count(), 2u);
-  d_.Scroll(gui::kView3DBarVertical, ui::SB_LINERIGHT);
+  d_.Scroll(gui::graphs::kView3DBarVertical, ui::SB_LINERIGHT);
   EXPECT_EQ(prompts.Count(), 5u);
   EXPECT_EQ(prompts.Texts()[0], "Dialog Message Error");
   EXPECT_EQ(core::View3DState.tiltAngle, 1);  // the sequence went on
@@ -236,7 +236,7 @@ TEST_F(PopupTest, ViewButtonsWriteThePresetMoveTheBarsAndSend) {
       {5,
        &core::ColourDiffDisplayMode,
        2,
-       gui::kView3DButtonTri,
+       gui::graphs::kView3DButtonTri,
        0,
        0,
        -1000,
@@ -249,7 +249,7 @@ TEST_F(PopupTest, ViewButtonsWriteThePresetMoveTheBarsAndSend) {
       {3,
        &core::MeasureGraphMode,
        1,
-       gui::kView3DButtonAb,
+       gui::graphs::kView3DButtonAb,
        0,
        0,
        -1000,
@@ -262,7 +262,7 @@ TEST_F(PopupTest, ViewButtonsWriteThePresetMoveTheBarsAndSend) {
       {2,
        &core::GraphSimAppDisplayMode,
        2,
-       gui::kView3DButtonLa,
+       gui::graphs::kView3DButtonLa,
        -150,
        -150,
        -150,
@@ -275,7 +275,7 @@ TEST_F(PopupTest, ViewButtonsWriteThePresetMoveTheBarsAndSend) {
       {5,
        &core::ColourDiffDisplayMode,
        17,
-       gui::kView3DButtonLb,
+       gui::graphs::kView3DButtonLb,
        0,
        0,
        -1000,
@@ -288,7 +288,7 @@ TEST_F(PopupTest, ViewButtonsWriteThePresetMoveTheBarsAndSend) {
       {19,
        &core::TopographyImageKind,
        7,
-       gui::kView3DButtonLb,
+       gui::graphs::kView3DButtonLb,
        -640,
        -480,
        -300,
@@ -301,7 +301,7 @@ TEST_F(PopupTest, ViewButtonsWriteThePresetMoveTheBarsAndSend) {
       {9,
        &core::MeasureGraphMode,
        0,
-       gui::kView3DButtonTri,
+       gui::graphs::kView3DButtonTri,
        -1800,
        -1000,
        -1000,
@@ -314,7 +314,7 @@ TEST_F(PopupTest, ViewButtonsWriteThePresetMoveTheBarsAndSend) {
       {18,
        &core::MeasureGraphMode,
        0,
-       gui::kView3DButtonAb,
+       gui::graphs::kView3DButtonAb,
        0,
        0,
        0,
@@ -329,7 +329,7 @@ TEST_F(PopupTest, ViewButtonsWriteThePresetMoveTheBarsAndSend) {
     core::View3DState = {};
     *c.selector = c.value;
     popup_.SetOwnerKind(c.kind);
-    popup_.SetBarPosition(gui::kView3DBarPerspective, 200);
+    popup_.SetBarPosition(gui::graphs::kView3DBarPerspective, 200);
     owner_.log.clear();
     d_.Click(c.button);
     const auto& v = core::View3DState;
@@ -353,11 +353,11 @@ TEST_F(PopupTest, UnlistedSelectorsSendTheOwnersDefaults) {
   core::GraphSimDisplayMode = 3;
   popup_.SetOwnerKind(1);
   core::View3DState.turnAngle = 33;
-  popup_.SetBarPosition(gui::kView3DBarPerspective, 123);
-  d_.Click(gui::kView3DButtonTri);
+  popup_.SetBarPosition(gui::graphs::kView3DBarPerspective, 123);
+  d_.Click(gui::graphs::kView3DButtonTri);
   EXPECT_EQ(core::View3DState.scaleX, 1);
   EXPECT_EQ(core::View3DState.turnAngle, 33);
-  d_.Click(gui::kView3DButtonLa);
+  d_.Click(gui::graphs::kView3DButtonLa);
   EXPECT_EQ(owner_.log,
             (std::vector<std::string>{"copy 360 375 100 200", "redraw 1", "copy 315 360 100 123", "redraw 1"}));
   EXPECT_EQ(popup_.Positions(), (ViewBarPositions{360, 360, 100, 123}));  // bars untouched
@@ -368,7 +368,7 @@ TEST_F(PopupTest, UnlistedSelectorsSendTheOwnersDefaults) {
   core::ColourDiffDisplayMode = 5;
   for (int kind : {8, 0, 20}) {
     popup_.SetOwnerKind(kind);
-    d_.Click(gui::kView3DButtonTri);
+    d_.Click(gui::graphs::kView3DButtonTri);
   }
   EXPECT_TRUE(owner_.log.empty());
   EXPECT_EQ(core::View3DState.scaleX, 0);
@@ -378,7 +378,7 @@ TEST_F(PopupTest, AppearanceWindowButtonsWriteOnlyTheCurrentPaneSet) {
   popup_.SetOwnerKind(6);
   core::AppearanceGraphPane = 2;  // graph kind 6: row 2
   core::AppearanceViewSets[2][2].scaleX = 3;
-  d_.Click(gui::kView3DButtonTri);
+  d_.Click(gui::graphs::kView3DButtonTri);
   const auto& set = core::AppearanceViewSets[2][2];
   EXPECT_EQ(set.turnAngle, 105);
   EXPECT_EQ(set.offsetZ, -1000);
@@ -386,25 +386,25 @@ TEST_F(PopupTest, AppearanceWindowButtonsWriteOnlyTheCurrentPaneSet) {
   EXPECT_EQ(core::View3DState.viewerDistance, 0);
   EXPECT_EQ(core::AppearancePaneRedraw, 1);
   core::AppearanceViewSets[2][2].scaleX = 3;
-  d_.Click(gui::kView3DButtonLb);  // LB keeps the set's scales
+  d_.Click(gui::graphs::kView3DButtonLb);  // LB keeps the set's scales
   EXPECT_EQ(set.scaleX, 3);
   EXPECT_EQ(set.turnAngle, 0);
 
   core::AppearancePaneGraphKinds[2] = 16;  // row 6: magnification 70 for LA and LB, shown 70
-  d_.Click(gui::kView3DButtonLa);
+  d_.Click(gui::graphs::kView3DButtonLa);
   EXPECT_EQ(popup_.Positions(), (ViewBarPositions{495, 360, 70, 200}));
   EXPECT_EQ(core::AppearanceViewSets[6][2].turnAngle, 270);
 
   owner_.log.clear();
   core::AppearancePaneRedraw = 0;
   core::AppearancePaneGraphKinds[2] = 2;  // no view set: the flag and the defaults only
-  d_.Click(gui::kView3DButtonAb);
+  d_.Click(gui::graphs::kView3DButtonAb);
   EXPECT_EQ(core::AppearancePaneRedraw, 1);
   EXPECT_EQ(owner_.log, (std::vector<std::string>{"copy 315 450 100 200", "redraw 1"}));
 }
 
 TEST_F(PopupTest, DragsAndTheWheelMoveTheBarsAndTheView) {
-  gui::View3DMouseControl mouse(owner_, popup_);
+  gui::graphs::View3DMouseControl mouse(owner_, popup_);
   owner_.mouse = &mouse;
   testkit::Driver od(owner_);
 
@@ -418,7 +418,7 @@ TEST_F(PopupTest, DragsAndTheWheelMoveTheBarsAndTheView) {
   od.Mouse(ui::WM_MOUSEMOVE, {30, 20}, ui::MK_LBUTTON);  // back and up: H 358, V 357
   EXPECT_EQ(popup_.Positions(), (ViewBarPositions{358, 357, 100, 200}));
   EXPECT_EQ(core::View3DState.tiltAngle, -3);
-  EXPECT_EQ(d_.Text(gui::kView3DEditVertical), "357");
+  EXPECT_EQ(d_.Text(gui::graphs::kView3DEditVertical), "357");
   od.Mouse(ui::WM_MOUSEMOVE, {50, 50}, ui::MK_LBUTTON);  // at the press point the bars return
   EXPECT_EQ(popup_.Positions(), (ViewBarPositions{360, 360, 100, 200}));
   od.Mouse(ui::WM_LBUTTONUP, {50, 50});
@@ -447,7 +447,7 @@ TEST_F(PopupTest, DragsAndTheWheelMoveTheBarsAndTheView) {
   EXPECT_DOUBLE_EQ(core::View3DState.scaleX, std::pow(410 / 400.0, 0.3));
   EXPECT_DOUBLE_EQ(core::View3DState.viewerDistance, 6000 * std::pow(410 / 400.0, 410 / 120.0));
   od.Wheel({40, 40}, -240);
-  EXPECT_EQ(d_.Text(gui::kView3DEditPerspective), "200");
+  EXPECT_EQ(d_.Text(gui::graphs::kView3DEditPerspective), "200");
   owner_.mouse = nullptr;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/graph_view_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "gui/graphs/axes_indicator.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
@@ -39,41 +39,41 @@ class ViewStateTest : public ::testing::Test {
 TEST_F(ViewStateTest, FrontViewProjectsDepthAlongYWithPerspective) {
   core::View3DState = Front(6000);
   double u = 0, v = 0;
-  gui::ProjectViewPoint(100, 0, 50, u, v);
+  gui::graphs::ProjectViewPoint(100, 0, 50, u, v);
   EXPECT_DOUBLE_EQ(u, 100);
   EXPECT_DOUBLE_EQ(v, 50);
-  gui::ProjectViewPoint(100, 3000, 50, u, v);
+  gui::graphs::ProjectViewPoint(100, 3000, 50, u, v);
   EXPECT_DOUBLE_EQ(u, 200);
   EXPECT_DOUBLE_EQ(v, 100);
 
   // Offsets act before the scales; a negative scale mirrors its axis.
   core::View3DState.offsetX = 50;
   core::View3DState.scaleX = -2;
-  gui::ProjectViewPoint(50, 0, 0, u, v);
+  gui::graphs::ProjectViewPoint(50, 0, 0, u, v);
   EXPECT_DOUBLE_EQ(u, -200);
 }
 
 TEST_F(ViewStateTest, UndefinedAndInfiniteProjectionsAreNotDrawn) {
   double u = 0, v = 0;
-  gui::ProjectViewPoint(100, 100, 100, u, v);  // all zero: 0 / 0
+  gui::graphs::ProjectViewPoint(100, 100, 100, u, v);  // all zero: 0 / 0
   EXPECT_TRUE(std::isnan(u));
   gfx::Point p;
-  EXPECT_FALSE(gui::ToPixel(u, v, p));
+  EXPECT_FALSE(gui::graphs::ToPixel(u, v, p));
 
   core::View3DState = Front(6000);
   double depth = 0;
-  gui::ProjectPoint(core::View3DState, 10, 6000, 0, u, v, depth);  // at the eye
+  gui::graphs::ProjectPoint(core::View3DState, 10, 6000, 0, u, v, depth);  // at the eye
   EXPECT_EQ(depth, 6000);
   EXPECT_TRUE(std::isinf(u));
-  EXPECT_FALSE(gui::ToPixel(u, v, p));
-  gui::ProjectViewPoint(10, 12000, 10, u, v);  // behind the eye: mirrored through the centre
+  EXPECT_FALSE(gui::graphs::ToPixel(u, v, p));
+  gui::graphs::ProjectViewPoint(10, 12000, 10, u, v);  // behind the eye: mirrored through the centre
   EXPECT_DOUBLE_EQ(u, -10);
 
   // Finite but huge values are clamped, keeping their side.
-  ASSERT_TRUE(gui::ToPixel(1e30, -1e30, p));
+  ASSERT_TRUE(gui::graphs::ToPixel(1e30, -1e30, p));
   EXPECT_GT(p.x, 100000);
   EXPECT_LT(p.y, -100000);
-  ASSERT_TRUE(gui::ToPixel(-12.9, 7.9, p));
+  ASSERT_TRUE(gui::graphs::ToPixel(-12.9, 7.9, p));
   EXPECT_EQ(p, (gfx::Point{-12, 7}));
 }
 
@@ -82,10 +82,10 @@ TEST_F(ViewStateTest, AreaProjectionUsesThePaneSetAndRowMinusOneLeavesTheOutputs
   core::AppearanceViewSets[1][2] = Front(6000);
   core::AppearanceViewSets[1][2].offsetZ = 10;
   double u = -7, v = -8;
-  gui::ProjectAreaViewPoint(-1, 100, 0, 50, u, v);
+  gui::graphs::ProjectAreaViewPoint(-1, 100, 0, 50, u, v);
   EXPECT_EQ(u, -7);
   EXPECT_EQ(v, -8);
-  gui::ProjectAreaViewPoint(1, 100, 0, 50, u, v);
+  gui::graphs::ProjectAreaViewPoint(1, 100, 0, 50, u, v);
   EXPECT_DOUBLE_EQ(u, 100);
   EXPECT_DOUBLE_EQ(v, 60);
 }
@@ -93,21 +93,21 @@ TEST_F(ViewStateTest, AreaProjectionUsesThePaneSetAndRowMinusOneLeavesTheOutputs
 TEST_F(ViewStateTest, ViewerPositionIgnoresTheScales) {
   core::View3DState = Front(5000);
   double x = 0, y = 0, z = 0;
-  gui::GetViewerPosition(x, y, z);
+  gui::graphs::GetViewerPosition(x, y, z);
   EXPECT_NEAR(x, 0, 1e-9);
   EXPECT_NEAR(y, 5000, 1e-9);
   EXPECT_NEAR(z, 0, 1e-9);
   core::View3DState.scaleX = core::View3DState.scaleY = core::View3DState.scaleZ = 2;
-  gui::GetViewerPosition(x, y, z);
+  gui::graphs::GetViewerPosition(x, y, z);
   EXPECT_NEAR(y, 5000, 1e-9);
 
   // Turned and tilted, the eye is where the projection puts depth = distance, less the offsets.
   core::View3DState = Tri();
   core::View3DState.offsetZ = -1000;
-  gui::GetViewerPosition(x, y, z);
+  gui::graphs::GetViewerPosition(x, y, z);
   EXPECT_NEAR(std::sqrt(x * x + y * y + (z - 1000) * (z - 1000)), 6000, 1e-6);
   double u = 0, v = 0, depth = 0;
-  gui::ProjectPoint(core::View3DState, x * 0.5, y * 0.5, (z - 1000) * 0.5 + 1000, u, v, depth);
+  gui::graphs::ProjectPoint(core::View3DState, x * 0.5, y * 0.5, (z - 1000) * 0.5 + 1000, u, v, depth);
   EXPECT_NEAR(depth, 3000, 1e-6);
   EXPECT_NEAR(u, 0, 1e-6);
   EXPECT_NEAR(v, 0, 1e-6);
@@ -136,7 +136,7 @@ TEST(MapToPlotRect, Examples) {
   };
   for (const Case& c : cases) {
     double x = c.x, y = c.y;
-    gui::MapToPlotRect(c.rect, c.range_x, c.range_y, c.dir_x, c.dir_y, c.ox, c.oy, c.aspect, x, y);
+    gui::graphs::MapToPlotRect(c.rect, c.range_x, c.range_y, c.dir_x, c.dir_y, c.ox, c.oy, c.aspect, x, y);
     EXPECT_DOUBLE_EQ(x, c.want_x) << c.rect.right << " " << c.aspect << " " << c.dir_x;
     EXPECT_DOUBLE_EQ(y, c.want_y) << c.rect.right << " " << c.aspect << " " << c.dir_y;
   }
@@ -152,7 +152,7 @@ std::vector<std::string> Drawing(const std::vector<std::string>& calls) {
 TEST_F(ViewStateTest, AxesIndicatorFollowsTheView) {
   core::View3DState = Tri();
   auto dc = gfx::Canvas::Recording({120, 120});
-  gui::DrawViewAxes(*dc, {0, 0, 120, 120}, gui::kOwnerColourDiff);
+  gui::graphs::DrawViewAxes(*dc, {0, 0, 120, 120}, gui::graphs::kOwnerColourDiff);
   // Logical units; the viewport origin (0, 10) puts the centre at (60, 70), the y axis end
   // at (17, 81), x at (102, 81) and z at (60, 11) on the picture.
   EXPECT_EQ(Drawing(dc->Calls()),
@@ -164,11 +164,11 @@ TEST_F(ViewStateTest, AxesIndicatorFollowsTheView) {
   core::View3DState.offsetX = 500;
   core::View3DState.offsetZ = -1000;
   auto moved = gfx::Canvas::Recording({120, 120});
-  gui::DrawViewAxes(*moved, {0, 0, 120, 120}, gui::kOwnerColourDiff);
+  gui::graphs::DrawViewAxes(*moved, {0, 0, 120, 120}, gui::graphs::kOwnerColourDiff);
   EXPECT_EQ(Drawing(moved->Calls()), Drawing(dc->Calls()));
   core::View3DState.scaleX = core::View3DState.scaleY = core::View3DState.scaleZ = 2;
   auto longer = gfx::Canvas::Recording({120, 120});
-  gui::DrawViewAxes(*longer, {0, 0, 120, 120}, gui::kOwnerColourDiff);
+  gui::graphs::DrawViewAxes(*longer, {0, 0, 120, 120}, gui::graphs::kOwnerColourDiff);
   EXPECT_EQ(Drawing(longer->Calls())[5], "LineTo(60,-56)");  // z: 116 pixels against 59
 }
 
@@ -178,7 +178,7 @@ TEST_F(ViewStateTest, AxesIndicatorPixelsOnAnImage) {
   {
     gfx::Canvas dc(image);
     dc.FillSolidRect(gfx::Rect{0, 0, 120, 120}, gfx::RGB(0, 0, 255));
-    gui::DrawViewAxes(dc, {0, 0, 120, 120}, gui::kOwnerColourDiff);
+    gui::graphs::DrawViewAxes(dc, {0, 0, 120, 120}, gui::graphs::kOwnerColourDiff);
   }
   EXPECT_EQ(image.GetPixel(60, 40), gfx::RGB(255, 255, 255));  // on the z axis
   EXPECT_EQ(image.GetPixel(5, 115), gfx::RGB(0, 0, 0));        // background
@@ -190,18 +190,18 @@ TEST_F(ViewStateTest, AxesIndicatorOfTheAppearanceWindowUsesItsPane) {
   core::AppearanceGraphPane = 1;    // graph kind 3: row 1
   core::AppearanceViewSets[1][1] = Tri();
   auto dc = gfx::Canvas::Recording({120, 120});
-  gui::DrawViewAxes(*dc, {0, 0, 120, 120}, gui::kOwnerAppearanceMeasure);
+  gui::graphs::DrawViewAxes(*dc, {0, 0, 120, 120}, gui::graphs::kOwnerAppearanceMeasure);
   EXPECT_EQ(Drawing(dc->Calls())[1], "LineTo(17,71)");
 
   core::AppearancePaneGraphKinds[1] = 2;  // no 3D view: background only
   auto empty = gfx::Canvas::Recording({120, 120});
-  gui::DrawViewAxes(*empty, {0, 0, 120, 120}, gui::kOwnerAppearanceMeasure);
+  gui::graphs::DrawViewAxes(*empty, {0, 0, 120, 120}, gui::graphs::kOwnerAppearanceMeasure);
   EXPECT_TRUE(Drawing(empty->Calls()).empty());
 
   // The zero view at start draws no line through undefined points.
   core::View3DState = {};
   auto zero = gfx::Canvas::Recording({120, 120});
-  gui::DrawViewAxes(*zero, {0, 0, 120, 120}, gui::kOwnerColourDiff);
+  gui::graphs::DrawViewAxes(*zero, {0, 0, 120, 120}, gui::graphs::kOwnerColourDiff);
   EXPECT_TRUE(Drawing(zero->Calls()).empty());
 }
 

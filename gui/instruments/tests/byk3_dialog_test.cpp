@@ -10,7 +10,7 @@
 #include "instruments/sim/byk_devices.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::devices {
 namespace {
 
 namespace ui = platform::ui;
@@ -67,4 +67,4 @@ TEST_F(Byk3DialogTest, WithoutAnInstrumentBothMessagesShow) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::devices

@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "core/data/data_paths.h"
-#include "core/data/graph_view_state.h"
-#include "core/data/measurement_buffer.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/vendor_readings.h"
 #include "instruments/byk_mac.h"
 #include "instruments/device_object.h"
 #include "instruments/sim/byk_devices.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::devices {
 namespace {
 
 namespace ui = platform::ui;
@@ -243,4 +243,4 @@ TEST_F(BykMacDialogTest, TheDeviceObjectOwnerHasNoDeviceSoAReadingIsNotPlugged) 
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::devices

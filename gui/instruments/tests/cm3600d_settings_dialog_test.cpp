@@ -13,7 +13,7 @@ namespace {
 
 namespace ui = platform::ui;
 namespace testkit = platform::testkit;
-using gui::CM3600d_Dialog;
+using gui::devices::CM3600d_Dialog;
 using sim::Cm3600dSimulator;
 
 class SettingsDialog : public DravikSession {
@@ -48,15 +48,15 @@ TEST_F(SettingsDialog, OpensWithTheStoredSettings) {
   testkit::Prompts prompts;
   CM3600d_Dialog dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    EXPECT_EQ(ComboText(d, gui::kCm3600dAveragingCombo), "5");
-    EXPECT_EQ(ComboText(d, gui::kCm3600dLensCombo), "SAV");
-    EXPECT_EQ(ComboText(d, gui::kCm3600dUvCombo), "Fluorescent: UV cutoff wavelength: 420nm Normal");
-    EXPECT_EQ(ComboText(d, gui::kCm3600dSpecularCombo), "SCI/E");
+    EXPECT_EQ(ComboText(d, gui::devices::kCm3600dAveragingCombo), "5");
+    EXPECT_EQ(ComboText(d, gui::devices::kCm3600dLensCombo), "SAV");
+    EXPECT_EQ(ComboText(d, gui::devices::kCm3600dUvCombo), "Fluorescent: UV cutoff wavelength: 420nm Normal");
+    EXPECT_EQ(ComboText(d, gui::devices::kCm3600dSpecularCombo), "SCI/E");
     EXPECT_EQ(dlg.Specular, "1");
-    EXPECT_FALSE(d.Visible(gui::kCm3600dModeCombo));
-    EXPECT_EQ(d.Text(gui::kCm3600dLog),
+    EXPECT_FALSE(d.Visible(gui::devices::kCm3600dModeCombo));
+    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog),
               "This setting dialog is for KONICA MINOLTA CM-3600d\r\nlog is written here\r\n05,1,2,042N,0");
-    EXPECT_EQ(d.Text(gui::kCm3600dWhiteTileEdit), "1");
+    EXPECT_EQ(d.Text(gui::devices::kCm3600dWhiteTileEdit), "1");
     EXPECT_EQ(dlg.GetWindowText(), "Setting fpr CM3600d");
     EXPECT_TRUE(d.Screenshot("cm3600d_settings_open.png"));
     d.Click(ui::IDCANCEL);
@@ -70,46 +70,46 @@ TEST_F(SettingsDialog, ConditionsCalibrationAndUpload) {
   const std::filesystem::path white = program_ / "WhiteCalibration";
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     // Transmittance takes the large area only: the library refuses the lens.
-    d.Choose(gui::kCm3600dSpecularCombo, 1);
-    d.Choose(gui::kCm3600dLensCombo, 1);
-    d.Choose(gui::kCm3600dUvCombo, 1);
-    d.Click(gui::kCm3600dSetCondition);
+    d.Choose(gui::devices::kCm3600dSpecularCombo, 1);
+    d.Choose(gui::devices::kCm3600dLensCombo, 1);
+    d.Choose(gui::devices::kCm3600dUvCombo, 1);
+    d.Click(gui::devices::kCm3600dSetCondition);
     EXPECT_EQ(dlg.Command, "CPS,01,3,1,040,1");
-    EXPECT_EQ(d.Text(gui::kCm3600dLog), "Command or data format was incorrect:ER00");
+    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog), "Command or data format was incorrect:ER00");
     EXPECT_EQ(FileText(program_ / "Data" / "Setupdata.dat").substr(0, 14), std::string("01,1,1,040N,0\0", 14));
 
-    d.Choose(gui::kCm3600dAveragingCombo, 2);
-    d.Choose(gui::kCm3600dSpecularCombo, 0);
-    d.Choose(gui::kCm3600dLensCombo, 0);
-    d.Choose(gui::kCm3600dUvCombo, 0);
-    d.Click(gui::kCm3600dSetCondition);
+    d.Choose(gui::devices::kCm3600dAveragingCombo, 2);
+    d.Choose(gui::devices::kCm3600dSpecularCombo, 0);
+    d.Choose(gui::devices::kCm3600dLensCombo, 0);
+    d.Choose(gui::devices::kCm3600dUvCombo, 0);
+    d.Click(gui::devices::kCm3600dSetCondition);
     EXPECT_EQ(dlg.Command, "CPR");
-    EXPECT_EQ(d.Text(gui::kCm3600dLog),
+    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog),
               "Command setted is \r\nNumber of measurements set for automatic averaging : 3\r\nSCI/E\r\nLAV\r\n"
               "UV included (100%%)\r\nReflectance\r\n");
 
-    d.Click(gui::kCm3600dCalibration);
-    EXPECT_EQ(d.Text(gui::kCm3600dLog),
+    d.Click(gui::devices::kCm3600dCalibration);
+    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog),
               "No Calibration NOW\r\nPosition the Zero Calibration Box\r\nand push the Button \"Calibration\"");
     sim_.SetCounts(Cm3600dSimulator::BlackTrap());
-    d.Click(gui::kCm3600dCalibration);
+    d.Click(gui::devices::kCm3600dCalibration);
     EXPECT_EQ(dlg.CalibrationStep, 2);
     sim_.SetCounts(Cm3600dSimulator::WhiteTile());
-    d.Click(gui::kCm3600dCalibration);
+    d.Click(gui::devices::kCm3600dCalibration);
     EXPECT_EQ(
-        d.Text(gui::kCm3600dLog),
+        d.Text(gui::devices::kCm3600dLog),
         "Gap of White caliblation data is NOT over 5%\r\nWhite Calibration is done\r\nAll Calibration is done\r\n");
     EXPECT_EQ(dlg.CalibrationStep, 0);
     const std::string sci = FileText(white / "SCILAV.txt");
     ASSERT_EQ(sci.size(), 300u);
     EXPECT_EQ(std::string(sci.c_str()), Send("CDR,00").text.substr(5));
     EXPECT_EQ(std::string(FileText(white / "Transmittance.txt").c_str()), Send("CDR,30").text.substr(5));
-    d.Click(gui::kCm3600dCalibration);
-    EXPECT_EQ(d.Text(gui::kCm3600dLog), "Caliblation is done\r\n");
+    d.Click(gui::devices::kCm3600dCalibration);
+    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog), "Caliblation is done\r\n");
 
     prompts.AnswerFolder(white.string());
-    d.Click(gui::kCm3600dUpload);
-    EXPECT_EQ(d.Text(gui::kCm3600dLog), "White Calibration data was send");
+    d.Click(gui::devices::kCm3600dUpload);
+    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog), "White Calibration data was send");
     EXPECT_TRUE(d.Screenshot("cm3600d_settings_calibrated.png"));
     d.Click(ui::IDOK);
   });
@@ -127,10 +127,10 @@ TEST_F(SettingsDialog, AWhiteTileNumberGoesOutWithEightDigits) {
   prompts.Answer(ui::IDOK);
   CM3600d_Dialog dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    d.Type(gui::kCm3600dWhiteTileEdit, "1234567");
-    d.Click(gui::kCm3600dSetWhiteTile);
+    d.Type(gui::devices::kCm3600dWhiteTileEdit, "1234567");
+    d.Click(gui::devices::kCm3600dSetWhiteTile);
     EXPECT_EQ(dlg.Command, "CIS,01234567");
-    EXPECT_EQ(d.Text(gui::kCm3600dWhiteTileEdit), "1234567");
+    EXPECT_EQ(d.Text(gui::devices::kCm3600dWhiteTileEdit), "1234567");
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Set white tile ID Complete", "Set white tile ID Complete"}));
@@ -144,8 +144,8 @@ TEST_F(SettingsDialog, FailedStatusIsNotReportedAsCalibrated) {
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     ::setenv("DRAVIK_LINE_TIMEOUT_MS", "200", 1);
     sim_.SwitchOff(true);
-    d.Click(gui::kCm3600dCalibration);
-    EXPECT_EQ(d.Text(gui::kCm3600dLog), "Please turn on the colorimeter power");
+    d.Click(gui::devices::kCm3600dCalibration);
+    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog), "Please turn on the colorimeter power");
     d.Click(ui::IDCANCEL);
   });
   // The library's own report of the time-out, through the program's prompter.

@@ -7,14 +7,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/data/graph_view_state.h"
 #include "core/data/settings_block.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/vendor_readings.h"
 #include "instruments/sim/ra532h_device.h"
 #include "platform/serial/serial.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::devices {
 namespace {
 
 namespace ui = platform::ui;
@@ -195,4 +195,4 @@ TEST_F(Ra532hDialogTest, OfflineWindowStillRunsItsSequences) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::devices

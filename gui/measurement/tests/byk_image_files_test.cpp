@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "core/data/data_paths.h"
-#include "core/data/image_stores.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::measure {
+namespace gui::measurement {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -182,7 +182,7 @@ TEST_F(BykImages, AnalysisBufferTakesTheCentreCropOrTheWholeSmallerPicture) {
   };
   reset();
   holders[0] = Coded(640, 480);
-  FillAnalysisImageBuffer(0, holders, *buffer);
+  readings::FillAnalysisImageBuffer(0, holders, *buffer);
   EXPECT_EQ(buffer->at(0, 0)[0], 64);
   EXPECT_EQ(buffer->at(0, 0)[1], 48);
   EXPECT_EQ(buffer->at(511, 383)[0], 575 % 256);
@@ -192,14 +192,14 @@ TEST_F(BykImages, AnalysisBufferTakesTheCentreCropOrTheWholeSmallerPicture) {
 
   reset();
   holders[3] = Coded(320, 240);  // kind 1: holder 4
-  FillAnalysisImageBuffer(1, holders, *buffer);
+  readings::FillAnalysisImageBuffer(1, holders, *buffer);
   EXPECT_EQ(buffer->at(319, 239)[0], 319 % 256);
   EXPECT_EQ(buffer->at(319, 239)[1], 239);
   EXPECT_EQ(buffer->at(320, 0)[0], -5);
   EXPECT_EQ(buffer->at(0, 240)[0], -5);
 
   reset();
-  FillAnalysisImageBuffer(2, holders, *buffer);  // holder 5 is empty
+  readings::FillAnalysisImageBuffer(2, holders, *buffer);  // holder 5 is empty
   EXPECT_EQ(buffer->at(0, 0)[0], -5);
 }
 
@@ -211,7 +211,7 @@ TEST_F(BykImages, SparklePicturesFillOneChannelEachFromTheirRedComponent) {
   holders[2].Fill(RGB(22, 99, 99));
   holders[3] = gfx::Image::Create(640, 480);
   holders[3].Fill(RGB(33, 99, 99));
-  FillAnalysisImageBuffer(3, holders, *buffer);
+  readings::FillAnalysisImageBuffer(3, holders, *buffer);
   for (const auto& [x, y] : {std::pair{0, 0}, std::pair{511, 383}}) {
     EXPECT_EQ(buffer->at(x, y)[0], 11);
     EXPECT_EQ(buffer->at(x, y)[1], 22);
@@ -223,7 +223,7 @@ TEST_F(BykImages, MteStoreFillsTheCentreUnmirroredAndAZeroFactorGivesZero) {
   WriteStore("BYKMTE_15D.dat", 100, 10.0f);
   ASSERT_EQ(core::AccessMteImageStore(core::kMteImageRead, 0), 0);
   auto buffer = std::make_unique<engine::ImagePixels>();
-  FillAnalysisImageBuffer(4, holders, *buffer);
+  readings::FillAnalysisImageBuffer(4, holders, *buffer);
   const auto level = [](int v) { return static_cast<int>(100 * std::pow(v * (10.0 / 10.0) / 100, 0.714)); };
   EXPECT_EQ(buffer->at(0, 0)[0], level(100 + 64 + 2 * 48));
   EXPECT_EQ(buffer->at(0, 0)[2], level(100 + 64 + 2 * 48));
@@ -232,15 +232,15 @@ TEST_F(BykImages, MteStoreFillsTheCentreUnmirroredAndAZeroFactorGivesZero) {
   // The Vexa window has no MTE kind.
   auto untouched = std::make_unique<engine::ImagePixels>();
   untouched->at(5, 5)[0] = -5;
-  FillAnalysisImageBuffer(4, holders, *untouched, false);
+  readings::FillAnalysisImageBuffer(4, holders, *untouched, false);
   EXPECT_EQ(untouched->at(5, 5)[0], -5);
 
   // A zero scale factor would divide by zero: those cells read 0.
   const float zero = 0.0f;
   std::memcpy(core::MteImageStoreBuffer + 640 * 480 * 2, &zero, 4);
-  FillAnalysisImageBuffer(4, holders, *buffer);
+  readings::FillAnalysisImageBuffer(4, holders, *buffer);
   EXPECT_EQ(buffer->at(0, 0)[0], 0);
 }
 
 }  // namespace
-}  // namespace gui::measure
+}  // namespace gui::measurement

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "core/data/data_paths.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/measurement/measure_dialog.h"
 #include "instruments/byk_mac.h"
@@ -21,7 +21,7 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -126,4 +126,4 @@ TEST_F(BykMacWindow, ReadingIntoALaterSlotLeavesThePicturesAlone) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

@@ -12,18 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "gui/measurement/measure_dialog.h"
 #include "instruments/cm36dg_driver.h"
 #include "instruments/sim/cmmi_instrument.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace ui = platform::ui;
@@ -309,4 +309,4 @@ TEST_F(FinderPane, MeasuringTypeTheReportReadsChoosesTheRoutineAndTheCalibration
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

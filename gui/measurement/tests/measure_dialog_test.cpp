@@ -20,15 +20,15 @@
 #include <thread>
 #include <vector>
 
-#include "core/data/data_paths.h"
 #include "core/data/edition.h"
-#include "core/data/lctf_files.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
-#include "core/data/measurement_files.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/lctf_files.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/measurement_csv.h"
 #include "gui/common/tests/ui_test_support.h"
@@ -42,7 +42,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace ui = platform::ui;
@@ -845,4 +845,4 @@ TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "core/colour/measurement_image_file.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measured_lists.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
-#include "core/data/measurement_files.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/readings/measure_data_dialog.h"
@@ -26,7 +26,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace ui = platform::ui;
@@ -83,9 +83,9 @@ class MeasureFile : public testing::DriveRootTest {
   // "Measure File", then the list's second record loaded.
   static void LoadSecondRecord(testkit::Driver& d) {
     testkit::OnNextModal([](testkit::Driver& list) {
-      list.Click(kMeasureTopOfFileId);
-      list.Click(kMeasureRowButtonFirst + 1);
-      list.Click(kMeasureLoadId);
+      list.Click(readings::kMeasureTopOfFileId);
+      list.Click(readings::kMeasureRowButtonFirst + 1);
+      list.Click(readings::kMeasureLoadId);
     });
     d.Click(kMeasureFile);
     EXPECT_EQ(core::MeasureListLoaded, 1);
@@ -180,4 +180,4 @@ TEST_F(MeasureFile, ColourImageTypesTakeTheBaseAndColourPictures) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/graph_view_state.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
-#include "core/data/vexa_view_state.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vexa_view_state.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/measurement/measure_dialog.h"
@@ -28,7 +28,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/ui/message_map.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace ui = platform::ui;
@@ -312,10 +312,10 @@ ui::Rect PaneRect(testkit::Driver& d, int id) {
   return r;
 }
 
-C3DSettingDialog& Popup() {
+graphs::C3DSettingDialog& Popup() {
   ui::Window w = ui::FindWindow("", "3DControl");
   EXPECT_TRUE(w);
-  return *dynamic_cast<C3DSettingDialog*>(w.GetDialog());
+  return *dynamic_cast<graphs::C3DSettingDialog*>(w.GetDialog());
 }
 
 TEST_F(GraphView, PresetsAndGraphModeButtonsSetTheViewAndTheBars) {
@@ -341,7 +341,7 @@ TEST_F(GraphView, PresetsAndGraphModeButtonsSetTheViewAndTheBars) {
       ExpectPreset(d, p);
     }
     // The presets leave the pop-up's bars alone.
-    EXPECT_EQ(Popup().Positions(), (ViewBarPositions{360, 360, 100, 200}));
+    EXPECT_EQ(Popup().Positions(), (graphs::ViewBarPositions{360, 360, 100, 200}));
     d.Click(kMeasureGraphRef);
     EXPECT_EQ(core::MeasureGraphMode, 0);
     ExpectPreset(d, kReflectancePresets[0]);
@@ -474,7 +474,7 @@ TEST_F(GraphView, WheelMovesThePerspectiveOfThePopup) {
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     const ui::Rect graph = PaneRect(d, kMeasureGraphPane);
     const ui::Point in{graph.left + 30, graph.top + 30};
-    C3DSettingDialog& popup = Popup();
+    graphs::C3DSettingDialog& popup = Popup();
     auto& v = core::View3DState;
     struct Case {
       int bar;
@@ -490,7 +490,7 @@ TEST_F(GraphView, WheelMovesThePerspectiveOfThePopup) {
         {396, 120, 396, std::pow(606 / 400.0, 0.3), 6000 * std::pow(606 / 400.0, 606 / 120.0)},
     };
     for (const Case& c : cases) {
-      popup.SetBarPosition(kView3DBarPerspective, c.bar);
+      popup.SetBarPosition(graphs::kView3DBarPerspective, c.bar);
       d.Wheel(in, c.delta);
       EXPECT_EQ(popup.Positions().p, c.bar_after) << c.bar;
       EXPECT_NEAR(v.scaleX, c.scale, 1e-4) << c.bar;
@@ -512,12 +512,12 @@ TEST_F(GraphView, PopupMessagesSetTheBarsAndAlwaysAnswerOne) {
     EXPECT_EQ(d.Get<ui::ScrollBar>(kMeasureAzimuthBar).GetScrollPos(), 300);
     EXPECT_EQ(d.Get<ui::ScrollBar>(kMeasureElevationBar).GetScrollPos(), 400);
     EXPECT_EQ(d.Get<ui::ScrollBar>(kMeasureMagnificationBar).GetScrollPos(), 150);
-    EXPECT_EQ(ui::Window(dlg).SendMessage(kViewRedrawMessage, 0, 1), 1);
-    EXPECT_EQ(ui::Window(dlg).SendMessage(kViewRedrawMessage, 0, 0), 1);
+    EXPECT_EQ(ui::Window(dlg).SendMessage(graphs::kViewRedrawMessage, 0, 1), 1);
+    EXPECT_EQ(ui::Window(dlg).SendMessage(graphs::kViewRedrawMessage, 0, 0), 1);
 
     // A view change made in the pop-up reaches the window's bars without an error box.
-    C3DSettingDialog& popup = Popup();
-    popup.OnHScroll(ui::SB_LINERIGHT, 0, popup.GetDlgItem<ui::ScrollBar>(kView3DBarHorizontal));
+    graphs::C3DSettingDialog& popup = Popup();
+    popup.OnHScroll(ui::SB_LINERIGHT, 0, popup.GetDlgItem<ui::ScrollBar>(graphs::kView3DBarHorizontal));
     EXPECT_EQ(d.Get<ui::ScrollBar>(kMeasureAzimuthBar).GetScrollPos(), 361);
     EXPECT_EQ(prompts.Count(), 0u);
 
@@ -596,4 +596,4 @@ TEST_F(GraphView, VexaWindowPresetsFollowTheVexaView) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

@@ -15,16 +15,16 @@
 
 #include "appearance/cg/cg_output.h"
 #include "core/colour/cielab.h"
-#include "core/data/data_file_picker.h"
-#include "core/data/data_paths.h"
-#include "core/data/graph_view_state.h"
-#include "core/data/image_stores.h"
-#include "core/data/measure_side_inputs.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/data_file_picker.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_side_inputs.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "core/data/work_tables.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/measure_value_panels.h"
@@ -40,7 +40,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace fs = std::filesystem;
@@ -101,7 +101,7 @@ class ValuesPanel : public ::testing::Test {
   std::vector<Text> Paint(int model, bool vexa) {
     SetModel(model);
     auto dc = gfx::Canvas::Recording({600, 300});
-    measure::PaintValuesPanel(*dc, {600, 300}, model, vexa);
+    PaintValuesPanel(*dc, {600, 300}, model, vexa);
     return TextsOf(*dc);
   }
 };
@@ -216,7 +216,7 @@ TEST_F(ValuesPanel, GeometryRowsShowAspecularAngleAndStoredLabWithoutSpectra) {
   w.IncidenceTheta[1] = -45, w.DetectionTheta[1] = -65;
   core::ResultLab[0][0] = 50.25, core::ResultLab[0][1] = -3.5, core::ResultLab[0][2] = 4.0;
   auto dc = gfx::Canvas::Recording({600, 300});
-  measure::PaintValuesPanel(*dc, {600, 300}, 12, false);
+  PaintValuesPanel(*dc, {600, 300}, 12, false);
   const auto t = TextsOf(*dc);
   EXPECT_TRUE(ColourOf(t, 150, 16, " 15: 50.25  -3.50   4.00"));
   EXPECT_TRUE(ColourOf(t, 150, 30, "110:  0.00   0.00   0.00"));
@@ -234,7 +234,7 @@ TEST(InstrumentPicture, TablePicksThePictureOfEachModel) {
                         {-1, false, 0},   {46, false, 0},    {41, true, 2288},  {36, true, 2289}, {37, true, 0},
                         {40, true, 0},    {43, true, 0},     {45, true, 0},     {0, true, 134}};
   for (const Case& c : cases)
-    EXPECT_EQ(measure::InstrumentPictureResource(c.model, c.vexa), c.id) << c.model << (c.vexa ? " vexa" : "");
+    EXPECT_EQ(InstrumentPictureResource(c.model, c.vexa), c.id) << c.model << (c.vexa ? " vexa" : "");
 }
 
 TEST(InstrumentPicture, PaneShowsThePictureAndStaysWhiteWithoutOne) {
@@ -242,7 +242,7 @@ TEST(InstrumentPicture, PaneShowsThePictureAndStaysWhiteWithoutOne) {
   gfx::Image own = gfx::Image::Create(20, 20);
   own.Fill(gfx::RGB(200, 0, 0));
   gfx::RegisterResource(142, own);
-  measure::RegisterInstrumentPictures();
+  RegisterInstrumentPictures();
   ASSERT_TRUE(gfx::LoadResource(2286));
   EXPECT_EQ(gfx::LoadResource(2286)->Width(), 298);
 
@@ -251,7 +251,7 @@ TEST(InstrumentPicture, PaneShowsThePictureAndStaysWhiteWithoutOne) {
     pane.Fill(gfx::RGB(0, 0, 255));
     {
       gfx::Canvas dc(pane);
-      measure::PaintInstrumentPicture(dc, {120, 80}, model, vexa);
+      PaintInstrumentPicture(dc, {120, 80}, model, vexa);
     }
     return pane;
   };
@@ -282,7 +282,7 @@ TEST(TriEffectImages, FourCropsWithCaptionsForTheLoadedHolders) {
   gfx::Image pane = gfx::Image::Create(700, 500);
   gfx::Canvas dc(pane);
   dc.SetRecording(true);
-  measure::PaintTriEffectImages(dc, {700, 500}, holders);
+  PaintTriEffectImages(dc, {700, 500}, holders);
   dc.Flush();
   const int x0 = 30, y0 = 10;
   EXPECT_EQ(pane.GetPixel(x0 + 100, y0 + 100), colours[0]);         // 15 deg. contour
@@ -421,7 +421,7 @@ TEST_F(SideHandlers, LeftDoubleClickOpensTheBykMacFileListForModels12To14Only) {
 TEST_F(SideHandlers, Simulation1OkMarksSlot0AndRecomputesTheMean) {
   int runs = 0;
   testkit::ModalAnswers answers;
-  answers.Answer(measure::kSimulation3DialogId, [&] {
+  answers.Answer(kSimulation3DialogId, [&] {
     ++runs;
     // What the simulation's OK leaves: its spectra in the result and slot 0, its effect values.
     for (int g = 0; g < 10; ++g) {
@@ -444,7 +444,7 @@ TEST_F(SideHandlers, Simulation1OkMarksSlot0AndRecomputesTheMean) {
     EXPECT_FLOAT_EQ(core::MeasurementResult.TextureValues[0], 4.0f);
 
     // A cancelled simulation changes nothing.
-    answers.Answer(measure::kSimulation3DialogId, [] { return static_cast<int>(ui::IDCANCEL); });
+    answers.Answer(kSimulation3DialogId, [] { return static_cast<int>(ui::IDCANCEL); });
     core::SlotUse[0] = 2;
     d.Click(kMeasureSimulation1);
     EXPECT_EQ(core::SlotUse[0], 2);
@@ -455,7 +455,7 @@ TEST_F(SideHandlers, Simulation1OkMarksSlot0AndRecomputesTheMean) {
 
 TEST_F(SideHandlers, Simulation2OkMarksAnEmptySlot0SoTheMeanIncludesIt) {
   testkit::ModalAnswers answers;
-  answers.Answer(measure::kSimulation4DialogId, [] { return static_cast<int>(ui::IDOK); });
+  answers.Answer(kSimulation4DialogId, [] { return static_cast<int>(ui::IDOK); });
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     FillSlot(1, 0.4);
@@ -492,7 +492,7 @@ TEST_F(SideHandlers, ColorDifferenceComparesTheCallersDataWithTheResult) {
   core::AngleSpectra seen[2];
   float seen_effects[2][10];
   testkit::ModalAnswers answers;
-  answers.Answer(measure::kColorDifferenceDialogId, [&] {
+  answers.Answer(kColorDifferenceDialogId, [&] {
     flag_inside = core::ColorDiffExternalSamples;
     seen[0] = core::ColorDiffSamples[0], seen[1] = core::ColorDiffSamples[1];
     std::memcpy(seen_effects, core::ColorDiffEffectValues, sizeof seen_effects);
@@ -671,4 +671,4 @@ TEST_F(SideHandlers, VrFileSettingStoresThePickedPathForModel44Only) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
-#include "core/data/vexa_primary.h"
-#include "core/data/vexa_view_state.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vexa_view_state.h"
 #include "gui/measurement/vexa_measure_dialog.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_models.h"
@@ -23,16 +23,13 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
 namespace testkit = platform::testkit;
 using gfx::RGB;
-using measure::DrawSampleImages;
-using measure::kMeasureSampleImages;
-using measure::kVexaSampleImages;
 
 constexpr gfx::Size kPane{1200, 900};
 
@@ -55,8 +52,7 @@ struct Holders {
   std::int32_t states[5] = {1, 1, 1, 1, 1};
 };
 
-std::vector<std::string> Paint(const measure::SampleImageLayout& layout, int type, const Holders& h,
-                               gfx::Size size = kPane) {
+std::vector<std::string> Paint(const SampleImageLayout& layout, int type, const Holders& h, gfx::Size size = kPane) {
   auto dc = gfx::Canvas::Recording(size);
   DrawSampleImages(*dc, size, layout, type, h.images, h.states, "pictures/sample_M.bmp");
   const std::vector<std::string> calls = dc->Calls();
@@ -69,7 +65,7 @@ std::vector<std::string> Paint(const measure::SampleImageLayout& layout, int typ
 TEST(SampleImages, CellsAndCaptionsOfBothWindows) {
   struct Case {
     const char* window;
-    const measure::SampleImageLayout* layout;
+    const SampleImageLayout* layout;
     int type;
     std::vector<std::string> expected;
   };
@@ -312,4 +308,4 @@ TEST_F(VexaSampleImageView, ClearingTheImageRepaintsTheViewShown) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

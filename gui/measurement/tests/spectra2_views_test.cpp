@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data/image_stores.h"
+#include "core/data/records/image_stores.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::measure {
+namespace gui::measurement {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -237,4 +237,4 @@ TEST(GuideView, ScreenshotOfTheReflectionGraphAndTheLinearMatrix) {
 }
 
 }  // namespace
-}  // namespace gui::measure
+}  // namespace gui::measurement

@@ -8,17 +8,17 @@
 #include <cstring>
 #include <string>
 
-#include "core/data/image_stores.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/spectra2_views.h"
 #include "instruments/instrument_models.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -62,17 +62,17 @@ TEST_F(Spectra2Window, ProfilerImagePaneFollowsTheToggleAndTheHistogramStays) {
     const gfx::Rect analysis = d.Control(kMeasureAnalysisPane).GetClientRect();
     const int cx = image.Width() / 2, cy = image.Height() / 2;
     const int ox = static_cast<int>(0.22 * analysis.Width()), oy = static_cast<int>(0.85 * analysis.Height());
-    EXPECT_EQ(d.Pixel(kMeasureImagePane, cx, cy), measure::RainbowScale(25.0));
+    EXPECT_EQ(d.Pixel(kMeasureImagePane, cx, cy), RainbowScale(25.0));
     EXPECT_EQ(d.Pixel(kMeasureAnalysisPane, ox + 10, oy), RGB(0, 255, 255));  // the histogram's frame
     d.Click(kMeasureViewToggle);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("measure_window_spectra2_profiler_topography.png"));
     EXPECT_EQ(core::SpectralViewMode, 1);
-    EXPECT_EQ(d.Pixel(kMeasureImagePane, cx, cy), measure::RainbowScale(52.5));
+    EXPECT_EQ(d.Pixel(kMeasureImagePane, cx, cy), RainbowScale(52.5));
     EXPECT_EQ(d.Pixel(kMeasureAnalysisPane, ox + 10, oy), RGB(0, 255, 255));
     d.Click(kMeasureViewToggle);
     d.Paint();
-    EXPECT_EQ(d.Pixel(kMeasureImagePane, cx, cy), measure::RainbowScale(25.0));
+    EXPECT_EQ(d.Pixel(kMeasureImagePane, cx, cy), RainbowScale(25.0));
     d.Click(ui::IDCANCEL);
   });
 }
@@ -105,4 +105,4 @@ TEST_F(Spectra2Window, GuideWindowShowsTheReflectionGraphAndTheLinearMatrix) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

@@ -9,17 +9,17 @@
 
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/master_picker.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/readings/tests/stored_readings_fixture.h"
 #include "instruments/instrument_models.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace ui = platform::ui;
@@ -99,8 +99,8 @@ TEST_F(StoredReadingLoad, NoUsablePickChangesNothing) {
     const char* message;  // the one message shown, or null
   };
   const Case cases[] = {
-      {true, ui::IDOK, 3, kNoMeasuringDataText},  // the fourth entry: beyond the three readings
-      {true, ui::IDCANCEL, 0, nullptr},           // closed without a pick
+      {true, ui::IDOK, 3, readings::kNoMeasuringDataText},  // the fourth entry: beyond the three readings
+      {true, ui::IDCANCEL, 0, nullptr},                     // closed without a pick
       {false, 0, 0, "The master picker is not available in this build."},
   };
   testing::ScriptThreeStoredReadings(device);
@@ -146,4 +146,4 @@ TEST_F(StoredReadingLoad, AnInstrumentWithoutStoredReadingsOpensNoPicker) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

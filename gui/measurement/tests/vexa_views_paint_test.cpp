@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "core/data/appearance_export.h"
-#include "core/data/graph_view_state.h"
-#include "core/data/vexa_primary.h"
-#include "core/data/vexa_view_state.h"
+#include "core/data/records/appearance_export.h"
+#include "core/data/records/vexa_primary.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/vexa_view_state.h"
 #include "gui/measurement/vexa_views.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -304,4 +304,4 @@ TEST_F(VexaViewsPaint, AKeptPictureIsUsedOnlyForTheSameInputs) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

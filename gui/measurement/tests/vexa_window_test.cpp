@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "core/data/appearance_export.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/appearance_export.h"
+#include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
-#include "core/data/vexa_primary.h"
-#include "core/data/vexa_view_state.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vexa_view_state.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/measurement/vexa_views.h"
@@ -30,7 +30,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::measurement {
 namespace {
 
 namespace fs = std::filesystem;
@@ -474,4 +474,4 @@ TEST(VexaScale, ContinuousBands) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::measurement

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "core/data/calc_progress.h"
+#include "core/data/state/calc_progress.h"
 #include "core/data/work_tables.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/user_input.h"
 
-namespace gui {
+namespace gui::panels {
 namespace {
 
 namespace ui = platform::ui;
@@ -342,4 +342,4 @@ TEST_F(CalculationConfirmationTest, EveryRepaintRedrawsTheBlockAsItIsNow) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::panels

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "gui/panels/tests/panel_fixture.h"
 #include "platform/gfx/image.h"
@@ -34,9 +34,9 @@ class ColourValuesTest : public gui::testing::MainWindowPanelTest {
     Work().TargetSpectra = BlueMetallic();
   }
 
-  std::vector<std::string> Paint(gui::ColourValuesMeans* means = nullptr) {
+  std::vector<std::string> Paint(gui::panels::ColourValuesMeans* means = nullptr) {
     auto dc = gfx::Canvas::Recording(kClient);
-    const auto m = gui::PaintColourValues(*dc, kClient, 3, display_);
+    const auto m = gui::panels::PaintColourValues(*dc, kClient, 3, display_);
     if (means) *means = m;
     return dc->Calls();
   }
@@ -48,11 +48,11 @@ class ColourValuesTest : public gui::testing::MainWindowPanelTest {
     return std::nan("");
   }
 
-  gui::ColourValuesDisplay display_;
+  gui::panels::ColourValuesDisplay display_;
 };
 
 TEST_F(ColourValuesTest, NothingCalculatedShowsDashesZeroTrialAndTheTargetAgainstBlack) {
-  gui::ColourValuesMeans means;
+  gui::panels::ColourValuesMeans means;
   const auto calls = Paint(&means);
   EXPECT_TRUE(Has(calls, "TextOut(0,1920,\"CANDIDATE: --\")"));
   EXPECT_TRUE(Has(calls, "TextOut(170,1920,\"HISTORY: --\")"));
@@ -131,13 +131,13 @@ TEST_F(ColourValuesTest, ShownResultIsTheStepOrElseTheCandidate) {
 TEST_F(ColourValuesTest, MeansDivideByTheRowsLaidOutAndSkipToggledOffOrMissingGeometries) {
   core::CurrentOutput = 0;
   core::OutputTable[0].PredictedSpectra = BlueMetallic(1.05);
-  gui::ColourValuesMeans all;
+  gui::panels::ColourValuesMeans all;
   const auto full = Paint(&all);
 
   // Three geometries (stale toggles beyond them are ignored), and one of them switched off.
   core::MeasureConditions.GeometryCount = 3;
   core::AngleToggles[1] = 0;
-  gui::ColourValuesMeans part;
+  gui::panels::ColourValuesMeans part;
   const auto calls = Paint(&part);
   for (int i : {1, 3, 4}) {
     const int y = 1785 - 150 * i;
@@ -160,8 +160,8 @@ TEST_F(ColourValuesTest, SixRowsFollowTheRowOffsetOverMoreGeometries) {
     Work().TargetSpectra[g].fill(0.3);
   }
   core::MeasureConditions.GeometryCount = 8;
-  EXPECT_EQ(gui::ColourValuesRowCount(5), 5);
-  EXPECT_EQ(gui::ColourValuesRowCount(6), 6);
+  EXPECT_EQ(gui::panels::ColourValuesRowCount(5), 5);
+  EXPECT_EQ(gui::panels::ColourValuesRowCount(6), 6);
   const struct {
     int offset, first;
   } cases[] = {{0, 0}, {2, 2}, {5, 2}, {-3, 0}};  // out-of-range offsets stay on the last or first start
@@ -247,8 +247,8 @@ TEST_F(ColourValuesTest, SampleImagesByMeasureTypeWithLabelsForKnownInstruments)
 }
 
 constexpr ui::ControlTemplate kPanelControls[] = {
-    {gui::kColourValuesPanelId, ui::ControlKind::kFrame, "", 5, 5, 184, 320, ui::SS_BLACKFRAME},
-    {gui::kMultiTargetLampId, ui::ControlKind::kFrame, "", 5, 330, 12, 4, ui::SS_BLACKFRAME},
+    {gui::panels::kColourValuesPanelId, ui::ControlKind::kFrame, "", 5, 5, 184, 320, ui::SS_BLACKFRAME},
+    {gui::panels::kMultiTargetLampId, ui::ControlKind::kFrame, "", 5, 330, 12, 4, ui::SS_BLACKFRAME},
 };
 constexpr ui::DialogTemplate kPanelDialog{
     102, "Colour values", 200, 345, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION, kPanelControls};
@@ -270,46 +270,47 @@ TEST_F(ColourValuesTest, LivePanelShowsFlakesFrameImagesAndLamp) {
   dlg.ShowWindow(ui::SW_SHOW);
   platform::testkit::Driver d(dlg);
   d.Paint();
-  const ui::Window panel = dlg.GetDlgItem(gui::kColourValuesPanelId);
-  const ui::Window lamp = dlg.GetDlgItem(gui::kMultiTargetLampId);
+  const ui::Window panel = dlg.GetDlgItem(gui::panels::kColourValuesPanelId);
+  const ui::Window lamp = dlg.GetDlgItem(gui::panels::kMultiTargetLampId);
   const gfx::Rect c = panel.GetClientRect();
   display_.multi_target_flag = 1;
-  gui::DrawColourValues(panel, lamp, 3, display_);
+  gui::panels::DrawColourValues(panel, lamp, 3, display_);
 
   const int w = c.Width(), h = c.Height();
   ASSERT_GT(h, 490);  // the sample-image band lies 278 to 470 pixels from the top
   const gfx::Color red_px = gfx::RGB(255, 0, 0), black = gfx::RGB(0, 0, 0);
-  EXPECT_EQ(d.Pixel(gui::kColourValuesPanelId, static_cast<int>(0.4 * w), 300), red_px);   // target view 1
-  EXPECT_EQ(d.Pixel(gui::kColourValuesPanelId, static_cast<int>(0.75 * w), 300), red_px);  // trial view 1
-  EXPECT_EQ(d.Pixel(gui::kColourValuesPanelId, static_cast<int>(0.75 * w), 420), black);   // trial view 2
-  EXPECT_EQ(d.Pixel(gui::kColourValuesPanelId, static_cast<int>(0.1 * w), 420), red_px);   // D image
+  EXPECT_EQ(d.Pixel(gui::panels::kColourValuesPanelId, static_cast<int>(0.4 * w), 300), red_px);   // target view 1
+  EXPECT_EQ(d.Pixel(gui::panels::kColourValuesPanelId, static_cast<int>(0.75 * w), 300), red_px);  // trial view 1
+  EXPECT_EQ(d.Pixel(gui::panels::kColourValuesPanelId, static_cast<int>(0.75 * w), 420), black);   // trial view 2
+  EXPECT_EQ(d.Pixel(gui::panels::kColourValuesPanelId, static_cast<int>(0.1 * w), 420), red_px);   // D image
   // The flakes fill their spans in the upper half; the substrate's is grey.
   const int flake_y = static_cast<int>(h * 0.5 - 300.0 * h / 1400);
   const gfx::Color target_px =
-      d.Pixel(gui::kColourValuesPanelId, static_cast<int>(0.02 * w + 100.0 * w / 1000), flake_y);
+      d.Pixel(gui::panels::kColourValuesPanelId, static_cast<int>(0.02 * w + 100.0 * w / 1000), flake_y);
   EXPECT_GT(gfx::GetBValue(target_px), gfx::GetRValue(target_px));
-  const gfx::Color sub_px = d.Pixel(gui::kColourValuesPanelId, static_cast<int>(0.02 * w + 440.0 * w / 1000), flake_y);
+  const gfx::Color sub_px =
+      d.Pixel(gui::panels::kColourValuesPanelId, static_cast<int>(0.02 * w + 440.0 * w / 1000), flake_y);
   EXPECT_NE(sub_px, black);
   // The dual-condition frame in yellow left of the target flake.
   const int frame_x = static_cast<int>(0.02 * w) + static_cast<int>(-10.0 * w / 1000);
   bool yellow = false;
   for (int dx = -1; dx <= 1; ++dx)
-    yellow |= d.Pixel(gui::kColourValuesPanelId, frame_x + dx, flake_y) == gfx::RGB(220, 220, 0);
+    yellow |= d.Pixel(gui::panels::kColourValuesPanelId, frame_x + dx, flake_y) == gfx::RGB(220, 220, 0);
   EXPECT_TRUE(yellow);
   const gfx::Rect lc = lamp.GetClientRect();
-  EXPECT_EQ(d.Pixel(gui::kMultiTargetLampId, lc.Width() / 2, lc.Height() / 2), gfx::RGB(255, 255, 0));
+  EXPECT_EQ(d.Pixel(gui::panels::kMultiTargetLampId, lc.Width() / 2, lc.Height() / 2), gfx::RGB(255, 255, 0));
   d.Screenshot("colour_values_panel.png");
 
   // Flag 0 puts the lamp out, any other value leaves it as it was.
   display_.multi_target_flag = 7;
-  gui::DrawColourValues(panel, lamp, 3, display_);
-  EXPECT_EQ(d.Pixel(gui::kMultiTargetLampId, lc.Width() / 2, lc.Height() / 2), gfx::RGB(255, 255, 0));
+  gui::panels::DrawColourValues(panel, lamp, 3, display_);
+  EXPECT_EQ(d.Pixel(gui::panels::kMultiTargetLampId, lc.Width() / 2, lc.Height() / 2), gfx::RGB(255, 255, 0));
   display_.multi_target_flag = 0;
   Work().DualCondition = 0;
-  gui::DrawColourValues(panel, lamp, 3, display_);
-  EXPECT_EQ(d.Pixel(gui::kMultiTargetLampId, lc.Width() / 2, lc.Height() / 2), black);
+  gui::panels::DrawColourValues(panel, lamp, 3, display_);
+  EXPECT_EQ(d.Pixel(gui::panels::kMultiTargetLampId, lc.Width() / 2, lc.Height() / 2), black);
   for (int dx = -1; dx <= 1; ++dx)
-    EXPECT_NE(d.Pixel(gui::kColourValuesPanelId, frame_x + dx, flake_y), gfx::RGB(220, 220, 0));
+    EXPECT_NE(d.Pixel(gui::panels::kColourValuesPanelId, frame_x + dx, flake_y), gfx::RGB(220, 220, 0));
   dlg.DestroyWindow();
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/panels/tests/panel_fixture.h"
 #include "gui/panels/tests/recorded_lines.h"
@@ -21,7 +21,7 @@
 
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
-using gui::CommandFormulaLayout;
+using gui::panels::CommandFormulaLayout;
 using platform::text::Format;
 
 namespace {
@@ -69,14 +69,14 @@ class CommandPanelTest : public gui::testing::MainWindowPanelTest {
 
   std::vector<std::string> Paint(bool* drawn = nullptr) {
     auto dc = gfx::Canvas::Recording(kClient);
-    const bool d = gui::PaintCommandMainPanel(*dc, kClient, kWork, display_);
+    const bool d = gui::panels::PaintCommandMainPanel(*dc, kClient, kWork, display_);
     if (drawn) *drawn = d;
     return dc->Calls();
   }
-  std::vector<std::string> PaintSummary(gui::SummaryTexts* texts = nullptr) {
+  std::vector<std::string> PaintSummary(gui::panels::SummaryTexts* texts = nullptr) {
     constexpr gfx::Size kSummary{145, 318};
     auto dc = gfx::Canvas::Recording(kSummary);
-    const gui::SummaryTexts t = gui::PaintFormulationSummary(*dc, kSummary, kWork, display_);
+    const gui::panels::SummaryTexts t = gui::panels::PaintFormulationSummary(*dc, kSummary, kWork, display_);
     if (texts) *texts = t;
     return dc->Calls();
   }
@@ -92,7 +92,7 @@ class CommandPanelTest : public gui::testing::MainWindowPanelTest {
     return tops;
   }
 
-  gui::CommandPanelDisplay display_;
+  gui::panels::CommandPanelDisplay display_;
 };
 
 TEST_F(CommandPanelTest, PainterFollowsTheShownCoatType) {
@@ -107,18 +107,18 @@ TEST_F(CommandPanelTest, PainterFollowsTheShownCoatType) {
                {110, CommandFormulaLayout::kNone},       {199, CommandFormulaLayout::kNone},
                {200, CommandFormulaLayout::kMultiLayer}, {205, CommandFormulaLayout::kMultiLayer},
                {206, CommandFormulaLayout::kNone}};
-  for (const auto& c : cases) EXPECT_EQ(gui::CommandFormulaLayoutFor(c.coat), c.layout) << c.coat;
+  for (const auto& c : cases) EXPECT_EQ(gui::panels::CommandFormulaLayoutFor(c.coat), c.layout) << c.coat;
 
   // A candidate brings its own code (a negative one counts as 0); a history step the work's.
   Work().CoatType = 4;
   ComputedCandidate(200);
-  EXPECT_EQ(gui::CommandPanelCoatType(kWork), 200);
+  EXPECT_EQ(gui::panels::CommandPanelCoatType(kWork), 200);
   Candidate().OutputMark1 = -3;
-  EXPECT_EQ(gui::CommandPanelCoatType(kWork), 0);
+  EXPECT_EQ(gui::panels::CommandPanelCoatType(kWork), 0);
   core::CurrentHistoryStep = 2;
-  EXPECT_EQ(gui::CommandPanelCoatType(kWork), 4);
+  EXPECT_EQ(gui::panels::CommandPanelCoatType(kWork), 4);
   Work().CoatType = -1;
-  EXPECT_EQ(gui::CommandPanelCoatType(kWork), 0);
+  EXPECT_EQ(gui::panels::CommandPanelCoatType(kWork), 0);
 
   // A code outside the table leaves the panel as it was: nothing is drawn, nothing written.
   Work().CoatType = 150;
@@ -146,7 +146,8 @@ TEST_F(CommandPanelTest, WaitMessageByStateAndLanguage) {
                {0, 3, ""},
                {3, 3, ""},
                {-1, 0, ""}};
-  for (const auto& c : cases) EXPECT_EQ(gui::CommandWaitMessage(c.state, c.language), c.text) << c.state << c.language;
+  for (const auto& c : cases)
+    EXPECT_EQ(gui::panels::CommandWaitMessage(c.state, c.language), c.text) << c.state << c.language;
 
   // German correction message above the panel: black shadow, then yellow one pixel up-left.
   core::CurrentLanguage = 3;
@@ -449,9 +450,9 @@ class SummaryTest : public CommandPanelTest {
 };
 
 TEST_F(SummaryTest, NoCandidatesGiveABackgroundSpanAndTheGreyIndicator) {
-  gui::SummaryTexts texts;
+  gui::panels::SummaryTexts texts;
   const auto calls = PaintSummary(&texts);
-  EXPECT_EQ(gui::SummaryIndicatorState(kWork), 0);
+  EXPECT_EQ(gui::panels::SummaryIndicatorState(kWork), 0);
   EXPECT_TRUE(Has(calls, "FillSolidRect(400,300,800,720,RGB(39,37,40))"));
   EXPECT_FALSE(Has(calls, "FillSolidRect(0,300,400,720,RGB(39,37,40))"));  // the target's image is drawn
   EXPECT_EQ(TextAt(calls, 50, 330), "---%");
@@ -482,8 +483,8 @@ TEST_F(SummaryTest, MatchPercentAndItsColour) {
   for (const auto& c : cases) {
     Work().CoatType = c.coat;
     Differences(ComputedCandidate(c.coat), c.d);
-    EXPECT_EQ(gui::SummaryIndicatorState(kWork), 1);
-    EXPECT_DOUBLE_EQ(gui::SummaryMatchPercent(kWork), c.percent) << c.coat;
+    EXPECT_EQ(gui::panels::SummaryIndicatorState(kWork), 1);
+    EXPECT_DOUBLE_EQ(gui::panels::SummaryMatchPercent(kWork), c.percent) << c.coat;
     const auto calls = PaintSummary();
     EXPECT_EQ(TextAt(calls, 50, 330), c.text) << c.coat;
     EXPECT_EQ(BarEnd(calls), c.bar) << c.coat;
@@ -493,7 +494,7 @@ TEST_F(SummaryTest, MatchPercentAndItsColour) {
   core::MeasureConditions.GeometryCount = 3;
   Work().CoatType = 3;
   Differences(Candidate(), {9, 9, 1.0, 0, 0});
-  EXPECT_DOUBLE_EQ(gui::SummaryMatchPercent(kWork), 80);
+  EXPECT_DOUBLE_EQ(gui::panels::SummaryMatchPercent(kWork), 80);
 }
 
 TEST_F(SummaryTest, IndicatorOnlyForThePercentageStyleAndNotAfterACalculatedStep) {
@@ -511,18 +512,18 @@ TEST_F(SummaryTest, IndicatorOnlyForThePercentageStyleAndNotAfterACalculatedStep
   core::HistoryTable[0].TrialKind = 2;
   core::HistoryTable[1].TrialKind = 1;
   core::HistoryTable[1].TrialSpectra = BlueMetallic(1.1);
-  EXPECT_EQ(gui::SummaryIndicatorState(kWork), -1);
+  EXPECT_EQ(gui::panels::SummaryIndicatorState(kWork), -1);
   EXPECT_TRUE(TextAt(PaintSummary(), 50, 330).empty());
   core::HistoryTable[1].TrialKind = 2;
-  EXPECT_EQ(gui::SummaryIndicatorState(kWork), 1);
+  EXPECT_EQ(gui::panels::SummaryIndicatorState(kWork), 1);
   EXPECT_FALSE(TextAt(PaintSummary(), 50, 330).empty());
   core::CurrentHistoryStep = 2;
   core::HistoryTable[2].TrialKind = 1;
-  EXPECT_EQ(gui::SummaryIndicatorState(kWork), -1);
+  EXPECT_EQ(gui::panels::SummaryIndicatorState(kWork), -1);
   // No target: the grey indicator.
   core::CurrentHistoryStep = -1;
   Work().TargetSpectra = {};
-  EXPECT_EQ(gui::SummaryIndicatorState(kWork), 0);
+  EXPECT_EQ(gui::panels::SummaryIndicatorState(kWork), 0);
 }
 
 TEST_F(SummaryTest, LabelMappingAndWindowTexts) {
@@ -534,7 +535,7 @@ TEST_F(SummaryTest, LabelMappingAndWindowTexts) {
   } cases[] = {{0, "     EFFECT     "}, {1, "     SOLID      "}, {2, ""}};
   for (const auto& c : cases) {
     display_.solid_panel_mode = c.mode;
-    gui::SummaryTexts texts;
+    gui::panels::SummaryTexts texts;
     const auto calls = PaintSummary(&texts);
     EXPECT_EQ(TextAt(calls, 80, 45), c.label);
     EXPECT_EQ(texts.work_name, "BLUE METALLIC");
@@ -550,7 +551,7 @@ TEST_F(SummaryTest, LabelMappingAndWindowTexts) {
     EXPECT_TRUE(Has(calls, "SetWindowExt(145,318)"));
   }
   core::DataFolder = "C:";
-  gui::SummaryTexts texts;
+  gui::panels::SummaryTexts texts;
   PaintSummary(&texts);
   EXPECT_EQ(texts.data_folder, "");
 }
@@ -558,11 +559,11 @@ TEST_F(SummaryTest, LabelMappingAndWindowTexts) {
 // ---------------------------------------------------------------- live
 
 constexpr ui::ControlTemplate kControls[] = {
-    {gui::kCommandFormulaPanelId, ui::ControlKind::kFrame, "", 1, 50, 290, 300, ui::SS_BLACKFRAME},
-    {gui::kCommandSummaryPanelId, ui::ControlKind::kFrame, "", 293, 50, 97, 196, ui::SS_BLACKFRAME},
-    {gui::kCommandWorkNumberId, ui::ControlKind::kStatic, "", 293, 250, 40, 10, 0},
-    {gui::kCommandWorkNameId, ui::ControlKind::kEdit, "", 293, 262, 90, 12, 0},
-    {gui::kCommandDataFolderId, ui::ControlKind::kStatic, "", 200, 342, 190, 10, 0},
+    {gui::panels::kCommandFormulaPanelId, ui::ControlKind::kFrame, "", 1, 50, 290, 300, ui::SS_BLACKFRAME},
+    {gui::panels::kCommandSummaryPanelId, ui::ControlKind::kFrame, "", 293, 50, 97, 196, ui::SS_BLACKFRAME},
+    {gui::panels::kCommandWorkNumberId, ui::ControlKind::kStatic, "", 293, 250, 40, 10, 0},
+    {gui::panels::kCommandWorkNameId, ui::ControlKind::kEdit, "", 293, 262, 90, 12, 0},
+    {gui::panels::kCommandDataFolderId, ui::ControlKind::kStatic, "", 200, 342, 190, 10, 0},
 };
 // Taller than the window's own, so that the panel's footer shows in the picture.
 constexpr ui::DialogTemplate kDialog{
@@ -595,24 +596,24 @@ TEST_F(LiveCommandPanelTest, TwoCoatCandidateWithWaitMessage) {
   dlg.ShowWindow(ui::SW_SHOW);
   platform::testkit::Driver d(dlg);
   d.Paint();
-  const ui::Window panel = dlg.GetDlgItem(gui::kCommandFormulaPanelId);
-  gui::DrawCommandMainPanel(panel, kWork, display_);
-  const gui::SummaryTexts texts =
-      gui::DrawFormulationSummary(dlg.GetDlgItem(gui::kCommandSummaryPanelId), kWork, display_);
+  const ui::Window panel = dlg.GetDlgItem(gui::panels::kCommandFormulaPanelId);
+  gui::panels::DrawCommandMainPanel(panel, kWork, display_);
+  const gui::panels::SummaryTexts texts =
+      gui::panels::DrawFormulationSummary(dlg.GetDlgItem(gui::panels::kCommandSummaryPanelId), kWork, display_);
   // The first line's strip is blue, the row below it the panel's background.
-  const gfx::Color strip = d.Pixel(gui::kCommandFormulaPanelId, 25, 2 * 20 + 6);
+  const gfx::Color strip = d.Pixel(gui::panels::kCommandFormulaPanelId, 25, 2 * 20 + 6);
   EXPECT_GT(gfx::GetBValue(strip), gfx::GetRValue(strip));
-  EXPECT_EQ(d.Pixel(gui::kCommandFormulaPanelId, 25, 2 * 20 + 17), gfx::RGB(39, 37, 40));
-  EXPECT_EQ(d.Pixel(gui::kCommandFormulaPanelId, 25, 301), gfx::RGB(33, 33, 33));  // the box's ramp
+  EXPECT_EQ(d.Pixel(gui::panels::kCommandFormulaPanelId, 25, 2 * 20 + 17), gfx::RGB(39, 37, 40));
+  EXPECT_EQ(d.Pixel(gui::panels::kCommandFormulaPanelId, 25, 301), gfx::RGB(33, 33, 33));  // the box's ramp
   // The wait message lands in the dialog above the panel.
   int yellow = 0;
   for (int y = -64; y < -20; ++y)
     for (int x = 0; x < 200; ++x)
-      if (d.Pixel(gui::kCommandFormulaPanelId, x, y) == gfx::RGB(255, 255, 20)) ++yellow;
+      if (d.Pixel(gui::panels::kCommandFormulaPanelId, x, y) == gfx::RGB(255, 255, 20)) ++yellow;
   EXPECT_GT(yellow, 20);
-  EXPECT_EQ(d.Text(gui::kCommandWorkNumberId), "004");
-  EXPECT_EQ(d.Text(gui::kCommandWorkNameId), "BLUE METALLIC");
-  EXPECT_EQ(d.Text(gui::kCommandDataFolderId), "Corvane\\Data4\\");
+  EXPECT_EQ(d.Text(gui::panels::kCommandWorkNumberId), "004");
+  EXPECT_EQ(d.Text(gui::panels::kCommandWorkNameId), "BLUE METALLIC");
+  EXPECT_EQ(d.Text(gui::panels::kCommandDataFolderId), "Corvane\\Data4\\");
   EXPECT_EQ(texts.work_number, "004");
   d.Screenshot("command_panels_two_coat_candidate.png");
   dlg.DestroyWindow();
@@ -636,18 +637,19 @@ TEST_F(LiveCommandPanelTest, ThreeCoatHistoryStep) {
   dlg.ShowWindow(ui::SW_SHOW);
   platform::testkit::Driver d(dlg);
   d.Paint();
-  gui::DrawCommandMainPanel(dlg.GetDlgItem(gui::kCommandFormulaPanelId), kWork, display_);
-  gui::DrawFormulationSummary(dlg.GetDlgItem(gui::kCommandSummaryPanelId), kWork, display_);
+  gui::panels::DrawCommandMainPanel(dlg.GetDlgItem(gui::panels::kCommandFormulaPanelId), kWork, display_);
+  gui::panels::DrawFormulationSummary(dlg.GetDlgItem(gui::panels::kCommandSummaryPanelId), kWork, display_);
   // The first coat's strip at row 2 and the second coat's at row 12 (pitch 18).
-  const gfx::Color first = d.Pixel(gui::kCommandFormulaPanelId, 25, 2 * 18 + 5);
-  const gfx::Color second = d.Pixel(gui::kCommandFormulaPanelId, 25, 12 * 18 + 5);
+  const gfx::Color first = d.Pixel(gui::panels::kCommandFormulaPanelId, 25, 2 * 18 + 5);
+  const gfx::Color second = d.Pixel(gui::panels::kCommandFormulaPanelId, 25, 12 * 18 + 5);
   EXPECT_GT(gfx::GetBValue(first), gfx::GetRValue(first));
   EXPECT_GT(gfx::GetBValue(second), gfx::GetRValue(second));
-  EXPECT_EQ(d.Pixel(gui::kCommandFormulaPanelId, 25, 3 * 18 + 5), gfx::RGB(39, 37, 40));
+  EXPECT_EQ(d.Pixel(gui::panels::kCommandFormulaPanelId, 25, 3 * 18 + 5), gfx::RGB(39, 37, 40));
   // The summary: background at its corner, a flake image in the sample's span.
-  EXPECT_EQ(d.Pixel(gui::kCommandSummaryPanelId, 2, 2), gfx::RGB(39, 37, 40));
-  const gfx::Rect summary = dlg.GetDlgItem(gui::kCommandSummaryPanelId).GetClientRect();
-  EXPECT_NE(d.Pixel(gui::kCommandSummaryPanelId, summary.Width() * 3 / 4, summary.Height() / 3), gfx::RGB(39, 37, 40));
+  EXPECT_EQ(d.Pixel(gui::panels::kCommandSummaryPanelId, 2, 2), gfx::RGB(39, 37, 40));
+  const gfx::Rect summary = dlg.GetDlgItem(gui::panels::kCommandSummaryPanelId).GetClientRect();
+  EXPECT_NE(d.Pixel(gui::panels::kCommandSummaryPanelId, summary.Width() * 3 / 4, summary.Height() / 3),
+            gfx::RGB(39, 37, 40));
   d.Screenshot("command_panels_three_coat_history.png");
   dlg.DestroyWindow();
 }

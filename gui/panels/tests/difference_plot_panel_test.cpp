@@ -13,8 +13,8 @@
 
 #include "core/colour/flop_match_score.h"
 #include "core/colour/tristimulus.h"
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "gui/panels/tests/panel_fixture.h"
 #include "platform/testkit/driver.h"
@@ -36,7 +36,7 @@ class DifferencePlotTest : public gui::testing::MainWindowPanelTest {
 
   std::vector<std::string> Paint(double* scale = nullptr) {
     auto dc = gfx::Canvas::Recording(kClient);
-    const double s = gui::PaintDifferencePlot(*dc, kClient, 3, display_);
+    const double s = gui::panels::PaintDifferencePlot(*dc, kClient, 3, display_);
     if (scale) *scale = s;
     return dc->Calls();
   }
@@ -50,7 +50,7 @@ class DifferencePlotTest : public gui::testing::MainWindowPanelTest {
   static core::ColourTriple Lab(const core::Spectrum31& s) { return core::SpectrumToLab(s, 99, 99); }
   static int At(double v, double s) { return 200 + static_cast<int>(v * 200 / s); }
 
-  gui::DifferencePlotDisplay display_;
+  gui::panels::DifferencePlotDisplay display_;
 };
 
 TEST_F(DifferencePlotTest, ScaleIndexTakesTheStepWithInclusiveUpperBound) {
@@ -61,35 +61,36 @@ TEST_F(DifferencePlotTest, ScaleIndexTakesTheStepWithInclusiveUpperBound) {
   } cases[] = {{0, 16, 11},  {0.5, 1, 1},  {3.0, 3, 1},   {3.01, 4, 1},  {5.01, 6, 2},
                {80, 15, 11}, {90, 16, 11}, {100, 16, 11}, {150, 16, 11}, {nan, 16, 11}};
   for (const auto& c : cases) {
-    gui::DifferencePlotDisplay d;
-    EXPECT_EQ(gui::DifferenceScaleIndex(gui::kColourDifferenceSteps, c.m, d), c.colour) << c.m;
-    EXPECT_EQ(gui::DifferenceScaleIndex(gui::kTextureDifferenceSteps, c.m, d), c.texture) << c.m;
+    gui::panels::DifferencePlotDisplay d;
+    EXPECT_EQ(gui::panels::DifferenceScaleIndex(gui::panels::kColourDifferenceSteps, c.m, d), c.colour) << c.m;
+    EXPECT_EQ(gui::panels::DifferenceScaleIndex(gui::panels::kTextureDifferenceSteps, c.m, d), c.texture) << c.m;
     EXPECT_EQ(d.zoom_step, 0);
   }
 }
 
 TEST_F(DifferencePlotTest, ZoomButtonsStepTheScaleAndTheDrawingClampsTheStep) {
   // Automatic index 15 (largest difference 60): three "up" leave zoom step 1 and scale 100.
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(gui::ApplyDifferenceZoomButton(display_, gui::kDifferenceZoomUpId));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(gui::panels::ApplyDifferenceZoomButton(display_, gui::panels::kDifferenceZoomUpId));
   EXPECT_EQ(display_.auto_scale, 0);
   EXPECT_EQ(display_.zoom_step, 3);
-  EXPECT_EQ(gui::DifferenceScaleIndex(gui::kColourDifferenceSteps, 60, display_), 16);
+  EXPECT_EQ(gui::panels::DifferenceScaleIndex(gui::panels::kColourDifferenceSteps, 60, display_), 16);
   EXPECT_EQ(display_.zoom_step, 1);
-  EXPECT_TRUE(gui::ApplyDifferenceZoomButton(display_, gui::kDifferenceZoomDownId));
-  EXPECT_EQ(gui::DifferenceScaleIndex(gui::kColourDifferenceSteps, 60, display_), 15);
+  EXPECT_TRUE(gui::panels::ApplyDifferenceZoomButton(display_, gui::panels::kDifferenceZoomDownId));
+  EXPECT_EQ(gui::panels::DifferenceScaleIndex(gui::panels::kColourDifferenceSteps, 60, display_), 15);
   EXPECT_EQ(display_.zoom_step, 0);
   // Downwards the index stops at 1, never at the lower bound 0.
-  for (int i = 0; i < 30; ++i) gui::ApplyDifferenceZoomButton(display_, gui::kDifferenceZoomDownId);
-  EXPECT_EQ(gui::DifferenceScaleIndex(gui::kColourDifferenceSteps, 60, display_), 1);
+  for (int i = 0; i < 30; ++i) gui::panels::ApplyDifferenceZoomButton(display_, gui::panels::kDifferenceZoomDownId);
+  EXPECT_EQ(gui::panels::DifferenceScaleIndex(gui::panels::kColourDifferenceSteps, 60, display_), 1);
   EXPECT_EQ(display_.zoom_step, -14);
   // One zoom step serves both pages; each clamps it to its own table.
   display_.zoom_step = 5;
-  EXPECT_EQ(gui::DifferenceScaleIndex(gui::kTextureDifferenceSteps, 30, display_), 11);
+  EXPECT_EQ(gui::panels::DifferenceScaleIndex(gui::panels::kTextureDifferenceSteps, 30, display_), 11);
   EXPECT_EQ(display_.zoom_step, 3);
-  EXPECT_TRUE(gui::ApplyDifferenceZoomButton(display_, gui::kDifferenceZoomResetId));
+  EXPECT_TRUE(gui::panels::ApplyDifferenceZoomButton(display_, gui::panels::kDifferenceZoomResetId));
   EXPECT_EQ(display_.auto_scale, 1);
   EXPECT_EQ(display_.zoom_step, 0);
-  EXPECT_FALSE(gui::ApplyDifferenceZoomButton(display_, 1024));
+  EXPECT_FALSE(gui::panels::ApplyDifferenceZoomButton(display_, 1024));
 
   // The drawing writes the clamped step back and labels the scale it used.
   display_.auto_scale = 0;
@@ -107,9 +108,9 @@ TEST_F(DifferencePlotTest, PageSwitchesToTextureOnlyOnSparkleInstruments) {
   } cases[] = {{0, 12, 1, true},  {0, 13, 1, true}, {0, 41, 1, true}, {0, 42, 1, true}, {0, 0, 0, false},
                {0, 15, 0, false}, {1, 0, 0, true},  {1, 12, 0, true}, {3, 12, 3, false}};
   for (const auto& c : cases) {
-    gui::DifferencePlotDisplay d;
+    gui::panels::DifferencePlotDisplay d;
     d.page = c.page;
-    EXPECT_EQ(gui::SwitchDifferencePage(d, c.model), c.changed) << c.page << " " << c.model;
+    EXPECT_EQ(gui::panels::SwitchDifferencePage(d, c.model), c.changed) << c.page << " " << c.model;
     EXPECT_EQ(d.page, c.after) << c.page << " " << c.model;
   }
   display_.page = 2;
@@ -131,8 +132,9 @@ TEST_F(DifferencePlotTest, WithoutASampleEveryPointSitsAtTheCentreButTheFlopBarS
   for (int g = 0; g < 5; ++g) target[g] = Lab(Work().TargetSpectra[g]);
   const double flop = core::FlopIndex(black, 0) - core::FlopIndex(target, 0);
   ASSERT_LT(flop, -0.5);
-  gui::DifferencePlotDisplay d;
-  const double expected = gui::kColourDifferenceSteps[gui::DifferenceScaleIndex(gui::kColourDifferenceSteps, -flop, d)];
+  gui::panels::DifferencePlotDisplay d;
+  const double expected = gui::panels::kColourDifferenceSteps[gui::panels::DifferenceScaleIndex(
+      gui::panels::kColourDifferenceSteps, -flop, d)];
   EXPECT_EQ(scale, expected);
   EXPECT_TRUE(Has(calls, Fill(572, At(flop, scale), 585, 200, "RGB(150,150,150)")));
   // No gloss measured for the work: no gloss bar.
@@ -164,8 +166,9 @@ TEST_F(DifferencePlotTest, PointsAndBarsFollowTheShownSampleAndSkipHiddenGeometr
   }
   // The hidden geometry's difference still sets the scale.
   ASSERT_GT(std::fabs(s[2][0] - t[2][0]), 10);
-  gui::DifferencePlotDisplay d;
-  EXPECT_EQ(scale, gui::kColourDifferenceSteps[gui::DifferenceScaleIndex(gui::kColourDifferenceSteps, m, d)]);
+  gui::panels::DifferencePlotDisplay d;
+  EXPECT_EQ(scale, gui::panels::kColourDifferenceSteps[gui::panels::DifferenceScaleIndex(
+                       gui::panels::kColourDifferenceSteps, m, d)]);
   for (int g = 0; g < 5; ++g) {
     const int x = At(s[g][1] - t[g][1], scale), y = At(s[g][2] - t[g][2], scale);
     const int bar_y = At(s[g][0] - t[g][0], scale);
@@ -296,7 +299,7 @@ TEST_F(DifferencePlotTest, TexturePageByInstrumentAndItsContours) {
 }
 
 constexpr ui::ControlTemplate kPlotControls[] = {
-    {gui::kDifferencePlotPanelId, ui::ControlKind::kFrame, "", 5, 5, 138, 102, ui::SS_BLACKFRAME},
+    {gui::panels::kDifferencePlotPanelId, ui::ControlKind::kFrame, "", 5, 5, 138, 102, ui::SS_BLACKFRAME},
 };
 constexpr ui::DialogTemplate kPlotDialog{
     102, "Difference plot", 150, 115, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION, kPlotControls};
@@ -313,13 +316,13 @@ TEST_F(DifferencePlotTest, LivePanelShowsTheFieldWithPointsAndFigures) {
   dlg.ShowWindow(ui::SW_SHOW);
   platform::testkit::Driver d(dlg);
   d.Paint();
-  const ui::Window panel = dlg.GetDlgItem(gui::kDifferencePlotPanelId);
-  gui::DrawDifferencePlot(panel, 3, display_);
+  const ui::Window panel = dlg.GetDlgItem(gui::panels::kDifferencePlotPanelId);
+  gui::panels::DrawDifferencePlot(panel, 3, display_);
   const gfx::Rect c = panel.GetClientRect();
   const int w = c.Width(), h = c.Height();
   // Logical (x, y) to client pixels.
   auto px = [&](double x, double y) {
-    return d.Pixel(gui::kDifferencePlotPanelId, static_cast<int>(0.03 * w) + static_cast<int>(x * w / 640),
+    return d.Pixel(gui::panels::kDifferencePlotPanelId, static_cast<int>(0.03 * w) + static_cast<int>(x * w / 640),
                    static_cast<int>(0.95 * h) - static_cast<int>(y * h / 470));
   };
   // Hue background: reddish right (+a*), bluish down (-b*); the ramp is dark at the bottom.
@@ -332,7 +335,7 @@ TEST_F(DifferencePlotTest, LivePanelShowsTheFieldWithPointsAndFigures) {
 
   // The texture page has no hue background.
   display_.page = 1;
-  gui::DrawDifferencePlot(panel, 3, display_);
+  gui::panels::DrawDifferencePlot(panel, 3, display_);
   EXPECT_EQ(px(370, 210), gfx::RGB(0, 0, 0));
   dlg.DestroyWindow();
 }

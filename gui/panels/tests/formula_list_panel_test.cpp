@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/panels/tests/panel_fixture.h"
 #include "platform/testkit/driver.h"
@@ -55,7 +55,7 @@ class FormulaListTest : public gui::testing::MainWindowPanelTest {
 
   std::vector<std::string> Paint(bool* drawn = nullptr) {
     auto dc = gfx::Canvas::Recording(kClient);
-    const bool d = gui::PaintFormulaList(*dc, kClient, 3, display_);
+    const bool d = gui::panels::PaintFormulaList(*dc, kClient, 3, display_);
     if (drawn) *drawn = d;
     return dc->Calls();
   }
@@ -76,7 +76,7 @@ class FormulaListTest : public gui::testing::MainWindowPanelTest {
     return Format("%01d:%-26s %7.3f%% %8.2f +%8.2f", k, name, p, q, a);
   }
 
-  gui::FormulaListDisplay display_;
+  gui::panels::FormulaListDisplay display_;
 };
 
 TEST_F(FormulaListTest, LayoutFollowsTheCandidatesCoatCodeOnlyWhenItHoldsAPrediction) {
@@ -94,7 +94,7 @@ TEST_F(FormulaListTest, LayoutFollowsTheCandidatesCoatCodeOnlyWhenItHoldsAPredic
     Candidate().PredictedSpectra[0][0] = c.first;
     Candidate().OutputMark1 = static_cast<std::int16_t>(c.mark);
     Work().CoatType = c.coat;
-    EXPECT_EQ(gui::FormulaListCoatCode(3), c.code) << c.step << " " << c.coat;
+    EXPECT_EQ(gui::panels::FormulaListCoatCode(3), c.code) << c.step << " " << c.coat;
     bool drawn = false;
     const auto calls = Paint(&drawn);
     EXPECT_EQ(drawn, c.header_y >= 0) << c.code;
@@ -403,7 +403,7 @@ TEST_F(FormulaListTest, FooterTextsCorrectionTypesAndWorkInProgress) {
 }
 
 constexpr ui::ControlTemplate kListControls[] = {
-    {gui::kFormulaListPanelId, ui::ControlKind::kFrame, "", 5, 5, 270, 390, ui::SS_BLACKFRAME},
+    {gui::panels::kFormulaListPanelId, ui::ControlKind::kFrame, "", 5, 5, 270, 390, ui::SS_BLACKFRAME},
 };
 // Larger than the main window's control, so that the whole list shows in the picture.
 constexpr ui::DialogTemplate kListDialog{
@@ -428,14 +428,14 @@ TEST_F(FormulaListTest, LivePanelShowsLinesStripsAndCaption) {
   dlg.ShowWindow(ui::SW_SHOW);
   platform::testkit::Driver d(dlg);
   d.Paint();
-  const ui::Window panel = dlg.GetDlgItem(gui::kFormulaListPanelId);
+  const ui::Window panel = dlg.GetDlgItem(gui::panels::kFormulaListPanelId);
   ASSERT_GT(panel.GetClientRect().Height(), 34 * 18);
-  gui::DrawFormulaList(panel, 3, display_);
+  gui::panels::DrawFormulaList(panel, 3, display_);
   // The strip of the first line is blue; below the strip the row stays black.
-  const gfx::Color strip = d.Pixel(gui::kFormulaListPanelId, 20, 3 * 18 + 5);
+  const gfx::Color strip = d.Pixel(gui::panels::kFormulaListPanelId, 20, 3 * 18 + 5);
   EXPECT_GT(gfx::GetBValue(strip), gfx::GetRValue(strip));
-  EXPECT_EQ(d.Pixel(gui::kFormulaListPanelId, 20, 3 * 18 + 16), gfx::RGB(0, 0, 0));
-  EXPECT_EQ(d.Pixel(gui::kFormulaListPanelId, 5, 5), gfx::RGB(0, 0, 0));
+  EXPECT_EQ(d.Pixel(gui::panels::kFormulaListPanelId, 20, 3 * 18 + 16), gfx::RGB(0, 0, 0));
+  EXPECT_EQ(d.Pixel(gui::panels::kFormulaListPanelId, 5, 5), gfx::RGB(0, 0, 0));
   d.Screenshot("formula_list_panel.png");
   core::EmLevelSpectraW[1][0] = {};
   dlg.DestroyWindow();

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "gui/panels/tests/panel_fixture.h"
 #include "gui/panels/tests/recorded_lines.h"
@@ -53,7 +53,7 @@ class HistoryChartTest : public gui::testing::MainWindowPanelTest {
   Drawing Paint(int page = 0, std::vector<std::string>* raw = nullptr) {
     display_.difference_panel_page = page;
     auto dc = gfx::Canvas::Recording(kClient);
-    gui::PaintDifferenceHistory(*dc, kClient, 3, display_);
+    gui::panels::PaintDifferenceHistory(*dc, kClient, 3, display_);
     if (raw) *raw = dc->Calls();
     return Drawing(dc->Calls());
   }
@@ -74,7 +74,7 @@ class HistoryChartTest : public gui::testing::MainWindowPanelTest {
     return "";
   }
 
-  gui::ColourValuesDisplay display_;
+  gui::panels::ColourValuesDisplay display_;
 };
 
 TEST_F(HistoryChartTest, EmptyHistoryDrawsFrameLabelsAndFlakesButNoLines) {
@@ -276,7 +276,7 @@ TEST_F(HistoryChartTest, PageSwitchDrawsColourTextureOrNothing) {
 }
 
 constexpr ui::ControlTemplate kChartControls[] = {
-    {gui::kHistoryChartId, ui::ControlKind::kFrame, "", 5, 5, 179, 151, ui::SS_BLACKFRAME},
+    {gui::panels::kHistoryChartId, ui::ControlKind::kFrame, "", 5, 5, 179, 151, ui::SS_BLACKFRAME},
 };
 constexpr ui::DialogTemplate kChartDialog{
     102, "History chart", 190, 162, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION, kChartControls};
@@ -297,8 +297,8 @@ TEST_F(HistoryChartTest, LiveChartShowsLinesMarkersAndFlakeHalves) {
   dlg.ShowWindow(ui::SW_SHOW);
   platform::testkit::Driver d(dlg);
   d.Paint();
-  const ui::Window chart = dlg.GetDlgItem(gui::kHistoryChartId);
-  gui::DrawDifferenceHistory(chart, 3, display_);
+  const ui::Window chart = dlg.GetDlgItem(gui::panels::kHistoryChartId);
+  gui::panels::DrawDifferenceHistory(chart, 3, display_);
 
   const gfx::Rect c = chart.GetClientRect();
   const int w = c.Width(), h = c.Height();
@@ -308,7 +308,7 @@ TEST_F(HistoryChartTest, LiveChartShowsLinesMarkersAndFlakeHalves) {
   };
   auto pixel = [&](double lx, double ly) {
     const gfx::Point p = device(lx, ly);
-    return d.Pixel(gui::kHistoryChartId, p.x, p.y);
+    return d.Pixel(gui::panels::kHistoryChartId, p.x, p.y);
   };
   EXPECT_EQ(pixel(59, 116), gfx::RGB(0, 255, 0));   // marker of C1, measured
   EXPECT_EQ(pixel(99, 116), gfx::RGB(25, 25, 25));  // marker of C2, not measured
@@ -321,7 +321,7 @@ TEST_F(HistoryChartTest, LiveChartShowsLinesMarkersAndFlakeHalves) {
   d.Screenshot("history_chart.png");
 
   display_.difference_panel_page = 1;
-  gui::DrawDifferenceHistory(chart, 3, display_);
+  gui::panels::DrawDifferenceHistory(chart, 3, display_);
   d.Screenshot("history_chart_texture.png");
   dlg.DestroyWindow();
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/result_graph_state.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/tests/graph_test_support.h"
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/amount_search_tables.h"
-#include "core/data/colorant_tables.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
@@ -120,23 +120,24 @@ class ProgressPanelTest : public ::testing::Test {
     core::CalcProgressBlock.stageCount[s].done.store(done);
   }
 
-  static Calls Paint(const gui::ProgressPanelTable& table, const gui::ProgressView& view) {
+  static Calls Paint(const gui::panels::ProgressPanelTable& table, const gui::panels::ProgressView& view) {
     auto dc = gfx::Canvas::Recording({kClient.right, kClient.bottom});
-    gui::PaintProgressPanel(*dc, kClient, gui::PanelFont(0), table, core::CalcProgressBlock, view);
+    gui::panels::PaintProgressPanel(*dc, kClient, gui::panels::PanelFont(0), table, core::CalcProgressBlock, view);
     return dc->Calls();
   }
-  static Calls PaintStandard(int coat_type, bool history_step = false, const gui::ProgressPreview* preview = nullptr) {
-    gui::ProgressView view;
-    view.title = gui::StageTitle(coat_type, core::CalcProgressBlock.CalcStage.load());
+  static Calls PaintStandard(int coat_type, bool history_step = false,
+                             const gui::panels::ProgressPreview* preview = nullptr) {
+    gui::panels::ProgressView view;
+    view.title = gui::panels::StageTitle(coat_type, core::CalcProgressBlock.CalcStage.load());
     view.history_step_selected = history_step;
     view.preview = preview;
-    return Paint(gui::StandardProgressTable(coat_type), view);
+    return Paint(gui::panels::StandardProgressTable(coat_type), view);
   }
-  static gfx::Image PaintImage(const gui::ProgressPanelTable& table, const gui::ProgressView& view) {
+  static gfx::Image PaintImage(const gui::panels::ProgressPanelTable& table, const gui::panels::ProgressView& view) {
     gfx::Image image = gfx::Image::Create(kClient.right, kClient.bottom);
     gfx::Canvas canvas(image);
     canvas.FillSolidRect(kClient, gfx::RGB(255, 255, 255));
-    gui::PaintProgressPanel(canvas, kClient, gui::PanelFont(0), table, core::CalcProgressBlock, view);
+    gui::panels::PaintProgressPanel(canvas, kClient, gui::panels::PanelFont(0), table, core::CalcProgressBlock, view);
     canvas.Flush();
     return image;
   }
@@ -178,14 +179,14 @@ TEST_F(ProgressPanelTest, StageTitlesByCoatTypeWithOutOfRangeStagesAndOneWidthPe
       {6, INT_MIN, "Calculating.....             "},
       {108, INT_MAX, "Calculating.....             "},
   };
-  for (const Case& c : cases) EXPECT_EQ(gui::StageTitle(c.coat, c.stage), c.title) << c.coat << " " << c.stage;
+  for (const Case& c : cases) EXPECT_EQ(gui::panels::StageTitle(c.coat, c.stage), c.title) << c.coat << " " << c.stage;
 
   // Each list is padded to one width, so a new title covers the previous one.
   const std::map<int, std::size_t> widths = {{0, 24}, {1, 24}, {2, 24},   {3, 24},   {4, 28}, {5, 28},
                                              {6, 29}, {7, 29}, {108, 29}, {109, 24}, {42, 24}};
   for (const auto& [coat, width] : widths)
     for (int stage = -3; stage <= 13; ++stage)
-      EXPECT_EQ(gui::StageTitle(coat, stage).size(), width) << coat << " " << stage;
+      EXPECT_EQ(gui::panels::StageTitle(coat, stage).size(), width) << coat << " " << stage;
 }
 
 TEST_F(ProgressPanelTest, FormulaRowsFollowTheLayoutOfTheCoatType) {
@@ -443,14 +444,14 @@ TEST_F(ProgressPanelTest, PreliminaryBarsAreLeftAloneWhileAHistoryStepIsShown) {
     EXPECT_TRUE(TextAt(calls, 20, 36 * 14)) << coat;
   }
   // After a clearing the rows stay black; without one they keep what was there.
-  gui::ProgressView view;
-  view.title = gui::StageTitle(0, 0);
+  gui::panels::ProgressView view;
+  view.title = gui::panels::StageTitle(0, 0);
   view.history_step_selected = true;
-  const gfx::Image cleared = PaintImage(gui::StandardProgressTable(0), view);
+  const gfx::Image cleared = PaintImage(gui::panels::StandardProgressTable(0), view);
   for (int y = 33 * 14; y < 33 * 14 + 11; ++y)
     for (int x = 0; x < 320; ++x) ASSERT_EQ(cleared.GetPixel(x, y), kBlack) << x << "," << y;
   view.clear = false;
-  const gfx::Image over = PaintImage(gui::StandardProgressTable(0), view);
+  const gfx::Image over = PaintImage(gui::panels::StandardProgressTable(0), view);
   EXPECT_EQ(over.GetPixel(150, 35 * 14 + 2), gfx::RGB(255, 255, 255));
   EXPECT_EQ(over.GetPixel(150, 34 * 14 + 2), gfx::RGB(80, 250, 200));
 }
@@ -493,7 +494,7 @@ TEST_F(ProgressPanelTest, LongNamesAndLargeAmountsStayWithinOneLine) {
 }
 
 TEST_F(ProgressPanelTest, GeometryDifferencesByThresholdAndPosition) {
-  gui::ProgressPreview p;
+  gui::panels::ProgressPreview p;
   p.geometry_count = 10;
   p.band_count = 31;
   const float values[10] = {10.0f, 5.0f, 10.01f, 4.99f, 0.0f, 123.456f, 7.5f, -1.0f, NAN, 9.999f};
@@ -518,7 +519,7 @@ TEST_F(ProgressPanelTest, GeometryDifferencesByThresholdAndPosition) {
 }
 
 TEST_F(ProgressPanelTest, ReflectanceGraphScalesToTwiceTheTargetPeakAndStaysInItsBox) {
-  gui::ProgressPreview p;
+  gui::panels::ProgressPreview p;
   p.geometry_count = 2;
   p.band_count = 31;
   for (int j = 0; j < 31; ++j) {
@@ -528,10 +529,10 @@ TEST_F(ProgressPanelTest, ReflectanceGraphScalesToTwiceTheTargetPeakAndStaysInIt
     p.spectra[1][j] = 1.2f;                // y = 200: above the box
   }
   p.target[5][0] = 50.0;  // a geometry that is not shown does not set the scale
-  gui::ProgressView view;
-  view.title = gui::StageTitle(0, 0);
+  gui::panels::ProgressView view;
+  view.title = gui::panels::StageTitle(0, 0);
   view.preview = &p;
-  const auto calls = Paint(gui::StandardProgressTable(0), view);
+  const auto calls = Paint(gui::panels::StandardProgressTable(0), view);
   EXPECT_TRUE(Has(calls, "IntersectClipRect(19,239,231,441)"));
   EXPECT_TRUE(Has(calls, "MoveTo(20,390)"));
   EXPECT_TRUE(Has(calls, "LineTo(230,390)"));
@@ -540,7 +541,7 @@ TEST_F(ProgressPanelTest, ReflectanceGraphScalesToTwiceTheTargetPeakAndStaysInIt
   EXPECT_TRUE(Has(calls, "MoveTo(20,290)"));
   EXPECT_TRUE(Has(calls, "MoveTo(20,200)"));
 
-  const gfx::Image img = PaintImage(gui::StandardProgressTable(0), view);
+  const gfx::Image img = PaintImage(gui::panels::StandardProgressTable(0), view);
   EXPECT_EQ(img.GetPixel(100, 390), gfx::RGB(50, 250, 10));   // target
   EXPECT_EQ(img.GetPixel(101, 290), gfx::RGB(220, 220, 0));   // prediction
   EXPECT_EQ(img.GetPixel(48, 300), gfx::RGB(110, 110, 110));  // grid x = 14 * 2 + 20
@@ -557,10 +558,10 @@ TEST_F(ProgressPanelTest, ReflectanceGraphScalesToTwiceTheTargetPeakAndStaysInIt
   // A target of zeros gives no scale: the grid and frame show, no curve, no stray line.
   for (auto& g : p.target) g.fill(0.0);
   p.spectra[1][4] = NAN;
-  const auto zero = Paint(gui::StandardProgressTable(0), view);
+  const auto zero = Paint(gui::panels::StandardProgressTable(0), view);
   EXPECT_TRUE(Has(zero, "Rectangle(20,240,230,440)"));
   EXPECT_FALSE(Has(zero, "SelectPen(PS_SOLID,1,RGB(50,250,10))"));
-  const gfx::Image blank = PaintImage(gui::StandardProgressTable(0), view);
+  const gfx::Image blank = PaintImage(gui::panels::StandardProgressTable(0), view);
   for (int x = 21; x < 229; ++x)
     for (int y = 241; y < 439; ++y) {
       const gfx::Color c = blank.GetPixel(x, y);
@@ -569,7 +570,7 @@ TEST_F(ProgressPanelTest, ReflectanceGraphScalesToTwiceTheTargetPeakAndStaysInIt
 
   // A NaN in the prediction drops its two segments only.
   for (int j = 0; j < 31; ++j) p.target[0][j] = 0.5;
-  const auto gap = Paint(gui::StandardProgressTable(0), view);
+  const auto gap = Paint(gui::panels::StandardProgressTable(0), view);
   EXPECT_TRUE(Has(gap, "MoveTo(34,200)"));
   EXPECT_FALSE(Has(gap, "MoveTo(41,200)"));  // band 3 to the NaN band 4
   EXPECT_FALSE(Has(gap, "MoveTo(48,200)"));  // nor band 4 to 5
@@ -586,10 +587,10 @@ TEST_F(ProgressPanelTest, FontFollowsTheCharacterSetSetting) {
                {3, gfx::SHIFTJIS_CHARSET, "MS Gothic"},
                {-1, gfx::SHIFTJIS_CHARSET, "MS Gothic"}};
   for (const auto& c : cases) {
-    const gfx::Font f = gui::PanelFont(c.setting);
+    const gfx::Font f = gui::panels::PanelFont(c.setting);
     EXPECT_EQ(f, gfx::Font::Create(14, 0, 0, 0, 400, false, false, false, c.charset, c.face)) << c.setting;
   }
-  EXPECT_EQ(gui::CommandPanelFont(),
+  EXPECT_EQ(gui::panels::CommandPanelFont(),
             gfx::Font::Create(14, 0, 0, 0, 400, false, false, false, gfx::ANSI_CHARSET, "MS Gothic"));
 }
 
@@ -599,8 +600,8 @@ TEST_F(ProgressPanelTest, CombinationPanelsShowNamesByKindAndSlotWithTheProcCoun
   auto dc = gfx::Canvas::Recording({kClient.right, kClient.bottom});
   dc->FillSolidRect(kClient, gfx::RGB(9, 9, 9));
   dc->ClearCalls();
-  gui::PaintCombinationPanel(*dc, kClient, gui::PanelFont(2), absorption, metallic, pearl, flop,
-                             "MANUAL MODE INITIAL STG.", 1, 1);
+  gui::panels::PaintCombinationPanel(*dc, kClient, gui::panels::PanelFont(2), absorption, metallic, pearl, flop,
+                                     "MANUAL MODE INITIAL STG.", 1, 1);
   auto calls = dc->Calls();
   EXPECT_EQ(calls.front(), Format("FillRect(0,0,%d,%d,RGB(0,0,0))", kClient.right, kClient.bottom));
   EXPECT_TRUE(Has(calls, "SelectFont(14,0,0,0,400,0,0,0,134,\"SimSun\")"));
@@ -649,7 +650,8 @@ TEST_F(ProgressPanelTest, CombinationPanelsShowNamesByKindAndSlotWithTheProcCoun
     classes[static_cast<std::size_t>(s.slot)] = static_cast<std::uint8_t>(s.cls);
   }
   dc->ClearCalls();
-  gui::PaintSlotCombinationPanel(*dc, kClient, gui::PanelFont(0), ids, layers, classes, "MANUAL MODE FINAL STG.", 1, 1);
+  gui::panels::PaintSlotCombinationPanel(*dc, kClient, gui::panels::PanelFont(0), ids, layers, classes,
+                                         "MANUAL MODE FINAL STG.", 1, 1);
   calls = dc->Calls();
   const char kLetter[4] = {'A', 'M', 'P', 'F'};
   for (const auto& s : slots) {
@@ -677,9 +679,9 @@ TEST_F(ProgressPanelTest, CommandWindowPanelWithItsStageTextRowsAndOverallBar) {
   Stage(core::FinalMatch, 10, 20);  // counted past its total: the bar runs past its background
   b.totalCalculationLoad = 300;
   b.calculationsDone.store(300);
-  gui::ProgressView view;
+  gui::panels::ProgressView view;
   view.title = "Terminate Calculation!!";
-  const auto calls = Paint(gui::CommandProgressTable(), view);
+  const auto calls = Paint(gui::panels::CommandProgressTable(), view);
   EXPECT_EQ(calls.front(), Format("FillRect(0,0,%d,%d,RGB(0,0,0))", kClient.right, kClient.bottom));
   EXPECT_EQ(TextAt(calls, 16, 16)->text, "Terminate Calculation!!");
   EXPECT_EQ(TextAt(calls, 16, 16)->colour, Rgb(255, 0, 0));
@@ -720,7 +722,8 @@ TEST_F(ProgressPanelTest, CommandWindowPanelWithItsStageTextRowsAndOverallBar) {
     const auto [done, right] = overall[i];
     b.totalCalculationLoad = i == 0 ? 0 : 300;
     b.calculationsDone.store(done);
-    EXPECT_TRUE(Has(Paint(gui::CommandProgressTable(), view), Format("FillRect(60,622,%d,636,RGB(30,250,250))", right)))
+    EXPECT_TRUE(
+        Has(Paint(gui::panels::CommandProgressTable(), view), Format("FillRect(60,622,%d,636,RGB(30,250,250))", right)))
         << done << " -> " << right;
   }
 }
@@ -728,7 +731,8 @@ TEST_F(ProgressPanelTest, CommandWindowPanelWithItsStageTextRowsAndOverallBar) {
 // --- on a live window
 
 constexpr ui::ControlTemplate kLiveControls[] = {
-    {gui::kProgressPanelControlId, ui::ControlKind::kFrame, "", 8, 8, kClient.right, kClient.bottom, ui::SS_BLACKFRAME},
+    {gui::panels::kProgressPanelControlId, ui::ControlKind::kFrame, "", 8, 8, kClient.right, kClient.bottom,
+     ui::SS_BLACKFRAME},
 };
 constexpr ui::DialogTemplate kLiveTemplate{4101,
                                            "Orbanth",
@@ -746,13 +750,13 @@ class LivePanelTest : public ProgressPanelTest {
     ProgressPanelTest::SetUp();
     ASSERT_TRUE(dialog_.Create());
     driver_.Paint();
-    panel_ = driver_.Control(gui::kProgressPanelControlId);
+    panel_ = driver_.Control(gui::panels::kProgressPanelControlId);
   }
   void TearDown() override {
     dialog_.DestroyWindow();
     ProgressPanelTest::TearDown();
   }
-  gfx::Color Pixel(int x, int y) { return driver_.Pixel(gui::kProgressPanelControlId, x, y); }
+  gfx::Color Pixel(int x, int y) { return driver_.Pixel(gui::panels::kProgressPanelControlId, x, y); }
   void Whiten() {
     const auto dc = panel_.GetDC();
     dc->FillSolidRect(panel_.GetClientRect(), gfx::RGB(255, 255, 255));
@@ -795,12 +799,12 @@ TEST_F(LivePanelTest, RepaintWordClearsOnlyAtZeroAndTheDrawingShowsTheRun) {
   } cases[] = {{-1, false}, {0, true}, {1, false}, {7, false}};
   for (const auto& c : cases) {
     Whiten();
-    gui::DrawCalcProgress(panel_, c.flag);
+    gui::panels::DrawCalcProgress(panel_, c.flag);
     EXPECT_EQ(Pixel(400, 100), c.clears ? kBlack : gfx::RGB(255, 255, 255)) << c.flag;
     EXPECT_EQ(Pixel(150, 36 * 14 + 2), gfx::RGB(80, 250, 200)) << c.flag;  // the pearl bar
     EXPECT_EQ(Pixel(240, 36 * 14 + 2), gfx::RGB(80, 80, 10)) << c.flag;    // beyond 41 of 90
   }
-  gui::DrawCalcProgress(panel_, 0);
+  gui::panels::DrawCalcProgress(panel_, 0);
   int target = 0, prediction = 0;
   for (int x = 20; x < 230; ++x)
     for (int y = 240; y < 440; ++y) {
@@ -818,8 +822,9 @@ TEST_F(LivePanelTest, LastDrawingsAfterTerminationAndCompletionShowTheBlockAsThe
   auto draw = [&](int status) {
     core::CalcProgressBlock.CalcStatus.store(status);
     auto dc = gfx::Canvas::Recording({kClient.right, kClient.bottom});
-    gui::PaintProgressPanel(*dc, kClient, gui::PanelFont(0), gui::StandardProgressTable(4), core::CalcProgressBlock,
-                            {gui::StageTitle(4, core::CalcProgressBlock.CalcStage.load()), true, false, nullptr});
+    gui::panels::PaintProgressPanel(
+        *dc, kClient, gui::panels::PanelFont(0), gui::panels::StandardProgressTable(4), core::CalcProgressBlock,
+        {gui::panels::StageTitle(4, core::CalcProgressBlock.CalcStage.load()), true, false, nullptr});
     return dc->Calls();
   };
   const auto running = draw(core::kCalcRunning);
@@ -828,7 +833,7 @@ TEST_F(LivePanelTest, LastDrawingsAfterTerminationAndCompletionShowTheBlockAsThe
   EXPECT_EQ(TextAt(running, 14, 14)->text, "Top Pearlescent First Stage ");
 
   // Terminated in stage 4 of a three-coat run: that stage's title on the panel, in red.
-  gui::DrawCalcProgress(panel_, 0);
+  gui::panels::DrawCalcProgress(panel_, 0);
   bool red = false;
   for (int x = 14; x < 200 && !red; ++x)
     for (int y = 14; y < 28; ++y) red |= Pixel(x, y) == gfx::RGB(255, 0, 0);
@@ -844,12 +849,12 @@ TEST_F(LivePanelTest, LastDrawingsAfterTerminationAndCompletionShowTheBlockAsThe
   const auto done = draw(core::kCalcDone);
   EXPECT_EQ(TextAt(done, 14, 14)->text, "Calculating.....            ");
   EXPECT_EQ(TextAt(done, 260, 44 * 14)->text, "440/440");
-  gui::DrawCalcProgress(panel_, 0);
+  gui::panels::DrawCalcProgress(panel_, 0);
   for (int row : {32, 34, 36, 37, 38, 42, 43, 44}) EXPECT_NE(Pixel(249, row * 14 + 2), gfx::RGB(80, 80, 10)) << row;
 
   // The command window's terminated drawing.
   MidRun(0);
-  gui::DrawCommandCalcProgress(panel_, "Terminate Calculation!!");
+  gui::panels::DrawCommandCalcProgress(panel_, "Terminate Calculation!!");
   // 311 of 440 fills up to x = 215.
   EXPECT_EQ(Pixel(214, 630), gfx::RGB(30, 250, 250));
   EXPECT_EQ(Pixel(215, 630), gfx::RGB(30, 30, 150));
@@ -861,7 +866,7 @@ TEST_F(LivePanelTest, CombinationPanelsTakeTheFontOfTheSettingAndClearEveryTime)
   const std::array<std::int32_t, 3> none = {-1, -1, -1};
   core::CurrentCharacterSet = 1;
   Whiten();
-  gui::DrawCombinationPanel(panel_, absorption, none, none, none, "CONVERT MODE PREPARE STG.", 1, 1);
+  gui::panels::DrawCombinationPanel(panel_, absorption, none, none, none, "CONVERT MODE PREPARE STG.", 1, 1);
   EXPECT_EQ(Pixel(400, 100), kBlack);
   bool cyan = false;
   for (int x = 16; x < 120 && !cyan; ++x)
@@ -874,7 +879,7 @@ TEST_F(LivePanelTest, CombinationPanelsTakeTheFontOfTheSettingAndClearEveryTime)
   ids.fill(-1);
   ids[3] = 4;
   const std::array<std::uint8_t, 15> layers{}, classes{};
-  gui::DrawSlotCombinationPanel(panel_, ids, layers, classes, "MANUAL MODE INITIAL STG.", 1, 1);
+  gui::panels::DrawSlotCombinationPanel(panel_, ids, layers, classes, "MANUAL MODE INITIAL STG.", 1, 1);
   EXPECT_EQ(Pixel(400, 100), kBlack);
   bool grey = false;
   for (int x = 16; x < 80 && !grey; ++x)
@@ -882,7 +887,7 @@ TEST_F(LivePanelTest, CombinationPanelsTakeTheFontOfTheSettingAndClearEveryTime)
   EXPECT_TRUE(grey);
 
   Whiten();
-  gui::DrawManualProgress(panel_, absorption, none, none, none, "MANUAL MODE FINAL STG.", 1, 1);
+  gui::panels::DrawManualProgress(panel_, absorption, none, none, none, "MANUAL MODE FINAL STG.", 1, 1);
   EXPECT_EQ(Pixel(400, 100), kBlack);
 }
 

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "core/colour/illuminant_file.h"
-#include "core/data/result_graph_state.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "gui/panels/tests/panel_fixture.h"
 #include "gui/panels/tests/recorded_lines.h"
@@ -36,7 +36,7 @@ class SpectralPanelTest : public gui::testing::MainWindowPanelTest {
  protected:
   Drawing Paint(std::vector<std::string>* raw = nullptr) {
     auto dc = gfx::Canvas::Recording(kClient);
-    gui::PaintSpectralPanel(*dc, kClient, 3, display_);
+    gui::panels::PaintSpectralPanel(*dc, kClient, 3, display_);
     if (raw) *raw = dc->Calls();
     return Drawing(dc->Calls());
   }
@@ -52,15 +52,15 @@ class SpectralPanelTest : public gui::testing::MainWindowPanelTest {
     return t.empty() ? "" : t[0].text;
   }
 
-  gui::ColourValuesDisplay display_;
+  gui::panels::ColourValuesDisplay display_;
 };
 
 TEST_F(SpectralPanelTest, FullScaleComesFromTargetAndTrialOverTheDisplayedBands) {
-  EXPECT_EQ(gui::PanelSpectralScale(0), 500);
-  EXPECT_EQ(gui::PanelSpectralScale(10), 10);
-  EXPECT_EQ(gui::PanelSpectralScale(10.01), 20);
-  EXPECT_EQ(gui::PanelSpectralScale(500), 500);
-  EXPECT_EQ(gui::PanelSpectralScale(501), 500);
+  EXPECT_EQ(gui::panels::PanelSpectralScale(0), 500);
+  EXPECT_EQ(gui::panels::PanelSpectralScale(10), 10);
+  EXPECT_EQ(gui::panels::PanelSpectralScale(10.01), 20);
+  EXPECT_EQ(gui::panels::PanelSpectralScale(500), 500);
+  EXPECT_EQ(gui::panels::PanelSpectralScale(501), 500);
 
   const struct {
     double target, trial, substrate;
@@ -130,7 +130,7 @@ TEST_F(SpectralPanelTest, CurvesOfShownGeometriesOnlySubstrateThenTargetThenTria
 }
 
 TEST_F(SpectralPanelTest, SpectrumBackgroundRunsBlueToRedAndBrightensUpward) {
-  const auto locus = gui::SpectralLocusTable();
+  const auto locus = gui::panels::SpectralLocusTable();
   EXPECT_NEAR(locus[520 - 380], 0.0743, 0.002);        // x at 520 nm
   EXPECT_NEAR(locus[321 + 520 - 380], 0.8338, 0.002);  // y at 520 nm
   EXPECT_NEAR(locus[600 - 380], 0.627, 0.003);
@@ -161,13 +161,13 @@ TEST_F(SpectralPanelTest, SpectrumBackgroundRunsBlueToRedAndBrightensUpward) {
 TEST_F(SpectralPanelTest, ImageAngleRangeFollowsTheMeasureType) {
   const struct { int type, last; } cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 1}, {7, 1}, {6, 2}, {8, 2}};
   for (const auto& c : cases) {
-    EXPECT_EQ(gui::LastImageAngle(c.type), c.last) << c.type;
-    EXPECT_EQ(gui::ScrollImageAngle(0, ui::SB_LINERIGHT, 0, c.type), std::min(1, c.last)) << c.type;
-    EXPECT_EQ(gui::ScrollImageAngle(c.last, ui::SB_PAGERIGHT, 0, c.type), c.last) << c.type;
-    EXPECT_EQ(gui::ScrollImageAngle(0, ui::SB_LINELEFT, 0, c.type), 0) << c.type;
-    EXPECT_EQ(gui::ScrollImageAngle(c.last, ui::SB_PAGELEFT, 0, c.type), std::max(0, c.last - 1)) << c.type;
-    EXPECT_EQ(gui::ScrollImageAngle(0, ui::SB_THUMBPOSITION, 2, c.type), c.last) << c.type;
-    EXPECT_EQ(gui::ScrollImageAngle(c.last, ui::SB_ENDSCROLL, 0, c.type), c.last) << c.type;
+    EXPECT_EQ(gui::panels::LastImageAngle(c.type), c.last) << c.type;
+    EXPECT_EQ(gui::panels::ScrollImageAngle(0, ui::SB_LINERIGHT, 0, c.type), std::min(1, c.last)) << c.type;
+    EXPECT_EQ(gui::panels::ScrollImageAngle(c.last, ui::SB_PAGERIGHT, 0, c.type), c.last) << c.type;
+    EXPECT_EQ(gui::panels::ScrollImageAngle(0, ui::SB_LINELEFT, 0, c.type), 0) << c.type;
+    EXPECT_EQ(gui::panels::ScrollImageAngle(c.last, ui::SB_PAGELEFT, 0, c.type), std::max(0, c.last - 1)) << c.type;
+    EXPECT_EQ(gui::panels::ScrollImageAngle(0, ui::SB_THUMBPOSITION, 2, c.type), c.last) << c.type;
+    EXPECT_EQ(gui::panels::ScrollImageAngle(c.last, ui::SB_ENDSCROLL, 0, c.type), c.last) << c.type;
   }
 }
 
@@ -245,8 +245,8 @@ TEST_F(SpectralPanelTest, ValueFieldsAndLabelsByCode) {
   Work().HidingPowerValue = 0.5;
   Work().JobFloats5240[0] = 15;
   Work().JobFloats5240[1] = 20.25f;
-  gui::WorkFieldTexts f;
-  gui::FillWorkFields(3, f);
+  gui::panels::WorkFieldTexts f;
+  gui::panels::FillWorkFields(3, f);
   EXPECT_EQ(f.name, "BLUE MICA");
   EXPECT_EQ(f.colour_material[0], " 12.35");
   EXPECT_EQ(f.colour_material[1], "  3.00");
@@ -271,13 +271,13 @@ TEST_F(SpectralPanelTest, ValueFieldsAndLabelsByCode) {
     f.illuminant_label = "previous";
     Work().Illuminant = c.illuminant;
     Work().Observer = c.observer;
-    gui::FillWorkFields(3, f);
+    gui::panels::FillWorkFields(3, f);
     EXPECT_EQ(f.illuminant_label, c.label ? c.label : "previous") << c.illuminant << "/" << c.observer;
   }
   core::SettingsBlock.IlluminantIndexSetting = -1;  // no row: the built-in D65
   Work().Illuminant = 99;
   Work().Observer = 0;
-  gui::FillWorkFields(3, f);
+  gui::panels::FillWorkFields(3, f);
   EXPECT_EQ(f.illuminant_label, "D65  2 Deg.");
 
   const struct {
@@ -288,14 +288,14 @@ TEST_F(SpectralPanelTest, ValueFieldsAndLabelsByCode) {
   for (const auto& c : coats) {
     f.coat_type_label = "previous";
     Work().CoatType = c.coat;
-    gui::FillWorkFields(3, f);
+    gui::panels::FillWorkFields(3, f);
     EXPECT_EQ(f.coat_type_label, c.label ? c.label : "previous") << c.coat;
   }
   std::memset(core::UserIlluminantTable.Name[4], 0, 64);
 }
 
 constexpr ui::ControlTemplate kPanelControls[] = {
-    {gui::kSpectralGraphPanelId, ui::ControlKind::kFrame, "", 5, 5, 179, 142, ui::SS_BLACKFRAME},
+    {gui::panels::kSpectralGraphPanelId, ui::ControlKind::kFrame, "", 5, 5, 179, 142, ui::SS_BLACKFRAME},
     {1002, ui::ControlKind::kEdit, "", 190, 5, 60, 12, 0},
     {1004, ui::ControlKind::kEdit, "", 190, 20, 60, 12, 0},
     {1001, ui::ControlKind::kStatic, "", 190, 35, 60, 12, 0},
@@ -341,9 +341,9 @@ TEST_F(SpectralPanelTest, LivePanelDrawsCurvesOverTheSpectrumAndFillsTheFields) 
   dlg.ShowWindow(ui::SW_SHOW);
   platform::testkit::Driver d(dlg);
   d.Paint();
-  const ui::Window panel = dlg.GetDlgItem(gui::kSpectralGraphPanelId);
-  gui::WorkFieldTexts fields;
-  gui::DrawSpectralGraph(panel, 3, display_, fields);
+  const ui::Window panel = dlg.GetDlgItem(gui::panels::kSpectralGraphPanelId);
+  gui::panels::WorkFieldTexts fields;
+  gui::panels::DrawSpectralGraph(panel, 3, display_, fields);
 
   EXPECT_EQ(d.Text(1002), "SILVER");
   EXPECT_EQ(d.Text(1001), "D65 10 Deg.");
@@ -359,11 +359,11 @@ TEST_F(SpectralPanelTest, LivePanelDrawsCurvesOverTheSpectrumAndFillsTheFields) 
   const gfx::Point on_curve = device(100, 833);
   bool green = false;
   for (int dy = -1; dy <= 1; ++dy)
-    green |= d.Pixel(gui::kSpectralGraphPanelId, on_curve.x, on_curve.y + dy) == gfx::RGB(50, 250, 10);
+    green |= d.Pixel(gui::panels::kSpectralGraphPanelId, on_curve.x, on_curve.y + dy) == gfx::RGB(50, 250, 10);
   EXPECT_TRUE(green);
   // Between the curves the spectrum shows through: bluish at 450 nm, reddish at 650 nm.
-  const gfx::Color blue = d.Pixel(gui::kSpectralGraphPanelId, device(74, 955).x, device(74, 955).y);
-  const gfx::Color red = d.Pixel(gui::kSpectralGraphPanelId, device(378, 955).x, device(378, 955).y);
+  const gfx::Color blue = d.Pixel(gui::panels::kSpectralGraphPanelId, device(74, 955).x, device(74, 955).y);
+  const gfx::Color red = d.Pixel(gui::panels::kSpectralGraphPanelId, device(378, 955).x, device(378, 955).y);
   EXPECT_GT(gfx::GetBValue(blue), gfx::GetRValue(blue));
   EXPECT_GT(gfx::GetRValue(red), gfx::GetBValue(red));
   d.Screenshot("spectral_graph_panel.png");

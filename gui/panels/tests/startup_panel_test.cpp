@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/startup_stage.h"
+#include "core/data/state/startup_stage.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/dialog.h"
@@ -46,13 +46,13 @@ class StartupPanelTest : public ::testing::Test {
   }
   static std::vector<std::string> Paint() {
     auto dc = gfx::Canvas::Recording({kClient.right, kClient.bottom});
-    gui::PaintStartupPanel(*dc, kClient);
+    gui::panels::PaintStartupPanel(*dc, kClient);
     return dc->Calls();
   }
   static gfx::Image PaintImage() {
     gfx::Image image = gfx::Image::Create(kClient.right, kClient.bottom);
     gfx::Canvas canvas(image);
-    gui::PaintStartupPanel(canvas, kClient);
+    gui::panels::PaintStartupPanel(canvas, kClient);
     canvas.Flush();
     return image;
   }
@@ -208,7 +208,7 @@ TEST_F(StartupPanelTest, BandPhaseCyclesAndTheWaveMovesTenPixelsRightPerDrawing)
 
 TEST_F(StartupPanelTest, DrawsIntoTheWindowsPanelControl) {
   static constexpr ui::ControlTemplate kControls[] = {
-      {gui::kStartupPanelControlId, ui::ControlKind::kFrame, "", 8, 8, 561, 532, ui::SS_BLACKFRAME},
+      {gui::panels::kStartupPanelControlId, ui::ControlKind::kFrame, "", 8, 8, 561, 532, ui::SS_BLACKFRAME},
   };
   static constexpr ui::DialogTemplate kTemplate{
       4100, "Orbanth", 577, 548, "MS UI Gothic", 9, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_VISIBLE, kControls, true};
@@ -216,25 +216,25 @@ TEST_F(StartupPanelTest, DrawsIntoTheWindowsPanelControl) {
   ASSERT_TRUE(dialog.Create());
   platform::testkit::Driver d(dialog);
   d.Paint();
-  const ui::Window panel = d.Control(gui::kStartupPanelControlId);
+  const ui::Window panel = d.Control(gui::panels::kStartupPanelControlId);
   const gfx::Rect client = panel.GetClientRect();
   ASSERT_GE(client.right, 345);
   ASSERT_GE(client.bottom, 503);
 
   // Half way through the loading: the first stage done, the second failed, the third running.
   Words({2, -2, 1, 0, 0, 0}, 0);
-  gui::DrawStartupPanel(panel);
-  EXPECT_EQ(d.Pixel(gui::kStartupPanelControlId, 10, 10), gfx::RGB(0, 0, 0));
-  EXPECT_EQ(d.Pixel(gui::kStartupPanelControlId, 40, 494), gfx::RGB(125, 125, 125));
-  EXPECT_EQ(d.Pixel(gui::kStartupPanelControlId, 200, 502), gfx::RGB(255, 255, 255));
+  gui::panels::DrawStartupPanel(panel);
+  EXPECT_EQ(d.Pixel(gui::panels::kStartupPanelControlId, 10, 10), gfx::RGB(0, 0, 0));
+  EXPECT_EQ(d.Pixel(gui::panels::kStartupPanelControlId, 40, 494), gfx::RGB(125, 125, 125));
+  EXPECT_EQ(d.Pixel(gui::panels::kStartupPanelControlId, 200, 502), gfx::RGB(255, 255, 255));
   EXPECT_EQ(core::StartupBandPhase, 10);
   EXPECT_TRUE(d.Screenshot(platform::testkit::ScreenshotDir() / "startup_panel_loading.png"));
 
   Words({2, 2, 2, 2, 2, 2}, 2);
-  gui::DrawStartupPanel(panel);
+  gui::panels::DrawStartupPanel(panel);
   bool cyan = false;
   for (int x = 20; x < 300 && !cyan; ++x)
-    for (int y = 402; y < 418; ++y) cyan |= d.Pixel(gui::kStartupPanelControlId, x, y) == gfx::RGB(0, 255, 255);
+    for (int y = 402; y < 418; ++y) cyan |= d.Pixel(gui::panels::kStartupPanelControlId, x, y) == gfx::RGB(0, 255, 255);
   EXPECT_TRUE(cyan);
   EXPECT_TRUE(d.Screenshot(platform::testkit::ScreenshotDir() / "startup_panel_ready.png"));
   dialog.DestroyWindow();

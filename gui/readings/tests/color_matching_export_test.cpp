@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/data/measure_data_files.h"
-#include "core/data/measure_data_layout.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/measured_lists.h"
-#include "core/data/measurement_exchange.h"
-#include "core/data/record_buffers.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_data_layout.h"
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/common/explanation.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/readings/color_matching_dialog.h"
@@ -24,7 +24,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace ui = platform::ui;
@@ -132,4 +132,4 @@ TEST_F(ColorMatchingExport, RightDoubleClickOnTheExportRegionOpensItsHelpPicture
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "core/data/measure_data_files.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/measured_lists.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_record_codec.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measured_lists.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/readings/measure_data_dialog.h"
@@ -17,7 +17,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace ui = platform::ui;
@@ -100,4 +100,4 @@ TEST_F(ColourMatchingImportTest, AppendsTheFilesGroupsOnTheLastPage) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

@@ -10,18 +10,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/data/compact_measure_state.h"
-#include "core/data/data_paths.h"
 #include "core/data/edition.h"
-#include "core/data/history_files.h"
-#include "core/data/instrument_memory.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/measured_lists.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/target_files.h"
+#include "core/data/records/work_files.h"
 #include "core/data/settings_block.h"
-#include "core/data/target_files.h"
-#include "core/data/work_files.h"
+#include "core/data/state/compact_measure_state.h"
+#include "core/data/state/instrument_memory.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/work_data_exchange.h"
 #include "gui/common/tests/ui_test_support.h"
@@ -38,7 +38,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace ui = platform::ui;
@@ -424,9 +424,9 @@ TEST_F(CompactMeasureTest, EightLanguageLoadAveragesTheCallersSlotAndClearsOnReq
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 // --- the weighing window
@@ -499,9 +499,9 @@ TEST_F(CompactMeasureTest, WeighingNumberBoxStopsAndTheOverwriteQuestionHolds) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 // --- the tablet window
@@ -652,4 +652,4 @@ TEST_F(CompactMeasureTest, FiveLanguageModelBoxHasTwentyTwoModelsAndNoChoiceBeyo
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "core/data/data_file_picker.h"
-#include "core/data/measure_record_codec.h"
+#include "core/data/records/measure_record_codec.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/data_file_picker.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/readings/folder_tree_dialog.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/controls.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace ui = platform::ui;
@@ -220,4 +220,4 @@ TEST_F(DataFilePickerTest, AFileThatVanishesIsReported) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data/measure_record_codec.h"
-#include "core/data/measured_lists.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/measure_record_codec.h"
 #include "core/data/settings_block.h"
-#include "core/data/vendor_readings.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/readings/input_id_dialog.h"
 #include "platform/bytes/bytes.h"
@@ -22,7 +22,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace ui = platform::ui;
@@ -300,4 +300,4 @@ TEST_F(IdentifierDialogPanels, EditPanelsPaintWithoutTouchingTheGlossData) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "core/data/measure_data_files.h"
-#include "core/data/measure_data_layout.h"
-#include "core/data/measure_record_codec.h"
-#include "core/data/measured_lists.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_data_layout.h"
+#include "core/data/records/measure_record_codec.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/readings/color_matching_dialog.h"
@@ -23,7 +23,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace ui = platform::ui;
@@ -320,4 +320,4 @@ TEST_F(MeasureDataDialogTest, SharedListCommandsActOnTheOpenListOnly) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

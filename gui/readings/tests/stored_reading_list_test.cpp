@@ -10,13 +10,13 @@
 #include <string>
 
 #include "core/colour/tristimulus.h"
-#include "core/data/compact_measure_state.h"
 #include "core/data/edition.h"
-#include "core/data/image_stores.h"
-#include "core/data/master_picker.h"
-#include "core/data/measurement_buffer.h"
-#include "core/data/measurement_exchange.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/compact_measure_state.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/readings/analysis_image_buffer.h"
@@ -25,7 +25,7 @@
 #include "gui/readings/tests/stored_readings_fixture.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace ui = platform::ui;
@@ -183,4 +183,4 @@ TEST(WeighingImageAnalysis, TypeFourConvertsTheCentreOfTheImageStore) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

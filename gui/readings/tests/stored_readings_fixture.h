@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/data/master_picker.h"
+#include "core/data/state/master_picker.h"
 #include "gui/readings/stored_reading_list.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/sim/byk_devices.h"
@@ -50,8 +50,8 @@ inline void ScriptThreeStoredReadings(instruments::sim::ScriptedBykXml& device) 
 class PlayedPicker {
  public:
   PlayedPicker(int answer, int picked) : answer_(answer), picked_(picked) {
-    answers_.Answer(kMasterPickerDialogId, [this] { return Run(false); });
-    answers_.Answer(kMasterPickerBykDialogId, [this] { return Run(true); });
+    answers_.Answer(readings::kMasterPickerDialogId, [this] { return Run(false); });
+    answers_.Answer(readings::kMasterPickerBykDialogId, [this] { return Run(true); });
   }
 
   int runs = 0;

@@ -9,13 +9,13 @@
 #include <cstring>
 #include <vector>
 
-#include "core/data/data_paths.h"
-#include "core/data/file_utilities.h"
-#include "core/data/image_stores.h"
-#include "core/data/measure_slots.h"
-#include "core/data/measured_lists.h"
-#include "core/data/sample_images.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/file_utilities.h"
+#include "core/data/records/image_stores.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measured_lists.h"
 #include "core/data/work_tables.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/fs/fs.h"
@@ -25,7 +25,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::readings {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -174,4 +174,4 @@ TEST_F(WpxImagesTest, MteImagesArePaintedMirroredFromTheStoresOverTheBlankPictur
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::readings

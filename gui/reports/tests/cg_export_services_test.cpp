@@ -10,11 +10,11 @@
 #include "appearance/cg/cg_output.h"
 #include "appearance/cg/spectral_export.h"
 #include "appearance/tests/cg_test_support.h"
-#include "core/data/export_progress.h"
+#include "core/data/state/export_progress.h"
 #include "gui/common/progress.h"
 #include "platform/testkit/driver.h"
 
-namespace gui {
+namespace gui::reports {
 namespace {
 
 namespace testkit = platform::testkit;
@@ -51,4 +51,4 @@ TEST_F(CgProgressTest, SpectralOutputRunsUnderTheDialogUntilTheFileIsClosed) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::reports

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/colour/illuminant_file.h"
-#include "core/data/colorant_tables.h"
-#include "core/data/main_window_title.h"
-#include "core/data/report_type.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/main_window_title.h"
+#include "core/data/state/report_type.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/child_frame.h"
@@ -31,7 +31,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/frame_wnd.h"
 
-namespace gui {
+namespace gui::reports {
 namespace {
 
 // The date the reports print, fixed so that every run draws the same page.
@@ -524,4 +524,4 @@ TEST_F(ReportPrintTest, StickerSheetPrintsAndRenders) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::reports

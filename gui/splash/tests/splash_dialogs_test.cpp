@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "core/data/calculation_state.h"
-#include "core/data/colorant_substitutes.h"
-#include "core/data/data_paths.h"
-#include "core/data/database_set.h"
 #include "core/data/edition.h"
-#include "core/data/master_files.h"
-#include "core/data/record_buffers.h"
-#include "core/data/reference_colour_list.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/master_files.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/database_set.h"
+#include "core/data/state/reference_colour_list.h"
+#include "core/data/tables/colorant_substitutes.h"
 #include "core/data/work_tables.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/fs/fs.h"
@@ -28,7 +28,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::splash {
 namespace {
 
 namespace ui = platform::ui;
@@ -522,4 +522,4 @@ TEST(SplashMasterTexts, TheThirdPartReplacesTheSecond) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::splash

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/data/data_paths.h"
+#include "core/data/records/data_paths.h"
 #include "platform/fs/fs.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"

@@ -1,8 +1,0 @@
-#include "core/data/appearance_tables.h"
-
-namespace core {
-
-double GeometryLogColorTables[3][kLogTableGroups][kLogTableSteps] = {};
-std::int32_t MeasurementRowCount = 0;
-
-}  // namespace core

@@ -1,8 +1,0 @@
-#include "core/data/candidate_partner_tables.h"
-
-namespace core {
-
-double PartnerDeltaTable[kOutputCount][10][4];
-AngleSpectra PartnerSpectraTable[kOutputCount];
-
-}  // namespace core

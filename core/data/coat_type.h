@@ -1,3 +1,0 @@
-#pragma once
-// The coat types and coat codes live with their layouts.
-#include "core/data/coat_layout.h"

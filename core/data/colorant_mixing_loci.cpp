@@ -1,7 +1,0 @@
-#include "core/data/colorant_mixing_loci.h"
-
-namespace core {
-
-ColorantMixingLocusBlock ColorantMixingLoci[kMixingLocusBlocks];
-
-}  // namespace core

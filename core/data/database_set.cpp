@@ -1,8 +1,0 @@
-#include "core/data/database_set.h"
-
-namespace core {
-
-std::int16_t DBSetSelector = 0;
-std::int16_t DBViewSet = 0;
-
-}  // namespace core

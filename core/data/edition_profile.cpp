@@ -1,9 +1,0 @@
-#include "core/data/edition_profile.h"
-
-#include "core/data/edition.h"
-
-namespace core {
-
-const EditionProfile& CurrentEdition() { return ProfileFor(EditionCode); }
-
-}  // namespace core

@@ -1,7 +1,0 @@
-#include "core/data/export_progress.h"
-
-namespace core {
-
-std::atomic<std::int32_t> ExportProgressPosition{0};
-
-}  // namespace core

@@ -1,8 +1,0 @@
-#include "core/data/gonio_table_sets.h"
-
-namespace core {
-
-GonioTableSet WorkingGonioTableSet;
-GonioTableSet StoredGonioTableSet;
-
-}  // namespace core

@@ -1,8 +1,0 @@
-#include "core/data/master_picker.h"
-
-namespace core {
-
-MasterPickerArgsRecord MasterPickerArgs;
-MeasureMemoryListRecord MeasureMemoryList;
-
-}  // namespace core

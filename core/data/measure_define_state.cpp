@@ -1,7 +1,0 @@
-#include "core/data/measure_define_state.h"
-
-namespace core {
-
-MeasureDefineEditorState MeasureDefineEditor;
-
-}  // namespace core

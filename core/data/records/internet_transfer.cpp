@@ -1,0 +1,183 @@
+#include "core/data/records/internet_transfer.h"
+
+#include <cctype>
+
+#include "core/data/progress_window.h"
+#include "core/data/records/file_utilities.h"
+#include "platform/fs/fs.h"
+#include "platform/net/net.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+
+namespace core {
+
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+// Writes the line to the caller's log and, unless `log_only`, shows it.
+void Fail(std::string_view log_path, const std::string& text, bool log_only = false) {
+  WriteLogLine(log_path, "%s", text.c_str());
+  if (!log_only) platform::prompt::MessageBox(text, "", platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+}
+
+platform::net::TransferOptions Options(std::string_view user, std::string_view password, bool with_credentials,
+                                       ProgressWindow* progress) {
+  platform::net::TransferOptions options;
+  if (with_credentials && !user.empty())
+    options.credentials = platform::net::Credentials{std::string(user), std::string(password)};
+  if (progress)
+    options.progress = [progress](std::uint64_t done, std::uint64_t total) {
+      if (total > 1024) {
+        const std::uint64_t hundredth = total / 100;
+        const int percent = hundredth ? static_cast<int>(done / hundredth) : 0;
+        progress->SetProgress(platform::text::Format("Downloading...%02d%%\n%dKB/%dKB", percent,
+                                                     static_cast<int>(done / 1024), static_cast<int>(total / 1024)),
+                              percent);
+      }
+      return true;
+    };
+  return options;
+}
+
+}  // namespace
+
+int ParseUrl(std::string_view url, std::string& host, std::uint16_t& port, int& scheme, std::size_t& path_offset) {
+  std::size_t prefix = 0;
+  if (StartsWithNoCase(url, "https://"))
+    scheme = kSchemeHttps, prefix = 8, port = 443;
+  else if (StartsWithNoCase(url, "http://"))
+    scheme = kSchemeHttp, prefix = 7, port = 80;
+  else if (StartsWithNoCase(url, "ftp://"))
+    scheme = kSchemeFtp, prefix = 6, port = 21;
+  else
+    return 0;
+  if (url.size() > 1023) return 0;
+  const std::size_t slash = url.find('/', prefix);
+  std::string_view authority =
+      url.substr(prefix, slash == std::string_view::npos ? std::string_view::npos : slash - prefix);
+  path_offset = slash == std::string_view::npos ? 0 : slash;
+  const std::size_t colon = authority.find(':');
+  if (colon != std::string_view::npos) {
+    unsigned long value = 0;
+    for (std::size_t i = colon + 1; i < authority.size() && std::isdigit(static_cast<unsigned char>(authority[i]));
+         ++i) {
+      value = value * 10 + static_cast<unsigned long>(authority[i] - '0');
+      if (value > 65535) return 0;
+    }
+    if (value == 0) return 0;
+    port = static_cast<std::uint16_t>(value);
+    authority = authority.substr(0, colon);
+  }
+  if (authority.size() > 259) return 0;
+  host = std::string(authority);
+  return 1;
+}
+
+int Download(std::string_view url_view, std::string_view user, std::string_view password, std::string_view local_file,
+             std::string_view /*agent*/, std::string_view log_path) {
+  const std::string url(url_view);
+  std::string host;
+  std::uint16_t port = 0;
+  int scheme = 0;
+  std::size_t path_offset = 0;
+  if (!ParseUrl(url, host, port, scheme, path_offset)) {
+    Fail(log_path, platform::text::Format("[Download] ParseUrl failed %s ", url.c_str()));
+    return 0;
+  }
+  std::string name(local_file);
+  const std::string file_name = SplitFileName(name);
+  std::unique_ptr<ProgressWindow> progress =
+      OpenProgressWindow(platform::text::Format("Downloading...%s", file_name.c_str()));
+  const auto destination = platform::fs::HostPath(local_file);
+
+  // FTP logs in with the credentials; HTTP sends them only when the server asks, and only
+  // over TLS.
+  const bool ftp = scheme == kSchemeFtp;
+  platform::net::TransferResult result =
+      platform::net::Download(url, destination, Options(user, password, ftp, progress.get()));
+  if (!ftp && result.response_code == 401 && scheme == kSchemeHttps && !user.empty())
+    result = platform::net::Download(url, destination, Options(user, password, true, progress.get()));
+  if (progress) progress->Close();
+  if (result.ok()) return 1;
+
+  using platform::net::TransferError;
+  const int code = static_cast<int>(result.error);
+  std::string text;
+  switch (result.error) {
+    case TransferError::BadUrl:
+      text = platform::text::Format("[Download] ParseUrl failed %s ", url.c_str());
+      break;
+    case TransferError::HttpStatus:
+      text = ftp ? platform::text::Format("[Download] FtpOpenFile Error=%ld", result.response_code)
+                 : platform::text::Format("[Download] got unsucceeded HTTP ResponseCode:%ld", result.response_code);
+      break;
+    case TransferError::Connect:
+    case TransferError::Tls:
+    case TransferError::InsecureCredentials:
+    case TransferError::Timeout:
+      text = platform::text::Format("[Download] InternetConnect Error=%d", code);
+      break;
+    case TransferError::LocalFile:
+      text =
+          platform::text::Format("[Download] Failed to create local file to receive download data LastError=%d", code);
+      break;
+    default:
+      text = platform::text::Format("[Download] Unknown download Error LastError=%d", code);
+      break;
+  }
+  Fail(log_path, text);
+  return 0;
+}
+
+int Upload(const std::vector<std::string>& files, std::string_view url_view, std::string_view user,
+           std::string_view password, std::string_view /*agent*/, std::string_view log_path) {
+  const std::string url = RemoveTrailingChar(url_view, '/');
+  std::string host;
+  std::uint16_t port = 0;
+  int scheme = 0;
+  std::size_t path_offset = 0;
+  if (!ParseUrl(url, host, port, scheme, path_offset)) {
+    Fail(log_path, platform::text::Format("[Upload] ParseUrl failed %s ", url.c_str()));
+    return 0;
+  }
+  if (scheme != kSchemeFtp) {
+    Fail(log_path, "[Upload] only support FTP now", true);
+    return 0;
+  }
+  // The folder on the server: the URL's path with a trailing '/', or "/" without a path.
+  std::string folder = "/";
+  if (path_offset) {
+    folder = url.substr(path_offset + 1);
+    if (folder.empty() || folder.back() != '/') folder.push_back('/');
+  }
+  const std::string server = path_offset ? url.substr(0, path_offset) : url;
+
+  std::unique_ptr<ProgressWindow> progress = OpenProgressWindow("Uploading...");
+  int ok = 1;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::string local = files[i];
+    const std::string name = SplitFileName(local);
+    const std::string remote = folder + name;
+    if (progress) progress->SetProgress(files[i], static_cast<int>(i * 100 / files.size()));
+    platform::net::TransferOptions options;
+    if (!user.empty()) options.credentials = platform::net::Credentials{std::string(user), std::string(password)};
+    const platform::net::TransferResult result =
+        platform::net::Upload(platform::fs::HostPath(files[i]), server + "/" + remote, options);
+    if (!result.ok()) {
+      Fail(log_path, platform::text::Format("[Upload] FTP upload Failed LastErr=%d, Local=%s, Remote=%s",
+                                            static_cast<int>(result.error), files[i].c_str(), remote.c_str()));
+      ok = 0;
+      break;
+    }
+  }
+  if (progress) progress->Close();
+  return ok;
+}
+
+}  // namespace core

@@ -1,8 +1,0 @@
-#include "core/data/report_type.h"
-
-namespace core {
-
-std::int32_t ReportType = kFormulaReport;
-std::int32_t PrintVariant = 0;
-
-}  // namespace core

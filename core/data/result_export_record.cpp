@@ -1,8 +1,0 @@
-#include "core/data/result_export_record.h"
-
-namespace core {
-
-ResultExportBlock ResultExportRecord;
-char SolidBinderCodes[4][kBinderCodeLength + 1] = {};
-
-}  // namespace core

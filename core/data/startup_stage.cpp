@@ -1,8 +1,0 @@
-#include "core/data/startup_stage.h"
-
-namespace core {
-
-std::atomic<std::int32_t> StartupStage[kStartupStageWords] = {};
-std::int32_t StartupBandPhase = 0;
-
-}  // namespace core

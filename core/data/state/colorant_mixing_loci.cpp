@@ -1,0 +1,7 @@
+#include "core/data/state/colorant_mixing_loci.h"
+
+namespace core {
+
+ColorantMixingLocusBlock ColorantMixingLoci[kMixingLocusBlocks];
+
+}  // namespace core

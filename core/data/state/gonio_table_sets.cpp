@@ -1,0 +1,8 @@
+#include "core/data/state/gonio_table_sets.h"
+
+namespace core {
+
+GonioTableSet WorkingGonioTableSet;
+GonioTableSet StoredGonioTableSet;
+
+}  // namespace core

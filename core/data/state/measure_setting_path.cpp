@@ -1,0 +1,7 @@
+#include "core/data/state/measure_setting_path.h"
+
+namespace core {
+
+std::string MeasureSettingCsvPath;
+
+}  // namespace core

@@ -1,0 +1,32 @@
+#include "core/data/state/vendor_readings.h"
+
+namespace core {
+
+TextureValues SlotTextureValues[kMeasurementSlots] = {};
+float ImageExposureTable[3][4] = {};
+FinderImageRecord FinderImage;
+SurfaceResultRecord SurfaceResult;
+BykMacResultRecord BykMacResult;
+
+}  // namespace core
+
+namespace core {
+
+Ra532hWorkRecordType Ra532hWorkRecord;
+std::uint8_t Ra532hResultBlock[844] = {};
+Ra532hRawBrdfRecord Ra532hRawBrdf;
+Ra532hCameraFrameRecord Ra532hCameraFrame;
+
+}  // namespace core
+
+namespace core {
+
+BykMacRunRecordType BykMacRunRecord;
+
+}  // namespace core
+
+namespace core {
+
+float ImageLevelHistogram[256] = {};
+
+}  // namespace core

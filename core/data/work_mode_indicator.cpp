@@ -1,7 +1,0 @@
-#include "core/data/work_mode_indicator.h"
-
-namespace core {
-
-std::int32_t WorkModeIndicator[kWorkCount] = {};
-
-}  // namespace core

@@ -1,0 +1,4 @@
+#pragma once
+// A platform header that hands its Qt types on.
+
+#include "platform/ui/qt_types.h"
