@@ -123,6 +123,10 @@ std::size_t CountWrite(std::size_t n) {
 // One write event around a call that cannot tear (rename, truncation, removal).
 void CountEvent() { CountWrite(0); }
 
+// Crash tests simulate a kill, which the page cache survives: they may leave the disk alone.
+std::atomic<bool> flushes{true};
+int Fsync(int fd) { return flushes.load(std::memory_order_relaxed) ? ::fsync(fd) : 0; }
+
 bool WriteAllRaw(int fd, const std::uint8_t* data, std::size_t n, off_t offset) {
   while (n > 0) {
     const ssize_t w = ::pwrite(fd, data, n, offset);
@@ -149,7 +153,7 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t n, off_t offset) {
 void SyncFolderOf(const stdfs::path& file) {
   const int dfd = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {
-    ::fsync(dfd);
+    Fsync(dfd);
     ::close(dfd);
   }
 }
@@ -262,10 +266,13 @@ bool RecoverJournal(const stdfs::path& file) {
     std::lock_guard lock(journal_mutex);
     if (journals.count(file.string()) != 0) return true;  // being written by this process
   }
-  std::vector<std::uint8_t> entry;
-  {
-    std::ifstream in(journal, std::ios::binary);
-    entry.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> entry(static_cast<std::size_t>(st.st_size));
+  if (const int jfd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC); jfd >= 0) {
+    const ssize_t got = ::pread(jfd, entry.data(), entry.size(), 0);
+    entry.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    ::close(jfd);
+  } else {
+    entry.clear();
   }
   bool whole = entry.size() >= kEntryHead && std::memcmp(entry.data(), kEntryMagic, 4) == 0 &&
                GetU64(entry.data() + 32) == Checksum(entry.data(), 32);
@@ -296,7 +303,7 @@ bool RecoverJournal(const stdfs::path& file) {
         ok = ::ftruncate(fd, static_cast<off_t>(at)) == 0;
       }
     }
-    ok = ::fsync(fd) == 0 && ok;
+    ok = Fsync(fd) == 0 && ok;
     ::close(fd);
     if (!ok) {
       recovery_reporter.load()(file.string() + ": an interrupted write could not be completed; the file is not read");
@@ -328,6 +335,7 @@ void KillAtWrite(std::uint64_t n, std::uint64_t seed) {
   kill_at.store(n);
 }
 std::uint64_t WriteCount() { return write_count.load(); }
+void SetFlushes(bool on) { flushes.store(on); }
 }  // namespace crash_test
 
 DurableOperation::DurableOperation() { ++operation_depth; }
@@ -343,7 +351,7 @@ DurableOperation::~DurableOperation() {
     if (it == journals.end() || it->second.get() != slot) continue;
     // The records reach the disk before their journal goes.
     if (slot->data_fd >= 0) {
-      ::fsync(slot->data_fd);
+      Fsync(slot->data_fd);
       ::close(slot->data_fd);
       slot->data_fd = -1;
     }
@@ -609,7 +617,7 @@ bool WriteFileAtomically(std::string_view path, std::span<const std::uint8_t> by
   const stdfs::path tmp = UniqueSibling(target);
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes.data(), bytes.size(), 0) && Fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) {
     DropJournalOf(target);
@@ -813,6 +821,6 @@ bool RecordFile::SetLength(std::uint64_t n) {
   return ::ftruncate(fd_, static_cast<off_t>(n * record_size_)) == 0;
 }
 
-bool RecordFile::Flush() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+bool RecordFile::Flush() { return fd_ >= 0 && Fsync(fd_) == 0; }
 
 }  // namespace platform::fs

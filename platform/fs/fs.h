@@ -162,6 +162,9 @@ namespace crash_test {
 void KillAtWrite(std::uint64_t n, std::uint64_t tear_seed = 0);
 // Writes since the start of the process or the last KillAtWrite.
 std::uint64_t WriteCount();
+// Off, flushes to disk (fsync) are skipped: a kill does not lose the page cache, and crash
+// tests run quicker without them.
+void SetFlushes(bool on);
 }  // namespace crash_test
 
 }  // namespace platform::fs

@@ -1,0 +1,103 @@
+// Kills in the middle of a registration with its index rebuild, and of a step's deletion and
+// restoration: the set's files hold the old or the new bytes of every record, every entry
+// that DBT.dat counts loads, and the rebuilt index agrees with the files.
+
+#include <cstring>
+#include <string>
+
+#include "database/search/database_search.h"
+#include "database/store/entry_registration.h"
+#include "database/store/tests/db_test_support.h"
+#include "platform/fs/tests/crash_harness.h"
+
+namespace database::testing {
+namespace {
+
+namespace ch = platform::fs::crash_harness;
+
+class CrashSafetyTest : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    // A set of three entries, two measured trials each.
+    for (int e = 0; e < 3; ++e) {
+      MakeWork(0, Sample(0.20 + 0.05 * e, 0.50, 12.0));
+      MakeTrial(0, Sample(0.21 + 0.05 * e, 0.50, 12.0), 2);
+      MakeTrial(1, Sample(0.20 + 0.05 * e, 0.52, 12.2), 3);
+      const std::string code = "ENTRY " + std::to_string(e);
+      Texts("2CM/P", "VOR-1", code.c_str(), "BASE", "MAKER");
+      ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
+    }
+    ASSERT_TRUE(Shown().empty());
+  }
+
+  static std::size_t RecordSize(const std::string& name) {
+    if (name == "DBT.dat") return kDBIndexRecordSize;
+    if (name == "DBH.dat") return kDBHeaderRecordSize;
+    if (name == "DBH3.dat") return kDBHeader3RecordSize;
+    if (name == "DBCM.dat") return kDBCommentRecordSize;
+    if (name.size() == 15 && name.rfind("DB", 0) == 0) return kDBStepRecordSize;  // DB000000003.dat
+    return 0;
+  }
+
+  // The program's view of the set: every counted entry loads, and the index built from the
+  // files lists each counted entry's steps and only those.
+  bool SetServes(int min_entries, int max_entries) {
+    const int entries = AccessDatabaseRecord(kDbCount, kPartIndex, 0, 0);
+    if (entries < min_entries || entries > max_entries) return false;
+    for (int e = 0; e < entries; ++e)
+      if (ManageDatabaseEntry(0, e, 5) != 0) return false;
+    if (BuildSearchIndex(1) != 0) return false;
+    for (int r = 0; r < DBSearchIndex.general.count; ++r)
+      if (DBSearchIndex.general.rows[r].entry >= entries) return false;
+    return DBSearchIndex.general.count >= 2 * entries && Shown().empty();
+  }
+
+  ch::Run SetRun(const char* name) {
+    ch::Run run;
+    run.name = name;
+    run.folder = Host(SetFile(""));
+    run.record_size = [](const std::string& rel) { return RecordSize(rel); };
+    return run;
+  }
+};
+
+TEST_F(CrashSafetyTest, ARegistrationWithItsIndexRebuildLeavesASetThatServes) {
+  MakeWork(0, Sample(0.40, 0.30, 20.0));
+  MakeTrial(0, Sample(0.41, 0.30, 20.0), 4);
+  MakeTrial(1, Sample(0.40, 0.31, 20.2), 5);
+  MakeTrial(2, Sample(0.40, 0.30, 19.8), 6);
+  Texts("2CM/P", "VOR-9", "NEW ENTRY", "BASE", "MAKER");
+  ch::Run run = SetRun("registration and index rebuild (4th entry)");
+  run.operation = [] {
+    const bool ok = ManageDatabaseEntry(1, 0, 0) == 0;
+    return ManageDatabaseEntry(4, 1, 0) == 0 && ok;
+  };
+  run.read_back = [this] { return SetServes(3, 4); };
+  const ch::Table t = ch::RunKillPoints(run);
+  EXPECT_GE(t.kill_points, 300);
+  EXPECT_EQ(t.corrupt, 0);
+  EXPECT_GT(t.torn_detected, 0);
+  EXPECT_GT(t.new_state, 0);
+}
+
+TEST_F(CrashSafetyTest, DeletingAndRestoringAStepLeavesASetThatServes) {
+  ch::Run deletion = SetRun("delete a step");
+  deletion.operation = [] { return ManageDatabaseEntry(3, 1, 1) == 0 && ManageDatabaseEntry(4, 1, 0) == 0; };
+  deletion.read_back = [this] { return SetServes(3, 3); };
+  const ch::Table d = ch::RunKillPoints(deletion);
+  EXPECT_EQ(d.corrupt, 0);
+  EXPECT_GT(d.old_state, 0);
+  EXPECT_GT(d.new_state, 0);
+
+  ASSERT_EQ(ManageDatabaseEntry(3, 1, 1), 0);
+  ch::Run restoration = SetRun("restore a deleted step");
+  restoration.operation = deletion.operation;  // the same switch, back
+  restoration.read_back = deletion.read_back;
+  const ch::Table r = ch::RunKillPoints(restoration);
+  EXPECT_EQ(r.corrupt, 0);
+  EXPECT_GT(r.new_state, 0);
+}
+
+}  // namespace
+}  // namespace database::testing
