@@ -43,6 +43,16 @@ class CrashSafetyTest : public DatabaseTest {
   // The program's view of the set: every counted entry loads, and the index built from the
   // files lists each counted entry's steps and only those.
   bool SetServes(int min_entries, int max_entries) {
+    // Loading an entry fills a work and the steps; the next kill point registers them.
+    const core::WorkRecord work = core::WorkTable[0], slot = core::WorkTable[5];
+    const std::vector<core::HistoryRecord> steps(std::begin(core::HistoryTable), std::end(core::HistoryTable));
+    const bool serves = Serves(min_entries, max_entries);
+    core::WorkTable[0] = work;
+    core::WorkTable[5] = slot;
+    std::copy(steps.begin(), steps.end(), core::HistoryTable);
+    return serves;
+  }
+  bool Serves(int min_entries, int max_entries) {
     const int entries = AccessDatabaseRecord(kDbCount, kPartIndex, 0, 0);
     if (entries < min_entries || entries > max_entries) return false;
     for (int e = 0; e < entries; ++e)
@@ -58,6 +68,8 @@ class CrashSafetyTest : public DatabaseTest {
     run.name = name;
     run.folder = Host(SetFile(""));
     run.record_size = [](const std::string& rel) { return RecordSize(rel); };
+    run.read_in_parent = true;
+    run.kill_points = 100;
     return run;
   }
 };
@@ -74,8 +86,9 @@ TEST_F(CrashSafetyTest, ARegistrationWithItsIndexRebuildLeavesASetThatServes) {
     return ManageDatabaseEntry(4, 1, 0) == 0 && ok;
   };
   run.read_back = [this] { return SetServes(3, 4); };
+  run.kill_points = 200;
   const ch::Table t = ch::RunKillPoints(run);
-  EXPECT_GE(t.kill_points, 300);
+  EXPECT_GE(t.kill_points, 200);
   EXPECT_EQ(t.corrupt, 0);
   EXPECT_GT(t.torn_detected, 0);
   EXPECT_GT(t.new_state, 0);

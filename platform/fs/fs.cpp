@@ -461,8 +461,11 @@ bool FolderExists(std::string_view path) {
 }
 
 std::optional<std::uint64_t> FileSize(std::string_view path) {
+  // Record counts come from sizes: a write a killed writer left half done is settled first.
+  const stdfs::path host = HostPath(path);
+  if (!RecoverJournal(host)) return std::nullopt;
   std::error_code ec;
-  const auto size = stdfs::file_size(HostPath(path), ec);
+  const auto size = stdfs::file_size(host, ec);
   if (ec) return std::nullopt;
   return size;
 }

@@ -35,6 +35,7 @@ std::filesystem::path TempFolder();
 
 bool FileExists(std::string_view path);    // a regular file (after links)
 bool FolderExists(std::string_view path);  // a folder (after links)
+// Completes or discards a killed writer's journal of the file first (see RecordFile).
 std::optional<std::uint64_t> FileSize(std::string_view path);
 
 struct FoundFile {
