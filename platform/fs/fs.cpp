@@ -556,6 +556,16 @@ bool MoveFile(std::string_view from, std::string_view to) {
   return !ec;
 }
 
+bool ReplaceFile(std::string_view from, std::string_view to) {
+  const stdfs::path src = HostPath(from), dst = HostPath(to);
+  std::error_code ec;
+  if (!stdfs::is_regular_file(src, ec)) return false;
+  DropJournalOf(dst);
+  CountEvent();
+  stdfs::rename(src, dst, ec);
+  return !ec;
+}
+
 bool CreateFolder(std::string_view path) {
   const stdfs::path p = HostPath(path);
   std::error_code ec;
@@ -604,14 +614,29 @@ DeleteTreeResult DeleteTree(std::string_view path) {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path) {
-  // A folder opens as a stream but its first read throws: it is no file to read.
-  const stdfs::path host = HostPath(path);
-  std::error_code ec;
-  if (stdfs::is_directory(host, ec)) return std::nullopt;
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  const int fd = ::open(HostPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder is no file to read
+    ::close(fd);
+    return std::nullopt;
+  }
+  // Read in blocks up to the end, whatever the size said: the file may grow or shrink.
+  std::vector<std::uint8_t> bytes(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
+  std::size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t r = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  bytes.resize(done);
   return bytes;
 }
 

@@ -55,6 +55,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists = false);
 bool DeleteFile(std::string_view path);
 bool MoveFile(std::string_view from, std::string_view to);
+// Renames `from` over `to` in one step, replacing it: readers see the old or the new file.
+bool ReplaceFile(std::string_view from, std::string_view to);
 // Creates the folder and its missing parents; true when the folder exists afterwards.
 bool CreateFolder(std::string_view path);
 
