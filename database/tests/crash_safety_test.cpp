@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/data/cabinet_packing.h"
+#include "database/maintenance/database_record_checks.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_test_support.h"
@@ -110,6 +112,29 @@ TEST_F(CrashSafetyTest, DeletingAndRestoringAStepLeavesASetThatServes) {
   const ch::Table r = ch::RunKillPoints(restoration);
   EXPECT_EQ(r.corrupt, 0);
   EXPECT_GT(r.new_state, 0);
+}
+
+TEST_F(CrashSafetyTest, AMergePackRetagsTheSetAndLeavesAWholeCabinetOrNone) {
+  const std::string cabinet = core::DataFolder + "\\DBU_20250101.cab";
+  ch::Run run = SetRun("merge pack (re-tag the set, pack a cabinet)");
+  run.folder = Host(core::DataFolder);
+  run.operation = [cabinet] {
+    return RecalculateDatabaseTags(0) == 1 && core::CompressToCab(SetFile(""), cabinet) == 1;
+  };
+  run.read_back = [this, cabinet] {
+    core::DBSetSelector = 0;
+    const bool whole = !platform::fs::FileExists(cabinet) || core::IsCabinetFile(cabinet, nullptr) == 1;
+    return whole && SetServes(3, 3);
+  };
+  // The cabinet's bytes depend on the time it was made: the readers check it.
+  run.checked_by_readers = [](const std::string& rel) { return rel == "DBU_20250101.cab"; };
+  run.record_size = [](const std::string& rel) {
+    const auto cut = rel.find_last_of('/');
+    return RecordSize(cut == std::string::npos ? rel : rel.substr(cut + 1));
+  };
+  const ch::Table t = ch::RunKillPoints(run);
+  EXPECT_EQ(t.corrupt, 0);
+  EXPECT_EQ(t.unreadable, 0);
 }
 
 }  // namespace
