@@ -126,6 +126,12 @@ void CountEvent() { CountWrite(0); }
 // Crash tests simulate a kill, which the page cache survives: they may leave the disk alone.
 std::atomic<bool> flushes{true};
 int Fsync(int fd) { return flushes.load(std::memory_order_relaxed) ? ::fsync(fd) : 0; }
+// The data of a file (and its size), without its times.
+int DataSync(int fd) { return flushes.load(std::memory_order_relaxed) ? ::fdatasync(fd) : 0; }
+// Starts the write-back of a file without waiting, so that several files go out together.
+void StartWriteBack(int fd) {
+  if (flushes.load(std::memory_order_relaxed)) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
 
 bool WriteAllRaw(int fd, const std::uint8_t* data, std::size_t n, off_t offset) {
   while (n > 0) {
@@ -226,6 +232,7 @@ std::map<std::string, std::unique_ptr<JournalSlot>> journals;  // by the record 
 
 thread_local int operation_depth = 0;
 thread_local std::vector<JournalSlot*> operation_slots;
+thread_local std::vector<stdfs::path> operation_new_files;  // made by the operation: their folders change
 
 void RemoveJournal(std::map<std::string, std::unique_ptr<JournalSlot>>::iterator it) {
   JournalSlot& slot = *it->second;
@@ -340,27 +347,62 @@ void SetFlushes(bool on) { flushes.store(on); }
 
 DurableOperation::DurableOperation() { ++operation_depth; }
 
+namespace {
+
+// The files of the last operation, written back while the program goes on, with the folders
+// that gained a file; the next operation (or the end of the program) waits for them.
+struct PendingFlush {
+  std::mutex mutex;
+  std::vector<int> files;
+  std::vector<stdfs::path> folders;
+
+  void Finish() {
+    std::lock_guard lock(mutex);
+    for (int fd : files) {
+      DataSync(fd);
+      ::close(fd);
+    }
+    files.clear();
+    for (const stdfs::path& folder : folders) SyncFolderOf(folder / ".");
+    folders.clear();
+  }
+  ~PendingFlush() { Finish(); }
+};
+PendingFlush pending_flush;
+
+}  // namespace
+
 DurableOperation::~DurableOperation() {
   if (--operation_depth > 0) return;
   std::vector<JournalSlot*> slots;
   slots.swap(operation_slots);
-  std::vector<stdfs::path> folders;
-  std::lock_guard lock(journal_mutex);
-  for (JournalSlot* slot : slots) {
-    const auto it = journals.find(slot->data_path);
-    if (it == journals.end() || it->second.get() != slot) continue;
-    // The records reach the disk before their journal goes.
-    if (slot->data_fd >= 0) {
-      Fsync(slot->data_fd);
-      ::close(slot->data_fd);
-      slot->data_fd = -1;
+  std::vector<stdfs::path> made;
+  made.swap(operation_new_files);
+  // The operation before this one reaches the disk first: its write-back has had the time
+  // this one took. So an operation is durable when the next one ends, and each waits for
+  // little; a power cut loses at most the last operation (a kill loses only the write in flight).
+  pending_flush.Finish();
+  std::vector<int> files;
+  {
+    std::lock_guard lock(journal_mutex);
+    for (JournalSlot* slot : slots) {
+      const auto it = journals.find(slot->data_path);
+      if (it == journals.end() || it->second.get() != slot) continue;
+      if (slot->data_fd >= 0) {
+        StartWriteBack(slot->data_fd);
+        files.push_back(slot->data_fd);
+        slot->data_fd = -1;
+      }
+      slot->kept = false;
+      if (slot->users == 0) RemoveJournal(it);
     }
-    const stdfs::path folder = stdfs::path(slot->data_path).parent_path();
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
-    slot->kept = false;
-    if (slot->users == 0) RemoveJournal(it);
   }
-  for (const stdfs::path& folder : folders) SyncFolderOf(folder / ".");
+  std::lock_guard lock(pending_flush.mutex);
+  pending_flush.files = std::move(files);
+  for (const stdfs::path& file : made)
+    if (std::find(pending_flush.folders.begin(), pending_flush.folders.end(), file.parent_path()) ==
+        pending_flush.folders.end())
+      pending_flush.folders.push_back(file.parent_path());
 }
 
 void SetDriveRoot(stdfs::path root) {
@@ -731,6 +773,9 @@ bool RecordFile::OpenHost(const std::filesystem::path& host_path, std::size_t re
       break;
   }
   if (!RecoverJournal(host_path)) return false;
+  struct stat before;
+  const bool made =
+      access == Access::ReadWriteCreate && operation_depth > 0 && ::lstat(host_path.c_str(), &before) != 0;
   // Never O_TRUNC: writing one record must keep all the others.
   fd_ = ::open(host_path.c_str(), flags, 0644);
   if (fd_ < 0) return false;
@@ -741,6 +786,7 @@ bool RecordFile::OpenHost(const std::filesystem::path& host_path, std::size_t re
   }
   record_size_ = record_size;
   host_path_ = host_path.string();
+  if (made) operation_new_files.push_back(host_path);
   return true;
 }
 
@@ -818,6 +864,14 @@ long long RecordFile::Read(std::uint64_t n, std::span<std::uint8_t> out) {
 
 bool RecordFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
   if (fd_ < 0 || offset > static_cast<std::uint64_t>(INT64_MAX) - bytes.size()) return false;
+  // Bytes the file already holds are not written again: a save that rewrites every record
+  // of a file then leaves nothing to journal or to flush but what changed.
+  if (!bytes.empty()) {
+    entry_.resize(bytes.size());
+    const ssize_t got = ::pread(fd_, entry_.data(), bytes.size(), static_cast<off_t>(offset));
+    if (got == static_cast<ssize_t>(bytes.size()) && std::memcmp(entry_.data(), bytes.data(), bytes.size()) == 0)
+      return true;
+  }
   // The journal entry is whole before the record is touched; a folder where no journal can
   // be made still takes the write, as before.
   Journal(kEntryBytes, offset, bytes);

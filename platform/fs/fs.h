@@ -141,9 +141,11 @@ class RecordFile {
 };
 
 // One operation of the calling thread (a work save, a registration, a pack): the record
-// files it writes keep their journals until it ends; then each file and its folder are
-// flushed to disk (fsync) and the journals removed. Durability costs a few flushes per
-// operation instead of one per record. Nested operations join the outermost one.
+// files it writes keep their journals until it ends; then the write-back of its files
+// starts and the journals go. Its files and the folders that gained a file are flushed to
+// disk (fdatasync, fsync) when the next operation ends, or at the end of the program: a few flushes per operation, none
+// per record, and an operation waits only for the one before it, whose write-back had its time. Nested operations join
+// the outermost one.
 class DurableOperation {
  public:
   DurableOperation();
