@@ -19,6 +19,7 @@
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/data_paths.h"
+#include "core/data/records/work_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -263,6 +264,24 @@ void BM_RegisterThenRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_RegisterThenRebuild)->Unit(benchmark::kMillisecond);
 
+// A work save: the targets of every work, the current work's outputs and its ten history
+// steps, into a full work folder (no image records).
+void BM_SaveWork(benchmark::State& state) {
+  Set();
+  static const bool created = [] {
+    core::MeasureConditions.MeasureType = 0;
+    return core::CreateEmptyWorkFiles() == 0;
+  }();
+  int failures = !created;
+  for (auto _ : state) {
+    core::HistoryTable[3].StepValue = static_cast<std::int32_t>(state.iterations() % 100);
+    failures += core::AccessWorkFiles(core::kWorkFilesWrite, 7) != 0;
+  }
+  state.counters["failures"] = failures;
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SaveWork)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -295,7 +314,12 @@ int main(int argc, char** argv) {
     std::printf("registration then index rebuild at %d entries: %.1f ms (%.0f entries indexed, %.0f failures)\n",
                 kEntries, 1e3 / reg, reporter.Counter("BM_RegisterThenRebuild.indexed"),
                 reporter.Counter("BM_RegisterThenRebuild.failures"));
+  if (const double save = rate("BM_SaveWork"); save > 0.0)
+    std::printf("work save (200 targets, 100 outputs, 10 history steps): %.2f ms (%.0f failures)\n", 1e3 / save,
+                reporter.Counter("BM_SaveWork.failures"));
   benchmark::Shutdown();
-  if (colour > 0.0 || maker > 0.0 || none > 0.0 || read > 0.0 || build > 0.0) std::filesystem::remove_all(Set().root);
+  if (colour > 0.0 || maker > 0.0 || none > 0.0 || read > 0.0 || build > 0.0 || rate("BM_RegisterThenRebuild") > 0.0 ||
+      rate("BM_SaveWork") > 0.0)
+    std::filesystem::remove_all(Set().root);
   return 0;
 }

@@ -108,6 +108,7 @@ void UpdateMatchListScroll() {
 
 bool OpenMeasureFormulationList() {
   core::MatchListTop = 0;
+  FinishCompaction(MeasureFormulationFamily(FilePath()));
   if (!platform::fs::FileExists(FilePath())) return false;
   core::AccessMeasureDataFile(core::kMeasureDataCreate, 0);
   core::AccessMeasureDataFile(core::kMeasureDataCount, 0);

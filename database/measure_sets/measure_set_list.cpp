@@ -156,6 +156,7 @@ void UpdateMeasureListScroll() {
 
 bool OpenMeasureSetList() {
   core::MeasureListAnchor = -1;
+  FinishCompaction(MeasureSetFamily(SetPath()));
   if (!platform::fs::FileExists(SetPath())) return false;
   core::ClearMarks(core::MeasureSetMarks);
   core::AccessMeasureDataSet(core::kMeasureDataCreate, 0);

@@ -98,8 +98,37 @@ std::vector<StoreFile> MeasureFormulationFamily(const std::string& main_path) {
           {core::CompanionPath(main_path, "mdat2"), core::kMeasureDataImageRecordSize, false}};
 }
 
+namespace {
+
+std::string ReadyMark(const std::vector<StoreFile>& family) {
+  for (const StoreFile& f : family)
+    if (f.main) return f.path + ".compact.ready";
+  return {};
+}
+
+}  // namespace
+
+bool FinishCompaction(const std::vector<StoreFile>& family) {
+  const std::string mark = ReadyMark(family);
+  if (mark.empty()) return false;
+  const bool ready = platform::fs::FileExists(mark);
+  for (int pass = 0; pass < 2; ++pass)
+    for (const StoreFile& f : family) {
+      if (f.main != (pass == 1)) continue;
+      const std::string copy = f.path + ".compact";
+      if (!platform::fs::FileExists(copy)) continue;
+      if (ready)
+        platform::fs::ReplaceFile(copy, f.path);
+      else
+        platform::fs::DeleteFile(copy);
+    }
+  if (ready) platform::fs::DeleteFile(mark);
+  return ready;
+}
+
 bool CompactStore(const std::vector<StoreFile>& family, const std::vector<bool>& keep) {
   using platform::fs::RecordFile;
+  FinishCompaction(family);
   std::vector<std::string> copies;
   auto discard = [&copies] {
     for (const std::string& c : copies) platform::fs::DeleteFile(c);
@@ -138,15 +167,11 @@ bool CompactStore(const std::vector<StoreFile>& family, const std::vector<bool>&
     if (!target.Flush()) return discard();
     present.push_back(&f);
   }
-  // Companions first, the main file last: a main file never names records its companions
-  // have not caught up with.
-  for (int pass = 0; pass < 2; ++pass)
-    for (std::size_t k = 0; k < present.size(); ++k)
-      if (present[k]->main == (pass == 1)) {
-        std::error_code ec;  // a rename replaces the file in one step
-        std::filesystem::rename(platform::fs::HostPath(present[k]->path + ".compact"),
-                                platform::fs::HostPath(present[k]->path), ec);
-      }
+  // The family changes by several renames; the mark says every copy is complete, so that a
+  // kill among the renames is finished by the next open instead of leaving companions that
+  // no longer match the main file's records.
+  if (!platform::fs::WriteFileAtomically(ReadyMark(family), std::string_view())) return discard();
+  FinishCompaction(family);
   return true;
 }
 

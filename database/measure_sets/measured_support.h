@@ -59,7 +59,11 @@ std::vector<StoreFile> MeasureFormulationFamily(const std::string& main_path);
 // when every read succeeded (a main record must be whole; a missing companion stays
 // missing, a short one reads as zeros). All-zero records are left as holes. False, with
 // every file unchanged, on a failed read or write.
+// A kill among the renames is finished by FinishCompaction, which the lists' opens call.
 bool CompactStore(const std::vector<StoreFile>& family, const std::vector<bool>& keep);
+// Completes a compaction whose copies were all written (companions first, the main file
+// last) or drops the copies of one that was not. True when one was completed.
+bool FinishCompaction(const std::vector<StoreFile>& family);
 inline bool CompactMeasureSet(const std::string& main_path, const std::vector<bool>& keep) {
   return CompactStore(MeasureSetFamily(main_path), keep);
 }

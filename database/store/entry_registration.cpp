@@ -576,6 +576,9 @@ bool ValidSlot(int slot) { return slot >= 0 && slot < core::kWorkCount; }
 }  // namespace
 
 int ManageDatabaseEntry(int op, int a, int b) {
+  // An entry's records are flushed once, at the end: DBT.dat is written last, so a kill
+  // before it leaves records past the counted entries, which the next registration overwrites.
+  platform::fs::DurableOperation durable;
   switch (op) {
     case 0:
       return ValidSlot(b) ? Load(a, b) : -1;

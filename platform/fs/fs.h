@@ -35,6 +35,7 @@ std::filesystem::path TempFolder();
 
 bool FileExists(std::string_view path);    // a regular file (after links)
 bool FolderExists(std::string_view path);  // a folder (after links)
+// Completes or discards a killed writer's journal of the file first (see RecordFile).
 std::optional<std::uint64_t> FileSize(std::string_view path);
 
 struct FoundFile {
@@ -54,6 +55,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists = false);
 bool DeleteFile(std::string_view path);
 bool MoveFile(std::string_view from, std::string_view to);
+// Renames `from` over `to` in one step, replacing it: readers see the old or the new file.
+bool ReplaceFile(std::string_view from, std::string_view to);
 // Creates the folder and its missing parents; true when the folder exists afterwards.
 bool CreateFolder(std::string_view path);
 
@@ -67,7 +70,8 @@ DeleteTreeResult DeleteTree(std::string_view path);
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path);
 // Writes a temporary file beside the target, flushes it to disk and renames it over the
-// target: readers see the old or the new file, never a mix.
+// target: readers see the old or the new file, never a mix. A kill leaves at most a hidden
+// temporary file (".<name>.tmp...") beside the target.
 bool WriteFileAtomically(std::string_view path, std::span<const std::uint8_t> bytes);
 bool WriteFileAtomically(std::string_view path, std::string_view text);
 
@@ -75,7 +79,17 @@ bool WriteFileAtomically(std::string_view path, std::string_view text);
 // lines that two programs append to a shared log never overwrite each other.
 bool AppendToFile(std::string_view path, std::string_view bytes);
 
+struct JournalSlot;
+
 // A file of fixed-size records: record n lies at n * record_size. 64-bit offsets.
+//
+// What a kill leaves: every write (Write, WriteAt, SetLength) is the old or the new bytes,
+// never a mix. Each goes first to a side journal beside the file (".<name>.journal": where,
+// how long, checksums, the bytes) and then in place; the next open of the file completes a
+// whole journal entry or discards a torn one (the file then still holds the old bytes),
+// reports that once and removes the journal. A torn record is never read as data. The
+// record sizes and offsets of the file itself do not change; the journal exists only while
+// the file is written.
 class RecordFile {
  public:
   enum class Access {
@@ -91,6 +105,8 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
+  // Completes or discards what a killed writer left in the file's journal first; fails when
+  // that cannot be done, so that a torn record is never read.
   bool Open(std::string_view path, std::size_t record_size, Access access);
   // The same for a path already mapped onto this machine (HostPath), taken as it is.
   bool OpenHost(const std::filesystem::path& host_path, std::size_t record_size, Access access);
@@ -115,8 +131,45 @@ class RecordFile {
   bool Flush();
 
  private:
+  bool Journal(std::uint32_t kind, std::uint64_t offset, std::span<const std::uint8_t> bytes);
+
   int fd_ = -1;
   std::size_t record_size_ = 0;
+  std::string host_path_;
+  JournalSlot* journal_ = nullptr;   // the file's journal once written, shared by its writers
+  std::vector<std::uint8_t> entry_;  // the journal entry being written
 };
+
+// One operation of the calling thread (a work save, a registration, a pack): the record
+// files it writes keep their journals until it ends; then the write-back of its files
+// starts and the journals go. Its files and the folders that gained a file are flushed to
+// disk (fdatasync, fsync) when the next operation ends, or at the end of the program: a few flushes per operation, none
+// per record, and an operation waits only for the one before it, whose write-back had its time. Nested operations join
+// the outermost one.
+class DurableOperation {
+ public:
+  DurableOperation();
+  ~DurableOperation();
+  DurableOperation(const DurableOperation&) = delete;
+  DurableOperation& operator=(const DurableOperation&) = delete;
+};
+
+// What an open recovered from a killed writer's journal, one text per file; the default
+// writes it to the standard error stream. nullptr restores the default.
+using RecoveryReporter = void (*)(const std::string& text);
+void SetRecoveryReporter(RecoveryReporter reporter);
+
+namespace crash_test {
+// For crash tests only: the process kills itself with SIGKILL at its n-th write through this
+// module (1 is the first; 0 never). Writes are pwrites (data and journal), renames,
+// truncations, removals and journal creations. With a non-zero `tear_seed` a data write that
+// is hit first writes a part of its bytes chosen by the seed, as a kill inside a write can.
+void KillAtWrite(std::uint64_t n, std::uint64_t tear_seed = 0);
+// Writes since the start of the process or the last KillAtWrite.
+std::uint64_t WriteCount();
+// Off, flushes to disk (fsync) are skipped: a kill does not lose the page cache, and crash
+// tests run quicker without them.
+void SetFlushes(bool on);
+}  // namespace crash_test
 
 }  // namespace platform::fs

@@ -1031,6 +1031,7 @@ void PackNewPrimaryRecord(int category, int colorant) {
 
 std::int32_t WritePrimaryData(int mode, int colorant) {
   if (mode < kPrimaryWriteTaken || mode >= kPrimaryWriteCreate + kColorantCategories) return 0;
+  platform::fs::DurableOperation durable;  // the colorant's files reach the disk together
   if (colorant < 0 || colorant >= kColorantSlots) return -1;
   return WriteFiles(mode % kColorantCategories, colorant, mode >= kPrimaryWriteCreate);
 }

@@ -78,6 +78,9 @@ int ReadCopy(const std::string& path, bool system_copy) {
 }
 
 int WriteCopy(const std::string& path, bool system_copy) {
+  // The side file is written whole (old or new); it holds both passwords while the block
+  // changes, so whichever block a kill leaves finds its own.
+  platform::fs::DurableOperation durable;
   StoreLiveCopies(system_copy);
   settings_secrets::ProtectPlainFields();
   RecordFile file;

@@ -51,6 +51,8 @@ bool FillRecords(const std::string& path, std::span<const std::uint8_t> record, 
 int AccessWorkFiles(int mode, int work) {
   if (mode != kWorkFilesRead && mode != kWorkFilesWrite) return -1;
   const bool write = mode == kWorkFilesWrite;
+  // A save is flushed to disk once, at its end.
+  platform::fs::DurableOperation durable;
   bool ok = true;
   for (int i = 0; i < kWorkCount; ++i) ok = AccessTargetData(i, write ? kTargetWrite : kTargetRead) == 0 && ok;
   ok = AccessOutputData(work, write ? kOutputWriteAll : kOutputReadAll, 0) == 0 && ok;
