@@ -32,6 +32,7 @@
 #include "database/store/trial_fields.h"
 #include "gui/common/not_built.h"
 #include "gui/common/pass_word_check.h"
+#include "gui/panels/command_panels.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
@@ -266,6 +267,10 @@ void COrbanthDlgTMB::OnPaint() {
   if (title.size() > 255) title.resize(255);
   SetWindowText(title);
   core::SetMainWindowTitle(title);
+  const gui::CommandPanelDisplay display{.wait_panel_state = core::WaitPanelState,
+                                         .solid_panel_mode = core::SolidPanelMode};
+  gui::DrawCommandMainPanel(GetDlgItem(tmb::kMainPanel), core::CurrentWork, display);
+  gui::DrawFormulationSummary(GetDlgItem(tmb::kSummaryPanel), core::CurrentWork, display);
   // The work's fields as the edits show them (one decimal in this window).
   if (core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount) {
     core::WorkRecord& w = Work();

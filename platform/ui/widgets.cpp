@@ -25,6 +25,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -1021,6 +1023,53 @@ void SyncListDelete(Node& c, int index) {
   }
 }
 
+namespace {
+// A push button's caption as it fits the button: a multi-line button breaks it between words,
+// and a caption still too large (our faces run wider than the ones the layouts were drawn
+// for) takes a smaller size of the same face, down to two thirds, rather than losing its ends.
+void FitButtonCaption(Node& c, QPushButton& b) {
+  const QFont base = gfx::RealizeFont(FontOf(c), 1.0, 1.0);
+  QStyleOptionButton opt;
+  opt.initFrom(&b);
+  const int margin = b.style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, &b) +
+                     2 * b.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &b);
+  const int width = b.width() - margin, height = b.height() - 4;
+  const QString text = Q(c.text);
+  const bool multiline = (c.style & BS_MULTILINE) != 0;
+  QString shown = text;
+  QFont font = base;
+  const int start = base.pixelSize() > 0 ? base.pixelSize() : QFontMetrics(base).height();
+  for (int px = start; px >= start * 2 / 3 && width > 0; --px) {
+    font = base;
+    if (base.pixelSize() > 0 || px != start) font.setPixelSize(px);
+    const QFontMetrics fm(font);
+    if (!multiline) {
+      shown = text;
+      if (fm.horizontalAdvance(text) <= width) break;
+      continue;
+    }
+    QStringList lines;
+    QString line;
+    bool word_too_long = false;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+      const QString joined = line.isEmpty() ? word : line + ' ' + word;
+      if (line.isEmpty() || fm.horizontalAdvance(joined) <= width) {
+        line = joined;
+      } else {
+        lines << line;
+        line = word;
+      }
+      word_too_long = word_too_long || fm.horizontalAdvance(word) > width;
+    }
+    if (!line.isEmpty()) lines << line;
+    shown = lines.join('\n');
+    if (!word_too_long && lines.size() * fm.lineSpacing() <= height) break;
+  }
+  if (b.font() != font) b.setFont(font);
+  if (b.text() != shown) b.setText(shown);
+}
+}  // namespace
+
 void SyncWidget(Node& c, Sync what) {
   QWidget* w = c.widget;
   if (!w) return;
@@ -1035,6 +1084,9 @@ void SyncWidget(Node& c, Sync what) {
       } else if (auto* cb = ComboOf(c)) {
         QSignalBlocker block(cb);
         if (cb->isEditable()) cb->setEditText(Q(c.text));
+      } else if (auto* pb = dynamic_cast<QPushButton*>(w)) {
+        FitButtonCaption(c, *pb);
+        pb->update();
       } else if (auto* b = dynamic_cast<QAbstractButton*>(w)) {
         b->setText(Q(c.text));
         b->update();
@@ -1055,10 +1107,12 @@ void SyncWidget(Node& c, Sync what) {
         const int field = std::min(c.rect.Height(), std::max(cb->sizeHint().height(), 20));
         w->setGeometry(c.rect.left, c.rect.top, c.rect.Width(), field);
       }
+      if (auto* pb = dynamic_cast<QPushButton*>(w)) FitButtonCaption(c, *pb);
       break;
     }
     case Sync::kFont:
       w->setFont(gfx::RealizeFont(FontOf(c), 1.0, 1.0));
+      if (auto* pb = dynamic_cast<QPushButton*>(w)) FitButtonCaption(c, *pb);
       break;
     case Sync::kCheck:
       if (auto* b = dynamic_cast<QCheckBox*>(w)) {

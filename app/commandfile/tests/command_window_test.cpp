@@ -34,6 +34,7 @@
 #include "database/store/trial_fields.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/panels/command_panels.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -43,6 +44,7 @@ namespace {
 
 namespace testkit = platform::testkit;
 namespace ui = platform::ui;
+namespace gfx = platform::gfx;
 using platform::text::CopyToField;
 using platform::text::FromField;
 
@@ -334,6 +336,24 @@ TEST_F(CommandWindowTest, TheTitleCarriesTheDatabaseUpdateTime) {
     dlg.OnPaint();
     EXPECT_EQ(dlg.GetWindowText(), "Orbanth CCM System Ver. 1.5.3.3 DB:");
     EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Can't Open Time File!!"});
+  });
+}
+
+// Each paint draws the formula panel and the summary: the panels are black with the
+// work's texts on them, and the summary hands the work number to its text.
+TEST_F(CommandWindowTest, EachPaintDrawsTheFormulaPanelAndTheSummary) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
+    dlg.OnPaint();
+    for (int panel : {tmb::kMainPanel, tmb::kSummaryPanel}) {
+      EXPECT_EQ(d.Pixel(panel, 2, 2), gfx::RGB(0, 0, 0)) << panel;
+      const ui::Rect r = d.Control(panel).GetClientRect();
+      bool ink = false;
+      for (int y = 0; y < r.bottom && !ink; y += 2)
+        for (int x = 0; x < r.right && !ink; x += 2) ink = d.Pixel(panel, x, y) != gfx::RGB(0, 0, 0);
+      EXPECT_TRUE(ink) << "nothing drawn on " << panel;
+    }
+    EXPECT_FALSE(d.Text(gui::kCommandWorkNumberId).empty());
+    EXPECT_TRUE(d.Screenshot("command_window_panels.png"));
   });
 }
 

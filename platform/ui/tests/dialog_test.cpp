@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -781,6 +782,56 @@ TEST(DialogFocus, TabShowsTheFocusFrame) {
     const std::string tabbed = picture("focus_by_tab.png");
     EXPECT_FALSE(focused.empty());
     EXPECT_NE(focused, tabbed);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// A caption wider than its button is fitted rather than cut at both ends; a multi-line button
+// breaks its caption between words.
+TEST(DialogButtons, CaptionsFitTheirButtons) {
+  static constexpr ui::ControlTemplate kControls[] = {
+      {1100, ControlKind::kButton, "Data Clear (Color)", 10, 10, 47, 14, ui::WS_TABSTOP},
+      {1101, ControlKind::kButton, "Memory and Return", 70, 10, 49, 36, ui::BS_MULTILINE | ui::WS_TABSTOP},
+      {ui::IDCANCEL, ControlKind::kButton, "Cancel", 10, 60, 40, 14, ui::WS_TABSTOP},
+  };
+  static constexpr ui::DialogTemplate kNarrow{
+      902, "Narrow", 140, 80, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kControls};
+  ui::Dialog dlg(kNarrow);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const std::filesystem::path path = testkit::ScreenshotDir() / "button_captions.png";
+    ASSERT_TRUE(d.Screenshot(path));
+    gfx::Image shot;
+    ASSERT_TRUE(shot.Load(path));
+    // The columns and rows of a button that hold caption ink, inside its frame.
+    struct Ink {
+      int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    };
+    const auto ink = [&](int id, ui::Rect* inner) {
+      ui::Rect r = d.Control(id).GetWindowRect();
+      dlg.ScreenToClient(&r);
+      *inner = {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
+      Ink k;
+      for (int y = inner->top; y < inner->bottom; ++y) {
+        for (int x = inner->left; x < inner->right; ++x) {
+          const gfx::Color c = shot.GetPixel(x, y);
+          if (gfx::GetRValue(c) + gfx::GetGValue(c) + gfx::GetBValue(c) < 3 * 90) {
+            k.left = std::min(k.left, x), k.right = std::max(k.right, x);
+            k.top = std::min(k.top, y), k.bottom = std::max(k.bottom, y);
+          }
+        }
+      }
+      return k;
+    };
+    ui::Rect inner;
+    const Ink one = ink(1100, &inner);
+    ASSERT_GE(one.right, 0) << "no caption drawn";
+    EXPECT_GT(one.left, inner.left) << "the caption runs into the left edge";
+    EXPECT_LT(one.right, inner.right - 1) << "the caption runs into the right edge";
+    const Ink two = ink(1101, &inner);
+    ASSERT_GE(two.right, 0) << "no caption drawn";
+    EXPECT_GT(two.left, inner.left);
+    EXPECT_LT(two.right, inner.right - 1);
+    EXPECT_GT(two.bottom - two.top, 3 * (one.bottom - one.top) / 2) << "one line only";
     d.Click(ui::IDCANCEL);
   });
 }
