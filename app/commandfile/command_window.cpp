@@ -270,7 +270,11 @@ void COrbanthDlgTMB::OnPaint() {
   const gui::CommandPanelDisplay display{.wait_panel_state = core::WaitPanelState,
                                          .solid_panel_mode = core::SolidPanelMode};
   gui::DrawCommandMainPanel(GetDlgItem(tmb::kMainPanel), core::CurrentWork, display);
-  gui::DrawFormulationSummary(GetDlgItem(tmb::kSummaryPanel), core::CurrentWork, display);
+  // The summary's texts go through the members, which the exchange below shows.
+  const gui::SummaryTexts texts =
+      gui::DrawFormulationSummary(GetDlgItem(tmb::kSummaryPanel), core::CurrentWork, display);
+  static_1483_ = texts.work_number;
+  folder_text_ = texts.data_folder;
   // The work's fields as the edits show them (one decimal in this window).
   if (core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount) {
     core::WorkRecord& w = Work();

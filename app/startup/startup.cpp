@@ -14,6 +14,7 @@
 #include "core/data/edition_profile.h"
 #include "core/data/report_type.h"
 #include "core/data/settings_block.h"
+#include "core/data/settings_file.h"
 #include "database/store/search_types.h"
 #include "gui/common/child_frame.h"
 #include "gui/common/main_frame.h"
@@ -62,6 +63,14 @@ int RunStartup(const StartupOptions& options) {
     return Fail(kExitAlreadyRunning, "Orbanth is already running on the data folder " +
                                          platform::fs::DriveRoot().string() + "; this copy ends.");
   }
+
+  // On a folder without this system's data every reader would say so for its own file, one
+  // message box after another; say it once, with what to do.
+  if (!core::SystemSettingsFileFound())
+    return Fail(kExitNoData, "Orbanth finds no data under " + platform::fs::DriveRoot().string() +
+                                 " (the operation settings C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat are "
+                                 "missing). Start it with --root of a data folder, for example the demo's: "
+                                 "orbanth --root build/demo-root --edition 0");
 
   core::ReportType = core::kFormulaReport;
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ class StartupTest : public ::testing::Test {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     platform::fs::SetDriveRoot(root_);
+    // A drive root that holds this system's data: its system settings copy.
+    const std::filesystem::path settings = platform::fs::HostPath("C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat");
+    std::filesystem::create_directories(settings.parent_path());
+    std::ofstream(settings, std::ios::binary).put('\0');
     options_.windows = &windows_;
     options_.instance_name = "orbanth_startup_test";
   }
@@ -110,6 +115,24 @@ TEST_F(StartupTest, AnEditionWithoutItsWindowSaysSoAndEndsWithAnError) {
     const std::string text = "Orbanth cannot start: " + c.named + " is not available in this build.";
     EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{text});
     EXPECT_NE(err.find(text), std::string::npos) << err;
+  }
+  EXPECT_TRUE(ran_.empty());
+}
+
+// On a drive root without this system's data no reader runs: one message says what is
+// missing and how to start, and the program ends with its own status.
+TEST_F(StartupTest, AFolderWithoutDataSaysSoOnceAndEnds) {
+  RegisterAll({0, 17});
+  std::filesystem::remove_all(root_ / "C");
+  for (int edition : {0, 17}) {
+    prompts_.Clear();
+    options_.edition = edition;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunStartup(options_), kExitNoData);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(prompts_.Count(), 1u);
+    EXPECT_NE(prompts_.Texts()[0].find("--root"), std::string::npos) << prompts_.Texts()[0];
+    EXPECT_NE(err.find("finds no data under"), std::string::npos) << err;
   }
   EXPECT_TRUE(ran_.empty());
 }

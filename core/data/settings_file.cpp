@@ -1,6 +1,7 @@
 #include "core/data/settings_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/data/data_paths.h"
@@ -92,14 +93,25 @@ int WriteCopy(const std::string& path, bool system_copy) {
 
 }  // namespace
 
+namespace {
+std::optional<std::string> FoundSystemSettingsFile(std::string* last) {
+  for (char drive : {'A', 'C', 'D', 'E', 'F'}) {
+    *last = std::string(1, drive) + ":\\Corvane\\RiVodi\\WorkData\\OCdata.dat";
+    RecordFile probe;
+    if (probe.Open(*last, kSettingsBlockSize, RecordFile::Access::ReadWrite)) return *last;
+  }
+  return std::nullopt;
+}
+}  // namespace
+
 std::string FindSystemSettingsFile() {
   std::string path;
-  for (char drive : {'A', 'C', 'D', 'E', 'F'}) {
-    path = std::string(1, drive) + ":\\Corvane\\RiVodi\\WorkData\\OCdata.dat";
-    RecordFile probe;
-    if (probe.Open(path, kSettingsBlockSize, RecordFile::Access::ReadWrite)) return path;
-  }
-  return path;
+  return FoundSystemSettingsFile(&path).value_or(path);
+}
+
+bool SystemSettingsFileFound() {
+  std::string path;
+  return FoundSystemSettingsFile(&path).has_value();
 }
 
 int AccessSettingsFile(int mode) {

@@ -22,6 +22,8 @@ int AccessSettingsFile(int mode);
 // The system copy that the system modes use: the first candidate that opens for reading and
 // writing, else the F: candidate.
 std::string FindSystemSettingsFile();
+// Whether any drive holds the system copy: without it the folder holds no data of this system.
+bool SystemSettingsFileFound();
 
 // Start-up steps around the two reads: the folder globals from the system copy's fields,
 // the live values that are taken once, and the default captions of empty TermCaptions.

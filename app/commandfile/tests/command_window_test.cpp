@@ -339,17 +339,18 @@ TEST_F(CommandWindowTest, TheTitleCarriesTheDatabaseUpdateTime) {
   });
 }
 
-// Each paint draws the formula panel and the summary: the panels are black with the
-// work's texts on them, and the summary hands the work number to its text.
+// Each paint draws the formula panel and the summary on their dark ground with the work's
+// texts, and the summary hands the work number to its text.
 TEST_F(CommandWindowTest, EachPaintDrawsTheFormulaPanelAndTheSummary) {
   Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
     dlg.OnPaint();
+    constexpr gfx::Color kGround = gfx::RGB(39, 37, 40);
     for (int panel : {tmb::kMainPanel, tmb::kSummaryPanel}) {
-      EXPECT_EQ(d.Pixel(panel, 2, 2), gfx::RGB(0, 0, 0)) << panel;
+      EXPECT_EQ(d.Pixel(panel, 2, 2), kGround) << panel;
       const ui::Rect r = d.Control(panel).GetClientRect();
       bool ink = false;
       for (int y = 0; y < r.bottom && !ink; y += 2)
-        for (int x = 0; x < r.right && !ink; x += 2) ink = d.Pixel(panel, x, y) != gfx::RGB(0, 0, 0);
+        for (int x = 0; x < r.right && !ink; x += 2) ink = d.Pixel(panel, x, y) != kGround;
       EXPECT_TRUE(ink) << "nothing drawn on " << panel;
     }
     EXPECT_FALSE(d.Text(gui::kCommandWorkNumberId).empty());
