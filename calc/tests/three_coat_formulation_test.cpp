@@ -27,13 +27,13 @@ constexpr int kAbs = core::kAbsorption, kMet = core::kMetallic, kFlop = core::kF
 
 using Thread = void (*)(std::stop_token, int);
 
-// One base absorption colorant of three, one top absorption colorant of two and one top
+// One base absorption colorant of two, one top absorption colorant of two and one top
 // metallic of two; the target is a white base tinted by absorption 1 under absorption 4
 // and metallic 1.
 class ThreeCoatEndToEndTest : public FormulationTest {
  protected:
   static void Select() {
-    SelectIn(0, kAbs, 1, {1, 2, 3});
+    SelectIn(0, kAbs, 1, {1, 3});
     SelectIn(1, kAbs, 1, {4, 5});
     SelectIn(1, kMet, 1, {0, 1});
   }
@@ -56,21 +56,21 @@ class ThreeCoatEndToEndTest : public FormulationTest {
   static int Done(int slot) { return core::CalcProgressBlock.stageCount[slot].done.load(); }
 };
 
-// Both threads run the same stages on this job: 3 base formulas, 2 x 3 top formulas (the
-// six parents), the two metallic leads without a trial, two metallic formulas per parent
+// Both threads run the same stages on this job: 2 base formulas, 2 x 2 top formulas (the
+// four parents), the two metallic leads without a trial, two metallic formulas per parent
 // kept for the final stage.
 void ExpectStageCounts() {
   const auto& b = core::CalcProgressBlock;
-  EXPECT_EQ(b.stageCount[core::AbsorptionLower].done.load(), 3);
-  EXPECT_EQ(b.stageCount[core::AbsorptionUpper].done.load(), 6);
+  EXPECT_EQ(b.stageCount[core::AbsorptionLower].done.load(), 2);
+  EXPECT_EQ(b.stageCount[core::AbsorptionUpper].done.load(), 4);
   EXPECT_EQ(b.stageCount[core::MetallicPre].done.load(), 0);
-  EXPECT_EQ(b.stageCount[core::MetallicUpper].done.load(), 12);
+  EXPECT_EQ(b.stageCount[core::MetallicUpper].done.load(), 8);
   EXPECT_EQ(b.stageCount[core::PearlPre].done.load(), 0);
   EXPECT_EQ(b.stageCount[core::PearlUpper].done.load(), 0);
   EXPECT_EQ(b.stageCount[core::FlopUpper].done.load(), 0);
-  EXPECT_EQ(b.stageCount[core::FinalMatch].done.load(), 12);
+  EXPECT_EQ(b.stageCount[core::FinalMatch].done.load(), 8);
   EXPECT_EQ(b.stageCount[core::DatabaseCheck].done.load(), 0);
-  EXPECT_EQ(b.calculationsDone.load(), 3 + 6 + 12 + 12);
+  EXPECT_EQ(b.calculationsDone.load(), 2 + 4 + 8 + 8);
 }
 
 TEST_F(ThreeCoatEndToEndTest, ThreeCoatThreadRanksTheKnownFormulaFirst) {
@@ -84,7 +84,7 @@ TEST_F(ThreeCoatEndToEndTest, ThreeCoatThreadRanksTheKnownFormulaFirst) {
   EXPECT_EQ(core::TextureKind, 2);
   EXPECT_TRUE(WorkBytes(0) == work_before) << "the work, its target included, is left as it was";
   ExpectStageCounts();
-  ASSERT_EQ(CandidateRows(), 12);
+  ASSERT_EQ(CandidateRows(), 8);
   EXPECT_LT(WorstDeltaE(0), 0.5);
   const core::GroupedFormula& best = core::OutputTable[0].Formula;
   EXPECT_EQ(best.Ids[0], 1);
@@ -104,7 +104,7 @@ TEST_F(ThreeCoatEndToEndTest, VariantThreadRanksTheKnownFormulaFirst) {
   EXPECT_EQ(core::TextureKind, 2);
   EXPECT_TRUE(WorkBytes(0) == work_before);
   ExpectStageCounts();
-  ASSERT_EQ(CandidateRows(), 12);
+  ASSERT_EQ(CandidateRows(), 8);
   EXPECT_LT(WorstDeltaE(0), 0.5);
   std::set<std::pair<int, int>> base, top;  // (class, id) by layer
   const core::SlotFormula& best = core::OutputTable[0].Slots;
@@ -134,7 +134,7 @@ TEST_F(ThreeCoatEndToEndTest, StopHalfWayRestoresEverything) {
     worker.join();
     EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcStopped);
     EXPECT_EQ(core::TextureKind, 3);
-    EXPECT_LT(core::CalcProgressBlock.calculationsDone.load(), 3 + 6 + 12);
+    EXPECT_LT(core::CalcProgressBlock.calculationsDone.load(), 2 + 4 + 8);
     EXPECT_TRUE(WorkBytes(0) == work_before);
     EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 77) << "the candidate table is not touched";
   }
@@ -150,7 +150,7 @@ TEST_F(ThreeCoatEndToEndTest, PoolGivesTheOneThreadCandidates) {
         MakeThreeCoatJob();
       else
         MakeVariantJob();
-      thread(std::stop_token{}, r == 0 ? 1 : 4);
+      thread(std::stop_token{}, r == 0 ? 1 : 3);
       ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
       runs[r].assign(core::OutputTable, core::OutputTable + CandidateRows());
       for (int s = 0; s < core::kStageSlotCount; ++s) done[r][s] = core::CalcProgressBlock.stageCount[s].done.load();

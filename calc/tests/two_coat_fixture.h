@@ -49,15 +49,22 @@ inline void ResetFormulationConditions() {
   core::ReferenceCorrectionSwitch = 0;
 }
 
+// Whether the tables hold the set and its base data. A suite that loads another set clears
+// it, and the next suite that needs the set makes it again: a program that runs one test
+// (as ctest does) then pays for no set it does not use.
+inline bool& SyntheticSetLoaded() {
+  static bool loaded = false;
+  return loaded;
+}
+
 // The set and its base data, made once per program.
 inline void LoadSyntheticSet() {
-  static bool loaded = false;
   ResetFormulationConditions();
-  if (loaded) return;
+  if (SyntheticSetLoaded()) return;
   engine::testing::ClearPrimaryAndConstants();
   engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(kSetSize));
   engine::CalculateBaseData();
-  loaded = true;
+  SyntheticSetLoaded() = true;
 }
 
 class TwoCoatTest : public ::testing::Test {

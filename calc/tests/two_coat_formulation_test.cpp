@@ -43,18 +43,19 @@ int RowCount() {
   return n;
 }
 
-// Eight absorption colorants (three per formula), three metallics (one), two flop controls
-// (one); the target is made from one of the combinations.
+// Three absorption colorants (two per formula), three metallics (one), two flop controls
+// (one); the target is made from one of the combinations. Three bases keep the run short;
+// the flop stage still gives each base more variants than it keeps.
 class TwoCoatEndToEndTest : public TwoCoatTest {
  protected:
   static Known Target() {
     Known k;
-    k.Add(core::kAbsorption, 2, 3.0).Add(core::kAbsorption, 4, 1.5).Add(core::kAbsorption, 6, 0.6);
+    k.Add(core::kAbsorption, 2, 3.0).Add(core::kAbsorption, 4, 1.5);
     k.Add(core::kMetallic, 1, 9.0).Add(core::kFlopControl, 2, 1.2);
     return k;
   }
   static void MakeJob() {
-    Select(core::kAbsorption, 3, {0, 1, 2, 3, 4, 5, 6, 7});
+    Select(core::kAbsorption, 2, {1, 2, 4});
     Select(core::kMetallic, 1, {0, 1, 2});
     Select(core::kFlopControl, 1, {1, 2});
     MakeTarget(Target());
@@ -65,9 +66,8 @@ TEST_F(TwoCoatEndToEndTest, FindsTheTargetsOwnFormulaFirst) {
   MakeJob();
   core::TextureKind = 2;  // no image or texture data: the appearance terms stay out
   const core::AngleSpectra target_before = core::WorkTable[0].TargetSpectra;
-  // On four threads: the pool gives the one-thread candidates (below), and the whole run is the
-  // longest of the suite.
-  FormulateTwoCoatThread(std::stop_token{}, 4);
+  // On two threads: the pool gives the one-thread candidates (below).
+  FormulateTwoCoatThread(std::stop_token{}, 2);
 
   const core::CalcProgressRecord& b = core::CalcProgressBlock;
   EXPECT_EQ(b.CalcStatus.load(), core::kCalcDone);
@@ -76,24 +76,24 @@ TEST_F(TwoCoatEndToEndTest, FindsTheTargetsOwnFormulaFirst) {
   EXPECT_EQ(core::TextureKind, 2) << "restored after the absorption stage";
   EXPECT_EQ(core::WorkTable[0].TargetSpectra, target_before);
 
-  // C(8,3) absorption combinations; three metallic starts per base without screening (each
-  // base keeps its three variants); two flop-control choices on each of the thirty; a
-  // candidate per kept flop variant, four per base.
-  EXPECT_EQ(b.stageCount[core::AbsorptionLower].done.load(), 56);
+  // C(3,2) absorption combinations, each a base; three metallic starts per base without
+  // screening (each base keeps its three variants); two flop-control choices on each of the
+  // nine; a candidate per kept flop variant, four of the six per base.
+  EXPECT_EQ(b.stageCount[core::AbsorptionLower].done.load(), 3);
   EXPECT_EQ(b.stageCount[core::MetallicPre].done.load(), 0);
-  EXPECT_EQ(b.stageCount[core::MetallicLower].done.load(), 30);
-  EXPECT_EQ(b.stageCount[core::FlopLower].done.load(), 60);
-  EXPECT_EQ(b.stageCount[core::FinalMatch].done.load(), 40);
+  EXPECT_EQ(b.stageCount[core::MetallicLower].done.load(), 9);
+  EXPECT_EQ(b.stageCount[core::FlopLower].done.load(), 18);
+  EXPECT_EQ(b.stageCount[core::FinalMatch].done.load(), 12);
   EXPECT_EQ(b.stageCount[core::DatabaseCheck].done.load(), 0);
-  EXPECT_EQ(b.calculationsDone.load(), 56 + 30 + 60 + 40);
+  EXPECT_EQ(b.calculationsDone.load(), 3 + 9 + 18 + 12);
 
   const int rows = RowCount();
-  ASSERT_EQ(rows, 40);
+  ASSERT_EQ(rows, 12);
   for (int r = 1; r < rows; ++r)
     EXPECT_LE(core::OutputTable[r - 1].ImageValues[1], core::OutputTable[r].ImageValues[1]) << "row " << r;
   const core::OutputRecord& best = core::OutputTable[0];
   const Known known = Target();
-  EXPECT_EQ(IdsOf(best.Formula.Ids, 6), IdsOf(known.f.ids[0], 3));
+  EXPECT_EQ(IdsOf(best.Formula.Ids, 6), IdsOf(known.f.ids[0], known.f.counts[0]));
   EXPECT_EQ(IdsOf(best.Formula.Ids + core::kMetallicSlot0, 3), IdsOf(known.f.ids[1], 1));
   EXPECT_EQ(IdsOf(best.Formula.Ids + core::kFlopSlot0, 3), IdsOf(known.f.ids[3], 1));
   for (int g = 0; g < 5; ++g) EXPECT_LT(best.ColourValues[g][3], 0.5) << "geometry " << g;
@@ -103,9 +103,11 @@ TEST_F(TwoCoatEndToEndTest, FindsTheTargetsOwnFormulaFirst) {
 }
 
 // The pooled run must give the one-thread run's candidates value by value; on a smaller job
-// than the end-to-end one, since it takes two runs.
+// than the end-to-end one, since it takes two runs. Three bases share each stage among the
+// threads, and six flop variants per base compete for its four places, so the order in which
+// the threads hand their results in would show.
 TEST_F(TwoCoatEndToEndTest, ThePoolGivesTheOneThreadCandidates) {
-  Select(core::kAbsorption, 2, {0, 1, 2, 3, 4});
+  Select(core::kAbsorption, 2, {2, 4, 6});
   Select(core::kMetallic, 1, {0, 1, 2});
   Select(core::kFlopControl, 1, {1, 2});
   MakeTarget(Target());

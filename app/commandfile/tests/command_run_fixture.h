@@ -63,9 +63,11 @@ inline constexpr int kSetWhite = 2;
 class CommandRunTest : public calc::testing::FormulationDatabaseTest {
  public:
   // The synthetic set with every absorption id the colorant sets name up to 35, the black
-  // at 3 and the white at 2; the set the other tests share is made again at the end.
+  // at 3 and the white at 2; the set the other suites share is made again when one of them
+  // starts.
   static void SetUpTestSuite() {
-    FormulationDatabaseTest::SetUpTestSuite();
+    calc::testing::ResetFormulationConditions();
+    calc::testing::SyntheticSetLoaded() = false;
     engine::synthetic::ColorantSet set = engine::synthetic::MakeColorantSet(36);
     std::erase_if(set.effects, [](const auto& e) { return e.id >= 2; });
     std::erase_if(set.flop_controls, [](const auto& f) { return f.id >= 4; });
@@ -80,8 +82,6 @@ class CommandRunTest : public calc::testing::FormulationDatabaseTest {
   static void TearDownTestSuite() {
     engine::testing::ClearPrimaryAndConstants();
     calc::testing::ResetFormulationConditions();
-    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(calc::testing::kSetSize));
-    engine::CalculateBaseData();
   }
 
  protected:

@@ -26,8 +26,10 @@ const std::vector<std::string> kError = {"2:PROGRESS", "5:ERROR", "1:IDLE"};
 using FormulationCommandTest = CommandRunTest;
 
 // Paint system 3 must use black 3 and white 2 and may use 1 and 5 in its first pass: a target
-// made of them is matched in that pass, answered and stored.
+// made of them is matched in that pass, answered and stored. Only absorption ids below 10 are
+// loaded, which keeps the pass to the six pairs of 0, 1, 5 and 7.
 TEST_F(FormulationCommandTest, CcmMatchesATargetOfTheFirstColorantSetAndAnswersCompleted) {
+  core::ColorantCount[kAbs] = 10;  // the fixture puts the count back
   StoreTarget(6, Known().Add(kAbs, 3, 1.5).Add(kAbs, 1, 6.0).Add(kAbs, 5, 4.0).Add(kFlop, 2, 88.5));
   const std::string old = commandfile::OutputFolder() + "DATA007.txt";
   ASSERT_TRUE(platform::fs::WriteFileAtomically(old, "an answer of an earlier command"));
@@ -123,6 +125,7 @@ TEST_F(FormulationCommandTest, NoCandidateInEitherPassAnswersNoHitData) {
 }
 
 TEST_F(FormulationCommandTest, AResultThatCannotBeWrittenIsAnError) {
+  core::ColorantCount[kAbs] = 10;  // a short first pass, as above
   StoreTarget(6, Known().Add(kAbs, 3, 1.5).Add(kAbs, 1, 6.0).Add(kAbs, 5, 4.0).Add(kFlop, 2, 88.5));
   // A folder where the result file should go: it can be neither removed nor replaced.
   std::filesystem::create_directories(platform::fs::HostPath(commandfile::OutputFolder() + "DATA007.txt") / "x");

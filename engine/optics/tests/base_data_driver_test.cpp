@@ -198,10 +198,11 @@ TEST_F(BaseDataDriverTest, ThreadsGiveTheConstantsOfOneThread) {
   struct Standards {
     int black, metallic, white;
   };
-  for (const Standards st : {Standards{0, 0, 0}, Standards{4, -1, 3}}) {
+  // Four colorants per category: more than the threads, so that a thread takes several.
+  for (const Standards st : {Standards{0, 0, 0}, Standards{3, -1, 2}}) {
     auto load = [&] {
       testing::ClearPrimaryAndConstants();
-      synthetic::WritePrimaryData(synthetic::MakeColorantSet(6));
+      synthetic::WritePrimaryData(synthetic::MakeColorantSet(4));
       core::StdBlackIndex = st.black, core::StdMetallicIndex = st.metallic, core::StdTiO2Index = st.white;
     };
     load();

@@ -75,6 +75,9 @@ TEST_F(ParameterFitTest, WorksWithoutAFormulaOrWithoutATargetLeaveTheTableUnchan
 
 TEST_F(ParameterFitTest, ARowFitKeepsTheTrialTableAcrossItsReloadsAndSavesNothing) {
   FitParameterTable();  // no work: only the ranges are set
+  // Each trial reloads the primary data and runs the base data: three trials show that as well
+  // as the fifty-one of the full range.
+  ParameterFitRangeTable[4].steps = 2;
   core::GroupedFormula one = Empty();
   one.Ids[0] = 0, one.Amounts[0] = 5.0;
   ParameterFitFormulaTables[0] = one;

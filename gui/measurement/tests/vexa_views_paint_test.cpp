@@ -145,26 +145,27 @@ TEST_F(VexaViewsPaint, BufferedPaintEqualsTheReferencePaintPixelForPixel) {
   const struct {
     const char* name;
     const char* file;
-    bool follows_zoom;  // else the zoom and pan cases would repeat the same paint
+    bool follows_zoom;     // else the zoom and pan cases would repeat the same paint
+    bool whole_mesh_once;  // the whole mesh (level 0), by far the slowest paint, on the first pane only
     Painter paint;
   } views[] = {
-      {"L* image", "l_image", true,
+      {"L* image", "l_image", true, false,
        [](gfx::Canvas& dc, gfx::Size s) {
          const LImageFigures f = DrawLImageView(dc, s);
          return std::to_string(f.drawn) + " " + std::to_string(f.l_average) + " " + std::to_string(f.l_deviation) +
                 " " + std::to_string(f.y_average) + " " + std::to_string(f.y_deviation);
        }},
-      {"L* projection", "l_projection", false,
+      {"L* projection", "l_projection", false, false,
        [](gfx::Canvas& dc, gfx::Size s) {
          DrawLProjectionView(dc, s);
          return std::string();
        }},
-      {"L* mesh", "l_mesh", true,
+      {"L* mesh", "l_mesh", true, true,
        [](gfx::Canvas& dc, gfx::Size s) {
          const L3dFigures f = DrawL3dView(dc, s);
          return std::to_string(f.taken) + " " + std::to_string(f.si) + " " + std::to_string(f.window.x0);
        }},
-      {"peak profile", "peak_profile", false,
+      {"peak profile", "peak_profile", false, false,
        [](gfx::Canvas& dc, gfx::Size s) {
          DrawPeakProfileView(dc, s);
          return std::string();
@@ -185,6 +186,7 @@ TEST_F(VexaViewsPaint, BufferedPaintEqualsTheReferencePaintPixelForPixel) {
     core::VexaPanY = c.pan_y;
     for (const auto& v : views) {
       if (!v.follows_zoom && (c.level != 0 || c.pan_x != 0 || c.pan_y != 0)) continue;
+      if (v.whole_mesh_once && c.level == 0 && &c != &cases[0]) continue;
       SCOPED_TRACE(std::string(v.name) + " at level " + std::to_string(c.level) + ", pan " + std::to_string(c.pan_x) +
                    " " + std::to_string(c.pan_y) + ", pane " + std::to_string(c.size.cx) + " x " +
                    std::to_string(c.size.cy));
