@@ -66,7 +66,8 @@ float ResampleSpd(const SpdCsvTable& table, float nm) {
 
 SpdImport ResampleSpdCsv(const SpdCsvTable& table) {
   SpdImport r;
-  for (int k = 0; k < kSpdImport1nmPoints; ++k) r.at_1nm[k] = ResampleSpd(table, static_cast<float>(kSpdImportFirstNm + k));
+  for (int k = 0; k < kSpdImport1nmPoints; ++k)
+    r.at_1nm[k] = ResampleSpd(table, static_cast<float>(kSpdImportFirstNm + k));
   for (int k = 0; k < kSpdImport5nmPoints; ++k)
     r.at_5nm[k] = ResampleSpd(table, static_cast<float>(kSpdImportFirstNm + 5 * k));
   for (int i = 0; i < kSpdPoints; ++i) r.spd[i] = r.at_5nm[(380 - kSpdImportFirstNm) / 5 + i];

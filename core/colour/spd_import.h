@@ -11,7 +11,7 @@
 
 namespace core {
 
-inline constexpr int kSpdImportRows = 3000;       // the header line counts
+inline constexpr int kSpdImportRows = 3000;         // the header line counts
 inline constexpr std::size_t kSpdImportField = 19;  // characters kept of each field
 inline constexpr int kSpdImportFirstNm = 280;
 inline constexpr int kSpdImportLastNm = 780;

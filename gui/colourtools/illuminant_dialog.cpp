@@ -47,14 +47,14 @@ const ui::DialogTemplate& Template() {
   }();
   static const std::vector<ui::ControlTemplate> controls = [] {
     std::vector<ui::ControlTemplate> c = {
-        {kSwatch, ControlKind::kStatic, "", 4, 4, 30, 180},
-        {kSpdGraph, ControlKind::kStatic, "", 36, 4, 215, 180},
-        {kList, ControlKind::kStatic, "", 30, 188, 195, 310},
+        {kSwatch, ControlKind::kFrame, "", 4, 4, 30, 180},
+        {kSpdGraph, ControlKind::kFrame, "", 36, 4, 215, 180},
+        {kList, ControlKind::kFrame, "", 30, 188, 195, 310},
         {kScrollBar, ControlKind::kScrollBar, "", 226, 188, 10, 310, ui::SBS_VERT},
-        {kChromaticity, ControlKind::kStatic, "", 256, 4, 290, 400},
-        {kTwoDegreeLamp, ControlKind::kStatic, "", 256, 410, 10, 15},
+        {kChromaticity, ControlKind::kFrame, "", 256, 4, 290, 400},
+        {kTwoDegreeLamp, ControlKind::kFrame, "", 256, 410, 10, 15},
         {kTwoDegree, ControlKind::kButton, "2 Degree", 268, 410, 50, 15, ui::WS_TABSTOP},
-        {kTenDegreeLamp, ControlKind::kStatic, "", 326, 410, 10, 15},
+        {kTenDegreeLamp, ControlKind::kFrame, "", 326, 410, 10, 15},
         {kTenDegree, ControlKind::kButton, "10 Degree", 338, 410, 50, 15, ui::WS_TABSTOP},
         {kDefault, ControlKind::kButton, "Default", 256, 432, 80, 14, ui::WS_TABSTOP},
         {kDefaultNumber, ControlKind::kStatic, "", 340, 434, 20, 10},
@@ -83,13 +83,13 @@ const ui::DialogTemplate& Template() {
     };
     const double row_height = 310.0 / 20.5;
     for (int r = 0; r < kRows; ++r)
-      c.push_back({kFirstRowButton + r, ControlKind::kButton, "", 4, 188 + static_cast<int>(r * row_height) + 2, 25,
-                   13, ui::WS_TABSTOP});
+      c.push_back({kFirstRowButton + r, ControlKind::kButton, "", 4, 188 + static_cast<int>(r * row_height) + 2, 25, 13,
+                   ui::WS_TABSTOP});
     for (int i = 0; i < core::kSpdPoints; ++i) {
       const int column = i / 27, row = i % 27;
       const int x = 554 + 54 * column, y = 32 + 12 * row;
-      c.push_back({-1, ControlKind::kStatic, labels[i], x, y + 2, 19, 9});
-      c.push_back({kSpdEditIds[i], ControlKind::kEdit, "", x + 19, y, 34, 11, kEditStyle});
+      c.push_back({-1, ControlKind::kStatic, labels[i], x, y + 2, 21, 9});
+      c.push_back({kSpdEditIds[i], ControlKind::kEdit, "", x + 21, y, 32, 11, kEditStyle});
     }
     return c;
   }();
@@ -192,8 +192,8 @@ void CIlluminant::SetEditMode(bool editing) {
   GetDlgItem(kEdit).EnableWindow(!editing);
   GetDlgItem(ui::IDOK).EnableWindow(!editing);
   GetDlgItem(ui::IDCANCEL).EnableWindow(!editing);
-  const int edit_ids[] = {kName,           kDataImport,          kDataClear,     kEditComplete,
-                          kBlackBodyTemperature, kBlackBodyApply, kDaylightTemperature, kDaylightApply};
+  const int edit_ids[] = {kName,           kDataImport,          kDataClear,    kEditComplete, kBlackBodyTemperature,
+                          kBlackBodyApply, kDaylightTemperature, kDaylightApply};
   for (int id : edit_ids) GetDlgItem(id).EnableWindow(editing);
   for (int id : kSpdEditIds) GetDlgItem(id).EnableWindow(editing);
 }
@@ -258,7 +258,9 @@ void CIlluminant::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != kScrollBar) return;
   IlluminantDialogState& s = IlluminantState;
   const int last = kCount - kRows;
-  const auto target = ui::ScrollTarget(code, pos, s.FirstVisibleRow, kRows, last);
+  // Lines and pages step from the bar's position, which opening leaves at the top whatever
+  // page shows.
+  const auto target = ui::ScrollTarget(code, pos, bar.GetScrollPos(), kRows, last);
   if (!target) return;
   s.FirstVisibleRow = std::clamp(*target, 0, last);
   bar.SetScrollPos(s.FirstVisibleRow);

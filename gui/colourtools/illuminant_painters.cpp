@@ -47,10 +47,10 @@ double SpdSum(const double* spd) {
 
 // The white point of an SPD: a reflectance of 1 everywhere, over the instrument's range.
 core::ColourTriple WhitePoint(const double* spd, int observer) {
-  static const double kWhite[core::kSpdPoints] = {
-      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-      1, 1, 1, 1, 1, 1, 1};
+  static const double kWhite[core::kSpdPoints] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                                  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                                  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                                  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   core::ColourTriple xyz{};
   core::SpectrumToXYZUserSPD(observer, kWhite, spd, xyz, 1);
   return xyz;
@@ -83,7 +83,10 @@ std::string IlluminantListRow(const IlluminantDialogState& s, int e) {
   const std::string name = (e >= 0 && e < core::kUserIlluminantCount)
                                ? std::string(s.NameTable[e], strnlen(s.NameTable[e], sizeof s.NameTable[e]))
                                : std::string();
-  const char* mark = e == s.DefaultRecord ? " (DFLT)" : e == s.MiRecord1 ? " (MI-1)" : e == s.MiRecord2 ? " (MI-2)" : "";
+  const char* mark = e == s.DefaultRecord ? " (DFLT)"
+                     : e == s.MiRecord1   ? " (MI-1)"
+                     : e == s.MiRecord2   ? " (MI-2)"
+                                          : "";
   return Format("%03d: %-30s%s", e + 1, name.c_str(), mark);
 }
 

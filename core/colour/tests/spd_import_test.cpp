@@ -42,12 +42,12 @@ TEST(SpdImport, ResamplesLinearlyAndHoldsTheEnds) {
   struct Case {
     float nm, expected;
   } cases[] = {
-      {405, 15},   // between the first pair
-      {410, 20},   // the first pair that brackets it wins
-      {415, 40},   // the zero-width pair is skipped, no division by zero
-      {420, 30},   // the last row
-      {380, 10},   // before the first row: its value holds
-      {780, 30},   // after the last row
+      {405, 15},  // between the first pair
+      {410, 20},  // the first pair that brackets it wins
+      {415, 40},  // the zero-width pair is skipped, no division by zero
+      {420, 30},  // the last row
+      {380, 10},  // before the first row: its value holds
+      {780, 30},  // after the last row
   };
   for (const auto& c : cases) EXPECT_FLOAT_EQ(ResampleSpd(t, c.nm), c.expected) << c.nm;
   EXPECT_EQ(ResampleSpd(SpdCsvTable{}, 500), 0.0f);
