@@ -223,6 +223,30 @@ TEST_F(IlluminantDialogTest, NoneAssignedSelectsTheFirstRecordAndNeverRecordMinu
   EXPECT_EQ(size, static_cast<std::uintmax_t>(core::kUserIlluminantCount * core::kIlluminantRecordSize));
 }
 
+TEST_F(IlluminantDialogTest, EditCompleteRefusesAValueThatIsNotFinite) {
+  core::SettingsBlock.IlluminantIndexSetting = 4;
+  testkit::Prompts prompts;
+  CIlluminant dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kEdit);
+    d.Type(SpdEditId(20), "inf");
+    d.Leave(SpdEditId(20));
+    d.Click(kEditComplete);
+    EXPECT_EQ(prompts.Count(), 1u);
+    EXPECT_TRUE(dlg.editing());  // still editing, so the value can be put right
+    d.Type(SpdEditId(20), "3");
+    d.Leave(SpdEditId(20));
+    d.Click(kEditComplete);
+    EXPECT_FALSE(dlg.editing());
+    d.Click(ui::IDCANCEL);
+  });
+  std::string name;
+  double spd[core::kSpdPoints];
+  ReadRecord(4, name, spd);
+  EXPECT_EQ(spd[20], 3.0);
+  EXPECT_EQ(spd[19], 5.0);
+}
+
 class IlluminantImportTest : public IlluminantDialogTest {
  protected:
   static std::string ReadBytes(const std::filesystem::path& p) {
