@@ -30,6 +30,7 @@
 #include "core/data/work_tables.h"
 #include "database/master_start.h"
 #include "database/store/trial_fields.h"
+#include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/panels/command_panels.h"
@@ -706,6 +707,10 @@ void COrbanthDlgTMB::OnConfiguration() {
 
 void COrbanthDlgTMB::OnNotBuilt(int id) {
   if (!gate_.MayAct()) return;
+  if (id == tmb::kIlluminant) {
+    if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+    return;
+  }
   static const struct {
     int id;
     const char* function;
@@ -719,7 +724,6 @@ void COrbanthDlgTMB::OnNotBuilt(int id) {
       {tmb::kSetMode, "The calculation mode dialog"},
       {tmb::kCandidateHistory, "The candidate dialog"},
       {tmb::kDatabase, "The database dialog"},
-      {tmb::kIlluminant, "The illuminant dialog"},
       {tmb::kHistory, "The history dialog"},
       {tmb::kTolerance, "The tolerance dialog"},
       {tmb::kBrdf, "The CG material export"},

@@ -39,6 +39,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
+#include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/common/main_frame.h"
 #include "gui/common/not_built.h"
@@ -1229,11 +1230,14 @@ void COrbanthDlg::OnOperation(int control) {
 
 void COrbanthDlg::OnNotBuilt(int control) {
   if (!gate_.MayAct()) return;
+  if (control == id::kIlluminant) {
+    if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+    return;
+  }
   static const struct {
     int id;
     const char* function;
   } kFunctions[] = {
-      {id::kIlluminant, "The illuminant dialog"},
       {id::kTolerance, "The tolerance dialog"},
       {id::kCgOutput, "The CG material export"},
       {id::kAccuracy, "The accuracy check"},

@@ -15,6 +15,7 @@
 #include "database/maintenance/configuration_maintenance.h"
 #include "database/maintenance/data_initialisation.h"
 #include "database/maintenance/legacy_formula_import.h"
+#include "gui/colourtools/gradation_dialog.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/wait_dlg.h"
 #include "gui/config/unbuilt_dialogs.h"
@@ -557,7 +558,7 @@ void CConfigration::OnOtherDialog(int id) {
       RunMeasureDefine();
       break;
     case kGradation:
-      RunGradationManagement();
+      colourtools::RunGradationManagement();
       break;
     case kColorManagement:
       RunColorManagement();

@@ -22,6 +22,7 @@
 #include "database/measure_sets/measure_set_custom_import.h"
 #include "database/measure_sets/measure_set_list.h"
 #include "database/measure_sets/measured_support.h"
+#include "gui/colourtools/illuminant_dialog.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/input_id_dialog.h"
 #include "gui/readings/unbuilt_dialogs.h"
@@ -367,7 +368,7 @@ void CMeasureData::OnCustomImport() {
 void CMeasureData::OnXmlImport() {}
 
 void CMeasureData::OnIlluminant() {
-  if (RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+  if (colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
 }
 void CMeasureData::OnColourComp() { RunColourDifferenceTrend(); }
 

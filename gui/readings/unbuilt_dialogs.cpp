@@ -4,7 +4,6 @@
 
 namespace gui::readings {
 
-int RunIlluminantDialog() { return NotBuilt("The light-source settings", 165); }
 int RunColourPalette() { return NotBuilt("The colour palette", 163); }
 int RunColourCoordinate3d() { return NotBuilt("The 3D colour coordinate view", 192); }
 int RunColourDifference3d() { return NotBuilt("The 3D colour difference view", 373); }

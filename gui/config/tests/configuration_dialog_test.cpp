@@ -341,6 +341,8 @@ TEST_F(ConfigurationDialogTest, DialogsNotInThisBuildSaySo) {
   std::memset(core::TargetRecordBuffer, 0, sizeof core::TargetRecordBuffer);
   const auto files_before = platform::fs::ReadWholeFile(t.TDdataPath);
   testkit::Prompts prompts;
+  testkit::ModalAnswers answers;
+  answers.Answer(184, [] { return ui::IDCANCEL; });  // Gradation Management, built
   Run([](testkit::Driver& d) {
     for (int id : {kConvertRules, kMeasureDefine, kGradation, kColorManagement, kDefaultTolerance, kDefaultSetMode}) {
       d.Click(id);
@@ -351,12 +353,12 @@ TEST_F(ConfigurationDialogTest, DialogsNotInThisBuildSaySo) {
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{
                                  "The convert-rule editor is not available in this build.",
                                  "Measure Define is not available in this build.",
-                                 "Gradation Management is not available in this build.",
                                  "Color Management is not available in this build.",
                                  "The Tolerance dialog is not available in this build.",
                                  "The Set Mode dialog is not available in this build.",
                                  "Customer Type not identified.",
                              }));
+  EXPECT_EQ(answers.Answered(), std::vector<int>{184});
   EXPECT_STREQ(reinterpret_cast<const char*>(core::TargetRecordBuffer), "current work");
   EXPECT_EQ(platform::fs::ReadWholeFile(t.TDdataPath), files_before);
 }
