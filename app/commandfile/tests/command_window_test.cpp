@@ -115,6 +115,7 @@ class CommandWindowTest : public gui::testing::DriveRootTest {
     h.loads.gamut = record("gamut", nullptr);
     h.loads.database_index = record("database", nullptr);
     h.pick_work = [this]() { return picked_; };
+    h.pick_copy_destination = h.pick_work;
     h.zero_size_window = zero_size_;
     h.status_pause_ms = 0;
     return h;
