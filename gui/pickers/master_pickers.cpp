@@ -7,6 +7,7 @@
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "gui/pickers/work_deletion.h"
 #include "gui/readings/unbuilt_dialogs.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/byk_multi.h"
@@ -357,16 +358,30 @@ void CZQMasterByk::GridClick(int row) {
   PaintGrid();
 }
 
-void CZQMasterByk::OnSendToInstrument() {
-  if (MessageBox("Are you sure? (y/n)", {}, platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+namespace {
+
+struct SendTexts {
+  const char* question;
+  const char* too_many;
+  const char* none;
+};
+constexpr SendTexts kBykSendTexts{"Are you sure? (y/n)", "Total Selected Number is more than 20.",
+                                  "Please Select at least one entry!"};
+constexpr SendTexts kRdSendTexts{"Start Sending Work List. (y/n)",
+                                 "Total Selected Number is more than 20. Please set less than 20.",
+                                 "Please Select at least one entry"};
+
+// The marked works' names to the current instrument; nothing is sent for too many or none.
+void SendMarkedWorks(ui::Dialog& dlg, const std::int32_t* marks, int n, const SendTexts& texts) {
+  if (dlg.MessageBox(texts.question, {}, platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   SendNames names{};
-  const int count = BuildSendList(SendMarks, kMarkedEntries, names);
+  const int count = BuildSendList(marks, n, names);
   if (count > kSendListMax) {
-    MessageBox("Total Selected Number is more than 20.");
+    dlg.MessageBox(texts.too_many);
     return;
   }
   if (count == 0) {
-    MessageBox("Please Select at least one entry!");
+    dlg.MessageBox(texts.none);
     return;
   }
   char list[kSendListMax][21];
@@ -375,10 +390,14 @@ void CZQMasterByk::OnSendToInstrument() {
   // An instrument outside the two families has no work list to take.
   const int result = routines.send_names != nullptr ? routines.send_names(list, count) : -1;
   if (result == 0)
-    MessageBox("Send Work List Completed.", {}, platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
+    dlg.MessageBox("Send Work List Completed.", {}, platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
   else
-    MessageBox("Send Work List Failer.");
+    dlg.MessageBox("Send Work List Failer.");
 }
+
+}  // namespace
+
+void CZQMasterByk::OnSendToInstrument() { SendMarkedWorks(*this, SendMarks, kMarkedEntries, kBykSendTexts); }
 
 void CZQMasterByk::OnDeleteInstrumentMemory() {
   if (MessageBox("Are you sure? (y/n)", {}, platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
@@ -528,6 +547,216 @@ const ui::MessageMap* CZQMasterQd::GetMessageMap() const {
                                       M::Mouse(ui::WM_LBUTTONUP, &CZQMasterQd::OnLButtonUp),
                                       M::Mouse(ui::WM_LBUTTONDOWN, &CZQMasterQd::OnListDown),
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQMasterQd::OnListDblClk),
+                                  });
+  return &map;
+}
+
+// ============================================================== CZQMasterRd
+
+std::int32_t CZQMasterRd::SelectMode = 0;
+std::int32_t CZQMasterRd::SelectMarks[200] = {};
+
+namespace {
+
+constexpr auto kRdControls = [] {
+  constexpr int kRowY[30] = {33,  45,  55,  67,  77,  89,  99,  111, 123, 133, 145, 155, 167, 177, 189,
+                             199, 211, 221, 233, 245, 255, 267, 277, 289, 299, 311, 321, 333, 343, 355};
+  std::array<ui::ControlTemplate, 38> c{};
+  c[0] = {kPictureHostId, ControlKind::kFrame, "", 0, 0, 5, 7};
+  c[1] = {kGridId, ControlKind::kFrame, "", 34, 25, 248, 443};
+  c[2] = {kScrollBarId, ControlKind::kScrollBar, "", 288, 9, 12, 478, ui::SBS_VERT};
+  c[3] = {kSelectModeIndicatorId, ControlKind::kFrame, "", 8, 488, 53, 4};
+  c[4] = {ui::IDCANCEL, ControlKind::kButton, "Return", 118, 470, 66, 18, 0, 0, ui::kHidden};
+  c[5] = {kSeqId, ControlKind::kButton, "Seq.", 38, 1, 34, 14, 0, 0, ui::kHidden};
+  c[6] = {kNameId, ControlKind::kButton, "Name", 81, 1, 144, 14, 0, 0, ui::kHidden};
+  c[7] = {kColorId, ControlKind::kButton, "Color", 231, 1, 33, 14, 0, 0, ui::kHidden};
+  for (int r = 0; r < 30; ++r)
+    c[8 + r] = {kFirstRowButtonId + r, ControlKind::kButton, "", 0, kRowY[r], 25, 10, 0, 0, ui::kHidden};
+  return c;
+}();
+// The picture's rectangles are laid out for a 7 x 12 dialog unit, whatever face the text uses.
+constexpr ui::DialogTemplate kRdTemplate{kMasterRdDialogId, "", 305, 492, "MS UI Gothic", 9, kModal, kRdControls};
+
+const GridFace kRdFace{30,
+                       30.1f,
+                       30.0f,
+                       gfx::RGB(0, 0, 0),
+                       gfx::RGB(150, 200, 200),
+                       gfx::RGB(150, 200, 200),
+                       gfx::RGB(0, 0, 0),
+                       graphs::FlopSwatchLayout{360, 430, 10, graphs::kFlopPairsFromFlop}};
+
+enum RdAction { kRdNone, kRdSeq, kRdName, kRdColor, kRdReturn, kRdMode, kRdDelete, kRdSend };
+bool MicroTriSelected() { return IsMicroTri(core::CurrentInstrumentModel); }
+constexpr ClickArea kRdClicks[] = {
+    {{1, 2, 50, 27}, kRdSeq},
+    {{29, 2, 408, 27}, kRdName},
+    {{410, 2, 494, 27}, kRdColor},
+    {{226, 715, 307, 733}, kRdReturn},
+    {{16, 715, 108, 733}, kRdMode},
+    {{122, 715, 216, 733}, kRdDelete},
+    {{378, 706, 495, 729}, kRdSend, MicroTriSelected},
+};
+// The picture's number column and list: 30 rows over y 42..698.
+constexpr ClickRect kRdNumberColumn{1, 42, 50, 698};
+constexpr int kRdListLeft = 60, kRdListRight = 491, kRdListTop = 42, kRdListBottom = 698;
+int RdRow(int y) { return static_cast<int>(static_cast<double>(y - kRdListTop) / (kRdListBottom - kRdListTop) * 30); }
+
+}  // namespace
+
+std::string RdPicturePath(int edition, int model, int language) {
+  static constexpr const char* kSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
+                                              "KOR", "RUS", "TUR", "CHI", "ALB"};
+  const char* suffix = language >= 0 && language <= 10 ? kSuffix[language] : "ENG";
+  if (edition == 5 || edition == 13)
+    return std::string("C:\\Corvane\\TL_RDM\\") + (IsMicroTri(model) ? "LISTM_" : "LIST_") + suffix + ".bmp";
+  if (edition == 8 || edition == 10) return "C:\\Corvane\\TL_STD\\LIST_ENG.bmp";
+  return {};
+}
+
+CZQMasterRd::CZQMasterRd(ui::Window parent)
+    : PickerBase(kRdTemplate, kRdFace, core::PickerListState, parent),
+      brush_(gfx::Brush::Solid(gfx::RGB(45, 45, 45))) {}
+
+// Marks start empty at every opening, so a deletion acts only on what this opening shows.
+bool CZQMasterRd::OnInitDialog() {
+  PickerBase::OnInitDialog();
+  const int kind = Kind();
+  const bool listed = kind >= 0 && kind <= core::kMasterPickConvert;
+  SetWindowText(listed ? KindTitle(kind) : std::string_view{});
+  OpenPicker(listed ? EntryCount(kind) : 0);
+  SelectMode = 0;
+  std::fill(std::begin(SelectMarks), std::end(SelectMarks), 0);
+  face_picture_.Load(RdPicturePath(core::EditionCode, core::CurrentInstrumentModel, core::CurrentLanguage));
+  return true;
+}
+
+gfx::Font CZQMasterRd::GridFont(float) const {
+  if (core::EditionCode == 5 || core::EditionCode == 13)
+    return gfx::Font::Create(18, 12, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::HANGUL_CHARSET, "Dotumche");
+  return gfx::Font::Create(18, 12, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
+RowLook CZQMasterRd::LookOf(int entry) const {
+  const bool lit = SelectMode == 1 ? entry >= 0 && entry < core::kWorkCount && SelectMarks[entry] == 1
+                                   : entry != -1 && entry == list_.HighlightEntry;
+  return lit ? RowLook{kRdFace.lit_background, kRdFace.lit_text} : RowLook{kRdFace.background, kRdFace.text};
+}
+
+// Work names whatever the kind: the picker serves the work list.
+std::string CZQMasterRd::RowText(int entry) const {
+  if (entry < 0) return {};
+  const std::string name(EntryName(core::kMasterPickTarget, entry));
+  return platform::text::Format("%03d : %s", entry + 1, name.c_str());
+}
+
+bool CZQMasterRd::SwatchOf(int entry, Swatch& swatch) const {
+  if (entry < 0) return false;
+  swatch = pickers::SwatchOf(Kind(), entry, 0, true);
+  // Geometries the instrument does not have stay black.
+  for (int g = std::max(core::MeasureConditions.GeometryCount, 0); g < 5; ++g)
+    for (int& c : swatch.rgb[g]) c = 0;
+  return swatch.has_data;
+}
+
+void CZQMasterRd::RowCommand(int row) {
+  if (SelectMode == 0) return PickRow(row);
+  const int e = EntryAt(list_, row);
+  if (e < 0 || e >= core::kWorkCount) return;
+  SelectMarks[e] = SelectMarks[e] == 1 ? 0 : 1;
+  PaintGrid();
+}
+
+void CZQMasterRd::GridClick(int row) {
+  if (SelectMode == 1) return RowCommand(row);
+  PickerBase::GridClick(row);
+}
+
+void CZQMasterRd::PaintIndicator() {
+  ui::Window indicator = GetDlgItem<ui::Window>(kSelectModeIndicatorId);
+  if (!indicator) return;
+  ui::ClientDC dc(indicator);
+  dc.FillSolidRect(indicator.GetClientRect(), SelectMode == 1 ? kYellow : gfx::RGB(0, 0, 0));
+}
+
+void CZQMasterRd::OnModeSwitch() {
+  SelectMode = SelectMode == 1 ? 0 : 1;
+  PaintIndicator();
+  PaintGrid();
+}
+
+void CZQMasterRd::OnDeleteMarked() {
+  if (std::none_of(std::begin(SelectMarks), std::end(SelectMarks), [](std::int32_t m) { return m == 1; })) return;
+  if (MessageBox("OK?", {}, platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  const DeletionResult result = DeleteMarkedWorks(SelectMarks);
+  std::fill(std::begin(SelectMarks), std::end(SelectMarks), 0);
+  PaintGrid();
+  if (result.failed == 0)
+    MessageBox("All Data Delete Completed.");
+  else
+    MessageBox(platform::text::Format("%d of %d works could not be deleted.", result.failed, result.deleted));
+}
+
+void CZQMasterRd::OnSendMarked() { SendMarkedWorks(*this, SelectMarks, core::kWorkCount, kRdSendTexts); }
+
+void CZQMasterRd::OnPaintRd() {
+  ui::PaintDC dc(*this);
+  face_picture_.Draw(dc);
+  PaintIndicator();
+  PaintGrid();
+}
+
+void CZQMasterRd::OnLButtonUp(unsigned, ui::Point pt) {
+  switch (HitArea(kRdClicks, pt, kRdNone)) {
+    case kRdSeq:
+      return OnSeq();
+    case kRdName:
+      return OnName();
+    case kRdColor:
+      return OnColor();
+    case kRdReturn:
+      return EndDialog(ui::IDCANCEL);
+    case kRdMode:
+      return OnModeSwitch();
+    case kRdDelete:
+      return OnDeleteMarked();
+    case kRdSend:
+      return OnSendMarked();
+    default:
+      if (kRdNumberColumn.Contains(pt) && RdRow(pt.y) < 30) RowCommand(RdRow(pt.y));
+  }
+}
+
+void CZQMasterRd::OnListDown(unsigned, ui::Point pt) {
+  if (pt.x < kRdListLeft || pt.x > kRdListRight || pt.y < kRdListTop || pt.y >= kRdListBottom) return;
+  GridClick(RdRow(pt.y));
+}
+
+void CZQMasterRd::OnListDblClk(unsigned, ui::Point pt) {
+  if (pt.x < kRdListLeft || pt.x > kRdListRight || pt.y < kRdListTop || pt.y >= kRdListBottom) return;
+  RowCommand(RdRow(pt.y));
+}
+
+gfx::Brush CZQMasterRd::OnCtlColor(gfx::Canvas& dc, ui::Window window, int code) {
+  if (code == ui::CTLCOLOR_DLG) return brush_;
+  if (code == ui::CTLCOLOR_STATIC) {
+    dc.SetBkMode(gfx::TRANSPARENT);
+    return Dialog::OnCtlColor(dc, window, code);
+  }
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(gfx::RGB(255, 255, 255));
+  return brush_;
+}
+
+const ui::MessageMap* CZQMasterRd::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQMasterRd>;
+  static const ui::MessageMap map(PickerBase::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&CZQMasterRd::OnPaintRd),
+                                      M::Mouse(ui::WM_LBUTTONUP, &CZQMasterRd::OnLButtonUp),
+                                      M::Mouse(ui::WM_LBUTTONDOWN, &CZQMasterRd::OnListDown),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQMasterRd::OnListDblClk),
+                                      M::CtlColor(&CZQMasterRd::OnCtlColor),
                                   });
   return &map;
 }

@@ -106,4 +106,45 @@ class CZQMasterQd : public PickerBase {
 // The face picture of CZQMasterQd by language; empty for a language without one.
 std::string QdPicturePath(int language);
 
+// CZQMasterRd: the eight-language edition's picture-faced work picker, with a select mode
+// whose marks are sent to a BYK micro TRI or deleted from the work files.
+inline constexpr int kMasterRdDialogId = 322;
+inline constexpr int kSelectModeIndicatorId = 2761;
+
+class CZQMasterRd : public PickerBase {
+ public:
+  explicit CZQMasterRd(platform::ui::Window parent = {});
+  bool OnInitDialog() override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  static std::int32_t SelectMode;
+  static std::int32_t SelectMarks[200];
+
+  // The commands of the picture's rectangles, as a click on them runs them.
+  void OnModeSwitch();
+  void OnDeleteMarked();
+  void OnSendMarked();
+
+ protected:
+  platform::gfx::Font GridFont(float row_height) const override;
+  RowLook LookOf(int entry) const override;
+  std::string RowText(int entry) const override;
+  bool SwatchOf(int entry, Swatch& swatch) const override;
+  void RowCommand(int row) override;
+  void GridClick(int row) override;
+  void OnPaintRd();
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnListDown(unsigned flags, platform::ui::Point pt);
+  void OnListDblClk(unsigned flags, platform::ui::Point pt);
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window window, int code);
+  void PaintIndicator();
+
+ private:
+  PictureFace face_picture_;
+  platform::gfx::Brush brush_;
+};
+
+// The face picture of CZQMasterRd by edition, instrument model and language.
+std::string RdPicturePath(int edition, int instrument_model, int language);
+
 }  // namespace gui::pickers
