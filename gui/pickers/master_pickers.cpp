@@ -97,19 +97,41 @@ constexpr int kRowY317[30] = {66,  77,  88,  99,  110, 121, 132, 143, 155, 166, 
                               232, 243, 254, 266, 277, 288, 299, 310, 321, 332, 343, 354, 365, 376, 387};
 constexpr int kPictureHostId = 2220;
 
-constexpr auto kQdControls = [] {
-  std::array<ui::ControlTemplate, 37> c{};
+// A picture-faced picker's controls: the picture host, the grid, the scroll bar and hidden
+// Return, sort and row buttons (their commands come from the picture), then `extra`.
+struct PictureFacedLayout {
+  ui::ControlTemplate grid, scroll, ret, seq, name, color;
+  int row_x, row_w, row_h;
+  const int* row_y;
+};
+template <std::size_t Extra>
+constexpr std::array<ui::ControlTemplate, 37 + Extra> PictureFacedControls(
+    const PictureFacedLayout& l, std::array<ui::ControlTemplate, Extra> extra = {}) {
+  std::array<ui::ControlTemplate, 37 + Extra> c{};
   c[0] = {kPictureHostId, ControlKind::kFrame, "", 0, 0, 5, 7};
-  c[1] = {kGridId, ControlKind::kFrame, "", 68, 64, 224, 339};
-  c[2] = {kScrollBarId, ControlKind::kScrollBar, "", 304, 60, 16, 350, ui::SBS_VERT};
-  c[3] = {ui::IDCANCEL, ControlKind::kButton, "Return", 131, 413, 66, 22, 0, 0, ui::kHidden};
-  c[4] = {kSeqId, ControlKind::kButton, "Seq.", 72, 37, 34, 14, 0, 0, ui::kHidden};
-  c[5] = {kNameId, ControlKind::kButton, "Name", 115, 37, 144, 14, 0, 0, ui::kHidden};
-  c[6] = {kColorId, ControlKind::kButton, "Color", 265, 37, 33, 14, 0, 0, ui::kHidden};
+  c[1] = l.grid, c[2] = l.scroll, c[3] = l.ret, c[4] = l.seq, c[5] = l.name, c[6] = l.color;
   for (int r = 0; r < 30; ++r)
-    c[7 + r] = {kFirstRowButtonId + r, ControlKind::kButton, "", 37, kRowY317[r], 25, 10, 0, 0, ui::kHidden};
+    c[7 + r] = {
+        kFirstRowButtonId + r, ControlKind::kButton, "", l.row_x, l.row_y[r], l.row_w, l.row_h, 0, 0, ui::kHidden};
+  for (std::size_t i = 0; i < Extra; ++i) c[37 + i] = extra[i];
   return c;
-}();
+}
+constexpr ui::ControlTemplate Hidden(int id, std::string_view text, int x, int y, int cx, int cy) {
+  return {id, ControlKind::kButton, text, x, y, cx, cy, 0, 0, ui::kHidden};
+}
+
+constexpr auto kQdControls = PictureFacedControls<0>({
+    {kGridId, ControlKind::kFrame, "", 68, 64, 224, 339},
+    {kScrollBarId, ControlKind::kScrollBar, "", 304, 60, 16, 350, ui::SBS_VERT},
+    Hidden(ui::IDCANCEL, "Return", 131, 413, 66, 22),
+    Hidden(kSeqId, "Seq.", 72, 37, 34, 14),
+    Hidden(kNameId, "Name", 115, 37, 144, 14),
+    Hidden(kColorId, "Color", 265, 37, 33, 14),
+    37,
+    25,
+    10,
+    kRowY317,
+});
 constexpr ui::DialogTemplate kQdTemplate{kMasterQdDialogId, "", 335, 440, "MS UI Gothic", 9, kModal, kQdControls};
 
 // --- faces
@@ -139,6 +161,18 @@ const GridFace kQdFace{30,
                        gfx::RGB(150, 200, 200),
                        gfx::RGB(0, 0, 0),
                        graphs::FlopSwatchLayout{330, 390, 10, graphs::kFlopPairsFromFlop}};
+
+// The 30 rows of a picture-faced list in client pixels: the number column (bounds included)
+// and the list area (its bottom edge left out), rows spread over top .. bottom.
+struct PictureList {
+  ClickRect number_column;
+  int left, right, top, bottom;
+  constexpr int Row(int y) const { return static_cast<int>(static_cast<double>(y - top) / (bottom - top) * 30); }
+  constexpr int NumberRow(ui::Point pt) const { return number_column.Contains(pt) && Row(pt.y) < 30 ? Row(pt.y) : -1; }
+  constexpr int ListRow(ui::Point pt) const {
+    return pt.x >= left && pt.x <= right && pt.y >= top && pt.y < bottom ? Row(pt.y) : -1;
+  }
+};
 
 constexpr gfx::Color kLightGreen = gfx::RGB(80, 255, 80);
 constexpr gfx::Color kYellow = gfx::RGB(255, 255, 0);
@@ -466,9 +500,7 @@ constexpr ClickArea kQdClicks[] = {
     {{228, 619, 330, 653}, kQdReturn},
 };
 // The number column picks, the list area highlights; rows over the list's 502 pixels.
-constexpr ClickRect kQdNumberColumn{53, 100, 103, 602};
-constexpr int kQdListLeft = 121, kQdListRight = 516, kQdListTop = 100, kQdListBottom = 602;
-int QdRow(int y) { return static_cast<int>(static_cast<double>(y - kQdListTop) / (kQdListBottom - kQdListTop) * 30); }
+constexpr PictureList kQdList{{53, 100, 103, 602}, 121, 516, 100, 602};
 
 }  // namespace
 
@@ -525,18 +557,16 @@ void CZQMasterQd::OnLButtonUp(unsigned, ui::Point pt) {
     case kQdReturn:
       return EndDialog(ui::IDCANCEL);
     default:
-      if (kQdNumberColumn.Contains(pt) && QdRow(pt.y) < 30) PickRow(QdRow(pt.y));
+      if (const int row = kQdList.NumberRow(pt); row >= 0) PickRow(row);
   }
 }
 
 void CZQMasterQd::OnListDown(unsigned, ui::Point pt) {
-  if (pt.x < kQdListLeft || pt.x > kQdListRight || pt.y < kQdListTop || pt.y >= kQdListBottom) return;
-  GridClick(QdRow(pt.y));
+  if (const int row = kQdList.ListRow(pt); row >= 0) GridClick(row);
 }
 
 void CZQMasterQd::OnListDblClk(unsigned, ui::Point pt) {
-  if (pt.x < kQdListLeft || pt.x > kQdListRight || pt.y < kQdListTop || pt.y >= kQdListBottom) return;
-  PickRow(QdRow(pt.y));
+  if (const int row = kQdList.ListRow(pt); row >= 0) PickRow(row);
 }
 
 const ui::MessageMap* CZQMasterQd::GetMessageMap() const {
@@ -558,22 +588,22 @@ std::int32_t CZQMasterRd::SelectMarks[200] = {};
 
 namespace {
 
-constexpr auto kRdControls = [] {
-  constexpr int kRowY[30] = {33,  45,  55,  67,  77,  89,  99,  111, 123, 133, 145, 155, 167, 177, 189,
-                             199, 211, 221, 233, 245, 255, 267, 277, 289, 299, 311, 321, 333, 343, 355};
-  std::array<ui::ControlTemplate, 38> c{};
-  c[0] = {kPictureHostId, ControlKind::kFrame, "", 0, 0, 5, 7};
-  c[1] = {kGridId, ControlKind::kFrame, "", 34, 25, 248, 443};
-  c[2] = {kScrollBarId, ControlKind::kScrollBar, "", 288, 9, 12, 478, ui::SBS_VERT};
-  c[3] = {kSelectModeIndicatorId, ControlKind::kFrame, "", 8, 488, 53, 4};
-  c[4] = {ui::IDCANCEL, ControlKind::kButton, "Return", 118, 470, 66, 18, 0, 0, ui::kHidden};
-  c[5] = {kSeqId, ControlKind::kButton, "Seq.", 38, 1, 34, 14, 0, 0, ui::kHidden};
-  c[6] = {kNameId, ControlKind::kButton, "Name", 81, 1, 144, 14, 0, 0, ui::kHidden};
-  c[7] = {kColorId, ControlKind::kButton, "Color", 231, 1, 33, 14, 0, 0, ui::kHidden};
-  for (int r = 0; r < 30; ++r)
-    c[8 + r] = {kFirstRowButtonId + r, ControlKind::kButton, "", 0, kRowY[r], 25, 10, 0, 0, ui::kHidden};
-  return c;
-}();
+constexpr int kRowY322[30] = {33,  45,  55,  67,  77,  89,  99,  111, 123, 133, 145, 155, 167, 177, 189,
+                              199, 211, 221, 233, 245, 255, 267, 277, 289, 299, 311, 321, 333, 343, 355};
+constexpr auto kRdControls = PictureFacedControls<1>(
+    {
+        {kGridId, ControlKind::kFrame, "", 34, 25, 248, 443},
+        {kScrollBarId, ControlKind::kScrollBar, "", 288, 9, 12, 478, ui::SBS_VERT},
+        Hidden(ui::IDCANCEL, "Return", 118, 470, 66, 18),
+        Hidden(kSeqId, "Seq.", 38, 1, 34, 14),
+        Hidden(kNameId, "Name", 81, 1, 144, 14),
+        Hidden(kColorId, "Color", 231, 1, 33, 14),
+        0,
+        25,
+        10,
+        kRowY322,
+    },
+    std::array<ui::ControlTemplate, 1>{{{kSelectModeIndicatorId, ControlKind::kFrame, "", 8, 488, 53, 4}}});
 // The picture's rectangles are laid out for a 7 x 12 dialog unit, whatever face the text uses.
 constexpr ui::DialogTemplate kRdTemplate{kMasterRdDialogId, "", 305, 492, "MS UI Gothic", 9, kModal, kRdControls};
 
@@ -598,9 +628,7 @@ constexpr ClickArea kRdClicks[] = {
     {{378, 706, 495, 729}, kRdSend, MicroTriSelected},
 };
 // The picture's number column and list: 30 rows over y 42..698.
-constexpr ClickRect kRdNumberColumn{1, 42, 50, 698};
-constexpr int kRdListLeft = 60, kRdListRight = 491, kRdListTop = 42, kRdListBottom = 698;
-int RdRow(int y) { return static_cast<int>(static_cast<double>(y - kRdListTop) / (kRdListBottom - kRdListTop) * 30); }
+constexpr PictureList kRdList{{1, 42, 50, 698}, 60, 491, 42, 698};
 
 }  // namespace
 
@@ -723,18 +751,16 @@ void CZQMasterRd::OnLButtonUp(unsigned, ui::Point pt) {
     case kRdSend:
       return OnSendMarked();
     default:
-      if (kRdNumberColumn.Contains(pt) && RdRow(pt.y) < 30) RowCommand(RdRow(pt.y));
+      if (const int row = kRdList.NumberRow(pt); row >= 0) RowCommand(row);
   }
 }
 
 void CZQMasterRd::OnListDown(unsigned, ui::Point pt) {
-  if (pt.x < kRdListLeft || pt.x > kRdListRight || pt.y < kRdListTop || pt.y >= kRdListBottom) return;
-  GridClick(RdRow(pt.y));
+  if (const int row = kRdList.ListRow(pt); row >= 0) GridClick(row);
 }
 
 void CZQMasterRd::OnListDblClk(unsigned, ui::Point pt) {
-  if (pt.x < kRdListLeft || pt.x > kRdListRight || pt.y < kRdListTop || pt.y >= kRdListBottom) return;
-  RowCommand(RdRow(pt.y));
+  if (const int row = kRdList.ListRow(pt); row >= 0) RowCommand(row);
 }
 
 gfx::Brush CZQMasterRd::OnCtlColor(gfx::Canvas& dc, ui::Window window, int code) {
