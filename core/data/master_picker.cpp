@@ -4,6 +4,7 @@ namespace core {
 
 MasterPickerArgsRecord MasterPickerArgs;
 PickerListStateRecord PickerListState;
+PickerListStateRecord ColorantPickerListState;
 AllMaterialListRecord AllMaterialList;
 std::int16_t MultiPickWorking[200] = {};
 std::int32_t MultiPickAllToggle = 0;

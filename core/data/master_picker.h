@@ -38,6 +38,7 @@ struct PickerListStateRecord {
   std::int32_t HighlightEntry = -1;
 };
 extern PickerListStateRecord PickerListState;
+extern PickerListStateRecord ColorantPickerListState;  // the ten-row colorant picker's own
 
 // The ALL list: every complete colorant, rebuilt at each opening, ending with one blank entry
 // (number and category -1). 401 slots so that the blank entry fits when all 400 are complete.

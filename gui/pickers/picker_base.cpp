@@ -61,8 +61,12 @@ void PickerBase::PaintGrid() {
   ui::ClientDC dc(grid);
   const gfx::Rect rc = grid.GetClientRect();
   const float row_height = static_cast<float>(rc.Height()) / face_.row_divisor;
-  dc.SelectFont(GridFont(row_height));
   dc.FillSolidRect(rc, face_.background);
+  PaintRows(dc, row_height);
+}
+
+void PickerBase::PaintRows(gfx::Canvas& dc, float row_height) {
+  dc.SelectFont(GridFont(row_height));
   dc.SetBkMode(gfx::OPAQUE);
   for (int r = 0; r < face_.rows; ++r) {
     const int e = EntryAt(list_, r);

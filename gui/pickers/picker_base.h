@@ -58,6 +58,8 @@ class PickerBase : public platform::ui::Dialog {
   void PickRow(int row);
 
   // --- hooks
+  // The rows over the filled grid: texts and extras, then the swatches over them.
+  virtual void PaintRows(platform::gfx::Canvas& dc, float row_height);
   virtual platform::gfx::Font GridFont(float row_height) const;
   virtual RowLook LookOf(int entry) const;
   virtual std::string RowText(int entry) const;

@@ -129,15 +129,18 @@ const core::AngleSpectra& ColorantBlock(int category, int group, int block, int 
   switch (category) {
     case core::kAbsorption:
       if (group == 0) return block < 3 ? core::ClLevelSpectraW[n][block] : kNoSpectra;
+      if (group == 2) return block < 3 ? core::ClLevelSpectraB[n][block] : kNoSpectra;
       return block < 7 ? core::ClStepSpectraW[n][block] : kNoSpectra;
     case core::kMetallic:
     case core::kPearl: {
       const core::EffectColorantTables& t = core::EffectTables[category - 1];
+      if (group == 2) return block < 2 ? t.LevelSpectraB[n][block] : kNoSpectra;
       if (block >= 3) return kNoSpectra;
       return group == 0 ? t.LevelSpectraW[n][block] : t.StepSpectraW[n][block];
     }
     case core::kFlopControl:
       if (group == 0) return block < 3 ? core::FfLevelSpectraW[n][block] : kNoSpectra;
+      if (group == 2) return kNoSpectra;
       return block < 7 ? core::FfStepSpectraW[n][block] : kNoSpectra;
     default:
       return kNoSpectra;

@@ -28,8 +28,9 @@ std::string EntryText(int kind, int entry);
 // Every complete colorant in category and number order, then the blank entry.
 void BuildAllMaterialList();
 
-// Block `block` of spectral group `group` (0 the calibration levels, 1 the step series) of a
-// colorant; a block holds data when its first value is not 0.
+// Block `block` of spectral group `group` of a colorant: 0 the calibration levels over white,
+// 1 the step series, 2 the levels over black (absorption three, metallic and pearl two,
+// flop control none). A block holds data when its first value is not 0.
 const core::AngleSpectra& ColorantBlock(int category, int group, int block, int colorant);
 inline bool HoldsData(const core::AngleSpectra& s) { return s[0][0] != 0.0; }
 
