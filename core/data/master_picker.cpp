@@ -6,6 +6,7 @@ MasterPickerArgsRecord MasterPickerArgs;
 PickerListStateRecord PickerListState;
 PickerListStateRecord ColorantPickerListState;
 AllMaterialListRecord AllMaterialList;
+AllBaseTableRecord AllBaseTable;
 std::int16_t MultiPickWorking[200] = {};
 std::int32_t MultiPickAllToggle = 0;
 std::int32_t MarkedColorant = -1;

@@ -50,6 +50,16 @@ struct AllMaterialListRecord {
 };
 extern AllMaterialListRecord AllMaterialList;
 
+// The category pickers' list of all colorants: entry 100 c + i is colorant i of category c
+// (filled only for the all-bases list), the rest empty (number and category -1).
+inline constexpr int kAllBaseEntries = 3000;
+struct AllBaseTableRecord {
+  std::int32_t Number[kAllBaseEntries] = {};
+  std::int32_t Category[kAllBaseEntries] = {};
+  char Name[kAllBaseEntries][64] = {};
+};
+extern AllBaseTableRecord AllBaseTable;
+
 // The multiple work selection: MultiPickFlags (calc_launch_state.h) is its confirmed result;
 // the working flags and the all-toggle live for the whole run, across openings.
 extern std::int16_t MultiPickWorking[200];

@@ -31,6 +31,10 @@ void PickerBase::DoDataExchange(ui::DataExchange& dx) {
 
 void PickerBase::OpenPicker(int count) {
   OpenList(list_, count);
+  ResetScrollBar();
+}
+
+void PickerBase::ResetScrollBar() {
   ui::ScrollInfo info;
   info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS | ui::SIF_DISABLENOSCROLL;
   info.nMin = 0;

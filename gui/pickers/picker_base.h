@@ -53,6 +53,8 @@ class PickerBase : public platform::ui::Dialog {
   static int Kind() { return core::MasterPickerArgs.Kind; }
   // The opening state over `count` entries, and the scroll bar over them.
   void OpenPicker(int count);
+  // The scroll bar over the list's entries: range, page and position 0.
+  void ResetScrollBar();
   void Scrolled(int top);
   // Writes the pick of grid row `row` and ends with IDOK; a row without an entry picks nothing.
   void PickRow(int row);
