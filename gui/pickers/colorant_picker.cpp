@@ -63,6 +63,7 @@ constexpr int kColumnBlocks[4][4][2] = {
     {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
 };
 constexpr int kColumnX[5] = {192, 234, 254, 274, 294};
+constexpr int kAreaLeft = 192, kAreaRight = 645;  // the columns to the ladder's last step
 
 void FiveColours(const core::AngleSpectra& block, int offset, int (&rgb)[5][3]) {
   const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount2, 0, 31);
@@ -166,6 +167,7 @@ bool CZQMaster2::OnInitDialog() {
   SetWindowText(listed ? KindTitle(kind) : std::string_view{});
   OpenPicker(listed ? EntryCount(kind) : 0);
   rows_.fill(std::nullopt);
+  row_areas_.fill(std::nullopt);
   images_.clear();
   return true;
 }
@@ -206,26 +208,37 @@ void CZQMaster2::PaintRows(gfx::Canvas& dc, float row_height) {
   }
   for (int r = 0; r < kFace.rows; ++r) {
     const int e = EntryAt(list_, r);
-    if (e < 0 || kind > core::kMasterPickFlop) continue;
-    const ColorantRowColours& row = RowColours(e);
-    if (!row.has_data) continue;
-    graphs::FlopSwatchLayout strip = kFace.swatch;
-    for (int c = 0; c < 4; ++c) {
-      strip.left = kColumnX[c], strip.right = kColumnX[c + 1];
-      graphs::PaintFlopSwatch(dc, row.columns[c], strip, r, row_height);
-    }
-    int count = 0;
-    const std::array<RowImage, 5> images = ColorantRowImages(kind, e, count);
-    const int image_y = static_cast<int>(static_cast<float>(r) * row_height + 3.0f);
-    for (int i = 0; i < count; ++i)
-      if (const gfx::Image* image = ImageOf(images[static_cast<std::size_t>(i)].path))
-        dc.BitBlt(images[static_cast<std::size_t>(i)].x, image_y, images[static_cast<std::size_t>(i)].width, 64, *image,
-                  0, 0, gfx::SRCCOPY);
-    for (int k = 0; k < 26; ++k) {
-      strip.left = 567 + 3 * k, strip.right = 570 + 3 * k;
-      graphs::PaintFlopSwatch(dc, row.ladder[k], strip, r, row_height);
-    }
+    if (e < 0 || kind > core::kMasterPickFlop || !RowColours(e).has_data) continue;
+    const gfx::Image& area = RowArea(e, row_height);
+    dc.BitBlt(kAreaLeft, static_cast<int>(static_cast<float>(r) * row_height), area.Width(), area.Height(), area, 0, 0,
+              gfx::SRCCOPY);
   }
+}
+
+// The columns, images and ladder of a row with data, drawn as at row 0.
+const gfx::Image& CZQMaster2::RowArea(int entry, float row_height) {
+  std::optional<gfx::Image>& cached = row_areas_[static_cast<std::size_t>(entry)];
+  if (cached) return *cached;
+  const ColorantRowColours& row = RowColours(entry);
+  const int strips_bottom = static_cast<int>(row_height * (72.0 / 75.0)) + 3;
+  cached = gfx::Image::Create(kAreaRight - kAreaLeft, std::max(strips_bottom, 3 + 64), 24);
+  gfx::Canvas dc(*cached, {-kAreaLeft, 0}, gfx::Rect{0, 0, cached->Width(), cached->Height()});
+  graphs::FlopSwatchLayout strip = kFace.swatch;
+  for (int c = 0; c < 4; ++c) {
+    strip.left = kColumnX[c], strip.right = kColumnX[c + 1];
+    graphs::PaintFlopSwatch(dc, row.columns[c], strip, 0, row_height);
+  }
+  int count = 0;
+  const std::array<RowImage, 5> images = ColorantRowImages(Kind(), entry, count);
+  for (int i = 0; i < count; ++i)
+    if (const gfx::Image* image = ImageOf(images[static_cast<std::size_t>(i)].path))
+      dc.BitBlt(images[static_cast<std::size_t>(i)].x, 3, images[static_cast<std::size_t>(i)].width, 64, *image, 0, 0,
+                gfx::SRCCOPY);
+  for (int k = 0; k < 26; ++k) {
+    strip.left = 567 + 3 * k, strip.right = 570 + 3 * k;
+    graphs::PaintFlopSwatch(dc, row.ladder[k], strip, 0, row_height);
+  }
+  return *cached;
 }
 
 // A request that leaves the first row where it is changes nothing.

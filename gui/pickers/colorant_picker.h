@@ -1,8 +1,9 @@
 #pragma once
 // CZQMaster2: the ten-row picker of one colorant category with large swatches, the colorant's
 // sample images and a 26-step ladder of predicted mixtures with a reference colorant. It
-// keeps a list state of its own. Every colour of a row is computed once per opening and kept
-// for the opening's repaints, scrolls and sorts; the images are loaded once per opening.
+// keeps a list state of its own. A row's colour area (columns, images, ladder) is computed and
+// drawn once per opening into an image of its own, laid out from the row's top pixel, and
+// blitted at every repaint, scroll and sort of that opening.
 
 #include <array>
 #include <map>
@@ -48,7 +49,9 @@ class CZQMaster2 : public PickerBase {
 
  private:
   const platform::gfx::Image* ImageOf(const std::string& path);
+  const platform::gfx::Image& RowArea(int entry, float row_height);
   std::array<std::optional<ColorantRowColours>, 100> rows_;
+  std::array<std::optional<platform::gfx::Image>, 100> row_areas_;
   std::map<std::string, std::optional<platform::gfx::Image>> images_;
 };
 

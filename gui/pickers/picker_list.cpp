@@ -220,7 +220,8 @@ void NameOrder(ListState& s, int kind) {
     s.DisplayOrder[i] = i;
     names[static_cast<std::size_t>(i)] = std::string(EntryName(kind, i));
     // Unnamed slots end the list both ways: above every byte ascending, empty descending.
-    if (ascending && names[static_cast<std::size_t>(i)].empty()) names[static_cast<std::size_t>(i)] = "\xFF";
+    if (ascending && names[static_cast<std::size_t>(i)].empty())
+      names[static_cast<std::size_t>(i)].assign(1, static_cast<char>(0xFF));
   }
   // std::string compares as unsigned bytes, as the names (Shift-JIS among them) need.
   ExchangeSort(s, std::span(names.data(), static_cast<std::size_t>(s.EntryCount)),
