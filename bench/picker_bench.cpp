@@ -1,6 +1,7 @@
 // The ten-row colorant picker on the demo colorants: the first page of an opening (every
 // row's columns and 26 mixture predictions computed) against a scroll step of the same
-// opening, whose rows come from the colours kept for it.
+// opening, whose rows come from the colours kept for it; and a first page of the category
+// picker's work list, whose rows read four history steps each.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "core/data/master_picker.h"
+#include "gui/pickers/category_picker.h"
 #include "gui/pickers/colorant_picker.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/application.h"
@@ -20,6 +22,7 @@
 namespace {
 
 gui::pickers::CZQMaster2* picker = nullptr;
+gui::pickers::CZQMasterWpx* works = nullptr;
 
 void BM_FirstPage(benchmark::State& state) {
   for (auto _ : state) {
@@ -41,6 +44,17 @@ void BM_ScrollStep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WorkListPage(benchmark::State& state) {
+  for (auto _ : state) {
+    core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+    works->OnInitDialog();
+    works->PaintGrid();
+  }
+  core::MasterPickerArgs.Kind = core::kMasterPickAbsorption;
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WorkListPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -65,6 +79,11 @@ int main(int argc, char** argv) {
   auto dlg = std::make_unique<gui::pickers::CZQMaster2>();
   dlg->Create();
   picker = dlg.get();
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  auto work_dlg = std::make_unique<gui::pickers::CZQMasterWpx>();
+  work_dlg->Create();
+  works = work_dlg.get();
+  core::MasterPickerArgs.Kind = core::kMasterPickAbsorption;
 
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -79,8 +98,13 @@ int main(int argc, char** argv) {
   if (step > 0.0)
     bench::PrintGoal("colorant picker scroll step", step * 1e3, 1e3 / reporter.BestRate("BM_ScrollStep"), "ms", "<",
                      5.0);
+  if (const double page = reporter.TimeOf("BM_WorkListPage"); page > 0.0)
+    bench::PrintGoal("category picker work-list page", page * 1e3, 1e3 / reporter.BestRate("BM_WorkListPage"), "ms",
+                     "<", 20.0);
   picker = nullptr;
+  works = nullptr;
   dlg.reset();
+  work_dlg.reset();
   benchmark::Shutdown();
   std::filesystem::remove_all(root);
   return 0;
