@@ -13,6 +13,8 @@ std::int32_t MarkedColorant = -1;
 std::int32_t PrimaryEditorView = 0;
 std::int16_t WorkFrameMark[200] = {};
 std::int32_t TabletWorkListLength = 0;
+std::int32_t EditionSubVariant = 0;
+std::int32_t MasterEditMode = 0;
 MeasureMemoryListRecord MeasureMemoryList;
 
 }  // namespace core

@@ -72,6 +72,10 @@ extern std::int32_t MarkedColorant;
 extern std::int32_t PrimaryEditorView;
 extern std::int16_t WorkFrameMark[200];
 extern std::int32_t TabletWorkListLength;
+// The tablet main window's sub-variant (1 after its start-up set-up, else 0), and the
+// category picker's edit mode (0 picking, 1 re-measuring the clicked colorant).
+extern std::int32_t EditionSubVariant;
+extern std::int32_t MasterEditMode;
 
 // One listed reading (344 bytes): its name, L*a*b* and display R, G, B per geometry, and six
 // further values (for the BYK micro TRI effect readings the scale values of its two pictures).

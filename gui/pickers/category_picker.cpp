@@ -13,6 +13,7 @@
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/two_coat_model.h"
+#include "gui/pickers/master_input.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -62,14 +63,12 @@ const GridFace kFace{10,
                      gfx::RGB(0, 0, 0),
                      graphs::FlopSwatchLayout{0, 0, 12, graphs::kFlopPairsFromFace, 1}};
 
-constexpr const char* kTitles[2][6] = {
+constexpr const char* const kWpxTitles[2][6] = {
     {"ABSORPTION", "METALLIC", "PEARLE", "FLOP", "TARGET COLOR", "ALL MATERIAL"},
     {"着色ベース一覧", "メタリックベース一覧", "パールベース一覧", "フロップ調整材一覧", "調色リスト", "全ベース一覧"}};
-constexpr const char* kLabels[2][6] = {
+constexpr const char* const kWpxLabels[2][6] = {
     {"  COLOR BASE ", "METALLIC BASE", "  PEARL BASE ", "FF CONTROLER ", "  WORK LIST  ", "  ALL BASE   "},
     {" 着色材ベース ", "  メタリック  ", " パールベース ", "フロップ調整材", "  調色リスト  ", " 全ベース一覧 "}};
-// The language's row of the two tables: 0 English, 1 Japanese, -1 none.
-int TextColumn() { return core::CurrentLanguage == 0 ? 0 : core::CurrentLanguage == 5 ? 1 : -1; }
 
 // Row rectangles, the painted buttons and the category squares (client pixels, bounds in).
 constexpr int kRowTop[10] = {116, 171, 228, 284, 341, 396, 452, 510, 564, 619};
@@ -130,6 +129,74 @@ double Amount(int category, int n) {
 
 bool ShowsPicture() { return core::EditionCode == 12; }
 
+// The display block of each category: (group, block).
+constexpr int kDisplayBlock[4][2] = {{0, 0}, {0, 1}, {1, 1}, {0, 1}};
+
+const CategoryFace kWpxFace{&kTemplate,
+                            kWpxTitles,
+                            kWpxLabels,
+                            false,
+                            true,
+                            kClicks,
+                            24,
+                            {4, 5},
+                            40,
+                            55,
+                            {{10, 35}, {45, 70}, {80, 105}, {115, 140}, {150, 175}},
+                            false,
+                            false};
+
+// --- CZQMasterKvrs
+
+constexpr int kKvrsRowY[10] = {50, 72, 94, 116, 138, 160, 182, 204, 226, 248};
+constexpr auto kKvrsControls = [] {
+  std::array<ui::ControlTemplate, 22> c{};
+  c[0] = {kCategoryStripId, ControlKind::kFrame, "", 46, 3, 250, 25};
+  c[1] = {kSeqId, ControlKind::kOwnerDrawButton, "Seq.", 46, 30, 22, 16};
+  c[2] = {kNameId, ControlKind::kOwnerDrawButton, "Name", 69, 30, 116, 16};
+  c[3] = {kColorId, ControlKind::kOwnerDrawButton, "Color", 185, 30, 112, 16};
+  c[4] = {kGridId, ControlKind::kFrame, "", 46, 48, 251, 223};
+  c[5] = {kScrollBarId, ControlKind::kScrollBar, "", 303, 48, 14, 223, ui::SBS_VERT};
+  for (int r = 0; r < 10; ++r)
+    c[6 + r] = {kFirstRowButtonId + r, ControlKind::kOwnerDrawButton, "", 5, kKvrsRowY[r], 37, 21};
+  c[16] = {kPictureHost, ControlKind::kFrame, "", 0, 0, 5, 7};
+  c[17] = {kEditModeIndicatorId, ControlKind::kFrame, "", 5, 274, 6, 18};
+  c[18] = {kEditModeId, ControlKind::kButton, "Edit Mode", 12, 274, 62, 18};
+  c[19] = {ui::IDOK, ControlKind::kOwnerDrawButton, "OK", 101, 274, 66, 18};
+  c[20] = {ui::IDCANCEL, ControlKind::kOwnerDrawButton, "Cancel", 170, 274, 66, 18};
+  c[21] = {kEditModeHiddenId, ControlKind::kOwnerDrawButton, "Edit Mode", 244, 274, 62, 18, 0, 0, ui::kHidden};
+  return c;
+}();
+constexpr ui::DialogTemplate kKvrsTemplate{
+    kKvrsDialogId, "", 326, 294, "Meiryo UI", 11, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+    kKvrsControls};
+constexpr const char* const kKvrsTitles[2][6] = {
+    {"ABSORPTION", "METALLIC", "PEARL", "FLOP", "TARGET COLOR", "ALL MATERIAL"},
+    {"着色ベース一覧", "メタリックベース一覧", "パールベース一覧", "フロップ調整材一覧", "調色リスト", "全ベース一覧"}};
+constexpr const char* const kKvrsLabels[2][6] = {
+    {"COLOR BASE   ", "METALLIC BASE", "PEARL BASE   ", "FF CONTROLER ", "WORK LIST    ", "ALL BASE     "},
+    {"着色材ベース  ", "メタリック    ", "パールベース  ", "フロップ調整材", "調色リスト    ", "全ベース一覧  "}};
+constexpr ClickArea kKvrsSquares[] = {
+    {{465, 28, 490, 49}, kCategory0 + 0},
+    {{499, 28, 525, 49}, kCategory0 + 1},
+    {{535, 28, 560, 49}, kCategory0 + 2},
+    {{570, 28, 595, 49}, kCategory0 + 3},
+    {{605, 28, 642, 49}, kCategory0 + kCategoryAll},
+};
+const CategoryFace kKvrsFace{&kKvrsTemplate,
+                             kKvrsTitles,
+                             kKvrsLabels,
+                             true,
+                             false,
+                             kKvrsSquares,
+                             28,
+                             {15, 20},
+                             20,
+                             40,
+                             {{360, 385}, {395, 420}, {430, 455}, {465, 490}, {500, 535}},
+                             true,
+                             true};
+
 }  // namespace
 
 CategoryRowColours ComputeCategoryRow(int category, int n) {
@@ -150,6 +217,7 @@ CategoryRowColours ComputeCategoryRow(int category, int n) {
   if (category < core::kAbsorption || category > core::kFlopControl || n < 0 || n >= core::kColorantSlots) return row;
   row.has_data = HoldsData(ColorantBlock(category, 0, 0, n));
   if (!row.has_data) return row;
+  FiveColours(ColorantBlock(category, kDisplayBlock[category][0], kDisplayBlock[category][1], n), offset, row.display);
   for (int c = 0; c < 4; ++c)
     FiveColours(ColorantBlock(category, kColumnBlocks[category][c][0], kColumnBlocks[category][c][1], n), offset,
                 row.columns[c]);
@@ -179,13 +247,23 @@ CategoryRowColours ComputeCategoryRow(int category, int n) {
   return row;
 }
 
-CZQMasterWpx::CZQMasterWpx(ui::Window parent) : PickerBase(kTemplate, kFace, core::PickerListState, parent) {}
+CZQMasterWpx::CZQMasterWpx(ui::Window parent) : CZQMasterWpx(kWpxFace, parent) {}
+
+CZQMasterWpx::CZQMasterWpx(const CategoryFace& face, ui::Window parent)
+    : PickerBase(*face.dialog_template, kFace, core::PickerListState, parent), category_face_(face) {}
+
+// The row of the text tables: 0 English, 1 Japanese, -1 none.
+int CZQMasterWpx::TextColumn() const {
+  const int language = core::CurrentLanguage;
+  if (language == 5) return 1;
+  return language == 0 || category_face_.english_for_other_languages ? 0 : -1;
+}
 
 bool CZQMasterWpx::OnInitDialog() {
   PickerBase::OnInitDialog();
   const int kind = Kind();
   const int column = TextColumn();
-  if (column >= 0 && kind >= 0 && kind <= kCategoryAll) SetWindowText(kTitles[column][kind]);
+  if (column >= 0 && kind >= 0 && kind <= kCategoryAll) SetWindowText(category_face_.titles[column][kind]);
   OpenCategoryList(list_);
   face_picture_.Load(ShowsPicture() ? (core::CurrentLanguage == 5 ? "C:\\Corvane\\TL_WPX\\WPX_MASTER.bmp"
                                                                   : "C:\\Corvane\\TL_WPX\\WPX_MASTER_ENG.bmp")
@@ -195,14 +273,18 @@ bool CZQMasterWpx::OnInitDialog() {
   images_.clear();
   CategorySeqOrder(list_, kind);
   ResetScrollBar();
-  if (core::EditionCode == 8) {
-    dialog_brush_ = gfx::Brush::Solid(gfx::RGB(105, 105, 105));
-    button_brush_ = gfx::Brush::Solid(gfx::RGB(240, 240, 240));
-  } else if (core::EditionCode == 10) {
-    dialog_brush_ = gfx::Brush::Solid(gfx::RGB(233, 239, 244));
-    button_brush_ = gfx::Brush::Solid(gfx::RGB(77, 124, 168));
+  const int edition = core::EditionCode;
+  if (!brushes_made_) {
+    if (edition == 8 || (edition == 9 && category_face_.grey_in_edition9)) {
+      dialog_brush_ = gfx::Brush::Solid(gfx::RGB(105, 105, 105));
+      button_brush_ = gfx::Brush::Solid(gfx::RGB(240, 240, 240));
+    } else if (edition == 10) {
+      dialog_brush_ = gfx::Brush::Solid(gfx::RGB(233, 239, 244));
+      button_brush_ = gfx::Brush::Solid(gfx::RGB(77, 124, 168));
+    }
+    brushes_made_ = true;
   }
-  SetTimer(1, 200);
+  if (category_face_.startup_timer) SetTimer(1, 200);
   return true;
 }
 
@@ -276,13 +358,18 @@ void CZQMasterWpx::PaintRows(gfx::Canvas& dc, float row_height) {
       }
       continue;
     }
-    for (int c = 0; c < 4; ++c) {
-      strip.left = kColorantColumnX[c], strip.right = kColorantColumnX[c + 1];
-      graphs::PaintFlopSwatch(dc, row.columns[c], strip, r, row_height);
-    }
-    for (int u = 0; u <= 10; ++u) {
-      strip.left = 407 + 5 * u, strip.right = 412 + 5 * u;
-      graphs::PaintFlopSwatch(dc, row.ladder[u], strip, r, row_height);
+    if (category_face_.single_column_in_edition10 && core::EditionCode == 10) {
+      strip.left = 400, strip.right = 500;
+      graphs::PaintFlopSwatch(dc, row.display, strip, r, row_height);
+    } else {
+      for (int c = 0; c < 4; ++c) {
+        strip.left = kColorantColumnX[c], strip.right = kColorantColumnX[c + 1];
+        graphs::PaintFlopSwatch(dc, row.columns[c], strip, r, row_height);
+      }
+      for (int u = 0; u <= 10; ++u) {
+        strip.left = 407 + 5 * u, strip.right = 412 + 5 * u;
+        graphs::PaintFlopSwatch(dc, row.ladder[u], strip, r, row_height);
+      }
     }
     const int category = kind == kCategoryAll ? core::AllBaseTable.Category[e] : kind;
     const int number = kind == kCategoryAll ? core::AllBaseTable.Number[e] : e;
@@ -304,23 +391,24 @@ void CZQMasterWpx::PaintRows(gfx::Canvas& dc, float row_height) {
 void CZQMasterWpx::PaintStrip() {
   ui::Window strip = GetDlgItem<ui::Window>(kCategoryStripId);
   if (!strip) return;
+  const CategoryFace& f = category_face_;
   ui::ClientDC dc(strip);
-  dc.SelectFont(
-      gfx::Font::Create(24, 12, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.SelectFont(gfx::Font::Create(f.strip_font_height, 12, 0, 0, gfx::FW_NORMAL, false, false, false,
+                                  gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc.FillSolidRect(strip.GetClientRect(), gfx::RGB(0, 0, 0));
   const int kind = Kind();
   if (const int column = TextColumn(); column >= 0 && kind >= 0 && kind <= kCategoryAll) {
     dc.SetBkMode(gfx::OPAQUE);
     dc.SetBkColor(gfx::RGB(0, 0, 0));
     dc.SetTextColor(gfx::RGB(150, 200, 200));
-    dc.TextOut(4, 5, kLabels[column][kind]);
+    dc.TextOut(f.label_at.x, f.label_at.y, f.labels[column][kind]);
   }
   constexpr int kSquareKinds[5] = {0, 1, 2, 3, kCategoryAll};
   for (int k = 0; k < 5; ++k) {
     const gfx::Color colour = kind == core::kMasterPickTarget ? gfx::RGB(30, 30, 30)
                               : kind == kSquareKinds[k]       ? gfx::RGB(100, 250, 100)
                                                               : gfx::RGB(150, 150, 150);
-    dc.FillSolidRect(gfx::Rect{10 + 35 * k, 40, 35 + 35 * k, 55}, colour);
+    dc.FillSolidRect(gfx::Rect{f.square_x[k][0], f.square_top, f.square_x[k][1], f.square_bottom}, colour);
   }
 }
 
@@ -371,7 +459,7 @@ void CZQMasterWpx::OnRowDblClk(unsigned, ui::Point pt) {
 }
 
 void CZQMasterWpx::OnLButtonUp(unsigned, ui::Point pt) {
-  const int action = HitArea(kClicks, pt, kNone);
+  const int action = HitArea(category_face_.clicks, pt, kNone);
   if (action == kOk) return OnOK();
   if (action == kReturn) return EndDialog(ui::IDCANCEL);
   if (action == kSeq) return OnSeqWpx();
@@ -401,6 +489,81 @@ const ui::MessageMap* CZQMasterWpx::GetMessageMap() const {
                                       M::Clicked(kNameId, &CZQMasterWpx::OnNameWpx),
                                       M::Clicked(kColorId, &CZQMasterWpx::OnColorWpx),
                                       M::CtlColor(&CZQMasterWpx::OnCtlColor),
+                                  });
+  return &map;
+}
+
+// ============================================================== CZQMasterKvrs
+
+CZQMasterKvrs::CZQMasterKvrs(ui::Window parent) : CZQMasterWpx(kKvrsFace, parent) {}
+
+bool CZQMasterKvrs::OnInitDialog() {
+  CZQMasterWpx::OnInitDialog();
+  const bool japanese = TextColumn() == 1;
+  SetDlgItemText(ui::IDOK, japanese ? "ＯＫ" : "OK");
+  SetDlgItemText(ui::IDCANCEL, japanese ? "戻る" : "Cancel");
+  SetDlgItemText(kSeqId, japanese ? "No." : "Seq.");
+  SetDlgItemText(kNameId, japanese ? "名称" : "Name");
+  SetDlgItemText(kColorId, japanese ? "色相" : "Color");
+  core::MasterEditMode = 0;
+  const bool editable = core::EditionCode == 10 && core::EditionSubVariant == 1;
+  GetDlgItem<ui::Window>(kEditModeId).ShowWindow(editable ? ui::SW_SHOW : ui::SW_HIDE);
+  GetDlgItem<ui::Window>(kEditModeIndicatorId).ShowWindow(editable ? ui::SW_SHOW : ui::SW_HIDE);
+  return true;
+}
+
+// In edit mode a row re-measures its colorant and the picker stays open.
+void CZQMasterKvrs::RowCommand(int row) {
+  if (core::MasterEditMode != 1) return CZQMasterWpx::RowCommand(row);
+  if (!CommitPick(CategoryPick(Kind(), EntryAt(list_, row)))) return;
+  CZQMasterInput input;
+  input.DoModal();
+}
+
+void CZQMasterKvrs::OnEditMode() {
+  core::MasterEditMode = core::MasterEditMode == 1 ? 0 : 1;
+  PaintIndicator();
+}
+
+void CZQMasterKvrs::PaintIndicator() {
+  ui::Window indicator = GetDlgItem<ui::Window>(kEditModeIndicatorId);
+  if (!indicator || !indicator.IsWindowVisible()) return;
+  ui::ClientDC dc(indicator);
+  dc.FillSolidRect(indicator.GetClientRect(), core::MasterEditMode == 1 ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
+}
+
+void CZQMasterKvrs::OnPaintKvrs() {
+  ui::PaintDC dc(*this);
+  if (ShowsPicture()) face_picture().Draw(dc);
+  PaintIndicator();
+  PaintGrid();
+  PaintStrip();
+}
+
+void CZQMasterKvrs::OnDrawItem(int id, ui::DrawItemStruct& item) {
+  if (ShowsPicture()) return;
+  gfx::Canvas& dc = *item.hDC;
+  if (brushes_made_ && (core::EditionCode == 8 || core::EditionCode == 9 || core::EditionCode == 10))
+    dc.FillRect(item.rcItem, button_brush());
+  else
+    dc.FillSolidRect(item.rcItem, gfx::RGB(240, 240, 240));
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(core::EditionCode == 10 ? gfx::RGB(255, 255, 255) : gfx::RGB(0, 0, 0));
+  gfx::Rect text = item.rcItem;
+  dc.DrawText(GetDlgItemText(id), text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  const bool pressed = (item.itemState & ui::ODS_SELECTED) != 0;
+  dc.Draw3dRect(item.rcItem, pressed ? gfx::RGB(64, 64, 64) : gfx::RGB(255, 255, 255),
+                pressed ? gfx::RGB(255, 255, 255) : gfx::RGB(64, 64, 64));
+}
+
+const ui::MessageMap* CZQMasterKvrs::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQMasterKvrs>;
+  static const ui::MessageMap map(CZQMasterWpx::GetMessageMap(),
+                                  {
+                                      M::Paint(&CZQMasterKvrs::OnPaintKvrs),
+                                      M::Clicked(kEditModeId, &CZQMasterKvrs::OnEditMode),
+                                      M::Clicked(kEditModeHiddenId, &CZQMasterKvrs::OnEditMode),
+                                      M::DrawItem(&CZQMasterKvrs::OnDrawItem),
                                   });
   return &map;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/screen_colours.h"
 #include "core/data/data_paths.h"
 #include "core/data/edition.h"
 #include "core/data/history_files.h"
@@ -20,7 +21,9 @@ namespace gui::pickers {
 namespace {
 
 namespace ui = platform::ui;
+namespace gfx = platform::gfx;
 namespace testkit = platform::testkit;
+using testing::FillCurve;
 using testing::Hue;
 using testing::Name;
 
@@ -147,6 +150,74 @@ TEST_F(CategoryPicker, WorkRowsReadTrialsWithoutTouchingTheCurrentHistory) {
   EXPECT_EQ(core::HistoryTable[0].TrialSpectra[0][0], 0.0);
   EXPECT_FALSE(ComputeCategoryRow(core::kMasterPickTarget, 5).has_data);
   core::HistoryTable[0] = core::HistoryRecord{};
+}
+
+class KvrsPicker : public CategoryPicker {
+ protected:
+  void SetUp() override {
+    CategoryPicker::SetUp();
+    core::EditionCode = 10;
+    core::EditionSubVariant = 1;
+    Name(core::ColorantName[core::kPearl][2], "Pearl white");
+    FillCurve(core::EpLevelSpectraW[2][0], Hue::kGrey, 0.2);
+    FillCurve(core::EpStepSpectraW[2][1], Hue::kGrey, 0.5);
+    Name(core::ColorantName[core::kAbsorption][0], "Red");
+  }
+  void TearDown() override {
+    core::EditionSubVariant = 0;
+    core::MasterEditMode = 0;
+    CategoryPicker::TearDown();
+  }
+  static constexpr ui::Point kPearlSquare{540, 35};
+};
+
+TEST_F(KvrsPicker, EditModeOpensMasterInputForTheRowAndStaysOpen) {
+  testkit::ModalAnswers answers;
+  std::vector<std::pair<int, int>> edited;
+  answers.Answer(381, [&] {
+    edited.emplace_back(core::MasterPickerArgs.PickedNumber, core::MasterPickerArgs.PickedKind);
+    return ui::IDOK;
+  });
+  int display[3];
+  core::Spectrum31 flat;
+  flat.fill(0.5);
+  core::SpectrumToDisplayRGB(flat.data(), display);
+  core::MasterPickerArgs = {kCategoryAll, 55, 5};
+  CZQMasterKvrs picker;
+  const int result = testkit::RunModal(picker, [&](testkit::Driver& d) {
+    EXPECT_EQ(picker.GetWindowText(), "ALL MATERIAL");
+    EXPECT_TRUE(d.Visible(kEditModeId));
+    d.LeftClickAt(kPearlSquare);
+    EXPECT_EQ(picker.GetWindowText(), "PEARL");
+    ASSERT_EQ(picker.list().EntryCount, 1);
+    // Edition 10 shows one column of the display block (the second group's block 1).
+    const int h = picker.GetDlgItem<ui::Window>(kGridId).GetClientRect().Height();
+    EXPECT_EQ(d.Pixel(kGridId, 450, h * 4 / 100), gfx::RGB(display[0], display[1], display[2]));
+    EXPECT_TRUE(d.Screenshot("category_picker_kvrs.png"));
+    d.Click(kEditModeId);
+    EXPECT_EQ(d.Pixel(kEditModeIndicatorId, 2, 5), gfx::RGB(255, 255, 0));
+    d.Click(kFirstRowButtonId);      // opens Master Input for pearl 2
+    d.Click(kFirstRowButtonId + 4);  // below the list: nothing
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    d.Click(kEditModeId);
+    EXPECT_EQ(d.Pixel(kEditModeIndicatorId, 2, 5), gfx::RGB(0, 0, 0));
+    d.Click(kFirstRowButtonId);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(edited, (std::vector<std::pair<int, int>>{{2, core::kPearl}}));
+  EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 2);
+  EXPECT_EQ(core::MasterPickerArgs.PickedKind, core::kPearl);
+}
+
+TEST_F(KvrsPicker, EditModeIsOnlyForTheTabletSubVariant) {
+  core::EditionSubVariant = 0;
+  core::MasterPickerArgs.Kind = kCategoryAll;
+  CZQMasterKvrs picker;
+  testkit::RunModal(picker, [&](testkit::Driver& d) {
+    EXPECT_FALSE(d.Visible(kEditModeId));
+    EXPECT_FALSE(d.Visible(kEditModeIndicatorId));
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 }  // namespace
