@@ -94,38 +94,9 @@ const auto kClicks = [] {
   return a;
 }();
 
-constexpr int kColumnBlocks[4][4][2] = {
-    {{0, 0}, {2, 0}, {0, 1}, {2, 1}},
-    {{0, 1}, {2, 1}, {0, 0}, {1, 0}},
-    {{0, 1}, {2, 1}, {0, 0}, {1, 0}},
-    {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
-};
 constexpr int kColorantColumnX[5] = {330, 360, 375, 390, 405};
 constexpr int kWorkColumnX[8][2] = {{330, 358}, {358, 386}, {390, 418}, {418, 446},
                                     {450, 478}, {478, 506}, {510, 538}, {538, 565}};
-
-int GeometryOffset() {
-  const int model = core::CurrentInstrumentModel;
-  return model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0;
-}
-
-void FiveColours(const core::AngleSpectra& block, int offset, int (&rgb)[5][3]) {
-  const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount2, 0, 31);
-  for (int g = 0; g < 5; ++g) {
-    core::Spectrum31 curve{};
-    if (g + offset < 10) std::copy_n(block[static_cast<std::size_t>(g + offset)].begin(), bands, curve.begin());
-    core::SpectrumToDisplayRGB(curve.data(), rgb[g]);
-  }
-}
-
-double Amount(int category, int n) {
-  if (n < 0 || n >= core::kColorantSlots) return 0.0;
-  double amount = category == core::kAbsorption    ? std::min(4.0 * core::ClLevelConc[n][1], 100.0)
-                  : category == core::kFlopControl ? core::FfLevelConc[n][2]
-                                                   : core::EffectTables[category - 1].LevelConc[n][2];
-  const double ratio = core::ContentsRatioTable[category][n];
-  return ratio != 0.0 ? amount * ratio / 100.0 : amount;
-}
 
 bool ShowsPicture() { return core::EditionCode == 12; }
 
@@ -201,26 +172,27 @@ const CategoryFace kKvrsFace{&kKvrsTemplate,
 
 CategoryRowColours ComputeCategoryRow(int category, int n) {
   CategoryRowColours row;
-  const int offset = GeometryOffset();
+  const int offset = MinusFifteenOffset();
   if (category == core::kMasterPickTarget) {
     if (n < 0 || n >= core::kWorkCount || !HoldsData(core::WorkTable[n].TargetSpectra)) return row;
     row.has_data = true;
     for (int k = 0; k < 4; ++k) {
-      FiveColours(core::WorkTable[n].TargetSpectra, offset, row.columns[2 * k]);
+      BlockColours(core::WorkTable[n].TargetSpectra, offset, row.columns[2 * k]);
       // The trial of step k read into a local record: the current work's history stays.
       core::HistoryRecord trial{};
       if (core::AccessHistoryData(n, k, core::kHistoryReadBuffers) == 0) core::UnpackHistoryBuffers(trial);
-      FiveColours(trial.TrialSpectra, offset, row.columns[2 * k + 1]);
+      BlockColours(trial.TrialSpectra, offset, row.columns[2 * k + 1]);
     }
     return row;
   }
   if (category < core::kAbsorption || category > core::kFlopControl || n < 0 || n >= core::kColorantSlots) return row;
   row.has_data = HoldsData(ColorantBlock(category, 0, 0, n));
   if (!row.has_data) return row;
-  FiveColours(ColorantBlock(category, kDisplayBlock[category][0], kDisplayBlock[category][1], n), offset, row.display);
+  BlockColours(ColorantBlock(category, kDisplayBlock[category][0], kDisplayBlock[category][1], n), offset, row.display);
   for (int c = 0; c < 4; ++c)
-    FiveColours(ColorantBlock(category, kColumnBlocks[category][c][0], kColumnBlocks[category][c][1], n), offset,
-                row.columns[c]);
+    BlockColours(
+        ColorantBlock(category, kColorantColumnBlocks[category][c][0], kColorantColumnBlocks[category][c][1], n),
+        offset, row.columns[c]);
   static const core::AngleSpectra kWhiteSubstrate{};
   const int reference_absorption = core::ClReferenceIndex, reference_metallic = core::StdMetallicIndex;
   static constexpr int kSlot0[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
@@ -231,18 +203,18 @@ CategoryRowColours ComputeCategoryRow(int category, int n) {
     const double rise = (u / 10.0) * (u / 10.0), fall = (10 - u) / 10.0;
     if (category == core::kAbsorption) {
       f.Ids[core::kMetallicSlot0] = reference_metallic;
-      f.Amounts[core::kMetallicSlot0] = Amount(core::kMetallic, reference_metallic) * fall;
+      f.Amounts[core::kMetallicSlot0] = LadderAmount(core::kMetallic, reference_metallic) * fall;
       f.Ids[0] = n;
-      f.Amounts[0] = Amount(core::kAbsorption, n) * rise;
+      f.Amounts[0] = LadderAmount(core::kAbsorption, n) * rise;
     } else {
       f.Ids[kSlot0[category]] = n;
-      f.Amounts[kSlot0[category]] = Amount(category, n) * fall;
+      f.Amounts[kSlot0[category]] = LadderAmount(category, n) * fall;
       f.Ids[0] = reference_absorption;
-      f.Amounts[0] = Amount(core::kAbsorption, reference_absorption) * rise;
+      f.Amounts[0] = LadderAmount(core::kAbsorption, reference_absorption) * rise;
     }
     core::AngleSpectra mixture{};
     engine::SimulateTwoCoatReflectance(engine::GroupsOf(f), mixture, kWhiteSubstrate, 0);
-    FiveColours(mixture, offset, row.ladder[u]);
+    BlockColours(mixture, offset, row.ladder[u]);
   }
   return row;
 }
@@ -270,7 +242,7 @@ bool CZQMasterWpx::OnInitDialog() {
                                     : std::string());
   FillAllBaseTable(kind);
   rows_.clear();
-  images_.clear();
+  images_.Clear();
   CategorySeqOrder(list_, kind);
   ResetScrollBar();
   const int edition = core::EditionCode;
@@ -318,15 +290,6 @@ const CategoryRowColours& CZQMasterWpx::RowColours(int entry) {
   auto it = rows_.find(key);
   if (it == rows_.end()) it = rows_.emplace(key, ComputeCategoryRow(category, number)).first;
   return it->second;
-}
-
-const gfx::Image* CZQMasterWpx::ImageOf(const std::string& path) {
-  auto [it, inserted] = images_.try_emplace(path);
-  if (inserted && !path.empty()) {
-    gfx::Image image;
-    if (image.Load(platform::fs::HostPath(path))) it->second = std::move(image);
-  }
-  return it->second ? &*it->second : nullptr;
 }
 
 void CZQMasterWpx::PaintRows(gfx::Canvas& dc, float row_height) {
@@ -382,7 +345,7 @@ void CZQMasterWpx::PaintRows(gfx::Canvas& dc, float row_height) {
     const std::string paths[2] = {core::BuildSampleImagePath(2, image_category, image_colorant, 1, type, 1),
                                   core::BuildSampleImagePath(2, image_category, image_colorant, second_index, type, 2)};
     for (int i = 0; i < 2; ++i)
-      if (const gfx::Image* image = ImageOf(paths[i]))
+      if (const gfx::Image* image = images_.Get(paths[i]))
         dc.BitBlt(465 + 50 * i, static_cast<int>(static_cast<float>(r) * row_height + 1.0f), 49, 49, *image, 0, 0,
                   gfx::SRCCOPY);
   }

@@ -14,6 +14,7 @@
 
 #include "gui/common/picture_face.h"
 #include "gui/pickers/category_list.h"
+#include "gui/pickers/image_cache.h"
 #include "gui/pickers/picker_base.h"
 #include "platform/gfx/image.h"
 
@@ -82,11 +83,10 @@ class CZQMasterWpx : public PickerBase {
 
  private:
   void Rebuilt();
-  const platform::gfx::Image* ImageOf(const std::string& path);
   PictureFace face_picture_;
   platform::gfx::Brush dialog_brush_, button_brush_;
   std::map<int, CategoryRowColours> rows_;  // by category × 1000 + number
-  std::map<std::string, std::optional<platform::gfx::Image>> images_;
+  ImageCache images_;
 };
 
 // CZQMasterKvrs: the manual simulations' category picker, with visible buttons and, in the

@@ -55,49 +55,8 @@ const GridFace kFace{10,
                      gfx::RGB(0, 0, 0),
                      graphs::FlopSwatchLayout{0, 0, 12, graphs::kFlopPairsFromFace, 3}};
 
-// Columns c0..c3 by category: (group, block) of each.
-constexpr int kColumnBlocks[4][4][2] = {
-    {{0, 0}, {2, 0}, {0, 1}, {2, 1}},
-    {{0, 1}, {2, 1}, {0, 0}, {1, 0}},
-    {{0, 1}, {2, 1}, {0, 0}, {1, 0}},
-    {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
-};
 constexpr int kColumnX[5] = {192, 234, 254, 274, 294};
 constexpr int kAreaLeft = 192, kAreaRight = 645;  // the columns to the ladder's last step
-
-void FiveColours(const core::AngleSpectra& block, int offset, int (&rgb)[5][3]) {
-  const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount2, 0, 31);
-  for (int g = 0; g < 5; ++g) {
-    core::Spectrum31 curve{};
-    if (g + offset < 10) std::copy_n(block[static_cast<std::size_t>(g + offset)].begin(), bands, curve.begin());
-    core::SpectrumToDisplayRGB(curve.data(), rgb[g]);
-  }
-}
-
-// The amounts of a colorant's ladder: four times the second level of an absorption colorant
-// (at most 100), the third level of an effect colorant, each scaled by its contents ratio.
-double LevelAmount(int category, int n) {
-  if (n < 0 || n >= core::kColorantSlots) return 0.0;
-  double amount = 0.0;
-  switch (category) {
-    case core::kAbsorption:
-      amount = std::min(4.0 * core::ClLevelConc[n][1], 100.0);
-      break;
-    case core::kMetallic:
-    case core::kPearl:
-      amount = core::EffectTables[category - 1].LevelConc[n][2];
-      break;
-    default:
-      amount = core::FfLevelConc[n][2];
-  }
-  const double ratio = core::ContentsRatioTable[category][n];
-  return ratio != 0.0 ? amount * ratio / 100.0 : amount;
-}
-
-int GeometryOffset() {
-  const int model = core::CurrentInstrumentModel;
-  return model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0;
-}
 
 }  // namespace
 
@@ -106,9 +65,10 @@ ColorantRowColours ComputeColorantRow(int kind, int n) {
   if (kind < core::kAbsorption || kind > core::kFlopControl || n < 0 || n >= core::kColorantSlots) return row;
   row.has_data = HoldsData(ColorantBlock(kind, 0, 0, n));
   if (!row.has_data) return row;
-  const int offset = GeometryOffset();
+  const int offset = MinusFifteenOffset();
   for (int c = 0; c < 4; ++c)
-    FiveColours(ColorantBlock(kind, kColumnBlocks[kind][c][0], kColumnBlocks[kind][c][1], n), offset, row.columns[c]);
+    BlockColours(ColorantBlock(kind, kColorantColumnBlocks[kind][c][0], kColorantColumnBlocks[kind][c][1], n), offset,
+                 row.columns[c]);
   // The white calibration substrate (an empty substrate stands for it).
   static const core::AngleSpectra kWhiteSubstrate{};
   const int reference_metallic = core::StdMetallicIndex, reference_absorption = core::ClReferenceIndex;
@@ -119,19 +79,19 @@ ColorantRowColours ComputeColorantRow(int kind, int n) {
     const double rise = (k / 20.0) * (k / 20.0), fall = (25 - k) / 25.0;
     if (kind == core::kAbsorption) {
       f.Ids[0] = n;
-      f.Amounts[0] = LevelAmount(core::kAbsorption, n) * rise;
+      f.Amounts[0] = LadderAmount(core::kAbsorption, n) * rise;
       f.Ids[core::kMetallicSlot0] = reference_metallic;
-      f.Amounts[core::kMetallicSlot0] = LevelAmount(core::kMetallic, reference_metallic) * fall;
+      f.Amounts[core::kMetallicSlot0] = LadderAmount(core::kMetallic, reference_metallic) * fall;
     } else if (kind == core::kMetallic || kind == core::kPearl) {
       const int slot = kind == core::kMetallic ? core::kMetallicSlot0 : core::kPearlSlot0;
       f.Ids[slot] = n;
-      f.Amounts[slot] = LevelAmount(kind, n) * fall;
+      f.Amounts[slot] = LadderAmount(kind, n) * fall;
       f.Ids[0] = reference_absorption;
-      f.Amounts[0] = LevelAmount(core::kAbsorption, reference_absorption) * rise;
+      f.Amounts[0] = LadderAmount(core::kAbsorption, reference_absorption) * rise;
     }
     core::AngleSpectra mixture{};
     engine::SimulateFormulaReflectance(engine::GroupsOf(f), mixture, kWhiteSubstrate);
-    FiveColours(mixture, offset, row.ladder[k]);
+    BlockColours(mixture, offset, row.ladder[k]);
   }
   return row;
 }
@@ -168,7 +128,7 @@ bool CZQMaster2::OnInitDialog() {
   OpenPicker(listed ? EntryCount(kind) : 0);
   rows_.fill(std::nullopt);
   row_areas_.fill(std::nullopt);
-  images_.clear();
+  images_.Clear();
   return true;
 }
 
@@ -178,15 +138,6 @@ const ColorantRowColours& CZQMaster2::RowColours(int entry) {
   std::optional<ColorantRowColours>& row = rows_[static_cast<std::size_t>(entry)];
   if (!row) row = ComputeColorantRow(Kind(), entry);
   return *row;
-}
-
-const gfx::Image* CZQMaster2::ImageOf(const std::string& path) {
-  auto [it, inserted] = images_.try_emplace(path);
-  if (inserted && !path.empty()) {
-    gfx::Image image;
-    if (image.Load(platform::fs::HostPath(path))) it->second = std::move(image);
-  }
-  return it->second ? &*it->second : nullptr;
 }
 
 void CZQMaster2::PaintRows(gfx::Canvas& dc, float row_height) {
@@ -231,7 +182,7 @@ const gfx::Image& CZQMaster2::RowArea(int entry, float row_height) {
   int count = 0;
   const std::array<RowImage, 5> images = ColorantRowImages(Kind(), entry, count);
   for (int i = 0; i < count; ++i)
-    if (const gfx::Image* image = ImageOf(images[static_cast<std::size_t>(i)].path))
+    if (const gfx::Image* image = images_.Get(images[static_cast<std::size_t>(i)].path))
       dc.BitBlt(images[static_cast<std::size_t>(i)].x, 3, images[static_cast<std::size_t>(i)].width, 64, *image, 0, 0,
                 gfx::SRCCOPY);
   for (int k = 0; k < 26; ++k) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "gui/pickers/image_cache.h"
 #include "gui/pickers/picker_base.h"
 #include "platform/gfx/image.h"
 
@@ -48,11 +49,10 @@ class CZQMaster2 : public PickerBase {
   void OnHeading() {}
 
  private:
-  const platform::gfx::Image* ImageOf(const std::string& path);
   const platform::gfx::Image& RowArea(int entry, float row_height);
   std::array<std::optional<ColorantRowColours>, 100> rows_;
   std::array<std::optional<platform::gfx::Image>, 100> row_areas_;
-  std::map<std::string, std::optional<platform::gfx::Image>> images_;
+  ImageCache images_;
 };
 
 }  // namespace gui::pickers

@@ -304,13 +304,26 @@ Swatch SwatchOf(int kind, int entry, int offset, bool fixed_absorption_block) {
   const core::AngleSpectra* block = SwatchBlock(kind, entry, fixed_absorption_block);
   if (block == nullptr) return swatch;
   swatch.has_data = offset < 10 && (*block)[static_cast<std::size_t>(offset)][0] != 0.0;
-  const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount2, 0, 31);
-  for (int g = 0; g < 5 && g + offset < 10; ++g) {
-    core::Spectrum31 curve{};
-    std::copy_n((*block)[static_cast<std::size_t>(g + offset)].begin(), bands, curve.begin());
-    core::SpectrumToDisplayRGB(curve.data(), swatch.rgb[g]);
-  }
+  BlockColours(*block, offset, swatch.rgb);
   return swatch;
+}
+
+void BlockColours(const core::AngleSpectra& block, int offset, int (&rgb)[5][3]) {
+  const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount2, 0, 31);
+  for (int g = 0; g < 5; ++g) {
+    core::Spectrum31 curve{};
+    if (g + offset < 10) std::copy_n(block[static_cast<std::size_t>(g + offset)].begin(), bands, curve.begin());
+    core::SpectrumToDisplayRGB(curve.data(), rgb[g]);
+  }
+}
+
+double LadderAmount(int category, int n) {
+  if (category < 0 || category >= core::kColorantCategories || n < 0 || n >= core::kColorantSlots) return 0.0;
+  const double amount = category == core::kAbsorption    ? std::min(4.0 * core::ClLevelConc[n][1], 100.0)
+                        : category == core::kFlopControl ? core::FfLevelConc[n][2]
+                                                         : core::EffectTables[category - 1].LevelConc[n][2];
+  const double ratio = core::ContentsRatioTable[category][n];
+  return ratio != 0.0 ? amount * ratio / 100.0 : amount;
 }
 
 int FlopTableOffset() {

@@ -78,6 +78,21 @@ struct Swatch {
   bool has_data = false;
 };
 Swatch SwatchOf(int kind, int entry, int offset, bool fixed_absorption_block = false);
+// The display colours of a block's five geometries from `offset` (bands of the second band
+// count, the rest 0).
+void BlockColours(const core::AngleSpectra& block, int offset, int (&rgb)[5][3]);
+// The amount a mixture ladder starts a colorant from: four times the second calibration level
+// of an absorption colorant (at most 100), the third of any other, scaled by its contents
+// ratio when one is set; 0 for no colorant.
+double LadderAmount(int category, int colorant);
+// The four colour columns of a colorant row by category: (group, block) of each.
+inline constexpr int kColorantColumnBlocks[4][4][2] = {
+    {{0, 0}, {2, 0}, {0, 1}, {2, 1}},
+    {{0, 1}, {2, 1}, {0, 0}, {1, 0}},
+    {{0, 1}, {2, 1}, {0, 0}, {1, 0}},
+    {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+};
+
 // The 30-row picker's geometry offset: 1 when more than five geometries are matched and the
 // instrument's first geometry is -15°.
 int FlopTableOffset();
