@@ -34,6 +34,7 @@
 #include "gui/common/not_built.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/panels/command_panels.h"
+#include "gui/pickers/master_pickers.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
@@ -144,9 +145,12 @@ std::string MasterField(int record, std::size_t offset) {
   return FromField(std::span<const char>(MasterText(record, offset), kMasterText));
 }
 
-std::optional<int> PickerNotAvailable() {
-  gui::NotBuilt("The work picker");
-  return std::nullopt;
+template <class Picker>
+std::optional<int> PickWork() {
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  Picker picker;
+  if (picker.DoModal() != ui::IDOK) return std::nullopt;
+  return core::MasterPickerArgs.PickedNumber;
 }
 
 core::WorkRecord& Work() { return core::WorkTable[core::CurrentWork]; }
@@ -156,7 +160,8 @@ core::WorkRecord& Work() { return core::WorkTable[core::CurrentWork]; }
 COrbanthDlgTMB::Hooks COrbanthDlgTMB::DefaultHooks() {
   Hooks hooks;
   hooks.loads = calc::SystemStartupLoads();
-  hooks.pick_work = PickerNotAvailable;
+  hooks.pick_work = PickWork<gui::pickers::CZQMasterQd>;
+  hooks.pick_copy_destination = PickWork<gui::pickers::CZQMaster>;
   return hooks;
 }
 
@@ -596,7 +601,8 @@ int COrbanthDlgTMB::OnDataClear() {
 
 void COrbanthDlgTMB::OnCopyTo() {
   if (gate_.MayAct()) {
-    const std::optional<int> picked = hooks_.pick_work ? hooks_.pick_work() : std::nullopt;
+    const auto& pick = hooks_.pick_copy_destination;
+    const std::optional<int> picked = pick ? pick() : std::nullopt;
     if (picked && *picked >= 0 && *picked < core::kWorkCount) {
       const std::string question =
           Format("This data copy to Number %d. Previous Number %d data will be over writed. Are you OK?", *picked + 1,

@@ -105,8 +105,10 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   // What the window calls outside itself; tests replace them.
   struct Hooks {
     calc::StartupLoads loads;  // the data-model load of the start-up, run synchronously
-    // The master picker of Number and Copy To: the picked work, nullopt when cancelled.
+    // The work pickers of Number (CZQMasterQd) and of Copy To (CZQMaster): the picked work,
+    // nullopt when cancelled.
     std::function<std::optional<int>()> pick_work;
+    std::function<std::optional<int>()> pick_copy_destination;
     bool zero_size_window = kZeroSizeWindow;
     std::uint32_t status_pause_ms = 300;
     // The simulation dialog (CZQSimulateByk, 379): IDOK when its formula was taken over.

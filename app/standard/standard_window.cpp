@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/mainwindow/navigation_buttons.h"
+#include "app/mainwindow/tools/copy_to.h"
 #include "app/standard/measure_buttons.h"
 #include "app/standard/standard_dialogs.h"
 #include "calc/calc_worker.h"
@@ -30,6 +31,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/main_window_title.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/report_type.h"
 #include "core/data/state/result_graph_state.h"
 #include "core/data/state/startup_stage.h"
@@ -49,6 +51,7 @@
 #include "gui/panels/history_charts.h"
 #include "gui/panels/progress_panel.h"
 #include "gui/panels/startup_panel.h"
+#include "gui/pickers/master_pickers.h"
 #include "gui/reports/orbanth_view.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
@@ -833,7 +836,16 @@ void COrbanthDlg::OnKillFocusBatchTop() { OnKillFocusBatch(id::kBatchTop, batch_
 void COrbanthDlg::OnCalculation() { core_.OnCalculation(core::CurrentWork); }
 
 void COrbanthDlg::OnWorkList() {
-  if (gate_.MayAct()) SayNotBuilt("The work list");
+  if (gate_.MayAct()) {
+    core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+    gui::pickers::CZQMaster picker(*this);
+    if (picker.DoModal() == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
+        core::MasterPickerArgs.PickedNumber < core::kWorkCount) {
+      core::CurrentWork = core::MasterPickerArgs.PickedNumber;
+      ReloadCurrentWork();
+      RedrawPanels();
+    }
+  }
   UpdateNavigationButtons();
 }
 
@@ -937,7 +949,41 @@ void COrbanthDlg::OnNextTrial() {
 }
 
 void COrbanthDlg::OnMultiSelect() {
-  if (gate_.MayAct()) SayNotBuilt("The multiple work selection");
+  if (!gate_.MayAct()) return;
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  gui::pickers::CZQMasterMulti picker(*this);
+  if (picker.DoModal() != ui::IDOK) return;
+  core::MultiSequenceMode = std::any_of(std::begin(core::MultiPickFlags), std::end(core::MultiPickFlags),
+                                        [](std::int16_t f) { return f == 1; })
+                                ? 1
+                                : 0;
+  DrawColourValuesPanel();
+}
+
+void COrbanthDlg::OnCopyTo() {
+  if (!gate_.MayAct()) return;
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  gui::pickers::CZQMaster picker(*this);
+  if (picker.DoModal() != ui::IDOK || core::MasterPickerArgs.PickedNumber < 0 ||
+      core::MasterPickerArgs.PickedNumber >= core::kWorkCount) {
+    UpdateNavigationButtons();
+    return;
+  }
+  const int destination = core::MasterPickerArgs.PickedNumber;
+  const std::string question =
+      Format("This data will be copy to Number %d. Previous %d data will be over write. Are you OK?", destination + 1,
+             destination + 1);
+  if (!Yes(MessageBox(question, {}, prompt::MB_YESNO))) {
+    UpdateNavigationButtons();
+    return;
+  }
+  const CopyToResult result = CopyWorkTo(core::CurrentWork, destination);
+  if (!result.ok) {
+    MessageBox(result.message);
+    return;
+  }
+  MessageBox("Copy Completed.");
+  UpdateNavigationButtons();
 }
 
 void COrbanthDlg::OnDataDelete() {
@@ -1242,7 +1288,6 @@ void COrbanthDlg::OnNotBuilt(int control) {
       {id::kCgOutput, "The CG material export"},
       {id::kAccuracy, "The accuracy check"},
       {id::kShader, "The shader"},
-      {id::kCopyTo, "Copy To"},
   };
   for (const auto& f : kFunctions)
     if (f.id == control) SayNotBuilt(f.function);
@@ -1296,7 +1341,7 @@ const ui::MessageMap* COrbanthDlg::GetMessageMap() const {
           M::ClickedRange(id::kAccuracy, id::kAccuracy, &COrbanthDlg::OnNotBuilt),
           M::ClickedRange(id::kShader, id::kShader, &COrbanthDlg::OnNotBuilt),
           M::ClickedRange(id::kTolerance, id::kTolerance, &COrbanthDlg::OnNotBuilt),
-          M::ClickedRange(id::kCopyTo, id::kCopyTo, &COrbanthDlg::OnNotBuilt),
+          M::Clicked(id::kCopyTo, &COrbanthDlg::OnCopyTo),
           M::ClickedRange(id::kReInput, id::kSimulation2, &COrbanthDlg::OnOperation),
           M::ClickedRange(id::kSetMode, id::kSearch, &COrbanthDlg::OnOperation),
           M::ClickedRange(id::kSimulation3, id::kSimulation3, &COrbanthDlg::OnOperation),

@@ -200,6 +200,7 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
   void OnPreviousTrial();
   void OnNextTrial();
   void OnMultiSelect();
+  void OnCopyTo();
   void OnDataDelete();
   void OnScaleLower();
   void OnScaleUpper();

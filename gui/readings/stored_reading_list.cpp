@@ -11,6 +11,7 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/state/vendor_readings.h"
 #include "gui/common/not_built.h"
+#include "gui/pickers/master_pickers.h"
 #include "instruments/byk_micro_tri.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/dialog.h"
@@ -23,8 +24,14 @@ constexpr int kReadingRows = 6;
 
 }  // namespace
 
-int RunMasterPicker() { return NotBuilt("The master picker", kMasterPickerDialogId); }
-int RunMasterPickerByk() { return NotBuilt("The BYK master picker", kMasterPickerBykDialogId); }
+int RunMasterPicker() {
+  pickers::CZQMaster picker;
+  return picker.DoModal();
+}
+int RunMasterPickerByk() {
+  pickers::CZQMasterByk picker;
+  return picker.DoModal();
+}
 
 int BuildStoredReadingList(int geometries) {
   core::MeasureMemoryList = core::MeasureMemoryListRecord{};

@@ -10,8 +10,7 @@ inline constexpr int kMasterPickerDialogId = 135;     // CZQMaster
 inline constexpr int kMasterPickerBykDialogId = 375;  // CZQMasterByk
 
 // The master pickers over core::MeasureMemoryList with the kind of core::MasterPickerArgs;
-// after IDOK the picked entry's number is in core::MasterPickerArgs.PickedNumber. This build
-// does not have them yet: each says so and answers IDCANCEL.
+// after IDOK the picked entry's number is in core::MasterPickerArgs.PickedNumber.
 int RunMasterPicker();
 int RunMasterPickerByk();
 

@@ -117,6 +117,7 @@ class CommandWindowTest : public gui::testing::DriveRootTest {
     h.loads.gamut = record("gamut", nullptr);
     h.loads.database_index = record("database", nullptr);
     h.pick_work = [this]() { return picked_; };
+    h.pick_copy_destination = h.pick_work;
     h.zero_size_window = zero_size_;
     h.status_pause_ms = 0;
     return h;
@@ -686,6 +687,37 @@ TEST_F(CommandWindowTest, Screenshot) {
     RunCommand(d);
     EXPECT_EQ(d.Text(tmb::kStatusLine), "1:IDLE");
     EXPECT_TRUE(d.Screenshot("command_window.png"));
+  });
+}
+
+// The window's own pickers: Number through the picture-faced one, Copy To through the 30-row one.
+TEST_F(CommandWindowTest, NumberAndCopyToRunTheWorkPickers) {
+  COrbanthDlgTMB::Hooks hooks = Hooks();
+  hooks.pick_work = COrbanthDlgTMB::DefaultHooks().pick_work;
+  hooks.pick_copy_destination = COrbanthDlgTMB::DefaultHooks().pick_copy_destination;
+  COrbanthDlgTMB dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    CopyToField("third", core::WorkTable[2].Name);
+    ASSERT_EQ(core::AccessTargetData(2, core::kTargetWrite), 0);
+    testkit::OnNextModal([](testkit::Driver& picker) {
+      EXPECT_EQ(picker.dialog().GetTemplate()->id, 317);
+      picker.LeftClickAt({80, 142});  // the number column of the third row
+    });
+    dlg.OnNumber();
+    EXPECT_EQ(core::CurrentWork, 2);
+    EXPECT_EQ(FromField(core::WorkTable[2].Name), "third");
+
+    testkit::OnNextModal([](testkit::Driver& picker) {
+      EXPECT_EQ(picker.dialog().GetTemplate()->id, 135);
+      picker.Click(1162 + 7);
+    });
+    prompts_.Clear();
+    prompts_.Answer(platform::prompt::IDYES);
+    dlg.OnCopyTo();
+    core::ClearWorkSlot(7);
+    ASSERT_EQ(core::AccessTargetData(7, core::kTargetRead), 0);
+    EXPECT_EQ(FromField(core::WorkTable[7].Name), "third");
+    d.Escape();
   });
 }
 

@@ -101,12 +101,17 @@ TEST_F(StoredReadingLoad, NoUsablePickChangesNothing) {
   const Case cases[] = {
       {true, ui::IDOK, 3, readings::kNoMeasuringDataText},  // the fourth entry: beyond the three readings
       {true, ui::IDCANCEL, 0, nullptr},                     // closed without a pick
-      {false, 0, 0, "The master picker is not available in this build."},
+      {false, 0, 0, nullptr},                               // the real picker, a row below its readings
   };
   testing::ScriptThreeStoredReadings(device);
   for (const Case& c : cases) {
     std::shared_ptr<testing::PlayedPicker> picker;
     if (c.played) picker = testing::PlayPicker(c.answer, c.picked);
+    if (!c.played)
+      testkit::OnNextModal([](testkit::Driver& d) {
+        d.Click(1162 + 5);  // picks nothing: the picker stays open
+        d.Click(ui::IDCANCEL);
+      });
     core::ClearMeasurementResult();
     prompts.Clear();
     CZQMeasureDlg dlg;

@@ -126,12 +126,17 @@ TEST_F(StoredReadingList, APickBeyondTheListOrNoPickerLeavesSlotZero) {
   const Case cases[] = {
       {true, false, kNoMeasuringDataText},
       {true, true, kNoMeasuringDataText},
-      {false, false, "The master picker is not available in this build."},
-      {false, true, "The BYK master picker is not available in this build."},
+      {false, false, nullptr},  // the real pickers, a row below the readings, then Return
+      {false, true, nullptr},
   };
   for (const Case& c : cases) {
     std::shared_ptr<testing::PlayedPicker> picker;
     if (c.played) picker = testing::PlayPicker(ui::IDOK, 3);
+    if (!c.played)
+      testkit::OnNextModal([](testkit::Driver& d) {
+        d.Click(1162 + 5);  // picks nothing: the picker stays open
+        d.Click(ui::IDCANCEL);
+      });
     prompts.Clear();
     core::MeasurementBuffer.Slots[0][0].fill(0.3);
     const auto check = [&] {
@@ -153,8 +158,10 @@ TEST_F(StoredReadingList, APickBeyondTheListOrNoPickerLeavesSlotZero) {
         dlg.OnCancel();
       });
     }
-    ASSERT_EQ(prompts.Count(), 1u) << c.eight_language;
-    EXPECT_EQ(prompts.Texts()[0], c.message);
+    ASSERT_EQ(prompts.Count(), c.message ? 1u : 0u) << c.eight_language;
+    if (c.message) {
+      EXPECT_EQ(prompts.Texts()[0], c.message);
+    }
   }
 }
 

@@ -1,0 +1,112 @@
+#pragma once
+// CZQMasterWpx: the tablet edition's ten-row category picker. A strip of category squares
+// switches between the colorant categories and all bases; in edition 12 the face is a
+// picture and every button a rectangle of it. Its rows show four colour columns, an
+// eleven-step ladder of two-coat mixtures and two sample images for a colorant, or the target
+// beside the trials of its first four history steps for a work; each row's colours are
+// computed once per opening (the history is read into locals, never into the current work's).
+
+#include <array>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "gui/common/picture_face.h"
+#include "gui/pickers/category_list.h"
+#include "gui/pickers/image_cache.h"
+#include "gui/pickers/picker_base.h"
+#include "platform/gfx/image.h"
+
+namespace gui::pickers {
+
+inline constexpr int kCategoryPickerDialogId = 346;
+inline constexpr int kCategoryStripId = 1172;
+
+struct CategoryRowColours {
+  bool has_data = false;
+  int columns[8][5][3] = {};  // colorant rows use 4, work rows 8
+  int ladder[11][5][3] = {};
+  int display[5][3] = {};  // a colorant's display block, the single column of edition 10
+};
+// The colours of a row: colorant `number` of `category`, or work `number` for category 4.
+CategoryRowColours ComputeCategoryRow(int category, int number);
+
+// What the category pickers differ in: template, titles and strip, the picture's click table,
+// the start-up timer, and the brushes and single column of the editions.
+struct CategoryFace {
+  const platform::ui::DialogTemplate* dialog_template;
+  const char* const (*titles)[6];  // English, Japanese
+  const char* const (*labels)[6];
+  bool english_for_other_languages;
+  bool startup_timer;
+  std::span<const ClickArea> clicks;
+  int strip_font_height;
+  platform::ui::Point label_at;
+  int square_top, square_bottom;
+  int square_x[5][2];
+  bool grey_in_edition9;
+  bool single_column_in_edition10;
+};
+
+class CZQMasterWpx : public PickerBase {
+ public:
+  explicit CZQMasterWpx(platform::ui::Window parent = {});
+  bool OnInitDialog() override;
+  void OnOK() override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  const CategoryRowColours& RowColours(int entry);
+  void SwitchCategory(int kind);
+
+ protected:
+  CZQMasterWpx(const CategoryFace& face, platform::ui::Window parent);
+  int TextColumn() const;
+  void PaintRows(platform::gfx::Canvas& dc, float row_height) override;
+  void RowCommand(int row) override;
+  void PaintStrip();
+  void OnPaintWpx();
+  void OnTimerWpx(std::uintptr_t id);
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnRowDown(unsigned flags, platform::ui::Point pt);
+  void OnRowDblClk(unsigned flags, platform::ui::Point pt);
+  void OnSeqWpx();
+  void OnNameWpx();
+  void OnColorWpx();
+  void OnVScrollWpx(int code, int pos, platform::ui::ScrollBar bar);
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window window, int code);
+
+  const PictureFace& face_picture() const { return face_picture_; }
+  const platform::gfx::Brush& button_brush() const { return button_brush_; }
+  const CategoryFace& category_face_;
+  bool brushes_made_ = false;
+
+ private:
+  void Rebuilt();
+  PictureFace face_picture_;
+  platform::gfx::Brush dialog_brush_, button_brush_;
+  std::map<int, CategoryRowColours> rows_;  // by category × 1000 + number
+  ImageCache images_;
+};
+
+// CZQMasterKvrs: the manual simulations' category picker, with visible buttons and, in the
+// tablet edition's sub-variant, an edit mode whose row commands open Master Input.
+inline constexpr int kKvrsDialogId = 380;
+inline constexpr int kEditModeIndicatorId = 2680, kEditModeId = 1007, kEditModeHiddenId = 2679;
+
+class CZQMasterKvrs : public CZQMasterWpx {
+ public:
+  explicit CZQMasterKvrs(platform::ui::Window parent = {});
+  bool OnInitDialog() override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  void OnEditMode();
+
+ protected:
+  void RowCommand(int row) override;
+  void PaintIndicator();
+  void OnPaintKvrs();
+  void OnDrawItem(int id, platform::ui::DrawItemStruct& item);
+};
+
+}  // namespace gui::pickers

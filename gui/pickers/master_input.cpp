@@ -1,0 +1,179 @@
+#include "gui/pickers/master_input.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/data/records/primary_data.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/colorant_tables.h"
+#include "gui/graphs/flake_painters.h"
+#include "gui/measurement/vexa_measure_dialog.h"
+#include "gui/pickers/picker_list.h"
+#include "platform/text/text.h"
+#include "platform/ui/data_exchange.h"
+
+namespace gui::pickers {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using ui::ControlKind;
+
+namespace {
+
+constexpr ui::ControlTemplate kControls[] = {
+    {kMasterInputTitleId, ControlKind::kStatic, "Title", 40, 3, 155, 9},
+    {-1, ControlKind::kStatic, "Name", 11, 15, 23, 10, ui::SS_RIGHT},
+    {kMasterInputNameId, ControlKind::kEdit, "", 40, 14, 155, 12, ui::WS_BORDER | ui::ES_AUTOHSCROLL | ui::WS_TABSTOP},
+    {kMasterInputMeasureId, ControlKind::kButton, "Measure", 199, 14, 65, 12, ui::WS_TABSTOP},
+    {kMasterInputPanelId, ControlKind::kFrame, "", 38, 31, 226, 116},
+    {ui::IDOK, ControlKind::kDefButton, "OK", 99, 151, 50, 14, ui::WS_TABSTOP},
+    {ui::IDCANCEL, ControlKind::kButton, "Cancel", 151, 151, 50, 14, ui::WS_TABSTOP},
+};
+constexpr ui::DialogTemplate kTemplate{kMasterInputDialogId,
+                                       "Master Input",
+                                       300,
+                                       166,
+                                       "Arial Unicode MS",
+                                       12,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                       kControls};
+
+constexpr const char* kTitles[4] = {"Absorption Pigment Number %d", "Metallic Pigment Number %d",
+                                    "Pearl Pigment Number %d", "Flop Controler Number %d"};
+// The block a measurement replaces (the first level panel), and the block the panel shows.
+constexpr int kShownBlock[4][2] = {{0, 0}, {0, 1}, {1, 1}, {0, 1}};
+
+core::AngleSpectra& MeasuredBlock(int category, int n) {
+  switch (category) {
+    case core::kAbsorption:
+      return core::ClLevelSpectraW[n][0];
+    case core::kMetallic:
+    case core::kPearl:
+      return core::EffectTables[category - 1].LevelSpectraW[n][0];
+    default:
+      return core::FfLevelSpectraW[n][0];
+  }
+}
+
+constexpr int kPrimaryWhite = 3;  // the measurement window's "PRIMARY DATA (WHITE)"
+
+// The image statistics of the three image angles travel through the exchange with the block.
+struct ImageParts {
+  std::int16_t histogram[20][20][20] = {};
+  float ranges[3][2] = {};
+  float grid[4][7][14] = {};
+  float rows[4][8] = {};
+};
+
+void Exchange(int category, int n, int direction) {
+  static ImageParts parts[3];
+  char name[64] = {};
+  for (int copy = 0; copy < 3; ++copy) {
+    ImageParts& p = parts[copy];
+    if (direction == 0) p = ImageParts{};
+    core::ExchangeMeasurementData(kPrimaryWhite, MeasuredBlock(category, n), p.histogram, p.ranges, p.grid, p.rows,
+                                  name, direction, copy);
+  }
+  if (direction == 0) {
+    core::ImageViewerArgs.colorant_kind = category;
+    core::ImageViewerArgs.image_number = 1;
+    core::ImageViewerArgs.colorant_number = n;
+  }
+}
+
+}  // namespace
+
+CZQMasterInput::CZQMasterInput(ui::Window parent) : Dialog(kTemplate, parent) {}
+
+void CZQMasterInput::DoDataExchange(ui::DataExchange& dx) {
+  Dialog::DoDataExchange(dx);
+  ui::DDX_Text(dx, kMasterInputTitleId, title_);
+  ui::DDX_Text(dx, kMasterInputNameId, name_);
+}
+
+bool CZQMasterInput::OnInitDialog() {
+  Dialog::OnInitDialog();
+  const bool known = core::MasterPickerArgs.PickedKind >= 0 && core::MasterPickerArgs.PickedKind <= 3;
+  category_ = std::clamp(core::MasterPickerArgs.PickedKind, 0, 3);
+  colorant_ = core::MasterPickerArgs.PickedNumber;
+  title_ = platform::text::Format(kTitles[category_], colorant_ + 1);
+  name_ = std::string(EntryName(category_, colorant_));
+  UpdateData(false);
+  // The read reports its own failure (and refuses a number outside the tables); what the
+  // tables then hold is not this colorant's.
+  read_ok_ = known && core::ReadPrimaryData(core::kPrimaryReadUnpack + category_, colorant_) == 0;
+  GetDlgItem<ui::Window>(kMasterInputMeasureId).EnableWindow(read_ok_);
+  GetDlgItem<ui::Window>(ui::IDOK).EnableWindow(read_ok_);
+  if (read_ok_) Exchange(category_, colorant_, 0);
+  return true;
+}
+
+void CZQMasterInput::OnMeasure() {
+  if (!read_ok_) return;
+  Exchange(category_, colorant_, 0);
+  // A picker inside the measurement window writes these words; this colorant stays the one.
+  const core::MasterPickerArgsRecord kept = core::MasterPickerArgs;
+  const int answer = RunMeasurementWindow();
+  core::MasterPickerArgs = kept;
+  if (answer != ui::IDOK) return;
+  Exchange(category_, colorant_, 1);
+  PaintPanel();
+}
+
+void CZQMasterInput::OnOK() {
+  if (!read_ok_) return;
+  core::PackPrimaryRecord(category_, colorant_);
+  core::WritePrimaryData(core::kPrimaryWriteTaken + category_, colorant_);
+  EndDialog(ui::IDOK);
+}
+
+void CZQMasterInput::PaintPanel() {
+  ui::Window panel = GetDlgItem<ui::Window>(kMasterInputPanelId);
+  if (!panel) return;
+  {
+    ui::ClientDC dc(panel);
+    dc.FillSolidRect(panel.GetClientRect(), gfx::RGB(0, 0, 0));
+  }
+  if (!read_ok_) return;
+  const core::AngleSpectra& shown =
+      ColorantBlock(category_, kShownBlock[category_][0], kShownBlock[category_][1], colorant_);
+  core::AngleSpectra spectra{};
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  for (int g = 0; g < geometries; ++g)
+    std::copy_n(shown[static_cast<std::size_t>(g)].begin(), bands, spectra[static_cast<std::size_t>(g)].begin());
+  FlakeImageLayout layout;
+  layout.target = panel.GetClientRect();
+  layout.logical_width = 1000;
+  layout.logical_height = 700;
+  layout.origin_x = 0.1f;
+  layout.origin_y = 0.95f;
+  layout.x_left = 0;
+  layout.x_right = 400;
+  layout.y0 = 0;
+  layout.y1 = 600;
+  layout.band_count = 500;
+  core::ColourTriple xyz[10] = {};
+  PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(spectra), std::span<const core::ColourTriple>(xyz),
+                  0, 0);
+}
+
+void CZQMasterInput::OnPaintPanel() {
+  ui::PaintDC dc(*this);
+  PaintPanel();
+}
+
+const ui::MessageMap* CZQMasterInput::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQMasterInput>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Clicked(kMasterInputMeasureId, &CZQMasterInput::OnMeasure),
+                                      M::Paint(&CZQMasterInput::OnPaintPanel),
+                                  });
+  return &map;
+}
+
+}  // namespace gui::pickers

@@ -1,0 +1,224 @@
+// The tablet edition's category picker: lists of named slots only, the all-bases list, the
+// orders, the painted buttons and squares, OK without a highlight, and work rows that leave
+// the current work's history alone.
+
+#include "gui/pickers/category_picker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/colour/screen_colours.h"
+#include "core/data/edition.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/work_files.h"
+#include "gui/pickers/tests/picker_fixture.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::pickers {
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace testkit = platform::testkit;
+using testing::FillCurve;
+using testing::Hue;
+using testing::Name;
+
+class CategoryPicker : public testing::PickerTest {
+ protected:
+  void SetUp() override {
+    PickerTest::SetUp();
+    core::EditionCode = 12;
+  }
+  void TearDown() override {
+    core::EditionCode = 0;
+    PickerTest::TearDown();
+  }
+  static std::vector<int> Order(const ListState& s) {
+    return std::vector<int>(s.DisplayOrder, s.DisplayOrder + s.EntryCount);
+  }
+  static constexpr ui::Point kSeq{150, 110}, kName{300, 110}, kColor{500, 110}, kOk{300, 700};
+  static ui::Point Row(int r) {
+    constexpr int kTop[10] = {116, 171, 228, 284, 341, 396, 452, 510, 564, 619};
+    return {300, kTop[r] + 10};
+  }
+};
+
+TEST_F(CategoryPicker, ListsHoldNamedSlotsOnlyAndAllBasesPickTheirOwnNumbers) {
+  for (int n : {3, 7, 50}) Name(core::ColorantName[core::kAbsorption][n], "AB-" + std::to_string(n));
+  Name(core::ColorantName[core::kPearl][4], "PE-pearl");
+  ListState s;
+  OpenCategoryList(s);
+  CategorySeqOrder(s, core::kAbsorption);
+  EXPECT_EQ(Order(s), (std::vector<int>{3, 7, 50}));
+  CategorySeqOrder(s, core::kAbsorption);
+  EXPECT_EQ(Order(s), (std::vector<int>{50, 7, 3}));
+  EXPECT_EQ(EntryAt(s, 3), -1);
+  EXPECT_FALSE(CategoryPick(core::kAbsorption, EntryAt(s, 3)).picked);
+
+  FillAllBaseTable(kCategoryAll);
+  OpenCategoryList(s);
+  CategorySeqOrder(s, kCategoryAll);
+  EXPECT_EQ(Order(s), (std::vector<int>{3, 7, 50, 204}));
+  const Pick pearl = CategoryPick(kCategoryAll, 204);
+  EXPECT_EQ(pearl.number, 4);
+  EXPECT_EQ(pearl.kind, core::kPearl);
+  // The Color order does nothing at all in the all-bases list.
+  CategoryColorOrder(s, kCategoryAll);
+  EXPECT_EQ(s.SortFlags[2], 1);
+  EXPECT_EQ(Order(s), (std::vector<int>{3, 7, 50, 204}));
+  FillAllBaseTable(0);
+}
+
+TEST_F(CategoryPicker, NameOrderSkipsTheCodePrefixOfColorants) {
+  Name(core::ColorantName[core::kMetallic][0], "AAAzinc");
+  Name(core::ColorantName[core::kMetallic][1], "ZZZbrass");
+  Name(core::ColorantName[core::kMetallic][2], "MMMcopper");
+  ListState s;
+  OpenCategoryList(s);
+  CategorySeqOrder(s, core::kMetallic);
+  CategoryNameOrder(s, core::kMetallic, true);
+  EXPECT_EQ(Order(s), (std::vector<int>{1, 2, 0}));
+  CategoryNameOrder(s, core::kMetallic, true);
+  EXPECT_EQ(Order(s), (std::vector<int>{0, 2, 1}));
+  CategoryNameOrder(s, core::kMetallic, false);
+  EXPECT_EQ(Order(s), (std::vector<int>{0, 2, 1}));  // whole names: AAA, MMM, ZZZ
+}
+
+TEST_F(CategoryPicker, PaintedButtonsSortPageHighlightAndSwitchCategories) {
+  for (int n = 0; n < 25; ++n) Absorption(n, "ABX" + std::string(1, static_cast<char>('a' + n)), Hue::kRed, 0.3);
+  Name(core::ColorantName[core::kPearl][9], "PE-pearl");
+  testkit::Prompts prompts;
+  core::MasterPickerArgs = {core::kAbsorption, 77, 7};
+  CZQMasterWpx picker;
+  const int result = testkit::RunModal(picker, [&](testkit::Driver& d) {
+    EXPECT_EQ(picker.GetWindowText(), "ABSORPTION");
+    EXPECT_TRUE(d.TimerRunning(1));
+    d.FireTimer(1);
+    EXPECT_FALSE(d.TimerRunning(1));
+    EXPECT_TRUE(d.Screenshot("category_picker.png"));
+    for (int top : {10, 20, 24}) {
+      d.Scroll(kScrollBarId, ui::SB_PAGEDOWN);
+      EXPECT_EQ(picker.list().TopRow, top);
+    }
+    d.LeftClickAt(kSeq);  // descending slots, back at the top
+    EXPECT_EQ(picker.list().DisplayOrder[0], 24);
+    EXPECT_EQ(picker.list().TopRow, 0);
+    d.LeftClickAt(kOk);  // nothing highlighted
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    d.LeftClickAt(Row(1));
+    EXPECT_EQ(picker.list().HighlightEntry, 23);
+    // Another square: a new list, title and no highlight; the same square changes nothing.
+    d.LeftClickAt({650, 65});
+    EXPECT_EQ(picker.GetWindowText(), "PEARLE");
+    EXPECT_EQ(picker.list().EntryCount, 1);
+    EXPECT_EQ(picker.list().HighlightEntry, -1);
+    d.LeftClickAt({650, 65});
+    EXPECT_EQ(picker.list().EntryCount, 1);
+    d.LeftClickAt(Row(3));  // a row below the list picks nothing
+    d.DoubleClickAt(Row(3));
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 77);
+    d.LeftClickAt({100, 150});  // the number box over row 0: highlight, then pick
+  });
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"No Item Selected."});
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 9);
+  EXPECT_EQ(core::MasterPickerArgs.PickedKind, core::kPearl);
+}
+
+TEST_F(CategoryPicker, WorkRowsReadTrialsWithoutTouchingTheCurrentHistory) {
+  core::DataFolder = "C:\\Wpx\\Data";
+  core::PrimaryDataFolder = core::DataFolder;
+  core::BuildDataPaths();
+  ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
+  Work(6, "Batch", Hue::kBlue, 0.5);
+  core::HistoryTable[0].TrialSpectra = core::WorkTable[6].TargetSpectra;
+  ASSERT_EQ(core::AccessHistoryData(6, 0, core::kHistoryWrite), 0);
+  core::HistoryTable[0].TrialSpectra = {};
+  core::HistoryTable[0].TrialKind = 7;  // the current work's step, in memory only
+  const CategoryRowColours row = ComputeCategoryRow(core::kMasterPickTarget, 6);
+  ASSERT_TRUE(row.has_data);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(row.columns[1][0][c], row.columns[0][0][c]);  // the first batch beside the target
+    EXPECT_EQ(row.columns[3][0][c], 0);                     // a step never measured is black
+  }
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 7);
+  EXPECT_EQ(core::HistoryTable[0].TrialSpectra[0][0], 0.0);
+  EXPECT_FALSE(ComputeCategoryRow(core::kMasterPickTarget, 5).has_data);
+  core::HistoryTable[0] = core::HistoryRecord{};
+}
+
+class KvrsPicker : public CategoryPicker {
+ protected:
+  void SetUp() override {
+    CategoryPicker::SetUp();
+    core::EditionCode = 10;
+    core::EditionSubVariant = 1;
+    Name(core::ColorantName[core::kPearl][2], "Pearl white");
+    FillCurve(core::EpLevelSpectraW[2][0], Hue::kGrey, 0.2);
+    FillCurve(core::EpStepSpectraW[2][1], Hue::kGrey, 0.5);
+    Name(core::ColorantName[core::kAbsorption][0], "Red");
+  }
+  void TearDown() override {
+    core::EditionSubVariant = 0;
+    core::MasterEditMode = 0;
+    CategoryPicker::TearDown();
+  }
+  static constexpr ui::Point kPearlSquare{540, 35};
+};
+
+TEST_F(KvrsPicker, EditModeOpensMasterInputForTheRowAndStaysOpen) {
+  testkit::ModalAnswers answers;
+  std::vector<std::pair<int, int>> edited;
+  answers.Answer(381, [&] {
+    edited.emplace_back(core::MasterPickerArgs.PickedNumber, core::MasterPickerArgs.PickedKind);
+    return ui::IDOK;
+  });
+  int display[3];
+  core::Spectrum31 flat;
+  flat.fill(0.5);
+  core::SpectrumToDisplayRGB(flat.data(), display);
+  core::MasterPickerArgs = {kCategoryAll, 55, 5};
+  CZQMasterKvrs picker;
+  const int result = testkit::RunModal(picker, [&](testkit::Driver& d) {
+    EXPECT_EQ(picker.GetWindowText(), "ALL MATERIAL");
+    EXPECT_TRUE(d.Visible(kEditModeId));
+    d.LeftClickAt(kPearlSquare);
+    EXPECT_EQ(picker.GetWindowText(), "PEARL");
+    ASSERT_EQ(picker.list().EntryCount, 1);
+    // Edition 10 shows one column of the display block (the second group's block 1).
+    const int h = picker.GetDlgItem<ui::Window>(kGridId).GetClientRect().Height();
+    EXPECT_EQ(d.Pixel(kGridId, 450, h * 4 / 100), gfx::RGB(display[0], display[1], display[2]));
+    EXPECT_TRUE(d.Screenshot("category_picker_kvrs.png"));
+    d.Click(kEditModeId);
+    EXPECT_EQ(d.Pixel(kEditModeIndicatorId, 2, 5), gfx::RGB(255, 255, 0));
+    d.Click(kFirstRowButtonId);      // opens Master Input for pearl 2
+    d.Click(kFirstRowButtonId + 4);  // below the list: nothing
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    d.Click(kEditModeId);
+    EXPECT_EQ(d.Pixel(kEditModeIndicatorId, 2, 5), gfx::RGB(0, 0, 0));
+    d.Click(kFirstRowButtonId);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(edited, (std::vector<std::pair<int, int>>{{2, core::kPearl}}));
+  EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 2);
+  EXPECT_EQ(core::MasterPickerArgs.PickedKind, core::kPearl);
+}
+
+TEST_F(KvrsPicker, EditModeIsOnlyForTheTabletSubVariant) {
+  core::EditionSubVariant = 0;
+  core::MasterPickerArgs.Kind = kCategoryAll;
+  CZQMasterKvrs picker;
+  testkit::RunModal(picker, [&](testkit::Driver& d) {
+    EXPECT_FALSE(d.Visible(kEditModeId));
+    EXPECT_FALSE(d.Visible(kEditModeIndicatorId));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+}  // namespace
+}  // namespace gui::pickers

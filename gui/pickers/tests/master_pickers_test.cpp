@@ -1,0 +1,266 @@
+// The 30-row, multiple, BYK and picture-faced pickers driven as a colourist would.
+
+#include "gui/pickers/master_pickers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/data/edition.h"
+#include "core/data/state/calc_launch_state.h"
+#include "gui/pickers/tests/picker_fixture.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/sim/byk_devices.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::pickers {
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace testkit = platform::testkit;
+using testing::FillCurve;
+using testing::Hue;
+using testing::Name;
+
+class MasterPickers : public testing::PickerTest {
+ protected:
+  void SetUp() override {
+    PickerTest::SetUp();
+    Absorption(0, "Oxide Red", Hue::kRed, 0.5);
+    Absorption(1, "Phthalo Blue", Hue::kBlue, 0.4);
+    Absorption(2, "Phthalo Green", Hue::kGreen, 0.5);
+    Absorption(3, "Carbon Black", Hue::kGrey, 0.05);
+    Absorption(5, "Titanium White", Hue::kGrey, 0.9);
+    Work(0, "Red sample", Hue::kRed, 0.6);
+    Work(1, "Blue sample", Hue::kBlue, 0.5);
+    Work(2, "Silver", Hue::kGrey, 0.7);
+    Work(4, "Green sample", Hue::kGreen, 0.4);
+    Name(core::WorkTable[3].Name, "Not measured");
+  }
+
+  // The centre of grid row `row` in dialog client pixels.
+  static ui::Point RowPoint(const PickerBase& picker, int row, int rows) {
+    ui::Window grid = picker.GetDlgItem<ui::Window>(kGridId);
+    gfx::Rect at = grid.GetWindowRect();
+    picker.ScreenToClient(&at);
+    const int h = grid.GetClientRect().Height();
+    return {at.left + 40, at.top + (2 * row + 1) * h / (2 * rows)};
+  }
+};
+
+TEST_F(MasterPickers, WorkListPicksTheDoubleClickedRowAndPagesToTheLastEntry) {
+  core::WorkFrameMark[2] = 2;
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  CZQMaster picker;
+  const int result = testkit::RunModal(picker, [&](testkit::Driver& d) {
+    EXPECT_EQ(picker.GetWindowText(), "TARGET COLOR");
+    EXPECT_FALSE(d.Visible(kOptionId));
+    EXPECT_TRUE(d.Screenshot("master_picker_works.png"));
+    // A single click highlights, a second one clears it; neither picks.
+    d.LeftClickAt(RowPoint(picker, 1, 30));
+    EXPECT_EQ(picker.list().HighlightEntry, 1);
+    d.LeftClickAt(RowPoint(picker, 1, 30));
+    EXPECT_EQ(picker.list().HighlightEntry, -1);
+    for (int top : {30, 60, 90, 120, 150, 180, 199}) {
+      d.Scroll(kScrollBarId, ui::SB_PAGEDOWN);
+      EXPECT_EQ(picker.list().TopRow, top);
+    }
+    d.Scroll(kScrollBarId, ui::SB_TOP);
+    d.Wheel(RowPoint(picker, 0, 30), -120);  // one notch towards the user: one row down
+    EXPECT_EQ(picker.list().TopRow, 1);
+    d.DoubleClickAt(RowPoint(picker, 1, 30));
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 2);
+}
+
+TEST_F(MasterPickers, AHundredEntriesPageByThirtyToTheLastOne) {
+  core::MasterPickerArgs.Kind = core::kMasterPickAbsorption;
+  CZQMaster picker;
+  testkit::RunModal(picker, [&](testkit::Driver& d) {
+    EXPECT_EQ(picker.GetWindowText(), "ABSORPTION");
+    EXPECT_TRUE(d.Screenshot("master_picker_colorants.png"));
+    for (int top : {30, 60, 90, 99}) {
+      d.Scroll(kScrollBarId, ui::SB_PAGEDOWN);
+      EXPECT_EQ(picker.list().TopRow, top);
+    }
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(MasterPickers, EmptyRowsPickNothingAndTheBlankAllEntryPicksNoColorant) {
+  core::MasterPickerArgs = {core::kMasterPickAll, 55, 3};
+  CZQMaster picker;
+  const int result = testkit::RunModal(picker, [&](testkit::Driver& d) {
+    ASSERT_EQ(picker.list().EntryCount, 6);  // five complete absorption colorants and the blank
+    EXPECT_TRUE(d.Screenshot("master_picker_all.png"));
+    d.Click(kFirstRowButtonId + 6);  // below the list
+    d.DoubleClickAt(RowPoint(picker, 8, 30));
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 55);
+    d.Click(kFirstRowButtonId + 5);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::MasterPickerArgs.PickedNumber, -1);
+  EXPECT_EQ(core::MasterPickerArgs.PickedKind, -1);
+}
+
+TEST_F(MasterPickers, OptionAnswersOnlyOnColorantLists) {
+  core::DeltaEVariant = 2;
+  testkit::ModalAnswers answers;
+  int charts = 0;
+  answers.Answer(402, [&] {
+    ++charts;
+    core::MarkedColorant = 2;
+    return ui::IDOK;
+  });
+  // A target list ignores the chart: no colorant comes back as a work.
+  core::MasterPickerArgs = {core::kMasterPickTarget, 9, 9};
+  CZQMaster targets;
+  testkit::RunModal(targets, [&](testkit::Driver& d) {
+    d.Click(kOptionId);
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(charts, 0);
+  EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 9);
+
+  // The absorption list opens in colour order with the marked colorant shown, and Option
+  // picks what the chart marked, with its category.
+  core::MarkedColorant = 5;
+  core::MasterPickerArgs = {core::kMasterPickAbsorption, 9, 9};
+  CZQMaster colorants;
+  const int result = testkit::RunModal(colorants, [&](testkit::Driver& d) {
+    EXPECT_TRUE(d.Visible(kOptionId));
+    EXPECT_EQ(colorants.list().DisplayOrder[0], 5);  // the lightest achromatic first
+    EXPECT_EQ(colorants.list().SortFlags[2], 0);
+    d.Click(kOptionId);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(charts, 1);
+  EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 2);
+  EXPECT_EQ(core::MasterPickerArgs.PickedKind, core::kMasterPickAbsorption);
+}
+
+TEST_F(MasterPickers, MultipleSelectionHandsOverOnlyOnOk) {
+  std::fill(std::begin(core::MultiPickFlags), std::end(core::MultiPickFlags), std::int16_t{0});
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  CZQMasterMulti first;
+  testkit::RunModal(first, [&](testkit::Driver& d) {
+    d.Click(kAllToggleId);
+    EXPECT_EQ(d.Pixel(2571, 3, 3), gfx::RGB(255, 255, 0));  // work 2 has colour
+    EXPECT_EQ(d.Pixel(2573, 3, 3), gfx::RGB(0, 0, 0));      // work 4 has none
+    EXPECT_TRUE(d.Screenshot("master_picker_multi.png"));
+    d.Click(kFirstRowButtonId + 1);  // work 2 off again
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(std::count(std::begin(core::MultiPickFlags), std::end(core::MultiPickFlags), 1), 0);
+  CZQMasterMulti second;  // shows the cancelled selection; OK hands it over
+  EXPECT_EQ(testkit::RunModal(second, [](testkit::Driver& d) { d.Click(ui::IDOK); }), ui::IDOK);
+  EXPECT_EQ(core::MultiPickFlags[0], 1);
+  EXPECT_EQ(core::MultiPickFlags[1], 0);
+  EXPECT_EQ(core::MultiPickFlags[2], 1);  // "Silver"
+  EXPECT_EQ(core::MultiPickFlags[3], 0);
+  EXPECT_EQ(core::MultiPickFlags[4], 1);
+}
+
+class BykPicker : public MasterPickers {
+ protected:
+  void SetUp() override {
+    MasterPickers::SetUp();
+    instruments::UnloadBykCommunication();
+    ASSERT_TRUE(device.installed());
+    core::CurrentInstrumentModel = 33;
+    core::EditionCode = 8;
+  }
+  void TearDown() override {
+    instruments::UnloadBykCommunication();
+    MasterPickers::TearDown();
+  }
+  int JobListCommands() const {
+    int n = 0;
+    for (const std::string& c : device.Commands()) n += c.find("Command Id=\"39\"") != std::string::npos ? 1 : 0;
+    return n;
+  }
+  instruments::sim::ScriptedBykXml device{BYKCOMMUNICATION_STANDIN};
+};
+
+TEST_F(BykPicker, SendsTheMarkedWorkNamesInWorkOrderAndRefusesMoreThanTwenty) {
+  for (int w = 10; w < 31; ++w) Name(core::WorkTable[w].Name, "Work " + std::to_string(w));
+  testkit::Prompts prompts;
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  CZQMasterByk picker;
+  testkit::RunModal(picker, [&](testkit::Driver& d) {
+    EXPECT_EQ(picker.list().EntryCount, 100);
+    d.LeftClickAt(RowPoint(picker, 5, 20));  // an unnamed work takes no mark
+    EXPECT_EQ(CZQMasterByk::SendMarks[5], 0);
+    d.Click(kNameId);  // the list order does not change the sending order
+    for (int w : {4, 1}) {
+      for (int r = 0; r < 20; ++r)
+        if (picker.list().DisplayOrder[r] == w) d.LeftClickAt(RowPoint(picker, r, 20));
+    }
+    EXPECT_TRUE(d.Screenshot("master_picker_byk.png"));
+    prompts.Answer(platform::prompt::IDYES);
+    d.Click(kSendToInstrumentId);
+    EXPECT_EQ(JobListCommands(), 1);
+    const std::string sent = device.Commands().back();
+    EXPECT_LT(sent.find("Blue sample"), sent.find("Green sample"));
+
+    for (int w = 10; w < 31; ++w) CZQMasterByk::SendMarks[w] = 1;
+    prompts.Answer(platform::prompt::IDYES);
+    d.Click(kSendToInstrumentId);
+    EXPECT_EQ(JobListCommands(), 1);
+    d.Click(ui::IDCANCEL);
+  });
+  const std::vector<std::string> texts = prompts.Texts();
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[1], "Send Work List Completed.");
+  EXPECT_EQ(texts[3], "Total Selected Number is more than 20.");
+}
+
+TEST_F(BykPicker, ShortListsShowEmptyRowsThatPickNothing) {
+  core::MeasureMemoryList.Count = 3;
+  for (int r = 0; r < 3; ++r) {
+    std::snprintf(core::MeasureMemoryList.Entries[r].Name, 64, "Reading %d", r + 1);
+    for (int g = 0; g < 10; ++g)
+      for (int c = 0; c < 3; ++c) core::MeasureMemoryList.Entries[r].Rgb[g][c] = 60 * (r + 1) + 10 * g;
+  }
+  core::MasterPickerArgs = {core::kMasterPickMeasure, 42, 0};
+  CZQMasterByk picker;
+  const int result = testkit::RunModal(picker, [&](testkit::Driver& d) {
+    EXPECT_EQ(picker.GetWindowText(), "MEASURE");
+    EXPECT_FALSE(d.Visible(kScrollBarId));
+    d.Click(kFirstRowButtonId + 3);
+    d.DoubleClickAt(RowPoint(picker, 5, 20));
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 42);
+    d.DoubleClickAt(RowPoint(picker, 2, 20));
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 2);
+}
+
+TEST_F(MasterPickers, PictureFacedPickerActsOnItsPictureRectangles) {
+  EXPECT_EQ(QdPicturePath(3), "C:\\Corvane\\TL_OSD\\VLD_TARGET_G.bmp");
+  EXPECT_EQ(QdPicturePath(5), "");
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  CZQMasterQd picker;
+  const int result = testkit::RunModal(picker, [&](testkit::Driver& d) {
+    EXPECT_FALSE(d.Visible(kSeqId));
+    EXPECT_TRUE(d.Screenshot("master_picker_qd.png"));
+    d.LeftClickAt({150, 60});  // Seq.: ascending, unchanged
+    EXPECT_EQ(picker.list().DisplayOrder[0], 0);
+    d.LeftClickAt({150, 60});
+    EXPECT_EQ(picker.list().DisplayOrder[0], 199);
+    d.LeftClickAt({300, 101});  // the list highlights
+    EXPECT_EQ(picker.list().HighlightEntry, 199);
+    d.LeftClickAt({150, 60});
+    d.LeftClickAt({80, 101});  // the number column picks row 0
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 0);
+}
+
+}  // namespace
+}  // namespace gui::pickers
