@@ -60,8 +60,8 @@ struct HitListState {
   ListTargets targets;
   KeyTarget target;
   bool keys_built = false;
-  std::vector<SortKeyRecord> keys;               // by opened index
-  std::vector<int> order[kSortColumns];          // opened indexes of the alive hits, in order
+  std::vector<SortKeyRecord> keys;       // by opened index
+  std::vector<int> order[kSortColumns];  // opened indexes of the alive hits, in order
   bool sorted[kSortColumns] = {};
 };
 
@@ -134,8 +134,8 @@ void ComputeKeys(const KeyTarget& t, const ListTargets& flags, SortKeyRecord& k)
   }
   if (flags.both) {
     const double p = t.colour_priority;
-    k.total_key = static_cast<float>(t.priority_switch == 1 ? p * colour_key + image_key * (100.0 - p)
-                                                            : colour_key + image_key);
+    k.total_key =
+        static_cast<float>(t.priority_switch == 1 ? p * colour_key + image_key * (100.0 - p) : colour_key + image_key);
   }
   platform::text::CopyToField(platform::text::FromField(header.headerText1), k.text0);
   platform::text::CopyToField(platform::text::FromField(header.headerText2), k.text64);
@@ -194,7 +194,8 @@ void SortColumn(HitListState& s, int column) {
       core::ExchangeSortNumbers<float>(keys, order);
     } else {
       std::vector<const char*> keys(static_cast<std::size_t>(n));
-      for (int i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = TextOfColumn(s.keys[static_cast<std::size_t>(i)], column);
+      for (int i = 0; i < n; ++i)
+        keys[static_cast<std::size_t>(i)] = TextOfColumn(s.keys[static_cast<std::size_t>(i)], column);
       core::ExchangeSort<const char*>(
           keys, order, [](const char* a, const char* b) { return std::strcmp(a, b) < 0; },
           [](const char*) { return false; });
@@ -352,7 +353,8 @@ void RemoveHitsFromList(const std::vector<int>& hits) {
   ListCurrentPosition -= before;
   if (!tracked) return;
   s.alive = std::move(alive);
-  for (std::size_t i = 0; i < s.alive.size(); ++i) s.current_of[static_cast<std::size_t>(s.alive[i])] = static_cast<int>(i);
+  for (std::size_t i = 0; i < s.alive.size(); ++i)
+    s.current_of[static_cast<std::size_t>(s.alive[i])] = static_cast<int>(i);
   for (int c = 0; c < kSortColumns; ++c) {
     if (!s.sorted[c]) continue;
     auto& order = s.order[c];

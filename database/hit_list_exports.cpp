@@ -145,7 +145,7 @@ int ExportHitListText(const int (&terms)[12], const HitExportVariant& variant) {
 }
 
 int ExportHitListBitmaps(const int (&bitmap_terms)[5], const HitExportVariant& variant) {
-  const std::string blank = core::BuildSampleImagePath(core::kImageSourceBlank, 2, 0, 0, 0, 0);
+  const std::string blank = core::BuildSampleImagePath(core::kImageSourceBlank, 0, 0, 0, 0, 2);
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31);
   const std::vector<int> hits = ExportHits();
@@ -161,7 +161,8 @@ int ExportHitListBitmaps(const int (&bitmap_terms)[5], const HitExportVariant& v
     UnpackStepRecord(core::DBStepRecordBuffer, s);
     core::AngleSpectra trial{};
     for (int g = 0; g < geometries; ++g)
-      for (int b = 0; b < bands; ++b) trial[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.trialSpectra[g][b];
+      for (int b = 0; b < bands; ++b)
+        trial[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.trialSpectra[g][b];
     // Terms A..E name header texts 1..5: bytes 96, 0, 64, 160, 192.
     const std::string texts[5] = {platform::text::FromField(h.headerText3), platform::text::FromField(h.headerText1),
                                   platform::text::FromField(h.headerText2), platform::text::FromField(h.headerText4),

@@ -13,10 +13,10 @@ namespace database {
 
 // What the two list windows do differently.
 struct HitExportVariant {
-  std::string caption;           // of the message boxes ("" the application's)
-  bool one_line_style = true;    // term L writes the one-line table
-  bool extended_codes = true;    // coat codes 200-205 give their coat kinds
-  bool save_terms = true;        // the terms go to the settings after an export
+  std::string caption;         // of the message boxes ("" the application's)
+  bool one_line_style = true;  // term L writes the one-line table
+  bool extended_codes = true;  // coat codes 200-205 give their coat kinds
+  bool save_terms = true;      // the terms go to the settings after an export
   const char* text_done = "Data Text Out Completed.";
 };
 

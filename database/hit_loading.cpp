@@ -20,9 +20,9 @@
 #include "core/data/texture_values.h"
 #include "core/data/tolerance_record.h"
 #include "core/data/work_tables.h"
+#include "database/search/database_search.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
-#include "database/search/database_search.h"
 #include "database/store/search_types.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
@@ -396,7 +396,8 @@ HistoryLoadResult LoadSearchEntryWithHistory(int hit, const std::string& caption
     const std::span<const char> text = HeaderTextField(core::DBHeaderRecordBuffer, k);
     char* pattern = HeaderPattern(DBSearchCriteria, k);
     std::memset(pattern, 0, static_cast<std::size_t>(HeaderPatternLength(k)));
-    std::memcpy(pattern, text.data(), std::min<std::size_t>(text.size(), static_cast<std::size_t>(HeaderPatternLength(k)) - 1));
+    std::memcpy(pattern, text.data(),
+                std::min<std::size_t>(text.size(), static_cast<std::size_t>(HeaderPatternLength(k)) - 1));
   }
   const int count = SearchDatabase(0, 0, DBCoatTypeFilter{}, 0);
   if (count == -1) {
@@ -465,4 +466,3 @@ HistoryLoadResult LoadSearchEntryWithHistory(int hit, const std::string& caption
 }
 
 }  // namespace database
-
