@@ -32,6 +32,7 @@
 #include "database/store/trial_fields.h"
 #include "gui/common/not_built.h"
 #include "gui/common/pass_word_check.h"
+#include "gui/config/configuration_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
@@ -692,7 +693,9 @@ void COrbanthDlgTMB::OnPrimaryData() {
 
 void COrbanthDlgTMB::OnConfiguration() {
   if (!gate_.MayAct()) return;
-  if (PasswordAccepted(core::SettingsBlock.ConfigurationPassword, *this)) SayNotBuilt("The configuration dialog");
+  if (!PasswordAccepted(core::SettingsBlock.ConfigurationPassword, *this)) return;
+  gui::config::CConfigration configuration(*this);
+  configuration.DoModal();
 }
 
 void COrbanthDlgTMB::OnNotBuilt(int id) {

@@ -546,7 +546,8 @@ void DatabaseList::OnDelete() {
   const int h = CurrentHit();
   if (h < 0) return;
   const bool jp = core::CurrentLanguage == 5;
-  if (Say(jp ? "黄色で選択された配合を削除します。よろしいですか？" : "Are you Sure Delte Data(Yellow Indicator Selected)?",
+  if (Say(jp ? "黄色で選択された配合を削除します。よろしいですか？"
+             : "Are you Sure Delte Data(Yellow Indicator Selected)?",
           prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) != prompt::IDYES)
     return;
   // A step that could not be deleted stays in the list: its data are still live.
@@ -589,9 +590,8 @@ void DatabaseList::OnDeleteAll() {
 // --- sorts
 
 void DatabaseList::OnSort(int id) {
-  const int state = static_cast<int>(std::find(std::begin(kSortButtons), std::end(kSortButtons), id) -
-                                     std::begin(kSortButtons)) +
-                    1;
+  const int state =
+      static_cast<int>(std::find(std::begin(kSortButtons), std::end(kSortButtons), id) - std::begin(kSortButtons)) + 1;
   const database::ListTargets targets = database::HitListTargets();
   static const char* const kRefusal[3] = {"This function need Target Color Measurement.",
                                           "This function need Target Image Measurement.",
@@ -722,7 +722,8 @@ void DatabaseList::OnExportTermSet() {
 
 // The term buttons' range holds the bitmap-term buttons too.
 void DatabaseList::OnTermToggle(int id) {
-  const int k = static_cast<int>(std::find(std::begin(kTermButtons), std::end(kTermButtons), id) - std::begin(kTermButtons));
+  const int k =
+      static_cast<int>(std::find(std::begin(kTermButtons), std::end(kTermButtons), id) - std::begin(kTermButtons));
   if (k == 8) {
     if (std::find(std::begin(kBitmapButtons), std::end(kBitmapButtons), id) != std::end(kBitmapButtons))
       OnBitmapTermToggle(id);
@@ -735,8 +736,8 @@ void DatabaseList::OnTermToggle(int id) {
 }
 
 void DatabaseList::OnBitmapTermToggle(int id) {
-  const int k =
-      static_cast<int>(std::find(std::begin(kBitmapButtons), std::end(kBitmapButtons), id) - std::begin(kBitmapButtons));
+  const int k = static_cast<int>(std::find(std::begin(kBitmapButtons), std::end(kBitmapButtons), id) -
+                                 std::begin(kBitmapButtons));
   std::int32_t& flag = core::ExportBitmapTerms[k];
   if (flag == 0 || flag == 1) flag = 1 - flag;
   PaintListIndicators();
@@ -744,47 +745,46 @@ void DatabaseList::OnBitmapTermToggle(int id) {
 
 const ui::MessageMap* DatabaseList::GetMessageMap() const {
   using M = ui::MessageMapOf<DatabaseList>;
-  static const ui::MessageMap map(
-      Dialog::GetThisMessageMap(),
-      {
-          M::Paint(&DatabaseList::OnPaint),
-          M::VScroll(&DatabaseList::OnVScroll),
-          M::HScroll(&DatabaseList::OnHScroll),
-          M::MouseWheel(&DatabaseList::OnMouseWheel),
-          M::CtlColor(&DatabaseList::OnCtlColor),
-          M::Mouse(ui::WM_RBUTTONDBLCLK, &DatabaseList::OnRButtonDblClk),
-          M::ClickedRange(kRowButton, kRowButton + 4, &DatabaseList::OnRowButton),
-          M::Clicked(kReadData, &DatabaseList::OnReadData),
-          M::Clicked(kReturn, &DatabaseList::OnReturn),
-          M::Clicked(kReadDataWithHistory, &DatabaseList::OnReadDataWithHistory),
-          M::Clicked(kAmountToggle, &DatabaseList::OnAmountToggle),
-          M::Clicked(kFormulaPart, &DatabaseList::OnFormulaPartToggle),
-          M::Clicked(kImage, &DatabaseList::OnImage),
-          M::Clicked(kGraph, &DatabaseList::OnGraph),
-          M::Clicked(kSelectContinue, &DatabaseList::OnSelectContinue),
-          M::Clicked(kSelectAll, &DatabaseList::OnSelectAll),
-          M::Clicked(kUnSelect, &DatabaseList::OnUnSelect),
-          M::Clicked(kChangeActivation, &DatabaseList::OnChangeActivation),
-          M::Clicked(kChangeActivationAll, &DatabaseList::OnChangeActivationAll),
-          M::Clicked(kDelete, &DatabaseList::OnDelete),
-          M::Clicked(kDeleteAll, &DatabaseList::OnDeleteAll),
-          M::ClickedRange(kSortButtons[0], kSortButtons[7], &DatabaseList::OnSort),
-          M::Clicked(kDataDisplay, &DatabaseList::OnDataDisplay),
-          M::Clicked(kDataEdit, &DatabaseList::OnDataEdit),
-          M::Clicked(kAccuracy, &DatabaseList::OnAccuracy),
-          M::Clicked(kDataCheck, &DatabaseList::OnDataCheck),
-          M::Clicked(kColourCoordinate, &DatabaseList::OnColourCoordinate),
-          M::Clicked(kColourCoordinate3d, &DatabaseList::OnColourCoordinate3d),
-          M::Clicked(kColourDifference3d, &DatabaseList::OnColourDifference3d),
-          M::Clicked(kColourComp, &DatabaseList::OnColourComp),
-          M::Clicked(kDataFile, &DatabaseList::OnDataFile),
-          M::Clicked(kOption, &DatabaseList::OnOption),
-          M::Clicked(kReplace, &DatabaseList::OnReplace),
-          M::Clicked(kExportText, &DatabaseList::OnDataExportText),
-          M::Clicked(kExportBitmap, &DatabaseList::OnDataExportBmp),
-          M::Clicked(kExportTermSet, &DatabaseList::OnExportTermSet),
-          M::ClickedRange(kTermButtons[0], kTermButtons[7], &DatabaseList::OnTermToggle),
-      });
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&DatabaseList::OnPaint),
+                                      M::VScroll(&DatabaseList::OnVScroll),
+                                      M::HScroll(&DatabaseList::OnHScroll),
+                                      M::MouseWheel(&DatabaseList::OnMouseWheel),
+                                      M::CtlColor(&DatabaseList::OnCtlColor),
+                                      M::Mouse(ui::WM_RBUTTONDBLCLK, &DatabaseList::OnRButtonDblClk),
+                                      M::ClickedRange(kRowButton, kRowButton + 4, &DatabaseList::OnRowButton),
+                                      M::Clicked(kReadData, &DatabaseList::OnReadData),
+                                      M::Clicked(kReturn, &DatabaseList::OnReturn),
+                                      M::Clicked(kReadDataWithHistory, &DatabaseList::OnReadDataWithHistory),
+                                      M::Clicked(kAmountToggle, &DatabaseList::OnAmountToggle),
+                                      M::Clicked(kFormulaPart, &DatabaseList::OnFormulaPartToggle),
+                                      M::Clicked(kImage, &DatabaseList::OnImage),
+                                      M::Clicked(kGraph, &DatabaseList::OnGraph),
+                                      M::Clicked(kSelectContinue, &DatabaseList::OnSelectContinue),
+                                      M::Clicked(kSelectAll, &DatabaseList::OnSelectAll),
+                                      M::Clicked(kUnSelect, &DatabaseList::OnUnSelect),
+                                      M::Clicked(kChangeActivation, &DatabaseList::OnChangeActivation),
+                                      M::Clicked(kChangeActivationAll, &DatabaseList::OnChangeActivationAll),
+                                      M::Clicked(kDelete, &DatabaseList::OnDelete),
+                                      M::Clicked(kDeleteAll, &DatabaseList::OnDeleteAll),
+                                      M::ClickedRange(kSortButtons[0], kSortButtons[7], &DatabaseList::OnSort),
+                                      M::Clicked(kDataDisplay, &DatabaseList::OnDataDisplay),
+                                      M::Clicked(kDataEdit, &DatabaseList::OnDataEdit),
+                                      M::Clicked(kAccuracy, &DatabaseList::OnAccuracy),
+                                      M::Clicked(kDataCheck, &DatabaseList::OnDataCheck),
+                                      M::Clicked(kColourCoordinate, &DatabaseList::OnColourCoordinate),
+                                      M::Clicked(kColourCoordinate3d, &DatabaseList::OnColourCoordinate3d),
+                                      M::Clicked(kColourDifference3d, &DatabaseList::OnColourDifference3d),
+                                      M::Clicked(kColourComp, &DatabaseList::OnColourComp),
+                                      M::Clicked(kDataFile, &DatabaseList::OnDataFile),
+                                      M::Clicked(kOption, &DatabaseList::OnOption),
+                                      M::Clicked(kReplace, &DatabaseList::OnReplace),
+                                      M::Clicked(kExportText, &DatabaseList::OnDataExportText),
+                                      M::Clicked(kExportBitmap, &DatabaseList::OnDataExportBmp),
+                                      M::Clicked(kExportTermSet, &DatabaseList::OnExportTermSet),
+                                      M::ClickedRange(kTermButtons[0], kTermButtons[7], &DatabaseList::OnTermToggle),
+                                  });
   return &map;
 }
 

@@ -46,12 +46,12 @@ inline constexpr int kBitmapIndicators[5] = {2399, 2401, 2403, 2405, 2407};
 
 // What the two windows do differently.
 struct ListVariant {
-  bool full = true;            // sorts, replace, option, colour comparison, export-term set, saved terms
-  std::string caption;         // of its message boxes ("" the application's)
-  bool compact_rows = false;   // no set label, its self-learning rule, one batch size, its panel
-  bool scroll_scale = true;    // two positions a step from 32,768 hits on
+  bool full = true;           // sorts, replace, option, colour comparison, export-term set, saved terms
+  std::string caption;        // of its message boxes ("" the application's)
+  bool compact_rows = false;  // no set label, its self-learning rule, one batch size, its panel
+  bool scroll_scale = true;   // two positions a step from 32,768 hits on
   int angle_page = 6;
-  bool graph_cycles = true;    // "Graph" steps 1, 2, 3; else it sets 1
+  bool graph_cycles = true;  // "Graph" steps 1, 2, 3; else it sets 1
   const char* delete_done = "Delete Completed. Please Restart Tessaline";
 };
 

@@ -98,14 +98,15 @@ FormulaTextKind KindOf(int coat_code, bool compact) {
   return coat_code == 0 || coat_code == 1 ? FormulaTextKind::kWhole : FormulaTextKind::kSlots;
 }
 
-bool KnownCoatCode(int code) { return (code >= 0 && code <= 3) || code == 104 || code == 105 || (code >= 200 && code <= 205); }
+bool KnownCoatCode(int code) {
+  return (code >= 0 && code <= 3) || code == 104 || code == 105 || (code >= 200 && code <= 205);
+}
 
 }  // namespace
 
 void LoadEntrySampleImages(EntryImageSlots& images, int mode, int entry, int step) {
-  static constexpr int kKinds[9][4] = {{-1, -1, -1, -1}, {1, -1, -1, -1}, {0, -1, -1, -1},
-                                       {1, 2, 3, 4},     {0, 2, 3, 4},     {0, 5, -1, -1},
-                                       {0, 5, 6, -1},    {0, 5, -1, -1},   {0, 5, 6, -1}};
+  static constexpr int kKinds[9][4] = {{-1, -1, -1, -1}, {1, -1, -1, -1}, {0, -1, -1, -1}, {1, 2, 3, 4}, {0, 2, 3, 4},
+                                       {0, 5, -1, -1},   {0, 5, 6, -1},   {0, 5, -1, -1},  {0, 5, 6, -1}};
   const int variation = core::MeasureConditions.MeasureType;
   if (variation < 1 || variation > 8 || (mode != 0 && mode != 1)) return;
   for (int s = 0; s < 4; ++s) {
@@ -171,7 +172,8 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
   if (core::EditionCode != 3) {
     const int step = database::DBHitTable.step[hit];
     dc.SetTextColor(gfx::RGB(180, 180, 180));
-    dc.TextOut(470, 84, step == 0 ? std::string("HISTORY       :FIRST BATCH") : Format("HISTORY       :CORRECTION %d", step));
+    dc.TextOut(470, 84,
+               step == 0 ? std::string("HISTORY       :FIRST BATCH") : Format("HISTORY       :CORRECTION %d", step));
     const int s = r.step.status;
     const bool not_used = compact ? s == 0 : (s == 0 || s == 2 || (s >= 14 && s <= 17));
     dc.SetTextColor(not_used ? gfx::RGB(250, 80, 80) : gfx::RGB(120, 250, 200));
@@ -191,7 +193,8 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
   for (int i = 0; i < 15; ++i) {
     static constexpr int kFirst[4] = {0, 6, 9, 12};
     const std::int32_t* ids[4] = {r.step.absorptionIds, r.step.metallicIds, r.step.pearlIds, r.step.flopIds};
-    const float* amounts[4] = {r.step.absorptionAmounts, r.step.metallicAmounts, r.step.pearlAmounts, r.step.flopAmounts};
+    const float* amounts[4] = {r.step.absorptionAmounts, r.step.metallicAmounts, r.step.pearlAmounts,
+                               r.step.flopAmounts};
     const int g = i < 6 ? 0 : i < 9 ? 1 : i < 12 ? 2 : 3;
     in.grouped_ids[i] = slot_record ? -1 : ids[g][i - kFirst[g]];
     in.grouped_amounts[i] = amounts[g][i - kFirst[g]];
@@ -324,7 +327,8 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
   for (int side = 0; side < 2; ++side) {
     strips[side].resize(static_cast<std::size_t>(geometries));
     for (int g = 0; g < geometries; ++g)
-      strips[side][static_cast<std::size_t>(g)] = side == 0 ? reference[static_cast<std::size_t>(g)] : trial[static_cast<std::size_t>(g)];
+      strips[side][static_cast<std::size_t>(g)] =
+          side == 0 ? reference[static_cast<std::size_t>(g)] : trial[static_cast<std::size_t>(g)];
     FlakeImageLayout layout;
     layout.target = rc;
     layout.logical_width = 400;
@@ -396,9 +400,10 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
     dc.SetTextColor(gfx::RGB(220, 220, 180));
     dc.TextOut(120, 700, "    L*     a*     b*    DL*   Da*   Db*");
     for (int g = 0; g < geometries; ++g)
-      dc.TextOut(120, 640 - 60 * g,
-                 Format("%d:%6.2f %6.2f %6.2f %5.2f %5.2f %5.2f", label[g], ref_lab[g][0], ref_lab[g][1], ref_lab[g][2],
-                        trial_lab[g][0] - ref_lab[g][0], trial_lab[g][1] - ref_lab[g][1], trial_lab[g][2] - ref_lab[g][2]));
+      dc.TextOut(
+          120, 640 - 60 * g,
+          Format("%d:%6.2f %6.2f %6.2f %5.2f %5.2f %5.2f", label[g], ref_lab[g][0], ref_lab[g][1], ref_lab[g][2],
+                 trial_lab[g][0] - ref_lab[g][0], trial_lab[g][1] - ref_lab[g][1], trial_lab[g][2] - ref_lab[g][2]));
     dc.SetTextColor(gfx::RGB(180, 220, 220));
     dc.TextOut(120, 250, "    Sg     Sa     Si    DSg   DSa   DSi   G/DG");
     const auto& t = ref_texture;

@@ -23,10 +23,9 @@ namespace {
 
 constexpr int kLabels[17] = {2865, 2866, 2867, 2868, 2869, 2870, 2871, 2872, 2873,
                              2879, 2880, 2881, 2874, 2875, 2876, 2877, 2878};
-constexpr const char* kTermLabels[12] = {"DB Number, Date, Time",  "Header",          "Formulation",
-                                         "CIELAB Value",           "CIELCH Value",    "RGB CMYK Value",
-                                         "Reflectance,Sg,Si,Sa,G", "Comment",         "Header3 H16,H64",
-                                         "Header3 H512",           "Continuous Output", "One Line Style"};
+constexpr const char* kTermLabels[12] = {
+    "DB Number, Date, Time",  "Header",  "Formulation",     "CIELAB Value", "CIELCH Value",      "RGB CMYK Value",
+    "Reflectance,Sg,Si,Sa,G", "Comment", "Header3 H16,H64", "Header3 H512", "Continuous Output", "One Line Style"};
 constexpr std::string_view kLetters[12] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"};
 
 std::vector<ui::ControlTemplate> Controls() {

@@ -1,5 +1,7 @@
 // The database list windows and the Export dialog, run headless over a ten-entry set.
 
+#include "gui/database/database_list.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,7 +17,6 @@
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
-#include "gui/database/database_list.h"
 #include "gui/database/database_openers.h"
 #include "gui/database/export_options.h"
 #include "platform/testkit/driver.h"
