@@ -88,12 +88,11 @@ void UnreadableKeys(SortKeyRecord& k) {
 
 void ComputeKeys(const KeyTarget& t, const ListTargets& flags, SortKeyRecord& k) {
   k = SortKeyRecord{};
-  DBHeaderRecord header;
-  DBStepRecord step;
-  DBCommentRecord comment;
-  UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
-  UnpackStepRecord(core::DBStepRecordBuffer, step);
-  UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
+  static LoadedRecords r;
+  UnpackLoadedRecords(r);
+  const DBHeaderRecord& header = r.header;
+  const DBStepRecord& step = r.step;
+  const DBCommentRecord& comment = r.comment;
   double colour_key = 0.0, image_key = 0.0;
   if (flags.colour) {
     core::AngleSpectra hit{};

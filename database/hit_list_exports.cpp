@@ -44,14 +44,12 @@ std::string LeftOut(int skipped) {
 }
 
 void FillExportRecord(int j, bool extended_codes, int& coat_kind) {
-  DBHeaderRecord h;
-  DBStepRecord s;
-  DBSlotView v;
-  DBCommentRecord c;
-  UnpackHeaderRecord(core::DBHeaderRecordBuffer, h);
-  UnpackStepRecord(core::DBStepRecordBuffer, s);
-  UnpackSlotView(core::DBStepRecordBuffer2, v);
-  UnpackCommentRecord(core::DBCommentRecordBuffer, c);
+  static LoadedRecords records;
+  UnpackLoadedRecords(records);
+  const DBHeaderRecord& h = records.header;
+  const DBStepRecord& s = records.step;
+  const DBSlotView& v = records.slots;
+  const DBCommentRecord& c = records.comment;
   core::ResultExportBlock& r = core::ResultExportRecord;
   r = core::ResultExportBlock{};
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
@@ -155,10 +153,10 @@ int ExportHitListBitmaps(const int (&bitmap_terms)[5], const HitExportVariant& v
       ++skipped;
       continue;
     }
-    DBHeaderRecord h;
-    DBStepRecord s;
-    UnpackHeaderRecord(core::DBHeaderRecordBuffer, h);
-    UnpackStepRecord(core::DBStepRecordBuffer, s);
+    static LoadedRecords records;
+    UnpackLoadedRecords(records);
+    const DBHeaderRecord& h = records.header;
+    const DBStepRecord& s = records.step;
     core::AngleSpectra trial{};
     for (int g = 0; g < geometries; ++g)
       for (int b = 0; b < bands; ++b)

@@ -355,34 +355,8 @@ void DatabaseList::ScrollListTo(int bar_position) {
 
 void DatabaseList::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != kListBar) return;
-  int p = list_bar_.GetScrollPos();
-  switch (code) {
-    case ui::SB_LINEUP:
-      --p;
-      break;
-    case ui::SB_LINEDOWN:
-      ++p;
-      break;
-    case ui::SB_PAGEUP:
-      p -= 5;
-      break;
-    case ui::SB_PAGEDOWN:
-      p += 5;
-      break;
-    case ui::SB_THUMBPOSITION:
-    case ui::SB_THUMBTRACK:
-      p = pos;
-      break;
-    case ui::SB_TOP:
-      p = 0;
-      break;
-    case ui::SB_BOTTOM:
-      p = kLastBarPosition;
-      break;
-    default:
-      return;
-  }
-  ScrollListTo(std::clamp(p, 0, kLastBarPosition));
+  if (const auto p = ui::ScrollTarget(code, pos, list_bar_.GetScrollPos(), 5, kLastBarPosition))
+    ScrollListTo(std::clamp(*p, 0, kLastBarPosition));
 }
 
 bool DatabaseList::OnMouseWheel(unsigned, short delta, ui::Point) {
@@ -393,35 +367,10 @@ bool DatabaseList::OnMouseWheel(unsigned, short delta, ui::Point) {
 
 void DatabaseList::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != kAngleBar) return;
-  const int last = core::MeasureConditions.GeometryCount - 1;
-  int p = angle_bar_.GetScrollPos();
-  switch (code) {
-    case ui::SB_LINEUP:
-      --p;
-      break;
-    case ui::SB_LINEDOWN:
-      ++p;
-      break;
-    case ui::SB_PAGEUP:
-      p -= 2;
-      break;
-    case ui::SB_PAGEDOWN:
-      p += 2;
-      break;
-    case ui::SB_THUMBPOSITION:
-    case ui::SB_THUMBTRACK:
-      p = pos;
-      break;
-    case ui::SB_TOP:
-      p = 0;
-      break;
-    case ui::SB_BOTTOM:
-      p = last;
-      break;
-    default:
-      return;
-  }
-  p = std::min(std::max(p, 0), std::max(core::MeasureConditions.GeometryCount - 5, 0));
+  const int geometries = core::MeasureConditions.GeometryCount;
+  const auto target = ui::ScrollTarget(code, pos, angle_bar_.GetScrollPos(), 2, geometries - 1);
+  if (!target) return;
+  const int p = std::min(std::max(*target, 0), std::max(geometries - 5, 0));
   if (p == applied_angle_offset_) return;
   angle_bar_.SetScrollPos(p, true);
   database::ListAngleOffset = p;

@@ -43,18 +43,11 @@ int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 1
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 
 // The record buffers of the row's hit.
-struct RowRecords {
-  database::DBHeaderRecord header;
+struct RowRecords : database::LoadedRecords {
   database::DBHeader3Record header3;
-  database::DBStepRecord step;
-  database::DBSlotView slots;
-  database::DBCommentRecord comment;
   RowRecords() {
-    database::UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
+    database::UnpackLoadedRecords(*this);
     database::UnpackHeader3Record(core::DBHeader3RecordBuffer, header3);
-    database::UnpackStepRecord(core::DBStepRecordBuffer, step);
-    database::UnpackSlotView(core::DBStepRecordBuffer2, slots);
-    database::UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
   }
 };
 

@@ -43,7 +43,9 @@ class DatabaseListTest : public database::testing::DatabaseTest {
     const char* names[10] = {"abc", "ABD", "ab", "d", "e", "f", "g", "h", "i", "j"};
     for (int i = 0; i < 10; ++i) {
       StepSpec s;
-      s.coat_code = static_cast<std::int16_t>(i == 1 ? 2 : i == 2 ? 104 : 0);
+      // One entry of each coat code on the first page.
+      static constexpr std::int16_t kCodes[5] = {0, 2, 104, 3, 1};
+      s.coat_code = i < 5 ? kCodes[i] : 0;
       s.spectra = database::testing::Sample(0.1 + 0.03 * i, 0.6, 8.0 + i);
       if (i == 2) s.formula = {{0, 1, 30.0f, 0}, {1, 2, 20.0f, 1}, {2, 3, 5.0f, 1}};
       s.aux = {{3, 4, 2.5f}};
