@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "core/colour/delta_e.h"
@@ -86,20 +87,42 @@ void UnreadableKeys(SortKeyRecord& k) {
   k.colour_key = k.image_key = k.total_key = std::numeric_limits<float>::infinity();
 }
 
-void ComputeKeys(const KeyTarget& t, const ListTargets& flags, SortKeyRecord& k) {
-  k = SortKeyRecord{};
+// What the keys of one hit are made of, copied out of the record buffers.
+struct KeyInput {
+  bool readable = false;
+  float spectra[10][31];
+  float texture[10];
+  char texts[5][64];
+};
+
+void CopyKeyInput(KeyInput& in) {
   static LoadedRecords r;
   UnpackLoadedRecords(r);
-  const DBHeaderRecord& header = r.header;
-  const DBStepRecord& step = r.step;
-  const DBCommentRecord& comment = r.comment;
+  in.readable = true;
+  std::memcpy(in.spectra, r.step.trialSpectra, sizeof in.spectra);
+  std::memcpy(in.texture, r.comment.stepTexture, sizeof in.texture);
+  const char* texts[5] = {r.header.headerText1, r.header.headerText2, r.header.headerText3, r.header.headerText4,
+                          r.header.headerText5};
+  const std::size_t widths[5] = {64, 32, 64, 32, 32};
+  for (int k = 0; k < 5; ++k) {
+    std::memset(in.texts[k], 0, 64);
+    std::memcpy(in.texts[k], texts[k], widths[k]);
+  }
+}
+
+void ComputeKeys(const KeyTarget& t, const ListTargets& flags, const KeyInput& in, SortKeyRecord& k) {
+  if (!in.readable) {
+    UnreadableKeys(k);
+    return;
+  }
+  k = SortKeyRecord{};
   double colour_key = 0.0, image_key = 0.0;
   if (flags.colour) {
     core::AngleSpectra hit{};
     const int geometries = Geometries(), bands = Bands();
     for (int g = 0; g < geometries; ++g) {
       auto& row = hit[static_cast<std::size_t>(g)];
-      for (int b = 0; b < bands; ++b) row[static_cast<std::size_t>(b)] = step.trialSpectra[g][b];
+      for (int b = 0; b < bands; ++b) row[static_cast<std::size_t>(b)] = in.spectra[g][b];
       const core::ColourTriple lab = core::SpectrumToLab(row);
       core::ColourTriple weights;
       k.colour_difference[g] = static_cast<float>(core::ColourDifference(lab, t.lab[g], weights, 0, 0));
@@ -111,7 +134,7 @@ void ComputeKeys(const KeyTarget& t, const ListTargets& flags, SortKeyRecord& k)
   }
   if (flags.image) {
     core::TextureValues hit{};
-    std::copy(std::begin(comment.stepTexture), std::end(comment.stepTexture), hit.begin());
+    std::copy(std::begin(in.texture), std::end(in.texture), hit.begin());
     double d[3];
     for (int a = 0; a < 3; ++a) d[a] = core::TextureDifference(Triple(t.texture, a), Triple(hit, a), a);
     const double dg = static_cast<double>(hit[core::kTextureG]) - t.texture[core::kTextureG];
@@ -136,30 +159,53 @@ void ComputeKeys(const KeyTarget& t, const ListTargets& flags, SortKeyRecord& k)
     k.total_key =
         static_cast<float>(t.priority_switch == 1 ? p * colour_key + image_key * (100.0 - p) : colour_key + image_key);
   }
-  platform::text::CopyToField(platform::text::FromField(header.headerText1), k.text0);
-  platform::text::CopyToField(platform::text::FromField(header.headerText2), k.text64);
-  platform::text::CopyToField(platform::text::FromField(header.headerText3), k.text96);
-  platform::text::CopyToField(platform::text::FromField(header.headerText4), k.text160);
-  platform::text::CopyToField(platform::text::FromField(header.headerText5), k.text192);
+  char* fields[5] = {k.text0, k.text64, k.text96, k.text160, k.text192};
+  const std::size_t widths[5] = {64, 32, 64, 32, 32};
+  for (int f = 0; f < 5; ++f)
+    platform::text::CopyToField(platform::text::FromField(std::span<const char>(in.texts[f], widths[f])),
+                                std::span<char>(fields[f], widths[f]));
 }
 
-// Reads only what the keys need: the step without its image, the comment and the header texts.
+// Reads only what the keys need (the step without its image, the comment and the header
+// texts), ahead on the machine's threads; the keys are then computed on a few threads over
+// the copies, away from the shared record buffers.
 void BuildKeys(HitListState& s) {
-  s.keys.assign(s.opened.size(), SortKeyRecord{});
+  const std::size_t n = s.opened.size();
+  std::vector<KeyInput> inputs(n);
   const std::int16_t selector = core::DBSetSelector;
   {
     const DatabaseReadSession session(true);
-    for (std::size_t i = 0; i < s.opened.size(); ++i) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < n; ++i) {
       const OpenedHit& h = s.opened[i];
-      core::DBSetSelector = h.set_code;
-      if (h.entry < 0 || h.step < 0 || ReadStepForColourSearch(h.entry, h.step, true, false) != 0) {
-        UnreadableKeys(s.keys[i]);
-        continue;
+      if (i == run) {
+        // Each run of hits of one set is read ahead together.
+        std::vector<std::pair<int, int>> steps;
+        while (run < n && s.opened[run].set_code == h.set_code) {
+          if (s.opened[run].entry >= 0 && s.opened[run].step >= 0)
+            steps.emplace_back(s.opened[run].entry, s.opened[run].step);
+          ++run;
+        }
+        core::DBSetSelector = h.set_code;
+        ReadAheadForColourSearch(steps, true);
       }
-      ComputeKeys(s.target, s.targets, s.keys[i]);
+      core::DBSetSelector = h.set_code;
+      if (h.entry >= 0 && h.step >= 0 && ReadStepForColourSearch(h.entry, h.step, true, false) == 0)
+        CopyKeyInput(inputs[i]);
     }
   }
   core::DBSetSelector = selector;
+  s.keys.assign(n, SortKeyRecord{});
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+  const std::size_t chunk = (n + threads - 1) / threads;
+  {
+    std::vector<std::jthread> workers;
+    for (std::size_t w = 0; w < threads; ++w)
+      workers.emplace_back([&, w] {
+        for (std::size_t i = w * chunk; i < std::min(n, (w + 1) * chunk); ++i)
+          ComputeKeys(s.target, s.targets, inputs[i], s.keys[i]);
+      });
+  }
   s.keys_built = true;
 }
 
@@ -195,9 +241,7 @@ void SortColumn(HitListState& s, int column) {
       std::vector<const char*> keys(static_cast<std::size_t>(n));
       for (int i = 0; i < n; ++i)
         keys[static_cast<std::size_t>(i)] = TextOfColumn(s.keys[static_cast<std::size_t>(i)], column);
-      core::ExchangeSort<const char*>(
-          keys, order, [](const char* a, const char* b) { return std::strcmp(a, b) < 0; },
-          [](const char*) { return false; });
+      core::ExchangeSortTexts(keys, order);
     }
   }
   auto& kept = s.order[column];

@@ -299,7 +299,7 @@ void DatabaseList::RefreshListPage() {
     ui::Window panel = GetDlgItem<ui::Window>(kRowPanel + k);
     int hit = p;
     bool has_hit = false;
-    if (p < count) {
+    if (p < count && database::HitAtListPosition(p, variant_.full) >= 0) {
       hit = database::HitAtListPosition(p, variant_.full);
       core::DBSetSelector = DBHitTable.set_code[hit];
       // A row whose records cannot be read is shown empty, never with another entry's data.

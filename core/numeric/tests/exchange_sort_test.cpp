@@ -45,7 +45,7 @@ TEST(ExchangeSortTest, MatchesTheLoopOnNumbersWithTiesInfinitiesAndNaN) {
   std::mt19937 rng(7);
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   for (int round = 0; round < 300; ++round) {
-    const int n = static_cast<int>(rng() % 120);
+    const int n = static_cast<int>(rng() % 120) + (round % 50 == 0 ? 400 : 0);
     const int spread = 1 + static_cast<int>(rng() % 8);  // few values: many ties
     std::vector<float> keys(static_cast<std::size_t>(n));
     for (float& k : keys) {
@@ -62,17 +62,14 @@ TEST(ExchangeSortTest, MatchesTheLoopOnTexts) {
   const char* words[] = {"abc", "ABD", "ab", "", "b", "ab", "Z"};
   std::vector<const char*> fixed = {"abc", "ABD", "ab"};
   std::vector<int> order = {0, 1, 2};
-  auto less = [](const char* a, const char* b) { return std::strcmp(a, b) < 0; };
-  auto never = [](const char*) { return false; };
-  ExchangeSort<const char*>(fixed, order, less, never);
+  ExchangeSortTexts(fixed, order);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 0}));  // ABD, ab, abc: character codes, shorter prefix first
   for (int round = 0; round < 100; ++round) {
     std::vector<const char*> keys(rng() % 60);
     for (auto& k : keys) k = words[rng() % 7];
     std::vector<int> fast(keys.size());
     for (std::size_t i = 0; i < fast.size(); ++i) fast[i] = static_cast<int>(i);
-    std::vector<const char*> copy = keys;
-    ExchangeSort<const char*>(copy, fast, less, never);
+    ExchangeSortTexts(keys, fast);
     ASSERT_EQ(fast, Loop(keys, [](const char* a, const char* b) { return std::strcmp(a, b) > 0; }));
   }
 }
