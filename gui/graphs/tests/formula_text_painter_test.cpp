@@ -67,10 +67,10 @@ TEST_F(FormulaTextTest, GroupedLinesTotalsAndIdsOutsideTheTables) {
   FormulaTextStyle weights;
   weights.amount_mode = 1;
   const auto w = Paint(weights);
-  EXPECT_TRUE(Has(w, "29,19,2RED                          75.00"));
+  EXPECT_TRUE(Has(w, "29,19,2RED                         75.00"));
   EXPECT_TRUE(Has(w, "470,3,BATCH SIZE   250.0"));
   weights.one_batch = true;  // the compact list weighs for batch [1]
-  EXPECT_TRUE(Has(Paint(weights), "29,19,2RED                          30.00"));
+  EXPECT_TRUE(Has(Paint(weights), "29,19,2RED                         30.00"));
 }
 
 TEST_F(FormulaTextTest, LayeredWeightsUseEachLayersBatchUnlessOneBatch) {
@@ -79,10 +79,10 @@ TEST_F(FormulaTextTest, LayeredWeightsUseEachLayersBatchUnlessOneBatch) {
   in.batch[0] = 200, in.batch[1] = 50;
   FormulaTextStyle st;
   st.amount_mode = 1;
-  EXPECT_TRUE(Has(Paint(st), "29,6,1RED                          20.00"));
+  EXPECT_TRUE(Has(Paint(st), "29,6,1RED                         20.00"));
   st.one_batch = true;
   const auto compact = Paint(st);
-  EXPECT_TRUE(Has(compact, "29,6,1RED                           5.00"));
+  EXPECT_TRUE(Has(compact, "29,6,1RED                          5.00"));
   EXPECT_TRUE(Has(compact, "470,136,BASE SIZE    50.0"));
 }
 
@@ -93,9 +93,9 @@ TEST_F(FormulaTextTest, ElevenBaseSlotsFlowIntoTheRightColumn) {
   in.slot_ids[11] = 2, in.slot_classes[11] = 1, in.slot_layers[11] = 1, in.slot_amounts[11] = 7;
   in.slot_ids[12] = 2, in.slot_classes[12] = 9, in.slot_layers[12] = 1;  // a class outside the tables: left out
   const auto t = Paint({});
-  EXPECT_TRUE(Has(t, "29,134,11RED                      5.00%"));
+  EXPECT_TRUE(Has(t, "29,134,11RED                       5.00%"));
   EXPECT_TRUE(Has(t, "259,4,               Base total  55.00%"));
-  EXPECT_TRUE(Has(t, "259,17,12ALU                      7.00%"));
+  EXPECT_TRUE(Has(t, "259,17,12ALU                       7.00%"));
   EXPECT_TRUE(Has(t, "259,30,                Top total   7.00%"));
   EXPECT_EQ(t.size(), 14u);
 }
@@ -106,9 +106,9 @@ TEST_F(FormulaTextTest, AdditiveLinesByLayer) {
   FormulaTextStyle st;
   st.formula_part = 1;
   const auto t = Paint(st);
-  EXPECT_TRUE(Has(t, "20,19,02BINDER                    2.50%"));  // the top block first in the three-coat text
+  EXPECT_TRUE(Has(t, "20,19,02BINDER                     2.50%"));  // the top block first in the three-coat text
   EXPECT_TRUE(Has(t, "250,6,01 -----------------------   0.00%"));
-  EXPECT_TRUE(Has(t, "20,136,                Top total   2.50%"));
+  EXPECT_TRUE(Has(t, "20,136,                Top total    2.50%"));
 }
 
 }  // namespace
