@@ -9,6 +9,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "platform/gfx/image.h"
 
 namespace gui {
 
@@ -73,6 +74,48 @@ const ColourField& CurrentColourField() {
   return cache;
 }
 
+// A field of cells drawn once per mapping into an image at device resolution, then copied on
+// every paint: the lists paint two fields a row on every scroll step. `id` and `colours`
+// name what the cells show.
+struct CachedField {
+  std::tuple<int, int, int, int, int, int, int> key{};
+  gfx::Image image;
+  gfx::Point offset{};  // of the field's device rectangle from the viewport origin
+  bool valid = false;
+};
+
+template <typename Draw>
+void PaintCachedField(gfx::Canvas& dc, CachedField& cache, int colours_key, const gfx::Rect& logical, Draw draw) {
+  const gfx::Point a = dc.LPtoDP(gfx::Point{logical.left, logical.top});
+  const gfx::Point b = dc.LPtoDP(gfx::Point{logical.right, logical.bottom});
+  const gfx::Rect device{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
+  const gfx::Point origin = dc.GetViewportOrg();
+  const gfx::Size window = dc.GetWindowExt(), viewport = dc.GetViewportExt();
+  const auto key =
+      std::make_tuple(colours_key, window.cx, window.cy, viewport.cx, viewport.cy, logical.right, logical.bottom);
+  if (!cache.valid || cache.key != key) {
+    cache.image = gfx::Image::Create(device.right - device.left, device.bottom - device.top);
+    gfx::Canvas c(cache.image);
+    c.SetMapMode(gfx::MM_ANISOTROPIC);
+    c.SetWindowOrg(dc.GetWindowOrg().x, dc.GetWindowOrg().y);
+    c.SetWindowExt(window.cx, window.cy);
+    c.SetViewportExt(viewport.cx, viewport.cy);
+    c.SetViewportOrg(origin.x - device.left, origin.y - device.top);
+    draw(c);
+    c.Flush();
+    cache.offset = {device.left - origin.x, device.top - origin.y};
+    cache.key = key;
+    cache.valid = true;
+  }
+  dc.SaveDC();
+  dc.SetMapMode(gfx::MM_TEXT);
+  dc.SetWindowOrg(0, 0);
+  dc.SetViewportOrg(0, 0);
+  dc.BitBlt(origin.x + cache.offset.x, origin.y + cache.offset.y, cache.image.Width(), cache.image.Height(),
+            cache.image, 0, 0, gfx::SRCCOPY);
+  dc.RestoreDC(-1);
+}
+
 // A cell of a logical canvas, given by its x and y ranges.
 void Cell(gfx::Canvas& dc, int x0, int x1, int y0, int y1, gfx::Color c) {
   dc.FillSolidRect(gfx::Rect{x0, y0, x1, y1}, c);
@@ -103,10 +146,16 @@ void PaintEntrySpectralGraph(gfx::Canvas& dc, const core::AngleSpectra& referenc
 void PaintEntryColourPlane(gfx::Canvas& dc, const core::ColourTriple* reference_lab,
                            const core::ColourTriple* trial_lab, int geometries, bool differences) {
   const ColourField& field = CurrentColourField();
-  for (int i = 0; i < 100; ++i)
-    for (int k = 0; k < 100; ++k)
-      Cell(dc, 10 * i, 10 * i + 10, 10 * k, 10 * k + 10, field.field[static_cast<std::size_t>(i * 100 + k)]);
-  for (int i = 0; i < 200; ++i) Cell(dc, 1060, 1300, 5 * i, 5 * i + 5, field.strip[static_cast<std::size_t>(i)]);
+  static CachedField cells, strip;
+  const int colours = std::get<0>(field.key) * 10000 + std::get<1>(field.key) * 100 + std::get<2>(field.key);
+  PaintCachedField(dc, cells, colours, {0, 0, 1000, 1000}, [&](gfx::Canvas& c) {
+    for (int i = 0; i < 100; ++i)
+      for (int k = 0; k < 100; ++k)
+        Cell(c, 10 * i, 10 * i + 10, 10 * k, 10 * k + 10, field.field[static_cast<std::size_t>(i * 100 + k)]);
+  });
+  PaintCachedField(dc, strip, colours, {1060, 0, 1300, 1000}, [&](gfx::Canvas& c) {
+    for (int i = 0; i < 200; ++i) Cell(c, 1060, 1300, 5 * i, 5 * i + 5, field.strip[static_cast<std::size_t>(i)]);
+  });
   dc.SelectPen(kLightGrid);
   for (int i = 1; i <= 19; ++i) {
     if (i == 10) continue;
@@ -163,11 +212,16 @@ void PaintEntryTexturePlane(gfx::Canvas& dc, const core::TextureValues& r, const
       }
     return f;
   }();
-  for (int i = 0; i < 100; ++i)
+  static CachedField cells, strip;
+  PaintCachedField(dc, cells, 0, {0, 0, 1000, 1000}, [&](gfx::Canvas& c) {
+    for (int i = 0; i < 100; ++i)
+      for (int k = 0; k < 100; ++k)
+        Cell(c, 10 * i, 10 * i + 10, 10 * k, 10 * k + 10, field[static_cast<std::size_t>(i * 100 + k)]);
+  });
+  PaintCachedField(dc, strip, 0, {1100, 0, 1350, 1000}, [&](gfx::Canvas& c) {
     for (int k = 0; k < 100; ++k)
-      Cell(dc, 10 * i, 10 * i + 10, 10 * k, 10 * k + 10, field[static_cast<std::size_t>(i * 100 + k)]);
-  for (int k = 0; k < 100; ++k)
-    Cell(dc, 1100, 1350, 10 * k, 10 * k + 10, gfx::RGB(0, 0, std::clamp(8 * static_cast<int>(32 * k / 100), 0, 255)));
+      Cell(c, 1100, 1350, 10 * k, 10 * k + 10, gfx::RGB(0, 0, std::clamp(8 * static_cast<int>(32 * k / 100), 0, 255)));
+  });
   dc.SelectPen(kDarkGrid);
   for (int i = 1; i <= 9; ++i) {
     Segment(dc, 100 * i, 0, 100 * i, 1000);
