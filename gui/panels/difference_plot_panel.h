@@ -24,8 +24,8 @@ inline constexpr int kDifferenceZoomResetId = 2379;
 
 // What the main window holds for the plot (and, for the page, the history chart beside it).
 struct DifferencePlotDisplay {
-  int page = 0;        // 0 colour, 1 texture; another value draws nothing
-  int auto_scale = 1;  // 1 the scale step comes from the data alone, 0 the zoom step is added
+  int page = 0;                // 0 colour, 1 texture; another value draws nothing
+  int auto_scale = 1;          // 1 the scale step comes from the data alone, 0 the zoom step is added
   std::int32_t zoom_step = 0;  // signed steps added; each drawing writes back the value it could use
 };
 
