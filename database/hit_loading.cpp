@@ -20,6 +20,7 @@
 #include "core/data/tables/edition_profile.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
+#include "database/search/database_search.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
@@ -67,10 +68,16 @@ bool ReadHit(int hit, HitRecords& r) {
 int GeometryCount() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 int BandCount() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 
-// Trial spectra and colour differences of output 0 and history step 0.
-void CopyTrial(const HitRecords& r) {
-  core::OutputRecord& out = core::OutputTable[0];
-  core::HistoryRecord& hist = core::HistoryTable[0];
+// Output 0, or a scratch record for the later steps of a history load, which fill only their trial row.
+core::OutputRecord& OutputZero(bool to_output) {
+  static core::OutputRecord scratch;
+  return to_output ? core::OutputTable[0] : scratch;
+}
+
+// Trial spectra and colour differences of output 0 and history step `row`.
+void CopyTrial(const HitRecords& r, int row = 0, bool to_output = true) {
+  core::OutputRecord& out = OutputZero(to_output);
+  core::HistoryRecord& hist = core::HistoryTable[row];
   const int geometries = GeometryCount(), bands = BandCount();
   for (int g = 0; g < geometries; ++g) {
     for (int b = 0; b < bands; ++b) {
@@ -94,12 +101,13 @@ void CopyTargetSpectra(const HitRecords& r, core::WorkRecord& w) {
     }
 }
 
-// The formula by the step's coat code into output 0 and history step 0, with the work's
+// The formula by the step's coat code into output 0 and history step `row`, with the work's
 // two layer totals; extra materials when `with_extras`.
-void CopyFormula(const HitRecords& r, core::WorkRecord& w, bool with_extras, bool grouped_only) {
+void CopyFormula(const HitRecords& r, core::WorkRecord& w, bool with_extras, bool grouped_only, int row = 0,
+                 bool to_output = true) {
   const int code = r.step_record.coatCode;
-  core::OutputRecord& out = core::OutputTable[0];
-  core::HistoryRecord& hist = core::HistoryTable[0];
+  core::OutputRecord& out = OutputZero(to_output);
+  core::HistoryRecord& hist = core::HistoryTable[row];
   if (core::IsGroupedCoatCode(code)) {
     const std::int32_t* ids[4] = {r.step_record.absorptionIds, r.step_record.metallicIds, r.step_record.pearlIds,
                                   r.step_record.flopIds};
@@ -304,6 +312,157 @@ void LoadSearchHitBasic(int hit) {
 
   CopyFormula(r, w, false, true);
   WriteWork(work, r);
+}
+
+namespace {
+
+// One side of the appearance measurement from the hit's entry (target) or its step.
+void LoadSide(const HitRecords& r, int side, bool from_entry) {
+  const int geometries = GeometryCount();
+  for (int g = 0; g < geometries; ++g) {
+    double* row = core::SideSpectra[side][g];
+    std::fill(row, row + core::kSideRowValues, 0.0);
+    for (int b = 0; b < 31; ++b)
+      row[core::kSideBand400 + b] = from_entry ? r.header.targetSpectra[g][b] : r.step_record.trialSpectra[g][b];
+  }
+  core::SideImageStats[side] = from_entry ? DBEntryImageBlocks : DBStepImageBlocks;
+  core::SideEffectValuesRecord& values = core::SideEffectValues[side];
+  const float* texture = from_entry ? r.comment.targetTexture : r.comment.stepTexture;
+  const float* further = from_entry ? r.comment.targetImageValues : r.comment.stepImageValues;
+  std::copy(texture, texture + 10, values.texture_values);
+  std::copy(further, further + 6, values.image_values);
+  for (int index : ImageIndexes())
+    CopyImage(ImagePath(core::kImageSourceDatabase, from_entry ? kEntryImage : kStepImage, r.entry, r.step, index),
+              ImagePath(core::kImageSourceSide, side, 0, 0, index));
+}
+
+// The entry's own part of a history load, from its first loaded step.
+void LoadEntryPart(const HitRecords& r, core::WorkRecord& w) {
+  CopyTargetSpectra(r, w);
+  w.ImageStats = DBEntryImageBlocks;
+  core::UnpackTolerance(r.header.tolerance, w.Tolerance);
+  std::copy(std::begin(r.comment.targetTexture), std::end(r.comment.targetTexture), w.TextureValues);
+  std::copy(std::begin(r.comment.targetImageValues), std::end(r.comment.targetImageValues), w.ImageValues);
+  w.JobDouble5216 = 100.0;
+  core::OutputRecord& out = core::OutputTable[0];
+  platform::text::CopyToField(platform::text::FromField(r.header.headerText1), out.HeaderText1);
+  platform::text::CopyToField(platform::text::FromField(r.header.headerText2), out.HeaderText2);
+  platform::text::CopyToField(platform::text::FromField(r.header.headerText3), out.HeaderText3);
+  platform::text::CopyToField(platform::text::FromField(r.header.headerText4), out.HeaderText4);
+  platform::text::CopyToField(platform::text::FromField(r.header.headerText5), out.HeaderText5);
+  platform::text::CopyToField(platform::text::FromField(r.comment.comment), out.Comment);
+  std::copy(std::begin(r.comment.stepImageValues), std::end(r.comment.stepImageValues), out.ImageValues);
+  std::copy(std::begin(r.comment.stepTexture), std::end(r.comment.stepTexture), out.TextureValues);
+}
+
+void LoadTrialRow(const HitRecords& r, core::WorkRecord& w, int row) {
+  static core::WorkRecord later_totals;
+  // Only the first step sets the work's layer totals.
+  core::WorkRecord& totals = row == 0 ? w : later_totals;
+  CopyTrial(r, row, row == 0);
+  CopyFormula(r, totals, true, false, row, row == 0);
+  core::HistoryRecord& hist = core::HistoryTable[row];
+  hist.ImageStats = DBStepImageBlocks;
+  hist.TrialKind = 2;
+  hist.StepDoubles[0] = hist.SideDoubles[0] = w.JobDouble5216;
+  std::copy(std::begin(r.comment.stepTexture), std::end(r.comment.stepTexture), hist.TextureValues);
+  std::copy(std::begin(r.comment.stepImageValues), std::end(r.comment.stepImageValues), hist.ImageValues);
+  platform::text::CopyToField(platform::text::FromField(r.comment.comment), hist.Comment);
+}
+
+}  // namespace
+
+HistoryLoadResult LoadSearchEntryWithHistory(int hit, const std::string& caption) {
+  using namespace platform::prompt;
+  HistoryLoadResult result;
+  const int mode = core::HitLoadTarget[0];
+  const int work = core::CurrentWork;
+  if (mode == 0) {
+    if (work < 0 || work >= core::kWorkCount) return result;
+    const core::WorkRecord& w = core::WorkTable[work];
+    if ((w.Name[0] != 0 || w.TargetSpectra[0][0] != 0.0) &&
+        MessageBox("Work Area has Data. Are you Sure(Y/N)", caption, MB_YESNO) != IDYES)
+      return result;
+  }
+  if (hit < 0 || hit >= DBHitTable.count || hit >= kHitCapacity) return result;
+  const int entry = DBHitTable.entry[hit], step = DBHitTable.step[hit];
+  const std::int16_t set = DBHitTable.set_code[hit];
+  if (entry < 0 || step < 0) return result;
+  core::DBSetSelector = set;
+  static HitRecords r;
+  // The entry's own texts find its steps; without them there is nothing to list.
+  if (!ReadHit(hit, r)) return result;
+  for (int k = 1; k <= 5; ++k) {
+    const std::span<const char> text = HeaderTextField(core::DBHeaderRecordBuffer, k);
+    char* pattern = HeaderPattern(DBSearchCriteria, k);
+    std::memset(pattern, 0, static_cast<std::size_t>(HeaderPatternLength(k)));
+    std::memcpy(pattern, text.data(),
+                std::min<std::size_t>(text.size(), static_cast<std::size_t>(HeaderPatternLength(k)) - 1));
+  }
+  const int count = SearchDatabase(0, 0, DBCoatTypeFilter{}, 0);
+  if (count == -1) {
+    MessageBox("Data Base Search Error.", caption, MB_OK);
+    result.outcome = HistoryLoadResult::kSearchFailed;
+    return result;
+  }
+  result.outcome = HistoryLoadResult::kDone;
+  int first = 0;
+  while (first < count && DBHitTable.entry[first] != entry) ++first;
+  int end = first;
+  while (end < count && DBHitTable.entry[end] == entry) ++end;
+  result.steps_listed = end - first;
+  if (mode == 1) {
+    core::DBSetSelector = set;
+    if (AccessDatabaseRecord(kDbRead, kPartAll, entry, step) == -1) return result;
+    UnpackHeaderRecord(core::DBHeaderRecordBuffer, r.header);
+    UnpackCommentRecord(core::DBCommentRecordBuffer, r.comment);
+    UnpackStepRecord(core::DBStepRecordBuffer, r.step_record);
+    r.entry = entry;
+    r.step = step;
+    LoadSide(r, 0, true);
+    LoadSide(r, 1, false);
+    result.steps_loaded = 1;
+    return result;
+  }
+  if (mode != 0) return result;
+  core::WorkRecord& w = core::WorkTable[work];
+  int loaded = 0;
+  for (int i = first; i < end && loaded < core::kHistorySteps; ++i) {
+    core::DBSetSelector = DBHitTable.set_code[i];
+    if (!ReadHit(i, r)) continue;  // an unreadable step is left out, never filled from an older read
+    if (loaded == 0) {
+      if (core::SettingsBlock.CopyHitTextsSetting == 1) {
+        platform::text::CopyToField(platform::text::FromField(r.header.headerText1), w.HeaderText1);
+        platform::text::CopyToField(platform::text::FromField(r.header.headerText2), w.HeaderText2);
+        platform::text::CopyToField(platform::text::FromField(r.header.headerText3), w.HeaderText3);
+        platform::text::CopyToField(platform::text::FromField(r.header.headerText4), w.HeaderText4);
+        platform::text::CopyToField(platform::text::FromField(r.header.headerText5), w.HeaderText5);
+      }
+      LoadEntryPart(r, w);
+      LoadTrialRow(r, w, 0);
+      // The work takes the structure of its first step, so a slot formula is kept as slots.
+      w.CoatType = core::CoatTypeFromCoatCode(r.step_record.coatCode);
+      core::AccessTargetData(work, core::kTargetWrite);
+      core::AccessOutputData(work, core::kOutputWriteAll, 0);
+      for (int index : ImageIndexes())
+        CopyImage(ImagePath(core::kImageSourceDatabase, kEntryImage, r.entry, r.step, index),
+                  ImagePath(core::kImageSourceWork, kWorkTarget, work, 0, index));
+    } else {
+      LoadTrialRow(r, w, loaded);
+    }
+    core::AccessHistoryData(work, loaded, core::kHistoryWrite);
+    for (int index : ImageIndexes())
+      CopyImage(ImagePath(core::kImageSourceDatabase, kStepImage, r.entry, r.step, index),
+                ImagePath(core::kImageSourceWork, kWorkHistory, work, loaded, index));
+    ++loaded;
+  }
+  result.steps_loaded = loaded;
+  if (loaded > 0) core::CurrentHistoryStep = loaded - 1;
+  if (result.steps_listed > core::kHistorySteps)
+    MessageBox(platform::text::Format("The entry has %d steps; the work keeps the first %d.", result.steps_listed,
+                                      core::kHistorySteps),
+               caption, MB_OK);
+  return result;
 }
 
 }  // namespace database

@@ -2,36 +2,28 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "core/data/state/database_set.h"
+#include "core/numeric/exchange_sort.h"
 #include "database/search/database_search.h"
 #include "database/store/db_records.h"
 #include "database/store/search_index.h"
 
 namespace database {
 
-namespace {
-
-void SwapHits(int i, int j) {
-  std::swap(DBHitTable.entry[i], DBHitTable.entry[j]);
-  std::swap(DBHitTable.step[i], DBHitTable.step[j]);
-  std::swap(DBHitTable.set_code[i], DBHitTable.set_code[j]);
-  std::swap(DBHitTable.score[i], DBHitTable.score[j]);
-  std::swap(DBHitTable.texture_distance[i], DBHitTable.texture_distance[j]);
-  std::swap(DBHitTable.metamerism[i], DBHitTable.metamerism[j]);
-}
-
-}  // namespace
-
 void OrderHitsByKey(std::vector<double>& keys) {
   const int n = std::min<int>(static_cast<int>(keys.size()), kHitCapacity);
-  for (int i = 0; i + 1 < n; ++i)
-    for (int j = i + 1; j < n; ++j)
-      if (keys[i] > keys[j]) {
-        std::swap(keys[i], keys[j]);
-        SwapHits(i, j);
-      }
+  std::vector<int> order(static_cast<std::size_t>(std::max(n, 0)));
+  std::iota(order.begin(), order.end(), 0);
+  core::ExchangeSortNumbers<double>(std::span<double>(keys.data(), order.size()), order);
+  // Every search column moves with its key; the marks stay where they are.
+  static DBHitMergeTableRecord moved;
+  for (int i = 0; i < n; ++i) CopyHitRow(moved, i, DBHitTable, order[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < n; ++i) CopyHitRow(DBHitTable, i, moved, i);
 }
 
 void OrderHitsByScore(int count) {

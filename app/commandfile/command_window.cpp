@@ -33,6 +33,7 @@
 #include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/common/pass_word_check.h"
+#include "gui/config/configuration_dialog.h"
 #include "gui/panels/command_panels.h"
 #include "gui/pickers/master_pickers.h"
 #include "platform/fs/fs.h"
@@ -708,7 +709,9 @@ void COrbanthDlgTMB::OnPrimaryData() {
 
 void COrbanthDlgTMB::OnConfiguration() {
   if (!gate_.MayAct()) return;
-  if (PasswordAccepted(core::SettingsBlock.ConfigurationPassword, *this)) SayNotBuilt("The configuration dialog");
+  if (!PasswordAccepted(core::SettingsBlock.ConfigurationPassword, *this)) return;
+  gui::config::CConfigration configuration(*this);
+  configuration.DoModal();
 }
 
 void COrbanthDlgTMB::OnNotBuilt(int id) {

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "app/mainwindow/calc_controller.h"
-#include "app/standard/layer_slots.h"
 #include "calc/calc_worker.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -18,6 +17,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/measure_types.h"
 #include "core/data/texture_values.h"
@@ -275,22 +275,23 @@ void ApplyJobOption(core::WorkRecord& w, int option) {
 
 // A trial's amounts into percent of their layer.
 void AmountsToPercent(core::HistoryRecord& h, int coat) {
-  const bool layered = LayeredCoat(coat);
-  double* totals[2] = {&TrialLayerTotals(h, coat, 0)[0], &TrialLayerTotals(h, coat, 1)[0]};
+  const bool layered = core::LayeredCoat(coat);
+  double* totals[2] = {&core::TrialLayerTotals(h, coat, 0)[0], &core::TrialLayerTotals(h, coat, 1)[0]};
   double sums[2] = {0.0, 0.0};
   for (int s = 0; s < core::kGroupedSlots; ++s)
-    if (h.Formula.Ids[s] >= 0) sums[GroupedSlotLayer(coat, s)] += h.Formula.Amounts[s];
+    if (h.Formula.Ids[s] >= 0) sums[core::TrialSlotLayer(coat, s)] += h.Formula.Amounts[s];
   for (int k = 0; k < core::kExtraMaterials; ++k)
-    if (h.ExtraIds[k] >= 0) sums[AdditiveLayer(coat, k)] += h.ExtraAmounts[k];
+    if (h.ExtraIds[k] >= 0) sums[core::TrialAdditiveLayer(coat, k)] += h.ExtraAmounts[k];
   for (int layer = 0; layer < 2; ++layer)
     if (*totals[layer] <= 0.0) *totals[layer] = sums[layer];
   const bool convert = layered ? *totals[0] > 0.0 && *totals[1] > 0.0 : *totals[0] > 0.0;
   if (!convert) return;
   for (int s = 0; s < core::kGroupedSlots; ++s)
-    if (h.Formula.Ids[s] >= 0) h.Formula.Amounts[s] = h.Formula.Amounts[s] * 100.0 / *totals[GroupedSlotLayer(coat, s)];
+    if (h.Formula.Ids[s] >= 0)
+      h.Formula.Amounts[s] = h.Formula.Amounts[s] * 100.0 / *totals[core::TrialSlotLayer(coat, s)];
   for (int k = 0; k < core::kExtraMaterials; ++k)
     if (h.ExtraIds[k] >= 0)
-      h.ExtraAmounts[k] = static_cast<float>(h.ExtraAmounts[k] * 100.0 / *totals[AdditiveLayer(coat, k)]);
+      h.ExtraAmounts[k] = static_cast<float>(h.ExtraAmounts[k] * 100.0 / *totals[core::TrialAdditiveLayer(coat, k)]);
 }
 
 core::ColourTriple Lab(const core::Spectrum31& curve) {
@@ -318,7 +319,8 @@ void ImportRequest(StandardWindowAccess& window, const Request& r) {
     std::copy(std::begin(t.additive_ids), std::end(t.additive_ids), h.ExtraIds);
     std::copy(std::begin(t.additive_amounts), std::end(t.additive_amounts), h.ExtraAmounts);
     if (r.totals_row)
-      for (int layer = 0; layer < 2; ++layer) TrialLayerTotals(h, w.CoatType, layer)[0] = t.totals[layer].value_or(0.0);
+      for (int layer = 0; layer < 2; ++layer)
+        core::TrialLayerTotals(h, w.CoatType, layer)[0] = t.totals[layer].value_or(0.0);
     if (t.batch) database::WorkBatchQuantity(w) = *t.batch;
   }
   if (trials > 0) {
@@ -411,15 +413,15 @@ void AppendResult(DelimitedTable& rows, const Result& r, int coat) {
   auto factor = [&](int layer) { return r.factors[layer]; };
   for (int s = 0; s < 6; ++s)
     AppendColorant(rows[comm::kFirstAbsorptionRow + s], core::kAbsorption, r.formula->Ids[s], r.formula->Amounts[s],
-                   factor(GroupedSlotLayer(coat, s)));
+                   factor(core::TrialSlotLayer(coat, s)));
   for (int s = 0; s < 3; ++s) {
     const int m = core::kMetallicSlot0 + s, p = core::kPearlSlot0 + s, f = core::kFlopSlot0 + s;
     AppendColorant(rows[comm::kFirstMetallicRow + s], core::kMetallic, r.formula->Ids[m], r.formula->Amounts[m],
-                   factor(GroupedSlotLayer(coat, m)));
+                   factor(core::TrialSlotLayer(coat, m)));
     AppendColorant(rows[comm::kFirstPearlRow + s], core::kPearl, r.formula->Ids[p], r.formula->Amounts[p],
-                   factor(GroupedSlotLayer(coat, p)));
+                   factor(core::TrialSlotLayer(coat, p)));
     AppendColorant(rows[comm::kFirstFlopRow + s], core::kFlopControl, r.formula->Ids[f], r.formula->Amounts[f],
-                   factor(GroupedSlotLayer(coat, f)));
+                   factor(core::TrialSlotLayer(coat, f)));
   }
   int first_additive = -1;
   for (int k = 0; k < core::kExtraMaterials && first_additive < 0; ++k)
@@ -466,8 +468,8 @@ void AppendResults(DelimitedTable& rows, int kind) {
     core::HistoryRecord& h = core::HistoryTable[t];
     Result r{
         &h.TrialSpectra, h.TextureValues, &h.Formula, h.ExtraIds, h.ExtraAmounts, {}, t == 0 ? "F" : Format("C%d", t)};
-    r.factors[0] = Factor(TrialLayerTotals(h, coat, 0)[0]);
-    r.factors[1] = Factor(TrialLayerTotals(h, coat, 1)[0]);
+    r.factors[0] = Factor(core::TrialLayerTotals(h, coat, 0)[0]);
+    r.factors[1] = Factor(core::TrialLayerTotals(h, coat, 1)[0]);
     AppendResult(rows, r, coat);
     return;
   }

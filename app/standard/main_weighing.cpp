@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "app/mainwindow/busy_gate.h"
-#include "app/standard/layer_slots.h"
 #include "app/standard/standard_dialogs.h"
 #include "app/standard/standard_window_access.h"
 #include "core/data/records/history_files.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/weighing_job.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
@@ -60,7 +60,9 @@ void CandidateToFirstTrial(int work) {
   core::AccessHistoryData(work, 0, core::kHistoryWrite);
 }
 
-bool InLayer(int coat, int layer, int slot_layer) { return LayeredCoat(coat) ? slot_layer == layer : slot_layer >= 0; }
+bool InLayer(int coat, int layer, int slot_layer) {
+  return core::LayeredCoat(coat) ? slot_layer == layer : slot_layer >= 0;
+}
 
 }  // namespace
 
@@ -93,11 +95,12 @@ void WeighFromMainWindow(StandardWindowAccess& window, int layer) {
         list.Add(std::clamp<int>(h.Slots.Classes[s], 0, 3), h.Slots.Ids[s], s, h.Slots.Amounts[s], batch);
   } else if (core::IsGroupedCoatType(coat)) {
     for (int s = 0; s < core::kGroupedSlots; ++s)
-      if (InLayer(coat, layer, FormulaSlotLayer(coat, s)) && h.Formula.Ids[s] != -1 && h.Formula.Amounts[s] != 0.0)
+      if (InLayer(coat, layer, core::WeighedSlotLayer(coat, s)) && h.Formula.Ids[s] != -1 &&
+          h.Formula.Amounts[s] != 0.0)
         list.Add(KindOfGroupedSlot(s), h.Formula.Ids[s], s, h.Formula.Amounts[s], batch);
   }
   const bool known = core::IsGroupedCoatType(coat) || core::IsWorkSlotCoatType(coat);
-  const bool layered = LayeredCoat(coat) || core::IsWorkSlotCoatType(coat);
+  const bool layered = core::LayeredCoat(coat) || core::IsWorkSlotCoatType(coat);
   const int first_additive = layered && layer == 1 ? 5 : 0;
   if (known)
     for (int k = first_additive; k < (layered ? first_additive + 5 : core::kExtraMaterials); ++k)
@@ -125,10 +128,10 @@ void WeighFromMainWindow(StandardWindowAccess& window, int layer) {
   if (weighed != 0.0) {
     // What is in the can now: the layer's final weight, of which the additives, and the
     // weight the next step starts from before it adds anything.
-    double* totals = TrialLayerTotals(h, coat, layer);
+    double* totals = core::TrialLayerTotals(h, coat, layer);
     totals[2] = weighed;
     totals[1] = additives;
-    if (t + 1 < core::kHistorySteps) TrialLayerTotals(core::HistoryTable[t + 1], coat, layer)[0] = weighed;
+    if (t + 1 < core::kHistorySteps) core::TrialLayerTotals(core::HistoryTable[t + 1], coat, layer)[0] = weighed;
     for (int i = 0; i < list.count; ++i) {
       const core::WeighingComponent& c = core::WeighingJob.components[i];
       const double percent = c.weighed / weighed * 100.0;

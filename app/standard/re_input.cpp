@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "app/mainwindow/busy_gate.h"
-#include "app/standard/layer_slots.h"
 #include "app/standard/standard_dialogs.h"
 #include "app/standard/standard_window_access.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
@@ -58,7 +58,7 @@ void LayerSums(int coat, const core::GroupedFormula& f, const core::SlotFormula&
     return;
   }
   for (int k = 0; k < core::kGroupedSlots; ++k) {
-    const int layer = FormulaSlotLayer(coat, k);
+    const int layer = core::WeighedSlotLayer(coat, k);
     if (f.Ids[k] != -1 && layer >= 0) sums[layer] += f.Amounts[k];
   }
 }
@@ -128,13 +128,13 @@ void CandidateTotals(int coat, const core::OutputRecord& o, double totals[6]) {
   std::fill(totals, totals + 6, 0.0);
   double colorants[2];
   LayerSums(coat, o.Formula, o.Slots, colorants);
-  const bool layered = LayeredCoat(coat);
+  const bool layered = core::LayeredCoat(coat);
   // totals[0..2] the single or top layer, [3..5] the base layer.
   auto at = [&](int layer) { return layered && layer == 0 ? 3 : 0; };
   for (int layer = 0; layer < (layered ? 2 : 1); ++layer) totals[at(layer) + 2] += colorants[layer];
   for (int k = 0; k < core::kExtraMaterials; ++k) {
     if (o.ExtraIds[k] == -1) continue;
-    const int base = at(AdditiveLayer(coat, k));
+    const int base = at(core::TrialAdditiveLayer(coat, k));
     totals[base + 1] += o.ExtraAmounts[k];
     totals[base + 2] += o.ExtraAmounts[k];
   }

@@ -11,6 +11,7 @@
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/standard/measure_buttons.h"
 #include "app/standard/standard_dialogs.h"
+#include "appearance/cg/cg_output.h"
 #include "calc/calc_worker.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
@@ -32,11 +33,13 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/main_window_title.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/measured_lists.h"
 #include "core/data/state/report_type.h"
 #include "core/data/state/result_graph_state.h"
 #include "core/data/state/startup_stage.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
+#include "database/exchange/shader_viewer_launch.h"
 #include "database/store/master_info.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -46,12 +49,16 @@
 #include "gui/common/main_frame.h"
 #include "gui/common/not_built.h"
 #include "gui/common/pass_word_check.h"
+#include "gui/config/configuration_dialog.h"
+#include "gui/graphs/enlarged_graph_painters.h"
+#include "gui/graphs/enlarged_graph_window.h"
 #include "gui/measurement/unbuilt_measure_routines.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/panels/history_charts.h"
 #include "gui/panels/progress_panel.h"
 #include "gui/panels/startup_panel.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/readings/color_matching_dialog.h"
 #include "gui/reports/orbanth_view.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
@@ -1115,7 +1122,11 @@ void COrbanthDlg::OnSetComponents() {
 }
 
 void COrbanthDlg::OnDataFile() {
-  if (gate_.MayAct()) SayNotBuilt("The measure and formulation file browser");
+  if (!gate_.MayAct()) return;
+  core::MatchListSource = core::CurrentHistoryStep >= 0 ? 1 : 0;
+  std::fill(std::begin(core::MatchListPicks), std::end(core::MatchListPicks), -1);
+  gui::readings::CColorMatchingData browser;
+  if (browser.DoModal() == ui::IDOK) OnPaint();
 }
 
 // --- launchers and view controls
@@ -1142,7 +1153,8 @@ void COrbanthDlg::OnConfiguration() {
     gui::CPassWordCheck check(*this);
     if (check.DoModal() != ui::IDOK) return;
   }
-  SayNotBuilt("The configuration dialog");
+  gui::config::CConfigration configuration(*this);
+  configuration.DoModal();
 }
 
 void COrbanthDlg::OnPrintOut() {
@@ -1171,7 +1183,8 @@ void COrbanthDlg::OnGraphDoubleClick(unsigned /*flags*/, ui::Point pt) {
   }
   if (hit < 0) return;
   core::ExGraphKind = hit;
-  SayNotBuilt("The enlarged graph");
+  gui::graphs::ExGraph graph;
+  graph.DoModal();
   OnPaint();
   Invalidate();
 }
@@ -1285,12 +1298,43 @@ void COrbanthDlg::OnNotBuilt(int control) {
     const char* function;
   } kFunctions[] = {
       {id::kTolerance, "The tolerance dialog"},
-      {id::kCgOutput, "The CG material export"},
       {id::kAccuracy, "The accuracy check"},
-      {id::kShader, "The shader"},
   };
+  if (control == id::kCgOutput) ExportShownMaterial();
+  if (control == id::kShader) ShowShownInShader();
   for (const auto& f : kFunctions)
     if (f.id == control) SayNotBuilt(f.function);
+}
+
+// The shown formulation (step CurrentHistoryStep, or candidate CurrentOutput without one) as a
+// CG material: its reflectances at the instrument's bands, its texture values.
+void COrbanthDlg::ExportShownMaterial() {
+  const gui::graphs::ShownSample shown = gui::graphs::CurrentShownSample();
+  if (shown.spectra == nullptr) return;
+  std::vector<appearance::MeasurementRow> rows(appearance::kCgRows, appearance::MeasurementRow{});
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31);
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b)
+      rows[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] =
+          (*shown.spectra)[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)];
+  std::vector<core::ColourTriple> colours(appearance::kCgRows, core::ColourTriple{});
+  appearance::CgSample sample;
+  sample.spectra = rows.data();
+  sample.colours = colours.data();
+  sample.texture = shown.texture.data();
+  appearance::ExportCgMaterial(sample);
+}
+
+// The target beside the shown formulation in the outside shader viewer.
+void COrbanthDlg::ShowShownInShader() {
+  const gui::graphs::ShownSample shown = gui::graphs::CurrentShownSample();
+  if (shown.spectra == nullptr) return;
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  core::TextureValues target_texture{};
+  std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target_texture.begin());
+  database::LaunchShaderViewer(w.TargetSpectra, *shown.spectra, target_texture, shown.texture, w.ImageValues[0],
+                               shown.gloss);
 }
 
 const ui::MessageMap* COrbanthDlg::GetMessageMap() const {

@@ -229,6 +229,8 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
   void OnOperation(int id);
   // The launchers of dialogs that are not part of this build say so.
   void OnNotBuilt(int id);
+  void ExportShownMaterial();
+  void ShowShownInShader();
 
   const platform::ui::MessageMap* GetMessageMap() const override;
 

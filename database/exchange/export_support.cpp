@@ -8,6 +8,7 @@
 
 #include "appearance/flake_colours.h"
 #include "core/data/records/operation_log.h"
+#include "core/data/settings_block.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/bmp_codec.h"
 #include "platform/prompt/prompt.h"
@@ -67,6 +68,17 @@ bool WriteFlakeBitmap(const core::AngleSpectra& spectra, const std::string& temp
     return image->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
   });
   return platform::fs::WriteFileAtomically(path + ".bmp", std::span<const std::uint8_t>(bytes));
+}
+
+std::string ListBitmapName(int index, const std::string (&texts_by_term)[5], const int (&bitmap_terms)[5]) {
+  std::string name = platform::text::Format("%s\\Bmp\\BMP%05d", core::DataFolder.c_str(), index);
+  for (int t = 0; t < 5; ++t) {
+    if (bitmap_terms[t] == 0) continue;
+    std::string text = FileNameText(texts_by_term[t]);
+    for (std::size_t at; (at = text.find("..")) != std::string::npos;) text.erase(at, 2);
+    name += "_" + text.substr(0, 32);
+  }
+  return name;
 }
 
 }  // namespace database

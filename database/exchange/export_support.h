@@ -35,6 +35,12 @@ void RefuseImport(std::string_view message, std::string_view path, int line, std
 // across its width in the colours of the sample's flake image, one colour a row (a template
 // of fewer rows is extended to 300), saved as `path` + ".bmp". False when the template cannot
 // be read or the picture cannot be written.
+// The bitmap export name of list entry `index` without its extension: "%s\Bmp\BMP%05d" under
+// the data folder, then "_" and header text t for each bitmap term t (A..E) that is on, each
+// text reduced to file-name characters, without "..", and cut to 32 bytes, so no header text
+// can move the file out of the Bmp folder.
+std::string ListBitmapName(int index, const std::string (&texts_by_term)[5], const int (&bitmap_terms)[5]);
+
 bool WriteFlakeBitmap(const core::AngleSpectra& spectra, const std::string& template_path, const std::string& path);
 
 }  // namespace database

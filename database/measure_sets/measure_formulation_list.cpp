@@ -428,14 +428,9 @@ int ExportMeasureFormulationText(const int (&terms)[12]) {
 std::string MeasureFormulationBitmapName(int index, const std::string (&headers)[5], const int (&bitmap_terms)[5]) {
   // Terms A..E name header texts 3, 1, 2, 4, 5.
   static constexpr int kHeaderOfTerm[5] = {2, 0, 1, 3, 4};
-  std::string name = platform::text::Format("%s\\Bmp\\BMP%05d", core::DataFolder.c_str(), index);
-  for (int t = 0; t < 5; ++t) {
-    if (bitmap_terms[t] == 0) continue;
-    std::string text = FileNameText(headers[kHeaderOfTerm[t]]);
-    for (std::size_t at; (at = text.find("..")) != std::string::npos;) text.erase(at, 2);
-    name += "_" + text.substr(0, 32);
-  }
-  return name;
+  std::string by_term[5];
+  for (int t = 0; t < 5; ++t) by_term[t] = headers[kHeaderOfTerm[t]];
+  return ListBitmapName(index, by_term, bitmap_terms);
 }
 
 int ExportMeasureFormulationBitmaps(const int (&bitmap_terms)[5]) {

@@ -273,4 +273,11 @@ int TagAngleShift(int geometry_count) {
   return core::FlopAngleIndexTable[model][0] == 1 ? 1 : 0;
 }
 
+void UnpackLoadedRecords(LoadedRecords& records) {
+  UnpackHeaderRecord(core::DBHeaderRecordBuffer, records.header);
+  UnpackStepRecord(core::DBStepRecordBuffer, records.step);
+  UnpackSlotView(core::DBStepRecordBuffer2, records.slots);
+  UnpackCommentRecord(core::DBCommentRecordBuffer, records.comment);
+}
+
 }  // namespace database

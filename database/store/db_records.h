@@ -232,6 +232,15 @@ void PackImageStatBlock(const core::ImageStatFields& fields, int angle, std::spa
 void UnpackImageRecord(std::span<const std::uint8_t> record, core::ImageStatFields& fields);
 void PackImageRecord(const core::ImageStatFields& fields, std::span<std::uint8_t> record);
 
+// The records of the database record buffers as the last read left them, unpacked.
+struct LoadedRecords {
+  DBHeaderRecord header;
+  DBStepRecord step;
+  DBSlotView slots;
+  DBCommentRecord comment;
+};
+void UnpackLoadedRecords(LoadedRecords& records);
+
 // The header texts k = 1..5 of a header record in the buffer (bytes up to the NUL).
 std::span<const char> HeaderTextField(const std::uint8_t* header, int k);
 

@@ -46,16 +46,20 @@ double FormulaCost(const GroupedFormula& formula, const std::int16_t* additive_i
   const int type = std::in_range<int>(coat_type) ? static_cast<int>(coat_type) : -1;
   if (!core::IsGroupedCoatType(type)) return 0.0;
   const core::CoatLayout& layout = core::CoatLayoutOf(type);
+  const core::FormulaBlocks blocks = core::FormulaLayoutBlocks(layout);
 
   const ColorantGroup* groups[4] = {&formula.absorption, &formula.metallic, &formula.pearl, &formula.flop_control};
   double cost = 0.0;
-  for (int layer = 0; layer < layout.layers; ++layer) {
+  for (int layer = 0; layer < blocks.layers; ++layer) {
     const core::CoatLayer& r = layout.layer[layer];
     Block b;
-    for (int category = 0; category < 4; ++category)
-      for (int i = r.kinds[category].from; i < r.kinds[category].to; ++i)
-        if (groups[category]->ids[i] != -1)
-          b.Colorant(category, groups[category]->ids[i], groups[category]->amounts[i]);
+    for (int k = 0; k < blocks.count; ++k) {
+      const core::FormulaBlock& block = blocks.block[k];
+      if (block.layer != layer) continue;
+      const ColorantGroup& group = *groups[block.category];
+      for (int i = block.slots.from; i < block.slots.to; ++i)
+        if (group.ids[i] != -1) b.Colorant(block.category, group.ids[i], group.amounts[i]);
+    }
     for (int k = r.additives.from; k < r.additives.to; ++k)
       if (additive_ids[k] != -1) b.Additive(additive_ids[k], additive_amounts[k]);
     cost += b.Total();

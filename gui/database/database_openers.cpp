@@ -1,11 +1,18 @@
 #include "gui/database/database_openers.h"
 
 #include "gui/common/not_built.h"
+#include "gui/database/database_list.h"
 
 namespace gui::db {
 
-int RunResultList() { return NotBuilt("The database list", kResultListDialogId); }
-int RunResultListLite() { return NotBuilt("The database list", kResultListLiteDialogId); }
+int RunResultList() {
+  db::CDBDisp list;
+  return list.DoModal();
+}
+int RunResultListLite() {
+  db::DBDispLite list;
+  return list.DoModal();
+}
 int RunExtraHeaderEditor() { return NotBuilt("The extra-header editor", kExtraHeaderDialogId); }
 int RunDetailCondition() { return NotBuilt("The detail-condition dialog", kDetailConditionDialogId); }
 int RunCandidateTablet() { return NotBuilt("The candidate list", kCandidateTabletDialogId); }

@@ -1,8 +1,9 @@
 #pragma once
 // The dialogs of other areas that the database windows open modally, constructed without a
-// parent. This build does not have them yet: each says so and answers IDCANCEL, so the
-// command goes on as after a Cancel; the area that builds a dialog replaces its line with the
-// direct call. The ids are the dialogs' own (tests stand in for a dialog under its id).
+// parent. Those this build does not have yet say so and answer IDCANCEL, so the command goes
+// on as after a Cancel; the area that builds a dialog replaces its line with the direct call.
+// The two result lists are built (database_list.h). The ids are the dialogs' own (tests stand in for a dialog under its
+// id).
 
 namespace gui::db {
 

@@ -13,6 +13,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/enlarged_graph_painters.h"
+#include "gui/graphs/stepped_scale.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
@@ -85,14 +86,8 @@ void PlotPoint(gfx::Canvas& c, double dx, double dy, double bar, double s) {
 }  // namespace
 
 int EditionScaleIndex(double m, int mode, bool solid) {
-  int f = 13;
-  for (int w = 0; w <= 12; ++w) {
-    if (kDifferenceScaleSteps[w] < m && m <= kDifferenceScaleSteps[w + 1]) {
-      f = w + 2;
-      break;
-    }
-  }
-  f = std::min(f, 13);
+  // Two steps above the interval that holds m, at most the top step.
+  int f = std::min(SteppedScaleIndex(kDifferenceScaleSteps, m, 12) + 1, 13);
   if (mode == 0 && !solid) f = std::max(f, 3);
   if (mode == 1) f = std::max(f, 6);
   return f;

@@ -16,6 +16,7 @@
 #include "core/data/work_tables.h"
 #include "engine/texture/tolerance_judgement.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/graphs/stepped_scale.h"
 #include "platform/text/text.h"
 
 namespace gui::graphs {
@@ -25,22 +26,8 @@ using gfx::RGB;
 using platform::text::Format;
 
 int ScaleStep(std::span<const double> table, int top, double m, bool zoom) {
-  int step = top;
-  for (int i = 1; i < static_cast<int>(table.size()); ++i) {
-    if (table[i - 1] < m && m <= table[i]) {
-      step = i;
-      break;
-    }
-  }
-  if (zoom && core::ExGraphAutoScale == 0) {
-    if (step + core::ExGraphZoomStep > top) {
-      core::ExGraphZoomStep = top - step;
-    } else if (step + core::ExGraphZoomStep < 1) {
-      core::ExGraphZoomStep = 1 - step;
-    }
-    step += core::ExGraphZoomStep;
-  }
-  return step;
+  const int step = SteppedScaleIndex(table, m, top);
+  return zoom && core::ExGraphAutoScale == 0 ? ZoomScaleIndex(step, top, core::ExGraphZoomStep) : step;
 }
 
 ShownSample CurrentShownSample() {

@@ -34,6 +34,7 @@
 #include "core/data/work_tables.h"
 #include "database/exchange/delimited_imports.h"
 #include "database/exchange/measurement_csv.h"
+#include "database/exchange/shader_viewer_launch.h"
 #include "engine/recipe/histogram_profiles.h"
 #include "engine/texture/image_texture_analysis.h"
 #include "gui/common/explanation.h"
@@ -1252,7 +1253,18 @@ void CZQMeasureDlg::OnCgOutput() {
   sample.texture = effects;
   appearance::ExportCgMaterial(sample);
 }
-void CZQMeasureDlg::OnShader() { LaunchBrdfShader(); }
+// The one result is both samples of the viewer.
+void CZQMeasureDlg::OnShader() {
+  const core::MeasurementResultRecord& r = core::MeasurementResult;
+  core::AngleSpectra spectra{};
+  const int geometries = core::SlotGeometryCount(), bands = core::SlotBandCount();
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b)
+      spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] =
+          r.Spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)];
+  database::LaunchShaderViewer(spectra, spectra, r.TextureValues, r.TextureValues, r.SurfaceValues[0],
+                               r.SurfaceValues[0]);
+}
 void CZQMeasureDlg::OnDetail() {
   core::MeasurementResult.ViewerArgs[1] = 0;
   RunMicroscopeImageViewer();

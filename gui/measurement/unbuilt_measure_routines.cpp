@@ -8,7 +8,6 @@ int RunMeasureVarDialog() { return NotBuilt("The BRDF Measure dialog", kMeasureV
 int RunColorDifferenceViewer() { return NotBuilt("The Color Difference viewer", kColorDifferenceDialogId); }
 int RunSimulation3() { return NotBuilt("Simulation1", kSimulation3DialogId); }
 int RunSimulation4() { return NotBuilt("Simulation2", kSimulation4DialogId); }
-int LaunchBrdfShader() { return NotBuilt("The shader viewer", 0, -1); }
 int RunMicroscopeImageViewer() { return NotBuilt("The microscope image viewer", 286); }
 
 }  // namespace gui::measurement

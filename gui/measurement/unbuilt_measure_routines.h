@@ -15,7 +15,6 @@ int RunMeasureVarDialog();       // CMeasureVar "BRDF Measure"
 int RunColorDifferenceViewer();  // CColorDiff "Color Difference"
 int RunSimulation3();            // CZQSimulate3 "Simulation1"
 int RunSimulation4();            // CZQSimulate4 "Simulation2"
-int LaunchBrdfShader();          // "Shader"
 int RunMicroscopeImageViewer();  // CZQImage3 "Detail"
 
 }  // namespace gui::measurement

@@ -15,6 +15,7 @@
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/enlarged_graph_painters.h"
+#include "gui/graphs/stepped_scale.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
@@ -365,16 +366,8 @@ double PaintTexturePage(gfx::Canvas& dc, gfx::Size client, const core::WorkRecor
 
 int DifferenceScaleIndex(std::span<const double> steps, double m, DifferencePlotDisplay& display) {
   const int top = static_cast<int>(steps.size()) - 1;
-  int k = graphs::ScaleStep(steps, top, m, false);
-  if (display.auto_scale == 0) {
-    if (k + display.zoom_step > top) {
-      display.zoom_step = top - k;
-    } else if (k + display.zoom_step < 1) {
-      display.zoom_step = 1 - k;
-    }
-    k += display.zoom_step;
-  }
-  return k;
+  const int k = SteppedScaleIndex(steps, m, top);
+  return display.auto_scale == 0 ? ZoomScaleIndex(k, top, display.zoom_step) : k;
 }
 
 bool ApplyDifferenceZoomButton(DifferencePlotDisplay& display, int control_id) {

@@ -24,9 +24,9 @@ inline constexpr int kDifferenceZoomResetId = 2379;
 
 // What the main window holds for the plot (and, for the page, the history chart beside it).
 struct DifferencePlotDisplay {
-  int page = 0;        // 0 colour, 1 texture; another value draws nothing
-  int auto_scale = 1;  // 1 the scale step comes from the data alone, 0 the zoom step is added
-  int zoom_step = 0;   // signed steps added; each drawing writes back the value it could use
+  int page = 0;                // 0 colour, 1 texture; another value draws nothing
+  int auto_scale = 1;          // 1 the scale step comes from the data alone, 0 the zoom step is added
+  std::int32_t zoom_step = 0;  // signed steps added; each drawing writes back the value it could use
 };
 
 inline constexpr double kColourDifferenceSteps[] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40, 50, 80, 100};

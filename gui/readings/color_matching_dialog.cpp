@@ -16,6 +16,7 @@
 #include "database/measure_sets/measure_formulation_list.h"
 #include "database/measure_sets/measure_set_list.h"
 #include "gui/common/explanation.h"
+#include "gui/database/export_options.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/measure_data_dialog.h"
 #include "gui/readings/unbuilt_dialogs.h"
@@ -248,7 +249,7 @@ void CColorMatchingData::OnRButtonDblClk(unsigned /*flags*/, ui::Point pt) {
 void CColorMatchingData::OnExportBitmaps() { database::ExportMeasureFormulationBitmaps(core::ExportBitmapTerms); }
 
 void CColorMatchingData::OnExportTermSet() {
-  if (RunExportOptions() != ui::IDOK) return;
+  if (db::RunExportTermSet() != ui::IDOK) return;
   core::ExportContinuous = core::ExportTerms[10];
   core::ExportOneLine = core::ExportTerms[11];
   PaintMarks();

@@ -10,6 +10,5 @@ int RunColourDifference3d() { return NotBuilt("The 3D colour difference view", 3
 int RunColourDifferenceTrend() { return NotBuilt("The colour-difference trend", 237); }
 int RunCharacteristicsDialog() { return NotBuilt("The colorant characteristics", 402); }
 int RunDatabaseEntryEditor() { return NotBuilt("The database entry editor", 169); }
-int RunExportOptions() { return NotBuilt("The export options", 442); }
 
 }  // namespace gui::readings

@@ -11,6 +11,5 @@ int RunColourDifference3d();     // DBDisp3, dialog 373
 int RunColourDifferenceTrend();  // CColorDiff3, dialog 237
 int RunCharacteristicsDialog();  // CharactorMrt, dialog 402
 int RunDatabaseEntryEditor();    // CDBEdit, dialog 169
-int RunExportOptions();          // Export, dialog 442
 
 }  // namespace gui::readings

@@ -34,6 +34,7 @@
 #include "database/store/trial_fields.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/config/configuration_dialog.h"
 #include "gui/panels/command_panels.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
@@ -653,8 +654,15 @@ TEST_F(CommandWindowTest, GuardedDialogsAskForThePasswordWhenTheSettingsSaySo) {
       p.Type(gui::kPassWordEditId, "*open");
       p.Click(ui::IDOK);
     });
+    int configured = 0;
+    testkit::ModalAnswers answers;
+    answers.Answer(gui::config::kConfigurationDialogId, [&] {
+      ++configured;
+      return ui::IDCANCEL;
+    });
     dlg.OnConfiguration();
-    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"The configuration dialog is not available in this build."});
+    EXPECT_EQ(configured, 1);  // one password prompt, then the configuration
+    EXPECT_TRUE(prompts_.Texts().empty());
   });
 }
 

@@ -31,14 +31,19 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/main_window_title.h"
+#include "core/data/state/measured_lists.h"
 #include "core/data/state/report_type.h"
 #include "core/data/state/result_graph_state.h"
 #include "core/data/state/startup_stage.h"
 #include "core/data/work_tables.h"
+#include "database/exchange/shader_viewer_launch.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/explanation.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/config/configuration_dialog.h"
+#include "gui/graphs/enlarged_graph_window.h"
+#include "gui/readings/color_matching_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -605,6 +610,29 @@ TEST_F(StandardWindowTest, DataDeleteAsksFirstAndThenEmptiesTheWork) {
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 0) << "the files are emptied too";
 }
 
+TEST_F(StandardWindowTest, BuiltDialogsOpenFromTheirButtons) {
+  testkit::ModalAnswers answers;
+  std::vector<int> opened;
+  for (const int dialog : {gui::config::kConfigurationDialogId, gui::readings::kColorMatchingDialogId})
+    answers.Answer(dialog, [&opened, dialog] {
+      opened.push_back(dialog);
+      return ui::IDCANCEL;
+    });
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\Corvane\\Information"));
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    core::CurrentHistoryStep = 0;
+    d.Click(id::kDataFile);
+    EXPECT_EQ(core::MatchListSource, 1);  // a trial is shown
+    EXPECT_EQ(core::MatchListPicks[0], -1);
+    d.Click(id::kConfiguration);
+    // The shader viewer gets the target and the shown trial; it is not installed here.
+    d.Click(id::kShader);
+  });
+  EXPECT_EQ(opened, (std::vector<int>{gui::readings::kColorMatchingDialogId, gui::config::kConfigurationDialogId}));
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{std::string("The shader viewer cannot be started: ") +
+                                                       database::ShaderViewerProgram()});
+}
+
 TEST_F(StandardWindowTest, ColourDifferenceLeavesTheFormulaReportAndNoWorkInProgress) {
   Run([&](testkit::Driver& d, COrbanthDlg&) {
     core::ReportType = 5;
@@ -655,17 +683,23 @@ TEST_F(StandardWindowTest, DifferenceGraphScaleAndSparkleView) {
 }
 
 TEST_F(StandardWindowTest, DoubleClickOnTheColourValuesTogglesItsRightPartAndEnlargesTheRest) {
+  testkit::ModalAnswers answers;
+  std::vector<int> enlarged;
+  answers.Answer(gui::graphs::kExGraphDialogId, [&] {
+    enlarged.push_back(core::ExGraphKind);
+    return ui::IDCANCEL;
+  });
   Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
     d.DoubleClickAt({413 + 206, 300});
     EXPECT_EQ(dlg.colour_values_toggle(), 1);
-    EXPECT_EQ(prompts_.Count(), 0u) << "no enlarged graph";
+    EXPECT_TRUE(enlarged.empty()) << "no enlarged graph";
     core::ExGraphKind = -1;
     d.DoubleClickAt({413 + 205, 300});
     EXPECT_EQ(dlg.colour_values_toggle(), 1);
     EXPECT_EQ(core::ExGraphKind, 3);
     d.DoubleClickAt({10, 400});
     EXPECT_EQ(core::ExGraphKind, 1);
-    EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>(2, "The enlarged graph is not available in this build.")));
+    EXPECT_EQ(enlarged, (std::vector<int>{3, 1}));
   });
   EXPECT_EQ(EnlargedGraphAt({405, 200}, {}), -1);
   EXPECT_EQ(ExplanationPictureAt({401, 369}), "MAIN-1.bmp") << "bounds included";

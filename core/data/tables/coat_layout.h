@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "core/data/formula_types.h"
+#include "core/data/work_tables.h"
 
 namespace core {
 
@@ -142,6 +143,48 @@ constexpr int CoatTypeFromCoatCode(int coat_code) {
   return row.form == CoatForm::kNone ? coat_code : row.coat_type;
 }
 
+// --- Formula blocks: the lines of a grouped formula by layer and colorant category.
+
+// The group positions `slots` of category `category` (0 absorption .. 3 flop control) in
+// layer `layer` (0 base or the only layer, 1 top).
+struct FormulaBlock {
+  std::int8_t layer = 0;
+  std::int8_t category = 0;
+  CoatRange slots;
+};
+
+struct FormulaBlocks {
+  int count = 0;
+  FormulaBlock block[8] = {};
+  int layers = 0;
+};
+
+// The blocks of a grouped layout, layer by layer and in category order within a layer; the
+// categories a layer does not hold are left out. What prices, totals and prints a grouped
+// formula by its layers walks these.
+constexpr FormulaBlocks FormulaLayoutBlocks(const CoatLayout& layout) {
+  FormulaBlocks b;
+  if (layout.form != CoatForm::kGrouped) return b;
+  b.layers = layout.layers;
+  for (int l = 0; l < layout.layers; ++l)
+    for (int c = 0; c < 4; ++c)
+      if (!layout.layer[l].kinds[c].Empty())
+        b.block[b.count++] = {static_cast<std::int8_t>(l), static_cast<std::int8_t>(c), layout.layer[l].kinds[c]};
+  return b;
+}
+
+// By work coat type; a type without the grouped form has no blocks.
+constexpr FormulaBlocks FormulaLayoutBlocks(int coat_type) { return FormulaLayoutBlocks(CoatLayoutOf(coat_type)); }
+
+// The whole grouped form as one layer (6 absorption, 3 metallic, 3 pearl, 3 flop control).
+constexpr FormulaBlocks WholeGroupedBlocks() {
+  CoatLayout whole;
+  whole.form = CoatForm::kGrouped;
+  whole.layers = 1;
+  whole.layer[0] = coat_layout_detail::kTwoCoatLayer;
+  return FormulaLayoutBlocks(whole);
+}
+
 // --- Work coat types.
 
 // The grouped form (0 to 7) and the 15-slot form (108, 109 and 200 to 205).
@@ -244,5 +287,38 @@ constexpr bool IsSingleLayerGroupedCode(int coat_code) {
 constexpr bool IsThreeCoatSlotCode(int coat_code) { return IsThreeCoatSlotType(CoatLayoutOfCode(coat_code).coat_type); }
 // The codes of the slot types a work holds itself: 104 and 105.
 constexpr bool IsWorkSlotCoatCode(int coat_code) { return IsWorkSlotCoatType(CoatLayoutOfCode(coat_code).coat_type); }
+
+// --- The layers a work's trial is weighed and re-entered by: the layered grouped types (three-coat
+// and candy) split their formula between base and top, every other type is one layer.
+
+constexpr bool LayeredCoat(int coat_type) { return IsLayeredGrouped(coat_type); }
+
+// 0 first layer, 1 second layer, for grouped slot 0..14; a type that is not layered puts every
+// slot in the first layer.
+constexpr int TrialSlotLayer(int coat_type, int slot) {
+  if (LayeredCoat(coat_type)) return GroupedSlotLayer(coat_type, slot);
+  return slot >= 0 && slot < kGroupedSlots ? 0 : -1;
+}
+
+// The same for the formulas a person weighs or re-enters: a solid uses only the slots its
+// structure holds (-1 for the others).
+constexpr int WeighedSlotLayer(int coat_type, int slot) {
+  return IsSolid(coat_type) ? StructureSlotLayer(coat_type, slot) : TrialSlotLayer(coat_type, slot);
+}
+
+// Additives 0..4 with the first layer, 5..9 with the second of a layered type; all with the
+// first otherwise.
+constexpr int TrialAdditiveLayer(int coat_type, int k) {
+  return LayeredCoat(coat_type) ? AdditiveLayer(coat_type, k) : 0;
+}
+
+// The three batch doubles of a trial's layer: the batch total (weight before adding), the
+// weight of other paint materials and the final weight that the next step starts from. The
+// single layer and the top layer keep them in the step doubles, a layered type's base layer
+// in the side doubles (a single-layer trial keeps a second total there too).
+inline double* TrialLayerTotals(HistoryRecord& h, int coat_type, int layer) {
+  const bool side = LayeredCoat(coat_type) ? layer == 0 : layer == 1;
+  return side ? h.SideDoubles : h.StepDoubles;
+}
 
 }  // namespace core

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace core {
 namespace {
@@ -165,6 +167,59 @@ TEST(CoatLayout, StoringAndLoadingKeepsTheStructure) {
 
 // Usable where a constant is needed.
 static_assert(IsThreeCoatSlotType(109) && !IsThreeCoatSlotType(108) && CoatTypeFromCoatCode(104) == 108);
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+// (layer, category, from, to) of every block, in walking order.
+using Blocks = std::vector<std::array<int, 4>>;
+Blocks Of(const FormulaBlocks& b) {
+  Blocks out;
+  for (int k = 0; k < b.count; ++k)
+    out.push_back({b.block[k].layer, b.block[k].category, b.block[k].slots.from, b.block[k].slots.to});
+  return out;
+}
+
+TEST(FormulaLayoutBlocksTest, BlocksFollowTheLayersOfEachCoatType) {
+  const Blocks whole = {{0, 0, 0, 6}, {0, 1, 0, 3}, {0, 2, 0, 3}, {0, 3, 0, 3}};
+  EXPECT_EQ(Of(FormulaLayoutBlocks(0)), whole);
+  EXPECT_EQ(Of(WholeGroupedBlocks()), whole);
+  EXPECT_EQ(Of(FormulaLayoutBlocks(3)), (Blocks{{0, 0, 0, 6}, {0, 3, 0, 1}}));  // a solid: no effect pigments
+  const Blocks three = {{0, 0, 0, 4}, {0, 3, 0, 1}, {1, 0, 4, 6}, {1, 1, 0, 3}, {1, 2, 0, 3}, {1, 3, 1, 3}};
+  EXPECT_EQ(Of(FormulaLayoutBlocks(4)), three);
+  EXPECT_EQ(Of(FormulaLayoutBlocks(5)), three);
+  EXPECT_EQ(Of(FormulaLayoutBlocks(6)),
+            (Blocks{{0, 0, 0, 4}, {0, 1, 0, 3}, {0, 2, 0, 3}, {0, 3, 0, 2}, {1, 0, 4, 6}, {1, 3, 2, 3}}));
+  EXPECT_EQ(FormulaLayoutBlocks(6).layers, 2);
+  for (int slot_type : {108, 109, 200, -1, 8}) EXPECT_EQ(FormulaLayoutBlocks(slot_type).count, 0) << slot_type;
+  // Every grouped slot of a layered type lies in exactly the block of its layer.
+  for (int type : {4, 6})
+    for (int slot = 0; slot < kGroupedSlots; ++slot) {
+      const int category = slot < kMetallicSlot0 ? 0 : slot < kPearlSlot0 ? 1 : slot < kFlopSlot0 ? 2 : 3;
+      const int first[4] = {0, kMetallicSlot0, kPearlSlot0, kFlopSlot0};
+      int layer = -1;
+      for (const auto& b : Of(FormulaLayoutBlocks(type)))
+        if (b[1] == category && slot - first[category] >= b[2] && slot - first[category] < b[3]) layer = b[0];
+      EXPECT_EQ(layer, StructureSlotLayer(type, slot)) << type << " " << slot;
+    }
+}
+
+TEST(FormulaLayoutBlocksTest, TrialLayersKeepOneLayerUnlessLayered) {
+  EXPECT_EQ(TrialSlotLayer(4, 0), 0);
+  EXPECT_EQ(TrialSlotLayer(4, 4), 1);
+  EXPECT_EQ(TrialSlotLayer(108, 14), 0);  // slot types weigh as one layer here
+  EXPECT_EQ(TrialSlotLayer(108, 15), -1);
+  EXPECT_EQ(WeighedSlotLayer(3, kMetallicSlot0), -1);
+  EXPECT_EQ(TrialAdditiveLayer(6, 7), 1);
+  EXPECT_EQ(TrialAdditiveLayer(108, 7), 0);
+  HistoryRecord h{};
+  EXPECT_EQ(TrialLayerTotals(h, 4, 0), h.SideDoubles);
+  EXPECT_EQ(TrialLayerTotals(h, 0, 0), h.StepDoubles);
+  EXPECT_EQ(TrialLayerTotals(h, 0, 1), h.SideDoubles);
+}
 
 }  // namespace
 }  // namespace core

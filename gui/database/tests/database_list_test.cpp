@@ -1,0 +1,237 @@
+// The database list windows and the Export dialog, run headless over a ten-entry set.
+
+#include "gui/database/database_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/data/settings_block.h"
+#include "core/data/state/hit_load_state.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/work_tables.h"
+#include "database/hit_list.h"
+#include "database/store/entry_registration.h"
+#include "database/store/search_index.h"
+#include "database/store/tests/db_entries.h"
+#include "gui/database/database_openers.h"
+#include "gui/database/export_options.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::db {
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace testkit = platform::testkit;
+using database::DBHitTable;
+using namespace list_id;
+using database::testing::StepSpec;
+
+class DatabaseListTest : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    std::filesystem::create_directories(Host(core::DataFolder + "\\WorkData"));
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(core::DataFolder + "\\WorkData\\OCdata.dat",
+                                                  std::string(core::kSettingsBlockSize, '\0')));
+    core::CurrentLanguage = 0;
+    core::HitLoadTarget[0] = 0;
+    const char* names[10] = {"abc", "ABD", "ab", "d", "e", "f", "g", "h", "i", "j"};
+    for (int i = 0; i < 10; ++i) {
+      StepSpec s;
+      // One entry of each coat code on the first page.
+      static constexpr std::int16_t kCodes[5] = {0, 2, 104, 3, 1};
+      s.coat_code = i < 5 ? kCodes[i] : 0;
+      s.spectra = database::testing::Sample(0.1 + 0.03 * i, 0.6, 8.0 + i);
+      if (i == 2) s.formula = {{0, 1, 30.0f, 0}, {1, 2, 20.0f, 1}, {2, 3, 5.0f, 1}};
+      s.aux = {{3, 4, 2.5f}};
+      s.comment = "entry " + std::to_string(i);
+      database::testing::PutEntry(i, {names[i], "R-" + std::to_string(i), "P-10" + std::to_string(i), "B", "MK"}, {s});
+    }
+    std::strcpy(core::SettingsBlock.TermCaptions[0], "Color Code");
+    std::strcpy(core::SettingsBlock.TermCaptions[1], "Product Name");
+    database::ClearHitTable();
+    for (int i = 0; i < 10; ++i) DBHitTable.entry[i] = i, DBHitTable.step[i] = 0, DBHitTable.set_code[i] = 0;
+    DBHitTable.count = 10;
+  }
+  void TearDown() override {
+    database::CloseHitList();
+    DatabaseTest::TearDown();
+  }
+  static std::vector<int> ShownEntries() {
+    std::vector<int> e;
+    for (int p = 0; p < 5; ++p) {
+      const int h = database::HitAtListPosition(database::ListPagePosition + p);
+      e.push_back(h < 0 ? -1 : DBHitTable.entry[h]);
+    }
+    return e;
+  }
+};
+
+TEST_F(DatabaseListTest, FullListPagesSortsMarksAndShows) {
+  CDBDisp list;
+  const int result = testkit::RunModal(list, [&](testkit::Driver& d) {
+    EXPECT_EQ(ShownEntries(), (std::vector<int>{0, 1, 2, 3, 4}));
+    // The yellow field follows the row button, the cyan one the marked hit.
+    d.Click(kRowButton + 2);
+    EXPECT_EQ(database::ListCurrentPosition, 2);
+    const ui::Window current = d.Control(kRowIndicator + 2);
+    EXPECT_EQ(d.Pixel(kRowIndicator + 2, 2, 2), gfx::RGB(255, 255, 0));
+    (void)current;
+    d.Click(kSelectContinue);
+    EXPECT_TRUE(database::HitMarked(2));
+    EXPECT_EQ(database::ListCurrentPosition, 3);
+    EXPECT_EQ(d.Pixel(kMarkIndicator + 2, 2, 2), gfx::RGB(0, 220, 220));
+    // "Sort2" sorts by the text at byte 0 and shows it in the title; the mark moves with its hit.
+    d.Click(kSortButtons[4]);
+    EXPECT_EQ(database::ListSortState, 5);
+    EXPECT_EQ(ShownEntries(), (std::vector<int>{1, 2, 0, 3, 4}));
+    EXPECT_EQ(d.dialog().GetWindowText(), "Data Base     Sort by Product Name");
+    EXPECT_EQ(d.Pixel(kMarkIndicator + 1, 2, 2), gfx::RGB(0, 220, 220));
+    // Without a measured target the colour sort refuses.
+    d.Click(kSortButtons[0]);
+    EXPECT_EQ(database::ListSortState, 5);
+    d.Click(kSortButtons[4]);
+    EXPECT_EQ(database::ListSortState, 0);
+    EXPECT_EQ(d.dialog().GetWindowText(), "Data Base     Recording Order");
+    // "Graph" cycles 1, 2, 3, 1.
+    std::vector<int> modes;
+    for (int k = 0; k < 4; ++k) {
+      d.Click(kGraph);
+      modes.push_back(database::ListPanelMode);
+    }
+    EXPECT_EQ(modes, (std::vector<int>{1, 2, 3, 1}));
+    d.Click(kAmountToggle);
+    EXPECT_EQ(database::ListAmountMode, 1);
+    EXPECT_TRUE(d.Screenshot("database_list_full.png"));
+    d.Click(kImage);
+    d.Scroll(kListBar, ui::SB_PAGEDOWN);
+    EXPECT_EQ(database::ListPagePosition, 5);
+    EXPECT_EQ(ShownEntries(), (std::vector<int>{5, 6, 7, 8, 9}));
+    d.Wheel({400, 200}, 120 * 3);
+    EXPECT_EQ(database::ListPagePosition, 2);
+    d.Click(kReturn);
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"This function need Target Color Measurement."}));
+}
+
+TEST_F(DatabaseListTest, DeleteAllSelectedFromTheWindow) {
+  CDBDisp list;
+  prompter_->QueueAnswer(platform::prompt::IDYES);
+  prompter_->QueueAnswer(platform::prompt::IDOK);
+  testkit::RunModal(list, [&](testkit::Driver& d) {
+    for (int h : {3, 4, 7}) DBHitTable.selected[h] = 1;
+    d.Click(kDeleteAll);
+    EXPECT_EQ(DBHitTable.count, 7);
+    EXPECT_EQ(database::MarkedHitCount(), 0);
+    EXPECT_EQ(ShownEntries(), (std::vector<int>{0, 1, 2, 5, 6}));
+    d.Click(kReturn);
+  });
+  EXPECT_EQ(Shown().back(), "Delete Completed. Please Restart Tessaline");
+  core::DBSetSelector = 0;
+  for (int e : {3, 4, 7}) {
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartStep, e, 0), 0);
+    EXPECT_EQ(database::LoadedStepStatus(), database::kStatusDeleted) << e;
+  }
+}
+
+TEST_F(DatabaseListTest, WithoutTheDatabaseRightNothingChanges) {
+  core::SettingsBlock.AuthorityFlags[1] = 1;
+  CDBDisp list;
+  testkit::RunModal(list, [&](testkit::Driver& d) {
+    DBHitTable.selected[1] = 1;
+    d.Click(kDeleteAll);
+    d.Click(kDelete);
+    d.Click(kChangeActivation);
+    EXPECT_EQ(DBHitTable.count, 10);
+    d.Click(kReturn);
+  });
+  EXPECT_EQ(Shown(), std::vector<std::string>(3, "This Tessaline setting not permissibly Database Authority."));
+}
+
+TEST_F(DatabaseListTest, ReadDataWithHistoryEndsTheListWithOk) {
+  ASSERT_EQ(database::ManageDatabaseEntry(4, 1, 0), 0);
+  database::MakeSearchIndexCurrent(0);
+  core::CurrentWork = 4;
+  core::ClearWorkSlot(4);
+  CDBDisp list;
+  const int result = testkit::RunModal(list, [&](testkit::Driver& d) {
+    d.Click(kRowButton + 2);
+    d.Click(kReadDataWithHistory);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::WorkTable[4].CoatType, 108);  // entry 2's step is a multi-layer slot formula
+  EXPECT_EQ(core::HistoryTable[0].Slots.Ids[1], 2);
+}
+
+TEST_F(DatabaseListTest, CompactListKeepsRecordingOrderAndItsOwnRules) {
+  DBDispLite list;
+  testkit::RunModal(list, [&](testkit::Driver& d) {
+    EXPECT_FALSE(d.Visible(kColourDifference3d));
+    // Terms A-G and bitmap terms A-C are switched on when the window opens.
+    EXPECT_EQ(core::ExportTerms[0], 1);
+    EXPECT_EQ(core::ExportBitmapTerms[3], 0);
+    d.Click(kTermButtons[7]);  // the eighth button: continuous output
+    EXPECT_EQ(core::ExportTerms[10], 1);
+    EXPECT_EQ(d.Pixel(list_id::kLiteTermIndicators[7], 1, 1), gfx::RGB(250, 50, 60));
+    d.Click(kGraph);
+    d.Click(kGraph);
+    EXPECT_EQ(database::ListPanelMode, 1);
+    EXPECT_TRUE(d.Screenshot("database_list_compact.png"));
+    d.Click(kReturn);
+  });
+}
+
+TEST_F(DatabaseListTest, ExportDialogWorksOnCopiesAndResets) {
+  const std::int32_t before[12] = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0};
+  std::copy(before, before + 12, core::ExportTerms);
+  std::fill(core::ExportBitmapTerms, core::ExportBitmapTerms + 5, 0);
+  std::strcpy(core::SettingsBlock.TermCaptions[2], "Car Maker");
+  testkit::OnNextModal([](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(2876), "Car Maker");
+    d.Click(kExportTermButtons[0]);
+    d.Click(kExportTermButtons[0]);    // twice: as before
+    d.Click(kExportTermButtons[10]);   // a damaged 2 becomes 0
+    d.Click(kExportBitmapButtons[1]);  // stays on after the text Reset
+    d.Click(kExportTermButtons[3]);
+    d.Click(kExportResetTermsId);
+    d.Click(kExportTermButtons[10]);
+    d.Click(kExportTermButtons[10]);  // 2 -> 0 -> 1
+    EXPECT_EQ(d.Pixel(kExportIndicators[10], 1, 1), gfx::RGB(255, 255, 0));
+    EXPECT_TRUE(d.Screenshot("export_options.png"));
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(RunExportTermSet(), ui::IDOK);
+  EXPECT_EQ(core::ExportTerms[0], 1);
+  EXPECT_EQ(core::ExportTerms[3], 0);
+  EXPECT_EQ(core::ExportTerms[10], 1);
+  EXPECT_EQ(core::ExportBitmapTerms[1], 1);
+  testkit::OnNextModal([](testkit::Driver& d) {
+    d.Click(kExportTermButtons[0]);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(RunExportTermSet(), ui::IDCANCEL);
+  EXPECT_EQ(core::ExportTerms[0], 1);
+}
+
+TEST_F(DatabaseListTest, TheOpenersRunTheBuiltLists) {
+  testkit::OnNextModal([](testkit::Driver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Data Base");
+    EXPECT_TRUE(d.Visible(kSortButtons[0]));
+    d.Click(kReturn);
+  });
+  EXPECT_EQ(RunResultList(), ui::IDCANCEL);
+  testkit::OnNextModal([](testkit::Driver& d) {
+    EXPECT_FALSE(d.dialog().GetDlgItem<ui::Window>(kSortButtons[0]));
+    d.Click(kReturn);
+  });
+  EXPECT_EQ(RunResultListLite(), ui::IDCANCEL);
+}
+
+}  // namespace
+}  // namespace gui::db

@@ -1,0 +1,40 @@
+#include "gui/graphs/stepped_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gui/graphs/edition_graph_window.h"
+#include "gui/graphs/enlarged_graph_painters.h"
+
+namespace gui {
+namespace {
+
+TEST(SteppedScaleTest, IntervalEdgesPickTheUpperStep) {
+  const struct {
+    double m;
+    double shown;  // the full scale chosen; -1 for the fallback
+  } cases[] = {{0.5, 1},     {1.0, 1},  {1.0001, 2}, {49.9, 50},  {50.0, 50}, {50.01, 80},
+               {100.0, 100}, {0.0, -1}, {-3.0, -1},  {100.5, -1}, {NAN, -1}};
+  for (const auto& c : cases) {
+    const int i = SteppedScaleIndex(kPlaneScaleSteps, c.m, -1);
+    EXPECT_EQ(i < 0 ? -1.0 : kPlaneScaleSteps[i], c.shown) << c.m;
+  }
+}
+
+TEST(SteppedScaleTest, ZoomIsClampedAndWrittenBack) {
+  std::int32_t zoom = 5;
+  EXPECT_EQ(ZoomScaleIndex(14, 16, zoom), 16);
+  EXPECT_EQ(zoom, 2);
+  zoom = -20;
+  EXPECT_EQ(ZoomScaleIndex(3, 16, zoom), 1);
+  EXPECT_EQ(zoom, -2);
+  // The edition graph: two steps above the interval, 13 at most and when none holds m.
+  EXPECT_EQ(EditionScaleIndex(50.0, 2, true), 13);
+  EXPECT_EQ(EditionScaleIndex(4.5, 2, true), 6);
+  EXPECT_EQ(EditionScaleIndex(0.0, 2, true), 13);
+  EXPECT_EQ(EditionScaleIndex(0.5, 0, false), 3);
+}
+
+}  // namespace
+}  // namespace gui
