@@ -147,15 +147,15 @@ void CGradation::DoDataExchange(ui::DataExchange& dx) {
 
 bool CGradation::OnInitDialog() {
   Dialog::OnInitDialog();
-  popup_ = std::make_unique<C3DSettingDialog>(this);
+  popup_ = std::make_unique<graphs::C3DSettingDialog>(this);
   popup_->CreatePopup();
   popup_->SetOwnerKind(10);
-  mouse_ = std::make_unique<View3DMouseControl>(*this, *popup_);
+  mouse_ = std::make_unique<graphs::View3DMouseControl>(*this, *popup_);
   mouse_->SetOwnerBars(GetDlgItem<ui::ScrollBar>(kTurnBar), GetDlgItem<ui::ScrollBar>(kTiltBar),
                        GetDlgItem<ui::ScrollBar>(kZoomBar));
-  SetBar(GetDlgItem<ui::ScrollBar>(kTurnBar), kAngleBarMax, 360);
-  SetBar(GetDlgItem<ui::ScrollBar>(kTiltBar), kAngleBarMax, 360);
-  SetBar(GetDlgItem<ui::ScrollBar>(kZoomBar), kZoomBarMax, 100);
+  SetBar(GetDlgItem<ui::ScrollBar>(kTurnBar), graphs::kAngleBarMax, 360);
+  SetBar(GetDlgItem<ui::ScrollBar>(kTiltBar), graphs::kAngleBarMax, 360);
+  SetBar(GetDlgItem<ui::ScrollBar>(kZoomBar), graphs::kZoomBarMax, 100);
   OnTri();
 
   core::SettingsRecord& b = core::SettingsBlock;
@@ -220,11 +220,11 @@ void CGradation::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   if (index < 0) return;
   if (code == ui::SB_ENDSCROLL) return;
   const int limit = index == kAngleIndex  ? kAngleBarLimit
-                    : index == kTurnIndex ? kAngleBarMax
-                    : index == kZoomIndex ? kZoomBarMax
+                    : index == kTurnIndex ? graphs::kAngleBarMax
+                    : index == kZoomIndex ? graphs::kZoomBarMax
                                           : kFactorBarMax;
   const int bottom = index == kAngleIndex ? 185 : limit;
-  const int position = std::clamp(StepScrollPosition(bar.GetScrollPos(), code, pos, bottom), 0, limit);
+  const int position = std::clamp(graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, bottom), 0, limit);
   bar.SetScrollPos(position, true);
   core::SettingsRecord& b = core::SettingsBlock;
   if (index < kGradationRows) {
@@ -260,8 +260,8 @@ void CGradation::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 void CGradation::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != kTiltBar) return;
   int position = bar.GetScrollPos();
-  if (code != ui::SB_ENDSCROLL) position = StepScrollPosition(position, code, pos, kAngleBarMax);
-  position = std::clamp(position, 0, kAngleBarMax);
+  if (code != ui::SB_ENDSCROLL) position = graphs::StepScrollPosition(position, code, pos, graphs::kAngleBarMax);
+  position = std::clamp(position, 0, graphs::kAngleBarMax);
   bar.SetScrollPos(position, true);
   core::View3DState.tiltAngle = position - 360;
   RedrawGraph();
@@ -395,7 +395,7 @@ void CGradation::OnRButtonUp(unsigned flags, ui::Point pt) {
 
 bool CGradation::OnMouseWheel(unsigned, short delta, ui::Point pt) {
   if (!OverGraph(pt)) return false;
-  mouse_->Wheel(delta, [](int p) { return PerspectiveDistanceNear(p); });
+  mouse_->Wheel(delta, [](int p) { return graphs::PerspectiveDistanceNear(p); });
   RedrawGraph();
   popup_->DrawViewAxes();
   return true;
@@ -466,7 +466,7 @@ const ui::MessageMap* CGradation::GetMessageMap() const {
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &CGradation::OnLButtonDblClk),
                                       M::MouseWheel(&CGradation::OnMouseWheel),
                                       M::CopyData(&CGradation::OnCopyData),
-                                      M::Message(kViewRedrawMessage, &CGradation::OnViewRedraw),
+                                      M::Message(graphs::kViewRedrawMessage, &CGradation::OnViewRedraw),
                                       M::Destroy(&CGradation::OnDestroy),
                                   });
   return &map;

@@ -74,7 +74,7 @@ class CGradation : public platform::ui::Dialog {
   std::intptr_t OnViewRedraw(std::uintptr_t wparam, std::intptr_t lparam);
   void OnDestroy();
 
-  C3DSettingDialog* popup() const { return popup_.get(); }
+  graphs::C3DSettingDialog* popup() const { return popup_.get(); }
   bool OverGraph(platform::ui::Point pt) const;
 
  private:
@@ -87,8 +87,8 @@ class CGradation : public platform::ui::Dialog {
   void RedrawGraph();
 
   std::string text_[35];
-  std::unique_ptr<C3DSettingDialog> popup_;
-  std::unique_ptr<View3DMouseControl> mouse_;
+  std::unique_ptr<graphs::C3DSettingDialog> popup_;
+  std::unique_ptr<graphs::View3DMouseControl> mouse_;
 };
 
 // Opens the dialog modally without a parent, as the configuration dialog does.

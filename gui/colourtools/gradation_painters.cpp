@@ -34,13 +34,13 @@ struct GraphMapper {
   gfx::Rect client;
   bool Point3(double x, double y, double z, gfx::Point& p) const {
     double u = 0, v = 0;
-    ProjectViewPoint(x, y, z, u, v);
-    MapToPlotRect(client, 561, 532, 1, -1, 0.5f, 0.5f, 1, u, v);
-    return ToPixel(u, v, p);
+    graphs::ProjectViewPoint(x, y, z, u, v);
+    graphs::MapToPlotRect(client, 561, 532, 1, -1, 0.5f, 0.5f, 1, u, v);
+    return graphs::ToPixel(u, v, p);
   }
   bool Point2(double x, double y, gfx::Point& p) const {
-    MapToPlotRect(client, 561, 532, 1, -1, 0.5f, 0.5f, 1, x, y);
-    return ToPixel(x, y, p);
+    graphs::MapToPlotRect(client, 561, 532, 1, -1, 0.5f, 0.5f, 1, x, y);
+    return graphs::ToPixel(x, y, p);
   }
 };
 
@@ -166,7 +166,7 @@ void PaintFlakePreview(platform::ui::Window picture) {
       {670, 720, &GradationState.GradationWorkingSpectra, 1}, {720, 760, &GradationState.GradationWorkingSpectra, 2}};
   const core::ColourTriple xyz[10] = {};
   for (const Strip& s : strips) {
-    FlakeImageLayout layout;
+    graphs::FlakeImageLayout layout;
     layout.target = client;
     layout.logical_width = layout.logical_height = 800;
     layout.placement = 0;
@@ -177,7 +177,7 @@ void PaintFlakePreview(platform::ui::Window picture) {
     layout.y0 = 100;
     layout.y1 = 700;
     layout.band_count = 600;
-    PaintFlakeImage(picture, layout, std::span<const core::Spectrum31>(*s.spectra), xyz, 0, s.mode);
+    graphs::PaintFlakeImage(picture, layout, std::span<const core::Spectrum31>(*s.spectra), xyz, 0, s.mode);
   }
 
   auto dc = picture.GetDC();

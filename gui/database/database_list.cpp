@@ -577,7 +577,7 @@ void DatabaseList::OnSort(int id) {
 void DatabaseList::OnDataDisplay() { NotBuilt("The multi-angle colour-difference viewer", 159); }
 
 void DatabaseList::OnDataEdit() {
-  if (CurrentHit() >= 0) measured::RunDatabaseEntryEditor();
+  if (CurrentHit() >= 0) readings::RunDatabaseEntryEditor();
 }
 
 void DatabaseList::OnAccuracy() {
@@ -587,18 +587,18 @@ void DatabaseList::OnAccuracy() {
 void DatabaseList::OnDataCheck() { NotBuilt("The database check", 172); }
 
 void DatabaseList::OnColourCoordinate() {
-  if (measured::RunColourPalette() == ui::IDOK) EndDialog(ui::IDOK);
+  if (readings::RunColourPalette() == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 void DatabaseList::OnColourCoordinate3d() {
-  if (measured::RunColourCoordinate3d() == ui::IDOK) EndDialog(ui::IDOK);
+  if (readings::RunColourCoordinate3d() == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 void DatabaseList::OnColourDifference3d() {
-  if (measured::RunColourDifference3d() == ui::IDOK) EndDialog(ui::IDOK);
+  if (readings::RunColourDifference3d() == ui::IDOK) EndDialog(ui::IDOK);
 }
 
-void DatabaseList::OnColourComp() { measured::RunColourDifferenceTrend(); }
+void DatabaseList::OnColourComp() { readings::RunColourDifferenceTrend(); }
 
 void DatabaseList::OnDataFile() {
   const std::vector<int> marked = database::MarkedHits();
@@ -612,7 +612,7 @@ void DatabaseList::OnDataFile() {
     core::MatchListPicks[i] = DBHitTable.entry[marked[i]];
     core::MatchListPickSteps[i] = DBHitTable.step[marked[i]];
   }
-  CColorMatchingData browser;
+  readings::CColorMatchingData browser;
   if (browser.DoModal() == ui::IDOK) {
     RefreshListPage();
     PaintListIndicators();
@@ -620,7 +620,7 @@ void DatabaseList::OnDataFile() {
 }
 
 void DatabaseList::OnOption() {
-  if (core::DeltaEVariant == 2 || core::DeltaEVariant == 20) measured::RunCharacteristicsDialog();
+  if (core::DeltaEVariant == 2 || core::DeltaEVariant == 20) readings::RunCharacteristicsDialog();
 }
 
 void DatabaseList::OnReplace() {

@@ -322,7 +322,7 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
     for (int g = 0; g < geometries; ++g)
       strips[side][static_cast<std::size_t>(g)] =
           side == 0 ? reference[static_cast<std::size_t>(g)] : trial[static_cast<std::size_t>(g)];
-    FlakeImageLayout layout;
+    graphs::FlakeImageLayout layout;
     layout.target = rc;
     layout.logical_width = 400;
     layout.logical_height = 800;
@@ -335,7 +335,7 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
     layout.y1 = 650;
     layout.band_count = 500;
     std::vector<core::ColourTriple> scratch(strips[side].size());
-    PaintFlakeBands(dc, layout, strips[side], scratch, 0, 0);
+    graphs::PaintFlakeBands(dc, layout, strips[side], scratch, 0, 0);
   }
 
   const int mode = database::ListPanelMode;

@@ -116,7 +116,7 @@ void CZQMasterInput::OnMeasure() {
   Exchange(category_, colorant_, 0);
   // A picker inside the measurement window writes these words; this colorant stays the one.
   const core::MasterPickerArgsRecord kept = core::MasterPickerArgs;
-  const int answer = RunMeasurementWindow();
+  const int answer = measurement::RunMeasurementWindow();
   core::MasterPickerArgs = kept;
   if (answer != ui::IDOK) return;
   Exchange(category_, colorant_, 1);
@@ -145,7 +145,7 @@ void CZQMasterInput::PaintPanel() {
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   for (int g = 0; g < geometries; ++g)
     std::copy_n(shown[static_cast<std::size_t>(g)].begin(), bands, spectra[static_cast<std::size_t>(g)].begin());
-  FlakeImageLayout layout;
+  graphs::FlakeImageLayout layout;
   layout.target = panel.GetClientRect();
   layout.logical_width = 1000;
   layout.logical_height = 700;
@@ -157,7 +157,7 @@ void CZQMasterInput::PaintPanel() {
   layout.y1 = 600;
   layout.band_count = 500;
   core::ColourTriple xyz[10] = {};
-  PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(spectra), std::span<const core::ColourTriple>(xyz),
+  graphs::PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(spectra), std::span<const core::ColourTriple>(xyz),
                   0, 0);
 }
 

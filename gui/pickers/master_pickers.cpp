@@ -230,7 +230,7 @@ void CZQMaster::PaintRowExtras(gfx::Canvas& dc, int entry, int y) {
 // The chart marks a colorant of the open category, so only a colorant list takes its answer.
 void CZQMaster::OnOption() {
   if (!ShowsOption() || !IsColorantKind(Kind())) return;
-  measured::RunCharacteristicsDialog();
+  readings::RunCharacteristicsDialog();
   if (core::MarkedColorant != -1) {
     core::MasterPickerArgs.PickedNumber = core::MarkedColorant;
     core::MasterPickerArgs.PickedKind = Kind();

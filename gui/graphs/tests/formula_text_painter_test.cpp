@@ -8,7 +8,7 @@
 
 #include "core/data/tables/colorant_tables.h"
 
-namespace gui {
+namespace gui::graphs {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -112,4 +112,4 @@ TEST_F(FormulaTextTest, AdditiveLinesByLayer) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::graphs

@@ -7,7 +7,7 @@
 #include "gui/graphs/edition_graph_window.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 
-namespace gui {
+namespace gui::graphs {
 namespace {
 
 TEST(SteppedScaleTest, IntervalEdgesPickTheUpperStep) {
@@ -37,4 +37,4 @@ TEST(SteppedScaleTest, ZoomIsClampedAndWrittenBack) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::graphs

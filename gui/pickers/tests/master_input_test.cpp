@@ -41,7 +41,7 @@ class MasterInput : public testing::PickerTest {
     core::ClLevelSpectraW[0][0] = {};
     core::MasterPickerArgs = {7, 0, core::kAbsorption};
     // The measurement window stands in: it measures 0.25 everywhere and is accepted.
-    answers_.Answer(kMeasureDialogId, [this] {
+    answers_.Answer(measurement::kMeasureDialogId, [this] {
       ++measured_;
       core::MasterPickerArgs = {6, 3, 0};  // a reading picked inside the window
       for (auto& curve : core::MeasurementResult.Spectra) curve.fill(0.25);
