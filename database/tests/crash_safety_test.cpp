@@ -115,6 +115,8 @@ TEST_F(CrashSafetyTest, DeletingAndRestoringAStepLeavesASetThatServes) {
 }
 
 TEST_F(CrashSafetyTest, AMergePackRetagsTheSetAndLeavesAWholeCabinetOrNone) {
+  // The merged set's tags were computed for the other observer: the re-tag rewrites them.
+  core::SettingsBlock.ObserverSetting = core::kObserver2;
   const std::string cabinet = core::DataFolder + "\\DBU_20250101.cab";
   ch::Run run = SetRun("merge pack (re-tag the set, pack a cabinet)");
   run.folder = Host(core::DataFolder);
@@ -133,8 +135,11 @@ TEST_F(CrashSafetyTest, AMergePackRetagsTheSetAndLeavesAWholeCabinetOrNone) {
     return RecordSize(cut == std::string::npos ? rel : rel.substr(cut + 1));
   };
   const ch::Table t = ch::RunKillPoints(run);
+  EXPECT_GE(t.kill_points, 100);
   EXPECT_EQ(t.corrupt, 0);
   EXPECT_EQ(t.unreadable, 0);
+  EXPECT_GT(t.torn_detected, 0);
+  EXPECT_GT(t.between, 0);
 }
 
 }  // namespace
