@@ -32,6 +32,7 @@
 #include "database/store/trial_fields.h"
 #include "gui/common/not_built.h"
 #include "gui/common/pass_word_check.h"
+#include "gui/tolerance/tolerance_openers.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
@@ -695,6 +696,11 @@ void COrbanthDlgTMB::OnConfiguration() {
   if (PasswordAccepted(core::SettingsBlock.ConfigurationPassword, *this)) SayNotBuilt("The configuration dialog");
 }
 
+void COrbanthDlgTMB::OnTolerance() {
+  if (!gate_.MayAct()) return;
+  gui::tolerance::EditWorkTolerance(core::CurrentWork);
+}
+
 void COrbanthDlgTMB::OnNotBuilt(int id) {
   if (!gate_.MayAct()) return;
   static const struct {
@@ -712,7 +718,6 @@ void COrbanthDlgTMB::OnNotBuilt(int id) {
       {tmb::kDatabase, "The database dialog"},
       {tmb::kIlluminant, "The illuminant dialog"},
       {tmb::kHistory, "The history dialog"},
-      {tmb::kTolerance, "The tolerance dialog"},
       {tmb::kBrdf, "The CG material export"},
   };
   for (const auto& f : kFunctions)
@@ -779,7 +784,7 @@ const ui::MessageMap* COrbanthDlgTMB::GetMessageMap() const {
           M::ClickedRange(tmb::kIlluminant, tmb::kBrdf, &COrbanthDlgTMB::OnNotBuilt),
           M::Clicked(tmb::kSimulation, &COrbanthDlgTMB::OnSimulationButton),
           M::ClickedRange(tmb::kCandidateHistory, tmb::kHistory, &COrbanthDlgTMB::OnNotBuilt),
-          M::ClickedRange(tmb::kTolerance, tmb::kTolerance, &COrbanthDlgTMB::OnNotBuilt),
+          M::Clicked(tmb::kTolerance, &COrbanthDlgTMB::OnTolerance),
       });
   return &map;
 }

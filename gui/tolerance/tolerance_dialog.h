@@ -79,7 +79,7 @@ class CTolerance : public platform::ui::Dialog {
   std::unique_ptr<View3DMouseControl> mouse_;
 };
 
-// Which editor the Tolerance buttons open, and the runs of the editor on a work.
+// CTolerance modally on `record`; IDOK when the record took the edits.
 int RunToleranceEditor(core::ToleranceRecord& record, ToleranceTarget target);
 
 }  // namespace gui::tolerance
