@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/colour/audi2000.h"
 #include "core/colour/delta_e.h"
+#include "core/colour/geometry_angles.h"
 #include "core/data/graph_view_state.h"
+#include "core/data/settings_block.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/text/text.h"
 
@@ -145,9 +148,45 @@ void DrawFrameAndAxes(ChartPen& pen, double hue_a, double hue_b) {
 
 double Factor(std::int16_t hundredths) { return hundredths == 0 ? 1.0 : hundredths / 100.0; }
 
-void DrawBodies(ChartPen& pen, const ToleranceSolidInput& in, double scale, double hue) {
+// The aspecular angle of geometry g from its incidence and detection elevations.
+double AspecularOf(int g) {
+  const auto& wg = core::SettingsBlock.WorkingGeometry;
+  return -static_cast<double>(wg.IncidenceTheta[g]) - wg.DetectionTheta[g];
+}
+
+// The lightness, chroma and hue terms of a formula at the target itself.
+core::ColourTriple Terms(const ToleranceSolidInput& in, const ToleranceSolidOptions& options, int formula) {
+  const int g = in.geometry;
+  core::ColourTriple w{1, 1, 1};
+  if (formula == core::kDeltaEDin6175 && options.extended) {
+    core::ColourDifferenceCore(in.target_lab, in.target_lab, w, formula, g, AspecularOf(g));
+  } else if (formula == core::kDeltaEAudi2000) {
+    const int count = std::clamp(in.geometry_count, 1, 10);
+    core::ColourTriple lab[10]{}, weights[10]{};
+    for (int k = 0; k < count; ++k) lab[k] = options.geometry_lab ? options.geometry_lab[k] : in.target_lab;
+    double differences[10]{}, result[2]{};
+    // Without two geometries around the angle nothing is interpolated: the terms at g serve.
+    core::ColourTriple at_angle{std::nan(""), 0, 0};
+    core::DeltaEAudi2000(differences, result, lab, lab, weights, 0, AspecularOf(g), at_angle);
+    w = std::isnan(at_angle[0]) ? weights[g] : at_angle;
+  } else {
+    core::ColourDifference(in.target_lab, in.target_lab, w, formula, g);
+  }
+  return w;
+}
+
+void DrawBodies(ChartPen& pen, gfx::Canvas& dc, const ToleranceSolidInput& in, const ToleranceSolidOptions& options,
+                double scale, double hue) {
   const core::ToleranceRecord& t = *in.record;
   const int g = in.geometry;
+  int captions = 0;
+  auto caption = [&](const char* text, gfx::Color colour) {
+    gfx::Point p;
+    if (pen.PlanePixel(1800, 1700 - 100.0 * captions++, p)) {
+      dc.SetTextColor(colour);
+      dc.TextOut(p.x, p.y, text);
+    }
+  };
   const double unit = 1000.0 / scale, sh = std::sin(hue), ch = std::cos(hue);
   const double x0 = (t.OffsetC[g] * sh + t.OffsetH[g] * ch + t.OffsetB[g]) * unit;
   const double y0 = (t.OffsetC[g] * ch - t.OffsetH[g] * sh + t.OffsetA[g]) * unit;
@@ -156,6 +195,7 @@ void DrawBodies(ChartPen& pen, const ToleranceSolidInput& in, double scale, doub
   auto at = [&](double c, double d, double z) { return P3{x0 + c * sh + d * ch, y0 + c * ch - d * sh, z}; };
 
   if (t.DeltaEab[g] != 0) {
+    if (options.extended) caption("---- DEab -----", gfx::RGB(255, 0, 0));
     pen.Select(gfx::RGB(255, 0, 0));
     const double r = t.DeltaEab[g] * unit;
     DrawCurves(
@@ -175,17 +215,21 @@ void DrawBodies(ChartPen& pen, const ToleranceSolidInput& in, double scale, doub
     int formula;
     const float* limits;
     gfx::Color colour;
+    const char* caption;
+    bool extended_only;
   };
   const Ellipsoid ellipsoids[] = {
-      {core::kDeltaECmc, t.DeltaECmc, gfx::RGB(255, 255, 0)},
-      {core::kDeltaE94, t.DeltaE94, gfx::RGB(0, 255, 0)},
-      {core::kDeltaE2000, t.DeltaE00, gfx::RGB(255, 0, 255)},
-      {core::kDeltaEDin6175, t.Din6175, gfx::RGB(110, 110, 110)},
+      {core::kDeltaECmc, t.DeltaECmc, gfx::RGB(255, 255, 0), "---- DEcmc ----", false},
+      {core::kDeltaE94, t.DeltaE94, gfx::RGB(0, 255, 0), "---- DE94 -----", false},
+      {core::kDeltaE2000, t.DeltaE00, gfx::RGB(255, 0, 255), "--- DE2000 ----", false},
+      {core::kDeltaEDin6175, t.Din6175, gfx::RGB(110, 110, 110), "-- DIN6175-2 --", false},
+      {core::kDeltaEAudi2000, t.FlopLimit2, gfx::RGB(110, 110, 110), "-- Audi 2000 --", true},
+      {core::kDeltaECustom, t.FlopLimit1, gfx::RGB(255, 255, 255), "--- CUSTOM ----", true},
   };
   for (const Ellipsoid& e : ellipsoids) {
-    if (e.limits[g] == 0) continue;
-    core::ColourTriple w{1, 1, 1};
-    core::ColourDifference(in.target_lab, in.target_lab, w, e.formula, g);
+    if (e.limits[g] == 0 || (e.extended_only && !options.extended)) continue;
+    if (options.extended) caption(e.caption, e.colour);
+    const core::ColourTriple w = Terms(in, options, e.formula);
     const double size = e.limits[g] * unit;
     const double al = size * w[0] * Factor(t.LightnessFactor[g]);
     const double ac = size * w[1] * Factor(t.ChromaFactor[g]);
@@ -243,41 +287,64 @@ void DrawBodies(ChartPen& pen, const ToleranceSolidInput& in, double scale, doub
 
 }  // namespace
 
-float ToleranceChartScale(const core::ToleranceRecord& t, int geometry_count) {
+float ToleranceChartScale(const core::ToleranceRecord& t, int geometry_count, bool extended) {
   float m = 0;
   const int count = std::clamp(geometry_count, 0, 10);
-  for (int g = 0; g < count; ++g)
+  for (int g = 0; g < count; ++g) {
     for (const float v : {t.DeltaEab[g], t.DeltaECmc[g], t.DeltaE94[g], t.DeltaE00[g], t.Din6175[g], t.DeltaA[g],
                           t.DeltaB[g], t.DeltaC[g], t.DeltaH[g], t.DeltaAbRadius[g], t.DeltaL[g]})
       m = std::max(m, v);
+    if (extended) m = std::max({m, t.FlopLimit1[g], t.FlopLimit2[g]});
+  }
   for (std::size_t i = 0; i + 1 < std::size(kChartScaleSteps); ++i)
     if (kChartScaleSteps[i] <= m && m < kChartScaleSteps[i + 1]) return kChartScaleSteps[i + 1];
   return 100.0f;
 }
 
 void DrawToleranceSolids(gfx::Canvas& dc, const gfx::Rect& rect, const ToleranceSolidInput& input,
-                         const ToleranceSolidMapping& mapping) {
+                         const ToleranceSolidMapping& mapping, const ToleranceSolidOptions& options) {
   if (!input.record || rect.right <= rect.left || rect.bottom <= rect.top) return;
   const int saved = dc.SaveDC();
-  dc.SelectFont(
-      gfx::Font::Create(10, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  auto font = [](int height) {
+    return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  };
+  dc.SelectFont(font(options.extended ? 12 : 10));
   dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
+  const bool geometry_ok = input.geometry >= 0 && input.geometry < 10;
+
+  ChartPen pen(dc, rect, mapping);
+  auto text = [&](double u, double v, gfx::Color colour, const std::string& s) {
+    gfx::Point p;
+    if (!pen.PlanePixel(u, v, p)) return;
+    dc.SetTextColor(colour);
+    dc.TextOut(p.x, p.y, s);
+  };
+  if (options.extended && geometry_ok) {
+    const int g = input.geometry;
+    const auto& wg = core::SettingsBlock.WorkingGeometry;
+    dc.SelectFont(font(24));
+    text(2500, 1700, gfx::RGB(255, 255, 255),
+         platform::text::Format("%03d As:%3.1f", g + 1, core::SignedAspecularAngle(g)));
+    dc.SelectFont(font(12));
+    text(2500, 1510, gfx::RGB(255, 255, 155),
+         platform::text::Format("Thi:%5.1f  Phi:%5.1f", wg.IncidenceTheta[g], wg.IncidencePhi[g]));
+    text(2500, 1410, gfx::RGB(255, 255, 155),
+         platform::text::Format("Tho:%5.1f  Pho:%5.1f", wg.DetectionTheta[g], wg.DetectionPhi[g]));
+  }
 
   const double a = input.target_lab[1], b = input.target_lab[2];
   double hue = std::atan2(b, a);
   if (hue < 0) hue += 6.2831852;
-  const float scale = ToleranceChartScale(*input.record, input.geometry_count);
-
-  ChartPen pen(dc, rect, mapping);
-  gfx::Point label;
-  if (pen.PlanePixel(-1500, 1500, label)) {
-    dc.SetTextColor(gfx::RGB(255, 0, 0));
-    dc.TextOut(label.x, label.y, platform::text::Format("SCALE:%4.1f", scale));
+  const float scale = ToleranceChartScale(*input.record, input.geometry_count, options.extended);
+  if (options.extended) {
+    text(-1800, 1700, gfx::RGB(255, 0, 0), platform::text::Format("SCALE:%4.1f", scale));
+  } else {
+    text(-1500, 1500, gfx::RGB(255, 0, 0), platform::text::Format("SCALE:%4.1f", scale));
   }
   dc.IntersectClipRect(rect);
   DrawFrameAndAxes(pen, a, b);
-  if (input.geometry >= 0 && input.geometry < 10) DrawBodies(pen, input, scale, hue);
+  if (geometry_ok) DrawBodies(pen, dc, input, options, scale, hue);
   dc.RestoreDC(saved);
 }
 

@@ -27,15 +27,23 @@ struct ToleranceSolidInput {
   core::ColourTriple target_lab{};
 };
 
+// The extended editor's chart also draws the Audi 2000 and custom bodies (whose limits then
+// enter the scale), a caption per formula body and the geometry's angles; it needs the
+// target's L*a*b* at every geometry for the Audi 2000 terms.
+struct ToleranceSolidOptions {
+  bool extended = false;
+  const core::ColourTriple* geometry_lab = nullptr;  // geometry_count entries
+};
+
 // The chart scale: the smallest of 0.1, 0.25, 0.5, 1, 2.5, 5, 10, 20, 25, 50, 100 strictly
 // above the largest limit of the bodies over the geometries (100 from 100 on); negative limits
 // never raise it.
-float ToleranceChartScale(const core::ToleranceRecord& record, int geometry_count);
+float ToleranceChartScale(const core::ToleranceRecord& record, int geometry_count, bool extended = false);
 
 // Draws the chart on black into `rect` of `dc`, with the shared 3D view. Points at or behind
 // 0.95 of the viewer distance are left out, so no line runs through the eye.
 void DrawToleranceSolids(platform::gfx::Canvas& dc, const platform::gfx::Rect& rect, const ToleranceSolidInput& input,
-                         const ToleranceSolidMapping& mapping = {});
+                         const ToleranceSolidMapping& mapping = {}, const ToleranceSolidOptions& options = {});
 
 // The colour table: geometries 0..count-1 (at most 5) with their L*a*b* and display colours;
 // the columns and strip bands of missing geometries stay blank.
