@@ -27,8 +27,8 @@ constexpr int kChartFrame0 = 1380;
 constexpr int kColourTableFrame = 1465;
 constexpr int kLamp0 = 1493;
 constexpr int kDeltaETypeButton0 = 1597;
-constexpr int kBarHorizontal = 1050, kBarVertical = 1051, kBarZoom = 1058;
-constexpr int kViewTri = 1052, kViewLb = 1055;
+constexpr int kBarHorizontal = kViewBarHorizontal, kBarVertical = kViewBarVertical, kBarZoom = kViewBarZoom;
+constexpr int kViewTri = kViewButtonTri, kViewLb = kViewButtonLb;
 
 // Client pixels where each chart starts; the hit test of the mouse is made against them.
 constexpr int kChartX[5] = {3, 200, 400, 600, 800};
@@ -44,14 +44,6 @@ const char* const kRowLabels[] = {
 // The order of the rows under each chart.
 constexpr int kColumnRows[18] = {0, 1, 2, 20, 21, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 const char* const kGeometryNames[5] = {"15", "25", "45", "75", "110"};
-
-// The four view buttons of the dialog itself (the pop-up has its own table).
-struct ViewRow {
-  double turn, roll, tilt;
-  int h, v, m;
-};
-constexpr ViewRow kViewRows[4] = {
-    {-45, 0, 15, 360, 360, 100}, {90, 0, 90, 495, 435, 100}, {90, 0, 0, 495, 345, 100}, {0, 0, 0, 405, 345, 100}};
 
 std::vector<ui::ControlTemplate> BuildControls() {
   std::vector<ui::ControlTemplate> c;
@@ -111,16 +103,6 @@ const ui::DialogTemplate& Template() {
   return t;
 }
 
-void SetBar(ui::ScrollBar bar, int max, int pos) {
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
-  info.nMin = 0;
-  info.nMax = max;
-  info.nPage = 5;
-  info.nPos = pos;
-  bar.SetScrollInfo(info, true);
-}
-
 }  // namespace
 
 int ToleranceCellId(int row, int slot) {
@@ -146,7 +128,12 @@ bool ToleranceCellOf(int id, int& row, int& slot) {
 }
 
 CTolerance::CTolerance(core::ToleranceRecord& record, ToleranceTarget target)
-    : Dialog(Template()), record_(record), draft_(record), target_(target) {}
+    : Dialog(Template()),
+      record_(record),
+      draft_(record),
+      target_(target),
+      view_(
+          *this, [this](ui::Point pt) { return InsideChart(pt); }, [this] { DrawCharts(); }) {}
 
 CTolerance::~CTolerance() = default;
 
@@ -179,13 +166,7 @@ void CTolerance::FillTexts() {
 
 bool CTolerance::OnInitDialog() {
   Dialog::OnInitDialog();
-  settings_popup_ = std::make_unique<C3DSettingDialog>(this);
-  settings_popup_->CreatePopup();
-  settings_popup_->SetOwnerKind(4);
-  mouse_ = std::make_unique<View3DMouseControl>(*this, *settings_popup_);
-  mouse_->SetOwnerBars(GetDlgItem<ui::ScrollBar>(kBarHorizontal), GetDlgItem<ui::ScrollBar>(kBarVertical),
-                       GetDlgItem<ui::ScrollBar>(kBarZoom));
-  for (int id = kViewTri; id <= kViewLb; ++id) GetDlgItem<ui::Button>(id).AutoLoad();
+  view_.Create(4);
 
   // The target's colour per geometry, for the charts and the colour table.
   const int count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
@@ -202,10 +183,7 @@ bool CTolerance::OnInitDialog() {
   FillTexts();
   UpdateData(false);
   core::DisplayedDeltaEType = draft_.DeltaEFormula;
-  SetBar(GetDlgItem<ui::ScrollBar>(kBarHorizontal), kAngleBarMax, 360);
-  SetBar(GetDlgItem<ui::ScrollBar>(kBarVertical), kAngleBarMax, 360);
-  SetBar(GetDlgItem<ui::ScrollBar>(kBarZoom), kZoomBarMax, 100);
-  OnView(kViewTri);
+  view_.Preset(kViewTri);
   core::PictureWidth = core::PictureHeight = 0;
   return true;
 }
@@ -261,7 +239,7 @@ void CTolerance::DrawCharts() {
     ui::ClientDC dc(frame);
     dc.BitBlt(0, 0, r.Width(), r.Height(), image, 0, 0, gfx::SRCCOPY);
   }
-  if (settings_popup_) settings_popup_->DrawViewAxes();
+  if (view_.Popup()) view_.Popup()->DrawViewAxes();
 }
 
 void CTolerance::PaintColourTable() {
@@ -280,41 +258,9 @@ void CTolerance::OnPaint() {
 
 // --- the view
 
-void CTolerance::OnView(int id) {
-  const ViewRow& row = kViewRows[id - kViewTri];
-  auto& view = core::View3DState;
-  view.viewerDistance = 6000;
-  view.offsetX = view.offsetY = view.offsetZ = 0;
-  view.turnAngle = row.turn;
-  view.rollAngle = row.roll;
-  view.tiltAngle = row.tilt;
-  view.scaleX = view.scaleY = view.scaleZ = 1;
-  GetDlgItem<ui::ScrollBar>(kBarHorizontal).SetScrollPos(row.h, true);
-  GetDlgItem<ui::ScrollBar>(kBarVertical).SetScrollPos(row.v, true);
-  GetDlgItem<ui::ScrollBar>(kBarZoom).SetScrollPos(row.m, true);
-  DrawCharts();
-}
-
-void CTolerance::OnHScroll(int code, int pos, ui::ScrollBar bar) {
-  const int id = bar.GetDlgCtrlID();
-  if (id != kBarHorizontal && id != kBarZoom) return;
-  const int max = id == kBarHorizontal ? kAngleBarMax : kZoomBarMax;
-  bar.SetScrollPos(StepScrollPosition(bar.GetScrollPos(), code, pos, max), true);
-  const int p = bar.GetScrollPos();
-  auto& view = core::View3DState;
-  if (id == kBarHorizontal)
-    view.turnAngle = p - 405;
-  else
-    view.scaleX = view.scaleY = view.scaleZ = p / 100.0;
-  DrawCharts();
-}
-
-void CTolerance::OnVScroll(int code, int pos, ui::ScrollBar bar) {
-  if (bar.GetDlgCtrlID() != kBarVertical) return;
-  bar.SetScrollPos(StepScrollPosition(bar.GetScrollPos(), code, pos, kAngleBarMax), true);
-  core::View3DState.tiltAngle = bar.GetScrollPos() - 345;
-  DrawCharts();
-}
+void CTolerance::OnView(int id) { view_.Preset(id); }
+void CTolerance::OnHScroll(int code, int pos, ui::ScrollBar bar) { view_.HScroll(code, pos, bar); }
+void CTolerance::OnVScroll(int code, int pos, ui::ScrollBar bar) { view_.VScroll(code, pos, bar); }
 
 bool CTolerance::InsideChart(ui::Point pt) const {
   for (int k = 0; k < 5; ++k) {
@@ -326,54 +272,20 @@ bool CTolerance::InsideChart(ui::Point pt) const {
   return false;
 }
 
-void CTolerance::OnLButtonDown(unsigned, ui::Point pt) {
-  if (!InsideChart(pt)) return;
-  mouse_->LeftDown(pt);
-  DrawCharts();
-}
-
-void CTolerance::OnRButtonDown(unsigned, ui::Point pt) {
-  if (!InsideChart(pt)) return;
-  mouse_->RightDown(pt);
-  DrawCharts();
-}
-
-void CTolerance::OnButtonUp(unsigned, ui::Point) { mouse_->ButtonUp(); }
-
-void CTolerance::OnMouseMove(unsigned, ui::Point pt) {
-  if (mouse_->Move(pt)) DrawCharts();
-}
-
-bool CTolerance::OnMouseWheel(unsigned, short delta, ui::Point pt) {
-  if (!InsideChart(pt)) return false;
-  mouse_->Wheel(delta, [](int p) { return PerspectiveDistanceNear(p); });
-  DrawCharts();
-  return true;
-}
-
-void CTolerance::OnLButtonDblClk(unsigned, ui::Point pt) {
-  if (InsideChart(pt) && settings_popup_)
-    settings_popup_->SetWindowPos(ui::ZOrder::kTopMost, 0, 0, 0, 0,
-                                  ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_SHOWWINDOW);
-}
+void CTolerance::OnLButtonDown(unsigned, ui::Point pt) { view_.LeftDown(pt); }
+void CTolerance::OnRButtonDown(unsigned, ui::Point pt) { view_.RightDown(pt); }
+void CTolerance::OnButtonUp(unsigned, ui::Point) { view_.ButtonUp(); }
+void CTolerance::OnMouseMove(unsigned, ui::Point pt) { view_.Move(pt); }
+bool CTolerance::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
+void CTolerance::OnLButtonDblClk(unsigned, ui::Point pt) { view_.DoubleClick(pt); }
 
 bool CTolerance::OnCopyData(ui::Window, const ui::CopyData& data) {
-  GetDlgItem<ui::ScrollBar>(kBarHorizontal).SetScrollPos(data.IntAt(0), true);
-  GetDlgItem<ui::ScrollBar>(kBarVertical).SetScrollPos(data.IntAt(1), true);
-  GetDlgItem<ui::ScrollBar>(kBarZoom).SetScrollPos(data.IntAt(2), true);
+  view_.CopyData(data);
   return true;
 }
 
-std::intptr_t CTolerance::OnViewChanged(std::uintptr_t, std::intptr_t lparam) {
-  if (lparam == 1) DrawCharts();
-  return 1;
-}
-
-void CTolerance::OnDestroy() {
-  mouse_.reset();
-  if (settings_popup_) settings_popup_->DestroyWindow();
-  settings_popup_.reset();
-}
+std::intptr_t CTolerance::OnViewChanged(std::uintptr_t, std::intptr_t lparam) { return view_.ViewChanged(lparam); }
+void CTolerance::OnDestroy() { view_.Destroy(); }
 
 const ui::MessageMap* CTolerance::GetMessageMap() const {
   using M = ui::MessageMapOf<CTolerance>;

@@ -10,7 +10,7 @@
 #include "core/colour/colour_types.h"
 #include "core/data/spectra.h"
 #include "core/data/tolerance_record.h"
-#include "gui/graphs/view3d_settings.h"
+#include "gui/tolerance/tolerance_view.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::tolerance {
@@ -44,7 +44,7 @@ class CTolerance : public platform::ui::Dialog {
   void PaintColourTable();
 
   const core::ToleranceRecord& Draft() const { return draft_; }
-  C3DSettingDialog* SettingsPopup() const { return settings_popup_.get(); }
+  C3DSettingDialog* SettingsPopup() const { return view_.Popup(); }
 
  protected:
   const platform::ui::MessageMap* GetMessageMap() const override;
@@ -75,8 +75,7 @@ class CTolerance : public platform::ui::Dialog {
   core::ColourTriple target_lab_[10]{};
   int target_rgb_[5][3]{};
   std::string cell_texts_[80], factor_texts_[20], extra_texts_[12];
-  std::unique_ptr<C3DSettingDialog> settings_popup_;
-  std::unique_ptr<View3DMouseControl> mouse_;
+  ToleranceView view_;
 };
 
 // CTolerance modally on `record`; IDOK when the record took the edits.
