@@ -49,6 +49,7 @@
 #include "gui/panels/progress_panel.h"
 #include "gui/panels/startup_panel.h"
 #include "gui/reports/orbanth_view.h"
+#include "gui/tolerance/tolerance_openers.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
@@ -1225,6 +1226,11 @@ void COrbanthDlg::OnOperation(int control) {
   }
 }
 
+void COrbanthDlg::OnTolerance() {
+  if (!gate_.MayAct()) return;
+  gui::tolerance::EditStoredWorkTolerance(core::CurrentWork);
+}
+
 void COrbanthDlg::OnNotBuilt(int control) {
   if (!gate_.MayAct()) return;
   static const struct {
@@ -1232,7 +1238,6 @@ void COrbanthDlg::OnNotBuilt(int control) {
     const char* function;
   } kFunctions[] = {
       {id::kIlluminant, "The illuminant dialog"},
-      {id::kTolerance, "The tolerance dialog"},
       {id::kCgOutput, "The CG material export"},
       {id::kAccuracy, "The accuracy check"},
       {id::kShader, "The shader"},
@@ -1289,7 +1294,7 @@ const ui::MessageMap* COrbanthDlg::GetMessageMap() const {
           M::ClickedRange(id::kIlluminant, id::kCgOutput, &COrbanthDlg::OnNotBuilt),
           M::ClickedRange(id::kAccuracy, id::kAccuracy, &COrbanthDlg::OnNotBuilt),
           M::ClickedRange(id::kShader, id::kShader, &COrbanthDlg::OnNotBuilt),
-          M::ClickedRange(id::kTolerance, id::kTolerance, &COrbanthDlg::OnNotBuilt),
+          M::Clicked(id::kTolerance, &COrbanthDlg::OnTolerance),
           M::ClickedRange(id::kCopyTo, id::kCopyTo, &COrbanthDlg::OnNotBuilt),
           M::ClickedRange(id::kReInput, id::kSimulation2, &COrbanthDlg::OnOperation),
           M::ClickedRange(id::kSetMode, id::kSearch, &COrbanthDlg::OnOperation),
