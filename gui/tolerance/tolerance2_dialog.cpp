@@ -70,41 +70,41 @@ int SlotOf(const Tolerance2Cell& c, int g) { return c.row == kRowFlops ? (c.id =
 std::vector<ui::ControlTemplate> BuildControls() {
   std::vector<ui::ControlTemplate> c;
   const std::uint32_t edit = ui::ES_AUTOHSCROLL | ui::WS_TABSTOP | ui::WS_BORDER;
-  c.push_back({kChartPicture, ControlKind::kFrame, "", 5, 5, 400, 280, ui::SS_BLACKFRAME});
-  c.push_back({kProfilePicture, ControlKind::kFrame, "", 5, 290, 250, 100, ui::SS_BLACKFRAME});
+  c.push_back({kChartPicture, ControlKind::kFrame, "", 5, 5, 530, 310, ui::SS_BLACKFRAME});
+  c.push_back({kProfilePicture, ControlKind::kFrame, "", 5, 320, 300, 95, ui::SS_BLACKFRAME});
   const char* const kViews[] = {"TRI", "AB", "LA", "LB"};
   for (int v = 0; v < 4; ++v)
-    c.push_back({kViewButtonTri + v, ControlKind::kOwnerDrawButton, kViews[v], 262 + 25 * v, 292, 22, 25});
-  c.push_back({kViewBarHorizontal, ControlKind::kScrollBar, "", 262, 322, 100, 10});
-  c.push_back({kViewBarZoom, ControlKind::kScrollBar, "", 262, 336, 100, 10});
-  c.push_back({kViewBarVertical, ControlKind::kScrollBar, "", 366, 292, 10, 56, ui::SBS_VERT});
+    c.push_back({kViewButtonTri + v, ControlKind::kOwnerDrawButton, kViews[v], 315 + 25 * v, 322, 22, 25});
+  c.push_back({kViewBarHorizontal, ControlKind::kScrollBar, "", 315, 352, 100, 10});
+  c.push_back({kViewBarZoom, ControlKind::kScrollBar, "", 315, 366, 100, 10});
+  c.push_back({kViewBarVertical, ControlKind::kScrollBar, "", 419, 322, 10, 56, ui::SBS_VERT});
 
-  c.push_back({-1, ControlKind::kStatic, "T-in   P-in   T-out  P-out", 415, 5, 200, 9});
-  c.push_back({kAnglesLabel, ControlKind::kStatic, "", 415, 15, 215, 9});
-  c.push_back({kStepBack, ControlKind::kButton, "<-", 415, 27, 30, 12, ui::WS_TABSTOP});
-  c.push_back({kStepForward, ControlKind::kButton, "->", 450, 27, 30, 12, ui::WS_TABSTOP});
+  c.push_back({-1, ControlKind::kStatic, "T-in   P-in   T-out  P-out", 545, 5, 200, 9});
+  c.push_back({kAnglesLabel, ControlKind::kStatic, "", 545, 15, 215, 9});
+  c.push_back({kStepBack, ControlKind::kButton, "<-", 545, 27, 30, 12, ui::WS_TABSTOP});
+  c.push_back({kStepForward, ControlKind::kButton, "->", 580, 27, 30, 12, ui::WS_TABSTOP});
   for (int i = 0; i < kTolerance2CellCount; ++i) {
     const int col = i < 14 ? 0 : 1, row = i < 14 ? i : i - 14;
-    const int x = 415 + 112 * col, y = 44 + 12 * row;
+    const int x = 545 + 112 * col, y = 44 + 12 * row;
     c.push_back({-1, ControlKind::kStatic, kTolerance2Cells[i].label, x, y + 1, 62, 9});
     c.push_back({kTolerance2Cells[i].id, ControlKind::kEdit, "", x + 64, y, 40, 10, edit});
   }
   for (int t = 0; t < 5; ++t) {
     const int y = 44 + 12 * (12 + t);
-    c.push_back({-1, ControlKind::kStatic, kTextureLabels[t], 527, y + 1, 62, 9});
-    c.push_back({kTextureEditIds[t], ControlKind::kEdit, "", 591, y, 40, 10, edit});
+    c.push_back({-1, ControlKind::kStatic, kTextureLabels[t], 657, y + 1, 62, 9});
+    c.push_back({kTextureEditIds[t], ControlKind::kEdit, "", 721, y, 40, 10, edit});
   }
-  c.push_back({-1, ControlKind::kGroupBox, "DE Setting", 413, 258, 220, 86});
+  c.push_back({-1, ControlKind::kGroupBox, "DE Setting", 543, 258, 220, 86});
   for (int k = 0; k < 9; ++k) {
-    const int x = 418 + 72 * (k % 3), y = 270 + 16 * (k / 3);
+    const int x = 548 + 72 * (k % 3), y = 270 + 16 * (k / 3);
     c.push_back({kSettings[k].lamp, ControlKind::kFrame, "", x, y + 2, 8, 8, ui::SS_BLACKFRAME});
     c.push_back({kSettings[k].button, ControlKind::kButton, kSettings[k].caption, x + 10, y, 58, 12, ui::WS_TABSTOP});
   }
-  c.push_back({kVariantLabel, ControlKind::kStatic, "", 418, 322, 120, 9});
-  c.push_back({kDefaultProduct, ControlKind::kButton, "Default. Product", 415, 350, 70, 14, ui::WS_TABSTOP});
-  c.push_back({kDefaultMaterial, ControlKind::kButton, "Default. Material", 490, 350, 70, 14, ui::WS_TABSTOP});
-  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 520, 398, 52, 16, ui::WS_TABSTOP});
-  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 578, 398, 52, 16, ui::WS_TABSTOP});
+  c.push_back({kVariantLabel, ControlKind::kStatic, "", 548, 322, 120, 9});
+  c.push_back({kDefaultProduct, ControlKind::kButton, "Default. Product", 545, 350, 70, 14, ui::WS_TABSTOP});
+  c.push_back({kDefaultMaterial, ControlKind::kButton, "Default. Material", 620, 350, 70, 14, ui::WS_TABSTOP});
+  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 650, 398, 52, 16, ui::WS_TABSTOP});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 708, 398, 52, 16, ui::WS_TABSTOP});
   return c;
 }
 
@@ -112,7 +112,7 @@ const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = BuildControls();
   static const ui::DialogTemplate t{kTolerance2DialogId,
                                     "Tolerance",
-                                    640,
+                                    770,
                                     420,
                                     "MS UI Gothic",
                                     9,
