@@ -1,0 +1,31 @@
+#pragma once
+// The automatic colorant selection for a new formulation: from the target's spectra, the
+// statistics of its analysed sample image (CapturedImageStats) and the colorants' mixing loci
+// it proposes the target's effect class, the Combination numbers and the selection state of
+// every colorant per category and coat, and fills CaptureScores. Synchronous, on the
+// user-interface thread; no files, no messages.
+
+#include <cstdint>
+
+namespace engine {
+
+// What the selection writes into the caller's working copies, by ColorantCategory
+// (absorption, metallic, pearl, flop control): the Combination number of coat 0 and coat 1,
+// and the ColorantSelectionState of numbers 0..99 in coat 0 (entries 0..99) and coat 1
+// (100..199): 0 not used, 1 may be used, 2 must be used.
+struct ColorantSelectionDraft {
+  std::int16_t combination[4][2];
+  std::int32_t states[4][200];
+};
+
+// Dispatches on the current work's CoatType. The two-coat member (types 0, 1, 2) is built;
+// false, with nothing written, for the other members and for unknown types.
+bool AutoSelectColorants(ColorantSelectionDraft& draft);
+
+// The two-coat member. Without a standard black the target's tint direction has no origin:
+// the tint and direction matches are left out (their scores stay 0 and they mark nothing)
+// and no colorant is made essential. Without an image plane count the effect class comes
+// from the spectra.
+void AutoSelectColorantsTwoCoat(ColorantSelectionDraft& draft);
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+// The automatic colorant selection of a two-coat target: effect class, Combination numbers,
+// the absorption picks and the guards against missing standard colorants and image counts.
+
+#include "engine/recipe/auto_colorant_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "core/data/capture_scores.h"
+#include "core/data/colorant_mixing_loci.h"
+#include "core/data/colorant_tables.h"
+#include "core/data/sample_images.h"
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "engine/recipe/captured_image_analysis.h"
+
+namespace engine {
+namespace {
+
+class AutoSelectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+  static void Reset() {
+    core::MeasureConditions = core::MeasureConditionsRecord{};
+    core::MeasureConditions.GeometryCount = 5;
+    core::MeasureConditions.BandCount = 31;
+    core::SettingsBlock = core::SettingsRecord{};
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::SettingsBlock.WavelengthRange[0] = 400;
+    core::SettingsBlock.WavelengthRange[1] = 700;
+    core::SettingsBlock.WavelengthRange[2] = 10;
+    core::CurrentWork = 0;
+    std::memset(&core::WorkTable[0], 0, sizeof core::WorkTable[0]);
+    std::memset(core::ClLevelSpectraW, 0, sizeof core::ClLevelSpectraW);
+    std::memset(core::ClLevelConc, 0, sizeof core::ClLevelConc);
+    std::memset(core::EffectTables, 0, sizeof core::EffectTables);
+    std::memset(core::ColorantMixingLoci, 0, sizeof core::ColorantMixingLoci);
+    CapturedImageStats = CapturedImageStatsRecord{};
+    core::StdBlackIndex = -1;
+  }
+  // Every geometry the same flat curve with one raised band, or a dip.
+  static void Target(double level, int peak_band_first, int peak_band_last) {
+    for (int g = 0; g < 5; ++g)
+      for (int b = 0; b < 31; ++b) core::WorkTable[0].TargetSpectra[g][b] = level;
+    for (int g = 0; g < 5; ++g) {
+      const int band = peak_band_first + (peak_band_last - peak_band_first) * g / 4;
+      core::WorkTable[0].TargetSpectra[g][band] = level + 0.2;
+    }
+  }
+  static ColorantSelectionDraft Run() {
+    ColorantSelectionDraft draft;
+    std::memset(&draft, 0x5A, sizeof draft);  // every entry is written
+    EXPECT_TRUE(AutoSelectColorants(draft));
+    return draft;
+  }
+};
+
+// The class shows in the Combination numbers: metallic and pearl 2 and 0, 1 and 1, 0 and 2.
+TEST_F(AutoSelectionTest, WithoutAnImageTheSpreadOfPeakBandsGivesTheClass) {
+  struct Case {
+    int spread, metallic, pearl;
+  };
+  for (const Case c : {Case{4, 2, 0}, Case{5, 1, 1}, Case{7, 1, 1}, Case{8, 0, 2}}) {
+    Target(0.3, 10, 10 + c.spread);
+    const ColorantSelectionDraft d = Run();
+    EXPECT_EQ(d.combination[core::kAbsorption][0], 3) << c.spread;
+    EXPECT_EQ(d.combination[core::kMetallic][0], c.metallic) << c.spread;
+    EXPECT_EQ(d.combination[core::kPearl][0], c.pearl) << c.spread;
+    EXPECT_EQ(d.combination[core::kFlopControl][0], 0);
+    for (int cat = 0; cat < 4; ++cat) {
+      EXPECT_EQ(d.combination[cat][1], 0);
+      for (int k = 100; k < 200; ++k) ASSERT_EQ(d.states[cat][k], 0) << "coat 1 stays empty";
+    }
+  }
+}
+
+TEST_F(AutoSelectionTest, TheImageGradesTheClassAndABrightSteepNeutralIsASilver) {
+  // Occupancy 0.5 / 4 x 100 = 12.5 (grade 2); grain (1 x 100 x 100 / 50 / 400000)^0.4 (grade 2).
+  auto image = [] {
+    CapturedImageStats.LabCellCount = 100;
+    CapturedImageStats.AbCellCount = 50;
+    CapturedImageStats.AbRatio = 0.5f;
+    CapturedImageStats.PeakPosition[0] = 2;  // used as 4, and left at 4
+    CapturedImageStats.HalfWidth[0] = 1.0f;
+    CapturedImageStats.Balance[0] = 1.0f;
+  };
+  image();
+  Target(0.3, 10, 10);  // the spectra alone would say class 0
+  ColorantSelectionDraft d = Run();
+  EXPECT_EQ(d.combination[core::kPearl][0], 2);
+  EXPECT_EQ(CapturedImageStats.PeakPosition[0], 4);
+  EXPECT_EQ(CapturedImageStats.FlopIndex, 1.0f);
+
+  // L* 110, 50 and 10 at face, middle and far of a neutral five-angle target: ratios 2.0, 0.8.
+  image();
+  const double y[5] = {std::pow(126.0 / 116, 3), 0.5, std::pow(66.0 / 116, 3), 0.05, std::pow(26.0 / 116, 3)};
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) core::WorkTable[0].TargetSpectra[g][b] = y[g];
+  d = Run();
+  EXPECT_EQ(d.combination[core::kMetallic][0], 2);
+  EXPECT_EQ(d.combination[core::kPearl][0], 0);
+  for (int k = 0; k < 100; ++k) EXPECT_EQ(core::CaptureScores.pearlTotal[k], 0.0) << "class 0 scores no pearl";
+}
+
+// An image without plane cells would divide by zero: the spectra decide instead.
+TEST_F(AutoSelectionTest, AnImageWithoutPlaneCellsTakesTheSpectralClass) {
+  CapturedImageStats.LabCellCount = 40;
+  CapturedImageStats.AbCellCount = 0;
+  CapturedImageStats.AbRatio = 0.5f;
+  Target(0.3, 10, 18);
+  const ColorantSelectionDraft d = Run();
+  EXPECT_EQ(d.combination[core::kPearl][0], 2);
+}
+
+// Absorption picks: the standard black is essential when there is one; a colorant whose
+// absorbance peak lies near a target absorbance maximum is picked by its peak window, even
+// without a first amount; without a standard black nothing is essential and nothing is read
+// at index -1.
+TEST_F(AutoSelectionTest, AbsorptionPicksByPeakWindowAndTheStandardBlack) {
+  Target(0.5, 10, 10);
+  for (int g = 0; g < 5; ++g) core::WorkTable[0].TargetSpectra[g][12] = 0.05;  // absorbs at band 12
+  auto colorant = [](int k, int dip_band) {
+    for (int b = 0; b < 31; ++b) core::ClLevelSpectraW[k][0][1][b] = 0.6;
+    core::ClLevelSpectraW[k][0][0][0] = 0.6;
+    core::ClLevelSpectraW[k][0][1][dip_band] = 0.02;
+  };
+  colorant(3, 14);  // window 9..18 holds the target's maximum
+  colorant(4, 26);  // window 21..30 does not
+  ColorantSelectionDraft d = Run();
+  EXPECT_EQ(d.states[core::kAbsorption][3], 1);
+  EXPECT_EQ(d.states[core::kAbsorption][4], 0);
+  for (int k = 0; k < 100; ++k) EXPECT_NE(d.states[core::kAbsorption][k], 2) << k;
+
+  core::StdBlackIndex = 4;
+  d = Run();
+  EXPECT_EQ(d.states[core::kAbsorption][4], 2);
+  EXPECT_EQ(d.states[core::kAbsorption][3], 1);
+}
+
+TEST_F(AutoSelectionTest, OtherCoatTypesWriteNothing) {
+  core::WorkTable[0].CoatType = 6;  // candy: not in this build
+  ColorantSelectionDraft draft;
+  std::memset(&draft, 0x5A, sizeof draft);
+  EXPECT_FALSE(AutoSelectColorants(draft));
+  EXPECT_EQ(draft.states[0][0], 0x5A5A5A5A);
+}
+
+}  // namespace
+}  // namespace engine
