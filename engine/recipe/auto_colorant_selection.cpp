@@ -15,6 +15,7 @@
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/optical_tables.h"
 #include "engine/recipe/captured_image_analysis.h"
 #include "engine/texture/image_band_values.h"
 
@@ -304,9 +305,9 @@ void Direction(const Target& t, int block, int from, Row* rows, Match& m) {
   Score(m, rows, t.geometries, usable, true);
 }
 
-void MetallicStage(const Target& t, ColorantSelectionDraft& draft) {
+void MetallicStage(const Target& t, ColorantSelectionDraft& draft, int coat) {
   auto& scores = core::CaptureScores;
-  const int quota = draft.combination[core::kMetallic][0], g_count = t.geometries;
+  const int quota = draft.combination[core::kMetallic][coat], g_count = t.geometries;
   int f[kN]{}, h[kN]{};
   FlopAndImage(t, core::kMetallic, quota, 1.0, 2.0, false, scores.metallicFlop, scores.metallicImage, f);
   static Match m;
@@ -323,7 +324,7 @@ void MetallicStage(const Target& t, ColorantSelectionDraft& draft) {
       if (mark) h[e.number] = 1, ++count;
     }
   }
-  int* states = draft.states[core::kMetallic];
+  int* states = draft.states[core::kMetallic] + 100 * coat;
   for (int k = 0; k < kN; ++k)
     if (f[k] && h[k]) states[k] = 1;
   for (int k = 0; k < kN; ++k)
@@ -341,9 +342,9 @@ void MetallicStage(const Target& t, ColorantSelectionDraft& draft) {
     if (core::ColorantUsable(core::kMetallic, k) && scores.metallicTotal[k] < 0.4) states[k] = 1;
 }
 
-void PearlStage(const Target& t, ColorantSelectionDraft& draft) {
+void PearlStage(const Target& t, ColorantSelectionDraft& draft, int coat) {
   auto& scores = core::CaptureScores;
-  const int quota = draft.combination[core::kPearl][0], g_count = t.geometries;
+  const int quota = draft.combination[core::kPearl][coat], g_count = t.geometries;
   int f[kN]{}, h[kN]{};
   FlopAndImage(t, core::kPearl, quota, 5.0, 5.0, true, scores.pearlFlop, scores.pearlImage, f);
   static Match m;
@@ -363,7 +364,7 @@ void PearlStage(const Target& t, ColorantSelectionDraft& draft) {
     }
   }
   for (int k = 0; k < kN; ++k)
-    if (h[k]) draft.states[core::kPearl][k] = 1;
+    if (h[k]) draft.states[core::kPearl][100 * coat + k] = 1;
   for (int k = 0; k < kN; ++k) {
     double sum = 0, weight = 0;
     if (const double v = scores.pearlDirection[k][g_count]; v != 0) sum += 2 * v, weight += 2;
@@ -374,11 +375,66 @@ void PearlStage(const Target& t, ColorantSelectionDraft& draft) {
   ScaleList(scores.pearlTotal);
 }
 
-}  // namespace
+// The candy's upper coat: up to ten of the absorption colorants picked for the lower coat
+// (not the essential ones), lowest mean scattering first.
+void CandyUpperAbsorption(ColorantSelectionDraft& draft) {
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  struct Candidate {
+    double x;
+    int number;
+  };
+  Candidate list[kN];
+  int n = 0;
+  for (int k = 0; k < kN; ++k) {
+    list[k] = {0, -1};
+    if (draft.states[core::kAbsorption][k] != 1) continue;
+    double sum = 0;
+    for (int b = 0; b < bands; ++b) sum += AbsorptionScatterTable[k][1][2][b];
+    // No scattering at all comes first.
+    list[k] = {sum == 0 ? HUGE_VAL : bands / sum, k};
+    ++n;
+  }
+  for (int i = 0; i < kN - 1; ++i)
+    for (int j = i + 1; j < kN; ++j)
+      if (list[j].x > list[i].x) std::swap(list[i], list[j]);
+  for (int i = 0; i < std::min(n, 10); ++i) draft.states[core::kAbsorption][100 + list[i].number] = 1;
+}
 
-void AutoSelectColorantsTwoCoat(ColorantSelectionDraft& draft) {
-  core::ImageViewerArgs.source = 0;
-  core::ImageViewerArgs.flag = 1;
+// The flop-control colorant marked for orientation flop control, -1 when none.
+int OrientationFlopControl() {
+  for (int k = 0; k < kN; ++k)
+    if (core::FfLayerRole[k] == 1) return k;
+  return -1;
+}
+
+// One row per member: the coat types it serves, its Combination numbers (kByClass takes the
+// effect class's metallic and pearl numbers, kKept leaves the caller's value), the coat whose
+// quotas and states the metallic and pearl stages use, and its own steps.
+constexpr std::int8_t kByClass = -1, kKept = -2;
+struct SelectionProfile {
+  int coat_types[3];
+  std::int8_t combination[4][2];
+  int metallic_coat, pearl_coat;
+  bool write_viewer_args;
+  bool mark_orientation_flop_control;
+  bool candy_upper_absorption;
+};
+constexpr SelectionProfile kProfiles[] = {
+    // two-coat
+    {{0, 1, 2}, {{3, 0}, {kByClass, 0}, {kByClass, 0}, {0, 0}}, 0, 0, true, false, false},
+    // three-coat: the effects in the upper coat
+    {{4, 5, 109}, {{3, kKept}, {0, kByClass}, {0, kByClass}, {1, 0}}, 1, 1, true, true, false},
+    // candy
+    {{6, 7, -1}, {{3, 2}, {kByClass, 0}, {kByClass, 0}, {0, 0}}, 0, 0, false, false, true},
+    // multi-layer: the pearls in the upper coat, the same numbers for every class
+    {{108, -1, -1}, {{3, 0}, {2, 0}, {0, 2}, {0, 0}}, 0, 1, true, false, false},
+};
+
+void RunMember(const SelectionProfile& profile, ColorantSelectionDraft& draft) {
+  if (profile.write_viewer_args) {
+    core::ImageViewerArgs.source = 0;
+    core::ImageViewerArgs.flag = 1;
+  }
   std::memset(&core::CaptureScores, 0, sizeof core::CaptureScores);
   CapturedImageStatsRecord& stats = CapturedImageStats;
   if (stats.PeakPosition[0] < 4) stats.PeakPosition[0] = 4;
@@ -398,10 +454,14 @@ void AutoSelectColorantsTwoCoat(ColorantSelectionDraft& draft) {
   const int effect = EffectClass(t, w.TargetSpectra, occupancy);
 
   static constexpr std::int16_t kEffectCombination[3][2] = {{2, 0}, {1, 1}, {0, 2}};
-  std::memset(&draft, 0, sizeof draft);
-  draft.combination[core::kAbsorption][0] = 3;
-  draft.combination[core::kMetallic][0] = kEffectCombination[effect][0];
-  draft.combination[core::kPearl][0] = kEffectCombination[effect][1];
+  for (int category = 0; category < 4; ++category)
+    for (int coat = 0; coat < 2; ++coat) {
+      const std::int8_t cell = profile.combination[category][coat];
+      if (cell == kKept) continue;
+      draft.combination[category][coat] =
+          cell == kByClass ? kEffectCombination[effect][category == core::kMetallic ? 0 : 1] : cell;
+    }
+  std::memset(draft.states, 0, sizeof draft.states);
 
   // The target's tint is measured from the pure standard metallic, step 0 of the standard
   // black's absorption locus.
@@ -415,22 +475,33 @@ void AutoSelectColorantsTwoCoat(ColorantSelectionDraft& draft) {
   t.image_band = ImageBandsFromRows(w.ImageStats.Rows)[0][0];
 
   AbsorptionStage(t, draft, w.TargetSpectra);
-  if (effect <= 1) MetallicStage(t, draft);
-  if (effect >= 1) PearlStage(t, draft);
+  if (profile.mark_orientation_flop_control)
+    if (const int k = OrientationFlopControl(); k >= 0) draft.states[core::kFlopControl][k] = 1;
+  if (profile.candy_upper_absorption) CandyUpperAbsorption(draft);
+  if (effect <= 1) MetallicStage(t, draft, profile.metallic_coat);
+  if (effect >= 1) PearlStage(t, draft, profile.pearl_coat);
+}
+
+const SelectionProfile* ProfileFor(int coat_type) {
+  for (const SelectionProfile& p : kProfiles)
+    for (const int c : p.coat_types)
+      if (c == coat_type) return &p;
+  return nullptr;
+}
+
+}  // namespace
+
+void AutoSelectColorantsForCoatType(int coat_type, ColorantSelectionDraft& draft) {
+  if (const SelectionProfile* p = ProfileFor(coat_type)) RunMember(*p, draft);
 }
 
 bool AutoSelectColorants(ColorantSelectionDraft& draft) {
   const int cw = core::CurrentWork;
   if (cw < 0 || cw >= core::kWorkCount) return false;
-  switch (core::WorkTable[cw].CoatType) {
-    case 0:
-    case 1:
-    case 2:
-      AutoSelectColorantsTwoCoat(draft);
-      return true;
-    default:
-      return false;
-  }
+  const SelectionProfile* p = ProfileFor(core::WorkTable[cw].CoatType);
+  if (!p) return false;
+  RunMember(*p, draft);
+  return true;
 }
 
 }  // namespace engine

@@ -18,14 +18,16 @@ struct ColorantSelectionDraft {
   std::int32_t states[4][200];
 };
 
-// Dispatches on the current work's CoatType. The two-coat member (types 0, 1, 2) is built;
-// false, with nothing written, for the other members and for unknown types.
+// Dispatches on the current work's CoatType to the member of its coat: two-coat (0, 1, 2),
+// three-coat (4, 5, 109), candy (6, 7) and multi-layer (108), one algorithm with a profile per
+// member. False, with nothing written, for other types (the solid member is not built).
+//
+// Without a standard black the target's tint direction has no origin: the tint and direction
+// matches are left out (their scores stay 0 and they mark nothing) and no colorant is made
+// essential. Without an image plane count the effect class comes from the spectra.
 bool AutoSelectColorants(ColorantSelectionDraft& draft);
 
-// The two-coat member. Without a standard black the target's tint direction has no origin:
-// the tint and direction matches are left out (their scores stay 0 and they mark nothing)
-// and no colorant is made essential. Without an image plane count the effect class comes
-// from the spectra.
-void AutoSelectColorantsTwoCoat(ColorantSelectionDraft& draft);
+// The member of `coat_type`, whatever the current work's; nothing for a type without one.
+void AutoSelectColorantsForCoatType(int coat_type, ColorantSelectionDraft& draft);
 
 }  // namespace engine

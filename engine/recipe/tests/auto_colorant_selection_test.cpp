@@ -14,6 +14,7 @@
 #include "core/data/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/optical_tables.h"
 #include "engine/recipe/captured_image_analysis.h"
 
 namespace engine {
@@ -40,6 +41,19 @@ class AutoSelectionTest : public ::testing::Test {
     std::memset(core::ColorantMixingLoci, 0, sizeof core::ColorantMixingLoci);
     CapturedImageStats = CapturedImageStatsRecord{};
     core::StdBlackIndex = -1;
+    std::memset(AbsorptionScatterTable, 0, sizeof AbsorptionScatterTable);
+    std::memset(core::FfLayerRole, 0, sizeof core::FfLayerRole);
+  }
+  // An absorption colorant with spectra (no first amount) absorbing at `dip_band`.
+  static void AbsorbingColorant(int k, int dip_band) {
+    for (int b = 0; b < 31; ++b) core::ClLevelSpectraW[k][0][1][b] = 0.6;
+    core::ClLevelSpectraW[k][0][0][0] = 0.6;
+    core::ClLevelSpectraW[k][0][1][dip_band] = 0.02;
+  }
+  // A target absorbing at band 12, which every colorant absorbing at 8..16 matches.
+  static void AbsorbingTarget(int spread) {
+    Target(0.5, 3, 3 + spread);
+    for (int g = 0; g < 5; ++g) core::WorkTable[0].TargetSpectra[g][12] = 0.05;
   }
   // Every geometry the same flat curve with one raised band, or a dip.
   static void Target(double level, int peak_band_first, int peak_band_last) {
@@ -120,15 +134,9 @@ TEST_F(AutoSelectionTest, AnImageWithoutPlaneCellsTakesTheSpectralClass) {
 // without a first amount; without a standard black nothing is essential and nothing is read
 // at index -1.
 TEST_F(AutoSelectionTest, AbsorptionPicksByPeakWindowAndTheStandardBlack) {
-  Target(0.5, 10, 10);
-  for (int g = 0; g < 5; ++g) core::WorkTable[0].TargetSpectra[g][12] = 0.05;  // absorbs at band 12
-  auto colorant = [](int k, int dip_band) {
-    for (int b = 0; b < 31; ++b) core::ClLevelSpectraW[k][0][1][b] = 0.6;
-    core::ClLevelSpectraW[k][0][0][0] = 0.6;
-    core::ClLevelSpectraW[k][0][1][dip_band] = 0.02;
-  };
-  colorant(3, 14);  // window 9..18 holds the target's maximum
-  colorant(4, 26);  // window 21..30 does not
+  AbsorbingTarget(0);
+  AbsorbingColorant(3, 14);  // window 9..18 holds the target's maximum
+  AbsorbingColorant(4, 26);  // window 21..30 does not
   ColorantSelectionDraft d = Run();
   EXPECT_EQ(d.states[core::kAbsorption][3], 1);
   EXPECT_EQ(d.states[core::kAbsorption][4], 0);
@@ -140,12 +148,83 @@ TEST_F(AutoSelectionTest, AbsorptionPicksByPeakWindowAndTheStandardBlack) {
   EXPECT_EQ(d.states[core::kAbsorption][3], 1);
 }
 
+TEST_F(AutoSelectionTest, ThreeCoatPutsTheEffectsUpAndKeepsTheUpperAbsorptionCombination) {
+  core::WorkTable[0].CoatType = 5;
+  AbsorbingTarget(5);  // class 1
+  AbsorbingColorant(3, 13);
+  for (const int marked : {6, -1}) {
+    SCOPED_TRACE(marked);
+    std::memset(core::FfLayerRole, 0, sizeof core::FfLayerRole);
+    if (marked >= 0) core::FfLayerRole[marked] = 1;
+    ColorantSelectionDraft d;
+    std::memset(&d, 0, sizeof d);
+    d.combination[core::kAbsorption][1] = 2;
+    ASSERT_TRUE(AutoSelectColorants(d));
+    EXPECT_EQ(d.combination[core::kAbsorption][1], 2);
+    for (int k = 100; k < 200; ++k) EXPECT_EQ(d.states[core::kAbsorption][k], 0);
+    EXPECT_EQ(d.states[core::kAbsorption][3], 1);
+    EXPECT_EQ(d.combination[core::kFlopControl][0], 1);
+    int flop_controls = 0;
+    for (int k = 0; k < 200; ++k) flop_controls += d.states[core::kFlopControl][k];
+    EXPECT_EQ(flop_controls, marked >= 0 ? 1 : 0);
+    if (marked >= 0) {
+      EXPECT_EQ(d.states[core::kFlopControl][marked], 1);
+    }
+    EXPECT_EQ(d.combination[core::kMetallic][0], 0);
+    EXPECT_EQ(d.combination[core::kPearl][0], 0);
+    EXPECT_EQ(d.combination[core::kMetallic][1], 1);
+    EXPECT_EQ(d.combination[core::kPearl][1], 1);
+  }
+}
+
+// Candy: the picked absorption colorants of lowest mean scattering, at most ten, also go up;
+// the essential standard black never does.
+TEST_F(AutoSelectionTest, CandyPutsUpToTenPickedAbsorptionColorantsUp) {
+  core::WorkTable[0].CoatType = 6;
+  AbsorbingTarget(0);
+  for (const int picked : {14, 3, 1}) {
+    SCOPED_TRACE(picked);
+    std::memset(core::ClLevelSpectraW, 0, sizeof core::ClLevelSpectraW);
+    for (int i = 0; i < picked; ++i) {
+      const int k = 20 + i;
+      AbsorbingColorant(k, 8 + i % 9);
+      for (int b = 0; b < 31; ++b) AbsorptionScatterTable[k][1][2][b] = 50.0 - i;  // the last picked scatter least
+    }
+    AbsorbingColorant(5, 12);
+    core::StdBlackIndex = 5;
+    const ColorantSelectionDraft d = Run();
+    EXPECT_EQ(d.combination[core::kAbsorption][1], 2);
+    EXPECT_EQ(d.states[core::kAbsorption][5], 2);
+    EXPECT_EQ(d.states[core::kAbsorption][105], 0);
+    int up = 0;
+    for (int i = 0; i < picked; ++i) {
+      const int k = 20 + i;
+      ASSERT_EQ(d.states[core::kAbsorption][k], 1) << k;
+      up += d.states[core::kAbsorption][100 + k];
+      EXPECT_EQ(d.states[core::kAbsorption][100 + k], i >= picked - 10 ? 1 : 0) << k;
+    }
+    EXPECT_EQ(up, std::min(picked, 10));
+  }
+}
+
+TEST_F(AutoSelectionTest, MultiLayerKeepsItsCombinationsWhateverTheClass) {
+  core::WorkTable[0].CoatType = 108;
+  Target(0.3, 10, 18);  // class 2: no metallic stage
+  ColorantSelectionDraft d = Run();
+  EXPECT_EQ(d.combination[core::kMetallic][0], 2);
+  EXPECT_EQ(d.combination[core::kPearl][1], 2);
+  for (int k = 0; k < 200; ++k) EXPECT_EQ(d.states[core::kMetallic][k], 0);
+}
+
 TEST_F(AutoSelectionTest, OtherCoatTypesWriteNothing) {
-  core::WorkTable[0].CoatType = 6;  // candy: not in this build
-  ColorantSelectionDraft draft;
-  std::memset(&draft, 0x5A, sizeof draft);
-  EXPECT_FALSE(AutoSelectColorants(draft));
-  EXPECT_EQ(draft.states[0][0], 0x5A5A5A5A);
+  for (const int coat_type : {3, 200}) {  // the solid member is not built
+    core::WorkTable[0].CoatType = coat_type;
+    ColorantSelectionDraft draft;
+    std::memset(&draft, 0x5A, sizeof draft);
+    EXPECT_FALSE(AutoSelectColorants(draft));
+    EXPECT_EQ(draft.states[0][0], 0x5A5A5A5A);
+    EXPECT_EQ(draft.combination[0][0], 0x5A5A);
+  }
 }
 
 }  // namespace
