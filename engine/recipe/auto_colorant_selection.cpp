@@ -193,7 +193,10 @@ int EffectClass(const Target& t, const core::AngleSpectra& spectra, double occup
 
 const auto& Locus(int block, int k, int a) { return core::ColorantMixingLoci[block].lab[k][a]; }
 
-void AbsorptionStage(const Target& t, ColorantSelectionDraft& draft, const core::AngleSpectra& spectra) {
+// `solid_peaks`: the solid member takes peak bands of the colorants that have solid primary
+// data, the others of those that have absorption spectra.
+void AbsorptionStage(const Target& t, ColorantSelectionDraft& draft, const core::AngleSpectra& spectra,
+                     bool solid_peaks) {
   const int g_count = t.geometries, bands = t.bands;
   auto& scores = core::CaptureScores;
   // Bands where the target's absorbance has a maximum.
@@ -207,7 +210,9 @@ void AbsorptionStage(const Target& t, ColorantSelectionDraft& draft, const core:
   int peak[kN];
   for (int k = 0; k < kN; ++k) {
     peak[k] = -1;
-    if (!core::ColorantHasSpectra(core::kAbsorption, k)) continue;
+    const bool present =
+        solid_peaks ? core::ClStepSpectraW[k][0][0][0] != 0.0 : core::ColorantHasSpectra(core::kAbsorption, k);
+    if (!present) continue;
     Curve a{};
     Absorbance(core::ClLevelSpectraW[k][0][1].data(), bands, a);
     double best = 0;
@@ -418,16 +423,20 @@ struct SelectionProfile {
   bool write_viewer_args;
   bool mark_orientation_flop_control;
   bool candy_upper_absorption;
+  bool effect_stages;  // the metallic and pearl stages by the effect class
+  bool solid_peaks;
 };
 constexpr SelectionProfile kProfiles[] = {
     // two-coat
-    {{0, 1, 2}, {{3, 0}, {kByClass, 0}, {kByClass, 0}, {0, 0}}, 0, 0, true, false, false},
+    {{0, 1, 2}, {{3, 0}, {kByClass, 0}, {kByClass, 0}, {0, 0}}, 0, 0, true, false, false, true, false},
     // three-coat: the effects in the upper coat
-    {{4, 5, 109}, {{3, kKept}, {0, kByClass}, {0, kByClass}, {1, 0}}, 1, 1, true, true, false},
+    {{4, 5, 109}, {{3, kKept}, {0, kByClass}, {0, kByClass}, {1, 0}}, 1, 1, true, true, false, true, false},
     // candy
-    {{6, 7, -1}, {{3, 2}, {kByClass, 0}, {kByClass, 0}, {0, 0}}, 0, 0, false, false, true},
+    {{6, 7, -1}, {{3, 2}, {kByClass, 0}, {kByClass, 0}, {0, 0}}, 0, 0, false, false, true, true, false},
     // multi-layer: the pearls in the upper coat, the same numbers for every class
-    {{108, -1, -1}, {{3, 0}, {2, 0}, {0, 2}, {0, 0}}, 0, 1, true, false, false},
+    {{108, -1, -1}, {{3, 0}, {2, 0}, {0, 2}, {0, 0}}, 0, 1, true, false, false, true, false},
+    // solid: absorption colorants only, peaks from the solid primary data
+    {{3, -1, -1}, {{3, 0}, {0, 0}, {0, 0}, {1, 0}}, 0, 0, true, true, false, false, true},
 };
 
 void RunMember(const SelectionProfile& profile, ColorantSelectionDraft& draft) {
@@ -474,12 +483,12 @@ void RunMember(const SelectionProfile& profile, ColorantSelectionDraft& draft) {
   t.flop = core::FlopIndex(t.lab, 0);
   t.image_band = ImageBandsFromRows(w.ImageStats.Rows)[0][0];
 
-  AbsorptionStage(t, draft, w.TargetSpectra);
+  AbsorptionStage(t, draft, w.TargetSpectra, profile.solid_peaks);
   if (profile.mark_orientation_flop_control)
     if (const int k = OrientationFlopControl(); k >= 0) draft.states[core::kFlopControl][k] = 1;
   if (profile.candy_upper_absorption) CandyUpperAbsorption(draft);
-  if (effect <= 1) MetallicStage(t, draft, profile.metallic_coat);
-  if (effect >= 1) PearlStage(t, draft, profile.pearl_coat);
+  if (profile.effect_stages && effect <= 1) MetallicStage(t, draft, profile.metallic_coat);
+  if (profile.effect_stages && effect >= 1) PearlStage(t, draft, profile.pearl_coat);
 }
 
 const SelectionProfile* ProfileFor(int coat_type) {

@@ -19,8 +19,8 @@ struct ColorantSelectionDraft {
 };
 
 // Dispatches on the current work's CoatType to the member of its coat: two-coat (0, 1, 2),
-// three-coat (4, 5, 109), candy (6, 7) and multi-layer (108), one algorithm with a profile per
-// member. False, with nothing written, for other types (the solid member is not built).
+// three-coat (4, 5, 109), candy (6, 7), multi-layer (108) and solid (3), one algorithm with a
+// profile per member. False, with nothing written, for other types.
 //
 // Without a standard black the target's tint direction has no origin: the tint and direction
 // matches are left out (their scores stay 0 and they mark nothing) and no colorant is made

@@ -43,6 +43,7 @@ class AutoSelectionTest : public ::testing::Test {
     core::StdBlackIndex = -1;
     std::memset(AbsorptionScatterTable, 0, sizeof AbsorptionScatterTable);
     std::memset(core::FfLayerRole, 0, sizeof core::FfLayerRole);
+    std::memset(core::ClStepSpectraW, 0, sizeof core::ClStepSpectraW);
   }
   // An absorption colorant with spectra (no first amount) absorbing at `dip_band`.
   static void AbsorbingColorant(int k, int dip_band) {
@@ -216,8 +217,29 @@ TEST_F(AutoSelectionTest, MultiLayerKeepsItsCombinationsWhateverTheClass) {
   for (int k = 0; k < 200; ++k) EXPECT_EQ(d.states[core::kMetallic][k], 0);
 }
 
+// Solid: absorption colorants only, whatever the target's class; peaks come from colorants
+// with solid primary data; the marked flop-control colorant is offered.
+TEST_F(AutoSelectionTest, SolidProposesAbsorptionColorantsOnly) {
+  core::WorkTable[0].CoatType = 3;
+  AbsorbingTarget(8);  // class 2 for an effect target
+  AbsorbingColorant(3, 13);
+  AbsorbingColorant(4, 13);
+  core::ClStepSpectraW[3][0][0][0] = 0.5;  // only 3 has solid data
+  core::FfLayerRole[9] = 1;
+  core::StdBlackIndex = 7;
+  const ColorantSelectionDraft d = Run();
+  const std::int16_t combination[4][2] = {{3, 0}, {0, 0}, {0, 0}, {1, 0}};
+  for (int cat = 0; cat < 4; ++cat)
+    for (int coat = 0; coat < 2; ++coat) EXPECT_EQ(d.combination[cat][coat], combination[cat][coat]);
+  EXPECT_EQ(d.states[core::kAbsorption][3], 1);
+  EXPECT_EQ(d.states[core::kAbsorption][4], 0);
+  EXPECT_EQ(d.states[core::kAbsorption][7], 2);
+  EXPECT_EQ(d.states[core::kFlopControl][9], 1);
+  for (int k = 0; k < 200; ++k) EXPECT_EQ(d.states[core::kMetallic][k] + d.states[core::kPearl][k], 0);
+}
+
 TEST_F(AutoSelectionTest, OtherCoatTypesWriteNothing) {
-  for (const int coat_type : {3, 200}) {  // the solid member is not built
+  for (const int coat_type : {8, 200}) {
     core::WorkTable[0].CoatType = coat_type;
     ColorantSelectionDraft draft;
     std::memset(&draft, 0x5A, sizeof draft);
