@@ -125,28 +125,31 @@ struct Match {
   Ranked ranking[10][kN];
 };
 
-// Fills a score table from per-geometry differences: the value where `has` holds, the sum in
-// column G, columns 0..G-1 scaled; then ranks each geometry.
-void Score(Match& m, Row* rows, int geometries, const bool* has, bool companions) {
-  for (int k = 0; k < kN; ++k) {
-    double sum = 0;
-    for (int a = 0; a < geometries; ++a) {
-      rows[k][a] = has[k] ? m.d[a][k] : 0.0;
-      sum += rows[k][a];
-    }
-    rows[k][geometries] = sum;
-  }
-  for (int a = 0; a < geometries; ++a) ScaleColumn(rows, a);
-  for (int a = 0; a < geometries; ++a) Rank(m.d[a], companions ? m.c[a] : nullptr, m.ranking[a]);
-}
-
 struct Target {
   int geometries = 0, bands = 31;
   core::ColourTriple lab[10]{}, lch[10]{};
   bool has_origin = false;  // a standard black gives the tint directions their origin
   double hue[10]{}, chroma[10]{};
   double flop = 0, image_band = 0;
+  // The score rows' total column (the geometry count, or 5 in the correction's layout) and
+  // how many leading columns are scaled.
+  int total_column = 0, scaled_columns = 0;
 };
+
+// Fills a score table from per-geometry differences: the value where `has` holds, the sum in
+// the total column, the leading columns scaled; then ranks each geometry.
+void Score(Match& m, Row* rows, const Target& t, const bool* has, bool companions) {
+  for (int k = 0; k < kN; ++k) {
+    double sum = 0;
+    for (int a = 0; a < t.geometries; ++a) {
+      rows[k][a] = has[k] ? m.d[a][k] : 0.0;
+      sum += rows[k][a];
+    }
+    rows[k][t.total_column] = sum;
+  }
+  for (int col = 0; col < t.scaled_columns; ++col) ScaleColumn(rows, col);
+  for (int a = 0; a < t.geometries; ++a) Rank(m.d[a], companions ? m.c[a] : nullptr, m.ranking[a]);
+}
 
 // The spectral class: the spread of the geometries' peak bands.
 int SpectralClass(const core::AngleSpectra& spectra, int geometries, int bands) {
@@ -163,7 +166,8 @@ int SpectralClass(const core::AngleSpectra& spectra, int geometries, int bands) 
   return spread < 5 ? 0 : spread < 8 ? 1 : 2;
 }
 
-int EffectClass(const Target& t, const core::AngleSpectra& spectra, double occupancy) {
+// `correction`: the correction's class goes by the grain alone and knows no silver.
+int EffectClass(const Target& t, const core::AngleSpectra& spectra, double occupancy, bool correction) {
   const CapturedImageStatsRecord& s = CapturedImageStats;
   int effect = 0;
   if (s.LabCellCount == 0 || s.AbCellCount == 0) {
@@ -176,8 +180,9 @@ int EffectClass(const Target& t, const core::AngleSpectra& spectra, double occup
     const double v = std::pow(p * q / 400000, 0.4);
     const int grain_grade = v < 0.35 ? 2 : v < 0.6 ? 1 : 0;
     static constexpr int kClass[3][3] = {{0, 1, 1}, {1, 1, 1}, {1, 1, 2}};
-    effect = kClass[occupancy_grade][grain_grade];
+    effect = correction ? grain_grade : kClass[occupancy_grade][grain_grade];
   }
+  if (correction) return effect;
   // A bright near-neutral target that falls off steeply is a silver.
   if (t.geometries >= 5) {
     const bool five = t.geometries == 5;
@@ -240,11 +245,11 @@ void AbsorptionStage(const Target& t, ColorantSelectionDraft& draft, const core:
       scores.absorptionDirection[k][a] = usable[k] ? m.d[a][k] / 10 : 0.0;
       sum += scores.absorptionDirection[k][a] / 5;
     }
-    scores.absorptionDirection[k][g_count] = sum;
+    scores.absorptionDirection[k][t.total_column] = sum;
   }
   // Columns 0 to 5 whatever they hold, as the score list has always been scaled.
   for (int col = 0; col <= 5; ++col) ScaleColumn(scores.absorptionDirection, col);
-  for (int k = 0; k < kN; ++k) scores.absorptionTotal[k] = scores.absorptionDirection[k][g_count];
+  for (int k = 0; k < kN; ++k) scores.absorptionTotal[k] = scores.absorptionDirection[k][t.total_column];
   ScaleList(scores.absorptionTotal);
 
   int pick[kN]{};
@@ -277,7 +282,7 @@ void FlopAndImage(const Target& t, int block, int quota, double flop_threshold, 
     for (int k = 0; k < kN; ++k)
       m.d[a][k] = usable[k] ? std::fabs(AtLightness(loci.lab[k][a][0], loci.flop[k], t.lab[a][0]) - t.flop)
                             : kMissingDifference;
-  Score(m, flop_rows, g_count, usable, false);
+  Score(m, flop_rows, t, usable, false);
   for (int a = 0; a < g_count; ++a)
     QuotaWalk(m.ranking[a], quota, flop_threshold, marks, [](const Ranked&) { return false; });
 
@@ -286,7 +291,7 @@ void FlopAndImage(const Target& t, int block, int quota, double flop_threshold, 
     for (int k = 0; k < kN; ++k)
       m.d[a][k] = image[k] ? std::fabs(AtLightness(loci.lab[k][a][0], loci.image[k], t.lab[a][0]) - t.image_band)
                            : kMissingDifference;
-  Score(m, image_rows, g_count, image, false);
+  Score(m, image_rows, t, image, false);
   for (int a = 0; a < g_count; ++a) {
     if (!all_image_geometries && (a == 1 || a == 3)) continue;
     QuotaWalk(m.ranking[a], quota, image_threshold, marks, [](const Ranked&) { return false; });
@@ -307,12 +312,15 @@ void Direction(const Target& t, int block, int from, Row* rows, Match& m) {
       TintDirection(l[1][from] - l[1][kSteps - 1], l[2][from] - l[2][kSteps - 1], h, m.c[a][k]);
       m.d[a][k] = HueDifference(h, t.hue[a]);
     }
-  Score(m, rows, t.geometries, usable, true);
+  Score(m, rows, t, usable, true);
 }
 
-void MetallicStage(const Target& t, ColorantSelectionDraft& draft, int coat) {
+// `marks`: the flop, image and direction marks may give states (the correction's selection
+// goes by the totals alone).
+void MetallicStage(const Target& t, ColorantSelectionDraft& draft, int coat, bool marks) {
   auto& scores = core::CaptureScores;
-  const int quota = draft.combination[core::kMetallic][coat], g_count = t.geometries;
+  const int quota = draft.combination[core::kMetallic][coat], g_count = marks ? t.geometries : 0;
+  const int tc = t.total_column;
   int f[kN]{}, h[kN]{};
   FlopAndImage(t, core::kMetallic, quota, 1.0, 2.0, false, scores.metallicFlop, scores.metallicImage, f);
   static Match m;
@@ -331,10 +339,10 @@ void MetallicStage(const Target& t, ColorantSelectionDraft& draft, int coat) {
   }
   int* states = draft.states[core::kMetallic] + 100 * coat;
   for (int k = 0; k < kN; ++k)
-    if (f[k] && h[k]) states[k] = 1;
+    if (marks && f[k] && h[k]) states[k] = 1;
   for (int k = 0; k < kN; ++k)
     scores.metallicTotal[k] =
-        scores.metallicDirection[k][g_count] + scores.metallicFlop[k][g_count] + scores.metallicImage[k][g_count];
+        scores.metallicDirection[k][tc] + scores.metallicFlop[k][tc] + scores.metallicImage[k][tc];
   ScaleList(scores.metallicTotal);
   double keys[kN];
   for (int k = 0; k < kN; ++k)
@@ -349,7 +357,7 @@ void MetallicStage(const Target& t, ColorantSelectionDraft& draft, int coat) {
 
 void PearlStage(const Target& t, ColorantSelectionDraft& draft, int coat) {
   auto& scores = core::CaptureScores;
-  const int quota = draft.combination[core::kPearl][coat], g_count = t.geometries;
+  const int quota = draft.combination[core::kPearl][coat], g_count = t.geometries, tc = t.total_column;
   int f[kN]{}, h[kN]{};
   FlopAndImage(t, core::kPearl, quota, 5.0, 5.0, true, scores.pearlFlop, scores.pearlImage, f);
   static Match m;
@@ -372,9 +380,9 @@ void PearlStage(const Target& t, ColorantSelectionDraft& draft, int coat) {
     if (h[k]) draft.states[core::kPearl][100 * coat + k] = 1;
   for (int k = 0; k < kN; ++k) {
     double sum = 0, weight = 0;
-    if (const double v = scores.pearlDirection[k][g_count]; v != 0) sum += 2 * v, weight += 2;
-    if (const double v = scores.pearlFlop[k][g_count]; v != 0) sum += v, weight += 1;
-    if (const double v = scores.pearlImage[k][g_count]; v != 0) sum += 0.5 * v, weight += 0.5;
+    if (const double v = scores.pearlDirection[k][tc]; v != 0) sum += 2 * v, weight += 2;
+    if (const double v = scores.pearlFlop[k][tc]; v != 0) sum += v, weight += 1;
+    if (const double v = scores.pearlImage[k][tc]; v != 0) sum += 0.5 * v, weight += 0.5;
     scores.pearlTotal[k] = weight != 0 ? sum / weight : 0;
   }
   ScaleList(scores.pearlTotal);
@@ -425,19 +433,27 @@ struct SelectionProfile {
   bool candy_upper_absorption;
   bool effect_stages;  // the metallic and pearl stages by the effect class
   bool solid_peaks;
+  // The correction's selection: five geometry columns and the total in column 5, all six
+  // scaled; the class from the image's grain; the metallics by their totals only; the image
+  // statistics' peak left as it is.
+  bool correction;
 };
 constexpr SelectionProfile kProfiles[] = {
     // two-coat
-    {{0, 1, 2}, {{3, 0}, {kByClass, 0}, {kByClass, 0}, {0, 0}}, 0, 0, true, false, false, true, false},
+    {{0, 1, 2}, {{3, 0}, {kByClass, 0}, {kByClass, 0}, {0, 0}}, 0, 0, true, false, false, true, false, false},
     // three-coat: the effects in the upper coat
-    {{4, 5, 109}, {{3, kKept}, {0, kByClass}, {0, kByClass}, {1, 0}}, 1, 1, true, true, false, true, false},
+    {{4, 5, 109}, {{3, kKept}, {0, kByClass}, {0, kByClass}, {1, 0}}, 1, 1, true, true, false, true, false, false},
     // candy
-    {{6, 7, -1}, {{3, 2}, {kByClass, 0}, {kByClass, 0}, {0, 0}}, 0, 0, false, false, true, true, false},
+    {{6, 7, -1}, {{3, 2}, {kByClass, 0}, {kByClass, 0}, {0, 0}}, 0, 0, false, false, true, true, false, false},
     // multi-layer: the pearls in the upper coat, the same numbers for every class
-    {{108, -1, -1}, {{3, 0}, {2, 0}, {0, 2}, {0, 0}}, 0, 1, true, false, false, true, false},
+    {{108, -1, -1}, {{3, 0}, {2, 0}, {0, 2}, {0, 0}}, 0, 1, true, false, false, true, false, false},
     // solid: absorption colorants only, peaks from the solid primary data
-    {{3, -1, -1}, {{3, 0}, {0, 0}, {0, 0}, {1, 0}}, 0, 0, true, true, false, false, true},
+    {{3, -1, -1}, {{3, 0}, {0, 0}, {0, 0}, {1, 0}}, 0, 0, true, true, false, false, true, false},
 };
+
+// A correction adds to the lower coat whatever the coat type.
+constexpr SelectionProfile kCorrectionProfile = {
+    {-1, -1, -1}, {{3, 0}, {kByClass, 0}, {kByClass, 0}, {0, 0}}, 0, 0, false, false, false, true, false, true};
 
 void RunMember(const SelectionProfile& profile, ColorantSelectionDraft& draft) {
   if (profile.write_viewer_args) {
@@ -446,12 +462,17 @@ void RunMember(const SelectionProfile& profile, ColorantSelectionDraft& draft) {
   }
   std::memset(&core::CaptureScores, 0, sizeof core::CaptureScores);
   CapturedImageStatsRecord& stats = CapturedImageStats;
-  if (stats.PeakPosition[0] < 4) stats.PeakPosition[0] = 4;
-  const double occupancy = static_cast<double>(stats.AbRatio / static_cast<float>(stats.PeakPosition[0])) * 100;
+  if (!profile.correction && stats.PeakPosition[0] < 4) stats.PeakPosition[0] = 4;
+  const double occupancy = stats.PeakPosition[0] != 0
+                               ? static_cast<double>(stats.AbRatio / static_cast<float>(stats.PeakPosition[0])) * 100
+                               : 0.0;
   stats.FlopIndex = 1.0f;
 
   Target t;
-  t.geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  // The correction's score rows have room for five geometries.
+  t.geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, profile.correction ? 5 : 10);
+  t.total_column = profile.correction ? 5 : t.geometries;
+  t.scaled_columns = profile.correction ? 6 : t.geometries;
   t.bands = std::clamp(core::MeasureConditions.BandCount, 3, 31);
   const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
   for (int a = 0; a < t.geometries; ++a) {
@@ -460,7 +481,7 @@ void RunMember(const SelectionProfile& profile, ColorantSelectionDraft& draft) {
     core::XYZToLab(xyz, t.lab[a], 99, 99);
     core::LabToLCh(t.lab[a], t.lch[a]);
   }
-  const int effect = EffectClass(t, w.TargetSpectra, occupancy);
+  const int effect = EffectClass(t, w.TargetSpectra, occupancy, profile.correction);
 
   static constexpr std::int16_t kEffectCombination[3][2] = {{2, 0}, {1, 1}, {0, 2}};
   for (int category = 0; category < 4; ++category)
@@ -487,7 +508,7 @@ void RunMember(const SelectionProfile& profile, ColorantSelectionDraft& draft) {
   if (profile.mark_orientation_flop_control)
     if (const int k = OrientationFlopControl(); k >= 0) draft.states[core::kFlopControl][k] = 1;
   if (profile.candy_upper_absorption) CandyUpperAbsorption(draft);
-  if (profile.effect_stages && effect <= 1) MetallicStage(t, draft, profile.metallic_coat);
+  if (profile.effect_stages && effect <= 1) MetallicStage(t, draft, profile.metallic_coat, !profile.correction);
   if (profile.effect_stages && effect >= 1) PearlStage(t, draft, profile.pearl_coat);
 }
 
@@ -502,6 +523,17 @@ const SelectionProfile* ProfileFor(int coat_type) {
 
 void AutoSelectColorantsForCoatType(int coat_type, ColorantSelectionDraft& draft) {
   if (const SelectionProfile* p = ProfileFor(coat_type)) RunMember(*p, draft);
+}
+
+void AutoSelectColorantsAlt(int selection_work) {
+  if (selection_work < 0 || selection_work >= core::kWorkCount) return;
+  ColorantSelectionDraft draft{};
+  RunMember(kCorrectionProfile, draft);
+  core::WorkRecord& w = core::WorkTable[selection_work];
+  for (int category = 0; category < 4; ++category) {
+    w.ColorantCounts[category] = draft.combination[category][0];
+    std::copy(draft.states[category], draft.states[category] + 100, w.SelectionStates[category]);
+  }
 }
 
 bool AutoSelectColorants(ColorantSelectionDraft& draft) {

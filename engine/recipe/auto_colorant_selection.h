@@ -27,6 +27,12 @@ struct ColorantSelectionDraft {
 // essential. Without an image plane count the effect class comes from the spectra.
 bool AutoSelectColorants(ColorantSelectionDraft& draft);
 
+// The correction's selection: the same algorithm on the current work's target, written into
+// the lower coat of `selection_work` (its ColorantCounts and SelectionStates 0..3); the upper
+// coat is left as it is. The score rows hold five geometries and the total in column 5, so
+// an instrument with more geometries is judged on its first five.
+void AutoSelectColorantsAlt(int selection_work);
+
 // The member of `coat_type`, whatever the current work's; nothing for a type without one.
 void AutoSelectColorantsForCoatType(int coat_type, ColorantSelectionDraft& draft);
 

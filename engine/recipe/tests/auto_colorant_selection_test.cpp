@@ -238,6 +238,51 @@ TEST_F(AutoSelectionTest, SolidProposesAbsorptionColorantsOnly) {
   for (int k = 0; k < 200; ++k) EXPECT_EQ(d.states[core::kMetallic][k] + d.states[core::kPearl][k], 0);
 }
 
+// The correction's selection writes the lower coat of the selection work only; its class goes
+// by the image's grain; its metallics come from the totals, and only those with data.
+TEST_F(AutoSelectionTest, TheCorrectionSelectsIntoTheLowerCoatOfTheSelectionWork) {
+  auto& w = core::WorkTable[7];
+  std::memset(&w, 0, sizeof w);
+  for (int set = 4; set < 8; ++set) w.SelectionStates[set][10] = 1;  // the upper coat
+  w.ColorantCounts[5] = 3;
+  AbsorbingTarget(0);
+  AbsorbingColorant(3, 13);
+  for (const int k : {2, 40}) {  // two metallics with data
+    core::EffectTables[0].LevelSpectraW[k][0][0][0] = 0.4;
+    core::EffectTables[0].LevelConc[k][0] = 5;
+  }
+  core::StdBlackIndex = 8;
+  struct Case {
+    float grain;  // HalfWidth x Balance
+    int metallic, pearl;
+  };
+  // v = (p x (100 x 100 / 50) / 400000)^0.4: 0.05 for p 1, about 1.3 for p 4000.
+  for (const Case c : {Case{1.0f, 0, 2}, Case{4000.0f, 2, 0}}) {
+    SCOPED_TRACE(c.grain);
+    CapturedImageStats.LabCellCount = 100;
+    CapturedImageStats.AbCellCount = 50;
+    CapturedImageStats.HalfWidth[0] = c.grain;
+    CapturedImageStats.Balance[0] = 1.0f;
+    CapturedImageStats.PeakPosition[0] = 2;
+    AutoSelectColorantsAlt(7);
+    EXPECT_EQ(CapturedImageStats.PeakPosition[0], 2);
+    EXPECT_EQ(w.ColorantCounts[core::kAbsorption], 3);
+    EXPECT_EQ(w.ColorantCounts[core::kMetallic], c.metallic);
+    EXPECT_EQ(w.ColorantCounts[core::kPearl], c.pearl);
+    EXPECT_EQ(w.ColorantCounts[5], 3);
+    for (int set = 4; set < 8; ++set) EXPECT_EQ(w.SelectionStates[set][10], 1);
+    EXPECT_EQ(w.SelectionStates[core::kAbsorption][8], 2);
+    EXPECT_EQ(w.SelectionStates[core::kAbsorption][3], 1);
+    int metallics = 0;
+    for (int k = 0; k < 100; ++k) metallics += w.SelectionStates[core::kMetallic][k];
+    EXPECT_EQ(metallics, c.metallic ? 2 : 0) << "only metallics with data";
+    if (c.metallic) {
+      EXPECT_EQ(w.SelectionStates[core::kMetallic][2], 1);
+      EXPECT_EQ(w.SelectionStates[core::kMetallic][40], 1);
+    }
+  }
+}
+
 TEST_F(AutoSelectionTest, OtherCoatTypesWriteNothing) {
   for (const int coat_type : {8, 200}) {
     core::WorkTable[0].CoatType = coat_type;
