@@ -12,5 +12,13 @@ extern std::int32_t DisplayedDeltaEType;
 extern std::int32_t DeltaESettingCode;
 // The geometry index the extended editor shows (0 .. GeometryCount - 1).
 extern std::int32_t ToleranceChartGeometry;
+// The extended editor's chart: page (0 Tolerance, 1 DE, 2 DE(Ratio), 3 Simulation, 4 Option),
+// plane (0 a*-b*, 1 L*-C*), the STD and CMP formulas (DeltaEFormula 0..6), the charts'
+// weighting factors kL, kC, kH and the aspecular angle, section value and flop exponent.
+extern std::int32_t ToleranceChartPage;
+extern std::int32_t ToleranceChartPlane;
+extern std::int32_t ToleranceChartFormula[2];
+extern float ToleranceWeightFactors[3];
+extern float ToleranceChartValues[3];
 
 }  // namespace core

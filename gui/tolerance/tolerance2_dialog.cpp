@@ -8,7 +8,9 @@
 #include "core/data/settings_block.h"
 #include "core/data/tolerance_editor_state.h"
 #include "core/data/vexa_view_state.h"
+#include "gui/graphs/surface_map.h"
 #include "gui/graphs/tolerance_solids.h"
+#include "gui/tolerance/delta_e_chart.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
@@ -63,6 +65,37 @@ struct Setting {
 constexpr Setting kSettings[9] = {{1597, 1493, "DE*ab"},   {1598, 1494, "DE*cmc"},     {1599, 1495, "DE*94"},
                                   {1600, 1496, "DE*2000"}, {1601, 1497, "DIN 6175-2"}, {1627, 1529, "Audi2000"},
                                   {1630, 1534, "DEcomb"},  {1634, 1546, "DEkvr"},      {1635, 1547, "Custom"}};
+// The chart's page, plane and the two formulas compared (STD and CMP), each a button with a
+// lamp: what it sets and the value.
+enum class ChartChoiceKind { kPage, kPlane, kStd, kCmp };
+struct ChartChoice {
+  ChartChoiceKind kind;
+  int value, button, lamp;
+  const char* caption;
+  int x, y;
+};
+constexpr ChartChoice kChartChoices[] = {
+    {ChartChoiceKind::kPage, 0, 1614, 1511, "Tolerance", 382, 362},
+    {ChartChoiceKind::kPage, 1, 1615, 1512, "DE", 438, 362},
+    {ChartChoiceKind::kPage, 2, 1623, 1525, "DE(Ratio)", 494, 362},
+    {ChartChoiceKind::kPlane, 0, 1612, 1509, "a*-b*", 382, 378},
+    {ChartChoiceKind::kPlane, 1, 1613, 1510, "L*-C*", 438, 378},
+    {ChartChoiceKind::kStd, 0, 1602, 1499, "DE*ab", 382, 394},
+    {ChartChoiceKind::kStd, 1, 1603, 1500, "DE*cmc", 438, 394},
+    {ChartChoiceKind::kStd, 2, 1604, 1501, "DE*94", 494, 394},
+    {ChartChoiceKind::kStd, 3, 1605, 1502, "DE*2000", 550, 394},
+    {ChartChoiceKind::kStd, 4, 1606, 1503, "DIN 6175-2", 606, 394},
+    {ChartChoiceKind::kStd, 5, 1621, 1522, "Audi2000", 662, 394},
+    {ChartChoiceKind::kStd, 6, 1628, 1530, "Custom", 718, 394},
+    {ChartChoiceKind::kCmp, 0, 1607, 1504, "DE*ab", 382, 410},
+    {ChartChoiceKind::kCmp, 1, 1608, 1505, "DE*cmc", 438, 410},
+    {ChartChoiceKind::kCmp, 2, 1609, 1506, "DE*94", 494, 410},
+    {ChartChoiceKind::kCmp, 3, 1610, 1507, "DE*2000", 550, 410},
+    {ChartChoiceKind::kCmp, 4, 1611, 1508, "DIN 6175-2", 606, 410},
+    {ChartChoiceKind::kCmp, 5, 1622, 1523, "Audi2000", 662, 410},
+    {ChartChoiceKind::kCmp, 6, 1629, 1531, "Custom", 718, 410},
+};
+
 const char* const kTextureLabels[5] = {"DSi", "DSa", "DG", "DTall", "DT Custom/Factor"};
 
 int SlotOf(const Tolerance2Cell& c, int g) { return c.row == kRowFlops ? (c.id == 1491 ? 0 : 1) : g; }
@@ -70,41 +103,47 @@ int SlotOf(const Tolerance2Cell& c, int g) { return c.row == kRowFlops ? (c.id =
 std::vector<ui::ControlTemplate> BuildControls() {
   std::vector<ui::ControlTemplate> c;
   const std::uint32_t edit = ui::ES_AUTOHSCROLL | ui::WS_TABSTOP | ui::WS_BORDER;
-  c.push_back({kChartPicture, ControlKind::kFrame, "", 5, 5, 530, 310, ui::SS_BLACKFRAME});
-  c.push_back({kProfilePicture, ControlKind::kFrame, "", 5, 320, 300, 95, ui::SS_BLACKFRAME});
+  // The charts draw at fixed client pixels (the colour map ends at 1210).
+  c.push_back({kChartPicture, ControlKind::kFrame, "", 8, 8, 1220, 530, ui::SS_BLACKFRAME, 0, ui::kPixels});
+  c.push_back({kProfilePicture, ControlKind::kFrame, "", 5, 362, 250, 64, ui::SS_BLACKFRAME});
   const char* const kViews[] = {"TRI", "AB", "LA", "LB"};
   for (int v = 0; v < 4; ++v)
-    c.push_back({kViewButtonTri + v, ControlKind::kOwnerDrawButton, kViews[v], 315 + 25 * v, 322, 22, 25});
-  c.push_back({kViewBarHorizontal, ControlKind::kScrollBar, "", 315, 352, 100, 10});
-  c.push_back({kViewBarZoom, ControlKind::kScrollBar, "", 315, 366, 100, 10});
-  c.push_back({kViewBarVertical, ControlKind::kScrollBar, "", 419, 322, 10, 56, ui::SBS_VERT});
+    c.push_back({kViewButtonTri + v, ControlKind::kOwnerDrawButton, kViews[v], 262 + 25 * v, 362, 22, 25});
+  c.push_back({kViewBarHorizontal, ControlKind::kScrollBar, "", 262, 392, 100, 10});
+  c.push_back({kViewBarZoom, ControlKind::kScrollBar, "", 262, 406, 100, 10});
+  c.push_back({kViewBarVertical, ControlKind::kScrollBar, "", 366, 362, 10, 56, ui::SBS_VERT});
+  // The chart's choices, each with its lamp.
+  for (const ChartChoice& choice : kChartChoices) {
+    c.push_back({choice.lamp, ControlKind::kFrame, "", choice.x, choice.y + 2, 8, 8, ui::SS_BLACKFRAME});
+    c.push_back({choice.button, ControlKind::kButton, choice.caption, choice.x + 10, choice.y, 44, 12, ui::WS_TABSTOP});
+  }
 
-  c.push_back({-1, ControlKind::kStatic, "T-in   P-in   T-out  P-out", 545, 5, 200, 9});
-  c.push_back({kAnglesLabel, ControlKind::kStatic, "", 545, 15, 215, 9});
-  c.push_back({kStepBack, ControlKind::kButton, "<-", 545, 27, 30, 12, ui::WS_TABSTOP});
-  c.push_back({kStepForward, ControlKind::kButton, "->", 580, 27, 30, 12, ui::WS_TABSTOP});
+  c.push_back({-1, ControlKind::kStatic, "T-in   P-in   T-out  P-out", 709, 5, 200, 9});
+  c.push_back({kAnglesLabel, ControlKind::kStatic, "", 709, 15, 215, 9});
+  c.push_back({kStepBack, ControlKind::kButton, "<-", 709, 27, 30, 12, ui::WS_TABSTOP});
+  c.push_back({kStepForward, ControlKind::kButton, "->", 744, 27, 30, 12, ui::WS_TABSTOP});
   for (int i = 0; i < kTolerance2CellCount; ++i) {
     const int col = i < 14 ? 0 : 1, row = i < 14 ? i : i - 14;
-    const int x = 545 + 112 * col, y = 44 + 12 * row;
+    const int x = 709 + 112 * col, y = 44 + 12 * row;
     c.push_back({-1, ControlKind::kStatic, kTolerance2Cells[i].label, x, y + 1, 62, 9});
     c.push_back({kTolerance2Cells[i].id, ControlKind::kEdit, "", x + 64, y, 40, 10, edit});
   }
   for (int t = 0; t < 5; ++t) {
     const int y = 44 + 12 * (12 + t);
-    c.push_back({-1, ControlKind::kStatic, kTextureLabels[t], 657, y + 1, 62, 9});
-    c.push_back({kTextureEditIds[t], ControlKind::kEdit, "", 721, y, 40, 10, edit});
+    c.push_back({-1, ControlKind::kStatic, kTextureLabels[t], 821, y + 1, 62, 9});
+    c.push_back({kTextureEditIds[t], ControlKind::kEdit, "", 885, y, 40, 10, edit});
   }
-  c.push_back({-1, ControlKind::kGroupBox, "DE Setting", 543, 258, 220, 86});
+  c.push_back({-1, ControlKind::kGroupBox, "DE Setting", 707, 258, 220, 86});
   for (int k = 0; k < 9; ++k) {
-    const int x = 548 + 72 * (k % 3), y = 270 + 16 * (k / 3);
+    const int x = 712 + 72 * (k % 3), y = 270 + 16 * (k / 3);
     c.push_back({kSettings[k].lamp, ControlKind::kFrame, "", x, y + 2, 8, 8, ui::SS_BLACKFRAME});
     c.push_back({kSettings[k].button, ControlKind::kButton, kSettings[k].caption, x + 10, y, 58, 12, ui::WS_TABSTOP});
   }
-  c.push_back({kVariantLabel, ControlKind::kStatic, "", 548, 322, 120, 9});
-  c.push_back({kDefaultProduct, ControlKind::kButton, "Default. Product", 545, 350, 70, 14, ui::WS_TABSTOP});
-  c.push_back({kDefaultMaterial, ControlKind::kButton, "Default. Material", 620, 350, 70, 14, ui::WS_TABSTOP});
-  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 650, 398, 52, 16, ui::WS_TABSTOP});
-  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 708, 398, 52, 16, ui::WS_TABSTOP});
+  c.push_back({kVariantLabel, ControlKind::kStatic, "", 712, 322, 120, 9});
+  c.push_back({kDefaultProduct, ControlKind::kButton, "Default. Product", 709, 350, 70, 14, ui::WS_TABSTOP});
+  c.push_back({kDefaultMaterial, ControlKind::kButton, "Default. Material", 784, 350, 70, 14, ui::WS_TABSTOP});
+  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 814, 398, 52, 16, ui::WS_TABSTOP});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 872, 398, 52, 16, ui::WS_TABSTOP});
   return c;
 }
 
@@ -112,8 +151,8 @@ const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = BuildControls();
   static const ui::DialogTemplate t{kTolerance2DialogId,
                                     "Tolerance",
-                                    770,
-                                    420,
+                                    934,
+                                    432,
                                     "MS UI Gothic",
                                     9,
                                     ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
@@ -178,6 +217,12 @@ bool CTolerance2::OnInitDialog() {
   Dialog::OnInitDialog();
   core::ToleranceChartGeometry = 0;
   core::DeltaESettingCode = draft_.DeltaEFormula;
+  core::ToleranceChartPage = 0;
+  core::ToleranceChartPlane = 0;
+  core::ToleranceChartFormula[0] = 0;
+  core::ToleranceChartFormula[1] = 1;
+  for (float& f : core::ToleranceWeightFactors) f = 1.0f;
+  core::ToleranceChartValues[0] = 45, core::ToleranceChartValues[1] = 50, core::ToleranceChartValues[2] = 0;
   view_.Create(18);
 
   const int count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
@@ -273,17 +318,36 @@ void CTolerance2::LoadDefaultFactors(bool product) {
 void CTolerance2::DrawToleranceChart() {
   ui::Window picture = GetDlgItem(kChartPicture);
   const gfx::Rect r = picture.GetClientRect();
-  if (r.Width() > 0 && r.Height() > 0) {
+  const int page = core::ToleranceChartPage;
+  if (r.Width() > 0 && r.Height() > 0 && page >= 0 && page <= kPageDeltaERatio) {
     gfx::Image image = gfx::Image::Create(r.Width(), r.Height());
     {
       gfx::Canvas dc(image);
-      const int g = core::ToleranceChartGeometry;
-      ToleranceSolidOptions options;
-      options.extended = true;
-      options.geometry_lab = target_lab_;
-      DrawToleranceSolids(dc, {0, 0, r.Width(), r.Height()},
-                          {&draft_, g, core::MeasureConditions.GeometryCount, target_lab_[std::clamp(g, 0, 9)]}, {},
-                          options);
+      const int g = std::clamp(static_cast<int>(core::ToleranceChartGeometry), 0, 9);
+      const gfx::Rect client{0, 0, r.Width(), r.Height()};
+      if (page == 0) {
+        ToleranceSolidOptions options;
+        options.extended = true;
+        options.geometry_lab = target_lab_;
+        DrawToleranceSolids(dc, client, {&draft_, g, core::MeasureConditions.GeometryCount, target_lab_[g]}, {},
+                            options);
+      } else {
+        DeltaEChartInput in;
+        in.plane = core::ToleranceChartPlane;
+        in.page = page;
+        in.std_formula = core::ToleranceChartFormula[0];
+        in.cmp_formula = core::ToleranceChartFormula[1];
+        in.gamma = core::ToleranceChartValues[0];
+        in.standard = target_lab_[g];
+        in.per_geometry = target_lab_;
+        in.geometry_count = core::MeasureConditions.GeometryCount;
+        static SurfaceGrid cmp, std_grid;
+        ComputeDeltaEChartGrids(in, cmp, std_grid);
+        DeltaEChartTexts texts;
+        std::copy(core::ToleranceWeightFactors, core::ToleranceWeightFactors + 3, texts.weight_factors);
+        std::copy(core::ToleranceChartValues, core::ToleranceChartValues + 3, texts.chart_values);
+        DrawSurfaceMapChart(dc, client, DeltaEChart(in, cmp, &std_grid, texts));
+      }
     }
     ui::ClientDC dc(picture);
     dc.BitBlt(0, 0, r.Width(), r.Height(), image, 0, 0, gfx::SRCCOPY);
@@ -291,13 +355,53 @@ void CTolerance2::DrawToleranceChart() {
   if (view_.Popup()) view_.Popup()->DrawViewAxes();
 }
 
+int CTolerance2::ViewKind() {
+  const int page = core::ToleranceChartPage;
+  return page >= 1 && page <= 3 ? 1 : 0;
+}
+
+void CTolerance2::OnChartChoice(int id) {
+  for (const ChartChoice& choice : kChartChoices) {
+    if (choice.button != id) continue;
+    switch (choice.kind) {
+      case ChartChoiceKind::kPage:
+        if (core::ToleranceChartPage == choice.value) return;
+        core::ToleranceChartPage = choice.value;
+        // A judgement has no ratio: the ratio page offers no Audi 2000.
+        for (const int audi : {1621, 1622}) GetDlgItem(audi).EnableWindow(choice.value != kPageDeltaERatio);
+        DrawSelectionLamps();
+        view_.Preset(kViewButtonTri, ViewKind());  // which also draws the chart
+        return;
+      case ChartChoiceKind::kPlane:
+        if (core::ToleranceChartPlane == choice.value) return;
+        core::ToleranceChartPlane = choice.value;
+        break;
+      case ChartChoiceKind::kStd:
+      case ChartChoiceKind::kCmp:
+        core::ToleranceChartFormula[choice.kind == ChartChoiceKind::kStd ? 0 : 1] = choice.value;
+        break;
+    }
+    DrawSelectionLamps();
+    DrawToleranceChart();
+    return;
+  }
+}
+
 void CTolerance2::DrawSelectionLamps() {
-  const int code = core::DeltaESettingCode;
-  if (code < 0 || code > 8) return;
-  for (int k = 0; k < 9; ++k) {
-    ui::Window lamp = GetDlgItem(kSettings[k].lamp);
+  auto paint = [this](int id, bool lit) {
+    ui::Window lamp = GetDlgItem(id);
     ui::ClientDC dc(lamp);
-    dc.FillSolidRect(lamp.GetClientRect(), k == code ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
+    dc.FillSolidRect(lamp.GetClientRect(), lit ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
+  };
+  const int code = core::DeltaESettingCode;
+  if (code >= 0 && code <= 8)
+    for (int k = 0; k < 9; ++k) paint(kSettings[k].lamp, k == code);
+  for (const ChartChoice& choice : kChartChoices) {
+    const int current = choice.kind == ChartChoiceKind::kPage    ? core::ToleranceChartPage
+                        : choice.kind == ChartChoiceKind::kPlane ? core::ToleranceChartPlane
+                        : choice.kind == ChartChoiceKind::kStd   ? core::ToleranceChartFormula[0]
+                                                                 : core::ToleranceChartFormula[1];
+    paint(choice.lamp, current == choice.value);
   }
 }
 
@@ -337,7 +441,11 @@ const ui::MessageMap* CTolerance2::GetMessageMap() const {
       {
           M::Paint(&CTolerance2::OnPaint),
           M::CommandRange(ui::Notify::kKillFocus, 1385, 1545, &CTolerance2::ApplyToleranceEdit),
-          M::ClickedRange(1597, 1635, &CTolerance2::OnDeltaESettingButton),
+          M::ClickedRange(1597, 1601, &CTolerance2::OnDeltaESettingButton),
+          M::ClickedRange(1627, 1627, &CTolerance2::OnDeltaESettingButton),
+          M::ClickedRange(1630, 1630, &CTolerance2::OnDeltaESettingButton),
+          M::ClickedRange(1634, 1635, &CTolerance2::OnDeltaESettingButton),
+          M::ClickedRange(1602, 1629, &CTolerance2::OnChartChoice),
           M::Clicked(kStepBack, &CTolerance2::OnStepBack),
           M::Clicked(kStepForward, &CTolerance2::OnStepForward),
           M::Clicked(kDefaultProduct, &CTolerance2::OnDefaultProduct),

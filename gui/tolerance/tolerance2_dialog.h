@@ -56,11 +56,14 @@ class CTolerance2 : public platform::ui::Dialog {
  private:
   void OnPaint();
   void OnDeltaESettingButton(int id);
+  void OnChartChoice(int id);
   void OnStepBack() { StepGeometry(-1); }
   void OnStepForward() { StepGeometry(1); }
   void OnDefaultProduct() { LoadDefaultFactors(true); }
   void OnDefaultMaterial() { LoadDefaultFactors(false); }
-  void OnView(int id) { view_.Preset(id); }
+  void OnView(int id) { view_.Preset(id, ViewKind()); }
+  // The surface pages look at their box, the Tolerance page at its bodies.
+  static int ViewKind();
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar) { view_.HScroll(code, pos, bar); }
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar) { view_.VScroll(code, pos, bar); }
   void OnLButtonDown(unsigned, platform::ui::Point pt) { view_.LeftDown(pt); }

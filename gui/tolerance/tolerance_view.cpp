@@ -12,10 +12,17 @@ namespace {
 // vertical bar reads tilt + 345, while a drag takes the tilt from position - 360.
 struct ViewRow {
   double turn, roll, tilt;
-  int h, v, m;
+  int h, v;
 };
-constexpr ViewRow kViewRows[4] = {
-    {-45, 0, 15, 360, 360, 100}, {90, 0, 90, 495, 435, 100}, {90, 0, 0, 495, 345, 100}, {0, 0, 0, 405, 345, 100}};
+constexpr ViewRow kViewRows[2][4] = {
+    {{-45, 0, 15, 360, 360}, {90, 0, 90, 495, 435}, {90, 0, 0, 495, 345}, {0, 0, 0, 405, 345}},
+    {{-45, 0, 15, 360, 375}, {270, 0, 90, 315, 450}, {270, 0, 0, 315, 360}, {0, 0, 0, 405, 360}},
+};
+struct ViewKind {
+  double distance, offset, scale;
+  int m;
+};
+constexpr ViewKind kViewKinds[2] = {{6000, 0, 1, 100}, {1500, -200, 0.8, 80}};
 
 void SetBar(ui::ScrollBar bar, int max, int pos) {
   ui::ScrollInfo info;
@@ -55,19 +62,21 @@ void ToleranceView::Destroy() {
   popup_.reset();
 }
 
-void ToleranceView::Preset(int button_id) {
+void ToleranceView::Preset(int button_id, int kind) {
   if (button_id < kViewButtonTri || button_id > kViewButtonLb) return;
-  const ViewRow& row = kViewRows[button_id - kViewButtonTri];
+  kind = kind == 1 ? 1 : 0;
+  const ViewRow& row = kViewRows[kind][button_id - kViewButtonTri];
+  const ViewKind& k = kViewKinds[kind];
   auto& view = core::View3DState;
-  view.viewerDistance = 6000;
-  view.offsetX = view.offsetY = view.offsetZ = 0;
+  view.viewerDistance = k.distance;
+  view.offsetX = view.offsetY = view.offsetZ = k.offset;
   view.turnAngle = row.turn;
   view.rollAngle = row.roll;
   view.tiltAngle = row.tilt;
-  view.scaleX = view.scaleY = view.scaleZ = 1;
+  view.scaleX = view.scaleY = view.scaleZ = k.scale;
   owner_.GetDlgItem<ui::ScrollBar>(kViewBarHorizontal).SetScrollPos(row.h, true);
   owner_.GetDlgItem<ui::ScrollBar>(kViewBarVertical).SetScrollPos(row.v, true);
-  owner_.GetDlgItem<ui::ScrollBar>(kViewBarZoom).SetScrollPos(row.m, true);
+  owner_.GetDlgItem<ui::ScrollBar>(kViewBarZoom).SetScrollPos(k.m, true);
   redraw_();
 }
 

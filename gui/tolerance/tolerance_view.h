@@ -28,7 +28,9 @@ class ToleranceView {
   C3DSettingDialog* Popup() const { return popup_.get(); }
 
   // The view buttons 1052..1055: the view of the button's row, the dialog's bars to match.
-  void Preset(int button_id);
+  // Kind 0 looks at the tolerance bodies, kind 1 at the 400-unit box of the surface charts
+  // (from nearer, the box centred).
+  void Preset(int button_id, int kind = 0);
   void HScroll(int code, int pos, platform::ui::ScrollBar bar);
   void VScroll(int code, int pos, platform::ui::ScrollBar bar);
   void LeftDown(platform::ui::Point pt);

@@ -131,6 +131,26 @@ TEST_F(Tolerance2DialogTest, Screenshot) {
     // labels; on the right the cells of that geometry and the DE-setting lamps (DE*2000 lit).
     EXPECT_TRUE(d.Screenshot("tolerance_extended_editor.png"));
     EXPECT_EQ(d.Pixel(1496, 3, 3), gfx::RGB(255, 255, 0));
+    // Page DE, then DE(Ratio) of DE*ab against CMC, in both planes.
+    d.Click(1615);
+    EXPECT_EQ(core::ToleranceChartPage, 1);
+    EXPECT_EQ(core::View3DState.viewerDistance, 1500) << "the box's view";
+    EXPECT_EQ(d.Pixel(1512, 3, 3), gfx::RGB(255, 255, 0));
+    EXPECT_EQ(d.Pixel(1511, 3, 3), gfx::RGB(0, 0, 0));
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("tolerance_chart_de.png"));
+    d.Click(1613);  // "L*-C*"
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("tolerance_chart_de_lc.png"));
+    d.Click(1612);
+    d.Click(1623);  // "DE(Ratio)": no Audi 2000 there
+    EXPECT_FALSE(d.Enabled(1621));
+    EXPECT_FALSE(d.Enabled(1622));
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("tolerance_chart_ratio.png"));
+    d.Click(1614);
+    EXPECT_TRUE(d.Enabled(1621));
+    EXPECT_EQ(core::View3DState.viewerDistance, 6000);
     d.Click(ui::IDCANCEL);
   });
 }
