@@ -1,6 +1,7 @@
 #include "gui/graphs/surface_map.h"
 
 #include <cmath>
+#include <span>
 
 #include "core/data/graph_view_state.h"
 #include "gui/graphs/view3d_state.h"
@@ -51,20 +52,29 @@ void ChartXY(int plane, int r, int c, double& x, double& y) {
   }
 }
 
-void Surface(BoxPen& pen, const SurfaceGrid& g, int plane) {
+// Each row and each column of the grid as polylines, broken where a point cannot be shown:
+// the same pixels as its segments drawn one by one, in a few calls.
+void Surface(BoxPen& pen, gfx::Canvas& dc, const SurfaceGrid& g, int plane) {
+  gfx::Point pixels[kSurfaceGridSize][kSurfaceGridSize];
+  bool shown[kSurfaceGridSize][kSurfaceGridSize];
   for (int r = 0; r < kSurfaceGridSize; ++r)
     for (int c = 0; c < kSurfaceGridSize; ++c) {
-      double x0, y0;
-      ChartXY(plane, r, c, x0, y0);
-      if (c + 1 < kSurfaceGridSize) {
-        double x1, y1;
-        ChartXY(plane, r, c + 1, x1, y1);
-        pen.Line(x0, y0, 200 * g[r][c], x1, y1, 200 * g[r][c + 1]);
-      }
-      if (r + 1 < kSurfaceGridSize) {
-        double x1, y1;
-        ChartXY(plane, r + 1, c, x1, y1);
-        pen.Line(x0, y0, 200 * g[r][c], x1, y1, 200 * g[r + 1][c]);
+      double x, y;
+      ChartXY(plane, r, c, x, y);
+      shown[r][c] = pen.Pixel(x, y, 200 * g[r][c], pixels[r][c]);
+    }
+  gfx::Point run[kSurfaceGridSize];
+  for (const bool along_rows : {true, false})
+    for (int i = 0; i < kSurfaceGridSize; ++i) {
+      int n = 0;
+      for (int j = 0; j <= kSurfaceGridSize; ++j) {
+        const int r = along_rows ? i : j, c = along_rows ? j : i;
+        if (j < kSurfaceGridSize && shown[r][c]) {
+          run[n++] = pixels[r][c];
+          continue;
+        }
+        if (n >= 2) dc.Polyline(std::span<const gfx::Point>(run, n));
+        n = 0;
       }
     }
 }
@@ -133,9 +143,9 @@ void DrawSurfaceMapChart(gfx::Canvas& dc, const gfx::Rect& rect, const SurfaceMa
   pen.Line(0, 200, 0, 400, 200, 0);
   pen.Line(0, 200, 0, 0, 200, 400);
   pen.Line(200, 0, 0, 200, 0, 400);
-  if (chart.second) Surface(pen, *chart.second, chart.plane);
+  if (chart.second) Surface(pen, dc, *chart.second, chart.plane);
   pen.Select(gfx::RGB(150, 150, 0));
-  Surface(pen, *chart.main, chart.plane);
+  Surface(pen, dc, *chart.main, chart.plane);
 
   dc.SetTextColor(gfx::RGB(120, 120, 150));
   for (std::size_t i = 0; i < chart.map_x_ticks.size(); ++i)
@@ -152,19 +162,29 @@ void DrawSurfaceMapChart(gfx::Canvas& dc, const gfx::Rect& rect, const SurfaceMa
     for (int c = 0; c < kSurfaceGridSize - 1; ++c) {
       const int h = chart.plane == 0 ? c : r, w = chart.plane == 0 ? r : c;
       const double v00 = g[r][c], v01 = g[r][c + 1], v10 = g[r + 1][c], v11 = g[r + 1][c + 1];
-      for (int s = 0; s < 5; ++s)
+      for (int s = 0; s < 5; ++s) {
+        // Sub-cells stacked in one column with one colour are filled as one rectangle.
+        const int x0 = ox + kMapLeft + static_cast<int>(12.5 * h + 2.5 * s);
+        const int x1 = ox + kMapLeft + static_cast<int>(12.5 * h + 2.5 * (s + 1));
+        int run_top = 0, run_bottom = 0;
+        gfx::Color run_colour = colour;
         for (int t = 0; t < 5; ++t) {
           // s runs along the map's horizontal axis, t along its vertical one.
           const double fh = s / 5.0, fw = t / 5.0;
           const double fc = chart.plane == 0 ? fh : fw, fr = chart.plane == 0 ? fw : fh;
           const double v = v00 * (1 - fr) * (1 - fc) + v01 * (1 - fr) * fc + v10 * fr * (1 - fc) + v11 * fr * fc;
           if (const int q = RampIndex(v); q >= 0) colour = chart.ramp(q);
-          const int x0 = kMapLeft + static_cast<int>(12.5 * h + 2.5 * s);
-          const int x1 = kMapLeft + static_cast<int>(12.5 * h + 2.5 * (s + 1));
-          const int y0 = kMapTop + kMapSize - static_cast<int>(12.5 * w + 2.5 * (t + 1));
-          const int y1 = kMapTop + kMapSize - static_cast<int>(12.5 * w + 2.5 * t);
-          dc.FillSolidRect(gfx::Rect{ox + x0, oy + y0, ox + x1, oy + y1}, colour);
+          const int y0 = oy + kMapTop + kMapSize - static_cast<int>(12.5 * w + 2.5 * (t + 1));
+          const int y1 = oy + kMapTop + kMapSize - static_cast<int>(12.5 * w + 2.5 * t);
+          if (t > 0 && colour == run_colour) {
+            run_top = y0;
+            continue;
+          }
+          if (t > 0) dc.FillSolidRect(gfx::Rect{x0, run_top, x1, run_bottom}, run_colour);
+          run_colour = colour, run_top = y0, run_bottom = y1;
         }
+        dc.FillSolidRect(gfx::Rect{x0, run_top, x1, run_bottom}, run_colour);
+      }
     }
   for (int n = 0; n < kMapSize; ++n)
     if (const int q = RampIndex((500 - n) / 250.0); q >= 0)
