@@ -33,7 +33,7 @@ gui::tolerance::DeltaEChartInput Input(core::ColourTriple (&lab)[5]) {
 void BM_DeltaEGrids(benchmark::State& state) {
   core::ColourTriple lab[5];
   const gui::tolerance::DeltaEChartInput in = Input(lab);
-  static gui::SurfaceGrid cmp, std_grid;
+  static gui::graphs::SurfaceGrid cmp, std_grid;
   for (auto _ : state) {
     gui::tolerance::ComputeDeltaEChartGrids(in, cmp, std_grid);
     benchmark::DoNotOptimize(cmp[3][3]);
@@ -52,11 +52,11 @@ void BM_DeltaEPageRepaint(benchmark::State& state) {
   in.per_geometry = lab;
   in.geometry_count = 5;
   platform::gfx::Image image = platform::gfx::Image::Create(1220, 530);
-  static gui::SurfaceGrid cmp, std_grid;
+  static gui::graphs::SurfaceGrid cmp, std_grid;
   for (auto _ : state) {
     gui::tolerance::ComputeDeltaEChartGrids(in, cmp, std_grid);
     platform::gfx::Canvas dc(image);
-    gui::DrawSurfaceMapChart(dc, {0, 0, 1220, 530}, gui::tolerance::DeltaEChart(in, cmp, &std_grid, {}));
+    gui::graphs::DrawSurfaceMapChart(dc, {0, 0, 1220, 530}, gui::tolerance::DeltaEChart(in, cmp, &std_grid, {}));
     benchmark::DoNotOptimize(image.GetPixel(700, 100));
   }
   state.SetItemsProcessed(state.iterations());

@@ -6,7 +6,7 @@
 #include "core/data/graph_view_state.h"
 #include "gui/graphs/view3d_state.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace gfx = platform::gfx;
 
@@ -206,4 +206,4 @@ void DrawSurfaceMapChart(gfx::Canvas& dc, const gfx::Rect& rect, const SurfaceMa
   dc.RestoreDC(saved);
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -10,7 +10,7 @@
 
 #include "platform/gfx/canvas.h"
 
-namespace gui {
+namespace gui::graphs {
 
 inline constexpr int kSurfaceGridSize = 41;
 using SurfaceGrid = std::array<std::array<double, kSurfaceGridSize>, kSurfaceGridSize>;  // [row][column]
@@ -42,4 +42,4 @@ struct SurfaceMapChart {
 // Draws the chart on black into `rect` (client pixels, origin at its top-left corner).
 void DrawSurfaceMapChart(platform::gfx::Canvas& dc, const platform::gfx::Rect& rect, const SurfaceMapChart& chart);
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -11,7 +11,7 @@
 #include "gui/graphs/view3d_state.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace gfx = platform::gfx;
 
@@ -389,4 +389,4 @@ void DrawToleranceColourTable(gfx::Canvas& dc, const gfx::Rect& rect, const core
   dc.RestoreDC(saved);
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

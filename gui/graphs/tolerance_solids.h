@@ -11,7 +11,7 @@
 #include "core/data/tolerance_record.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui {
+namespace gui::graphs {
 
 // Where chart space lands in the plot rectangle: the units its width and height span and the
 // fractions where the origin lies (MapToPlotRect, one scale for both axes).
@@ -50,4 +50,4 @@ void DrawToleranceSolids(platform::gfx::Canvas& dc, const platform::gfx::Rect& r
 void DrawToleranceColourTable(platform::gfx::Canvas& dc, const platform::gfx::Rect& rect, const core::ColourTriple* lab,
                               const int (*rgb)[3], int count);
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -42,13 +42,13 @@ double Difference(const DeltaEChartInput& in, int formula, int r, int c) {
 
 }  // namespace
 
-bool ComputeDeltaEChartGrids(const DeltaEChartInput& in, SurfaceGrid& cmp, SurfaceGrid& std_grid) {
+bool ComputeDeltaEChartGrids(const DeltaEChartInput& in, graphs::SurfaceGrid& cmp, graphs::SurfaceGrid& std_grid) {
   for (auto& row : cmp) row.fill(0);
   for (auto& row : std_grid) row.fill(0);
   const bool ratio = in.page == kPageDeltaERatio;
   if (ratio && (in.std_formula == core::kDeltaEAudi2000 || in.cmp_formula == core::kDeltaEAudi2000)) return false;
-  for (int r = 0; r < kSurfaceGridSize; ++r)
-    for (int c = 0; c < kSurfaceGridSize; ++c) {
+  for (int r = 0; r < graphs::kSurfaceGridSize; ++r)
+    for (int c = 0; c < graphs::kSurfaceGridSize; ++c) {
       const double s = Difference(in, in.std_formula, r, c), m = Difference(in, in.cmp_formula, r, c);
       if (!ratio) {
         std_grid[r][c] = 0.2 * s;
@@ -67,9 +67,9 @@ bool ComputeDeltaEChartGrids(const DeltaEChartInput& in, SurfaceGrid& cmp, Surfa
   return true;
 }
 
-SurfaceMapChart DeltaEChart(const DeltaEChartInput& in, const SurfaceGrid& cmp, const SurfaceGrid* std_grid,
-                            const DeltaEChartTexts& texts) {
-  SurfaceMapChart chart;
+graphs::SurfaceMapChart DeltaEChart(const DeltaEChartInput& in, const graphs::SurfaceGrid& cmp,
+                                    const graphs::SurfaceGrid* std_grid, const DeltaEChartTexts& texts) {
+  graphs::SurfaceMapChart chart;
   chart.main = &cmp;
   chart.second = in.page == kPageDeltaE ? std_grid : nullptr;
   chart.plane = in.plane;

@@ -23,14 +23,14 @@ struct DeltaEChartInput {
 // Page DE: 0.2 x each difference. Page DE(Ratio): log10(CMP / STD) + 1 into `cmp`, 0 where
 // either difference is 0, the centre from its neighbours; Audi 2000 judges rather than
 // measures, so it has no ratio: false and zero grids.
-bool ComputeDeltaEChartGrids(const DeltaEChartInput& in, SurfaceGrid& cmp, SurfaceGrid& std_grid);
+bool ComputeDeltaEChartGrids(const DeltaEChartInput& in, graphs::SurfaceGrid& cmp, graphs::SurfaceGrid& std_grid);
 
-// The whole chart of the page: grids, texts and labels for DrawSurfaceMapChart.
+// The whole chart of the page: grids, texts and labels for graphs::DrawSurfaceMapChart.
 struct DeltaEChartTexts {
   float weight_factors[3] = {1, 1, 1};
   float chart_values[3] = {45, 50, 0};
 };
-SurfaceMapChart DeltaEChart(const DeltaEChartInput& in, const SurfaceGrid& cmp, const SurfaceGrid* std_grid,
-                            const DeltaEChartTexts& texts);
+graphs::SurfaceMapChart DeltaEChart(const DeltaEChartInput& in, const graphs::SurfaceGrid& cmp,
+                                    const graphs::SurfaceGrid* std_grid, const DeltaEChartTexts& texts);
 
 }  // namespace gui::tolerance

@@ -326,11 +326,11 @@ void CTolerance2::DrawToleranceChart() {
       const int g = std::clamp(static_cast<int>(core::ToleranceChartGeometry), 0, 9);
       const gfx::Rect client{0, 0, r.Width(), r.Height()};
       if (page == 0) {
-        ToleranceSolidOptions options;
+        graphs::ToleranceSolidOptions options;
         options.extended = true;
         options.geometry_lab = target_lab_;
-        DrawToleranceSolids(dc, client, {&draft_, g, core::MeasureConditions.GeometryCount, target_lab_[g]}, {},
-                            options);
+        graphs::DrawToleranceSolids(dc, client, {&draft_, g, core::MeasureConditions.GeometryCount, target_lab_[g]}, {},
+                                    options);
       } else {
         DeltaEChartInput in;
         in.plane = core::ToleranceChartPlane;
@@ -341,12 +341,12 @@ void CTolerance2::DrawToleranceChart() {
         in.standard = target_lab_[g];
         in.per_geometry = target_lab_;
         in.geometry_count = core::MeasureConditions.GeometryCount;
-        static SurfaceGrid cmp, std_grid;
+        static graphs::SurfaceGrid cmp, std_grid;
         ComputeDeltaEChartGrids(in, cmp, std_grid);
         DeltaEChartTexts texts;
         std::copy(core::ToleranceWeightFactors, core::ToleranceWeightFactors + 3, texts.weight_factors);
         std::copy(core::ToleranceChartValues, core::ToleranceChartValues + 3, texts.chart_values);
-        DrawSurfaceMapChart(dc, client, DeltaEChart(in, cmp, &std_grid, texts));
+        graphs::DrawSurfaceMapChart(dc, client, DeltaEChart(in, cmp, &std_grid, texts));
       }
     }
     ui::ClientDC dc(picture);

@@ -234,7 +234,7 @@ void CTolerance::DrawCharts() {
     gfx::Image image = gfx::Image::Create(r.Width(), r.Height());
     {
       gfx::Canvas dc(image);
-      DrawToleranceSolids(dc, {0, 0, r.Width(), r.Height()}, {&draft_, g, count, target_lab_[g]});
+      graphs::DrawToleranceSolids(dc, {0, 0, r.Width(), r.Height()}, {&draft_, g, count, target_lab_[g]});
     }
     ui::ClientDC dc(frame);
     dc.BitBlt(0, 0, r.Width(), r.Height(), image, 0, 0, gfx::SRCCOPY);
@@ -245,8 +245,8 @@ void CTolerance::DrawCharts() {
 void CTolerance::PaintColourTable() {
   ui::Window frame = GetDlgItem(kColourTableFrame);
   ui::ClientDC dc(frame);
-  DrawToleranceColourTable(dc, frame.GetClientRect(), target_lab_, target_rgb_,
-                           std::min(core::MeasureConditions.GeometryCount, 5));
+  graphs::DrawToleranceColourTable(dc, frame.GetClientRect(), target_lab_, target_rgb_,
+                                   std::min(core::MeasureConditions.GeometryCount, 5));
 }
 
 void CTolerance::OnPaint() {

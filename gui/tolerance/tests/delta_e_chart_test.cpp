@@ -30,18 +30,18 @@ class DeltaEChartTest : public gui::testing::FiveAngleTest {
   void TearDown() override { core::ResetGraphViewStateForTests(); }
   core::ColourTriple lab_[5]{};
   DeltaEChartInput in_;
-  SurfaceGrid cmp_{}, std_{};
+  graphs::SurfaceGrid cmp_{}, std_{};
 };
 
 TEST(DifferenceColourRamp, RunsFromBlackThroughLightGreenToBrown) {
-  EXPECT_EQ(DifferenceColourRamp(0), gfx::RGB(0, 0, 0));
-  EXPECT_EQ(DifferenceColourRamp(90), gfx::RGB(0, 0, 225));
-  EXPECT_EQ(DifferenceColourRamp(150), gfx::RGB(0, 125, 250));
-  EXPECT_EQ(DifferenceColourRamp(300), gfx::RGB(200, 250, 200));
-  EXPECT_EQ(DifferenceColourRamp(450), gfx::RGB(125, 215, 0));
-  EXPECT_EQ(DifferenceColourRamp(590), gfx::RGB(115, 61, 18));
-  EXPECT_EQ(DifferenceColourRamp(600), gfx::RGB(100, 40, 20));
-  EXPECT_EQ(DifferenceColourRamp(10000), gfx::RGB(100, 40, 20));
+  EXPECT_EQ(graphs::DifferenceColourRamp(0), gfx::RGB(0, 0, 0));
+  EXPECT_EQ(graphs::DifferenceColourRamp(90), gfx::RGB(0, 0, 225));
+  EXPECT_EQ(graphs::DifferenceColourRamp(150), gfx::RGB(0, 125, 250));
+  EXPECT_EQ(graphs::DifferenceColourRamp(300), gfx::RGB(200, 250, 200));
+  EXPECT_EQ(graphs::DifferenceColourRamp(450), gfx::RGB(125, 215, 0));
+  EXPECT_EQ(graphs::DifferenceColourRamp(590), gfx::RGB(115, 61, 18));
+  EXPECT_EQ(graphs::DifferenceColourRamp(600), gfx::RGB(100, 40, 20));
+  EXPECT_EQ(graphs::DifferenceColourRamp(10000), gfx::RGB(100, 40, 20));
 }
 
 TEST_F(DeltaEChartTest, TheDePageGrowsFromZeroAtTheStandard) {
@@ -64,18 +64,18 @@ TEST_F(DeltaEChartTest, TheRatioOfAFormulaToItselfIsOneEverywhere) {
   in_.page = kPageDeltaERatio;
   in_.std_formula = in_.cmp_formula = 2;
   ASSERT_TRUE(ComputeDeltaEChartGrids(in_, cmp_, std_));
-  for (int r = 0; r < kSurfaceGridSize; ++r)
-    for (int c = 0; c < kSurfaceGridSize; ++c) ASSERT_NEAR(cmp_[r][c], 1.0, 1e-9) << r << "," << c;
+  for (int r = 0; r < graphs::kSurfaceGridSize; ++r)
+    for (int c = 0; c < graphs::kSurfaceGridSize; ++c) ASSERT_NEAR(cmp_[r][c], 1.0, 1e-9) << r << "," << c;
 
   // Drawn, the whole map is light green (a ratio of 1).
   gfx::Image image = gfx::Image::Create(1220, 530);
   {
     gfx::Canvas dc(image);
-    DrawSurfaceMapChart(dc, {0, 0, 1220, 530}, DeltaEChart(in_, cmp_, nullptr, {}));
+    graphs::DrawSurfaceMapChart(dc, {0, 0, 1220, 530}, DeltaEChart(in_, cmp_, nullptr, {}));
   }
   for (const gfx::Point p : {gfx::Point{640, 30}, gfx::Point{890, 280}, gfx::Point{1120, 510}})
     EXPECT_EQ(image.GetPixel(p.x, p.y), gfx::RGB(200, 250, 200)) << p.x << "," << p.y;
-  EXPECT_EQ(image.GetPixel(1200, 30), DifferenceColourRamp(580)) << "the colour bar at value 1.96";
+  EXPECT_EQ(image.GetPixel(1200, 30), graphs::DifferenceColourRamp(580)) << "the colour bar at value 1.96";
 }
 
 // Audi 2000 is a judgement, not a distance: the ratio page has nothing to divide.

@@ -103,13 +103,13 @@ TEST(ToleranceChartScale, IsTheSmallestStepAboveTheLargestLimit) {
       core::ToleranceRecord record{};
       float* rows[] = {record.DeltaE00, record.DeltaAbRadius, record.DeltaH};
       rows[field][c.geometry] = c.limit;
-      EXPECT_EQ(ToleranceChartScale(record, c.count), c.scale);
+      EXPECT_EQ(graphs::ToleranceChartScale(record, c.count), c.scale);
     }
   }
   core::ToleranceRecord offsets{};
   offsets.OffsetL[0] = 40;  // offsets and factors never enter it
   offsets.LightnessFactor[0] = 5000;
-  EXPECT_EQ(ToleranceChartScale(offsets, 5), 0.1f);
+  EXPECT_EQ(graphs::ToleranceChartScale(offsets, 5), 0.1f);
 }
 
 class ToleranceSolids : public ::testing::Test {
@@ -127,7 +127,7 @@ class ToleranceSolids : public ::testing::Test {
   // The recorded calls of one chart of `record` at geometry 0.
   static std::vector<std::string> Draw(const core::ToleranceRecord& record, core::ColourTriple lab = {50, 20, -30}) {
     auto dc = gfx::Canvas::Recording({190, 180});
-    DrawToleranceSolids(*dc, {0, 0, 190, 180}, {&record, 0, 5, lab});
+    graphs::DrawToleranceSolids(*dc, {0, 0, 190, 180}, {&record, 0, 5, lab});
     return dc->Calls();
   }
   static int Count(const std::vector<std::string>& calls, const std::string& prefix) {
