@@ -9,6 +9,7 @@
 #include "core/colour/colour_types.h"
 #include "core/colour/flop_match_score.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/colorant_presence.h"
 #include "core/data/formula_types.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colorant_mixing_loci.h"
@@ -27,32 +28,8 @@ constexpr int kLastStep = core::kMixingLocusSteps - 1;
 
 bool IsColorant(std::int32_t id) { return id >= 0 && id < core::kColorantSlots; }
 
-const core::AngleSpectra& LevelSpectraW(int category, int r) {
-  switch (category) {
-    case core::kAbsorption:
-      return core::ClLevelSpectraW[r][0];
-    case core::kMetallic:
-    case core::kPearl:
-      return core::EffectTables[category - 1].LevelSpectraW[r][0];
-    default:
-      return core::FfLevelSpectraW[r][0];
-  }
-}
-
-double FirstAmount(int category, int r) {
-  switch (category) {
-    case core::kAbsorption:
-      return core::ClLevelConc[r][0];
-    case core::kMetallic:
-    case core::kPearl:
-      return core::EffectTables[category - 1].LevelConc[r][0];
-    default:
-      return core::FfLevelConc[r][0];
-  }
-}
-
-// A colorant takes part when it has spectral data and a first calibration amount.
-bool Usable(int category, int r) { return LevelSpectraW(category, r)[0][0] != 0.0 && FirstAmount(category, r) != 0.0; }
+using core::ColorantHasImageData;
+using core::ColorantUsable;
 
 // The full amount of an absorption colorant: four times its top calibration amount, at most
 // 100, unless its relative-amount basis names the amount that counts as 100 %.
@@ -74,8 +51,6 @@ double LargestFlopLevel(int r) {
   for (double level : core::FfStepConc[r]) top = std::max(top, level);
   return top;
 }
-
-bool HasImageData(int category, int r) { return core::EffectTables[category - 1].LevelBands1W[r][0][0][0] != 0.0f; }
 
 // The formula of a mixture in its stored form: every slot empty until set.
 struct Mixture {
@@ -118,11 +93,11 @@ double Share(int k) { return static_cast<double>(k) / kLastStep; }
 
 void BuildColorantMixingLoci() {
   const std::int32_t metallic = core::StdMetallicIndex, black = core::StdBlackIndex;
-  if (!IsColorant(metallic) || !Usable(core::kMetallic, metallic) || !IsColorant(black)) return;
+  if (!IsColorant(metallic) || !ColorantUsable(core::kMetallic, metallic) || !IsColorant(black)) return;
 
   std::memset(static_cast<void*>(core::ColorantMixingLoci), 0, sizeof core::ColorantMixingLoci);
   const double metallic_amount = EffectFullAmount(core::kMetallic, metallic);
-  const bool metallic_image = HasImageData(core::kMetallic, metallic);
+  const bool metallic_image = ColorantHasImageData(core::kMetallic, metallic);
   const double black_amount = AbsorptionFullAmount(black);
   const auto& white_substrate = core::StdSubstrateSpectraW;
   const auto& black_substrate = core::StdSubstrateSpectraB;
@@ -130,7 +105,7 @@ void BuildColorantMixingLoci() {
 
   // Absorption colorants tinting the standard metallic.
   for (int r = 0; r < core::kColorantSlots; ++r) {
-    if (!Usable(core::kAbsorption, r)) continue;
+    if (!ColorantUsable(core::kAbsorption, r)) continue;
     const double full = AbsorptionFullAmount(r);
     for (int k = 0; k <= kLastStep; ++k) {
       Mixture m;
@@ -143,9 +118,9 @@ void BuildColorantMixingLoci() {
   for (int category : {core::kMetallic, core::kPearl}) {
     const int slot = category == core::kMetallic ? kMet : kPrl;
     for (int r = 0; r < core::kColorantSlots; ++r) {
-      if (!Usable(category, r)) continue;
+      if (!ColorantUsable(category, r)) continue;
       const double full = EffectFullAmount(category, r);
-      const bool image = HasImageData(category, r);
+      const bool image = ColorantHasImageData(category, r);
       for (int k = 0; k <= kLastStep; ++k) {
         Mixture m;
         m.Set(kAbs, black, Share(k) * black_amount);
@@ -156,7 +131,7 @@ void BuildColorantMixingLoci() {
   }
   // Flop-control colorants in the standard metallic at three quarters of its amount.
   for (int r = 0; r < core::kColorantSlots; ++r) {
-    if (!Usable(core::kFlopControl, r)) continue;
+    if (!ColorantUsable(core::kFlopControl, r)) continue;
     const double full = LargestFlopLevel(r);
     for (int k = 0; k <= kLastStep; ++k) {
       Mixture m;

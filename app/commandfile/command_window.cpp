@@ -36,6 +36,7 @@
 #include "gui/config/configuration_dialog.h"
 #include "gui/panels/command_panels.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/tolerance/tolerance_openers.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
@@ -714,6 +715,11 @@ void COrbanthDlgTMB::OnConfiguration() {
   configuration.DoModal();
 }
 
+void COrbanthDlgTMB::OnTolerance() {
+  if (!gate_.MayAct()) return;
+  gui::tolerance::EditWorkTolerance(core::CurrentWork);
+}
+
 void COrbanthDlgTMB::OnNotBuilt(int id) {
   if (!gate_.MayAct()) return;
   if (id == tmb::kIlluminant) {
@@ -734,7 +740,6 @@ void COrbanthDlgTMB::OnNotBuilt(int id) {
       {tmb::kCandidateHistory, "The candidate dialog"},
       {tmb::kDatabase, "The database dialog"},
       {tmb::kHistory, "The history dialog"},
-      {tmb::kTolerance, "The tolerance dialog"},
       {tmb::kBrdf, "The CG material export"},
   };
   for (const auto& f : kFunctions)
@@ -801,7 +806,7 @@ const ui::MessageMap* COrbanthDlgTMB::GetMessageMap() const {
           M::ClickedRange(tmb::kIlluminant, tmb::kBrdf, &COrbanthDlgTMB::OnNotBuilt),
           M::Clicked(tmb::kSimulation, &COrbanthDlgTMB::OnSimulationButton),
           M::ClickedRange(tmb::kCandidateHistory, tmb::kHistory, &COrbanthDlgTMB::OnNotBuilt),
-          M::ClickedRange(tmb::kTolerance, tmb::kTolerance, &COrbanthDlgTMB::OnNotBuilt),
+          M::Clicked(tmb::kTolerance, &COrbanthDlgTMB::OnTolerance),
       });
   return &map;
 }

@@ -158,6 +158,7 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   void OnType();
   void OnPrimaryData();
   void OnConfiguration();
+  void OnTolerance();
   // "Simulation": the simulation dialog over the shown trial or candidate; the command
   // executor runs it too and reads SimulationAccepted.
   void OnSimulationButton();

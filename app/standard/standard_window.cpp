@@ -60,6 +60,7 @@
 #include "gui/pickers/master_pickers.h"
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/reports/orbanth_view.h"
+#include "gui/tolerance/tolerance_openers.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
@@ -1287,6 +1288,11 @@ void COrbanthDlg::OnOperation(int control) {
   }
 }
 
+void COrbanthDlg::OnTolerance() {
+  if (!gate_.MayAct()) return;
+  gui::tolerance::EditStoredWorkTolerance(core::CurrentWork);
+}
+
 void COrbanthDlg::OnNotBuilt(int control) {
   if (!gate_.MayAct()) return;
   if (control == id::kIlluminant) {
@@ -1297,7 +1303,6 @@ void COrbanthDlg::OnNotBuilt(int control) {
     int id;
     const char* function;
   } kFunctions[] = {
-      {id::kTolerance, "The tolerance dialog"},
       {id::kAccuracy, "The accuracy check"},
   };
   if (control == id::kCgOutput) ExportShownMaterial();
@@ -1384,7 +1389,7 @@ const ui::MessageMap* COrbanthDlg::GetMessageMap() const {
           M::ClickedRange(id::kIlluminant, id::kCgOutput, &COrbanthDlg::OnNotBuilt),
           M::ClickedRange(id::kAccuracy, id::kAccuracy, &COrbanthDlg::OnNotBuilt),
           M::ClickedRange(id::kShader, id::kShader, &COrbanthDlg::OnNotBuilt),
-          M::ClickedRange(id::kTolerance, id::kTolerance, &COrbanthDlg::OnNotBuilt),
+          M::Clicked(id::kTolerance, &COrbanthDlg::OnTolerance),
           M::Clicked(id::kCopyTo, &COrbanthDlg::OnCopyTo),
           M::ClickedRange(id::kReInput, id::kSimulation2, &COrbanthDlg::OnOperation),
           M::ClickedRange(id::kSetMode, id::kSearch, &COrbanthDlg::OnOperation),

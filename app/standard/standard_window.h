@@ -215,6 +215,7 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
   void OnColourDifference();
   void OnOption();
   void OnConfiguration();
+  void OnTolerance();
   void OnPrintOut();
   void OnPrintSticker();
   void OnZoom(int id);

@@ -19,6 +19,7 @@
 #include "gui/common/pass_word_check.h"
 #include "gui/common/wait_dlg.h"
 #include "gui/config/unbuilt_dialogs.h"
+#include "gui/tolerance/tolerance_openers.h"
 #include "platform/gfx/canvas.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -567,9 +568,10 @@ void CConfigration::OnOtherDialog(int id) {
     case kDefaultSetMode: {
       // The editors work on the default record in the buffers; whatever they answer, the
       // buffers hold the current work again afterwards.
-      core::AccessDefaultTargetRecord(core::kDefaultTargetRead);
+      const bool read = core::AccessDefaultTargetRecord(core::kDefaultTargetRead) == 0;
       if (id == kDefaultTolerance) {
-        if (RunToleranceDialog() == ui::IDOK) database::StoreDefaultTolerance();
+        // Without the default record the buffers hold nothing to edit or to store.
+        if (read && tolerance::EditDefaultTolerance() == ui::IDOK) database::StoreDefaultTolerance();
       } else if (RunSetModeDialog() == ui::IDOK) {
         database::StoreDefaultJobConditions();
       }

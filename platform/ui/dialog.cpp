@@ -1386,6 +1386,10 @@ bool Dialog::PreTranslateMessage(Msg& msg) {
         Dispatch(*focus->dialog, e);
         return true;
       }
+      // The focus stays in the edit, so its kill-focus commit would never run before the
+      // button's handler reads the record.
+      CommitFocusedEdit();
+      if (!s.root || !focus->alive) return true;
       return PressDialogButton(s.def_id ? s.def_id : IDOK);
     }
     case VK_ESCAPE: {
@@ -1406,6 +1410,14 @@ bool Dialog::PreTranslateMessage(Msg& msg) {
     default:
       return false;
   }
+}
+
+void Dialog::CommitFocusedEdit() {
+  DialogState& s = *state_;
+  auto focus = G().focus.lock();
+  if (!s.root || !focus || !focus->alive || focus->kind != ControlKind::kEdit) return;
+  if (!InsideDialog(focus.get(), s.root.get())) return;
+  NotifyParent(*focus, Notify::kKillFocus);
 }
 
 const MessageMap* Dialog::GetThisMessageMap() {

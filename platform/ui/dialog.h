@@ -24,7 +24,9 @@
 // kKillFocus handler runs before the click's handler). Key presses go through
 // PreTranslateMessage of the dialog that holds the focus and then of its parents; the
 // default (Dialog::PreTranslateMessage) presses the focused or default push button on Enter
-// (IDOK without one), IDCANCEL on Esc, and moves between WS_TABSTOP controls on Tab.
+// (IDOK without one), IDCANCEL on Esc, and moves between WS_TABSTOP controls on Tab. Before
+// Enter presses a button that is not focused, the focused edit's kill-focus handler runs once,
+// so the value being typed is committed first.
 //
 // Timers (SetTimer) keep firing while a modal dialog or a message box runs, and re-enter
 // their handler when it opens one.
@@ -104,6 +106,11 @@ class Dialog : public Window {
 
   // --- messages
   virtual bool PreTranslateMessage(Msg& msg);
+  // Runs the kill-focus handler of the edit that holds the focus in this dialog (or one of its
+  // pages), leaving the focus where it is. Enter does this before it presses the default
+  // button; a handler of a click area (PictureFace) calls it before it acts, since a click on
+  // the client area moves no focus.
+  void CommitFocusedEdit();
   virtual const MessageMap* GetMessageMap() const;
   static const MessageMap* GetThisMessageMap();
 

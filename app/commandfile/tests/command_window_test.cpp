@@ -670,10 +670,45 @@ TEST_F(CommandWindowTest, LaunchersOfDialogsNotInThisBuildSaySo) {
   Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
     prompts_.Clear();
     EXPECT_TRUE(d.Click(tmb::kSimulation));
-    dlg.OnNotBuilt(tmb::kTolerance);
+    dlg.OnNotBuilt(tmb::kWeighing);
     dlg.OnNotBuilt(tmb::kNumber);  // not a launcher
     EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"The simulation is not available in this build.",
-                                                          "The tolerance dialog is not available in this build."}));
+                                                          "Weighing is not available in this build."}));
+  });
+}
+
+// The tolerance editor works on a copy: Return leaves the work and TLdata.dat as they were,
+// while a value typed and committed by Enter reaches both.
+TEST_F(CommandWindowTest, ToleranceEditsReachTheWorkAndItsFilesOnlyOnOk) {
+  auto tldata_first_limit = [] {
+    const auto bytes =
+        platform::fs::ReadWholeFile(core::DataPathTable.TLdataPath).value_or(std::vector<std::uint8_t>{});
+    float v = -1;
+    if (bytes.size() >= 4) std::memcpy(&v, bytes.data(), 4);
+    return v;
+  };
+  Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
+    core::CurrentWork = 0;
+    core::WorkTable[0].Tolerance.DeltaEab[0] = 1.5f;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    testkit::OnNextModal([](testkit::Driver& t) {
+      t.Type(1385, "2.345");
+      t.Focus(1401);  // committed into the editor's copy
+      t.Click(ui::IDCANCEL);
+    });
+    dlg.OnTolerance();
+    EXPECT_EQ(core::WorkTable[0].Tolerance.DeltaEab[0], 1.5f);
+    EXPECT_EQ(tldata_first_limit(), 1.5f);
+
+    testkit::OnNextModal([](testkit::Driver& t) {
+      t.Type(1385, "2.345");
+      t.Enter();  // the typed value commits before OK
+    });
+    dlg.OnTolerance();
+    EXPECT_EQ(core::WorkTable[0].Tolerance.DeltaEab[0], 2.35f);
+    EXPECT_EQ(tldata_first_limit(), 2.35f);
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(core::WorkTable[0].Tolerance.DeltaEab[0], 2.35f) << "the target record holds it too";
   });
 }
 

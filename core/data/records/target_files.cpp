@@ -16,8 +16,8 @@ namespace {
 
 using namespace record_walk;
 
-constexpr std::size_t kTolerance = 6304;
-constexpr std::size_t kToleranceExt = 33748;
+constexpr std::size_t kTolerance = kTargetToleranceOffset;
+constexpr std::size_t kToleranceExt = kTargetComplexToleranceOffset;
 constexpr std::uint64_t kDefaultRecord = 200;
 
 const record_io::Messages kMessages{"", "見本データファイルが異常です。", "見本データファイルを読み込めません。"};

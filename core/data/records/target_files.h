@@ -2,7 +2,14 @@
 // The target family of the 200 works: TDdata, TDCdata, the three TDdataImage files and
 // TLdata, one record per work and record 200 the default target every new work starts from.
 
+#include <cstddef>
+
 namespace core {
+
+// Where a target keeps its tolerance record and its tolerance extension: in the target
+// record and in the complex target record.
+inline constexpr std::size_t kTargetToleranceOffset = 6304;
+inline constexpr std::size_t kTargetComplexToleranceOffset = 33748;
 
 // Modes of AccessTargetData.
 inline constexpr int kTargetRead = 0;          // read and unpack into the WorkTable

@@ -14,6 +14,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
+#include "core/data/records/work_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_passwords.h"
 #include "core/data/work_tables.h"
@@ -344,7 +345,7 @@ TEST_F(ConfigurationDialogTest, DialogsNotInThisBuildSaySo) {
   testkit::ModalAnswers answers;
   answers.Answer(184, [] { return ui::IDCANCEL; });  // Gradation Management, built
   Run([](testkit::Driver& d) {
-    for (int id : {kConvertRules, kMeasureDefine, kGradation, kColorManagement, kDefaultTolerance, kDefaultSetMode}) {
+    for (int id : {kConvertRules, kMeasureDefine, kGradation, kColorManagement, kDefaultSetMode}) {
       d.Click(id);
     }
     d.Click(kDatabaseOptimise);  // no customer identified
@@ -354,13 +355,48 @@ TEST_F(ConfigurationDialogTest, DialogsNotInThisBuildSaySo) {
                                  "The convert-rule editor is not available in this build.",
                                  "Measure Define is not available in this build.",
                                  "Color Management is not available in this build.",
-                                 "The Tolerance dialog is not available in this build.",
                                  "The Set Mode dialog is not available in this build.",
                                  "Customer Type not identified.",
                              }));
   EXPECT_EQ(answers.Answered(), std::vector<int>{184});
   EXPECT_STREQ(reinterpret_cast<const char*>(core::TargetRecordBuffer), "current work");
   EXPECT_EQ(platform::fs::ReadWholeFile(t.TDdataPath), files_before);
+}
+
+// The default tolerance: the extended editor on record 200; OK stores the edits in both the
+// target file and TLdata.dat, Return stores nothing; the current work's buffers come back.
+TEST_F(ConfigurationDialogTest, TheDefaultToleranceIsEditedOnRecord200) {
+  const core::DataPathTableRecord& t = core::DataPathTable;
+  ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
+  core::CurrentWork = 4;
+  core::ClearWorkSlot(4);
+  std::strcpy(core::WorkTable[4].Name, "current work");
+  ASSERT_EQ(core::AccessTargetData(4, core::kTargetWrite), 0);
+  auto record200 = [](const std::string& path, std::size_t size, std::size_t at) {
+    const auto bytes = platform::fs::ReadWholeFile(path).value_or(std::vector<std::uint8_t>{});
+    float v = -1;
+    if (bytes.size() >= 200 * size + at + 4) std::memcpy(&v, bytes.data() + 200 * size + at, 4);
+    return v;
+  };
+  const auto tldata_before = platform::fs::ReadWholeFile(t.TLdataPath);
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Return");
+    testkit::OnNextModal([ok](testkit::Driver& e) {
+      e.Type(1385, "0.8");
+      e.Focus(1386);
+      ok ? e.Enter() : e.Escape();
+    });
+    Run([](testkit::Driver& d) {
+      d.Click(kDefaultTolerance);
+      d.Click(ui::IDCANCEL);
+    });
+    EXPECT_STREQ(reinterpret_cast<const char*>(core::TargetRecordBuffer), "current work");
+    if (!ok) {
+      EXPECT_EQ(platform::fs::ReadWholeFile(t.TLdataPath), tldata_before);
+    }
+  }
+  EXPECT_EQ(record200(t.TLdataPath, core::kToleranceRecordSize, 0), 0.8f);
+  EXPECT_EQ(record200(t.TDdataPath, core::kTargetRecordSize, core::kTargetToleranceOffset), 0.8f);
 }
 
 TEST_F(ConfigurationDialogTest, AStarredPasswordIsAskedBeforeTheDialog) {

@@ -190,7 +190,7 @@ TEST(DialogKeys, EnterAndEscGoThroughPreTranslateMessage) {
     const char* pressed;
   };
   const Case cases[] = {
-      {ui::VK_RETURN, false, 1000, ui::IDOK, "ok"},   {ui::VK_ESCAPE, false, 1000, ui::IDCANCEL, "cancel"},
+      {ui::VK_RETURN, false, 1001, ui::IDOK, "ok"},   {ui::VK_ESCAPE, false, 1000, ui::IDCANCEL, "cancel"},
       {ui::VK_RETURN, false, 1002, -1, "click 1002"},  // a focused push button is pressed
       {ui::VK_RETURN, true, 1000, -1, nullptr},       {ui::VK_ESCAPE, true, 1000, -1, nullptr},
   };
@@ -219,6 +219,57 @@ TEST(DialogKeys, EnterAndEscGoThroughPreTranslateMessage) {
     }
     EXPECT_EQ(open_after, c.result == -1);
   }
+}
+
+// Enter in an edit commits it through its kill-focus handler before the default button runs,
+// leaving the focus in the edit; Esc commits nothing first. (The end of the window takes the
+// focus from the edit once more, as Windows does.)
+TEST(DialogKeys, EnterCommitsTheFocusedEditBeforeTheDefaultButton) {
+  struct Case {
+    unsigned key;
+    int focus;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {ui::VK_RETURN, 1000, {"kill 1000 7", "ok", "kill 1000 7", "destroy"}},
+      {ui::VK_ESCAPE, 1000, {"cancel", "kill 1000 7", "destroy"}},
+      {ui::VK_RETURN, 1002, {"click 1002", "destroy"}},  // the edit committed when the focus left it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key << " focus " << c.focus);
+    FormDlg dlg;
+    dlg.on_kill_focus = [&] { dlg.log.back() += " " + dlg.GetDlgItemText(1000); };
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Type(1000, "7");
+      d.Focus(c.focus);
+      dlg.log.clear();
+      d.PressKey(c.key);
+      if (dlg.IsModalRunning()) dlg.EndDialog(-1);
+    });
+    std::vector<std::string> log;
+    for (const std::string& line : dlg.log)
+      if (line.rfind("key", 0) != 0 && line.rfind("change", 0) != 0) log.push_back(line);
+    EXPECT_EQ(log, c.log);
+  }
+}
+
+// A handler may ask for the commit itself (a click area moves no focus); a dialog without a
+// focused edit commits nothing.
+TEST(DialogKeys, CommitFocusedEditRunsOnlyForAnEditOfThisDialog) {
+  FormDlg dlg;
+  int kills = 0;
+  dlg.on_kill_focus = [&] { ++kills; };
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Focus(1002);
+    kills = 0;
+    dlg.CommitFocusedEdit();
+    EXPECT_EQ(kills, 0);
+    d.Focus(1000);
+    dlg.CommitFocusedEdit();
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(d.Focused(), 1000);
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST(DialogKeys, AFailingDataExchangeKeepsTheDialogOpenOnEnter) {

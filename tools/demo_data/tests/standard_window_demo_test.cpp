@@ -19,6 +19,7 @@
 #include "core/data/state/calc_progress.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/tolerance/tolerance_openers.h"
 #include "tools/demo_data/demo_data.h"
 
 namespace app {
@@ -147,6 +148,50 @@ TEST_F(StandardWindowDemoTest, CalculationOnTheFirstDemoWorkRunsToItsCandidates)
     EXPECT_TRUE(d.Screenshot("standard_window_demo_candidates.png"));
     d.Click(id::kExit);
   });
+}
+
+// The Tolerance button on the demo work: the extended editor with each chart page it has, then
+// the tolerance editor of the command-file window on the same work; a screenshot of each.
+TEST_F(StandardWindowDemoTest, ToleranceEditorsOnTheDemoWork) {
+  std::string error;
+  ASSERT_TRUE(demo_data::GenerateDemoData(root_, error)) << error;
+  core::ClearTargetData(0);
+  core::CurrentWork = 0;
+  COrbanthDlg::Hooks hooks = Hooks();
+  hooks.loads.work_data = calc::SystemStartupLoads().work_data;
+  COrbanthDlg dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    FinishStartup(d, dlg);
+    testkit::OnNextModal([](testkit::Driver& t) {
+      for (const auto& [id, text] : {std::pair{1385, "1.2"}, {1386, "1.0"}, {1388, "0.8"}, {1391, "0.7"}}) {
+        t.Type(id, text);
+        t.Focus(1395);
+      }
+      t.Paint();
+      EXPECT_TRUE(t.Screenshot("tolerance_demo_extended_tolerance_page.png"));
+      t.Click(1615);  // "DE"
+      t.Paint();
+      EXPECT_TRUE(t.Screenshot("tolerance_demo_extended_de_page.png"));
+      t.Click(1623);  // "DE(Ratio)"
+      t.Paint();
+      EXPECT_TRUE(t.Screenshot("tolerance_demo_extended_ratio_page.png"));
+      t.Type(1387, "0.9");
+      t.Enter();
+    });
+    d.Click(id::kTolerance);
+    d.Click(id::kExit);
+  });
+  EXPECT_EQ(core::WorkTable[0].Tolerance.DeltaEab[0], 1.2f);
+  EXPECT_EQ(core::WorkTable[0].Tolerance.DeltaE94[0], 0.9f) << "typed, then Enter";
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(core::WorkTable[0].Tolerance.DeltaECmc[0], 1.0f) << "stored with the work";
+
+  testkit::OnNextModal([](testkit::Driver& t) {
+    t.Paint();
+    EXPECT_TRUE(t.Screenshot("tolerance_demo_editor.png"));
+    t.Click(2);
+  });
+  EXPECT_EQ(gui::tolerance::EditWorkTolerance(0), 2);
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "core/data/capture_scores.h"
+
+namespace core {
+
+CaptureScoresRecord CaptureScores = {};
+
+}  // namespace core

@@ -1,0 +1,209 @@
+#include "gui/graphs/surface_map.h"
+
+#include <cmath>
+#include <span>
+
+#include "core/data/state/graph_view_state.h"
+#include "gui/graphs/view3d_state.h"
+
+namespace gui::graphs {
+
+namespace gfx = platform::gfx;
+
+namespace {
+
+constexpr int kMapLeft = 630, kMapTop = 20, kMapSize = 500;
+constexpr int kBarLeft = 1190, kBarRight = 1210;
+
+// One pixel per chart unit, the box's origin at 23 % of the width and half the height.
+class BoxPen {
+ public:
+  BoxPen(gfx::Canvas& dc, const gfx::Rect& rect) : dc_(dc), rect_(rect), view_(core::View3DState) {}
+  bool Pixel(double x, double y, double z, gfx::Point& p) const {
+    double u = 0, v = 0, depth = 0;
+    ProjectPoint(view_, x, y, z, u, v, depth);
+    if (depth >= 0.95 * view_.viewerDistance) return false;
+    MapToPlotRect(rect_, rect_.Width(), rect_.Height(), 1, -1, 0.23f, 0.5f, 1, u, v);
+    return ToPixel(u + rect_.left, v + rect_.top, p);
+  }
+  void Line(double x0, double y0, double z0, double x1, double y1, double z1) {
+    gfx::Point a, b;
+    if (!Pixel(x0, y0, z0, a) || !Pixel(x1, y1, z1, b)) return;
+    dc_.MoveTo(a.x, a.y);
+    dc_.LineTo(b.x, b.y);
+  }
+  void Select(gfx::Color c) { dc_.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); }
+
+ private:
+  gfx::Canvas& dc_;
+  gfx::Rect rect_;
+  const core::View3DStateRecord& view_;
+};
+
+// The chart position of grid point (r, c).
+void ChartXY(int plane, int r, int c, double& x, double& y) {
+  const double dr = (r - 20) * 0.25, dc = (c - 20) * 0.25;
+  if (plane == 0) {
+    x = 200 - 40 * dr;  // Δb*
+    y = 200 - 40 * dc;  // Δa*
+  } else {
+    x = 200 - 40 * dc;     // ΔL*
+    y = 200 + 40 * (-dr);  // ΔC*, row 0 at +5
+  }
+}
+
+// Each row and each column of the grid as polylines, broken where a point cannot be shown:
+// the same pixels as its segments drawn one by one, in a few calls.
+void Surface(BoxPen& pen, gfx::Canvas& dc, const SurfaceGrid& g, int plane) {
+  gfx::Point pixels[kSurfaceGridSize][kSurfaceGridSize];
+  bool shown[kSurfaceGridSize][kSurfaceGridSize];
+  for (int r = 0; r < kSurfaceGridSize; ++r)
+    for (int c = 0; c < kSurfaceGridSize; ++c) {
+      double x, y;
+      ChartXY(plane, r, c, x, y);
+      shown[r][c] = pen.Pixel(x, y, 200 * g[r][c], pixels[r][c]);
+    }
+  gfx::Point run[kSurfaceGridSize];
+  for (const bool along_rows : {true, false})
+    for (int i = 0; i < kSurfaceGridSize; ++i) {
+      int n = 0;
+      for (int j = 0; j <= kSurfaceGridSize; ++j) {
+        const int r = along_rows ? i : j, c = along_rows ? j : i;
+        if (j < kSurfaceGridSize && shown[r][c]) {
+          run[n++] = pixels[r][c];
+          continue;
+        }
+        if (n >= 2) dc.Polyline(std::span<const gfx::Point>(run, n));
+        n = 0;
+      }
+    }
+}
+
+int RampIndex(double v) { return 10 * static_cast<int>(std::trunc(30 * v)); }
+
+}  // namespace
+
+gfx::Color DifferenceColourRamp(int q) {
+  auto t = [](double v) { return static_cast<int>(v); };
+  const double f = (q % 100) / 100.0;
+  if (q < 100) return gfx::RGB(0, 0, t(250 * q / 100.0));
+  if (q < 200) return gfx::RGB(0, t(250 * f), 250);
+  if (q < 300) return gfx::RGB(t(250 * f), 250, 250);
+  if (q < 400) return gfx::RGB(t(200 - 200 * f), t(250 - 70 * f), t(200 - 200 * f));
+  if (q < 500) return gfx::RGB(t(250 * f), t(70 * f + 180), 0);
+  if (q < 600) return gfx::RGB(t(250 - 150 * f), t(250 - 210 * f), t(20 * f));
+  return gfx::RGB(100, 40, 20);
+}
+
+void DrawSurfaceMapChart(gfx::Canvas& dc, const gfx::Rect& rect, const SurfaceMapChart& chart) {
+  if (!chart.main || rect.IsEmpty()) return;
+  const int saved = dc.SaveDC();
+  dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
+  dc.IntersectClipRect(rect);
+  dc.SelectFont(
+      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  const int ox = rect.left, oy = rect.top;
+
+  dc.SetTextColor(gfx::RGB(220, 220, 50));
+  for (std::size_t i = 0; i < chart.parameters.size(); ++i)
+    dc.TextOut(ox + 10, oy + 10 + 13 * static_cast<int>(i), chart.parameters[i]);
+
+  BoxPen pen(dc, rect);
+  for (const SurfaceLabel& l : chart.labels) {
+    gfx::Point p;
+    if (!pen.Pixel(l.x, l.y, l.z, p)) continue;
+    dc.SetTextColor(l.colour);
+    dc.TextOut(p.x + l.dx, p.y + l.dy, l.text);
+  }
+
+  pen.Select(gfx::RGB(40, 40, 130));
+  for (int k = 0; k < 40; ++k) {
+    const double u = 10.0 * k;
+    pen.Line(u, 0, 0, u, 400, 0);
+    pen.Line(0, u, 0, 400, u, 0);
+    pen.Line(0, u, 0, 0, u, 400);
+    pen.Line(0, 0, u, 0, 400, u);
+    pen.Line(u, 0, 0, u, 0, 400);
+    pen.Line(0, 0, u, 400, 0, u);
+  }
+  pen.Select(gfx::RGB(170, 170, 170));
+  pen.Line(0, 0, 0, 0, 400, 0);
+  pen.Line(0, 400, 0, 400, 400, 0);
+  pen.Line(400, 400, 0, 400, 0, 0);
+  pen.Line(400, 0, 0, 0, 0, 0);
+  pen.Line(0, 0, 0, 0, 0, 400);
+  pen.Line(0, 0, 400, 0, 400, 400);
+  pen.Line(0, 400, 400, 0, 400, 0);
+  pen.Line(0, 0, 400, 400, 0, 400);
+  pen.Line(400, 0, 400, 400, 0, 0);
+  pen.Select(gfx::RGB(110, 110, 110));
+  pen.Line(200, 0, 0, 200, 400, 0);
+  pen.Line(0, 200, 0, 400, 200, 0);
+  pen.Line(0, 200, 0, 0, 200, 400);
+  pen.Line(200, 0, 0, 200, 0, 400);
+  if (chart.second) Surface(pen, dc, *chart.second, chart.plane);
+  pen.Select(gfx::RGB(150, 150, 0));
+  Surface(pen, dc, *chart.main, chart.plane);
+
+  dc.SetTextColor(gfx::RGB(120, 120, 150));
+  for (std::size_t i = 0; i < chart.map_x_ticks.size(); ++i)
+    dc.TextOut(ox + 610 + 50 * static_cast<int>(i), oy + 523, chart.map_x_ticks[i]);
+  for (std::size_t i = 0; i < chart.map_y_ticks.size(); ++i)
+    dc.TextOut(ox + 1135, oy + 14 + 50 * static_cast<int>(i), chart.map_y_ticks[i]);
+
+  // The map: cell (h, w) along the map's horizontal and vertical axes, sub-cells by bilinear
+  // interpolation from the cell's corner nearest the grid's start. A value below the ramp
+  // keeps the colour painted before it.
+  const SurfaceGrid& g = *chart.main;
+  gfx::Color colour = gfx::RGB(0, 0, 0);
+  for (int r = 0; r < kSurfaceGridSize - 1; ++r)
+    for (int c = 0; c < kSurfaceGridSize - 1; ++c) {
+      const int h = chart.plane == 0 ? c : r, w = chart.plane == 0 ? r : c;
+      const double v00 = g[r][c], v01 = g[r][c + 1], v10 = g[r + 1][c], v11 = g[r + 1][c + 1];
+      for (int s = 0; s < 5; ++s) {
+        // Sub-cells stacked in one column with one colour are filled as one rectangle.
+        const int x0 = ox + kMapLeft + static_cast<int>(12.5 * h + 2.5 * s);
+        const int x1 = ox + kMapLeft + static_cast<int>(12.5 * h + 2.5 * (s + 1));
+        int run_top = 0, run_bottom = 0;
+        gfx::Color run_colour = colour;
+        for (int t = 0; t < 5; ++t) {
+          // s runs along the map's horizontal axis, t along its vertical one.
+          const double fh = s / 5.0, fw = t / 5.0;
+          const double fc = chart.plane == 0 ? fh : fw, fr = chart.plane == 0 ? fw : fh;
+          const double v = v00 * (1 - fr) * (1 - fc) + v01 * (1 - fr) * fc + v10 * fr * (1 - fc) + v11 * fr * fc;
+          if (const int q = RampIndex(v); q >= 0) colour = chart.ramp(q);
+          const int y0 = oy + kMapTop + kMapSize - static_cast<int>(12.5 * w + 2.5 * (t + 1));
+          const int y1 = oy + kMapTop + kMapSize - static_cast<int>(12.5 * w + 2.5 * t);
+          if (t > 0 && colour == run_colour) {
+            run_top = y0;
+            continue;
+          }
+          if (t > 0) dc.FillSolidRect(gfx::Rect{x0, run_top, x1, run_bottom}, run_colour);
+          run_colour = colour, run_top = y0, run_bottom = y1;
+        }
+        dc.FillSolidRect(gfx::Rect{x0, run_top, x1, run_bottom}, run_colour);
+      }
+    }
+  for (int n = 0; n < kMapSize; ++n)
+    if (const int q = RampIndex((500 - n) / 250.0); q >= 0)
+      dc.FillSolidRect(gfx::Rect{ox + kBarLeft, oy + kMapTop + n, ox + kBarRight, oy + kMapTop + n + 1}, chart.ramp(q));
+
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
+  dc.SelectStockObject(gfx::NULL_BRUSH);
+  dc.Rectangle(ox + kMapLeft, oy + kMapTop, ox + kMapLeft + kMapSize, oy + kMapTop + kMapSize);
+  const int lines = chart.plane == 0 ? 9 : 11;
+  const double pitch = chart.plane == 0 ? 50.0 : 41.67;
+  for (int i = 1; i <= lines; ++i) {
+    const int d = static_cast<int>(pitch * i);
+    dc.MoveTo(ox + kMapLeft + d, oy + kMapTop);
+    dc.LineTo(ox + kMapLeft + d, oy + kMapTop + kMapSize);
+    dc.MoveTo(ox + kMapLeft, oy + kMapTop + d);
+    dc.LineTo(ox + kMapLeft + kMapSize, oy + kMapTop + d);
+  }
+  dc.Rectangle(ox + kBarLeft, oy + kMapTop, ox + kBarRight, oy + kMapTop + kMapSize);
+  dc.RestoreDC(saved);
+}
+
+}  // namespace gui::graphs

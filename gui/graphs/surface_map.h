@@ -1,0 +1,45 @@
+#pragma once
+// The surface-and-map charts of the extended tolerance editor: a 41 x 41 grid of values
+// around the target, drawn as wire-frame surfaces in a 400-unit box under the shared 3D view
+// and as a 500 x 500 pixel colour map of 5 x 5 bilinear sub-cells per grid cell with a colour
+// bar. Which offsets the rows and columns stand for and the texts come from the caller.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/canvas.h"
+
+namespace gui::graphs {
+
+inline constexpr int kSurfaceGridSize = 41;
+using SurfaceGrid = std::array<std::array<double, kSurfaceGridSize>, kSurfaceGridSize>;  // [row][column]
+
+// The colour-difference ramp: black, blue, cyan, white, light green, green, yellow, brown over
+// q = 0..600; no colour below 0.
+platform::gfx::Color DifferenceColourRamp(int q);
+
+struct SurfaceLabel {
+  std::string text;
+  double x, y, z;  // chart anchor
+  int dx, dy;      // pixel offset of the text's top-left corner
+  platform::gfx::Color colour;
+};
+
+struct SurfaceMapChart {
+  const SurfaceGrid* main = nullptr;    // the surface in olive, and the map
+  const SurfaceGrid* second = nullptr;  // a surface in grey under it, or none
+  // Plane 0: rows Δb*, columns Δa* (chart x = 200 - 40 Δb*, y = 200 - 40 Δa*; the map's
+  // horizontal axis the columns). Plane 1: rows ΔC* (+5 first), columns ΔL* (x = 200 - 40 ΔL*,
+  // y = 200 + 40 ΔC*; the map's horizontal axis the rows); its inner map grid has 11 lines.
+  int plane = 0;
+  std::vector<std::string> parameters;  // at (10, 10), 13 pixels apart
+  std::vector<SurfaceLabel> labels;     // of the 3D view
+  std::vector<std::string> map_x_ticks, map_y_ticks;
+  platform::gfx::Color (*ramp)(int q) = DifferenceColourRamp;
+};
+
+// Draws the chart on black into `rect` (client pixels, origin at its top-left corner).
+void DrawSurfaceMapChart(platform::gfx::Canvas& dc, const platform::gfx::Rect& rect, const SurfaceMapChart& chart);
+
+}  // namespace gui::graphs

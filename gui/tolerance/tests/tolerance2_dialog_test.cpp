@@ -1,0 +1,159 @@
+// CTolerance2 headless: geometry stepping, the texture cells, the default factors and the
+// colour-difference setting, on a five-angle blue metallic.
+
+#include "gui/tolerance/tolerance2_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data/state/graph_view_state.h"
+#include "core/data/tolerance_editor_state.h"
+#include "gui/graphs/tests/graph_test_support.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::tolerance {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+
+class Tolerance2DialogTest : public gui::testing::FiveAngleTest {
+ protected:
+  void SetUp() override {
+    FiveAngleTest::SetUp();
+    core::ResetGraphViewStateForTests();
+    target_ = BlueMetallic();
+    for (int g = 0; g < 5; ++g) {
+      record_.DeltaEab[g] = 1.0f + g;
+      record_.DeltaECmc[g] = 1.2f;
+      record_.FlopLimit2[g] = 0.9f;  // Audi 2000
+      record_.FlopLimit1[g] = 0.7f;  // custom
+    }
+    record_.EditorValues[0] = 2.5f;
+    record_.DeltaEFormula = 3;
+    texture_.Values[6] = 4.0f;  // DG
+    texture_.Values[0] = 0.5f;  // DSi of the first geometry
+  }
+  void TearDown() override { core::ResetGraphViewStateForTests(); }
+
+  int Run(const std::function<void(testkit::Driver&, CTolerance2&)>& script) {
+    CTolerance2 dlg(record_, texture_, {&target_, 99, 99});
+    return testkit::RunModal(dlg, [&](testkit::Driver& d) { script(d, dlg); });
+  }
+
+  core::ToleranceRecord record_{};
+  core::ToleranceExtension texture_{};
+  core::AngleSpectra target_{};
+};
+
+TEST_F(Tolerance2DialogTest, ArrowsStepTheGeometryAndTextureCellsEndAtTheThird) {
+  Run([&](testkit::Driver& d, CTolerance2&) {
+    EXPECT_EQ(d.Text(1385), "  1.00");
+    EXPECT_EQ(d.Text(1541), "  0.50");
+    d.Click(kStepBack);  // at the first geometry: nothing
+    EXPECT_EQ(core::ToleranceChartGeometry, 0);
+    for (int i = 0; i < 3; ++i) d.Click(kStepForward);
+    EXPECT_EQ(core::ToleranceChartGeometry, 3);
+    EXPECT_EQ(d.Text(1385), "  4.00");
+    EXPECT_EQ(d.Text(1541), "------");
+    EXPECT_EQ(d.Text(1543), "------");
+    EXPECT_EQ(d.Text(1491), "  2.50") << "the flops are one value for all geometries";
+    d.Click(kStepForward);
+    d.Click(kStepForward);  // past the last: nothing
+    EXPECT_EQ(core::ToleranceChartGeometry, 4);
+    d.Type(1541, "9");
+    d.Focus(1385);
+    EXPECT_EQ(d.Text(1541), "------");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(texture_.Values[0], 0.5f);
+}
+
+TEST_F(Tolerance2DialogTest, OkStoresTheEditsAndTheSettingCancelKeepsTheRecord) {
+  const core::ToleranceRecord before = record_;
+  Run([&](testkit::Driver& d, CTolerance2& dlg) {
+    d.Click(kStepForward);
+    d.Type(1532, "1.234");  // Audi 2000 at the second geometry
+    d.Focus(1385);
+    EXPECT_EQ(dlg.Draft().FlopLimit2[1], 1.23f);
+    d.Click(1627);  // "Audi2000"
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(std::memcmp(&record_, &before, sizeof before), 0);
+
+  Run([&](testkit::Driver& d, CTolerance2&) {
+    d.Click(kStepForward);
+    d.Type(1466, "0.29");  // "Kl"
+    d.Focus(1385);
+    d.Click(1630);         // "DEcomb"
+    d.Type(1542, "0.75");  // "DSa"
+    d.Enter();             // commits first
+  });
+  EXPECT_EQ(record_.LightnessFactor[1], 29);
+  EXPECT_EQ(record_.DeltaEFormula, 6);
+  EXPECT_EQ(texture_.Values[4], 0.75f);
+}
+
+TEST_F(Tolerance2DialogTest, DefaultButtonsSetTheFactorsOfEveryGeometryBySetting) {
+  struct Case {
+    int setting;
+    bool product;
+    std::int16_t kl, kc, kh;
+  };
+  const Case cases[] = {{0, true, 0, 0, 0},
+                        {2, false, 100, 100, 100},
+                        {5, true, 200, 200, 200},
+                        {7, false, 120, 180, 120},
+                        {8, true, 55, 55, 55}};  // 8 keeps them
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "setting " << c.setting << (c.product ? " product" : " material"));
+    for (int g = 0; g < 5; ++g) record_.LightnessFactor[g] = record_.ChromaFactor[g] = record_.HueFactor[g] = 55;
+    record_.GravFactor[0] = 77;
+    record_.DeltaEFormula = static_cast<std::int16_t>(c.setting);
+    Run([&](testkit::Driver& d, CTolerance2&) {
+      d.Click(c.product ? kDefaultProduct : kDefaultMaterial);
+      d.Click(ui::IDOK);
+    });
+    for (int g = 0; g < 5; ++g) {
+      EXPECT_EQ(record_.LightnessFactor[g], c.kl);
+      EXPECT_EQ(record_.ChromaFactor[g], c.kc);
+      EXPECT_EQ(record_.HueFactor[g], c.kh);
+    }
+    EXPECT_EQ(record_.GravFactor[0], 77);
+  }
+}
+
+TEST_F(Tolerance2DialogTest, Screenshot) {
+  record_.DeltaL[0] = 0.8f, record_.DeltaAbRadius[0] = 0.6f;
+  Run([&](testkit::Driver& d, CTolerance2&) {
+    d.Paint();
+    // The chart of the first geometry with the captions of its formula bodies, the geometry
+    // labels; on the right the cells of that geometry and the DE-setting lamps (DE*2000 lit).
+    EXPECT_TRUE(d.Screenshot("tolerance_extended_editor.png"));
+    EXPECT_EQ(d.Pixel(1496, 3, 3), gfx::RGB(255, 255, 0));
+    // Page DE, then DE(Ratio) of DE*ab against CMC, in both planes.
+    d.Click(1615);
+    EXPECT_EQ(core::ToleranceChartPage, 1);
+    EXPECT_EQ(core::View3DState.viewerDistance, 1500) << "the box's view";
+    EXPECT_EQ(d.Pixel(1512, 3, 3), gfx::RGB(255, 255, 0));
+    EXPECT_EQ(d.Pixel(1511, 3, 3), gfx::RGB(0, 0, 0));
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("tolerance_chart_de.png"));
+    d.Click(1613);  // "L*-C*"
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("tolerance_chart_de_lc.png"));
+    d.Click(1612);
+    d.Click(1623);  // "DE(Ratio)": no Audi 2000 there
+    EXPECT_FALSE(d.Enabled(1621));
+    EXPECT_FALSE(d.Enabled(1622));
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("tolerance_chart_ratio.png"));
+    d.Click(1614);
+    EXPECT_TRUE(d.Enabled(1621));
+    EXPECT_EQ(core::View3DState.viewerDistance, 6000);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+}  // namespace
+}  // namespace gui::tolerance

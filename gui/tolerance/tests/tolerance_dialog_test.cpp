@@ -1,0 +1,141 @@
+// CTolerance headless: its cells, lamps and view controls, on a five-angle blue metallic.
+
+#include "gui/tolerance/tolerance_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/data/state/graph_view_state.h"
+#include "core/data/tolerance_editor_state.h"
+#include "gui/graphs/tests/graph_test_support.h"
+#include "gui/tolerance/tolerance_cells.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::tolerance {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+
+class ToleranceDialogTest : public gui::testing::FiveAngleTest {
+ protected:
+  void SetUp() override {
+    FiveAngleTest::SetUp();
+    core::ResetGraphViewStateForTests();
+    target_ = BlueMetallic();
+    for (int g = 0; g < 5; ++g) {
+      record_.DeltaEab[g] = 1.0f + 0.2f * g;
+      record_.DeltaECmc[g] = 1.2f;
+      record_.DeltaL[g] = 0.8f;
+      record_.DeltaAbRadius[g] = 0.6f;
+    }
+    record_.DeltaEFormula = 2;
+  }
+  void TearDown() override { core::ResetGraphViewStateForTests(); }
+
+  int Run(const std::function<void(testkit::Driver&, CTolerance&)>& script) {
+    CTolerance dlg(record_, {&target_, 99, 99});
+    return testkit::RunModal(dlg, [&](testkit::Driver& d) { script(d, dlg); });
+  }
+
+  core::ToleranceRecord record_{};
+  core::AngleSpectra target_{};
+};
+
+TEST_F(ToleranceDialogTest, CellsShowTheRecordAndCommitOnlyIntoTheCopyUntilOk) {
+  const core::ToleranceRecord before = record_;
+  const int result = Run([&](testkit::Driver& d, CTolerance& dlg) {
+    EXPECT_EQ(d.Text(ToleranceCellId(kRowDeltaEab, 2)), "  1.40");
+    EXPECT_EQ(d.Text(1385 + 16 * 4), "  1.80") << "slot 4 is the 110 degree column";
+    EXPECT_EQ(d.Text(1466), "  0.00");
+    d.Type(1466, "0.29");  // "Sl" of 15 degrees
+    d.Focus(1385);
+    EXPECT_EQ(dlg.Draft().LightnessFactor[0], 29);
+    EXPECT_EQ(d.Text(1466), "  0.29");
+    d.Type(1385, "1.5");
+    d.Focus(1386);  // leaving a cell rewrites it in the display format
+    EXPECT_EQ(d.Text(1385), "  1.50");
+    d.Type(1491, "3");  // "Dupont Flop"
+    d.Focus(1492);
+    EXPECT_EQ(dlg.Draft().EditorValues[0], 3.0f);
+    EXPECT_EQ(record_.DeltaEab[0], before.DeltaEab[0]) << "the caller's record waits for OK";
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_EQ(std::memcmp(&record_, &before, sizeof before), 0);
+}
+
+TEST_F(ToleranceDialogTest, EnterStoresTheValueBeingTyped) {
+  const int result = Run([&](testkit::Driver& d, CTolerance&) {
+    d.Type(ToleranceCellId(kRowDeltaE2000, 3), "2.345");
+    d.Enter();
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(record_.DeltaE00[3], 2.35f);
+  EXPECT_EQ(record_.DeltaEab[1], 1.2f);
+}
+
+TEST_F(ToleranceDialogTest, LampsShowTheDisplayedTypeWithoutChangingTheRecord) {
+  Run([&](testkit::Driver& d, CTolerance&) {
+    auto lit = [&](int t) { return d.Pixel(1493 + t, 4, 4) == gfx::RGB(255, 255, 0); };
+    EXPECT_TRUE(lit(2));
+    EXPECT_FALSE(lit(0));
+    d.Click(1597);  // "DE*ab"
+    EXPECT_TRUE(lit(0));
+    EXPECT_FALSE(lit(2));
+    EXPECT_EQ(core::DisplayedDeltaEType, 0);
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(record_.DeltaEFormula, 2);
+  record_.DeltaEFormula = 5;  // no lamp of its own
+  Run([&](testkit::Driver& d, CTolerance&) {
+    for (int t = 0; t < 5; ++t) EXPECT_NE(d.Pixel(1493 + t, 4, 4), gfx::RGB(255, 255, 0)) << t;
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(ToleranceDialogTest, ViewButtonsBarsAndTheWheelSetTheSharedView) {
+  Run([&](testkit::Driver& d, CTolerance& dlg) {
+    auto& v = core::View3DState;
+    EXPECT_EQ(v.turnAngle, -45);
+    EXPECT_EQ(v.tiltAngle, 15);
+    d.Click(1053);  // "AB"
+    EXPECT_EQ(v.tiltAngle, 90);
+    EXPECT_EQ(dlg.GetDlgItem<ui::ScrollBar>(1050).GetScrollPos(), 495);
+    d.Scroll(1050, ui::SB_THUMBTRACK, 405);
+    EXPECT_EQ(v.turnAngle, 0);
+    d.Scroll(1051, ui::SB_THUMBTRACK, 345);
+    EXPECT_EQ(v.tiltAngle, 0);
+    d.Click(1052);  // "TRI"
+    // A wheel notch over a chart from the pop-up's perspective 200.
+    d.Wheel({100, 100}, 120);
+    EXPECT_NEAR(v.scaleX, 1.0074, 5e-5);
+    EXPECT_NEAR(v.viewerDistance, 6528, 1);
+    const double distance = v.viewerDistance;
+    d.Wheel({100, 300}, 120);  // below the charts: nothing
+    EXPECT_EQ(v.viewerDistance, distance);
+    // A long magnification drag stops at the bar's end instead of passing the eye.
+    d.Drag({100, 20}, {100, 5000}, 3, true);
+    EXPECT_LE(v.scaleX, 4.0);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(ToleranceDialogTest, Screenshot) {
+  record_.DeltaC[2] = 0.7f, record_.DeltaH[2] = 0.5f;
+  record_.DeltaA[2] = 0.5f, record_.DeltaB[2] = 0.5f;
+  record_.DeltaE00[2] = 1.0f;
+  Run([&](testkit::Driver& d, CTolerance&) {
+    d.Paint();
+    // Five charts with the red sphere, the yellow CMC ellipsoid and the cylinder around the
+    // target; below them the cells, the colour table with its strip, the factors and the view.
+    EXPECT_TRUE(d.Screenshot("tolerance_editor.png"));
+    EXPECT_EQ(d.Pixel(1380, 1, 1), gfx::RGB(0, 0, 0));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+}  // namespace
+}  // namespace gui::tolerance
