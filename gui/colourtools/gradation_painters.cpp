@@ -9,7 +9,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
 #include "gui/graphs/flake_painters.h"
-#include "gui/graphs/full_scale.h"
+#include "gui/graphs/stepped_scale.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -71,7 +71,7 @@ double GeometryX(int angle) { return (angle - 15) * 300.0 / 95.0; }
 }  // namespace
 
 double GradationGraphScale(double largest_percent) {
-  const int index = SteppedScaleIndex(kGradationScaleSteps, largest_percent, {0, 21, 22, true});
+  const int index = graphs::SteppedScaleIndex(kGradationScaleSteps, largest_percent, {0, 21, 22, true});
   return kGradationScaleSteps[index];
 }
 

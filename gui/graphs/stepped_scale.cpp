@@ -1,11 +1,18 @@
 #include "gui/graphs/stepped_scale.h"
 
-namespace gui {
+namespace gui::graphs {
+
+int SteppedScaleIndex(std::span<const double> table, double m, const SteppedScaleRule& rule) {
+  const int n = static_cast<int>(table.size());
+  for (int k = rule.first < 0 ? 0 : rule.first; k <= rule.last && k + 1 < n; ++k) {
+    const bool below = rule.upper_inclusive ? m <= table[k + 1] : m < table[k + 1];
+    if (table[k] < m && below) return k + 1;
+  }
+  return rule.fallback;
+}
 
 int SteppedScaleIndex(std::span<const double> table, double m, int fallback) {
-  for (std::size_t i = 1; i < table.size(); ++i)
-    if (table[i - 1] < m && m <= table[i]) return static_cast<int>(i);
-  return fallback;
+  return SteppedScaleIndex(table, m, SteppedScaleRule{0, static_cast<int>(table.size()) - 2, fallback, true});
 }
 
 int ZoomScaleIndex(int step, int top, std::int32_t& zoom) {
@@ -17,4 +24,4 @@ int ZoomScaleIndex(int step, int top, std::int32_t& zoom) {
   return step + zoom;
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

@@ -366,8 +366,8 @@ double PaintTexturePage(gfx::Canvas& dc, gfx::Size client, const core::WorkRecor
 
 int DifferenceScaleIndex(std::span<const double> steps, double m, DifferencePlotDisplay& display) {
   const int top = static_cast<int>(steps.size()) - 1;
-  const int k = SteppedScaleIndex(steps, m, top);
-  return display.auto_scale == 0 ? ZoomScaleIndex(k, top, display.zoom_step) : k;
+  const int k = graphs::SteppedScaleIndex(steps, m, top);
+  return display.auto_scale == 0 ? graphs::ZoomScaleIndex(k, top, display.zoom_step) : k;
 }
 
 bool ApplyDifferenceZoomButton(DifferencePlotDisplay& display, int control_id) {

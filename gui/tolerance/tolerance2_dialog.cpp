@@ -461,7 +461,7 @@ const ui::MessageMap* CTolerance2::GetMessageMap() const {
           M::Mouse(ui::WM_LBUTTONDBLCLK, &CTolerance2::OnLButtonDblClk),
           M::MouseWheel(&CTolerance2::OnMouseWheel),
           M::CopyData(&CTolerance2::OnCopyData),
-          M::Message(kViewRedrawMessage, &CTolerance2::OnViewChanged),
+          M::Message(graphs::kViewRedrawMessage, &CTolerance2::OnViewChanged),
           M::Destroy(&CTolerance2::OnDestroy),
       });
   return &map;

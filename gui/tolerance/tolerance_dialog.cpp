@@ -306,7 +306,7 @@ const ui::MessageMap* CTolerance::GetMessageMap() const {
           M::Mouse(ui::WM_LBUTTONDBLCLK, &CTolerance::OnLButtonDblClk),
           M::MouseWheel(&CTolerance::OnMouseWheel),
           M::CopyData(&CTolerance::OnCopyData),
-          M::Message(kViewRedrawMessage, &CTolerance::OnViewChanged),
+          M::Message(graphs::kViewRedrawMessage, &CTolerance::OnViewChanged),
           M::Destroy(&CTolerance::OnDestroy),
       });
   return &map;

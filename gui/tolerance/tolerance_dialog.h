@@ -44,7 +44,7 @@ class CTolerance : public platform::ui::Dialog {
   void PaintColourTable();
 
   const core::ToleranceRecord& Draft() const { return draft_; }
-  C3DSettingDialog* SettingsPopup() const { return view_.Popup(); }
+  graphs::C3DSettingDialog* SettingsPopup() const { return view_.Popup(); }
 
  protected:
   const platform::ui::MessageMap* GetMessageMap() const override;

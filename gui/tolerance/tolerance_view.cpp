@@ -42,18 +42,18 @@ ToleranceView::ToleranceView(ui::Dialog& owner, std::function<bool(ui::Point)> i
 ToleranceView::~ToleranceView() { Destroy(); }
 
 void ToleranceView::Create(int owner_kind) {
-  popup_ = std::make_unique<C3DSettingDialog>(&owner_);
+  popup_ = std::make_unique<graphs::C3DSettingDialog>(&owner_);
   popup_->CreatePopup();
   popup_->SetOwnerKind(owner_kind);
-  mouse_ = std::make_unique<View3DMouseControl>(owner_, *popup_);
+  mouse_ = std::make_unique<graphs::View3DMouseControl>(owner_, *popup_);
   mouse_->SetOwnerBars(owner_.GetDlgItem<ui::ScrollBar>(kViewBarHorizontal),
                        owner_.GetDlgItem<ui::ScrollBar>(kViewBarVertical),
                        owner_.GetDlgItem<ui::ScrollBar>(kViewBarZoom));
   // The pop-up has registered the buttons' pictures by now.
   for (int id = kViewButtonTri; id <= kViewButtonLb; ++id) owner_.GetDlgItem<ui::Button>(id).AutoLoad();
-  SetBar(owner_.GetDlgItem<ui::ScrollBar>(kViewBarHorizontal), kAngleBarMax, 360);
-  SetBar(owner_.GetDlgItem<ui::ScrollBar>(kViewBarVertical), kAngleBarMax, 360);
-  SetBar(owner_.GetDlgItem<ui::ScrollBar>(kViewBarZoom), kZoomBarMax, 100);
+  SetBar(owner_.GetDlgItem<ui::ScrollBar>(kViewBarHorizontal), graphs::kAngleBarMax, 360);
+  SetBar(owner_.GetDlgItem<ui::ScrollBar>(kViewBarVertical), graphs::kAngleBarMax, 360);
+  SetBar(owner_.GetDlgItem<ui::ScrollBar>(kViewBarZoom), graphs::kZoomBarMax, 100);
 }
 
 void ToleranceView::Destroy() {
@@ -83,8 +83,8 @@ void ToleranceView::Preset(int button_id, int kind) {
 void ToleranceView::HScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
   if (id != kViewBarHorizontal && id != kViewBarZoom) return;
-  const int max = id == kViewBarHorizontal ? kAngleBarMax : kZoomBarMax;
-  bar.SetScrollPos(StepScrollPosition(bar.GetScrollPos(), code, pos, max), true);
+  const int max = id == kViewBarHorizontal ? graphs::kAngleBarMax : graphs::kZoomBarMax;
+  bar.SetScrollPos(graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, max), true);
   const int p = bar.GetScrollPos();
   auto& view = core::View3DState;
   if (id == kViewBarHorizontal) {
@@ -97,7 +97,7 @@ void ToleranceView::HScroll(int code, int pos, ui::ScrollBar bar) {
 
 void ToleranceView::VScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != kViewBarVertical) return;
-  bar.SetScrollPos(StepScrollPosition(bar.GetScrollPos(), code, pos, kAngleBarMax), true);
+  bar.SetScrollPos(graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, graphs::kAngleBarMax), true);
   core::View3DState.tiltAngle = bar.GetScrollPos() - 345;
   redraw_();
 }
@@ -125,7 +125,7 @@ void ToleranceView::Move(ui::Point pt) {
 // The hit test takes the client point: the chart areas are client pixels.
 bool ToleranceView::Wheel(short delta, ui::Point pt) {
   if (!mouse_ || !inside_(pt)) return false;
-  mouse_->Wheel(delta, [](int p) { return PerspectiveDistanceNear(p); });
+  mouse_->Wheel(delta, [](int p) { return graphs::PerspectiveDistanceNear(p); });
   redraw_();
   return true;
 }

@@ -25,7 +25,7 @@ class ToleranceView {
   // three bars at their opening positions.
   void Create(int owner_kind);
   void Destroy();
-  C3DSettingDialog* Popup() const { return popup_.get(); }
+  graphs::C3DSettingDialog* Popup() const { return popup_.get(); }
 
   // The view buttons 1052..1055: the view of the button's row, the dialog's bars to match.
   // Kind 0 looks at the tolerance bodies, kind 1 at the 400-unit box of the surface charts
@@ -46,8 +46,8 @@ class ToleranceView {
   platform::ui::Dialog& owner_;
   std::function<bool(platform::ui::Point)> inside_;
   std::function<void()> redraw_;
-  std::unique_ptr<C3DSettingDialog> popup_;
-  std::unique_ptr<View3DMouseControl> mouse_;
+  std::unique_ptr<graphs::C3DSettingDialog> popup_;
+  std::unique_ptr<graphs::View3DMouseControl> mouse_;
 };
 
 }  // namespace gui::tolerance

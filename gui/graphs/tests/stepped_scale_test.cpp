@@ -22,6 +22,18 @@ TEST(SteppedScaleTest, IntervalEdgesPickTheUpperStep) {
   }
 }
 
+// A rule searches only its brackets, with the upper edge in or out as it says.
+TEST(SteppedScaleTest, ARuleLimitsTheBracketsAndTheUpperEdge) {
+  constexpr double kTable[] = {0, 10, 20, 50, 100};
+  const SteppedScaleRule inclusive{1, 2, 9, true}, exclusive{0, 3, 9, false};
+  EXPECT_EQ(SteppedScaleIndex(kTable, 5.0, inclusive), 9) << "bracket 0 is not searched";
+  EXPECT_EQ(SteppedScaleIndex(kTable, 20.0, inclusive), 2);
+  EXPECT_EQ(SteppedScaleIndex(kTable, 60.0, inclusive), 9) << "bracket 3 is not searched";
+  EXPECT_EQ(SteppedScaleIndex(kTable, 20.0, exclusive), 3);
+  EXPECT_EQ(SteppedScaleIndex(kTable, 100.0, exclusive), 9);
+  EXPECT_EQ(SteppedScaleIndex(kTable, 5.0, SteppedScaleRule{0, 40, 9, true}), 1) << "brackets past the table skipped";
+}
+
 TEST(SteppedScaleTest, ZoomIsClampedAndWrittenBack) {
   std::int32_t zoom = 5;
   EXPECT_EQ(ZoomScaleIndex(14, 16, zoom), 16);
