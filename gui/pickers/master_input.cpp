@@ -157,8 +157,8 @@ void CZQMasterInput::PaintPanel() {
   layout.y1 = 600;
   layout.band_count = 500;
   core::ColourTriple xyz[10] = {};
-  graphs::PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(spectra), std::span<const core::ColourTriple>(xyz),
-                  0, 0);
+  graphs::PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(spectra),
+                          std::span<const core::ColourTriple>(xyz), 0, 0);
 }
 
 void CZQMasterInput::OnPaintPanel() {
