@@ -29,7 +29,8 @@ TEST(SteppedScaleTest, ARuleLimitsTheBracketsAndTheUpperEdge) {
   EXPECT_EQ(SteppedScaleIndex(kTable, 5.0, inclusive), 9) << "bracket 0 is not searched";
   EXPECT_EQ(SteppedScaleIndex(kTable, 20.0, inclusive), 2);
   EXPECT_EQ(SteppedScaleIndex(kTable, 60.0, inclusive), 9) << "bracket 3 is not searched";
-  EXPECT_EQ(SteppedScaleIndex(kTable, 20.0, exclusive), 3);
+  EXPECT_EQ(SteppedScaleIndex(kTable, 20.0, exclusive), 9) << "an edge lies in no open bracket";
+  EXPECT_EQ(SteppedScaleIndex(kTable, 25.0, exclusive), 3);
   EXPECT_EQ(SteppedScaleIndex(kTable, 100.0, exclusive), 9);
   EXPECT_EQ(SteppedScaleIndex(kTable, 5.0, SteppedScaleRule{0, 40, 9, true}), 1) << "brackets past the table skipped";
 }
