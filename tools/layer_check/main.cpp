@@ -124,7 +124,6 @@ int main(int argc, char** argv) {
     const std::string ext = it->path().extension().string();
     if (!it->is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
     const std::string file = fs::relative(it->path(), root).generic_string();
-    if (file.find("/tests/data/") != std::string::npos) continue;  // fixtures, such as this check's own trees
     const std::string from = FolderOf(file);
     ++files;
     std::ifstream in(it->path());

@@ -1,5 +1,15 @@
-# Runs PROGRAM on TREE and checks its exit code (RC) and that its output holds TEXT.
+# Writes fixture tree FIXTURE into a fresh temporary folder, runs PROGRAM on it and checks its
+# exit code (RC) and that its output holds TEXT.
+include(${CMAKE_CURRENT_LIST_DIR}/fixture_trees.cmake)
+set(tmp "$ENV{TMPDIR}")
+if(NOT tmp)
+  set(tmp /tmp)
+endif()
+string(RANDOM LENGTH 12 tag)
+set(TREE "${tmp}/orbanth_layer_${FIXTURE}_${tag}")
+write_fixture_tree(${FIXTURE} "${TREE}")
 execute_process(COMMAND ${PROGRAM} ${TREE} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+file(REMOVE_RECURSE "${TREE}")
 if(NOT rc EQUAL RC)
   message(FATAL_ERROR "exit code ${rc}, expected ${RC}:\n${out}")
 endif()

@@ -1,4 +1,0 @@
-#pragma once
-// Qt's types, for the platform's own files.
-
-#include <QtGui/QImage>
