@@ -173,7 +173,7 @@ void DrawSurfaceMapChart(gfx::Canvas& dc, const gfx::Rect& rect, const SurfaceMa
           const double fh = s / 5.0, fw = t / 5.0;
           const double fc = chart.plane == 0 ? fh : fw, fr = chart.plane == 0 ? fw : fh;
           const double v = v00 * (1 - fr) * (1 - fc) + v01 * (1 - fr) * fc + v10 * fr * (1 - fc) + v11 * fr * fc;
-          if (const int q = RampIndex(v); q >= 0) colour = chart.ramp(q);
+          if (const int q = RampIndex(v); q >= 0) colour = DifferenceColourRamp(q);
           const int y0 = oy + kMapTop + kMapSize - static_cast<int>(12.5 * w + 2.5 * (t + 1));
           const int y1 = oy + kMapTop + kMapSize - static_cast<int>(12.5 * w + 2.5 * t);
           if (t > 0 && colour == run_colour) {
@@ -188,7 +188,8 @@ void DrawSurfaceMapChart(gfx::Canvas& dc, const gfx::Rect& rect, const SurfaceMa
     }
   for (int n = 0; n < kMapSize; ++n)
     if (const int q = RampIndex((500 - n) / 250.0); q >= 0)
-      dc.FillSolidRect(gfx::Rect{ox + kBarLeft, oy + kMapTop + n, ox + kBarRight, oy + kMapTop + n + 1}, chart.ramp(q));
+      dc.FillSolidRect(gfx::Rect{ox + kBarLeft, oy + kMapTop + n, ox + kBarRight, oy + kMapTop + n + 1},
+                       DifferenceColourRamp(q));
 
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
   dc.SelectStockObject(gfx::NULL_BRUSH);

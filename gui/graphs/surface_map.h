@@ -36,7 +36,6 @@ struct SurfaceMapChart {
   std::vector<std::string> parameters;  // at (10, 10), 13 pixels apart
   std::vector<SurfaceLabel> labels;     // of the 3D view
   std::vector<std::string> map_x_ticks, map_y_ticks;
-  platform::gfx::Color (*ramp)(int q) = DifferenceColourRamp;
 };
 
 // Draws the chart on black into `rect` (client pixels, origin at its top-left corner).

@@ -329,11 +329,20 @@ constexpr int kMarkedEntries = 100;
 
 }  // namespace
 
-BykPickerRoutines BykRoutinesFor(int model) {
-  if (IsByk3Angle(model)) return {instruments::BykMacSendNameList, instruments::BykMacClearMemory};
-  if (IsMicroTri(model)) return {instruments::BykXmlSendJobList, instruments::BykXmlDeleteAllMeasurements};
-  return {};
+namespace {
+// The work list and the memory of the two BYK families; -1 for any other model, which has
+// no work list to take.
+int SendWorkNames(int model, const char (*names)[21], int count) {
+  if (IsByk3Angle(model)) return instruments::BykMacSendNameList(names, count);
+  if (IsMicroTri(model)) return instruments::BykXmlSendJobList(names, count);
+  return -1;
 }
+int ClearInstrumentMemory(int model) {
+  if (IsByk3Angle(model)) return instruments::BykMacClearMemory();
+  if (IsMicroTri(model)) return instruments::BykXmlDeleteAllMeasurements();
+  return -1;
+}
+}  // namespace
 
 CZQMasterByk::CZQMasterByk(ui::Window parent) : PickerBase(kBykTemplate, kBykFace, core::PickerListState, parent) {
   // The next instrument operation connects afresh.
@@ -420,9 +429,7 @@ void SendMarkedWorks(ui::Dialog& dlg, const std::int32_t* marks, int n, const Se
   }
   char list[kSendListMax][21];
   for (int i = 0; i < count; ++i) std::copy(names[i].begin(), names[i].end(), list[i]);
-  const BykPickerRoutines routines = BykRoutinesFor(core::CurrentInstrumentModel);
-  // An instrument outside the two families has no work list to take.
-  const int result = routines.send_names != nullptr ? routines.send_names(list, count) : -1;
+  const int result = SendWorkNames(core::CurrentInstrumentModel, list, count);
   if (result == 0)
     dlg.MessageBox("Send Work List Completed.", {}, platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
   else
@@ -435,8 +442,7 @@ void CZQMasterByk::OnSendToInstrument() { SendMarkedWorks(*this, SendMarks, kMar
 
 void CZQMasterByk::OnDeleteInstrumentMemory() {
   if (MessageBox("Are you sure? (y/n)", {}, platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
-  const BykPickerRoutines routines = BykRoutinesFor(core::CurrentInstrumentModel);
-  const int result = routines.clear_memory != nullptr ? routines.clear_memory() : -1;
+  const int result = ClearInstrumentMemory(core::CurrentInstrumentModel);
   if (result == 0)
     MessageBox("Work List and Reading Memory Data Clear Completed.", {},
                platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);

@@ -53,12 +53,7 @@ class CZQMasterMulti : public PickerBase {
 };
 
 // Marks live while the picker is open; sending goes to the instrument family of the current
-// model. The routines are those of instruments/ unless a test puts others in.
-struct BykPickerRoutines {
-  int (*send_names)(const char (*names)[21], int count) = nullptr;
-  int (*clear_memory)() = nullptr;
-};
-BykPickerRoutines BykRoutinesFor(int instrument_model);
+// model.
 
 class CZQMasterByk : public PickerBase {
  public:
