@@ -275,14 +275,18 @@ void COrbanthDlgTMB::OnPaint() {
   if (title.size() > 255) title.resize(255);
   SetWindowText(title);
   core::SetMainWindowTitle(title);
-  const gui::panels::CommandPanelDisplay display{.wait_panel_state = core::WaitPanelState,
-                                                 .solid_panel_mode = core::SolidPanelMode};
-  gui::panels::DrawCommandMainPanel(GetDlgItem(tmb::kMainPanel), core::CurrentWork, display);
-  // The summary's texts go through the members, which the exchange below shows.
-  const gui::panels::SummaryTexts texts =
-      gui::panels::DrawFormulationSummary(GetDlgItem(tmb::kSummaryPanel), core::CurrentWork, display);
-  static_1483_ = texts.work_number;
-  folder_text_ = texts.data_folder;
+  // The unattended window is shrunk to nothing: its panels would be painted where no one
+  // sees them, twice around every command.
+  if (const ui::Rect client = GetClientRect(); client.Width() > 0 && client.Height() > 0) {
+    const gui::panels::CommandPanelDisplay display{.wait_panel_state = core::WaitPanelState,
+                                                   .solid_panel_mode = core::SolidPanelMode};
+    gui::panels::DrawCommandMainPanel(GetDlgItem(tmb::kMainPanel), core::CurrentWork, display);
+    // The summary's texts go through the members, which the exchange below shows.
+    const gui::panels::SummaryTexts texts =
+        gui::panels::DrawFormulationSummary(GetDlgItem(tmb::kSummaryPanel), core::CurrentWork, display);
+    static_1483_ = texts.work_number;
+    folder_text_ = texts.data_folder;
+  }
   // The work's fields as the edits show them (one decimal in this window).
   if (core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount) {
     core::WorkRecord& w = Work();

@@ -101,8 +101,8 @@ void InitialiseConvertData() {
 namespace {
 
 // Offsets in the target and complex target records (their layout is the target files').
-constexpr std::size_t kTargetTolerance = 6304;
-constexpr std::size_t kComplexToleranceExtension = 33748;
+constexpr std::size_t kTargetTolerance = core::kTargetToleranceOffset;
+constexpr std::size_t kComplexToleranceExtension = core::kTargetComplexToleranceOffset;
 constexpr std::size_t kTargetSpectra = 64;
 constexpr std::size_t kTargetSubstrateSpectra = 2544;
 constexpr std::size_t kSpectraBytes = 2480;
