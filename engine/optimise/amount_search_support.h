@@ -40,6 +40,19 @@ struct FormulaArgs {
   int Count(int cls) const;
 };
 
+// The groups of an optimiser's argument list as one value.
+inline FormulaArgs MakeFormulaArgs(const std::int32_t* absorption_ids, double* absorption_amounts, int absorption_count,
+                                   const std::int32_t* metallic_ids, double* metallic_amounts, int metallic_count,
+                                   const std::int32_t* pearl_ids, double* pearl_amounts, int pearl_count,
+                                   const std::int32_t* flop_ids, double* flop_amounts, int flop_count) {
+  FormulaArgs f;
+  f.ids[0] = absorption_ids, f.ids[1] = metallic_ids, f.ids[2] = pearl_ids, f.ids[3] = flop_ids;
+  f.amounts[0] = absorption_amounts, f.amounts[1] = metallic_amounts, f.amounts[2] = pearl_amounts;
+  f.amounts[3] = flop_amounts;
+  f.counts[0] = absorption_count, f.counts[1] = metallic_count, f.counts[2] = pearl_count, f.counts[3] = flop_count;
+  return f;
+}
+
 // The job's target as one search uses it.
 struct SearchTarget {
   int job = 0;

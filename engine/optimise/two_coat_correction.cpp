@@ -224,11 +224,9 @@ int TwoCoatCorrectionSearch(int job, double /*ratio*/, const std::int32_t* absor
                             const std::int32_t* flop_ids, double* flop_amounts, int flop_count, int iteration_limit,
                             int mode, double* total) {
   if (job < 0 || job >= core::kWorkCount) return kCorrectionRefused;
-  FormulaArgs f;
-  f.ids[0] = absorption_ids, f.ids[1] = metallic_ids, f.ids[2] = pearl_ids, f.ids[3] = flop_ids;
-  f.amounts[0] = absorption_amounts, f.amounts[1] = metallic_amounts, f.amounts[2] = pearl_amounts;
-  f.amounts[3] = flop_amounts;
-  f.counts[0] = absorption_count, f.counts[1] = metallic_count, f.counts[2] = pearl_count, f.counts[3] = flop_count;
+  const FormulaArgs f =
+      MakeFormulaArgs(absorption_ids, absorption_amounts, absorption_count, metallic_ids, metallic_amounts,
+                      metallic_count, pearl_ids, pearl_amounts, pearl_count, flop_ids, flop_amounts, flop_count);
   TwoCoatCorrection search(job, f, mode);
   return search.Run(iteration_limit, total);
 }

@@ -265,10 +265,8 @@ void TwoCoatAmountSearch(int job, double total, const std::int32_t* absIds, doub
                          const std::int32_t* metIds, double* metAmounts, int metCount, const std::int32_t* pearlIds,
                          double* pearlAmounts, int pearlCount, const std::int32_t* flopIds, double* flopAmounts,
                          int flopCount, int iterationLimit, int enforceLower) {
-  FormulaArgs f;
-  f.ids[0] = absIds, f.ids[1] = metIds, f.ids[2] = pearlIds, f.ids[3] = flopIds;
-  f.amounts[0] = absAmounts, f.amounts[1] = metAmounts, f.amounts[2] = pearlAmounts, f.amounts[3] = flopAmounts;
-  f.counts[0] = absCount, f.counts[1] = metCount, f.counts[2] = pearlCount, f.counts[3] = flopCount;
+  const FormulaArgs f = MakeFormulaArgs(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
+                                        pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount);
 
   TwoCoatSearchState s;
   s.job = std::clamp(job, 0, core::kWorkCount - 1);

@@ -6,6 +6,7 @@
 namespace core {
 
 std::int32_t TextureKind = 0;
+double AdditionAllowance[kWorkCount] = {};
 LivePredictionTable LivePrediction{};
 
 void WriteLivePrediction(const AngleSpectra& prediction, const double delta_e[10], int geometries, int bands) {

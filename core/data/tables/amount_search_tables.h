@@ -66,6 +66,11 @@ inline constexpr int kFixNone = 0, kFixRatio = 1, kFixVolume = 2, kFixValue = 3;
 // target, 0 colour only, 1 image bands, 2 image bands and texture, 3 texture.
 extern std::int32_t TextureKind;
 
+// Per work, the percent by which the colorant share of a corrected batch may exceed the
+// first batch's before the damped correction dilutes the batch. Not stored with the work:
+// the target record has no place for it; 0 keeps the first batch's share.
+extern double AdditionAllowance[kWorkCount];
+
 // The prediction a search is scoring, for the progress panel: the reflectance of every
 // geometry and band, then the CIE 1976 difference of every geometry. The searches write it
 // while the user-interface thread reads it on a timer, so each value is an atomic float;
