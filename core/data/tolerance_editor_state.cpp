@@ -10,5 +10,9 @@ std::int32_t ToleranceChartPlane = 0;
 std::int32_t ToleranceChartFormula[2] = {0, 1};
 float ToleranceWeightFactors[3] = {1, 1, 1};
 float ToleranceChartValues[3] = {45, 50, 0};
+std::int32_t ToleranceChartFlags[2] = {0, 1};
+std::int32_t ToleranceOptionChart = 0;
+std::int32_t ToleranceOptionJudgeMode = 0;
+std::int32_t ToleranceScaleLog = 0;
 
 }  // namespace core

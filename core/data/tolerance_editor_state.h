@@ -20,5 +20,13 @@ extern std::int32_t ToleranceChartPlane;
 extern std::int32_t ToleranceChartFormula[2];
 extern float ToleranceWeightFactors[3];
 extern float ToleranceChartValues[3];
+// The S term the Simulation page shows (0 SL, 1 SC, 2 SH, 3 S Total) and whether the target
+// is marked (1).
+extern std::int32_t ToleranceChartFlags[2];
+// Kept from one opening to the next: the Option page's chart (0..3, buttons A to D), the
+// judge mode of its chart B (0..4) and the axis scale (0 Linear, 1 Log).
+extern std::int32_t ToleranceOptionChart;
+extern std::int32_t ToleranceOptionJudgeMode;
+extern std::int32_t ToleranceScaleLog;
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "gui/tolerance/tolerance2_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/colour/cielab.h"
@@ -8,8 +9,10 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/vexa_view_state.h"
 #include "core/data/tolerance_editor_state.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/surface_map.h"
 #include "gui/graphs/tolerance_solids.h"
+#include "gui/tolerance/chart_controls.h"
 #include "gui/tolerance/delta_e_chart.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -67,7 +70,7 @@ constexpr Setting kSettings[9] = {{1597, 1493, "DE*ab"},   {1598, 1494, "DE*cmc"
                                   {1630, 1534, "DEcomb"},  {1634, 1546, "DEkvr"},      {1635, 1547, "Custom"}};
 // The chart's page, plane and the two formulas compared (STD and CMP), each a button with a
 // lamp: what it sets and the value.
-enum class ChartChoiceKind { kPage, kPlane, kStd, kCmp };
+enum class ChartChoiceKind { kPage, kPlane, kStd, kCmp, kSTerm, kOption, kScale };
 struct ChartChoice {
   ChartChoiceKind kind;
   int value, button, lamp;
@@ -78,8 +81,14 @@ constexpr ChartChoice kChartChoices[] = {
     {ChartChoiceKind::kPage, 0, 1614, 1511, "Tolerance", 382, 362},
     {ChartChoiceKind::kPage, 1, 1615, 1512, "DE", 438, 362},
     {ChartChoiceKind::kPage, 2, 1623, 1525, "DE(Ratio)", 494, 362},
+    {ChartChoiceKind::kPage, 3, 1624, 1526, "Simulation", 550, 362},
+    {ChartChoiceKind::kPage, 4, 1625, 1527, "Option", 606, 362},
     {ChartChoiceKind::kPlane, 0, 1612, 1509, "a*-b*", 382, 378},
     {ChartChoiceKind::kPlane, 1, 1613, 1510, "L*-C*", 438, 378},
+    {ChartChoiceKind::kSTerm, 0, 1616, 1513, "SL", 550, 378},
+    {ChartChoiceKind::kSTerm, 1, 1617, 1514, "SC", 606, 378},
+    {ChartChoiceKind::kSTerm, 2, 1618, 1515, "SH", 662, 378},
+    {ChartChoiceKind::kSTerm, 3, 1619, 1516, "S Total", 718, 378},
     {ChartChoiceKind::kStd, 0, 1602, 1499, "DE*ab", 382, 394},
     {ChartChoiceKind::kStd, 1, 1603, 1500, "DE*cmc", 438, 394},
     {ChartChoiceKind::kStd, 2, 1604, 1501, "DE*94", 494, 394},
@@ -94,7 +103,52 @@ constexpr ChartChoice kChartChoices[] = {
     {ChartChoiceKind::kCmp, 4, 1611, 1508, "DIN 6175-2", 606, 410},
     {ChartChoiceKind::kCmp, 5, 1622, 1523, "Audi2000", 662, 410},
     {ChartChoiceKind::kCmp, 6, 1629, 1531, "Custom", 718, 410},
+    {ChartChoiceKind::kOption, 0, 1762, 1535, "A", 382, 426},
+    {ChartChoiceKind::kOption, 1, 1763, 1536, "B", 438, 426},
+    {ChartChoiceKind::kOption, 2, 1764, 1537, "C", 494, 426},
+    {ChartChoiceKind::kOption, 3, 1765, 1538, "D", 550, 426},
+    {ChartChoiceKind::kScale, 0, 1766, 1539, "Linear", 606, 426},
+    {ChartChoiceKind::kScale, 1, 1767, 1540, "Log", 662, 426},
 };
+constexpr int kTargetButton = 1626, kTargetLamp = 1528, kResetButton = 1620;
+constexpr gfx::Color kLampYellow = gfx::RGB(255, 255, 0), kLampCyan = gfx::RGB(0, 250, 250),
+                     kLampRed = gfx::RGB(250, 0, 0);
+
+int ChartChoiceValue(ChartChoiceKind kind) {
+  switch (kind) {
+    case ChartChoiceKind::kPage:
+      return core::ToleranceChartPage;
+    case ChartChoiceKind::kPlane:
+      return core::ToleranceChartPlane;
+    case ChartChoiceKind::kStd:
+      return core::ToleranceChartFormula[0];
+    case ChartChoiceKind::kCmp:
+      return core::ToleranceChartFormula[1];
+    case ChartChoiceKind::kSTerm:
+      return core::ToleranceChartFlags[0];
+    case ChartChoiceKind::kOption:
+      return core::ToleranceOptionChart;
+    case ChartChoiceKind::kScale:
+      return core::ToleranceScaleLog;
+  }
+  return -1;
+}
+
+// The largest value of each kind that has a lamp.
+int ChartChoiceLast(ChartChoiceKind kind) {
+  switch (kind) {
+    case ChartChoiceKind::kPage:
+      return 4;
+    case ChartChoiceKind::kPlane:
+    case ChartChoiceKind::kScale:
+      return 1;
+    case ChartChoiceKind::kSTerm:
+    case ChartChoiceKind::kOption:
+      return 3;
+    default:
+      return 6;
+  }
+}
 
 const char* const kTextureLabels[5] = {"DSi", "DSa", "DG", "DTall", "DT Custom/Factor"};
 
@@ -116,6 +170,24 @@ std::vector<ui::ControlTemplate> BuildControls() {
   for (const ChartChoice& choice : kChartChoices) {
     c.push_back({choice.lamp, ControlKind::kFrame, "", choice.x, choice.y + 2, 8, 8, ui::SS_BLACKFRAME});
     c.push_back({choice.button, ControlKind::kButton, choice.caption, choice.x + 10, choice.y, 44, 12, ui::WS_TABSTOP});
+  }
+
+  c.push_back({kTargetLamp, ControlKind::kFrame, "", 662, 364, 8, 8, ui::SS_BLACKFRAME});
+  c.push_back({kTargetButton, ControlKind::kButton, "Target", 672, 362, 44, 12, ui::WS_TABSTOP});
+  for (int k = 0; k < 3; ++k)
+    c.push_back({kWeightPresets[k].button, ControlKind::kButton,
+                 k == 0   ? "DIN-1"
+                 : k == 1 ? "DIN-2"
+                          : "DE2000",
+                 392 + 56 * k, 442, 44, 12, ui::WS_TABSTOP});
+  c.push_back({kResetButton, ControlKind::kButton, "Reset", 560, 442, 44, 12, ui::WS_TABSTOP});
+  // The chart parameters, two columns of three under the profile picture.
+  for (int k = 0; k < kChartParameterCount; ++k) {
+    const ChartParameter& p = kChartParameters[k];
+    const int x = 5 + 188 * (k / 3), y = 430 + 14 * (k % 3);
+    c.push_back({-1, ControlKind::kStatic, p.label, x, y + 1, 40, 9});
+    c.push_back({p.edit, ControlKind::kEdit, "", x + 42, y, 34, 10, edit});
+    c.push_back({p.bar, ControlKind::kScrollBar, "", x + 80, y, 100, 10});
   }
 
   c.push_back({-1, ControlKind::kStatic, "T-in   P-in   T-out  P-out", 709, 5, 200, 9});
@@ -142,8 +214,8 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({kVariantLabel, ControlKind::kStatic, "", 712, 322, 120, 9});
   c.push_back({kDefaultProduct, ControlKind::kButton, "Default. Product", 709, 350, 70, 14, ui::WS_TABSTOP});
   c.push_back({kDefaultMaterial, ControlKind::kButton, "Default. Material", 784, 350, 70, 14, ui::WS_TABSTOP});
-  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 814, 398, 52, 16, ui::WS_TABSTOP});
-  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 872, 398, 52, 16, ui::WS_TABSTOP});
+  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 814, 440, 52, 16, ui::WS_TABSTOP});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 872, 440, 52, 16, ui::WS_TABSTOP});
   return c;
 }
 
@@ -152,7 +224,7 @@ const ui::DialogTemplate& Template() {
   static const ui::DialogTemplate t{kTolerance2DialogId,
                                     "Tolerance",
                                     934,
-                                    432,
+                                    474,
                                     "MS UI Gothic",
                                     9,
                                     ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
@@ -203,6 +275,7 @@ void CTolerance2::DoDataExchange(ui::DataExchange& dx) {
   for (int t = 0; t < 5; ++t) ui::DDX_Text(dx, kTextureEditIds[t], texture_texts_[t]);
   ui::DDX_Text(dx, kAnglesLabel, angles_text_);
   ui::DDX_Text(dx, kVariantLabel, variant_text_);
+  for (int k = 0; k < kChartParameterCount; ++k) ui::DDX_Text(dx, kChartParameters[k].edit, chart_texts_[k]);
 }
 
 // The texts of the shown geometry; past the third geometry the texture block has no entries.
@@ -221,9 +294,10 @@ bool CTolerance2::OnInitDialog() {
   core::ToleranceChartPlane = 0;
   core::ToleranceChartFormula[0] = 0;
   core::ToleranceChartFormula[1] = 1;
-  for (float& f : core::ToleranceWeightFactors) f = 1.0f;
-  core::ToleranceChartValues[0] = 45, core::ToleranceChartValues[1] = 50, core::ToleranceChartValues[2] = 0;
+  core::ToleranceChartFlags[0] = 0;
+  core::ToleranceChartFlags[1] = 1;
   view_.Create(18);
+  ResetChartControls(true);
 
   const int count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   for (int g = 0; g < count && target_.spectra; ++g) {
@@ -239,6 +313,89 @@ bool CTolerance2::OnInitDialog() {
   return true;
 }
 
+float* CTolerance2::ChartValue(int k) {
+  return k < 3 ? &core::ToleranceWeightFactors[k] : &core::ToleranceChartValues[k - 3];
+}
+
+void CTolerance2::SetChartBar(int k, int position) {
+  GetDlgItem<ui::ScrollBar>(kChartParameters[k].bar).SetScrollPos(position, true);
+}
+
+// The bars at their opening ranges and the values they start with (the gamma bar ends at
+// 111 after a Reset, at 115 when the dialog opens).
+void CTolerance2::ResetChartControls(bool opening) {
+  static constexpr float kStart[kChartParameterCount] = {1, 1, 1, 45, 50, 0};
+  for (int k = 0; k < kChartParameterCount; ++k) {
+    const ChartParameter& p = kChartParameters[k];
+    ui::ScrollInfo info;
+    info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
+    info.nMin = p.min;
+    info.nMax = k == kParamGamma && !opening ? 111 : p.max;
+    info.nPage = static_cast<unsigned>(p.page);
+    info.nPos = p.position;
+    GetDlgItem<ui::ScrollBar>(p.bar).SetScrollInfo(info, true);
+    *ChartValue(k) = kStart[k];
+    chart_texts_[k] = Format("%6.2f", kStart[k]);
+  }
+  UpdateData(false);
+}
+
+void CTolerance2::ApplyChartEdit(int k) {
+  UpdateData(true);
+  const CommittedChartValue c = CommitChartText(k, chart_texts_[k], core::ToleranceChartPlane);
+  *ChartValue(k) = c.value;
+  chart_texts_[k] = c.text;
+  UpdateData(false);
+  DrawToleranceChart();
+  DrawProfilePanel();
+  SetChartBar(k, c.position);
+}
+
+void CTolerance2::OnChartScroll(int k, int code, int thumb, ui::ScrollBar bar) {
+  int position = 0;
+  if (ScrolledChartPosition(k, code, thumb, bar.GetScrollPos(), &position)) {
+    bar.SetScrollPos(position, true);
+    const float value = ChartValueAt(k, position, core::ToleranceChartPlane);
+    *ChartValue(k) = value;
+    chart_texts_[k] = Format("%6.2f", value);
+    UpdateData(false);
+    if (k != kParamSection) DrawProfilePanel();
+  }
+  DrawToleranceChart();
+}
+
+void CTolerance2::ApplyWeightPreset(int button) {
+  for (const WeightPreset& preset : kWeightPresets) {
+    if (preset.button != button) continue;
+    for (int k = 0; k < 3; ++k) {
+      core::ToleranceWeightFactors[k] = preset.factors[k];
+      SetChartBar(k, ChartPositionOf(k, preset.factors[k], core::ToleranceChartPlane));
+      chart_texts_[k] = Format("%6.2f", preset.factors[k]);
+    }
+    UpdateData(false);
+    DrawToleranceChart();
+    DrawProfilePanel();
+  }
+}
+
+void CTolerance2::OnReset() {
+  ResetChartControls(false);
+  DrawToleranceChart();
+  DrawProfilePanel();
+}
+
+void CTolerance2::OnTarget() {
+  core::ToleranceChartFlags[1] = core::ToleranceChartFlags[1] == 1 ? 0 : 1;
+  DrawSelectionLamps();
+  DrawToleranceChart();
+}
+
+void CTolerance2::SelectOptionChart(int n) {
+  SelectOptionChartState(n);
+  view_.Preset(kViewButtonTri, ViewKind());
+  Invalidate();
+}
+
 void CTolerance2::OnOK() {
   draft_.DeltaEFormula = static_cast<std::int16_t>(core::DeltaESettingCode);
   if (!UpdateData(true)) return;
@@ -248,6 +405,8 @@ void CTolerance2::OnOK() {
 }
 
 void CTolerance2::ApplyToleranceEdit(int id) {
+  for (int k = 0; k < kChartParameterCount; ++k)
+    if (kChartParameters[k].edit == id) return ApplyChartEdit(k);
   UpdateData(true);
   const int g = core::ToleranceChartGeometry;
   std::string* text = TextOf(id);
@@ -366,23 +525,44 @@ void CTolerance2::OnChartChoice(int id) {
     switch (choice.kind) {
       case ChartChoiceKind::kPage:
         if (core::ToleranceChartPage == choice.value) return;
+        // The Option charts judge by the RDM colour difference only.
+        if (choice.value == 4 && core::DeltaEVariant != 3) return;
         core::ToleranceChartPage = choice.value;
         // A judgement has no ratio: the ratio page offers no Audi 2000.
         for (const int audi : {1621, 1622}) GetDlgItem(audi).EnableWindow(choice.value != kPageDeltaERatio);
         DrawSelectionLamps();
         view_.Preset(kViewButtonTri, ViewKind());  // which also draws the chart
+        DrawProfilePanel();
         return;
       case ChartChoiceKind::kPlane:
         if (core::ToleranceChartPlane == choice.value) return;
         core::ToleranceChartPlane = choice.value;
+        // The section bar keeps its place; what it stands for changes with the plane.
+        core::ToleranceChartValues[1] = ChartValueAt(
+            kParamSection, GetDlgItem<ui::ScrollBar>(kChartParameters[kParamSection].bar).GetScrollPos(), choice.value);
         break;
       case ChartChoiceKind::kStd:
       case ChartChoiceKind::kCmp:
         core::ToleranceChartFormula[choice.kind == ChartChoiceKind::kStd ? 0 : 1] = choice.value;
         break;
+      case ChartChoiceKind::kSTerm:
+        if (core::ToleranceChartFlags[0] == choice.value) return;
+        core::ToleranceChartFlags[0] = choice.value;
+        break;
+      case ChartChoiceKind::kOption:
+        SelectOptionChart(choice.value);
+        return;
+      case ChartChoiceKind::kScale:
+        core::ToleranceScaleLog = choice.value;
+        DrawToleranceChart();
+        DrawProfilePanel();
+        DrawSelectionLamps();
+        ShowGeometryAngles();
+        return;
     }
     DrawSelectionLamps();
     DrawToleranceChart();
+    DrawProfilePanel();
     return;
   }
 }
@@ -397,12 +577,19 @@ void CTolerance2::DrawSelectionLamps() {
   if (code >= 0 && code <= 8)
     for (int k = 0; k < 9; ++k) paint(kSettings[k].lamp, k == code);
   for (const ChartChoice& choice : kChartChoices) {
-    const int current = choice.kind == ChartChoiceKind::kPage    ? core::ToleranceChartPage
-                        : choice.kind == ChartChoiceKind::kPlane ? core::ToleranceChartPlane
-                        : choice.kind == ChartChoiceKind::kStd   ? core::ToleranceChartFormula[0]
-                                                                 : core::ToleranceChartFormula[1];
-    paint(choice.lamp, current == choice.value);
+    const int current = ChartChoiceValue(choice.kind);
+    const bool in_row = current >= 0 && current <= ChartChoiceLast(choice.kind);
+    // A value outside its row leaves the row as it is; the Option and scale rows go dark.
+    const bool dark_when_outside = choice.kind == ChartChoiceKind::kOption || choice.kind == ChartChoiceKind::kScale;
+    if (!in_row && !dark_when_outside) continue;
+    const gfx::Color lit = choice.kind == ChartChoiceKind::kOption  ? kLampCyan
+                           : choice.kind == ChartChoiceKind::kScale ? kLampRed
+                                                                    : kLampYellow;
+    ui::Window lamp = GetDlgItem(choice.lamp);
+    ui::ClientDC dc(lamp);
+    dc.FillSolidRect(lamp.GetClientRect(), in_row && current == choice.value ? lit : gfx::RGB(0, 0, 0));
   }
+  paint(kTargetLamp, core::ToleranceChartFlags[1] == 1);
 }
 
 void CTolerance2::ShowGeometryAngles() {
@@ -416,12 +603,102 @@ void CTolerance2::ShowGeometryAngles() {
 void CTolerance2::OnPaint() {
   ui::PaintDC paint(*this);
   DrawToleranceChart();
-  // The profile picture of the chart pages is not drawn in this build: it stays black.
-  ui::Window profile = GetDlgItem(kProfilePicture);
-  ui::ClientDC dc(profile);
-  dc.FillSolidRect(profile.GetClientRect(), gfx::RGB(0, 0, 0));
+  DrawProfilePanel();
   DrawSelectionLamps();
   ShowGeometryAngles();
+}
+
+void CTolerance2::OnHScroll(int code, int pos, ui::ScrollBar bar) {
+  const int id = bar.GetDlgCtrlID();
+  for (int k = 0; k < kChartParameterCount; ++k)
+    if (kChartParameters[k].bar == id) return OnChartScroll(k, code, pos, bar);
+  view_.HScroll(code, pos, bar);
+}
+
+// The target's flake picture on the left; on the right its lightness and chroma over the
+// aspecular angle, as measured and bent by the flop exponent, with the chart's angle.
+void CTolerance2::DrawProfilePanel() {
+  ui::Window picture = GetDlgItem(kProfilePicture);
+  const gfx::Rect r = picture.GetClientRect();
+  const int w = r.Width(), h = r.Height();
+  if (w <= 0 || h <= 0) return;
+  {
+    ui::ClientDC dc(picture);
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+  }
+  const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  core::ColourTriple lch[10]{};
+  if (target_.spectra && n > 0) {
+    std::vector<core::Spectrum31> spectra(static_cast<std::size_t>(n));
+    std::vector<core::ColourTriple> xyz(static_cast<std::size_t>(n));
+    for (int g = 0; g < n; ++g) {
+      const auto i = static_cast<std::size_t>(g);
+      spectra[i] = (*target_.spectra)[g];
+      core::SpectrumToXYZ(spectra[i], xyz[i], core::kIlluminantCurrent, core::kObserverCurrent);
+      core::LabToLCh(target_lab_[g], lch[g]);
+    }
+    graphs::FlakeImageLayout layout;
+    layout.target = r;
+    layout.logical_width = 600;
+    layout.logical_height = 800;
+    layout.origin_x = 0.03f;
+    layout.origin_y = 1.0f;
+    layout.x_left = 0, layout.x_right = 130;
+    layout.y0 = 80, layout.y1 = 720;
+    layout.band_count = 500;
+    graphs::PaintFlakeImage(picture, layout, spectra, xyz, 1, 0);
+  }
+
+  ui::ClientDC dc(picture);
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(800, 240);
+  dc.SetViewportExt(w, -h);
+  dc.SetViewportOrg(static_cast<int>(0.33 * w), static_cast<int>(0.875 * h));
+  dc.SelectFont(
+      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetTextColor(gfx::RGB(150, 150, 150));
+  dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
+  static constexpr int kAngles[6] = {-15, 15, 25, 45, 75, 110};
+  auto x_of = [](double angle) { return static_cast<int>(4 * (angle + 15)); };
+  for (int y = 0; y <= 200; y += 20) {
+    dc.MoveTo(0, y);
+    dc.LineTo(500, y);
+    dc.TextOut(-35, y + 5, Format("%3d", y));
+  }
+  for (const int a : kAngles) {
+    dc.MoveTo(x_of(a), 0);
+    dc.LineTo(x_of(a), 200);
+    dc.TextOut(x_of(a) - 20, -10, Format("%3d", a));
+  }
+  dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(255, 255, 0)});
+  const int gamma_x = x_of(core::ToleranceChartValues[0]);
+  dc.MoveTo(gamma_x, 0);
+  dc.LineTo(gamma_x, 200);
+
+  // The flop curves are bent about the fourth geometry; without one they are the measured ones.
+  const double flop = core::ToleranceChartValues[2];
+  const double lr = n > 3 ? lch[3][0] : 0, cr = n > 3 ? lch[3][1] : 0;
+  auto bent = [flop](double v, double ref) { return ref != 0 ? v * std::pow(v / ref, flop) : v; };
+  const int shown = std::min(n, 6);
+  struct Curve {
+    gfx::Color colour;
+    int field;
+    bool bend;
+  } const curves[4] = {{gfx::RGB(170, 170, 170), 0, true},
+                       {gfx::RGB(0, 100, 255), 1, true},
+                       {gfx::RGB(255, 255, 255), 0, false},
+                       {gfx::RGB(50, 200, 200), 1, false}};
+  for (int g = 0; target_.spectra && g + 1 < shown; ++g) {
+    for (const Curve& c : curves) {
+      const double ref = c.field == 0 ? lr : cr;
+      const double v1 = c.bend ? bent(lch[g][c.field], ref) : lch[g][c.field];
+      const double v2 = c.bend ? bent(lch[g + 1][c.field], ref) : lch[g + 1][c.field];
+      dc.SelectPen({gfx::PS_SOLID, 1, c.colour});
+      dc.MoveTo(x_of(kAngles[g]), static_cast<int>(v1));
+      dc.LineTo(x_of(kAngles[g + 1]), static_cast<int>(v2));
+    }
+  }
 }
 
 bool CTolerance2::InsideChart(ui::Point pt) const {
@@ -445,7 +722,13 @@ const ui::MessageMap* CTolerance2::GetMessageMap() const {
           M::ClickedRange(1627, 1627, &CTolerance2::OnDeltaESettingButton),
           M::ClickedRange(1630, 1630, &CTolerance2::OnDeltaESettingButton),
           M::ClickedRange(1634, 1635, &CTolerance2::OnDeltaESettingButton),
-          M::ClickedRange(1602, 1629, &CTolerance2::OnChartChoice),
+          M::ClickedRange(1602, 1619, &CTolerance2::OnChartChoice),
+          M::Clicked(kResetButton, &CTolerance2::OnReset),
+          M::ClickedRange(1621, 1625, &CTolerance2::OnChartChoice),
+          M::Clicked(kTargetButton, &CTolerance2::OnTarget),
+          M::ClickedRange(1627, 1629, &CTolerance2::OnChartChoice),
+          M::ClickedRange(1631, 1633, &CTolerance2::ApplyWeightPreset),
+          M::ClickedRange(1762, 1767, &CTolerance2::OnChartChoice),
           M::Clicked(kStepBack, &CTolerance2::OnStepBack),
           M::Clicked(kStepForward, &CTolerance2::OnStepForward),
           M::Clicked(kDefaultProduct, &CTolerance2::OnDefaultProduct),

@@ -46,6 +46,8 @@ class CTolerance2 : public platform::ui::Dialog {
   void DrawToleranceChart();
   void DrawSelectionLamps();
   void ShowGeometryAngles();
+  void DrawProfilePanel();
+  void SelectOptionChart(int n);
 
   const core::ToleranceRecord& Draft() const { return draft_; }
   const core::ToleranceExtension& TextureDraft() const { return texture_draft_; }
@@ -64,7 +66,15 @@ class CTolerance2 : public platform::ui::Dialog {
   void OnView(int id) { view_.Preset(id, ViewKind()); }
   // The surface pages look at their box, the Tolerance page at its bodies.
   static int ViewKind();
-  void OnHScroll(int code, int pos, platform::ui::ScrollBar bar) { view_.HScroll(code, pos, bar); }
+  void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
+  void OnChartScroll(int k, int code, int thumb, platform::ui::ScrollBar bar);
+  void ApplyChartEdit(int k);
+  void ApplyWeightPreset(int button);
+  void ResetChartControls(bool opening);
+  void OnReset();
+  void OnTarget();
+  static float* ChartValue(int k);
+  void SetChartBar(int k, int position);
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar) { view_.VScroll(code, pos, bar); }
   void OnLButtonDown(unsigned, platform::ui::Point pt) { view_.LeftDown(pt); }
   void OnRButtonDown(unsigned, platform::ui::Point pt) { view_.RightDown(pt); }
@@ -87,6 +97,7 @@ class CTolerance2 : public platform::ui::Dialog {
   ToleranceTarget target_;
   core::ColourTriple target_lab_[10]{};
   std::string cell_texts_[kTolerance2CellCount], texture_texts_[5], angles_text_, variant_text_;
+  std::string chart_texts_[6];
   ToleranceView view_;
 };
 

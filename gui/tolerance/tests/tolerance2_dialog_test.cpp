@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/tolerance_editor_state.h"
 #include "gui/graphs/tests/graph_test_support.h"
@@ -121,6 +122,80 @@ TEST_F(Tolerance2DialogTest, DefaultButtonsSetTheFactorsOfEveryGeometryBySetting
     }
     EXPECT_EQ(record_.GravFactor[0], 77);
   }
+}
+
+TEST_F(Tolerance2DialogTest, ChartParametersFollowTypingBarsPresetsAndReset) {
+  Run([&](testkit::Driver& d, CTolerance2&) {
+    auto bar = [&](int id) { return d.Get<ui::ScrollBar>(id).GetScrollPos(); };
+    EXPECT_EQ(d.Text(1520), " 45.00");
+    d.Type(1517, "0");
+    d.Leave(1517);
+    EXPECT_EQ(d.Text(1517), " 0.10");
+    EXPECT_EQ(bar(1056), 1);
+    EXPECT_FLOAT_EQ(core::ToleranceWeightFactors[0], 0.1f);
+    d.Type(1520, "200");
+    d.Leave(1520);
+    EXPECT_EQ(d.Text(1520), "110.00");
+    // The section bar keeps its place when the plane changes; the edit keeps its text.
+    d.Type(1521, "75");
+    d.Leave(1521);
+    EXPECT_EQ(bar(1061), 180);
+    d.Click(1613);
+    EXPECT_FLOAT_EQ(core::ToleranceChartValues[1], 180.0f);
+    EXPECT_EQ(d.Text(1521), "75.00");
+    d.Scroll(1062, ui::SB_PAGEDOWN);
+    EXPECT_EQ(bar(1062), 102);
+    EXPECT_EQ(d.Text(1533), "  0.02");
+    d.Click(1632);  // "DIN-2"
+    EXPECT_EQ(bar(1056), 20);
+    EXPECT_EQ(bar(1057), 18);
+    EXPECT_EQ(bar(1059), 12);
+    EXPECT_EQ(d.Text(1518), "  1.80");
+    d.Click(1620);  // "Reset"
+    EXPECT_EQ(bar(1061), 120);
+    EXPECT_EQ(d.Text(1520), " 45.00");
+    EXPECT_FLOAT_EQ(core::ToleranceChartValues[2], 0.0f);
+    EXPECT_FLOAT_EQ(core::ToleranceWeightFactors[1], 1.0f);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(Tolerance2DialogTest, PageTermTargetOptionAndScaleButtonsLightTheirLamps) {
+  const int variant = core::DeltaEVariant;
+  core::ToleranceOptionChart = 0;
+  Run([&](testkit::Driver& d, CTolerance2&) {
+    d.Paint();
+    const gfx::Color yellow = gfx::RGB(255, 255, 0), black = gfx::RGB(0, 0, 0);
+    EXPECT_EQ(d.Pixel(1513, 3, 3), yellow) << "SL at opening";
+    EXPECT_EQ(d.Pixel(1528, 3, 3), yellow) << "the target shown at opening";
+    d.Click(1618);  // "SH"
+    EXPECT_EQ(core::ToleranceChartFlags[0], 2);
+    EXPECT_EQ(d.Pixel(1515, 3, 3), yellow);
+    EXPECT_EQ(d.Pixel(1513, 3, 3), black);
+    d.Click(1626);  // "Target"
+    EXPECT_EQ(core::ToleranceChartFlags[1], 0);
+    EXPECT_EQ(d.Pixel(1528, 3, 3), black);
+    // "Option" waits for the RDM colour difference.
+    core::DeltaEVariant = 0;
+    d.Click(1625);
+    EXPECT_EQ(core::ToleranceChartPage, 0);
+    core::DeltaEVariant = 3;
+    d.Click(1625);
+    EXPECT_EQ(core::ToleranceChartPage, 4);
+    d.Click(1765);  // "D": a chart of its own with nothing drawn
+    d.Paint();
+    EXPECT_EQ(core::ToleranceOptionChart, 3);
+    EXPECT_EQ(d.Pixel(1538, 3, 3), gfx::RGB(0, 250, 250));
+    d.Click(1767);  // "Log"
+    EXPECT_EQ(core::ToleranceScaleLog, 1);
+    EXPECT_EQ(d.Pixel(1540, 3, 3), gfx::RGB(250, 0, 0));
+    EXPECT_EQ(d.Pixel(1539, 3, 3), black);
+    d.Click(1766);
+    d.Click(ui::IDCANCEL);
+  });
+  core::DeltaEVariant = variant;
+  core::ToleranceOptionChart = 0;
+  core::ToleranceScaleLog = 0;
 }
 
 TEST_F(Tolerance2DialogTest, Screenshot) {
