@@ -1,5 +1,6 @@
 #include "gui/graphs/surface_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -12,18 +13,24 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-constexpr int kMapLeft = 630, kMapTop = 20, kMapSize = 500;
-constexpr int kBarLeft = 1190, kBarRight = 1210;
+constexpr int kMapSize = 500;
 
-// One pixel per chart unit, the box's origin at 23 % of the width and half the height.
+// Full size: one pixel per chart unit, the box's origin at 23 % of the width and half the
+// height. Reduced: two thirds of that, the origin at 14 % and 30 %.
 class BoxPen {
  public:
-  BoxPen(gfx::Canvas& dc, const gfx::Rect& rect) : dc_(dc), rect_(rect), view_(core::View3DState) {}
+  BoxPen(gfx::Canvas& dc, const gfx::Rect& rect, bool reduced)
+      : dc_(dc), rect_(rect), view_(core::View3DState), reduced_(reduced) {}
   bool Pixel(double x, double y, double z, gfx::Point& p) const {
     double u = 0, v = 0, depth = 0;
     ProjectPoint(view_, x, y, z, u, v, depth);
     if (depth >= 0.95 * view_.viewerDistance) return false;
-    MapToPlotRect(rect_, rect_.Width(), rect_.Height(), 1, -1, 0.23f, 0.5f, 1, u, v);
+    if (reduced_) {
+      MapToPlotRect(rect_, static_cast<int>(1.5 * rect_.Width()), static_cast<int>(1.5 * rect_.Height()), 1, -1, 0.14f,
+                    0.30f, 1, u, v);
+    } else {
+      MapToPlotRect(rect_, rect_.Width(), rect_.Height(), 1, -1, 0.23f, 0.5f, 1, u, v);
+    }
     return ToPixel(u + rect_.left, v + rect_.top, p);
   }
   void Line(double x0, double y0, double z0, double x1, double y1, double z1) {
@@ -38,6 +45,7 @@ class BoxPen {
   gfx::Canvas& dc_;
   gfx::Rect rect_;
   const core::View3DStateRecord& view_;
+  bool reduced_;
 };
 
 // The chart position of grid point (r, c).
@@ -95,65 +103,25 @@ gfx::Color DifferenceColourRamp(int q) {
   return gfx::RGB(100, 40, 20);
 }
 
-void DrawSurfaceMapChart(gfx::Canvas& dc, const gfx::Rect& rect, const SurfaceMapChart& chart) {
-  if (!chart.main || rect.IsEmpty()) return;
-  const int saved = dc.SaveDC();
-  dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
-  dc.IntersectClipRect(rect);
-  dc.SelectFont(
-      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
-  dc.SetBkMode(gfx::OPAQUE);
-  dc.SetBkColor(gfx::RGB(0, 0, 0));
-  const int ox = rect.left, oy = rect.top;
+namespace {
 
-  dc.SetTextColor(gfx::RGB(220, 220, 50));
-  for (std::size_t i = 0; i < chart.parameters.size(); ++i)
-    dc.TextOut(ox + 10, oy + 10 + 13 * static_cast<int>(i), chart.parameters[i]);
-
-  BoxPen pen(dc, rect);
-  for (const SurfaceLabel& l : chart.labels) {
-    gfx::Point p;
-    if (!pen.Pixel(l.x, l.y, l.z, p)) continue;
-    dc.SetTextColor(l.colour);
-    dc.TextOut(p.x + l.dx, p.y + l.dy, l.text);
-  }
-
-  pen.Select(gfx::RGB(40, 40, 130));
-  for (int k = 0; k < 40; ++k) {
-    const double u = 10.0 * k;
-    pen.Line(u, 0, 0, u, 400, 0);
-    pen.Line(0, u, 0, 400, u, 0);
-    pen.Line(0, u, 0, 0, u, 400);
-    pen.Line(0, 0, u, 0, 400, u);
-    pen.Line(u, 0, 0, u, 0, 400);
-    pen.Line(0, 0, u, 400, 0, u);
-  }
-  pen.Select(gfx::RGB(170, 170, 170));
-  pen.Line(0, 0, 0, 0, 400, 0);
-  pen.Line(0, 400, 0, 400, 400, 0);
-  pen.Line(400, 400, 0, 400, 0, 0);
-  pen.Line(400, 0, 0, 0, 0, 0);
-  pen.Line(0, 0, 0, 0, 0, 400);
-  pen.Line(0, 0, 400, 0, 400, 400);
-  pen.Line(0, 400, 400, 0, 400, 0);
-  pen.Line(0, 0, 400, 400, 0, 400);
-  pen.Line(400, 0, 400, 400, 0, 0);
-  pen.Select(gfx::RGB(110, 110, 110));
-  pen.Line(200, 0, 0, 200, 400, 0);
-  pen.Line(0, 200, 0, 400, 200, 0);
-  pen.Line(0, 200, 0, 0, 200, 400);
-  pen.Line(200, 0, 0, 200, 0, 400);
-  if (chart.second) Surface(pen, dc, *chart.second, chart.plane);
-  pen.Select(gfx::RGB(150, 150, 0));
-  Surface(pen, dc, *chart.main, chart.plane);
+// The colour map with its scales, its colour bar and its lines, at the layout's place and
+// scale; every position truncated to whole pixels.
+void DrawMap(gfx::Canvas& dc, int ox, int oy, const SurfaceMapChart& chart) {
+  const SurfaceMapLayout& layout = chart.layout;
+  const double k = layout.map_scale;
+  const int left = ox + layout.map_left, top = oy + layout.map_top;
+  auto px = [k](double v) { return static_cast<int>(v * k); };
+  const int size = px(kMapSize);
 
   dc.SetTextColor(gfx::RGB(120, 120, 150));
   for (std::size_t i = 0; i < chart.map_x_ticks.size(); ++i)
-    dc.TextOut(ox + 610 + 50 * static_cast<int>(i), oy + 523, chart.map_x_ticks[i]);
+    dc.TextOut(left - 20 + px(layout.tick_pitch * static_cast<double>(i)), top + size + 3, chart.map_x_ticks[i]);
   for (std::size_t i = 0; i < chart.map_y_ticks.size(); ++i)
-    dc.TextOut(ox + 1135, oy + 14 + 50 * static_cast<int>(i), chart.map_y_ticks[i]);
+    dc.TextOut(left + size + layout.right_ticks_dx - kMapSize, top - 6 + px(layout.tick_pitch * static_cast<double>(i)),
+               chart.map_y_ticks[i]);
 
-  // The map: cell (h, w) along the map's horizontal and vertical axes, sub-cells by bilinear
+  // Cell (h, w) along the map's horizontal and vertical axes, sub-cells by bilinear
   // interpolation from the cell's corner nearest the grid's start. A value below the ramp
   // keeps the colour painted before it.
   const SurfaceGrid& g = *chart.main;
@@ -164,8 +132,8 @@ void DrawSurfaceMapChart(gfx::Canvas& dc, const gfx::Rect& rect, const SurfaceMa
       const double v00 = g[r][c], v01 = g[r][c + 1], v10 = g[r + 1][c], v11 = g[r + 1][c + 1];
       for (int s = 0; s < 5; ++s) {
         // Sub-cells stacked in one column with one colour are filled as one rectangle.
-        const int x0 = ox + kMapLeft + static_cast<int>(12.5 * h + 2.5 * s);
-        const int x1 = ox + kMapLeft + static_cast<int>(12.5 * h + 2.5 * (s + 1));
+        const int x0 = left + px(12.5 * h + 2.5 * s);
+        const int x1 = left + px(12.5 * h + 2.5 * (s + 1));
         int run_top = 0, run_bottom = 0;
         gfx::Color run_colour = colour;
         for (int t = 0; t < 5; ++t) {
@@ -174,8 +142,8 @@ void DrawSurfaceMapChart(gfx::Canvas& dc, const gfx::Rect& rect, const SurfaceMa
           const double fc = chart.plane == 0 ? fh : fw, fr = chart.plane == 0 ? fw : fh;
           const double v = v00 * (1 - fr) * (1 - fc) + v01 * (1 - fr) * fc + v10 * fr * (1 - fc) + v11 * fr * fc;
           if (const int q = RampIndex(v); q >= 0) colour = DifferenceColourRamp(q);
-          const int y0 = oy + kMapTop + kMapSize - static_cast<int>(12.5 * w + 2.5 * (t + 1));
-          const int y1 = oy + kMapTop + kMapSize - static_cast<int>(12.5 * w + 2.5 * t);
+          const int y0 = top + size - px(12.5 * w + 2.5 * (t + 1));
+          const int y1 = top + size - px(12.5 * w + 2.5 * t);
           if (t > 0 && colour == run_colour) {
             run_top = y0;
             continue;
@@ -186,24 +154,104 @@ void DrawSurfaceMapChart(gfx::Canvas& dc, const gfx::Rect& rect, const SurfaceMa
         dc.FillSolidRect(gfx::Rect{x0, run_top, x1, run_bottom}, run_colour);
       }
     }
+  const int bar_left = left + px(560), bar_right = left + px(580);
   for (int n = 0; n < kMapSize; ++n)
     if (const int q = RampIndex((500 - n) / 250.0); q >= 0)
-      dc.FillSolidRect(gfx::Rect{ox + kBarLeft, oy + kMapTop + n, ox + kBarRight, oy + kMapTop + n + 1},
+      dc.FillSolidRect(gfx::Rect{bar_left, top + px(n), bar_right, top + std::max(px(n + 1), px(n) + 1)},
                        DifferenceColourRamp(q));
 
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
   dc.SelectStockObject(gfx::NULL_BRUSH);
-  dc.Rectangle(ox + kMapLeft, oy + kMapTop, ox + kMapLeft + kMapSize, oy + kMapTop + kMapSize);
-  const int lines = chart.plane == 0 ? 9 : 11;
-  const double pitch = chart.plane == 0 ? 50.0 : 41.67;
+  dc.Rectangle(left, top, left + size, top + size);
+  const bool by_plane = layout.inner_lines == 0 && chart.plane != 0;
+  const int lines = by_plane ? 11 : 9;
+  const double pitch = by_plane ? 41.67 : 50.0;
   for (int i = 1; i <= lines; ++i) {
-    const int d = static_cast<int>(pitch * i);
-    dc.MoveTo(ox + kMapLeft + d, oy + kMapTop);
-    dc.LineTo(ox + kMapLeft + d, oy + kMapTop + kMapSize);
-    dc.MoveTo(ox + kMapLeft, oy + kMapTop + d);
-    dc.LineTo(ox + kMapLeft + kMapSize, oy + kMapTop + d);
+    const int d = px(pitch * i);
+    dc.MoveTo(left + d, top);
+    dc.LineTo(left + d, top + size);
+    dc.MoveTo(left, top + d);
+    dc.LineTo(left + size, top + d);
   }
-  dc.Rectangle(ox + kBarLeft, oy + kMapTop, ox + kBarRight, oy + kMapTop + kMapSize);
+  dc.Rectangle(bar_left, top, bar_right, top + size);
+}
+
+}  // namespace
+
+void DrawSurfaceMapChart(gfx::Canvas& dc, const gfx::Rect& rect, const SurfaceMapChart& chart) {
+  if (!chart.main || rect.IsEmpty()) return;
+  const SurfaceMapLayout& layout = chart.layout;
+  const int saved = dc.SaveDC();
+  dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
+  dc.IntersectClipRect(rect);
+  const gfx::Font font12 =
+      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  dc.SelectFont(font12);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  const int ox = rect.left, oy = rect.top;
+
+  dc.SetTextColor(layout.parameters_colour);
+  for (std::size_t i = 0; i < chart.parameters.size(); ++i)
+    dc.TextOut(ox + layout.parameters_x, oy + layout.parameters_y + 13 * static_cast<int>(i), chart.parameters[i]);
+
+  if (layout.plot != 0) {
+    const bool reduced = layout.plot == 2;
+    BoxPen pen(dc, rect, reduced);
+    if (reduced)
+      dc.SelectFont(
+          gfx::Font::Create(9, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+    for (const SurfaceLabel& l : chart.labels) {
+      gfx::Point p;
+      if (!pen.Pixel(l.x, l.y, l.z, p)) continue;
+      dc.SetTextColor(l.colour);
+      dc.TextOut(p.x + l.dx, p.y + l.dy, l.text);
+    }
+    dc.SelectFont(font12);
+
+    pen.Select(gfx::RGB(40, 40, 130));
+    for (int k = 0; k < 40; ++k) {
+      const double u = 10.0 * k;
+      pen.Line(u, 0, 0, u, 400, 0);
+      pen.Line(0, u, 0, 400, u, 0);
+      pen.Line(0, u, 0, 0, u, 400);
+      pen.Line(0, 0, u, 0, 400, u);
+      pen.Line(u, 0, 0, u, 0, 400);
+      pen.Line(0, 0, u, 400, 0, u);
+    }
+    pen.Select(gfx::RGB(170, 170, 170));
+    pen.Line(0, 0, 0, 0, 400, 0);
+    pen.Line(0, 400, 0, 400, 400, 0);
+    pen.Line(400, 400, 0, 400, 0, 0);
+    pen.Line(400, 0, 0, 0, 0, 0);
+    pen.Line(0, 0, 0, 0, 0, 400);
+    pen.Line(0, 0, 400, 0, 400, 400);
+    pen.Line(0, 400, 400, 0, 400, 0);
+    pen.Line(0, 0, 400, 400, 0, 400);
+    pen.Line(400, 0, 400, 400, 0, 0);
+    if (layout.zero_axes) {
+      pen.Select(gfx::RGB(110, 110, 110));
+      pen.Line(200, 0, 0, 200, 400, 0);
+      pen.Line(0, 200, 0, 400, 200, 0);
+      pen.Line(0, 200, 0, 0, 200, 400);
+      pen.Line(200, 0, 0, 200, 0, 400);
+    }
+    if (chart.second) Surface(pen, dc, *chart.second, chart.plane);
+    pen.Select(gfx::RGB(150, 150, 0));
+    Surface(pen, dc, *chart.main, chart.plane);
+    for (const SurfaceMark& m : chart.marks) {
+      gfx::Point p;
+      if (!pen.Pixel(m.x, m.y, m.z, p)) continue;
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, m.colour});
+      dc.SelectStockObject(gfx::WHITE_BRUSH);
+      dc.Ellipse(p.x - 3, p.y - 3, p.x + 3, p.y + 3);
+    }
+  }
+
+  if (layout.map) DrawMap(dc, ox, oy, chart);
+  if (chart.picture && !chart.picture->IsNull())
+    dc.BitBlt(ox + chart.picture_x, oy + chart.picture_y, chart.picture->Width(), chart.picture->Height(),
+              *chart.picture, 0, 0, gfx::SRCCOPY);
   dc.RestoreDC(saved);
 }
 

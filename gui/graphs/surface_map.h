@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 
 namespace gui::graphs {
 
@@ -26,6 +27,26 @@ struct SurfaceLabel {
   platform::gfx::Color colour;
 };
 
+// A point of the box marked with a circle of ±3 pixels, filled white.
+struct SurfaceMark {
+  double x, y, z;
+  platform::gfx::Color colour;
+};
+
+// Where the parts of a chart go; the defaults are the colour-difference pages'.
+struct SurfaceMapLayout {
+  int plot = 1;  // the 3D plot: 0 none, 1 full size, 2 reduced to two thirds towards the top left
+  bool zero_axes = true;
+  bool map = true;
+  int map_left = 630, map_top = 20;
+  double map_scale = 1;      // the map's 500 x 500 square and its bar, times this
+  int right_ticks_dx = 505;  // the right-hand scale's texts from the map's left (unscaled)
+  double tick_pitch = 50;    // between the scales' texts (unscaled)
+  int inner_lines = 0;       // 0 by plane (9 every 50, or 11 every 41.67 in plane 1); else 9 every 50
+  int parameters_x = 10, parameters_y = 10;
+  platform::gfx::Color parameters_colour = platform::gfx::RGB(220, 220, 50);
+};
+
 struct SurfaceMapChart {
   const SurfaceGrid* main = nullptr;    // the surface in olive, and the map
   const SurfaceGrid* second = nullptr;  // a surface in grey under it, or none
@@ -36,6 +57,10 @@ struct SurfaceMapChart {
   std::vector<std::string> parameters;  // at (10, 10), 13 pixels apart
   std::vector<SurfaceLabel> labels;     // of the 3D view
   std::vector<std::string> map_x_ticks, map_y_ticks;
+  SurfaceMapLayout layout;
+  std::vector<SurfaceMark> marks;                 // drawn over the surface
+  const platform::gfx::Image* picture = nullptr;  // copied at its own size after the map
+  int picture_x = 635, picture_y = 20;
 };
 
 // Draws the chart on black into `rect` (client pixels, origin at its top-left corner).

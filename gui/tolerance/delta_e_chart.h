@@ -8,7 +8,7 @@
 
 namespace gui::tolerance {
 
-inline constexpr int kPageDeltaE = 1, kPageDeltaERatio = 2;
+inline constexpr int kPageDeltaE = 1, kPageDeltaERatio = 2, kPageSimulation = 3;
 
 struct DeltaEChartInput {
   int plane = 0;  // 0 a*-b*, 1 L*-C*

@@ -14,6 +14,8 @@
 #include "gui/graphs/tolerance_solids.h"
 #include "gui/tolerance/chart_controls.h"
 #include "gui/tolerance/delta_e_chart.h"
+#include "gui/tolerance/simulation_chart.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
@@ -478,7 +480,7 @@ void CTolerance2::DrawToleranceChart() {
   ui::Window picture = GetDlgItem(kChartPicture);
   const gfx::Rect r = picture.GetClientRect();
   const int page = core::ToleranceChartPage;
-  if (r.Width() > 0 && r.Height() > 0 && page >= 0 && page <= kPageDeltaERatio) {
+  if (r.Width() > 0 && r.Height() > 0 && page >= 0 && page <= kPageSimulation) {
     gfx::Image image = gfx::Image::Create(r.Width(), r.Height());
     {
       gfx::Canvas dc(image);
@@ -490,6 +492,28 @@ void CTolerance2::DrawToleranceChart() {
         options.geometry_lab = target_lab_;
         graphs::DrawToleranceSolids(dc, client, {&draft_, g, core::MeasureConditions.GeometryCount, target_lab_[g]}, {},
                                     options);
+      } else if (page == kPageSimulation) {
+        SimulationChartInput in;
+        in.plane = core::ToleranceChartPlane;
+        in.ref_formula = core::ToleranceChartFormula[0];
+        in.cmp_formula = core::ToleranceChartFormula[1];
+        in.term = core::ToleranceChartFlags[0];
+        in.log_scale = core::ToleranceScaleLog == 1;
+        std::copy(core::ToleranceWeightFactors, core::ToleranceWeightFactors + 3, in.weights);
+        in.gamma = core::ToleranceChartValues[0];
+        in.section = core::ToleranceChartValues[1];
+        in.flop = core::ToleranceChartValues[2];
+        in.target_lab = target_lab_;
+        in.geometry_count = core::MeasureConditions.GeometryCount;
+        static graphs::SurfaceGrid grid;
+        double target_values[10];
+        ComputeSimulationGrid(in, grid, target_values);
+        gfx::Image picture;
+        const std::string path = SimulationPicturePath(in.cmp_formula, in.term);
+        const bool loaded = !path.empty() && picture.Load(platform::fs::HostPath(path));
+        graphs::DrawSurfaceMapChart(dc, client,
+                                    SimulationChart(in, grid, target_values, core::ToleranceOptionChart,
+                                                    core::ToleranceChartFlags[1] == 1, loaded ? &picture : nullptr));
       } else {
         DeltaEChartInput in;
         in.plane = core::ToleranceChartPlane;

@@ -223,6 +223,20 @@ TEST_F(Tolerance2DialogTest, Screenshot) {
     EXPECT_FALSE(d.Enabled(1622));
     d.Paint();
     EXPECT_TRUE(d.Screenshot("tolerance_chart_ratio.png"));
+    // Simulation: CMC's chroma term against CIE 1976, the target marked; views A and D.
+    d.Click(1624);
+    d.Click(1617);
+    core::ToleranceOptionChart = 0;
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("tolerance_chart_simulation_a.png"));
+    d.Click(1765);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("tolerance_chart_simulation_d.png"));
+    d.Click(1762);
+    d.Click(1613);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("tolerance_chart_simulation_lc.png"));
+    d.Click(1612);
     d.Click(1614);
     EXPECT_TRUE(d.Enabled(1621));
     EXPECT_EQ(core::View3DState.viewerDistance, 6000);
