@@ -141,7 +141,7 @@ void DrawMap(gfx::Canvas& dc, int ox, int oy, const SurfaceMapChart& chart) {
           const double fh = s / 5.0, fw = t / 5.0;
           const double fc = chart.plane == 0 ? fh : fw, fr = chart.plane == 0 ? fw : fh;
           const double v = v00 * (1 - fr) * (1 - fc) + v01 * (1 - fr) * fc + v10 * fr * (1 - fc) + v11 * fr * fc;
-          if (const int q = RampIndex(v); q >= 0) colour = DifferenceColourRamp(q);
+          if (const int q = RampIndex(v); q >= 0) colour = chart.ramp(q);
           const int y0 = top + size - px(12.5 * w + 2.5 * (t + 1));
           const int y1 = top + size - px(12.5 * w + 2.5 * t);
           if (t > 0 && colour == run_colour) {
@@ -158,7 +158,7 @@ void DrawMap(gfx::Canvas& dc, int ox, int oy, const SurfaceMapChart& chart) {
   for (int n = 0; n < kMapSize; ++n)
     if (const int q = RampIndex((500 - n) / 250.0); q >= 0)
       dc.FillSolidRect(gfx::Rect{bar_left, top + px(n), bar_right, top + std::max(px(n + 1), px(n) + 1)},
-                       DifferenceColourRamp(q));
+                       chart.ramp(q));
 
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
   dc.SelectStockObject(gfx::NULL_BRUSH);
@@ -174,9 +174,21 @@ void DrawMap(gfx::Canvas& dc, int ox, int oy, const SurfaceMapChart& chart) {
     dc.LineTo(left + size, top + d);
   }
   dc.Rectangle(bar_left, top, bar_right, top + size);
+  for (std::size_t i = 0; i < chart.bar_ticks.size(); ++i)
+    dc.TextOut(bar_right + 2, top - 6 + px(layout.tick_pitch * static_cast<double>(i)), chart.bar_ticks[i]);
 }
 
 }  // namespace
+
+gfx::Color TextureColourRamp(int q) {
+  auto t = [](double v) { return static_cast<int>(v); };
+  if (q < 100) return gfx::RGB(0, 0, t(250 * q / 100.0));
+  if (q < 200) return gfx::RGB(0, t(250 * (q - 100) / 100.0), 250);
+  if (q < 300) return gfx::RGB(t(250 * (q - 200) / 100.0), 250, 250);
+  if (q < 450) return gfx::RGB(t(250 * (q - 300) / 150.0), t(180 + 70 * (q - 300) / 150.0), 0);
+  if (q < 600) return gfx::RGB(t(250 - (q - 450)), t(250 - 210 * (q - 450) / 150.0), t(20 * (q - 450) / 150.0));
+  return gfx::RGB(100, 40, 20);
+}
 
 void DrawSurfaceMapChart(gfx::Canvas& dc, const gfx::Rect& rect, const SurfaceMapChart& chart) {
   if (!chart.main || rect.IsEmpty()) return;

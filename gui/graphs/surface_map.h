@@ -19,6 +19,9 @@ using SurfaceGrid = std::array<std::array<double, kSurfaceGridSize>, kSurfaceGri
 // The colour-difference ramp: black, blue, cyan, white, light green, green, yellow, brown over
 // q = 0..600; no colour below 0.
 platform::gfx::Color DifferenceColourRamp(int q);
+// The texture-difference ramp: black, blue, cyan, white to q = 300, then green to yellow
+// (450) and brown (600); no colour below 0.
+platform::gfx::Color TextureColourRamp(int q);
 
 struct SurfaceLabel {
   std::string text;
@@ -57,6 +60,8 @@ struct SurfaceMapChart {
   std::vector<std::string> parameters;  // at (10, 10), 13 pixels apart
   std::vector<SurfaceLabel> labels;     // of the 3D view
   std::vector<std::string> map_x_ticks, map_y_ticks;
+  std::vector<std::string> bar_ticks;  // right of the colour bar, from its top
+  platform::gfx::Color (*ramp)(int q) = DifferenceColourRamp;
   SurfaceMapLayout layout;
   std::vector<SurfaceMark> marks;                 // drawn over the surface
   const platform::gfx::Image* picture = nullptr;  // copied at its own size after the map

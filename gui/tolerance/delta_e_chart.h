@@ -8,7 +8,9 @@
 
 namespace gui::tolerance {
 
-inline constexpr int kPageDeltaE = 1, kPageDeltaERatio = 2, kPageSimulation = 3;
+inline constexpr int kPageDeltaE = 1, kPageDeltaERatio = 2, kPageSimulation = 3, kPageOption = 4;
+// The Option page's charts A to D.
+inline constexpr int kOptionVisualData = 0, kOptionSparkleJudge = 1, kOptionTexture = 2;
 
 struct DeltaEChartInput {
   int plane = 0;  // 0 a*-b*, 1 L*-C*

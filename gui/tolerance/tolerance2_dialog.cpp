@@ -15,6 +15,7 @@
 #include "gui/tolerance/chart_controls.h"
 #include "gui/tolerance/delta_e_chart.h"
 #include "gui/tolerance/simulation_chart.h"
+#include "gui/tolerance/texture_difference_chart.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -480,7 +481,10 @@ void CTolerance2::DrawToleranceChart() {
   ui::Window picture = GetDlgItem(kChartPicture);
   const gfx::Rect r = picture.GetClientRect();
   const int page = core::ToleranceChartPage;
-  if (r.Width() > 0 && r.Height() > 0 && page >= 0 && page <= kPageSimulation) {
+  // Option chart D has no painter: the picture keeps what it showed.
+  const int option = core::ToleranceOptionChart;
+  const bool drawn = (page >= 0 && page <= kPageSimulation) || (page == kPageOption && option == kOptionTexture);
+  if (r.Width() > 0 && r.Height() > 0 && drawn) {
     gfx::Image image = gfx::Image::Create(r.Width(), r.Height());
     {
       gfx::Canvas dc(image);
@@ -492,6 +496,14 @@ void CTolerance2::DrawToleranceChart() {
         options.geometry_lab = target_lab_;
         graphs::DrawToleranceSolids(dc, client, {&draft_, g, core::MeasureConditions.GeometryCount, target_lab_[g]}, {},
                                     options);
+      } else if (page == kPageOption) {
+        TextureChartInput in;
+        in.flop = core::ToleranceChartValues[2];
+        in.section = core::ToleranceChartValues[1];
+        in.log_scale = core::ToleranceScaleLog == 1;
+        static graphs::SurfaceGrid grid;
+        ComputeTextureDifferenceGrid(in, grid);
+        graphs::DrawSurfaceMapChart(dc, client, TextureDifferenceChart(in, grid));
       } else if (page == kPageSimulation) {
         SimulationChartInput in;
         in.plane = core::ToleranceChartPlane;
@@ -539,7 +551,8 @@ void CTolerance2::DrawToleranceChart() {
 }
 
 int CTolerance2::ViewKind() {
-  const int page = core::ToleranceChartPage;
+  const int page = core::ToleranceChartPage, option = core::ToleranceOptionChart;
+  if (page == kPageOption) return option == kOptionVisualData || option == kOptionTexture ? 1 : 0;
   return page >= 1 && page <= 3 ? 1 : 0;
 }
 

@@ -64,7 +64,8 @@ class CTolerance2 : public platform::ui::Dialog {
   void OnDefaultProduct() { LoadDefaultFactors(true); }
   void OnDefaultMaterial() { LoadDefaultFactors(false); }
   void OnView(int id) { view_.Preset(id, ViewKind()); }
-  // The surface pages look at their box, the Tolerance page at its bodies.
+  // The surface pages and the Option page's charts A and C look at their box, the others at
+  // their bodies.
   static int ViewKind();
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnChartScroll(int k, int code, int thumb, platform::ui::ScrollBar bar);

@@ -237,6 +237,17 @@ TEST_F(Tolerance2DialogTest, Screenshot) {
     d.Paint();
     EXPECT_TRUE(d.Screenshot("tolerance_chart_simulation_lc.png"));
     d.Click(1612);
+    // The Option page's texture chart C, the target moved by a flop of 0.5.
+    const int variant = core::DeltaEVariant;
+    core::DeltaEVariant = 3;
+    d.Click(1625);
+    d.Click(1764);
+    d.Type(1533, "0.5");
+    d.Leave(1533);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("tolerance_chart_texture.png"));
+    core::DeltaEVariant = variant;
+    d.Click(1762);
     d.Click(1614);
     EXPECT_TRUE(d.Enabled(1621));
     EXPECT_EQ(core::View3DState.viewerDistance, 6000);
