@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/data/state/graph_view_state.h"
+#include "gui/graphs/chart_pen.h"
 #include "gui/graphs/view3d_state.h"
 
 namespace gui::graphs {
@@ -17,36 +18,11 @@ constexpr int kMapSize = 500;
 
 // Full size: one pixel per chart unit, the box's origin at 23 % of the width and half the
 // height. Reduced: two thirds of that, the origin at 14 % and 30 %.
-class BoxPen {
- public:
-  BoxPen(gfx::Canvas& dc, const gfx::Rect& rect, bool reduced)
-      : dc_(dc), rect_(rect), view_(core::View3DState), reduced_(reduced) {}
-  bool Pixel(double x, double y, double z, gfx::Point& p) const {
-    double u = 0, v = 0, depth = 0;
-    ProjectPoint(view_, x, y, z, u, v, depth);
-    if (depth >= 0.95 * view_.viewerDistance) return false;
-    if (reduced_) {
-      MapToPlotRect(rect_, static_cast<int>(1.5 * rect_.Width()), static_cast<int>(1.5 * rect_.Height()), 1, -1, 0.14f,
-                    0.30f, 1, u, v);
-    } else {
-      MapToPlotRect(rect_, rect_.Width(), rect_.Height(), 1, -1, 0.23f, 0.5f, 1, u, v);
-    }
-    return ToPixel(u + rect_.left, v + rect_.top, p);
-  }
-  void Line(double x0, double y0, double z0, double x1, double y1, double z1) {
-    gfx::Point a, b;
-    if (!Pixel(x0, y0, z0, a) || !Pixel(x1, y1, z1, b)) return;
-    dc_.MoveTo(a.x, a.y);
-    dc_.LineTo(b.x, b.y);
-  }
-  void Select(gfx::Color c) { dc_.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); }
-
- private:
-  gfx::Canvas& dc_;
-  gfx::Rect rect_;
-  const core::View3DStateRecord& view_;
-  bool reduced_;
-};
+using BoxPen = ChartPen;
+BoxPen MakeBoxPen(gfx::Canvas& dc, const gfx::Rect& rect, bool reduced) {
+  if (!reduced) return BoxPen(dc, rect);
+  return BoxPen(dc, rect, static_cast<int>(1.5 * rect.Width()), static_cast<int>(1.5 * rect.Height()), 0.14f, 0.30f);
+}
 
 // The chart position of grid point (r, c).
 void ChartXY(int plane, int r, int c, double& x, double& y) {
@@ -209,7 +185,7 @@ void DrawSurfaceMapChart(gfx::Canvas& dc, const gfx::Rect& rect, const SurfaceMa
 
   if (layout.plot != 0) {
     const bool reduced = layout.plot == 2;
-    BoxPen pen(dc, rect, reduced);
+    BoxPen pen = MakeBoxPen(dc, rect, reduced);
     if (reduced)
       dc.SelectFont(
           gfx::Font::Create(9, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));

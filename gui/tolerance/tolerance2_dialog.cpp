@@ -16,6 +16,7 @@
 #include "gui/tolerance/delta_e_chart.h"
 #include "gui/tolerance/simulation_chart.h"
 #include "gui/tolerance/texture_difference_chart.h"
+#include "gui/tolerance/visual_data_chart.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -483,7 +484,8 @@ void CTolerance2::DrawToleranceChart() {
   const int page = core::ToleranceChartPage;
   // Option chart D has no painter: the picture keeps what it showed.
   const int option = core::ToleranceOptionChart;
-  const bool drawn = (page >= 0 && page <= kPageSimulation) || (page == kPageOption && option == kOptionTexture);
+  const bool drawn = (page >= 0 && page <= kPageSimulation) ||
+                     (page == kPageOption && (option == kOptionVisualData || option == kOptionTexture));
   if (r.Width() > 0 && r.Height() > 0 && drawn) {
     gfx::Image image = gfx::Image::Create(r.Width(), r.Height());
     {
@@ -496,6 +498,8 @@ void CTolerance2::DrawToleranceChart() {
         options.geometry_lab = target_lab_;
         graphs::DrawToleranceSolids(dc, client, {&draft_, g, core::MeasureConditions.GeometryCount, target_lab_[g]}, {},
                                     options);
+      } else if (page == kPageOption && option == kOptionVisualData) {
+        DrawVisualDataChart(dc, client, core::ToleranceChartFormula[1], core::ToleranceChartValues[0]);
       } else if (page == kPageOption) {
         TextureChartInput in;
         in.flop = core::ToleranceChartValues[2];

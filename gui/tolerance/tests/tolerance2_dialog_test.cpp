@@ -246,8 +246,10 @@ TEST_F(Tolerance2DialogTest, Screenshot) {
     d.Leave(1533);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("tolerance_chart_texture.png"));
+    d.Click(1762);  // A: the visual-data pairs against CMC
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("tolerance_chart_visual_data.png"));
     core::DeltaEVariant = variant;
-    d.Click(1762);
     d.Click(1614);
     EXPECT_TRUE(d.Enabled(1621));
     EXPECT_EQ(core::View3DState.viewerDistance, 6000);
