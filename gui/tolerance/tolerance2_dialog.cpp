@@ -15,6 +15,7 @@
 #include "gui/tolerance/chart_controls.h"
 #include "gui/tolerance/delta_e_chart.h"
 #include "gui/tolerance/simulation_chart.h"
+#include "gui/tolerance/sparkle_judge_chart.h"
 #include "gui/tolerance/texture_difference_chart.h"
 #include "gui/tolerance/visual_data_chart.h"
 #include "platform/fs/fs.h"
@@ -485,7 +486,7 @@ void CTolerance2::DrawToleranceChart() {
   // Option chart D has no painter: the picture keeps what it showed.
   const int option = core::ToleranceOptionChart;
   const bool drawn = (page >= 0 && page <= kPageSimulation) ||
-                     (page == kPageOption && (option == kOptionVisualData || option == kOptionTexture));
+                     (page == kPageOption && option >= kOptionVisualData && option <= kOptionTexture);
   if (r.Width() > 0 && r.Height() > 0 && drawn) {
     gfx::Image image = gfx::Image::Create(r.Width(), r.Height());
     {
@@ -500,6 +501,8 @@ void CTolerance2::DrawToleranceChart() {
                                     options);
       } else if (page == kPageOption && option == kOptionVisualData) {
         DrawVisualDataChart(dc, client, core::ToleranceChartFormula[1], core::ToleranceChartValues[0]);
+      } else if (page == kPageOption && option == kOptionSparkleJudge) {
+        DrawSparkleJudgeChart(dc, client, draft_.DeltaEab[g], core::ToleranceOptionJudgeMode);
       } else if (page == kPageOption) {
         TextureChartInput in;
         in.flop = core::ToleranceChartValues[2];

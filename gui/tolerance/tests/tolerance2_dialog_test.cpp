@@ -249,6 +249,10 @@ TEST_F(Tolerance2DialogTest, Screenshot) {
     d.Click(1762);  // A: the visual-data pairs against CMC
     d.Paint();
     EXPECT_TRUE(d.Screenshot("tolerance_chart_visual_data.png"));
+    for (int press = 0; press < 5; ++press) d.Click(1763);  // B, then through its modes to the equation's
+    EXPECT_EQ(core::ToleranceOptionJudgeMode, 4);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("tolerance_chart_sparkle.png"));
     core::DeltaEVariant = variant;
     d.Click(1614);
     EXPECT_TRUE(d.Enabled(1621));
