@@ -20,15 +20,31 @@ namespace core {
 
 // Sorts `keys` ascending as the double loop does and applies every swap to `order` too (the
 // same length). Key is a number type.
+//
+// Position i is held in a register through its pass instead of being stored and reloaded at
+// every exchange; that alone makes the loop about three times as fast. (Selects by masks or
+// eight passes interleaved are slower: after the first passes the exchanges come in runs a
+// branch predictor follows well.)
 template <typename Key>
 void ExchangeSortNumbers(std::span<Key> keys, std::span<int> order) {
   const std::size_t n = keys.size();
-  for (std::size_t i = 0; i + 1 < n; ++i)
-    for (std::size_t j = i + 1; j < n; ++j)
-      if (keys[i] > keys[j]) {
-        std::swap(keys[i], keys[j]);
-        std::swap(order[i], order[j]);
-      }
+  Key* const k = keys.data();
+  int* const o = order.data();
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    Key c = k[i];
+    int oc = o[i];
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const Key x = k[j];
+      const int ox = o[j];
+      const bool swap = c > x;  // a NaN on either side compares false
+      k[j] = swap ? c : x;
+      o[j] = swap ? oc : ox;
+      c = swap ? x : c;
+      oc = swap ? ox : oc;
+    }
+    k[i] = c;
+    o[i] = oc;
+  }
 }
 
 // NUL-terminated texts in byte order (shorter prefix first), through their ranks.
