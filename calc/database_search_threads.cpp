@@ -44,7 +44,6 @@ constexpr int kSearchTextOnly = 0;
 // Class filters: 0 every step; 4 colour steps, or with the text search steps with amounts.
 constexpr int kEveryStep = 0, kColourSteps = 4;
 // Record parts: index, header and step.
-constexpr int kPartIndexHeaderStep = 5;
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
@@ -338,7 +337,7 @@ int DatabasePatternSearchThread(std::stop_token stop) {
     platform::text::CopyToField(platform::text::FromField(r->header.headerText3), criteria.header_pattern3);
     platform::text::CopyToField(platform::text::FromField(r->header.headerText1), criteria.header_pattern1);
     if (database::SearchDatabase(kSearchTextOnly, 0, none, kColourSteps) <= 0) continue;
-    if (!ReadHit(kPartIndexHeaderStep, DBHitTable.entry[0], DBHitTable.step[0], *partner))
+    if (!ReadHit(database::kPartIndexHeaderStep, DBHitTable.entry[0], DBHitTable.step[0], *partner))
       return ReportReadFailure(), 0;
     WriteGroupedFormula(out, partner->step);
     open = false;

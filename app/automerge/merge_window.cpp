@@ -18,12 +18,12 @@
 #include "core/data/state/merge_state.h"
 #include "core/data/work_tables.h"
 #include "database/maintenance/database_record_checks.h"
+#include "database/maintenance/entry_check.h"
 #include "database/search/database_search.h"
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
 #include "database/store/search_types.h"
 #include "engine/optics/basedata/base_data.h"
-#include "gui/common/not_built.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ini/ini.h"
@@ -200,9 +200,14 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
   return args;
 }
 
-bool DatabaseCheckNotAvailable() {
-  gui::NotBuilt("The database check");
-  return false;
+bool RunUnattendedDatabaseFilter() {
+  database::EntryCheck() = database::EntryCheckState{};
+  database::BuildEntryColourTable();
+  database::EntryCheckState& check = database::EntryCheck();
+  // The check opens on the first entry, as the dialog does.
+  check.current_entry = 0;
+  if (check.entry_count > 0) database::CheckEntry(true);
+  return database::RunUnattendedChecks(core::DBCheckAutoParams.double_check == 1) >= 0;
 }
 
 COrbanthDlgAuto::Hooks COrbanthDlgAuto::DefaultHooks() {
@@ -215,7 +220,7 @@ COrbanthDlgAuto::Hooks COrbanthDlgAuto::DefaultHooks() {
     const std::vector<std::string> rest(argv.begin() + 1, argv.end());
     return platform::process::Process::Start(platform::fs::HostPath(argv[0]), rest, {}, &error).has_value();
   };
-  hooks.database_check = DatabaseCheckNotAvailable;
+  hooks.database_check = RunUnattendedDatabaseFilter;
   return hooks;
 }
 

@@ -104,9 +104,10 @@ class COrbanthDlgAuto : public platform::ui::Dialog {
   MergeSettings settings_;
 };
 
-// The check of the merged database is not built yet: says so (to the prompter, which the
-// unattended editions log) and answers false, so the run stops instead of packing an
-// unchecked database.
-bool DatabaseCheckNotAvailable();
+// The filter of the merged user database, headless (an unattended run shows no message):
+// the database check over the hits the run loaded deletes the entries whose coat code,
+// copies, confirmation or re-simulation fail, and logs each. False when a deletion could not
+// be written, so the run stops instead of packing a half-filtered database.
+bool RunUnattendedDatabaseFilter();
 
 }  // namespace app

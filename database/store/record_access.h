@@ -31,6 +31,7 @@ inline constexpr int kPartIndex = 0;
 inline constexpr int kPartHeader = 1;
 inline constexpr int kPartStep = 2;
 inline constexpr int kPartIndexHeader = 3;
+inline constexpr int kPartIndexHeaderStep = 5;
 inline constexpr int kPartComment = 6;
 inline constexpr int kPartHeaderCommentStep = 8;
 inline constexpr int kPartAll = 9;

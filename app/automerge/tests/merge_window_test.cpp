@@ -263,14 +263,14 @@ TEST_F(MergeWindowTest, EmptyUserDatabaseEndsTheRunWithNothingPacked) {
   EXPECT_EQ(statuses_, "3");
 }
 
-TEST_F(MergeWindowTest, WithoutTheDatabaseCheckNothingIsPackedAsChecked) {
-  COrbanthDlgAuto dlg({}, ini_, COrbanthDlgAuto::Hooks{Hooks().wait, Hooks().start_merge, DatabaseCheckNotAvailable});
+TEST_F(MergeWindowTest, AFilterThatCannotFinishPacksNothing) {
+  COrbanthDlgAuto dlg({}, ini_, COrbanthDlgAuto::Hooks{Hooks().wait, Hooks().start_merge, [] { return false; }});
   dlg.ReadSettings();
   core::MergeStep = 5;
   dlg.RunMergeStep(5);
   EXPECT_EQ(core::MergeStep, 0);
   EXPECT_EQ(statuses_, "35");
-  EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"The database check is not available in this build."}));
+  EXPECT_TRUE(prompts_.Texts().empty()) << "an unattended run shows no message";
   EXPECT_FALSE(platform::fs::FolderExists("C:\\Merge\\DBU")) << "no cabinet";
 }
 
