@@ -24,7 +24,6 @@ namespace database {
 
 namespace {
 
-
 // An image angle of an entry has measured image data when any of the elements 24 to 28,
 // 30 and 31 of its 32 floats (row 3 of its rows part) is not 0; element 29 is not looked at.
 bool HasImageData(const float (&rows)[4][8]) {
