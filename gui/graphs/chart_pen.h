@@ -41,6 +41,31 @@ class ChartPen {
   }
   void Select(platform::gfx::Color c) { dc_.SelectPen(platform::gfx::Pen{platform::gfx::PS_SOLID, 1, c}); }
 
+  // The reference grid of a box of side `size` standing on the floor against the walls x = 0
+  // and y = 0: lines every `step` from 0 to `last`, across the floor and up both walls.
+  void BoxGrid(double size, double step, double last) {
+    for (double u = 0; u <= last; u += step) {
+      Line(u, 0, 0, u, size, 0);
+      Line(0, u, 0, size, u, 0);
+      Line(0, u, 0, 0, u, size);
+      Line(0, 0, u, 0, size, u);
+      Line(u, 0, 0, u, 0, size);
+      Line(0, 0, u, size, 0, u);
+    }
+  }
+  // The same box's edges: the floor and the two walls' outlines.
+  void BoxEdges(double size) {
+    Line(0, 0, 0, 0, size, 0);
+    Line(0, size, 0, size, size, 0);
+    Line(size, size, 0, size, 0, 0);
+    Line(size, 0, 0, 0, 0, 0);
+    Line(0, 0, 0, 0, 0, size);
+    Line(0, 0, size, 0, size, size);
+    Line(0, size, size, 0, size, 0);
+    Line(0, 0, size, size, 0, size);
+    Line(size, 0, size, size, 0, 0);
+  }
+
  private:
   platform::gfx::Canvas& dc_;
   platform::gfx::Rect rect_;

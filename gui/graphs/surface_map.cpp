@@ -198,25 +198,9 @@ void DrawSurfaceMapChart(gfx::Canvas& dc, const gfx::Rect& rect, const SurfaceMa
     dc.SelectFont(font12);
 
     pen.Select(gfx::RGB(40, 40, 130));
-    for (int k = 0; k < 40; ++k) {
-      const double u = 10.0 * k;
-      pen.Line(u, 0, 0, u, 400, 0);
-      pen.Line(0, u, 0, 400, u, 0);
-      pen.Line(0, u, 0, 0, u, 400);
-      pen.Line(0, 0, u, 0, 400, u);
-      pen.Line(u, 0, 0, u, 0, 400);
-      pen.Line(0, 0, u, 400, 0, u);
-    }
+    pen.BoxGrid(400, 10, 390);
     pen.Select(gfx::RGB(170, 170, 170));
-    pen.Line(0, 0, 0, 0, 400, 0);
-    pen.Line(0, 400, 0, 400, 400, 0);
-    pen.Line(400, 400, 0, 400, 0, 0);
-    pen.Line(400, 0, 0, 0, 0, 0);
-    pen.Line(0, 0, 0, 0, 0, 400);
-    pen.Line(0, 0, 400, 0, 400, 400);
-    pen.Line(0, 400, 400, 0, 400, 0);
-    pen.Line(0, 0, 400, 400, 0, 400);
-    pen.Line(400, 0, 400, 400, 0, 0);
+    pen.BoxEdges(400);
     if (layout.zero_axes) {
       pen.Select(gfx::RGB(110, 110, 110));
       pen.Line(200, 0, 0, 200, 400, 0);

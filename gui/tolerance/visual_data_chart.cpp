@@ -85,14 +85,7 @@ void DrawVisualDataChart(gfx::Canvas& dc, const gfx::Rect& rect, int formula, do
   label("L*", 435, -50, 440, -60, 0);
 
   pen.Select(gfx::RGB(40, 40, 130));
-  for (int u = 0; u <= 405; u += 15) {
-    pen.Line(u, 0, 0, u, 420, 0);
-    pen.Line(0, u, 0, 420, u, 0);
-    pen.Line(0, u, 0, 0, u, 420);
-    pen.Line(0, 0, u, 0, 420, u);
-    pen.Line(u, 0, 0, u, 0, 420);
-    pen.Line(0, 0, u, 420, 0, u);
-  }
+  pen.BoxGrid(420, 15, 405);
   pen.Select(gfx::RGB(110, 110, 110));
   pen.Line(210, 420, 0, 210, 0, 0);
   pen.Line(210, 0, 0, 210, 0, 420);
@@ -101,15 +94,7 @@ void DrawVisualDataChart(gfx::Canvas& dc, const gfx::Rect& rect, int formula, do
   pen.Line(420, 0, 300, 0, 0, 300);
   pen.Line(0, 0, 300, 0, 420, 300);
   pen.Select(gfx::RGB(200, 220, 220));
-  pen.Line(0, 0, 0, 0, 420, 0);
-  pen.Line(0, 420, 0, 420, 420, 0);
-  pen.Line(420, 420, 0, 420, 0, 0);
-  pen.Line(420, 0, 0, 0, 0, 0);
-  pen.Line(0, 0, 0, 0, 0, 420);
-  pen.Line(0, 0, 420, 0, 420, 420);
-  pen.Line(0, 420, 420, 0, 420, 0);
-  pen.Line(0, 0, 420, 420, 0, 420);
-  pen.Line(420, 0, 420, 420, 0, 0);
+  pen.BoxEdges(420);
 
   const std::span<const VisualPair> pairs = VisualDifferencePairs();
   std::vector<double>& differences = LastDifferences();

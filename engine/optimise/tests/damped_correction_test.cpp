@@ -23,30 +23,13 @@ struct Outcome {
   double total = kUntouched;
 };
 
-// Blue, yellow and black over aluminium, mixed as 500 g; the aim has more blue and black.
-Trial MixedTrial() {
-  Trial t;
-  t.Set(0, 0, kBlue, 3.0);
-  t.Set(0, 1, kYellow, 2.0);
-  t.Set(0, 2, kBlack, 0.5);
-  t.Set(1, 0, kAluminium, 8.0);
-  return t;
-}
-
-Formula Aim() {
-  Formula f = MixedTrial().f;
-  f.abs_amounts[0] = 4.2;
-  f.abs_amounts[2] = 0.8;
-  return f;
-}
-
 class DampedCorrectionTest : public CorrectionTest {
  protected:
   void SetUp() override {
     CorrectionTest::SetUp();
-    trial_ = MixedTrial();
+    trial_ = TwoCoatTrial();
     SetFirstBatch(trial_, 500.0);
-    SetTarget(0, Aim());
+    SetTarget(0, TwoCoatAim());
     core::WorkTable[0].DumperSetting = -50;  // shown 0: nothing held back
     core::AdditionAllowance[0] = 50.0;       // room for the aim's larger colorant share
   }

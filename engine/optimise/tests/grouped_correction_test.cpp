@@ -43,24 +43,6 @@ double ScoreOf(const Trial& t) {
   return scorer.Score(GroupedPredictor(t.f.Groups()));
 }
 
-// A two-coat trial: blue, yellow and black over aluminium, mixed as 500 g.
-Trial TwoCoatTrial() {
-  Trial t;
-  t.Set(0, 0, kBlue, 3.0);
-  t.Set(0, 1, kYellow, 2.0);
-  t.Set(0, 2, kBlack, 0.5);
-  t.Set(1, 0, kAluminium, 8.0);
-  return t;
-}
-
-// The aim: the same colorants with more blue and black in the can.
-Formula TwoCoatAim() {
-  Formula f = TwoCoatTrial().f;
-  f.abs_amounts[0] = 4.2;
-  f.abs_amounts[2] = 0.8;
-  return f;
-}
-
 class TwoCoatCorrectionTest : public CorrectionTest {
  protected:
   void SetUp() override {
