@@ -109,6 +109,7 @@ void UpdateMatchListScroll() {
 bool OpenMeasureFormulationList() {
   core::MatchListTop = 0;
   FinishCompaction(MeasureFormulationFamily(FilePath()));
+  FinishImageRenumbering(FilePath(), core::kMeasureDataRecordSize);
   if (!platform::fs::FileExists(FilePath())) return false;
   core::AccessMeasureDataFile(core::kMeasureDataCreate, 0);
   core::AccessMeasureDataFile(core::kMeasureDataCount, 0);
@@ -180,11 +181,8 @@ int DeleteSelectedMatchRecords() {
     deleted += keep[static_cast<std::size_t>(i)] ? 0 : 1;
   }
   if (deleted > 0) {
-    if (!CompactStore(MeasureFormulationFamily(FilePath()), keep)) {
-      MessageBox("Can not Read Measure Data file.");
-      return 0;
-    }
-    StoreImages images(RecordImage(0, 0, 0));
+    const StoreImages images(RecordImage(0, 0, 0));
+    ImageRenumbering plan;
     int d = 0;
     for (int i = 0; i < count; ++i) {
       if (!keep[static_cast<std::size_t>(i)]) {
@@ -193,11 +191,21 @@ int DeleteSelectedMatchRecords() {
       }
       if (d == 0) continue;
       for (int side = 0; side < 2; ++side)
-        for (int view : kAllViews) images.MoveOver(RecordImage(i, side, view), RecordImage(i - d, side, view));
+        for (int view : kAllViews) {
+          const std::string from = RecordImage(i, side, view);
+          plan.moves.push_back({from, RecordImage(i - d, side, view), images.Exists(from)});
+        }
     }
     for (int i = count - deleted; i < count; ++i)
       for (int side = 0; side < 2; ++side)
-        for (int view : kAllViews) images.Delete(RecordImage(i, side, view));
+        for (int view : kAllViews) plan.removals.push_back(RecordImage(i, side, view));
+    if (!PlanImageRenumbering(FilePath(), plan, static_cast<std::uint64_t>(count - deleted)) ||
+        !CompactStore(MeasureFormulationFamily(FilePath()), keep)) {
+      DropImageRenumbering(FilePath());
+      MessageBox("Can not Read Measure Data file.");
+      return 0;
+    }
+    CarryOutImageRenumbering(FilePath());
     Count() -= deleted;
     MessageBox("Data Delete Completed.");
   }

@@ -157,6 +157,7 @@ void UpdateMeasureListScroll() {
 bool OpenMeasureSetList() {
   core::MeasureListAnchor = -1;
   FinishCompaction(MeasureSetFamily(SetPath()));
+  FinishImageRenumbering(SetPath(), core::kMeasureDataSetRecordSize);
   if (!platform::fs::FileExists(SetPath())) return false;
   core::ClearMarks(core::MeasureSetMarks);
   core::AccessMeasureDataSet(core::kMeasureDataCreate, 0);
@@ -254,12 +255,9 @@ int DeleteSelectedMeasureRecords() {
     if (!keep[static_cast<std::size_t>(i)]) ++deleted;
   }
   if (deleted > 0) {
-    if (!CompactMeasureSet(SetPath(), keep)) {
-      MessageBox("Can not Read Measure Data file.");
-      return 0;
-    }
     // Each kept record's images follow it; then the positions freed at the end lose theirs.
-    StoreImages images(ImagePath(0, 0));
+    const StoreImages images(ImagePath(0, 0));
+    ImageRenumbering plan;
     int d = 0;
     for (int i = 0; i < count; ++i) {
       if (!keep[static_cast<std::size_t>(i)]) {
@@ -267,10 +265,20 @@ int DeleteSelectedMeasureRecords() {
         continue;
       }
       if (d == 0) continue;
-      for (int view : kMeasureSetViews) images.MoveOver(ImagePath(i, view), ImagePath(i - d, view));
+      for (int view : kMeasureSetViews) {
+        const std::string from = ImagePath(i, view);
+        plan.moves.push_back({from, ImagePath(i - d, view), images.Exists(from)});
+      }
     }
     for (int i = count - deleted; i < count; ++i)
-      for (int view : kMeasureSetViews) images.Delete(ImagePath(i, view));
+      for (int view : kMeasureSetViews) plan.removals.push_back(ImagePath(i, view));
+    if (!PlanImageRenumbering(SetPath(), plan, static_cast<std::uint64_t>(count - deleted)) ||
+        !CompactMeasureSet(SetPath(), keep)) {
+      DropImageRenumbering(SetPath());
+      MessageBox("Can not Read Measure Data file.");
+      return 0;
+    }
+    CarryOutImageRenumbering(SetPath());
     Count() -= deleted;
     MessageBox("Data Delete Completed.");
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <span>
@@ -83,6 +84,107 @@ void StoreImages::MoveOver(const std::string& from, const std::string& to) {
     names_.erase(std::lower_bound(names_.begin(), names_.end(), f));
     names_.insert(std::lower_bound(names_.begin(), names_.end(), t), t);
   }
+}
+
+namespace {
+
+std::string PlanPath(const std::string& main_path) {
+  const auto slash = main_path.find_last_of("\\/");
+  const std::string folder = slash == std::string::npos ? "" : main_path.substr(0, slash + 1);
+  return folder + "." + main_path.substr(slash == std::string::npos ? 0 : slash + 1) + ".images";
+}
+
+// The hidden name beside a move's new place that the first round moves the image to.
+std::string Parked(const std::string& to) {
+  const auto slash = to.find_last_of("\\/");
+  const std::string folder = slash == std::string::npos ? "" : to.substr(0, slash + 1);
+  return folder + "." + to.substr(slash == std::string::npos ? 0 : slash + 1) + ".moving";
+}
+
+// The plan: "records <n> round <r>", then a line a move ("M", had, from, to) and a line a
+// removal ("R", path), fields separated by tabs.
+std::string PlanText(const ImageRenumbering& plan, std::uint64_t records_after, int round) {
+  std::string text = "records " + std::to_string(records_after) + " round " + std::to_string(round) + "\n";
+  for (const auto& m : plan.moves)
+    text += std::string("M\t") + (m.had ? "1" : "0") + "\t" + m.from + "\t" + m.to + "\n";
+  for (const auto& r : plan.removals) text += "R\t" + r + "\n";
+  return text;
+}
+
+bool ReadPlan(const std::string& main_path, ImageRenumbering& plan, std::uint64_t& records_after, int& round) {
+  const auto bytes = platform::fs::ReadWholeFile(PlanPath(main_path));
+  if (!bytes) return false;
+  const std::string text(bytes->begin(), bytes->end());
+  std::size_t at = 0;
+  bool first = true;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (first) {
+      unsigned long long n = 0;
+      if (std::sscanf(line.c_str(), "records %llu round %d", &n, &round) != 2) return false;
+      records_after = n;
+      first = false;
+      continue;
+    }
+    std::vector<std::string> f;
+    for (std::size_t p = 0;;) {
+      const std::size_t tab = line.find('\t', p);
+      f.push_back(line.substr(p, tab == std::string::npos ? std::string::npos : tab - p));
+      if (tab == std::string::npos) break;
+      p = tab + 1;
+    }
+    if (f.size() == 4 && f[0] == "M") plan.moves.push_back({f[2], f[3], f[1] == "1"});
+    if (f.size() == 2 && f[0] == "R") plan.removals.push_back(f[1]);
+  }
+  return !first;
+}
+
+}  // namespace
+
+bool PlanImageRenumbering(const std::string& main_path, const ImageRenumbering& plan, std::uint64_t records_after) {
+  return platform::fs::WriteFileAtomically(PlanPath(main_path), PlanText(plan, records_after, 1));
+}
+
+void DropImageRenumbering(const std::string& main_path) { platform::fs::DeleteFile(PlanPath(main_path)); }
+
+void CarryOutImageRenumbering(const std::string& main_path) {
+  ImageRenumbering plan;
+  std::uint64_t records_after = 0;
+  int round = 0;
+  if (!ReadPlan(main_path, plan, records_after, round)) return;
+  if (round == 1) {
+    // Only hidden names are written in this round, so every image still at `from` is unmoved.
+    for (const auto& m : plan.moves)
+      if (m.had && platform::fs::FileExists(m.from) && !platform::fs::FileExists(Parked(m.to)))
+        platform::fs::MoveFile(m.from, Parked(m.to));
+    if (!platform::fs::WriteFileAtomically(PlanPath(main_path), PlanText(plan, records_after, 2))) return;
+  }
+  for (const auto& m : plan.moves) {
+    if (m.had && !platform::fs::FileExists(Parked(m.to))) continue;  // already in place
+    platform::fs::DeleteFile(m.to);
+    if (m.had) platform::fs::MoveFile(Parked(m.to), m.to);
+  }
+  for (const auto& r : plan.removals) platform::fs::DeleteFile(r);
+  DropImageRenumbering(main_path);
+}
+
+void FinishImageRenumbering(const std::string& main_path, std::size_t record_size) {
+  ImageRenumbering plan;
+  std::uint64_t records_after = 0;
+  int round = 0;
+  if (!platform::fs::FileExists(PlanPath(main_path))) return;
+  if (!ReadPlan(main_path, plan, records_after, round)) {
+    DropImageRenumbering(main_path);
+    return;
+  }
+  const auto size = platform::fs::FileSize(main_path);
+  // The records were compacted: the images follow; else the deletion never happened.
+  if (size && record_size != 0 && *size / record_size == records_after)
+    CarryOutImageRenumbering(main_path);
+  else
+    DropImageRenumbering(main_path);
 }
 
 std::vector<StoreFile> MeasureSetFamily(const std::string& main_path) {

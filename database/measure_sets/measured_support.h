@@ -45,6 +45,26 @@ class StoreImages {
   std::vector<std::string> names_;  // lower case, sorted
 };
 
+// The images of a deletion's kept records moved down to their new numbers, and the images
+// of the positions freed at the end removed, proof against a kill: the moves are planned in
+// a hidden file beside the store before its records are compacted, then carried out in two
+// rounds (every moved image to a hidden name beside its new place, then onto the place) and
+// the plan removed. An open finishes a plan whose compaction completed and drops one whose
+// compaction was dropped, so the images always follow their records.
+struct ImageRenumbering {
+  struct Move {
+    std::string from, to;
+    bool had = false;  // an image lay at `from` when planned
+  };
+  std::vector<Move> moves;            // in the order of the records
+  std::vector<std::string> removals;  // the freed positions' images
+};
+bool PlanImageRenumbering(const std::string& main_path, const ImageRenumbering& plan, std::uint64_t records_after);
+void CarryOutImageRenumbering(const std::string& main_path);
+void DropImageRenumbering(const std::string& main_path);
+// At an open, after FinishCompaction.
+void FinishImageRenumbering(const std::string& main_path, std::size_t record_size);
+
 // A store family: the main file and its companions with their record sizes.
 struct StoreFile {
   std::string path;

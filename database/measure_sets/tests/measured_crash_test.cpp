@@ -90,5 +90,36 @@ TEST_F(MeasuredCrashTest, DeletingRecordsSwapsTheWholeFamilyOrNothing) {
   EXPECT_GT(t.new_state, 0);
 }
 
+// Each record's "_M" image is as wide as its number: after any kill and the next open, every
+// record's image is its own and the freed positions have none.
+TEST_F(MeasuredCrashTest, DeletingRecordsMovesEveryImageWithItsRecord) {
+  MakeNumberedSet();
+  ch::Run run = SetRun("delete measured records with their images (2 of 4)");
+  run.operation = [] {
+    if (!OpenMeasureSetList()) return false;
+    ToggleMeasureSelectMode();
+    core::MeasureSetMarks[0] = core::kMarkSelected;
+    core::MeasureSetMarks[2] = core::kMarkSelected;
+    return DeleteSelectedMeasureRecords() == 2;
+  };
+  run.read_back = [] {
+    if (!SetAgrees(2, 4)) return false;
+    const int count = core::MeasureDataSetRecordCount;
+    for (int i = 0; i < 4; ++i) {
+      const int width = PictureWidth(ImagePath(i, 1));
+      if (i >= count ? width != 0 : width != std::stoi(Stored(i).id.substr(1))) return false;
+    }
+    return true;
+  };
+  // The images pass through hidden names while they move: the readers judge them.
+  run.checked_by_readers = [](const std::string& rel) { return rel.find(".bmp") != std::string::npos; };
+  prompter_->QueueAnswer(platform::prompt::IDYES);
+  const ch::Table t = ch::RunKillPoints(run);
+  EXPECT_EQ(t.corrupt, 0);
+  EXPECT_EQ(t.unreadable, 0) << "an image left under another record's number";
+  EXPECT_GT(t.old_state, 0);
+  EXPECT_GT(t.new_state, 0);
+}
+
 }  // namespace
 }  // namespace database::testing
