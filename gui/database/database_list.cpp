@@ -15,6 +15,7 @@
 #include "database/store/entry_registration.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
 #include "gui/database/export_options.h"
@@ -587,7 +588,7 @@ void DatabaseList::OnAccuracy() {
 void DatabaseList::OnDataCheck() { NotBuilt("The database check", 172); }
 
 void DatabaseList::OnColourCoordinate() {
-  if (readings::RunColourPalette() == ui::IDOK) EndDialog(ui::IDOK);
+  if (colourtools::RunColourPalette(1) == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 void DatabaseList::OnColourCoordinate3d() {
