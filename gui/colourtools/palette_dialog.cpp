@@ -24,21 +24,21 @@ namespace {
 const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = [] {
     std::vector<ui::ControlTemplate> c = {
-        {kArea, ControlKind::kStatic, "", 0, 0, 835, 435},
+        {kArea, ControlKind::kFrame, "", 0, 0, 835, 435},
         {kRowBar, ControlKind::kScrollBar, "", 836, 0, 10, 435, ui::SBS_VERT},
         {kColumnBar, ControlKind::kScrollBar, "", 0, 435, 835, 10},
     };
     static const char* const kTypeCaptions[5] = {"Type A", "Type B", "Type C", "Type D", "Type E"};
     const int lamp_x[5] = {5, 83, 161, 239, 316}, button_x[5] = {16, 94, 172, 250, 327};
     for (int t = 0; t < 5; ++t) {
-      c.push_back({kLamps[t], ControlKind::kStatic, "", lamp_x[t], 449, 10, 15});
+      c.push_back({kLamps[t], ControlKind::kFrame, "", lamp_x[t], 449, 10, 15});
       c.push_back({kTypeButtons[t], ControlKind::kButton, kTypeCaptions[t], button_x[t], 449, 55, 15, ui::WS_TABSTOP});
     }
     const ui::ControlTemplate rest[] = {
         {kSizeList, ControlKind::kComboBox, "", 391, 449, 100, 46, ui::WS_TABSTOP | ui::WS_VSCROLL},
         {kSizeBar, ControlKind::kScrollBar, "", 499, 449, 110, 13},
         {kCoatList, ControlKind::kComboBox, "", 622, 449, 100, 46, ui::WS_TABSTOP | ui::WS_VSCROLL},
-        {kOutlineLamp, ControlKind::kStatic, "", 747, 449, 10, 15},
+        {kOutlineLamp, ControlKind::kFrame, "", 747, 449, 10, 15},
         {kOutline, ControlKind::kButton, "Out Line", 758, 449, 51, 15, ui::WS_TABSTOP},
         {ui::IDCANCEL, ControlKind::kButton, "Return", 828, 449, 65, 15, ui::WS_TABSTOP},
         {kTri, ControlKind::kButton, "TRI", 848, 293, 30, 26, ui::WS_TABSTOP},

@@ -415,8 +415,11 @@ TEST_F(PaletteDialogTest, ClickingAnItemOpensOnePopUpPerEntryAndReturnClosesThem
     EXPECT_EQ(list.GetLBText(4), "110.0");
     EXPECT_EQ(list.GetCurSel(), 1);  // the 25-degree geometry
     EXPECT_EQ(d.Text(kSizeList), "X1.0");
+    EXPECT_EQ(d.Pixel(kLamps[2], 3, 3), platform::gfx::RGB(0, 0, 255));
     d.Click(kTypeButtons[0]);
     EXPECT_EQ(PaletteState.display_type, 0);
+    EXPECT_EQ(d.Pixel(kLamps[0], 3, 3), platform::gfx::RGB(0, 0, 255));
+    EXPECT_EQ(d.Pixel(kLamps[2], 3, 3), platform::gfx::RGB(0, 0, 0));
     ASSERT_EQ(PaletteTables.count, 7);
     ASSERT_EQ(PaletteState.target_item, 6);
     src->reads.clear();
