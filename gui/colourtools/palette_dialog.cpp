@@ -107,7 +107,7 @@ int GridPageColumns() { return kPaletteGridColumns[std::clamp(PaletteState.size_
 int GridPageRows() { return kPaletteGridRows[std::clamp(PaletteState.size_index, 0, 4)]; }
 int PanPage() { return kPalettePanPage[std::clamp(PaletteState.size_index, 0, 10)]; }
 
-std::unique_ptr<PaletteDetailPopup> DetailNotBuilt(int, ui::Window) {
+std::unique_ptr<DetailPopup> DetailNotBuilt(int, ui::Window) {
   NotBuilt("The detail information", 176);
   return nullptr;
 }

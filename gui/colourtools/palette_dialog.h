@@ -53,7 +53,7 @@ void PaintPaletteMap(platform::ui::Window area, int map);
 class CZQBasePalett : public platform::ui::Dialog {
  public:
   // Opens the detail pop-up of a source entry, parented to the palette; nullptr when none opened.
-  using DetailOpener = std::function<std::unique_ptr<PaletteDetailPopup>(int source, platform::ui::Window parent)>;
+  using DetailOpener = std::function<std::unique_ptr<DetailPopup>(int source, platform::ui::Window parent)>;
 
   explicit CZQBasePalett(platform::ui::Window parent = {});
   ~CZQBasePalett() override;
@@ -84,7 +84,7 @@ class CZQBasePalett : public platform::ui::Dialog {
   void set_detail_opener(DetailOpener opener) { open_detail_ = std::move(opener); }
   // The entries of the map modes; by default the source of the mode.
   void set_source(std::unique_ptr<PaletteSource> source) { source_ = std::move(source); }
-  PaletteDetailPopups& popups() { return popups_; }
+  DetailPopupList& popups() { return popups_; }
   const PaletteMixCache& mixes() const { return mixes_; }
 
  private:
@@ -93,7 +93,7 @@ class CZQBasePalett : public platform::ui::Dialog {
   void Preset(double tilt, double turn, int turn_bar, int tilt_bar);
   void CloseDetailPopups() { popups_.CloseAll(); }
 
-  PaletteDetailPopups popups_;
+  DetailPopupList popups_;
   PaletteMixCache mixes_;
   DetailOpener open_detail_;
   std::unique_ptr<PaletteSource> source_;

@@ -259,18 +259,4 @@ bool PaletteMapPosition(int map, const PaletteItem& item, double flop, int& x, i
   return x >= l.x_min && x <= l.x_max && y >= l.y_min && y <= l.y_max;
 }
 
-int PaletteDetailPopups::FindDetailPopup(int s) {
-  if (s < 0) return 0;
-  int found = 0;
-  for (std::size_t i = 0; i < popups_.size();) {
-    if (!popups_[i] || popups_[i]->source_index() == -1) {
-      popups_.erase(popups_.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
-    }
-    if (popups_[i]->source_index() == s) found = 1;
-    ++i;
-  }
-  return found;
-}
-
 }  // namespace gui::colourtools

@@ -10,6 +10,7 @@
 
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
+#include "gui/colourtools/detail_popups.h"
 #include "gui/colourtools/palette_items.h"
 
 namespace gui::colourtools {
@@ -91,23 +92,5 @@ int PaletteToneHueSpan();
 double PaletteFlopValue(const PaletteItem& item);
 // The logical position of an item on a map; false when the map leaves it out.
 bool PaletteMapPosition(int map, const PaletteItem& item, double flop, int& x, int& y);
-
-// The open detail pop-ups, one per source entry. A pop-up reports -1 once its window closed.
-class PaletteDetailPopup {
- public:
-  virtual ~PaletteDetailPopup() = default;
-  virtual int source_index() const = 0;
-};
-class PaletteDetailPopups {
- public:
-  // 1 when a pop-up is open for source index s; drops the closed ones on the way.
-  int FindDetailPopup(int s);
-  void Add(std::unique_ptr<PaletteDetailPopup> popup) { popups_.push_back(std::move(popup)); }
-  void CloseAll() { popups_.clear(); }
-  std::size_t size() const { return popups_.size(); }
-
- private:
-  std::vector<std::unique_ptr<PaletteDetailPopup>> popups_;
-};
 
 }  // namespace gui::colourtools

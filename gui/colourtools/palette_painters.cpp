@@ -16,6 +16,7 @@
 #include "core/data/state/search_target.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/colourtools/palette_dialog.h"
+#include "gui/graphs/flop_gradient.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
@@ -497,16 +498,7 @@ void PaintPaletteMap(platform::ui::Window area, int map) {
       item.hit[3] = s16(yo - static_cast<float>(Y) * ys);
       const std::int32_t* T[5];
       for (int q = 0; q < 5; ++q) T[q] = item.set[1].rgb[std::min(c + q, 9)];
-      static constexpr int kRunFrom[6] = {4, 3, 2, 1, 0, 1}, kRunTo[6] = {3, 2, 1, 0, 1, 2};
-      for (int r = 0; r < 6; ++r)
-        for (int j = 0; j < 8; ++j) {
-          const std::int32_t* A = T[kRunFrom[r]];
-          const std::int32_t* Bc = T[kRunTo[r]];
-          int rgb[3];
-          for (int ch = 0; ch < 3; ++ch) rgb[ch] = static_cast<int>(A[ch] * (8 - j) / 8.0 + Bc[ch] * j / 8.0) & 0xFF;
-          const int y0 = Y + 8 * r + j;
-          dc.FillSolidRect(gfx::Rect{X - w, y0 + 1, X + w, y0}, gfx::RGB(rgb[0], rgb[1], rgb[2]));
-        }
+      graphs::PaintFlopGradientBar(dc, X, Y, w, T);
       if (p.outline == 1) {
         dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(30, 150, 30)});
         ClosedRect(dc, X - w, Y + 1, X + w, Y + 47);

@@ -15,6 +15,7 @@
 #include "database/store/entry_registration.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "gui/colourtools/characteristics_dialog.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
@@ -621,7 +622,7 @@ void DatabaseList::OnDataFile() {
 }
 
 void DatabaseList::OnOption() {
-  if (core::DeltaEVariant == 2 || core::DeltaEVariant == 20) readings::RunCharacteristicsDialog();
+  if (core::DeltaEVariant == 2 || core::DeltaEVariant == 20) colourtools::RunCharacteristicsDialog(1);
 }
 
 void DatabaseList::OnReplace() {

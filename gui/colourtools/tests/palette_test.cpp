@@ -322,7 +322,7 @@ TEST_F(PaletteTest, TheMixturesOfACellFollowTheCoatType) {
   EXPECT_EQ(amount(PaletteMixFormula(abs_metallic, 0, 10), 0), 150.0);
 }
 
-class FakePopup : public PaletteDetailPopup {
+class FakePopup : public DetailPopup {
  public:
   explicit FakePopup(int s, std::vector<int*>* live = nullptr) : index(s) {
     if (live) live->push_back(&index);
@@ -331,8 +331,8 @@ class FakePopup : public PaletteDetailPopup {
   int index;
 };
 
-TEST(PaletteDetailPopups, ClosedPopUpsAreDroppedAndEachEntryHasOne) {
-  PaletteDetailPopups popups;
+TEST(DetailPopupList, ClosedPopUpsAreDroppedAndEachEntryHasOne) {
+  DetailPopupList popups;
   std::vector<int*> live;
   for (int s : {4, 7, 9, 7}) popups.Add(std::make_unique<FakePopup>(s, &live));
   EXPECT_EQ(popups.FindDetailPopup(-1), 0);
@@ -372,7 +372,7 @@ class PaletteDialogTest : public PaletteTest {
     for (int c = 0; c < 4; ++c)
       for (int i = 0; i < 5; ++i) std::snprintf(core::ColorantName[c][i], 64, "%s %d", kNames[c], i + 1);
   }
-  static std::unique_ptr<PaletteDetailPopup> Open(int s, std::vector<int*>* live, std::vector<int>* opened) {
+  static std::unique_ptr<DetailPopup> Open(int s, std::vector<int*>* live, std::vector<int>* opened) {
     opened->push_back(s);
     return std::make_unique<FakePopup>(s, live);
   }
