@@ -15,6 +15,7 @@
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
 #include "gui/colourtools/palette_items.h"
+#include "gui/colourtools/tool_support.h"
 
 namespace gui::colourtools {
 
@@ -92,17 +93,10 @@ void FillFigures(const core::AngleSpectra& spectra, CharacteristicColourSet& set
   }
 }
 
-void Widen(const float (&from)[10][31], core::AngleSpectra& to) {
-  for (int g = 0; g < 10; ++g)
-    for (int j = 0; j < 31; ++j) to[g][j] = from[g][j];
-}
-
 void SetName(CharacteristicItem& item, const char* text, std::size_t width) {
   std::memset(item.name, 0, sizeof item.name);
   std::memcpy(item.name, text, std::min(strnlen(text, width), sizeof item.name - 1));
 }
-
-bool Selected(std::int8_t mark) { return mark == core::kMarkSelected || mark == core::kMarkSelectedHit; }
 
 }  // namespace
 
@@ -153,7 +147,7 @@ void BuildDatabaseItems() {
     CharacteristicItem& item = t.items[h];
     SetName(item, r.header.headerText3, sizeof r.header.headerText3);
     core::AngleSpectra spectra{};
-    Widen(r.header.targetSpectra, spectra);
+    WidenSpectra(r.header.targetSpectra, spectra);
     FillFigures(spectra, item.main);
     item.main.sparkle = r.comment.targetTexture[core::kTextureSg15];
     item.main.graininess = r.comment.targetTexture[core::kTextureG];
@@ -171,13 +165,13 @@ void BuildMeasuredItems() {
   int m = 0;
   core::measure_codec::MeasureFormulationSummary r;
   for (int s = 0; s < records && m < kCharacteristicListTable; ++s) {
-    if (!Selected(core::MatchFileMarks[s])) continue;
+    if (!SelectedListMark(core::MatchFileMarks[s])) continue;
     if (core::AccessMeasureDataFile(core::kMeasureDataRead, s) != 0) continue;
     core::measure_codec::Unpack(core::MeasureDataRecordBuffer, r);
     CharacteristicItem& item = t.items[m];
     SetName(item, r.name.c_str(), r.name.size());
     core::AngleSpectra spectra{};
-    Widen(r.target, spectra);
+    WidenSpectra(r.target, spectra);
     FillFigures(spectra, item.main);
     item.main.sparkle = r.target_texture[core::kTextureSg15];
     item.main.graininess = r.target_texture[core::kTextureG];

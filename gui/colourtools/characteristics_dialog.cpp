@@ -15,6 +15,7 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "gui/colourtools/tool_support.h"
 #include "gui/common/not_built.h"
 #include "gui/graphs/flop_gradient.h"
 #include "platform/gfx/canvas.h"
@@ -84,38 +85,6 @@ const ui::DialogTemplate& Template() {
                                     ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
                                     controls};
   return t;
-}
-
-void SetBar(ui::ScrollBar bar, int max, int page, int position) {
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
-  info.nMin = 0;
-  info.nMax = max;
-  info.nPage = static_cast<unsigned>(page);
-  info.nPos = position;
-  bar.SetScrollInfo(info);
-}
-
-int Stepped(int position, int code, int thumb, int page, int right_end) {
-  switch (code) {
-    case ui::SB_LINELEFT:
-      return position - 1;
-    case ui::SB_LINERIGHT:
-      return position + 1;
-    case ui::SB_PAGELEFT:
-      return position - page;
-    case ui::SB_PAGERIGHT:
-      return position + page;
-    case ui::SB_THUMBPOSITION:
-    case ui::SB_THUMBTRACK:
-      return thumb;
-    case ui::SB_LEFT:
-      return 0;
-    case ui::SB_RIGHT:
-      return right_end;
-    default:
-      return position;
-  }
 }
 
 int GeometryShift() {
@@ -330,10 +299,10 @@ bool CharactorMrt::OnInitDialog() {
   CharacteristicTable.Create(kCharacteristicPrimaryTable);
   st.range_x = 3600;
   st.range_y = 1500;
-  SetBar(GetDlgItem<ui::ScrollBar>(kXBar), 3599, 5, 0);
-  SetBar(GetDlgItem<ui::ScrollBar>(kYBar), 1499, 5, 0);
+  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kXBar), 3599, 5, 0);
+  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kYBar), 1499, 5, 0);
   UpdateScrollBars();
-  SetBar(GetDlgItem<ui::ScrollBar>(kZoomBar), 99, 1, 0);
+  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kZoomBar), 99, 1, 0);
   UpdateScrollBars();
   auto types = GetDlgItem<ui::ComboBox>(kGraphType);
   for (const char* s : {"Brightness-Hue", "IV-SV", "FF-SV", "Sg-SV", "G -SV", "IV-FF"}) types.AddString(s);
@@ -417,19 +386,19 @@ void CharactorMrt::UpdateScrollBars() {
   if (st.view_mode == 0) {
     const int page = static_cast<int>(RX / m) + 1;
     const int position = static_cast<int>(RX / 2.0 - page / 2.0);
-    SetBar(x_bar, RX - 1, page, position);
+    SetToolScrollBar(x_bar, RX - 1, page, position);
     st.scroll_x_max = RX - page;
     st.scroll_x = position;
   } else if (st.view_mode == 1) {
-    SetBar(x_bar, RX - 1, RX, 0);
+    SetToolScrollBar(x_bar, RX - 1, RX, 0);
     st.scroll_x_max = 0;
   }
   const int page = static_cast<int>(RY / m + 1);
   const int position = RY / 2 - page / 2;
-  SetBar(GetDlgItem<ui::ScrollBar>(kYBar), RY - 1, page, position);
+  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kYBar), RY - 1, page, position);
   st.scroll_y_max = RY - page;
   st.scroll_y = position;
-  SetBar(GetDlgItem<ui::ScrollBar>(kZoomBar), 99, 1, static_cast<int>(m * 10) - 10);
+  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kZoomBar), 99, 1, static_cast<int>(m * 10) - 10);
   PaintView();
 }
 
@@ -611,11 +580,11 @@ void CharactorMrt::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   if (code == ui::SB_ENDSCROLL) return;
   const int id = bar.GetDlgCtrlID();
   if (id == kXBar) {
-    st.scroll_x = std::clamp(Stepped(bar.GetScrollPos(), code, pos, 5, st.scroll_x_max), 0, st.scroll_x_max);
+    st.scroll_x = std::clamp(StepToolScroll(bar.GetScrollPos(), code, pos, 5, st.scroll_x_max), 0, st.scroll_x_max);
     bar.SetScrollPos(st.scroll_x, true);
     PaintView();
   } else if (id == kZoomBar) {
-    const int position = std::clamp(Stepped(bar.GetScrollPos(), code, pos, 1, 100), 0, 100);
+    const int position = std::clamp(StepToolScroll(bar.GetScrollPos(), code, pos, 1, 100), 0, 100);
     bar.SetScrollPos(position, true);
     st.magnification = (position + 10) / 10.0;
     UpdateScrollBars();
@@ -625,7 +594,7 @@ void CharactorMrt::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 void CharactorMrt::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   CharactorModuleState& st = CharactorState;
   if (code == ui::SB_ENDSCROLL || bar.GetDlgCtrlID() != kYBar) return;
-  st.scroll_y = std::clamp(Stepped(bar.GetScrollPos(), code, pos, 5, st.scroll_y_max), 0, st.scroll_y_max);
+  st.scroll_y = std::clamp(StepToolScroll(bar.GetScrollPos(), code, pos, 5, st.scroll_y_max), 0, st.scroll_y_max);
   bar.SetScrollPos(st.scroll_y, true);
   PaintView();
 }
@@ -635,10 +604,7 @@ void CharactorMrt::OnDestroy() { core::MarkedColorant = CharactorState.pick[1]; 
 void CharactorMrt::FillSlot(DetailPopupSlot& slot, int item) {
   const CharactorModuleState& st = CharactorState;
   const CharacteristicItem& it = CharacteristicTable.items[item];
-  auto widen = [](const float(&from)[10][31], core::AngleSpectra& to) {
-    for (int g = 0; g < 10; ++g)
-      for (int j = 0; j < 31; ++j) to[g][j] = from[g][j];
-  };
+
   slot.category = 0;
   slot.number = item;
   if (st.source_mode == 0) {
@@ -662,8 +628,8 @@ void CharactorMrt::FillSlot(DetailPopupSlot& slot, int item) {
       if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hits.entry[hit], hits.step[hit]) == 0) {
         database::LoadedRecords r;
         database::UnpackLoadedRecords(r);
-        widen(r.header.targetSpectra, slot.spectra_a);
-        widen(r.step.trialSpectra, slot.spectra_b);
+        WidenSpectra(r.header.targetSpectra, slot.spectra_a);
+        WidenSpectra(r.step.trialSpectra, slot.spectra_b);
       }
     }
   } else if (st.source_mode == 2) {
@@ -672,8 +638,8 @@ void CharactorMrt::FillSlot(DetailPopupSlot& slot, int item) {
     if (record >= 0 && core::AccessMeasureDataFile(core::kMeasureDataRead, record) == 0) {
       core::measure_codec::MeasureFormulationSummary r;
       core::measure_codec::Unpack(core::MeasureDataRecordBuffer, r);
-      widen(r.target, slot.spectra_a);
-      widen(r.trial, slot.spectra_b);
+      WidenSpectra(r.target, slot.spectra_a);
+      WidenSpectra(r.trial, slot.spectra_b);
     }
   }
   slot.lightness_highlight = it.main.lab[1][0];

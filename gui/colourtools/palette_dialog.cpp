@@ -9,6 +9,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "engine/optics/basedata/base_data.h"
+#include "gui/colourtools/tool_support.h"
 #include "gui/common/not_built.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -63,44 +64,11 @@ const ui::DialogTemplate& Template() {
   return t;
 }
 
-void SetBar(ui::ScrollBar bar, int max, int page, int position) {
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
-  info.nMin = 0;
-  info.nMax = max;
-  info.nPage = static_cast<unsigned>(page);
-  info.nPos = position;
-  bar.SetScrollInfo(info);
-}
-
 void SetPage(ui::ScrollBar bar, int page) {
   ui::ScrollInfo info;
   info.fMask = ui::SIF_PAGE;
   info.nPage = static_cast<unsigned>(page);
   bar.SetScrollInfo(info);
-}
-
-// One scroll code applied to a position: lines 1, pages `page`, the thumb, the ends.
-int Stepped(int position, int code, int thumb, int page, int right_end) {
-  switch (code) {
-    case ui::SB_LINELEFT:
-      return position - 1;
-    case ui::SB_LINERIGHT:
-      return position + 1;
-    case ui::SB_PAGELEFT:
-      return position - page;
-    case ui::SB_PAGERIGHT:
-      return position + page;
-    case ui::SB_THUMBPOSITION:
-    case ui::SB_THUMBTRACK:
-      return thumb;
-    case ui::SB_LEFT:
-      return 0;
-    case ui::SB_RIGHT:
-      return right_end;
-    default:
-      return position;
-  }
 }
 
 int GridPageColumns() { return kPaletteGridColumns[std::clamp(PaletteState.size_index, 0, 4)]; }
@@ -137,9 +105,9 @@ bool CZQBasePalett::OnInitDialog() {
     core::LoadMunsellTables();
     MunsellLoaded = true;
   }
-  SetBar(GetDlgItem<ui::ScrollBar>(kTurnBar), 720, 5, 360);
-  SetBar(GetDlgItem<ui::ScrollBar>(kTiltBar), 720, 5, 360);
-  SetBar(GetDlgItem<ui::ScrollBar>(kZoomBar), 400, 5, 100);
+  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kTurnBar), 720, 5, 360);
+  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kTiltBar), 720, 5, 360);
+  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kZoomBar), 400, 5, 100);
   auto size_list = GetDlgItem<ui::ComboBox>(kSizeList);
   auto coat_list = GetDlgItem<ui::ComboBox>(kCoatList);
   if (p.mode == 0) {
@@ -151,7 +119,7 @@ bool CZQBasePalett::OnInitDialog() {
     coat_list.SetCurSel(0);
     BuildPaletteColorantLists();
     SetUpGridBars();
-    SetBar(GetDlgItem<ui::ScrollBar>(kSizeBar), 4, 1, p.size_index);
+    SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kSizeBar), 4, 1, p.size_index);
     // The grid predicts without the reference correction; the switch comes back when the
     // palette closes, for the openers' own predictions.
     saved_reference_correction_ = core::ReferenceCorrectionSwitch;
@@ -188,10 +156,10 @@ bool CZQBasePalett::OnInitDialog() {
       if (a == 25.0f) p.angle_index = g;
     }
     coat_list.SetCurSel(p.angle_index);
-    SetBar(GetDlgItem<ui::ScrollBar>(kColumnBar), 99, 100, 0);
-    SetBar(GetDlgItem<ui::ScrollBar>(kRowBar), 99, 100, 0);
+    SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kColumnBar), 99, 100, 0);
+    SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kRowBar), 99, 100, 0);
     p.column_offset = p.row_offset = 0;
-    SetBar(GetDlgItem<ui::ScrollBar>(kSizeBar), 6, 1, p.size_index);
+    SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kSizeBar), 6, 1, p.size_index);
   }
   p.detail_source = -1;
   p.target_item = -1;
@@ -202,8 +170,9 @@ bool CZQBasePalett::OnInitDialog() {
 void CZQBasePalett::SetUpGridBars() {
   PaletteModuleState& p = PaletteState;
   const int page_columns = GridPageColumns(), page_rows = GridPageRows();
-  SetBar(GetDlgItem<ui::ScrollBar>(kColumnBar), std::max(0, p.columns.count - 1), page_columns, p.column_offset);
-  SetBar(GetDlgItem<ui::ScrollBar>(kRowBar), std::max(0, p.rows.count - 1), page_rows, p.row_offset);
+  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kColumnBar), std::max(0, p.columns.count - 1), page_columns,
+                   p.column_offset);
+  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kRowBar), std::max(0, p.rows.count - 1), page_rows, p.row_offset);
 }
 
 void CZQBasePalett::SetPanPages() {
@@ -301,7 +270,7 @@ void CZQBasePalett::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   auto& view = core::View3DState;
   if (id == kTurnBar || id == kZoomBar) {
     const int end = id == kTurnBar ? 720 : 400;
-    const int position = std::clamp(Stepped(bar.GetScrollPos(), code, pos, 5, end), 0, end);
+    const int position = std::clamp(StepToolScroll(bar.GetScrollPos(), code, pos, 5, end), 0, end);
     bar.SetScrollPos(position, true);
     if (id == kTurnBar)
       view.turnAngle = position - 405;
@@ -314,12 +283,12 @@ void CZQBasePalett::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   if (id == kColumnBar) {
     const int page = p.mode == 0 ? GridPageColumns() : PanPage();
     const int end = p.mode == 0 ? std::max(0, p.columns.count - page) : 100 - page;
-    p.column_offset = std::clamp(Stepped(bar.GetScrollPos(), code, pos, page, end), 0, end);
+    p.column_offset = std::clamp(StepToolScroll(bar.GetScrollPos(), code, pos, page, end), 0, end);
     bar.SetScrollPos(p.column_offset, true);
     OnPaint();
   } else if (id == kSizeBar) {
     const int end = p.mode == 0 ? 4 : 6;
-    p.size_index = std::clamp(Stepped(bar.GetScrollPos(), code, pos, 1, end), 0, end);
+    p.size_index = std::clamp(StepToolScroll(bar.GetScrollPos(), code, pos, 1, end), 0, end);
     bar.SetScrollPos(p.size_index, true);
     GetDlgItem<ui::ComboBox>(kSizeList).SetCurSel(p.size_index);
     SetPanPages();
@@ -331,7 +300,7 @@ void CZQBasePalett::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   PaletteModuleState& p = PaletteState;
   const int id = bar.GetDlgCtrlID();
   if (id == kTiltBar) {
-    const int position = std::clamp(Stepped(bar.GetScrollPos(), code, pos, 5, 720), 0, 720);
+    const int position = std::clamp(StepToolScroll(bar.GetScrollPos(), code, pos, 5, 720), 0, 720);
     bar.SetScrollPos(position, true);
     core::View3DState.tiltAngle = position - 360;
     PaintColourSpacePlots();
@@ -340,7 +309,7 @@ void CZQBasePalett::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (id != kRowBar || code == ui::SB_ENDSCROLL) return;
   const int page = p.mode == 0 ? GridPageRows() : PanPage();
   const int end = p.mode == 0 ? std::max(0, p.rows.count - page) : 100 - page;
-  p.row_offset = std::clamp(Stepped(bar.GetScrollPos(), code, pos, page, end), 0, end);
+  p.row_offset = std::clamp(StepToolScroll(bar.GetScrollPos(), code, pos, page, end), 0, end);
   bar.SetScrollPos(p.row_offset, true);
   OnPaint();
 }

@@ -21,6 +21,7 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "gui/colourtools/tool_support.h"
 
 namespace gui::colourtools {
 
@@ -175,11 +176,6 @@ PaletteLoadResult LoadPaletteItems(PaletteSource& source, int capacity) {
 
 namespace {
 
-void Widen(const float (&from)[10][31], core::AngleSpectra& to) {
-  for (int g = 0; g < 10; ++g)
-    for (int j = 0; j < 31; ++j) to[g][j] = from[g][j];
-}
-
 class DatabaseHitSource : public PaletteSource {
  public:
   int Count() override { return database::DBHitTable.count; }
@@ -192,15 +188,13 @@ class DatabaseHitSource : public PaletteSource {
     database::LoadedRecords r;
     database::UnpackLoadedRecords(r);
     e.name.assign(r.header.headerText3, strnlen(r.header.headerText3, sizeof r.header.headerText3));
-    Widen(r.header.targetSpectra, e.spectra[0]);
-    Widen(r.step.trialSpectra, e.spectra[1]);
+    WidenSpectra(r.header.targetSpectra, e.spectra[0]);
+    WidenSpectra(r.step.trialSpectra, e.spectra[1]);
     e.texture[0] = r.comment.targetTexture[core::kTextureG];
     e.texture[1] = r.comment.stepTexture[core::kTextureG];
     return true;
   }
 };
-
-bool Selected(std::int8_t mark) { return mark == core::kMarkSelected || mark == core::kMarkSelectedHit; }
 
 class MeasureSetSource : public PaletteSource {
  public:
@@ -208,13 +202,15 @@ class MeasureSetSource : public PaletteSource {
     if (core::AccessMeasureDataSet(core::kMeasureDataCount, 0) != 0) return 0;
     return core::MeasureDataSetRecordCount;
   }
-  bool Flagged(int s) const override { return s < core::kMeasuredListCapacity && Selected(core::MeasureSetMarks[s]); }
+  bool Flagged(int s) const override {
+    return s < core::kMeasuredListCapacity && SelectedListMark(core::MeasureSetMarks[s]);
+  }
   bool Read(int s, PaletteEntry& e) override {
     if (core::AccessMeasureDataSet(core::kMeasureDataRead, s) != 0) return false;
     auto r = std::make_unique<core::measure_codec::MeasureSetRecord>();
     core::measure_codec::Unpack(core::MeasureDataSetRecordBuffer, *r);
     e.name = r->id;
-    Widen(r->spectra, e.spectra[0]);
+    WidenSpectra(r->spectra, e.spectra[0]);
     e.spectra[1] = e.spectra[0];
     e.texture[0] = e.texture[1] = r->texture[core::kTextureG];
     return true;
@@ -227,14 +223,16 @@ class MatchFileSource : public PaletteSource {
     if (core::AccessMeasureDataFile(core::kMeasureDataCount, 0) != 0) return 0;
     return core::MeasureDataRecordCount;
   }
-  bool Flagged(int s) const override { return s < core::kMeasuredListCapacity && Selected(core::MatchFileMarks[s]); }
+  bool Flagged(int s) const override {
+    return s < core::kMeasuredListCapacity && SelectedListMark(core::MatchFileMarks[s]);
+  }
   bool Read(int s, PaletteEntry& e) override {
     if (core::AccessMeasureDataFile(core::kMeasureDataRead, s) != 0) return false;
     core::measure_codec::MeasureFormulationSummary r;
     core::measure_codec::Unpack(core::MeasureDataRecordBuffer, r);
     e.name = r.name;
-    Widen(r.target, e.spectra[0]);
-    Widen(r.trial, e.spectra[1]);
+    WidenSpectra(r.target, e.spectra[0]);
+    WidenSpectra(r.trial, e.spectra[1]);
     e.texture[0] = r.target_texture[core::kTextureG];
     e.texture[1] = r.trial_texture[core::kTextureG];
     return true;
