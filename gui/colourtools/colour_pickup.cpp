@@ -68,6 +68,7 @@ bool ColorPickup::OnInitDialog() {
   Dialog::OnInitDialog();
   zoom_level_ = kPickupUnitZoom;
   image_loaded_ = false;
+  file_type_ = 0;
   const core::PickupExchangeRecord& x = core::PickupExchange;
   picked_[0] = x.red;
   picked_[1] = x.green;
@@ -111,8 +112,13 @@ void ColorPickup::OnReference() {
   request.default_extension = "bmp";
   request.initial_name = "*.bmp";
   request.must_exist = true;
+  // The type chosen last in this opening is shown first.
+  int chosen = file_type_;
+  request.filter_index = file_type_;
+  request.chosen_filter = &chosen;
   const auto path = platform::prompt::PickFile(request);
   if (!path) return;
+  file_type_ = chosen;
   image_.Destroy();
   image_loaded_ = false;
   // The path is remembered also when the file does not load, so the next opening tries it.

@@ -57,6 +57,7 @@ class ColorPickup : public platform::ui::Dialog {
   int zoom_level() const { return zoom_level_; }
   const int* picked() const { return picked_; }
   bool image_loaded() const { return image_loaded_; }
+  int file_type() const { return file_type_; }
 
  private:
   void PaintImage();
@@ -65,7 +66,8 @@ class ColorPickup : public platform::ui::Dialog {
   int picked_[3] = {};  // PickedColour
   int zoom_level_ = kPickupUnitZoom;
   bool image_loaded_ = false;
-  int pan_[2] = {};  // kept, as the cursor buttons move it; nothing reads it
+  int file_type_ = 0;  // 0-based, of the last file dialog of this opening
+  int pan_[2] = {};    // kept, as the cursor buttons move it; nothing reads it
   platform::gfx::Image image_;
 };
 

@@ -15,6 +15,8 @@
 #include "database/store/entry_registration.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "gui/colourtools/characteristics_dialog.h"
+#include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
 #include "gui/database/export_options.h"
@@ -587,7 +589,7 @@ void DatabaseList::OnAccuracy() {
 void DatabaseList::OnDataCheck() { NotBuilt("The database check", 172); }
 
 void DatabaseList::OnColourCoordinate() {
-  if (readings::RunColourPalette() == ui::IDOK) EndDialog(ui::IDOK);
+  if (colourtools::RunColourPalette(1) == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 void DatabaseList::OnColourCoordinate3d() {
@@ -620,7 +622,7 @@ void DatabaseList::OnDataFile() {
 }
 
 void DatabaseList::OnOption() {
-  if (core::DeltaEVariant == 2 || core::DeltaEVariant == 20) readings::RunCharacteristicsDialog();
+  if (core::DeltaEVariant == 2 || core::DeltaEVariant == 20) colourtools::RunCharacteristicsDialog(1);
 }
 
 void DatabaseList::OnReplace() {

@@ -7,6 +7,7 @@
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "gui/colourtools/characteristics_dialog.h"
 #include "gui/pickers/work_deletion.h"
 #include "gui/readings/unbuilt_dialogs.h"
 #include "instruments/byk_micro_tri.h"
@@ -230,7 +231,7 @@ void CZQMaster::PaintRowExtras(gfx::Canvas& dc, int entry, int y) {
 // The chart marks a colorant of the open category, so only a colorant list takes its answer.
 void CZQMaster::OnOption() {
   if (!ShowsOption() || !IsColorantKind(Kind())) return;
-  readings::RunCharacteristicsDialog();
+  colourtools::RunCharacteristicsDialog(0);
   if (core::MarkedColorant != -1) {
     core::MasterPickerArgs.PickedNumber = core::MarkedColorant;
     core::MasterPickerArgs.PickedKind = Kind();

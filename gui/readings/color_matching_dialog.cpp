@@ -15,6 +15,7 @@
 #include "database/measure_sets/measure_formulation_csv.h"
 #include "database/measure_sets/measure_formulation_list.h"
 #include "database/measure_sets/measure_set_list.h"
+#include "gui/colourtools/characteristics_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/database/export_options.h"
 #include "gui/graphs/flake_painters.h"
@@ -268,7 +269,7 @@ void CColorMatchingData::OnImport() {
 
 void CColorMatchingData::OnOption() {
   if (core::SettingsBlock.DeltaEVariantSetting != 2 && core::SettingsBlock.DeltaEVariantSetting != 20) return;
-  RunCharacteristicsDialog();
+  colourtools::RunCharacteristicsDialog(2);
   core::AccessMeasureDataFile(core::kMeasureDataCount, 0);
 }
 

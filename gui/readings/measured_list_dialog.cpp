@@ -4,6 +4,7 @@
 
 #include "core/data/records/file_utilities.h"
 #include "database/measure_sets/measure_set_list.h"
+#include "gui/colourtools/palette_dialog.h"
 #include "gui/readings/unbuilt_dialogs.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
@@ -120,7 +121,9 @@ void MeasuredListDialog::OnAllSelect() {
 }
 
 void MeasuredListDialog::OnColourCoordinate() {
-  if (RunColourPalette() == ui::IDOK) EndDialog(ui::IDOK);
+  // The palette reads the list's own file: the measure-and-formulation file's list or the set's.
+  const int mode = &list_.marks == &core::MatchFileMarks ? 3 : 2;
+  if (colourtools::RunColourPalette(mode) == ui::IDOK) EndDialog(ui::IDOK);
 }
 void MeasuredListDialog::OnColourCoordinate3d() {
   if (RunColourCoordinate3d() == ui::IDOK) EndDialog(ui::IDOK);

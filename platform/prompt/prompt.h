@@ -111,6 +111,8 @@ struct FileRequest {
   std::string default_extension{};  // without the dot; appended when the typed name has none
   bool must_exist = true;           // open: the chosen file must exist
   bool confirm_overwrite = true;    // save: ask before choosing an existing file
+  int filter_index = 0;             // 0-based: the file type shown first
+  int* chosen_filter = nullptr;     // when set, receives the 0-based type of the accepted choice
 };
 
 struct FileFilter {
@@ -179,7 +181,8 @@ class ScriptedPrompter : public Prompter {
   };
 
   void QueueAnswer(int answer);
-  void QueueFile(std::optional<std::string> path);
+  // `filter`: the 0-based file type the user switches to; -1 keeps the one shown first.
+  void QueueFile(std::optional<std::string> path, int filter = -1);
   void QueueFolder(std::optional<std::string> path);
 
   int MessageBox(const MessageRequest& request) override;
@@ -198,6 +201,7 @@ class ScriptedPrompter : public Prompter {
   mutable std::mutex mutex_;
   std::vector<int> answers_;
   std::vector<std::optional<std::string>> files_;
+  std::vector<int> file_filters_;
   std::vector<std::optional<std::string>> folders_;
   std::size_t next_answer_ = 0, next_file_ = 0, next_folder_ = 0;
   std::vector<Record> records_;

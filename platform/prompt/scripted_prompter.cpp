@@ -9,9 +9,10 @@ void ScriptedPrompter::QueueAnswer(int answer) {
   answers_.push_back(answer);
 }
 
-void ScriptedPrompter::QueueFile(std::optional<std::string> path) {
+void ScriptedPrompter::QueueFile(std::optional<std::string> path, int filter) {
   std::lock_guard lock(mutex_);
   files_.push_back(std::move(path));
+  file_filters_.push_back(filter);
 }
 
 void ScriptedPrompter::QueueFolder(std::optional<std::string> path) {
@@ -37,9 +38,11 @@ std::optional<std::string> ScriptedPrompter::PickFile(const FileRequest& request
   r.kind = Kind::kFile;
   r.file = request;
   r.scripted = next_file_ < files_.size();
-  if (r.scripted)
+  if (r.scripted) {
+    const int filter = file_filters_[next_file_];
     r.picked = files_[next_file_++];
-  else
+    if (r.picked && request.chosen_filter) *request.chosen_filter = filter >= 0 ? filter : request.filter_index;
+  } else
     ++unanswered_;
   records_.push_back(r);
   return r.picked;
@@ -102,6 +105,7 @@ void ScriptedPrompter::Clear() {
   std::lock_guard lock(mutex_);
   answers_.clear();
   files_.clear();
+  file_filters_.clear();
   folders_.clear();
   next_answer_ = next_file_ = next_folder_ = 0;
   records_.clear();

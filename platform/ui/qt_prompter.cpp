@@ -135,13 +135,21 @@ std::optional<std::string> QtPrompter::PickFile(const prompt::FileRequest& reque
   dlg.setFileMode(request.save || !request.must_exist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   QStringList filters;
   for (const std::string& f : QtNameFilters(request.filter)) filters << QString::fromStdString(f);
-  if (!filters.empty()) dlg.setNameFilters(filters);
+  if (!filters.empty()) {
+    dlg.setNameFilters(filters);
+    if (request.filter_index >= 0 && request.filter_index < filters.size())
+      dlg.selectNameFilter(filters[request.filter_index]);
+  }
   if (!request.initial_name.empty()) dlg.selectFile(QString::fromStdString(request.initial_name));
   if (!request.default_extension.empty()) dlg.setDefaultSuffix(QString::fromStdString(request.default_extension));
   dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
   const bool ok = dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().empty();
   PromptClosed();
   if (!ok) return std::nullopt;
+  if (request.chosen_filter) {
+    const auto chosen = filters.indexOf(dlg.selectedNameFilter());
+    *request.chosen_filter = chosen >= 0 ? static_cast<int>(chosen) : request.filter_index;
+  }
   return dlg.selectedFiles().front().toStdString();
 }
 

@@ -112,6 +112,36 @@ TEST_F(ColourPickupTest, AFileThatDoesNotLoadStaysRememberedAndIsTriedSilently) 
   EXPECT_EQ(prompts.Count(), 0u);
 }
 
+TEST_F(ColourPickupTest, TheFileTypeChosenLastIsShownFirstUntilThePickUpCloses) {
+  testkit::Prompts prompts;
+  auto& scripted = prompts.Scripted();
+  scripted.QueueFile("c:\\pick.bmp", 3);  // the user switches to PNG
+  scripted.QueueFile(std::nullopt, 1);    // cancelled: the choice does not count
+  scripted.QueueFile("c:\\pick.bmp");
+  auto shown_first = [&] {
+    std::vector<int> v;
+    for (const auto& r : scripted.Records())
+      if (r.kind == platform::prompt::ScriptedPrompter::Kind::kFile) v.push_back(r.file.filter_index);
+    return v;
+  };
+  {
+    ColorPickup dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      for (int i = 0; i < 3; ++i) d.Click(kReference);
+      EXPECT_EQ(dlg.file_type(), 3);
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  EXPECT_EQ(shown_first(), (std::vector<int>{0, 3, 3}));
+  scripted.QueueFile(std::nullopt);
+  ColorPickup again;
+  testkit::RunModal(again, [&](testkit::Driver& d) {
+    d.Click(kReference);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(shown_first().back(), 0);  // a new opening starts from the first type
+}
+
 TEST_F(ColourPickupTest, Screenshot) {
   Remember("c:\\pick.bmp");
   ColorPickup dlg;

@@ -1,0 +1,18 @@
+#pragma once
+// The flop bar of the attribute charts: a colour's display colours at five geometries as a
+// vertical gradient, bottom up from the widest angle to the nearest and back two steps, as a
+// curved effect panel looks under a light.
+
+#include <cstdint>
+
+#include "platform/gfx/canvas.h"
+
+namespace gui::graphs {
+
+// 48 one-unit rows from (x - half_width, y) up to y + 48 in logical units, in six runs of
+// eight: c4 to c3, c3 to c2, c2 to c1, c1 to c0, c0 to c1, c1 to c2; each channel of a row
+// is cut to an integer, its low 8 bits the colour. `colours` are c0..c4, three ints each.
+void PaintFlopGradientBar(platform::gfx::Canvas& dc, int x, int y, int half_width,
+                          const std::int32_t* const colours[5]);
+
+}  // namespace gui::graphs
