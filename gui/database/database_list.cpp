@@ -17,11 +17,14 @@
 #include "database/store/search_types.h"
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
+#include "gui/database/detail_item.h"
+#include "gui/database/entry_editor.h"
 #include "gui/database/export_options.h"
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/readings/unbuilt_dialogs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
+#include "platform/thread/thread.h"
 #include "platform/ui/data_exchange.h"
 
 namespace gui::db {
@@ -577,7 +580,12 @@ void DatabaseList::OnSort(int id) {
 void DatabaseList::OnDataDisplay() { NotBuilt("The multi-angle colour-difference viewer", 159); }
 
 void DatabaseList::OnDataEdit() {
-  if (CurrentHit() >= 0) readings::RunDatabaseEntryEditor();
+  const std::optional<DetailItem> hit = DatabaseHitItem(CurrentHit());
+  if (!hit) return;
+  if (!EditDatabaseHit(hit->set_code, hit->entry, hit->step)) return;
+  // The full list lets the time stamp settle before it reads the page again.
+  if (variant_.full) platform::thread::SleepMs(1000);
+  RefreshListPage();
 }
 
 void DatabaseList::OnAccuracy() {

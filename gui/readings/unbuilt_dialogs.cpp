@@ -9,6 +9,5 @@ int RunColourCoordinate3d() { return NotBuilt("The 3D colour coordinate view", 1
 int RunColourDifference3d() { return NotBuilt("The 3D colour difference view", 373); }
 int RunColourDifferenceTrend() { return NotBuilt("The colour-difference trend", 237); }
 int RunCharacteristicsDialog() { return NotBuilt("The colorant characteristics", 402); }
-int RunDatabaseEntryEditor() { return NotBuilt("The database entry editor", 169); }
 
 }  // namespace gui::readings

@@ -10,6 +10,5 @@ int RunColourCoordinate3d();     // DBDisp2, dialog 192
 int RunColourDifference3d();     // DBDisp3, dialog 373
 int RunColourDifferenceTrend();  // CColorDiff3, dialog 237
 int RunCharacteristicsDialog();  // CharactorMrt, dialog 402
-int RunDatabaseEntryEditor();    // CDBEdit, dialog 169
 
 }  // namespace gui::readings
