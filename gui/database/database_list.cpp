@@ -17,6 +17,7 @@
 #include "database/store/search_types.h"
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
+#include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/detail_item.h"
 #include "gui/database/entry_editor.h"
 #include "gui/database/export_options.h"
@@ -599,7 +600,7 @@ void DatabaseList::OnColourCoordinate() {
 }
 
 void DatabaseList::OnColourCoordinate3d() {
-  if (readings::RunColourCoordinate3d() == ui::IDOK) EndDialog(ui::IDOK);
+  if (db::RunColourCoordinate3d() == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 void DatabaseList::OnColourDifference3d() {

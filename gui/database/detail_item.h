@@ -50,6 +50,12 @@ class DetailPopupList {
     return std::any_of(popups_.begin(), popups_.end(),
                        [&](const std::unique_ptr<Popup>& p) { return p->ItemIndex() == index; });
   }
+  // The open pop-up of `index`, or null.
+  Popup* Find(int index) const {
+    for (const auto& p : popups_)
+      if (p->ItemIndex() == index) return p.get();
+    return nullptr;
+  }
   Popup& Add(std::unique_ptr<Popup> popup) {
     popups_.push_back(std::move(popup));
     return *popups_.back();
