@@ -21,6 +21,7 @@
 #include "gui/database/detail_item.h"
 #include "gui/database/entry_editor.h"
 #include "gui/database/export_options.h"
+#include "gui/database/header_dialogs.h"
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/readings/unbuilt_dialogs.h"
 #include "platform/prompt/prompt.h"
@@ -638,7 +639,10 @@ void DatabaseList::OnReplace() {
     Say("Nothing Selected Item.", prompt::MB_OK);
     return;
   }
-  NotBuilt("The header-text replacement", 399);
+  if (ReplaceMarkedHeaderTexts(*this) >= 0) {
+    RefreshListPage();
+    PaintListIndicators();
+  }
 }
 
 void DatabaseList::OnRButtonDblClk(unsigned, ui::Point pt) {

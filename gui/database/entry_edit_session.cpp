@@ -59,6 +59,7 @@ EntryEditResult EditDatabaseEntry(int set_code, int entry, int step, const std::
   edited->Take();
   kept->Restore();
   std::memcpy(core::DBHeaderRecordBuffer, edited->header, sizeof edited->header);
+  std::memcpy(core::DBHeader3RecordBuffer, edited->header3, sizeof edited->header3);
   std::memcpy(core::DBStepRecordBuffer, edited->step, sizeof edited->step);
   std::memcpy(core::DBStepRecordBuffer2, edited->step2, sizeof edited->step2);
   std::memcpy(core::DBIndexRecordBuffer, edited->index, sizeof edited->index);

@@ -1,14 +1,17 @@
 #include "gui/database/entry_editor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
+#include "database/store/search_types.h"
 #include "engine/recipe/slot_ordering.h"
 #include "gui/common/not_built.h"
 #include "gui/database/database_painters.h"
 #include "gui/database/entry_edit_session.h"
+#include "gui/database/header_dialogs.h"
 #include "gui/pickers/master_pickers.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
@@ -79,6 +82,7 @@ std::vector<ui::ControlTemplate> Controls() {
   c.push_back({kTopTotalLine, ControlKind::kFrame, "", 404, 218, 128, 12});
   c.push_back({kDataClear, ControlKind::kButton, "Data Clear", 330, 240, 50, 14, ui::WS_TABSTOP});
   c.push_back({kSort, ControlKind::kButton, "Sort", 384, 240, 40, 14, ui::WS_TABSTOP});
+  c.push_back({kHeader3, ControlKind::kButton, "Header3", 330, 262, 50, 14, ui::WS_TABSTOP});
   c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 430, 332, 50, 18, ui::WS_TABSTOP});
   c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 484, 332, 50, 18, ui::WS_TABSTOP});
   return c;
@@ -412,6 +416,16 @@ void CDBEdit::OnSort() {
   PaintPanels();
 }
 
+// The items travel through the extra-header area, which is left cleared.
+void CDBEdit::OnHeader3() {
+  auto& area = database::DBSearchCriteria.header3;
+  area = edit_.header3;
+  CDBEditHeader3 dialog;
+  dialog.DoModal();
+  edit_.header3 = area;
+  std::memset(&area, 0, sizeof area);
+}
+
 void CDBEdit::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
   if (id == kGeometryBar) {
@@ -463,6 +477,7 @@ const ui::MessageMap* CDBEdit::GetMessageMap() const {
           M::Clicked(kQuantity, &CDBEdit::OnQuantityMode),
           M::Clicked(kDataClear, &CDBEdit::OnDataClear),
           M::Clicked(kSort, &CDBEdit::OnSort),
+          M::Clicked(kHeader3, &CDBEdit::OnHeader3),
           M::ClickedRange(kPickFirst, kPickLast, &CDBEdit::OnPick),
           M::ClickedRange(kDeleteFirst, kDeleteLast, &CDBEdit::OnDelete),
           M::HScroll(&CDBEdit::OnHScroll),

@@ -33,6 +33,7 @@ inline constexpr int kFormulaPanel = 1169, kBaseTotalLine = 1175, kTopTotalLine 
 inline constexpr int kBaseLabel = 1751, kTopLabel = 1752;
 inline constexpr int kBaseTotal = 1183, kTopTotal = 1184;
 inline constexpr int kDataClear = 1151, kSort = 2549;
+inline constexpr int kHeader3 = 2621;
 inline constexpr int kRowEdits[kEditRows] = {2423, 2424, 2425, 2438, 2439, 2440, 2453, 2454,
                                              2455, 2468, 2469, 2470, 2471, 2472, 2473};
 inline constexpr int kPickFirst = 2550, kPickLast = 2564;
@@ -71,6 +72,7 @@ class CDBEdit : public platform::ui::Dialog {
   void OnDelete(int id);
   void OnDataClear();
   void OnSort();
+  void OnHeader3();
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
   void ShowRowAmounts();
   void ShowTotals(const char* format);

@@ -159,6 +159,7 @@ void OpenEntryEdit(EntryEditBuffer& edit, int step_index) {
   database::UnpackLoadedRecords(edit.records);
   database::UnpackStepRecord(core::DBStepRecordBuffer2, edit.slot_step);
   database::UnpackIndexRecord(core::DBIndexRecordBuffer, edit.index);
+  database::UnpackHeader3Record(core::DBHeader3RecordBuffer, edit.header3);
   edit.entry_images = database::DBEntryImageBlocks;
   edit.step_images = database::DBStepImageBlocks;
   edit.step_index = step_index;
@@ -274,6 +275,7 @@ void SaveEntryEdit(const EntryEditBuffer& edit) {
   database::PackHeaderRecord(header, core::DBHeaderRecordBuffer);
   database::PackCommentRecord(comment, core::DBCommentRecordBuffer);
   database::PackIndexRecord(index, core::DBIndexRecordBuffer);
+  database::PackHeader3Record(edit.header3, core::DBHeader3RecordBuffer);
   database::PackStepRecord(step, core::DBStepRecordBuffer);
   if (slot) {
     database::PackStepRecord(slot_step, core::DBStepRecordBuffer2);

@@ -49,6 +49,7 @@ struct EntryEditBuffer {
   database::LoadedRecords records;     // header, grouped step, slot view, comment
   database::DBStepRecord slot_step{};  // the slot-form step record
   database::DBIndexRecord index{};
+  database::DBHeader3Record header3{};  // the extra header items
   core::ImageStatFields entry_images{};
   core::ImageStatFields step_images{};
 
