@@ -72,8 +72,17 @@ std::vector<ui::ControlTemplate> Controls() {
   return c;
 }
 
-const ui::DialogTemplate& Template() {
+const ui::DialogTemplate& Template(int dialog_id) {
   static const std::vector<ui::ControlTemplate> controls = Controls();
+  static const ui::DialogTemplate difference{kDifferenceScatterDialogId,
+                                             "Data Base Display",
+                                             558,
+                                             312,
+                                             "MS UI Gothic",
+                                             9,
+                                             ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                             controls};
+  if (dialog_id == kDifferenceScatterDialogId) return difference;
   static const ui::DialogTemplate t{kCoordinateScatterDialogId,
                                     "Data Base Display",
                                     558,
@@ -91,36 +100,26 @@ void FillScale(ui::ComboBox box, char axis, int selected) {
   box.SetCurSel(selected);
 }
 
-void SetBar(ui::ScrollBar bar, int max, int page, int pos) {
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
-  info.nMin = 0;
-  info.nMax = max;
-  info.nPage = static_cast<unsigned>(page);
-  info.nPos = pos;
-  bar.SetScrollInfo(info, true);
-}
-
 }  // namespace
 
-DBDisp2::DBDisp2()
-    : Dialog(Template()),
+ScatterView::ScatterView(const ScatterViewPolicy& policy)
+    : Dialog(Template(policy.dialog_id)),
+      policy_(policy),
       view_(
-          *this, View3DWindow::kCoordinate, [this](ui::Point pt) { return InsidePlot(pt); }, [this] { DrawGraph(); }) {}
+          *this, policy.window, [this](ui::Point pt) { return InsidePlot(pt); }, [this] { DrawGraph(); }) {}
 
-DBDisp2::~DBDisp2() {
+ScatterView::~ScatterView() {
   popups_.Clear();
   ScatterPoints.clear();
   ScatterPoints.shrink_to_fit();
 }
 
-bool DBDisp2::OnInitDialog() {
+bool ScatterView::OnInitDialog() {
   Dialog::OnInitDialog();
   view_.Create(graphs::kOwnerDatabaseScatter);
-  core::ScatterPointSize = 5;
-  SetBar(GetDlgItem<ui::ScrollBar>(kBarPointSize), 200, 5, 5);
-  const ScatterLoadResult load =
-      core::PaletteMode == 1 ? LoadScatterHits() : (ClearScatterPoints(), ScatterLoadResult{});
+  core::ScatterPointSize = policy_.point_size;
+  SetViewBar(GetDlgItem<ui::ScrollBar>(kBarPointSize), 200, 5, policy_.point_size);
+  const ScatterLoadResult load = core::PaletteMode == 1 ? policy_.load() : (ClearScatterPoints(), ScatterLoadResult{});
   if (load.refusal) {
     MessageBox(*load.refusal);
     CloseAll(ui::IDCANCEL);
@@ -138,20 +137,19 @@ bool DBDisp2::OnInitDialog() {
   geometry_list.SetCurSel(core::ScatterAngleIndex);
   angle_choice_ = core::ScatterAngleIndex;
   auto types = GetDlgItem<ui::ComboBox>(kGraphTypeList);
-  for (const char* t : kGraphTypes) types.AddString(t);
-  // The L*-a*-b* graph is the one this view draws.
-  core::ScatterGraphType = kLabGraph;
-  types.SetCurSel(kLabGraph);
+  for (const char* t : policy_.graph_types) types.AddString(t);
+  core::ScatterGraphType = policy_.drawn_types.front();
+  types.SetCurSel(core::ScatterGraphType);
   core::ScatterZoomX = core::ScatterZoomY = core::ScatterZoomZ = 3;
-  core::ScatterOffsetX = 0;
-  core::ScatterOffsetY = core::ScatterOffsetZ = 1000;
+  core::ScatterOffsetX = policy_.offset_start_x;
+  core::ScatterOffsetY = core::ScatterOffsetZ = policy_.offset_start_yz;
   FillScale(GetDlgItem<ui::ComboBox>(kScaleX), 'X', 3);
   FillScale(GetDlgItem<ui::ComboBox>(kScaleY), 'Y', 3);
   FillScale(GetDlgItem<ui::ComboBox>(kScaleZ), 'Z', 3);
-  const int limit = OffsetLimit(View3DWindow::kCoordinate, 0);
-  SetBar(GetDlgItem<ui::ScrollBar>(kBarOffsetX), limit, 0, core::ScatterOffsetX);
-  SetBar(GetDlgItem<ui::ScrollBar>(kBarOffsetY), limit, 0, core::ScatterOffsetY);
-  SetBar(GetDlgItem<ui::ScrollBar>(kBarOffsetZ), limit, 0, core::ScatterOffsetZ);
+  const int limit = OffsetLimit(policy_.window, 0);
+  SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetX), limit, 0, core::ScatterOffsetX);
+  SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetY), limit, 0, core::ScatterOffsetY);
+  SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetZ), limit, 0, core::ScatterOffsetZ);
   core::ScatterSelectedEntry = -1;
   core::ScatterScaleLabels = core::ScatterShowTarget = 1;
   core::ScatterInRangeOnly = core::ScatterBackground = 0;
@@ -159,20 +157,20 @@ bool DBDisp2::OnInitDialog() {
   return true;
 }
 
-bool DBDisp2::InsidePlot(ui::Point pt) {
+bool ScatterView::InsidePlot(ui::Point pt) {
   const gfx::Rect r = GetDlgItem(kPicture).GetClientRect();
   return pt.x >= 0 && pt.x <= r.right && pt.y >= 0 && pt.y <= r.bottom;
 }
 
-void DBDisp2::DrawGraph() {
+void ScatterView::DrawGraph() {
   ui::Window picture = GetDlgItem(kPicture);
   if (!picture) return;
   ui::ClientDC dc(picture);
   const gfx::Rect r = picture.GetClientRect();
-  DrawLabScatter(dc, gfx::Size{r.right - r.left, r.bottom - r.top});
+  policy_.draw(dc, gfx::Size{r.right - r.left, r.bottom - r.top});
 }
 
-void DBDisp2::PaintIndicators() {
+void ScatterView::PaintIndicators() {
   auto lamp = [&](int id, bool on, gfx::Color colour) {
     ui::Window w = GetDlgItem(id);
     ui::ClientDC dc(w);
@@ -186,18 +184,17 @@ void DBDisp2::PaintIndicators() {
   for (int i = 0; i < 3; ++i) lamp(kBackgroundLamps[i], core::ScatterBackground == i, cyan);
 }
 
-void DBDisp2::OnPaint() {
+void ScatterView::OnPaint() {
   ui::PaintDC dc(*this);
   PaintIndicators();
   DrawGraph();
 }
 
-void DBDisp2::OnScroll(int code, int pos, ui::ScrollBar bar) { view_.Scroll(code, pos, bar); }
+void ScatterView::OnScroll(int code, int pos, ui::ScrollBar bar) { view_.Scroll(code, pos, bar); }
 
-void DBDisp2::OnLButtonDown(unsigned, ui::Point pt) {
+void ScatterView::OnLButtonDown(unsigned, ui::Point pt) {
   if (!InsidePlot(pt)) return;
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const int e = HitScatterEntry(pt.x, pt.y, core::ScatterAngleIndex == geometries);
+  const int e = policy_.hit(pt.x, pt.y);
   if (e < 0 || e >= ScatterEntryCount) {
     view_.LeftDown(pt);
     return;
@@ -210,30 +207,30 @@ void DBDisp2::OnLButtonDown(unsigned, ui::Point pt) {
   }
 }
 
-void DBDisp2::OnRButtonDown(unsigned, ui::Point pt) { view_.RightDown(pt); }
-void DBDisp2::OnButtonUp(unsigned, ui::Point) { view_.ButtonUp(); }
-void DBDisp2::OnMouseMove(unsigned, ui::Point pt) { view_.Move(pt); }
+void ScatterView::OnRButtonDown(unsigned, ui::Point pt) { view_.RightDown(pt); }
+void ScatterView::OnButtonUp(unsigned, ui::Point) { view_.ButtonUp(); }
+void ScatterView::OnMouseMove(unsigned, ui::Point pt) { view_.Move(pt); }
 
-void DBDisp2::OnLButtonDblClk(unsigned, ui::Point pt) {
+void ScatterView::OnLButtonDblClk(unsigned, ui::Point pt) {
   core::ScatterSelectedEntry = -1;
   view_.ShowPopup(pt);
 }
 
-bool DBDisp2::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
+bool ScatterView::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
 
-bool DBDisp2::OnCopyData(ui::Window, const ui::CopyData& data) {
+bool ScatterView::OnCopyData(ui::Window, const ui::CopyData& data) {
   view_.CopyData(data);
   return true;
 }
 
-std::intptr_t DBDisp2::OnViewChanged(std::uintptr_t, std::intptr_t lparam) { return view_.ViewChanged(lparam); }
+std::intptr_t ScatterView::OnViewChanged(std::uintptr_t, std::intptr_t lparam) { return view_.ViewChanged(lparam); }
 
-void DBDisp2::OnDestroy() {
+void ScatterView::OnDestroy() {
   popups_.Clear();
   view_.Destroy();
 }
 
-void DBDisp2::OnGeometryChange() {
+void ScatterView::OnGeometryChange() {
   const int s = GetDlgItem<ui::ComboBox>(kGeometryList).GetCurSel();
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   if (s < 0 || s > geometries) return;
@@ -248,22 +245,27 @@ void DBDisp2::OnGeometryChange() {
   DrawGraph();
 }
 
-void DBDisp2::OnGraphTypeChange() {
+void ScatterView::OnGraphTypeChange() {
   auto list = GetDlgItem<ui::ComboBox>(kGraphTypeList);
-  if (list.GetCurSel() != kLabGraph) {
-    NotBuilt(text::Format("The %s graph", kGraphTypes[std::clamp(list.GetCurSel(), 0, 9)]), kCoordinateScatterDialogId);
-    list.SetCurSel(kLabGraph);
+  const int s = list.GetCurSel();
+  if (s < 0 || s >= static_cast<int>(policy_.graph_types.size())) return;
+  if (std::find(policy_.drawn_types.begin(), policy_.drawn_types.end(), s) == policy_.drawn_types.end()) {
+    NotBuilt(text::Format("The %s graph", policy_.graph_types[static_cast<std::size_t>(s)]), policy_.dialog_id);
+    list.SetCurSel(core::ScatterGraphType);
+    return;
   }
+  core::ScatterGraphType = s;
+  DrawGraph();
 }
 
-void DBDisp2::OnScaleChange(int id) {
+void ScatterView::OnScaleChange(int id) {
   const int s = GetDlgItem<ui::ComboBox>(id).GetCurSel();
   if (s < 0 || s > 9) return;
   (id == kScaleX ? core::ScatterZoomX : id == kScaleY ? core::ScatterZoomY : core::ScatterZoomZ) = s;
   DrawGraph();
 }
 
-void DBDisp2::OnToggle(int id) {
+void ScatterView::OnToggle(int id) {
   std::int32_t* flag = id == kOutline   ? &core::ScatterOutline
                        : id == kScale   ? &core::ScatterScaleLabels
                        : id == kInRange ? &core::ScatterInRangeOnly
@@ -275,58 +277,96 @@ void DBDisp2::OnToggle(int id) {
   DrawGraph();
 }
 
-void DBDisp2::OnBackground(int id) {
+void ScatterView::OnBackground(int id) {
   core::ScatterBackground = id - kBlack;
   PaintIndicators();
   DrawGraph();
 }
 
-void DBDisp2::OnViewButton(int id) {
+void ScatterView::OnViewButton(int id) {
   static constexpr graphs::ViewButton kButtons[4] = {graphs::ViewButton::kTri, graphs::ViewButton::kAb,
                                                      graphs::ViewButton::kLa, graphs::ViewButton::kLb};
   view_.Preset(kButtons[std::clamp(id - kTri, 0, 3)]);
 }
 
 // Both ends close every pop-up first, so none outlives the view's records.
-void DBDisp2::CloseAll(int result) {
+void ScatterView::CloseAll(int result) {
   popups_.Clear();
   EndDialog(result);
 }
 
-void DBDisp2::OnOK() { CloseAll(ui::IDOK); }
-void DBDisp2::OnCancel() { CloseAll(ui::IDCANCEL); }
+void ScatterView::OnOK() { CloseAll(ui::IDOK); }
+void ScatterView::OnCancel() { CloseAll(ui::IDCANCEL); }
 
-const ui::MessageMap* DBDisp2::GetMessageMap() const {
-  using M = ui::MessageMapOf<DBDisp2>;
+const ui::MessageMap* ScatterView::GetMessageMap() const {
+  using M = ui::MessageMapOf<ScatterView>;
   static const ui::MessageMap map(
       Dialog::GetThisMessageMap(),
       {
-          M::Paint(&DBDisp2::OnPaint),
-          M::HScroll(&DBDisp2::OnScroll),
-          M::VScroll(&DBDisp2::OnScroll),
-          M::Mouse(ui::WM_LBUTTONDOWN, &DBDisp2::OnLButtonDown),
-          M::Mouse(ui::WM_RBUTTONDOWN, &DBDisp2::OnRButtonDown),
-          M::Mouse(ui::WM_LBUTTONUP, &DBDisp2::OnButtonUp),
-          M::Mouse(ui::WM_RBUTTONUP, &DBDisp2::OnButtonUp),
-          M::Mouse(ui::WM_MOUSEMOVE, &DBDisp2::OnMouseMove),
-          M::Mouse(ui::WM_LBUTTONDBLCLK, &DBDisp2::OnLButtonDblClk),
-          M::MouseWheel(&DBDisp2::OnMouseWheel),
-          M::CopyData(&DBDisp2::OnCopyData),
-          M::Message(graphs::kViewRedrawMessage, &DBDisp2::OnViewChanged),
-          M::Destroy(&DBDisp2::OnDestroy),
-          M::SelChange(kGeometryList, &DBDisp2::OnGeometryChange),
-          M::SelChange(kGraphTypeList, &DBDisp2::OnGraphTypeChange),
-          M::CommandRange(ui::Notify::kSelChange, kScaleZ, kScaleY, &DBDisp2::OnScaleChange),
-          M::ClickedRange(kOutline, kTarget, &DBDisp2::OnToggle),
-          M::ClickedRange(kBlack, kWhite, &DBDisp2::OnBackground),
-          M::ClickedRange(kTri, kLb, &DBDisp2::OnViewButton),
+          M::Paint(&ScatterView::OnPaint),
+          M::HScroll(&ScatterView::OnScroll),
+          M::VScroll(&ScatterView::OnScroll),
+          M::Mouse(ui::WM_LBUTTONDOWN, &ScatterView::OnLButtonDown),
+          M::Mouse(ui::WM_RBUTTONDOWN, &ScatterView::OnRButtonDown),
+          M::Mouse(ui::WM_LBUTTONUP, &ScatterView::OnButtonUp),
+          M::Mouse(ui::WM_RBUTTONUP, &ScatterView::OnButtonUp),
+          M::Mouse(ui::WM_MOUSEMOVE, &ScatterView::OnMouseMove),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &ScatterView::OnLButtonDblClk),
+          M::MouseWheel(&ScatterView::OnMouseWheel),
+          M::CopyData(&ScatterView::OnCopyData),
+          M::Message(graphs::kViewRedrawMessage, &ScatterView::OnViewChanged),
+          M::Destroy(&ScatterView::OnDestroy),
+          M::SelChange(kGeometryList, &ScatterView::OnGeometryChange),
+          M::SelChange(kGraphTypeList, &ScatterView::OnGraphTypeChange),
+          M::CommandRange(ui::Notify::kSelChange, kScaleZ, kScaleY, &ScatterView::OnScaleChange),
+          M::ClickedRange(kOutline, kTarget, &ScatterView::OnToggle),
+          M::ClickedRange(kBlack, kWhite, &ScatterView::OnBackground),
+          M::ClickedRange(kTri, kLb, &ScatterView::OnViewButton),
       });
   return &map;
 }
 
+namespace {
+
+int HitCoordinatePoint(int x, int y) {
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  return HitScatterEntry(x, y, core::ScatterAngleIndex == geometries);
+}
+
+constexpr int kCoordinateDrawn[] = {kLabGraph};
+constexpr ScatterViewPolicy kCoordinatePolicy{kCoordinateScatterDialogId,
+                                              View3DWindow::kCoordinate,
+                                              5,
+                                              0,
+                                              1000,
+                                              kGraphTypes,
+                                              kCoordinateDrawn,
+                                              &LoadScatterHits,
+                                              &DrawLabScatter,
+                                              &HitCoordinatePoint};
+
+constexpr const char* kDifferenceTypes[6] = {"L*-a*-b*", "Flop-Sg-G", "L*-Flop", "Sg-G", "a*-b*", "G-Si-Sa"};
+// Types 2 and 5 have no settled axes.
+constexpr int kDifferenceDrawn[] = {0, 1, 3, 4};
+constexpr ScatterViewPolicy kDifferencePolicy{
+    kDifferenceScatterDialogId, View3DWindow::kDifference, 100,           500, 500, kDifferenceTypes, kDifferenceDrawn,
+    &LoadScatterDifferences,    &DrawDifferenceScatter,    &HitScatterBox};
+
+}  // namespace
+
+DBDisp2::DBDisp2() : ScatterView(kCoordinatePolicy) {}
+DBDisp3::DBDisp3() : ScatterView(kDifferencePolicy) {}
+
 int RunColourCoordinate3d() {
   core::PaletteMode = 1;
   DBDisp2 view;
+  return view.DoModal();
+}
+
+int RunColourDifference3d() {
+  core::PaletteMode = 1;
+  SetReferenceFromCurrentWork();
+  DBDisp3 view;
   return view.DoModal();
 }
 

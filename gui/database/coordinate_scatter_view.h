@@ -1,17 +1,22 @@
 #pragma once
-// DBDisp2 (dialog 192 "Data Base Display"): the database hits as chips in a rotatable
-// L*-a*-b* box, one per hit and geometry (or every geometry), with the shared 3D interaction,
-// and a detail pop-up per clicked hit.
+// The two database scatter views, one window with a policy each: DBDisp2 (dialog 192 "Data
+// Base Display") shows the hits as chips at their own colour coordinates, one per hit and
+// geometry (or every geometry); DBDisp3 (dialog 373) shows them at their differences from
+// the current work's target. Both have the shared 3D interaction and a detail pop-up per
+// clicked hit.
 
 #include <memory>
+#include <span>
 
 #include "gui/database/detail_info.h"
+#include "gui/database/scatter_points.h"
 #include "gui/database/view3d_mixin.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::db {
 
 inline constexpr int kCoordinateScatterDialogId = 192;
+inline constexpr int kDifferenceScatterDialogId = 373;
 namespace scatter_id {
 inline constexpr int kPicture = 1500;
 inline constexpr int kGeometryList = 1731, kGraphTypeList = 2869;
@@ -23,10 +28,23 @@ inline constexpr int kBackgroundLamps[3] = {2822, 2823, 2824};
 inline constexpr int kTri = 1052, kAb = 1053, kLa = 1054, kLb = 1055;
 }  // namespace scatter_id
 
-class DBDisp2 : public platform::ui::Dialog {
+// What the two views do differently.
+struct ScatterViewPolicy {
+  int dialog_id = kCoordinateScatterDialogId;
+  View3DWindow window = View3DWindow::kCoordinate;
+  int point_size = 5;
+  int offset_start_x = 0, offset_start_yz = 1000;
+  std::span<const char* const> graph_types;
+  std::span<const int> drawn_types;  // the graph types this build draws; the first opens
+  ScatterLoadResult (*load)() = nullptr;
+  void (*draw)(platform::gfx::Canvas& dc, platform::gfx::Size size) = nullptr;
+  int (*hit)(int x, int y) = nullptr;  // the entry under a picture point, or -1
+};
+
+class ScatterView : public platform::ui::Dialog {
  public:
-  DBDisp2();
-  ~DBDisp2() override;
+  explicit ScatterView(const ScatterViewPolicy& policy);
+  ~ScatterView() override;
   bool OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
@@ -58,12 +76,25 @@ class DBDisp2 : public platform::ui::Dialog {
   void OnViewButton(int id);
   void CloseAll(int result);
 
+  const ScatterViewPolicy& policy_;
   View3DMixin view_;
   DetailPopupList<CDetailInfo> popups_;
   int angle_choice_ = 0;
 };
 
-// The database lists' "Color Coordinate (3D)": the view over DBHitTable.
+class DBDisp2 : public ScatterView {
+ public:
+  DBDisp2();
+};
+
+class DBDisp3 : public ScatterView {
+ public:
+  DBDisp3();
+};
+
+// The database lists' "Color Coordinate (3D)" and "Color Difference (3D)": the views over
+// DBHitTable (the second against the current work's target).
 int RunColourCoordinate3d();
+int RunColourDifference3d();
 
 }  // namespace gui::db

@@ -605,7 +605,7 @@ void DatabaseList::OnColourCoordinate3d() {
 }
 
 void DatabaseList::OnColourDifference3d() {
-  if (readings::RunColourDifference3d() == ui::IDOK) EndDialog(ui::IDOK);
+  if (db::RunColourDifference3d() == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 void DatabaseList::OnColourComp() { readings::RunColourDifferenceTrend(); }

@@ -13,6 +13,7 @@
 #include "core/data/state/database_set.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/scatter_view_state.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
@@ -142,11 +143,11 @@ int HitScatterEntry(int x, int y, bool all_geometries) {
   return hit;
 }
 
-ChipBox PaintScatterChip(gfx::Canvas& dc, float px, float py, int r, const int colours[5][3]) {
+ChipBox PaintScatterChip(gfx::Canvas& dc, float px, float py, int r, const int colours[5][3], float half_width) {
   r = std::max(r, 1);
   ChipBox box;
-  box.left = static_cast<int>(px - 1.7f * static_cast<float>(r));
-  box.right = static_cast<int>(px + 1.7f * static_cast<float>(r));
+  box.left = static_cast<int>(px - half_width * static_cast<float>(r));
+  box.right = static_cast<int>(px + half_width * static_cast<float>(r));
   box.top = static_cast<int>(py - 3.0f * static_cast<float>(r));
   static constexpr int kBands[6][2] = {{2, 1}, {1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}};
   for (int band = 0; band < 6; ++band) {
@@ -185,9 +186,10 @@ LabAxes CurrentAxes() {
 
 struct Projector {
   gfx::Rect rect;
+  int range_x = 4000, range_y = 4000;
   bool Map(double x, double y, double z, double& u, double& v) const {
     graphs::ProjectViewPoint(x, y, z, u, v);
-    graphs::MapToPlotRect(rect, 4000, 4000, 1, -1, 0.5f, 0.5f, 1, u, v);
+    graphs::MapToPlotRect(rect, range_x, range_y, 1, -1, 0.5f, 0.5f, 1, u, v);
     return std::isfinite(u) && std::isfinite(v);
   }
   void Line(gfx::Canvas& dc, double x1, double y1, double z1, double x2, double y2, double z2) const {
@@ -370,6 +372,231 @@ void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
     const double mean = drawn > 0 ? sum[c] / drawn : 0.0;
     dc.TextOut(40, 32 + 12 * c, text::Format("%s   Mean:%6.1f min:%6.1f max:%6.1f", names[c], mean, lo[c], hi[c]));
   }
+}
+
+ScatterReferenceRecord ScatterReference;
+std::vector<ScatterDifference> ScatterDifferences;
+
+void SetReferenceFromCurrentWork() {
+  ScatterReference = ScatterReferenceRecord{};
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  core::ColourTriple labs[10] = {};
+  for (int g = 0; g < geometries; ++g) {
+    core::ColourTriple xyz{}, lab{}, lch{};
+    core::SpectrumToXYZ(work.TargetSpectra[static_cast<std::size_t>(g)], xyz, 99, 99);
+    core::XYZToLab(xyz, lab, 99, 99);
+    core::LabToLCh(lab, lch);
+    labs[g] = lab;
+    double* r = ScatterReference.colour[g];
+    r[0] = lab[0], r[1] = lab[1], r[2] = lab[2], r[3] = lch[1], r[4] = lch[2];
+  }
+  for (int k = 0; k < 10; ++k) ScatterReference.texture[k] = work.TextureValues[k];
+  ScatterReference.texture[10] = static_cast<float>(core::FlopIndex(labs, 0));
+}
+
+ScatterLoadResult LoadScatterDifferences() {
+  ScatterLoadResult result = LoadScatterHits();
+  ScatterDifferences.assign(kScatterCapacity, ScatterDifference{});
+  if (result.refusal) return result;
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  for (int e = 0; e < ScatterEntryCount; ++e) {
+    const ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
+    ScatterDifference& d = ScatterDifferences[static_cast<std::size_t>(e)];
+    for (int g = 0; g < geometries; ++g) {
+      const float own[5] = {p.b.lab[g][0], p.b.lab[g][1], p.b.lab[g][2], p.b.chroma[g], p.b.hue[g]};
+      for (int k = 0; k < 5; ++k) d.colour[g][k] = own[k] - ScatterReference.colour[g][k];
+    }
+    d.sg = p.b.texture[0] - ScatterReference.texture[core::kTextureSg15];
+    d.g = p.b.texture[3] - ScatterReference.texture[core::kTextureG];
+    d.flop = p.b.flop - ScatterReference.texture[10];
+  }
+  return result;
+}
+
+namespace {
+
+struct DifferenceAxes {
+  const char *x, *y, *z;  // names; z null for a flat graph
+  double x_base, y_base, z_base, x_step, y_step, z_step;
+};
+
+DifferenceAxes AxesOf(int type, int g) {
+  const double* r = ScatterReference.colour[std::clamp(g, 0, 9)];
+  const float* t = ScatterReference.texture;
+  switch (type) {
+    case 1:
+      return {"DG ", "DSg ", "DFlp", t[core::kTextureG], t[core::kTextureSg15], t[10], 1, 1, 1};
+    case 3:
+      return {"DG ", "DSg ", nullptr, t[core::kTextureG], t[core::kTextureSg15], 0, 1, 1, 1};
+    case 4:
+      return {"Db* ", "Da* ", nullptr, r[2], r[1], 0, 2, 2, 2};
+    default:
+      return {"Db* ", "Da* ", "DL* ", r[2], r[1], r[0], 2, 2, 2};
+  }
+}
+
+void DifferencePoint(int type, const ScatterDifference& d, int g, double& x, double& y, double& z) {
+  const double* c = d.colour[std::clamp(g, 0, 9)];
+  switch (type) {
+    case 1:
+      x = d.g * 200 + 1000, y = d.sg * 200 + 1000, z = d.flop * 200 + 1000;
+      return;
+    case 3:
+      x = d.g * 200 + 1000, y = d.sg * 200 + 1000, z = 1000;
+      return;
+    case 4:
+      x = c[2] * 100 + 1000, y = c[1] * 100 + 1000, z = 1000;
+      return;
+    default:
+      x = c[2] * 100 + 1000, y = c[1] * 100 + 1000, z = c[0] * 100 + 1000;
+      return;
+  }
+}
+
+}  // namespace
+
+void DrawDifferenceScatter(gfx::Canvas& dc, gfx::Size size) {
+  namespace text = platform::text;
+  const int bg = std::clamp(core::ScatterBackground, 0, 2);
+  static constexpr gfx::Color kFill[3] = {gfx::RGB(0, 0, 0), gfx::RGB(80, 80, 80), gfx::RGB(255, 255, 255)};
+  static constexpr gfx::Color kGrid[3] = {gfx::RGB(80, 80, 80), gfx::RGB(200, 200, 200), gfx::RGB(80, 80, 80)};
+  static constexpr gfx::Color kNames[3] = {gfx::RGB(250, 250, 250), gfx::RGB(250, 250, 250), gfx::RGB(30, 30, 30)};
+  static constexpr gfx::Color kTicks[3] = {gfx::RGB(150, 150, 150), gfx::RGB(220, 220, 220), gfx::RGB(30, 30, 30)};
+  static constexpr gfx::Color kNumbers[3] = {gfx::RGB(250, 250, 150), gfx::RGB(250, 250, 150), gfx::RGB(50, 50, 100)};
+  const gfx::Rect rect{0, 0, size.cx, size.cy};
+  dc.FillSolidRect(rect, kFill[bg]);
+  dc.SetBkMode(gfx::TRANSPARENT);
+  Projector pr{rect, 3600, 2300};
+  const int type = core::ScatterGraphType;
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int g = std::clamp(core::ScatterAngleIndex, 0, std::max(0, geometries - 1));
+  const DifferenceAxes axes = AxesOf(type, g);
+
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kGrid[bg]});
+  for (int v = 0; v < 2000; v += 100) {
+    pr.Line(dc, v, 0, 1000, v, 2000, 1000);
+    pr.Line(dc, 0, v, 1000, 2000, v, 1000);
+    pr.Line(dc, v, 1000, 0, v, 1000, 2000);
+    pr.Line(dc, 0, 1000, v, 2000, 1000, v);
+    pr.Line(dc, 1000, v, 0, 1000, v, 2000);
+    pr.Line(dc, 1000, 0, v, 1000, 2000, v);
+  }
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(150, 150, 150)});
+  pr.Line(dc, 0, 1000, 1000, 2000, 1000, 1000);
+  pr.Line(dc, 1000, 0, 1000, 1000, 2000, 1000);
+  pr.Line(dc, 1000, 1000, 0, 1000, 1000, 2000);
+  pr.Line(dc, 2050, 1000, 1000, 2150, 1000, 1000);
+  pr.Line(dc, 2150, 1000, 1000, 2100, 1020, 1000);
+  pr.Line(dc, 2150, 1000, 1000, 2100, 980, 1000);
+  pr.Line(dc, 1000, 2050, 1000, 1000, 2150, 1000);
+  pr.Line(dc, 1000, 2150, 1000, 1020, 2100, 1000);
+  pr.Line(dc, 1000, 2150, 1000, 980, 2100, 1000);
+  if (axes.z != nullptr) {
+    pr.Line(dc, 1000, 1000, 2050, 1000, 1000, 2150);
+    pr.Line(dc, 1000, 1000, 2150, 1014, 986, 2100);
+    pr.Line(dc, 1000, 1000, 2150, 986, 1014, 2100);
+  }
+  const gfx::Font names = gfx::Font::Create(18, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  const gfx::Font ticks = gfx::Font::Create(12, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  const gfx::Font numbers =
+      gfx::Font::Create(10, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  auto label = [&](double x, double y, double z, int dx, int dy, const std::string& s) {
+    double u, v;
+    gfx::Point p;
+    if (pr.Map(x, y, z, u, v) && graphs::ToPixel(u, v, p)) dc.TextOut(p.x + dx, p.y + dy, s);
+  };
+  dc.SelectFont(names);
+  dc.SetTextColor(kNames[bg]);
+  label(1000, 2200, 1000, -50, -10, axes.y);
+  label(2200, 1000, 1000, -50, -10, axes.x);
+  if (axes.z != nullptr) label(1000, 1000, 2200, -50, 30, axes.z);
+  dc.SelectFont(ticks);
+  dc.SetTextColor(kTicks[bg]);
+  for (int k = -5; k <= 5; ++k) {
+    if (k == 0) continue;
+    label(1000, 1000 + 200 * k, 1000, -50, -10, text::Format("%4.1f", axes.y_base + k * axes.y_step));
+    label(1000 + 200 * k, 1000, 1000, -50, -10, text::Format("%4.1f", axes.x_base + k * axes.x_step));
+    if (axes.z != nullptr)
+      label(1000, 1000, 1000 + 200 * k, -50, 0, text::Format("%4.1f", axes.z_base + k * axes.z_step));
+  }
+
+  ScatterPlotRecord& plot = ScatterPlot;
+  const std::size_t room = static_cast<std::size_t>(kScatterCapacity);
+  plot.depth.assign(room, 0);
+  plot.order.assign(room, 0);
+  plot.x.assign(room, 0);
+  plot.y.assign(room, 0);
+  plot.box.assign(room, {0, 0, 0, 0});
+  double vx, vy, vz;
+  graphs::GetViewerPosition(vx, vy, vz);
+  int n = 0;
+  for (int e = 0; e < ScatterEntryCount; ++e) {
+    ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
+    double x, y, z;
+    DifferencePoint(type, ScatterDifferences[static_cast<std::size_t>(e)], g, x, y, z);
+    double u = 0, v = 0;
+    pr.Map(x, y, z, u, v);
+    const auto i = static_cast<std::size_t>(e);
+    plot.x[i] = static_cast<float>(static_cast<std::int16_t>(std::clamp(u, -32768.0, 32767.0)));
+    plot.y[i] = static_cast<float>(static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0)));
+    plot.depth[static_cast<std::size_t>(n)] =
+        static_cast<float>(std::sqrt((x - vx) * (x - vx) + (y - vy) * (y - vy) + (z - vz) * (z - vz)) / 100.0);
+    plot.order[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(e);
+    p.out_of_range = 0;
+    if (core::ScatterInRangeOnly == 1)
+      p.out_of_range = (x < 0 || x > 2000 || y < 0 || y > 2000 || z < 0 || z > 2000) ? 1 : 0;
+    ++n;
+  }
+  plot.count = n;
+  OrderByDepth(std::span<float>(plot.depth.data(), static_cast<std::size_t>(n)),
+               std::span<std::int16_t>(plot.order.data(), static_cast<std::size_t>(n)));
+  const float s = static_cast<float>(core::ScatterPointSize * core::View3DState.viewerDistance / 5000.0 *
+                                     core::View3DState.scaleX * 0.5);
+  const int model = core::CurrentInstrumentModel;
+  const int o =
+      (geometries > 5 && model >= 0 && model < core::kFlopAngleModels && core::FlopAngleIndexTable[model][0] == 1) ? 1
+                                                                                                                   : 0;
+  dc.SelectFont(numbers);
+  for (int k = 0; k < n; ++k) {
+    const int e = plot.order[static_cast<std::size_t>(k)];
+    const auto i = static_cast<std::size_t>(e);
+    const ScatterPoint& p = ScatterPoints[i];
+    if (p.out_of_range == 1) continue;
+    const float depth = plot.depth[static_cast<std::size_t>(k)];
+    const int r = std::max(1, depth > 0 ? static_cast<int>(s * 0.5f * std::sqrt(1.0f / depth)) : 1);
+    int colours[5][3];
+    for (int c = 0; c < 5; ++c)
+      for (int j = 0; j < 3; ++j) colours[c][j] = p.b.rgb[std::min(o + c, 9)][j];
+    const ChipBox b = PaintScatterChip(dc, plot.x[i], plot.y[i], r, colours, 2.0f);
+    plot.box[i] = {static_cast<float>(b.left - 1), static_cast<float>(b.right + 1), static_cast<float>(b.top),
+                   static_cast<float>(b.top + 6 * r)};
+    auto frame = [&](gfx::Color colour) {
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, colour});
+      dc.MoveTo(b.left, b.top + 1);
+      dc.LineTo(b.left, b.top + 6 * r - 1);
+      dc.LineTo(b.right, b.top + 6 * r - 1);
+      dc.LineTo(b.right, b.top + 1);
+      dc.LineTo(b.left, b.top + 1);
+    };
+    if (core::ScatterOutline == 1) frame(gfx::RGB(30, 150, 30));
+    if (core::ScatterScaleLabels == 1) {
+      dc.SetTextColor(kNumbers[bg]);
+      dc.TextOut((b.left + b.right) / 2 - 15, (b.top + 1 + b.top + 6 * r - 1) / 2 + 10,
+                 text::Format("%d", ScatterEntrySource[i] + 1));
+    }
+    if (e == core::ScatterSelectedEntry) frame(gfx::RGB(0, 255, 255));
+  }
+}
+
+int HitScatterBox(int x, int y) {
+  int hit = -1;
+  const int n = std::min<int>(ScatterEntryCount, static_cast<int>(ScatterPlot.box.size()));
+  for (int e = 0; e < n; ++e) {
+    const auto& b = ScatterPlot.box[static_cast<std::size_t>(e)];
+    if (b[0] <= x && x <= b[1] && b[2] <= y && y <= b[3]) hit = e;
+  }
+  return hit;
 }
 
 }  // namespace gui::db

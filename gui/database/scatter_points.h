@@ -3,6 +3,7 @@
 // entry's target and the step's trial) computed once at opening, and the plotted points the
 // painters leave for the click handling. One chip painter draws every scatter glyph.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -60,6 +61,8 @@ struct ScatterPlotRecord {
   std::vector<std::int16_t> entry, angle;
   std::vector<float> x, y;         // a drawn chip's left and top
   std::vector<std::int16_t> size;  // its width
+  // The difference view's chip boxes by entry: left, right, top, bottom.
+  std::vector<std::array<float, 4>> box;
   int count = 0;
   int target_plot = -1;
 };
@@ -69,14 +72,40 @@ extern ScatterPlotRecord ScatterPlot;
 int HitScatterEntry(int x, int y, bool all_geometries);
 
 // The chip glyph: six bands of r rows from colour c2 up through c0 and down to c4, spanning
-// trunc(px - 1.7 r) .. trunc(px + 1.7 r) from trunc(py - 3 r). Gives the left edge, the top
-// and the right edge.
+// trunc(px - w r) .. trunc(px + w r) from trunc(py - 3 r), w the view's half width (1.7 in
+// the coordinate view, 2 in the difference view). Gives the left edge, the top and the right
+// edge.
 struct ChipBox {
   int left = 0, top = 0, right = 0;
 };
-ChipBox PaintScatterChip(platform::gfx::Canvas& dc, float px, float py, int r, const int colours[5][3]);
+ChipBox PaintScatterChip(platform::gfx::Canvas& dc, float px, float py, int r, const int colours[5][3],
+                         float half_width = 1.7f);
 
 // The L*-a*-b* graph of the loaded points into a canvas of `size`.
 void DrawLabScatter(platform::gfx::Canvas& dc, platform::gfx::Size size);
+
+// The difference view's reference: per geometry L*, a*, b*, C*, h, then the ten texture values
+// (in-memory order) and the lightness flop index.
+struct ScatterReferenceRecord {
+  double colour[10][5] = {};
+  float texture[11] = {};
+};
+extern ScatterReferenceRecord ScatterReference;
+// The current work's target under the current illuminant and observer.
+void SetReferenceFromCurrentWork();
+
+// Each entry's trial against the reference: dL*, da*, db*, dC*, dh per geometry, and the
+// differences of Sg15, G and the flop index.
+struct ScatterDifference {
+  double colour[10][5] = {};
+  float sg = 0, g = 0, flop = 0;
+};
+extern std::vector<ScatterDifference> ScatterDifferences;
+// The hits as LoadScatterHits loads them, with their differences.
+ScatterLoadResult LoadScatterDifferences();
+// The difference graph of ScatterGraphType (0 L*-a*-b*, 1 Flop-Sg-G, 3 Sg-G, 4 a*-b*).
+void DrawDifferenceScatter(platform::gfx::Canvas& dc, platform::gfx::Size size);
+// The entry whose chip box holds a picture point (the last one), or -1.
+int HitScatterBox(int x, int y);
 
 }  // namespace gui::db

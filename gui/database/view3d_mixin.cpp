@@ -7,9 +7,7 @@ namespace gui::db {
 
 namespace ui = platform::ui;
 
-namespace {
-
-void SetBar(ui::ScrollBar bar, int max, int page, int pos) {
+void SetViewBar(ui::ScrollBar bar, int max, int page, int pos) {
   ui::ScrollInfo info;
   info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
   info.nMin = 0;
@@ -18,8 +16,6 @@ void SetBar(ui::ScrollBar bar, int max, int page, int pos) {
   info.nPos = pos;
   bar.SetScrollInfo(info, true);
 }
-
-}  // namespace
 
 View3DMixin::View3DMixin(ui::Dialog& owner, View3DWindow window, std::function<bool(ui::Point)> inside,
                          std::function<void()> redraw)
@@ -34,9 +30,9 @@ void View3DMixin::Create(int owner_kind) {
   mouse_ = std::make_unique<graphs::View3DMouseControl>(owner_, *popup_);
   mouse_->SetOwnerBars(owner_.GetDlgItem<ui::ScrollBar>(kBarTurn), owner_.GetDlgItem<ui::ScrollBar>(kBarTilt),
                        owner_.GetDlgItem<ui::ScrollBar>(kBarMagnification));
-  SetBar(owner_.GetDlgItem<ui::ScrollBar>(kBarTurn), graphs::kAngleBarMax, 5, 360);
-  SetBar(owner_.GetDlgItem<ui::ScrollBar>(kBarTilt), graphs::kAngleBarMax, 5, 360);
-  SetBar(owner_.GetDlgItem<ui::ScrollBar>(kBarMagnification), graphs::kZoomBarMax, 5, 100);
+  SetViewBar(owner_.GetDlgItem<ui::ScrollBar>(kBarTurn), graphs::kAngleBarMax, 5, 360);
+  SetViewBar(owner_.GetDlgItem<ui::ScrollBar>(kBarTilt), graphs::kAngleBarMax, 5, 360);
+  SetViewBar(owner_.GetDlgItem<ui::ScrollBar>(kBarMagnification), graphs::kZoomBarMax, 5, 100);
 }
 
 void View3DMixin::Destroy() {

@@ -12,6 +12,9 @@
 
 namespace gui::db {
 
+// Range 0..max, page and position of a bar in one step.
+void SetViewBar(platform::ui::ScrollBar bar, int max, int page, int pos);
+
 class View3DMixin {
  public:
   // `inside`: whether a client point lies over the graph; `redraw`: draws it.

@@ -117,3 +117,35 @@ TEST_F(ScatterViewTest, NonDatabaseItemsOfferNoDataEdit) {
 
 }  // namespace
 }  // namespace gui::db
+
+namespace gui::db {
+namespace {
+
+TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
+  for (std::size_t g = 0; g < 5; ++g)
+    core::WorkTable[core::CurrentWork].TargetSpectra[g] = database::testing::Sample(0.15, 0.6, 9.0)[g];
+  core::PaletteMode = 1;
+  SetReferenceFromCurrentWork();
+  DBDisp3 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    EXPECT_EQ(ScatterEntryCount, 3);
+    EXPECT_EQ(core::ScatterGraphType, 0);
+    EXPECT_EQ(core::ScatterPointSize, 100);
+    EXPECT_TRUE(d.Screenshot("difference_scatter.png"));
+    d.Choose(scatter_id::kGraphTypeList, 2);  // L*-Flop has no settled axes
+    EXPECT_EQ(prompter_->Texts().back(), "The L*-Flop graph is not available in this build.");
+    EXPECT_EQ(core::ScatterGraphType, 0);
+    d.Choose(scatter_id::kGraphTypeList, 4);
+    EXPECT_EQ(core::ScatterGraphType, 4);
+    d.Paint();
+    const auto& b = ScatterPlot.box[1];
+    d.LeftClickAt({static_cast<int>(b[0] + b[1]) / 2, static_cast<int>(b[2] + b[3]) / 2});
+    EXPECT_NE(view.Popups().Find(1), nullptr);
+    d.Click(ui::IDCANCEL);
+  });
+  // The trial's a* against the reference's.
+  EXPECT_NEAR(ScatterDifferences[0].colour[0][1], ScatterPoints[0].b.lab[0][1] - ScatterReference.colour[0][1], 1e-9);
+}
+
+}  // namespace
+}  // namespace gui::db
