@@ -2,6 +2,7 @@
 
 #include "gui/common/not_built.h"
 #include "gui/database/database_list.h"
+#include "gui/database/detail_condition_dialog.h"
 #include "gui/database/header_dialogs.h"
 
 namespace gui::db {
@@ -18,7 +19,7 @@ int RunExtraHeaderEditor() {
   CDBEditHeader3 dialog;
   return dialog.DoModal();
 }
-int RunDetailCondition() { return NotBuilt("The detail-condition dialog", kDetailConditionDialogId); }
+int RunDetailCondition() { return RunDetailConditionDialog(); }
 int RunCandidateTablet() { return NotBuilt("The candidate list", kCandidateTabletDialogId); }
 int RunCandidateWeighing() { return NotBuilt("The candidate list", kCandidateWeighingDialogId); }
 int RunFormulaEditTablet() { return NotBuilt("The formula edit", kFormulaEditTabletDialogId); }
