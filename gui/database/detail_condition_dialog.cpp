@@ -9,7 +9,9 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/detail_conditions.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "database/store/search_types.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
@@ -178,6 +180,35 @@ void DrawBodies(gfx::Canvas& dc, const Panel& pn, int g, const double* lab, doub
 }
 
 }  // namespace
+
+void DrawColorantList(gfx::Canvas& dc, gfx::Size size) {
+  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, gfx::RGB(0, 0, 0));
+  const double h = size.cy / 12.1;
+  dc.SelectFont(gfx::Font::Create(static_cast<int>(h * 0.9), 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET,
+                                  "MS Gothic"));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  const int cls = std::clamp(core::DetailMaterialClass, 0, 3);
+  for (int r = 0; r < 12; ++r) {
+    const int id = core::DetailListTop + r;
+    if (id < 0 || id > 99) continue;  // past the last colorant: an empty row
+    const bool marked = database::DBSearchColorantFlags[cls][id] == 1;
+    dc.SetTextColor(marked ? gfx::RGB(0, 255, 255) : gfx::RGB(150, 150, 150));
+    const std::string name = text::FromField(std::span<const char>(core::ColorantName[cls][id], 64));
+    dc.TextOut(4, static_cast<int>(r * h) + 2, text::Format("%03d: %s", id + 1, name.c_str()));
+  }
+}
+
+bool ToggleColorantRow(int y, int list_height) {
+  if (list_height <= 0 || y < 0) return false;
+  const int r = static_cast<int>(static_cast<float>(y) / static_cast<float>(list_height) * 12.0f);
+  const int id = r + core::DetailListTop;
+  if (r < 0 || r > 11 || id < 0 || id > 99) return false;
+  const int cls = std::clamp(core::DetailMaterialClass, 0, 3);
+  if (core::ColorantName[cls][id][0] == '\0') return false;
+  auto& mark = database::DBSearchColorantFlags[cls][id];
+  mark = mark == 0 ? 1 : 0;
+  return true;
+}
 
 void DrawToleranceGraph(gfx::Canvas& dc, gfx::Size size, const double (*target_lab)[3]) {
   const gfx::Rect whole{0, 0, size.cx, size.cy};
@@ -348,6 +379,15 @@ std::vector<ui::ControlTemplate> Controls() {
   c.push_back({kBarTurn, ControlKind::kScrollBar, "", 530, 390, 120, 8, ui::SBS_HORZ});
   c.push_back({kBarMagnification, ControlKind::kScrollBar, "", 530, 404, 120, 8, ui::SBS_HORZ});
   c.push_back({kBarTilt, ControlKind::kScrollBar, "", 654, 370, 8, 80, ui::SBS_VERT});
+  c.push_back({-1, ControlKind::kGroupBox, "Component", 418, 367, 108, 90});
+  static constexpr const char* kClassNames[4] = {"Absorption", "Metallic", "Pearl", "Flop CTRL."};
+  for (int i = 0; i < 4; ++i) {
+    c.push_back({kClassLamps + i, ControlKind::kFrame, "", 422 + 26 * i, 377, 4, 8});
+    c.push_back({kClassButtons + i, ControlKind::kButton, kClassNames[i], 427 + 26 * i, 375, 20, 12, ui::WS_TABSTOP});
+  }
+  c.push_back({kClear, ControlKind::kButton, "Clear", 422, 389, 24, 10, ui::WS_TABSTOP});
+  c.push_back({kColorantList, ControlKind::kFrame, "", 422, 401, 92, 54});
+  c.push_back({kBarListTop, ControlKind::kScrollBar, "", 515, 401, 8, 54, ui::SBS_VERT});
   return c;
 }
 
@@ -417,6 +457,7 @@ bool CDBctlDialogSub::OnInitDialog() {
   view_.Create(18);
   core::DetailGeometryIndex = 0;
   core::DetailGraphLayout = core::DetailMaterialClass = 0;
+  SetViewBar(GetDlgItem<ui::ScrollBar>(kBarListTop), 99, 12, 0);
   FillTexts();
   UpdateData(false);
   view_.Preset(graphs::ViewButton::kTri);
@@ -448,6 +489,7 @@ void CDBctlDialogSub::DrawConditionLamps() {
   }
   lamp(kSingleLamp, core::DetailGraphLayout == 0);
   lamp(kMultiLamp, core::DetailGraphLayout == 1);
+  for (int i = 0; i < 4; ++i) lamp(kClassLamps + i, core::DetailMaterialClass == i);
 }
 
 void CDBctlDialogSub::OnPaint() {
@@ -466,6 +508,31 @@ void CDBctlDialogSub::OnPaint() {
   pdc.TextOut(160, 35, text::Format("a*:%6.2f", lab[g][1]));
   pdc.TextOut(160, 50, text::Format("b*:%6.2f", lab[g][2]));
   DrawConditionLamps();
+  RedrawColorantList();
+}
+
+void CDBctlDialogSub::RedrawColorantList() {
+  ui::Window list = GetDlgItem(kColorantList);
+  if (!list) return;
+  ui::ClientDC dc(list);
+  const gfx::Rect r = list.GetClientRect();
+  DrawColorantList(dc, gfx::Size{r.right - r.left, r.bottom - r.top});
+}
+
+void CDBctlDialogSub::OnSelectMaterialClass(int id) {
+  const int cls = id - kClassButtons;
+  if (cls < 0 || cls > 3 || cls == core::DetailMaterialClass) return;
+  core::DetailMaterialClass = cls;
+  DrawConditionLamps();
+  RedrawToleranceGraph();
+  RedrawColorantList();
+}
+
+void CDBctlDialogSub::OnClearMaterials() {
+  const int cls = std::clamp(core::DetailMaterialClass, 0, 3);
+  std::fill(std::begin(database::DBSearchColorantFlags[cls]), std::end(database::DBSearchColorantFlags[cls]),
+            std::int16_t{0});
+  RedrawColorantList();
 }
 
 void CDBctlDialogSub::OnCommit(int id) {
@@ -541,12 +608,34 @@ void CDBctlDialogSub::OnViewPreset(int id) {
   view_.Preset(kButtons[std::clamp(id - 1052, 0, 3)]);
 }
 
-void CDBctlDialogSub::OnScroll(int code, int pos, ui::ScrollBar bar) { view_.Scroll(code, pos, bar); }
+void CDBctlDialogSub::OnScroll(int code, int pos, ui::ScrollBar bar) {
+  if (bar.GetDlgCtrlID() == kBarListTop) {
+    const ViewBarStep step = StepViewBar(View3DWindow::kTolerance, kBarListTop, code, bar.GetScrollPos(), pos);
+    bar.SetScrollPos(step.position, true);
+    core::DetailListTop = step.position;
+    RedrawColorantList();
+    return;
+  }
+  view_.Scroll(code, pos, bar);
+}
 void CDBctlDialogSub::OnLButtonDown(unsigned, ui::Point pt) {
   if (view_.LeftDown(pt)) RedrawToleranceGraph();
 }
 void CDBctlDialogSub::OnRButtonDown(unsigned, ui::Point pt) { view_.RightDown(pt); }
-void CDBctlDialogSub::OnButtonUp(unsigned, ui::Point) { view_.ButtonUp(); }
+void CDBctlDialogSub::OnButtonUp(unsigned, ui::Point pt) {
+  if (view_.Dragging()) {
+    view_.ButtonUp();
+    return;
+  }
+  // A release over the colorant list with no drag on: that row's mark.
+  ui::Window list = GetDlgItem(kColorantList);
+  gfx::Rect r = list.GetWindowRect();
+  ScreenToClient(&r);
+  if (pt.x <= r.left || pt.x >= r.right || pt.y <= r.top || pt.y >= r.bottom) return;
+  ToggleColorantRow(pt.y - r.top, r.bottom - r.top);
+  RedrawColorantList();
+}
+void CDBctlDialogSub::OnRButtonUp(unsigned, ui::Point) { view_.ButtonUp(); }
 void CDBctlDialogSub::OnMouseMove(unsigned, ui::Point pt) { view_.Move(pt); }
 void CDBctlDialogSub::OnLButtonDblClk(unsigned, ui::Point pt) { view_.ShowPopup(pt); }
 bool CDBctlDialogSub::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
@@ -559,34 +648,37 @@ void CDBctlDialogSub::OnDestroy() { view_.Destroy(); }
 
 const ui::MessageMap* CDBctlDialogSub::GetMessageMap() const {
   using M = ui::MessageMapOf<CDBctlDialogSub>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&CDBctlDialogSub::OnPaint),
-                                      M::CommandRange(ui::Notify::kKillFocus, 1385, 1400, &CDBctlDialogSub::OnCommit),
-                                      M::CommandRange(ui::Notify::kKillFocus, 1470, 1474, &CDBctlDialogSub::OnCommit),
-                                      M::CommandRange(ui::Notify::kKillFocus, 1481, 1498, &CDBctlDialogSub::OnCommit),
-                                      M::CommandRange(ui::Notify::kKillFocus, 1524, 1524, &CDBctlDialogSub::OnCommit),
-                                      M::CommandRange(ui::Notify::kKillFocus, 2669, 2673, &CDBctlDialogSub::OnCommit),
-                                      M::Clicked(kNext, &CDBctlDialogSub::OnNextGeometry),
-                                      M::Clicked(kPrev, &CDBctlDialogSub::OnPrevGeometry),
-                                      M::ClickedRange(1597, 1611, &CDBctlDialogSub::OnToggle),
-                                      M::ClickedRange(1627, 1627, &CDBctlDialogSub::OnToggle),
-                                      M::Clicked(kSingle, &CDBctlDialogSub::OnSingle),
-                                      M::Clicked(kMulti, &CDBctlDialogSub::OnMulti),
-                                      M::ClickedRange(1052, 1055, &CDBctlDialogSub::OnViewPreset),
-                                      M::HScroll(&CDBctlDialogSub::OnScroll),
-                                      M::VScroll(&CDBctlDialogSub::OnScroll),
-                                      M::Mouse(ui::WM_LBUTTONDOWN, &CDBctlDialogSub::OnLButtonDown),
-                                      M::Mouse(ui::WM_RBUTTONDOWN, &CDBctlDialogSub::OnRButtonDown),
-                                      M::Mouse(ui::WM_LBUTTONUP, &CDBctlDialogSub::OnButtonUp),
-                                      M::Mouse(ui::WM_RBUTTONUP, &CDBctlDialogSub::OnButtonUp),
-                                      M::Mouse(ui::WM_MOUSEMOVE, &CDBctlDialogSub::OnMouseMove),
-                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CDBctlDialogSub::OnLButtonDblClk),
-                                      M::MouseWheel(&CDBctlDialogSub::OnMouseWheel),
-                                      M::CopyData(&CDBctlDialogSub::OnCopyData),
-                                      M::Message(graphs::kViewRedrawMessage, &CDBctlDialogSub::OnViewChanged),
-                                      M::Destroy(&CDBctlDialogSub::OnDestroy),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&CDBctlDialogSub::OnPaint),
+          M::CommandRange(ui::Notify::kKillFocus, 1385, 1400, &CDBctlDialogSub::OnCommit),
+          M::CommandRange(ui::Notify::kKillFocus, 1470, 1474, &CDBctlDialogSub::OnCommit),
+          M::CommandRange(ui::Notify::kKillFocus, 1481, 1498, &CDBctlDialogSub::OnCommit),
+          M::CommandRange(ui::Notify::kKillFocus, 1524, 1524, &CDBctlDialogSub::OnCommit),
+          M::CommandRange(ui::Notify::kKillFocus, 2669, 2673, &CDBctlDialogSub::OnCommit),
+          M::Clicked(kNext, &CDBctlDialogSub::OnNextGeometry),
+          M::Clicked(kPrev, &CDBctlDialogSub::OnPrevGeometry),
+          M::ClickedRange(1597, 1611, &CDBctlDialogSub::OnToggle),
+          M::ClickedRange(1627, 1627, &CDBctlDialogSub::OnToggle),
+          M::Clicked(kSingle, &CDBctlDialogSub::OnSingle),
+          M::Clicked(kMulti, &CDBctlDialogSub::OnMulti),
+          M::ClickedRange(1052, 1055, &CDBctlDialogSub::OnViewPreset),
+          M::HScroll(&CDBctlDialogSub::OnScroll),
+          M::VScroll(&CDBctlDialogSub::OnScroll),
+          M::Mouse(ui::WM_LBUTTONDOWN, &CDBctlDialogSub::OnLButtonDown),
+          M::Mouse(ui::WM_RBUTTONDOWN, &CDBctlDialogSub::OnRButtonDown),
+          M::Mouse(ui::WM_LBUTTONUP, &CDBctlDialogSub::OnButtonUp),
+          M::Mouse(ui::WM_RBUTTONUP, &CDBctlDialogSub::OnRButtonUp),
+          M::ClickedRange(kClassButtons, kClassButtons + 3, &CDBctlDialogSub::OnSelectMaterialClass),
+          M::Clicked(kClear, &CDBctlDialogSub::OnClearMaterials),
+          M::Mouse(ui::WM_MOUSEMOVE, &CDBctlDialogSub::OnMouseMove),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &CDBctlDialogSub::OnLButtonDblClk),
+          M::MouseWheel(&CDBctlDialogSub::OnMouseWheel),
+          M::CopyData(&CDBctlDialogSub::OnCopyData),
+          M::Message(graphs::kViewRedrawMessage, &CDBctlDialogSub::OnViewChanged),
+          M::Destroy(&CDBctlDialogSub::OnDestroy),
+      });
   return &map;
 }
 

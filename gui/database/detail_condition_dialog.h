@@ -23,11 +23,19 @@ inline constexpr int kCoatLamps[6] = {1493, 1494, 1495, 1496, 1497, 1529};
 inline constexpr int kLowerButtons = 1602, kUpperButtons = 1607;  // five each
 inline constexpr int kLowerLamps = 1499, kUpperLamps = 1504;
 inline constexpr int kSingle = 1612, kMulti = 1613, kSingleLamp = 1509, kMultiLamp = 1510;
+inline constexpr int kClassButtons = 1616, kClassLamps = 1513, kClear = 1620;  // four classes
+inline constexpr int kColorantList = 1530;
 }  // namespace condition_id
 
 // The value an edit stores: the text read as a leading number and rounded through "%6.2f";
 // the graininess also truncated to a whole number.
 float CommittedConditionValue(const std::string& text, bool whole_number);
+
+// The "Component" list: twelve rows of the shown category from DetailListTop, marked rows in
+// cyan. The row under a point of the list picture flips its colorant's mark when the colorant
+// has a name; false when nothing changed.
+void DrawColorantList(platform::gfx::Canvas& dc, platform::gfx::Size size);
+bool ToggleColorantRow(int y, int list_height);
 
 // The tolerance graph of DetailConditionSet around `target_lab` (per geometry) into a canvas.
 void DrawToleranceGraph(platform::gfx::Canvas& dc, platform::gfx::Size size, const double (*target_lab)[3]);
@@ -49,10 +57,14 @@ class CDBctlDialogSub : public platform::ui::Dialog {
   void OnSingle();
   void OnMulti();
   void OnViewPreset(int id);
+  void OnSelectMaterialClass(int id);
+  void OnClearMaterials();
+  void RedrawColorantList();
   void OnScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnLButtonDown(unsigned flags, platform::ui::Point pt);
   void OnRButtonDown(unsigned flags, platform::ui::Point pt);
   void OnButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnRButtonUp(unsigned flags, platform::ui::Point pt);
   void OnMouseMove(unsigned flags, platform::ui::Point pt);
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
   bool OnMouseWheel(unsigned flags, short delta, platform::ui::Point pt);

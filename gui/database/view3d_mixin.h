@@ -33,6 +33,7 @@ class View3DMixin {
   bool LeftDown(platform::ui::Point pt);  // false outside the graph
   void RightDown(platform::ui::Point pt);
   void ButtonUp();
+  bool Dragging() const { return mouse_ && mouse_->Dragging(); }
   void Move(platform::ui::Point pt);
   bool Wheel(short delta, platform::ui::Point pt);
   void ShowPopup(platform::ui::Point pt);

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/data/settings_block.h"
 #include "core/data/state/detail_conditions.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "database/store/search_types.h"
 #include "database/store/tests/db_test_support.h"
 #include "gui/database/detail_condition_dialog.h"
 #include "platform/testkit/driver.h"
@@ -85,6 +89,31 @@ TEST_F(DetailConditionTest, EditsStorePerGeometryAndSurviveReopening) {
     EXPECT_TRUE(d.Screenshot("detail_condition_single.png"));
     d.Click(ui::IDCANCEL);
   });
+}
+
+TEST_F(DetailConditionTest, ComponentListMarksNamedColorantsPerCategory) {
+  std::memset(database::DBSearchColorantFlags, 0, sizeof database::DBSearchColorantFlags);
+  std::memset(core::ColorantName, 0, sizeof core::ColorantName);
+  std::strcpy(core::ColorantName[1][0], "Silver fine");
+  database::DBSearchColorantFlags[0][5] = 1;
+  CDBctlDialogSub dialog;
+  testkit::RunModal(dialog, [](testkit::Driver& d) {
+    d.Click(kClassButtons + 1);
+    EXPECT_EQ(core::DetailMaterialClass, 1);
+    platform::gfx::Rect r = d.Control(kColorantList).GetWindowRect();
+    d.dialog().ScreenToClient(&r);
+    const int row = (r.bottom - r.top) / 12;
+    d.LeftClickAt({r.left + 20, r.top + row / 2});        // row 0: a named colorant
+    d.LeftClickAt({r.left + 20, r.top + row + row / 2});  // row 1: no name, no mark
+    EXPECT_EQ(database::DBSearchColorantFlags[1][0], 1);
+    EXPECT_EQ(database::DBSearchColorantFlags[1][1], 0);
+    EXPECT_TRUE(d.Screenshot("detail_condition_component.png"));
+    d.Click(kClear);
+    EXPECT_EQ(database::DBSearchColorantFlags[1][0], 0);
+    EXPECT_EQ(database::DBSearchColorantFlags[0][5], 1);  // another category keeps its marks
+    d.Click(ui::IDCANCEL);
+  });
+  std::memset(database::DBSearchColorantFlags, 0, sizeof database::DBSearchColorantFlags);
 }
 
 }  // namespace
