@@ -165,6 +165,13 @@ ChipBox PaintScatterChip(gfx::Canvas& dc, float px, float py, int r, const int c
 
 namespace {
 
+// The scatter views' colours by ScatterBackground (black, grey, white): the picture, the grid,
+// the axis texts, and the statistics or point numbers.
+constexpr gfx::Color kFill[3] = {gfx::RGB(0, 0, 0), gfx::RGB(80, 80, 80), gfx::RGB(255, 255, 255)};
+constexpr gfx::Color kGrid[3] = {gfx::RGB(80, 80, 80), gfx::RGB(200, 200, 200), gfx::RGB(80, 80, 80)};
+constexpr gfx::Color kText[3] = {gfx::RGB(250, 250, 250), gfx::RGB(250, 250, 250), gfx::RGB(30, 30, 30)};
+constexpr gfx::Color kStats[3] = {gfx::RGB(250, 250, 150), gfx::RGB(250, 250, 150), gfx::RGB(50, 50, 100)};
+
 constexpr double kAxisRange[10] = {200, 150, 125, 100, 80, 66.7, 50, 33.3, 25, 20};
 
 double AxisRange(int zoom) { return kAxisRange[std::clamp(zoom, 0, 9)]; }
@@ -212,10 +219,6 @@ struct Projector {
 void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
   namespace text = platform::text;
   const int bg = std::clamp(core::ScatterBackground, 0, 2);
-  static constexpr gfx::Color kFill[3] = {gfx::RGB(0, 0, 0), gfx::RGB(80, 80, 80), gfx::RGB(255, 255, 255)};
-  static constexpr gfx::Color kGrid[3] = {gfx::RGB(80, 80, 80), gfx::RGB(200, 200, 200), gfx::RGB(80, 80, 80)};
-  static constexpr gfx::Color kText[3] = {gfx::RGB(250, 250, 250), gfx::RGB(250, 250, 250), gfx::RGB(30, 30, 30)};
-  static constexpr gfx::Color kStats[3] = {gfx::RGB(250, 250, 150), gfx::RGB(250, 250, 150), gfx::RGB(50, 50, 100)};
   const gfx::Rect rect{0, 0, size.cx, size.cy};
   if (ScatterDataCount == 0) return;
   dc.FillSolidRect(rect, kFill[bg]);
@@ -459,11 +462,7 @@ void DifferencePoint(int type, const ScatterDifference& d, int g, double& x, dou
 void DrawDifferenceScatter(gfx::Canvas& dc, gfx::Size size) {
   namespace text = platform::text;
   const int bg = std::clamp(core::ScatterBackground, 0, 2);
-  static constexpr gfx::Color kFill[3] = {gfx::RGB(0, 0, 0), gfx::RGB(80, 80, 80), gfx::RGB(255, 255, 255)};
-  static constexpr gfx::Color kGrid[3] = {gfx::RGB(80, 80, 80), gfx::RGB(200, 200, 200), gfx::RGB(80, 80, 80)};
-  static constexpr gfx::Color kNames[3] = {gfx::RGB(250, 250, 250), gfx::RGB(250, 250, 250), gfx::RGB(30, 30, 30)};
   static constexpr gfx::Color kTicks[3] = {gfx::RGB(150, 150, 150), gfx::RGB(220, 220, 220), gfx::RGB(30, 30, 30)};
-  static constexpr gfx::Color kNumbers[3] = {gfx::RGB(250, 250, 150), gfx::RGB(250, 250, 150), gfx::RGB(50, 50, 100)};
   const gfx::Rect rect{0, 0, size.cx, size.cy};
   dc.FillSolidRect(rect, kFill[bg]);
   dc.SetBkMode(gfx::TRANSPARENT);
@@ -507,7 +506,7 @@ void DrawDifferenceScatter(gfx::Canvas& dc, gfx::Size size) {
     if (pr.Map(x, y, z, u, v) && graphs::ToPixel(u, v, p)) dc.TextOut(p.x + dx, p.y + dy, s);
   };
   dc.SelectFont(names);
-  dc.SetTextColor(kNames[bg]);
+  dc.SetTextColor(kText[bg]);
   label(1000, 2200, 1000, -50, -10, axes.y);
   label(2200, 1000, 1000, -50, -10, axes.x);
   if (axes.z != nullptr) label(1000, 1000, 2200, -50, 30, axes.z);
@@ -581,7 +580,7 @@ void DrawDifferenceScatter(gfx::Canvas& dc, gfx::Size size) {
     };
     if (core::ScatterOutline == 1) frame(gfx::RGB(30, 150, 30));
     if (core::ScatterScaleLabels == 1) {
-      dc.SetTextColor(kNumbers[bg]);
+      dc.SetTextColor(kStats[bg]);
       dc.TextOut((b.left + b.right) / 2 - 15, (b.top + 1 + b.top + 6 * r - 1) / 2 + 10,
                  text::Format("%d", ScatterEntrySource[i] + 1));
     }
