@@ -19,11 +19,16 @@
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
+#include "gui/database/coordinate_scatter_view.h"
+#include "gui/database/detail_item.h"
+#include "gui/database/entry_editor.h"
 #include "gui/database/export_options.h"
+#include "gui/database/header_dialogs.h"
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/readings/unbuilt_dialogs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
+#include "platform/thread/thread.h"
 #include "platform/ui/data_exchange.h"
 
 namespace gui::db {
@@ -579,7 +584,12 @@ void DatabaseList::OnSort(int id) {
 void DatabaseList::OnDataDisplay() { NotBuilt("The multi-angle colour-difference viewer", 159); }
 
 void DatabaseList::OnDataEdit() {
-  if (CurrentHit() >= 0) readings::RunDatabaseEntryEditor();
+  const std::optional<DetailItem> hit = DatabaseHitItem(CurrentHit());
+  if (!hit) return;
+  if (!EditDatabaseHit(hit->set_code, hit->entry, hit->step)) return;
+  // The full list lets the time stamp settle before it reads the page again.
+  if (variant_.full) platform::thread::SleepMs(1000);
+  RefreshListPage();
 }
 
 void DatabaseList::OnAccuracy() {
@@ -593,11 +603,11 @@ void DatabaseList::OnColourCoordinate() {
 }
 
 void DatabaseList::OnColourCoordinate3d() {
-  if (readings::RunColourCoordinate3d() == ui::IDOK) EndDialog(ui::IDOK);
+  if (db::RunColourCoordinate3d() == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 void DatabaseList::OnColourDifference3d() {
-  if (readings::RunColourDifference3d() == ui::IDOK) EndDialog(ui::IDOK);
+  if (db::RunColourDifference3d() == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 void DatabaseList::OnColourComp() { readings::RunColourDifferenceTrend(); }
@@ -631,7 +641,10 @@ void DatabaseList::OnReplace() {
     Say("Nothing Selected Item.", prompt::MB_OK);
     return;
   }
-  NotBuilt("The header-text replacement", 399);
+  if (ReplaceMarkedHeaderTexts(*this) >= 0) {
+    RefreshListPage();
+    PaintListIndicators();
+  }
 }
 
 void DatabaseList::OnRButtonDblClk(unsigned, ui::Point pt) {

@@ -2,6 +2,8 @@
 
 #include "gui/common/not_built.h"
 #include "gui/database/database_list.h"
+#include "gui/database/detail_condition_dialog.h"
+#include "gui/database/header_dialogs.h"
 
 namespace gui::db {
 
@@ -13,8 +15,11 @@ int RunResultListLite() {
   db::DBDispLite list;
   return list.DoModal();
 }
-int RunExtraHeaderEditor() { return NotBuilt("The extra-header editor", kExtraHeaderDialogId); }
-int RunDetailCondition() { return NotBuilt("The detail-condition dialog", kDetailConditionDialogId); }
+int RunExtraHeaderEditor() {
+  CDBEditHeader3 dialog;
+  return dialog.DoModal();
+}
+int RunDetailCondition() { return RunDetailConditionDialog(); }
 int RunCandidateTablet() { return NotBuilt("The candidate list", kCandidateTabletDialogId); }
 int RunCandidateWeighing() { return NotBuilt("The candidate list", kCandidateWeighingDialogId); }
 int RunFormulaEditTablet() { return NotBuilt("The formula edit", kFormulaEditTabletDialogId); }

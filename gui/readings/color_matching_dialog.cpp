@@ -17,6 +17,7 @@
 #include "database/measure_sets/measure_set_list.h"
 #include "gui/colourtools/characteristics_dialog.h"
 #include "gui/common/explanation.h"
+#include "gui/database/entry_editor.h"
 #include "gui/database/export_options.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/measure_data_dialog.h"
@@ -217,7 +218,7 @@ void CColorMatchingData::OnSave() {
 }
 
 void CColorMatchingData::OnDataEdit() {
-  if (database::EditMeasureFormulationRecord(RunDatabaseEntryEditor)) Redraw();
+  if (database::EditMeasureFormulationRecord(db::RunMeasuredRecordEditor)) Redraw();
 }
 
 void CColorMatchingData::OnExportText() {

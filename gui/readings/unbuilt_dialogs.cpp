@@ -7,6 +7,5 @@ namespace gui::readings {
 int RunColourCoordinate3d() { return NotBuilt("The 3D colour coordinate view", 192); }
 int RunColourDifference3d() { return NotBuilt("The 3D colour difference view", 373); }
 int RunColourDifferenceTrend() { return NotBuilt("The colour-difference trend", 237); }
-int RunDatabaseEntryEditor() { return NotBuilt("The database entry editor", 169); }
 
 }  // namespace gui::readings

@@ -15,6 +15,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/database/entry_editor.h"
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/readings/file_list_dialog.h"
 #include "gui/readings/input_id_dialog.h"
@@ -203,8 +204,13 @@ TEST_F(MeasureDataDialogTest, MeasureAndFormulationListShowsTargetAndTrial) {
     EXPECT_EQ(Pixel(shot, d.Control(kMeasureMarkBoxFirst + 3), 12, 30), gfx::RGB(255, 255, 0));  // the free position
     d.Click(kMeasureRowButtonFirst + 1);
     EXPECT_EQ(core::MatchFileMarks[1], core::kMarkSelected);
-    d.Click(kMeasureDataEditId);  // the entry editor belongs to a later build: it says so, nothing is written
-    EXPECT_EQ(prompts.Texts().back(), "The database entry editor is not available in this build.");
+    // The entry editor opens on the record; Return writes nothing back.
+    testkit::OnNextModal([](testkit::Driver& editor) {
+      EXPECT_EQ(editor.Text(db::edit_id::kHeaderEdits[0]), "RED 7");
+      editor.Click(ui::IDCANCEL);
+    });
+    d.Click(kMeasureDataEditId);
+    EXPECT_EQ(testkit::PendingModalScripts(), 0u);
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(platform::fs::ReadWholeFile(file).value_or(std::vector<std::uint8_t>{}), bytes);

@@ -1,0 +1,373 @@
+#include "gui/database/coordinate_scatter_view.h"
+
+#include <algorithm>
+
+#include "core/data/settings_block.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/scatter_view_state.h"
+#include "gui/common/not_built.h"
+#include "gui/database/scatter_points.h"
+#include "platform/gfx/gdi.h"
+#include "platform/text/text.h"
+#include "platform/ui/controls.h"
+
+namespace gui::db {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace text = platform::text;
+using ui::ControlKind;
+using namespace scatter_id;
+
+namespace {
+
+constexpr const char* kGraphTypes[10] = {"L*-h-C*", "L*-h-Flop", "L*-h-Sparkle", "L*-h-Graininess", "L*-C*-Flop",
+                                         "W-Tw-L*", "L*-h-CT",   "Si-G-Sa",      "Flop-L*-G",       "L*-a*-b*"};
+constexpr int kLabGraph = 9;
+constexpr const char* kScaleSteps[10] = {"0.50", "0.67", "0.80", "1.00", "1.25",
+                                         "1.50", "2.00", "3.00", "4.00", "5.00"};
+
+std::vector<ui::ControlTemplate> Controls() {
+  std::vector<ui::ControlTemplate> c;
+  c.push_back({kPicture, ControlKind::kFrame, "", 0, 0, 420, 300});
+  c.push_back({kBarOffsetZ, ControlKind::kScrollBar, "", 422, 0, 8, 300, ui::SBS_VERT});
+  c.push_back({kBarOffsetX, ControlKind::kScrollBar, "", 0, 302, 205, 8, ui::SBS_HORZ});
+  c.push_back({kBarOffsetY, ControlKind::kScrollBar, "", 215, 302, 205, 8, ui::SBS_HORZ});
+  const int x = 436;
+  c.push_back({-1, ControlKind::kGroupBox, "Axis", x, 2, 118, 128});
+  c.push_back({kGeometryList, ControlKind::kComboBox, "", x + 4, 12, 110, 120, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST});
+  c.push_back({kTri, ControlKind::kButton, "TRI", x + 4, 30, 26, 14, ui::WS_TABSTOP});
+  c.push_back({kAb, ControlKind::kButton, "AB", x + 32, 30, 26, 14, ui::WS_TABSTOP});
+  c.push_back({kLa, ControlKind::kButton, "LA", x + 60, 30, 26, 14, ui::WS_TABSTOP});
+  c.push_back({kLb, ControlKind::kButton, "LB", x + 88, 30, 26, 14, ui::WS_TABSTOP});
+  c.push_back({kBarTurn, ControlKind::kScrollBar, "", x + 4, 50, 96, 8, ui::SBS_HORZ});
+  c.push_back({kBarTilt, ControlKind::kScrollBar, "", x + 104, 48, 8, 78, ui::SBS_VERT});
+  c.push_back({kBarMagnification, ControlKind::kScrollBar, "", x + 4, 64, 96, 8, ui::SBS_HORZ});
+  c.push_back({-1, ControlKind::kStatic, "Point", x + 4, 78, 30, 10});
+  c.push_back({kBarPointSize, ControlKind::kScrollBar, "", x + 4, 90, 96, 8, ui::SBS_HORZ});
+  c.push_back({kGraphTypeList, ControlKind::kComboBox, "", x, 136, 118, 160, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST});
+  c.push_back({kScaleX, ControlKind::kComboBox, "", x, 154, 38, 120, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST});
+  c.push_back({kScaleY, ControlKind::kComboBox, "", x + 40, 154, 38, 120, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST});
+  c.push_back({kScaleZ, ControlKind::kComboBox, "", x + 80, 154, 38, 120, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST});
+  struct Toggle {
+    int id, lamp;
+    const char* text;
+  };
+  const Toggle toggles[4] = {{kOutline, kOutlineLamp, "Out Line"},
+                             {kScale, kScaleLamp, "Scale"},
+                             {kInRange, kInRangeLamp, "In Range"},
+                             {kTarget, kTargetLamp, "Target"}};
+  for (int i = 0; i < 4; ++i) {
+    const int y = 174 + 16 * i;
+    c.push_back({toggles[i].lamp, ControlKind::kFrame, "", x, y + 2, 8, 10});
+    c.push_back({toggles[i].id, ControlKind::kButton, toggles[i].text, x + 10, y, 50, 14, ui::WS_TABSTOP});
+  }
+  const char* backgrounds[3] = {"Black", "Gray", "White"};
+  for (int i = 0; i < 3; ++i) {
+    const int y = 174 + 16 * i;
+    c.push_back({kBackgroundLamps[i], ControlKind::kFrame, "", x + 64, y + 2, 8, 10});
+    c.push_back({kBlack + i, ControlKind::kButton, backgrounds[i], x + 74, y, 44, 14, ui::WS_TABSTOP});
+  }
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", x + 60, 292, 58, 16, ui::WS_TABSTOP});
+  return c;
+}
+
+const ui::DialogTemplate& Template(int dialog_id) {
+  static const std::vector<ui::ControlTemplate> controls = Controls();
+  static const ui::DialogTemplate difference{kDifferenceScatterDialogId,
+                                             "Data Base Display",
+                                             558,
+                                             312,
+                                             "MS UI Gothic",
+                                             9,
+                                             ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                             controls};
+  if (dialog_id == kDifferenceScatterDialogId) return difference;
+  static const ui::DialogTemplate t{kCoordinateScatterDialogId,
+                                    "Data Base Display",
+                                    558,
+                                    312,
+                                    "MS UI Gothic",
+                                    9,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    controls};
+  return t;
+}
+
+void FillScale(ui::ComboBox box, char axis, int selected) {
+  box.ResetContent();
+  for (const char* step : kScaleSteps) box.AddString(text::Format("%c:%s", axis, step));
+  box.SetCurSel(selected);
+}
+
+}  // namespace
+
+ScatterView::ScatterView(const ScatterViewPolicy& policy)
+    : Dialog(Template(policy.dialog_id)),
+      policy_(policy),
+      view_(
+          *this, policy.window, [this](ui::Point pt) { return InsidePlot(pt); }, [this] { DrawGraph(); }) {}
+
+ScatterView::~ScatterView() {
+  popups_.Clear();
+  ScatterPoints.clear();
+  ScatterPoints.shrink_to_fit();
+}
+
+bool ScatterView::OnInitDialog() {
+  Dialog::OnInitDialog();
+  view_.Create(graphs::kOwnerDatabaseScatter);
+  core::ScatterPointSize = policy_.point_size;
+  SetViewBar(GetDlgItem<ui::ScrollBar>(kBarPointSize), 200, 5, policy_.point_size);
+  const ScatterLoadResult load = core::PaletteMode == 1 ? policy_.load() : (ClearScatterPoints(), ScatterLoadResult{});
+  if (load.refusal) {
+    MessageBox(*load.refusal);
+    CloseAll(ui::IDCANCEL);
+    return true;
+  }
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  auto geometry_list = GetDlgItem<ui::ComboBox>(kGeometryList);
+  core::ScatterAngleIndex = 0;
+  for (int g = 0; g < geometries; ++g) {
+    const float a = core::MeasureConditions.AspecularAngles[g];
+    geometry_list.AddString(text::Format("%5.1f", a));
+    if (a == 25.0f) core::ScatterAngleIndex = g;
+  }
+  geometry_list.AddString("ALL");
+  geometry_list.SetCurSel(core::ScatterAngleIndex);
+  angle_choice_ = core::ScatterAngleIndex;
+  auto types = GetDlgItem<ui::ComboBox>(kGraphTypeList);
+  for (const char* t : policy_.graph_types) types.AddString(t);
+  core::ScatterGraphType = policy_.drawn_types.front();
+  types.SetCurSel(core::ScatterGraphType);
+  core::ScatterZoomX = core::ScatterZoomY = core::ScatterZoomZ = 3;
+  core::ScatterOffsetX = policy_.offset_start_x;
+  core::ScatterOffsetY = core::ScatterOffsetZ = policy_.offset_start_yz;
+  FillScale(GetDlgItem<ui::ComboBox>(kScaleX), 'X', 3);
+  FillScale(GetDlgItem<ui::ComboBox>(kScaleY), 'Y', 3);
+  FillScale(GetDlgItem<ui::ComboBox>(kScaleZ), 'Z', 3);
+  const int limit = OffsetLimit(policy_.window, 0);
+  SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetX), limit, 0, core::ScatterOffsetX);
+  SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetY), limit, 0, core::ScatterOffsetY);
+  SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetZ), limit, 0, core::ScatterOffsetZ);
+  core::ScatterSelectedEntry = -1;
+  core::ScatterScaleLabels = core::ScatterShowTarget = 1;
+  core::ScatterInRangeOnly = core::ScatterBackground = 0;
+  view_.Preset(graphs::ViewButton::kTri);
+  return true;
+}
+
+bool ScatterView::InsidePlot(ui::Point pt) {
+  const gfx::Rect r = GetDlgItem(kPicture).GetClientRect();
+  return pt.x >= 0 && pt.x <= r.right && pt.y >= 0 && pt.y <= r.bottom;
+}
+
+void ScatterView::DrawGraph() {
+  ui::Window picture = GetDlgItem(kPicture);
+  if (!picture) return;
+  ui::ClientDC dc(picture);
+  const gfx::Rect r = picture.GetClientRect();
+  policy_.draw(dc, gfx::Size{r.right - r.left, r.bottom - r.top});
+}
+
+void ScatterView::PaintIndicators() {
+  auto lamp = [&](int id, bool on, gfx::Color colour) {
+    ui::Window w = GetDlgItem(id);
+    ui::ClientDC dc(w);
+    dc.FillSolidRect(w.GetClientRect(), on ? colour : gfx::RGB(0, 0, 0));
+  };
+  const gfx::Color yellow = gfx::RGB(255, 255, 0), cyan = gfx::RGB(0, 255, 255);
+  lamp(kOutlineLamp, core::ScatterOutline == 1, yellow);
+  lamp(kScaleLamp, core::ScatterScaleLabels == 1, yellow);
+  lamp(kInRangeLamp, core::ScatterInRangeOnly == 1, yellow);
+  lamp(kTargetLamp, core::ScatterShowTarget == 1, yellow);
+  for (int i = 0; i < 3; ++i) lamp(kBackgroundLamps[i], core::ScatterBackground == i, cyan);
+}
+
+void ScatterView::OnPaint() {
+  ui::PaintDC dc(*this);
+  PaintIndicators();
+  DrawGraph();
+}
+
+void ScatterView::OnScroll(int code, int pos, ui::ScrollBar bar) { view_.Scroll(code, pos, bar); }
+
+void ScatterView::OnLButtonDown(unsigned, ui::Point pt) {
+  if (!InsidePlot(pt)) return;
+  const int e = policy_.hit(pt.x, pt.y);
+  if (e < 0 || e >= ScatterEntryCount) {
+    view_.LeftDown(pt);
+    return;
+  }
+  const std::optional<DetailItem> item = DatabaseHitItem(ScatterEntrySource[static_cast<std::size_t>(e)]);
+  if (!item) return;
+  if (OpenDetailPopup(popups_, *item)) {
+    core::ScatterSelectedEntry = e;
+    DrawGraph();
+  }
+}
+
+void ScatterView::OnRButtonDown(unsigned, ui::Point pt) { view_.RightDown(pt); }
+void ScatterView::OnButtonUp(unsigned, ui::Point) { view_.ButtonUp(); }
+void ScatterView::OnMouseMove(unsigned, ui::Point pt) { view_.Move(pt); }
+
+void ScatterView::OnLButtonDblClk(unsigned, ui::Point pt) {
+  core::ScatterSelectedEntry = -1;
+  view_.ShowPopup(pt);
+}
+
+bool ScatterView::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
+
+bool ScatterView::OnCopyData(ui::Window, const ui::CopyData& data) {
+  view_.CopyData(data);
+  return true;
+}
+
+std::intptr_t ScatterView::OnViewChanged(std::uintptr_t, std::intptr_t lparam) { return view_.ViewChanged(lparam); }
+
+void ScatterView::OnDestroy() {
+  popups_.Clear();
+  view_.Destroy();
+}
+
+void ScatterView::OnGeometryChange() {
+  const int s = GetDlgItem<ui::ComboBox>(kGeometryList).GetCurSel();
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  if (s < 0 || s > geometries) return;
+  if (s == geometries) {
+    if (auto refusal = AllGeometriesLimitMessage(geometries, ScatterEntryCount)) {
+      MessageBox(*refusal);
+      GetDlgItem<ui::ComboBox>(kGeometryList).SetCurSel(angle_choice_);
+      return;
+    }
+  }
+  core::ScatterAngleIndex = angle_choice_ = s;
+  DrawGraph();
+}
+
+void ScatterView::OnGraphTypeChange() {
+  auto list = GetDlgItem<ui::ComboBox>(kGraphTypeList);
+  const int s = list.GetCurSel();
+  if (s < 0 || s >= static_cast<int>(policy_.graph_types.size())) return;
+  if (std::find(policy_.drawn_types.begin(), policy_.drawn_types.end(), s) == policy_.drawn_types.end()) {
+    NotBuilt(text::Format("The %s graph", policy_.graph_types[static_cast<std::size_t>(s)]), policy_.dialog_id);
+    list.SetCurSel(core::ScatterGraphType);
+    return;
+  }
+  core::ScatterGraphType = s;
+  DrawGraph();
+}
+
+void ScatterView::OnScaleChange(int id) {
+  const int s = GetDlgItem<ui::ComboBox>(id).GetCurSel();
+  if (s < 0 || s > 9) return;
+  (id == kScaleX ? core::ScatterZoomX : id == kScaleY ? core::ScatterZoomY : core::ScatterZoomZ) = s;
+  DrawGraph();
+}
+
+void ScatterView::OnToggle(int id) {
+  std::int32_t* flag = id == kOutline   ? &core::ScatterOutline
+                       : id == kScale   ? &core::ScatterScaleLabels
+                       : id == kInRange ? &core::ScatterInRangeOnly
+                       : id == kTarget  ? &core::ScatterShowTarget
+                                        : nullptr;
+  if (flag == nullptr) return;
+  *flag = *flag == 1 ? 0 : 1;
+  PaintIndicators();
+  DrawGraph();
+}
+
+void ScatterView::OnBackground(int id) {
+  core::ScatterBackground = id - kBlack;
+  PaintIndicators();
+  DrawGraph();
+}
+
+void ScatterView::OnViewButton(int id) {
+  static constexpr graphs::ViewButton kButtons[4] = {graphs::ViewButton::kTri, graphs::ViewButton::kAb,
+                                                     graphs::ViewButton::kLa, graphs::ViewButton::kLb};
+  view_.Preset(kButtons[std::clamp(id - kTri, 0, 3)]);
+}
+
+// Both ends close every pop-up first, so none outlives the view's records.
+void ScatterView::CloseAll(int result) {
+  popups_.Clear();
+  EndDialog(result);
+}
+
+void ScatterView::OnOK() { CloseAll(ui::IDOK); }
+void ScatterView::OnCancel() { CloseAll(ui::IDCANCEL); }
+
+const ui::MessageMap* ScatterView::GetMessageMap() const {
+  using M = ui::MessageMapOf<ScatterView>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&ScatterView::OnPaint),
+          M::HScroll(&ScatterView::OnScroll),
+          M::VScroll(&ScatterView::OnScroll),
+          M::Mouse(ui::WM_LBUTTONDOWN, &ScatterView::OnLButtonDown),
+          M::Mouse(ui::WM_RBUTTONDOWN, &ScatterView::OnRButtonDown),
+          M::Mouse(ui::WM_LBUTTONUP, &ScatterView::OnButtonUp),
+          M::Mouse(ui::WM_RBUTTONUP, &ScatterView::OnButtonUp),
+          M::Mouse(ui::WM_MOUSEMOVE, &ScatterView::OnMouseMove),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &ScatterView::OnLButtonDblClk),
+          M::MouseWheel(&ScatterView::OnMouseWheel),
+          M::CopyData(&ScatterView::OnCopyData),
+          M::Message(graphs::kViewRedrawMessage, &ScatterView::OnViewChanged),
+          M::Destroy(&ScatterView::OnDestroy),
+          M::SelChange(kGeometryList, &ScatterView::OnGeometryChange),
+          M::SelChange(kGraphTypeList, &ScatterView::OnGraphTypeChange),
+          M::CommandRange(ui::Notify::kSelChange, kScaleZ, kScaleY, &ScatterView::OnScaleChange),
+          M::ClickedRange(kOutline, kTarget, &ScatterView::OnToggle),
+          M::ClickedRange(kBlack, kWhite, &ScatterView::OnBackground),
+          M::ClickedRange(kTri, kLb, &ScatterView::OnViewButton),
+      });
+  return &map;
+}
+
+namespace {
+
+int HitCoordinatePoint(int x, int y) {
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  return HitScatterEntry(x, y, core::ScatterAngleIndex == geometries);
+}
+
+constexpr int kCoordinateDrawn[] = {kLabGraph};
+constexpr ScatterViewPolicy kCoordinatePolicy{kCoordinateScatterDialogId,
+                                              View3DWindow::kCoordinate,
+                                              5,
+                                              0,
+                                              1000,
+                                              kGraphTypes,
+                                              kCoordinateDrawn,
+                                              &LoadScatterHits,
+                                              &DrawLabScatter,
+                                              &HitCoordinatePoint};
+
+constexpr const char* kDifferenceTypes[6] = {"L*-a*-b*", "Flop-Sg-G", "L*-Flop", "Sg-G", "a*-b*", "G-Si-Sa"};
+// Types 2 and 5 have no settled axes.
+constexpr int kDifferenceDrawn[] = {0, 1, 3, 4};
+constexpr ScatterViewPolicy kDifferencePolicy{
+    kDifferenceScatterDialogId, View3DWindow::kDifference, 100,           500, 500, kDifferenceTypes, kDifferenceDrawn,
+    &LoadScatterDifferences,    &DrawDifferenceScatter,    &HitScatterBox};
+
+}  // namespace
+
+DBDisp2::DBDisp2() : ScatterView(kCoordinatePolicy) {}
+DBDisp3::DBDisp3() : ScatterView(kDifferencePolicy) {}
+
+int RunColourCoordinate3d() {
+  core::PaletteMode = 1;
+  DBDisp2 view;
+  return view.DoModal();
+}
+
+int RunColourDifference3d() {
+  core::PaletteMode = 1;
+  SetReferenceFromCurrentWork();
+  DBDisp3 view;
+  return view.DoModal();
+}
+
+}  // namespace gui::db

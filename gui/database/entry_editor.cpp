@@ -1,0 +1,509 @@
+#include "gui/database/entry_editor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "core/data/settings_block.h"
+#include "core/data/state/master_picker.h"
+#include "database/store/search_types.h"
+#include "engine/recipe/slot_ordering.h"
+#include "gui/common/not_built.h"
+#include "gui/database/database_painters.h"
+#include "gui/database/entry_edit_session.h"
+#include "gui/database/header_dialogs.h"
+#include "gui/pickers/master_pickers.h"
+#include "platform/gfx/gdi.h"
+#include "platform/text/text.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
+
+namespace gui::db {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace text = platform::text;
+using ui::ControlKind;
+using namespace edit_id;
+
+namespace {
+
+constexpr const char* kClassLetters[4] = {"A", "M", "P", "F"};
+
+std::vector<ui::ControlTemplate> Controls() {
+  std::vector<ui::ControlTemplate> c;
+  // Header texts and comment.
+  for (int k = 0; k < 5; ++k) {
+    const int y = 5 + 14 * k;
+    c.push_back({kHeaderCaptions[k], ControlKind::kStatic, "", 5, y + 2, 60, 10});
+    c.push_back(
+        {kHeaderEdits[k], ControlKind::kEdit, "", 66, y, k < 2 ? 170 : 110, 12, ui::WS_TABSTOP | ui::WS_BORDER});
+  }
+  c.push_back({-1, ControlKind::kStatic, "Comment", 242, 7, 40, 10});
+  c.push_back({kComment, ControlKind::kEdit, "", 242, 18, 190, 40,
+               ui::WS_TABSTOP | ui::WS_BORDER | ui::ES_MULTILINE | ui::ES_AUTOVSCROLL});
+  c.push_back({kHistory, ControlKind::kStatic, "", 242, 63, 80, 10});
+  c.push_back({kCoatList, ControlKind::kComboBox, "", 242, 74, 190, 120, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST});
+  // Status flags and amount mode.
+  c.push_back({kSelfLearning, ControlKind::kButton, "Self Learning", 440, 5, 62, 14, ui::WS_TABSTOP});
+  c.push_back({kSelfLearningLamp, ControlKind::kFrame, "", 505, 7, 10, 10});
+  c.push_back({kFinalyPass, ControlKind::kButton, "Finaly Pass", 440, 22, 62, 14, ui::WS_TABSTOP});
+  c.push_back({kFinalyPassLamp, ControlKind::kFrame, "", 505, 24, 10, 10});
+  c.push_back({kDataDelete, ControlKind::kButton, "Data Delete", 440, 39, 62, 14, ui::WS_TABSTOP});
+  c.push_back({kDataDeleteLamp, ControlKind::kFrame, "", 505, 41, 10, 10});
+  c.push_back({kPercent, ControlKind::kButton, "%", 440, 60, 28, 14, ui::WS_TABSTOP});
+  c.push_back({kPercentLamp, ControlKind::kFrame, "", 470, 62, 8, 10});
+  c.push_back({kQuantity, ControlKind::kButton, "Qt.", 482, 60, 28, 14, ui::WS_TABSTOP});
+  c.push_back({kQuantityLamp, ControlKind::kFrame, "", 512, 62, 8, 10});
+  c.push_back({-1, ControlKind::kStatic, "Lower THickness", 440, 80, 60, 10});
+  c.push_back({kLowerThickness, ControlKind::kEdit, "", 500, 78, 30, 12, ui::WS_TABSTOP | ui::WS_BORDER});
+  c.push_back({-1, ControlKind::kStatic, "Upper THickness", 440, 94, 60, 10});
+  c.push_back({kUpperThickness, ControlKind::kEdit, "", 500, 92, 30, 12, ui::WS_TABSTOP | ui::WS_BORDER});
+  // Panels.
+  c.push_back({kAppearancePanel, ControlKind::kFrame, "", 5, 78, 231, 110});
+  c.push_back({kHistogramPanel, ControlKind::kFrame, "", 242, 108, 140, 80});
+  c.push_back({kImageAngleBar, ControlKind::kScrollBar, "", 242, 190, 140, 8, ui::SBS_HORZ});
+  c.push_back({kAnglePanel, ControlKind::kFrame, "", 386, 108, 146, 80});
+  c.push_back({kGeometryBar, ControlKind::kScrollBar, "", 386, 190, 146, 8, ui::SBS_HORZ});
+  c.push_back({kImagePanel, ControlKind::kFrame, "", 5, 190, 231, 8});
+  // Formulation table.
+  c.push_back({kFormulaPanel, ControlKind::kFrame, "", 5, 202, 231, 150});
+  for (int r = 0; r < kEditRows; ++r) {
+    const int y = 202 + 10 * r;
+    c.push_back({kPickFirst + r, ControlKind::kButton, "...", 240, y, 14, 9, ui::WS_TABSTOP});
+    c.push_back({kRowEdits[r], ControlKind::kEdit, "", 256, y, 44, 9, ui::WS_TABSTOP | ui::WS_BORDER});
+    c.push_back({kDeleteFirst + r, ControlKind::kButton, "Del", 302, y, 20, 9, ui::WS_TABSTOP});
+  }
+  c.push_back({kBaseLabel, ControlKind::kStatic, "Base", 330, 204, 24, 10});
+  c.push_back({kBaseTotal, ControlKind::kEdit, "", 356, 202, 44, 12, ui::WS_TABSTOP | ui::WS_BORDER});
+  c.push_back({kBaseTotalLine, ControlKind::kFrame, "", 404, 202, 128, 12});
+  c.push_back({kTopLabel, ControlKind::kStatic, "Top", 330, 220, 24, 10});
+  c.push_back({kTopTotal, ControlKind::kEdit, "", 356, 218, 44, 12, ui::WS_TABSTOP | ui::WS_BORDER});
+  c.push_back({kTopTotalLine, ControlKind::kFrame, "", 404, 218, 128, 12});
+  c.push_back({kDataClear, ControlKind::kButton, "Data Clear", 330, 240, 50, 14, ui::WS_TABSTOP});
+  c.push_back({kSort, ControlKind::kButton, "Sort", 384, 240, 40, 14, ui::WS_TABSTOP});
+  c.push_back({kHeader3, ControlKind::kButton, "Header3", 330, 262, 50, 14, ui::WS_TABSTOP});
+  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 430, 332, 50, 18, ui::WS_TABSTOP});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 484, 332, 50, 18, ui::WS_TABSTOP});
+  return c;
+}
+
+const ui::DialogTemplate& Template() {
+  static const std::vector<ui::ControlTemplate> controls = Controls();
+  static const ui::DialogTemplate t{kEntryEditorDialogId,
+                                    "Data Base Edit",
+                                    540,
+                                    356,
+                                    "MS UI Gothic",
+                                    9,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    controls};
+  return t;
+}
+
+int RowOf(const int* ids, int id) {
+  for (int r = 0; r < kEditRows; ++r)
+    if (ids[r] == id) return r;
+  return -1;
+}
+
+}  // namespace
+
+CDBEdit::CDBEdit() : Dialog(Template()) {}
+
+void CDBEdit::DoDataExchange(ui::DataExchange& dx) {
+  Dialog::DoDataExchange(dx);
+  for (int k = 0; k < 5; ++k) {
+    ui::DDX_Text(dx, kHeaderEdits[k], header_text_[k]);
+    ui::DDX_Text(dx, kHeaderCaptions[k], caption_[k]);
+  }
+  ui::DDX_Text(dx, kComment, comment_text_);
+  ui::DDX_Text(dx, kHistory, history_text_);
+  ui::DDX_Text(dx, kLowerThickness, lower_text_);
+  ui::DDX_Text(dx, kUpperThickness, upper_text_);
+  ui::DDX_Text(dx, kBaseTotal, base_total_text_);
+  ui::DDX_Text(dx, kTopTotal, top_total_text_);
+  for (int r = 0; r < kEditRows; ++r) ui::DDX_Text(dx, kRowEdits[r], row_text_[static_cast<std::size_t>(r)]);
+}
+
+bool CDBEdit::OnInitDialog() {
+  Dialog::OnInitDialog();
+  OpenEntryEdit(edit_, EditedStepIndex);
+  for (int k = 0; k < 5; ++k) {
+    caption_[k] = text::FromField(std::span<const char>(core::SettingsBlock.TermCaptions[k], 64));
+    header_text_[k] = edit_.header[k];
+  }
+  comment_text_ = edit_.comment;
+  history_text_ = HistoryLabel(edit_.step_index);
+  ShowRowAmounts();
+  ShowTotals("%7.3f");
+  auto coat = GetDlgItem<ui::ComboBox>(kCoatList);
+  for (int i = 0; i < kCoatListSize; ++i) coat.AddString(CoatListText(i));
+  coat.SetCurSel(CoatListIndex(edit_.coat_code));
+  GetDlgItem(kSort).EnableWindow(IsSlotCoatCode(edit_.coat_code));
+  const int geometries = core::MeasureConditions.GeometryCount;
+  auto geometry_bar = GetDlgItem<ui::ScrollBar>(kGeometryBar);
+  geometry_bar.SetScrollRange(0, std::max(0, geometries - 1));
+  geometry_bar.SetScrollPos(0);
+  auto angle_bar = GetDlgItem<ui::ScrollBar>(kImageAngleBar);
+  angle_bar.SetScrollRange(0, ImageAngleMaximum(core::MeasureConditions.MeasureType));
+  angle_bar.SetScrollPos(0);
+  geometry_position_ = image_angle_position_ = 0;
+  lower_text_ = text::Format("%4.1f", edit_.lower_thickness);
+  upper_text_ = text::Format("%4.1f", edit_.upper_thickness);
+  UpdateData(false);
+  SortSlotRows();
+  return true;
+}
+
+void CDBEdit::ShowRowAmounts() {
+  for (int r = 0; r < kEditRows; ++r)
+    row_text_[static_cast<std::size_t>(r)] = text::Format("%7.3f", RowAmount(edit_, r));
+}
+
+void CDBEdit::ShowTotals(const char* format) {
+  base_total_text_ = text::Format(format, edit_.base_total);
+  top_total_text_ = text::Format(format, edit_.top_total);
+}
+
+// --- painting
+
+void CDBEdit::PaintStatusIndicators() {
+  auto fill = [&](int id, gfx::Color colour) {
+    ui::Window w = GetDlgItem(id);
+    ui::ClientDC dc(w);
+    dc.FillSolidRect(w.GetClientRect(), colour);
+  };
+  const gfx::Color grey = gfx::RGB(100, 100, 100);
+  fill(kPercentLamp, edit_.amount_mode == 0 ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
+  fill(kQuantityLamp, edit_.amount_mode == 1 ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
+  fill(kSelfLearningLamp, edit_.self_learning ? gfx::RGB(0, 200, 200) : grey);
+  fill(kFinalyPassLamp, edit_.finaly_pass ? gfx::RGB(0, 255, 0) : grey);
+  fill(kDataDeleteLamp, edit_.data_delete ? gfx::RGB(255, 0, 0) : grey);
+}
+
+// One line per row: class, colorant number and layer, beside the row's amount edit.
+void CDBEdit::PaintFormulation() {
+  ui::Window w = GetDlgItem(kFormulaPanel);
+  ui::ClientDC dc(w);
+  const gfx::Rect r = w.GetClientRect();
+  dc.FillSolidRect(r, gfx::RGB(255, 255, 255));
+  dc.SelectFont(gfx::Font::Create(12, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(gfx::RGB(0, 0, 0));
+  const EditLayout layout = LayoutOfCoatCode(edit_.coat_code);
+  const int row_height = std::max(1, (r.bottom - r.top) / kEditRows);
+  for (int row = 0; row < kEditRows; ++row) {
+    const auto i = static_cast<std::size_t>(row);
+    int cls = -1, id = -1, layer = -1;
+    if (layout == EditLayout::kSlot) {
+      cls = edit_.slot_class[i];
+      id = edit_.slot_ids[i];
+      layer = RowLayer(layout, row, edit_.slot_layer[i]);
+    } else if (layout != EditLayout::kUnknown) {
+      const RowColorant c = GroupedRow(layout, row);
+      cls = c.cls;
+      id = edit_.grouped_ids[static_cast<std::size_t>(kGroupedFirst[c.cls] + c.rank)];
+      layer = RowLayer(layout, row, 0);
+    }
+    const char* letter = cls >= 0 && cls < 4 ? kClassLetters[cls] : "-";
+    const std::string line = id < 0 ? text::Format("%2d %s  ----", row + 1, letter)
+                                    : text::Format("%2d %s %4d  %s", row + 1, letter, id + 1,
+                                                   layer == 1   ? "Top"
+                                                   : layer == 0 ? "Base"
+                                                                : "");
+    dc.TextOut(4, row * row_height, line);
+  }
+  auto line = [&](int panel, double total, double remainder) {
+    ui::Window t = GetDlgItem(panel);
+    ui::ClientDC tdc(t);
+    tdc.FillSolidRect(t.GetClientRect(), gfx::RGB(255, 255, 255));
+    tdc.SetBkMode(gfx::TRANSPARENT);
+    tdc.TextOut(2, 1, text::Format("%8.3f  rest %8.3f", total, remainder));
+  };
+  line(kBaseTotalLine, edit_.base_total, edit_.base_remainder);
+  line(kTopTotalLine, edit_.top_total, edit_.top_remainder);
+}
+
+void CDBEdit::PaintPanels() {
+  // The target against the trial of the step.
+  core::AngleSpectra target{}, trial{};
+  const bool slot = IsSlotCoatCode(edit_.coat_code);
+  const database::DBStepRecord& step = slot ? edit_.slot_step : edit_.records.step;
+  for (std::size_t g = 0; g < 10; ++g)
+    for (std::size_t b = 0; b < 31; ++b) {
+      target[g][b] = edit_.records.header.targetSpectra[g][b];
+      trial[g][b] = step.trialSpectra[g][b];
+    }
+  ui::Window appearance = GetDlgItem(kAppearancePanel);
+  dbpaint::DrawEditionGraph(appearance, target, trial, dbpaint::TabletGraphStyle());
+  for (int id : {kHistogramPanel, kAnglePanel, kImagePanel}) {
+    ui::Window w = GetDlgItem(id);
+    ui::ClientDC dc(w);
+    dc.FillSolidRect(w.GetClientRect(), gfx::RGB(0, 0, 0));
+  }
+  PaintFormulation();
+  PaintStatusIndicators();
+}
+
+void CDBEdit::OnPaint() {
+  ui::PaintDC dc(*this);
+  UpdateData(false);
+  PaintPanels();
+}
+
+// --- texts
+
+void CDBEdit::OnHeaderLeave(int id) {
+  const int k = RowOf(kHeaderEdits, id);
+  if (k < 0 || k > 4) return;
+  UpdateData(true);
+  const CutText cut = CutHeaderText(k, header_text_[k]);
+  if (cut.message) MessageBox(*cut.message);
+  header_text_[k] = edit_.header[k] = cut.text;
+  UpdateData(false);
+}
+
+void CDBEdit::OnCommentLeave() {
+  UpdateData(true);
+  edit_.comment = CutComment(comment_text_);
+}
+
+void CDBEdit::OnThicknessLeave(int id) {
+  UpdateData(true);
+  std::string& t = id == kLowerThickness ? lower_text_ : upper_text_;
+  t = text::Format("%4.1f", text::LeadingDouble(t));
+  (id == kLowerThickness ? edit_.lower_thickness : edit_.upper_thickness) = static_cast<float>(text::LeadingDouble(t));
+  UpdateData(false);
+}
+
+// --- flags and coat type
+
+void CDBEdit::OnSelfLearning() {
+  edit_.self_learning = !edit_.self_learning;
+  PaintStatusIndicators();
+}
+void CDBEdit::OnFinalyPass() {
+  edit_.finaly_pass = !edit_.finaly_pass;
+  PaintStatusIndicators();
+}
+void CDBEdit::OnDataDelete() {
+  edit_.data_delete = !edit_.data_delete;
+  PaintStatusIndicators();
+}
+
+void CDBEdit::OnCoatChange() {
+  const int index = GetDlgItem<ui::ComboBox>(kCoatList).GetCurSel();
+  if (index < 0) return;
+  edit_.coat_code = static_cast<std::int16_t>(CoatListCode(index));
+  if (edit_.coat_code != edit_.previous_coat_code) {
+    edit_.previous_coat_code = edit_.coat_code;
+    SortSlotRows();
+    GetDlgItem(kSort).EnableWindow(edit_.coat_code == 104 || edit_.coat_code == 105);
+  }
+  ShowRowAmounts();
+  UpdateData(false);
+  PaintPanels();
+}
+
+// --- formulation table
+
+void CDBEdit::OnPercentMode() {
+  edit_.amount_mode = 0;
+  ShowRowAmounts();
+  UpdateData(false);
+  PaintStatusIndicators();
+}
+
+void CDBEdit::OnQuantityMode() {
+  edit_.amount_mode = 1;
+  ShowRowAmounts();
+  UpdateData(false);
+  PaintStatusIndicators();
+}
+
+void CDBEdit::OnRowLeave(int id) {
+  const int row = RowOf(kRowEdits, id);
+  if (row < 0) return;
+  UpdateData(true);
+  SetRowAmount(edit_, row, text::LeadingDouble(row_text_[static_cast<std::size_t>(row)]));
+  BalanceFormula(edit_);
+  ShowTotals("%8.3f");
+  PaintFormulation();
+  UpdateData(false);
+}
+
+void CDBEdit::OnTotalLeave(int id) {
+  UpdateData(true);
+  std::string& t = id == kBaseTotal ? base_total_text_ : top_total_text_;
+  const double v = text::LeadingDouble(t);
+  t = text::Format("%8.3f", v);
+  if (id == kBaseTotal) {
+    edit_.base_total = v;
+  } else if (edit_.amount_mode == 0) {
+    edit_.top_total = v;
+  } else {
+    edit_.top_remainder = v - edit_.top_total + edit_.top_remainder;
+  }
+  BalanceFormula(edit_);
+  PaintFormulation();
+  UpdateData(false);
+}
+
+void CDBEdit::OnPick(int id) {
+  const int row = id - kPickFirst;
+  int kind = RowPickKind(edit_, row);
+  if (kind < 0) return;
+  std::optional<int> chooser;
+  if (IsSlotCoatCode(edit_.coat_code)) {
+    // CSelectMaterials is not in this build yet.
+    chooser = NotBuilt("The colorant class chooser", kSelectMaterialsDialogId);
+    if (*chooser < 100 || *chooser > 103) return;
+    kind = *chooser - 100;
+  }
+  core::MasterPickerArgs.Kind = kind;
+  pickers::CZQMaster picker;
+  const int answer = picker.DoModal();
+  if (ApplyRowPick(edit_, row, chooser, answer, core::MasterPickerArgs.PickedNumber)) PaintFormulation();
+}
+
+void CDBEdit::OnDelete(int id) {
+  const int row = id - kDeleteFirst;
+  const EditLayout layout = LayoutOfCoatCode(edit_.coat_code);
+  int number = -1;
+  if (layout == EditLayout::kSlot) {
+    number = edit_.slot_ids[static_cast<std::size_t>(row)];
+  } else if (const RowColorant c = GroupedRow(layout, row); c.cls >= 0) {
+    number = edit_.grouped_ids[static_cast<std::size_t>(kGroupedFirst[c.cls] + c.rank)];
+  }
+  if (number != -1) {
+    if (MessageBox("Are you Sure?", {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
+    DeleteFormulaRow(edit_, row);
+  }
+  PaintFormulation();
+}
+
+void CDBEdit::OnDataClear() {
+  ClearFormula(edit_);
+  for (auto& t : row_text_) t = text::Format("%7.3f", 0.0);
+  UpdateData(false);
+  PaintPanels();
+}
+
+void CDBEdit::SortSlotRows() {
+  if (!IsSlotCoatCode(edit_.coat_code)) return;
+  UpdateData(true);
+  std::int16_t order[kEditRows];
+  const int base =
+      engine::OrderSlotsByLayer(edit_.slot_ids.data(), edit_.slot_layer.data(), edit_.slot_class.data(), order, 1, 104);
+  if (base < 0 || base > 14) return;
+  const EntryEditBuffer before = edit_;
+  const auto texts = row_text_;
+  for (std::size_t i = 0; i < kEditRows; ++i) {
+    const auto from = static_cast<std::size_t>(std::clamp<int>(order[i], 0, kEditRows - 1));
+    edit_.slot_ids[i] = before.slot_ids[from];
+    edit_.slot_class[i] = before.slot_class[from];
+    edit_.slot_percent[i] = before.slot_percent[from];
+    edit_.slot_quantity[i] = before.slot_quantity[from];
+    edit_.slot_layer[i] = static_cast<std::uint8_t>(static_cast<int>(i) < base ? 0 : 1);
+    row_text_[i] = texts[from];
+  }
+  UpdateData(false);
+}
+
+void CDBEdit::OnSort() {
+  SortSlotRows();
+  PaintPanels();
+}
+
+// The items travel through the extra-header area, which is left cleared.
+void CDBEdit::OnHeader3() {
+  auto& area = database::DBSearchCriteria.header3;
+  area = edit_.header3;
+  CDBEditHeader3 dialog;
+  dialog.DoModal();
+  edit_.header3 = area;
+  std::memset(&area, 0, sizeof area);
+}
+
+void CDBEdit::OnHScroll(int code, int pos, ui::ScrollBar bar) {
+  const int id = bar.GetDlgCtrlID();
+  if (id == kGeometryBar) {
+    const int p = StepGeometryWindow(geometry_position_, code, pos, core::MeasureConditions.GeometryCount);
+    if (p == geometry_position_) return;
+    geometry_position_ = p;
+    bar.SetScrollPos(p);
+    PaintPanels();
+  } else if (id == kImageAngleBar) {
+    int lo = 0, hi = 0;
+    bar.GetScrollRange(&lo, &hi);
+    const int p = StepImageAngle(image_angle_position_, code, pos, hi);
+    if (p == image_angle_position_) return;
+    image_angle_position_ = p;
+    bar.SetScrollPos(p);
+    PaintPanels();
+  }
+}
+
+// --- closing
+
+void CDBEdit::OnSave() {
+  if (core::SettingsBlock.AuthorityFlags[1] != 0) {
+    MessageBox("This Tessaline setting not permissibly Database Authority.");
+    OnReturn();
+    return;
+  }
+  UpdateData(true);
+  SaveEntryEdit(edit_);
+  EndDialog(ui::IDOK);
+}
+
+void CDBEdit::OnReturn() { EndDialog(ui::IDCANCEL); }
+
+const ui::MessageMap* CDBEdit::GetMessageMap() const {
+  using M = ui::MessageMapOf<CDBEdit>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&CDBEdit::OnPaint),
+          M::Clicked(ui::IDOK, &CDBEdit::OnSave),
+          M::Clicked(ui::IDCANCEL, &CDBEdit::OnReturn),
+          M::KillFocus(kComment, &CDBEdit::OnCommentLeave),
+          M::Clicked(kSelfLearning, &CDBEdit::OnSelfLearning),
+          M::Clicked(kFinalyPass, &CDBEdit::OnFinalyPass),
+          M::Clicked(kDataDelete, &CDBEdit::OnDataDelete),
+          M::SelChange(kCoatList, &CDBEdit::OnCoatChange),
+          M::Clicked(kPercent, &CDBEdit::OnPercentMode),
+          M::Clicked(kQuantity, &CDBEdit::OnQuantityMode),
+          M::Clicked(kDataClear, &CDBEdit::OnDataClear),
+          M::Clicked(kSort, &CDBEdit::OnSort),
+          M::Clicked(kHeader3, &CDBEdit::OnHeader3),
+          M::ClickedRange(kPickFirst, kPickLast, &CDBEdit::OnPick),
+          M::ClickedRange(kDeleteFirst, kDeleteLast, &CDBEdit::OnDelete),
+          M::HScroll(&CDBEdit::OnHScroll),
+          M::CommandRange(ui::Notify::kKillFocus, kHeaderEdits[0], kHeaderEdits[4], &CDBEdit::OnHeaderLeave),
+          M::CommandRange(ui::Notify::kKillFocus, kLowerThickness, kUpperThickness, &CDBEdit::OnThicknessLeave),
+          M::CommandRange(ui::Notify::kKillFocus, kBaseTotal, kTopTotal, &CDBEdit::OnTotalLeave),
+          // The row edits lie between 2423 and 2473; ids between them that are no row edit are ignored.
+          M::CommandRange(ui::Notify::kKillFocus, kRowEdits[0], kRowEdits[kEditRows - 1], &CDBEdit::OnRowLeave),
+      });
+  return &map;
+}
+
+bool EditDatabaseHit(int set_code, int entry, int step) {
+  const EntryEditResult r = EditDatabaseEntry(set_code, entry, step, [] {
+    CDBEdit editor;
+    return editor.DoModal();
+  });
+  return r.written;
+}
+
+int RunMeasuredRecordEditor() {
+  EditedEntryNumber = 0;
+  EditedStepIndex = 0;
+  EditImageMode = kEditImagesViewFiles;
+  CDBEdit editor;
+  return editor.DoModal();
+}
+
+}  // namespace gui::db

@@ -1,0 +1,601 @@
+#include "gui/database/scatter_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/colour/cielab.h"
+#include "core/colour/flop_match_score.h"
+#include "core/colour/screen_colours.h"
+#include "core/colour/tristimulus.h"
+#include "core/colour/whiteness.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/database_set.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/scatter_view_state.h"
+#include "core/data/texture_values.h"
+#include "core/data/work_tables.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
+#include "database/store/search_types.h"
+#include "gui/database/scatter_view_core.h"
+#include "gui/graphs/view3d_state.h"
+#include "platform/gfx/gdi.h"
+#include "platform/text/text.h"
+
+namespace gui::db {
+
+namespace gfx = platform::gfx;
+
+std::vector<ScatterPoint> ScatterPoints;
+std::vector<std::uint16_t> ScatterEntrySource;
+int ScatterEntryCount = 0;
+int ScatterDataCount = 0;
+ScatterPlotRecord ScatterPlot;
+
+void ClearScatterPoints() {
+  ScatterPoints.assign(kScatterCapacity, ScatterPoint{});
+  ScatterEntrySource.assign(kScatterCapacity, 0);
+  ScatterEntryCount = ScatterDataCount = 0;
+  ScatterPlot = ScatterPlotRecord{};
+}
+
+void ComputeScatterColourSet(const core::AngleSpectra& spectra, const float texture[10], ScatterColourSet& set,
+                             ScatterPoint* whiteness_of) {
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 1, 31);
+  const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  core::ColourTriple labs[10] = {};
+  for (int g = 0; g < geometries; ++g) {
+    const auto& row = spectra[static_cast<std::size_t>(g)];
+    core::ColourTriple xyz{}, lab{};
+    core::SpectrumToXYZ(std::span<const double>(row.data(), static_cast<std::size_t>(bands)), xyz, work.Illuminant,
+                        work.Observer);
+    core::XYZToLab(xyz, lab, work.Illuminant, work.Observer);
+    core::SpectrumToDisplayRGB(row.data(), set.rgb[g]);
+    labs[g] = lab;
+    const double c = std::sqrt(lab[1] * lab[1] + lab[2] * lab[2]);
+    // The angle constant as the views have always held it, in single precision.
+    double h = std::atan2(lab[2], lab[1]) * 180.0 / static_cast<double>(3.1415925f);
+    if (h < 0) h += 360.0;
+    const double sum = xyz[0] + xyz[1] + xyz[2];
+    for (int k = 0; k < 3; ++k) {
+      set.lab[g][k] = static_cast<float>(lab[static_cast<std::size_t>(k)]);
+      set.xyz[g][k] = static_cast<float>(xyz[static_cast<std::size_t>(k)]);
+    }
+    set.chroma[g] = static_cast<float>(c);
+    set.hue[g] = static_cast<float>(h);
+    set.xy[g][0] = sum == 0 ? 0.0f : static_cast<float>(xyz[0] / sum);
+    set.xy[g][1] = sum == 0 ? 0.0f : static_cast<float>(xyz[1] / sum);
+    if (whiteness_of != nullptr) {
+      double wt[2] = {0, 0};
+      core::WhitenessTint(xyz, 1, wt);
+      whiteness_of->whiteness[g] = static_cast<float>(wt[0]);
+      whiteness_of->tint[g] = static_cast<float>(wt[1]);
+    }
+  }
+  set.flop = static_cast<float>(core::FlopIndex(labs, 0));
+  set.texture[0] = texture[0];
+  set.texture[1] = texture[2];
+  set.texture[2] = texture[1];
+  set.texture[3] = texture[9];
+}
+
+namespace {
+
+core::AngleSpectra Widen(const float (&f)[10][31]) {
+  core::AngleSpectra s{};
+  for (std::size_t g = 0; g < 10; ++g)
+    for (std::size_t b = 0; b < 31; ++b) s[g][b] = f[g][b];
+  return s;
+}
+
+}  // namespace
+
+ScatterLoadResult LoadScatterHits() {
+  ScatterLoadResult result;
+  ClearScatterPoints();
+  const auto& hits = database::DBHitTable;
+  const int count = std::clamp(hits.count, 0, database::kHitCapacity);
+  if (auto refusal = ScatterLimitMessage(count)) {
+    result.refusal = refusal;
+    return result;
+  }
+  const bool some_selected = std::any_of(hits.selected, hits.selected + count, [](std::int16_t s) { return s != 0; });
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    if (some_selected && hits.selected[i] == 0) continue;
+    core::DBSetSelector = hits.set_code[i];
+    // An item that cannot be read is left out rather than drawn from another entry's records.
+    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hits.entry[i], hits.step[i]) != 0) {
+      ++result.skipped;
+      continue;
+    }
+    database::LoadedRecords r;
+    database::UnpackLoadedRecords(r);
+    ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(n)];
+    ScatterEntrySource[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(i);
+    std::memcpy(p.name, r.header.headerText3, sizeof p.name);
+    p.name[63] = '\0';
+    ComputeScatterColourSet(Widen(r.header.targetSpectra), r.comment.targetTexture, p.a);
+    const bool slot = r.step.coatCode > database::kSlotViewCoatCodes;
+    database::DBStepRecord slot_step;
+    if (slot) database::UnpackStepRecord(core::DBStepRecordBuffer2, slot_step);
+    ComputeScatterColourSet(Widen(slot ? slot_step.trialSpectra : r.step.trialSpectra), r.comment.stepTexture, p.b, &p);
+    ++n;
+  }
+  ScatterDataCount = ScatterEntryCount = n;
+  return result;
+}
+
+int HitScatterEntry(int x, int y, bool all_geometries) {
+  int hit = -1;
+  const int n = std::min<int>(ScatterPlot.count, static_cast<int>(ScatterPlot.size.size()));
+  for (int p = 0; p < n; ++p) {
+    const auto i = static_cast<std::size_t>(p);
+    const float w = ScatterPlot.size[i];
+    const int left = static_cast<int>(ScatterPlot.x[i]);
+    const int right = static_cast<int>(w + ScatterPlot.x[i]);
+    const int top = static_cast<int>(ScatterPlot.y[i]);
+    const int bottom = static_cast<int>(3.0f * w + ScatterPlot.y[i]);
+    if (left <= x && x <= right && top <= y && y <= bottom) hit = all_geometries ? ScatterPlot.entry[i] : p;
+  }
+  return hit;
+}
+
+ChipBox PaintScatterChip(gfx::Canvas& dc, float px, float py, int r, const int colours[5][3], float half_width) {
+  r = std::max(r, 1);
+  ChipBox box;
+  box.left = static_cast<int>(px - half_width * static_cast<float>(r));
+  box.right = static_cast<int>(px + half_width * static_cast<float>(r));
+  box.top = static_cast<int>(py - 3.0f * static_cast<float>(r));
+  static constexpr int kBands[6][2] = {{2, 1}, {1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}};
+  for (int band = 0; band < 6; ++band) {
+    const int* first = colours[kBands[band][0]];
+    const int* second = colours[kBands[band][1]];
+    for (int j = 0; j < r; ++j) {
+      int c[3];
+      for (int k = 0; k < 3; ++k) c[k] = (first[k] * (r - j) + second[k] * j) / r;
+      dc.FillSolidRect(gfx::Rect{box.left, box.top + band * r + j, box.right, box.top + band * r + j + 1},
+                       gfx::RGB(c[0], c[1], c[2]));
+    }
+  }
+  return box;
+}
+
+namespace {
+
+// The scatter views' colours by ScatterBackground (black, grey, white): the picture, the grid,
+// the axis texts, and the statistics or point numbers.
+constexpr gfx::Color kFill[3] = {gfx::RGB(0, 0, 0), gfx::RGB(80, 80, 80), gfx::RGB(255, 255, 255)};
+constexpr gfx::Color kGrid[3] = {gfx::RGB(80, 80, 80), gfx::RGB(200, 200, 200), gfx::RGB(80, 80, 80)};
+constexpr gfx::Color kText[3] = {gfx::RGB(250, 250, 250), gfx::RGB(250, 250, 250), gfx::RGB(30, 30, 30)};
+constexpr gfx::Color kStats[3] = {gfx::RGB(250, 250, 150), gfx::RGB(250, 250, 150), gfx::RGB(50, 50, 100)};
+
+constexpr double kAxisRange[10] = {200, 150, 125, 100, 80, 66.7, 50, 33.3, 25, 20};
+
+double AxisRange(int zoom) { return kAxisRange[std::clamp(zoom, 0, 9)]; }
+
+struct LabAxes {
+  double sx, sy, sz, ox, oy, oz;
+};
+
+LabAxes CurrentAxes() {
+  LabAxes a;
+  a.sx = AxisRange(core::ScatterZoomX);
+  a.sy = AxisRange(core::ScatterZoomY);
+  a.sz = AxisRange(core::ScatterZoomZ);
+  a.ox = core::ScatterOffsetX * 0.1;
+  a.oy = ((2000 - 10 * a.sy) - core::ScatterOffsetY) * 0.1;
+  a.oz = ((2000 - 10 * a.sz) - core::ScatterOffsetZ) * 0.1;
+  return a;
+}
+
+struct Projector {
+  gfx::Rect rect;
+  int range_x = 4000, range_y = 4000;
+  bool Map(double x, double y, double z, double& u, double& v) const {
+    graphs::ProjectViewPoint(x, y, z, u, v);
+    graphs::MapToPlotRect(rect, range_x, range_y, 1, -1, 0.5f, 0.5f, 1, u, v);
+    return std::isfinite(u) && std::isfinite(v);
+  }
+  void Line(gfx::Canvas& dc, double x1, double y1, double z1, double x2, double y2, double z2) const {
+    double u1, v1, u2, v2;
+    gfx::Point a, b;
+    if (!Map(x1, y1, z1, u1, v1) || !Map(x2, y2, z2, u2, v2)) return;
+    if (!graphs::ToPixel(u1, v1, a) || !graphs::ToPixel(u2, v2, b)) return;
+    dc.MoveTo(a);
+    dc.LineTo(b);
+  }
+  void Text(gfx::Canvas& dc, double x, double y, double z, const std::string& s) const {
+    double u, v;
+    gfx::Point p;
+    if (Map(x, y, z, u, v) && graphs::ToPixel(u, v, p)) dc.TextOut(p.x, p.y, s);
+  }
+};
+
+}  // namespace
+
+void DrawLabScatter(gfx::Canvas& dc, gfx::Size size) {
+  namespace text = platform::text;
+  const int bg = std::clamp(core::ScatterBackground, 0, 2);
+  const gfx::Rect rect{0, 0, size.cx, size.cy};
+  if (ScatterDataCount == 0) return;
+  dc.FillSolidRect(rect, kFill[bg]);
+  dc.SetBkMode(gfx::TRANSPARENT);
+  const gfx::Font small = gfx::Font::Create(12, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  const gfx::Font title = gfx::Font::Create(18, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  dc.SelectFont(small);
+  const Projector pr{rect};
+  const int model = core::CurrentInstrumentModel;
+  const int m = (model == 12 || model == 15 || model == 16 || model == 17 || model == 19) ? 1 : 0;
+
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kGrid[bg]});
+  for (int v = -2000; v < 2000; v += 100) {
+    pr.Line(dc, v, -2000, 0, v, 2000, 0);
+    pr.Line(dc, v, 0, 0, v, 0, 2000);
+    pr.Line(dc, -2000, v, 0, 2000, v, 0);
+    pr.Line(dc, 0, v, 0, 0, v, 2000);
+  }
+  for (int v = 0; v < 2000; v += 100) {
+    pr.Line(dc, 0, -2000, v, 0, 2000, v);
+    pr.Line(dc, -2000, 0, v, 2000, 0, v);
+  }
+  pr.Line(dc, -2000, -2000, 0, -2000, 2000, 0);
+  pr.Line(dc, -2000, 2000, 0, 2000, 2000, 0);
+  pr.Line(dc, 2000, 2000, 0, 2000, -2000, 0);
+  pr.Line(dc, 2000, -2000, 0, -2000, -2000, 0);
+  pr.Line(dc, -2000, 0, 0, -2000, 0, 2000);
+  pr.Line(dc, -2000, 0, 2000, 2000, 0, 2000);
+  pr.Line(dc, 2000, 0, 2000, 2000, 0, 0);
+  pr.Line(dc, 0, -2000, 0, 0, -2000, 2000);
+  pr.Line(dc, 0, -2000, 2000, 0, 2000, 2000);
+  pr.Line(dc, 0, 2000, 2000, 0, 2000, 0);
+  pr.Line(dc, 2150, 0, 0, 2300, 0, 0);
+  pr.Line(dc, 2300, 0, 0, 2250, 15, 0);
+  pr.Line(dc, 2300, 0, 0, 2250, -15, 0);
+  pr.Line(dc, 0, 2150, 0, 0, 2300, 0);
+  pr.Line(dc, 0, 2300, 0, 15, 2250, 0);
+  pr.Line(dc, 0, 2300, 0, -15, 2250, 0);
+  pr.Line(dc, 0, 0, 2050, 0, 0, 2200);
+  pr.Line(dc, 0, 0, 2200, 15, 0, 2150);
+  pr.Line(dc, 0, 0, 2200, -15, 0, 2150);
+  dc.SetTextColor(kText[bg]);
+  pr.Text(dc, 0, 0, 2280, "L*");
+  pr.Text(dc, 0, 2390, 0, "a*");
+  pr.Text(dc, 2330, 0, 0, "b*");
+  const LabAxes ax = CurrentAxes();
+  if (core::ScatterScaleLabels == 1) {
+    for (int i = -10; i <= 10; ++i) pr.Text(dc, i * 200, 2100, 0, text::Format("%5.1f", i * ax.sx / 10 + ax.ox));
+    for (int i = -10; i <= 10; ++i) pr.Text(dc, 2030, i * 200, 0, text::Format("%5.1f", i * ax.sy / 10 + ax.oy));
+    for (int i = 0; i <= 10; ++i) pr.Text(dc, -150, 2100, i * 200, text::Format("%5.1f", i * ax.sz / 10 + ax.oz));
+  }
+
+  // Plotted points.
+  double vx, vy, vz;
+  graphs::GetViewerPosition(vx, vy, vz);
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const bool all = core::ScatterAngleIndex == geometries;
+  const int first_g = all ? 0 : std::clamp(core::ScatterAngleIndex, 0, std::max(0, geometries - 1));
+  const int last_g = all ? geometries - 1 : first_g;
+  const float u =
+      static_cast<float>(core::ScatterPointSize * core::View3DState.viewerDistance / 5000.0 * core::View3DState.scaleX);
+  ScatterPlotRecord& plot = ScatterPlot;
+  const std::size_t room = static_cast<std::size_t>(kScatterCapacity);
+  plot.depth.assign(room, 0);
+  plot.order.assign(room, 0);
+  plot.entry.assign(room, 0);
+  plot.angle.assign(room, 0);
+  plot.x.assign(room, 0);
+  plot.y.assign(room, 0);
+  plot.size.assign(room, 0);
+  plot.target_plot = -1;
+  int k = 0;
+  for (int e = 0; e < ScatterEntryCount; ++e) {
+    ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
+    p.out_of_range = 0;
+    for (int g = first_g; g <= last_g && k < kScatterCapacity; ++g) {
+      const double x = (p.b.lab[g][2] - ax.ox) * 2000 / ax.sx;
+      const double y = (p.b.lab[g][1] - ax.oy) * 2000 / ax.sy;
+      const double z = (p.b.lab[g][0] - ax.oz) * 2000 / ax.sz;
+      const auto i = static_cast<std::size_t>(k);
+      double pu = 0, pv = 0;
+      pr.Map(x, y, z, pu, pv);
+      plot.x[i] = static_cast<float>(pu);
+      plot.y[i] = static_cast<float>(pv);
+      const double d = 0.01 * std::sqrt((x - vx) * (x - vx) + (y - vy) * (y - vy) + (z - vz) * (z - vz));
+      plot.depth[i] = static_cast<float>(d);
+      plot.order[i] = static_cast<std::int16_t>(k);
+      plot.entry[i] = static_cast<std::int16_t>(e);
+      plot.angle[i] = static_cast<std::int16_t>(g);
+      const double r = d > 0 ? u * 0.5 * std::sqrt(1.0 / d) : 1.0;
+      plot.size[i] = static_cast<std::int16_t>(std::clamp<double>(r, 1.0, 1000.0));
+      if (core::ScatterInRangeOnly == 1)
+        p.out_of_range = (x < -2000 || x > 2000 || y < -2000 || y > 2000 || z < 0 || z > 2000) ? 1 : 0;
+      ++k;
+    }
+  }
+  plot.count = k;
+  OrderByDepth(std::span<float>(plot.depth.data(), static_cast<std::size_t>(k)),
+               std::span<std::int16_t>(plot.order.data(), static_cast<std::size_t>(k)));
+  if (all) {
+    for (int q = 0; q + 1 < k; ++q) {
+      const auto i = static_cast<std::size_t>(q);
+      if (plot.entry[i] != plot.entry[i + 1]) continue;
+      gfx::Point a, b;
+      if (graphs::ToPixel(plot.x[i], plot.y[i], a) && graphs::ToPixel(plot.x[i + 1], plot.y[i + 1], b)) {
+        dc.MoveTo(a);
+        dc.LineTo(b);
+      }
+    }
+  }
+  // Chips, far to near, with the statistics of those drawn.
+  double sum[3] = {0, 0, 0}, lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  int drawn = 0;
+  for (int n = 0; n < k; ++n) {
+    const auto q = static_cast<std::size_t>(plot.order[static_cast<std::size_t>(n)]);
+    const int e = plot.entry[q], g = plot.angle[q];
+    const ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
+    if (p.out_of_range == 1) continue;
+    for (int c = 0; c < 3; ++c) {
+      const double v = p.b.lab[g][c];
+      sum[c] += v;
+      if (drawn == 0 || v < lo[c]) lo[c] = v;
+      if (drawn == 0 || v > hi[c]) hi[c] = v;
+    }
+    ++drawn;
+    int colours[5][3];
+    for (int c = 0; c < 5; ++c)
+      for (int j = 0; j < 3; ++j) colours[c][j] = p.b.rgb[std::min(m + c, 9)][j];
+    const ChipBox box = PaintScatterChip(dc, plot.x[q], plot.y[q], plot.size[q], colours);
+    const int r = plot.size[q];
+    const int top = box.top + 1, bottom = box.top + 6 * r - 1;
+    auto frame = [&](gfx::Color colour, int width, int out) {
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, width, colour});
+      dc.MoveTo(box.left - out, top - out);
+      dc.LineTo(box.left - out, bottom + out);
+      dc.LineTo(box.right + out, bottom + out);
+      dc.LineTo(box.right + out, top - out);
+      dc.LineTo(box.left - out, top - out);
+    };
+    if (core::ScatterOutline == 1) frame(gfx::RGB(30, 150, 30), 1, 0);
+    if (e == core::ScatterSelectedEntry) frame(gfx::RGB(0, 255, 255), 1, 0);
+    plot.x[q] = static_cast<float>(box.left);
+    plot.y[q] = static_cast<float>(top);
+    plot.size[q] = static_cast<std::int16_t>(box.right - box.left);
+  }
+  dc.SelectFont(title);
+  dc.SetTextColor(kText[bg]);
+  dc.TextOut(950, 15, "L*-a*-b* Graph");
+  dc.SelectFont(small);
+  dc.SetTextColor(kStats[bg]);
+  dc.TextOut(40, 20, text::Format("Graph Type:L*-a*-b*    Number of Plots:%d", drawn));
+  const char* names[3] = {"L*", "a*", "b*"};
+  for (int c = 0; c < 3; ++c) {
+    const double mean = drawn > 0 ? sum[c] / drawn : 0.0;
+    dc.TextOut(40, 32 + 12 * c, text::Format("%s   Mean:%6.1f min:%6.1f max:%6.1f", names[c], mean, lo[c], hi[c]));
+  }
+}
+
+ScatterReferenceRecord ScatterReference;
+std::vector<ScatterDifference> ScatterDifferences;
+
+void SetReferenceFromCurrentWork() {
+  ScatterReference = ScatterReferenceRecord{};
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  core::ColourTriple labs[10] = {};
+  for (int g = 0; g < geometries; ++g) {
+    core::ColourTriple xyz{}, lab{}, lch{};
+    core::SpectrumToXYZ(work.TargetSpectra[static_cast<std::size_t>(g)], xyz, 99, 99);
+    core::XYZToLab(xyz, lab, 99, 99);
+    core::LabToLCh(lab, lch);
+    labs[g] = lab;
+    double* r = ScatterReference.colour[g];
+    r[0] = lab[0], r[1] = lab[1], r[2] = lab[2], r[3] = lch[1], r[4] = lch[2];
+  }
+  for (int k = 0; k < 10; ++k) ScatterReference.texture[k] = work.TextureValues[k];
+  ScatterReference.texture[10] = static_cast<float>(core::FlopIndex(labs, 0));
+}
+
+ScatterLoadResult LoadScatterDifferences() {
+  ScatterLoadResult result = LoadScatterHits();
+  ScatterDifferences.assign(kScatterCapacity, ScatterDifference{});
+  if (result.refusal) return result;
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  for (int e = 0; e < ScatterEntryCount; ++e) {
+    const ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
+    ScatterDifference& d = ScatterDifferences[static_cast<std::size_t>(e)];
+    for (int g = 0; g < geometries; ++g) {
+      const float own[5] = {p.b.lab[g][0], p.b.lab[g][1], p.b.lab[g][2], p.b.chroma[g], p.b.hue[g]};
+      for (int k = 0; k < 5; ++k) d.colour[g][k] = own[k] - ScatterReference.colour[g][k];
+    }
+    d.sg = p.b.texture[0] - ScatterReference.texture[core::kTextureSg15];
+    d.g = p.b.texture[3] - ScatterReference.texture[core::kTextureG];
+    d.flop = p.b.flop - ScatterReference.texture[10];
+  }
+  return result;
+}
+
+namespace {
+
+struct DifferenceAxes {
+  const char *x, *y, *z;  // names; z null for a flat graph
+  double x_base, y_base, z_base, x_step, y_step, z_step;
+};
+
+DifferenceAxes AxesOf(int type, int g) {
+  const double* r = ScatterReference.colour[std::clamp(g, 0, 9)];
+  const float* t = ScatterReference.texture;
+  switch (type) {
+    case 1:
+      return {"DG ", "DSg ", "DFlp", t[core::kTextureG], t[core::kTextureSg15], t[10], 1, 1, 1};
+    case 3:
+      return {"DG ", "DSg ", nullptr, t[core::kTextureG], t[core::kTextureSg15], 0, 1, 1, 1};
+    case 4:
+      return {"Db* ", "Da* ", nullptr, r[2], r[1], 0, 2, 2, 2};
+    default:
+      return {"Db* ", "Da* ", "DL* ", r[2], r[1], r[0], 2, 2, 2};
+  }
+}
+
+void DifferencePoint(int type, const ScatterDifference& d, int g, double& x, double& y, double& z) {
+  const double* c = d.colour[std::clamp(g, 0, 9)];
+  switch (type) {
+    case 1:
+      x = d.g * 200 + 1000, y = d.sg * 200 + 1000, z = d.flop * 200 + 1000;
+      return;
+    case 3:
+      x = d.g * 200 + 1000, y = d.sg * 200 + 1000, z = 1000;
+      return;
+    case 4:
+      x = c[2] * 100 + 1000, y = c[1] * 100 + 1000, z = 1000;
+      return;
+    default:
+      x = c[2] * 100 + 1000, y = c[1] * 100 + 1000, z = c[0] * 100 + 1000;
+      return;
+  }
+}
+
+}  // namespace
+
+void DrawDifferenceScatter(gfx::Canvas& dc, gfx::Size size) {
+  namespace text = platform::text;
+  const int bg = std::clamp(core::ScatterBackground, 0, 2);
+  static constexpr gfx::Color kTicks[3] = {gfx::RGB(150, 150, 150), gfx::RGB(220, 220, 220), gfx::RGB(30, 30, 30)};
+  const gfx::Rect rect{0, 0, size.cx, size.cy};
+  dc.FillSolidRect(rect, kFill[bg]);
+  dc.SetBkMode(gfx::TRANSPARENT);
+  Projector pr{rect, 3600, 2300};
+  const int type = core::ScatterGraphType;
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int g = std::clamp(core::ScatterAngleIndex, 0, std::max(0, geometries - 1));
+  const DifferenceAxes axes = AxesOf(type, g);
+
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kGrid[bg]});
+  for (int v = 0; v < 2000; v += 100) {
+    pr.Line(dc, v, 0, 1000, v, 2000, 1000);
+    pr.Line(dc, 0, v, 1000, 2000, v, 1000);
+    pr.Line(dc, v, 1000, 0, v, 1000, 2000);
+    pr.Line(dc, 0, 1000, v, 2000, 1000, v);
+    pr.Line(dc, 1000, v, 0, 1000, v, 2000);
+    pr.Line(dc, 1000, 0, v, 1000, 2000, v);
+  }
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(150, 150, 150)});
+  pr.Line(dc, 0, 1000, 1000, 2000, 1000, 1000);
+  pr.Line(dc, 1000, 0, 1000, 1000, 2000, 1000);
+  pr.Line(dc, 1000, 1000, 0, 1000, 1000, 2000);
+  pr.Line(dc, 2050, 1000, 1000, 2150, 1000, 1000);
+  pr.Line(dc, 2150, 1000, 1000, 2100, 1020, 1000);
+  pr.Line(dc, 2150, 1000, 1000, 2100, 980, 1000);
+  pr.Line(dc, 1000, 2050, 1000, 1000, 2150, 1000);
+  pr.Line(dc, 1000, 2150, 1000, 1020, 2100, 1000);
+  pr.Line(dc, 1000, 2150, 1000, 980, 2100, 1000);
+  if (axes.z != nullptr) {
+    pr.Line(dc, 1000, 1000, 2050, 1000, 1000, 2150);
+    pr.Line(dc, 1000, 1000, 2150, 1014, 986, 2100);
+    pr.Line(dc, 1000, 1000, 2150, 986, 1014, 2100);
+  }
+  const gfx::Font names = gfx::Font::Create(18, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  const gfx::Font ticks = gfx::Font::Create(12, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  const gfx::Font numbers =
+      gfx::Font::Create(10, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  auto label = [&](double x, double y, double z, int dx, int dy, const std::string& s) {
+    double u, v;
+    gfx::Point p;
+    if (pr.Map(x, y, z, u, v) && graphs::ToPixel(u, v, p)) dc.TextOut(p.x + dx, p.y + dy, s);
+  };
+  dc.SelectFont(names);
+  dc.SetTextColor(kText[bg]);
+  label(1000, 2200, 1000, -50, -10, axes.y);
+  label(2200, 1000, 1000, -50, -10, axes.x);
+  if (axes.z != nullptr) label(1000, 1000, 2200, -50, 30, axes.z);
+  dc.SelectFont(ticks);
+  dc.SetTextColor(kTicks[bg]);
+  for (int k = -5; k <= 5; ++k) {
+    if (k == 0) continue;
+    label(1000, 1000 + 200 * k, 1000, -50, -10, text::Format("%4.1f", axes.y_base + k * axes.y_step));
+    label(1000 + 200 * k, 1000, 1000, -50, -10, text::Format("%4.1f", axes.x_base + k * axes.x_step));
+    if (axes.z != nullptr)
+      label(1000, 1000, 1000 + 200 * k, -50, 0, text::Format("%4.1f", axes.z_base + k * axes.z_step));
+  }
+
+  ScatterPlotRecord& plot = ScatterPlot;
+  const std::size_t room = static_cast<std::size_t>(kScatterCapacity);
+  plot.depth.assign(room, 0);
+  plot.order.assign(room, 0);
+  plot.x.assign(room, 0);
+  plot.y.assign(room, 0);
+  plot.box.assign(room, {0, 0, 0, 0});
+  double vx, vy, vz;
+  graphs::GetViewerPosition(vx, vy, vz);
+  int n = 0;
+  for (int e = 0; e < ScatterEntryCount; ++e) {
+    ScatterPoint& p = ScatterPoints[static_cast<std::size_t>(e)];
+    double x, y, z;
+    DifferencePoint(type, ScatterDifferences[static_cast<std::size_t>(e)], g, x, y, z);
+    double u = 0, v = 0;
+    pr.Map(x, y, z, u, v);
+    const auto i = static_cast<std::size_t>(e);
+    plot.x[i] = static_cast<float>(static_cast<std::int16_t>(std::clamp(u, -32768.0, 32767.0)));
+    plot.y[i] = static_cast<float>(static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0)));
+    plot.depth[static_cast<std::size_t>(n)] =
+        static_cast<float>(std::sqrt((x - vx) * (x - vx) + (y - vy) * (y - vy) + (z - vz) * (z - vz)) / 100.0);
+    plot.order[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(e);
+    p.out_of_range = 0;
+    if (core::ScatterInRangeOnly == 1)
+      p.out_of_range = (x < 0 || x > 2000 || y < 0 || y > 2000 || z < 0 || z > 2000) ? 1 : 0;
+    ++n;
+  }
+  plot.count = n;
+  OrderByDepth(std::span<float>(plot.depth.data(), static_cast<std::size_t>(n)),
+               std::span<std::int16_t>(plot.order.data(), static_cast<std::size_t>(n)));
+  const float s = static_cast<float>(core::ScatterPointSize * core::View3DState.viewerDistance / 5000.0 *
+                                     core::View3DState.scaleX * 0.5);
+  const int model = core::CurrentInstrumentModel;
+  const int o =
+      (geometries > 5 && model >= 0 && model < core::kFlopAngleModels && core::FlopAngleIndexTable[model][0] == 1) ? 1
+                                                                                                                   : 0;
+  dc.SelectFont(numbers);
+  for (int k = 0; k < n; ++k) {
+    const int e = plot.order[static_cast<std::size_t>(k)];
+    const auto i = static_cast<std::size_t>(e);
+    const ScatterPoint& p = ScatterPoints[i];
+    if (p.out_of_range == 1) continue;
+    const float depth = plot.depth[static_cast<std::size_t>(k)];
+    const int r = std::max(1, depth > 0 ? static_cast<int>(s * 0.5f * std::sqrt(1.0f / depth)) : 1);
+    int colours[5][3];
+    for (int c = 0; c < 5; ++c)
+      for (int j = 0; j < 3; ++j) colours[c][j] = p.b.rgb[std::min(o + c, 9)][j];
+    const ChipBox b = PaintScatterChip(dc, plot.x[i], plot.y[i], r, colours, 2.0f);
+    plot.box[i] = {static_cast<float>(b.left - 1), static_cast<float>(b.right + 1), static_cast<float>(b.top),
+                   static_cast<float>(b.top + 6 * r)};
+    auto frame = [&](gfx::Color colour) {
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, colour});
+      dc.MoveTo(b.left, b.top + 1);
+      dc.LineTo(b.left, b.top + 6 * r - 1);
+      dc.LineTo(b.right, b.top + 6 * r - 1);
+      dc.LineTo(b.right, b.top + 1);
+      dc.LineTo(b.left, b.top + 1);
+    };
+    if (core::ScatterOutline == 1) frame(gfx::RGB(30, 150, 30));
+    if (core::ScatterScaleLabels == 1) {
+      dc.SetTextColor(kStats[bg]);
+      dc.TextOut((b.left + b.right) / 2 - 15, (b.top + 1 + b.top + 6 * r - 1) / 2 + 10,
+                 text::Format("%d", ScatterEntrySource[i] + 1));
+    }
+    if (e == core::ScatterSelectedEntry) frame(gfx::RGB(0, 255, 255));
+  }
+}
+
+int HitScatterBox(int x, int y) {
+  int hit = -1;
+  const int n = std::min<int>(ScatterEntryCount, static_cast<int>(ScatterPlot.box.size()));
+  for (int e = 0; e < n; ++e) {
+    const auto& b = ScatterPlot.box[static_cast<std::size_t>(e)];
+    if (b[0] <= x && x <= b[1] && b[2] <= y && y <= b[3]) hit = e;
+  }
+  return hit;
+}
+
+}  // namespace gui::db

@@ -1,0 +1,120 @@
+// The detail-condition dialog: what its edits store, geometry stepping, toggles and layouts.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/data/settings_block.h"
+#include "core/data/state/detail_conditions.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "database/store/search_types.h"
+#include "database/store/tests/db_test_support.h"
+#include "gui/database/detail_condition_dialog.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::db {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+using namespace condition_id;
+
+TEST(DetailConditionValues, RoundedThroughTwoDecimals) {
+  struct Case {
+    const char* text;
+    bool whole;
+    float stored;
+  };
+  for (const Case c : {Case{"1.006", false, 1.01f}, Case{"abc", false, 0.0f}, Case{"-3", false, -3.0f},
+                       Case{"2.7", true, 2.0f}, Case{"2.996", true, 3.0f}})
+    EXPECT_FLOAT_EQ(CommittedConditionValue(c.text, c.whole), c.stored) << c.text;
+}
+
+class DetailConditionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::DetailConditionSet = core::DetailConditionRecord{};
+    core::MeasureConditions.GeometryCount = 10;
+    core::CurrentWork = 0;
+    core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
+    core::SettingsBlock.ObserverSetting = core::kObserver10;
+    core::WorkTable[0].Illuminant = 99;  // the current settings
+    core::WorkTable[0].Observer = 99;
+    core::WorkTable[0].TargetSpectra = database::testing::Sample(0.1, 0.5, 20.0);
+  }
+  void TearDown() override { core::MeasureConditions.GeometryCount = 0; }
+};
+
+TEST_F(DetailConditionTest, EditsStorePerGeometryAndSurviveReopening) {
+  CDBctlDialogSub dialog;
+  testkit::RunModal(dialog, [](testkit::Driver& d) {
+    d.Type(kLimitEdits[0], "1.006");
+    d.Leave(kLimitEdits[0]);
+    EXPECT_EQ(d.Text(kLimitEdits[0]), "  1.01");
+    d.Type(kGraininess, "2.7");
+    d.Leave(kGraininess);
+    EXPECT_EQ(d.Text(kGraininess), "  2.70");
+    d.Click(kNext);
+    EXPECT_EQ(core::DetailGeometryIndex, 1);
+    EXPECT_EQ(d.Text(kLimitEdits[0]), "  0.00");  // geometry 1's own value
+    EXPECT_EQ(d.Text(kGraininess), "  2.00");
+    d.Click(kCoatButtons[0]);
+    d.Click(kCoatButtons[0]);
+    d.Click(kCoatButtons[1]);
+    // Bodies to look at: a sphere, a box and the chroma-hue box on every panel.
+    for (int g = 1; g < 10; ++g)
+      for (int f : {core::kDetailDEab, core::kDetailDEcmc, core::kDetailDL, core::kDetailDa, core::kDetailDb,
+                    core::kDetailDC, core::kDetailDH})
+        core::DetailConditionSet.per_geometry[f][g] = f == core::kDetailDEab ? 1.0f : 0.6f;
+    d.Click(kMulti);
+    EXPECT_EQ(core::DetailGraphLayout, 1);
+    EXPECT_TRUE(d.Screenshot("detail_condition_multi.png"));
+    d.Click(ui::IDOK);
+  });
+  const auto& s = core::DetailConditionSet;
+  EXPECT_FLOAT_EQ(s.per_geometry[core::kDetailDEab][0], 1.01f);
+  EXPECT_FLOAT_EQ(s.graininess, 2.0f);
+  EXPECT_EQ(s.coat_types[0], 0);
+  EXPECT_EQ(s.coat_types[1], 1);
+
+  CDBctlDialogSub again;
+  testkit::RunModal(again, [](testkit::Driver& d) {
+    EXPECT_EQ(core::DetailGeometryIndex, 0);
+    EXPECT_EQ(core::DetailGraphLayout, 0);
+    EXPECT_EQ(d.Text(kLimitEdits[0]), "  1.01");
+    d.Click(kPrev);  // at the first geometry: nothing
+    EXPECT_EQ(core::DetailGeometryIndex, 0);
+    EXPECT_TRUE(d.Screenshot("detail_condition_single.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(DetailConditionTest, ComponentListMarksNamedColorantsPerCategory) {
+  std::memset(database::DBSearchColorantFlags, 0, sizeof database::DBSearchColorantFlags);
+  std::memset(core::ColorantName, 0, sizeof core::ColorantName);
+  std::strcpy(core::ColorantName[1][0], "Silver fine");
+  database::DBSearchColorantFlags[0][5] = 1;
+  CDBctlDialogSub dialog;
+  testkit::RunModal(dialog, [](testkit::Driver& d) {
+    d.Click(kClassButtons + 1);
+    EXPECT_EQ(core::DetailMaterialClass, 1);
+    platform::gfx::Rect r = d.Control(kColorantList).GetWindowRect();
+    d.dialog().ScreenToClient(&r);
+    const int row = (r.bottom - r.top) / 12;
+    d.LeftClickAt({r.left + 20, r.top + row / 2});        // row 0: a named colorant
+    d.LeftClickAt({r.left + 20, r.top + row + row / 2});  // row 1: no name, no mark
+    EXPECT_EQ(database::DBSearchColorantFlags[1][0], 1);
+    EXPECT_EQ(database::DBSearchColorantFlags[1][1], 0);
+    EXPECT_TRUE(d.Screenshot("detail_condition_component.png"));
+    d.Click(kClear);
+    EXPECT_EQ(database::DBSearchColorantFlags[1][0], 0);
+    EXPECT_EQ(database::DBSearchColorantFlags[0][5], 1);  // another category keeps its marks
+    d.Click(ui::IDCANCEL);
+  });
+  std::memset(database::DBSearchColorantFlags, 0, sizeof database::DBSearchColorantFlags);
+}
+
+}  // namespace
+}  // namespace gui::db

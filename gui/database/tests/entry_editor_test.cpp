@@ -1,0 +1,246 @@
+// The database entry editor: its rules as tables, then the dialog over a stored set, opened
+// from the result list's Data Edit and written back through the store.
+
+#include "gui/database/entry_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/data/settings_block.h"
+#include "database/hit_list.h"
+#include "database/store/tests/db_entries.h"
+#include "gui/database/database_list.h"
+#include "gui/database/entry_edit_session.h"
+#include "gui/database/tests/entry_fixture.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::db {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+using database::DBHitTable;
+using database::testing::StepSpec;
+
+TEST(EntryEditorRules, StatusFollowsTheFlagsAndDataDeleteWins) {
+  struct Case {
+    bool sl, fp, dd;
+    std::int16_t status;
+  };
+  for (const Case c : {Case{false, false, false, 0}, Case{true, false, false, 1}, Case{false, true, false, 2},
+                       Case{true, true, false, 3}, Case{true, true, true, 9}, Case{false, false, true, 9}}) {
+    EXPECT_EQ(StatusFromFlags(c.sl, c.fp, c.dd), c.status) << c.sl << c.fp << c.dd;
+    EntryEditBuffer e;
+    FlagsFromStatus(c.status, e);
+    if (c.status != 9) {
+      EXPECT_EQ(std::tuple(e.self_learning, e.finaly_pass, e.data_delete), std::tuple(c.sl, c.fp, c.dd));
+    }
+  }
+  EntryEditBuffer e;
+  e.self_learning = true;
+  FlagsFromStatus(7, e);  // an unknown status keeps the flags
+  EXPECT_TRUE(e.self_learning);
+}
+
+TEST(EntryEditorRules, HeaderTextsAreCutOnCharacterBoundaries) {
+  const std::string ka = "\xE3\x81\x82";  // three bytes
+  std::string japanese = "a";
+  for (int i = 0; i < 21; ++i) japanese += ka;  // 64 bytes: byte 63 lies inside a character
+  struct Case {
+    int field;
+    std::string in;
+    std::size_t kept;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, std::string(64, 'x'), 63, "Inputed charactor length is more than 63 byte."},
+      {1, std::string(63, 'x'), 63, nullptr},
+      {2, std::string(32, 'x'), 31, "Inputed charactor length is more than 31 byte."},
+      {4, std::string(31, 'x'), 31, nullptr},
+      {0, japanese, 61, "Inputed charactor length is more than 63 byte."},
+  };
+  for (const Case& c : cases) {
+    const CutText cut = CutHeaderText(c.field, c.in);
+    EXPECT_EQ(cut.text, c.in.substr(0, c.kept)) << c.field << " " << c.in.size();
+    EXPECT_EQ(cut.message.value_or(""), c.message ? c.message : "");
+  }
+  EXPECT_EQ(CutComment(std::string(130, 'c')).size(), 127u);
+}
+
+TEST(EntryEditorRules, BalanceByLayoutAndMode) {
+  {  // two-coat, percent mode
+    EntryEditBuffer e;
+    e.coat_code = 0, e.base_total = 200;
+    e.grouped_percent[0] = 10;
+    BalanceFormula(e);
+    EXPECT_DOUBLE_EQ(e.grouped_quantity[0], 20);
+    EXPECT_DOUBLE_EQ(e.base_remainder, 180);
+  }
+  {  // three-coat, quantity mode: the top total comes from its remainder and quantities
+    EntryEditBuffer e;
+    e.coat_code = 2, e.amount_mode = 1, e.base_total = 100, e.top_total = 40, e.top_remainder = 50;
+    SetRowAmount(e, 5, 10);  // absorption 5, top layer
+    SetRowAmount(e, 7, 20);  // metallic 1, top layer
+    BalanceFormula(e);
+    EXPECT_DOUBLE_EQ(e.top_total, 80);
+    EXPECT_DOUBLE_EQ(e.grouped_percent[4], 12.5);
+    EXPECT_DOUBLE_EQ(e.grouped_percent[6], 25);
+  }
+  {  // candy, quantity mode: the base percentages add up to 100
+    EntryEditBuffer e;
+    e.coat_code = 3, e.amount_mode = 1;
+    SetRowAmount(e, 0, 30), SetRowAmount(e, 4, 10), SetRowAmount(e, 7, 10);
+    BalanceFormula(e);
+    EXPECT_DOUBLE_EQ(e.base_total, 50);
+    EXPECT_DOUBLE_EQ(e.grouped_percent[0] + e.grouped_percent[6] + e.grouped_percent[9], 100);
+  }
+  {  // a layer total of 0 in quantity mode keeps the percentages
+    EntryEditBuffer e;
+    e.coat_code = 0, e.amount_mode = 1, e.base_total = 0;
+    e.grouped_percent[0] = 40;
+    BalanceFormula(e);
+    EXPECT_DOUBLE_EQ(e.grouped_percent[0], 40);
+  }
+}
+
+TEST(EntryEditorRules, APickChangesTheColorantOnlyAfterOk) {
+  EntryEditBuffer e;
+  e.coat_code = 104;
+  e.slot_ids[3] = 5, e.slot_class[3] = 0;
+  // The chooser said Metallic, the picker was cancelled: absorption 5 stays absorption 5.
+  EXPECT_FALSE(ApplyRowPick(e, 3, 101, ui::IDCANCEL, 9));
+  EXPECT_EQ(e.slot_ids[3], 5);
+  EXPECT_EQ(e.slot_class[3], 0);
+  EXPECT_FALSE(ApplyRowPick(e, 3, 2, ui::IDOK, 9));  // no class chosen
+  EXPECT_TRUE(ApplyRowPick(e, 3, 101, ui::IDOK, 9));
+  EXPECT_EQ(e.slot_ids[3], 9);
+  EXPECT_EQ(e.slot_class[3], 1);
+
+  e.coat_code = 1;  // solid: rows 6-11 and 14 pick nothing
+  for (int row : {6, 11, 14}) EXPECT_EQ(RowPickKind(e, row), -1) << row;
+  EXPECT_EQ(RowPickKind(e, 13), 3);
+  EXPECT_TRUE(ApplyRowPick(e, 13, std::nullopt, ui::IDOK, 4));
+  EXPECT_EQ(e.grouped_ids[13], 4);  // flop control 2
+}
+
+TEST(EntryEditorRules, DeleteClearsOneRowOnly) {
+  EntryEditBuffer e;
+  e.coat_code = 3;
+  e.grouped_ids.fill(1), e.grouped_percent.fill(5);
+  DeleteFormulaRow(e, 8);  // candy row 8: pearl 2
+  for (int g = 0; g < kEditRows; ++g)
+    EXPECT_EQ(e.grouped_ids[static_cast<std::size_t>(g)], g == kGroupedFirst[2] + 1 ? -1 : 1) << g;
+}
+
+TEST(EntryEditorRules, GeometryWindowAndImageAngleBars) {
+  EXPECT_EQ(StepGeometryWindow(0, ui::SB_RIGHT, 0, 10), 5);
+  EXPECT_EQ(StepGeometryWindow(4, ui::SB_PAGERIGHT, 0, 10), 5);
+  EXPECT_EQ(StepGeometryWindow(0, ui::SB_RIGHT, 0, 4), 0);
+  EXPECT_EQ(StepImageAngle(0, ui::SB_PAGERIGHT, 0, ImageAngleMaximum(6)), 1);
+  EXPECT_EQ(StepImageAngle(2, ui::SB_LINERIGHT, 0, ImageAngleMaximum(6)), 2);
+  EXPECT_EQ(ImageAngleMaximum(2), 0);
+  EXPECT_EQ(HistoryLabel(0), "First");
+  EXPECT_EQ(HistoryLabel(2), "Correction 2");
+}
+
+using EntryEditorTest = testing::StoredEntriesTest;
+
+TEST_F(EntryEditorTest, ListDataEditSavesFlagsAndCutTextEndToEnd) {
+  CDBDisp list;
+  testkit::OnNextModal([&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(edit_id::kHeaderEdits[1]), "P-100");  // B is the record's first text
+    EXPECT_EQ(d.Text(edit_id::kHistory), "First");
+    d.Click(edit_id::kFinalyPass);  // Self Learning is already set by the stored status 1
+    d.Type(edit_id::kHeaderEdits[1], std::string(64, 'Q'));
+    d.Leave(edit_id::kHeaderEdits[1]);
+    EXPECT_EQ(d.Text(edit_id::kHeaderEdits[1]), std::string(63, 'Q'));
+    EXPECT_TRUE(d.Screenshot("entry_editor.png"));
+    d.Click(ui::IDOK);
+  });
+  testkit::RunModal(list, [&](testkit::Driver& d) {
+    d.Click(list_id::kDataEdit);
+    EXPECT_EQ(testkit::PendingModalScripts(), 0u);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompter_->Texts(), std::vector<std::string>{"Inputed charactor length is more than 63 byte."});
+  const auto r = Stored(0);
+  EXPECT_EQ(r.step.status, 3);
+  EXPECT_EQ(std::string(r.header.headerText1), std::string(63, 'Q'));
+  database::DBIndexRecord index;
+  database::UnpackIndexRecord(core::DBIndexRecordBuffer, index);
+  EXPECT_EQ(std::string(index.shortText[0]), std::string(10, 'Q'));
+  EXPECT_EQ(std::string(Stored(1).header.headerText1), "P-101");
+}
+
+TEST_F(EntryEditorTest, DataDeleteSavesNineWhateverTheOtherFlags) {
+  testkit::OnNextModal([](testkit::Driver& d) {
+    d.Click(edit_id::kFinalyPass);
+    d.Click(edit_id::kDataDelete);
+    d.Click(ui::IDOK);
+  });
+  EXPECT_TRUE(EditDatabaseHit(0, 1, 0));
+  EXPECT_EQ(Stored(1).step.status, 9);
+}
+
+TEST_F(EntryEditorTest, ReturnNoAuthorityOrAFailedReadWriteNothing) {
+  const auto before = Bytes(SetFile("DBH.dat"));
+  testkit::OnNextModal([](testkit::Driver& d) {
+    d.Type(edit_id::kHeaderEdits[0], "changed");
+    d.Leave(edit_id::kHeaderEdits[0]);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_FALSE(EditDatabaseHit(0, 0, 0));
+  core::SettingsBlock.AuthorityFlags[1] = 1;
+  testkit::OnNextModal([](testkit::Driver& d) {
+    d.Type(edit_id::kHeaderEdits[0], "changed");
+    d.Click(ui::IDOK);
+  });
+  EXPECT_FALSE(EditDatabaseHit(0, 0, 0));
+  EXPECT_EQ(prompter_->Texts(), std::vector<std::string>{"This Tessaline setting not permissibly Database Authority."});
+  // An entry that cannot be read opens no editor (a modal without a script fails the test).
+  EXPECT_FALSE(EditDatabaseHit(0, 50, 0));
+  EXPECT_EQ(Bytes(SetFile("DBH.dat")), before);
+}
+
+TEST_F(EntryEditorTest, AnotherReadWhileEditingDoesNotReachTheWrite) {
+  testkit::OnNextModal([](testkit::Driver& d) {
+    // What a detail pop-up repainting under the editor does to the shared buffers.
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, 1, 0), 0);
+    d.Click(edit_id::kFinalyPass);
+    d.Click(ui::IDOK);
+  });
+  EXPECT_TRUE(EditDatabaseHit(0, 0, 0));
+  const auto edited = Stored(0);
+  EXPECT_EQ(edited.step.status, 3);
+  EXPECT_EQ(std::string(edited.header.headerText3), "N0");
+  EXPECT_EQ(std::string(edited.comment.comment), "entry 0");
+  database::DBHeader3Record items;
+  database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+  EXPECT_EQ(std::string(items.item16[0]), "H3-0");
+  const auto other = Stored(1);
+  EXPECT_EQ(other.step.status, 1);
+  EXPECT_EQ(std::string(other.header.headerText1), "P-101");
+}
+
+TEST_F(EntryEditorTest, SlotStepIsStoredFromItsSlotFormWithItsFormula) {
+  testkit::OnNextModal([](testkit::Driver& d) {
+    EXPECT_TRUE(d.Enabled(edit_id::kSort));
+    d.Click(edit_id::kSelfLearning);  // off: status 0
+    d.Click(ui::IDOK);
+  });
+  EXPECT_TRUE(EditDatabaseHit(0, 2, 0));
+  const auto r = Stored(2);
+  EXPECT_EQ(r.step.status, 0);
+  EXPECT_EQ(r.step.coatCode, 104);
+  EXPECT_EQ(r.slots.slotIds[0], 1);
+  EXPECT_EQ(r.slots.slotClass[1], 1);
+  EXPECT_FLOAT_EQ(r.slots.slotAmounts[0], 30.0f);
+  EXPECT_EQ(r.slots.slotLayer[1], 1);
+}
+
+}  // namespace
+}  // namespace gui::db

@@ -1,0 +1,151 @@
+// The coordinate scatter view and its detail pop-ups over three stored hits.
+
+#include <gtest/gtest.h>
+
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/scatter_view_state.h"
+#include "gui/database/coordinate_scatter_view.h"
+#include "gui/database/entry_editor.h"
+#include "gui/database/scatter_points.h"
+#include "gui/database/tests/entry_fixture.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::db {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+using ScatterViewTest = testing::StoredEntriesTest;
+
+// A client point inside the drawn chip of plotted point p.
+ui::Point ChipPoint(int p) {
+  const auto i = static_cast<std::size_t>(p);
+  return {static_cast<int>(ScatterPlot.x[i]) + 1, static_cast<int>(ScatterPlot.y[i]) + 2};
+}
+
+TEST_F(ScatterViewTest, OpensOnTheHitsAndRefusesMoreThanTheTableHolds) {
+  core::PaletteMode = 1;
+  DBDisp2 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    EXPECT_EQ(ScatterEntryCount, 3);
+    EXPECT_EQ(ScatterPlot.count, 3);
+    for (int e = 0; e < 3; ++e) EXPECT_EQ(ScatterEntrySource[static_cast<std::size_t>(e)], e);
+    // The trial of entry 0 is set B; its L* is that of the stored step.
+    EXPECT_NEAR(ScatterPoints[0].b.lab[0][0], Stored(0).step.trialLab[0][0], 0.05);
+    EXPECT_EQ(d.Text(scatter_id::kGraphTypeList), "L*-a*-b*");
+    EXPECT_TRUE(d.Screenshot("coordinate_scatter.png"));
+    // The wheel over the graph moves the perspective one step.
+    const int p = view.SettingsPopup()->Positions().p;
+    d.Wheel({50, 50}, 120);
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleX, graphs::PerspectiveScale(p + 10));
+    d.Click(ui::IDCANCEL);
+  });
+
+  database::DBHitTable.selected[1] = 1;  // only the selected hit is loaded
+  DBDisp2 selected;
+  testkit::RunModal(selected, [&](testkit::Driver& d) {
+    EXPECT_EQ(ScatterEntryCount, 1);
+    EXPECT_EQ(ScatterEntrySource[0], 1);
+    d.Click(ui::IDCANCEL);
+  });
+
+  database::DBHitTable.selected[1] = 0;
+  database::DBHitTable.count = 20001;
+  DBDisp2 refused;
+  EXPECT_EQ(testkit::RunModal(refused, [](testkit::Driver&) {}), ui::IDCANCEL);
+  EXPECT_EQ(prompter_->Texts().back(),
+            "Total Data Number is 20001 and bigger than 20000. Please search and select display item again.");
+  EXPECT_EQ(ScatterEntryCount, 0);
+}
+
+TEST_F(ScatterViewTest, APointOpensOnePopupAndASecondClickSaysSo) {
+  core::PaletteMode = 1;
+  DBDisp2 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    ASSERT_GE(ScatterPlot.count, 1);
+    const int entry = ScatterPlot.entry[0];
+    d.LeftClickAt(ChipPoint(0));
+    ASSERT_EQ(view.Popups().size(), 1u);
+    EXPECT_EQ(core::ScatterSelectedEntry, entry);
+    EXPECT_FALSE(d.HasCapture());  // a hit opens the pop-up instead of a drag
+    d.LeftClickAt(ChipPoint(0));
+    EXPECT_EQ(view.Popups().size(), 1u);
+    EXPECT_EQ(prompter_->Texts().back(), kDetailAlreadyOpen);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(view.Popups().size(), 0u);
+}
+
+TEST_F(ScatterViewTest, DataEditUnderTwoPopupsWritesOnlyItsEntry) {
+  DetailPopupList<CDetailInfo> popups;
+  ASSERT_TRUE(OpenDetailPopup(popups, *DatabaseHitItem(0)));
+  ASSERT_TRUE(OpenDetailPopup(popups, *DatabaseHitItem(1)));
+  testkit::OnNextModal([](testkit::Driver& d) {
+    d.Click(edit_id::kFinalyPass);
+    d.Click(ui::IDOK);
+  });
+  ASSERT_TRUE(popups.IsOpen(0));
+  popups.Find(0)->OnDataEdit();
+  EXPECT_EQ(Stored(0).step.status, 3);
+  database::DBHeader3Record items;
+  database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+  EXPECT_EQ(std::string(items.item16[0]), "H3-0");
+  EXPECT_EQ(Stored(1).step.status, 1);
+  popups.Clear();
+}
+
+TEST_F(ScatterViewTest, NonDatabaseItemsOfferNoDataEdit) {
+  DetailPopupList<CDetailInfo> popups;
+  DetailItem target = *DatabaseHitItem(0);
+  target.target = true;
+  ASSERT_TRUE(OpenDetailPopup(popups, target));
+  testkit::Driver d(*popups.Find(0));
+  EXPECT_FALSE(d.Enabled(detail_id::kDataEdit));
+  EXPECT_FALSE(d.Enabled(ui::IDOK));
+  EXPECT_FALSE(d.Enabled(detail_id::kDataExport));
+  popups.Find(0)->OnDataEdit();  // refuses without opening the editor
+  EXPECT_EQ(Stored(0).step.status, 1);
+
+  DetailPopupList<CDetailInfo> hits;
+  ASSERT_TRUE(OpenDetailPopup(hits, *DatabaseHitItem(2)));
+  testkit::Driver h(*hits.Find(2));
+  EXPECT_TRUE(h.Enabled(detail_id::kDataEdit));
+  EXPECT_TRUE(h.Screenshot("detail_info.png"));
+  h.Click(ui::IDCANCEL);
+  EXPECT_FALSE(hits.IsOpen(2));
+}
+
+}  // namespace
+}  // namespace gui::db
+
+namespace gui::db {
+namespace {
+
+TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
+  for (std::size_t g = 0; g < 5; ++g)
+    core::WorkTable[core::CurrentWork].TargetSpectra[g] = database::testing::Sample(0.15, 0.6, 9.0)[g];
+  core::PaletteMode = 1;
+  SetReferenceFromCurrentWork();
+  DBDisp3 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    EXPECT_EQ(ScatterEntryCount, 3);
+    EXPECT_EQ(core::ScatterGraphType, 0);
+    EXPECT_EQ(core::ScatterPointSize, 100);
+    EXPECT_TRUE(d.Screenshot("difference_scatter.png"));
+    d.Choose(scatter_id::kGraphTypeList, 2);  // L*-Flop has no settled axes
+    EXPECT_EQ(prompter_->Texts().back(), "The L*-Flop graph is not available in this build.");
+    EXPECT_EQ(core::ScatterGraphType, 0);
+    d.Choose(scatter_id::kGraphTypeList, 4);
+    EXPECT_EQ(core::ScatterGraphType, 4);
+    d.Paint();
+    const auto& b = ScatterPlot.box[1];
+    d.LeftClickAt({static_cast<int>(b[0] + b[1]) / 2, static_cast<int>(b[2] + b[3]) / 2});
+    EXPECT_NE(view.Popups().Find(1), nullptr);
+    d.Click(ui::IDCANCEL);
+  });
+  // The trial's a* against the reference's.
+  EXPECT_NEAR(ScatterDifferences[0].colour[0][1], ScatterPoints[0].b.lab[0][1] - ScatterReference.colour[0][1], 1e-9);
+}
+
+}  // namespace
+}  // namespace gui::db
