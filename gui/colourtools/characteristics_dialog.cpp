@@ -571,7 +571,7 @@ void CharactorMrt::OnDeselect() {
   std::fill(std::begin(st.compare_slot), std::end(st.compare_slot), -1);
   st.pick[0] = st.pick[1] = -1;
   // The list is forgotten; the pop-up windows stay open on their own.
-  popups_.CloseAll();
+  popups_.Clear();
   Repaint();
 }
 

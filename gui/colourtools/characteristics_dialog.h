@@ -108,7 +108,7 @@ class CharactorMrt : public platform::ui::Dialog {
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnLButtonDown(unsigned flags, platform::ui::Point pt);
   void OnDestroy();  // hands the pick's number to the pickers
-  bool IsItemPoppedUp(int item) { return popups_.FindDetailPopup(item) == 1; }
+  bool IsItemPoppedUp(int item) { return popups_.IsOpen(item); }
 
   void set_detail_opener(DetailOpener opener) { open_detail_ = std::move(opener); }
   DetailPopupList& popups() { return popups_; }

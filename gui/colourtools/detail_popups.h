@@ -1,31 +1,17 @@
 #pragma once
-// The modeless detail pop-ups a chart window opened, one per entry it shows. A pop-up reports
-// -1 once the user closed it; the list forgets those as it is asked.
+// The detail pop-ups of the chart windows: whatever window a window opens for one of its
+// entries, kept in the one pop-up list of the dialog kit.
 
-#include <cstddef>
-#include <memory>
-#include <vector>
+#include "gui/common/detail_popup_list.h"
 
 namespace gui::colourtools {
 
 class DetailPopup {
  public:
   virtual ~DetailPopup() = default;
-  virtual int source_index() const = 0;
+  virtual int ItemIndex() const = 0;  // -1 once closed
 };
 
-class DetailPopupList {
- public:
-  // 1 when a pop-up is open for index s (0 for a negative one, without a sweep); drops the
-  // closed ones on the way.
-  int FindDetailPopup(int s);
-  void Add(std::unique_ptr<DetailPopup> popup) { popups_.push_back(std::move(popup)); }
-  // Forgets every pop-up; the windows close with them.
-  void CloseAll() { popups_.clear(); }
-  std::size_t size() const { return popups_.size(); }
-
- private:
-  std::vector<std::unique_ptr<DetailPopup>> popups_;
-};
+using DetailPopupList = gui::DetailPopupList<DetailPopup>;
 
 }  // namespace gui::colourtools

@@ -354,7 +354,7 @@ void CZQBasePalett::OnLButtonDown(unsigned flags, ui::Point pt) {
       return;
     }
     const int s = t.source[hit];
-    if (popups_.FindDetailPopup(s) == 1) {
+    if (popups_.IsOpen(s)) {
       MessageBox("The detail dialog has ALREADY been popuped!", "",
                  platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION | platform::prompt::MB_TOPMOST);
     } else {

@@ -91,7 +91,7 @@ class CZQBasePalett : public platform::ui::Dialog {
   void SetUpGridBars();
   void SetPanPages();
   void Preset(double tilt, double turn, int turn_bar, int tilt_bar);
-  void CloseDetailPopups() { popups_.CloseAll(); }
+  void CloseDetailPopups() { popups_.Clear(); }
 
   DetailPopupList popups_;
   PaletteMixCache mixes_;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/common/detail_popup_list.h"
+
 namespace gui::db {
 
 // PaletteMode values: where the item comes from.
@@ -39,33 +41,8 @@ inline bool ItemIsDatabaseEntry(const DetailItem& item) {
 
 inline constexpr const char* kDetailAlreadyOpen = "The detail dialog has ALREADY been popuped!";
 
-// The pop-ups an owner created. Popup needs `int ItemIndex() const` (-1 once closed).
+// The pop-ups an owner created, one per item.
 template <class Popup>
-class DetailPopupList {
- public:
-  // Drops the closed pop-ups; true when `index` has an open one (the caller then says
-  // kDetailAlreadyOpen and opens none).
-  bool IsOpen(int index) {
-    std::erase_if(popups_, [](const std::unique_ptr<Popup>& p) { return p->ItemIndex() < 0; });
-    return std::any_of(popups_.begin(), popups_.end(),
-                       [&](const std::unique_ptr<Popup>& p) { return p->ItemIndex() == index; });
-  }
-  // The open pop-up of `index`, or null.
-  Popup* Find(int index) const {
-    for (const auto& p : popups_)
-      if (p->ItemIndex() == index) return p.get();
-    return nullptr;
-  }
-  Popup& Add(std::unique_ptr<Popup> popup) {
-    popups_.push_back(std::move(popup));
-    return *popups_.back();
-  }
-  std::size_t size() const { return popups_.size(); }
-  // Every pop-up goes, open or not, before the owner's window closes.
-  void Clear() { popups_.clear(); }
-
- private:
-  std::vector<std::unique_ptr<Popup>> popups_;
-};
+using DetailPopupList = gui::DetailPopupList<Popup>;
 
 }  // namespace gui::db

@@ -192,7 +192,7 @@ TEST_F(CharacteristicsTest, ASwatchOpensItsPopUpOnceInAFreeSlot) {
   struct Popup : DetailPopup {
     int index;
     explicit Popup(int i) : index(i) {}
-    int source_index() const override { return index; }
+    int ItemIndex() const override { return index; }
   };
   testkit::Prompts prompts;
   CharactorMrt dlg;

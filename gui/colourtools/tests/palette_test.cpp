@@ -327,7 +327,7 @@ class FakePopup : public DetailPopup {
   explicit FakePopup(int s, std::vector<int*>* live = nullptr) : index(s) {
     if (live) live->push_back(&index);
   }
-  int source_index() const override { return index; }
+  int ItemIndex() const override { return index; }
   int index;
 };
 
@@ -335,15 +335,15 @@ TEST(DetailPopupList, ClosedPopUpsAreDroppedAndEachEntryHasOne) {
   DetailPopupList popups;
   std::vector<int*> live;
   for (int s : {4, 7, 9, 7}) popups.Add(std::make_unique<FakePopup>(s, &live));
-  EXPECT_EQ(popups.FindDetailPopup(-1), 0);
+  EXPECT_FALSE(popups.IsOpen(-1));
   EXPECT_EQ(popups.size(), 4u);  // a negative index does not sweep
   *live[0] = -1;
   *live[1] = -1;  // two closed side by side: the second is not skipped
-  EXPECT_EQ(popups.FindDetailPopup(4), 0);
+  EXPECT_FALSE(popups.IsOpen(4));
   EXPECT_EQ(popups.size(), 2u);
-  EXPECT_EQ(popups.FindDetailPopup(7), 1);
-  EXPECT_EQ(popups.FindDetailPopup(9), 1);
-  popups.CloseAll();
+  EXPECT_TRUE(popups.IsOpen(7));
+  EXPECT_TRUE(popups.IsOpen(9));
+  popups.Clear();
   EXPECT_EQ(popups.size(), 0u);
 }
 
