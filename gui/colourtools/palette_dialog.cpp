@@ -1,6 +1,7 @@
 #include "gui/colourtools/palette_dialog.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "engine/optics/basedata/base_data.h"
 #include "gui/colourtools/tool_support.h"
 #include "gui/common/not_built.h"
+#include "gui/database/detail_info.h"
+#include "gui/database/detail_item.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
@@ -410,9 +413,34 @@ const ui::MessageMap* CZQBasePalett::GetMessageMap() const {
   return &map;
 }
 
+namespace {
+
+// A database hit's pop-up: the entry's detail information.
+class DatabaseDetailPopup final : public DetailPopup {
+ public:
+  explicit DatabaseDetailPopup(std::unique_ptr<db::CDetailInfo> info) : info_(std::move(info)) {}
+  int ItemIndex() const override { return info_->ItemIndex(); }
+
+ private:
+  std::unique_ptr<db::CDetailInfo> info_;
+};
+
+std::unique_ptr<DetailPopup> OpenDatabaseHitDetail(int s, ui::Window) {
+  const std::optional<db::DetailItem> item = db::DatabaseHitItem(s);
+  if (!item) return nullptr;
+  std::unique_ptr<db::CDetailInfo> info = db::OpenDetailInfo(*item);
+  if (!info) return nullptr;
+  return std::make_unique<DatabaseDetailPopup>(std::move(info));
+}
+
+}  // namespace
+
 int RunColourPalette(int mode) {
   if (mode >= 0) PaletteState.mode = mode;
   CZQBasePalett dlg;
+  // The database list's palette shows hits, whose pop-up is the entry's detail information;
+  // the measured lists' entries have none yet.
+  if (PaletteState.mode == 1) dlg.set_detail_opener(OpenDatabaseHitDetail);
   return dlg.DoModal();
 }
 

@@ -182,13 +182,19 @@ bool OpenDetailPopup(DetailPopupList<CDetailInfo>& popups, const DetailItem& ite
         platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION | platform::prompt::MB_TOPMOST);
     return false;
   }
+  std::unique_ptr<CDetailInfo> popup = OpenDetailInfo(item);
+  if (!popup) return false;
+  popups.Add(std::move(popup));
+  return true;
+}
+
+std::unique_ptr<CDetailInfo> OpenDetailInfo(const DetailItem& item) {
   if (ItemIsDatabaseEntry(item)) {
     core::DBSetSelector = static_cast<std::int16_t>(item.set_code);
-    // An item that cannot be read opens no pop-up rather than one showing another entry.
-    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, item.entry, item.step) != 0) return false;
+    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, item.entry, item.step) != 0)
+      return nullptr;
   }
-  popups.Add(std::make_unique<CDetailInfo>(item));
-  return true;
+  return std::make_unique<CDetailInfo>(item);
 }
 
 }  // namespace gui::db

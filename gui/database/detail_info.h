@@ -49,6 +49,10 @@ class CDetailInfo : public platform::ui::Dialog {
   std::unique_ptr<EntryRecordSnapshot> records_;
 };
 
+// The pop-up of an item: a database hit is read first (with its own set code); nothing when
+// it cannot be read, rather than a pop-up showing another entry.
+std::unique_ptr<CDetailInfo> OpenDetailInfo(const DetailItem& item);
+
 // What a scatter view does on a click at an item: says kDetailAlreadyOpen when that item has
 // an open pop-up, else reads the item (a database hit with its own set code) and opens one.
 // False when none was opened.
