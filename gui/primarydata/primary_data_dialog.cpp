@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/data/records/primary_buffers.h"
+#include "core/data/records/primary_data.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
@@ -522,6 +523,15 @@ const ui::MessageMap* CZQBasedataDlg::GetMessageMap() const {
           M::ClickedRange(1145, 2861, &CZQBasedataDlg::OnNotBuilt),
       });
   return &map;
+}
+
+int RunPrimaryDataEditor(ui::Window parent) {
+  CZQBasedataDlg editor(parent);
+  const int result = editor.DoModal();
+  core::LoadAllPrimaryData();
+  core::BaseDataReady.store(0);
+  core::PrimaryDataCheckActive.store(0);
+  return result;
 }
 
 }  // namespace gui::primarydata

@@ -70,4 +70,9 @@ class CZQBasedataDlg : public platform::ui::Dialog {
   std::string status_;
 };
 
+// The editor modally, with the caller's part of its protocol: afterwards, whatever the result,
+// every colorant is reloaded from the files and the optical constants and the check flag are
+// cleared, so that edits never saved are dropped and the next prediction recomputes.
+int RunPrimaryDataEditor(platform::ui::Window parent);
+
 }  // namespace gui::primarydata
