@@ -1,5 +1,7 @@
 #include "gui/primarydata/primary_data_dialog.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/data/records/primary_buffers.h"
@@ -11,11 +13,14 @@
 #include "gui/common/not_built.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/editor_core.h"
+#include "gui/primarydata/primary_exchange.h"
 #include "gui/primarydata/primary_panels.h"
 #include "gui/primarydata/record_fields.h"
 #include "gui/readings/unbuilt_dialogs.h"
 #include "platform/bytes/bytes.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
@@ -471,6 +476,42 @@ void CZQBasedataDlg::OnTypeChange() {
     side.I16(kSideCoatingType, static_cast<std::int16_t>(ui::ComboBox(GetDlgItem(kTypeCombo)).GetCurSel()));
 }
 
+namespace {
+
+// The text of a file the user picks; nullopt when the dialog was cancelled or the file
+// could not be read (after "Can't Open Target !!").
+std::optional<std::string> PickText(const char* extension) {
+  platform::prompt::FileRequest request;
+  request.default_extension = extension;
+  request.initial_name = std::string("*.") + extension;
+  const std::optional<std::string> path = platform::prompt::PickFile(request);
+  if (!path) return std::nullopt;
+  const auto bytes = platform::fs::ReadWholeFile(*path);
+  if (!bytes) {
+    ui::AppMessageBox("Can't Open Target !!");
+    return std::nullopt;
+  }
+  return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace
+
+void CZQBasedataDlg::OnDataImport() {
+  const std::optional<std::string> text = PickText("csv");
+  if (!text) return;
+  ImportPrimaryRecipes(*text);
+  // The buffers hold the last record imported: show the colorant on show again, so that a
+  // later Save cannot store that record under this number.
+  ReloadAndRepaint();
+}
+
+void CZQBasedataDlg::OnLoad() {
+  const std::optional<std::string> text = PickText("txt");
+  if (!text) return;
+  LoadColorantNames(PrimaryEditor.Kind, *text);
+  ReloadAndRepaint();
+}
+
 void CZQBasedataDlg::OnNotBuilt(int id) {
   switch (id) {
     case 1253:
@@ -516,6 +557,8 @@ const ui::MessageMap* CZQBasedataDlg::GetMessageMap() const {
           M::Clicked(1237, &CZQBasedataDlg::OnDataCheck),
           M::Clicked(1298, &CZQBasedataDlg::OnDefault),
           M::Clicked(1269, &CZQBasedataDlg::OnPalette),
+          M::Clicked(1253, &CZQBasedataDlg::OnDataImport),
+          M::Clicked(2861, &CZQBasedataDlg::OnLoad),
           M::CommandRange(ui::Notify::kKillFocus, 1147, 1309, &CZQBasedataDlg::OnKillFocusField),
           M::Command(ui::Notify::kSelChange, kRankCombo, &CZQBasedataDlg::OnRankChange),
           M::Command(ui::Notify::kSelChange, kTypeCombo, &CZQBasedataDlg::OnTypeChange),

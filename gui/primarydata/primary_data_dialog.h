@@ -58,6 +58,8 @@ class CZQBasedataDlg : public platform::ui::Dialog {
   void OnDataCheck();
   void OnDefault();
   void OnPalette();
+  void OnDataImport();
+  void OnLoad();
   void OnKillFocusField(int id);
   void OnRankChange();
   void OnTypeChange();

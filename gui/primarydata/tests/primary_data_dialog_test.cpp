@@ -10,10 +10,11 @@
 #include "core/data/records/primary_buffers.h"
 #include "core/data/records/primary_data.h"
 #include "core/data/state/calculation_state.h"
-#include "core/data/tests/data_test_support.h"
 #include "gui/primarydata/editor_core.h"
 #include "gui/primarydata/record_fields.h"
+#include "gui/primarydata/tests/primary_folder_fixture.h"
 #include "platform/bytes/bytes.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::primarydata {
@@ -24,10 +25,10 @@ namespace ui = platform::ui;
 using platform::bytes::ByteReader;
 using platform::bytes::ByteWriter;
 
-class PrimaryDataDialogTest : public core::testing::DataFolderTest {
+class PrimaryDataDialogTest : public testing::PrimaryFolderTest {
  protected:
   void SetUp() override {
-    DataFolderTest::SetUp();
+    PrimaryFolderTest::SetUp();
     core::MeasureConditions.GeometryCount = 5;
     core::MeasureConditions.BandCount = 31;
     const float angles[5] = {15, 25, 45, 75, 110};
@@ -37,17 +38,6 @@ class PrimaryDataDialogTest : public core::testing::DataFolderTest {
     core::SettingsBlock.WavelengthRange[1] = 700;
     core::SettingsBlock.WavelengthRange[2] = 10;
     core::DeltaEVariant = 0;
-    const auto& p = core::DataPathTable;
-    const std::pair<const std::string*, std::size_t> files[] = {
-        {&p.cldataPath, core::kClMainSize},        {&p.cldata_APath, core::kClASize},
-        {&p.cldata_SPath, core::kAttributeSize},   {&p.emdataPath, core::kEffectMainSize},
-        {&p.emdata_APath, core::kEffectASize},     {&p.emdataExPath, core::kEffectExSize},
-        {&p.emdata_SPath, core::kAttributeSize},   {&p.epdataPath, core::kEffectMainSize},
-        {&p.epdata_APath, core::kEffectASize},     {&p.epdataExPath, core::kEffectExSize},
-        {&p.epdata_SPath, core::kAttributeSize},   {&p.ffdataPath, core::kFfMainSize},
-        {&p.ffdata_SPath, core::kAttributeSize},   {&p.emdataImgdPath, core::kEffectImgdSize},
-        {&p.epdataImgdPath, core::kEffectImgdSize}};
-    for (const auto& [path, size] : files) Zeros(*path, size, 4);
   }
 
   static double StoredLevel(int kind, RecordPart part, std::size_t offset) {
@@ -179,6 +169,25 @@ TEST_F(PrimaryDataDialogTest, TheFormFollowsTheKind) {
     EXPECT_EQ(d.Text(kNumberCaption), "No.:2");
     d.Click(ui::IDCANCEL);
   });
+}
+
+TEST_F(PrimaryDataDialogTest, AfterALoadTheShownColorantIsTheOneSaved) {
+  testkit::Prompts prompts;
+  const std::string list = "caption\r\nFirst\tsub\tinfo\r\nSecond\t\t\r\nThird\t\t\r\n";
+  Put("C:\\in\\names.txt", std::vector<std::uint8_t>(list.begin(), list.end()));
+  Run([&](testkit::Driver& d, CZQBasedataDlg&) {
+    d.Click(1482);  // colorant 1 on show
+    prompts.AnswerFile("C:\\in\\names.txt");
+    d.Click(2861);
+    EXPECT_EQ(d.Text(1147), "Second") << "the window shows its own colorant again";
+    d.Click(ui::IDOK);
+    d.Click(ui::IDCANCEL);
+  });
+  ASSERT_EQ(core::ReadPrimaryData(core::kPrimaryReadUnpack + 0, 1), 0);
+  EXPECT_EQ(ByteReader(RecordPartBytes(0, RecordPart::kMain)).Text(0, 64), "Second");
+  ASSERT_EQ(core::ReadPrimaryData(core::kPrimaryReadUnpack + 0, 2), 0);
+  EXPECT_EQ(ByteReader(RecordPartBytes(0, RecordPart::kMain)).Text(0, 64), "Third")
+      << "Save did not store colorant 2 under number 1";
 }
 
 TEST_F(PrimaryDataDialogTest, Screenshots) {

@@ -14,8 +14,8 @@
 #include "core/data/records/primary_buffers.h"
 #include "core/data/records/primary_data.h"
 #include "core/data/state/calculation_state.h"
-#include "core/data/tests/data_test_support.h"
 #include "gui/primarydata/editor_core.h"
+#include "gui/primarydata/tests/primary_folder_fixture.h"
 #include "platform/bytes/bytes.h"
 
 namespace gui::primarydata {
@@ -23,23 +23,10 @@ namespace {
 
 using platform::bytes::ByteReader;
 
-class PrimaryFieldsTest : public core::testing::DataFolderTest {
+class PrimaryFieldsTest : public testing::PrimaryFolderTest {
  protected:
   void SetUp() override {
-    DataFolderTest::SetUp();
-    // The record files of the editor's fields, eight empty records each (the image files stay
-    // missing: they read as empty records and Save leaves them alone).
-    const auto& p = core::DataPathTable;
-    const std::pair<const std::string*, std::size_t> files[] = {
-        {&p.cldataPath, core::kClMainSize},         {&p.cldata_APath, core::kClASize},
-        {&p.cldata_SPath, core::kAttributeSize},    {&p.emdataPath, core::kEffectMainSize},
-        {&p.emdata_APath, core::kEffectASize},      {&p.emdataExPath, core::kEffectExSize},
-        {&p.emdata_SPath, core::kAttributeSize},    {&p.epdataPath, core::kEffectMainSize},
-        {&p.epdata_APath, core::kEffectASize},      {&p.epdataExPath, core::kEffectExSize},
-        {&p.epdata_SPath, core::kAttributeSize},    {&p.ffdataPath, core::kFfMainSize},
-        {&p.emdataImgdPath, core::kEffectImgdSize}, {&p.epdataImgdPath, core::kEffectImgdSize},
-        {&p.ffdata_SPath, core::kAttributeSize}};
-    for (const auto& [path, size] : files) Zeros(*path, size, 8);
+    PrimaryFolderTest::SetUp();
     OpenEditor();
   }
 

@@ -1,0 +1,34 @@
+#pragma once
+// A data folder whose primary-data files hold a few empty records of every kind: the record
+// files of the editor's fields only, so that writes stay small. The image files stay missing;
+// they read as empty records and the writes of the taken files leave them alone.
+
+#include <string>
+#include <utility>
+
+#include "core/data/records/primary_buffers.h"
+#include "core/data/tests/data_test_support.h"
+
+namespace gui::primarydata::testing {
+
+class PrimaryFolderTest : public core::testing::DataFolderTest {
+ protected:
+  void SetUp() override {
+    DataFolderTest::SetUp();
+    const auto& p = core::DataPathTable;
+    const std::pair<const std::string*, std::size_t> files[] = {
+        {&p.cldataPath, core::kClMainSize},        {&p.cldata_APath, core::kClASize},
+        {&p.cldata_SPath, core::kAttributeSize},   {&p.emdataPath, core::kEffectMainSize},
+        {&p.emdata_APath, core::kEffectASize},     {&p.emdataExPath, core::kEffectExSize},
+        {&p.emdata_SPath, core::kAttributeSize},   {&p.epdataPath, core::kEffectMainSize},
+        {&p.epdata_APath, core::kEffectASize},     {&p.epdataExPath, core::kEffectExSize},
+        {&p.epdata_SPath, core::kAttributeSize},   {&p.ffdataPath, core::kFfMainSize},
+        {&p.ffdata_SPath, core::kAttributeSize},   {&p.emdataImgdPath, core::kEffectImgdSize},
+        {&p.epdataImgdPath, core::kEffectImgdSize}};
+    for (const auto& [path, size] : files) Zeros(*path, size, kRecords);
+  }
+
+  static constexpr int kRecords = 8;
+};
+
+}  // namespace gui::primarydata::testing
