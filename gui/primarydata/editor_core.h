@@ -65,4 +65,10 @@ bool SaveColorant();
 // write succeeded.
 bool ClearColorant();
 
+// "Data Copy": stores the buffers of the colorant on show (unsaved edits included) as
+// colorant `target` of the same kind and copies its sample pictures (IPM007_*.bmp to
+// IPM012_*.bmp). Copying onto the colorant's own number stores the record only: a picture is
+// never copied onto itself. True when the record was written.
+bool CopyColorantTo(int target);
+
 }  // namespace gui::primarydata

@@ -1,6 +1,7 @@
 #include "gui/primarydata/primary_data_dialog.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
 #include "engine/optics/basedata/base_data.h"
+#include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/editor_core.h"
@@ -512,6 +514,125 @@ void CZQBasedataDlg::OnLoad() {
   ReloadAndRepaint();
 }
 
+void CZQBasedataDlg::OnDataCopy() {
+  core::MasterPickerArgs.Kind = PrimaryEditor.Kind;
+  pickers::CZQMaster picker;
+  if (picker.DoModal() != ui::IDOK) return;
+  const int target = core::MasterPickerArgs.PickedNumber;
+  if (target < 0 || target > kLastColorantNumber) return;
+  const std::string question = platform::text::Format(
+      "This data copy to Number %d. Previous Number %d data will be over write. Are you OK?", target + 1, target + 1);
+  if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  // The write reports its own failure; only a stored record is a completed copy.
+  if (CopyColorantTo(target)) MessageBox("Copy Completed.");
+}
+
+void CZQBasedataDlg::OnImage() {
+  PrimaryEditor.ImageToggle = PrimaryEditor.ImageToggle == 0 ? 1 : 0;
+  PaintPanel();
+}
+
+void CZQBasedataDlg::OnSubtype(int id) {
+  static const struct {
+    int button, value;
+  } kSubtypes[] = {{1218, 1}, {1251, 2}, {1267, 3}, {1270, 4}, {1280, 5}, {1306, 6}, {1308, 7}};
+  if (PrimaryEditor.Kind != 3) return;
+  for (const auto& s : kSubtypes) {
+    if (s.button != id) continue;
+    platform::bytes::ByteWriter main(RecordPartBytes(3, RecordPart::kMain));
+    const int now = Main(3).I16(kFlopSubtype);
+    if (now == s.value)
+      main.I16(kFlopSubtype, 0);
+    else if (now >= 0 && now <= 7)
+      main.I16(kFlopSubtype, static_cast<std::int16_t>(s.value));
+    PaintStandardLamps();
+    ShowStatus(kStatusBlank);
+  }
+}
+
+void CZQBasedataDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
+  const int id = bar.GetDlgCtrlID();
+  if (id != kAngleBar && id != kImageAngleBar) return;
+  const int p = bar.GetScrollPos();
+  int next = p;
+  if (id == kAngleBar) {
+    const int count = core::MeasureConditions.GeometryCount;
+    switch (code) {
+      case ui::SB_LINEUP:
+        next = p - 1;
+        break;
+      case ui::SB_LINEDOWN:
+        next = p + 1;
+        break;
+      case ui::SB_PAGEUP:
+        next = p - 2;
+        break;
+      case ui::SB_PAGEDOWN:
+        next = p + 2;
+        break;
+      case ui::SB_THUMBTRACK:
+      case ui::SB_THUMBPOSITION:
+        next = pos;
+        break;
+      case ui::SB_TOP:
+        next = 0;
+        break;
+      case ui::SB_BOTTOM:
+        next = count - 1;
+        break;
+      default:
+        break;
+    }
+    next = std::clamp(next, 0, std::max(0, count - 5));
+    if (next != last_angle_) {
+      bar.SetScrollPos(next, true);
+      PrimaryEditor.ListFirstAngle = next;
+      PaintPanel();
+    }
+    last_angle_ = next;
+    return;
+  }
+  switch (code) {
+    case ui::SB_LINEUP:
+    case ui::SB_PAGEUP:
+      next = p - 1;
+      break;
+    case ui::SB_LINEDOWN:
+    case ui::SB_PAGEDOWN:
+      next = p + 1;
+      break;
+    case ui::SB_THUMBTRACK:
+    case ui::SB_THUMBPOSITION:
+      next = pos;
+      break;
+    default:
+      break;
+  }
+  int low = 0, high = 0;
+  bar.GetScrollRange(&low, &high);
+  next = std::clamp(next, 0, std::max(0, high));
+  if (next != last_image_angle_) {
+    bar.SetScrollPos(next, true);
+    PrimaryEditor.ImageAngle = next;
+    PaintPanel();
+  }
+  last_image_angle_ = next;
+}
+
+void CZQBasedataDlg::OnRButtonDblClk(unsigned, ui::Point pt) {
+  if (pt.x < 393 || pt.x > 1176 || pt.y < 4 || pt.y > 757) return;
+  static const char* const kPictures[3][2] = {{"PRIMARY-1-1.bmp", "PRIMARY-1-2.bmp"},
+                                              {"PRIMARY-2-1.bmp", "PRIMARY-2-2.bmp"},
+                                              {"PRIMARY-3-1.bmp", "PRIMARY-3-2.bmp"}};
+  const int kind = PrimaryEditor.Kind, mode = PrimaryEditor.PanelMode;
+  const char* picture = nullptr;
+  if (kind == 3) picture = "PRIMARY-4.bmp";
+  if (kind >= 0 && kind < 3 && (mode == 0 || mode == 1)) picture = kPictures[kind][mode];
+  if (picture) std::snprintf(ExplanationFileName, sizeof ExplanationFileName, "%s", picture);
+  Explanation explanation;
+  explanation.DoModal();
+}
+
 void CZQBasedataDlg::OnNotBuilt(int id) {
   switch (id) {
     case 1253:
@@ -559,6 +680,17 @@ const ui::MessageMap* CZQBasedataDlg::GetMessageMap() const {
           M::Clicked(1269, &CZQBasedataDlg::OnPalette),
           M::Clicked(1253, &CZQBasedataDlg::OnDataImport),
           M::Clicked(2861, &CZQBasedataDlg::OnLoad),
+          M::Clicked(1279, &CZQBasedataDlg::OnDataCopy),
+          M::Clicked(1266, &CZQBasedataDlg::OnImage),
+          M::ClickedRange(1218, 1218, &CZQBasedataDlg::OnSubtype),
+          M::ClickedRange(1251, 1251, &CZQBasedataDlg::OnSubtype),
+          M::ClickedRange(1267, 1267, &CZQBasedataDlg::OnSubtype),
+          M::ClickedRange(1270, 1270, &CZQBasedataDlg::OnSubtype),
+          M::ClickedRange(1280, 1280, &CZQBasedataDlg::OnSubtype),
+          M::ClickedRange(1306, 1306, &CZQBasedataDlg::OnSubtype),
+          M::ClickedRange(1308, 1308, &CZQBasedataDlg::OnSubtype),
+          M::VScroll(&CZQBasedataDlg::OnVScroll),
+          M::Mouse(ui::WM_RBUTTONDBLCLK, &CZQBasedataDlg::OnRButtonDblClk),
           M::CommandRange(ui::Notify::kKillFocus, 1147, 1309, &CZQBasedataDlg::OnKillFocusField),
           M::Command(ui::Notify::kSelChange, kRankCombo, &CZQBasedataDlg::OnRankChange),
           M::Command(ui::Notify::kSelChange, kTypeCombo, &CZQBasedataDlg::OnTypeChange),

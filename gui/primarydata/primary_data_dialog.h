@@ -64,12 +64,18 @@ class CZQBasedataDlg : public platform::ui::Dialog {
   void OnRankChange();
   void OnTypeChange();
   void OnNotBuilt(int id);
+  void OnDataCopy();
+  void OnImage();
+  void OnSubtype(int id);
+  void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
+  void OnRButtonDblClk(unsigned flags, platform::ui::Point pt);
 
   void ReloadAndRepaint();
   void RefreshAfterChange();
 
   std::map<int, std::string> texts_;
   std::string status_;
+  int last_angle_ = 0, last_image_angle_ = 0;  // the positions the scroll handler last set
 };
 
 // The editor modally, with the caller's part of its protocol: afterwards, whatever the result,

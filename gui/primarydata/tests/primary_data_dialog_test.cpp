@@ -7,9 +7,13 @@
 
 #include <cmath>
 
+#include "core/data/records/path_helpers.h"
 #include "core/data/records/primary_buffers.h"
 #include "core/data/records/primary_data.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/master_picker.h"
+#include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/editor_core.h"
 #include "gui/primarydata/record_fields.h"
 #include "gui/primarydata/tests/primary_folder_fixture.h"
@@ -188,6 +192,79 @@ TEST_F(PrimaryDataDialogTest, AfterALoadTheShownColorantIsTheOneSaved) {
   ASSERT_EQ(core::ReadPrimaryData(core::kPrimaryReadUnpack + 0, 2), 0);
   EXPECT_EQ(ByteReader(RecordPartBytes(0, RecordPart::kMain)).Text(0, 64), "Third")
       << "Save did not store colorant 2 under number 1";
+}
+
+TEST_F(PrimaryDataDialogTest, DataCopyStoresTheRecordAndItsPicturesUnderTheNewNumber) {
+  testkit::Prompts prompts;
+  // Metallic colorant 7: where its pictures lie.
+  core::ImageViewerArgs = {3, 0, 1, 0, 7};
+  std::string first;
+  core::CurrentSampleImagePath(0, 1, first);
+  std::string folder = first;
+  const std::string name = core::SplitLastPathComponent(folder);
+  ASSERT_EQ(name.rfind("IPM007_", 0), 0u) << first;
+  const std::vector<std::uint8_t> picture = {'B', 'M', 1, 2, 3};
+  for (const char* file : {"IPM007_MSRW.bmp", "IPM007_1W_S15.bmp", "IPM0071.bmp", "IPM008_MSRW.bmp"})
+    Put(folder + "\\" + file, picture);
+
+  testkit::ModalAnswers answers;
+  int picked = 12;
+  answers.Answer(pickers::kMasterDialogId, [&] {
+    core::MasterPickerArgs.PickedNumber = picked;
+    return ui::IDOK;
+  });
+  Run([&](testkit::Driver& d, CZQBasedataDlg&) {
+    d.Click(kKindButton0 + 1);
+    for (int i = 0; i < 7; ++i) d.Click(1482);
+    d.Type(1148, "33");
+    d.Leave(1148);  // an edit not saved goes with the copy
+    prompts.Answer(platform::prompt::IDYES);
+    d.Click(1279);
+    picked = 7;  // onto itself: the record only
+    prompts.Answer(platform::prompt::IDYES);
+    d.Click(1279);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(
+      prompts.Texts(),
+      (std::vector<std::string>{
+          "This data copy to Number 13. Previous Number 13 data will be over write. Are you OK?", "Copy Completed.",
+          "This data copy to Number 8. Previous Number 8 data will be over write. Are you OK?", "Copy Completed."}));
+  ASSERT_EQ(core::ReadPrimaryData(core::kPrimaryReadUnpack + 1, 12), 0);
+  EXPECT_EQ(ByteReader(RecordPartBytes(1, RecordPart::kMain)).F64(19912), 33.0);
+  for (const char* file : {"IPM012_MSRW.bmp", "IPM012_1W_S15.bmp"})
+    EXPECT_EQ(Bytes(folder + "\\" + file), picture) << file;
+  for (const char* file : {"IPM0121.bmp", "IPM012_MSRW.bmp.bmp"})
+    EXPECT_FALSE(std::filesystem::exists(Host(folder + "\\" + file))) << file;
+  EXPECT_EQ(Bytes(folder + "\\IPM007_MSRW.bmp"), picture) << "the pictures survive a copy onto themselves";
+}
+
+TEST_F(PrimaryDataDialogTest, SubtypeButtonsAndScrollBarsStayInRange) {
+  testkit::Prompts prompts;
+  core::MeasureConditions.GeometryCount = 10;
+  core::MeasureConditions.MeasureType = 6;  // three image angles
+  Run([&](testkit::Driver& d, CZQBasedataDlg&) {
+    d.Click(kKindButton0 + 3);
+    d.Click(1251);  // "Top Coat"
+    auto subtype = [] { return ByteReader(RecordPartBytes(3, RecordPart::kMain)).I16(39872); };
+    EXPECT_EQ(subtype(), 2);
+    d.Click(1280);  // "AUX"
+    EXPECT_EQ(subtype(), 5);
+    d.Click(1280);
+    EXPECT_EQ(subtype(), 0);
+
+    d.Scroll(kAngleBar, ui::SB_BOTTOM);
+    EXPECT_EQ(PrimaryEditor.ListFirstAngle, 5) << "five geometries stay listed";
+    for (int i = 0; i < 3; ++i) d.Scroll(kImageAngleBar, ui::SB_LINEDOWN);
+    EXPECT_EQ(PrimaryEditor.ImageAngle, 2);
+    d.Click(ui::IDCANCEL);
+  });
+  core::MeasureConditions.GeometryCount = 3;
+  Run([&](testkit::Driver& d, CZQBasedataDlg&) {
+    d.Scroll(kAngleBar, ui::SB_LINEDOWN);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kAngleBar).GetScrollPos(), 0) << "fewer than five geometries never scroll";
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(PrimaryDataDialogTest, Screenshots) {
