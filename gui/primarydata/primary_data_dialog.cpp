@@ -7,14 +7,18 @@
 
 #include "core/data/records/primary_buffers.h"
 #include "core/data/records/primary_data.h"
+#include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
 #include "engine/optics/basedata/base_data.h"
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
+#include "gui/measurement/measure_dialog.h"
+#include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/editor_core.h"
+#include "gui/primarydata/panel_measurement.h"
 #include "gui/primarydata/primary_exchange.h"
 #include "gui/primarydata/primary_panels.h"
 #include "gui/primarydata/record_fields.h"
@@ -633,7 +637,31 @@ void CZQBasedataDlg::OnRButtonDblClk(unsigned, ui::Point pt) {
   explanation.DoModal();
 }
 
+void CZQBasedataDlg::OnMeasure(const MeasureRow& row, bool black) {
+  const int kind = PrimaryEditor.Kind, number = PrimaryEditor.Number, side = black ? 1 : 0;
+  PutRowSide(row, black);
+  const bool vexa = UsesVexa(row) && core::DeltaEVariant == 20;
+  if (vexa) core::ReadVexaPrimaryRecord(kind, number, row.suffix, side);
+  int result = ui::IDCANCEL;
+  if (UsesVexa(row)) {
+    result = measurement::RunMeasurementWindow();
+  } else {
+    measurement::CZQMeasureDlg window;
+    result = window.DoModal();
+  }
+  if (result != ui::IDOK) return;
+  TakeRowSide(row, black);
+  if (vexa) core::WriteVexaPrimaryRecord(kind, number, row.suffix, side);
+  PaintPanel();
+  ShowStatus(kStatusBlank);
+}
+
 void CZQBasedataDlg::OnNotBuilt(int id) {
+  bool black = false;
+  if (const MeasureRow* row = FindMeasureRow(id, black)) {
+    OnMeasure(*row, black);
+    return;
+  }
   switch (id) {
     case 1253:
       NotBuilt("The primary-data import");

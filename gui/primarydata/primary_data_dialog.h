@@ -12,6 +12,8 @@ namespace gui::primarydata {
 
 inline constexpr int kPrimaryDataDialogId = 132;
 
+struct MeasureRow;
+
 // Controls the other parts of the editor address.
 inline constexpr int kPanelFrame = 1144;
 inline constexpr int kStatusPanel = 1177;
@@ -64,6 +66,7 @@ class CZQBasedataDlg : public platform::ui::Dialog {
   void OnRankChange();
   void OnTypeChange();
   void OnNotBuilt(int id);
+  void OnMeasure(const MeasureRow& row, bool black);
   void OnDataCopy();
   void OnImage();
   void OnSubtype(int id);
