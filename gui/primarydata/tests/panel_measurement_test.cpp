@@ -29,13 +29,6 @@ using platform::bytes::ByteWriter;
 
 class PanelMeasurementTest : public testing::PrimaryFolderTest {
  protected:
-  void SetUp() override {
-    PrimaryFolderTest::SetUp();
-    core::MeasureConditions.GeometryCount = 5;
-    core::MeasureConditions.BandCount = 31;
-    core::DeltaEVariant = 0;
-  }
-
   // Runs the editor, shows `kind` (and `mode`), and clicks `button` once; the measurement
   // window is answered by `window`.
   void Click(int kind, int mode, int button, std::function<int()> window, std::function<void()> before = {}) {

@@ -31,19 +31,6 @@ using platform::bytes::ByteWriter;
 
 class PrimaryDataDialogTest : public testing::PrimaryFolderTest {
  protected:
-  void SetUp() override {
-    PrimaryFolderTest::SetUp();
-    core::MeasureConditions.GeometryCount = 5;
-    core::MeasureConditions.BandCount = 31;
-    const float angles[5] = {15, 25, 45, 75, 110};
-    std::copy(std::begin(angles), std::end(angles), core::MeasureConditions.AspecularAngles);
-    core::SettingsBlock.IlluminantIndexSetting = -1;
-    core::SettingsBlock.WavelengthRange[0] = 400;
-    core::SettingsBlock.WavelengthRange[1] = 700;
-    core::SettingsBlock.WavelengthRange[2] = 10;
-    core::DeltaEVariant = 0;
-  }
-
   static double StoredLevel(int kind, RecordPart part, std::size_t offset) {
     return ByteReader(RecordPartBytes(kind, part)).F64(offset);
   }

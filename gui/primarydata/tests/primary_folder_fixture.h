@@ -1,12 +1,14 @@
 #pragma once
-// A data folder whose primary-data files hold a few empty records of every kind: the record
-// files of the editor's fields only, so that writes stay small. The image files stay missing;
+// A five-angle instrument and a data folder whose primary-data files hold a few empty records
+// of every kind: the record files of the editor's fields only, so that writes stay small. The image files stay missing;
 // they read as empty records and the writes of the taken files leave them alone.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "core/data/records/primary_buffers.h"
+#include "core/data/settings_block.h"
 #include "core/data/tests/data_test_support.h"
 
 namespace gui::primarydata::testing {
@@ -26,6 +28,16 @@ class PrimaryFolderTest : public core::testing::DataFolderTest {
         {&p.ffdata_SPath, core::kAttributeSize},   {&p.emdataImgdPath, core::kEffectImgdSize},
         {&p.epdataImgdPath, core::kEffectImgdSize}};
     for (const auto& [path, size] : files) Zeros(*path, size, kRecords);
+    // A five-angle instrument over 400..700 nm under D65 and the 10-degree observer.
+    core::MeasureConditions.GeometryCount = 5;
+    core::MeasureConditions.BandCount = 31;
+    const float angles[5] = {15, 25, 45, 75, 110};
+    std::copy(std::begin(angles), std::end(angles), core::MeasureConditions.AspecularAngles);
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    core::SettingsBlock.WavelengthRange[0] = 400;
+    core::SettingsBlock.WavelengthRange[1] = 700;
+    core::SettingsBlock.WavelengthRange[2] = 10;
+    core::DeltaEVariant = 0;
   }
 
   static constexpr int kRecords = 8;
