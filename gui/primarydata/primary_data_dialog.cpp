@@ -7,6 +7,7 @@
 
 #include "core/data/records/primary_buffers.h"
 #include "core/data/records/primary_data.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/vexa_primary.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
@@ -554,6 +555,39 @@ void CZQBasedataDlg::OnSubtype(int id) {
   }
 }
 
+void CZQBasedataDlg::OnStandard(int id) {
+  // Each button marks the colorant of its own kind: black 2, metallic and TiO2 1.
+  const int kind = id == 1219 ? 0 : id == 1220 ? 1 : 3;
+  const std::int32_t mark = Main(kind).I32(kStandardMark);
+  std::int32_t next = 0;
+  if (kind == 0) next = mark == 0 ? 2 : 0;
+  if (kind == 1) next = mark == 0 ? 1 : mark == 1 ? 0 : mark;
+  if (kind == 3) next = mark == 0 ? 1 : 0;
+  platform::bytes::ByteWriter(RecordPartBytes(kind, RecordPart::kMain)).I32(kStandardMark, next);
+  PaintStandardLamps();
+  ShowStatus(kStatusBlank);
+}
+
+void CZQBasedataDlg::OnImageButton(int id) {
+  struct ImageRow {
+    int button, row_word;
+    unsigned kinds;  // bit per kind
+  };
+  static constexpr ImageRow kImageRows[] = {
+      {1243, 1, 0b0110},  {1244, 2, 0b0110},  {1245, 3, 0b0110},  {1246, 4, 0b0110},  {1247, 5, 0b0111},
+      {1296, 6, 0b0110},  {1297, 7, 0b0100},  {1254, 10, 0b1110}, {1255, 11, 0b1110}, {1256, 12, 0b1110},
+      {1257, 13, 0b1000}, {1258, 14, 0b1000}, {1259, 15, 0b1000}, {1260, 16, 0b1000}};
+  const int kind = PrimaryEditor.Kind;
+  for (const ImageRow& r : kImageRows) {
+    if (r.button != id) continue;
+    if (kind < 0 || kind > 3 || !(r.kinds & (1u << kind))) return;
+    ShowStatus(kStatusWorking);
+    core::ImageViewerArgs = {4, 1, kind, r.row_word, PrimaryEditor.Number};
+    if (NotBuilt("The image viewer", 166) == ui::IDOK) PaintPanel();
+    ShowStatus(kStatusBlank);
+  }
+}
+
 void CZQBasedataDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
   if (id != kAngleBar && id != kImageAngleBar) return;
@@ -656,38 +690,15 @@ void CZQBasedataDlg::OnMeasure(const MeasureRow& row, bool black) {
   ShowStatus(kStatusBlank);
 }
 
-void CZQBasedataDlg::OnNotBuilt(int id) {
+void CZQBasedataDlg::OnOtherButton(int id) {
   bool black = false;
   if (const MeasureRow* row = FindMeasureRow(id, black)) {
     OnMeasure(*row, black);
     return;
   }
-  switch (id) {
-    case 1253:
-      NotBuilt("The primary-data import");
-      break;
-    case 1283:
-      NotBuilt("The primary-data export");
-      break;
-    case 1279:
-      NotBuilt("The primary-data copy");
-      break;
-    case 2861:
-      NotBuilt("The colorant name load");
-      break;
-    case 1265:
-      NotBuilt("The base-data detail viewer");
-      break;
-    case 1299:
-      NotBuilt("The reference-information window");
-      break;
-    case 1266:
-      NotBuilt("The panel image view");
-      break;
-    default:
-      NotBuilt("The panel measurement");
-      break;
-  }
+  if (id == 1283) NotBuilt("The primary-data export");
+  if (id == 1265) NotBuilt("The base-data detail viewer");
+  if (id == 1299) NotBuilt("The reference-information window");
 }
 
 const ui::MessageMap* CZQBasedataDlg::GetMessageMap() const {
@@ -710,6 +721,11 @@ const ui::MessageMap* CZQBasedataDlg::GetMessageMap() const {
           M::Clicked(2861, &CZQBasedataDlg::OnLoad),
           M::Clicked(1279, &CZQBasedataDlg::OnDataCopy),
           M::Clicked(1266, &CZQBasedataDlg::OnImage),
+          M::ClickedRange(1219, 1220, &CZQBasedataDlg::OnStandard),
+          M::ClickedRange(1249, 1249, &CZQBasedataDlg::OnStandard),
+          M::ClickedRange(1243, 1247, &CZQBasedataDlg::OnImageButton),
+          M::ClickedRange(1254, 1260, &CZQBasedataDlg::OnImageButton),
+          M::ClickedRange(1296, 1297, &CZQBasedataDlg::OnImageButton),
           M::ClickedRange(1218, 1218, &CZQBasedataDlg::OnSubtype),
           M::ClickedRange(1251, 1251, &CZQBasedataDlg::OnSubtype),
           M::ClickedRange(1267, 1267, &CZQBasedataDlg::OnSubtype),
@@ -723,7 +739,7 @@ const ui::MessageMap* CZQBasedataDlg::GetMessageMap() const {
           M::Command(ui::Notify::kSelChange, kRankCombo, &CZQBasedataDlg::OnRankChange),
           M::Command(ui::Notify::kSelChange, kTypeCombo, &CZQBasedataDlg::OnTypeChange),
           // Every other button (first match wins, so this range comes last).
-          M::ClickedRange(1145, 2861, &CZQBasedataDlg::OnNotBuilt),
+          M::ClickedRange(1145, 2861, &CZQBasedataDlg::OnOtherButton),
       });
   return &map;
 }

@@ -65,11 +65,13 @@ class CZQBasedataDlg : public platform::ui::Dialog {
   void OnKillFocusField(int id);
   void OnRankChange();
   void OnTypeChange();
-  void OnNotBuilt(int id);
+  void OnOtherButton(int id);
   void OnMeasure(const MeasureRow& row, bool black);
   void OnDataCopy();
   void OnImage();
   void OnSubtype(int id);
+  void OnStandard(int id);
+  void OnImageButton(int id);
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnRButtonDblClk(unsigned flags, platform::ui::Point pt);
 

@@ -226,12 +226,21 @@ TEST_F(PrimaryDataDialogTest, DataCopyStoresTheRecordAndItsPicturesUnderTheNewNu
   EXPECT_EQ(Bytes(folder + "\\IPM007_MSRW.bmp"), picture) << "the pictures survive a copy onto themselves";
 }
 
-TEST_F(PrimaryDataDialogTest, SubtypeButtonsAndScrollBarsStayInRange) {
+TEST_F(PrimaryDataDialogTest, StandardAndSubtypeButtonsAndScrollBarsStayInRange) {
   testkit::Prompts prompts;
   core::MeasureConditions.GeometryCount = 10;
   core::MeasureConditions.MeasureType = 6;  // three image angles
   Run([&](testkit::Driver& d, CZQBasedataDlg&) {
+    auto mark = [](int kind) { return ByteReader(RecordPartBytes(kind, RecordPart::kMain)).I32(64); };
+    d.Click(1219);  // "Std. Black"
+    EXPECT_EQ(mark(0), 2);
+    EXPECT_EQ(d.Pixel(1222, 2, 2), platform::gfx::RGB(255, 255, 0)) << "its lamp lights";
+    d.Click(1219);
+    EXPECT_EQ(mark(0), 0);
+
     d.Click(kKindButton0 + 3);
+    d.Click(1249);  // "Std. TiO2"
+    EXPECT_EQ(mark(3), 1);
     d.Click(1251);  // "Top Coat"
     auto subtype = [] { return ByteReader(RecordPartBytes(3, RecordPart::kMain)).I16(39872); };
     EXPECT_EQ(subtype(), 2);
