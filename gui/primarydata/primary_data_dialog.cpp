@@ -23,6 +23,7 @@
 #include "gui/primarydata/primary_exchange.h"
 #include "gui/primarydata/primary_panels.h"
 #include "gui/primarydata/record_fields.h"
+#include "gui/primarydata/reference_info_dialog.h"
 #include "gui/readings/unbuilt_dialogs.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
@@ -698,7 +699,11 @@ void CZQBasedataDlg::OnOtherButton(int id) {
   }
   if (id == 1283) NotBuilt("The primary-data export");
   if (id == 1265) NotBuilt("The base-data detail viewer");
-  if (id == 1299) NotBuilt("The reference-information window");
+  if (id == 1299) {
+    ReferenceArgs = {PrimaryEditor.Kind, PrimaryEditor.Number};
+    CZQBaseDataRefInfo reference;
+    reference.DoModal();
+  }
 }
 
 const ui::MessageMap* CZQBasedataDlg::GetMessageMap() const {
