@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/data/records/primary_data.h"
+#include "core/data/state/calculation_state.h"
 #include "gui/primarydata/editor_core.h"
 #include "gui/primarydata/record_fields.h"
 #include "platform/bytes/bytes.h"
@@ -154,7 +155,10 @@ int ImportPrimaryRecipes(std::string_view text) {
     }
     if (++position == static_cast<int>(layout.size())) {
       position = 0;
-      if (!skipping && core::WritePrimaryData(core::kPrimaryWriteTaken + kind, next[kind]) == 0) ++written;
+      if (!skipping) {
+        if (core::WritePrimaryData(core::kPrimaryWriteTaken + kind, next[kind]) == 0) ++written;
+        core::BaseDataReady.store(0);  // the files no longer match the constants
+      }
       ++next[kind];
     }
   }
@@ -187,6 +191,7 @@ int LoadColorantNames(int kind, std::string_view text) {
     SetText(kind, P::kMain, 0, 64, name);
     SetText(kind, P::kSide, 0, 64, sub);
     SetText(kind, P::kSide, 80, 32, info);
+    core::BaseDataReady.store(0);
     if (core::WritePrimaryData(core::kPrimaryWriteTaken + kind, number) == 0) {
       // The tables take the new texts through the read of the written record.
       core::ReadPrimaryData(core::kPrimaryReadUnpack + kind, number);

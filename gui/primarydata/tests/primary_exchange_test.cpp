@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/data/records/primary_data.h"
+#include "core/data/state/calculation_state.h"
 #include "gui/primarydata/editor_core.h"
 #include "gui/primarydata/record_fields.h"
 #include "gui/primarydata/tests/primary_folder_fixture.h"
@@ -49,7 +50,9 @@ TEST_F(PrimaryExchangeTest, ImportFillsOneColorantPerRecordAndKind) {
   file += Line(",,", "8", "", "9");
   file += Line(",,", "11", "", "12");
   file += Line("Cut,Short,A", "1", "", "1");  // the file ends inside this record
+  core::BaseDataReady.store(1);
   EXPECT_EQ(ImportPrimaryRecipes(file), 2);
+  EXPECT_EQ(core::BaseDataReady.load(), 0) << "the constants no longer match the files";
 
   ByteReader a = Stored(0, 0, RecordPart::kMain);
   EXPECT_EQ(a.Text(0, 64), "Red Oxide");
