@@ -24,6 +24,7 @@
 #include "gui/primarydata/primary_panels.h"
 #include "gui/primarydata/record_fields.h"
 #include "gui/primarydata/reference_info_dialog.h"
+#include "gui/primarydata/scroll_steps.h"
 #include "gui/readings/unbuilt_dialogs.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
@@ -593,36 +594,9 @@ void CZQBasedataDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
   if (id != kAngleBar && id != kImageAngleBar) return;
   const int p = bar.GetScrollPos();
-  int next = p;
   if (id == kAngleBar) {
     const int count = core::MeasureConditions.GeometryCount;
-    switch (code) {
-      case ui::SB_LINEUP:
-        next = p - 1;
-        break;
-      case ui::SB_LINEDOWN:
-        next = p + 1;
-        break;
-      case ui::SB_PAGEUP:
-        next = p - 2;
-        break;
-      case ui::SB_PAGEDOWN:
-        next = p + 2;
-        break;
-      case ui::SB_THUMBTRACK:
-      case ui::SB_THUMBPOSITION:
-        next = pos;
-        break;
-      case ui::SB_TOP:
-        next = 0;
-        break;
-      case ui::SB_BOTTOM:
-        next = count - 1;
-        break;
-      default:
-        break;
-    }
-    next = std::clamp(next, 0, std::max(0, count - 5));
+    const int next = std::clamp(ScrollTarget(code, p, pos, 2, 0, count - 1), 0, std::max(0, count - 5));
     if (next != last_angle_) {
       bar.SetScrollPos(next, true);
       PrimaryEditor.ListFirstAngle = next;
@@ -631,22 +605,8 @@ void CZQBasedataDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
     last_angle_ = next;
     return;
   }
-  switch (code) {
-    case ui::SB_LINEUP:
-    case ui::SB_PAGEUP:
-      next = p - 1;
-      break;
-    case ui::SB_LINEDOWN:
-    case ui::SB_PAGEDOWN:
-      next = p + 1;
-      break;
-    case ui::SB_THUMBTRACK:
-    case ui::SB_THUMBPOSITION:
-      next = pos;
-      break;
-    default:
-      break;
-  }
+  // The image-angle bar pages by one and has no jumps to its ends.
+  int next = ScrollTarget(code, p, pos, 1, p, p);
   int low = 0, high = 0;
   bar.GetScrollRange(&low, &high);
   next = std::clamp(next, 0, std::max(0, high));

@@ -7,6 +7,7 @@
 #include "core/data/records/primary_buffers.h"
 #include "core/data/records/primary_reference_file.h"
 #include "core/data/settings_block.h"
+#include "gui/primarydata/scroll_steps.h"
 #include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
@@ -187,34 +188,7 @@ void CZQBaseDataRefInfo::OnSelectRow(int id) {
 
 void CZQBaseDataRefInfo::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != kReferenceBar) return;
-  const int p = bar.GetScrollPos();
-  int next = p;
-  switch (code) {
-    case ui::SB_LINEUP:
-      next = p - 1;
-      break;
-    case ui::SB_LINEDOWN:
-      next = p + 1;
-      break;
-    case ui::SB_PAGEUP:
-      next = p - 10;
-      break;
-    case ui::SB_PAGEDOWN:
-      next = p + 10;
-      break;
-    case ui::SB_THUMBTRACK:
-    case ui::SB_THUMBPOSITION:
-      next = pos;
-      break;
-    case ui::SB_TOP:
-      next = 0;
-      break;
-    case ui::SB_BOTTOM:
-      next = 29;
-      break;
-    default:
-      break;
-  }
+  const int next = ScrollTarget(code, bar.GetScrollPos(), pos, 10, 0, 29);
   first_ = std::clamp(next, 0, 20);
   bar.SetScrollPos(first_, true);
   ShowTitles();
