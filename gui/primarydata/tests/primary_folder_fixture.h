@@ -10,6 +10,7 @@
 #include "core/data/records/primary_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/tests/data_test_support.h"
+#include "gui/primarydata/editor_core.h"
 
 namespace gui::primarydata::testing {
 
@@ -38,6 +39,7 @@ class PrimaryFolderTest : public core::testing::DataFolderTest {
     core::SettingsBlock.WavelengthRange[1] = 700;
     core::SettingsBlock.WavelengthRange[2] = 10;
     core::DeltaEVariant = 0;
+    PrimaryEditor = PrimaryEditorWords{};  // the words outlive an editor, as they do between openings
   }
 
   static constexpr int kRecords = 8;
