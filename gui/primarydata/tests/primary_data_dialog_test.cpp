@@ -263,6 +263,29 @@ TEST_F(PrimaryDataDialogTest, StandardAndSubtypeButtonsAndScrollBarsStayInRange)
   });
 }
 
+TEST_F(PrimaryDataDialogTest, TheRecordShowsWhatItsKindHolds) {
+  testkit::Prompts prompts;
+  core::DeltaEVariant = 9;  // the side record's extra values show
+  ASSERT_EQ(core::ReadPrimaryData(core::kPrimaryReadUnpack + 1, 0), 0);
+  ByteWriter side(RecordPartBytes(1, RecordPart::kSide));
+  side.I16(78, 1);    // CoatingType "Color Clear", which metallic does not list
+  side.I16(112, 0);   // parent: colorant 1
+  side.I16(114, 42);  // ExtraCount1
+  ASSERT_EQ(core::WritePrimaryData(core::kPrimaryWriteTaken + 1, 0), 0);
+  Run([&](testkit::Driver& d, CZQBasedataDlg&) {
+    EXPECT_TRUE(d.Visible(1302));
+    d.Click(kKindButton0 + 1);
+    EXPECT_EQ(d.Text(1301), "1");
+    EXPECT_EQ(d.Text(1302), "42");
+    EXPECT_EQ(d.Get<ui::ComboBox>(kTypeCombo).GetCurSel(), -1) << "no selection for an unlisted type";
+    d.Choose(kRankCombo, 3);
+    EXPECT_EQ(ByteReader(RecordPartBytes(1, RecordPart::kSide)).I16(76), 3) << "Rank D";
+    for (int i = 0; i < 99; ++i) d.Click(1482);
+    EXPECT_EQ(d.Text(kNumberCaption), "No.:100");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(PrimaryDataDialogTest, Screenshots) {
   WriteDemoColorants();
   testkit::Prompts prompts;
