@@ -249,7 +249,13 @@ std::string CommitField(const RecordField& field, int kind, const std::string& t
       return text;
     case FieldType::kInfo:
       // The field shows what was typed; the record keeps its first 32 bytes.
-      if (store) out.TextNoNul(place.offset, 32, std::string_view(text).substr(0, 32));
+      if (store) {
+        // The first 32 bytes, backed off to the start of a character that would be cut.
+        std::size_t n = std::min<std::size_t>(text.size(), 32);
+        if (n < text.size())
+          while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+        out.TextNoNul(place.offset, 32, std::string_view(text).substr(0, n));
+      }
       return text;
     case FieldType::kParent: {
       int n = ToInt16(std::string_view(text).substr(0, 127));

@@ -104,6 +104,8 @@ TEST_F(PrimaryFieldsTest, TextsStayInsideTheirFields) {
   EXPECT_EQ(Commit(1300, forty), forty) << "the field keeps what was typed";
   EXPECT_EQ(Show(1300), std::string(32, 'i')) << "the record holds 32 bytes without terminator";
   EXPECT_EQ(I16(0, RecordPart::kSide, 112), 4) << "a full Info does not run into Parent";
+  Commit(1300, std::string(31, 'i') + "\xC3\xA9");  // a two-byte character across the 32nd byte
+  EXPECT_EQ(Show(1300), std::string(31, 'i'));
   Commit(1147, std::string(80, 'n'));
   EXPECT_EQ(Show(1147), std::string(63, 'n'));
   Commit(1147, "Red");
