@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/spectra.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/stepped_scale.h"
 #include "gui/primarydata/editor_core.h"
 #include "gui/primarydata/record_fields.h"
@@ -45,6 +47,7 @@ struct PanelLayout {
   Point2 white_list, black_list;  // line 0; lines go down by list_step
   int list_step;
   RowSource (*source)(int row);
+  int flake_y0, flake_y1;  // the flake images' y range
 };
 
 constexpr std::uint32_t kBlock = 2480;
@@ -72,19 +75,23 @@ RowSource FlopRows(int r) {
 }
 
 const PanelLayout kAbsorptionOrdinary{
-    4,  2015, 1220,     0.19f,      0.22f,     0.2f, 200,          kReflectanceScaleSteps,
-    18, true, {0, 230}, {330, 208}, {330, 88}, 22,   ColorOrdinary};
+    4,        2015,       1220,      0.19f, 0.22f,         0.2f, 200, kReflectanceScaleSteps, 18, true,
+    {0, 230}, {330, 208}, {330, 88}, 22,    ColorOrdinary, 0,    240};
 const PanelLayout kAbsorptionSolid{
-    9,     2015,   1900,       0.19f,       0.109f, 0.116f,         200, kReflectanceScaleSteps, 32,
-    false, {0, 0}, {330, 184}, {1000, 184}, 36,     AbsorptionSolid};
-const PanelLayout kMetallicOrdinary{7,  2215, 830,      0.175f,     0.14f,     0.142f, 100,           kEffectScaleSteps,
-                                    11, true, {0, 112}, {330, 104}, {330, 44}, 11,     EffectOrdinary};
-const PanelLayout kPearlOrdinary{8,  2215, 910,      0.175f,     0.124f,    0.127f, 100,           kEffectScaleSteps,
-                                 11, true, {0, 111}, {330, 106}, {330, 51}, 11,     EffectOrdinary};
-const PanelLayout kEffectSolid{4,  2215, 800,      0.175f,     0.16f,     0.17f, 100,        kEffectScaleSteps,
-                               11, true, {0, 115}, {330, 104}, {330, 44}, 11,    EffectSolid};
-const PanelLayout kFlopPanel{4,  2015, 1350,     0.19f,      0.19f,     0.18f, 200,     kReflectanceScaleSteps,
-                             20, true, {0, 230}, {330, 208}, {330, 88}, 22,    FlopRows};
+    9,      2015,       1900,        0.19f, 0.109f,          0.116f, 200, kReflectanceScaleSteps, 32, false,
+    {0, 0}, {330, 184}, {1000, 184}, 36,    AbsorptionSolid, 0,      180};
+const PanelLayout kMetallicOrdinary{
+    7,        2215,       830,       0.175f, 0.14f,          0.142f, 100, kEffectScaleSteps, 11, true,
+    {0, 112}, {330, 104}, {330, 44}, 11,     EffectOrdinary, -5,     105};
+const PanelLayout kPearlOrdinary{
+    8,        2215,       910,       0.175f, 0.124f,         0.127f, 100, kEffectScaleSteps, 11, true,
+    {0, 111}, {330, 106}, {330, 51}, 11,     EffectOrdinary, -2,     102};
+const PanelLayout kEffectSolid{4,  2215, 800,      0.175f,     0.16f,     0.17f, 100,         kEffectScaleSteps,
+                               11, true, {0, 115}, {330, 104}, {330, 44}, 11,    EffectSolid, 0,
+                               120};
+const PanelLayout kFlopPanel{4,  2015, 1350,     0.19f,      0.19f,     0.18f, 200,      kReflectanceScaleSteps,
+                             20, true, {0, 230}, {330, 208}, {330, 88}, 22,    FlopRows, 0,
+                             240};
 
 const PanelLayout* LayoutOf(int kind, int mode) {
   if (mode != 0 && mode != 1) return nullptr;
@@ -186,6 +193,24 @@ void DrawRow(gfx::Canvas& dc, const PanelLayout& layout, int kind, int row, cons
   };
   list(white, layout.white_list, gfx::RGB(220, 220, 220));
   list(black, layout.black_list, gfx::RGB(160, 160, 160));
+
+  // The flake images over white and over black, left of the plot, in the row's mapping.
+  auto flake = [&](const core::AngleSpectra& s, int x_left) {
+    graphs::FlakeImageLayout f;
+    f.target = client;
+    f.logical_width = layout.wx;
+    f.logical_height = layout.wy;
+    f.x_left = x_left;
+    f.x_right = x_left + 150;
+    f.y0 = layout.flake_y0;
+    f.y1 = layout.flake_y1;
+    f.band_count = 500;
+    std::vector<core::ColourTriple> xyz(static_cast<std::size_t>(geometries));
+    graphs::PaintFlakeBands(dc, f, std::span<const core::Spectrum31>(s.data(), static_cast<std::size_t>(geometries)),
+                            xyz, 0, 0);
+  };
+  flake(white, -350);
+  flake(black, -200);
 }
 
 }  // namespace

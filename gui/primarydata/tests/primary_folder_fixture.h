@@ -34,6 +34,10 @@ class PrimaryFolderTest : public core::testing::DataFolderTest {
     core::MeasureConditions.BandCount = 31;
     const float angles[5] = {15, 25, 45, 75, 110};
     std::copy(std::begin(angles), std::end(angles), core::MeasureConditions.AspecularAngles);
+    for (int g = 0; g < 5; ++g) {  // in plane, lit at -45 degrees
+      core::SettingsBlock.WorkingGeometry.IncidenceTheta[g] = -45.0f;
+      core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = 45.0f - angles[g];
+    }
     core::SettingsBlock.IlluminantIndexSetting = -1;
     core::SettingsBlock.WavelengthRange[0] = 400;
     core::SettingsBlock.WavelengthRange[1] = 700;
