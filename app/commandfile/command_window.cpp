@@ -36,6 +36,7 @@
 #include "gui/config/configuration_dialog.h"
 #include "gui/panels/command_panels.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/primary_data_dialog.h"
 #include "gui/tolerance/tolerance_openers.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
@@ -709,7 +710,7 @@ void SayNotBuilt(const char* function) { gui::NotBuilt(function); }
 void COrbanthDlgTMB::OnPrimaryData() {
   if (!gate_.MayAct()) return;
   // The lock is checked against the configuration password; with none set it never opens.
-  if (PasswordAccepted(core::SettingsBlock.PrimaryDataLock, *this)) SayNotBuilt("The primary-data editor");
+  if (PasswordAccepted(core::SettingsBlock.PrimaryDataLock, *this)) gui::primarydata::RunPrimaryDataEditor(*this);
 }
 
 void COrbanthDlgTMB::OnConfiguration() {

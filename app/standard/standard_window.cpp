@@ -58,6 +58,7 @@
 #include "gui/panels/progress_panel.h"
 #include "gui/panels/startup_panel.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/primary_data_dialog.h"
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/reports/orbanth_view.h"
 #include "gui/tolerance/tolerance_openers.h"
@@ -1106,7 +1107,7 @@ void COrbanthDlg::OnPrimaryData() {
     gui::CPassWordCheck check(*this);
     if (check.DoModal() != ui::IDOK) return;
   }
-  SayNotBuilt("The primary-data editor");
+  gui::primarydata::RunPrimaryDataEditor(*this);
 }
 
 void COrbanthDlg::OnSetComponents() {

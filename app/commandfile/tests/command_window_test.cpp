@@ -36,6 +36,7 @@
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/config/configuration_dialog.h"
 #include "gui/panels/command_panels.h"
+#include "gui/primarydata/primary_data_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -633,10 +634,17 @@ TEST_F(CommandWindowTest, TypeTakesTheFolderOfTheChosenMarkerFile) {
 
 TEST_F(CommandWindowTest, GuardedDialogsAskForThePasswordWhenTheSettingsSaySo) {
   Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
-    const std::string not_built = "The primary-data editor is not available in this build.";
     prompts_.Clear();
-    dlg.OnPrimaryData();
-    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{not_built}) << "no lock: no prompt";
+    int opened = 0;
+    {
+      testkit::ModalAnswers editor;
+      editor.Answer(gui::primarydata::kPrimaryDataDialogId, [&] {
+        ++opened;
+        return ui::IDCANCEL;
+      });
+      dlg.OnPrimaryData();
+    }
+    EXPECT_EQ(opened, 1) << "no lock: no password asked";
 
     // A lock with no password set: no text opens it, an empty one neither.
     CopyToField("*", core::SettingsBlock.PrimaryDataLock);

@@ -29,6 +29,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/main_window_title.h"
 #include "core/data/state/measured_lists.h"
@@ -43,6 +44,7 @@
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/config/configuration_dialog.h"
 #include "gui/graphs/enlarged_graph_window.h"
+#include "gui/primarydata/primary_data_dialog.h"
 #include "gui/readings/color_matching_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
@@ -469,8 +471,18 @@ TEST_F(StandardWindowTest, AscImportReadsTheTargetAndItsTexture) {
 
 TEST_F(StandardWindowTest, PrimaryDataLockRefusesWithoutAPasswordAndCancelOpensNothing) {
   Run([&](testkit::Driver& d, COrbanthDlg&) {
-    d.Click(id::kPrimaryData);
-    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"The primary-data editor is not available in this build."});
+    int opened = 0;
+    {
+      testkit::ModalAnswers answers;
+      answers.Answer(gui::primarydata::kPrimaryDataDialogId, [&] {
+        ++opened;
+        return ui::IDCANCEL;
+      });
+      core::BaseDataReady.store(1);
+      d.Click(id::kPrimaryData);
+    }
+    EXPECT_EQ(opened, 1) << "no lock: the editor opens at once";
+    EXPECT_EQ(core::BaseDataReady.load(), 0) << "the constants are recomputed after the editor";
     prompts_.Clear();
     CopyToField("*", core::SettingsBlock.PrimaryDataLock);
     testkit::OnNextModal([](testkit::Driver& check) {

@@ -8,6 +8,7 @@
 #include "engine/optics/concentration_curves.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/curve_by_mode.h"
+#include "engine/optics/flop_control_spectra.h"
 #include "engine/optics/km_inline.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/level_curves.h"
@@ -352,9 +353,16 @@ void ComputeTwoCoatReflectance(const GroupedFormula& formula, core::AngleSpectra
   detail::RunTwoCoatKernel(formula, result, substrate, curve_mode, false);
 }
 
+thread_local core::AngleSpectra FlopControlSpectra{};
+
 void SimulateTwoCoatReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
                                 const core::AngleSpectra& substrate, int curve_mode) {
   ComputeTwoCoatReflectance(formula, result, substrate, curve_mode);
+  // Taken before the correction, whose predictions rewrite the layer quantities.
+  const core::AngleSpectra& factor = PredictionLayerTables[kRecordFlopFactor];
+  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) FlopControlSpectra[g][b] = factor[g][b];
   if (ReferenceCorrectionOn()) CorrectPredictionByReferences(formula, result, substrate, kReferenceWeighingTwoCoat);
 }
 

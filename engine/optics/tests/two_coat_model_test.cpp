@@ -6,8 +6,10 @@
 #include <random>
 
 #include "engine/optics/curve_by_mode.h"
+#include "engine/optics/flop_control_spectra.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/models/model_support.h"
+#include "engine/optics/models/three_coat_model.h"
 #include "engine/optics/tests/optics_fixture.h"
 
 namespace engine {
@@ -51,6 +53,26 @@ class TwoCoatTest : public testing::OpticsTest {
     return f;
   }
 };
+
+TEST_F(TwoCoatTest, FlopControlSpectraHoldTheFactorOfTheLastTwoCoatRun) {
+  const int flop = CoefficientOnlyFlopControl();
+  Predict(MetallicWith(flop, 2.0));  // level 2 exactly: coefficient 0.1 at every geometry
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) EXPECT_NEAR(FlopControlSpectra[g][b], std::pow(10.0, -0.1), 1e-12) << g << "," << b;
+
+  // Another model leaves them; a two-coat run without flop control sets 1 everywhere.
+  core::AngleSpectra r{};
+  SimulateThreeCoatReflectance(MetallicWith(-1, 0.0).Groups(), r, testing::Filled(0.0), 0);
+  EXPECT_NEAR(FlopControlSpectra[2][5], std::pow(10.0, -0.1), 1e-12);
+  Predict(MetallicWith(-1, 0.0));
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) EXPECT_EQ(FlopControlSpectra[g][b], 1.0);
+
+  for (int l = 1; l < 7; ++l)
+    for (int g = 0; g < 10; ++g) FlopFitCoefficientTable[flop][l][g].fill(5.0);
+  Predict(MetallicWith(flop, 2.0));
+  EXPECT_EQ(FlopControlSpectra[0][0], 0.01) << "the factor stops at 0.01";
+}
 
 TEST_F(TwoCoatTest, EmptyFormulaIsTheSubstrateWithItsSurface) {
   const core::AngleSpectra substrate = testing::Filled(0.4);

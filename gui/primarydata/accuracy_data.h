@@ -1,0 +1,57 @@
+#pragma once
+// The quantities the accuracy check shows for one formula: its predicted reflectance, the
+// optical densities of standard, trial and prediction, the engine's layer quantities, the
+// effect colorants' share alone, the predicted image bands and texture, and L*a*b* of the
+// three samples. Every run starts from cleared results, so a formula never shows another's.
+
+#include <array>
+#include <cstdint>
+
+#include "core/colour/colour_types.h"
+#include "core/data/formula_types.h"
+#include "core/data/spectra.h"
+#include "core/data/texture_values.h"
+#include "engine/texture/image_band_values.h"
+
+namespace gui::primarydata {
+
+struct AccuracyInputRecord {
+  core::AngleSpectra StandardSpectra{};
+  core::AngleSpectra TrialSpectra{};
+  core::AngleSpectra SubstrateSpectra{};  // [0][0] exactly 0: the white calibration substrate
+  std::int32_t GroupedIds[core::kGroupedSlots]{};
+  std::int32_t StructureCode = 0;  // 0 two-coat, 1 solid, 2 three-coat, 3 candy; 104.. slot codes
+};
+
+// The working formula: grouped amounts (15) or the slot list of the slot codes.
+struct AccuracyFormula {
+  double Amounts[core::kGroupedSlots]{};
+  std::int16_t SlotIds[core::kSlotCount]{};
+  double SlotAmounts[core::kSlotCount]{};
+  std::uint8_t SlotLayers[core::kSlotCount]{};
+  std::uint8_t SlotClasses[core::kSlotCount]{};
+};
+
+struct AccuracyResults {
+  core::AngleSpectra Simulated{};
+  core::AngleSpectra Density[3]{};  // standard, trial, simulation
+  core::AngleSpectra Scattering{}, Absorption{}, KS{};
+  core::AngleSpectra Hiding[2]{};  // metallic layer, pearl layer
+  core::AngleSpectra MetallicOnly{}, PearlOnly{}, EffectOnly{};
+  engine::ImageBandValues PredictedBands{};
+  core::TextureValues PredictedTexture{};
+  core::ColourTriple Lab[3][10]{};  // standard, trial, simulation per geometry
+  bool simulated = false;           // false for a structure code no model takes
+};
+
+// −log10(R / 400): the density the accuracy graphs plot; 0 for R of 0.
+double AccuracyDensity(double reflectance);
+
+// True for the structure codes that lay the formula out as slots.
+bool IsSlotStructure(int code);
+
+// Runs the predictions of `formula` for `input` into `results` (cleared first). The
+// reference correction is off while it runs and back as it was afterwards.
+void PrepareAccuracyData(const AccuracyInputRecord& input, const AccuracyFormula& formula, AccuracyResults& results);
+
+}  // namespace gui::primarydata

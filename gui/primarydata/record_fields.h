@@ -1,0 +1,70 @@
+#pragma once
+// The value fields of the primary-data editor as one table: for every edit control the place
+// of its value in the record buffers of each colorant kind, its value type and its formats.
+// The record display fills the edits from it and the focus-lost handlers commit through it,
+// so the two directions cannot disagree about where a value lives.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace gui::primarydata {
+
+// The record parts of one colorant (core::PrimaryRecordBuffers of its kind).
+enum class RecordPart : std::uint8_t {
+  kNone,    // the field has no value for this kind
+  kMain,    // cldata / emdata / epdata / ffdata
+  kMix,     // cldata_A (absorption)
+  kSecond,  // emdata_A / epdata_A (metallic, pearl)
+  kExtra,   // emdataEx / epdataEx (metallic, pearl)
+  kSide,    // the 208-byte attribute record of every kind
+};
+
+// How a field's text becomes its value.
+enum class FieldType : std::uint8_t {
+  kDouble,  // number kept in double precision (or rounded to float by a float place)
+  kFloat,   // number read, formatted and kept in single precision
+  kInt16,   // small integer
+  kText,    // NUL-terminated 64-byte text
+  kInfo,    // 32-byte text, zero-padded, no terminator when full
+  kParent,  // 1-based colorant number, stored 0-based, -1 for none
+};
+
+struct FieldPlace {
+  RecordPart part = RecordPart::kNone;
+  std::uint32_t offset = 0;
+  bool single = false;  // the record holds a float
+};
+
+struct RecordField {
+  int id = 0;
+  FieldType type = FieldType::kDouble;
+  const char* show_format = "";    // the record display's format
+  const char* commit_format = "";  // the focus-lost handler's format
+  FieldPlace place[4];             // by kind: absorption, metallic, pearl, flop control / top coat
+  bool keeps_status = false;       // committing leaves the status panel's message
+  bool kept_when_absent = false;   // a kind without a place leaves the text as it was
+};
+
+// Every value edit of the editor, in control order of the form.
+std::span<const RecordField> RecordFields();
+// The field of an edit control, nullptr for a control that is no value edit.
+const RecordField* FindRecordField(int id);
+
+// The bytes of a record part of a kind's buffers; empty for kNone, a part the kind does not
+// have, or a kind outside 0..3.
+std::span<std::uint8_t> RecordPartBytes(int kind, RecordPart part);
+
+// What the record display shows in the field for `kind`. `shown` is the text the field holds
+// now, returned for a field that a kind leaves as it was.
+std::string ShowField(const RecordField& field, int kind, const std::string& shown);
+
+// Commits `text` into the buffers of `kind` and returns the text the field shows afterwards.
+// A kind without a place stores nothing, but numbers are still re-formatted.
+std::string CommitField(const RecordField& field, int kind, const std::string& text);
+
+// Writes the default concentrations of `kind` into its buffers (nothing else changes).
+void SetDefaultConcentrations(int kind);
+
+}  // namespace gui::primarydata

@@ -1,0 +1,107 @@
+// The accuracy check's predictions over the optics tests' synthetic colorant set.
+
+#include "gui/primarydata/accuracy_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
+#include "engine/optics/models/two_coat_model.h"
+#include "engine/optics/tests/synthetic_colorants.h"
+
+namespace gui::primarydata {
+namespace {
+
+namespace synthetic = engine::testing;
+
+class AccuracyDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    synthetic::BuildKnownState();
+    core::SettingsBlock.IlluminantIndexSetting = -1;  // D65 and the 10-degree observer
+    core::SettingsBlock.WavelengthRange[0] = 400;
+    core::SettingsBlock.WavelengthRange[1] = 700;
+    core::SettingsBlock.WavelengthRange[2] = 10;
+    std::fill(std::begin(input_.GroupedIds), std::end(input_.GroupedIds), -1);
+    input_.GroupedIds[0] = synthetic::kBlue;
+    input_.GroupedIds[core::kMetallicSlot0] = synthetic::kAluminium;
+    formula_.Amounts[0] = 4.0;
+    formula_.Amounts[core::kMetallicSlot0] = 6.0;
+    std::fill(std::begin(formula_.SlotIds), std::end(formula_.SlotIds), std::int16_t{-1});
+  }
+  void TearDown() override {
+    synthetic::ResetAll();
+    core::SettingsBlock = core::SettingsRecord{};
+  }
+
+  // The two-coat prediction of the working amounts `amounts`, uncorrected.
+  core::AngleSpectra TwoCoat(const double* amounts) const {
+    const engine::GroupedFormula f{
+        {&input_.GroupedIds[0], &amounts[0], core::kAbsorptionSlots},
+        {&input_.GroupedIds[core::kMetallicSlot0], &amounts[core::kMetallicSlot0], core::kEffectSlots},
+        {&input_.GroupedIds[core::kPearlSlot0], &amounts[core::kPearlSlot0], core::kEffectSlots},
+        {&input_.GroupedIds[core::kFlopSlot0], &amounts[core::kFlopSlot0], core::kEffectSlots}};
+    core::AngleSpectra out{};
+    const std::int32_t saved = core::ReferenceCorrectionSwitch.exchange(0);
+    engine::SimulateTwoCoatReflectance(f, out, core::AngleSpectra{}, 0);
+    core::ReferenceCorrectionSwitch.store(saved);
+    return out;
+  }
+
+  AccuracyInputRecord input_{};
+  AccuracyFormula formula_{};
+};
+
+TEST(AccuracyDensityTest, DividesByFourHundred) {
+  EXPECT_NEAR(AccuracyDensity(1.0), std::log10(400.0), 1e-12);
+  EXPECT_NEAR(AccuracyDensity(1.0), 2.602, 5e-4);
+  EXPECT_NEAR(AccuracyDensity(0.04), 4.0, 1e-12);
+  EXPECT_EQ(AccuracyDensity(0.0), 0.0);
+}
+
+TEST_F(AccuracyDataTest, PredictsTheWorkingFormulaUncorrectedAndRestoresTheSwitch) {
+  for (auto& row : input_.StandardSpectra) row.fill(0.04);
+  input_.TrialSpectra[0][0] = 1.0;
+  core::ReferenceCorrectionSwitch.store(1);
+  AccuracyResults r;
+  PrepareAccuracyData(input_, formula_, r);
+  EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 1);
+  ASSERT_TRUE(r.simulated);
+  EXPECT_EQ(r.Simulated, TwoCoat(formula_.Amounts));
+  EXPECT_NEAR(r.Density[0][4][30], 4.0, 1e-12);
+  EXPECT_NEAR(r.Density[1][0][0], std::log10(400.0), 1e-12);
+  EXPECT_EQ(r.Density[1][0][1], 0.0) << "a reflectance of 0 has density 0";
+  EXPECT_EQ(r.Density[0][5][0], 0.0) << "geometries beyond the count stay empty";
+  EXPECT_GT(r.Lab[2][0][0], 0.0);
+
+  double effect[core::kGroupedSlots]{};
+  effect[core::kMetallicSlot0] = 6.0;
+  EXPECT_EQ(r.EffectOnly, TwoCoat(effect)) << "the absorption colorant is left out";
+  EXPECT_EQ(r.MetallicOnly, r.EffectOnly) << "no pearl in the formula";
+  EXPECT_EQ(r.PearlOnly, TwoCoat(std::array<double, core::kGroupedSlots>{}.data()));
+}
+
+TEST_F(AccuracyDataTest, ASubstrateStartingWithZeroIsTheCalibrationSubstrate) {
+  AccuracyResults plain, odd;
+  PrepareAccuracyData(input_, formula_, plain);
+  for (auto& row : input_.SubstrateSpectra) row.fill(0.3);
+  input_.SubstrateSpectra[0][0] = 0.0;
+  PrepareAccuracyData(input_, formula_, odd);
+  EXPECT_EQ(odd.Simulated, plain.Simulated);
+}
+
+TEST_F(AccuracyDataTest, EveryRunStartsFromClearedResults) {
+  AccuracyResults r;
+  PrepareAccuracyData(input_, formula_, r);
+  ASSERT_GT(r.Simulated[0][10], 0.0);
+  input_.StructureCode = 99;  // no model takes it
+  PrepareAccuracyData(input_, formula_, r);
+  EXPECT_FALSE(r.simulated);
+  EXPECT_EQ(r.Simulated, core::AngleSpectra{}) << "no earlier formula's curves";
+  EXPECT_EQ(r.EffectOnly, core::AngleSpectra{});
+}
+
+}  // namespace
+}  // namespace gui::primarydata
