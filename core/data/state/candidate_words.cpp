@@ -1,0 +1,17 @@
+#include "core/data/state/candidate_words.h"
+
+namespace core {
+
+std::int32_t CandidatePageFirst = 0;
+std::int32_t CandidateChosen = 0;
+std::int32_t CandidateCount = 0;
+std::int32_t CandidateStepMarks[kHistorySteps] = {};
+std::int32_t CandidateViewKind = 0;
+std::int32_t CandidateAngleOffset = 0;
+std::int32_t CandidateImageIndex = 0;
+std::int32_t CandidateScrollLast[2] = {};
+std::int32_t CandidateExportOptions[kCandidateExportOptions] = {};
+std::int32_t CandidateExportSelection[kOutputCount] = {};
+std::int32_t CandidatePanelMode[3] = {};
+
+}  // namespace core
