@@ -112,6 +112,13 @@ Adoption AdoptCandidate(const AdoptionRule& rule, int c);
 // The history step mark (1 = the step's calculated trial is marked).
 inline std::int32_t& HistoryStepMark(core::HistoryRecord& h) { return h.StepValue; }
 
+// The standard list's two scroll bars: where a scroll code moves the angle offset (lines of
+// one, pages of two, kept so that six lines stay within `geometries`) and the image index
+// (steps of one up to `last`); the largest image index of an image variation.
+int AngleScrollTarget(int code, int pos, int current, int geometries);
+int ImageScrollTarget(int code, int pos, int current, int last);
+int ImageBarLast(int measure_type);
+
 class CandidateListBase {
  public:
   explicit CandidateListBase(const CandidateEdition& edition) : edition_(edition) {}
