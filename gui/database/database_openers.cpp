@@ -1,5 +1,6 @@
 #include "gui/database/database_openers.h"
 
+#include "gui/candidates/tablet_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/database/database_list.h"
 
@@ -15,7 +16,10 @@ int RunResultListLite() {
 }
 int RunExtraHeaderEditor() { return NotBuilt("The extra-header editor", kExtraHeaderDialogId); }
 int RunDetailCondition() { return NotBuilt("The detail-condition dialog", kDetailConditionDialogId); }
-int RunCandidateTablet() { return NotBuilt("The candidate list", kCandidateTabletDialogId); }
+int RunCandidateTablet() {
+  candidates::CZQCandidateByk list;
+  return list.DoModal();
+}
 int RunCandidateWeighing() { return NotBuilt("The candidate list", kCandidateWeighingDialogId); }
 int RunFormulaEditTablet() { return NotBuilt("The formula edit", kFormulaEditTabletDialogId); }
 int RunFormulaEditWeighing() { return NotBuilt("The formula edit", kFormulaEditWeighingDialogId); }

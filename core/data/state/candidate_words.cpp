@@ -13,5 +13,6 @@ std::int32_t CandidateScrollLast[2] = {};
 std::int32_t CandidateExportOptions[kCandidateExportOptions] = {};
 std::int32_t CandidateExportSelection[kOutputCount] = {};
 std::int32_t CandidatePanelMode[3] = {};
+std::int32_t TabletOptionSwitches[10] = {};
 
 }  // namespace core

@@ -21,5 +21,7 @@ inline constexpr int kCandidateExportOptions = 21;
 extern std::int32_t CandidateExportOptions[kCandidateExportOptions];  // 0..6 and 20 are toggles
 extern std::int32_t CandidateExportSelection[kOutputCount];           // 1 = framed for the exports
 extern std::int32_t CandidatePanelMode[3];  // command-file edition: display mode of each panel
+// The tablet edition's switches its list reads: 5 the cost line, 6 the Graph buttons, 7 the texture line.
+extern std::int32_t TabletOptionSwitches[10];
 
 }  // namespace core
