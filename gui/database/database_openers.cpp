@@ -1,6 +1,7 @@
 #include "gui/database/database_openers.h"
 
 #include "gui/candidates/tablet_dialog.h"
+#include "gui/candidates/weighing_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/database/database_list.h"
 
@@ -20,7 +21,10 @@ int RunCandidateTablet() {
   candidates::CZQCandidateByk list;
   return list.DoModal();
 }
-int RunCandidateWeighing() { return NotBuilt("The candidate list", kCandidateWeighingDialogId); }
+int RunCandidateWeighing() {
+  candidates::CZQCandidateWpx list;
+  return list.DoModal();
+}
 int RunFormulaEditTablet() { return NotBuilt("The formula edit", kFormulaEditTabletDialogId); }
 int RunFormulaEditWeighing() { return NotBuilt("The formula edit", kFormulaEditWeighingDialogId); }
 

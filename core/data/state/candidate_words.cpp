@@ -14,5 +14,8 @@ std::int32_t CandidateExportOptions[kCandidateExportOptions] = {};
 std::int32_t CandidateExportSelection[kOutputCount] = {};
 std::int32_t CandidatePanelMode[3] = {};
 std::int32_t TabletOptionSwitches[10] = {};
+std::int32_t AmountDisplayMode = 0;
+std::int32_t DifferenceViewMode = 0;
+std::int32_t WeighingMode = 0;
 
 }  // namespace core

@@ -23,5 +23,10 @@ extern std::int32_t CandidateExportSelection[kOutputCount];           // 1 = fra
 extern std::int32_t CandidatePanelMode[3];  // command-file edition: display mode of each panel
 // The tablet edition's switches its list reads: 5 the cost line, 6 the Graph buttons, 7 the texture line.
 extern std::int32_t TabletOptionSwitches[10];
+// The weighing edition's list: 0 "Total", 1 per 1000 g, 2 "Append" amounts; the difference
+// view of its panels; the edition's weighing mode (0 REMAKE, 1 APPEND).
+extern std::int32_t AmountDisplayMode;
+extern std::int32_t DifferenceViewMode;
+extern std::int32_t WeighingMode;
 
 }  // namespace core
