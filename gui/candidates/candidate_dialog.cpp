@@ -7,9 +7,13 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
+#include "gui/candidates/candidate_exports.h"
 #include "gui/candidates/formula_panels.h"
-#include "gui/common/not_built.h"
+#include "gui/candidates/tablet_dialog.h"
 #include "gui/graphs/enlarged_graph_window.h"
+#include "gui/readings/color_matching_dialog.h"
+#include "gui/readings/unbuilt_dialogs.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
 namespace gui::candidates {
@@ -215,9 +219,38 @@ void CZQCandidate::OnOption(int id) {
   PaintCandidateMarkers();
 }
 
-void CZQCandidate::OnNotBuiltExport(int id) {
-  if (id == kExportData || id == kDataFile) NotBuilt("The candidate export", kCandidateDialogId);
-  if (id == kColDiff) NotBuilt("The colour-difference scatter view", kCandidateDialogId);
+void CZQCandidate::OnExportData() { ReportExport(ExportSelectedEntries()); }
+
+void CZQCandidate::OnKillFocusExportFolder() { SetExportFolder(GetDlgItemText(kExportFolder)); }
+
+void CZQCandidate::OnBrowseFolder() {
+  std::string folder = platform::text::FromField(core::SettingsBlock.ExportFolder);
+  const std::size_t cut = folder.find_last_of('\\');
+  const auto chosen = platform::prompt::PickFolder(
+      {"Please Choose New Folder to Store Export Data", cut == std::string::npos ? folder : folder.substr(0, cut)});
+  if (!chosen) return;
+  std::string path = *chosen;
+  if (path.size() > 3 && path.back() == '\\') path.pop_back();
+  SetExportFolder(path);
+  SetDlgItemText(kExportFolder, platform::text::FromField(core::SettingsBlock.ExportFolder));
+}
+
+void CZQCandidate::OnDataFile() {
+  HandOverToFileBrowser();
+  readings::CColorMatchingData browser;
+  if (browser.DoModal() != ui::IDOK) return;
+  const int page = core::CandidatePageFirst;
+  OpenList();  // the choice and the marks from the tables the browser loaded
+  core::CandidatePageFirst = page;
+  metamerism_.Invalidate();
+  OnPaint();
+}
+
+void CZQCandidate::OnColourDifference() {
+  HandOverToScatterView();
+  if (readings::RunColourDifference3d() != ui::IDOK) return;
+  core::CandidateChosen = core::CurrentOutput;
+  OnOK();
 }
 
 void CZQCandidate::OnHScroll(int code, int pos, ui::ScrollBar bar) {
@@ -283,7 +316,11 @@ const ui::MessageMap* CZQCandidate::GetMessageMap() const {
                                       M::ClickedRange(kViewButton0, kViewButton0 + 4, &CZQCandidate::OnView),
                                       M::ClickedRange(kOptionButtons[0], kOptionButtons[3], &CZQCandidate::OnOption),
                                       M::ClickedRange(kOptionButtons[4], kOptionButtons[7], &CZQCandidate::OnOption),
-                                      M::ClickedRange(kExportData, kColDiff, &CZQCandidate::OnNotBuiltExport),
+                                      M::Clicked(kExportData, &CZQCandidate::OnExportData),
+                                      M::KillFocus(kExportFolder, &CZQCandidate::OnKillFocusExportFolder),
+                                      M::Clicked(kBrowse, &CZQCandidate::OnBrowseFolder),
+                                      M::Clicked(kDataFile, &CZQCandidate::OnDataFile),
+                                      M::Clicked(kColDiff, &CZQCandidate::OnColourDifference),
                                       M::HScroll(&CZQCandidate::OnHScroll),
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQCandidate::OnLButtonDblClk),
                                       M::CtlColor(&CZQCandidate::OnCtlColor),

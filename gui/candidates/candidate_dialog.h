@@ -46,7 +46,11 @@ class CZQCandidate : public platform::ui::Dialog, public CandidateListBase {
   void OnSelect(int id);
   void OnView(int id);
   void OnOption(int id);
-  void OnNotBuiltExport(int id);
+  void OnExportData();
+  void OnKillFocusExportFolder();
+  void OnBrowseFolder();
+  void OnDataFile();
+  void OnColourDifference();
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
   platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);

@@ -22,6 +22,8 @@ class CandidateTest : public database::testing::DatabaseTest {
   void SetUp() override {
     DatabaseTest::SetUp();
     std::filesystem::create_directories(Host(core::DataFolder + "\\WorkData"));
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(core::DataFolder + "\\WorkData\\OCdata.dat",
+                                                  std::string(core::kSettingsBlockSize, '\0')));
     for (const std::string* p :
          {&core::DataPathTable.TDdataPath, &core::DataPathTable.TDCdataPath, &core::DataPathTable.TLdataPath,
           &core::DataPathTable.HSTdataPath, &core::DataPathTable.HSTSdataPath, &core::DataPathTable.OPTdataPath,
