@@ -111,39 +111,45 @@ void PaintCandidateListPanel(platform::ui::Window panel, int e, int column, cons
   graphs::PaintFlakeImage(panel, layout, {}, entry, 1, 0);
 }
 
-int ReflectanceFullScale() {
+int ReflectanceFullScale(std::span<const int> geometries) {
   static constexpr int kSteps[] = {0, 10, 20, 30, 40, 50, 80, 100, 120, 150, 200, 250, 300};
   const core::AngleSpectra& t = TargetSpectra();
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   double m = 0;
-  for (int g = 0; g < 5; ++g)
-    for (double r : t[g]) m = std::max(m, r * 100.0);
+  for (int g : geometries)
+    for (int b = 0; b < bands; ++b) m = std::max(m, t[g][b] * 100.0);
   for (int i = 0; i + 1 < 13; ++i)
     if (kSteps[i] < m && m <= kSteps[i + 1]) return kSteps[i + 1];
   return 300;
 }
 
-void PaintReflectanceView(gfx::Canvas& dc, gfx::Size client, int e) {
-  const int mode = core::CandidateDialogMode;
+int ReflectanceFullScale() {
+  static constexpr int kFive[] = {0, 1, 2, 3, 4};
+  return ReflectanceFullScale(kFive);
+}
+
+void PaintReflectanceGraph(gfx::Canvas& dc, gfx::Size client, const core::AngleSpectra& entry,
+                           std::span<const int> geometries, int window_width) {
   dc.FillSolidRect({0, 0, client.cx, client.cy}, gfx::RGB(0, 0, 0));
   dc.SelectFont(gfx::Font::Create(70, 0, 0, 0, gfx::FW_NORMAL, false, false, false, 128, "MS Gothic"));
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
-  dc.SetWindowExt(600, 1120);
+  dc.SetWindowExt(window_width, 1120);
   dc.SetViewportExt(client.cx, -client.cy);
   dc.SetViewportOrg(static_cast<int>(client.cx * 0.05), static_cast<int>(client.cy * 0.98));
   dc.SelectPen({gfx::PS_SOLID, 0, gfx::RGB(50, 50, 200)});
   for (int i = 1; i <= 14; ++i) dc.MoveTo(20 * i, 0), dc.LineTo(20 * i, 1000);
   for (int i = 1; i <= 9; ++i) dc.MoveTo(0, 100 * i), dc.LineTo(300, 100 * i);
-  const int scale = ReflectanceFullScale();
+  const int scale = ReflectanceFullScale(geometries);
   const auto curves = [&](const core::AngleSpectra& a, gfx::Color colour) {
     dc.SelectPen({gfx::PS_SOLID, 0, colour});
-    for (int g = 0; g < 5; ++g)
+    for (int g : geometries)
       for (int b = 0; b < 30; ++b) {
         dc.MoveTo(10 * b, static_cast<int>(a[g][b] * 100000 / scale));
         dc.LineTo(10 * (b + 1), static_cast<int>(a[g][b + 1] * 100000 / scale));
       }
   };
   curves(TargetSpectra(), gfx::RGB(50, 250, 10));
-  curves(EntrySpectra(mode, e), gfx::RGB(220, 220, 0));
+  curves(entry, gfx::RGB(220, 220, 0));
   dc.SelectPen({gfx::PS_SOLID, 0, gfx::RGB(0, 255, 255)});
   const gfx::Point frame[] = {{0, 0}, {0, 1000}, {300, 1000}, {300, 0}, {0, 0}};
   dc.Polyline(frame);
@@ -151,6 +157,11 @@ void PaintReflectanceView(gfx::Canvas& dc, gfx::Size client, int e) {
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetTextColor(gfx::RGB(255, 0, 0));
   dc.TextOut(0, 1090, Format("SCALE:%4.1f", static_cast<double>(scale)));
+}
+
+void PaintReflectanceView(gfx::Canvas& dc, gfx::Size client, int e) {
+  static constexpr int kFive[] = {0, 1, 2, 3, 4};
+  PaintReflectanceGraph(dc, client, EntrySpectra(core::CandidateDialogMode, e), kFive, 600);
 }
 
 }  // namespace gui::candidates

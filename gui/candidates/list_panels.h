@@ -3,9 +3,11 @@
 // difference and the metamerism index of six consecutive geometries, and the appearance
 // strips of target and entry) and the reflectance view below it.
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/data/spectra.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
@@ -32,9 +34,13 @@ std::vector<std::string> ListPanelLines(int e, int column, int offset, const Met
 
 void PaintCandidateListPanel(platform::ui::Window panel, int e, int column, const MetamerismPage& page);
 
-// The reflectance view's full scale: the first step of 0, 10, .. 300 that is not below the
-// target's largest reflectance (percent) over geometries 0..4, 300 without one.
+// The reflectance views' full scale: the first step of 0, 10, .. 300 that is not below the
+// target's largest reflectance (percent) over geometries 0..4 (or those given), 300 without one.
 int ReflectanceFullScale();
+int ReflectanceFullScale(std::span<const int> geometries);
 void PaintReflectanceView(platform::gfx::Canvas& dc, platform::gfx::Size client, int e);
+// The curves of `geometries` of the target and `entry` over a window `window_width` wide.
+void PaintReflectanceGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const core::AngleSpectra& entry,
+                           std::span<const int> geometries, int window_width);
 
 }  // namespace gui::candidates
