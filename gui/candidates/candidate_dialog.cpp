@@ -8,6 +8,7 @@
 #include "core/data/state/result_graph_state.h"
 #include "core/data/work_tables.h"
 #include "gui/candidates/candidate_exports.h"
+#include "gui/candidates/difference_views.h"
 #include "gui/candidates/formula_panels.h"
 #include "gui/candidates/tablet_dialog.h"
 #include "gui/graphs/enlarged_graph_window.h"
@@ -178,10 +179,20 @@ void CZQCandidate::PaintCandidateViews() {
     ui::Window panel = GetDlgItem(kViewPanel[k]);
     const gfx::Rect r = panel.GetClientRect();
     ui::ClientDC dc(panel);
-    if (core::CandidateViewKind == 0)
-      PaintReflectanceView(dc, {r.Width(), r.Height()}, Entry(k));
-    else
-      dc.FillSolidRect(r, gfx::RGB(0, 0, 0));  // the other views are not in this build
+    const gfx::Size size{r.Width(), r.Height()};
+    switch (core::CandidateViewKind) {
+      case 0:
+        PaintReflectanceView(dc, size, Entry(k));
+        break;
+      case 1:
+        PaintDeltaLabView(dc, size, Entry(k));
+        break;
+      case 4:
+        PaintValueView(dc, size, Entry(k));
+        break;
+      default:
+        dc.FillSolidRect(r, gfx::RGB(0, 0, 0));  // the image and texture views are not in this build
+    }
   }
 }
 

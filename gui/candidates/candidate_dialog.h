@@ -59,6 +59,9 @@ class CZQCandidate : public platform::ui::Dialog, public CandidateListBase {
   void PaintListPanels();
   void PaintCandidateViews();
   void PaintFormulaPanels();
+  // The metamerism figures are computed again at the next list paint.
+  void ForgetMetamerism() { metamerism_.Invalidate(); }
+  int metamerism_pages() const { return metamerism_.computed_pages(); }
 
  private:
   MetamerismPage metamerism_;

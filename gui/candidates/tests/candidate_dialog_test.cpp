@@ -122,6 +122,9 @@ TEST_F(StandardListTest, Screenshot) {
     d.Click(kPageForward1);
     d.Click(kPageForward1);
     EXPECT_TRUE(d.Screenshot("candidate_dialog.png"));
+    d.Click(kViewButton0 + 1);
+    EXPECT_EQ(core::CandidateViewKind, 1);
+    EXPECT_TRUE(d.Screenshot("candidate_dialog_delta_lab.png"));
     d.Click(ui::IDCANCEL);
   });
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gui/candidates/difference_views.h"
 #include "gui/candidates/formula_panels.h"
 #include "gui/candidates/match_indicators.h"
 #include "gui/candidates/tests/candidate_test_support.h"
@@ -134,6 +135,30 @@ TEST_F(FormulaPanelTest, PaintFramesTheExportSelection) {
   PaintStandardFormulaPanel(*dc, {247, 400}, 0);
   calls = dc->Calls();
   EXPECT_TRUE(has("Polyline"));
+}
+
+}  // namespace
+}  // namespace gui::candidates
+
+namespace gui::candidates {
+namespace {
+
+TEST(DifferenceViews, DeltaLabScaleSteps) {
+  const struct { double m, scale; } cases[] = {{0.8, 1}, {5, 5}, {5.01, 8}, {41, 40}, {0, 40}};
+  for (const auto& c : cases) EXPECT_EQ(DeltaLabScale(c.m), c.scale) << c.m;
+}
+
+class ValueViewTest : public testing::CandidateTest {};
+
+TEST_F(ValueViewTest, ASampleLikeItsTargetShowsZerosAndNoSpectrumShowsNothing) {
+  GroupedRow(0, 1);
+  core::WorkTable[0].TargetSpectra = core::OutputTable[0].PredictedSpectra;
+  const std::vector<std::string> lines = ValueViewLines(0);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[1].substr(4), "  0.00    0.00    0.00    0.00");
+  EXPECT_EQ(lines[7], " DF:  0.00");
+  EXPECT_EQ(lines[9], "15:  0.00    0.00    0.00       ");
+  EXPECT_TRUE(ValueViewLines(5).empty());  // a row no run filled
 }
 
 }  // namespace
