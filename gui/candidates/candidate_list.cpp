@@ -8,6 +8,7 @@
 #include "core/data/state/candidate_targets.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/tables/colorant_tables.h"
 #include "database/store/control_state.h"
 #include "database/store/trial_fields.h"
 #include "platform/text/text.h"
@@ -104,6 +105,17 @@ Adoption IntoStep(const AdoptionRule& rule, int c, bool edit) {
 }
 
 }  // namespace
+
+int CategoryOfSlot(int s) {
+  return s < core::kMetallicSlot0 ? core::kAbsorption
+         : s < core::kPearlSlot0  ? core::kMetallic
+         : s < core::kFlopSlot0   ? core::kPearl
+                                  : core::kFlopControl;
+}
+
+bool ValidColorant(int category, int id) {
+  return category >= 0 && category < core::kColorantCategories && id >= 0 && id < core::kColorantSlots;
+}
 
 bool RowIsEmpty(const core::OutputRecord& row) {
   if (!Filled(row)) return true;

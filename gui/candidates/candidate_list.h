@@ -109,6 +109,13 @@ int RowCoatType(const core::OutputRecord& row, int work);
 // Adopts OutputTable row `c` into the current work by `rule`.
 Adoption AdoptCandidate(const AdoptionRule& rule, int c);
 
+// The colorant category of grouped slot `s` (6 absorption, then 3 metallic, 3 pearl and 3
+// flop-control slots), and whether a category and id name a colorant of the tables.
+int CategoryOfSlot(int s);
+bool ValidColorant(int category, int id);
+// Whether an additive slot is listed: an id, and not the 0/0 of a slot never filled.
+inline bool AdditiveListed(std::int16_t id, float amount) { return id != -1 && !(id == 0 && amount == 0.0f); }
+
 // The history step mark (1 = the step's calculated trial is marked).
 inline std::int32_t& HistoryStepMark(core::HistoryRecord& h) { return h.StepValue; }
 

@@ -71,6 +71,14 @@ const char* BackgroundFile(int language) {
 
 }  // namespace
 
+void DrawStandInPlace(gfx::Canvas& dc, const gfx::Rect& r, const char* text) {
+  gfx::Rect t{r.left, r.top, r.right + 1, r.bottom + 1};  // the rectangles include their edges
+  dc.FillSolidRect(t, gfx::RGB(90, 88, 92));
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(gfx::RGB(230, 230, 230));
+  dc.DrawText(text, t, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+}
+
 CZQCandidateQd::CZQCandidateQd() : Dialog(kTemplate), CandidateListBase(kCommandFileEdition) {}
 
 bool CZQCandidateQd::OnInitDialog() {
@@ -100,16 +108,8 @@ void CZQCandidateQd::DrawBackground() {
     dc.BitBlt(0, 0, background_.Width(), background_.Height(), background_, 0, 0, gfx::SRCCOPY);
     return;
   }
-  // Without the installation's face: plain places to click at their rectangles.
-  const auto place = [&](const gfx::Rect& r, const char* text) {
-    dc.FillSolidRect({r.left, r.top, r.right + 1, r.bottom + 1}, gfx::RGB(90, 88, 92));
-    dc.SetBkMode(gfx::TRANSPARENT);
-    dc.SetTextColor(gfx::RGB(230, 230, 230));
-    gfx::Rect t{r.left, r.top, r.right + 1, r.bottom + 1};
-    dc.DrawText(text, t, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
-  };
-  for (const gfx::Rect& r : kSelectStrips) place(r, HistoryMode() ? "Mark" : "Select");
-  place(kReturnArea, "Return");
+  for (const gfx::Rect& r : kSelectStrips) DrawStandInPlace(dc, r, HistoryMode() ? "Mark" : "Select");
+  DrawStandInPlace(dc, kReturnArea, "Return");
 }
 
 void CZQCandidateQd::DrawPanels() {

@@ -5,6 +5,7 @@
 // calculated step's mark) and ends the list; a double click on a panel cycles its delta mode.
 
 #include "gui/candidates/candidate_list.h"
+#include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
@@ -26,6 +27,9 @@ inline constexpr platform::gfx::Rect kPanelBodies[3] = {{57, 87, 292, 604}, {344
 inline bool InArea(const platform::gfx::Rect& r, platform::ui::Point pt) {
   return pt.x >= r.left && pt.x <= r.right && pt.y >= r.top && pt.y <= r.bottom;
 }
+
+// Where the installation's face picture is missing: a plain place to click over `r`.
+void DrawStandInPlace(platform::gfx::Canvas& dc, const platform::gfx::Rect& r, const char* text);
 
 class CZQCandidateQd : public platform::ui::Dialog, public CandidateListBase {
  public:

@@ -57,17 +57,6 @@ const LanguageTexts& Texts() {
   return kTexts[l >= 0 && l <= 4 ? l : 0];
 }
 
-int CategoryOfSlot(int s) {
-  return s < core::kMetallicSlot0 ? core::kAbsorption
-         : s < core::kPearlSlot0  ? core::kMetallic
-         : s < core::kFlopSlot0   ? core::kPearl
-                                  : core::kFlopControl;
-}
-
-bool ValidColorant(int category, int id) {
-  return category >= 0 && category < core::kColorantCategories && id >= 0 && id < core::kColorantSlots;
-}
-
 // The amount a panel shows for slot s: the stored one, or in history mode a difference.
 double ShownAmount(bool history, int e, int s) {
   if (!history) return core::OutputTable[e].Formula.Amounts[s];

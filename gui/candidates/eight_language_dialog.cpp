@@ -12,6 +12,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/formula_cost.h"
+#include "gui/candidates/candidate_list.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/candidates/formula_panels.h"
 #include "gui/candidates/list_panels.h"
@@ -88,17 +89,6 @@ const char* BackgroundFile() {
   if (e == 8 || e == 10) return "C:\\Corvane\\TL_STD\\CANDIDATE_ENG.BMP";
   if (e != 5 && e != 13) return nullptr;
   return l >= 0 && l <= 10 && kByLanguage[l] ? kByLanguage[l] : kByLanguage[0];
-}
-
-int CategoryOfSlot(int s) {
-  return s < core::kMetallicSlot0 ? core::kAbsorption
-         : s < core::kPearlSlot0  ? core::kMetallic
-         : s < core::kFlopSlot0   ? core::kPearl
-                                  : core::kFlopControl;
-}
-
-bool ValidColorant(int category, int id) {
-  return category >= 0 && category < core::kColorantCategories && id >= 0 && id < core::kColorantSlots;
 }
 
 const char* PriceFormat() {

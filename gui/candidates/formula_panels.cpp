@@ -71,17 +71,6 @@ const GroupedLayout& LayoutOf(PanelLayout layout) {
   return layout == PanelLayout::kTwoCoat ? two : layout == PanelLayout::kThreeCoat ? three : candy;
 }
 
-int CategoryOfSlot(int slot) {
-  return slot < core::kMetallicSlot0 ? core::kAbsorption
-         : slot < core::kPearlSlot0  ? core::kMetallic
-         : slot < core::kFlopSlot0   ? core::kPearl
-                                     : core::kFlopControl;
-}
-
-bool ValidColorant(int category, int id) {
-  return category >= 0 && category < core::kColorantCategories && id >= 0 && id < core::kColorantSlots;
-}
-
 std::string TotalText(double sum) { return Format("              total %6.2f%%", sum); }
 
 void GroupedLines(FormulaPanelText& panel, const core::GroupedFormula& f) {

@@ -89,10 +89,6 @@ std::string Heading(bool history, int e) {
   return Format(l == 5 || l == 9 ? (l == 5 ? "配合履歴 補正%d" : "配方履歴 補正%d") : "HISTORY    :C%d", e);
 }
 
-bool ValidColorant(int category, int id) {
-  return category >= 0 && category < core::kColorantCategories && id >= 0 && id < core::kColorantSlots;
-}
-
 // A listed row: grouped slot s or additive a.
 struct Row {
   int category, id;
@@ -127,13 +123,6 @@ class Builder {
   bool skip_prefix_;
 };
 
-int CategoryOfSlot(int s) {
-  return s < core::kMetallicSlot0 ? core::kAbsorption
-         : s < core::kPearlSlot0  ? core::kMetallic
-         : s < core::kFlopSlot0   ? core::kPearl
-                                  : core::kFlopControl;
-}
-
 std::vector<Row> Grouped(const EntryFormula& f, std::initializer_list<std::pair<int, int>> runs, int add_first,
                          int add_last) {
   std::vector<Row> rows;
@@ -141,7 +130,7 @@ std::vector<Row> Grouped(const EntryFormula& f, std::initializer_list<std::pair<
     for (int s = first; s <= last; ++s)
       if (f.grouped->Ids[s] != -1) rows.push_back({CategoryOfSlot(s), f.grouped->Ids[s], f.grouped->Amounts[s], false});
   for (int a = add_first; a <= add_last; ++a)
-    if (f.additive_ids[a] != -1 && !(f.additive_ids[a] == 0 && f.additive_amounts[a] == 0.0f))
+    if (AdditiveListed(f.additive_ids[a], f.additive_amounts[a]))
       rows.push_back({core::kFlopControl, f.additive_ids[a], f.additive_amounts[a], true});
   return rows;
 }
@@ -161,7 +150,7 @@ void SlotBlocks(Builder& b, const EntryFormula& f) {
         rows.push_back({f.slots->Classes[s], f.slots->Ids[s], f.slots->Amounts[s], false});
     if (rows.empty()) continue;
     for (int a = 5 * layer; a < 5 * layer + 5; ++a)
-      if (f.additive_ids[a] != -1 && !(f.additive_ids[a] == 0 && f.additive_amounts[a] == 0.0f))
+      if (AdditiveListed(f.additive_ids[a], f.additive_amounts[a]))
         rows.push_back({core::kFlopControl, f.additive_ids[a], f.additive_amounts[a], true});
     b.Block(rows, layer == 0 ? kBaseRow : kTopRow);
   }

@@ -17,6 +17,7 @@
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
+#include "gui/candidates/candidate_list.h"
 #include "gui/candidates/command_file_dialog.h"
 #include "gui/candidates/formula_panels.h"
 #include "gui/panels/formula_list_panel.h"
@@ -79,17 +80,6 @@ const char* BackgroundFile() {
   if (!edit)
     return japanese ? "C:\\Corvane\\TL_WPX\\WPX_CANDIDATEN.bmp" : "C:\\Corvane\\TL_WPX\\WPX_CANDIDATEN_ENG.bmp";
   return japanese ? "C:\\Corvane\\TL_WPX\\WPX_CANDIDATED.bmp" : "C:\\Corvane\\TL_WPX\\WPX_CANDIDATED_ENG.bmp";
-}
-
-int CategoryOfSlot(int s) {
-  return s < core::kMetallicSlot0 ? core::kAbsorption
-         : s < core::kPearlSlot0  ? core::kMetallic
-         : s < core::kFlopSlot0   ? core::kPearl
-                                  : core::kFlopControl;
-}
-
-bool ValidColorant(int category, int id) {
-  return category >= 0 && category < core::kColorantCategories && id >= 0 && id < core::kColorantSlots;
 }
 
 // The grams of a line of `percent` on basis `basis`, or the step's addition.
@@ -230,7 +220,7 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
       for (int s = first; s <= last; ++s)
         if (f.Ids[s] != -1) items.push_back({CategoryOfSlot(s), f.Ids[s], f.Amounts[s], h.SecondAmounts[s], false});
     for (int a = a0; a <= a1; ++a)
-      if (add_ids[a] != -1 && !(add_ids[a] == 0 && add_amounts[a] == 0.0f))
+      if (AdditiveListed(add_ids[a], add_amounts[a]))
         items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], 0.0, true});
     return items;
   };
@@ -261,7 +251,7 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
           items.push_back({slots.Classes[s], slots.Ids[s], slots.Amounts[s], h.SecondSlotAmounts[s], false});
       if (items.empty()) continue;
       for (int a = 5 * layer; a < 5 * layer + 5; ++a)
-        if (add_ids[a] != -1 && !(add_ids[a] == 0 && add_amounts[a] == 0.0f))
+        if (AdditiveListed(add_ids[a], add_amounts[a]))
           items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], 0.0, true});
       Block(out, items, layer == 0 && both ? base_basis : top_basis, history, 15, row,
             layer == 0 ? gfx::RGB(80, 200, 200) : gfx::RGB(200, 200, 80));
@@ -319,21 +309,13 @@ void CZQCandidateWpx::DrawBackground() {
     dc.BitBlt(0, 0, background_.Width(), background_.Height(), background_, 0, 0, gfx::SRCCOPY);
     return;
   }
-  // Without the installation's face: plain places to click at their rectangles.
-  const auto place = [&](const gfx::Rect& r, const char* text) {
-    gfx::Rect t{r.left, r.top, r.right + 1, r.bottom + 1};
-    dc.FillSolidRect(t, gfx::RGB(90, 88, 92));
-    dc.SetBkMode(gfx::TRANSPARENT);
-    dc.SetTextColor(gfx::RGB(230, 230, 230));
-    dc.DrawText(text, t, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
-  };
   const bool edit = database::UserDbEditMode == 1;
   for (int k = 0; k < 4; ++k) {
-    place(kSelectStrips[k], "Select");
-    place(kDeleteStrips[k], edit ? "Delete" : "");
+    DrawStandInPlace(dc, kSelectStrips[k], "Select");
+    DrawStandInPlace(dc, kDeleteStrips[k], edit ? "Delete" : "");
   }
-  place(kReturnArea, "Return");
-  place(kAmountArea, "");
+  DrawStandInPlace(dc, kReturnArea, "Return");
+  DrawStandInPlace(dc, kAmountArea, "");
 }
 
 void CZQCandidateWpx::DrawPanels() {

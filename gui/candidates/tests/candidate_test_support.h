@@ -44,6 +44,11 @@ class CandidateTest : public database::testing::DatabaseTest {
     DatabaseTest::TearDown();
   }
 
+  // A rising target over every geometry, darker towards the flop.
+  static void FillTarget() {
+    for (int g = 0; g < 10; ++g)
+      for (int b = 0; b < 31; ++b) core::WorkTable[0].TargetSpectra[g][b] = 0.08 + 0.012 * b / (1.0 + g);
+  }
   // A computed grouped row: a prediction, colorants 1.. in the absorption slots.
   static void GroupedRow(int r, int first_colorant, int coat_type = -1) {
     core::OutputRecord& o = core::OutputTable[r];

@@ -18,8 +18,7 @@ class EightLanguageListTest : public testing::CandidateTest {
  protected:
   void SetUp() override {
     CandidateTest::SetUp();
-    for (int g = 0; g < 10; ++g)
-      for (int b = 0; b < 31; ++b) core::WorkTable[0].TargetSpectra[g][b] = 0.08 + 0.012 * b / (1.0 + g);
+    FillTarget();
     for (int r = 0; r < 8; ++r) GroupedRow(r, r);
     core::EditionCode = 5;
     core::CurrentLanguage = 0;

@@ -19,8 +19,7 @@ class TabletListTest : public testing::CandidateTest {
  protected:
   void SetUp() override {
     CandidateTest::SetUp();
-    for (int g = 0; g < 10; ++g)
-      for (int b = 0; b < 31; ++b) core::WorkTable[0].TargetSpectra[g][b] = 0.08 + 0.012 * b / (1.0 + g);
+    FillTarget();
     for (int r = 0; r < 6; ++r) GroupedRow(r, r);
     core::CurrentWeightDecimals = 0;
     core::CurrentLanguage = 0;
