@@ -80,24 +80,23 @@ std::vector<std::string> ListPanelLines(int e, int column, int offset, const Met
 void PaintCandidateListPanel(platform::ui::Window panel, int e, int column, const MetamerismPage& page) {
   const gfx::Rect client = panel.GetClientRect();
   const int mode = core::CandidateDialogMode;
-  {
-    platform::ui::ClientDC dc(panel);
-    dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
-    dc.SelectFont(gfx::Font::Create(48, 0, 0, 0, gfx::FW_NORMAL, false, false, false, 128, "MS Gothic"));
-    dc.SetMapMode(gfx::MM_ANISOTROPIC);
-    dc.SetWindowExt(400, 770);
-    dc.SetViewportExt(client.Width(), -client.Height());
-    dc.SetViewportOrg(static_cast<int>(client.Width() * 0.05f), static_cast<int>(client.Height() * 1.04f));
-    const std::vector<std::string> lines = ListPanelLines(e, column, core::CandidateAngleOffset, page);
-    dc.SetTextColor(gfx::RGB(255, 255, 0));
-    dc.TextOut(20, 770, lines[0]);
-    dc.SetTextColor(gfx::RGB(90, 230, 90));
-    dc.TextOut(260, 760, lines[1]);
-    for (int i = 0; i < 6; ++i) dc.TextOut(260, 700 - 50 * i, lines[2 + i]);
-    dc.SetTextColor(gfx::RGB(90, 230, 230));
-    dc.TextOut(260, 400, lines[8]);
-    for (int i = 0; i < 6; ++i) dc.TextOut(260, 340 - 50 * i, lines[9 + i]);
-  }
+  platform::ui::ClientDC dc(panel);
+  dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
+  dc.SelectFont(gfx::Font::Create(48, 0, 0, 0, gfx::FW_NORMAL, false, false, false, 128, "MS Gothic"));
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(400, 770);
+  dc.SetViewportExt(client.Width(), -client.Height());
+  dc.SetViewportOrg(static_cast<int>(client.Width() * 0.05f), static_cast<int>(client.Height() * 1.04f));
+  const std::vector<std::string> lines = ListPanelLines(e, column, core::CandidateAngleOffset, page);
+  dc.SetTextColor(gfx::RGB(255, 255, 0));
+  dc.TextOut(20, 770, lines[0]);
+  dc.SetTextColor(gfx::RGB(90, 230, 90));
+  dc.TextOut(260, 760, lines[1]);
+  for (int i = 0; i < 6; ++i) dc.TextOut(260, 700 - 50 * i, lines[2 + i]);
+  dc.SetTextColor(gfx::RGB(90, 230, 230));
+  dc.TextOut(260, 400, lines[8]);
+  for (int i = 0; i < 6; ++i) dc.TextOut(260, 340 - 50 * i, lines[9 + i]);
+  // The strips go through the same context and mapping: one drawing of the panel.
   std::vector<core::ColourTriple> target(10), entry(10);
   const core::AngleSpectra& t = TargetSpectra();
   const core::AngleSpectra& s = EntrySpectra(mode, e);
@@ -106,9 +105,9 @@ void PaintCandidateListPanel(platform::ui::Window panel, int e, int column, cons
     core::SpectrumToXYZ(s[g], entry[g], 99, 99);
   }
   graphs::FlakeImageLayout layout{client, 400, 770, 0, 0.05f, 1.04f, 0, 120, 100, 700, 500};
-  graphs::PaintFlakeImage(panel, layout, {}, target, 1, 0);
+  graphs::PaintFlakeBands(dc, layout, {}, target, 1, 0);
   layout.x_left = 120, layout.x_right = 240;
-  graphs::PaintFlakeImage(panel, layout, {}, entry, 1, 0);
+  graphs::PaintFlakeBands(dc, layout, {}, entry, 1, 0);
 }
 
 int ReflectanceFullScale(std::span<const int> geometries) {
