@@ -284,6 +284,7 @@ void CZQCandidate2::OnPaint() {
       const double de = core::ColourDifference(entry, target, weights, 6, g);
       dc.TextOut(260, 700 - 70 * (i + 1), Format("%3.0f:%5.2f", static_cast<double>(kAngles[i]), de));
     }
+    PaintTargetAndEntryStrips(dc, c, spectra(e));
   }
   static constexpr int kThree[] = {0, 2, 4};
   for (int r = 0; r < 5; ++r) {

@@ -97,17 +97,20 @@ void PaintCandidateListPanel(platform::ui::Window panel, int e, int column, cons
   dc.TextOut(260, 400, lines[8]);
   for (int i = 0; i < 6; ++i) dc.TextOut(260, 340 - 50 * i, lines[9 + i]);
   // The strips go through the same context and mapping: one drawing of the panel.
-  std::vector<core::ColourTriple> target(10), entry(10);
+  PaintTargetAndEntryStrips(dc, client, EntrySpectra(mode, e));
+}
+
+void PaintTargetAndEntryStrips(gfx::Canvas& dc, const gfx::Rect& client, const core::AngleSpectra& entry) {
+  std::vector<core::ColourTriple> target_xyz(10), entry_xyz(10);
   const core::AngleSpectra& t = TargetSpectra();
-  const core::AngleSpectra& s = EntrySpectra(mode, e);
   for (int g = 0; g < Geometries(); ++g) {
-    core::SpectrumToXYZ(t[g], target[g], 99, 99);
-    core::SpectrumToXYZ(s[g], entry[g], 99, 99);
+    core::SpectrumToXYZ(t[g], target_xyz[g], 99, 99);
+    core::SpectrumToXYZ(entry[g], entry_xyz[g], 99, 99);
   }
   graphs::FlakeImageLayout layout{client, 400, 770, 0, 0.05f, 1.04f, 0, 120, 100, 700, 500};
-  graphs::PaintFlakeBands(dc, layout, {}, target, 1, 0);
+  graphs::PaintFlakeBands(dc, layout, {}, target_xyz, 1, 0);
   layout.x_left = 120, layout.x_right = 240;
-  graphs::PaintFlakeBands(dc, layout, {}, entry, 1, 0);
+  graphs::PaintFlakeBands(dc, layout, {}, entry_xyz, 1, 0);
 }
 
 int ReflectanceFullScale(std::span<const int> geometries) {

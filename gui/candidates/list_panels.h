@@ -33,6 +33,10 @@ class MetamerismPage {
 std::vector<std::string> ListPanelLines(int e, int column, int offset, const MetamerismPage& page);
 
 void PaintCandidateListPanel(platform::ui::Window panel, int e, int column, const MetamerismPage& page);
+// The appearance strips of the work's target (x 0..120) and of `entry` (120..240) over the
+// 400 x 770 mapping of a list or caption panel that `dc` already holds.
+void PaintTargetAndEntryStrips(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
+                               const core::AngleSpectra& entry);
 
 // The reflectance views' full scale: the first step of 0, 10, .. 300 that is not below the
 // target's largest reflectance (percent) over geometries 0..4 (or those given), 300 without one.
