@@ -23,6 +23,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/command_loop.h"
 #include "core/data/state/command_window_state.h"
+#include "core/data/state/dialog_words.h"
 #include "core/data/state/main_window_title.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
@@ -30,6 +31,8 @@
 #include "core/data/work_tables.h"
 #include "database/master_start.h"
 #include "database/store/trial_fields.h"
+#include "gui/candidates/candidate_dialog.h"
+#include "gui/candidates/command_file_dialog.h"
 #include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/common/pass_word_check.h"
@@ -725,6 +728,23 @@ void COrbanthDlgTMB::OnTolerance() {
   gui::tolerance::EditWorkTolerance(core::CurrentWork);
 }
 
+void COrbanthDlgTMB::OnCandidateHistory() {
+  if (!gate_.MayAct()) return;
+  gui::candidates::RunCommandFileCandidates();
+  if (core::CandidateDialogMode == 0) ReloadCurrentWork();
+  Paint();
+}
+
+void COrbanthDlgTMB::OnHistory() {
+  if (!gate_.MayAct()) return;
+  core::CandidateDialogMode = 1;
+  gui::candidates::CZQCandidate list;
+  list.DoModal();
+  for (int step = 0; step < core::kHistorySteps; ++step)
+    core::AccessHistoryData(core::CurrentWork, step, core::kHistoryWrite);
+  Paint();
+}
+
 void COrbanthDlgTMB::OnNotBuilt(int id) {
   if (!gate_.MayAct()) return;
   if (id == tmb::kIlluminant) {
@@ -742,9 +762,7 @@ void COrbanthDlgTMB::OnNotBuilt(int id) {
       {tmb::kSubstrate, "Measurement of the substrate"},
       {tmb::kReInput, "Re-Input"},
       {tmb::kSetMode, "The calculation mode dialog"},
-      {tmb::kCandidateHistory, "The candidate dialog"},
       {tmb::kDatabase, "The database dialog"},
-      {tmb::kHistory, "The history dialog"},
       {tmb::kBrdf, "The CG material export"},
   };
   for (const auto& f : kFunctions)
@@ -810,7 +828,8 @@ const ui::MessageMap* COrbanthDlgTMB::GetMessageMap() const {
           M::ClickedRange(tmb::kSetMode, tmb::kDatabase, &COrbanthDlgTMB::OnNotBuilt),
           M::ClickedRange(tmb::kIlluminant, tmb::kBrdf, &COrbanthDlgTMB::OnNotBuilt),
           M::Clicked(tmb::kSimulation, &COrbanthDlgTMB::OnSimulationButton),
-          M::ClickedRange(tmb::kCandidateHistory, tmb::kHistory, &COrbanthDlgTMB::OnNotBuilt),
+          M::Clicked(tmb::kCandidateHistory, &COrbanthDlgTMB::OnCandidateHistory),
+          M::Clicked(tmb::kHistory, &COrbanthDlgTMB::OnHistory),
           M::Clicked(tmb::kTolerance, &COrbanthDlgTMB::OnTolerance),
       });
   return &map;

@@ -163,6 +163,10 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   // executor runs it too and reads SimulationAccepted.
   void OnSimulationButton();
   void OnSimulation();
+  // "Candidate/History": the list of what the window shows; "History": the history list, then
+  // every step is stored.
+  void OnCandidateHistory();
+  void OnHistory();
   // The launchers of dialogs that are not part of this build say so.
   void OnNotBuilt(int id);
 

@@ -1,5 +1,6 @@
 #include "app/standard/standard_dialogs.h"
 
+#include "gui/candidates/candidate_dialog.h"
 #include "gui/common/not_built.h"
 
 namespace app {
@@ -13,7 +14,10 @@ int RunWeighing() { return gui::NotBuilt("The weighing dialog", kWeighingDialogI
 int RunSimulateGraph() { return gui::NotBuilt("The simulation", kSimulateGraphDialogId); }
 int RunSimulateManual() { return gui::NotBuilt("The simulation", kSimulateManualDialogId); }
 int RunSimulateMrt() { return gui::NotBuilt("The simulation", kSimulateMrtDialogId); }
-int RunCandidate() { return gui::NotBuilt("The candidate dialog", kCandidateDialogId); }
+int RunCandidate() {
+  gui::candidates::CZQCandidate dialog;
+  return dialog.DoModal();
+}
 int RunDataConvert() { return gui::NotBuilt("The data conversion", kDataConvertDialogId); }
 int RunTabletWindow() { return gui::NotBuilt("The tablet main window", kTabletWindowDialogId); }
 

@@ -1,5 +1,7 @@
 #include "gui/database/database_openers.h"
 
+#include "gui/candidates/tablet_dialog.h"
+#include "gui/candidates/weighing_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/database/database_list.h"
 #include "gui/database/detail_condition_dialog.h"
@@ -20,8 +22,14 @@ int RunExtraHeaderEditor() {
   return dialog.DoModal();
 }
 int RunDetailCondition() { return RunDetailConditionDialog(); }
-int RunCandidateTablet() { return NotBuilt("The candidate list", kCandidateTabletDialogId); }
-int RunCandidateWeighing() { return NotBuilt("The candidate list", kCandidateWeighingDialogId); }
+int RunCandidateTablet() {
+  candidates::CZQCandidateByk list;
+  return list.DoModal();
+}
+int RunCandidateWeighing() {
+  candidates::CZQCandidateWpx list;
+  return list.DoModal();
+}
 int RunFormulaEditTablet() { return NotBuilt("The formula edit", kFormulaEditTabletDialogId); }
 int RunFormulaEditWeighing() { return NotBuilt("The formula edit", kFormulaEditWeighingDialogId); }
 

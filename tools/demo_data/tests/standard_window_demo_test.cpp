@@ -17,8 +17,14 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/records/target_files.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/dialog_words.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/candidates/candidate_dialog.h"
+#include "gui/candidates/command_file_dialog.h"
+#include "gui/candidates/eight_language_dialog.h"
+#include "gui/candidates/tablet_dialog.h"
+#include "gui/candidates/weighing_dialog.h"
 #include "gui/tolerance/tolerance_openers.h"
 #include "tools/demo_data/demo_data.h"
 
@@ -148,6 +154,59 @@ TEST_F(StandardWindowDemoTest, CalculationOnTheFirstDemoWorkRunsToItsCandidates)
     EXPECT_TRUE(d.Screenshot("standard_window_demo_candidates.png"));
     d.Click(id::kExit);
   });
+}
+
+// The candidate lists of every edition on the candidates of the demo calculation: the
+// standard one from the window's Candidate button adopts its second candidate; the others
+// show the same candidates, each in its own face.
+TEST_F(StandardWindowDemoTest, TheCandidateListsOnTheDemoCandidates) {
+  std::string error;
+  ASSERT_TRUE(demo_data::GenerateDemoData(root_, error)) << error;
+  for (int n = 0; n < 2; ++n) {
+    core::ClearTargetData(n);
+    core::ClearOutputData(n);
+    core::ClearHistoryData(n);
+  }
+  core::CurrentWork = 0;
+  COrbanthDlg::Hooks hooks = Hooks();
+  hooks.loads.work_data = calc::SystemStartupLoads().work_data;
+  hooks.confirm = [] { return true; };
+  COrbanthDlg dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    FinishStartup(d, dlg);
+    d.Click(id::kCalculation);
+    calc::WaitCalcWorker();
+    for (int tick = 0; tick < 10 && dlg.Calc().Active(); ++tick) ASSERT_TRUE(d.FireTimer(kPollTimerId));
+    testkit::OnNextModal([](testkit::Driver& list) {
+      EXPECT_TRUE(list.Screenshot("candidate_demo_standard.png"));
+      list.Click(gui::candidates::cand::kSelect[1]);
+      list.Click(platform::ui::IDOK);
+    });
+    d.Click(id::kCandidate);
+    d.Click(id::kExit);
+  });
+  EXPECT_EQ(core::CurrentOutput, 1);
+  EXPECT_EQ(core::WorkTable[0].SelectedOutput, 1);
+  for (int s = 0; s < core::kGroupedSlots; ++s)
+    EXPECT_EQ(core::WorkTable[0].TargetFormula.Ids[s], core::OutputTable[1].Formula.Ids[s]) << s;
+
+  core::CandidateDialogMode = 0;
+  core::CurrentIndicator = 1;
+  const auto shoot = [](platform::ui::Dialog& list, const char* file) {
+    testkit::RunModal(list, [&](testkit::Driver& l) {
+      EXPECT_TRUE(l.Screenshot(file));
+      l.CloseBox();
+    });
+  };
+  gui::candidates::CZQCandidateByk tablet;
+  shoot(tablet, "candidate_demo_tablet.png");
+  gui::candidates::CZQCandidateQd command_file;
+  shoot(command_file, "candidate_demo_command_file.png");
+  gui::candidates::CZQCandidateWpx weighing;
+  shoot(weighing, "candidate_demo_weighing.png");
+  gui::candidates::CZQCandidate2 eight_language;
+  shoot(eight_language, "candidate_demo_eight_language.png");
+  core::CurrentIndicator = 0;
 }
 
 // The Tolerance button on the demo work: the extended editor with each chart page it has, then

@@ -1,0 +1,132 @@
+#include "gui/candidates/candidate_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data/records/target_files.h"
+#include "gui/candidates/tests/candidate_test_support.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::candidates {
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace testkit = platform::testkit;
+using namespace cand;
+
+class StandardListTest : public testing::CandidateTest {
+ protected:
+  void SetUp() override {
+    CandidateTest::SetUp();
+    FillTarget();
+    for (int r = 0; r < 6; ++r) GroupedRow(r, r);
+    SlotRow(6);
+    core::WorkTable[0].SelectedOutput = 1;
+  }
+};
+
+TEST_F(StandardListTest, SelectAndOkAdoptTheChosenCandidate) {
+  CZQCandidate dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Candidate");
+    EXPECT_EQ(d.Pixel(kMarker[1], 3, 3), gfx::RGB(255, 255, 0));  // the work's adopted output
+    d.Click(kPageForward1);
+    d.Click(kSelect[2]);  // candidate 3
+    EXPECT_EQ(core::CandidateChosen, 3);
+    EXPECT_EQ(d.Pixel(kMarker[2], 3, 3), gfx::RGB(255, 255, 0));
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::CurrentOutput, 3);
+  core::ClearWorkSlot(0);
+  core::AccessTargetData(0, core::kTargetRead);
+  EXPECT_EQ(core::WorkTable[0].TargetFormula.Ids[0], 3);
+}
+
+TEST_F(StandardListTest, OkOnAnEmptyRowKeepsTheListOpen) {
+  CZQCandidate dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kPageForward5);
+    d.Click(kSelect[4]);  // candidate 9: no run filled it
+    d.Click(ui::IDOK);
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_EQ(core::CurrentOutput, 0);
+}
+
+TEST_F(StandardListTest, DoubleClicksFrameTheExportSelectionWithinTheColumns) {
+  CZQCandidate dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::CandidateExportSelection[0], 1);
+    d.DoubleClickAt({2 * kColumnPixels + 10, 500});
+    EXPECT_EQ(core::CandidateExportSelection[2], 1);
+    d.DoubleClickAt({1235, 500});  // right of the fifth column
+    d.DoubleClickAt({100, 50});    // the list panels
+    EXPECT_EQ(core::CandidateExportSelection[4], 0);
+    d.DoubleClickAt({10, 500});
+    EXPECT_EQ(core::CandidateExportSelection[0], 0);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(StandardListTest, HistoryMarksShowAndReturnDropsThem) {
+  core::CandidateDialogMode = 1;
+  core::CurrentHistoryStep = 1;
+  for (auto& h : core::HistoryTable) h.StepValue = 0;
+  core::HistoryTable[1].TrialKind = 2;
+  core::HistoryTable[2].TrialKind = 2;
+  HistoryStepMark(core::HistoryTable[2]) = 1;
+  CZQCandidate dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "History");
+    EXPECT_EQ(d.Pixel(kMarker[1], 3, 3), gfx::RGB(190, 190, 40));
+    EXPECT_EQ(d.Pixel(kMarker[2], 3, 3), gfx::RGB(0, 255, 0));
+    d.Click(kSelect[1]);
+    EXPECT_EQ(d.Pixel(kMarker[1], 3, 3), gfx::RGB(0, 255, 0));
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(HistoryStepMark(core::HistoryTable[1]), 0);
+}
+
+TEST_F(StandardListTest, AngleBarStopsWhereSixLinesStillFit) {
+  const struct {
+    int geometries, clicks, offset;
+    bool enabled;
+  } cases[] = {{6, 3, 0, false}, {10, 6, 4, true}};
+  for (const auto& c : cases) {
+    core::MeasureConditions.GeometryCount = c.geometries;
+    CZQCandidate dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      EXPECT_EQ(d.Enabled(kAngleBar), c.enabled) << c.geometries;
+      for (int i = 0; i < c.clicks; ++i) d.Scroll(kAngleBar, ui::SB_LINERIGHT);
+      EXPECT_EQ(core::CandidateAngleOffset, c.offset) << c.geometries;
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  EXPECT_EQ(ImageBarLast(7), 1);
+  EXPECT_EQ(ImageScrollTarget(ui::SB_LINERIGHT, 0, 1, ImageBarLast(7)), 1);
+}
+
+TEST_F(StandardListTest, Screenshot) {
+  core::OutputTable[2].OutputMark5 = 1;
+  core::OutputTable[2].OutputMark4 = 1;
+  std::strcpy(core::OutputTable[2].HeaderText3, "RED-77");
+  std::strcpy(core::OutputTable[2].Comment, "found in the private set");
+  CZQCandidate dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kOptionButtons[0]);
+    d.Click(kOptionButtons[7]);
+    d.Click(kPageForward1);
+    d.Click(kPageForward1);
+    EXPECT_TRUE(d.Screenshot("candidate_dialog.png"));
+    d.Click(kViewButton0 + 1);
+    EXPECT_EQ(core::CandidateViewKind, 1);
+    EXPECT_TRUE(d.Screenshot("candidate_dialog_delta_lab.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+}  // namespace
+}  // namespace gui::candidates

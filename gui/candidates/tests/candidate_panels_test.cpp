@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui/candidates/difference_views.h"
+#include "gui/candidates/formula_panels.h"
+#include "gui/candidates/match_indicators.h"
+#include "gui/candidates/tests/candidate_test_support.h"
+
+namespace gui::candidates {
+namespace {
+
+namespace gfx = platform::gfx;
+using testing::CandidateTest;
+
+TEST(MatchIndicators, BarColourSparkleClassAndTrafficLight) {
+  EXPECT_EQ(PercentBarColour(45.0), gfx::RGB(255, 37, 40));
+  EXPECT_EQ(PercentBarColour(60.0), gfx::RGB(255, 37, 40));
+  EXPECT_EQ(PercentBarColour(80.0), gfx::RGB(255, 255, 40));
+  EXPECT_EQ(PercentBarColour(100.0), gfx::RGB(39, 255, 40));
+  EXPECT_EQ(PercentBarColour(70.0), gfx::RGB(255, 146, 40));
+
+  const struct {
+    double v;
+    const char *four, *five;
+  } classes[] = {{1.99, "N", "N"}, {2.0, "A", "F"},  {9.49, "A", "F"}, {9.5, "B", "M"},
+                 {19.5, "B", "C"}, {24.9, "B", "C"}, {25.0, "C", "X"}};
+  for (const auto& c : classes) {
+    EXPECT_STREQ(SparkleClass(c.v, SparkleScale::kFour), c.four) << c.v;
+    EXPECT_STREQ(SparkleClass(c.v, SparkleScale::kFive), c.five) << c.v;
+  }
+
+  const struct {
+    double e0, e2, e4;
+    int coat;
+    const char* picture;
+  } lights[] = {{1.9, 0.9, 3.0, 0, "W1S.bmp"},    {1.9, 0.9, 2.9, 0, "W2S.bmp"}, {1.0, 0.5, 0.5, 0, "W3S.bmp"},
+                {0.59, 0.59, 0.59, 3, "W3S.bmp"}, {0.6, 0.6, 0.6, 3, "W2S.bmp"}, {1.5, 1.5, 1.5, 3, "W1S.bmp"}};
+  for (const auto& l : lights) {
+    double de[10] = {l.e0, 9, l.e2, 9, l.e4};
+    EXPECT_STREQ(TrafficLightPicture(TrafficLightRating(de, l.coat)), l.picture) << l.e0 << " " << l.coat;
+  }
+}
+
+class FormulaPanelTest : public CandidateTest {
+ protected:
+  static std::string LineText(const FormulaPanelText& p, int line, int x = 29) {
+    for (const PanelLine& l : p.lines)
+      if (l.line == line && l.x == x) return l.text;
+    return "<none>";
+  }
+};
+
+TEST_F(FormulaPanelTest, TwoCoatPanelNumbersEachGroupAndTotalsTheFilledSlots) {
+  GroupedRow(0, 1);
+  core::OutputTable[0].Formula.Ids[6] = 2;  // metallic 1
+  core::OutputTable[0].Formula.Amounts[6] = 5.5;
+  core::OutputTable[0].Formula.Ids[7] = 250;  // an id outside the tables: an empty line
+  core::OutputTable[0].Formula.Amounts[7] = 99.0;
+  const FormulaPanelText p = StandardFormulaPanel(0);
+  ASSERT_EQ(p.layout, PanelLayout::kTwoCoat);
+  EXPECT_EQ(LineText(p, 1, 13), "CANDIDATE NO:01 General");
+  EXPECT_EQ(LineText(p, 3), "1C0-1                     10.00%");
+  EXPECT_EQ(LineText(p, 7), "5 ----------------------   0.00%");
+  EXPECT_EQ(LineText(p, 10), "1C1-2                      5.50%");
+  EXPECT_EQ(LineText(p, 11), "2 ----------------------   0.00%");
+  for (int line : {14, 15, 16})
+    EXPECT_EQ(LineText(p, line), std::to_string(line - 13) + " ----------------------   0.00%");
+  EXPECT_EQ(LineText(p, 21), "              total 105.50%");
+  EXPECT_EQ(LineText(p, 29, 0), "Comment:");
+}
+
+TEST_F(FormulaPanelTest, LayeredLayoutsAndTheSlotOrder) {
+  // Candy: base absorption 1-4, top absorption 5 and 6 empty, top flop control 3.
+  GroupedRow(1, 1, 6);
+  core::OutputTable[1].Formula.Ids[14] = 3;
+  core::OutputTable[1].Formula.Amounts[14] = 2.0;
+  const FormulaPanelText candy = StandardFormulaPanel(1);
+  ASSERT_EQ(candy.layout, PanelLayout::kCandy);
+  EXPECT_EQ(LineText(candy, 17), "1 -----------------   0.00%");
+  EXPECT_EQ(LineText(candy, 18), "2 -----------------   0.00%");
+  EXPECT_EQ(LineText(candy, 19), "1              C3-3   2.00%");
+  EXPECT_EQ(LineText(candy, 15), "              total 100.00%");
+  EXPECT_EQ(LineText(candy, 20), "              total   2.00%");
+
+  // Slots: two base slots of class 2 and one of class 0 list the class-0 slot first.
+  core::OutputRecord& o = core::OutputTable[2];
+  for (int g = 0; g < 10; ++g) o.PredictedSpectra[g].fill(0.3);
+  o.OutputMark1 = 108;
+  const std::int16_t ids[3] = {9, 4, 12};
+  const std::uint8_t classes[3] = {2, 2, 0};
+  for (int s = 0; s < 3; ++s) o.Slots.Ids[s] = ids[s], o.Slots.Classes[s] = classes[s], o.Slots.Amounts[s] = s + 1.0;
+  o.Slots.Ids[3] = 1, o.Slots.Layers[3] = 1, o.Slots.Amounts[3] = 4.0;
+  const FormulaPanelText slots = StandardFormulaPanel(2);
+  ASSERT_EQ(slots.layout, PanelLayout::kSlots);
+  EXPECT_EQ(LineText(slots, 3), "1:C0-12                   3.00%");
+  EXPECT_EQ(LineText(slots, 4), "2:C2-4                    2.00%");
+  EXPECT_EQ(LineText(slots, 5), "3:C2-9                    1.00%");
+  EXPECT_EQ(LineText(slots, 7), "              total   6.00%");
+  EXPECT_EQ(LineText(slots, 9), "1:C0-1                    4.00%");
+  EXPECT_EQ(LineText(slots, 11), "              total   4.00%");
+}
+
+TEST_F(FormulaPanelTest, TitlesBySetAndModeAndUnknownCoatTypesShowOnlyTheTitle) {
+  GroupedRow(3, 1, 42);
+  core::OutputTable[3].OutputMark5 = 1;
+  core::OutputTable[3].OutputMark4 = 1;
+  const FormulaPanelText unknown = StandardFormulaPanel(3);
+  EXPECT_EQ(unknown.layout, PanelLayout::kNone);
+  ASSERT_EQ(unknown.lines.size(), 1u);
+  EXPECT_EQ(unknown.lines[0].text, "CANDIDATE NO:04 Private");
+
+  core::CandidateDialogMode = 1;
+  std::strcpy(core::HistoryTable[0].Comment, "first batch, sprayed twice and dried overnight at 40 degrees");
+  const FormulaPanelText first = StandardFormulaPanel(0);
+  EXPECT_EQ(LineText(first, 1, 13), "HISTORY NO:F");
+  EXPECT_EQ(LineText(first, 30, 0), "first batch, sprayed twice and dried ove");
+  EXPECT_EQ(LineText(StandardFormulaPanel(7), 1, 13), "HISTORY NO:C7");
+}
+
+TEST_F(FormulaPanelTest, PaintFramesTheExportSelection) {
+  GroupedRow(0, 1);
+  auto dc = gfx::Canvas::Recording({247, 400});
+  PaintStandardFormulaPanel(*dc, {247, 400}, 0);
+  auto calls = dc->Calls();
+  const auto has = [&](const std::string& s) {
+    for (const auto& c : calls)
+      if (c.find(s) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_FALSE(has("Polyline"));
+  EXPECT_TRUE(has("CANDIDATE NO:01 General"));
+  core::CandidateExportSelection[0] = 1;
+  dc->ClearCalls();
+  PaintStandardFormulaPanel(*dc, {247, 400}, 0);
+  calls = dc->Calls();
+  EXPECT_TRUE(has("Polyline"));
+}
+
+}  // namespace
+}  // namespace gui::candidates
+
+namespace gui::candidates {
+namespace {
+
+TEST(DifferenceViews, DeltaLabScaleSteps) {
+  const struct { double m, scale; } cases[] = {{0.8, 1}, {5, 5}, {5.01, 8}, {41, 40}, {0, 40}};
+  for (const auto& c : cases) EXPECT_EQ(DeltaLabScale(c.m), c.scale) << c.m;
+}
+
+class ValueViewTest : public testing::CandidateTest {};
+
+TEST_F(ValueViewTest, ASampleLikeItsTargetShowsZerosAndNoSpectrumShowsNothing) {
+  GroupedRow(0, 1);
+  core::WorkTable[0].TargetSpectra = core::OutputTable[0].PredictedSpectra;
+  const std::vector<std::string> lines = ValueViewLines(0);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[1].substr(4), "  0.00    0.00    0.00    0.00");
+  EXPECT_EQ(lines[7], " DF:  0.00");
+  EXPECT_EQ(lines[9], "15:  0.00    0.00    0.00       ");
+  EXPECT_TRUE(ValueViewLines(5).empty());  // a row no run filled
+}
+
+}  // namespace
+}  // namespace gui::candidates

@@ -1,0 +1,137 @@
+#include "gui/candidates/tablet_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "database/store/search_types.h"
+#include "gui/candidates/tablet_panels.h"
+#include "gui/candidates/tests/candidate_test_support.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::candidates {
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace testkit = platform::testkit;
+using namespace byk;
+
+class TabletListTest : public testing::CandidateTest {
+ protected:
+  void SetUp() override {
+    CandidateTest::SetUp();
+    FillTarget();
+    for (int r = 0; r < 6; ++r) GroupedRow(r, r);
+    core::CurrentWeightDecimals = 0;
+    core::CurrentLanguage = 0;
+  }
+  void TearDown() override {
+    core::CurrentWeightDecimals = 0;
+    CandidateTest::TearDown();
+  }
+  // A weight row's name in its 22-character field and the blank after it.
+  static std::string Row(const std::string& name) { return name + std::string(22 - name.size(), ' ') + " "; }
+  static std::string TextAt(const TabletPanel& p, int x, int y) {
+    for (const TabletLine& l : p.lines)
+      if (l.x == x && l.y == y) return l.text;
+    return "<none>";
+  }
+};
+
+TEST_F(TabletListTest, SelectAdoptsItsPanelsEntryAndEndsTheList) {
+  CZQCandidateByk dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kPageForward5);  // six rows: the last page starts at 2
+    EXPECT_EQ(core::CandidatePageFirst, 2);
+    d.Click(kSelect[3]);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::CurrentOutput, 5);
+  EXPECT_EQ(core::WorkTable[0].TargetFormula.Ids[0], 5);
+}
+
+TEST_F(TabletListTest, HistorySelectFlipsACalculatedMarkAndEnds) {
+  core::CandidateDialogMode = 1;
+  core::CurrentHistoryStep = 0;
+  for (auto& h : core::HistoryTable) h.StepValue = 0;
+  core::HistoryTable[2].TrialKind = 2;
+  CZQCandidateByk dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "History");
+    d.Click(kPageForward1);  // nothing in history mode
+    d.Click(kSelect[2]);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(HistoryStepMark(core::HistoryTable[2]), 1);
+}
+
+TEST_F(TabletListTest, GraphHandsEachHitOverWithItsOwnSet) {
+  for (int r = 0; r < 3; ++r) {
+    core::OutputTable[r].OutputMark2 = 10 + r;
+    core::OutputTable[r].OutputMark3 = static_cast<std::int16_t>(r);
+    core::OutputTable[r].OutputMark4 = static_cast<std::int16_t>(r == 1 ? 0 : 1);
+    core::OutputTable[r].OutputMark5 = 1;
+  }
+  core::CandidateExportSelection[2] = 1;
+  EXPECT_EQ(HandOverToScatterView(), 2);
+  EXPECT_EQ(database::DBHitTable.count, 3);
+  EXPECT_EQ(database::DBHitTable.entry[1], 11);
+  EXPECT_EQ(database::DBHitTable.set_code[0], 1);
+  EXPECT_EQ(database::DBHitTable.set_code[1], 0);
+  EXPECT_EQ(database::DBHitTable.selected[2], 1);
+  core::OutputTable[0].OutputMark2 = -1;  // a computed list: the filled rows
+  HandOverToScatterView();
+  EXPECT_EQ(database::DBHitTable.count, 6);
+}
+
+TEST_F(TabletListTest, PanelWeightsFollowTheScaleResolution) {
+  core::CandidateCount = 6;
+  core::OutputTable[0].Formula.Amounts[0] = 12.3456;
+  const struct {
+    int decimals;
+    const char* row;
+  } cases[] = {{0, " 123.5g"}, {1, " 123.46g"}, {2, " 123.456g"}, {7, " 123.5g"}};
+  for (const auto& c : cases) {
+    core::CurrentWeightDecimals = c.decimals;
+    const TabletPanel p = TabletFormulaPanel(0, {285, 468});
+    EXPECT_EQ(TextAt(p, 15, -24), "FORMULATION : 1/6");
+    EXPECT_EQ(TextAt(p, 29, 180), Row("C0-0") + c.row) << c.decimals;
+  }
+  // An empty formula shows a zero total on its first row.
+  core::ClearOutputData(0);
+  core::CurrentWeightDecimals = 0;
+  EXPECT_EQ(TextAt(TabletFormulaPanel(0, {285, 468}), 29, 180), "    Total    0.0g");
+}
+
+TEST_F(TabletListTest, MultiLayerPanelListsOnlyTheLayersInUse) {
+  SlotRow(1);
+  core::OutputRecord& o = core::OutputTable[1];
+  for (int s = 0; s < 3; ++s) o.Slots.Layers[s] = 1;  // the top layer only
+  const TabletPanel p = TabletFormulaPanel(1, {285, 468});
+  EXPECT_EQ(TextAt(p, 15, 6), "FORMULATION : 2/0");
+  int rows = 0, totals = 0;
+  for (const TabletLine& l : p.lines) {
+    if (l.colour == gfx::RGB(80, 200, 200)) ++rows;  // base rows
+    if (l.text.find("Total") != std::string::npos) ++totals;
+  }
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(totals, 1);
+  EXPECT_EQ(TextAt(p, 29, 13 * 15), Row("C0-4") + "  50.0g");
+  EXPECT_EQ(TextAt(p, 29, 16 * 15), Row("C3-9") + "   2.5g");  // additive 7 of the top layer
+}
+
+TEST_F(TabletListTest, Screenshot) {
+  core::EditionCode = 8;
+  core::TabletOptionSwitches[6] = 1;
+  SlotRow(2);
+  std::strcpy(core::OutputTable[1].HeaderText3, "BLUE-12");
+  CZQCandidateByk dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_TRUE(d.Visible(kGraph[0]));
+    EXPECT_TRUE(d.Screenshot("candidate_tablet.png"));
+    d.Click(ui::IDCANCEL);
+  });
+  core::TabletOptionSwitches[6] = 0;
+}
+
+}  // namespace
+}  // namespace gui::candidates

@@ -1,0 +1,121 @@
+#include "gui/candidates/weighing_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data/edition.h"
+#include "database/store/db_records.h"
+#include "database/store/entry_registration.h"
+#include "database/store/record_access.h"
+#include "database/store/trial_fields.h"
+#include "gui/candidates/tests/candidate_test_support.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::candidates {
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace testkit = platform::testkit;
+using namespace wpx;
+
+class WeighingListTest : public testing::CandidateTest {
+ protected:
+  void SetUp() override {
+    CandidateTest::SetUp();
+    for (int r = 0; r < 7; ++r) GroupedRow(r, r, 0);
+    database::WorkBatchQuantity(core::WorkTable[0]) = 500.0;
+    core::AmountDisplayMode = 0;
+    core::WeighingMode = 0;
+    core::CurrentLanguage = 0;
+  }
+  static std::string Row(const std::string& name) { return name + std::string(22 - name.size(), ' ') + " "; }
+  static std::string TextAt(const std::vector<WeighingLine>& lines, int x, int y) {
+    for (const WeighingLine& l : lines)
+      if (l.x == x && l.y == y) return l.text;
+    return "<none>";
+  }
+  // Registers work 0 with one trial as an entry of `set`; its number.
+  int RegisterEntry(int set) {
+    MakeWork(0, database::testing::Sample(0.3, 0.5, 12));
+    MakeTrial(0, database::testing::Sample(0.31, 0.5, 12), 1);
+    core::DBSetSelector = static_cast<std::int16_t>(set);
+    EXPECT_EQ(database::ManageDatabaseEntry(1, 0, 0), 0);
+    return 0;  // the set's first entry
+  }
+};
+
+TEST_F(WeighingListTest, FaceRectanglesPageSelectAndReturn) {
+  CZQCandidateWpx dlg;
+  const int result = testkit::RunModal(dlg, [](testkit::Driver& d) {
+    EXPECT_EQ(core::CandidateCount, 7);
+    for (int i = 0; i < 5; ++i) d.LeftClickAt({1104, 200});  // ">" stops at count - 4
+    EXPECT_EQ(core::CandidatePageFirst, 3);
+    d.LeftClickAt({38, 282});
+    EXPECT_EQ(core::CandidatePageFirst, 2);
+    EXPECT_FALSE(d.Enter());  // Enter presses nothing
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    d.LeftClickAt({326, 700});  // select strip 2: row 3
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::CurrentOutput, 3);
+}
+
+TEST_F(WeighingListTest, AmountViewsAndTheirGrams) {
+  core::OutputTable[0].Formula.Amounts[0] = 12.0;
+  EXPECT_EQ(TextAt(WeighingPanelLines(0), 29, 18 * 11), Row("C0-0") + "  60.0g");
+  CycleAmountView();
+  EXPECT_EQ(core::AmountDisplayMode, 1);
+  EXPECT_EQ(TextAt(WeighingPanelLines(0), 29, 18 * 11), Row("C0-0") + " 120.0g");
+  CycleAmountView();
+  EXPECT_EQ(core::AmountDisplayMode, 0);  // REMAKE has two views
+  core::WeighingMode = 1;
+  CycleAmountView();
+  CycleAmountView();
+  EXPECT_EQ(core::AmountDisplayMode, 2);
+  EXPECT_EQ(TextAt(WeighingPanelLines(0), 29, 18 * 15), "    Total    0.0g");
+  CycleAmountView();
+  EXPECT_EQ(core::AmountDisplayMode, 0);
+  EXPECT_EQ(CoatTypeOfStepCode(1, 7), 3);
+  EXPECT_EQ(CoatTypeOfStepCode(105, 7), 109);
+  EXPECT_EQ(CoatTypeOfStepCode(200, 7), 7);
+}
+
+TEST_F(WeighingListTest, DeletionMarksTheStepOnceInItsOwnSet) {
+  const int entry = RegisterEntry(1);
+  core::OutputRecord& o = core::OutputTable[2];
+  o.OutputMark2 = entry, o.OutputMark3 = 0, o.OutputMark4 = 1, o.OutputMark5 = 1;
+  core::DBSetSelector = 0;
+  const auto status = [&] {
+    core::DBSetSelector = 1;
+    EXPECT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartStep, entry, 0), 0);
+    core::DBSetSelector = 0;
+    return database::LoadedStepStatus();
+  };
+  prompter_->QueueAnswer(platform::prompt::IDNO);
+  EXPECT_FALSE(DeleteListedStep(2));
+  EXPECT_NE(status(), database::kStatusDeleted);
+  prompter_->QueueAnswer(platform::prompt::IDYES);
+  EXPECT_TRUE(DeleteListedStep(2));
+  EXPECT_EQ(status(), database::kStatusDeleted);
+  EXPECT_EQ(core::OutputTable[2].OutputMark2, -1);
+  EXPECT_EQ(core::DBSetSelector, 0);
+  // Listed twice: the second deletion finds it deleted and leaves it so.
+  o.OutputMark2 = entry;
+  prompter_->QueueAnswer(platform::prompt::IDYES);
+  EXPECT_TRUE(DeleteListedStep(2));
+  EXPECT_EQ(status(), database::kStatusDeleted);
+}
+
+TEST_F(WeighingListTest, Screenshot) {
+  core::EditionCode = 12;
+  SlotRow(1);
+  CZQCandidateWpx dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.LeftClickAt({500, 40});  // the amount header: per 1000 g
+    EXPECT_TRUE(d.Screenshot("candidate_weighing.png"));
+    d.LeftClickAt({1000, 50});
+  });
+}
+
+}  // namespace
+}  // namespace gui::candidates

@@ -1,0 +1,472 @@
+#include "gui/candidates/weighing_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/data/edition.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/candidate_words.h"
+#include "core/data/state/database_set.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "database/store/control_state.h"
+#include "database/store/db_records.h"
+#include "database/store/entry_registration.h"
+#include "database/store/record_access.h"
+#include "database/store/search_types.h"
+#include "database/store/trial_fields.h"
+#include "gui/candidates/candidate_list.h"
+#include "gui/candidates/command_file_dialog.h"
+#include "gui/candidates/formula_panels.h"
+#include "gui/panels/formula_list_panel.h"
+#include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+
+namespace gui::candidates {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using platform::text::Format;
+using platform::text::FromField;
+using ui::ControlKind;
+using namespace wpx;
+
+namespace {
+
+constexpr gfx::Color kDialogColour = gfx::RGB(46, 44, 45);
+constexpr std::uint32_t kHid = ui::kHidden;
+
+constexpr ui::ControlTemplate Panel(int k) {
+  const gfx::Rect& r = kPanelAreas[k];
+  return {kPanel[k], ControlKind::kFrame, "", r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1};
+}
+
+// The face's places are fixed in pixels; the template is laid out in pixels on them.
+constexpr ui::ControlTemplate kControls[] = {
+    {ui::IDOK, ControlKind::kDefButton, "OK", 628, 10, 14, 14, 0, 0, kHid},
+    {ui::IDCANCEL, ControlKind::kButton, "Return", 999, 28, 106, 45, 0, 0, kHid},
+    {kSelect[0], ControlKind::kButton, "", 64, 682, 163, 35, 0, 0, kHid},
+    {kSelect[1], ControlKind::kButton, "", 326, 682, 164, 35, 0, 0, kHid},
+    {kSelect[2], ControlKind::kButton, "", 591, 682, 165, 35, 0, 0, kHid},
+    {kSelect[3], ControlKind::kButton, "", 855, 682, 166, 35, 0, 0, kHid},
+    {kPageBack1, ControlKind::kButton, "<", 583, 0, 14, 14, 0, 0, kHid},
+    {kPageForward1, ControlKind::kButton, ">", 601, 0, 14, 14, 0, 0, kHid},
+    {kPageBack5, ControlKind::kButton, "<<", 583, 19, 14, 14, 0, 0, kHid},
+    {kPageForward5, ControlKind::kButton, ">>", 601, 19, 14, 14, 0, 0, kHid},
+    Panel(0),
+    Panel(1),
+    Panel(2),
+    Panel(3),
+    {kHeaderAnchor, ControlKind::kFrame, "", 565, 26, 4, 2, ui::SS_GRAYFRAME},
+    {kAnchor, ControlKind::kFrame, "", 0, 0, 4, 4},
+};
+constexpr ui::DialogTemplate kTemplate{kCandidateWeighingDialogId,
+                                       "Candidate",
+                                       1143,
+                                       732,
+                                       "Times New Roman",
+                                       12,
+                                       ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                       kControls,
+                                       true};
+
+const char* BackgroundFile() {
+  const bool japanese = core::CurrentLanguage == 5, edit = database::UserDbEditMode == 1;
+  if (core::EditionCode == 8 || core::EditionCode == 10) return "C:\\Corvane\\TL_STD\\CANDIDATE_ENG.bmp";
+  if (core::EditionCode != 12) return nullptr;
+  if (!edit)
+    return japanese ? "C:\\Corvane\\TL_WPX\\WPX_CANDIDATEN.bmp" : "C:\\Corvane\\TL_WPX\\WPX_CANDIDATEN_ENG.bmp";
+  return japanese ? "C:\\Corvane\\TL_WPX\\WPX_CANDIDATED.bmp" : "C:\\Corvane\\TL_WPX\\WPX_CANDIDATED_ENG.bmp";
+}
+
+// The grams of a line of `percent` on basis `basis`, or the step's addition.
+double Grams(double percent, double basis, double addition, bool history) {
+  switch (core::AmountDisplayMode) {
+    case 1:
+      return percent * 10.0;
+    case 2:
+      return history ? addition : 0.0;
+    default:
+      return percent * basis / 100.0;
+  }
+}
+
+struct Item {
+  int category, id;
+  double percent, addition;
+  bool additive;
+};
+
+void Block(std::vector<WeighingLine>& out, const std::vector<Item>& items, double basis, bool history, int pitch,
+           int& row, gfx::Color colour) {
+  const bool japanese = core::CurrentLanguage == 5;
+  double total = 0;
+  for (const Item& it : items) {
+    if (!ValidColorant(it.category, it.id)) continue;
+    std::string name = panels::FormulaColorantName(it.category, it.id);
+    if (core::EditionCode == 12)
+      name = name.substr(std::min<std::size_t>(name.size(), platform::text::FitOnBoundary(name, 3)));
+    const double g = Grams(it.percent, basis, it.addition, history);
+    WeighingLine line{29, pitch * row, colour, Format("%-22s %6.1fg", name.c_str(), g)};
+    if (!it.additive) line.category = it.category, line.id = it.id, line.row = row, line.pitch = pitch;
+    out.push_back(line);
+    total += g;
+    ++row;
+  }
+  out.push_back(
+      {29, pitch * row, gfx::RGB(55, 210, 55), Format(japanese ? "    合計  %6.1fg" : "    Total %6.1fg", total)});
+  ++row;
+}
+
+}  // namespace
+
+int CoatTypeOfStepCode(int code, int fallback) {
+  switch (code) {
+    case 0:
+      return 0;
+    case 1:
+      return 3;
+    case 2:
+      return 4;
+    case 3:
+      return 6;
+    case 104:
+      return 108;
+    case 105:
+      return 109;
+    default:
+      return fallback;
+  }
+}
+
+void CycleAmountView() {
+  std::int32_t& m = core::AmountDisplayMode;
+  if (core::WeighingMode == 0) m = m > 0 ? 0 : 1;
+  if (core::WeighingMode == 1) m = m > 1 ? 0 : m + 1;
+}
+
+bool DeleteListedStep(int h) {
+  if (h < 0 || h >= core::kOutputCount) return false;
+  core::OutputRecord& row = core::OutputTable[h];
+  const int entry = row.OutputMark2, step = row.OutputMark3;
+  if (entry == -1) return false;
+  const bool japanese = core::CurrentLanguage == 5;
+  if (platform::prompt::MessageBox(japanese ? "削除しても宜しいですか(Y/N)" : "Are you sure(Y/N)", "",
+                                   platform::prompt::MB_YESNO) != platform::prompt::IDYES)
+    return false;
+  const std::int16_t kept = core::DBSetSelector;
+  // The step is deleted in its own set, and only once: a second request finds it deleted.
+  core::DBSetSelector = static_cast<std::int16_t>(CandidateDbSet(row));
+  bool deleted = false;
+  if (database::AccessDatabaseRecord(database::kDbRead, database::kPartStep, entry, step) != 0) {
+    platform::prompt::MessageBox("Data Error.");
+  } else if (database::LoadedStepStatus() == database::kStatusDeleted) {
+    deleted = true;
+  } else {
+    deleted = database::ManageDatabaseEntry(3, entry, step) == 0;  // it reports its own failure
+  }
+  core::DBSetSelector = kept;
+  if (!deleted) return false;
+  row.OutputMark2 = -1;
+  row.OutputMark3 = 0;
+  if (h < database::kHitCapacity && database::DBHitTable.entry[h] == entry) {
+    database::DBHitTable.entry[h] = -1;
+    database::DBHitTable.step[h] = 0;
+  }
+  return true;
+}
+
+std::vector<WeighingLine> WeighingPanelLines(int e) {
+  std::vector<WeighingLine> out;
+  const bool history = CandidateListBase::HistoryMode();
+  if (e < 0 || e >= (history ? core::kHistorySteps : core::kOutputCount)) return out;
+  const int w = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  core::WorkRecord& work = core::WorkTable[w];
+  const int coat = history ? work.CoatType : core::OutputTable[e].OutputMark1;
+  const PanelLayout layout = LayoutForCoatType(coat);
+  if (layout == PanelLayout::kNone || coat >= 200) return out;
+  const bool japanese = core::CurrentLanguage == 5;
+  std::string title;
+  if (!history)
+    title = Format(japanese ? "配合 : %d/%d" : "FORMULATION : %d/%d", e + 1, core::CandidateCount);
+  else if (e == 0)
+    title = japanese ? "配合履歴 初回" : "HISTORY    :F";
+  else
+    title = Format(japanese ? "配合履歴 補正%d" : "HISTORY    :C%d", e);
+  out.push_back({15, 6, gfx::RGB(220, 220, 30), title, true});
+  // A step deleted from the list shows its title only.
+  if (database::UserDbEditMode == 1 && !history && core::OutputTable[e].OutputMark2 == -1) return out;
+
+  core::HistoryRecord& h = core::HistoryTable[std::min(e, core::kHistorySteps - 1)];
+  const core::OutputRecord& o = core::OutputTable[e];
+  const core::GroupedFormula& f = history ? h.Formula : o.Formula;
+  const core::SlotFormula& slots = history ? h.Slots : o.Slots;
+  const std::int16_t* add_ids = history ? h.ExtraIds : o.ExtraIds;
+  const float* add_amounts = history ? h.ExtraAmounts : o.ExtraAmounts;
+  const bool append = core::WeighingMode == 1;
+  const double work_batch = database::WorkBatchQuantity(work);
+  const double top_basis = history  ? database::TrialBatchTotal(h)
+                           : append ? core::SettingsBlock.DefaultQuantity
+                                    : work_batch;
+  const double base_basis = history  ? h.StepDoubles[1]
+                            : append ? core::SettingsBlock.SecondDefaultQuantity
+                                     : work_batch;
+  const auto grouped = [&](std::initializer_list<std::pair<int, int>> runs, int a0, int a1) {
+    std::vector<Item> items;
+    for (auto [first, last] : runs)
+      for (int s = first; s <= last; ++s)
+        if (f.Ids[s] != -1) items.push_back({CategoryOfSlot(s), f.Ids[s], f.Amounts[s], h.SecondAmounts[s], false});
+    for (int a = a0; a <= a1; ++a)
+      if (AdditiveListed(add_ids[a], add_amounts[a]))
+        items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], 0.0, true});
+    return items;
+  };
+  int row = 11;
+  if (layout == PanelLayout::kTwoCoat) {
+    Block(out, grouped({{0, 14}}, 0, 9), top_basis, history, 18, row, gfx::RGB(80, 200, 200));
+  } else if (layout == PanelLayout::kThreeCoat || layout == PanelLayout::kCandy) {
+    row = 13;
+    const bool three = layout == PanelLayout::kThreeCoat;
+    Block(out, three ? grouped({{0, 3}, {12, 12}}, 0, 4) : grouped({{0, 3}, {6, 11}, {12, 13}}, 0, 4), base_basis,
+          history, 15, row, gfx::RGB(80, 200, 200));
+    Block(out, three ? grouped({{4, 11}, {13, 14}}, 5, 9) : grouped({{4, 5}, {14, 14}}, 5, 9), top_basis, history, 15,
+          row, gfx::RGB(200, 200, 80));
+  } else {
+    row = 13;
+    std::vector<int> order;
+    for (int s = 0; s < core::kSlotCount; ++s)
+      if (slots.Ids[s] != -1) order.push_back(s);
+    const auto key = [&](int s) { return slots.Layers[s] * 1000 + slots.Classes[s] * 100 + slots.Ids[s]; };
+    for (std::size_t i = 0; i < order.size(); ++i)
+      for (std::size_t j = i + 1; j < order.size(); ++j)
+        if (key(order[j]) < key(order[i])) std::swap(order[i], order[j]);
+    const bool both = std::any_of(order.begin(), order.end(), [&](int s) { return slots.Layers[s] == 1; });
+    for (int layer = 0; layer < 2; ++layer) {
+      std::vector<Item> items;
+      for (int s : order)
+        if (slots.Layers[s] == layer)
+          items.push_back({slots.Classes[s], slots.Ids[s], slots.Amounts[s], h.SecondSlotAmounts[s], false});
+      if (items.empty()) continue;
+      for (int a = 5 * layer; a < 5 * layer + 5; ++a)
+        if (AdditiveListed(add_ids[a], add_amounts[a]))
+          items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], 0.0, true});
+      Block(out, items, layer == 0 && both ? base_basis : top_basis, history, 15, row,
+            layer == 0 ? gfx::RGB(80, 200, 200) : gfx::RGB(200, 200, 80));
+    }
+  }
+  if (!history) {
+    const std::string texts[5] = {FromField(o.HeaderText3), FromField(o.HeaderText1), FromField(o.HeaderText2),
+                                  FromField(o.HeaderText4), FromField(o.HeaderText5)};
+    for (int i = 0; i < 5; ++i) {
+      const std::string t = texts[i].substr(0, platform::text::FitOnBoundary(texts[i], 20));
+      out.push_back({0, 11 * (44 + i), gfx::RGB(170, 170, 170),
+                     Format("%-16s:%-20s", FromField(core::SettingsBlock.TermCaptions[i]).c_str(), t.c_str())});
+    }
+    if (o.OutputMark2 != -1) {
+      static const char* const kSets[3] = {"GeneralDB:%06d-%d", "PrivateDB:%06d-%d", " ShareDB:%06d-%d"};
+      const int set = CandidateDbSet(o);
+      if (set >= 0 && set <= 2)
+        out.push_back({0, 11 * 49 + 5, gfx::RGB(100, 190, 190), Format(kSets[set], o.OutputMark2, o.OutputMark3)});
+    }
+  }
+  return out;
+}
+
+CZQCandidateWpx::CZQCandidateWpx() : Dialog(kTemplate), CandidateListBase(kWeighingEdition) {}
+
+bool CZQCandidateWpx::OnInitDialog() {
+  Dialog::OnInitDialog();
+  OpenList();
+  SetWindowText(HistoryMode() ? "History" : "Candidate");
+  if (const char* file = BackgroundFile()) background_.Load(platform::fs::HostPath(file));
+  core::AmountDisplayMode = core::DifferenceViewMode = 0;
+  return true;
+}
+
+bool CZQCandidateWpx::PreTranslateMessage(ui::Msg& msg) {
+  // Enter and Esc press no button here: only the face's places act.
+  if (msg.message == ui::WM_KEYDOWN && (msg.wParam == ui::VK_RETURN || msg.wParam == ui::VK_ESCAPE)) return false;
+  return Dialog::PreTranslateMessage(msg);
+}
+
+void CZQCandidateWpx::OnOK() {
+  if (Accept() == Adoption::kRefused) return;  // an empty row: the list stays open
+  Dialog::OnOK();
+}
+
+void CZQCandidateWpx::OnPaint() {
+  DrawBackground();
+  DrawPanels();
+  DrawAmountHeader();
+}
+
+void CZQCandidateWpx::DrawBackground() {
+  ui::ClientDC dc(GetDlgItem(kAnchor));
+  if (!background_.IsNull()) {
+    dc.BitBlt(0, 0, background_.Width(), background_.Height(), background_, 0, 0, gfx::SRCCOPY);
+    return;
+  }
+  const bool edit = database::UserDbEditMode == 1;
+  for (int k = 0; k < 4; ++k) {
+    DrawStandInPlace(dc, kSelectStrips[k], "Select");
+    DrawStandInPlace(dc, kDeleteStrips[k], edit ? "Delete" : "");
+  }
+  DrawStandInPlace(dc, kReturnArea, "Return");
+  DrawStandInPlace(dc, kAmountArea, "");
+}
+
+void CZQCandidateWpx::DrawPanels() {
+  const int w = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  for (int k = 0; k < 4; ++k) {
+    const std::vector<WeighingLine> lines = WeighingPanelLines(Entry(k));
+    if (lines.empty()) continue;  // a coat type without a layout leaves the panel as it was
+    ui::Window panel = GetDlgItem(kPanel[k]);
+    const gfx::Rect r = panel.GetClientRect();
+    ui::ClientDC dc(panel);
+    dc.FillSolidRect({r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, gfx::RGB(0, 0, 0));
+    dc.SetViewportOrg(static_cast<int>(r.Width() * 0.02), 0);
+    dc.SetBkMode(gfx::OPAQUE);
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    const bool solid = core::WorkTable[w].CoatType == 3;
+    for (const WeighingLine& l : lines) {
+      dc.SelectFont(
+          gfx::Font::Create(12, l.title ? 12 : 7, 0, 0, gfx::FW_NORMAL, false, false, false, 128, "MS Gothic"));
+      dc.SetTextColor(l.colour);
+      dc.TextOut(l.x, l.y, l.text);
+      if (l.category < 0) continue;
+      const core::AngleSpectra& set = panels::FormulaStripSet(l.category, l.id, solid);
+      // This edition's swatches start at the second geometry.
+      panels::PaintFormulaStrip(dc, &set, l.row, {static_cast<double>(l.pitch), 5, 25, 1, 5, 0});
+    }
+  }
+  if (core::CandidateCount <= 4) return;
+  const bool left = core::CandidatePageFirst != 0, right = core::CandidatePageFirst < core::CandidateCount - 4;
+  const auto arrow = [&](int panel, int x0, int y0, bool active, bool pointing_left) {
+    ui::ClientDC dc(GetDlgItem(panel));
+    for (int i = 0; i < 150; ++i) {
+      const int g = i < 75 ? 100 + 2 * i : 400 - 2 * i;
+      dc.FillSolidRect({x0, y0 + i, x0 + 34, y0 + i + 2}, gfx::RGB(g, g, g));
+    }
+    dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(180, 180, 180)});
+    const gfx::Point frame[] = {{x0, y0}, {x0 + 32, y0}, {x0 + 32, y0 + 152}, {x0, y0 + 152}, {x0, y0}};
+    dc.Polyline(frame);
+    const gfx::Color c = active ? gfx::RGB(187, 40, 40) : gfx::RGB(180, 180, 180);
+    dc.SelectPen({gfx::PS_SOLID, 0, c});
+    dc.SelectBrush(gfx::Brush::Solid(c));
+    const gfx::Point left_tip[] = {{x0 + 8, y0 + 75}, {x0 + 25, y0 + 87}, {x0 + 25, y0 + 63}, {x0 + 8, y0 + 75}};
+    const gfx::Point right_tip[] = {{x0 + 25, y0 + 75}, {x0 + 8, y0 + 87}, {x0 + 8, y0 + 63}, {x0 + 25, y0 + 75}};
+    dc.Polygon(pointing_left ? std::span<const gfx::Point>(left_tip) : std::span<const gfx::Point>(right_tip));
+  };
+  arrow(kPanel[0], -55, 22, left, true);
+  arrow(kPanel[3], 273, 22, right, false);
+}
+
+void CZQCandidateWpx::DrawAmountHeader() {
+  static const char* const kEnglish[3] = {"  Total  ", " 1000g ", "Append"};
+  static const char* const kJapanese[3] = {" 現在量 ", " 1000g ", " 追加量 "};
+  const int m = core::AmountDisplayMode, l = core::CurrentLanguage;
+  if (m < 0 || m > 2 || (l != 0 && l != 5)) return;
+  ui::ClientDC dc(GetDlgItem(kHeaderAnchor));
+  dc.SelectFont(gfx::Font::Create(24, 0, 0, 0, gfx::FW_BOLD, false, false, false, 128, "Meiryo UI"));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(gfx::RGB(206, 214, 227));
+  dc.SetTextColor(gfx::RGB(0, 0, 0));
+  dc.TextOut(-56, l == 0 && m == 0 ? 11 : 12, l == 5 ? kJapanese[m] : kEnglish[m]);
+}
+
+void CZQCandidateWpx::OnPage(int id) {
+  if (Page(id)) OnPaint();
+}
+
+void CZQCandidateWpx::OnSelectPanel(int id) {
+  for (int k = 0; k < 4; ++k)
+    if (kSelect[k] == id) SelectPanel(k);
+}
+
+void CZQCandidateWpx::SelectPanel(int k) {
+  Select(k);
+  const int c = core::CandidateChosen;
+  if (!HistoryMode() && c >= 0 && c < core::kOutputCount && core::OutputTable[c].OutputMark2 != -1) {
+    const core::OutputRecord& row = core::OutputTable[c];
+    const int w = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+    const int set = CandidateDbSet(row);
+    if (set == 0 || set == 1) core::DBSetSelector = static_cast<std::int16_t>(set);
+    // The entry's coat type and coating-process codes come only from a read that succeeded.
+    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, row.OutputMark2, row.OutputMark3) == 0) {
+      const int code = database::LoadedStepCoatCode();
+      core::WorkTable[w].CoatType = CoatTypeOfStepCode(code, core::WorkTable[w].CoatType);
+      if (code == 1) {
+        database::DBHeaderRecord header;
+        database::UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
+        const char first = header.headerText5[0];
+        database::WorkSolidKind[w] = static_cast<std::int16_t>(first == '1' ? 1 : first == '2' ? 2 : 0);
+      }
+      database::DBHeader3Record items;
+      database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+      char* codes = database::CoatingProcessCodes[w];
+      std::memset(codes, 0, 32);
+      static constexpr int kOffset[7] = {0, 2, 6, 10, 11, 12, 13}, kWidth[7] = {2, 4, 4, 1, 1, 1, 1};
+      for (int i = 0; i < 7; ++i)
+        std::memcpy(codes + kOffset[i], items.item16[i + 1],
+                    ::strnlen(items.item16[i + 1], static_cast<std::size_t>(kWidth[i])));
+      core::AccessTargetData(w, core::kTargetWrite);
+    }
+  }
+  OnOK();
+}
+
+void CZQCandidateWpx::OnLButtonUp(unsigned, ui::Point pt) {
+  for (int k = 0; k < 4; ++k)
+    if (InArea(kSelectStrips[k], pt)) return SelectPanel(k);
+  if (InArea(kReturnArea, pt)) return OnCancel();
+  if (InArea(kBackArea, pt)) return OnPage(kPageBack1);
+  if (InArea(kForwardArea, pt)) return OnPage(kPageForward1);
+  for (int k = 0; k < 4; ++k)
+    if (InArea(kDeleteStrips[k], pt)) {
+      if (database::UserDbEditMode == 0) return SelectPanel(k);
+      if (DeleteListedStep(Entry(k))) OnPaint();
+      return;
+    }
+  if (InArea(kAmountArea, pt)) {
+    CycleAmountView();
+    DrawAmountHeader();
+    DrawPanels();
+  }
+}
+
+void CZQCandidateWpx::OnLButtonDblClk(unsigned, ui::Point pt) {
+  for (const gfx::Rect& r : kPanelAreas)
+    if (InArea(r, pt)) {
+      std::int32_t& v = core::DifferenceViewMode;
+      v = v == 0 ? 1 : v == 1 ? 2 : 0;
+      DrawPanels();
+      return;
+    }
+}
+
+gfx::Brush CZQCandidateWpx::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  Dialog::OnCtlColor(dc, wnd, ctl_color);
+  return gfx::Brush::Solid(kDialogColour);
+}
+
+const ui::MessageMap* CZQCandidateWpx::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQCandidateWpx>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&CZQCandidateWpx::OnPaint),
+                                      M::ClickedRange(kPageBack5, kPageForward5, &CZQCandidateWpx::OnPage),
+                                      M::ClickedRange(kSelect[0], kSelect[0], &CZQCandidateWpx::OnSelectPanel),
+                                      M::ClickedRange(kSelect[1], kSelect[1], &CZQCandidateWpx::OnSelectPanel),
+                                      M::ClickedRange(kSelect[2], kSelect[2], &CZQCandidateWpx::OnSelectPanel),
+                                      M::ClickedRange(kSelect[3], kSelect[3], &CZQCandidateWpx::OnSelectPanel),
+                                      M::Mouse(ui::WM_LBUTTONUP, &CZQCandidateWpx::OnLButtonUp),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQCandidateWpx::OnLButtonDblClk),
+                                      M::CtlColor(&CZQCandidateWpx::OnCtlColor),
+                                  });
+  return &map;
+}
+
+}  // namespace gui::candidates
