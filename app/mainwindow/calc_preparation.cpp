@@ -468,11 +468,6 @@ PreparationResult PrepareSolidCalculation(int mode, int job) {
 
 namespace {
 
-constexpr std::size_t kSourceFolderOffset = 64;
-constexpr std::size_t kSourceFolderWidth = 256;
-constexpr std::size_t kCandidateTableOffset[kGroups] = {976, 7376, 13776, 20176};
-constexpr int kCandidatesPerColorant = 5;
-
 // The five parts of a source formula that are predicted, in order.
 enum SourcePart { kWhole = 0, kEffects, kMetallicOnly, kPearlOnly, kAbsorptionAndFlop, kSourceParts };
 constexpr bool kPartGroups[kSourceParts][kGroups] = {{true, true, true, true},
@@ -525,24 +520,6 @@ calc::WorkingFormula PartOf(const calc::WorkingFormula& f, SourcePart part) {
 
 }  // namespace
 
-std::vector<int> MapConvertGroup(int group, const std::vector<int>& source_ids) {
-  std::vector<int> out;
-  if (group < 0 || group >= kGroups) return out;
-  platform::bytes::ByteReader rule(core::ConvertRuleRecordBuffer);
-  for (int id : source_ids) {
-    if (id < 0 || id >= core::kColorantSlots) continue;
-    for (int j = 0; j < kCandidatesPerColorant; ++j) {
-      const int candidate =
-          rule.I16(kCandidateTableOffset[group] + static_cast<std::size_t>(id * kCandidatesPerColorant + j) * 2);
-      if (candidate >= 0 && candidate < core::kColorantSlots) out.push_back(candidate);
-    }
-  }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  if (out.size() > static_cast<std::size_t>(kGroupSize[group])) out.resize(static_cast<std::size_t>(kGroupSize[group]));
-  return out;
-}
-
 std::vector<int> ConvertRuns(const bool groups_used[4]) {
   std::vector<int> runs;
   if (groups_used[kMet]) runs.insert(runs.end(), {1, 2});
@@ -569,8 +546,7 @@ PreparationResult PrepareConvertCalculation(int job) {
   const int rule = w.CalculationMode - 1000;
   if (rule >= 100 || core::AccessConvertRule(core::kConvertRuleRead, rule) != 0)
     return Failed("The convert rule " + std::to_string(rule) + " could not be read.");
-  const std::string source_folder =
-      platform::bytes::ByteReader(core::ConvertRuleRecordBuffer).Text(kSourceFolderOffset, kSourceFolderWidth);
+  const std::string source_folder = engine::RuleFolder(core::ConvertRuleRecordBuffer, 0);
 
   ConvertState state(job);
 
