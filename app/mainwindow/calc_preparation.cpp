@@ -29,6 +29,7 @@
 #include "engine/optimise/layered_entries.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
+#include "engine/recipe/colorant_selection.h"
 #include "engine/recipe/formula_objectives.h"
 #include "instruments/model_traits.h"
 #include "platform/bytes/bytes.h"
@@ -80,6 +81,13 @@ PreparationResult Failed(std::string message) { return {PreparationOutcome::kFai
 std::optional<PreparationResult> RefuseJob(int job) {
   if (job < 0 || job >= core::kWorkCount) return Failed("The work number " + std::to_string(job) + " is out of range.");
   if (job != core::CurrentWork) return Failed("Only the current work can be calculated.");
+  return std::nullopt;
+}
+
+// A selection the selection dialogs would refuse never reaches the combination search.
+std::optional<PreparationResult> RefuseSelection(int mode, int job) {
+  if (mode != kCalcModeCombinationSearch) return std::nullopt;
+  if (const int code = engine::ValidateWorkSelection(job); code != 0) return Failed(engine::SelectionRefusalText(code));
   return std::nullopt;
 }
 
@@ -247,6 +255,7 @@ int ChooseTcamStep(const TcamStepTable& steps, bool minimum_de, bool hiding_powe
 PreparationResult PrepareGroupedCalculation(int mode, int job) {
   if (RefuseMode(mode)) return Failed(UnknownMode(mode));
   if (auto refused = RefuseJob(job)) return *refused;
+  if (auto refused = RefuseSelection(mode, job)) return *refused;
   core::WorkRecord& w = core::WorkTable[job];
 
   // The TCAM gate; a hiding-power switch without a limit asks first.
@@ -375,6 +384,7 @@ void SlotStartAmounts(int coat_type, double first_total, double second_total, co
 PreparationResult PrepareSlotCalculation(int mode, int job) {
   if (RefuseMode(mode)) return Failed(UnknownMode(mode));
   if (auto refused = RefuseJob(job)) return *refused;
+  if (auto refused = RefuseSelection(mode, job)) return *refused;
   core::WorkRecord& w = core::WorkTable[job];
   if (mode == kCalcModeCombinationSearch) {
     RefreshReferences(job);
@@ -424,6 +434,7 @@ PreparationResult PrepareSlotCalculation(int mode, int job) {
 PreparationResult PrepareSolidCalculation(int mode, int job) {
   if (RefuseMode(mode)) return Failed(UnknownMode(mode));
   if (auto refused = RefuseJob(job)) return *refused;
+  if (auto refused = RefuseSelection(mode, job)) return *refused;
   core::WorkRecord& w = core::WorkTable[job];
   if (mode == kCalcModeCombinationSearch) {
     RefreshReferences(job);

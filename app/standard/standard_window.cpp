@@ -30,6 +30,7 @@
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/colorant_selection_state.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/main_window_title.h"
 #include "core/data/state/master_picker.h"
@@ -60,6 +61,7 @@
 #include "gui/pickers/master_pickers.h"
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/reports/orbanth_view.h"
+#include "gui/selection/colorant_selection_dialog.h"
 #include "gui/tolerance/tolerance_openers.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
@@ -1112,7 +1114,9 @@ void COrbanthDlg::OnPrimaryData() {
 void COrbanthDlg::OnSetComponents() {
   if (!gate_.MayAct()) return;
   if (core::CurrentHistoryStep < 1) {
-    SayNotBuilt("The colorant selection");
+    core::SelectionDetailArgs.work = core::CurrentWork;
+    gui::selection::RunColorantSelection();  // the dialog saves the work itself
+    OnPaint();
     return;
   }
   if (!TargetMeasured(engine::CurrentJob())) {

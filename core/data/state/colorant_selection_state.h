@@ -32,6 +32,7 @@ extern SelectionWorkRecord SelectionWorkState;
 // The work the detail selection edits, set by the main window before either selection opens.
 struct SelectionDetailArgsRecord {
   std::int32_t work = 0;
+  std::int32_t category = 0;  // set by the "Detail" button that opens it
 };
 extern SelectionDetailArgsRecord SelectionDetailArgs;
 
