@@ -1,5 +1,6 @@
 #include "gui/selection/colorant_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -68,24 +69,33 @@ void PaintColorantList(gfx::Canvas& dc, const gfx::Rect& client, const ColorantL
   const gfx::Font old = dc.SelectFont(ListFont(static_cast<int>(0.9 * h)));
   // Strip segments k blend from colour kFrom[k] to kTo[k].
   static constexpr int kFrom[6] = {4, 3, 2, 1, 0, 1}, kTo[6] = {3, 2, 1, 0, 1, 2};
-  for (int i = 0; i < p.rows; ++i) {
+  // Every row's text first, then the strips (a fill leaves its colour as the background).
+  int ids[60];
+  const int rows = std::min(p.rows, 60);
+  for (int i = 0; i < rows; ++i) {
     const int position = p.first + i;
-    if (position < 0 || position >= 200) continue;
-    const int id = p.order[position];
-    if (id < 0 || id >= core::kColorantSlots) {
-      // Positions past the hundredth colorant show nothing.
-      continue;
-    }
+    ids[i] = position >= 0 && position < 200 ? p.order[position] : -1;
+    // Positions past the hundredth colorant show nothing.
+    if (ids[i] < 0 || ids[i] >= core::kColorantSlots) ids[i] = -1;
+  }
+  for (int i = 0; i < rows; ++i) {
+    const int id = ids[i];
+    if (id < 0) continue;
     dc.SetTextColor(StateColour(p.states[id]));
     const std::string name(core::ColorantName[p.category][id], strnlen(core::ColorantName[p.category][id], 64));
     dc.TextOut(client.left + 4, client.top + static_cast<int>(i * h) + 2,
                platform::text::Format("%03d: %s", id + 1, name.c_str()));
+  }
+  for (int i = 0; i < rows; ++i) {
+    const int id = ids[i];
+    if (id < 0) continue;
     int c[5][3];
     ListRowColours(p.category, p.coat_type, id, c);
     for (int b = 0; b < 60; ++b) {
       const int k = b / 10, j = b % 10;
       int rgb[3];
-      for (int ch = 0; ch < 3; ++ch) rgb[ch] = static_cast<int>(c[kFrom[k]][ch] * (10 - j) / 10.0 + c[kTo[k]][ch] * j / 10.0);
+      for (int ch = 0; ch < 3; ++ch)
+        rgb[ch] = static_cast<int>(c[kFrom[k]][ch] * (10 - j) / 10.0 + c[kTo[k]][ch] * j / 10.0);
       const int y0 = client.top + static_cast<int>(h * (i + b / p.band_divisor));
       const int y1 = client.top + static_cast<int>(h * (i + (b + 1) / p.band_divisor));
       dc.FillSolidRect(gfx::Rect{client.left + p.strip_left, y0, client.left + p.strip_right, y1},

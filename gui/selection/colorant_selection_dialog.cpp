@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/colour/flop_match_score.h"
@@ -49,8 +50,8 @@ constexpr Column kColumns[4] = {
 };
 
 constexpr int kAllClear = 1292, kManualMode = 1293, kAutoCapture = 1295, kVuvActive = 1297, kLimitedComponents = 1299,
-              kCompleteCombination = 1306, kUpperCoat = 1302, kLowerCoat = 1304, kDataPallet = 1730,
-              kDataDetail = 1731, kGamut = 1734, kOption = 2828;
+              kCompleteCombination = 1306, kUpperCoat = 1302, kLowerCoat = 1304, kDataPallet = 1730, kDataDetail = 1731,
+              kGamut = 1734, kOption = 2828;
 constexpr int kManualLamp = 1294, kCaptureLamp = 1296, kVuvLamp = 1298, kLimitedLamp = 1300, kCompleteLamp = 1307,
               kUpperLamp = 1303, kLowerLamp = 1305, kCoatCaption = 1301, kStrip = 1727;
 constexpr int kAbsorptionChart = 1722, kFlopChart = 1723, kEffectChart = 1724, kFlopControlChart = 1725,
@@ -95,14 +96,14 @@ std::vector<ui::ControlTemplate> BuildControls() {
 
   // The counters: a row per category, columns Total, Select, Essntl.
   const char* const heads[3] = {"Total", "Select", "Essntl"};
-  for (int h = 0; h < 3; ++h) c.push_back({-1, ControlKind::kStatic, heads[h], 705 + 17 * h, 12, 17, 9});
+  for (int h = 0; h < 3; ++h) c.push_back({-1, ControlKind::kStatic, heads[h], 702 + 18 * h, 12, 20, 9, ui::SS_CENTER});
   const char* const rows[4] = {"Absorption", "Metallic", "Pearl", "F.C.A."};
   for (int k = 0; k < 4; ++k) {
     const int y = 23 + 11 * k;
-    c.push_back({-1, ControlKind::kStatic, rows[k], 672, y, 33, 9});
+    c.push_back({-1, ControlKind::kStatic, rows[k], 671, y, 34, 9});
     const int order[3] = {2, 0, 1};  // Total, Select, Essntl
     for (int h = 0; h < 3; ++h)
-      c.push_back({kColumns[k].counters[order[h]], ControlKind::kStatic, "0", 705 + 17 * h, y, 15, 9, ui::SS_RIGHT});
+      c.push_back({kColumns[k].counters[order[h]], ControlKind::kStatic, "0", 705 + 18 * h, y, 14, 9, ui::SS_RIGHT});
   }
   struct Side {
     int button, lamp;
@@ -228,7 +229,11 @@ int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 1
 
 }  // namespace
 
-CZQSelectDlg::CZQSelectDlg(ui::Window parent) : Dialog(Template(), parent) {}
+CZQSelectDlg::CZQSelectDlg(ui::Window parent, CompletenessCheck check)
+    : Dialog(Template(), parent), check_(std::move(check)) {
+  if (!check_)
+    check_ = [](int c, int requirement, int id) { return database::CheckPrimaryDataComplete(c, requirement, id); };
+}
 
 bool CZQSelectDlg::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -239,11 +244,11 @@ bool CZQSelectDlg::OnInitDialog() {
     info.nMin = 0, info.nMax = 99, info.nPage = kListRows, info.nPos = 0;
     bar.SetScrollInfo(info);
   }
-  OpenSelection(core::CurrentWork,
-                [](int c, int requirement, int id) { return database::CheckPrimaryDataComplete(c, requirement, id); });
+  OpenSelection(core::CurrentWork, check_);
   const bool coats = engine::HasUpperCoat(core::WorkTable[S().work].CoatType);
   if (engine::SelectionLimitsFor(core::WorkTable[S().work].CoatType, S().limits))
-    for (int id : {kUpperCoat, kLowerCoat, kUpperLamp, kLowerLamp}) GetDlgItem(id).ShowWindow(coats ? ui::SW_SHOW : ui::SW_HIDE);
+    for (int id : {kUpperCoat, kLowerCoat, kUpperLamp, kLowerLamp})
+      GetDlgItem(id).ShowWindow(coats ? ui::SW_SHOW : ui::SW_HIDE);
   return true;
 }
 
@@ -436,8 +441,11 @@ void CZQSelectDlg::PaintLamps() {
   const core::SelectionWorkRecord& s = S();
   if (s.manual == 0 || s.manual == 1) fill(kManualLamp, s.manual == 1 ? kYellow : kBlack);
   fill(kCaptureLamp, s.autoCaptured == 1 ? kGreen : kBlack);
-  fill(kUpperLamp, s.layer == 1 ? kGreen : kBlack);
-  fill(kLowerLamp, s.layer == 0 ? kGreen : kBlack);
+  // The coat lamps stay hidden with their buttons for the one-coat types.
+  if (GetDlgItem(kUpperLamp).IsWindowVisible()) {
+    fill(kUpperLamp, s.layer == 1 ? kGreen : kBlack);
+    fill(kLowerLamp, s.layer == 0 ? kGreen : kBlack);
+  }
   fill(kVuvLamp, s.jobFlags[0] == 1 ? kLampGreen : kBlack);
   fill(kLimitedLamp, s.jobFlags[1] == 1 ? kLampGreen : kBlack);
   fill(kCompleteLamp, s.jobFlags[2] == 1 ? kLampGreen : kBlack);
@@ -474,7 +482,8 @@ void CZQSelectDlg::PaintCoatCaption() {
     default:
       break;
   }
-  dc.SelectFont(gfx::Font::Create(16, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.SelectFont(
+      gfx::Font::Create(16, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc.SetBkColor(kBlack);
   dc.SetTextColor(kYellow);
   dc.TextOut(10, 4, caption);
@@ -583,7 +592,8 @@ void CZQSelectDlg::PaintCharts(bool absorption, bool effects, bool flop_control)
     }
     {  // effect a*b* chart
       double m = 0;
-      for (int g = 1; g <= 2 && g < geometries; ++g) m = std::max({m, std::fabs(target[g][1]), std::fabs(target[g][2])});
+      for (int g = 1; g <= 2 && g < geometries; ++g)
+        m = std::max({m, std::fabs(target[g][1]), std::fabs(target[g][2])});
       const double scale = StepScale(kAb, 1, 11, 11, m);
       Chart ch(GetDlgItem(kEffectChart), 420, 420, 0.5, 0.5);
       AbFrame(ch);

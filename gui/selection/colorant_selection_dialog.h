@@ -4,6 +4,7 @@
 // search flags. It edits core::SelectionWorkState (selection_model.h); OK checks every coat in
 // use and saves the work, Return reads the work's record again.
 
+#include "gui/selection/selection_model.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::selection {
@@ -12,7 +13,8 @@ inline constexpr int kSelectDialogId = 137;
 
 class CZQSelectDlg : public platform::ui::Dialog {
  public:
-  explicit CZQSelectDlg(platform::ui::Window parent = {});
+  // `check` decides which colorants are complete; by default the primary data in memory.
+  explicit CZQSelectDlg(platform::ui::Window parent = {}, CompletenessCheck check = {});
   bool OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
@@ -46,6 +48,7 @@ class CZQSelectDlg : public platform::ui::Dialog {
   void OnRButtonDblClk(unsigned flags, platform::ui::Point pt);
   void RepaintCategory(int category);
   void SetBulkButtons(bool enable);
+  CompletenessCheck check_;
 };
 
 // The standard window's "Set Components" for a new formulation: modal, result ignored.
