@@ -7,6 +7,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
+#include "gui/pickers/picker_base.h"
 #include "platform/text/text.h"
 
 namespace gui::selection {
@@ -41,18 +42,6 @@ gfx::Color StateColour(int state) {
   }
 }
 
-gfx::Font ListFont(int height) {
-  switch (core::CurrentCharacterSet) {
-    case 1:
-      return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::HANGUL_CHARSET, "Dotumche");
-    case 2:
-      return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::GB2312_CHARSET, "SimSun");
-    default:
-      return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                               "MS Gothic");
-  }
-}
-
 }  // namespace
 
 void ListRowColours(int category, int coat_type, int id, int colours[5][3]) {
@@ -66,7 +55,7 @@ void PaintColorantList(gfx::Canvas& dc, const gfx::Rect& client, const ColorantL
   dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   const double h = static_cast<double>(client.bottom - client.top) / p.rows;
-  const gfx::Font old = dc.SelectFont(ListFont(static_cast<int>(0.9 * h)));
+  const gfx::Font old = dc.SelectFont(pickers::ScriptFont(static_cast<int>(0.9 * h)));
   // Strip segments k blend from colour kFrom[k] to kTo[k].
   static constexpr int kFrom[6] = {4, 3, 2, 1, 0, 1}, kTo[6] = {3, 2, 1, 0, 1, 2};
   // Every row's text first, then the strips (a fill leaves its colour as the background).

@@ -224,6 +224,31 @@ void LFrameEnd(Chart& ch) {
   ch.dc().Polyline(box);
 }
 
+// The loci of the chosen metallic, then pearl colorants (lower coat, states 1 and 2) as 50
+// segments each; `point` gives a step's logical point, `pen` the pen by state.
+template <typename PointOf, typename PenOf>
+void EffectLoci(Chart& ch, const core::SelectionWorkRecord& s, PointOf point, PenOf pen) {
+  for (int b = 1; b <= 2; ++b)
+    for (int id = 0; id < 100; ++id) {
+      const int state = s.states[0][b][id];
+      if (state != 1 && state != 2) continue;
+      ch.Pen(pen(state));
+      const core::ColorantMixingLocusBlock& l = core::ColorantMixingLoci[b];
+      for (int k = 0; k < 50; ++k) {
+        const gfx::Point from = point(l, id, k), to = point(l, id, k + 1);
+        ch.dc().MoveTo(from);
+        ch.dc().LineTo(to);
+      }
+    }
+}
+
+void FilledMarker(Chart& ch, gfx::Color colour, int x, int y) {
+  ch.Pen(colour);
+  ch.dc().SelectBrush(gfx::Brush::Solid(colour));
+  ch.dc().Ellipse(x - 6, y + 6, x + 6, y - 6);
+  ch.dc().SelectBrush(gfx::Brush::Solid(kBlack));
+}
+
 core::ColourTriple TargetLab(int g) { return core::SpectrumToLab(core::WorkTable[S().work].TargetSpectra[g]); }
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 
@@ -532,9 +557,10 @@ void CZQSelectDlg::PaintCharts(bool absorption, bool effects, bool flop_control)
     for (int g = 0; g < geometries; ++g) target[g] = TargetLab(g);
     const double target_flop = core::FlopIndex(target, 0);
     const float target_band = engine::ImageBandsFromRows(core::WorkTable[s.work].ImageStats.Rows)[0][0];
-    auto pens = [&](Chart& ch, int state, int g) {
-      ch.Pen(state == 1 ? (g == 1 ? kCyan : kDimCyan) : (g == 1 ? kYellow : kDimYellow));
+    auto pens = [](int g) {
+      return [g](int state) { return state == 1 ? (g == 1 ? kCyan : kDimCyan) : (g == 1 ? kYellow : kDimYellow); };
     };
+    auto at = [](double v) { return static_cast<int>(v); };
     {  // flop chart
       static constexpr double kFlop[14] = {0, 10, 15, 20, 25, 30, 40, 50, 60, 70, 80, 100, 120, 150};
       double m = 0;
@@ -545,22 +571,13 @@ void CZQSelectDlg::PaintCharts(bool absorption, bool effects, bool flop_control)
       Chart ch(GetDlgItem(kFlopChart), 530, 440, 0.05, 0.95);
       LFrame(ch);
       for (int g = 1; g <= 2 && g < geometries; ++g) {
-        for (int b = 1; b <= 2; ++b)
-          for (int id = 0; id < 100; ++id) {
-            const int state = s.states[0][b][id];
-            if (state != 1 && state != 2) continue;
-            pens(ch, state, g);
-            const auto& l = core::ColorantMixingLoci[b];
-            for (int k = 0; k < 50; ++k)
-              ch.Line(l.lab[id][g][0][k] * 4, l.flop[id][k] * 400 / scale, l.lab[id][g][0][k + 1] * 4,
-                      l.flop[id][k + 1] * 400 / scale);
-          }
-        const gfx::Color marker = g == 1 ? kMarkerMagenta : kMarkerRed;
-        ch.Pen(marker);
-        ch.dc().SelectBrush(gfx::Brush::Solid(marker));
-        const int x = static_cast<int>(target[g][0] * 4), y = static_cast<int>(target_flop * 400 / scale);
-        ch.dc().Ellipse(x - 6, y + 6, x + 6, y - 6);
-        ch.dc().SelectBrush(gfx::Brush::Solid(kBlack));
+        EffectLoci(
+            ch, s,
+            [&](const core::ColorantMixingLocusBlock& l, int id, int k) {
+              return gfx::Point{at(l.lab[id][g][0][k] * 4), at(l.flop[id][k] * 400 / scale)};
+            },
+            pens(g));
+        FilledMarker(ch, g == 1 ? kMarkerMagenta : kMarkerRed, at(target[g][0] * 4), at(target_flop * 400 / scale));
       }
       LFrameEnd(ch);
     }
@@ -574,18 +591,14 @@ void CZQSelectDlg::PaintCharts(bool absorption, bool effects, bool flop_control)
       Chart ch(GetDlgItem(kImageChart), 530, 440, 0.05, 0.95);
       LFrame(ch);
       if (geometries > 1) {
-        for (int b = 1; b <= 2; ++b)
-          for (int id = 0; id < 100; ++id) {
-            const int state = s.states[0][b][id];
-            if (state != 1 && state != 2) continue;
-            ch.Pen(state == 1 ? kCyan : kYellow);
-            const auto& l = core::ColorantMixingLoci[b];
-            for (int k = 0; k < 50; ++k)
-              ch.Line(l.lab[id][1][0][k] * 4, l.image[id][k] * 400 / scale, l.lab[id][1][0][k + 1] * 4,
-                      l.image[id][k + 1] * 400 / scale);
-          }
+        EffectLoci(
+            ch, s,
+            [&](const core::ColorantMixingLocusBlock& l, int id, int k) {
+              return gfx::Point{at(l.lab[id][1][0][k] * 4), at(l.image[id][k] * 400 / scale)};
+            },
+            [](int state) { return state == 1 ? kCyan : kYellow; });
         ch.Pen(kYellow);
-        const int x = static_cast<int>(target[1][0] * 4), y = static_cast<int>(target_band * 400 / scale);
+        const int x = at(target[1][0] * 4), y = at(target_band * 400 / scale);
         ch.dc().Ellipse(x - 6, y + 3, x + 6, y - 3);
       }
       LFrameEnd(ch);
@@ -598,22 +611,14 @@ void CZQSelectDlg::PaintCharts(bool absorption, bool effects, bool flop_control)
       Chart ch(GetDlgItem(kEffectChart), 420, 420, 0.5, 0.5);
       AbFrame(ch);
       for (int g = 1; g <= 2 && g < geometries; ++g) {
-        for (int b = 1; b <= 2; ++b)
-          for (int id = 0; id < 100; ++id) {
-            const int state = s.states[0][b][id];
-            if (state != 1 && state != 2) continue;
-            pens(ch, state, g);
-            const auto& l = core::ColorantMixingLoci[b];
-            for (int k = 0; k < 50; ++k)
-              ch.Line(l.lab[id][g][1][k] * 200 / scale, l.lab[id][g][2][k] * 200 / scale,
-                      l.lab[id][g][1][k + 1] * 200 / scale, l.lab[id][g][2][k + 1] * 200 / scale);
-          }
-        const gfx::Color marker = g == 1 ? kMarkerMagenta : kMarkerRed;
-        ch.Pen(marker);
-        ch.dc().SelectBrush(gfx::Brush::Solid(marker));
-        const int x = static_cast<int>(target[g][1] * 200 / scale), y = static_cast<int>(target[g][2] * 200 / scale);
-        ch.dc().Ellipse(x - 6, y + 6, x + 6, y - 6);
-        ch.dc().SelectBrush(gfx::Brush::Solid(kBlack));
+        EffectLoci(
+            ch, s,
+            [&](const core::ColorantMixingLocusBlock& l, int id, int k) {
+              return gfx::Point{at(l.lab[id][g][1][k] * 200 / scale), at(l.lab[id][g][2][k] * 200 / scale)};
+            },
+            pens(g));
+        FilledMarker(ch, g == 1 ? kMarkerMagenta : kMarkerRed, at(target[g][1] * 200 / scale),
+                     at(target[g][2] * 200 / scale));
       }
       AbFrameEnd(ch);
     }
