@@ -5,6 +5,7 @@ namespace core {
 SelectionWorkRecord SelectionWorkState;
 SelectionDetailArgsRecord SelectionDetailArgs;
 ConvertRuleEditRecord ConvertRuleEditState;
+PaintSystemCopyRecord ConvertPaintSystems[2];
 double ColorantEffectTable[4][100][10][3][kEffectSteps];
 double FlopEffectTable[4][100][2][kEffectSteps];
 GroupedFormula CorrectionTrialFormula;

@@ -53,6 +53,18 @@ struct ConvertRuleEditRecord {
 };
 extern ConvertRuleEditRecord ConvertRuleEditState;
 
+// The convert-rule editor's copy of one paint system, per category and colorant: name, display
+// colour per geometry, reflectance over white and black, and the mixing loci with their flop
+// index. Refreshed only when its side is loaded. [0] the source, [1] the target system.
+struct PaintSystemCopyRecord {
+  char name[4][100][64];
+  std::int32_t rgb[4][100][10][3];
+  double reflectance[4][100][2][10][31];  // [..][over white, over black][geometry][band]
+  double lab[4][100][10][3][51];          // mixing loci: geometry, L*a*b*, step
+  double flop[4][100][51];
+};
+extern PaintSystemCopyRecord ConvertPaintSystems[2];
+
 // The correction selection's candidate effects: per category, colorant, geometry, component
 // (dL*, da*, db*) and step the predicted colour minus the target's; and per category, colorant,
 // row (flop index, first image band) and step the same difference of the flop values.
