@@ -1,7 +1,12 @@
 #include "engine/recipe/candidate_effects.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/colour/flop_match_score.h"
 #include "core/colour/tristimulus.h"
@@ -15,6 +20,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/image_band_values.h"
+#include "platform/thread/thread.h"
 
 namespace engine {
 
@@ -79,7 +85,7 @@ bool CandidateStepFormula(const core::GroupedFormula& trial, int category, int i
   return true;
 }
 
-void ComputeCandidateEffects() {
+void ComputeCandidateEffects(int threads) {
   std::memset(core::ColorantEffectTable, 0, sizeof core::ColorantEffectTable);
   std::memset(core::FlopEffectTable, 0, sizeof core::FlopEffectTable);
   const int work = core::CurrentWork;
@@ -100,33 +106,55 @@ void ComputeCandidateEffects() {
   const double target_band = ImageBandsFromRows(w.ImageStats.Rows)[0][0];
   const double limit = core::FormulaTotal(w);
 
+  // One task per candidate: each writes its own rows of the tables and only reads the shared
+  // ones, so the candidates spread over the cores give the tables of one thread to the bit.
+  std::vector<std::pair<int, int>> tasks;
   for (int c = 0; c < 4; ++c) {
     bool full = true;
     for (int k = 0; k < kCount[c]; ++k) full = full && trial.Ids[kFirst[c] + k] != -1;
     if (full) continue;
-    for (int id = 0; id < core::kColorantSlots; ++id) {
-      if (core::ColorantName[c][id][0] == '\0') continue;
-      for (int step = 0; step < core::kEffectSteps; ++step) {
-        core::GroupedFormula f;
-        if (!CandidateStepFormula(trial, c, id, step, unit, limit, f)) break;
-        if (colour) {
-          core::AngleSpectra predicted{};
-          SimulateFormulaReflectance(GroupsOf(f), predicted, w.SubstrateSpectra);
-          core::ColourTriple lab[10] = {};
-          for (int g = 0; g < geometries; ++g) {
-            lab[g] = core::SpectrumToLab(predicted[g]);
-            for (int m = 0; m < 3; ++m) core::ColorantEffectTable[c][id][g][m][step] = lab[g][m] - target[g][m];
-          }
-          core::FlopEffectTable[c][id][0][step] = core::FlopIndex(lab, 0) - target_flop;
+    for (int id = 0; id < core::kColorantSlots; ++id)
+      if (core::ColorantName[c][id][0] != '\0') tasks.emplace_back(c, id);
+  }
+  auto candidate = [&](int c, int id) {
+    for (int step = 0; step < core::kEffectSteps; ++step) {
+      core::GroupedFormula f;
+      if (!CandidateStepFormula(trial, c, id, step, unit, limit, f)) break;
+      if (colour) {
+        core::AngleSpectra predicted{};
+        SimulateFormulaReflectance(GroupsOf(f), predicted, w.SubstrateSpectra);
+        core::ColourTriple lab[10] = {};
+        for (int g = 0; g < geometries; ++g) {
+          lab[g] = core::SpectrumToLab(predicted[g]);
+          for (int m = 0; m < 3; ++m) core::ColorantEffectTable[c][id][g][m][step] = lab[g][m] - target[g][m];
         }
-        if (bands) {
-          ImageBandValues predicted{};
-          PredictImageBands(GroupsOf(f), predicted, w.SubstrateSpectra[2].data());
-          core::FlopEffectTable[c][id][1][step] = predicted[0][0] - target_band;
-        }
+        core::FlopEffectTable[c][id][0][step] = core::FlopIndex(lab, 0) - target_flop;
+      }
+      if (bands) {
+        ImageBandValues predicted{};
+        PredictImageBands(GroupsOf(f), predicted, w.SubstrateSpectra[2].data());
+        core::FlopEffectTable[c][id][1][step] = predicted[0][0] - target_band;
       }
     }
-  }
+  };
+  const int n = static_cast<int>(tasks.size());
+  const int workers = std::min(threads > 0 ? threads : platform::thread::MachineThreads(), n);
+  std::atomic<int> next{0};
+  auto share = [&] {
+    for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < n;) candidate(tasks[i].first, tasks[i].second);
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < workers; ++t) {
+      // A thread the system refuses leaves its share to the others.
+      try {
+        helpers.emplace_back(share);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    share();
+  }  // the joins order every task's writes before the dialog reads them
 }
 
 }  // namespace engine

@@ -22,7 +22,9 @@ bool CandidateStepFormula(const core::GroupedFormula& trial, int category, int i
                           core::GroupedFormula& out);
 
 // Dialog 187's computation at opening; nothing for works of the slot coat types, whose
-// predictions the grouped engines do not make (their tables stay 0).
-void ComputeCandidateEffects();
+// predictions the grouped engines do not make (their tables stay 0). The candidates are
+// spread over `threads` threads, the caller's among them (0 the machine's cores, 1 the
+// caller's alone); the tables are the same to the bit either way.
+void ComputeCandidateEffects(int threads = 0);
 
 }  // namespace engine

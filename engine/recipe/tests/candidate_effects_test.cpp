@@ -149,6 +149,19 @@ TEST_F(CandidateEffectTables, PathsRunThroughTheTrialAtStepTen) {
   EXPECT_EQ(core::FlopEffectTable[0][testing::kBlue][1][15], 0.0);  // no image bands for kind 0
 }
 
+TEST_F(CandidateEffectTables, SpreadOverThreadsTheTablesAreThoseOfOneThread) {
+  core::MeasureConditions.GeometryCount = 5;
+  core::TextureKind = 1;
+  ComputeCandidateEffects(1);
+  static double colour[4][100][10][3][core::kEffectSteps], flop[4][100][2][core::kEffectSteps];
+  std::memcpy(colour, core::ColorantEffectTable, sizeof colour);
+  std::memcpy(flop, core::FlopEffectTable, sizeof flop);
+  ComputeCandidateEffects(4);
+  EXPECT_EQ(std::memcmp(colour, core::ColorantEffectTable, sizeof colour), 0);
+  EXPECT_EQ(std::memcmp(flop, core::FlopEffectTable, sizeof flop), 0);
+  EXPECT_NE(core::ColorantEffectTable[1][testing::kAluminium][0][0][0], 0.0);
+}
+
 TEST_F(CandidateEffectTables, TextureKindTwoLeavesTheColourPathsAtTheOrigin) {
   core::MeasureConditions.GeometryCount = 5;
   core::TextureKind = 2;
