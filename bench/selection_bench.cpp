@@ -2,6 +2,10 @@
 // named colorants x 20 steps, 8,000 two-coat predictions with their colour conversions and
 // flop index, recomputed at every opening (nothing is cached). Against one prediction of the
 // same formula, the step it repeats. Goal: under 0.3 s.
+//
+// The correction risk's fifteen panels: drawn once when the dialog opens (up to 900,000
+// map squares and 7,500 bar rectangles), then copied at each repaint. Goal: a repaint under
+// 20 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +20,10 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 #include "engine/recipe/candidate_effects.h"
+#include "gui/selection/correction_risk_dialog.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
+#include "platform/ui/application.h"
 
 namespace {
 
@@ -61,11 +69,59 @@ void BM_CandidateEffects(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// Every node of every map at a level of the ramp, so that every square is filled.
+void FillRiskMaps() {
+  for (int p = 0; p < 3; ++p)
+    for (int g = 0; g < 10; ++g)
+      for (int i = 0; i < 50; ++i)
+        for (int j = 0; j < 50; ++j) core::RiskMaps[p][g][i][j] = static_cast<float>(20 + 40 * i + 20 * j);
+  core::RiskScale = 2.0;
+  core::RiskTrialShown = true;
+}
+
+constexpr int kPanelWidth = 1195, kPanelHeight = 824;  // dialog 186's picture in pixels
+
+void BM_RiskPanelsDrawn(benchmark::State& state) {
+  FillRiskMaps();
+  platform::gfx::Image image = platform::gfx::Image::Create(kPanelWidth, kPanelHeight);
+  for (auto _ : state) {
+    platform::gfx::Canvas dc(image);
+    gui::selection::DrawRiskPanels(dc, kPanelWidth, kPanelHeight);
+    benchmark::DoNotOptimize(image.GetPixel(300, 300));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_RiskRepaint(benchmark::State& state) {
+  FillRiskMaps();
+  platform::gfx::Image panels = platform::gfx::Image::Create(kPanelWidth, kPanelHeight);
+  {
+    platform::gfx::Canvas dc(panels);
+    gui::selection::DrawRiskPanels(dc, kPanelWidth, kPanelHeight);
+  }
+  platform::gfx::Image window = platform::gfx::Image::Create(kPanelWidth, kPanelHeight);
+  for (auto _ : state) {
+    platform::gfx::Canvas dc(window);
+    dc.BitBlt(0, 0, kPanelWidth, kPanelHeight, panels, 0, 0, platform::gfx::SRCCOPY);
+    benchmark::DoNotOptimize(window.GetPixel(300, 300));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ui::Application::Options options;
+  options.headless = true;
+  platform::ui::Application app(argc, argv, options);  // fonts for the labels
+  core::MeasureConditions.GeometryCount = 5;
   benchmark::RegisterBenchmark("BM_OnePrediction", BM_OnePrediction);
-  benchmark::RegisterBenchmark("BM_CandidateEffects", BM_CandidateEffects)->Unit(benchmark::kMillisecond);
+  // Wall time: the candidates run on several threads.
+  benchmark::RegisterBenchmark("BM_CandidateEffects", BM_CandidateEffects)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("BM_RiskPanelsDrawn", BM_RiskPanelsDrawn)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_RiskRepaint", BM_RiskRepaint)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -75,6 +131,12 @@ int main(int argc, char** argv) {
     std::printf("candidate effects / 8,000 predictions: %.2f\n", effects / (8000 * one));
     const double best = reporter.BestRate("BM_CandidateEffects");
     bench::PrintGoal("Candidate effects, 8,000 predictions", effects, best > 0 ? 1.0 / best : effects, "s", "<", 0.3);
+  }
+  const double repaint = reporter.TimeOf("BM_RiskRepaint");
+  if (repaint > 0) {
+    const double best = reporter.BestRate("BM_RiskRepaint");
+    bench::PrintGoal("Correction risk repaint", repaint, best > 0 ? 1.0 / best : repaint, "s", "<", 0.020);
+    std::printf("correction risk panels drawn once: %.1f ms\n", reporter.TimeOf("BM_RiskPanelsDrawn") * 1e3);
   }
   return 0;
 }

@@ -183,7 +183,7 @@ void SortRuleSourcesByName(const char (*names)[64]) {
   const int n = std::min(e.listCount, 100);
   auto key = [&](int id) -> std::string {
     std::string s(names[id], strnlen(names[id], 64));
-    if (s.empty() && ascending) s = "\xff";
+    if (s.empty() && ascending) s.assign(1, static_cast<char>(0xff));
     return s;
   };
   for (int i = 0; i < n - 1; ++i)

@@ -270,7 +270,7 @@ void SortColorants(int category, int key) {
     std::string names[100];
     for (int i = 0; i < n; ++i) {
       names[i] = std::string(core::ColorantName[category][i], strnlen(core::ColorantName[category][i], 64));
-      if (names[i].empty() && d == 0) names[i] = "\xff";
+      if (names[i].empty() && d == 0) names[i].assign(1, static_cast<char>(0xff));
     }
     for (int p = 0; p < n - 1; ++p)
       for (int r = p + 1; r < n; ++r) {
