@@ -16,16 +16,17 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-const core::AngleSpectra* StripSpectra(int category, int coat_type, int id) {
+// Over white is a colorant's first effect-data record, over black its second.
+const core::AngleSpectra* StripSpectra(int category, int coat_type, int id, bool solid_blocks) {
   switch (category) {
     case core::kAbsorption:
-      return coat_type >= 3 && coat_type <= 5 ? &core::ClStepSpectraW[id][2] : &core::ClLevelSpectraW[id][0];
+      return solid_blocks && coat_type >= 3 && coat_type <= 5 ? &core::ClStepSpectraW[id][2] : &core::ClLevelSpectraW[id][0];
     case core::kMetallic:
       return &core::EmLevelSpectraW[id][2];
     case core::kPearl:
-      return &core::EpStepSpectraW[id][2];
+      return &core::EpLevelSpectraB[id][2];
     default:
-      return &core::FfStepSpectraW[id][0];
+      return &core::FfLevelSpectraB[id][0];
   }
 }
 
@@ -44,10 +45,10 @@ gfx::Color StateColour(int state) {
 
 }  // namespace
 
-void ListRowColours(int category, int coat_type, int id, int colours[5][3]) {
+void ListRowColours(int category, int coat_type, int id, int colours[5][3], bool solid_blocks) {
   const int m = core::CurrentInstrumentModel;
   const int first = m == 12 || m == 15 || m == 16 || m == 17 ? 1 : 0;
-  const core::AngleSpectra* spectra = StripSpectra(category, coat_type, id);
+  const core::AngleSpectra* spectra = StripSpectra(category, coat_type, id, solid_blocks);
   for (int k = 0; k < 5; ++k) core::SpectrumToDisplayRGB((*spectra)[first + k].data(), colours[k]);
 }
 
@@ -79,7 +80,7 @@ void PaintColorantList(gfx::Canvas& dc, const gfx::Rect& client, const ColorantL
     const int id = ids[i];
     if (id < 0) continue;
     int c[5][3];
-    ListRowColours(p.category, p.coat_type, id, c);
+    ListRowColours(p.category, p.coat_type, id, c, p.solid_blocks);
     for (int b = 0; b < 60; ++b) {
       const int k = b / 10, j = b % 10;
       int rgb[3];

@@ -18,11 +18,14 @@ struct ColorantListParams {
   int rows = 30;
   int strip_left = 190, strip_right = 220;
   double band_divisor = 65.0;  // a band's height is 1 / band_divisor of a row
+  // Absorption strips of the solid and three-coat types from the solid model's panels (the new
+  // formulation's lists); else always from the effect data over white.
+  bool solid_blocks = true;
 };
 
 // The five display colours of a colorant's strip (geometries 1..5 on instruments whose list
 // starts with an extra geometry, else 0..4).
-void ListRowColours(int category, int coat_type, int id, int colours[5][3]);
+void ListRowColours(int category, int coat_type, int id, int colours[5][3], bool solid_blocks = true);
 
 // Paints the list into `dc` over the panel's client rectangle `client`.
 void PaintColorantList(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, const ColorantListParams& p);

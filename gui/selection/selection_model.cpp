@@ -69,9 +69,9 @@ const double* ColourSpectrum(int category, int id) {
     case 1:
       return core::EmLevelSpectraW[id][2][1].data();
     case 2:
-      return core::EpStepSpectraW[id][2][1].data();
+      return core::EpLevelSpectraB[id][2][1].data();
     default:
-      return core::FfStepSpectraW[id][1][1].data();
+      return core::FfLevelSpectraB[id][1][1].data();
   }
 }
 

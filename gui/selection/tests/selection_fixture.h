@@ -44,12 +44,22 @@ class SelectionTest : public pickers::testing::PickerTest {
         Name(core::ColorantName[c][id], std::string("C") + char('A' + c) + std::to_string(id));
         core::AngleSpectra* s = c == 0   ? &core::ClLevelSpectraW[id][0]
                                 : c == 1 ? &core::EmLevelSpectraW[id][2]
-                                : c == 2 ? &core::EpStepSpectraW[id][2]
-                                         : &core::FfStepSpectraW[id][0];
+                                : c == 2 ? &core::EpLevelSpectraB[id][2]
+                                         : &core::FfLevelSpectraB[id][0];
         FillCurve(*s, hues[(c + id) % 4], 0.2 + 0.08 * id);
+        if (c == 3) FillCurve(core::FfLevelSpectraB[id][1], hues[id % 4], 0.2 + 0.08 * id);  // its colour key
       }
     core::AngleSpectra& target = core::WorkTable[kWork].TargetSpectra;
     FillCurve(target, Hue::kRed, 0.4);
+  }
+  void TearDown() override {
+    // The over-black panels, which the pickers' fixture leaves alone.
+    for (auto* t : {&core::EffectTables[1]})
+      for (auto& slot : t->LevelSpectraB)
+        for (auto& sp : slot) sp = {};
+    for (auto& slot : core::FfLevelSpectraB)
+      for (auto& sp : slot) sp = {};
+    PickerTest::TearDown();
   }
   // Stores the work and opens the working copy, as the dialog's opening does.
   void Store(int coat_type) {
