@@ -62,6 +62,7 @@
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/reports/orbanth_view.h"
 #include "gui/selection/colorant_selection_dialog.h"
+#include "gui/selection/correction_selection_dialog.h"
 #include "gui/tolerance/tolerance_openers.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
@@ -1113,9 +1114,10 @@ void COrbanthDlg::OnPrimaryData() {
 
 void COrbanthDlg::OnSetComponents() {
   if (!gate_.MayAct()) return;
+  core::SelectionDetailArgs.work = core::CurrentWork;
+  // The dialogs save the work themselves; the result is not needed here.
   if (core::CurrentHistoryStep < 1) {
-    core::SelectionDetailArgs.work = core::CurrentWork;
-    gui::selection::RunColorantSelection();  // the dialog saves the work itself
+    gui::selection::RunColorantSelection();
     OnPaint();
     return;
   }
@@ -1123,7 +1125,8 @@ void COrbanthDlg::OnSetComponents() {
     MessageBox("Nothing Target Information.");
     return;
   }
-  SayNotBuilt("The colorant selection of a correction");
+  gui::selection::RunCorrectionSelection(core::CurrentWork, core::CurrentHistoryStep);
+  OnPaint();
 }
 
 void COrbanthDlg::OnDataFile() {

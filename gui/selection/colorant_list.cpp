@@ -20,7 +20,8 @@ namespace {
 const core::AngleSpectra* StripSpectra(int category, int coat_type, int id, bool solid_blocks) {
   switch (category) {
     case core::kAbsorption:
-      return solid_blocks && coat_type >= 3 && coat_type <= 5 ? &core::ClStepSpectraW[id][2] : &core::ClLevelSpectraW[id][0];
+      return solid_blocks && coat_type >= 3 && coat_type <= 5 ? &core::ClStepSpectraW[id][2]
+                                                              : &core::ClLevelSpectraW[id][0];
     case core::kMetallic:
       return &core::EmLevelSpectraW[id][2];
     case core::kPearl:

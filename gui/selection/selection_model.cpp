@@ -59,8 +59,7 @@ Availability AvailabilityOf(int coat, int layer, int category, int texture_requi
   }
 }
 
-const double* ColourSpectrum(int category, int id) {
-  const core::SelectionWorkRecord& s = S();
+const double* ColourSpectrum(const core::SelectionWorkRecord& s, int category, int id) {
   const int coat = core::WorkTable[s.work].CoatType;
   switch (category) {
     case 0:
@@ -117,11 +116,12 @@ void OpenSelection(int work, const CompletenessCheck& check) {
   for (int f = 0; f < 3; ++f) s.jobFlags[f] = w.JobFlags[f];
 }
 
-int ColorantAtRow(int category, int row) {
+int ColorantAtRow(int category, int row) { return ColorantAtRow(S(), category, row); }
+int ColorantAtRow(const core::SelectionWorkRecord& s, int category, int row) {
   if (!ValidCategory(category) || row < 0 || row >= kListRows) return -1;
-  const int position = S().pageStart[category] + row;
+  const int position = s.pageStart[category] + row;
   if (position < 0 || position >= 200) return -1;
-  return S().listOrder[category][position];
+  return s.listOrder[category][position];
 }
 
 bool ClickColorant(int category, int id) {
@@ -189,9 +189,10 @@ void CombinationUp(int category) {
     ++s.counts[category][s.layer];
 }
 
-bool SetLayer(int layer) {
-  if (layer < 0 || layer > 1 || S().layer == layer) return false;
-  S().layer = layer;
+bool SetLayer(int layer) { return SetLayer(S(), layer); }
+bool SetLayer(core::SelectionWorkRecord& s, int layer) {
+  if (layer < 0 || layer > 1 || s.layer == layer) return false;
+  s.layer = layer;
   return true;
 }
 
@@ -230,8 +231,8 @@ int ScrollPosition(int code, int thumb, int current) {
   return std::clamp(p, 0, kLastPageStart);
 }
 
-SelectionCounters RefreshCounters() {
-  core::SelectionWorkRecord& s = S();
+SelectionCounters RefreshCounters() { return RefreshCounters(S()); }
+SelectionCounters RefreshCounters(core::SelectionWorkRecord& s) {
   SelectionCounters out{};
   for (int c = 0; c < 4; ++c) {
     for (int id = 0; id < 100; ++id) {
@@ -245,8 +246,9 @@ SelectionCounters RefreshCounters() {
   return out;
 }
 
-double ColourKeyOf(int category, int id, bool& has_data) {
-  const double* spectrum = ColourSpectrum(category, id);
+double ColourKeyOf(int category, int id, bool& has_data) { return ColourKeyOf(S(), category, id, has_data); }
+double ColourKeyOf(const core::SelectionWorkRecord& s, int category, int id, bool& has_data) {
+  const double* spectrum = ColourSpectrum(s, category, id);
   has_data = spectrum[0] != 0.0;
   if (!has_data) return 0.0;
   const core::ColourTriple lab = core::SpectrumToLab(std::span<const double>(spectrum, 31));
@@ -254,8 +256,8 @@ double ColourKeyOf(int category, int id, bool& has_data) {
   return engine::ColourSortKey(lab[0], lab[1], lab[2], 5);
 }
 
-void SortColorants(int category, int key) {
-  core::SelectionWorkRecord& s = S();
+void SortColorants(int category, int key) { SortColorants(S(), category, key); }
+void SortColorants(core::SelectionWorkRecord& s, int category, int key) {
   if (!ValidCategory(category) || key < 0 || key > 2) return;
   std::int32_t& d = s.sortDirection[s.layer][category][key];
   d ^= 1;
@@ -285,7 +287,7 @@ void SortColorants(int category, int key) {
   double keys[100];
   for (int i = 0; i < n; ++i) {
     bool has_data = false;
-    const double k = ColourKeyOf(category, i, has_data);
+    const double k = ColourKeyOf(s, category, i, has_data);
     keys[i] = has_data ? k : (d == 0 ? 0.0 : 10000.0);
   }
   engine::ExchangeSortByKey(keys, order, n, d == 0);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/data/state/colorant_selection_state.h"
+
 namespace gui::selection {
 
 inline constexpr int kListRows = 30;
@@ -58,5 +60,13 @@ bool TakeAutoCapture();
 int CommitSelection();
 // Return: the work's stored record read again.
 void ReturnSelection();
+
+// The same operations on another selection record: the correction selection keeps one of its
+// own (correction_selection_model.h).
+int ColorantAtRow(const core::SelectionWorkRecord& s, int category, int row);
+bool SetLayer(core::SelectionWorkRecord& s, int layer);
+SelectionCounters RefreshCounters(core::SelectionWorkRecord& s);  // `manual` exactly 1: Auto Mode
+void SortColorants(core::SelectionWorkRecord& s, int category, int key);
+double ColourKeyOf(const core::SelectionWorkRecord& s, int category, int id, bool& has_data);
 
 }  // namespace gui::selection

@@ -3,6 +3,7 @@
 namespace core {
 
 SelectionWorkRecord SelectionWorkState;
+SelectionWorkRecord CorrectionSelectionEdit;
 SelectionDetailArgsRecord SelectionDetailArgs;
 ConvertRuleEditRecord ConvertRuleEditState;
 PaintSystemCopyRecord ConvertPaintSystems[2];

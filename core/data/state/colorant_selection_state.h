@@ -28,6 +28,9 @@ struct SelectionWorkRecord {
   std::int32_t bulkStep[4] = {};   // 0 select, 1 essential, 2 clear
 };
 extern SelectionWorkRecord SelectionWorkState;
+// The correction's selection dialog keeps the same record of its own: `manual` is its Auto Mode,
+// `autoCaptured` its Auto Capture lamp, `bulkStep` the alternation of its "*" buttons.
+extern SelectionWorkRecord CorrectionSelectionEdit;
 
 // The work the detail selection edits, set by the main window before either selection opens.
 struct SelectionDetailArgsRecord {
