@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/data/capture_scores.h"
 #include "core/data/records/target_files.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/colorant_selection_state.h"
@@ -55,17 +54,8 @@ bool LayerInUse(int coat, int layer) {
 
 void OpenCorrectionSelection(int work, const CompletenessCheck& check) {
   core::SelectionWorkRecord& s = C();
-  s.work = std::clamp(work, 0, core::kWorkCount - 1);
+  LoadWorkingCopy(s, work, core::WorkTable[std::clamp(work, 0, core::kWorkCount - 1)].CorrectionAutoMode);
   const core::WorkRecord& w = core::WorkTable[s.work];
-  std::fill(std::begin(s.pageStart), std::end(s.pageStart), 0);
-  s.manual = w.CorrectionAutoMode;
-  s.layer = 0;
-  std::fill(std::begin(s.listCount), std::end(s.listCount), 100);
-  for (int c = 0; c < 4; ++c)
-    for (int l = 0; l < 2; ++l) {
-      s.counts[c][l] = static_cast<std::int16_t>(w.ColorantCounts[l * 4 + c]);
-      for (int id = 0; id < 100; ++id) s.states[l][c][id] = w.SelectionStates[l * 4 + c][id];
-    }
   std::memset(s.available, 0, sizeof s.available);
   for (int l = 0; l < 2; ++l)
     for (int c = 0; c < 4; ++c) {
@@ -79,12 +69,7 @@ void OpenCorrectionSelection(int work, const CompletenessCheck& check) {
         }
       }
     }
-  for (int c = 0; c < 4; ++c) {
-    for (int k = 0; k < 3; ++k) s.sortDirection[0][c][k] = 1;
-    for (int i = 0; i < 200; ++i) s.listOrder[c][i] = i;
-  }
-  std::memset(&core::CaptureScores, 0, sizeof core::CaptureScores);
-  s.autoCaptured = 0;
+  ResetListsAndScores(s);
   engine::ComputeCandidateEffects();
 }
 

@@ -78,17 +78,8 @@ const double* ColourSpectrum(const core::SelectionWorkRecord& s, int category, i
 
 void OpenSelection(int work, const CompletenessCheck& check) {
   core::SelectionWorkRecord& s = S();
-  s.work = std::clamp(work, 0, core::kWorkCount - 1);
+  LoadWorkingCopy(s, work, core::WorkTable[std::clamp(work, 0, core::kWorkCount - 1)].CalculationMode);
   const core::WorkRecord& w = core::WorkTable[s.work];
-  std::fill(std::begin(s.pageStart), std::end(s.pageStart), 0);
-  s.manual = w.CalculationMode;
-  s.layer = 0;
-  std::fill(std::begin(s.listCount), std::end(s.listCount), 100);
-  for (int c = 0; c < 4; ++c)
-    for (int l = 0; l < 2; ++l) {
-      s.counts[c][l] = static_cast<std::int16_t>(w.ColorantCounts[l * 4 + c]);
-      for (int id = 0; id < 100; ++id) s.states[l][c][id] = w.SelectionStates[l * 4 + c][id];
-    }
   engine::SelectionLimitsFor(w.CoatType, s.limits);
   std::memset(s.available, 0, sizeof s.available);
   const int t = core::TextureKind != 0 ? 1 : 0;
@@ -107,13 +98,31 @@ void OpenSelection(int work, const CompletenessCheck& check) {
   // A solid colour has no metallic or pearl colorants at all.
   if (w.CoatType == 3)
     for (int c : {1, 2}) std::fill(std::begin(s.states[0][c]), std::end(s.states[0][c]), 0);
+  ResetListsAndScores(s);
+  for (int f = 0; f < 3; ++f) s.jobFlags[f] = w.JobFlags[f];
+}
+
+void LoadWorkingCopy(core::SelectionWorkRecord& s, int work, int mode) {
+  s.work = std::clamp(work, 0, core::kWorkCount - 1);
+  const core::WorkRecord& w = core::WorkTable[s.work];
+  std::fill(std::begin(s.pageStart), std::end(s.pageStart), 0);
+  s.manual = mode;
+  s.layer = 0;
+  std::fill(std::begin(s.listCount), std::end(s.listCount), 100);
+  for (int c = 0; c < 4; ++c)
+    for (int l = 0; l < 2; ++l) {
+      s.counts[c][l] = static_cast<std::int16_t>(w.ColorantCounts[l * 4 + c]);
+      for (int id = 0; id < 100; ++id) s.states[l][c][id] = w.SelectionStates[l * 4 + c][id];
+    }
+}
+
+void ResetListsAndScores(core::SelectionWorkRecord& s) {
   for (int c = 0; c < 4; ++c) {
     for (int k = 0; k < 3; ++k) s.sortDirection[0][c][k] = 1;
     for (int i = 0; i < 200; ++i) s.listOrder[c][i] = i;
   }
   std::memset(&core::CaptureScores, 0, sizeof core::CaptureScores);
   s.autoCaptured = 0;
-  for (int f = 0; f < 3; ++f) s.jobFlags[f] = w.JobFlags[f];
 }
 
 int ColorantAtRow(int category, int row) { return ColorantAtRow(S(), category, row); }

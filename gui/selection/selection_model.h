@@ -61,6 +61,12 @@ int CommitSelection();
 // Return: the work's stored record read again.
 void ReturnSelection();
 
+// Every opening: the work's counts and both coats' states into `s`, page starts 0, the lower
+// coat shown, `mode` as its manual or Auto Mode flag; then the lists in number order with the
+// lower coat's sort flags 1, the automatic selection's scores cleared and its lamp off.
+void LoadWorkingCopy(core::SelectionWorkRecord& s, int work, int mode);
+void ResetListsAndScores(core::SelectionWorkRecord& s);
+
 // The same operations on another selection record: the correction selection keeps one of its
 // own (correction_selection_model.h).
 int ColorantAtRow(const core::SelectionWorkRecord& s, int category, int row);
