@@ -29,6 +29,7 @@
 #include "engine/optimise/layered_entries.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
+#include "engine/recipe/colorant_selection.h"
 #include "engine/recipe/formula_objectives.h"
 #include "instruments/model_traits.h"
 #include "platform/bytes/bytes.h"
@@ -80,6 +81,13 @@ PreparationResult Failed(std::string message) { return {PreparationOutcome::kFai
 std::optional<PreparationResult> RefuseJob(int job) {
   if (job < 0 || job >= core::kWorkCount) return Failed("The work number " + std::to_string(job) + " is out of range.");
   if (job != core::CurrentWork) return Failed("Only the current work can be calculated.");
+  return std::nullopt;
+}
+
+// A selection the selection dialogs would refuse never reaches the combination search.
+std::optional<PreparationResult> RefuseSelection(int mode, int job) {
+  if (mode != kCalcModeCombinationSearch) return std::nullopt;
+  if (const int code = engine::ValidateWorkSelection(job); code != 0) return Failed(engine::SelectionRefusalText(code));
   return std::nullopt;
 }
 
@@ -247,6 +255,7 @@ int ChooseTcamStep(const TcamStepTable& steps, bool minimum_de, bool hiding_powe
 PreparationResult PrepareGroupedCalculation(int mode, int job) {
   if (RefuseMode(mode)) return Failed(UnknownMode(mode));
   if (auto refused = RefuseJob(job)) return *refused;
+  if (auto refused = RefuseSelection(mode, job)) return *refused;
   core::WorkRecord& w = core::WorkTable[job];
 
   // The TCAM gate; a hiding-power switch without a limit asks first.
@@ -375,6 +384,7 @@ void SlotStartAmounts(int coat_type, double first_total, double second_total, co
 PreparationResult PrepareSlotCalculation(int mode, int job) {
   if (RefuseMode(mode)) return Failed(UnknownMode(mode));
   if (auto refused = RefuseJob(job)) return *refused;
+  if (auto refused = RefuseSelection(mode, job)) return *refused;
   core::WorkRecord& w = core::WorkTable[job];
   if (mode == kCalcModeCombinationSearch) {
     RefreshReferences(job);
@@ -424,6 +434,7 @@ PreparationResult PrepareSlotCalculation(int mode, int job) {
 PreparationResult PrepareSolidCalculation(int mode, int job) {
   if (RefuseMode(mode)) return Failed(UnknownMode(mode));
   if (auto refused = RefuseJob(job)) return *refused;
+  if (auto refused = RefuseSelection(mode, job)) return *refused;
   core::WorkRecord& w = core::WorkTable[job];
   if (mode == kCalcModeCombinationSearch) {
     RefreshReferences(job);
@@ -467,11 +478,6 @@ PreparationResult PrepareSolidCalculation(int mode, int job) {
 // ---- Convert mode.
 
 namespace {
-
-constexpr std::size_t kSourceFolderOffset = 64;
-constexpr std::size_t kSourceFolderWidth = 256;
-constexpr std::size_t kCandidateTableOffset[kGroups] = {976, 7376, 13776, 20176};
-constexpr int kCandidatesPerColorant = 5;
 
 // The five parts of a source formula that are predicted, in order.
 enum SourcePart { kWhole = 0, kEffects, kMetallicOnly, kPearlOnly, kAbsorptionAndFlop, kSourceParts };
@@ -525,24 +531,6 @@ calc::WorkingFormula PartOf(const calc::WorkingFormula& f, SourcePart part) {
 
 }  // namespace
 
-std::vector<int> MapConvertGroup(int group, const std::vector<int>& source_ids) {
-  std::vector<int> out;
-  if (group < 0 || group >= kGroups) return out;
-  platform::bytes::ByteReader rule(core::ConvertRuleRecordBuffer);
-  for (int id : source_ids) {
-    if (id < 0 || id >= core::kColorantSlots) continue;
-    for (int j = 0; j < kCandidatesPerColorant; ++j) {
-      const int candidate =
-          rule.I16(kCandidateTableOffset[group] + static_cast<std::size_t>(id * kCandidatesPerColorant + j) * 2);
-      if (candidate >= 0 && candidate < core::kColorantSlots) out.push_back(candidate);
-    }
-  }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  if (out.size() > static_cast<std::size_t>(kGroupSize[group])) out.resize(static_cast<std::size_t>(kGroupSize[group]));
-  return out;
-}
-
 std::vector<int> ConvertRuns(const bool groups_used[4]) {
   std::vector<int> runs;
   if (groups_used[kMet]) runs.insert(runs.end(), {1, 2});
@@ -569,8 +557,7 @@ PreparationResult PrepareConvertCalculation(int job) {
   const int rule = w.CalculationMode - 1000;
   if (rule >= 100 || core::AccessConvertRule(core::kConvertRuleRead, rule) != 0)
     return Failed("The convert rule " + std::to_string(rule) + " could not be read.");
-  const std::string source_folder =
-      platform::bytes::ByteReader(core::ConvertRuleRecordBuffer).Text(kSourceFolderOffset, kSourceFolderWidth);
+  const std::string source_folder = engine::RuleFolder(core::ConvertRuleRecordBuffer, 0);
 
   ConvertState state(job);
 

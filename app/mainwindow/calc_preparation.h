@@ -15,6 +15,8 @@
 
 #include "calc/formulation_frame.h"
 #include "core/data/formula_types.h"
+#include "core/data/records/record_buffers.h"
+#include "engine/recipe/convert_rule.h"
 
 namespace app {
 
@@ -96,7 +98,9 @@ void SlotStartAmounts(int coat_type, double first_total, double second_total, co
 // The target candidates of the rule read last (core::ConvertRuleRecordBuffer) for the used source colorants of group
 // `group` (0 absorption .. 3 flop control): every candidate but -1, ascending, each once, at most 6 for absorption and
 // 3 for the other groups (the lowest kept).
-std::vector<int> MapConvertGroup(int group, const std::vector<int>& source_ids);
+inline std::vector<int> MapConvertGroup(int group, const std::vector<int>& source_ids) {
+  return engine::MapConvertGroup(core::ConvertRuleRecordBuffer, group, source_ids);
+}
 
 // The optimiser runs (1..9) a source formula takes, by the groups it uses.
 std::vector<int> ConvertRuns(const bool groups_used[4]);

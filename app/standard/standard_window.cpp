@@ -30,6 +30,7 @@
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/colorant_selection_state.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/main_window_title.h"
 #include "core/data/state/master_picker.h"
@@ -61,6 +62,8 @@
 #include "gui/primarydata/primary_data_dialog.h"
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/reports/orbanth_view.h"
+#include "gui/selection/colorant_selection_dialog.h"
+#include "gui/selection/correction_selection_dialog.h"
 #include "gui/tolerance/tolerance_openers.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
@@ -1112,15 +1115,19 @@ void COrbanthDlg::OnPrimaryData() {
 
 void COrbanthDlg::OnSetComponents() {
   if (!gate_.MayAct()) return;
+  core::SelectionDetailArgs.work = core::CurrentWork;
+  // The dialogs save the work themselves; the result is not needed here.
   if (core::CurrentHistoryStep < 1) {
-    SayNotBuilt("The colorant selection");
+    gui::selection::RunColorantSelection();
+    OnPaint();
     return;
   }
   if (!TargetMeasured(engine::CurrentJob())) {
     MessageBox("Nothing Target Information.");
     return;
   }
-  SayNotBuilt("The colorant selection of a correction");
+  gui::selection::RunCorrectionSelection(core::CurrentWork, core::CurrentHistoryStep);
+  OnPaint();
 }
 
 void COrbanthDlg::OnDataFile() {

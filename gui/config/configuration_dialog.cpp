@@ -19,6 +19,7 @@
 #include "gui/common/pass_word_check.h"
 #include "gui/common/wait_dlg.h"
 #include "gui/config/unbuilt_dialogs.h"
+#include "gui/selection/convert_rule_dialog.h"
 #include "gui/tolerance/tolerance_openers.h"
 #include "platform/gfx/canvas.h"
 #include "platform/prompt/prompt.h"
@@ -553,7 +554,7 @@ void CConfigration::OnAuthority(int id) {
 void CConfigration::OnOtherDialog(int id) {
   switch (id) {
     case kConvertRules:
-      RunConvertRuleEditor();
+      selection::RunConvertRuleDialog();
       break;
     case kMeasureDefine:
       RunMeasureDefine();

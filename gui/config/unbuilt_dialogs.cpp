@@ -4,7 +4,6 @@
 
 namespace gui::config {
 
-int RunConvertRuleEditor() { return NotBuilt("The convert-rule editor", 174); }
 int RunSetModeDialog() { return NotBuilt("The Set Mode dialog", kSetModeDialogId); }
 
 int RunMeasureDefine() { return NotBuilt("Measure Define", 183); }

@@ -248,8 +248,15 @@ TEST_F(CalcPreparationTest, TheSlotOneCombinationIsShownInSlotFormAndStored) {
   for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(stored.Slots.Amounts[i], o.Slots.Amounts[i]) << i;
 }
 
+// One selected absorption colorant for one place: a selection the combination search accepts.
+void SelectOneColorant(core::WorkRecord& w) {
+  w.SelectionStates[core::kAbsorption][2] = 1;
+  w.ColorantCounts[core::kAbsorption] = 1;
+}
+
 TEST_F(CalcPreparationTest, ModeZeroRefreshesTheReferencesAndAsksForTheWorker) {
   GroupedJob(TwoCoatFormula(), 0);
+  SelectOneColorant(core::WorkTable[0]);
   core::ReferenceCorrectionSwitch = 1;  // left from an earlier job: no reference of this one backs it
   for (auto prepare : {PrepareGroupedCalculation, PrepareSlotCalculation, PrepareSolidCalculation}) {
     core::ReferenceCorrectionSwitch = 1;
@@ -260,8 +267,29 @@ TEST_F(CalcPreparationTest, ModeZeroRefreshesTheReferencesAndAsksForTheWorker) {
   EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], -1);
 }
 
+TEST_F(CalcPreparationTest, ASelectionTheDialogsRefuseNeverReachesTheSearch) {
+  GroupedJob(TwoCoatFormula(), 0);
+  core::WorkRecord& w = core::WorkTable[0];
+  for (auto prepare : {PrepareGroupedCalculation, PrepareSlotCalculation, PrepareSolidCalculation}) {
+    const PreparationResult empty = prepare(kCalcModeCombinationSearch, 0);
+    EXPECT_EQ(empty.outcome, PreparationOutcome::kFailed);
+    EXPECT_EQ(empty.message, "CAUTION: NO Combination Setting.");
+  }
+  w.CoatType = 108;
+  for (int id = 0; id < 16; ++id) w.SelectionStates[4 + core::kPearl][id] = 1;
+  w.ColorantCounts[4 + core::kPearl] = 16;
+  core::ReferenceCorrectionSwitch = 1;
+  const PreparationResult over = PrepareSlotCalculation(kCalcModeCombinationSearch, 0);
+  EXPECT_EQ(over.outcome, PreparationOutcome::kFailed);
+  EXPECT_EQ(over.message, "CAUTION: Combination Numbers are too large.");
+  EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 1);
+  w.ColorantCounts[4 + core::kPearl] = 15;
+  EXPECT_EQ(PrepareSlotCalculation(kCalcModeCombinationSearch, 0).outcome, PreparationOutcome::kStartWorker);
+}
+
 TEST_F(CalcPreparationTest, HidingPowerWithoutALimitAsksAndNoChangesNothing) {
   GroupedJob(TwoCoatFormula(), 0);
+  SelectOneColorant(core::WorkTable[0]);
   core::WorkTable[0].HidingPowerOptimize = 1;
   core::WorkTable[0].HidingPowerValue = 0.0;
   for (int mode : {kCalcModeCombinationSearch, kCalcModeOneCombination}) {

@@ -46,6 +46,7 @@
 #include "gui/graphs/enlarged_graph_window.h"
 #include "gui/primarydata/primary_data_dialog.h"
 #include "gui/readings/color_matching_dialog.h"
+#include "gui/selection/colorant_selection_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -500,6 +501,11 @@ TEST_F(StandardWindowTest, PrimaryDataLockRefusesWithoutAPasswordAndCancelOpensN
 TEST_F(StandardWindowTest, SetComponentsNeedsATargetForACorrection) {
   StoreStep(0, 2, 0);
   StoreStep(1, 2, 0);
+  int opened = 0;
+  answers_.Answer(gui::selection::kSelectDialogId, [&] {
+    ++opened;
+    return ui::IDCANCEL;
+  });
   Run([&](testkit::Driver& d, COrbanthDlg&) {
     ASSERT_EQ(core::CurrentHistoryStep, 1);
     d.Click(id::kSetComponents);
@@ -507,8 +513,8 @@ TEST_F(StandardWindowTest, SetComponentsNeedsATargetForACorrection) {
     d.Click(id::kPreviousTrial);
     d.Click(id::kSetComponents);
   });
-  EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Nothing Target Information.",
-                                                        "The colorant selection is not available in this build."}));
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Target Information."});
+  EXPECT_EQ(opened, 1) << "a new formulation opens the colorant selection";
 }
 
 TEST_F(StandardWindowTest, HistoryStoresAllStepsWhateverTheListAnswers) {

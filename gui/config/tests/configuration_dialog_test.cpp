@@ -344,6 +344,7 @@ TEST_F(ConfigurationDialogTest, DialogsNotInThisBuildSaySo) {
   testkit::Prompts prompts;
   testkit::ModalAnswers answers;
   answers.Answer(184, [] { return ui::IDCANCEL; });  // Gradation Management, built
+  answers.Answer(174, [] { return ui::IDCANCEL; });  // the convert-rule editor, built
   Run([](testkit::Driver& d) {
     for (int id : {kConvertRules, kMeasureDefine, kGradation, kColorManagement, kDefaultSetMode}) {
       d.Click(id);
@@ -352,13 +353,12 @@ TEST_F(ConfigurationDialogTest, DialogsNotInThisBuildSaySo) {
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{
-                                 "The convert-rule editor is not available in this build.",
                                  "Measure Define is not available in this build.",
                                  "Color Management is not available in this build.",
                                  "The Set Mode dialog is not available in this build.",
                                  "Customer Type not identified.",
                              }));
-  EXPECT_EQ(answers.Answered(), std::vector<int>{184});
+  EXPECT_EQ(answers.Answered(), (std::vector<int>{174, 184}));
   EXPECT_STREQ(reinterpret_cast<const char*>(core::TargetRecordBuffer), "current work");
   EXPECT_EQ(platform::fs::ReadWholeFile(t.TDdataPath), files_before);
 }

@@ -1,0 +1,33 @@
+#pragma once
+// The colorant list of the selection dialogs: thirty rows of "%03d: name" in the colour of
+// the colorant's selection state, each with a strip of its display colours at five geometries.
+// One painter for every selection dialog; its parameters say which colorants and states it shows.
+
+#include <cstdint>
+
+#include "platform/gfx/canvas.h"
+
+namespace gui::selection {
+
+struct ColorantListParams {
+  int category = 0;
+  const std::int32_t* order = nullptr;   // list position -> colorant id
+  int first = 0;                         // list position of row 0
+  const std::int32_t* states = nullptr;  // state per colorant id (100)
+  int coat_type = 0;
+  int rows = 30;
+  int strip_left = 190, strip_right = 220;
+  double band_divisor = 65.0;  // a band's height is 1 / band_divisor of a row
+  // Absorption strips of the solid and three-coat types from the solid model's panels (the new
+  // formulation's lists); else always from the effect data over white.
+  bool solid_blocks = true;
+};
+
+// The five display colours of a colorant's strip (geometries 1..5 on instruments whose list
+// starts with an extra geometry, else 0..4).
+void ListRowColours(int category, int coat_type, int id, int colours[5][3], bool solid_blocks = true);
+
+// Paints the list into `dc` over the panel's client rectangle `client`.
+void PaintColorantList(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, const ColorantListParams& p);
+
+}  // namespace gui::selection

@@ -1,0 +1,151 @@
+#include "gui/selection/correction_selection_model.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/data/records/target_files.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/colorant_selection_state.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/texture_values.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/recipe/candidate_effects.h"
+
+namespace gui::selection {
+
+namespace {
+
+core::SelectionWorkRecord& C() { return core::CorrectionSelectionEdit; }
+
+// Per coat type, layer and category: the data kind a colorant must be complete for, -1 when
+// the coat or category is not used (its states are cleared), -2 for a type without a table.
+int KindOf(int coat, int layer, int category) {
+  switch (coat) {
+    case 0:
+    case 1:
+    case 2:
+      return layer == 0 ? 0 : -1;
+    case 3:
+      return layer == 0 && category == 0 ? 2 : -1;
+    case 4:
+    case 5:
+      if (layer == 1) return 0;
+      return category == 0 || category == 3 ? 2 : -1;
+    case 6:
+    case 7:
+      if (layer == 0) return 0;
+      return category == 0 || category == 3 ? 0 : -1;
+    case 108:
+    case 109:
+      return 0;
+    default:
+      return -2;
+  }
+}
+
+bool LayerInUse(int coat, int layer) {
+  if (layer == 0) return true;
+  return (coat >= 4 && coat <= 7) || coat == 108 || coat == 109;
+}
+
+}  // namespace
+
+void OpenCorrectionSelection(int work, const CompletenessCheck& check) {
+  core::SelectionWorkRecord& s = C();
+  LoadWorkingCopy(s, work, core::WorkTable[std::clamp(work, 0, core::kWorkCount - 1)].CorrectionAutoMode);
+  const core::WorkRecord& w = core::WorkTable[s.work];
+  std::memset(s.available, 0, sizeof s.available);
+  for (int l = 0; l < 2; ++l)
+    for (int c = 0; c < 4; ++c) {
+      const int kind = KindOf(w.CoatType, l, c);
+      if (kind == -2) continue;
+      for (int id = 0; id < 100; ++id) {
+        if (kind >= 0 && check(c, kind, id) == 0) {
+          s.available[l][c][id] = 1;
+        } else {
+          s.states[l][c][id] = 0;
+        }
+      }
+    }
+  ResetListsAndScores(s);
+  engine::ComputeCandidateEffects();
+}
+
+bool ClickCorrectionColorant(int category, int id) {
+  core::SelectionWorkRecord& s = C();
+  if (category < 0 || category > 3 || id < 0 || id >= 100) return false;
+  if (core::ColorantName[category][id][0] == '\0' || s.available[s.layer][category][id] == 0) return false;
+  std::int32_t& state = s.states[s.layer][category][id];
+  if (state == 0 || state == 1) state ^= 1;
+  return true;
+}
+
+void CorrectionSelectAll(int category) {
+  core::SelectionWorkRecord& s = C();
+  if (category < 0 || category > 3) return;
+  for (int id = 0; id < 100; ++id)
+    if (s.available[s.layer][category][id] == 1) s.states[s.layer][category][id] = s.bulkStep[category] == 0 ? 1 : 0;
+  s.bulkStep[category] = s.bulkStep[category] == 0 ? 1 : 0;
+}
+
+void StepStoredCombination(int category, int step) {
+  if (category < 0 || category > 3) return;
+  std::int32_t& n = core::WorkTable[C().work].ColorantCounts[category];
+  n = std::clamp(n + step, 0, category == 0 ? 6 : 3);
+}
+
+void ClearStoredSelection() {
+  for (int c = 0; c < 4; ++c)
+    std::fill(std::begin(core::WorkTable[C().work].SelectionStates[c]),
+              std::end(core::WorkTable[C().work].SelectionStates[c]), 0);
+}
+
+bool ToggleAutoMode() {
+  C().manual = C().manual == 0 ? 1 : 0;
+  return C().manual == 1;
+}
+
+bool CommitCorrectionSelection() {
+  core::SelectionWorkRecord& s = C();
+  core::WorkRecord& w = core::WorkTable[s.work];
+  if (s.manual == 1) {
+    bool any = false;
+    for (int l = 0; l < 2; ++l) {
+      if (!LayerInUse(w.CoatType, l)) continue;
+      for (int c = 0; c < 4; ++c)
+        for (int id = 0; id < 100; ++id) any = any || s.states[l][c][id] == 1;
+    }
+    if (!any) return false;
+  }
+  w.CorrectionAutoMode = static_cast<std::int16_t>(s.manual);
+  for (int l = 0; l < 2; ++l)
+    for (int c = 0; c < 4; ++c) {
+      w.ColorantCounts[l * 4 + c] = s.counts[c][l];
+      for (int id = 0; id < 100; ++id) w.SelectionStates[l * 4 + c][id] = s.states[l][c][id];
+    }
+  core::AccessTargetData(s.work, core::kTargetWrite);
+  return true;
+}
+
+void ReturnCorrectionSelection() { core::AccessTargetData(C().work, core::kTargetRead); }
+
+void PrepareCorrectionSelection(int work, int step) {
+  if (work < 0 || work >= core::kWorkCount) return;
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  const core::WorkRecord& w = core::WorkTable[work];
+  if (w.CoatType == 3) {
+    core::TextureKind = 0;
+  } else {
+    const bool image = w.ImageStats.Rows[0][0][0] != 0.0f;
+    const bool texture = w.TextureValues[core::kTextureSg15] != 0.0f;
+    core::TextureKind = image ? (texture ? 2 : 1) : (texture ? 3 : 0);
+  }
+  if (step >= 1 && step <= core::kHistorySteps) core::CorrectionTrialFormula = core::HistoryTable[step - 1].Formula;
+}
+
+}  // namespace gui::selection

@@ -1,0 +1,119 @@
+// Dialog 174 headless: target toggles with the five-target limit, rows stored when another
+// source is picked, Save and Clear Rule, zoom; and a screenshot for a person to look at.
+
+#include "gui/selection/convert_rule_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/data/records/data_paths.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/state/colorant_selection_state.h"
+#include "engine/recipe/convert_rule.h"
+#include "gui/selection/tests/selection_fixture.h"
+#include "platform/bytes/bytes.h"
+#include "platform/fs/fs.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::selection {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace ui = platform::ui;
+
+class ConvertRuleDialogTest : public testing::SelectionTest {
+ protected:
+  void SetUp() override {
+    SelectionTest::SetUp();
+    std::filesystem::create_directories(platform::fs::HostPath(core::DataPathTable.ConvertPath).parent_path());
+    {
+      platform::fs::RecordFile f;
+      ASSERT_TRUE(f.Open(core::DataPathTable.ConvertPath, core::kConvertRuleRecordSize,
+                         platform::fs::RecordFile::Access::ReadWriteCreate));
+      ASSERT_TRUE(f.SetLength(100));
+    }
+    // Both systems as if loaded: names, colours, reflectances and fanned loci.
+    for (int side = 0; side < 2; ++side) {
+      core::PaintSystemCopyRecord& s = core::ConvertPaintSystems[side];
+      std::memset(&s, 0, sizeof s);
+      for (int c = 0; c < 4; ++c)
+        for (int id = 0; id < 12; ++id) {
+          std::snprintf(s.name[c][id], 64, "%s%d", side == 0 ? "Solvent " : "Water ", id);
+          const double angle = 0.5 * id + side;
+          for (int g = 0; g < 10; ++g) {
+            for (int k = 0; k < 3; ++k) s.rgb[c][id][g][k] = (40 * (id + k) + 20 * g) % 256;
+            for (int b = 0; b < 31; ++b) {
+              s.reflectance[c][id][0][g][b] = 0.1 + 0.02 * id + 0.01 * b / (g + 1);
+              s.reflectance[c][id][1][g][b] = 0.05 + 0.01 * id;
+            }
+            for (int k = 0; k < 51; ++k) {
+              s.lab[c][id][g][0][k] = 20 + k;
+              s.lab[c][id][g][1][k] = k * std::cos(angle) * (1.0 - 0.1 * g);
+              s.lab[c][id][g][2][k] = k * std::sin(angle) * (1.0 - 0.1 * g);
+            }
+          }
+          for (int k = 0; k < 51; ++k) s.flop[c][id][k] = 2 + 0.4 * k * (id + 1) / 4.0;
+        }
+    }
+  }
+  int Run(const std::function<void(testkit::Driver&)>& script) {
+    CZQSelectDlg3 dialog;
+    return testkit::RunModal(dialog, script);
+  }
+  static int Target(int row) { return row < 23 ? 1078 + row : 1071 + row - 23; }
+  testkit::Prompts prompts_;
+};
+
+TEST_F(ConvertRuleDialogTest, TargetsAreLimitedToFiveAndRowsAreStoredAndSaved) {
+  Run([&](testkit::Driver& d) {
+    // The zeroed rule 0 maps source 0 to target 0.
+    EXPECT_EQ(core::ConvertRuleEditState.targetSelected[0], 1);
+    d.Click(Target(0));
+    for (int t : {7, 3, 12}) d.Click(Target(t));
+    d.Click(1041 + 4);  // source colorant 4
+    EXPECT_EQ(core::ConvertRuleEditState.currentSource, 4);
+    d.Click(Target(0));  // its zeroed row named target 0 as well
+    for (int t : {1, 2, 3, 4, 5}) d.Click(Target(t));
+    d.Click(Target(6));
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Total Selection Number is more than 5."});
+    EXPECT_EQ(core::ConvertRuleEditState.targetSelected[6], 0);
+    d.Type(1777, "Solvent to water");
+    d.Leave(1777);
+    d.Click(ui::IDOK);
+    EXPECT_EQ(prompts_.Texts().back(), "Save Completed.");
+    for (int i = 0; i < 9; ++i) d.Click(1321);  // "▲" nine times
+    EXPECT_EQ(core::ConvertRuleEditState.LocusChartZoom, 9);
+    d.Click(1774);  // metallic
+    EXPECT_TRUE(d.Screenshot("convert_rule_174.png"));
+    d.Click(ui::IDCANCEL);
+  });
+  const auto file = platform::fs::ReadWholeFile(core::DataPathTable.ConvertPath).value();
+  platform::bytes::ByteReader r(file);
+  const int row0[5] = {3, 7, 12, -1, -1}, row4[5] = {1, 2, 3, 4, 5};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(r.I16(engine::kColorantMapOffset[0] + k * 2), row0[k]) << k;
+    EXPECT_EQ(r.I16(engine::kColorantMapOffset[0] + (4 * 5 + k) * 2), row4[k]) << k;
+  }
+  EXPECT_EQ(r.Text(0, 64), "Solvent to water");
+  EXPECT_STREQ(core::ConvertRuleNames[0], "Solvent to water");
+}
+
+TEST_F(ConvertRuleDialogTest, ClearRuleAskedNoKeepsEverything) {
+  Run([&](testkit::Driver& d) {
+    d.Click(Target(9));
+    prompts_.Answer(platform::prompt::IDNO);
+    d.Click(1292);
+    EXPECT_EQ(core::ConvertRuleEditState.targetSelected[9], 1);
+    prompts_.Answer(platform::prompt::IDYES);
+    d.Click(1292);
+    EXPECT_EQ(core::ConvertRuleEditState.targetSelected[9], 0);
+    EXPECT_EQ(engine::RuleTarget(core::ConvertRuleRecordBuffer, 0, 0, 0), -1);
+    d.Click(ui::IDCANCEL);
+  });
+  const auto file = platform::fs::ReadWholeFile(core::DataPathTable.ConvertPath).value();
+  EXPECT_EQ(platform::bytes::ByteReader(file).I16(engine::kColorantMapOffset[2] + 10), -1);
+}
+
+}  // namespace
+}  // namespace gui::selection

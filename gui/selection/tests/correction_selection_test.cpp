@@ -1,0 +1,124 @@
+// The correction's colorant selection: marks, "*", the stored-selection buttons, availability,
+// OK's empty check and commit, Return; dialog 187 with a screenshot.
+
+#include <gtest/gtest.h>
+
+#include "gui/selection/correction_selection_dialog.h"
+#include "gui/selection/correction_selection_model.h"
+#include "gui/selection/tests/selection_fixture.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::selection {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace ui = platform::ui;
+
+class CorrectionSelectionTest : public testing::SelectionTest {
+ protected:
+  void OpenCorrection() {
+    OpenCorrectionSelection(kWork, [this](int c, int, int id) { return incomplete_.count({c, id}) ? -1 : 0; });
+  }
+  static std::int32_t& Working(int layer, int c, int id) { return core::CorrectionSelectionEdit.states[layer][c][id]; }
+};
+
+TEST_F(CorrectionSelectionTest, MarksToggleAndStoredButtonsLeaveTheWorkingCopy) {
+  core::WorkRecord& w = core::WorkTable[kWork];
+  w.SelectionStates[core::kAbsorption][2] = 2;
+  w.SelectionStates[core::kFlopControl][1] = 3;
+  w.SelectionStates[core::kMetallic][4] = 1;
+  w.SelectionStates[4 + core::kAbsorption][3] = 1;  // an upper coat a two-coat work does not have
+  Store(0);
+  incomplete_ = {{core::kMetallic, 4}};
+  OpenCorrection();
+  EXPECT_EQ(Working(0, 1, 4), 0) << "incomplete data clear the state";
+  EXPECT_EQ(Working(1, 0, 3), 0);
+  EXPECT_FALSE(ClickCorrectionColorant(1, 4));
+  ClickCorrectionColorant(0, 1);
+  EXPECT_EQ(Working(0, 0, 1), 1);
+  ClickCorrectionColorant(0, 1);
+  EXPECT_EQ(Working(0, 0, 1), 0);
+  ClickCorrectionColorant(0, 2);  // essentials and top coats stay
+  ClickCorrectionColorant(3, 1);
+  EXPECT_EQ(Working(0, 0, 2), 2);
+  EXPECT_EQ(Working(0, 3, 1), 3);
+
+  // "*" marks every available colorant, essentials included, then clears them; then marks.
+  core::CorrectionSelectionEdit.bulkStep[0] = 0;
+  CorrectionSelectAll(0);
+  EXPECT_EQ(Working(0, 0, 2), 1);
+  EXPECT_EQ(Working(0, 0, 99), 1);
+  CorrectionSelectAll(0);
+  EXPECT_EQ(Working(0, 0, 2), 0);
+  CorrectionSelectAll(0);
+  EXPECT_EQ(Working(0, 0, 50), 1);
+
+  // The steppers and All Clear act on the stored lower coat, not on the pages.
+  for (int i = 0; i < 9; ++i) StepStoredCombination(0, 1);
+  EXPECT_EQ(w.ColorantCounts[0], 6);
+  StepStoredCombination(3, -1);
+  EXPECT_EQ(w.ColorantCounts[3], 0);
+  ClearStoredSelection();
+  EXPECT_EQ(w.SelectionStates[core::kFlopControl][1], 0);
+  EXPECT_EQ(Working(0, 3, 1), 3);
+}
+
+TEST_F(CorrectionSelectionTest, OkStoresTheWorkingSelectionAndReturnRestoresTheFiles) {
+  core::WorkRecord& w = core::WorkTable[kWork];
+  w.CorrectionAutoMode = 1;
+  Store(4);
+  OpenCorrection();
+  EXPECT_FALSE(CommitCorrectionSelection()) << "Auto Mode with nothing marked in either coat";
+  ASSERT_TRUE(SetLayer(core::CorrectionSelectionEdit, 1));
+  ClickCorrectionColorant(1, 5);
+  ASSERT_TRUE(CommitCorrectionSelection());
+  EXPECT_EQ(w.SelectionStates[4 + core::kMetallic][5], 1);
+  w.SelectionStates[4 + core::kMetallic][5] = 0;
+  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetRead), 0);
+  EXPECT_EQ(w.SelectionStates[4 + core::kMetallic][5], 1) << "written to the target record";
+
+  OpenCorrection();
+  EXPECT_FALSE(ToggleAutoMode());  // loaded on, now off
+  ClickCorrectionColorant(0, 0);
+  ClearStoredSelection();
+  w.SelectionStates[4 + core::kMetallic][5] = 0;
+  ReturnCorrectionSelection();
+  EXPECT_EQ(w.SelectionStates[4 + core::kMetallic][5], 1);
+  EXPECT_EQ(w.SelectionStates[core::kAbsorption][0], 0);
+  EXPECT_EQ(w.CorrectionAutoMode, 1);
+}
+
+TEST_F(CorrectionSelectionTest, DialogMarksCountsAndKeepsTheWorkingSelectionOnOk) {
+  core::WorkRecord& w = core::WorkTable[kWork];
+  w.SelectionStates[core::kAbsorption][3] = 2;
+  w.SelectionStates[core::kPearl][1] = 1;
+  w.ColorantCounts[core::kAbsorption] = 2;
+  Store(0);
+  core::SelectionDetailArgs.work = kWork;
+  testkit::Prompts prompts;
+  CZQSelectDlg4 dialog({}, [](int, int, int) { return 0; });
+  const int result = testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    EXPECT_FALSE(d.Visible(1302)) << "a two-coat work has no coat buttons";
+    EXPECT_FALSE(d.Enabled(1147)) << "Auto Mode off: no \"*\"";
+    d.Click(1011);
+    d.Click(1012);
+    EXPECT_EQ(d.Text(1135), "2");
+    EXPECT_EQ(d.Text(1136), "1");
+    EXPECT_EQ(d.Text(1137), "3");
+    EXPECT_EQ(d.Text(1151), "2");
+    d.Click(1293);  // Auto Mode: the Combination follows the essentials
+    EXPECT_EQ(d.Text(1151), "1");
+    EXPECT_TRUE(d.Enabled(1147));
+    EXPECT_TRUE(d.Screenshot("correction_selection_187.png"));
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(w.SelectionStates[core::kAbsorption][0], 1);
+  EXPECT_EQ(w.SelectionStates[core::kAbsorption][1], 1);
+  EXPECT_EQ(w.ColorantCounts[core::kAbsorption], 1);
+  EXPECT_EQ(w.CorrectionAutoMode, 1);
+  EXPECT_TRUE(prompts.Texts().empty());
+}
+
+}  // namespace
+}  // namespace gui::selection
