@@ -55,8 +55,8 @@ struct ColorDiffDataRecord {
   double TargetXYZxy[10][5]{}, TrialXYZxy[10][5]{};
   std::uint32_t TargetDisplayRGB[10][3]{}, TrialDisplayRGB[10][3]{};
   double FormulaDifferences[5][10]{};  // [formula code 0..4][geometry]
-  // The work's own formula when it is Audi 2000 (5) or custom (6), by that formula.
-  double CustomDifference[10]{};
+  double CustomDifference[10]{};       // by the custom formula (code 6)
+  double Audi2000Difference[10]{};     // by the Audi 2000 formula (code 5) over the geometries
   double OdrValues[10]{}, DodValues[10]{};
   double MetamerismLabCh[2][2][5][10][5]{};  // [observer][sample][illuminant][geometry][L*a*b*C*h]
   double FlopValues[2][2]{};                 // [lightness, colour][sample]
