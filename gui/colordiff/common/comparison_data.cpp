@@ -59,6 +59,18 @@ bool IsComparisonImage(const platform::gfx::Image* image) {
 
 }  // namespace
 
+const double* FormulaDifferenceRow(const core::ColorDiffDataRecord& d, int formula) {
+  if (formula >= 0 && formula < 5) return d.FormulaDifferences[formula];
+  if (formula == core::kDeltaEAudi2000) return d.Audi2000Difference;
+  if (formula == core::kDeltaECustom) return d.CustomDifference;
+  return nullptr;
+}
+
+void GeometryAngles(float (&angles)[10]) {
+  const auto& wg = core::SettingsBlock.WorkingGeometry;
+  for (int g = 0; g < 10; ++g) angles[g] = -wg.IncidenceTheta[g] - wg.DetectionTheta[g];
+}
+
 int LabHistogramBin(int channel, double value) {
   const double v = channel == 0 ? value : value / 1.2 + 50;
   return std::isfinite(v) ? std::clamp(static_cast<int>(v), 0, 99) : 0;

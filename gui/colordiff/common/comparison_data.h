@@ -45,6 +45,13 @@ void PrepareComparisonData(const ComparisonItem* item, const platform::gfx::Imag
 void AnalyseComparisonImage(const platform::gfx::Image& image, core::ColorDiffImage& out, double mean[3],
                             double minimum[3], double maximum[3]);
 
+// The differences by `formula` (a DeltaEFormula code) per geometry: codes 0..4 their row,
+// 5 Audi 2000, 6 custom; any other code has none (null).
+const double* FormulaDifferenceRow(const core::ColorDiffDataRecord& data, int formula);
+
+// The aspecular angles of the first ten geometries of WorkingGeometry.
+void GeometryAngles(float (&angles)[10]);
+
 // The bin of a pixel's L* (channel 0), a* or b* in the 100-bin histograms: L* truncated, a*
 // and b* as v / 1.2 + 50 truncated, each held to 0..99.
 int LabHistogramBin(int channel, double value);

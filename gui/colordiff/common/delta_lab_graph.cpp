@@ -252,11 +252,13 @@ void PaintDeltaLabGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, cons
       PlotPen table(dc, mapping);
       auto row = [&](int r, gfx::Color colour, const char* head, auto value) {
         std::string line = head;
-        for (int j = 0; j < 5; ++j) line += shown[j] ? Format(j ? " %6.2f" : "%6.2f", value(values[j])) : "       ";
+        for (int j = 0; j < 5; ++j)
+          line += shown[j] ? Format(j ? " %6.2f" : "%6.2f", value(values[j])) : std::string(j ? 7 : 6, ' ');
         Text(dc, table, layout.table_x, layout.table_y + r * layout.table_dy, colour, line);
       };
       std::string labels = "          ";
-      for (int j = 0; j < 5; ++j) labels += shown[j] ? Format("   %3d ", values[j].label) : "       ";
+      for (int j = 0; j < 5; ++j)
+        labels += shown[j] ? Format(j ? "    %3d" : "   %3d", values[j].label) : std::string(j ? 7 : 6, ' ');
       Text(dc, table, layout.table_x, layout.table_y, kHeader, labels);
       row(1, kGrey, "       DL*:", [](const Values& v) { return v.dl; });
       row(2, kGrey, "       Da*:", [](const Values& v) { return v.da; });

@@ -1,0 +1,364 @@
+// CColorDiff headless on the five-angle work: opening, mode changes and marks, the scale
+// buttons, the view presets, drags and the wheel, the "Angle" bar and the difference graphs.
+
+#include "gui/colordiff/colour_diff_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/data/state/report_type.h"
+#include "gui/colordiff/common/delta_lab_graph.h"
+#include "gui/colordiff/common/view_modes.h"
+#include "gui/colordiff/tests/colour_diff_fixture.h"
+#include "gui/common/explanation.h"
+#include "gui/graphs/view3d_state.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::colordiff {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+
+class ColourDiffDialogTest : public testing::ColourDiffTest {
+ protected:
+  void Run(const std::function<void(testkit::Driver&, CColorDiff&)>& script) {
+    CColorDiff viewer;
+    testkit::RunModal(viewer, [&](testkit::Driver& d) {
+      script(d, viewer);
+      d.Click(ui::IDOK);  // "Return"
+    });
+  }
+  // A point inside the picture, in client pixels.
+  static ui::Point InPicture(testkit::Driver& d, int dx, int dy) {
+    ui::Rect r = d.Control(kPicture).GetWindowRect();
+    ui::Window(d.dialog()).ScreenToClient(&r);
+    return {r.left + dx, r.top + dy};
+  }
+};
+
+TEST_F(ColourDiffDialogTest, OpeningSetsTheViewerStateAndTheReport) {
+  core::ColorDiffScaleIndex = 7;  // kept from an earlier opening
+  core::ColourDiffDisplayMode = 12;
+  core::FirstShownGeometry = 3;
+  Run([&](testkit::Driver& d, CColorDiff&) {
+    EXPECT_EQ(core::ReportType, 1);
+    EXPECT_EQ(core::ColourDiffDisplayMode, 0);
+    EXPECT_EQ(core::FirstShownGeometry, 0);
+    EXPECT_EQ(core::ColorDiffAutoScale, 1);
+    EXPECT_EQ(core::SampleImageWidth, 512);
+    EXPECT_EQ(core::SampleImageHeight, 384);
+    for (int slot = 1; slot <= 6; ++slot) EXPECT_EQ(core::ColorDiffToggles[slot], 1) << slot;
+    EXPECT_EQ(core::ColorDiffToggles[0], 0);
+    EXPECT_TRUE(core::ColorDiffData().Compared);
+    EXPECT_EQ(core::ColorDiffData().TargetImagePresent, 0);  // the work has no images
+    // The TRI view of mode 0.
+    EXPECT_EQ(core::View3DState.viewerDistance, 6000);
+    EXPECT_EQ(core::View3DState.turnAngle, -45);
+    EXPECT_EQ(core::View3DState.tiltAngle, 15);
+    d.Paint();
+    EXPECT_EQ(d.Pixel(1478, 3, 3), gfx::RGB(255, 255, 0));
+    EXPECT_EQ(d.Pixel(1481, 3, 3), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(1043, 3, 3), gfx::RGB(100, 200, 200));
+  });
+  EXPECT_NE(core::ColorDiffScaleIndex, 7);  // the automatic scale chose its own step
+}
+
+TEST_F(ColourDiffDialogTest, RunningTheViewerLeavesTheFormulaReport) {
+  testkit::OnNextModal([](testkit::Driver& d) {
+    EXPECT_EQ(core::ReportType, 1);
+    d.dialog().EndDialog(ui::IDOK);
+  });
+  RunColourDifferenceViewer();
+  EXPECT_EQ(core::ReportType, core::kFormulaReport);
+}
+
+TEST_F(ColourDiffDialogTest, ImageBarFollowsTheImageVariation) {
+  const int kMax[9] = {0, 0, 0, 1, 1, 1, 2, 1, 2};
+  for (int variation = 0; variation <= 8; ++variation) {
+    core::MeasureConditions.MeasureType = variation;
+    Run([&](testkit::Driver& d, CColorDiff&) {
+      ui::ScrollInfo info;
+      info.fMask = ui::SIF_RANGE;
+      d.Get<ui::ScrollBar>(kImageBar).GetScrollInfo(&info);
+      EXPECT_EQ(info.nMax, kMax[variation]) << variation;
+      d.Scroll(kImageBar, ui::SB_LINERIGHT);
+      EXPECT_EQ(core::ShownImageIndex, kMax[variation] > 0 ? 1 : 0) << variation;
+    });
+  }
+}
+
+TEST_F(ColourDiffDialogTest, ModeChangeResetsScaleViewAndMarks) {
+  Run([&](testkit::Driver& d, CColorDiff&) {
+    d.Click(kScaleUp);
+    EXPECT_EQ(core::ColorDiffAutoScale, 0);
+    core::View3DState.turnAngle = 10;
+    d.Click(1480);  // mode 1
+    EXPECT_EQ(core::ColourDiffDisplayMode, 1);
+    EXPECT_EQ(core::ColorDiffAutoScale, 1);
+    EXPECT_EQ(core::View3DState.turnAngle, -45);
+    d.Paint();
+    int yellow = 0;
+    for (const ModeButton& m : kModeButtons) yellow += d.Pixel(m.mark, 3, 3) == gfx::RGB(255, 255, 0);
+    EXPECT_EQ(yellow, 1);
+    EXPECT_EQ(d.Pixel(1481, 3, 3), gfx::RGB(255, 255, 0));
+    // A mode without a view keeps the view and only sets the scales to 1.
+    core::View3DState.scaleX = 2;
+    d.Click(1516);  // mode 19
+    EXPECT_EQ(core::View3DState.turnAngle, -45);
+    EXPECT_EQ(core::View3DState.viewerDistance, 6000);
+    EXPECT_EQ(core::View3DState.scaleX, 1);
+    d.Click(1061);  // "Line" off
+    d.Paint();
+    EXPECT_EQ(core::ColorDiffToggles[4], 0);
+    EXPECT_EQ(d.Pixel(1060, 3, 3), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(1062, 3, 3), gfx::RGB(100, 200, 200));
+  });
+}
+
+TEST_F(ColourDiffDialogTest, ScaleButtonsStopAtTheModesLastStep) {
+  struct Case {
+    int button, mode, last;
+  } cases[] = {{1479, 0, 11}, {1482, 2, 15}, {1506, 14, 22}, {1484, 3, 22}};
+  Run([&](testkit::Driver& d, CColorDiff&) {
+    for (const Case& c : cases) {
+      d.Click(c.button);
+      ASSERT_EQ(core::ColourDiffDisplayMode, c.mode);
+      core::ColorDiffScaleIndex = c.last - 1;
+      for (int i = 0; i < 3; ++i) d.Click(kScaleUp);
+      EXPECT_EQ(core::ColorDiffScaleIndex, c.last) << c.mode;
+      core::ColorDiffScaleIndex = 1;
+      for (int i = 0; i < 3; ++i) d.Click(kScaleDown);
+      EXPECT_EQ(core::ColorDiffScaleIndex, 0) << c.mode;
+      d.Click(kScaleAuto);
+      EXPECT_EQ(core::ColorDiffAutoScale, 1);
+    }
+    // Modes without a scale ignore the buttons.
+    for (const int button : {1486, 1516}) {
+      d.Click(button);
+      core::ColorDiffScaleIndex = 4;
+      d.Click(kScaleUp);
+      d.Click(kScaleDown);
+      EXPECT_EQ(core::ColorDiffScaleIndex, 4);
+      EXPECT_EQ(core::ColorDiffAutoScale, 1);
+    }
+  });
+}
+
+TEST_F(ColourDiffDialogTest, PresetsOfTheModeClasses) {
+  struct Case {
+    int mode_button, view_button;
+    double turn, tilt, distance, offset_z;
+    int bar_h;
+  } cases[] = {
+      {1479, 1053, 90, 90, 6000, 0, 495},      // AB of mode 0
+      {1510, 1053, 270, 90, 1500, -150, 315},  // AB of mode 16
+      {1482, 1054, 270, 0, 5000, -1000, 315},  // LA of mode 2
+      {1527, 1055, 0, 0, 6000, 0, 405},        // LB of mode 24
+  };
+  Run([&](testkit::Driver& d, CColorDiff&) {
+    for (const Case& c : cases) {
+      d.Click(c.mode_button);
+      d.Click(c.view_button);
+      const auto& v = core::View3DState;
+      EXPECT_EQ(v.turnAngle, c.turn) << c.mode_button;
+      EXPECT_EQ(v.tiltAngle, c.tilt) << c.mode_button;
+      EXPECT_EQ(v.viewerDistance, c.distance) << c.mode_button;
+      EXPECT_EQ(v.offsetZ, c.offset_z) << c.mode_button;
+      EXPECT_EQ(d.Get<ui::ScrollBar>(kBarTurn).GetScrollPos(), c.bar_h) << c.mode_button;
+    }
+  });
+}
+
+TEST_F(ColourDiffDialogTest, DragAndWheelTurnAndZoomOnlyOverTheIn3DModes) {
+  Run([&](testkit::Driver& d, CColorDiff&) {
+    const double turn = core::View3DState.turnAngle;
+    d.Drag(InPicture(d, 3, 100), InPicture(d, 28, 100));
+    EXPECT_EQ(core::View3DState.turnAngle, turn + 2);
+    EXPECT_FALSE(d.HasCapture());
+    d.Wheel(InPicture(d, 100, 100), 120);
+    EXPECT_NEAR(core::View3DState.viewerDistance, 6000 * std::pow(1.025, 410.0 / 120), 1e-6);
+    EXPECT_NEAR(core::View3DState.scaleX, std::pow(1.025, 0.3), 1e-12);
+    // Outside the picture, or in a 2D mode, nothing turns.
+    d.Drag({1100, 770}, {1150, 770});
+    EXPECT_EQ(core::View3DState.turnAngle, turn + 2);
+    d.Click(1486);  // mode 4
+    const double before = core::View3DState.turnAngle;
+    d.Drag(InPicture(d, 3, 100), InPicture(d, 60, 100));
+    EXPECT_EQ(core::View3DState.turnAngle, before);
+  });
+}
+
+TEST_F(ColourDiffDialogTest, AngleBarShiftsTheShownGeometries) {
+  for (const int count : {3, 5, 10}) {
+    core::MeasureConditions.GeometryCount = count;
+    for (int g = 5; g < count; ++g) {
+      core::SettingsBlock.WorkingGeometry.IncidenceTheta[g] = -45.0f;
+      core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = 45.0f - 10.0f * g;
+    }
+    Run([&](testkit::Driver& d, CColorDiff&) {
+      d.Scroll(kAngleBar, ui::SB_RIGHT);
+      EXPECT_EQ(core::FirstShownGeometry, std::max(0, count - 5)) << count;
+      d.Scroll(kAngleBar, ui::SB_LINELEFT);
+      EXPECT_EQ(core::FirstShownGeometry, std::max(0, count - 6)) << count;
+    });
+  }
+}
+
+TEST_F(ColourDiffDialogTest, RightDoubleClickNamesTheHelpPictureOfTheRegion) {
+  Run([&](testkit::Driver& d, CColorDiff&) {
+    struct Case {
+      int mode_button;
+      ui::Point pt;
+      const char* name;
+    } cases[] = {{1479, InPicture(d, 50, 50), "COLDIFF-1-1.bmp"},
+                 {1480, InPicture(d, 50, 50), "MEASURE-1-2.bmp"},
+                 {1486, InPicture(d, 50, 50), "MEASURE-1-3.bmp"},
+                 {1518, InPicture(d, 50, 50), "MEASURE-1-3.bmp"},  // mode 20 keeps the last name
+                 {1518, {800, 100}, "MEASURE-2.bmp"}};
+    for (const Case& c : cases) {
+      d.Click(c.mode_button);
+      std::string shown;
+      testkit::OnNextModal([&](testkit::Driver& e) {
+        shown = gui::ExplanationFileName;
+        e.dialog().EndDialog(ui::IDCANCEL);
+      });
+      d.RightDoubleClickAt(c.pt);
+      EXPECT_EQ(shown, c.name);
+    }
+  });
+}
+
+// --- the difference graphs through a recording canvas
+
+class DifferenceGraphTest : public testing::ColourDiffTest {
+ protected:
+  // Target and trial with the differences (dl, da, db) at every geometry.
+  void Fill(double dl, double da, double db) {
+    core::ColorDiffDataRecord& d = core::ColorDiffData();
+    d.Compared = true;
+    for (int g = 0; g < 10; ++g) {
+      const double t[5] = {50, 10, 20, std::hypot(10.0, 20.0), 63.43};
+      for (int c = 0; c < 5; ++c) d.TargetLabCh[g][c] = t[c];
+      d.TrialLabCh[g][0] = 50 + dl, d.TrialLabCh[g][1] = 10 + da, d.TrialLabCh[g][2] = 20 + db;
+      d.TrialLabCh[g][3] = std::hypot(10 + da, 20 + db);
+      d.TrialLabCh[g][4] = std::atan2(20 + db, 10 + da) * 180 / 3.141592502593994;
+      d.FormulaDifferences[0][g] = std::sqrt(dl * dl + da * da + db * db);
+    }
+  }
+  std::vector<std::string> Paint(int mode) {
+    auto dc = gfx::Canvas::Recording({kWidth, kHeight});
+    dc->SetRecording(true);
+    core::ColourDiffDisplayMode = mode;
+    view_ = core::View3DState;
+    PaintComparisonMode(*dc, {0, 0, kWidth, kHeight}, mode);
+    return dc->Calls();
+  }
+  static bool Has(const std::vector<std::string>& calls, const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+  static constexpr int kWidth = 768, kHeight = 742;
+  core::View3DStateRecord view_;
+};
+
+TEST_F(DifferenceGraphTest, AutomaticScaleTakesTheFirstStepThatHoldsTheLargestDifference) {
+  struct Case {
+    double m;
+    int index;
+    const char* text;
+  } cases[] = {{0, 1, "SCALE: 0.1"}, {0.5, 3, "SCALE: 0.5"}, {0.6, 4, "SCALE: 1.0"}, {150, 11, "SCALE:100.0"}};
+  core::View3DState = {0, 0, 0, 1, 1, 1, 15, 0, -45, 6000};
+  for (const Case& c : cases) {
+    Fill(c.m, 0, 0);
+    const auto calls = Paint(0);
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index) << c.m;
+    EXPECT_TRUE(Has(calls, std::string("TextOut(15,15,\"") + c.text + "\")")) << c.m;
+  }
+  // Switched off, the stored step serves, 0 read as 1.
+  core::ColorDiffAutoScale = 0;
+  core::ColorDiffScaleIndex = 0;
+  EXPECT_TRUE(Has(Paint(0), "TextOut(15,15,\"SCALE: 0.1\")"));
+  core::ColorDiffScaleIndex = 7;
+  EXPECT_TRUE(Has(Paint(0), "TextOut(15,15,\"SCALE:10.0\")"));
+}
+
+TEST_F(DifferenceGraphTest, CellsJudgeAgainstTheWorksLimits) {
+  core::View3DState = {0, 0, 0, 1, 1, 1, 15, 0, -45, 6000};
+  core::ToleranceRecord& t = core::WorkTable[0].Tolerance;
+  for (int g = 0; g < 5; ++g) t.DeltaEab[g] = 1.0f;
+  t.DeltaEab[2] = 5.0f;  // the third cell passes
+  Fill(2, 0, 0);
+  const auto calls = Paint(1);
+  // The verdict's place: (-1700, -1150) plot units from the centre of cell k.
+  auto at = [&](int k) {
+    const gfx::Rect cell = DeltaLabCell({0, 0, kWidth, kHeight}, k);
+    const float fx = static_cast<float>(cell.left + (cell.right - cell.left) / 2.0f) / kWidth;
+    const float fy = static_cast<float>(cell.top + (cell.bottom - cell.top) / 2.0f) / kHeight;
+    double u = -1700, v = -1150;
+    graphs::MapToPlotRect({0, 0, kWidth, kHeight}, 10800, 7200, 1, -1, fx, fy, 1, u, v);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d,%d", static_cast<int>(u), static_cast<int>(v));
+    return std::string(text);
+  };
+  for (int k = 0; k < 5; ++k) {
+    const char* verdict = k == 2 ? "PASS" : "FAIL";
+    EXPECT_TRUE(Has(calls, "TextOut(" + at(k) + ",\"" + verdict + "\")")) << k;
+  }
+  // With no limit set, no verdict.
+  t = core::ToleranceRecord{};
+  const auto plain = Paint(1);
+  for (const std::string& c : plain) EXPECT_EQ(c.find("PASS"), std::string::npos);
+  for (const std::string& c : plain) EXPECT_EQ(c.find("FAIL"), std::string::npos);
+}
+
+TEST_F(DifferenceGraphTest, ValueTableListsTheShownGeometries) {
+  core::View3DState = {0, 0, 0, 1, 1, 1, 15, 0, -45, 6000};
+  Fill(0.3, -0.4, 0);
+  core::WorkTable[0].Tolerance.DeltaEFormula = 0;
+  const auto calls = Paint(0);
+  auto has_text = [&](const std::string& needle) {
+    for (const std::string& c : calls)
+      if (c.rfind("TextOut(", 0) == 0 && c.find(needle) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(has_text("\"              15     25     45     75    110\""));
+  EXPECT_TRUE(has_text("\"       DL*:  0.30   0.30   0.30   0.30   0.30\""));
+  EXPECT_TRUE(has_text("\"       Da*: -0.40  -0.40  -0.40  -0.40  -0.40\""));
+  // Formula 0: its row and the DE* row show the same values.
+  EXPECT_TRUE(has_text("\" CIE DE*ab:  0.50   0.50   0.50   0.50   0.50\""));
+  EXPECT_TRUE(has_text("\"       DE*:  0.50   0.50   0.50   0.50   0.50\""));
+}
+
+TEST(HueDifference, SignFollowsTheTurnUpTo180Degrees) {
+  struct Case {
+    double h_target, h_trial;
+    bool positive;
+  } cases[] = {{10, 190, true}, {20, 10, false}, {355, 5, false}, {0, 90, true}};
+  for (const Case& c : cases) {
+    const double t[5] = {50, 10 * std::cos(c.h_target * M_PI / 180), 10 * std::sin(c.h_target * M_PI / 180), 10,
+                         c.h_target};
+    const double s[5] = {50, 12 * std::cos(c.h_trial * M_PI / 180), 12 * std::sin(c.h_trial * M_PI / 180), 12,
+                         c.h_trial};
+    const double dh = SignedHueDifference(t, s);
+    EXPECT_NE(dh, 0);
+    EXPECT_EQ(dh > 0, c.positive) << c.h_target << " " << c.h_trial;
+  }
+}
+
+TEST(ScaleChoice, ChooseScaleIndexKeepsTheStoredIndexInTheTable) {
+  int stored = 40;
+  EXPECT_EQ(ChooseScaleIndex(core::ColorDiffScaleSteps, 3, {0, 10, 11, true, true}, 0, stored), 11);
+  EXPECT_EQ(stored, 40);
+  EXPECT_EQ(ChooseScaleIndex(core::ColorDiffScaleSteps, NAN, {0, 10, 11, true, true}, 1, stored), 11);
+  EXPECT_EQ(stored, 11);
+  EXPECT_TRUE(IsViewMode(25));
+  EXPECT_FALSE(IsViewMode(23));
+  EXPECT_TRUE(std::isnan(WheelDistance(24, 200)));
+}
+
+}  // namespace
+}  // namespace gui::colordiff
