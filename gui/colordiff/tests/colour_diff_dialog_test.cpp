@@ -362,3 +362,38 @@ TEST(ScaleChoice, ChooseScaleIndexKeepsTheStoredIndexInTheTable) {
 
 }  // namespace
 }  // namespace gui::colordiff
+
+namespace gui::colordiff {
+namespace {
+
+// For a person to look at: the viewer on the demo work in the built modes.
+TEST_F(ColourDiffDialogTest, Screenshots) {
+  core::ToleranceRecord& t = core::WorkTable[0].Tolerance;
+  for (int g = 0; g < 5; ++g) {
+    t.DeltaEab[g] = 1.5f;
+    t.DeltaE94[g] = 1.0f;
+    t.DeltaL[g] = 1.0f, t.DeltaC[g] = 0.8f, t.DeltaH[g] = 0.6f;
+  }
+  t.DeltaEFormula = 2;
+  Run([&](testkit::Driver& d, CColorDiff&) {
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("colordiff_mode0.png"));
+    d.Click(1480);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("colordiff_mode1.png"));
+    // The picture is drawn: something other than black lies in the first cell.
+    bool lit = false;
+    for (int x = 40; x < 360 && !lit; x += 3)
+      for (int y = 40; y < 240 && !lit; y += 3) lit = d.Pixel(kPicture, x, y) != gfx::RGB(0, 0, 0);
+    EXPECT_TRUE(lit);
+    for (const auto& [button, name] : {std::pair{1484, "colordiff_mode3.png"}, std::pair{1486, "colordiff_mode4.png"},
+                                       std::pair{1516, "colordiff_mode19.png"}}) {
+      d.Click(button);
+      d.Paint();
+      EXPECT_TRUE(d.Screenshot(name));
+    }
+  });
+}
+
+}  // namespace
+}  // namespace gui::colordiff
