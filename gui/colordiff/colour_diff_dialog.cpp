@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/colour/colour_types.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
@@ -12,6 +13,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/report_type.h"
 #include "core/data/work_tables.h"
+#include "gui/colordiff/common/colour_value_table.h"
 #include "gui/colordiff/common/comparison_data.h"
 #include "gui/colordiff/common/delta_lab_graph.h"
 #include "gui/colordiff/common/view_modes.h"
@@ -195,6 +197,14 @@ bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
     case 1:
       PaintDeltaLab(dc, rect, mode);
       return true;
+    case 19: {
+      float angles[10];
+      GeometryAngles(angles);
+      PaintColourValueTable(dc, rect,
+                            {&core::ColorDiffData(), WorkTolerance(), angles, GeometryCount(), core::FirstShownGeometry,
+                             core::kObserverCurrent});
+      return true;
+    }
     default:
       // The painters of the other modes are not built yet: their picture stays black.
       if (mode >= 0 && mode < kModeCount && mode != 23) dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
