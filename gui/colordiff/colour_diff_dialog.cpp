@@ -16,6 +16,7 @@
 #include "gui/colordiff/common/colour_value_table.h"
 #include "gui/colordiff/common/comparison_data.h"
 #include "gui/colordiff/common/delta_lab_graph.h"
+#include "gui/colordiff/common/reflectance_3d_graph.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/common/explanation.h"
 #include "gui/graphs/flake_painters.h"
@@ -197,6 +198,22 @@ bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
     case 1:
       PaintDeltaLab(dc, rect, mode);
       return true;
+    case 3:
+    case 16: {
+      float angles[10];
+      GeometryAngles(angles);
+      const core::ColorDiffDataRecord& d = core::ColorDiffData();
+      const Reflectance3DInput in{&d,
+                                  WorkTolerance(),
+                                  angles,
+                                  GeometryCount(),
+                                  core::FirstShownGeometry,
+                                  core::MeasureConditions.BandCount,
+                                  core::MeasureConditions.InstrumentBandCount};
+      const double scale = d.Compared ? ReflectanceScale(ReflectancePeak(in, mode)) : 1.0;
+      PaintReflectance3DGraph(dc, rect, mode, in, scale);
+      return true;
+    }
     case 19: {
       float angles[10];
       GeometryAngles(angles);

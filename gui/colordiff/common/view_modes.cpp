@@ -51,14 +51,14 @@ double WheelDistance(int mode, int position) {
 }
 
 int ChooseScaleIndex(std::span<const double> table, double m, const graphs::SteppedScaleRule& rule, int automatic,
-                     int& stored) {
+                     int& stored, bool zero_reads_one) {
   const int last = static_cast<int>(table.size()) - 1;
   if (automatic == 1) {
     stored = graphs::SteppedScaleIndex(table, m, rule);
     return std::clamp(stored, 0, last);
   }
   const int index = std::clamp(static_cast<int>(stored), 0, last);
-  return index == 0 ? std::min(1, last) : index;
+  return index == 0 && zero_reads_one ? std::min(1, last) : index;
 }
 
 double DifferenceScale(double m) {
@@ -66,6 +66,15 @@ double DifferenceScale(double m) {
   const graphs::SteppedScaleRule rule{0, 10, 11, true, true};
   int stored = core::ColorDiffScaleIndex;
   const int index = ChooseScaleIndex(steps, m, rule, core::ColorDiffAutoScale, stored);
+  core::ColorDiffScaleIndex = stored;
+  return steps[index];
+}
+
+double ReflectanceScale(double peak) {
+  const auto& steps = core::ReflectanceScaleSteps;
+  const graphs::SteppedScaleRule rule{0, 21, 22, true, false};
+  int stored = core::ColorDiffScaleIndex;
+  const int index = ChooseScaleIndex(steps, peak, rule, core::ColorDiffAutoScale, stored, false);
   core::ColorDiffScaleIndex = stored;
   return steps[index];
 }

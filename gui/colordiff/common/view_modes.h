@@ -22,12 +22,17 @@ int LastScaleStep(int mode);
 double WheelDistance(int mode, int position);
 
 // The step index in use: with `automatic` 1 the rule's choice for `m`, which is stored;
-// otherwise the stored index, held to the table and read as 1 when it is 0.
+// otherwise the stored index, held to the table (and read as 1 when it is 0 and
+// `zero_reads_one`).
 int ChooseScaleIndex(std::span<const double> table, double m, const graphs::SteppedScaleRule& rule, int automatic,
-                     int& stored);
+                     int& stored, bool zero_reads_one = true);
 
 // The full scale of the difference graphs (ColorDiffScaleSteps, first bracket with m on
 // either edge, 100 above) under ColorDiffAutoScale and ColorDiffScaleIndex.
 double DifferenceScale(double m);
+
+// The full scale in percent of the reflectance graphs (ReflectanceScaleSteps, peak above a
+// step and at most the next, 300 otherwise; a stored 0 is the first step).
+double ReflectanceScale(double peak);
 
 }  // namespace gui::colordiff

@@ -397,3 +397,71 @@ TEST_F(ColourDiffDialogTest, Screenshots) {
 
 }  // namespace
 }  // namespace gui::colordiff
+
+namespace gui::colordiff {
+namespace {
+
+class DiffReflectance3DTest : public DifferenceGraphTest {
+ protected:
+  void SetSpectra(double target, double trial) {
+    core::ColorDiffDataRecord& d = core::ColorDiffData();
+    d.Compared = true;
+    for (int g = 0; g < 10; ++g) {
+      d.TargetSpectra[g].fill(target);
+      d.TrialSpectra[g].fill(trial);
+      d.OdrValues[g] = 100, d.DodValues[g] = 0;
+    }
+  }
+  static int CountText(const std::vector<std::string>& calls, const std::string& text) {
+    int n = 0;
+    for (const std::string& c : calls)
+      n += c.rfind("TextOut(", 0) == 0 && c.find("\"" + text + "\"") != std::string::npos;
+    return n;
+  }
+};
+
+TEST_F(DiffReflectance3DTest, AutomaticScaleOfTheSpectraAndTheirDifference) {
+  core::View3DState = {-150, -150, -150, 1, 1, 1, 15, 0, -45, 1500};
+  struct Case {
+    int mode;
+    double target, trial;
+    int index;
+    const char* text;
+  } cases[] = {
+      {3, 0.0, 0.0, 22, "SCALE:300.0"},                                      // nothing above the first step
+      {3, 1.0, 1.0, 17, "SCALE:100.0"},                                      // on a step: that step
+      {3, 3.5, 1.0, 22, "SCALE:300.0"},                                      // above the last step
+      {16, 0.5, 0.5, 22, "SCALE:300.0"}, {16, 0.5, 0.535, 8, "SCALE: 4.0"},  // a difference of 3.5 %
+  };
+  for (const Case& c : cases) {
+    SetSpectra(c.target, c.trial);
+    core::ColorDiffAutoScale = 1;
+    const auto calls = Paint(c.mode);
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index) << c.mode << " " << c.target;
+    EXPECT_EQ(CountText(calls, c.text), 1) << c.mode << " " << c.target;
+  }
+  // Switched off, index 0 is the first step itself.
+  core::ColorDiffAutoScale = 0;
+  core::ColorDiffScaleIndex = 0;
+  EXPECT_EQ(CountText(Paint(3), "SCALE: 0.1"), 1);
+}
+
+TEST_F(DiffReflectance3DTest, OdrAndDodVerdictsNeedBothSpectraAndALimit) {
+  core::View3DState = {-150, -150, -150, 1, 1, 1, 15, 0, -45, 1500};
+  SetSpectra(0.4, 0.4);
+  core::ToleranceRecord& t = core::WorkTable[0].Tolerance;
+  core::ColorDiffData().OdrValues[0] = 103;    // on the edge: passes
+  core::ColorDiffData().OdrValues[1] = 103.5;  // beyond: fails
+  core::ColorDiffData().OdrValues[2] = NAN;    // not a number: fails
+  for (int g = 0; g < 5; ++g) t.Odr[g] = 3.0f;
+  t.Dod[4] = 1.0f;
+  core::ColorDiffData().DodValues[4] = 1.0;      // equal: passes
+  core::ColorDiffData().TrialSpectra[3][0] = 0;  // no verdict at 75 degrees
+  const auto calls = Paint(3);
+  EXPECT_EQ(CountText(calls, "PASS"), 3);  // ODR of 15 and 110, DOD of 110
+  EXPECT_EQ(CountText(calls, "FAIL"), 2);
+  EXPECT_EQ(CountText(calls, " 25:103.50"), 1);
+}
+
+}  // namespace
+}  // namespace gui::colordiff
