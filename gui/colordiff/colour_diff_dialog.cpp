@@ -17,6 +17,7 @@
 #include "gui/colordiff/common/comparison_data.h"
 #include "gui/colordiff/common/delta_lab_graph.h"
 #include "gui/colordiff/common/reflectance_3d_graph.h"
+#include "gui/colordiff/common/reflectance_contour.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/common/explanation.h"
 #include "gui/graphs/flake_painters.h"
@@ -212,6 +213,15 @@ bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
                                   core::MeasureConditions.InstrumentBandCount};
       const double scale = d.Compared ? ReflectanceScale(ReflectancePeak(in, mode)) : 1.0;
       PaintReflectance3DGraph(dc, rect, mode, in, scale);
+      return true;
+    }
+    case 4: {
+      float angles[10];
+      GeometryAngles(angles);
+      PaintReflectanceContour(dc, rect,
+                              {&core::ColorDiffData(), angles, GeometryCount(), core::FirstShownGeometry,
+                               core::MeasureConditions.InstrumentBandCount},
+                              true);
       return true;
     }
     case 19: {
