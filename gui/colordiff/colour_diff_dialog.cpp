@@ -16,6 +16,7 @@
 #include "gui/colordiff/common/colour_value_table.h"
 #include "gui/colordiff/common/comparison_data.h"
 #include "gui/colordiff/common/delta_lab_graph.h"
+#include "gui/colordiff/common/lab_3d_graph.h"
 #include "gui/colordiff/common/reflectance_3d_graph.h"
 #include "gui/colordiff/common/reflectance_contour.h"
 #include "gui/colordiff/common/view_modes.h"
@@ -199,6 +200,18 @@ bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
     case 1:
       PaintDeltaLab(dc, rect, mode);
       return true;
+    case 2: {
+      const core::ColorDiffDataRecord& d = core::ColorDiffData();
+      dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
+      if (!d.Compared) return true;
+      Lab3DInput in{d.TargetLabCh, d.TrialLabCh, GeometryCount(), core::ColorDiffToggles, 1.0};
+      int stored = core::ColorDiffScaleIndex;
+      in.scale = kLab3DScaleSteps[static_cast<std::size_t>(ChooseScaleIndex(
+          kLab3DScaleSteps, LabExtent(in), {0, 14, 15, true, true}, core::ColorDiffAutoScale, stored))];
+      core::ColorDiffScaleIndex = stored;
+      PaintLab3DGraph(dc, rect, in);
+      return true;
+    }
     case 3:
     case 16: {
       float angles[10];

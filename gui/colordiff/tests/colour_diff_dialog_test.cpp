@@ -465,3 +465,34 @@ TEST_F(DiffReflectance3DTest, OdrAndDodVerdictsNeedBothSpectraAndALimit) {
 
 }  // namespace
 }  // namespace gui::colordiff
+
+namespace gui::colordiff {
+namespace {
+
+TEST_F(DifferenceGraphTest, LabGraphScaleHoldsTheLargestComponent) {
+  core::View3DState = {0, 0, -1000, 1, 1, 1, 15, 0, -45, 5000};
+  struct Case {
+    double l;
+    int index;
+    const char* text;
+  } cases[] = {{0, 1, "L* SCALE =   1, a*,b* SCALE =   1"},
+               {100, 12, "L* SCALE = 100, a*,b* SCALE =  75"},
+               {250, 15, "L* SCALE = 200, a*,b* SCALE = 150"}};
+  for (const Case& c : cases) {
+    core::ColorDiffDataRecord& d = core::ColorDiffData();
+    d.Compared = true;
+    for (int g = 0; g < 10; ++g)
+      for (int k = 0; k < 5; ++k) d.TargetLabCh[g][k] = d.TrialLabCh[g][k] = 0;
+    d.TrialLabCh[2][0] = c.l;
+    core::ColorDiffAutoScale = 1;
+    const auto calls = Paint(2);
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index) << c.l;
+    EXPECT_TRUE(Has(calls, std::string("TextOut(10,5,\"") + c.text + "\")")) << c.l;
+  }
+  core::ColorDiffAutoScale = 0;
+  core::ColorDiffScaleIndex = 0;  // read as the first step
+  EXPECT_TRUE(Has(Paint(2), "TextOut(10,5,\"L* SCALE =   1, a*,b* SCALE =   1\")"));
+}
+
+}  // namespace
+}  // namespace gui::colordiff
