@@ -19,6 +19,7 @@
 #include "gui/colordiff/common/lab_3d_graph.h"
 #include "gui/colordiff/common/reflectance_3d_graph.h"
 #include "gui/colordiff/common/reflectance_contour.h"
+#include "gui/colordiff/common/reflectance_panels.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/common/explanation.h"
 #include "gui/graphs/flake_painters.h"
@@ -235,6 +236,22 @@ bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
                               {&core::ColorDiffData(), angles, GeometryCount(), core::FirstShownGeometry,
                                core::MeasureConditions.InstrumentBandCount},
                               true);
+      return true;
+    }
+    case 13:
+    case 14:
+    case 15: {
+      float angles[10];
+      GeometryAngles(angles);
+      const core::ColorDiffDataRecord& d = core::ColorDiffData();
+      const ReflectancePanelInput in{&d,
+                                     angles,
+                                     GeometryCount(),
+                                     core::FirstShownGeometry,
+                                     core::MeasureConditions.BandCount,
+                                     core::MeasureConditions.InstrumentBandCount};
+      const double scale = mode != 13 && d.Compared ? ReflectanceScale(ReflectancePanelPeak(in, mode)) : 1.0;
+      PaintReflectancePanels(dc, rect, mode, in, scale);
       return true;
     }
     case 19: {

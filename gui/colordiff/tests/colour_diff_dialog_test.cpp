@@ -496,3 +496,25 @@ TEST_F(DifferenceGraphTest, LabGraphScaleHoldsTheLargestComponent) {
 
 }  // namespace
 }  // namespace gui::colordiff
+
+namespace gui::colordiff {
+namespace {
+
+TEST_F(DiffReflectance3DTest, ReflectancePanelsScaleAndValueList) {
+  SetSpectra(0.3, 0.3);
+  core::ColorDiffData().TargetSpectra[1][15] = core::ColorDiffData().TrialSpectra[1][15] = 0.5;  // the peak: 50 %
+  core::ColorDiffData().TargetSpectra[0][15] = 0.4567;
+  core::ColorDiffData().TrialSpectra[0][15] = 0.4567 - 0.0123;
+  core::ColorDiffAutoScale = 1;
+  EXPECT_EQ(CountText(Paint(14), "50.0"), 5);  // the top label of every panel
+  EXPECT_EQ(core::ColorDiffScaleIndex, 15);
+  // A delta graph of one difference of 1.23 % takes the step 2 %.
+  EXPECT_EQ(CountText(Paint(15), "2.0 "), 5);
+  EXPECT_EQ(CountText(Paint(13), "550nm: 45.67  -1.23"), 1);
+  core::ColorDiffAutoScale = 0;
+  core::ColorDiffScaleIndex = 0;
+  EXPECT_EQ(CountText(Paint(14), " 0.1"), 5);
+}
+
+}  // namespace
+}  // namespace gui::colordiff
