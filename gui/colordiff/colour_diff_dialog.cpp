@@ -13,6 +13,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/report_type.h"
 #include "core/data/work_tables.h"
+#include "gui/colordiff/common/ciecam02_table.h"
 #include "gui/colordiff/common/colour_value_table.h"
 #include "gui/colordiff/common/comparison_data.h"
 #include "gui/colordiff/common/delta_lab_graph.h"
@@ -260,6 +261,12 @@ bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
       PaintColourValueTable(dc, rect,
                             {&core::ColorDiffData(), WorkTolerance(), angles, GeometryCount(), core::FirstShownGeometry,
                              core::kObserverCurrent});
+      return true;
+    }
+    case 22: {
+      float angles[10];
+      GeometryAngles(angles);
+      PaintCiecam02Table(dc, rect, {&core::ColorDiffData(), angles, GeometryCount(), core::FirstShownGeometry});
       return true;
     }
     default:

@@ -114,3 +114,33 @@ TEST_F(ColourValueTableTest, ANonNumberOdrFailsASetLimit) {
 
 }  // namespace
 }  // namespace gui::colordiff
+
+#include "gui/colordiff/common/ciecam02_table.h"
+
+namespace gui::colordiff {
+namespace {
+
+TEST_F(ColourValueTableTest, Ciecam02TableShowsTheViewingConditionsOfBothSamples) {
+  core::ColorDiffData().TrialSpectra[4] = BlueMetallic(1.1)[4];  // only the last column differs
+  auto dc = gfx::Canvas::Recording({768, 742});
+  dc->SetRecording(true);
+  float angles[10] = {15, 25, 45, 75, 110};
+  PaintCiecam02Table(*dc, {0, 0, 768, 742}, {&core::ColorDiffData(), angles, 5, 0});
+  std::vector<std::string> texts;
+  for (const std::string& c : dc->Calls())
+    if (c.rfind("TextOut(", 0) == 0) texts.push_back(c.substr(c.find('"') + 1, c.size() - c.find('"') - 3));
+  auto count = [&](const std::string& t) { return std::count(texts.begin(), texts.end(), t); };
+  EXPECT_EQ(count("La  : 93.26  93.26 "), 5);
+  EXPECT_EQ(count("Yb  : 20.00  20.00 "), 5);
+  EXPECT_EQ(count("c   :  0.69   0.69 "), 5);
+  EXPECT_EQ(count("Nc  :  1.00   1.00 "), 5);
+  EXPECT_EQ(count("Angle 110"), 1);
+  // Equal samples give equal pairs; the lighter trial of the last column raises its J.
+  int equal_j = 0;
+  for (const std::string& t : texts)
+    if (t.rfind("J   :", 0) == 0) equal_j += t.substr(5, 6) == t.substr(12, 6);
+  EXPECT_EQ(equal_j, 4);
+}
+
+}  // namespace
+}  // namespace gui::colordiff
