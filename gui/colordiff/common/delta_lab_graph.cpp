@@ -5,6 +5,7 @@
 
 #include "core/colour/colour_types.h"
 #include "engine/texture/tolerance_judgement.h"
+#include "gui/colordiff/common/difference_space.h"
 #include "gui/colordiff/common/plot_pen.h"
 #include "gui/graphs/tolerance_solids.h"
 #include "platform/text/text.h"
@@ -16,26 +17,11 @@ using platform::text::Format;
 
 namespace {
 
-const gfx::Color kGrid = gfx::RGB(40, 40, 130), kHueGrid = gfx::RGB(30, 80, 30), kHueEdge = gfx::RGB(150, 150, 0),
-                 kFrame = gfx::RGB(170, 170, 170), kLineColour = gfx::RGB(220, 220, 0),
-                 kConnect = gfx::RGB(50, 250, 10), kDot = gfx::RGB(255, 100, 100);
+const gfx::Color kHueGrid = gfx::RGB(30, 80, 30), kHueEdge = gfx::RGB(150, 150, 0), kConnect = gfx::RGB(50, 250, 10);
 const gfx::Color kRed = gfx::RGB(255, 0, 0), kCyan = gfx::RGB(0, 255, 255), kHeader = gfx::RGB(50, 200, 200),
                  kGrey = gfx::RGB(200, 200, 200), kGreen = gfx::RGB(50, 200, 50);
 
 bool On(const int* toggles, int slot) { return toggles && toggles[slot] == 1; }
-
-void DrawAxes(PlotPen& pen) {
-  pen.Select(kGrid);
-  for (int n = 1; n <= 39; ++n) {
-    const double v = 50.0 * n - 1000.0;
-    pen.Line(v, -1000, 0, v, 1000, 0);
-    pen.Line(-1000, v, 0, 1000, v, 0);
-    pen.Line(0, v, -1000, 0, v, 1000);
-    pen.Line(0, -1000, v, 0, 1000, v);
-    pen.Line(v, 0, -1000, v, 0, 1000);
-    pen.Line(-1000, 0, v, 1000, 0, v);
-  }
-}
 
 void DrawHuePlane(PlotPen& pen, double a, double b) {
   if (a == 0 || b == 0) return;
@@ -52,17 +38,7 @@ void DrawHuePlane(PlotPen& pen, double a, double b) {
   pen.Chain(edge, 5);
 }
 
-void DrawOutlinesAndArrows(PlotPen& pen) {
-  pen.Select(kFrame);
-  const double ab[5][3] = {{-1000, -1000, 0}, {-1000, 1000, 0}, {1000, 1000, 0}, {1000, -1000, 0}, {-1000, -1000, 0}};
-  const double al[5][3] = {{0, -1000, -1000}, {0, -1000, 1000}, {0, 1000, 1000}, {0, 1000, -1000}, {0, -1000, -1000}};
-  const double bl[5][3] = {{-1000, 0, -1000}, {-1000, 0, 1000}, {1000, 0, 1000}, {1000, 0, -1000}, {-1000, 0, -1000}};
-  pen.Chain(ab, 5);
-  pen.Chain(al, 5);
-  pen.Chain(bl, 5);
-  pen.Line(-1000, 0, 0, 1000, 0, 0);
-  pen.Line(0, -1000, 0, 0, 1000, 0);
-  pen.Line(0, 0, -1000, 0, 0, 1000);
+void DrawArrows(PlotPen& pen) {
   struct Arrow {
     gfx::Color colour;
     double tip[3], ends[3][3];
@@ -159,9 +135,7 @@ void PaintDeltaLabGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, cons
     shown[k] = g >= 0 && g < count;
     if (shown[k]) values[k] = ValuesOf(in, g);
   }
-  auto point_of = [&](const Values& v) {
-    return std::array<double, 3>{v.db * 1000 / s, v.da * 1000 / s, v.dl * 1000 / s};
-  };
+  auto point_of = [&](const Values& v) { return SpacePoint{v.db * 1000 / s, v.da * 1000 / s, v.dl * 1000 / s}; };
   const bool limit = mode == 1 && On(in.toggles, 6);
 
   for (int k = 0; k < 5; ++k) {
@@ -178,9 +152,10 @@ void PaintDeltaLabGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, cons
     dc.IntersectClipRect(cell);
     PlotPen pen(dc, mapping);
     if (mode == 1 || k == 0) {
-      DrawAxes(pen);
+      DrawSpaceGrid(pen);
       if (limit && shown[k]) DrawHuePlane(pen, in.target[g][1], in.target[g][2]);
-      DrawOutlinesAndArrows(pen);
+      DrawSpaceOutlines(pen);
+      DrawArrows(pen);
     }
     if (shown[k]) {
       if (limit && in.tolerance) {
@@ -195,37 +170,14 @@ void PaintDeltaLabGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, cons
       }
       const Values& v = values[k];
       const auto p = point_of(v);
-      if (On(in.toggles, 3)) {
-        pen.Select(kFrame);
-        pen.Line(0, 0, 0, p[0], 0, 0);
-        pen.Line(0, 0, 0, 0, p[1], 0);
-        pen.Line(0, 0, 0, 0, 0, p[2]);
-        const double c1[3][3] = {{p[0], 0, 0}, {p[0], p[1], 0}, {0, p[1], 0}};
-        const double c2[3][3] = {{0, p[1], 0}, {0, p[1], p[2]}, {0, 0, p[2]}};
-        const double c3[3][3] = {{p[0], 0, 0}, {p[0], 0, p[2]}, {0, 0, p[2]}};
-        pen.Chain(c1, 3), pen.Chain(c2, 3), pen.Chain(c3, 3);
-      }
-      if (On(in.toggles, 4)) {
-        pen.Select(kLineColour);
-        pen.Line(0, 0, 0, p[0], p[1], p[2]);
-      }
-      if (On(in.toggles, 3)) {
-        pen.Select(kFrame);
-        pen.Line(p[0], p[1], p[2], p[0], p[1], 0);
-        pen.Line(p[0], p[1], p[2], 0, p[1], p[2]);
-        pen.Line(p[0], p[1], p[2], p[0], 0, p[2]);
-      }
+      DrawPointBox(pen, p, On(in.toggles, 3), On(in.toggles, 4));
       if (mode == 0 && On(in.toggles, 5) && k < 4 && shown[k + 1]) {
         const auto q = point_of(values[k + 1]);
         pen.Select(kConnect);
         pen.Line(p[0], p[1], p[2], q[0], q[1], q[2]);
       }
       gfx::Point px;
-      const bool visible = pen.Pixel(p[0], p[1], p[2], px);
-      if (visible && On(in.toggles, 2)) {
-        pen.Select(kDot);
-        dc.Ellipse(px.x - 3, px.y - 3, px.x + 3, px.y + 3);
-      }
+      const bool visible = DrawPointDot(dc, pen, p, On(in.toggles, 2), px);
       if (visible && mode == 0 && On(in.toggles, 1)) {
         dc.SetTextColor(kGrey);
         dc.TextOut(px.x + 15, px.y + 12, v.angle);
