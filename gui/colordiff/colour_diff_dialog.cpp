@@ -21,6 +21,7 @@
 #include "gui/colordiff/common/reflectance_3d_graph.h"
 #include "gui/colordiff/common/reflectance_contour.h"
 #include "gui/colordiff/common/reflectance_panels.h"
+#include "gui/colordiff/common/sparkle_graph.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/common/explanation.h"
 #include "gui/graphs/flake_painters.h"
@@ -267,6 +268,16 @@ bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
       float angles[10];
       GeometryAngles(angles);
       PaintCiecam02Table(dc, rect, {&core::ColorDiffData(), angles, GeometryCount(), core::FirstShownGeometry});
+      return true;
+    }
+    case 24:
+    case 25: {
+      const core::ColorDiffDataRecord& d = core::ColorDiffData();
+      dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
+      if (!d.Compared) return true;
+      const SparkleDifferences differences = SparkleDifferencesOf(d.TargetTexture, d.TrialTexture);
+      PaintSparkleDifferenceGraph(dc, rect, mode, differences, core::ColorDiffToggles,
+                                  DifferenceScale(LargestSparkleDifference(differences)));
       return true;
     }
     default:

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "core/data/state/report_type.h"
+#include "core/data/texture_values.h"
 #include "gui/colordiff/common/delta_lab_graph.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/tests/colour_diff_fixture.h"
 #include "gui/common/explanation.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 
 namespace gui::colordiff {
 namespace {
@@ -514,6 +516,41 @@ TEST_F(DiffReflectance3DTest, ReflectancePanelsScaleAndValueList) {
   core::ColorDiffAutoScale = 0;
   core::ColorDiffScaleIndex = 0;
   EXPECT_EQ(CountText(Paint(14), " 0.1"), 5);
+}
+
+}  // namespace
+}  // namespace gui::colordiff
+
+namespace gui::colordiff {
+namespace {
+
+TEST_F(DifferenceGraphTest, SparkleDifferencesByMeaningAndTheirScale) {
+  core::View3DState = {0, 0, 0, 1, 1, 1, 15, 0, -45, 6000};
+  core::ColorDiffDataRecord& d = core::ColorDiffData();
+  d.Compared = true;
+  struct Case {
+    float sa15, g;
+    int index;
+    const char* scale;
+  } cases[] = {
+      {0, 0, 1, "SCALE: 0.1"}, {2.5f, 0, 5, "SCALE: 2.5"}, {0, -2.6f, 6, "SCALE: 5.0"}, {150, 0, 11, "SCALE:100.0"}};
+  for (const Case& c : cases) {
+    for (int k = 0; k < 10; ++k) d.TargetTexture[k] = d.TrialTexture[k] = 3.0f;
+    d.TrialTexture[core::kTextureSa15] += c.sa15;
+    d.TrialTexture[core::kTextureG] += c.g;
+    core::ColorDiffAutoScale = 1;
+    const auto calls = Paint(24);
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index) << c.sa15 << " " << c.g;
+    EXPECT_TRUE(Has(calls, std::string("TextOut(15,15,\"") + c.scale + "\")")) << c.sa15;
+    EXPECT_TRUE(Has(calls, "TextOut(675,280,\"" + platform::text::Format("D G:%6.2f", c.g) + "\")"));
+  }
+  // The area difference at 15 degrees is listed as D S_a, not as D S_i.
+  d.TrialTexture[core::kTextureSa15] = 4.0f;
+  d.TrialTexture[core::kTextureG] = 3.0f;
+  bool listed = false;
+  for (const std::string& c : Paint(24))
+    listed = listed || c.find("\"               D S_a :  1.00   0.00   0.00\"") != std::string::npos;
+  EXPECT_TRUE(listed);
 }
 
 }  // namespace
