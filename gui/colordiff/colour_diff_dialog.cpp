@@ -18,6 +18,7 @@
 #include "gui/colordiff/common/comparison_data.h"
 #include "gui/colordiff/common/delta_lab_graph.h"
 #include "gui/colordiff/common/lab_3d_graph.h"
+#include "gui/colordiff/common/metamerism_views.h"
 #include "gui/colordiff/common/reflectance_3d_graph.h"
 #include "gui/colordiff/common/reflectance_contour.h"
 #include "gui/colordiff/common/reflectance_panels.h"
@@ -268,6 +269,22 @@ bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
       float angles[10];
       GeometryAngles(angles);
       PaintCiecam02Table(dc, rect, {&core::ColorDiffData(), angles, GeometryCount(), core::FirstShownGeometry});
+      return true;
+    }
+    case 8:
+    case 11:
+    case 12: {
+      float angles[10];
+      GeometryAngles(angles);
+      const MetamerismInput in{&core::ColorDiffData(), angles, GeometryCount(), core::FirstShownGeometry,
+                               core::ColorDiffToggles};
+      if (mode == 8) {
+        dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
+        if (core::ColorDiffData().Compared)
+          PaintDeltaLabMetamerism(dc, rect, in, DifferenceScale(LargestMetamerismDifference(in, 1)));
+      } else {
+        PaintMetamerismPanels(dc, rect, mode, in);
+      }
       return true;
     }
     case 24:

@@ -38,25 +38,6 @@ void DrawHuePlane(PlotPen& pen, double a, double b) {
   pen.Chain(edge, 5);
 }
 
-void DrawArrows(PlotPen& pen) {
-  struct Arrow {
-    gfx::Color colour;
-    double tip[3], ends[3][3];
-  };
-  const Arrow arrows[] = {
-      {gfx::RGB(255, 255, 255), {0, 0, 1300}, {{0, 0, 1150}, {22, -22, 1250}, {-22, 22, 1250}}},
-      {gfx::RGB(110, 110, 110), {0, 0, -1300}, {{0, 0, -1150}, {22, -22, -1250}, {-22, 22, -1250}}},
-      {gfx::RGB(255, 0, 0), {0, 1300, 0}, {{0, 1150, 0}, {30, 1250, 0}, {-30, 1250, 0}}},
-      {gfx::RGB(0, 255, 0), {0, -1300, 0}, {{0, -1150, 0}, {30, -1250, 0}, {-30, -1250, 0}}},
-      {gfx::RGB(255, 255, 0), {1300, 0, 0}, {{1150, 0, 0}, {1250, 30, 0}, {1250, -30, 0}}},
-      {gfx::RGB(0, 100, 255), {-1300, 0, 0}, {{-1150, 0, 0}, {-1250, 30, 0}, {-1250, -30, 0}}},
-  };
-  for (const Arrow& a : arrows) {
-    pen.Select(a.colour);
-    for (const auto& e : a.ends) pen.Line(a.tip[0], a.tip[1], a.tip[2], e[0], e[1], e[2]);
-  }
-}
-
 // The working values of one geometry.
 struct Values {
   double dl = 0, da = 0, db = 0, dc = 0, dh = 0, de_ab = 0, de = 0;
@@ -155,7 +136,7 @@ void PaintDeltaLabGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, cons
       DrawSpaceGrid(pen);
       if (limit && shown[k]) DrawHuePlane(pen, in.target[g][1], in.target[g][2]);
       DrawSpaceOutlines(pen);
-      DrawArrows(pen);
+      DrawSpaceArrows(pen);
     }
     if (shown[k]) {
       if (limit && in.tolerance) {

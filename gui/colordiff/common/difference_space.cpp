@@ -30,6 +30,25 @@ void DrawSpaceOutlines(PlotPen& pen) {
   pen.Line(0, 0, -1000, 0, 0, 1000);
 }
 
+void DrawSpaceArrows(PlotPen& pen) {
+  struct Arrow {
+    gfx::Color colour;
+    double tip[3], ends[3][3];
+  };
+  const Arrow arrows[] = {
+      {gfx::RGB(255, 255, 255), {0, 0, 1300}, {{0, 0, 1150}, {22, -22, 1250}, {-22, 22, 1250}}},
+      {gfx::RGB(110, 110, 110), {0, 0, -1300}, {{0, 0, -1150}, {22, -22, -1250}, {-22, 22, -1250}}},
+      {gfx::RGB(255, 0, 0), {0, 1300, 0}, {{0, 1150, 0}, {30, 1250, 0}, {-30, 1250, 0}}},
+      {gfx::RGB(0, 255, 0), {0, -1300, 0}, {{0, -1150, 0}, {30, -1250, 0}, {-30, -1250, 0}}},
+      {gfx::RGB(255, 255, 0), {1300, 0, 0}, {{1150, 0, 0}, {1250, 30, 0}, {1250, -30, 0}}},
+      {gfx::RGB(0, 100, 255), {-1300, 0, 0}, {{-1150, 0, 0}, {-1250, 30, 0}, {-1250, -30, 0}}},
+  };
+  for (const Arrow& a : arrows) {
+    pen.Select(a.colour);
+    for (const auto& e : a.ends) pen.Line(a.tip[0], a.tip[1], a.tip[2], e[0], e[1], e[2]);
+  }
+}
+
 void DrawPointBox(PlotPen& pen, const SpacePoint& p, bool flame, bool line) {
   const gfx::Color frame = gfx::RGB(170, 170, 170);
   if (flame) {

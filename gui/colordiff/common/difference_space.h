@@ -15,6 +15,9 @@ using SpacePoint = std::array<double, 3>;
 void DrawSpaceGrid(PlotPen& pen);
 // The outlines of the three planes and the three axes.
 void DrawSpaceOutlines(PlotPen& pen);
+// The arrows at the ends of the three axes: +L* white, -L* grey, +a* red, -a* green, +b* yellow,
+// -b* blue.
+void DrawSpaceArrows(PlotPen& pen);
 // "Flame": the box between the origin and `p`; "Line": the origin to `p`, drawn between the
 // box's plane edges and its edges at `p`.
 void DrawPointBox(PlotPen& pen, const SpacePoint& p, bool flame, bool line);

@@ -88,6 +88,7 @@ void PaintSparkleDifferenceGraph(gfx::Canvas& dc, const gfx::Rect& client, int m
     const int top = 170 - static_cast<int>(std::clamp(bar, -32000.0, 32000.0));
     dc.FillSolidRect(gfx::Rect{x0 + 690, y0 + std::min(170, top), x0 + 710, y0 + std::max(170, top)},
                      gfx::RGB(200, 200, 0));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));  // the fill took the background colour
   }
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 200, 200)});
   const gfx::Point strip[5] = {

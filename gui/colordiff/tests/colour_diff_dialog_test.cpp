@@ -388,8 +388,12 @@ TEST_F(ColourDiffDialogTest, Screenshots) {
     for (int x = 40; x < 360 && !lit; x += 3)
       for (int y = 40; y < 240 && !lit; y += 3) lit = d.Pixel(kPicture, x, y) != gfx::RGB(0, 0, 0);
     EXPECT_TRUE(lit);
-    for (const auto& [button, name] : {std::pair{1484, "colordiff_mode3.png"}, std::pair{1486, "colordiff_mode4.png"},
-                                       std::pair{1516, "colordiff_mode19.png"}}) {
+    for (const auto& [button, name] :
+         {std::pair{1482, "colordiff_mode2.png"}, std::pair{1484, "colordiff_mode3.png"},
+          std::pair{1486, "colordiff_mode4.png"}, std::pair{1494, "colordiff_mode8.png"},
+          std::pair{1500, "colordiff_mode11.png"}, std::pair{1502, "colordiff_mode12.png"},
+          std::pair{1506, "colordiff_mode14.png"}, std::pair{1516, "colordiff_mode19.png"},
+          std::pair{1522, "colordiff_mode22.png"}, std::pair{1527, "colordiff_mode24.png"}}) {
       d.Click(button);
       d.Paint();
       EXPECT_TRUE(d.Screenshot(name));
@@ -551,6 +555,39 @@ TEST_F(DifferenceGraphTest, SparkleDifferencesByMeaningAndTheirScale) {
   for (const std::string& c : Paint(24))
     listed = listed || c.find("\"               D S_a :  1.00   0.00   0.00\"") != std::string::npos;
   EXPECT_TRUE(listed);
+}
+
+}  // namespace
+}  // namespace gui::colordiff
+
+namespace gui::colordiff {
+namespace {
+
+TEST_F(DifferenceGraphTest, MetamerismViewsUseEveryIlluminantAndObserver) {
+  core::View3DState = {0, 0, 0, 1, 1, 1, 15, 0, -45, 6000};
+  core::ColorDiffDataRecord& d = core::ColorDiffData();
+  d.Compared = true;
+  for (int o = 0; o < 2; ++o)
+    for (int i = 0; i < 5; ++i)
+      for (int g = 0; g < 10; ++g)
+        for (int c = 0; c < 5; ++c) d.MetamerismLabCh[o][0][i][g][c] = d.MetamerismLabCh[o][1][i][g][c] = 40 + c;
+  d.MetamerismLabCh[1][1][3][4][0] += 0.5;  // F6, 10 degrees, at 110: the largest difference
+  d.MetamerismLabCh[0][1][0][0][0] += 3;    // A, 2 degrees: not in the 10 degree graph's scale
+  core::ColorDiffAutoScale = 1;
+  const auto cells = Paint(8);
+  EXPECT_TRUE(Has(cells, "TextOut(15,15,\"SCALE: 0.5\")"));
+  EXPECT_EQ(core::ColorDiffScaleIndex, 3);
+  int f6 = 0;
+  for (const std::string& c : cells) f6 += c.find("\" F6:  0.50\"") != std::string::npos;
+  EXPECT_EQ(f6, 1);
+  // The value panels number the DE* lines from 1 and list the 2 degree difference under A.
+  int numbered = 0, lightness = 0;
+  for (const std::string& c : Paint(12)) {
+    numbered += c.find("\"  5:  0.50\"") != std::string::npos;
+    lightness += c.find("\" 15: 40.00   3.00\"") != std::string::npos;
+  }
+  EXPECT_EQ(numbered, 1);
+  EXPECT_EQ(lightness, 1);
 }
 
 }  // namespace
