@@ -22,6 +22,7 @@
 #include "gui/colordiff/common/reflectance_3d_graph.h"
 #include "gui/colordiff/common/reflectance_contour.h"
 #include "gui/colordiff/common/reflectance_panels.h"
+#include "gui/colordiff/common/sample_image_views.h"
 #include "gui/colordiff/common/sparkle_graph.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/common/explanation.h"
@@ -198,6 +199,8 @@ void PaintDeltaLab(gfx::Canvas& dc, const gfx::Rect& client, int mode) {
 
 }  // namespace
 
+bool NeedsSampleImages(int mode) { return mode == 6; }
+
 bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
   switch (mode) {
     case 0:
@@ -271,6 +274,12 @@ bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
       PaintCiecam02Table(dc, rect, {&core::ColorDiffData(), angles, GeometryCount(), core::FirstShownGeometry});
       return true;
     }
+    case 5:
+      PaintColourImage(dc, rect, core::ColorDiffData(), GeometryCount());
+      return true;
+    case 6:
+      PaintPixelImage(dc, rect, core::ColorDiffData(), core::ColorDiffVariant);
+      return true;
     case 8:
     case 11:
     case 12: {
@@ -363,6 +372,11 @@ void CColorDiff::PaintColorDiffGraph() {
   if (mode >= 0 && mode < kModeCount && mode != 23)
     PaintOffScreen(picture, [mode](gfx::Canvas& dc, const gfx::Rect& r) { PaintComparisonMode(dc, r, mode); });
   if (view_.Popup()) view_.Popup()->DrawViewAxes();
+  // Once per choice of the mode, so that the repaint after the box closes does not bring it back.
+  if (NeedsSampleImages(mode) && !ImagesComplete(core::ColorDiffData()) && image_prompt_due_) {
+    image_prompt_due_ = false;
+    MessageBox(" Image Data is not Complete.", {}, platform::prompt::MB_OK);
+  }
 }
 
 void CColorDiff::PaintAngleDifferencePanel() {
@@ -448,6 +462,7 @@ void CColorDiff::PaintSelectionMarks() {
 }
 
 void CColorDiff::SetDisplayMode(int mode) {
+  image_prompt_due_ = true;
   core::ColorDiffAutoScale = 1;
   core::ColourDiffDisplayMode = mode;
   PaintSelectionMarks();

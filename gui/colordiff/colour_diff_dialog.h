@@ -77,6 +77,7 @@ class CColorDiff : public platform::ui::Dialog {
   void PrepareComparisonData();
 
   platform::gfx::Image images_[2];
+  bool image_prompt_due_ = true;  // the image modes' message not yet shown for this mode choice
   ColourDiffView view_;
 };
 
@@ -84,6 +85,9 @@ class CColorDiff : public platform::ui::Dialog {
 // tests) over `rect`, from the comparison record and the viewer's globals. False for a mode
 // without a painter, which draws nothing.
 bool PaintComparisonMode(platform::gfx::Canvas& dc, const platform::gfx::Rect& rect, int mode);
+
+// The display modes that show the sample images and say so when one is missing.
+bool NeedsSampleImages(int mode);
 
 // The viewer modally for the current work (or the measurement window's samples while
 // ColorDiffExternalSamples is 1); the print layout goes back to the formula report when it

@@ -592,3 +592,56 @@ TEST_F(DifferenceGraphTest, MetamerismViewsUseEveryIlluminantAndObserver) {
 
 }  // namespace
 }  // namespace gui::colordiff
+
+#include "gui/colordiff/common/comparison_data.h"
+#include "gui/colordiff/common/sample_image_views.h"
+
+namespace gui::colordiff {
+namespace {
+
+TEST_F(ColourDiffDialogTest, MissingImagesAreReportedOncePerModeChoice) {
+  testkit::Prompts prompts;
+  Run([&](testkit::Driver& d, CColorDiff&) {
+    d.Click(1490);  // "Pixel Image"
+    d.Paint();      // the repaint that closing the box causes
+    d.Click(kVariantButton);
+    EXPECT_EQ(prompts.Texts().size(), 1u);
+    d.Click(1490);
+    EXPECT_EQ(prompts.Texts().size(), 2u);
+    d.Click(1488);  // "Color Image" needs no image
+    d.Paint();
+    EXPECT_EQ(prompts.Texts().size(), 2u);
+  });
+  ASSERT_FALSE(prompts.Texts().empty());
+  EXPECT_EQ(prompts.Texts()[0], " Image Data is not Complete.");
+}
+
+TEST_F(ColourDiffDialogTest, PixelImageViewsOfTheSampleImages) {
+  gfx::Image grey = gfx::Image::Create(512, 384), halves = gfx::Image::Create(512, 384);
+  grey.Fill(gfx::RGB(90, 90, 90));
+  for (int x = 0; x < 512; ++x)
+    for (int y = 0; y < 384; ++y) halves.SetPixel(x, y, y < 100 ? gfx::RGB(200, 20, 20) : gfx::RGB(20, 20, 200));
+  const gfx::Image* images[2] = {&grey, &halves};
+  const auto item = CurrentWorkComparison();
+  core::ColorDiffDataRecord& data = core::ColorDiffData();
+  PrepareComparisonData(&*item, images, data);
+  ASSERT_TRUE(ImagesComplete(data));
+  gfx::Image picture = gfx::Image::Create(768, 742);
+  {
+    gfx::Canvas dc(picture);
+    PaintPixelImage(dc, {0, 0, 768, 742}, data, 0);
+  }
+  const int xt = (768 - 512) / 2, xs = 768 / 2;
+  EXPECT_EQ(picture.GetPixel(xt + 10, 36 + 10), gfx::RGB(90, 90, 90));
+  EXPECT_EQ(picture.GetPixel(xs + 10, 36 + 10), gfx::RGB(200, 20, 20));
+  EXPECT_EQ(picture.GetPixel(xs + 10, 36 + 200), gfx::RGB(20, 20, 200));
+  {
+    gfx::Canvas dc(picture);
+    PaintPixelImage(dc, {0, 0, 768, 742}, data, 1);  // brightness: a uniform half is all black
+  }
+  EXPECT_EQ(picture.GetPixel(xt + 10, 36 + 10), gfx::RGB(0, 0, 0));
+  EXPECT_EQ(picture.GetPixel(xs + 10, 36 + 10), picture.GetPixel(xs + 10, 36 + 200));  // same grey
+}
+
+}  // namespace
+}  // namespace gui::colordiff
