@@ -1,6 +1,7 @@
 // The colour-difference viewer: the comparison data of a five-geometry work with two
 // 512 x 384 sample images (prepared once per opening), and one repaint of the difference
-// graph as a drag step makes it (768 x 742 picture, the view turned by one degree).
+// graph as a drag step makes it (768 x 742 picture, the view turned by one degree), and one
+// paint of the pixel 3D distribution (four passes over both images' 196,608 pixels).
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/colordiff/common/comparison_data.h"
+#include "gui/colordiff/common/pixel_distributions.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/application.h"
@@ -75,8 +77,24 @@ void BM_DifferenceGraphDragStep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+void BM_PixelDistributionPaint(benchmark::State& state) {
+  Prepare();
+  const core::AngleSpectra target = Spectra(1.0), trial = Spectra(1.03);
+  gui::colordiff::ComparisonItem item;
+  item.target = &target, item.trial = &trial;
+  item.illuminant = 2, item.observer = 1, item.geometry_count = 5;
+  const platform::gfx::Image a = SampleImage(0), b = SampleImage(40);
+  const platform::gfx::Image* images[2] = {&a, &b};
+  gui::colordiff::PrepareComparisonData(&item, images, core::ColorDiffData());
+  core::View3DState = {0, 0, -1000, 1, 1, 1, 15, 0, -45, 5000};
+  platform::gfx::Image picture = platform::gfx::Image::Create(768, 742);
+  for (auto _ : state) gui::colordiff::PaintPixel3DDistribution(picture, 17, core::ColorDiffData(), 0, 0);
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_ComparisonOpening)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DifferenceGraphDragStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixelDistributionPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -90,6 +108,8 @@ int main(int argc, char** argv) {
   const double opening = reporter.Rate("BM_ComparisonOpening"), drag = reporter.Rate("BM_DifferenceGraphDragStep");
   if (opening > 0)
     bench::PrintGoal("Opening: comparison data with two images", 1 / opening, 1 / opening, "s", "<", 0.15);
+  const double cloud = reporter.Rate("BM_PixelDistributionPaint");
+  if (cloud > 0) bench::PrintGoal("Pixel 3D distribution, 1.57 M crosses", 1 / cloud, 1 / cloud, "s", "<", 0.25);
   if (drag > 0) bench::PrintGoal("Difference graph drag step, 768x742", 1 / drag, 1 / drag, "s", "<", 0.016);
   return 0;
 }

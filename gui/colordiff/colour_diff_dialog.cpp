@@ -19,6 +19,7 @@
 #include "gui/colordiff/common/delta_lab_graph.h"
 #include "gui/colordiff/common/lab_3d_graph.h"
 #include "gui/colordiff/common/metamerism_views.h"
+#include "gui/colordiff/common/pixel_distributions.h"
 #include "gui/colordiff/common/reflectance_3d_graph.h"
 #include "gui/colordiff/common/reflectance_contour.h"
 #include "gui/colordiff/common/reflectance_panels.h"
@@ -199,7 +200,7 @@ void PaintDeltaLab(gfx::Canvas& dc, const gfx::Rect& client, int mode) {
 
 }  // namespace
 
-bool NeedsSampleImages(int mode) { return mode == 6; }
+bool NeedsSampleImages(int mode) { return mode == 6 || mode == 17 || mode == 18 || mode == 20; }
 
 bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
   switch (mode) {
@@ -279,6 +280,17 @@ bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
       return true;
     case 6:
       PaintPixelImage(dc, rect, core::ColorDiffData(), core::ColorDiffVariant);
+      return true;
+    case 17:
+    case 20: {
+      gfx::Image picture = gfx::Image::Create(rect.Width(), rect.Height());
+      PaintPixel3DDistribution(picture, mode, core::ColorDiffData(), core::ColorDiffVariant,
+                               core::ColorDiffToggles[core::kToggleImage]);
+      dc.BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), picture, 0, 0, gfx::SRCCOPY);
+      return true;
+    }
+    case 18:
+      PaintPixelLabHistograms(dc, rect, core::ColorDiffData());
       return true;
     case 8:
     case 11:

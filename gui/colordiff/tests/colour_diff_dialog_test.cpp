@@ -645,3 +645,42 @@ TEST_F(ColourDiffDialogTest, PixelImageViewsOfTheSampleImages) {
 
 }  // namespace
 }  // namespace gui::colordiff
+
+#include "gui/colordiff/common/pixel_distributions.h"
+
+namespace gui::colordiff {
+namespace {
+
+TEST_F(ColourDiffDialogTest, PixelDistributionsOfTwoUniformImages) {
+  gfx::Image a = gfx::Image::Create(512, 384), b = gfx::Image::Create(512, 384);
+  a.Fill(gfx::RGB(120, 120, 120));
+  b.Fill(gfx::RGB(200, 60, 60));
+  const gfx::Image* images[2] = {&a, &b};
+  const auto item = CurrentWorkComparison();
+  core::ColorDiffDataRecord& data = core::ColorDiffData();
+  PrepareComparisonData(&*item, images, data);
+  core::View3DState = {0, 0, -1000, 1, 1, 1, 15, 0, -45, 5000};
+  gfx::Image picture = gfx::Image::Create(768, 742);
+  PaintPixel3DDistribution(picture, 17, data, 0, 0);
+  // The last pass, the points in space, shows in the pictures' pixels.
+  int target = 0, trial_floor = 0;
+  for (int x = 0; x < 768; ++x)
+    for (int y = 0; y < 742; ++y) {
+      const gfx::Color c = picture.GetPixel(x, y);
+      target += c == gfx::RGB(120, 120, 0);
+      trial_floor += c == gfx::RGB(255, 100, 100);
+    }
+  EXPECT_GT(target, 0);
+  EXPECT_GT(trial_floor, 0);
+  EXPECT_LE(trial_floor, 4);  // one colour: every pixel lands on the same cross
+  // One colour per image: each histogram is a single peak at 400 units.
+  auto dc = gfx::Canvas::Recording({768, 742});
+  dc->SetRecording(true);
+  PaintPixelLabHistograms(*dc, {0, 0, 768, 742}, data);
+  int peaks = 0;
+  for (const std::string& c : dc->Calls()) peaks += c.find(",400)") != std::string::npos && c.rfind("LineTo", 0) == 0;
+  EXPECT_GE(peaks, 6);  // three channels of two images
+}
+
+}  // namespace
+}  // namespace gui::colordiff
