@@ -17,6 +17,7 @@
 #include "gui/colordiff/common/colour_value_table.h"
 #include "gui/colordiff/common/comparison_data.h"
 #include "gui/colordiff/common/delta_lab_graph.h"
+#include "gui/colordiff/common/image_graph.h"
 #include "gui/colordiff/common/lab_3d_graph.h"
 #include "gui/colordiff/common/metamerism_views.h"
 #include "gui/colordiff/common/pixel_distributions.h"
@@ -292,6 +293,14 @@ bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
     case 18:
       PaintPixelLabHistograms(dc, rect, core::ColorDiffData());
       return true;
+    case 21: {
+      const core::ColorDiffDataRecord& d = core::ColorDiffData();
+      if (d.Compared)
+        PaintImageGraph(dc, rect, d.TargetTexture, d.TrialTexture);
+      else
+        dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
+      return true;
+    }
     case 8:
     case 11:
     case 12: {

@@ -377,6 +377,10 @@ TEST_F(ColourDiffDialogTest, Screenshots) {
     t.DeltaL[g] = 1.0f, t.DeltaC[g] = 0.8f, t.DeltaH[g] = 0.6f;
   }
   t.DeltaEFormula = 2;
+  const float target_texture[10] = {3.1f, 2.0f, 4.2f, 2.4f, 1.5f, 3.3f, 1.2f, 0.8f, 2.1f, 4.0f};
+  const float trial_texture[10] = {3.5f, 2.3f, 4.0f, 2.9f, 1.4f, 3.8f, 1.0f, 1.1f, 2.5f, 3.6f};
+  std::copy(target_texture, target_texture + 10, core::WorkTable[0].TextureValues);
+  std::copy(trial_texture, trial_texture + 10, core::HistoryTable[0].TextureValues);
   Run([&](testkit::Driver& d, CColorDiff&) {
     d.Paint();
     EXPECT_TRUE(d.Screenshot("colordiff_mode0.png"));
@@ -393,7 +397,8 @@ TEST_F(ColourDiffDialogTest, Screenshots) {
           std::pair{1486, "colordiff_mode4.png"}, std::pair{1494, "colordiff_mode8.png"},
           std::pair{1500, "colordiff_mode11.png"}, std::pair{1502, "colordiff_mode12.png"},
           std::pair{1506, "colordiff_mode14.png"}, std::pair{1516, "colordiff_mode19.png"},
-          std::pair{1522, "colordiff_mode22.png"}, std::pair{1527, "colordiff_mode24.png"}}) {
+          std::pair{1520, "colordiff_mode21.png"}, std::pair{1522, "colordiff_mode22.png"},
+          std::pair{1527, "colordiff_mode24.png"}, std::pair{1528, "colordiff_mode25.png"}}) {
       d.Click(button);
       d.Paint();
       EXPECT_TRUE(d.Screenshot(name));
@@ -680,6 +685,21 @@ TEST_F(ColourDiffDialogTest, PixelDistributionsOfTwoUniformImages) {
   int peaks = 0;
   for (const std::string& c : dc->Calls()) peaks += c.find(",400)") != std::string::npos && c.rfind("LineTo", 0) == 0;
   EXPECT_GE(peaks, 6);  // three channels of two images
+}
+
+}  // namespace
+}  // namespace gui::colordiff
+
+#include "gui/colordiff/common/image_graph.h"
+
+namespace gui::colordiff {
+namespace {
+
+TEST(ImageGraph, FullScaleRule) {
+  struct Case {
+    double m, scale;
+  } cases[] = {{0, 100}, {5, 5}, {5.01, 8}, {0.05, 0.1}, {0.1, 0.1}, {9e6, 8e6}, {150, 150}, {-3, 0.1}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(ImageGraphScale(c.m), c.scale) << c.m;
 }
 
 }  // namespace
