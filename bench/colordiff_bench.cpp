@@ -36,7 +36,7 @@ platform::gfx::Image SampleImage(int seed) {
   return image;
 }
 
-void Prepare() {
+void PrepareGeometry() {
   core::MeasureConditions.GeometryCount = 5;
   core::MeasureConditions.BandCount = 31;
   for (int g = 0; g < 5; ++g) {
@@ -45,12 +45,20 @@ void Prepare() {
   }
 }
 
-void BM_ComparisonOpening(benchmark::State& state) {
-  Prepare();
-  const core::AngleSpectra target = Spectra(1.0), trial = Spectra(1.03);
+// A five-geometry pair, D65 and 10 degrees.
+struct Pair {
+  core::AngleSpectra target = Spectra(1.0), trial = Spectra(1.03);
   gui::colordiff::ComparisonItem item;
-  item.target = &target, item.trial = &trial;
-  item.illuminant = 2, item.observer = 1, item.geometry_count = 5;
+  Pair() {
+    PrepareGeometry();
+    item.target = &target, item.trial = &trial;
+    item.illuminant = 2, item.observer = 1, item.geometry_count = 5;
+  }
+};
+
+void BM_ComparisonOpening(benchmark::State& state) {
+  const Pair pair;
+  const auto& item = pair.item;
   const platform::gfx::Image a = SampleImage(0), b = SampleImage(40);
   const platform::gfx::Image* images[2] = {&a, &b};
   for (auto _ : state) gui::colordiff::PrepareComparisonData(&item, images, core::ColorDiffData());
@@ -58,13 +66,9 @@ void BM_ComparisonOpening(benchmark::State& state) {
 }
 
 void BM_DifferenceGraphDragStep(benchmark::State& state) {
-  Prepare();
-  const core::AngleSpectra target = Spectra(1.0), trial = Spectra(1.03);
-  gui::colordiff::ComparisonItem item;
-  item.target = &target, item.trial = &trial;
-  item.illuminant = 2, item.observer = 1, item.geometry_count = 5;
+  const Pair pair;
   const platform::gfx::Image* images[2] = {nullptr, nullptr};
-  gui::colordiff::PrepareComparisonData(&item, images, core::ColorDiffData());
+  gui::colordiff::PrepareComparisonData(&pair.item, images, core::ColorDiffData());
   for (int& t : core::ColorDiffToggles) t = 1;
   core::View3DState = {0, 0, 0, 1, 1, 1, 15, 0, -45, 6000};
   platform::gfx::Image picture = platform::gfx::Image::Create(768, 742);
@@ -78,14 +82,10 @@ void BM_DifferenceGraphDragStep(benchmark::State& state) {
 }
 
 void BM_PixelDistributionPaint(benchmark::State& state) {
-  Prepare();
-  const core::AngleSpectra target = Spectra(1.0), trial = Spectra(1.03);
-  gui::colordiff::ComparisonItem item;
-  item.target = &target, item.trial = &trial;
-  item.illuminant = 2, item.observer = 1, item.geometry_count = 5;
+  const Pair pair;
   const platform::gfx::Image a = SampleImage(0), b = SampleImage(40);
   const platform::gfx::Image* images[2] = {&a, &b};
-  gui::colordiff::PrepareComparisonData(&item, images, core::ColorDiffData());
+  gui::colordiff::PrepareComparisonData(&pair.item, images, core::ColorDiffData());
   core::View3DState = {0, 0, -1000, 1, 1, 1, 15, 0, -45, 5000};
   platform::gfx::Image picture = platform::gfx::Image::Create(768, 742);
   for (auto _ : state) gui::colordiff::PaintPixel3DDistribution(picture, 17, core::ColorDiffData(), 0, 0);

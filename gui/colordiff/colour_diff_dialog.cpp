@@ -21,6 +21,7 @@
 #include "gui/colordiff/common/lab_3d_graph.h"
 #include "gui/colordiff/common/metamerism_views.h"
 #include "gui/colordiff/common/pixel_distributions.h"
+#include "gui/colordiff/common/plot_pen.h"
 #include "gui/colordiff/common/reflectance_3d_graph.h"
 #include "gui/colordiff/common/reflectance_contour.h"
 #include "gui/colordiff/common/reflectance_panels.h"
@@ -125,16 +126,6 @@ const ui::DialogTemplate& Template() {
                                     controls,
                                     true};
   return t;
-}
-
-void SetBar(ui::ScrollBar bar, int max, int page, int pos) {
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
-  info.nMin = 0;
-  info.nMax = max;
-  info.nPage = static_cast<unsigned>(page);
-  info.nPos = pos;
-  bar.SetScrollInfo(info, true);
 }
 
 // The "Image" bar's end by the image variation: how many image angles a measurement carries.
@@ -348,14 +339,8 @@ bool CColorDiff::OnInitDialog() {
   const int count = GeometryCount();
   core::FirstShownGeometry = 0;
   core::ShownImageIndex = 0;
-  SetBar(GetDlgItem<ui::ScrollBar>(kAngleBar), std::max(0, count - 1), 5, 0);
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
-  info.nMin = 0;
-  info.nMax = ImageBarMax(core::MeasureConditions.MeasureType);
-  info.nPage = 1;
-  info.nPos = 0;
-  GetDlgItem<ui::ScrollBar>(kImageBar).SetScrollInfo(info, true);
+  SetBarRange(GetDlgItem<ui::ScrollBar>(kAngleBar), std::max(0, count - 1), 5, 0);
+  SetBarRange(GetDlgItem<ui::ScrollBar>(kImageBar), ImageBarMax(core::MeasureConditions.MeasureType), 1, 0);
   core::SampleImageWidth = core::kDiffImageWidth;
   core::SampleImageHeight = core::kDiffImageHeight;
   core::ColorDiffData().Compared = false;  // nothing to draw until the data are in
@@ -416,8 +401,7 @@ void CColorDiff::PaintAngleDifferencePanel() {
     dc.SetWindowExt(400, 1000);
     dc.SetViewportExt(w, h);
     dc.SetViewportOrg(0, static_cast<int>(h * 0.45));
-    dc.SelectFont(
-        gfx::Font::Create(26, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+    dc.SelectFont(GothicFont(26));
     dc.SetBkColor(gfx::RGB(0, 0, 0));
     const int formula = WorkFormula();
     const double* row = FormulaDifferenceRow(d, formula);
@@ -455,10 +439,7 @@ void CColorDiff::PaintAngleDifferencePanel() {
   // The strips: target then trial over the viewing angle.
   for (int s = 0; s < 2; ++s) {
     const core::AngleSpectra& spectra = s == 0 ? d.TargetSpectra : d.TrialSpectra;
-    std::vector<core::ColourTriple> xyz(static_cast<std::size_t>(count));
-    for (int g = 0; g < count; ++g)
-      core::SpectrumToXYZ(spectra[g], xyz[static_cast<std::size_t>(g)], core::kIlluminantCurrent,
-                          core::kObserverCurrent);
+    const std::vector<core::ColourTriple> xyz = CurrentXYZ(spectra, count);
     graphs::FlakeImageLayout layout;
     layout.target = r;
     layout.logical_width = 300, layout.logical_height = 1600;

@@ -4,6 +4,7 @@
 
 #include "core/colour/ciecam02.h"
 #include "core/colour/tristimulus.h"
+#include "gui/colordiff/common/plot_pen.h"
 #include "platform/text/text.h"
 
 namespace gui::colordiff {
@@ -59,8 +60,7 @@ void PaintCiecam02Table(gfx::Canvas& dc, const gfx::Rect& client, const Ciecam02
   dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
   if (!in.data || !in.data->Compared) return;
   const int saved = dc.SaveDC();
-  dc.SelectFont(
-      gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.SelectFont(GothicFont(14));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(90, 90, 90)});

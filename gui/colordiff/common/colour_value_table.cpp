@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/colour/metamerism.h"
+#include "gui/colordiff/common/plot_pen.h"
 #include "gui/colordiff/common/verdict_table.h"
 #include "platform/text/text.h"
 
@@ -14,10 +15,6 @@ namespace gfx = platform::gfx;
 using platform::text::Format;
 
 namespace {
-
-gfx::Font GothicFont(int height) {
-  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
-}
 
 const gfx::Color kCaption = gfx::RGB(50, 200, 50);
 

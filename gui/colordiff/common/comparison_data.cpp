@@ -66,6 +66,13 @@ const double* FormulaDifferenceRow(const core::ColorDiffDataRecord& d, int formu
   return nullptr;
 }
 
+std::vector<core::ColourTriple> CurrentXYZ(const core::AngleSpectra& spectra, int count) {
+  std::vector<core::ColourTriple> xyz(static_cast<std::size_t>(std::clamp(count, 0, 10)));
+  for (std::size_t g = 0; g < xyz.size(); ++g)
+    core::SpectrumToXYZ(spectra[g], xyz[g], core::kIlluminantCurrent, core::kObserverCurrent);
+  return xyz;
+}
+
 void GeometryAngles(float (&angles)[10]) {
   const auto& wg = core::SettingsBlock.WorkingGeometry;
   for (int g = 0; g < 10; ++g) angles[g] = -wg.IncidenceTheta[g] - wg.DetectionTheta[g];

@@ -5,7 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/colour/colour_types.h"
 #include "core/data/spectra.h"
 #include "core/data/state/colour_diff_state.h"
 #include "platform/gfx/image.h"
@@ -48,6 +50,9 @@ void AnalyseComparisonImage(const platform::gfx::Image& image, core::ColorDiffIm
 // The differences by `formula` (a DeltaEFormula code) per geometry: codes 0..4 their row,
 // 5 Audi 2000, 6 custom; any other code has none (null).
 const double* FormulaDifferenceRow(const core::ColorDiffDataRecord& data, int formula);
+
+// X, Y, Z of the first `count` rows of `spectra` under the current illuminant and observer.
+std::vector<core::ColourTriple> CurrentXYZ(const core::AngleSpectra& spectra, int count);
 
 // The aspecular angles of the first ten geometries of WorkingGeometry.
 void GeometryAngles(float (&angles)[10]);

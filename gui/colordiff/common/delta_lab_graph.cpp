@@ -100,8 +100,7 @@ void PaintDeltaLabGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, cons
   dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
   if (width <= 0 || height <= 0 || !in.target || !in.trial || (mode != 0 && mode != 1)) return;
   const int saved = dc.SaveDC();
-  dc.SelectFont(gfx::Font::Create(layout.font_height, 0, 0, 0, gfx::FW_NORMAL, false, false, false,
-                                  gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.SelectFont(GothicFont(layout.font_height));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetBkMode(gfx::OPAQUE);
   const int count = std::clamp(in.geometry_count, 0, 10);

@@ -30,23 +30,21 @@ void DrawSpaceOutlines(PlotPen& pen) {
   pen.Line(0, 0, -1000, 0, 0, 1000);
 }
 
+std::vector<SpaceArrow> SpaceArrows(double l, double ab, bool minus_l) {
+  std::vector<SpaceArrow> arrows;
+  arrows.push_back({gfx::RGB(255, 255, 255), {0, 0, l}, {{0, 0, l - 150}, {22, -22, l - 50}, {-22, 22, l - 50}}});
+  if (minus_l)
+    arrows.push_back({gfx::RGB(110, 110, 110), {0, 0, -l}, {{0, 0, 150 - l}, {22, -22, 50 - l}, {-22, 22, 50 - l}}});
+  arrows.push_back({gfx::RGB(255, 0, 0), {0, ab, 0}, {{0, ab - 150, 0}, {30, ab - 50, 0}, {-30, ab - 50, 0}}});
+  arrows.push_back({gfx::RGB(0, 255, 0), {0, -ab, 0}, {{0, 150 - ab, 0}, {30, 50 - ab, 0}, {-30, 50 - ab, 0}}});
+  arrows.push_back({gfx::RGB(255, 255, 0), {ab, 0, 0}, {{ab - 150, 0, 0}, {ab - 50, 30, 0}, {ab - 50, -30, 0}}});
+  arrows.push_back({gfx::RGB(0, 100, 255), {-ab, 0, 0}, {{150 - ab, 0, 0}, {50 - ab, 30, 0}, {50 - ab, -30, 0}}});
+  return arrows;
+}
+
 void DrawSpaceArrows(PlotPen& pen) {
-  struct Arrow {
-    gfx::Color colour;
-    double tip[3], ends[3][3];
-  };
-  const Arrow arrows[] = {
-      {gfx::RGB(255, 255, 255), {0, 0, 1300}, {{0, 0, 1150}, {22, -22, 1250}, {-22, 22, 1250}}},
-      {gfx::RGB(110, 110, 110), {0, 0, -1300}, {{0, 0, -1150}, {22, -22, -1250}, {-22, 22, -1250}}},
-      {gfx::RGB(255, 0, 0), {0, 1300, 0}, {{0, 1150, 0}, {30, 1250, 0}, {-30, 1250, 0}}},
-      {gfx::RGB(0, 255, 0), {0, -1300, 0}, {{0, -1150, 0}, {30, -1250, 0}, {-30, -1250, 0}}},
-      {gfx::RGB(255, 255, 0), {1300, 0, 0}, {{1150, 0, 0}, {1250, 30, 0}, {1250, -30, 0}}},
-      {gfx::RGB(0, 100, 255), {-1300, 0, 0}, {{-1150, 0, 0}, {-1250, 30, 0}, {-1250, -30, 0}}},
-  };
-  for (const Arrow& a : arrows) {
-    pen.Select(a.colour);
-    for (const auto& e : a.ends) pen.Line(a.tip[0], a.tip[1], a.tip[2], e[0], e[1], e[2]);
-  }
+  static const std::vector<SpaceArrow> arrows = SpaceArrows(1300, 1300, true);
+  DrawArrows(pen, arrows);
 }
 
 void DrawPointBox(PlotPen& pen, const SpacePoint& p, bool flame, bool line) {

@@ -4,6 +4,7 @@
 // line that mark a point's components.
 
 #include <array>
+#include <vector>
 
 #include "gui/colordiff/common/plot_pen.h"
 
@@ -15,8 +16,23 @@ using SpacePoint = std::array<double, 3>;
 void DrawSpaceGrid(PlotPen& pen);
 // The outlines of the three planes and the three axes.
 void DrawSpaceOutlines(PlotPen& pen);
-// The arrows at the ends of the three axes: +L* white, -L* grey, +a* red, -a* green, +b* yellow,
-// -b* blue.
+// An axis arrow: a shaft and two barbs drawn from the tip.
+struct SpaceArrow {
+  platform::gfx::Color colour;
+  double tip[3];
+  double ends[3][3];
+};
+// The arrows at the ends of the axes: +L* white at height `l_tip` (and -L* grey below with
+// `minus_l`), +a* red, -a* green, +b* yellow and -b* blue at +-`ab_tip`.
+std::vector<SpaceArrow> SpaceArrows(double l_tip, double ab_tip, bool minus_l);
+template <class Pen>
+void DrawArrows(Pen& pen, const std::vector<SpaceArrow>& arrows) {
+  for (const SpaceArrow& a : arrows) {
+    pen.Select(a.colour);
+    for (const auto& e : a.ends) pen.Line(a.tip[0], a.tip[1], a.tip[2], e[0], e[1], e[2]);
+  }
+}
+// The difference space's arrows, 1300 units out on every axis.
 void DrawSpaceArrows(PlotPen& pen);
 // "Flame": the box between the origin and `p`; "Line": the origin to `p`, drawn between the
 // box's plane edges and its edges at `p`.

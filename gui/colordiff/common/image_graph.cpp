@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/data/texture_values.h"
+#include "gui/colordiff/common/plot_pen.h"
 #include "gui/graphs/stepped_scale.h"
 #include "platform/text/text.h"
 
@@ -52,8 +53,7 @@ void PaintImageGraph(gfx::Canvas& dc, const gfx::Rect& client, const float* t, c
   dc.SetWindowExt(1000, 1600);
   dc.SetViewportExt(w, -h);
   dc.SetViewportOrg(client.left + w * 9 / 100, client.top + h * 4 / 5);
-  dc.SelectFont(
-      gfx::Font::Create(28, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.SelectFont(GothicFont(28));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetBkMode(gfx::OPAQUE);
   auto text = [&](int x, int y, gfx::Color c, const std::string& str) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/colour/geometry_angles.h"
+#include "gui/colordiff/common/difference_space.h"
 #include "gui/colordiff/common/plot_pen.h"
 #include "platform/text/text.h"
 
@@ -13,10 +14,6 @@ namespace gfx = platform::gfx;
 using platform::text::Format;
 
 namespace {
-
-gfx::Font GothicFont(int height) {
-  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
-}
 
 struct SampleColours {
   gfx::Color line, connect, dot, number;
@@ -64,21 +61,7 @@ void PaintLab3DGraph(gfx::Canvas& dc, const gfx::Rect& client, const Lab3DInput&
   pen.Line(-1500, 0, 0, 1500, 0, 0);
   pen.Line(0, -1500, 0, 0, 1500, 0);
   pen.Line(0, 0, 0, 0, 0, 2000);
-  struct Arrow {
-    gfx::Color colour;
-    double tip[3], ends[3][3];
-  };
-  const Arrow arrows[] = {
-      {gfx::RGB(255, 255, 255), {0, 0, 2300}, {{0, 0, 2150}, {22, -22, 2250}, {-22, 22, 2250}}},
-      {gfx::RGB(255, 0, 0), {0, 1800, 0}, {{0, 1650, 0}, {30, 1750, 0}, {-30, 1750, 0}}},
-      {gfx::RGB(0, 255, 0), {0, -1800, 0}, {{0, -1650, 0}, {30, -1750, 0}, {-30, -1750, 0}}},
-      {gfx::RGB(255, 255, 0), {1800, 0, 0}, {{1650, 0, 0}, {1750, 30, 0}, {1750, -30, 0}}},
-      {gfx::RGB(0, 100, 255), {-1800, 0, 0}, {{-1650, 0, 0}, {-1750, 30, 0}, {-1750, -30, 0}}},
-  };
-  for (const Arrow& a : arrows) {
-    pen.Select(a.colour);
-    for (const auto& e : a.ends) pen.Line(a.tip[0], a.tip[1], a.tip[2], e[0], e[1], e[2]);
-  }
+  DrawArrows(pen, SpaceArrows(2300, 1800, false));
 
   dc.SelectFont(GothicFont(14));
   const int count = std::clamp(in.geometry_count, 0, 10);

@@ -7,6 +7,7 @@
 #include "core/colour/metamerism.h"
 #include "gui/colordiff/common/delta_lab_graph.h"
 #include "gui/colordiff/common/difference_space.h"
+#include "gui/colordiff/common/plot_pen.h"
 #include "platform/text/text.h"
 
 namespace gui::colordiff {
@@ -15,10 +16,6 @@ namespace gfx = platform::gfx;
 using platform::text::Format;
 
 namespace {
-
-gfx::Font GothicFont(int height) {
-  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
-}
 
 // The differences sample minus standard under illuminant i and observer o at geometry g.
 struct Differences {

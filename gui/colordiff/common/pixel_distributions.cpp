@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/data/state/graph_view_state.h"
+#include "gui/colordiff/common/difference_space.h"
+#include "gui/colordiff/common/plot_pen.h"
 #include "gui/colordiff/common/sample_image_views.h"
 #include "gui/graphs/view3d_state.h"
 
@@ -12,10 +14,6 @@ namespace gui::colordiff {
 namespace gfx = platform::gfx;
 
 namespace {
-
-gfx::Font GothicFont(int height) {
-  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
-}
 
 // Projects through the shared view and truncates to the logical units of the box mapping;
 // false for a point that cannot be shown.
@@ -119,21 +117,7 @@ void PaintPixel3DDistribution(gfx::Image& picture, int mode, const core::ColorDi
     pen.Line(0, -1000, 0, 0, 1000, 0);
     pen.Line(-1000, 0, 0, -1000, 0, 2000);
     pen.Line(0, -1000, 0, 0, -1000, 2000);
-    struct Arrow {
-      gfx::Color colour;
-      double tip[3], ends[3][3];
-    };
-    const Arrow arrows[] = {
-        {gfx::RGB(255, 255, 255), {0, 0, 2300}, {{0, 0, 2150}, {22, -22, 2250}, {-22, 22, 2250}}},
-        {gfx::RGB(255, 0, 0), {0, 1300, 0}, {{0, 1150, 0}, {30, 1250, 0}, {-30, 1250, 0}}},
-        {gfx::RGB(0, 255, 0), {0, -1300, 0}, {{0, -1150, 0}, {30, -1250, 0}, {-30, -1250, 0}}},
-        {gfx::RGB(255, 255, 0), {1300, 0, 0}, {{1150, 0, 0}, {1250, 30, 0}, {1250, -30, 0}}},
-        {gfx::RGB(0, 100, 255), {-1300, 0, 0}, {{-1150, 0, 0}, {-1250, 30, 0}, {-1250, -30, 0}}},
-    };
-    for (const Arrow& a : arrows) {
-      pen.Select(a.colour);
-      for (const auto& e : a.ends) pen.Line(a.tip[0], a.tip[1], a.tip[2], e[0], e[1], e[2]);
-    }
+    DrawArrows(pen, SpaceArrows(2300, 1300, false));
   }
   // The crosses, 2 units across at well under a pixel a unit: each sets the pixels of its four
   // stroke ends; the passes keep their order so later ones cover earlier ones.

@@ -8,6 +8,9 @@
 
 namespace gui::colordiff {
 
+// The viewers' text font: "MS Gothic", normal weight, Shift-JIS, at `height` logical units.
+platform::gfx::Font GothicFont(int height);
+
 struct PlotMapping {
   platform::gfx::Rect rect;  // the picture's client rectangle
   int range_x = 3600, range_y = 3600;

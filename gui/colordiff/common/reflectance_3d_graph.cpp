@@ -55,8 +55,7 @@ void PaintReflectance3DGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode,
   dc.IntersectClipRect(client);
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetBkMode(gfx::OPAQUE);
-  dc.SelectFont(
-      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.SelectFont(GothicFont(12));
   PlotPen pen(dc, {client, 561, 532, 0.5f, 0.5f});
   const int count = std::clamp(in.geometry_count, 0, 10);
   const int m = std::clamp(in.instrument_band_count, 1, 31);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/colordiff/common/plot_pen.h"
 #include "gui/graphs/reflectance_graphs.h"
 #include "platform/text/text.h"
 
@@ -28,8 +29,7 @@ void PaintReflectanceContour(gfx::Canvas& dc, const gfx::Rect& client, const Ref
   const int g0 = std::clamp(in.first_shown, 0, 5);
   const int count = std::clamp(in.geometry_count, 0, 10);
   const int saved = dc.SaveDC();
-  const gfx::Font font =
-      gfx::Font::Create(15, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  const gfx::Font font = GothicFont(15);
   const gfx::Pen grey{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)};
 
   auto begin_map = [&](int origin_y) {

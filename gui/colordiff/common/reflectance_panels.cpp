@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/colordiff/common/plot_pen.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/text/text.h"
 
@@ -44,8 +45,7 @@ void PaintReflectancePanels(gfx::Canvas& dc, const gfx::Rect& client, int mode, 
   const int w = client.right - client.left, h = client.bottom - client.top;
   const int count = std::clamp(in.geometry_count, 0, 10);
   const int saved = dc.SaveDC();
-  dc.SelectFont(
-      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.SelectFont(GothicFont(12));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetMapMode(gfx::MM_ANISOTROPIC);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/colour/tristimulus.h"
+#include "gui/colordiff/common/comparison_data.h"
+#include "gui/colordiff/common/plot_pen.h"
 #include "gui/graphs/flake_painters.h"
 #include "platform/text/text.h"
 
@@ -26,10 +28,7 @@ void PaintColourImage(gfx::Canvas& dc, const gfx::Rect& client, const core::Colo
   const int x0 = (w - 350) / 2, y0 = (h - 480) / 2;
   for (int s = 0; s < 2; ++s) {
     const core::AngleSpectra& spectra = s == 0 ? d.TargetSpectra : d.TrialSpectra;
-    std::vector<core::ColourTriple> xyz(static_cast<std::size_t>(count));
-    for (int g = 0; g < count; ++g)
-      core::SpectrumToXYZ(spectra[g], xyz[static_cast<std::size_t>(g)], core::kIlluminantCurrent,
-                          core::kObserverCurrent);
+    const std::vector<core::ColourTriple> xyz = CurrentXYZ(spectra, count);
     graphs::FlakeImageLayout layout;
     layout.target = client;
     layout.logical_width = w, layout.logical_height = h;
@@ -52,8 +51,7 @@ void PaintPixelImage(gfx::Canvas& dc, const gfx::Rect& client, const core::Color
   if (!ImagesComplete(d)) return;
   const int w = client.right - client.left, h = client.bottom - client.top;
   const int saved = dc.SaveDC();
-  dc.SelectFont(
-      gfx::Font::Create(25, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.SelectFont(GothicFont(25));
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
   const int l = client.left, t = client.top;
   const gfx::Point frame[5] = {

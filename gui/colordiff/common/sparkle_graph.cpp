@@ -5,6 +5,7 @@
 
 #include "core/data/texture_values.h"
 #include "gui/colordiff/common/difference_space.h"
+#include "gui/colordiff/common/plot_pen.h"
 #include "platform/text/text.h"
 
 namespace gui::colordiff {
@@ -69,8 +70,7 @@ void PaintSparkleDifferenceGraph(gfx::Canvas& dc, const gfx::Rect& client, int m
   if (width <= 0 || height <= 0) return;
   auto on = [&](int slot) { return toggles && toggles[slot] == 1; };
   const int saved = dc.SaveDC();
-  dc.SelectFont(
-      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.SelectFont(GothicFont(12));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetTextColor(gfx::RGB(255, 0, 0));

@@ -12,17 +12,19 @@ namespace ui = platform::ui;
 
 namespace {
 
-void SetBar(ui::ScrollBar bar, int max, int pos) {
+void SetBar(ui::ScrollBar bar, int max, int pos) { SetBarRange(bar, max, 5, pos); }
+
+}  // namespace
+
+void SetBarRange(ui::ScrollBar bar, int max, int page, int pos) {
   ui::ScrollInfo info;
   info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
   info.nMin = 0;
   info.nMax = max;
-  info.nPage = 5;
+  info.nPage = static_cast<unsigned>(page);
   info.nPos = pos;
   bar.SetScrollInfo(info, true);
 }
-
-}  // namespace
 
 ColourDiffView::ColourDiffView(ui::Dialog& owner, int picture, int owner_kind, std::function<void()> repaint)
     : owner_(owner), picture_(picture), owner_kind_(owner_kind), repaint_(std::move(repaint)) {}

@@ -16,6 +16,9 @@ namespace gui::colordiff {
 inline constexpr int kBarTurn = 1050, kBarTilt = 1051, kBarZoom = 1058;
 inline constexpr int kButtonTri = 1052, kButtonLb = 1055;
 
+// A bar's range 0..max, page and position at once, redrawn.
+void SetBarRange(platform::ui::ScrollBar bar, int max, int page, int pos);
+
 class ColourDiffView {
  public:
   // `picture`: the control the 3D modes draw in; `repaint`: draws the current mode.
