@@ -27,6 +27,7 @@
 #include "gui/colordiff/common/reflectance_panels.h"
 #include "gui/colordiff/common/sample_image_views.h"
 #include "gui/colordiff/common/sparkle_graph.h"
+#include "gui/colordiff/common/total_image_views.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/common/explanation.h"
 #include "gui/graphs/flake_painters.h"
@@ -192,7 +193,9 @@ void PaintDeltaLab(gfx::Canvas& dc, const gfx::Rect& client, int mode) {
 
 }  // namespace
 
-bool NeedsSampleImages(int mode) { return mode == 6 || mode == 17 || mode == 18 || mode == 20; }
+bool NeedsSampleImages(int mode) {
+  return mode == 6 || mode == 7 || mode == 10 || mode == 17 || mode == 18 || mode == 20;
+}
 
 bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
   switch (mode) {
@@ -290,6 +293,18 @@ bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
         PaintImageGraph(dc, rect, d.TargetTexture, d.TrialTexture);
       else
         dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
+      return true;
+    }
+    case 7:
+      PaintTotalImage(dc, rect, core::ColorDiffData());
+      return true;
+    case 9:
+    case 10: {
+      float angles[10];
+      GeometryAngles(angles);
+      PaintImageMetamerism(
+          dc, rect, mode,
+          {&core::ColorDiffData(), angles, GeometryCount(), core::FirstShownGeometry, core::ColorDiffToggles});
       return true;
     }
     case 8:

@@ -39,6 +39,7 @@ const char* const kLightCaptions[5] = {"Light: A ", "Light: C ", "Light: D65", "
 const char* const kViewCaptions[2] = {"View: 2 Deg.", "View: 10 Deg."};
 
 void IndexLines(gfx::Canvas& dc, const gfx::Rect& client, const MetamerismInput& in, int count) {
+  const int saved = dc.SaveDC();
   dc.SetMapMode(gfx::MM_TEXT);
   dc.SetViewportOrg(0, 0);
   dc.SelectFont(GothicFont(14));
@@ -55,6 +56,7 @@ void IndexLines(gfx::Canvas& dc, const gfx::Rect& client, const MetamerismInput&
     }
     dc.TextOut(client.left + 20, client.top + 698 + 16 * o, line);
   }
+  dc.RestoreDC(saved);
 }
 
 }  // namespace
@@ -121,6 +123,10 @@ void PaintDeltaLabMetamerism(gfx::Canvas& dc, const gfx::Rect& client, const Met
     dc.RestoreDC(clip);
   }
   dc.RestoreDC(saved);
+}
+
+void PaintMetamerismIndexLines(gfx::Canvas& dc, const gfx::Rect& client, const MetamerismInput& in) {
+  if (in.data) IndexLines(dc, client, in, std::clamp(in.geometry_count, 0, 10));
 }
 
 void PaintMetamerismPanels(gfx::Canvas& dc, const gfx::Rect& client, int mode, const MetamerismInput& in) {

@@ -26,4 +26,9 @@ void PaintDeltaLabMetamerism(platform::gfx::Canvas& dc, const platform::gfx::Rec
 void PaintMetamerismPanels(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int mode,
                            const MetamerismInput& input);
 
+// The two lines of metamerism indices (2 and 10 degrees) of the shown geometries at the foot
+// of the picture, in device pixels.
+void PaintMetamerismIndexLines(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
+                               const MetamerismInput& input);
+
 }  // namespace gui::colordiff

@@ -394,7 +394,8 @@ TEST_F(ColourDiffDialogTest, Screenshots) {
     EXPECT_TRUE(lit);
     for (const auto& [button, name] :
          {std::pair{1482, "colordiff_mode2.png"}, std::pair{1484, "colordiff_mode3.png"},
-          std::pair{1486, "colordiff_mode4.png"}, std::pair{1494, "colordiff_mode8.png"},
+          std::pair{1486, "colordiff_mode4.png"}, std::pair{1488, "colordiff_mode5.png"},
+          std::pair{1494, "colordiff_mode8.png"}, std::pair{1496, "colordiff_mode9.png"},
           std::pair{1500, "colordiff_mode11.png"}, std::pair{1502, "colordiff_mode12.png"},
           std::pair{1506, "colordiff_mode14.png"}, std::pair{1516, "colordiff_mode19.png"},
           std::pair{1520, "colordiff_mode21.png"}, std::pair{1522, "colordiff_mode22.png"},
@@ -700,6 +701,55 @@ TEST(ImageGraph, FullScaleRule) {
     double m, scale;
   } cases[] = {{0, 100}, {5, 5}, {5.01, 8}, {0.05, 0.1}, {0.1, 0.1}, {9e6, 8e6}, {150, 150}, {-3, 0.1}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(ImageGraphScale(c.m), c.scale) << c.m;
+}
+
+}  // namespace
+}  // namespace gui::colordiff
+
+#include "gui/colordiff/common/total_image_views.h"
+
+namespace gui::colordiff {
+namespace {
+
+TEST(AngleProfile, PassesThroughItsSevenNodes) {
+  const double q[5] = {80, 60, 35, 20, 12};  // geometries 0 (highlight) .. 4
+  const auto c = AngleProfile(q);
+  const double nodes[7] = {12, 20, 35, 60, 80, 60, 35};
+  for (int k = 0; k < 7; ++k) EXPECT_NEAR(AngleProfileAt(c, k / 6.0), nodes[k], 1e-6) << k;
+}
+
+TEST_F(ColourDiffDialogTest, TotalImagesNeedBothImagesAndColourTheirPanels) {
+  gfx::Image black = gfx::Image::Create(512, 384), noisy = gfx::Image::Create(512, 384);
+  for (int x = 0; x < 512; ++x)
+    for (int y = 0; y < 384; ++y) noisy.SetPixel(x, y, (x + y) % 2 ? gfx::RGB(180, 180, 180) : gfx::RGB(60, 60, 60));
+  const auto item = CurrentWorkComparison();
+  core::ColorDiffDataRecord& data = core::ColorDiffData();
+  const gfx::Image* both[2] = {&black, &noisy};
+  PrepareComparisonData(&*item, both, data);
+  gfx::Image picture = gfx::Image::Create(768, 742);
+  data.TrialImagePresent = 0;
+  {
+    gfx::Canvas dc(picture);
+    PaintTotalImage(dc, {0, 0, 768, 742}, data);
+  }
+  EXPECT_EQ(picture.GetPixel(384, 371), gfx::RGB(0, 0, 0));  // one image missing: nothing
+  data.TrialImagePresent = 1;
+  {
+    gfx::Canvas dc(picture);
+    PaintTotalImage(dc, {0, 0, 768, 742}, data);
+  }
+  // The black image has no texture: its rows are one colour; the trial's rows vary.
+  const int x0 = (768 - 350) / 2, y0 = (742 - 480) / 2, row = 742 - (y0 + 300);
+  EXPECT_EQ(picture.GetPixel(x0 + 10, row), picture.GetPixel(x0 + 11, row));
+  EXPECT_NE(picture.GetPixel(x0 + 175 + 10, row), picture.GetPixel(x0 + 175 + 11, row));
+  EXPECT_NE(picture.GetPixel(x0 + 10, row), gfx::RGB(0, 0, 0));
+  float angles[10] = {15, 25, 45, 75, 110};
+  auto dc = gfx::Canvas::Recording({768, 742});
+  dc->SetRecording(true);
+  PaintImageMetamerism(*dc, {0, 0, 768, 742}, 9, {&data, angles, 5, 0, core::ColorDiffToggles});
+  int index_lines = 0;
+  for (const std::string& c : dc->Calls()) index_lines += c.find("\"MI( 2 Deg.)     15:") != std::string::npos;
+  EXPECT_EQ(index_lines, 1);
 }
 
 }  // namespace
