@@ -33,6 +33,7 @@
 #include "database/store/trial_fields.h"
 #include "gui/candidates/candidate_dialog.h"
 #include "gui/candidates/command_file_dialog.h"
+#include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/common/pass_word_check.h"
@@ -751,11 +752,14 @@ void COrbanthDlgTMB::OnNotBuilt(int id) {
     if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
     return;
   }
+  if (id == tmb::kColorDifference) {
+    gui::colordiff::RunColourDifferenceViewer();
+    return;
+  }
   static const struct {
     int id;
     const char* function;
   } kFunctions[] = {
-      {tmb::kColorDifference, "The colour-difference viewer"},
       {tmb::kWeighing, "Weighing"},
       {tmb::kMeasureTarget, "Measurement of the target"},
       {tmb::kMeasureTrial, "Measurement of the trial"},

@@ -45,6 +45,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
+#include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/common/main_frame.h"
@@ -1145,7 +1146,7 @@ void COrbanthDlg::OnColourDifference() {
   core::AccessTargetData(core::CurrentWork, core::kTargetReadBuffers);
   core::WorkProgressKind = 3;
   DrawFormulaList();
-  SayNotBuilt("The colour-difference viewer");
+  gui::colordiff::RunColourDifferenceViewer();
   core::ReportType = core::kFormulaReport;
   core::WorkProgressKind = 0;
   DrawFormulaList();

@@ -8,13 +8,14 @@
 
 namespace gui::graphs {
 
-// Which brackets table[k] < m <= table[k + 1] (or < on both sides) are searched, and the
-// index when none holds m.
+// Which brackets table[k] < m <= table[k + 1] (or < or <= on either side) are searched, and
+// the index when none holds m.
 struct SteppedScaleRule {
   int first = 0;  // first k searched
   int last = 0;   // last k searched
   int fallback = 0;
-  bool upper_inclusive = true;  // m may equal table[k + 1]
+  bool upper_inclusive = true;   // m may equal table[k + 1]
+  bool lower_inclusive = false;  // m may equal table[k]
 };
 
 // k + 1 for the first bracket k of the rule that holds m, else the rule's fallback (also for

@@ -158,7 +158,9 @@ double AspecularOf(int g) {
 core::ColourTriple Terms(const ToleranceSolidInput& in, const ToleranceSolidOptions& options, int formula) {
   const int g = in.geometry;
   core::ColourTriple w{1, 1, 1};
-  if (formula == core::kDeltaEDin6175 && options.extended) {
+  if (options.sample_lab && formula != core::kDeltaEAudi2000) {
+    core::ColourDifference(*options.sample_lab, in.target_lab, w, formula, g);
+  } else if (formula == core::kDeltaEDin6175 && options.extended) {
     core::ColourDifferenceCore(in.target_lab, in.target_lab, w, formula, g, AspecularOf(g));
   } else if (formula == core::kDeltaEAudi2000) {
     const int count = std::clamp(in.geometry_count, 1, 10);
@@ -221,13 +223,15 @@ void DrawBodies(ChartPen& pen, gfx::Canvas& dc, const ToleranceSolidInput& in, c
   const Ellipsoid ellipsoids[] = {
       {core::kDeltaECmc, t.DeltaECmc, gfx::RGB(255, 255, 0), "---- DEcmc ----", false},
       {core::kDeltaE94, t.DeltaE94, gfx::RGB(0, 255, 0), "---- DE94 -----", false},
-      {core::kDeltaE2000, t.DeltaE00, gfx::RGB(255, 0, 255), "--- DE2000 ----", false},
+      {core::kDeltaE2000, t.DeltaE00, options.de2000_colour, "--- DE2000 ----", false},
       {core::kDeltaEDin6175, t.Din6175, gfx::RGB(110, 110, 110), "-- DIN6175-2 --", false},
       {core::kDeltaEAudi2000, t.FlopLimit2, gfx::RGB(110, 110, 110), "-- Audi 2000 --", true},
       {core::kDeltaECustom, t.FlopLimit1, gfx::RGB(255, 255, 255), "--- CUSTOM ----", true},
   };
   for (const Ellipsoid& e : ellipsoids) {
-    if (e.limits[g] == 0 || (e.extended_only && !options.extended)) continue;
+    const bool offered =
+        !e.extended_only || options.extended || (options.custom_body && e.formula == core::kDeltaECustom);
+    if (e.limits[g] == 0 || !offered) continue;
     if (options.extended) caption(e.caption, e.colour);
     const core::ColourTriple w = Terms(in, options, e.formula);
     const double size = e.limits[g] * unit;
@@ -346,6 +350,17 @@ void DrawToleranceSolids(gfx::Canvas& dc, const gfx::Rect& rect, const Tolerance
   DrawFrameAndAxes(pen, a, b);
   if (geometry_ok) DrawBodies(pen, dc, input, options, scale, hue);
   dc.RestoreDC(saved);
+}
+
+void DrawToleranceBodies(gfx::Canvas& dc, const gfx::Rect& rect, const ToleranceSolidInput& input,
+                         const ToleranceSolidMapping& mapping, double scale, const ToleranceSolidOptions& options) {
+  if (!input.record || input.geometry < 0 || input.geometry >= 10 || !(scale > 0)) return;
+  ChartPen pen(dc, rect, mapping);
+  double hue = std::atan2(input.target_lab[2], input.target_lab[1]);
+  if (hue < 0) hue += 6.2831852;
+  ToleranceSolidOptions plain = options;
+  plain.extended = false;
+  DrawBodies(pen, dc, input, plain, scale, hue);
 }
 
 void DrawToleranceColourTable(gfx::Canvas& dc, const gfx::Rect& rect, const core::ColourTriple* lab,

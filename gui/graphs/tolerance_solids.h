@@ -33,6 +33,11 @@ struct ToleranceSolidInput {
 struct ToleranceSolidOptions {
   bool extended = false;
   const core::ColourTriple* geometry_lab = nullptr;  // geometry_count entries
+  // The difference graphs: the custom body as well, the CIEDE2000 body in their colour, and
+  // the formula terms of the pair (the sample first, the target second) where a sample is given.
+  bool custom_body = false;
+  platform::gfx::Color de2000_colour = platform::gfx::RGB(255, 0, 255);
+  const core::ColourTriple* sample_lab = nullptr;
 };
 
 // The chart scale: the smallest of 0.1, 0.25, 0.5, 1, 2.5, 5, 10, 20, 25, 50, 100 strictly
@@ -44,6 +49,11 @@ float ToleranceChartScale(const core::ToleranceRecord& record, int geometry_coun
 // 0.95 of the viewer distance are left out, so no line runs through the eye.
 void DrawToleranceSolids(platform::gfx::Canvas& dc, const platform::gfx::Rect& rect, const ToleranceSolidInput& input,
                          const ToleranceSolidMapping& mapping = {}, const ToleranceSolidOptions& options = {});
+
+// The bodies alone at full scale `scale`, without fill, frame, texts or clipping, for a graph
+// that draws its own axes; the pen of the last body stays selected.
+void DrawToleranceBodies(platform::gfx::Canvas& dc, const platform::gfx::Rect& rect, const ToleranceSolidInput& input,
+                         const ToleranceSolidMapping& mapping, double scale, const ToleranceSolidOptions& options = {});
 
 // The colour table: geometries 0..count-1 (at most 5) with their L*a*b* and display colours;
 // the columns and strip bands of missing geometries stay blank.

@@ -652,13 +652,21 @@ TEST_F(StandardWindowTest, BuiltDialogsOpenFromTheirButtons) {
 }
 
 TEST_F(StandardWindowTest, ColourDifferenceLeavesTheFormulaReportAndNoWorkInProgress) {
+  int kind_inside = -1, report_inside = -1;
   Run([&](testkit::Driver& d, COrbanthDlg&) {
     core::ReportType = 5;
+    testkit::OnNextModal([&](testkit::Driver& viewer) {
+      kind_inside = core::WorkProgressKind;
+      report_inside = core::ReportType;
+      viewer.dialog().EndDialog(ui::IDOK);
+    });
     d.Click(id::kColourDifference);
     EXPECT_EQ(core::ReportType, core::kFormulaReport);
     EXPECT_EQ(core::WorkProgressKind, 0);
   });
-  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"The colour-difference viewer is not available in this build."});
+  EXPECT_EQ(kind_inside, 3);    // the work in progress while the viewer is open
+  EXPECT_EQ(report_inside, 1);  // the colour-difference report
+  EXPECT_TRUE(prompts_.Texts().empty());
 }
 
 TEST_F(StandardWindowTest, RightDoubleClickOpensTheExplanationOfItsRegionOnly) {

@@ -1,0 +1,112 @@
+#pragma once
+// The state of the colour-difference viewers, kept in plain globals that outlive their
+// windows: the print layouts read them as the viewer left them. The display mode itself is
+// ColourDiffDisplayMode (graph_view_state.h) and the full-repaint flag ColourDiffFullRepaint.
+// User-interface thread only.
+
+#include <array>
+#include <cstdint>
+
+#include "core/data/spectra.h"
+
+namespace core {
+
+// Slot 0 the image of the 3D image mode (0 target, 1 trial); slots 1..6 "Number", "Dot",
+// "Flame", "Line", "Connect", "Limit". Slot 7 is not used: the full-repaint flag is
+// ColourDiffFullRepaint, which the shared painters read.
+inline constexpr int kToggleImage = 0, kToggleNumber = 1, kToggleDot = 2, kToggleFlame = 3, kToggleLine = 4,
+                     kToggleConnect = 5, kToggleLimit = 6;
+extern std::int32_t ColorDiffToggles[8];
+extern std::int32_t ColorDiffVariant;     // 0..2, the view variant of the pixel and 3D image modes
+extern std::int32_t ColorDiffAutoScale;   // 1: the painter picks the scale step and stores it
+extern std::int32_t ColorDiffScaleIndex;  // the step in use; not reset when a viewer opens
+extern std::int32_t FirstShownGeometry;   // first of the five geometries the tables show
+extern std::int32_t ShownImageIndex;      // the "Image" bar
+
+// The size of the sample images the other windows analyse; the viewer sets 512 x 384.
+extern std::int32_t SampleImageWidth, SampleImageHeight;
+
+// Full scales of the difference graphs; entry 0 is only the lower bound of the search.
+inline constexpr std::array<double, 12> ColorDiffScaleSteps = {0, 0.1, 0.25, 0.5, 1, 2.5, 5, 10, 20, 25, 50, 100};
+// Full scales of the reflectance graphs, percent.
+inline constexpr std::array<double, 23> ReflectanceScaleSteps = {
+    0.1, 0.2, 0.3, 0.5, 0.8, 1, 2, 3, 4, 5, 8, 10, 20, 30, 40, 50, 80, 100, 120, 150, 200, 250, 300};
+
+inline constexpr int kDiffImageWidth = 512, kDiffImageHeight = 384;
+
+// One sample image of the comparison, [x][y].
+struct ColorDiffImage {
+  std::int16_t Rgb[kDiffImageWidth][kDiffImageHeight][3];
+  float Grey[kDiffImageWidth][kDiffImageHeight];      // (R + G + B) / 7.65
+  float Gradient[kDiffImageWidth][kDiffImageHeight];  // product of the grey steps in y and x
+  float Lab[kDiffImageWidth][kDiffImageHeight][3];
+  std::int32_t LabHistogram[3][100];
+  std::int32_t LabHistogram3D[50][50][50];
+  std::int16_t ColourHistogram[20][20][20];
+  float ColourRange[6];  // min L*, max L*, min a*, max a*, min b*, max b*
+  float Scales[4][7][14];
+  float Sparkle[4][8];
+};
+
+// The comparison of a target (sample 0) with its trial (sample 1), filled once per opening.
+struct ColorDiffDataRecord {
+  AngleSpectra TargetSpectra{}, TrialSpectra{};
+  double TargetLabCh[10][5]{}, TrialLabCh[10][5]{};  // L*, a*, b*, C*, h (degrees)
+  double TargetXYZxy[10][5]{}, TrialXYZxy[10][5]{};
+  std::uint32_t TargetDisplayRGB[10][3]{}, TrialDisplayRGB[10][3]{};
+  double FormulaDifferences[5][10]{};  // [formula code 0..4][geometry]
+  double CustomDifference[10]{};       // by the custom formula (code 6)
+  double Audi2000Difference[10]{};     // by the Audi 2000 formula (code 5) over the geometries
+  double OdrValues[10]{}, DodValues[10]{};
+  double MetamerismLabCh[2][2][5][10][5]{};  // [observer][sample][illuminant][geometry][L*a*b*C*h]
+  double FlopValues[2][2]{};                 // [lightness, colour][sample]
+  float TargetTexture[10]{}, TrialTexture[10]{};
+  std::int32_t TargetImagePresent = 0, TrialImagePresent = 0;
+  bool Compared = false;  // false when there was nothing to compare: the painters draw nothing
+  double ImageLabMean[2][3]{}, ImageLabMin[2][3]{}, ImageLabMax[2][3]{};
+  ColorDiffImage Images[2];  // target, trial
+};
+
+// Allocated on first use (about 12 MB) and kept for the process.
+ColorDiffDataRecord& ColorDiffData();
+
+// The viewer globals back to their start values (the data record is not cleared).
+void ResetColourDiffStateForTests();
+
+// --- The trend viewer's data set: one row per geometry of one set, row = set x geometry count + g.
+inline constexpr int kTrendRows = 5000;
+struct TrendDataSetRecord {
+  float SpectraTable[kTrendRows][35];
+  float XYZTable[kTrendRows][3];
+  float ChromaticityTable[kTrendRows][2];
+  float LabTable[kTrendRows][3];
+  float LChTable[kTrendRows][2];
+  float UVTable[kTrendRows][2];
+  std::int32_t RGBTable[kTrendRows][3];
+  float IlluminantTable2[kTrendRows][5][8];
+  float IlluminantTable10[kTrendRows][5][8];
+  double CamTable[kTrendRows][4][71];
+  char NameTable[kTrendRows][64];
+  float DeltaETable[4][kTrendRows];
+  float ODRTable[kTrendRows];
+  float DODTable[kTrendRows];
+  std::int32_t FailTable[kTrendRows];
+  // Per set, at 15, 45 and 75 degrees.
+  float SparkleGrade[kTrendRows][3], SparkleIntensity[kTrendRows][3], SparkleArea[kTrendRows][3];
+  float Graininess[kTrendRows];
+  float DeltaSparkleGrade[kTrendRows][3], DeltaSparkleIntensity[kTrendRows][3], DeltaSparkleArea[kTrendRows][3];
+  float DeltaGraininess[kTrendRows];
+  std::int32_t SetCount, GeometryCount, BandCount;
+  std::int32_t FirstWavelength, LastWavelength, WavelengthStep;
+  std::int32_t StandardSet, CompareSet, CurrentGeometry, ColourSpace;
+  std::int32_t PageSize, PageStart, AxisMode;
+  std::int32_t GeometryScroll, SetScroll, GeometryScrollCount, SetScrollCount;
+  double MaxReflectance, MaxLogReflectance, MinLogReflectance, MaxAbsorbance, MinAbsorbance;
+  double MaxLab, MaxTexture, MaxDeltaE, MaxDeltaReflectance, MaxDeltaTexture;
+  double AdaptingLuminance;
+};
+
+// Allocated, zeroed, on first use.
+TrendDataSetRecord& TrendDataSet();
+
+}  // namespace core

@@ -1,0 +1,43 @@
+#pragma once
+// The difference space of the 3D difference graphs: a cube of +-1000 graph units around the
+// standard with the grids and outlines of its three mid-planes and its axes, and the box and
+// line that mark a point's components.
+
+#include <array>
+#include <vector>
+
+#include "gui/colordiff/common/plot_pen.h"
+
+namespace gui::colordiff {
+
+using SpacePoint = std::array<double, 3>;
+
+// The grids of the planes z = 0, x = 0 and y = 0 every 50 units.
+void DrawSpaceGrid(PlotPen& pen);
+// The outlines of the three planes and the three axes.
+void DrawSpaceOutlines(PlotPen& pen);
+// An axis arrow: a shaft and two barbs drawn from the tip.
+struct SpaceArrow {
+  platform::gfx::Color colour;
+  double tip[3];
+  double ends[3][3];
+};
+// The arrows at the ends of the axes: +L* white at height `l_tip` (and -L* grey below with
+// `minus_l`), +a* red, -a* green, +b* yellow and -b* blue at +-`ab_tip`.
+std::vector<SpaceArrow> SpaceArrows(double l_tip, double ab_tip, bool minus_l);
+template <class Pen>
+void DrawArrows(Pen& pen, const std::vector<SpaceArrow>& arrows) {
+  for (const SpaceArrow& a : arrows) {
+    pen.Select(a.colour);
+    for (const auto& e : a.ends) pen.Line(a.tip[0], a.tip[1], a.tip[2], e[0], e[1], e[2]);
+  }
+}
+// The difference space's arrows, 1300 units out on every axis.
+void DrawSpaceArrows(PlotPen& pen);
+// "Flame": the box between the origin and `p`; "Line": the origin to `p`, drawn between the
+// box's plane edges and its edges at `p`.
+void DrawPointBox(PlotPen& pen, const SpacePoint& p, bool flame, bool line);
+// "Dot": a circle of radius 3 pixels; false when the point cannot be shown. `pixel` gets its pixel.
+bool DrawPointDot(platform::gfx::Canvas& dc, PlotPen& pen, const SpacePoint& p, bool dot, platform::gfx::Point& pixel);
+
+}  // namespace gui::colordiff

@@ -1,0 +1,52 @@
+#include "gui/colordiff/common/plot_pen.h"
+
+#include "core/data/state/graph_view_state.h"
+#include "gui/graphs/view3d_state.h"
+
+namespace gui::colordiff {
+
+namespace gfx = platform::gfx;
+
+platform::gfx::Font GothicFont(int height) {
+  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
+void PlotPen::Select(gfx::Color colour) { dc_.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, colour}); }
+
+bool PlotPen::PlanePixel(double u, double v, gfx::Point& p) const {
+  graphs::MapToPlotRect(mapping_.rect, mapping_.range_x, mapping_.range_y, 1, -1, mapping_.origin_x, mapping_.origin_y,
+                        1, u, v);
+  return graphs::ToPixel(u + mapping_.rect.left, v + mapping_.rect.top, p);
+}
+
+bool PlotPen::Pixel(double x, double y, double z, gfx::Point& p) const {
+  const core::View3DStateRecord& view = core::View3DState;
+  double u = 0, v = 0, depth = 0;
+  graphs::ProjectPoint(view, x, y, z, u, v, depth);
+  if (depth >= 0.95 * view.viewerDistance) return false;
+  return PlanePixel(u, v, p);
+}
+
+void PlotPen::MoveTo(double x, double y, double z) {
+  gfx::Point p;
+  shown_ = Pixel(x, y, z, p);
+  if (shown_) dc_.MoveTo(p.x, p.y);
+}
+
+void PlotPen::LineTo(double x, double y, double z) {
+  gfx::Point p;
+  const bool shown = Pixel(x, y, z, p);
+  if (shown && shown_)
+    dc_.LineTo(p.x, p.y);
+  else if (shown)
+    dc_.MoveTo(p.x, p.y);
+  shown_ = shown;
+}
+
+void PlotPen::Chain(const double (*points)[3], int n) {
+  if (n <= 0) return;
+  MoveTo(points[0][0], points[0][1], points[0][2]);
+  for (int i = 1; i < n; ++i) LineTo(points[i][0], points[i][1], points[i][2]);
+}
+
+}  // namespace gui::colordiff

@@ -1,0 +1,45 @@
+#pragma once
+// Drawing in the graph space of a 3D difference graph: each point is projected with the
+// shared View3DState, mapped into the plot rectangle (one scale for both axes, y upwards)
+// and truncated to a pixel. A point at or behind 0.95 of the viewer distance, or one that
+// maps to no finite pixel, breaks the line instead of being drawn.
+
+#include "platform/gfx/canvas.h"
+
+namespace gui::colordiff {
+
+// The viewers' text font: "MS Gothic", normal weight, Shift-JIS, at `height` logical units.
+platform::gfx::Font GothicFont(int height);
+
+struct PlotMapping {
+  platform::gfx::Rect rect;  // the picture's client rectangle
+  int range_x = 3600, range_y = 3600;
+  float origin_x = 0.5f, origin_y = 0.5f;
+};
+
+class PlotPen {
+ public:
+  PlotPen(platform::gfx::Canvas& dc, const PlotMapping& mapping) : dc_(dc), mapping_(mapping) {}
+
+  void Select(platform::gfx::Color colour);
+  void MoveTo(double x, double y, double z);
+  void LineTo(double x, double y, double z);
+  void Line(double x0, double y0, double z0, double x1, double y1, double z1) {
+    MoveTo(x0, y0, z0);
+    LineTo(x1, y1, z1);
+  }
+  // A chain through `n` points given as x, y, z triples.
+  void Chain(const double (*points)[3], int n);
+  // The pixel of a graph point; false when it cannot be shown.
+  bool Pixel(double x, double y, double z, platform::gfx::Point& p) const;
+  // The pixel of a plane point (u, v) in plot units from the origin, without projection.
+  bool PlanePixel(double u, double v, platform::gfx::Point& p) const;
+  const PlotMapping& Mapping() const { return mapping_; }
+
+ private:
+  platform::gfx::Canvas& dc_;
+  PlotMapping mapping_;
+  bool shown_ = false;
+};
+
+}  // namespace gui::colordiff
