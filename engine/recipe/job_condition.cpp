@@ -1,7 +1,11 @@
 #include "engine/recipe/job_condition.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "core/data/records/data_paths.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/record_io.h"
 #include "platform/bytes/bytes.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -11,6 +15,7 @@ namespace engine {
 namespace {
 
 // Offsets in the target record.
+constexpr std::size_t kHidingPowerTarget = 5232;
 constexpr std::size_t kClassMin = 5256;
 constexpr std::size_t kDumper = 5274;
 constexpr std::size_t kDualCondition = 5276;
@@ -129,7 +134,7 @@ JobCondition& EditedJobCondition() {
   return jc;
 }
 
-void LoadJobCondition(JobCondition& jc, std::span<const std::uint8_t> record, const core::WorkRecord& work,
+void LoadJobCondition(JobCondition& jc, std::span<const std::uint8_t> record, const core::WorkRecord* work,
                       int geometries) {
   platform::bytes::ByteReader r(record);
   const int n = std::clamp(geometries, 0, kJobWeightCount);
@@ -171,12 +176,12 @@ void LoadJobCondition(JobCondition& jc, std::span<const std::uint8_t> record, co
   std::copy_n(jc.sparkleWeights, kJobWeightCount, jc.saved_sparkleWeights);
   jc.saved_priorityEffective = jc.priorityEffective;
 
-  jc.dumper_shown = work.DumperSetting + 50;
-  jc.hidingPowerTarget = work.HidingPowerValue;
+  jc.dumper_shown = (work ? work->DumperSetting : r.I16(kDumper)) + 50;
+  jc.hidingPowerTarget = work ? work->HidingPowerValue : r.F64(kHidingPowerTarget);
   UpdateAvailability(jc);
 }
 
-void CommitJobCondition(const JobCondition& jc, std::span<std::uint8_t> record, core::WorkRecord& work,
+void CommitJobCondition(const JobCondition& jc, std::span<std::uint8_t> record, core::WorkRecord* work,
                         int geometries) {
   platform::bytes::ByteWriter w(record);
   const int n = std::clamp(geometries, 0, kJobWeightCount);
@@ -219,7 +224,7 @@ void CommitJobCondition(const JobCondition& jc, std::span<std::uint8_t> record, 
   for (int g = 0; g < n; ++g) w.I16(kAngleWeights + 2 * g, static_cast<std::int16_t>(jc.angleWeights[g]));
 
   const auto damping = static_cast<std::int16_t>(std::clamp(jc.dumper_shown, 0, kMaxWeight) - 50);
-  work.DumperSetting = damping;
+  if (work) work->DumperSetting = damping;
   w.I16(kDumper, damping);
 }
 
@@ -322,6 +327,17 @@ void InitialiseJobWeights(JobCondition& jc) {
   jc.priorityEffective = 0;
   std::fill_n(jc.angleWeights, kResetRows, kMaxWeight);
   std::fill_n(jc.priorityWeights, kJobWeightCount, kMaxWeight);
+}
+
+bool SaveHidingPowerValue(int work, double value) {
+  if (work < 0 || work >= core::kWorkCount) return false;
+  static const core::record_io::Messages kMessages{"", "見本データファイルが異常です。",
+                                                   "見本データファイルを書き込めません。"};
+  std::vector<std::uint8_t> record(core::kTargetRecordSize);
+  const std::string& path = core::DataPathTable.TDdataPath;
+  if (!core::record_io::ReadOne(path, static_cast<std::uint64_t>(work), record, kMessages)) return false;
+  platform::bytes::ByteWriter(record).F64(kHidingPowerTarget, value);
+  return core::record_io::WriteOne(path, static_cast<std::uint64_t>(work), record, false, kMessages);
 }
 
 double RoundedThrough(const std::string& text, const char* format, std::string* shown) {

@@ -95,14 +95,20 @@ struct JobCondition {
 // type opens with the index of the last load.
 JobCondition& EditedJobCondition();
 
-// Record buffer (a whole target record) into the working copy. The damping value and the
-// hiding-power value come from `work`'s per-work values; `geometries` weights are read.
-void LoadJobCondition(JobCondition& jc, std::span<const std::uint8_t> record, const core::WorkRecord& work,
+// Record buffer (a whole target record) into the working copy; `geometries` weights are read.
+// For a work's record the damping value and the hiding-power value are the work's per-work
+// values (`work`); for the default record (`work` null) the record's own.
+void LoadJobCondition(JobCondition& jc, std::span<const std::uint8_t> record, const core::WorkRecord* work,
                       int geometries);
 
-// The working copy into the record buffer; the damping value also into `work`. Fields the
-// editor does not own are left as they are.
-void CommitJobCondition(const JobCondition& jc, std::span<std::uint8_t> record, core::WorkRecord& work, int geometries);
+// The working copy into the record buffer, and the damping value into `work` when one is
+// given. Fields the editor does not own are left as they are.
+void CommitJobCondition(const JobCondition& jc, std::span<std::uint8_t> record, core::WorkRecord* work, int geometries);
+
+// The hiding-power value typed for `work`, saved at once into that work's target record alone
+// (read, patched and written through a buffer of its own: the shared record buffers may hold
+// another record being edited). False after a read or write failure, which has been reported.
+bool SaveHidingPowerValue(int work, double value);
 
 // One change through the rules, then availability. A coating-type change on a work that has a
 // trial (`has_trial`) is refused with a message; false then, and nothing changed.

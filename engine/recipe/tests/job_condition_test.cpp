@@ -3,10 +3,15 @@
 #include "engine/recipe/job_condition.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "core/data/records/data_paths.h"
 #include "core/data/records/record_buffers.h"
 #include "platform/bytes/bytes.h"
 #include "platform/prompt/prompt.h"
@@ -29,8 +34,8 @@ class JobConditionTest : public ::testing::Test {
 
   platform::bytes::ByteWriter Put() { return platform::bytes::ByteWriter(record_); }
   platform::bytes::ByteReader Get() const { return platform::bytes::ByteReader(record_); }
-  void Load(int geometries = 10) { LoadJobCondition(jc_, record_, *work_, geometries); }
-  void Commit(int geometries = 10) { CommitJobCondition(jc_, record_, *work_, geometries); }
+  void Load(int geometries = 10) { LoadJobCondition(jc_, record_, work_.get(), geometries); }
+  void Commit(int geometries = 10) { CommitJobCondition(jc_, record_, work_.get(), geometries); }
 
   std::vector<std::uint8_t> record_;
   std::unique_ptr<core::WorkRecord> work_;
@@ -151,6 +156,41 @@ TEST_F(JobConditionTest, CommitWritesTheEditedFieldsAndKeepsTheRest) {
   EXPECT_EQ(Get().F64(5232), 7.5);  // the hiding-power value is saved by its own edit
   EXPECT_EQ(Get().I16(5272), 1234);
   EXPECT_EQ(Get().I16(6044), -77);
+}
+
+TEST_F(JobConditionTest, TheDefaultRecordKeepsItsOwnDampingAndHidingPowerValue) {
+  Put().I16(5274, -10);
+  Put().F64(5232, 4.5);
+  work_->DumperSetting = 30;
+  work_->HidingPowerValue = 9.0;
+  LoadJobCondition(jc_, record_, nullptr, 10);
+  EXPECT_EQ(jc_.dumper_shown, 40);
+  EXPECT_EQ(jc_.hidingPowerTarget, 4.5);
+  SetDumperShown(jc_, 60);
+  CommitJobCondition(jc_, record_, nullptr, 10);
+  EXPECT_EQ(Get().I16(5274), 10);
+  EXPECT_EQ(work_->DumperSetting, 30);
+}
+
+TEST_F(JobConditionTest, TheHidingPowerValueIsSavedIntoItsWorksRecordAlone) {
+  const auto file = std::filesystem::temp_directory_path() / ("jc_td_" + std::to_string(::getpid()) + ".dat");
+  std::vector<std::uint8_t> bytes(3 * core::kTargetRecordSize, 0x5A);
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  core::DataPathTable.TDdataPath = file.string();
+  std::fill(std::begin(core::TargetRecordBuffer), std::end(core::TargetRecordBuffer), 0x11);
+
+  EXPECT_TRUE(SaveHidingPowerValue(1, 2.75));
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> after{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(after.size(), bytes.size());
+  const std::size_t at = core::kTargetRecordSize + 5232;
+  EXPECT_EQ(platform::bytes::ByteReader(after).F64(at), 2.75);
+  std::vector<std::uint8_t> expected = bytes;
+  std::copy_n(after.begin() + at, 8, expected.begin() + at);
+  EXPECT_EQ(after, expected);                       // every other byte as it was
+  EXPECT_EQ(core::TargetRecordBuffer[5232], 0x11);  // the shared buffer still holds what it held
+  EXPECT_FALSE(SaveHidingPowerValue(200, 1.0));     // the default record is not a work
+  std::filesystem::remove(file);
 }
 
 TEST_F(JobConditionTest, CoatTypeChangeReplacesTheClassesUnlessTheWorkHasATrial) {
