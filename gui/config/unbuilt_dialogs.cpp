@@ -5,7 +5,6 @@
 namespace gui::config {
 
 int RunConvertRuleEditor() { return NotBuilt("The convert-rule editor", 174); }
-int RunSetModeDialog() { return NotBuilt("The Set Mode dialog", kSetModeDialogId); }
 
 int RunMeasureDefine() { return NotBuilt("Measure Define", 183); }
 int RunColorManagement() { return NotBuilt("Color Management", 293); }

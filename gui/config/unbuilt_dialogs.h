@@ -5,10 +5,7 @@
 
 namespace gui::config {
 
-inline constexpr int kSetModeDialogId = 131;
-
 int RunConvertRuleEditor();  // CZQSelectDlg3, dialog 174 "Convert Rule"
-int RunSetModeDialog();      // CSetMode, dialog 131 "Set Mode"
 int RunMeasureDefine();      // CZQMesdef, dialog 183 "Measure Define"
 int RunColorManagement();    // CZQCms, dialog 293
 
