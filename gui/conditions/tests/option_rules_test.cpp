@@ -11,19 +11,24 @@
 #include <string>
 #include <vector>
 
+#include "core/data/edition.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/dialog_words.h"
 #include "core/data/state/option_draft.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/conditions/option_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
+#include "platform/ui/controls.h"
 
 namespace gui::conditions {
 namespace {
 
 namespace testkit = platform::testkit;
+namespace ui = platform::ui;
 
 class OptionRulesTest : public gui::testing::DriveRootTest {
  protected:
@@ -135,6 +140,49 @@ TEST_F(OptionRulesTest, TypedCostsAndAddressesAreCheckedAndRounded) {
   EXPECT_FALSE(TakeAddressOctet(2, "-1"));
   EXPECT_EQ(core::OptionDraft.addressOctets[2], 12);
   EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Input IP ivalidate Numver", "Input IP ivalidate Numver"}));
+}
+
+TEST_F(OptionRulesTest, TheDialogOfEdition8EditsTheDraftAndCommitsOnOk) {
+  core::EditionCode = 8;
+  core::EditionVariant = 0;
+  std::strcpy(core::ColorantName[0][0], "Blue Toner");
+  CZQOption dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Get<ui::ComboBox>(option::kInstrument).GetCurSel(), 0);  // model 19
+    EXPECT_EQ(d.dialog().GetDlgItemText(option::kAddress0), "192");
+    EXPECT_FALSE(d.Control(option::kInstrumentPort).IsWindowVisible());
+    EXPECT_TRUE(d.Control(option::kWebUpdate).IsWindowVisible());
+    d.Choose(option::kInstrument, 3);  // "Unknown Need Setting"
+    d.Type(option::kCostEdit0, "12.345");
+    d.Type(option::kAddress0 + 1, "300");
+    d.Focus(option::kAddress0 + 2);
+    EXPECT_EQ(d.dialog().GetDlgItemText(option::kCostEdit0), "    12.35");
+    EXPECT_EQ(d.dialog().GetDlgItemText(option::kAddress0 + 1), "");
+    d.Click(option::kWifi);
+    EXPECT_TRUE(d.Screenshot("option_edition8.png"));
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadData), 0);
+  EXPECT_EQ(core::SettingsBlock.InstrumentModelSetting, -1);
+  EXPECT_EQ(core::SettingsBlock.InstrumentLinkSetting, 0);
+  EXPECT_EQ(core::SettingsBlock.InstrumentIpAddress[1], 168);
+  EXPECT_FLOAT_EQ(core::ColorantCost[0][0], 12.35f);
+  ASSERT_FALSE(prompts_.Texts().empty());
+  EXPECT_EQ(prompts_.Texts().front(), "Input IP ivalidate Numver");  // then the missing cost files say so
+}
+
+TEST_F(OptionRulesTest, Edition2WithoutPaintLinesKeepsThePaintSystem) {
+  core::EditionCode = 2;
+  CZQOption dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Get<ui::ComboBox>(option::kPaintSystem).GetCount(), 0);
+    EXPECT_FALSE(d.Control(option::kCostEdit0).IsWindowVisible());
+    EXPECT_TRUE(d.Screenshot("option_edition2.png"));
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(core::CurrentPaintSystem, 1);
+  EXPECT_STREQ(core::SettingsBlock.DataFolderSetting, "C:\\Corvane\\RiVodi");
 }
 
 TEST(OptionUpdatePaintType, IsTheDataFoldersExactLastName) {
