@@ -78,30 +78,37 @@ core::ColourTriple LabOf(const core::Spectrum31& s) {
 
 }  // namespace
 
+std::vector<CheckedWork> SelectCheckedWorks() {
+  platform::fs::RecordFile history, outputs;
+  const bool history_open =
+      record_io::OpenForRead(history, core::DataPathTable.HSTdataPath, core::kHistoryRecordSize, kHistoryMessages);
+  const bool outputs_open =
+      record_io::OpenForRead(outputs, core::DataPathTable.OPTdataPath, core::kOutputRecordSize, kOutputMessages);
+  std::vector<CheckedWork> works;
+  for (int w = 0; w < core::kWorkCount; ++w) {
+    const core::WorkRecord& work = core::WorkTable[w];
+    if (work.TargetSpectra[0][0] == 0.0 || work.Name[0] == '\0' || work.Name[0] == '_') continue;
+    CheckedWork c{w, FormulaOf(w, history_open ? &history : nullptr, outputs_open ? &outputs : nullptr)};
+    if (std::any_of(std::begin(c.formula.Ids), std::end(c.formula.Ids), [](std::int32_t id) { return id != -1; }))
+      works.push_back(c);
+  }
+  return works;
+}
+
 AccuracyCheckResult CheckParameterAccuracy() {
   if (core::BaseDataReady.load() == 0) {
     CalculateBaseData();
     core::BaseDataReady.store(1);
   }
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  platform::fs::RecordFile history, outputs;
-  const bool history_open =
-      record_io::OpenForRead(history, core::DataPathTable.HSTdataPath, core::kHistoryRecordSize, kHistoryMessages);
-  const bool outputs_open =
-      record_io::OpenForRead(outputs, core::DataPathTable.OPTdataPath, core::kOutputRecordSize, kOutputMessages);
-
   AccuracyCheckResult result;
   double sums[10] = {};
-  for (int w = 0; w < core::kWorkCount; ++w) {
-    const core::WorkRecord& work = core::WorkTable[w];
-    if (work.TargetSpectra[0][0] == 0.0 || work.Name[0] == '\0' || work.Name[0] == '_') continue;
-    const core::GroupedFormula formula =
-        FormulaOf(w, history_open ? &history : nullptr, outputs_open ? &outputs : nullptr);
-    if (std::all_of(std::begin(formula.Ids), std::end(formula.Ids), [](std::int32_t id) { return id == -1; })) continue;
+  for (const CheckedWork& c : SelectCheckedWorks()) {
+    const core::WorkRecord& work = core::WorkTable[c.work];
     // Each work with its own optics; a coat type without a model of this formula form is left out.
     if (!HasGroupedModel(work.CoatType)) continue;
     core::AngleSpectra predicted{};
-    SimulateReflectanceByCoatType(GroupsOf(formula), predicted, work.SubstrateSpectra, work.CoatType);
+    SimulateReflectanceByCoatType(GroupsOf(c.formula), predicted, work.SubstrateSpectra, work.CoatType);
     for (int g = 0; g < geometries; ++g) sums[g] += core::DeltaEab(LabOf(predicted[g]), LabOf(work.TargetSpectra[g]));
     ++result.count;
   }

@@ -9,8 +9,20 @@
 // current work's tables are left as they were.
 
 #include <string>
+#include <vector>
+
+#include "core/data/formula_types.h"
 
 namespace engine {
+
+// The works both parameter checks look at, in work order: a target that does not start with
+// 0, a name that is neither empty nor begins with "_", and a formula with a colorant (the
+// first batch's when any history step has a status, else the first candidate's).
+struct CheckedWork {
+  int work = 0;
+  core::GroupedFormula formula{};
+};
+std::vector<CheckedWork> SelectCheckedWorks();
 
 struct AccuracyCheckResult {
   double means[10] = {};  // per geometry below the geometry count
