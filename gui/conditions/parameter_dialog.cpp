@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/colour/screen_colours.h"
 #include "core/data/records/parameter_file.h"
 #include "core/data/records/work_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/capture_check_results.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/parameter_editor_state.h"
 #include "core/data/tables/colorant_tables.h"
+#include "engine/recipe/autocapture_check.h"
+#include "engine/recipe/captured_image_analysis.h"
 #include "engine/recipe/job_condition.h"
 #include "engine/recipe/parameter_accuracy.h"
-#include "gui/common/not_built.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
@@ -145,6 +148,8 @@ bool CZqParameter::OnInitDialog() {
   State().CurrentClass = 0;
   ResetFactorScroll();
   std::memcpy(State().FactorWorkingCopy, core::AmountFactorTables, sizeof State().FactorWorkingCopy);
+  core::CaptureCheckResults.panelState = 0;
+  core::CaptureCheckResults.selectedWork = -1;
   return true;
 }
 
@@ -252,11 +257,8 @@ void CZqParameter::ClearSparePanel() {
 void CZqParameter::OnPaint() {
   { ui::PaintDC dc(*this); }
   DrawFactorList(State().CurrentClass);
-  for (int id : {kCapturePanel, kResultPanel}) {
-    ui::Window panel = GetDlgItem(id);
-    ui::ClientDC dc(panel);
-    dc.FillSolidRect(panel.GetClientRect(), gfx::RGB(0, 0, 0));
-  }
+  DrawCapturePanel();
+  DrawCaptureResults();
   ClearSparePanel();
   SelectFactorClass(State().CurrentClass);
 }
@@ -337,7 +339,81 @@ void CZqParameter::OnCheckAccuracy() {
   MessageBox(engine::AccuracyCheckText(result), "", platform::prompt::MB_OK);
 }
 
-void CZqParameter::OnAutocaptureCheck() { NotBuilt("The autocapture check"); }
+void CZqParameter::OnAutocaptureCheck() {
+  engine::RunAutocaptureCheck([this](int) {
+    DrawCapturePanel();
+    DrawCaptureResults();
+  });
+}
+
+void CZqParameter::DrawCapturePanel() {
+  ui::Window panel = GetDlgItem(kCapturePanel);
+  const gfx::Rect rc = panel.GetClientRect();
+  ui::ClientDC dc(panel);
+  dc.SelectFont(gfx::Font::Create(static_cast<int>(rc.Height() / 30.0 * 0.9), 0, 0, 0, gfx::FW_NORMAL, false, false,
+                                  false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  const auto& r = core::CaptureCheckResults;
+  if (r.panelState == 2) {
+    dc.SetTextColor(gfx::RGB(255, 0, 0));
+    dc.TextOut(15, 15, "First Calc.");
+  } else if (r.panelState == 1) {
+    // The analysed image's blocks, 64 x 48 cells of 8 pixels, under where the image stands.
+    const int x0 = (rc.Width() - 512) / 2;
+    const auto& blocks = engine::CapturedImageTables.BlockColour;
+    for (int i = 0; i < 64; ++i)
+      for (int k = 0; k < 48; ++k)
+        dc.FillSolidRect(x0 + 8 * i, 376 + 8 * k, 8, 8, gfx::RGB(blocks[i][k][0], blocks[i][k][1], blocks[i][k][2]));
+  }
+}
+
+void CZqParameter::DrawCaptureResults() {
+  ui::Window panel = GetDlgItem(kResultPanel);
+  ui::ClientDC dc(panel);
+  dc.SelectFont(
+      gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.FillSolidRect(panel.GetClientRect(), gfx::RGB(0, 0, 0));
+  const auto& r = core::CaptureCheckResults;
+  const int w = r.selectedWork;
+  if (w < 0 || w >= core::kWorkCount) return;
+  dc.SetTextColor(gfx::RGB(255, 255, 0));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  const int t = r.effectType[w], j = r.judgement[w];
+  const auto& s = engine::CapturedImageStats;
+  const float ratio = s.LabCellCount == 0 ? 0.0f : static_cast<float>(s.AbCellCount) / s.LabCellCount;
+  const float total = static_cast<float>(std::max(r.total, 1));
+  const char* const kTypes[4] = {"Type:", "Type:Metallic", "Type:Metallic & Pearl", "Type:Pearl"};
+  const char* const kJudges[4] = {"Judge:", "Judge:Metallic", "Judge:Metallic & Pearle", "Judge:Pearle"};
+  const bool complete = (t == 1 && j == 1) || (t == 2 && j == 2) || (t == 3 && j == 3);
+  const char* outcome = complete ? "COMPLETE" : t == 1 && j == 2 ? "ACCEPT" : t == 0 ? "" : "FAIL";
+  const std::pair<int, std::string> lines[] = {
+      {5, Format("No.%2d:%s", w + 1, core::WorkTable[w].Name)},
+      {20, kTypes[std::clamp(t, 0, 3)]},
+      {45, Format("LAB CNumber : %4d", s.LabCellCount)},
+      {60, Format("AB CNumber  : %4d", s.AbCellCount)},
+      {75, Format("L by AB R   : %4.2f", ratio)},
+      {90, Format("L peak pos  : %4d", s.PeakPosition[0])},
+      {105, Format("L half width: %4.1f", s.HalfWidth[0])},
+      {120, Format("L BFvolume R: %4.2f", s.Balance[0])},
+      {135, Format("P Image     : %4d", s.EdgeBlockCount)},
+      {150, Format("C Flop      : %4.2f", s.FlopIndex)},
+      {175, kJudges[std::clamp(j, 0, 3)]},
+      {190, outcome},
+      {215, Format("Total count: %3d", r.total)},
+      {230, Format("Complete   : %3d", r.complete)},
+      {245, Format("Accept     : %3d", r.accept)},
+      {260, Format("Error      : %3d", r.error)},
+      {275, Format("Success R  : %4.1f(%%)", (r.complete + r.accept) / total * 100)},
+      {290, Format("Complete R : %4.1f(%%)", r.complete / total * 100)},
+      {315, Format("M but P    : %3d", r.confusions[0])},
+      {330, Format("M & P but M: %3d", r.confusions[1])},
+      {345, Format("M & P but P: %3d", r.confusions[2])},
+      {360, Format("P but M    : %3d", r.confusions[3])},
+      {375, Format("P but M & P: %3d", r.confusions[4])},
+  };
+  for (const auto& [y, text] : lines) dc.TextOut(5, y, text);
+}
 
 const ui::MessageMap* CZqParameter::GetMessageMap() const {
   using M = ui::MessageMapOf<CZqParameter>;

@@ -3,7 +3,7 @@
 // coefficient grid C1..C20 is edited in the program's parameter table at once; the four
 // amount-factor lists (one per colorant class) in a working copy that OK writes back and saves.
 // "Check Accuracy" reports how well the optics reproduce the stored works with the parameters
-// in memory.
+// in memory; "Autocapture Check" grades the works' targets from their images against their formulas.
 
 #include <string>
 
@@ -39,6 +39,8 @@ class CZqParameter : public platform::ui::Dialog {
   void ResetFactorScroll();
   void DrawFactorList(int k);
   void ClearSparePanel();
+  void DrawCapturePanel();
+  void DrawCaptureResults();
 
  private:
   void OnPaint();

@@ -15,6 +15,7 @@
 #include "core/data/records/parameter_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/capture_check_results.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/parameter_editor_state.h"
 #include "core/data/tables/colorant_tables.h"
@@ -149,6 +150,24 @@ TEST_F(ParameterDialogTest, CheckAccuracyReportsInABox) {
   });
   ASSERT_FALSE(prompts_.Texts().empty());
   EXPECT_EQ(prompts_.Texts().back(), "TE: 0.00 V0: 0.00 V1: 0.00 V2: 0.00 V3: 0.00 V4: 0.00 C:0");
+}
+
+TEST_F(ParameterDialogTest, AutocaptureCheckWritesItsFileAndShowsFirstCalc) {
+  for (core::WorkRecord& w : core::WorkTable) w.Name[0] = '\0';
+  core::DataFolder = "C:\\Corvane\\RiVodi";
+  std::filesystem::create_directories(platform::fs::HostPath(core::DataFolder + "\\Csv"));
+  core::DataPathTable.HSTdataPath = (root_ / "none_h.dat").string();
+  core::DataPathTable.OPTdataPath = (root_ / "none_o.dat").string();
+  Run([&](testkit::Driver& d) {
+    EXPECT_EQ(core::CaptureCheckResults.panelState, 0);
+    d.Click(kAutocaptureCheck);
+    EXPECT_EQ(core::CaptureCheckResults.panelState, 2);
+    EXPECT_TRUE(d.Screenshot("parameter_autocapture.png"));
+    d.Click(ui::IDCANCEL);
+  });
+  const auto csv = platform::fs::ReadWholeFile(core::DataFolder + "\\Csv\\Check_MorP.csv");
+  ASSERT_TRUE(csv.has_value());
+  EXPECT_EQ(std::string(csv->begin(), csv->end()), "No.,Type,LabC,abC,LabR,Lpek,Lhlf,Lbln,IP,CFlp,Ansd\r\n");
 }
 
 }  // namespace
