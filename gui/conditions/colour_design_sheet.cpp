@@ -8,6 +8,7 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/geometry_angles.h"
+#include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/primary_buffers.h"
 #include "core/data/records/primary_reference_file.h"
@@ -187,6 +188,72 @@ void BuildColourDesignSheet(const SheetSample& sample, int sample_coat_type, int
 
 namespace {
 
+constexpr gfx::Color kClassColours[5] = {gfx::RGB(200, 200, 200), gfx::RGB(200, 200, 150), gfx::RGB(220, 120, 220),
+                                         gfx::RGB(170, 170, 170), gfx::RGB(170, 170, 220)};
+const char* const kPanelCaptions[5] = {"ソリッド原色:", "メタリック原色:", "パール原色:", "ＦＦ調整材:", "ＡＵＸ:"};
+
+int PanelY(double row) { return static_cast<int>(26 * row + 8); }
+
+// The colorant's display spectrum at geometry g for its strip; additives have none.
+const core::Spectrum31* StripSpectrum(int cls, int id, int g) {
+  if (id < 0 || id >= core::kColorantSlots || g < 0 || g >= 10) return nullptr;
+  switch (cls) {
+    case 0:
+      return &(core::SampleCoatType == 3 ? core::ClStepSpectraW[id][2] : core::ClLevelSpectraW[id][0])[g];
+    case 1:
+      return &core::EmLevelSpectraW[id][0][g];
+    case 2:
+      return &core::EpLevelSpectraW[id][1][g];
+    case 3:
+      return &core::FfLevelSpectraW[id][0][g];
+    default:
+      return nullptr;
+  }
+}
+
+void Strip(gfx::Canvas& dc, int row, int cls, int id) {
+  const int m = core::CurrentInstrumentModel;
+  const int first = m == 12 || m == 15 || m == 16 || m == 17 ? 1 : 0;
+  int c[5][3] = {};
+  for (int k = 0; k < 5; ++k)
+    if (const core::Spectrum31* s = StripSpectrum(cls, id, first + k)) core::SpectrumToDisplayRGB(s->data(), c[k]);
+  const int pairs[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
+  for (int k = 0; k < 60; ++k) {
+    const int i = k % 10;
+    const int* a = c[pairs[k / 10][0]];
+    const int* b = c[pairs[k / 10][1]];
+    auto mix = [&](int ch) { return static_cast<int>(a[ch] * (10 - i) / 10.0 + b[ch] * i / 10.0); };
+    const int y0 = static_cast<int>(26 * (row + k / 80.0)) + 8, y1 = static_cast<int>(26 * (row + (k + 1) / 80.0)) + 8;
+    dc.FillSolidRect(gfx::Rect{165, y0, 195, y1}, gfx::RGB(mix(0), mix(1), mix(2)));
+  }
+}
+
+// One coat's lines and totals from `row`; returns the row after them.
+int PanelCoat(gfx::Canvas& dc, int row, int other_layer, int layer) {
+  const auto& s = Sheet();
+  for (int e = 0; e < core::kSheetEntries; ++e) {
+    if (s.colorantId[e] == -1 || s.layer[e] == other_layer) continue;
+    const int cls = std::min<int>(s.colorantClass[e], 4);
+    dc.SetTextColor(kClassColours[cls]);
+    dc.TextOut(200, PanelY(row),
+               Format("%-23s %7.3f  %s", NameOf(cls, s.colorantId[e]), s.amount[e], s.remark[e]).substr(0, 63));
+    if (e == 0 || s.colorantClass[e] != s.colorantClass[e - 1]) dc.TextOut(10, PanelY(row), kPanelCaptions[cls]);
+    Strip(dc, row, cls, s.colorantId[e]);
+    ++row;
+  }
+  const float* t = s.classTotals[layer];
+  const float cma = t[0] + t[1] + t[2] + t[3];
+  dc.SetTextColor(gfx::RGB(255, 255, 0));
+  const char* const kTotals[4] = {"      Absorption       %8.3f", "      Metallic         %8.3f",
+                                  "      Pearl            %8.3f", "      Flop Controler   %8.3f"};
+  for (int k = 0; k < 4; ++k) dc.TextOut(200, PanelY(row++), Format(kTotals[k], t[k]));
+  dc.TextOut(200, PanelY(row++), Format("      CMA Total        %8.3f", cma));
+  dc.TextOut(200, PanelY(row++), Format("      AUX              %8.3f", 100 - cma));
+  dc.SetTextColor(gfx::RGB(230, 230, 230));
+  dc.TextOut(200, PanelY(row++), Format("      PVC Total        %8.3f", 0.0));
+  return row;
+}
+
 // The page's rows: the title at -500, row n at -300 n; a rule under a row 30 twips lower.
 class Page {
  public:
@@ -234,6 +301,72 @@ int CoatList(Page& p, int row, int other_layer) {
 }
 
 }  // namespace
+
+void DrawFormulaPanel(gfx::Canvas& dc, const gfx::Rect& rect, const SheetSample& sample) {
+  const auto& s = Sheet();
+  auto gothic = [](int height, int weight) {
+    return gfx::Font::Create(height, 0, 0, 0, weight, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  };
+  const gfx::Font normal = gothic(16, gfx::FW_NORMAL), heading = gothic(18, gfx::FW_BOLD);
+  dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SelectFont(heading);
+  dc.SetTextColor(gfx::RGB(230, 230, 230));
+  dc.TextOut(200, PanelY(0.5), "         処方                     コメント");
+  dc.SelectFont(normal);
+  int row = 2;
+  if (s.twoLayer == 1) {
+    dc.SetTextColor(gfx::RGB(230, 230, 230));
+    dc.TextOut(10, PanelY(row++), "ベースコート層：");
+  }
+  row = PanelCoat(dc, row, 1, 0);
+  if (s.twoLayer == 1) {
+    row += 2;
+    dc.SetTextColor(gfx::RGB(230, 230, 230));
+    dc.TextOut(10, PanelY(row++), "トップコート層：");
+    PanelCoat(dc, row, 0, 1);
+  }
+
+  const int count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  core::ColourTriple xyz[10]{}, lab[10]{};
+  for (int g = 0; g < count && sample.spectra; ++g) {
+    core::SpectrumToXYZ((*sample.spectra)[g], xyz[g], 99, 99);
+    core::XYZToLab(xyz[g], lab[g], 99, 99);
+  }
+  dc.SelectFont(heading);
+  dc.SetTextColor(gfx::RGB(230, 230, 230));
+  dc.TextOut(850, PanelY(0.5), "           色彩値");
+  dc.SelectFont(normal);
+  dc.SetTextColor(gfx::RGB(240, 240, 130));
+  dc.TextOut(850, PanelY(2), "   As.      L*       a*       b*");
+  for (int g = 0; g < count; ++g)
+    dc.TextOut(850, PanelY(g + 3),
+               Format(" %5.1f   %7.2f  %7.2f  %7.2f", core::SignedAspecularAngle(g), lab[g][0], lab[g][1], lab[g][2]));
+  dc.SelectFont(heading);
+  dc.SetTextColor(gfx::RGB(230, 230, 230));
+  dc.TextOut(850, PanelY(10.5), "        テクスチャ値");
+  dc.SelectFont(normal);
+  dc.SetTextColor(gfx::RGB(240, 240, 130));
+  dc.TextOut(850, PanelY(12), "   As.      Sg       Si       Sa");
+  const float* t = sample.texture;
+  const int angles[3][3] = {{core::kTextureSg15, core::kTextureSi15, core::kTextureSa15},
+                            {core::kTextureSg45, core::kTextureSi45, core::kTextureSa45},
+                            {core::kTextureSg75, core::kTextureSi75, core::kTextureSa75}};
+  const double degrees[3] = {15.0, 45.0, 75.0};
+  for (int a = 0; a < 3; ++a)
+    dc.TextOut(850, PanelY(13 + a),
+               Format(" %5.1f   %7.2f  %7.2f  %7.2f", degrees[a], t ? t[angles[a][0]] : 0.0f,
+                      t ? t[angles[a][1]] : 0.0f, t ? t[angles[a][2]] : 0.0f));
+  dc.TextOut(850, PanelY(16), Format("   G     %7.2f", t ? t[core::kTextureG] : 0.0f));
+  const double iv = xyz[1][1], sv = xyz[3][1];
+  const double ff = iv + sv == 0 ? 0.0 : 2 * (iv - sv) / (iv + sv);
+  dc.SelectFont(heading);
+  dc.SetTextColor(gfx::RGB(130, 240, 240));
+  dc.TextOut(930, PanelY(18), Format("   IV:%6.2f", iv));
+  dc.TextOut(930, PanelY(19), Format("   FF:%6.2f", ff));
+  dc.TextOut(930, PanelY(20), Format("   SV:%6.2f", sv));
+}
 
 void DrawColourDesignPage(gfx::Canvas& dc, const gfx::Font& font, const SheetSample& sample, const std::string& date) {
   const auto& s = Sheet();

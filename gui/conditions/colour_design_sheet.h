@@ -31,6 +31,10 @@ SheetSample CurrentSheetSample();
 // remarks and `twoLayer` (from `work_coat_type`); film thicknesses start at 20.0.
 void BuildColourDesignSheet(const SheetSample& sample, int sample_coat_type, int work_coat_type);
 
+// The formula panel: each coat's formula with class captions, colour strips and totals, and
+// the sample's colour and texture values, in device pixels of `rect`.
+void DrawFormulaPanel(platform::gfx::Canvas& dc, const platform::gfx::Rect& rect, const SheetSample& sample);
+
 // The page in twips (MM_TWIPS set by the caller, y negative downwards), fonts built on `font`
 // (the main window's logical font), `date` as printed beside the colour code.
 void DrawColourDesignPage(platform::gfx::Canvas& dc, const platform::gfx::Font& font, const SheetSample& sample,

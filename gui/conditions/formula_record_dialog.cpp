@@ -111,11 +111,14 @@ void CZQOptionMrt::DoDataExchange(ui::DataExchange& dx) {
 
 void CZQOptionMrt::OnPaint() {
   { ui::PaintDC dc(*this); }
-  for (int id : {kLayerPicture, kFormulaPanel}) {
-    ui::Window panel = GetDlgItem(id);
-    ui::ClientDC dc(panel);
-    dc.FillSolidRect(panel.GetClientRect(), gfx::RGB(0, 0, 0));
+  {
+    ui::Window picture = GetDlgItem(kLayerPicture);
+    ui::ClientDC dc(picture);
+    dc.FillSolidRect(picture.GetClientRect(), gfx::RGB(0, 0, 0));
   }
+  ui::Window panel = GetDlgItem(kFormulaPanel);
+  ui::ClientDC dc(panel);
+  DrawFormulaPanel(dc, panel.GetClientRect(), CurrentSheetSample());
 }
 
 void CZQOptionMrt::OnKillFocusText(int id) {

@@ -18,6 +18,7 @@
 #include "engine/recipe/captured_image_analysis.h"
 #include "engine/recipe/job_condition.h"
 #include "engine/recipe/parameter_accuracy.h"
+#include "gui/common/script_font.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
@@ -117,18 +118,6 @@ const core::AngleSpectra* StripSpectra(int k, int n) {
   }
 }
 
-gfx::Font ListFont(int height) {
-  switch (core::CurrentCharacterSet) {
-    case 1:
-      return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::HANGUL_CHARSET, "Dotumche");
-    case 2:
-      return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::GB2312_CHARSET, "SimSun");
-    default:
-      return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                               "MS Gothic");
-  }
-}
-
 }  // namespace
 
 int CoefficientCellId(int row, int column) {
@@ -212,7 +201,7 @@ void CZqParameter::DrawFactorList(int k) {
   {
     ui::ClientDC dc(panel);
     const double p = rc.Height() / 20.4;
-    dc.SelectFont(ListFont(static_cast<int>(p * 0.8)));
+    dc.SelectFont(ScriptFont(static_cast<int>(p * 0.8)));
     dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
     dc.SetTextColor(gfx::RGB(0, 255, 255));
     dc.SetBkColor(gfx::RGB(0, 0, 0));

@@ -134,6 +134,29 @@ TEST_F(FormulaRecordTest, ThePageStartsWithItsTitleAndListsEachCoat) {
   })) << "particle information only for instruments 12 and 13";
 }
 
+TEST_F(FormulaRecordTest, TheFormulaPanelListsEachCoatWithItsTotals) {
+  BuildColourDesignSheet(CurrentSheetSample(), 4, 4);
+  auto dc = gfx::Canvas::Recording({1100, 700});
+  DrawFormulaPanel(*dc, {0, 0, 1100, 700}, CurrentSheetSample());
+  const std::vector<std::string> texts = TextsOf(*dc);
+  // Base coat from row 3: black (its caption), blue, white (a new caption), then the totals.
+  EXPECT_TRUE(Has(texts, "TextOut(10,60,\"ベースコート層：\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(10,86,\"ソリッド原色:\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(200,112,\"Blue                      4.000  fast blue\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(10,138,\"ＦＦ調整材:\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(200,294,\"      AUX                66.000\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(10,398,\"トップコート層：\")"));
+
+  // An empty sheet still shows its headings and an AUX of 100.
+  core::HistoryTable[1].Formula.Ids[0] = core::HistoryTable[1].Formula.Ids[1] = -1;
+  core::HistoryTable[1].Formula.Ids[4] = core::HistoryTable[1].Formula.Ids[core::kMetallicSlot0] = -1;
+  core::HistoryTable[1].Formula.Ids[core::kFlopSlot0] = -1;
+  BuildColourDesignSheet(CurrentSheetSample(), 0, 0);
+  dc->ClearCalls();
+  DrawFormulaPanel(*dc, {0, 0, 1100, 700}, CurrentSheetSample());
+  EXPECT_TRUE(Has(TextsOf(*dc), "TextOut(200,190,\"      AUX               100.000\")"));
+}
+
 TEST_F(FormulaRecordTest, TheDialogKeepsItsTextsAndThicknessesAndPrintsOnePage) {
   const auto pdf = root_ / "sheet.pdf";
   ui::PrintChoice choice;
