@@ -37,6 +37,7 @@
 #include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/common/pass_word_check.h"
+#include "gui/conditions/set_mode_dialog.h"
 #include "gui/config/configuration_dialog.h"
 #include "gui/panels/command_panels.h"
 #include "gui/pickers/master_pickers.h"
@@ -756,6 +757,17 @@ void COrbanthDlgTMB::OnNotBuilt(int id) {
     gui::colordiff::RunColourDifferenceViewer();
     return;
   }
+  if (id == tmb::kSetMode) {
+    // The buffers are read afresh: whatever another editor left in them is not this work's.
+    const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+    if (core::AccessTargetData(work, core::kTargetReadBuffers) != 0) return;
+    if (gui::conditions::RunSetMode() == ui::IDOK) {
+      core::AccessTargetData(work, core::kTargetWriteBuffers);
+      core::AccessTargetData(work, core::kTargetRead);
+    }
+    Paint();
+    return;
+  }
   static const struct {
     int id;
     const char* function;
@@ -765,7 +777,6 @@ void COrbanthDlgTMB::OnNotBuilt(int id) {
       {tmb::kMeasureTrial, "Measurement of the trial"},
       {tmb::kSubstrate, "Measurement of the substrate"},
       {tmb::kReInput, "Re-Input"},
-      {tmb::kSetMode, "The calculation mode dialog"},
       {tmb::kDatabase, "The database dialog"},
       {tmb::kBrdf, "The CG material export"},
   };

@@ -31,7 +31,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
-#include "gui/config/unbuilt_dialogs.h"
+#include "gui/conditions/set_mode_dialog.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/measurement/unbuilt_measure_routines.h"
 #include "instruments/model_traits.h"
@@ -182,7 +182,7 @@ void SetModeFromMainWindow(StandardWindowAccess& window) {
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   core::AccessTargetData(work, core::kTargetReadBuffers);
   const int link = core::WorkTable[work].DualCondition;
-  if (gui::config::RunSetModeDialog() == platform::ui::IDOK) {
+  if (gui::conditions::RunSetMode() == platform::ui::IDOK) {
     core::AccessTargetData(work, core::kTargetWriteBuffers);
     core::AccessTargetData(work, core::kTargetRead);
     core::WorkRecord& w = core::WorkTable[work];

@@ -51,6 +51,7 @@
 #include "gui/common/main_frame.h"
 #include "gui/common/not_built.h"
 #include "gui/common/pass_word_check.h"
+#include "gui/conditions/formula_record_dialog.h"
 #include "gui/config/configuration_dialog.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/enlarged_graph_window.h"
@@ -1154,7 +1155,7 @@ void COrbanthDlg::OnColourDifference() {
 
 void COrbanthDlg::OnOption() {
   if (!gate_.MayAct()) return;
-  if (core::DeltaEVariant == 2 || core::DeltaEVariant == 20) SayNotBuilt("The option dialog");
+  if (core::DeltaEVariant == 2 || core::DeltaEVariant == 20) gui::conditions::RunFormulaRecord();
 }
 
 void COrbanthDlg::OnConfiguration() {

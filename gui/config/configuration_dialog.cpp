@@ -18,6 +18,7 @@
 #include "gui/colourtools/gradation_dialog.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/wait_dlg.h"
+#include "gui/conditions/set_mode_dialog.h"
 #include "gui/config/unbuilt_dialogs.h"
 #include "gui/selection/convert_rule_dialog.h"
 #include "gui/tolerance/tolerance_openers.h"
@@ -573,7 +574,7 @@ void CConfigration::OnOtherDialog(int id) {
       if (id == kDefaultTolerance) {
         // Without the default record the buffers hold nothing to edit or to store.
         if (read && tolerance::EditDefaultTolerance() == ui::IDOK) database::StoreDefaultTolerance();
-      } else if (RunSetModeDialog() == ui::IDOK) {
+      } else if (read && conditions::RunSetMode(conditions::SetModeUse::kDefaultRecord) == ui::IDOK) {
         database::StoreDefaultJobConditions();
       }
       core::AccessTargetData(core::CurrentWork, core::kTargetReadBuffers);

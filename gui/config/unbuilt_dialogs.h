@@ -5,9 +5,6 @@
 
 namespace gui::config {
 
-inline constexpr int kSetModeDialogId = 131;
-
-int RunSetModeDialog();    // CSetMode, dialog 131 "Set Mode"
 int RunMeasureDefine();    // CZQMesdef, dialog 183 "Measure Define"
 int RunColorManagement();  // CZQCms, dialog 293
 

@@ -10,6 +10,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "gui/common/script_font.h"
 #include "platform/text/text.h"
 
 namespace gui::panels {
@@ -55,17 +56,7 @@ constexpr gfx::Color kTotalColour = RGB(55, 255, 55);
 
 int RowY(double row) { return static_cast<int>(kPitch * row); }
 
-gfx::Font PanelFont(int height) {
-  switch (core::CurrentCharacterSet) {
-    case 1:
-      return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::HANGUL_CHARSET, "Dotumche");
-    case 2:
-      return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::GB2312_CHARSET, "SimSun");
-    default:
-      return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                               "MS Gothic");
-  }
-}
+gfx::Font PanelFont(int height) { return ScriptFont(height); }
 
 void Text(gfx::Canvas& dc, int x, int y, gfx::Color c, const std::string& text) {
   dc.SetTextColor(c);

@@ -34,6 +34,7 @@
 #include "database/store/trial_fields.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/conditions/set_mode_dialog.h"
 #include "gui/config/configuration_dialog.h"
 #include "gui/panels/command_panels.h"
 #include "gui/primarydata/primary_data_dialog.h"
@@ -717,6 +718,36 @@ TEST_F(CommandWindowTest, ToleranceEditsReachTheWorkAndItsFilesOnlyOnOk) {
     EXPECT_EQ(tldata_first_limit(), 2.35f);
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
     EXPECT_EQ(core::WorkTable[0].Tolerance.DeltaEab[0], 2.35f) << "the target record holds it too";
+  });
+}
+
+// Set Mode edits the current work's record afresh from its file; OK stores and reloads it.
+TEST_F(CommandWindowTest, SetModeStoresTheWorkOnlyOnOk) {
+  Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
+    prompts_.Clear();
+    core::CurrentWork = 0;
+    core::CurrentHistoryStep = -1;
+    core::WorkTable[0].CoatType = 0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    std::memset(core::TargetRecordBuffer, 0, sizeof core::TargetRecordBuffer);  // left by another editor
+    testkit::OnNextModal([](testkit::Driver& t) {
+      t.Click(gui::conditions::set_mode::kTypeButton0 + 4);
+      t.Click(ui::IDCANCEL);
+    });
+    dlg.OnNotBuilt(tmb::kSetMode);
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(core::WorkTable[0].CoatType, 0);
+
+    testkit::OnNextModal([](testkit::Driver& t) {
+      t.Click(gui::conditions::set_mode::kTypeButton0 + 4);
+      t.Click(ui::IDOK);
+    });
+    dlg.OnNotBuilt(tmb::kSetMode);
+    EXPECT_EQ(core::WorkTable[0].CoatType, 108);
+    core::WorkTable[0].CoatType = 0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(core::WorkTable[0].CoatType, 108);
+    EXPECT_TRUE(prompts_.Texts().empty());
   });
 }
 

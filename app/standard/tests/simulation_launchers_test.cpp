@@ -17,7 +17,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "database/store/trial_fields.h"
-#include "gui/config/unbuilt_dialogs.h"
+#include "gui/conditions/set_mode_dialog.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/measurement/unbuilt_measure_routines.h"
 #include "platform/ui/styles.h"
@@ -47,7 +47,7 @@ class LaunchersTest : public testing::StandardTest {
     answers_.Answer(kSimulateManualDialogId, fake("manual"));
     answers_.Answer(kSimulateMrtDialogId, fake("mrt"));
     answers_.Answer(gui::measurement::kSimulation4DialogId, fake("image"));
-    answers_.Answer(gui::config::kSetModeDialogId, fake("set mode"));
+    answers_.Answer(gui::conditions::kSetModeDialogId, fake("set mode"));
     answers_.Answer(kCandidateDialogId, fake("candidate"));
     answers_.Answer(gui::db::kDatabaseControlDialogId, fake("database"));
   }

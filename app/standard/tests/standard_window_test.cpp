@@ -42,6 +42,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/common/explanation.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/conditions/formula_record_dialog.h"
 #include "gui/config/configuration_dialog.h"
 #include "gui/graphs/enlarged_graph_window.h"
 #include "gui/primarydata/primary_data_dialog.h"
@@ -548,8 +549,11 @@ TEST_F(StandardWindowTest, VariantButtonsActOnlyForTheirVariants) {
     d.Click(id::kPrintOut);
     EXPECT_EQ(core::PrintVariant, 0) << "no print frame in this test: nothing is shown, no error";
     core::DeltaEVariant = 20;
+    testkit::ModalAnswers answers;
+    answers.Answer(gui::conditions::kFormulaRecordDialogId, [] { return ui::IDCANCEL; });
     d.Click(id::kOption);
-    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"The option dialog is not available in this build."});
+    EXPECT_EQ(answers.Answered(), std::vector<int>{gui::conditions::kFormulaRecordDialogId});
+    EXPECT_EQ(prompts_.Count(), 0u);
   });
 }
 

@@ -37,4 +37,7 @@ extern std::int32_t MultiSequenceList[200];
 extern std::int32_t MultiSequenceCount;
 extern std::int32_t MultiSequenceIndex;
 
+// 1 when the Set Mode dialog's calculation schedule has at least one work marked.
+extern std::int32_t ScheduleCalculationFlag;
+
 }  // namespace core

@@ -20,6 +20,8 @@
 #include "core/data/work_tables.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/conditions/set_mode_dialog.h"
+#include "platform/bytes/bytes.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -345,6 +347,7 @@ TEST_F(ConfigurationDialogTest, DialogsNotInThisBuildSaySo) {
   testkit::ModalAnswers answers;
   answers.Answer(184, [] { return ui::IDCANCEL; });  // Gradation Management, built
   answers.Answer(174, [] { return ui::IDCANCEL; });  // the convert-rule editor, built
+  answers.Answer(gui::conditions::kSetModeDialogId, [] { return ui::IDCANCEL; });
   Run([](testkit::Driver& d) {
     for (int id : {kConvertRules, kMeasureDefine, kGradation, kColorManagement, kDefaultSetMode}) {
       d.Click(id);
@@ -355,10 +358,9 @@ TEST_F(ConfigurationDialogTest, DialogsNotInThisBuildSaySo) {
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{
                                  "Measure Define is not available in this build.",
                                  "Color Management is not available in this build.",
-                                 "The Set Mode dialog is not available in this build.",
                                  "Customer Type not identified.",
                              }));
-  EXPECT_EQ(answers.Answered(), (std::vector<int>{174, 184}));
+  EXPECT_EQ(answers.Answered(), (std::vector<int>{174, 184, gui::conditions::kSetModeDialogId}));
   EXPECT_STREQ(reinterpret_cast<const char*>(core::TargetRecordBuffer), "current work");
   EXPECT_EQ(platform::fs::ReadWholeFile(t.TDdataPath), files_before);
 }
@@ -397,6 +399,45 @@ TEST_F(ConfigurationDialogTest, TheDefaultToleranceIsEditedOnRecord200) {
   }
   EXPECT_EQ(record200(t.TLdataPath, core::kToleranceRecordSize, 0), 0.8f);
   EXPECT_EQ(record200(t.TDdataPath, core::kTargetRecordSize, core::kTargetToleranceOffset), 0.8f);
+}
+
+TEST_F(ConfigurationDialogTest, TheDefaultJobConditionIsEditedOnRecord200Alone) {
+  const core::DataPathTableRecord& t = core::DataPathTable;
+  ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
+  core::CurrentWork = 4;
+  core::CurrentHistoryStep = -1;
+  core::ClearWorkSlot(4);
+  std::strcpy(core::WorkTable[4].Name, "current work");
+  core::WorkTable[4].HidingPowerValue = 1.5;
+  core::WorkTable[4].DumperSetting = -5;
+  ASSERT_EQ(core::AccessTargetData(4, core::kTargetWrite), 0);
+  const auto record = [&](int n) {
+    const auto bytes = platform::fs::ReadWholeFile(t.TDdataPath).value_or(std::vector<std::uint8_t>{});
+    return std::vector<std::uint8_t>(bytes.begin() + n * core::kTargetRecordSize,
+                                     bytes.begin() + (n + 1) * core::kTargetRecordSize);
+  };
+  const auto work_before = record(4);
+  testkit::OnNextModal([](testkit::Driver& e) {
+    e.Type(gui::conditions::set_mode::kHidingPowerEdit, "3.456");
+    e.Type(gui::conditions::set_mode::kDumperEdit, "70");
+    e.Focus(gui::conditions::set_mode::kKeepRatioEdit);
+    e.Click(gui::conditions::set_mode::kTypeButton0 + 4);
+    e.Click(ui::IDOK);
+  });
+  Run([](testkit::Driver& d) {
+    d.Click(kDefaultSetMode);
+    d.Click(ui::IDCANCEL);
+  });
+  const auto defaults = record(200);
+  platform::bytes::ByteReader r(defaults);
+  EXPECT_EQ(r.I32(5992), 108);
+  EXPECT_EQ(r.F64(5232), 3.46);
+  EXPECT_EQ(r.I16(5274), 20);
+  // The current work keeps its record and its values; the buffers hold it again.
+  EXPECT_EQ(record(4), work_before);
+  EXPECT_EQ(core::WorkTable[4].HidingPowerValue, 1.5);
+  EXPECT_EQ(core::WorkTable[4].DumperSetting, -5);
+  EXPECT_STREQ(reinterpret_cast<const char*>(core::TargetRecordBuffer), "current work");
 }
 
 TEST_F(ConfigurationDialogTest, AStarredPasswordIsAskedBeforeTheDialog) {

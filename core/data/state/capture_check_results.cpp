@@ -1,0 +1,7 @@
+#include "core/data/state/capture_check_results.h"
+
+namespace core {
+
+CaptureCheckResultsRecord CaptureCheckResults;
+
+}  // namespace core

@@ -1,0 +1,11 @@
+#pragma once
+// The list font of the current character set: "Dotumche" with the Hangul set (1), "SimSun"
+// with GB2312 (2), else "MS Gothic" with Shift-JIS; normal weight.
+
+#include "platform/gfx/gdi.h"
+
+namespace gui {
+
+platform::gfx::Font ScriptFont(int height);
+
+}  // namespace gui

@@ -1,0 +1,527 @@
+#include "gui/conditions/colour_design_sheet.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <utility>
+
+#include "core/colour/cielab.h"
+#include "core/colour/geometry_angles.h"
+#include "core/colour/screen_colours.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/records/primary_buffers.h"
+#include "core/data/records/primary_reference_file.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/colour_design_sheet.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/texture_values.h"
+#include "core/data/work_tables.h"
+#include "instruments/instrument_models.h"
+#include "platform/print/print_job.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+#include "platform/ui/print_dialog.h"
+
+namespace gui::conditions {
+
+namespace gfx = platform::gfx;
+namespace ui = platform::ui;
+using platform::text::Format;
+
+const char* const kTypeCaptions[5] = {"2 COAT", "SOLID", "3 COAT", "CANDY", "DOUBLE E."};
+
+namespace {
+
+core::ColourDesignSheetRecord& Sheet() { return core::ColourDesignSheet; }
+
+void Copy(char* to, std::size_t size, const char* from) {
+  std::strncpy(to, from, size - 1);
+  to[size - 1] = '\0';
+}
+
+struct Appender {
+  int n = 0;
+  void Add(std::int16_t id, double amount, int layer, int cls) {
+    if (id == -1 || n >= core::kSheetEntries) return;
+    auto& s = Sheet();
+    s.colorantId[n] = id;
+    s.layer[n] = static_cast<std::uint8_t>(layer);
+    s.colorantClass[n] = static_cast<std::uint8_t>(cls);
+    s.amount[n] = static_cast<float>(amount);
+    ++n;
+  }
+};
+
+const char* NameOf(int cls, int id) {
+  // Additives take the flop-control names.
+  const int category = std::clamp(cls, 0, 3);
+  if (id < 0 || id >= core::kColorantSlots) return "";
+  return core::ColorantName[category][id];
+}
+
+void SwapEntries(int i, int j) {
+  auto& s = Sheet();
+  std::swap(s.colorantId[i], s.colorantId[j]);
+  std::swap(s.layer[i], s.layer[j]);
+  std::swap(s.colorantClass[i], s.colorantClass[j]);
+  std::swap(s.amount[i], s.amount[j]);
+  char temp[256];
+  std::memcpy(temp, s.remark[i], 256);
+  std::memcpy(s.remark[i], s.remark[j], 256);
+  std::memcpy(s.remark[j], temp, 256);
+}
+
+}  // namespace
+
+int TypeCaptionIndex(int coat_type) {
+  switch (coat_type) {
+    case 3:
+      return 1;
+    case 4:
+    case 5:
+      return 2;
+    case 6:
+    case 7:
+    case 109:
+      return 3;
+    case 108:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+SheetSample CurrentSheetSample() {
+  SheetSample s;
+  if (core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps) {
+    core::HistoryRecord& h = core::HistoryTable[core::CurrentHistoryStep];
+    s = {&h.Formula, h.ExtraIds, h.ExtraAmounts, &h.Slots, &h.TrialSpectra, h.TextureValues};
+  } else if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
+    core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
+    s = {&o.Formula, o.ExtraIds, o.ExtraAmounts, &o.Slots, &o.PredictedSpectra, o.TextureValues};
+  }
+  return s;
+}
+
+void BuildColourDesignSheet(const SheetSample& sample, int sample_coat_type, int work_coat_type) {
+  auto& s = Sheet();
+  s = core::ColourDesignSheetRecord{};
+  std::fill(std::begin(s.colorantId), std::end(s.colorantId), -1);
+  std::fill(std::begin(s.filmThickness), std::end(s.filmThickness), 20.0f);
+  Copy(s.typeText, sizeof s.typeText, kTypeCaptions[TypeCaptionIndex(sample_coat_type)]);
+
+  Appender a;
+  if (sample.formula && sample.additive_ids && sample.additive_amounts) {
+    const core::GroupedFormula& f = *sample.formula;
+    auto run = [&](int from, int to, int layer, int cls) {  // formula positions, 0-based
+      for (int i = from; i <= to; ++i) a.Add(static_cast<std::int16_t>(f.Ids[i]), f.Amounts[i], layer, cls);
+    };
+    auto additives = [&](int from, int to, int layer) {
+      for (int i = from; i <= to; ++i) a.Add(sample.additive_ids[i], sample.additive_amounts[i], layer, 4);
+    };
+    constexpr int M = core::kMetallicSlot0, P = core::kPearlSlot0, F = core::kFlopSlot0;
+    switch (sample_coat_type) {
+      case 0:
+      case 1:
+      case 2:
+        run(0, 5, 0, 0), run(M, M + 2, 0, 1), run(P, P + 2, 0, 2), run(F, F + 2, 0, 3), additives(0, 9, 0);
+        break;
+      case 3:
+        run(0, 5, 0, 0), run(F, F, 0, 3), additives(0, 9, 0);
+        break;
+      case 4:
+      case 5:
+        run(0, 3, 0, 0), run(F, F, 0, 3), additives(0, 4, 0);
+        run(4, 5, 1, 0), run(M, M + 2, 1, 1), run(P, P + 2, 1, 2), run(F + 1, F + 2, 1, 3), additives(5, 9, 1);
+        break;
+      case 6:
+      case 7:
+        run(0, 3, 0, 0), run(M, M + 2, 0, 1), run(P, P + 2, 0, 2), run(F, F + 1, 0, 3), additives(0, 4, 0);
+        run(4, 5, 1, 0), run(F + 2, F + 2, 1, 3), additives(5, 9, 1);
+        break;
+      case 108:
+      case 109:
+        if (sample.slots)
+          for (int i = 0; i < core::kSlotCount; ++i)
+            a.Add(sample.slots->Ids[i], sample.slots->Amounts[i], sample.slots->Layers[i], sample.slots->Classes[i]);
+        additives(0, 4, 0), additives(5, 9, 1);
+        break;
+      default:
+        break;
+    }
+  }
+  const int n = a.n;
+  auto key = [&](int i) { return s.colorantId[i] + 200 * s.colorantClass[i] + (s.layer[i] == 1 ? 1000 : 0); };
+  for (int i = 0; i + 1 < n; ++i)
+    for (int j = i; j < n; ++j)
+      if (key(i) > key(j)) SwapEntries(i, j);
+  for (int i = 0; i < n; ++i) {
+    if (s.layer[i] <= 1 && s.colorantClass[i] < 5) s.classTotals[s.layer[i]][s.colorantClass[i]] += s.amount[i];
+    if (s.colorantClass[i] <= 3 &&
+        core::AccessPrimaryReference(s.colorantId[i], core::kPrimaryReferenceRead, s.colorantClass[i]) == 0) {
+      // The record's first reference item is the colorant's comment.
+      const auto* text =
+          reinterpret_cast<const char*>(core::PrimaryRecordBuffers.Reference + core::kReferenceTextsOffset);
+      std::memcpy(s.remark[i], text, 255);
+      s.remark[i][255] = '\0';
+    }
+  }
+  switch (work_coat_type) {
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 109:
+      s.twoLayer = 1;
+      break;
+    case 108:
+      s.twoLayer = 0;
+      for (int i = 0; i < core::kSheetEntries; ++i)
+        if (s.colorantId[i] != -1 && s.layer[i] == 1) s.twoLayer = 1;
+      break;
+    default:
+      s.twoLayer = 0;
+      break;
+  }
+}
+
+namespace {
+
+constexpr gfx::Color kClassColours[5] = {gfx::RGB(200, 200, 200), gfx::RGB(200, 200, 150), gfx::RGB(220, 120, 220),
+                                         gfx::RGB(170, 170, 170), gfx::RGB(170, 170, 220)};
+const char* const kPanelCaptions[5] = {"ソリッド原色:", "メタリック原色:", "パール原色:", "ＦＦ調整材:", "ＡＵＸ:"};
+
+int PanelY(double row) { return static_cast<int>(26 * row + 8); }
+
+// The colorant's display spectrum at geometry g for its strip; additives have none.
+const core::Spectrum31* StripSpectrum(int cls, int id, int g) {
+  if (id < 0 || id >= core::kColorantSlots || g < 0 || g >= 10) return nullptr;
+  switch (cls) {
+    case 0:
+      return &(core::SampleCoatType == 3 ? core::ClStepSpectraW[id][2] : core::ClLevelSpectraW[id][0])[g];
+    case 1:
+      return &core::EmLevelSpectraW[id][0][g];
+    case 2:
+      return &core::EpLevelSpectraW[id][1][g];
+    case 3:
+      return &core::FfLevelSpectraW[id][0][g];
+    default:
+      return nullptr;
+  }
+}
+
+void Strip(gfx::Canvas& dc, int row, int cls, int id) {
+  const int m = core::CurrentInstrumentModel;
+  const int first = m == 12 || m == 15 || m == 16 || m == 17 ? 1 : 0;
+  int c[5][3] = {};
+  for (int k = 0; k < 5; ++k)
+    if (const core::Spectrum31* s = StripSpectrum(cls, id, first + k)) core::SpectrumToDisplayRGB(s->data(), c[k]);
+  const int pairs[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
+  for (int k = 0; k < 60; ++k) {
+    const int i = k % 10;
+    const int* a = c[pairs[k / 10][0]];
+    const int* b = c[pairs[k / 10][1]];
+    auto mix = [&](int ch) { return static_cast<int>(a[ch] * (10 - i) / 10.0 + b[ch] * i / 10.0); };
+    const int y0 = static_cast<int>(26 * (row + k / 80.0)) + 8, y1 = static_cast<int>(26 * (row + (k + 1) / 80.0)) + 8;
+    dc.FillSolidRect(gfx::Rect{165, y0, 195, y1}, gfx::RGB(mix(0), mix(1), mix(2)));
+  }
+}
+
+// One coat's lines and totals from `row`; returns the row after them.
+int PanelCoat(gfx::Canvas& dc, int row, int other_layer, int layer) {
+  const auto& s = Sheet();
+  for (int e = 0; e < core::kSheetEntries; ++e) {
+    if (s.colorantId[e] == -1 || s.layer[e] == other_layer) continue;
+    const int cls = std::min<int>(s.colorantClass[e], 4);
+    dc.SetTextColor(kClassColours[cls]);
+    dc.TextOut(200, PanelY(row),
+               Format("%-23s %7.3f  %s", NameOf(cls, s.colorantId[e]), s.amount[e], s.remark[e]).substr(0, 63));
+    if (e == 0 || s.colorantClass[e] != s.colorantClass[e - 1]) dc.TextOut(10, PanelY(row), kPanelCaptions[cls]);
+    Strip(dc, row, cls, s.colorantId[e]);
+    ++row;
+  }
+  const float* t = s.classTotals[layer];
+  const float cma = t[0] + t[1] + t[2] + t[3];
+  dc.SetTextColor(gfx::RGB(255, 255, 0));
+  const char* const kTotals[4] = {"      Absorption       %8.3f", "      Metallic         %8.3f",
+                                  "      Pearl            %8.3f", "      Flop Controler   %8.3f"};
+  for (int k = 0; k < 4; ++k) dc.TextOut(200, PanelY(row++), Format(kTotals[k], t[k]));
+  dc.TextOut(200, PanelY(row++), Format("      CMA Total        %8.3f", cma));
+  dc.TextOut(200, PanelY(row++), Format("      AUX              %8.3f", 100 - cma));
+  dc.SetTextColor(gfx::RGB(230, 230, 230));
+  dc.TextOut(200, PanelY(row++), Format("      PVC Total        %8.3f", 0.0));
+  return row;
+}
+
+// The page's rows: the title at -500, row n at -300 n; a rule under a row 30 twips lower.
+class Page {
+ public:
+  explicit Page(gfx::Canvas& dc) : dc_(dc) {}
+  static int Y(int row) { return -300 * row; }
+  void Text(int x, int row, const std::string& text) { dc_.TextOut(x, Y(row), text); }
+  void RuleIn(int x, int row, int length) { dc_.TextOut(x, Y(row), std::string(length, '_')); }
+  void RuleUnder(int x, int row, int length) { dc_.TextOut(x, Y(row) - 30, std::string(length, '_')); }
+
+ private:
+  gfx::Canvas& dc_;
+};
+
+const char* const kClassCaptions[5] = {"Absorption", "Metallic", "Pearl", "Flop,WHITE", "Clear,AUX."};
+
+bool Listed(int e, int other_layer) {
+  const auto& s = Sheet();
+  return s.colorantId[e] != -1 && s.layer[e] != other_layer && s.amount[e] >= 0.00001f;
+}
+
+// One coat's list from `row`; returns the row after it.
+int CoatList(Page& p, int row, int other_layer) {
+  const auto& s = Sheet();
+  int number = 0;
+  double total = 0;
+  for (int e = 0; e < core::kSheetEntries; ++e) {
+    if (!Listed(e, other_layer)) continue;
+    const bool last =
+        e == core::kSheetEntries - 1 || s.colorantId[e + 1] == -1 || (other_layer == 1 && s.layer[e + 1] == 1);
+    if (last) p.RuleUnder(1000, row, 81);
+    if (e == 0 || s.colorantClass[e] != s.colorantClass[e - 1])
+      p.Text(1000, row, kClassCaptions[std::min<int>(s.colorantClass[e], 4)]);
+    p.Text(2500, row, Format("%02d : %-30s", ++number, NameOf(s.colorantClass[e], s.colorantId[e])));
+    p.Text(6750, row, Format("%6.2f(%%)  %s", s.amount[e], s.remark[e]));
+    total += s.amount[e];
+    ++row;
+  }
+  p.Text(2500, row, "                        TOTAL");
+  p.Text(6750, row, Format("%6.2f(%%)", total));
+  ++row;
+  p.RuleUnder(1000, row, 81);
+  p.Text(2500, row, "                  　PVC TOTAL");
+  p.Text(6750, row, "---.--(%)");
+  return row + 1;
+}
+
+}  // namespace
+
+void DrawFormulaPanel(gfx::Canvas& dc, const gfx::Rect& rect, const SheetSample& sample) {
+  const auto& s = Sheet();
+  auto gothic = [](int height, int weight) {
+    return gfx::Font::Create(height, 0, 0, 0, weight, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+  };
+  const gfx::Font normal = gothic(16, gfx::FW_NORMAL), heading = gothic(18, gfx::FW_BOLD);
+  dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SelectFont(heading);
+  dc.SetTextColor(gfx::RGB(230, 230, 230));
+  dc.TextOut(200, PanelY(0.5), "         処方                     コメント");
+  dc.SelectFont(normal);
+  int row = 2;
+  if (s.twoLayer == 1) {
+    dc.SetTextColor(gfx::RGB(230, 230, 230));
+    dc.TextOut(10, PanelY(row++), "ベースコート層：");
+  }
+  row = PanelCoat(dc, row, 1, 0);
+  if (s.twoLayer == 1) {
+    row += 2;
+    dc.SetTextColor(gfx::RGB(230, 230, 230));
+    dc.TextOut(10, PanelY(row++), "トップコート層：");
+    PanelCoat(dc, row, 0, 1);
+  }
+
+  const int count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  core::ColourTriple xyz[10]{}, lab[10]{};
+  for (int g = 0; g < count && sample.spectra; ++g) {
+    core::SpectrumToXYZ((*sample.spectra)[g], xyz[g], 99, 99);
+    core::XYZToLab(xyz[g], lab[g], 99, 99);
+  }
+  dc.SelectFont(heading);
+  dc.SetTextColor(gfx::RGB(230, 230, 230));
+  dc.TextOut(850, PanelY(0.5), "           色彩値");
+  dc.SelectFont(normal);
+  dc.SetTextColor(gfx::RGB(240, 240, 130));
+  dc.TextOut(850, PanelY(2), "   As.      L*       a*       b*");
+  for (int g = 0; g < count; ++g)
+    dc.TextOut(850, PanelY(g + 3),
+               Format(" %5.1f   %7.2f  %7.2f  %7.2f", core::SignedAspecularAngle(g), lab[g][0], lab[g][1], lab[g][2]));
+  dc.SelectFont(heading);
+  dc.SetTextColor(gfx::RGB(230, 230, 230));
+  dc.TextOut(850, PanelY(10.5), "        テクスチャ値");
+  dc.SelectFont(normal);
+  dc.SetTextColor(gfx::RGB(240, 240, 130));
+  dc.TextOut(850, PanelY(12), "   As.      Sg       Si       Sa");
+  const float* t = sample.texture;
+  const int angles[3][3] = {{core::kTextureSg15, core::kTextureSi15, core::kTextureSa15},
+                            {core::kTextureSg45, core::kTextureSi45, core::kTextureSa45},
+                            {core::kTextureSg75, core::kTextureSi75, core::kTextureSa75}};
+  const double degrees[3] = {15.0, 45.0, 75.0};
+  for (int a = 0; a < 3; ++a)
+    dc.TextOut(850, PanelY(13 + a),
+               Format(" %5.1f   %7.2f  %7.2f  %7.2f", degrees[a], t ? t[angles[a][0]] : 0.0f,
+                      t ? t[angles[a][1]] : 0.0f, t ? t[angles[a][2]] : 0.0f));
+  dc.TextOut(850, PanelY(16), Format("   G     %7.2f", t ? t[core::kTextureG] : 0.0f));
+  const double iv = xyz[1][1], sv = xyz[3][1];
+  const double ff = iv + sv == 0 ? 0.0 : 2 * (iv - sv) / (iv + sv);
+  dc.SelectFont(heading);
+  dc.SetTextColor(gfx::RGB(130, 240, 240));
+  dc.TextOut(930, PanelY(18), Format("   IV:%6.2f", iv));
+  dc.TextOut(930, PanelY(19), Format("   FF:%6.2f", ff));
+  dc.TextOut(930, PanelY(20), Format("   SV:%6.2f", sv));
+}
+
+void DrawColourDesignPage(gfx::Canvas& dc, const gfx::Font& font, const SheetSample& sample, const std::string& date) {
+  const auto& s = Sheet();
+  Page p(dc);
+  gfx::Font title = font;
+  title.height = 400, title.width = 0, title.italic = false, title.charset = gfx::SHIFTJIS_CHARSET,
+  title.face = "MS Gothic";
+  gfx::Font body = title;
+  body.height = 240;
+
+  dc.SelectFont(title);
+  dc.TextOut(4400, -550, std::string(18, '_'));
+  dc.TextOut(4400, -500, "COLOR DESIGN INFO.");
+  dc.SelectFont(body);
+  p.RuleIn(1000, 4, 34);
+  p.Text(1000, 5, Format("Color CODE %s", s.colourCode));
+  p.Text(8500, 5, Format(" 発行  %s", date.c_str()));
+  p.RuleUnder(1000, 6, 34);
+  p.Text(1000, 6, Format("Color NAME %s", s.colourName));
+  p.RuleIn(1000, 7, 34);
+  p.RuleUnder(1000, 8, 34);
+  p.Text(1000, 8, Format("TYPE       %s", s.typeText));
+  const char* const kHeader = "Contents     No. 原色コード 原色名                配合          備考";
+  p.RuleUnder(1000, 10, 81);
+  p.Text(1000, 10, "FIRST COAT");
+  p.RuleUnder(1000, 11, 81);
+  p.Text(1000, 11, kHeader);
+  int row = CoatList(p, 12, 1) + 1;  // then two rows further
+  if (s.twoLayer == 1) {
+    p.RuleUnder(1000, row, 81);
+    p.Text(1000, row, "SECOND COAT");
+    ++row;
+    p.RuleUnder(1000, row, 81);
+    p.Text(1000, row, kHeader);
+    row = CoatList(p, row + 1, 0);
+  }
+
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  const char* work_comment = core::WorkTable[work].LongText;
+  const char* const kThicknessHeading = "     分類         構成          膜厚                            備考";
+  p.RuleIn(1000, row, 81);
+  ++row;
+  p.RuleUnder(1000, row, 81);
+  p.Text(1000, row, kThicknessHeading);
+  ++row;
+  if (s.twoLayer == 1) {
+    p.Text(1000, row++, Format("     C,C.                       %4.1f", s.filmThickness[3]));
+    p.Text(1000, row++, Format("     BC2          2ST           %4.1f", s.filmThickness[2]));
+    p.RuleUnder(1000, row, 81);
+    p.Text(1000, row++, Format("     BC2          1ST           %4.1f", s.filmThickness[1]));
+  } else {
+    p.Text(1000, row++, Format("     C.C.                       %4.1f", s.filmThickness[3]));
+    p.RuleUnder(1000, row, 81);
+    p.Text(1000, row++, Format("     BC2          1st           %4.1f", s.filmThickness[1]));
+  }
+  p.Text(1000, row++, Format("     BC1                        %4.1f       %.64s", s.filmThickness[0], work_comment));
+
+  ++row;
+  p.RuleIn(1000, row, 81);
+  ++row;
+  p.RuleUnder(1000, row, 81);
+  p.Text(1000, row,
+         Format(" 測色器     %s", std::string(instruments::InstrumentModelName(core::CurrentInstrumentModel)).c_str()));
+  ++row;
+
+  const int count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  core::ColourTriple xyz[10]{}, lab[10]{};
+  for (int g = 0; g < count && sample.spectra; ++g) {
+    core::SpectrumToXYZ((*sample.spectra)[g], xyz[g], 99, 99);
+    core::XYZToLab(xyz[g], lab[g], 99, 99);
+  }
+  const int r0 = row;
+  p.RuleIn(1000, row, 53);
+  ++row;
+  p.RuleUnder(1000, row, 53);
+  p.Text(1000, row, "               Angle     L*         a*         b*");
+  ++row;
+  for (int g = 0; g < count; ++g) {
+    p.Text(1000, row,
+           Format("                %3.0f° %7.2f   %7.2f    %7.2f", core::SignedAspecularAngle(g), lab[g][0], lab[g][1],
+                  lab[g][2]));
+    if (g == count / 2 - 1) p.Text(1000, row, "     色情報");
+    if (g == count - 2) p.RuleUnder(1000, row + 1, 53);
+    ++row;
+  }
+  const double iv = xyz[1][1], sv = xyz[3][1];
+  const double ff = iv + sv == 0 ? 0.0 : 2 * (iv - sv) / (iv + sv);
+  p.RuleIn(8000, r0, 21);
+  p.Text(8000, r0 + 1, Format("      IV    %6.2f", iv));
+  p.Text(8000, r0 + 2, Format("      SV    %6.2f", sv));
+  p.RuleUnder(8000, r0 + 3, 21);
+  p.Text(8000, r0 + 3, Format("      FF    %6.2f", ff));
+
+  if ((core::CurrentInstrumentModel == 12 || core::CurrentInstrumentModel == 13) && sample.texture) {
+    const float* t = sample.texture;
+    p.RuleIn(1000, row, 81);
+    ++row;
+    p.RuleUnder(1000, row, 81);
+    p.Text(1000, row++, "               Angle       SG       Si       Sa       G");
+    p.Text(1000, row++,
+           Format("                 15°   %7.2f  %7.2f  %7.2f       ", t[core::kTextureSg15], t[core::kTextureSi15],
+                  t[core::kTextureSa15]));
+    p.Text(1000, row++,
+           Format("    粒子情報     45°   %7.2f  %7.2f  %7.2f  %7.2f", t[core::kTextureSg45], t[core::kTextureSi45],
+                  t[core::kTextureSa45], t[core::kTextureG]));
+    p.RuleUnder(1000, row, 81);
+    p.Text(1000, row,
+           Format("                 75°   %7.2f  %7.2f  %7.2f       ", t[core::kTextureSg75], t[core::kTextureSi75],
+                  t[core::kTextureSa75]));
+  }
+}
+
+bool PrintColourDesignSheet(ui::Window owner) {
+  namespace prompt = platform::prompt;
+  const unsigned error = prompt::MB_OK | prompt::MB_ICONERROR;
+  const char* const kSetup =
+      "Cannot print due to a problem with the current printer setup.\nTry one or more of the following:\n* Check the "
+      "printer by printing a test page from Windows.\n* Make sure the printer is turned on and online.\n* Reinstall "
+      "the printer driver.\n";
+  ui::PrintRequest request;
+  const std::optional<ui::PrintChoice> choice = ui::ChoosePrinter(request, owner);
+  if (!choice) return false;
+  platform::print::PageSetup setup;
+  setup.landscape = choice->landscape;
+  std::unique_ptr<platform::print::PrintJob> job =
+      choice->print_to_file && !choice->output_file.empty()
+          ? platform::print::PrintJob::ToPdf(choice->output_file, setup, "MARRETT-COLORINFO")
+          : platform::print::PrintJob::ToPrinter(choice->printer_name, setup, "MARRETT-COLORINFO",
+                                                 std::max(1, choice->copies));
+  if (!job) {
+    prompt::MessageBox(kSetup, "PRINT OUT", error);
+    return false;
+  }
+  gfx::Canvas* dc = job->StartPage();
+  if (!dc) {
+    prompt::MessageBox("Could not start page", "PRINT OUT", error);
+    job->Abort();
+    return false;
+  }
+  dc->SetMapMode(gfx::MM_TWIPS);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string date = Format("%d年%d月%d日", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  DrawColourDesignPage(*dc, gfx::Font{}, CurrentSheetSample(), date);
+  bool ok = true;
+  if (!job->EndPage()) {
+    prompt::MessageBox("Error EndPage", "PRINT OUT", error);
+    ok = false;
+  }
+  if (!job->EndDoc()) {
+    prompt::MessageBox("Error EndDoc", "PRINT OUT", error);
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace gui::conditions

@@ -1,0 +1,380 @@
+#include "gui/conditions/option_dialog.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "core/data/edition.h"
+#include "core/data/records/operation_log.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/state/option_draft.h"
+#include "core/data/tables/colorant_tables.h"
+#include "platform/fs/fs.h"
+#include "platform/process/process.h"
+#include "platform/text/text.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
+
+namespace gui::conditions {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using namespace option;
+using platform::text::Format;
+using ui::ControlKind;
+
+namespace {
+
+struct Entry {
+  const char* caption;
+  int value;
+};
+
+constexpr Entry kInstruments2[] = {{"BYK 3 Angle (15/45/105)", 20}, {"micro TRI color", 34}, {"micro TRI effect", 42}};
+constexpr Entry kInstruments5[] = {
+    {"BYK 3 Angle (15/45/105)", 20}, {"BYK micro TRI color", 34}, {"BYK micro TRI effect", 42}};
+constexpr Entry kInstruments8v0[] = {{"BYK 3 Angle (15/45/105)", 19},
+                                     {"BYK micro TRI color", 33},
+                                     {"BYK micro TRI effect", 41},
+                                     {"Unknown Need Setting", -1}};
+constexpr Entry kInstruments8v1[] = {{"BYK 3 Angle (15/45/105)", 19},
+                                     {"BYK micro TRI color", 33},
+                                     {"BYK mac i", 12},
+                                     {"BYK micro TRI effect", 41},
+                                     {"Unknown Need Setting", -1}};
+constexpr Entry kInstruments13[] = {
+    {"BYK 3 Angle (15/45/105)", 20}, {"BYK mac/BYK color", 13},   {"X-Rite MA98", 18}, {"X-Rite i7", 9},
+    {"BYK micro TRI color", 34},     {"BYK micro TRI effect", 42}};
+constexpr Entry kScales5[] = {{"NO USE", 199}, {"METTLER", 101}, {"SARTORIUS(Entris)", 104}, {"CAS(XE)", 108}};
+constexpr Entry kScales8[] = {
+    {"NO USE", 199}, {"METTLER", 101}, {"SARTORIUS(PMA)", 105}, {"GIBERTINI", 106}, {"A AND D", 100}};
+constexpr Entry kScales13[] = {{"NO USE", 199}, {"METTLER", 101}, {"SARTORIUS(Entris)", 104}};
+constexpr Entry kLanguages2[] = {{"English", 0}, {"Italian", 1}, {"French", 2}, {"German", 3}, {"Spanish", 4}};
+constexpr Entry kLanguages5[] = {{"English", 0}, {"Korean", 6},  {"Russian", 7}, {"Turkey", 8},
+                                 {"Chinese", 9}, {"Alabic", 10}, {"Spanish", 4}, {"Japanese", 5}};
+constexpr Entry kLanguages13[] = {{"English", 0}, {"Korean", 6}};
+
+std::span<const Entry> Instruments(int edition) {
+  switch (edition) {
+    case 2:
+      return kInstruments2;
+    case 5:
+      return kInstruments5;
+    case 8:
+    case 10:
+      if (core::EditionVariant == 0) return kInstruments8v0;
+      if (core::EditionVariant == 1) return kInstruments8v1;
+      return {};
+    case 13:
+      return kInstruments13;
+    default:
+      return {};
+  }
+}
+std::span<const Entry> Scales(int edition) {
+  if (edition == 5) return kScales5;
+  if (edition == 8 || edition == 10) return kScales8;
+  if (edition == 13) return kScales13;
+  return {};
+}
+std::span<const Entry> Languages(int edition) {
+  if (edition == 2) return kLanguages2;
+  if (edition == 5 || edition == 8 || edition == 10) return kLanguages5;
+  if (edition == 13) return kLanguages13;
+  return {};
+}
+
+bool OptionEdition(int edition) {
+  return edition == 2 || edition == 5 || edition == 8 || edition == 10 || edition == 13;
+}
+
+// The tablet edition's feature switches that this dialog reads are all on in this program.
+bool Flag(int) { return true; }
+
+std::vector<ui::ControlTemplate> BuildControls() {
+  std::vector<ui::ControlTemplate> c;
+  const std::uint32_t list = ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP;
+  auto row = [&](int label_id, const char* label, int id, int y, bool visible = true) {
+    c.push_back({label_id, ControlKind::kStatic, label, 10, y + 2, 70, 10, 0, 0, visible ? 0u : ui::kHidden});
+    c.push_back({id, ControlKind::kComboBox, "", 85, y, 120, 120, list, 0, visible ? 0u : ui::kHidden});
+  };
+  row(2348, "Spectrophotometer", kInstrument, 10);
+  row(2349, "Serial COM Port", kInstrumentPort, 26, false);
+  row(2725, "Language", kLanguage, 42);
+  row(2724, "Paint System", kPaintSystem, 58);
+  row(2383, "Indicator", kIndicator, 74);
+  row(2354, "Electronic Scale", kScale, 90);
+  row(2355, "Serial COM Port", kScalePort, 106);
+  row(2357, "Decimal", kDecimal, 122);
+  c.push_back({2356, ControlKind::kStatic, "Cost", 220, 10, 40, 10});
+  const char* const kCategories[4] = {"Absorption", "Metallic", "Pearl", "Flop CA"};
+  for (int k = 0; k < 4; ++k) {
+    const int y = 24 + 16 * k;
+    c.push_back({2350 + k, ControlKind::kStatic, kCategories[k], 220, y + 2, 45, 10});
+    c.push_back({kCostList0 + k, ControlKind::kComboBox, "", 268, y, 100, 120, list});
+    c.push_back({kCostEdit0 + k, ControlKind::kEdit, "", 372, y, 50, 12,
+                 ui::ES_RIGHT | ui::ES_AUTOHSCROLL | ui::WS_BORDER | ui::WS_TABSTOP});
+    c.push_back({2369 + k, ControlKind::kStatic, "/Kg", 425, y + 2, 20, 10});
+  }
+  c.push_back({2358, ControlKind::kStatic, "Network Address", 220, 94, 70, 10});
+  for (int i = 0; i < 4; ++i)
+    c.push_back({kAddress0 + i, ControlKind::kEdit, "", 220 + 34 * i, 106, 30, 12,
+                 ui::ES_CENTER | ui::ES_AUTOHSCROLL | ui::WS_BORDER | ui::WS_TABSTOP});
+  c.push_back({kWifiLamp, ControlKind::kFrame, "", 220, 126, 10, 10, ui::SS_BLACKFRAME});
+  c.push_back({kWifi, ControlKind::kButton, "WiFi", 234, 124, 40, 14, ui::WS_TABSTOP});
+  c.push_back({kWebUpdate, ControlKind::kButton, "Web Update", 280, 124, 60, 14, ui::WS_TABSTOP});
+  c.push_back({kSpLanguage, ControlKind::kButton, "Sp Language", 346, 124, 60, 14, ui::WS_TABSTOP, 0, ui::kHidden});
+  c.push_back({ui::IDOK, ControlKind::kButton, "OK", 300, 146, 60, 16, ui::WS_TABSTOP});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 366, 146, 60, 16, ui::WS_TABSTOP});
+  return c;
+}
+
+const ui::DialogTemplate& Template() {
+  static const std::vector<ui::ControlTemplate> controls = BuildControls();
+  static const ui::DialogTemplate t{kOptionDialogId,
+                                    "Option",
+                                    450,
+                                    170,
+                                    "MS UI Gothic",
+                                    9,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    controls};
+  return t;
+}
+
+std::string LastName(const std::string& folder) {
+  const std::size_t slash = folder.rfind('\\');
+  return slash == std::string::npos ? folder : folder.substr(slash + 1);
+}
+
+}  // namespace
+
+CZQOption::CZQOption(ui::Window parent, PaintFolderOf folder_of)
+    : Dialog(Template(), parent), folder_of_(std::move(folder_of)) {}
+
+void CZQOption::Show(int id, bool on) { GetDlgItem(id).ShowWindow(on ? ui::SW_SHOW : ui::SW_HIDE); }
+
+int CZQOption::DetectPaintLines() {
+  auto& d = core::OptionDraft;
+  std::fill(std::begin(d.availablePaintLines), std::end(d.availablePaintLines), 0);
+  int found = 0;
+  for (int line = 0; line < 4 && folder_of_; ++line) {
+    const std::optional<std::string> folder = folder_of_(2, line);
+    if (folder && std::filesystem::is_regular_file(platform::fs::HostPath(*folder + "\\A.pit")))
+      d.availablePaintLines[found++] = line + 1;
+  }
+  return found;
+}
+
+bool CZQOption::OnInitDialog() {
+  Dialog::OnInitDialog();
+  LoadOptionDraft();
+  const auto& d = core::OptionDraft;
+  for (int i = 0; i < 4; ++i) address_texts_[i] = Format("%d", d.addressOctets[i]);
+  const int edition = core::EditionCode;
+  if (OptionEdition(edition)) {
+    FillLists(edition);
+    const bool e2 = edition == 2, e5 = edition == 5, e13 = edition == 13, e8 = edition == 8 || edition == 10;
+    auto group = [&](std::initializer_list<int> ids, bool on) {
+      for (int id : ids) Show(id, on);
+    };
+    group({2348, kInstrument}, e8 ? Flag(8) : true);
+    group({2349, kInstrumentPort}, e13);
+    group({2725, kLanguage}, e8 ? Flag(11) : true);
+    group({2724, kPaintSystem}, e8 ? Flag(12) : true);
+    group({2383, kIndicator}, e2 || (e8 && Flag(5) && Flag(10)));
+    group({2354, kScale, 2355, kScalePort}, e5 || e13 || (e8 && Flag(10)));
+    group({2357, kDecimal}, e8 && Flag(14));
+    group({2356, 2350, 2351, 2352, 2353, kCostList0, kCostList0 + 1, kCostList0 + 2, kCostList0 + 3, kCostEdit0,
+           kCostEdit0 + 1, kCostEdit0 + 2, kCostEdit0 + 3, 2369, 2370, 2371, 2372},
+          e5 || (e8 && Flag(5)));
+    group({2358, kAddress0, kAddress0 + 1, kAddress0 + 2, kAddress0 + 3, kWifiLamp}, !e5);
+    group({kWifi}, e2 || e13 || (e8 && Flag(8)));
+    group({kWebUpdate}, e8 && Flag(16));
+    group({kSpLanguage}, false);
+  }
+  UpdateData(false);
+  return true;
+}
+
+void CZQOption::FillLists(int edition) {
+  const auto& d = core::OptionDraft;
+  auto fill = [&](int id, std::span<const Entry> entries, int current, int fallback) {
+    ui::ComboBox box = GetDlgItem<ui::ComboBox>(id);
+    int selected = fallback;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      box.AddString(entries[i].caption);
+      if (entries[i].value == current) selected = static_cast<int>(i);
+    }
+    box.SetCurSel(selected);
+  };
+  const auto instruments = Instruments(edition);
+  const bool unknown_last = edition == 8 || edition == 10;
+  fill(kInstrument, instruments, d.instrumentModel, unknown_last ? static_cast<int>(instruments.size()) - 1 : -1);
+  fill(kLanguage, Languages(edition), d.language, -1);
+  fill(kScale, Scales(edition), d.scaleModel, -1);
+  auto ports = [&](int id, int count, int current) {
+    ui::ComboBox box = GetDlgItem<ui::ComboBox>(id);
+    for (int p = 1; p <= count; ++p) box.AddString(Format("COM %d", p));
+    box.SetCurSel(current >= 0 && current < count ? current : -1);
+  };
+  if (edition == 5 || edition == 13) ports(kInstrumentPort, 40, d.instrumentPort);
+  if (edition != 2) ports(kScalePort, 30, d.scalePort);
+
+  ui::ComboBox paint = GetDlgItem<ui::ComboBox>(kPaintSystem);
+  auto paint_name = [&](int k, const char* fallback) {
+    const std::optional<std::string> folder = folder_of_ ? folder_of_(edition, k) : std::nullopt;
+    return folder ? LastName(*folder) : std::string(fallback);
+  };
+  if (edition == 2) {
+    const int found = DetectPaintLines();
+    for (int i = 0; i < found; ++i) {
+      const int line = d.availablePaintLines[i] - 1;
+      paint_entries_[i] = line;
+      paint.AddString(paint_name(line, ""));
+    }
+    if (found > 0) paint.SetCurSel(0);
+    for (int i = 0; i < found; ++i)
+      if (paint_entries_[i] == d.paintSystem) paint.SetCurSel(i);
+  } else {
+    std::vector<std::string> names;
+    if (edition == 5) names = {paint_name(0, "PAINT 1"), paint_name(1, "PAINT 2"), "TEST"};
+    if (edition == 8 || edition == 10) names = {"TL_DATA1", "TL_DATA2"};
+    if (edition == 13) names = {"1K", "2K", "TEMP", paint_name(3, "PAINT 4")};
+    for (const std::string& n : names) paint.AddString(n);
+    paint.SetCurSel(d.paintSystem >= 0 && d.paintSystem < static_cast<int>(names.size()) ? d.paintSystem : -1);
+  }
+
+  ui::ComboBox indicator = GetDlgItem<ui::ComboBox>(kIndicator);
+  if (edition == 2)
+    for (const char* s : {"Traffic Light", "Percentage Indicator", "Numerical Display"}) indicator.AddString(s);
+  if (edition == 8 || edition == 10)
+    for (const char* s : {"Hit Quality(%)", "DE* Graph"}) indicator.AddString(s);
+  indicator.SetCurSel(d.indicatorStyle);
+  if (edition == 8 || edition == 10) {
+    ui::ComboBox decimal = GetDlgItem<ui::ComboBox>(kDecimal);
+    decimal.AddString("0.1");
+    decimal.AddString("0.01");
+    decimal.SetCurSel(d.decimals);
+  }
+  for (int k = 0; k < 4; ++k) {
+    ui::ComboBox names = GetDlgItem<ui::ComboBox>(kCostList0 + k);
+    for (int n = 0; n < 100; ++n) names.AddString(core::ColorantName[k][n]);
+    names.SetCurSel(0);
+    cost_texts_[k] = Format("%9.2f", core::ColorantCost[k][0]);
+  }
+}
+
+void CZQOption::DoDataExchange(ui::DataExchange& dx) {
+  for (int k = 0; k < 4; ++k) ui::DDX_Text(dx, kCostEdit0 + k, cost_texts_[k]);
+  for (int i = 0; i < 4; ++i) ui::DDX_Text(dx, kAddress0 + i, address_texts_[i]);
+}
+
+void CZQOption::OnSelChange(int id) {
+  auto& d = core::OptionDraft;
+  const int edition = core::EditionCode;
+  const int sel = GetDlgItem<ui::ComboBox>(id).GetCurSel();
+  if (sel < 0) return;
+  if (id == kInstrument) {
+    const auto entries = Instruments(edition);
+    if (sel < static_cast<int>(entries.size())) d.instrumentModel = entries[sel].value;
+  } else if (id == kLanguage) {
+    const auto entries = Languages(edition);
+    if (sel < static_cast<int>(entries.size())) d.language = entries[sel].value;
+  } else if (id == kInstrumentPort) {
+    d.instrumentPort = sel;
+  } else if (id == kPaintSystem) {
+    d.paintSystem = edition == 2 ? d.availablePaintLines[std::min(sel, 3)] - 1 : sel;
+  } else if (id >= kCostList0 && id < kCostList0 + 4) {
+    const int k = id - kCostList0;
+    d.costPick[k] = sel;
+    cost_texts_[k] = Format("%9.2f", core::ColorantCost[k][std::min(sel, 99)]);
+    UpdateData(false);
+  } else if (id == kIndicator) {
+    if (edition == 2 || edition == 8 || edition == 10) d.indicatorStyle = sel;
+  } else if (id == kScale) {
+    const auto entries = Scales(edition);
+    if (sel < static_cast<int>(entries.size())) d.scaleModel = entries[sel].value;
+  } else if (id == kScalePort) {
+    d.scalePort = sel;
+  } else if (id == kDecimal) {
+    d.decimals = sel;
+  }
+}
+
+void CZQOption::OnKillFocus(int id) {
+  UpdateData(true);
+  if (id >= kCostEdit0 && id < kCostEdit0 + 4) {
+    const int k = id - kCostEdit0;
+    TakeColorantCost(k, cost_texts_[k], &cost_texts_[k]);
+  } else if (id >= kAddress0 && id < kAddress0 + 4) {
+    const int i = id - kAddress0;
+    if (!TakeAddressOctet(i, address_texts_[i])) address_texts_[i].clear();
+  }
+  UpdateData(false);
+}
+
+void CZQOption::PaintWifiLamp() {
+  const int on = core::OptionDraft.wifiOn;
+  if (on != 0 && on != 1) return;
+  ui::Window lamp = GetDlgItem(kWifiLamp);
+  ui::ClientDC dc(lamp);
+  dc.FillSolidRect(lamp.GetClientRect(), on == 1 ? gfx::RGB(0, 255, 0) : gfx::RGB(0, 0, 0));
+}
+
+void CZQOption::OnPaint() {
+  { ui::PaintDC dc(*this); }
+  PaintWifiLamp();
+}
+
+void CZQOption::OnWifi() {
+  auto& d = core::OptionDraft;
+  d.wifiOn = d.wifiOn == 0 ? 1 : 0;
+  PaintWifiLamp();
+}
+
+void CZQOption::OnWebUpdate() {
+  const unsigned error = platform::prompt::MB_OK | platform::prompt::MB_ICONERROR;
+  const std::string type = FindUpdatePaintType(core::DataFolder);
+  if (type.empty()) {
+    const std::string text = Format("Update failed. PaintType %s is not supported", core::DataFolder.c_str());
+    MessageBox(text, "_______________", error);
+    core::WriteUserOperationLog("%s", text.c_str());
+    return;
+  }
+  // The updater runs from where it is installed, with an argument vector.
+  const std::string updater = "C:\\Corvane\\TL_STD\\KVRUpdate.exe";
+  const std::filesystem::path program = platform::fs::HostPath(updater);
+  platform::process::StartOptions options;
+  options.working_dir = std::filesystem::temp_directory_path();
+  std::string why;
+  if (!platform::process::Process::Start(program, {"STD", "R", type, core::DataFolder}, options, &why)) {
+    const std::string text = Format("Update failed. %s cannot be started: %s", updater.c_str(), why.c_str());
+    MessageBox(text, "_______________", error);
+    core::WriteUserOperationLog("%s", text.c_str());
+  }
+}
+
+void CZQOption::OnOK() {
+  UpdateData(true);
+  CommitOptionDraft(core::EditionCode, folder_of_);
+  EndDialog(ui::IDOK);
+}
+
+const ui::MessageMap* CZQOption::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQOption>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&CZQOption::OnPaint),
+          M::CommandRange(ui::Notify::kSelChange, kInstrument, kDecimal, &CZQOption::OnSelChange),
+          M::CommandRange(ui::Notify::kKillFocus, kCostEdit0, kCostEdit0 + 3, &CZQOption::OnKillFocus),
+          M::CommandRange(ui::Notify::kKillFocus, kAddress0, kAddress0 + 3, &CZQOption::OnKillFocus),
+          M::Clicked(kWifi, &CZQOption::OnWifi),
+          M::Clicked(kWebUpdate, &CZQOption::OnWebUpdate),
+      });
+  return &map;
+}
+
+}  // namespace gui::conditions

@@ -1,0 +1,37 @@
+#pragma once
+// The rules both option dialogs share over core::OptionDraft: loading, the typed cost and
+// address values, the update paint type, and the one commit of OK.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace gui::conditions {
+
+// Every field OK commits, from the current values and the settings block.
+void LoadOptionDraft();
+
+// An address octet typed into field `index` (0..3): the leading number, taken when it lies in
+// 0..255; otherwise "Input IP ivalidate Numver" is said and false answered (the octet keeps
+// its pending value).
+bool TakeAddressOctet(int index, const std::string& text);
+
+// The cost per kilogram typed for the picked colorant of `category`, rounded through "%9.2f"
+// (what `shown` gets) and stored at once in the cost table.
+float TakeColorantCost(int category, const std::string& text, std::string* shown);
+
+// "2K", "BASE" or "HYDRO" when the data folder's last component is exactly one of them.
+std::string FindUpdatePaintType(const std::string& data_folder);
+
+// The data folder paint system k of an edition selects (installation data); none for an
+// edition or paint system without one.
+using PaintFolderOf = std::function<std::optional<std::string>(int edition, int paint_system)>;
+
+// OK of the option dialogs for `edition`: the start-up copy (language, paint system, indicator,
+// and the chosen paint system's folders; the costs in editions 5, 8, 10 and 13), then the
+// data-folder copy (instrument, ports, scale, decimals, address, Wi-Fi) with the instrument's
+// geometry reloaded. An instrument left as "Unknown Need Setting" (-1) has no geometry to
+// load: the measuring conditions stay as they are.
+void CommitOptionDraft(int edition, const PaintFolderOf& folder_of);
+
+}  // namespace gui::conditions

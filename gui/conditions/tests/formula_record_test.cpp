@@ -1,0 +1,204 @@
+// The formula record: the colour-design sheet built from a sample, its printed page, and the
+// dialog's edits, DB Save refusal and printing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/data/records/data_paths.h"
+#include "core/data/records/primary_buffers.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/colour_design_sheet.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "gui/common/tests/ui_test_support.h"
+#include "gui/conditions/colour_design_sheet.h"
+#include "gui/conditions/formula_record_dialog.h"
+#include "platform/gfx/canvas.h"
+#include "platform/testkit/driver.h"
+#include "platform/ui/print_dialog.h"
+
+namespace gui::conditions {
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace testkit = platform::testkit;
+using namespace formula_record;
+
+class FormulaRecordTest : public gui::testing::DriveRootTest {
+ protected:
+  void SetUp() override {
+    DriveRootTest::SetUp();
+    // The absorption reference file: colorant 3 carries a comment.
+    core::DataPathTable.clrefPath = (root_ / "clref.dat").string();
+    std::vector<char> refs(5 * core::kPrimaryReferenceSize, '\0');
+    std::strcpy(refs.data() + 3 * core::kPrimaryReferenceSize, "fast blue");
+    std::ofstream(core::DataPathTable.clrefPath, std::ios::binary).write(refs.data(), refs.size());
+    core::CurrentWork = 2;
+    core::CurrentHistoryStep = 1;
+    core::MeasureConditions.GeometryCount = 5;
+    core::CurrentInstrumentModel = 0;
+    std::strcpy(core::ColorantName[0][3], "Blue");
+    std::strcpy(core::ColorantName[0][1], "Black");
+    std::strcpy(core::ColorantName[1][2], "Alu Fine");
+    std::strcpy(core::ColorantName[3][4], "White");
+    core::HistoryRecord& h = core::HistoryTable[1];
+    h = core::HistoryRecord{};
+    std::fill(std::begin(h.Formula.Ids), std::end(h.Formula.Ids), -1);
+    std::fill(std::begin(h.ExtraIds), std::end(h.ExtraIds), std::int16_t{-1});
+    // A three-coat formula: absorption 1-4 and flop 1 in the first coat, the rest on top.
+    h.Formula.Ids[0] = 3, h.Formula.Amounts[0] = 4.0;
+    h.Formula.Ids[1] = 1, h.Formula.Amounts[1] = 0.000001;  // too small to print
+    h.Formula.Ids[4] = 3, h.Formula.Amounts[4] = 2.5;       // absorption 5: the top coat
+    h.Formula.Ids[core::kMetallicSlot0] = 2, h.Formula.Amounts[core::kMetallicSlot0] = 10.0;
+    h.Formula.Ids[core::kFlopSlot0] = 4, h.Formula.Amounts[core::kFlopSlot0] = 30.0;
+    core::WorkTable[2].CoatType = 4;
+  }
+  static std::vector<std::string> TextsOf(const gfx::Canvas& dc) {
+    std::vector<std::string> out;
+    for (const std::string& c : dc.Calls())
+      if (c.rfind("TextOut(", 0) == 0) out.push_back(c);
+    return out;
+  }
+  static bool Has(const std::vector<std::string>& calls, const std::string& prefix) {
+    return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+  }
+
+  testkit::Prompts prompts_;
+};
+
+TEST_F(FormulaRecordTest, TheSheetSortsByCoatClassAndColorant) {
+  BuildColourDesignSheet(CurrentSheetSample(), 4, 4);
+  const auto& s = core::ColourDesignSheet;
+  struct Entry {
+    int id, layer, cls;
+    float amount;
+  };
+  const Entry expected[] = {{1, 0, 0, 0.000001f}, {3, 0, 0, 4.0f}, {4, 0, 3, 30.0f}, {3, 1, 0, 2.5f}, {2, 1, 1, 10.0f}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(s.colorantId[i], expected[i].id) << i;
+    EXPECT_EQ(s.layer[i], expected[i].layer) << i;
+    EXPECT_EQ(s.colorantClass[i], expected[i].cls) << i;
+    EXPECT_FLOAT_EQ(s.amount[i], expected[i].amount) << i;
+  }
+  EXPECT_EQ(s.colorantId[5], -1);
+  EXPECT_STREQ(s.remark[1], "fast blue");
+  EXPECT_STREQ(s.remark[3], "fast blue");
+  EXPECT_EQ(s.twoLayer, 1);
+  EXPECT_FLOAT_EQ(s.classTotals[0][3], 30.0f);
+  EXPECT_FLOAT_EQ(s.classTotals[1][1], 10.0f);
+  EXPECT_STREQ(s.typeText, "3 COAT");
+  EXPECT_FLOAT_EQ(s.filmThickness[2], 20.0f);
+
+  // Double effect: two coats only when an entry lies in the second.
+  BuildColourDesignSheet(CurrentSheetSample(), 4, 108);
+  EXPECT_EQ(core::ColourDesignSheet.twoLayer, 1);
+  BuildColourDesignSheet(CurrentSheetSample(), 0, 108);
+  EXPECT_EQ(core::ColourDesignSheet.twoLayer, 0);
+}
+
+TEST_F(FormulaRecordTest, ThePageStartsWithItsTitleAndListsEachCoat) {
+  BuildColourDesignSheet(CurrentSheetSample(), 4, 4);
+  std::strcpy(core::ColourDesignSheet.colourCode, "M-501");
+  auto dc = gfx::Canvas::Recording({1000, 1000});
+  dc->SetMapMode(gfx::MM_TWIPS);
+  DrawColourDesignPage(*dc, gfx::Font{}, CurrentSheetSample(), "2026年12月28日");
+  const std::vector<std::string> texts = TextsOf(*dc);
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "TextOut(4400,-550,\"__________________\")");
+  EXPECT_EQ(texts[1], "TextOut(4400,-500,\"COLOR DESIGN INFO.\")");
+  EXPECT_TRUE(Has(texts, "TextOut(1000,-1500,\"Color CODE M-501\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(8500,-1500,\" 発行  2026年12月28日\")"));
+  // First coat from row 12: the tiny black is left out, so Blue is line 1; it still counts for
+  // the caption, which it already started for Blue's class. White starts the flop class.
+  EXPECT_TRUE(Has(texts, "TextOut(2500,-3600,\"01 : Blue"));
+  EXPECT_FALSE(Has(texts, "TextOut(1000,-3600,"));
+  EXPECT_TRUE(Has(texts, "TextOut(6750,-3600,\"  4.00(%)  fast blue\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(2500,-3900,\"02 : White"));
+  EXPECT_TRUE(Has(texts, "TextOut(1000,-3900,\"Flop,WHITE\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(6750,-4200,\" 34.00(%)\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(6750,-4500,\"---.--(%)\")"));
+  // The second coat numbers its lines from 1 again.
+  EXPECT_TRUE(Has(texts, "TextOut(1000,-5100,\"SECOND COAT\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(2500,-5700,\"01 : Blue"));
+  EXPECT_TRUE(Has(texts, "TextOut(2500,-6000,\"02 : Alu Fine"));
+  EXPECT_TRUE(Has(texts, "TextOut(1000,-7800,\"     BC2          2ST           20.0\")"));
+  EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+    return t.find("粒子情報") != std::string::npos;
+  })) << "particle information only for instruments 12 and 13";
+}
+
+TEST_F(FormulaRecordTest, TheFormulaPanelListsEachCoatWithItsTotals) {
+  BuildColourDesignSheet(CurrentSheetSample(), 4, 4);
+  auto dc = gfx::Canvas::Recording({1100, 700});
+  DrawFormulaPanel(*dc, {0, 0, 1100, 700}, CurrentSheetSample());
+  const std::vector<std::string> texts = TextsOf(*dc);
+  // Base coat from row 3: black (its caption), blue, white (a new caption), then the totals.
+  EXPECT_TRUE(Has(texts, "TextOut(10,60,\"ベースコート層：\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(10,86,\"ソリッド原色:\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(200,112,\"Blue                      4.000  fast blue\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(10,138,\"ＦＦ調整材:\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(200,294,\"      AUX                66.000\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(10,398,\"トップコート層：\")"));
+
+  // An empty sheet still shows its headings and an AUX of 100.
+  core::HistoryTable[1].Formula.Ids[0] = core::HistoryTable[1].Formula.Ids[1] = -1;
+  core::HistoryTable[1].Formula.Ids[4] = core::HistoryTable[1].Formula.Ids[core::kMetallicSlot0] = -1;
+  core::HistoryTable[1].Formula.Ids[core::kFlopSlot0] = -1;
+  BuildColourDesignSheet(CurrentSheetSample(), 0, 0);
+  dc->ClearCalls();
+  DrawFormulaPanel(*dc, {0, 0, 1100, 700}, CurrentSheetSample());
+  EXPECT_TRUE(Has(TextsOf(*dc), "TextOut(200,190,\"      AUX               100.000\")"));
+}
+
+TEST_F(FormulaRecordTest, TheDialogKeepsItsTextsAndThicknessesAndPrintsOnePage) {
+  const auto pdf = root_ / "sheet.pdf";
+  ui::PrintChoice choice;
+  choice.print_to_file = true;
+  choice.output_file = pdf.string();
+  prompts_.AnswerPrinter(choice);
+  CZQOptionMrt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.dialog().GetDlgItemText(kThicknessBc2Second), "20.0");
+    EXPECT_TRUE(d.Control(kThicknessBc2Second).IsWindowEnabled());
+    d.Type(kColourCode, "M-501");
+    d.Type(kThicknessBc2First, "23.456");
+    d.Focus(kColourName);
+    EXPECT_STREQ(core::ColourDesignSheet.colourCode, "M-501");
+    EXPECT_EQ(d.dialog().GetDlgItemText(kThicknessBc2First), "23.5");
+    EXPECT_FLOAT_EQ(static_cast<float>(core::HistoryTable[1].SideDoubles2[0]), 23.456f);  // as typed
+    d.Choose(kTypeCombo, 3);
+    EXPECT_STREQ(core::ColourDesignSheet.typeText, "CANDY");
+    EXPECT_TRUE(d.Screenshot("formula_record.png"));
+    d.Click(kPrint);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(gui::testing::PdfPages(pdf), 1);
+}
+
+TEST_F(FormulaRecordTest, DbSaveNeedsATrial) {
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  core::OutputTable[0] = core::OutputRecord{};
+  std::fill(std::begin(core::OutputTable[0].Formula.Ids), std::end(core::OutputTable[0].Formula.Ids), -1);
+  std::fill(std::begin(core::OutputTable[0].ExtraIds), std::end(core::OutputTable[0].ExtraIds), std::int16_t{-1});
+  core::WorkTable[2].CoatType = 0;
+  CZQOptionMrt dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_FALSE(d.Control(kThicknessBc2Second).IsWindowEnabled());  // one coat
+    d.Click(ui::IDOK);
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"DB Save function need later than C1 history position."});
+}
+
+}  // namespace
+}  // namespace gui::conditions

@@ -1,0 +1,198 @@
+// The option dialogs' shared rules: OK at once keeps every option, typed costs and addresses,
+// the update paint type and the instrument left unknown.
+
+#include "gui/conditions/option_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data/edition.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/state/option_draft.h"
+#include "core/data/tables/colorant_tables.h"
+#include "gui/common/tests/ui_test_support.h"
+#include "gui/conditions/option_dialog.h"
+#include "platform/fs/fs.h"
+#include "platform/testkit/driver.h"
+#include "platform/ui/controls.h"
+
+namespace gui::conditions {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace ui = platform::ui;
+
+class OptionRulesTest : public gui::testing::DriveRootTest {
+ protected:
+  void SetUp() override {
+    DriveRootTest::SetUp();
+    core::DataFolder = "C:\\Corvane\\RiVodi";
+    core::PrimaryDataFolder = core::DataFolder;
+    core::BuildDataPaths();
+    std::filesystem::create_directories(platform::fs::HostPath(core::DataFolder + "\\WorkData"));
+    core::SettingsRecord& b = core::SettingsBlock;
+    b.InstrumentModelSetting = 19;
+    b.InstrumentPortSetting = 3;
+    b.ScalePortSetting = 4;
+    b.InstrumentIpAddress[0] = 192, b.InstrumentIpAddress[1] = 168, b.InstrumentIpAddress[3] = 7;
+    b.InstrumentLinkSetting = 1;
+    b.LanguageSetting = 6;
+    b.PaintSystemSetting = 1;
+    b.IndicatorSetting = 2;
+    b.ScaleModelSetting = 101;
+    b.WeightDecimalsSetting = 1;
+    std::strcpy(b.DataFolderSetting, "C:\\Corvane\\RiVodi");
+    // The writes store the live values into the block first.
+    core::CurrentInstrumentModel = 19;
+    core::CurrentScaleModel = 101;
+    core::CurrentLanguage = 6;
+    core::CurrentIndicator = 2;
+    core::CurrentWeightDecimals = 1;
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(SettingsFile(), std::string(core::kSettingsBlockSize, '\0')));
+    ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteData), 0);
+    ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadData), 0);
+    ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadSystem), 0);
+    core::CurrentPaintSystem = 1;
+  }
+  static std::string SettingsFile() { return core::DataFolder + "\\WorkData\\OCdata.dat"; }
+  static std::vector<std::uint8_t> Saved() {
+    return platform::fs::ReadWholeFile(SettingsFile()).value_or(std::vector<std::uint8_t>{});
+  }
+  testkit::Prompts prompts_;
+};
+
+TEST_F(OptionRulesTest, OkAtOnceKeepsEveryOptionInEveryEdition) {
+  // The instrument's geometry is loaded again by every OK: once it is, the file holds still.
+  LoadOptionDraft();
+  CommitOptionDraft(17, nullptr);
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadData), 0);
+  const core::SettingsRecord& b = core::SettingsBlock;
+  EXPECT_EQ(b.InstrumentModelSetting, 19);
+  EXPECT_EQ(b.InstrumentPortSetting, 3);
+  EXPECT_EQ(b.ScalePortSetting, 4);
+  EXPECT_EQ(b.InstrumentIpAddress[0], 192);
+  EXPECT_EQ(b.InstrumentLinkSetting, 1);
+  EXPECT_EQ(b.LanguageSetting, 6);
+  EXPECT_EQ(b.ScaleModelSetting, 101);
+  EXPECT_EQ(b.WeightDecimalsSetting, 1);
+  const auto before = Saved();
+  for (int edition : {2, 5, 8, 10, 13, 17}) {
+    LoadOptionDraft();
+    CommitOptionDraft(edition, nullptr);
+    EXPECT_EQ(Saved(), before) << edition;
+    EXPECT_EQ(core::CurrentInstrumentModel, 19);
+    EXPECT_EQ(core::CurrentLanguage, 6);
+    EXPECT_EQ(core::CurrentPaintSystem, 1);
+  }
+}
+
+TEST_F(OptionRulesTest, ThePendingValuesReachTheirCopiesAndTheChosenFolder) {
+  LoadOptionDraft();
+  core::OptionDraft.language = 9;
+  core::OptionDraft.paintSystem = 2;
+  core::OptionDraft.scalePort = 11;
+  core::OptionDraft.wifiOn = 0;
+  CommitOptionDraft(13, [](int edition, int k) -> std::optional<std::string> {
+    if (edition == 13 && k == 2) return std::string("C:\\TEMP");
+    return std::nullopt;
+  });
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadData), 0);
+  EXPECT_EQ(core::SettingsBlock.ScalePortSetting, 11);
+  EXPECT_EQ(core::SettingsBlock.InstrumentLinkSetting, 0);
+  EXPECT_EQ(core::SettingsBlock.LanguageSetting, 9);
+  EXPECT_STREQ(core::SettingsBlock.DataFolderSetting, "C:\\TEMP");
+  EXPECT_STREQ(core::SettingsBlock.PrimaryDataFolderSetting, "C:\\TEMP");
+  EXPECT_EQ(core::DataFolder, "C:\\Corvane\\RiVodi") << "the folder changes when the window starts again";
+}
+
+TEST_F(OptionRulesTest, AnUnknownInstrumentLeavesTheMeasuringConditions) {
+  LoadOptionDraft();
+  core::OptionDraft.instrumentModel = -1;
+  core::MeasureConditions.GeometryCount = 7;
+  CommitOptionDraft(8, nullptr);
+  EXPECT_EQ(core::CurrentInstrumentModel, -1);
+  EXPECT_EQ(core::MeasureConditions.GeometryCount, 7);
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadData), 0);
+  EXPECT_EQ(core::SettingsBlock.InstrumentModelSetting, -1);
+}
+
+TEST_F(OptionRulesTest, TypedCostsAndAddressesAreCheckedAndRounded) {
+  LoadOptionDraft();
+  core::OptionDraft.costPick[1] = 7;
+  std::string shown;
+  EXPECT_FLOAT_EQ(TakeColorantCost(1, "12.345", &shown), 12.35f);
+  EXPECT_EQ(shown, "    12.35");
+  EXPECT_FLOAT_EQ(core::ColorantCost[1][7], 12.35f);
+  EXPECT_EQ(TakeColorantCost(1, "abc", &shown), 0.0f);
+  EXPECT_EQ(core::ColorantCost[1][7], 0.0f);
+
+  EXPECT_TRUE(TakeAddressOctet(2, "12abc"));
+  EXPECT_EQ(core::OptionDraft.addressOctets[2], 12);
+  EXPECT_FALSE(TakeAddressOctet(2, "256"));
+  EXPECT_FALSE(TakeAddressOctet(2, "-1"));
+  EXPECT_EQ(core::OptionDraft.addressOctets[2], 12);
+  EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Input IP ivalidate Numver", "Input IP ivalidate Numver"}));
+}
+
+TEST_F(OptionRulesTest, TheDialogOfEdition8EditsTheDraftAndCommitsOnOk) {
+  core::EditionCode = 8;
+  core::EditionVariant = 0;
+  std::strcpy(core::ColorantName[0][0], "Blue Toner");
+  CZQOption dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Get<ui::ComboBox>(option::kInstrument).GetCurSel(), 0);  // model 19
+    EXPECT_EQ(d.dialog().GetDlgItemText(option::kAddress0), "192");
+    EXPECT_FALSE(d.Control(option::kInstrumentPort).IsWindowVisible());
+    EXPECT_TRUE(d.Control(option::kWebUpdate).IsWindowVisible());
+    d.Choose(option::kInstrument, 3);  // "Unknown Need Setting"
+    d.Type(option::kCostEdit0, "12.345");
+    d.Type(option::kAddress0 + 1, "300");
+    d.Focus(option::kAddress0 + 2);
+    EXPECT_EQ(d.dialog().GetDlgItemText(option::kCostEdit0), "    12.35");
+    EXPECT_EQ(d.dialog().GetDlgItemText(option::kAddress0 + 1), "");
+    d.Click(option::kWifi);
+    EXPECT_TRUE(d.Screenshot("option_edition8.png"));
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadData), 0);
+  EXPECT_EQ(core::SettingsBlock.InstrumentModelSetting, -1);
+  EXPECT_EQ(core::SettingsBlock.InstrumentLinkSetting, 0);
+  EXPECT_EQ(core::SettingsBlock.InstrumentIpAddress[1], 168);
+  EXPECT_FLOAT_EQ(core::ColorantCost[0][0], 12.35f);
+  ASSERT_FALSE(prompts_.Texts().empty());
+  EXPECT_EQ(prompts_.Texts().front(), "Input IP ivalidate Numver");  // then the missing cost files say so
+}
+
+TEST_F(OptionRulesTest, Edition2WithoutPaintLinesKeepsThePaintSystem) {
+  core::EditionCode = 2;
+  CZQOption dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Get<ui::ComboBox>(option::kPaintSystem).GetCount(), 0);
+    EXPECT_FALSE(d.Control(option::kCostEdit0).IsWindowVisible());
+    EXPECT_TRUE(d.Screenshot("option_edition2.png"));
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(core::CurrentPaintSystem, 1);
+  EXPECT_STREQ(core::SettingsBlock.DataFolderSetting, "C:\\Corvane\\RiVodi");
+}
+
+TEST(OptionUpdatePaintType, IsTheDataFoldersExactLastName) {
+  struct Case {
+    const char *folder, *type;
+  };
+  for (const Case& c : {Case{"C:\\Corvane\\HYDRO", "HYDRO"}, Case{"C:\\Corvane\\hydro", ""},
+                        Case{"C:\\Corvane\\2K\\", ""}, Case{"BASE", "BASE"}, Case{"C:\\Corvane\\2K", "2K"}})
+    EXPECT_EQ(FindUpdatePaintType(c.folder), c.type) << c.folder;
+}
+
+}  // namespace
+}  // namespace gui::conditions
