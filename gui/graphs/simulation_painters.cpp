@@ -37,8 +37,10 @@ void Line(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
   dc.LineTo(x1, y1);
 }
 
+// Texts stand on black: a solid fill leaves its colour as the text background.
 void Text(gfx::Canvas& dc, int x, int y, const std::string& text, gfx::Color colour) {
   dc.SetTextColor(colour);
+  if (dc.GetBkMode() == gfx::OPAQUE) dc.SetBkColor(kBlack);
   dc.TextOut(x, y, text);
 }
 
