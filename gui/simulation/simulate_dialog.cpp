@@ -20,7 +20,7 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr int kControlCount = 100;
+constexpr int kControlCount = 117;
 constexpr std::uint32_t kEditStyle = ui::ES_RIGHT | ui::ES_AUTOHSCROLL | ui::WS_BORDER | ui::WS_TABSTOP;
 
 // Amount rows 15 units apart from y 2; the coat rows below the class totals.
@@ -28,6 +28,45 @@ constexpr int RowY(int row) {
   constexpr int kCoatRowY[5] = {287, 301, 315, 329, 344};
   return row < kCmaRow ? 2 + 15 * row : kCoatRowY[row - kCmaRow];
 }
+
+// The lamps beside their buttons, in the order they are filled, with the state that
+// lights each.
+struct Lamp {
+  int id;
+  int x, y, cx, cy;
+  bool (*lit)(const core::ManualSimulationState&);
+  gfx::Color on;
+  bool origin;  // one of the three formula-origin lamps: dim while the formula is edited by hand
+};
+constexpr gfx::Color kYellow = gfx::RGB(255, 255, 0);
+constexpr Lamp kLamps[] = {
+    {1041, 691, 2, 5, 21, [](const core::ManualSimulationState& s) { return s.BackgroundMode == 0; }, kYellow, false},
+    {1042, 691, 24, 5, 21, [](const core::ManualSimulationState& s) { return s.BackgroundMode == 1; }, kYellow, false},
+    {1044, 691, 46, 5, 21, [](const core::ManualSimulationState& s) { return s.BackgroundMode == 2; }, kYellow, false},
+    {1048, 691, 68, 5, 21, [](const core::ManualSimulationState& s) { return s.BackgroundMode == 3; }, kYellow, false},
+    {1050, 691, 178, 5, 21, [](const core::ManualSimulationState& s) { return s.AmountMode == 0; }, kYellow, false},
+    {1054, 691, 200, 5, 21, [](const core::ManualSimulationState& s) { return s.AmountMode == 1; }, kYellow, false},
+    {1055, 691, 222, 5, 21, [](const core::ManualSimulationState& s) { return s.AddOnly == 1; }, kYellow, false},
+    {1069, 691, 244, 5, 21, [](const core::ManualSimulationState& s) { return s.RelativeFlag == 1; }, kYellow, false},
+    {1061, 691, 266, 5, 21, [](const core::ManualSimulationState& s) { return s.FormulaOrigin == 1; },
+     gfx::RGB(0, 220, 0), true},
+    {1062, 691, 288, 5, 21, [](const core::ManualSimulationState& s) { return s.FormulaOrigin == 2; },
+     gfx::RGB(0, 220, 0), true},
+    {1063, 691, 310, 5, 21, [](const core::ManualSimulationState& s) { return s.FormulaOrigin == 3; },
+     gfx::RGB(0, 220, 0), true},
+    {1817, 691, 332, 5, 21, [](const core::ManualSimulationState& s) { return s.ShownCoat == 0; },
+     gfx::RGB(0, 200, 200), false},
+    {1819, 691, 353, 5, 21, [](const core::ManualSimulationState& s) { return s.ShownCoat == 1; },
+     gfx::RGB(0, 200, 200), false},
+    {1075, 691, 375, 5, 21, [](const core::ManualSimulationState& s) { return s.ImageGraphOn == 1; },
+     gfx::RGB(50, 255, 50), false},
+    {1076, 3, 502, 12, 11, [](const core::ManualSimulationState& s) { return s.GraphMode == 0; }, gfx::RGB(200, 200, 0),
+     false},
+    {1077, 68, 502, 12, 11, [](const core::ManualSimulationState& s) { return s.GraphMode == 1; },
+     gfx::RGB(200, 200, 0), false},
+    {1078, 133, 502, 12, 11, [](const core::ManualSimulationState& s) { return s.GraphMode == 2; },
+     gfx::RGB(200, 200, 0), false},
+};
 
 constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
   std::array<ui::ControlTemplate, kControlCount> c{};
@@ -81,6 +120,7 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
       {ui::IDCANCEL, "Return", 688, 489, 78, 21},
   };
   for (const Button& b : kButtons) c[n++] = {b.id, ControlKind::kButton, b.text, b.x, b.y, b.cx, b.cy, ui::WS_TABSTOP};
+  for (const Lamp& lamp : kLamps) c[n++] = {lamp.id, ControlKind::kFrame, "", lamp.x, lamp.y, lamp.cx, lamp.cy};
   c[n++] = {2129, ControlKind::kScrollBar, "", 691, 412, 10, 29, ui::SBS_VERT};
   c[n++] = {2215, ControlKind::kScrollBar, "", 706, 412, 10, 29, ui::SBS_VERT};
   c[n++] = {ui::IDOK, ControlKind::kDefButton, "", 691, 112, 6, 21, 0, 0, ui::kHidden};
@@ -157,6 +197,8 @@ bool CZQSimulate::OnInitDialog() {
   const OpenState open = core_.Initialise();
   GetDlgItem(kLowerCoat).EnableWindow(open.coat_buttons_enabled);
   GetDlgItem(kUpperCoat).EnableWindow(open.coat_buttons_enabled);
+  GetDlgItem(1817).EnableWindow(open.coat_lamps_enabled);
+  GetDlgItem(1819).EnableWindow(open.coat_lamps_enabled);
   GetDlgItem(kMinimumDe).EnableWindow(open.minimum_de_enabled);
   GetDlgItem(kAddOnly).EnableWindow(open.add_only_enabled);
   Refresh(kRepaintTexts);
@@ -175,8 +217,20 @@ void CZQSimulate::Refresh(unsigned repaint) {
   if (repaint & kRepaintGraph) PaintPanel(kGraphFrame);
   if (repaint & kRepaintColumn) PaintPanel(kColumnFrame);
   if (repaint & kRepaintFormula) PaintPanel(kFormulaFrame);
+  if (repaint & kRepaintLamps) DrawIndicatorLamps();
   if (repaint & kRepaintImage) PaintPanel(kImageFrame);
   if (repaint & kRepaintBands) PaintPanel(kBandFrame);
+}
+
+void CZQSimulate::DrawIndicatorLamps() {
+  const core::ManualSimulationState& s = core_.state();
+  for (const Lamp& lamp : kLamps) {
+    ui::Window control = GetDlgItem(lamp.id);
+    auto dc = control.GetDC();
+    if (!dc) continue;
+    const gfx::Color idle = lamp.origin && s.FormulaOrigin == 0 ? gfx::RGB(50, 150, 130) : gfx::RGB(0, 0, 0);
+    dc->FillSolidRect(control.GetClientRect(), lamp.lit(s) ? lamp.on : idle);
+  }
 }
 
 void CZQSimulate::PaintPanel(int id) {

@@ -66,6 +66,7 @@ class CZQSimulate : public platform::ui::Dialog {
   // The panels and texts a change named, then the bars from the core.
   void Refresh(unsigned repaint);
   void PaintPanel(int id);
+  void DrawIndicatorLamps();
 
   ManualSimulationCore core_;
   std::array<std::string, kAmountRows> texts_;

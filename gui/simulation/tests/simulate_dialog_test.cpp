@@ -70,8 +70,13 @@ TEST_F(SimulateDialogTest, TypedAmountMovesItsBarAndOkStoresTheTrial) {
     EXPECT_EQ(d.Text(1001), " 10.000");
     EXPECT_FALSE(d.Enabled(sim::kAddOnly));
     EXPECT_FALSE(d.Enabled(sim::kMinimumDe));
+    // Loaded: the RESET lamp green, the other origins black; percent mode lit.
+    EXPECT_EQ(d.Pixel(1061, 2, 2), platform::gfx::RGB(0, 220, 0));
+    EXPECT_EQ(d.Pixel(1062, 2, 2), platform::gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(1050, 2, 2), platform::gfx::RGB(255, 255, 0));
     d.Type(1001, "25");
     d.Leave(1001);
+    for (int lamp : {1061, 1062, 1063}) EXPECT_EQ(d.Pixel(lamp, 2, 2), platform::gfx::RGB(50, 150, 130)) << lamp;
     EXPECT_EQ(d.Get<ui::ScrollBar>(1000).GetScrollPos(), 5000);
     EXPECT_EQ(d.Text(1030), " 65.000");
     d.Enter();  // the hidden default button does nothing
@@ -105,7 +110,11 @@ TEST_F(SimulateDialogTest, ThreeCoatInQuantitiesWithTheUpperCoatShown) {
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_TRUE(d.Enabled(sim::kUpperCoat));
     EXPECT_EQ(d.Text(1005), " 20.000") << "row 5 shows the lower flop slot's 5 % of 400";
+    EXPECT_EQ(d.Pixel(1054, 2, 2), platform::gfx::RGB(255, 255, 0));
+    EXPECT_EQ(d.Pixel(1055, 2, 2), platform::gfx::RGB(255, 255, 0));
+    EXPECT_EQ(d.Pixel(1050, 2, 2), platform::gfx::RGB(0, 0, 0));
     d.Click(sim::kUpperCoat);
+    EXPECT_EQ(d.Pixel(1819, 2, 2), platform::gfx::RGB(0, 200, 200));
     EXPECT_EQ(d.Text(1030), "120.000") << "the upper coat's absorption";
     EXPECT_TRUE(d.Screenshot("simulation_three_coat.png"));
     d.Click(sim::kImageGraph);
