@@ -12,11 +12,17 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/flop_control_factor.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/models/slot_models.h"
+#include "engine/optics/models/three_coat_model.h"
 #include "engine/optimise/correction_entry.h"
 #include "engine/recipe/amount_conversion.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/slot_ordering.h"
+#include "engine/texture/image_band_prediction.h"
+#include "engine/texture/texture_prediction.h"
 
 namespace gui::simulation {
 namespace {
@@ -68,20 +74,95 @@ double TrialBaseBatch(core::HistoryRecord& h, bool two_layers, int coat) {
   return two_layers && coat == 0 ? engine::BaseWeightBeforeAdding(h) : engine::WeightBeforeAdding(h);
 }
 
+// The prediction of the edited formula over the three substrates: thickness against the
+// work's scales the amounts; the three-coat build shows its upper coat alone over white and
+// black; the lower coat alone is kept for the layered builds.
 void DefaultPredict(core::ManualSimulationState& s, int coat_type) {
-  core::GroupedFormula grouped{};
-  core::SlotFormula slots{};
-  for (int i = 0; i < core::kGroupedSlots; ++i) {
-    grouped.Ids[i] = s.SlotIds[i];
-    grouped.Amounts[i] = s.SlotPercent[i];
-    slots.Ids[i] = s.SlotFormulaIds[i];
-    slots.Layers[i] = s.SlotFormulaLayer[i];
-    slots.Classes[i] = s.SlotFormulaClass[i];
-    slots.Amounts[i] = s.SlotFormulaPercent[i];
+  core::WorkRecord& work = Work();
+  float factor[2];
+  for (int c = 0; c < 2; ++c) {
+    const float own = work.JobFloats5240[c];
+    factor[c] = s.CoatThickness[c] / (own != 0.0f ? own : 20.0f);
   }
-  engine::SimulateStoredFormulaReflectance(coat_type, grouped, slots, s.PredictedOnMeasured, s.MeasuredSubstrate);
-  engine::SimulateStoredFormulaReflectance(coat_type, grouped, slots, s.PredictedOnWhite, s.SubstrateA);
-  engine::SimulateStoredFormulaReflectance(coat_type, grouped, slots, s.PredictedOnBlack, s.SubstrateB);
+  const core::AngleSpectra* substrates[3] = {&s.MeasuredSubstrate, &s.SubstrateA, &s.SubstrateB};
+  core::AngleSpectra* outputs[3] = {&s.PredictedOnMeasured, &s.PredictedOnWhite, &s.PredictedOnBlack};
+  const bool image_data = work.ImageStats.Rows[0][0][0] != 0.0f;
+  auto store_bands = [&](int k, const engine::ImageBandValues& bands) {
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < core::kImageBandCount; ++b) s.PredictedImageBands[k][a][b] = bands[a][b];
+  };
+
+  if (IsGroupedForm(coat_type)) {
+    core::GroupedFormula scaled{}, upper{}, lower{};
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      const int coat = std::max(core::GroupedSlotLayer(coat_type, i), 0);
+      scaled.Ids[i] = upper.Ids[i] = lower.Ids[i] = s.SlotIds[i];
+      scaled.Amounts[i] = s.SlotPercent[i] * factor[coat];
+      upper.Amounts[i] = coat == 1 ? scaled.Amounts[i] : 0.0;
+      lower.Amounts[i] = coat == 0 ? scaled.Amounts[i] : 0.0;
+    }
+    const engine::GroupedFormula all = engine::GroupsOf(scaled), top = engine::GroupsOf(upper),
+                                 base = engine::GroupsOf(lower);
+    if (core::IsThreeCoat(coat_type)) {
+      engine::SimulateThreeCoatReflectance(all, s.PredictedOnMeasured, s.MeasuredSubstrate, 0);
+      engine::SimulateThreeCoatReflectance(top, s.PredictedOnWhite, s.SubstrateA, 1);
+      engine::SimulateThreeCoatReflectance(top, s.PredictedOnBlack, s.SubstrateB, 1);
+      engine::SimulateThreeCoatReflectance(base, s.PredictedLayerSpectra, s.MeasuredSubstrate, 2);
+    } else if (core::IsCandy(coat_type)) {
+      for (int k = 0; k < 3; ++k) engine::SimulateCandyReflectance(all, *outputs[k], *substrates[k]);
+      engine::SimulateCandyReflectance(base, s.PredictedLayerSpectra, s.MeasuredSubstrate);
+    } else {
+      for (int k = 0; k < 3; ++k) engine::SimulateReflectanceByCoatType(all, *outputs[k], *substrates[k], coat_type);
+    }
+    for (int k = 0; k < 3; ++k) {
+      if (image_data) {
+        engine::ImageBandValues bands{};
+        const bool three = core::IsThreeCoat(coat_type);
+        const double* curve = three && k == 0 ? s.PredictedLayerSpectra[2].data() : (*substrates[k])[2].data();
+        engine::PredictImageBands(three ? top : all, bands, curve);
+        store_bands(k, bands);
+      }
+      engine::PredictTexture(all, s.PredictedTexture[k], (*substrates[k])[2].data());
+    }
+    if (coat_type <= 5) {
+      const core::HistoryRecord* trial = TrialRecord(Trial());
+      const core::OutputRecord* output = OutputRecordOf(core::CurrentOutput);
+      s.PredictedGloss[0] = trial ? trial->ImageValues[0] : output ? output->ImageValues[0] : 0.0f;
+    } else if (work.ImageValues[0] != 0.0f) {
+      s.PredictedGloss[0] = static_cast<float>(engine::FlopControlFactor(all));
+    }
+    return;
+  }
+  if (!IsSlotForm(coat_type)) return;
+  double scaled[core::kSlotCount], lower[core::kSlotCount];
+  for (int i = 0; i < core::kSlotCount; ++i) {
+    const int layer = s.SlotFormulaLayer[i] == 1 ? 1 : 0;
+    scaled[i] = s.SlotFormulaPercent[i] * factor[layer];
+    lower[i] = layer == 0 ? scaled[i] : 0.0;
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (coat_type == 109)
+      engine::SimulateSlotsReflectanceThreeCoat(s.SlotFormulaIds, scaled, s.SlotFormulaLayer, s.SlotFormulaClass,
+                                                *outputs[k], *substrates[k]);
+    else
+      engine::SimulateSlotsReflectance(s.SlotFormulaIds, scaled, s.SlotFormulaLayer, s.SlotFormulaClass, *outputs[k],
+                                       *substrates[k]);
+  }
+  engine::SimulateSlotsReflectance(s.SlotFormulaIds, lower, s.SlotFormulaLayer, s.SlotFormulaClass,
+                                   s.PredictedLayerSpectra, s.MeasuredSubstrate);
+  for (int k = 0; k < 3; ++k) {
+    if (image_data) {
+      engine::ImageBandValues bands{};
+      engine::PredictImageBandsSlots(s.SlotFormulaIds, s.SlotFormulaPercent, s.SlotFormulaLayer, s.SlotFormulaClass,
+                                     bands, (*substrates[k])[2].data());
+      store_bands(k, bands);
+    }
+    engine::PredictTextureSlots(s.SlotFormulaIds, s.SlotFormulaPercent, s.SlotFormulaLayer, s.SlotFormulaClass,
+                                s.PredictedTexture[k], (*substrates[k])[2].data());
+  }
+  if (work.ImageValues[0] != 0.0f)
+    s.PredictedGloss[0] = static_cast<float>(engine::FlopControlFactorOfSlots(s.SlotFormulaIds, s.SlotFormulaPercent,
+                                                                              s.SlotFormulaLayer, s.SlotFormulaClass));
 }
 
 int DefaultOptimise(const std::int32_t* ids[4], double* percent[4], const int counts[4], double& total) {

@@ -8,7 +8,14 @@
 #include <vector>
 
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/models/three_coat_model.h"
+#include "engine/optics/synthetic_colorants.h"
+#include "engine/optics/tests/base_data_fixture.h"
 #include "engine/recipe/job_fields.h"
 
 namespace gui::simulation {
@@ -417,6 +424,63 @@ TEST_F(LayeredSimulationTest, MinimumDeNeedsAGroupedTypeAPreviousTrialAndAWritte
   EXPECT_EQ(sim.MinimumDe(), MinimumDeOutcome::kWeightsWrong);
   EXPECT_EQ(messages_.back(), "Weight Setting is Wrong!");
   EXPECT_EQ(s().MinimumDeComputed, 0);
+}
+
+}  // namespace
+}  // namespace gui::simulation
+
+namespace gui::simulation {
+namespace {
+
+// The prediction through the optics engine on a small synthetic colorant set.
+class SimulationPredictionTest : public SimulationCoreTest {
+ protected:
+  static void SetUpTestSuite() {
+    engine::synthetic::SetFiveAngleInstrument();
+    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(2));
+    engine::CalculateBaseData();
+  }
+  static void TearDownTestSuite() {
+    engine::testing::ClearPrimaryAndConstants();
+    core::MeasureConditions = core::MeasureConditionsRecord{};
+  }
+  void SetUp() override {
+    SimulationCoreTest::SetUp();
+    core::MeasureConditions.GeometryCount = 5;
+  }
+  static core::AngleSpectra Predict(const core::GroupedFormula& f, int coat_type, const core::AngleSpectra& under,
+                                    int variant = -1) {
+    core::AngleSpectra out{};
+    if (variant < 0)
+      engine::SimulateReflectanceByCoatType(engine::GroupsOf(f), out, under, coat_type);
+    else
+      engine::SimulateThreeCoatReflectance(engine::GroupsOf(f), out, under, variant);
+    return out;
+  }
+};
+
+TEST_F(SimulationPredictionTest, ThicknessScalesEachCoatAndTheThreeCoatShowsItsTopOverWhiteAndBlack) {
+  Put(0, 0, 0, 3.0);
+  Put(0, 6, 0, 2.0);
+  work().JobFloats5240[0] = 20.0f;
+  ManualSimulationCore sim;
+  sim.Initialise();
+  sim.EnterAmount(kThicknessRow, "40");
+  core::GroupedFormula doubled = trial(0).Formula;
+  doubled.Amounts[0] = 6.0;
+  doubled.Amounts[6] = 4.0;
+  EXPECT_EQ(s().PredictedOnMeasured, Predict(doubled, 0, s().MeasuredSubstrate));
+  EXPECT_NE(s().PredictedOnMeasured, core::AngleSpectra{});
+
+  work().CoatType = 4;
+  Put(0, 4, 1, 4.0);  // upper absorption
+  ManualSimulationCore three;
+  three.Initialise();
+  core::GroupedFormula upper = trial(0).Formula, lower = trial(0).Formula;
+  for (int i = 0; i < 15; ++i) (core::GroupedSlotLayer(4, i) == 1 ? lower : upper).Amounts[i] = 0.0;
+  EXPECT_EQ(s().PredictedOnMeasured, Predict(trial(0).Formula, 4, s().MeasuredSubstrate, 0));
+  EXPECT_EQ(s().PredictedOnWhite, Predict(upper, 4, s().SubstrateA, 1));
+  EXPECT_EQ(s().PredictedLayerSpectra, Predict(lower, 4, s().MeasuredSubstrate, 2));
 }
 
 }  // namespace
