@@ -12,6 +12,7 @@
 #include "core/data/state/simulation_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
+#include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
 #include "gui/graphs/simulation_painters.h"
@@ -53,9 +54,15 @@ struct Panels {
   gfx::Image gauge = gfx::Image::Create(300, 230);
   void Paint(const core::ManualSimulationState& s) {
     gfx::Canvas g(graph), b(gauge);
-    gui::graphs::SpectralGraphInput in{&core::WorkTable[0].TargetSpectra, &core::HistoryTable[0].TrialSpectra,
-                                       &s.PredictedOnMeasured, nullptr, 5, 31, 0,
-                                       core::MeasureConditions.AspecularAngles, 0};
+    gui::graphs::SpectralGraphInput in{&core::WorkTable[0].TargetSpectra,
+                                       &core::HistoryTable[0].TrialSpectra,
+                                       &s.PredictedOnMeasured,
+                                       nullptr,
+                                       5,
+                                       31,
+                                       0,
+                                       core::MeasureConditions.AspecularAngles,
+                                       0};
     gui::graphs::PaintSpectralGraph(g, {300, 760}, in);
     gui::graphs::BatchGaugeValues v;
     v.quantity_mode = s.AmountMode == 1;
@@ -72,7 +79,7 @@ void BM_OnePrediction(benchmark::State& state) {
   core::AngleSpectra result{};
   const core::AngleSpectra substrate{};
   for (auto _ : state) {
-    engine::SimulateReflectanceByCoatType(core::HistoryTable[0].Formula, result, substrate, 0);
+    engine::SimulateReflectanceByCoatType(engine::GroupsOf(core::HistoryTable[0].Formula), result, substrate, 0);
     benchmark::DoNotOptimize(result);
   }
   state.SetItemsProcessed(state.iterations());

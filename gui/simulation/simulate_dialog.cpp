@@ -208,6 +208,11 @@ bool CZQSimulate::OnInitDialog() {
 
 void CZQSimulate::OnOK() {}
 
+void CZQSimulate::OnCancel() {
+  core_.Leave();
+  Dialog::OnCancel();
+}
+
 void CZQSimulate::Refresh(unsigned repaint) {
   for (int row = 0; row < kAmountRows; ++row) GetDlgItem<ui::ScrollBar>(kRowBar[row]).SetScrollPos(core_.bar(row));
   if (repaint & kRepaintTexts) {

@@ -39,6 +39,7 @@ class CZQSimulate : public platform::ui::Dialog {
   bool OnInitDialog() override;
   void DoDataExchange(platform::ui::DataExchange& dx) override;
   void OnOK() override;  // the hidden default button: Enter does nothing
+  void OnCancel() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
 
   void OnPaint();

@@ -1450,6 +1450,17 @@ StoreOutcome ManualSimulationCore::Store() {
   return StoreOutcome::kStored;
 }
 
+void ManualSimulationCore::Leave() {
+  core::HistoryRecord* trial = TrialRecord(Trial());
+  if (!trial || !Quantity()) return;
+  if (TwoLayers()) {
+    engine::BaseFinalWeight(*trial) = s_.StartBatchWeight[0];
+    engine::FinalWeight(*trial) = s_.StartBatchWeight[1];
+  } else {
+    engine::FinalWeight(*trial) = s_.StartBatchWeight[0];
+  }
+}
+
 // --- Amount texts.
 
 std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {

@@ -116,6 +116,9 @@ class ManualSimulationCore {
   unsigned Sort();
   MinimumDeOutcome MinimumDe();
   StoreOutcome Store();
+  // Return: in quantity mode the trial keeps the batch the simulation started from (1000 for
+  // a REMAKE trial without one); nothing else is written.
+  void Leave();
 
   // The 24 amount texts ("%7.3f") in the active mode.
   std::array<std::string, kAmountRows> AmountTexts() const;

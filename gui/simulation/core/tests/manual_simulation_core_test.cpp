@@ -253,6 +253,18 @@ TEST_F(SimulationCoreTest, StoreInQuantityModeWritesAdditionsAndBatchWeights) {
   EXPECT_DOUBLE_EQ(engine::BatchSize(work()), 0.0);  // an append keeps the work's batch
 }
 
+TEST_F(SimulationCoreTest, ReturnKeepsOnlyTheStartingBatchInQuantityMode) {
+  Put(0, 0, 3, 10.0);
+  ManualSimulationCore& sim = Open();
+  sim.Leave();
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(trial(0)), 0.0) << "percent mode writes nothing";
+  sim.SetAmountMode(1);
+  sim.EnterAmount(0, "300");
+  sim.Leave();
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(trial(0)), 1000.0);
+  EXPECT_DOUBLE_EQ(trial(0).Formula.Amounts[0], 10.0);
+}
+
 TEST_F(SimulationCoreTest, SortArrangesTheSlotFormulaByLayer) {
   work().CoatType = 108;
   PutSlot(0, 0, 1, 0, 7, 5.0);
