@@ -289,4 +289,17 @@ void PaintSparkleDifference(gfx::Canvas& dc, gfx::Size client, const SparkleDiff
   dc.RestoreDC();
 }
 
+void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelLines& panel) {
+  dc.SaveDC();
+  dc.SelectFont(RegionFont(panel.font_region, 14));
+  dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
+  dc.SetBkColor(kBlack);
+  for (const PanelLine& line : panel.lines) Text(dc, line.x, line.y, line.text, line.colour);
+  for (const PanelRule& rule : panel.rules) {
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, rule.colour});
+    Line(dc, rule.x0, rule.y, rule.x1 < 0 ? client.cx : rule.x1, rule.y);
+  }
+  dc.RestoreDC();
+}
+
 }  // namespace gui::graphs

@@ -4,6 +4,9 @@
 // the sparkle difference panel. Each fills its client area black and draws in logical units
 // of its own mapping; plotted values are truncated toward zero through one clamp.
 
+#include <string>
+#include <vector>
+
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
 #include "platform/gfx/canvas.h"
@@ -52,5 +55,23 @@ struct SparkleDifferenceInput {
   double distance = 0.0;  // DT
 };
 void PaintSparkleDifference(platform::gfx::Canvas& dc, platform::gfx::Size client, const SparkleDifferenceInput& in);
+
+// The formula panel as lines of text at their pixel rows, with the separators between coats;
+// the caller composes the lines (which slots, amounts and totals), the painter only draws.
+struct PanelLine {
+  int x = 0, y = 0;
+  platform::gfx::Color colour = 0;
+  std::string text;
+};
+struct PanelRule {
+  int x0 = 0, x1 = 0, y = 0;
+  platform::gfx::Color colour = 0;
+};
+struct FormulaPanelLines {
+  std::vector<PanelLine> lines;
+  std::vector<PanelRule> rules;  // drawn last; x1 < 0 runs to the client's right edge
+  int font_region = 0;
+};
+void PaintFormulaPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, const FormulaPanelLines& panel);
 
 }  // namespace gui::graphs

@@ -8,6 +8,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/common/not_built.h"
 #include "gui/graphs/simulation_painters.h"
+#include "gui/simulation/formula_lines.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/data_exchange.h"
 
@@ -265,6 +266,11 @@ void CZQSimulate::PaintPanel(int id) {
     in.angles = core::MeasureConditions.AspecularAngles;
     in.font_region = core::CurrentCharacterSet;
     graphs::PaintSpectralGraph(*dc, size, in);
+  } else if (id == kFormulaFrame) {
+    // The grouped layouts show the loaded formula and change only in a full repaint.
+    const bool slot_form = work.CoatType == 108 || work.CoatType == 109;
+    if (slot_form || s.FullRedrawFlag == 1)
+      graphs::PaintFormulaPanel(*dc, size, SimulationFormulaLines(s, work.CoatType));
   } else if (id == kImageFrame && s.ImageGraphOn == 0) {
     graphs::PaintBatchGauge(*dc, size, GaugeValues(s));
   } else if (id == kImageFrame && s.ImageGraphOn == 1) {
@@ -315,9 +321,15 @@ void CZQSimulate::OnRelative() {
 }
 void CZQSimulate::OnReset() { Refresh(core_.Reset()); }
 void CZQSimulate::OnPrevious() { Refresh(core_.Previous()); }
-void CZQSimulate::OnSort() { Refresh(core_.Sort()); }
-void CZQSimulate::OnLowerCoat() { Refresh(core_.SetShownCoat(0)); }
-void CZQSimulate::OnUpperCoat() { Refresh(core_.SetShownCoat(1)); }
+void CZQSimulate::OnSort() { FullRefresh(core_.Sort()); }
+void CZQSimulate::OnLowerCoat() { FullRefresh(core_.SetShownCoat(0)); }
+void CZQSimulate::OnUpperCoat() { FullRefresh(core_.SetShownCoat(1)); }
+
+void CZQSimulate::FullRefresh(unsigned repaint) {
+  core_.state().FullRedrawFlag = 1;
+  Refresh(repaint);
+  core_.state().FullRedrawFlag = 0;
+}
 void CZQSimulate::OnImageGraph() {
   core_.state().ImageGraphOn = core_.state().ImageGraphOn == 0 ? 1 : 0;
   Refresh(kRepaintLamps | kRepaintImage);

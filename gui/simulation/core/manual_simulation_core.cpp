@@ -1250,7 +1250,6 @@ unsigned ManualSimulationCore::Sort() {
   s_.LayerPercentScale[1] = s_.LayerPercent[1];
   InitAmountBars();
   Recompute();
-  s_.FullRedrawFlag = 0;
   return kRepaintGraph | kRepaintColumn | kRepaintFormula | kRepaintTexts | kRepaintLamps | kRepaintImage;
 }
 

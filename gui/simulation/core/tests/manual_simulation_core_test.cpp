@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/grouped_formula.h"
@@ -448,6 +450,7 @@ namespace {
 class SimulationPredictionTest : public SimulationCoreTest {
  protected:
   static void SetUpTestSuite() {
+    std::memcpy(saved_names_, core::ColorantName, sizeof saved_names_);
     engine::synthetic::SetFiveAngleInstrument();
     engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(2));
     engine::CalculateBaseData();
@@ -455,7 +458,9 @@ class SimulationPredictionTest : public SimulationCoreTest {
   static void TearDownTestSuite() {
     engine::testing::ClearPrimaryAndConstants();
     core::MeasureConditions = core::MeasureConditionsRecord{};
+    std::memcpy(core::ColorantName, saved_names_, sizeof saved_names_);
   }
+  static inline char saved_names_[core::kColorantCategories][core::kColorantSlots][64];
   void SetUp() override {
     SimulationCoreTest::SetUp();
     core::MeasureConditions.GeometryCount = 5;
