@@ -56,6 +56,16 @@ struct SparkleDifferenceInput {
 };
 void PaintSparkleDifference(platform::gfx::Canvas& dc, platform::gfx::Size client, const SparkleDifferenceInput& in);
 
+// Seven image bands of target and prediction at one image angle with their differences, and
+// the gloss beside them; a target without bands (first value 0) or gloss leaves its bars out.
+struct ImageBandPanelInput {
+  float target[7] = {};
+  float prediction[7] = {};
+  float target_gloss = 0.0f;
+  float predicted_gloss = 0.0f;
+};
+void PaintImageBandPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, const ImageBandPanelInput& in);
+
 // The formula panel as lines of text at their pixel rows, with the separators between coats;
 // the caller composes the lines (which slots, amounts and totals), the painter only draws.
 struct PanelLine {

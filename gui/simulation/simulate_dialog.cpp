@@ -122,8 +122,8 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
   };
   for (const Button& b : kButtons) c[n++] = {b.id, ControlKind::kButton, b.text, b.x, b.y, b.cx, b.cy, ui::WS_TABSTOP};
   for (const Lamp& lamp : kLamps) c[n++] = {lamp.id, ControlKind::kFrame, "", lamp.x, lamp.y, lamp.cx, lamp.cy};
-  c[n++] = {2129, ControlKind::kScrollBar, "", 691, 412, 10, 29, ui::SBS_VERT};
-  c[n++] = {2215, ControlKind::kScrollBar, "", 706, 412, 10, 29, ui::SBS_VERT};
+  c[n++] = {kGeometryBar, ControlKind::kScrollBar, "", 691, 412, 10, 29, ui::SBS_VERT};
+  c[n++] = {kImageAngleBar, ControlKind::kScrollBar, "", 706, 412, 10, 29, ui::SBS_VERT};
   c[n++] = {ui::IDOK, ControlKind::kDefButton, "", 691, 112, 6, 21, 0, 0, ui::kHidden};
   return c;
 }
@@ -196,6 +196,16 @@ bool CZQSimulate::OnInitDialog() {
     GetDlgItem<ui::ScrollBar>(kRowBar[row]).SetScrollInfo(info);
   }
   const OpenState open = core_.Initialise();
+  // The geometry bar pages five rows; the image bar spans the measure type's image angles.
+  ui::ScrollInfo geometry;
+  geometry.nMax = std::max(core::MeasureConditions.GeometryCount - 1, 0);
+  geometry.nPage = 5;
+  GetDlgItem<ui::ScrollBar>(kGeometryBar).SetScrollInfo(geometry);
+  const int type = core::MeasureConditions.MeasureType;
+  ui::ScrollInfo angle;
+  angle.nMax = type <= 2 ? 0 : type == 6 || type == 8 ? 2 : type <= 7 ? 1 : geometry.nMax;
+  angle.nPage = 1;
+  GetDlgItem<ui::ScrollBar>(kImageAngleBar).SetScrollInfo(angle);
   GetDlgItem(kLowerCoat).EnableWindow(open.coat_buttons_enabled);
   GetDlgItem(kUpperCoat).EnableWindow(open.coat_buttons_enabled);
   GetDlgItem(1817).EnableWindow(open.coat_lamps_enabled);
@@ -266,6 +276,16 @@ void CZQSimulate::PaintPanel(int id) {
     in.angles = core::MeasureConditions.AspecularAngles;
     in.font_region = core::CurrentCharacterSet;
     graphs::PaintSpectralGraph(*dc, size, in);
+  } else if (id == kBandFrame) {
+    graphs::ImageBandPanelInput in;
+    const int a = std::clamp(s.ShownImageAngle, 0, 2);
+    for (int b = 0; b < core::kImageBandCount; ++b) {
+      in.target[b] = work.ImageStats.Rows[a][3][b];
+      in.prediction[b] = s.PredictedImageBands[0][a][b];
+    }
+    in.target_gloss = work.ImageValues[0];
+    in.predicted_gloss = s.PredictedGloss[0];
+    graphs::PaintImageBandPanel(*dc, size, in);
   } else if (id == kFormulaFrame) {
     // The grouped layouts show the loaded formula and change only in a full repaint.
     const bool slot_form = work.CoatType == 108 || work.CoatType == 109;
@@ -305,6 +325,25 @@ void CZQSimulate::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const auto target = ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
   if (!target) return;
   Refresh(core_.MoveBar(row, *target) | kRepaintTexts);
+}
+
+void CZQSimulate::OnVScroll(int code, int pos, ui::ScrollBar bar) {
+  const int id = bar.GetDlgCtrlID();
+  if (id != kGeometryBar && id != kImageAngleBar) return;
+  ui::ScrollInfo info;
+  bar.GetScrollInfo(&info);
+  const auto target = ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
+  if (!target) return;
+  core::ManualSimulationState& s = core_.state();
+  const int k = id == kGeometryBar ? 0 : 1;
+  const int last = id == kGeometryBar ? std::max(core::MeasureConditions.GeometryCount - 5, 0) : info.nMax;
+  const int position = std::clamp(*target, 0, last);
+  if (position != s.LastVerticalBarPosition[k]) {
+    bar.SetScrollPos(position);
+    (k == 0 ? s.FirstShownGeometry : s.ShownImageAngle) = position;
+    Refresh(k == 0 ? kRepaintGraph | kRepaintColumn : kRepaintGraph | kRepaintBands);
+  }
+  s.LastVerticalBarPosition[k] = position;
 }
 
 void CZQSimulate::OnBackground(int id) {
@@ -386,6 +425,7 @@ const ui::MessageMap* CZQSimulate::GetMessageMap() const {
                                       M::CommandRange(ui::Notify::kKillFocus, kRowEdit[0], kRowEdit[kAmountRows - 1],
                                                       &CZQSimulate::OnKillFocusAmount),
                                       M::HScroll(&CZQSimulate::OnHScroll),
+                                      M::VScroll(&CZQSimulate::OnVScroll),
                                       M::ClickedRange(kOnMeasured, kOnMeasured, &CZQSimulate::OnBackground),
                                       M::ClickedRange(kOnWhite, kOnWhite, &CZQSimulate::OnBackground),
                                       M::ClickedRange(kOnBlack, kOnBlack, &CZQSimulate::OnBackground),

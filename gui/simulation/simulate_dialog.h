@@ -24,6 +24,7 @@ inline constexpr int kLowerCoat = 1816, kUpperCoat = 1818, kImageGraph = 1074;
 inline constexpr int kSpectrum = 2830, kColour = 2831, kTexture = 2832;
 inline constexpr int kSubstrateA = 2823, kSubstrateB = 2824, kMeasure = 1073, kToCg = 1598, kShader = 1600;
 inline constexpr int kStore = 1072;
+inline constexpr int kGeometryBar = 2129, kImageAngleBar = 2215;
 inline constexpr int kFirstPick = 1714, kLastPick = 1728;
 // The edit box and the bar of each amount row, top to bottom.
 inline constexpr int kRowEdit[kAmountRows] = {1001, 1002, 1003, 1004, 1005, 1006, 1012, 1014, 1016, 1018, 1020, 1022,
@@ -45,6 +46,7 @@ class CZQSimulate : public platform::ui::Dialog {
   void OnPaint();
   void OnKillFocusAmount(int id);
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
+  void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnBackground(int id);
   void OnPercentMode();
   void OnQuantityMode();

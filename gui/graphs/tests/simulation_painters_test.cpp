@@ -107,5 +107,35 @@ TEST(SparkleDifference, ScaleAndVectors) {
   EXPECT_TRUE(Has(calls, "TextOut(620,225,\"DSa:  0.0\")")) << "its numbers still show";
 }
 
+TEST(ImageBandPanel, BarsOfTargetPredictionAndDifference) {
+  ImageBandPanelInput in;
+  in.target[0] = 20.0f;
+  in.prediction[0] = 23.0f;
+  in.target[1] = 12.0f;  // no prediction: no bar, no difference
+  in.target[2] = 70.0f;
+  in.prediction[2] = 40.0f;
+  auto dc = gfx::Canvas::Recording({120, 300});
+  PaintImageBandPanel(*dc, {120, 300}, in);
+  auto calls = dc->Calls();
+  EXPECT_TRUE(Has(calls, "FillSolidRect(5,0,13,100,RGB(80,180,80))"));
+  EXPECT_TRUE(Has(calls, "FillSolidRect(16,0,24,115,RGB(150,50,50))"));
+  EXPECT_TRUE(Has(calls, "FillSolidRect(10,150,18,180,RGB(220,220,100))"));
+  EXPECT_TRUE(Has(calls, "FillSolidRect(35,0,43,60,RGB(80,180,80))"));
+  EXPECT_FALSE(Has(calls, "FillSolidRect(46,0,54,0,RGB(150,50,50))"));
+  EXPECT_TRUE(Has(calls, "FillSolidRect(65,0,73,300,RGB(80,180,80))")) << "70 is held at the column top";
+  EXPECT_TRUE(Has(calls, "FillSolidRect(70,150,78,0,RGB(220,220,100))")) << "-30 is held at -150";
+
+  // A target without bands draws no band bar; its gloss still shows.
+  in.target[0] = 0.0f;
+  in.target_gloss = 10.0f;
+  in.predicted_gloss = 12.0f;
+  dc->ClearCalls();
+  PaintImageBandPanel(*dc, {120, 300}, in);
+  calls = dc->Calls();
+  EXPECT_FALSE(Has(calls, "FillSolidRect(16,0,24,115,RGB(150,50,50))"));
+  EXPECT_TRUE(Has(calls, "FillSolidRect(246,0,254,36,RGB(150,50,50))"));
+  EXPECT_TRUE(Has(calls, "FillSolidRect(240,150,248,190,RGB(220,220,100))"));
+}
+
 }  // namespace
 }  // namespace gui::graphs
