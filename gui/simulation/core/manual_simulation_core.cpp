@@ -838,6 +838,21 @@ unsigned ManualSimulationCore::ApplyAmountChange(int group, int index) {
 }
 
 unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
+  // A slot quantity is read back into percent of its own layer's total and Other, so that
+  // the prediction follows quantity-mode edits.
+  if (kind == 0 && Quantity()) {
+    std::int32_t no_additives[core::kExtraMaterials];
+    std::fill(std::begin(no_additives), std::end(no_additives), -1);
+    double a[core::kExtraMaterials] = {}, b[core::kExtraMaterials] = {}, c[core::kExtraMaterials] = {};
+    double scratch[core::kSlotCount] = {};
+    for (int layer = 0; layer < 2; ++layer) {
+      double total = 0.0, base_addition = 0.0;
+      engine::ConvertSlotFormulaAmounts(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass,
+                                        s_.SlotFormulaPercent, s_.SlotFormulaQuantity, scratch, no_additives, a, b, c,
+                                        s_.OtherQuantity[layer], 0.0, total, base_addition, layer,
+                                        engine::kAmountQuantitiesToPercent);
+    }
+  }
   UpdateSlotFormulaTotals(kind);
   (void)index;
   const int c = std::clamp(s_.ShownCoat, 0, 1);
@@ -1242,6 +1257,19 @@ unsigned ManualSimulationCore::Previous() {
 
 unsigned ManualSimulationCore::Sort() {
   if (!IsSlotForm(coat_type())) return 0;
+  // The quantities move with their slots too, or quantity mode would read another slot's.
+  std::int16_t order[core::kSlotCount];
+  const int split =
+      engine::OrderSlotFormula(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass, order, 1, 104, 0);
+  if (split >= 0 && split < core::kSlotCount) {
+    double quantity[core::kSlotCount], base[core::kSlotCount];
+    for (int k = 0; k < core::kSlotCount; ++k) {
+      quantity[k] = s_.SlotFormulaQuantity[order[k]];
+      base[k] = s_.SlotFormulaBaseQuantity[order[k]];
+    }
+    std::copy(std::begin(quantity), std::end(quantity), s_.SlotFormulaQuantity);
+    std::copy(std::begin(base), std::end(base), s_.SlotFormulaBaseQuantity);
+  }
   engine::ArrangeSlotLayers(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass, s_.SlotFormulaPercent, 0, 1,
                             104);
   std::copy(std::begin(s_.SlotFormulaPercent), std::end(s_.SlotFormulaPercent), s_.SlotFormulaStartPercent);

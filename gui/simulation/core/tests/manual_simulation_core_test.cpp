@@ -406,6 +406,24 @@ TEST_F(LayeredSimulationTest, StoreRefusesImpossibleAmounts) {
   EXPECT_DOUBLE_EQ(trial(1).Formula.Amounts[0], 10.0);
 }
 
+TEST_F(LayeredSimulationTest, SlotFormulaQuantitiesReachThePercentagesOfTheirOwnLayer) {
+  work().CoatType = 108;
+  work().CorrectionType = 1;
+  PutSlot(0, 0, 0, 0, 1, 10.0);
+  PutSlot(0, 1, 1, 0, 2, 20.0);
+  engine::BaseFinalWeight(trial(0)) = 400.0;
+  engine::FinalWeight(trial(0)) = 600.0;
+  ManualSimulationCore& sim = Open();
+  // Sorted: the lower colorant first, the upper one after the lower part's free slots.
+  ASSERT_EQ(s().SlotFormulaIds[0], 1);
+  const int upper = 8;
+  ASSERT_EQ(s().SlotFormulaIds[upper], 2);
+  EXPECT_DOUBLE_EQ(s().SlotFormulaQuantity[upper], 120.0);
+  sim.EnterAmount(0, "80");  // against the lower layer's Other of 360, not the upper batch
+  EXPECT_NEAR(s().SlotFormulaPercent[0], 80.0 / (80.0 + 360.0) * 100.0, 1e-9);
+  EXPECT_NEAR(s().SlotFormulaPercent[upper], 20.0, 1e-9);
+}
+
 TEST_F(LayeredSimulationTest, OneLayerSlotFormulaKeepsItsEditsOnATotalChange) {
   work().CoatType = 108;
   PutSlot(0, 0, 0, 0, 1, 10.0);
