@@ -267,6 +267,36 @@ TEST_F(SimulationCoreTest, ReturnKeepsOnlyTheStartingBatchInQuantityMode) {
   EXPECT_DOUBLE_EQ(trial(0).Formula.Amounts[0], 10.0);
 }
 
+TEST_F(SimulationCoreTest, PreviousRestoresTheBaseBatchAndResetTheLoadedFormula) {
+  work().CorrectionType = 1;
+  for (int t = 0; t < 4; ++t) {
+    Put(t, 0, 3, 5.0 + t);
+    engine::FinalWeight(trial(t)) = engine::WeightBeforeAdding(trial(t)) = 200.0;
+  }
+  core::CurrentHistoryStep = 3;
+  struct Case {
+    int basis;  // 0: every correction adds to the first batch
+    double restored;
+  } cases[] = {{0, 5.0}, {1, 7.0}};
+  for (const Case& c : cases) {
+    engine::CorrectionBasis(work()) = c.basis;
+    ManualSimulationCore& sim = Open();
+    sim.EnterAmount(0, "50");
+    ASSERT_NE(sim.Previous(), 0u);
+    EXPECT_DOUBLE_EQ(s().SlotPercent[0], c.restored) << c.basis;
+    EXPECT_EQ(s().FormulaOrigin, 3);
+    // Nothing is added to the base batch: every addition bar at 0.
+    for (int row : {0, kClassRow0, kCmaRow, kOtherRow}) EXPECT_EQ(sim.bar(row), 0) << row;
+  }
+  ManualSimulationCore& sim = Open();
+  sim.EnterAmount(0, "50");
+  sim.Reset();
+  EXPECT_DOUBLE_EQ(s().SlotPercent[0], 8.0);
+  EXPECT_EQ(s().FormulaOrigin, 0) << "RESET does not mark the formula as loaded again";
+  core::CurrentHistoryStep = 0;
+  EXPECT_EQ(Open().Previous(), 0u) << "the first batch has no base";
+}
+
 TEST_F(SimulationCoreTest, SortArrangesTheSlotFormulaByLayer) {
   work().CoatType = 108;
   PutSlot(0, 0, 1, 0, 7, 5.0);
