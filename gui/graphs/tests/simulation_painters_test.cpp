@@ -105,6 +105,11 @@ TEST(SparkleDifference, ScaleAndVectors) {
   EXPECT_TRUE(Has(calls, "TextOut(620,350,\"DSa:  4.5\")"));
   EXPECT_FALSE(Has(calls, "TextOut(195,195,\"2\")")) << "a hidden angle draws no vector";
   EXPECT_TRUE(Has(calls, "TextOut(620,225,\"DSa:  0.0\")")) << "its numbers still show";
+
+  in.predicted[1] = 4.2f;
+  dc->ClearCalls();
+  PaintSparkleDifference(*dc, {400, 300}, in);
+  EXPECT_TRUE(Has(dc->Calls(), "TextOut(0,435,\"SCALE: 5.0\")"));
 }
 
 TEST(ImageBandPanel, BarsOfTargetPredictionAndDifference) {
