@@ -2,6 +2,7 @@
 
 #include "gui/candidates/candidate_dialog.h"
 #include "gui/common/not_built.h"
+#include "gui/simulation/simulate_dialog.h"
 
 namespace app {
 
@@ -12,7 +13,7 @@ int RunReinputCandy() { return gui::NotBuilt("The Re-Input dialog", kReinputCand
 int RunReinputSlots() { return gui::NotBuilt("The Re-Input dialog", kReinputSlotsDialogId); }
 int RunWeighing() { return gui::NotBuilt("The weighing dialog", kWeighingDialogId); }
 int RunSimulateGraph() { return gui::NotBuilt("The simulation", kSimulateGraphDialogId); }
-int RunSimulateManual() { return gui::NotBuilt("The simulation", kSimulateManualDialogId); }
+int RunSimulateManual() { return gui::simulation::RunSimulateManual(); }
 int RunSimulateMrt() { return gui::NotBuilt("The simulation", kSimulateMrtDialogId); }
 int RunCandidate() {
   gui::candidates::CZQCandidate dialog;

@@ -15,7 +15,7 @@ struct SteppedScaleRule {
   int last = 0;   // last k searched
   int fallback = 0;
   bool upper_inclusive = true;   // m may equal table[k + 1]
-  bool lower_inclusive = false;  // m may equal table[k]
+  bool lower_inclusive = false;  // m may equal table[k] (then table[k + 1] is chosen)
 };
 
 // k + 1 for the first bracket k of the rule that holds m, else the rule's fallback (also for

@@ -273,6 +273,18 @@ constexpr int AdditiveLayer(int coat_type, int additive) {
   return row.layer[1].additives.Contains(additive) ? 1 : 0;
 }
 
+// The grouped slot shown on amount row 0..14 of the simulations: the base layer's slots in
+// slot order, then the top layer's (slot order itself for one layer); -1 outside.
+constexpr int AmountRowSlot(int coat_type, int row) {
+  if (row < 0 || row >= kGroupedSlots) return -1;
+  if (!IsLayeredGrouped(coat_type)) return row;
+  int n = 0;
+  for (int layer = 0; layer < 2; ++layer)
+    for (int slot = 0; slot < kGroupedSlots; ++slot)
+      if (GroupedSlotLayer(coat_type, slot) == layer && n++ == row) return slot;
+  return -1;
+}
+
 // --- Database coat codes (0 two-coat, 1 solid, 2 three-coat, 3 candy, 104, 105, 200-205).
 
 constexpr bool IsGroupedCoatCode(int coat_code) { return CoatLayoutOfCode(coat_code).form == CoatForm::kGrouped; }

@@ -221,5 +221,19 @@ TEST(FormulaLayoutBlocksTest, TrialLayersKeepOneLayerUnlessLayered) {
   EXPECT_EQ(TrialLayerTotals(h, 0, 1), h.SideDoubles);
 }
 
+TEST(CoatLayout, AmountRowsShowTheBaseLayerFirst) {
+  struct Case {
+    int coat_type;
+    int slots[15];
+  } cases[] = {{0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+               {3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+               {4, {0, 1, 2, 3, 12, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14}},
+               {7, {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 4, 5, 14}}};
+  for (const Case& c : cases)
+    for (int row = 0; row < 15; ++row) EXPECT_EQ(AmountRowSlot(c.coat_type, row), c.slots[row]) << c.coat_type;
+  EXPECT_EQ(AmountRowSlot(4, 15), -1);
+  EXPECT_EQ(AmountRowSlot(4, -1), -1);
+}
+
 }  // namespace
 }  // namespace core

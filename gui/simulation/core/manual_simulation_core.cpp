@@ -1,0 +1,1527 @@
+#include "gui/simulation/core/manual_simulation_core.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/flop_control_factor.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/models/slot_models.h"
+#include "engine/optics/models/three_coat_model.h"
+#include "engine/optimise/correction_entry.h"
+#include "engine/recipe/amount_conversion.h"
+#include "engine/recipe/job_fields.h"
+#include "engine/recipe/slot_ordering.h"
+#include "engine/texture/image_band_prediction.h"
+#include "engine/texture/texture_prediction.h"
+
+namespace gui::simulation {
+namespace {
+
+constexpr int kGroupStart[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+constexpr int kGroupSize[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
+constexpr double kDefaultBatch = 1000.0;
+
+int ClassOfSlot(int slot) {
+  return slot < core::kMetallicSlot0 ? 0 : slot < core::kPearlSlot0 ? 1 : slot < core::kFlopSlot0 ? 2 : 3;
+}
+
+bool IsSlotForm(int coat_type) { return coat_type == 108 || coat_type == 109; }
+bool IsGroupedForm(int coat_type) { return coat_type >= 0 && coat_type <= 7; }
+
+core::WorkRecord& Work() { return engine::CurrentJob(); }
+
+int Trial() { return core::CurrentHistoryStep; }
+
+core::HistoryRecord* TrialRecord(int t) { return t >= 0 && t < core::kHistorySteps ? &core::HistoryTable[t] : nullptr; }
+
+core::OutputRecord* OutputRecordOf(int o) { return o >= 0 && o < core::kOutputCount ? &core::OutputTable[o] : nullptr; }
+
+// The typed text as the 64-character work buffer holds it, read as a number (0 for none).
+double ReadNumber(const std::string& text) {
+  const std::string buffer = text.substr(0, 63);
+  const double v = std::atof(buffer.c_str());
+  return std::isfinite(v) ? v : 0.0;
+}
+
+std::string Format(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%7.3f", v);
+  return text;
+}
+
+// The value as "%7.3f" writes it and reads back, as the boxes store it.
+float ThreeDecimals(double v) { return static_cast<float>(std::atof(Format(v).c_str())); }
+
+// A coat's quantity from its batch word: 1000 for a REMAKE work without one.
+double BatchOrDefault(double batch) { return batch == 0.0 && Work().CorrectionType == 0 ? kDefaultBatch : batch; }
+
+// The lower (or only) and upper coat's batch words of a trial: a two-layer build keeps its
+// lower coat in the side words, the one coat and the upper coat in the step words.
+double TrialBatch(core::HistoryRecord& h, bool two_layers, int coat) {
+  return two_layers && coat == 0 ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
+}
+double TrialBaseBatch(core::HistoryRecord& h, bool two_layers, int coat) {
+  return two_layers && coat == 0 ? engine::BaseWeightBeforeAdding(h) : engine::WeightBeforeAdding(h);
+}
+
+// The prediction of the edited formula over the three substrates: thickness against the
+// work's scales the amounts; the three-coat build shows its upper coat alone over white and
+// black; the lower coat alone is kept for the layered builds.
+void DefaultPredict(core::ManualSimulationState& s, int coat_type) {
+  core::WorkRecord& work = Work();
+  float factor[2];
+  for (int c = 0; c < 2; ++c) {
+    const float own = work.JobFloats5240[c];
+    factor[c] = s.CoatThickness[c] / (own != 0.0f ? own : 20.0f);
+  }
+  const core::AngleSpectra* substrates[3] = {&s.MeasuredSubstrate, &s.SubstrateA, &s.SubstrateB};
+  core::AngleSpectra* outputs[3] = {&s.PredictedOnMeasured, &s.PredictedOnWhite, &s.PredictedOnBlack};
+  const bool image_data = work.ImageStats.Rows[0][0][0] != 0.0f;
+  auto store_bands = [&](int k, const engine::ImageBandValues& bands) {
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < core::kImageBandCount; ++b) s.PredictedImageBands[k][a][b] = bands[a][b];
+  };
+
+  if (IsGroupedForm(coat_type)) {
+    core::GroupedFormula scaled{}, upper{}, lower{};
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      const int coat = std::max(core::GroupedSlotLayer(coat_type, i), 0);
+      scaled.Ids[i] = upper.Ids[i] = lower.Ids[i] = s.SlotIds[i];
+      scaled.Amounts[i] = s.SlotPercent[i] * factor[coat];
+      upper.Amounts[i] = coat == 1 ? scaled.Amounts[i] : 0.0;
+      lower.Amounts[i] = coat == 0 ? scaled.Amounts[i] : 0.0;
+    }
+    const engine::GroupedFormula all = engine::GroupsOf(scaled), top = engine::GroupsOf(upper),
+                                 base = engine::GroupsOf(lower);
+    if (core::IsThreeCoat(coat_type)) {
+      engine::SimulateThreeCoatReflectance(all, s.PredictedOnMeasured, s.MeasuredSubstrate, 0);
+      engine::SimulateThreeCoatReflectance(top, s.PredictedOnWhite, s.SubstrateA, 1);
+      engine::SimulateThreeCoatReflectance(top, s.PredictedOnBlack, s.SubstrateB, 1);
+      engine::SimulateThreeCoatReflectance(base, s.PredictedLayerSpectra, s.MeasuredSubstrate, 2);
+    } else if (core::IsCandy(coat_type)) {
+      for (int k = 0; k < 3; ++k) engine::SimulateCandyReflectance(all, *outputs[k], *substrates[k]);
+      engine::SimulateCandyReflectance(base, s.PredictedLayerSpectra, s.MeasuredSubstrate);
+    } else {
+      for (int k = 0; k < 3; ++k) engine::SimulateReflectanceByCoatType(all, *outputs[k], *substrates[k], coat_type);
+    }
+    for (int k = 0; k < 3; ++k) {
+      if (image_data) {
+        engine::ImageBandValues bands{};
+        const bool three = core::IsThreeCoat(coat_type);
+        const double* curve = three && k == 0 ? s.PredictedLayerSpectra[2].data() : (*substrates[k])[2].data();
+        engine::PredictImageBands(three ? top : all, bands, curve);
+        store_bands(k, bands);
+      }
+      engine::PredictTexture(all, s.PredictedTexture[k], (*substrates[k])[2].data());
+    }
+    if (coat_type <= 5) {
+      const core::HistoryRecord* trial = TrialRecord(Trial());
+      const core::OutputRecord* output = OutputRecordOf(core::CurrentOutput);
+      s.PredictedGloss[0] = trial ? trial->ImageValues[0] : output ? output->ImageValues[0] : 0.0f;
+    } else if (work.ImageValues[0] != 0.0f) {
+      s.PredictedGloss[0] = static_cast<float>(engine::FlopControlFactor(all));
+    }
+    return;
+  }
+  if (!IsSlotForm(coat_type)) return;
+  double scaled[core::kSlotCount], lower[core::kSlotCount];
+  for (int i = 0; i < core::kSlotCount; ++i) {
+    const int layer = s.SlotFormulaLayer[i] == 1 ? 1 : 0;
+    scaled[i] = s.SlotFormulaPercent[i] * factor[layer];
+    lower[i] = layer == 0 ? scaled[i] : 0.0;
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (coat_type == 109)
+      engine::SimulateSlotsReflectanceThreeCoat(s.SlotFormulaIds, scaled, s.SlotFormulaLayer, s.SlotFormulaClass,
+                                                *outputs[k], *substrates[k]);
+    else
+      engine::SimulateSlotsReflectance(s.SlotFormulaIds, scaled, s.SlotFormulaLayer, s.SlotFormulaClass, *outputs[k],
+                                       *substrates[k]);
+  }
+  engine::SimulateSlotsReflectance(s.SlotFormulaIds, lower, s.SlotFormulaLayer, s.SlotFormulaClass,
+                                   s.PredictedLayerSpectra, s.MeasuredSubstrate);
+  for (int k = 0; k < 3; ++k) {
+    if (image_data) {
+      engine::ImageBandValues bands{};
+      engine::PredictImageBandsSlots(s.SlotFormulaIds, s.SlotFormulaPercent, s.SlotFormulaLayer, s.SlotFormulaClass,
+                                     bands, (*substrates[k])[2].data());
+      store_bands(k, bands);
+    }
+    engine::PredictTextureSlots(s.SlotFormulaIds, s.SlotFormulaPercent, s.SlotFormulaLayer, s.SlotFormulaClass,
+                                s.PredictedTexture[k], (*substrates[k])[2].data());
+  }
+  if (work.ImageValues[0] != 0.0f)
+    s.PredictedGloss[0] = static_cast<float>(engine::FlopControlFactorOfSlots(s.SlotFormulaIds, s.SlotFormulaPercent,
+                                                                              s.SlotFormulaLayer, s.SlotFormulaClass));
+}
+
+int DefaultOptimise(const std::int32_t* ids[4], double* percent[4], const int counts[4], double& total) {
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  double second = 0.0;
+  return engine::OptimizeCorrection(core::CurrentWork, engine::JobRatioPercent(Work()), ids[0], percent[0], counts[0],
+                                    ids[1], percent[1], counts[1], ids[2], percent[2], counts[2], ids[3], percent[3],
+                                    counts[3], 500, 1, &total, &second);
+}
+
+}  // namespace
+
+int BarPosition(double value, double scale, int end) {
+  if (!(scale != 0.0) || !std::isfinite(scale) || !std::isfinite(value)) return 0;
+  const double p = value / scale * kBarFullScale;
+  if (!std::isfinite(p) || p <= 0.0) return 0;
+  if (p >= end) return end;
+  return static_cast<int>(p);
+}
+
+ManualSimulationCore::ManualSimulationCore(core::ManualSimulationState& state, const EditionPolicy& policy)
+    : s_(state), policy_(policy), predict_(DefaultPredict), optimise_(DefaultOptimise) {
+  s_.SimStateInitialised = 0;
+}
+
+int ManualSimulationCore::coat_type() const { return Work().CoatType; }
+
+bool ManualSimulationCore::TwoLayers() const { return core::CoatLayoutOf(coat_type()).layers == 2; }
+
+int ManualSimulationCore::CoatOfSlot(int slot) const { return core::GroupedSlotLayer(coat_type(), slot); }
+
+void ManualSimulationCore::Recompute() {
+  if (held_ > 0) return;
+  ++predictions_;
+  if (predict_) predict_(s_, coat_type());
+}
+
+void ManualSimulationCore::SetBar(int row, double value, double scale, int end) {
+  bars_[row] = BarPosition(value, scale, end);
+}
+
+// --- Loading.
+
+OpenState ManualSimulationCore::Initialise(bool reset) {
+  const int ct = coat_type();
+  core::WorkRecord& work = Work();
+  const int t = Trial();
+
+  if (!reset) {
+    s_.ShownCoat = 0;
+    s_.ImageGraphOn = 0;
+  }
+  s_.ResetRequest = 0;
+
+  if (s_.SimStateInitialised == 0) {
+    open_ = OpenState{};
+    open_.coat_buttons_enabled = ct != 0 && ct != 3;
+    open_.coat_lamps_enabled = open_.coat_buttons_enabled;
+    // The correction search knows the grouped coat types only and starts from the trial
+    // before the current one.
+    open_.minimum_de_enabled = work.CorrectionType == 1 && work.AppendMode == 0 && IsGroupedForm(ct) && t >= 1;
+    if (work.CorrectionType == 0) {
+      s_.AmountMode = 0;
+      s_.AddOnly = 0;
+      open_.add_only_enabled = false;
+    } else if (work.CorrectionType == 1) {
+      s_.AmountMode = 1;
+      s_.AddOnly = 1;
+    }
+    s_.FormulaOrigin = 1;
+    s_.MinimumDeComputed = 0;
+    s_.MinimumDeBatchTotal = 0.0;
+    s_.MinimumDePercentSum = 0.0;
+    std::fill(std::begin(s_.MinimumDePercent), std::end(s_.MinimumDePercent), 0.0);
+    s_.SimStateInitialised = 1;
+  }
+
+  LoadFormula();
+
+  if (IsGroupedForm(ct))
+    UpdateFormulaTotals(0);
+  else if (IsSlotForm(ct))
+    UpdateSlotFormulaTotals(0);
+
+  for (int c = 0; c < core::kSimulationCoats; ++c) {
+    const float thickness = work.JobFloats5240[c];
+    s_.CoatThickness[c] = thickness == 0.0f ? 20.0f : thickness;
+    s_.CoatOrientation[c] = 0.0f;
+  }
+  s_.FirstShownGeometry = 0;
+  s_.ShownImageAngle = 0;
+  s_.LastVerticalBarPosition[0] = s_.LastVerticalBarPosition[1] = 0;
+
+  ++held_;  // the opening predicts once, with this opening's substrates
+  if (IsGroupedForm(ct))
+    InitAmountBars();
+  else if (IsSlotForm(ct))
+    Sort();
+  --held_;
+
+  std::fill(&s_.PredictedImageBands[0][0][0], &s_.PredictedImageBands[0][0][0] + 3 * core::kImageBandCount, 0.0f);
+
+  s_.SubstrateA = core::StdSubstrateSpectraW;
+  s_.SubstrateB = core::StdSubstrateSpectraB;
+  s_.MeasuredSubstrate = work.SubstrateSpectra[0][0] != 0.0 ? work.SubstrateSpectra : s_.SubstrateA;
+  open_.substrate_wrong = false;
+  if (work.DualCondition != 0) {
+    const int partner = core::CurrentWork + (work.DualCondition == 1 ? 1 : -1);
+    const bool paired = work.DualCondition == 1 || work.DualCondition == 2;
+    // A pair at either end of the work table has no partner: a wrong setting.
+    const bool partner_ok = !paired || (partner >= 0 && partner < core::kWorkCount &&
+                                        core::WorkTable[partner].SubstrateSpectra[0][0] != 0.0);
+    if (work.SubstrateSpectra[0][0] == 0.0 || !partner_ok) {
+      open_.substrate_wrong = true;
+      if (message_) message_("Substrate Setting is Wrong.");
+    } else if (work.DualCondition == 1) {
+      s_.SubstrateA = work.SubstrateSpectra;
+      s_.SubstrateB = core::WorkTable[partner].SubstrateSpectra;
+    } else if (work.DualCondition == 2) {
+      s_.SubstrateA = core::WorkTable[partner].SubstrateSpectra;
+      s_.SubstrateB = work.SubstrateSpectra;
+    }
+  }
+
+  Recompute();
+  s_.BackgroundMode = 0;
+  s_.FullRedrawFlag = 1;
+  return open_;
+}
+
+void ManualSimulationCore::LoadFormula() {
+  const int ct = coat_type();
+  core::WorkRecord& work = Work();
+  const int t = Trial();
+  const bool two = TwoLayers();
+
+  // The formula part of the block.
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    s_.SlotIds[i] = s_.StartSlotIds[i] = s_.BaseSlotIds[i] = -1;
+    s_.SlotPercent[i] = s_.SlotQuantity[i] = s_.StartSlotPercent[i] = s_.StartSlotQuantity[i] = 0.0;
+    s_.BaseSlotPercent[i] = s_.BaseSlotQuantity[i] = 0.0;
+    s_.SlotFormulaIds[i] = s_.SlotFormulaStartIds[i] = s_.SlotFormulaBaseIds[i] = -1;
+    s_.SlotFormulaLayer[i] = s_.SlotFormulaClass[i] = s_.SlotFormulaStartLayer[i] = s_.SlotFormulaStartClass[i] = 0;
+    s_.SlotFormulaBaseLayer[i] = s_.SlotFormulaBaseClass[i] = 0;
+    s_.SlotFormulaPercent[i] = s_.SlotFormulaQuantity[i] = s_.SlotFormulaStartPercent[i] = 0.0;
+    s_.SlotFormulaStartQuantity[i] = s_.SlotFormulaBasePercent[i] = s_.SlotFormulaBaseQuantity[i] = 0.0;
+  }
+  for (int c = 0; c < core::kSimulationCoats; ++c) {
+    for (int k = 0; k < core::kSimulationClasses; ++k)
+      s_.ClassPercent[c][k] = s_.ClassQuantity[c][k] = s_.StartClassQuantity[c][k] = s_.BaseClassQuantity[c][k] = 0.0;
+    s_.CoatCmaPercent[c] = s_.CoatQuantity[c] = s_.BaseCoatQuantity[c] = s_.OtherQuantity[c] = 0.0;
+    s_.StartOtherQuantity[c] = s_.BaseOtherQuantity[c] = s_.DumpQuantity[c] = 0.0;
+    s_.LayerPercent[c] = 0.0;
+    s_.StartBatchWeight[c] = s_.StartBaseBatchWeight[c] = s_.PreviousBatchWeight[c] = 0.0;
+  }
+  s_.PercentScale = s_.UpperPercentScale = s_.BaseCmaPercent = s_.QuantityScale = 0.0;
+
+  const bool grouped = IsGroupedForm(ct), slot_form = IsSlotForm(ct);
+  if (!grouped && !slot_form) return;
+
+  core::HistoryRecord* trial = TrialRecord(t);
+  core::OutputRecord* output = t == -1 ? OutputRecordOf(core::CurrentOutput) : nullptr;
+  const core::GroupedFormula* source = trial ? &trial->Formula : output ? &output->Formula : nullptr;
+  const core::SlotFormula* source_slots = trial ? &trial->Slots : output ? &output->Slots : nullptr;
+  const int base_index = t > 0 ? (work.CorrectionType == 1 && engine::CorrectionBasis(work) == 0 ? 0 : t - 1) : -1;
+  core::HistoryRecord* base = TrialRecord(base_index);
+
+  if (grouped && source) {
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      s_.SlotIds[i] = source->Ids[i];
+      if (s_.SlotIds[i] != -1) s_.SlotPercent[i] = source->Amounts[i];
+      // The base batch's absorption slots only where the edited formula uses them.
+      if (base && (ClassOfSlot(i) != 0 || s_.SlotIds[i] != -1)) {
+        s_.BaseSlotIds[i] = base->Formula.Ids[i];
+        s_.BaseSlotPercent[i] = base->Formula.Ids[i] != -1 ? base->Formula.Amounts[i] : 0.0;
+      }
+    }
+  }
+  if (slot_form && source_slots) {
+    for (int i = 0; i < core::kSlotCount; ++i) {
+      s_.SlotFormulaIds[i] = source_slots->Ids[i];
+      s_.SlotFormulaLayer[i] = source_slots->Layers[i];
+      s_.SlotFormulaClass[i] = source_slots->Classes[i];
+      s_.SlotFormulaPercent[i] = source_slots->Amounts[i];
+      if (base) {
+        s_.SlotFormulaBaseIds[i] = base->Slots.Ids[i];
+        s_.SlotFormulaBaseLayer[i] = base->Slots.Layers[i];
+        s_.SlotFormulaBaseClass[i] = base->Slots.Classes[i];
+        s_.SlotFormulaBasePercent[i] = base->Slots.Amounts[i];
+      }
+    }
+  }
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    s_.StartSlotIds[i] = s_.SlotIds[i];
+    s_.StartSlotPercent[i] = s_.SlotPercent[i];
+    s_.SlotFormulaStartIds[i] = s_.SlotFormulaIds[i];
+    s_.SlotFormulaStartLayer[i] = s_.SlotFormulaLayer[i];
+    s_.SlotFormulaStartClass[i] = s_.SlotFormulaClass[i];
+    s_.SlotFormulaStartPercent[i] = s_.SlotFormulaPercent[i];
+  }
+
+  // Class percentages and the scales.
+  double sums[2] = {0.0, 0.0};
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    if (grouped && s_.SlotIds[i] != -1) {
+      const int coat = CoatOfSlot(i);
+      s_.ClassPercent[coat][ClassOfSlot(i)] += s_.SlotPercent[i];
+      sums[coat] += s_.SlotPercent[i];
+    }
+    if (slot_form && s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2 && s_.SlotFormulaClass[i] < 4) {
+      s_.ClassPercent[s_.SlotFormulaLayer[i]][s_.SlotFormulaClass[i]] += s_.SlotFormulaPercent[i];
+      sums[s_.SlotFormulaLayer[i]] += s_.SlotFormulaPercent[i];
+    }
+  }
+  s_.PercentScale = std::min(sums[0], 100.0);
+  s_.CoatCmaPercent[0] = s_.PercentScale;
+  s_.CoatCmaPercent[1] = s_.UpperPercentScale = sums[1];
+
+  // Batch weights: each coat its own batch words (one coat: the step words).
+  const int coats = two ? 2 : 1;
+  for (int c = 0; c < coats; ++c) {
+    if (trial) {
+      s_.StartBatchWeight[c] = BatchOrDefault(TrialBatch(*trial, two, c));
+      s_.StartBaseBatchWeight[c] = BatchOrDefault(TrialBaseBatch(*trial, two, c));
+    } else {
+      s_.StartBatchWeight[c] = BatchOrDefault(two && c == 0 ? engine::BaseBatchSize(work) : engine::BatchSize(work));
+      s_.StartBaseBatchWeight[c] = BatchOrDefault(0.0);
+    }
+    if (base) s_.PreviousBatchWeight[c] = BatchOrDefault(TrialBatch(*base, two, c));
+  }
+
+  // Quantities: each coat against its own batch and Other.
+  const double scales[2] = {s_.PercentScale, s_.UpperPercentScale};
+  for (int c = 0; c < coats; ++c) {
+    s_.CoatQuantity[c] = s_.StartBatchWeight[c];
+    s_.OtherQuantity[c] = s_.StartOtherQuantity[c] = (100.0 - scales[c]) * s_.StartBatchWeight[c] / 100.0;
+  }
+  s_.QuantityScale = s_.StartBatchWeight[0];
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    if (grouped && s_.SlotIds[i] != -1) {
+      const int coat = CoatOfSlot(i);
+      s_.SlotQuantity[i] = s_.StartSlotQuantity[i] = s_.CoatQuantity[coat] * s_.SlotPercent[i] / 100.0;
+      s_.ClassQuantity[coat][ClassOfSlot(i)] += s_.SlotQuantity[i];
+    }
+    if (slot_form && s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2) {
+      const int layer = s_.SlotFormulaLayer[i];
+      s_.SlotFormulaQuantity[i] = s_.SlotFormulaStartQuantity[i] =
+          s_.CoatQuantity[layer] * s_.SlotFormulaPercent[i] / 100.0;
+      if (s_.SlotFormulaClass[i] < 4) s_.ClassQuantity[layer][s_.SlotFormulaClass[i]] += s_.SlotFormulaQuantity[i];
+    }
+  }
+  for (int k = 0; k < core::kSimulationClasses; ++k) s_.StartClassQuantity[0][k] = s_.ClassQuantity[0][k];
+
+  // The base batch from the second trial on.
+  if (base) {
+    double base_cma[2] = {0.0, 0.0};
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      if (grouped && s_.SlotIds[i] != -1 && s_.BaseSlotIds[i] != -1) base_cma[CoatOfSlot(i)] += s_.BaseSlotPercent[i];
+      if (slot_form && s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2)
+        base_cma[s_.SlotFormulaLayer[i]] += s_.SlotFormulaBasePercent[i];
+    }
+    s_.BaseCmaPercent = base_cma[0];
+    for (int c = 0; c < coats; ++c) {
+      s_.BaseCoatQuantity[c] =
+          s_.StartBaseBatchWeight[c] != 0.0 ? s_.StartBaseBatchWeight[c] : s_.PreviousBatchWeight[c];
+      s_.BaseOtherQuantity[c] = (100.0 - base_cma[c]) * s_.BaseCoatQuantity[c] / 100.0;
+    }
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      if (grouped && s_.BaseSlotIds[i] != -1) {
+        const int coat = CoatOfSlot(i);
+        s_.BaseSlotQuantity[i] = s_.BaseCoatQuantity[coat] * s_.BaseSlotPercent[i] / 100.0;
+        s_.BaseClassQuantity[coat][ClassOfSlot(i)] += s_.BaseSlotQuantity[i];
+      }
+      if (slot_form && s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2) {
+        const int layer = s_.SlotFormulaLayer[i];
+        s_.SlotFormulaBaseQuantity[i] = s_.BaseCoatQuantity[layer] * s_.SlotFormulaBasePercent[i] / 100.0;
+        if (s_.SlotFormulaClass[i] < 4)
+          s_.BaseClassQuantity[layer][s_.SlotFormulaClass[i]] += s_.SlotFormulaBaseQuantity[i];
+      }
+    }
+  }
+}
+
+// --- Totals of the grouped formula.
+
+void ManualSimulationCore::UpdateFormulaTotals(int operation) {
+  const int ct = coat_type();
+  if (!IsGroupedForm(ct)) return;
+  const int coats = TwoLayers() ? 2 : 1;
+  const core::GroupedFormula* start = nullptr;
+  if (core::HistoryRecord* trial = TrialRecord(Trial()))
+    start = &trial->Formula;
+  else if (core::OutputRecord* output = Trial() == -1 ? OutputRecordOf(core::CurrentOutput) : nullptr)
+    start = &output->Formula;
+  auto used = [&](int i) { return start && start->Ids[i] != -1; };
+
+  double s[2][4] = {}, sq[2][4] = {};
+  int n[2][4] = {};
+  bool has[2][4] = {};
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    const int l = CoatOfSlot(i), c = ClassOfSlot(i);
+    if (l < 0) continue;
+    has[l][c] = true;
+    s[l][c] += s_.SlotPercent[i];
+    sq[l][c] += s_.SlotQuantity[i];
+    if (used(i)) ++n[l][c];
+  }
+  auto coat_of = [&](int i) { return CoatOfSlot(i); };
+  auto class_of = [](int i) { return ClassOfSlot(i); };
+  auto percents_from_quantities = [&](int l) {
+    if (s_.CoatQuantity[l] == 0.0) return;
+    for (int i = 0; i < core::kGroupedSlots; ++i)
+      if (coat_of(i) == l) s_.SlotPercent[i] = s_.SlotQuantity[i] / s_.CoatQuantity[l] * 100.0;
+    for (int c = 0; c < 4; ++c) s_.ClassPercent[l][c] = s_.ClassQuantity[l][c] / s_.CoatQuantity[l] * 100.0;
+    s_.CoatCmaPercent[l] =
+        s_.ClassPercent[l][0] + s_.ClassPercent[l][1] + s_.ClassPercent[l][2] + s_.ClassPercent[l][3];
+  };
+  auto scale_quantities = [&] {
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      const int l = coat_of(i), c = class_of(i);
+      if (l >= 0 && sq[l][c] != 0.0) s_.SlotQuantity[i] *= s_.ClassQuantity[l][c] / sq[l][c];
+    }
+  };
+  const double scale[2] = {s_.PercentScale, s_.UpperPercentScale};
+  auto percent_coat_total = [&] {
+    for (int l = 0; l < coats; ++l) {
+      const double total = s[l][0] + s[l][1] + s[l][2] + s[l][3];
+      for (int i = 0; i < core::kGroupedSlots; ++i) {
+        if (coat_of(i) != l) continue;
+        if (total == 0.0)
+          s_.SlotPercent[i] = scale[l] != 0.0 && start
+                                  ? start->Amounts[i] * (used(i) ? 1.0 : 0.0) * s_.CoatCmaPercent[l] / scale[l]
+                                  : 0.0;
+        else
+          s_.SlotPercent[i] *= s_.CoatCmaPercent[l] / total;
+      }
+    }
+  };
+  auto dump = [&] {
+    for (int l = 0; l < coats; ++l) percents_from_quantities(l);
+  };
+
+  switch (operation) {
+    case 0:
+      if (!Quantity()) {
+        for (int l = 0; l < 2; ++l)
+          for (int c = 0; c < 4; ++c)
+            if (has[l][c]) s_.ClassPercent[l][c] = s[l][c];
+      } else {
+        for (int l = 0; l < coats; ++l) {
+          for (int c = 0; c < 4; ++c)
+            if (has[l][c]) s_.ClassQuantity[l][c] = sq[l][c];
+          s_.CoatQuantity[l] = s_.ClassQuantity[l][0] + s_.ClassQuantity[l][1] + s_.ClassQuantity[l][2] +
+                               s_.ClassQuantity[l][3] + s_.OtherQuantity[l];
+        }
+      }
+      break;
+    case 1:
+      if (!Quantity()) {
+        for (int i = 0; i < core::kGroupedSlots; ++i) {
+          const int l = coat_of(i), c = class_of(i);
+          if (l < 0 || (coats == 2 && l != s_.ShownCoat)) continue;
+          if (s[l][c] != 0.0)
+            s_.SlotPercent[i] *= s_.ClassPercent[l][c] / s[l][c];
+          else
+            s_.SlotPercent[i] = n[l][c] != 0 && used(i) ? s_.ClassPercent[l][c] / n[l][c] : 0.0;
+        }
+      } else {
+        for (int l = 0; l < 2; ++l) {
+          s_.CoatQuantity[l] = s_.ClassQuantity[l][0] + s_.ClassQuantity[l][1] + s_.ClassQuantity[l][2] +
+                               s_.ClassQuantity[l][3] + s_.OtherQuantity[l];
+          for (int c = 0; c < 4; ++c)
+            s_.ClassPercent[l][c] =
+                s_.CoatQuantity[l] != 0.0 ? s_.ClassQuantity[l][c] / s_.CoatQuantity[l] * 100.0 : 0.0;
+        }
+        scale_quantities();
+        for (int i = 0; i < core::kGroupedSlots; ++i) {
+          const int l = coat_of(i);
+          if (l >= 0 && l < coats && s_.CoatQuantity[l] != 0.0)
+            s_.SlotPercent[i] = s_.SlotQuantity[i] / s_.CoatQuantity[l] * 100.0;
+        }
+      }
+      break;
+    case 2:
+      if (!Quantity()) {
+        percent_coat_total();
+      } else {
+        for (int l = 0; l < 2; ++l) {
+          const double d = s_.ClassQuantity[l][0] + s_.ClassQuantity[l][1] + s_.ClassQuantity[l][2] +
+                           s_.ClassQuantity[l][3] + s_.OtherQuantity[l];
+          for (int c = 0; c < 4; ++c)
+            s_.ClassQuantity[l][c] = d == 0.0 ? 0.0 : s_.ClassQuantity[l][c] * s_.CoatQuantity[l] / d;
+        }
+        scale_quantities();
+        if (s_.CoatQuantity[0] != 0.0) {
+          percents_from_quantities(0);
+          if (coats == 2) percents_from_quantities(1);
+        }
+      }
+      break;
+    case 3:
+      if (!Quantity())
+        percent_coat_total();
+      else
+        dump();
+      break;
+    case 4:
+      dump();
+      break;
+    default:
+      return;
+  }
+  if (operation == 0 || operation == 1) {
+    s_.CoatCmaPercent[0] = s_.CoatCmaPercent[1] = 0.0;
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      const int l = coat_of(i);
+      if (l >= 0 && l < coats) s_.CoatCmaPercent[l] += s_.SlotPercent[i];
+    }
+  }
+}
+
+// --- Totals of the slot formula.
+
+void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
+  if (!IsSlotForm(coat_type())) return;
+  auto filled = [&](int i) { return s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2; };
+  auto sum_classes = [&](double(*target)[4], const double* amounts) {
+    for (int l = 0; l < 2; ++l)
+      for (int k = 0; k < 4; ++k) target[l][k] = 0.0;
+    for (int i = 0; i < core::kSlotCount; ++i)
+      if (filled(i) && s_.SlotFormulaClass[i] < 4) target[s_.SlotFormulaLayer[i]][s_.SlotFormulaClass[i]] += amounts[i];
+  };
+  switch (operation) {
+    case 0:
+      sum_classes(s_.ClassPercent, s_.SlotFormulaPercent);
+      s_.LayerPercent[0] = s_.LayerPercent[1] = 0.0;
+      for (int i = 0; i < core::kSlotCount; ++i)
+        if (filled(i)) s_.LayerPercent[s_.SlotFormulaLayer[i]] += s_.SlotFormulaPercent[i];
+      s_.CoatCmaPercent[0] = s_.LayerPercent[0];
+      s_.CoatCmaPercent[1] = s_.LayerPercent[1];
+      break;
+    case 1: {
+      const int shown = std::clamp(s_.ShownCoat, 0, 1);
+      double sum[5] = {}, quantity[5] = {};
+      int count[5] = {};
+      for (int i = 0; i < core::kSlotCount; ++i) {
+        if (!filled(i) || s_.SlotFormulaLayer[i] != shown) continue;
+        const int k = std::min<int>(s_.SlotFormulaClass[i], 4);
+        sum[k] += s_.SlotFormulaPercent[i];
+        quantity[k] += s_.SlotFormulaQuantity[i];
+        ++count[k];
+      }
+      s_.LayerPercent[shown] = 0.0;
+      for (int i = 0; i < core::kSlotCount; ++i) {
+        if (!filled(i) || s_.SlotFormulaLayer[i] != shown) continue;
+        const int k = s_.SlotFormulaClass[i];
+        if (k < 4) {
+          if (sum[k] != 0.0)
+            s_.SlotFormulaPercent[i] *= s_.ClassPercent[shown][k] / sum[k];
+          else if (count[k] != 0)
+            s_.SlotFormulaPercent[i] = s_.ClassPercent[shown][k] / count[k];
+        }
+        s_.LayerPercent[shown] += s_.SlotFormulaPercent[i];
+      }
+      s_.CoatCmaPercent[shown] = s_.LayerPercent[shown];
+      if (Quantity()) {
+        double& k_total = s_.CoatQuantity[shown];
+        k_total = s_.ClassQuantity[shown][0] + s_.ClassQuantity[shown][1] + s_.ClassQuantity[shown][2] +
+                  s_.ClassQuantity[shown][3] + s_.OtherQuantity[shown];
+        for (int k = 0; k < 4; ++k)
+          s_.ClassPercent[shown][k] = k_total != 0.0 ? s_.ClassQuantity[shown][k] / k_total * 100.0 : 0.0;
+        // A changed class quantity is shared over its slots in their proportions, equally
+        // when they hold nothing.
+        if (s_.AddOnly == 0) {
+          for (int i = 0; i < core::kSlotCount; ++i) {
+            if (!filled(i) || s_.SlotFormulaLayer[i] != shown || s_.SlotFormulaClass[i] >= 4) continue;
+            const int k = s_.SlotFormulaClass[i];
+            if (quantity[k] != 0.0)
+              s_.SlotFormulaQuantity[i] *= s_.ClassQuantity[shown][k] / quantity[k];
+            else
+              s_.SlotFormulaQuantity[i] = s_.ClassQuantity[shown][k] / count[k];
+          }
+        }
+      }
+      break;
+    }
+    case 2: {
+      double total[2] = {0.0, 0.0};
+      for (int i = 0; i < core::kSlotCount; ++i)
+        if (filled(i)) total[s_.SlotFormulaLayer[i]] += s_.SlotFormulaPercent[i];
+      const core::SlotFormula* start = nullptr;
+      if (core::HistoryRecord* trial = TrialRecord(Trial()))
+        start = &trial->Slots;
+      else if (core::OutputRecord* output = Trial() == -1 ? OutputRecordOf(core::CurrentOutput) : nullptr)
+        start = &output->Slots;
+      // Only a layer whose sum fell to 0 is rebuilt from the starting formula; the other
+      // keeps its edits and is scaled.
+      for (int l = 0; l < 2; ++l) {
+        if (total[l] == 0.0) {
+          if (!start) continue;
+          for (int i = 0; i < core::kSlotCount; ++i)
+            if (start->Ids[i] != -1 && start->Layers[i] == l && s_.LayerPercentScale[l] != 0.0)
+              s_.SlotFormulaPercent[i] = start->Amounts[i] * s_.LayerPercent[l] / s_.LayerPercentScale[l];
+        } else {
+          for (int i = 0; i < core::kSlotCount; ++i)
+            if (filled(i) && s_.SlotFormulaLayer[i] == l) s_.SlotFormulaPercent[i] *= s_.LayerPercent[l] / total[l];
+        }
+      }
+      sum_classes(s_.ClassPercent, s_.SlotFormulaPercent);
+      if (Quantity() && s_.AddOnly == 0) sum_classes(s_.ClassQuantity, s_.SlotFormulaQuantity);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// --- Bars.
+
+void ManualSimulationCore::SetSlotBars() {
+  const int ct = coat_type();
+  for (int row = 0; row < kSlotRows; ++row) {
+    const int i = IsSlotForm(ct) ? row : core::AmountRowSlot(ct, row);
+    if (i < 0) continue;
+    const double p = IsSlotForm(ct) ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
+    const double q = IsSlotForm(ct) ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
+    const double b = IsSlotForm(ct) ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
+    if (!Quantity())
+      SetBar(row, p, s_.PercentScale);
+    else
+      SetBar(row, Additions() ? q - b : q, s_.QuantityScale);
+  }
+}
+
+void ManualSimulationCore::SetClassBars(int skip_class) {
+  const int c = std::clamp(s_.ShownCoat, 0, 1);
+  for (int k = 0; k < 4; ++k) {
+    if (k == skip_class) continue;
+    if (!Quantity())
+      SetBar(kClassRow0 + k, s_.ClassPercent[c][k], 100.0);
+    else
+      SetBar(kClassRow0 + k, s_.ClassQuantity[c][k] - (Additions() ? s_.BaseClassQuantity[c][k] : 0.0),
+             s_.QuantityScale);
+  }
+}
+
+void ManualSimulationCore::SetCmaBar(bool coat_total) {
+  const int c = std::clamp(s_.ShownCoat, 0, 1);
+  const double(&classes)[4] = Quantity() ? s_.ClassQuantity[c] : s_.ClassPercent[c];
+  const double sum = classes[0] + classes[1] + classes[2] + classes[3];
+  const double& base = s_.BaseClassQuantity[c][0];
+  const double base_sum = base + s_.BaseClassQuantity[c][1] + s_.BaseClassQuantity[c][2] + s_.BaseClassQuantity[c][3];
+  if (!Quantity())
+    SetBar(kCmaRow, sum, 100.0);
+  else if (coat_total)
+    SetBar(kCmaRow, s_.CoatQuantity[c] - (Additions() ? s_.BaseCoatQuantity[c] : 0.0), s_.QuantityScale);
+  else
+    SetBar(kCmaRow, sum - (Additions() ? base_sum : 0.0), s_.QuantityScale);
+}
+
+void ManualSimulationCore::SetOtherBar(int group) {
+  const int c = std::clamp(s_.ShownCoat, 0, 1);
+  const double(&classes)[4] = Quantity() ? s_.ClassQuantity[c] : s_.ClassPercent[c];
+  const double sum = classes[0] + classes[1] + classes[2] + classes[3];
+  const double base_sum =
+      s_.BaseClassQuantity[c][0] + s_.BaseClassQuantity[c][1] + s_.BaseClassQuantity[c][2] + s_.BaseClassQuantity[c][3];
+  if (!Quantity())
+    SetBar(kOtherRow, 100.0 - sum, 100.0);
+  else if (!Additions())
+    SetBar(kOtherRow, s_.CoatQuantity[c] - sum, s_.QuantityScale);
+  else if (group == 5)
+    SetBar(kOtherRow, (s_.CoatQuantity[c] - sum) - (s_.BaseCoatQuantity[c] - base_sum), s_.QuantityScale);
+  else
+    SetBar(kOtherRow, s_.OtherQuantity[c] - s_.BaseOtherQuantity[c], s_.QuantityScale);
+}
+
+void ManualSimulationCore::InitAmountBars() {
+  const int c = std::clamp(s_.ShownCoat, 0, 1);
+  SetSlotBars();
+  SetClassBars(-1);
+  if (IsSlotForm(coat_type())) {
+    if (!Quantity()) {
+      SetBar(kCmaRow, s_.LayerPercent[c], 100.0);
+      SetBar(kOtherRow, 100.0 - s_.LayerPercent[c], 100.0);
+    } else {
+      SetBar(kCmaRow, s_.CoatQuantity[c] - (Additions() ? s_.BaseCoatQuantity[c] : 0.0), s_.QuantityScale);
+      SetBar(kOtherRow, s_.OtherQuantity[c] - (Additions() ? s_.BaseOtherQuantity[c] : 0.0), s_.QuantityScale);
+    }
+  } else {
+    SetCmaBar(false);
+    SetOtherBar(0);
+  }
+  bars_[kDumpRow] = 0;
+  SetBar(kThicknessRow, s_.CoatThickness[c] * 100.0, kBarFullScale, kThicknessBarEnd);
+  bars_[kOrientationRow] = BarPosition(s_.CoatOrientation[c] * 100.0 + 1000.0, kBarFullScale, kOrientationBarEnd);
+}
+
+// --- Change routines.
+
+// Each coat's percentages from its own quantities and Other, so that an upper coat is
+// never measured against the lower coat's batch.
+void ManualSimulationCore::ConvertSlotQuantities() {
+  const int ct = coat_type();
+  std::int32_t no_additives[core::kExtraMaterials];
+  std::fill(std::begin(no_additives), std::end(no_additives), -1);
+  double a[core::kExtraMaterials] = {}, b[core::kExtraMaterials] = {}, cc[core::kExtraMaterials] = {};
+  double scratch[core::kGroupedSlots] = {};
+  const int parts_three[2] = {1, 2}, parts_candy[2] = {3, 4}, parts_one[1] = {0};
+  const int* parts = core::IsThreeCoat(ct) ? parts_three : core::IsCandy(ct) ? parts_candy : parts_one;
+  const int coats = TwoLayers() ? 2 : 1;
+  for (int l = 0; l < coats; ++l) {
+    double total = 0.0, base_addition = 0.0;
+    engine::ConvertLayerFormulaAmounts(
+        s_.SlotIds, s_.SlotPercent, s_.SlotQuantity, scratch, s_.SlotIds + core::kMetallicSlot0,
+        s_.SlotPercent + core::kMetallicSlot0, s_.SlotQuantity + core::kMetallicSlot0, scratch + core::kMetallicSlot0,
+        s_.SlotIds + core::kPearlSlot0, s_.SlotPercent + core::kPearlSlot0, s_.SlotQuantity + core::kPearlSlot0,
+        scratch + core::kPearlSlot0, s_.SlotIds + core::kFlopSlot0, s_.SlotPercent + core::kFlopSlot0,
+        s_.SlotQuantity + core::kFlopSlot0, scratch + core::kFlopSlot0, no_additives, a, b, cc, s_.OtherQuantity[l],
+        0.0, total, base_addition, engine::kAmountQuantitiesToPercent, parts[l]);
+  }
+}
+
+unsigned ManualSimulationCore::ApplyAmountChange(int group, int index) {
+  if (group < 0 || group > 9) return 0;
+  if (group <= 3 && Quantity()) ConvertSlotQuantities();
+  static constexpr int kOperation[8] = {0, 0, 0, 0, 1, 2, 3, 4};
+  if (group <= 7) UpdateFormulaTotals(kOperation[group]);
+  const int c = std::clamp(s_.ShownCoat, 0, 1);
+  switch (group) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+      SetClassBars(-1);
+      SetCmaBar(false);
+      SetOtherBar(group);
+      break;
+    case 4:
+      SetSlotBars();
+      SetClassBars(index);
+      SetCmaBar(false);
+      SetOtherBar(group);
+      break;
+    case 5:
+      SetSlotBars();
+      SetClassBars(-1);
+      SetOtherBar(group);
+      break;
+    case 6:
+      SetSlotBars();
+      SetClassBars(-1);
+      SetCmaBar(false);
+      break;
+    case 7:
+      SetSlotBars();
+      SetClassBars(-1);
+      if (Quantity()) SetCmaBar(true);
+      break;
+    case 8:
+      SetBar(kThicknessRow, s_.CoatThickness[c] * 100.0, kBarFullScale, kThicknessBarEnd);
+      break;
+    case 9:
+      bars_[kOrientationRow] = BarPosition(s_.CoatOrientation[c] * 100.0 + 1000.0, kBarFullScale, kOrientationBarEnd);
+      break;
+    default:
+      break;
+  }
+  Recompute();
+  return kRepaintAll;
+}
+
+unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
+  // A slot quantity is read back into percent of its own layer's total and Other, so that
+  // the prediction follows quantity-mode edits.
+  if (kind == 0 && Quantity()) {
+    std::int32_t no_additives[core::kExtraMaterials];
+    std::fill(std::begin(no_additives), std::end(no_additives), -1);
+    double a[core::kExtraMaterials] = {}, b[core::kExtraMaterials] = {}, c[core::kExtraMaterials] = {};
+    double scratch[core::kSlotCount] = {};
+    for (int layer = 0; layer < 2; ++layer) {
+      double total = 0.0, base_addition = 0.0;
+      engine::ConvertSlotFormulaAmounts(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass,
+                                        s_.SlotFormulaPercent, s_.SlotFormulaQuantity, scratch, no_additives, a, b, c,
+                                        s_.OtherQuantity[layer], 0.0, total, base_addition, layer,
+                                        engine::kAmountQuantitiesToPercent);
+    }
+  }
+  UpdateSlotFormulaTotals(kind);
+  (void)index;
+  const int c = std::clamp(s_.ShownCoat, 0, 1);
+  for (int i = 0; i < core::kSlotCount; ++i) {
+    if (s_.SlotFormulaIds[i] == -1 || s_.SlotFormulaLayer[i] != c) continue;
+    if (!Quantity())
+      SetBar(i, s_.SlotFormulaPercent[i], s_.PercentScale);
+    else
+      SetBar(i, s_.SlotFormulaQuantity[i] - (Additions() ? s_.SlotFormulaBaseQuantity[i] : 0.0), s_.QuantityScale);
+  }
+  if (kind == 0 || kind == 2) SetClassBars(-1);
+  if (kind == 0 || kind == 1) {
+    const double sum =
+        s_.ClassQuantity[c][0] + s_.ClassQuantity[c][1] + s_.ClassQuantity[c][2] + s_.ClassQuantity[c][3];
+    if (!Quantity()) {
+      SetBar(kCmaRow, s_.LayerPercent[c], 100.0);
+      SetBar(kOtherRow, 100.0 - s_.LayerPercent[c], 100.0);
+    } else if (!Additions()) {
+      SetBar(kCmaRow, s_.CoatQuantity[c], s_.QuantityScale);
+      SetBar(kOtherRow, s_.CoatQuantity[c] - sum, s_.QuantityScale);
+    } else {
+      SetBar(kCmaRow, s_.CoatQuantity[c] - s_.BaseCoatQuantity[c], s_.QuantityScale);
+      SetBar(kOtherRow, s_.OtherQuantity[c] - s_.BaseOtherQuantity[c], s_.QuantityScale);
+    }
+  }
+  Recompute();
+  return kRepaintAll;
+}
+
+// --- Entry and bars moved by hand.
+
+unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
+  if (row < 0 || row >= kAmountRows) return 0;
+  const int ct = coat_type();
+  const bool slot_form = IsSlotForm(ct);
+  const int c = std::clamp(s_.ShownCoat, 0, 1);
+  if (row < kSlotRows) {
+    const int i = slot_form ? row : core::AmountRowSlot(ct, row);
+    if (i < 0 || (slot_form ? s_.SlotFormulaIds[i] : s_.SlotIds[i]) == -1) return kRepaintTexts;
+    s_.FormulaOrigin = 0;
+    // Nothing can be taken out of a can: amounts and additions stop at 0.
+    const double v = std::max(ReadNumber(text), 0.0);
+    double& p = slot_form ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
+    double& q = slot_form ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
+    const double b = slot_form ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
+    if (!Quantity()) {
+      p = v;
+      SetBar(row, v, s_.PercentScale);
+    } else {
+      q = Additions() ? v + b : v;
+      SetBar(row, q - (Additions() ? b : 0.0), s_.QuantityScale);
+    }
+    static constexpr int kRowGroup[kSlotRows] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
+    static constexpr int kRowIndex[kSlotRows] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 0, 1, 2, 0, 1, 2};
+    return slot_form ? ApplySlotAmountChange(0, i) : ApplyAmountChange(kRowGroup[row], kRowIndex[row]);
+  }
+  const double v = ReadNumber(text);
+  if (row < kCmaRow) {
+    const int k = row - kClassRow0;
+    if (!ClassHolds(k)) return kRepaintTexts;
+    s_.FormulaOrigin = 0;
+    if (!Quantity()) {
+      const double limited = std::clamp(v, 0.0, 100.0);
+      bars_[row] = BarPosition(limited, 100.0);
+      SetClassPercent(k, limited);
+    } else {
+      const double added = std::max(v, 0.0);
+      bars_[row] = BarPosition(added, s_.QuantityScale);
+      s_.ClassQuantity[c][k] = added + (Additions() ? s_.BaseClassQuantity[c][k] : 0.0);
+    }
+    return slot_form ? ApplySlotAmountChange(1, k) : ApplyAmountChange(4, k);
+  }
+  switch (row) {
+    case kCmaRow:
+    case kOtherRow:
+      if (!Quantity()) return MoveBar(row, BarPosition(std::clamp(v, 0.0, 100.0), 100.0));
+      s_.FormulaOrigin = 0;
+      return slot_form ? ApplySlotAmountChange(2, 0) : ApplyAmountChange(row == kCmaRow ? 5 : 6, 0);
+    case kDumpRow:
+      return MoveBar(row, BarPosition(std::clamp(v, 0.0, 100.0), 100.0));
+    case kThicknessRow:
+      s_.FormulaOrigin = 0;
+      s_.CoatThickness[c] = ThreeDecimals(std::clamp(v, 0.0, 100.0));
+      return ApplyAmountChange(8, 0);
+    case kOrientationRow:
+      s_.FormulaOrigin = 0;
+      s_.CoatOrientation[c] = ThreeDecimals(std::clamp(v, -10.0, 10.0));
+      return ApplyAmountChange(9, 0);
+    default:
+      return 0;
+  }
+}
+
+void ManualSimulationCore::ScaleLowerCoatForDump(double new_dump) {
+  const double d0 = s_.DumpQuantity[0];
+  const double t0 = s_.CoatQuantity[0];
+  const double t1 = t0 + d0 - new_dump;
+  s_.DumpQuantity[0] = new_dump;
+  s_.CoatQuantity[0] = t1;
+  if (t0 == 0.0) return;
+  const double r = t1 / t0;
+  // The lower coat's own slots: every slot of one coat, the base layer of a layered build.
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    if (CoatOfSlot(i) != 0) continue;
+    s_.SlotQuantity[i] *= r;
+    s_.BaseSlotQuantity[i] *= r;
+  }
+  for (int k = 0; k < 4; ++k) {
+    s_.ClassQuantity[0][k] *= r;
+    s_.BaseClassQuantity[0][k] *= r;
+  }
+  s_.OtherQuantity[0] *= r;
+  s_.BaseCoatQuantity[0] *= r;
+  s_.BaseOtherQuantity[0] *= r;
+}
+
+bool ManualSimulationCore::ClassHolds(int k) const {
+  if (IsSlotForm(coat_type())) {
+    for (int i = 0; i < core::kSlotCount; ++i)
+      if (s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaClass[i] == k) return true;
+    return false;
+  }
+  for (int j = kGroupStart[k]; j < kGroupStart[k] + kGroupSize[k]; ++j)
+    if (s_.SlotIds[j] != -1) return true;
+  return false;
+}
+
+// A class total of the shown coat in percent; the four stop at 100 together.
+void ManualSimulationCore::SetClassPercent(int k, double percent) {
+  const int c = std::clamp(s_.ShownCoat, 0, 1);
+  s_.ClassPercent[c][k] = percent;
+  double sum = s_.ClassPercent[c][0] + s_.ClassPercent[c][1] + s_.ClassPercent[c][2] + s_.ClassPercent[c][3];
+  if (sum > 100.0) {
+    for (double& v : s_.ClassPercent[c]) v *= 100.0 / sum;
+    sum = 100.0;
+  }
+  if (!IsSlotForm(coat_type())) s_.LayerPercent[c] = s_.CoatCmaPercent[c] = sum;
+}
+
+unsigned ManualSimulationCore::MoveBar(int row, int position) {
+  if (row < 0 || row >= kAmountRows) return 0;
+  const int ct = coat_type();
+  const bool slot_form = IsSlotForm(ct);
+  if (!slot_form && !IsGroupedForm(ct)) return 0;
+  const int c = std::clamp(s_.ShownCoat, 0, 1);
+  const int end = row == kThicknessRow ? kThicknessBarEnd : row == kOrientationRow ? kOrientationBarEnd : kBarFullScale;
+  int p = std::clamp(position, 0, end);
+  const double qs = s_.QuantityScale;
+  const double amount = p * qs / kBarFullScale;
+
+  if (row < kSlotRows) {
+    const int i = slot_form ? row : core::AmountRowSlot(ct, row);
+    if (!slot_form && s_.SlotIds[i] == -1) {
+      bars_[row] = 0;
+      return 0;
+    }
+    bars_[row] = p;
+    s_.FormulaOrigin = 0;
+    if (!slot_form) {
+      if (!Quantity()) {
+        s_.SlotPercent[i] = p * s_.PercentScale / kBarFullScale;
+        const int coat = CoatOfSlot(i);
+        double sum = 0.0;
+        for (int j = 0; j < core::kGroupedSlots; ++j)
+          if (CoatOfSlot(j) == coat) sum += s_.SlotPercent[j];
+        if (sum > 100.0)
+          for (int j = 0; j < core::kGroupedSlots; ++j)
+            if (CoatOfSlot(j) == coat) s_.SlotPercent[j] *= 100.0 / sum;
+      } else {
+        s_.SlotQuantity[i] = amount + (Additions() ? s_.BaseSlotQuantity[i] : 0.0);
+      }
+      static constexpr int kRowGroup[kSlotRows] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
+      static constexpr int kRowIndex[kSlotRows] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 0, 1, 2, 0, 1, 2};
+      return ApplyAmountChange(kRowGroup[row], kRowIndex[row]);
+    }
+    if (!Quantity()) {
+      s_.SlotFormulaPercent[i] = p * s_.PercentScale / kBarFullScale;
+      for (int l = 0; l < 2; ++l) {
+        double sum = 0.0;
+        for (int j = 0; j < core::kSlotCount; ++j)
+          if (s_.SlotFormulaIds[j] != -1 && s_.SlotFormulaLayer[j] == l) sum += s_.SlotFormulaPercent[j];
+        if (sum > 100.0)
+          for (int j = 0; j < core::kSlotCount; ++j)
+            if (s_.SlotFormulaIds[j] != -1 && s_.SlotFormulaLayer[j] == l) s_.SlotFormulaPercent[j] *= 100.0 / sum;
+      }
+    } else {
+      s_.SlotFormulaQuantity[i] = amount + (Additions() ? s_.SlotFormulaBaseQuantity[i] : 0.0);
+    }
+    return ApplySlotAmountChange(0, i);
+  }
+
+  if (row < kCmaRow) {
+    const int k = row - kClassRow0;
+    if (!ClassHolds(k)) {
+      bars_[row] = 0;
+      return 0;
+    }
+    bars_[row] = p;
+    s_.FormulaOrigin = 0;
+    if (!Quantity())
+      SetClassPercent(k, p / 100.0);
+    else
+      s_.ClassQuantity[c][k] = amount + (Additions() ? s_.BaseClassQuantity[c][k] : 0.0);
+    return slot_form ? ApplySlotAmountChange(1, k) : ApplyAmountChange(4, k);
+  }
+
+  s_.FormulaOrigin = 0;
+  switch (row) {
+    case kCmaRow:
+      bars_[row] = p;
+      if (!Quantity()) {
+        s_.CoatCmaPercent[c] = p * 100.0 / kBarFullScale;
+        if (slot_form) s_.LayerPercent[c] = s_.CoatCmaPercent[c];
+      } else {
+        s_.CoatQuantity[c] = amount + (Additions() ? s_.BaseCoatQuantity[c] : 0.0);
+      }
+      return slot_form ? ApplySlotAmountChange(2, 0) : ApplyAmountChange(5, 0);
+    case kOtherRow:
+      bars_[row] = p;
+      if (!Quantity()) {
+        s_.CoatCmaPercent[c] = 100.0 - p * 100.0 / kBarFullScale;
+        if (slot_form) s_.LayerPercent[c] = s_.CoatCmaPercent[c];
+      } else {
+        s_.OtherQuantity[c] = amount + (Additions() ? s_.BaseOtherQuantity[c] : 0.0);
+        for (int l = 0; l < 2; ++l)
+          s_.CoatQuantity[l] = s_.ClassQuantity[l][0] + s_.ClassQuantity[l][1] + s_.ClassQuantity[l][2] +
+                               s_.ClassQuantity[l][3] + s_.OtherQuantity[l];
+      }
+      return slot_form ? ApplySlotAmountChange(2, 1) : ApplyAmountChange(6, 0);
+    case kDumpRow:
+      if (!Quantity()) p = 0;
+      bars_[row] = p;
+      if (!slot_form) {
+        ScaleLowerCoatForDump(p * qs / kBarFullScale);
+        return ApplyAmountChange(7, 0);
+      }
+      if (Quantity()) {
+        const double d1 = p * qs / kBarFullScale;
+        const double t0 = s_.CoatQuantity[c];
+        if (t0 != 0.0) {
+          const double t1 = t0 + s_.DumpQuantity[c] - d1;
+          const double r = t1 / t0;
+          s_.CoatQuantity[c] = t1;
+          s_.OtherQuantity[c] *= r;
+          for (int j = 0; j < core::kSlotCount; ++j)
+            if (s_.SlotFormulaIds[j] != -1 && s_.SlotFormulaLayer[j] == c) s_.SlotFormulaQuantity[j] *= r;
+        }
+        s_.DumpQuantity[c] = d1;
+      }
+      return ApplySlotAmountChange(2, 2);
+    case kThicknessRow:
+      bars_[row] = p;
+      s_.CoatThickness[c] = static_cast<float>(p) / 100.0f;
+      return ApplyAmountChange(8, 0);
+    case kOrientationRow:
+      bars_[row] = p;
+      s_.CoatOrientation[c] = static_cast<float>(p - 1000) / 100.0f;
+      return ApplyAmountChange(9, 0);
+    default:
+      return 0;
+  }
+}
+
+// --- Buttons.
+
+// Percent edits become quantities of each coat's own batch before the quantities are read
+// back, so that entering quantity mode keeps them.
+void ManualSimulationCore::DeriveQuantitiesFromPercent() {
+  const int ct = coat_type();
+  const int coats = TwoLayers() ? 2 : 1;
+  double colorants[2] = {0.0, 0.0};
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    if (IsSlotForm(ct)) {
+      if (s_.SlotFormulaIds[i] == -1 || s_.SlotFormulaLayer[i] >= 2) continue;
+      const int l = s_.SlotFormulaLayer[i];
+      s_.SlotFormulaQuantity[i] = s_.CoatQuantity[l] * s_.SlotFormulaPercent[i] / 100.0;
+      colorants[l] += s_.SlotFormulaQuantity[i];
+    } else if (IsGroupedForm(ct)) {
+      const int l = CoatOfSlot(i);
+      if (l < 0 || s_.SlotIds[i] == -1) continue;
+      s_.SlotQuantity[i] = s_.CoatQuantity[l] * s_.SlotPercent[i] / 100.0;
+      colorants[l] += s_.SlotQuantity[i];
+    }
+  }
+  for (int l = 0; l < coats; ++l) s_.OtherQuantity[l] = std::max(s_.CoatQuantity[l] - colorants[l], 0.0);
+}
+
+unsigned ManualSimulationCore::SetAmountMode(int mode) {
+  if (mode != 0 && mode != 1) return 0;
+  if (s_.AmountMode == mode) return 0;
+  if (mode == 1) DeriveQuantitiesFromPercent();
+  s_.AmountMode = mode;
+  return ReapplyAll();
+}
+
+unsigned ManualSimulationCore::ToggleAddOnly() {
+  s_.AddOnly = s_.AddOnly == 0 ? 1 : 0;
+  return ReapplyAll();
+}
+
+// After the mode or Add Only changed: every slot, class, CMA and Other again, predicting
+// once at the end.
+unsigned ManualSimulationCore::ReapplyAll() {
+  ++held_;
+  if (IsGroupedForm(coat_type())) {
+    static constexpr int kSlots[4] = {6, 3, 3, 3};
+    for (int g = 0; g < 4; ++g)
+      for (int i = 0; i < kSlots[g]; ++i) ApplyAmountChange(g, i);
+    for (int k = 0; k < 4; ++k) ApplyAmountChange(4, k);
+    ApplyAmountChange(5, 3);
+    ApplyAmountChange(6, 3);
+  } else if (IsSlotForm(coat_type())) {
+    UpdateSlotFormulaTotals(0);
+    InitAmountBars();
+  }
+  --held_;
+  Recompute();
+  return kRepaintAll;
+}
+
+unsigned ManualSimulationCore::SetShownCoat(int coat) {
+  if (coat != 0 && coat != 1) return 0;
+  if (s_.ShownCoat == coat) return 0;
+  s_.ShownCoat = coat;
+  return coat_type() <= 100 ? ApplyAmountChange(0, 0) : ApplySlotAmountChange(0, 0);
+}
+
+unsigned ManualSimulationCore::SetBackground(int mode) {
+  if (mode < 0 || mode > 3) return 0;
+  s_.BackgroundMode = mode;
+  return kRepaintGraph | kRepaintColumn | kRepaintLamps;
+}
+
+unsigned ManualSimulationCore::Reset() {
+  s_.ResetRequest = 1;
+  Initialise(true);
+  return kRepaintAll;
+}
+
+unsigned ManualSimulationCore::Previous() {
+  const int t = Trial();
+  if (t == -1 || t == 0) return 0;
+  const int ct = coat_type();
+  s_.ResetRequest = 0;
+  ++held_;
+  Initialise(false);
+  --held_;
+  if (IsGroupedForm(ct)) {
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      s_.SlotPercent[i] = s_.BaseSlotPercent[i];
+      if (Quantity()) s_.SlotQuantity[i] = s_.BaseSlotQuantity[i];
+    }
+  } else if (IsSlotForm(ct)) {
+    for (int i = 0; i < core::kSlotCount; ++i) {
+      if (s_.SlotFormulaIds[i] == -1) continue;
+      s_.SlotFormulaPercent[i] = s_.SlotFormulaBasePercent[i];
+      if (Quantity()) s_.SlotFormulaQuantity[i] = s_.SlotFormulaBaseQuantity[i];
+    }
+  }
+  s_.CoatCmaPercent[0] = s_.BaseCmaPercent;
+  if (Quantity()) {
+    for (int c = 0; c < core::kSimulationCoats; ++c) {
+      s_.DumpQuantity[c] = 0.0;
+      s_.CoatQuantity[c] = s_.BaseCoatQuantity[c];
+      s_.OtherQuantity[c] = s_.BaseOtherQuantity[c];
+    }
+  }
+  if (IsGroupedForm(ct))
+    UpdateFormulaTotals(0);
+  else
+    UpdateSlotFormulaTotals(0);
+  // The base batch's bars stand against its own colorant share.
+  const double cma = s_.CoatCmaPercent[0];
+  for (int row = 0; row < kSlotRows; ++row) {
+    const int i = IsSlotForm(ct) ? row : core::AmountRowSlot(ct, row);
+    const double p = IsSlotForm(ct) ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
+    const double q = IsSlotForm(ct) ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
+    const double b = IsSlotForm(ct) ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
+    if (!Quantity())
+      SetBar(row, p, cma);
+    else
+      SetBar(row, Additions() ? q - b : q, s_.QuantityScale);
+  }
+  for (int k = 0; k < 4; ++k) {
+    if (!Quantity())
+      SetBar(kClassRow0 + k, s_.ClassPercent[0][k], cma);
+    else
+      SetBar(kClassRow0 + k, s_.ClassQuantity[0][k] - (Additions() ? s_.BaseClassQuantity[0][k] : 0.0),
+             s_.QuantityScale);
+  }
+  if (!Quantity()) {
+    SetBar(kCmaRow, s_.ClassPercent[0][0] + s_.ClassPercent[0][1] + s_.ClassPercent[0][2] + s_.ClassPercent[0][3], cma);
+  } else {
+    SetBar(kCmaRow, s_.CoatQuantity[0] - (Additions() ? s_.BaseCoatQuantity[0] : 0.0), s_.QuantityScale);
+    SetBar(kOtherRow, s_.OtherQuantity[0] - (Additions() ? s_.BaseOtherQuantity[0] : 0.0), s_.QuantityScale);
+    bars_[kDumpRow] = 0;
+  }
+  Recompute();
+  s_.FormulaOrigin = 3;
+  return kRepaintAll;
+}
+
+unsigned ManualSimulationCore::Sort() {
+  if (!IsSlotForm(coat_type())) return 0;
+  // The quantities move with their slots too, or quantity mode would read another slot's.
+  std::int16_t order[core::kSlotCount];
+  const int split =
+      engine::OrderSlotFormula(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass, order, 1, 104, 0);
+  if (split >= 0 && split < core::kSlotCount) {
+    double quantity[core::kSlotCount], base[core::kSlotCount];
+    for (int k = 0; k < core::kSlotCount; ++k) {
+      quantity[k] = s_.SlotFormulaQuantity[order[k]];
+      base[k] = s_.SlotFormulaBaseQuantity[order[k]];
+    }
+    std::copy(std::begin(quantity), std::end(quantity), s_.SlotFormulaQuantity);
+    std::copy(std::begin(base), std::end(base), s_.SlotFormulaBaseQuantity);
+  }
+  engine::ArrangeSlotLayers(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass, s_.SlotFormulaPercent, 0, 1,
+                            104);
+  std::copy(std::begin(s_.SlotFormulaPercent), std::end(s_.SlotFormulaPercent), s_.SlotFormulaStartPercent);
+  UpdateSlotFormulaTotals(0);
+  s_.LayerPercentScale[0] = s_.LayerPercent[0];
+  s_.LayerPercentScale[1] = s_.LayerPercent[1];
+  InitAmountBars();
+  Recompute();
+  return kRepaintGraph | kRepaintColumn | kRepaintFormula | kRepaintTexts | kRepaintLamps | kRepaintImage;
+}
+
+// --- MINIMUM DE.
+
+MinimumDeOutcome ManualSimulationCore::MinimumDe() {
+  if (!open_.minimum_de_enabled) return MinimumDeOutcome::kUnavailable;
+  const int t = Trial();
+  core::HistoryRecord* trial = TrialRecord(t);
+  core::HistoryRecord* start = TrialRecord(policy_.minimum_de_from_previous_trial ? t - 1 : 0);
+  if (!trial || !start) return MinimumDeOutcome::kUnavailable;
+
+  if (s_.MinimumDeComputed == 0) {
+    std::int32_t ids[core::kGroupedSlots];
+    double percent[core::kGroupedSlots];
+    int counts[4] = {};
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      ids[i] = trial->Formula.Ids[i];
+      percent[i] = ids[i] == -1 ? 0.0 : start->Formula.Amounts[i];
+      if (ids[i] != -1) ++counts[ClassOfSlot(i)];
+    }
+    const std::int32_t* id_groups[4] = {ids, ids + core::kMetallicSlot0, ids + core::kPearlSlot0,
+                                        ids + core::kFlopSlot0};
+    double* percent_groups[4] = {percent, percent + core::kMetallicSlot0, percent + core::kPearlSlot0,
+                                 percent + core::kFlopSlot0};
+    // A search that writes no total has failed as surely as one that says so.
+    double total = std::numeric_limits<double>::quiet_NaN();
+    const int rc = optimise_ ? optimise_(id_groups, percent_groups, counts, total) : -1;
+    if (rc != 0 || !std::isfinite(total) || total <= 0.0) {
+      if (message_) message_("Weight Setting is Wrong!");
+      return MinimumDeOutcome::kWeightsWrong;
+    }
+    s_.MinimumDeBatchTotal = total;
+    s_.MinimumDePercentSum = 0.0;
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      s_.MinimumDePercent[i] = percent[i];
+      s_.MinimumDePercentSum += percent[i];
+    }
+    s_.MinimumDeComputed = 1;
+  }
+
+  const double total = s_.MinimumDeBatchTotal;
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    s_.SlotPercent[i] = s_.MinimumDePercent[i];
+    if (Quantity()) s_.SlotQuantity[i] = std::max(total * s_.SlotPercent[i] / 100.0, s_.BaseSlotQuantity[i]);
+  }
+  s_.CoatCmaPercent[0] = s_.MinimumDePercentSum;
+  if (Quantity()) {
+    s_.DumpQuantity[0] = 0.0;
+    s_.CoatQuantity[0] = total;
+    s_.OtherQuantity[0] = (1.0 - s_.MinimumDePercentSum / 100.0) * total;
+  }
+  const double cma = s_.CoatCmaPercent[0];
+  for (int n = 0; n < kSlotRows; ++n) {
+    if (!Quantity())
+      SetBar(n, s_.SlotPercent[n], cma);
+    else
+      SetBar(n, s_.SlotQuantity[n] - (Additions() ? s_.BaseSlotQuantity[n] : 0.0), s_.QuantityScale);
+  }
+  UpdateFormulaTotals(0);
+  double class_sum[4] = {};
+  for (int k = 0; k < 4; ++k) {
+    for (int j = kGroupStart[k]; j < kGroupStart[k] + kGroupSize[k] && trial->Formula.Ids[j] != -1; ++j)
+      class_sum[k] += Quantity() ? s_.SlotQuantity[j] : s_.SlotPercent[j];
+    SetBar(kClassRow0 + k, class_sum[k], Quantity() ? s_.QuantityScale : cma);
+  }
+  if (!Quantity()) {
+    SetBar(kCmaRow, class_sum[0] + class_sum[1] + class_sum[2] + class_sum[3], cma);
+  } else {
+    SetBar(kCmaRow, s_.CoatQuantity[0], s_.QuantityScale);
+    bars_[kDumpRow] = 0;
+  }
+  Recompute();
+  s_.FormulaOrigin = 2;
+  return MinimumDeOutcome::kLoaded;
+}
+
+// --- OK.
+
+StoreOutcome ManualSimulationCore::Store() {
+  const int ct = coat_type();
+  const int t = Trial();
+  core::HistoryRecord* trial = TrialRecord(t);
+  core::OutputRecord* output = t == -1 ? OutputRecordOf(core::CurrentOutput) : nullptr;
+  if (!trial && !output) return StoreOutcome::kRefused;
+  const bool grouped = IsGroupedForm(ct), slot_form = IsSlotForm(ct);
+  const bool two = TwoLayers();
+  const bool quantities = trial && Quantity();
+
+  // Which grouped slots the coat type stores: a solid its absorption and first flop slot.
+  auto stored = [&](int i) { return ct != 3 || i < core::kMetallicSlot0 || i == core::kFlopSlot0; };
+  auto coat_of = [&](int i) { return two ? CoatOfSlot(i) : 0; };
+
+  // Checks first, so that a refused OK writes nothing.
+  double sums[2] = {0.0, 0.0};
+  double additions[core::kGroupedSlots] = {};
+  bool negative = false;
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    if (grouped && stored(i) && s_.SlotIds[i] != -1) {
+      sums[coat_of(i)] += s_.SlotPercent[i];
+      additions[i] = s_.SlotQuantity[i] - s_.BaseSlotQuantity[i];
+    }
+    if (slot_form && s_.SlotFormulaLayer[i] < 2) {
+      sums[s_.SlotFormulaLayer[i]] += s_.SlotFormulaPercent[i];
+      if (s_.SlotFormulaIds[i] != -1) additions[i] = s_.SlotFormulaQuantity[i] - s_.SlotFormulaBaseQuantity[i];
+    }
+    negative = negative || additions[i] < -1e-9;
+  }
+  if (sums[0] > 100.0 + 1e-9 || sums[1] > 100.0 + 1e-9) {
+    if (message_) message_("A coat holds more than 100 % of colorants.");
+    return StoreOutcome::kRefused;
+  }
+  if (quantities && negative) {
+    if (message_) message_("A colorant would have to be taken out of the batch.");
+    return StoreOutcome::kRefused;
+  }
+
+  if (trial && trial->TrialSpectra[0][0] != 0.0 && confirm_ &&
+      !confirm_("This Data will be store VIRTUAL DATA. Is it OK?"))
+    return StoreOutcome::kDeclined;
+
+  if (slot_form && trial) {
+    engine::SortSlotFormula(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass, s_.SlotFormulaPercent,
+                            s_.SlotFormulaQuantity, s_.SlotFormulaBaseQuantity, 0);
+    for (int i = 0; i < core::kSlotCount; ++i)
+      additions[i] = s_.SlotFormulaIds[i] != -1 ? s_.SlotFormulaQuantity[i] - s_.SlotFormulaBaseQuantity[i] : 0.0;
+  }
+
+  core::GroupedFormula& formula = trial ? trial->Formula : output->Formula;
+  core::SlotFormula& slots = trial ? trial->Slots : output->Slots;
+  std::int16_t* additive_ids = trial ? trial->ExtraIds : output->ExtraIds;
+  float* additive_amounts = trial ? trial->ExtraAmounts : output->ExtraAmounts;
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    if (grouped && stored(i)) {
+      formula.Ids[i] = s_.SlotIds[i];
+      formula.Amounts[i] = s_.SlotPercent[i];
+    }
+    if (slot_form) {
+      slots.Ids[i] = s_.SlotFormulaIds[i];
+      slots.Layers[i] = s_.SlotFormulaLayer[i];
+      slots.Classes[i] = s_.SlotFormulaClass[i];
+      slots.Amounts[i] = s_.SlotFormulaPercent[i];
+    }
+  }
+
+  // Each coat's additives fill what its colorants leave of 100 %, in their old proportions.
+  if (grouped || slot_form) {
+    const int ranges[2][2] = {{0, two ? 5 : core::kExtraMaterials}, {5, core::kExtraMaterials}};
+    for (int l = 0; l < (two ? 2 : 1); ++l) {
+      double total = 0.0;
+      for (int k = ranges[l][0]; k < ranges[l][1]; ++k)
+        if (additive_ids[k] != -1) total += additive_amounts[k];
+      if (total == 0.0) continue;
+      for (int k = ranges[l][0]; k < ranges[l][1]; ++k)
+        if (additive_ids[k] != -1)
+          additive_amounts[k] = static_cast<float>(additive_amounts[k] * ((100.0 - sums[l]) / total));
+    }
+  }
+
+  core::AngleSpectra& spectra = trial ? trial->TrialSpectra : output->PredictedSpectra;
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) spectra[g][b] = s_.PredictedOnMeasured[g][b];
+  float* texture = trial ? trial->TextureValues : output->TextureValues;
+  std::copy(s_.PredictedTexture[0].begin(), s_.PredictedTexture[0].end(), texture);
+  float* gloss = trial ? trial->ImageValues : output->ImageValues;
+  std::copy(std::begin(s_.PredictedGloss), std::end(s_.PredictedGloss), gloss);
+
+  if (quantities) {
+    double sum_additions[2] = {0.0, 0.0};
+    double* target = slot_form ? engine::SlotAdditions(*trial) : engine::GroupedAdditions(*trial);
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      if (grouped && stored(i)) {
+        target[i] = s_.SlotQuantity[i] - s_.BaseSlotQuantity[i];
+        sum_additions[coat_of(i)] += target[i];
+      }
+      if (slot_form && s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2) {
+        target[i] = additions[i];
+        sum_additions[s_.SlotFormulaLayer[i]] += target[i];
+      }
+    }
+    const double other_change[2] = {s_.OtherQuantity[0] - s_.BaseOtherQuantity[0],
+                                    s_.OtherQuantity[1] - s_.BaseOtherQuantity[1]};
+    core::WorkRecord& work = Work();
+    if (two) {
+      engine::BaseFinalWeight(*trial) = engine::BaseWeightBeforeAdding(*trial) + sum_additions[0] + other_change[0];
+      engine::FinalWeight(*trial) = engine::WeightBeforeAdding(*trial) + sum_additions[1] + other_change[1];
+    } else {
+      engine::FinalWeight(*trial) = engine::WeightBeforeAdding(*trial) + sum_additions[0] + other_change[0];
+    }
+    if (work.CorrectionType == 0 && work.AppendMode == 0) {
+      engine::BatchSize(work) = engine::FinalWeight(*trial);
+      if (two) engine::BaseBatchSize(work) = engine::BaseFinalWeight(*trial);
+    }
+  }
+  return StoreOutcome::kStored;
+}
+
+void ManualSimulationCore::Leave() {
+  core::HistoryRecord* trial = TrialRecord(Trial());
+  if (!trial || !Quantity()) return;
+  if (TwoLayers()) {
+    engine::BaseFinalWeight(*trial) = s_.StartBatchWeight[0];
+    engine::FinalWeight(*trial) = s_.StartBatchWeight[1];
+  } else {
+    engine::FinalWeight(*trial) = s_.StartBatchWeight[0];
+  }
+}
+
+// --- Amount texts.
+
+std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
+  std::array<std::string, kAmountRows> texts;
+  const int ct = coat_type();
+  const bool slot_form = IsSlotForm(ct);
+  if (!slot_form && !IsGroupedForm(ct)) return texts;
+  for (int row = 0; row < kSlotRows; ++row) {
+    const int i = slot_form ? row : core::AmountRowSlot(ct, row);
+    const double p = slot_form ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
+    const double q = slot_form ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
+    const double b = slot_form ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
+    texts[row] = Format(!Quantity() ? p : Additions() ? q - b : q);
+  }
+  const int shown = std::clamp(s_.ShownCoat, 0, 1);
+  const int c = !slot_form && !TwoLayers() ? 0 : shown;
+  double shown_sum = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    // A class the coat cannot hold reads 0.
+    const bool held = slot_form || !TwoLayers() || (k != 1 && k != 2) || (core::IsThreeCoat(ct) ? c == 1 : c == 0);
+    const double v = !held         ? 0.0
+                     : !Quantity() ? s_.ClassPercent[c][k]
+                                   : s_.ClassQuantity[c][k] - (Additions() ? s_.BaseClassQuantity[c][k] : 0.0);
+    shown_sum += v;
+    texts[kClassRow0 + k] = Format(v);
+  }
+  texts[kCmaRow] = Format(!Quantity() ? s_.CoatCmaPercent[c] : shown_sum);
+  texts[kOtherRow] = Format(!Quantity()   ? 100.0 - s_.CoatCmaPercent[c]
+                            : Additions() ? s_.OtherQuantity[c] - s_.BaseOtherQuantity[c]
+                                          : s_.OtherQuantity[c]);
+  texts[kDumpRow] = Format(s_.DumpQuantity[c]);
+  texts[kThicknessRow] = Format(s_.CoatThickness[shown]);
+  texts[kOrientationRow] = Format(s_.CoatOrientation[shown]);
+  return texts;
+}
+
+}  // namespace gui::simulation

@@ -1,0 +1,164 @@
+#pragma once
+// The manual simulation without its window: loading the working block, the totals of both
+// formula forms, the amount bars, typed amounts, the mode buttons, Sort, PREVIOUS, MINIMUM DE
+// and the store into the trial or output. The dialogs of the standard window and its forks
+// each hold one core with the policy of their edition; a handler is one core call followed
+// by the repaint list the core answers.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/data/state/simulation_state.h"
+
+namespace gui::simulation {
+
+// The 24 amount rows and their bars, top to bottom: 15 slot rows, the four class totals,
+// CMA, Other, Dump, thickness, orientation.
+inline constexpr int kSlotRows = 15;
+inline constexpr int kClassRow0 = 15;
+inline constexpr int kCmaRow = 19;
+inline constexpr int kOtherRow = 20;
+inline constexpr int kDumpRow = 21;
+inline constexpr int kThicknessRow = 22;
+inline constexpr int kOrientationRow = 23;
+inline constexpr int kAmountRows = 24;
+
+inline constexpr int kBarFullScale = 10000;
+inline constexpr int kThicknessBarEnd = 5000;
+inline constexpr int kOrientationBarEnd = 2000;
+
+// The one conversion of a bar value to its position: value / scale x 10000 truncated toward
+// zero and held inside [0, end]; a zero or non-finite scale or value gives 0.
+int BarPosition(double value, double scale, int end = kBarFullScale);
+
+// What differs between the editions that share this core; the forks add their rules here
+// as values, not as overrides.
+struct EditionPolicy {
+  // MINIMUM DE starts from trial t - 1 (otherwise from trial 0).
+  bool minimum_de_from_previous_trial = true;
+};
+inline constexpr EditionPolicy kStandardEdition{};
+
+// The panels a change asks to be repainted, in the fixed order of the refresh chain.
+enum Repaint : unsigned {
+  kRepaintGraph = 1u << 0,
+  kRepaintColumn = 1u << 1,
+  kRepaintFormula = 1u << 2,
+  kRepaintTexts = 1u << 3,
+  kRepaintLamps = 1u << 4,
+  kRepaintImage = 1u << 5,
+  kRepaintBands = 1u << 6,
+  kRepaintAll = 0x7f,
+};
+
+// How the dialog's buttons stand after the initialisation.
+struct OpenState {
+  bool coat_buttons_enabled = false;
+  bool coat_lamps_enabled = true;
+  bool minimum_de_enabled = false;
+  bool add_only_enabled = true;
+  bool substrate_wrong = false;  // "Substrate Setting is Wrong.": the dialog ends with IDCANCEL
+};
+
+enum class StoreOutcome { kStored, kDeclined, kRefused };
+enum class MinimumDeOutcome { kLoaded, kWeightsWrong, kUnavailable };
+
+class ManualSimulationCore {
+ public:
+  using Predictor = std::function<void(core::ManualSimulationState&, int coat_type)>;
+  // The correction optimiser's call: the four groups' ids, percentages (in and out) and
+  // counts; answers 0 with the batch total written, anything else on failure.
+  using Optimiser =
+      std::function<int(const std::int32_t* ids[4], double* percent[4], const int counts[4], double& batch_total)>;
+  using Confirm = std::function<bool(const char* question)>;
+  using Message = std::function<void(const char* text)>;
+
+  explicit ManualSimulationCore(core::ManualSimulationState& state = core::SimulationState,
+                                const EditionPolicy& policy = kStandardEdition);
+
+  // The prediction over the three substrates (default: the optics engine); the optimiser
+  // of MINIMUM DE (default: the correction search); the question and message boxes.
+  void SetPredictor(Predictor p) { predict_ = std::move(p); }
+  void SetOptimiser(Optimiser o) { optimise_ = std::move(o); }
+  void SetPrompts(Confirm confirm, Message message) {
+    confirm_ = std::move(confirm);
+    message_ = std::move(message);
+  }
+
+  // The dialog's initialisation, also run by RESET (reset true) and PREVIOUS.
+  OpenState Initialise(bool reset = false);
+
+  // Totals of the grouped and the slot formula after a change at one level.
+  void UpdateFormulaTotals(int operation);
+  void UpdateSlotFormulaTotals(int operation);
+
+  // The change routines: totals, then the bars the change did not originate, then one
+  // prediction (unless predictions are held for a batch of changes).
+  unsigned ApplyAmountChange(int group, int index);
+  unsigned ApplySlotAmountChange(int kind, int index);
+
+  // Every bar from the working state (the opening's set-up and the slot formula's).
+  void InitAmountBars();
+
+  // Typed text of amount row 0..23, as leaving its box enters it. Answers the repaint list.
+  unsigned EnterAmount(int row, const std::string& text);
+  // A bar of row 0..23 moved to `position` (thumb or arrows).
+  unsigned MoveBar(int row, int position);
+
+  unsigned SetAmountMode(int mode);
+  unsigned ToggleAddOnly();
+  unsigned SetShownCoat(int coat);
+  unsigned SetBackground(int mode);
+  unsigned Reset();
+  unsigned Previous();
+  unsigned Sort();
+  MinimumDeOutcome MinimumDe();
+  StoreOutcome Store();
+  // Return: in quantity mode the trial keeps the batch the simulation started from (1000 for
+  // a REMAKE trial without one); nothing else is written.
+  void Leave();
+
+  // The 24 amount texts ("%7.3f") in the active mode.
+  std::array<std::string, kAmountRows> AmountTexts() const;
+
+  int bar(int row) const { return bars_[row]; }
+  int coat_type() const;
+  int predictions() const { return predictions_; }
+  const OpenState& open_state() const { return open_; }
+  core::ManualSimulationState& state() { return s_; }
+  const EditionPolicy& policy() const { return policy_; }
+
+ private:
+  bool Quantity() const { return s_.AmountMode == 1; }
+  bool Additions() const { return s_.AmountMode == 1 && s_.AddOnly == 1; }
+  int CoatOfSlot(int slot) const;
+  bool TwoLayers() const;
+  void Recompute();
+  void SetBar(int row, double value, double scale, int end = kBarFullScale);
+  void SetSlotBars();
+  void SetClassBars(int skip_class);
+  void SetCmaBar(bool coat_total);
+  void SetOtherBar(int group);
+  void LoadFormula();
+  void ConvertSlotQuantities();
+  void DeriveQuantitiesFromPercent();
+  void ScaleLowerCoatForDump(double new_dump);
+  bool ClassHolds(int k) const;
+  void SetClassPercent(int k, double percent);
+  unsigned ReapplyAll();
+
+  core::ManualSimulationState& s_;
+  EditionPolicy policy_;
+  Predictor predict_;
+  Optimiser optimise_;
+  Confirm confirm_;
+  Message message_;
+  OpenState open_;
+  std::array<int, kAmountRows> bars_{};
+  int predictions_ = 0;
+  int held_ = 0;  // while above 0 a change does not predict: a mode switch predicts once at its end
+};
+
+}  // namespace gui::simulation

@@ -1,0 +1,552 @@
+#include "gui/simulation/core/manual_simulation_core.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/models/three_coat_model.h"
+#include "engine/optics/synthetic_colorants.h"
+#include "engine/optics/tests/base_data_fixture.h"
+#include "engine/recipe/job_fields.h"
+
+namespace gui::simulation {
+namespace {
+
+// One work at index 0 with its trials, the simulation block cleared and a prediction that
+// only counts its calls.
+class SimulationCoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetSimulationStateForTests();
+    core::ClearWorkSlot(0);
+    for (auto& h : core::HistoryTable) h = core::HistoryRecord{};
+    for (auto& h : core::HistoryTable) Empty(h);
+    core::CurrentWork = 0;
+    core::CurrentHistoryStep = 0;
+    core::CurrentOutput = 0;
+    core::MeasureConditions.GeometryCount = 3;
+    core::MeasureConditions.BandCount = 31;
+    work().CoatType = 0;
+    work().CorrectionType = 0;
+    work().AppendMode = 0;
+  }
+
+  static void Empty(core::HistoryRecord& h) {
+    for (auto& id : h.Formula.Ids) id = -1;
+    for (auto& id : h.Slots.Ids) id = -1;
+    for (auto& id : h.ExtraIds) id = -1;
+  }
+  static core::WorkRecord& work() { return core::WorkTable[0]; }
+  static core::HistoryRecord& trial(int t) { return core::HistoryTable[t]; }
+  static void Put(int t, int slot, int id, double percent) {
+    trial(t).Formula.Ids[slot] = id;
+    trial(t).Formula.Amounts[slot] = percent;
+  }
+  static void PutSlot(int t, int slot, int layer, int cls, int id, double percent) {
+    trial(t).Slots.Ids[slot] = static_cast<std::int16_t>(id);
+    trial(t).Slots.Layers[slot] = static_cast<std::uint8_t>(layer);
+    trial(t).Slots.Classes[slot] = static_cast<std::uint8_t>(cls);
+    trial(t).Slots.Amounts[slot] = percent;
+  }
+
+  // A core whose prediction counts and whose prompts are recorded.
+  ManualSimulationCore& Open() {
+    sim_ = std::make_unique<ManualSimulationCore>();
+    sim_->SetPredictor([this](core::ManualSimulationState& s, int) {
+      ++predicted_;
+      s.PredictedOnMeasured[0][0] = 0.25;
+    });
+    sim_->SetPrompts(
+        [this](const char* q) {
+          questions_.push_back(q);
+          return answer_;
+        },
+        [this](const char* m) { messages_.push_back(m); });
+    sim_->Initialise();
+    return *sim_;
+  }
+
+  core::ManualSimulationState& s() { return core::SimulationState; }
+
+  std::unique_ptr<ManualSimulationCore> sim_;
+  int predicted_ = 0;
+  bool answer_ = true;
+  std::vector<std::string> questions_, messages_;
+};
+
+TEST_F(SimulationCoreTest, RemakeTrialWithoutBatchOpensInPercentWithTheDefaultBatch) {
+  Put(0, 0, 3, 10.0);
+  Put(0, 1, 4, 40.0);
+  ManualSimulationCore& sim = Open();
+  EXPECT_EQ(s().AmountMode, 0);
+  EXPECT_EQ(s().AddOnly, 0);
+  EXPECT_FALSE(sim.open_state().add_only_enabled);
+  EXPECT_FALSE(sim.open_state().minimum_de_enabled);
+  EXPECT_FALSE(sim.open_state().coat_buttons_enabled);
+  EXPECT_DOUBLE_EQ(s().QuantityScale, 1000.0);
+  EXPECT_DOUBLE_EQ(s().PercentScale, 50.0);
+  EXPECT_DOUBLE_EQ(s().OtherQuantity[0], 500.0);
+  EXPECT_DOUBLE_EQ(s().SlotQuantity[1], 400.0);
+  EXPECT_EQ(s().FormulaOrigin, 1);
+  EXPECT_EQ(predicted_, 1);  // one prediction for the whole opening
+  EXPECT_EQ(sim.bar(0), 2000);
+  EXPECT_EQ(sim.bar(kCmaRow), 5000);
+}
+
+TEST_F(SimulationCoreTest, AppendOpensInAddOnlyQuantitiesAndEnablesMinimumDeFromTheSecondTrial) {
+  work().CorrectionType = 1;
+  Put(0, 0, 3, 5.0);
+  Put(1, 0, 3, 10.0);
+  core::CurrentHistoryStep = 1;
+  ManualSimulationCore& sim = Open();
+  EXPECT_EQ(s().AmountMode, 1);
+  EXPECT_EQ(s().AddOnly, 1);
+  EXPECT_TRUE(sim.open_state().minimum_de_enabled);
+
+  work().AppendMode = 2;
+  EXPECT_FALSE(Open().open_state().minimum_de_enabled);
+}
+
+TEST_F(SimulationCoreTest, TypedSlotAmountInPercentAndAsAnAddition) {
+  Put(0, 0, 3, 10.0);
+  Put(0, 1, 4, 40.0);
+  ManualSimulationCore& sim = Open();
+  sim.EnterAmount(0, "25");
+  EXPECT_DOUBLE_EQ(s().SlotPercent[0], 25.0);
+  EXPECT_EQ(sim.bar(0), 5000);
+  EXPECT_EQ(s().FormulaOrigin, 0);
+  EXPECT_DOUBLE_EQ(s().ClassPercent[0][0], 65.0);
+
+  // Quantity mode, Add Only: base 10 of a batch of 200.
+  work().CorrectionType = 1;
+  Put(0, 0, 3, 5.0);
+  Put(1, 0, 3, 10.0);
+  engine::FinalWeight(trial(1)) = 200.0;
+  engine::WeightBeforeAdding(trial(1)) = 200.0;
+  core::CurrentHistoryStep = 1;
+  ManualSimulationCore& append = Open();
+  ASSERT_DOUBLE_EQ(s().BaseSlotQuantity[0], 10.0);
+  ASSERT_DOUBLE_EQ(s().QuantityScale, 200.0);
+  append.EnterAmount(0, "25");
+  EXPECT_DOUBLE_EQ(s().SlotQuantity[0], 35.0);
+  EXPECT_EQ(append.AmountTexts()[0], " 25.000");
+  EXPECT_EQ(append.bar(0), 1250);
+}
+
+TEST_F(SimulationCoreTest, TypedTextEdgeCases) {
+  Put(0, 0, 3, 12.34567);
+  ManualSimulationCore& sim = Open();
+  struct Case {
+    std::string text;
+    double slot0;
+  } cases[] = {{"12.346", 12.346}, {"abc", 0.0}, {"7xyz", 7.0}, {"-3", 0.0}, {"4" + std::string(100, '0'), 0.0}};
+  for (const Case& c : cases) {
+    sim.EnterAmount(0, c.text);
+    if (c.text.size() < 20)
+      EXPECT_DOUBLE_EQ(s().SlotPercent[0], c.slot0) << c.text;
+    else  // cut to the 63 characters the work buffer holds
+      EXPECT_DOUBLE_EQ(s().SlotPercent[0], 4e62);
+  }
+  // An empty slot's box takes nothing and keeps the formula's origin.
+  s().FormulaOrigin = 1;
+  const int before = predicted_;
+  sim.EnterAmount(6, "5");
+  EXPECT_EQ(s().FormulaOrigin, 1);
+  EXPECT_DOUBLE_EQ(s().SlotPercent[6], 0.0);
+  EXPECT_EQ(predicted_, before);
+
+  sim.EnterAmount(kOrientationRow, "-5");
+  EXPECT_FLOAT_EQ(s().CoatOrientation[0], -5.0f);
+  EXPECT_EQ(sim.bar(kOrientationRow), 500);
+  sim.EnterAmount(kOrientationRow, "20");
+  EXPECT_EQ(sim.bar(kOrientationRow), 2000);
+  sim.EnterAmount(kThicknessRow, "12.5");
+  EXPECT_EQ(sim.bar(kThicknessRow), 1250);
+  sim.EnterAmount(kOrientationRow, "0");
+  EXPECT_EQ(sim.bar(kOrientationRow), 1000);
+  sim.EnterAmount(kThicknessRow, "80");
+  EXPECT_FLOAT_EQ(s().CoatThickness[0], 80.0f);
+  EXPECT_EQ(sim.bar(kThicknessRow), kThicknessBarEnd);
+  sim.EnterAmount(kClassRow0, "150");
+  EXPECT_EQ(sim.bar(kClassRow0), 10000);
+}
+
+TEST_F(SimulationCoreTest, ClassTotalsAreSharedOverTheirSlots) {
+  Put(0, 0, 3, 2.0);
+  Put(0, 1, 4, 6.0);
+  Put(0, 6, 1, 0.0);
+  Put(0, 7, 2, 0.0);
+  ManualSimulationCore& sim = Open();
+  sim.EnterAmount(kClassRow0, "4");
+  EXPECT_DOUBLE_EQ(s().SlotPercent[0], 1.0);
+  EXPECT_DOUBLE_EQ(s().SlotPercent[1], 3.0);
+  // A class whose slots hold nothing shares its total over the loaded colorants only.
+  sim.EnterAmount(kClassRow0 + 1, "6");
+  EXPECT_DOUBLE_EQ(s().SlotPercent[6], 3.0);
+  EXPECT_DOUBLE_EQ(s().SlotPercent[7], 3.0);
+  EXPECT_DOUBLE_EQ(s().SlotPercent[8], 0.0);
+  EXPECT_DOUBLE_EQ(s().CoatCmaPercent[0], 10.0);
+  EXPECT_EQ(sim.bar(kCmaRow), 1000);
+  EXPECT_EQ(sim.bar(kOtherRow), 9000);
+}
+
+TEST_F(SimulationCoreTest, BarPositionsTruncateAndStayInRange) {
+  struct Case {
+    double value, scale;
+    int end, position;
+  } cases[] = {{7.25, 40.0, 10000, 1812},     {37.5, 500.0, 10000, 750}, {-2.5, 500.0, 10000, 0},
+               {900.0, 500.0, 10000, 10000},  {5.0, 0.0, 10000, 0},      {NAN, 10.0, 10000, 0},
+               {6000.0, 10000.0, 5000, 5000}, {1.0, INFINITY, 10000, 0}};
+  for (const Case& c : cases) EXPECT_EQ(BarPosition(c.value, c.scale, c.end), c.position) << c.value;
+}
+
+TEST_F(SimulationCoreTest, StoreRescalesAdditivesAndWritesThePrediction) {
+  Put(0, 0, 3, 10.0);
+  Put(0, 1, 4, 20.0);
+  trial(0).ExtraIds[0] = 1;
+  trial(0).ExtraAmounts[0] = 50.0f;
+  trial(0).ExtraIds[1] = 2;
+  trial(0).ExtraAmounts[1] = 30.0f;
+  trial(0).ExtraIds[2] = -1;
+  trial(0).ExtraAmounts[2] = 9.0f;
+  ManualSimulationCore& sim = Open();
+  EXPECT_EQ(sim.Store(), StoreOutcome::kStored);
+  EXPECT_TRUE(questions_.empty());  // an empty trial spectrum is overwritten without asking
+  EXPECT_FLOAT_EQ(trial(0).ExtraAmounts[0], 43.75f);
+  EXPECT_FLOAT_EQ(trial(0).ExtraAmounts[1], 26.25f);
+  EXPECT_FLOAT_EQ(trial(0).ExtraAmounts[2], 9.0f);
+  EXPECT_DOUBLE_EQ(trial(0).TrialSpectra[0][0], 0.25);
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(trial(0)), 0.0);  // percent mode leaves the batch alone
+
+  // A measured trial asks first, and No writes nothing.
+  answer_ = false;
+  trial(0).TrialSpectra[0][0] = 0.5;
+  sim.EnterAmount(0, "15");
+  EXPECT_EQ(sim.Store(), StoreOutcome::kDeclined);
+  EXPECT_DOUBLE_EQ(trial(0).Formula.Amounts[0], 10.0);
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0], "This Data will be store VIRTUAL DATA. Is it OK?");
+}
+
+TEST_F(SimulationCoreTest, StoreInQuantityModeWritesAdditionsAndBatchWeights) {
+  work().CorrectionType = 1;
+  Put(0, 0, 3, 5.0);
+  Put(1, 0, 3, 10.0);
+  engine::FinalWeight(trial(1)) = 200.0;
+  engine::WeightBeforeAdding(trial(1)) = 200.0;
+  core::CurrentHistoryStep = 1;
+  ManualSimulationCore& sim = Open();
+  sim.EnterAmount(0, "25");  // 25 added to the base's 10
+  ASSERT_EQ(sim.Store(), StoreOutcome::kStored);
+  EXPECT_DOUBLE_EQ(engine::GroupedAdditions(trial(1))[0], 25.0);
+  // The base's 200 plus the addition and the change of Other (180 now against 190).
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(trial(1)), 215.0);
+  EXPECT_DOUBLE_EQ(engine::BatchSize(work()), 0.0);  // an append keeps the work's batch
+}
+
+TEST_F(SimulationCoreTest, ReturnKeepsOnlyTheStartingBatchInQuantityMode) {
+  Put(0, 0, 3, 10.0);
+  ManualSimulationCore& sim = Open();
+  sim.Leave();
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(trial(0)), 0.0) << "percent mode writes nothing";
+  sim.SetAmountMode(1);
+  sim.EnterAmount(0, "300");
+  sim.Leave();
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(trial(0)), 1000.0);
+  EXPECT_DOUBLE_EQ(trial(0).Formula.Amounts[0], 10.0);
+}
+
+TEST_F(SimulationCoreTest, PreviousRestoresTheBaseBatchAndResetTheLoadedFormula) {
+  work().CorrectionType = 1;
+  for (int t = 0; t < 4; ++t) {
+    Put(t, 0, 3, 5.0 + t);
+    engine::FinalWeight(trial(t)) = engine::WeightBeforeAdding(trial(t)) = 200.0;
+  }
+  core::CurrentHistoryStep = 3;
+  struct Case {
+    int basis;  // 0: every correction adds to the first batch
+    double restored;
+  } cases[] = {{0, 5.0}, {1, 7.0}};
+  for (const Case& c : cases) {
+    engine::CorrectionBasis(work()) = c.basis;
+    ManualSimulationCore& sim = Open();
+    sim.EnterAmount(0, "50");
+    ASSERT_NE(sim.Previous(), 0u);
+    EXPECT_DOUBLE_EQ(s().SlotPercent[0], c.restored) << c.basis;
+    EXPECT_EQ(s().FormulaOrigin, 3);
+    // Nothing is added to the base batch: every addition bar at 0.
+    for (int row : {0, kClassRow0, kCmaRow, kOtherRow}) EXPECT_EQ(sim.bar(row), 0) << row;
+  }
+  ManualSimulationCore& sim = Open();
+  sim.EnterAmount(0, "50");
+  sim.Reset();
+  EXPECT_DOUBLE_EQ(s().SlotPercent[0], 8.0);
+  EXPECT_EQ(s().FormulaOrigin, 0) << "RESET does not mark the formula as loaded again";
+  core::CurrentHistoryStep = 0;
+  EXPECT_EQ(Open().Previous(), 0u) << "the first batch has no base";
+}
+
+TEST_F(SimulationCoreTest, SortArrangesTheSlotFormulaByLayer) {
+  work().CoatType = 108;
+  PutSlot(0, 0, 1, 0, 7, 5.0);
+  PutSlot(0, 2, 0, 1, 3, 6.0);
+  PutSlot(0, 3, 0, 0, 9, 7.0);
+  PutSlot(0, 4, 0, 0, 2, 8.0);
+  Open();
+  const int expected_ids[4][2] = {{0, 2}, {1, 9}, {2, 3}, {9, 7}};
+  for (const auto& e : expected_ids) EXPECT_EQ(s().SlotFormulaIds[e[0]], e[1]) << e[0];
+  for (int i = 3; i < 9; ++i) EXPECT_EQ(s().SlotFormulaIds[i], -1) << i;
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(s().SlotFormulaLayer[i], i < 9 ? 0 : 1) << i;
+  EXPECT_DOUBLE_EQ(s().SlotFormulaStartPercent[0], 8.0);
+  EXPECT_DOUBLE_EQ(s().LayerPercent[0], 21.0);
+  EXPECT_DOUBLE_EQ(s().LayerPercent[1], 5.0);
+}
+
+TEST_F(SimulationCoreTest, ModeSwitchPredictsOnceAndIgnoresTheModeInForce) {
+  Put(0, 0, 3, 10.0);
+  ManualSimulationCore& sim = Open();
+  const int before = predicted_;
+  EXPECT_EQ(sim.SetAmountMode(0), 0u);
+  EXPECT_EQ(predicted_, before);
+  EXPECT_NE(sim.SetAmountMode(1), 0u);
+  EXPECT_EQ(predicted_, before + 1);
+  EXPECT_EQ(sim.bar(0), 1000);  // 100 of 1000
+}
+
+TEST_F(SimulationCoreTest, MinimumDeLoadsTheKeptCorrection) {
+  work().CorrectionType = 1;
+  Put(0, 0, 3, 5.0);
+  Put(1, 0, 3, 6.0);
+  Put(1, 1, 4, 2.0);
+  engine::FinalWeight(trial(1)) = 1000.0;
+  engine::WeightBeforeAdding(trial(1)) = 1200.0;
+  core::CurrentHistoryStep = 1;
+  ManualSimulationCore& sim = Open();
+  int runs = 0;
+  sim.SetOptimiser([&](const std::int32_t* ids[4], double* percent[4], const int counts[4], double& total) {
+    ++runs;
+    EXPECT_EQ(ids[0][1], 4);
+    EXPECT_EQ(counts[0], 2);
+    EXPECT_DOUBLE_EQ(percent[0][1], 0.0);  // trial 0 held no colorant there
+    percent[0][0] = 5.0;
+    percent[0][1] = 2.0;
+    total = 1050.0;
+    return 0;
+  });
+  ASSERT_EQ(sim.MinimumDe(), MinimumDeOutcome::kLoaded);
+  EXPECT_DOUBLE_EQ(s().SlotQuantity[0], 60.0);  // 52.5 raised to the base's 60
+  EXPECT_DOUBLE_EQ(s().SlotQuantity[1], 21.0);
+  EXPECT_DOUBLE_EQ(s().OtherQuantity[0], 1050.0 * 0.93);
+  EXPECT_DOUBLE_EQ(s().CoatQuantity[0], 60.0 + 21.0 + 1050.0 * 0.93);  // the raise adds to the batch
+  EXPECT_EQ(s().FormulaOrigin, 2);
+  sim.EnterAmount(0, "99");
+  sim.Reset();
+  ASSERT_EQ(sim.MinimumDe(), MinimumDeOutcome::kLoaded);
+  EXPECT_EQ(runs, 1);
+  EXPECT_DOUBLE_EQ(s().SlotPercent[0], 5.0);
+}
+
+// --- Faults of the layered builds, one fixture each.
+
+class LayeredSimulationTest : public SimulationCoreTest {
+ protected:
+  // Lower coat 400, upper coat 600 of batch; lower slots 0 and 12, upper slots 4 and 6.
+  void ThreeCoat(int coat_type, int correction_type) {
+    work().CoatType = coat_type;
+    work().CorrectionType = correction_type;
+    const bool candy = coat_type == 6 || coat_type == 7;
+    Put(0, 0, 1, 10.0);
+    Put(0, candy ? 6 : 12, 2, 5.0);
+    Put(0, 4, 3, 20.0);
+    Put(0, candy ? 14 : 6, 4, 10.0);
+    engine::BaseFinalWeight(trial(0)) = 400.0;
+    engine::FinalWeight(trial(0)) = 600.0;
+  }
+};
+
+TEST_F(LayeredSimulationTest, EachCoatIsQuantifiedAndConvertedWithItsOwnBatch) {
+  for (int coat_type : {4, 6}) {
+    SCOPED_TRACE(coat_type);
+    ThreeCoat(coat_type, 1);
+    ManualSimulationCore& sim = Open();
+    EXPECT_DOUBLE_EQ(s().CoatQuantity[0], 400.0);
+    EXPECT_DOUBLE_EQ(s().CoatQuantity[1], 600.0);
+    EXPECT_DOUBLE_EQ(s().SlotQuantity[4], 120.0);
+    sim.EnterAmount(0, "80");  // lower slot 0: 80 of 400 + 40
+    EXPECT_NEAR(s().SlotPercent[0], 80.0 / 440.0 * 100.0, 1e-9);
+    EXPECT_NEAR(s().SlotPercent[4], 20.0, 1e-9);
+    EXPECT_NEAR(s().CoatCmaPercent[1], 30.0, 1e-9);
+  }
+}
+
+TEST_F(LayeredSimulationTest, PercentEditsSurviveTheSwitchToQuantities) {
+  ThreeCoat(4, 0);
+  ManualSimulationCore& sim = Open();
+  sim.EnterAmount(0, "25");
+  sim.EnterAmount(5, "30");  // row 5 shows upper slot 4
+  sim.SetAmountMode(1);
+  EXPECT_NEAR(s().SlotPercent[0], 25.0, 1e-9);
+  EXPECT_NEAR(s().SlotPercent[4], 30.0, 1e-9);
+  EXPECT_NEAR(s().SlotQuantity[0], 100.0, 1e-9);
+}
+
+TEST_F(LayeredSimulationTest, DumpScalesTheLowerCoatOnly) {
+  ThreeCoat(4, 1);
+  ManualSimulationCore& sim = Open();
+  sim.MoveBar(kDumpRow, 1000);  // 40 of the lower coat's 400 out
+  EXPECT_NEAR(s().SlotQuantity[0], 36.0, 1e-9);
+  EXPECT_NEAR(s().SlotQuantity[12], 18.0, 1e-9);
+  EXPECT_NEAR(s().SlotQuantity[4], 120.0, 1e-9);
+  EXPECT_NEAR(s().CoatQuantity[0], 360.0, 1e-9);
+  EXPECT_NEAR(s().CoatQuantity[1], 600.0, 1e-9);
+}
+
+TEST_F(LayeredSimulationTest, StoreRefusesImpossibleAmounts) {
+  ThreeCoat(4, 0);
+  ManualSimulationCore& sim = Open();
+  sim.EnterAmount(5, "95");  // upper slot 4: the upper coat at 105 %
+  EXPECT_EQ(sim.Store(), StoreOutcome::kRefused);
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_DOUBLE_EQ(trial(0).Formula.Amounts[4], 20.0);
+
+  // A colorant below what the base batch holds.
+  work().CorrectionType = 1;
+  Put(1, 0, 1, 10.0);
+  Put(1, 12, 2, 5.0);
+  Put(1, 4, 3, 20.0);
+  Put(1, 6, 4, 10.0);
+  engine::BaseFinalWeight(trial(1)) = engine::BaseWeightBeforeAdding(trial(1)) = 400.0;
+  engine::FinalWeight(trial(1)) = engine::WeightBeforeAdding(trial(1)) = 600.0;
+  core::CurrentHistoryStep = 1;
+  ManualSimulationCore& append = Open();
+  s().AddOnly = 0;
+  append.EnterAmount(0, "10");  // base 40
+  EXPECT_EQ(append.Store(), StoreOutcome::kRefused);
+  EXPECT_DOUBLE_EQ(trial(1).Formula.Amounts[0], 10.0);
+}
+
+TEST_F(LayeredSimulationTest, SlotFormulaQuantitiesReachThePercentagesOfTheirOwnLayer) {
+  work().CoatType = 108;
+  work().CorrectionType = 1;
+  PutSlot(0, 0, 0, 0, 1, 10.0);
+  PutSlot(0, 1, 1, 0, 2, 20.0);
+  engine::BaseFinalWeight(trial(0)) = 400.0;
+  engine::FinalWeight(trial(0)) = 600.0;
+  ManualSimulationCore& sim = Open();
+  // Sorted: the lower colorant first, the upper one after the lower part's free slots.
+  ASSERT_EQ(s().SlotFormulaIds[0], 1);
+  const int upper = 8;
+  ASSERT_EQ(s().SlotFormulaIds[upper], 2);
+  EXPECT_DOUBLE_EQ(s().SlotFormulaQuantity[upper], 120.0);
+  sim.EnterAmount(0, "80");  // against the lower layer's Other of 360, not the upper batch
+  EXPECT_NEAR(s().SlotFormulaPercent[0], 80.0 / (80.0 + 360.0) * 100.0, 1e-9);
+  EXPECT_NEAR(s().SlotFormulaPercent[upper], 20.0, 1e-9);
+}
+
+TEST_F(LayeredSimulationTest, OneLayerSlotFormulaKeepsItsEditsOnATotalChange) {
+  work().CoatType = 108;
+  PutSlot(0, 0, 0, 0, 1, 10.0);
+  PutSlot(0, 1, 0, 0, 2, 20.0);
+  ManualSimulationCore& sim = Open();
+  sim.EnterAmount(0, "15");
+  sim.MoveBar(kCmaRow, 5000);
+  EXPECT_NEAR(s().SlotFormulaPercent[0] / s().SlotFormulaPercent[1], 0.75, 1e-9);
+  EXPECT_NEAR(s().SlotFormulaPercent[0] + s().SlotFormulaPercent[1], 50.0, 1e-9);
+}
+
+TEST_F(LayeredSimulationTest, MinimumDeNeedsAGroupedTypeAPreviousTrialAndAWrittenTotal) {
+  struct Case {
+    int coat_type, trial;
+    bool enabled;
+  } cases[] = {{4, 1, true}, {4, 0, false}, {108, 1, false}, {6, 2, true}};
+  for (const Case& c : cases) {
+    ThreeCoat(c.coat_type, 1);
+    core::CurrentHistoryStep = c.trial;
+    EXPECT_EQ(Open().open_state().minimum_de_enabled, c.enabled) << c.coat_type << " " << c.trial;
+  }
+  // An optimiser that says 0 but leaves the total unwritten has failed; the total of an
+  // earlier opening is not reused.
+  core::SimulationState.MinimumDeBatchTotal = 777.0;
+  ThreeCoat(4, 1);
+  core::CurrentHistoryStep = 1;
+  ManualSimulationCore& sim = Open();
+  EXPECT_DOUBLE_EQ(s().MinimumDeBatchTotal, 0.0);
+  sim.SetOptimiser([](const std::int32_t**, double**, const int*, double&) { return 0; });
+  EXPECT_EQ(sim.MinimumDe(), MinimumDeOutcome::kWeightsWrong);
+  EXPECT_EQ(messages_.back(), "Weight Setting is Wrong!");
+  EXPECT_EQ(s().MinimumDeComputed, 0);
+}
+
+}  // namespace
+}  // namespace gui::simulation
+
+namespace gui::simulation {
+namespace {
+
+// The prediction through the optics engine on a small synthetic colorant set.
+class SimulationPredictionTest : public SimulationCoreTest {
+ protected:
+  static void SetUpTestSuite() {
+    std::memcpy(saved_names_, core::ColorantName, sizeof saved_names_);
+    engine::synthetic::SetFiveAngleInstrument();
+    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(2));
+    engine::CalculateBaseData();
+  }
+  static void TearDownTestSuite() {
+    engine::testing::ClearPrimaryAndConstants();
+    core::MeasureConditions = core::MeasureConditionsRecord{};
+    std::memcpy(core::ColorantName, saved_names_, sizeof saved_names_);
+  }
+  static inline char saved_names_[core::kColorantCategories][core::kColorantSlots][64];
+  void SetUp() override {
+    SimulationCoreTest::SetUp();
+    core::MeasureConditions.GeometryCount = 5;
+  }
+  static core::AngleSpectra Predict(const core::GroupedFormula& f, int coat_type, const core::AngleSpectra& under,
+                                    int variant = -1) {
+    core::AngleSpectra out{};
+    if (variant < 0)
+      engine::SimulateReflectanceByCoatType(engine::GroupsOf(f), out, under, coat_type);
+    else
+      engine::SimulateThreeCoatReflectance(engine::GroupsOf(f), out, under, variant);
+    return out;
+  }
+};
+
+TEST_F(SimulationPredictionTest, ThicknessScalesEachCoatAndTheThreeCoatShowsItsTopOverWhiteAndBlack) {
+  Put(0, 0, 0, 3.0);
+  Put(0, 6, 0, 2.0);
+  work().JobFloats5240[0] = 20.0f;
+  ManualSimulationCore sim;
+  sim.Initialise();
+  sim.EnterAmount(kThicknessRow, "40");
+  core::GroupedFormula doubled = trial(0).Formula;
+  doubled.Amounts[0] = 6.0;
+  doubled.Amounts[6] = 4.0;
+  EXPECT_EQ(s().PredictedOnMeasured, Predict(doubled, 0, s().MeasuredSubstrate));
+  EXPECT_NE(s().PredictedOnMeasured, core::AngleSpectra{});
+
+  work().CoatType = 4;
+  Put(0, 4, 1, 4.0);  // upper absorption
+  ManualSimulationCore three;
+  three.Initialise();
+  core::GroupedFormula upper = trial(0).Formula, lower = trial(0).Formula;
+  for (int i = 0; i < 15; ++i) (core::GroupedSlotLayer(4, i) == 1 ? lower : upper).Amounts[i] = 0.0;
+  EXPECT_EQ(s().PredictedOnMeasured, Predict(trial(0).Formula, 4, s().MeasuredSubstrate, 0));
+  EXPECT_EQ(s().PredictedOnWhite, Predict(upper, 4, s().SubstrateA, 1));
+  EXPECT_EQ(s().PredictedLayerSpectra, Predict(lower, 4, s().MeasuredSubstrate, 2));
+}
+
+}  // namespace
+}  // namespace gui::simulation

@@ -1,0 +1,127 @@
+#include "gui/simulation/simulate_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "engine/recipe/job_fields.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::simulation {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+
+// A blue-green curve per geometry, darker towards the far angles.
+core::AngleSpectra Curve(double level) {
+  core::AngleSpectra a{};
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b)
+      a[g][b] = level * (0.15 + 0.35 * std::exp(-std::pow((b - 9) / 7.0, 2))) / (1.0 + 0.6 * g);
+  return a;
+}
+
+class SimulateDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetSimulationStateForTests();
+    core::ClearWorkSlot(0);
+    for (auto& h : core::HistoryTable) {
+      h = core::HistoryRecord{};
+      for (auto& id : h.Formula.Ids) id = -1;
+      for (auto& id : h.Slots.Ids) id = -1;
+      for (auto& id : h.ExtraIds) id = -1;
+    }
+    core::CurrentWork = 0;
+    core::CurrentHistoryStep = 0;
+    core::MeasureConditions.GeometryCount = 5;
+    core::MeasureConditions.BandCount = 31;
+    const float angles[5] = {15, 25, 45, 75, 110};
+    std::copy(angles, angles + 5, core::MeasureConditions.AspecularAngles);
+    core::WorkTable[0].TargetSpectra = Curve(1.0);
+    core::HistoryTable[0].TrialSpectra = Curve(0.9);
+  }
+
+  // The prediction follows the formula's total so that an edit moves the curve.
+  static void Fake(CZQSimulate& dlg) {
+    dlg.core().SetPredictor([](core::ManualSimulationState& s, int) {
+      double total = 0.0;
+      for (double p : s.SlotPercent) total += p;
+      s.PredictedOnMeasured = s.PredictedOnWhite = Curve(0.7 + total / 100.0);
+      s.PredictedOnBlack = Curve(0.6 + total / 100.0);
+    });
+  }
+};
+
+TEST_F(SimulateDialogTest, TypedAmountMovesItsBarAndOkStoresTheTrial) {
+  core::WorkTable[0].CoatType = 0;
+  core::HistoryTable[0].Formula.Ids[0] = 3;
+  core::HistoryTable[0].Formula.Amounts[0] = 10.0;
+  core::HistoryTable[0].Formula.Ids[1] = 4;
+  core::HistoryTable[0].Formula.Amounts[1] = 40.0;
+  core::HistoryTable[0].TrialSpectra[0][0] = 0.0;  // nothing measured yet: no question
+  testkit::Prompts prompts;
+  CZQSimulate dlg;
+  Fake(dlg);
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(1001), " 10.000");
+    EXPECT_FALSE(d.Enabled(sim::kAddOnly));
+    EXPECT_FALSE(d.Enabled(sim::kMinimumDe));
+    // Loaded: the RESET lamp green, the other origins black; percent mode lit.
+    EXPECT_EQ(d.Pixel(1061, 2, 2), platform::gfx::RGB(0, 220, 0));
+    EXPECT_EQ(d.Pixel(1062, 2, 2), platform::gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(1050, 2, 2), platform::gfx::RGB(255, 255, 0));
+    d.Type(1001, "25");
+    d.Leave(1001);
+    for (int lamp : {1061, 1062, 1063}) EXPECT_EQ(d.Pixel(lamp, 2, 2), platform::gfx::RGB(50, 150, 130)) << lamp;
+    EXPECT_EQ(d.Get<ui::ScrollBar>(1000).GetScrollPos(), 5000);
+    EXPECT_EQ(d.Text(1030), " 65.000");
+    d.Enter();  // the hidden default button does nothing
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    EXPECT_TRUE(d.Screenshot("simulation_two_coat.png"));
+    d.Click(sim::kStore);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 25.0);
+  EXPECT_NEAR(core::HistoryTable[0].TrialSpectra[0][9], Curve(1.35)[0][9], 1e-12);
+}
+
+TEST_F(SimulateDialogTest, ThreeCoatInQuantitiesWithTheUpperCoatShown) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 4;
+  w.CorrectionType = 1;
+  engine::BatchSize(w) = 600.0;
+  engine::BaseBatchSize(w) = 400.0;
+  core::HistoryRecord& h = core::HistoryTable[0];
+  const int slots[4] = {0, 12, 4, 6};
+  const double amounts[4] = {10.0, 5.0, 20.0, 10.0};
+  for (int k = 0; k < 4; ++k) {
+    h.Formula.Ids[slots[k]] = k + 1;
+    h.Formula.Amounts[slots[k]] = amounts[k];
+  }
+  engine::BaseFinalWeight(h) = 400.0;
+  engine::FinalWeight(h) = 600.0;
+  testkit::Prompts prompts;
+  CZQSimulate dlg;
+  Fake(dlg);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_TRUE(d.Enabled(sim::kUpperCoat));
+    EXPECT_EQ(d.Text(1005), " 20.000") << "row 5 shows the lower flop slot's 5 % of 400";
+    EXPECT_EQ(d.Pixel(1054, 2, 2), platform::gfx::RGB(255, 255, 0));
+    EXPECT_EQ(d.Pixel(1055, 2, 2), platform::gfx::RGB(255, 255, 0));
+    EXPECT_EQ(d.Pixel(1050, 2, 2), platform::gfx::RGB(0, 0, 0));
+    d.Click(sim::kUpperCoat);
+    EXPECT_EQ(d.Pixel(1819, 2, 2), platform::gfx::RGB(0, 200, 200));
+    EXPECT_EQ(d.Text(1030), "120.000") << "the upper coat's absorption";
+    EXPECT_TRUE(d.Screenshot("simulation_three_coat.png"));
+    d.Click(sim::kImageGraph);
+    EXPECT_TRUE(d.Screenshot("simulation_three_coat_sparkle.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+}  // namespace
+}  // namespace gui::simulation
