@@ -9,6 +9,7 @@
 #include "database/store/search_types.h"
 #include "engine/recipe/slot_ordering.h"
 #include "gui/common/not_built.h"
+#include "gui/common/select_materials.h"
 #include "gui/database/database_painters.h"
 #include "gui/database/entry_edit_session.h"
 #include "gui/database/header_dialogs.h"
@@ -356,10 +357,10 @@ void CDBEdit::OnPick(int id) {
   if (kind < 0) return;
   std::optional<int> chooser;
   if (IsSlotCoatCode(edit_.coat_code)) {
-    // CSelectMaterials is not in this build yet.
-    chooser = NotBuilt("The colorant class chooser", kSelectMaterialsDialogId);
-    if (*chooser < 100 || *chooser > 103) return;
-    kind = *chooser - 100;
+    const int cls = AskColorantClass();
+    if (cls < 0) return;
+    chooser = kClassChoiceBase + cls;
+    kind = cls;
   }
   core::MasterPickerArgs.Kind = kind;
   pickers::CZQMaster picker;

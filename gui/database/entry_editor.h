@@ -13,7 +13,6 @@
 namespace gui::db {
 
 inline constexpr int kEntryEditorDialogId = 169;
-inline constexpr int kSelectMaterialsDialogId = 351;
 
 namespace edit_id {
 inline constexpr int kHeaderEdits[5] = {1327, 1328, 1329, 1330, 1331};

@@ -16,6 +16,7 @@
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
+#include "gui/conditions/parameter_dialog.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/pickers/master_pickers.h"
@@ -445,7 +446,8 @@ void CZQBasedataDlg::OnDataClear() {
 
 void CZQBasedataDlg::OnParameter() {
   core::MasterPickerArgs.Kind = PrimaryEditor.Kind;
-  NotBuilt("The parameter editor", 139);
+  conditions::CZqParameter parameters;
+  parameters.DoModal();
 }
 
 void CZQBasedataDlg::OnDataCheck() {
