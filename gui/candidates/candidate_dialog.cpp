@@ -11,6 +11,7 @@
 #include "gui/candidates/difference_views.h"
 #include "gui/candidates/formula_panels.h"
 #include "gui/candidates/tablet_dialog.h"
+#include "gui/common/image_angle_bar.h"
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/graphs/enlarged_graph_window.h"
 #include "gui/readings/color_matching_dialog.h"
@@ -121,7 +122,7 @@ bool CZQCandidate::OnInitDialog() {
   core::CandidateViewKind = core::CandidateAngleOffset = core::CandidateImageIndex = 0;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   SetUpBar(GetDlgItem<ui::ScrollBar>(kAngleBar), std::max(0, geometries - 1), 6);
-  SetUpBar(GetDlgItem<ui::ScrollBar>(kImageBar), ImageBarLast(core::MeasureConditions.MeasureType), 1);
+  SetUpBar(GetDlgItem<ui::ScrollBar>(kImageBar), ImageAngleBarLast(core::MeasureConditions.MeasureType), 1);
   std::fill(std::begin(core::CandidateExportSelection), std::end(core::CandidateExportSelection), 0);
   if (!HistoryMode())
     core::CandidateExportSelection[0] = 1;
@@ -277,7 +278,7 @@ void CZQCandidate::OnHScroll(int code, int pos, ui::ScrollBar bar) {
     core::CandidateScrollLast[0] = next;
   } else if (bar.GetDlgCtrlID() == kImageBar) {
     const int next =
-        ImageScrollTarget(code, pos, core::CandidateImageIndex, ImageBarLast(core::MeasureConditions.MeasureType));
+        ImageAngleScroll(code, pos, core::CandidateImageIndex, ImageAngleBarLast(core::MeasureConditions.MeasureType));
     if (next != core::CandidateScrollLast[1]) {
       bar.SetScrollPos(next);
       core::CandidateImageIndex = next;

@@ -156,42 +156,6 @@ int AngleScrollTarget(int code, int pos, int current, int geometries) {
   return std::clamp(next, 0, std::max(0, geometries - 6));
 }
 
-int ImageScrollTarget(int code, int pos, int current, int last) {
-  int next = current;
-  switch (code) {
-    case platform::ui::SB_LINELEFT:
-    case platform::ui::SB_PAGELEFT:
-      next = current - 1;
-      break;
-    case platform::ui::SB_LINERIGHT:
-    case platform::ui::SB_PAGERIGHT:
-      next = current + 1;
-      break;
-    case platform::ui::SB_THUMBPOSITION:
-    case platform::ui::SB_THUMBTRACK:
-      next = pos;
-      break;
-    default:
-      break;
-  }
-  return std::clamp(next, 0, std::max(0, last));
-}
-
-int ImageBarLast(int measure_type) {
-  switch (measure_type) {
-    case 3:
-    case 4:
-    case 5:
-    case 7:
-      return 1;
-    case 6:
-    case 8:
-      return 2;
-    default:
-      return 0;
-  }
-}
-
 bool CandidateListBase::HistoryMode() { return core::CandidateDialogMode == 1; }
 
 void CandidateListBase::OpenList() {

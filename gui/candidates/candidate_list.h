@@ -123,8 +123,6 @@ inline std::int32_t& HistoryStepMark(core::HistoryRecord& h) { return h.StepValu
 // one, pages of two, kept so that six lines stay within `geometries`) and the image index
 // (steps of one up to `last`); the largest image index of an image variation.
 int AngleScrollTarget(int code, int pos, int current, int geometries);
-int ImageScrollTarget(int code, int pos, int current, int last);
-int ImageBarLast(int measure_type);
 
 class CandidateListBase {
  public:

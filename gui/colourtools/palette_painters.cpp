@@ -16,6 +16,7 @@
 #include "core/data/state/search_target.h"
 #include "core/data/tables/colorant_tables.h"
 #include "gui/colourtools/palette_dialog.h"
+#include "gui/common/script_font.h"
 #include "gui/graphs/flop_gradient.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/canvas.h"
@@ -35,18 +36,6 @@ struct StepColours {
 
 gfx::Color Low8(double r, double g, double b) {
   return gfx::RGB(static_cast<int>(r) & 0xFF, static_cast<int>(g) & 0xFF, static_cast<int>(b) & 0xFF);
-}
-
-gfx::Font LabelFont(int height) {
-  switch (core::CurrentCharacterSet) {
-    case 1:
-      return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::HANGUL_CHARSET, "Dotumche");
-    case 2:
-      return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::GB2312_CHARSET, "SimSun");
-    default:
-      return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
-                               "MS Gothic");
-  }
 }
 
 StepColours ChipColours(const core::AngleSpectra& spectra) {
@@ -167,7 +156,7 @@ void PaintPaletteChipGrid(platform::ui::Window area, PaletteMixCache& mixes) {
     }
   {
     gfx::Canvas dc(buffer);
-    dc.SelectFont(LabelFont(24));
+    dc.SelectFont(ScriptFont(24));
     dc.SetTextColor(gfx::RGB(0, 255, 255));
     dc.SetBkColor(gfx::RGB(0, 0, 0));
     dc.SetBkMode(gfx::OPAQUE);
@@ -241,7 +230,7 @@ void PaintPaletteColourSpacePlots(platform::ui::Window area, PaletteMixCache& mi
       const PlotLayout& lay = kPlotLayouts[p.size_index];
       const int columns = kPaletteGridColumns[p.size_index], rows = kPaletteGridRows[p.size_index];
       const int G = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-      dc.SelectFont(LabelFont(lay.font));
+      dc.SelectFont(ScriptFont(lay.font));
       dc.SetBkColor(gfx::RGB(0, 0, 0));
       dc.SetBkMode(gfx::OPAQUE);
       const bool solid = p.coat_index == 1;

@@ -4,7 +4,6 @@
 
 namespace gui::config {
 
-
 int RunMeasureDefine() { return NotBuilt("Measure Define", 183); }
 int RunColorManagement() { return NotBuilt("Color Management", 293); }
 

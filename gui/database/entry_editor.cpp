@@ -8,6 +8,7 @@
 #include "core/data/state/master_picker.h"
 #include "database/store/search_types.h"
 #include "engine/recipe/slot_ordering.h"
+#include "gui/common/image_angle_bar.h"
 #include "gui/common/not_built.h"
 #include "gui/common/select_materials.h"
 #include "gui/database/database_painters.h"
@@ -147,7 +148,7 @@ bool CDBEdit::OnInitDialog() {
   geometry_bar.SetScrollRange(0, std::max(0, geometries - 1));
   geometry_bar.SetScrollPos(0);
   auto angle_bar = GetDlgItem<ui::ScrollBar>(kImageAngleBar);
-  angle_bar.SetScrollRange(0, ImageAngleMaximum(core::MeasureConditions.MeasureType));
+  angle_bar.SetScrollRange(0, ImageAngleBarLast(core::MeasureConditions.MeasureType));
   angle_bar.SetScrollPos(0);
   geometry_position_ = image_angle_position_ = 0;
   lower_text_ = text::Format("%4.1f", edit_.lower_thickness);
@@ -438,7 +439,7 @@ void CDBEdit::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   } else if (id == kImageAngleBar) {
     int lo = 0, hi = 0;
     bar.GetScrollRange(&lo, &hi);
-    const int p = StepImageAngle(image_angle_position_, code, pos, hi);
+    const int p = ImageAngleScroll(code, pos, image_angle_position_, hi);
     if (p == image_angle_position_) return;
     image_angle_position_ = p;
     bar.SetScrollPos(p);

@@ -6,6 +6,7 @@
 #include "core/data/settings_block.h"
 #include "engine/recipe/slot_ordering.h"
 #include "platform/text/text.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/styles.h"
 
 namespace gui::db {
@@ -420,70 +421,8 @@ void ClearFormula(EntryEditBuffer& edit) {
 }
 
 int StepGeometryWindow(int position, int code, int thumb, int geometry_count) {
-  int p = position;
-  switch (code) {
-    case ui::SB_LINELEFT:
-      p -= 1;
-      break;
-    case ui::SB_LINERIGHT:
-      p += 1;
-      break;
-    case ui::SB_PAGELEFT:
-      p -= 2;
-      break;
-    case ui::SB_PAGERIGHT:
-      p += 2;
-      break;
-    case ui::SB_THUMBPOSITION:
-    case ui::SB_THUMBTRACK:
-      p = thumb;
-      break;
-    case ui::SB_LEFT:
-      p = 0;
-      break;
-    case ui::SB_RIGHT:
-      p = geometry_count - 1;
-      break;
-    default:
-      break;
-  }
+  const int p = ui::ScrollTarget(code, thumb, position, 2, geometry_count - 1).value_or(position);
   return std::clamp(p, 0, std::max(0, geometry_count - 5));
-}
-
-int StepImageAngle(int position, int code, int thumb, int maximum) {
-  int p = position;
-  switch (code) {
-    case ui::SB_LINELEFT:
-    case ui::SB_PAGELEFT:
-      p -= 1;
-      break;
-    case ui::SB_LINERIGHT:
-    case ui::SB_PAGERIGHT:
-      p += 1;
-      break;
-    case ui::SB_THUMBPOSITION:
-    case ui::SB_THUMBTRACK:
-      p = thumb;
-      break;
-    default:
-      break;
-  }
-  return std::clamp(p, 0, std::max(0, maximum));
-}
-
-int ImageAngleMaximum(int measure_type) {
-  switch (measure_type) {
-    case 3:
-    case 4:
-    case 5:
-    case 7:
-      return 1;
-    case 6:
-    case 8:
-      return 2;
-    default:
-      return 0;
-  }
 }
 
 }  // namespace gui::db

@@ -114,10 +114,7 @@ void ClearFormula(EntryEditBuffer& edit);
 double RowAmount(const EntryEditBuffer& edit, int row);
 void SetRowAmount(EntryEditBuffer& edit, int row, double value);
 
-// Scroll bars 2129 (first of five geometries) and 2130 (image angle).
+// Scroll bar 2129: the first of the five geometries shown.
 int StepGeometryWindow(int position, int code, int thumb, int geometry_count);
-int StepImageAngle(int position, int code, int thumb, int maximum);
-// The image-angle bar's maximum for a MeasureType.
-int ImageAngleMaximum(int measure_type);
 
 }  // namespace gui::db

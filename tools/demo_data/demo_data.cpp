@@ -383,7 +383,10 @@ bool WriteDemoWorks(std::string& error) {
     w.TargetSpectra = PredictSolid(d.formula);
     w.ColorantCounts[core::kAbsorption] = static_cast<std::int32_t>(d.formula.absorption.size());
     for (int id : d.may) w.SelectionStates[core::kAbsorption][id] = 1;
+    // The white is in every solid formula: essential, and counted in the Combination, as the
+    // colorant selection requires.
     w.SelectionStates[core::kFlopControl][kWhite] = 2;
+    w.ColorantCounts[core::kFlopControl] = 1;
     if (!Check(core::AccessTargetData(n, core::kTargetWrite) == 0, "the demo works", error)) return false;
     core::ClearTargetData(n);
   }

@@ -4,6 +4,7 @@
 
 #include "core/data/records/target_files.h"
 #include "gui/candidates/tests/candidate_test_support.h"
+#include "gui/common/image_angle_bar.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::candidates {
@@ -105,8 +106,8 @@ TEST_F(StandardListTest, AngleBarStopsWhereSixLinesStillFit) {
       d.Click(ui::IDCANCEL);
     });
   }
-  EXPECT_EQ(ImageBarLast(7), 1);
-  EXPECT_EQ(ImageScrollTarget(ui::SB_LINERIGHT, 0, 1, ImageBarLast(7)), 1);
+  EXPECT_EQ(ImageAngleBarLast(7), 1);
+  EXPECT_EQ(ImageAngleScroll(ui::SB_LINERIGHT, 0, 1, ImageAngleBarLast(7)), 1);
 }
 
 TEST_F(StandardListTest, Screenshot) {

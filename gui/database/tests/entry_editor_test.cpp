@@ -13,6 +13,7 @@
 #include "core/data/settings_block.h"
 #include "database/hit_list.h"
 #include "database/store/tests/db_entries.h"
+#include "gui/common/image_angle_bar.h"
 #include "gui/database/database_list.h"
 #include "gui/database/entry_edit_session.h"
 #include "gui/database/tests/entry_fixture.h"
@@ -140,9 +141,9 @@ TEST(EntryEditorRules, GeometryWindowAndImageAngleBars) {
   EXPECT_EQ(StepGeometryWindow(0, ui::SB_RIGHT, 0, 10), 5);
   EXPECT_EQ(StepGeometryWindow(4, ui::SB_PAGERIGHT, 0, 10), 5);
   EXPECT_EQ(StepGeometryWindow(0, ui::SB_RIGHT, 0, 4), 0);
-  EXPECT_EQ(StepImageAngle(0, ui::SB_PAGERIGHT, 0, ImageAngleMaximum(6)), 1);
-  EXPECT_EQ(StepImageAngle(2, ui::SB_LINERIGHT, 0, ImageAngleMaximum(6)), 2);
-  EXPECT_EQ(ImageAngleMaximum(2), 0);
+  EXPECT_EQ(ImageAngleScroll(ui::SB_PAGERIGHT, 0, 0, ImageAngleBarLast(6)), 1);
+  EXPECT_EQ(ImageAngleScroll(ui::SB_LINERIGHT, 0, 2, ImageAngleBarLast(6)), 2);
+  EXPECT_EQ(ImageAngleBarLast(2), 0);
   EXPECT_EQ(HistoryLabel(0), "First");
   EXPECT_EQ(HistoryLabel(2), "Correction 2");
 }
