@@ -189,11 +189,14 @@ void CZQCandidate::PaintCandidateViews() {
       case 1:
         PaintDeltaLabView(dc, size, Entry(k));
         break;
+      case 3:
+        PaintTextureDeltaView(dc, size, Entry(k));
+        break;
       case 4:
         PaintValueView(dc, size, Entry(k));
         break;
       default:
-        dc.FillSolidRect(r, gfx::RGB(0, 0, 0));  // the image and texture views are not in this build
+        dc.FillSolidRect(r, gfx::RGB(0, 0, 0));  // the image view is not in this build
     }
   }
 }

@@ -8,12 +8,14 @@
 #include "core/colour/flop_match_score.h"
 #include "core/colour/geometry_angles.h"
 #include "core/colour/screen_colours.h"
+#include "core/colour/texture_difference.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
+#include "gui/graphs/stepped_scale.h"
 #include "platform/text/text.h"
 
 namespace gui::candidates {
@@ -211,6 +213,130 @@ void PaintValueView(gfx::Canvas& dc, gfx::Size client, int e) {
   for (int i = 0; i < 8; ++i) dc.TextOut(20, i == 7 ? 96 : 12 + 12 * i, lines[static_cast<std::size_t>(i)]);
   dc.SetTextColor(gfx::RGB(180, 240, 240));
   for (std::size_t i = 8; i < lines.size(); ++i) dc.TextOut(20, 112 + 12 * static_cast<int>(i - 8), lines[i]);
+}
+
+namespace {
+
+// The full-scale steps of the texture plane, single precision as stored.
+constexpr float kTextureScaleSteps[12] = {0, 0.1f, 0.25f, 0.5f, 1, 2.5f, 5, 10, 20, 25, 50, 100};
+
+bool ThirdClassShown() { return core::CurrentInstrumentModel == 12; }
+
+}  // namespace
+
+double TextureDeltaScale(const float target[10], const float sample[10], bool third_class) {
+  double m = 0;
+  for (int c = 0; c < (third_class ? 3 : 2); ++c)
+    for (int k = 0; k < 3; ++k) m = std::max(m, std::fabs(static_cast<double>(sample[3 * c + k]) - target[3 * c + k]));
+  double steps[12];
+  for (int i = 0; i < 12; ++i) steps[i] = kTextureScaleSteps[i];
+  const int index = graphs::SteppedScaleIndex(steps, m, graphs::SteppedScaleRule{0, 10, 11});
+  return steps[std::clamp(index, 1, 11)];
+}
+
+int TextureDeltaPosition(double d, double scale) { return static_cast<int>(d * 500 / scale) + 500; }
+
+void PaintTextureDeltaView(gfx::Canvas& dc, gfx::Size client, int e) {
+  const int saved = dc.SaveDC();
+  // A wide tolerance's contour runs far past the plane: it stays inside the panel.
+  dc.IntersectClipRect(gfx::Rect{0, 0, client.cx, client.cy});
+  dc.FillSolidRect({0, 0, client.cx, client.cy}, gfx::RGB(0, 0, 0));
+  dc.SelectFont(gfx::Font::Create(90, 0, 0, 0, gfx::FW_NORMAL, false, false, false, 0, "MS Gothic"));
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(1900, 1320);
+  dc.SetViewportExt(client.cx, -client.cy);
+  dc.SetViewportOrg(static_cast<int>(client.cx * 0.5 / 19), static_cast<int>(client.cy * 12.2 / 13.2));
+  for (int i = 0; i < 100; ++i)
+    for (int j = 0; j < 100; ++j) {
+      const double v = 100 * std::pow((i / 100.0) * (j / 100.0), 0.6);
+      const int green = std::clamp(static_cast<int>(32 * v / 100) * 8, 0, 255);
+      dc.FillSolidRect({10 * i, 10 * j, 10 * i + 10, 10 * j + 10}, gfx::RGB(0, green, 0));
+    }
+  for (int j = 0; j < 100; ++j)
+    dc.FillSolidRect({1100, 10 * j, 1350, 10 * j + 10},
+                     gfx::RGB(0, 0, std::clamp(static_cast<int>(32 * j / 100.0) * 8, 0, 255)));
+  auto line = [&](int x0, int y0, int x1, int y1) {
+    dc.MoveTo(x0, y0);
+    dc.LineTo(x1, y1);
+  };
+  dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
+  for (int i = 1; i <= 9; ++i) {
+    line(100 * i, 0, 100 * i, 1000);
+    line(0, 100 * i, 1000, 100 * i);
+    line(1100, 100 * i, 1350, 100 * i);
+  }
+  dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(200, 220, 220)});
+  line(0, 500, 1000, 500);
+  line(500, 0, 500, 1000);
+  line(1100, 500, 1350, 500);
+  dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(170, 170, 170)});
+  dc.SelectStockObject(gfx::NULL_BRUSH);
+  dc.Rectangle(0, 0, 1000, 1000);
+  dc.Rectangle(1100, 0, 1350, 1000);
+
+  const float* target = Work().TextureValues;
+  const float* sample = SampleTexture(e);
+  const bool third = ThirdClassShown();
+  const double scale = TextureDeltaScale(target, sample, third);
+  auto at = [scale](double d) { return TextureDeltaPosition(d, scale); };
+  auto delta = [&](int k) { return static_cast<double>(sample[k]) - target[k]; };
+  static constexpr gfx::Color kPointPens[3] = {gfx::RGB(255, 55, 30), gfx::RGB(150, 30, 10), gfx::RGB(90, 10, 0)};
+  static constexpr gfx::Color kGradePens[3] = {gfx::RGB(255, 55, 255), gfx::RGB(150, 30, 150), gfx::RGB(90, 10, 90)};
+  dc.SelectStockObject(gfx::WHITE_BRUSH);
+  bool content = false;
+  auto mark = [&](int x0, int y0, int x, int y, gfx::Color pen) {
+    dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(255, 255, 255)});
+    line(x0, y0, x, y);
+    dc.SelectPen({gfx::PS_SOLID, 10, pen});
+    dc.Ellipse(x - 15, y - 15, x + 15, y + 15);
+    content = true;
+  };
+  for (int c = 0; c < (third ? 3 : 2); ++c) {
+    if (target[3 * c + 1] != 0 && sample[3 * c + 1] != 0)
+      mark(500, 500, at(delta(3 * c + 1)), at(delta(3 * c + 2)), kPointPens[c]);
+    if (target[3 * c] != 0 && sample[3 * c] != 0)
+      mark(1150 + 50 * c, 500, 1150 + 50 * c, at(delta(3 * c)), kGradePens[c]);
+  }
+  if (third && target[9] != 0 && sample[9] != 0) mark(1300, 500, 1300, at(delta(9)), kPointPens[0]);
+
+  const float* tolerance = Work().ToleranceExt.Values;
+  if (tolerance[0] != 0 || tolerance[1] != 0) {
+    static constexpr gfx::Color kContours[2] = {gfx::RGB(50, 200, 200), gfx::RGB(50, 200, 50)};
+    for (int c = 0; c < 2; ++c) {
+      // A class without a tolerance has no contour to draw.
+      if (tolerance[c] == 0) continue;
+      core::ContourPoint points[180];
+      core::TextureToleranceContour({target[3 * c + 2], target[3 * c + 1], target[9]}, tolerance[c], points, c, 0);
+      dc.SelectPen({gfx::PS_SOLID, 1, kContours[c]});
+      dc.MoveTo(at(points[179].x), at(points[179].y));
+      for (const core::ContourPoint& p : points) dc.LineTo(at(p.x), at(p.y));
+    }
+  }
+
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  if (content) {
+    struct Block {
+      const char* title;
+      gfx::Color colour;
+      int y;
+    } const blocks[3] = {{"15 deg.", gfx::RGB(220, 220, 150), 1200},
+                         {"45 deg.", gfx::RGB(150, 230, 150), 810},
+                         {"75 deg.", gfx::RGB(150, 150, 230), 420}};
+    for (int c = 0; c < (third ? 3 : 2); ++c) {
+      dc.SetTextColor(blocks[c].colour);
+      dc.TextOut(1430, blocks[c].y, blocks[c].title);
+      dc.TextOut(1430, blocks[c].y - 90, Format("Sa:%5.1f", delta(3 * c + 1)));
+      dc.TextOut(1430, blocks[c].y - 180, Format("Si:%5.1f", delta(3 * c + 2)));
+      dc.TextOut(1430, blocks[c].y - 270, Format("Sg:%5.1f", delta(3 * c)));
+    }
+    if (third) {
+      dc.SetTextColor(gfx::RGB(250, 250, 230));
+      dc.TextOut(1430, 30, Format("G :%5.1f", delta(9)));
+    }
+  }
+  dc.SetTextColor(gfx::RGB(250, 50, 50));
+  dc.TextOut(0, 1200, Format("Scale:%5.1f", scale));
+  dc.RestoreDC(saved);
 }
 
 }  // namespace gui::candidates

@@ -19,4 +19,14 @@ void PaintDeltaLabView(platform::gfx::Canvas& dc, platform::gfx::Size client, in
 std::vector<std::string> ValueViewLines(int e);
 void PaintValueView(platform::gfx::Canvas& dc, platform::gfx::Size client, int e);
 
+// The Delta Sa Si G view: the sparkle differences of each angle class (15 and 45 degrees,
+// with the 75-degree class and graininess on the BYK mac i) as points in a ΔSa-ΔSi plane, the
+// sparkle grades' and the graininess' differences as bars, the texture tolerances of the 15-
+// and 45-degree classes as contours. Its full scale for the largest |ΔSa|, |ΔSi|, |ΔSg| of the
+// active classes (sample minus target, texture values in record order), and where a
+// difference lands on it.
+double TextureDeltaScale(const float target[10], const float sample[10], bool third_class);
+int TextureDeltaPosition(double d, double scale);
+void PaintTextureDeltaView(platform::gfx::Canvas& dc, platform::gfx::Size client, int e);
+
 }  // namespace gui::candidates

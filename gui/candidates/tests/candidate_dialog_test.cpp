@@ -125,6 +125,16 @@ TEST_F(StandardListTest, Screenshot) {
     d.Click(kViewButton0 + 1);
     EXPECT_EQ(core::CandidateViewKind, 1);
     EXPECT_TRUE(d.Screenshot("candidate_dialog_delta_lab.png"));
+    // The texture view: the work's texture against each candidate's, with the 15-degree
+    // class's tolerance contour.
+    for (int k = 0; k < 10; ++k) core::WorkTable[core::CurrentWork].TextureValues[k] = 4.0f + k;
+    for (int e = 0; e < 10; ++e)
+      for (int k = 0; k < 10; ++k) core::OutputTable[e].TextureValues[k] = 4.0f + k + 0.3f * (e % 3) - 0.2f * (k % 2);
+    core::WorkTable[core::CurrentWork].ToleranceExt.Values[0] = 1.0f;
+    d.Click(kViewButton0 + 3);
+    EXPECT_EQ(core::CandidateViewKind, 3);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("candidate_dialog_delta_texture.png"));
     d.Click(ui::IDCANCEL);
   });
 }

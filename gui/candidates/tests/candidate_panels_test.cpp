@@ -143,6 +143,23 @@ TEST_F(FormulaPanelTest, PaintFramesTheExportSelection) {
 namespace gui::candidates {
 namespace {
 
+// Target Sg 1.0, Sa 2.0, Si 3.0 and a sample 1.0625, 2.25, 2.875 in the 15-degree class,
+// the 45-degree class equal: the scale is 0.25, the point stands at (1000, 250) and the
+// grade's bar ends at 625.
+TEST(DifferenceViews, TextureDeltaScaleAndPositions) {
+  float target[10] = {1.0f, 2.0f, 3.0f, 4, 5, 6, 0, 0, 0, 7};
+  float sample[10] = {1.0625f, 2.25f, 2.875f, 4, 5, 6, 9, 9, 9, 20};
+  const double s = TextureDeltaScale(target, sample, false);
+  EXPECT_DOUBLE_EQ(s, 0.25);
+  EXPECT_EQ(TextureDeltaPosition(0.25, s), 1000);
+  EXPECT_EQ(TextureDeltaPosition(-0.125, s), 250);
+  EXPECT_EQ(TextureDeltaPosition(0.0625, s), 625);
+  // The 75-degree class counts on the BYK mac i only; graininess never sets the scale.
+  EXPECT_DOUBLE_EQ(TextureDeltaScale(target, sample, true), 10.0);
+  const float none[10] = {};
+  EXPECT_DOUBLE_EQ(TextureDeltaScale(none, none, false), 100.0);
+}
+
 TEST(DifferenceViews, DeltaLabScaleSteps) {
   const struct { double m, scale; } cases[] = {{0.8, 1}, {5, 5}, {5.01, 8}, {41, 40}, {0, 40}};
   for (const auto& c : cases) EXPECT_EQ(DeltaLabScale(c.m), c.scale) << c.m;
