@@ -83,33 +83,33 @@ int OffsetLimit(View3DWindow window, int axis) {
 
 namespace {
 
-struct BarSpec {
+struct BarRange {
   int maximum = 0;
   int page = 5;
 };
 
-std::optional<BarSpec> SpecOf(View3DWindow window, int bar_id) {
+std::optional<BarRange> RangeOf(View3DWindow window, int bar_id) {
   const bool scatter = window != View3DWindow::kTolerance;
   switch (bar_id) {
     case kBarTurn:
     case kBarTilt:
-      return BarSpec{720, 5};
+      return BarRange{720, 5};
     case kBarMagnification:
-      return BarSpec{400, 5};
+      return BarRange{400, 5};
     case kBarPointSize:
-      if (scatter) return BarSpec{200, 5};
+      if (scatter) return BarRange{200, 5};
       return std::nullopt;
     case kBarOffsetX:
-      if (scatter) return BarSpec{OffsetLimit(window, 0), 10};
+      if (scatter) return BarRange{OffsetLimit(window, 0), 10};
       return std::nullopt;
     case kBarOffsetY:
-      if (scatter) return BarSpec{OffsetLimit(window, 1), 10};
+      if (scatter) return BarRange{OffsetLimit(window, 1), 10};
       return std::nullopt;
     case kBarOffsetZ:
-      if (scatter) return BarSpec{OffsetLimit(window, 2), 10};
+      if (scatter) return BarRange{OffsetLimit(window, 2), 10};
       return std::nullopt;
     case kBarListTop:
-      if (!scatter) return BarSpec{99, 12};
+      if (!scatter) return BarRange{99, 12};
       return std::nullopt;
     default:
       return std::nullopt;
@@ -120,8 +120,8 @@ std::optional<BarSpec> SpecOf(View3DWindow window, int bar_id) {
 
 ViewBarStep StepViewBar(View3DWindow window, int bar_id, int code, int position, int thumb) {
   ViewBarStep step;
-  const auto spec = SpecOf(window, bar_id);
-  if (!spec) return step;
+  const auto range = RangeOf(window, bar_id);
+  if (!range) return step;
   step.handled = true;
   int p = position;
   switch (code) {
@@ -132,10 +132,10 @@ ViewBarStep StepViewBar(View3DWindow window, int bar_id, int code, int position,
       p += 1;
       break;
     case ui::SB_PAGEUP:
-      p -= spec->page;
+      p -= range->page;
       break;
     case ui::SB_PAGEDOWN:
-      p += spec->page;
+      p += range->page;
       break;
     case ui::SB_THUMBPOSITION:
     case ui::SB_THUMBTRACK:
@@ -145,12 +145,12 @@ ViewBarStep StepViewBar(View3DWindow window, int bar_id, int code, int position,
       p = 0;
       break;
     case ui::SB_BOTTOM:
-      p = spec->maximum;
+      p = range->maximum;
       break;
     default:
       break;
   }
-  step.position = std::clamp(p, 0, spec->maximum);
+  step.position = std::clamp(p, 0, range->maximum);
   step.redraw = code != ui::SB_ENDSCROLL || window != View3DWindow::kCoordinate;
   return step;
 }
