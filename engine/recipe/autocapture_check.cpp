@@ -84,45 +84,61 @@ int EffectTypeOf(const core::GroupedFormula& f) {
   return type;
 }
 
-bool RunAutocaptureCheck(const std::function<void(int work)>& after_work) {
+bool AutocaptureCheck::Start() {
   auto& r = core::CaptureCheckResults;
   std::fill(std::begin(r.effectType), std::end(r.effectType), 0);
   std::fill(std::begin(r.judgement), std::end(r.judgement), 0);
   r.total = r.complete = r.accept = r.error = 0;
   std::fill(std::begin(r.confusions), std::end(r.confusions), 0);
-  const std::vector<CheckedWork> works = SelectCheckedWorks();
-  for (const CheckedWork& c : works) r.effectType[c.work] = EffectTypeOf(c.formula);
+  works_ = SelectCheckedWorks();
+  next_ = 0;
+  for (const CheckedWork& c : works_) r.effectType[c.work] = EffectTypeOf(c.formula);
 
-  const std::string file = core::DataFolder + "\\Csv\\Check_MorP.csv";
-  if (!platform::fs::WriteFileAtomically(file, std::string_view())) {
+  file_ = core::DataFolder + "\\Csv\\Check_MorP.csv";
+  if (!platform::fs::WriteFileAtomically(file_, std::string_view())) {
     platform::prompt::MessageBox("Can't Open Result !!");
     return false;
   }
-  std::string csv = "No.,Type,LabC,abC,LabR,Lpek,Lhlf,Lbln,IP,CFlp,Ansd\r\n";
+  csv_ = "No.,Type,LabC,abC,LabR,Lpek,Lhlf,Lbln,IP,CFlp,Ansd\r\n";
   r.panelState = 2;
-  if (after_work) after_work(-1);
-  for (const CheckedWork& c : works) {
-    const bool imaged = CaptureTargetImage(c.work);
-    if (imaged)
-      r.panelState = 1;
-    else
-      CapturedImageStats = CapturedImageStatsRecord{};
-    AnalyseTargetFlop(core::WorkTable[c.work].TargetSpectra);
-    r.judgement[c.work] = GradeTargetEffect(2);
-    if (imaged) Count(r.effectType[c.work], r.judgement[c.work]);
-    r.selectedWork = c.work;
-    const CapturedImageStatsRecord& s = CapturedImageStats;
-    const double lab_ratio = s.LabCellCount == 0 ? 0.0 : static_cast<double>(s.AbCellCount) / s.LabCellCount;
-    csv += Format("%d,%d,%d,%d,%4.2f,%d,%4.1f,%4.2f,%d,%4.2f,%d\r\n", c.work, r.effectType[c.work], s.LabCellCount,
-                  s.AbCellCount, lab_ratio, s.PeakPosition[0], s.HalfWidth[0], s.Balance[0], s.EdgeBlockCount,
-                  s.FlopIndex, r.judgement[c.work]);
-    if (after_work) after_work(c.work);
-  }
-  if (!platform::fs::WriteFileAtomically(file, csv)) {
+  return true;
+}
+
+bool AutocaptureCheck::Next() {
+  if (next_ >= works_.size()) return false;
+  auto& r = core::CaptureCheckResults;
+  const CheckedWork& c = works_[next_++];
+  const bool imaged = CaptureTargetImage(c.work);
+  if (imaged)
+    r.panelState = 1;
+  else
+    CapturedImageStats = CapturedImageStatsRecord{};
+  AnalyseTargetFlop(core::WorkTable[c.work].TargetSpectra);
+  r.judgement[c.work] = GradeTargetEffect(2);
+  if (imaged) Count(r.effectType[c.work], r.judgement[c.work]);
+  r.selectedWork = c.work;
+  const CapturedImageStatsRecord& s = CapturedImageStats;
+  const double lab_ratio = s.LabCellCount == 0 ? 0.0 : static_cast<double>(s.AbCellCount) / s.LabCellCount;
+  csv_ += Format("%d,%d,%d,%d,%4.2f,%d,%4.1f,%4.2f,%d,%4.2f,%d\r\n", c.work, r.effectType[c.work], s.LabCellCount,
+                 s.AbCellCount, lab_ratio, s.PeakPosition[0], s.HalfWidth[0], s.Balance[0], s.EdgeBlockCount,
+                 s.FlopIndex, r.judgement[c.work]);
+  return true;
+}
+
+bool AutocaptureCheck::Finish() {
+  if (!platform::fs::WriteFileAtomically(file_, csv_)) {
     platform::prompt::MessageBox("Can't Open Result !!");
     return false;
   }
   return true;
+}
+
+bool RunAutocaptureCheck() {
+  AutocaptureCheck check;
+  if (!check.Start()) return false;
+  while (check.Next()) {
+  }
+  return check.Finish();
 }
 
 }  // namespace engine

@@ -7,17 +7,35 @@
 // buffer or smaller than the analysis window) is written with zero image figures and its
 // LabR as 0, and kept out of the statistics.
 
-#include <functional>
+#include <string>
+#include <vector>
 
 #include "core/data/formula_types.h"
+#include "engine/recipe/parameter_accuracy.h"
 
 namespace engine {
 
 // 0 neither, 1 metallic, 2 metallic and pearl, 3 pearl.
 int EffectTypeOf(const core::GroupedFormula& formula);
 
-// Runs the check; `after_work` is told after each graded work (the dialog repaints its panels).
-// False when the result file cannot be written ("Can't Open Result !!" has been said).
-bool RunAutocaptureCheck(const std::function<void(int work)>& after_work = {});
+// The check one work at a time, so that its caller can show each result as it comes.
+class AutocaptureCheck {
+ public:
+  // Clears the results and makes sure the result file can be written; false when it cannot
+  // ("Can't Open Result !!" has been said).
+  bool Start();
+  // Grades the next work; false when none is left.
+  bool Next();
+  // Writes the result file; false as Start.
+  bool Finish();
+
+ private:
+  std::vector<CheckedWork> works_;
+  std::size_t next_ = 0;
+  std::string file_, csv_;
+};
+
+// The whole check.
+bool RunAutocaptureCheck();
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/data/records/measurement_files.h"
+#include "core/data/state/colorant_selection_state.h"
 #include "engine/recipe/colorant_selection.h"
 #include "platform/bytes/bytes.h"
 
@@ -112,12 +113,13 @@ bool ToggleRuleTarget(int target) {
   return true;
 }
 
-bool PickRuleSource(ConvertRule rule, int k, bool (*named)(int category, int id)) {
+bool PickRuleSource(ConvertRule rule, int k) {
   core::ConvertRuleEditRecord& e = Edit();
   const int position = e.sourceFirst + k;
   if (position < 0 || position >= 200) return false;
   const int id = e.sourceOrder[position];
-  if (id == e.currentSource || id < 0 || id >= 100 || !named(e.category, id)) return false;
+  if (id == e.currentSource || id < 0 || id >= 100 || core::ConvertPaintSystems[0].name[e.category][id][0] == '\0')
+    return false;
   StoreEditedRow(rule);
   LoadEditedRow(rule, id);
   e.currentSource = id;

@@ -59,8 +59,8 @@ void LoadEditedRow(ConstConvertRule rule, int row);
 // Flips target `target`; a sixth selected target is refused (false) and stays off.
 bool ToggleRuleTarget(int target);
 // Picks the source colorant at list row `k`: stores the current row and loads the picked one.
-// False when it is already current or has no name (`named`).
-bool PickRuleSource(ConvertRule rule, int k, bool (*named)(int category, int id));
+// False when it is already current or has no name in the source paint system.
+bool PickRuleSource(ConvertRule rule, int k);
 // Stores the current row, then shows row 0 of `category`. False when it is the current one.
 bool SwitchRuleCategory(ConvertRule rule, int category);
 // "Save": stores the current row, takes the record's name into ConvertRuleNames and writes the

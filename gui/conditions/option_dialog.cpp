@@ -150,8 +150,8 @@ std::string LastName(const std::string& folder) {
 
 }  // namespace
 
-CZQOption::CZQOption(ui::Window parent, PaintFolderOf folder_of)
-    : Dialog(Template(), parent), folder_of_(std::move(folder_of)) {}
+CZQOption::CZQOption(ui::Window parent, PaintFolders folders)
+    : Dialog(Template(), parent), folders_(std::move(folders)) {}
 
 void CZQOption::Show(int id, bool on) { GetDlgItem(id).ShowWindow(on ? ui::SW_SHOW : ui::SW_HIDE); }
 
@@ -159,8 +159,8 @@ int CZQOption::DetectPaintLines() {
   auto& d = core::OptionDraft;
   std::fill(std::begin(d.availablePaintLines), std::end(d.availablePaintLines), 0);
   int found = 0;
-  for (int line = 0; line < 4 && folder_of_; ++line) {
-    const std::optional<std::string> folder = folder_of_(2, line);
+  for (int line = 0; line < 4; ++line) {
+    const std::optional<std::string> folder = folders_.Of(2, line);
     if (folder && std::filesystem::is_regular_file(platform::fs::HostPath(*folder + "\\A.pit")))
       d.availablePaintLines[found++] = line + 1;
   }
@@ -224,7 +224,7 @@ void CZQOption::FillLists(int edition) {
 
   ui::ComboBox paint = GetDlgItem<ui::ComboBox>(kPaintSystem);
   auto paint_name = [&](int k, const char* fallback) {
-    const std::optional<std::string> folder = folder_of_ ? folder_of_(edition, k) : std::nullopt;
+    const std::optional<std::string> folder = folders_.Of(edition, k);
     return folder ? LastName(*folder) : std::string(fallback);
   };
   if (edition == 2) {
@@ -358,7 +358,7 @@ void CZQOption::OnWebUpdate() {
 
 void CZQOption::OnOK() {
   UpdateData(true);
-  CommitOptionDraft(core::EditionCode, folder_of_);
+  CommitOptionDraft(core::EditionCode, folders_);
   EndDialog(ui::IDOK);
 }
 

@@ -23,8 +23,8 @@ inline constexpr int kWifi = 1007, kSpLanguage = 1008, kWebUpdate = 1009;
 
 class CZQOption : public platform::ui::Dialog {
  public:
-  // `folder_of`: the installation's paint-system folders (none by default).
-  explicit CZQOption(platform::ui::Window parent = {}, PaintFolderOf folder_of = {});
+  // `folders`: the installation's paint-system folders (none by default).
+  explicit CZQOption(platform::ui::Window parent = {}, PaintFolders folders = {});
 
   bool OnInitDialog() override;
   void DoDataExchange(platform::ui::DataExchange& dx) override;
@@ -43,7 +43,7 @@ class CZQOption : public platform::ui::Dialog {
   void FillLists(int edition);
   void Show(int id, bool on);
 
-  PaintFolderOf folder_of_;
+  PaintFolders folders_;
   std::string cost_texts_[4], address_texts_[4];
   int paint_entries_[4] = {};  // edition 2: the paint line of each entry
 };

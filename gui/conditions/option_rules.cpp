@@ -75,7 +75,7 @@ std::string FindUpdatePaintType(const std::string& data_folder) {
   return {};
 }
 
-void CommitOptionDraft(int edition, const PaintFolderOf& folder_of) {
+void CommitOptionDraft(int edition, const PaintFolders& folders) {
   const auto& d = Draft();
   core::SettingsRecord& b = core::SettingsBlock;
   if (IsOptionEdition(edition)) {
@@ -87,11 +87,10 @@ void CommitOptionDraft(int edition, const PaintFolderOf& folder_of) {
     core::CurrentLanguage = d.language;
     b.LanguageSetting = static_cast<std::int16_t>(d.language);
     // The new folder takes effect when the main window starts again.
-    if (folder_of)
-      if (const std::optional<std::string> folder = folder_of(edition, d.paintSystem)) {
-        CopyFolder(b.DataFolderSetting, *folder);
-        CopyFolder(b.PrimaryDataFolderSetting, *folder);
-      }
+    if (const std::optional<std::string> folder = folders.Of(edition, d.paintSystem)) {
+      CopyFolder(b.DataFolderSetting, *folder);
+      CopyFolder(b.PrimaryDataFolderSetting, *folder);
+    }
     if (edition != 2) core::AccessCostData(core::kCostWrite);
     core::AccessSettingsFile(core::kSettingsWriteSystem);
   }

@@ -2,9 +2,10 @@
 // The rules both option dialogs share over core::OptionDraft: loading, the typed cost and
 // address values, the update paint type, and the one commit of OK.
 
-#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace gui::conditions {
 
@@ -23,15 +24,26 @@ float TakeColorantCost(int category, const std::string& text, std::string* shown
 // "2K", "BASE" or "HYDRO" when the data folder's last component is exactly one of them.
 std::string FindUpdatePaintType(const std::string& data_folder);
 
-// The data folder paint system k of an edition selects (installation data); none for an
-// edition or paint system without one.
-using PaintFolderOf = std::function<std::optional<std::string>(int edition, int paint_system)>;
+// The data folder each paint system of an edition selects (installation data); none for an
+// edition or paint system without one, as in an empty table.
+class PaintFolders {
+ public:
+  void Set(int edition, int paint_system, std::string folder) { folders_[{edition, paint_system}] = std::move(folder); }
+  std::optional<std::string> Of(int edition, int paint_system) const {
+    const auto it = folders_.find({edition, paint_system});
+    if (it == folders_.end()) return std::nullopt;
+    return it->second;
+  }
+
+ private:
+  std::map<std::pair<int, int>, std::string> folders_;
+};
 
 // OK of the option dialogs for `edition`: the start-up copy (language, paint system, indicator,
 // and the chosen paint system's folders; the costs in editions 5, 8, 10 and 13), then the
 // data-folder copy (instrument, ports, scale, decimals, address, Wi-Fi) with the instrument's
 // geometry reloaded. An instrument left as "Unknown Need Setting" (-1) has no geometry to
 // load: the measuring conditions stay as they are.
-void CommitOptionDraft(int edition, const PaintFolderOf& folder_of);
+void CommitOptionDraft(int edition, const PaintFolders& folders = {});
 
 }  // namespace gui::conditions

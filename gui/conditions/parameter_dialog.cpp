@@ -329,10 +329,16 @@ void CZqParameter::OnCheckAccuracy() {
 }
 
 void CZqParameter::OnAutocaptureCheck() {
-  engine::RunAutocaptureCheck([this](int) {
+  engine::AutocaptureCheck check;
+  if (!check.Start()) return;
+  // Each graded work is shown as it comes.
+  DrawCapturePanel();
+  DrawCaptureResults();
+  while (check.Next()) {
     DrawCapturePanel();
     DrawCaptureResults();
-  });
+  }
+  check.Finish();
 }
 
 void CZqParameter::DrawCapturePanel() {

@@ -172,8 +172,6 @@ class Chart {
   gfx::Rect rect_;
 };
 
-bool Named(int category, int id) { return core::ConvertPaintSystems[0].name[category][id][0] != '\0'; }
-
 }  // namespace
 
 CZQSelectDlg3::CZQSelectDlg3(ui::Window parent) : Dialog(Template(), parent) {}
@@ -267,7 +265,7 @@ void CZQSelectDlg3::ShowFolders() {
 }
 
 void CZQSelectDlg3::OnSourceRow(int id) {
-  if (engine::PickRuleSource(Rule(), id - 1041, Named)) OnPaint();
+  if (engine::PickRuleSource(Rule(), id - 1041)) OnPaint();
 }
 
 void CZQSelectDlg3::OnTargetRow(int id) {

@@ -7,6 +7,7 @@
 
 #include "core/data/records/data_paths.h"
 #include "core/data/records/measurement_files.h"
+#include "core/data/state/colorant_selection_state.h"
 #include "core/data/tests/data_test_support.h"
 #include "platform/bytes/bytes.h"
 
@@ -31,7 +32,11 @@ class ConvertRuleTest : public core::testing::DataFolderTest {
     for (int k = 0; k < 5; ++k) out.push_back(RuleTarget(rule, category, row, k));
     return out;
   }
-  static bool Named(int, int) { return true; }
+  // Every source colorant named, but those the test leaves nameless.
+  static void NameSources() {
+    for (int c = 0; c < 4; ++c)
+      for (int id = 0; id < 100; ++id) core::ConvertPaintSystems[0].name[c][id][0] = 'C';
+  }
 };
 
 TEST_F(ConvertRuleTest, TheMapGivesEachTargetOnceAscendingWithinTheGroupCap) {
@@ -69,8 +74,9 @@ TEST_F(ConvertRuleTest, TheEditedRowIsStoredAscendingWhenAnotherSourceIsPicked) 
   ASSERT_EQ(core::ConvertRuleEditState.targetSelected[0], 1);  // a zeroed rule's row 0 names target 0
   ToggleRuleTarget(0);
   for (int t : {7, 3, 12}) ASSERT_TRUE(ToggleRuleTarget(t));
-  EXPECT_FALSE(PickRuleSource(core::ConvertRuleRecordBuffer, 0, Named));  // already current
-  ASSERT_TRUE(PickRuleSource(core::ConvertRuleRecordBuffer, 4, Named));
+  NameSources();
+  EXPECT_FALSE(PickRuleSource(core::ConvertRuleRecordBuffer, 0));  // already current
+  ASSERT_TRUE(PickRuleSource(core::ConvertRuleRecordBuffer, 4));
   EXPECT_EQ(core::ConvertRuleEditState.currentSource, 4);
   EXPECT_EQ(Row(core::ConvertRuleRecordBuffer, 0, 0), (std::vector<int>{3, 7, 12, -1, -1}));
   EXPECT_EQ(core::ConvertRuleEditState.targetSelected[7], 0);
@@ -92,7 +98,10 @@ TEST_F(ConvertRuleTest, TheEditedRowIsStoredAscendingWhenAnotherSourceIsPicked) 
   EXPECT_EQ(core::ConvertRuleEditState.targetSelected[1], 0);
 
   // An unnamed source colorant is not picked.
-  EXPECT_FALSE(PickRuleSource(core::ConvertRuleRecordBuffer, 9, [](int, int) { return false; }));
+  const auto& e = core::ConvertRuleEditState;
+  core::ConvertPaintSystems[0].name[e.category][e.sourceOrder[e.sourceFirst + 9]][0] = '\0';
+  EXPECT_FALSE(PickRuleSource(core::ConvertRuleRecordBuffer, 9));
+  std::memset(&core::ConvertPaintSystems[0].name, 0, sizeof core::ConvertPaintSystems[0].name);
 }
 
 TEST_F(ConvertRuleTest, SaveWritesTheRuleAtItsRecordAndClearEmptiesIt) {

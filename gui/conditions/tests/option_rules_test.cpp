@@ -72,7 +72,7 @@ class OptionRulesTest : public gui::testing::DriveRootTest {
 TEST_F(OptionRulesTest, OkAtOnceKeepsEveryOptionInEveryEdition) {
   // The instrument's geometry is loaded again by every OK: once it is, the file holds still.
   LoadOptionDraft();
-  CommitOptionDraft(17, nullptr);
+  CommitOptionDraft(17);
   ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadData), 0);
   const core::SettingsRecord& b = core::SettingsBlock;
   EXPECT_EQ(b.InstrumentModelSetting, 19);
@@ -86,7 +86,7 @@ TEST_F(OptionRulesTest, OkAtOnceKeepsEveryOptionInEveryEdition) {
   const auto before = Saved();
   for (int edition : {2, 5, 8, 10, 13, 17}) {
     LoadOptionDraft();
-    CommitOptionDraft(edition, nullptr);
+    CommitOptionDraft(edition);
     EXPECT_EQ(Saved(), before) << edition;
     EXPECT_EQ(core::CurrentInstrumentModel, 19);
     EXPECT_EQ(core::CurrentLanguage, 6);
@@ -100,10 +100,10 @@ TEST_F(OptionRulesTest, ThePendingValuesReachTheirCopiesAndTheChosenFolder) {
   core::OptionDraft.paintSystem = 2;
   core::OptionDraft.scalePort = 11;
   core::OptionDraft.wifiOn = 0;
-  CommitOptionDraft(13, [](int edition, int k) -> std::optional<std::string> {
-    if (edition == 13 && k == 2) return std::string("C:\\TEMP");
-    return std::nullopt;
-  });
+  PaintFolders folders;
+  folders.Set(13, 2, "C:\\TEMP");
+  folders.Set(8, 2, "C:\\WRONG");
+  CommitOptionDraft(13, folders);
   ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadData), 0);
   EXPECT_EQ(core::SettingsBlock.ScalePortSetting, 11);
   EXPECT_EQ(core::SettingsBlock.InstrumentLinkSetting, 0);
@@ -117,7 +117,7 @@ TEST_F(OptionRulesTest, AnUnknownInstrumentLeavesTheMeasuringConditions) {
   LoadOptionDraft();
   core::OptionDraft.instrumentModel = -1;
   core::MeasureConditions.GeometryCount = 7;
-  CommitOptionDraft(8, nullptr);
+  CommitOptionDraft(8);
   EXPECT_EQ(core::CurrentInstrumentModel, -1);
   EXPECT_EQ(core::MeasureConditions.GeometryCount, 7);
   ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadData), 0);
