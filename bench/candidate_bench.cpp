@@ -88,15 +88,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double list = reporter.TimeOf("BM_ListPanelsHeld");
-  if (list > 0) {
-    const double best = reporter.BestRate("BM_ListPanelsHeld");
-    bench::PrintGoal("Candidate list panels, one page", list, best > 0 ? 1.0 / best : list, "s", "<", 0.005);
-  }
-  const double paint = reporter.TimeOf("BM_EightLanguagePaint");
-  if (paint > 0) {
-    const double best = reporter.BestRate("BM_EightLanguagePaint");
-    bench::PrintGoal("Eight-language candidate list paint", paint, best > 0 ? 1.0 / best : paint, "s", "<", 0.020);
-  }
+  bench::PrintTimeGoal(reporter, "BM_ListPanelsHeld", "Candidate list panels, one page", 0.005);
+  bench::PrintTimeGoal(reporter, "BM_EightLanguagePaint", "Eight-language candidate list paint", 0.020);
   return 0;
 }

@@ -69,4 +69,13 @@ inline void PrintGoal(const char* what, double median, double best, const char* 
               op.c_str(), goal, goal != 0.0 ? median / goal : 0.0, met ? "met" : "MISSED");
 }
 
+// The goal line of benchmark `name`'s time per item in seconds, its best repetition beside it;
+// nothing when it did not run.
+inline void PrintTimeGoal(const RatioReporter& reporter, const std::string& name, const char* what, double goal) {
+  const double t = reporter.TimeOf(name);
+  if (t <= 0) return;
+  const double best = reporter.BestRate(name);
+  PrintGoal(what, t, best > 0 ? 1.0 / best : t, "s", "<", goal);
+}
+
 }  // namespace bench

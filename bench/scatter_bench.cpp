@@ -106,12 +106,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double order = reporter.TimeOf("BM_DepthOrder");
   if (order > 0) bench::PrintGoal("Scatter depth order, 20,000 points in one bucket", order, order, "s", "<", 0.016);
-  const double t = reporter.TimeOf("BM_ScatterDragRepaint");
-  if (t > 0) {
-    const double best = reporter.BestRate("BM_ScatterDragRepaint");
-    bench::PrintGoal("Scatter drag repaint, 20,000 points in one bucket", t, best > 0 ? 1.0 / best : t, "s", "<",
-                     0.016);
-  }
+  bench::PrintTimeGoal(reporter, "BM_ScatterDragRepaint", "Scatter drag repaint, 20,000 points in one bucket", 0.016);
   const double open = reporter.TimeOf("BM_OpeningColourSets");
   if (open > 0) bench::PrintGoal("Scatter opening colour values, 20,000 hits", open, open, "s", "<", 1.0);
   return 0;

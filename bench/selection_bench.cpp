@@ -129,13 +129,11 @@ int main(int argc, char** argv) {
   const double one = reporter.TimeOf("BM_OnePrediction");
   if (effects > 0 && one > 0) {
     std::printf("candidate effects / 8,000 predictions: %.2f\n", effects / (8000 * one));
-    const double best = reporter.BestRate("BM_CandidateEffects");
-    bench::PrintGoal("Candidate effects, 8,000 predictions", effects, best > 0 ? 1.0 / best : effects, "s", "<", 0.3);
+    bench::PrintTimeGoal(reporter, "BM_CandidateEffects", "Candidate effects, 8,000 predictions", 0.3);
   }
   const double repaint = reporter.TimeOf("BM_RiskRepaint");
   if (repaint > 0) {
-    const double best = reporter.BestRate("BM_RiskRepaint");
-    bench::PrintGoal("Correction risk repaint", repaint, best > 0 ? 1.0 / best : repaint, "s", "<", 0.020);
+    bench::PrintTimeGoal(reporter, "BM_RiskRepaint", "Correction risk repaint", 0.020);
     std::printf("correction risk panels drawn once: %.1f ms\n", reporter.TimeOf("BM_RiskPanelsDrawn") * 1e3);
   }
   return 0;

@@ -43,14 +43,7 @@ void BM_DeltaEGrids(benchmark::State& state) {
 
 void BM_DeltaEPageRepaint(benchmark::State& state) {
   core::ColourTriple lab[5];
-  for (int g = 0; g < 5; ++g) lab[g] = {60.0 - 8 * g, 10.0 - g, -25.0 + 2 * g};
-  gui::tolerance::DeltaEChartInput in;
-  in.page = gui::tolerance::kPageDeltaE;
-  in.std_formula = 1;
-  in.cmp_formula = 3;
-  in.standard = lab[0];
-  in.per_geometry = lab;
-  in.geometry_count = 5;
+  const gui::tolerance::DeltaEChartInput in = Input(lab);
   platform::gfx::Image image = platform::gfx::Image::Create(1220, 530);
   static gui::graphs::SurfaceGrid cmp, std_grid;
   for (auto _ : state) {
@@ -80,10 +73,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double t = reporter.TimeOf("BM_DeltaEPageRepaint");
-  if (t > 0) {
-    const double best = reporter.BestRate("BM_DeltaEPageRepaint");
-    bench::PrintGoal("Tolerance DE page repaint, 1220x530", t, best > 0 ? 1.0 / best : t, "s", "<", 0.016);
-  }
+  bench::PrintTimeGoal(reporter, "BM_DeltaEPageRepaint", "Tolerance DE page repaint, 1220x530", 0.016);
   return 0;
 }
