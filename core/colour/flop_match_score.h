@@ -11,6 +11,11 @@ namespace core {
 inline constexpr int kFlopAngleModels = 46;
 extern const int FlopAngleIndexTable[kFlopAngleModels][5];
 
+// Per `InstrumentModel` its geometry slots, 5 where the model has a geometry, else 0; a
+// non-zero sixth slot means a sixth geometry.
+extern const int InstrumentGeometryFlags[kFlopAngleModels][10];
+bool InstrumentHasSixthGeometry(int model);
+
 // Mode 0 the lightness flop, mode 1 the colour flop, other modes 0. `block` holds one
 // L*a*b* per geometry in the current instrument's order.
 double FlopIndex(const ColourTriple* block, int mode);

@@ -157,6 +157,29 @@ std::string HeaderText(const DBHeaderRecord& h, int k) {
   return std::string(platform::text::FromField(std::span<const char>(fields[k], widths[k])));
 }
 
+void KeepEntry(const LoadedRecords& r, CheckedEntry& e) {
+  for (int k = 0; k < 5; ++k) e.header[static_cast<std::size_t>(k)] = HeaderText(r.header, k);
+  e.standard = Widen(r.header.targetSpectra);
+  e.trial = Widen(r.step.trialSpectra);
+  std::copy(std::begin(r.comment.stepTexture), std::end(r.comment.stepTexture), e.stored_texture.begin());
+  for (int a = 0; a < 3; ++a)
+    for (int i = 0; i < 7; ++i) e.image_bands[a][i] = DBStepImageBlocks.Rows[a][3][i];
+  e.coat_code = r.step.coatCode;
+  const StoredFormula f = FormulaOf(r);
+  const int first[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+  for (int c = 0; c < 4; ++c)
+    for (int k = 0; k < (c == 0 ? core::kAbsorptionSlots : core::kEffectSlots); ++k) {
+      e.grouped.Ids[first[c] + k] = f.ids[c][k];
+      e.grouped.Amounts[first[c] + k] = f.amounts[c][k];
+    }
+  for (int k = 0; k < core::kSlotCount; ++k) {
+    e.slots.Ids[k] = f.slot_ids[k];
+    e.slots.Layers[k] = f.slot_layers[k];
+    e.slots.Classes[k] = f.slot_classes[k];
+    e.slots.Amounts[k] = f.slot_amounts[k];
+  }
+}
+
 }  // namespace
 
 EntryCheckState& EntryCheck() {
@@ -168,7 +191,6 @@ void ResetEntryCheckStatistics() {
   EntryCheckState& s = EntryCheck();
   s.pass = s.caution = s.fail = s.error = s.accepted = 0;
   std::fill(std::begin(s.angle_de_sum), std::end(s.angle_de_sum), 0.0f);
-  std::fill(std::begin(s.last_angle_de), std::end(s.last_angle_de), 0.0f);
   std::fill(std::begin(s.sparkle_error_totals), std::end(s.sparkle_error_totals), 0.0f);
   s.sparkle_error_count = 0;
   s.extrapolation_error_total = 0;
@@ -223,6 +245,7 @@ void CheckEntry(bool unattended) {
   core::DBSetSelector = selector;
   // An entry that cannot be read is not judged on what another left in the buffers.
   if (read != 0) {
+    s.entry = CheckedEntry{};
     s.status[static_cast<std::size_t>(h)] = kCheckBroken;
     ++s.error;
     return;
@@ -231,6 +254,7 @@ void CheckEntry(bool unattended) {
   UnpackLoadedRecords(r);
   const int code = r.step.coatCode;
   const CoatRule rule = RuleOf(code);
+  KeepEntry(r, s.entry);
   if (unattended && rule.level >= 0) s.error_limit = core::DBCheckAutoParams.level[rule.level];
 
   const ReferenceCorrectionOff reference_off;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/colour/colour_types.h"
+#include "core/data/formula_types.h"
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
 #include "engine/texture/image_band_values.h"
@@ -34,6 +35,17 @@ inline constexpr std::int8_t kCheckNotYet = 0, kCheckPass = 1, kCheckCaution = 2
 // entries). The other blocks stay empty.
 inline constexpr int kCheckOpticsBlocks = 16;
 
+// The entry checked last, as stored: what the check dialog's panels and record sheet show.
+struct CheckedEntry {
+  std::array<std::string, 5> header;  // record order: name, colour code, product ID, maker, maker's code
+  core::AngleSpectra standard{}, trial{};
+  core::TextureValues stored_texture{};
+  float image_bands[3][7] = {};  // per image angle the stored band values, percent
+  int coat_code = -1;            // -1: nothing read
+  core::GroupedFormula grouped{};
+  core::SlotFormula slots{};
+};
+
 struct EntryCheckState {
   int entry_count = 0;
   int current_entry = 0;
@@ -43,6 +55,7 @@ struct EntryCheckState {
   int pass = 0, caution = 0, fail = 0, error = 0, accepted = 0;
   float angle_de_sum[10] = {}, last_angle_de[10] = {};
 
+  CheckedEntry entry;
   std::array<core::AngleSpectra, kCheckOpticsBlocks> optics{};
   core::ColourTriple trial_lab[10]{}, sim_lab[10]{};
   engine::ImageBandValues sim_bands{};
@@ -62,7 +75,8 @@ struct EntryCheckState {
 };
 EntryCheckState& EntryCheck();
 
-// The statistics back to nothing (the check opens, "Top").
+// The statistics back to nothing (the check opens, "Top"); the last counted differences
+// stay, as the results file repeats them for an entry that is not counted.
 void ResetEntryCheckStatistics();
 
 // Names and display colours of every hit (at most 40,000); the entry count.

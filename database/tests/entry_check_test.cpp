@@ -27,28 +27,8 @@ class EntryCheckTest : public EvaluationTest {
     EntryCheck() = EntryCheckState{};
   }
 
-  // A two-coat step of blue, yellow and aluminium, measured as exactly what the engine
-  // predicts for it over the white substrate (or brighter by `lift`).
   static StepSpec Measured(double blue, double lift = 0, std::int16_t coat = kCoatTwoCoat) {
-    StepSpec s;
-    s.coat_code = coat;
-    s.formula = {{0, optics::kBlue, static_cast<float>(blue)}, {0, optics::kYellow, 2.0f}};
-    if (coat != kCoatSolid) s.formula.push_back({1, optics::kAluminium, 4.0f});
-    core::GroupedFormula f;
-    std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
-    std::fill(std::begin(f.Amounts), std::end(f.Amounts), 0.0);
-    f.Ids[0] = optics::kBlue, f.Amounts[0] = static_cast<float>(blue);
-    f.Ids[1] = optics::kYellow, f.Amounts[1] = 2.0;
-    if (coat != kCoatSolid) f.Ids[core::kMetallicSlot0] = optics::kAluminium, f.Amounts[core::kMetallicSlot0] = 4.0;
-    core::AngleSpectra predicted{};
-    if (coat == kCoatSolid)
-      engine::SimulateSolidReflectance(engine::GroupsOf(f), predicted, core::StdSubstrateSpectraW);
-    else
-      engine::SimulateTwoCoatReflectance(engine::GroupsOf(f), predicted, core::StdSubstrateSpectraW, 0);
-    for (auto& g : predicted)
-      for (double& v : g) v = std::min(1.0, v + lift);
-    s.spectra = predicted;
-    return s;
+    return PredictedStep(blue, lift, coat);
   }
   // Entries of the general set as hits 0..n-1 (step 0 each).
   static void Hits(int n) {

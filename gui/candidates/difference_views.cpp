@@ -15,6 +15,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
+#include "gui/graphs/ring_target.h"
 #include "gui/graphs/stepped_scale.h"
 #include "platform/text/text.h"
 
@@ -93,12 +94,7 @@ const gfx::Color (&PlaneColours())[200][200] {
 
 }  // namespace
 
-double DeltaLabScale(double m) {
-  static constexpr double kSteps[] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40};
-  for (int i = 0; i < 13; ++i)
-    if (kSteps[i] < m && m <= kSteps[i + 1]) return kSteps[i + 1];
-  return 40;
-}
+double DeltaLabScale(double m) { return graphs::RingTargetScale(m); }
 
 void PaintDeltaLabView(gfx::Canvas& dc, gfx::Size client, int e) {
   dc.FillSolidRect({0, 0, client.cx, client.cy}, gfx::RGB(0, 0, 0));
@@ -138,14 +134,7 @@ void PaintDeltaLabView(gfx::Canvas& dc, gfx::Size client, int e) {
       for (int c = 0; c < 3; ++c) m = std::max(m, std::fabs(d.d[g][c]));
   const double s = DeltaLabScale(m);
   for (int g = 0; g < n; ++g) {
-    const int x = static_cast<int>(d.d[g][1] * 200 / s) + 200, y = static_cast<int>(d.d[g][2] * 200 / s) + 200;
-    dc.SelectPen({gfx::PS_SOLID, 0, gfx::RGB(150, 150, 150)});
-    dc.MoveTo(x, 200), dc.LineTo(x, y);
-    dc.MoveTo(200, y), dc.LineTo(x, y);
-    dc.SelectPen({gfx::PS_SOLID, 0, gfx::RGB(0, 255, 0)});
-    dc.MoveTo(200, 200), dc.LineTo(x, y);
-    dc.SelectPen({gfx::PS_SOLID, 0, gfx::RGB(255, 5, 5)});
-    dc.Ellipse(x - 5, y - 5, x + 5, y + 5);
+    graphs::PlotDifferencePoint(dc, d.d[g][1], d.d[g][2], s, nullptr);
     dc.FillSolidRect({430 + 23 * g, 200, 440 + 23 * g, static_cast<int>(d.d[g][0] * 200 / s) + 200},
                      gfx::RGB(0, 255, 0));
   }

@@ -20,6 +20,7 @@
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
 #include "gui/database/coordinate_scatter_view.h"
+#include "gui/database/database_check_dialog.h"
 #include "gui/database/detail_item.h"
 #include "gui/database/entry_editor.h"
 #include "gui/database/export_options.h"
@@ -596,7 +597,15 @@ void DatabaseList::OnAccuracy() {
   if (CurrentHit() >= 0) NotBuilt("The accuracy check", 170);
 }
 
-void DatabaseList::OnDataCheck() { NotBuilt("The database check", 172); }
+void DatabaseList::OnDataCheck() {
+  RunDatabaseCheck();
+  // A consistency check or "Auto with List" may have left its findings as the hits.
+  database::ListCurrentPosition = std::clamp(database::ListCurrentPosition, 0, std::max(HitCount() - 1, 0));
+  database::KeepCurrentRowVisible();
+  SetUpListBar(database::ListPagePosition / std::max(database::ListScrollScale, 1));
+  RefreshListPage();
+  PaintListIndicators();
+}
 
 void DatabaseList::OnColourCoordinate() {
   if (colourtools::RunColourPalette(1) == ui::IDOK) EndDialog(ui::IDOK);

@@ -420,9 +420,9 @@ void ClearFormula(EntryEditBuffer& edit) {
   edit.base_total = 100;
 }
 
-int StepGeometryWindow(int position, int code, int thumb, int geometry_count) {
+int StepGeometryWindow(int position, int code, int thumb, int geometry_count, int shown) {
   const int p = ui::ScrollTarget(code, thumb, position, 2, geometry_count - 1).value_or(position);
-  return std::clamp(p, 0, std::max(0, geometry_count - 5));
+  return std::clamp(p, 0, std::max(0, geometry_count - shown));
 }
 
 }  // namespace gui::db

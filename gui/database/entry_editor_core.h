@@ -114,7 +114,8 @@ void ClearFormula(EntryEditBuffer& edit);
 double RowAmount(const EntryEditBuffer& edit, int row);
 void SetRowAmount(EntryEditBuffer& edit, int row, double value);
 
-// Scroll bar 2129: the first of the five geometries shown.
-int StepGeometryWindow(int position, int code, int thumb, int geometry_count);
+// A geometry bar (the entry editor's 2129, the database check's angle bar): the first of the
+// `shown` geometries; a line is one geometry, a page two.
+int StepGeometryWindow(int position, int code, int thumb, int geometry_count, int shown = 5);
 
 }  // namespace gui::db

@@ -420,8 +420,8 @@ void PaintFormulaStrip(gfx::Canvas& dc, const core::AngleSpectra* set, double ro
     const int* to = colour[kSegments[i / 10][1]];
     int c[3];
     for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(from[k] * (10 - t) / 10.0 + to[k] * t / 10.0);
-    const int y0 = static_cast<int>(style.pitch * (row + i / 80.0));
-    const int y1 = static_cast<int>(style.pitch * (row + (i + 1) / 80.0));
+    const int y0 = static_cast<int>(style.pitch * (row + i / 80.0)) + style.top;
+    const int y1 = static_cast<int>(style.pitch * (row + (i + 1) / 80.0)) + style.top;
     dc.FillSolidRect(gfx::Rect{style.left, y0, style.right, y1}, RGB(c[0], c[1], c[2]));
   }
   dc.SetBkColor(style.background);  // the fills leave their colour as the text background

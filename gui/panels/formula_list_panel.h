@@ -92,6 +92,7 @@ struct FormulaStripStyle {
   int first_geometry;               // the set row of the first geometry
   int geometries;                   // measured geometries from there; the missing ones of five repeat the last
   platform::gfx::Color background;  // the text background after the fills
+  int top = 0;                      // pixels added to every band's y
 };
 void PaintFormulaStrip(platform::gfx::Canvas& dc, const core::AngleSpectra* set, double row,
                        const FormulaStripStyle& style);

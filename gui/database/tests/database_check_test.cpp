@@ -1,0 +1,260 @@
+// The database check window: navigation and its counts, the runs of "START" with the
+// results file, the consistency checks' hand-back of the hit list, the limit field, the
+// scales of its panels, and the window itself on a few stored entries.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/data/settings_block.h"
+#include "database/hit_list.h"
+#include "database/maintenance/entry_check.h"
+#include "database/tests/evaluation_fixture.h"
+#include "gui/database/database_check_core.h"
+#include "gui/database/database_check_dialog.h"
+#include "gui/database/database_check_painters.h"
+#include "gui/graphs/ring_target.h"
+#include "platform/fs/fs.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::db {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace ui = platform::ui;
+using database::DBHitTable;
+using database::EntryCheck;
+using database::testing::StepSpec;
+
+class DatabaseCheckTest : public database::testing::EvaluationTest {
+ protected:
+  void SetUp() override {
+    EvaluationTest::SetUp();
+    EntryCheck() = database::EntryCheckState{};
+    CheckView() = DatabaseCheckView{};
+    database::ClearHitTable();
+  }
+  void TearDown() override {
+    database::CloseHitList();
+    EvaluationTest::TearDown();
+  }
+  // Entry i stored as `steps[i]` of the general set, hit i its step 0.
+  static void Entries(const std::vector<StepSpec>& steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i)
+      database::testing::PutEntry(static_cast<int>(i), {"P", "C", "ID-" + std::to_string(i)}, {steps[i]});
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      DBHitTable.entry[i] = static_cast<std::int32_t>(i);
+      DBHitTable.step[i] = 0;
+      DBHitTable.set_code[i] = database::kGeneralSet;
+    }
+    DBHitTable.count = static_cast<std::int32_t>(steps.size());
+  }
+  static StepSpec Pass() { return PredictedStep(3.0); }
+  static StepSpec Fail() { return PredictedStep(3.0, 0.3); }
+  static StepSpec Broken() {
+    StepSpec s = PredictedStep(3.0);
+    s.coat_code = 7;  // no prediction model: an error
+    return s;
+  }
+  static int Total() {
+    const auto& s = EntryCheck();
+    return s.pass + s.caution + s.fail + s.error;
+  }
+  static std::vector<std::string> ResultLines() {
+    const auto bytes = platform::fs::ReadWholeFile(CheckResultPath());
+    EXPECT_TRUE(bytes.has_value());
+    const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  static int RunToEnd(int mode, CheckOutcome* outcome = nullptr) {
+    CheckRun run(mode);
+    int steps = 0;
+    while (run.Step()) ++steps;
+    const CheckOutcome o = run.Finish();
+    if (outcome) *outcome = o;
+    return steps;
+  }
+};
+
+TEST_F(DatabaseCheckTest, OpeningChecksTheFirstHitAndEveryPressChecksAndCountsAgain) {
+  Entries(std::vector<StepSpec>(20, Pass()));
+  CheckView().quantity.fill(1);
+  OpenDatabaseCheck();
+  const auto& s = EntryCheck();
+  EXPECT_EQ(s.entry_count, 20);
+  EXPECT_EQ(s.pass, 1);
+  EXPECT_EQ(s.status[0], database::kCheckPass);
+  EXPECT_EQ(s.error_limit, 80.0);
+  EXPECT_EQ(CheckView().quantity, (std::array<int, 12>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+  CheckPrevious();  // on the first hit: checked again
+  EXPECT_EQ(s.current_entry, 0);
+  EXPECT_EQ(s.pass, 2);
+  for (int k = 0; k < 16; ++k) CheckNext();
+  EXPECT_EQ(s.current_entry, 16);
+  EXPECT_EQ(CheckView().list_top, 2) << "the list follows the hit down";
+  CheckPrevious();
+  CheckPrevious();
+  EXPECT_EQ(s.current_entry, 14);
+  EXPECT_EQ(CheckView().list_top, 2);
+  ShowCheckEntry(19);
+  CheckNext();  // on the last hit
+  EXPECT_EQ(s.current_entry, 19);
+  EXPECT_EQ(Total(), 2 + 16 + 2 + 2);
+
+  CheckTop();
+  EXPECT_EQ(s.current_entry, 0);
+  EXPECT_EQ(CheckView().list_top, 0);
+  EXPECT_EQ(Total(), 1) << "the counts restart with the first hit";
+  EXPECT_EQ(s.status[19], database::kCheckPass) << "classes stay";
+}
+
+TEST_F(DatabaseCheckTest, AutoModeWritesALinePerHitAndStopsOnAnError) {
+  Entries({Pass(), Pass(), Broken(), Pass()});
+  OpenDatabaseCheck();
+  EXPECT_EQ(RunToEnd(kCheckAutoMode), 3);
+  EXPECT_EQ(EntryCheck().current_entry, 2) << "the run stops on the error";
+  std::vector<std::string> lines = ResultLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(0, 2), "1,");
+  EXPECT_EQ(lines[2].substr(0, 2), "3,");
+  EXPECT_EQ(lines[2].substr(2), lines[1].substr(2)) << "an error repeats the last counted differences";
+  EXPECT_EQ(lines[1].back(), '\r');
+
+  // Started on the error, the next run begins after it and replaces the file.
+  EXPECT_EQ(RunToEnd(kCheckAutoMode), 1);
+  lines = ResultLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].substr(0, 2), "4,");
+  EXPECT_EQ(Total(), 1 + 3 + 1);
+}
+
+TEST_F(DatabaseCheckTest, AutoModeOverCleanHitsCountsTheFirstTwice) {
+  Entries({Pass(), Pass(), Pass()});
+  OpenDatabaseCheck();
+  EXPECT_EQ(RunToEnd(kCheckAutoMode), 3);
+  EXPECT_EQ(Total(), 4);
+  EXPECT_EQ(ResultLines().size(), 3u);
+  // Without hits the run checks nothing and leaves the file empty.
+  DBHitTable.count = 0;
+  OpenDatabaseCheck();
+  EXPECT_EQ(RunToEnd(kCheckAutoMode), 0);
+  EXPECT_TRUE(ResultLines().empty());
+}
+
+TEST_F(DatabaseCheckTest, AutoWithStopStopsOnAFailAndAgainAtOnce) {
+  Entries({Pass(), Fail(), Pass()});
+  OpenDatabaseCheck();
+  EXPECT_EQ(RunToEnd(kCheckAutoWithStop), 2);
+  EXPECT_EQ(EntryCheck().current_entry, 1);
+  EXPECT_EQ(EntryCheck().status[1], database::kCheckFail);
+  EXPECT_EQ(RunToEnd(kCheckAutoWithStop), 1) << "started on the fail it stops there again";
+}
+
+TEST_F(DatabaseCheckTest, AutoWithListLeavesTheErrorsAsTheHits) {
+  Entries({Pass(), Broken(), Pass(), Broken()});
+  OpenDatabaseCheck();
+  CheckOutcome outcome;
+  EXPECT_EQ(RunToEnd(kCheckAutoWithList, &outcome), 4) << "no stop";
+  EXPECT_TRUE(outcome.close);
+  EXPECT_EQ(outcome.message, "Data Check Completed. Return to the Check Result Table.");
+  ASSERT_EQ(DBHitTable.count, 2);
+  EXPECT_EQ(DBHitTable.entry[0], 1);
+  EXPECT_EQ(DBHitTable.entry[1], 3);
+  EXPECT_EQ(DBHitTable.entry[2], -1);
+
+  // Without errors the list is empty, and the window still closes.
+  Entries({Pass(), Pass()});
+  OpenDatabaseCheck();
+  RunToEnd(kCheckAutoWithList, &outcome);
+  EXPECT_TRUE(outcome.close);
+  EXPECT_EQ(DBHitTable.count, 0);
+}
+
+TEST_F(DatabaseCheckTest, ConsistencyChecksKeepTheListWhenTheyFindNothing) {
+  Entries({Pass(), PredictedStep(2.0), Pass()});  // 0 and 2 are stored twice
+  OpenDatabaseCheck();
+  CheckOutcome outcome = RunConsistencyCheck(false);
+  EXPECT_FALSE(outcome.close);
+  EXPECT_EQ(outcome.message, "Data Check Completed. Check Result is Zero. There is nothing mistake Coat Type.");
+  EXPECT_EQ(DBHitTable.count, 3) << "the caller's list is not emptied";
+
+  outcome = RunConsistencyCheck(true);
+  EXPECT_TRUE(outcome.close);
+  ASSERT_EQ(DBHitTable.count, 1);
+  EXPECT_EQ(DBHitTable.entry[0], 2) << "the second of the pair";
+}
+
+TEST(DatabaseCheckRules, LimitFieldSwitchesAndAnglePage) {
+  const struct {
+    const char* text;
+    double limit;
+    const char* shown;
+  } limits[] = {{"80", 80.0, "80.0"}, {"12.36", 12.4, "12.4"}, {"abc", 0.0, " 0.0"}, {"", 0.0, " 0.0"}};
+  for (const auto& c : limits) {
+    std::string shown;
+    EXPECT_DOUBLE_EQ(ReadCheckLimit(c.text, shown), c.limit) << c.text;
+    EXPECT_EQ(shown, c.shown) << c.text;
+  }
+
+  CheckView() = DatabaseCheckView{};
+  ToggleCoatCheck();
+  ToggleDuplicateCheck();
+  EXPECT_EQ(CheckView().duplicate_switch, 1);
+  EXPECT_EQ(CheckView().coat_switch, 0) << "one switch at a time";
+  ToggleDuplicateCheck();
+  EXPECT_EQ(CheckView().duplicate_switch, 0) << "a lit switch goes off";
+
+  const struct { int geometries, model, page; } pages[] = {{6, 12, 6}, {5, 12, 5}, {6, 0, 5}, {10, 15, 6}, {3, 15, 5}};
+  for (const auto& c : pages) EXPECT_EQ(CheckAnglePage(c.geometries, c.model), c.page) << c.geometries << c.model;
+}
+
+TEST(DatabaseCheckPanels, Scales) {
+  const std::pair<double, double> quantity[] = {{0.5, 1}, {1, 1},     {-3, 1},        {1.01, 2},
+                                                {79, 80}, {100, 100}, {60000, 50000}, {50000, 50000}};
+  for (const auto& [m, s] : quantity) EXPECT_EQ(CheckQuantityScale(m), s) << m;
+  const std::pair<double, double> colour[] = {{0, 40}, {0.5, 1}, {4.2, 5}, {5, 5}, {41, 40}, {39.9, 40}};
+  for (const auto& [m, s] : colour) EXPECT_EQ(graphs::RingTargetScale(m), s) << m;
+  EXPECT_EQ(CheckSheetLine(nullptr, 3), ":---------------------------   0.00%");
+  EXPECT_EQ(CheckSheetLine("A COLORANT NAME LONGER THAN TWENTY-SEVEN", 12.5),
+            ":A COLORANT NAME LONGER THAN TWENTY-SEVEN  12.50%")
+      << "a long name is printed whole";
+}
+
+TEST_F(DatabaseCheckTest, WindowStepsRunsAndReturns) {
+  Entries({Pass(), Fail(), Pass(), Pass()});
+  testkit::Prompts prompts;
+  CDBCheck dialog;
+  const int answer = testkit::RunModal(dialog, [](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(check_id::kLimit), "80.0");
+    d.Click(check_id::kStart);  // step mode: as Next
+    EXPECT_EQ(EntryCheck().current_entry, 1);
+    d.Click(check_id::kQuantityFirst + 12 - 1);  // K/S on
+    EXPECT_EQ(CheckView().quantity[11], 1);
+    d.Scroll(check_id::kImageBar, ui::SB_LINERIGHT);
+    EXPECT_EQ(CheckView().image_index, 0) << "no image angles to scroll";
+    d.Type(check_id::kLimit, "7");
+    d.Leave(check_id::kLimit);
+    EXPECT_EQ(d.Text(check_id::kLimit), " 7.0");
+    d.Click(check_id::kAutoWithStop);
+    d.Click(check_id::kStart);
+    EXPECT_EQ(EntryCheck().current_entry, 1) << "a fail stops the run";
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("database_check.png"));
+    d.Click(check_id::kTop);
+    EXPECT_EQ(Total(), 1);
+    d.Click(check_id::kCoatCheck);
+    d.Click(check_id::kStart);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(answer, ui::IDCANCEL);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{
+                                 "Data Check Completed. Check Result is Zero. There is nothing mistake Coat Type."});
+  EXPECT_EQ(DBHitTable.count, 4);
+}
+
+}  // namespace
+}  // namespace gui::db
