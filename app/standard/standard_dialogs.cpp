@@ -2,6 +2,7 @@
 
 #include "gui/candidates/candidate_dialog.h"
 #include "gui/common/not_built.h"
+#include "gui/database/data_convert_dialog.h"
 #include "gui/simulation/simulate_dialog.h"
 
 namespace app {
@@ -19,7 +20,7 @@ int RunCandidate() {
   gui::candidates::CZQCandidate dialog;
   return dialog.DoModal();
 }
-int RunDataConvert() { return gui::NotBuilt("The data conversion", kDataConvertDialogId); }
+int RunDataConvert() { return gui::db::RunDataConvert(); }
 int RunTabletWindow() { return gui::NotBuilt("The tablet main window", kTabletWindowDialogId); }
 
 }  // namespace app

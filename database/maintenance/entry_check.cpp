@@ -240,6 +240,7 @@ void CheckEntry(bool unattended) {
   EntryCheckState& s = EntryCheck();
   const int h = s.current_entry;
   if (h < 0 || h >= s.entry_count || h >= kCheckEntryLimit) return;
+  s.checked_de_known = false;
   const std::int16_t selector = core::DBSetSelector;
   const int read = ReadHit(h, kPartAll);
   core::DBSetSelector = selector;
@@ -296,6 +297,8 @@ void CheckEntry(bool unattended) {
   }
   const std::int8_t status = ClassifyDifferences(de, n, s.error_limit);
   s.status[static_cast<std::size_t>(h)] = status;
+  s.checked_de_known = status != kCheckBroken;
+  for (int q = 0; q < 10; ++q) s.checked_de[q] = q < n ? static_cast<float>(de[q]) : 0.0f;
   if (status >= kCheckPass && status <= kCheckFail) {
     for (int q = 0; q < n; ++q) {
       s.angle_de_sum[q] += static_cast<float>(de[q]);

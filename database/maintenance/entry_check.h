@@ -54,6 +54,10 @@ struct EntryCheckState {
 
   int pass = 0, caution = 0, fail = 0, error = 0, accepted = 0;
   float angle_de_sum[10] = {}, last_angle_de[10] = {};
+  // The differences of the entry checked last, whatever its class; unknown when it could
+  // not be predicted or a difference is not a number.
+  float checked_de[10] = {};
+  bool checked_de_known = false;
 
   CheckedEntry entry;
   std::array<core::AngleSpectra, kCheckOpticsBlocks> optics{};

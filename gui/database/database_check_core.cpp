@@ -99,9 +99,15 @@ double ReadCheckLimit(const std::string& text, std::string& shown) {
 }
 
 std::string CheckResultLine(int hit) {
-  const float* d = Check().last_angle_de;
-  return platform::text::Format("%d,%7.3f,%7.3f,%7.3f,%7.3f,%7.3f,%7.3f\r\n", hit + 1, d[0], d[1], d[2], d[3], d[4],
-                                d[5]);
+  // Each line holds the hit's own differences, or none when it has none, and its class.
+  static constexpr const char* kClasses[6] = {"Not Yet", "PASS", "CAUTION", "FAIL", "ERROR", "ERROR"};
+  const database::EntryCheckState& s = Check();
+  const int status = s.status[static_cast<std::size_t>(hit)];
+  const char* word = status >= 0 && status <= 5 ? kClasses[status] : "";
+  if (!s.checked_de_known) return platform::text::Format("%d,,,,,,,%s\r\n", hit + 1, word);
+  const float* d = s.checked_de;
+  return platform::text::Format("%d,%7.3f,%7.3f,%7.3f,%7.3f,%7.3f,%7.3f,%s\r\n", hit + 1, d[0], d[1], d[2], d[3], d[4],
+                                d[5], word);
 }
 
 std::string CheckResultPath() { return core::DataFolder + "\\Csv\\DB_Check.csv"; }

@@ -54,8 +54,8 @@ void ToggleCoatCheck();
 // decimal; `shown` receives the text as the field shows it again.
 double ReadCheckLimit(const std::string& text, std::string& shown);
 
-// One line of the results file for hit `hit`: its number and the last counted differences
-// at the first six geometries.
+// One line of the results file for hit `hit`, checked last: its number, its differences
+// at the first six geometries (empty when it has none) and its class.
 std::string CheckResultLine(int hit);
 
 // The results file of "Auto Mode" under the data folder.

@@ -120,9 +120,8 @@ TEST_F(DatabaseCheckTest, AutoModeWritesALinePerHitAndStopsOnAnError) {
   std::vector<std::string> lines = ResultLines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].substr(0, 2), "1,");
-  EXPECT_EQ(lines[2].substr(0, 2), "3,");
-  EXPECT_EQ(lines[2].substr(2), lines[1].substr(2)) << "an error repeats the last counted differences";
-  EXPECT_EQ(lines[1].back(), '\r');
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 6), ",PASS\r");
+  EXPECT_EQ(lines[2], "3,,,,,,,ERROR\r") << "an entry without differences has none of another's";
 
   // Started on the error, the next run begins after it and replaces the file.
   EXPECT_EQ(RunToEnd(kCheckAutoMode), 1);
