@@ -86,6 +86,12 @@ double AspecularAngle(int g) {
   return AngleFromSpecular(w.IncidenceTheta[g], w.IncidencePhi[g], w.DetectionTheta[g], w.DetectionPhi[g]);
 }
 
+int WholeAspecularAngle(int g) {
+  if (g < 0 || g >= static_cast<int>(kGeometrySlots)) return 0;
+  const WorkingGeometryArrays& w = SettingsBlock.WorkingGeometry;
+  return static_cast<int>(-w.IncidenceTheta[g] - w.DetectionTheta[g]);
+}
+
 double SignedAspecularAngle(int g) {
   double r = AspecularAngle(g);
   if (g < 0 || g >= static_cast<int>(kGeometrySlots)) return r;

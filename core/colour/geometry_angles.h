@@ -12,6 +12,10 @@ double AngleFromSpecular(double theta_i, double phi_i, double theta_d, double ph
 // AngleFromSpecular of geometry g of the `WorkingGeometry`.
 double AspecularAngle(int g);
 
+// The in-plane aspecular angle of geometry g as the panels label it: minus the illumination
+// elevation minus the detection elevation, truncated to whole degrees.
+int WholeAspecularAngle(int g);
+
 // AspecularAngle with the in-plane sign: negative beyond the specular direction
 // (−15° lies beyond it, 15°..110° toward the illumination). Out-of-plane geometries keep
 // the unsigned angle.

@@ -18,4 +18,8 @@ gfx::Font ScriptFont(int height) {
   }
 }
 
+gfx::Font GothicFont(int height) {
+  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
 }  // namespace gui

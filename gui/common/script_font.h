@@ -8,4 +8,8 @@ namespace gui {
 
 platform::gfx::Font ScriptFont(int height);
 
+// "MS Gothic", normal weight, Shift-JIS: the font of the panels that do not follow the
+// character set.
+platform::gfx::Font GothicFont(int height);
+
 }  // namespace gui

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/colour/flop_match_score.h"
+#include "core/colour/geometry_angles.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
@@ -12,6 +13,7 @@
 #include "gui/common/script_font.h"
 #include "gui/database/database_check_core.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/graphs/image_band_bars.h"
 #include "gui/graphs/ring_target.h"
 #include "gui/panels/formula_list_panel.h"
 #include "platform/text/text.h"
@@ -28,10 +30,6 @@ const database::EntryCheckState& Check() { return database::EntryCheck(); }
 
 int Geometries() { return std::clamp<int>(core::MeasureConditions.GeometryCount, 0, 10); }
 
-gfx::Font Gothic(int height) {
-  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
-}
-
 void Line(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
   dc.MoveTo(x0, y0);
   dc.LineTo(x1, y1);
@@ -40,12 +38,6 @@ void Line(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
 void Text(gfx::Canvas& dc, gfx::Color colour, int x, int y, const std::string& text) {
   dc.SetTextColor(colour);
   dc.TextOut(x, y, text);
-}
-
-// The aspecular angle of a geometry in whole degrees.
-int AngleLabel(int g) {
-  const auto& w = core::SettingsBlock.WorkingGeometry;
-  return static_cast<int>(-w.IncidenceTheta[g] - w.DetectionTheta[g]);
 }
 
 int FirstFlopGeometry() {
@@ -213,7 +205,7 @@ void PaintCheckResultList(gfx::Canvas& dc, gfx::Size client) {
   const database::EntryCheckState& s = Check();
   const DatabaseCheckView& v = CheckView();
   dc.FillSolidRect({0, 0, client.cx, client.cy}, RGB(0, 0, 0));
-  dc.SelectFont(Gothic(180));
+  dc.SelectFont(GothicFont(180));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(RGB(0, 0, 0));
   const int first = FirstFlopGeometry();
@@ -252,7 +244,7 @@ void PaintCheckResultList(gfx::Canvas& dc, gfx::Size client) {
 void PaintCheckStatistics(gfx::Canvas& dc, gfx::Size client) {
   const database::EntryCheckState& s = Check();
   dc.FillSolidRect({0, 0, client.cx, client.cy}, RGB(0, 0, 0));
-  dc.SelectFont(Gothic(16));
+  dc.SelectFont(GothicFont(16));
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
   dc.SetWindowExt(200, 230);
   dc.SetViewportExt(client.cx, client.cy);
@@ -265,7 +257,7 @@ void PaintCheckStatistics(gfx::Canvas& dc, gfx::Size client) {
   for (int i = 0; i < n; ++i) {
     mean[i] = s.accepted == 0 ? 0.0 : s.angle_de_sum[i] / s.accepted;
     all += mean[i];
-    Text(dc, RGB(255, 255, 0), 10, 22 * i + 10, Format(" %3d:%6.2f", AngleLabel(i), mean[i]));
+    Text(dc, RGB(255, 255, 0), 10, 22 * i + 10, Format(" %3d:%6.2f", core::WholeAspecularAngle(i), mean[i]));
   }
   Text(dc, RGB(255, 255, 0), 10, 22 * n + 20, Format("AVT:%6.2f", n > 0 ? all / n : 0.0));
   if (n > 5) {
@@ -292,7 +284,7 @@ double CheckQuantityScale(double largest) {
 void PaintCheckQuantityLegend(gfx::Canvas& dc, gfx::Size client) {
   const DatabaseCheckView& v = CheckView();
   dc.FillSolidRect({0, 0, client.cx, client.cy}, RGB(0, 0, 0));
-  dc.SelectFont(Gothic(24));
+  dc.SelectFont(GothicFont(24));
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
   dc.SetWindowExt(700, 320);
   dc.SetViewportExt(client.cx, client.cy);
@@ -315,7 +307,7 @@ void PaintCheckQuantityLegend(gfx::Canvas& dc, gfx::Size client) {
 void PaintCheckQuantityGraph(gfx::Canvas& dc, gfx::Size client) {
   const DatabaseCheckView& v = CheckView();
   dc.FillSolidRect({0, 0, client.cx, client.cy}, RGB(0, 0, 0));
-  dc.SelectFont(Gothic(14));
+  dc.SelectFont(GothicFont(14));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(RGB(0, 0, 0));
   const int panels = core::InstrumentHasSixthGeometry(core::CurrentInstrumentModel) ? 6 : 5;
@@ -395,7 +387,7 @@ void PaintCheckQuantityGraph(gfx::Canvas& dc, gfx::Size client) {
 
 void PaintCheckSparkleDifference(gfx::Canvas& dc, gfx::Size client) {
   const database::EntryCheckState& s = Check();
-  dc.SelectFont(Gothic(26));
+  dc.SelectFont(GothicFont(26));
   const graphs::RingTargetLayout layout{680, 500, 0.03, 0.95, 420, 450};
   graphs::DrawRingTarget(dc, client, layout);
   float d[10];
@@ -431,7 +423,7 @@ void PaintCheckColourDifference(gfx::Canvas& dc, gfx::Size client) {
   const database::EntryCheckState& s = Check();
   const int first = CheckView().first_geometry;
   const int n = Geometries();
-  dc.SelectFont(Gothic(36));
+  dc.SelectFont(GothicFont(36));
   const graphs::RingTargetLayout layout{1300, 500, 0.03, 0.95, 430, 600};
   graphs::DrawRingTarget(dc, client, layout);
   // Rows past the measured geometries stay blank and out of the scale.
@@ -465,7 +457,8 @@ void PaintCheckColourDifference(gfx::Canvas& dc, gfx::Size client) {
     const double de = std::sqrt(d[k][0] * d[k][0] + d[k][1] * d[k][1] + d[k][2] * d[k][2]);
     Text(dc, RGB(255, 255, 0), 640, 364 - 66 * k, Format("                           %6.2f", de));
     Text(dc, colour, 640, 397 - 66 * k,
-         Format("%3d T:%6.2f %6.2f %6.2f", AngleLabel(g), s.trial_lab[g][0], s.trial_lab[g][1], s.trial_lab[g][2]));
+         Format("%3d T:%6.2f %6.2f %6.2f", core::WholeAspecularAngle(g), s.trial_lab[g][0], s.trial_lab[g][1],
+                s.trial_lab[g][2]));
     Text(dc, colour, 640, 364 - 66 * k, Format("    D:%6.2f %6.2f %6.2f", d[k][0], d[k][1], d[k][2]));
   }
 }
@@ -487,18 +480,8 @@ void PaintCheckAppearanceStrips(platform::ui::Window panel) {
     for (int g = 0; g < n; ++g)
       std::copy_n((*sources[strip])[static_cast<std::size_t>(g)].begin(), bands,
                   table[static_cast<std::size_t>(g)].begin());
-    graphs::FlakeImageLayout layout;
-    layout.target = panel.GetClientRect();
-    layout.logical_width = 1000;
-    layout.logical_height = 700;
-    layout.placement = 0;
-    layout.origin_x = 0.0f;
-    layout.origin_y = 1.0f;
-    layout.x_left = kRanges[strip][0];
-    layout.x_right = kRanges[strip][1];
-    layout.y0 = 50;
-    layout.y1 = 650;
-    layout.band_count = 500;
+    const graphs::FlakeImageLayout layout = graphs::FlakeStripLayout(
+        panel.GetClientRect(), 1000, 700, 0.0f, 1.0f, kRanges[strip][0], kRanges[strip][1], 50, 650, 500);
     core::ColourTriple scratch[10] = {};
     graphs::PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(table),
                             std::span<const core::ColourTriple>(scratch), 0, 0);
@@ -508,40 +491,23 @@ void PaintCheckAppearanceStrips(platform::ui::Window panel) {
 void PaintCheckImageBands(gfx::Canvas& dc, gfx::Size client) {
   const database::EntryCheckState& s = Check();
   const int image = std::clamp(CheckView().image_index, 0, 2);
+  float stored[7], sim[7];
+  for (int i = 0; i < 7; ++i) {
+    stored[i] = s.entry.image_bands[image][i];
+    sim[i] = s.sim_bands[static_cast<std::size_t>(image)][i];
+  }
   dc.FillSolidRect({0, 0, client.cx, client.cy}, RGB(0, 0, 0));
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
   dc.SetWindowExt(460, 330);
   dc.SetViewportExt(client.cx, -client.cy);
-  auto grid = [&] {
-    dc.SelectPen({gfx::PS_SOLID, 1, RGB(50, 50, 200)});
-    for (int l = 1; l <= 6; ++l) Line(dc, l * 200 / 7, 0, l * 200 / 7, 300);
-    for (int l = 1; l <= 9; ++l) Line(dc, 0, 30 * l, 200, 30 * l);
-  };
-  auto outline = [&] {
-    dc.SelectPen({gfx::PS_SOLID, 1, RGB(0, 255, 255)});
-    const gfx::Point frame[] = {{0, 0}, {0, 300}, {200, 300}, {200, 0}, {0, 0}};
-    dc.Polyline(frame);
-  };
   dc.SetViewportOrg(static_cast<int>(client.cx * 20 / 460.0), static_cast<int>(client.cy * 0.95));
-  grid();
-  for (int i = 0; i < 7; ++i) {
-    const float stored = s.entry.image_bands[image][i], sim = s.sim_bands[static_cast<std::size_t>(image)][i];
-    const int x = static_cast<int>(static_cast<float>(i) * 200.0f / 7.0f + 5.0f);
-    dc.FillSolidRect({x, 0, x + 6, static_cast<int>(stored * 5.0f)}, RGB(50, 150, 50));
-    const int xs = static_cast<int>(static_cast<float>(i) * 200.0f / 7.0f + 14.0f);
-    dc.FillSolidRect({xs, 0, xs + 6, static_cast<int>(sim * 5.0f)}, RGB(150, 50, 50));
-  }
-  outline();
+  graphs::DrawImageBandGrid(dc);
+  graphs::DrawImageBandPair(dc, stored, sim);
+  graphs::DrawImageBandOutline(dc);
   dc.SetViewportOrg(static_cast<int>(client.cx * 240 / 460.0), static_cast<int>(client.cy * 0.95));
-  grid();
-  for (int i = 0; i < 7; ++i) {
-    const float stored = s.entry.image_bands[image][i], sim = s.sim_bands[static_cast<std::size_t>(image)][i];
-    int d = static_cast<int>(std::clamp((stored - sim) * 20.0f, -150.0f, 150.0f));
-    if (stored == 0.0f) d = 0;
-    const int x = static_cast<int>(static_cast<float>(i) * 200.0f / 7.0f + 8.0f);
-    dc.FillSolidRect({x, 150, x + 10, 150 + d}, RGB(220, 220, 100));
-  }
-  outline();
+  graphs::DrawImageBandGrid(dc);
+  for (int i = 0; i < 7; ++i) graphs::DrawImageBandDifference(dc, i, stored[i] == 0.0f ? 0.0f : stored[i] - sim[i]);
+  graphs::DrawImageBandOutline(dc);
 }
 
 // --- record sheet

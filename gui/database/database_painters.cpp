@@ -69,18 +69,8 @@ core::ColourTriple LabOf(const core::Spectrum31& s) { return core::SpectrumToLab
 // geometry), so the flakes show the colour alone.
 void Flake(platform::ui::Window window, const core::AngleSpectra& spectra, int extent_x, int extent_y, float ox,
            float oy, int x0, int x1, int y0, int y1, int size) {
-  graphs::FlakeImageLayout layout;
-  layout.target = window.GetClientRect();
-  layout.logical_width = extent_x;
-  layout.logical_height = extent_y;
-  layout.placement = 0;
-  layout.origin_x = ox;
-  layout.origin_y = oy;
-  layout.x_left = x0;
-  layout.x_right = x1;
-  layout.y0 = y0;
-  layout.y1 = y1;
-  layout.band_count = size;
+  const graphs::FlakeImageLayout layout =
+      graphs::FlakeStripLayout(window.GetClientRect(), extent_x, extent_y, ox, oy, x0, x1, y0, y1, size);
   core::ColourTriple xyz[10] = {};
   graphs::PaintFlakeImage(window, layout, std::span<const core::Spectrum31>(spectra),
                           std::span<const core::ColourTriple>(xyz), 0, 0);

@@ -13,6 +13,7 @@
 #include "gui/common/select_materials.h"
 #include "gui/database/database_painters.h"
 #include "gui/database/entry_edit_session.h"
+#include "gui/database/entry_editor_views.h"
 #include "gui/database/header_dialogs.h"
 #include "gui/pickers/master_pickers.h"
 #include "platform/gfx/gdi.h"
@@ -62,12 +63,13 @@ std::vector<ui::ControlTemplate> Controls() {
   c.push_back({-1, ControlKind::kStatic, "Upper THickness", 440, 94, 60, 10});
   c.push_back({kUpperThickness, ControlKind::kEdit, "", 500, 92, 30, 12, ui::WS_TABSTOP | ui::WS_BORDER});
   // Panels.
-  c.push_back({kAppearancePanel, ControlKind::kFrame, "", 5, 78, 231, 110});
-  c.push_back({kHistogramPanel, ControlKind::kFrame, "", 242, 108, 140, 80});
-  c.push_back({kImageAngleBar, ControlKind::kScrollBar, "", 242, 190, 140, 8, ui::SBS_HORZ});
-  c.push_back({kAnglePanel, ControlKind::kFrame, "", 386, 108, 146, 80});
-  c.push_back({kGeometryBar, ControlKind::kScrollBar, "", 386, 190, 146, 8, ui::SBS_HORZ});
-  c.push_back({kImagePanel, ControlKind::kFrame, "", 5, 190, 231, 8});
+  // Views: the difference under the header texts, the appearance beside it, the spectra in
+  // a column of their own.
+  c.push_back({kAnglePanel, ControlKind::kFrame, "", 5, 78, 231, 110});
+  c.push_back({kGeometryBar, ControlKind::kScrollBar, "", 5, 190, 231, 8, ui::SBS_HORZ});
+  c.push_back({kAppearancePanel, ControlKind::kFrame, "", 242, 92, 290, 106});
+  c.push_back({kHistogramPanel, ControlKind::kFrame, "", 545, 5, 150, 200});
+  c.push_back({kImageAngleBar, ControlKind::kScrollBar, "", 545, 207, 150, 8, ui::SBS_HORZ});
   // Formulation table.
   c.push_back({kFormulaPanel, ControlKind::kFrame, "", 5, 202, 231, 150});
   for (int r = 0; r < kEditRows; ++r) {
@@ -94,7 +96,7 @@ const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = Controls();
   static const ui::DialogTemplate t{kEntryEditorDialogId,
                                     "Data Base Edit",
-                                    540,
+                                    700,
                                     356,
                                     "MS UI Gothic",
                                     9,
@@ -227,23 +229,23 @@ void CDBEdit::PaintFormulation() {
   line(kTopTotalLine, edit_.top_total, edit_.top_remainder);
 }
 
-void CDBEdit::PaintPanels() {
-  // The target against the trial of the step.
-  core::AngleSpectra target{}, trial{};
-  const bool slot = IsSlotCoatCode(edit_.coat_code);
-  const database::DBStepRecord& step = slot ? edit_.slot_step : edit_.records.step;
-  for (std::size_t g = 0; g < 10; ++g)
-    for (std::size_t b = 0; b < 31; ++b) {
-      target[g][b] = edit_.records.header.targetSpectra[g][b];
-      trial[g][b] = step.trialSpectra[g][b];
-    }
-  ui::Window appearance = GetDlgItem(kAppearancePanel);
-  dbpaint::DrawEditionGraph(appearance, target, trial, dbpaint::TabletGraphStyle());
-  for (int id : {kHistogramPanel, kAnglePanel, kImagePanel}) {
-    ui::Window w = GetDlgItem(id);
+void CDBEdit::PaintSpectralAndDifference(bool difference) {
+  {
+    ui::Window w = GetDlgItem(kHistogramPanel);
     ui::ClientDC dc(w);
-    dc.FillSolidRect(w.GetClientRect(), gfx::RGB(0, 0, 0));
+    const gfx::Rect r = w.GetClientRect();
+    PaintEntrySpectralView(dc, {r.right - r.left, r.bottom - r.top}, edit_, image_angle_position_);
   }
+  if (!difference) return;
+  ui::Window w = GetDlgItem(kAnglePanel);
+  ui::ClientDC dc(w);
+  const gfx::Rect r = w.GetClientRect();
+  PaintEntryDifferenceView(dc, {r.right - r.left, r.bottom - r.top}, edit_, geometry_position_);
+}
+
+void CDBEdit::PaintPanels() {
+  PaintEntryAppearanceView(GetDlgItem(kAppearancePanel), edit_);
+  PaintSpectralAndDifference();
   PaintFormulation();
   PaintStatusIndicators();
 }
@@ -435,7 +437,7 @@ void CDBEdit::OnHScroll(int code, int pos, ui::ScrollBar bar) {
     if (p == geometry_position_) return;
     geometry_position_ = p;
     bar.SetScrollPos(p);
-    PaintPanels();
+    PaintSpectralAndDifference();
   } else if (id == kImageAngleBar) {
     int lo = 0, hi = 0;
     bar.GetScrollRange(&lo, &hi);
@@ -443,7 +445,7 @@ void CDBEdit::OnHScroll(int code, int pos, ui::ScrollBar bar) {
     if (p == image_angle_position_) return;
     image_angle_position_ = p;
     bar.SetScrollPos(p);
-    PaintPanels();
+    PaintSpectralAndDifference(false);
   }
 }
 

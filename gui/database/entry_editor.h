@@ -27,7 +27,8 @@ inline constexpr int kPercent = 1084, kQuantity = 1085;
 inline constexpr int kPercentLamp = 1086, kQuantityLamp = 1087;
 inline constexpr int kLowerThickness = 1715, kUpperThickness = 1716;
 inline constexpr int kGeometryBar = 2129, kImageAngleBar = 2130;
-inline constexpr int kAppearancePanel = 1332, kHistogramPanel = 1333, kAnglePanel = 1334, kImagePanel = 1335;
+// The appearance, spectral and difference views.
+inline constexpr int kAppearancePanel = 1332, kHistogramPanel = 1333, kAnglePanel = 1334;
 inline constexpr int kFormulaPanel = 1169, kBaseTotalLine = 1175, kTopTotalLine = 1182;
 inline constexpr int kBaseLabel = 1751, kTopLabel = 1752;
 inline constexpr int kBaseTotal = 1183, kTopTotal = 1184;
@@ -56,6 +57,7 @@ class CDBEdit : public platform::ui::Dialog {
   void PaintStatusIndicators();
   void PaintFormulation();
   void PaintPanels();
+  void PaintSpectralAndDifference(bool difference = true);
   void OnHeaderLeave(int id);
   void OnCommentLeave();
   void OnThicknessLeave(int id);

@@ -14,6 +14,23 @@
 
 namespace gui::graphs {
 
+FlakeImageLayout FlakeStripLayout(platform::gfx::Rect target, int logical_width, int logical_height, float origin_x,
+                                  float origin_y, int x0, int x1, int y0, int y1, int band_count) {
+  FlakeImageLayout layout;
+  layout.target = target;
+  layout.logical_width = logical_width;
+  layout.logical_height = logical_height;
+  layout.placement = 0;
+  layout.origin_x = origin_x;
+  layout.origin_y = origin_y;
+  layout.x_left = x0;
+  layout.x_right = x1;
+  layout.y0 = y0;
+  layout.y1 = y1;
+  layout.band_count = band_count;
+  return layout;
+}
+
 namespace gfx = platform::gfx;
 using appearance::kGroupTableSteps;
 using appearance::kMaxIncidenceGroups;

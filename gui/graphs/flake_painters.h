@@ -32,6 +32,10 @@ struct FlakeImageLayout {
   int band_count = 0;
 };
 
+// A logical-mapping layout (placement 0) of one strip from x0 to x1 and y0 to y1.
+FlakeImageLayout FlakeStripLayout(platform::gfx::Rect target, int logical_width, int logical_height, float origin_x,
+                                  float origin_y, int x0, int x1, int y0, int y1, int band_count);
+
 // The sample's texture values at 15, 45 and 75 degrees and its graininess.
 struct FlakeSparkle {
   float sparkle_area[3] = {};

@@ -16,6 +16,7 @@
 #include "gui/common/image_angle_bar.h"
 #include "gui/database/database_list.h"
 #include "gui/database/entry_edit_session.h"
+#include "gui/database/entry_editor_views.h"
 #include "gui/database/tests/entry_fixture.h"
 #include "platform/testkit/driver.h"
 
@@ -241,6 +242,17 @@ TEST_F(EntryEditorTest, SlotStepIsStoredFromItsSlotFormWithItsFormula) {
   EXPECT_EQ(r.slots.slotClass[1], 1);
   EXPECT_FLOAT_EQ(r.slots.slotAmounts[0], 30.0f);
   EXPECT_EQ(r.slots.slotLayer[1], 1);
+}
+
+}  // namespace
+}  // namespace gui::db
+
+namespace gui::db {
+namespace {
+
+TEST(EntryEditorViews, SpectralScaleSteps) {
+  const std::pair<double, double> cases[] = {{50, 50}, {50.5, 80}, {0, 300}, {-2, 300}, {301, 300}, {5, 10}};
+  for (const auto& [m, scale] : cases) EXPECT_EQ(EntrySpectralScale(m), scale) << m;
 }
 
 }  // namespace
