@@ -103,14 +103,8 @@ constexpr ui::DialogTemplate kWeighingTemplate{
 bool EditionTwelve() { return core::EditionCode == 12; }
 bool SparkleModel() { return core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42; }
 
-constexpr ClickArea kTabletClicks[] = {
-    {{631, 51, 731, 90}, kAreaMode, EditionTwelve},
-    {{744, 664, 858, 713}, kAreaTwo},
-    {{877, 664, 990, 713}, kAreaReset},
-    {{1010, 664, 1125, 713}, kAreaOk},
-    {{1141, 664, 1255, 713}, kAreaCancel},
-};
-constexpr ClickArea kWeighingClicks[] = {
+// The same pixels in both dialogs; the tablet dialog has no shader area among its clicks.
+constexpr ClickArea kCompactClicks[] = {
     {{631, 51, 731, 90}, kAreaMode, EditionTwelve},
     {{744, 664, 858, 713}, kAreaTwo},
     {{877, 664, 990, 713}, kAreaReset},
@@ -531,25 +525,15 @@ void CZQSimulateByk::OnTimer(std::uintptr_t) {
 
 void CZQSimulateByk::OnLButtonUp(unsigned, ui::Point pt) {
   if (CompactSimulationCore::CorrectionRunning()) return;
-  switch (HitArea(kTabletClicks, pt)) {
-    case kAreaMode:
-      OnModeToggle();
-      break;
-    case kAreaTwo:
-      OnAutoCorrection();
-      break;
-    case kAreaReset:
-      OnReset();
-      break;
-    case kAreaOk:
-      OnOK();
-      break;
-    case kAreaCancel:
-      OnCancel();
-      break;
-    default:
-      break;
-  }
+  using Action = void (CZQSimulateByk::*)();
+  static constexpr Action kActions[] = {nullptr,
+                                        &CZQSimulateByk::OnModeToggle,
+                                        &CZQSimulateByk::OnAutoCorrection,
+                                        &CZQSimulateByk::OnReset,
+                                        &CZQSimulateByk::OnOK,
+                                        &CZQSimulateByk::OnCancel};
+  const int area = HitArea(kCompactClicks, pt);
+  if (area >= kAreaMode && area <= kAreaCancel) (this->*kActions[area])();
 }
 
 void CZQSimulateByk::OnLButtonDblClk(unsigned, ui::Point pt) {
@@ -734,28 +718,16 @@ void CZQSimulateWpx::LaunchShaderView() {
 }
 
 void CZQSimulateWpx::OnLButtonUp(unsigned, ui::Point pt) {
-  switch (HitArea(kWeighingClicks, pt)) {
-    case kAreaMode:
-      OnModeToggle();
-      break;
-    case kAreaTwo:
-      OnDataClear();
-      break;
-    case kAreaReset:
-      OnReset();
-      break;
-    case kAreaOk:
-      OnOK();
-      break;
-    case kAreaCancel:
-      OnCancel();
-      break;
-    case kAreaShader:
-      LaunchShaderView();
-      break;
-    default:
-      break;
-  }
+  using Action = void (CZQSimulateWpx::*)();
+  static constexpr Action kActions[] = {nullptr,
+                                        &CZQSimulateWpx::OnModeToggle,
+                                        &CZQSimulateWpx::OnDataClear,
+                                        &CZQSimulateWpx::OnReset,
+                                        &CZQSimulateWpx::OnOK,
+                                        &CZQSimulateWpx::OnCancel,
+                                        &CZQSimulateWpx::LaunchShaderView};
+  const int area = HitArea(kCompactClicks, pt);
+  if (area >= kAreaMode && area <= kAreaShader) (this->*kActions[area])();
 }
 
 void CZQSimulateWpx::OnLButtonDblClk(unsigned, ui::Point pt) {

@@ -109,6 +109,26 @@ void PolarGrid(gfx::Canvas& dc, const PanelMap& m) {
   }
 }
 
+const gfx::Pen kGridPen{gfx::PS_SOLID, 1, gfx::RGB(170, 170, 170)}, kAxisPen{gfx::PS_SOLID, 1, gfx::RGB(200, 220, 220)};
+
+// A panel's ground: the grey ramp, the polar grid with its axes, and the ticks and zero line
+// of the bar column (and of the flop column).
+void Scaffold(gfx::Canvas& dc, const PanelMap& m, bool flop_column) {
+  Gradient(dc, m, 400, 1.0, 6.0, 430, 500);
+  dc.SelectPen(kGridPen);
+  PolarGrid(dc, m);
+  dc.SelectPen(kAxisPen);
+  m.Line(dc, 200, 0, 200, 400);
+  m.Line(dc, 0, 200, 400, 200);
+  for (int column = 430; column <= (flop_column ? 530 : 430); column += 100) {
+    dc.SelectPen(kGridPen);
+    for (int i = 1; i <= 19; ++i)
+      if (i != 10) m.Line(dc, column, 20 * i, column + 70, 20 * i);
+    dc.SelectPen(kAxisPen);
+    m.Line(dc, column, 200, column + 70, 200);
+  }
+}
+
 int Coordinate(double d, double scale) { return 200 + ToPixel(200.0 * d / scale); }
 
 // The point from the centre with its guide lines, vector and marker.
@@ -228,28 +248,14 @@ void PaintAngleDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const AngleGra
     const PanelMap m(client, in.x_range, 1350, in.y_origin + 0.167f * static_cast<float>(g - 1));
     for (int i = 0; i < 100; ++i)
       for (int k = 0; k < 100; ++k) m.Fill(dc, 4 * i, 4 * k, 4 * i + 4, 4 * k + 4, plane[i][k]);
-    Gradient(dc, m, 400, 1.0, 6.0, 430, 500);
-    const gfx::Pen grid{gfx::PS_SOLID, 1, gfx::RGB(170, 170, 170)}, axis{gfx::PS_SOLID, 1, gfx::RGB(200, 220, 220)};
-    dc.SelectPen(grid);
-    PolarGrid(dc, m);
-    dc.SelectPen(axis);
-    m.Line(dc, 200, 0, 200, 400);
-    m.Line(dc, 0, 200, 400, 200);
     const bool middle = p == 1;
-    for (int column : {430, 530}) {
-      if (column == 530 && !middle) continue;
-      dc.SelectPen(grid);
-      for (int i = 1; i <= 19; ++i)
-        if (i != 10) m.Line(dc, column, 20 * i, column + 70, 20 * i);
-      dc.SelectPen(axis);
-      m.Line(dc, column, 200, column + 70, 200);
-    }
+    Scaffold(dc, m, middle);
     const double dl = v.trial[g][0] - v.target[g][0], da = v.trial[g][1] - v.target[g][1],
                  db = v.trial[g][2] - v.target[g][2];
     DifferencePoint(dc, m, Coordinate(da, scale), Coordinate(db, scale));
     m.Fill(dc, 450, 200, 480, Coordinate(dl, scale), dl > 0 ? gfx::RGB(130, 180, 100) : gfx::RGB(50, 150, 130));
     if (middle) m.Fill(dc, 550, 200, 580, Coordinate(v.dfi, scale), gfx::RGB(150, 150, 150));
-    dc.SelectPen(axis);
+    dc.SelectPen(kAxisPen);
     m.Frame(dc, 0, 0, 400, 400);
     m.Frame(dc, 430, 0, 500, 400);
     if (middle) m.Frame(dc, 530, 0, 600, 400);
@@ -322,21 +328,10 @@ void PaintSparkleDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Sparkl
     double d[3];
     for (int j = 0; j < 3; ++j)
       d[j] = static_cast<double>(in.compared[kSparkleEntry[k][j]] - in.target[kSparkleEntry[k][j]]);
-    Gradient(dc, m, 400, 1.0, 6.0, 430, 500);
-    const gfx::Pen grid{gfx::PS_SOLID, 1, gfx::RGB(170, 170, 170)}, axis{gfx::PS_SOLID, 1, gfx::RGB(200, 220, 220)};
-    dc.SelectPen(grid);
-    PolarGrid(dc, m);
-    dc.SelectPen(axis);
-    m.Line(dc, 200, 0, 200, 400);
-    m.Line(dc, 0, 200, 400, 200);
-    dc.SelectPen(grid);
-    for (int i = 1; i <= 19; ++i)
-      if (i != 10) m.Line(dc, 430, 20 * i, 500, 20 * i);
-    dc.SelectPen(axis);
-    m.Line(dc, 430, 200, 500, 200);
+    Scaffold(dc, m, false);
     DifferencePoint(dc, m, Coordinate(d[1], scale), Coordinate(d[2], scale));
     m.Fill(dc, 450, 200, 480, Coordinate(d[0], scale), d[0] > 0 ? gfx::RGB(130, 180, 100) : gfx::RGB(50, 150, 130));
-    dc.SelectPen(axis);
+    dc.SelectPen(kAxisPen);
     m.Frame(dc, 0, 0, 400, 400);
     m.Frame(dc, 430, 0, 500, 400);
     dc.SelectFont(Gothic(12));

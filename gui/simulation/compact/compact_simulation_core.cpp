@@ -521,6 +521,16 @@ CompactOpen CompactSimulationCore::Open() {
 
   const bool append = policy_.weighing && trial != nullptr && t_.SimAmountMode == core::kAmountAppend;
   const RecordView previous = policy_.weighing && t >= 1 ? ViewOf(core::HistoryTable[t - 1]) : RecordView{};
+  // The previous step's entry at the same group position, with its grams in that batch.
+  auto keep_previous = [this](int n, const EntryValue& p) {
+    if (p.colorant == -1) return;
+    const int prev_layer = p.layer != 0 ? 1 : 0;
+    t_.PrevColorant[n] = static_cast<std::int16_t>(p.colorant);
+    t_.PrevClass[n] = static_cast<std::uint8_t>(p.colorant_class);
+    t_.PrevLayer[n] = static_cast<std::uint8_t>(prev_layer);
+    t_.PrevPercent[n] = p.percent;
+    t_.PrevAmount[n] = t_.PrevBatchTotal[prev_layer] * p.percent / 100.0;
+  };
   int n = 0;
   for (int i = 0; i < entries.count && n < kSlots; ++i) {
     const EntryValue v = Read(record, entries.entry[i]);
@@ -533,15 +543,7 @@ CompactOpen CompactSimulationCore::Open() {
     t_.SlotAmount[n] = append ? v.addition : t_.LayerFullScale[layer] * v.percent / 100.0;
     if (policy_.weighing && t >= 1) {
       t_.SlotAddition[n] = v.addition;
-      const EntryValue p = Read(previous, entries.entry[i]);
-      if (p.colorant != -1) {
-        const int prev_layer = p.layer != 0 ? 1 : 0;
-        t_.PrevColorant[n] = static_cast<std::int16_t>(p.colorant);
-        t_.PrevClass[n] = static_cast<std::uint8_t>(p.colorant_class);
-        t_.PrevLayer[n] = static_cast<std::uint8_t>(prev_layer);
-        t_.PrevPercent[n] = p.percent;
-        t_.PrevAmount[n] = t_.PrevBatchTotal[prev_layer] * p.percent / 100.0;
-      }
+      keep_previous(n, Read(previous, entries.entry[i]));
     }
     t_.SlotAmountAtOpen[n] = t_.SlotAmount[n];
     ++n;
@@ -552,13 +554,7 @@ CompactOpen CompactSimulationCore::Open() {
     for (int i = 0; i < entries.count && n < kSlots; ++i) {
       const EntryValue p = Read(previous, entries.entry[i]);
       if (p.colorant == -1 || Read(record, entries.entry[i]).colorant != -1) continue;
-      const int prev_layer = p.layer != 0 ? 1 : 0;
-      t_.PrevColorant[n] = static_cast<std::int16_t>(p.colorant);
-      t_.PrevClass[n] = static_cast<std::uint8_t>(p.colorant_class);
-      t_.PrevLayer[n] = static_cast<std::uint8_t>(prev_layer);
-      t_.PrevPercent[n] = p.percent;
-      t_.PrevAmount[n] = t_.PrevBatchTotal[prev_layer] * p.percent / 100.0;
-      ++n;
+      keep_previous(n++, p);
     }
   }
   for (int i = 0; i < kSlots; ++i) {
