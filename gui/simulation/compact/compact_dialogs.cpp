@@ -14,6 +14,8 @@
 #include "database/exchange/shader_viewer_launch.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/picture_face.h"
+#include "gui/graphs/appearance_pair_painter.h"
+#include "gui/graphs/appearance_renderer.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/pickers/category_picker.h"
 #include "gui/simulation/compact/compact_painters.h"
@@ -326,9 +328,27 @@ void CompactSimulationDialog::DrawFlakeRows(int frame_id, bool weighing) {
   strip(upper, s0, s1, Work().TargetSpectra);
   strip(upper, s1, s2, shown);
   strip(upper, s2, r, t.SimBaseSpectra);
-  if (weighing && t.ImageViewMode != 0) {
-    // The sparkle graph and the appearance picture of the lower half are not part of this build.
+  if (weighing && t.ImageViewMode == 1) {
+    core::TextureValues target{};
+    std::copy(std::begin(Work().TextureValues), std::end(Work().TextureValues), target.begin());
+    auto paint = [&](gfx::Canvas& dc, gfx::Size size) { PaintEditionSparkleGraph(dc, size, target, t.SimTexture); };
+    PaintFrame(frame_id, PaintWith<decltype(paint)>, &paint);
+    return;
+  }
+  if (weighing && t.ImageViewMode == 2) {
+    // The picture keeps its pixel rectangle whatever the frame's size; what the other views
+    // left below the upper row goes first.
     if (auto dc = frame.GetDC()) dc->FillSolidRect(gfx::Rect{0, static_cast<int>(0.5f * h), w, h}, gfx::RGB(0, 0, 0));
+    const core::AngleSpectra pair[2] = {Work().TargetSpectra, t.SimSpectra};
+    core::TextureValues textures[2] = {};
+    if (core::CurrentInstrumentModel == 12 || core::CurrentInstrumentModel == 41) {
+      std::copy(std::begin(Work().TextureValues), std::end(Work().TextureValues), textures[0].begin());
+      textures[1] = t.SimTexture;
+    }
+    core::ColourTriple triples[2][10] = {};
+    const int xs[2] = {0, 218}, ys[2] = {303, 551};
+    graphs::PaintAppearancePair(frame, gfx::Rect{0, 768, 1280, 0}, 200, 1800, 1, 0.1f, 0.95f, xs, ys, 500, pair,
+                                triples, 0, textures, 1, 0);
     return;
   }
   block(lower, l, 20, m, 100, white[2]);
@@ -619,8 +639,13 @@ bool CZQSimulateWpx::OnInitDialog() {
   title_ = gfx::Image{};
   const std::string path = CompactTitlePath(core::EditionCode, core::CurrentLanguage);
   if (!path.empty()) title_.Load(path);  // a missing picture leaves the title blank
+  if (SparkleModel() && !renderer_) renderer_ = graphs::InitAppearanceRenderer();
   SetTimer(1, 200);
   return true;
+}
+
+CZQSimulateWpx::~CZQSimulateWpx() {
+  if (renderer_) graphs::ReleaseAppearanceRenderer();
 }
 
 void CZQSimulateWpx::PaintAll() {

@@ -110,6 +110,7 @@ class CZQSimulateByk : public CompactSimulationDialog {
 class CZQSimulateWpx : public CompactSimulationDialog {
  public:
   explicit CZQSimulateWpx(platform::ui::Window parent = {});
+  ~CZQSimulateWpx() override;
 
   bool OnInitDialog() override;
   void OnOK() override;
@@ -136,6 +137,7 @@ class CZQSimulateWpx : public CompactSimulationDialog {
 
  private:
   platform::gfx::Image title_;
+  bool renderer_ = false;  // prepared at opening for the appearance picture, released at the end
 };
 
 // The title picture of the weighing edition's dialog by edition and language; empty for none.

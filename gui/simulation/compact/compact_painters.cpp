@@ -352,6 +352,102 @@ void PaintSparkleDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Sparkl
   }
 }
 
+void PaintEditionSparkleGraph(gfx::Canvas& dc, gfx::Size client, const core::TextureValues& target,
+                              const core::TextureValues& predicted) {
+  if (client.cx <= 0 || client.cy <= 0) return;
+  dc.SaveDC();
+  dc.IntersectClipRect(0, 0, client.cx, client.cy);
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(500, 1200);
+  dc.SetViewportExt(client.cx, -client.cy);
+  dc.SetViewportOrg(ToPixel(-0.05 * client.cx), ToPixel(0.9 * client.cy));
+  auto line = [&dc](int x0, int y0, int x1, int y1) {
+    dc.MoveTo(x0, y0);
+    dc.LineTo(x1, y1);
+  };
+  dc.FillSolidRect(Span(-30, -50, 540, 550), kBlack);
+  double d[2][3], largest = 0.0;
+  for (int k = 0; k < 2; ++k)
+    for (int j = 0; j < 3; ++j) {
+      d[k][j] = static_cast<double>(predicted[kSparkleEntry[k][j]] - target[kSparkleEntry[k][j]]);
+      largest = std::max(largest, std::fabs(d[k][j]));
+    }
+  for (int j = 0; j < 200; ++j) dc.FillSolidRect(Span(420, 2 * j, 500, 2 * j + 2), LabColour(j / 3.0, 0, 0));
+  const gfx::Pen dark{gfx::PS_SOLID, 1, gfx::RGB(100, 100, 100)}, grey{gfx::PS_SOLID, 1, gfx::RGB(150, 150, 150)};
+  dc.SelectPen(dark);
+  for (int r = 20; r <= 200; r += 20)
+    for (int i = 0; i <= 180; ++i) {
+      const double t0 = kPi / 180.0 * (2 * i), t1 = kPi / 180.0 * (2 * i + 2);
+      line(200 + ToPixel(r * std::cos(t0)), 200 + ToPixel(r * std::sin(t0)), 200 + ToPixel(r * std::cos(t1)),
+           200 + ToPixel(r * std::sin(t1)));
+    }
+  for (int i = 1; i <= 19; ++i) {
+    if (i == 10) continue;
+    line(20 * i, 0, 20 * i, 400);
+    line(0, 20 * i, 400, 20 * i);
+  }
+  dc.SelectPen(grey);
+  line(200, 0, 200, 400);
+  line(0, 200, 400, 200);
+  dc.SelectPen(dark);
+  for (int i = 1; i <= 19; ++i)
+    if (i != 10) line(420, 20 * i, 500, 20 * i);
+  dc.SelectPen(grey);
+  line(420, 200, 500, 200);
+  const double scale = EditionSparkleScale(largest);
+  dc.SelectFont(Gothic(28));
+  const char* labels[2] = {"15°", "45°"};
+  // A grey label with the white one over it, `dx` to the side and two units up.
+  auto shadowed = [&](int x, int y, const char* text, int dx) {
+    dc.SetBkMode(gfx::TRANSPARENT);
+    dc.SetTextColor(gfx::RGB(50, 50, 50));
+    dc.TextOut(x, y, text);
+    dc.SetTextColor(gfx::RGB(255, 255, 255));
+    dc.TextOut(x + dx, y + 2, text);
+  };
+  for (int k = 0; k < 2; ++k) {
+    const int xa = Coordinate(d[k][1], scale), yi = Coordinate(d[k][2], scale);
+    dc.SelectPen(grey);
+    line(xa, 200, xa, yi);
+    line(200, yi, xa, yi);
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(0, 255, 0)});
+    line(200, 200, xa, yi);
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(255, 5, 5)});
+    dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
+    dc.Ellipse(xa - 5, yi - 5, xa + 5, yi + 5);
+    shadowed(xa - 7, yi - 7, labels[k], 2);
+    const float third = 33.333332f;
+    const int left = 434 + ToPixel(third * k), right = 426 + ToPixel(third * (k + 1));
+    const int v = Coordinate(d[k][0], scale);
+    dc.FillSolidRect(Span(left, 200, right, v), gfx::RGB(0, 255, 0));
+    shadowed(left, v > 200 ? v + 30 : v - 7, labels[k], -2);
+  }
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(0, 255, 255)});
+  line(0, 0, 0, 400);
+  line(0, 400, 400, 400);
+  line(400, 400, 400, 0);
+  line(400, 0, 0, 0);
+  line(420, 0, 420, 400);
+  line(420, 400, 500, 400);
+  line(500, 400, 500, 0);
+  line(500, 0, 420, 0);
+  dc.SetBkMode(gfx::OPAQUE);
+  Text(dc, 0, 435, Printf("SCALE:%4.1f", scale), gfx::RGB(255, 0, 0));
+  const gfx::Color yellow = gfx::RGB(255, 255, 0), white = gfx::RGB(200, 200, 200);
+  Text(dc, 300, 435, "DSa-DSi", yellow);
+  Text(dc, 425, 435, "DSg", yellow);
+  Text(dc, 365, 225, "DSa", yellow);
+  Text(dc, 210, 390, "DSi", yellow);
+  Text(dc, 40, -15, "        ⊿Sa    ⊿Si    ⊿Sg", white);
+  char row[96];
+  for (int k = 0; k < 2; ++k) {
+    std::snprintf(row, sizeof row, k == 0 ? "[15°] %6.2f  %6.2f  %6.2f" : "[45°] %6.2f  %6.2f  %6.2f", d[k][1], d[k][2],
+                  d[k][0]);
+    Text(dc, 40, k == 0 ? -50 : -85, row, white);
+  }
+  dc.RestoreDC(-1);
+}
+
 std::string ListedName(const char* name, int edition, bool weighing_dialog) {
   const bool whole = edition == 8 || edition == 10 || (!weighing_dialog && edition == 17);
   std::string shown;

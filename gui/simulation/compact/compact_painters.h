@@ -51,6 +51,11 @@ struct SparkleGraphInput {
 double SparkleDifferenceScale(const SparkleGraphInput& in);  // 1 when every difference is 0
 void PaintSparkleDifferenceGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const SparkleGraphInput& in);
 
+// The weighing edition's sparkle graph in its image area: both angles in one plot against the
+// formula's texture prediction, scaled by EditionSparkleScale.
+void PaintEditionSparkleGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const core::TextureValues& target,
+                              const core::TextureValues& predicted);
+
 // --- Formula list, value panel and mode panels.
 struct FormulaListLayout {
   float pitch = 32.9f;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "calc/calc_worker.h"
 #include "core/data/edition.h"
@@ -340,6 +341,30 @@ TEST_F(CompactSimulationTest, AutoCorrectionAdoptsOutputZeroIntoALaterTrialAndKe
   EXPECT_EQ(filled, 2);
 }
 
+TEST_F(CompactSimulationTest, NothingIsEditedOrStoredWhileTheCorrectionRuns) {
+  Trial(1, 0, {{0, 1, 100}}, 100);
+  CompactSimulationCore core = Core(kTabletCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  core.SetWorkerStartForTests([] {
+    return calc::StartCalcWorker([](std::stop_token stop) {
+      while (!stop.stop_requested()) std::this_thread::yield();
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcStopped, std::memory_order_release);
+    });
+  });
+  ASSERT_TRUE(core.StartAutoCorrection(0));
+  EXPECT_FALSE(core.StartAutoCorrection(0));  // one run at a time
+  EXPECT_EQ(core.Tick(), CompactTick::kRunning);
+  EXPECT_EQ(core::ProgressFirstTick, 0);  // the first drawing clears the panel
+  EXPECT_EQ(core.EnterAmount(0, "30"), CompactEdit::kNone);
+  EXPECT_EQ(core.MoveBar(0, 10), CompactEdit::kNone);
+  EXPECT_EQ(core.Pick(1, 2, 0), CompactEdit::kNone);
+  EXPECT_EQ(core.Store(), CompactStore::kRefused);
+  EXPECT_EQ(t_.SlotAmount[0], 100.0);
+  core.StopAutoCorrection();  // closing the dialog: the run is stopped and collected
+  EXPECT_EQ(core.Tick(), CompactTick::kFailed);
+  EXPECT_EQ(core.EnterAmount(0, "30"), CompactEdit::kChanged);
+}
+
 TEST_F(CompactSimulationTest, SolidCorrectionMayUseOnlyCheckedAbsorptionAndTheDefaultFlopColorant) {
   for (int n = 0; n < 4; ++n) {
     core::ClLevelSpectraW[n][1][0][0] = 0.5;
@@ -384,6 +409,9 @@ TEST_F(CompactSimulationTest, DialogsOnAFormula) {
   {
     core::EditionCode = 12;
     for (auto& shown : t_.FormulaEditSpectra) shown = core::HistoryTable[0].TrialSpectra;
+    const float target[10] = {5, 4, 6, 3, 2, 4, 1, 1, 1, 3}, sample[10] = {6.5, 3, 7, 2.5, 2.5, 5, 1, 1, 1, 3};
+    std::copy(target, target + 10, core::WorkTable[0].TextureValues);
+    for (auto& row : t_.FormulaEditTexture) std::copy(sample, sample + 10, row);
     CZQSimulateWpx dialog;
     dialog.core().SetPredictorForTests(FakePredict);
     testkit::RunModal(dialog, [&](testkit::Driver& d) {
@@ -393,6 +421,13 @@ TEST_F(CompactSimulationTest, DialogsOnAFormula) {
       EXPECT_EQ(core::SimulationEditMode, 1);
       d.Paint();
       d.Screenshot("compact_simulation_wpx.png");
+      // Model 41 steps the image area through its three views.
+      for (int view : {1, 2, 0}) {
+        d.DoubleClickAt({500, 500});
+        EXPECT_EQ(t_.ImageViewMode, view);
+        d.Paint();
+        if (view != 0) d.Screenshot("compact_simulation_wpx_view" + std::to_string(view) + ".png");
+      }
       d.LeftClickAt({1141, 664});  // Return
     });
   }
