@@ -278,8 +278,10 @@ void CompactSimulationDialog::DrawFlakeRows(int frame_id, bool weighing) {
     if (auto dc = frame.GetDC()) dc->FillSolidRect(client, gfx::RGB(0, 0, 0));
   }
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const int X = weighing ? 200 : 240, Y = weighing ? 1800 : 2180;
-  const float a = weighing ? 0.1f : 0.125f;
+  // The tablet edition compares the target with the stored colour in a layout of its own.
+  const bool tablet = core::EditionCode == 8 && core::TabletSubMode == 0;
+  const int X = weighing || tablet ? 200 : 240, Y = weighing || tablet ? 1800 : 2180;
+  const float a = weighing || tablet ? 0.1f : 0.125f;
   const bool edit = core::SimulationEditMode == 1;
   const core::AngleSpectra* compared = ComparedSpectra();
   auto strip = [&](float f, int x0, int x1, const core::AngleSpectra& s) {
@@ -305,15 +307,64 @@ void CompactSimulationDialog::DrawFlakeRows(int frame_id, bool weighing) {
     graphs::PaintFlakeImage(frame, layout, std::span<const core::Spectrum31>(spectra, geometries),
                             std::span<const core::ColourTriple>(xyz, geometries), 1, 0);
   };
-  auto block = [&](float f, int x0, int y0, int x1, int y1, const core::Spectrum31& s) {
+  auto fill = [&](float f, int x0, int y0, int x1, int y1, gfx::Color c) {
     auto dc = frame.GetDC();
     if (!dc) return;
-    int rgb[3];
-    core::SpectrumToDisplayRGB(s.data(), rgb);
     auto px = [&](int x) { return static_cast<int>(static_cast<int>(a * w) + static_cast<double>(x) * w / X); };
     auto py = [&](int y) { return static_cast<int>(static_cast<int>(f * h) - static_cast<double>(y) * h / Y); };
-    dc->FillSolidRect(gfx::Rect{px(x0), py(y1), px(x1), py(y0)}, gfx::RGB(rgb[0], rgb[1], rgb[2]));
+    dc->FillSolidRect(gfx::Rect{px(x0), py(y1), px(x1), py(y0)}, c);
   };
+  auto block = [&](float f, int x0, int y0, int x1, int y1, const core::Spectrum31& s) {
+    int rgb[3];
+    core::SpectrumToDisplayRGB(s.data(), rgb);
+    fill(f, x0, y0, x1, y1, gfx::RGB(rgb[0], rgb[1], rgb[2]));
+  };
+  // The rendered picture of the target beside a sample, always at the same pixels.
+  auto appearance = [&](const core::AngleSpectra& sample, const float* sample_texture, bool textures_given) {
+    const core::AngleSpectra pair[2] = {Work().TargetSpectra, sample};
+    core::TextureValues textures[2] = {};
+    if (textures_given && sample_texture != nullptr) {
+      std::copy(std::begin(Work().TextureValues), std::end(Work().TextureValues), textures[0].begin());
+      std::copy(sample_texture, sample_texture + 10, textures[1].begin());
+    }
+    core::ColourTriple triples[2][10] = {};
+    const int xs[2] = {0, 218}, ys[2] = {303, 551};
+    graphs::PaintAppearancePair(frame, gfx::Rect{0, 768, 1280, 0}, 200, 1800, 1, 0.1f, 0.95f, xs, ys, 500, pair,
+                                triples, 0, textures, 1, 0);
+  };
+  const int model = core::CurrentInstrumentModel;
+  if (tablet) {
+    core::AngleSpectra grey{};
+    for (auto& row : grey)
+      std::fill(row.begin(), row.begin() + std::clamp(core::MeasureConditions.BandCount, 0, 31), 0.3);
+    const core::AngleSpectra none{};
+    const core::AngleSpectra& sample = compared ? *compared : none;
+    const core::AngleSpectra& target = Work().TargetSpectra;
+    for (float f : {0.45f, 0.95f}) {
+      block(f, -20, 20, 160, 100, grey[0]);
+      block(f, -20, 700, 160, 780, grey[0]);
+    }
+    strip(0.45f, -20, 0, grey);
+    strip(0.45f, 140, 160, grey);
+    strip(0.45f, 0, 70, target);
+    strip(0.45f, 70, 140, sample);
+    const int view = weighing ? t.ImageViewMode : 0;
+    if (view == 0) {
+      block(0.95f, -20, 100, 0, 700, grey[0]);
+      block(0.95f, 140, 100, 160, 700, grey[0]);
+      for (int k = 0; k < 3; ++k) {
+        const int g = 1 + 2 * k, y0 = 500 - 200 * k;
+        if (g >= geometries) continue;
+        block(0.95f, 0, y0, 70, y0 + 200, target[g]);
+        block(0.95f, 70, y0, 140, y0 + 200, sample[g]);
+      }
+    } else if (view == 1) {
+      fill(0.95f, -20, 0, 180, 780, gfx::RGB(0, 0, 0));
+    } else if (view == 2) {
+      appearance(sample, ComparedTexture(), model == 12 || model == 41 || model == 42);
+    }
+    return;
+  }
   const core::AngleSpectra& white = core::StdSubstrateSpectraW;
   const core::AngleSpectra& black = core::StdSubstrateSpectraB;
   const core::AngleSpectra& shown = edit && compared && !weighing ? *compared : t.SimSpectra;
@@ -336,21 +387,12 @@ void CompactSimulationDialog::DrawFlakeRows(int frame_id, bool weighing) {
     return;
   }
   if (weighing && t.ImageViewMode == 2) {
-    // The picture keeps its pixel rectangle whatever the frame's size; what the other views
-    // left below the upper row goes first.
+    // What the other views left below the upper row goes first.
     if (auto dc = frame.GetDC()) dc->FillSolidRect(gfx::Rect{0, static_cast<int>(0.5f * h), w, h}, gfx::RGB(0, 0, 0));
-    const core::AngleSpectra pair[2] = {Work().TargetSpectra, t.SimSpectra};
-    core::TextureValues textures[2] = {};
-    if (core::CurrentInstrumentModel == 12 || core::CurrentInstrumentModel == 41) {
-      std::copy(std::begin(Work().TextureValues), std::end(Work().TextureValues), textures[0].begin());
-      textures[1] = t.SimTexture;
-    }
-    core::ColourTriple triples[2][10] = {};
-    const int xs[2] = {0, 218}, ys[2] = {303, 551};
-    graphs::PaintAppearancePair(frame, gfx::Rect{0, 768, 1280, 0}, 200, 1800, 1, 0.1f, 0.95f, xs, ys, 500, pair,
-                                triples, 0, textures, 1, 0);
+    appearance(t.SimSpectra, t.SimTexture.data(), model == 12 || model == 41);
     return;
   }
+  if (weighing && t.ImageViewMode != 0) return;
   block(lower, l, 20, m, 100, white[2]);
   block(lower, l, 700, m, 780, white[2]);
   block(lower, m, 20, r, 100, black[2]);

@@ -389,6 +389,9 @@ TEST_F(CompactSimulationTest, DialogsOnAFormula) {
   Trial(0, 4, {{0, 1, 40}, {1, 2, 60}, {core::kFlopSlot0, 0, 10}, {4, 3, 50}, {core::kMetallicSlot0, 2, 50}}, 300, 200);
   core::StdSubstrateSpectraW = Curve(1.1);
   core::StdSubstrateSpectraB = Curve(0.2);
+  const float target[10] = {5, 4, 6, 3, 2, 4, 1, 1, 1, 3}, sample[10] = {6.5, 3, 7, 2.5, 2.5, 5, 1, 1, 1, 3};
+  std::copy(target, target + 10, core::WorkTable[0].TextureValues);
+  std::copy(sample, sample + 10, core::HistoryTable[0].TextureValues);
   {
     CZQSimulateByk dialog;
     dialog.core().SetPredictorForTests(FakePredict);
@@ -403,14 +406,26 @@ TEST_F(CompactSimulationTest, DialogsOnAFormula) {
       EXPECT_EQ(core::SimulationEditMode, 0);
       d.Paint();
       d.Screenshot("compact_simulation_byk.png");
+      d.DoubleClickAt({100, 100});  // model 41: the sparkle graph
+      EXPECT_EQ(t_.DiffGraphKind, 1);
+      d.Paint();
+      d.Screenshot("compact_simulation_byk_sparkle.png");
       d.Click(ui::IDCANCEL);
+    });
+  }
+  {
+    core::EditionCode = 8;  // the tablet window compares the stored trial
+    CZQSimulateByk dialog;
+    dialog.core().SetPredictorForTests(FakePredict);
+    testkit::RunModal(dialog, [&](testkit::Driver& d) {
+      d.Paint();
+      d.Screenshot("compact_simulation_byk_tablet.png");
+      d.Escape();
     });
   }
   {
     core::EditionCode = 12;
     for (auto& shown : t_.FormulaEditSpectra) shown = core::HistoryTable[0].TrialSpectra;
-    const float target[10] = {5, 4, 6, 3, 2, 4, 1, 1, 1, 3}, sample[10] = {6.5, 3, 7, 2.5, 2.5, 5, 1, 1, 1, 3};
-    std::copy(target, target + 10, core::WorkTable[0].TextureValues);
     for (auto& row : t_.FormulaEditTexture) std::copy(sample, sample + 10, row);
     CZQSimulateWpx dialog;
     dialog.core().SetPredictorForTests(FakePredict);
