@@ -18,6 +18,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/simulation/compact/compact_simulation_core.h"
+#include "platform/gfx/image.h"
 
 namespace gui::simulation {
 
@@ -89,11 +90,30 @@ gfx::Color LabColour(double l, double a, double b) {
   return gfx::RGB(c[0], c[1], c[2]);
 }
 
-// The grey ramp beside each square: L* j / step, black at the bottom.
-void Gradient(gfx::Canvas& dc, const PanelMap& m, int strips, double per_strip, double lightness_step, int left,
-              int right) {
-  for (int j = 0; j < strips; ++j)
-    m.Fill(dc, left, j * per_strip, right, (j + 1) * per_strip, LabColour(j / lightness_step, 0, 0));
+// The a*b* plane at L* 50 and the grey ramp depend only on the colour settings: they are
+// converted once and again only when the illuminant, observer or working space changes.
+struct GroundColours {
+  std::int32_t illuminant = -2, observer = -1, space = -1;
+  gfx::Color plane[100][100];  // cell (i, k): a* (4i - 200) / 5, b* (4k - 200) / 5
+  gfx::Color ramp[400];        // strip j: L* j / 6
+};
+const GroundColours& Ground() {
+  static GroundColours g;
+  const core::SettingsRecord& s = core::SettingsBlock;
+  if (g.illuminant != s.IlluminantIndexSetting || g.observer != s.ObserverSetting ||
+      g.space != s.RgbWorkingSpaceSetting) {
+    for (int i = 0; i < 100; ++i)
+      for (int k = 0; k < 100; ++k) g.plane[i][k] = LabColour(50, (4 * i - 200) / 5.0, (4 * k - 200) / 5.0);
+    for (int j = 0; j < 400; ++j) g.ramp[j] = LabColour(j / 6.0, 0, 0);
+    g.illuminant = s.IlluminantIndexSetting, g.observer = s.ObserverSetting, g.space = s.RgbWorkingSpaceSetting;
+  }
+  return g;
+}
+
+// The grey ramp beside each square, black at the bottom.
+void Gradient(gfx::Canvas& dc, const PanelMap& m, int left, int right) {
+  const GroundColours& g = Ground();
+  for (int j = 0; j < 400; ++j) m.Fill(dc, left, j, right, j + 1, g.ramp[j]);
 }
 
 void PolarGrid(gfx::Canvas& dc, const PanelMap& m) {
@@ -114,7 +134,7 @@ const gfx::Pen kGridPen{gfx::PS_SOLID, 1, gfx::RGB(170, 170, 170)}, kAxisPen{gfx
 // A panel's ground: the grey ramp, the polar grid with its axes, and the ticks and zero line
 // of the bar column (and of the flop column).
 void Scaffold(gfx::Canvas& dc, const PanelMap& m, bool flop_column) {
-  Gradient(dc, m, 400, 1.0, 6.0, 430, 500);
+  Gradient(dc, m, 430, 500);
   dc.SelectPen(kGridPen);
   PolarGrid(dc, m);
   dc.SelectPen(kAxisPen);
@@ -225,6 +245,48 @@ AngleGraphScale ScaleOf(const AngleGraphInput& in, const AngleValues& v) {
 
 }  // namespace
 
+// A panel's ground (the a*b* plane cell by cell, the ramp, the polar grid, axes and ticks)
+// does not change with the values: it is drawn once per panel for the frame size and mapping
+// and colour settings, and a repaint copies it.
+struct PanelGround {
+  gfx::Image image;
+  gfx::Point origin{};
+  gfx::Size size{};
+  int x_range = 0;
+  double oy = -1;
+  std::int32_t key[3] = {-2, -1, -1};
+  void Blit(gfx::Canvas& dc) const {
+    dc.BitBlt(origin.x, origin.y, image.Width(), image.Height(), image, 0, 0, gfx::SRCCOPY);
+  }
+};
+
+const PanelGround& CachedGround(int panel, gfx::Size client, int x_range, const PanelMap& m) {
+  static PanelGround cache[3];
+  PanelGround& c = cache[panel];
+  const core::SettingsRecord& s = core::SettingsBlock;
+  const std::int32_t key[3] = {s.IlluminantIndexSetting, s.ObserverSetting, s.RgbWorkingSpaceSetting};
+  if (c.size.cx == client.cx && c.size.cy == client.cy && c.x_range == x_range && c.oy == m.oy &&
+      std::equal(std::begin(key), std::end(key), std::begin(c.key)))
+    return c;
+  const bool middle = panel == 1;
+  const gfx::Point top_left = m(0, 400), bottom_right = m(middle ? 600 : 500, 0);
+  c.origin = {top_left.x - 1, top_left.y - 1};
+  c.image = gfx::Image::Create(bottom_right.x - c.origin.x + 2, bottom_right.y - c.origin.y + 2);
+  gfx::Canvas ground(c.image);
+  ground.FillSolidRect(gfx::Rect{0, 0, c.image.Width(), c.image.Height()}, kBlack);
+  ground.SetViewportOrg(-c.origin.x, -c.origin.y);
+  const auto& plane = Ground().plane;
+  for (int i = 0; i < 100; ++i)
+    for (int k = 0; k < 100; ++k) m.Fill(ground, 4 * i, 4 * k, 4 * i + 4, 4 * k + 4, plane[i][k]);
+  Scaffold(ground, m, middle);
+  ground.Flush();
+  c.size = client;
+  c.x_range = x_range;
+  c.oy = m.oy;
+  std::copy(std::begin(key), std::end(key), std::begin(c.key));
+  return c;
+}
+
 AngleGraphScale AngleDifferenceScale(const AngleGraphInput& in) {
   if (in.target == nullptr || in.trial == nullptr) return {};
   return ScaleOf(in, Values(in));
@@ -237,19 +299,13 @@ void PaintAngleDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const AngleGra
   const double scale = ScaleOf(in, v).scale;
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(kBlack);
-  // The a*b* plane at L* 50 is the same for every panel and every scale: one conversion per cell.
-  static thread_local gfx::Color plane[100][100];
-  for (int i = 0; i < 100; ++i)
-    for (int k = 0; k < 100; ++k) plane[i][k] = LabColour(50, (4 * i - 200) / 5.0, (4 * k - 200) / 5.0);
 
   for (int p = 0; p < 3; ++p) {
     const int g = kPanelGeometry[p];
     if (g >= in.geometries) continue;
     const PanelMap m(client, in.x_range, 1350, in.y_origin + 0.167f * static_cast<float>(g - 1));
-    for (int i = 0; i < 100; ++i)
-      for (int k = 0; k < 100; ++k) m.Fill(dc, 4 * i, 4 * k, 4 * i + 4, 4 * k + 4, plane[i][k]);
+    CachedGround(p, client, in.x_range, m).Blit(dc);
     const bool middle = p == 1;
-    Scaffold(dc, m, middle);
     const double dl = v.trial[g][0] - v.target[g][0], da = v.trial[g][1] - v.target[g][1],
                  db = v.trial[g][2] - v.target[g][2];
     DifferencePoint(dc, m, Coordinate(da, scale), Coordinate(db, scale));
@@ -372,7 +428,7 @@ void PaintEditionSparkleGraph(gfx::Canvas& dc, gfx::Size client, const core::Tex
       d[k][j] = static_cast<double>(predicted[kSparkleEntry[k][j]] - target[kSparkleEntry[k][j]]);
       largest = std::max(largest, std::fabs(d[k][j]));
     }
-  for (int j = 0; j < 200; ++j) dc.FillSolidRect(Span(420, 2 * j, 500, 2 * j + 2), LabColour(j / 3.0, 0, 0));
+  for (int j = 0; j < 200; ++j) dc.FillSolidRect(Span(420, 2 * j, 500, 2 * j + 2), Ground().ramp[2 * j]);  // L* j / 3
   const gfx::Pen dark{gfx::PS_SOLID, 1, gfx::RGB(100, 100, 100)}, grey{gfx::PS_SOLID, 1, gfx::RGB(150, 150, 150)};
   dc.SelectPen(dark);
   for (int r = 20; r <= 200; r += 20)
