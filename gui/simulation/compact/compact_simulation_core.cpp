@@ -1010,6 +1010,8 @@ bool CompactSimulationCore::ClearTrialData() {
   h.ImageStats = core::ImageStatFields{};
   std::memset(h.ColourValues, 0, sizeof h.ColourValues);
   const int work = core::CurrentWork;
+  std::fill(std::begin(core::FixFlags(Work())), std::end(core::FixFlags(Work())),
+            0);  // the Re-Input's per-colorant marks
   core::AccessHistoryData(work, Trial(), core::kHistoryWrite);
   core::AccessTargetData(work, core::kTargetWrite);
   core::CurrentHistoryStep = Trial() - 1;

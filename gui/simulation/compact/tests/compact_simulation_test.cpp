@@ -285,6 +285,40 @@ TEST_F(CompactSimulationTest, AddOnlyRefusesADroppedColorantBeforeWritingAnythin
   EXPECT_EQ(engine::FinalWeight(core::HistoryTable[1]), engine::FinalWeight(stored));
 }
 
+TEST_F(CompactSimulationTest, EditionThousandGramModeLeavesTheBatchTotalsAlone) {
+  Trial(0, 0, {{0, 1, 40}, {1, 2, 60}}, 300);
+  t_.SimAmountMode = core::kAmountThousand;
+  CompactSimulationCore core = Core(kWeighingCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  EXPECT_EQ(t_.LayerFullScale[0], 1000.0);
+  const int first = t_.SlotColorant[0] == 1 ? 0 : 1;
+  EXPECT_EQ(t_.SlotAmount[first], 400.0);
+  EXPECT_EQ(core.AmountText(first), "  400.0");  // one decimal outside edition 12
+  ASSERT_EQ(core.EnterAmount(first, "600"), CompactEdit::kChanged);
+  ASSERT_EQ(core.Store(), CompactStore::kStored);
+  EXPECT_EQ(core::HistoryTable[0].Formula.Amounts[0], 50.0);
+  EXPECT_EQ(engine::FinalWeight(core::HistoryTable[0]), 300.0);
+}
+
+TEST_F(CompactSimulationTest, DataClearEmptiesTheStepAndSelectsTheOneBefore) {
+  Trial(1, 0, {{0, 1, 100}}, 100);
+  core::HistoryTable[1].TrialKind = 2;
+  CompactSimulationCore core = Core(kWeighingCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  prompts_->Answer(platform::prompt::IDNO);
+  EXPECT_FALSE(core.ClearTrialData());
+  EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 1);
+  prompts_->Answer(platform::prompt::IDYES);
+  EXPECT_TRUE(core.ClearTrialData());
+  EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], -1);
+  EXPECT_EQ(core::HistoryTable[1].TrialKind, 0);
+  EXPECT_EQ(engine::FinalWeight(core::HistoryTable[1]), 0.0);
+  EXPECT_EQ(core::CurrentHistoryStep, 0);
+  core::CurrentHistoryStep = -1;  // an output is no history step
+  EXPECT_FALSE(core.ClearTrialData());
+  EXPECT_EQ(prompts_->Texts().back(), "This is not histry actual data. Operation Invalidate.");
+}
+
 TEST_F(CompactSimulationTest, ScalesOfTheDifferenceGraphs) {
   struct Case {
     double d, angle, edition_sparkle;
@@ -406,6 +440,17 @@ TEST_F(CompactSimulationTest, DialogsOnAFormula) {
       EXPECT_EQ(core::SimulationEditMode, 0);
       d.Paint();
       d.Screenshot("compact_simulation_byk.png");
+      // A right click on slot 1's colorant button deletes C0-02 after the question.
+      ui::Rect button = d.Control(compact::kButton[1]).GetWindowRect();
+      dialog.ScreenToClient(&button);
+      prompts_->Answer(platform::prompt::IDYES);
+      d.RightClickAt({button.left + 2, button.top + 2});
+      EXPECT_EQ(prompts_->Texts().back(), "Do you want to delete C0-02?");
+      EXPECT_EQ(t_.SlotColorant[1], 0);  // the flop-control colorant moved up
+      EXPECT_EQ(t_.SlotClass[1], 3);
+      d.Click(compact::kReset);  // the stored formula again
+      EXPECT_EQ(t_.SlotColorant[1], 2);
+      EXPECT_EQ(d.Text(2289), "   80.0");
       d.DoubleClickAt({100, 100});  // model 41: the sparkle graph
       EXPECT_EQ(t_.DiffGraphKind, 1);
       d.Paint();
