@@ -271,6 +271,7 @@ double Parse(const std::string& text) {
   return std::isfinite(v) ? v : 0.0;
 }
 
+// A layer without any amount gives its slots 0 %.
 double Ratio(double amount, double total) { return total != 0.0 ? amount * 100.0 / total : 0.0; }
 
 // The first layer alone or the second layer alone of a layered grouped formula.
