@@ -285,6 +285,23 @@ TEST_F(CompactSimulationTest, AddOnlyRefusesADroppedColorantBeforeWritingAnythin
   EXPECT_EQ(engine::FinalWeight(core::HistoryTable[1]), engine::FinalWeight(stored));
 }
 
+TEST_F(CompactSimulationTest, FormulaEditShowsTheHandedInColourWhateverTheAmounts) {
+  Trial(0, 0, {{0, 1, 40}, {1, 2, 60}}, 300);
+  core::SimulationEditMode = 1;
+  for (int k = 0; k < 3; ++k) {
+    t_.FormulaEditSpectra[k] = Curve(0.5 + 0.1 * k);
+    for (int v = 0; v < 10; ++v) t_.FormulaEditTexture[k][v] = k + v;
+  }
+  CompactSimulationCore core(kWeighingCompact);  // the real prediction: FORMULA EDIT predicts nothing
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  ASSERT_EQ(core.EnterAmount(0, "10"), CompactEdit::kChanged);
+  EXPECT_EQ(t_.SimSpectra, Curve(0.5));
+  EXPECT_EQ(t_.SimSpectraOverBlack, Curve(0.7));
+  EXPECT_EQ(t_.SimTextureWhite[3], 4.0f);
+  EXPECT_EQ(core.ToggleMode(), CompactEdit::kChanged);  // White/Black: back to SIMULATION
+  EXPECT_EQ(core::SimulationEditMode, 0);
+}
+
 TEST_F(CompactSimulationTest, EditionThousandGramModeLeavesTheBatchTotalsAlone) {
   Trial(0, 0, {{0, 1, 40}, {1, 2, 60}}, 300);
   t_.SimAmountMode = core::kAmountThousand;
