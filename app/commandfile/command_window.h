@@ -96,8 +96,7 @@ inline constexpr int kProductIdListNames = 300;
 inline constexpr int kColorCodeListEntries = 2000;
 inline constexpr int kColorCodeListItems = 1998;
 
-// The simulation dialog of this window, CZQSimulateByk (379), is not part of this build: it
-// says so and answers IDCANCEL, as a dialog closed without a change would.
+// The simulation dialog of this window, CZQSimulateByk (379), in SIMULATION mode.
 int RunSimulationDialog();
 
 class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandOperations, private EditionHooks {

@@ -23,7 +23,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/common/not_built.h"
+#include "gui/simulation/compact/compact_dialogs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
@@ -64,7 +64,7 @@ void ChooseColorantNames(int which) {
 
 }  // namespace
 
-int RunSimulationDialog() { return gui::NotBuilt("The simulation"); }
+int RunSimulationDialog() { return gui::simulation::RunCompactSimulation(); }
 
 int COrbanthDlgTMB::SimulationCommand() {
   const int work = core::CurrentWork;

@@ -6,6 +6,7 @@
 #include "gui/database/database_list.h"
 #include "gui/database/detail_condition_dialog.h"
 #include "gui/database/header_dialogs.h"
+#include "gui/simulation/compact/compact_dialogs.h"
 
 namespace gui::db {
 
@@ -30,7 +31,7 @@ int RunCandidateWeighing() {
   candidates::CZQCandidateWpx list;
   return list.DoModal();
 }
-int RunFormulaEditTablet() { return NotBuilt("The formula edit", kFormulaEditTabletDialogId); }
-int RunFormulaEditWeighing() { return NotBuilt("The formula edit", kFormulaEditWeighingDialogId); }
+int RunFormulaEditTablet() { return simulation::RunCompactFormulaEdit(); }
+int RunFormulaEditWeighing() { return simulation::RunWeighingFormulaEdit(); }
 
 }  // namespace gui::db

@@ -678,11 +678,16 @@ TEST_F(CommandWindowTest, GuardedDialogsAskForThePasswordWhenTheSettingsSaySo) {
 TEST_F(CommandWindowTest, LaunchersOfDialogsNotInThisBuildSaySo) {
   Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
     prompts_.Clear();
+    bool simulation = false;
+    testkit::OnNextModal([&simulation](testkit::Driver& s) {
+      simulation = s.Visible(1045);  // the compact simulation's difference graph
+      s.Escape();
+    });
     EXPECT_TRUE(d.Click(tmb::kSimulation));
+    EXPECT_TRUE(simulation);
     dlg.OnNotBuilt(tmb::kWeighing);
     dlg.OnNotBuilt(tmb::kNumber);  // not a launcher
-    EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"The simulation is not available in this build.",
-                                                          "Weighing is not available in this build."}));
+    EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Weighing is not available in this build."}));
   });
 }
 

@@ -947,10 +947,16 @@ TEST_F(TabletDialogTest, EditionFaces) {
     EXPECT_FALSE(d.Visible(userdb::kLabels[0]));
     EXPECT_TRUE(d.Visible(userdb::kDataEdit));
     EXPECT_FALSE(d.Visible(userdb::kSaveInDb));
+    bool opened = false;
+    testkit::OnNextModal([&opened](testkit::Driver& edit) {
+      opened = edit.Visible(1045);  // the compact dialog's difference graph
+      edit.Escape();
+    });
     d.LeftClickAt({400, 670});  // the picture's formula-edit area
+    EXPECT_TRUE(opened);
     d.Escape();
   });
-  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"The formula edit is not available in this build."});
+  EXPECT_TRUE(prompts.Texts().empty());
 }
 
 TEST_F(TabletDialogTest, MakerListListsEachKeyOnce) {

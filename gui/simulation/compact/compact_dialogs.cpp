@@ -1,0 +1,865 @@
+#include "gui/simulation/compact/compact_dialogs.h"
+
+#include <algorithm>
+
+#include "core/colour/screen_colours.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/edition.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "database/exchange/shader_viewer_launch.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/common/picture_face.h"
+#include "gui/graphs/appearance_pair_painter.h"
+#include "gui/graphs/appearance_renderer.h"
+#include "gui/graphs/flake_painters.h"
+#include "gui/pickers/category_picker.h"
+#include "gui/simulation/compact/compact_painters.h"
+#include "platform/ui/data_exchange.h"
+
+namespace gui::simulation {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using namespace compact;
+using ui::ControlKind;
+
+namespace {
+
+constexpr std::uint32_t kEditStyle = ui::ES_RIGHT | ui::ES_AUTOHSCROLL | ui::WS_BORDER | ui::WS_TABSTOP;
+
+// --- Template 379: 568 x 290 units, the slot rows 14 units apart.
+constexpr int kTabletControls = 13 + 5 * kSlots;
+constexpr std::array<ui::ControlTemplate, kTabletControls> TabletControls() {
+  std::array<ui::ControlTemplate, kTabletControls> c{};
+  int n = 0;
+  c[n++] = {ui::IDOK, ControlKind::kOwnerDrawButton, "OK", 444, 272, 60, 17, ui::WS_TABSTOP};
+  c[n++] = {ui::IDCANCEL, ControlKind::kOwnerDrawButton, "Cancel", 507, 272, 60, 17, ui::WS_TABSTOP};
+  c[n++] = {kReset, ControlKind::kOwnerDrawButton, "Reset", 381, 272, 60, 17, ui::WS_TABSTOP};
+  c[n++] = {kAutoCorrection, ControlKind::kOwnerDrawButton, "Data Clear", 318, 272, 60, 17, ui::WS_TABSTOP};
+  c[n++] = {kWhiteBlack, ControlKind::kButton, "White/Black", 301, 214, 28, 15, 0, 0, ui::kHidden};
+  c[n++] = {kGraphFrame, ControlKind::kFrame, "", 1, 2, 156, 268};
+  c[n++] = {kImageFrame, ControlKind::kFrame, "", 158, 2, 111, 268};
+  c[n++] = {kValueFrame, ControlKind::kFrame, "", 270, 2, 97, 268};
+  c[n++] = {kFormulaFrame, ControlKind::kFrame, "", 368, 2, 111, 268};
+  c[n++] = {kModeFrame, ControlKind::kFrame, "", 1, 272, 316, 17};
+  c[n++] = {kBitmapFrame, ControlKind::kFrame, "", 0, 0, 4, 4, 0, 0, ui::kHidden};
+  c[n++] = {-1, ControlKind::kStatic, "", 0, 0, 0, 0, 0, 0, ui::kHidden};
+  c[n++] = {-1, ControlKind::kStatic, "", 0, 0, 0, 0, 0, 0, ui::kHidden};
+  for (int i = 0; i < kSlots; ++i) {
+    const int y = 4 + 14 * i;
+    c[n++] = {kEdit[i], ControlKind::kEdit, "", 480, y, 30, 12, kEditStyle};
+    c[n++] = {kBar[i], ControlKind::kScrollBar, "", 513, y, 41, 10, ui::SBS_HORZ};
+    c[n++] = {kButton[i], ControlKind::kOwnerDrawButton, "-", 557, y, 10, 10, ui::WS_TABSTOP};
+    c[n++] = {kHiddenEdit[i], ControlKind::kEdit, "", 391, y, 30, 12, ui::ES_CENTER | ui::ES_AUTOHSCROLL, 0,
+              ui::kHidden};
+    c[n++] = {kHiddenBar[i], ControlKind::kScrollBar, "", 425, y, 41, 10, ui::SBS_HORZ, 0, ui::kHidden};
+  }
+  return c;
+}
+constexpr auto kTabletControlList = TabletControls();
+constexpr ui::DialogTemplate kTabletTemplate{kCompactTabletDialogId,
+                                             "",
+                                             568,
+                                             290,
+                                             "Meiryo UI",
+                                             11,
+                                             ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                             kTabletControlList};
+
+// --- Template 344: 507 x 288 units; the buttons are hidden, the title picture shows them.
+constexpr int kWeighingControls = 13 + 3 * kSlots;
+constexpr std::array<ui::ControlTemplate, kWeighingControls> WeighingControls() {
+  std::array<ui::ControlTemplate, kWeighingControls> c{};
+  int n = 0;
+  c[n++] = {kBitmapFrame, ControlKind::kFrame, "", 0, 0, 507, 288, 0, 0, ui::kHidden};
+  c[n++] = {kGraphFrame, ControlKind::kFrame, "", 0, 47, 180, 235};
+  c[n++] = {kImageFrame, ControlKind::kFrame, "", 180, 47, 97, 235};
+  c[n++] = {kFormulaFrame, ControlKind::kFrame, "", 300, 11, 104, 238};
+  c[n++] = {kModeFrame, ControlKind::kFrame, "", 172, 23, 71, 12};
+  c[n++] = {ui::IDOK, ControlKind::kDefButton, "OK", 0, 0, 10, 10, 0, 0, ui::kHidden};
+  c[n++] = {ui::IDCANCEL, ControlKind::kButton, "Return", 0, 0, 10, 10, 0, 0, ui::kHidden};
+  c[n++] = {kReset, ControlKind::kButton, "RESET", 0, 0, 10, 10, 0, 0, ui::kHidden};
+  c[n++] = {kWhiteBlack, ControlKind::kButton, "White/Black", 0, 0, 10, 10, 0, 0, ui::kHidden};
+  c[n++] = {kAutoCorrection, ControlKind::kButton, "Add Only", 0, 0, 10, 10, 0, 0, ui::kHidden};
+  c[n++] = {kPercentMode, ControlKind::kButton, "% Mode", 0, 0, 10, 10, 0, 0, ui::kHidden};
+  c[n++] = {kQuantityMode, ControlKind::kButton, "Quanity Mode", 0, 0, 10, 10, 0, 0, ui::kHidden};
+  c[n++] = {-1, ControlKind::kStatic, "", 0, 0, 0, 0, 0, 0, ui::kHidden};
+  for (int i = 0; i < kSlots; ++i) {
+    const int y = 16 + 12 * i;
+    c[n++] = {kEdit[i], ControlKind::kEdit, "", 410, y, 30, 12, kEditStyle};
+    c[n++] = {kBar[i], ControlKind::kScrollBar, "", 442, y, 41, 10, ui::SBS_HORZ};
+    c[n++] = {kButton[i], ControlKind::kButton, "-", 489, y, 10, 10, ui::WS_TABSTOP};
+  }
+  return c;
+}
+constexpr auto kWeighingControlList = WeighingControls();
+constexpr ui::DialogTemplate kWeighingTemplate{
+    kCompactWeighingDialogId, "", 507, 288, "Meiryo UI", 12, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU,
+    kWeighingControlList};
+
+bool EditionTwelve() { return core::EditionCode == 12; }
+bool SparkleModel() { return core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42; }
+
+// The same pixels in both dialogs; the tablet dialog has no shader area among its clicks.
+constexpr ClickArea kCompactClicks[] = {
+    {{631, 51, 731, 90}, kAreaMode, EditionTwelve},
+    {{744, 664, 858, 713}, kAreaTwo},
+    {{877, 664, 990, 713}, kAreaReset},
+    {{1010, 664, 1125, 713}, kAreaOk},
+    {{1141, 664, 1255, 713}, kAreaCancel},
+    {{268, 53, 369, 89}, kAreaShader, SparkleModel},
+};
+constexpr ClickRect kGraphSwitchArea{3, 7, 353, 639}, kShaderArea{358, 7, 533, 639};
+constexpr ClickRect kImageArea{448, 440, 669, 670};
+
+int SlotOf(const int (&ids)[kSlots], int id) {
+  const auto* it = std::find(std::begin(ids), std::end(ids), id);
+  return it == std::end(ids) ? -1 : static_cast<int>(it - std::begin(ids));
+}
+
+core::WorkRecord& Work() { return engine::CurrentJob(); }
+
+// The stored colour of the trial (or, without one, the output) the dialog edits.
+const core::AngleSpectra* ComparedSpectra() {
+  const int t = core::CurrentHistoryStep;
+  if (t >= 0 && t < core::kHistorySteps) return &core::HistoryTable[t].TrialSpectra;
+  const int o = core::CurrentOutput;
+  return o >= 0 && o < core::kOutputCount ? &core::OutputTable[o].PredictedSpectra : nullptr;
+}
+const float* ComparedTexture() {
+  const int t = core::CurrentHistoryStep;
+  if (t >= 0 && t < core::kHistorySteps) return core::HistoryTable[t].TextureValues;
+  const int o = core::CurrentOutput;
+  return o >= 0 && o < core::kOutputCount ? core::OutputTable[o].TextureValues : nullptr;
+}
+
+template <class F>
+void PaintWith(gfx::Canvas& dc, gfx::Size size, void* context) {
+  (*static_cast<F*>(context))(dc, size);
+}
+
+}  // namespace
+
+std::string CompactTitlePath(int edition, int language) {
+  if (edition == 8 || edition == 10) return "C:\\Corvane\\TL_STD\\SIMULATE_ENG.BMP";
+  if (edition == 12)
+    return language == 5 ? "C:\\Corvane\\TL_WPX\\WPX_SIMULATE.BMP" : "C:\\Corvane\\TL_WPX\\WPX_SIMULATE_ENG.BMP";
+  return {};
+}
+
+// --- Shared slot handling.
+
+CompactSimulationDialog::CompactSimulationDialog(const ui::DialogTemplate& t, const CompactPolicy& policy,
+                                                 ui::Window parent)
+    : Dialog(t, parent), core_(policy) {}
+
+void CompactSimulationDialog::DoDataExchange(ui::DataExchange& dx) {
+  for (int i = 0; i < kSlots; ++i) ui::DDX_Text(dx, kEdit[i], texts_[i]);
+}
+
+void CompactSimulationDialog::RefreshAmountTexts() {
+  for (int i = 0; i < kSlots; ++i) texts_[i] = core_.AmountText(i);
+  UpdateData(false);
+}
+
+void CompactSimulationDialog::RefreshAmountControls() {
+  for (int i = 0; i < kSlots; ++i) {
+    ui::ScrollInfo info;
+    info.nMax = 10000;
+    info.nPage = 100;
+    info.nPos = core_.BarPosition(i);
+    GetDlgItem<ui::ScrollBar>(kBar[i]).SetScrollInfo(info);
+  }
+  RefreshAmountTexts();
+}
+
+void CompactSimulationDialog::OnKillFocusAmount(int id) {
+  int slot = SlotOf(kEdit, id);
+  if (slot < 0) slot = SlotOf(kHiddenEdit, id);
+  if (slot < 0) return;
+  UpdateData(true);
+  const CompactEdit edit = core_.EnterAmount(slot, texts_[slot]);
+  if (edit == CompactEdit::kChanged) {
+    GetDlgItem<ui::ScrollBar>(kBar[slot]).SetScrollPos(core_.bar(slot));
+    RefreshAfterChange();
+  } else if (core_.tables().SlotColorant[slot] == -1) {
+    GetDlgItem<ui::ScrollBar>(kBar[slot]).SetScrollPos(0);
+  }
+  RefreshAmountTexts();
+}
+
+void CompactSimulationDialog::OnHScroll(int code, int pos, ui::ScrollBar bar) {
+  const int id = bar.GetDlgCtrlID();
+  int slot = SlotOf(kBar, id);
+  if (slot < 0) slot = SlotOf(kHiddenBar, id);
+  if (slot < 0 || code == ui::SB_ENDSCROLL) return;
+  // A page is ten positions here, whatever the bar's page size.
+  const auto target = ui::ScrollTarget(code, pos, bar.GetScrollPos(), 10, 10000);
+  if (!target) return;
+  const CompactEdit edit = core_.MoveBar(slot, *target);
+  bar.SetScrollPos(core_.bar(slot));
+  if (edit == CompactEdit::kChanged) {
+    RefreshAfterChange();
+    RefreshAmountTexts();
+  }
+}
+
+void CompactSimulationDialog::OnContextMenu(ui::Window, ui::Point pt) {
+  for (int i = 0; i < kSlots; ++i) {
+    const gfx::Rect r = GetDlgItem(kButton[i]).GetWindowRect();
+    if (pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom) continue;
+    if (core_.Delete(i) == CompactEdit::kChanged) {
+      RefreshAmountControls();
+      RefreshAfterColorants();
+    }
+    return;
+  }
+}
+
+void CompactSimulationDialog::OnColorantButton(int id) {
+  const int slot = SlotOf(kButton, id);
+  if (slot < 0 || CompactSimulationCore::CorrectionRunning()) return;
+  core::MasterPickerArgs.Kind = 5;
+  if (PickColorant() != ui::IDOK) return;
+  if (core_.Pick(slot, core::MasterPickerArgs.PickedNumber, core::MasterPickerArgs.PickedKind) == CompactEdit::kChanged)
+    RefreshAfterColorants();
+}
+
+void CompactSimulationDialog::PaintFrame(int id, void (*paint)(gfx::Canvas&, gfx::Size, void*), void* context) {
+  ui::Window frame = GetDlgItem(id);
+  auto dc = frame.GetDC();
+  if (!dc) return;
+  const gfx::Rect r = frame.GetClientRect();
+  paint(*dc, gfx::Size{r.right, r.bottom}, context);
+}
+
+void CompactSimulationDialog::DrawFormulaList() {
+  const bool weighing = core_.policy().weighing;
+  auto paint = [&](gfx::Canvas& dc, gfx::Size size) {
+    PaintFormulaList(dc, size, weighing ? kEditionFormulaList : kTabletFormulaList, core_.tables(), core_.coat_type());
+  };
+  PaintFrame(kFormulaFrame, PaintWith<decltype(paint)>, &paint);
+}
+
+void CompactSimulationDialog::DrawAngleDifferenceGraph() {
+  const bool weighing = core_.policy().weighing;
+  const core::CompactSimulationTables& t = core_.tables();
+  AngleGraphInput in;
+  in.target = &Work().TargetSpectra;
+  const bool stored = (core::EditionCode == 8 && core::TabletSubMode == 0) || (!weighing && core::EditionCode == 10);
+  in.trial = stored ? ComparedSpectra() : &t.SimSpectra;
+  in.geometries = core::MeasureConditions.GeometryCount;
+  in.x_range = weighing ? 1050 : 950;
+  in.y_origin = weighing ? 0.323f : 0.31f;
+  in.texts =
+      weighing ? EditionAngleTexts(core::CurrentLanguage) : TabletAngleTexts(core::CurrentLanguage, core::EditionCode);
+  if (weighing && core_.coat_type() == 3 && Work().SolidCoatKind == 1 && t.OverTwentyFlag == 1 &&
+      core::SimulationEditMode == 0 && (core::CurrentLanguage == 0 || core::CurrentLanguage == 5))
+    in.warning = core::CurrentLanguage == 5 ? "通常原色20％超過" : "O.P. more than 20%";
+  auto paint = [&](gfx::Canvas& dc, gfx::Size size) { PaintAngleDifferenceGraph(dc, size, in); };
+  PaintFrame(kGraphFrame, PaintWith<decltype(paint)>, &paint);
+}
+
+// The flake rows of the image frame: the upper row with the white panel, target, formula and
+// first layer; the lower row with the formula over white and black (or, in FORMULA EDIT,
+// the stored colour).
+void CompactSimulationDialog::DrawFlakeRows(int frame_id, bool weighing) {
+  ui::Window frame = GetDlgItem(frame_id);
+  const gfx::Rect client = frame.GetClientRect();
+  const int w = client.right, h = client.bottom;
+  if (w <= 0 || h <= 0) return;
+  const core::CompactSimulationTables& t = core_.tables();
+  if (t.FullRedraw == 1) {
+    if (auto dc = frame.GetDC()) dc->FillSolidRect(client, gfx::RGB(0, 0, 0));
+  }
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  // The tablet edition compares the target with the stored colour in a layout of its own.
+  const bool tablet = core::EditionCode == 8 && core::TabletSubMode == 0;
+  const int X = weighing || tablet ? 200 : 240, Y = weighing || tablet ? 1800 : 2180;
+  const float a = weighing || tablet ? 0.1f : 0.125f;
+  const bool edit = core::SimulationEditMode == 1;
+  const core::AngleSpectra* compared = ComparedSpectra();
+  auto strip = [&](float f, int x0, int x1, const core::AngleSpectra& s) {
+    core::Spectrum31 spectra[10];
+    core::ColourTriple xyz[10];
+    for (int g = 0; g < 10; ++g) {
+      spectra[g] = s[g];
+      xyz[g] = {};
+      if (g < geometries) core::SpectrumToXYZ(s[g], xyz[g], 99, 99);
+    }
+    graphs::FlakeImageLayout layout;
+    layout.target = client;
+    layout.logical_width = X;
+    layout.logical_height = Y;
+    layout.placement = 0;
+    layout.origin_x = a;
+    layout.origin_y = f;
+    layout.x_left = x0;
+    layout.x_right = x1;
+    layout.y0 = 100;
+    layout.y1 = 700;
+    layout.band_count = 500;
+    graphs::PaintFlakeImage(frame, layout, std::span<const core::Spectrum31>(spectra, geometries),
+                            std::span<const core::ColourTriple>(xyz, geometries), 1, 0);
+  };
+  auto fill = [&](float f, int x0, int y0, int x1, int y1, gfx::Color c) {
+    auto dc = frame.GetDC();
+    if (!dc) return;
+    auto px = [&](int x) { return static_cast<int>(static_cast<int>(a * w) + static_cast<double>(x) * w / X); };
+    auto py = [&](int y) { return static_cast<int>(static_cast<int>(f * h) - static_cast<double>(y) * h / Y); };
+    dc->FillSolidRect(gfx::Rect{px(x0), py(y1), px(x1), py(y0)}, c);
+  };
+  auto block = [&](float f, int x0, int y0, int x1, int y1, const core::Spectrum31& s) {
+    int rgb[3];
+    core::SpectrumToDisplayRGB(s.data(), rgb);
+    fill(f, x0, y0, x1, y1, gfx::RGB(rgb[0], rgb[1], rgb[2]));
+  };
+  // The rendered picture of the target beside a sample, always at the same pixels.
+  auto appearance = [&](const core::AngleSpectra& sample, const float* sample_texture, bool textures_given) {
+    const core::AngleSpectra pair[2] = {Work().TargetSpectra, sample};
+    core::TextureValues textures[2] = {};
+    if (textures_given && sample_texture != nullptr) {
+      std::copy(std::begin(Work().TextureValues), std::end(Work().TextureValues), textures[0].begin());
+      std::copy(sample_texture, sample_texture + 10, textures[1].begin());
+    }
+    core::ColourTriple triples[2][10] = {};
+    const int xs[2] = {0, 218}, ys[2] = {303, 551};
+    graphs::PaintAppearancePair(frame, gfx::Rect{0, 768, 1280, 0}, 200, 1800, 1, 0.1f, 0.95f, xs, ys, 500, pair,
+                                triples, 0, textures, 1, 0);
+  };
+  const int model = core::CurrentInstrumentModel;
+  if (tablet) {
+    core::AngleSpectra grey{};
+    for (auto& row : grey)
+      std::fill(row.begin(), row.begin() + std::clamp(core::MeasureConditions.BandCount, 0, 31), 0.3);
+    const core::AngleSpectra none{};
+    const core::AngleSpectra& sample = compared ? *compared : none;
+    const core::AngleSpectra& target = Work().TargetSpectra;
+    for (float f : {0.45f, 0.95f}) {
+      block(f, -20, 20, 160, 100, grey[0]);
+      block(f, -20, 700, 160, 780, grey[0]);
+    }
+    strip(0.45f, -20, 0, grey);
+    strip(0.45f, 140, 160, grey);
+    strip(0.45f, 0, 70, target);
+    strip(0.45f, 70, 140, sample);
+    const int view = weighing ? t.ImageViewMode : 0;
+    if (view == 0) {
+      block(0.95f, -20, 100, 0, 700, grey[0]);
+      block(0.95f, 140, 100, 160, 700, grey[0]);
+      for (int k = 0; k < 3; ++k) {
+        const int g = 1 + 2 * k, y0 = 500 - 200 * k;
+        if (g >= geometries) continue;
+        block(0.95f, 0, y0, 70, y0 + 200, target[g]);
+        block(0.95f, 70, y0, 140, y0 + 200, sample[g]);
+      }
+    } else if (view == 1) {
+      fill(0.95f, -20, 0, 180, 780, gfx::RGB(0, 0, 0));
+    } else if (view == 2) {
+      appearance(sample, ComparedTexture(), model == 12 || model == 41 || model == 42);
+    }
+    return;
+  }
+  const core::AngleSpectra& white = core::StdSubstrateSpectraW;
+  const core::AngleSpectra& black = core::StdSubstrateSpectraB;
+  const core::AngleSpectra& shown = edit && compared && !weighing ? *compared : t.SimSpectra;
+  const int l = weighing ? -20 : 0, m = weighing ? 70 : 90, r = weighing ? 160 : 180;
+  const int s0 = weighing ? 0 : 20, s1 = weighing ? 70 : 90, s2 = weighing ? 140 : 160;
+  const float upper = 0.45f, lower = weighing ? 0.95f : 0.9f;
+  block(upper, l, 20, m, 100, white[2]);
+  block(upper, l, 700, m, 780, white[2]);
+  block(upper, m, 20, r, 100, t.SimBaseSpectra[3]);
+  block(upper, m, 700, r, 780, t.SimBaseSpectra[1]);
+  strip(upper, l, s0, white);
+  strip(upper, s0, s1, Work().TargetSpectra);
+  strip(upper, s1, s2, shown);
+  strip(upper, s2, r, t.SimBaseSpectra);
+  if (weighing && t.ImageViewMode == 1) {
+    core::TextureValues target{};
+    std::copy(std::begin(Work().TextureValues), std::end(Work().TextureValues), target.begin());
+    auto paint = [&](gfx::Canvas& dc, gfx::Size size) { PaintEditionSparkleGraph(dc, size, target, t.SimTexture); };
+    PaintFrame(frame_id, PaintWith<decltype(paint)>, &paint);
+    return;
+  }
+  if (weighing && t.ImageViewMode == 2) {
+    // What the other views left below the upper row goes first.
+    if (auto dc = frame.GetDC()) dc->FillSolidRect(gfx::Rect{0, static_cast<int>(0.5f * h), w, h}, gfx::RGB(0, 0, 0));
+    appearance(t.SimSpectra, t.SimTexture.data(), model == 12 || model == 41);
+    return;
+  }
+  if (weighing && t.ImageViewMode != 0) return;
+  block(lower, l, 20, m, 100, white[2]);
+  block(lower, l, 700, m, 780, white[2]);
+  block(lower, m, 20, r, 100, black[2]);
+  block(lower, m, 700, r, 780, black[2]);
+  strip(lower, l, s0, white);
+  strip(lower, s0, s1, edit && compared && !weighing ? *compared : t.SimSpectraOverWhite);
+  strip(lower, s1, s2, edit && compared && !weighing ? *compared : t.SimSpectraOverBlack);
+  strip(lower, s2, r, black);
+}
+
+// --- CZQSimulateByk.
+
+CZQSimulateByk::CZQSimulateByk(ui::Window parent) : CompactSimulationDialog(kTabletTemplate, kTabletCompact, parent) {}
+
+void CZQSimulateByk::SetLanguageTexts() {
+  const int language = core::CurrentLanguage;
+  struct Texts {
+    const char* ok;
+    const char* cancel;
+    const char* reset;
+    const char* correction;
+  };
+  const Texts english{"OK", "Cancel", "Reset", "Auto Corr."},
+      japanese{"ＯＫ", "キャンセル", "リセット", "原色追加計算"}, chinese{"ＯＫ", "返回", "重置", "額外計算"};
+  const Texts* t = language == 0 ? &english : language == 5 ? &japanese : language == 9 ? &chinese : nullptr;
+  if (t == nullptr) return;
+  SetDlgItemText(ui::IDOK, t->ok);
+  SetDlgItemText(ui::IDCANCEL, t->cancel);
+  SetDlgItemText(kReset, t->reset);
+  SetDlgItemText(kAutoCorrection, t->correction);
+}
+
+bool CZQSimulateByk::OnInitDialog() {
+  Dialog::OnInitDialog();
+  SetLanguageTexts();
+  if (core_.Open() == CompactOpen::kTooManyEntries) {
+    EndDialog(ui::IDCANCEL);
+    return true;
+  }
+  RefreshAmountControls();
+  return true;
+}
+
+void CZQSimulateByk::PaintAll() {
+  core::CompactSimulationTables& t = core_.tables();
+  t.FullRedraw = 1;
+  if (CompactSimulationCore::CorrectionRunning()) {
+    core::ProgressFirstTick = 0;
+    DrawCorrectionProgress();
+  } else {
+    DrawDifferenceGraph();
+    DrawFlakeImagePanels();
+    DrawFormulaList();
+    RefreshAmountTexts();
+    DrawAmountBars();
+    DrawModeTitle();
+  }
+  t.FullRedraw = 0;
+}
+
+void CZQSimulateByk::OnPaint() {
+  ui::PaintDC dc(*this);
+  PaintAll();
+}
+
+void CZQSimulateByk::DrawDifferenceGraph() {
+  if (core_.tables().DiffGraphKind == 0) {
+    DrawAngleDifferenceGraph();
+    return;
+  }
+  SparkleGraphInput in;
+  std::copy(std::begin(Work().TextureValues), std::end(Work().TextureValues), in.target.begin());
+  if (const float* compared = ComparedTexture()) std::copy(compared, compared + 10, in.compared.begin());
+  in.language = core::CurrentLanguage;
+  in.edition = core::EditionCode;
+  auto paint = [&](gfx::Canvas& dc, gfx::Size size) { PaintSparkleDifferenceGraph(dc, size, in); };
+  PaintFrame(kGraphFrame, PaintWith<decltype(paint)>, &paint);
+}
+
+void CZQSimulateByk::DrawFlakeImagePanels() { DrawFlakeRows(kImageFrame, false); }
+
+void CZQSimulateByk::DrawAmountBars() {
+  core::WorkRecord& w = Work();
+  const double scale = ValuePanelScale(core_.coat_type(), engine::BatchSize(w), engine::BaseBatchSize(w));
+  auto paint = [&](gfx::Canvas& dc, gfx::Size size) {
+    PaintAmountBars(dc, size, core_.tables(), scale, core::CurrentWeightDecimals);
+  };
+  PaintFrame(kValueFrame, PaintWith<decltype(paint)>, &paint);
+}
+
+void CZQSimulateByk::DrawModeTitle() {
+  auto paint = [&](gfx::Canvas& dc, gfx::Size size) { PaintModeTitle(dc, size, core::SimulationEditMode); };
+  PaintFrame(kModeFrame, PaintWith<decltype(paint)>, &paint);
+}
+
+void CZQSimulateByk::DrawCorrectionProgress() {
+  ProgressPanelInput in;
+  in.coat_type = core_.coat_type();
+  in.trial = core::CurrentHistoryStep;
+  in.clear = core::ProgressFirstTick == 0;
+  in.language = core::CurrentLanguage;
+  in.font_script = core::CurrentCharacterSet;
+  in.target = &Work().TargetSpectra;
+  in.geometries = core::MeasureConditions.GeometryCount;
+  in.bands = core::MeasureConditions.BandCount;
+  auto paint = [&](gfx::Canvas& dc, gfx::Size size) { PaintCorrectionProgress(dc, size, in); };
+  PaintFrame(kGraphFrame, PaintWith<decltype(paint)>, &paint);
+}
+
+void CZQSimulateByk::RefreshAfterChange() {
+  DrawDifferenceGraph();
+  DrawFlakeImagePanels();
+  DrawFormulaList();
+  DrawAmountBars();
+}
+
+void CZQSimulateByk::RefreshAfterColorants() {
+  core_.tables().FullRedraw = 1;
+  DrawDifferenceGraph();
+  DrawFlakeImagePanels();
+  DrawFormulaList();
+  RefreshAmountTexts();
+  core_.tables().FullRedraw = 0;
+}
+
+int CZQSimulateByk::PickColorant() {
+  pickers::CZQMasterKvrs picker;
+  return picker.DoModal();
+}
+
+void CZQSimulateByk::OnOK() {
+  if (core_.Store() == CompactStore::kStored) Dialog::OnOK();
+}
+
+void CZQSimulateByk::OnCancel() {
+  // A running correction is stopped and collected before the dialog goes.
+  if (CompactSimulationCore::CorrectionRunning()) {
+    core_.StopAutoCorrection();
+    KillTimer(1);
+  }
+  Dialog::OnCancel();
+}
+
+void CZQSimulateByk::OnReset() {
+  if (CompactSimulationCore::CorrectionRunning()) return;
+  OnInitDialog();
+  PaintAll();
+}
+
+void CZQSimulateByk::OnModeToggle() {
+  if (core_.ToggleMode() != CompactEdit::kChanged) return;
+  DrawDifferenceGraph();
+  DrawFlakeImagePanels();
+  DrawFormulaList();
+  DrawModeTitle();
+}
+
+void CZQSimulateByk::EnableButtons(bool enable) {
+  for (int id : std::array<int, 4>{ui::IDOK, ui::IDCANCEL, kReset, kAutoCorrection})
+    GetDlgItem(id).EnableWindow(enable);
+}
+
+void CZQSimulateByk::OnAutoCorrection() {
+  if (CompactSimulationCore::CorrectionRunning()) return;
+  if (!core_.StartAutoCorrection(core::CurrentWork)) return;
+  SetTimer(1, 500);
+}
+
+void CZQSimulateByk::OnTimer(std::uintptr_t) {
+  switch (core_.Tick()) {
+    case CompactTick::kRunning:
+      EnableButtons(false);
+      DrawCorrectionProgress();
+      core::ProgressFirstTick = 0;
+      break;
+    case CompactTick::kFailed:
+      KillTimer(1);
+      EnableButtons(true);
+      PaintAll();
+      break;
+    case CompactTick::kFinished:
+      KillTimer(1);
+      DrawCorrectionProgress();
+      RefreshAmountControls();
+      EnableButtons(true);
+      PaintAll();
+      break;
+    case CompactTick::kIdle:
+      break;
+  }
+}
+
+void CZQSimulateByk::OnLButtonUp(unsigned, ui::Point pt) {
+  if (CompactSimulationCore::CorrectionRunning()) return;
+  using Action = void (CZQSimulateByk::*)();
+  static constexpr Action kActions[] = {nullptr,
+                                        &CZQSimulateByk::OnModeToggle,
+                                        &CZQSimulateByk::OnAutoCorrection,
+                                        &CZQSimulateByk::OnReset,
+                                        &CZQSimulateByk::OnOK,
+                                        &CZQSimulateByk::OnCancel};
+  const int area = HitArea(kCompactClicks, pt);
+  if (area >= kAreaMode && area <= kAreaCancel) (this->*kActions[area])();
+}
+
+void CZQSimulateByk::OnLButtonDblClk(unsigned, ui::Point pt) {
+  if (CompactSimulationCore::CorrectionRunning()) return;
+  core::CompactSimulationTables& t = core_.tables();
+  if (kGraphSwitchArea.Contains(pt)) {
+    if (core::CurrentInstrumentModel != 41) return;
+    t.DiffGraphKind = t.DiffGraphKind == 0 ? 1 : 0;
+    DrawDifferenceGraph();
+  } else if (kShaderArea.Contains(pt)) {
+    core::TextureValues white = t.SimTextureWhite, black = t.SimTextureBlack;
+    database::LaunchShaderViewer(t.SimSpectraOverWhite, t.SimSpectraOverBlack, white, black, Work().ImageValues[0],
+                                 t.SimRecordTexture[0]);
+  }
+}
+
+void CZQSimulateByk::OnDrawItem(int id, ui::DrawItemStruct& item) {
+  if (item.hDC == nullptr) return Dialog::OnDrawItem(id, item);
+  gfx::Canvas& dc = *item.hDC;
+  const gfx::Rect r = item.rcItem;
+  dc.FillSolidRect(r, gfx::RGB(240, 240, 240));
+  dc.SetBkMode(gfx::TRANSPARENT);
+  if (core::EditionCode == 8) dc.SetTextColor(gfx::RGB(0, 0, 0));
+  if (core::EditionCode == 10) dc.SetTextColor(gfx::RGB(255, 255, 255));
+  gfx::Rect text = r;
+  dc.DrawText(GetDlgItemText(id), text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  dc.Draw3dRect(r, gfx::RGB(255, 255, 255), gfx::RGB(105, 105, 105));
+  if ((item.itemState & ui::ODS_FOCUS) != 0) {
+    const gfx::Rect inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    if ((item.itemState & ui::ODS_SELECTED) != 0)
+      dc.Draw3dRect(inner, gfx::RGB(105, 105, 105), gfx::RGB(255, 255, 255));
+    const gfx::Rect focus{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
+    dc.FrameRect(focus, gfx::Brush::Solid(gfx::RGB(0, 0, 0)));
+  }
+}
+
+gfx::Brush CZQSimulateByk::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  const gfx::Brush standard = Dialog::OnCtlColor(dc, wnd, ctl_color);
+  return ctl_color == ui::CTLCOLOR_DLG ? gfx::Brush::Solid(gfx::RGB(105, 105, 105)) : standard;
+}
+
+const ui::MessageMap* CZQSimulateByk::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQSimulateByk>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&CZQSimulateByk::OnPaint),
+          M::Clicked(kReset, &CZQSimulateByk::OnReset),
+          M::Clicked(kWhiteBlack, &CZQSimulateByk::OnModeToggle),
+          M::Clicked(kAutoCorrection, &CZQSimulateByk::OnAutoCorrection),
+          M::ClickedRange(kButton[0], kButton[14], &CZQSimulateByk::OnColorantButton),
+          M::ClickedRange(kButton[15], kButton[18], &CZQSimulateByk::OnColorantButton),
+          M::CommandRange(ui::Notify::kKillFocus, 2289, 2309, &CZQSimulateByk::OnKillFocusAmount),
+          M::CommandRange(ui::Notify::kKillFocus, 2330, 2330, &CZQSimulateByk::OnKillFocusAmount),
+          M::CommandRange(ui::Notify::kKillFocus, 2346, 2347, &CZQSimulateByk::OnKillFocusAmount),
+          M::CommandRange(ui::Notify::kKillFocus, 2353, 2369, &CZQSimulateByk::OnKillFocusAmount),
+          M::CommandRange(ui::Notify::kKillFocus, 2371, 2376, &CZQSimulateByk::OnKillFocusAmount),
+          M::CommandRange(ui::Notify::kKillFocus, 1072, 1072, &CZQSimulateByk::OnKillFocusAmount),
+          M::CommandRange(ui::Notify::kKillFocus, 1074, 1074, &CZQSimulateByk::OnKillFocusAmount),
+          M::HScroll(&CZQSimulateByk::OnHScroll),
+          M::Timer(&CZQSimulateByk::OnTimer),
+          M::ContextMenu(&CZQSimulateByk::OnContextMenu),
+          M::Mouse(ui::WM_LBUTTONUP, &CZQSimulateByk::OnLButtonUp),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQSimulateByk::OnLButtonDblClk),
+          M::DrawItem(&CZQSimulateByk::OnDrawItem),
+          M::CtlColor(&CZQSimulateByk::OnCtlColor),
+      });
+  return &map;
+}
+
+// --- CZQSimulateWpx.
+
+CZQSimulateWpx::CZQSimulateWpx(ui::Window parent)
+    : CompactSimulationDialog(kWeighingTemplate, kWeighingCompact, parent) {}
+
+bool CZQSimulateWpx::OnInitDialog() {
+  Dialog::OnInitDialog();
+  if (core_.Open() == CompactOpen::kTooManyEntries) {
+    EndDialog(ui::IDCANCEL);
+    return true;
+  }
+  RefreshAmountControls();
+  title_ = gfx::Image{};
+  const std::string path = CompactTitlePath(core::EditionCode, core::CurrentLanguage);
+  if (!path.empty()) title_.Load(path);  // a missing picture leaves the title blank
+  if (SparkleModel() && !renderer_) renderer_ = graphs::InitAppearanceRenderer();
+  SetTimer(1, 200);
+  return true;
+}
+
+CZQSimulateWpx::~CZQSimulateWpx() {
+  if (renderer_) graphs::ReleaseAppearanceRenderer();
+}
+
+void CZQSimulateWpx::PaintAll() {
+  core::CompactSimulationTables& t = core_.tables();
+  t.FullRedraw = 1;
+  if (auto dc = GetDC()) {
+    if (!title_.IsNull()) {
+      title_.Draw(*dc, 0, 0);
+    } else {
+      const gfx::Rect r = GetClientRect();
+      PaintEditionFace(*dc, gfx::Size{r.right, r.bottom}, EditionTwelve(), SparkleModel());
+    }
+  }
+  DrawAngleDifferenceGraph();
+  DrawImageArea();
+  DrawFormulaList();
+  RefreshAmountTexts();
+  DrawModeTitle();
+  t.FullRedraw = 0;
+}
+
+void CZQSimulateWpx::OnPaint() {
+  ui::PaintDC dc(*this);
+  PaintAll();
+}
+
+void CZQSimulateWpx::OnTimer(std::uintptr_t) {
+  DrawAngleDifferenceGraph();
+  core_.tables().FullRedraw = 1;
+  DrawImageArea();
+  DrawFormulaList();
+  core_.tables().FullRedraw = 0;
+  KillTimer(1);
+}
+
+void CZQSimulateWpx::DrawImageArea() { DrawFlakeRows(kImageFrame, true); }
+
+void CZQSimulateWpx::DrawModeTitle() {
+  auto paint = [&](gfx::Canvas& dc, gfx::Size size) {
+    PaintEditionTitle(dc, size, core::SimulationEditMode, core::CurrentLanguage);
+  };
+  PaintFrame(kModeFrame, PaintWith<decltype(paint)>, &paint);
+}
+
+void CZQSimulateWpx::RefreshAfterChange() {
+  DrawAngleDifferenceGraph();
+  DrawImageArea();
+  DrawFormulaList();
+}
+
+void CZQSimulateWpx::RefreshAfterColorants() {
+  core_.tables().FullRedraw = 1;
+  DrawAngleDifferenceGraph();
+  DrawImageArea();
+  DrawFormulaList();
+  RefreshAmountTexts();
+  core_.tables().FullRedraw = 0;
+}
+
+int CZQSimulateWpx::PickColorant() {
+  pickers::CZQMasterWpx picker(*this);
+  return picker.DoModal();
+}
+
+void CZQSimulateWpx::OnOK() {
+  if (core_.Store() == CompactStore::kStored) Dialog::OnOK();
+}
+
+void CZQSimulateWpx::OnCancel() { Dialog::OnCancel(); }
+
+void CZQSimulateWpx::OnReset() {
+  OnInitDialog();
+  PaintAll();
+}
+
+void CZQSimulateWpx::OnModeToggle() {
+  if (core_.ToggleMode() != CompactEdit::kChanged) return;
+  DrawAngleDifferenceGraph();
+  DrawImageArea();
+  DrawFormulaList();
+  DrawModeTitle();
+}
+
+void CZQSimulateWpx::OnDataClear() {
+  if (core_.ClearTrialData()) Dialog::OnCancel();
+}
+
+void CZQSimulateWpx::LaunchShaderView() {
+  core::WorkRecord& w = Work();
+  core::TextureValues target{};
+  std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target.begin());
+  const core::CompactSimulationTables& t = core_.tables();
+  database::LaunchShaderViewer(w.TargetSpectra, t.SimSpectra, target, t.SimTexture, w.ImageValues[0],
+                               t.SimRecordTexture[0]);
+}
+
+void CZQSimulateWpx::OnLButtonUp(unsigned, ui::Point pt) {
+  using Action = void (CZQSimulateWpx::*)();
+  static constexpr Action kActions[] = {nullptr,
+                                        &CZQSimulateWpx::OnModeToggle,
+                                        &CZQSimulateWpx::OnDataClear,
+                                        &CZQSimulateWpx::OnReset,
+                                        &CZQSimulateWpx::OnOK,
+                                        &CZQSimulateWpx::OnCancel,
+                                        &CZQSimulateWpx::LaunchShaderView};
+  const int area = HitArea(kCompactClicks, pt);
+  if (area >= kAreaMode && area <= kAreaShader) (this->*kActions[area])();
+}
+
+void CZQSimulateWpx::OnLButtonDblClk(unsigned, ui::Point pt) {
+  if (!kImageArea.Contains(pt)) return;
+  std::int32_t& mode = core_.tables().ImageViewMode;
+  if (SparkleModel())
+    mode = mode >= 2 ? 0 : mode + 1;
+  else
+    mode = mode == 0 ? 2 : 0;
+  DrawImageArea();
+}
+
+const ui::MessageMap* CZQSimulateWpx::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQSimulateWpx>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&CZQSimulateWpx::OnPaint),
+          M::Clicked(kReset, &CZQSimulateWpx::OnReset),
+          M::Clicked(kWhiteBlack, &CZQSimulateWpx::OnModeToggle),
+          M::Clicked(kAutoCorrection, &CZQSimulateWpx::OnDataClear),
+          M::ClickedRange(kButton[0], kButton[14], &CZQSimulateWpx::OnColorantButton),
+          M::ClickedRange(kButton[15], kButton[18], &CZQSimulateWpx::OnColorantButton),
+          M::CommandRange(ui::Notify::kKillFocus, 2289, 2306, &CZQSimulateWpx::OnKillFocusAmount),
+          M::CommandRange(ui::Notify::kKillFocus, 1072, 1072, &CZQSimulateWpx::OnKillFocusAmount),
+          M::HScroll(&CZQSimulateWpx::OnHScroll),
+          M::Timer(&CZQSimulateWpx::OnTimer),
+          M::ContextMenu(&CZQSimulateWpx::OnContextMenu),
+          M::Mouse(ui::WM_LBUTTONUP, &CZQSimulateWpx::OnLButtonUp),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQSimulateWpx::OnLButtonDblClk),
+      });
+  return &map;
+}
+
+// --- Openers.
+
+int RunCompactSimulation() {
+  core::SimulationEditMode = 0;
+  CZQSimulateByk dialog;
+  return dialog.DoModal();
+}
+
+namespace {
+void StoredColourForEdit(bool texture) {
+  core::CompactSimulationTables& t = core::CompactSimulation;
+  const core::AngleSpectra* stored = ComparedSpectra();
+  const float* values = ComparedTexture();
+  for (int k = 0; k < 3; ++k) {
+    t.FormulaEditSpectra[k] = stored ? *stored : core::AngleSpectra{};
+    for (int v = 0; v < 10; ++v) t.FormulaEditTexture[k][v] = texture && values ? values[v] : 0.0;
+  }
+  core::SimulationEditMode = 1;
+}
+}  // namespace
+
+int RunCompactFormulaEdit() {
+  StoredColourForEdit(false);
+  CZQSimulateByk dialog;
+  return dialog.DoModal();
+}
+
+int RunWeighingFormulaEdit() {
+  StoredColourForEdit(true);
+  CZQSimulateWpx dialog;
+  return dialog.DoModal();
+}
+
+}  // namespace gui::simulation

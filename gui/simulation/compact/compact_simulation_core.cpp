@@ -1,0 +1,1150 @@
+#include "gui/simulation/compact/compact_simulation_core.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "calc/calc_worker.h"
+#include "calc/calculation_launch.h"
+#include "calc/calculation_setup.h"
+#include "core/data/colorant_presence.h"
+#include "core/data/edition.h"
+#include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/slot_classes.h"
+#include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/models/slot_models.h"
+#include "engine/optics/models/three_coat_model.h"
+#include "engine/recipe/job_fields.h"
+#include "engine/recipe/slot_list.h"
+#include "engine/recipe/trial_additions.h"
+#include "engine/texture/image_band_prediction.h"
+#include "engine/texture/texture_prediction.h"
+#include "platform/prompt/prompt.h"
+
+namespace gui::simulation {
+
+namespace prompt = platform::prompt;
+
+namespace {
+
+constexpr int kSlots = core::kCompactSlots;
+constexpr int kBarEnd = 10000;
+
+core::WorkRecord& Work() { return engine::CurrentJob(); }
+int Trial() { return core::CurrentHistoryStep; }
+core::HistoryRecord* TrialRecord() {
+  const int t = Trial();
+  return t >= 0 && t < core::kHistorySteps ? &core::HistoryTable[t] : nullptr;
+}
+core::OutputRecord* OutputRecordOf() {
+  const int o = core::CurrentOutput;
+  return o >= 0 && o < core::kOutputCount ? &core::OutputTable[o] : nullptr;
+}
+int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
+int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
+bool English() { return core::CurrentLanguage != 5 && core::CurrentLanguage != 9; }
+
+void CopySpectra(const core::AngleSpectra& from, core::AngleSpectra& to) {
+  for (int g = 0; g < Geometries(); ++g)
+    for (int b = 0; b < Bands(); ++b) to[g][b] = from[g][b];
+}
+
+// One entry of a stored formula: a grouped position (0..14), a 15-slot entry or an additive.
+enum class EntryKind { kGrouped, kSlot, kAdditive };
+struct Entry {
+  EntryKind kind;
+  int position;
+  std::uint8_t colorant_class;
+  std::uint8_t layer;
+};
+struct EntryList {
+  Entry entry[25];
+  int count = 0;
+  void Add(EntryKind k, int p, int c, int l) {
+    entry[count++] = {k, p, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(l)};
+  }
+};
+
+constexpr int kGroupStart[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+
+bool IsSlotForm(int coat_type, const CompactPolicy& policy) {
+  if (!core::IsSlotCoatType(coat_type)) return false;
+  return policy.database_slot_codes || core::IsWorkSlotCoatType(coat_type);
+}
+
+// The layout's layer a slot of `layer` goes to: a single-layer grouped type holds every slot
+// in its whole grouped layer.
+const core::CoatLayer* GroupedLayer(int coat_type, int layer) {
+  const core::CoatLayout& row = core::CoatLayoutOf(coat_type);
+  if (row.form != core::CoatForm::kGrouped) return nullptr;
+  if (row.layers == 1) return layer == 0 ? &core::kWholeGroupedLayer : nullptr;
+  return &row.layer[layer];
+}
+
+// The stored entries in load order: the lower layer's groups and additives, then the upper
+// layer's; the slot form's 15 entries, then additives 1-5 and 6-10.
+EntryList EntriesOf(int coat_type, const CompactPolicy& policy) {
+  EntryList list;
+  if (IsSlotForm(coat_type, policy)) {
+    for (int i = 0; i < core::kSlotCount; ++i) list.Add(EntryKind::kSlot, i, 0, 0);
+    for (int k = 0; k < core::kExtraMaterials; ++k)
+      list.Add(EntryKind::kAdditive, k, core::kCompactAdditive, k < 5 ? 0 : 1);
+    return list;
+  }
+  for (int l = 0; l < 2; ++l) {
+    const core::CoatLayer* layer = GroupedLayer(coat_type, l);
+    if (layer == nullptr) continue;
+    for (int c = 0; c < 4; ++c)
+      for (int p = layer->kinds[c].from; p < layer->kinds[c].to; ++p)
+        list.Add(EntryKind::kGrouped, kGroupStart[c] + p, c, l);
+    for (int k = layer->additives.from; k < layer->additives.to; ++k)
+      list.Add(EntryKind::kAdditive, k, core::kCompactAdditive, l);
+  }
+  return list;
+}
+
+// The stored formula of a trial or an output, as the three forms the records share.
+struct RecordView {
+  core::GroupedFormula* grouped = nullptr;
+  core::SlotFormula* slots = nullptr;
+  std::int16_t* additive_ids = nullptr;
+  float* additive_percents = nullptr;
+  double* grouped_additions = nullptr;  // trials only
+  double* slot_additions = nullptr;
+  float* additive_additions = nullptr;
+};
+RecordView ViewOf(core::HistoryRecord& h) {
+  return {&h.Formula,
+          &h.Slots,
+          h.ExtraIds,
+          h.ExtraAmounts,
+          engine::GroupedAdditions(h),
+          engine::SlotAdditions(h),
+          engine::AdditiveAdditions(h)};
+}
+RecordView ViewOf(core::OutputRecord& o) { return {&o.Formula, &o.Slots, o.ExtraIds, o.ExtraAmounts}; }
+
+struct EntryValue {
+  int colorant = -1;
+  int colorant_class = 0, layer = 0;
+  double percent = 0.0, addition = 0.0;
+};
+EntryValue Read(const RecordView& r, const Entry& e) {
+  EntryValue v;
+  v.colorant_class = e.colorant_class;
+  v.layer = e.layer;
+  switch (e.kind) {
+    case EntryKind::kGrouped:
+      v.colorant = r.grouped->Ids[e.position];
+      v.percent = r.grouped->Amounts[e.position];
+      if (r.grouped_additions) v.addition = r.grouped_additions[e.position];
+      break;
+    case EntryKind::kSlot:
+      v.colorant = r.slots->Ids[e.position];
+      v.percent = r.slots->Amounts[e.position];
+      v.colorant_class = r.slots->Classes[e.position];
+      v.layer = r.slots->Layers[e.position];
+      if (r.slot_additions) v.addition = r.slot_additions[e.position];
+      break;
+    case EntryKind::kAdditive:
+      v.colorant = r.additive_ids[e.position];
+      v.percent = r.additive_percents[e.position];
+      if (r.additive_additions) v.addition = r.additive_additions[e.position];
+      break;
+  }
+  return v;
+}
+void Clear(const RecordView& r, const Entry& e) {
+  switch (e.kind) {
+    case EntryKind::kGrouped:
+      r.grouped->Ids[e.position] = -1;
+      r.grouped->Amounts[e.position] = 0.0;
+      if (r.grouped_additions) r.grouped_additions[e.position] = 0.0;
+      break;
+    case EntryKind::kSlot:
+      r.slots->Ids[e.position] = -1;
+      r.slots->Amounts[e.position] = 0.0;
+      r.slots->Layers[e.position] = r.slots->Classes[e.position] = 0;
+      if (r.slot_additions) r.slot_additions[e.position] = 0.0;
+      break;
+    case EntryKind::kAdditive:
+      r.additive_ids[e.position] = -1;
+      r.additive_percents[e.position] = 0.0f;
+      if (r.additive_additions) r.additive_additions[e.position] = 0.0f;
+      break;
+  }
+}
+void Write(const RecordView& r, const Entry& e, int colorant, int colorant_class, int layer, double percent,
+           double addition) {
+  switch (e.kind) {
+    case EntryKind::kGrouped:
+      r.grouped->Ids[e.position] = colorant;
+      r.grouped->Amounts[e.position] = percent;
+      if (r.grouped_additions) r.grouped_additions[e.position] = addition;
+      break;
+    case EntryKind::kSlot:
+      r.slots->Ids[e.position] = static_cast<std::int16_t>(colorant);
+      r.slots->Amounts[e.position] = percent;
+      r.slots->Layers[e.position] = static_cast<std::uint8_t>(layer);
+      r.slots->Classes[e.position] = static_cast<std::uint8_t>(colorant_class);
+      if (r.slot_additions) r.slot_additions[e.position] = addition;
+      break;
+    case EntryKind::kAdditive:
+      r.additive_ids[e.position] = static_cast<std::int16_t>(colorant);
+      r.additive_percents[e.position] = static_cast<float>(percent);
+      if (r.additive_additions) r.additive_additions[e.position] = static_cast<float>(addition);
+      break;
+  }
+}
+
+// The entry a slot of (class, layer) takes next when the formula is written back: the first
+// free entry of its group within the layer's range, -1 when the group is full or missing.
+int NextEntry(const EntryList& list, const bool (&taken)[25], int colorant_class, int layer, bool slot_form) {
+  for (int i = 0; i < list.count; ++i) {
+    const Entry& e = list.entry[i];
+    if (taken[i]) continue;
+    if (colorant_class < 4) {
+      if (slot_form ? e.kind != EntryKind::kSlot : e.kind != EntryKind::kGrouped || e.colorant_class != colorant_class)
+        continue;
+      if (!slot_form && e.layer != layer) continue;
+    } else if (e.kind != EntryKind::kAdditive || e.layer != layer) {
+      continue;
+    }
+    return i;
+  }
+  return -1;
+}
+
+// The slot's layer for the record mapping: a single-layer coat keeps everything in layer 0.
+int MappedLayer(int coat_type, int layer) { return core::CoatLayoutOf(coat_type).layers == 1 ? 0 : layer; }
+
+// Limits per layer and class (absorption, metallic, pearl, flop control, additive); -1 none.
+struct Limits {
+  int per_class[2][5];
+  int slot_total = -1;  // classes 0-3 of both layers together
+};
+Limits LimitsOf(int coat_type, const CompactPolicy& policy) {
+  Limits l{};
+  for (auto& layer : l.per_class) std::fill(std::begin(layer), std::end(layer), -1);
+  const core::CoatLayout& row = core::CoatLayoutOf(coat_type);
+  if (row.form == core::CoatForm::kGrouped) {
+    for (int layer = 0; layer < row.layers; ++layer) {
+      for (int c = 0; c < 4; ++c) l.per_class[layer][c] = row.layer[layer].kinds[c].to - row.layer[layer].kinds[c].from;
+      l.per_class[layer][4] = row.layer[layer].additives.to - row.layer[layer].additives.from;
+    }
+  } else if (IsSlotForm(coat_type, policy)) {
+    l.per_class[0][4] = l.per_class[1][4] = 5;
+    l.slot_total = core::kSlotCount;
+  }
+  return l;
+}
+
+const char* ColorantNameOf(int colorant_class, int colorant) {
+  if (colorant < 0 || colorant >= core::kColorantSlots) return "";
+  const int category = colorant_class == core::kCompactAdditive ? 3 : colorant_class;
+  if (category < 0 || category > 3) return "";
+  return core::ColorantName[category][colorant];
+}
+
+bool IsAdditiveColorant(int number) {
+  if (number < 0 || number >= core::kColorantSlots) return false;
+  const int type = core::ColorantType[core::kFlopControl][number];
+  return type == 3 || type == 5;
+}
+
+double Parse(const std::string& text) {
+  const std::string buffer = text.substr(0, 63);
+  const double v = std::atof(buffer.c_str());
+  return std::isfinite(v) ? v : 0.0;
+}
+
+// A layer without any amount gives its slots 0 %.
+double Ratio(double amount, double total) { return total != 0.0 ? amount * 100.0 / total : 0.0; }
+
+// The first layer alone or the second layer alone of a layered grouped formula.
+core::GroupedFormula LayerPart(const core::GroupedFormula& f, int coat_type, int layer) {
+  core::GroupedFormula part = f;
+  for (int i = 0; i < core::kGroupedSlots; ++i)
+    if (core::GroupedSlotLayer(coat_type, i) != layer) part.Amounts[i] = 0.0;
+  return part;
+}
+
+void DefaultPredict(core::CompactSimulationTables& t, int coat_type, const CompactPolicy& policy, int mode) {
+  if (mode == 1) {
+    CopySpectra(t.FormulaEditSpectra[0], t.SimSpectra);
+    CopySpectra(t.FormulaEditSpectra[1], t.SimSpectraOverWhite);
+    CopySpectra(t.FormulaEditSpectra[2], t.SimSpectraOverBlack);
+    if (policy.weighing) {
+      core::TextureValues* out[3] = {&t.SimTexture, &t.SimTextureWhite, &t.SimTextureBlack};
+      for (int k = 0; k < 3; ++k)
+        for (int v = 0; v < 10; ++v) (*out[k])[v] = static_cast<float>(t.FormulaEditTexture[k][v]);
+    }
+    return;
+  }
+  core::WorkRecord& work = Work();
+  const core::AngleSpectra& substrate = work.SubstrateSpectra;
+  const core::AngleSpectra* backings[3] = {&substrate, &core::StdSubstrateSpectraW, &core::StdSubstrateSpectraB};
+  core::AngleSpectra* outputs[3] = {&t.SimSpectra, &t.SimSpectraOverWhite, &t.SimSpectraOverBlack};
+  const bool image_values = work.ImageStats.Rows[0][0][0] != 0.0f;
+  engine::ImageBandValues bands{};
+  auto keep_bands = [&] {
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 7; ++b) t.SimImageValues[a][b] = bands[a][b];
+  };
+  const engine::GroupedFormula all = engine::GroupsOf(t.SimGrouped);
+  if (core::IsGroupedCoatType(coat_type)) {
+    if (core::IsThreeCoat(coat_type)) {
+      const core::GroupedFormula top = LayerPart(t.SimGrouped, coat_type, 1),
+                                 base = LayerPart(t.SimGrouped, coat_type, 0);
+      engine::SimulateThreeCoatReflectance(all, t.SimSpectra, substrate, 0);
+      engine::SimulateThreeCoatReflectance(engine::GroupsOf(top), t.SimSpectraOverWhite, core::StdSubstrateSpectraW, 1);
+      engine::SimulateThreeCoatReflectance(engine::GroupsOf(top), t.SimSpectraOverBlack, core::StdSubstrateSpectraB, 1);
+      engine::SimulateThreeCoatReflectance(engine::GroupsOf(base), t.SimBaseSpectra, substrate, 2);
+      if (image_values && !policy.weighing) {
+        engine::PredictImageBands(engine::GroupsOf(top), bands, t.SimBaseSpectra[2].data());
+        keep_bands();
+      }
+    } else if (core::IsCandy(coat_type)) {
+      for (int k = 0; k < 3; ++k) engine::SimulateCandyReflectance(all, *outputs[k], *backings[k]);
+      const core::GroupedFormula base = LayerPart(t.SimGrouped, coat_type, 0);
+      engine::SimulateCandyReflectance(engine::GroupsOf(base), t.SimBaseSpectra, substrate);
+      if (image_values && !policy.weighing) {
+        engine::PredictImageBands(engine::GroupsOf(base), bands, t.SimBaseSpectra[2].data());
+        keep_bands();
+      }
+    } else {
+      for (int k = 0; k < 3; ++k) engine::SimulateReflectanceByCoatType(all, *outputs[k], *backings[k], coat_type);
+      if (image_values && !policy.weighing) {
+        engine::PredictImageBands(all, bands, substrate[2].data());
+        keep_bands();
+      }
+    }
+  } else if (IsSlotForm(coat_type, policy)) {
+    const core::SlotFormula& s = t.SimSlotFormula;
+    const bool three = core::IsThreeCoatSlotType(coat_type);
+    double upper_only[core::kSlotCount];
+    bool has_upper = false;
+    for (int i = 0; i < core::kSlotCount; ++i) {
+      has_upper = has_upper || (s.Ids[i] != -1 && s.Layers[i] != 0);
+      upper_only[i] = s.Layers[i] != 0 ? s.Amounts[i] : 0.0;
+    }
+    for (int k = 0; k < 3; ++k) {
+      // Over the panels the edition shows the upper layer alone when there is one.
+      const double* amounts = k > 0 && policy.weighing && has_upper ? upper_only : s.Amounts;
+      if (three)
+        engine::SimulateSlotsReflectanceThreeCoat(s.Ids, amounts, s.Layers, s.Classes, *outputs[k], *backings[k]);
+      else
+        engine::SimulateSlotsReflectance(s.Ids, amounts, s.Layers, s.Classes, *outputs[k], *backings[k]);
+    }
+    if (image_values && !policy.weighing) {
+      engine::PredictImageBandsSlots(s.Ids, s.Amounts, s.Layers, s.Classes, bands, substrate[2].data());
+      keep_bands();
+    }
+  } else {
+    return;
+  }
+  const bool texture = policy.weighing ? core::TextureKind == 3 : core::CurrentInstrumentModel == 12;
+  if (!texture) return;
+  core::TextureValues* out[3] = {&t.SimTexture, &t.SimTextureWhite, &t.SimTextureBlack};
+  for (int k = 0; k < 3; ++k) {
+    if (core::IsGroupedCoatType(coat_type))
+      engine::PredictTexture(all, *out[k], (*backings[k])[2].data());
+    else
+      engine::PredictTextureSlots(t.SimSlotFormula.Ids, t.SimSlotFormula.Amounts, t.SimSlotFormula.Layers,
+                                  t.SimSlotFormula.Classes, *out[k], (*backings[k])[2].data());
+  }
+}
+
+void Tell(const char* text, unsigned style = prompt::MB_OK) { prompt::MessageBox(text, "", style); }
+
+// The edition's refusals have English and Japanese texts; other languages refuse silently.
+void TellEdition(const char* english, const char* japanese) {
+  if (core::CurrentLanguage == 0) Tell(english, prompt::MB_OK | prompt::MB_ICONERROR);
+  if (core::CurrentLanguage == 5) Tell(japanese, prompt::MB_OK | prompt::MB_ICONERROR);
+}
+
+}  // namespace
+
+double DifferenceScale(double d) {
+  static constexpr double kSteps[] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40, 50, 80, 100, 150, 200};
+  for (int j = 0; j + 1 < 19; ++j)
+    if (kSteps[j] < d && d <= kSteps[j + 1]) return kSteps[j + 1];
+  return kSteps[18];
+}
+
+double EditionSparkleScale(double d) {
+  static constexpr double kSteps[] = {0, 5, 8, 10, 12, 15, 20, 25, 30, 40, 50, 80};
+  for (int j = 0; j + 1 < 12; ++j)
+    if (kSteps[j] < d && d <= kSteps[j + 1]) return kSteps[j + 1];
+  return kSteps[11];
+}
+
+CompactSimulationCore::CompactSimulationCore(const CompactPolicy& policy, core::CompactSimulationTables& tables)
+    : t_(tables), policy_(policy), predict_(DefaultPredict), start_worker_([] { return calc::StartCorrection(); }) {}
+
+bool CompactSimulationCore::TwoLayers(bool for_store) const {
+  const int c = coat_type_;
+  if (core::IsMultiLayer(c)) {
+    int kinds[2] = {};
+    const int r = Trial() >= 0 ? core::CountSlotsByClass(core::kSlotSourceHistory, Trial(), kinds)
+                               : core::CountSlotsByClass(core::kSlotSourceOutput, core::CurrentOutput, kinds);
+    return !(r == 0 || r == 1);
+  }
+  if (policy_.weighing && !for_store) return !core::IsSingleLayerGrouped(c);
+  return core::CoatLayoutOf(c).layers == 2 && (policy_.weighing ? c <= 109 : true);
+}
+
+std::string CompactSimulationCore::Format(double v) const {
+  const char* format = "%7.1f";
+  if (policy_.weighing) {
+    format = core::EditionCode == 12 ? "%7.2f" : "%7.1f";
+  } else {
+    const int d = core::CurrentWeightDecimals;
+    format = d == 1 ? "%7.2f" : d == 2 ? "%7.3f" : "%7.1f";
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, format, v);
+  return text;
+}
+
+std::string CompactSimulationCore::CompareFormat(double v) const {
+  if (!policy_.weighing) return Format(v);
+  char text[64];
+  std::snprintf(text, sizeof text, core::EditionCode == 0 ? "%7.1f" : "%7.2f", v);
+  return text;
+}
+
+std::string CompactSimulationCore::AmountText(int slot) const {
+  return Format(Filled(slot) ? t_.SlotAmount[slot] : 0.0);
+}
+
+int CompactSimulationCore::BarPosition(int slot) const {
+  if (!Filled(slot)) return 0;
+  const double scale = t_.LayerFullScale[LayerOf(slot)];
+  if (!(scale != 0.0)) return 0;
+  const double p = t_.SlotAmount[slot] / scale * kBarEnd;
+  if (!std::isfinite(p) || p <= 0.0) return 0;
+  return p >= kBarEnd ? kBarEnd : static_cast<int>(p);
+}
+
+void CompactSimulationCore::SetBar(int slot, double amount, double scale) {
+  const double p = scale != 0.0 ? amount / scale * kBarEnd : 0.0;
+  bars_[slot] = !std::isfinite(p) || p <= 0.0 ? 0 : p >= kBarEnd ? kBarEnd : static_cast<int>(p);
+}
+
+void CompactSimulationCore::RefreshBars() {
+  for (int i = 0; i < kSlots; ++i) {
+    if (!Filled(i)) t_.SlotAmount[i] = 0.0;
+    bars_[i] = BarPosition(i);
+  }
+}
+
+CompactOpen CompactSimulationCore::Open() {
+  core::WorkRecord& work = Work();
+  core::HistoryRecord* trial = TrialRecord();
+  core::OutputRecord* output = trial ? nullptr : OutputRecordOf();
+  coat_type_ = work.CoatType;
+  if (output != nullptr && database::OutputCoatType(*output) != -1) coat_type_ = database::OutputCoatType(*output);
+
+  const core::CompactSimulationTables kept = t_;
+  t_ = core::CompactSimulationTables{};
+  // What the caller hands in and the view words outlive the reset.
+  std::copy(std::begin(kept.FormulaEditSpectra), std::end(kept.FormulaEditSpectra), std::begin(t_.FormulaEditSpectra));
+  std::memcpy(t_.FormulaEditTexture, kept.FormulaEditTexture, sizeof t_.FormulaEditTexture);
+  t_.SimAmountMode = kept.SimAmountMode;
+  t_.ImageViewMode = kept.ImageViewMode;
+  std::copy(std::begin(kept.SimRecordTexture), std::end(kept.SimRecordTexture), std::begin(t_.SimRecordTexture));
+  std::fill(std::begin(t_.SlotColorant), std::end(t_.SlotColorant), -1);
+  std::fill(std::begin(t_.PrevColorant), std::end(t_.PrevColorant), -1);
+  std::fill(std::begin(t_.PrevMatch), std::end(t_.PrevMatch), -1);
+  if (policy_.weighing) {
+    std::fill(std::begin(t_.SlotClass), std::end(t_.SlotClass), core::kCompactNoClass);
+    std::fill(std::begin(t_.PrevClass), std::end(t_.PrevClass), core::kCompactNoClass);
+  }
+  std::fill(std::begin(t_.SimGrouped.Ids), std::end(t_.SimGrouped.Ids), -1);
+  std::fill(std::begin(t_.SimSlotFormula.Ids), std::end(t_.SimSlotFormula.Ids), -1);
+  t_.DiffGraphKind = 0;
+  if (trial == nullptr && output == nullptr) return CompactOpen::kOpened;
+
+  const RecordView record = trial ? ViewOf(*trial) : ViewOf(*output);
+  const EntryList entries = EntriesOf(coat_type_, policy_);
+  int filled = 0;
+  for (int i = 0; i < entries.count; ++i) filled += Read(record, entries.entry[i]).colorant != -1 ? 1 : 0;
+  if (filled > kSlots) {
+    Tell(English() ? "The formula has more colorants than this dialog can edit." : "", prompt::MB_OK);
+    return CompactOpen::kTooManyEntries;
+  }
+
+  // Full scales: the batch totals of the trial (a 0 replaced by the total after adding) or
+  // of the work; the edition opens on the totals after adding and a 1000 g default.
+  const bool two = TwoLayers(false);
+  const int t = Trial();
+  if (trial != nullptr) {
+    double single = engine::WeightBeforeAdding(*trial), base = engine::BaseWeightBeforeAdding(*trial);
+    if (policy_.weighing || single == 0.0) single = engine::FinalWeight(*trial);
+    if (policy_.weighing || base == 0.0) base = engine::BaseFinalWeight(*trial);
+    t_.LayerFullScale[0] = two ? base : single;
+    t_.LayerFullScale[1] = two ? single : 0.0;
+    if (policy_.weighing && t >= 1) {
+      core::HistoryRecord& prev = core::HistoryTable[t - 1];
+      if (two) {
+        t_.PrevBatchTotal[0] = engine::BaseFinalWeight(prev);
+        t_.PrevBatchTotal[1] = engine::FinalWeight(prev);
+      } else if (t_.SimAmountMode == core::kAmountAppend) {
+        t_.PrevBatchTotal[0] = engine::FinalWeight(prev);
+      }
+    }
+  } else {
+    t_.LayerFullScale[0] = two ? engine::BaseBatchSize(work) : engine::BatchSize(work);
+    t_.LayerFullScale[1] = two ? engine::BatchSize(work) : 0.0;
+  }
+  if (policy_.weighing) {
+    if (t_.SimAmountMode == core::kAmountThousand) t_.LayerFullScale[0] = t_.LayerFullScale[1] = 1000.0;
+    for (double& f : t_.LayerFullScale)
+      if (f == 0.0) f = 1000.0;
+  } else if (two) {
+    if (t_.LayerFullScale[0] == 0.0) t_.LayerFullScale[0] = t_.LayerFullScale[1];
+    if (t_.LayerFullScale[1] == 0.0) t_.LayerFullScale[1] = t_.LayerFullScale[0];
+  }
+
+  const bool append = policy_.weighing && trial != nullptr && t_.SimAmountMode == core::kAmountAppend;
+  const RecordView previous = policy_.weighing && t >= 1 ? ViewOf(core::HistoryTable[t - 1]) : RecordView{};
+  // The previous step's entry at the same group position, with its grams in that batch.
+  auto keep_previous = [this](int n, const EntryValue& p) {
+    if (p.colorant == -1) return;
+    const int prev_layer = p.layer != 0 ? 1 : 0;
+    t_.PrevColorant[n] = static_cast<std::int16_t>(p.colorant);
+    t_.PrevClass[n] = static_cast<std::uint8_t>(p.colorant_class);
+    t_.PrevLayer[n] = static_cast<std::uint8_t>(prev_layer);
+    t_.PrevPercent[n] = p.percent;
+    t_.PrevAmount[n] = t_.PrevBatchTotal[prev_layer] * p.percent / 100.0;
+  };
+  int n = 0;
+  for (int i = 0; i < entries.count && n < kSlots; ++i) {
+    const EntryValue v = Read(record, entries.entry[i]);
+    if (v.colorant == -1) continue;
+    const int layer = v.layer != 0 ? 1 : 0;
+    t_.SlotColorant[n] = static_cast<std::int16_t>(v.colorant);
+    t_.SlotClass[n] = static_cast<std::uint8_t>(v.colorant_class);
+    t_.SlotLayer[n] = static_cast<std::uint8_t>(layer);
+    t_.SlotPercent[n] = v.percent;
+    t_.SlotAmount[n] = append ? v.addition : t_.LayerFullScale[layer] * v.percent / 100.0;
+    if (policy_.weighing && t >= 1) {
+      t_.SlotAddition[n] = v.addition;
+      keep_previous(n, Read(previous, entries.entry[i]));
+    }
+    t_.SlotAmountAtOpen[n] = t_.SlotAmount[n];
+    ++n;
+  }
+  // A trial step's previous entries that the current formula no longer holds still belong to
+  // the batch: they stay in the previous-step table behind the loaded slots.
+  if (policy_.weighing && t >= 1) {
+    for (int i = 0; i < entries.count && n < kSlots; ++i) {
+      const EntryValue p = Read(previous, entries.entry[i]);
+      if (p.colorant == -1 || Read(record, entries.entry[i]).colorant != -1) continue;
+      keep_previous(n++, p);
+    }
+  }
+  for (int i = 0; i < kSlots; ++i) {
+    if (!Filled(i)) continue;
+    bool counts = true;
+    if (append) {
+      counts = false;
+      for (int j = 0; j < kSlots; ++j)
+        counts = counts || (t_.PrevColorant[j] == t_.SlotColorant[i] && t_.PrevClass[j] == t_.SlotClass[i] &&
+                            t_.PrevLayer[j] == LayerOf(i));
+    }
+    if (counts) t_.LayerTotal[LayerOf(i)] += t_.SlotAmount[i];
+  }
+  ArrangeSlots();
+
+  const bool substrate = work.SubstrateSpectra[0][0] != 0.0;
+  CopySpectra(substrate ? work.SubstrateSpectra : core::StdSubstrateSpectraW, t_.SimBaseSpectra);
+  RecomputePrediction();
+  t_.FullRedraw = 1;
+  t_.SimRecordTexture[0] = trial ? trial->ImageValues[0] : output->ImageValues[0];
+  return CompactOpen::kOpened;
+}
+
+void CompactSimulationCore::ArrangeSlots() {
+  int lists[2][kSlots], sizes[2] = {0, 0}, empty[kSlots], empties = 0;
+  for (int i = 0; i < kSlots; ++i) {
+    if (!Filled(i))
+      empty[empties++] = i;
+    else
+      lists[LayerOf(i)][sizes[LayerOf(i)]++] = i;
+  }
+  int next_empty = 0;
+  auto order_list = [&](int(&list)[kSlots], int& size) {
+    if (size == 0 || (!policy_.weighing && size < 2)) return;
+    int buckets[5][kSlots], counts[5] = {};
+    for (int k = 0; k < size; ++k) {
+      const int c = t_.SlotClass[list[k]];
+      if (c <= 4) buckets[c][counts[c]++] = list[k];
+    }
+    if (policy_.sort_by_colorant) {
+      // Exchange sort by colorant number; equal numbers keep their order.
+      for (auto c = 0; c < 5; ++c)
+        for (int a = 0; a + 1 < counts[c]; ++a)
+          for (int b = 0; b + 1 < counts[c] - a; ++b)
+            if (t_.SlotColorant[buckets[c][b]] > t_.SlotColorant[buckets[c][b + 1]])
+              std::swap(buckets[c][b], buckets[c][b + 1]);
+    }
+    size = 0;
+    for (int c = 0; c < 4; ++c)
+      for (int k = 0; k < counts[c]; ++k) list[size++] = buckets[c][k];
+    if (size > 0 && counts[4] > 0 && next_empty < empties) list[size++] = empty[next_empty++];
+    for (int k = 0; k < counts[4]; ++k) list[size++] = buckets[4][k];
+  };
+  order_list(lists[0], sizes[0]);
+  const bool one_layer = core::IsSingleLayerGrouped(coat_type_);
+  if (!one_layer) order_list(lists[1], sizes[1]);
+
+  int order[kSlots], n = 0, lower_block = kSlots;
+  for (int k = 0; k < sizes[0]; ++k) order[n++] = lists[0][k];
+  if (one_layer) {
+    while (next_empty < empties) order[n++] = empty[next_empty++];
+  } else {
+    const int e = empties - next_empty;
+    const int h = e / 2 + (e % 2 == 1 && sizes[0] >= sizes[1] ? 1 : 0);
+    for (int k = 0; k < h; ++k) order[n++] = empty[next_empty++];
+    lower_block = n;
+    for (int k = 0; k < sizes[1]; ++k) order[n++] = lists[1][k];
+    while (next_empty < empties) order[n++] = empty[next_empty++];
+  }
+  if (n != kSlots) return;  // an order that does not cover every slot leaves the table as it was
+
+  const core::CompactSimulationTables old = t_;
+  for (int i = 0; i < kSlots; ++i) {
+    const int o = order[i];
+    t_.SlotColorant[i] = old.SlotColorant[o];
+    t_.SlotClass[i] = old.SlotClass[o];
+    t_.SlotPercent[i] = old.SlotPercent[o];
+    t_.SlotAmount[i] = old.SlotAmount[o];
+    t_.SlotAmountAtOpen[i] = old.SlotAmountAtOpen[o];
+    t_.SlotAddition[i] = old.SlotAddition[o];
+    t_.SlotLayer[i] = i < lower_block ? 0 : 1;
+  }
+  for (int i = 0; i < kSlots; ++i) {
+    t_.PrevMatch[i] = -1;
+    if (!Filled(i)) continue;
+    for (int j = 0; j < kSlots && t_.PrevMatch[i] == -1; ++j)
+      if (t_.PrevColorant[j] != -1 && t_.PrevColorant[j] == t_.SlotColorant[i] && t_.PrevClass[j] == t_.SlotClass[i] &&
+          t_.PrevLayer[j] == LayerOf(i))
+        t_.PrevMatch[i] = j;
+  }
+  RefreshBars();
+}
+
+void CompactSimulationCore::SumLayerTotals() {
+  t_.LayerTotal[0] = t_.LayerTotal[1] = 0.0;
+  for (int i = 0; i < kSlots; ++i)
+    if (Filled(i)) t_.LayerTotal[LayerOf(i)] += t_.SlotAmount[i];
+}
+
+void CompactSimulationCore::BuildEngineFormula() {
+  const bool append = policy_.weighing && t_.SimAmountMode == core::kAmountAppend;
+  for (int i = 0; i < kSlots; ++i) {
+    if (!Filled(i)) continue;
+    const int l = LayerOf(i);
+    if (!policy_.weighing) {
+      t_.SlotPercent[i] = Ratio(t_.SlotAmount[i], t_.LayerTotal[l]);
+    } else if (append) {
+      const int m = t_.PrevMatch[i];
+      t_.SlotPercent[i] =
+          Ratio(t_.SlotAmount[i] + (m >= 0 ? t_.PrevAmount[m] : 0.0), t_.PrevBatchTotal[l] + t_.LayerTotal[l]);
+    } else {
+      t_.SlotPercent[i] = Ratio(t_.SlotAmount[i], t_.LayerFullScale[l]);
+    }
+  }
+  std::fill(std::begin(t_.SimGrouped.Ids), std::end(t_.SimGrouped.Ids), -1);
+  std::fill(std::begin(t_.SimGrouped.Amounts), std::end(t_.SimGrouped.Amounts), 0.0);
+  t_.SimSlotFormula = core::SlotFormula{};
+  std::fill(std::begin(t_.SimSlotFormula.Ids), std::end(t_.SimSlotFormula.Ids), -1);
+  if (IsSlotForm(coat_type_, policy_)) {
+    int n = 0;
+    for (int i = 0; i < kSlots && n < core::kSlotCount; ++i) {
+      if (!Filled(i) || t_.SlotClass[i] > 3) continue;
+      t_.SimSlotFormula.Ids[n] = t_.SlotColorant[i];
+      t_.SimSlotFormula.Classes[n] = t_.SlotClass[i];
+      t_.SimSlotFormula.Layers[n] = static_cast<std::uint8_t>(LayerOf(i));
+      t_.SimSlotFormula.Amounts[n] = t_.SlotPercent[i];
+      ++n;
+    }
+    return;
+  }
+  if (!core::IsGroupedCoatType(coat_type_)) return;
+  const EntryList entries = EntriesOf(coat_type_, policy_);
+  bool taken[25] = {};
+  for (int i = 0; i < kSlots; ++i) {
+    if (!Filled(i) || t_.SlotClass[i] > 3) continue;
+    const int e = NextEntry(entries, taken, t_.SlotClass[i], MappedLayer(coat_type_, LayerOf(i)), false);
+    if (e < 0) continue;
+    taken[e] = true;
+    t_.SimGrouped.Ids[entries.entry[e].position] = t_.SlotColorant[i];
+    t_.SimGrouped.Amounts[entries.entry[e].position] = t_.SlotPercent[i];
+  }
+}
+
+void CompactSimulationCore::RecomputePrediction() {
+  BuildEngineFormula();
+  predict_(t_, coat_type_, policy_, core::SimulationEditMode);
+  t_.OverTwentyFlag = 0;
+  if (policy_.weighing && coat_type_ == 3 && Work().SolidCoatKind == 1) {
+    const core::GroupedFormula& f = t_.SimGrouped;
+    engine::SlotListSums sums{};
+    std::int32_t a[6], m[3], p[3], fl[3];
+    double av[6], mv[3], pv[3], fv[3];
+    for (int i = 0; i < 6; ++i) a[i] = f.Ids[i], av[i] = f.Amounts[i];
+    for (int i = 0; i < 3; ++i) {
+      m[i] = f.Ids[core::kMetallicSlot0 + i], mv[i] = f.Amounts[core::kMetallicSlot0 + i];
+      p[i] = f.Ids[core::kPearlSlot0 + i], pv[i] = f.Amounts[core::kPearlSlot0 + i];
+      fl[i] = f.Ids[core::kFlopSlot0 + i], fv[i] = f.Amounts[core::kFlopSlot0 + i];
+    }
+    engine::FormulaToSlotList(engine::kSlotListPercent, coat_type_, a, av, m, mv, p, pv, fl, fv, sums, {}, 0.0);
+    if (sums.shares[0][0][0] + sums.shares[0][3][0] > 20.0) t_.OverTwentyFlag = 1;
+  }
+}
+
+bool CompactSimulationCore::WithinBasePaintLimit() const {
+  const Limits limits = LimitsOf(coat_type_, policy_);
+  int counts[2][5] = {};
+  int slot_total = 0;
+  for (int i = 0; i < kSlots; ++i) {
+    if (!Filled(i) || t_.SlotClass[i] > 4) continue;
+    ++counts[LayerOf(i)][t_.SlotClass[i]];
+    if (t_.SlotClass[i] < 4) ++slot_total;
+  }
+  for (int l = 0; l < 2; ++l)
+    for (int c = 0; c < 5; ++c)
+      if (limits.per_class[l][c] >= 0 && counts[l][c] > limits.per_class[l][c]) return false;
+  return limits.slot_total < 0 || slot_total <= limits.slot_total;
+}
+
+bool CompactSimulationCore::CheckBasePaintLimit() const {
+  if (WithinBasePaintLimit()) return true;
+  const int language = core::CurrentLanguage;
+  const char* text = language == 5   ? "登録原色の数が規定を超えています"
+                     : language == 9 ? (policy_.weighing ? nullptr : "注冊原色的数量超寸規定")
+                                     : "Total Number of Base Paint is more than the prescribed.";
+  if (text != nullptr) Tell(text, prompt::MB_OK | prompt::MB_ICONERROR);
+  return false;
+}
+
+CompactEdit CompactSimulationCore::EnterAmount(int slot, const std::string& text) {
+  if (slot < 0 || slot >= kSlots || CorrectionRunning()) return CompactEdit::kNone;
+  if (!Filled(slot)) {
+    t_.SlotAmount[slot] = 0.0;
+    bars_[slot] = 0;
+    return CompactEdit::kNone;
+  }
+  const double value = std::max(Parse(text), 0.0);
+  if (CompareFormat(t_.SlotAmount[slot]) == CompareFormat(value)) return CompactEdit::kNone;
+  if (core::SimulationEditMode == 0 && !CheckBasePaintLimit()) return CompactEdit::kRefused;
+  t_.SlotAmount[slot] = value;
+  SetBar(slot, value, t_.LayerTotal[LayerOf(slot)]);
+  SumLayerTotals();
+  RecomputePrediction();
+  return CompactEdit::kChanged;
+}
+
+CompactEdit CompactSimulationCore::MoveBar(int slot, int position) {
+  if (slot < 0 || slot >= kSlots || CorrectionRunning()) return CompactEdit::kNone;
+  if (!Filled(slot)) {
+    bars_[slot] = 0;
+    return CompactEdit::kNone;
+  }
+  if (core::SimulationEditMode == 0 && !CheckBasePaintLimit()) return CompactEdit::kRefused;
+  const int p = std::clamp(position, 0, kBarEnd);
+  bars_[slot] = p;
+  t_.SlotAmount[slot] = p * t_.LayerFullScale[LayerOf(slot)] / kBarEnd;
+  SumLayerTotals();
+  RecomputePrediction();
+  return CompactEdit::kChanged;
+}
+
+CompactEdit CompactSimulationCore::Pick(int slot, int number, int category) {
+  if (slot < 0 || slot >= kSlots || CorrectionRunning()) return CompactEdit::kNone;
+  if (number < 0 || number >= core::kColorantSlots || category < 0 || category > 3) return CompactEdit::kNone;
+  const bool named = core::ColorantName[category][number][0] != '\0';
+  if (policy_.weighing) {
+    if (!named) {
+      TellEdition("Your selected number is not usable.", "登録されていない原色が選択されました。");
+      return CompactEdit::kRefused;
+    }
+    if (Filled(slot) && t_.SlotClass[slot] != category) {
+      TellEdition("Can not change different category.", "異なる種別の原色への変更はできません。");
+      return CompactEdit::kRefused;
+    }
+    int pairs = 0;
+    for (int i = 0; i < kSlots; ++i) {
+      const bool here = i == slot;
+      if (!here && !Filled(i)) continue;
+      ++pairs;
+      const int colorant = here ? number : t_.SlotColorant[i];
+      const int colorant_class = here ? category : t_.SlotClass[i];
+      for (int j = i + 1; j < kSlots; ++j) {
+        const bool there = j == slot;
+        if ((!there && !Filled(j)) || LayerOf(i) != LayerOf(j)) continue;
+        if ((there ? number : t_.SlotColorant[j]) == colorant &&
+            (there ? category : t_.SlotClass[j]) == colorant_class) {
+          TellEdition("Your selected number is already used.", "選択した原色は既に使われています。");
+          return CompactEdit::kRefused;
+        }
+      }
+    }
+    if (pairs > 15) {
+      TellEdition("Total selected number is more than 15.", "合計選択数が許容値15を超えています。");
+      return CompactEdit::kRefused;
+    }
+  }
+  const std::int16_t old_colorant = t_.SlotColorant[slot];
+  const std::uint8_t old_class = t_.SlotClass[slot];
+  t_.SlotColorant[slot] = static_cast<std::int16_t>(named ? number : -1);
+  t_.SlotClass[slot] = static_cast<std::uint8_t>(category == 3 && IsAdditiveColorant(number) ? 4 : category);
+  if (core::SimulationEditMode == 0 && !CheckBasePaintLimit()) {
+    t_.SlotColorant[slot] = old_colorant;
+    t_.SlotClass[slot] = old_class;
+    return CompactEdit::kRefused;
+  }
+  if (!Filled(slot)) t_.SlotAmount[slot] = 0.0;
+  RecomputePrediction();
+  return CompactEdit::kChanged;
+}
+
+CompactEdit CompactSimulationCore::Delete(int slot) {
+  if (slot < 0 || slot >= kSlots || !Filled(slot) || CorrectionRunning()) return CompactEdit::kNone;
+  const char* name = ColorantNameOf(t_.SlotClass[slot], t_.SlotColorant[slot]);
+  const int language = core::CurrentLanguage;
+  const char* format = language == 5                        ? "%sを削除しますか？"
+                       : language == 9 && !policy_.weighing ? "%s 要冊除？"
+                                                            : "Do you want to delete %s?";
+  char question[160];
+  std::snprintf(question, sizeof question, format, name);
+  if (prompt::MessageBox(question, "", prompt::MB_YESNO) != prompt::IDYES) return CompactEdit::kNone;
+  t_.SlotColorant[slot] = -1;
+  t_.SlotAmount[slot] = 0.0;
+  t_.SlotClass[slot] = core::kCompactNoClass;
+  bars_[slot] = 0;
+  ArrangeSlots();
+  RecomputePrediction();
+  return CompactEdit::kChanged;
+}
+
+CompactEdit CompactSimulationCore::ToggleMode() {
+  if (CorrectionRunning()) return CompactEdit::kNone;
+  core::SimulationEditMode = core::SimulationEditMode == 0 ? 1 : 0;
+  RecomputePrediction();
+  return CompactEdit::kChanged;
+}
+
+bool CompactSimulationCore::ComputeAddOnlyAdditions() {
+  // Both formulas as 15 entries of classes 0-3 and ten additives (1-5 lower, 6-10 upper).
+  struct Lists {
+    std::int16_t ids[15], additive_ids[10];
+    std::uint8_t layers[15], classes[15];
+    double percents[15];
+    float additive_percents[10];
+    int index[15], additive_index[10];
+  };
+  auto build = [&](const std::int16_t* colorant, const std::uint8_t* cls, const std::uint8_t* layer,
+                   const double* percent, bool current, Lists& l) {
+    std::fill(std::begin(l.ids), std::end(l.ids), -1);
+    std::fill(std::begin(l.additive_ids), std::end(l.additive_ids), -1);
+    std::fill(std::begin(l.layers), std::end(l.layers), 0);
+    std::fill(std::begin(l.classes), std::end(l.classes), 0);
+    std::fill(std::begin(l.percents), std::end(l.percents), 0.0);
+    std::fill(std::begin(l.additive_percents), std::end(l.additive_percents), 0.0f);
+    std::fill(std::begin(l.index), std::end(l.index), -1);
+    std::fill(std::begin(l.additive_index), std::end(l.additive_index), -1);
+    int n = 0, a[2] = {0, 5};
+    for (int i = 0; i < kSlots; ++i) {
+      if (colorant[i] == -1) continue;
+      const int lay = current ? LayerOf(i) : (layer[i] != 0 ? 1 : 0);
+      if (cls[i] < 4 && n < 15) {
+        l.ids[n] = colorant[i], l.layers[n] = static_cast<std::uint8_t>(lay), l.classes[n] = cls[i];
+        l.percents[n] = percent[i], l.index[n] = i;
+        ++n;
+      } else if (cls[i] == 4 && a[lay] < 5 * (lay + 1)) {
+        l.additive_ids[a[lay]] = colorant[i], l.additive_percents[a[lay]] = static_cast<float>(percent[i]);
+        l.additive_index[a[lay]] = i;
+        ++a[lay];
+      }
+    }
+  };
+  // A colorant of the previous batch that the new formula drops would have to come out of
+  // the can: the additions cannot describe it.
+  for (int j = 0; j < kSlots; ++j) {
+    if (t_.PrevColorant[j] == -1 || t_.PrevPercent[j] == 0.0) continue;
+    bool kept = false;
+    for (int i = 0; i < kSlots && !kept; ++i)
+      kept = Filled(i) && t_.SlotColorant[i] == t_.PrevColorant[j] && t_.SlotClass[i] == t_.PrevClass[j] &&
+             LayerOf(i) == t_.PrevLayer[j];
+    if (!kept) return false;
+  }
+  Lists old_lists{}, new_lists{};
+  build(t_.PrevColorant, t_.PrevClass, t_.PrevLayer, t_.PrevPercent, false, old_lists);
+  build(t_.SlotColorant, t_.SlotClass, t_.SlotLayer, t_.SlotPercent, true, new_lists);
+  double slot_additions[15] = {}, additive_additions[10] = {}, weight0 = 0.0, weight1 = 0.0;
+  const int r = engine::ComputeSplitLayerAdditions(
+      TwoLayers(true) ? 1 : 0, old_lists.ids, old_lists.layers, old_lists.classes, old_lists.percents,
+      old_lists.additive_ids, old_lists.additive_percents, t_.PrevBatchTotal[0], t_.PrevBatchTotal[1], new_lists.ids,
+      new_lists.layers, new_lists.classes, new_lists.percents, new_lists.additive_ids, new_lists.additive_percents,
+      slot_additions, additive_additions, weight0, weight1);
+  if (r != 0) return false;
+  for (int k = 0; k < 15; ++k)
+    if (new_lists.index[k] >= 0) t_.SlotAddition[new_lists.index[k]] = slot_additions[k];
+  for (int k = 0; k < 10; ++k)
+    if (new_lists.additive_index[k] >= 0) t_.SlotAddition[new_lists.additive_index[k]] = additive_additions[k];
+  return true;
+}
+
+CompactStore CompactSimulationCore::Store() {
+  if (CorrectionRunning()) return CompactStore::kRefused;
+  core::WorkRecord& work = Work();
+  core::HistoryRecord* trial = TrialRecord();
+  core::OutputRecord* output = trial ? nullptr : OutputRecordOf();
+  if (trial == nullptr && output == nullptr) return CompactStore::kRefused;
+  const bool simulation = core::SimulationEditMode == 0;
+  const bool append = policy_.weighing && t_.SimAmountMode == core::kAmountAppend;
+
+  // Every check runs before anything is written, so a refusal leaves the record whole.
+  if (!simulation && !CheckBasePaintLimit()) return CompactStore::kRefused;
+  if (policy_.weighing && simulation && coat_type_ == 3 && work.SolidCoatKind == 1 && t_.OverTwentyFlag == 1) {
+    TellEdition("Primary colors other than CL exceed 20%", "CL原色以外の原色が20％を超えています");
+    return CompactStore::kRefused;
+  }
+  double totals[2] = {0.0, 0.0};
+  for (int i = 0; i < kSlots; ++i) {
+    if (!Filled(i)) continue;
+    const int m = append ? t_.PrevMatch[i] : -1;
+    totals[LayerOf(i)] += t_.SlotAmount[i] + (m >= 0 ? t_.PrevAmount[m] : 0.0);
+  }
+  const core::CompactSimulationTables before = t_;
+  t_.LayerTotal[0] = totals[0];
+  t_.LayerTotal[1] = totals[1];
+  for (int i = 0; i < kSlots; ++i) {
+    if (!Filled(i)) continue;
+    const int m = append ? t_.PrevMatch[i] : -1;
+    t_.SlotPercent[i] = Ratio(t_.SlotAmount[i] + (m >= 0 ? t_.PrevAmount[m] : 0.0), totals[LayerOf(i)]);
+  }
+  if (policy_.weighing && trial != nullptr && core::CurrentCorrectionMix == 1 && !ComputeAddOnlyAdditions()) {
+    t_ = before;
+    TellEdition("Invalidate Formulation. (0g) ", "追加調色で無効な処方があります。(0g)");
+    return CompactStore::kRefused;
+  }
+
+  if (simulation) {
+    CopySpectra(t_.SimSpectra, trial ? trial->TrialSpectra : output->PredictedSpectra);
+    if (policy_.weighing && (core::TextureKind == 2 || core::TextureKind == 3)) {
+      float* texture = trial ? trial->TextureValues : output->TextureValues;
+      std::copy(t_.SimTexture.begin(), t_.SimTexture.end(), texture);
+    }
+  }
+  const bool two = TwoLayers(true);
+  if (!(policy_.weighing && t_.SimAmountMode == core::kAmountThousand)) {
+    if (trial == nullptr) {
+      (two ? engine::BaseBatchSize(work) : engine::BatchSize(work)) = totals[0];
+      if (two) engine::BatchSize(work) = totals[1];
+    } else {
+      (two ? engine::BaseFinalWeight(*trial) : engine::FinalWeight(*trial)) = totals[0];
+      if (two) engine::FinalWeight(*trial) = totals[1];
+    }
+  }
+
+  const RecordView record = trial ? ViewOf(*trial) : ViewOf(*output);
+  const EntryList entries = EntriesOf(coat_type_, policy_);
+  for (int i = 0; i < entries.count; ++i) Clear(record, entries.entry[i]);
+  const bool slot_form = IsSlotForm(coat_type_, policy_);
+  bool taken[25] = {};
+  for (int i = 0; i < kSlots; ++i) {
+    if (!Filled(i) || t_.SlotClass[i] > 4) continue;
+    const int layer = MappedLayer(coat_type_, LayerOf(i));
+    const int e = NextEntry(entries, taken, t_.SlotClass[i], layer, slot_form);
+    if (e < 0) continue;
+    taken[e] = true;
+    const double addition = append ? t_.SlotAmount[i] : t_.SlotAddition[i];
+    Write(record, entries.entry[e], t_.SlotColorant[i], t_.SlotClass[i], LayerOf(i), t_.SlotPercent[i], addition);
+  }
+  return CompactStore::kStored;
+}
+
+bool CompactSimulationCore::ClearTrialData() {
+  core::HistoryRecord* trial = TrialRecord();
+  if (trial == nullptr) {
+    TellEdition("This is not histry actual data. Operation Invalidate.", "実績データではないので、操作が無効です。");
+    return false;
+  }
+  const int language = core::CurrentLanguage;
+  if (language == 0 || language == 5) {
+    const char* question = language == 5 ? "データを消去しますか？" : "Are you sure？";
+    if (prompt::MessageBox(question, "", prompt::MB_YESNO) != prompt::IDYES) return false;
+  }
+  core::HistoryRecord& h = *trial;
+  std::fill(std::begin(h.Formula.Ids), std::end(h.Formula.Ids), -1);
+  std::fill(std::begin(h.Formula.Amounts), std::end(h.Formula.Amounts), 0.0);
+  std::fill(std::begin(h.SecondAmounts), std::end(h.SecondAmounts), 0.0);
+  h.Slots = core::SlotFormula{};
+  std::fill(std::begin(h.Slots.Ids), std::end(h.Slots.Ids), -1);
+  std::fill(std::begin(h.SecondSlotAmounts), std::end(h.SecondSlotAmounts), 0.0);
+  std::fill(std::begin(h.ExtraIds), std::end(h.ExtraIds), -1);
+  std::fill(std::begin(h.ExtraAmounts), std::end(h.ExtraAmounts), 0.0f);
+  std::fill(std::begin(h.ExtraValues), std::end(h.ExtraValues), 0.0f);
+  std::fill(std::begin(h.StepDoubles), std::end(h.StepDoubles), 0.0);
+  std::fill(std::begin(h.SideDoubles), std::end(h.SideDoubles), 0.0);
+  h.TrialKind = 0;
+  h.StepValue = -1;
+  h.TrialSpectra = core::AngleSpectra{};
+  h.ImageStats = core::ImageStatFields{};
+  std::memset(h.ColourValues, 0, sizeof h.ColourValues);
+  const int work = core::CurrentWork;
+  std::fill(std::begin(core::FixFlags(Work())), std::end(core::FixFlags(Work())),
+            0);  // the Re-Input's per-colorant marks
+  core::AccessHistoryData(work, Trial(), core::kHistoryWrite);
+  core::AccessTargetData(work, core::kTargetWrite);
+  core::CurrentHistoryStep = Trial() - 1;
+  return true;
+}
+
+// --- Automatic correction.
+
+void FillCorrectionSelection(int work, int coat_type, std::int32_t (&states)[8][100]) {
+  for (auto& row : states) std::fill(std::begin(row), std::end(row), 0);
+  int mode = 0;
+  if (coat_type == 3 || coat_type == 201) {
+    mode = 1;
+  } else if (coat_type == 4 || coat_type == 5 || coat_type == 109 || coat_type == 202) {
+    mode = 2;
+  } else if (coat_type == 6 || coat_type == 7 || coat_type == 203) {
+    mode = 3;
+  } else if (coat_type == 204) {
+    mode = 4;
+  } else if (coat_type == 205) {
+    mode = 5;
+  } else if (coat_type == 108) {
+    int kinds[2] = {};
+    const int t = core::CurrentHistoryStep;
+    const int r = t >= 0 ? core::CountSlotsByClass(core::kSlotSourceHistory, t, kinds)
+                         : core::CountSlotsByClass(core::kSlotSourceOutput, core::CurrentOutput, kinds);
+    mode = r == 0 || r == 1 ? 0 : 4;
+  }
+  (void)work;
+  auto usable = [](int category, int c, bool solid) {
+    if (core::ColorantName[category][c][0] == '\0') return false;
+    const int kind = core::ColorantType[category][c];
+    if (kind < 0 || kind > 2) return false;
+    if (category == core::kAbsorption && solid) return core::ClStepSpectraW[c][1][0][0] != 0.0;
+    switch (category) {
+      case core::kAbsorption:
+        return core::ClLevelSpectraW[c][1][0][0] != 0.0;
+      case core::kMetallic:
+      case core::kPearl:
+        return core::EffectTables[category - 1].LevelSpectraW[c][1][0][0] != 0.0;
+      default:
+        return core::FfLevelSpectraW[c][1][0][0] != 0.0;
+    }
+  };
+  // Per layer: 0 none, 1 every category, 2 the solid rule (absorption by the solid test, the
+  // default flop-control colorant only), 3 absorption and flop control.
+  static constexpr int kRule[6][2] = {{1, 0}, {2, 0}, {2, 1}, {1, 3}, {1, 1}, {2, 3}};
+  for (int layer = 0; layer < 2; ++layer) {
+    const int rule = kRule[mode][layer];
+    if (rule == 0) continue;
+    for (int category = 0; category < 4; ++category) {
+      if (rule == 3 && (category == core::kMetallic || category == core::kPearl)) continue;
+      if (rule == 2 && (category == core::kMetallic || category == core::kPearl)) continue;
+      for (int c = 0; c < core::kColorantSlots; ++c) {
+        if (rule == 2 && category == core::kFlopControl) {
+          states[layer * 4 + category][c] = c == core::StdTiO2Index && usable(category, c, false) ? 1 : 0;
+          continue;
+        }
+        if (usable(category, c, rule == 2)) states[layer * 4 + category][c] = 1;
+      }
+    }
+  }
+}
+
+bool CompactSimulationCore::CorrectionRunning() {
+  return core::CalcProgressBlock.CalcStatus.load(std::memory_order_acquire) == core::kCalcRunning &&
+         calc::CalcWorkerRunning();
+}
+
+bool CompactSimulationCore::StartAutoCorrection(int work) {
+  if (work < 0 || work >= core::kWorkCount || calc::CalcWorkerRunning()) return false;
+  core::WorkRecord& w = core::WorkTable[work];
+  // The worker reads the copy the set-up makes of the selection; the work keeps its own.
+  std::int32_t own[8][100];
+  std::memcpy(own, w.SelectionStates, sizeof own);
+  FillCorrectionSelection(work, coat_type_, w.SelectionStates);
+  const bool prepared = calc::PrepareCalculation(1);
+  std::memcpy(w.SelectionStates, own, sizeof own);
+  if (!prepared) return false;
+  core::CalcProgressBlock.workIndex.store(work);
+  if (const core::OutputRecord* o = OutputRecordOf()) {
+    std::memcpy(output_labels_[0], o->HeaderText1, 64);
+    std::memcpy(output_labels_[1], o->HeaderText2, 32);
+    std::memcpy(output_labels_[2], o->HeaderText3, 64);
+    std::memcpy(output_labels_[3], o->HeaderText4, 32);
+    std::memcpy(output_labels_[4], o->HeaderText5, 32);
+  }
+  core::ProgressFirstTick = -1;
+  return start_worker_();
+}
+
+CompactTick CompactSimulationCore::Tick() {
+  const int status = core::CalcProgressBlock.CalcStatus.load(std::memory_order_acquire);
+  if (status == core::kCalcRunning && calc::CalcWorkerRunning()) {
+    core::ProgressFirstTick = core::ProgressFirstTick == -1 ? 0 : 1;
+    return CompactTick::kRunning;
+  }
+  if (status == core::kCalcRunning) return CompactTick::kIdle;
+  calc::WaitCalcWorker();
+  if (status == core::kCalcStopped || status == core::kCalcFailed) return CompactTick::kFailed;
+  if (status != core::kCalcDone) return CompactTick::kIdle;
+  const int work = core::CurrentWork;
+  core::CurrentOutput = 0;
+  core::OutputRecord& best = core::OutputTable[0];
+  std::memcpy(best.HeaderText1, output_labels_[0], 64);
+  std::memcpy(best.HeaderText2, output_labels_[1], 32);
+  std::memcpy(best.HeaderText3, output_labels_[2], 64);
+  std::memcpy(best.HeaderText4, output_labels_[3], 32);
+  std::memcpy(best.HeaderText5, output_labels_[4], 32);
+  core::AccessOutputData(work, core::kOutputWriteAll, 0);
+  const int t = Trial();
+  if (t > 0 && t < core::kHistorySteps) {
+    core::HistoryRecord& h = core::HistoryTable[t];
+    h.Formula = best.Formula;
+    h.Slots = best.Slots;
+    std::copy(std::begin(best.ExtraIds), std::end(best.ExtraIds), std::begin(h.ExtraIds));
+    std::copy(std::begin(best.ExtraAmounts), std::end(best.ExtraAmounts), std::begin(h.ExtraAmounts));
+    CopySpectra(best.PredictedSpectra, h.TrialSpectra);
+    for (int g = 0; g < 10; ++g)
+      for (int k = 0; k < 3; ++k) h.ColourValues[g][k] = best.ColourValues[g][k];
+    engine::FinalWeight(h) = best.BatchTotals[0];
+    engine::ComputeCurrentTrialAdditions();
+    core::AccessHistoryData(work, t, core::kHistoryWrite);
+    Open();
+  }
+  return CompactTick::kFinished;
+}
+
+void CompactSimulationCore::StopAutoCorrection() {
+  if (!calc::CalcWorkerRunning()) return;
+  calc::StopCalcWorker();
+  calc::WaitCalcWorker();
+}
+
+}  // namespace gui::simulation

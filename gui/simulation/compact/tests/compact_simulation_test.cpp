@@ -1,0 +1,514 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "calc/calc_worker.h"
+#include "core/data/edition.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
+#include "core/data/state/dialog_words.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/simulation/compact/compact_dialogs.h"
+#include "gui/simulation/compact/compact_painters.h"
+#include "gui/simulation/compact/compact_simulation_core.h"
+#include "instruments/instrument_models.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::simulation {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+
+core::AngleSpectra Curve(double level) {
+  core::AngleSpectra a{};
+  for (int g = 0; g < 6; ++g)
+    for (int b = 0; b < 31; ++b)
+      a[g][b] = level * (0.12 + 0.4 * std::exp(-std::pow((b - 8) / 6.0, 2))) / (1.0 + 0.5 * g);
+  return a;
+}
+
+// The prediction follows the first layer's first colorant so that an edit moves the colour.
+void FakePredict(core::CompactSimulationTables& t, int, const CompactPolicy&, int mode) {
+  if (mode == 1) {
+    t.SimSpectra = t.FormulaEditSpectra[0];
+    return;
+  }
+  const double level = 0.8 + t.SimGrouped.Amounts[0] / 200.0;
+  t.SimSpectra = t.SimSpectraOverWhite = Curve(level);
+  t.SimSpectraOverBlack = Curve(level * 0.7);
+}
+
+void EmptyRecord(core::GroupedFormula& f, core::SlotFormula& s, std::int16_t* extras) {
+  std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
+  std::fill(std::begin(f.Amounts), std::end(f.Amounts), 0.0);
+  s = core::SlotFormula{};
+  std::fill(std::begin(s.Ids), std::end(s.Ids), -1);
+  std::fill(extras, extras + core::kExtraMaterials, -1);
+}
+
+class CompactSimulationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetCompactSimulationForTests();
+    core::ClearWorkSlot(0);
+    for (auto& h : core::HistoryTable) {
+      h = core::HistoryRecord{};
+      EmptyRecord(h.Formula, h.Slots, h.ExtraIds);
+    }
+    for (auto& o : core::OutputTable) {
+      o = core::OutputRecord{};
+      EmptyRecord(o.Formula, o.Slots, o.ExtraIds);
+      o.OutputMark1 = -1;
+    }
+    std::memset(core::ColorantName, 0, sizeof core::ColorantName);
+    std::memset(core::ColorantType, 0, sizeof core::ColorantType);
+    for (int c = 0; c < 4; ++c)
+      for (int n = 0; n < 20; ++n) std::snprintf(core::ColorantName[c][n], 64, "C%d-%02d", c, n);
+    core::CurrentWork = 0;
+    core::CurrentHistoryStep = 0;
+    core::CurrentOutput = 0;
+    core::CurrentLanguage = 0;
+    core::EditionCode = 17;
+    core::SimulationEditMode = 0;
+    core::CurrentCorrectionMix = 0;
+    core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
+    core::SettingsBlock.ObserverSetting = 1;
+    core::CurrentInstrumentModel = 41;
+    instruments::LoadInstrumentGeometry();
+    core::MeasureConditions.GeometryCount = 6;
+    core::MeasureConditions.BandCount = 31;
+    core::WorkTable[0].TargetSpectra = Curve(1.0);
+    core::HistoryTable[0].TrialSpectra = Curve(0.9);
+  }
+  void TearDown() override { prompts_.reset(); }
+
+  // Trial `t` of coat type `coat` with grouped entries (position, colorant, percent).
+  struct Grouped {
+    int position, colorant;
+    double percent;
+  };
+  void Trial(int t, int coat, std::initializer_list<Grouped> entries, double batch, double base_batch = 0.0) {
+    core::WorkTable[0].CoatType = coat;
+    core::HistoryRecord& h = core::HistoryTable[t];
+    for (const Grouped& e : entries) {
+      h.Formula.Ids[e.position] = e.colorant;
+      h.Formula.Amounts[e.position] = e.percent;
+    }
+    engine::FinalWeight(h) = engine::WeightBeforeAdding(h) = batch;
+    engine::BaseFinalWeight(h) = engine::BaseWeightBeforeAdding(h) = base_batch;
+    core::CurrentHistoryStep = t;
+  }
+
+  CompactSimulationCore Core(const CompactPolicy& policy) {
+    CompactSimulationCore c(policy);
+    c.SetPredictorForTests(FakePredict);
+    return c;
+  }
+
+  std::unique_ptr<testkit::Prompts> prompts_ = std::make_unique<testkit::Prompts>();
+  core::CompactSimulationTables& t_ = core::CompactSimulation;
+};
+
+int EmptyRowsAfter(const core::CompactSimulationTables& t, int layer) {
+  int n = 0;
+  for (int i = 0; i < core::kCompactSlots; ++i) n += t.SlotLayer[i] == layer && t.SlotColorant[i] == -1 ? 1 : 0;
+  return n;
+}
+
+TEST_F(CompactSimulationTest, ArrangementSharesTheEmptyRowsBetweenTheLayers) {
+  struct Case {
+    int base, top, base_empty, top_empty;
+  };
+  // The longer (or equal) first layer takes the odd empty row.
+  for (const Case& c : {Case{6, 4, 5, 4}, Case{7, 4, 4, 4}, Case{3, 5, 5, 6}, Case{4, 4, 6, 5}}) {
+    SetUp();
+    core::WorkTable[0].CoatType = 108;
+    core::HistoryRecord& h = core::HistoryTable[0];
+    for (int i = 0; i < c.base + c.top; ++i) {
+      h.Slots.Ids[i] = static_cast<std::int16_t>(20 - i);
+      h.Slots.Layers[i] = i < c.base ? 0 : 1;
+      h.Slots.Amounts[i] = 10;
+    }
+    engine::FinalWeight(h) = engine::BaseFinalWeight(h) = 100;
+    CompactSimulationCore core = Core(kTabletCompact);
+    ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+    EXPECT_EQ(EmptyRowsAfter(t_, 0), c.base_empty) << c.base << "/" << c.top;
+    EXPECT_EQ(EmptyRowsAfter(t_, 1), c.top_empty) << c.base << "/" << c.top;
+    EXPECT_EQ(t_.SlotLayer[c.base - 1], 0);
+    EXPECT_EQ(t_.SlotLayer[c.base + c.base_empty], 1);
+    EXPECT_LT(t_.SlotColorant[0], t_.SlotColorant[1]);  // ordered by colorant number
+  }
+}
+
+TEST_F(CompactSimulationTest, ArrangementPutsOneEmptyRowBeforeTheAdditives) {
+  // Three-coat base: absorption 1-4 and flop control 1 with an additive; top: absorption 5-6.
+  Trial(1, 4, {{0, 3, 10}, {1, 1, 10}, {2, 2, 10}, {3, 0, 10}, {12, 0, 10}, {4, 5, 30}, {5, 6, 30}}, 100, 100);
+  core::HistoryTable[1].ExtraIds[0] = 10;
+  core::HistoryTable[1].ExtraAmounts[0] = 5.0f;
+  CompactSimulationCore core = Core(kTabletCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  const int colorants[7] = {0, 1, 2, 3, 0, -1, 10};
+  const int classes[7] = {0, 0, 0, 0, 3, 0, 4};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(t_.SlotColorant[i], colorants[i]) << i;
+    if (colorants[i] != -1) {
+      EXPECT_EQ(t_.SlotClass[i], classes[i]) << i;
+    }
+  }
+  // 6 base and 2 top colorants with 11 empty rows: the separator and 5 more below the base.
+  EXPECT_EQ(EmptyRowsAfter(t_, 0), 6);
+  EXPECT_EQ(EmptyRowsAfter(t_, 1), 5);
+}
+
+TEST_F(CompactSimulationTest, SolidWithMetallicRefusesChangesUntilFormulaEditWhereOkRefuses) {
+  Trial(0, 3, {{0, 1, 60}, {core::kMetallicSlot0, 2, 40}}, 200);
+  CompactSimulationCore core = Core(kTabletCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  const int metallic = t_.SlotClass[0] == 1 ? 0 : 1, absorption = 1 - metallic;
+  const double before = t_.SlotAmount[absorption];
+  EXPECT_EQ(before, 120.0);
+  EXPECT_EQ(core.EnterAmount(absorption, "50"), CompactEdit::kRefused);
+  EXPECT_EQ(core.MoveBar(absorption, 100), CompactEdit::kRefused);
+  EXPECT_EQ(core.Pick(absorption, 4, 0), CompactEdit::kRefused);
+  EXPECT_EQ(t_.SlotAmount[absorption], before);
+  EXPECT_EQ(t_.SlotColorant[absorption], 1);
+  EXPECT_EQ(prompts_->Texts(), std::vector<std::string>(3, "Total Number of Base Paint is more than the prescribed."));
+
+  core::SimulationEditMode = 1;
+  EXPECT_EQ(core.EnterAmount(absorption, "50"), CompactEdit::kChanged);
+  EXPECT_EQ(core.Store(), CompactStore::kRefused);
+  EXPECT_EQ(core::HistoryTable[0].Formula.Amounts[0], 60.0);  // nothing written
+}
+
+TEST_F(CompactSimulationTest, AmountEditsFollowTheDisplayedDecimalsAndTheScrollScale) {
+  Trial(0, 0, {{0, 1, 50}, {1, 2, 50}}, 100);
+  CompactSimulationCore core = Core(kTabletCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  EXPECT_EQ(core.EnterAmount(0, "50.04"), CompactEdit::kNone);  // shows as 50.0 already
+  EXPECT_EQ(core.EnterAmount(0, "-5"), CompactEdit::kChanged);
+  EXPECT_EQ(t_.SlotAmount[0], 0.0);  // a negative amount is taken as 0
+  EXPECT_EQ(core.MoveBar(1, 10001), CompactEdit::kChanged);
+  EXPECT_EQ(t_.SlotAmount[1], 100.0);
+  EXPECT_EQ(core.MoveBar(2, 500), CompactEdit::kNone);  // an empty slot only returns to 0
+  EXPECT_EQ(core.bar(2), 0);
+  ASSERT_EQ(core.Store(), CompactStore::kStored);
+  EXPECT_EQ(engine::FinalWeight(core::HistoryTable[0]), 100.0);
+  EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 1);  // kept at 0 % until deleted
+  EXPECT_EQ(core::HistoryTable[0].Formula.Amounts[0], 0.0);
+  EXPECT_EQ(core::HistoryTable[0].Formula.Amounts[1], 100.0);
+}
+
+TEST_F(CompactSimulationTest, OutputOpensOnTheWorkTotalsAndStoresIntoThem) {
+  core::CurrentHistoryStep = -1;
+  core::WorkTable[0].CoatType = 6;
+  engine::BaseBatchSize(core::WorkTable[0]) = 0.0;  // a base total of 0 takes the top total
+  engine::BatchSize(core::WorkTable[0]) = 400.0;
+  core::OutputRecord& o = core::OutputTable[0];
+  o.Formula.Ids[0] = 3, o.Formula.Amounts[0] = 25;
+  o.Formula.Ids[4] = 4, o.Formula.Amounts[4] = 50;
+  CompactSimulationCore core = Core(kTabletCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  EXPECT_EQ(t_.LayerFullScale[0], 400.0);
+  EXPECT_EQ(t_.LayerFullScale[1], 400.0);
+  EXPECT_EQ(t_.SlotAmount[0], 100.0);
+  ASSERT_EQ(core.Store(), CompactStore::kStored);
+  EXPECT_EQ(engine::BaseBatchSize(core::WorkTable[0]), 100.0);
+  EXPECT_EQ(engine::BatchSize(core::WorkTable[0]), 200.0);
+  EXPECT_EQ(o.Formula.Amounts[0], 100.0);
+  EXPECT_EQ(o.PredictedSpectra[0][0], t_.SimSpectra[0][0]);
+}
+
+TEST_F(CompactSimulationTest, FormulaBeyondNineteenEntriesIsRefusedRatherThanCut) {
+  Trial(0, 0, {}, 100);
+  core::HistoryRecord& h = core::HistoryTable[0];
+  for (int i = 0; i < core::kGroupedSlots; ++i) h.Formula.Ids[i] = i, h.Formula.Amounts[i] = 4;
+  for (int k = 0; k < 5; ++k) h.ExtraIds[k] = static_cast<std::int16_t>(k), h.ExtraAmounts[k] = 1;
+  CompactSimulationCore core = Core(kTabletCompact);
+  EXPECT_EQ(core.Open(), CompactOpen::kTooManyEntries);
+  EXPECT_EQ(prompts_->Texts().size(), 1u);
+}
+
+TEST_F(CompactSimulationTest, EditionReplacementRules) {
+  Trial(0, 4, {{0, 1, 50}, {1, 2, 50}, {4, 1, 100}}, 100, 100);
+  core::ColorantType[core::kFlopControl][7] = 5;
+  CompactSimulationCore core = Core(kWeighingCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  int empty_base = -1, top = -1;
+  for (int i = 0; i < core::kCompactSlots; ++i) {
+    if (empty_base < 0 && t_.SlotColorant[i] == -1 && t_.SlotLayer[i] == 0) empty_base = i;
+    if (t_.SlotColorant[i] != -1 && t_.SlotLayer[i] == 1) top = i;
+  }
+  ASSERT_GE(empty_base, 0);
+  ASSERT_GE(top, 0);
+  EXPECT_EQ(core.Pick(empty_base, 2, 0), CompactEdit::kRefused);   // already in the base layer
+  EXPECT_EQ(core.Pick(top, 3, 1), CompactEdit::kRefused);          // another category
+  EXPECT_EQ(core.Pick(empty_base, 30, 0), CompactEdit::kRefused);  // no such colorant
+  EXPECT_EQ(core.Pick(empty_base, 7, 3), CompactEdit::kChanged);   // flop type 5: an additive
+  EXPECT_EQ(t_.SlotClass[empty_base], core::kCompactAdditive);
+  EXPECT_EQ(prompts_->Texts(),
+            (std::vector<std::string>{"Your selected number is already used.", "Can not change different category.",
+                                      "Your selected number is not usable."}));
+}
+
+TEST_F(CompactSimulationTest, AddOnlyRefusesADroppedColorantBeforeWritingAnything) {
+  core::CurrentCorrectionMix = 1;
+  Trial(0, 0, {{0, 1, 50}, {1, 2, 50}}, 100);
+  Trial(1, 0, {{0, 1, 60}, {1, 2, 40}}, 125);
+  double* additions = engine::GroupedAdditions(core::HistoryTable[1]);
+  additions[0] = 25, additions[1] = 0;
+  core::HistoryTable[1].TrialSpectra = Curve(0.5);
+  t_.SimAmountMode = core::kAmountAppend;  // amounts are the grams added to step 0
+  {
+    CompactSimulationCore core = Core(kWeighingCompact);
+    ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+    ASSERT_EQ(core.EnterAmount(t_.SlotColorant[0] == 1 ? 0 : 1, "35"), CompactEdit::kChanged);
+    ASSERT_EQ(core.Store(), CompactStore::kStored);
+    // 85 g and 50 g: 63 % and 37 %; the additions the enlarged batch needs are written.
+    EXPECT_NEAR(core::HistoryTable[1].Formula.Amounts[0], 85.0 / 1.35, 1e-9);
+    EXPECT_NEAR(additions[0], 35.0, 1e-9);
+    EXPECT_NEAR(additions[1], 0.0, 1e-9);
+  }
+  CompactSimulationCore core = Core(kWeighingCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  prompts_->Answer(platform::prompt::IDYES);
+  ASSERT_EQ(core.Delete(t_.SlotColorant[0] == 2 ? 0 : 1), CompactEdit::kChanged);
+  core::HistoryRecord stored = core::HistoryTable[1];
+  EXPECT_EQ(core.Store(), CompactStore::kRefused);  // colorant 2 cannot leave the can
+  EXPECT_EQ(prompts_->Texts().back(), "Invalidate Formulation. (0g) ");
+  EXPECT_EQ(core::HistoryTable[1].TrialSpectra, stored.TrialSpectra);
+  EXPECT_EQ(core::HistoryTable[1].Formula.Ids[1], 2);
+  EXPECT_EQ(engine::FinalWeight(core::HistoryTable[1]), engine::FinalWeight(stored));
+}
+
+TEST_F(CompactSimulationTest, FormulaEditShowsTheHandedInColourWhateverTheAmounts) {
+  Trial(0, 0, {{0, 1, 40}, {1, 2, 60}}, 300);
+  core::SimulationEditMode = 1;
+  for (int k = 0; k < 3; ++k) {
+    t_.FormulaEditSpectra[k] = Curve(0.5 + 0.1 * k);
+    for (int v = 0; v < 10; ++v) t_.FormulaEditTexture[k][v] = k + v;
+  }
+  CompactSimulationCore core(kWeighingCompact);  // the real prediction: FORMULA EDIT predicts nothing
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  ASSERT_EQ(core.EnterAmount(0, "10"), CompactEdit::kChanged);
+  EXPECT_EQ(t_.SimSpectra, Curve(0.5));
+  EXPECT_EQ(t_.SimSpectraOverBlack, Curve(0.7));
+  EXPECT_EQ(t_.SimTextureWhite[3], 4.0f);
+  EXPECT_EQ(core.ToggleMode(), CompactEdit::kChanged);  // White/Black: back to SIMULATION
+  EXPECT_EQ(core::SimulationEditMode, 0);
+}
+
+TEST_F(CompactSimulationTest, EditionThousandGramModeLeavesTheBatchTotalsAlone) {
+  Trial(0, 0, {{0, 1, 40}, {1, 2, 60}}, 300);
+  t_.SimAmountMode = core::kAmountThousand;
+  CompactSimulationCore core = Core(kWeighingCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  EXPECT_EQ(t_.LayerFullScale[0], 1000.0);
+  const int first = t_.SlotColorant[0] == 1 ? 0 : 1;
+  EXPECT_EQ(t_.SlotAmount[first], 400.0);
+  EXPECT_EQ(core.AmountText(first), "  400.0");  // one decimal outside edition 12
+  ASSERT_EQ(core.EnterAmount(first, "600"), CompactEdit::kChanged);
+  ASSERT_EQ(core.Store(), CompactStore::kStored);
+  EXPECT_EQ(core::HistoryTable[0].Formula.Amounts[0], 50.0);
+  EXPECT_EQ(engine::FinalWeight(core::HistoryTable[0]), 300.0);
+}
+
+TEST_F(CompactSimulationTest, DataClearEmptiesTheStepAndSelectsTheOneBefore) {
+  Trial(1, 0, {{0, 1, 100}}, 100);
+  core::HistoryTable[1].TrialKind = 2;
+  CompactSimulationCore core = Core(kWeighingCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  prompts_->Answer(platform::prompt::IDNO);
+  EXPECT_FALSE(core.ClearTrialData());
+  EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 1);
+  prompts_->Answer(platform::prompt::IDYES);
+  EXPECT_TRUE(core.ClearTrialData());
+  EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], -1);
+  EXPECT_EQ(core::HistoryTable[1].TrialKind, 0);
+  EXPECT_EQ(engine::FinalWeight(core::HistoryTable[1]), 0.0);
+  EXPECT_EQ(core::CurrentHistoryStep, 0);
+  core::CurrentHistoryStep = -1;  // an output is no history step
+  EXPECT_FALSE(core.ClearTrialData());
+  EXPECT_EQ(prompts_->Texts().back(), "This is not histry actual data. Operation Invalidate.");
+}
+
+TEST_F(CompactSimulationTest, ScalesOfTheDifferenceGraphs) {
+  struct Case {
+    double d, angle, edition_sparkle;
+  };
+  for (const Case& c : {Case{0, 200, 80}, Case{0.2, 1, 5}, Case{4.9, 5, 5}, Case{5, 5, 5}, Case{5.01, 8, 8},
+                        Case{100, 100, 80}, Case{250, 200, 80}}) {
+    EXPECT_EQ(DifferenceScale(c.d), c.angle) << c.d;
+    EXPECT_EQ(EditionSparkleScale(c.d), c.edition_sparkle) << c.d;
+  }
+  SparkleGraphInput same;
+  EXPECT_EQ(SparkleDifferenceScale(same), 1.0);  // no difference at all: scale 1
+  // A trial equal to the target puts its scale at 200; a flop difference alone sets it too.
+  AngleGraphInput in;
+  const core::AngleSpectra target = Curve(1.0);
+  in.target = in.trial = &target;
+  in.geometries = 6;
+  EXPECT_EQ(AngleDifferenceScale(in).scale, 200.0);
+  EXPECT_EQ(ProgressBarEnd(0, 0), 250);
+  EXPECT_EQ(ProgressBarEnd(13, 13), 250);
+  EXPECT_EQ(ProgressBarEnd(26, 13), 380);  // beyond the frame when done exceeds the total
+}
+
+TEST_F(CompactSimulationTest, AutoCorrectionAdoptsOutputZeroIntoALaterTrialAndKeepsTheSelection) {
+  Trial(1, 0, {{0, 1, 100}}, 100);
+  Trial(2, 0, {{0, 1, 100}}, 100);
+  core::WorkTable[0].SelectionStates[0][5] = 2;
+  std::snprintf(core::OutputTable[0].HeaderText1, 64, "old");
+  std::snprintf(core::OutputTable[0].HeaderText1, 64, "kept label");
+  CompactSimulationCore core = Core(kTabletCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  core.SetWorkerStartForTests([] {
+    return calc::StartCalcWorker([](std::stop_token) {
+      core::OutputRecord& best = core::OutputTable[0];
+      std::snprintf(best.HeaderText1, 64, "worker");
+      best.Formula.Ids[0] = 1, best.Formula.Amounts[0] = 70;
+      best.Formula.Ids[1] = 3, best.Formula.Amounts[1] = 30;
+      best.PredictedSpectra = Curve(0.95);
+      best.BatchTotals[0] = 130;
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release);
+    });
+  });
+  ASSERT_TRUE(core.StartAutoCorrection(0));
+  calc::WaitCalcWorker();
+  EXPECT_EQ(core.Tick(), CompactTick::kFinished);
+  const core::HistoryRecord& h = core::HistoryTable[2];
+  EXPECT_EQ(h.Formula.Ids[1], 3);
+  EXPECT_EQ(h.Formula.Amounts[0], 70.0);
+  EXPECT_EQ(h.TrialSpectra, Curve(0.95));
+  EXPECT_STREQ(core::OutputTable[0].HeaderText1, "kept label");
+  EXPECT_EQ(core::WorkTable[0].SelectionStates[0][5], 2);  // the worker had its own copy
+  // The dialog shows the adopted formula.
+  int filled = 0;
+  for (int i = 0; i < core::kCompactSlots; ++i) filled += t_.SlotColorant[i] != -1 ? 1 : 0;
+  EXPECT_EQ(filled, 2);
+}
+
+TEST_F(CompactSimulationTest, NothingIsEditedOrStoredWhileTheCorrectionRuns) {
+  Trial(1, 0, {{0, 1, 100}}, 100);
+  CompactSimulationCore core = Core(kTabletCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  core.SetWorkerStartForTests([] {
+    return calc::StartCalcWorker([](std::stop_token stop) {
+      while (!stop.stop_requested()) std::this_thread::yield();
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcStopped, std::memory_order_release);
+    });
+  });
+  ASSERT_TRUE(core.StartAutoCorrection(0));
+  EXPECT_FALSE(core.StartAutoCorrection(0));  // one run at a time
+  EXPECT_EQ(core.Tick(), CompactTick::kRunning);
+  EXPECT_EQ(core::ProgressFirstTick, 0);  // the first drawing clears the panel
+  EXPECT_EQ(core.EnterAmount(0, "30"), CompactEdit::kNone);
+  EXPECT_EQ(core.MoveBar(0, 10), CompactEdit::kNone);
+  EXPECT_EQ(core.Pick(1, 2, 0), CompactEdit::kNone);
+  EXPECT_EQ(core.Store(), CompactStore::kRefused);
+  EXPECT_EQ(t_.SlotAmount[0], 100.0);
+  core.StopAutoCorrection();  // closing the dialog: the run is stopped and collected
+  EXPECT_EQ(core.Tick(), CompactTick::kFailed);
+  EXPECT_EQ(core.EnterAmount(0, "30"), CompactEdit::kChanged);
+}
+
+TEST_F(CompactSimulationTest, SolidCorrectionMayUseOnlyCheckedAbsorptionAndTheDefaultFlopColorant) {
+  for (int n = 0; n < 4; ++n) {
+    core::ClLevelSpectraW[n][1][0][0] = 0.5;
+    core::ClStepSpectraW[n][1][0][0] = n == 1 ? 0.0 : 0.5;  // no solid data
+    core::FfLevelSpectraW[n][1][0][0] = 0.5;
+    core::EffectTables[0].LevelSpectraW[n][1][0][0] = 0.5;
+  }
+  core::ColorantType[core::kAbsorption][2] = 3;  // not for corrections
+  core::StdTiO2Index = 3;
+  std::int32_t states[8][100];
+  FillCorrectionSelection(0, 3, states);
+  EXPECT_EQ(states[0][0], 1);
+  EXPECT_EQ(states[0][1], 0);
+  EXPECT_EQ(states[0][2], 0);
+  EXPECT_EQ(states[core::kMetallic][0], 0);
+  EXPECT_EQ(states[core::kFlopControl][2], 0);
+  EXPECT_EQ(states[core::kFlopControl][3], 1);
+  for (int k = 4; k < 8; ++k) EXPECT_EQ(states[k][0], 0);
+}
+
+TEST_F(CompactSimulationTest, DialogsOnAFormula) {
+  Trial(0, 4, {{0, 1, 40}, {1, 2, 60}, {core::kFlopSlot0, 0, 10}, {4, 3, 50}, {core::kMetallicSlot0, 2, 50}}, 300, 200);
+  core::StdSubstrateSpectraW = Curve(1.1);
+  core::StdSubstrateSpectraB = Curve(0.2);
+  const float target[10] = {5, 4, 6, 3, 2, 4, 1, 1, 1, 3}, sample[10] = {6.5, 3, 7, 2.5, 2.5, 5, 1, 1, 1, 3};
+  std::copy(target, target + 10, core::WorkTable[0].TextureValues);
+  std::copy(sample, sample + 10, core::HistoryTable[0].TextureValues);
+  {
+    CZQSimulateByk dialog;
+    dialog.core().SetPredictorForTests(FakePredict);
+    testkit::RunModal(dialog, [&](testkit::Driver& d) {
+      d.Paint();
+      EXPECT_EQ(d.Text(2289), "   80.0");
+      d.Type(2289, "120");
+      d.Leave(2289);
+      EXPECT_EQ(t_.SlotAmount[0], 120.0);
+      // The mode panel is green in SIMULATION; a click in area 1 outside edition 12 does nothing.
+      d.LeftClickAt({680, 70});
+      EXPECT_EQ(core::SimulationEditMode, 0);
+      d.Paint();
+      d.Screenshot("compact_simulation_byk.png");
+      // A right click on slot 1's colorant button deletes C0-02 after the question.
+      ui::Rect button = d.Control(compact::kButton[1]).GetWindowRect();
+      dialog.ScreenToClient(&button);
+      prompts_->Answer(platform::prompt::IDYES);
+      d.RightClickAt({button.left + 2, button.top + 2});
+      EXPECT_EQ(prompts_->Texts().back(), "Do you want to delete C0-02?");
+      EXPECT_EQ(t_.SlotColorant[1], 0);  // the flop-control colorant moved up
+      EXPECT_EQ(t_.SlotClass[1], 3);
+      d.Click(compact::kReset);  // the stored formula again
+      EXPECT_EQ(t_.SlotColorant[1], 2);
+      EXPECT_EQ(d.Text(2289), "   80.0");
+      d.DoubleClickAt({100, 100});  // model 41: the sparkle graph
+      EXPECT_EQ(t_.DiffGraphKind, 1);
+      d.Paint();
+      d.Screenshot("compact_simulation_byk_sparkle.png");
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  {
+    core::EditionCode = 8;  // the tablet window compares the stored trial
+    CZQSimulateByk dialog;
+    dialog.core().SetPredictorForTests(FakePredict);
+    testkit::RunModal(dialog, [&](testkit::Driver& d) {
+      d.Paint();
+      d.Screenshot("compact_simulation_byk_tablet.png");
+      d.Escape();
+    });
+  }
+  {
+    core::EditionCode = 12;
+    for (auto& shown : t_.FormulaEditSpectra) shown = core::HistoryTable[0].TrialSpectra;
+    for (auto& row : t_.FormulaEditTexture) std::copy(sample, sample + 10, row);
+    CZQSimulateWpx dialog;
+    dialog.core().SetPredictorForTests(FakePredict);
+    testkit::RunModal(dialog, [&](testkit::Driver& d) {
+      d.FireTimer(1);
+      d.Paint();
+      d.LeftClickAt({680, 70});  // White/Black in edition 12
+      EXPECT_EQ(core::SimulationEditMode, 1);
+      d.Paint();
+      d.Screenshot("compact_simulation_wpx.png");
+      // Model 41 steps the image area through its three views.
+      for (int view : {1, 2, 0}) {
+        d.DoubleClickAt({500, 500});
+        EXPECT_EQ(t_.ImageViewMode, view);
+        d.Paint();
+        if (view != 0) d.Screenshot("compact_simulation_wpx_view" + std::to_string(view) + ".png");
+      }
+      d.LeftClickAt({1141, 664});  // Return
+    });
+  }
+}
+
+}  // namespace
+}  // namespace gui::simulation
