@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/data/settings_block.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/synthetic_colorants.h"
+#include "engine/optics/tests/base_data_fixture.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/simulation/thickness/cost_dialog.h"
+#include "gui/simulation/thickness/cost_edition.h"
+#include "gui/simulation/thickness/thickness_dialog.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::simulation::thickness {
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace testkit = platform::testkit;
+
+// Both dialogs on a small synthetic colorant set, predicted through the optics engine.
+class ForkDialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::memcpy(saved_names_, core::ColorantName, sizeof saved_names_);
+    engine::synthetic::SetFiveAngleInstrument();
+    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(2));
+    engine::CalculateBaseData();
+  }
+  static void TearDownTestSuite() {
+    engine::testing::ClearPrimaryAndConstants();
+    core::MeasureConditions = core::MeasureConditionsRecord{};
+    std::memcpy(core::ColorantName, saved_names_, sizeof saved_names_);
+  }
+  static inline char saved_names_[core::kColorantCategories][core::kColorantSlots][64];
+  int saved_illuminant_ = 0;
+  void TearDown() override { core::SettingsBlock.IlluminantIndexSetting = saved_illuminant_; }
+
+  void SetUp() override {
+    core::ResetSimulationStateForTests();
+    core::ClearWorkSlot(0);
+    for (auto& h : core::HistoryTable) {
+      h = core::HistoryRecord{};
+      for (auto& id : h.Formula.Ids) id = -1;
+      for (auto& id : h.Slots.Ids) id = -1;
+      for (auto& id : h.ExtraIds) id = -1;
+    }
+    core::OutputRecord& o = core::OutputTable[0];
+    o = core::OutputRecord{};
+    for (auto& id : o.Formula.Ids) id = -1;
+    for (auto& id : o.Slots.Ids) id = -1;
+    for (auto& id : o.ExtraIds) id = -1;
+    core::CurrentWork = 0;
+    core::CurrentHistoryStep = 0;
+    core::CurrentOutput = 0;
+    core::CurrentLanguage = 0;
+    core::CurrentInstrumentModel = 0;
+    core::MeasureConditions.GeometryCount = 5;
+    core::MeasureConditions.BandCount = 31;
+    saved_illuminant_ = core::SettingsBlock.IlluminantIndexSetting;
+    core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
+    core::WorkRecord& w = core::WorkTable[0];
+    for (int g = 0; g < 5; ++g)
+      for (int b = 0; b < 31; ++b) {
+        w.TargetSpectra[g][b] = (0.12 + 0.3 * b / 30.0) / (1.0 + 0.5 * g);
+        w.SubstrateSpectra[g][b] = 0.45;
+      }
+  }
+};
+
+TEST_F(ForkDialogTest, ThicknessDialogEditsVariantsAndLimitsAndStoresThemWithTheWork) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 4;
+  w.JobFloats5240[0] = w.JobFloats5240[1] = 20.0f;
+  w.AngleDeltaLimits[1][3] = 2.0f;
+  std::strcpy(w.SubstrateName, "Grey panel");
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.Formula.Ids[0] = 0, h.Formula.Amounts[0] = 3.0;  // lower coat
+  h.Formula.Ids[6] = 0, h.Formula.Amounts[6] = 2.0;  // upper coat
+  testkit::Prompts prompts;
+  CZQSimulateMrt dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(mrt::kLimitEdit[1][3]), " 2.0");
+    EXPECT_EQ(d.Text(mrt::kVariantEdit[1]), "20.0");
+    EXPECT_EQ(d.Text(1001), "  3.000");
+    // The picture's frame around the three films is the substrate's colour, not black.
+    const gfx::Rect frame = d.Control(mrt::kPictureFrame).GetClientRect();
+    EXPECT_NE(d.Pixel(mrt::kPictureFrame, frame.right * 600 / 5000, frame.bottom / 4), gfx::RGB(0, 0, 0));
+    EXPECT_TRUE(d.Screenshot("thickness_simulation_407.png"));
+
+    d.Click(mrt::kUpperCoat);
+    d.Type(mrt::kVariantEdit[0], "18.26");
+    d.Leave(mrt::kVariantEdit[0]);
+    EXPECT_EQ(d.Text(mrt::kVariantEdit[0]), "18.3");
+    EXPECT_FLOAT_EQ(core::SimulationState.ThicknessVariants[1][0], 18.3f);
+    EXPECT_FLOAT_EQ(core::SimulationState.ThicknessVariants[0][0], 16.0f);
+    d.Type(mrt::kLimitEdit[1][3], "1.26");
+    d.Leave(mrt::kLimitEdit[1][3]);
+    EXPECT_DOUBLE_EQ(core::SimulationState.AngleDeltaLimits[1][3], 1.3);
+    d.Click(mrt::kLowerCoat);
+    EXPECT_EQ(d.Text(mrt::kVariantEdit[0]), "16.0");
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_FLOAT_EQ(w.AngleDeltaLimits[1][3], 1.3f);
+  EXPECT_STREQ(w.SubstrateName, "Grey panel");
+  EXPECT_NE(h.TrialSpectra[2][10], 0.0);
+  // The variants outlive the dialog.
+  EXPECT_FLOAT_EQ(core::SimulationState.ThicknessVariants[1][0], 18.3f);
+}
+
+TEST_F(ForkDialogTest, CostDialogRunsItsCommandsFromTheFaceAndStoresTheCandidate) {
+  core::WorkTable[0].CoatType = 1;
+  core::CurrentHistoryStep = -1;
+  core::CurrentLanguage = 4;
+  core::OutputRecord& o = core::OutputTable[0];
+  o.Formula.Ids[0] = 0, o.Formula.Amounts[0] = 25.0;
+  o.Formula.Ids[1] = 1, o.Formula.Amounts[1] = 15.0;
+  o.ExtraIds[0] = 1, o.ExtraAmounts[0] = 10.0f;
+  o.ExtraIds[3] = 2, o.ExtraAmounts[3] = 30.0f;
+  testkit::Prompts prompts;
+  CZQSimulateRdm dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_FALSE(d.Visible(ui::IDOK));
+    EXPECT_EQ(d.Text(1001), " 25.000");
+    // The drawn face carries OK at its click area.
+    EXPECT_EQ(d.Pixel(990, 640), dlg.face().GetPixel(990, 640));
+    d.LeftClickAt({1216, 53});
+    EXPECT_TRUE(prompts.Texts().empty());
+    d.LeftClickAt({1216, 52});
+    ASSERT_EQ(prompts.Texts().size(), 1u);
+    EXPECT_NE(prompts.Texts()[0].find("colorant picker"), std::string::npos);
+    d.LeftClickAt({500, 300});
+    EXPECT_EQ(core::SimulationState.DifferencePanelKind, 1);
+    EXPECT_TRUE(d.Screenshot("cost_simulation_320.png"));
+    d.LeftClickAt({990, 640});
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_FLOAT_EQ(o.ExtraAmounts[0], 15.0f);
+  EXPECT_FLOAT_EQ(o.ExtraAmounts[3], 45.0f);
+}
+
+}  // namespace
+}  // namespace gui::simulation::thickness
