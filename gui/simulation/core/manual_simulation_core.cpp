@@ -1569,6 +1569,15 @@ void ManualSimulationCore::Leave() {
   }
 }
 
+bool ManualSimulationCore::MoveViewBar(int bar, int target, int last) {
+  if (bar != 0 && bar != 1) return false;
+  const int position = std::clamp(target, 0, std::max(last, 0));
+  const bool moved = position != s_.LastVerticalBarPosition[bar];
+  if (moved) (bar == 0 ? s_.FirstShownGeometry : s_.ShownImageAngle) = position;
+  s_.LastVerticalBarPosition[bar] = position;
+  return moved;
+}
+
 // --- Amount texts.
 
 std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {

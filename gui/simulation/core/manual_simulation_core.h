@@ -162,6 +162,10 @@ class ManualSimulationCore {
   // a REMAKE trial without one); nothing else is written.
   void Leave();
 
+  // A view bar (0 the first shown geometry, 1 the image angle) moved to `target`, held in
+  // 0..last; true when the view changed. The last position is kept either way.
+  bool MoveViewBar(int bar, int target, int last);
+
   // The 24 amount texts ("%7.3f") in the active mode.
   std::array<std::string, kAmountRows> AmountTexts() const;
 

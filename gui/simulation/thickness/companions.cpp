@@ -11,6 +11,7 @@
 #include "database/exchange/shader_viewer_launch.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/colourtools/palette_dialog.h"
+#include "gui/common/not_built.h"
 #include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/selection/correction_risk_dialog.h"
 #include "platform/ui/dialog.h"
@@ -67,6 +68,38 @@ bool MeasureSubstrate(core::AngleSpectra& spectra) {
   if (measurement::RunMeasurementWindow() != platform::ui::IDOK) return false;
   spectra = core::MeasurementResult.Spectra;
   return true;
+}
+
+void RunTool(int id, const core::ManualSimulationState& s) {
+  switch (id) {
+    case kToolPalette:
+      OpenBaseDataPalette();
+      break;
+    case kToolRisk:
+      OpenCorrectionRisk(s);
+      break;
+    case kToolShader:
+      LaunchSimulationShader(s);
+      break;
+    case kToolCg:
+      ExportSimulationToCg(s);
+      break;
+    case kToolDetail:
+      NotBuilt("The base data detail");
+      break;
+    case kToolAccuracy:
+      NotBuilt("The accuracy check", 170);
+      break;
+    default:
+      NotBuilt("The colorant picker");
+      break;
+  }
+}
+
+std::optional<int> ScrollTargetOf(int code, int pos, platform::ui::ScrollBar bar) {
+  platform::ui::ScrollInfo info;
+  bar.GetScrollInfo(&info);
+  return platform::ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
 }
 
 }  // namespace gui::simulation::thickness

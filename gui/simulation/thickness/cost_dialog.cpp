@@ -10,7 +10,6 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/common/not_built.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/graphs/thickness_painters.h"
 #include "gui/simulation/formula_lines.h"
@@ -439,57 +438,27 @@ void CZQSimulateRdm::OnAmountEdited(int id) {
 
 void CZQSimulateRdm::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int row = IndexOf(kRowBar, bar.GetDlgCtrlID());
-  if (row < 0) return;
-  ui::ScrollInfo info;
-  bar.GetScrollInfo(&info);
-  const auto target = ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
-  if (!target) return;
+  const auto target = ScrollTargetOf(code, pos, bar);
+  if (row < 0 || !target) return;
   Refresh(core_.MoveBar(row, *target) | kRepaintTexts);
 }
 
 void CZQSimulateRdm::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
-  if (id != kAngleBar && id != kImageBar) return;
+  const auto target = ScrollTargetOf(code, pos, bar);
+  if ((id != kAngleBar && id != kImageBar) || !target) return;
+  const int k = id == kAngleBar ? 0 : 1;
   ui::ScrollInfo info;
   bar.GetScrollInfo(&info);
-  const auto target = ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
-  if (!target) return;
-  core::ManualSimulationState& s = core_.state();
-  const int k = id == kAngleBar ? 0 : 1;
-  const int last = k == 0 ? std::max(core::MeasureConditions.GeometryCount - 5, 0) : std::max(info.nMax, 0);
-  const int position = std::clamp(*target, 0, last);
-  if (position != s.LastVerticalBarPosition[k]) {
-    bar.SetScrollPos(position);
-    (k == 0 ? s.FirstShownGeometry : s.ShownImageAngle) = position;
+  const int last = k == 0 ? core::MeasureConditions.GeometryCount - 5 : info.nMax;
+  if (core_.MoveViewBar(k, *target, last)) {
+    bar.SetScrollPos(core_.state().LastVerticalBarPosition[k]);
     if (k == 0) PaintSpectralGraphs();
   }
-  s.LastVerticalBarPosition[k] = position;
   if (k == 1) PaintImageBandChart();
 }
 
-void CZQSimulateRdm::OnCompanion(int id) {
-  core::ManualSimulationState& s = core_.state();
-  switch (id) {
-    case kPalette:
-      OpenBaseDataPalette();
-      break;
-    case kRisk:
-      OpenCorrectionRisk(s);
-      break;
-    case kCgOutput:
-      ExportSimulationToCg(s);
-      break;
-    case kDetail:
-      NotBuilt("The base data detail");
-      break;
-    case kAccuracy:
-      NotBuilt("The accuracy check", 170);
-      break;
-    default:
-      NotBuilt("The colorant picker");
-      break;
-  }
-}
+void CZQSimulateRdm::OnCompanion(int id) { RunTool(id, core_.state()); }
 
 const ui::MessageMap* CZQSimulateRdm::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQSimulateRdm>;

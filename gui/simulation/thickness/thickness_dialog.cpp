@@ -7,7 +7,6 @@
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/common/not_built.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/graphs/thickness_painters.h"
 #include "gui/simulation/formula_lines.h"
@@ -418,31 +417,22 @@ void CZQSimulateMrt::OnAngleDeltaLimitEdited(int id) {
 
 void CZQSimulateMrt::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int row = IndexOf(kRowBar, bar.GetDlgCtrlID());
-  if (row < 0) return;
-  ui::ScrollInfo info;
-  bar.GetScrollInfo(&info);
-  const auto target = ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
-  if (!target) return;
+  const auto target = ScrollTargetOf(code, pos, bar);
+  if (row < 0 || !target) return;
   Refresh(core_.MoveBar(row, *target) | kRepaintTexts);
 }
 
 void CZQSimulateMrt::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
-  if (id != kAngleBar && id != kImageBar) return;
+  const auto target = ScrollTargetOf(code, pos, bar);
+  if ((id != kAngleBar && id != kImageBar) || !target) return;
+  const int k = id == kAngleBar ? 0 : 1;
   ui::ScrollInfo info;
   bar.GetScrollInfo(&info);
-  const auto target = ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
-  if (!target) return;
-  core::ManualSimulationState& s = core_.state();
-  const int k = id == kAngleBar ? 0 : 1;
-  const int last = k == 0 ? std::max(core::MeasureConditions.GeometryCount - 5, 0) : info.nMax;
-  const int position = std::clamp(*target, 0, last);
-  if (position != s.LastVerticalBarPosition[k]) {
-    bar.SetScrollPos(position);
-    (k == 0 ? s.FirstShownGeometry : s.ShownImageAngle) = position;
-    if (k == 0) PaintThicknessImages();
-  }
-  s.LastVerticalBarPosition[k] = position;
+  const int last = k == 0 ? core::MeasureConditions.GeometryCount - 5 : info.nMax;
+  if (!core_.MoveViewBar(k, *target, last)) return;
+  bar.SetScrollPos(core_.state().LastVerticalBarPosition[k]);
+  if (k == 0) PaintThicknessImages();
 }
 
 void CZQSimulateMrt::OnSubstrate() {
@@ -464,32 +454,7 @@ void CZQSimulateMrt::OnSubstrateMeasure(int id) {
   OnPaint();
 }
 
-void CZQSimulateMrt::OnCompanion(int id) {
-  core::ManualSimulationState& s = core_.state();
-  switch (id) {
-    case kPalette:
-      OpenBaseDataPalette();
-      break;
-    case kRisk:
-      OpenCorrectionRisk(s);
-      break;
-    case kShader:
-      LaunchSimulationShader(s);
-      break;
-    case kToCg:
-      ExportSimulationToCg(s);
-      break;
-    case kDetail:
-      NotBuilt("The base data detail");
-      break;
-    case kAccuracy:
-      NotBuilt("The accuracy check", 170);
-      break;
-    default:
-      NotBuilt("The colorant picker");
-      break;
-  }
-}
+void CZQSimulateMrt::OnCompanion(int id) { RunTool(id, core_.state()); }
 
 const ui::MessageMap* CZQSimulateMrt::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQSimulateMrt>;

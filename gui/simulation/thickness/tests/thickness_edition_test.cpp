@@ -174,6 +174,22 @@ TEST_F(ForkTest, CostEditionMinimumDeStartsFromTheBaseTrial) {
   }
 }
 
+// The view bars keep their last position; a move that lands on it changes nothing.
+TEST_F(ForkTest, ViewBarsClampAndCompareWithTheLastPosition) {
+  work().CoatType = 0;
+  ManualSimulationCore& sim = Open(kThicknessEdition);
+  EXPECT_FALSE(sim.MoveViewBar(0, 3, 5 - 5)) << "five geometries: the panel never moves";
+  EXPECT_TRUE(sim.MoveViewBar(0, 7, 10 - 5));
+  EXPECT_EQ(s().FirstShownGeometry, 5);
+  EXPECT_FALSE(sim.MoveViewBar(0, 6, 10 - 5));
+  EXPECT_EQ(s().LastVerticalBarPosition[0], 5);
+  EXPECT_TRUE(sim.MoveViewBar(1, 2, 2));
+  EXPECT_EQ(s().ShownImageAngle, 2);
+  // Each opening starts the bars from 0 again.
+  sim.Initialise();
+  EXPECT_EQ(s().LastVerticalBarPosition[1], 0);
+}
+
 TEST_F(ForkTest, OneDecimalEntries) {
   struct Case {
     const char* typed;
