@@ -75,6 +75,8 @@ float StoredFlopFactor() {
 
 void PredictCostEdition(core::ManualSimulationState& s, int coat_type) {
   PredictSimulation(s, coat_type);
+  // This edition shows no predicted grades beside the target's.
+  std::fill(&s.PredictedImageBands[0][0][0], &s.PredictedImageBands[0][0][0] + 3 * 3 * core::kImageBandCount, 0.0f);
   if (!TexturePredicted(coat_type))
     for (core::TextureValues& t : s.PredictedTexture) t.fill(0.0f);
   s.PredictedGloss[0] = StoredFlopFactor();

@@ -40,8 +40,9 @@ const char* CostFormat(int language);
 // slot costs nothing.
 double SimulationCost(const core::ManualSimulationState& s, int coat_type);
 
-// The cost edition's prediction: the core's, with texture only where the edition predicts
-// it and the gloss the stored flop-control factor of the opened trial or candidate.
+// The cost edition's prediction: the core's without image bands, with texture only where
+// the edition predicts it and the gloss the stored flop-control factor of the opened trial
+// or candidate.
 void PredictCostEdition(core::ManualSimulationState& s, int coat_type);
 float StoredFlopFactor();
 

@@ -439,9 +439,7 @@ void CZQSimulateMrt::OnSubstrate() {
   core::ManualSimulationState& s = core_.state();
   ChooseLibrarySubstrate(s);
   // A measurement on top of the chosen substrate is accepted into the work at once.
-  if (MeasureSubstrate(s.MeasuredSubstrate)) {
-    StoreWorkSettings(s);
-  }
+  if (MeasureSubstrate(s.MeasuredSubstrate)) StoreWorkSubstrate(s);
   PredictWithThicknessVariants(s, Work().CoatType);
   OnPaint();
 }

@@ -77,6 +77,11 @@ void StoreWorkSettings(const core::ManualSimulationState& s) {
   core::WorkRecord& work = engine::CurrentJob();
   for (int a = 0; a < 3; ++a)
     for (int k = 0; k < 4; ++k) work.AngleDeltaLimits[a][k] = static_cast<float>(s.AngleDeltaLimits[a][k]);
+  StoreWorkSubstrate(s);
+}
+
+void StoreWorkSubstrate(const core::ManualSimulationState& s) {
+  core::WorkRecord& work = engine::CurrentJob();
   for (int g = 0; g < Geometries(); ++g)
     for (int b = 0; b < Bands(); ++b) work.SubstrateSpectra[g][b] = s.MeasuredSubstrate[g][b];
   // The work holds a shorter name than the block: cut it, never overrun it.

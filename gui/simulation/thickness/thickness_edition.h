@@ -23,6 +23,8 @@ void LoadWorkSettings(core::ManualSimulationState& s);
 // At OK: the limits, the simulation's substrate and its name into the work, then the
 // work's target data are saved.
 void StoreWorkSettings(const core::ManualSimulationState& s);
+// After an accepted substrate measurement: the substrate and its name only, then the save.
+void StoreWorkSubstrate(const core::ManualSimulationState& s);
 
 // A typed number as its "%4.1f" box shows it, and the value read back from that text.
 struct OneDecimal {
