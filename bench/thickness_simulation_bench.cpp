@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
   if (one > 0.0 && refresh > 0.0)
     std::printf("\nthickness refresh: %.2f ms, %.1f two-coat predictions' time\n", 1e3 / refresh, one / refresh);
   if (one > 0.0 && core_only > 0.0)
-    std::printf("of which the change and its predictions: %.2f ms, %.1f two-coat predictions' time\n",
-                1e3 / core_only, one / core_only);
+    std::printf("of which the change and its predictions: %.2f ms, %.1f two-coat predictions' time\n", 1e3 / core_only,
+                one / core_only);
   bench::PrintTimeGoal(reporter, "BM_ThicknessBarMoveRefresh", "Thickness simulation refresh (407)", 0.016);
   bench::PrintTimeGoal(reporter, "BM_ThicknessModeSwitch", "Thickness simulation mode switch (407)", 0.020);
   return 0;
