@@ -38,8 +38,8 @@ void FillLogical(gfx::Canvas& dc, int left, int top, int right, int bottom, gfx:
   dc.RestoreDC(saved);
 }
 
-void Flake(platform::ui::Window window, int extent_x, int extent_y, float ox, float oy, int x0, int x1, int y0, int y1,
-           const core::AngleSpectra& spectra, int geometries) {
+FlakeImageLayout Layout(platform::ui::Window window, int extent_x, int extent_y, float ox, float oy, int x0, int x1,
+                        int y0, int y1) {
   FlakeImageLayout layout;
   layout.target = window.GetClientRect();
   layout.logical_width = extent_x;
@@ -52,11 +52,55 @@ void Flake(platform::ui::Window window, int extent_x, int extent_y, float ox, fl
   layout.y0 = y0;
   layout.y1 = y1;
   layout.band_count = kImageRows;
+  return layout;
+}
+
+struct FlakeXyz {
   core::ColourTriple xyz[10] = {};
-  for (int g = 0; g < geometries; ++g)
-    core::SpectrumToXYZ(spectra[g], xyz[g], core::kIlluminantCurrent, core::kObserverCurrent);
-  PaintFlakeImage(window, layout, std::span<const core::Spectrum31>(spectra.data(), geometries),
-                  std::span<const core::ColourTriple>(xyz, geometries), 1, 0);
+  FlakeXyz(const core::AngleSpectra& spectra, int geometries) {
+    for (int g = 0; g < geometries; ++g)
+      core::SpectrumToXYZ(spectra[g], xyz[g], core::kIlluminantCurrent, core::kObserverCurrent);
+  }
+};
+
+void Flake(platform::ui::Window window, int extent_x, int extent_y, float ox, float oy, int x0, int x1, int y0, int y1,
+           const core::AngleSpectra& spectra, int geometries) {
+  const FlakeXyz colours(spectra, geometries);
+  PaintFlakeImage(window, Layout(window, extent_x, extent_y, ox, oy, x0, x1, y0, y1),
+                  std::span<const core::Spectrum31>(spectra.data(), geometries),
+                  std::span<const core::ColourTriple>(colours.xyz, geometries), 1, 0);
+}
+
+// The bare substrates' strips change only with a substrate or the panel's size, not with
+// the formula: each is rendered once and copied on every later paint.
+struct StripCache {
+  core::AngleSpectra spectra{};
+  int geometries = -1;
+  FlakeImageLayout layout;
+  gfx::Image image;
+  gfx::Rect box;
+};
+
+bool SameLayout(const FlakeImageLayout& a, const FlakeImageLayout& b) {
+  return a.target == b.target && a.logical_width == b.logical_width && a.logical_height == b.logical_height &&
+         a.origin_x == b.origin_x && a.origin_y == b.origin_y && a.x_left == b.x_left && a.x_right == b.x_right &&
+         a.y0 == b.y0 && a.y1 == b.y1 && a.band_count == b.band_count;
+}
+
+void SubstrateStrip(StripCache& cache, platform::ui::Window window, float ox, int x0, int x1,
+                    const core::AngleSpectra& spectra, int geometries) {
+  const FlakeImageLayout layout = Layout(window, 6000, 4000, ox, 1.0f, x0, x1, 300, 1700);
+  if (cache.geometries != geometries || cache.spectra != spectra || !SameLayout(cache.layout, layout)) {
+    const FlakeXyz colours(spectra, geometries);
+    cache.image = RenderFlakeImage(layout, std::span<const core::Spectrum31>(spectra.data(), geometries),
+                                   std::span<const core::ColourTriple>(colours.xyz, geometries), 1, 0, cache.box);
+    cache.spectra = spectra;
+    cache.geometries = geometries;
+    cache.layout = layout;
+  }
+  if (cache.image.IsNull()) return;
+  if (auto dc = window.GetDC())
+    dc->BitBlt(cache.box.left, cache.box.top, cache.box.Width(), cache.box.Height(), cache.image, 0, 0, gfx::SRCCOPY);
 }
 
 }  // namespace
@@ -110,12 +154,13 @@ void PaintThicknessImages(platform::ui::Window window, const ThicknessImagesInpu
       FillLogical(*dc, 1000, 1700, 1900, 1900, black);
     }
   }
+  static StripCache white_strips[3], black_strips[3];
   for (int m = 0; m < 3; ++m) {
     const float ox = static_cast<float>(m) / 3.0f;
-    Flake(window, 6000, 4000, ox, 1.0f, 100, 300, 300, 1700, *in.white, geometries);
+    SubstrateStrip(white_strips[m], window, ox, 100, 300, *in.white, geometries);
     Flake(window, 6000, 4000, ox, 1.0f, 300, 1000, 300, 1700, in.variants[m][1], geometries);
     Flake(window, 6000, 4000, ox, 1.0f, 1000, 1700, 300, 1700, in.variants[m][2], geometries);
-    Flake(window, 6000, 4000, ox, 1.0f, 1700, 1900, 300, 1700, *in.black, geometries);
+    SubstrateStrip(black_strips[m], window, ox, 1700, 1900, *in.black, geometries);
   }
 }
 
