@@ -4,14 +4,17 @@
 #include <string>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/synthetic_colorants.h"
 #include "engine/optics/tests/base_data_fixture.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/measurement/measure_dialog.h"
 #include "gui/simulation/thickness/cost_dialog.h"
 #include "gui/simulation/thickness/cost_edition.h"
+#include "gui/simulation/thickness/tests/substrate_library.h"
 #include "gui/simulation/thickness/thickness_dialog.h"
 #include "platform/testkit/driver.h"
 
@@ -111,6 +114,42 @@ TEST_F(ForkDialogTest, ThicknessDialogEditsVariantsAndLimitsAndStoresThemWithThe
   EXPECT_NE(h.TrialSpectra[2][10], 0.0);
   // The variants outlive the dialog.
   EXPECT_FLOAT_EQ(core::SimulationState.ThicknessVariants[1][0], 18.3f);
+}
+
+// "Sub." opens the measurement on the substrate chosen from the library: a cancelled
+// measurement leaves the work's own substrate, an accepted one goes into the work at once.
+TEST_F(ForkDialogTest, SubstrateButtonKeepsTheWorkUntilAMeasurementIsAccepted) {
+  using testing::FlatReflectance;
+  const testing::SubstrateLibrary library({40.0, 52.0, 58.0});
+  ASSERT_TRUE(library.ok());
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.Formula.Ids[0] = 0, h.Formula.Amounts[0] = 3.0;
+  for (int b = 0; b < 31; ++b) {
+    h.TrialSpectra[1][b] = FlatReflectance(50.0);
+    h.TrialSpectra[2][b] = FlatReflectance(54.0);
+  }
+  testkit::Prompts prompts;
+  testkit::ModalAnswers answers;
+  int answer = ui::IDCANCEL;
+  answers.Answer(measurement::kMeasureDialogId, [&] {
+    for (auto& row : core::MeasurementResult.Spectra) row.fill(0.3);
+    return answer;
+  });
+  CZQSimulateMrt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(mrt::kSubstrate);
+    EXPECT_NEAR(core::SimulationState.MeasuredSubstrate[2][5], FlatReflectance(52.0), 1e-6);
+    EXPECT_STREQ(core::SimulationState.SubstrateName, "Panel 1");
+    EXPECT_DOUBLE_EQ(w.SubstrateSpectra[2][5], 0.45);
+    answer = ui::IDOK;
+    d.Click(mrt::kSubstrate);
+    EXPECT_DOUBLE_EQ(core::SimulationState.MeasuredSubstrate[2][5], 0.3);
+    EXPECT_DOUBLE_EQ(w.SubstrateSpectra[2][5], 0.3);
+    EXPECT_STREQ(w.SubstrateName, "Panel 1");
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(ForkDialogTest, CostDialogRunsItsCommandsFromTheFaceAndStoresTheCandidate) {

@@ -1,17 +1,13 @@
 #include "gui/simulation/thickness/thickness_edition.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/data/records/measurement_files.h"
-#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
@@ -24,8 +20,7 @@
 #include "engine/optics/tests/base_data_fixture.h"
 #include "gui/simulation/core/manual_simulation_core.h"
 #include "gui/simulation/thickness/cost_edition.h"
-#include "platform/bytes/bytes.h"
-#include "platform/fs/fs.h"
+#include "gui/simulation/thickness/tests/substrate_library.h"
 
 namespace gui::simulation::thickness {
 namespace {
@@ -226,44 +221,20 @@ TEST_F(ForkTest, NearestLibrarySubstrateByLightness) {
 // "Sub." takes the library record nearest in lightness into the simulation only: the work
 // keeps its measured substrate until OK.
 TEST_F(ForkTest, SubstrateLibraryChoiceStaysInTheSimulation) {
-  const std::filesystem::path old_root = platform::fs::DriveRoot();
-  const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("orbanth-sub-library-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(root);
-  platform::fs::SetDriveRoot(root);
-  const std::string old_folder = core::PrimaryDataFolder;
-  core::PrimaryDataFolder = "C:\\Lib";
-  const std::string path = SubstrateLibraryPath();
-  std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
-  ASSERT_EQ(core::AccessMdFile(path, core::kMdCountOrCreate, 0), 0);
-  ASSERT_EQ(core::AccessMdFile(path, core::kMdSetLength, 3), 0);
-  // Flat curves of lightness 40, 52 and 58.
-  auto flat = [](double lightness) { return std::pow((lightness + 16.0) / 116.0, 3.0); };
-  const double levels[3] = {40.0, 52.0, 58.0};
-  for (int r = 0; r < 3; ++r) {
-    std::fill(std::begin(core::MeasureDataSetRecordBuffer), std::end(core::MeasureDataSetRecordBuffer), 0);
-    platform::bytes::ByteWriter record(core::MeasureDataSetRecordBuffer);
-    const std::string name = "Panel " + std::to_string(r);
-    std::copy(name.begin(), name.end(), core::MeasureDataSetRecordBuffer);
-    for (int g = 0; g < 10; ++g)
-      for (int b = 0; b < 31; ++b) record.F32(64 + (g * 31 + b) * 4, static_cast<float>(flat(levels[r])));
-    ASSERT_EQ(core::AccessMdFile(path, core::kMdWrite, r), 0);
-  }
+  using testing::FlatReflectance;
+  const testing::SubstrateLibrary library({40.0, 52.0, 58.0});
+  ASSERT_TRUE(library.ok());
   for (int b = 0; b < 31; ++b) {
-    trial(0).TrialSpectra[1][b] = flat(50.0);
-    trial(0).TrialSpectra[2][b] = flat(54.0);
+    trial(0).TrialSpectra[1][b] = FlatReflectance(50.0);
+    trial(0).TrialSpectra[2][b] = FlatReflectance(54.0);
   }
   for (auto& row : work().SubstrateSpectra) row.fill(0.45);
   s().MeasuredSubstrate = work().SubstrateSpectra;
 
   EXPECT_EQ(ChooseLibrarySubstrate(s()), 1);
   EXPECT_STREQ(s().SubstrateName, "Panel 1");
-  EXPECT_NEAR(s().MeasuredSubstrate[2][5], flat(52.0), 1e-6);
+  EXPECT_NEAR(s().MeasuredSubstrate[2][5], FlatReflectance(52.0), 1e-6);
   EXPECT_DOUBLE_EQ(work().SubstrateSpectra[2][5], 0.45);
-
-  core::PrimaryDataFolder = old_folder;
-  platform::fs::SetDriveRoot(old_root);
-  std::filesystem::remove_all(root);
 }
 
 TEST_F(ForkTest, ClickAreasAndDifferenceViews) {
