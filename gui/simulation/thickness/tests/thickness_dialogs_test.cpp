@@ -7,13 +7,11 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
-#include "engine/optics/basedata/base_data.h"
-#include "engine/optics/synthetic_colorants.h"
-#include "engine/optics/tests/base_data_fixture.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/simulation/thickness/cost_dialog.h"
 #include "gui/simulation/thickness/cost_edition.h"
+#include "gui/simulation/thickness/tests/fork_fixture.h"
 #include "gui/simulation/thickness/tests/substrate_library.h"
 #include "gui/simulation/thickness/thickness_dialog.h"
 #include "platform/testkit/driver.h"
@@ -26,46 +24,13 @@ namespace gfx = platform::gfx;
 namespace testkit = platform::testkit;
 
 // Both dialogs on a small synthetic colorant set, predicted through the optics engine.
-class ForkDialogTest : public ::testing::Test {
+class ForkDialogTest : public testing::ForkFixture {
  protected:
-  static void SetUpTestSuite() {
-    std::memcpy(saved_names_, core::ColorantName, sizeof saved_names_);
-    engine::synthetic::SetFiveAngleInstrument();
-    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(2));
-    engine::CalculateBaseData();
-  }
-  static void TearDownTestSuite() {
-    engine::testing::ClearPrimaryAndConstants();
-    core::MeasureConditions = core::MeasureConditionsRecord{};
-    std::memcpy(core::ColorantName, saved_names_, sizeof saved_names_);
-  }
-  static inline char saved_names_[core::kColorantCategories][core::kColorantSlots][64];
-  int saved_illuminant_ = 0;
-  void TearDown() override { core::SettingsBlock.IlluminantIndexSetting = saved_illuminant_; }
+  static void SetUpTestSuite() { LoadSyntheticColorants(); }
+  static void TearDownTestSuite() { UnloadSyntheticColorants(); }
 
   void SetUp() override {
-    core::ResetSimulationStateForTests();
-    core::ClearWorkSlot(0);
-    for (auto& h : core::HistoryTable) {
-      h = core::HistoryRecord{};
-      for (auto& id : h.Formula.Ids) id = -1;
-      for (auto& id : h.Slots.Ids) id = -1;
-      for (auto& id : h.ExtraIds) id = -1;
-    }
-    core::OutputRecord& o = core::OutputTable[0];
-    o = core::OutputRecord{};
-    for (auto& id : o.Formula.Ids) id = -1;
-    for (auto& id : o.Slots.Ids) id = -1;
-    for (auto& id : o.ExtraIds) id = -1;
-    core::CurrentWork = 0;
-    core::CurrentHistoryStep = 0;
-    core::CurrentOutput = 0;
-    core::CurrentLanguage = 0;
-    core::CurrentInstrumentModel = 0;
-    core::MeasureConditions.GeometryCount = 5;
-    core::MeasureConditions.BandCount = 31;
-    saved_illuminant_ = core::SettingsBlock.IlluminantIndexSetting;
-    core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
+    ForkFixture::SetUp();
     core::WorkRecord& w = core::WorkTable[0];
     for (int g = 0; g < 5; ++g)
       for (int b = 0; b < 31; ++b) {

@@ -12,57 +12,24 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
-#include "engine/optics/basedata/base_data.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/three_coat_model.h"
-#include "engine/optics/synthetic_colorants.h"
-#include "engine/optics/tests/base_data_fixture.h"
 #include "gui/simulation/core/manual_simulation_core.h"
 #include "gui/simulation/thickness/cost_edition.h"
+#include "gui/simulation/thickness/tests/fork_fixture.h"
 #include "gui/simulation/thickness/tests/substrate_library.h"
 
 namespace gui::simulation::thickness {
 namespace {
 
-core::WorkRecord& work() { return core::WorkTable[0]; }
-core::HistoryRecord& trial(int t) { return core::HistoryTable[t]; }
-core::ManualSimulationState& s() { return core::SimulationState; }
-
 void Put(int t, int slot, int id, double percent) {
-  trial(t).Formula.Ids[slot] = id;
-  trial(t).Formula.Amounts[slot] = percent;
+  core::HistoryTable[t].Formula.Ids[slot] = id;
+  core::HistoryTable[t].Formula.Amounts[slot] = percent;
 }
 
-class ForkTest : public ::testing::Test {
+class ForkTest : public testing::ForkFixture {
  protected:
-  void TearDown() override { core::SettingsBlock.IlluminantIndexSetting = saved_illuminant_; }
-  int saved_illuminant_ = 0;
-  void SetUp() override {
-    core::ResetSimulationStateForTests();
-    core::ClearWorkSlot(0);
-    for (auto& h : core::HistoryTable) {
-      h = core::HistoryRecord{};
-      for (auto& id : h.Formula.Ids) id = -1;
-      for (auto& id : h.Slots.Ids) id = -1;
-      for (auto& id : h.ExtraIds) id = -1;
-    }
-    for (auto& o : core::OutputTable) {
-      o = core::OutputRecord{};
-      for (auto& id : o.Formula.Ids) id = -1;
-      for (auto& id : o.Slots.Ids) id = -1;
-      for (auto& id : o.ExtraIds) id = -1;
-    }
-    core::CurrentWork = 0;
-    core::CurrentHistoryStep = 0;
-    core::CurrentOutput = 0;
-    core::CurrentInstrumentModel = 0;
-    core::MeasureConditions.GeometryCount = 5;
-    core::MeasureConditions.BandCount = 31;
-    saved_illuminant_ = core::SettingsBlock.IlluminantIndexSetting;
-    core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
-  }
-
   // A core of the edition whose prediction only marks that it ran.
   ManualSimulationCore& Open(const EditionPolicy& policy) {
     sim_ = std::make_unique<ManualSimulationCore>(core::SimulationState, policy);
@@ -286,22 +253,8 @@ TEST_F(ForkTest, EmptyLayerCostsNothing) {
 // The prediction through the optics engine on a small synthetic colorant set.
 class ForkPredictionTest : public ForkTest {
  protected:
-  static void SetUpTestSuite() {
-    std::memcpy(saved_names_, core::ColorantName, sizeof saved_names_);
-    engine::synthetic::SetFiveAngleInstrument();
-    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(2));
-    engine::CalculateBaseData();
-  }
-  static void TearDownTestSuite() {
-    engine::testing::ClearPrimaryAndConstants();
-    core::MeasureConditions = core::MeasureConditionsRecord{};
-    std::memcpy(core::ColorantName, saved_names_, sizeof saved_names_);
-  }
-  static inline char saved_names_[core::kColorantCategories][core::kColorantSlots][64];
-  void SetUp() override {
-    ForkTest::SetUp();
-    core::MeasureConditions.GeometryCount = 5;
-  }
+  static void SetUpTestSuite() { LoadSyntheticColorants(); }
+  static void TearDownTestSuite() { UnloadSyntheticColorants(); }
   static core::AngleSpectra Predict(const core::GroupedFormula& f, int coat_type, const core::AngleSpectra& under) {
     core::AngleSpectra out{};
     if (coat_type == 4)
