@@ -4,6 +4,7 @@
 #include "gui/common/not_built.h"
 #include "gui/database/data_convert_dialog.h"
 #include "gui/simulation/simulate_dialog.h"
+#include "gui/simulation/thickness/thickness_dialog.h"
 
 namespace app {
 
@@ -15,7 +16,7 @@ int RunReinputSlots() { return gui::NotBuilt("The Re-Input dialog", kReinputSlot
 int RunWeighing() { return gui::NotBuilt("The weighing dialog", kWeighingDialogId); }
 int RunSimulateGraph() { return gui::NotBuilt("The simulation", kSimulateGraphDialogId); }
 int RunSimulateManual() { return gui::simulation::RunSimulateManual(); }
-int RunSimulateMrt() { return gui::NotBuilt("The simulation", kSimulateMrtDialogId); }
+int RunSimulateMrt() { return gui::simulation::thickness::RunSimulateMrt(); }
 int RunCandidate() {
   gui::candidates::CZQCandidate dialog;
   return dialog.DoModal();

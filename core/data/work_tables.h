@@ -131,6 +131,9 @@ struct WorkRecord {
   // The variant of the automatic correction mode (0 or 1) that the second correction-mode
   // dialog chooses; held in memory only like the mode flag beside it.
   std::int32_t AutoModeVariant;
+  // The colour-difference limits at 25, 45 and 75 degrees (dL*, da*, db*, dE*) that the
+  // thickness simulation edits; held in memory only like the substrate name.
+  float AngleDeltaLimits[3][4];
 };
 
 struct OutputRecord {

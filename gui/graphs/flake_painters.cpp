@@ -105,17 +105,26 @@ gfx::Rect DeviceBox(const FlakeImageLayout& l) {
 void PaintBands(gfx::Canvas& dc, const FlakeImageLayout& layout, const FlakeTables& tables, int shading,
                 const FlakeSparkle* sparkle);
 
+// The bands in an image of the device pixels they cover; a null image when they cover none.
 template <class Paint>
-void BlitIntoWindow(platform::ui::Window window, const FlakeImageLayout& layout, Paint paint) {
-  if (layout.band_count <= 0 || layout.x_right <= layout.x_left || layout.y0 == layout.y1) return;
-  const gfx::Rect box = DeviceBox(layout);
-  if (box.IsEmpty() || box.Width() > 8192 || box.Height() > 8192) return;
+gfx::Image RenderIntoBox(const FlakeImageLayout& layout, Paint paint, gfx::Rect& box) {
+  if (layout.band_count <= 0 || layout.x_right <= layout.x_left || layout.y0 == layout.y1) return {};
+  box = DeviceBox(layout);
+  if (box.IsEmpty() || box.Width() > 8192 || box.Height() > 8192) return {};
   gfx::Image image = gfx::Image::Create(box.Width(), box.Height());
   {
     gfx::Canvas memory(image);
     SetMapping(memory, layout, box.TopLeft());
     paint(memory);
   }
+  return image;
+}
+
+template <class Paint>
+void BlitIntoWindow(platform::ui::Window window, const FlakeImageLayout& layout, Paint paint) {
+  gfx::Rect box;
+  const gfx::Image image = RenderIntoBox(layout, paint, box);
+  if (image.IsNull()) return;
   auto dc = window.GetDC();
   if (dc) dc->BitBlt(box.left, box.top, box.Width(), box.Height(), image, 0, 0, gfx::SRCCOPY);
 }
@@ -185,6 +194,12 @@ void PaintFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout
                      int colour_source, int shading) {
   BlitIntoWindow(window, layout,
                  [&](gfx::Canvas& dc) { PaintFlakeBands(dc, layout, spectra, xyz, colour_source, shading); });
+}
+
+gfx::Image RenderFlakeImage(const FlakeImageLayout& layout, std::span<const core::Spectrum31> spectra,
+                            std::span<const core::ColourTriple> xyz, int colour_source, int shading, gfx::Rect& box) {
+  return RenderIntoBox(
+      layout, [&](gfx::Canvas& dc) { PaintFlakeBands(dc, layout, spectra, xyz, colour_source, shading); }, box);
 }
 
 void PaintLitFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout,

@@ -17,6 +17,7 @@
 #include "core/colour/colour_types.h"
 #include "core/data/spectra.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 #include "platform/ui/window.h"
 
 namespace gui::graphs {
@@ -59,6 +60,11 @@ void PaintFlakeBands(platform::gfx::Canvas& dc, const FlakeImageLayout& layout,
 void PaintFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout,
                      std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,
                      int colour_source, int shading);
+// What PaintFlakeImage copies to the window: the image of the device pixels the bands cover
+// and, in `box`, where they lie in the client area; a null image when they cover none.
+platform::gfx::Image RenderFlakeImage(const FlakeImageLayout& layout, std::span<const core::Spectrum31> spectra,
+                                      std::span<const core::ColourTriple> xyz, int colour_source, int shading,
+                                      platform::gfx::Rect& box);
 // With grain and sparkle drawn from the process-wide generator (CrtRand), which it does not seed.
 void PaintLitFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout,
                         std::span<const core::Spectrum31> spectra, std::span<const core::ColourTriple> xyz,

@@ -114,6 +114,20 @@ struct ManualSimulationState {
   double MinimumDeAuxResult;
   double MinimumDePercentSum;
   double MinimumDePercent[kGroupedSlots];
+
+  // The thickness edition: per coat the three film thicknesses (micrometres) the formula is
+  // also predicted at, the thinner, the standard and the thicker; they keep what was typed
+  // for the program run. The predictions by variant and substrate (measured, white, black).
+  float ThicknessVariants[kSimulationCoats][3] = {{16.0f, 20.0f, 24.0f}, {16.0f, 20.0f, 24.0f}};
+  AngleSpectra ThicknessSpectra[3][3];
+  // The work's colour-difference limits at 25, 45 and 75 degrees (dL*, da*, db*, dE*) and
+  // the substrate's name, as the dialog edits them until OK.
+  double AngleDeltaLimits[3][4];
+  char SubstrateName[128];
+
+  // The cost edition: which difference view its panel shows (0 image, 1 colour-difference
+  // plane, 2 texture); kept between openings.
+  std::int32_t DifferencePanelKind;
 };
 
 extern ManualSimulationState SimulationState;

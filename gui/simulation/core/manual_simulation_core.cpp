@@ -74,16 +74,51 @@ double TrialBaseBatch(core::HistoryRecord& h, bool two_layers, int coat) {
   return two_layers && coat == 0 ? engine::BaseWeightBeforeAdding(h) : engine::WeightBeforeAdding(h);
 }
 
+}  // namespace
+
+bool TexturePredicted(int coat_type) {
+  return coat_type != 3 && (core::CurrentInstrumentModel == 41 || core::CurrentInstrumentModel == 42);
+}
+
+namespace {
+
+int DefaultOptimise(const std::int32_t* ids[4], double* percent[4], const int counts[4], double& total) {
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  double second = 0.0;
+  return engine::OptimizeCorrection(core::CurrentWork, engine::JobRatioPercent(Work()), ids[0], percent[0], counts[0],
+                                    ids[1], percent[1], counts[1], ids[2], percent[2], counts[2], ids[3], percent[3],
+                                    counts[3], 500, 1, &total, &second);
+}
+
+}  // namespace
+
+CoatScaledFormula ScaleAmountsByCoat(const core::ManualSimulationState& s, int coat_type, float lower, float upper) {
+  CoatScaledFormula out;
+  const float factor[2] = {lower, upper};
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    const int coat = std::max(core::GroupedSlotLayer(coat_type, i), 0);
+    out.grouped.Ids[i] = s.SlotIds[i];
+    out.grouped.Amounts[i] = s.SlotPercent[i] * factor[coat];
+  }
+  for (int i = 0; i < core::kSlotCount; ++i)
+    out.slots[i] = s.SlotFormulaPercent[i] * factor[s.SlotFormulaLayer[i] == 1];
+  return out;
+}
+
 // The prediction of the edited formula over the three substrates: thickness against the
 // work's scales the amounts; the three-coat build shows its upper coat alone over white and
 // black; the lower coat alone is kept for the layered builds.
-void DefaultPredict(core::ManualSimulationState& s, int coat_type) {
+void PredictSimulation(core::ManualSimulationState& s, int coat_type) {
   core::WorkRecord& work = Work();
   float factor[2];
   for (int c = 0; c < 2; ++c) {
     const float own = work.JobFloats5240[c];
     factor[c] = s.CoatThickness[c] / (own != 0.0f ? own : 20.0f);
   }
+  const CoatScaledFormula scaled_formula = ScaleAmountsByCoat(s, coat_type, factor[0], factor[1]);
   const core::AngleSpectra* substrates[3] = {&s.MeasuredSubstrate, &s.SubstrateA, &s.SubstrateB};
   core::AngleSpectra* outputs[3] = {&s.PredictedOnMeasured, &s.PredictedOnWhite, &s.PredictedOnBlack};
   const bool image_data = work.ImageStats.Rows[0][0][0] != 0.0f;
@@ -93,11 +128,11 @@ void DefaultPredict(core::ManualSimulationState& s, int coat_type) {
   };
 
   if (IsGroupedForm(coat_type)) {
-    core::GroupedFormula scaled{}, upper{}, lower{};
+    const core::GroupedFormula& scaled = scaled_formula.grouped;
+    core::GroupedFormula upper{}, lower{};
     for (int i = 0; i < core::kGroupedSlots; ++i) {
       const int coat = std::max(core::GroupedSlotLayer(coat_type, i), 0);
-      scaled.Ids[i] = upper.Ids[i] = lower.Ids[i] = s.SlotIds[i];
-      scaled.Amounts[i] = s.SlotPercent[i] * factor[coat];
+      upper.Ids[i] = lower.Ids[i] = s.SlotIds[i];
       upper.Amounts[i] = coat == 1 ? scaled.Amounts[i] : 0.0;
       lower.Amounts[i] = coat == 0 ? scaled.Amounts[i] : 0.0;
     }
@@ -134,12 +169,9 @@ void DefaultPredict(core::ManualSimulationState& s, int coat_type) {
     return;
   }
   if (!IsSlotForm(coat_type)) return;
-  double scaled[core::kSlotCount], lower[core::kSlotCount];
-  for (int i = 0; i < core::kSlotCount; ++i) {
-    const int layer = s.SlotFormulaLayer[i] == 1 ? 1 : 0;
-    scaled[i] = s.SlotFormulaPercent[i] * factor[layer];
-    lower[i] = layer == 0 ? scaled[i] : 0.0;
-  }
+  const double* scaled = scaled_formula.slots;
+  double lower[core::kSlotCount];
+  for (int i = 0; i < core::kSlotCount; ++i) lower[i] = s.SlotFormulaLayer[i] == 1 ? 0.0 : scaled[i];
   for (int k = 0; k < 3; ++k) {
     if (coat_type == 109)
       engine::SimulateSlotsReflectanceThreeCoat(s.SlotFormulaIds, scaled, s.SlotFormulaLayer, s.SlotFormulaClass,
@@ -165,19 +197,6 @@ void DefaultPredict(core::ManualSimulationState& s, int coat_type) {
                                                                               s.SlotFormulaLayer, s.SlotFormulaClass));
 }
 
-int DefaultOptimise(const std::int32_t* ids[4], double* percent[4], const int counts[4], double& total) {
-  if (core::BaseDataReady.load() == 0) {
-    engine::CalculateBaseData();
-    core::BaseDataReady.store(1);
-  }
-  double second = 0.0;
-  return engine::OptimizeCorrection(core::CurrentWork, engine::JobRatioPercent(Work()), ids[0], percent[0], counts[0],
-                                    ids[1], percent[1], counts[1], ids[2], percent[2], counts[2], ids[3], percent[3],
-                                    counts[3], 500, 1, &total, &second);
-}
-
-}  // namespace
-
 int BarPosition(double value, double scale, int end) {
   if (!(scale != 0.0) || !std::isfinite(scale) || !std::isfinite(value)) return 0;
   const double p = value / scale * kBarFullScale;
@@ -187,11 +206,20 @@ int BarPosition(double value, double scale, int end) {
 }
 
 ManualSimulationCore::ManualSimulationCore(core::ManualSimulationState& state, const EditionPolicy& policy)
-    : s_(state), policy_(policy), predict_(DefaultPredict), optimise_(DefaultOptimise) {
+    : s_(state), policy_(policy), predict_(PredictSimulation), optimise_(DefaultOptimise) {
   s_.SimStateInitialised = 0;
 }
 
 int ManualSimulationCore::coat_type() const { return Work().CoatType; }
+
+// The trial Add Only counts from and PREVIOUS returns to: the first batch of an APPEND work
+// corrected from it, else the trial before; none from trial 0 or a candidate.
+int ManualSimulationCore::BaseTrialIndex() const {
+  const int t = Trial();
+  if (t <= 0) return -1;
+  core::WorkRecord& work = Work();
+  return work.CorrectionType == 1 && engine::CorrectionBasis(work) == 0 ? 0 : t - 1;
+}
 
 bool ManualSimulationCore::TwoLayers() const { return core::CoatLayoutOf(coat_type()).layers == 2; }
 
@@ -330,8 +358,7 @@ void ManualSimulationCore::LoadFormula() {
   core::OutputRecord* output = t == -1 ? OutputRecordOf(core::CurrentOutput) : nullptr;
   const core::GroupedFormula* source = trial ? &trial->Formula : output ? &output->Formula : nullptr;
   const core::SlotFormula* source_slots = trial ? &trial->Slots : output ? &output->Slots : nullptr;
-  const int base_index = t > 0 ? (work.CorrectionType == 1 && engine::CorrectionBasis(work) == 0 ? 0 : t - 1) : -1;
-  core::HistoryRecord* base = TrialRecord(base_index);
+  core::HistoryRecord* base = TrialRecord(BaseTrialIndex());
 
   if (grouped && source) {
     for (int i = 0; i < core::kGroupedSlots; ++i) {
@@ -761,6 +788,7 @@ void ManualSimulationCore::InitAmountBars() {
   bars_[kDumpRow] = 0;
   SetBar(kThicknessRow, s_.CoatThickness[c] * 100.0, kBarFullScale, kThicknessBarEnd);
   bars_[kOrientationRow] = BarPosition(s_.CoatOrientation[c] * 100.0 + 1000.0, kBarFullScale, kOrientationBarEnd);
+  SetUpperCoatBars();
 }
 
 // --- Change routines.
@@ -833,6 +861,7 @@ unsigned ManualSimulationCore::ApplyAmountChange(int group, int index) {
     default:
       break;
   }
+  SetUpperCoatBars();
   Recompute();
   return kRepaintAll;
 }
@@ -878,6 +907,7 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
       SetBar(kOtherRow, s_.OtherQuantity[c] - s_.BaseOtherQuantity[c], s_.QuantityScale);
     }
   }
+  SetUpperCoatBars();
   Recompute();
   return kRepaintAll;
 }
@@ -886,6 +916,7 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
 
 unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
   if (row < 0 || row >= kAmountRows) return 0;
+  if (UpperCoatRows() && (row == kDumpRow || row == kThicknessRow)) return UpperCoatRow(row, true, text, 0);
   const int ct = coat_type();
   const bool slot_form = IsSlotForm(ct);
   const int c = std::clamp(s_.ShownCoat, 0, 1);
@@ -994,6 +1025,7 @@ void ManualSimulationCore::SetClassPercent(int k, double percent) {
 
 unsigned ManualSimulationCore::MoveBar(int row, int position) {
   if (row < 0 || row >= kAmountRows) return 0;
+  if (UpperCoatRows() && (row == kDumpRow || row == kThicknessRow)) return UpperCoatRow(row, false, {}, position);
   const int ct = coat_type();
   const bool slot_form = IsSlotForm(ct);
   if (!slot_form && !IsGroupedForm(ct)) return 0;
@@ -1114,6 +1146,48 @@ unsigned ManualSimulationCore::MoveBar(int row, int position) {
     default:
       return 0;
   }
+}
+
+// --- The upper coat's rows of an edition without a shown coat.
+
+bool ManualSimulationCore::UpperCoatRows() const {
+  return policy_.upper_coat_rows && (TwoLayers() || IsSlotForm(coat_type()));
+}
+
+// Row 21 is the upper coat's CMA total, row 22 its Other: the change runs as the CMA or
+// Other row of the upper coat, and the lower coat keeps its own class and coat bars.
+unsigned ManualSimulationCore::UpperCoatRow(int row, bool typed, const std::string& text, int position) {
+  const int as = row == kDumpRow ? kCmaRow : kOtherRow;
+  const std::array<int, kAmountRows> kept = bars_;
+  s_.ShownCoat = 1;
+  const unsigned repaint = typed ? EnterAmount(as, text) : MoveBar(as, position);
+  s_.ShownCoat = 0;
+  for (int r = kClassRow0; r <= kOtherRow; ++r) bars_[r] = kept[r];
+  SetUpperCoatBars();
+  return repaint;
+}
+
+void ManualSimulationCore::SetUpperCoatBars() {
+  if (!UpperCoatRows()) return;
+  const int shown = s_.ShownCoat;
+  const int lower_cma = bars_[kCmaRow], lower_other = bars_[kOtherRow];
+  s_.ShownCoat = 1;
+  if (!Quantity()) {
+    const double cma = IsSlotForm(coat_type()) ? s_.LayerPercent[1] : s_.CoatCmaPercent[1];
+    SetBar(kCmaRow, cma, 100.0);
+    SetBar(kOtherRow, 100.0 - cma, 100.0);
+  } else if (IsSlotForm(coat_type())) {
+    SetBar(kCmaRow, s_.CoatQuantity[1] - (Additions() ? s_.BaseCoatQuantity[1] : 0.0), s_.QuantityScale);
+    SetBar(kOtherRow, s_.OtherQuantity[1] - (Additions() ? s_.BaseOtherQuantity[1] : 0.0), s_.QuantityScale);
+  } else {
+    SetCmaBar(false);
+    SetOtherBar(0);
+  }
+  s_.ShownCoat = shown;
+  bars_[kDumpRow] = bars_[kCmaRow];
+  bars_[kThicknessRow] = bars_[kOtherRow];
+  bars_[kCmaRow] = lower_cma;
+  bars_[kOtherRow] = lower_other;
 }
 
 // --- Buttons.
@@ -1287,7 +1361,10 @@ MinimumDeOutcome ManualSimulationCore::MinimumDe() {
   if (!open_.minimum_de_enabled) return MinimumDeOutcome::kUnavailable;
   const int t = Trial();
   core::HistoryRecord* trial = TrialRecord(t);
-  core::HistoryRecord* start = TrialRecord(policy_.minimum_de_from_previous_trial ? t - 1 : 0);
+  const int reference = policy_.minimum_de_from_base             ? BaseTrialIndex()
+                        : policy_.minimum_de_from_previous_trial ? t - 1
+                                                                 : 0;
+  core::HistoryRecord* start = TrialRecord(reference);
   if (!trial || !start) return MinimumDeOutcome::kUnavailable;
 
   if (s_.MinimumDeComputed == 0) {
@@ -1395,13 +1472,13 @@ StoreOutcome ManualSimulationCore::Store() {
     return StoreOutcome::kRefused;
   }
 
-  if (trial && trial->TrialSpectra[0][0] != 0.0 && confirm_ &&
+  if (policy_.store_asks && trial && trial->TrialSpectra[0][0] != 0.0 && confirm_ &&
       !confirm_("This Data will be store VIRTUAL DATA. Is it OK?"))
     return StoreOutcome::kDeclined;
 
   if (slot_form && trial) {
     engine::SortSlotFormula(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass, s_.SlotFormulaPercent,
-                            s_.SlotFormulaQuantity, s_.SlotFormulaBaseQuantity, 0);
+                            s_.SlotFormulaQuantity, s_.SlotFormulaBaseQuantity, policy_.store_sort_mode);
     for (int i = 0; i < core::kSlotCount; ++i)
       additions[i] = s_.SlotFormulaIds[i] != -1 ? s_.SlotFormulaQuantity[i] - s_.SlotFormulaBaseQuantity[i] : 0.0;
   }
@@ -1442,10 +1519,14 @@ StoreOutcome ManualSimulationCore::Store() {
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   for (int g = 0; g < geometries; ++g)
     for (int b = 0; b < bands; ++b) spectra[g][b] = s_.PredictedOnMeasured[g][b];
-  float* texture = trial ? trial->TextureValues : output->TextureValues;
-  std::copy(s_.PredictedTexture[0].begin(), s_.PredictedTexture[0].end(), texture);
-  float* gloss = trial ? trial->ImageValues : output->ImageValues;
-  std::copy(std::begin(s_.PredictedGloss), std::end(s_.PredictedGloss), gloss);
+  if (!policy_.texture_by_instrument || TexturePredicted(ct)) {
+    float* texture = trial ? trial->TextureValues : output->TextureValues;
+    std::copy(s_.PredictedTexture[0].begin(), s_.PredictedTexture[0].end(), texture);
+  }
+  if (policy_.store_appearance) {
+    float* gloss = trial ? trial->ImageValues : output->ImageValues;
+    std::copy(std::begin(s_.PredictedGloss), std::end(s_.PredictedGloss), gloss);
+  }
 
   if (quantities) {
     double sum_additions[2] = {0.0, 0.0};
@@ -1488,6 +1569,15 @@ void ManualSimulationCore::Leave() {
   }
 }
 
+bool ManualSimulationCore::MoveViewBar(int bar, int target, int last) {
+  if (bar != 0 && bar != 1) return false;
+  const int position = std::clamp(target, 0, std::max(last, 0));
+  const bool moved = position != s_.LastVerticalBarPosition[bar];
+  if (moved) (bar == 0 ? s_.FirstShownGeometry : s_.ShownImageAngle) = position;
+  s_.LastVerticalBarPosition[bar] = position;
+  return moved;
+}
+
 // --- Amount texts.
 
 std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
@@ -1495,29 +1585,38 @@ std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
   const int ct = coat_type();
   const bool slot_form = IsSlotForm(ct);
   if (!slot_form && !IsGroupedForm(ct)) return texts;
+  const bool percent = !Quantity() || policy_.texts_in_percent;
   for (int row = 0; row < kSlotRows; ++row) {
     const int i = slot_form ? row : core::AmountRowSlot(ct, row);
     const double p = slot_form ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
     const double q = slot_form ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
     const double b = slot_form ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
-    texts[row] = Format(!Quantity() ? p : Additions() ? q - b : q);
+    texts[row] = Format(percent ? p : Additions() ? q - b : q);
   }
   const int shown = std::clamp(s_.ShownCoat, 0, 1);
-  const int c = !slot_form && !TwoLayers() ? 0 : shown;
-  double shown_sum = 0.0;
-  for (int k = 0; k < 4; ++k) {
-    // A class the coat cannot hold reads 0.
-    const bool held = slot_form || !TwoLayers() || (k != 1 && k != 2) || (core::IsThreeCoat(ct) ? c == 1 : c == 0);
-    const double v = !held         ? 0.0
-                     : !Quantity() ? s_.ClassPercent[c][k]
-                                   : s_.ClassQuantity[c][k] - (Additions() ? s_.BaseClassQuantity[c][k] : 0.0);
-    shown_sum += v;
-    texts[kClassRow0 + k] = Format(v);
+  auto coat_texts = [&](int c, int class_row0, int cma_row, int other_row) {
+    double shown_sum = 0.0;
+    for (int k = 0; k < 4; ++k) {
+      // A class the coat cannot hold reads 0.
+      const bool held = slot_form || !TwoLayers() || (k != 1 && k != 2) || (core::IsThreeCoat(ct) ? c == 1 : c == 0);
+      const double v = !held     ? 0.0
+                       : percent ? s_.ClassPercent[c][k]
+                                 : s_.ClassQuantity[c][k] - (Additions() ? s_.BaseClassQuantity[c][k] : 0.0);
+      shown_sum += v;
+      if (class_row0 >= 0) texts[class_row0 + k] = Format(v);
+    }
+    texts[cma_row] = Format(percent ? s_.CoatCmaPercent[c] : shown_sum);
+    texts[other_row] = Format(percent       ? 100.0 - s_.CoatCmaPercent[c]
+                              : Additions() ? s_.OtherQuantity[c] - s_.BaseOtherQuantity[c]
+                                            : s_.OtherQuantity[c]);
+  };
+  if (UpperCoatRows()) {
+    coat_texts(0, kClassRow0, kCmaRow, kOtherRow);
+    coat_texts(1, -1, kDumpRow, kThicknessRow);
+    return texts;
   }
-  texts[kCmaRow] = Format(!Quantity() ? s_.CoatCmaPercent[c] : shown_sum);
-  texts[kOtherRow] = Format(!Quantity()   ? 100.0 - s_.CoatCmaPercent[c]
-                            : Additions() ? s_.OtherQuantity[c] - s_.BaseOtherQuantity[c]
-                                          : s_.OtherQuantity[c]);
+  const int c = !slot_form && !TwoLayers() ? 0 : shown;
+  coat_texts(c, kClassRow0, kCmaRow, kOtherRow);
   texts[kDumpRow] = Format(s_.DumpQuantity[c]);
   texts[kThicknessRow] = Format(s_.CoatThickness[shown]);
   texts[kOrientationRow] = Format(s_.CoatOrientation[shown]);

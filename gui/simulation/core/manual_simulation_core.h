@@ -38,8 +38,35 @@ int BarPosition(double value, double scale, int end = kBarFullScale);
 struct EditionPolicy {
   // MINIMUM DE starts from trial t - 1 (otherwise from trial 0).
   bool minimum_de_from_previous_trial = true;
+  // MINIMUM DE starts from the base trial the opening loaded (trial 0 for an APPEND work
+  // corrected from its first batch); overrides the rule above.
+  bool minimum_de_from_base = false;
+  // The amount texts show percentages whatever the amount mode.
+  bool texts_in_percent = false;
+  // OK asks before it replaces a trial's measured spectra.
+  bool store_asks = true;
+  // OK stores the six appearance values of the prediction.
+  bool store_appearance = true;
+  // Texture is predicted and stored only on instruments 41 and 42 and never for a solid.
+  bool texture_by_instrument = false;
+  // No shown coat: rows 21 and 22 hold the upper coat's CMA total and Other of a layered
+  // formula (no Dump, no thickness row).
+  bool upper_coat_rows = false;
+  // The order SortSlotFormula gives a slot formula stored into a trial.
+  int store_sort_mode = 0;
 };
 inline constexpr EditionPolicy kStandardEdition{};
+// The thickness simulation: percent texts whatever the mode.
+inline constexpr EditionPolicy kThicknessEdition{.texts_in_percent = true};
+// The cost simulation: MINIMUM DE from the loaded base trial, OK without a question and
+// without the appearance values, texture by instrument, the upper coat in rows 21 and 22,
+// a stored slot formula kept in order within layer and class.
+inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
+                                            .store_asks = false,
+                                            .store_appearance = false,
+                                            .texture_by_instrument = true,
+                                            .upper_coat_rows = true,
+                                            .store_sort_mode = 1};
 
 // The panels a change asks to be repainted, in the fixed order of the refresh chain.
 enum Repaint : unsigned {
@@ -64,6 +91,21 @@ struct OpenState {
 
 enum class StoreOutcome { kStored, kDeclined, kRefused };
 enum class MinimumDeOutcome { kLoaded, kWeightsWrong, kUnavailable };
+
+// The edited formula with each coat's amounts multiplied by its factor (`lower` for the
+// lower or only coat, `upper` for the upper coat); the slot form's amounts in `slots`.
+struct CoatScaledFormula {
+  core::GroupedFormula grouped{};
+  double slots[core::kSlotCount] = {};
+};
+CoatScaledFormula ScaleAmountsByCoat(const core::ManualSimulationState& s, int coat_type, float lower, float upper);
+
+// The prediction the core runs unless told otherwise: the formula at the coats' own
+// thicknesses over the measured, white and black substrate, image bands, texture, gloss.
+void PredictSimulation(core::ManualSimulationState& s, int coat_type);
+
+// Whether the cost edition predicts and stores texture: instruments 41 and 42, not a solid.
+bool TexturePredicted(int coat_type);
 
 class ManualSimulationCore {
  public:
@@ -120,6 +162,10 @@ class ManualSimulationCore {
   // a REMAKE trial without one); nothing else is written.
   void Leave();
 
+  // A view bar (0 the first shown geometry, 1 the image angle) moved to `target`, held in
+  // 0..last; true when the view changed. The last position is kept either way.
+  bool MoveViewBar(int bar, int target, int last);
+
   // The 24 amount texts ("%7.3f") in the active mode.
   std::array<std::string, kAmountRows> AmountTexts() const;
 
@@ -146,6 +192,10 @@ class ManualSimulationCore {
   void DeriveQuantitiesFromPercent();
   void ScaleLowerCoatForDump(double new_dump);
   bool ClassHolds(int k) const;
+  int BaseTrialIndex() const;
+  bool UpperCoatRows() const;
+  unsigned UpperCoatRow(int row, bool typed, const std::string& text, int position);
+  void SetUpperCoatBars();
   void SetClassPercent(int k, double percent);
   unsigned ReapplyAll();
 

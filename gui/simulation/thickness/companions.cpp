@@ -1,0 +1,105 @@
+#include "gui/simulation/thickness/companions.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "appearance/cg/cg_output.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/colorant_selection_state.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/work_tables.h"
+#include "database/exchange/shader_viewer_launch.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/colourtools/palette_dialog.h"
+#include "gui/common/not_built.h"
+#include "gui/measurement/vexa_measure_dialog.h"
+#include "gui/selection/correction_risk_dialog.h"
+#include "platform/ui/dialog.h"
+
+namespace gui::simulation::thickness {
+
+void OpenBaseDataPalette() { colourtools::RunColourPalette(0); }
+
+void OpenCorrectionRisk(const core::ManualSimulationState& s) {
+  std::fill(std::begin(core::RiskFormula.Ids), std::end(core::RiskFormula.Ids), -1);
+  std::fill(std::begin(core::RiskFormula.Amounts), std::end(core::RiskFormula.Amounts), 0.0);
+  std::copy(std::begin(s.SlotIds), std::end(s.SlotIds), std::begin(core::RiskFormula.Ids));
+  std::copy(std::begin(s.SlotPercent), std::end(s.SlotPercent), std::begin(core::RiskFormula.Amounts));
+  selection::CZQRISK risk;
+  risk.DoModal();
+}
+
+void LaunchSimulationShader(const core::ManualSimulationState& s) {
+  const int k = s.BackgroundMode >= 1 && s.BackgroundMode <= 2 ? s.BackgroundMode : 0;
+  const core::AngleSpectra* shown[3] = {&s.PredictedOnMeasured, &s.PredictedOnWhite, &s.PredictedOnBlack};
+  core::WorkRecord& work = engine::CurrentJob();
+  core::TextureValues target{};
+  std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), target.begin());
+  database::LaunchShaderViewer(work.TargetSpectra, *shown[k], target, s.PredictedTexture[k], work.ImageValues[0],
+                               s.PredictedGloss[0]);
+}
+
+void ExportSimulationToCg(const core::ManualSimulationState& s) {
+  std::vector<appearance::MeasurementRow> spectra(appearance::kCgRows, appearance::MeasurementRow{});
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) spectra[g][b] = s.PredictedOnMeasured[g][b];
+  float image_bands[3][7];
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 7; ++b) image_bands[a][b] = s.PredictedImageBands[0][a][b];
+  image_bands[0][0] = s.PredictedGloss[0];
+  float texture[10];
+  std::copy(s.PredictedTexture[0].begin(), s.PredictedTexture[0].end(), texture);
+  appearance::CgSample sample;
+  sample.spectra = spectra.data();
+  sample.image_bands = &image_bands[0][0];
+  sample.texture = texture;
+  appearance::ExportCgMaterial(sample);
+}
+
+bool MeasureSubstrate(core::AngleSpectra& spectra) {
+  static std::int16_t histogram[20][20][20];
+  float ranges[3][2] = {}, grid[4][7][14] = {}, rows[4][8] = {};
+  char name[64] = {};
+  std::fill(&histogram[0][0][0], &histogram[0][0][0] + 8000, std::int16_t{0});
+  core::AngleSpectra start = spectra;
+  core::ExchangeMeasurementData(2, start, histogram, ranges, grid, rows, name, 0, 0);
+  if (measurement::RunMeasurementWindow() != platform::ui::IDOK) return false;
+  spectra = core::MeasurementResult.Spectra;
+  return true;
+}
+
+void RunTool(int id, const core::ManualSimulationState& s) {
+  switch (id) {
+    case kToolPalette:
+      OpenBaseDataPalette();
+      break;
+    case kToolRisk:
+      OpenCorrectionRisk(s);
+      break;
+    case kToolShader:
+      LaunchSimulationShader(s);
+      break;
+    case kToolCg:
+      ExportSimulationToCg(s);
+      break;
+    case kToolDetail:
+      NotBuilt("The base data detail");
+      break;
+    case kToolAccuracy:
+      NotBuilt("The accuracy check", 170);
+      break;
+    default:
+      NotBuilt("The colorant picker");
+      break;
+  }
+}
+
+std::optional<int> ScrollTargetOf(int code, int pos, platform::ui::ScrollBar bar) {
+  platform::ui::ScrollInfo info;
+  bar.GetScrollInfo(&info);
+  return platform::ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
+}
+
+}  // namespace gui::simulation::thickness

@@ -1,0 +1,85 @@
+#include "gui/simulation/thickness/cost_edition.h"
+
+#include <algorithm>
+
+#include "core/data/settings_block.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/recipe/formula_cost.h"
+#include "gui/simulation/core/manual_simulation_core.h"
+
+namespace gui::simulation::thickness {
+
+int HitArea(int x, int y) {
+  for (int k = 0; k < 19; ++k) {
+    const ClickArea& a = kClickAreas[k];
+    if (a.left <= x && x <= a.right && a.top <= y && y <= a.bottom) return k + 1;
+  }
+  return 0;
+}
+
+int NextDifferenceView(int view, int coat_type, int instrument) {
+  const bool three = coat_type != 3 && (instrument == 41 || instrument == 42);
+  if (!three) return view == 0 ? 1 : 0;
+  return view >= 0 && view < 2 ? view + 1 : 0;
+}
+
+std::string FacePath(int language) {
+  static constexpr const char* kSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
+                                              "KOR", "RUS", "TUR", "CHI", "ALB"};
+  const char* suffix = language >= 0 && language <= 10 ? kSuffix[language] : "ENG";
+  return std::string("C:\\Corvane\\TL_RDM\\SIMULATION_") + suffix + ".BMP";
+}
+
+const char* CostFormat(int language) {
+  static constexpr const char* kFormat[11] = {"%9.2f USD/Kg", "%9.2f USD/Kg", "%9.2f USD/Kg", "%9.2f USD/Kg",
+                                              "%9.2f EUR/Kg", "%9.2f YEN/Kg", "%9.2f KRW/Kg", "%9.2f RUB/Kg",
+                                              "%9.2f TLY/Kg", "%9.2f CNY/Kg", "%9.2f AED/Kg"};
+  return language >= 0 && language <= 10 ? kFormat[language] : kFormat[0];
+}
+
+double SimulationCost(const core::ManualSimulationState& s, int coat_type) {
+  std::int16_t no_ids[core::kExtraMaterials];
+  std::fill(std::begin(no_ids), std::end(no_ids), std::int16_t{-1});
+  const float no_amounts[core::kExtraMaterials] = {};
+  if (coat_type >= 0 && coat_type <= 7) {
+    core::GroupedFormula f{};
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      f.Ids[i] = s.SlotIds[i];
+      f.Amounts[i] = s.SlotPercent[i];
+    }
+    return engine::FormulaCost(engine::GroupsOf(f), no_ids, no_amounts, 0);
+  }
+  if (coat_type != 108 && coat_type != 109) return 0.0;
+  bool used[2] = {false, false};
+  for (int i = 0; i < core::kSlotCount; ++i)
+    if (s.SlotFormulaIds[i] != -1) used[s.SlotFormulaLayer[i] == 1] = true;
+  const double cost = engine::SlotFormulaCost(s.SlotFormulaIds, s.SlotFormulaLayer, s.SlotFormulaClass,
+                                              s.SlotFormulaStartPercent, no_ids, no_amounts);
+  // The price table charges a layer without colorants one unit of base material; a layer
+  // that does not exist costs nothing. An empty formula prices exactly two such units.
+  std::int16_t none[core::kSlotCount];
+  std::fill(std::begin(none), std::end(none), std::int16_t{-1});
+  const double empty_unit = engine::SlotFormulaCost(none, s.SlotFormulaLayer, s.SlotFormulaClass,
+                                                    s.SlotFormulaStartPercent, no_ids, no_amounts) /
+                            2.0;
+  return cost - empty_unit * ((used[0] ? 0 : 1) + (used[1] ? 0 : 1));
+}
+
+float StoredFlopFactor() {
+  const int t = core::CurrentHistoryStep;
+  if (t >= 0 && t < core::kHistorySteps) return core::HistoryTable[t].ImageValues[0];
+  const int o = core::CurrentOutput;
+  return o >= 0 && o < core::kOutputCount ? core::OutputTable[o].ImageValues[0] : 0.0f;
+}
+
+void PredictCostEdition(core::ManualSimulationState& s, int coat_type) {
+  PredictSimulation(s, coat_type);
+  // This edition shows no predicted grades beside the target's.
+  std::fill(&s.PredictedImageBands[0][0][0], &s.PredictedImageBands[0][0][0] + 3 * 3 * core::kImageBandCount, 0.0f);
+  if (!TexturePredicted(coat_type))
+    for (core::TextureValues& t : s.PredictedTexture) t.fill(0.0f);
+  s.PredictedGloss[0] = StoredFlopFactor();
+}
+
+}  // namespace gui::simulation::thickness

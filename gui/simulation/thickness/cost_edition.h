@@ -1,0 +1,49 @@
+#pragma once
+// What the cost simulation adds to the manual simulation's core, without its window: the
+// click areas of its picture face, the difference view switch, the face by language, the
+// cost of the listed formula and its currency, and its prediction gates.
+
+#include <string>
+
+#include "core/data/state/simulation_state.h"
+
+namespace gui::simulation::thickness {
+
+// The face's click areas in client pixels, bounds included; the first that holds the point
+// wins. Areas 1-15 the colorant buttons, 16 RESET, 17 OK, 18 Return, 19 the difference view.
+struct ClickArea {
+  int left, top, right, bottom;
+};
+inline constexpr int kColorantAreas = 15, kResetArea = 16, kOkArea = 17, kReturnArea = 18, kViewArea = 19;
+inline constexpr ClickArea kClickAreas[19] = {
+    {1216, 33, 1232, 52},   {1216, 56, 1232, 75},   {1216, 79, 1232, 98},   {1216, 103, 1232, 122},
+    {1216, 126, 1232, 145}, {1216, 149, 1232, 168}, {1216, 172, 1232, 191}, {1216, 196, 1232, 215},
+    {1216, 219, 1232, 238}, {1216, 242, 1232, 261}, {1216, 265, 1232, 284}, {1216, 288, 1232, 307},
+    {1216, 312, 1232, 331}, {1216, 335, 1232, 354}, {1216, 358, 1232, 377}, {857, 630, 967, 692},
+    {985, 630, 1096, 692},  {1116, 630, 1226, 692}, {404, 48, 604, 689},
+};
+// The area (1-19) that holds the point, 0 for none.
+int HitArea(int x, int y);
+
+// The difference view after a click on area 19: three views (image, colour plane, texture)
+// on instruments 41 and 42 outside a solid, else two.
+int NextDifferenceView(int view, int coat_type, int instrument);
+
+// The face picture of a language (the English one for a language without its own).
+std::string FacePath(int language);
+
+// The cost line's format by language ("%9.2f EUR/Kg" for 4).
+const char* CostFormat(int language);
+
+// The price of one kilogram of the listed formula: the grouped form by its percentages, the
+// slot form by its loaded amounts, each used coat priced as one unit; a coat without a used
+// slot costs nothing.
+double SimulationCost(const core::ManualSimulationState& s, int coat_type);
+
+// The cost edition's prediction: the core's without image bands, with texture only where
+// the edition predicts it and the gloss the stored flop-control factor of the opened trial
+// or candidate.
+void PredictCostEdition(core::ManualSimulationState& s, int coat_type);
+float StoredFlopFactor();
+
+}  // namespace gui::simulation::thickness

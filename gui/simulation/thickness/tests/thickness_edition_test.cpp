@@ -1,0 +1,309 @@
+#include "gui/simulation/thickness/thickness_edition.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/models/three_coat_model.h"
+#include "gui/simulation/core/manual_simulation_core.h"
+#include "gui/simulation/thickness/cost_edition.h"
+#include "gui/simulation/thickness/tests/fork_fixture.h"
+#include "gui/simulation/thickness/tests/substrate_library.h"
+
+namespace gui::simulation::thickness {
+namespace {
+
+void Put(int t, int slot, int id, double percent) {
+  core::HistoryTable[t].Formula.Ids[slot] = id;
+  core::HistoryTable[t].Formula.Amounts[slot] = percent;
+}
+
+class ForkTest : public testing::ForkFixture {
+ protected:
+  // A core of the edition whose prediction only marks that it ran.
+  ManualSimulationCore& Open(const EditionPolicy& policy) {
+    sim_ = std::make_unique<ManualSimulationCore>(core::SimulationState, policy);
+    sim_->SetPredictor([](core::ManualSimulationState& st, int) { st.PredictedOnMeasured[0][0] = 0.25; });
+    sim_->SetPrompts(
+        [this](const char* q) {
+          questions_.push_back(q);
+          return true;
+        },
+        [](const char*) {});
+    sim_->Initialise();
+    return *sim_;
+  }
+
+  std::unique_ptr<ManualSimulationCore> sim_;
+  std::vector<std::string> questions_;
+};
+
+// Each coat's additives fill what its own colorants leave: the thickness edition asks before
+// replacing a measured trial, the cost edition stores a candidate without asking.
+TEST_F(ForkTest, StoreScalesEachCoatsAdditivesToItsOwnColorantTotal) {
+  work().CoatType = 4;
+  Put(0, 0, 1, 30.0);  // lower absorption
+  Put(0, 6, 2, 12.0);  // upper metallic
+  trial(0).TrialSpectra[0][0] = 0.4;
+  const int ids[3] = {0, 1, 6};
+  const float amounts[3] = {20.0f, 60.0f, 30.0f};
+  for (int k = 0; k < 3; ++k) {
+    trial(0).ExtraIds[ids[k]] = static_cast<std::int16_t>(k);
+    trial(0).ExtraAmounts[ids[k]] = amounts[k];
+  }
+  ManualSimulationCore& mrt = Open(kThicknessEdition);
+  ASSERT_EQ(mrt.Store(), StoreOutcome::kStored);
+  EXPECT_EQ(questions_.size(), 1u);
+  EXPECT_FLOAT_EQ(trial(0).ExtraAmounts[0] + trial(0).ExtraAmounts[1], 70.0f);
+  EXPECT_FLOAT_EQ(trial(0).ExtraAmounts[0], 17.5f);
+  EXPECT_FLOAT_EQ(trial(0).ExtraAmounts[6], 88.0f);
+
+  // A two-coat candidate: pigment 40, additives 10 and 30 become 15 and 45; no question.
+  questions_.clear();
+  work().CoatType = 1;
+  core::CurrentHistoryStep = -1;
+  core::OutputRecord& o = core::OutputTable[0];
+  o.Formula.Ids[0] = 3;
+  o.Formula.Amounts[0] = 40.0;
+  o.ExtraIds[0] = 1, o.ExtraAmounts[0] = 10.0f;
+  o.ExtraIds[3] = 2, o.ExtraAmounts[3] = 30.0f;
+  o.TextureValues[0] = 7.0f;
+  o.ImageValues[0] = 3.0f;
+  ManualSimulationCore& rdm = Open(kCostEdition);
+  s().PredictedGloss[0] = 9.0f;
+  s().PredictedTexture[0].fill(5.0f);
+  ASSERT_EQ(rdm.Store(), StoreOutcome::kStored);
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_FLOAT_EQ(o.ExtraAmounts[0], 15.0f);
+  EXPECT_FLOAT_EQ(o.ExtraAmounts[3], 45.0f);
+  EXPECT_DOUBLE_EQ(o.PredictedSpectra[0][0], 0.25);
+  // Instrument 0 predicts no texture in this edition and the flop value is the stored one.
+  EXPECT_FLOAT_EQ(o.TextureValues[0], 7.0f);
+  EXPECT_FLOAT_EQ(o.ImageValues[0], 3.0f);
+}
+
+// The cost edition has no shown coat: rows 21 and 22 are the upper coat's CMA total and Other,
+// and moving them leaves the lower coat's rows as they were.
+TEST_F(ForkTest, CostEditionCarriesTheUpperCoatInRows21And22) {
+  work().CoatType = 4;
+  Put(0, 0, 1, 30.0);
+  Put(0, 6, 2, 12.0);
+  ManualSimulationCore& rdm = Open(kCostEdition);
+  std::array<std::string, kAmountRows> texts = rdm.AmountTexts();
+  EXPECT_EQ(texts[kCmaRow], " 30.000");
+  EXPECT_EQ(texts[kOtherRow], " 70.000");
+  EXPECT_EQ(texts[kDumpRow], " 12.000");
+  EXPECT_EQ(texts[kThicknessRow], " 88.000");
+  EXPECT_EQ(rdm.bar(kDumpRow), 1200);
+  const int lower_cma = rdm.bar(kCmaRow);
+  rdm.EnterAmount(kDumpRow, "24");
+  EXPECT_NEAR(s().SlotPercent[6], 24.0, 1e-9);
+  EXPECT_NEAR(s().SlotPercent[0], 30.0, 1e-9);
+  EXPECT_EQ(s().ShownCoat, 0);
+  EXPECT_EQ(rdm.bar(kDumpRow), 2400);
+  EXPECT_EQ(rdm.bar(kCmaRow), lower_cma);
+  EXPECT_EQ(rdm.AmountTexts()[kThicknessRow], " 76.000");
+
+  // The thickness edition keeps the Dump and thickness rows, and its texts stay percent in
+  // quantity mode.
+  ManualSimulationCore& mrt = Open(kThicknessEdition);
+  mrt.SetAmountMode(1);
+  texts = mrt.AmountTexts();
+  EXPECT_EQ(texts[0], " 30.000");
+  EXPECT_EQ(texts[kThicknessRow], " 20.000");
+}
+
+// MINIMUM DE starts from the trial the cost edition loaded as base: trial 0 of an APPEND work
+// corrected from its first batch, where the standard rule takes the trial before.
+TEST_F(ForkTest, CostEditionMinimumDeStartsFromTheBaseTrial) {
+  work().CoatType = 0;
+  work().CorrectionType = 1;
+  for (int t = 0; t < 3; ++t) Put(t, 0, 1, 10.0 + t);
+  core::CurrentHistoryStep = 2;
+  double seen = 0.0;
+  for (const EditionPolicy* policy : {&kCostEdition, &kStandardEdition}) {
+    ManualSimulationCore& sim = Open(*policy);
+    sim.SetOptimiser([&](const std::int32_t* [4], double* percent[4], const int[4], double& total) {
+      seen = percent[0][0];
+      total = 1000.0;
+      return 0;
+    });
+    ASSERT_EQ(sim.MinimumDe(), MinimumDeOutcome::kLoaded);
+    EXPECT_DOUBLE_EQ(seen, policy == &kCostEdition ? 10.0 : 11.0);
+  }
+}
+
+// The view bars keep their last position; a move that lands on it changes nothing.
+TEST_F(ForkTest, ViewBarsClampAndCompareWithTheLastPosition) {
+  work().CoatType = 0;
+  ManualSimulationCore& sim = Open(kThicknessEdition);
+  EXPECT_FALSE(sim.MoveViewBar(0, 3, 5 - 5)) << "five geometries: the panel never moves";
+  EXPECT_TRUE(sim.MoveViewBar(0, 7, 10 - 5));
+  EXPECT_EQ(s().FirstShownGeometry, 5);
+  EXPECT_FALSE(sim.MoveViewBar(0, 6, 10 - 5));
+  EXPECT_EQ(s().LastVerticalBarPosition[0], 5);
+  EXPECT_TRUE(sim.MoveViewBar(1, 2, 2));
+  EXPECT_EQ(s().ShownImageAngle, 2);
+  // Each opening starts the bars from 0 again.
+  sim.Initialise();
+  EXPECT_EQ(s().LastVerticalBarPosition[1], 0);
+}
+
+TEST_F(ForkTest, OneDecimalEntries) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+    double value;
+  } cases[] = {{"18.26", "18.3", 18.3},
+               {"1.26", " 1.3", 1.3},
+               {"", " 0.0", 0.0},
+               {"abc", " 0.0", 0.0},
+               {"-4.04x", "-4.0", -4.0}};
+  for (const Case& c : cases) {
+    const OneDecimal d = ReadOneDecimal(c.typed);
+    EXPECT_EQ(d.text, c.shown) << c.typed;
+    EXPECT_DOUBLE_EQ(d.value, c.value) << c.typed;
+  }
+}
+
+TEST_F(ForkTest, NearestLibrarySubstrateByLightness) {
+  const float three[3] = {40.0f, 52.0f, 58.0f};
+  EXPECT_EQ(NearestLightness(three, 52.0), 1);
+  const float tie[2] = {50.0f, 54.0f};
+  EXPECT_EQ(NearestLightness(tie, 52.0), 0);
+  const float far[1] = {1.0e6f};
+  EXPECT_EQ(NearestLightness(far, 52.0), -1);
+}
+
+// "Sub." takes the library record nearest in lightness into the simulation only: the work
+// keeps its measured substrate until OK.
+TEST_F(ForkTest, SubstrateLibraryChoiceStaysInTheSimulation) {
+  using testing::FlatReflectance;
+  const testing::SubstrateLibrary library({40.0, 52.0, 58.0});
+  ASSERT_TRUE(library.ok());
+  for (int b = 0; b < 31; ++b) {
+    trial(0).TrialSpectra[1][b] = FlatReflectance(50.0);
+    trial(0).TrialSpectra[2][b] = FlatReflectance(54.0);
+  }
+  for (auto& row : work().SubstrateSpectra) row.fill(0.45);
+  s().MeasuredSubstrate = work().SubstrateSpectra;
+
+  EXPECT_EQ(ChooseLibrarySubstrate(s()), 1);
+  EXPECT_STREQ(s().SubstrateName, "Panel 1");
+  EXPECT_NEAR(s().MeasuredSubstrate[2][5], FlatReflectance(52.0), 1e-6);
+  EXPECT_DOUBLE_EQ(work().SubstrateSpectra[2][5], 0.45);
+}
+
+TEST_F(ForkTest, ClickAreasAndDifferenceViews) {
+  EXPECT_EQ(HitArea(1216, 52), 1);
+  EXPECT_EQ(HitArea(1216, 53), 0);
+  EXPECT_EQ(HitArea(1232, 56), 2);
+  EXPECT_EQ(HitArea(1232, 377), 15);
+  EXPECT_EQ(HitArea(985, 692), kOkArea);
+  EXPECT_EQ(HitArea(604, 689), kViewArea);
+  EXPECT_EQ(HitArea(0, 0), 0);
+  int view = 0;
+  std::vector<int> seen;
+  for (int k = 0; k < 4; ++k) seen.push_back(view = NextDifferenceView(view, 0, 41));
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1}));
+  view = 0, seen.clear();
+  for (int k = 0; k < 3; ++k) seen.push_back(view = NextDifferenceView(view, 3, 41));
+  EXPECT_EQ(seen, (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(NextDifferenceView(7, 0, 42), 0);
+  EXPECT_STREQ(CostFormat(4), "%9.2f EUR/Kg");
+  EXPECT_STREQ(CostFormat(2), "%9.2f USD/Kg");
+  EXPECT_STREQ(CostFormat(11), "%9.2f USD/Kg");
+  EXPECT_EQ(FacePath(3), "C:\\Corvane\\TL_RDM\\SIMULATION_ENG.BMP");
+  EXPECT_EQ(FacePath(10), "C:\\Corvane\\TL_RDM\\SIMULATION_ALB.BMP");
+}
+
+// A slot formula that uses one layer is priced for that layer only.
+TEST_F(ForkTest, EmptyLayerCostsNothing) {
+  const std::int32_t saved_base = core::BinderClearIndex;
+  const float saved_price[2] = {core::ColorantCost[0][2], core::ColorantCost[core::kFlopControl][5]};
+  core::BinderClearIndex = 5;
+  core::ColorantCost[core::kFlopControl][5] = 4.0f;  // the base material
+  core::ColorantCost[0][2] = 20.0f;
+  for (auto& id : s().SlotFormulaIds) id = -1;
+  s().SlotFormulaIds[0] = 2;
+  s().SlotFormulaLayer[0] = 0;
+  s().SlotFormulaClass[0] = 0;
+  s().SlotFormulaStartPercent[0] = 10.0;
+  // 10 % at 20 plus 90 % base at 4; the missing upper layer adds nothing.
+  EXPECT_NEAR(SimulationCost(s(), 108), 2.0 + 3.6, 1e-6);
+  s().SlotFormulaIds[1] = 2;
+  s().SlotFormulaLayer[1] = 1;
+  s().SlotFormulaStartPercent[1] = 50.0;
+  EXPECT_NEAR(SimulationCost(s(), 108), 5.6 + 10.0 + 2.0, 1e-6);
+  core::BinderClearIndex = saved_base;
+  core::ColorantCost[0][2] = saved_price[0];
+  core::ColorantCost[core::kFlopControl][5] = saved_price[1];
+}
+
+// The prediction through the optics engine on a small synthetic colorant set.
+class ForkPredictionTest : public ForkTest {
+ protected:
+  static void SetUpTestSuite() { LoadSyntheticColorants(); }
+  static void TearDownTestSuite() { UnloadSyntheticColorants(); }
+  static core::AngleSpectra Predict(const core::GroupedFormula& f, int coat_type, const core::AngleSpectra& under) {
+    core::AngleSpectra out{};
+    if (coat_type == 4)
+      engine::SimulateThreeCoatReflectance(engine::GroupsOf(f), out, under, 0);
+    else
+      engine::SimulateReflectanceByCoatType(engine::GroupsOf(f), out, under, coat_type);
+    return out;
+  }
+  static core::GroupedFormula Scaled(int coat_type, double lower, double upper) {
+    core::GroupedFormula f = trial(0).Formula;
+    for (int i = 0; i < 15; ++i) f.Amounts[i] *= core::GroupedSlotLayer(coat_type, i) == 1 ? upper : lower;
+    return f;
+  }
+};
+
+// Thickness 10 and 30 against a work's 20 and 20 halves the lower and multiplies the upper
+// amounts by 1.5; the variants scale against the standard film of 20 over each substrate.
+TEST_F(ForkPredictionTest, ThicknessAndItsVariantsScaleEachCoat) {
+  work().CoatType = 4;
+  work().JobFloats5240[0] = work().JobFloats5240[1] = 20.0f;
+  Put(0, 0, 0, 3.0);  // lower
+  Put(0, 6, 0, 2.0);  // upper
+  ManualSimulationCore sim(core::SimulationState, kThicknessEdition);
+  sim.SetPredictor(PredictWithThicknessVariants);
+  sim.Initialise();
+  s().CoatThickness[0] = 10.0f;
+  s().CoatThickness[1] = 30.0f;
+  s().ThicknessVariants[0][0] = 10.0f;
+  s().ThicknessVariants[1][0] = 30.0f;
+  PredictWithThicknessVariants(s(), 4);
+  const core::AngleSpectra scaled = Predict(Scaled(4, 0.5, 1.5), 4, s().MeasuredSubstrate);
+  EXPECT_NE(scaled, Predict(trial(0).Formula, 4, s().MeasuredSubstrate));
+  EXPECT_EQ(s().PredictedOnMeasured, scaled);
+  EXPECT_EQ(s().ThicknessSpectra[0][0], scaled);
+  // The standard variant (20, 20) is the formula as stored, over white too.
+  EXPECT_EQ(s().ThicknessSpectra[1][1], Predict(trial(0).Formula, 4, s().SubstrateA));
+
+  // Three equal variants give three equal colours and no difference in the table.
+  for (auto& row : s().ThicknessVariants) row[0] = row[1] = row[2] = 20.0f;
+  PredictThicknessVariants(s(), 4);
+  const VariantLab lab = VariantLabValues(s(), 0);
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_EQ(lab[0][a], lab[1][a]);
+    EXPECT_EQ(lab[2][a], lab[1][a]);
+  }
+  EXPECT_GT(lab[1][0][0], 0.0);
+  // A model with a -15 degree geometry first reads each row one geometry further.
+  EXPECT_EQ(VariantLabValues(s(), 15)[1][0], VariantLabValues(s(), 0)[1][1]);
+}
+
+}  // namespace
+}  // namespace gui::simulation::thickness
