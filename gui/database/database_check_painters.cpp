@@ -14,6 +14,7 @@
 #include "gui/database/database_check_core.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/image_band_bars.h"
+#include "gui/graphs/quantity_panels.h"
 #include "gui/graphs/ring_target.h"
 #include "gui/panels/formula_list_panel.h"
 #include "platform/text/text.h"
@@ -29,11 +30,6 @@ namespace {
 const database::EntryCheckState& Check() { return database::EntryCheck(); }
 
 int Geometries() { return std::clamp<int>(core::MeasureConditions.GeometryCount, 0, 10); }
-
-void Line(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
-  dc.MoveTo(x0, y0);
-  dc.LineTo(x1, y1);
-}
 
 void Text(gfx::Canvas& dc, gfx::Color colour, int x, int y, const std::string& text) {
   dc.SetTextColor(colour);
@@ -75,6 +71,8 @@ void ColourStrip(gfx::Canvas& dc, int x0, int x1, const Rgb (&c)[5]) {
 
 enum Source { kStandard = -2, kTrial = -1 };  // otherwise an optics block
 
+using graphs::QuantityGroup;
+
 struct Curve {
   int source;
   const char* caption;
@@ -83,12 +81,10 @@ struct Curve {
   gfx::Color colour;
 };
 
-enum class Group { kOwn, kReflectance, kScatterAbsorb, kLightPath, kOrientation };
-
 struct Quantity {
   std::array<Curve, 3> curves;
   int curve_count;
-  Group group;
+  QuantityGroup group;
   int label_x;
   gfx::Color label_colour;
 };
@@ -98,30 +94,30 @@ const std::array<Quantity, kCheckQuantities> kQuantities = {{
        {kTrial, "Tri Ref.", false, 50, RGB(180, 180, 0)},
        {0, "Sim Ref.", false, 80, RGB(255, 255, 0)}}},
      3,
-     Group::kReflectance,
+     QuantityGroup::kReflectance,
      0,
      RGB(255, 255, 0)},
     {{{{1, "Std OD.", false, 110, RGB(0, 80, 80)},
        {2, "Tri OD.", false, 140, RGB(0, 180, 180)},
        {3, "Sim OD.", false, 170, RGB(0, 255, 255)}}},
      3,
-     Group::kOwn,
+     QuantityGroup::kOwn,
      40,
      RGB(0, 255, 255)},
-    {{{{4, "Sd.", false, 200, RGB(255, 100, 255)}}}, 1, Group::kScatterAbsorb, 80, RGB(255, 100, 255)},
-    {{{{5, "Kd.", false, 230, RGB(100, 255, 100)}}}, 1, Group::kScatterAbsorb, 120, RGB(100, 255, 100)},
-    {{{{6, "Front Light Path.", false, 260, RGB(90, 90, 255)}}}, 1, Group::kLightPath, 160, RGB(90, 90, 255)},
-    {{{{7, "Back Light Path.", false, 290, RGB(80, 80, 180)}}}, 1, Group::kLightPath, 160, RGB(90, 90, 255)},
-    {{{{13, "Metallic Ref.", true, 20, RGB(100, 100, 100)}}}, 1, Group::kReflectance, 200, RGB(210, 210, 210)},
-    {{{{14, "Pearl Ref.", true, 50, RGB(150, 150, 150)}}}, 1, Group::kReflectance, 200, RGB(210, 210, 210)},
-    {{{{15, "Effect Ref.", true, 80, RGB(210, 210, 210)}}}, 1, Group::kReflectance, 200, RGB(210, 210, 210)},
-    {{{{8, "Orient Coef.", true, 110, RGB(255, 100, 100)}}}, 1, Group::kOrientation, 240, RGB(255, 100, 100)},
+    {{{{4, "Sd.", false, 200, RGB(255, 100, 255)}}}, 1, QuantityGroup::kScatterAbsorb, 80, RGB(255, 100, 255)},
+    {{{{5, "Kd.", false, 230, RGB(100, 255, 100)}}}, 1, QuantityGroup::kScatterAbsorb, 120, RGB(100, 255, 100)},
+    {{{{6, "Front Light Path.", false, 260, RGB(90, 90, 255)}}}, 1, QuantityGroup::kLightPath, 160, RGB(90, 90, 255)},
+    {{{{7, "Back Light Path.", false, 290, RGB(80, 80, 180)}}}, 1, QuantityGroup::kLightPath, 160, RGB(90, 90, 255)},
+    {{{{13, "Metallic Ref.", true, 20, RGB(100, 100, 100)}}}, 1, QuantityGroup::kReflectance, 200, RGB(210, 210, 210)},
+    {{{{14, "Pearl Ref.", true, 50, RGB(150, 150, 150)}}}, 1, QuantityGroup::kReflectance, 200, RGB(210, 210, 210)},
+    {{{{15, "Effect Ref.", true, 80, RGB(210, 210, 210)}}}, 1, QuantityGroup::kReflectance, 200, RGB(210, 210, 210)},
+    {{{{8, "Orient Coef.", true, 110, RGB(255, 100, 100)}}}, 1, QuantityGroup::kOrientation, 240, RGB(255, 100, 100)},
     {{{{9, "Trans Met.", true, 140, RGB(180, 0, 0)}, {10, "Trans Pearl.", true, 170, RGB(255, 0, 0)}}},
      2,
-     Group::kOwn,
+     QuantityGroup::kOwn,
      240,
      RGB(255, 0, 0)},
-    {{{{11, "K/S", true, 200, RGB(0, 255, 0)}}}, 1, Group::kOwn, 240, RGB(0, 255, 0)},
+    {{{{11, "K/S", true, 200, RGB(0, 255, 0)}}}, 1, QuantityGroup::kOwn, 240, RGB(0, 255, 0)},
 }};
 
 constexpr double kQuantitySteps[] = {1,   2,   5,   10,  20,  30,   40,   50,   80,    100,   120,  150,
@@ -132,6 +128,25 @@ const core::AngleSpectra& SourceOf(int source) {
   if (source == kStandard) return s.entry.standard;
   if (source == kTrial) return s.entry.trial;
   return s.optics[static_cast<std::size_t>(source)];
+}
+
+// The check's quantities bound to the entry under check.
+graphs::QuantityKinds CheckKinds() {
+  graphs::QuantityKinds kinds{};
+  for (int k = 0; k < kCheckQuantities; ++k) {
+    const Quantity& q = kQuantities[static_cast<std::size_t>(k)];
+    graphs::QuantityKind& out = kinds[static_cast<std::size_t>(k)];
+    out.count = q.curve_count;
+    out.group = q.group;
+    out.label_x = q.label_x;
+    out.label_colour = q.label_colour;
+    for (int c = 0; c < q.curve_count; ++c) {
+      const Curve& curve = q.curves[static_cast<std::size_t>(c)];
+      out.series[static_cast<std::size_t>(c)] = {&SourceOf(curve.source), curve.caption, curve.colour,
+                                                 curve.right ? 350 : 10, curve.legend_y};
+    }
+  }
+  return kinds;
 }
 
 // --- record sheet
@@ -282,105 +297,32 @@ double CheckQuantityScale(double largest) {
 }
 
 void PaintCheckQuantityLegend(gfx::Canvas& dc, gfx::Size client) {
-  const DatabaseCheckView& v = CheckView();
   dc.FillSolidRect({0, 0, client.cx, client.cy}, RGB(0, 0, 0));
   dc.SelectFont(GothicFont(24));
-  dc.SetMapMode(gfx::MM_ANISOTROPIC);
-  dc.SetWindowExt(700, 320);
-  dc.SetViewportExt(client.cx, client.cy);
-  dc.SetViewportOrg(0, 0);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(RGB(0, 0, 0));
-  for (int k = 0; k < kCheckQuantities; ++k) {
-    if (v.quantity[static_cast<std::size_t>(k)] != 1) continue;
-    const Quantity& q = kQuantities[static_cast<std::size_t>(k)];
-    for (int c = 0; c < q.curve_count; ++c) {
-      const Curve& curve = q.curves[static_cast<std::size_t>(c)];
-      const int x = curve.right ? 350 : 10;
-      dc.SelectPen({gfx::PS_SOLID, 1, curve.colour});
-      Line(dc, x, curve.legend_y, x + 50, curve.legend_y);
-      Text(dc, curve.colour, x + 60, curve.legend_y - 12, curve.caption);
-    }
-  }
+  graphs::DrawQuantityLegend(dc, client, CheckKinds(), CheckView().quantity, 700, 320);
 }
 
 void PaintCheckQuantityGraph(gfx::Canvas& dc, gfx::Size client) {
-  const DatabaseCheckView& v = CheckView();
   dc.FillSolidRect({0, 0, client.cx, client.cy}, RGB(0, 0, 0));
   dc.SelectFont(GothicFont(14));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(RGB(0, 0, 0));
-  const int panels = core::InstrumentHasSixthGeometry(core::CurrentInstrumentModel) ? 6 : 5;
-  const int bands = std::clamp<int>(core::MeasureConditions.InstrumentBandCount, 0, 31);
-  const int geometries = Geometries();
-  auto on = [&](int k) { return v.quantity[static_cast<std::size_t>(k)] == 1; };
-
-  // Points of each curve in each panel, and one maximum per quantity over all of them.
-  // Panels past the measured geometries stay empty.
-  static double points[kCheckQuantities][3][6][31];
-  double maximum[kCheckQuantities] = {};
+  const graphs::QuantityKinds kinds = CheckKinds();
+  const graphs::QuantityPanels panels{
+      CheckView().first_geometry, core::InstrumentHasSixthGeometry(core::CurrentInstrumentModel) ? 6 : 5, Geometries(),
+      std::clamp<int>(core::MeasureConditions.InstrumentBandCount, 0, 31)};
+  const auto maximum = graphs::QuantityMaxima(kinds, CheckView().quantity, panels);
+  std::array<double, graphs::kQuantityKinds> scale{};
+  std::array<std::string, graphs::kQuantityKinds> labels;
   for (int k = 0; k < kCheckQuantities; ++k) {
-    const Quantity& q = kQuantities[static_cast<std::size_t>(k)];
-    for (int c = 0; c < 3; ++c)
-      for (int i = 0; i < 6; ++i) std::fill(std::begin(points[k][c][i]), std::end(points[k][c][i]), 0.0);
-    if (!on(k)) continue;
-    for (int c = 0; c < q.curve_count; ++c) {
-      const core::AngleSpectra& src = SourceOf(q.curves[static_cast<std::size_t>(c)].source);
-      for (int i = 0; i < panels; ++i) {
-        const int g = v.first_geometry + i;
-        if (g < 0 || g >= geometries) continue;
-        for (int w = 0; w < bands; ++w) {
-          const double p = src[static_cast<std::size_t>(g)][static_cast<std::size_t>(w)] * 100;
-          points[k][c][i][w] = p;
-          if (p > maximum[k]) maximum[k] = p;
-        }
-      }
-    }
+    scale[static_cast<std::size_t>(k)] = CheckQuantityScale(maximum[static_cast<std::size_t>(k)]);
+    labels[static_cast<std::size_t>(k)] = kQuantities[static_cast<std::size_t>(k)].group == QuantityGroup::kOrientation
+                                              ? std::string(" 200")
+                                              : Format("%4.0f", scale[static_cast<std::size_t>(k)]);
   }
-  for (int k = 0; k < kCheckQuantities; ++k)
-    if (kQuantities[static_cast<std::size_t>(k)].group == Group::kLightPath) maximum[k] = 100;
-  for (Group shared : {Group::kReflectance, Group::kScatterAbsorb}) {
-    double common = 0;
-    for (int k = 0; k < kCheckQuantities; ++k)
-      if (kQuantities[static_cast<std::size_t>(k)].group == shared && on(k)) common = std::max(common, maximum[k]);
-    for (int k = 0; k < kCheckQuantities; ++k)
-      if (kQuantities[static_cast<std::size_t>(k)].group == shared && on(k)) maximum[k] = common;
-  }
-  double scale[kCheckQuantities];
-  for (int k = 0; k < kCheckQuantities; ++k) scale[k] = CheckQuantityScale(maximum[k]);
-
-  const int width = panels == 6 ? 1940 : 1620;
-  for (int i = 0; i < panels; ++i) {
-    dc.SetMapMode(gfx::MM_ANISOTROPIC);
-    dc.SetWindowExt(width, 440);
-    dc.SetViewportExt(client.cx, -client.cy);
-    dc.SetViewportOrg(static_cast<int>(client.cx * (i * 320.0 / width + 20.0 / width)),
-                      static_cast<int>(client.cy * 0.98));
-    dc.SelectPen({gfx::PS_SOLID, 1, RGB(30, 30, 120)});
-    for (int x = 20; x <= 280; x += 20) Line(dc, x, 0, x, 400);
-    for (int y = 40; y <= 360; y += 40) Line(dc, 0, y, 300, y);
-    if (on(9)) {
-      dc.SelectPen({gfx::PS_SOLID, 1, RGB(180, 70, 70)});
-      Line(dc, 0, 200, 300, 200);
-    }
-    for (int k = 0; k < kCheckQuantities; ++k) {
-      if (!on(k)) continue;
-      const Quantity& q = kQuantities[static_cast<std::size_t>(k)];
-      const bool orientation = q.group == Group::kOrientation;
-      auto y_of = [&](double p) {
-        return orientation ? static_cast<int>((200 - p) * 400 / 200) : static_cast<int>(p * 400 / scale[k]);
-      };
-      for (int c = 0; c < q.curve_count; ++c) {
-        dc.SelectPen({gfx::PS_SOLID, 1, q.curves[static_cast<std::size_t>(c)].colour});
-        const double* p = points[k][c][i];
-        for (int w = 0; w < 30; ++w) Line(dc, 10 * w, y_of(p[w]), 10 * w + 10, y_of(p[w + 1]));
-      }
-      Text(dc, q.label_colour, q.label_x, 425, orientation ? std::string(" 200") : Format("%4.0f", scale[k]));
-    }
-    dc.SelectPen({gfx::PS_SOLID, 1, RGB(0, 180, 180)});
-    const gfx::Point frame[] = {{0, 0}, {0, 400}, {300, 400}, {300, 0}, {0, 0}};
-    dc.Polyline(frame);
-  }
+  graphs::DrawQuantityPanels(dc, client, kinds, CheckView().quantity, scale, labels, panels, {});
 }
 
 // --- difference plots
