@@ -61,6 +61,8 @@
 #include "gui/panels/progress_panel.h"
 #include "gui/panels/startup_panel.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/accuracy_data.h"
+#include "gui/primarydata/accuracy_dialog.h"
 #include "gui/primarydata/primary_data_dialog.h"
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/reports/orbanth_view.h"
@@ -199,8 +201,6 @@ constexpr PictureRegion kExplanationRegions[] = {{3, 38, 401, 369, "MAIN-1.bmp"}
                                                  {409, 251, 820, 757, "MAIN-4.bmp"}};
 
 bool Yes(int answer) { return answer == prompt::IDYES; }
-
-void SayNotBuilt(std::string_view function) { gui::NotBuilt(function); }
 
 // The number an edit shows, as "%6.2f" and back: 12.345 becomes 12.35.
 double TwoDecimals(const std::string& text, std::string& shown) {
@@ -1309,16 +1309,13 @@ void COrbanthDlg::OnNotBuilt(int control) {
     if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
     return;
   }
-  static const struct {
-    int id;
-    const char* function;
-  } kFunctions[] = {
-      {id::kAccuracy, "The accuracy check"},
-  };
+  if (control == id::kAccuracy) {
+    gui::primarydata::FillAccuracyFromWork();
+    gui::primarydata::RunAccuracyCheck();
+    return;
+  }
   if (control == id::kCgOutput) ExportShownMaterial();
   if (control == id::kShader) ShowShownInShader();
-  for (const auto& f : kFunctions)
-    if (f.id == control) SayNotBuilt(f.function);
 }
 
 // The shown formulation (step CurrentHistoryStep, or candidate CurrentOutput without one) as a

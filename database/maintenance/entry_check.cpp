@@ -157,13 +157,20 @@ std::string HeaderText(const DBHeaderRecord& h, int k) {
   return std::string(platform::text::FromField(std::span<const char>(fields[k], widths[k])));
 }
 
-void KeepEntry(const LoadedRecords& r, CheckedEntry& e) {
+}  // namespace
+
+CheckedEntry EntryFromRecords(const LoadedRecords& r) {
+  CheckedEntry e;
   for (int k = 0; k < 5; ++k) e.header[static_cast<std::size_t>(k)] = HeaderText(r.header, k);
   e.standard = Widen(r.header.targetSpectra);
   e.trial = Widen(r.step.trialSpectra);
+  e.substrate = Widen(r.step.substrateSpectra);
   std::copy(std::begin(r.comment.stepTexture), std::end(r.comment.stepTexture), e.stored_texture.begin());
   for (int a = 0; a < 3; ++a)
-    for (int i = 0; i < 7; ++i) e.image_bands[a][i] = DBStepImageBlocks.Rows[a][3][i];
+    for (int i = 0; i < 7; ++i) {
+      e.image_bands[a][i] = DBStepImageBlocks.Rows[a][3][i];
+      e.standard_image_bands[a][i] = DBEntryImageBlocks.Rows[a][3][i];
+    }
   e.coat_code = r.step.coatCode;
   const StoredFormula f = FormulaOf(r);
   const int first[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
@@ -178,9 +185,8 @@ void KeepEntry(const LoadedRecords& r, CheckedEntry& e) {
     e.slots.Classes[k] = f.slot_classes[k];
     e.slots.Amounts[k] = f.slot_amounts[k];
   }
+  return e;
 }
-
-}  // namespace
 
 EntryCheckState& EntryCheck() {
   static EntryCheckState state;
@@ -255,7 +261,7 @@ void CheckEntry(bool unattended) {
   UnpackLoadedRecords(r);
   const int code = r.step.coatCode;
   const CoatRule rule = RuleOf(code);
-  KeepEntry(r, s.entry);
+  s.entry = EntryFromRecords(r);
   if (unattended && rule.level >= 0) s.error_limit = core::DBCheckAutoParams.level[rule.level];
 
   const ReferenceCorrectionOff reference_off;

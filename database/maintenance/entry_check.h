@@ -38,13 +38,18 @@ inline constexpr int kCheckOpticsBlocks = 16;
 // The entry checked last, as stored: what the check dialog's panels and record sheet show.
 struct CheckedEntry {
   std::array<std::string, 5> header;  // record order: name, colour code, product ID, maker, maker's code
-  core::AngleSpectra standard{}, trial{};
+  core::AngleSpectra standard{}, trial{}, substrate{};
   core::TextureValues stored_texture{};
-  float image_bands[3][7] = {};  // per image angle the stored band values, percent
-  int coat_code = -1;            // -1: nothing read
+  float image_bands[3][7] = {};           // per image angle the stored band values of the step, percent
+  float standard_image_bands[3][7] = {};  // and of the standard
+  int coat_code = -1;                     // -1: nothing read
   core::GroupedFormula grouped{};
   core::SlotFormula slots{};
 };
+
+struct LoadedRecords;
+// The entry as the record buffers and image blocks hold it after a read.
+CheckedEntry EntryFromRecords(const LoadedRecords& records);
 
 struct EntryCheckState {
   int entry_count = 0;

@@ -2,6 +2,7 @@
 
 #include "core/data/settings_block.h"
 #include "database/maintenance/data_conversion.h"
+#include "gui/common/panel_lamps.h"
 #include "platform/gfx/gdi.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -87,14 +88,10 @@ bool DataConvert::OnInitDialog() {
 }
 
 void DataConvert::PaintIndicators() {
-  const gfx::Color yellow = gfx::RGB(255, 255, 0), black = gfx::RGB(0, 0, 0);
+  const gfx::Color yellow = gfx::RGB(255, 255, 0);
   for (int k = 0; k < 6; ++k) {
-    for (const auto& [id, lit] :
-         {std::pair{kFormatLamps[k], mode_ == k}, std::pair{kObjectLamps[k], objects_[k] == 1}}) {
-      ui::Window lamp = GetDlgItem(id);
-      ui::ClientDC dc(lamp);
-      dc.FillSolidRect(lamp.GetClientRect(), lit ? yellow : black);
-    }
+    FillLamp(GetDlgItem(kFormatLamps[k]), mode_ == k, yellow);
+    FillLamp(GetDlgItem(kObjectLamps[k]), objects_[k] == 1, yellow);
   }
 }
 

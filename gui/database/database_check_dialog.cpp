@@ -4,6 +4,7 @@
 #include "database/maintenance/entry_check.h"
 #include "database/store/search_types.h"
 #include "gui/common/image_angle_bar.h"
+#include "gui/common/panel_lamps.h"
 #include "gui/database/database_check_core.h"
 #include "gui/database/database_check_painters.h"
 #include "gui/database/entry_editor.h"
@@ -88,11 +89,6 @@ const ui::DialogTemplate& Template() {
   return t;
 }
 
-void FillLamp(ui::Window lamp, bool lit, gfx::Color colour) {
-  ui::ClientDC dc(lamp);
-  dc.FillSolidRect(lamp.GetClientRect(), lit ? colour : gfx::RGB(0, 0, 0));
-}
-
 }  // namespace
 
 CDBCheck::CDBCheck() : Dialog(Template()) {}
@@ -107,16 +103,8 @@ bool CDBCheck::OnInitDialog() {
   OpenDatabaseCheck();
   const DatabaseCheckView& v = CheckView();
   const int geometries = core::MeasureConditions.GeometryCount;
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS | ui::SIF_DISABLENOSCROLL;
-  info.nMin = 0;
-  info.nMax = std::max(geometries - 1, 0);
-  info.nPage = static_cast<unsigned>(v.angle_page);
-  info.nPos = 0;
-  ui::ScrollBar(GetDlgItem(kAngleBar)).SetScrollInfo(info, true);
-  info.nMax = v.image_last;
-  info.nPage = 1;
-  ui::ScrollBar(GetDlgItem(kImageBar)).SetScrollInfo(info, true);
+  SetPagedScrollBar(GetDlgItem<ui::ScrollBar>(kAngleBar), std::max(geometries - 1, 0), v.angle_page, 0);
+  SetPagedScrollBar(GetDlgItem<ui::ScrollBar>(kImageBar), v.image_last, 1, 0);
   limit_text_ = platform::text::Format("%4.1f", database::EntryCheck().error_limit);
   UpdateData(false);
   return true;

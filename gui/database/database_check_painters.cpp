@@ -409,25 +409,8 @@ void PaintCheckColourDifference(gfx::Canvas& dc, gfx::Size client) {
 
 void PaintCheckAppearanceStrips(platform::ui::Window panel) {
   const database::EntryCheckState& s = Check();
-  {
-    platform::ui::ClientDC dc(panel);
-    dc.FillSolidRect(panel.GetClientRect(), RGB(0, 0, 0));
-  }
-  const int n = Geometries();
-  const int bands = std::clamp<int>(core::MeasureConditions.BandCount, 0, 31);
-  const core::AngleSpectra* sources[4] = {&s.entry.standard, &s.entry.trial, &s.optics[0], &s.entry.standard};
-  constexpr int kRanges[4][2] = {{40, 200}, {200, 500}, {500, 800}, {800, 960}};
-  for (int strip = 0; strip < 4; ++strip) {
-    core::AngleSpectra table{};
-    for (int g = 0; g < n; ++g)
-      std::copy_n((*sources[strip])[static_cast<std::size_t>(g)].begin(), bands,
-                  table[static_cast<std::size_t>(g)].begin());
-    const graphs::FlakeImageLayout layout = graphs::FlakeStripLayout(
-        panel.GetClientRect(), 1000, 700, 0.0f, 1.0f, kRanges[strip][0], kRanges[strip][1], 50, 650, 500);
-    core::ColourTriple scratch[10] = {};
-    graphs::PaintFlakeImage(panel, layout, std::span<const core::Spectrum31>(table),
-                            std::span<const core::ColourTriple>(scratch), 0, 0);
-  }
+  graphs::PaintComparisonStrips(panel, s.entry.standard, s.entry.trial, s.optics[0], Geometries(),
+                                core::MeasureConditions.BandCount);
 }
 
 void PaintCheckImageBands(gfx::Canvas& dc, gfx::Size client) {

@@ -12,6 +12,7 @@
 #include "database/hit_list.h"
 #include "database/hit_list_exports.h"
 #include "database/hit_loading.h"
+#include "database/maintenance/entry_check.h"
 #include "database/store/entry_registration.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
@@ -25,6 +26,8 @@
 #include "gui/database/entry_editor.h"
 #include "gui/database/export_options.h"
 #include "gui/database/header_dialogs.h"
+#include "gui/primarydata/accuracy_data.h"
+#include "gui/primarydata/accuracy_dialog.h"
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/readings/unbuilt_dialogs.h"
 #include "platform/prompt/prompt.h"
@@ -593,8 +596,43 @@ void DatabaseList::OnDataEdit() {
   RefreshListPage();
 }
 
+namespace {
+
+// AccuracyInput of database hit `hit`, read from its own set; false when it cannot be read.
+bool FillAccuracyFromHit(int hit) {
+  core::DBSetSelector = DBHitTable.set_code[hit];
+  if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, DBHitTable.entry[hit],
+                                     DBHitTable.step[hit]) != 0)
+    return false;
+  database::LoadedRecords r;
+  database::UnpackLoadedRecords(r);
+  const database::CheckedEntry e = database::EntryFromRecords(r);
+  primarydata::AccuracyInputRecord& in = primarydata::AccuracyInput;
+  in = primarydata::AccuracyInputRecord{};
+  for (int k = 0; k < 5; ++k) in.Texts[k] = e.header[static_cast<std::size_t>(k)];
+  in.StandardSpectra = e.standard;
+  in.TrialSpectra = e.trial;
+  in.SubstrateSpectra = e.substrate;
+  std::copy(&e.standard_image_bands[0][0], &e.standard_image_bands[0][0] + 21, &in.StandardBands[0][0]);
+  std::copy(&e.image_bands[0][0], &e.image_bands[0][0] + 21, &in.TrialBands[0][0]);
+  for (int i = 0; i < core::kGroupedSlots; ++i)
+    in.GroupedIds[i] = e.grouped.Ids[i], in.GroupedAmounts[i] = e.grouped.Amounts[i];
+  for (int k = 0; k < core::kSlotCount; ++k) {
+    in.SlotIds[k] = e.slots.Ids[k];
+    in.SlotLayers[k] = e.slots.Layers[k];
+    in.SlotClasses[k] = e.slots.Classes[k];
+    in.SlotAmounts[k] = e.slots.Amounts[k];
+  }
+  in.StructureCode = e.coat_code;
+  return true;
+}
+
+}  // namespace
+
 void DatabaseList::OnAccuracy() {
-  if (CurrentHit() >= 0) NotBuilt("The accuracy check", 170);
+  const int hit = CurrentHit();
+  if (hit < 0 || !FillAccuracyFromHit(hit)) return;
+  primarydata::RunAccuracyCheck();
 }
 
 void DatabaseList::OnDataCheck() {

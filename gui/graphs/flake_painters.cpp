@@ -14,6 +14,30 @@
 
 namespace gui::graphs {
 
+void PaintComparisonStrips(platform::ui::Window window, const core::AngleSpectra& standard,
+                           const core::AngleSpectra& trial, const core::AngleSpectra& simulation, int geometries,
+                           int bands) {
+  const platform::gfx::Rect client = window.GetClientRect();
+  {
+    platform::ui::ClientDC dc(window);
+    dc.FillSolidRect(client, platform::gfx::RGB(0, 0, 0));
+  }
+  const core::AngleSpectra* sources[4] = {&standard, &trial, &simulation, &standard};
+  constexpr int kRanges[4][2] = {{40, 200}, {200, 500}, {500, 800}, {800, 960}};
+  const int n = std::clamp(geometries, 0, 10), b = std::clamp(bands, 0, 31);
+  for (int strip = 0; strip < 4; ++strip) {
+    core::AngleSpectra table{};
+    for (int g = 0; g < n; ++g)
+      std::copy_n((*sources[strip])[static_cast<std::size_t>(g)].begin(), b,
+                  table[static_cast<std::size_t>(g)].begin());
+    const FlakeImageLayout layout =
+        FlakeStripLayout(client, 1000, 700, 0.0f, 1.0f, kRanges[strip][0], kRanges[strip][1], 50, 650, 500);
+    core::ColourTriple scratch[10] = {};
+    PaintFlakeImage(window, layout, std::span<const core::Spectrum31>(table),
+                    std::span<const core::ColourTriple>(scratch), 0, 0);
+  }
+}
+
 FlakeImageLayout FlakeStripLayout(platform::gfx::Rect target, int logical_width, int logical_height, float origin_x,
                                   float origin_y, int x0, int x1, int y0, int y1, int band_count) {
   FlakeImageLayout layout;

@@ -37,6 +37,14 @@ struct FlakeImageLayout {
 FlakeImageLayout FlakeStripLayout(platform::gfx::Rect target, int logical_width, int logical_height, float origin_x,
                                   float origin_y, int x0, int x1, int y0, int y1, int band_count);
 
+// The check windows' comparison strips over the whole window (cleared black first): the
+// standard, the trial, the simulation and the standard again, side by side (x 40..960 of
+// 1000, y 50..650 of 700), from each sample's first `geometries` geometries and `bands`
+// bands.
+void PaintComparisonStrips(platform::ui::Window window, const core::AngleSpectra& standard,
+                           const core::AngleSpectra& trial, const core::AngleSpectra& simulation, int geometries,
+                           int bands);
+
 // The sample's texture values at 15, 45 and 75 degrees and its graininess.
 struct FlakeSparkle {
   float sparkle_area[3] = {};

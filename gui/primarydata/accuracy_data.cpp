@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
@@ -81,6 +82,45 @@ void LabOf(const core::Spectrum31& s, core::ColourTriple& lab) {
 }
 
 }  // namespace
+
+AccuracyInputRecord AccuracyInput;
+
+int AccuracyStructureOfCoatType(int coat_type) {
+  if (coat_type >= 0 && coat_type <= 2) return 0;
+  if (coat_type == 3) return 1;
+  if (coat_type == 4 || coat_type == 5) return 2;
+  if (coat_type == 6 || coat_type == 7) return 3;
+  if (coat_type == 108) return 104;
+  if (coat_type == 109) return 105;
+  return coat_type;
+}
+
+void FillAccuracyFromWork(const core::GroupedFormula* formula, const core::AngleSpectra* substrate) {
+  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  const core::HistoryRecord& h = core::HistoryTable[std::clamp(core::CurrentHistoryStep, 0, core::kHistorySteps - 1)];
+  AccuracyInputRecord& in = AccuracyInput;
+  in = AccuracyInputRecord{};
+  const char* texts[5] = {w.HeaderText1, w.HeaderText2, w.HeaderText3, w.HeaderText4, w.HeaderText5};
+  const std::size_t widths[5] = {64, 32, 64, 32, 30};
+  for (int k = 0; k < 5; ++k) in.Texts[k] = std::string(texts[k], ::strnlen(texts[k], widths[k]));
+  in.StandardSpectra = w.TargetSpectra;
+  in.TrialSpectra = h.TrialSpectra;
+  in.SubstrateSpectra = substrate ? *substrate : w.SubstrateSpectra;
+  for (int a = 0; a < 3; ++a)
+    for (int k = 0; k < 7; ++k) {
+      in.StandardBands[a][k] = w.ImageStats.Rows[a][3][k];
+      in.TrialBands[a][k] = h.ImageStats.Rows[a][3][k];
+    }
+  const core::GroupedFormula& f = formula ? *formula : h.Formula;
+  for (int i = 0; i < core::kGroupedSlots; ++i) in.GroupedIds[i] = f.Ids[i], in.GroupedAmounts[i] = f.Amounts[i];
+  for (int k = 0; k < core::kSlotCount; ++k) {
+    in.SlotIds[k] = h.Slots.Ids[k];
+    in.SlotLayers[k] = h.Slots.Layers[k];
+    in.SlotClasses[k] = h.Slots.Classes[k];
+    in.SlotAmounts[k] = h.Slots.Amounts[k];
+  }
+  in.StructureCode = AccuracyStructureOfCoatType(w.CoatType);
+}
 
 double AccuracyDensity(double reflectance) { return reflectance != 0.0 ? -std::log10(reflectance / 400.0) : 0.0; }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/colour/colour_types.h"
 #include "core/data/formula_types.h"
@@ -21,7 +22,28 @@ struct AccuracyInputRecord {
   core::AngleSpectra SubstrateSpectra{};  // [0][0] exactly 0: the white calibration substrate
   std::int32_t GroupedIds[core::kGroupedSlots]{};
   std::int32_t StructureCode = 0;  // 0 two-coat, 1 solid, 2 three-coat, 3 candy; 104.. slot codes
+  // What the openers hand the check besides: the header texts (product name, colour code,
+  // product ID, car maker, maker's code), per image angle the seven band values of standard
+  // and trial (percent), the grouped amounts and the slot formula.
+  std::string Texts[5];
+  float StandardBands[3][7]{}, TrialBands[3][7]{};
+  double GroupedAmounts[core::kGroupedSlots]{};
+  std::int16_t SlotIds[core::kSlotCount]{};
+  std::uint8_t SlotLayers[core::kSlotCount]{}, SlotClasses[core::kSlotCount]{};
+  double SlotAmounts[core::kSlotCount]{};
 };
+
+// Filled by each opener right before it runs the accuracy check; the check only reads it.
+extern AccuracyInputRecord AccuracyInput;
+
+// AccuracyInput of the current work: its target and substrate (or `substrate` when given),
+// the current trial's spectra and image bands, and `formula` (the trial's when none is
+// given); the structure code from the work's coat type.
+void FillAccuracyFromWork(const core::GroupedFormula* formula = nullptr, const core::AngleSpectra* substrate = nullptr);
+
+// The structure code of a work's coat type: 0..2 two-coat, 3 solid, 4 and 5 three-coat, 6
+// and 7 candy, 108 and 109 the slot codes 104 and 105; another value stands for itself.
+int AccuracyStructureOfCoatType(int coat_type);
 
 // The working formula: grouped amounts (15) or the slot list of the slot codes.
 struct AccuracyFormula {

@@ -12,6 +12,7 @@
 #include "gui/graphs/simulation_painters.h"
 #include "gui/selection/correction_risk_dialog.h"
 #include "gui/simulation/formula_lines.h"
+#include "gui/simulation/thickness/companions.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/data_exchange.h"
 
@@ -400,7 +401,7 @@ void CZQSimulate::OnCompanion(int id) {
       NotBuilt("The base data detail");
       break;
     case kAccuracy:
-      NotBuilt("The accuracy check", 170);
+      thickness::OpenAccuracyCheck(core::SimulationState);
       break;
     case kRisk: {
       // The edited formula, slot by slot in group order; nothing is read back.

@@ -13,6 +13,8 @@
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/measurement/vexa_measure_dialog.h"
+#include "gui/primarydata/accuracy_data.h"
+#include "gui/primarydata/accuracy_dialog.h"
 #include "gui/selection/correction_risk_dialog.h"
 #include "platform/ui/dialog.h"
 
@@ -58,6 +60,13 @@ void ExportSimulationToCg(const core::ManualSimulationState& s) {
   appearance::ExportCgMaterial(sample);
 }
 
+void OpenAccuracyCheck(const core::ManualSimulationState& s) {
+  core::GroupedFormula formula{};
+  for (int i = 0; i < core::kGroupedSlots; ++i) formula.Ids[i] = s.SlotIds[i], formula.Amounts[i] = s.SlotPercent[i];
+  primarydata::FillAccuracyFromWork(&formula, s.MeasuredSubstrate[0][0] != 0.0 ? &s.MeasuredSubstrate : nullptr);
+  primarydata::RunAccuracyCheck();
+}
+
 bool MeasureSubstrate(core::AngleSpectra& spectra) {
   static std::int16_t histogram[20][20][20];
   float ranges[3][2] = {}, grid[4][7][14] = {}, rows[4][8] = {};
@@ -88,7 +97,7 @@ void RunTool(int id, const core::ManualSimulationState& s) {
       NotBuilt("The base data detail");
       break;
     case kToolAccuracy:
-      NotBuilt("The accuracy check", 170);
+      OpenAccuracyCheck(s);
       break;
     default:
       NotBuilt("The colorant picker");

@@ -15,6 +15,9 @@ namespace gui::simulation::thickness {
 void OpenBaseDataPalette();
 // The edited grouped formula into the risk formula, then the risk dialog.
 void OpenCorrectionRisk(const core::ManualSimulationState& s);
+// The edited formula over the simulation's measured substrate (the work's when none is
+// measured) against the current work and trial, to the accuracy check.
+void OpenAccuracyCheck(const core::ManualSimulationState& s);
 // The target and the prediction over the chosen background (the measured one for
 // White/Black, which has no single prediction) to the outside shader viewer.
 void LaunchSimulationShader(const core::ManualSimulationState& s);

@@ -1,0 +1,166 @@
+// The accuracy check window: the working formula the sliders move (grouped and regrouped
+// slots), Reset, the full-scale steps with and without Scale Fix, the bars' scroll rules,
+// the openers' structure codes, and the window on the synthetic colorant set.
+
+#include "gui/primarydata/accuracy_check.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data/settings_block.h"
+#include "engine/optics/tests/synthetic_colorants.h"
+#include "gui/primarydata/accuracy_dialog.h"
+#include "platform/testkit/driver.h"
+#include "platform/ui/styles.h"
+
+namespace gui::primarydata {
+namespace {
+
+namespace synthetic = engine::testing;
+namespace testkit = platform::testkit;
+namespace ui = platform::ui;
+
+class AccuracyCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    synthetic::BuildKnownState();
+    core::SettingsBlock.IlluminantIndexSetting = -1;
+    Accuracy() = AccuracyView{};
+    AccuracyInput = AccuracyInputRecord{};
+    std::fill(std::begin(AccuracyInput.GroupedIds), std::end(AccuracyInput.GroupedIds), -1);
+    std::fill(std::begin(AccuracyInput.SlotIds), std::end(AccuracyInput.SlotIds), std::int16_t{-1});
+    AccuracyInput.Texts[2] = "ID-7";
+  }
+  void TearDown() override {
+    synthetic::ResetAll();
+    core::SettingsBlock = core::SettingsRecord{};
+    AccuracyInput = AccuracyInputRecord{};
+  }
+  static void Grouped() {
+    AccuracyInput.StructureCode = 0;
+    AccuracyInput.GroupedIds[0] = synthetic::kBlue, AccuracyInput.GroupedAmounts[0] = 30;
+    AccuracyInput.GroupedIds[1] = synthetic::kYellow, AccuracyInput.GroupedAmounts[1] = 10;
+    AccuracyInput.GroupedIds[core::kMetallicSlot0] = synthetic::kAluminium;
+    AccuracyInput.GroupedAmounts[core::kMetallicSlot0] = 60;
+  }
+};
+
+TEST_F(AccuracyCheckTest, SlidersMoveTheGroupedAmountsAndResetRestoresThem) {
+  Grouped();
+  OpenAccuracy();
+  AccuracyView& v = Accuracy();
+  EXPECT_EQ(v.shown[0], 1);
+  EXPECT_EQ(v.shown[1], 1);
+  EXPECT_EQ(v.shown[2], 0);
+  EXPECT_DOUBLE_EQ(v.total, 100);
+  EXPECT_EQ(AccuracySliderPosition(0), 3000);
+  EXPECT_EQ(AccuracySliderPosition(core::kMetallicSlot0), 6000);
+  EXPECT_TRUE(v.results.simulated);
+  const core::AngleSpectra opened = v.results.Simulated;
+
+  MoveAccuracySlider(0, kAccuracySliderRange);
+  EXPECT_DOUBLE_EQ(v.formula.Amounts[0], 150) << "15000 is one and a half times the total";
+  EXPECT_DOUBLE_EQ(v.formula.Amounts[1], 10) << "the others stay";
+  EXPECT_NE(v.results.Simulated[2][10], opened[2][10]);
+  MoveAccuracySlider(3, 5000);
+  EXPECT_DOUBLE_EQ(v.formula.Amounts[3], 50) << "an empty position takes an amount";
+
+  ResetAccuracy();
+  EXPECT_DOUBLE_EQ(v.formula.Amounts[0], 30);
+  EXPECT_DOUBLE_EQ(v.formula.Amounts[3], 0);
+  EXPECT_EQ(v.results.Simulated, opened) << "exactly the opening's curves";
+}
+
+TEST_F(AccuracyCheckTest, ZeroTotalAndTheRegroupedSlotList) {
+  AccuracyInput.StructureCode = 0;
+  AccuracyInput.GroupedIds[0] = synthetic::kBlue;
+  OpenAccuracy();
+  EXPECT_EQ(AccuracySliderPosition(0), 0);
+  MoveAccuracySlider(0, 9000);
+  EXPECT_DOUBLE_EQ(Accuracy().formula.Amounts[0], 0) << "nothing to scale by";
+
+  // Slots in mixed order: top metallic, base absorption, layer 2, base class 4, top absorption.
+  AccuracyInput = AccuracyInputRecord{};
+  std::fill(std::begin(AccuracyInput.SlotIds), std::end(AccuracyInput.SlotIds), std::int16_t{-1});
+  AccuracyInput.StructureCode = 104;
+  const struct {
+    std::int16_t id;
+    std::uint8_t layer, cls;
+    double amount;
+  } slots[] = {{synthetic::kAluminium, 1, 1, 20},
+               {synthetic::kBlue, 0, 0, 40},
+               {synthetic::kYellow, 2, 0, 7},
+               {synthetic::kYellow, 0, 4, 10},
+               {synthetic::kYellow, 1, 0, 30}};
+  for (int k = 0; k < 5; ++k) {
+    AccuracyInput.SlotIds[k] = slots[k].id;
+    AccuracyInput.SlotLayers[k] = slots[k].layer;
+    AccuracyInput.SlotClasses[k] = slots[k].cls;
+    AccuracyInput.SlotAmounts[k] = slots[k].amount;
+  }
+  OpenAccuracy();
+  const AccuracyView& v = Accuracy();
+  EXPECT_DOUBLE_EQ(v.base_total, 50) << "the class-4 slot counts to its layer";
+  EXPECT_DOUBLE_EQ(v.top_total, 50);
+  EXPECT_EQ(v.formula.SlotIds[0], synthetic::kBlue) << "base absorption first";
+  EXPECT_EQ(v.formula.SlotIds[1], synthetic::kYellow) << "then top absorption";
+  EXPECT_EQ(v.formula.SlotIds[2], synthetic::kAluminium) << "then top metallic";
+  EXPECT_EQ(v.formula.SlotIds[3], -1) << "layer 2 and class 4 are left out";
+  EXPECT_EQ(AccuracySliderPosition(0), 8000);
+  MoveAccuracySlider(2, 15000);
+  EXPECT_DOUBLE_EQ(v.formula.SlotAmounts[2], 75) << "by the top layer's total";
+}
+
+TEST(AccuracyCheckRules, ScalesBarsAndStructureCodes) {
+  const std::pair<double, int> steps[] = {{0, -1},  {0.1, 0},  {0.2, 0},  {0.5, 2}, {63, 10},
+                                          {95, 11}, {100, 12}, {150, 14}, {1e9, 26}};
+  for (const auto& [m, step] : steps) EXPECT_EQ(AccuracyScaleStep(m), step) << m;
+
+  Accuracy() = AccuracyView{};
+  std::array<double, graphs::kQuantityKinds> maxima{};
+  maxima[0] = 63;
+  UpdateAccuracyScales(maxima);
+  EXPECT_EQ(Accuracy().scale_steps[0], 10);
+  EXPECT_EQ(Accuracy().scale_steps[1], -1);
+  Accuracy().scale_fixed = 1;
+  maxima[0] = 500, maxima[1] = 2;
+  UpdateAccuracyScales(maxima);
+  EXPECT_EQ(Accuracy().scale_steps[0], 10) << "a fixed scale stays";
+  EXPECT_EQ(Accuracy().scale_steps[1], 4) << "a kind without one gets one";
+
+  EXPECT_EQ(AccuracySliderTarget(ui::SB_PAGERIGHT, 0, 14995), kAccuracySliderRange);
+  EXPECT_EQ(AccuracySliderTarget(ui::SB_LINELEFT, 0, 0), 0);
+  EXPECT_EQ(AccuracySliderTarget(ui::SB_RIGHT, 0, 7), kAccuracySliderRange);
+  EXPECT_FALSE(AccuracySliderTarget(ui::SB_ENDSCROLL, 0, 7));
+  EXPECT_EQ(AccuracyPageTarget(ui::SB_LINERIGHT, 0, 3, 3), 3) << "eight geometries on five panels end at 3";
+  EXPECT_EQ(AccuracyPageTarget(ui::SB_RIGHT, 0, 1, 3), 1) << "the ends do nothing";
+
+  const std::pair<int, int> codes[] = {{0, 0}, {2, 0}, {3, 1}, {5, 2}, {7, 3}, {108, 104}, {109, 105}, {42, 42}};
+  for (const auto& [coat, code] : codes) EXPECT_EQ(AccuracyStructureOfCoatType(coat), code) << coat;
+}
+
+TEST_F(AccuracyCheckTest, WindowMovesASliderAndSwitchesItsPages) {
+  Grouped();
+  AccuracyInput.StandardSpectra = synthetic::Filled(0.3);
+  AccuracyInput.TrialSpectra = synthetic::Filled(0.35);
+  testkit::Prompts prompts;
+  CZQAccuracy dialog;
+  testkit::RunModal(dialog, [](testkit::Driver& d) {
+    d.Scroll(accuracy_id::kSliders[0], ui::SB_PAGERIGHT);
+    EXPECT_DOUBLE_EQ(Accuracy().formula.Amounts[0], 3010 * 100.0 / 10000);
+    d.Click(accuracy_id::kGraphFirst + 11);  // K/S
+    d.Click(accuracy_id::kTargetDe);
+    d.Paint();
+    EXPECT_EQ(d.Pixel(accuracy_id::kTargetLamp, 2, 2), platform::gfx::RGB(0, 255, 0));
+    EXPECT_TRUE(d.Screenshot("accuracy_check.png"));
+    d.Click(accuracy_id::kImageBp);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("accuracy_check_sparkle.png"));
+    d.Click(accuracy_id::kReset);
+    EXPECT_DOUBLE_EQ(Accuracy().formula.Amounts[0], 30);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_TRUE(prompts.Texts().empty());
+}
+
+}  // namespace
+}  // namespace gui::primarydata
