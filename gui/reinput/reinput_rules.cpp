@@ -342,6 +342,13 @@ void ReinputRules::DeleteRow(int row) {
   if (!policy_.convert) Commit();
 }
 
+void ReinputRules::MoveRowToOtherLayer(int row) {
+  ReinputRow& r = rows_[row];
+  r.layer = r.layer == 1 ? 0 : 1;
+  for (int l = 0; l < Layers(); ++l) layers_[l].weights[kFinalWeight] = ComputeFinalWeight(l);
+  Commit();
+}
+
 void ReinputRules::PickColorant(int row, std::int32_t id) { rows_[row].id = id; }
 
 double ReinputRules::PrepareOthers(int layer) {

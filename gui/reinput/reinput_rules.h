@@ -118,6 +118,8 @@ class ReinputRules {
   bool SetPercentEntry();
   bool SetQuantityEntry();
 
+  // The slot form's "B"/"T": the row goes to the other layer, whose final weights both follow.
+  void MoveRowToOtherLayer(int row);
   void DeleteRow(int row);  // id -1, percent and shown value 0
   void PickColorant(int row, std::int32_t id);
   void ToggleFix(int row) { rows_[row].fix = rows_[row].fix == 1 ? 0 : 1; }

@@ -27,6 +27,13 @@ void SortByFallingTarget(int* order, int n, const core::WeighingJobRecord& job) 
 
 }  // namespace
 
+GaugeZone ZoneOf(double d, const Gauge& g) {
+  if (d > g.target + g.tolerance) return GaugeZone::kOver;
+  if (d >= g.target - g.tolerance) return GaugeZone::kOnTarget;
+  if (d >= g.approach) return GaugeZone::kApproach;
+  return GaugeZone::kBelow;
+}
+
 void WeighingRun::Open(const core::WeighingJobRecord& job, int weight_decimals, double reference_batch) {
   job_ = job;
   components_ = 0;

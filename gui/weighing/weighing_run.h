@@ -54,6 +54,11 @@ enum class CorrectionCheck {
   kReady,
 };
 
+// The gauge's zone of a displayed weight: below the approach, approaching, within the target's
+// tolerance (edges included), over.
+enum class GaugeZone { kBelow, kApproach, kOnTarget, kOver };
+GaugeZone ZoneOf(double displayed, const Gauge& g);
+
 class WeighingRun {
  public:
   explicit WeighingRun(const WeighingEdition& edition) : edition_(edition) {}

@@ -105,6 +105,10 @@ TEST(WeighingRun, GaugeWarnsOnlyAboveTargetPlusTolerance) {
     EXPECT_EQ(run.Banner(), c.banner) << c.reading;
   }
   EXPECT_DOUBLE_EQ(run.GaugeState().approach, 4.0);
+  EXPECT_EQ(ZoneOf(5.1, run.GaugeState()), GaugeZone::kOnTarget);
+  EXPECT_EQ(ZoneOf(5.2, run.GaugeState()), GaugeZone::kOver);
+  EXPECT_EQ(ZoneOf(4.5, run.GaugeState()), GaugeZone::kApproach);
+  EXPECT_EQ(ZoneOf(3.9, run.GaugeState()), GaugeZone::kBelow);
   run.Tick(5.2, false);
   EXPECT_EQ(run.BannerText("Red"), "Red is Over Weighing!!");
   run.Tick(5.1, false);
