@@ -82,33 +82,33 @@ std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
     c.push_back(
         {-1, ControlKind::kStatic,
          "Base Coat                       Name                                %              Qt         Append Qt", 28,
-         12, 250, 10});
+         12, 420, 10});
   for (int g = 0; g < 4; ++g) {
-    const int height = g == 0 ? 7 * kPitch : kGroupRows[g] * kPitch;
-    c.push_back({ids::kPanels[g], ControlKind::kStatic, "", 28, kGroupTop[g] - 2, 250, height, ui::SS_BLACKFRAME});
+    const int height = g == 0 ? 7 * kPitch : 44;
+    c.push_back({ids::kPanels[g], ControlKind::kFrame, "", 28, kGroupTop[g] - 2, 268, height});
   }
-  c.push_back({ids::kTotalLine, ControlKind::kStatic, "", 28, 252, 250, 14, ui::SS_BLACKFRAME});
+  c.push_back({ids::kTotalLine, ControlKind::kFrame, "", 28, 252, 340, 14});
   for (int r = 0; r < kRows; ++r) {
     const int y = RowTop(r);
     const int g = GroupOf(r);
     c.push_back(
         {ids::kPicker0 + r, ControlKind::kButton, slots ? "Pick" : kDigits[r - kGroupFirst[g]], 5, y, 20, 12, button});
-    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 282, y, 45, 12, edit});
-    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 330, y, 22, 12, button});
+    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 300, y, 45, 12, edit});
+    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 348, y, 22, 12, button});
     if (convert) continue;
-    c.push_back({ids::kFix0 + r, ControlKind::kButton, "Fix", 355, y, 18, 12, button});
-    c.push_back({ids::kFixLamp0 + r, ControlKind::kStatic, "", 375, y + 1, 6, 10});
-    c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 384, y, 38, 12, edit});
-    c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 425, y, 38, 12, edit});
+    c.push_back({ids::kFix0 + r, ControlKind::kButton, "Fix", 372, y, 18, 12, button});
+    c.push_back({ids::kFixLamp0 + r, ControlKind::kFrame, "", 392, y + 1, 6, 10});
+    c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 401, y, 38, 12, edit});
+    c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 441, y, 38, 12, edit});
     if (slots)
-      c.push_back({ids::kLayerToggle0 + r, ControlKind::kButton, "B/T", 466, y, 38, 12, button});
+      c.push_back({ids::kLayerToggle0 + r, ControlKind::kButton, "B/T", 482, y, 38, 12, button});
     else
-      c.push_back({ids::kException0 + r, ControlKind::kButton, "Exception", 466, y, 38, 12, button});
-    c.push_back({ids::kExceptionLamp0 + r, ControlKind::kStatic, "", 506, y + 1, 6, 10});
+      c.push_back({ids::kException0 + r, ControlKind::kButton, "Exception", 482, y, 38, 12, button});
+    c.push_back({ids::kExceptionLamp0 + r, ControlKind::kFrame, "", 522, y + 1, 6, 10});
   }
   if (!convert) {
-    c.push_back({-1, ControlKind::kStatic, "Min.", 390, 12, 30, 10});
-    c.push_back({-1, ControlKind::kStatic, "Max.", 431, 12, 30, 10});
+    c.push_back({-1, ControlKind::kStatic, "Min.", 407, 12, 30, 10});
+    c.push_back({-1, ControlKind::kStatic, "Max.", 447, 12, 30, 10});
   }
   // Weights: the single or top layer, then the base layer of the layered forms.
   const int weight_top = 272;
@@ -134,37 +134,37 @@ std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
     c.push_back({ids::kLaboSize, ControlKind::kEdit, "", 180, weight_top + 45, 50, 12, edit});
   }
   // The right column.
-  c.push_back({-1, ControlKind::kGroupBox, "Input Mode", 530, 6, 80, 44});
-  c.push_back({ids::kPercentLamp, ControlKind::kStatic, "", 538, 19, 6, 10});
-  c.push_back({ids::kPercent, ControlKind::kButton, "%", 548, 18, 50, 12, button});
-  c.push_back({ids::kQuantityLamp, ControlKind::kStatic, "", 538, 33, 6, 10});
-  c.push_back({ids::kQuantity, ControlKind::kButton, "Qt.", 548, 32, 50, 12, button});
-  c.push_back({ids::kDataClear, ControlKind::kButton, "Data Clear", 530, 75, 80, 15, button});
+  c.push_back({-1, ControlKind::kGroupBox, "Input Mode", 545, 6, 80, 44});
+  c.push_back({ids::kPercentLamp, ControlKind::kFrame, "", 553, 19, 6, 10});
+  c.push_back({ids::kPercent, ControlKind::kButton, "%", 563, 18, 50, 12, button});
+  c.push_back({ids::kQuantityLamp, ControlKind::kFrame, "", 553, 33, 6, 10});
+  c.push_back({ids::kQuantity, ControlKind::kButton, "Qt.", 563, 32, 50, 12, button});
+  c.push_back({ids::kDataClear, ControlKind::kButton, "Data Clear", 545, 75, 80, 15, button});
   if (convert) {
-    c.push_back({ids::kLaboDisplay, ControlKind::kButton, "Convert Rule", 530, 56, 80, 15, button});
-    c.push_back({ids::kEditConvertRule, ControlKind::kButton, "Edit Convert Rule", 530, 94, 80, 15, button});
-    c.push_back({ids::kRuleName, ControlKind::kStatic, "", 530, 114, 160, 10});
+    c.push_back({ids::kLaboDisplay, ControlKind::kButton, "Convert Rule", 545, 56, 80, 15, button});
+    c.push_back({ids::kEditConvertRule, ControlKind::kButton, "Edit Convert Rule", 545, 94, 80, 15, button});
+    c.push_back({ids::kRuleName, ControlKind::kStatic, "", 545, 114, 160, 10});
   } else {
     if (!layered) {
-      c.push_back({ids::kLaboDisplay, ControlKind::kButton, "Labo Size Display", 530, 56, 80, 15, button});
-      c.push_back({ids::kLaboLamp, ControlKind::kStatic, "", 614, 59, 6, 10});
+      c.push_back({ids::kLaboDisplay, ControlKind::kButton, "Labo Size Display", 545, 56, 80, 15, button});
+      c.push_back({ids::kLaboLamp, ControlKind::kFrame, "", 629, 59, 6, 10});
     }
-    c.push_back({ids::kOToT, ControlKind::kButton, "O to T", 530, 94, 80, 15, button});
-    c.push_back({ids::kPalett, ControlKind::kButton, "Base Data Palett", 530, 113, 80, 15, button});
-    c.push_back({ids::kDetail, ControlKind::kButton, "Base Data Detail", 530, 132, 80, 15, button});
-    c.push_back({-1, ControlKind::kGroupBox, "Fix Control", 530, 155, 165, 100});
+    c.push_back({ids::kOToT, ControlKind::kButton, "O to T", 545, 94, 80, 15, button});
+    c.push_back({ids::kPalett, ControlKind::kButton, "Base Data Palett", 545, 113, 80, 15, button});
+    c.push_back({ids::kDetail, ControlKind::kButton, "Base Data Detail", 545, 132, 80, 15, button});
+    c.push_back({-1, ControlKind::kGroupBox, "Fix Control", 545, 155, 165, 100});
     for (int k = 0; k < 5; ++k) {
       const int y = 168 + 17 * k;
-      c.push_back({-1, ControlKind::kStatic, kClassNames[k], 534, y + 2, 44, 10});
+      c.push_back({-1, ControlKind::kStatic, kClassNames[k], 549, y + 2, 44, 10});
       for (int j = 0; j < 3; ++j) {
-        c.push_back({ids::kFixControlLamp0 + 3 * k + j, ControlKind::kStatic, "", 580 + 38 * j, y + 1, 4, 10});
+        c.push_back({ids::kFixControlLamp0 + 3 * k + j, ControlKind::kFrame, "", 595 + 38 * j, y + 1, 4, 10});
         c.push_back(
-            {ids::kFixControl0 + 3 * k + j, ControlKind::kButton, kChoices[j], 586 + 38 * j, y, 32, 13, button});
+            {ids::kFixControl0 + 3 * k + j, ControlKind::kButton, kChoices[j], 601 + 38 * j, y, 32, 13, button});
       }
     }
   }
-  c.push_back({ui::IDOK, ControlKind::kButton, "OK", 630, 300, 60, 18, ui::BS_DEFPUSHBUTTON | button});
-  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 630, 322, 60, 18, button});
+  c.push_back({ui::IDOK, ControlKind::kButton, "OK", 645, 300, 60, 18, ui::BS_DEFPUSHBUTTON | button});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 645, 322, 60, 18, button});
   return c;
 }
 
@@ -174,11 +174,11 @@ const ui::DialogTemplate& TemplateOf(int dialog_id) {
   static const std::vector<ui::ControlTemplate> slots = BuildControls(ReinputForm::kSlots);
   static const std::vector<ui::ControlTemplate> convert = BuildControls(ReinputForm::kConvert);
   const std::uint32_t style = ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME;
-  static const ui::DialogTemplate t138{kReinputDialogId, "REINPUT", 700, 345, "MS Shell Dlg", 8, style, single};
-  static const ui::DialogTemplate t287{kReinputThreeDialogId, "REINPUT", 700, 345, "MS Shell Dlg", 8, style, layered};
-  static const ui::DialogTemplate t323{kReinputCandyDialogId, "REINPUT", 700, 345, "MS Shell Dlg", 8, style, layered};
-  static const ui::DialogTemplate t350{kReinputSlotsDialogId, "REINPUT", 700, 345, "MS Shell Dlg", 8, style, slots};
-  static const ui::DialogTemplate t175{kReinputConvertDialogId, "REINPUT", 700, 345, "MS Shell Dlg", 8, style, convert};
+  static const ui::DialogTemplate t138{kReinputDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, single};
+  static const ui::DialogTemplate t287{kReinputThreeDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, layered};
+  static const ui::DialogTemplate t323{kReinputCandyDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, layered};
+  static const ui::DialogTemplate t350{kReinputSlotsDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, slots};
+  static const ui::DialogTemplate t175{kReinputConvertDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, convert};
   switch (dialog_id) {
     case kReinputThreeDialogId:
       return t287;

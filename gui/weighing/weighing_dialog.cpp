@@ -46,10 +46,10 @@ int StepButtonId(int b) {
 std::vector<ui::ControlTemplate> BuildControls() {
   std::vector<ui::ControlTemplate> c;
   const std::uint32_t button = ui::WS_TABSTOP;
-  c.push_back({ids::kBanner, ControlKind::kStatic, "", 8, 6, 700, 30, ui::SS_BLACKFRAME});
-  c.push_back({ids::kTable, ControlKind::kStatic, "", 8, 42, 360, 380, ui::SS_BLACKFRAME});
-  c.push_back({ids::kGauge, ControlKind::kStatic, "", 374, 42, 200, 380, ui::SS_BLACKFRAME});
-  c.push_back({ids::kColour, ControlKind::kStatic, "", 580, 42, 128, 200, ui::SS_BLACKFRAME});
+  c.push_back({ids::kBanner, ControlKind::kFrame, "", 8, 6, 700, 30});
+  c.push_back({ids::kTable, ControlKind::kFrame, "", 8, 42, 360, 380});
+  c.push_back({ids::kGauge, ControlKind::kFrame, "", 374, 42, 200, 380});
+  c.push_back({ids::kColour, ControlKind::kFrame, "", 580, 42, 128, 200});
   c.push_back({ids::kCurrentVolume, ControlKind::kEdit, "", 580, 250, 60, 12, ui::WS_BORDER, 0, ui::kHidden});
   c.push_back({ids::kCup, ControlKind::kButton, "CUP", 716, 42, 40, 16, button});
   for (int b = 1; b <= 15; ++b)
@@ -381,14 +381,14 @@ void CWeighingDlg::PaintTable() {
   const char* wf = WeightFormat();
   dc.SetTextColor(plain);
   dc.TextOut(66, 10, "ITEM");
-  dc.TextOut(300, 10, " TARGET");
-  dc.TextOut(400, 10, " MEASURE");
-  dc.TextOut(500, 10, " DELTA");
+  dc.TextOut(260, 10, " TARGET");
+  dc.TextOut(350, 10, " MEASURE");
+  dc.TextOut(445, 10, " DELTA");
   dc.SetTextColor(run_.Step() == 0 ? current : plain);
   dc.TextOut(66, 40, ComponentName(-1));
-  dc.TextOut(300, 40, "--------");
-  dc.TextOut(390, 40, Format(wf, run_.Cup()));
-  dc.TextOut(485, 40, "--------");
+  dc.TextOut(260, 40, "--------");
+  dc.TextOut(350, 40, Format(wf, run_.Cup()));
+  dc.TextOut(445, 40, "--------");
   double targets = 0.0, weighed = 0.0, deltas = 0.0;
   const bool correction = run_.Phase() == kCorrectionPass;
   for (int k = 0; k < std::min(run_.ComponentCount(), 15); ++k) {
@@ -404,19 +404,19 @@ void CWeighingDlg::PaintTable() {
     dc.TextOut(46, y, Format("%-24s", ComponentName(c).c_str()));
     const double target = correction ? run_.CorrectionTarget(k) : run_.StepTarget(k);
     const double got = correction ? run_.CorrectionWeighed(k) : run_.StepWeighed(k);
-    dc.TextOut(300, y, Format(wf, target));
-    dc.TextOut(390, y, Format(wf, got));
+    dc.TextOut(260, y, Format(wf, target));
+    dc.TextOut(350, y, Format(wf, got));
     const double d = got - target;
     dc.SetTextColor(d > 0.1 ? gfx::RGB(250, 70, 70) : d < -0.1 ? gfx::RGB(250, 250, 0) : row);
-    dc.TextOut(485, y, Format(wf, d));
+    dc.TextOut(445, y, Format(wf, d));
     targets += target, weighed += got, deltas += std::fabs(d);
   }
   dc.SetTextColor(plain);
   const int bottom = table.GetClientRect().Height() - 30;
   dc.TextOut(170, bottom, "TOTAL");
-  dc.TextOut(300, bottom, Format(wf, targets));
-  dc.TextOut(390, bottom, Format(wf, weighed));
-  dc.TextOut(485, bottom, Format(wf, deltas));
+  dc.TextOut(260, bottom, Format(wf, targets));
+  dc.TextOut(350, bottom, Format(wf, weighed));
+  dc.TextOut(445, bottom, Format(wf, deltas));
 }
 
 void CWeighingDlg::PaintGauge() {
@@ -468,6 +468,7 @@ void CWeighingDlg::PaintGauge() {
         gfx::RGB(static_cast<int>(gfx::GetRValue(colour) * shade), static_cast<int>(gfx::GetGValue(colour) * shade),
                  static_cast<int>(gfx::GetBValue(colour) * shade)));
   }
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetTextColor(gfx::RGB(220, 220, 220));
   dc.TextOut(115, r - 15, Format(WeightFormat(), d));
   if (g.mode == 2) {
