@@ -23,6 +23,7 @@
 #include "gui/common/not_built.h"
 #include "gui/common/script_font.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/reinput/reinput_aux.h"
 #include "gui/selection/convert_rule_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
@@ -524,15 +525,28 @@ void ReinputDialog::OnPalett() {
 void ReinputDialog::OnDetail() { NotBuilt("The base data detail", 0); }
 
 void ReinputDialog::OnAux(int id) {
-  const int layer = id == ids::kAuxBase ? 0 : rules_.Layers() == 2 ? 1 : 0;
+  const bool layered = rules_.Layers() == 2;
+  const int layer = id == ids::kAuxBase ? 0 : layered ? 1 : 0;
+  const int at = layered && layer == 0 ? 3 : 0;
   rules_.PrepareOthers(layer);
-  // The other-materials dialog edits the exchange record's other materials and this layer's
-  // two weights.
   Store();
-  if (NotBuilt("The other-materials dialog", 353) == ui::IDOK) {
-    const double* totals = Slots() ? core::ReinputSlotExchange.totals : core::ReinputExchange.totals;
-    const int at = rules_.Layers() == 2 && layer == 0 ? 3 : 0;
-    rules_.ApplyOthers(layer, totals[at + kOtherMaterials], totals[at + kFinalWeight]);
+  core::ReinputExchangeRecord& x = core::ReinputExchange;
+  if (Slots()) {
+    // The other-materials dialog edits the grouped record: the slot form lends it its layer.
+    const core::ReinputSlotExchangeRecord& s = core::ReinputSlotExchange;
+    std::copy(std::begin(s.additive_ids), std::end(s.additive_ids), x.additive_ids);
+    std::copy(std::begin(s.additive_amounts), std::end(s.additive_amounts), x.additive_amounts);
+    std::copy(std::begin(s.additive_additions), std::end(s.additive_additions), x.additive_additions);
+    std::copy(s.totals + at, s.totals + at + 3, x.totals + at);
+    x.colour_totals[at == 3 ? 1 : 0] = rules_.Layer(layer).colour_total;
+  }
+  core::ReinputAuxArgs.inputMode = rules_.EntryMode();
+  const int base_code = !layered ? 0 : variant_.dialog_id == kReinputThreeDialogId ? 1 : 3;
+  core::ReinputAuxArgs.layerCode = !layered ? 0 : layer == 0 ? base_code : base_code + 1;
+  if (RunReinputAux() == ui::IDOK) {
+    rules_.TakeOthers(x);
+    rules_.ApplyOthers(layer, x.totals[at + kOtherMaterials], x.totals[at + kFinalWeight]);
+    Store();
     PushTexts();
   }
   Invalidate();

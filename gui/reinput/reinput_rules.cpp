@@ -36,6 +36,47 @@ void ReinputRules::LoadCommon(const ReinputJob& job, const double* previous_rows
   }
 }
 
+// The other materials, layer weights and fix-control choices, alike in both records.
+template <typename Record>
+void ReinputRules::LoadShared(const Record& x) {
+  for (int m = 0; m < kOthers; ++m) {
+    others_[m].id = x.additive_ids[m];
+    others_[m].percent = x.additive_amounts[m];
+    others_[m].append = x.additive_additions[m];
+    others_[m].fix = x.additive_fix_flags[m];
+  }
+  for (int l = 0; l < 2; ++l) {
+    layers_[l] = ReinputLayer{};
+    for (int f = 0; f < 3; ++f) layers_[l].weights[f] = l < Layers() ? x.totals[TotalsAt(l) + f] : 0.0;
+  }
+  std::copy(std::begin(x.choices), std::end(x.choices), fix_control_);
+  labo_size_ = 0.0;
+}
+
+template <typename Record>
+void ReinputRules::StoreShared(Record& x) const {
+  for (int m = 0; m < kOthers; ++m) {
+    x.additive_ids[m] = others_[m].id;
+    x.additive_amounts[m] = others_[m].percent;
+    x.additive_additions[m] = others_[m].append;
+    x.additive_fix_flags[m] = others_[m].fix;
+  }
+  for (int l = 0; l < Layers(); ++l)
+    for (int f = 0; f < 3; ++f) x.totals[TotalsAt(l) + f] = layers_[l].weights[f];
+  std::copy(std::begin(fix_control_), std::end(fix_control_), x.choices);
+  if constexpr (requires { x.colour_totals; })
+    for (int l = 0; l < Layers(); ++l) x.colour_totals[TotalsAt(l) == 3 ? 1 : 0] = layers_[l].colour_total;
+  if (cleared_) x.mark = core::kReinputReentered;
+}
+
+void ReinputRules::TakeOthers(const core::ReinputExchangeRecord& x) {
+  for (int m = 0; m < kOthers; ++m) {
+    others_[m].id = x.additive_ids[m];
+    others_[m].percent = x.additive_amounts[m];
+    others_[m].append = x.additive_additions[m];
+  }
+}
+
 void ReinputRules::LoadGrouped(const core::ReinputExchangeRecord& x, const ReinputJob& job, const double* previous_rows,
                                const float* previous_others) {
   slots_ = false;
@@ -51,18 +92,7 @@ void ReinputRules::LoadGrouped(const core::ReinputExchangeRecord& x, const Reinp
     r.max = r.stored_max = x.limits[1][k];
     r.fix = x.fix_flags[k];
   }
-  for (int m = 0; m < kOthers; ++m) {
-    others_[m].id = x.additive_ids[m];
-    others_[m].percent = x.additive_amounts[m];
-    others_[m].append = x.additive_additions[m];
-    others_[m].fix = x.additive_fix_flags[m];
-  }
-  for (int l = 0; l < 2; ++l) {
-    layers_[l] = ReinputLayer{};
-    for (int f = 0; f < 3; ++f) layers_[l].weights[f] = l < Layers() ? x.totals[TotalsAt(l) + f] : 0.0;
-  }
-  std::copy(std::begin(x.choices), std::end(x.choices), fix_control_);
-  labo_size_ = 0.0;
+  LoadShared(x);
   LoadCommon(job, previous_rows, previous_others);
 }
 
@@ -76,16 +106,7 @@ void ReinputRules::StoreGrouped(core::ReinputExchangeRecord& x) const {
     x.limits[1][k] = r.stored_max;
     x.fix_flags[k] = r.fix;
   }
-  for (int m = 0; m < kOthers; ++m) {
-    x.additive_ids[m] = others_[m].id;
-    x.additive_amounts[m] = others_[m].percent;
-    x.additive_additions[m] = others_[m].append;
-    x.additive_fix_flags[m] = others_[m].fix;
-  }
-  for (int l = 0; l < Layers(); ++l)
-    for (int f = 0; f < 3; ++f) x.totals[TotalsAt(l) + f] = layers_[l].weights[f];
-  std::copy(std::begin(fix_control_), std::end(fix_control_), x.choices);
-  if (cleared_) x.mark = core::kReinputReentered;
+  StoreShared(x);
 }
 
 void ReinputRules::LoadSlots(const core::ReinputSlotExchangeRecord& x, const ReinputJob& job,
@@ -103,18 +124,7 @@ void ReinputRules::LoadSlots(const core::ReinputSlotExchangeRecord& x, const Rei
     r.max = r.stored_max = x.limits[1][k];
     r.fix = x.fix_flags[k];
   }
-  for (int m = 0; m < kOthers; ++m) {
-    others_[m].id = x.additive_ids[m];
-    others_[m].percent = x.additive_amounts[m];
-    others_[m].append = x.additive_additions[m];
-    others_[m].fix = x.additive_fix_flags[m];
-  }
-  for (int l = 0; l < 2; ++l) {
-    layers_[l] = ReinputLayer{};
-    for (int f = 0; f < 3; ++f) layers_[l].weights[f] = x.totals[TotalsAt(l) + f];
-  }
-  std::copy(std::begin(x.choices), std::end(x.choices), fix_control_);
-  labo_size_ = 0.0;
+  LoadShared(x);
   LoadCommon(job, previous_rows, previous_others);
 }
 
@@ -125,21 +135,12 @@ void ReinputRules::StoreSlots(core::ReinputSlotExchangeRecord& x) const {
     x.layers[k] = static_cast<std::uint8_t>(r.layer);
     x.classes[k] = static_cast<std::uint8_t>(r.cls);
     x.amounts[k] = r.percent;
-    x.additions[k] = static_cast<float>(r.append);
+    x.additions[k] = static_cast<float>(r.append);  // appends are kept to single precision
     x.limits[0][k] = static_cast<float>(r.stored_min);
     x.limits[1][k] = static_cast<float>(r.stored_max);
     x.fix_flags[k] = r.fix;
   }
-  for (int m = 0; m < kOthers; ++m) {
-    x.additive_ids[m] = others_[m].id;
-    x.additive_amounts[m] = others_[m].percent;
-    x.additive_additions[m] = others_[m].append;
-    x.additive_fix_flags[m] = others_[m].fix;
-  }
-  for (int l = 0; l < 2; ++l)
-    for (int f = 0; f < 3; ++f) x.totals[TotalsAt(l) + f] = layers_[l].weights[f];
-  std::copy(std::begin(fix_control_), std::end(fix_control_), x.choices);
-  if (cleared_) x.mark = core::kReinputReentered;
+  StoreShared(x);
 }
 
 std::string ReinputRules::Text(double v) const { return platform::text::Format(policy_.value_format, v); }

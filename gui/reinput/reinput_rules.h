@@ -132,6 +132,8 @@ class ReinputRules {
   // After the other-materials dialog's OK: its new other-materials and final weight, and in
   // APPEND or quantity entry the layer's rows recomputed from the colour total.
   void ApplyOthers(int layer, double other_weight, double final_weight);
+  // The other materials as the other-materials dialog left them in the grouped record.
+  void TakeOthers(const core::ReinputExchangeRecord& x);
 
   // "Data Clear": the formula emptied; the record then says so to the caller.
   void DataClear();
@@ -155,6 +157,10 @@ class ReinputRules {
   bool FirstBatch() const { return job_.trial < 1; }
 
  private:
+  template <typename Record>
+  void LoadShared(const Record& x);
+  template <typename Record>
+  void StoreShared(Record& x) const;
   void LoadCommon(const ReinputJob& job, const double* previous_rows, const float* previous_others);
   double RowSum(int layer, bool values, bool filled_only) const;
   int TotalsAt(int layer) const { return layered_ && layer == 0 ? 3 : 0; }
