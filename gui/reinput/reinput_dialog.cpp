@@ -112,7 +112,7 @@ std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
     c.push_back({-1, ControlKind::kStatic, "Max.", 447, 12, 30, 10});
   }
   // Weights: the single or top layer, then the base layer of the layered forms.
-  const int weight_top = 272;
+  const int weight_top = 279;
   for (int f = 0; f < 3; ++f) {
     if (convert && f == kBeforeAdding) continue;
     c.push_back({-1, ControlKind::kStatic, kWeightLabels[f], 28, weight_top + 15 * f + 2, 150, 10});
@@ -210,13 +210,7 @@ bool ReinputDialog::OnInitDialog() {
   Dialog::OnInitDialog();
   work_ = CurrentWorkIndex();
   core::WorkRecord& w = core::WorkTable[work_];
-  ReinputJob job;
-  job.coat_type = w.CoatType;
-  job.append = w.CorrectionType == 1 && !Convert();
-  job.mode_locked = w.AutoModeVariant != 0;
-  job.trial = Convert() ? -1 : core::CurrentHistoryStep;
-  // The edition forms add to the first batch unless the work refers to the previous trial.
-  job.reference_trial = job.trial >= 1 ? (variant_.policy->reference_first_batch ? 0 : job.trial - 1) : -1;
+  const ReinputJob job = JobFor(*variant_.policy, w, core::CurrentHistoryStep);
   const double* previous = nullptr;
   const float* previous_others = nullptr;
   double previous_slots[kRows] = {};

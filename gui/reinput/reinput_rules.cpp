@@ -395,6 +395,17 @@ void ReinputRules::DataClear() {
   cleared_ = true;
 }
 
+ReinputJob JobFor(const ReinputPolicy& policy, const core::WorkRecord& work, int trial) {
+  ReinputJob job;
+  job.coat_type = work.CoatType;
+  job.append = work.CorrectionType == 1 && !policy.convert && !policy.forces_remake;
+  job.mode_locked = work.AutoModeVariant != 0;
+  job.trial = policy.convert ? -1 : trial;
+  // The edition forms add to the first batch; the others to the trial before.
+  job.reference_trial = job.trial >= 1 ? (policy.reference_first_batch ? 0 : job.trial - 1) : -1;
+  return job;
+}
+
 int ConvertRuleOfMode(int calculation_mode) {
   return calculation_mode >= 1000 && calculation_mode < 1100 ? calculation_mode - 1000 : -1;
 }

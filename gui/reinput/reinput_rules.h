@@ -12,6 +12,7 @@
 
 #include "core/data/formula_types.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/work_tables.h"
 
 namespace gui::reinput {
 
@@ -36,6 +37,9 @@ struct ReinputPolicy {
   // The convert-rule entry: the rows open in percent, a final weight typed in percent derives
   // nothing, and the commit only turns the rows into percents.
   bool convert;
+  // The edition's three-coat entry always re-weighs the whole formula: REMAKE for this run,
+  // whatever the work's correction type (which it leaves as it is).
+  bool forces_remake = false;
 };
 
 inline constexpr ReinputPolicy kSingleLayerPolicy{"%7.2f", AppendShares::kWholeBatch, false, false, true, false};
@@ -43,6 +47,8 @@ inline constexpr ReinputPolicy kLayeredPolicy{"%7.2f", AppendShares::kLayerFinal
 inline constexpr ReinputPolicy kSlotPolicy{"%8.3f", AppendShares::kLayerFinal, false, true, false, false};
 inline constexpr ReinputPolicy kEditionPolicy{"%8.3f", AppendShares::kLayerFinal, true, false, true, false};
 inline constexpr ReinputPolicy kConvertPolicy{"%8.3f", AppendShares::kLayerFinal, false, false, true, true};
+inline constexpr ReinputPolicy kEditionThreeCoatPolicy{"%8.3f", AppendShares::kLayerFinal, true, false, true, false,
+                                                       true};
 
 // The three weights of a layer as the dialogs label them.
 enum WeightField { kBeforeAdding = 0, kOtherMaterials = 1, kFinalWeight = 2 };
@@ -84,6 +90,11 @@ struct ReinputJob {
   int trial = -1;            // current trial, -1 none
   int reference_trial = -1;  // the batch the additions go onto; -1 none (first batch)
 };
+
+// The entry a dialog of `policy` makes of the work's current trial `trial`: APPEND by the
+// work's correction type (never for the convert-rule and the edition's three-coat entry), "%"
+// and "Qt." locked by its mode variant, and the batch the additions go onto.
+ReinputJob JobFor(const ReinputPolicy& policy, const core::WorkRecord& work, int trial);
 
 class ReinputRules {
  public:

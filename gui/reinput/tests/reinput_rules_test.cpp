@@ -271,6 +271,28 @@ TEST(ReinputRules, ConvertEntryCommitsPercentsOfTheBatch) {
   }
 }
 
+TEST(ReinputRules, TheJobFollowsTheWorkAndThePolicy) {
+  core::WorkRecord w{};
+  w.CoatType = 4;
+  w.CorrectionType = 1;
+  struct Case {
+    const ReinputPolicy* policy;
+    int trial;
+    bool append;
+    int trial_after, reference;
+  } const cases[] = {
+      {&kLayeredPolicy, 3, true, 3, 2},           {&kEditionPolicy, 3, true, 3, 0},  // onto the first batch
+      {&kEditionThreeCoatPolicy, 3, false, 3, 0}, {&kConvertPolicy, 3, false, -1, -1},
+      {&kLayeredPolicy, 0, true, 0, -1},
+  };
+  for (const Case& c : cases) {
+    const ReinputJob job = JobFor(*c.policy, w, c.trial);
+    EXPECT_EQ(job.append, c.append);
+    EXPECT_EQ(job.trial, c.trial_after);
+    EXPECT_EQ(job.reference_trial, c.reference);
+  }
+}
+
 TEST(ReinputRules, ConvertKeepsTheCalculationModeUnlessARuleChanges) {
   struct Case {
     int opened, rule;
