@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/commandfile/command_reinput.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "core/colour/illuminant_file.h"
@@ -43,6 +44,7 @@
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/primary_data_dialog.h"
 #include "gui/tolerance/tolerance_openers.h"
+#include "gui/weighing/weighing_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
@@ -768,15 +770,27 @@ void COrbanthDlgTMB::OnNotBuilt(int id) {
     Paint();
     return;
   }
+  if (id == tmb::kWeighing) {
+    gui::weighing::RunWeighing();  // nothing is read back
+    return;
+  }
+  if (id == tmb::kReInput) {
+    const CommandReinputResult r = ReInputFromCommandWindow();
+    if (r.trial_cleared) LoadSampleImage(1);
+    Paint();
+    if (r.ok) {
+      total_material_ = platform::text::Format("%6.1f", database::WorkLayerTotal1(Work()));
+      SetDlgItemText(tmb::kTotalMaterial, total_material_);
+    }
+    return;
+  }
   static const struct {
     int id;
     const char* function;
   } kFunctions[] = {
-      {tmb::kWeighing, "Weighing"},
       {tmb::kMeasureTarget, "Measurement of the target"},
       {tmb::kMeasureTrial, "Measurement of the trial"},
       {tmb::kSubstrate, "Measurement of the substrate"},
-      {tmb::kReInput, "Re-Input"},
       {tmb::kDatabase, "The database dialog"},
       {tmb::kBrdf, "The CG material export"},
   };

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/mainwindow/busy_gate.h"
+#include "app/mainwindow/reentered_formula.h"
 #include "app/standard/standard_dialogs.h"
 #include "app/standard/standard_window_access.h"
 #include "core/data/records/history_files.h"
@@ -35,18 +36,6 @@ float SlotLimit(const core::HistoryRecord& h, int row, int slot) {
 }
 void SetSlotLimit(core::HistoryRecord& h, int row, int slot, float v) {
   std::memcpy(&h.SlotValueRows[row][slot * 4], &v, sizeof v);
-}
-
-// The derived data of a formula that was entered anew: its prediction or measurement, image
-// statistics, colour block and value blocks.
-template <typename Row>
-void ClearDerived(Row& r, core::AngleSpectra& spectra) {
-  spectra = core::AngleSpectra{};
-  r.ImageStats = core::ImageStatFields{};
-  std::memset(r.ColourValues, 0, sizeof r.ColourValues);
-  std::memset(r.ImageValues, 0, sizeof r.ImageValues);
-  std::memset(r.TextureValues, 0, sizeof r.TextureValues);
-  std::memset(r.MemoryBlock, 0, sizeof r.MemoryBlock);
 }
 
 // The base and top sums of a formula's colorant amounts by the layer table.

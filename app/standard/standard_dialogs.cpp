@@ -3,17 +3,19 @@
 #include "gui/candidates/candidate_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/database/data_convert_dialog.h"
+#include "gui/reinput/reinput_dialog.h"
 #include "gui/simulation/simulate_dialog.h"
 #include "gui/simulation/thickness/thickness_dialog.h"
+#include "gui/weighing/weighing_dialog.h"
 
 namespace app {
 
-int RunReinput() { return gui::NotBuilt("The Re-Input dialog", kReinputDialogId); }
-int RunReinputConvert() { return gui::NotBuilt("The Re-Input dialog", kReinputConvertDialogId); }
-int RunReinputThree() { return gui::NotBuilt("The Re-Input dialog", kReinputThreeDialogId); }
-int RunReinputCandy() { return gui::NotBuilt("The Re-Input dialog", kReinputCandyDialogId); }
-int RunReinputSlots() { return gui::NotBuilt("The Re-Input dialog", kReinputSlotsDialogId); }
-int RunWeighing() { return gui::NotBuilt("The weighing dialog", kWeighingDialogId); }
+int RunReinput() { return gui::reinput::RunReinput(); }
+int RunReinputConvert() { return gui::reinput::RunReinputConvert(); }
+int RunReinputThree() { return gui::reinput::RunReinputThree(); }
+int RunReinputCandy() { return gui::reinput::RunReinputCandy(); }
+int RunReinputSlots() { return gui::reinput::RunReinputSlots(); }
+int RunWeighing() { return gui::weighing::RunWeighing(); }
 int RunSimulateGraph() { return gui::NotBuilt("The simulation", kSimulateGraphDialogId); }
 int RunSimulateManual() { return gui::simulation::RunSimulateManual(); }
 int RunSimulateMrt() { return gui::simulation::thickness::RunSimulateMrt(); }

@@ -28,6 +28,7 @@
 #include "core/data/state/command_loop.h"
 #include "core/data/state/command_window_state.h"
 #include "core/data/state/main_window_title.h"
+#include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/paint_line.h"
 #include "core/data/work_tables.h"
@@ -38,6 +39,7 @@
 #include "gui/config/configuration_dialog.h"
 #include "gui/panels/command_panels.h"
 #include "gui/primarydata/primary_data_dialog.h"
+#include "gui/reinput/reinput_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -685,10 +687,44 @@ TEST_F(CommandWindowTest, LaunchersOfDialogsNotInThisBuildSaySo) {
     });
     EXPECT_TRUE(d.Click(tmb::kSimulation));
     EXPECT_TRUE(simulation);
-    dlg.OnNotBuilt(tmb::kWeighing);
+    dlg.OnNotBuilt(tmb::kMeasureTarget);
     dlg.OnNotBuilt(tmb::kNumber);  // not a launcher
-    EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Weighing is not available in this build."}));
+    EXPECT_EQ(prompts_.Texts(),
+              (std::vector<std::string>{"Measurement of the target is not available in this build."}));
   });
+}
+
+// Re-Input on the shown trial: the entered formula goes back into the trial and its total into
+// the work; a re-entered trial is emptied and the view moves to the one before.
+TEST_F(CommandWindowTest, ReInputTakesTheFormulaBackAndARenteredTrialIsEmptied) {
+  struct Case {
+    bool reentered;
+    int trial_after;
+    int kind_after;
+  } const cases[] = {{false, 2, 1}, {true, 1, 0}};
+  for (const Case& c : cases) {
+    Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
+      core::CurrentWork = 0;
+      core::CurrentHistoryStep = 2;
+      core::HistoryRecord& h = core::HistoryTable[2];
+      std::fill(std::begin(h.Formula.Ids), std::end(h.Formula.Ids), -1);
+      h.Formula.Ids[0] = 3, h.Formula.Amounts[0] = 70.0;
+      h.TrialKind = 1;
+      testkit::ModalAnswers answers;
+      answers.Answer(gui::reinput::kReinputDialogId, [&] {
+        EXPECT_EQ(core::ReinputExchange.ids[0], 3);
+        core::ReinputExchange.amounts[0] = 62.34;
+        if (c.reentered) core::ReinputExchange.mark = core::kReinputReentered;
+        return ui::IDOK;
+      });
+      dlg.OnNotBuilt(tmb::kReInput);
+      EXPECT_EQ(core::CurrentHistoryStep, c.trial_after);
+      EXPECT_EQ(core::HistoryTable[2].TrialKind, c.kind_after);
+      EXPECT_DOUBLE_EQ(core::HistoryTable[2].Formula.Amounts[0], 62.34);
+      EXPECT_DOUBLE_EQ(database::WorkLayerTotal1(core::WorkTable[0]), 62.3);
+      EXPECT_EQ(d.Text(tmb::kTotalMaterial), "  62.3");
+    });
+  }
 }
 
 // The tolerance editor works on a copy: Return leaves the work and TLdata.dat as they were,

@@ -6,6 +6,7 @@
 namespace core {
 
 ReinputExchangeRecord ReinputExchange{};
+ReinputAuxArgsRecord ReinputAuxArgs{};
 ReinputSlotExchangeRecord ReinputSlotExchange{};
 
 void ClearReinputExchange() {

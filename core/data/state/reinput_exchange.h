@@ -29,6 +29,9 @@ struct ReinputExchangeRecord {
   float additive_additions[kExtraMaterials];
   std::int32_t additive_fix_flags[kExtraMaterials];
   std::int32_t choices[5];  // per group of colorants: 0 none, 1 "Ratio", 2 "Volume", 3 "Value"
+  // The colorant part of the single or top layer [0] and of the base layer [1], handed to the
+  // other-materials dialog.
+  double colour_totals[2];
 };
 
 // Slot formulas, coat types 108 and 109.
@@ -48,6 +51,15 @@ struct ReinputSlotExchangeRecord {
   std::int32_t additive_fix_flags[kExtraMaterials];
   std::int32_t choices[5];
 };
+
+// The other-materials dialog's inputs: the calling dialog's entry mode (0 percent, 1 quantity)
+// and the layer edited: 0 the one layer (all ten rows), 1, 3, 5 a base layer (rows 0-4) and 2,
+// 4, 6 a top layer (rows 5-9) of the three-coat, candy and double-complex formulas.
+struct ReinputAuxArgsRecord {
+  std::int32_t inputMode;
+  std::int32_t layerCode;
+};
+extern ReinputAuxArgsRecord ReinputAuxArgs;
 
 extern ReinputExchangeRecord ReinputExchange;
 extern ReinputSlotExchangeRecord ReinputSlotExchange;

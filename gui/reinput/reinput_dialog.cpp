@@ -1,0 +1,650 @@
+#include "gui/reinput/reinput_dialog.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/data/records/data_paths.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/records/primary_data.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/reinput_exchange.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/recipe/convert_rule.h"
+#include "gui/colourtools/palette_dialog.h"
+#include "gui/common/not_built.h"
+#include "gui/common/script_font.h"
+#include "gui/pickers/master_pickers.h"
+#include "gui/reinput/reinput_aux.h"
+#include "gui/selection/convert_rule_dialog.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/gdi.h"
+#include "platform/text/text.h"
+#include "platform/ui/controls.h"
+
+namespace gui::reinput {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using platform::text::Format;
+using ui::ControlKind;
+
+int LaboSizeDisplay = 0;
+
+namespace {
+
+constexpr int kGroupFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+constexpr int kGroupRows[4] = {6, 3, 3, 3};
+constexpr int kPitch = 13;
+constexpr int kGroupTop[4] = {24, 119, 164, 209};
+constexpr const char* kDigits[6] = {"1", "2", "3", "4", "5", "6"};
+constexpr const char* kGroupNames[4] = {"Absorption", "Metallic", "Pearl", "Flop Control"};
+constexpr const char* kClassNames[5] = {"Absorption", "Metallic", "Pearl", "Flop Control", "Effect"};
+constexpr const char* kChoices[3] = {"Ratio", "Volume", "Value"};
+constexpr const char* kWeightLabels[3] = {" Current Weight before Adding ", " Adding Weight of Other Paint Materials ",
+                                          " Final Current Weight"};
+
+constexpr gfx::Color kBlack = gfx::RGB(0, 0, 0);
+constexpr gfx::Color kPanelText = gfx::RGB(210, 210, 90);
+constexpr gfx::Color kTotalText = gfx::RGB(50, 230, 50);
+constexpr gfx::Color kRed = gfx::RGB(255, 0, 0);
+constexpr gfx::Color kYellow = gfx::RGB(255, 255, 0);
+
+int GroupOf(int row) {
+  for (int g = 3; g >= 0; --g)
+    if (row >= kGroupFirst[g]) return g;
+  return 0;
+}
+int RowTop(int row) {
+  const int g = GroupOf(row);
+  return kGroupTop[g] + (row - kGroupFirst[g]) * kPitch;
+}
+int RowOfEdit(int id) {
+  const auto* it = std::find(std::begin(ids::kRowEdit), std::end(ids::kRowEdit), id);
+  return it == std::end(ids::kRowEdit) ? -1 : static_cast<int>(it - std::begin(ids::kRowEdit));
+}
+
+std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
+  const bool convert = form == ReinputForm::kConvert;
+  const bool slots = form == ReinputForm::kSlots;
+  const bool layered = form == ReinputForm::kLayered || slots;
+  const std::uint32_t edit = ui::ES_AUTOHSCROLL | ui::ES_RIGHT | ui::WS_TABSTOP | ui::WS_BORDER;
+  const std::uint32_t button = ui::WS_TABSTOP;
+  std::vector<ui::ControlTemplate> c;
+  if (!convert)
+    c.push_back(
+        {-1, ControlKind::kStatic,
+         "Base Coat                       Name                                %              Qt         Append Qt", 28,
+         12, 420, 10});
+  for (int g = 0; g < 4; ++g) {
+    const int height = g == 0 ? 7 * kPitch : 44;
+    c.push_back({ids::kPanels[g], ControlKind::kFrame, "", 28, kGroupTop[g] - 2, 268, height});
+  }
+  c.push_back({ids::kTotalLine, ControlKind::kFrame, "", 28, 252, 340, 14});
+  for (int r = 0; r < kRows; ++r) {
+    const int y = RowTop(r);
+    const int g = GroupOf(r);
+    c.push_back(
+        {ids::kPicker0 + r, ControlKind::kButton, slots ? "Pick" : kDigits[r - kGroupFirst[g]], 5, y, 20, 12, button});
+    c.push_back({ids::kRowEdit[r], ControlKind::kEdit, "", 300, y, 45, 12, edit});
+    c.push_back({ids::kDelete0 + r, ControlKind::kButton, "Del", 348, y, 22, 12, button});
+    if (convert) continue;
+    c.push_back({ids::kFix0 + r, ControlKind::kButton, "Fix", 372, y, 18, 12, button});
+    c.push_back({ids::kFixLamp0 + r, ControlKind::kFrame, "", 392, y + 1, 6, 10});
+    c.push_back({ids::kMinMax0 + 2 * r, ControlKind::kEdit, "", 401, y, 38, 12, edit});
+    c.push_back({ids::kMinMax0 + 2 * r + 1, ControlKind::kEdit, "", 441, y, 38, 12, edit});
+    if (slots)
+      c.push_back({ids::kLayerToggle0 + r, ControlKind::kButton, "B/T", 482, y, 38, 12, button});
+    else
+      c.push_back({ids::kException0 + r, ControlKind::kButton, "Exception", 482, y, 38, 12, button});
+    c.push_back({ids::kExceptionLamp0 + r, ControlKind::kFrame, "", 522, y + 1, 6, 10});
+  }
+  if (!convert) {
+    c.push_back({-1, ControlKind::kStatic, "Min.", 407, 12, 30, 10});
+    c.push_back({-1, ControlKind::kStatic, "Max.", 447, 12, 30, 10});
+  }
+  // Weights: the single or top layer, then the base layer of the layered forms.
+  const int weight_top = 279;
+  for (int f = 0; f < 3; ++f) {
+    if (convert && f == kBeforeAdding) continue;
+    c.push_back({-1, ControlKind::kStatic, kWeightLabels[f], 28, weight_top + 15 * f + 2, 150, 10});
+    c.push_back({ids::kTopWeights[f], ControlKind::kEdit, "", 180, weight_top + 15 * f, 50, 12, edit});
+    if (layered) {
+      c.push_back({-1, ControlKind::kStatic, kWeightLabels[f], 250, weight_top + 15 * f + 2, 150, 10});
+      c.push_back({ids::kBaseWeights[f], ControlKind::kEdit, "", 402, weight_top + 15 * f, 50, 12, edit});
+    }
+  }
+  if (layered) {
+    c.push_back({-1, ControlKind::kStatic, "Top", 180, weight_top - 10, 50, 9});
+    c.push_back({-1, ControlKind::kStatic, "Base", 402, weight_top - 10, 50, 9});
+    c.push_back({ids::kAuxTop, ControlKind::kButton, "AUX", 5, weight_top + 15, 20, 12, button});
+    c.push_back({ids::kAuxBase, ControlKind::kButton, "AUX", 456, weight_top + 15, 20, 12, button});
+  } else if (!convert) {
+    c.push_back({ids::kAux, ControlKind::kButton, "AUX", 5, weight_top + 15, 20, 12, button});
+  }
+  if (!convert && !layered) {
+    c.push_back({-1, ControlKind::kStatic, " Labo Batch Size", 28, weight_top + 47, 150, 10});
+    c.push_back({ids::kLaboSize, ControlKind::kEdit, "", 180, weight_top + 45, 50, 12, edit});
+  }
+  // The right column.
+  c.push_back({-1, ControlKind::kGroupBox, "Input Mode", 545, 6, 80, 44});
+  c.push_back({ids::kPercentLamp, ControlKind::kFrame, "", 553, 19, 6, 10});
+  c.push_back({ids::kPercent, ControlKind::kButton, "%", 563, 18, 50, 12, button});
+  c.push_back({ids::kQuantityLamp, ControlKind::kFrame, "", 553, 33, 6, 10});
+  c.push_back({ids::kQuantity, ControlKind::kButton, "Qt.", 563, 32, 50, 12, button});
+  c.push_back({ids::kDataClear, ControlKind::kButton, "Data Clear", 545, 75, 80, 15, button});
+  if (convert) {
+    c.push_back({ids::kLaboDisplay, ControlKind::kButton, "Convert Rule", 545, 56, 80, 15, button});
+    c.push_back({ids::kEditConvertRule, ControlKind::kButton, "Edit Convert Rule", 545, 94, 80, 15, button});
+    c.push_back({ids::kRuleName, ControlKind::kStatic, "", 545, 114, 160, 10});
+  } else {
+    if (!layered) {
+      c.push_back({ids::kLaboDisplay, ControlKind::kButton, "Labo Size Display", 545, 56, 80, 15, button});
+      c.push_back({ids::kLaboLamp, ControlKind::kFrame, "", 629, 59, 6, 10});
+    }
+    c.push_back({ids::kOToT, ControlKind::kButton, "O to T", 545, 94, 80, 15, button});
+    c.push_back({ids::kPalett, ControlKind::kButton, "Base Data Palett", 545, 113, 80, 15, button});
+    c.push_back({ids::kDetail, ControlKind::kButton, "Base Data Detail", 545, 132, 80, 15, button});
+    c.push_back({-1, ControlKind::kGroupBox, "Fix Control", 545, 155, 165, 100});
+    for (int k = 0; k < 5; ++k) {
+      const int y = 168 + 17 * k;
+      c.push_back({-1, ControlKind::kStatic, kClassNames[k], 549, y + 2, 44, 10});
+      for (int j = 0; j < 3; ++j) {
+        c.push_back({ids::kFixControlLamp0 + 3 * k + j, ControlKind::kFrame, "", 595 + 38 * j, y + 1, 4, 10});
+        c.push_back(
+            {ids::kFixControl0 + 3 * k + j, ControlKind::kButton, kChoices[j], 601 + 38 * j, y, 32, 13, button});
+      }
+    }
+  }
+  c.push_back({ui::IDOK, ControlKind::kButton, "OK", 645, 300, 60, 18, ui::BS_DEFPUSHBUTTON | button});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 645, 322, 60, 18, button});
+  return c;
+}
+
+const ui::DialogTemplate& TemplateOf(int dialog_id) {
+  static const std::vector<ui::ControlTemplate> single = BuildControls(ReinputForm::kSingle);
+  static const std::vector<ui::ControlTemplate> layered = BuildControls(ReinputForm::kLayered);
+  static const std::vector<ui::ControlTemplate> slots = BuildControls(ReinputForm::kSlots);
+  static const std::vector<ui::ControlTemplate> convert = BuildControls(ReinputForm::kConvert);
+  const std::uint32_t style = ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME;
+  static const ui::DialogTemplate t138{kReinputDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, single};
+  static const ui::DialogTemplate t287{kReinputThreeDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, layered};
+  static const ui::DialogTemplate t323{kReinputCandyDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, layered};
+  static const ui::DialogTemplate t350{kReinputSlotsDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, slots};
+  static const ui::DialogTemplate t175{kReinputConvertDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, convert};
+  switch (dialog_id) {
+    case kReinputThreeDialogId:
+      return t287;
+    case kReinputCandyDialogId:
+      return t323;
+    case kReinputSlotsDialogId:
+      return t350;
+    case kReinputConvertDialogId:
+      return t175;
+    default:
+      return t138;
+  }
+}
+
+int CurrentWorkIndex() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
+
+const char* ColorantNameOf(int cls, int id) {
+  if (cls < 0 || cls > 3 || id < 0 || id >= core::kColorantSlots) return "";
+  return core::ColorantName[cls][id];
+}
+
+}  // namespace
+
+ReinputDialog::ReinputDialog(const ReinputVariant& variant, ui::Window parent)
+    : Dialog(TemplateOf(variant.dialog_id), parent), variant_(variant), rules_(*variant.policy) {}
+
+bool ReinputDialog::OnInitDialog() {
+  Dialog::OnInitDialog();
+  work_ = CurrentWorkIndex();
+  core::WorkRecord& w = core::WorkTable[work_];
+  const ReinputJob job = JobFor(*variant_.policy, w, core::CurrentHistoryStep);
+  const double* previous = nullptr;
+  const float* previous_others = nullptr;
+  double previous_slots[kRows] = {};
+  if (job.append && job.reference_trial >= 0 && job.reference_trial < core::kHistorySteps) {
+    const core::HistoryRecord& h = core::HistoryTable[job.reference_trial];
+    previous = h.Formula.Amounts;
+    if (Slots()) {
+      std::copy(std::begin(h.Slots.Amounts), std::end(h.Slots.Amounts), previous_slots);
+      previous = previous_slots;
+    }
+    previous_others = h.ExtraAmounts;
+  }
+  if (Slots())
+    rules_.LoadSlots(core::ReinputSlotExchange, job, previous, previous_others);
+  else
+    rules_.LoadGrouped(core::ReinputExchange, job, previous, previous_others);
+  if (Convert()) {
+    rules_.SetPercentEntry();
+    opened_mode_ = w.CalculationMode;
+    rule_ = ConvertRuleOfMode(opened_mode_);
+    detached_ = false;
+    if (rule_ >= 0) LoadRuleColorants(rule_);
+  }
+  const bool lock = job.append && job.mode_locked;
+  GetDlgItem(ids::kPercent).EnableWindow(!lock);
+  GetDlgItem(ids::kQuantity).EnableWindow(!lock);
+  PushTexts();
+  if (!Convert()) rules_.Commit();
+  return true;
+}
+
+void ReinputDialog::PushTexts() {
+  for (int r = 0; r < kRows; ++r) {
+    SetDlgItemText(ids::kRowEdit[r], rules_.Text(rules_.Row(r).value));
+    if (!Convert()) {
+      SetDlgItemText(ids::kMinMax0 + 2 * r, rules_.Text(rules_.Row(r).min));
+      SetDlgItemText(ids::kMinMax0 + 2 * r + 1, rules_.Text(rules_.Row(r).max));
+    }
+  }
+  const bool layered = rules_.Layers() == 2;
+  // The single layer, or the top layer, takes the first triple.
+  const int top = layered ? 1 : 0;
+  for (int f = 0; f < 3; ++f) {
+    if (!(Convert() && f == kBeforeAdding))
+      SetDlgItemText(ids::kTopWeights[f], rules_.Text(rules_.Weight(top, static_cast<WeightField>(f))));
+    if (layered) SetDlgItemText(ids::kBaseWeights[f], rules_.Text(rules_.Weight(0, static_cast<WeightField>(f))));
+  }
+  if (variant_.form == ReinputForm::kSingle) SetDlgItemText(ids::kLaboSize, rules_.Text(rules_.LaboSize()));
+  if (Convert()) SetDlgItemText(ids::kRuleName, rule_ >= 0 ? std::string(core::ConvertRuleNames[rule_], 0, 64) : "");
+}
+
+void ReinputDialog::OnPaint() {
+  { ui::PaintDC dc(*this); }
+  DrawSheet();
+  DrawIndicators();
+}
+
+void ReinputDialog::DrawSheet() {
+  const bool three = variant_.policy->value_format[1] == '8';
+  const ui::Window first = GetDlgItem(ids::kPanels[0]);
+  const double h = first.GetClientRect().Height() / 7.0;
+  double sums[4] = {0, 0, 0, 0};
+  for (int g = 0; g < 4; ++g) {
+    ui::Window panel = GetDlgItem(ids::kPanels[g]);
+    ui::ClientDC dc(panel);
+    dc.SelectFont(ScriptFont(14));
+    dc.FillSolidRect(panel.GetClientRect(), kBlack);
+    dc.SetBkColor(kBlack);
+    dc.SetTextColor(kPanelText);
+    for (int i = 0; i < kGroupRows[g]; ++i) {
+      const int k = kGroupFirst[g] + i;
+      const ReinputRow& r = rules_.Row(k);
+      const int layer = r.layer;
+      const double basis =
+          rules_.Job().append ? rules_.Weight(layer, kBeforeAdding) : rules_.Weight(layer, kFinalWeight);
+      const double qt = r.percent * basis / 100.0;
+      std::string line;
+      if (r.id == -1) {
+        line = three ? ": --------------------    0.000%     0.000     0.000"
+                     : ": ------------------------    0.00%     0.00     0.00";
+      } else {
+        const char* name = ColorantNameOf(Slots() ? r.cls : g, r.id);
+        line = three ? Format(": %20s  %7.3f%%  %8.3f  %8.3f", name, r.percent, qt, r.append)
+                     : Format(": %-24s  %6.2f%%  %7.2f  %7.2f", name, r.percent, qt, r.append);
+        sums[0] += r.percent, sums[1] += qt, sums[2] += r.append, sums[3] += r.value;
+      }
+      dc.TextOut(32, static_cast<int>((i + 0.7) * h), line);
+    }
+  }
+  ui::Window total = GetDlgItem(ids::kTotalLine);
+  ui::ClientDC dc(total);
+  dc.SelectFont(ScriptFont(14));
+  dc.FillSolidRect(total.GetClientRect(), kBlack);
+  dc.SetBkColor(kBlack);
+  dc.SetTextColor(kTotalText);
+  dc.TextOut(
+      32, static_cast<int>(h * 0.4),
+      three ? Format("                 Total  %7.3f%%  %8.3f  %8.3f          %8.3f", sums[0], sums[1], sums[2], sums[3])
+            : Format("                     Total  %6.2f%%  %7.2f  %7.2f          %7.2f", sums[0], sums[1], sums[2],
+                     sums[3]));
+}
+
+void ReinputDialog::Lamp(int id, bool on, unsigned colour) {
+  ui::Window lamp = GetDlgItem(id);
+  if (!lamp) return;
+  ui::ClientDC dc(lamp);
+  dc.FillSolidRect(lamp.GetClientRect(), on ? colour : kBlack);
+}
+
+void ReinputDialog::DrawIndicators() {
+  const bool append = rules_.Job().append;
+  const bool locked = rules_.Job().mode_locked;
+  const bool quantity = rules_.EntryMode() == 1;
+  if (Convert()) {
+    GetDlgItem(ids::kTopWeights[kOtherMaterials]).EnableWindow(append || quantity);
+  } else {
+    const bool weights = append && (locked || quantity);
+    for (int f = 0; f < 2; ++f) {
+      GetDlgItem(ids::kTopWeights[f]).EnableWindow(weights);
+      if (rules_.Layers() == 2) GetDlgItem(ids::kBaseWeights[f]).EnableWindow(weights);
+    }
+    if (variant_.form == ReinputForm::kSingle) {
+      GetDlgItem(ids::kLaboSize).EnableWindow(append && !locked);
+      GetDlgItem(ids::kLaboDisplay).EnableWindow(append && !locked);
+      Lamp(ids::kLaboLamp, LaboSizeDisplay == 1, kYellow);
+    }
+    for (int r = 0; r < kRows; ++r) {
+      Lamp(ids::kFixLamp0 + r, rules_.Row(r).fix != 0, kRed);
+      Lamp(ids::kExceptionLamp0 + r, Slots() ? rules_.Row(r).layer == 1 : rules_.Row(r).exception, kRed);
+    }
+    for (int k = 0; k < 5; ++k)
+      for (int j = 0; j < 3; ++j) Lamp(ids::kFixControlLamp0 + 3 * k + j, rules_.FixControl(k) == j + 1, kRed);
+  }
+  Lamp(ids::kPercentLamp, !quantity, kYellow);
+  Lamp(ids::kQuantityLamp, quantity, kYellow);
+}
+
+void ReinputDialog::OnKillFocusRow(int id) {
+  const int r = RowOfEdit(id);
+  if (r < 0) return;
+  rules_.CommitRow(r, GetDlgItemText(id));
+  PushTexts();
+  DrawSheet();
+}
+
+void ReinputDialog::OnKillFocusLimit(int id) {
+  const int k = id - ids::kMinMax0;
+  rules_.CommitLimit(k / 2, k % 2 == 1, GetDlgItemText(id));
+  PushTexts();
+  DrawSheet();
+}
+
+void ReinputDialog::OnKillFocusWeight(int id) {
+  const std::string text = GetDlgItemText(id);
+  if (id == ids::kLaboSize) {
+    rules_.CommitLaboSize(text);
+  } else {
+    const bool base = id >= ids::kBaseWeights[0] && id <= ids::kBaseWeights[2];
+    const int field = id - (base ? ids::kBaseWeights[0] : ids::kTopWeights[0]);
+    const int layer = base ? 0 : rules_.Layers() == 2 ? 1 : 0;
+    rules_.CommitWeight(layer, static_cast<WeightField>(field), text);
+  }
+  PushTexts();
+  DrawSheet();
+}
+
+void ReinputDialog::OnPick(int id) {
+  const int r = id - ids::kPicker0;
+  core::MasterPickerArgs.Kind = Slots() ? rules_.Row(r).cls : GroupOf(r);
+  pickers::CZQMaster picker;
+  if (picker.DoModal() != ui::IDOK) return;
+  rules_.PickColorant(r, core::MasterPickerArgs.PickedNumber);
+  DrawSheet();
+}
+
+void ReinputDialog::OnDelete(int id) {
+  const int r = id - ids::kDelete0;
+  if (Convert() && rule_ < 0) {
+    MessageBox("Please Set Convert Rule", "", platform::prompt::MB_OK);
+    return;
+  }
+  if (rules_.Row(r).id == -1) return;
+  if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  rules_.DeleteRow(r);
+  PushTexts();
+  DrawSheet();
+}
+
+void ReinputDialog::OnFix(int id) {
+  rules_.ToggleFix(id - ids::kFix0);
+  DrawIndicators();
+}
+
+void ReinputDialog::OnException(int id) {
+  rules_.ToggleException(id - ids::kException0);
+  DrawIndicators();
+}
+
+void ReinputDialog::OnFixControl(int id) {
+  const int k = id - ids::kFixControl0;
+  rules_.SetFixControl(k / 3, k % 3 + 1);
+  DrawIndicators();
+}
+
+void ReinputDialog::OnLayerToggle(int id) {
+  const int r = id - ids::kLayerToggle0;
+  rules_.CommitRow(r, GetDlgItemText(ids::kRowEdit[r]));
+  rules_.MoveRowToOtherLayer(r);
+  PushTexts();
+  Invalidate();
+}
+
+void ReinputDialog::OnPercent() {
+  if (rules_.SetPercentEntry()) PushTexts();
+  Invalidate();
+}
+
+void ReinputDialog::OnQuantity() {
+  if (rules_.SetQuantityEntry()) PushTexts();
+  Invalidate();
+}
+
+void ReinputDialog::OnLaboOrRule() {
+  if (!Convert()) {
+    LaboSizeDisplay = LaboSizeDisplay == 1 ? 0 : 1;
+    DrawIndicators();
+    return;
+  }
+  core::MasterPickerArgs.Kind = 5;
+  pickers::CZQMaster picker;
+  if (picker.DoModal() != ui::IDOK) return;
+  rule_ = std::clamp(core::MasterPickerArgs.PickedNumber, 0, 99);
+  LoadRuleColorants(rule_);
+  PushTexts();
+  Invalidate();
+}
+
+void ReinputDialog::OnEditConvertRule() {
+  selection::CZQSelectDlg3 editor;
+  editor.DoModal();
+  rule_loaded_ = false;  // the editor leaves the own colorants loaded
+}
+
+void ReinputDialog::LoadRuleColorants(int rule) {
+  core::AccessConvertRule(core::kConvertRuleRead, rule);
+  const std::string folder = engine::RuleFolder(core::ConvertRuleRecordBuffer, 0);
+  if (folder.empty()) return;  // the colorants loaded before stay
+  const std::string own = core::PrimaryDataFolder;
+  core::PrimaryDataFolder = folder;
+  core::BuildDataPaths();
+  core::LoadAllPrimaryData();
+  engine::CalculateBaseData();
+  core::PrimaryDataFolder = own;
+  rule_loaded_ = true;
+}
+
+void ReinputDialog::ReloadOwnColorants() {
+  core::BuildDataPaths();
+  core::LoadAllPrimaryData();
+  engine::CalculateBaseData();
+  rule_loaded_ = false;
+}
+
+void ReinputDialog::OnDataClear() {
+  if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  if (Convert()) {
+    // The formula goes; the dialog stays open with the rule detached.
+    for (int r = 0; r < kRows; ++r) {
+      ReinputRow& row = rules_.MutableRow(r);
+      row.id = -1, row.percent = 0.0, row.append = 0.0, row.fix = 0;
+    }
+    if (rule_ >= 0) {
+      if (rule_loaded_) ReloadOwnColorants();
+      rule_ = -1;
+      detached_ = true;
+    }
+    SetDlgItemText(ids::kRuleName, "");
+    Invalidate();
+    return;
+  }
+  rules_.DataClear();
+  const int t = core::CurrentHistoryStep;
+  if (t >= 0) {
+    const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, 2, work_, t, 0, 0);
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove(platform::fs::HostPath(path), ec);
+  }
+  Store();
+  EndDialog(ui::IDOK);
+}
+
+void ReinputDialog::OnOToT() {
+  core::WorkRecord& w = core::WorkTable[work_];
+  for (int k = 0; k < kRows; ++k) {
+    w.TargetFormula.Ids[k] = rules_.Row(k).id;
+    w.TargetFormula.Amounts[k] = Slots() ? rules_.Row(k).value : rules_.Row(k).percent;
+  }
+  core::AccessTargetData(work_, core::kTargetWrite);
+}
+
+void ReinputDialog::OnPalett() {
+  colourtools::CZQBasePalett palette;
+  palette.DoModal();
+}
+
+void ReinputDialog::OnDetail() { NotBuilt("The base data detail", 0); }
+
+void ReinputDialog::OnAux(int id) {
+  const bool layered = rules_.Layers() == 2;
+  const int layer = id == ids::kAuxBase ? 0 : layered ? 1 : 0;
+  const int at = layered && layer == 0 ? 3 : 0;
+  rules_.PrepareOthers(layer);
+  Store();
+  core::ReinputExchangeRecord& x = core::ReinputExchange;
+  if (Slots()) {
+    // The other-materials dialog edits the grouped record: the slot form lends it its layer.
+    const core::ReinputSlotExchangeRecord& s = core::ReinputSlotExchange;
+    std::copy(std::begin(s.additive_ids), std::end(s.additive_ids), x.additive_ids);
+    std::copy(std::begin(s.additive_amounts), std::end(s.additive_amounts), x.additive_amounts);
+    std::copy(std::begin(s.additive_additions), std::end(s.additive_additions), x.additive_additions);
+    std::copy(s.totals + at, s.totals + at + 3, x.totals + at);
+    x.colour_totals[at == 3 ? 1 : 0] = rules_.Layer(layer).colour_total;
+  }
+  core::ReinputAuxArgs.inputMode = rules_.EntryMode();
+  const int base_code = !layered ? 0 : variant_.dialog_id == kReinputThreeDialogId ? 1 : 3;
+  core::ReinputAuxArgs.layerCode = !layered ? 0 : layer == 0 ? base_code : base_code + 1;
+  if (RunReinputAux() == ui::IDOK) {
+    rules_.TakeOthers(x);
+    rules_.ApplyOthers(layer, x.totals[at + kOtherMaterials], x.totals[at + kFinalWeight]);
+    Store();
+    PushTexts();
+  }
+  Invalidate();
+}
+
+void ReinputDialog::Store() {
+  if (Slots())
+    rules_.StoreSlots(core::ReinputSlotExchange);
+  else
+    rules_.StoreGrouped(core::ReinputExchange);
+}
+
+void ReinputDialog::OnOK() {
+  if (Convert()) {
+    rules_.Commit();
+    Store();
+    core::WorkRecord& w = core::WorkTable[work_];
+    w.CalculationMode = static_cast<std::int16_t>(CalculationModeAfterConvert(opened_mode_, rule_, detached_));
+    core::AccessTargetData(work_, core::kTargetWrite);
+    if (rule_loaded_ || rule_ >= 0) ReloadOwnColorants();
+    EndDialog(ui::IDOK);
+    return;
+  }
+  if (rules_.RefusesZeroBeforeAdding()) {
+    MessageBox("Current Volume before adding is Zero.", "", platform::prompt::MB_OK | platform::prompt::MB_ICONWARNING);
+    MessageBox("Please go back previous histry and check final total weight.", "", platform::prompt::MB_OK);
+    return;
+  }
+  rules_.Commit();
+  Store();
+  EndDialog(ui::IDOK);
+}
+
+void ReinputDialog::OnCancel() {
+  if (Convert() && rule_loaded_) ReloadOwnColorants();
+  EndDialog(ui::IDCANCEL);
+}
+
+const ui::MessageMap* ReinputDialog::GetMessageMap() const {
+  using M = ui::MessageMapOf<ReinputDialog>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&ReinputDialog::OnPaint),
+          M::CommandRange(ui::Notify::kKillFocus, 1163, 1168, &ReinputDialog::OnKillFocusRow),
+          M::CommandRange(ui::Notify::kKillFocus, 1171, 1173, &ReinputDialog::OnKillFocusRow),
+          M::CommandRange(ui::Notify::kKillFocus, 1176, 1181, &ReinputDialog::OnKillFocusRow),
+          M::CommandRange(ui::Notify::kKillFocus, ids::kMinMax0, ids::kMinMax0 + 29, &ReinputDialog::OnKillFocusLimit),
+          M::CommandRange(ui::Notify::kKillFocus, 1183, 1185, &ReinputDialog::OnKillFocusWeight),
+          M::CommandRange(ui::Notify::kKillFocus, 1219, 1221, &ReinputDialog::OnKillFocusWeight),
+          M::CommandRange(ui::Notify::kKillFocus, ids::kLaboSize, ids::kLaboSize, &ReinputDialog::OnKillFocusWeight),
+          M::ClickedRange(ids::kPicker0, ids::kPicker0 + 14, &ReinputDialog::OnPick),
+          M::ClickedRange(ids::kDelete0, ids::kDelete0 + 14, &ReinputDialog::OnDelete),
+          M::ClickedRange(ids::kFix0, ids::kFix0 + 14, &ReinputDialog::OnFix),
+          M::ClickedRange(ids::kException0, ids::kException0 + 14, &ReinputDialog::OnException),
+          M::ClickedRange(ids::kFixControl0, ids::kFixControl0 + 14, &ReinputDialog::OnFixControl),
+          M::ClickedRange(ids::kLayerToggle0, ids::kLayerToggle0 + 14, &ReinputDialog::OnLayerToggle),
+          M::Clicked(ids::kPercent, &ReinputDialog::OnPercent),
+          M::Clicked(ids::kQuantity, &ReinputDialog::OnQuantity),
+          M::Clicked(ids::kLaboDisplay, &ReinputDialog::OnLaboOrRule),
+          M::Clicked(ids::kEditConvertRule, &ReinputDialog::OnEditConvertRule),
+          M::Clicked(ids::kDataClear, &ReinputDialog::OnDataClear),
+          M::Clicked(ids::kOToT, &ReinputDialog::OnOToT),
+          M::Clicked(ids::kPalett, &ReinputDialog::OnPalett),
+          M::Clicked(ids::kDetail, &ReinputDialog::OnDetail),
+          M::ClickedRange(ids::kAux, ids::kAux, &ReinputDialog::OnAux),
+          M::ClickedRange(ids::kAuxBase, ids::kAuxTop, &ReinputDialog::OnAux),
+      });
+  return &map;
+}
+
+namespace {
+constexpr ReinputVariant kSingle{kReinputDialogId, ReinputForm::kSingle, &kSingleLayerPolicy};
+constexpr ReinputVariant kThree{kReinputThreeDialogId, ReinputForm::kLayered, &kLayeredPolicy};
+constexpr ReinputVariant kCandy{kReinputCandyDialogId, ReinputForm::kLayered, &kLayeredPolicy};
+constexpr ReinputVariant kSlotForm{kReinputSlotsDialogId, ReinputForm::kSlots, &kSlotPolicy};
+constexpr ReinputVariant kConvertForm{kReinputConvertDialogId, ReinputForm::kConvert, &kConvertPolicy};
+}  // namespace
+
+CReinput::CReinput(ui::Window parent) : ReinputDialog(kSingle, parent) {}
+CReinput4::CReinput4(ui::Window parent) : ReinputDialog(kThree, parent) {}
+CReinput5::CReinput5(ui::Window parent) : ReinputDialog(kCandy, parent) {}
+CReinput6::CReinput6(ui::Window parent) : ReinputDialog(kSlotForm, parent) {}
+Reinput2::Reinput2(ui::Window parent) : ReinputDialog(kConvertForm, parent) {}
+
+int RunReinput() {
+  CReinput d;
+  return d.DoModal();
+}
+int RunReinputThree() {
+  CReinput4 d;
+  return d.DoModal();
+}
+int RunReinputCandy() {
+  CReinput5 d;
+  return d.DoModal();
+}
+int RunReinputSlots() {
+  CReinput6 d;
+  return d.DoModal();
+}
+int RunReinputConvert() {
+  Reinput2 d;
+  return d.DoModal();
+}
+
+}  // namespace gui::reinput

@@ -1,0 +1,139 @@
+#pragma once
+// The Re-Input dialogs ("REINPUT"): the formula actually mixed for a trial, or the quantities
+// added to its batch, entered row by row and handed back through the exchange record. One
+// dialog over ReinputRules serves every coat type: CReinput (138, coat types 0 to 3),
+// CReinput4 (287, three-coat, a base and a top layer), CReinput5 (323, candy), CReinput6 (350,
+// the slot formulas of 108 and 109, layer per row) and Reinput2 (175, the formula entered
+// under a convert rule). Each row has its picker, value, "Del", "Fix", "Min."/"Max." and
+// "Exception"; the sheet panels show names, percents and quantities per group.
+
+#include <string>
+
+#include "gui/reinput/reinput_rules.h"
+#include "platform/ui/dialog.h"
+
+namespace gui::reinput {
+
+inline constexpr int kReinputDialogId = 138;
+inline constexpr int kReinputConvertDialogId = 175;
+inline constexpr int kReinputThreeDialogId = 287;
+inline constexpr int kReinputCandyDialogId = 323;
+inline constexpr int kReinputSlotsDialogId = 350;
+
+namespace ids {
+inline constexpr int kRowEdit[kRows] = {1163, 1164, 1165, 1166, 1167, 1168, 1171, 1172,
+                                        1173, 1176, 1177, 1178, 1179, 1180, 1181};
+inline constexpr int kPicker0 = 1054;     // 1054-1068 in row order
+inline constexpr int kDelete0 = 1069;     // 1069-1083
+inline constexpr int kFix0 = 1088;        // 1088-1102
+inline constexpr int kFixLamp0 = 1103;    // 1103-1117
+inline constexpr int kMinMax0 = 1186;     // pairs 1186/1187 .. 1214/1215
+inline constexpr int kException0 = 2831;  // 2831-2845
+inline constexpr int kExceptionLamp0 = 1135;
+inline constexpr int kFixControl0 = 2378;      // 2378-2392: Ratio, Volume, Value per class
+inline constexpr int kFixControlLamp0 = 1118;  // 1118-1132
+inline constexpr int kLayerToggle0 = 2746;     // slot form: "B"/"T" per row
+inline constexpr int kTopWeights[3] = {1183, 1184, 1185};
+inline constexpr int kBaseWeights[3] = {1219, 1220, 1221};
+inline constexpr int kLaboSize = 1216;
+inline constexpr int kPercent = 1084, kQuantity = 1085, kPercentLamp = 1086, kQuantityLamp = 1087;
+inline constexpr int kLaboDisplay = 1007, kLaboLamp = 1133;  // "Convert Rule" in the convert form
+inline constexpr int kEditConvertRule = 1008, kRuleName = 1779;
+inline constexpr int kDataClear = 1151, kOToT = 1152, kPalett = 1486, kDetail = 1487;
+inline constexpr int kAux = 1134, kAuxBase = 2603, kAuxTop = 2604;
+inline constexpr int kPanels[4] = {1169, 1170, 1174, 1175};
+inline constexpr int kTotalLine = 1182;
+}  // namespace ids
+
+enum class ReinputForm : std::uint8_t { kSingle, kLayered, kSlots, kConvert };
+
+struct ReinputVariant {
+  int dialog_id;
+  ReinputForm form;
+  const ReinputPolicy* policy;
+};
+
+// "Labo Size Display": lives across openings, shown only by its lamp.
+extern int LaboSizeDisplay;
+
+class ReinputDialog : public platform::ui::Dialog {
+ public:
+  ReinputDialog(const ReinputVariant& variant, platform::ui::Window parent = {});
+
+  bool OnInitDialog() override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+  void OnOK() override;
+  void OnCancel() override;
+
+  const ReinputRules& Rules() const { return rules_; }
+
+ private:
+  void OnPaint();
+  void OnKillFocusRow(int id);
+  void OnKillFocusLimit(int id);
+  void OnKillFocusWeight(int id);
+  void OnPick(int id);
+  void OnDelete(int id);
+  void OnFix(int id);
+  void OnException(int id);
+  void OnFixControl(int id);
+  void OnLayerToggle(int id);
+  void OnPercent();
+  void OnQuantity();
+  void OnLaboOrRule();
+  void OnEditConvertRule();
+  void OnDataClear();
+  void OnOToT();
+  void OnPalett();
+  void OnDetail();
+  void OnAux(int id);
+
+  void Store();
+  void PushTexts();
+  void DrawSheet();
+  void DrawIndicators();
+  void Lamp(int id, bool on, unsigned colour);
+  void LoadRuleColorants(int rule);
+  void ReloadOwnColorants();
+  int RowLayer(int row) const { return rules_.Row(row).layer; }
+  bool Slots() const { return variant_.form == ReinputForm::kSlots; }
+  bool Convert() const { return variant_.form == ReinputForm::kConvert; }
+
+  ReinputVariant variant_;
+  ReinputRules rules_;
+  int work_ = 0;
+  int rule_ = -1;  // the attached convert rule
+  int opened_mode_ = 0;
+  bool detached_ = false;
+  bool rule_loaded_ = false;
+};
+
+class CReinput : public ReinputDialog {
+ public:
+  explicit CReinput(platform::ui::Window parent = {});
+};
+class CReinput4 : public ReinputDialog {
+ public:
+  explicit CReinput4(platform::ui::Window parent = {});
+};
+class CReinput5 : public ReinputDialog {
+ public:
+  explicit CReinput5(platform::ui::Window parent = {});
+};
+class CReinput6 : public ReinputDialog {
+ public:
+  explicit CReinput6(platform::ui::Window parent = {});
+};
+class Reinput2 : public ReinputDialog {
+ public:
+  explicit Reinput2(platform::ui::Window parent = {});
+};
+
+// The openers' calls: each runs its dialog modally and returns IDOK or IDCANCEL.
+int RunReinput();
+int RunReinputThree();
+int RunReinputCandy();
+int RunReinputSlots();
+int RunReinputConvert();
+
+}  // namespace gui::reinput

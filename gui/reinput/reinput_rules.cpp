@@ -1,0 +1,419 @@
+#include "gui/reinput/reinput_rules.h"
+
+#include <algorithm>
+
+#include "core/data/tables/coat_layout.h"
+#include "platform/text/text.h"
+
+namespace gui::reinput {
+
+namespace {
+
+int GroupOfSlot(int k) {
+  if (k < core::kMetallicSlot0) return 0;
+  if (k < core::kPearlSlot0) return 1;
+  if (k < core::kFlopSlot0) return 2;
+  return 3;
+}
+
+double Parse(const std::string& text) { return platform::text::LeadingDouble(text); }
+
+}  // namespace
+
+void ReinputRules::LoadCommon(const ReinputJob& job, const double* previous_rows, const float* previous_others) {
+  job_ = job;
+  cleared_ = false;
+  entry_mode_ = job.append ? 1 : 0;
+  for (int k = 0; k < kRows; ++k) {
+    ReinputRow& r = rows_[k];
+    r.value = job.append ? r.append : r.percent;
+    r.exception = false;
+    r.previous = previous_rows ? previous_rows[k] : 0.0;
+  }
+  for (int m = 0; m < kOthers; ++m) {
+    others_[m].layer = layered_ && m >= 5 ? 1 : 0;
+    others_[m].previous = previous_others ? previous_others[m] : 0.0f;
+  }
+}
+
+// The other materials, layer weights and fix-control choices, alike in both records.
+template <typename Record>
+void ReinputRules::LoadShared(const Record& x) {
+  for (int m = 0; m < kOthers; ++m) {
+    others_[m].id = x.additive_ids[m];
+    others_[m].percent = x.additive_amounts[m];
+    others_[m].append = x.additive_additions[m];
+    others_[m].fix = x.additive_fix_flags[m];
+  }
+  for (int l = 0; l < 2; ++l) {
+    layers_[l] = ReinputLayer{};
+    for (int f = 0; f < 3; ++f) layers_[l].weights[f] = l < Layers() ? x.totals[TotalsAt(l) + f] : 0.0;
+  }
+  std::copy(std::begin(x.choices), std::end(x.choices), fix_control_);
+  labo_size_ = 0.0;
+}
+
+template <typename Record>
+void ReinputRules::StoreShared(Record& x) const {
+  for (int m = 0; m < kOthers; ++m) {
+    x.additive_ids[m] = others_[m].id;
+    x.additive_amounts[m] = others_[m].percent;
+    x.additive_additions[m] = others_[m].append;
+    x.additive_fix_flags[m] = others_[m].fix;
+  }
+  for (int l = 0; l < Layers(); ++l)
+    for (int f = 0; f < 3; ++f) x.totals[TotalsAt(l) + f] = layers_[l].weights[f];
+  std::copy(std::begin(fix_control_), std::end(fix_control_), x.choices);
+  if constexpr (requires { x.colour_totals; })
+    for (int l = 0; l < Layers(); ++l) x.colour_totals[TotalsAt(l) == 3 ? 1 : 0] = layers_[l].colour_total;
+  if (cleared_) x.mark = core::kReinputReentered;
+}
+
+void ReinputRules::TakeOthers(const core::ReinputExchangeRecord& x) {
+  for (int m = 0; m < kOthers; ++m) {
+    others_[m].id = x.additive_ids[m];
+    others_[m].percent = x.additive_amounts[m];
+    others_[m].append = x.additive_additions[m];
+  }
+}
+
+void ReinputRules::LoadGrouped(const core::ReinputExchangeRecord& x, const ReinputJob& job, const double* previous_rows,
+                               const float* previous_others) {
+  slots_ = false;
+  layered_ = core::LayeredCoat(job.coat_type);
+  for (int k = 0; k < kRows; ++k) {
+    ReinputRow& r = rows_[k];
+    r.id = x.ids[k];
+    r.layer = layered_ ? std::max(0, core::TrialSlotLayer(job.coat_type, k)) : 0;
+    r.cls = GroupOfSlot(k);
+    r.percent = x.amounts[k];
+    r.append = x.additions[k];
+    r.min = r.stored_min = x.limits[0][k];
+    r.max = r.stored_max = x.limits[1][k];
+    r.fix = x.fix_flags[k];
+  }
+  LoadShared(x);
+  LoadCommon(job, previous_rows, previous_others);
+}
+
+void ReinputRules::StoreGrouped(core::ReinputExchangeRecord& x) const {
+  for (int k = 0; k < kRows; ++k) {
+    const ReinputRow& r = rows_[k];
+    x.ids[k] = r.id;
+    x.amounts[k] = r.percent;
+    x.additions[k] = r.append;
+    x.limits[0][k] = r.stored_min;
+    x.limits[1][k] = r.stored_max;
+    x.fix_flags[k] = r.fix;
+  }
+  StoreShared(x);
+}
+
+void ReinputRules::LoadSlots(const core::ReinputSlotExchangeRecord& x, const ReinputJob& job,
+                             const double* previous_rows, const float* previous_others) {
+  slots_ = true;
+  layered_ = true;
+  for (int k = 0; k < kRows; ++k) {
+    ReinputRow& r = rows_[k];
+    r.id = x.ids[k];
+    r.layer = x.layers[k] == 1 ? 1 : 0;
+    r.cls = std::min<int>(x.classes[k], 3);
+    r.percent = x.amounts[k];
+    r.append = x.additions[k];
+    r.min = r.stored_min = x.limits[0][k];
+    r.max = r.stored_max = x.limits[1][k];
+    r.fix = x.fix_flags[k];
+  }
+  LoadShared(x);
+  LoadCommon(job, previous_rows, previous_others);
+}
+
+void ReinputRules::StoreSlots(core::ReinputSlotExchangeRecord& x) const {
+  for (int k = 0; k < kRows; ++k) {
+    const ReinputRow& r = rows_[k];
+    x.ids[k] = static_cast<std::int16_t>(r.id);
+    x.layers[k] = static_cast<std::uint8_t>(r.layer);
+    x.classes[k] = static_cast<std::uint8_t>(r.cls);
+    x.amounts[k] = r.percent;
+    x.additions[k] = static_cast<float>(r.append);  // appends are kept to single precision
+    x.limits[0][k] = static_cast<float>(r.stored_min);
+    x.limits[1][k] = static_cast<float>(r.stored_max);
+    x.fix_flags[k] = r.fix;
+  }
+  StoreShared(x);
+}
+
+std::string ReinputRules::Text(double v) const { return platform::text::Format(policy_.value_format, v); }
+
+double ReinputRules::RowSum(int layer, bool values, bool filled_only) const {
+  double s = 0.0;
+  for (const ReinputRow& r : rows_)
+    if (r.layer == layer && (!filled_only || r.id != -1)) s += values ? r.value : r.percent;
+  return s;
+}
+
+double ReinputRules::ComputeFinalWeight(int layer) const {
+  const double* w = layers_[layer].weights;
+  return RowSum(layer, true, false) + w[kOtherMaterials] + (job_.append ? w[kBeforeAdding] : 0.0);
+}
+
+void ReinputRules::CommitRow(int row, const std::string& text) {
+  ReinputRow& r = rows_[row];
+  r.value = Parse(text);
+  layers_[r.layer].weights[kFinalWeight] = ComputeFinalWeight(r.layer);
+  if (!policy_.convert) Commit();
+}
+
+void ReinputRules::CommitLimit(int row, bool maximum, const std::string& text) {
+  (maximum ? rows_[row].max : rows_[row].min) = Parse(text);
+  if (!policy_.convert) Commit();
+}
+
+void ReinputRules::CommitLaboSize(const std::string& text) { labo_size_ = Parse(text); }
+
+void ReinputRules::CommitWeight(int layer, WeightField field, const std::string& text) {
+  double* w = layers_[layer].weights;
+  w[field] = Parse(text);
+  if (field != kFinalWeight) {
+    w[kFinalWeight] = ComputeFinalWeight(layer);
+  } else {
+    const double f = w[kFinalWeight];
+    const double s = RowSum(layer, true, false) + w[kOtherMaterials];
+    if (entry_mode_ == 0) {
+      // In percent the rows stay; what they leave of the batch is other material.
+      if (!job_.append && !policy_.convert) w[kOtherMaterials] = f * (100.0 - RowSum(layer, true, false)) / 100.0;
+    } else if (!job_.append) {
+      // The batch is scaled to the typed weight.
+      if (s != 0.0) {
+        for (ReinputRow& r : rows_)
+          if (r.layer == layer) r.value *= f / s;
+        w[kOtherMaterials] *= f / s;
+      }
+    } else if (FirstBatch() || policy_.convert) {
+      // A first batch entered by its total weight: the rows become the formula's quantities
+      // at that weight (the shares of what is typed, else the formula's percents).
+      double sum = 0.0;
+      for (ReinputRow& r : rows_) {
+        if (r.layer != layer) continue;
+        const double share = s != 0.0 ? r.value / s * 100.0 : r.percent;
+        r.value = share * f / 100.0;
+        r.append = r.value;
+        sum += r.value;
+      }
+      w[kOtherMaterials] = f - sum;
+    }
+  }
+  if (!policy_.convert) Commit();
+}
+
+void ReinputRules::Commit() {
+  for (int l = 0; l < Layers(); ++l) {
+    ReinputLayer& layer = layers_[l];
+    double* w = layer.weights;
+    if (policy_.convert) {
+      // The entered formula as percents of the batch, other materials included.
+      const double s = RowSum(l, true, false) + w[kOtherMaterials];
+      for (ReinputRow& r : rows_) {
+        if (r.layer != l) continue;
+        if (entry_mode_ == 0)
+          r.percent = r.value;
+        else if (s != 0.0)
+          r.percent = r.value / s * 100.0;
+      }
+      w[kBeforeAdding] = 0.0;
+      if (entry_mode_ == 0) w[kOtherMaterials] = 0.0;
+      continue;
+    }
+    if (job_.append) {
+      const double before = w[kBeforeAdding];
+      double sum_a = 0.0, sum_b = 0.0;
+      double amount[kRows] = {};
+      float other_amount[kOthers] = {};
+      for (int k = 0; k < kRows; ++k) {
+        ReinputRow& r = rows_[k];
+        if (r.layer != l) continue;
+        r.append = r.value;
+        r.stored_min = r.min, r.stored_max = r.max;
+        if (r.id == -1) continue;
+        amount[k] = FirstBatch() ? r.append : before * r.previous / 100.0 + r.append;
+        sum_a += amount[k];
+      }
+      for (int m = 0; m < kOthers; ++m) {
+        const ReinputOther& o = others_[m];
+        if (o.layer != l || o.id == -1) continue;
+        other_amount[m] = static_cast<float>(FirstBatch() ? o.append : o.previous * before / 100.0 + o.append);
+        sum_b += other_amount[m];
+      }
+      layer.colour_total = sum_a;
+      layer.other_total = sum_b;
+      // A zero basis keeps the percents: nothing was weighed yet.
+      if (policy_.shares == AppendShares::kWholeBatch) {
+        const double d = sum_a + sum_b;
+        if (d != 0.0) {
+          for (int k = 0; k < kRows; ++k)
+            if (rows_[k].layer == l) rows_[k].percent = amount[k] / d * 100.0;
+          for (int m = 0; m < kOthers; ++m)
+            if (others_[m].layer == l && others_[m].id != -1)
+              others_[m].percent = static_cast<float>(other_amount[m] / d * 100.0);
+        }
+      } else if (w[kFinalWeight] != 0.0) {
+        for (int k = 0; k < kRows; ++k)
+          if (rows_[k].layer == l) rows_[k].percent = amount[k] / w[kFinalWeight] * 100.0;
+      }
+    } else if (entry_mode_ == 0) {
+      double p = 0.0, o = 0.0;
+      for (ReinputRow& r : rows_) {
+        if (r.layer != l) continue;
+        r.percent = r.value;
+        r.stored_min = r.min, r.stored_max = r.max;
+        p += r.percent;
+      }
+      for (const ReinputOther& m : others_)
+        if (m.layer == l) o += m.percent;
+      const bool whole = policy_.shares == AppendShares::kWholeBatch;
+      layer.colour_total = whole ? p * w[kFinalWeight] / 100.0 : p;
+      layer.other_total = whole ? o * w[kFinalWeight] / 100.0 : o;
+      w[kBeforeAdding] = 0.0;
+      if (!policy_.remake_keeps_other) w[kOtherMaterials] = 0.0;
+    } else {
+      const double q = RowSum(l, true, false);
+      double other = w[kOtherMaterials];
+      double o = 0.0;
+      for (const ReinputOther& m : others_)
+        if (m.layer == l) o += m.percent;
+      float other_qty[kOthers] = {};
+      for (int m = 0; m < kOthers; ++m)
+        if (others_[m].layer == l) other_qty[m] = o != 0.0 ? static_cast<float>(others_[m].percent * other / o) : 0.0f;
+      if (q + other != w[kFinalWeight]) other = std::max(0.0, w[kFinalWeight] - q);
+      w[kOtherMaterials] = other;
+      layer.colour_total = q;
+      layer.other_total = other;
+      const double t = q + other;
+      for (ReinputRow& r : rows_) {
+        if (r.layer != l) continue;
+        if (t != 0.0) {
+          r.percent = r.value / t * 100.0;
+          r.stored_min = r.min / t * 100.0;
+          r.stored_max = r.max / t * 100.0;
+        } else {
+          r.stored_min = r.min, r.stored_max = r.max;
+        }
+      }
+      if (t != 0.0)
+        for (int m = 0; m < kOthers; ++m)
+          if (others_[m].layer == l) others_[m].percent = static_cast<float>(other_qty[m] / t * 100.0);
+      w[kBeforeAdding] = 0.0;
+    }
+  }
+}
+
+bool ReinputRules::RefusesZeroBeforeAdding() const {
+  if (!job_.append || FirstBatch() || policy_.convert) return false;
+  for (int l = 0; l < Layers(); ++l) {
+    const bool holds =
+        std::any_of(rows_.begin(), rows_.end(), [&](const ReinputRow& r) { return r.layer == l && r.id != -1; });
+    if (holds && layers_[l].weights[kBeforeAdding] == 0.0) return true;
+  }
+  return false;
+}
+
+bool ReinputRules::SetPercentEntry() {
+  if (entry_mode_ == 0) return false;
+  entry_mode_ = 0;
+  for (ReinputRow& r : rows_) r.value = r.percent;
+  return true;
+}
+
+bool ReinputRules::SetQuantityEntry() {
+  if (entry_mode_ == 1) return false;
+  entry_mode_ = 1;
+  for (ReinputRow& r : rows_) r.value = r.percent * layers_[r.layer].weights[kFinalWeight] / 100.0;
+  if (policy_.quantity_recomputes_final)
+    for (int l = 0; l < Layers(); ++l) layers_[l].weights[kFinalWeight] = ComputeFinalWeight(l);
+  return true;
+}
+
+void ReinputRules::DeleteRow(int row) {
+  ReinputRow& r = rows_[row];
+  if (r.id == -1) return;
+  r.id = -1;
+  r.percent = 0.0;
+  if (!policy_.convert) r.value = 0.0;
+  if (slots_) r.layer = 0, r.cls = 0, r.min = r.max = r.stored_min = r.stored_max = 0.0;
+  if (!policy_.convert) Commit();
+}
+
+void ReinputRules::MoveRowToOtherLayer(int row) {
+  ReinputRow& r = rows_[row];
+  r.layer = r.layer == 1 ? 0 : 1;
+  for (int l = 0; l < Layers(); ++l) layers_[l].weights[kFinalWeight] = ComputeFinalWeight(l);
+  Commit();
+}
+
+void ReinputRules::PickColorant(int row, std::int32_t id) { rows_[row].id = id; }
+
+double ReinputRules::PrepareOthers(int layer) {
+  double p = 0.0;
+  for (const ReinputRow& r : rows_)
+    if (r.layer == layer && r.id != -1) p += r.percent;
+  if (policy_.shares == AppendShares::kLayerFinal) layers_[layer].colour_total = p;
+  return p;
+}
+
+void ReinputRules::ApplyOthers(int layer, double other_weight, double final_weight) {
+  double* w = layers_[layer].weights;
+  w[kOtherMaterials] = other_weight;
+  w[kFinalWeight] = final_weight;
+  if (!job_.append && entry_mode_ == 0) return;
+  const double p = RowSum(layer, false, false);
+  const double c = layers_[layer].colour_total;
+  for (ReinputRow& r : rows_) {
+    if (r.layer != layer || r.id == -1) continue;
+    const double amount = p != 0.0 ? r.percent / p * c : 0.0;
+    // A zero final weight keeps the percents rather than storing infinities.
+    if (final_weight != 0.0) r.percent = amount / final_weight * 100.0;
+    if (!job_.append) r.value = amount;
+  }
+}
+
+void ReinputRules::DataClear() {
+  for (ReinputRow& r : rows_) {
+    const int layer = r.layer;
+    r = ReinputRow{};
+    if (!slots_) r.layer = layer;
+  }
+  for (int k = 0; k < kRows; ++k)
+    if (!slots_) rows_[k].cls = GroupOfSlot(k);
+  for (ReinputOther& o : others_) {
+    const int layer = o.layer;
+    o = ReinputOther{};
+    o.layer = layer;
+  }
+  for (ReinputLayer& l : layers_) l = ReinputLayer{};
+  std::fill(std::begin(fix_control_), std::end(fix_control_), 0);
+  labo_size_ = 0.0;
+  cleared_ = true;
+}
+
+ReinputJob JobFor(const ReinputPolicy& policy, const core::WorkRecord& work, int trial) {
+  ReinputJob job;
+  job.coat_type = work.CoatType;
+  job.append = work.CorrectionType == 1 && !policy.convert && !policy.forces_remake;
+  job.mode_locked = work.AutoModeVariant != 0;
+  job.trial = policy.convert ? -1 : trial;
+  // The edition forms add to the first batch; the others to the trial before.
+  job.reference_trial = job.trial >= 1 ? (policy.reference_first_batch ? 0 : job.trial - 1) : -1;
+  return job;
+}
+
+int ConvertRuleOfMode(int calculation_mode) {
+  return calculation_mode >= 1000 && calculation_mode < 1100 ? calculation_mode - 1000 : -1;
+}
+
+int CalculationModeAfterConvert(int opened_mode, int attached_rule, bool detached) {
+  if (attached_rule >= 0 && attached_rule < 100) return 1000 + attached_rule;
+  if (detached) return 0;
+  return opened_mode;
+}
+
+}  // namespace gui::reinput

@@ -1,0 +1,200 @@
+#pragma once
+// The arithmetic of every Re-Input dialog, without a window: fifteen colorant rows and ten
+// other paint materials spread over one or two paint layers, the layer weights (before
+// adding, other materials, final), the "%"/"Qt." entry mode, and the commit of the entered
+// formula in one of three ways: REMAKE in percent, REMAKE in quantities, or APPEND (the
+// quantities added to a batch of known weight). The grouped and the slot exchange records
+// load into the same rows; a policy value gives what differs between the dialogs.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/data/formula_types.h"
+#include "core/data/state/reinput_exchange.h"
+#include "core/data/work_tables.h"
+
+namespace gui::reinput {
+
+inline constexpr int kRows = core::kGroupedSlots;
+inline constexpr int kOthers = core::kExtraMaterials;
+
+enum class AppendShares : std::uint8_t {
+  kWholeBatch,  // each amount over the sum of all colorant and other-material amounts
+  kLayerFinal,  // each amount over its layer's final weight
+};
+
+struct ReinputPolicy {
+  const char* value_format;  // every number shown, e.g. "%7.2f"
+  AppendShares shares;
+  // The APPEND commit adds to the first batch's composition instead of the previous trial's
+  // when the work's addition reference is 0 (the edition dialogs).
+  bool reference_first_batch;
+  // "Qt." also recomputes each layer's final weight from the converted rows.
+  bool quantity_recomputes_final;
+  // The REMAKE commit in percent keeps the other-materials weight (else it stores 0).
+  bool remake_keeps_other;
+  // The convert-rule entry: the rows open in percent, a final weight typed in percent derives
+  // nothing, and the commit only turns the rows into percents.
+  bool convert;
+  // The edition's three-coat entry always re-weighs the whole formula: REMAKE for this run,
+  // whatever the work's correction type (which it leaves as it is).
+  bool forces_remake = false;
+};
+
+inline constexpr ReinputPolicy kSingleLayerPolicy{"%7.2f", AppendShares::kWholeBatch, false, false, true, false};
+inline constexpr ReinputPolicy kLayeredPolicy{"%7.2f", AppendShares::kLayerFinal, false, false, true, false};
+inline constexpr ReinputPolicy kSlotPolicy{"%8.3f", AppendShares::kLayerFinal, false, true, false, false};
+inline constexpr ReinputPolicy kEditionPolicy{"%8.3f", AppendShares::kLayerFinal, true, false, true, false};
+inline constexpr ReinputPolicy kConvertPolicy{"%8.3f", AppendShares::kLayerFinal, false, false, true, true};
+inline constexpr ReinputPolicy kEditionThreeCoatPolicy{"%8.3f", AppendShares::kLayerFinal, true, false, true, false,
+                                                       true};
+
+// The three weights of a layer as the dialogs label them.
+enum WeightField { kBeforeAdding = 0, kOtherMaterials = 1, kFinalWeight = 2 };
+
+struct ReinputRow {
+  std::int32_t id = -1;                       // -1 empty
+  int layer = 0;                              // 0 the single or base layer, 1 the top layer
+  int cls = 0;                                // 0 absorption, 1 metallic, 2 pearl, 3 flop control
+  double percent = 0.0;                       // share of its layer
+  double append = 0.0;                        // quantity added in this step
+  double value = 0.0;                         // what the row's edit shows: percent, quantity or append
+  double min = 0.0, max = 0.0;                // as entered
+  double stored_min = 0.0, stored_max = 0.0;  // as committed: percents of the layer in quantity entry
+  std::int32_t fix = 0;
+  bool exception = false;
+  double previous = 0.0;  // the reference batch's percent of this row (APPEND from the second trial)
+};
+
+struct ReinputOther {
+  std::int32_t id = -1;
+  int layer = 0;
+  float percent = 0.0f;
+  float append = 0.0f;
+  std::int32_t fix = 0;
+  float previous = 0.0f;
+};
+
+struct ReinputLayer {
+  double weights[3] = {0.0, 0.0, 0.0};  // WeightField order
+  double colour_total = 0.0;            // colorant part of the batch, passed to the other-materials dialog
+  double other_total = 0.0;
+};
+
+// What the work says about the entry, read when the dialog opens.
+struct ReinputJob {
+  int coat_type = 0;
+  bool append = false;       // the trial is entered as additions (CorrectionType APPEND)
+  bool mode_locked = false;  // "%" and "Qt." are disabled in an APPEND work
+  int trial = -1;            // current trial, -1 none
+  int reference_trial = -1;  // the batch the additions go onto; -1 none (first batch)
+};
+
+// The entry a dialog of `policy` makes of the work's current trial `trial`: APPEND by the
+// work's correction type (never for the convert-rule and the edition's three-coat entry), "%"
+// and "Qt." locked by its mode variant, and the batch the additions go onto.
+ReinputJob JobFor(const ReinputPolicy& policy, const core::WorkRecord& work, int trial);
+
+class ReinputRules {
+ public:
+  explicit ReinputRules(const ReinputPolicy& policy) : policy_(policy) {}
+
+  // --- loading and storing the exchange records
+  // The rows and weights from the grouped record; the entry mode follows the job (quantity
+  // for APPEND, percent otherwise). `previous` holds the reference batch's 15 percents and 10
+  // other-material percents (nullptr: none).
+  void LoadGrouped(const core::ReinputExchangeRecord& x, const ReinputJob& job, const double* previous_rows,
+                   const float* previous_others);
+  void StoreGrouped(core::ReinputExchangeRecord& x) const;
+  void LoadSlots(const core::ReinputSlotExchangeRecord& x, const ReinputJob& job, const double* previous_rows,
+                 const float* previous_others);
+  void StoreSlots(core::ReinputSlotExchangeRecord& x) const;
+
+  // --- edits; each commits the entered text and recomputes what depends on it
+  void CommitRow(int row, const std::string& text);
+  void CommitLimit(int row, bool maximum, const std::string& text);
+  void CommitWeight(int layer, WeightField field, const std::string& text);
+  void CommitLaboSize(const std::string& text);
+  double ComputeFinalWeight(int layer) const;
+
+  // The entered state into the rows' percents, appends, limits and the layer totals, by the
+  // APPEND, REMAKE percent or REMAKE quantity branch.
+  void Commit();
+  // OK's refusal: an APPEND from the second trial on needs every layer that holds colorants to
+  // have a weight before adding.
+  bool RefusesZeroBeforeAdding() const;
+
+  // "%" and "Qt.": false when the mode stood already.
+  bool SetPercentEntry();
+  bool SetQuantityEntry();
+
+  // The slot form's "B"/"T": the row goes to the other layer, whose final weights both follow.
+  void MoveRowToOtherLayer(int row);
+  void DeleteRow(int row);  // id -1, percent and shown value 0
+  void PickColorant(int row, std::int32_t id);
+  void ToggleFix(int row) { rows_[row].fix = rows_[row].fix == 1 ? 0 : 1; }
+  void ToggleException(int row) { rows_[row].exception = !rows_[row].exception; }
+  void SetFixControl(int cls, int choice) { fix_control_[cls] = fix_control_[cls] == choice ? 0 : choice; }
+
+  // The other-materials dialog's inputs of a layer: the sum of the percents of its filled rows,
+  // which also becomes the layer's colour total.
+  double PrepareOthers(int layer);
+  // After the other-materials dialog's OK: its new other-materials and final weight, and in
+  // APPEND or quantity entry the layer's rows recomputed from the colour total.
+  void ApplyOthers(int layer, double other_weight, double final_weight);
+  // The other materials as the other-materials dialog left them in the grouped record.
+  void TakeOthers(const core::ReinputExchangeRecord& x);
+
+  // "Data Clear": the formula emptied; the record then says so to the caller.
+  void DataClear();
+  bool Cleared() const { return cleared_; }
+
+  // The texts of the edits, in the policy's format.
+  std::string Text(double v) const;
+
+  const ReinputRow& Row(int r) const { return rows_[r]; }
+  ReinputRow& MutableRow(int r) { return rows_[r]; }
+  const ReinputOther& Other(int m) const { return others_[m]; }
+  ReinputOther& MutableOther(int m) { return others_[m]; }
+  const ReinputLayer& Layer(int l) const { return layers_[l]; }
+  double Weight(int layer, WeightField f) const { return layers_[layer].weights[f]; }
+  int Layers() const { return layered_ ? 2 : 1; }
+  int EntryMode() const { return entry_mode_; }
+  const ReinputJob& Job() const { return job_; }
+  int FixControl(int cls) const { return fix_control_[cls]; }
+  double LaboSize() const { return labo_size_; }
+  const ReinputPolicy& Policy() const { return policy_; }
+  bool FirstBatch() const { return job_.trial < 1; }
+
+ private:
+  template <typename Record>
+  void LoadShared(const Record& x);
+  template <typename Record>
+  void StoreShared(Record& x) const;
+  void LoadCommon(const ReinputJob& job, const double* previous_rows, const float* previous_others);
+  double RowSum(int layer, bool values, bool filled_only) const;
+  int TotalsAt(int layer) const { return layered_ && layer == 0 ? 3 : 0; }
+
+  ReinputPolicy policy_;
+  ReinputJob job_;
+  bool layered_ = false;
+  bool slots_ = false;
+  std::array<ReinputRow, kRows> rows_{};
+  std::array<ReinputOther, kOthers> others_{};
+  ReinputLayer layers_[2];
+  std::int32_t fix_control_[5] = {};
+  double labo_size_ = 0.0;
+  int entry_mode_ = 0;
+  bool cleared_ = false;
+};
+
+// The convert rule a work's calculation mode names at opening: 1000 + n for rule n (0..99),
+// -1 for any other value.
+int ConvertRuleOfMode(int calculation_mode);
+// The calculation mode the convert-rule entry stores on OK: 1000 + n while rule n is attached,
+// 0 once the rule it opened with (or chose) was detached, the opening value otherwise (2 stays
+// hiding-power simulation).
+int CalculationModeAfterConvert(int opened_mode, int attached_rule, bool detached);
+
+}  // namespace gui::reinput

@@ -1,0 +1,180 @@
+// The Re-Input dialogs driven as a colourist would: what reaches the exchange record on OK,
+// Enter and Data Clear, the zero-weight refusal, and the convert-rule form's calculation mode.
+
+#include "gui/reinput/reinput_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/data/records/data_paths.h"
+#include "core/data/records/sample_images.h"
+#include "core/data/state/reinput_exchange.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "gui/common/tests/ui_test_support.h"
+#include "platform/fs/fs.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::reinput {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+
+class ReinputDialogTest : public gui::testing::DriveRootTest {
+ protected:
+  void SetUp() override {
+    DriveRootTest::SetUp();
+    core::CurrentWork = 1;
+    core::CurrentHistoryStep = 0;
+    core::WorkRecord& w = core::WorkTable[1];
+    w.CoatType = 0;
+    w.CorrectionType = 0;
+    w.AutoModeVariant = 0;
+    w.CalculationMode = 0;
+    for (int k = 0; k < 6; ++k) std::snprintf(core::ColorantName[0][k], 64, "Absorption %d", k);
+    std::snprintf(core::ColorantName[1][2], 64, "Alu Coarse");
+    std::snprintf(core::ColorantName[3][1], 64, "Clear Flop");
+    core::ClearReinputExchange();
+    core::ReinputExchangeRecord& x = core::ReinputExchange;
+    x.mark = 0;
+    x.ids[0] = 2, x.amounts[0] = 40.0;
+    x.ids[1] = 4, x.amounts[1] = 35.0;
+    x.ids[core::kMetallicSlot0] = 2, x.amounts[core::kMetallicSlot0] = 15.0;
+    x.ids[core::kFlopSlot0] = 1, x.amounts[core::kFlopSlot0] = 10.0;
+    x.totals[2] = 100.0;
+    x.totals[5] = 60.0;
+  }
+  testkit::Prompts prompts_;
+};
+
+TEST_F(ReinputDialogTest, AnAmountTypedThenEnterIsStored) {
+  core::WorkTable[1].CoatType = 6;  // candy: absorption 1 is in the base layer
+  CReinput5 dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_TRUE(d.Screenshot("reinput_candy.png"));
+    d.Type(ids::kRowEdit[0], "25");
+    d.Enter();
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_DOUBLE_EQ(core::ReinputExchange.amounts[0], 25.0);
+  EXPECT_DOUBLE_EQ(core::ReinputExchange.amounts[1], 35.0);
+  EXPECT_EQ(core::ReinputExchange.mark, 0);
+}
+
+TEST_F(ReinputDialogTest, ZeroWeightBeforeAddingKeepsTheDialogOpenUntilGiven) {
+  core::WorkTable[1].CorrectionType = 1;  // APPEND
+  core::CurrentHistoryStep = 2;
+  core::HistoryTable[1] = core::HistoryRecord{};
+  core::HistoryTable[1].Formula.Amounts[0] = 50.0;
+  core::HistoryTable[1].Formula.Amounts[1] = 50.0;
+  CReinput dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_TRUE(d.Enabled(ids::kTopWeights[0]));  // additions with "%"/"Qt." free: the weights are open
+    d.Type(ids::kRowEdit[0], "10");
+    d.Leave(ids::kRowEdit[0]);
+    d.Click(ui::IDOK);
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    d.Click(ids::kQuantity);  // already in quantities: nothing changes
+    d.Type(ids::kTopWeights[0], "200");
+    d.Leave(ids::kTopWeights[0]);
+    EXPECT_TRUE(d.Screenshot("reinput_append.png"));
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  ASSERT_EQ(prompts_.Texts().size(), 2u);
+  EXPECT_EQ(prompts_.Texts()[0], "Current Volume before adding is Zero.");
+  EXPECT_EQ(prompts_.Texts()[1], "Please go back previous histry and check final total weight.");
+  const core::ReinputExchangeRecord& x = core::ReinputExchange;
+  EXPECT_DOUBLE_EQ(x.additions[0], 10.0);
+  EXPECT_DOUBLE_EQ(x.totals[0], 200.0);
+  // 110 g and 100 g of colorant are in the can: the shares of the whole batch.
+  EXPECT_NEAR(x.amounts[0], 110.0 / 210 * 100, 1e-9);
+  EXPECT_NEAR(x.amounts[1], 100.0 / 210 * 100, 1e-9);
+}
+
+TEST_F(ReinputDialogTest, DataClearEmptiesTheFormulaAndDeletesTheTrialImage) {
+  core::CurrentHistoryStep = 3;
+  core::DataPathTable.ImageWorkHDFolder = "C:\\Data\\ImageData\\WorkData\\HD";
+  const std::string image = core::BuildSampleImagePath(core::kImageSourceWork, 2, 1, 3, 0, 0);
+  ASSERT_FALSE(image.empty());
+  const std::filesystem::path file = platform::fs::HostPath(image);
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << "bmp";
+  CReinput dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    prompts_.Answer(platform::prompt::IDNO);
+    d.Click(ids::kDataClear);
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    prompts_.Answer(platform::prompt::IDYES);
+    d.Click(ids::kDataClear);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::ReinputExchange.mark, core::kReinputReentered);
+  EXPECT_EQ(core::ReinputExchange.ids[0], -1);
+  EXPECT_DOUBLE_EQ(core::ReinputExchange.amounts[0], 0.0);
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(ReinputDialogTest, ThreeCoatLayersEachGetTheirFinalWeight) {
+  core::WorkTable[1].CoatType = 4;
+  CReinput4 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_TRUE(d.Screenshot("reinput_three_coat.png"));
+    d.Type(ids::kRowEdit[1], "20");  // absorption 2: base layer
+    d.Leave(ids::kRowEdit[1]);
+    EXPECT_EQ(d.Text(ids::kBaseWeights[2]), "  70.00");  // 40 + 20 and flop control 1
+    d.Type(ids::kRowEdit[core::kMetallicSlot0], "25");   // metallic: top layer
+    d.Leave(ids::kRowEdit[core::kMetallicSlot0]);
+    EXPECT_EQ(d.Text(ids::kTopWeights[2]), "  25.00");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_DOUBLE_EQ(core::ReinputExchange.amounts[1], 35.0);  // Return writes nothing
+}
+
+TEST_F(ReinputDialogTest, ConvertFormKeepsTheCalculationModeWithoutARule) {
+  core::CurrentHistoryStep = -1;
+  core::WorkTable[1].CalculationMode = 2;
+  Reinput2 dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(ids::kRuleName), "");
+    d.Click(ids::kDelete0);
+    EXPECT_TRUE(d.Screenshot("reinput_convert.png"));
+    d.Type(ids::kRowEdit[0], "45");
+    d.Leave(ids::kRowEdit[0]);
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  ASSERT_EQ(prompts_.Texts().size(), 1u);
+  EXPECT_EQ(prompts_.Texts()[0], "Please Set Convert Rule");
+  EXPECT_EQ(core::WorkTable[1].CalculationMode, 2);  // hiding-power simulation stays on
+  EXPECT_EQ(core::ReinputExchange.ids[0], 2);
+  EXPECT_DOUBLE_EQ(core::ReinputExchange.amounts[0], 45.0);
+  EXPECT_DOUBLE_EQ(core::ReinputExchange.totals[0], 0.0);
+}
+
+TEST_F(ReinputDialogTest, SlotFormMovesARowToTheTopLayer) {
+  core::WorkTable[1].CoatType = 108;
+  core::ClearReinputSlotExchange();
+  core::ReinputSlotExchangeRecord& x = core::ReinputSlotExchange;
+  x.ids[0] = 2, x.classes[0] = 0, x.layers[0] = 0, x.amounts[0] = 60.0;
+  x.ids[1] = 2, x.classes[1] = 1, x.layers[1] = 1, x.amounts[1] = 30.0;
+  x.totals[2] = 30.0, x.totals[5] = 60.0;
+  CReinput6 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_TRUE(d.Screenshot("reinput_slots.png"));
+    d.Click(ids::kLayerToggle0);
+    EXPECT_EQ(d.Text(ids::kTopWeights[2]), "  90.000");
+    EXPECT_EQ(d.Text(ids::kBaseWeights[2]), "   0.000");
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(x.layers[0], 1);
+  EXPECT_DOUBLE_EQ(x.totals[2], 90.0);
+}
+
+}  // namespace
+}  // namespace gui::reinput

@@ -1,0 +1,315 @@
+// The Re-Input arithmetic: the three commits, the final-weight rule, the unit switch, the
+// other-materials rescale and the refusals, on small formulas whose results are known.
+
+#include "gui/reinput/reinput_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "core/data/state/reinput_exchange.h"
+
+namespace gui::reinput {
+namespace {
+
+struct Batch {
+  core::ReinputExchangeRecord grouped{};
+  core::ReinputSlotExchangeRecord slots{};
+  std::array<double, kRows> previous{};
+  std::array<float, kOthers> previous_others{};
+  Batch() {
+    core::ClearReinputExchange();
+    grouped = core::ReinputExchange;
+    core::ClearReinputSlotExchange();
+    slots = core::ReinputSlotExchange;
+  }
+};
+
+ReinputJob Job(int coat, bool append, int trial) {
+  ReinputJob j;
+  j.coat_type = coat, j.append = append, j.trial = trial, j.reference_trial = trial - 1;
+  return j;
+}
+
+// Two absorption colorants in rows 0 and 1 (the base layer of the layered types).
+void TwoColorants(core::ReinputExchangeRecord& x, double a, double b) {
+  x.ids[0] = 3, x.amounts[0] = a;
+  x.ids[1] = 5, x.amounts[1] = b;
+}
+
+TEST(ReinputRules, AppendCommitsAddTheAdditionsToTheReferenceBatch) {
+  struct Case {
+    const char* what;
+    ReinputPolicy policy;
+    bool slots;
+    int layer;  // of the two rows
+    double before, addition;
+    double final_weight, first, second;
+  };
+  const Case cases[] = {
+      {"single layer, whole-batch shares", kSingleLayerPolicy, false, 0, 200.0, 10.0, 210.0, 52.381, 47.619},
+      {"slot form, top layer", kSlotPolicy, true, 1, 200.0, 10.0, 210.0, 52.381, 47.619},
+      {"edition form onto the first batch", kEditionPolicy, false, 0, 400.0, 10.0, 410.0, 51.2195, 48.7805},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Batch b;
+    b.previous[0] = b.previous[1] = 50.0;
+    ReinputRules rules(c.policy);
+    if (c.slots) {
+      for (int k = 0; k < 2; ++k) b.slots.ids[k] = static_cast<std::int16_t>(4 + k), b.slots.layers[k] = 1;
+      b.slots.totals[0] = c.before;  // the top layer's weight before adding
+      rules.LoadSlots(b.slots, Job(108, true, 1), b.previous.data(), b.previous_others.data());
+    } else {
+      TwoColorants(b.grouped, 50.0, 50.0);
+      b.grouped.totals[0] = c.before;
+      rules.LoadGrouped(b.grouped, Job(0, true, 1), b.previous.data(), b.previous_others.data());
+    }
+    ASSERT_EQ(rules.EntryMode(), 1);
+    rules.CommitRow(0, "10");
+    rules.CommitRow(1, "0");
+    EXPECT_DOUBLE_EQ(rules.Weight(c.layer, kFinalWeight), c.final_weight);
+    EXPECT_NEAR(rules.Row(0).percent, c.first, 5e-4);
+    EXPECT_NEAR(rules.Row(1).percent, c.second, 5e-4);
+    EXPECT_DOUBLE_EQ(rules.Row(0).append, c.addition);
+    EXPECT_FALSE(rules.RefusesZeroBeforeAdding());
+  }
+}
+
+TEST(ReinputRules, RemakeInQuantitiesCorrectsTheOtherMaterialsToTheFinalWeight) {
+  // Candy base layer shown in quantities, 200 g and 300 g, with 100 g of other materials
+  // while the final weight says otherwise (as after "Qt."): the other materials take up the
+  // difference, never below 0.
+  struct Case {
+    double final_weight, other, first, second;
+  } const cases[] = {{550.0, 50.0, 36.36, 54.55}, {450.0, 0.0, 40.0, 60.0}};
+  for (const Case& c : cases) {
+    Batch b;
+    TwoColorants(b.grouped, 200.0 / c.final_weight * 100, 300.0 / c.final_weight * 100);
+    b.grouped.totals[3 + kOtherMaterials] = 100.0;
+    b.grouped.totals[3 + kFinalWeight] = c.final_weight;
+    ReinputRules rules(kLayeredPolicy);
+    rules.LoadGrouped(b.grouped, Job(6, false, 0), nullptr, nullptr);
+    ASSERT_EQ(rules.Row(0).layer, 0);
+    ASSERT_EQ(rules.Row(core::kFlopSlot0 + 2).layer, 1);
+    rules.SetQuantityEntry();
+    ASSERT_NEAR(rules.Row(0).value, 200.0, 1e-9);
+    rules.Commit();
+    EXPECT_NEAR(rules.Weight(0, kOtherMaterials), c.other, 1e-9);
+    EXPECT_NEAR(rules.Row(0).percent, c.first, 5e-3);
+    EXPECT_NEAR(rules.Row(1).percent, c.second, 5e-3);
+    rules.StoreGrouped(b.grouped);
+    EXPECT_NEAR(b.grouped.totals[3 + kOtherMaterials], c.other, 1e-9);
+    EXPECT_DOUBLE_EQ(b.grouped.totals[3 + kBeforeAdding], 0.0);
+  }
+}
+
+TEST(ReinputRules, TypedFinalWeightFollowsTheEntry) {
+  struct Case {
+    const char* what;
+    bool append;
+    int trial;
+    bool quantities;
+    double rows[2], other, typed;
+    double want_rows[2], want_other;
+  } const cases[] = {
+      {"percent shown in percent: the rest is other material", false, 0, false, {30, 20}, 0, 200, {30, 20}, 100},
+      {"percent shown in quantities: scaled", false, 0, true, {40, 60}, 0, 200, {80, 120}, 0},
+      {"percent, all zero: the commit makes it other material", false, 0, true, {0, 0}, 0, 200, {0, 0}, 200},
+      {"first batch by its total weight", true, 0, true, {0, 0}, 0, 250, {150, 100}, 0},
+      {"no trial is a first batch too", true, -1, true, {30, 10}, 0, 200, {150, 50}, 0},
+      {"a later trial only stores the weight", true, 2, true, {30, 10}, 5, 500, {30, 10}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Batch b;
+    TwoColorants(b.grouped, 60.0, 40.0);
+    b.grouped.totals[0] = c.append && c.trial >= 1 ? 100.0 : 0.0;
+    ReinputRules rules(kSingleLayerPolicy);
+    rules.LoadGrouped(b.grouped, Job(0, c.append, c.trial), b.previous.data(), b.previous_others.data());
+    if (c.quantities) rules.SetQuantityEntry();
+    rules.CommitRow(0, rules.Text(c.rows[0]));
+    rules.CommitRow(1, rules.Text(c.rows[1]));
+    rules.CommitWeight(0, kOtherMaterials, rules.Text(c.other));
+    rules.CommitWeight(0, kFinalWeight, rules.Text(c.typed));
+    EXPECT_NEAR(rules.Row(0).value, c.want_rows[0], 1e-9);
+    EXPECT_NEAR(rules.Row(1).value, c.want_rows[1], 1e-9);
+    EXPECT_NEAR(rules.Weight(0, kOtherMaterials), c.want_other, 1e-9);
+    EXPECT_DOUBLE_EQ(rules.Weight(0, kFinalWeight), c.typed);
+  }
+}
+
+TEST(ReinputRules, ZeroBasesKeepThePercents) {
+  // An APPEND first batch with nothing typed, and an other-materials run that leaves the final
+  // weight 0: the percents stay finite and as they were.
+  for (const ReinputPolicy& policy : {kSingleLayerPolicy, kLayeredPolicy}) {
+    Batch b;
+    TwoColorants(b.grouped, 70.0, 30.0);
+    ReinputRules rules(policy);
+    rules.LoadGrouped(b.grouped, Job(0, true, 0), nullptr, nullptr);
+    rules.Commit();
+    EXPECT_DOUBLE_EQ(rules.Row(0).percent, 70.0);
+    rules.PrepareOthers(0);
+    rules.ApplyOthers(0, 0.0, 0.0);
+    EXPECT_DOUBLE_EQ(rules.Row(0).percent, 70.0);
+    EXPECT_DOUBLE_EQ(rules.Row(1).percent, 30.0);
+  }
+}
+
+TEST(ReinputRules, WithoutATrialTheAdditionsAreTheWholeBatch) {
+  // No trial (-1) is the first batch: a stale reference composition must not be added.
+  Batch b;
+  TwoColorants(b.grouped, 50.0, 50.0);
+  b.grouped.totals[0] = 400.0;
+  b.previous[0] = 90.0, b.previous[1] = 10.0;
+  ReinputRules rules(kEditionPolicy);
+  rules.LoadGrouped(b.grouped, Job(0, true, -1), b.previous.data(), b.previous_others.data());
+  rules.CommitRow(0, "30");
+  rules.CommitRow(1, "10");
+  EXPECT_DOUBLE_EQ(rules.Weight(0, kFinalWeight), 440.0);
+  EXPECT_NEAR(rules.Row(0).percent, 30.0 / 440 * 100, 1e-9);
+  EXPECT_FALSE(rules.RefusesZeroBeforeAdding());
+}
+
+TEST(ReinputRules, EveryLayerWithColorantsNeedsAWeightBeforeAdding) {
+  struct Case {
+    const char* what;
+    bool append;
+    int trial;
+    bool base_colorants;
+    double base_before, top_before;
+    bool refused;
+  } const cases[] = {
+      {"base empty of weight, holding colorants", true, 2, true, 0, 200, true},
+      {"top empty of weight", true, 2, true, 150, 0, true},
+      {"base without colorants needs nothing", true, 2, false, 0, 200, false},
+      {"both weighed", true, 2, true, 150, 200, false},
+      {"the first batch", true, 0, true, 0, 0, false},
+      {"no trial", true, -1, true, 0, 0, false},
+      {"a remake", false, 3, true, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Batch b;
+    if (c.base_colorants) TwoColorants(b.grouped, 10.0, 10.0);  // absorption 1-2: base of a three-coat
+    b.grouped.ids[core::kMetallicSlot0] = 1, b.grouped.amounts[core::kMetallicSlot0] = 20;  // top
+    b.grouped.totals[0] = c.top_before;
+    b.grouped.totals[3] = c.base_before;
+    ReinputRules rules(kLayeredPolicy);
+    rules.LoadGrouped(b.grouped, Job(4, c.append, c.trial), b.previous.data(), b.previous_others.data());
+    EXPECT_EQ(rules.RefusesZeroBeforeAdding(), c.refused);
+  }
+}
+
+TEST(ReinputRules, UnitSwitchConvertsOnceAndBack) {
+  Batch b;
+  TwoColorants(b.grouped, 40.0, 60.0);
+  b.grouped.totals[2] = 500.0;
+  ReinputRules rules(kSingleLayerPolicy);
+  rules.LoadGrouped(b.grouped, Job(0, false, 0), nullptr, nullptr);
+  EXPECT_FALSE(rules.SetPercentEntry());
+  EXPECT_TRUE(rules.SetQuantityEntry());
+  EXPECT_DOUBLE_EQ(rules.Row(0).value, 200.0);
+  EXPECT_DOUBLE_EQ(rules.Row(1).value, 300.0);
+  EXPECT_FALSE(rules.SetQuantityEntry());
+  EXPECT_DOUBLE_EQ(rules.Row(0).value, 200.0);
+  EXPECT_TRUE(rules.SetPercentEntry());
+  EXPECT_DOUBLE_EQ(rules.Row(0).value, 40.0);
+}
+
+TEST(ReinputRules, RowButtonsAndDataClear) {
+  Batch b;
+  TwoColorants(b.grouped, 40.0, 60.0);
+  b.grouped.mark = 3;
+  ReinputRules rules(kSingleLayerPolicy);
+  rules.LoadGrouped(b.grouped, Job(0, false, 3), nullptr, nullptr);
+  rules.SetFixControl(0, 1);
+  rules.SetFixControl(0, 1);
+  EXPECT_EQ(rules.FixControl(0), 0);
+  rules.SetFixControl(1, 1);
+  rules.SetFixControl(1, 2);
+  EXPECT_EQ(rules.FixControl(1), 2);
+  rules.DeleteRow(1);
+  EXPECT_EQ(rules.Row(1).id, -1);
+  EXPECT_DOUBLE_EQ(rules.Row(1).percent, 0.0);
+  rules.StoreGrouped(b.grouped);
+  EXPECT_EQ(b.grouped.mark, 3);
+  EXPECT_EQ(b.grouped.ids[1], -1);
+  EXPECT_EQ(b.grouped.choices[1], 2);
+
+  rules.DataClear();
+  rules.StoreGrouped(b.grouped);
+  EXPECT_EQ(b.grouped.mark, core::kReinputReentered);
+  EXPECT_TRUE(std::all_of(std::begin(b.grouped.ids), std::end(b.grouped.ids), [](int id) { return id == -1; }));
+  EXPECT_DOUBLE_EQ(b.grouped.amounts[0], 0.0);
+}
+
+TEST(ReinputRules, ConvertEntryCommitsPercentsOfTheBatch) {
+  struct Case {
+    bool quantities;
+    double rows[2], other;
+    double want[2];
+  } const cases[] = {
+      {true, {40, 60}, 100, {20, 30}},
+      {true, {0, 0}, 0, {15, 85}},  // nothing entered: the formula stays
+      {false, {25, 75}, 10, {25, 75}},
+  };
+  for (const Case& c : cases) {
+    Batch b;
+    TwoColorants(b.grouped, 15.0, 85.0);
+    ReinputRules rules(kConvertPolicy);
+    rules.LoadGrouped(b.grouped, Job(0, false, -1), nullptr, nullptr);
+    if (c.quantities) rules.SetQuantityEntry();
+    rules.CommitRow(0, rules.Text(c.rows[0]));
+    rules.CommitRow(1, rules.Text(c.rows[1]));
+    rules.CommitWeight(0, kOtherMaterials, rules.Text(c.other));
+    rules.Commit();
+    EXPECT_DOUBLE_EQ(rules.Row(0).percent, c.want[0]);
+    EXPECT_DOUBLE_EQ(rules.Row(1).percent, c.want[1]);
+    EXPECT_DOUBLE_EQ(rules.Weight(0, kOtherMaterials), c.quantities ? c.other : 0.0);
+  }
+}
+
+TEST(ReinputRules, TheJobFollowsTheWorkAndThePolicy) {
+  core::WorkRecord w{};
+  w.CoatType = 4;
+  w.CorrectionType = 1;
+  struct Case {
+    const ReinputPolicy* policy;
+    int trial;
+    bool append;
+    int trial_after, reference;
+  } const cases[] = {
+      {&kLayeredPolicy, 3, true, 3, 2},           {&kEditionPolicy, 3, true, 3, 0},  // onto the first batch
+      {&kEditionThreeCoatPolicy, 3, false, 3, 0}, {&kConvertPolicy, 3, false, -1, -1},
+      {&kLayeredPolicy, 0, true, 0, -1},
+  };
+  for (const Case& c : cases) {
+    const ReinputJob job = JobFor(*c.policy, w, c.trial);
+    EXPECT_EQ(job.append, c.append);
+    EXPECT_EQ(job.trial, c.trial_after);
+    EXPECT_EQ(job.reference_trial, c.reference);
+  }
+}
+
+TEST(ReinputRules, ConvertKeepsTheCalculationModeUnlessARuleChanges) {
+  struct Case {
+    int opened, rule;
+    bool detached;
+    int stored;
+  } const cases[] = {
+      {2, -1, false, 2},        // hiding-power simulation stays on
+      {1005, 5, false, 1005},   // the rule it opened with
+      {2, 7, false, 1007},      // a rule attached
+      {1005, -1, true, 0},      // detached by Data Clear
+      {1200, -1, false, 1200},  // names no rule: kept as it was
+  };
+  for (const Case& c : cases) EXPECT_EQ(CalculationModeAfterConvert(c.opened, c.rule, c.detached), c.stored);
+  EXPECT_EQ(ConvertRuleOfMode(1005), 5);
+  EXPECT_EQ(ConvertRuleOfMode(1100), -1);
+  EXPECT_EQ(ConvertRuleOfMode(2), -1);
+}
+
+}  // namespace
+}  // namespace gui::reinput

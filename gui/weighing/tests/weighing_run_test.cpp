@@ -1,0 +1,225 @@
+// One weighing without a window: the order, the steps and their bounds, the gauge's
+// over-weighing test and the correction multiple.
+
+#include "gui/weighing/weighing_run.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace gui::weighing {
+namespace {
+
+struct Item {
+  int kind;
+  double grams;
+};
+
+core::WeighingJobRecord Job(std::initializer_list<Item> items, double batch = 100.0) {
+  core::WeighingJobRecord job{};
+  for (auto& c : job.components) c.colorant = -1;
+  int i = 0;
+  for (const Item& it : items) {
+    job.components[i].kind = it.kind;
+    job.components[i].colorant = 10 + i;
+    job.components[i].slot = i;
+    job.components[i].target_weight = it.grams;
+    ++i;
+  }
+  job.batch_quantity = batch;
+  return job;
+}
+
+std::vector<double> OrderedTargets(const WeighingRun& run) {
+  std::vector<double> out;
+  for (int i = 0; i < run.ComponentCount(); ++i) out.push_back(run.Component(run.OrderAt(i)).target_weight);
+  return out;
+}
+
+// Weighs the listed grams step by step after the cup; the tare in between is the dialog's.
+void WeighAll(WeighingRun& run, double cup, std::initializer_list<double> grams) {
+  run.StartSession();
+  ASSERT_TRUE(run.GoToStep(-1, cup));
+  run.AfterTare();
+  for (double g : grams) {
+    run.Tick(g, false);
+    ASSERT_TRUE(run.GoToStep(-1, g));
+    run.AfterTare();
+  }
+}
+
+TEST(WeighingRun, AdditivesFirstThenFallingTargetsWithTheExchangeSortsTieOrder) {
+  WeighingRun run(kStandardWeighing);
+  run.Open(Job({{0, 2}, {core::kWeighAdditive, 40}, {0, 10}, {0, 40}}), 0, 0);
+  EXPECT_EQ(OrderedTargets(run), (std::vector<double>{40, 40, 10, 2}));
+  EXPECT_EQ(run.OrderAt(0), 1);  // the additive
+
+  run.Open(Job({{0, 1}, {0, 1}, {0, 2}}), 0, 0);
+  EXPECT_EQ(run.OrderAt(0), 2);
+  EXPECT_EQ(run.OrderAt(1), 1);  // the second 1 g before the first
+  EXPECT_EQ(run.OrderAt(2), 0);
+
+  run.Open(Job({{0, 1}}, 250.04), 0, 0);
+  EXPECT_DOUBLE_EQ(run.TotalGrams(), 250.0);
+  EXPECT_DOUBLE_EQ(run.ReferenceTotal(), 250.0);
+}
+
+TEST(WeighingRun, StepsCommitTheReadingAndStopAfterTheLastComponent) {
+  WeighingRun run(kStandardWeighing);
+  run.Open(Job({{0, 30}, {0, 20}}), 0, 0);
+  EXPECT_FALSE(run.GoToStep(-1, 5.0));  // idle until the first paint
+  WeighAll(run, 12.5, {30.2, -1.0});
+  EXPECT_DOUBLE_EQ(run.Cup(), 12.5);
+  EXPECT_DOUBLE_EQ(run.Measured(0), 30.2);
+  EXPECT_DOUBLE_EQ(run.Measured(1), 0.0);  // a negative reading counts 0
+  EXPECT_EQ(run.Step(), 3);                // finished
+  for (int i = 0; i < 30; ++i) EXPECT_FALSE(run.GoToStep(-1, 1.0));
+  EXPECT_EQ(run.Step(), 3);
+  EXPECT_EQ(run.StepComponent(), -1);
+  // A button without a component, or the current step's, does nothing.
+  EXPECT_FALSE(run.GoToStep(3, 1.0));
+  EXPECT_FALSE(run.GoToStep(7, 1.0));
+  // Going back adds to what the component holds.
+  ASSERT_TRUE(run.GoToStep(1, 0.0));
+  run.AfterTare();
+  ASSERT_TRUE(run.GoToStep(-1, 0.5));
+  EXPECT_DOUBLE_EQ(run.Measured(0), 30.7);
+}
+
+TEST(WeighingRun, GaugeWarnsOnlyAboveTargetPlusTolerance) {
+  WeighingRun run(kStandardWeighing);
+  run.Open(Job({{0, 5}, {0, 30}, {0, 0.5}}), 0, 0);
+  run.StartSession();
+  run.GoToStep(-1, 0.0);
+  run.AfterTare();
+  ASSERT_EQ(run.OrderAt(1), 0);  // 30 g first, then the 5 g
+  run.GoToStep(2, 0.0);
+  run.AfterTare();
+  struct Case {
+    double reading;
+    int banner;
+  } const cases[] = {{4.0, kWeighingPrompt}, {5.1, kWeighingPrompt}, {5.2, kOverWeighing}, {5.0, kWeighingPrompt}};
+  for (const Case& c : cases) {
+    run.Tick(c.reading, false);
+    EXPECT_EQ(run.Banner(), c.banner) << c.reading;
+  }
+  EXPECT_DOUBLE_EQ(run.GaugeState().approach, 4.0);
+  EXPECT_EQ(ZoneOf(5.1, run.GaugeState()), GaugeZone::kOnTarget);
+  EXPECT_EQ(ZoneOf(5.2, run.GaugeState()), GaugeZone::kOver);
+  EXPECT_EQ(ZoneOf(4.5, run.GaugeState()), GaugeZone::kApproach);
+  EXPECT_EQ(ZoneOf(3.9, run.GaugeState()), GaugeZone::kBelow);
+  run.Tick(5.2, false);
+  EXPECT_EQ(run.BannerText("Red"), "Red is Over Weighing!!");
+  run.Tick(5.1, false);
+  EXPECT_EQ(run.BannerText("Red"), "Weighing Red.....");
+
+  run.GoToStep(1, 0.0);
+  run.AfterTare();
+  run.Tick(0.0, false);
+  EXPECT_DOUBLE_EQ(run.GaugeState().approach, 27.0);
+  run.GoToStep(3, 0.0);
+  run.AfterTare();
+  run.Tick(0.0, false);
+  EXPECT_DOUBLE_EQ(run.GaugeState().approach, 0.0);
+}
+
+TEST(WeighingRun, CorrectionScalesToTheMostOverWeighedComponent) {
+  struct Case {
+    double weighed[2];
+    CorrectionCheck check;
+    double additions[2];
+  } const cases[] = {
+      {{130, 50}, CorrectionCheck::kAsk, {0, 15}},
+      {{110, 50}, CorrectionCheck::kReady, {0, 5}},
+      {{0, 0}, CorrectionCheck::kReady, {100, 50}},  // nothing weighed: the full targets
+      {{100, 50.01}, CorrectionCheck::kReady, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    WeighingRun run(kStandardWeighing);
+    run.Open(Job({{0, 100}, {0, 50}}), 0, 0);
+    WeighAll(run, 20.0, {c.weighed[0], c.weighed[1]});
+    double m = 0.0;
+    EXPECT_EQ(run.CheckCorrection(0.0, &m), c.check);
+    run.ApplyCorrection(m);
+    EXPECT_NEAR(run.CorrectionTarget(0), c.additions[0], 1e-9);
+    EXPECT_NEAR(run.CorrectionTarget(1), c.additions[1], 1e-9);
+    EXPECT_EQ(run.Phase(), kCorrectionPass);
+    // The pass starts at the first step with an addition.
+    EXPECT_EQ(run.Step(), c.additions[0] != 0 ? 1 : c.additions[1] != 0 ? 2 : 1);
+  }
+}
+
+TEST(WeighingRun, CorrectionNeedsACupAndIgnoresStepsWithoutATarget) {
+  WeighingRun run(kStandardWeighing);
+  run.Open(Job({{core::kWeighAdditive, 0}, {0, 50}}), 0, 0);
+  run.StartSession();
+  run.GoToStep(-1, 0.0);  // a cup of 0 g
+  run.AfterTare();
+  run.GoToStep(-1, 3.0);  // grams on the balance material without a target
+  run.AfterTare();
+  run.GoToStep(-1, 60.0);
+  double m = 0.0;
+  EXPECT_EQ(run.CheckCorrection(0.0, &m), CorrectionCheck::kNoCup);
+  EXPECT_EQ(run.CheckCorrection(15.0, &m), CorrectionCheck::kReady);  // the trial's cup serves
+  EXPECT_DOUBLE_EQ(m, 1.2);
+
+  WeighingRun eight(kEightLanguageWeighing);
+  eight.Open(Job({{0, 100}, {0, 50}}), 0, 0);
+  WeighAll(eight, 20.0, {130, 50});
+  EXPECT_EQ(eight.CheckCorrection(0.0, &m), CorrectionCheck::kReady);  // 1.3 is within 1.5
+  eight.ApplyCorrection(m);
+  EXPECT_DOUBLE_EQ(eight.StepTarget(1), 65.0);
+}
+
+TEST(WeighingRun, PercentsOfTheCupAndResimulationOnlyOnChange) {
+  WeighingRun run(kStandardWeighing);
+  run.Open(Job({{0, 60}, {3, 40}}), 0, 0);
+  WeighAll(run, 10.0, {});
+  double p[kSteps];
+  bool changed = false;
+  EXPECT_FALSE(run.WeighedPercents(0.0, p, &changed));
+  run.Tick(30.0, false);
+  ASSERT_TRUE(run.WeighedPercents(30.0, p, &changed));
+  EXPECT_TRUE(changed);
+  EXPECT_DOUBLE_EQ(p[0], 100.0);
+  run.WeighedPercents(30.0, p, &changed);
+  EXPECT_FALSE(changed);
+  run.GoToStep(-1, 30.0);
+  run.AfterTare();
+  ASSERT_TRUE(run.WeighedPercents(10.0, p, &changed));
+  EXPECT_TRUE(changed);
+  EXPECT_DOUBLE_EQ(p[0], 75.0);
+  EXPECT_DOUBLE_EQ(p[1], 25.0);
+  core::GroupedFormula f;
+  run.FillGrouped(0, p, f);
+  EXPECT_EQ(f.Ids[0], 10);
+  EXPECT_EQ(f.Ids[core::kFlopSlot0], 11);
+  EXPECT_DOUBLE_EQ(f.Amounts[core::kFlopSlot0], 25.0);
+}
+
+TEST(WeighingRun, GroupsTakeNoMoreComponentsThanTheirPlaces) {
+  WeighingRun run(kStandardWeighing);
+  run.Open(Job({{1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 1}}), 0, 0);
+  double p[kSteps] = {10, 20, 30, 40, 50};
+  core::GroupedFormula f;
+  run.FillGrouped(0, p, f);
+  EXPECT_EQ(f.Ids[core::kMetallicSlot0 + 2], 12);
+  EXPECT_EQ(f.Ids[core::kPearlSlot0], -1);  // the fourth metallic is left out, not spilled
+  EXPECT_EQ(f.Ids[0], 14);
+}
+
+TEST(WeighingRun, CancelLeavesTheJobAndOkWritesTheGrams) {
+  core::WeighingJobRecord job = Job({{0, 30}, {0, 20}});
+  WeighingRun run(kStandardWeighing);
+  run.Open(job, 0, 0);
+  WeighAll(run, 12.0, {29.0, 21.0});
+  EXPECT_DOUBLE_EQ(job.components[0].weighed, 0.0);  // nothing reaches the job before OK
+  run.WriteBack(job);
+  EXPECT_DOUBLE_EQ(job.components[0].weighed, 29.0);
+  EXPECT_DOUBLE_EQ(job.components[1].weighed, 21.0);
+  EXPECT_FLOAT_EQ(job.scale_value, 12.0f);
+}
+
+}  // namespace
+}  // namespace gui::weighing

@@ -1,0 +1,526 @@
+#include "gui/weighing/weighing_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/colour/screen_colours.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/device_exchange.h"
+#include "core/data/state/weighing_job.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "instruments/device_ports.h"
+#include "instruments/scale_protocol.h"
+#include "platform/gfx/gdi.h"
+#include "platform/text/text.h"
+#include "platform/thread/thread.h"
+#include "platform/ui/controls.h"
+
+namespace gui::weighing {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using platform::text::Format;
+using ui::ControlKind;
+
+namespace {
+
+int tare_settle_ms = 200;
+int tare_step_ms = 200;
+
+constexpr const char* kStepCaptions[15] = {"1", "2",  "3",  "4",  "5",  "6",  "7", "8",
+                                           "9", "10", "11", "12", "13", "14", "15"};
+
+int StepButtonId(int b) {
+  if (b == 0) return ids::kCup;
+  if (b == 15) return ids::kStep15;
+  return ids::kStep1 + b - 1;
+}
+
+std::vector<ui::ControlTemplate> BuildControls() {
+  std::vector<ui::ControlTemplate> c;
+  const std::uint32_t button = ui::WS_TABSTOP;
+  c.push_back({ids::kBanner, ControlKind::kFrame, "", 8, 6, 700, 30});
+  c.push_back({ids::kTable, ControlKind::kFrame, "", 8, 42, 360, 380});
+  c.push_back({ids::kGauge, ControlKind::kFrame, "", 374, 42, 200, 380});
+  c.push_back({ids::kColour, ControlKind::kFrame, "", 580, 42, 128, 200});
+  c.push_back({ids::kCurrentVolume, ControlKind::kEdit, "", 580, 250, 60, 12, ui::WS_BORDER, 0, ui::kHidden});
+  c.push_back({ids::kCup, ControlKind::kButton, "CUP", 716, 42, 40, 16, button});
+  for (int b = 1; b <= 15; ++b)
+    c.push_back({StepButtonId(b), ControlKind::kButton, kStepCaptions[b - 1], 716 + ((b - 1) % 2) * 42,
+                 62 + ((b - 1) / 2) * 20, 40, 16, button});
+  c.push_back({ids::kTare, ControlKind::kButton, "Tare", 716, 230, 82, 20, button});
+  c.push_back({ids::kNext, ControlKind::kButton, "Next", 716, 256, 82, 20, button});
+  c.push_back({ids::kCorrection, ControlKind::kButton, "Correction", 716, 282, 82, 20, button});
+  c.push_back({ui::IDOK, ControlKind::kButton, "OK", 716, 370, 82, 22, button});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Cancel", 716, 398, 82, 22, button});
+  return c;
+}
+
+const ui::DialogTemplate& Template() {
+  static const std::vector<ui::ControlTemplate> controls = BuildControls();
+  static const ui::DialogTemplate t{kWeighingDialogId,
+                                    "Weighing",
+                                    806,
+                                    428,
+                                    "MS Shell Dlg",
+                                    8,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    controls};
+  return t;
+}
+
+struct Captions {
+  const char *correction, *next, *tare, *ok, *cancel, *cup;
+};
+Captions CaptionsOf(int language) {
+  if (language == 5) return {"修正計量", "次へ", "ゼロリセット", "ＯＫ", "戻る", "ｶｯﾌﾟ"};
+  if (language == 9) return {"修正称重", "下一頁", "零点重置", "ＯＫ", "返回", "容器"};
+  return {"Correction", "Next", "Tare", "OK", "Cancel", "CUP"};
+}
+
+const char* WeightFormat() {
+  switch (core::CurrentWeightDecimals) {
+    case 1:
+      return "%7.2fg";
+    case 2:
+      return "%7.3fg";
+    default:
+      return "%7.1fg";
+  }
+}
+
+gfx::Color ZoneColour(GaugeZone z) {
+  switch (z) {
+    case GaugeZone::kBelow:
+      return gfx::RGB(180, 180, 180);
+    case GaugeZone::kApproach:
+      return gfx::RGB(200, 200, 80);
+    case GaugeZone::kOnTarget:
+      return gfx::RGB(80, 200, 80);
+    default:
+      return gfx::RGB(200, 80, 80);
+  }
+}
+
+// The second reflectance set of a colorant at its first geometry; none for the balance material.
+const core::Spectrum31* SwatchSpectrum(int kind, int id) {
+  if (id < 0 || id >= core::kColorantSlots) return nullptr;
+  switch (kind) {
+    case 0:
+      return &core::ClLevelSpectraW[id][1][0];
+    case 1:
+    case 2:
+      return &core::EffectTables[kind - 1].LevelSpectraW[id][1][0];
+    case 3:
+      return &core::FfLevelSpectraW[id][1][0];
+    default:
+      return nullptr;
+  }
+}
+
+gfx::Font GothicFont(int height) {
+  gfx::Font f;
+  f.face = "MS Gothic";
+  f.height = height;
+  return f;
+}
+
+}  // namespace
+
+void CWeighingDlg::SetTareWaits(int settle_ms, int step_ms) { tare_settle_ms = settle_ms, tare_step_ms = step_ms; }
+
+CWeighingDlg::CWeighingDlg(ui::Window parent) : Dialog(Template(), parent), run_(kStandardWeighing) {}
+
+CWeighingDlg::~CWeighingDlg() { RunScaleReader(false); }
+
+bool CWeighingDlg::OnInitDialog() {
+  Dialog::OnInitDialog();
+  const Captions cap = CaptionsOf(core::CurrentLanguage);
+  SetDlgItemText(ids::kCorrection, cap.correction);
+  SetDlgItemText(ids::kNext, cap.next);
+  SetDlgItemText(ids::kTare, cap.tare);
+  SetDlgItemText(ui::IDOK, cap.ok);
+  SetDlgItemText(ui::IDCANCEL, cap.cancel);
+  SetDlgItemText(ids::kCup, cap.cup);
+  const int t = core::CurrentHistoryStep;
+  const double reference = t >= 0 && t < core::kHistorySteps ? database::TrialBatchTotal(core::HistoryTable[t]) : 0.0;
+  run_.Open(core::WeighingJob, core::CurrentWeightDecimals, reference);
+  // The complete formula's colour, and what is in the cup already.
+  {
+    WeighingRun whole = run_;
+    whole.WeighVirtually();
+    double p[kSteps];
+    bool changed = false;
+    if (whole.WeighedPercents(0.0, p, &changed)) {
+      const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
+      core::GroupedFormula f;
+      whole.FillGrouped(coat, p, f);
+      if (core::IsGroupedCoatType(coat))
+        engine::SimulateFormulaReflectance(
+            engine::GroupsOf(f), expected_,
+            core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].SubstrateSpectra);
+    }
+  }
+  Resimulate(0.0);
+  if (instruments::ScaleReaderRunning()) instruments::StopScaleReaderThread();
+  instruments::CloseScalePort();
+  first_paint_ = true;
+  return true;
+}
+
+std::string CWeighingDlg::ComponentName(int c) const {
+  if (c < 0) return core::CurrentLanguage == 5 ? "ｶｯﾌﾟ" : core::CurrentLanguage == 9 ? "容器" : "CUP";
+  const core::WeighingComponent& k = run_.Component(c);
+  const int category = std::clamp(k.kind, 0, 4) == 4 ? 3 : k.kind;
+  if (k.colorant < 0 || k.colorant >= core::kColorantSlots) return "";
+  return std::string(core::ColorantName[category][k.colorant]);
+}
+
+double CWeighingDlg::Reading() const { return core::ReadScaleReading().Weight; }
+
+void CWeighingDlg::OnPaint() {
+  { ui::PaintDC dc(*this); }
+  PaintBanner();
+  PaintTable();
+  {
+    ui::Window gauge = GetDlgItem(ids::kGauge);
+    ui::ClientDC dc(gauge);
+    dc.FillSolidRect(gauge.GetClientRect(), gfx::RGB(0, 0, 0));
+  }
+  PaintGauge();
+  PaintColourCheck();
+  if (first_paint_) {
+    first_paint_ = false;
+    StartWeighingSession();
+  }
+}
+
+void CWeighingDlg::StartWeighingSession() {
+  run_.StartSession();
+  PaintBanner();
+  if (instruments::CheckScaleConnection() != 0) {
+    run_.StopSession();
+    return;
+  }
+  core::ScaleThreadMode.store(1, std::memory_order_release);
+  RunScaleReader(true);
+}
+
+void CWeighingDlg::RunScaleReader(bool start) {
+  if (reader_ || instruments::ScaleReaderRunning()) instruments::StopScaleReaderThread();
+  reader_ = false;
+  if (IsWindow()) KillTimer(kScaleTimer);
+  instruments::CloseScalePort();
+  if (!start) return;
+  SetTimer(kScaleTimer, 100);
+  instruments::StartScaleReaderThread();
+  reader_ = true;
+}
+
+void CWeighingDlg::OnTimer(std::uintptr_t id) {
+  if (id != kScaleTimer) return;
+  const double r = Reading();
+  const int t = core::CurrentHistoryStep;
+  const bool append_trial = core::CurrentCorrectionMix == 1 && t > 0;
+  if (run_.Tick(r, append_trial)) {
+    SelectStepButton(1);
+    return;
+  }
+  if (run_.Phase() != kIdle && run_.StepComponent() >= 0) Resimulate(r);
+  PaintBanner();
+  PaintGauge();
+  PaintTable();
+  PaintColourCheck();
+}
+
+void CWeighingDlg::Resimulate(double reading) {
+  double p[kSteps];
+  bool changed = false;
+  const bool any = run_.WeighedPercents(reading, p, &changed);
+  if (!changed) return;  // the same grams predict the same colour
+  predicted_ = core::AngleSpectra{};
+  if (!any) return;
+  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  if (core::IsGroupedCoatType(w.CoatType)) {
+    core::GroupedFormula f;
+    run_.FillGrouped(w.CoatType, p, f);
+    engine::SimulateFormulaReflectance(engine::GroupsOf(f), predicted_, w.SubstrateSpectra);
+  } else if (core::IsWorkSlotCoatType(w.CoatType)) {
+    core::GroupedFormula none;
+    std::fill(std::begin(none.Ids), std::end(none.Ids), -1);
+    std::fill(std::begin(none.Amounts), std::end(none.Amounts), 0.0);
+    core::SlotFormula s;
+    run_.FillSlots(p, s);
+    engine::SimulateStoredFormulaReflectance(w.CoatType, none, s, predicted_, w.SubstrateSpectra);
+  }
+}
+
+void CWeighingDlg::TareScale() {
+  run_.BeginTare();
+  RunScaleReader(false);
+  PaintBanner();
+  if (instruments::OpenScalePort() == 1) {
+    instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleZero);
+    platform::thread::SleepMs(core::CurrentScaleModel == 100 ? tare_settle_ms + 500 : tare_settle_ms);
+    instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleReadFresh);
+    platform::thread::SleepMs(tare_step_ms);
+    instruments::CloseScalePort();
+  }
+  run_.AfterTare();
+  PaintBanner();
+  core::ScaleThreadMode.store(1, std::memory_order_release);
+  RunScaleReader(true);
+}
+
+void CWeighingDlg::GoToStep(int step) {
+  if (!run_.GoToStep(step, Reading())) return;
+  Invalidate();
+  TareScale();
+  Invalidate();
+}
+
+void CWeighingDlg::SelectStepButton(int b) {
+  GoToStep(b);
+  PaintBanner();
+  PaintTable();
+}
+
+void CWeighingDlg::OnTare() { TareScale(); }
+void CWeighingDlg::OnNext() { GoToStep(-1); }
+
+void CWeighingDlg::OnStepButton(int id) {
+  int b = -1;
+  for (int k = 0; k <= 15; ++k)
+    if (StepButtonId(k) == id) b = k;
+  if (b >= 0) SelectStepButton(b);
+}
+
+void CWeighingDlg::OnCorrection() {
+  double m = 0.0;
+  const CorrectionCheck check = run_.CheckCorrection(0.0, &m);
+  if (check == CorrectionCheck::kNotNow) return;
+  const int language = core::CurrentLanguage;
+  if (check == CorrectionCheck::kNoCup) {
+    MessageBox(language == 5   ? "カップ重量が計測されていません."
+               : language == 9 ? "未測量容器称重"
+                               : "No Measured Cup Weight Data.",
+               "", platform::prompt::MB_OK);
+    return;
+  }
+  if (check == CorrectionCheck::kAsk) {
+    const double limit = kStandardWeighing.correction_limit;
+    const std::string text =
+        language == 5 ? Format(
+                            "修正倍率が %3.1fで %3.1f 倍以上の値です.\r\n "
+                            "もし、修正計量を続行したい場合、[Yes]ボタンをクリックしてください.",
+                            m, limit)
+        : language == 9
+            ? Format("修正倍数 %3.1f（限制是%3.1f倍数）\r\n 要継続修正称重，[Yes]", m, limit)
+            : Format(
+                  "Correction Multiple is %3.1f and more than %3.1f Times.\r\n If you want to carry out weighing, "
+                  "please click Yes.",
+                  m, limit);
+    if (MessageBox(text, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  }
+  run_.ApplyCorrection(m);
+  Invalidate();
+}
+
+void CWeighingDlg::OnLButtonDblClk(unsigned, ui::Point pt) {
+  if (!(pt.x > 10 && pt.x < 38 && pt.y > 648 && pt.y < 685)) return;
+  if (MessageBox("Weighing Virtual Simulation", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
+  run_.WeighVirtually();
+  Invalidate();
+}
+
+void CWeighingDlg::OnOK() {
+  RunScaleReader(false);
+  run_.WriteBack(core::WeighingJob);
+  EndDialog(ui::IDOK);
+}
+
+void CWeighingDlg::OnCancel() {
+  RunScaleReader(false);
+  EndDialog(ui::IDCANCEL);
+}
+
+// ---- Painters.
+
+void CWeighingDlg::PaintBanner() {
+  ui::Window banner = GetDlgItem(ids::kBanner);
+  ui::ClientDC dc(banner);
+  dc.FillSolidRect(banner.GetClientRect(), gfx::RGB(0, 0, 0));
+  dc.SelectFont(GothicFont(24));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  const int code = run_.Banner();
+  const gfx::Color colours[6] = {gfx::RGB(230, 230, 230), gfx::RGB(230, 230, 230), gfx::RGB(30, 230, 230),
+                                 gfx::RGB(230, 230, 230), gfx::RGB(230, 30, 30),   gfx::RGB(30, 230, 30)};
+  dc.SetTextColor(colours[std::clamp(code, 0, 5)]);
+  const int c = run_.StepComponent();
+  dc.TextOut(30, 4, run_.BannerText(run_.Step() == 0 ? ComponentName(-1) : ComponentName(c)));
+  dc.SelectFont(GothicFont(20));
+  dc.SetTextColor(gfx::RGB(190, 190, 190));
+  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  dc.TextOut(banner.GetClientRect().Width() - 260, 6, Format("ID:%.64s", w.Name));
+}
+
+void CWeighingDlg::PaintTable() {
+  ui::Window table = GetDlgItem(ids::kTable);
+  ui::ClientDC dc(table);
+  dc.FillSolidRect(table.GetClientRect(), gfx::RGB(0, 0, 0));
+  dc.SelectFont(GothicFont(18));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  const gfx::Color plain = gfx::RGB(220, 220, 220), current = gfx::RGB(230, 180, 30);
+  const char* wf = WeightFormat();
+  dc.SetTextColor(plain);
+  dc.TextOut(66, 10, "ITEM");
+  dc.TextOut(260, 10, " TARGET");
+  dc.TextOut(350, 10, " MEASURE");
+  dc.TextOut(445, 10, " DELTA");
+  dc.SetTextColor(run_.Step() == 0 ? current : plain);
+  dc.TextOut(66, 40, ComponentName(-1));
+  dc.TextOut(260, 40, "--------");
+  dc.TextOut(350, 40, Format(wf, run_.Cup()));
+  dc.TextOut(445, 40, "--------");
+  double targets = 0.0, weighed = 0.0, deltas = 0.0;
+  const bool correction = run_.Phase() == kCorrectionPass;
+  for (int k = 0; k < std::min(run_.ComponentCount(), 15); ++k) {
+    const int y = 40 + 30 * (k + 1);
+    const int c = run_.OrderAt(k);
+    const core::WeighingComponent& comp = run_.Component(c);
+    int rgb[3] = {0, 0, 0};
+    if (const core::Spectrum31* swatch = SwatchSpectrum(comp.kind, comp.colorant))
+      core::SpectrumToDisplayRGB(swatch->data(), rgb);
+    dc.FillSolidRect(6, y - 2, 34, 22, gfx::RGB(rgb[0], rgb[1], rgb[2]));
+    const gfx::Color row = run_.Step() == k + 1 ? current : plain;
+    dc.SetTextColor(row);
+    dc.TextOut(46, y, Format("%-24s", ComponentName(c).c_str()));
+    const double target = correction ? run_.CorrectionTarget(k) : run_.StepTarget(k);
+    const double got = correction ? run_.CorrectionWeighed(k) : run_.StepWeighed(k);
+    dc.TextOut(260, y, Format(wf, target));
+    dc.TextOut(350, y, Format(wf, got));
+    const double d = got - target;
+    dc.SetTextColor(d > 0.1 ? gfx::RGB(250, 70, 70) : d < -0.1 ? gfx::RGB(250, 250, 0) : row);
+    dc.TextOut(445, y, Format(wf, d));
+    targets += target, weighed += got, deltas += std::fabs(d);
+  }
+  dc.SetTextColor(plain);
+  const int bottom = table.GetClientRect().Height() - 30;
+  dc.TextOut(170, bottom, "TOTAL");
+  dc.TextOut(260, bottom, Format(wf, targets));
+  dc.TextOut(350, bottom, Format(wf, weighed));
+  dc.TextOut(445, bottom, Format(wf, deltas));
+}
+
+void CWeighingDlg::PaintGauge() {
+  ui::Window panel = GetDlgItem(ids::kGauge);
+  ui::ClientDC dc(panel);
+  const gfx::Rect rc = panel.GetClientRect();
+  dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
+  const Gauge& g = run_.GaugeState();
+  const double d = g.displayed;
+  const int top = 40, base = std::max(top + 100, rc.Height() - 150);
+  const int span = base - top;
+  double full;
+  int ticks;
+  if (g.mode == 2 && g.target >= 1.0) {
+    full = 1.1 * g.target, ticks = 11;
+  } else if (g.mode == 2) {
+    full = static_cast<float>(g.target + 0.1), ticks = std::max(1, static_cast<int>(full / 0.1));
+  } else {
+    constexpr double kSteps17[17] = {0,    10,   20,   30,   50,    100,   200,   300,  500,
+                                     1000, 2000, 3000, 5000, 10000, 20000, 30000, 50000};
+    full = 50000;
+    for (int j = 0; j < 16; ++j)
+      if (std::fabs(d) >= kSteps17[j] && std::fabs(d) < kSteps17[j + 1]) {
+        full = kSteps17[j + 1];
+        break;
+      }
+    ticks = 10;
+  }
+  dc.SelectFont(GothicFont(14));
+  const gfx::Pen pen{gfx::PS_SOLID, 1, gfx::RGB(250, 250, 250)};
+  dc.SelectPen(pen);
+  dc.MoveTo(90, top);
+  dc.LineTo(90, base);
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetTextColor(gfx::RGB(155, 155, 155));
+  for (int i = 0; i <= ticks; ++i) {
+    const int y = base - static_cast<int>(i * (static_cast<double>(span) / ticks));
+    dc.MoveTo(90, y);
+    dc.LineTo(95, y);
+    dc.TextOut(40, y - 5, Format("%6.1f", i * full / ticks));
+  }
+  const GaugeZone zone = ZoneOf(d, g);
+  const gfx::Color colour = g.mode == 2 && run_.Step() >= 1 ? ZoneColour(zone) : gfx::RGB(180, 180, 180);
+  const int r = std::clamp(static_cast<int>(base - span * d / full), top, base);
+  for (int i = 0; i < 40; ++i) {
+    const double shade = std::sin((i + 15) / 60.0 * 3.1415926);
+    dc.FillSolidRect(
+        120 + i, r, 1, base - r,
+        gfx::RGB(static_cast<int>(gfx::GetRValue(colour) * shade), static_cast<int>(gfx::GetGValue(colour) * shade),
+                 static_cast<int>(gfx::GetBValue(colour) * shade)));
+  }
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetTextColor(gfx::RGB(220, 220, 220));
+  dc.TextOut(115, r - 15, Format(WeightFormat(), d));
+  if (g.mode == 2) {
+    const int yt = static_cast<int>(base - span * g.target / full);
+    dc.MoveTo(100, yt);
+    dc.LineTo(rc.Width() - 10, yt);
+  }
+  dc.SelectFont(GothicFont(20));
+  dc.SetTextColor(gfx::RGB(220, 220, 220));
+  const std::string tf = std::string(WeightFormat()).substr(0, 5);
+  dc.TextOut(10, base + 20,
+             run_.Step() < 1 ? std::string("TARGET ------- g") : Format(("TARGET " + tf + " g").c_str(), g.target));
+  dc.SetTextColor(d < 0.0 ? gfx::RGB(50, 50, 220) : colour);
+  dc.TextOut(10, base + 50, Format(("ACTUAL " + tf + " g").c_str(), d));
+  if (g.mode == 2)
+    dc.TextOut(10, base + 80,
+               run_.Step() >= 1 ? Format("DELTA %+8.1f g", d - g.target) : std::string("DELTA  ------- g"));
+}
+
+void CWeighingDlg::PaintColourCheck() {
+  ui::Window panel = GetDlgItem(ids::kColour);
+  ui::ClientDC dc(panel);
+  const gfx::Rect rc = panel.GetClientRect();
+  dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
+  // The formula's colour above, what is in the cup below, at the first geometry.
+  int a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+  core::SpectrumToDisplayRGB(expected_[0].data(), a);
+  core::SpectrumToDisplayRGB(predicted_[0].data(), b);
+  const int half = rc.Height() / 2;
+  dc.FillSolidRect(10, 10, rc.Width() - 20, half - 20, gfx::RGB(a[0], a[1], a[2]));
+  dc.FillSolidRect(10, half + 10, rc.Width() - 20, half - 20, gfx::RGB(b[0], b[1], b[2]));
+}
+
+const ui::MessageMap* CWeighingDlg::GetMessageMap() const {
+  using M = ui::MessageMapOf<CWeighingDlg>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&CWeighingDlg::OnPaint),
+                                      M::Timer(&CWeighingDlg::OnTimer),
+                                      M::Clicked(ids::kTare, &CWeighingDlg::OnTare),
+                                      M::Clicked(ids::kCorrection, &CWeighingDlg::OnCorrection),
+                                      M::Clicked(ids::kNext, &CWeighingDlg::OnNext),
+                                      M::ClickedRange(ids::kCup, ids::kStep1 + 13, &CWeighingDlg::OnStepButton),
+                                      M::ClickedRange(ids::kStep15, ids::kStep15, &CWeighingDlg::OnStepButton),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CWeighingDlg::OnLButtonDblClk),
+                                  });
+  return &map;
+}
+
+int RunWeighing() {
+  CWeighingDlg dialog;
+  return dialog.DoModal();
+}
+
+}  // namespace gui::weighing

@@ -1,0 +1,71 @@
+#pragma once
+// CWeighingDlg (dialog 134 "Weighing"): the trial's formula weighed on the scale, the cup and
+// then one component after the other, with the prompt banner, the component table, the gauge
+// and the colour of what is in the cup so far. The scale reader thread feeds the 100 ms
+// timer; every step change and Tare zeroes the scale with the reader stopped. "Correction"
+// scales the formula to the most over-weighed component. OK leaves the weighed grams and the
+// cup weight in core::WeighingJob; Cancel leaves the job as the opener filled it.
+
+#include "core/data/spectra.h"
+#include "gui/weighing/weighing_run.h"
+#include "platform/ui/dialog.h"
+
+namespace gui::weighing {
+
+inline constexpr int kWeighingDialogId = 134;
+
+namespace ids {
+inline constexpr int kBanner = 1174, kTable = 1175, kGauge = 1176, kColour = 1177;
+inline constexpr int kTare = 1158, kCup = 1159, kStep1 = 1160, kStep15 = 1181, kCorrection = 1179, kNext = 1180;
+inline constexpr int kCurrentVolume = 1178;
+}  // namespace ids
+
+inline constexpr unsigned kScaleTimer = 1;
+
+class CWeighingDlg : public platform::ui::Dialog {
+ public:
+  explicit CWeighingDlg(platform::ui::Window parent = {});
+  ~CWeighingDlg() override;
+
+  bool OnInitDialog() override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+  void OnOK() override;
+  void OnCancel() override;
+
+  const WeighingRun& Run() const { return run_; }
+  // The tare's waits on the scale, in milliseconds (short in tests).
+  static void SetTareWaits(int settle_ms, int step_ms);
+
+ private:
+  void OnPaint();
+  void OnTimer(std::uintptr_t id);
+  void OnTare();
+  void OnCorrection();
+  void OnNext();
+  void OnStepButton(int id);
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+
+  void StartWeighingSession();
+  void SelectStepButton(int b);
+  void GoToStep(int step);
+  void TareScale();
+  void RunScaleReader(bool start);
+  double Reading() const;
+  void Resimulate(double reading);
+  std::string ComponentName(int c) const;
+
+  void PaintBanner();
+  void PaintTable();
+  void PaintGauge();
+  void PaintColourCheck();
+
+  WeighingRun run_;
+  bool first_paint_ = true;
+  bool reader_ = false;
+  core::AngleSpectra expected_{};
+  core::AngleSpectra predicted_{};
+};
+
+int RunWeighing();
+
+}  // namespace gui::weighing

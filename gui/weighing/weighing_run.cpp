@@ -1,0 +1,275 @@
+#include "gui/weighing/weighing_run.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/data/tables/coat_layout.h"
+#include "platform/text/text.h"
+
+namespace gui::weighing {
+
+namespace {
+
+// The targets shown and totalled carry the displayed precision.
+double Displayed(double grams, int decimals) {
+  const char* fmt = decimals == 1 ? "%7.2fg" : decimals == 2 ? "%7.3fg" : "%7.1fg";
+  return platform::text::LeadingDouble(platform::text::Format(fmt, grams));
+}
+
+// The exchange sort of the weighing order: later entries with a strictly greater target move
+// forward, so equal targets end up in reverse record order.
+void SortByFallingTarget(int* order, int n, const core::WeighingJobRecord& job) {
+  for (int i = 0; i + 1 < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (job.components[order[j]].target_weight > job.components[order[i]].target_weight)
+        std::swap(order[i], order[j]);
+}
+
+}  // namespace
+
+GaugeZone ZoneOf(double d, const Gauge& g) {
+  if (d > g.target + g.tolerance) return GaugeZone::kOver;
+  if (d >= g.target - g.tolerance) return GaugeZone::kOnTarget;
+  if (d >= g.approach) return GaugeZone::kApproach;
+  return GaugeZone::kBelow;
+}
+
+void WeighingRun::Open(const core::WeighingJobRecord& job, int weight_decimals, double reference_batch) {
+  job_ = job;
+  components_ = 0;
+  while (components_ < kSteps && job_.components[components_].colorant != -1) ++components_;
+  std::fill(std::begin(order_), std::end(order_), -1);
+  std::fill(std::begin(tolerance_), std::end(tolerance_), 0.0);
+  std::fill(std::begin(step_target_), std::end(step_target_), 0.0);
+  std::fill(std::begin(step_weighed_), std::end(step_weighed_), 0.0);
+  std::fill(std::begin(correction_target_), std::end(correction_target_), 0.0);
+  std::fill(std::begin(correction_weighed_), std::end(correction_weighed_), 0.0);
+  for (int c = 0; c < kSteps; ++c) measured_[c] = c < components_ ? std::max(0.0, job_.components[c].weighed) : 0.0;
+  for (int c = 0; c < components_; ++c)
+    if (job_.components[c].target_weight != 0.0) tolerance_[c] = 0.1;
+
+  int first[kSteps], rest[kSteps], nf = 0, nr = 0;
+  for (int c = 0; c < components_; ++c)
+    (job_.components[c].kind == core::kWeighAdditive ? first[nf++] : rest[nr++]) = c;
+  SortByFallingTarget(first, nf, job_);
+  SortByFallingTarget(rest, nr, job_);
+  count_ = 0;
+  for (int i = 0; i < nf; ++i) order_[count_++] = first[i];
+  for (int i = 0; i < nr; ++i) order_[count_++] = rest[i];
+  for (int i = 0; i < count_; ++i) step_target_[i] = job_.components[order_[i]].target_weight;
+
+  step_ = -1;
+  phase_ = kIdle;
+  prompt_ = banner_ = kPromptNone;
+  gauge_ = Gauge{};
+  cup_ = job_.scale_value;
+  total_grams_ = Displayed(job_.batch_quantity, weight_decimals);
+  reference_total_ = reference_batch != 0.0 ? reference_batch : total_grams_;
+  net_on_scale_ = 0.0;
+  have_last_ = false;
+}
+
+void WeighingRun::StartSession() {
+  phase_ = kFormulaPass;
+  prompt_ = kTarePlease;
+  if (step_ == -1) step_ = 0;
+  banner_ = kTarePlease;
+}
+
+void WeighingRun::StopSession() { phase_ = kIdle, prompt_ = kPromptNone; }
+
+int WeighingRun::StepComponent() const {
+  if (step_ < 1 || step_ > count_) return -1;
+  return order_[step_ - 1];
+}
+
+bool WeighingRun::GoToStep(int step, double reading) {
+  if (phase_ == kIdle) return false;
+  int t;
+  if (step == -1) {
+    // Past the last component there is only the finished state.
+    if (step_ > count_) return false;
+    t = step_ + 1;
+  } else {
+    if (step == step_ || step < 0 || step > count_) return false;
+    t = step;
+  }
+  const double r = std::max(0.0, reading);
+  if (step_ < 1) {
+    cup_ = r;
+  } else if (const int c = StepComponent(); c >= 0) {
+    (phase_ == kCorrectionPass ? correction_weighed_ : step_weighed_)[step_ - 1] += r;
+    measured_[c] += r;
+  }
+  step_ = t;
+  return true;
+}
+
+void WeighingRun::AfterTare() {
+  prompt_ = kPromptNone;
+  if (step_ >= 1) {
+    prompt_ = StepComponent() >= 0 ? kWeighingPrompt : kPromptNone;
+  } else {
+    prompt_ = kWeighingPrompt;
+  }
+  banner_ = prompt_;
+}
+
+bool WeighingRun::Tick(double reading, bool append_correction_trial) {
+  if (phase_ == kIdle) {
+    gauge_.displayed = reading;
+    return false;
+  }
+  if ((prompt_ == kWeighingPrompt || prompt_ == kOverWeighing) && step_ == 0 && append_correction_trial) return true;
+
+  const int c = StepComponent();
+  if (step_ >= 1) {
+    gauge_.mode = 2;
+    if (c >= 0) {
+      const int i = step_ - 1;
+      gauge_.target = phase_ == kCorrectionPass ? correction_target_[i] : step_target_[i];
+      gauge_.approach = std::max(0.0, gauge_.target - std::max(0.1 * gauge_.target, 1.0));
+      gauge_.tolerance = tolerance_[c];
+      gauge_.displayed = reading + (phase_ == kCorrectionPass ? correction_weighed_[i] : step_weighed_[i]);
+      // Equal to target plus tolerance is still in tolerance.
+      if (gauge_.displayed > gauge_.target + gauge_.tolerance) {
+        if (prompt_ == kWeighingPrompt) prompt_ = kOverWeighing;
+      } else if (prompt_ == kOverWeighing) {
+        prompt_ = kWeighingPrompt;
+      }
+    } else {
+      gauge_.target = gauge_.approach = gauge_.tolerance = 0.0;
+      gauge_.displayed = reading;
+    }
+  } else if (step_ == 0) {
+    gauge_ = Gauge{2, 100.0, 1000.0, 1000.0, reading};
+  } else {
+    gauge_.target = reference_total_;
+    gauge_.displayed = reading;
+    net_on_scale_ = reading - cup_;
+    for (int i = 0; i < count_; ++i)
+      step_weighed_[i] =
+          net_on_scale_ >= 0.0 && reference_total_ > 0.0 ? step_target_[i] * net_on_scale_ / reference_total_ : 0.0;
+  }
+  if (prompt_ == kWeighingPrompt || prompt_ == kOverWeighing)
+    banner_ = step_ != 0 && c < 0 ? kPromptNone : prompt_;
+  else
+    banner_ = prompt_;
+  return false;
+}
+
+CorrectionCheck WeighingRun::CheckCorrection(double trial_cup, double* multiple) const {
+  *multiple = 0.0;
+  if (phase_ == kIdle) return CorrectionCheck::kNotNow;
+  double m = 0.0;
+  for (int i = 0; i < count_; ++i)
+    // A step without a target (a balance material with no rest) has no multiple.
+    if (step_weighed_[i] != 0.0 && step_target_[i] != 0.0)
+      m = std::max(m, (step_weighed_[i] + correction_weighed_[i]) / step_target_[i]);
+  *multiple = m;
+  if (cup_ == 0.0 && (edition_.missing_cup_asks || trial_cup == 0.0)) return CorrectionCheck::kNoCup;
+  if (edition_.correction_limit > 0.0 && m > edition_.correction_limit) return CorrectionCheck::kAsk;
+  return CorrectionCheck::kReady;
+}
+
+void WeighingRun::ApplyCorrection(double multiple) {
+  const double m = std::max(1.0, multiple);
+  for (int i = 0; i < count_; ++i) {
+    step_weighed_[i] += correction_weighed_[i];
+    correction_target_[i] = step_target_[i] * m - step_weighed_[i];
+    if (correction_target_[i] < 0.03) correction_target_[i] = 0.0;
+    if (edition_.correction_raises_targets) step_target_[i] = step_weighed_[i] + correction_target_[i];
+    correction_weighed_[i] = 0.0;
+  }
+  phase_ = kCorrectionPass;
+  prompt_ = kWeighingPrompt;
+  step_ = 1;
+  for (int i = 0; i < count_; ++i)
+    if (correction_target_[i] != 0.0) {
+      step_ = i + 1;
+      break;
+    }
+}
+
+bool WeighingRun::WeighedPercents(double reading, double percents[kSteps], bool* changed) {
+  std::fill(percents, percents + kSteps, 0.0);
+  const int current = StepComponent();
+  const double r = std::max(0.0, reading);
+  const int n = std::min(components_, core::kGroupedSlots);
+  double total = 0.0;
+  for (int c = 0; c < n; ++c) total += measured_[c];
+  if (current >= 0) total += r;
+  *changed = !have_last_ || last_reading_ != r || last_total_ != total || last_step_ != step_;
+  have_last_ = true, last_reading_ = r, last_total_ = total, last_step_ = step_;
+  if (total <= 0.0) return false;
+  for (int c = 0; c < n; ++c) percents[c] = std::max(0.0, (measured_[c] + (c == current ? r : 0.0)) / total * 100.0);
+  return true;
+}
+
+void WeighingRun::FillGrouped(int coat_type, const double percents[kSteps], core::GroupedFormula& f) const {
+  std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
+  std::fill(std::begin(f.Amounts), std::end(f.Amounts), 0.0);
+  // The top layer of a layered type is weighed when the first colorant belongs to it.
+  bool top = false;
+  for (int c = 0; c < components_ && c < core::kGroupedSlots; ++c)
+    if (job_.components[c].kind != core::kWeighAdditive) {
+      top = core::LayeredCoat(coat_type) && core::TrialSlotLayer(coat_type, job_.components[c].slot) == 1;
+      break;
+    }
+  const int group_end[4] = {core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0, core::kGroupedSlots};
+  int next[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+  if (top) {
+    next[0] += 4;
+    next[3] += core::IsCandy(coat_type) ? 2 : 1;
+  }
+  for (int c = 0; c < components_ && c < core::kGroupedSlots; ++c) {
+    const int kind = job_.components[c].kind;
+    if (kind < 0 || kind > 3) continue;
+    if (next[kind] >= group_end[kind]) continue;  // beyond the group's places
+    f.Ids[next[kind]] = job_.components[c].colorant;
+    f.Amounts[next[kind]] = percents[c];
+    ++next[kind];
+  }
+}
+
+void WeighingRun::FillSlots(const double percents[kSteps], core::SlotFormula& s) const {
+  std::fill(std::begin(s.Ids), std::end(s.Ids), std::int16_t{-1});
+  std::fill(std::begin(s.Layers), std::end(s.Layers), std::uint8_t{0});
+  std::fill(std::begin(s.Classes), std::end(s.Classes), std::uint8_t{0});
+  std::fill(std::begin(s.Amounts), std::end(s.Amounts), 0.0);
+  for (int c = 0; c < components_ && c < core::kSlotCount; ++c) {
+    const core::WeighingComponent& k = job_.components[c];
+    s.Ids[c] = static_cast<std::int16_t>(k.colorant);
+    s.Classes[c] = static_cast<std::uint8_t>(std::clamp(k.kind, 0, 4));
+    s.Amounts[c] = percents[c];
+  }
+}
+
+void WeighingRun::WeighVirtually() {
+  for (int c = 0; c < components_; ++c) measured_[c] = job_.components[c].target_weight;
+  for (int i = 0; i < count_; ++i) step_weighed_[i] = step_target_[i];
+}
+
+void WeighingRun::WriteBack(core::WeighingJobRecord& job) const {
+  for (int c = 0; c < components_; ++c) job.components[c].weighed = measured_[c];
+  job.scale_value = static_cast<float>(cup_);
+}
+
+std::string WeighingRun::BannerText(const std::string& name) const {
+  switch (banner_) {
+    case kTarePlease:
+      return edition_.tare_please;
+    case kTareProgress:
+      return edition_.tare_progress;
+    case kWeighingPrompt:
+      return "Weighing " + name + ".....";
+    case kOverWeighing:
+      return name + " is Over Weighing!!";
+    case kCompleted:
+      return "Weighing Copleted.";
+    default:
+      return "";
+  }
+}
+
+}  // namespace gui::weighing
