@@ -238,12 +238,12 @@ GraphOpenState GraphSimulationModel::Open() {
 void GraphSimulationModel::RecomputePrediction() {
   if (!grouped_form() && !slot_form()) return;
   ++predictions_;
+  const ScopedWorkCoatType coat(coat_type_);
   if (predict_) {
     predict_(s_);
     return;
   }
   core::WorkRecord& work = Work();
-  const ScopedWorkCoatType coat(coat_type_);
   const double ratio[2] = {static_cast<double>(s_.FilmThickness[0] / Thickness(work.JobFloats5240[0])),
                            static_cast<double>(s_.FilmThickness[1] / Thickness(work.JobFloats5240[1]))};
   const bool image_data = work.ImageStats.Rows[0][0][0] != 0.0f;
