@@ -1,7 +1,9 @@
 #include "app/standard/standard_dialogs.h"
 
+#include "engine/recipe/job_fields.h"
 #include "gui/candidates/candidate_dialog.h"
 #include "gui/common/not_built.h"
+#include "gui/simulation/graph/graph_simulate_dialog.h"
 #include "gui/simulation/simulate_dialog.h"
 
 namespace app {
@@ -12,7 +14,8 @@ int RunReinputThree() { return gui::NotBuilt("The Re-Input dialog", kReinputThre
 int RunReinputCandy() { return gui::NotBuilt("The Re-Input dialog", kReinputCandyDialogId); }
 int RunReinputSlots() { return gui::NotBuilt("The Re-Input dialog", kReinputSlotsDialogId); }
 int RunWeighing() { return gui::NotBuilt("The weighing dialog", kWeighingDialogId); }
-int RunSimulateGraph() { return gui::NotBuilt("The simulation", kSimulateGraphDialogId); }
+// The work holds the coat code simulated while the dialog runs (the launcher sees to it).
+int RunSimulateGraph() { return gui::simulation::RunSimulateGraph(engine::CurrentJob().CoatType); }
 int RunSimulateManual() { return gui::simulation::RunSimulateManual(); }
 int RunSimulateMrt() { return gui::NotBuilt("The simulation", kSimulateMrtDialogId); }
 int RunCandidate() {

@@ -1,0 +1,30 @@
+#pragma once
+// The pieces both graph simulation dialogs draw and ask alike: the formula panel's lines, the
+// image panel (band bars or the sparkle chart) and the colorant pick of one entry.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data/texture_values.h"
+#include "gui/graphs/simulation_painters.h"
+
+namespace gui::simulation {
+
+struct GraphFormulaRow {
+  int cls = 0;  // 0 absorption .. 3 flop control
+  int id = -1;
+  double amount = 0;
+  int layer = 0;
+};
+
+// One line per row (a separator where the layer changes), then the class sums and the total
+// of the shown layer and its film thickness (thickness below 0: none shown).
+graphs::FormulaPanelLines GraphFormulaLines(const std::vector<GraphFormulaRow>& rows, int shown_layer,
+                                            double thickness);
+
+// The colorant picker on class `cls` at `current`: the picked colorant, -1 for one without a
+// name, nothing when the picker was left without a choice.
+std::optional<int> PickColorantOfClass(int cls, int current);
+
+}  // namespace gui::simulation

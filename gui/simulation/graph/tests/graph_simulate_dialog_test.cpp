@@ -1,0 +1,138 @@
+#include "gui/simulation/graph/graph_simulate_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/graph_simulation_state.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/synthetic_colorants.h"
+#include "gui/simulation/graph/appearance_simulate_dialog.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::simulation {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+
+// The demo colorants with their base data; work 0 a two-coat target made from a formula near
+// the trial's, so the simulated points lie close around the target.
+class GraphDialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    engine::synthetic::SetFiveAngleInstrument();
+    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(5));
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+
+  void SetUp() override {
+    engine::synthetic::SetFiveAngleInstrument();
+    core::ResetGraphSimulationStateForTests();
+    core::ClearWorkSlot(0);
+    for (auto& h : core::HistoryTable) {
+      h = core::HistoryRecord{};
+      for (auto& id : h.Formula.Ids) id = -1;
+      for (auto& id : h.Slots.Ids) id = -1;
+    }
+    core::CurrentWork = 0;
+    core::CurrentHistoryStep = 0;
+    core::CurrentOutput = 0;
+    static const char* const kNames[4] = {"Red Oxide", "Alu Fine", "Pearl Blue", "Flop White"};
+    for (int c = 0; c < 4; ++c)
+      for (int i = 0; i < 5; ++i) std::snprintf(core::ColorantName[c][i], 64, "%s %d", kNames[c], i + 1);
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = 0;
+    w.Illuminant = 2;
+    w.Observer = 1;
+    w.SubstrateSpectra = core::StdSubstrateSpectraW;
+    core::GroupedFormula target{};
+    for (auto& id : target.Ids) id = -1;
+    Put(target, 0, 0, 30.0);
+    Put(target, 1, 1, 9.0);
+    Put(target, core::kMetallicSlot0, 0, 8.0);
+    engine::SimulateReflectanceByCoatType(engine::GroupsOf(target), w.TargetSpectra, w.SubstrateSpectra, 0);
+    core::GroupedFormula& trial = core::HistoryTable[0].Formula;
+    Put(trial, 0, 0, 28.0);
+    Put(trial, 1, 1, 11.0);
+    Put(trial, core::kMetallicSlot0, 0, 8.0);
+  }
+
+  static void Put(core::GroupedFormula& f, int entry, int id, double amount) {
+    f.Ids[entry] = id;
+    f.Amounts[entry] = amount;
+  }
+
+  // A left drag over the graph, pressed at `from`, `dx` pixels to the right.
+  static void LeftDrag(testkit::Driver& d, ui::Point from, int dx) {
+    d.Mouse(ui::WM_LBUTTONDOWN, from);
+    d.Mouse(ui::WM_MOUSEMOVE, {from.x + dx, from.y});
+    d.Mouse(ui::WM_LBUTTONUP, {from.x + dx, from.y});
+  }
+  static int TurnBar(testkit::Driver& d) { return d.Get<ui::ScrollBar>(graphs::kView3DBarHorizontal).GetScrollPos(); }
+};
+
+TEST_F(GraphDialogTest, ControlRangeDragsAndOkOfTheCoatWiseSimulation) {
+  testkit::Prompts prompts;
+  CZQSimulate2 dlg(0);
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(graph::kFirstAmountEdit), " 28.000");
+    EXPECT_FALSE(d.Enabled(graph::kUpperLayer));
+    EXPECT_FALSE(d.Enabled(graph::kSort));
+    d.Click(graph::kControlRange);
+    EXPECT_EQ(core::ControlRangePoints.Count, 19);
+    EXPECT_NE(core::ControlRangePoints.Lab[1][0], core::ControlRangePoints.Lab[0][0]);
+    EXPECT_TRUE(d.Screenshot("graph_simulation_single_de.png"));
+
+    // Nine pixels turn nothing, ten turn by one position.
+    EXPECT_EQ(TurnBar(d), 360);
+    LeftDrag(d, {300, 300}, 9);
+    EXPECT_EQ(TurnBar(d), 360);
+    LeftDrag(d, {300, 300}, 10);
+    EXPECT_EQ(TurnBar(d), 361);
+    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, 361 - 405);
+
+    d.Click(graph::kMultiDe);
+    EXPECT_TRUE(d.Screenshot("graph_simulation_multi_de.png"));
+    d.Type(graph::kFirstAmountEdit, "25");
+    d.Leave(graph::kFirstAmountEdit);
+    EXPECT_EQ(core::ControlRangePoints.Count, 0) << "an edit clears the range";
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 25.0);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[0].TrialSpectra[2][10], core::GraphSimulation.SimSpectra[2][10]);
+  EXPECT_GT(core::HistoryTable[0].TrialSpectra[2][10], 0.0);
+}
+
+TEST_F(GraphDialogTest, TheAppearanceSimulationsGraphStartsAtItsOwnCorner) {
+  testkit::Prompts prompts;
+  CZQSimulate4 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(appearance_graph::kFirstAmountEdit), " 28.000");
+    EXPECT_FALSE(d.Enabled(appearance_graph::kSort));
+    EXPECT_EQ(TurnBar(d), 360);
+    LeftDrag(d, {189, 450}, 20);  // on the graph's border: no drag
+    EXPECT_EQ(TurnBar(d), 360);
+    LeftDrag(d, {300, 400}, 20);
+    EXPECT_EQ(TurnBar(d), 360);
+    LeftDrag(d, {190, 401}, 20);
+    EXPECT_EQ(TurnBar(d), 362);
+    d.Click(appearance_graph::kControlRange);
+    EXPECT_EQ(core::ControlRangePoints.Count, 19);
+    EXPECT_TRUE(d.Screenshot("graph_simulation_appearance.png"));
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 28.0);
+}
+
+}  // namespace
+}  // namespace gui::simulation
