@@ -23,62 +23,15 @@
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
 #include "gui/simulation/graph/graph_simulation_view.h"
+#include "gui/simulation/graph/graph_support.h"
 
 namespace gui::simulation {
 
 namespace {
 
-constexpr int kGroupStart[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
-constexpr int kGroupEnd[4] = {core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0, core::kGroupedSlots};
-
-int GroupOf(int entry) {
-  return entry < core::kMetallicSlot0 ? 0 : entry < core::kPearlSlot0 ? 1 : entry < core::kFlopSlot0 ? 2 : 3;
-}
-
-core::WorkRecord& Work() { return engine::CurrentJob(); }
-int Trial() { return core::CurrentHistoryStep; }
-core::HistoryRecord* TrialRecord() {
-  const int t = Trial();
-  return t >= 0 && t < core::kHistorySteps ? &core::HistoryTable[t] : nullptr;
-}
-core::OutputRecord* CandidateRecord() {
-  const int o = core::CurrentOutput;
-  return Trial() == -1 && o >= 0 && o < core::kOutputCount ? &core::OutputTable[o] : nullptr;
-}
-
-double ReadNumber(const std::string& text) {
-  const std::string buffer = text.substr(0, 63);
-  const double v = std::atof(buffer.c_str());
-  return std::isfinite(v) ? v : 0.0;
-}
-
-std::string Format(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%7.3f", v);
-  return text;
-}
-
-int Position(double value, int max) {
-  if (!std::isfinite(value)) return 0;
-  return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(max)));
-}
-// value / divisor x 10000, 0 for a zero divisor.
-int Share(double value, double divisor, int max) { return divisor == 0.0 ? 0 : Position(value / divisor * 1e4, max); }
+using namespace graph_support;
 
 int LayerOf(std::uint8_t layer) { return layer == 0 ? 0 : 1; }
-
-void CopyBands(const engine::ImageBandValues& from, core::GraphImageBands& to) {
-  for (int a = 0; a < core::kGraphImageAngles; ++a)
-    for (int b = 0; b < core::kGraphImageBands; ++b) to[a][b] = from[a][b];
-}
-
-void SlotReflectance(int coat_type, const core::SlotFormula& f, core::AngleSpectra& out,
-                     const core::AngleSpectra& substrate) {
-  if (coat_type == 109)
-    engine::SimulateSlotsReflectanceThreeCoat(f.Ids, f.Amounts, f.Layers, f.Classes, out, substrate);
-  else if (coat_type == 108)
-    engine::SimulateSlotsReflectance(f.Ids, f.Amounts, f.Layers, f.Classes, out, substrate);
-}
 
 core::SlotFormula SlotsOf(const core::GraphSimState& s) {
   core::SlotFormula f{};
@@ -118,18 +71,6 @@ void AppearanceGraphModel::SetPrompts(Confirm confirm, Message message) {
 
 int AppearanceGraphModel::coat_type() const { return Work().CoatType; }
 bool AppearanceGraphModel::slot_form() const { return coat_type() == 108 || coat_type() == 109; }
-
-const core::GroupedFormula* AppearanceGraphModel::StoredFormula() const {
-  if (core::HistoryRecord* h = TrialRecord()) return &h->Formula;
-  if (core::OutputRecord* o = CandidateRecord()) return &o->Formula;
-  return nullptr;
-}
-
-const core::SlotFormula* AppearanceGraphModel::StoredSlots() const {
-  if (core::HistoryRecord* h = TrialRecord()) return &h->Slots;
-  if (core::OutputRecord* o = CandidateRecord()) return &o->Slots;
-  return nullptr;
-}
 
 double AppearanceGraphModel::GroupSumToFirstEmpty(int k) const {
   double sum = 0.0;
@@ -245,7 +186,7 @@ void AppearanceGraphModel::Predict() {
 
 void AppearanceGraphModel::RebalanceGroups(int mode, int g) {
   double s[4] = {};
-  for (int i = 0; i < core::kGroupedSlots; ++i) s[GroupOf(i)] += s_.amount[i];
+  for (int i = 0; i < core::kGroupedSlots; ++i) s[ClassOfEntry(i)] += s_.amount[i];
   const core::GroupedFormula* stored = StoredFormula();
   auto present = [&](int i) { return stored && stored->Ids[i] != -1; };
   auto group_present = [&](int k) {
@@ -378,7 +319,7 @@ void AppearanceGraphModel::EnterAmount(int i, const std::string& text) {
   }
   s_.amount[i] = v;
   bars_[i].pos = Share(v, s_.total, bars_[i].max);
-  const int k = GroupOf(i);
+  const int k = ClassOfEntry(i);
   RecomputeGrouped(k, i - kGroupStart[k]);
 }
 
@@ -422,7 +363,7 @@ bool AppearanceGraphModel::MoveBar(int bar, int position) {
   bars_[bar].pos = p;
   if (bar < core::kGroupedSlots) {
     s_.amount[bar] = p * s_.openingTotal / 10000.0;
-    const int k = GroupOf(bar);
+    const int k = ClassOfEntry(bar);
     RecomputeGrouped(k, bar - kGroupStart[k]);
   } else if (bar < kAppearanceTotalBar) {
     s_.groupShare[bar - kAppearanceGroupBar0] = p / 100.0;
@@ -437,11 +378,11 @@ bool AppearanceGraphModel::MoveBar(int bar, int position) {
 std::array<std::string, 20> AppearanceGraphModel::ValueTexts() const {
   std::array<std::string, 20> texts;
   const bool slots = slot_form();
-  for (int i = 0; i < core::kGroupedSlots; ++i) texts[i] = Format(slots ? s_.slotAmount[i] : s_.amount[i]);
+  for (int i = 0; i < core::kGroupedSlots; ++i) texts[i] = FormatAmount(slots ? s_.slotAmount[i] : s_.amount[i]);
   for (int n = 0; n < 4; ++n)
     texts[kAppearanceGroupBar0 + n] =
-        Format(slots ? (n % 2 == 0 ? s_.layerTotal[n / 2] : s_.layerThickness[n / 2]) : s_.groupShare[n]);
-  texts[kAppearanceTotalBar] = Format(slots ? s_.layerTotal[0] + s_.layerTotal[1] : s_.total);
+        FormatAmount(slots ? (n % 2 == 0 ? s_.layerTotal[n / 2] : s_.layerThickness[n / 2]) : s_.groupShare[n]);
+  texts[kAppearanceTotalBar] = FormatAmount(slots ? s_.layerTotal[0] + s_.layerTotal[1] : s_.total);
   return texts;
 }
 

@@ -62,8 +62,6 @@ class AppearanceGraphModel {
   GraphStoreOutcome Store();
 
  private:
-  const core::GroupedFormula* StoredFormula() const;
-  const core::SlotFormula* StoredSlots() const;
   double GroupSumToFirstEmpty(int k) const;
   void SetSlotBars();
   void SetGroupedBars(double divisor, bool to_first_empty);

@@ -7,6 +7,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/colordiff/common/view_control.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/common/select_materials.h"
@@ -130,32 +131,20 @@ int GroupOf(int entry) {
   return entry < core::kMetallicSlot0 ? 0 : entry < core::kPearlSlot0 ? 1 : entry < core::kFlopSlot0 ? 2 : 3;
 }
 
-void SetRange(ui::ScrollBar bar, int max, int page, int pos) {
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
-  info.nMin = 0;
-  info.nMax = max;
-  info.nPage = static_cast<unsigned>(page);
-  info.nPos = pos;
-  bar.SetScrollInfo(info, true);
-}
-
 core::WorkRecord& Work() { return engine::CurrentJob(); }
 
 }  // namespace
 
 CZQSimulate4::CZQSimulate4(ui::Window parent)
-    : Dialog(kTemplate, parent),
-      view_(*this,
-            GraphViewParameters{graphs::kOwnerGraphSimulationAppearance,
-                                kGraphFrame,
-                                {189, 400},
-                                false,
-                                [] { return core::GraphSimAppDisplayMode; },
-                                2,
-                                1500.0,
-                                -0.5},
-            [this] { RedrawGraph(); }) {
+    : GraphViewDialog(kTemplate, parent,
+                      {graphs::kOwnerGraphSimulationAppearance,
+                       kGraphFrame,
+                       {189, 400},
+                       false,
+                       [] { return core::GraphSimAppDisplayMode; },
+                       2,
+                       1500.0,
+                       -0.5}) {
   model_.SetPrompts(
       [this](const char* q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
       [this](const char* m) { MessageBox(m, "", platform::prompt::MB_OK); });
@@ -171,8 +160,9 @@ bool CZQSimulate4::OnInitDialog() {
   GetDlgItem(kSort).EnableWindow(model_.slot_form());
   model_.Open();
   for (int bar = 0; bar < kAppearanceBars; ++bar)
-    SetRange(GetDlgItem<ui::ScrollBar>(ControlOfBar(bar)), model_.bars()[static_cast<std::size_t>(bar)].max, 100,
-             model_.bars()[static_cast<std::size_t>(bar)].pos);
+    colordiff::SetBarRange(GetDlgItem<ui::ScrollBar>(ControlOfBar(bar)),
+                           model_.bars()[static_cast<std::size_t>(bar)].max, 100,
+                           model_.bars()[static_cast<std::size_t>(bar)].pos);
   view_.Preset(graphs::ViewButton::kTri);
   ApplyBars();
   return true;
@@ -184,16 +174,7 @@ void CZQSimulate4::OnOK() {
 }
 
 void CZQSimulate4::ApplyBars() {
-  for (int bar = 0; bar < kAppearanceBars; ++bar) {
-    const GraphBar& b = model_.bars()[static_cast<std::size_t>(bar)];
-    ui::ScrollBar control = GetDlgItem<ui::ScrollBar>(ControlOfBar(bar));
-    ui::ScrollInfo info;
-    control.GetScrollInfo(&info);
-    if (info.nMax != b.max)
-      SetRange(control, b.max, 100, b.pos);
-    else
-      control.SetScrollPos(b.pos, true);
-  }
+  MirrorBars(model_.bars(), ControlOfBar);
   texts_ = model_.ValueTexts();
   UpdateData(false);
 }
@@ -202,7 +183,7 @@ void CZQSimulate4::Refresh(bool full) {
   core::GraphSimState& s = model_.state();
   if (full) s.fullRepaint = 1;
   ApplyBars();
-  RedrawGraph();
+  DrawGraph();
   PaintFormulaPanel();
   PaintFlakePanel();
   if (full) PaintLamps();
@@ -215,7 +196,7 @@ void CZQSimulate4::OnPaint() {
   Refresh(true);
 }
 
-void CZQSimulate4::RedrawGraph() {
+void CZQSimulate4::DrawGraph() {
   ui::Window frame = GetDlgItem(kGraphFrame);
   auto dc = frame.GetDC();
   if (dc) {
@@ -338,7 +319,7 @@ void CZQSimulate4::OnVScroll(int code, int pos, ui::ScrollBar bar) { view_.VScro
 void CZQSimulate4::OnBackground(int id) {
   core::GraphSimState& s = model_.state();
   s.background = id == kOnMeasured ? 0 : id == kOnWhite ? 1 : 2;
-  RedrawGraph();
+  DrawGraph();
   s.fullRepaint = 1;
   PaintFlakePanel();
   s.fullRepaint = 0;
@@ -346,16 +327,12 @@ void CZQSimulate4::OnBackground(int id) {
   PaintTexturePanel();
 }
 
-void CZQSimulate4::OnViewButton(int id) {
-  view_.Preset(static_cast<graphs::ViewButton>(id - graphs::kView3DButtonTri));
-}
-
 void CZQSimulate4::OnDisplayMode(int id) {
   const int mode = (id - kSingleDe) / 2;
   if (core::GraphSimAppDisplayMode == mode) return;
   core::GraphSimAppDisplayMode = mode;
   if (mode <= 2) view_.Preset(graphs::ViewButton::kTri);
-  RedrawGraph();
+  DrawGraph();
   PaintLamps();
 }
 
@@ -413,25 +390,6 @@ void CZQSimulate4::OnCompanion(int id) {
     NotBuilt("The appearance export");
 }
 
-// --- Mouse and view messages.
-
-void CZQSimulate4::OnLButtonDown(unsigned, ui::Point pt) { view_.LeftDown(pt); }
-void CZQSimulate4::OnLButtonUp(unsigned, ui::Point) { view_.LeftUp(); }
-void CZQSimulate4::OnRButtonDown(unsigned, ui::Point pt) { view_.RightDown(pt); }
-void CZQSimulate4::OnRButtonUp(unsigned, ui::Point) { view_.RightUp(); }
-void CZQSimulate4::OnMouseMove(unsigned, ui::Point pt) { view_.Move(pt); }
-void CZQSimulate4::OnLButtonDblClk(unsigned, ui::Point pt) { view_.DoubleClick(pt); }
-bool CZQSimulate4::OnMouseWheel(unsigned, short delta, ui::Point pt) {
-  view_.Wheel(delta, pt);
-  return true;
-}
-bool CZQSimulate4::OnCopyData(ui::Window, const ui::CopyData& data) {
-  view_.CopyData(data);
-  return true;
-}
-std::intptr_t CZQSimulate4::OnViewChanged(std::uintptr_t, std::intptr_t lparam) { return view_.ViewChanged(lparam); }
-void CZQSimulate4::OnDestroy() { view_.Destroy(); }
-
 const ui::MessageMap* CZQSimulate4::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQSimulate4>;
   static const ui::MessageMap map(
@@ -448,7 +406,7 @@ const ui::MessageMap* CZQSimulate4::GetMessageMap() const {
           M::VScroll(&CZQSimulate4::OnVScroll),
           M::ClickedRange(kOnMeasured, kOnWhite, &CZQSimulate4::OnBackground),
           M::ClickedRange(kOnBlack, kOnBlack, &CZQSimulate4::OnBackground),
-          M::ClickedRange(graphs::kView3DButtonTri, graphs::kView3DButtonLb, &CZQSimulate4::OnViewButton),
+          M::ClickedRange(graphs::kView3DButtonTri, graphs::kView3DButtonLb, &GraphViewDialog::OnViewButton),
           M::ClickedRange(kSingleDe, kSingleDe, &CZQSimulate4::OnDisplayMode),
           M::ClickedRange(kMultiDe, kMultiDe, &CZQSimulate4::OnDisplayMode),
           M::ClickedRange(kRef1, kRef1, &CZQSimulate4::OnDisplayMode),
@@ -461,16 +419,16 @@ const ui::MessageMap* CZQSimulate4::GetMessageMap() const {
           M::Clicked(kApproach, &CZQSimulate4::OnApproach),
           M::ClickedRange(kPalette, kDetail, &CZQSimulate4::OnCompanion),
           M::ClickedRange(kBrdf, kBrdf, &CZQSimulate4::OnCompanion),
-          M::Mouse(ui::WM_LBUTTONDOWN, &CZQSimulate4::OnLButtonDown),
-          M::Mouse(ui::WM_LBUTTONUP, &CZQSimulate4::OnLButtonUp),
-          M::Mouse(ui::WM_RBUTTONDOWN, &CZQSimulate4::OnRButtonDown),
-          M::Mouse(ui::WM_RBUTTONUP, &CZQSimulate4::OnRButtonUp),
-          M::Mouse(ui::WM_MOUSEMOVE, &CZQSimulate4::OnMouseMove),
-          M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQSimulate4::OnLButtonDblClk),
-          M::MouseWheel(&CZQSimulate4::OnMouseWheel),
-          M::CopyData(&CZQSimulate4::OnCopyData),
-          M::Message(graphs::kViewRedrawMessage, &CZQSimulate4::OnViewChanged),
-          M::Destroy(&CZQSimulate4::OnDestroy),
+          M::Mouse(ui::WM_LBUTTONDOWN, &GraphViewDialog::OnLButtonDown),
+          M::Mouse(ui::WM_LBUTTONUP, &GraphViewDialog::OnLButtonUp),
+          M::Mouse(ui::WM_RBUTTONDOWN, &GraphViewDialog::OnRButtonDown),
+          M::Mouse(ui::WM_RBUTTONUP, &GraphViewDialog::OnRButtonUp),
+          M::Mouse(ui::WM_MOUSEMOVE, &GraphViewDialog::OnMouseMove),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &GraphViewDialog::OnLButtonDblClk),
+          M::MouseWheel(&GraphViewDialog::OnMouseWheel),
+          M::CopyData(&GraphViewDialog::OnCopyData),
+          M::Message(graphs::kViewRedrawMessage, &GraphViewDialog::OnViewChanged),
+          M::Destroy(&GraphViewDialog::OnDestroy),
       });
   return &map;
 }

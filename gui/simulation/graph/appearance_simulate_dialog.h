@@ -9,7 +9,7 @@
 #include <string>
 
 #include "gui/simulation/graph/appearance_graph_model.h"
-#include "gui/simulation/graph/graph_simulation_view.h"
+#include "gui/simulation/graph/graph_view_dialog.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::simulation {
@@ -30,7 +30,7 @@ inline constexpr int kPick[15] = {1846, 1843, 1844, 1845, 1847, 1848, 1849, 1850
                                   1851, 1852, 1853, 1854, 1855, 1856, 1857};
 }  // namespace appearance_graph
 
-class CZQSimulate4 : public platform::ui::Dialog {
+class CZQSimulate4 : public GraphViewDialog {
  public:
   explicit CZQSimulate4(platform::ui::Window parent = {});
 
@@ -45,7 +45,6 @@ class CZQSimulate4 : public platform::ui::Dialog {
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnBackground(int id);
-  void OnViewButton(int id);
   void OnDisplayMode(int id);
   void OnReset();
   void OnSort();
@@ -54,32 +53,20 @@ class CZQSimulate4 : public platform::ui::Dialog {
   void OnStdReset();
   void OnApproach();
   void OnCompanion(int id);
-  void OnLButtonDown(unsigned flags, platform::ui::Point pt);
-  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
-  void OnRButtonDown(unsigned flags, platform::ui::Point pt);
-  void OnRButtonUp(unsigned flags, platform::ui::Point pt);
-  void OnMouseMove(unsigned flags, platform::ui::Point pt);
-  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
-  bool OnMouseWheel(unsigned flags, short delta, platform::ui::Point pt);
-  bool OnCopyData(platform::ui::Window sender, const platform::ui::CopyData& data);
-  std::intptr_t OnViewChanged(std::uintptr_t wparam, std::intptr_t lparam);
-  void OnDestroy();
 
   AppearanceGraphModel& model() { return model_; }
-  GraphSimulationView& view() { return view_; }
 
  private:
   void ApplyBars();
   // The paint sequence (`full`) or the amount redraw.
   void Refresh(bool full);
-  void RedrawGraph();
+  void DrawGraph() override;
   void PaintFormulaPanel();
   void PaintFlakePanel();
   void PaintTexturePanel();
   void PaintLamps();
 
   AppearanceGraphModel model_;
-  GraphSimulationView view_;
   std::array<std::string, 20> texts_;
 };
 

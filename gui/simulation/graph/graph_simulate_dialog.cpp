@@ -8,6 +8,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/colordiff/common/view_control.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/common/select_materials.h"
@@ -189,31 +190,19 @@ int ClassOfEntry(int entry) {
   return entry < core::kMetallicSlot0 ? 0 : entry < core::kPearlSlot0 ? 1 : entry < core::kFlopSlot0 ? 2 : 3;
 }
 
-void SetRange(ui::ScrollBar bar, int max, int page, int pos) {
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
-  info.nMin = 0;
-  info.nMax = max;
-  info.nPage = static_cast<unsigned>(page);
-  info.nPos = pos;
-  bar.SetScrollInfo(info, true);
-}
-
 }  // namespace
 
 CZQSimulate2::CZQSimulate2(int coat_type, ui::Window parent)
-    : Dialog(kTemplate, parent),
-      model_(coat_type),
-      view_(*this,
-            GraphViewParameters{graphs::kOwnerGraphSimulation,
-                                kGraphFrame,
-                                {2, 2},
-                                true,
-                                [] { return core::GraphSimDisplayMode; },
-                                2,
-                                5000.0,
-                                0.0},
-            [this] { DrawGraph(); }) {
+    : GraphViewDialog(kTemplate, parent,
+                      {graphs::kOwnerGraphSimulation,
+                       kGraphFrame,
+                       {2, 2},
+                       true,
+                       [] { return core::GraphSimDisplayMode; },
+                       2,
+                       5000.0,
+                       0.0}),
+      model_(coat_type) {
   model_.SetPrompts(
       [this](const char* q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
       [this](const char* m) { MessageBox(m, "", platform::prompt::MB_OK); });
@@ -231,12 +220,17 @@ bool CZQSimulate2::OnInitDialog() {
   GetDlgItem(kUpperLayer).EnableWindow(open.layer_buttons);
   GetDlgItem(kLowerLayer).EnableWindow(open.layer_buttons);
   const int geometries = std::max(core::MeasureConditions.GeometryCount - 1, 0);
-  SetRange(GetDlgItem<ui::ScrollBar>(kGeometryBar), geometries, 5, 0);
+  colordiff::SetBarRange(GetDlgItem<ui::ScrollBar>(kGeometryBar), geometries, 5, 0);
   const int type = core::MeasureConditions.MeasureType;
-  SetRange(GetDlgItem<ui::ScrollBar>(kImageAngleBar), type <= 2 ? 0 : type == 6 || type == 8 ? 2 : 1, 1, 0);
+  colordiff::SetBarRange(GetDlgItem<ui::ScrollBar>(kImageAngleBar),
+                         type <= 2                ? 0
+                         : type == 6 || type == 8 ? 2
+                                                  : 1,
+                         1, 0);
   for (int bar = 0; bar < kGraphBars; ++bar)
-    SetRange(GetDlgItem<ui::ScrollBar>(ControlOfBar(bar)), model_.bars()[static_cast<std::size_t>(bar)].max, 100,
-             model_.bars()[static_cast<std::size_t>(bar)].pos);
+    colordiff::SetBarRange(GetDlgItem<ui::ScrollBar>(ControlOfBar(bar)),
+                           model_.bars()[static_cast<std::size_t>(bar)].max, 100,
+                           model_.bars()[static_cast<std::size_t>(bar)].pos);
   view_.Preset(graphs::ViewButton::kTri);
   Refresh(true);
   if (open.substrate_wrong) EndDialog(ui::IDCANCEL);
@@ -250,16 +244,7 @@ void CZQSimulate2::OnOK() {
 }
 
 void CZQSimulate2::ApplyBars() {
-  for (int bar = 0; bar < kGraphBars; ++bar) {
-    const GraphBar& b = model_.bars()[static_cast<std::size_t>(bar)];
-    ui::ScrollBar control = GetDlgItem<ui::ScrollBar>(ControlOfBar(bar));
-    ui::ScrollInfo info;
-    control.GetScrollInfo(&info);
-    if (info.nMax != b.max)
-      SetRange(control, b.max, 100, b.pos);
-    else
-      control.SetScrollPos(b.pos, true);
-  }
+  MirrorBars(model_.bars(), ControlOfBar);
   texts_ = model_.AmountTexts();
   UpdateData(false);
 }
@@ -458,10 +443,6 @@ void CZQSimulate2::OnBackground(int id) {
   PaintImagePanel();
 }
 
-void CZQSimulate2::OnViewButton(int id) {
-  view_.Preset(static_cast<graphs::ViewButton>(id - graphs::kView3DButtonTri));
-}
-
 void CZQSimulate2::OnPlotOption(int id) {
   const int ids[6] = {kNumber, kDot, kFlame, kLine, kConnect, kLimit};
   for (int k = 0; k < 6; ++k)
@@ -559,25 +540,6 @@ void CZQSimulate2::OnCompanion(int id) {
   }
 }
 
-// --- Mouse and view messages.
-
-void CZQSimulate2::OnLButtonDown(unsigned, ui::Point pt) { view_.LeftDown(pt); }
-void CZQSimulate2::OnLButtonUp(unsigned, ui::Point) { view_.LeftUp(); }
-void CZQSimulate2::OnRButtonDown(unsigned, ui::Point pt) { view_.RightDown(pt); }
-void CZQSimulate2::OnRButtonUp(unsigned, ui::Point) { view_.RightUp(); }
-void CZQSimulate2::OnMouseMove(unsigned, ui::Point pt) { view_.Move(pt); }
-void CZQSimulate2::OnLButtonDblClk(unsigned, ui::Point pt) { view_.DoubleClick(pt); }
-bool CZQSimulate2::OnMouseWheel(unsigned, short delta, ui::Point pt) {
-  view_.Wheel(delta, pt);
-  return true;
-}
-bool CZQSimulate2::OnCopyData(ui::Window, const ui::CopyData& data) {
-  view_.CopyData(data);
-  return true;
-}
-std::intptr_t CZQSimulate2::OnViewChanged(std::uintptr_t, std::intptr_t lparam) { return view_.ViewChanged(lparam); }
-void CZQSimulate2::OnDestroy() { view_.Destroy(); }
-
 const ui::MessageMap* CZQSimulate2::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQSimulate2>;
   static const ui::MessageMap map(
@@ -596,7 +558,7 @@ const ui::MessageMap* CZQSimulate2::GetMessageMap() const {
           M::VScroll(&CZQSimulate2::OnVScroll),
           M::ClickedRange(kOnMeasured, kOnWhite, &CZQSimulate2::OnBackground),
           M::ClickedRange(kOnBlack, kOnBlack, &CZQSimulate2::OnBackground),
-          M::ClickedRange(graphs::kView3DButtonTri, graphs::kView3DButtonLb, &CZQSimulate2::OnViewButton),
+          M::ClickedRange(graphs::kView3DButtonTri, graphs::kView3DButtonLb, &GraphViewDialog::OnViewButton),
           M::ClickedRange(kNumber, kNumber, &CZQSimulate2::OnPlotOption),
           M::ClickedRange(kDot, kDot, &CZQSimulate2::OnPlotOption),
           M::ClickedRange(kFlame, kFlame, &CZQSimulate2::OnPlotOption),
@@ -619,16 +581,16 @@ const ui::MessageMap* CZQSimulate2::GetMessageMap() const {
           M::ClickedRange(kShader, kShader, &CZQSimulate2::OnCompanion),
           M::ClickedRange(kToCg, kToCg, &CZQSimulate2::OnCompanion),
           M::ClickedRange(kSubstrate, kSubstrate, &CZQSimulate2::OnCompanion),
-          M::Mouse(ui::WM_LBUTTONDOWN, &CZQSimulate2::OnLButtonDown),
-          M::Mouse(ui::WM_LBUTTONUP, &CZQSimulate2::OnLButtonUp),
-          M::Mouse(ui::WM_RBUTTONDOWN, &CZQSimulate2::OnRButtonDown),
-          M::Mouse(ui::WM_RBUTTONUP, &CZQSimulate2::OnRButtonUp),
-          M::Mouse(ui::WM_MOUSEMOVE, &CZQSimulate2::OnMouseMove),
-          M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQSimulate2::OnLButtonDblClk),
-          M::MouseWheel(&CZQSimulate2::OnMouseWheel),
-          M::CopyData(&CZQSimulate2::OnCopyData),
-          M::Message(graphs::kViewRedrawMessage, &CZQSimulate2::OnViewChanged),
-          M::Destroy(&CZQSimulate2::OnDestroy),
+          M::Mouse(ui::WM_LBUTTONDOWN, &GraphViewDialog::OnLButtonDown),
+          M::Mouse(ui::WM_LBUTTONUP, &GraphViewDialog::OnLButtonUp),
+          M::Mouse(ui::WM_RBUTTONDOWN, &GraphViewDialog::OnRButtonDown),
+          M::Mouse(ui::WM_RBUTTONUP, &GraphViewDialog::OnRButtonUp),
+          M::Mouse(ui::WM_MOUSEMOVE, &GraphViewDialog::OnMouseMove),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &GraphViewDialog::OnLButtonDblClk),
+          M::MouseWheel(&GraphViewDialog::OnMouseWheel),
+          M::CopyData(&GraphViewDialog::OnCopyData),
+          M::Message(graphs::kViewRedrawMessage, &GraphViewDialog::OnViewChanged),
+          M::Destroy(&GraphViewDialog::OnDestroy),
       });
   return &map;
 }

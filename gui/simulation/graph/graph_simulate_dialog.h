@@ -9,7 +9,7 @@
 #include <string>
 
 #include "gui/simulation/graph/graph_simulation_model.h"
-#include "gui/simulation/graph/graph_simulation_view.h"
+#include "gui/simulation/graph/graph_view_dialog.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::simulation {
@@ -30,7 +30,7 @@ inline constexpr int kShader = 1815, kControlRange = 1488, kStdReset = 1489, kTo
 inline constexpr int kGeometryBar = 2129, kImageAngleBar = 2215;
 }  // namespace graph
 
-class CZQSimulate2 : public platform::ui::Dialog {
+class CZQSimulate2 : public GraphViewDialog {
  public:
   // `coat_type`: the coat code simulated (an output candidate's own code, else the work's).
   explicit CZQSimulate2(int coat_type, platform::ui::Window parent = {});
@@ -48,7 +48,6 @@ class CZQSimulate2 : public platform::ui::Dialog {
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnBackground(int id);
-  void OnViewButton(int id);
   void OnPlotOption(int id);
   void OnGraphMode(int id);
   void OnImageGraph();
@@ -61,32 +60,20 @@ class CZQSimulate2 : public platform::ui::Dialog {
   void OnApproach();
   void OnSort();
   void OnCompanion(int id);
-  void OnLButtonDown(unsigned flags, platform::ui::Point pt);
-  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
-  void OnRButtonDown(unsigned flags, platform::ui::Point pt);
-  void OnRButtonUp(unsigned flags, platform::ui::Point pt);
-  void OnMouseMove(unsigned flags, platform::ui::Point pt);
-  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
-  bool OnMouseWheel(unsigned flags, short delta, platform::ui::Point pt);
-  bool OnCopyData(platform::ui::Window sender, const platform::ui::CopyData& data);
-  std::intptr_t OnViewChanged(std::uintptr_t wparam, std::intptr_t lparam);
-  void OnDestroy();
 
   GraphSimulationModel& model() { return model_; }
-  GraphSimulationView& view() { return view_; }
 
  private:
   // The bars and texts from the model, then the panels.
   void ApplyBars();
   void Refresh(bool full);
-  void DrawGraph();
+  void DrawGraph() override;
   void DrawFormulaPanel();
   void PaintPatchPanel();
   void PaintImagePanel();
   void PaintIndicators();
 
   GraphSimulationModel model_;
-  GraphSimulationView view_;
   std::array<std::string, 21> texts_;
 };
 

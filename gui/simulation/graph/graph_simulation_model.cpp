@@ -22,44 +22,15 @@
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
 #include "gui/simulation/graph/graph_simulation_view.h"
+#include "gui/simulation/graph/graph_support.h"
 
 namespace gui::simulation {
 
 namespace {
 
-constexpr int kGroupStart[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
-constexpr int kGroupEnd[4] = {core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0, core::kGroupedSlots};
+using namespace graph_support;
 
-int ClassOfEntry(int entry) {
-  return entry < core::kMetallicSlot0 ? 0 : entry < core::kPearlSlot0 ? 1 : entry < core::kFlopSlot0 ? 2 : 3;
-}
-
-core::WorkRecord& Work() { return engine::CurrentJob(); }
-int Trial() { return core::CurrentHistoryStep; }
-core::HistoryRecord* TrialRecord(int t) { return t >= 0 && t < core::kHistorySteps ? &core::HistoryTable[t] : nullptr; }
-core::OutputRecord* CandidateRecord() {
-  const int o = core::CurrentOutput;
-  return Trial() == -1 && o >= 0 && o < core::kOutputCount ? &core::OutputTable[o] : nullptr;
-}
-
-double ReadNumber(const std::string& text) {
-  const std::string buffer = text.substr(0, 63);
-  const double v = std::atof(buffer.c_str());
-  return std::isfinite(v) ? v : 0.0;
-}
-
-std::string Format(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%7.3f", v);
-  return text;
-}
-
-// Truncated toward zero; a zero or non-finite divisor or value gives 0, and the position stays
-// inside the bar.
-int Position(double value, int max) {
-  if (!std::isfinite(value)) return 0;
-  return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(max)));
-}
+core::HistoryRecord* HistoryAt(int t) { return t >= 0 && t < core::kHistorySteps ? &core::HistoryTable[t] : nullptr; }
 
 float Thickness(float stored) { return stored == 0.0f ? 20.0f : stored; }
 
@@ -77,24 +48,11 @@ class ScopedWorkCoatType {
   std::int32_t own_;
 };
 
-void CopyBands(const engine::ImageBandValues& from, core::GraphImageBands& to) {
-  for (int a = 0; a < core::kGraphImageAngles; ++a)
-    for (int b = 0; b < core::kGraphImageBands; ++b) to[a][b] = from[a][b];
-}
-
 // The grouped reflectance by coat type, as the work-wide dispatch chooses it.
 void GroupedReflectance(int coat_type, const core::GroupedFormula& f, core::AngleSpectra& out,
                         const core::AngleSpectra& substrate) {
   const int model = coat_type == 3 && Work().DualCondition != 0 ? 0 : coat_type;
   engine::SimulateReflectanceByCoatType(engine::GroupsOf(f), out, substrate, model);
-}
-
-void SlotReflectance(int coat_type, const core::SlotFormula& f, core::AngleSpectra& out,
-                     const core::AngleSpectra& substrate) {
-  if (coat_type == 109)
-    engine::SimulateSlotsReflectanceThreeCoat(f.Ids, f.Amounts, f.Layers, f.Classes, out, substrate);
-  else
-    engine::SimulateSlotsReflectance(f.Ids, f.Amounts, f.Layers, f.Classes, out, substrate);
 }
 
 }  // namespace
@@ -119,18 +77,6 @@ int GraphSimulationModel::LayerOfEntry(int entry) const {
   return std::max(core::GroupedSlotLayer(coat_type_, entry), 0);
 }
 
-const core::GroupedFormula* GraphSimulationModel::StoredFormula() const {
-  if (core::HistoryRecord* h = TrialRecord(Trial())) return &h->Formula;
-  if (core::OutputRecord* o = CandidateRecord()) return &o->Formula;
-  return nullptr;
-}
-
-const core::SlotFormula* GraphSimulationModel::StoredSlots() const {
-  if (core::HistoryRecord* h = TrialRecord(Trial())) return &h->Slots;
-  if (core::OutputRecord* o = CandidateRecord()) return &o->Slots;
-  return nullptr;
-}
-
 void GraphSimulationModel::SetBar(int bar, double value, double divisor, int max) {
   bars_[bar].max = max;
   bars_[bar].pos = divisor == 0.0 ? 0 : Position(value / divisor * 10000.0, max);
@@ -141,7 +87,7 @@ void GraphSimulationModel::SetBar(int bar, double value, double divisor, int max
 GraphOpenState GraphSimulationModel::Open() {
   GraphOpenState open;
   core::WorkRecord& work = Work();
-  const int t = Trial();
+  const int t = core::CurrentHistoryStep;
   open.layer_buttons = coat_type_ > 3;
   s_.SelectedLayer = 0;
 
@@ -157,7 +103,7 @@ GraphOpenState GraphSimulationModel::Open() {
   const core::GroupedFormula* formula = StoredFormula();
   const core::SlotFormula* slots = StoredSlots();
   const int prev = t > 0 ? (work.CorrectionType == 1 && engine::CorrectionBasis(work) == 0 ? 0 : t - 1) : -1;
-  core::HistoryRecord* previous = TrialRecord(prev);
+  core::HistoryRecord* previous = HistoryAt(prev);
   if (grouped_form() && formula) {
     for (int i = 0; i < core::kGroupedSlots; ++i) {
       s_.SimFormula.Ids[i] = formula->Ids[i];
@@ -322,7 +268,7 @@ void GraphSimulationModel::RecomputePrediction() {
   engine::PredictTexture(full, s_.SimTextureOnWhite, on_white);
   engine::PredictTexture(full, s_.SimTextureOnBlack, on_black);
   if (coat_type_ <= 3) {
-    const core::HistoryRecord* h = TrialRecord(Trial());
+    const core::HistoryRecord* h = TrialRecord();
     const core::OutputRecord* o = CandidateRecord();
     if (h || o) s_.SimGloss[0] = h ? h->ImageValues[0] : o->ImageValues[0];
   } else if (work.ImageValues[0] != 0.0f) {
@@ -703,15 +649,15 @@ std::array<std::string, 21> GraphSimulationModel::AmountTexts() const {
   std::array<std::string, 21> texts;
   for (int slot = 0; slot < kGraphSlotBars; ++slot) {
     if (slot_form()) {
-      texts[slot] = Format(s_.SimSlots.Amounts[slot]);
+      texts[slot] = FormatAmount(s_.SimSlots.Amounts[slot]);
     } else if (const int entry = EntryOfSlot(slot); entry >= 0) {
-      texts[slot] = Format(s_.SimFormula.Amounts[entry]);
+      texts[slot] = FormatAmount(s_.SimFormula.Amounts[entry]);
     }
   }
   const int layer = std::clamp(s_.SelectedLayer, 0, 1);
-  for (int c = 0; c < 4; ++c) texts[kGraphClassBar0 + c] = Format(s_.ClassSums[layer][c]);
-  texts[kGraphTotalBar] = Format(layer == 0 ? s_.BaseTotal : s_.TopTotal);
-  texts[kGraphThicknessBar] = Format(s_.FilmThickness[layer]);
+  for (int c = 0; c < 4; ++c) texts[kGraphClassBar0 + c] = FormatAmount(s_.ClassSums[layer][c]);
+  texts[kGraphTotalBar] = FormatAmount(layer == 0 ? s_.BaseTotal : s_.TopTotal);
+  texts[kGraphThicknessBar] = FormatAmount(s_.FilmThickness[layer]);
   return texts;
 }
 
@@ -751,7 +697,7 @@ void GraphSimulationModel::ReloadSlotFormula() {
 }
 
 bool GraphSimulationModel::Previous() {
-  if (Trial() < 1) {
+  if (core::CurrentHistoryStep < 1) {
     if (message_) message_("History position is before C1. Can not use this function.");
     return false;
   }
@@ -873,8 +819,7 @@ void GraphSimulationModel::Sort() {
 }
 
 GraphStoreOutcome GraphSimulationModel::Store() {
-  const int t = Trial();
-  core::HistoryRecord* trial = TrialRecord(t);
+  core::HistoryRecord* trial = TrialRecord();
   core::OutputRecord* candidate = CandidateRecord();
   if (!trial && !candidate) return GraphStoreOutcome::kRefused;
   // No prediction was ever made for a coat type without a formula form.

@@ -99,8 +99,6 @@ class GraphSimulationModel {
   int LayerOfEntry(int entry) const;
 
  private:
-  const core::GroupedFormula* StoredFormula() const;
-  const core::SlotFormula* StoredSlots() const;
   bool Uses(int entry) const { return s_.SimFormula.Ids[entry] != -1; }
   void SetGroupedSliders();
   void SetSlotSliders();

@@ -6,6 +6,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/state/graph_simulation_state.h"
 #include "core/data/state/graph_view_state.h"
+#include "gui/colordiff/common/view_control.h"
 #include "gui/graphs/stepped_scale.h"
 
 namespace gui::simulation {
@@ -17,15 +18,7 @@ namespace {
 constexpr double kColourSpaceScaleSteps[] = {0, 0.1, 0.25, 0.5, 1, 2.5, 5, 10, 20, 25, 50, 100};
 constexpr double kRangeFactors[6] = {0.90, 0.94, 0.98, 1.02, 1.06, 1.10};
 
-void SetBar(ui::ScrollBar bar, int max, int pos) {
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
-  info.nMin = 0;
-  info.nMax = max;
-  info.nPage = 5;
-  info.nPos = pos;
-  bar.SetScrollInfo(info, true);
-}
+void SetBar(ui::ScrollBar bar, int max, int pos) { colordiff::SetBarRange(bar, max, 5, pos); }
 
 }  // namespace
 
