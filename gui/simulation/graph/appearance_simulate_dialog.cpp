@@ -202,30 +202,13 @@ void CZQSimulate4::DrawGraph() {
   if (dc) {
     const gfx::Rect r = frame.GetClientRect();
     const core::GraphSimState& s = model_.state();
-    core::WorkRecord& work = Work();
     const int mode = core::GraphSimAppDisplayMode;
     if (mode == 0 || mode == 1) {
-      const core::AngleSpectra* shown[3] = {&s.predicted, &s.predictedOnWhite, &s.predictedOnBlack};
-      std::int16_t labels[10];
-      GeometryAngleLabels(labels);
-      ColourSpaceGraphInput in;
-      in.target = &work.TargetSpectra;
-      in.sample = shown[std::clamp(s.background, 0, 2)];
-      in.geometries = core::MeasureConditions.GeometryCount;
-      in.multi = mode == 1;
-      std::copy(std::begin(s.plotStyle), std::end(s.plotStyle), in.plot);
-      in.illuminant = work.Illuminant;
-      in.observer = work.Observer;
-      in.delta_e_formula = work.Tolerance.DeltaEFormula;
-      in.tolerance = &work.Tolerance;
-      in.solid = model_.coat_type() == 3;
-      in.target_texture = work.TextureValues;
-      in.sample_texture = s.predictedTexture.data();
-      in.target_gloss = work.ImageValues[0];
-      in.sample_gloss = s.flopFactor;
-      in.range = &core::ControlRangePoints;
-      in.labels = labels;
-      PaintColourSpaceGraph(*dc, {r.right, r.bottom}, in);
+      const core::AngleSpectra* spectra[3] = {&s.predicted, &s.predictedOnWhite, &s.predictedOnBlack};
+      PaintWorkColourSpaceGraph(
+          *dc, {r.right, r.bottom},
+          {spectra[std::clamp(s.background, 0, 2)], s.predictedTexture.data(), s.flopFactor, model_.coat_type()},
+          mode == 1, 0, s.plotStyle);
     } else {
       dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
     }

@@ -11,6 +11,8 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/texture_values.h"
+#include "core/data/work_tables.h"
+#include "engine/recipe/job_fields.h"
 #include "engine/texture/tolerance_judgement.h"
 #include "gui/graphs/chart_pen.h"
 #include "gui/graphs/tolerance_solids.h"
@@ -345,6 +347,33 @@ void PaintColourSpaceGraph(gfx::Canvas& dc, gfx::Size size, const ColourSpaceGra
     }
   }
   dc.RestoreDC(saved);
+}
+
+void PaintWorkColourSpaceGraph(gfx::Canvas& dc, gfx::Size size, const SimulatedColour& sample, bool multi,
+                               int first_geometry, const std::int32_t (&plot)[6]) {
+  core::WorkRecord& work = engine::CurrentJob();
+  std::int16_t labels[10];
+  GeometryAngleLabels(labels);
+  ColourSpaceGraphInput in;
+  in.target = &work.TargetSpectra;
+  in.sample = sample.spectra;
+  in.geometries = core::MeasureConditions.GeometryCount;
+  in.first_geometry = first_geometry;
+  in.multi = multi;
+  std::copy(std::begin(plot), std::end(plot), in.plot);
+  in.illuminant = work.Illuminant;
+  in.observer = work.Observer;
+  in.delta_e_formula = work.Tolerance.DeltaEFormula;
+  in.tolerance = &work.Tolerance;
+  in.solid = sample.coat_type == 3;
+  in.target_texture = work.TextureValues;
+  in.sample_texture = sample.texture;
+  in.target_gloss = work.ImageValues[0];
+  in.sample_gloss = sample.gloss;
+  in.edition_texture = core::DeltaEVariant == 3;
+  in.range = &core::ControlRangePoints;
+  in.labels = labels;
+  PaintColourSpaceGraph(dc, size, in);
 }
 
 }  // namespace gui::simulation

@@ -42,4 +42,15 @@ void PaintColourSpaceGraph(platform::gfx::Canvas& dc, platform::gfx::Size size, 
 // The angle labels of the working geometries: -(illumination + detection elevation).
 void GeometryAngleLabels(std::int16_t (&labels)[10]);
 
+// The graph of a simulation of the current work: its target, tolerances, texture and gloss
+// against the simulated spectra, texture and gloss, with the control range.
+struct SimulatedColour {
+  const core::AngleSpectra* spectra = nullptr;
+  const float* texture = nullptr;
+  float gloss = 0;
+  int coat_type = 0;
+};
+void PaintWorkColourSpaceGraph(platform::gfx::Canvas& dc, platform::gfx::Size size, const SimulatedColour& sample,
+                               bool multi, int first_geometry, const std::int32_t (&plot)[6]);
+
 }  // namespace gui::simulation

@@ -272,32 +272,14 @@ void CZQSimulate2::DrawGraph() {
   if (dc) {
     const gfx::Rect r = frame.GetClientRect();
     const core::GraphSimulationState& s = model_.state();
-    core::WorkRecord& work = Work();
     const int mode = core::GraphSimDisplayMode;
     if (mode == 0 || mode == 1) {
-      const core::AngleSpectra* shown[3] = {&s.SimSpectra, &s.SimOnWhiteSpectra, &s.SimOnBlackSpectra};
-      std::int16_t labels[10];
-      GeometryAngleLabels(labels);
-      ColourSpaceGraphInput in;
-      in.target = &work.TargetSpectra;
-      in.sample = shown[std::clamp(s.BackgroundMode, 0, 2)];
-      in.geometries = core::MeasureConditions.GeometryCount;
-      in.first_geometry = s.FirstGeometryShown;
-      in.multi = mode == 1;
-      std::copy(std::begin(s.PlotOptions), std::end(s.PlotOptions), in.plot);
-      in.illuminant = work.Illuminant;
-      in.observer = work.Observer;
-      in.delta_e_formula = work.Tolerance.DeltaEFormula;
-      in.tolerance = &work.Tolerance;
-      in.solid = model_.coat_type() == 3;
-      in.target_texture = work.TextureValues;
-      in.sample_texture = s.SimTexture.data();
-      in.target_gloss = work.ImageValues[0];
-      in.sample_gloss = s.SimGloss[0];
-      in.edition_texture = core::DeltaEVariant == 3;
-      in.range = &core::ControlRangePoints;
-      in.labels = labels;
-      PaintColourSpaceGraph(*dc, {r.right, r.bottom}, in);
+      const int b = std::clamp(s.BackgroundMode, 0, 2);
+      const core::AngleSpectra* spectra[3] = {&s.SimSpectra, &s.SimOnWhiteSpectra, &s.SimOnBlackSpectra};
+      const core::TextureValues* texture[3] = {&s.SimTexture, &s.SimTextureOnWhite, &s.SimTextureOnBlack};
+      PaintWorkColourSpaceGraph(*dc, {r.right, r.bottom},
+                                {spectra[b], texture[b]->data(), s.SimGloss[0], model_.coat_type()}, mode == 1,
+                                s.FirstGeometryShown, s.PlotOptions);
     } else {
       dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
     }
