@@ -365,12 +365,13 @@ void CZQSimulate4::OnApproach() {
 }
 
 void CZQSimulate4::OnCompanion(int id) {
+  const core::GraphSimState& s = model_.state();
   if (id == kPalette)
     colourtools::RunColourPalette(0);  // the primary colorants
   else if (id == kDetail)
     NotBuilt("The base data detail");
-  else
-    NotBuilt("The appearance export");
+  else  // "BRDF": the prediction on the work's own substrate, whatever backing is shown
+    ExportToCg(s.predicted, s.predictedBands, s.flopFactor, s.predictedTexture);
 }
 
 const ui::MessageMap* CZQSimulate4::GetMessageMap() const {

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "appearance/cg/cg_output.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "database/exchange/shader_viewer_launch.h"
+#include "engine/recipe/job_fields.h"
 #include "gui/pickers/master_pickers.h"
 #include "platform/text/text.h"
 
@@ -67,6 +71,46 @@ std::optional<int> PickColorantOfClass(int cls, int current) {
   const int picked = core::MasterPickerArgs.PickedNumber;
   if (picked < 0 || picked >= core::kColorantSlots || core::ColorantName[cls][picked][0] == '\0') return -1;
   return picked;
+}
+
+namespace {
+
+// The rows the instrument measures; the rest stay 0.
+template <typename Row>
+void CopyMeasured(const core::AngleSpectra& from, Row* to) {
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) to[g][b] = from[g][b];
+}
+
+}  // namespace
+
+void ShowInShaderViewer(const core::AngleSpectra& sample, const core::TextureValues& texture, float gloss) {
+  const core::WorkRecord& w = engine::CurrentJob();
+  core::AngleSpectra target{}, shown{};
+  CopyMeasured(w.TargetSpectra, target.data());
+  CopyMeasured(sample, shown.data());
+  core::TextureValues target_texture{};
+  std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target_texture.begin());
+  database::LaunchShaderViewer(target, shown, target_texture, texture, w.ImageValues[0], gloss);
+}
+
+void ExportToCg(const core::AngleSpectra& spectra, const core::GraphImageBands& bands, float gloss,
+                const core::TextureValues& texture) {
+  std::vector<appearance::MeasurementRow> rows(appearance::kCgRows, appearance::MeasurementRow{});
+  CopyMeasured(spectra, rows.data());
+  float image_bands[3][7];
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 7; ++b) image_bands[a][b] = bands[a][b];
+  image_bands[0][0] = gloss;
+  float effects[10];
+  std::copy(texture.begin(), texture.end(), effects);
+  appearance::CgSample sample;
+  sample.spectra = rows.data();
+  sample.image_bands = &image_bands[0][0];
+  sample.texture = effects;
+  appearance::ExportCgMaterial(sample);
 }
 
 }  // namespace gui::simulation

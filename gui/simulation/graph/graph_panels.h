@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data/spectra.h"
+#include "core/data/state/graph_simulation_state.h"
 #include "core/data/texture_values.h"
 #include "gui/graphs/simulation_painters.h"
 
@@ -26,5 +28,12 @@ graphs::FormulaPanelLines GraphFormulaLines(const std::vector<GraphFormulaRow>& 
 // The colorant picker on class `cls` at `current`: the picked colorant, -1 for one without a
 // name, nothing when the picker was left without a choice.
 std::optional<int> PickColorantOfClass(int cls, int current);
+
+// "Shader": the work's target and the simulated sample to the shader viewer.
+void ShowInShaderViewer(const core::AngleSpectra& sample, const core::TextureValues& texture, float gloss);
+// "to CG" / "BRDF": the prediction, its image bands (the gloss in front) and texture as a CG
+// material of the current work.
+void ExportToCg(const core::AngleSpectra& spectra, const core::GraphImageBands& bands, float gloss,
+                const core::TextureValues& texture);
 
 }  // namespace gui::simulation

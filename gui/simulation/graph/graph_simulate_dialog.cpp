@@ -506,18 +506,27 @@ void CZQSimulate2::OnSort() {
 }
 
 void CZQSimulate2::OnCompanion(int id) {
+  const core::GraphSimulationState& s = model_.state();
+  const int b = std::clamp(s.BackgroundMode, 0, 2);
   switch (id) {
     case kPalette:
       colourtools::RunColourPalette(0);  // the primary colorants
       break;
+    case kShader: {
+      const core::AngleSpectra* spectra[3] = {&s.SimSpectra, &s.SimOnWhiteSpectra, &s.SimOnBlackSpectra};
+      const core::TextureValues* texture[3] = {&s.SimTexture, &s.SimTextureOnWhite, &s.SimTextureOnBlack};
+      ShowInShaderViewer(*spectra[b], *texture[b], s.SimGloss[0]);
+      break;
+    }
+    case kToCg:
+      // Always the prediction over the measured substrate.
+      ExportToCg(s.SimSpectra, s.SimImageBands, s.SimGloss[0], s.SimTexture);
+      break;
     case kDetail:
       NotBuilt("The base data detail");
       break;
-    case kSubstrate:
-      NotBuilt("The substrate measurement");
-      break;
     default:
-      NotBuilt("The appearance export");
+      NotBuilt("The substrate measurement");
       break;
   }
 }
