@@ -15,6 +15,7 @@
 #include "gui/graphs/simulation_painters.h"
 #include "gui/simulation/graph/colour_space_graph.h"
 #include "gui/simulation/graph/graph_panels.h"
+#include "gui/simulation/graph/reference_graphs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/data_exchange.h"
 
@@ -268,20 +269,27 @@ void CZQSimulate2::OnPaint() {
 
 void CZQSimulate2::DrawGraph() {
   ui::Window frame = GetDlgItem(kGraphFrame);
-  auto dc = frame.GetDC();
-  if (dc) {
+  const core::GraphSimulationState& s = model_.state();
+  const core::WorkRecord& work = Work();
+  const int b = std::clamp(s.BackgroundMode, 0, 2);
+  const core::AngleSpectra* spectra[3] = {&s.SimSpectra, &s.SimOnWhiteSpectra, &s.SimOnBlackSpectra};
+  const int mode = core::GraphSimDisplayMode;
+  if (mode == 2) {
+    PaintAngleGraph(frame, work.TargetSpectra, s.SimSpectra);
+  } else if (mode == 4) {
+    core::TextureValues target{};
+    std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), target.begin());
+    PaintShadingPair(frame, work.TargetSpectra, s.SimSpectra, target, s.SimTexture, s.ImageRedraw == 1);
+  } else if (auto dc = frame.GetDC()) {
     const gfx::Rect r = frame.GetClientRect();
-    const core::GraphSimulationState& s = model_.state();
-    const int mode = core::GraphSimDisplayMode;
     if (mode == 0 || mode == 1) {
-      const int b = std::clamp(s.BackgroundMode, 0, 2);
-      const core::AngleSpectra* spectra[3] = {&s.SimSpectra, &s.SimOnWhiteSpectra, &s.SimOnBlackSpectra};
       const core::TextureValues* texture[3] = {&s.SimTexture, &s.SimTextureOnWhite, &s.SimTextureOnBlack};
       PaintWorkColourSpaceGraph(*dc, {r.right, r.bottom},
                                 {spectra[b], texture[b]->data(), s.SimGloss[0], model_.coat_type()}, mode == 1,
                                 s.FirstGeometryShown, s.PlotOptions);
-    } else {
-      dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
+    } else if (mode == 3) {
+      PaintSpectralMaps(*dc, {r.right, r.bottom}, work.TargetSpectra, *spectra[b], s.FirstGeometryShown,
+                        s.ImageRedraw == 1);
     }
   }
   if (view_.Popup()) view_.Popup()->DrawViewAxes();
@@ -437,7 +445,10 @@ void CZQSimulate2::OnGraphMode(int id) {
   const int mode = id == kShading ? 4 : id - kSingleDe;
   if (core::GraphSimDisplayMode == mode) return;
   core::GraphSimDisplayMode = mode;
+  // A new view starts on a cleared picture.
+  model_.state().ImageRedraw = 1;
   view_.Preset(graphs::ViewButton::kTri);
+  model_.state().ImageRedraw = 0;
   PaintIndicators();
 }
 

@@ -49,6 +49,7 @@ class GraphDialogTest : public ::testing::Test {
     static const char* const kNames[4] = {"Red Oxide", "Alu Fine", "Pearl Blue", "Flop White"};
     for (int c = 0; c < 4; ++c)
       for (int i = 0; i < 5; ++i) std::snprintf(core::ColorantName[c][i], 64, "%s %d", kNames[c], i + 1);
+    for (int g = 0; g < 5; ++g) core::SettingsBlock.GeometryKinds[g] = 3;  // matching, in the reflectance graph
     core::WorkRecord& w = core::WorkTable[0];
     w.CoatType = 0;
     w.Illuminant = 2;
@@ -102,6 +103,13 @@ TEST_F(GraphDialogTest, ControlRangeDragsAndOkOfTheCoatWiseSimulation) {
 
     d.Click(graph::kMultiDe);
     EXPECT_TRUE(d.Screenshot("graph_simulation_multi_de.png"));
+    d.Click(graph::kRef2);
+    // The upper map's colour bar: 36.5 about 239 of its 500 steps down is orange-green.
+    EXPECT_EQ(d.Pixel(graph::kGraphFrame, 515, 146), platform::gfx::RGB(160, 255, 0));
+    EXPECT_TRUE(d.Screenshot("graph_simulation_ref2.png"));
+    d.Click(graph::kRef1);
+    EXPECT_TRUE(d.Screenshot("graph_simulation_ref1.png"));
+    d.Click(graph::kSingleDe);
     d.Type(graph::kFirstAmountEdit, "25");
     d.Leave(graph::kFirstAmountEdit);
     EXPECT_EQ(core::ControlRangePoints.Count, 0) << "an edit clears the range";

@@ -8,12 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/texture_difference.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_simulation_state.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/simulation/graph/appearance_graph_model.h"
+#include "gui/simulation/graph/colour_space_graph.h"
 #include "gui/simulation/graph/graph_simulation_view.h"
+#include "gui/simulation/graph/reference_graphs.h"
+#include "platform/gfx/canvas.h"
+#include "platform/text/text.h"
 
 namespace gui::simulation {
 namespace {
@@ -83,6 +89,52 @@ TEST(ColourSpaceScaleTest, SmallestStepNotBelowTheLargestDifference) {
     double largest, scale;
   } cases[] = {{0.5, 0.5}, {0.5001, 1}, {0, 0.1}, {0.05, 0.1}, {2.5, 2.5}, {100, 100}, {150, 100}, {nan, 100}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ColourSpaceScale(c.largest), c.scale) << c.largest;
+}
+
+TEST(SpectralMapColourTest, TheTwoScalesRunFromBlackThroughBlueToWhite) {
+  namespace gfx = platform::gfx;
+  const struct {
+    double v;
+    gfx::Color colour;
+  } spectral[] = {{0, gfx::RGB(0, 0, 0)},      {5, gfx::RGB(0, 0, 128)},      {20, gfx::RGB(0, 255, 255)},
+                  {45, gfx::RGB(255, 128, 0)}, {65, gfx::RGB(255, 128, 255)}, {70, gfx::RGB(255, 255, 255)}},
+    difference[] = {{-60, gfx::RGB(0, 0, 0)},
+                    {-25, gfx::RGB(0, 0, 128)},
+                    {0, gfx::RGB(0, 0, 255)},
+                    {25, gfx::RGB(128, 128, 255)},
+                    {50, gfx::RGB(255, 255, 255)}};
+  for (const auto& c : spectral) EXPECT_EQ(SpectralMapColour(c.v), c.colour) << c.v;
+  for (const auto& c : difference) EXPECT_EQ(DifferenceMapColour(c.v), c.colour) << c.v;
+}
+
+// The 45-degree edition texture difference takes the 45-degree constants.
+TEST(ColourSpaceGraphTest, TheEditionTextureLineJudgesEachAngleWithItsOwnConstants) {
+  core::AngleSpectra target{}, sample{};
+  for (auto* a : {&target, &sample})
+    for (auto& row : *a) row.fill(0.3);
+  float t[10] = {2, 3, 4, 2, 3, 4, 0, 0, 0, 5}, s[10] = {2.5, 4, 5, 2.5, 4.5, 5.5, 0, 0, 0, 6};
+  ColourSpaceGraphInput in;
+  in.target = &target;
+  in.sample = &sample;
+  in.geometries = 3;
+  in.target_texture = t;
+  in.sample_texture = s;
+  in.edition_texture = true;
+  auto dc = platform::gfx::Canvas::Recording({600, 600});
+  PaintColourSpaceGraph(*dc, {600, 600}, in);
+  auto triple = [](const float* v, int si, int sa) { return core::TextureTriple{v[si], v[sa], v[core::kTextureG]}; };
+  const double dt45 = core::TextureDifferenceCustom(triple(t, core::kTextureSi45, core::kTextureSa45),
+                                                    triple(s, core::kTextureSi45, core::kTextureSa45), 1);
+  const double with_15_constants = core::TextureDifferenceCustom(triple(t, core::kTextureSi45, core::kTextureSa45),
+                                                                 triple(s, core::kTextureSi45, core::kTextureSa45), 0);
+  ASSERT_NE(platform::text::Format("%5.2f", dt45), platform::text::Format("%5.2f", with_15_constants));
+  bool found = false;
+  for (const std::string& call : dc->Calls())
+    if (call.find("DT_rdm45:") != std::string::npos) {
+      found = true;
+      EXPECT_NE(call.find("DT_rdm45:" + platform::text::Format("%5.2f", dt45)), std::string::npos) << call;
+    }
+  EXPECT_TRUE(found);
 }
 
 TEST(ControlRangeTest, EachFilledEntryVariedSixTimesWithTheOthersAtTheirAmounts) {
