@@ -12,6 +12,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_simulation_state.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/grouped_formula.h"

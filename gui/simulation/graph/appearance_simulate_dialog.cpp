@@ -14,6 +14,7 @@
 #include "gui/graphs/simulation_painters.h"
 #include "gui/simulation/graph/colour_space_graph.h"
 #include "gui/simulation/graph/graph_panels.h"
+#include "gui/simulation/graph/reference_graphs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/data_exchange.h"
 
@@ -198,18 +199,19 @@ void CZQSimulate4::OnPaint() {
 
 void CZQSimulate4::DrawGraph() {
   ui::Window frame = GetDlgItem(kGraphFrame);
-  auto dc = frame.GetDC();
-  if (dc) {
+  const core::GraphSimState& s = model_.state();
+  const int mode = core::GraphSimAppDisplayMode;
+  if (mode == 2) {
+    PaintAngleGraph(frame, Work().TargetSpectra, s.predicted);
+  } else if (auto dc = frame.GetDC()) {
     const gfx::Rect r = frame.GetClientRect();
-    const core::GraphSimState& s = model_.state();
-    const int mode = core::GraphSimAppDisplayMode;
     if (mode == 0 || mode == 1) {
       const core::AngleSpectra* spectra[3] = {&s.predicted, &s.predictedOnWhite, &s.predictedOnBlack};
       PaintWorkColourSpaceGraph(
           *dc, {r.right, r.bottom},
           {spectra[std::clamp(s.background, 0, 2)], s.predictedTexture.data(), s.flopFactor, model_.coat_type()},
           mode == 1, 0, s.plotStyle);
-    } else {
+    } else if (s.fullRepaint == 1) {  // the spectral maps of this dialog are not drawn in this build
       dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
     }
   }
@@ -314,8 +316,10 @@ void CZQSimulate4::OnDisplayMode(int id) {
   const int mode = (id - kSingleDe) / 2;
   if (core::GraphSimAppDisplayMode == mode) return;
   core::GraphSimAppDisplayMode = mode;
+  model_.state().fullRepaint = 1;
   if (mode <= 2) view_.Preset(graphs::ViewButton::kTri);
   DrawGraph();
+  model_.state().fullRepaint = 0;
   PaintLamps();
 }
 

@@ -49,6 +49,7 @@ class GraphDialogTest : public ::testing::Test {
     static const char* const kNames[4] = {"Red Oxide", "Alu Fine", "Pearl Blue", "Flop White"};
     for (int c = 0; c < 4; ++c)
       for (int i = 0; i < 5; ++i) std::snprintf(core::ColorantName[c][i], 64, "%s %d", kNames[c], i + 1);
+    core::SettingsBlock.IlluminantIndexSetting = -1;                       // the built-in D65 as the current illuminant
     for (int g = 0; g < 5; ++g) core::SettingsBlock.GeometryKinds[g] = 3;  // matching, in the reflectance graph
     core::WorkRecord& w = core::WorkTable[0];
     w.CoatType = 0;
@@ -92,6 +93,9 @@ TEST_F(GraphDialogTest, ControlRangeDragsAndOkOfTheCoatWiseSimulation) {
     EXPECT_EQ(core::ControlRangePoints.Count, 19);
     EXPECT_NE(core::ControlRangePoints.Lab[1][0], core::ControlRangePoints.Lab[0][0]);
     EXPECT_TRUE(d.Screenshot("graph_simulation_single_de.png"));
+    // The patch panel: the backing's colour round the target's and the trial's flakes.
+    EXPECT_NE(d.Pixel(graph::kPatchFrame, 20, 50), platform::gfx::RGB(0, 0, 0));
+    EXPECT_NE(d.Pixel(graph::kPatchFrame, 60, 50), d.Pixel(graph::kPatchFrame, 20, 50));
 
     // Nine pixels turn nothing, ten turn by one position.
     EXPECT_EQ(TurnBar(d), 360);
