@@ -211,8 +211,10 @@ void CZQSimulate4::DrawGraph() {
           *dc, {r.right, r.bottom},
           {spectra[std::clamp(s.background, 0, 2)], s.predictedTexture.data(), s.flopFactor, model_.coat_type()},
           mode == 1, 0, s.plotStyle);
-    } else if (s.fullRepaint == 1) {  // the spectral maps of this dialog are not drawn in this build
-      dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
+    } else if (mode == 3) {
+      const core::AngleSpectra* spectra[3] = {&s.predicted, &s.predictedOnWhite, &s.predictedOnBlack};
+      PaintDegreeSpectralMaps(*dc, {r.right, r.bottom}, Work().TargetSpectra, *spectra[std::clamp(s.background, 0, 2)],
+                              s.fullRepaint == 1);
     }
   }
   if (view_.Popup()) view_.Popup()->DrawViewAxes();

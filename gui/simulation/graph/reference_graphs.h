@@ -22,6 +22,11 @@ void PaintAngleGraph(platform::ui::Window frame, const core::AngleSpectra& targe
 void PaintSpectralMaps(platform::gfx::Canvas& dc, platform::gfx::Size size, const core::AngleSpectra& target,
                        const core::AngleSpectra& trial, int first_geometry, bool clear);
 
+// The same over one row a degree from 15 to 110 degrees, geometries 0 to 4 at 15, 25, 45, 75
+// and 110 degrees, the difference at full colour for half the largest target reflectance.
+void PaintDegreeSpectralMaps(platform::gfx::Canvas& dc, platform::gfx::Size size, const core::AngleSpectra& target,
+                             const core::AngleSpectra& trial, bool clear);
+
 void PaintShadingPair(platform::ui::Window frame, const core::AngleSpectra& target, const core::AngleSpectra& trial,
                       const core::TextureValues& target_texture, const core::TextureValues& trial_texture, bool clear);
 

@@ -141,6 +141,13 @@ TEST_F(GraphDialogTest, TheAppearanceSimulationsGraphStartsAtItsOwnCorner) {
     d.Click(appearance_graph::kControlRange);
     EXPECT_EQ(core::ControlRangePoints.Count, 19);
     EXPECT_TRUE(d.Screenshot("graph_simulation_appearance.png"));
+    // REF.2: the upper colour bar from 70 down to 0 over 475 steps is green-to-yellow between
+    // 40 and 30, about a quarter of the graph down.
+    d.Click(appearance_graph::kRef2);
+    const platform::gfx::Color bar = d.Pixel(appearance_graph::kGraphFrame, 536, 114);
+    EXPECT_EQ(platform::gfx::GetGValue(bar), 255);
+    EXPECT_EQ(platform::gfx::GetBValue(bar), 0);
+    EXPECT_TRUE(d.Screenshot("graph_simulation_appearance_ref2.png"));
     d.Click(ui::IDCANCEL);
   });
   EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 28.0);
