@@ -382,7 +382,8 @@ std::array<std::string, 20> AppearanceGraphModel::ValueTexts() const {
   for (int n = 0; n < 4; ++n)
     texts[kAppearanceGroupBar0 + n] =
         FormatAmount(slots ? (n % 2 == 0 ? s_.layerTotal[n / 2] : s_.layerThickness[n / 2]) : s_.groupShare[n]);
-  texts[kAppearanceTotalBar] = FormatAmount(slots ? s_.layerTotal[0] + s_.layerTotal[1] : s_.total);
+  // The slot form has no single total: its edit shows 0.
+  texts[kAppearanceTotalBar] = FormatAmount(slots ? 0.0 : s_.total);
   return texts;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/data/settings_block.h"
@@ -105,6 +106,12 @@ TEST_F(GraphDialogTest, ControlRangeDragsAndOkOfTheCoatWiseSimulation) {
     EXPECT_EQ(TurnBar(d), 361);
     EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, 361 - 405);
 
+    // The pop-up's copy-data message moves the three view bars; its redraw request repaints.
+    dlg.view().Popup()->SendViewSettings({300, 400, 150, 200});
+    EXPECT_EQ(TurnBar(d), 300);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(graphs::kView3DBarVertical).GetScrollPos(), 400);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(graphs::kView3DBarMagnification).GetScrollPos(), 150);
+
     d.Click(graph::kMultiDe);
     EXPECT_TRUE(d.Screenshot("graph_simulation_multi_de.png"));
     d.Click(graph::kRef2);
@@ -141,6 +148,12 @@ TEST_F(GraphDialogTest, TheAppearanceSimulationsGraphStartsAtItsOwnCorner) {
     d.Click(appearance_graph::kControlRange);
     EXPECT_EQ(core::ControlRangePoints.Count, 19);
     EXPECT_TRUE(d.Screenshot("graph_simulation_appearance.png"));
+    // REF.1's wheel: the far view of this dialog, its scales half a unit smaller.
+    d.Click(appearance_graph::kRef1);
+    d.Wheel({500, 650}, 120);
+    const double q = 410.0 / 400.0;
+    EXPECT_NEAR(core::View3DState.viewerDistance, 1500.0 * std::pow(q, 5.0), 1e-9);
+    EXPECT_NEAR(core::View3DState.scaleX, std::pow(q, 0.3) - 0.5, 1e-9);
     // REF.2: the upper colour bar from 70 down to 0 over 475 steps is green-to-yellow between
     // 40 and 30, about a quarter of the graph down.
     d.Click(appearance_graph::kRef2);

@@ -11,6 +11,7 @@
 #include "core/colour/texture_difference.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_simulation_state.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
@@ -274,6 +275,31 @@ TEST_F(GraphModelTest, TheSimulatedCoatTypeStandsInTheWorkOnlyWhileTheEnginePred
   ASSERT_FALSE(coat_seen_.empty());
   for (int seen : coat_seen_) EXPECT_EQ(seen, 4);
   EXPECT_EQ(work().CoatType, 0);
+}
+
+TEST_F(GraphModelTest, ASubstratePairingWithoutAMeasuredPartnerIsWrongAndAnUnmeasuredSubstrateIsTheWhite) {
+  Put(trial(0), 0, 1, 30);
+  const core::AngleSpectra white = core::StdSubstrateSpectraW;
+  for (auto& row : core::StdSubstrateSpectraW) row.fill(0.9);
+  Open(0);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_DOUBLE_EQ(s().SubstrateSpectra[2][5], 0.9);
+
+  for (auto& row : work().SubstrateSpectra) row.fill(0.5);
+  work().DualCondition = 1;  // the next work holds no substrate
+  const GraphOpenState open = model_->Open();
+  EXPECT_TRUE(open.substrate_wrong);
+  EXPECT_EQ(messages_.back(), "Substrate Setting is Wrong.");
+
+  core::ClearWorkSlot(1);
+  for (auto& row : core::WorkTable[1].SubstrateSpectra) row.fill(0.2);
+  messages_.clear();
+  EXPECT_FALSE(model_->Open().substrate_wrong);
+  EXPECT_DOUBLE_EQ(s().WhiteSubstrateSpectra[2][5], 0.5);
+  EXPECT_DOUBLE_EQ(s().BlackSubstrateSpectra[2][5], 0.2);
+  EXPECT_TRUE(messages_.empty());
+  core::StdSubstrateSpectraW = white;
+  core::ClearWorkSlot(1);
 }
 
 TEST_F(GraphModelTest, PreviousNeedsASecondTrialAndBringsItsFormulaBack) {
