@@ -14,8 +14,11 @@ int RunReinputThree() { return gui::NotBuilt("The Re-Input dialog", kReinputThre
 int RunReinputCandy() { return gui::NotBuilt("The Re-Input dialog", kReinputCandyDialogId); }
 int RunReinputSlots() { return gui::NotBuilt("The Re-Input dialog", kReinputSlotsDialogId); }
 int RunWeighing() { return gui::NotBuilt("The weighing dialog", kWeighingDialogId); }
-// The work holds the coat code simulated while the dialog runs (the launcher sees to it).
-int RunSimulateGraph() { return gui::simulation::RunSimulateGraph(engine::CurrentJob().CoatType); }
+// The work holds the coat code simulated while the dialog runs (the launcher sees to it); a
+// save inside the dialog writes the work's own.
+int RunSimulateGraph(int own_coat_type) {
+  return gui::simulation::RunSimulateGraph(engine::CurrentJob().CoatType, own_coat_type);
+}
 int RunSimulateManual() { return gui::simulation::RunSimulateManual(); }
 int RunSimulateMrt() { return gui::NotBuilt("The simulation", kSimulateMrtDialogId); }
 int RunCandidate() {

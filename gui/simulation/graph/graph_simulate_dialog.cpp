@@ -5,8 +5,10 @@
 
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -17,10 +19,14 @@
 #include "gui/common/select_materials.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/simulation_painters.h"
+#include "gui/measurement/measure_dialog.h"
+#include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/simulation/graph/colour_space_graph.h"
 #include "gui/simulation/graph/graph_panels.h"
+#include "gui/simulation/graph/graph_support.h"
 #include "gui/simulation/graph/reference_graphs.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
 namespace gui::simulation {
@@ -197,7 +203,7 @@ int ClassOfEntry(int entry) {
 
 }  // namespace
 
-CZQSimulate2::CZQSimulate2(int coat_type, ui::Window parent)
+CZQSimulate2::CZQSimulate2(int coat_type, int own_coat_type, ui::Window parent)
     : GraphViewDialog(kTemplate, parent,
                       {graphs::kOwnerGraphSimulation,
                        kGraphFrame,
@@ -207,7 +213,8 @@ CZQSimulate2::CZQSimulate2(int coat_type, ui::Window parent)
                        2,
                        5000.0,
                        0.0}),
-      model_(coat_type) {
+      model_(coat_type),
+      own_coat_type_(own_coat_type < 0 ? coat_type : own_coat_type) {
   model_.SetPrompts(
       [this](const char* q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
       [this](const char* m) { MessageBox(m, "", platform::prompt::MB_OK); });
@@ -574,13 +581,44 @@ void CZQSimulate2::OnCompanion(int id) {
       // Always the prediction over the measured substrate.
       ExportToCg(s.SimSpectra, s.SimImageBands, s.SimGloss[0], s.SimTexture);
       break;
-    case kDetail:
+    default:
       NotBuilt("The base data detail");
       break;
-    default:
-      NotBuilt("The substrate measurement");
-      break;
   }
+}
+
+// "Substrate": the work's substrate measured again. An accepted measurement is saved with the
+// work under its own coat code and brings back the view the measurement window may have
+// changed; the substrate predicted over stays the one of the opening.
+void CZQSimulate2::OnSubstrate() {
+  const core::View3DStateRecord view = core::View3DState;
+  const int bars[3] = {graphs::kView3DBarHorizontal, graphs::kView3DBarVertical, graphs::kView3DBarMagnification};
+  int positions[3];
+  for (int k = 0; k < 3; ++k) positions[k] = GetDlgItem<ui::ScrollBar>(bars[k]).GetScrollPos();
+  core::WorkRecord& w = Work();
+  std::int16_t histogram[20][20][20] = {};
+  float ranges[3][2] = {}, grid[4][7][14] = {}, rows[4][8] = {};
+  char name[64] = {};
+  constexpr int kSubstrateKind = 2, kPut = 0;
+  core::ExchangeMeasurementData(kSubstrateKind, w.SubstrateSpectra, histogram, ranges, grid, rows, name, kPut, 0);
+  int answer = ui::IDCANCEL;
+  if (core::DeltaEVariant == 20) {
+    measurement::CZQMeasureDlgMarrett dialog;
+    answer = dialog.DoModal();
+  } else {
+    measurement::CZQMeasureDlg dialog;
+    answer = dialog.DoModal();
+  }
+  if (answer != ui::IDOK) return;
+  w.SubstrateSpectra = core::MeasurementResult.Spectra;
+  platform::text::CopyToField(platform::text::FromField(core::MeasurementResult.Texts[0]), w.SubstrateName);
+  {
+    const graph_support::ScopedWorkCoatType own(own_coat_type_);
+    core::AccessTargetData(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), core::kTargetWrite);
+  }
+  core::View3DState = view;
+  for (int k = 0; k < 3; ++k) GetDlgItem<ui::ScrollBar>(bars[k]).SetScrollPos(positions[k], true);
+  Refresh(true);
 }
 
 const ui::MessageMap* CZQSimulate2::GetMessageMap() const {
@@ -623,7 +661,7 @@ const ui::MessageMap* CZQSimulate2::GetMessageMap() const {
           M::ClickedRange(kPalette, kDetail, &CZQSimulate2::OnCompanion),
           M::ClickedRange(kShader, kShader, &CZQSimulate2::OnCompanion),
           M::ClickedRange(kToCg, kToCg, &CZQSimulate2::OnCompanion),
-          M::ClickedRange(kSubstrate, kSubstrate, &CZQSimulate2::OnCompanion),
+          M::Clicked(kSubstrate, &CZQSimulate2::OnSubstrate),
           M::Mouse(ui::WM_LBUTTONDOWN, &GraphViewDialog::OnLButtonDown),
           M::Mouse(ui::WM_LBUTTONUP, &GraphViewDialog::OnLButtonUp),
           M::Mouse(ui::WM_RBUTTONDOWN, &GraphViewDialog::OnRButtonDown),
@@ -638,8 +676,8 @@ const ui::MessageMap* CZQSimulate2::GetMessageMap() const {
   return &map;
 }
 
-int RunSimulateGraph(int coat_type) {
-  CZQSimulate2 dlg(coat_type);
+int RunSimulateGraph(int coat_type, int own_coat_type) {
+  CZQSimulate2 dlg(coat_type, own_coat_type);
   return dlg.DoModal();
 }
 

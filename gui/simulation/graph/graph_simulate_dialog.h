@@ -32,8 +32,9 @@ inline constexpr int kGeometryBar = 2129, kImageAngleBar = 2215;
 
 class CZQSimulate2 : public GraphViewDialog {
  public:
-  // `coat_type`: the coat code simulated (an output candidate's own code, else the work's).
-  explicit CZQSimulate2(int coat_type, platform::ui::Window parent = {});
+  // `coat_type`: the coat code simulated (an output candidate's own code, else the work's);
+  // `own_coat_type`: the work's own code, which a save of the work writes (-1: the same).
+  explicit CZQSimulate2(int coat_type, int own_coat_type = -1, platform::ui::Window parent = {});
 
   bool OnInitDialog() override;
   void DoDataExchange(platform::ui::DataExchange& dx) override;
@@ -60,6 +61,7 @@ class CZQSimulate2 : public GraphViewDialog {
   void OnApproach();
   void OnSort();
   void OnCompanion(int id);
+  void OnSubstrate();
 
   GraphSimulationModel& model() { return model_; }
 
@@ -74,10 +76,11 @@ class CZQSimulate2 : public GraphViewDialog {
   void PaintIndicators();
 
   GraphSimulationModel model_;
+  int own_coat_type_;
   std::array<std::string, 21> texts_;
 };
 
 // Opens the simulation on the current work, modally and without a parent.
-int RunSimulateGraph(int coat_type);
+int RunSimulateGraph(int coat_type, int own_coat_type);
 
 }  // namespace gui::simulation

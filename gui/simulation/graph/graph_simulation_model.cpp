@@ -34,20 +34,6 @@ core::HistoryRecord* HistoryAt(int t) { return t >= 0 && t < core::kHistorySteps
 
 float Thickness(float stored) { return stored == 0.0f ? 20.0f : stored; }
 
-// The engine reads the coat type of the current work; the simulated code stands there only
-// while the engine runs, so no save can write it as the work's own.
-class ScopedWorkCoatType {
- public:
-  explicit ScopedWorkCoatType(int coat_type) : work_(Work()), own_(work_.CoatType) { work_.CoatType = coat_type; }
-  ~ScopedWorkCoatType() { work_.CoatType = own_; }
-  ScopedWorkCoatType(const ScopedWorkCoatType&) = delete;
-  ScopedWorkCoatType& operator=(const ScopedWorkCoatType&) = delete;
-
- private:
-  core::WorkRecord& work_;
-  std::int32_t own_;
-};
-
 // The grouped reflectance by coat type, as the work-wide dispatch chooses it.
 void GroupedReflectance(int coat_type, const core::GroupedFormula& f, core::AngleSpectra& out,
                         const core::AngleSpectra& substrate) {

@@ -53,6 +53,11 @@ int Position(double value, int max) {
 
 int Share(double value, double divisor, int max) { return divisor == 0.0 ? 0 : Position(value / divisor * 1e4, max); }
 
+ScopedWorkCoatType::ScopedWorkCoatType(int coat_type) : work_(Work()), own_(work_.CoatType) {
+  work_.CoatType = coat_type;
+}
+ScopedWorkCoatType::~ScopedWorkCoatType() { work_.CoatType = own_; }
+
 void CopyBands(const engine::ImageBandValues& from, core::GraphImageBands& to) {
   for (int a = 0; a < core::kGraphImageAngles; ++a)
     for (int b = 0; b < core::kGraphImageBands; ++b) to[a][b] = from[a][b];

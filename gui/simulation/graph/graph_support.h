@@ -3,6 +3,7 @@
 // form, the record the formula came from, typed numbers and amount texts, bar positions, and
 // the slot-form reflectance by coat type.
 
+#include <cstdint>
 #include <string>
 
 #include "core/data/formula_types.h"
@@ -36,6 +37,20 @@ std::string FormatAmount(double v);  // "%7.3f"
 int Position(double value, int max);
 // value / divisor x 10000 as a position; 0 for a zero divisor.
 int Share(double value, double divisor, int max);
+
+// The engine reads, and a save writes, the coat type of the current work: this holds `coat_type`
+// there for the guard's life and then puts the work's own back.
+class ScopedWorkCoatType {
+ public:
+  explicit ScopedWorkCoatType(int coat_type);
+  ~ScopedWorkCoatType();
+  ScopedWorkCoatType(const ScopedWorkCoatType&) = delete;
+  ScopedWorkCoatType& operator=(const ScopedWorkCoatType&) = delete;
+
+ private:
+  core::WorkRecord& work_;
+  std::int32_t own_;
+};
 
 void CopyBands(const engine::ImageBandValues& from, core::GraphImageBands& to);
 

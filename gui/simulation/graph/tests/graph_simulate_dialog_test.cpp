@@ -9,12 +9,14 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/graph_simulation_state.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
+#include "gui/measurement/measure_dialog.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
 #include "platform/testkit/driver.h"
 
@@ -130,6 +132,34 @@ TEST_F(GraphDialogTest, ControlRangeDragsAndOkOfTheCoatWiseSimulation) {
   EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 25.0);
   EXPECT_DOUBLE_EQ(core::HistoryTable[0].TrialSpectra[2][10], core::GraphSimulation.SimSpectra[2][10]);
   EXPECT_GT(core::HistoryTable[0].TrialSpectra[2][10], 0.0);
+}
+
+TEST_F(GraphDialogTest, AnAcceptedSubstrateIsTakenAndTheViewComesBack) {
+  testkit::Prompts prompts;
+  testkit::ModalAnswers answers;
+  int answer = ui::IDOK;
+  answers.Answer(measurement::kMeasureDialogId, [&] {
+    for (auto& row : core::MeasurementResult.Spectra) row.fill(0.66);
+    std::snprintf(core::MeasurementResult.Texts[0], 64, "%s", "Panel 7");
+    core::View3DState.turnAngle = 99;  // a view button of the measurement window
+    return answer;
+  });
+  CZQSimulate2 dlg(0);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const double turn = core::View3DState.turnAngle;
+    d.Click(graph::kSubstrate);
+    EXPECT_DOUBLE_EQ(core::WorkTable[0].SubstrateSpectra[2][5], 0.66);
+    EXPECT_STREQ(core::WorkTable[0].SubstrateName, "Panel 7");
+    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, turn);
+    EXPECT_EQ(core::WorkTable[0].CoatType, 0);
+    // A cancelled measurement changes nothing of the work and keeps the window's view.
+    answer = ui::IDCANCEL;
+    for (auto& row : core::MeasurementResult.Spectra) row.fill(0.1);
+    d.Click(graph::kSubstrate);
+    EXPECT_DOUBLE_EQ(core::WorkTable[0].SubstrateSpectra[2][5], 0.66);
+    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, 99);
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(GraphDialogTest, TheAppearanceSimulationsGraphStartsAtItsOwnCorner) {
