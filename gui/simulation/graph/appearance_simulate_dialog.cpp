@@ -14,6 +14,7 @@
 #include "gui/graphs/simulation_painters.h"
 #include "gui/simulation/graph/colour_space_graph.h"
 #include "gui/simulation/graph/graph_panels.h"
+#include "gui/simulation/graph/graph_support.h"
 #include "gui/simulation/graph/reference_graphs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/data_exchange.h"
@@ -72,7 +73,7 @@ constexpr Button kButtons[] = {
     {ui::IDCANCEL, "Return", 420, 916, 90, 26},
 };
 
-constexpr int kControlCount = 4 + 15 * 3 + 5 * 2 + std::size(kButtons) + std::size(kLamps) + 4 + 3;
+constexpr int kControlCount = 4 + 15 * 4 + 5 * 2 + std::size(kButtons) + std::size(kLamps) + 4 + 3;
 
 constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
   std::array<ui::ControlTemplate, kControlCount> c{};
@@ -85,6 +86,7 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
     c[n++] = {kFirstAmountEdit + i, ControlKind::kEdit, "", 163, RowY(i), 45, 18, kEditStyle};
     c[n++] = {kFirstAmountBar + i, ControlKind::kScrollBar, "", 210, RowY(i) + 1, 106, 16, ui::SBS_HORZ};
     c[n++] = {kPick[i], ControlKind::kButton, "-", 325, RowY(i), 37, 17, ui::WS_TABSTOP};
+    c[n++] = {kPickTen[i], ControlKind::kButton, "", 363, RowY(i), 37, 17, ui::WS_TABSTOP};
   }
   for (int k = 0; k < 5; ++k) {
     const int edit = k < 4 ? kGroupEdit[k] : kTotalEdit, bar = k < 4 ? kGroupBar[k] : kTotalBar;
@@ -126,10 +128,6 @@ int ControlOfBar(int bar) {
 int EditOf(int index) {
   if (index < kAppearanceGroupBar0) return kFirstAmountEdit + index;
   return index < kAppearanceTotalBar ? kGroupEdit[index - kAppearanceGroupBar0] : kTotalEdit;
-}
-
-int GroupOf(int entry) {
-  return entry < core::kMetallicSlot0 ? 0 : entry < core::kPearlSlot0 ? 1 : entry < core::kFlopSlot0 ? 2 : 3;
 }
 
 core::WorkRecord& Work() { return engine::CurrentJob(); }
@@ -231,7 +229,7 @@ void CZQSimulate4::PaintFormulaPanel() {
     if (model_.slot_form())
       rows.push_back({s.slotClass[i], s.slotColorant[i], s.slotAmount[i], s.slotLayer[i] == 0 ? 0 : 1});
     else
-      rows.push_back({GroupOf(i), s.colorant[i], s.amount[i], 0});
+      rows.push_back({graph_support::ClassOfEntry(i), s.colorant[i], s.amount[i], 0});
   }
   dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
   graphs::PaintFormulaPanel(*dc, {r.right, r.bottom},
@@ -337,18 +335,20 @@ void CZQSimulate4::OnSort() {
 
 void CZQSimulate4::OnPick(int id) {
   const int* found = std::find(std::begin(kPick), std::end(kPick), id);
-  if (found == std::end(kPick)) return;
-  const int row = static_cast<int>(found - std::begin(kPick));
+  const int* ten = std::find(std::begin(kPickTen), std::end(kPickTen), id);
+  const bool ten_rows = ten != std::end(kPickTen);
+  if (found == std::end(kPick) && !ten_rows) return;
+  const int row = static_cast<int>(ten_rows ? ten - std::begin(kPickTen) : found - std::begin(kPick));
   core::GraphSimState& s = model_.state();
   if (model_.slot_form()) {
     const int cls = AskColorantClass();
     if (cls < 0) return;
     s.slotClass[row] = static_cast<std::uint8_t>(cls);
-    const auto picked = PickColorantOfClass(cls, s.slotColorant[row]);
+    const auto picked = PickColorantOfClass(cls, std::nullopt, ten_rows);
     if (!picked) return;
     model_.PickColorant(row, *picked, cls);
   } else {
-    const auto picked = PickColorantOfClass(GroupOf(row), s.colorant[row]);
+    const auto picked = PickColorantOfClass(graph_support::ClassOfEntry(row), std::nullopt, ten_rows);
     if (!picked) return;
     model_.PickColorant(row, *picked);
   }
@@ -404,6 +404,7 @@ const ui::MessageMap* CZQSimulate4::GetMessageMap() const {
           M::Clicked(kReset, &CZQSimulate4::OnReset),
           M::Clicked(kSort, &CZQSimulate4::OnSort),
           M::ClickedRange(1843, 1857, &CZQSimulate4::OnPick),
+          M::ClickedRange(1752, 1766, &CZQSimulate4::OnPick),
           M::Clicked(kControlRange, &CZQSimulate4::OnControlRange),
           M::Clicked(kStdReset, &CZQSimulate4::OnStdReset),
           M::Clicked(kApproach, &CZQSimulate4::OnApproach),

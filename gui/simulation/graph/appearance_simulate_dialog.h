@@ -28,6 +28,9 @@ inline constexpr int kControlRange = 1488, kStdReset = 1489, kApproach = 1074;
 // The first column of colorant buttons by amount row (the master picker).
 inline constexpr int kPick[15] = {1846, 1843, 1844, 1845, 1847, 1848, 1849, 1850,
                                   1851, 1852, 1853, 1854, 1855, 1856, 1857};
+// The second column (the ten-row picker with swatches).
+inline constexpr int kPickTen[15] = {1758, 1759, 1760, 1761, 1762, 1763, 1752, 1753,
+                                     1754, 1755, 1756, 1757, 1764, 1765, 1766};
 }  // namespace appearance_graph
 
 class CZQSimulate4 : public GraphViewDialog {

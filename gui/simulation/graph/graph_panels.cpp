@@ -9,6 +9,7 @@
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/pickers/colorant_picker.h"
 #include "gui/pickers/master_pickers.h"
 #include "platform/text/text.h"
 
@@ -62,12 +63,19 @@ graphs::FormulaPanelLines GraphFormulaLines(const std::vector<GraphFormulaRow>& 
   return panel;
 }
 
-std::optional<int> PickColorantOfClass(int cls, int current) {
+std::optional<int> PickColorantOfClass(int cls, std::optional<int> current, bool ten_rows) {
   if (cls < 0 || cls >= core::kColorantCategories) return std::nullopt;
   core::MasterPickerArgs.Kind = cls;
-  core::MasterPickerArgs.PickedNumber = current;
-  pickers::CZQMaster picker;
-  if (picker.DoModal() != platform::ui::IDOK) return std::nullopt;
+  if (current) core::MasterPickerArgs.PickedNumber = *current;
+  int answer = platform::ui::IDCANCEL;
+  if (ten_rows) {
+    pickers::CZQMaster2 picker;
+    answer = picker.DoModal();
+  } else {
+    pickers::CZQMaster picker;
+    answer = picker.DoModal();
+  }
+  if (answer != platform::ui::IDOK) return std::nullopt;
   const int picked = core::MasterPickerArgs.PickedNumber;
   if (picked < 0 || picked >= core::kColorantSlots || core::ColorantName[cls][picked][0] == '\0') return -1;
   return picked;

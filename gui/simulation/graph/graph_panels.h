@@ -25,9 +25,10 @@ struct GraphFormulaRow {
 graphs::FormulaPanelLines GraphFormulaLines(const std::vector<GraphFormulaRow>& rows, int shown_layer,
                                             double thickness);
 
-// The colorant picker on class `cls` at `current`: the picked colorant, -1 for one without a
-// name, nothing when the picker was left without a choice.
-std::optional<int> PickColorantOfClass(int cls, int current);
+// The colorant picker on class `cls` (the master list, or the ten-row picker with swatches),
+// told the entry's `current` colorant where one is given: the picked colorant, -1 for one
+// without a name, nothing when the picker was left without a choice.
+std::optional<int> PickColorantOfClass(int cls, std::optional<int> current, bool ten_rows = false);
 
 // "Shader": the work's target and the simulated sample to the shader viewer.
 void ShowInShaderViewer(const core::AngleSpectra& sample, const core::TextureValues& texture, float gloss);

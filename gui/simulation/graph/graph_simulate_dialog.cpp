@@ -197,10 +197,6 @@ int EditOf(int index) {
 
 core::WorkRecord& Work() { return engine::CurrentJob(); }
 
-int ClassOfEntry(int entry) {
-  return entry < core::kMetallicSlot0 ? 0 : entry < core::kPearlSlot0 ? 1 : entry < core::kFlopSlot0 ? 2 : 3;
-}
-
 }  // namespace
 
 CZQSimulate2::CZQSimulate2(int coat_type, int own_coat_type, ui::Window parent)
@@ -319,7 +315,8 @@ void CZQSimulate2::DrawFormulaPanel() {
   } else if (model_.grouped_form()) {
     for (int slot = 0; slot < 15; ++slot) {
       const int e = model_.EntryOfSlot(slot);
-      rows.push_back({ClassOfEntry(e), s.SimFormula.Ids[e], s.SimFormula.Amounts[e], model_.LayerOfEntry(e)});
+      rows.push_back(
+          {graph_support::ClassOfEntry(e), s.SimFormula.Ids[e], s.SimFormula.Amounts[e], model_.LayerOfEntry(e)});
     }
   }
   dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
@@ -530,13 +527,13 @@ void CZQSimulate2::OnPick(int id) {
     const int cls = AskColorantClass();
     if (cls < 0) return;
     s.SimSlots.Classes[slot] = static_cast<std::uint8_t>(cls);
-    const auto picked = PickColorantOfClass(cls, s.SimSlots.Ids[slot]);
+    const auto picked = PickColorantOfClass(cls, std::nullopt);
     if (!picked) return;
     model_.PickColorant(slot, *picked, cls);
   } else {
     const int entry = model_.EntryOfSlot(slot);
     if (entry < 0) return;
-    const auto picked = PickColorantOfClass(ClassOfEntry(entry), s.SimFormula.Ids[entry]);
+    const auto picked = PickColorantOfClass(graph_support::ClassOfEntry(entry), s.SimFormula.Ids[entry]);
     if (!picked) return;
     model_.PickColorant(slot, *picked);
   }

@@ -9,6 +9,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/graph_simulation_state.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -17,6 +18,8 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
 #include "gui/measurement/measure_dialog.h"
+#include "gui/pickers/colorant_picker.h"
+#include "gui/pickers/master_pickers.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
 #include "platform/testkit/driver.h"
 
@@ -164,6 +167,9 @@ TEST_F(GraphDialogTest, AnAcceptedSubstrateIsTakenAndTheViewComesBack) {
 
 TEST_F(GraphDialogTest, TheAppearanceSimulationsGraphStartsAtItsOwnCorner) {
   testkit::Prompts prompts;
+  testkit::ModalAnswers pickers;  // each picker keeps the number the test puts in
+  pickers.Answer(pickers::kMasterDialogId, [] { return static_cast<int>(ui::IDOK); });
+  pickers.Answer(pickers::kColorantPickerDialogId, [] { return static_cast<int>(ui::IDOK); });
   CZQSimulate4 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(d.Text(appearance_graph::kFirstAmountEdit), " 28.000");
@@ -175,6 +181,22 @@ TEST_F(GraphDialogTest, TheAppearanceSimulationsGraphStartsAtItsOwnCorner) {
     EXPECT_EQ(TurnBar(d), 360);
     LeftDrag(d, {190, 401}, 20);
     EXPECT_EQ(TurnBar(d), 362);
+    // Either picker column exchanges the row's colorant and predicts again; a colorant without
+    // a name empties the row.
+    const double before = core::GraphSim.predicted[2][10];
+    core::MasterPickerArgs.PickedNumber = 2;
+    d.Click(appearance_graph::kPickTen[1]);
+    EXPECT_EQ(core::GraphSim.colorant[1], 2);
+    EXPECT_DOUBLE_EQ(core::GraphSim.amount[1], 11.0);
+    const double exchanged = core::GraphSim.predicted[2][10];
+    EXPECT_NE(exchanged, before);
+    core::MasterPickerArgs.PickedNumber = 7;
+    d.Click(appearance_graph::kPick[1]);
+    EXPECT_EQ(core::GraphSim.colorant[1], -1);
+    EXPECT_DOUBLE_EQ(core::GraphSim.amount[1], 0.0);
+    EXPECT_NE(core::GraphSim.predicted[2][10], exchanged);
+    d.Click(appearance_graph::kReset);
+
     d.Click(appearance_graph::kControlRange);
     EXPECT_EQ(core::ControlRangePoints.Count, 19);
     EXPECT_TRUE(d.Screenshot("graph_simulation_appearance.png"));
