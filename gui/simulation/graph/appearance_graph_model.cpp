@@ -439,27 +439,7 @@ void AppearanceGraphModel::PickColorant(int entry, int id, int cls) {
   Predict();
 }
 
-void AppearanceGraphModel::ControlRange() {
-  const core::HistoryRecord& first = core::HistoryTable[0];
-  core::WorkRecord& work = Work();
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  if (slot_form()) {
-    core::SlotFormula varied = first.Slots;
-    bool filled[core::kSlotCount];
-    for (int i = 0; i < core::kSlotCount; ++i) filled[i] = first.Slots.Ids[i] != -1;
-    BuildControlRange(
-        first.Slots.Amounts, filled, varied.Amounts, geometries, work.Illuminant, work.Observer,
-        [&](core::AngleSpectra& out) { SlotReflectance(coat_type(), varied, out, work.SubstrateSpectra); });
-  } else {
-    core::GroupedFormula varied = first.Formula;
-    bool filled[core::kGroupedSlots];
-    for (int i = 0; i < core::kGroupedSlots; ++i) filled[i] = first.Formula.Ids[i] != -1;
-    BuildControlRange(first.Formula.Amounts, filled, varied.Amounts, geometries, work.Illuminant, work.Observer,
-                      [&](core::AngleSpectra& out) {
-                        engine::SimulateFormulaReflectance(engine::GroupsOf(varied), out, work.SubstrateSpectra);
-                      });
-  }
-}
+void AppearanceGraphModel::ControlRange() { FirstTrialControlRange(coat_type()); }
 
 void AppearanceGraphModel::StdReset() {
   const core::HistoryRecord& first = core::HistoryTable[0];

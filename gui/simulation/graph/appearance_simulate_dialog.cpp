@@ -7,7 +7,6 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
-#include "gui/colordiff/common/view_control.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/common/select_materials.h"
@@ -158,10 +157,6 @@ bool CZQSimulate4::OnInitDialog() {
   view_.Create();
   GetDlgItem(kSort).EnableWindow(model_.slot_form());
   model_.Open();
-  for (int bar = 0; bar < kAppearanceBars; ++bar)
-    colordiff::SetBarRange(GetDlgItem<ui::ScrollBar>(ControlOfBar(bar)),
-                           model_.bars()[static_cast<std::size_t>(bar)].max, 100,
-                           model_.bars()[static_cast<std::size_t>(bar)].pos);
   view_.Preset(graphs::ViewButton::kTri);
   ApplyBars();
   return true;

@@ -235,10 +235,6 @@ bool CZQSimulate2::OnInitDialog() {
                          : type == 6 || type == 8 ? 2
                                                   : 1,
                          1, 0);
-  for (int bar = 0; bar < kGraphBars; ++bar)
-    colordiff::SetBarRange(GetDlgItem<ui::ScrollBar>(ControlOfBar(bar)),
-                           model_.bars()[static_cast<std::size_t>(bar)].max, 100,
-                           model_.bars()[static_cast<std::size_t>(bar)].pos);
   view_.Preset(graphs::ViewButton::kTri);
   Refresh(true);
   if (open.substrate_wrong) EndDialog(ui::IDCANCEL);

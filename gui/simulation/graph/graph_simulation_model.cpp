@@ -34,13 +34,6 @@ core::HistoryRecord* HistoryAt(int t) { return t >= 0 && t < core::kHistorySteps
 
 float Thickness(float stored) { return stored == 0.0f ? 20.0f : stored; }
 
-// The grouped reflectance by coat type, as the work-wide dispatch chooses it.
-void GroupedReflectance(int coat_type, const core::GroupedFormula& f, core::AngleSpectra& out,
-                        const core::AngleSpectra& substrate) {
-  const int model = coat_type == 3 && Work().DualCondition != 0 ? 0 : coat_type;
-  engine::SimulateReflectanceByCoatType(engine::GroupsOf(f), out, substrate, model);
-}
-
 }  // namespace
 
 GraphSimulationModel::GraphSimulationModel(int coat_type, core::GraphSimulationState& state)
@@ -716,25 +709,9 @@ void GraphSimulationModel::PickColorant(int slot, int id, int cls) {
 }
 
 void GraphSimulationModel::ControlRange() {
-  const core::HistoryRecord& first = core::HistoryTable[0];
-  core::WorkRecord& work = Work();
+  if (!grouped_form() && !slot_form()) return;
   const ScopedWorkCoatType coat(coat_type_);
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  if (slot_form()) {
-    core::SlotFormula varied = first.Slots;
-    bool filled[core::kSlotCount];
-    for (int i = 0; i < core::kSlotCount; ++i) filled[i] = first.Slots.Ids[i] != -1;
-    BuildControlRange(
-        first.Slots.Amounts, filled, varied.Amounts, geometries, work.Illuminant, work.Observer,
-        [&](core::AngleSpectra& out) { SlotReflectance(coat_type_, varied, out, work.SubstrateSpectra); });
-  } else if (grouped_form()) {
-    core::GroupedFormula varied = first.Formula;
-    bool filled[core::kGroupedSlots];
-    for (int i = 0; i < core::kGroupedSlots; ++i) filled[i] = first.Formula.Ids[i] != -1;
-    BuildControlRange(
-        first.Formula.Amounts, filled, varied.Amounts, geometries, work.Illuminant, work.Observer,
-        [&](core::AngleSpectra& out) { GroupedReflectance(coat_type_, varied, out, work.SubstrateSpectra); });
-  }
+  FirstTrialControlRange(coat_type_);
 }
 
 void GraphSimulationModel::StdReset() {

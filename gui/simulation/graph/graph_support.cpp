@@ -5,8 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/data/settings_block.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/simulation/graph/graph_simulation_view.h"
 
 namespace gui::simulation::graph_support {
 
@@ -69,6 +73,32 @@ void SlotReflectance(int coat_type, const core::SlotFormula& f, core::AngleSpect
     engine::SimulateSlotsReflectanceThreeCoat(f.Ids, f.Amounts, f.Layers, f.Classes, out, substrate);
   else if (coat_type == 108)
     engine::SimulateSlotsReflectance(f.Ids, f.Amounts, f.Layers, f.Classes, out, substrate);
+}
+
+void GroupedReflectance(int coat_type, const core::GroupedFormula& f, core::AngleSpectra& out,
+                        const core::AngleSpectra& substrate) {
+  const int model = coat_type == 3 && Work().DualCondition != 0 ? 0 : coat_type;
+  engine::SimulateReflectanceByCoatType(engine::GroupsOf(f), out, substrate, model);
+}
+
+void FirstTrialControlRange(int coat_type) {
+  const core::HistoryRecord& first = core::HistoryTable[0];
+  const core::WorkRecord& work = Work();
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  if (coat_type == 108 || coat_type == 109) {
+    core::SlotFormula varied = first.Slots;
+    bool filled[core::kSlotCount];
+    for (int i = 0; i < core::kSlotCount; ++i) filled[i] = first.Slots.Ids[i] != -1;
+    BuildControlRange(first.Slots.Amounts, filled, varied.Amounts, geometries, work.Illuminant, work.Observer,
+                      [&](core::AngleSpectra& out) { SlotReflectance(coat_type, varied, out, work.SubstrateSpectra); });
+  } else {
+    core::GroupedFormula varied = first.Formula;
+    bool filled[core::kGroupedSlots];
+    for (int i = 0; i < core::kGroupedSlots; ++i) filled[i] = first.Formula.Ids[i] != -1;
+    BuildControlRange(
+        first.Formula.Amounts, filled, varied.Amounts, geometries, work.Illuminant, work.Observer,
+        [&](core::AngleSpectra& out) { GroupedReflectance(coat_type, varied, out, work.SubstrateSpectra); });
+  }
 }
 
 }  // namespace gui::simulation::graph_support

@@ -58,4 +58,11 @@ void CopyBands(const engine::ImageBandValues& from, core::GraphImageBands& to);
 void SlotReflectance(int coat_type, const core::SlotFormula& f, core::AngleSpectra& out,
                      const core::AngleSpectra& substrate);
 
+// The grouped reflectance by coat type, as the work-wide dispatch chooses it.
+void GroupedReflectance(int coat_type, const core::GroupedFormula& f, core::AngleSpectra& out,
+                        const core::AngleSpectra& substrate);
+
+// "Contorole Range" of the first trial's formula of either form over the work's substrate.
+void FirstTrialControlRange(int coat_type);
+
 }  // namespace gui::simulation::graph_support
