@@ -132,7 +132,7 @@ void RunSimulation(StandardWindowAccess& window, Simulation which) {
   int result = platform::ui::IDCANCEL;
   switch (which) {
     case Simulation::kGraph:
-      result = RunSimulateGraph();
+      result = RunSimulateGraph(coat);
       break;
     case Simulation::kManual:
       result = RunSimulateManual();

@@ -1,9 +1,11 @@
 #include "app/standard/standard_dialogs.h"
 
+#include "engine/recipe/job_fields.h"
 #include "gui/candidates/candidate_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/database/data_convert_dialog.h"
 #include "gui/reinput/reinput_dialog.h"
+#include "gui/simulation/graph/graph_simulate_dialog.h"
 #include "gui/simulation/simulate_dialog.h"
 #include "gui/simulation/thickness/thickness_dialog.h"
 #include "gui/weighing/weighing_dialog.h"
@@ -16,7 +18,11 @@ int RunReinputThree() { return gui::reinput::RunReinputThree(); }
 int RunReinputCandy() { return gui::reinput::RunReinputCandy(); }
 int RunReinputSlots() { return gui::reinput::RunReinputSlots(); }
 int RunWeighing() { return gui::weighing::RunWeighing(); }
-int RunSimulateGraph() { return gui::NotBuilt("The simulation", kSimulateGraphDialogId); }
+// The work holds the coat code simulated while the dialog runs (the launcher sees to it); a
+// save inside the dialog writes the work's own.
+int RunSimulateGraph(int own_coat_type) {
+  return gui::simulation::RunSimulateGraph(engine::CurrentJob().CoatType, own_coat_type);
+}
 int RunSimulateManual() { return gui::simulation::RunSimulateManual(); }
 int RunSimulateMrt() { return gui::simulation::thickness::RunSimulateMrt(); }
 int RunCandidate() {

@@ -25,7 +25,7 @@ int RunReinputThree();
 int RunReinputCandy();
 int RunReinputSlots();
 int RunWeighing();
-int RunSimulateGraph();
+int RunSimulateGraph(int own_coat_type);
 int RunSimulateManual();
 int RunSimulateMrt();
 int RunCandidate();

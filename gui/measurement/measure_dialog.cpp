@@ -1210,7 +1210,7 @@ void CZQMeasureDlg::OnMeasureFile() {
   OnPaint();
 }
 // Simulation1's OK leaves its simulated sample in the result and slot 0; Simulation2's stores
-// into the work's trial and leaves slot 0 as it was, which is marked all the same.
+// into the work's trial and writes no slot, so no slot is marked and the mean stays.
 void CZQMeasureDlg::OnSimulation1() {
   if (RunSimulation3() != ui::IDOK) return;
   MarkSlot0();
@@ -1219,8 +1219,6 @@ void CZQMeasureDlg::OnSimulation1() {
 }
 void CZQMeasureDlg::OnSimulation2() {
   if (RunSimulation4() != ui::IDOK) return;
-  MarkSlot0();
-  UpdateResultAverage();
   Invalidate();
 }
 

@@ -2,13 +2,14 @@
 
 #include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/common/not_built.h"
+#include "gui/simulation/graph/appearance_simulate_dialog.h"
 
 namespace gui::measurement {
 
 int RunMeasureVarDialog() { return NotBuilt("The BRDF Measure dialog", kMeasureVarDialogId); }
 int RunColorDifferenceViewer() { return colordiff::RunColourDifferenceViewer(); }
 int RunSimulation3() { return NotBuilt("Simulation1", kSimulation3DialogId); }
-int RunSimulation4() { return NotBuilt("Simulation2", kSimulation4DialogId); }
+int RunSimulation4() { return simulation::RunSimulateAppearance(); }
 int RunMicroscopeImageViewer() { return NotBuilt("The microscope image viewer", 286); }
 
 }  // namespace gui::measurement

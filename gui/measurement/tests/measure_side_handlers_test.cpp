@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -453,15 +454,17 @@ TEST_F(SideHandlers, Simulation1OkMarksSlot0AndRecomputesTheMean) {
   });
 }
 
-TEST_F(SideHandlers, Simulation2OkMarksAnEmptySlot0SoTheMeanIncludesIt) {
+// Simulation2 writes no measurement slot: an empty slot 0 stays out of the mean.
+TEST_F(SideHandlers, Simulation2OkLeavesAnEmptySlot0OutOfTheMean) {
   testkit::ModalAnswers answers;
   answers.Answer(kSimulation4DialogId, [] { return static_cast<int>(ui::IDOK); });
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     FillSlot(1, 0.4);
     d.Click(kMeasureSimulation2);
-    EXPECT_EQ(core::SlotUse[0], 1);
-    EXPECT_NEAR(core::MeasurementResult.Spectra[2][10], 0.2, 1e-12);
+    EXPECT_EQ(core::SlotUse[0], 0);
+    EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 0);
+    EXPECT_GT(std::abs(core::MeasurementResult.Spectra[2][10] - 0.2), 1e-6);
     d.Click(ui::IDCANCEL);
   });
 }

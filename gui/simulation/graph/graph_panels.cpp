@@ -1,0 +1,124 @@
+#include "gui/simulation/graph/graph_panels.h"
+
+#include <algorithm>
+
+#include "appearance/cg/cg_output.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "database/exchange/shader_viewer_launch.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/pickers/colorant_picker.h"
+#include "gui/pickers/master_pickers.h"
+#include "platform/text/text.h"
+
+namespace gui::simulation {
+
+namespace gfx = platform::gfx;
+using platform::text::Format;
+
+namespace {
+
+constexpr gfx::Color kClassColour[4] = {gfx::RGB(200, 200, 200), gfx::RGB(200, 200, 150), gfx::RGB(220, 120, 220),
+                                        gfx::RGB(170, 170, 170)};
+constexpr gfx::Color kTotalColour = gfx::RGB(255, 255, 0), kCoatColour = gfx::RGB(200, 50, 100);
+constexpr int kPitch = 15;
+
+const char* Name(int cls, int id) {
+  if (cls < 0 || cls >= core::kColorantCategories || id < 0 || id >= core::kColorantSlots) return "";
+  return core::ColorantName[cls][id];
+}
+
+}  // namespace
+
+graphs::FormulaPanelLines GraphFormulaLines(const std::vector<GraphFormulaRow>& rows, int shown_layer,
+                                            double thickness) {
+  graphs::FormulaPanelLines panel;
+  panel.font_region = core::CurrentCharacterSet;
+  double sums[4] = {};
+  int y = 4;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const GraphFormulaRow& row = rows[r];
+    if (r > 0 && row.layer != rows[r - 1].layer) panel.rules.push_back({0, -1, y - 2, gfx::RGB(150, 150, 150)});
+    const int k = std::clamp(row.cls, 0, 3);
+    if (row.id == -1) {
+      panel.lines.push_back({8, y, gfx::RGB(110, 110, 110), "------------   0.000"});
+    } else {
+      panel.lines.push_back({8, y, kClassColour[k], Format("%-12.12s %7.3f", Name(k, row.id), row.amount)});
+      if (row.layer == shown_layer) sums[k] += row.amount;
+    }
+    y += kPitch;
+  }
+  static constexpr const char* kSums[4] = {"Absorption   %7.3f", "Metallic     %7.3f", "Pearl        %7.3f",
+                                           "Flop Control %7.3f"};
+  y += 4;
+  double total = 0;
+  for (int k = 0; k < 4; ++k, y += kPitch) {
+    panel.lines.push_back({8, y, kTotalColour, Format(kSums[k], sums[k])});
+    total += sums[k];
+  }
+  panel.lines.push_back({8, y, kTotalColour, Format("Total        %7.3f", total)});
+  if (thickness >= 0) panel.lines.push_back({8, y + kPitch, kCoatColour, Format("Thickness    %7.3f", thickness)});
+  return panel;
+}
+
+std::optional<int> PickColorantOfClass(int cls, std::optional<int> current, bool ten_rows) {
+  if (cls < 0 || cls >= core::kColorantCategories) return std::nullopt;
+  core::MasterPickerArgs.Kind = cls;
+  if (current) core::MasterPickerArgs.PickedNumber = *current;
+  int answer = platform::ui::IDCANCEL;
+  if (ten_rows) {
+    pickers::CZQMaster2 picker;
+    answer = picker.DoModal();
+  } else {
+    pickers::CZQMaster picker;
+    answer = picker.DoModal();
+  }
+  if (answer != platform::ui::IDOK) return std::nullopt;
+  const int picked = core::MasterPickerArgs.PickedNumber;
+  if (picked < 0 || picked >= core::kColorantSlots || core::ColorantName[cls][picked][0] == '\0') return -1;
+  return picked;
+}
+
+namespace {
+
+// The rows the instrument measures; the rest stay 0.
+template <typename Row>
+void CopyMeasured(const core::AngleSpectra& from, Row* to) {
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) to[g][b] = from[g][b];
+}
+
+}  // namespace
+
+void ShowInShaderViewer(const core::AngleSpectra& sample, const core::TextureValues& texture, float gloss) {
+  const core::WorkRecord& w = engine::CurrentJob();
+  core::AngleSpectra target{}, shown{};
+  CopyMeasured(w.TargetSpectra, target.data());
+  CopyMeasured(sample, shown.data());
+  core::TextureValues target_texture{};
+  std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target_texture.begin());
+  database::LaunchShaderViewer(target, shown, target_texture, texture, w.ImageValues[0], gloss);
+}
+
+void ExportToCg(const core::AngleSpectra& spectra, const core::GraphImageBands& bands, float gloss,
+                const core::TextureValues& texture) {
+  std::vector<appearance::MeasurementRow> rows(appearance::kCgRows, appearance::MeasurementRow{});
+  CopyMeasured(spectra, rows.data());
+  float image_bands[3][7];
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 7; ++b) image_bands[a][b] = bands[a][b];
+  image_bands[0][0] = gloss;
+  float effects[10];
+  std::copy(texture.begin(), texture.end(), effects);
+  appearance::CgSample sample;
+  sample.spectra = rows.data();
+  sample.image_bands = &image_bands[0][0];
+  sample.texture = effects;
+  appearance::ExportCgMaterial(sample);
+}
+
+}  // namespace gui::simulation

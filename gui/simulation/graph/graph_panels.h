@@ -1,0 +1,40 @@
+#pragma once
+// The pieces both graph simulation dialogs draw and ask alike: the formula panel's lines, the
+// image panel (band bars or the sparkle chart) and the colorant pick of one entry.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data/spectra.h"
+#include "core/data/state/graph_simulation_state.h"
+#include "core/data/texture_values.h"
+#include "gui/graphs/simulation_painters.h"
+
+namespace gui::simulation {
+
+struct GraphFormulaRow {
+  int cls = 0;  // 0 absorption .. 3 flop control
+  int id = -1;
+  double amount = 0;
+  int layer = 0;
+};
+
+// One line per row (a separator where the layer changes), then the class sums and the total
+// of the shown layer and its film thickness (thickness below 0: none shown).
+graphs::FormulaPanelLines GraphFormulaLines(const std::vector<GraphFormulaRow>& rows, int shown_layer,
+                                            double thickness);
+
+// The colorant picker on class `cls` (the master list, or the ten-row picker with swatches),
+// told the entry's `current` colorant where one is given: the picked colorant, -1 for one
+// without a name, nothing when the picker was left without a choice.
+std::optional<int> PickColorantOfClass(int cls, std::optional<int> current, bool ten_rows = false);
+
+// "Shader": the work's target and the simulated sample to the shader viewer.
+void ShowInShaderViewer(const core::AngleSpectra& sample, const core::TextureValues& texture, float gloss);
+// "to CG" / "BRDF": the prediction, its image bands (the gloss in front) and texture as a CG
+// material of the current work.
+void ExportToCg(const core::AngleSpectra& spectra, const core::GraphImageBands& bands, float gloss,
+                const core::TextureValues& texture);
+
+}  // namespace gui::simulation

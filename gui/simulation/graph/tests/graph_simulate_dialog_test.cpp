@@ -1,0 +1,222 @@
+#include "gui/simulation/graph/graph_simulate_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
+#include "core/data/state/graph_simulation_state.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/synthetic_colorants.h"
+#include "gui/measurement/measure_dialog.h"
+#include "gui/pickers/colorant_picker.h"
+#include "gui/pickers/master_pickers.h"
+#include "gui/simulation/graph/appearance_simulate_dialog.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::simulation {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+
+// The demo colorants with their base data; work 0 a two-coat target made from a formula near
+// the trial's, so the simulated points lie close around the target.
+class GraphDialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    engine::synthetic::SetFiveAngleInstrument();
+    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(5));
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+
+  void SetUp() override {
+    engine::synthetic::SetFiveAngleInstrument();
+    core::ResetGraphSimulationStateForTests();
+    core::ClearWorkSlot(0);
+    for (auto& h : core::HistoryTable) {
+      h = core::HistoryRecord{};
+      for (auto& id : h.Formula.Ids) id = -1;
+      for (auto& id : h.Slots.Ids) id = -1;
+    }
+    core::CurrentWork = 0;
+    core::CurrentHistoryStep = 0;
+    core::CurrentOutput = 0;
+    static const char* const kNames[4] = {"Red Oxide", "Alu Fine", "Pearl Blue", "Flop White"};
+    for (int c = 0; c < 4; ++c)
+      for (int i = 0; i < 5; ++i) std::snprintf(core::ColorantName[c][i], 64, "%s %d", kNames[c], i + 1);
+    core::SettingsBlock.IlluminantIndexSetting = -1;                       // the built-in D65 as the current illuminant
+    for (int g = 0; g < 5; ++g) core::SettingsBlock.GeometryKinds[g] = 3;  // matching, in the reflectance graph
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = 0;
+    w.Illuminant = 2;
+    w.Observer = 1;
+    w.SubstrateSpectra = core::StdSubstrateSpectraW;
+    core::GroupedFormula target{};
+    for (auto& id : target.Ids) id = -1;
+    Put(target, 0, 0, 30.0);
+    Put(target, 1, 1, 9.0);
+    Put(target, core::kMetallicSlot0, 0, 8.0);
+    engine::SimulateReflectanceByCoatType(engine::GroupsOf(target), w.TargetSpectra, w.SubstrateSpectra, 0);
+    core::GroupedFormula& trial = core::HistoryTable[0].Formula;
+    Put(trial, 0, 0, 28.0);
+    Put(trial, 1, 1, 11.0);
+    Put(trial, core::kMetallicSlot0, 0, 8.0);
+  }
+
+  static void Put(core::GroupedFormula& f, int entry, int id, double amount) {
+    f.Ids[entry] = id;
+    f.Amounts[entry] = amount;
+  }
+
+  // A left drag over the graph, pressed at `from`, `dx` pixels to the right.
+  static void LeftDrag(testkit::Driver& d, ui::Point from, int dx) {
+    d.Mouse(ui::WM_LBUTTONDOWN, from);
+    d.Mouse(ui::WM_MOUSEMOVE, {from.x + dx, from.y});
+    d.Mouse(ui::WM_LBUTTONUP, {from.x + dx, from.y});
+  }
+  static int TurnBar(testkit::Driver& d) { return d.Get<ui::ScrollBar>(graphs::kView3DBarHorizontal).GetScrollPos(); }
+};
+
+TEST_F(GraphDialogTest, ControlRangeDragsAndOkOfTheCoatWiseSimulation) {
+  testkit::Prompts prompts;
+  CZQSimulate2 dlg(0);
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(graph::kFirstAmountEdit), " 28.000");
+    EXPECT_FALSE(d.Enabled(graph::kUpperLayer));
+    EXPECT_FALSE(d.Enabled(graph::kSort));
+    d.Click(graph::kControlRange);
+    EXPECT_EQ(core::ControlRangePoints.Count, 19);
+    EXPECT_NE(core::ControlRangePoints.Lab[1][0], core::ControlRangePoints.Lab[0][0]);
+    EXPECT_TRUE(d.Screenshot("graph_simulation_single_de.png"));
+    // The patch panel: the backing's colour round the target's and the trial's flakes.
+    EXPECT_NE(d.Pixel(graph::kPatchFrame, 20, 50), platform::gfx::RGB(0, 0, 0));
+    EXPECT_NE(d.Pixel(graph::kPatchFrame, 60, 50), d.Pixel(graph::kPatchFrame, 20, 50));
+
+    // Nine pixels turn nothing, ten turn by one position.
+    EXPECT_EQ(TurnBar(d), 360);
+    LeftDrag(d, {300, 300}, 9);
+    EXPECT_EQ(TurnBar(d), 360);
+    LeftDrag(d, {300, 300}, 10);
+    EXPECT_EQ(TurnBar(d), 361);
+    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, 361 - 405);
+
+    // The pop-up's copy-data message moves the three view bars; its redraw request repaints.
+    dlg.view().Popup()->SendViewSettings({300, 400, 150, 200});
+    EXPECT_EQ(TurnBar(d), 300);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(graphs::kView3DBarVertical).GetScrollPos(), 400);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(graphs::kView3DBarMagnification).GetScrollPos(), 150);
+
+    d.Click(graph::kMultiDe);
+    EXPECT_TRUE(d.Screenshot("graph_simulation_multi_de.png"));
+    d.Click(graph::kRef2);
+    // The upper map's colour bar: 36.5 about 239 of its 500 steps down is orange-green.
+    EXPECT_EQ(d.Pixel(graph::kGraphFrame, 515, 146), platform::gfx::RGB(160, 255, 0));
+    EXPECT_TRUE(d.Screenshot("graph_simulation_ref2.png"));
+    d.Click(graph::kRef1);
+    EXPECT_TRUE(d.Screenshot("graph_simulation_ref1.png"));
+    d.Click(graph::kSingleDe);
+    d.Type(graph::kFirstAmountEdit, "25");
+    d.Leave(graph::kFirstAmountEdit);
+    EXPECT_EQ(core::ControlRangePoints.Count, 0) << "an edit clears the range";
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 25.0);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[0].TrialSpectra[2][10], core::GraphSimulation.SimSpectra[2][10]);
+  EXPECT_GT(core::HistoryTable[0].TrialSpectra[2][10], 0.0);
+}
+
+TEST_F(GraphDialogTest, AnAcceptedSubstrateIsTakenAndTheViewComesBack) {
+  testkit::Prompts prompts;
+  testkit::ModalAnswers answers;
+  int answer = ui::IDOK;
+  answers.Answer(measurement::kMeasureDialogId, [&] {
+    for (auto& row : core::MeasurementResult.Spectra) row.fill(0.66);
+    std::snprintf(core::MeasurementResult.Texts[0], 64, "%s", "Panel 7");
+    core::View3DState.turnAngle = 99;  // a view button of the measurement window
+    return answer;
+  });
+  CZQSimulate2 dlg(0);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const double turn = core::View3DState.turnAngle;
+    d.Click(graph::kSubstrate);
+    EXPECT_DOUBLE_EQ(core::WorkTable[0].SubstrateSpectra[2][5], 0.66);
+    EXPECT_STREQ(core::WorkTable[0].SubstrateName, "Panel 7");
+    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, turn);
+    EXPECT_EQ(core::WorkTable[0].CoatType, 0);
+    // A cancelled measurement changes nothing of the work and keeps the window's view.
+    answer = ui::IDCANCEL;
+    for (auto& row : core::MeasurementResult.Spectra) row.fill(0.1);
+    d.Click(graph::kSubstrate);
+    EXPECT_DOUBLE_EQ(core::WorkTable[0].SubstrateSpectra[2][5], 0.66);
+    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, 99);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(GraphDialogTest, TheAppearanceSimulationsGraphStartsAtItsOwnCorner) {
+  testkit::Prompts prompts;
+  testkit::ModalAnswers pickers;  // each picker keeps the number the test puts in
+  pickers.Answer(pickers::kMasterDialogId, [] { return static_cast<int>(ui::IDOK); });
+  pickers.Answer(pickers::kColorantPickerDialogId, [] { return static_cast<int>(ui::IDOK); });
+  CZQSimulate4 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(appearance_graph::kFirstAmountEdit), " 28.000");
+    EXPECT_FALSE(d.Enabled(appearance_graph::kSort));
+    EXPECT_EQ(TurnBar(d), 360);
+    LeftDrag(d, {189, 450}, 20);  // on the graph's border: no drag
+    EXPECT_EQ(TurnBar(d), 360);
+    LeftDrag(d, {300, 400}, 20);
+    EXPECT_EQ(TurnBar(d), 360);
+    LeftDrag(d, {190, 401}, 20);
+    EXPECT_EQ(TurnBar(d), 362);
+    // Either picker column exchanges the row's colorant and predicts again; a colorant without
+    // a name empties the row.
+    const double before = core::GraphSim.predicted[2][10];
+    core::MasterPickerArgs.PickedNumber = 2;
+    d.Click(appearance_graph::kPickTen[1]);
+    EXPECT_EQ(core::GraphSim.colorant[1], 2);
+    EXPECT_DOUBLE_EQ(core::GraphSim.amount[1], 11.0);
+    const double exchanged = core::GraphSim.predicted[2][10];
+    EXPECT_NE(exchanged, before);
+    core::MasterPickerArgs.PickedNumber = 7;
+    d.Click(appearance_graph::kPick[1]);
+    EXPECT_EQ(core::GraphSim.colorant[1], -1);
+    EXPECT_DOUBLE_EQ(core::GraphSim.amount[1], 0.0);
+    EXPECT_NE(core::GraphSim.predicted[2][10], exchanged);
+    d.Click(appearance_graph::kReset);
+
+    d.Click(appearance_graph::kControlRange);
+    EXPECT_EQ(core::ControlRangePoints.Count, 19);
+    EXPECT_TRUE(d.Screenshot("graph_simulation_appearance.png"));
+    // REF.1's wheel: the far view of this dialog, its scales half a unit smaller.
+    d.Click(appearance_graph::kRef1);
+    d.Wheel({500, 650}, 120);
+    const double q = 410.0 / 400.0;
+    EXPECT_NEAR(core::View3DState.viewerDistance, 1500.0 * std::pow(q, 5.0), 1e-9);
+    EXPECT_NEAR(core::View3DState.scaleX, std::pow(q, 0.3) - 0.5, 1e-9);
+    // REF.2: the upper colour bar from 70 down to 0 over 475 steps is green-to-yellow between
+    // 40 and 30, about a quarter of the graph down.
+    d.Click(appearance_graph::kRef2);
+    const platform::gfx::Color bar = d.Pixel(appearance_graph::kGraphFrame, 536, 114);
+    EXPECT_EQ(platform::gfx::GetGValue(bar), 255);
+    EXPECT_EQ(platform::gfx::GetBValue(bar), 0);
+    EXPECT_TRUE(d.Screenshot("graph_simulation_appearance_ref2.png"));
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 28.0);
+}
+
+}  // namespace
+}  // namespace gui::simulation

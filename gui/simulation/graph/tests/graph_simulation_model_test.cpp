@@ -1,0 +1,457 @@
+#include "gui/simulation/graph/graph_simulation_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/colour/texture_difference.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/graph_simulation_state.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/texture_values.h"
+#include "core/data/work_tables.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/simulation/graph/appearance_graph_model.h"
+#include "gui/simulation/graph/colour_space_graph.h"
+#include "gui/simulation/graph/graph_simulation_view.h"
+#include "gui/simulation/graph/reference_graphs.h"
+#include "platform/gfx/canvas.h"
+#include "platform/text/text.h"
+
+namespace gui::simulation {
+namespace {
+
+// Work 0 with empty trials and candidates, three geometries, and models whose prediction only
+// counts (the engine is not needed for the bookkeeping).
+class GraphModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetGraphSimulationStateForTests();
+    core::ClearWorkSlot(0);
+    for (auto& h : core::HistoryTable) Empty(h.Formula, h.Slots), h.TrialSpectra = {};
+    for (auto& o : core::OutputTable) Empty(o.Formula, o.Slots), o.PredictedSpectra = {};
+    core::CurrentWork = 0;
+    core::CurrentHistoryStep = 0;
+    core::CurrentOutput = 0;
+    core::MeasureConditions.GeometryCount = 3;
+    core::MeasureConditions.BandCount = 31;
+    work().CoatType = 0;
+  }
+
+  static void Empty(core::GroupedFormula& f, core::SlotFormula& s) {
+    for (auto& id : f.Ids) id = -1;
+    for (auto& a : f.Amounts) a = 0;
+    for (auto& id : s.Ids) id = -1;
+    for (auto& a : s.Amounts) a = 0;
+    for (auto& l : s.Layers) l = 0;
+    for (auto& c : s.Classes) c = 0;
+  }
+  static core::WorkRecord& work() { return core::WorkTable[0]; }
+  static void Put(core::GroupedFormula& f, int entry, int id, double amount) {
+    f.Ids[entry] = id;
+    f.Amounts[entry] = amount;
+  }
+  static void PutSlot(core::SlotFormula& f, int slot, int layer, int cls, int id, double amount) {
+    f.Ids[slot] = static_cast<std::int16_t>(id);
+    f.Layers[slot] = static_cast<std::uint8_t>(layer);
+    f.Classes[slot] = static_cast<std::uint8_t>(cls);
+    f.Amounts[slot] = amount;
+  }
+  static core::GroupedFormula& trial(int t) { return core::HistoryTable[t].Formula; }
+  static core::SlotFormula& trial_slots(int t) { return core::HistoryTable[t].Slots; }
+
+  GraphSimulationModel& Open(int coat_type) {
+    model_ = std::make_unique<GraphSimulationModel>(coat_type);
+    model_->SetPredictor([this](core::GraphSimulationState&) { coat_seen_.push_back(work().CoatType); });
+    model_->SetPrompts(
+        [this](const char* q) {
+          questions_.push_back(q);
+          return answer_;
+        },
+        [this](const char* m) { messages_.push_back(m); });
+    model_->Open();
+    return *model_;
+  }
+  core::GraphSimulationState& s() { return core::GraphSimulation; }
+
+  std::unique_ptr<GraphSimulationModel> model_;
+  std::vector<int> coat_seen_;
+  std::vector<std::string> questions_, messages_;
+  bool answer_ = true;
+};
+
+TEST(ColourSpaceScaleTest, SmallestStepNotBelowTheLargestDifference) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double largest, scale;
+  } cases[] = {{0.5, 0.5}, {0.5001, 1}, {0, 0.1}, {0.05, 0.1}, {2.5, 2.5}, {100, 100}, {150, 100}, {nan, 100}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ColourSpaceScale(c.largest), c.scale) << c.largest;
+}
+
+TEST(SpectralMapColourTest, TheTwoScalesRunFromBlackThroughBlueToWhite) {
+  namespace gfx = platform::gfx;
+  const struct {
+    double v;
+    gfx::Color colour;
+  } spectral[] = {{0, gfx::RGB(0, 0, 0)},      {5, gfx::RGB(0, 0, 128)},      {20, gfx::RGB(0, 255, 255)},
+                  {45, gfx::RGB(255, 128, 0)}, {65, gfx::RGB(255, 128, 255)}, {70, gfx::RGB(255, 255, 255)}},
+    difference[] = {{-60, gfx::RGB(0, 0, 0)},
+                    {-25, gfx::RGB(0, 0, 128)},
+                    {0, gfx::RGB(0, 0, 255)},
+                    {25, gfx::RGB(128, 128, 255)},
+                    {50, gfx::RGB(255, 255, 255)}};
+  for (const auto& c : spectral) EXPECT_EQ(SpectralMapColour(c.v), c.colour) << c.v;
+  for (const auto& c : difference) EXPECT_EQ(DifferenceMapColour(c.v), c.colour) << c.v;
+}
+
+// The 45-degree edition texture difference takes the 45-degree constants.
+TEST(ColourSpaceGraphTest, TheEditionTextureLineJudgesEachAngleWithItsOwnConstants) {
+  core::AngleSpectra target{}, sample{};
+  for (auto* a : {&target, &sample})
+    for (auto& row : *a) row.fill(0.3);
+  float t[10] = {2, 3, 4, 2, 3, 4, 0, 0, 0, 5}, s[10] = {2.5, 4, 5, 2.5, 4.5, 5.5, 0, 0, 0, 6};
+  ColourSpaceGraphInput in;
+  in.target = &target;
+  in.sample = &sample;
+  in.geometries = 3;
+  in.target_texture = t;
+  in.sample_texture = s;
+  in.edition_texture = true;
+  auto dc = platform::gfx::Canvas::Recording({600, 600});
+  PaintColourSpaceGraph(*dc, {600, 600}, in);
+  auto triple = [](const float* v, int si, int sa) { return core::TextureTriple{v[si], v[sa], v[core::kTextureG]}; };
+  const double dt45 = core::TextureDifferenceCustom(triple(t, core::kTextureSi45, core::kTextureSa45),
+                                                    triple(s, core::kTextureSi45, core::kTextureSa45), 1);
+  const double with_15_constants = core::TextureDifferenceCustom(triple(t, core::kTextureSi45, core::kTextureSa45),
+                                                                 triple(s, core::kTextureSi45, core::kTextureSa45), 0);
+  ASSERT_NE(platform::text::Format("%5.2f", dt45), platform::text::Format("%5.2f", with_15_constants));
+  bool found = false;
+  for (const std::string& call : dc->Calls())
+    if (call.find("DT_rdm45:") != std::string::npos) {
+      found = true;
+      EXPECT_NE(call.find("DT_rdm45:" + platform::text::Format("%5.2f", dt45)), std::string::npos) << call;
+    }
+  EXPECT_TRUE(found);
+}
+
+TEST(ControlRangeTest, EachFilledEntryVariedSixTimesWithTheOthersAtTheirAmounts) {
+  const double amounts[4] = {10, 0, 20, 5};
+  const bool filled[4] = {true, false, true, true};
+  double varied[4] = {};
+  std::vector<std::vector<double>> seen;
+  BuildControlRange(amounts, filled, varied, 3, 0, 0, [&](core::AngleSpectra& out) {
+    seen.emplace_back(varied, varied + 4);
+    out = {};
+    for (int g = 0; g < 3; ++g) out[g].fill(varied[0] / 100.0);
+  });
+  ASSERT_EQ(core::ControlRangePoints.Count, 19);
+  ASSERT_EQ(seen.size(), 19u);
+  EXPECT_EQ(seen[0], (std::vector<double>{10, 0, 20, 5}));
+  const double factors[6] = {0.90, 0.94, 0.98, 1.02, 1.06, 1.10};
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(seen[1 + k], (std::vector<double>{10 * factors[k], 0, 20, 5}));
+    EXPECT_EQ(seen[7 + k], (std::vector<double>{10, 0, 20 * factors[k], 5}));
+    EXPECT_EQ(seen[13 + k], (std::vector<double>{10, 0, 20, 5 * factors[k]}));
+  }
+  EXPECT_EQ(std::vector<double>(varied, varied + 4), (std::vector<double>{10, 0, 20, 5}));
+  // The first colorant's variations move the colour, the others' do not.
+  EXPECT_NE(core::ControlRangePoints.Lab[1][0][0], core::ControlRangePoints.Lab[0][0][0]);
+  EXPECT_EQ(core::ControlRangePoints.Lab[7][0][0], core::ControlRangePoints.Lab[0][0][0]);
+}
+
+TEST_F(GraphModelTest, OpeningCapsTheOpenTotalAndTakesThePreviousTrialByTheCorrectionRule) {
+  core::CurrentHistoryStep = 3;
+  Put(trial(3), 0, 1, 70);
+  Put(trial(3), 1, 2, 50);
+  Put(trial(0), 0, 7, 1);
+  Put(trial(2), 0, 8, 2);
+  work().JobFloats5240[0] = 0;
+  work().JobFloats5240[1] = 30;
+  struct Case {
+    int correction, basis, previous_id;
+  };
+  for (const Case c : {Case{1, 0, 7}, Case{1, 1, 8}, Case{0, 0, 8}}) {
+    work().CorrectionType = c.correction;
+    engine::CorrectionBasis(work()) = c.basis;
+    Open(0);
+    EXPECT_EQ(s().PrevFormula.Ids[0], c.previous_id) << c.correction << c.basis;
+    EXPECT_DOUBLE_EQ(s().OpenBaseTotal, 100.0);
+    EXPECT_DOUBLE_EQ(s().BaseTotal, 120.0);
+    EXPECT_FLOAT_EQ(s().FilmThickness[0], 20.0f);
+    EXPECT_FLOAT_EQ(s().FilmThickness[1], 30.0f);
+    // 70 % against the capped divisor 100.
+    EXPECT_EQ(model_->bars()[0].pos, 7000);
+  }
+}
+
+TEST_F(GraphModelTest, TopLayerBarsOfThreeCoatUseTwiceTheTopTotalOrTheBaseTotal) {
+  // Three-coat: screen slot 4 is flop control 0 (base), slot 7 metallic 0 (top).
+  Put(trial(0), 0, 1, 40);
+  Put(trial(0), core::kFlopSlot0, 2, 10);
+  Put(trial(0), core::kMetallicSlot0, 3, 5);
+  Open(4);
+  EXPECT_DOUBLE_EQ(s().OpenBaseTotal, 50.0);
+  EXPECT_DOUBLE_EQ(s().OpenTopTotal, 5.0);
+  EXPECT_EQ(model_->bars()[4].pos, 2000);  // 10 / 50
+  EXPECT_EQ(model_->bars()[7].pos, 5000);  // 5 / (2 x 5)
+
+  // With no top colorant at opening, a metallic added later is scaled against the base total.
+  Put(trial(0), core::kMetallicSlot0, -1, 0);
+  Open(4);
+  model_->PickColorant(7, 3);
+  model_->EnterAmount(7, "5");
+  EXPECT_DOUBLE_EQ(s().OpenTopTotal, 0.0);
+  EXPECT_EQ(model_->bars()[7].pos, 1000);  // 5 / 50
+}
+
+TEST_F(GraphModelTest, ClassSumsSplitEquallyOverUsedEntriesAndAnEmptyLayerTakesTheOpenedProportions) {
+  Put(trial(0), 0, 1, 30);
+  Put(trial(0), core::kMetallicSlot0, 2, 0);
+  Put(trial(0), core::kMetallicSlot0 + 1, 3, 0);
+  Open(0);
+  model_->EnterClassSum(1, "12");
+  EXPECT_DOUBLE_EQ(s().SimFormula.Amounts[core::kMetallicSlot0], 6.0);
+  EXPECT_DOUBLE_EQ(s().SimFormula.Amounts[core::kMetallicSlot0 + 1], 6.0);
+  EXPECT_DOUBLE_EQ(s().SimFormula.Amounts[core::kMetallicSlot0 + 2], 0.0);
+  model_->EnterClassSum(2, "10");  // pearl has no colorant: stays empty
+  for (int i = core::kPearlSlot0; i < core::kFlopSlot0; ++i) EXPECT_DOUBLE_EQ(s().SimFormula.Amounts[i], 0.0);
+  EXPECT_DOUBLE_EQ(s().BaseTotal, 42.0);
+
+  model_->EnterAmount(0, "0");
+  model_->EnterAmount(6, "0");
+  model_->EnterAmount(7, "0");
+  model_->EnterLayerTotal("60");
+  EXPECT_DOUBLE_EQ(s().SimFormula.Amounts[0], 60.0);  // 30 opened of 30, scaled to 60
+  EXPECT_DOUBLE_EQ(s().ClassSums[0][0], 60.0);
+}
+
+TEST_F(GraphModelTest, AmountEditsAreNeverNegativeAndOkRefusesALayerAboveHundred) {
+  Put(trial(0), 0, 1, 30);
+  Open(0);
+  model_->EnterAmount(0, "-5");
+  EXPECT_DOUBLE_EQ(s().SimFormula.Amounts[0], 0.0);
+  model_->EnterAmount(0, "130");
+  EXPECT_EQ(model_->Store(), GraphStoreOutcome::kRefused);
+  EXPECT_EQ(messages_.back(), "The total of a layer is more than 100 %.");
+  EXPECT_DOUBLE_EQ(trial(0).Amounts[0], 30.0);
+}
+
+TEST_F(GraphModelTest, OkAsksOnlyForATrialWithSpectraAndNoKeepsTheRecord) {
+  Put(trial(0), 0, 1, 30);
+  core::HistoryTable[0].TrialSpectra[0][0] = 0.4;
+  Open(0);
+  model_->EnterAmount(0, "25");
+  answer_ = false;
+  EXPECT_EQ(model_->Store(), GraphStoreOutcome::kDeclined);
+  EXPECT_DOUBLE_EQ(trial(0).Amounts[0], 30.0);
+  answer_ = true;
+  s().SimSpectra[0][0] = 0.3;
+  s().FilmThickness[0] = 25;
+  EXPECT_EQ(model_->Store(), GraphStoreOutcome::kStored);
+  EXPECT_DOUBLE_EQ(trial(0).Amounts[0], 25.0);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[0].TrialSpectra[0][0], 0.3);
+  EXPECT_FLOAT_EQ(work().JobFloats5240[0], 25.0f);
+  EXPECT_EQ(questions_.size(), 2u);
+
+  core::CurrentHistoryStep = -1;
+  Put(core::OutputTable[0].Formula, 0, 1, 30);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  questions_.clear();
+  Open(0);
+  EXPECT_EQ(model_->Store(), GraphStoreOutcome::kStored);
+  EXPECT_TRUE(questions_.empty());
+}
+
+TEST_F(GraphModelTest, TheSimulatedCoatTypeStandsInTheWorkOnlyWhileTheEnginePredicts) {
+  core::CurrentHistoryStep = -1;
+  Put(core::OutputTable[0].Formula, 0, 1, 30);
+  work().CoatType = 0;
+  Open(4);
+  model_->EnterAmount(0, "20");
+  ASSERT_FALSE(coat_seen_.empty());
+  for (int seen : coat_seen_) EXPECT_EQ(seen, 4);
+  EXPECT_EQ(work().CoatType, 0);
+}
+
+TEST_F(GraphModelTest, ASubstratePairingWithoutAMeasuredPartnerIsWrongAndAnUnmeasuredSubstrateIsTheWhite) {
+  Put(trial(0), 0, 1, 30);
+  const core::AngleSpectra white = core::StdSubstrateSpectraW;
+  for (auto& row : core::StdSubstrateSpectraW) row.fill(0.9);
+  Open(0);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_DOUBLE_EQ(s().SubstrateSpectra[2][5], 0.9);
+
+  for (auto& row : work().SubstrateSpectra) row.fill(0.5);
+  work().DualCondition = 1;  // the next work holds no substrate
+  const GraphOpenState open = model_->Open();
+  EXPECT_TRUE(open.substrate_wrong);
+  EXPECT_EQ(messages_.back(), "Substrate Setting is Wrong.");
+
+  core::ClearWorkSlot(1);
+  for (auto& row : core::WorkTable[1].SubstrateSpectra) row.fill(0.2);
+  messages_.clear();
+  EXPECT_FALSE(model_->Open().substrate_wrong);
+  EXPECT_DOUBLE_EQ(s().WhiteSubstrateSpectra[2][5], 0.5);
+  EXPECT_DOUBLE_EQ(s().BlackSubstrateSpectra[2][5], 0.2);
+  EXPECT_TRUE(messages_.empty());
+  core::StdSubstrateSpectraW = white;
+  core::ClearWorkSlot(1);
+}
+
+TEST_F(GraphModelTest, PreviousNeedsASecondTrialAndBringsItsFormulaBack) {
+  Open(0);
+  EXPECT_FALSE(model_->Previous());
+  EXPECT_EQ(messages_.back(), "History position is before C1. Can not use this function.");
+  core::CurrentHistoryStep = 1;
+  Put(trial(0), 0, 4, 12);
+  Put(trial(1), 0, 5, 30);
+  Open(0);
+  ASSERT_TRUE(model_->Previous());
+  EXPECT_EQ(s().SimFormula.Ids[0], 4);
+  EXPECT_DOUBLE_EQ(s().BaseTotal, 12.0);
+}
+
+TEST_F(GraphModelTest, SortGivesTheLowerLayerTheExtraEmptySlot) {
+  const struct { int lower, upper, lower_empty; } cases[] = {{4, 2, 5}, {3, 3, 5}};
+  for (const auto& c : cases) {
+    Empty(trial(0), trial_slots(0));
+    int slot = 0;
+    for (int i = 0; i < c.upper; ++i) PutSlot(trial_slots(0), slot++, 1, 0, 20 + i, 5);
+    for (int i = 0; i < c.lower; ++i) PutSlot(trial_slots(0), slot++, 0, 0, 10 + i, 10);
+    Open(108);
+    const core::SlotFormula& f = s().SimSlots;
+    int p = 0;
+    for (int i = 0; i < c.lower; ++i, ++p) EXPECT_EQ(f.Ids[p], 10 + i);
+    for (int i = 0; i < c.lower_empty; ++i, ++p) EXPECT_EQ(f.Ids[p], -1) << p;
+    for (int i = 0; i < c.upper; ++i, ++p) EXPECT_EQ(f.Ids[p], 20 + i);
+    for (int q = 0; q < core::kSlotCount; ++q) EXPECT_EQ(f.Layers[q], q < c.lower + c.lower_empty ? 0 : 1) << q;
+    EXPECT_DOUBLE_EQ(s().OpenLowerLayerTotal, 10.0 * c.lower);
+    EXPECT_DOUBLE_EQ(s().OpenUpperLayerTotal, 5.0 * c.upper);
+  }
+}
+
+TEST_F(GraphModelTest, ALayerTotalOfAOneLayerSlotFormulaKeepsTheEdits) {
+  PutSlot(trial_slots(0), 0, 0, 0, 10, 20);
+  PutSlot(trial_slots(0), 1, 0, 1, 11, 20);
+  Open(108);
+  model_->EnterAmount(0, "30");  // the edit, 30 : 20
+  model_->EnterLayerTotal("100");
+  EXPECT_DOUBLE_EQ(s().SimSlots.Amounts[0], 60.0);
+  EXPECT_DOUBLE_EQ(s().SimSlots.Amounts[1], 40.0);
+  EXPECT_DOUBLE_EQ(s().ClassSums[0][1], 40.0);
+}
+
+TEST_F(GraphModelTest, ASlotClassSumOverZeroAmountsIsSharedEqually) {
+  PutSlot(trial_slots(0), 0, 0, 2, 10, 0);
+  PutSlot(trial_slots(0), 1, 0, 2, 11, 0);
+  PutSlot(trial_slots(0), 2, 0, 0, 12, 30);
+  Open(108);
+  model_->EnterClassSum(2, "8");
+  double pearl = 0;
+  int shares = 0;
+  for (int i = 0; i < core::kSlotCount; ++i)
+    if (s().SimSlots.Classes[i] == 2 && s().SimSlots.Ids[i] != -1) pearl += s().SimSlots.Amounts[i], ++shares;
+  EXPECT_EQ(shares, 2);
+  EXPECT_DOUBLE_EQ(pearl, 8.0);
+  EXPECT_DOUBLE_EQ(s().LowerLayerTotal, 38.0);
+}
+
+TEST_F(GraphModelTest, BarsLockEmptyEntriesAndTheEffectClassesOfTheOtherLayer) {
+  Put(trial(0), 0, 1, 40);
+  Put(trial(0), core::kMetallicSlot0, 3, 5);
+  Open(4);
+  EXPECT_FALSE(model_->MoveBar(1, 500));  // absorption 1 is empty
+  EXPECT_EQ(model_->bars()[1].pos, 0);
+  EXPECT_FALSE(model_->MoveBar(kGraphClassBar0 + 1, 700));  // metallic while the base is shown
+  model_->SelectLayer(1);
+  EXPECT_TRUE(model_->MoveBar(kGraphClassBar0 + 1, 700));
+  EXPECT_DOUBLE_EQ(s().SimFormula.Amounts[core::kMetallicSlot0], 7.0);
+}
+
+TEST_F(GraphModelTest, EveryChangeClearsTheControlRangeAndPredicts) {
+  Put(trial(0), 0, 1, 40);
+  Open(0);
+  const int before = model_->predictions();
+  core::ControlRangePoints.Count = 19;
+  model_->MoveBar(0, 3000);
+  EXPECT_EQ(core::ControlRangePoints.Count, 0);
+  core::ControlRangePoints.Count = 19;
+  model_->EnterThickness("25");
+  EXPECT_EQ(core::ControlRangePoints.Count, 0);
+  EXPECT_FLOAT_EQ(s().FilmThickness[0], 25.0f);
+  model_->PickColorant(1, 6);
+  EXPECT_EQ(model_->predictions(), before + 3);
+}
+
+// --- The graph simulation with appearance data.
+
+class AppearanceModelTest : public GraphModelTest {
+ protected:
+  AppearanceGraphModel& OpenAppearance() {
+    app_ = std::make_unique<AppearanceGraphModel>();
+    app_->SetPredictor([](core::GraphSimState&) {});
+    app_->SetPrompts([](const char*) { return true; }, [this](const char* m) { messages_.push_back(m); });
+    app_->Open();
+    return *app_;
+  }
+  core::GraphSimState& g() { return core::GraphSim; }
+  std::unique_ptr<AppearanceGraphModel> app_;
+};
+
+TEST_F(AppearanceModelTest, AGroupBehindAnEmptyFirstEntryIsNotInTheOpeningTotal) {
+  Put(trial(0), 0, 1, 40);
+  Put(trial(0), core::kPearlSlot0 + 1, 2, 10);  // pearl 0 empty
+  trial(0).Amounts[core::kPearlSlot0] = 0;
+  OpenAppearance();
+  EXPECT_DOUBLE_EQ(g().openingTotal, 40.0);
+  EXPECT_DOUBLE_EQ(g().total, 50.0);
+  EXPECT_DOUBLE_EQ(g().groupShare[2], 20.0);
+  EXPECT_EQ(app_->bars()[0].pos, 8000);  // 40 / 50
+}
+
+TEST_F(AppearanceModelTest, AShareOfHundredStaysOrSplitsTheRestOverPresentGroups) {
+  Put(trial(0), 0, 1, 40);
+  OpenAppearance();
+  app_->EnterGroup(0, "100");
+  EXPECT_DOUBLE_EQ(g().groupShare[0], 100.0);
+
+  Put(trial(0), core::kMetallicSlot0, 2, 0);
+  Put(trial(0), core::kFlopSlot0, 3, 0);
+  OpenAppearance();
+  app_->EnterGroup(0, "60");
+  EXPECT_DOUBLE_EQ(g().groupShare[1], 20.0);
+  EXPECT_DOUBLE_EQ(g().groupShare[2], 0.0);
+  EXPECT_DOUBLE_EQ(g().groupShare[3], 20.0);
+  EXPECT_DOUBLE_EQ(g().amount[core::kMetallicSlot0], 20.0);
+}
+
+TEST_F(AppearanceModelTest, ALayerTotalOfAOneLayerSlotFormulaKeepsTheEdits) {
+  work().CoatType = 108;
+  PutSlot(trial_slots(0), 0, 0, 0, 10, 20);
+  PutSlot(trial_slots(0), 1, 0, 0, 11, 20);
+  OpenAppearance();
+  app_->EnterAmount(0, "30");
+  app_->EnterGroup(0, "100");
+  EXPECT_DOUBLE_EQ(g().slotAmount[0], 60.0);
+  EXPECT_DOUBLE_EQ(g().slotAmount[1], 40.0);
+}
+
+TEST_F(AppearanceModelTest, OkWritesTheSortedSlotsOrRefusesAnOverfullLayer) {
+  work().CoatType = 108;
+  PutSlot(trial_slots(0), 0, 1, 0, 20, 10);
+  PutSlot(trial_slots(0), 1, 0, 0, 10, 50);
+  OpenAppearance();
+  EXPECT_EQ(g().slotColorant[0], 10);  // sorted at opening
+  EXPECT_EQ(app_->Store(), GraphStoreOutcome::kStored);
+  EXPECT_EQ(trial_slots(0).Ids[0], 10);
+  app_->EnterAmount(0, "120");
+  EXPECT_EQ(app_->Store(), GraphStoreOutcome::kRefused);
+  EXPECT_DOUBLE_EQ(trial_slots(0).Amounts[0], 50.0);
+}
+
+}  // namespace
+}  // namespace gui::simulation
