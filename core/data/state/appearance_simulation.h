@@ -46,9 +46,8 @@ struct SimDbPoint {
 };
 
 struct AppearanceSimulationState {
-  // 0 Color Image, 1 L*a*b* Graph, 2 Particle Image, 3 Total Image, 4 Reflection, 5 Topograph.
-  // The base-data angle check reads and writes the graph kind and the scale words as its own.
-  std::int32_t SimGraphKind = 0;
+  // The graph kind is core::AppearanceSimDisplayMode (the 3D pop-up reads it). The base-data
+  // angle check reads and writes it and the two scale words as its own.
   std::int32_t SimAngleSelection = 0;  // 0 ALL, 1..6 angle index + 1
   std::int32_t SimDisplayLayer = 0;    // 0 Final, 1 Base, 2 Top, 3 All
   std::int32_t SimLayerMode = 0;       // 0 mono, 1 base edited, 2 top edited
