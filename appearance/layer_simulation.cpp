@@ -294,7 +294,7 @@ void ComposeLayers(const SimState& s, int base_source, int transparence_source, 
       const ColourTriple lab = {buffer[1][a][0], buffer[1][a][1], buffer[1][a][2]};
       core::LabToXYZ(lab, base, kModelIlluminant, kModelObserver);
     } else {
-      const core::AngleSpectra& panel = base_source == 1 ? core::ReferencePanelSpectraW : core::ReferencePanelSpectraB;
+      const core::AngleSpectra& panel = base_source == 1 ? core::StdSubstrateSpectraW : core::StdSubstrateSpectraB;
       base = SpectrumXyz(panel[a].data(), core::kSimBands, kModelIlluminant, kModelObserver);
     }
     const ColourTriple top_lab = {buffer[2][a][0], buffer[2][a][1], buffer[2][a][2]};

@@ -63,7 +63,8 @@ float ReflectionGridMean(int width, int height);
 void SplitLayers(SimState& s, int n);
 
 // Block 0 of `buffer` = base (block 1, or the white or black reference panel for sources 1
-// and 2) under top (block 2) mixed by the standard (source 0) or the current (1) transparences.
+// and 2, the calibration substrates) under top (block 2) mixed by the standard (source 0) or the current (1)
+// transparences.
 using ComposeBuffer = double[3][20][3];
 void ComposeLayers(const SimState& s, int base_source, int transparence_source, ComposeBuffer& buffer, int n);
 // In a double-layer mode, the Final layer's L*, a*, b* from base and top with the current

@@ -115,7 +115,7 @@ const ui::DialogTemplate& Template() {
     frame(kLabTable, 390, 5, 195, 95);
     frame(kTravelStrip, 390, 103, 40, 95);
     frame(kAnglePlot, 433, 103, 152, 95);
-    bar(kAngleBar, 586, 103, 1, 95, ui::SBS_VERT);  // shown by nothing; the value table follows it
+    c.push_back({kAngleBar, ControlKind::kScrollBar, "", 586, 103, 8, 95, ui::SBS_VERT, 0, ui::kHidden});
     static const char* kColourNames[5] = {"Lightness (L*)", "Green - Red (a*)", "Blue - Yellow (b*)", "Chroma (C*)",
                                           "h deg."};
     int y = 203;
