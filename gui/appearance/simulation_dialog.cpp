@@ -9,8 +9,10 @@
 #include "appearance/layer_simulation.h"
 #include "core/colour/cielab.h"
 #include "core/colour/rgb_working_spaces.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/colour_tool_exchange.h"
 #include "core/data/records/image_stores.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/colour_diff_state.h"
@@ -22,13 +24,19 @@
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/state/vendor_readings.h"
 #include "core/data/work_tables.h"
+#include "database/evaluation/database_references.h"
+#include "database/store/control_state.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
 #include "database/store/search_types.h"
 #include "gui/appearance/simulation_painters.h"
 #include "gui/colourtools/colour_calculator_dialog.h"
 #include "gui/colourtools/colour_pickup.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/database/coordinate_scatter_view.h"
+#include "gui/database/database_control_dialog.h"
 #include "gui/readings/measure_data_dialog.h"
+#include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
@@ -892,6 +900,76 @@ void CZQSimulate3::OnImageReading() {
   OnPaint();
 }
 
+void CZQSimulate3::OnDatabaseReading() {
+  core::AppearanceSimulationState& s = S();
+  const int n = N();
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  database::ClearSampleSnapshot();
+  if (!model::FitLayerSpectra(s, 0, n)) {
+    MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
+    return;
+  }
+  database::SampleSnapshotRecord& snapshot = database::SampleSnapshot;
+  for (int g = 0; g < n; ++g)
+    for (int b = 0; b < bands; ++b) snapshot.firstSpectra[g][b] = snapshot.secondSpectra[g][b] = s.SimSpectra[g][b];
+  const core::TextureValues effects = model::SparkleSet(s, 0);
+  std::copy(effects.begin(), effects.end(), snapshot.texture);
+  std::copy(effects.begin(), effects.end(), snapshot.texture + 10);
+  database::DBSearchCriteria.DBControlSource = 2;
+  {
+    db::CDBctlDialog control;
+    if (control.DoModal() != ui::IDOK) return;
+  }
+  s.SimDbPointCount = 0;
+  // Each hit is read from its own set, reading folders by their own code; the selector the
+  // rest of the program uses comes back afterwards.
+  database::ScopedSetSelector keep_set;
+  const database::DBHitTableRecord& hits = database::DBHitTable;
+  const int illuminant = core::WorkTable[core::CurrentWork].Illuminant;
+  const int observer = core::WorkTable[core::CurrentWork].Observer;
+  for (int i = 0; i < std::clamp(hits.count, 0, database::kHitCapacity); ++i) {
+    if (hits.selected[i] == 0) continue;
+    if (s.SimDbPointCount >= core::kSimDbPointsMax) {
+      MessageBox(Format("Gamut Display max number is %d", core::kSimDbPointsMax), "", platform::prompt::MB_OK);
+      break;
+    }
+    core::DBSetSelector = hits.set_code[i];
+    // A record that does not read adds no point, so no earlier record is shown under its name.
+    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hits.entry[i], hits.step[i]) < 0)
+      continue;
+    core::SimDbPoint& point = s.SimDbPoints[s.SimDbPointCount];
+    platform::bytes::ByteReader step(core::DBStepRecordBuffer);
+    for (int g = 0; g < n; ++g) {
+      double curve[31] = {};
+      for (int b = 0; b < bands; ++b)
+        curve[b] = step.F32(database::layout::kStepTrialSpectra + 4u * static_cast<std::size_t>(g * 31 + b));
+      core::ColourTriple xyz, lab, lch;
+      core::SpectrumToXYZ(curve, xyz, illuminant, observer);
+      core::XYZToLab(xyz, lab, illuminant, observer);
+      core::LabToLCh(lab, lch);
+      const float values[5] = {static_cast<float>(lab[0]), static_cast<float>(lab[1]), static_cast<float>(lab[2]),
+                               static_cast<float>(lch[1]), static_cast<float>(lch[2])};
+      std::copy(std::begin(values), std::end(values), point.Lab[g]);
+    }
+    platform::bytes::ByteReader comment(core::DBCommentRecordBuffer);
+    for (int k = 0; k < 10; ++k)
+      point.Effects[k] = comment.F32(database::layout::kCommentTargetTexture + 4u * static_cast<std::size_t>(k));
+    platform::bytes::ByteReader header(core::DBHeaderRecordBuffer);
+    static constexpr int kTextOrder[5] = {2, 0, 1, 3, 4};  // the texts at 96, 0, 64, 160 and 192
+    for (int t = 0; t < 5; ++t) {
+      const int f = kTextOrder[t];
+      const std::string text =
+          header.Text(database::layout::kHeaderTextOffset[f], database::layout::kHeaderTextWidth[f]);
+      platform::text::CopyToField(text.substr(0, platform::text::FitOnBoundary(text, 31)), point.Texts[t]);
+    }
+    ++s.SimDbPointCount;
+  }
+  if (s.SimDbPointCount != 0) {
+    DrawLabDiagram();
+    DrawSparkleMap(GetDlgItem(kSparkleMap), s, DisplayRow());
+  }
+}
+
 void CZQSimulate3::OnDbDisplay3D() {
   if (database::DBHitTable.count == 0) {
     MessageBox("Need Database Reading.", "", platform::prompt::MB_OK);
@@ -1227,6 +1305,7 @@ const ui::MessageMap* CZQSimulate3::GetMessageMap() const {
           M::Clicked(kColorReading, &CZQSimulate3::OnColorReading),
           M::Clicked(kFlopReading, &CZQSimulate3::OnFlopReading),
           M::Clicked(kImageReading, &CZQSimulate3::OnImageReading),
+          M::Clicked(kDatabaseReading, &CZQSimulate3::OnDatabaseReading),
           M::Clicked(kDbDisplay3D, &CZQSimulate3::OnDbDisplay3D),
           M::Clicked(kDbDisplay2D, &CZQSimulate3::OnDbDisplay2D),
           M::Clicked(kCgOutput, &CZQSimulate3::OnCgOutput),

@@ -99,6 +99,7 @@ class CZQSimulate3 : public platform::ui::Dialog {
   void OnColorReading();
   void OnFlopReading();
   void OnImageReading();
+  void OnDatabaseReading();
   void OnDbDisplay3D();
   void OnDbDisplay2D();
   void OnCgOutput();
