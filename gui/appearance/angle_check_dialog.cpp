@@ -124,7 +124,14 @@ gfx::Font TextFont(int height, bool by_character_set) {
 
 }  // namespace
 
-CZQBaseCheck2::CZQBaseCheck2(ui::Window parent) : Dialog(Template(), parent) {}
+CZQBaseCheck2::CZQBaseCheck2(ui::Window parent)
+    : Dialog(Template(), parent),
+      view_(*this,
+            {17, kViewH, kViewV, kMagnify, [this](ui::Point pt) { return OverGraph(pt); }, [this] { PaintGraph(); },
+             [](const ui::Rect& own) {
+               return ui::Point{own.right - 360, own.top};
+             },
+             true, false}) {}
 
 CZQBaseCheck2::~CZQBaseCheck2() = default;
 
@@ -135,12 +142,7 @@ void CZQBaseCheck2::DoDataExchange(ui::DataExchange& dx) {
 
 bool CZQBaseCheck2::OnInitDialog() {
   Dialog::OnInitDialog();
-  popup_ = std::make_unique<graphs::C3DSettingDialog>(nullptr);
-  popup_->CreatePopup();
-  popup_->SetOwnerKind(17);
-  mouse_ = std::make_unique<graphs::View3DMouseControl>(*this, *popup_);
-  mouse_->SetOwnerBars(GetDlgItem<ui::ScrollBar>(kViewH), GetDlgItem<ui::ScrollBar>(kViewV),
-                       GetDlgItem<ui::ScrollBar>(kMagnify));
+  view_.Create();
   GraphKind() = 0;
   core::AngleCheckPartnerNumber = 0;
   core::AngleCheckSubstrate = 0;
@@ -148,9 +150,6 @@ bool CZQBaseCheck2::OnInitDialog() {
   core::AngleCheckIlluminantTheta = 0;
   GraphScaleMode() = 0;
   GraphScaleStep() = 0;
-  SetBar(GetDlgItem<ui::ScrollBar>(kViewH), 720, 5, 360);
-  SetBar(GetDlgItem<ui::ScrollBar>(kViewV), 720, 5, 360);
-  SetBar(GetDlgItem<ui::ScrollBar>(kMagnify), 400, 5, 100);
   SetBar(GetDlgItem<ui::ScrollBar>(kWavelengthBar), Bands() - 1, 1, 0);
   wavelength_text_ = Format("%3dnm", core::SettingsBlock.WavelengthRange[0]);
   core::AngleCheckWavelengthIndex = 0;
@@ -187,7 +186,7 @@ void CZQBaseCheck2::PaintGraph() {
   } else if (kind >= 2 && kind <= 9) {
     if (auto dc = GetDlgItem(kGraph).GetDC()) dc->FillSolidRect(GetDlgItem(kGraph).GetClientRect(), gfx::RGB(0, 0, 0));
   }
-  if (popup_) popup_->DrawViewAxes();
+  view_.DrawAxes();
 }
 
 void CZQBaseCheck2::PaintFlakePreview() {
@@ -383,29 +382,23 @@ void CZQBaseCheck2::OnPartnerPrevious() {
 }
 
 void CZQBaseCheck2::Preset(int button) {
+  static constexpr ViewPreset kMixed[4] = {{1500, -150, -150, -150, 15, -45, 360, 375, 100},
+                                           {1500, -150, -150, -150, 90, 270, 315, 450, 100},
+                                           {1500, -150, -150, -150, 0, 270, 315, 360, 100},
+                                           {1500, -150, -150, -150, 0, 0, 405, 360, 100}};
+  static constexpr ViewPreset kSpectral[4] = {{5000, 0, 0, -500, 15, -45, 360, 375, 100},
+                                              {5000, 0, 0, -500, 90, 90, 315, 450, 100},
+                                              {5000, 0, 0, -500, 0, 90, 315, 360, 100},
+                                              {5000, 0, 0, -500, 0, 0, 405, 360, 100}};
   const int kind = GraphKind();
-  auto& v = core::View3DState;
-  struct Row {
-    double tilt, turn;
-    int h, vbar;
-  };
-  static constexpr Row kMixed[4] = {{15, -45, 360, 375}, {90, 270, 315, 450}, {0, 270, 315, 360}, {0, 0, 405, 360}};
-  static constexpr Row kSpectral[4] = {{15, -45, 360, 375}, {90, 90, 315, 450}, {0, 90, 315, 360}, {0, 0, 405, 360}};
-  if (kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 5) {
-    const bool mixed = kind <= 1;
-    const Row& r = (mixed ? kMixed : kSpectral)[button];
-    v.viewerDistance = mixed ? 1500 : 5000;
-    v.offsetX = mixed ? -150 : 0;
-    v.offsetY = mixed ? -150 : 0;
-    v.offsetZ = mixed ? -150 : -500;
-    v.tiltAngle = r.tilt;
-    v.rollAngle = 0;
-    v.turnAngle = r.turn;
-    GetDlgItem<ui::ScrollBar>(kViewH).SetScrollPos(r.h, true);
-    GetDlgItem<ui::ScrollBar>(kViewV).SetScrollPos(r.vbar, true);
-    GetDlgItem<ui::ScrollBar>(kMagnify).SetScrollPos(100, true);
+  if (kind == 0 || kind == 1) {
+    view_.Apply(kMixed[button], 1.0);
+  } else if (kind == 2 || kind == 3 || kind == 5) {
+    view_.Apply(kSpectral[button], 1.0);
+  } else {
+    auto& v = core::View3DState;
+    v.scaleX = v.scaleY = v.scaleZ = 1.0;
   }
-  v.scaleX = v.scaleY = v.scaleZ = 1.0;
   PaintGraph();
 }
 
@@ -455,26 +448,10 @@ void CZQBaseCheck2::OnHScroll(int code, int pos, ui::ScrollBar bar) {
     PaintGraph();
     return;
   }
-  if (id != kViewH && id != kMagnify) return;
-  const int top = id == kViewH ? 720 : 400;
-  const int p = std::clamp(graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, top), 0, top);
-  bar.SetScrollPos(p, true);
-  auto& v = core::View3DState;
-  if (id == kViewH) {
-    v.turnAngle = p - 405;
-  } else {
-    v.scaleX = v.scaleY = v.scaleZ = p / 100.0;
-  }
-  PaintGraph();
+  view_.Scroll(code, pos, bar);
 }
 
-void CZQBaseCheck2::OnVScroll(int code, int pos, ui::ScrollBar bar) {
-  if (bar.GetDlgCtrlID() != kViewV) return;
-  const int p = std::clamp(graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, 720), 0, 720);
-  bar.SetScrollPos(p, true);
-  core::View3DState.tiltAngle = p - 360;
-  PaintGraph();
-}
+void CZQBaseCheck2::OnVScroll(int code, int pos, ui::ScrollBar bar) { view_.Scroll(code, pos, bar); }
 
 bool CZQBaseCheck2::OverGraph(ui::Point pt) const {
   const int kind = GraphKind();
@@ -485,53 +462,36 @@ bool CZQBaseCheck2::OverGraph(ui::Point pt) const {
 }
 
 void CZQBaseCheck2::OnLButtonDown(unsigned flags, ui::Point pt) {
-  if (!OverGraph(pt)) return;
-  mouse_->LeftDown(pt);
-  PaintGraph();
-  Dialog::OnLButtonDown(flags, pt);
+  if (view_.LeftDown(pt)) Dialog::OnLButtonDown(flags, pt);
 }
 
 void CZQBaseCheck2::OnRButtonDown(unsigned flags, ui::Point pt) {
-  if (!OverGraph(pt)) return;
-  mouse_->RightDown(pt);
-  Dialog::OnRButtonDown(flags, pt);
+  if (view_.RightDown(pt)) Dialog::OnRButtonDown(flags, pt);
 }
 
 void CZQBaseCheck2::OnMouseMove(unsigned flags, ui::Point pt) {
   Dialog::OnMouseMove(flags, pt);
-  if (mouse_ && mouse_->Move(pt)) PaintGraph();
+  view_.Move(pt);
 }
 
 void CZQBaseCheck2::OnLButtonUp(unsigned flags, ui::Point pt) {
-  if (mouse_) mouse_->ButtonUp();
+  view_.ButtonUp();
   Dialog::OnLButtonUp(flags, pt);
 }
 
 void CZQBaseCheck2::OnRButtonUp(unsigned flags, ui::Point pt) {
-  if (mouse_) mouse_->ButtonUp();
+  view_.ButtonUp();
   Dialog::OnRButtonUp(flags, pt);
 }
 
-bool CZQBaseCheck2::OnMouseWheel(unsigned, short delta, ui::Point pt) {
-  if (!OverGraph(pt)) return false;
-  mouse_->Wheel(delta, [](int p) { return graphs::PerspectiveDistanceNear(p); });
-  PaintGraph();
-  return true;
-}
+bool CZQBaseCheck2::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
 
 void CZQBaseCheck2::OnLButtonDblClk(unsigned flags, ui::Point pt) {
-  if (!OverGraph(pt)) return;
-  const ui::Rect own = GetWindowRect();
-  const ui::Rect pop = popup_->GetWindowRect();
-  popup_->SetWindowPos(ui::ZOrder::kTopMost, own.right - 360, own.top, pop.Width(), pop.Height(), ui::SWP_SHOWWINDOW);
-  popup_->ShowWindow(ui::SW_SHOW);
-  Dialog::OnLButtonDblClk(flags, pt);
+  if (view_.DoubleClick(pt)) Dialog::OnLButtonDblClk(flags, pt);
 }
 
 bool CZQBaseCheck2::OnCopyData(ui::Window, const ui::CopyData& data) {
-  GetDlgItem<ui::ScrollBar>(kViewH).SetScrollPos(data.IntAt(0), true);
-  GetDlgItem<ui::ScrollBar>(kViewV).SetScrollPos(data.IntAt(1), true);
-  GetDlgItem<ui::ScrollBar>(kMagnify).SetScrollPos(data.IntAt(2), true);
+  view_.CopyData(data);
   return true;
 }
 
@@ -540,13 +500,7 @@ std::intptr_t CZQBaseCheck2::OnViewSettingsChanged(std::uintptr_t, std::intptr_t
   return 1;
 }
 
-void CZQBaseCheck2::OnDestroy() {
-  mouse_.reset();
-  if (popup_) {
-    popup_->DestroyWindow();
-    popup_.reset();
-  }
-}
+void CZQBaseCheck2::OnDestroy() { view_.Destroy(); }
 
 const ui::MessageMap* CZQBaseCheck2::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQBaseCheck2>;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "gui/graphs/view3d_settings.h"
+#include "gui/appearance/view_host.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::appear {
@@ -71,7 +71,7 @@ class CZQBaseCheck2 : public platform::ui::Dialog {
   std::intptr_t OnViewSettingsChanged(std::uintptr_t wparam, std::intptr_t lparam);
   void OnDestroy();
 
-  graphs::C3DSettingDialog* popup() const { return popup_.get(); }
+  graphs::C3DSettingDialog* popup() const { return view_.popup(); }
   // On the graph (the offset rectangle) while a kind with a 3D view (0..3, 5) is shown.
   bool OverGraph(platform::ui::Point pt) const;
 
@@ -79,8 +79,7 @@ class CZQBaseCheck2 : public platform::ui::Dialog {
   void Preset(int button);
   void ScaleRepaint();
   std::string wavelength_text_, angle_text_;
-  std::unique_ptr<graphs::C3DSettingDialog> popup_;
-  std::unique_ptr<graphs::View3DMouseControl> mouse_;
+  ViewHost view_;
 };
 
 // Opens the dialog modally without a parent, as the primary-data check's "Detail" does.

@@ -94,16 +94,6 @@ const ui::DialogTemplate& Template() {
   return t;
 }
 
-void SetBar(ui::ScrollBar bar, int max, int position) {
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS | ui::SIF_DISABLENOSCROLL;
-  info.nMin = 0;
-  info.nMax = max;
-  info.nPage = 5;
-  info.nPos = position;
-  bar.SetScrollInfo(info);
-}
-
 gfx::Font Gothic12() {
   return gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
 }
@@ -140,26 +130,25 @@ int RefGraphScaleIndex(double m) {
   return index;
 }
 
-CZQSimulate5::CZQSimulate5(ui::Window parent) : Dialog(Template(), parent) {}
+CZQSimulate5::CZQSimulate5(ui::Window parent)
+    : Dialog(Template(), parent),
+      view_(*this,
+            {16, kViewH, kViewV, kMagnify, [this](ui::Point pt) { return OverGraph(pt); }, [this] { DrawAngleView(); },
+             [](const ui::Rect& own) {
+               return ui::Point{own.left, own.top};
+             },
+             false, true}) {}
 
 CZQSimulate5::~CZQSimulate5() = default;
 
 bool CZQSimulate5::OnInitDialog() {
   Dialog::OnInitDialog();
-  popup_ = std::make_unique<graphs::C3DSettingDialog>(this);
-  popup_->CreatePopup();
-  popup_->SetOwnerKind(16);
-  mouse_ = std::make_unique<graphs::View3DMouseControl>(*this, *popup_);
-  mouse_->SetOwnerBars(GetDlgItem<ui::ScrollBar>(kViewH), GetDlgItem<ui::ScrollBar>(kViewV),
-                       GetDlgItem<ui::ScrollBar>(kMagnify));
+  view_.Create();
   core::BrdfDisplayMode = 0;
   core::AngleAutoScale = 0;
   const std::int32_t roles[4] = {2, 3, 0, 1};
   std::copy(std::begin(roles), std::end(roles), core::AxisRoles);
   core::CurrentCell = 0;
-  SetBar(GetDlgItem<ui::ScrollBar>(kViewH), 720, 360);
-  SetBar(GetDlgItem<ui::ScrollBar>(kViewV), 720, 360);
-  SetBar(GetDlgItem<ui::ScrollBar>(kMagnify), 400, 100);
   core::SampleImageWidth = core::SampleImageHeight = 0;
   OnViewTri();
   BuildGeometryCells();
@@ -201,7 +190,7 @@ void CZQSimulate5::DrawAngleView() {
   } else if (kind >= 0 && kind <= 3) {
     if (auto dc = GetDlgItem(kGraph).GetDC()) dc->FillSolidRect(GetDlgItem(kGraph).GetClientRect(), gfx::RGB(0, 0, 0));
   }
-  if (popup_) popup_->DrawViewAxes();
+  view_.DrawAxes();
 }
 
 void CZQSimulate5::DrawSelectionMarks() {
@@ -444,28 +433,21 @@ void CZQSimulate5::OnBrdf() {
 }
 
 void CZQSimulate5::Preset(int button) {
+  static constexpr ViewPreset kLab[4] = {{5000, 0, 0, -1000, 15, -45, 360, 375, 100},
+                                         {5000, 0, 0, -1000, 90, 90, 495, 450, 100},
+                                         {5000, 0, 0, -1000, 0, 90, 495, 360, 100},
+                                         {5000, 0, 0, -1000, 0, 0, 405, 360, 100}};
+  static constexpr ViewPreset kRef[4] = {{1500, -300, -300, -300, 15, -45, 360, 375, 100},
+                                         {1500, -300, -300, -300, 90, 270, 315, 450, 100},
+                                         {1500, -300, -300, -300, 0, 270, 315, 360, 100},
+                                         {1500, -300, -300, -300, 0, 0, 405, 360, 100}};
   const int kind = core::BrdfDisplayMode;
-  auto& v = core::View3DState;
   if (kind == 0 || kind == 1) {
-    struct Row {
-      double tilt, turn;
-      int h, v;
-    };
-    static constexpr Row kLab[4] = {{15, -45, 360, 375}, {90, 90, 495, 450}, {0, 90, 495, 360}, {0, 0, 405, 360}};
-    static constexpr Row kRef[4] = {{15, -45, 360, 375}, {90, 270, 315, 450}, {0, 270, 315, 360}, {0, 0, 405, 360}};
-    const Row& r = (kind == 0 ? kLab : kRef)[button];
-    v.viewerDistance = kind == 0 ? 5000 : 1500;
-    v.offsetX = kind == 0 ? 0 : -300;
-    v.offsetY = kind == 0 ? 0 : -300;
-    v.offsetZ = kind == 0 ? -1000 : -300;
-    v.tiltAngle = r.tilt;
-    v.rollAngle = 0;
-    v.turnAngle = r.turn;
-    GetDlgItem<ui::ScrollBar>(kViewH).SetScrollPos(r.h, true);
-    GetDlgItem<ui::ScrollBar>(kViewV).SetScrollPos(r.v, true);
-    GetDlgItem<ui::ScrollBar>(kMagnify).SetScrollPos(100, true);
+    view_.Apply((kind == 0 ? kLab : kRef)[button], 1.0);
+  } else {
+    auto& v = core::View3DState;
+    v.scaleX = v.scaleY = v.scaleZ = 1.0;
   }
-  v.scaleX = v.scaleY = v.scaleZ = 1.0;
   DrawAngleView();
 }
 
@@ -474,28 +456,9 @@ void CZQSimulate5::OnViewAb() { Preset(1); }
 void CZQSimulate5::OnViewLa() { Preset(2); }
 void CZQSimulate5::OnViewLb() { Preset(3); }
 
-void CZQSimulate5::OnHScroll(int code, int pos, ui::ScrollBar bar) {
-  const int id = bar.GetDlgCtrlID();
-  if (id != kViewH && id != kMagnify) return;
-  const int top = id == kViewH ? 720 : 400;
-  const int p = std::clamp(graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, top), 0, top);
-  bar.SetScrollPos(p, true);
-  auto& v = core::View3DState;
-  if (id == kViewH) {
-    v.turnAngle = p - 405;
-  } else {
-    v.scaleX = v.scaleY = v.scaleZ = p / 100.0;
-  }
-  DrawAngleView();
-}
+void CZQSimulate5::OnHScroll(int code, int pos, ui::ScrollBar bar) { view_.Scroll(code, pos, bar); }
 
-void CZQSimulate5::OnVScroll(int code, int pos, ui::ScrollBar bar) {
-  if (bar.GetDlgCtrlID() != kViewV) return;
-  const int p = std::clamp(graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, 720), 0, 720);
-  bar.SetScrollPos(p, true);
-  core::View3DState.tiltAngle = p - 360;
-  DrawAngleView();
-}
+void CZQSimulate5::OnVScroll(int code, int pos, ui::ScrollBar bar) { view_.Scroll(code, pos, bar); }
 
 bool CZQSimulate5::OverGraph(ui::Point pt) const {
   if (core::BrdfDisplayMode != 0 && core::BrdfDisplayMode != 1) return false;
@@ -505,53 +468,36 @@ bool CZQSimulate5::OverGraph(ui::Point pt) const {
 }
 
 void CZQSimulate5::OnLButtonDown(unsigned flags, ui::Point pt) {
-  if (!OverGraph(pt)) return;
-  mouse_->LeftDown(pt);
-  DrawAngleView();
-  Dialog::OnLButtonDown(flags, pt);
+  if (view_.LeftDown(pt)) Dialog::OnLButtonDown(flags, pt);
 }
 
 void CZQSimulate5::OnRButtonDown(unsigned flags, ui::Point pt) {
-  if (!OverGraph(pt)) return;
-  mouse_->RightDown(pt);
-  Dialog::OnRButtonDown(flags, pt);
+  if (view_.RightDown(pt)) Dialog::OnRButtonDown(flags, pt);
 }
 
 void CZQSimulate5::OnMouseMove(unsigned flags, ui::Point pt) {
   Dialog::OnMouseMove(flags, pt);
-  if (mouse_ && mouse_->Move(pt)) DrawAngleView();
+  view_.Move(pt);
 }
 
 void CZQSimulate5::OnLButtonUp(unsigned flags, ui::Point pt) {
-  if (mouse_) mouse_->ButtonUp();
+  view_.ButtonUp();
   Dialog::OnLButtonUp(flags, pt);
 }
 
 void CZQSimulate5::OnRButtonUp(unsigned flags, ui::Point pt) {
-  if (mouse_) mouse_->ButtonUp();
+  view_.ButtonUp();
   Dialog::OnRButtonUp(flags, pt);
 }
 
-bool CZQSimulate5::OnMouseWheel(unsigned, short delta, ui::Point pt) {
-  if (!OverGraph(pt)) return false;
-  mouse_->Wheel(delta, [](int p) { return graphs::PerspectiveDistanceNear(p); });
-  DrawAngleView();
-  return true;
-}
+bool CZQSimulate5::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
 
 void CZQSimulate5::OnLButtonDblClk(unsigned flags, ui::Point pt) {
-  if (!OverGraph(pt)) return;
-  const ui::Rect own = GetWindowRect();
-  const ui::Rect pop = popup_->GetWindowRect();
-  popup_->SetWindowPos(ui::ZOrder::kTop, own.left, own.top, pop.Width(), pop.Height(), ui::SWP_SHOWWINDOW);
-  popup_->ShowWindow(ui::SW_SHOW);
-  Dialog::OnLButtonDblClk(flags, pt);
+  if (view_.DoubleClick(pt)) Dialog::OnLButtonDblClk(flags, pt);
 }
 
 bool CZQSimulate5::OnCopyData(ui::Window, const ui::CopyData& data) {
-  GetDlgItem<ui::ScrollBar>(kViewH).SetScrollPos(data.IntAt(0), true);
-  GetDlgItem<ui::ScrollBar>(kViewV).SetScrollPos(data.IntAt(1), true);
-  GetDlgItem<ui::ScrollBar>(kMagnify).SetScrollPos(data.IntAt(2), true);
+  view_.CopyData(data);
   return true;
 }
 
@@ -560,13 +506,7 @@ std::intptr_t CZQSimulate5::OnViewSettingsChanged(std::uintptr_t, std::intptr_t 
   return 1;
 }
 
-void CZQSimulate5::OnDestroy() {
-  mouse_.reset();
-  if (popup_) {
-    popup_->DestroyWindow();
-    popup_.reset();
-  }
-}
+void CZQSimulate5::OnDestroy() { view_.Destroy(); }
 
 const ui::MessageMap* CZQSimulate5::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQSimulate5>;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "appearance/geometry_cells.h"
-#include "gui/graphs/view3d_settings.h"
+#include "gui/appearance/view_host.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::appear {
@@ -84,14 +84,13 @@ class CZQSimulate5 : public platform::ui::Dialog {
   std::intptr_t OnViewSettingsChanged(std::uintptr_t wparam, std::intptr_t lparam);
   void OnDestroy();
 
-  graphs::C3DSettingDialog* popup() const { return popup_.get(); }
+  graphs::C3DSettingDialog* popup() const { return view_.popup(); }
   bool OverGraph(platform::ui::Point pt) const;
 
  private:
   void Preset(int button);
   void ScaleRepaint();
-  std::unique_ptr<graphs::C3DSettingDialog> popup_;
-  std::unique_ptr<graphs::View3DMouseControl> mouse_;
+  ViewHost view_;
 };
 
 // Opens the dialog modally, as "Graph -1" and "Color Graph 1" do.

@@ -241,7 +241,13 @@ DiagramPick PickOnDiagram(int x, int y, double scale) {
   return {-1, 0, 0, 0};
 }
 
-CZQSimulate3::CZQSimulate3(ui::Window parent) : Dialog(Template(), parent) {}
+CZQSimulate3::CZQSimulate3(ui::Window parent)
+    : Dialog(Template(), parent),
+      view_(*this,
+            {15, kViewH, kViewV, kMagnifyBar, [this](ui::Point pt) { return OverGraph(pt); }, [this] { DrawGraph(); },
+             [](const ui::Rect& own) {
+               return ui::Point{own.left, own.top};
+             }}) {}
 
 CZQSimulate3::~CZQSimulate3() = default;
 
@@ -269,12 +275,7 @@ bool CZQSimulate3::OnInitDialog() {
   Dialog::OnInitDialog();
   core::AppearanceSimulationState& s = S();
   const int n = N();
-  popup_ = std::make_unique<graphs::C3DSettingDialog>(this);
-  popup_->CreatePopup();
-  popup_->SetOwnerKind(15);
-  mouse_ = std::make_unique<graphs::View3DMouseControl>(*this, *popup_);
-  mouse_->SetOwnerBars(GetDlgItem<ui::ScrollBar>(kViewH), GetDlgItem<ui::ScrollBar>(kViewV),
-                       GetDlgItem<ui::ScrollBar>(kMagnifyBar));
+  view_.Create();
 
   core::AppearanceSimDisplayMode = 0;
   s.SimAngleSelection = 0;
@@ -282,9 +283,6 @@ bool CZQSimulate3::OnInitDialog() {
   s.SimAutoScale = 0;
   s.SimLayerMode = 0;
   s.SimDisplayLayer = 0;
-  SetBar(GetDlgItem<ui::ScrollBar>(kViewH), 0, 720, 5, 360);
-  SetBar(GetDlgItem<ui::ScrollBar>(kViewV), 0, 720, 5, 360);
-  SetBar(GetDlgItem<ui::ScrollBar>(kMagnifyBar), 0, 400, 5, 100);
   s.SimAngleScroll = 0;
   SetBar(GetDlgItem<ui::ScrollBar>(kAngleBar), 0, std::max(0, n - 1), 5, 0);
   const float angle = core::SettingsBlock.GradationAngle;
@@ -438,7 +436,7 @@ void CZQSimulate3::DrawGraph() {
   } else if (kind >= 1 && kind <= 5) {
     if (auto dc = GetDlgItem(kGraph).GetDC()) dc->FillSolidRect(GetDlgItem(kGraph).GetClientRect(), gfx::RGB(0, 0, 0));
   }
-  if (popup_) popup_->DrawViewAxes();
+  view_.DrawAxes();
 }
 
 // The value table, the strip, the plot and the diagram, in the order every repaint has them.
@@ -461,7 +459,7 @@ void CZQSimulate3::FullRepaint() {
   s.SimHistoryPaint = 1;
   DrawHistoryStrip();
   s.SimPaintPass = 0;
-  if (popup_) popup_->DrawViewAxes();
+  view_.DrawAxes();
 }
 
 void CZQSimulate3::OnPaint() {
@@ -1101,17 +1099,8 @@ void CZQSimulate3::OnHScroll(int code, int pos, ui::ScrollBar bar) {
     bar.SetScrollPos(p, true);
     s.SimHistoryFirstShown = p;
     DrawHistoryStrip();
-  } else if (id == kViewH || id == kMagnifyBar) {
-    const int top = id == kViewH ? 720 : 400;
-    const int p = std::clamp(StepPosition(current, code, pos, 1, 5, 0, top), 0, top);
-    bar.SetScrollPos(p, true);
-    auto& v = core::View3DState;
-    if (id == kViewH) {
-      v.turnAngle = p - 405;
-    } else {
-      v.scaleX = v.scaleY = v.scaleZ = p / 100.0;
-    }
-    DrawGraph();
+  } else if (view_.Scroll(code, pos, bar)) {
+    return;
   } else if (id == kPanX) {
     return;  // the surfaces are not drawn in this build
   }
@@ -1134,38 +1123,24 @@ void CZQSimulate3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
     DrawGraph();
     GraphRepaint();
     DrawSparkleMap(GetDlgItem(kSparkleMap), s, DisplayRow());
-  } else if (id == kViewV) {
-    const int p = std::clamp(StepPosition(current, code, pos, 1, 5, 0, 720), 0, 720);
-    bar.SetScrollPos(p, true);
-    core::View3DState.tiltAngle = p - 360;
-    DrawGraph();
+  } else {
+    view_.Scroll(code, pos, bar);
   }
 }
 
 void CZQSimulate3::Preset(int button) {
+  static constexpr ViewPreset kLab[4] = {{5000, 0, 0, -1000, 15, -45, 360, 375, 100},
+                                         {5000, 0, 0, -1000, 90, 90, 495, 450, 100},
+                                         {5000, 0, 0, -1000, 0, 90, 495, 360, 100},
+                                         {5000, 0, 0, -1000, 0, 0, 405, 360, 100}};
+  // The surfaces' magnification bar shows 60 while their scales are 1.4.
+  static constexpr ViewPreset kSurface[4] = {{3000, -256, -256, -250, 15, -45, 360, 375, 60},
+                                             {3000, -256, -256, -250, 90, 0, 405, 450, 60},
+                                             {3000, -256, -256, -250, 0, 270, 315, 360, 60},
+                                             {3000, -256, -256, -250, 0, 0, 405, 360, 60}};
   const int kind = core::AppearanceSimDisplayMode;
-  struct Row {
-    double tilt, turn;
-    int h, v;
-  };
-  static constexpr Row kLab[4] = {{15, -45, 360, 375}, {90, 90, 495, 450}, {0, 90, 495, 360}, {0, 0, 405, 360}};
-  static constexpr Row kSurface[4] = {{15, -45, 360, 375}, {90, 0, 405, 450}, {0, 270, 315, 360}, {0, 0, 405, 360}};
-  auto& v = core::View3DState;
-  if (kind == 1 || kind == 4 || kind == 5) {
-    const bool lab = kind == 1;
-    const Row& r = (lab ? kLab : kSurface)[button];
-    v.viewerDistance = lab ? 5000 : 3000;
-    v.offsetX = lab ? 0 : -256;
-    v.offsetY = lab ? 0 : -256;
-    v.offsetZ = lab ? -1000 : -250;
-    v.tiltAngle = r.tilt;
-    v.rollAngle = 0;
-    v.turnAngle = r.turn;
-    v.scaleX = v.scaleY = v.scaleZ = lab ? 1.0 : 1.4;
-    GetDlgItem<ui::ScrollBar>(kViewH).SetScrollPos(r.h, true);
-    GetDlgItem<ui::ScrollBar>(kViewV).SetScrollPos(r.v, true);
-    GetDlgItem<ui::ScrollBar>(kMagnifyBar).SetScrollPos(lab ? 100 : 60, true);
-  }
+  if (kind == 1) view_.Apply(kLab[button], 1.0);
+  if (kind == 4 || kind == 5) view_.Apply(kSurface[button], 1.4);
   DrawGraph();
 }
 
@@ -1183,23 +1158,17 @@ bool CZQSimulate3::OverGraph(ui::Point pt) const {
 }
 
 void CZQSimulate3::OnLButtonDown(unsigned flags, ui::Point pt) {
-  if (!OverGraph(pt)) return;
-  mouse_->LeftDown(pt);
-  DrawGraph();
-  Dialog::OnLButtonDown(flags, pt);
+  if (view_.LeftDown(pt)) Dialog::OnLButtonDown(flags, pt);
 }
 
 void CZQSimulate3::OnRButtonDown(unsigned flags, ui::Point pt) {
-  if (!OverGraph(pt)) return;
-  mouse_->RightDown(pt);
-  Dialog::OnRButtonDown(flags, pt);
+  if (view_.RightDown(pt)) Dialog::OnRButtonDown(flags, pt);
 }
 
 void CZQSimulate3::OnMouseMove(unsigned flags, ui::Point pt) {
   Dialog::OnMouseMove(flags, pt);
-  if (!mouse_) return;
-  if (mouse_->Dragging()) {
-    if (mouse_->Move(pt)) DrawGraph();
+  if (view_.Dragging()) {
+    view_.Move(pt);
     return;
   }
   core::AppearanceSimulationState& s = S();
@@ -1225,38 +1194,25 @@ void CZQSimulate3::OnMouseMove(unsigned flags, ui::Point pt) {
 
 void CZQSimulate3::OnLButtonUp(unsigned flags, ui::Point pt) {
   Dialog::OnLButtonUp(flags, pt);
-  if (mouse_) mouse_->ButtonUp();
+  view_.ButtonUp();
   const ui::Rect r = ChildRect(kDiagram);
-  const ui::Point tl{r.left, r.top};
-  if (tl.x < pt.x && pt.x < tl.x + r.Width() && tl.y < pt.y && pt.y < tl.y + r.Height())
-    PickColourOnGraph(pt.x - tl.x, pt.y - tl.y);
+  if (r.left < pt.x && pt.x < r.right && r.top < pt.y && pt.y < r.bottom)
+    PickColourOnGraph(pt.x - r.left, pt.y - r.top);
 }
 
 void CZQSimulate3::OnRButtonUp(unsigned flags, ui::Point pt) {
-  if (mouse_) mouse_->ButtonUp();
+  view_.ButtonUp();
   Dialog::OnRButtonUp(flags, pt);
 }
 
-bool CZQSimulate3::OnMouseWheel(unsigned, short delta, ui::Point pt) {
-  if (!OverGraph(pt)) return false;
-  mouse_->Wheel(delta, [](int p) { return graphs::PerspectiveDistanceNear(p); });
-  DrawGraph();
-  return true;
-}
+bool CZQSimulate3::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
 
 void CZQSimulate3::OnLButtonDblClk(unsigned flags, ui::Point pt) {
-  if (!OverGraph(pt)) return;
-  const ui::Rect own = GetWindowRect();
-  const ui::Rect pop = popup_->GetWindowRect();
-  popup_->SetWindowPos(ui::ZOrder::kTop, own.left, own.top, pop.Width(), pop.Height(), ui::SWP_SHOWWINDOW);
-  popup_->ShowWindow(ui::SW_SHOW);
-  Dialog::OnLButtonDblClk(flags, pt);
+  if (view_.DoubleClick(pt)) Dialog::OnLButtonDblClk(flags, pt);
 }
 
 bool CZQSimulate3::OnCopyData(ui::Window, const ui::CopyData& data) {
-  GetDlgItem<ui::ScrollBar>(kViewH).SetScrollPos(data.IntAt(0), true);
-  GetDlgItem<ui::ScrollBar>(kViewV).SetScrollPos(data.IntAt(1), true);
-  GetDlgItem<ui::ScrollBar>(kMagnifyBar).SetScrollPos(data.IntAt(2), true);
+  view_.CopyData(data);
   return true;
 }
 
@@ -1265,13 +1221,7 @@ std::intptr_t CZQSimulate3::OnViewSettingsChanged(std::uintptr_t, std::intptr_t 
   return 1;
 }
 
-void CZQSimulate3::OnDestroy() {
-  mouse_.reset();
-  if (popup_) {
-    popup_->DestroyWindow();
-    popup_.reset();
-  }
-}
+void CZQSimulate3::OnDestroy() { view_.Destroy(); }
 
 const ui::MessageMap* CZQSimulate3::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQSimulate3>;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/graphs/view3d_settings.h"
+#include "gui/appearance/view_host.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
@@ -127,7 +127,7 @@ class CZQSimulate3 : public platform::ui::Dialog {
   void RecordHistory();
   void RestoreHistory();
 
-  graphs::C3DSettingDialog* popup() const { return popup_.get(); }
+  graphs::C3DSettingDialog* popup() const { return view_.popup(); }
   // Over the main graph while it shows the colour image or the L*a*b* graph.
   bool OverGraph(platform::ui::Point pt) const;
 
@@ -151,8 +151,7 @@ class CZQSimulate3 : public platform::ui::Dialog {
   bool ReadMeasurement();                      // CMeasureData with MeasureDataPick -1; true on IDOK
 
   std::string colour_text_[5], sa_text_[3], si_text_[3], g_text_, transparence_text_[7], reflect_text_, topo_text_;
-  std::unique_ptr<graphs::C3DSettingDialog> popup_;
-  std::unique_ptr<graphs::View3DMouseControl> mouse_;
+  ViewHost view_;
   std::unique_ptr<platform::gfx::Image> background_;
   bool background_tried_ = false;
 };
