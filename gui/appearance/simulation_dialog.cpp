@@ -133,7 +133,11 @@ const ui::DialogTemplate& Template() {
       c.push_back({edit_id, ControlKind::kEdit, "", 546, y - 1, 39, 10, kEditStyle});
       y += 10;
     };
-    for (int i = 0; i < 5; ++i) row(kColourNames[i], kColourBars[i], kColourEdits[i]);
+    for (int i = 0; i < 5; ++i) {
+      row(kColourNames[i], kColourBars[i], kColourEdits[i]);
+      c.push_back({kColourStrips[i], ControlKind::kFrame, "", 443, y - 1, 100, 4, 0});
+      y += 4;
+    }
     static const char* kSaNames[3] = {"Sa 15", "Sa 45", "Sa 75"};
     static const char* kSiNames[3] = {"Si 15", "Si 45", "Si 75"};
     for (int i = 0; i < 3; ++i) row(kSaNames[i], kSaBars[i], kSaEdits[i]);
@@ -168,17 +172,17 @@ const ui::DialogTemplate& Template() {
     int x = 5;
     for (const auto& b : kBottom) {
       const int w = b.id == kCalculator ? 100 : 74;
-      button(b.id, b.text, x, 428, w, 13);
+      button(b.id, b.text, x, 448, w, 13);
       x += w + 3;
     }
-    c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 960, 428, 64, 13, kButtonStyle});
-    button(ui::IDCANCEL, "Return", 1028, 428, 64, 13);
+    c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 960, 448, 64, 13, kButtonStyle});
+    button(ui::IDCANCEL, "Return", 1028, 448, 64, 13);
     return c;
   }();
   static const ui::DialogTemplate t{kSimulation3DialogId,
                                     "Simulation",
                                     1100,
-                                    446,
+                                    466,
                                     "MS UI Gothic",
                                     9,
                                     ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
@@ -407,6 +411,7 @@ void CZQSimulate3::RestoreHistory() {
   GraphRepaint();
   DrawSparkleMap(GetDlgItem(kSparkleMap), s, layer);
   DrawSelectionMarks();
+  DrawColorScales();
   DrawHistoryStrip();
   s.SimPaintPass = 0;
 }
@@ -423,6 +428,12 @@ void CZQSimulate3::DrawLabDiagram() {
     }
   }
   appear::DrawLabDiagram(GetDlgItem(kDiagram), S(), DisplayRow(), N(), background_.get());
+}
+
+void CZQSimulate3::DrawColorScales() {
+  ui::Window strips[5] = {GetDlgItem(kColourStrips[0]), GetDlgItem(kColourStrips[1]), GetDlgItem(kColourStrips[2]),
+                          GetDlgItem(kColourStrips[3]), GetDlgItem(kColourStrips[4])};
+  appear::DrawColorScales(strips, S(), DisplayRow(), N());
 }
 
 void CZQSimulate3::DrawHistoryStrip() { appear::DrawHistoryStrip(GetDlgItem(kHistoryStrip), S(), DisplayRow(), N()); }
@@ -456,6 +467,7 @@ void CZQSimulate3::FullRepaint() {
   GraphRepaint();
   DrawSparkleMap(GetDlgItem(kSparkleMap), s, DisplayRow());
   DrawSelectionMarks();
+  DrawColorScales();
   s.SimHistoryPaint = 1;
   DrawHistoryStrip();
   s.SimPaintPass = 0;
@@ -477,6 +489,7 @@ void CZQSimulate3::RepaintAfterEdit() {
 void CZQSimulate3::RepaintColour() {
   DrawGraph();
   GraphRepaint();
+  DrawColorScales();
   DrawHistoryStrip();
 }
 
@@ -561,6 +574,7 @@ void CZQSimulate3::SelectAngle(int selection) {
   GraphRepaint();
   DrawSparkleMap(GetDlgItem(kSparkleMap), s, DisplayRow());
   DrawSelectionMarks();
+  DrawColorScales();
   s.SimPaintPass = 0;
 }
 

@@ -22,6 +22,7 @@ inline constexpr int kDiagram = 1478, kSparkleMap = 1479, kHistoryStrip = 1502;
 // Colour edits L*, a*, b*, C*, h and their bars.
 inline constexpr int kColourEdits[5] = {1439, 1441, 1443, 1445, 1447};
 inline constexpr int kColourBars[5] = {1388, 1398, 1408, 1418, 1428};
+inline constexpr int kColourStrips[5] = {1490, 1491, 1492, 1493, 1494};
 inline constexpr int kSaEdits[3] = {1449, 1451, 1453}, kSaBars[3] = {1448, 1450, 1452};
 inline constexpr int kSiEdits[3] = {1458, 1460, 1462}, kSiBars[3] = {1457, 1459, 1461};
 inline constexpr int kGEdit = 1505, kGBar = 1504;
@@ -143,6 +144,7 @@ class CZQSimulate3 : public platform::ui::Dialog {
   void GraphRepaint();
   void DrawLabDiagram();
   void DrawHistoryStrip();
+  void DrawColorScales();
   void Preset(int button);
   void SetTransparenceBars();
   void FillMark(int id, unsigned colour);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/colour/cielab.h"
+#include "core/colour/colour_types.h"
 #include "core/colour/gamut_solids.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
@@ -642,6 +643,58 @@ void DrawHistoryStrip(platform::ui::Window picture, SimState& s, int layer, int 
       dc->RestoreDC(-1);
     }
     ++drawn;
+  }
+}
+
+void DrawColorScales(platform::ui::Window (&strips)[5], const SimState& s, int layer, int n) {
+  // The held values: the means over the angles (the hue as a plain number) or the selected angle's.
+  double lab[3] = {}, lch[3] = {};
+  const int g = s.SimAngleSelection - 1;
+  if (s.SimAngleSelection > 0 && g < n) {
+    for (int p = 0; p < 3; ++p) lab[p] = s.SimLab[p][layer][g];
+    lch[0] = s.SimLab[0][layer][g], lch[1] = s.SimLab[3][layer][g], lch[2] = s.SimLab[4][layer][g];
+  } else if (n > 0) {
+    for (int a = 0; a < n; ++a) {
+      for (int p = 0; p < 3; ++p) lab[p] += s.SimLab[p][layer][a] / n;
+      lch[0] += s.SimLab[0][layer][a] / n, lch[1] += s.SimLab[3][layer][a] / n, lch[2] += s.SimLab[4][layer][a] / n;
+    }
+  }
+  // Cell j's colour and the cell of the strip's marker, which stands at the scale's zero.
+  struct Strip {
+    int cells;
+    int marker;
+  };
+  static constexpr Strip kStrips[5] = {{250, 0}, {250, 125}, {250, 125}, {250, 0}, {360, 0}};
+  for (int k = 0; k < 5; ++k) {
+    auto dc = strips[k].GetDC();
+    if (!dc) continue;
+    const gfx::Rect client = strips[k].GetClientRect();
+    dc->SaveDC();
+    dc->SetMapMode(gfx::MM_ANISOTROPIC);
+    dc->SetWindowExt(k == 4 ? 1440 : 1000, 100);
+    dc->SetViewportExt(client.Width(), client.Height());
+    dc->SetViewportOrg(0, 0);
+    for (int j = 0; j < kStrips[k].cells; ++j) {
+      core::ColourTriple cell;
+      if (k < 3) {
+        cell = {lab[0], lab[1], lab[2]};
+        cell[static_cast<std::size_t>(k)] = k == 0 ? j / 2.5 : (j - 125) / 2.0;
+      } else {
+        core::ColourTriple polar = {lch[0], lch[1], lch[2]};
+        polar[k == 3 ? 1 : 2] = k == 3 ? j / 5.0 : j;
+        core::LChToLab(polar, cell);
+      }
+      core::ColourTriple xyz;
+      core::LabToXYZ(cell, xyz, core::kIlluminantD65, core::kObserver10);
+      float rgb[3];
+      core::XYZToWorkingRGB(xyz, rgb);
+      int c[3];
+      for (int q = 0; q < 3; ++q) c[q] = std::clamp(static_cast<int>(rgb[q] * 255), 0, 255);
+      const gfx::Rect r{4 * j, 0, 4 * j + 4, 100};
+      dc->FillSolidRect(r, gfx::RGB(c[0], c[1], c[2]));
+      if (j == kStrips[k].marker) dc->FillSolidRect(r, gfx::RGB(255 - c[0], 255 - c[1], 255 - c[2]));
+    }
+    dc->RestoreDC(-1);
   }
 }
 

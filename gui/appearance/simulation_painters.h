@@ -45,6 +45,9 @@ void DrawLabDiagram(platform::ui::Window picture, SimState& s, int layer, int n,
                     const platform::gfx::Image* background);
 void DrawSparkleMap(platform::ui::Window picture, const SimState& s, int layer);
 void DrawHistoryStrip(platform::ui::Window picture, SimState& s, int layer, int n);
+// The five strips under the colour bars (L*, a*, b*, C*, h): the colour across the strip's
+// range with the other coordinates held at the layer's means or the selected angle's values.
+void DrawColorScales(platform::ui::Window (&strips)[5], const SimState& s, int layer, int n);
 
 // The table row text of the value table's lower block for geometry j.
 std::string LabTableDifferenceRow(const SimState& s, int layer, int j);

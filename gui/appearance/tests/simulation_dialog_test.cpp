@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -14,12 +15,14 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "gui/appearance/simulation_painters.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/graphs/view3d_settings.h"
+#include "gui/readings/measure_data_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
@@ -286,6 +289,50 @@ TEST_F(SimulationDialogTest, OkHandsTheFinalLayerBackAndReturnNothing) {
     EXPECT_EQ(core::MeasurementBuffer.Slots[0][g][15], core::MeasurementResult.Spectra[g][15]);
   }
   EXPECT_EQ(core::MeasurementResult.TextureValues[core::kTextureSi15], 12.0f);
+}
+
+TEST_F(SimulationDialogTest, ReadingsLeaveTheCallersMeasurementWhole) {
+  const core::MeasurementResultRecord before = core::MeasurementResult;
+  testkit::ModalAnswers answers;
+  // The list's Load puts a grey record with other effect values into the result area.
+  answers.Answer(readings::kMeasureDataDialogId, [] {
+    for (auto& row : core::MeasurementResult.Spectra) row.fill(0.3);
+    core::MeasurementResult.TextureValues.fill(9.0f);
+    core::MeasurementResult.Texts[0][0] = 'X';
+    core::MeasureListLoaded = 4;
+    return static_cast<int>(ui::IDOK);
+  });
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const float lightness = S().SimLab[0][0][2];
+    d.Click(kColorReading);
+    EXPECT_NEAR(S().SimLab[0][0][2], lightness, 1e-3);  // the simulated lightness stays
+    EXPECT_NEAR(S().SimLab[3][0][2], 0, 0.05);          // with the grey record's chromaticity
+    d.Click(kImageReading);
+    EXPECT_EQ(S().SimGraininess[0], 9.0f);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(core::MeasurementResult.Spectra, before.Spectra);
+  EXPECT_EQ(core::MeasurementResult.TextureValues, before.TextureValues);
+  EXPECT_EQ(core::MeasurementResult.Texts[0][0], before.Texts[0][0]);
+}
+
+TEST_F(SimulationDialogTest, ColourStripsRunAcrossTheirScales) {
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const int w = d.Control(kColourStrips[0]).GetClientRect().Width();
+    const auto channels = [&](int strip, int x) {
+      const platform::gfx::Color c = d.Pixel(kColourStrips[strip], x, 2);
+      return std::array<int, 3>{static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                static_cast<int>((c >> 16) & 0xFF)};
+    };
+    const auto dark = channels(0, w / 10), light = channels(0, w * 9 / 10);
+    EXPECT_GT(light[1], dark[1] + 100);  // L* from 0 to 100
+    const auto green = channels(1, w / 10), red = channels(1, w * 9 / 10);
+    EXPECT_GT(green[1], green[0]);  // a* from -62.5 to +62.5
+    EXPECT_GT(red[0], red[1]);
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(SimulationDialogTest, Screenshot) {
