@@ -81,8 +81,8 @@ const ui::DialogTemplate& Template() {
     static const char* kGraphNames[6] = {"Color Image", "L*a*b* Graph", "Particle Image",
                                          "Total Image", "Reflection",   "Topograph"};
     for (int i = 0; i < 6; ++i) {
-      button(kGraphButtons[i], kGraphNames[i], 5 + 62 * i, 308, 56, 12);
-      mark(kGraphMarks[i], 62 + 62 * i, 309);
+      mark(kGraphMarks[i], 5 + 62 * i, 309);
+      button(kGraphButtons[i], kGraphNames[i], 10 + 62 * i, 308, 56, 12);
     }
     static const char* kViewNames[4] = {"TRI", "AB", "LA", "LB"};
     for (int i = 0; i < 4; ++i) button(kTri + i, kViewNames[i], 5 + 22 * i, 323, 20, 21);
@@ -96,22 +96,22 @@ const ui::DialogTemplate& Template() {
     mark(kAutoMark, 367, 324);
     static const char* kAngleNames[7] = {"ALL", "-15", "15", "25", "45", "75", "110"};
     for (int i = 0; i < 7; ++i) {
-      button(kAngleButtons[i], kAngleNames[i], 5 + 44 * i, 348, 38, 12);
-      mark(kAngleMarks[i], 44 + 44 * i, 349);
-      button(kPickButtons[i], "*", 5 + 44 * i, 361, 38, 10);
+      mark(kAngleMarks[i], 5 + 44 * i, 349);
+      button(kAngleButtons[i], kAngleNames[i], 10 + 44 * i, 348, 36, 12);
+      button(kPickButtons[i], "*", 10 + 44 * i, 361, 36, 10);
     }
     static const char* kLayerNames[4] = {"Final", "Base", "Top", "All"};
     for (int i = 0; i < 4; ++i) {
-      button(kLayerButtons[i], kLayerNames[i], 5 + 48 * i, 376, 42, 12);
-      mark(kLayerMarks[i], 48 + 48 * i, 377);
+      mark(kLayerMarks[i], 5 + 48 * i, 377);
+      button(kLayerButtons[i], kLayerNames[i], 10 + 48 * i, 376, 40, 12);
     }
     button(kActive, "Active", 200, 376, 42, 12);
     mark(kActiveMark, 243, 377);
     c.push_back({kModelCombo, ControlKind::kComboBox, "", 255, 376, 120, 80, ui::CBS_DROPDOWNLIST | kButtonStyle});
     static const char* kModeNames[3] = {"Mono Layer Mode", "Double Layer Base Mode", "Double Layer  Top  Mode"};
     for (int i = 0; i < 3; ++i) {
-      button(kMono + i, kModeNames[i], 5 + 124 * i, 391, 112, 12);
-      mark(kModeMarks[i], 118 + 124 * i, 392);
+      mark(kModeMarks[i], 5 + 124 * i, 392);
+      button(kMono + i, kModeNames[i], 10 + 124 * i, 391, 110, 12);
     }
     button(kReset, "Reset", 5, 406, 44, 14);
     button(kSet, "Set", 51, 406, 44, 14);
@@ -439,11 +439,14 @@ void CZQSimulate3::DrawColorScales() {
 void CZQSimulate3::DrawHistoryStrip() { appear::DrawHistoryStrip(GetDlgItem(kHistoryStrip), S(), DisplayRow(), N()); }
 
 void CZQSimulate3::DrawGraph() {
-  // The colour image is the one picture of the main graph this build draws; the other kinds
-  // leave it black.
+  // The L*a*b* graph and the surfaces are not drawn in this build: they leave the picture black.
   const int kind = core::AppearanceSimDisplayMode;
   if (kind == 0) {
     DrawColorImage(GetDlgItem(kGraph), S(), DisplayRow(), N());
+  } else if (kind == 2) {
+    DrawParticleImage(GetDlgItem(kGraph), S(), DisplayRow());
+  } else if (kind == 3) {
+    DrawTotalImage(GetDlgItem(kGraph), S(), DisplayRow(), N());
   } else if (kind >= 1 && kind <= 5) {
     if (auto dc = GetDlgItem(kGraph).GetDC()) dc->FillSolidRect(GetDlgItem(kGraph).GetClientRect(), gfx::RGB(0, 0, 0));
   }

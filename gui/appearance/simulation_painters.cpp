@@ -12,6 +12,7 @@
 #include "core/data/settings_block.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/view3d_state.h"
+#include "platform/crt/crt.h"
 #include "platform/text/text.h"
 
 namespace gui::appear {
@@ -96,6 +97,20 @@ void FlakeStrip(platform::ui::Window picture, const gfx::Rect& client, int w, in
   graphs::PaintFlakeImage(picture, layout, {}, xyz, 1, 0);
 }
 
+// Replaces the settings' flake light angle for one painter call and puts it back.
+class ScopedLightAngle {
+ public:
+  explicit ScopedLightAngle(float angle) : saved_(core::SettingsBlock.GradationAngle) {
+    core::SettingsBlock.GradationAngle = angle;
+  }
+  ~ScopedLightAngle() { core::SettingsBlock.GradationAngle = saved_; }
+  ScopedLightAngle(const ScopedLightAngle&) = delete;
+  ScopedLightAngle& operator=(const ScopedLightAngle&) = delete;
+
+ private:
+  float saved_;
+};
+
 }  // namespace
 
 int DiagramScaleIndex(SimState& s, double largest) {
@@ -172,6 +187,92 @@ void DrawColorImage(platform::ui::Window picture, const SimState& s, int layer, 
   dc->TextOut(170, 730, "Before");
   dc->TextOut(235, 730, "After");
   dc->RestoreDC(-1);
+}
+
+void DrawParticleImage(platform::ui::Window picture, const SimState& s, int layer) {
+  const gfx::Rect client = picture.GetClientRect();
+  const int W = client.Width(), H = client.Height();
+  if (W <= 0 || H <= 0) return;
+  gfx::Image image = gfx::Image::Create(W, H);
+  const int w = std::max(0, (W - 30) / 2), h = std::max(0, (H - 30) / 2);
+  const auto grey = [](int g) { return gfx::RGB(g, g, g); };
+  for (int q = 0; q < 3; ++q) {
+    const double sa = s.SimSa[layer][q], si = s.SimSi[layer][q];
+    const double weight = 0.7 * sa + 0.3 * si;
+    const double e = weight == 0 ? 10000 : 200 / weight;
+    const double amplitude = std::pow(si * sa, 0.1);
+    const int dx = q == 1 ? w : 0, dy = q == 2 ? h : 0;
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y) {
+        const double r = platform::crt::CrtRand() / 32767.0;
+        const int g = std::min(255, Px(255 * amplitude * std::pow(r, e)));
+        image.SetPixel(x + 15 + dx, y + 15 + dy, grey(std::max(0, g)));
+      }
+  }
+  const double a = std::pow(s.SimGraininess[layer] / 20.0, 2);
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
+      const double r = platform::crt::CrtRand();
+      image.SetPixel(x + 15 + w, y + 15 + h, grey(std::clamp(128 + Px((2 * r / 32767 - 1) * a * 128), 0, 255)));
+    }
+  gfx::Canvas dc(image);
+  dc.SelectFont(Gothic(12));
+  dc.SetTextColor(gfx::RGB(255, 255, 255));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.TextOut(15, 0, "Si,Sa:15");
+  dc.TextOut(w + 15, 0, "Si,Sa:45");
+  dc.TextOut(15, 2 * h + 16, "Si,Sa:75");
+  dc.TextOut(w + 15, 2 * h + 16, "G");
+  SolidPen(dc, gfx::RGB(110, 110, 110));
+  const gfx::Point frame[5] = {{14, 14}, {14, 2 * h + 15}, {2 * w + 15, 2 * h + 15}, {2 * w + 15, 14}, {14, 14}};
+  dc.Polyline(frame);
+  if (auto out = picture.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
+}
+
+void DrawTotalImage(platform::ui::Window picture, const SimState& s, int layer, int n) {
+  const gfx::Rect client = picture.GetClientRect();
+  n = std::clamp(n, 0, core::kSimAngles);
+  if (s.SimPaintPass == 1)
+    if (auto dc = picture.GetDC()) dc->FillSolidRect(client, gfx::RGB(0, 0, 0));
+  for (int p = 0; p < 2; ++p) {
+    std::vector<core::ColourTriple> xyz;
+    for (int i = 0; i < n; ++i)
+      xyz.push_back(p == 0 ? LabXyz(StdPlane(s, layer, i, 0), StdPlane(s, layer, i, 1), StdPlane(s, layer, i, 2))
+                           : LabXyz(SimPlane(s, layer, i, 0), SimPlane(s, layer, i, 1), SimPlane(s, layer, i, 2)));
+    graphs::FlakeSparkle sparkle;
+    const core::TextureValues& standard = s.SimSparkle[layer];
+    const int sa_at[3] = {core::kTextureSa15, core::kTextureSa45, core::kTextureSa75};
+    const int si_at[3] = {core::kTextureSi15, core::kTextureSi45, core::kTextureSi75};
+    for (int k = 0; k < 3; ++k) {
+      sparkle.sparkle_intensity[k] = p == 0 ? standard[si_at[k]] : s.SimSi[layer][k];
+      sparkle.sparkle_area[k] = p == 0 ? standard[sa_at[k]] : s.SimSa[layer][k];
+    }
+    sparkle.graininess = p == 0 ? standard[core::kTextureG] : s.SimGraininess[layer];
+    graphs::FlakeImageLayout layout;
+    layout.target = client;
+    layout.logical_width = 500;
+    layout.logical_height = 800;
+    layout.origin_x = 0.0f;
+    layout.origin_y = 1.0f;
+    layout.x_left = p == 0 ? 30 : 250;
+    layout.x_right = p == 0 ? 250 : 470;
+    layout.y0 = 100;
+    layout.y1 = 700;
+    layout.band_count = 600;
+    // The flake painter reads the settings' light angle: the dialog's own stands in for this call.
+    ScopedLightAngle light(s.SimIlluminationAngle);
+    graphs::PaintLitFlakeImage(picture, layout, {}, xyz, 1, 0, sparkle);
+  }
+  if (auto dc = picture.GetDC()) {
+    dc->SaveDC();
+    LogicalSpace(*dc, client, 500, 800, 0.0, 1.0);
+    dc->SelectFont(Gothic(16));
+    dc->SetTextColor(gfx::RGB(200, 200, 50));
+    dc->SetBkColor(gfx::RGB(0, 0, 0));
+    dc->TextOut(30, 730, "Before");
+    dc->TextOut(250, 730, "After");
+    dc->RestoreDC(-1);
+  }
 }
 
 std::string LabTableDifferenceRow(const SimState& s, int layer, int j) {
@@ -632,7 +733,11 @@ void DrawHistoryStrip(platform::ui::Window picture, SimState& s, int layer, int 
     FlakeStrip(picture, client, 3000, 400, fx, 0.75f, 50, 90, 0, 250, simulated);
     if (auto dc = picture.GetDC()) {
       dc->SaveDC();
-      LogicalSpace(*dc, client, 3000, 400, fx, 0.75);
+      // The number and the cursor bar are placed with y downwards: the bar above the strips.
+      dc->SetMapMode(gfx::MM_ANISOTROPIC);
+      dc->SetWindowExt(3000, 400);
+      dc->SetViewportExt(client.Width(), client.Height());
+      dc->SetViewportOrg(static_cast<int>(client.Width() * fx), static_cast<int>(client.Height() * 0.75));
       dc->SelectFont(Gothic(40));
       dc->SetTextColor(gfx::RGB(220, 220, 20));
       dc->SetBkMode(gfx::OPAQUE);

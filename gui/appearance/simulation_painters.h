@@ -36,6 +36,11 @@ int FindDbPointAt(const SimState& s, platform::gfx::Point p, int n);
 
 // `layer` is the display layer's table row; `n` the angle count.
 void DrawColorImage(platform::ui::Window picture, const SimState& s, int layer, int n);
+// Four noise textures of the sparkle at 15, 45, 75 degrees and the graininess (the process
+// generator's draws, a new picture each time), and the flake image with sparkle under the
+// dialog's light, before and after.
+void DrawParticleImage(platform::ui::Window picture, const SimState& s, int layer);
+void DrawTotalImage(platform::ui::Window picture, const SimState& s, int layer, int n);
 void DrawLabTable(platform::ui::Window picture, const SimState& s, int layer, int n);
 void DrawColorTravelStrip(platform::ui::Window picture, const SimState& s, int layer, int instrument_model);
 void DrawAnglePlot(platform::ui::Window picture, const SimState& s, int layer, int n);

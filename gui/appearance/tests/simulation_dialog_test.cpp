@@ -317,6 +317,28 @@ TEST_F(SimulationDialogTest, ReadingsLeaveTheCallersMeasurementWhole) {
   EXPECT_EQ(core::MeasurementResult.Texts[0][0], before.Texts[0][0]);
 }
 
+TEST_F(SimulationDialogTest, ParticleAndTotalImages) {
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(kGEdit, "0");
+    d.Leave(kGEdit);
+    d.Click(kGraphButtons[2]);
+    const ui::Rect r = d.Control(kGraph).GetClientRect();
+    const int w = (r.Width() - 30) / 2, h = (r.Height() - 30) / 2;
+    // Sa and Si 0 at 75 degrees: weight 0, black; G 0: the graininess is mid-grey.
+    EXPECT_EQ(d.Pixel(kGraph, 15 + w / 2, 15 + h + h / 2), platform::gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(kGraph, 15 + w + w / 2, 15 + h + h / 2), platform::gfx::RGB(128, 128, 128));
+    EXPECT_TRUE(d.Screenshot("appearance_simulation_particles.png"));
+    // The total image lights the flakes from the dialog's angle and leaves the settings' as it was.
+    d.Scroll(kIlluminationBar, ui::SB_THUMBTRACK, 40);
+    d.Click(kGraphButtons[3]);
+    EXPECT_FLOAT_EQ(core::SettingsBlock.GradationAngle, 30.0f);
+    EXPECT_NE(d.Pixel(kGraph, r.Width() / 4, r.Height() / 2), platform::gfx::RGB(0, 0, 0));
+    EXPECT_TRUE(d.Screenshot("appearance_simulation_total.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(SimulationDialogTest, ColourStripsRunAcrossTheirScales) {
   CZQSimulate3 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
