@@ -25,6 +25,7 @@
 #include "core/data/state/vendor_readings.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/database_references.h"
+#include "database/exchange/shader_viewer_launch.h"
 #include "database/store/control_state.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
@@ -985,6 +986,25 @@ void CZQSimulate3::OnDatabaseReading() {
   }
 }
 
+void CZQSimulate3::OnShader() {
+  core::AppearanceSimulationState& s = S();
+  const int n = N();
+  const int layer = DisplayRow();
+  if (!model::FitLayerSpectra(s, layer, n)) {
+    MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
+    return;
+  }
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  core::AngleSpectra before{}, after{};
+  for (int g = 0; g < n; ++g)
+    for (int b = 0; b < bands; ++b) {
+      before[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.SimStandardSpectra[g][b];
+      after[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.SimSpectra[g][b];
+    }
+  // The works keep no rendering values in this build: both samples go with 0.
+  database::LaunchShaderViewer(before, after, s.SimMeasuredSparkle[layer], model::SparkleSet(s, layer), 0.0f, 0.0f);
+}
+
 void CZQSimulate3::OnDbDisplay3D() {
   if (database::DBHitTable.count == 0) {
     MessageBox("Need Database Reading.", "", platform::prompt::MB_OK);
@@ -1276,6 +1296,7 @@ const ui::MessageMap* CZQSimulate3::GetMessageMap() const {
           M::Clicked(kDbDisplay3D, &CZQSimulate3::OnDbDisplay3D),
           M::Clicked(kDbDisplay2D, &CZQSimulate3::OnDbDisplay2D),
           M::Clicked(kCgOutput, &CZQSimulate3::OnCgOutput),
+          M::Clicked(kShader, &CZQSimulate3::OnShader),
           M::Clicked(kTri, &CZQSimulate3::OnViewTri),
           M::Clicked(kAb, &CZQSimulate3::OnViewAb),
           M::Clicked(kLa, &CZQSimulate3::OnViewLa),

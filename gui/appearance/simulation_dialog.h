@@ -104,6 +104,7 @@ class CZQSimulate3 : public platform::ui::Dialog {
   void OnDbDisplay3D();
   void OnDbDisplay2D();
   void OnCgOutput();
+  void OnShader();
   void OnViewTri();
   void OnViewAb();
   void OnViewLa();

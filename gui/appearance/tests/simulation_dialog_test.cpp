@@ -50,6 +50,7 @@ class SimulationDialogTest : public gui::testing::DriveRootTest {
     b.GradationAngle = 30;
     core::MeasureConditions = core::MeasureConditionsRecord{};
     core::MeasureConditions.GeometryCount = 6;
+    core::MeasureConditions.MeasuredGeometryCount = 6;
     const float aspecular[6] = {-15, 15, 25, 45, 75, 110};
     for (int g = 0; g < 6; ++g) {
       core::MeasureConditions.AspecularAngles[g] = aspecular[g];
@@ -335,6 +336,33 @@ TEST_F(SimulationDialogTest, ParticleAndTotalImages) {
     EXPECT_FLOAT_EQ(core::SettingsBlock.GradationAngle, 30.0f);
     EXPECT_NE(d.Pixel(kGraph, r.Width() / 4, r.Height() / 2), platform::gfx::RGB(0, 0, 0));
     EXPECT_TRUE(d.Screenshot("appearance_simulation_total.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(SimulationDialogTest, ShaderHandsTheStandardAndTheSimulatedColour) {
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\Corvane\\Information"));
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    testkit::Prompts prompts;  // no viewer is installed here
+    // A file's lines after its first, which carries the time of writing.
+    const auto body = [](const char* path) {
+      const auto bytes = platform::fs::ReadWholeFile(path).value_or(std::vector<std::uint8_t>{});
+      const std::string text(bytes.begin(), bytes.end());
+      const auto eol = text.find('\n');
+      return eol == std::string::npos ? std::string() : text.substr(eol + 1);
+    };
+    const char* kA = "C:\\Corvane\\Information\\Rlzd_A.csv";
+    const char* kB = "C:\\Corvane\\Information\\Rlzd_B.csv";
+    d.Click(kShader);
+    const std::string a = body(kA), b = body(kB);
+    ASSERT_FALSE(a.empty());
+    d.Type(kColourEdits[0], "80");
+    d.Leave(kColourEdits[0]);
+    d.Click(kShader);
+    EXPECT_EQ(body(kA), a);                 // the standard
+    EXPECT_NE(body(kB), b);                 // the simulated colour
+    EXPECT_EQ(prompts.Texts().size(), 2u);  // the viewer cannot be started, each time
     d.Click(ui::IDCANCEL);
   });
 }
