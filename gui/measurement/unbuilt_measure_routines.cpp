@@ -1,5 +1,6 @@
 #include "gui/measurement/unbuilt_measure_routines.h"
 
+#include "gui/appearance/simulation_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
@@ -8,7 +9,7 @@ namespace gui::measurement {
 
 int RunMeasureVarDialog() { return NotBuilt("The BRDF Measure dialog", kMeasureVarDialogId); }
 int RunColorDifferenceViewer() { return colordiff::RunColourDifferenceViewer(); }
-int RunSimulation3() { return NotBuilt("Simulation1", kSimulation3DialogId); }
+int RunSimulation3() { return appear::RunSimulation3(); }
 int RunSimulation4() { return simulation::RunSimulateAppearance(); }
 int RunMicroscopeImageViewer() { return NotBuilt("The microscope image viewer", 286); }
 

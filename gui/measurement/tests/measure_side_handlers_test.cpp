@@ -469,15 +469,20 @@ TEST_F(SideHandlers, Simulation2OkLeavesAnEmptySlot0OutOfTheMean) {
   });
 }
 
-TEST_F(SideHandlers, SimulationStubSaysItIsNotAvailable) {
+TEST_F(SideHandlers, Simulation1OpensTheSimulationAndReturnMarksNothing) {
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    bool opened = false;
+    testkit::OnNextModal([&](testkit::Driver& sim) {
+      opened = sim.dialog().GetWindowText() == "Simulation";
+      sim.Click(ui::IDCANCEL);
+    });
     d.Click(kMeasureSimulation1);
+    EXPECT_TRUE(opened);
     EXPECT_EQ(core::SlotUse[0], 0);
     EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 0);
     d.Click(ui::IDCANCEL);
   });
-  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Simulation1 is not available in this build."});
 }
 
 TEST_F(SideHandlers, ColorDifferenceComparesTheCallersDataWithTheResult) {

@@ -1,0 +1,552 @@
+#include "gui/appearance/angle_display_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "appearance/cg/cg_output.h"
+#include "core/data/records/delimited_text.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/angle_display_state.h"
+#include "core/data/state/colour_diff_state.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measurement_exchange.h"
+#include "gui/graphs/stepped_scale.h"
+#include "gui/graphs/view3d_state.h"
+#include "platform/gfx/image.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+
+namespace gui::appear {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using platform::text::Format;
+using ui::ControlKind;
+using namespace angle;
+
+::appearance::GeometryCellTable AngleDisplayCells;
+
+namespace {
+
+constexpr gfx::Color kOptionGreens[4] = {gfx::RGB(60, 120, 60), gfx::RGB(70, 160, 70), gfx::RGB(80, 200, 80),
+                                         gfx::RGB(100, 250, 100)};
+
+const ui::DialogTemplate& Template() {
+  static const std::vector<ui::ControlTemplate> controls = [] {
+    std::vector<ui::ControlTemplate> c;
+    const auto frame = [&](int id, int x, int y, int w, int h) {
+      c.push_back({id, ControlKind::kFrame, "", x, y, w, h, ui::SS_BLACKFRAME});
+    };
+    const auto button = [&](int id, const char* text, int x, int y, int w, int h) {
+      c.push_back({id, ControlKind::kButton, text, x, y, w, h, ui::WS_TABSTOP});
+    };
+    frame(kGraph, 0, 2, 540, 503);
+    frame(kLabTable, 541, 2, 98, 503);
+    frame(kColourStrip, 642, 2, 84, 138);
+    static const char* kViews[6] = {"L*a*b* Graph", "REF Graph",      "REF Graph 2",
+                                    "Color Image",  "Particle Image", "Total Image"};
+    static const int kViewY[6] = {140, 154, 170, 184, 198, 212};
+    for (int i = 0; i < 6; ++i) {
+      button(kViewButtons[i], kViews[i], 654, kViewY[i], 70, 14);
+      frame(kViewMarks[i], 642, kViewY[i], 10, 14);
+    }
+    static const char* kAxes[4] = {"Theta In", "Theta Out", "Phai In", "Phai Out"};
+    for (int g = 0; g < 4; ++g) {
+      const int y = 230 + 30 * g;
+      c.push_back({-1, ControlKind::kStatic, kAxes[g], 642, y, 40, 9, ui::SS_LEFT});
+      for (int k = 0; k < 4; ++k) {
+        frame(RoleMark(g, k), 642 + 11 * k, y + 10, 10, 5);
+        button(kRoleButtons[g][k], "", 642 + 11 * k, y + 16, 10, 9);
+      }
+      c.push_back(
+          {kValueLists[g], ControlKind::kComboBox, "", 687, y + 12, 40, 80, ui::CBS_DROPDOWNLIST | ui::WS_TABSTOP});
+    }
+    button(kNextCell, "<", 687, 228, 20, 10);
+    button(kPreviousCell, ">", 707, 228, 20, 10);
+    button(kTri, "TRI", 647, 354, 22, 25);
+    button(kAb, "AB", 647, 380, 22, 25);
+    button(kLa, "LA", 647, 405, 22, 25);
+    button(kLb, "LB", 647, 431, 22, 25);
+    c.push_back({kViewV, ControlKind::kScrollBar, "", 677, 355, 10, 100, ui::SBS_VERT});
+    c.push_back({kViewH, ControlKind::kScrollBar, "", 647, 459, 40, 10});
+    c.push_back({kMagnify, ControlKind::kScrollBar, "", 647, 471, 40, 10});
+    c.push_back({-1, ControlKind::kGroupBox, "Scale", 692, 345, 38, 95});
+    button(kUp, "Up", 697, 355, 30, 17);
+    button(kNt, "NT", 697, 375, 30, 17);
+    button(kDown, "Down", 697, 395, 30, 17);
+    button(kAuto, "Auto", 705, 415, 22, 17);
+    frame(kAutoMark, 697, 415, 5, 17);
+    button(kBrdf, "BRDF", 697, 441, 30, 40);
+    button(ui::IDCANCEL, "Return", 642, 485, 85, 20);
+    return c;
+  }();
+  static const ui::DialogTemplate t{kAngleDisplayDialogId,
+                                    "Simulation",
+                                    730,
+                                    510,
+                                    "MS UI Gothic",
+                                    9,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    controls};
+  return t;
+}
+
+gfx::Font Gothic12() {
+  return gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
+// The row's value on an axis (0 Theta In, 1 Theta Out, 2 Phai In, 3 Phai Out).
+float AxisValue(int row, int axis) {
+  static constexpr int kField[4] = {0, 2, 1, 3};  // the import's fields: theta in, phai in, theta out, phai out
+  return core::SpectralRowTable.Extra[kField[axis]][row];
+}
+
+// The axis with role 3 (the last of them in axis order); -1 when none has it.
+int VaryingAxis() {
+  int axis = -1;
+  for (int g = 0; g < 4; ++g)
+    if (core::AxisRoles[g] == 3) axis = g;
+  return axis;
+}
+
+const std::vector<std::int32_t>& CellRows() {
+  static const std::vector<std::int32_t> kNone;
+  const auto& rows = AngleDisplayCells.CellMemberRows;
+  const int c = core::CurrentCell;
+  return c >= 0 && c < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(c)] : kNone;
+}
+
+}  // namespace
+
+int angle::RoleMark(int axis, int option) { return option == 0 ? 1800 + axis : 1807 + 3 * axis + option; }
+
+int RefGraphScaleIndex(double m) {
+  if (core::AngleScaleMode == 2) return std::clamp(core::AngleScaleIndex, 1, 27);
+  const int index = graphs::SteppedScaleIndex(kGraphScaleSteps, m, 27);
+  core::AngleScaleIndex = index;
+  return index;
+}
+
+CZQSimulate5::CZQSimulate5(ui::Window parent)
+    : Dialog(Template(), parent),
+      view_(*this,
+            {16, kViewH, kViewV, kMagnify, [this](ui::Point pt) { return OverGraph(pt); }, [this] { DrawAngleView(); },
+             [](const ui::Rect& own) {
+               return ui::Point{own.left, own.top};
+             },
+             false, true}) {}
+
+CZQSimulate5::~CZQSimulate5() = default;
+
+bool CZQSimulate5::OnInitDialog() {
+  Dialog::OnInitDialog();
+  view_.Create();
+  core::BrdfDisplayMode = 0;
+  core::AngleAutoScale = 0;
+  const std::int32_t roles[4] = {2, 3, 0, 1};
+  std::copy(std::begin(roles), std::end(roles), core::AxisRoles);
+  core::CurrentCell = 0;
+  core::SampleImageWidth = core::SampleImageHeight = 0;
+  OnViewTri();
+  BuildGeometryCells();
+  return true;
+}
+
+void CZQSimulate5::BuildGeometryCells() {
+  const std::array<int, 4> roles = {core::AxisRoles[0], core::AxisRoles[1], core::AxisRoles[2], core::AxisRoles[3]};
+  ::appearance::BuildGeometryCells(::appearance::SpectralCellRows(), roles, {}, AngleDisplayCells);
+  if (!AngleDisplayCells.built) return;
+  if (AngleDisplayCells.SkippedRows > 0)
+    platform::prompt::MessageBox(Format("%d rows do not fit the geometry cells and are not shown.",
+                                        static_cast<int>(AngleDisplayCells.SkippedRows)),
+                                 "", platform::prompt::MB_OK);
+  for (int g = 0; g < 4; ++g) {
+    ui::ComboBox list = GetDlgItem<ui::ComboBox>(kValueLists[g]);
+    list.ResetContent();
+    for (int h = 0; h < AngleDisplayCells.AxisValueCounts[g]; ++h)
+      list.InsertString(-1, Format("%5.1f", AngleDisplayCells.AxisValues[g][h]));
+    list.SetCurSel(0);
+  }
+}
+
+void CZQSimulate5::OnPaint() {
+  ui::PaintDC dc(*this);
+  DrawAngleView();
+  DrawLabTable();
+  if (auto strip = GetDlgItem(kColourStrip).GetDC())
+    strip->FillSolidRect(GetDlgItem(kColourStrip).GetClientRect(), gfx::RGB(0, 0, 0));
+  DrawSelectionMarks();
+}
+
+void CZQSimulate5::DrawAngleView() {
+  // The reflectance graph is the view this build draws; the L*a*b* graph, the maps and the
+  // colour image leave the frame black.
+  const int kind = core::BrdfDisplayMode;
+  if (kind == 1) {
+    DrawReflectanceGraph();
+  } else if (kind >= 0 && kind <= 3) {
+    if (auto dc = GetDlgItem(kGraph).GetDC()) dc->FillSolidRect(GetDlgItem(kGraph).GetClientRect(), gfx::RGB(0, 0, 0));
+  }
+  view_.DrawAxes();
+}
+
+void CZQSimulate5::DrawSelectionMarks() {
+  const auto fill = [&](int id, gfx::Color c) {
+    ui::Window w = GetDlgItem(id);
+    if (auto dc = w.GetDC()) dc->FillSolidRect(w.GetClientRect(), c);
+  };
+  for (int i = 0; i < 6; ++i)
+    fill(kViewMarks[i], i == core::BrdfDisplayMode ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
+  fill(kAutoMark, core::AngleAutoScale == 1 ? gfx::RGB(0, 255, 0) : gfx::RGB(0, 0, 0));
+  for (int g = 0; g < 4; ++g)
+    for (int k = 0; k < 4; ++k) fill(RoleMark(g, k), core::AxisRoles[g] == k ? kOptionGreens[k] : gfx::RGB(0, 0, 0));
+}
+
+void CZQSimulate5::DrawLabTable() {
+  ui::Window frame = GetDlgItem(kLabTable);
+  auto dc = frame.GetDC();
+  if (!dc) return;
+  dc->SaveDC();
+  dc->SelectFont(Gothic12());
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(gfx::RGB(0, 0, 0));
+  dc->FillSolidRect(frame.GetClientRect(), gfx::RGB(0, 0, 0));
+  dc->SetTextColor(gfx::RGB(200, 200, 200));
+  dc->TextOut(2, 50, "         L*     a*     b*");
+  dc->SetTextColor(gfx::RGB(50, 200, 200));
+  const int axis = VaryingAxis();
+  const auto& rows = CellRows();
+  for (std::size_t n = 0; n < rows.size(); ++n) {
+    const int e = rows[n];
+    const float* lab = core::SpectralRowTable.Colour[e];
+    // Without a varying axis the first column has nothing to show: it shows 0.
+    const float v = axis >= 0 ? AxisValue(e, axis) : 0.0f;
+    dc->TextOut(2, 70 + 20 * static_cast<int>(n), Format("%6.1f:%6.2f %6.2f %6.2f", v, lab[0], lab[1], lab[2]));
+  }
+  dc->RestoreDC(-1);
+}
+
+void CZQSimulate5::DrawReflectanceGraph() {
+  ui::Window frame = GetDlgItem(kGraph);
+  const gfx::Rect client = frame.GetClientRect();
+  const int W = client.Width(), H = client.Height();
+  if (W <= 0 || H <= 0) return;
+  gfx::Image image = gfx::Image::Create(W, H);
+  gfx::Canvas dc(image);
+  dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
+  dc.SelectFont(Gothic12());
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+
+  const auto& rows = CellRows();
+  const int count = static_cast<int>(rows.size());
+  const int axis = VaryingAxis();
+  std::vector<double> v(static_cast<std::size_t>(count), 0.0);
+  double m = 0;
+  for (int n = 0; n < count; ++n) {
+    v[static_cast<std::size_t>(n)] = axis >= 0 ? AxisValue(rows[static_cast<std::size_t>(n)], axis) : 0.0;
+    for (int w = 0; w < 41; ++w) m = std::max(m, static_cast<double>(core::SpectralRowTable.Values[rows[n]][w]));
+  }
+  const double S = kGraphScaleSteps[RefGraphScaleIndex(m)];
+  // A lone member, or members at one angle, stand at the box's middle.
+  const double span = count > 1 ? v.back() - v.front() : 0.0;
+  const auto x_of = [&](int n) {
+    return span != 0 ? (v[static_cast<std::size_t>(n)] - v.front()) * 600 / span : 300.0;
+  };
+  const auto plot = [&](double x, double y, double z, gfx::Point& p) {
+    double u = 0, q = 0;
+    graphs::ProjectViewPoint(x, y, z, u, q);
+    graphs::MapToPlotRect(client, 1200, 1200, 1, -1, 0.5f, 0.5f, 1, u, q);
+    return graphs::ToPixel(u, q, p);
+  };
+  const auto flat = [&](double x, double y, gfx::Point& p) {
+    graphs::MapToPlotRect(client, 1200, 1200, 1, -1, 0.5f, 0.5f, 1, x, y);
+    return graphs::ToPixel(x, y, p);
+  };
+  const auto line = [&](double x0, double y0, double z0, double x1, double y1, double z1) {
+    gfx::Point a, b;
+    if (!plot(x0, y0, z0, a) || !plot(x1, y1, z1, b)) return;
+    dc.MoveTo(a);
+    dc.LineTo(b);
+  };
+  const auto pen = [&](gfx::Color c) { dc.SelectPen({gfx::PS_SOLID, 1, c}); };
+
+  dc.SetTextColor(gfx::RGB(180, 220, 150));
+  static const char* kWavelengths[4] = {"400nm", "500nm", "600nm", "700nm"};
+  for (int j = 0; j < 4; ++j) {
+    gfx::Point p;
+    if (plot(600, 555 - 150 * j, 0, p)) dc.TextOut(p.x, p.y + 10, kWavelengths[j]);
+  }
+  dc.SetTextColor(gfx::RGB(150, 200, 200));
+  for (int n = 0; n < count; ++n) {
+    gfx::Point p;
+    if (plot(x_of(n), 600, 0, p)) dc.TextOut(p.x - 30, p.y - 10, Format("%6.1f", v[static_cast<std::size_t>(n)]));
+  }
+  dc.SetTextColor(gfx::RGB(150, 240, 150));
+  static const char* kCellLabels[4] = {"THETA ILM:", "THETA OBS:", "PHAI  ILM:", "PHAI  OBJ:"};
+  for (int g = 0; g < 4; ++g) {
+    gfx::Point p;
+    if (!flat(-700, 575 - 25 * g, p)) continue;
+    const std::string value =
+        core::AxisRoles[g] == 3 || count == 0 ? std::string("------") : Format("%6.1f", AxisValue(rows[0], g));
+    dc.TextOut(p.x, p.y, std::string(kCellLabels[g]) + value);
+  }
+  dc.SetTextColor(gfx::RGB(240, 70, 70));
+  gfx::Point scale_at;
+  if (flat(-700, 460, scale_at)) dc.TextOut(scale_at.x, scale_at.y, Format("SCALE    :%6.1f", S));
+
+  pen(gfx::RGB(40, 40, 130));
+  for (int i = 0; i < 40; ++i) {
+    const double g = 15.0 * i;
+    line(g, 0, 0, g, 600, 0);
+    line(0, g, 0, 600, g, 0);
+    line(0, g, 0, 0, g, 600);
+    line(0, 0, g, 0, 600, g);
+    line(g, 0, 0, g, 0, 600);
+    line(0, 0, g, 600, 0, g);
+  }
+  pen(gfx::RGB(110, 110, 110));
+  for (int n = 0; n < count; ++n) {
+    line(x_of(n), 0, 0, x_of(n), 600, 0);
+    line(x_of(n), 0, 0, x_of(n), 0, 600);
+  }
+  for (int j = 0; j < 4; ++j) {
+    const double y = 555 - 150 * j;
+    line(0, y, 0, 600, y, 0);
+    line(0, y, 0, 0, y, 600);
+  }
+  pen(gfx::RGB(50, 200, 200));
+  line(0, 0, 0, 0, 600, 0);
+  line(0, 600, 0, 600, 600, 0);
+  line(600, 600, 0, 600, 0, 0);
+  line(600, 0, 0, 0, 0, 0);
+  line(0, 0, 0, 0, 0, 600);
+  line(0, 0, 600, 0, 600, 600);
+  line(0, 600, 600, 0, 600, 0);
+  line(0, 0, 600, 600, 0, 600);
+  line(600, 0, 600, 600, 0, 0);
+  if (count > 0) {
+    pen(gfx::RGB(255, 255, 0));
+    // The rows hold percent: z = percent x 600 / S.
+    const auto z = [&](int n, int w) {
+      return core::SpectralRowTable.Values[rows[static_cast<std::size_t>(n)]][w] * 600.0 / S;
+    };
+    for (int w = 0; w <= 40; ++w)
+      for (int n = 0; n + 1 < count; ++n)
+        line(x_of(n), (40 - w) * 15.0, z(n, w), x_of(n + 1), (40 - w) * 15.0, z(n + 1, w));
+    for (int w = 0; w < 40; ++w)
+      for (int n = 0; n < count; ++n) line(x_of(n), (40 - w) * 15.0, z(n, w), x_of(n), (39 - w) * 15.0, z(n, w + 1));
+  }
+  if (auto out = frame.GetDC()) out->BitBlt(0, 0, W, H, image, 0, 0, gfx::SRCCOPY);
+}
+
+void CZQSimulate5::OnViewButton(int id) {
+  int kind = -1;
+  for (int i = 0; i < 6; ++i)
+    if (kViewButtons[i] == id) kind = i;
+  if (kind < 0 || core::BrdfDisplayMode == kind) return;
+  if (kind <= 1) {
+    core::AngleAutoScale = 0;
+    core::AngleScaleMode = 0;
+  }
+  core::BrdfDisplayMode = kind;
+  DrawSelectionMarks();
+  OnViewTri();
+}
+
+void CZQSimulate5::ScaleRepaint() {
+  DrawSelectionMarks();
+  DrawAngleView();
+  DrawLabTable();
+}
+
+void CZQSimulate5::OnScaleUp() {
+  core::AngleScaleMode = 2;
+  const int limit = core::BrdfDisplayMode == 1 ? 19 : 15;
+  if (core::AngleScaleIndex < limit) ++core::AngleScaleIndex;
+  core::AngleAutoScale = 0;
+  ScaleRepaint();
+}
+
+void CZQSimulate5::OnScaleNt() {
+  core::AngleScaleMode = 0;
+  core::AngleAutoScale = 0;
+  ScaleRepaint();
+}
+
+void CZQSimulate5::OnScaleDown() {
+  core::AngleScaleMode = 2;
+  if (core::AngleScaleIndex > 1) --core::AngleScaleIndex;
+  core::AngleAutoScale = 0;
+  ScaleRepaint();
+}
+
+void CZQSimulate5::OnScaleAuto() {
+  core::AngleAutoScale = core::AngleAutoScale == 0 ? 1 : 0;
+  core::AngleScaleMode = core::AngleAutoScale;
+  ScaleRepaint();
+}
+
+void CZQSimulate5::OnAxisRoleButton(int id) {
+  for (int g = 0; g < 4; ++g)
+    for (int k = 0; k < 4; ++k)
+      if (kRoleButtons[g][k] == id) {
+        core::AxisRoles[g] = k;
+        DrawSelectionMarks();
+        return;
+      }
+}
+
+void CZQSimulate5::OnAxisValueSelected(int id) {
+  for (int g = 0; g < 4; ++g)
+    if (kValueLists[g] == id && core::AxisRoles[g] != 3) OnPaint();
+}
+
+void CZQSimulate5::OnNextCell() {
+  if (core::CurrentCell < AngleDisplayCells.LastCell) ++core::CurrentCell;
+  OnPaint();
+}
+
+void CZQSimulate5::OnPreviousCell() {
+  if (core::CurrentCell > 0) --core::CurrentCell;
+  OnPaint();
+}
+
+void CZQSimulate5::OnBrdf() {
+  static ::appearance::MeasurementRow spectra[::appearance::kCgRows];
+  static core::ColourTriple xyz[::appearance::kCgRows];
+  std::fill(std::begin(spectra), std::end(spectra), ::appearance::MeasurementRow{});
+  std::fill(std::begin(xyz), std::end(xyz), core::ColourTriple{});
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  for (int r = 0; r < geometries; ++r)
+    for (int b = 0; b < bands; ++b) spectra[r][b] = core::AngleViewSpectra[r][b];
+  float image_bands[3][7] = {};
+  // The sample code stands in place of the first band value, as the export reads it.
+  std::memcpy(&image_bands[0][0], &core::BrdfSampleCode, sizeof(float));
+  const core::TextureValues texture = core::MeasurementResult.TextureValues;
+  ::appearance::CgSample sample{spectra, xyz, &image_bands[0][0], texture.data()};
+  ::appearance::ExportCgMaterial(sample);
+}
+
+void CZQSimulate5::Preset(int button) {
+  static constexpr ViewPreset kLab[4] = {{5000, 0, 0, -1000, 15, -45, 360, 375, 100},
+                                         {5000, 0, 0, -1000, 90, 90, 495, 450, 100},
+                                         {5000, 0, 0, -1000, 0, 90, 495, 360, 100},
+                                         {5000, 0, 0, -1000, 0, 0, 405, 360, 100}};
+  static constexpr ViewPreset kRef[4] = {{1500, -300, -300, -300, 15, -45, 360, 375, 100},
+                                         {1500, -300, -300, -300, 90, 270, 315, 450, 100},
+                                         {1500, -300, -300, -300, 0, 270, 315, 360, 100},
+                                         {1500, -300, -300, -300, 0, 0, 405, 360, 100}};
+  const int kind = core::BrdfDisplayMode;
+  if (kind == 0 || kind == 1) {
+    view_.Apply((kind == 0 ? kLab : kRef)[button], 1.0);
+  } else {
+    auto& v = core::View3DState;
+    v.scaleX = v.scaleY = v.scaleZ = 1.0;
+  }
+  DrawAngleView();
+}
+
+void CZQSimulate5::OnViewTri() { Preset(0); }
+void CZQSimulate5::OnViewAb() { Preset(1); }
+void CZQSimulate5::OnViewLa() { Preset(2); }
+void CZQSimulate5::OnViewLb() { Preset(3); }
+
+void CZQSimulate5::OnHScroll(int code, int pos, ui::ScrollBar bar) { view_.Scroll(code, pos, bar); }
+
+void CZQSimulate5::OnVScroll(int code, int pos, ui::ScrollBar bar) { view_.Scroll(code, pos, bar); }
+
+bool CZQSimulate5::OverGraph(ui::Point pt) const {
+  if (core::BrdfDisplayMode != 0 && core::BrdfDisplayMode != 1) return false;
+  ui::Rect r = GetDlgItem(kGraph).GetWindowRect();
+  ScreenToClient(&r);
+  return r.left < pt.x && pt.x < r.right && r.top < pt.y && pt.y < r.bottom;
+}
+
+void CZQSimulate5::OnLButtonDown(unsigned flags, ui::Point pt) {
+  if (view_.LeftDown(pt)) Dialog::OnLButtonDown(flags, pt);
+}
+
+void CZQSimulate5::OnRButtonDown(unsigned flags, ui::Point pt) {
+  if (view_.RightDown(pt)) Dialog::OnRButtonDown(flags, pt);
+}
+
+void CZQSimulate5::OnMouseMove(unsigned flags, ui::Point pt) {
+  Dialog::OnMouseMove(flags, pt);
+  view_.Move(pt);
+}
+
+void CZQSimulate5::OnLButtonUp(unsigned flags, ui::Point pt) {
+  view_.ButtonUp();
+  Dialog::OnLButtonUp(flags, pt);
+}
+
+void CZQSimulate5::OnRButtonUp(unsigned flags, ui::Point pt) {
+  view_.ButtonUp();
+  Dialog::OnRButtonUp(flags, pt);
+}
+
+bool CZQSimulate5::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
+
+void CZQSimulate5::OnLButtonDblClk(unsigned flags, ui::Point pt) {
+  if (view_.DoubleClick(pt)) Dialog::OnLButtonDblClk(flags, pt);
+}
+
+bool CZQSimulate5::OnCopyData(ui::Window, const ui::CopyData& data) {
+  view_.CopyData(data);
+  return true;
+}
+
+std::intptr_t CZQSimulate5::OnViewSettingsChanged(std::uintptr_t, std::intptr_t lparam) {
+  if (lparam == 1) DrawAngleView();
+  return 1;
+}
+
+void CZQSimulate5::OnDestroy() { view_.Destroy(); }
+
+const ui::MessageMap* CZQSimulate5::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQSimulate5>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&CZQSimulate5::OnPaint),
+          M::HScroll(&CZQSimulate5::OnHScroll),
+          M::VScroll(&CZQSimulate5::OnVScroll),
+          M::ClickedRange(1463, 1468, &CZQSimulate5::OnViewButton),
+          M::Clicked(kTri, &CZQSimulate5::OnViewTri),
+          M::Clicked(kAb, &CZQSimulate5::OnViewAb),
+          M::Clicked(kLa, &CZQSimulate5::OnViewLa),
+          M::Clicked(kLb, &CZQSimulate5::OnViewLb),
+          M::Clicked(kBrdf, &CZQSimulate5::OnBrdf),
+          M::Clicked(kUp, &CZQSimulate5::OnScaleUp),
+          M::Clicked(kNt, &CZQSimulate5::OnScaleNt),
+          M::Clicked(kDown, &CZQSimulate5::OnScaleDown),
+          M::Clicked(kAuto, &CZQSimulate5::OnScaleAuto),
+          M::ClickedRange(1475, 1491, &CZQSimulate5::OnAxisRoleButton),
+          M::CommandRange(ui::Notify::kSelChange, 1804, 1807, &CZQSimulate5::OnAxisValueSelected),
+          M::Clicked(kNextCell, &CZQSimulate5::OnNextCell),
+          M::Clicked(kPreviousCell, &CZQSimulate5::OnPreviousCell),
+          M::Mouse(ui::WM_LBUTTONDOWN, &CZQSimulate5::OnLButtonDown),
+          M::Mouse(ui::WM_LBUTTONUP, &CZQSimulate5::OnLButtonUp),
+          M::Mouse(ui::WM_RBUTTONDOWN, &CZQSimulate5::OnRButtonDown),
+          M::Mouse(ui::WM_RBUTTONUP, &CZQSimulate5::OnRButtonUp),
+          M::Mouse(ui::WM_MOUSEMOVE, &CZQSimulate5::OnMouseMove),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQSimulate5::OnLButtonDblClk),
+          M::MouseWheel(&CZQSimulate5::OnMouseWheel),
+          M::CopyData(&CZQSimulate5::OnCopyData),
+          M::Message(graphs::kViewRedrawMessage, &CZQSimulate5::OnViewSettingsChanged),
+          M::Destroy(&CZQSimulate5::OnDestroy),
+      });
+  return &map;
+}
+
+int RunAngleDisplay() {
+  CZQSimulate5 dlg;
+  return dlg.DoModal();
+}
+
+}  // namespace gui::appear

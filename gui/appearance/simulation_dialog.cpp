@@ -1,0 +1,1323 @@
+#include "gui/appearance/simulation_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "appearance/cg/cg_output.h"
+#include "appearance/layer_simulation.h"
+#include "core/colour/cielab.h"
+#include "core/colour/rgb_working_spaces.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/colour_tool_exchange.h"
+#include "core/data/records/image_stores.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/appearance_simulation.h"
+#include "core/data/state/colour_diff_state.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_slots.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/state/scatter_view_state.h"
+#include "core/data/state/vendor_readings.h"
+#include "core/data/work_tables.h"
+#include "database/evaluation/database_references.h"
+#include "database/exchange/shader_viewer_launch.h"
+#include "database/store/control_state.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
+#include "database/store/search_types.h"
+#include "gui/appearance/simulation_painters.h"
+#include "gui/colourtools/colour_calculator_dialog.h"
+#include "gui/colourtools/colour_pickup.h"
+#include "gui/colourtools/palette_dialog.h"
+#include "gui/database/coordinate_scatter_view.h"
+#include "gui/database/database_control_dialog.h"
+#include "gui/readings/measure_data_dialog.h"
+#include "platform/bytes/bytes.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+#include "platform/ui/data_exchange.h"
+
+namespace gui::appear {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace model = ::appearance;
+using platform::text::Format;
+using ui::ControlKind;
+using namespace sim;
+
+namespace {
+
+constexpr char kDiagramBitmap[] = "c:\\Corvane\\Information\\Graph\\CIELAB3.bmp";
+constexpr std::uint32_t kEditStyle = ui::ES_RIGHT | ui::WS_BORDER | ui::WS_TABSTOP;
+constexpr std::uint32_t kButtonStyle = ui::WS_TABSTOP;
+
+core::AppearanceSimulationState& S() { return core::AppearanceSimulation; }
+int N() { return model::SimAngleCount(); }
+
+const ui::DialogTemplate& Template() {
+  static const std::vector<ui::ControlTemplate> controls = [] {
+    std::vector<ui::ControlTemplate> c;
+    const auto button = [&](int id, const char* text, int x, int y, int w, int h) {
+      c.push_back({id, ControlKind::kButton, text, x, y, w, h, kButtonStyle});
+    };
+    const auto mark = [&](int id, int x, int y) { c.push_back({id, ControlKind::kFrame, "", x, y, 4, 10, 0}); };
+    const auto frame = [&](int id, int x, int y, int w, int h) {
+      c.push_back({id, ControlKind::kFrame, "", x, y, w, h, 0, ui::WS_EX_STATICEDGE});
+    };
+    const auto bar = [&](int id, int x, int y, int w, int h, std::uint32_t style = 0) {
+      c.push_back({id, ControlKind::kScrollBar, "", x, y, w, h, style});
+    };
+    const auto label = [&](const char* text, int x, int y, int w) {
+      c.push_back({-1, ControlKind::kStatic, text, x, y, w, 9, ui::SS_LEFT});
+    };
+    frame(kGraph, 5, 5, 370, 290);
+    bar(kPanX, 5, 297, 370, 8);
+    bar(kPanY, 377, 5, 8, 290, ui::SBS_VERT);
+    static const char* kGraphNames[6] = {"Color Image", "L*a*b* Graph", "Particle Image",
+                                         "Total Image", "Reflection",   "Topograph"};
+    for (int i = 0; i < 6; ++i) {
+      mark(kGraphMarks[i], 5 + 62 * i, 309);
+      button(kGraphButtons[i], kGraphNames[i], 10 + 62 * i, 308, 56, 12);
+    }
+    static const char* kViewNames[4] = {"TRI", "AB", "LA", "LB"};
+    for (int i = 0; i < 4; ++i) button(kTri + i, kViewNames[i], 5 + 22 * i, 323, 20, 21);
+    bar(kViewH, 95, 323, 100, 9);
+    bar(kMagnifyBar, 95, 335, 100, 9);
+    bar(kViewV, 198, 321, 8, 24, ui::SBS_VERT);
+    c.push_back(
+        {kMagnificationCombo, ControlKind::kComboBox, "", 210, 323, 40, 80, ui::CBS_DROPDOWNLIST | kButtonStyle});
+    static const char* kScaleNames[4] = {"Up", "NT", "Down", "Auto"};
+    for (int i = 0; i < 4; ++i) button(kUp + i, kScaleNames[i], 255 + 28 * i, 323, 26, 12);
+    mark(kAutoMark, 367, 324);
+    static const char* kAngleNames[7] = {"ALL", "-15", "15", "25", "45", "75", "110"};
+    for (int i = 0; i < 7; ++i) {
+      mark(kAngleMarks[i], 5 + 44 * i, 349);
+      button(kAngleButtons[i], kAngleNames[i], 10 + 44 * i, 348, 36, 12);
+      button(kPickButtons[i], "*", 10 + 44 * i, 361, 36, 10);
+    }
+    static const char* kLayerNames[4] = {"Final", "Base", "Top", "All"};
+    for (int i = 0; i < 4; ++i) {
+      mark(kLayerMarks[i], 5 + 48 * i, 377);
+      button(kLayerButtons[i], kLayerNames[i], 10 + 48 * i, 376, 40, 12);
+    }
+    button(kActive, "Active", 200, 376, 42, 12);
+    mark(kActiveMark, 243, 377);
+    c.push_back({kModelCombo, ControlKind::kComboBox, "", 255, 376, 120, 80, ui::CBS_DROPDOWNLIST | kButtonStyle});
+    static const char* kModeNames[3] = {"Mono Layer Mode", "Double Layer Base Mode", "Double Layer  Top  Mode"};
+    for (int i = 0; i < 3; ++i) {
+      mark(kModeMarks[i], 5 + 124 * i, 392);
+      button(kMono + i, kModeNames[i], 10 + 124 * i, 391, 110, 12);
+    }
+    button(kReset, "Reset", 5, 406, 44, 14);
+    button(kSet, "Set", 51, 406, 44, 14);
+    button(kUndo, "<- Un Do", 97, 406, 44, 14);
+    button(kRedo, "Re Do ->", 143, 406, 44, 14);
+    label("Illumination Angle", 195, 404, 70);
+    bar(kIlluminationBar, 195, 413, 180, 9);
+
+    frame(kLabTable, 390, 5, 195, 95);
+    frame(kTravelStrip, 390, 103, 40, 95);
+    frame(kAnglePlot, 433, 103, 152, 95);
+    c.push_back({kAngleBar, ControlKind::kScrollBar, "", 586, 103, 8, 95, ui::SBS_VERT, 0, ui::kHidden});
+    static const char* kColourNames[5] = {"Lightness (L*)", "Green - Red (a*)", "Blue - Yellow (b*)", "Chroma (C*)",
+                                          "h deg."};
+    int y = 203;
+    const auto row = [&](const char* name, int bar_id, int edit_id) {
+      label(name, 390, y, 52);
+      bar(bar_id, 443, y, 100, 9);
+      c.push_back({edit_id, ControlKind::kEdit, "", 546, y - 1, 39, 10, kEditStyle});
+      y += 10;
+    };
+    for (int i = 0; i < 5; ++i) {
+      row(kColourNames[i], kColourBars[i], kColourEdits[i]);
+      c.push_back({kColourStrips[i], ControlKind::kFrame, "", 443, y - 1, 100, 4, 0});
+      y += 4;
+    }
+    static const char* kSaNames[3] = {"Sa 15", "Sa 45", "Sa 75"};
+    static const char* kSiNames[3] = {"Si 15", "Si 45", "Si 75"};
+    for (int i = 0; i < 3; ++i) row(kSaNames[i], kSaBars[i], kSaEdits[i]);
+    for (int i = 0; i < 3; ++i) row(kSiNames[i], kSiBars[i], kSiEdits[i]);
+    row("G", kGBar, kGEdit);
+    label("Transparence", 390, y, 60);
+    y += 10;
+    for (int i = 0; i < 7; ++i) row(kAngleNames[i], kTransparenceBars[i], kTransparenceEdits[i]);
+    row("Reflect", kReflectBar, kReflectEdit);
+    row("Topo.", kTopoBar, kTopoEdit);
+
+    frame(kSparkleMap, 590, 5, 250, 195);
+    frame(kHistoryStrip, 845, 5, 250, 180);
+    bar(kHistoryBar, 845, 188, 250, 9);
+    frame(kDiagram, 588, 206, 504, 216);
+
+    static const struct {
+      int id;
+      const char* text;
+    } kBottom[] = {
+        {kDataFile, "Data File"},
+        {kColorReading, "Color Reading"},
+        {kFlopReading, "Flop Reading"},
+        {kImageReading, "Image Reading"},
+        {kDatabaseReading, "Database Reading"},
+        {kDbDisplay3D, "3D DB Display"},
+        {kDbDisplay2D, "2D DB Display"},
+        {kShader, "Shader"},
+        {kCgOutput, "CG Output"},
+        {kCalculator, "Color Value Calculator"},
+    };
+    int x = 5;
+    for (const auto& b : kBottom) {
+      const int w = b.id == kCalculator ? 100 : 74;
+      button(b.id, b.text, x, 448, w, 13);
+      x += w + 3;
+    }
+    c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 960, 448, 64, 13, kButtonStyle});
+    button(ui::IDCANCEL, "Return", 1028, 448, 64, 13);
+    return c;
+  }();
+  static const ui::DialogTemplate t{kSimulation3DialogId,
+                                    "Simulation",
+                                    1100,
+                                    466,
+                                    "MS UI Gothic",
+                                    9,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    controls};
+  return t;
+}
+
+void SetBar(ui::ScrollBar bar, int min, int max, int page, int position) {
+  ui::ScrollInfo info;
+  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
+  info.nMin = min;
+  info.nMax = max;
+  info.nPage = static_cast<unsigned>(page);
+  info.nPos = position;
+  bar.SetScrollInfo(info);
+}
+
+// A typed value as C's atof reads it, rounded through its display format.
+float Rounded(const std::string& text, const char* format, double* typed = nullptr) {
+  const double v = platform::text::LeadingDouble(text.substr(0, 63));
+  if (typed) *typed = v;
+  return static_cast<float>(platform::text::LeadingDouble(Format(format, v)));
+}
+
+int IndexOf(const int* ids, int count, int id) {
+  for (int i = 0; i < count; ++i)
+    if (ids[i] == id) return i;
+  return -1;
+}
+
+// One scroll request on a bar: line and page steps, thumb, Home and End; End of scrolling keeps.
+int StepPosition(int position, int code, int thumb, int line, int page, int home, int end) {
+  switch (code) {
+    case ui::SB_LINELEFT:
+      return position - line;
+    case ui::SB_LINERIGHT:
+      return position + line;
+    case ui::SB_PAGELEFT:
+      return position - page;
+    case ui::SB_PAGERIGHT:
+      return position + page;
+    case ui::SB_THUMBPOSITION:
+    case ui::SB_THUMBTRACK:
+      return thumb;
+    case ui::SB_LEFT:
+      return home;
+    case ui::SB_RIGHT:
+      return end;
+    default:
+      return position;
+  }
+}
+
+}  // namespace
+
+DiagramPick PickOnDiagram(int x, int y, double scale) {
+  const double s = scale / 190.0;
+  if (30 < x && x < 410 && 5 < y && y < 385) return {model::kPlaneA, (x - 187) * s, (186 - y) * s, 0};
+  if (460 < x && x < 500 && 5 < y && y < 385) return {model::kPlaneL, 0, 0, (385 - y) * s * 0.5};
+  return {-1, 0, 0, 0};
+}
+
+CZQSimulate3::CZQSimulate3(ui::Window parent)
+    : Dialog(Template(), parent),
+      view_(*this,
+            {15, kViewH, kViewV, kMagnifyBar, [this](ui::Point pt) { return OverGraph(pt); }, [this] { DrawGraph(); },
+             [](const ui::Rect& own) {
+               return ui::Point{own.left, own.top};
+             }}) {}
+
+CZQSimulate3::~CZQSimulate3() = default;
+
+void CZQSimulate3::DoDataExchange(ui::DataExchange& dx) {
+  for (int i = 0; i < 5; ++i) ui::DDX_Text(dx, kColourEdits[i], colour_text_[i]);
+  for (int i = 0; i < 3; ++i) {
+    ui::DDX_Text(dx, kSaEdits[i], sa_text_[i]);
+    ui::DDX_Text(dx, kSiEdits[i], si_text_[i]);
+  }
+  ui::DDX_Text(dx, kGEdit, g_text_);
+  for (int i = 0; i < 7; ++i) ui::DDX_Text(dx, kTransparenceEdits[i], transparence_text_[i]);
+  ui::DDX_Text(dx, kReflectEdit, reflect_text_);
+  ui::DDX_Text(dx, kTopoEdit, topo_text_);
+}
+
+ui::Rect CZQSimulate3::ChildRect(int id) const {
+  ui::Rect r = GetDlgItem(id).GetWindowRect();
+  ScreenToClient(&r);
+  return r;
+}
+
+int CZQSimulate3::DisplayRow() const { return model::WorkingLayer(S().SimDisplayLayer); }
+
+bool CZQSimulate3::OnInitDialog() {
+  Dialog::OnInitDialog();
+  core::AppearanceSimulationState& s = S();
+  const int n = N();
+  view_.Create();
+
+  core::AppearanceSimDisplayMode = 0;
+  s.SimAngleSelection = 0;
+  s.SimPaintPass = 1;
+  s.SimAutoScale = 0;
+  s.SimLayerMode = 0;
+  s.SimDisplayLayer = 0;
+  s.SimAngleScroll = 0;
+  SetBar(GetDlgItem<ui::ScrollBar>(kAngleBar), 0, std::max(0, n - 1), 5, 0);
+  const float angle = core::SettingsBlock.GradationAngle;
+  SetBar(GetDlgItem<ui::ScrollBar>(kIlluminationBar), 0, 185, 5, static_cast<int>((45 - angle) * 2));
+  s.SimIlluminationAngle = angle;
+
+  core::SampleImageWidth = core::SampleImageHeight = 0;
+  OnViewTri();
+  ui::ComboBox models = GetDlgItem<ui::ComboBox>(kModelCombo);
+  for (const char* m : {"Mono-Layer Model", "3-Coat Model", "Candy Model", "Double-Effect Model"}) models.AddString(m);
+  s.SimLayerModel = 0;
+  s.SimLayersSplit = 0;
+  models.SetCurSel(0);
+  core::SampleImageWidth = core::SampleImageHeight = 512;
+  ui::ComboBox magnification = GetDlgItem<ui::ComboBox>(kMagnificationCombo);
+  for (const char* m : {"X1", "X2", "X4", "X8", "X16", "X32"}) magnification.AddString(m);
+  s.SimMagnification = 0;
+  magnification.SetCurSel(0);
+  OnMagnificationChange();
+
+  const int illuminant = core::WorkTable[core::CurrentWork].Illuminant;
+  const int observer = core::WorkTable[core::CurrentWork].Observer;
+  model::LoadStartingMeasurement(s, core::MeasurementResult.Spectra, core::MeasurementResult.TextureValues, n,
+                                 illuminant, observer);
+  ResetToStandard();
+  s.SimScaleMode = 1;
+  s.SimAutoScale = 1;
+  model::StartHistory(s);
+  RecordHistory();
+  s.SimDbPointCount = 0;
+  std::fill(std::begin(s.SimDbPoints), std::end(s.SimDbPoints), core::SimDbPoint{});
+  s.SimDbHoverState = 0;
+  s.SimDbHoverX = s.SimDbHoverY = 0;
+  s.SimDbSelected = -1;
+  core::PickupExchange = core::PickupExchangeRecord{};
+  background_.reset();
+  background_tried_ = false;
+  return true;
+}
+
+void CZQSimulate3::ShowColourValues(int layer, int selection) {
+  const core::AppearanceSimulationState& s = S();
+  for (int p = 0; p < 5; ++p) {
+    const float v = selection == 0 ? s.SimLabMean[layer][p] : s.SimLab[p][layer][selection - 1];
+    colour_text_[p] = Format("%6.2f", v);
+    GetDlgItem<ui::ScrollBar>(kColourBars[p]).SetScrollPos(static_cast<int>(v * 100), true);
+  }
+}
+
+void CZQSimulate3::ShowEffectValues(int layer) {
+  const core::AppearanceSimulationState& s = S();
+  for (int i = 0; i < 3; ++i) {
+    sa_text_[i] = Format("%6.2f", s.SimSa[layer][i]);
+    si_text_[i] = Format("%6.2f", s.SimSi[layer][i]);
+    GetDlgItem<ui::ScrollBar>(kSaBars[i]).SetScrollPos(static_cast<int>(s.SimSa[layer][i] * 100), true);
+    GetDlgItem<ui::ScrollBar>(kSiBars[i]).SetScrollPos(static_cast<int>(s.SimSi[layer][i] * 100), true);
+  }
+  g_text_ = Format("%6.2f", s.SimGraininess[layer]);
+  GetDlgItem<ui::ScrollBar>(kGBar).SetScrollPos(static_cast<int>(s.SimGraininess[layer] * 100), true);
+}
+
+void CZQSimulate3::ShowTransparences(const char* format) {
+  for (int i = 0; i < 7; ++i) {
+    transparence_text_[i] = Format(format, S().SimTransparence[i]);
+    GetDlgItem<ui::ScrollBar>(kTransparenceBars[i]).SetScrollPos(static_cast<int>(S().SimTransparence[i] * 10), true);
+  }
+}
+
+void CZQSimulate3::ShowGains() {
+  const auto factor = [](float gain) { return std::pow(10.0, (gain - 1000.0) / 1000.0); };
+  reflect_text_ = Format("%6.2f", factor(S().SimSurfaceGain[0]));
+  topo_text_ = Format("%6.2f", factor(S().SimSurfaceGain[1]));
+  GetDlgItem<ui::ScrollBar>(kReflectBar).SetScrollPos(static_cast<int>(S().SimSurfaceGain[0]), true);
+  GetDlgItem<ui::ScrollBar>(kTopoBar).SetScrollPos(static_cast<int>(S().SimSurfaceGain[1]), true);
+}
+
+void CZQSimulate3::ResetToStandard() {
+  core::AppearanceSimulationState& s = S();
+  const int illuminant = core::WorkTable[core::CurrentWork].Illuminant;
+  const int observer = core::WorkTable[core::CurrentWork].Observer;
+  model::ResetToStandard(s, core::MeasurementResult.Spectra, N(), illuminant, observer, core::SampleImageWidth,
+                         core::SampleImageHeight);
+  const int layer = DisplayRow();
+  SetBar(GetDlgItem<ui::ScrollBar>(kColourBars[0]), 0, 20100, 100, 0);
+  SetBar(GetDlgItem<ui::ScrollBar>(kColourBars[1]), -10000, 10100, 100, 0);
+  SetBar(GetDlgItem<ui::ScrollBar>(kColourBars[2]), -10000, 10100, 100, 0);
+  SetBar(GetDlgItem<ui::ScrollBar>(kColourBars[3]), 0, 10100, 100, 0);
+  SetBar(GetDlgItem<ui::ScrollBar>(kColourBars[4]), -18100, 18200, 100, 0);
+  for (int i = 0; i < 3; ++i) {
+    SetBar(GetDlgItem<ui::ScrollBar>(kSaBars[i]), 0, 5050, 50, 0);
+    SetBar(GetDlgItem<ui::ScrollBar>(kSiBars[i]), 0, 5050, 50, 0);
+  }
+  SetBar(GetDlgItem<ui::ScrollBar>(kGBar), 0, 2020, 20, 0);
+  for (int i = 0; i < 7; ++i) SetBar(GetDlgItem<ui::ScrollBar>(kTransparenceBars[i]), 0, 1010, 10, 0);
+  SetBar(GetDlgItem<ui::ScrollBar>(kReflectBar), 0, 2020, 20, 1000);
+  SetBar(GetDlgItem<ui::ScrollBar>(kTopoBar), 0, 2020, 20, 1000);
+  ShowColourValues(layer, 0);
+  ShowEffectValues(layer);
+  ShowTransparences("%6.1f");
+  ShowGains();
+  const int c = std::clamp(s.SimHistoryCount, core::kSimHistoryShown, core::kSimHistorySlots);
+  SetBar(GetDlgItem<ui::ScrollBar>(kHistoryBar), 0, c - 1, 30, 0);
+  UpdateData(false);
+}
+
+void CZQSimulate3::RecordHistory() {
+  model::RecordHistory(S(), N());
+  const model::HistoryBarRange r = model::HistoryBar(S().SimHistoryCount);
+  SetBar(GetDlgItem<ui::ScrollBar>(kHistoryBar), 0, r.maximum, 30, r.position);
+}
+
+void CZQSimulate3::RestoreHistory() {
+  core::AppearanceSimulationState& s = S();
+  model::RestoreHistory(s, N());
+  const int layer = DisplayRow();
+  ShowColourValues(layer, s.SimAngleSelection);
+  ShowEffectValues(layer);
+  ShowTransparences("%7.1f");
+  UpdateData(false);
+  s.SimPaintPass = 1;
+  DrawGraph();
+  GraphRepaint();
+  DrawSparkleMap(GetDlgItem(kSparkleMap), s, layer);
+  DrawSelectionMarks();
+  DrawColorScales();
+  DrawHistoryStrip();
+  s.SimPaintPass = 0;
+}
+
+void CZQSimulate3::DrawLabDiagram() {
+  if (!background_tried_) {
+    // Once per opening: the bitmap does not change while the dialog is open.
+    background_tried_ = true;
+    auto image = std::make_unique<gfx::Image>();
+    if (image->Load(platform::fs::HostPath(kDiagramBitmap))) {
+      background_ = std::move(image);
+    } else {
+      MessageBox("Load image failed", "", platform::prompt::MB_OK);
+    }
+  }
+  appear::DrawLabDiagram(GetDlgItem(kDiagram), S(), DisplayRow(), N(), background_.get());
+}
+
+void CZQSimulate3::DrawColorScales() {
+  ui::Window strips[5] = {GetDlgItem(kColourStrips[0]), GetDlgItem(kColourStrips[1]), GetDlgItem(kColourStrips[2]),
+                          GetDlgItem(kColourStrips[3]), GetDlgItem(kColourStrips[4])};
+  appear::DrawColorScales(strips, S(), DisplayRow(), N());
+}
+
+void CZQSimulate3::DrawHistoryStrip() { appear::DrawHistoryStrip(GetDlgItem(kHistoryStrip), S(), DisplayRow(), N()); }
+
+void CZQSimulate3::DrawGraph() {
+  // The L*a*b* graph and the surfaces are not drawn in this build: they leave the picture black.
+  const int kind = core::AppearanceSimDisplayMode;
+  if (kind == 0) {
+    DrawColorImage(GetDlgItem(kGraph), S(), DisplayRow(), N());
+  } else if (kind == 2) {
+    DrawParticleImage(GetDlgItem(kGraph), S(), DisplayRow());
+  } else if (kind == 3) {
+    DrawTotalImage(GetDlgItem(kGraph), S(), DisplayRow(), N());
+  } else if (kind >= 1 && kind <= 5) {
+    if (auto dc = GetDlgItem(kGraph).GetDC()) dc->FillSolidRect(GetDlgItem(kGraph).GetClientRect(), gfx::RGB(0, 0, 0));
+  }
+  view_.DrawAxes();
+}
+
+// The value table, the strip, the plot and the diagram, in the order every repaint has them.
+void CZQSimulate3::GraphRepaint() {
+  const core::AppearanceSimulationState& s = S();
+  const int layer = DisplayRow();
+  DrawLabTable(GetDlgItem(kLabTable), s, layer, N());
+  DrawColorTravelStrip(GetDlgItem(kTravelStrip), s, layer, core::CurrentInstrumentModel);
+  DrawAnglePlot(GetDlgItem(kAnglePlot), s, layer, N());
+  DrawLabDiagram();
+}
+
+void CZQSimulate3::FullRepaint() {
+  core::AppearanceSimulationState& s = S();
+  s.SimPaintPass = 1;
+  DrawGraph();
+  GraphRepaint();
+  DrawSparkleMap(GetDlgItem(kSparkleMap), s, DisplayRow());
+  DrawSelectionMarks();
+  DrawColorScales();
+  s.SimHistoryPaint = 1;
+  DrawHistoryStrip();
+  s.SimPaintPass = 0;
+  view_.DrawAxes();
+}
+
+void CZQSimulate3::OnPaint() {
+  ui::PaintDC dc(*this);
+  FullRepaint();
+}
+
+void CZQSimulate3::RepaintAfterEdit() {
+  DrawGraph();
+  GraphRepaint();
+  DrawSparkleMap(GetDlgItem(kSparkleMap), S(), DisplayRow());
+  DrawHistoryStrip();
+}
+
+void CZQSimulate3::RepaintColour() {
+  DrawGraph();
+  GraphRepaint();
+  DrawColorScales();
+  DrawHistoryStrip();
+}
+
+void CZQSimulate3::RepaintSparkle() { RepaintAfterEdit(); }
+
+void CZQSimulate3::FillMark(int id, unsigned colour) {
+  ui::Window w = GetDlgItem(id);
+  if (auto dc = w.GetDC()) dc->FillSolidRect(w.GetClientRect(), colour);
+}
+
+void CZQSimulate3::DrawSelectionMarks() {
+  const core::AppearanceSimulationState& s = S();
+  const auto group = [&](const int* ids, int count, int selected) {
+    if (selected < 0 || selected >= count) return;
+    for (int i = 0; i < count; ++i) FillMark(ids[i], i == selected ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
+  };
+  group(kGraphMarks, 6, core::AppearanceSimDisplayMode);
+  FillMark(kAutoMark, s.SimAutoScale == 1 ? gfx::RGB(0, 255, 0) : gfx::RGB(0, 0, 0));
+  group(kAngleMarks, 7, s.SimAngleSelection);
+  group(kLayerMarks, 4, s.SimDisplayLayer);
+  group(kModeMarks, 3, s.SimLayerMode);
+  const gfx::Color active[3] = {gfx::RGB(0, 0, 0), gfx::RGB(0, 50, 230), gfx::RGB(100, 100, 70)};
+  if (s.SimActive >= 0 && s.SimActive <= 2) FillMark(kActiveMark, active[s.SimActive]);
+}
+
+void CZQSimulate3::ApplyParameterEdit(int kind, int index) {
+  core::AppearanceSimulationState& s = S();
+  const int n = N();
+  const int layer = DisplayRow();
+  UpdateData(true);
+  if (kind == 5) {
+    const int plane = index == 9 ? model::kPlaneA : index;
+    double typed = 0;
+    const float r = Rounded(colour_text_[plane], "%6.2f", &typed);
+    colour_text_[plane] = Format("%6.2f", typed);
+    model::ApplyColourEdit(s, layer, plane, typed, r, n);
+    ShowColourValues(layer, s.SimAngleSelection);
+  } else if (kind == 6 || kind == 7) {
+    std::string& text = (kind == 6 ? sa_text_ : si_text_)[index];
+    const float r = Rounded(text, "%6.2f");
+    model::ApplyEffectEdit(s, kind, layer, index, r);
+    GetDlgItem<ui::ScrollBar>((kind == 6 ? kSaBars : kSiBars)[index]).SetScrollPos(static_cast<int>(r * 100), true);
+    text = Format("%6.2f", r);
+  } else if (kind == 8) {
+    const float r = Rounded(g_text_, "%6.2f");
+    model::ApplyEffectEdit(s, 8, layer, 0, r);
+    GetDlgItem<ui::ScrollBar>(kGBar).SetScrollPos(static_cast<int>(r * 100), true);
+    g_text_ = Format("%6.2f", r);
+  } else if (kind == 9) {
+    const float r = Rounded(transparence_text_[index], "%7.1f");
+    model::ApplyTransparenceEdit(s, index, r);
+    transparence_text_[index] = Format("%7.1f", r);
+    GetDlgItem<ui::ScrollBar>(kTransparenceBars[index]).SetScrollPos(static_cast<int>(r * 10), true);
+  } else if (kind == 10 || kind == 11) {
+    // The gains follow their bars alone; a typed factor is shown back as the bar has it.
+    ShowGains();
+  }
+  UpdateData(false);
+  if (kind == 5 && index == 9) return;
+  RecordHistory();
+  RepaintAfterEdit();
+}
+
+void CZQSimulate3::OnParameterEditKillFocus(int id) {
+  int i;
+  if ((i = IndexOf(kColourEdits, 5, id)) >= 0) return ApplyParameterEdit(5, i);
+  if ((i = IndexOf(kSaEdits, 3, id)) >= 0) return ApplyParameterEdit(6, i);
+  if ((i = IndexOf(kSiEdits, 3, id)) >= 0) return ApplyParameterEdit(7, i);
+  if (id == kGEdit) return ApplyParameterEdit(8, 0);
+  if ((i = IndexOf(kTransparenceEdits, 7, id)) >= 0) return ApplyParameterEdit(9, i);
+  if (id == kReflectEdit) return ApplyParameterEdit(10, 0);
+  if (id == kTopoEdit) return ApplyParameterEdit(11, 0);
+}
+
+void CZQSimulate3::SelectAngle(int selection) {
+  core::AppearanceSimulationState& s = S();
+  s.SimAngleSelection = selection;
+  ShowColourValues(model::WorkingLayer(s.SimLayerMode), selection);
+  UpdateData(false);
+  s.SimPaintPass = 1;
+  DrawGraph();
+  GraphRepaint();
+  DrawSparkleMap(GetDlgItem(kSparkleMap), s, DisplayRow());
+  DrawSelectionMarks();
+  DrawColorScales();
+  s.SimPaintPass = 0;
+}
+
+void CZQSimulate3::PickColourOnGraph(int x, int y) {
+  core::AppearanceSimulationState& s = S();
+  const double scale = kSimDiagramScaleSteps[std::clamp(s.SimScaleIndex, 1, 14)];
+  const DiagramPick pick = PickOnDiagram(x, y, scale);
+  if (pick.plane < 0) return;
+  if (pick.plane == model::kPlaneA) {
+    colour_text_[1] = Format("%6.2f", pick.a);
+    UpdateData(false);
+    ApplyParameterEdit(5, 9);
+    colour_text_[2] = Format("%6.2f", pick.b);
+    UpdateData(false);
+    ApplyParameterEdit(5, 2);
+  } else {
+    colour_text_[0] = Format("%6.2f", pick.L);
+    UpdateData(false);
+    ApplyParameterEdit(5, 0);
+  }
+  OnPaint();
+}
+
+void CZQSimulate3::PickColourFromImage(int selection) {
+  colourtools::ColorPickup picker;
+  SelectAngle(selection);
+  if (picker.DoModal() != ui::IDOK) return;
+  core::ColourTriple xyz, lab;
+  core::DisplayRGBToXYZ(core::PickupExchange.red, core::PickupExchange.green, core::PickupExchange.blue, xyz);
+  core::XYZToLab(xyz, lab, core::kIlluminantCurrent, core::kObserverCurrent);
+  for (int p = 0; p < 3; ++p) {
+    colour_text_[p] = Format("%6.2f", lab[p]);
+    UpdateData(false);
+    ApplyParameterEdit(5, p);
+  }
+}
+
+void CZQSimulate3::OnGraphKindButton(int id) {
+  const int kind = IndexOf(kGraphButtons, 6, id);
+  if (kind < 0 || core::AppearanceSimDisplayMode == kind) return;
+  core::AppearanceSimulationState& s = S();
+  if (kind <= 1) {
+    s.SimAutoScale = 0;
+    s.SimScaleMode = 0;
+  }
+  core::AppearanceSimDisplayMode = kind;
+  DrawSelectionMarks();
+  if (kind != 1) s.SimPaintPass = 1;
+  OnViewTri();
+  if (kind != 1) s.SimPaintPass = 0;
+}
+
+void CZQSimulate3::OnAngleButton(int id) {
+  const int selection = IndexOf(kAngleButtons, 7, id);
+  if (selection >= 0) SelectAngle(selection);
+}
+
+void CZQSimulate3::OnPickButton(int id) {
+  const int selection = IndexOf(kPickButtons, 7, id);
+  if (selection >= 0) PickColourFromImage(selection);
+}
+
+void CZQSimulate3::OnDisplayLayerButton(int id) {
+  const int layer = IndexOf(kLayerButtons, 4, id);
+  if (layer < 0 || S().SimDisplayLayer == layer) return;
+  S().SimDisplayLayer = layer;
+  DrawSelectionMarks();
+  OnPaint();
+}
+
+void CZQSimulate3::OnScaleUp() {
+  core::AppearanceSimulationState& s = S();
+  s.SimScaleMode = 2;
+  if (s.SimScaleIndex < 15) ++s.SimScaleIndex;
+  s.SimAutoScale = 0;
+  DrawSelectionMarks();
+  DrawGraph();
+  GraphRepaint();
+}
+
+void CZQSimulate3::OnScaleNt() {
+  S().SimScaleMode = 0;
+  S().SimAutoScale = 0;
+  DrawSelectionMarks();
+  DrawGraph();
+  GraphRepaint();
+}
+
+void CZQSimulate3::OnScaleDown() {
+  core::AppearanceSimulationState& s = S();
+  s.SimScaleMode = 2;
+  if (s.SimScaleIndex > 1) --s.SimScaleIndex;
+  s.SimAutoScale = 0;
+  DrawSelectionMarks();
+  DrawGraph();
+  GraphRepaint();
+}
+
+void CZQSimulate3::OnScaleAuto() {
+  core::AppearanceSimulationState& s = S();
+  if (s.SimAutoScale == 0) {
+    s.SimAutoScale = 1;
+    s.SimScaleMode = 1;
+  } else {
+    s.SimAutoScale = 0;
+    s.SimScaleMode = 0;
+  }
+  DrawSelectionMarks();
+  DrawGraph();
+  GraphRepaint();
+}
+
+void CZQSimulate3::OnReset() {
+  ResetToStandard();
+  for (int g = 0; g < N(); ++g) std::fill(std::begin(S().SimFitParameters[g]), std::end(S().SimFitParameters[g]), 0.0);
+  RecordHistory();
+  FullRepaint();
+}
+
+void CZQSimulate3::OnSet() {
+  model::MakeStandard(S(), N());
+  RecordHistory();
+  FullRepaint();
+}
+
+void CZQSimulate3::OnUndo() {
+  if (!model::UndoHistory(S(), N())) return;
+  RestoreHistory();
+}
+
+void CZQSimulate3::OnRedo() {
+  if (!model::RedoHistory(S(), N())) return;
+  RestoreHistory();
+}
+
+void CZQSimulate3::OnMonoLayerMode() {
+  if (model::SetMonoLayerMode(S(), N()) != model::ModeChange::kChanged) return;
+  GetDlgItem<ui::ComboBox>(kModelCombo).SetCurSel(0);
+  ShowTransparences("%7.1f");
+  UpdateData(false);
+  DrawSelectionMarks();
+  OnPaint();
+}
+
+void CZQSimulate3::OnDoubleLayerBaseMode() {
+  const int n = N();
+  core::AppearanceSimulationState& s = S();
+  const int history_before = s.SimHistoryCount;
+  const model::ModeChange change = model::SetDoubleLayerMode(s, 1, n);
+  if (change == model::ModeChange::kNeedModel)
+    MessageBox("Please Select Double Layer Model", "", platform::prompt::MB_OK);
+  if (change != model::ModeChange::kChanged) return;
+  if (s.SimHistoryCount != history_before) {
+    const model::HistoryBarRange r = model::HistoryBar(s.SimHistoryCount);
+    SetBar(GetDlgItem<ui::ScrollBar>(kHistoryBar), 0, r.maximum, 30, r.position);
+  }
+  ShowColourValues(1, 0);
+  ShowTransparences("%7.1f");
+  UpdateData(false);
+  OnPaint();
+  DrawSelectionMarks();
+}
+
+void CZQSimulate3::OnDoubleLayerTopMode() {
+  const int n = N();
+  core::AppearanceSimulationState& s = S();
+  const model::ModeChange change = model::SetDoubleLayerMode(s, 2, n);
+  if (change == model::ModeChange::kNeedModel)
+    MessageBox("Please Select Double Layer Model", "", platform::prompt::MB_OK);
+  if (change != model::ModeChange::kChanged) return;
+  const model::HistoryBarRange r = model::HistoryBar(s.SimHistoryCount);
+  SetBar(GetDlgItem<ui::ScrollBar>(kHistoryBar), 0, r.maximum, 30, r.position);
+  ShowColourValues(2, 0);
+  ShowTransparences("%7.1f");
+  UpdateData(false);
+  OnPaint();
+  DrawSelectionMarks();
+}
+
+void CZQSimulate3::OnLayerModelChange() {
+  ui::ComboBox combo = GetDlgItem<ui::ComboBox>(kModelCombo);
+  if (!model::SelectLayerModel(S(), combo.GetCurSel())) {
+    MessageBox("Convert Mode Selection need Single-Layer Stage", "", platform::prompt::MB_OK);
+    combo.SetCurSel(S().SimLayerModel);
+  }
+}
+
+void CZQSimulate3::OnMagnificationChange() {
+  core::AppearanceSimulationState& s = S();
+  const int m = std::clamp(GetDlgItem<ui::ComboBox>(kMagnificationCombo).GetCurSel(), 0, 5);
+  s.SimMagnification = m;
+  const auto pan = [&](int bar_id, int size) {
+    if (m == 0 || size <= 0) {
+      SetBar(GetDlgItem<ui::ScrollBar>(bar_id), 0, std::max(0, size - 1), std::max(size, 1), 0);
+      return;
+    }
+    const int w = size / (1 << m) + 1;
+    SetBar(GetDlgItem<ui::ScrollBar>(bar_id), 0, size - 1, w, size / 2 - w / 2);
+  };
+  pan(kPanX, core::SampleImageWidth);
+  pan(kPanY, core::SampleImageHeight);
+  DrawGraph();
+}
+
+void CZQSimulate3::OnActive() {
+  core::AppearanceSimulationState& s = S();
+  if (s.SimActive == 0) return;
+  s.SimActive = s.SimActive == 1 ? 2 : 1;
+  DrawSelectionMarks();
+}
+
+void CZQSimulate3::OnColorValueCalculator() {
+  core::AppearanceSimulationState& s = S();
+  const int n = N();
+  const int layer = DisplayRow();
+  const int selection = s.SimAngleSelection;
+  for (int p = 0; p < 3; ++p)
+    core::CalculatorLab[p] = selection > 0 ? s.SimLab[p][layer][selection - 1] : s.SimLabMean[layer][p];
+  colourtools::ColorCalculator calculator(*this);
+  if (calculator.DoModal() != ui::IDOK) return;
+  if (selection > 0) {
+    const int g = selection - 1;
+    for (int p = 0; p < 3; ++p) s.SimLab[p][layer][g] = core::CalculatorLab[p];
+    model::RecomputeLCh(s, layer, g, false);
+    model::RecomputeMeans(s, layer, n);
+  } else {
+    for (int p = 0; p < 3; ++p) {
+      const float d = core::CalculatorLab[p] - s.SimLabMean[layer][p];
+      s.SimLabMean[layer][p] = core::CalculatorLab[p];
+      for (int g = 0; g < n; ++g) s.SimLab[p][layer][g] += d;
+    }
+    const double ma = s.SimLabMean[layer][1], mb = s.SimLabMean[layer][2];
+    s.SimLabMean[layer][3] = static_cast<float>(std::sqrt(ma * ma + mb * mb));
+    s.SimLabMean[layer][4] = static_cast<float>(model::HueDegrees(ma, mb, false));
+    for (int g = 0; g < n; ++g) model::RecomputeLCh(s, layer, g, true);
+  }
+  ShowColourValues(layer, selection);
+  UpdateData(false);
+  OnPaint();
+}
+
+bool CZQSimulate3::ReadMeasurement() {
+  core::MeasureListLoaded = -1;
+  readings::CMeasureData list;
+  return list.DoModal() == ui::IDOK;
+}
+
+void CZQSimulate3::OnDataFile() {
+  core::AppearanceSimulationState& s = S();
+  // The list may replace the whole result area: keep it to put back when nothing is loaded.
+  const core::MeasurementResultRecord saved_result = core::MeasurementResult;
+  core::AngleSpectra saved_slots[core::kMeasurementSlots];
+  std::copy(std::begin(core::MeasurementBuffer.Slots), std::end(core::MeasurementBuffer.Slots), saved_slots);
+  float saved_effects[7][10];
+  std::copy(&core::SlotEffectValues[0][0], &core::SlotEffectValues[0][0] + 70, &saved_effects[0][0]);
+  if (!model::HandFinalLayerBack(s, N(), core::kSimBands, 0)) {
+    MessageBox("The simulated colour cannot be shown as a measurement.", "", platform::prompt::MB_OK);
+    return;
+  }
+  for (int g = 0; g < core::kSimAngles; ++g)
+    for (int b = 0; b < core::kSimBands; ++b) {
+      core::MeasurementResult.Spectra[g][b] = s.SimSpectra[g][b];
+      core::MeasurementBuffer.Slots[0][g][b] = s.SimSpectra[g][b];
+    }
+  if (ReadMeasurement()) {
+    core::MeasurementBuffer.SlotFilled[0].store(1, std::memory_order_relaxed);
+    OnPaint();
+    return;
+  }
+  core::MeasurementResult = saved_result;
+  std::copy(std::begin(saved_slots), std::end(saved_slots), core::MeasurementBuffer.Slots);
+  std::copy(&saved_effects[0][0], &saved_effects[0][0] + 70, &core::SlotEffectValues[0][0]);
+}
+
+namespace {
+
+// Runs a reading with the caller's measurement area kept whole around it, so that the list's
+// Load leaves nothing of the picked record behind in the measurement window.
+template <typename Take>
+bool ReadPickedRecord(Take take) {
+  const core::MeasurementResultRecord saved_result = core::MeasurementResult;
+  core::AngleSpectra saved_slot0 = core::MeasurementBuffer.Slots[0];
+  core::TextureValues saved_texture = core::SlotTextureValues[0];
+  float saved_effects[10];
+  std::copy(std::begin(core::SlotEffectValues[0]), std::end(core::SlotEffectValues[0]), saved_effects);
+  core::MeasureListLoaded = -1;
+  readings::CMeasureData list;
+  const bool picked = list.DoModal() == ui::IDOK;
+  if (picked) take(core::MeasurementResult);
+  core::MeasurementResult = saved_result;
+  core::MeasurementBuffer.Slots[0] = saved_slot0;
+  core::SlotTextureValues[0] = saved_texture;
+  std::copy(std::begin(saved_effects), std::end(saved_effects), core::SlotEffectValues[0]);
+  return picked;
+}
+
+}  // namespace
+
+void CZQSimulate3::OnColorReading() {
+  const int layer = DisplayRow();
+  const bool picked = ReadPickedRecord([&](const core::MeasurementResultRecord& r) {
+    model::ApplyColourReading(S(), layer, r.Spectra, N(), std::clamp(core::MeasureConditions.BandCount, 0, 31));
+  });
+  if (!picked) return;
+  ShowColourValues(layer, 0);
+  UpdateData(false);
+  RecordHistory();
+  OnPaint();
+}
+
+void CZQSimulate3::OnFlopReading() {
+  const int layer = DisplayRow();
+  const bool picked = ReadPickedRecord(
+      [&](const core::MeasurementResultRecord& r) { model::ApplyFlopReading(S(), layer, r.Spectra, N()); });
+  if (!picked) return;
+  ShowColourValues(layer, 0);
+  UpdateData(false);
+  RecordHistory();
+  OnPaint();
+}
+
+void CZQSimulate3::OnImageReading() {
+  const int layer = DisplayRow();
+  const bool picked = ReadPickedRecord(
+      [&](const core::MeasurementResultRecord& r) { model::ApplyImageReading(S(), layer, r.TextureValues); });
+  if (!picked) return;
+  for (int i = 0; i < 3; ++i) {
+    SetBar(GetDlgItem<ui::ScrollBar>(kSaBars[i]), 0, 5050, 100, 0);
+    SetBar(GetDlgItem<ui::ScrollBar>(kSiBars[i]), 0, 5050, 100, 0);
+  }
+  SetBar(GetDlgItem<ui::ScrollBar>(kGBar), 0, 2020, 20, 0);
+  ShowEffectValues(layer);
+  UpdateData(false);
+  RecordHistory();
+  OnPaint();
+}
+
+void CZQSimulate3::OnDatabaseReading() {
+  core::AppearanceSimulationState& s = S();
+  const int n = N();
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  database::ClearSampleSnapshot();
+  if (!model::FitLayerSpectra(s, 0, n)) {
+    MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
+    return;
+  }
+  database::SampleSnapshotRecord& snapshot = database::SampleSnapshot;
+  for (int g = 0; g < n; ++g)
+    for (int b = 0; b < bands; ++b) snapshot.firstSpectra[g][b] = snapshot.secondSpectra[g][b] = s.SimSpectra[g][b];
+  const core::TextureValues effects = model::SparkleSet(s, 0);
+  std::copy(effects.begin(), effects.end(), snapshot.texture);
+  std::copy(effects.begin(), effects.end(), snapshot.texture + 10);
+  database::DBSearchCriteria.DBControlSource = 2;
+  {
+    db::CDBctlDialog control;
+    if (control.DoModal() != ui::IDOK) return;
+  }
+  s.SimDbPointCount = 0;
+  // Each hit is read from its own set, reading folders by their own code; the selector the
+  // rest of the program uses comes back afterwards.
+  database::ScopedSetSelector keep_set;
+  const database::DBHitTableRecord& hits = database::DBHitTable;
+  const int illuminant = core::WorkTable[core::CurrentWork].Illuminant;
+  const int observer = core::WorkTable[core::CurrentWork].Observer;
+  for (int i = 0; i < std::clamp(hits.count, 0, database::kHitCapacity); ++i) {
+    if (hits.selected[i] == 0) continue;
+    if (s.SimDbPointCount >= core::kSimDbPointsMax) {
+      MessageBox(Format("Gamut Display max number is %d", core::kSimDbPointsMax), "", platform::prompt::MB_OK);
+      break;
+    }
+    core::DBSetSelector = hits.set_code[i];
+    // A record that does not read adds no point, so no earlier record is shown under its name.
+    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hits.entry[i], hits.step[i]) < 0)
+      continue;
+    core::SimDbPoint& point = s.SimDbPoints[s.SimDbPointCount];
+    platform::bytes::ByteReader step(core::DBStepRecordBuffer);
+    for (int g = 0; g < n; ++g) {
+      double curve[31] = {};
+      for (int b = 0; b < bands; ++b)
+        curve[b] = step.F32(database::layout::kStepTrialSpectra + 4u * static_cast<std::size_t>(g * 31 + b));
+      core::ColourTriple xyz, lab, lch;
+      core::SpectrumToXYZ(curve, xyz, illuminant, observer);
+      core::XYZToLab(xyz, lab, illuminant, observer);
+      core::LabToLCh(lab, lch);
+      const float values[5] = {static_cast<float>(lab[0]), static_cast<float>(lab[1]), static_cast<float>(lab[2]),
+                               static_cast<float>(lch[1]), static_cast<float>(lch[2])};
+      std::copy(std::begin(values), std::end(values), point.Lab[g]);
+    }
+    platform::bytes::ByteReader comment(core::DBCommentRecordBuffer);
+    for (int k = 0; k < 10; ++k)
+      point.Effects[k] = comment.F32(database::layout::kCommentTargetTexture + 4u * static_cast<std::size_t>(k));
+    platform::bytes::ByteReader header(core::DBHeaderRecordBuffer);
+    static constexpr int kTextOrder[5] = {2, 0, 1, 3, 4};  // the texts at 96, 0, 64, 160 and 192
+    for (int t = 0; t < 5; ++t) {
+      const int f = kTextOrder[t];
+      const std::string text =
+          header.Text(database::layout::kHeaderTextOffset[f], database::layout::kHeaderTextWidth[f]);
+      platform::text::CopyToField(text.substr(0, platform::text::FitOnBoundary(text, 31)), point.Texts[t]);
+    }
+    ++s.SimDbPointCount;
+  }
+  if (s.SimDbPointCount != 0) {
+    DrawLabDiagram();
+    DrawSparkleMap(GetDlgItem(kSparkleMap), s, DisplayRow());
+  }
+}
+
+void CZQSimulate3::OnShader() {
+  core::AppearanceSimulationState& s = S();
+  const int n = N();
+  const int layer = DisplayRow();
+  if (!model::FitLayerSpectra(s, layer, n)) {
+    MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
+    return;
+  }
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  core::AngleSpectra before{}, after{};
+  for (int g = 0; g < n; ++g)
+    for (int b = 0; b < bands; ++b) {
+      before[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.SimStandardSpectra[g][b];
+      after[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.SimSpectra[g][b];
+    }
+  // The works keep no rendering values in this build: both samples go with 0.
+  database::LaunchShaderViewer(before, after, s.SimMeasuredSparkle[layer], model::SparkleSet(s, layer), 0.0f, 0.0f);
+}
+
+void CZQSimulate3::OnDbDisplay3D() {
+  if (database::DBHitTable.count == 0) {
+    MessageBox("Need Database Reading.", "", platform::prompt::MB_OK);
+    return;
+  }
+  core::PaletteMode = 1;
+  db::DBDisp2 display;
+  display.DoModal();
+}
+
+void CZQSimulate3::OnDbDisplay2D() {
+  if (database::DBHitTable.count == 0) {
+    MessageBox("Need Database Reading.", "", platform::prompt::MB_OK);
+    return;
+  }
+  colourtools::RunColourPalette(1);
+}
+
+void CZQSimulate3::OnCgOutput() {
+  const int layer = DisplayRow();
+  static model::MeasurementRow spectra[model::kCgRows];
+  static core::ColourTriple xyz[model::kCgRows];
+  std::fill(std::begin(spectra), std::end(spectra), model::MeasurementRow{});
+  std::fill(std::begin(xyz), std::end(xyz), core::ColourTriple{});
+  const float image_bands[3][7] = {};
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  for (int g = 0; g < N(); ++g) {
+    if (core::MeasurementResult.Spectra[0][0] != 0) {
+      for (int b = 0; b < bands; ++b) spectra[g][b] = core::MeasurementResult.Spectra[g][b];
+    } else if (core::ResultLab[0][0] != 0) {
+      core::LabToXYZ({core::ResultLab[g][0], core::ResultLab[g][1], core::ResultLab[g][2]}, xyz[g],
+                     core::kIlluminantCurrent, core::kObserverCurrent);
+    }
+  }
+  const core::TextureValues effects = model::SparkleSet(S(), layer);
+  const bool scale = core::CurrentInstrumentModel == model::kSurfaceProfilerModel && S().SimActive == 1;
+  std::vector<std::uint8_t> reflection, topography;
+  if (scale) {
+    reflection.assign(core::DaBBuffer, core::DaBBuffer + core::kDaImageSize);
+    topography.assign(core::DaCBuffer, core::DaCBuffer + core::kDaImageSize);
+    model::ScaleSurfaceGrids(S().SimSurfaceGain[0] / 1000.0f, S().SimSurfaceGain[1] / 1000.0f);
+  }
+  model::CgSample sample{spectra, xyz, &image_bands[0][0], effects.data()};
+  model::ExportCgMaterial(sample);
+  if (scale) {
+    std::copy(reflection.begin(), reflection.end(), core::DaBBuffer);
+    std::copy(topography.begin(), topography.end(), core::DaCBuffer);
+  }
+}
+
+void CZQSimulate3::OnOK() {
+  if (!model::HandFinalLayerBack(S(), N(), std::clamp(core::MeasureConditions.BandCount, 0, 31),
+                                 core::CurrentInstrumentModel)) {
+    MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
+    return;
+  }
+  EndDialog(ui::IDOK);
+}
+
+void CZQSimulate3::OnCancel() { EndDialog(ui::IDCANCEL); }
+
+void CZQSimulate3::SetTransparenceBars() { ShowTransparences("%7.1f"); }
+
+void CZQSimulate3::OnHScroll(int code, int pos, ui::ScrollBar bar) {
+  core::AppearanceSimulationState& s = S();
+  const int id = bar.GetDlgCtrlID();
+  const int n = N();
+  const int e = model::WorkingLayer(s.SimLayerMode);
+  const bool end = code == ui::SB_ENDSCROLL;
+  const int current = bar.GetScrollPos();
+  int i;
+  if ((i = IndexOf(kColourBars, 5, id)) >= 0) {
+    const bool all = s.SimAngleSelection == 0;
+    const int line = i == 4 ? 2 : 1;
+    const int home = i == 0 || i == 3 ? (all ? 1 : 0) : i == 4 ? -18000 : -10000;
+    const int top = i == 0 ? 20000 : i == 4 ? 18000 : 10000;
+    const int p = model::LimitColourBar(i, StepPosition(current, code, pos, line, 100, home, top), all);
+    bar.SetScrollPos(p, true);
+    model::ApplyColourBar(s, e, i, p, n);
+    ShowColourValues(e, s.SimAngleSelection);
+    UpdateData(false);
+    if (end) RecordHistory();
+    RepaintColour();
+  } else if ((i = IndexOf(kSaBars, 3, id)) >= 0 || IndexOf(kSiBars, 3, id) >= 0) {
+    const bool sa = i >= 0;
+    if (!sa) i = IndexOf(kSiBars, 3, id);
+    const int p = std::clamp(StepPosition(current, code, pos, 1, 50, 5000, 0), 0, 5000);
+    bar.SetScrollPos(p, true);
+    model::ApplyEffectBar(s, sa ? 6 : 7, e, i, p);
+    (sa ? sa_text_ : si_text_)[i] = Format("%6.2f", p / 100.0f);
+    UpdateData(false);
+    if (sa) model::RecomposeFinal(s, n);
+    if (end) RecordHistory();
+    RepaintSparkle();
+  } else if (id == kGBar) {
+    const int p = std::clamp(StepPosition(current, code, pos, 1, 20, 2000, 0), 0, 2000);
+    bar.SetScrollPos(p, true);
+    s.SimGraininess[e] = p / 100.0f;
+    g_text_ = Format("%6.2f", s.SimGraininess[e]);
+    UpdateData(false);
+    if (end) RecordHistory();
+    RepaintSparkle();
+  } else if ((i = IndexOf(kTransparenceBars, 7, id)) >= 0) {
+    const int p = std::clamp(StepPosition(current, code, pos, 1, 10, 0, 1000), 0, 1000);
+    bar.SetScrollPos(p, true);
+    model::ApplyTransparenceBar(s, i, p);
+    SetTransparenceBars();
+    UpdateData(false);
+    model::RecomposeFinal(s, n);
+    if (end) RecordHistory();
+    RepaintColour();
+  } else if (id == kReflectBar || id == kTopoBar) {
+    const int p = std::clamp(StepPosition(current, code, pos, 1, 20, 2000, 0), 0, 2000);
+    bar.SetScrollPos(p, true);
+    s.SimSurfaceGain[id == kReflectBar ? 0 : 1] = static_cast<float>(p);
+    ShowGains();
+    UpdateData(false);
+    if (end) RecordHistory();
+    DrawGraph();
+    DrawHistoryStrip();
+  } else if (id == kIlluminationBar) {
+    const int p = std::clamp(StepPosition(current, code, pos, 1, 5, 0, 185), 0, 180);
+    bar.SetScrollPos(p, true);
+    s.SimIlluminationAngle = 45.0f - p / 2.0f;
+    DrawGraph();
+  } else if (id == kHistoryBar) {
+    const int limit = model::HistoryFirstShownLimit(s.SimHistoryCount);
+    const int p = std::clamp(StepPosition(current, code, pos, 1, 10, 0, limit), 0, limit);
+    bar.SetScrollPos(p, true);
+    s.SimHistoryFirstShown = p;
+    DrawHistoryStrip();
+  } else if (view_.Scroll(code, pos, bar)) {
+    return;
+  } else if (id == kPanX) {
+    return;  // the surfaces are not drawn in this build
+  }
+  if ((i = IndexOf(kColourBars, 5, id)) >= 0) model::RememberHues(s, e, n);
+}
+
+void CZQSimulate3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
+  core::AppearanceSimulationState& s = S();
+  const int id = bar.GetDlgCtrlID();
+  const int current = bar.GetScrollPos();
+  if (id == kAngleBar) {
+    const int n = N();
+    const int p = std::clamp(StepPosition(current, code, pos, 1, 2, 0, n - 1), 0, std::max(0, n - 5));
+    if (p != s.SimAngleScrollLast) {
+      bar.SetScrollPos(p, true);
+      s.SimAngleScroll = p;
+    }
+    s.SimAngleScrollLast = p;
+    UpdateData(false);
+    DrawGraph();
+    GraphRepaint();
+    DrawSparkleMap(GetDlgItem(kSparkleMap), s, DisplayRow());
+  } else {
+    view_.Scroll(code, pos, bar);
+  }
+}
+
+void CZQSimulate3::Preset(int button) {
+  static constexpr ViewPreset kLab[4] = {{5000, 0, 0, -1000, 15, -45, 360, 375, 100},
+                                         {5000, 0, 0, -1000, 90, 90, 495, 450, 100},
+                                         {5000, 0, 0, -1000, 0, 90, 495, 360, 100},
+                                         {5000, 0, 0, -1000, 0, 0, 405, 360, 100}};
+  // The surfaces' magnification bar shows 60 while their scales are 1.4.
+  static constexpr ViewPreset kSurface[4] = {{3000, -256, -256, -250, 15, -45, 360, 375, 60},
+                                             {3000, -256, -256, -250, 90, 0, 405, 450, 60},
+                                             {3000, -256, -256, -250, 0, 270, 315, 360, 60},
+                                             {3000, -256, -256, -250, 0, 0, 405, 360, 60}};
+  const int kind = core::AppearanceSimDisplayMode;
+  if (kind == 1) view_.Apply(kLab[button], 1.0);
+  if (kind == 4 || kind == 5) view_.Apply(kSurface[button], 1.4);
+  DrawGraph();
+}
+
+void CZQSimulate3::OnViewTri() { Preset(0); }
+void CZQSimulate3::OnViewAb() { Preset(1); }
+void CZQSimulate3::OnViewLa() { Preset(2); }
+void CZQSimulate3::OnViewLb() { Preset(3); }
+
+bool CZQSimulate3::OverGraph(ui::Point pt) const {
+  const int kind = core::AppearanceSimDisplayMode;
+  if (kind != 0 && kind != 1) return false;
+  const ui::Rect r = ChildRect(kGraph);
+  const ui::Point tl{r.left, r.top};
+  return tl.x < pt.x && pt.x < tl.x + r.Width() && tl.y < pt.y && pt.y < tl.y + r.Height();
+}
+
+void CZQSimulate3::OnLButtonDown(unsigned flags, ui::Point pt) {
+  if (view_.LeftDown(pt)) Dialog::OnLButtonDown(flags, pt);
+}
+
+void CZQSimulate3::OnRButtonDown(unsigned flags, ui::Point pt) {
+  if (view_.RightDown(pt)) Dialog::OnRButtonDown(flags, pt);
+}
+
+void CZQSimulate3::OnMouseMove(unsigned flags, ui::Point pt) {
+  Dialog::OnMouseMove(flags, pt);
+  if (view_.Dragging()) {
+    view_.Move(pt);
+    return;
+  }
+  core::AppearanceSimulationState& s = S();
+  const ui::Rect r = ChildRect(kDiagram);
+  const ui::Point tl{r.left, r.top};
+  const int hit = FindDbPointAt(s, {pt.x - tl.x, pt.y - tl.y}, N());
+  if (hit >= 0) {
+    s.SimDbHoverX = pt.x - tl.x;
+    s.SimDbHoverY = pt.y - tl.y;
+    if (s.SimDbHoverState == 0) {
+      s.SimDbHoverState = 1;
+      s.SimDbSelected = hit;
+      DrawSparkleMap(GetDlgItem(kSparkleMap), s, DisplayRow());
+      DrawLabDiagram();
+    }
+  } else if (s.SimDbHoverState == 2) {
+    s.SimDbHoverState = 0;
+    s.SimDbSelected = -1;
+    DrawSparkleMap(GetDlgItem(kSparkleMap), s, DisplayRow());
+    DrawLabDiagram();
+  }
+}
+
+void CZQSimulate3::OnLButtonUp(unsigned flags, ui::Point pt) {
+  Dialog::OnLButtonUp(flags, pt);
+  view_.ButtonUp();
+  const ui::Rect r = ChildRect(kDiagram);
+  if (r.left < pt.x && pt.x < r.right && r.top < pt.y && pt.y < r.bottom)
+    PickColourOnGraph(pt.x - r.left, pt.y - r.top);
+}
+
+void CZQSimulate3::OnRButtonUp(unsigned flags, ui::Point pt) {
+  view_.ButtonUp();
+  Dialog::OnRButtonUp(flags, pt);
+}
+
+bool CZQSimulate3::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
+
+void CZQSimulate3::OnLButtonDblClk(unsigned flags, ui::Point pt) {
+  if (view_.DoubleClick(pt)) Dialog::OnLButtonDblClk(flags, pt);
+}
+
+bool CZQSimulate3::OnCopyData(ui::Window, const ui::CopyData& data) {
+  view_.CopyData(data);
+  return true;
+}
+
+std::intptr_t CZQSimulate3::OnViewSettingsChanged(std::uintptr_t, std::intptr_t lparam) {
+  if (lparam == 1) DrawGraph();
+  return 1;
+}
+
+void CZQSimulate3::OnDestroy() { view_.Destroy(); }
+
+const ui::MessageMap* CZQSimulate3::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQSimulate3>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&CZQSimulate3::OnPaint),
+          M::HScroll(&CZQSimulate3::OnHScroll),
+          M::VScroll(&CZQSimulate3::OnVScroll),
+          M::CommandRange(ui::Notify::kKillFocus, 1439, 1530, &CZQSimulate3::OnParameterEditKillFocus),
+          M::ClickedRange(1463, 1468, &CZQSimulate3::OnGraphKindButton),
+          M::ClickedRange(1495, 1501, &CZQSimulate3::OnAngleButton),
+          M::ClickedRange(1506, 1512, &CZQSimulate3::OnPickButton),
+          M::ClickedRange(2843, 2846, &CZQSimulate3::OnDisplayLayerButton),
+          M::Clicked(kUp, &CZQSimulate3::OnScaleUp),
+          M::Clicked(kNt, &CZQSimulate3::OnScaleNt),
+          M::Clicked(kDown, &CZQSimulate3::OnScaleDown),
+          M::Clicked(kAuto, &CZQSimulate3::OnScaleAuto),
+          M::Clicked(kReset, &CZQSimulate3::OnReset),
+          M::Clicked(kSet, &CZQSimulate3::OnSet),
+          M::Clicked(kUndo, &CZQSimulate3::OnUndo),
+          M::Clicked(kRedo, &CZQSimulate3::OnRedo),
+          M::Clicked(kMono, &CZQSimulate3::OnMonoLayerMode),
+          M::Clicked(kDoubleBase, &CZQSimulate3::OnDoubleLayerBaseMode),
+          M::Clicked(kDoubleTop, &CZQSimulate3::OnDoubleLayerTopMode),
+          M::SelChange(kModelCombo, &CZQSimulate3::OnLayerModelChange),
+          M::SelChange(kMagnificationCombo, &CZQSimulate3::OnMagnificationChange),
+          M::Clicked(kActive, &CZQSimulate3::OnActive),
+          M::Clicked(kCalculator, &CZQSimulate3::OnColorValueCalculator),
+          M::Clicked(kDataFile, &CZQSimulate3::OnDataFile),
+          M::Clicked(kColorReading, &CZQSimulate3::OnColorReading),
+          M::Clicked(kFlopReading, &CZQSimulate3::OnFlopReading),
+          M::Clicked(kImageReading, &CZQSimulate3::OnImageReading),
+          M::Clicked(kDatabaseReading, &CZQSimulate3::OnDatabaseReading),
+          M::Clicked(kDbDisplay3D, &CZQSimulate3::OnDbDisplay3D),
+          M::Clicked(kDbDisplay2D, &CZQSimulate3::OnDbDisplay2D),
+          M::Clicked(kCgOutput, &CZQSimulate3::OnCgOutput),
+          M::Clicked(kShader, &CZQSimulate3::OnShader),
+          M::Clicked(kTri, &CZQSimulate3::OnViewTri),
+          M::Clicked(kAb, &CZQSimulate3::OnViewAb),
+          M::Clicked(kLa, &CZQSimulate3::OnViewLa),
+          M::Clicked(kLb, &CZQSimulate3::OnViewLb),
+          M::Mouse(ui::WM_LBUTTONDOWN, &CZQSimulate3::OnLButtonDown),
+          M::Mouse(ui::WM_LBUTTONUP, &CZQSimulate3::OnLButtonUp),
+          M::Mouse(ui::WM_RBUTTONDOWN, &CZQSimulate3::OnRButtonDown),
+          M::Mouse(ui::WM_RBUTTONUP, &CZQSimulate3::OnRButtonUp),
+          M::Mouse(ui::WM_MOUSEMOVE, &CZQSimulate3::OnMouseMove),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQSimulate3::OnLButtonDblClk),
+          M::MouseWheel(&CZQSimulate3::OnMouseWheel),
+          M::CopyData(&CZQSimulate3::OnCopyData),
+          M::Message(graphs::kViewRedrawMessage, &CZQSimulate3::OnViewSettingsChanged),
+          M::Destroy(&CZQSimulate3::OnDestroy),
+      });
+  return &map;
+}
+
+int RunSimulation3() {
+  CZQSimulate3 dlg;
+  return dlg.DoModal();
+}
+
+}  // namespace gui::appear

@@ -1,0 +1,102 @@
+// The base-data angle check over empty colorant tables (every mixture is the bare substrate).
+
+#include <gtest/gtest.h>
+
+#include "core/data/settings_block.h"
+#include "core/data/state/angle_check_state.h"
+#include "core/data/state/appearance_simulation.h"
+#include "core/data/state/graph_view_state.h"
+#include "gui/appearance/angle_check_dialog.h"
+#include "gui/common/tests/ui_test_support.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::appear {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+using namespace check;
+
+class AngleCheckTest : public gui::testing::DriveRootTest {
+ protected:
+  void SetUp() override {
+    DriveRootTest::SetUp();
+    core::SettingsBlock.WavelengthRange[0] = 400;
+    core::SettingsBlock.WavelengthRange[1] = 700;
+    core::SettingsBlock.WavelengthRange[2] = 10;
+    core::MeasureConditions = core::MeasureConditionsRecord{};
+    core::MeasureConditions.GeometryCount = 3;
+    core::MeasureConditions.MeasuredGeometryCount = 3;
+    core::MeasureConditions.BandCount = 31;
+    core::CheckKind = 1;  // a metallic: its partners are absorption or flop agents
+    core::CheckNumber = 0;
+  }
+};
+
+TEST_F(AngleCheckTest, OpeningAndTheControls) {
+  CZQBaseCheck2 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::BrdfImageDisplayMode, 0);
+    EXPECT_EQ(core::AppearanceSimulation.SimScaleMode, 0);
+    EXPECT_NE(core::AppearanceSimulation.SimScaleIndex, 0);  // the first paint fixed it
+    EXPECT_EQ(d.Get<ui::ComboBox>(kType).GetLBText(0), "ABSORPTION");
+    EXPECT_EQ(d.Text(kWavelengthText), "400nm");
+    // Scale: Up stops at 24, Down at 1, NT sets 0; Auto from manual goes automatic, then normal.
+    // (Each press predicts the 231 mixtures again: start the walks near their ends.)
+    core::AppearanceSimulation.SimScaleIndex = 23;
+    d.Click(kUp);
+    d.Click(kUp);
+    EXPECT_EQ(core::AppearanceSimulation.SimScaleIndex, 24);
+    core::AppearanceSimulation.SimScaleIndex = 2;
+    d.Click(kDown);
+    d.Click(kDown);
+    EXPECT_EQ(core::AppearanceSimulation.SimScaleIndex, 1);
+    d.Click(kAuto);
+    EXPECT_EQ(core::AppearanceSimulation.SimScaleMode, 1);
+    d.Click(kAuto);
+    EXPECT_EQ(core::AppearanceSimulation.SimScaleMode, 0);
+    d.Click(kNt);
+    EXPECT_EQ(core::AppearanceSimulation.SimScaleMode, 0);
+    // Partners stop at 0 and 99.
+    d.Click(kPartnerPrevious);
+    EXPECT_EQ(core::AngleCheckPartnerNumber, 0);
+    // Substrate: only the lamps change.
+    d.Click(kBlack);
+    EXPECT_EQ(core::AngleCheckSubstrate, 1);
+    // The bands' End is the last band; the angle's End is geometry 4, held to the geometries.
+    d.Scroll(kWavelengthBar, ui::SB_RIGHT);
+    EXPECT_EQ(d.Text(kWavelengthText), "700nm");
+    d.Scroll(kAngleBar, ui::SB_RIGHT);
+    EXPECT_EQ(core::AngleCheckAngleIndex, 2);
+    // A second press of the shown graph does nothing; another graph resets the scale mode.
+    d.Click(kUp);
+    d.Click(kGraphButtons[0]);
+    EXPECT_EQ(core::AppearanceSimulation.SimScaleMode, 2);
+    d.Click(kGraphButtons[4]);
+    EXPECT_EQ(core::BrdfImageDisplayMode, 4);
+    EXPECT_EQ(core::AppearanceSimulation.SimScaleMode, 0);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(AngleCheckTest, MouseHitsTheOffsetGraphAndTheWheelSetsThePerspective) {
+  CZQBaseCheck2 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const ui::Rect r = d.Control(kGraph).GetClientRect();
+    EXPECT_FALSE(dlg.OverGraph({12, 100}));
+    EXPECT_TRUE(dlg.OverGraph({13, 100}));
+    EXPECT_TRUE(dlg.OverGraph({r.Width() + 11, 100}));
+    d.Wheel({100, 100}, 120);
+    EXPECT_NEAR(core::View3DState.scaleX, 1.0074, 1e-4);
+    EXPECT_NEAR(core::View3DState.viewerDistance, 6528, 1);
+    // Kind 4 has no 3D view: nothing reacts.
+    d.Click(kGraphButtons[4]);
+    EXPECT_FALSE(dlg.OverGraph({100, 100}));
+    d.Click(kGraphButtons[0]);
+    EXPECT_TRUE(d.Screenshot("angle_check.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+}  // namespace
+}  // namespace gui::appear

@@ -1,0 +1,104 @@
+// The angle-resolved display over a small import of appearance rows.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/data/records/delimited_text.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/angle_display_state.h"
+#include "core/data/state/graph_view_state.h"
+#include "gui/appearance/angle_display_dialog.h"
+#include "gui/common/tests/ui_test_support.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::appear {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+using namespace angle;
+
+TEST(RefGraphScale, ChoosesTheStepAboveTheLargestReflectance) {
+  const struct {
+    int mode, stored;
+    double m;
+    int index;
+  } cases[] = {
+      {0, 5, 100, 12},     // 100 %: the step 100
+      {1, 5, 100.5, 13},   // just above: 120
+      {0, 5, 0, 27},       // an empty cell: the largest step
+      {0, 5, 200000, 27},  // beyond the table
+      {2, 19, 50, 19},     // fixed: the stored index
+      {2, 40, 50, 27},     // held to the table
+  };
+  for (const auto& c : cases) {
+    core::AngleScaleMode = c.mode;
+    core::AngleScaleIndex = c.stored;
+    EXPECT_EQ(RefGraphScaleIndex(c.m), c.index) << c.m;
+  }
+  EXPECT_EQ(kGraphScaleSteps[12], 100);
+  EXPECT_EQ(kGraphScaleSteps[13], 120);
+  core::AngleScaleMode = 0;
+}
+
+class AngleDisplayTest : public gui::testing::DriveRootTest {
+ protected:
+  void SetUp() override {
+    DriveRootTest::SetUp();
+    auto& s = core::SpectralRowTable;
+    std::memset(static_cast<void*>(&s), 0, sizeof s);
+    // 2 phai-in x 3 phai-out x 4 theta-in values, each at two theta-out angles.
+    int e = 0;
+    for (float pi : {0.0f, 180.0f})
+      for (float po : {0.0f, 90.0f, 180.0f})
+        for (float ti : {15.0f, 30.0f, 45.0f, 60.0f})
+          for (float to : {-20.0f, 40.0f}) {
+            s.Extra[0][e] = ti;
+            s.Extra[1][e] = pi;
+            s.Extra[2][e] = to;
+            s.Extra[3][e] = po;
+            for (int w = 0; w < 41; ++w) s.Values[e][w] = 20.0f + w + (to > 0 ? 30.0f : 0.0f);
+            s.Colour[e][0] = 40.0f + e % 7;
+            ++e;
+          }
+    s.RowCount = e;
+  }
+  void TearDown() override {
+    std::memset(static_cast<void*>(&core::SpectralRowTable), 0, sizeof core::SpectralRowTable);
+    DriveRootTest::TearDown();
+  }
+};
+
+TEST_F(AngleDisplayTest, CellsStepAndTheReflectanceGraphScales) {
+  core::AngleScaleMode = 0;
+  CZQSimulate5 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(AngleDisplayCells.LastCell, 23);
+    EXPECT_EQ(d.Get<ui::ComboBox>(kValueLists[0]).GetCount(), 4);
+    EXPECT_EQ(d.Get<ui::ComboBox>(kValueLists[0]).GetLBText(0), " 15.0");
+    d.Click(kViewButtons[1]);
+    EXPECT_EQ(core::BrdfDisplayMode, 1);
+    EXPECT_EQ(core::AngleScaleIndex, 12);  // largest 90 %: between 80 and 100
+    for (int i = 0; i < 30; ++i) d.Click(kNextCell);
+    EXPECT_EQ(core::CurrentCell, 23);
+    d.Click(kPreviousCell);
+    EXPECT_EQ(core::CurrentCell, 22);
+    // Up stops at 19 in this view and switches Auto off.
+    d.Click(kAuto);
+    EXPECT_EQ(core::AngleScaleMode, 1);
+    for (int i = 0; i < 12; ++i) d.Click(kUp);
+    EXPECT_EQ(core::AngleScaleIndex, 19);
+    EXPECT_EQ(core::AngleAutoScale, 0);
+    // A role button moves only the marks; the cells stay as built.
+    d.Click(kRoleButtons[0][3]);
+    EXPECT_EQ(core::AxisRoles[0], 3);
+    EXPECT_EQ(AngleDisplayCells.LastCell, 23);
+    d.Click(kRoleButtons[0][2]);
+    EXPECT_TRUE(d.Screenshot("angle_display.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+}  // namespace
+}  // namespace gui::appear

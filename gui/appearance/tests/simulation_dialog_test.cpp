@@ -1,0 +1,402 @@
+// The appearance simulation dialog over a six-angle effect measurement.
+
+#include "gui/appearance/simulation_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "appearance/layer_simulation.h"
+#include "core/colour/gamut_solids.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/appearance_simulation.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_buffer.h"
+#include "core/data/state/measurement_exchange.h"
+#include "core/data/work_tables.h"
+#include "gui/appearance/simulation_painters.h"
+#include "gui/common/tests/ui_test_support.h"
+#include "gui/graphs/view3d_settings.h"
+#include "gui/readings/measure_data_dialog.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::appear {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+using namespace sim;
+
+core::AppearanceSimulationState& S() { return core::AppearanceSimulation; }
+
+class SimulationDialogTest : public gui::testing::DriveRootTest {
+ protected:
+  void SetUp() override {
+    DriveRootTest::SetUp();
+    auto& b = core::SettingsBlock;
+    b = core::SettingsRecord{};
+    b.WavelengthRange[0] = 400;
+    b.WavelengthRange[1] = 700;
+    b.WavelengthRange[2] = 10;
+    b.IlluminantIndexSetting = -1;
+    b.ObserverSetting = 1;
+    b.GradationAngle = 30;
+    core::MeasureConditions = core::MeasureConditionsRecord{};
+    core::MeasureConditions.GeometryCount = 6;
+    core::MeasureConditions.MeasuredGeometryCount = 6;
+    const float aspecular[6] = {-15, 15, 25, 45, 75, 110};
+    for (int g = 0; g < 6; ++g) {
+      core::MeasureConditions.AspecularAngles[g] = aspecular[g];
+      b.WorkingGeometry.IncidenceTheta[g] = 45;
+      b.WorkingGeometry.IncidencePhi[g] = 180;
+      b.WorkingGeometry.DetectionTheta[g] = -45 - aspecular[g];  // its label: -(45 + detection)
+      b.WorkingGeometry.DetectionPhi[g] = 0;
+    }
+    core::CurrentWork = 0;
+    core::WorkTable[0].Illuminant = core::kIlluminantD65;
+    core::WorkTable[0].Observer = core::kObserver10;
+    core::CurrentInstrumentModel = 0;
+    core::MeasurementResult = core::MeasurementResultRecord{};
+    const double level[6] = {0.9, 0.7, 0.5, 0.25, 0.12, 0.08};
+    for (int g = 0; g < 6; ++g)
+      for (int j = 0; j < 31; ++j) core::MeasurementResult.Spectra[g][j] = level[g] * (0.3 + 0.7 * (30 - j) / 30.0);
+    core::MeasurementResult.TextureValues[core::kTextureSa15] = 6.0f;
+    core::MeasurementResult.TextureValues[core::kTextureSi15] = 12.0f;
+    core::MeasurementResult.TextureValues[core::kTextureSa45] = 4.0f;
+    core::MeasurementResult.TextureValues[core::kTextureSi45] = 7.0f;
+    core::MeasurementResult.TextureValues[core::kTextureG] = 4.5f;
+    // The diagram's background: a plain dark field.
+    const std::filesystem::path bitmap = platform::fs::HostPath("c:\\Corvane\\Information\\Graph\\CIELAB3.bmp");
+    std::filesystem::create_directories(bitmap.parent_path());
+    platform::gfx::Image background = platform::gfx::Image::Create(760, 330);
+    background.Fill(platform::gfx::RGB(20, 20, 40));
+    ASSERT_TRUE(background.Save(bitmap));
+  }
+};
+
+TEST(DiagramPick, PlaneAndBarPixels) {
+  struct Case {
+    int x, y, plane;
+    double a, b, L;
+  } cases[] = {
+      {187, 186, ::appearance::kPlaneA, 0, 0, 0},  // the centre of the a*b* plane
+      {377, 186, ::appearance::kPlaneA, 100, 0, 0},
+      {187, 6, ::appearance::kPlaneA, 0, 180 * 100 / 190.0, 0},
+      {480, 195, ::appearance::kPlaneL, 0, 0, 50},
+      {430, 100, -1, 0, 0, 0},  // between the two
+      {480, 385, -1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const DiagramPick p = PickOnDiagram(c.x, c.y, 100);
+    EXPECT_EQ(p.plane, c.plane) << c.x << "," << c.y;
+    if (c.plane < 0) continue;
+    EXPECT_NEAR(p.a, c.a, 1e-9);
+    EXPECT_NEAR(p.b, c.b, 1e-9);
+    EXPECT_NEAR(p.L, c.L, 1e-9);
+  }
+}
+
+TEST(DiagramScale, AutomaticStoredAndHeldIndexes) {
+  core::AppearanceSimulationState s;
+  struct Case {
+    int mode, stored;
+    double largest;
+    int index, stored_after;
+  } cases[] = {
+      {1, 3, 60, 11, 11},                      // 50 < 60 <= 100
+      {1, 3, 50, 10, 10},                      // upper edge inclusive
+      {1, 3, 0, 14, 14},                       // nothing to show: the largest step
+      {1, 3, 151, 14, 14},                     // above the search
+      {0, 15, 60, 14, 15},                     // the L*a*b* graph's "Up" reached 15: held to the table
+      {2, 0, 60, 1, 0},    {3, 5, 60, 11, 5},  // another mode: automatic, not stored
+  };
+  for (const Case& c : cases) {
+    s.SimScaleMode = c.mode;
+    s.SimScaleIndex = c.stored;
+    EXPECT_EQ(DiagramScaleIndex(s, c.largest), c.index) << c.mode << " " << c.largest;
+    EXPECT_EQ(s.SimScaleIndex, c.stored_after);
+  }
+}
+
+TEST_F(SimulationDialogTest, DoubleEffectSplitShowsTheModelsTransparences) {
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    testkit::Prompts prompts;
+    // Without a double-layer model the double modes refuse.
+    d.Click(kDoubleBase);
+    EXPECT_EQ(S().SimLayerMode, 0);
+    d.Choose(kModelCombo, 3);
+    d.Click(kDoubleBase);
+    EXPECT_EQ(S().SimLayerMode, 1);
+    const char* expected[7] = {"   44.8", "   27.0", "   30.0", "   35.0", "   52.0", "   60.0", "   65.0"};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(d.Text(kTransparenceEdits[i]), expected[i]) << i;
+    // In a double mode the list keeps the model.
+    d.Choose(kModelCombo, 2);
+    EXPECT_EQ(d.Get<ui::ComboBox>(kModelCombo).GetCurSel(), 3);
+    // Mono: base and top are the final layer again.
+    d.Click(kMono);
+    for (int g = 0; g < 6; ++g) {
+      EXPECT_EQ(S().SimLab[0][1][g], S().SimLab[0][0][g]);
+      EXPECT_EQ(S().SimLab[2][2][g], S().SimLab[2][0][g]);
+    }
+    EXPECT_EQ(d.Text(kTransparenceEdits[0]), "    0.0");
+    EXPECT_EQ(prompts.Texts().size(), 2u);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(SimulationDialogTest, EditsUndoAndRedo) {
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(S().SimHistoryCount, 1);
+    EXPECT_EQ(S().SimHistoryCursor, 0);
+    const float mean = S().SimLabMean[0][0];
+    const float first_angle = S().SimLab[0][0][0];
+    d.Type(kColourEdits[0], "61");
+    d.Leave(kColourEdits[0]);
+    EXPECT_NEAR(S().SimLab[0][0][0], first_angle + (61 - mean), 1e-3);
+    EXPECT_EQ(S().SimHistoryCount, 2);
+    // Every kill focus of an edit is a step, also one that changes nothing; the handlers are
+    // called here as the edits' kill focus calls them, so that no other edit's comes between.
+    for (const char* v : {"62", "63"}) {
+      d.Control(kColourEdits[0]).SetWindowText(v);
+      dlg.OnParameterEditKillFocus(kColourEdits[0]);
+    }
+    EXPECT_EQ(d.Text(kColourEdits[0]), " 63.00");
+    dlg.OnUndo();
+    dlg.OnUndo();
+    EXPECT_EQ(d.Text(kColourEdits[0]), " 61.00");
+    EXPECT_NEAR(S().SimLab[0][0][0], first_angle + (61 - mean), 1e-3);
+    d.Control(kColourEdits[0]).SetWindowText("64");
+    dlg.OnParameterEditKillFocus(kColourEdits[0]);
+    EXPECT_EQ(S().SimHistoryCount, 5);
+    EXPECT_EQ(S().SimHistoryCursor, 4);
+    dlg.OnRedo();
+    EXPECT_EQ(S().SimHistoryCursor, 4);
+    // A text without a number reads 0.
+    d.Type(kSaEdits[0], "x");
+    d.Leave(kSaEdits[0]);
+    EXPECT_EQ(d.Text(kSaEdits[0]), "  0.00");
+    EXPECT_EQ(S().SimSa[0][0], 0.0f);
+    // Reset: the standard again, transparences "%6.1f" and gains 1.00.
+    d.Click(kReset);
+    EXPECT_NEAR(S().SimLabMean[0][0], mean, 1e-3);
+    EXPECT_EQ(d.Text(kTransparenceEdits[3]), "   0.0");
+    EXPECT_EQ(d.Text(kReflectEdit), "  1.00");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(SimulationDialogTest, BarsEditTheLayerOfTheMode) {
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    // The All transparence from 0 sets every angle; one drag is one history step.
+    d.Scroll(kTransparenceBars[0], ui::SB_THUMBTRACK, 500);
+    d.Scroll(kTransparenceBars[0], ui::SB_ENDSCROLL);
+    for (int i = 1; i < 7; ++i) EXPECT_EQ(d.Text(kTransparenceEdits[i]), "   50.0");
+    EXPECT_EQ(S().SimHistoryCount, 2);
+    // One angle selected: the L* bar sets that angle only.
+    d.Click(kAngleButtons[4]);
+    d.Scroll(kColourBars[0], ui::SB_THUMBTRACK, 3000);
+    EXPECT_FLOAT_EQ(S().SimLab[0][0][3], 30.0f);
+    EXPECT_EQ(d.Text(kColourEdits[0]), " 30.00");
+    // The illumination bar's End stops at -45 degrees.
+    d.Scroll(kIlluminationBar, ui::SB_RIGHT);
+    EXPECT_FLOAT_EQ(S().SimIlluminationAngle, -45.0f);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(SimulationDialogTest, DiagramClickPicksNeutral) {
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    testkit::Prompts prompts;
+    const ui::Rect r = [&] {
+      ui::Rect w = d.Control(kDiagram).GetWindowRect();
+      dlg.ScreenToClient(&w);
+      return w;
+    }();
+    const int before = S().SimHistoryCount;
+    d.LeftClickAt({r.left + 187, r.top + 186});
+    EXPECT_NEAR(S().SimLabMean[0][1], 0, 1e-4);
+    EXPECT_NEAR(S().SimLabMean[0][2], 0, 1e-4);
+    EXPECT_EQ(S().SimHistoryCount, before + 1);  // the a* step records nothing
+    EXPECT_TRUE(prompts.Texts().empty());
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(SimulationDialogTest, WheelOverTheColourImageSetsThePerspective) {
+  const struct {
+    int position;
+    double scale, distance;
+  } steps[] = {{0, 0.8123, 1889.9}, {100, 0.9173, 2922.8}, {300, 1.0692, 15203.5}, {400, 1.1293, 45562.5}};
+  for (const auto& c : steps) {
+    EXPECT_NEAR(graphs::PerspectiveScale(c.position), c.scale, 1e-4) << c.position;
+    EXPECT_NEAR(graphs::PerspectiveDistanceNear(c.position), c.distance, 0.1) << c.position;
+  }
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ui::Rect g = d.Control(kGraph).GetWindowRect();
+    dlg.ScreenToClient(&g);
+    const ui::Point inside{g.left + 50, g.top + 50};
+    const double distance = core::View3DState.viewerDistance;
+    d.Wheel({g.right + 40, g.top + 50}, 120);
+    EXPECT_EQ(core::View3DState.viewerDistance, distance);
+    d.Wheel(inside, 120);
+    const int position = dlg.popup()->Positions().p;
+    EXPECT_NE(position, 200);
+    EXPECT_NEAR(core::View3DState.scaleX, graphs::PerspectiveScale(position), 1e-9);
+    EXPECT_NEAR(core::View3DState.viewerDistance, graphs::PerspectiveDistanceNear(position), 1e-6);
+    // Over a particle image the wheel does nothing.
+    d.Click(kGraphButtons[2]);
+    const double scale = core::View3DState.scaleX;
+    d.Wheel(inside, 120);
+    EXPECT_EQ(core::View3DState.scaleX, scale);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(SimulationDialogTest, OkHandsTheFinalLayerBackAndReturnNothing) {
+  const core::AngleSpectra measured = core::MeasurementResult.Spectra;
+  {
+    CZQSimulate3 dlg;
+    const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Type(kColourEdits[0], "70");
+      d.Leave(kColourEdits[0]);
+      d.Click(ui::IDCANCEL);
+    });
+    EXPECT_EQ(result, ui::IDCANCEL);
+    EXPECT_EQ(core::MeasurementResult.Spectra, measured);
+  }
+  CZQSimulate3 dlg;
+  float final_l[6] = {};
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(kColourEdits[0], "70");
+    d.Leave(kColourEdits[0]);
+    for (int g = 0; g < 6; ++g) final_l[g] = S().SimLab[0][0][g];
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  for (int g = 0; g < 6; ++g) {
+    EXPECT_NEAR(core::SpectrumToLab(core::MeasurementResult.Spectra[g])[0], final_l[g], 0.05) << g;
+    EXPECT_EQ(core::MeasurementBuffer.Slots[0][g][15], core::MeasurementResult.Spectra[g][15]);
+  }
+  EXPECT_EQ(core::MeasurementResult.TextureValues[core::kTextureSi15], 12.0f);
+}
+
+TEST_F(SimulationDialogTest, ReadingsLeaveTheCallersMeasurementWhole) {
+  const core::MeasurementResultRecord before = core::MeasurementResult;
+  testkit::ModalAnswers answers;
+  // The list's Load puts a grey record with other effect values into the result area.
+  answers.Answer(readings::kMeasureDataDialogId, [] {
+    for (auto& row : core::MeasurementResult.Spectra) row.fill(0.3);
+    core::MeasurementResult.TextureValues.fill(9.0f);
+    core::MeasurementResult.Texts[0][0] = 'X';
+    core::MeasureListLoaded = 4;
+    return static_cast<int>(ui::IDOK);
+  });
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const float lightness = S().SimLab[0][0][2];
+    d.Click(kColorReading);
+    EXPECT_NEAR(S().SimLab[0][0][2], lightness, 1e-3);  // the simulated lightness stays
+    EXPECT_NEAR(S().SimLab[3][0][2], 0, 0.05);          // with the grey record's chromaticity
+    d.Click(kImageReading);
+    EXPECT_EQ(S().SimGraininess[0], 9.0f);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(core::MeasurementResult.Spectra, before.Spectra);
+  EXPECT_EQ(core::MeasurementResult.TextureValues, before.TextureValues);
+  EXPECT_EQ(core::MeasurementResult.Texts[0][0], before.Texts[0][0]);
+}
+
+TEST_F(SimulationDialogTest, ParticleAndTotalImages) {
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(kGEdit, "0");
+    d.Leave(kGEdit);
+    d.Click(kGraphButtons[2]);
+    const ui::Rect r = d.Control(kGraph).GetClientRect();
+    const int w = (r.Width() - 30) / 2, h = (r.Height() - 30) / 2;
+    // Sa and Si 0 at 75 degrees: weight 0, black; G 0: the graininess is mid-grey.
+    EXPECT_EQ(d.Pixel(kGraph, 15 + w / 2, 15 + h + h / 2), platform::gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(kGraph, 15 + w + w / 2, 15 + h + h / 2), platform::gfx::RGB(128, 128, 128));
+    EXPECT_TRUE(d.Screenshot("appearance_simulation_particles.png"));
+    // The total image lights the flakes from the dialog's angle and leaves the settings' as it was.
+    d.Scroll(kIlluminationBar, ui::SB_THUMBTRACK, 40);
+    d.Click(kGraphButtons[3]);
+    EXPECT_FLOAT_EQ(core::SettingsBlock.GradationAngle, 30.0f);
+    EXPECT_NE(d.Pixel(kGraph, r.Width() / 4, r.Height() / 2), platform::gfx::RGB(0, 0, 0));
+    EXPECT_TRUE(d.Screenshot("appearance_simulation_total.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(SimulationDialogTest, ShaderHandsTheStandardAndTheSimulatedColour) {
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\Corvane\\Information"));
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    testkit::Prompts prompts;  // no viewer is installed here
+    // A file's lines after its first, which carries the time of writing.
+    const auto body = [](const char* path) {
+      const auto bytes = platform::fs::ReadWholeFile(path).value_or(std::vector<std::uint8_t>{});
+      const std::string text(bytes.begin(), bytes.end());
+      const auto eol = text.find('\n');
+      return eol == std::string::npos ? std::string() : text.substr(eol + 1);
+    };
+    const char* kA = "C:\\Corvane\\Information\\Rlzd_A.csv";
+    const char* kB = "C:\\Corvane\\Information\\Rlzd_B.csv";
+    d.Click(kShader);
+    const std::string a = body(kA), b = body(kB);
+    ASSERT_FALSE(a.empty());
+    d.Type(kColourEdits[0], "80");
+    d.Leave(kColourEdits[0]);
+    d.Click(kShader);
+    EXPECT_EQ(body(kA), a);                 // the standard
+    EXPECT_NE(body(kB), b);                 // the simulated colour
+    EXPECT_EQ(prompts.Texts().size(), 2u);  // the viewer cannot be started, each time
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(SimulationDialogTest, ColourStripsRunAcrossTheirScales) {
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const int w = d.Control(kColourStrips[0]).GetClientRect().Width();
+    const auto channels = [&](int strip, int x) {
+      const platform::gfx::Color c = d.Pixel(kColourStrips[strip], x, 2);
+      return std::array<int, 3>{static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                static_cast<int>((c >> 16) & 0xFF)};
+    };
+    const auto dark = channels(0, w / 10), light = channels(0, w * 9 / 10);
+    EXPECT_GT(light[1], dark[1] + 100);  // L* from 0 to 100
+    const auto green = channels(1, w / 10), red = channels(1, w * 9 / 10);
+    EXPECT_GT(green[1], green[0]);  // a* from -62.5 to +62.5
+    EXPECT_GT(red[0], red[1]);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(SimulationDialogTest, Screenshot) {
+  core::BuildOptimalColourSolid();  // the diagram's boundary curves
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    testkit::Prompts prompts;
+    d.Choose(kModelCombo, 3);
+    d.Click(kDoubleBase);
+    d.Click(kAngleButtons[3]);
+    EXPECT_TRUE(d.Screenshot("appearance_simulation.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+}  // namespace
+}  // namespace gui::appear
