@@ -135,12 +135,49 @@ class CMeasureVarC2 : public platform::ui::Dialog {
   bool run_started_ = false;
 };
 
-// Configuration and data files: their controls are not part of this build.
+// Configuration: the definition's geometries as a 3D view and a list, the goniometer's
+// option unit, measuring kind and aperture, and the editor, maintenance, system
+// configuration and light-source dialogs.
+namespace c3 {
+inline constexpr int kView = 2080, kList = 2081, kListBar = 2082;
+inline constexpr int kDefine = 2077, kMaintenance = 2079, kSystemConfig = 2083, kCondition = 2084;
+inline constexpr int kAutoConv = 2085, kAutoConvLamp = 2086;
+inline constexpr int kOption = 2103, kKind = 2104, kAperture = 2105;
+inline constexpr int kAvtSpin = 2106, kAvtEdit = 2089, kRef = 2078;
+inline constexpr int kListRows = 20;
+}  // namespace c3
+
+extern std::int32_t GeometryListTop;
+
 class CMeasureVarC3 : public platform::ui::Dialog {
  public:
   CMeasureVarC3();
+  bool OnInitDialog() override;
+  void DoDataExchange(platform::ui::DataExchange& dx) override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
   void OnOK() override {}
   void OnCancel() override {}
+
+  void OnPaint();
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
+  void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
+  void OnDefine();
+  void OnMaintenance();
+  void OnSystemConfig();
+  void OnCondition();
+  void OnAutoConv();
+  void OnOptionChange();
+  void OnKindChange();
+  void OnApertureChange();
+  void PaintView();
+  void PaintList();
+  void PaintAutoConvLamp();
+
+ private:
+  void SetListBar();
+  int geometry_count_ = 0;
+  int auto_conv_ = 1;
+  std::string avt_text_;
 };
 class CMeasureVarC4 : public platform::ui::Dialog {
  public:

@@ -11,6 +11,7 @@
 #include "gui/gonio/gonio_painters.h"
 #include "gui/gonio/graph_areas.h"
 #include "gui/gonio/led_mixer.h"
+#include "gui/gonio/measure_define_dialog.h"
 #include "gui/gonio/measure_var_dialog.h"
 #include "instruments/tests/gonio_test_support.h"
 #include "platform/testkit/driver.h"
@@ -181,6 +182,33 @@ TEST_F(MeasureVarTest, OffLineTheRunCommandsOnlySayOffLine) {
   });
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>(3, "DIZ Off-Line Mode"));
   core::SettingsBlock.GonioModelSetting = 0;
+}
+
+TEST_F(MeasureVarTest, TheConfigurationPageListsAndScrollsTheDefinition) {
+  for (int r = 0; r < 25; ++r) Rudu(r, 45, 10 + 2 * r, r % 5);
+  core::SelectedGeometry = 3;
+  testkit::ModalAnswers answers;
+  answers.Answer(kMeasureDefineDialogId, [] { return ui::IDCANCEL; });
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Choose(mv::kTab, 2);
+    core::SelectedGeometry = 3;
+    testkit::Driver page(dlg.config_page());
+    page.Paint();
+    page.Screenshot("gonio_config_page.png");
+    page.Scroll(c3::kListBar, ui::SB_PAGEDOWN);
+    EXPECT_EQ(GeometryListTop, 20);
+    page.Scroll(c3::kListBar, ui::SB_BOTTOM);
+    EXPECT_EQ(GeometryListTop, 24);
+    page.Scroll(c3::kListBar, ui::SB_LINEDOWN);
+    EXPECT_EQ(GeometryListTop, 24);
+    page.Choose(c3::kAperture, 1);
+    EXPECT_EQ(core::ApertureSize, 1);
+    page.Click(c3::kDefine);
+    EXPECT_EQ(GeometryListTop, 0);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(answers.Answered(), std::vector<int>{kMeasureDefineDialogId});
 }
 
 TEST_F(MeasureVarTest, LedChannelEditsRoundAndSlidersRecomputeTheMix) {
