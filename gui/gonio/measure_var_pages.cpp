@@ -20,6 +20,7 @@
 #include "gui/gonio/area_views.h"
 #include "gui/gonio/graph_areas.h"
 #include "gui/gonio/led_mixer.h"
+#include "gui/gonio/maintenance_dialog.h"
 #include "gui/gonio/measure_define_dialog.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/readings/unbuilt_dialogs.h"
@@ -1011,7 +1012,7 @@ void CMeasureVarC3::OnDefine() {
   PaintList();
 }
 
-void CMeasureVarC3::OnMaintenance() { gui::NotBuilt("The goniometer maintenance dialog (RUDU Machine)"); }
+void CMeasureVarC3::OnMaintenance() { RunMaintenanceDialog(); }
 
 void CMeasureVarC3::OnSystemConfig() { gui::config::RunConfigurationWithPassword(); }
 
