@@ -6,6 +6,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_state.h"
 #include "gui/common/not_built.h"
+#include "gui/gonio/rudu_param_dialog.h"
 #include "instruments/gonio/gonio_commands.h"
 #include "instruments/gonio/gpib_layer.h"
 #include "platform/text/text.h"
@@ -280,7 +281,7 @@ void RUDUMachine::OnTargetKillFocus(int id) {
 }
 
 void RUDUMachine::OnMonitor() { gui::NotBuilt("The goniometer's encoder and level monitors"); }
-void RUDUMachine::OnParameters() { gui::NotBuilt("RUDU Parameter Setting"); }
+void RUDUMachine::OnParameters() { RunRuduParamDialog(); }
 void RUDUMachine::OnGpibCheck() {
   if (OffLine()) {
     MessageBox("DIZ Off-Line Mode", {}, platform::prompt::MB_OK);
