@@ -73,7 +73,7 @@ CMeasureVar::CMeasureVar() : Dialog(Template()) {
   c1_ = std::make_unique<CMeasureVarC1>(redraw);
   c2_ = std::make_unique<CMeasureVarC2>(redraw);
   c3_ = std::make_unique<CMeasureVarC3>();
-  c4_ = std::make_unique<CMeasureVarC4>();
+  c4_ = std::make_unique<CMeasureVarC4>(redraw);
   c5_ = std::make_unique<CMeasureVarC5>(redraw);
 }
 

@@ -55,6 +55,7 @@ class CMeasureVar : public platform::ui::Dialog {
   CMeasureVarC1& graph_page() { return *c1_; }
   CMeasureVarC2& measure_page() { return *c2_; }
   CMeasureVarC3& config_page() { return *c3_; }
+  CMeasureVarC4& data_page() { return *c4_; }
   CMeasureVarC5& led_page() { return *c5_; }
   graphs::C3DSettingDialog* popup() const { return popup_.get(); }
   const AreaDragState& drag() const { return drag_; }

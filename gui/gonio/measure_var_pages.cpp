@@ -24,6 +24,7 @@
 #include "gui/gonio/measure_define_dialog.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/readings/unbuilt_dialogs.h"
+#include "instruments/gonio/appearance_csv.h"
 #include "instruments/gonio/gonio_angle_tables.h"
 #include "instruments/gonio/gonio_calibration.h"
 #include "instruments/gonio/gonio_files.h"
@@ -152,11 +153,6 @@ const ui::DialogTemplate& MeasurePageTemplate() {
   };
   static const ui::DialogTemplate t{kMeasurePageId, "", 152, 310, "Arial", 12, kPageStyle, controls};
   return t;
-}
-
-const ui::DialogTemplate& DataPageTemplate() {
-  static const ui::DialogTemplate data{kDataPageId, "", 152, 310, "Arial", 12, kPageStyle, {}};
-  return data;
 }
 
 const ui::DialogTemplate& LedPageTemplate() {
@@ -1069,7 +1065,251 @@ const ui::MessageMap* CMeasureVarC3::GetMessageMap() const {
 
 // ===================================================================== data files
 
-CMeasureVarC4::CMeasureVarC4() : Dialog(DataPageTemplate()) {}
+std::string SideFileName[2];
+std::int32_t AutoNumbering = 0, CgAutoSave = 0;
+
+namespace {
+
+const ui::DialogTemplate& DataPageTemplate() {
+  static const ui::ControlTemplate controls[] = {
+      {-1, ControlKind::kStatic, "Save CSV File", 4, 2, 59, 9},
+      {c4::kSavePath, ControlKind::kEdit, "", 4, 11, 117, 12, ui::WS_BORDER | ui::ES_AUTOHSCROLL | ui::ES_READONLY},
+      {c4::kSave, ControlKind::kButton, "REF.", 123, 11, 28, 12, ui::WS_TABSTOP},
+      {-1, ControlKind::kStatic, "Sample Name", 3, 27, 46, 9, ui::SS_RIGHT},
+      {c4::kSampleName, ControlKind::kEdit, "", 51, 25, 99, 12, kEditStyle},
+      {-1, ControlKind::kStatic, "Operater", 3, 41, 46, 9, ui::SS_RIGHT},
+      {c4::kOperator, ControlKind::kEdit, "", 51, 39, 99, 12, kEditStyle},
+      {-1, ControlKind::kStatic, "Formulation", 3, 55, 46, 9, ui::SS_RIGHT},
+      {c4::kFormulation, ControlKind::kEdit, "", 51, 53, 99, 12, kEditStyle},
+      {-1, ControlKind::kStatic, "Comment", 3, 69, 46, 9, ui::SS_RIGHT},
+      {c4::kComment, ControlKind::kEdit, "", 51, 67, 99, 12, kEditStyle},
+      {c4::kAutoNumberingLamp, ControlKind::kFrame, "", 8, 83, 6, 12},
+      {c4::kAutoNumbering, ControlKind::kButton, "Auto Numbering", 15, 83, 58, 12},
+      {c4::kAutoSavingLamp, ControlKind::kFrame, "", 8, 96, 6, 12},
+      {c4::kAutoSaving, ControlKind::kButton, "Auto Saving", 15, 96, 58, 12},
+      {-1, ControlKind::kStatic, "C.D.", 78, 85, 19, 12},
+      {c4::kNormalLamp, ControlKind::kFrame, "", 100, 81, 5, 9},
+      {c4::kNormal, ControlKind::kButton, "Normal", 106, 81, 44, 9},
+      {c4::kRuduLamp, ControlKind::kFrame, "", 100, 91, 5, 9},
+      {c4::kRudu, ControlKind::kButton, "RUDU", 106, 91, 44, 9},
+      {-1, ControlKind::kFrame, "", 1, 116, 150, 1},
+      {-1, ControlKind::kStatic, "Load CSV File", 4, 119, 48, 11},
+      {c4::kFileRead, ControlKind::kButton, "File Read", 60, 119, 91, 11},
+      {-1, ControlKind::kFrame, "", 1, 132, 150, 1},
+      {-1, ControlKind::kStatic, "Data Operate", 4, 134, 48, 11},
+      {c4::kSideALamp, ControlKind::kFrame, "", 69, 134, 5, 10},
+      {c4::kSideA, ControlKind::kButton, "Side A", 75, 134, 29, 10},
+      {c4::kSideBLamp, ControlKind::kFrame, "", 115, 134, 5, 10},
+      {c4::kSideB, ControlKind::kButton, "Side B", 121, 134, 29, 10},
+      {c4::kInfo, ControlKind::kFrame, "", 2, 146, 149, 42},
+      {c4::kMeasureDlg, ControlKind::kButton, "Measure Dlg.", 2, 190, 52, 14},
+      {c4::kDatabase, ControlKind::kButton, "Data Base", 57, 190, 52, 14},
+      {c4::kClear, ControlKind::kButton, "Clear", 111, 190, 40, 14},
+      {-1, ControlKind::kFrame, "", 1, 207, 150, 1},
+      {c4::kCgOutput, ControlKind::kButton, "CG Output", 28, 240, 66, 12},
+      {c4::kCgAutoSavingLamp, ControlKind::kFrame, "", 16, 253, 10, 12},
+      {c4::kCgAutoSaving, ControlKind::kButton, "Auto Saving", 28, 253, 66, 12},
+  };
+  static const ui::DialogTemplate t{kDataPageId, "", 153, 310, "Arial", 12, kPageStyle, controls};
+  return t;
+}
+
+std::string AfterLastBackslash(const std::string& path) {
+  const auto slash = path.find_last_of('\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+CMeasureVarC4::CMeasureVarC4(Redraw redraw) : Dialog(DataPageTemplate()), redraw_(std::move(redraw)) {}
+
+void CMeasureVarC4::DoDataExchange(ui::DataExchange& dx) {
+  ui::DDX_Text(dx, c4::kSavePath, save_path_);
+  ui::DDX_Text(dx, c4::kSampleName, sample_name_);
+  ui::DDX_Text(dx, c4::kOperator, operator_);
+  ui::DDX_Text(dx, c4::kFormulation, formulation_);
+  ui::DDX_Text(dx, c4::kComment, comment_);
+}
+
+bool CMeasureVarC4::OnInitDialog() {
+  Dialog::OnInitDialog();
+  for (int s = 0; s < 2; ++s) {
+    core::SideSampleName[s][0] = core::SideOperator[s][0] = core::SidePigment[s][0] = core::SideComment[s][0] = 0;
+    SideFileName[s].clear();
+  }
+  core::CsvAutoSave = AutoNumbering = CgAutoSave = 0;
+  core::CurrentSide = 0;
+  core::CsvSavePath[0] = 0;
+  core::ColumnSetSwitches[0] = 1;
+  core::ColumnSetSwitches[1] = 0;
+  return true;
+}
+
+gfx::Brush CMeasureVarC4::OnCtlColor(gfx::Canvas& dc, ui::Window, int) {
+  dc.SetTextColor(gfx::RGB(255, 255, 255));
+  dc.SetBkColor(gfx::RGB(105, 135, 135));
+  return gfx::Brush::Solid(gfx::RGB(105, 135, 135));
+}
+
+void CMeasureVarC4::PaintLamps() {
+  FillLamp(GetDlgItem(c4::kAutoNumberingLamp), AutoNumbering == 1 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c4::kAutoSavingLamp), core::CsvAutoSave == 1 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c4::kCgAutoSavingLamp), CgAutoSave == 1 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c4::kSideALamp), core::CurrentSide == 0 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c4::kSideBLamp), core::CurrentSide == 1 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c4::kNormalLamp), core::ColumnSetSwitches[0] == 1 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c4::kRuduLamp), core::ColumnSetSwitches[1] == 1 ? kYellow : kBlack);
+}
+
+void CMeasureVarC4::PaintSideInfo() {
+  ui::Window box = GetDlgItem(c4::kInfo);
+  auto dc = box.GetDC();
+  if (!dc) return;
+  dc->FillSolidRect(box.GetClientRect(), kBlack);
+  dc->SelectFont(
+      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc->SetBkColor(kBlack);
+  for (int s = 0; s < 2; ++s) {
+    dc->SetTextColor(s == 0 ? gfx::RGB(220, 220, 0) : gfx::RGB(0, 220, 220));
+    const int y = s == 0 ? 10 : 55;
+    // Texts are data, never formats.
+    dc->TextOut(5, y, s == 0 ? "SIDE A:" : "SIDE B:");
+    dc->TextOut(5, y + 13, "PATH:" + SideFileName[s]);
+    dc->TextOut(5, y + 26, "NAME:" + platform::text::FromField(core::SideSampleName[s]));
+  }
+}
+
+void CMeasureVarC4::OnPaint() {
+  ui::PaintDC dc(*this);
+  const int side = std::clamp<int>(core::CurrentSide, 0, 1);
+  sample_name_ = platform::text::FromField(core::SideSampleName[side]);
+  operator_ = platform::text::FromField(core::SideOperator[side]);
+  formulation_ = platform::text::FromField(core::SidePigment[side]);
+  comment_ = platform::text::FromField(core::SideComment[side]);
+  UpdateData(false);
+  PaintLamps();
+  PaintSideInfo();
+}
+
+void CMeasureVarC4::OnTextKillFocus(int id) {
+  UpdateData(true);
+  const int side = std::clamp<int>(core::CurrentSide, 0, 1);
+  if (id == c4::kSampleName) platform::text::CopyToField(sample_name_, core::SideSampleName[side]);
+  if (id == c4::kOperator) platform::text::CopyToField(operator_, core::SideOperator[side]);
+  if (id == c4::kFormulation) platform::text::CopyToField(formulation_, core::SidePigment[side]);
+  if (id == c4::kComment) platform::text::CopyToField(comment_, core::SideComment[side]);
+}
+
+void CMeasureVarC4::OnSaveCsv() {
+  platform::prompt::FileRequest request;
+  request.save = true;
+  request.initial_folder = core::DataFolder + "\\csv";
+  request.initial_name = "*.csv";
+  request.default_extension = "csv";
+  request.must_exist = false;
+  const auto path = platform::prompt::PickFile(request);
+  if (!path) return;
+  platform::text::CopyToField(*path, core::CsvSavePath);
+  save_path_ = platform::text::FromField(core::CsvSavePath);
+  UpdateData(false);
+  const int side = std::clamp<int>(core::CurrentSide, 0, 1);
+  instruments::gonio::AccessAppearanceCsv(1, side, save_path_);
+  const auto dot = save_path_.find_last_of('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? save_path_ : save_path_.substr(0, dot);
+  instruments::gonio::WriteAppearanceEncoderCsv(side, stem + "_ER.csv");
+  const std::string copy = instruments::gonio::ExecuteCopyPath(save_path_);
+  if (!copy.empty()) instruments::gonio::AccessAppearanceCsv(1, side, copy);
+}
+
+void CMeasureVarC4::OnFileRead() {
+  platform::prompt::FileRequest request;
+  request.initial_folder = core::DataFolder + "\\csv";
+  request.initial_name = "*.csv";
+  request.default_extension = "csv";
+  const auto path = platform::prompt::PickFile(request);
+  if (!path) return;
+  const int side = std::clamp<int>(core::CurrentSide, 0, 1);
+  instruments::gonio::AccessAppearanceCsv(0, side, *path);
+  SideFileName[side] = AfterLastBackslash(*path);
+  PaintSideInfo();
+  (side == 0 ? core::GonioGraphSettings.showSideA : core::GonioGraphSettings.showSideB) = 1;
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC4::OnClearSide() {
+  const int side = std::clamp<int>(core::CurrentSide, 0, 1);
+  if (MessageBox(side == 0 ? "Delete Side A Data. Are you Sure?" : "Delete Side B Data. Are you Sure?", {},
+                 platform::prompt::MB_YESNO) != ui::IDYES)
+    return;
+  // A run filling this side owns it until it ends.
+  if (instruments::gonio::GonioActivity::Current() == instruments::gonio::GonioActivityKind::kMeasurement) {
+    MessageBox(instruments::gonio::GonioActivity::kBusyText, {}, platform::prompt::MB_OK);
+    return;
+  }
+  std::memset(core::SideSpectra[side], 0, sizeof core::SideSpectra[side]);
+  std::memset(core::SideColourValues[side], 0, sizeof core::SideColourValues[side]);
+  std::memset(core::SideFilterCode[side], 0, sizeof core::SideFilterCode[side]);
+  std::memset(core::SideRowTime[side], 0, sizeof core::SideRowTime[side]);
+  core::SideDate[side][0] = core::SideSampleName[side][0] = core::SideOperator[side][0] = 0;
+  core::SidePigment[side][0] = core::SideComment[side][0] = 0;
+  core::SideEffectValues[side] = core::SideEffectValuesRecord{};
+  SideFileName[side].clear();
+  core::SideFilled[side] = 0;
+  PaintSideInfo();
+  auto& g = core::GonioGraphSettings;
+  (side == 0 ? g.showSideA : g.showSideB) = 0;
+  if (!g.showSideA && !g.showSideB) g.showSideA = 1;
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC4::OnToggle(int id) {
+  auto flip = [](std::int32_t& v) { v = v == 1 ? 0 : 1; };
+  if (id == c4::kAutoNumbering) flip(AutoNumbering);
+  if (id == c4::kAutoSaving) flip(core::CsvAutoSave);
+  if (id == c4::kCgAutoSaving) flip(CgAutoSave);
+  if (id == c4::kNormal) flip(core::ColumnSetSwitches[0]);
+  if (id == c4::kRudu) flip(core::ColumnSetSwitches[1]);
+  PaintLamps();
+}
+
+void CMeasureVarC4::OnSideA() {
+  if (core::CurrentSide == 0) return;
+  core::CurrentSide = 0;
+  PaintLamps();
+}
+
+void CMeasureVarC4::OnSideB() {
+  if (core::CurrentSide == 1) return;
+  core::CurrentSide = 1;
+  PaintLamps();
+}
+
+void CMeasureVarC4::OnNotInThisBuild() { gui::NotBuilt("Taking a side from the measurement or database dialog"); }
+
+const ui::MessageMap* CMeasureVarC4::GetMessageMap() const {
+  using M = ui::MessageMapOf<CMeasureVarC4>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&CMeasureVarC4::OnPaint),
+          M::CtlColor(&CMeasureVarC4::OnCtlColor),
+          M::CommandRange(ui::Notify::kKillFocus, c4::kSampleName, c4::kOperator, &CMeasureVarC4::OnTextKillFocus),
+          M::CommandRange(ui::Notify::kKillFocus, c4::kFormulation, c4::kFormulation, &CMeasureVarC4::OnTextKillFocus),
+          M::CommandRange(ui::Notify::kKillFocus, c4::kComment, c4::kComment, &CMeasureVarC4::OnTextKillFocus),
+          M::Clicked(c4::kSave, &CMeasureVarC4::OnSaveCsv),
+          M::Clicked(c4::kFileRead, &CMeasureVarC4::OnFileRead),
+          M::Clicked(c4::kClear, &CMeasureVarC4::OnClearSide),
+          M::ClickedRange(c4::kAutoNumbering, c4::kAutoSaving, &CMeasureVarC4::OnToggle),
+          M::ClickedRange(c4::kCgAutoSaving, c4::kCgAutoSaving, &CMeasureVarC4::OnToggle),
+          M::ClickedRange(c4::kNormal, c4::kRudu, &CMeasureVarC4::OnToggle),
+          M::Clicked(c4::kSideA, &CMeasureVarC4::OnSideA),
+          M::Clicked(c4::kSideB, &CMeasureVarC4::OnSideB),
+          M::Clicked(c4::kMeasureDlg, &CMeasureVarC4::OnNotInThisBuild),
+          M::Clicked(c4::kDatabase, &CMeasureVarC4::OnNotInThisBuild),
+          M::Clicked(c4::kCgOutput, &CMeasureVarC4::OnNotInThisBuild),
+      });
+  return &map;
+}
 
 // ===================================================================== LED Cube
 

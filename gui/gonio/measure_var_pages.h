@@ -179,11 +179,47 @@ class CMeasureVarC3 : public platform::ui::Dialog {
   int auto_conv_ = 1;
   std::string avt_text_;
 };
+// Data files: the current side's header texts, its appearance CSV files, its clearing and
+// the switches the measurement run reads (auto saving, angle columns).
+namespace c4 {
+inline constexpr int kSavePath = 2089, kSave = 2078;
+inline constexpr int kSampleName = 2093, kOperator = 2094, kFormulation = 2099, kComment = 1341;
+inline constexpr int kAutoNumberingLamp = 2084, kAutoNumbering = 2079, kAutoSavingLamp = 2085, kAutoSaving = 2080;
+inline constexpr int kNormalLamp = 2090, kNormal = 1039, kRuduLamp = 2098, kRudu = 1040;
+inline constexpr int kFileRead = 2081, kSideALamp = 2088, kSideA = 1037, kSideBLamp = 2091, kSideB = 1038;
+inline constexpr int kInfo = 2097, kMeasureDlg = 2096, kDatabase = 2100, kClear = 2092;
+inline constexpr int kCgOutput = 1035, kCgAutoSavingLamp = 2086, kCgAutoSaving = 1036;
+}  // namespace c4
+
+// The file each side was last read from (the name after the last backslash).
+extern std::string SideFileName[2];
+extern std::int32_t AutoNumbering, CgAutoSave;
+
 class CMeasureVarC4 : public platform::ui::Dialog {
  public:
-  CMeasureVarC4();
+  explicit CMeasureVarC4(Redraw redraw);
+  bool OnInitDialog() override;
+  void DoDataExchange(platform::ui::DataExchange& dx) override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
   void OnOK() override {}
   void OnCancel() override {}
+
+  void OnPaint();
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
+  void OnTextKillFocus(int id);
+  void OnSaveCsv();
+  void OnFileRead();
+  void OnClearSide();
+  void OnToggle(int id);
+  void OnSideA();
+  void OnSideB();
+  void OnNotInThisBuild();
+  void PaintLamps();
+  void PaintSideInfo();
+
+ private:
+  Redraw redraw_;
+  std::string save_path_, sample_name_, operator_, formulation_, comment_;
 };
 
 // LED Cube: the mixer's targets, channels, shift grid and Calc.

@@ -211,6 +211,42 @@ TEST_F(MeasureVarTest, TheConfigurationPageListsAndScrollsTheDefinition) {
   EXPECT_EQ(answers.Answered(), std::vector<int>{kMeasureDefineDialogId});
 }
 
+TEST_F(MeasureVarTest, TheDataPageSavesClearsAndReadsBackASide) {
+  Rudu(0, 45, 15);
+  Rudu(1, 45, 30);
+  testkit::Prompts prompts;
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Choose(mv::kTab, 1);
+    testkit::Driver page(dlg.data_page());
+    for (int r = 0; r < 2; ++r)
+      for (int j = 0; j < 35; ++j) core::SideSpectra[0][r][j] = 0.2 + 0.01 * j + 0.1 * r;
+    page.Type(c4::kSampleName, "flop 100% red");
+    page.Leave(c4::kSampleName);
+    EXPECT_STREQ(core::SideSampleName[0], "flop 100% red");
+    std::filesystem::create_directories(platform::fs::HostPath("C:\\GonioData\\csv"));
+    prompts.AnswerFile("C:\\GonioData\\csv\\sideA.dat");
+    page.Click(c4::kSave);
+    EXPECT_TRUE(std::filesystem::exists(platform::fs::HostPath("C:\\GonioData\\csv\\sideA.dat")));
+    EXPECT_TRUE(std::filesystem::exists(platform::fs::HostPath("C:\\GonioData\\csv\\sideA_ER.csv")));
+    const double kept = core::SideSpectra[0][1][5];
+    prompts.Answer(ui::IDYES);
+    page.Click(c4::kClear);
+    EXPECT_EQ(core::SideSpectra[0][1][5], 0.0);
+    EXPECT_EQ(core::SideSampleName[0][0], 0);
+    EXPECT_EQ(core::GonioGraphSettings.showSideA, 1);  // the only side is shown again
+    prompts.AnswerFile("C:\\GonioData\\csv\\sideA.dat");
+    page.Click(c4::kFileRead);
+    EXPECT_NEAR(core::SideSpectra[0][1][5], kept, 1e-4);
+    EXPECT_EQ(SideFileName[0], "sideA.dat");
+    page.Click(c4::kSideB);
+    EXPECT_EQ(core::CurrentSide, 1);
+    page.Paint();
+    page.Screenshot("gonio_data_page.png");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(MeasureVarTest, LedChannelEditsRoundAndSlidersRecomputeTheMix) {
   LedMixerState = LedMixerStateRecord{};
   LedMixerState.ReferenceLight.fill(1.0);
