@@ -10,6 +10,8 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_state.h"
 #include "core/data/state/measure_define_state.h"
+#include "gui/gonio/file_choice.h"
+#include "gui/primarydata/scroll_steps.h"
 #include "instruments/gonio/gonio_angle_tables.h"
 #include "instruments/gonio/measure_definition_csv.h"
 #include "platform/prompt/prompt.h"
@@ -157,8 +159,6 @@ void CZQMesdef::DoDataExchange(ui::DataExchange& dx) {
   for (int i = 0; i < 6; ++i) ui::DDX_Text(dx, kRangeIds[i], ranges_[i]);
   for (int i = 0; i < 5; ++i) ui::DDX_Text(dx, kCountIds[i], counts_[i]);
 }
-
-std::string CZQMesdef::DefinitionFolder() const { return core::DataFolder + "\\csv"; }
 
 bool CZQMesdef::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -334,33 +334,7 @@ void CZQMesdef::OnRangeKillFocus(int id) {
 
 void CZQMesdef::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != md::kTableBar) return;
-  int p = bar.GetScrollPos();
-  switch (code) {
-    case ui::SB_LINEUP:
-      --p;
-      break;
-    case ui::SB_LINEDOWN:
-      ++p;
-      break;
-    case ui::SB_PAGEUP:
-      p -= md::kPageRows;
-      break;
-    case ui::SB_PAGEDOWN:
-      p += md::kPageRows;
-      break;
-    case ui::SB_TOP:
-      p = 0;
-      break;
-    case ui::SB_BOTTOM:
-      p = core::kEditorRows - 1;
-      break;
-    case ui::SB_THUMBPOSITION:
-    case ui::SB_THUMBTRACK:
-      p = pos;
-      break;
-    default:
-      return;
-  }
+  int p = gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, md::kPageRows, 0, core::kEditorRows - 1);
   p = std::clamp(p, 0, core::kEditorRows - 1);
   if (p == bar.GetScrollPos() && p == page_top_) return;
   bar.SetScrollPos(p);
@@ -443,11 +417,7 @@ void CZQMesdef::RecomputeStatuses() {
 }
 
 void CZQMesdef::OnImport() {
-  platform::prompt::FileRequest request;
-  request.initial_folder = DefinitionFolder();
-  request.initial_name = "*.csv";
-  request.default_extension = "csv";
-  const auto path = platform::prompt::PickFile(request);
+  const auto path = ChooseDataFile(false, "csv");
   if (!path) return;
   instruments::gonio::ReadWriteDefinitionCsv(
       0, *path, [] { core::CurrentGeometryCoordinates = core::MeasureDefineEditor.InputCoordinateSystem; });
@@ -459,13 +429,7 @@ void CZQMesdef::OnImport() {
 }
 
 void CZQMesdef::OnExport() {
-  platform::prompt::FileRequest request;
-  request.save = true;
-  request.initial_folder = DefinitionFolder();
-  request.initial_name = "*.csv";
-  request.default_extension = "csv";
-  request.must_exist = false;
-  const auto path = platform::prompt::PickFile(request);
+  const auto path = ChooseDataFile(true, "csv");
   if (path) instruments::gonio::ReadWriteDefinitionCsv(1, *path);
 }
 

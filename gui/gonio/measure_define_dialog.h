@@ -75,7 +75,6 @@ class CZQMesdef : public platform::ui::Dialog {
   void DrawFlagList();
   void DrawLamps();
   void RecomputeStatuses();
-  std::string DefinitionFolder() const;
 
   std::string cells_[4][md::kPageRows];
   std::string ranges_[6];

@@ -280,17 +280,22 @@ void CMeasureVar::SetBars(int id, int position) {
   if (popup_) popup_->SetBarPosition(id, position);
 }
 
-void CMeasureVar::OnLButtonDown(unsigned flags, ui::Point pt) {
-  if (PressSplit(pt)) {
-    Dialog::OnLButtonDown(flags, pt);
-    return;
-  }
-  if (!HitAndSelect(pt) || !Is3DKind(CurrentKind())) return;
+bool CMeasureVar::StartRotation(ui::Point pt) {
+  if (!HitAndSelect(pt) || !Is3DKind(CurrentKind())) return false;
   drag_.rotateDragging = 1;
   drag_.rotateAnchorX = static_cast<std::int16_t>(pt.x);
   drag_.rotateAnchorY = static_cast<std::int16_t>(pt.y);
   drag_.rotateStepX = drag_.rotateStepY = 0;
   ui::SetCapture(*this);
+  return true;
+}
+
+void CMeasureVar::OnLButtonDown(unsigned flags, ui::Point pt) {
+  if (PressSplit(pt)) {
+    Dialog::OnLButtonDown(flags, pt);
+    return;
+  }
+  if (!StartRotation(pt)) return;
   DrawGraphAreas();
   Dialog::OnLButtonDown(flags, pt);
 }
@@ -300,12 +305,7 @@ void CMeasureVar::OnLButtonDblClk(unsigned flags, ui::Point pt) {
     Dialog::OnLButtonDblClk(flags, pt);
     return;
   }
-  if (!HitAndSelect(pt) || !Is3DKind(CurrentKind())) return;
-  drag_.rotateDragging = 1;
-  drag_.rotateAnchorX = static_cast<std::int16_t>(pt.x);
-  drag_.rotateAnchorY = static_cast<std::int16_t>(pt.y);
-  drag_.rotateStepX = drag_.rotateStepY = 0;
-  ui::SetCapture(*this);
+  if (!StartRotation(pt)) return;
   if (popup_) {
     const ui::Rect own = GetWindowRect(), pop = popup_->GetWindowRect();
     popup_->SetWindowPos(ui::ZOrder::kTopMost, own.right - 370, own.top + 10, pop.Width(), pop.Height(),

@@ -66,6 +66,7 @@ class CMeasureVar : public platform::ui::Dialog {
   // The area hit at a window-client point; makes it the current one.
   bool HitAndSelect(platform::ui::Point pt);
   bool PressSplit(platform::ui::Point pt);
+  bool StartRotation(platform::ui::Point pt);
   void EndRotation();
   int PageBar(int id) const;
   void SetBars(int id, int position);

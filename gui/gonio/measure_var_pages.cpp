@@ -18,11 +18,13 @@
 #include "gui/common/wait_dlg.h"
 #include "gui/config/configuration_dialog.h"
 #include "gui/gonio/area_views.h"
+#include "gui/gonio/file_choice.h"
 #include "gui/gonio/graph_areas.h"
 #include "gui/gonio/led_mixer.h"
 #include "gui/gonio/maintenance_dialog.h"
 #include "gui/gonio/measure_define_dialog.h"
 #include "gui/graphs/view3d_state.h"
+#include "gui/primarydata/scroll_steps.h"
 #include "gui/readings/unbuilt_dialogs.h"
 #include "instruments/gonio/appearance_csv.h"
 #include "instruments/gonio/gonio_angle_tables.h"
@@ -224,28 +226,6 @@ const ui::DialogTemplate& LedPageTemplate() {
   return t;
 }
 
-int StepPosition(int code, int thumb, int position, int line, int page, int top, int bottom) {
-  switch (code) {
-    case ui::SB_LINEUP:
-      return position - line;
-    case ui::SB_LINEDOWN:
-      return position + line;
-    case ui::SB_PAGEUP:
-      return position - page;
-    case ui::SB_PAGEDOWN:
-      return position + page;
-    case ui::SB_THUMBPOSITION:
-    case ui::SB_THUMBTRACK:
-      return thumb;
-    case ui::SB_TOP:
-      return top;
-    case ui::SB_BOTTOM:
-      return bottom;
-    default:
-      return position;
-  }
-}
-
 }  // namespace
 
 // ===================================================================== graph options
@@ -388,7 +368,7 @@ void CMeasureVarC1::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
   if (id != c1::kTurnBar && id != c1::kZoomBar) return;
   const int top = id == c1::kTurnBar ? 720 : 400;
-  const int p = std::clamp(StepPosition(code, pos, bar.GetScrollPos(), 1, 5, 0, top), 0, top);
+  const int p = std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 5, 0, top), 0, top);
   bar.SetScrollPos(p);
   const int area = core::AppearanceGraphPane, kind = core::AppearancePaneGraphKinds[area & 3];
   if (id == c1::kTurnBar)
@@ -402,7 +382,7 @@ void CMeasureVarC1::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 void CMeasureVarC1::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
   if (id == c1::kTiltBar) {
-    const int p = std::clamp(StepPosition(code, pos, bar.GetScrollPos(), 1, 5, 0, 720), 0, 720);
+    const int p = std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 5, 0, 720), 0, 720);
     bar.SetScrollPos(p);
     const int area = core::AppearanceGraphPane;
     ApplyTiltBar(core::AppearancePaneGraphKinds[area & 3], area, p);
@@ -411,7 +391,7 @@ void CMeasureVarC1::OnVScroll(int code, int pos, ui::ScrollBar bar) {
     return;
   }
   if (id != c1::kLightnessBar) return;
-  const int p = std::clamp(StepPosition(code, pos, bar.GetScrollPos(), 1, 5, 0, 104), 1, 99);
+  const int p = std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 5, 0, 104), 1, 99);
   bar.SetScrollPos(p);
   core::GonioGraphSettings.backgroundLightness = static_cast<float>(100 - p);
   lightness_text_ = Format("%d", static_cast<int>(core::GonioGraphSettings.backgroundLightness));
@@ -636,7 +616,7 @@ void CMeasureVarC2::OnTimer(std::uintptr_t id) {
 
 void CMeasureVarC2::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != c2::kListBar) return;
-  int p = StepPosition(code, pos, bar.GetScrollPos(), 1, c2::kListRows, 0, PageGeometryCount - 1);
+  int p = gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, c2::kListRows, 0, PageGeometryCount - 1);
   p = std::max(std::min(p, PageGeometryCount - 1), 0);
   PageListTop = p;
   bar.SetScrollPos(p);
@@ -993,7 +973,8 @@ gfx::Brush CMeasureVarC3::OnCtlColor(gfx::Canvas& dc, ui::Window, int) {
 void CMeasureVarC3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != c3::kListBar) return;
   const int last = std::max(geometry_count_ - 1, 0);
-  GeometryListTop = std::clamp(StepPosition(code, pos, GeometryListTop, 1, c3::kListRows, 0, last), 0, last);
+  GeometryListTop =
+      std::clamp(gui::primarydata::ScrollTarget(code, GeometryListTop, pos, c3::kListRows, 0, last), 0, last);
   bar.SetScrollPos(GeometryListTop);
   PaintList();
 }
@@ -1201,13 +1182,7 @@ void CMeasureVarC4::OnTextKillFocus(int id) {
 }
 
 void CMeasureVarC4::OnSaveCsv() {
-  platform::prompt::FileRequest request;
-  request.save = true;
-  request.initial_folder = core::DataFolder + "\\csv";
-  request.initial_name = "*.csv";
-  request.default_extension = "csv";
-  request.must_exist = false;
-  const auto path = platform::prompt::PickFile(request);
+  const auto path = ChooseDataFile(true, "csv");
   if (!path) return;
   platform::text::CopyToField(*path, core::CsvSavePath);
   save_path_ = platform::text::FromField(core::CsvSavePath);
@@ -1222,11 +1197,7 @@ void CMeasureVarC4::OnSaveCsv() {
 }
 
 void CMeasureVarC4::OnFileRead() {
-  platform::prompt::FileRequest request;
-  request.initial_folder = core::DataFolder + "\\csv";
-  request.initial_name = "*.csv";
-  request.default_extension = "csv";
-  const auto path = platform::prompt::PickFile(request);
+  const auto path = ChooseDataFile(false, "csv");
   if (!path) return;
   const int side = std::clamp<int>(core::CurrentSide, 0, 1);
   instruments::gonio::AccessAppearanceCsv(0, side, *path);
@@ -1459,7 +1430,7 @@ void CMeasureVarC5::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int k = id - c5::kChannelBar;
   if (!light && (k < 0 || k >= kLedChannels)) return;
   if (code == ui::SB_ENDSCROLL) return;
-  const int p = std::clamp(StepPosition(code, pos, bar.GetScrollPos(), 1, 10, 0, 1000), 0, 1000);
+  const int p = std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 10, 0, 1000), 0, 1000);
   bar.SetScrollPos(p);
   const double value = p / 10.0;
   if (light) {

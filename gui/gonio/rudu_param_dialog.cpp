@@ -7,6 +7,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_state.h"
 #include "gui/common/not_built.h"
+#include "gui/gonio/file_choice.h"
 #include "instruments/gonio/calibration_reference_files.h"
 #include "instruments/gonio/gonio_calibration.h"
 #include "instruments/gonio/gonio_files.h"
@@ -294,11 +295,7 @@ void CGCMSParam::OnEditKillFocus(int id) {
 }
 
 void CGCMSParam::OnNdRead() {
-  platform::prompt::FileRequest request;
-  request.initial_folder = core::DataFolder + "\\csv";
-  request.initial_name = "*.diz";
-  request.default_extension = "diz";
-  const auto path = platform::prompt::PickFile(request);
+  const auto path = ChooseDataFile(false, "diz");
   if (!path) return;
   const auto texts = instruments::gonio::ReadNdFilterFile(*path);
   UpdateData(true);
@@ -319,11 +316,7 @@ void CGCMSParam::OnNdDefault() {
 void CGCMSParam::OnReadSet(int id) {
   for (int s = 0; s < 6; ++s) {
     if (rp::kRead[s] != id) continue;
-    platform::prompt::FileRequest request;
-    request.initial_folder = core::DataFolder + "\\csv";
-    request.initial_name = "*.csv";
-    request.default_extension = "csv";
-    const auto path = platform::prompt::PickFile(request);
+    const auto path = ChooseDataFile(false, "csv");
     if (!path) return;
     instruments::gonio::ReadCalibrationReferenceCsv(*path, s);
     const bool in_plane = s == 0 || s == 1 || s == 4;
