@@ -1,8 +1,12 @@
 #include "gui/gonio/measure_var_dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
+#include "core/data/records/data_folder_tree.h"
+#include "core/data/records/data_paths.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/gonio_graph_settings.h"
 #include "core/data/state/gonio_state.h"
@@ -14,6 +18,9 @@
 #include "gui/gonio/graph_areas.h"
 #include "instruments/gonio/gonio_angle_tables.h"
 #include "instruments/gonio/gonio_files.h"
+#include "instruments/gonio/gpib_layer.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
 namespace gui::gonio {
@@ -245,7 +252,83 @@ void CMeasureVar::OnShader() {
                                core::SideEffectValues[1].image_values[0]);
 }
 
-void CMeasureVar::OnRef() { gui::NotBuilt("The data-folder reference file choice"); }
+bool CMeasureVar::MayChangeDataFolder() {
+  // The run writes into the open sides and files; the sides are discarded with the folder.
+  if (instruments::gonio::GonioActivity::Current() != instruments::gonio::GonioActivityKind::kNone) {
+    MessageBox(instruments::gonio::GonioActivity::kBusyText, {}, platform::prompt::MB_OK);
+    return false;
+  }
+  if (core::SideHoldsData(0) || core::SideHoldsData(1))
+    return MessageBox("The measured data of Side A and Side B will be cleared. Are you Sure?", {},
+                      platform::prompt::MB_YESNO) == ui::IDYES;
+  return true;
+}
+
+void CMeasureVar::TakeDataFolder(const std::string& folder) {
+  core::DataFolder = folder;
+  platform::text::CopyToField(folder, core::SettingsBlock.DataFolderSetting);
+  core::AccessSettingsFile(core::kSettingsWriteSystem);
+  core::BuildDataPaths();
+  OnInitDialog();
+  DrawGraphAreas();
+}
+
+void CMeasureVar::OnDataPathKillFocus() {
+  UpdateData(true);
+  const std::string folder = data_path_.substr(0, 255);
+  const std::string previous = core::DataFolder;
+  // Leaving the edit without a change keeps everything as it is.
+  if (folder == previous) return;
+  auto keep_previous = [&] {
+    data_path_ = previous;
+    UpdateData(false);
+  };
+  if (!MayChangeDataFolder()) return keep_previous();
+  // Checked before anything is saved: a folder is taken only when it holds data or was built.
+  if (!platform::fs::FileExists(folder + "\\PrimaryData\\cldata.dat")) {
+    if (MessageBox("Nothing Data Path. Do you want to create new Data File?", {}, platform::prompt::MB_YESNO) !=
+        ui::IDYES)
+      return keep_previous();
+    std::vector<std::string> failed = core::BuildDataFolderTree(folder);
+    if (!failed.empty()) {
+      MessageBox("The new data folder could not be built: " + failed.front(), {}, platform::prompt::MB_OK);
+      return keep_previous();
+    }
+    const std::pair<const char*, core::DataFolderPart> copies[] = {
+        {"Do you want to copy Primary Data File?", core::DataFolderPart::kPrimaryData},
+        {"Do you want to copy Work Data File?", core::DataFolderPart::kWorkData},
+        {"Do you want to copy Data Base File?", core::DataFolderPart::kDatabase}};
+    for (auto [question, part] : copies)
+      if (MessageBox(question, {}, platform::prompt::MB_YESNO) == ui::IDYES) {
+        const auto not_copied = core::CopyDataFolderPart(previous, folder, part);
+        failed.insert(failed.end(), not_copied.begin(), not_copied.end());
+      }
+    if (!failed.empty())
+      MessageBox("Not copied: " + failed.front() + (failed.size() > 1 ? " and others" : ""), {},
+                 platform::prompt::MB_OK);
+  }
+  TakeDataFolder(folder);
+}
+
+void CMeasureVar::OnRef() {
+  platform::prompt::FileRequest request;
+  request.initial_name = "*.pit";
+  request.default_extension = "pit";
+  const auto path = platform::prompt::PickFile(request);
+  if (!path) return;
+  // The folder of a one-character marker file ("A.pit"); anything else marks no data folder.
+  const auto slash = path->find_last_of('\\');
+  const std::string name = slash == std::string::npos ? *path : path->substr(slash + 1);
+  std::string extension = name.size() == 5 ? name.substr(1) : std::string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (slash == std::string::npos || extension != ".pit") {
+    MessageBox("Choose the reference file of a data folder (a one-character name with .pit).", {},
+               platform::prompt::MB_OK);
+    return;
+  }
+  if (!MayChangeDataFolder()) return;
+  TakeDataFolder(path->substr(0, slash).substr(0, 255));
+}
 
 int CMeasureVar::CurrentKind() const {
   return core::AppearancePaneGraphKinds[std::clamp<int>(core::AppearanceGraphPane, 0, 3)];
@@ -441,6 +524,7 @@ const ui::MessageMap* CMeasureVar::GetMessageMap() const {
                                       M::SelChange(mv::kTab, &CMeasureVar::OnTabChange),
                                       M::Clicked(mv::kShader, &CMeasureVar::OnShader),
                                       M::Clicked(mv::kRef, &CMeasureVar::OnRef),
+                                      M::KillFocus(mv::kDataPath, &CMeasureVar::OnDataPathKillFocus),
                                       M::Mouse(ui::WM_LBUTTONDOWN, &CMeasureVar::OnLButtonDown),
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &CMeasureVar::OnLButtonDblClk),
                                       M::Mouse(ui::WM_LBUTTONUP, &CMeasureVar::OnLButtonUp),

@@ -41,6 +41,7 @@ class CMeasureVar : public platform::ui::Dialog {
   void OnTabChange();
   void OnShader();
   void OnRef();
+  void OnDataPathKillFocus();
   void OnLButtonDown(unsigned flags, platform::ui::Point pt);
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
@@ -67,6 +68,8 @@ class CMeasureVar : public platform::ui::Dialog {
   bool HitAndSelect(platform::ui::Point pt);
   bool PressSplit(platform::ui::Point pt);
   bool StartRotation(platform::ui::Point pt);
+  bool MayChangeDataFolder();
+  void TakeDataFolder(const std::string& folder);
   void EndRotation();
   int PageBar(int id) const;
   void SetBars(int id, int position);

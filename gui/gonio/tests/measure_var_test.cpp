@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "core/data/records/settings_file.h"
 #include "core/data/state/gonio_graph_settings.h"
 #include "core/data/state/graph_view_state.h"
 #include "gui/gonio/gonio_painters.h"
@@ -245,6 +247,52 @@ TEST_F(MeasureVarTest, TheDataPageSavesClearsAndReadsBackASide) {
     page.Screenshot("gonio_data_page.png");
     d.Click(ui::IDCANCEL);
   });
+}
+
+TEST_F(MeasureVarTest, ANewDataFolderIsCheckedBuiltAndOnlyThenSaved) {
+  ASSERT_TRUE(platform::fs::CreateFolder("C:\\Corvane\\RiVodi\\WorkData"));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically("C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat",
+                                                std::string(core::kSettingsBlockSize, '\0')));
+  ASSERT_TRUE(platform::fs::CreateFolder("C:\\RiVodi\\DataType"));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically("C:\\RiVodi\\DataType\\Readme.txt", "template"));
+  testkit::Prompts prompts;
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    auto settle = [&](const char* text) {
+      d.Type(mv::kDataPath, text);
+      d.Leave(mv::kDataPath);
+    };
+    settle("C:\\GonioData");  // unchanged: nothing is asked
+    EXPECT_EQ(prompts.Count(), 0u);
+    prompts.Answer(ui::IDNO);
+    settle("C:\\NewData");
+    EXPECT_EQ(core::DataFolder, "C:\\GonioData");
+    EXPECT_EQ(d.Text(mv::kDataPath), "C:\\GonioData");
+    EXPECT_FALSE(platform::fs::FolderExists("C:\\NewData"));
+    for (int answer : {ui::IDYES, ui::IDNO, ui::IDNO, ui::IDNO}) prompts.Answer(answer);
+    settle("C:\\NewData");
+    EXPECT_EQ(core::DataFolder, "C:\\NewData");
+    EXPECT_TRUE(platform::fs::FolderExists("C:\\NewData\\ImageData\\WorkData\\TD"));
+    EXPECT_TRUE(platform::fs::FileExists("C:\\NewData\\Readme.txt"));
+    // A marker file names its folder; any other file is refused.
+    prompts.AnswerFile("D:\\Paint\\AB.pit");
+    d.Click(mv::kRef);
+    EXPECT_EQ(core::DataFolder, "C:\\NewData");
+    prompts.AnswerFile("D:\\Paint\\A.pit");
+    d.Click(mv::kRef);
+    EXPECT_EQ(core::DataFolder, "D:\\Paint");
+    d.Click(ui::IDCANCEL);
+  });
+  const std::vector<std::string> texts = prompts.Texts();
+  ASSERT_GE(texts.size(), 6u);
+  EXPECT_EQ(texts[0], "Nothing Data Path. Do you want to create new Data File?");
+  EXPECT_EQ(texts[2], "Do you want to copy Primary Data File?");
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "Choose the reference file of a data folder (a one-character name with .pit)."),
+            texts.end());
+  core::SettingsBlock.DataFolderSetting[0] = 0;
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadSystem), 0);
+  EXPECT_STREQ(core::SettingsBlock.DataFolderSetting, "D:\\Paint");
 }
 
 TEST_F(MeasureVarTest, LedChannelEditsRoundAndSlidersRecomputeTheMix) {
