@@ -116,6 +116,7 @@ TEST_F(MeasureVarTest, FourAreasOfAFixtureSideAndTheirMouseOperation) {
 
 TEST_F(MeasureVarTest, WithBothSidesOffAnAreaShowsItsAxesOnly) {
   FixtureSides();
+  ResetAllAreaViews();
   for (int kind : {0, 2, 5, 7, 15, 1, 8, 16}) {
     auto paint = [&](int rows, int sides) {
       gfx::Image image = gfx::Image::Create(300, 240);
