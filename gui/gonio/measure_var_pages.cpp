@@ -1541,7 +1541,11 @@ void CMeasureVarC5::OnEffect() {
   PaintLamps();
 }
 
-void CMeasureVarC5::OnIlluminate() { gui::colourtools::RunIlluminantDialog(); }
+void CMeasureVarC5::OnIlluminate() {
+  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void CMeasureVarC5::OnChannelFiles() { gui::NotBuilt("The LED channel and target files and their CG output"); }
 
 const ui::MessageMap* CMeasureVarC5::GetMessageMap() const {
   using M = ui::MessageMapOf<CMeasureVarC5>;
@@ -1563,6 +1567,9 @@ const ui::MessageMap* CMeasureVarC5::GetMessageMap() const {
           M::Clicked(c5::kSolid, &CMeasureVarC5::OnSolid),
           M::Clicked(c5::kEffect, &CMeasureVarC5::OnEffect),
           M::Clicked(c5::kIlluminate, &CMeasureVarC5::OnIlluminate),
+          M::Clicked(c5::kExport, &CMeasureVarC5::OnChannelFiles),
+          M::Clicked(c5::kTargetRead, &CMeasureVarC5::OnChannelFiles),
+          M::Clicked(c5::kCgOutput, &CMeasureVarC5::OnChannelFiles),
       });
   return &map;
 }

@@ -251,7 +251,7 @@ class CMeasureVarC5 : public platform::ui::Dialog {
   const platform::ui::MessageMap* GetMessageMap() const override;
   // Button 1 is Calc. and button 2 Import on this page.
   void OnOK() override { OnCalc(); }
-  void OnCancel() override {}
+  void OnCancel() override { OnChannelFiles(); }
 
   void OnPaint();
   void OnTargetKillFocus(int id);
@@ -266,6 +266,7 @@ class CMeasureVarC5 : public platform::ui::Dialog {
   void OnSolid();
   void OnEffect();
   void OnIlluminate();
+  void OnChannelFiles();
   void PaintLamps();
   void PublishSampleColours();
 
