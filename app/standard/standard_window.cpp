@@ -16,6 +16,7 @@
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/measure_geometry.h"
+#include "core/data/records/data_folder_tree.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
@@ -309,15 +310,6 @@ std::string Field(const ImportTable& t, std::size_t line, std::size_t field) {
 double AscValue(const ImportTable& t, std::size_t line) {
   const std::string f = Field(t, line, 0);
   return f.size() > 6 ? platform::text::LeadingDouble(f.substr(6, 20)) : 0.0;
-}
-
-std::string DriveOf(const std::string& folder) {
-  return folder.size() >= 2 && folder[1] == ':' ? folder.substr(0, 2) : std::string("C:");
-}
-
-void CopyFolderFiles(const std::string& from, const std::string& to) {
-  for (const platform::fs::FoundFile& f : platform::fs::FindFiles(from + "\\*.*"))
-    if (!f.is_folder) platform::fs::CopyFile(from + "\\" + f.name, to + "\\" + f.name);
 }
 
 }  // namespace
@@ -742,49 +734,14 @@ void COrbanthDlg::OnKillFocusDataFolder() {
 
 void COrbanthDlg::CreateDataFolder(const std::string& old_folder) {
   const std::string& d = core::DataFolder;
-  static constexpr const char* kFolders[] = {
-      "",
-      "\\Csv",
-      "\\DataBase",
-      "\\ImageData",
-      "\\ImageData\\DataBase",
-      "\\ImageData\\MeasureData",
-      "\\ImageData\\PrimaryData",
-      "\\ImageData\\PrimaryData\\CL",
-      "\\ImageData\\PrimaryData\\EM",
-      "\\ImageData\\PrimaryData\\EP",
-      "\\ImageData\\PrimaryData\\FF",
-      "\\ImageData\\WorkData",
-      "\\ImageData\\WorkData\\HD",
-      "\\ImageData\\WorkData\\OD",
-      "\\ImageData\\WorkData\\TD",
-      "\\Master",
-      "\\Measure",
-      "\\PrimaryData",
-      "\\WorkData",
-  };
   // Failures are not reported: the steps after them still run.
-  for (const char* sub : kFolders) platform::fs::CreateFolder(d + sub);
-  const std::string templates = DriveOf(d) + "\\RiVodi\\DataType";
-  CopyFolderFiles(templates, d);
-  for (const char* sub : {"\\DataBase", "\\ImageData", "\\Master", "\\PrimaryData"})
-    CopyFolderFiles(templates + sub, d + sub);
-  // The empty primary-data files go into the new folder: a primary-data folder of its own
-  // keeps its colorants.
-  const std::string primary = core::PrimaryDataFolder;
-  core::PrimaryDataFolder = d;
-  core::BuildDataPaths();
-  core::CreateEmptyWorkFiles();
-  core::PrimaryDataFolder = primary;
-  core::BuildDataPaths();
-  if (Yes(MessageBox("Do you want to copy Primary Data File?", {}, prompt::MB_YESNO))) {
-    CopyFolderFiles(old_folder + "\\PrimaryData", d + "\\PrimaryData");
-    CopyFolderFiles(old_folder + "\\Master", d + "\\Master");
-  }
+  core::BuildDataFolderTree(d);
+  if (Yes(MessageBox("Do you want to copy Primary Data File?", {}, prompt::MB_YESNO)))
+    core::CopyDataFolderPart(old_folder, d, core::DataFolderPart::kPrimaryData);
   if (Yes(MessageBox("Do you want to copy Work Data File?", {}, prompt::MB_YESNO)))
-    CopyFolderFiles(old_folder + "\\WorkData", d + "\\WorkData");
+    core::CopyDataFolderPart(old_folder, d, core::DataFolderPart::kWorkData);
   if (Yes(MessageBox("Do you want to copy Data Base File?", {}, prompt::MB_YESNO)))
-    CopyFolderFiles(old_folder + "\\DataBase", d + "\\DataBase");
+    core::CopyDataFolderPart(old_folder, d, core::DataFolderPart::kDatabase);
 }
 
 void COrbanthDlg::OnKillFocusNumber(int control, std::string& member, const std::function<void(double)>& store) {

@@ -3,11 +3,12 @@
 #include "gui/appearance/simulation_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/common/not_built.h"
+#include "gui/gonio/measure_var_dialog.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
 
 namespace gui::measurement {
 
-int RunMeasureVarDialog() { return NotBuilt("The BRDF Measure dialog", kMeasureVarDialogId); }
+int RunMeasureVarDialog() { return gonio::RunMeasureVarDialog(); }
 int RunColorDifferenceViewer() { return colordiff::RunColourDifferenceViewer(); }
 int RunSimulation3() { return appear::RunSimulation3(); }
 int RunSimulation4() { return simulation::RunSimulateAppearance(); }

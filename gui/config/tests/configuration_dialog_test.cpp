@@ -347,6 +347,7 @@ TEST_F(ConfigurationDialogTest, DialogsNotInThisBuildSaySo) {
   testkit::ModalAnswers answers;
   answers.Answer(184, [] { return ui::IDCANCEL; });  // Gradation Management, built
   answers.Answer(174, [] { return ui::IDCANCEL; });  // the convert-rule editor, built
+  answers.Answer(183, [] { return ui::IDCANCEL; });  // Measure Define, built
   answers.Answer(gui::conditions::kSetModeDialogId, [] { return ui::IDCANCEL; });
   Run([](testkit::Driver& d) {
     for (int id : {kConvertRules, kMeasureDefine, kGradation, kColorManagement, kDefaultSetMode}) {
@@ -356,11 +357,10 @@ TEST_F(ConfigurationDialogTest, DialogsNotInThisBuildSaySo) {
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{
-                                 "Measure Define is not available in this build.",
                                  "Color Management is not available in this build.",
                                  "Customer Type not identified.",
                              }));
-  EXPECT_EQ(answers.Answered(), (std::vector<int>{174, 184, gui::conditions::kSetModeDialogId}));
+  EXPECT_EQ(answers.Answered(), (std::vector<int>{174, 183, 184, gui::conditions::kSetModeDialogId}));
   EXPECT_STREQ(reinterpret_cast<const char*>(core::TargetRecordBuffer), "current work");
   EXPECT_EQ(platform::fs::ReadWholeFile(t.TDdataPath), files_before);
 }

@@ -1,0 +1,40 @@
+#pragma once
+// The painters of the appearance measurement window's graph areas. Each paints one area of
+// the frame (background included) from the two sides' rows, per graph kind through one
+// variant table: colour planes with a lightness bar, curves over wavelength, sequences over
+// the rows, and 3D pictures through the area's own view. Kinds without a painter of their
+// own show their frame and caption.
+//
+// Painters draw into an Image of the area's size, which the caller copies in one transfer.
+
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
+#include "platform/gfx/types.h"
+
+namespace gui::gonio {
+
+struct AreaPaintArgs {
+  int rows = 0;        // valid geometry rows
+  int sides = -1;      // -1 none, 0 A, 1 B, 2 both
+  int area_index = 0;  // 0..3: its scale entries, aspect and views
+  int kind = 0;        // dispatch case 0..25
+};
+
+// The whole area into `image` (its size is the area's); may write the automatic spans and
+// starts of its own area back into AreaScaleSettings.
+void PaintGonioArea(platform::gfx::Image& image, const AreaPaintArgs& args);
+
+// Which of the painters serves a kind.
+enum class PainterFamily { kPlane, kSpectral, kSequence, kView3D, kCaption };
+PainterFamily PainterFamilyOf(int kind);
+
+// The axis rules of the plane graphs: symmetric about 0, centred on the data range, or from 0.
+struct AxisChoice {
+  bool found = false;
+  double span = 0, start = 0;
+};
+AxisChoice SymmetricAxis(double largest_abs);
+AxisChoice RangeAxis(double largest, double smallest);
+AxisChoice FromZeroAxis(double largest_abs);
+
+}  // namespace gui::gonio

@@ -1,0 +1,497 @@
+#include "gui/gonio/measure_define_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/colour/illuminant_file.h"
+#include "core/data/measure_geometry.h"
+#include "core/data/records/settings_file.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/gonio_state.h"
+#include "core/data/state/measure_define_state.h"
+#include "gui/gonio/file_choice.h"
+#include "gui/primarydata/scroll_steps.h"
+#include "instruments/gonio/gonio_angle_tables.h"
+#include "instruments/gonio/measure_definition_csv.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
+#include "platform/ui/data_exchange.h"
+
+namespace gui::gonio {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using platform::text::Format;
+using ui::ControlKind;
+
+namespace {
+
+constexpr int kRangeIds[6] = {md::kMeasureStart, md::kMeasureEnd, md::kMeasureInterval,
+                              md::kCcmStart,     md::kCcmEnd,     md::kCcmInterval};
+constexpr int kCountIds[5] = {md::kCountMeasure, md::kCountBase, md::kCountRef, md::kCountActive, md::kCountError};
+constexpr std::uint32_t kCellStyle = ui::ES_CENTER | ui::WS_BORDER | ui::WS_TABSTOP;
+// The flag list: a number column, then Measure, Base, Ref. Gr., Active and Error, one line
+// per page row under a header line.
+constexpr int kFlagNumberWidth = 44, kFlagColumnWidth = 36, kFlagLine = 17, kFlagHeader = 18;
+
+const ui::DialogTemplate& Template() {
+  static const std::vector<ui::ControlTemplate> controls = [] {
+    std::vector<ui::ControlTemplate> c;
+    static const char* const kHeads[4] = {"Theta-in / ILMNT", "Phai-in / RCV", "Theta-out / TILT", "Phai-out / ROT"};
+    for (int col = 0; col < 4; ++col) c.push_back({-1, ControlKind::kStatic, kHeads[col], 8 + 52 * col, 6, 50, 9});
+    for (int r = 0; r < md::kPageRows; ++r)
+      for (int col = 0; col < 4; ++col)
+        c.push_back({md::CellId(col, r), ControlKind::kEdit, "", 8 + 52 * col, 17 + 12 * r, 48, 11, kCellStyle});
+    const ui::ControlTemplate rest[] = {
+        {md::kTableBar, ControlKind::kScrollBar, "", 214, 17, 9, 240, ui::SBS_VERT},
+        {md::kFlagList, ControlKind::kFrame, "", 228, 6, 150, 251, 0, ui::WS_EX_STATICEDGE},
+        {-1, ControlKind::kStatic, "Measure", 228, 262, 30, 9},
+        {md::kCountMeasure, ControlKind::kStatic, "", 260, 262, 16, 9},
+        {-1, ControlKind::kStatic, "Base", 280, 262, 20, 9},
+        {md::kCountBase, ControlKind::kStatic, "", 300, 262, 16, 9},
+        {-1, ControlKind::kStatic, "Ref. Gr.", 318, 262, 28, 9},
+        {md::kCountRef, ControlKind::kStatic, "", 348, 262, 16, 9},
+        {-1, ControlKind::kStatic, "Active", 228, 273, 30, 9},
+        {md::kCountActive, ControlKind::kStatic, "", 260, 273, 16, 9},
+        {-1, ControlKind::kStatic, "Error", 280, 273, 20, 9},
+        {md::kCountError, ControlKind::kStatic, "", 300, 273, 16, 9},
+        {md::kPrev, ControlKind::kButton, "PREV", 8, 262, 40, 14, ui::WS_TABSTOP},
+        {md::kNext, ControlKind::kButton, "NEXT", 52, 262, 40, 14, ui::WS_TABSTOP},
+        {-1, ControlKind::kGroupBox, "Input Mode (Coordinate Setting)", 8, 280, 120, 28},
+        {md::kInputNormalLamp, ControlKind::kFrame, "", 14, 292, 5, 11},
+        {md::kInputNormal, ControlKind::kButton, "Normal", 20, 292, 44, 11},
+        {md::kInputRuduLamp, ControlKind::kFrame, "", 68, 292, 5, 11},
+        {md::kInputRudu, ControlKind::kButton, "RUDU", 74, 292, 44, 11},
+        {-1, ControlKind::kStatic, "Measure Wave Length START", 140, 282, 100, 9},
+        {md::kMeasureStart, ControlKind::kEdit, "", 242, 281, 30, 11, kCellStyle},
+        {-1, ControlKind::kStatic, "Measure Wave Length END", 140, 294, 100, 9},
+        {md::kMeasureEnd, ControlKind::kEdit, "", 242, 293, 30, 11, kCellStyle},
+        {-1, ControlKind::kStatic, "Measure Wave Length INTERVAL", 140, 306, 100, 9},
+        {md::kMeasureInterval, ControlKind::kEdit, "", 242, 305, 30, 11, kCellStyle},
+        {-1, ControlKind::kStatic, "CCM Wave Length START", 280, 282, 90, 9},
+        {md::kCcmStart, ControlKind::kEdit, "", 372, 281, 30, 11, kCellStyle},
+        {-1, ControlKind::kStatic, "CCM Wave Length END", 280, 294, 90, 9},
+        {md::kCcmEnd, ControlKind::kEdit, "", 372, 293, 30, 11, kCellStyle},
+        {-1, ControlKind::kStatic, "CCM Wave Length INTERVAL", 280, 306, 90, 9},
+        {md::kCcmInterval, ControlKind::kEdit, "", 372, 305, 30, 11, kCellStyle},
+        {md::kModel, ControlKind::kComboBox, "", 8, 314, 120, 60, ui::CBS_DROPDOWNLIST | ui::WS_TABSTOP},
+        {md::kAllClear, ControlKind::kButton, "All Clear", 140, 322, 60, 14, ui::WS_TABSTOP},
+        {md::kImport, ControlKind::kButton, "Import CSV File", 204, 322, 70, 14, ui::WS_TABSTOP},
+        {md::kExport, ControlKind::kButton, "Export CSV File", 278, 322, 70, 14, ui::WS_TABSTOP},
+        {ui::IDOK, ControlKind::kDefButton, "OK", 352, 322, 24, 14, ui::WS_TABSTOP},
+        {ui::IDCANCEL, ControlKind::kButton, "Return", 378, 322, 30, 14, ui::WS_TABSTOP},
+    };
+    c.insert(c.end(), std::begin(rest), std::end(rest));
+    return c;
+  }();
+  static const ui::DialogTemplate t{kMeasureDefineDialogId,
+                                    "Measure Define",
+                                    412,
+                                    342,
+                                    "MS UI Gothic",
+                                    9,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    controls};
+  return t;
+}
+
+core::MeasureDefineEditorState& Editor() { return core::MeasureDefineEditor; }
+
+bool RowEmpty(const float table[4][core::kEditorRows], int i) {
+  return table[0][i] == 0 && table[1][i] == 0 && table[2][i] == 0 && table[3][i] == 0;
+}
+
+int ConvertRow(int direction, int i) {
+  auto& e = Editor();
+  float in[4], out[4];
+  for (int k = 0; k < 4; ++k) {
+    in[k] = direction == 0 ? e.NormTable[k][i] : e.RuduTable[k][i];
+    out[k] = direction == 0 ? e.RuduTable[k][i] : e.NormTable[k][i];
+  }
+  const int status = core::ConvertGonioAngles(direction, in, out);
+  for (int k = 0; k < 4; ++k) (direction == 0 ? e.RuduTable : e.NormTable)[k][i] = out[k];
+  return status;
+}
+
+}  // namespace
+
+int md::CellId(int column, int row) { return column == 0 ? 1823 + row : 1000 + column + 3 * row; }
+
+FlagHit FlagListHit(int x, int y) {
+  FlagHit hit;
+  for (int c = 0; c < 4; ++c) {
+    const int left = kFlagNumberWidth + kFlagColumnWidth * c;
+    if (left <= x && x <= left + kFlagColumnWidth - 1) {
+      hit.column = c;
+      break;
+    }
+  }
+  for (int r = 0; r < md::kPageRows; ++r) {
+    const int top = kFlagHeader + kFlagLine * r;
+    if (top <= y && y <= top + kFlagLine - 1) {
+      hit.row = r;
+      break;
+    }
+  }
+  if (hit.column < 0 || hit.row < 0) return {};
+  return hit;
+}
+
+int ToggledUsage(int code, int column) {
+  if (column == 0) return code == 0 ? 1 : 0;
+  if (code < 1 || code > 8 || column < 1 || column > 3) return code;
+  return ((code - 1) ^ (1 << (column - 1))) + 1;
+}
+
+std::string RangeRefusal(int start, int end, int interval) {
+  if (interval <= 0 || start >= end || (end - start) % interval != 0)
+    return "The wavelength range needs whole positive steps from its start to its end.";
+  if ((end - start) / interval + 1 > 35) return "The wavelength range has more than 35 bands.";
+  return {};
+}
+
+CZQMesdef::CZQMesdef(ui::Window parent) : Dialog(Template(), parent) {}
+
+void CZQMesdef::DoDataExchange(ui::DataExchange& dx) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < md::kPageRows; ++r) ui::DDX_Text(dx, md::CellId(c, r), cells_[c][r]);
+  for (int i = 0; i < 6; ++i) ui::DDX_Text(dx, kRangeIds[i], ranges_[i]);
+  for (int i = 0; i < 5; ++i) ui::DDX_Text(dx, kCountIds[i], counts_[i]);
+}
+
+bool CZQMesdef::OnInitDialog() {
+  Dialog::OnInitDialog();
+  auto& e = Editor();
+  std::memset(&e, 0, sizeof e);
+  core::AccessSettingsFile(core::kSettingsReadData);
+  const auto& b = core::SettingsBlock;
+  core::CurrentGeometryCoordinates = b.GeometryCoordinateSetting;
+  const int mode = core::CurrentGeometryCoordinates != 0 ? 1 : 0;
+  const auto& w = b.WorkingGeometry;
+  for (int i = 0; i < core::kEditorRows; ++i) {
+    const float row[4] = {w.IncidenceTheta[i], w.IncidencePhi[i], w.DetectionTheta[i], w.DetectionPhi[i]};
+    if (row[0] == 0 && row[1] == 0 && row[2] == 0 && row[3] == 0) continue;
+    for (int k = 0; k < 4; ++k) (mode == 0 ? e.NormTable : e.RuduTable)[k][i] = row[k];
+    e.Usage[i] = b.GeometryKinds[i];
+    e.ConversionStatus[i] = ConvertRow(mode, i);
+  }
+  e.InputCoordinateSystem = mode;
+  for (int k = 0; k < 3; ++k) {
+    e.Ranges[k] = b.WavelengthRange[k];
+    e.Ranges[3 + k] = b.DataWavelengthRange[k];
+  }
+  page_top_ = current_row_ = 0;
+  ui::ScrollInfo info;
+  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
+  info.nMin = 0;
+  info.nMax = core::kEditorRows - 1;
+  info.nPage = md::kPageRows;
+  info.nPos = 0;
+  GetDlgItem<ui::ScrollBar>(md::kTableBar).SetScrollInfo(info);
+  auto box = GetDlgItem<ui::ComboBox>(md::kModel);
+  for (const char* m : {"DIZ-2B/RUDU-4", "DIZ-1B/RUDU-3B", "DIZ Off-Line"}) box.InsertString(-1, m);
+  box.SetCurSel(b.GonioModelSetting);
+  CountUsage();
+  LoadCurrentRow();
+  ShowPage();
+  return true;
+}
+
+void CZQMesdef::LoadCurrentRow() {
+  const auto& e = Editor();
+  for (int k = 0; k < 4; ++k) {
+    current_norm_[k] = e.NormTable[k][current_row_];
+    current_rudu_[k] = e.RuduTable[k][current_row_];
+  }
+  current_status_ = e.ConversionStatus[current_row_];
+}
+
+void CZQMesdef::ShowPage() {
+  const auto& e = Editor();
+  const auto& table = e.InputCoordinateSystem == 0 ? e.NormTable : e.RuduTable;
+  for (int r = 0; r < md::kPageRows; ++r) {
+    const int i = page_top_ + r;
+    for (int c = 0; c < 4; ++c) cells_[c][r] = i < core::kEditorRows ? Format("%6.2f", table[c][i]) : std::string();
+  }
+  for (int k = 0; k < 6; ++k) ranges_[k] = Format("%d", e.Ranges[k]);
+  UpdateData(false);
+  DrawFlagList();
+}
+
+void CZQMesdef::CountUsage() {
+  const auto& e = Editor();
+  int n[5] = {};
+  for (int i = 0; i < core::kEditorRows; ++i) {
+    const int k = e.Usage[i];
+    if (k >= 1 && k <= 8) {
+      ++n[0];
+      if (k % 2 == 0) ++n[1];
+      if (k == 3 || k == 4 || k == 7 || k == 8) ++n[2];
+      if (k >= 5) ++n[3];
+    }
+    if (e.ConversionStatus[i] != 0) ++n[4];
+  }
+  for (int i = 0; i < 5; ++i) counts_[i] = Format("%3d", n[i]);
+  UpdateData(false);
+}
+
+void CZQMesdef::DrawFlagList() {
+  ui::Window list = GetDlgItem(md::kFlagList);
+  auto dc = list.GetDC();
+  if (!dc) return;
+  const ui::Rect r = list.GetClientRect();
+  dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
+  dc->SelectFont(
+      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SetTextColor(gfx::RGB(200, 200, 200));
+  static const char* const kHeads[5] = {"Meas", "Base", "Ref", "Act", "Err"};
+  for (int c = 0; c < 5; ++c) dc->TextOut(kFlagNumberWidth + kFlagColumnWidth * c + 2, 4, kHeads[c]);
+  const auto& e = Editor();
+  for (int row = 0; row < md::kPageRows; ++row) {
+    const int i = page_top_ + row;
+    if (i >= core::kEditorRows) break;
+    const int top = kFlagHeader + kFlagLine * row;
+    dc->SetTextColor(i == current_row_ ? gfx::RGB(0, 255, 255) : gfx::RGB(200, 200, 200));
+    dc->TextOut(4, top + 2, Format("%4d", i + 1));
+    const int k = e.Usage[i];
+    const bool flags[5] = {k >= 1 && k <= 8, k >= 1 && k <= 8 && k % 2 == 0, k == 3 || k == 4 || k == 7 || k == 8,
+                           k >= 5 && k <= 8, e.ConversionStatus[i] != 0};
+    for (int c = 0; c < 5; ++c) {
+      const int left = kFlagNumberWidth + kFlagColumnWidth * c;
+      const ui::Rect cell{left + 8, top + 3, left + kFlagColumnWidth - 8, top + kFlagLine - 3};
+      dc->FillSolidRect(cell, !flags[c] ? gfx::RGB(40, 40, 40) : c == 4 ? gfx::RGB(255, 0, 0) : gfx::RGB(0, 220, 0));
+    }
+  }
+}
+
+void CZQMesdef::DrawLamps() {
+  const int mode = Editor().InputCoordinateSystem;
+  for (auto [id, on] : {std::pair{md::kInputNormalLamp, mode == 0}, std::pair{md::kInputRuduLamp, mode == 1}}) {
+    ui::Window lamp = GetDlgItem(id);
+    if (auto dc = lamp.GetDC()) dc->FillSolidRect(lamp.GetClientRect(), on ? gfx::RGB(0, 255, 255) : gfx::RGB(0, 0, 0));
+  }
+}
+
+void CZQMesdef::OnPaint() {
+  ui::PaintDC dc(*this);
+  DrawFlagList();
+  DrawLamps();
+}
+
+void CZQMesdef::OnCellSetFocus(int id) {
+  for (int r = 0; r < md::kPageRows; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (md::CellId(c, r) == id && page_top_ + r < core::kEditorRows) {
+        current_row_ = page_top_ + r;
+        LoadCurrentRow();
+        DrawFlagList();
+      }
+}
+
+void CZQMesdef::OnCellKillFocus(int id) {
+  int column = -1, row = -1;
+  for (int r = 0; r < md::kPageRows; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (md::CellId(c, r) == id) column = c, row = r;
+  const int i = page_top_ + row;
+  if (column < 0 || i >= core::kEditorRows) return;
+  UpdateData(true);
+  auto& e = Editor();
+  // Through a 32-bit float and "%7.2f": 12.355 becomes 12.35.
+  const float typed = static_cast<float>(platform::text::LeadingDouble(cells_[column][row]));
+  const std::string shown = Format("%7.2f", typed);
+  const float value = static_cast<float>(platform::text::LeadingDouble(shown));
+  cells_[column][row] = shown;
+  const int direction = e.InputCoordinateSystem == 0 ? 0 : 1;
+  // The row's own angles: a cell never mixes the angles of two rows.
+  if (i != current_row_) {
+    current_row_ = i;
+    LoadCurrentRow();
+  }
+  float* in = direction == 0 ? current_norm_ : current_rudu_;
+  float* out = direction == 0 ? current_rudu_ : current_norm_;
+  (direction == 0 ? e.NormTable : e.RuduTable)[column][i] = value;
+  in[column] = value;
+  current_status_ = core::ConvertGonioAngles(direction, in, out);
+  e.ConversionStatus[i] = current_status_;
+  for (int k = 0; k < 4; ++k) (direction == 0 ? e.RuduTable : e.NormTable)[k][i] = out[k];
+  UpdateData(false);
+  CountUsage();
+  DrawFlagList();
+}
+
+void CZQMesdef::OnRangeKillFocus(int id) {
+  UpdateData(true);
+  for (int k = 0; k < 6; ++k)
+    if (kRangeIds[k] == id) {
+      Editor().Ranges[k] = platform::text::LeadingInt(ranges_[k]);
+      ranges_[k] = Format("%d", Editor().Ranges[k]);
+    }
+  UpdateData(false);
+}
+
+void CZQMesdef::OnVScroll(int code, int pos, ui::ScrollBar bar) {
+  if (bar.GetDlgCtrlID() != md::kTableBar) return;
+  int p = gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, md::kPageRows, 0, core::kEditorRows - 1);
+  p = std::clamp(p, 0, core::kEditorRows - 1);
+  if (p == bar.GetScrollPos() && p == page_top_) return;
+  bar.SetScrollPos(p);
+  page_top_ = p;
+  ShowPage();
+}
+
+void CZQMesdef::OnLButtonDown(unsigned, ui::Point pt) {
+  ui::Window list = GetDlgItem(md::kFlagList);
+  ui::Rect r = list.GetWindowRect();
+  ui::Point origin{0, 0};
+  ClientToScreen(&origin);
+  const FlagHit hit = FlagListHit(pt.x - (r.left - origin.x), pt.y - (r.top - origin.y));
+  const int i = page_top_ + hit.row;
+  if (hit.column < 0 || i >= core::kEditorRows) return;
+  Editor().Usage[i] = ToggledUsage(Editor().Usage[i], hit.column);
+  CountUsage();
+  DrawFlagList();
+}
+
+void CZQMesdef::OnPrev() {
+  if (current_row_ == 0) return;
+  --current_row_;
+  if (current_row_ < page_top_) {
+    page_top_ = current_row_;
+    GetDlgItem<ui::ScrollBar>(md::kTableBar).SetScrollPos(page_top_);
+  }
+  LoadCurrentRow();
+  ShowPage();
+}
+
+void CZQMesdef::OnNext() {
+  if (current_row_ >= core::kEditorRows - 1) return;
+  ++current_row_;
+  if (current_row_ > page_top_ + md::kPageRows - 1) {
+    page_top_ = current_row_ - (md::kPageRows - 1);
+    GetDlgItem<ui::ScrollBar>(md::kTableBar).SetScrollPos(page_top_);
+  }
+  LoadCurrentRow();
+  ShowPage();
+}
+
+void CZQMesdef::OnInputNormal() {
+  if (Editor().InputCoordinateSystem != 1) return;
+  Editor().InputCoordinateSystem = 0;
+  core::CurrentGeometryCoordinates = 0;
+  DrawLamps();
+  ShowPage();
+}
+
+void CZQMesdef::OnInputRudu() {
+  if (Editor().InputCoordinateSystem != 0) return;
+  Editor().InputCoordinateSystem = 1;
+  core::CurrentGeometryCoordinates = 1;
+  DrawLamps();
+  ShowPage();
+}
+
+void CZQMesdef::OnModelChange() {
+  const int m = GetDlgItem<ui::ComboBox>(md::kModel).GetCurSel();
+  if (m >= 0) core::SettingsBlock.GonioModelSetting = static_cast<std::int16_t>(m);
+}
+
+void CZQMesdef::OnAllClear() {
+  if (MessageBox("Are you sure Initialise ?", {}, platform::prompt::MB_YESNO) != ui::IDYES) return;
+  std::memset(&Editor(), 0, sizeof Editor());
+  core::CurrentGeometryCoordinates = 0;
+  LoadCurrentRow();
+  CountUsage();
+  DrawLamps();
+  ShowPage();
+}
+
+void CZQMesdef::RecomputeStatuses() {
+  auto& e = Editor();
+  const int mode = core::CurrentGeometryCoordinates != 0 ? 1 : 0;
+  std::memset(e.ConversionStatus, 0, sizeof e.ConversionStatus);
+  for (int i = 0; i < core::kEditorRows; ++i)
+    if (!RowEmpty(mode == 0 ? e.NormTable : e.RuduTable, i)) e.ConversionStatus[i] = ConvertRow(mode, i);
+}
+
+void CZQMesdef::OnImport() {
+  const auto path = ChooseDataFile(false, "csv");
+  if (!path) return;
+  instruments::gonio::ReadWriteDefinitionCsv(
+      0, *path, [] { core::CurrentGeometryCoordinates = core::MeasureDefineEditor.InputCoordinateSystem; });
+  RecomputeStatuses();
+  LoadCurrentRow();
+  CountUsage();
+  DrawLamps();
+  ShowPage();
+}
+
+void CZQMesdef::OnExport() {
+  const auto path = ChooseDataFile(true, "csv");
+  if (path) instruments::gonio::ReadWriteDefinitionCsv(1, *path);
+}
+
+void CZQMesdef::OnOK() {
+  auto& e = Editor();
+  // A range that would divide by zero or overrun the 35-band rows is never saved.
+  for (int k = 0; k < 2; ++k) {
+    const std::string why = RangeRefusal(e.Ranges[3 * k], e.Ranges[3 * k + 1], e.Ranges[3 * k + 2]);
+    if (!why.empty()) {
+      MessageBox(why, {}, platform::prompt::MB_OK);
+      return;
+    }
+  }
+  auto& b = core::SettingsBlock;
+  const int mode = core::CurrentGeometryCoordinates != 0 ? 1 : 0;
+  const auto& table = mode == 0 ? e.NormTable : e.RuduTable;
+  auto& w = b.WorkingGeometry;
+  for (int i = 0; i < core::kEditorRows; ++i) {
+    w.IncidenceTheta[i] = table[0][i];
+    w.IncidencePhi[i] = table[1][i];
+    w.DetectionTheta[i] = table[2][i];
+    w.DetectionPhi[i] = table[3][i];
+    b.GeometryKinds[i] = e.Usage[i];
+  }
+  for (int k = 0; k < 3; ++k) {
+    b.WavelengthRange[k] = e.Ranges[k];
+    b.DataWavelengthRange[k] = e.Ranges[3 + k];
+  }
+  b.GeometryCoordinateSetting = mode;
+  if (b.GonioModelSetting != core::kGonioModelOffLine) instruments::gonio::SelectAxisStepAngles(b.GonioModelSetting);
+  core::AccessSettingsFile(core::kSettingsWriteData);
+  core::LoadUserIlluminants();
+  EndDialog(ui::IDOK);
+}
+
+const ui::MessageMap* CZQMesdef::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQMesdef>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::CommandRange(ui::Notify::kSetFocus, 1823, 1842, &CZQMesdef::OnCellSetFocus),
+                                      M::CommandRange(ui::Notify::kSetFocus, 1001, 1060, &CZQMesdef::OnCellSetFocus),
+                                      M::CommandRange(ui::Notify::kKillFocus, 1823, 1842, &CZQMesdef::OnCellKillFocus),
+                                      M::CommandRange(ui::Notify::kKillFocus, 1001, 1060, &CZQMesdef::OnCellKillFocus),
+                                      M::CommandRange(ui::Notify::kKillFocus, 1903, 1908, &CZQMesdef::OnRangeKillFocus),
+                                      M::VScroll(&CZQMesdef::OnVScroll),
+                                      M::Mouse(ui::WM_LBUTTONDOWN, &CZQMesdef::OnLButtonDown),
+                                      M::Clicked(md::kPrev, &CZQMesdef::OnPrev),
+                                      M::Clicked(md::kNext, &CZQMesdef::OnNext),
+                                      M::Clicked(md::kInputNormal, &CZQMesdef::OnInputNormal),
+                                      M::Clicked(md::kInputRudu, &CZQMesdef::OnInputRudu),
+                                      M::SelChange(md::kModel, &CZQMesdef::OnModelChange),
+                                      M::Clicked(md::kAllClear, &CZQMesdef::OnAllClear),
+                                      M::Clicked(md::kImport, &CZQMesdef::OnImport),
+                                      M::Clicked(md::kExport, &CZQMesdef::OnExport),
+                                      M::Paint(&CZQMesdef::OnPaint),
+                                  });
+  return &map;
+}
+
+int RunMeasureDefine() {
+  CZQMesdef dlg;
+  return dlg.DoModal();
+}
+
+}  // namespace gui::gonio

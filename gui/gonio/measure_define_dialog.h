@@ -1,0 +1,90 @@
+#pragma once
+// CZQMesdef (dialog 183 "Measure Define"): the editor of the measuring-geometry definition.
+// Up to 5000 geometries of four angles in NORMAL or RUDU coordinates, each converted into
+// the other system and tested against the goniometer's limits, with their usage flags, the
+// measuring and colour-matching wavelength ranges and the goniometer model; exchanged with a
+// CSV file and saved into the settings with OK.
+
+#include <string>
+
+#include "platform/ui/dialog.h"
+
+namespace gui::gonio {
+
+inline constexpr int kMeasureDefineDialogId = 183;
+
+namespace md {
+inline constexpr int kTableBar = 1291, kFlagList = 1984;
+inline constexpr int kCountMeasure = 1986, kCountBase = 1987, kCountRef = 1988, kCountActive = 1989;
+inline constexpr int kCountError = 1992;
+inline constexpr int kPrev = 1990, kNext = 1991;
+inline constexpr int kInputNormal = 1973, kInputRudu = 1974, kInputNormalLamp = 2101, kInputRuduLamp = 2102;
+inline constexpr int kModel = 2126;
+inline constexpr int kMeasureStart = 1903, kMeasureEnd = 1904, kMeasureInterval = 1907;
+inline constexpr int kCcmStart = 1905, kCcmEnd = 1906, kCcmInterval = 1908;
+inline constexpr int kAllClear = 1749, kImport = 1971, kExport = 1972;
+inline constexpr int kPageRows = 20;
+// The edit of column c (0..3) in page row r (0..19).
+int CellId(int column, int row);
+}  // namespace md
+
+// Where the editor's usage-flag list answers a click: columns Measure, Base, Ref. Gr. and
+// Active of page row `row`, or -1 for either outside.
+struct FlagHit {
+  int column = -1, row = -1;
+};
+FlagHit FlagListHit(int x, int y);  // client pixels of the list
+// The usage code after a click in `column`: Measure sets 1 or clears every flag; the others
+// toggle their bit on a measured row.
+int ToggledUsage(int code, int column);
+// Why a wavelength range may not be saved (empty when it may): whole positive steps from
+// start to end, at most 35 bands.
+std::string RangeRefusal(int start, int end, int interval);
+
+class CZQMesdef : public platform::ui::Dialog {
+ public:
+  explicit CZQMesdef(platform::ui::Window parent = {});
+
+  bool OnInitDialog() override;
+  void DoDataExchange(platform::ui::DataExchange& dx) override;
+  void OnOK() override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  void OnCellSetFocus(int id);
+  void OnCellKillFocus(int id);
+  void OnRangeKillFocus(int id);
+  void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
+  void OnLButtonDown(unsigned flags, platform::ui::Point pt);
+  void OnPrev();
+  void OnNext();
+  void OnInputNormal();
+  void OnInputRudu();
+  void OnModelChange();
+  void OnAllClear();
+  void OnImport();
+  void OnExport();
+  void OnPaint();
+
+  int current_row() const { return current_row_; }
+  int page_top() const { return page_top_; }
+
+ private:
+  void LoadCurrentRow();
+  void ShowPage();  // the page's cell texts and the range texts
+  void CountUsage();
+  void DrawFlagList();
+  void DrawLamps();
+  void RecomputeStatuses();
+
+  std::string cells_[4][md::kPageRows];
+  std::string ranges_[6];
+  std::string counts_[5];
+  float current_norm_[4] = {}, current_rudu_[4] = {};
+  int current_status_ = 0;
+  int current_row_ = 0, page_top_ = 0;
+};
+
+// Opens the editor modally without a parent, as the configuration dialogs do.
+int RunMeasureDefine();
+
+}  // namespace gui::gonio

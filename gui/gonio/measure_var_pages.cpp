@@ -1,0 +1,1577 @@
+#include "gui/gonio/measure_var_pages.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "core/data/records/settings_file.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/gonio_graph_settings.h"
+#include "core/data/state/gonio_state.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_sides.h"
+#include "gui/colourtools/illuminant_dialog.h"
+#include "gui/common/not_built.h"
+#include "gui/common/wait_dlg.h"
+#include "gui/config/configuration_dialog.h"
+#include "gui/gonio/area_views.h"
+#include "gui/gonio/file_choice.h"
+#include "gui/gonio/graph_areas.h"
+#include "gui/gonio/led_mixer.h"
+#include "gui/gonio/maintenance_dialog.h"
+#include "gui/gonio/measure_define_dialog.h"
+#include "gui/graphs/view3d_state.h"
+#include "gui/primarydata/scroll_steps.h"
+#include "gui/readings/unbuilt_dialogs.h"
+#include "instruments/gonio/appearance_csv.h"
+#include "instruments/gonio/gonio_angle_tables.h"
+#include "instruments/gonio/gonio_calibration.h"
+#include "instruments/gonio/gonio_files.h"
+#include "instruments/gonio/gonio_sequence.h"
+#include "instruments/gonio/gpib_layer.h"
+#include "platform/text/text.h"
+#include "platform/ui/data_exchange.h"
+
+namespace gui::gonio {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using platform::text::Format;
+using ui::ControlKind;
+
+std::int32_t PageCoordinateMode = 0;
+std::int32_t PageGeometryCount = 0;
+std::int32_t PageListTop = 0;
+
+namespace {
+
+constexpr std::uint32_t kPageStyle = ui::WS_CHILD | ui::DS_CONTROL;
+constexpr std::uint32_t kEditStyle = ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL;
+
+void SetBar(ui::ScrollBar bar, int max, int page, int position) {
+  ui::ScrollInfo info;
+  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
+  info.nMin = 0;
+  info.nMax = max;
+  info.nPage = page;
+  info.nPos = position;
+  bar.SetScrollInfo(info);
+}
+
+void FillLamp(ui::Window lamp, gfx::Color colour) {
+  if (!lamp) return;
+  auto dc = lamp.GetDC();
+  if (!dc) return;
+  dc->FillSolidRect(lamp.GetClientRect(), colour);
+}
+
+constexpr gfx::Color kBlack = gfx::RGB(0, 0, 0);
+constexpr gfx::Color kYellow = gfx::RGB(255, 255, 0);
+
+// A typed number as the edit shows it, read back: the stored value has the shown digits.
+double Rounded(const std::string& text, const char* format, std::string& shown) {
+  shown = Format(format, platform::text::LeadingDouble(text));
+  return platform::text::LeadingDouble(shown);
+}
+
+// --- templates
+
+const ui::DialogTemplate& GraphPageTemplate() {
+  static const std::vector<ui::ControlTemplate> controls = [] {
+    std::vector<ui::ControlTemplate> c;
+    static const char* const kAreaNames[4] = {"Area 1", "Area 2", "Area 3", "Area 4"};
+    const int origins[4][2] = {{4, 3}, {80, 3}, {4, 42}, {80, 42}};
+    for (int k = 0; k < 4; ++k) {
+      const int x0 = origins[k][0], y0 = origins[k][1];
+      c.push_back({c1::kAreaIndicator[k], ControlKind::kFrame, "", x0, y0, 11, 10});
+      c.push_back({c1::kAreaButton[k], ControlKind::kButton, kAreaNames[k], x0 + 12, y0, 57, 10, ui::WS_TABSTOP});
+      c.push_back({c1::kAreaCombo[k], ControlKind::kComboBox, "", x0, y0 + 11, 69, k < 2 ? 124 : 139,
+                   ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP});
+      c.push_back({c1::kIsoIndicator[k], ControlKind::kFrame, "", x0, y0 + 24, 6, 10});
+      c.push_back({c1::kIsoButton[k], ControlKind::kButton, "Iso", x0 + 7, y0 + 24, 26, 10});
+      c.push_back({c1::kAnisoIndicator[k], ControlKind::kFrame, "", x0 + 35, y0 + 24, 6, 10});
+      c.push_back({c1::kAnisoButton[k], ControlKind::kButton, "An-iso", x0 + 42, y0 + 24, 26, 10});
+    }
+    const ui::ControlTemplate rest[] = {
+        {c1::kSingleIndicator, ControlKind::kFrame, "", 4, 90, 8, 10},
+        {c1::kSingle, ControlKind::kButton, "Single", 13, 90, 30, 10},
+        {c1::kMultiIndicator, ControlKind::kFrame, "", 4, 101, 8, 10},
+        {c1::kMulti, ControlKind::kButton, "Multi", 13, 101, 30, 10},
+        {c1::kSideAIndicator, ControlKind::kFrame, "", 4, 112, 8, 10},
+        {c1::kSideA, ControlKind::kButton, "Side A", 13, 112, 30, 10},
+        {c1::kSideBIndicator, ControlKind::kFrame, "", 4, 123, 8, 10},
+        {c1::kSideB, ControlKind::kButton, "Side B", 13, 123, 30, 10},
+        {-1, ControlKind::kGroupBox, "3D Operation", 46, 85, 89, 48},
+        {c1::kTri, ControlKind::kButton, "TRI", 49, 95, 16, 14},
+        {c1::kAb, ControlKind::kButton, "AB", 68, 95, 16, 14},
+        {c1::kLa, ControlKind::kButton, "LA", 87, 95, 16, 14},
+        {c1::kLb, ControlKind::kButton, "LB", 106, 95, 16, 14},
+        {c1::kTurnBar, ControlKind::kScrollBar, "", 49, 113, 74, 8},
+        {c1::kZoomBar, ControlKind::kScrollBar, "", 49, 122, 74, 8},
+        {c1::kTiltBar, ControlKind::kScrollBar, "", 124, 95, 8, 35, ui::SBS_VERT},
+        {c1::kLightnessReset, ControlKind::kButton, "N", 139, 81, 9, 9},
+        {c1::kLightnessBar, ControlKind::kScrollBar, "", 139, 91, 9, 35, ui::SBS_VERT},
+        {c1::kLightnessText, ControlKind::kStatic, "", 137, 127, 14, 9, ui::SS_CENTER},
+        {c1::kColorComp, ControlKind::kButton, "Color Comp.", 5, 140, 46, 12},
+        {c1::kGraph1, ControlKind::kButton, "Graph -1", 53, 140, 46, 12},
+        {c1::kGraph2, ControlKind::kButton, "Graph -2", 101, 140, 46, 12},
+    };
+    c.insert(c.end(), std::begin(rest), std::end(rest));
+    return c;
+  }();
+  static const ui::DialogTemplate t{kGraphPageId, "", 153, 311, "Arial", 12, kPageStyle, controls};
+  return t;
+}
+
+const ui::DialogTemplate& MeasurePageTemplate() {
+  static const ui::ControlTemplate controls[] = {
+      {-1, ControlKind::kStatic, "Sample Name", 4, 2, 60, 9},
+      {c2::kSampleName, ControlKind::kEdit, "", 4, 11, 144, 11, kEditStyle},
+      {c2::kStartLamp, ControlKind::kFrame, "", 4, 24, 5, 11},
+      {c2::kStart, ControlKind::kButton, "Measure Start", 10, 24, 66, 11, ui::WS_TABSTOP},
+      {c2::kStopLamp, ControlKind::kFrame, "", 78, 24, 5, 11},
+      {c2::kStop, ControlKind::kButton, "Measure Stop", 84, 24, 64, 11, ui::WS_TABSTOP},
+      {c2::kPositionLamp, ControlKind::kFrame, "", 4, 36, 5, 11},
+      {c2::kSamplePosition, ControlKind::kButton, "Sample Position", 10, 36, 66, 11, ui::WS_TABSTOP},
+      {c2::kCalibrationLamp, ControlKind::kFrame, "", 78, 36, 5, 11},
+      {c2::kCalibration, ControlKind::kButton, "Calibration", 84, 36, 64, 11, ui::WS_TABSTOP},
+      {c2::kSimulateLamp, ControlKind::kFrame, "", 4, 48, 5, 11},
+      {c2::kSimulate, ControlKind::kButton, "Simulate", 10, 48, 66, 11, ui::WS_TABSTOP},
+      {c2::kCalibrationKind, ControlKind::kComboBox, "", 84, 48, 64, 80,
+       ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
+      {c2::kNormalLamp, ControlKind::kFrame, "", 4, 60, 5, 11},
+      {c2::kNormal, ControlKind::kButton, "Normal", 10, 60, 30, 11},
+      {c2::kRuduLamp, ControlKind::kFrame, "", 42, 60, 5, 11},
+      {c2::kRudu, ControlKind::kButton, "RUDU", 48, 60, 28, 11},
+      {c2::kRotMinLamp, ControlKind::kFrame, "", 78, 60, 5, 11},
+      {c2::kRotMin, ControlKind::kButton, "Rot. Min", 84, 60, 30, 11},
+      {c2::kRotCwLamp, ControlKind::kFrame, "", 116, 60, 5, 11},
+      {c2::kRotCw, ControlKind::kButton, "Rot. CW", 122, 60, 26, 11},
+      {c2::kList, ControlKind::kFrame, "", 4, 73, 140, 205, 0, ui::WS_EX_STATICEDGE},
+      {c2::kListBar, ControlKind::kScrollBar, "", 145, 73, 7, 205, ui::SBS_VERT},
+  };
+  static const ui::DialogTemplate t{kMeasurePageId, "", 152, 310, "Arial", 12, kPageStyle, controls};
+  return t;
+}
+
+const ui::DialogTemplate& LedPageTemplate() {
+  static const std::vector<ui::ControlTemplate> controls = [] {
+    std::vector<ui::ControlTemplate> c = {
+        {-1, ControlKind::kGroupBox, "Parameter Input", 4, 0, 165, 45},
+        {-1, ControlKind::kStatic, "Color Temp.", 7, 11, 36, 9},
+        {c5::kCct, ControlKind::kEdit, "", 44, 9, 28, 12, kEditStyle},
+        {-1, ControlKind::kStatic, "x", 84, 11, 6, 9},
+        {c5::kX, ControlKind::kEdit, "", 92, 9, 28, 12, kEditStyle},
+        {-1, ControlKind::kStatic, "y", 125, 11, 6, 9},
+        {c5::kY, ControlKind::kEdit, "", 133, 9, 28, 12, kEditStyle},
+        {-1, ControlKind::kStatic, "Ra Index", 7, 23, 36, 9},
+        {c5::kRa, ControlKind::kEdit, "", 44, 21, 28, 12, kEditStyle},
+        {-1, ControlKind::kStatic, "DUV", 74, 23, 17, 9},
+        {c5::kDuv, ControlKind::kEdit, "", 92, 21, 28, 12, kEditStyle},
+        {-1, ControlKind::kStatic, "G", 125, 23, 6, 9},
+        {c5::kGa, ControlKind::kEdit, "", 133, 21, 28, 12, kEditStyle},
+        {-1, ControlKind::kStatic, "Ra Type", 6, 35, 25, 8},
+        {c5::kRaTypeLamp[0], ControlKind::kFrame, "", 33, 33, 4, 10},
+        {c5::kRaTypeButton[0], ControlKind::kButton, "Black Body", 37, 33, 39, 10},
+        {c5::kRaTypeLamp[1], ControlKind::kFrame, "", 79, 33, 4, 10},
+        {c5::kRaTypeButton[1], ControlKind::kButton, "CIE Illuminant", 83, 33, 44, 10},
+        {c5::kRaTypeLamp[2], ControlKind::kFrame, "", 130, 33, 4, 10},
+        {c5::kRaTypeButton[2], ControlKind::kButton, "Ordinary", 134, 33, 32, 10},
+        {-1, ControlKind::kGroupBox, "Standard Position Shift Input", 4, 46, 165, 80},
+        {-1, ControlKind::kStatic, "a*", 50, 53, 10, 7},
+        {-1, ControlKind::kStatic, "b*", 81, 53, 10, 7},
+        {-1, ControlKind::kStatic, "C*", 112, 53, 10, 7},
+        {-1, ControlKind::kStatic, "H*", 143, 53, 10, 7},
+        {-1, ControlKind::kGroupBox, "Channel Control", 4, 127, 165, 134},
+        {-1, ControlKind::kStatic, "Light", 8, 265, 25, 9},
+        {c5::kLightEdit, ControlKind::kEdit, "", 35, 263, 32, 12, kEditStyle},
+        {c5::kLightBar, ControlKind::kScrollBar, "", 72, 264, 55, 10},
+        {-1, ControlKind::kStatic, "Spot-Diffuse", 128, 265, 40, 9},
+        {c5::kCalc, ControlKind::kButton, "Calc.", 4, 278, 30, 12},
+        {c5::kClear, ControlKind::kButton, "Clear", 35, 278, 30, 12},
+        {c5::kImport, ControlKind::kButton, "Import", 66, 278, 30, 12},
+        {c5::kExport, ControlKind::kButton, "Export", 97, 278, 30, 12},
+        {c5::kTargetRead, ControlKind::kButton, "Trg. Read", 128, 278, 40, 12},
+        {c5::kSolidLamp, ControlKind::kFrame, "", 5, 292, 4, 11},
+        {c5::kSolid, ControlKind::kButton, "Solid Mode", 10, 292, 37, 11},
+        {c5::kEffectLamp, ControlKind::kFrame, "", 49, 292, 4, 11},
+        {c5::kEffect, ControlKind::kButton, "Effect Mode", 54, 292, 41, 11},
+        {c5::kIlluminate, ControlKind::kButton, "Illuminate", 97, 291, 33, 12},
+        {c5::kCgOutput, ControlKind::kButton, "CG Output", 131, 291, 37, 12},
+    };
+    static const char* const kRows[5] = {"Red", "Yellow", "Green", "Blue", "Purple"};
+    static const int kRowY[5] = {60, 73, 86, 99, 112};
+    for (int r = 0; r < 5; ++r) {
+      c.push_back({-1, ControlKind::kStatic, kRows[r], 8, kRowY[r] + 2, 30, 9});
+      for (int col = 0; col < 4; ++col)
+        c.push_back({c5::kShift[r][col], ControlKind::kEdit, "", 40 + 31 * col, kRowY[r], 28, 12, kEditStyle});
+    }
+    static const char* const kChannels[11] = {"Ch.01", "Ch.02", "Ch.03", "Ch.04", "Ch.05", "Ch.06",
+                                              "Ch.07", "Ch.08", "Ch.09", "Ch.10", "Ch.11"};
+    static const int kChannelY[11] = {136, 149, 160, 171, 182, 193, 204, 215, 226, 237, 248};
+    for (int k = 0; k < 11; ++k) {
+      const int y = kChannelY[k];
+      c.push_back({-1, ControlKind::kStatic, kChannels[k], 8, y + 2, 25, 9});
+      c.push_back({c5::kChannelEdit + k, ControlKind::kEdit, "", 35, y, 32, 12, kEditStyle});
+      c.push_back({c5::kChannelBar + k, ControlKind::kScrollBar, "", 72, y + 1, 55, 10});
+      c.push_back({c5::kFixLamp + k, ControlKind::kFrame, "", 133, y + 1, 6, 10});
+      c.push_back({c5::kFixButton + k, ControlKind::kButton, "Fix.", 142, y + 1, 22, 10});
+    }
+    return c;
+  }();
+  static const ui::DialogTemplate t{kLedPageId, "", 172, 311, "Arial Unicode MS", 10, kPageStyle, controls};
+  return t;
+}
+
+}  // namespace
+
+// ===================================================================== graph options
+
+CMeasureVarC1::CMeasureVarC1(Redraw redraw) : Dialog(GraphPageTemplate()), redraw_(std::move(redraw)) {}
+
+void CMeasureVarC1::DoDataExchange(ui::DataExchange& dx) { ui::DDX_Text(dx, c1::kLightnessText, lightness_text_); }
+
+bool CMeasureVarC1::OnInitDialog() {
+  Dialog::OnInitDialog();
+  SetBar(GetDlgItem<ui::ScrollBar>(c1::kTurnBar), 720, 5, 360);
+  SetBar(GetDlgItem<ui::ScrollBar>(c1::kTiltBar), 720, 5, 360);
+  SetBar(GetDlgItem<ui::ScrollBar>(c1::kZoomBar), 400, 5, 100);
+  auto& g = core::GonioGraphSettings;
+  const int kinds[4] = {1, 3, 6, 8};
+  for (int k = 0; k < 4; ++k) {
+    core::AppearancePaneGraphKinds[k] = kinds[k];
+    g.valueVariant[k] = 0;
+  }
+  core::AppearanceGraphPane = 0;
+  g.showSideA = 1;
+  g.showSideB = 0;
+  g.backgroundLightness = 50.0f;
+  SetBar(GetDlgItem<ui::ScrollBar>(c1::kLightnessBar), 104, 5, 50);
+  lightness_text_ = "50";
+  for (int k = 0; k < 4; ++k) {
+    auto box = GetDlgItem<ui::ComboBox>(c1::kAreaCombo[k]);
+    for (int e = 0; e < kGraphKindEntries; ++e) box.InsertString(e, GraphKindList[e].name);
+    box.SetCurSel(kinds[k]);
+  }
+  g.multiArea = 1;
+  UpdateData(false);
+  return true;
+}
+
+void CMeasureVarC1::PaintIndicators() {
+  const auto& g = core::GonioGraphSettings;
+  for (int k = 0; k < 4; ++k) {
+    FillLamp(GetDlgItem(c1::kAreaIndicator[k]), k == core::AppearanceGraphPane ? kYellow : kBlack);
+    FillLamp(GetDlgItem(c1::kIsoIndicator[k]), g.aspectMode[k] == 0 ? kYellow : kBlack);
+    FillLamp(GetDlgItem(c1::kAnisoIndicator[k]), g.aspectMode[k] == 1 ? kYellow : kBlack);
+  }
+  FillLamp(GetDlgItem(c1::kSingleIndicator), g.multiArea == 0 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c1::kMultiIndicator), g.multiArea == 1 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c1::kSideAIndicator), g.showSideA ? gfx::RGB(80, 200, 80) : kBlack);
+  FillLamp(GetDlgItem(c1::kSideBIndicator), g.showSideB ? gfx::RGB(80, 200, 80) : kBlack);
+}
+
+void CMeasureVarC1::OnPaint() {
+  ui::PaintDC dc(*this);
+  PaintIndicators();
+}
+
+gfx::Brush CMeasureVarC1::OnCtlColor(gfx::Canvas& dc, ui::Window, int) {
+  dc.SetTextColor(gfx::RGB(255, 255, 255));
+  dc.SetBkColor(gfx::RGB(105, 135, 105));
+  return gfx::Brush::Solid(gfx::RGB(105, 135, 105));
+}
+
+void CMeasureVarC1::OnAreaButton(int id) {
+  for (int k = 0; k < 4; ++k)
+    if (c1::kAreaButton[k] == id) core::AppearanceGraphPane = k;
+  PaintIndicators();
+  if (core::GonioGraphSettings.multiArea == 0 && redraw_) redraw_();
+}
+
+void CMeasureVarC1::OnAreaCombo(int id) {
+  for (int k = 0; k < 4; ++k) {
+    if (c1::kAreaCombo[k] != id) continue;
+    const int e = GetDlgItem<ui::ComboBox>(id).GetCurSel();
+    if (e < 0 || e >= kGraphKindEntries) return;
+    core::AppearancePaneGraphKinds[k] = GraphKindList[e].kind;
+    core::GonioGraphSettings.valueVariant[k] = GraphKindList[e].variant;
+    for (int a = 0; a < core::kGonioAxes; ++a) {
+      core::AreaScaleSettings.scaleFixed[k][a] = 0;
+      core::AreaScaleSettings.scaleSpan[k][a] = 100;
+      core::AreaScaleSettings.scaleStart[k][a] = 0;
+    }
+    if (redraw_) redraw_();
+  }
+}
+
+void CMeasureVarC1::OnIso(int id) {
+  for (int k = 0; k < 4; ++k)
+    if (c1::kIsoButton[k] == id) core::GonioGraphSettings.aspectMode[k] = 0;
+  PaintIndicators();
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC1::OnAniso(int id) {
+  for (int k = 0; k < 4; ++k)
+    if (c1::kAnisoButton[k] == id) core::GonioGraphSettings.aspectMode[k] = 1;
+  PaintIndicators();
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC1::OnSingle() {
+  core::GonioGraphSettings.multiArea = 0;
+  PaintIndicators();
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC1::OnMulti() {
+  core::GonioGraphSettings.multiArea = 1;
+  PaintIndicators();
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC1::OnSideA() {
+  core::GonioGraphSettings.showSideA = core::GonioGraphSettings.showSideA ? 0 : 1;
+  PaintIndicators();
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC1::OnSideB() {
+  core::GonioGraphSettings.showSideB = core::GonioGraphSettings.showSideB ? 0 : 1;
+  PaintIndicators();
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC1::OnViewButton(int id) {
+  // The standard views of the current area's 3D kind: oblique, a*b* from above, L-a, L-b.
+  const int area = core::AppearanceGraphPane, kind = core::AppearancePaneGraphKinds[area & 3];
+  const int slot = ViewSlotOfKind(kind);
+  if (slot < 0) return;
+  ResetAreaView(slot, area);
+  core::View3DStateRecord& v = AreaView(slot, area);
+  int h = 360, vbar = 360;
+  if (id == c1::kAb) v.tiltAngle = 90, vbar = 450;
+  if (id == c1::kLa) v.tiltAngle = 0, vbar = 360;
+  if (id == c1::kLb) v.tiltAngle = 0, v.turnAngle += 90, h = 450;
+  GetDlgItem<ui::ScrollBar>(c1::kTurnBar).SetScrollPos(h);
+  GetDlgItem<ui::ScrollBar>(c1::kTiltBar).SetScrollPos(vbar);
+  GetDlgItem<ui::ScrollBar>(c1::kZoomBar).SetScrollPos(100);
+  core::AppearancePaneRedraw = 1;
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC1::OnHScroll(int code, int pos, ui::ScrollBar bar) {
+  const int id = bar.GetDlgCtrlID();
+  if (id != c1::kTurnBar && id != c1::kZoomBar) return;
+  const int top = id == c1::kTurnBar ? 720 : 400;
+  const int p = std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 5, 0, top), 0, top);
+  bar.SetScrollPos(p);
+  const int area = core::AppearanceGraphPane, kind = core::AppearancePaneGraphKinds[area & 3];
+  if (id == c1::kTurnBar)
+    ApplyTurnBar(kind, area, p);
+  else
+    ApplyMagnificationBar(kind, area, p);
+  core::AppearancePaneRedraw = 1;
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC1::OnVScroll(int code, int pos, ui::ScrollBar bar) {
+  const int id = bar.GetDlgCtrlID();
+  if (id == c1::kTiltBar) {
+    const int p = std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 5, 0, 720), 0, 720);
+    bar.SetScrollPos(p);
+    const int area = core::AppearanceGraphPane;
+    ApplyTiltBar(core::AppearancePaneGraphKinds[area & 3], area, p);
+    core::AppearancePaneRedraw = 1;
+    if (redraw_) redraw_();
+    return;
+  }
+  if (id != c1::kLightnessBar) return;
+  const int p = std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 5, 0, 104), 1, 99);
+  bar.SetScrollPos(p);
+  core::GonioGraphSettings.backgroundLightness = static_cast<float>(100 - p);
+  lightness_text_ = Format("%d", static_cast<int>(core::GonioGraphSettings.backgroundLightness));
+  UpdateData(false);
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC1::OnLightnessReset() {
+  core::GonioGraphSettings.backgroundLightness = 50.0f;
+  lightness_text_ = "50";
+  GetDlgItem<ui::ScrollBar>(c1::kLightnessBar).SetScrollPos(50);
+  UpdateData(false);
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC1::OnColorComp() { gui::readings::RunColourDifferenceTrend(); }
+void CMeasureVarC1::OnGraph1() { gui::NotBuilt("The appearance data display (Graph -1)"); }
+void CMeasureVarC1::OnGraph2() { gui::NotBuilt("The appearance data display (Graph -2)"); }
+
+const ui::MessageMap* CMeasureVarC1::GetMessageMap() const {
+  using M = ui::MessageMapOf<CMeasureVarC1>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&CMeasureVarC1::OnPaint),
+          M::CtlColor(&CMeasureVarC1::OnCtlColor),
+          M::ClickedRange(2057, 2063, &CMeasureVarC1::OnAreaButton),
+          M::CommandRange(ui::Notify::kSelChange, 2052, 2055, &CMeasureVarC1::OnAreaCombo),
+          M::ClickedRange(c1::kIsoButton[0], c1::kIsoButton[0], &CMeasureVarC1::OnIso),
+          M::ClickedRange(c1::kIsoButton[1], c1::kIsoButton[1], &CMeasureVarC1::OnIso),
+          M::ClickedRange(c1::kIsoButton[2], c1::kIsoButton[2], &CMeasureVarC1::OnIso),
+          M::ClickedRange(c1::kIsoButton[3], c1::kIsoButton[3], &CMeasureVarC1::OnIso),
+          M::ClickedRange(c1::kAnisoButton[0], c1::kAnisoButton[0], &CMeasureVarC1::OnAniso),
+          M::ClickedRange(c1::kAnisoButton[1], c1::kAnisoButton[1], &CMeasureVarC1::OnAniso),
+          M::ClickedRange(c1::kAnisoButton[2], c1::kAnisoButton[2], &CMeasureVarC1::OnAniso),
+          M::ClickedRange(c1::kAnisoButton[3], c1::kAnisoButton[3], &CMeasureVarC1::OnAniso),
+          M::Clicked(c1::kSingle, &CMeasureVarC1::OnSingle),
+          M::Clicked(c1::kMulti, &CMeasureVarC1::OnMulti),
+          M::Clicked(c1::kSideA, &CMeasureVarC1::OnSideA),
+          M::Clicked(c1::kSideB, &CMeasureVarC1::OnSideB),
+          M::ClickedRange(c1::kTri, c1::kLb, &CMeasureVarC1::OnViewButton),
+          M::Clicked(c1::kLightnessReset, &CMeasureVarC1::OnLightnessReset),
+          M::Clicked(c1::kColorComp, &CMeasureVarC1::OnColorComp),
+          M::Clicked(c1::kGraph1, &CMeasureVarC1::OnGraph1),
+          M::Clicked(c1::kGraph2, &CMeasureVarC1::OnGraph2),
+          M::HScroll(&CMeasureVarC1::OnHScroll),
+          M::VScroll(&CMeasureVarC1::OnVScroll),
+      });
+  return &map;
+}
+
+// ===================================================================== Gonio-Measure
+
+const char* FilterLabel(int code) {
+  switch (code) {
+    case 1:
+      return "    --         ";
+    case 11:
+      return "Sample 3/10    ";
+    case 12:
+      return "Sample 1/10    ";
+    case 13:
+      return "Sample 3/100   ";
+    case 14:
+      return "Sample 1/100   ";
+    case 15:
+      return "G1             ";
+    case 16:
+      return "Sample 3/10+G1 ";
+    case 17:
+      return "Sample 1/10+G1 ";
+    case 18:
+      return "Sample 3/100+G1";
+    case 19:
+      return "Sample 1/100+G1";
+    case 21:
+      return "Ref 3/10       ";
+    case 22:
+      return "Ref 1/10       ";
+    case 23:
+      return "Ref 3/100      ";
+    case 24:
+      return "Ref 1/100      ";
+    case 26:
+      return "Ref 3/10+G1    ";
+    case 27:
+      return "Ref 1/10+G1    ";
+    case 28:
+      return "Ref 3/100+G1   ";
+    case 29:
+      return "Ref 1/100+G1   ";
+    case 99:
+      return "SKIP           ";
+    default:
+      return "               ";
+  }
+}
+
+CMeasureVarC2::CMeasureVarC2(Redraw redraw) : Dialog(MeasurePageTemplate()), redraw_(std::move(redraw)) {}
+
+CMeasureVarC2::~CMeasureVarC2() {
+  // A run outlives no window: ask it to stop and wait for its worker.
+  if (run_started_) {
+    core::MeasureRunState = 2;
+    instruments::gonio::JoinGonioRun();
+  }
+}
+
+void CMeasureVarC2::DoDataExchange(ui::DataExchange& dx) { ui::DDX_Text(dx, c2::kSampleName, sample_name_); }
+
+bool CMeasureVarC2::OnInitDialog() {
+  Dialog::OnInitDialog();
+  std::memset(core::SideFilterCode, 0, sizeof core::SideFilterCode);
+  core::MeasureRunState = 0;
+  for (int i = 0; i < 4; ++i) core::GonioMachineState.StatusWords[i] = 0;
+  core::SelectedGeometry = 0;
+  core::CalibrationKind = 0;
+  auto box = GetDlgItem<ui::ComboBox>(c2::kCalibrationKind);
+  for (const char* k : {"NORMAL", "SC-BaSO4", "MC-BaSO4", "SC-PTB44162", "MC-PTB44162"}) box.AddString(k);
+  box.SetCurSel(0);
+  instruments::gonio::ReadWriteClbFile(0);
+  PageCoordinateMode = core::SettingsBlock.GeometryCoordinateSetting != 0 ? 1 : 0;
+  instruments::gonio::GpibOpen();
+  return true;
+}
+
+bool CMeasureVarC2::OffLine() {
+  if (core::SettingsBlock.GonioModelSetting != core::kGonioModelOffLine) return false;
+  MessageBox("DIZ Off-Line Mode", {}, platform::prompt::MB_OK);
+  return true;
+}
+
+void CMeasureVarC2::StartRun(bool simulate) {
+  if (OffLine()) return;
+  // The run clears only the side it fills, and refuses while another activity drives the
+  // goniometer (a second start included).
+  const auto refusal = instruments::gonio::StartGonioRun(simulate);
+  if (refusal != instruments::gonio::GonioRunRefusal::kNone) {
+    MessageBox(instruments::gonio::GonioRunRefusalText(refusal), {}, platform::prompt::MB_OK);
+    return;
+  }
+  run_started_ = true;
+  if (simulate) core::GonioMachineState.StatusWords[2] = 1;
+  PaintLamps();
+  SetTimer(c2::kProgressTimer, 1000);
+}
+
+void CMeasureVarC2::OnMeasureStart() { StartRun(false); }
+void CMeasureVarC2::OnSimulate() { StartRun(true); }
+
+void CMeasureVarC2::OnMeasureStop() {
+  if (OffLine()) return;
+  core::MeasureRunState = 2;
+  PaintLamps();
+}
+
+void CMeasureVarC2::OnSamplePosition() {
+  if (OffLine()) return;
+  const std::string why = instruments::gonio::OnSamplePosition();
+  if (!why.empty()) MessageBox(why, {}, platform::prompt::MB_OK);
+  PaintLamps();
+}
+
+void CMeasureVarC2::OnCalibration() {
+  if (OffLine()) return;
+  const std::string why = instruments::gonio::OnCalibration();
+  if (!why.empty()) MessageBox(why, {}, platform::prompt::MB_OK);
+  PaintLamps();
+}
+
+void CMeasureVarC2::OnNormal() {
+  if (PageCoordinateMode == 0) return;
+  PageCoordinateMode = 0;
+  PaintLamps();
+  PaintList();
+}
+
+void CMeasureVarC2::OnRudu() {
+  if (PageCoordinateMode == 1) return;
+  PageCoordinateMode = 1;
+  PaintLamps();
+  PaintList();
+}
+
+void CMeasureVarC2::OnCalibrationKindChange() {
+  core::CalibrationKind = GetDlgItem<ui::ComboBox>(c2::kCalibrationKind).GetCurSel();
+}
+
+void CMeasureVarC2::OnRotMin() {
+  core::RuduMachineParams.RotationMode = 0;
+  PaintLamps();
+}
+
+void CMeasureVarC2::OnRotCw() {
+  core::RuduMachineParams.RotationMode = 1;
+  PaintLamps();
+}
+
+void CMeasureVarC2::OnSampleNameKillFocus() {
+  UpdateData(true);
+  const int side = std::clamp<int>(core::CurrentSide, 0, 1);
+  platform::text::CopyToField(sample_name_, core::SideSampleName[side]);
+}
+
+void CMeasureVarC2::OnTimer(std::uintptr_t id) {
+  if (id != c2::kProgressTimer) return;
+  const int progress = core::SequenceProgress.load();
+  if (progress != last_progress_) {
+    PaintList();
+    if (redraw_) redraw_();
+    last_progress_ = progress;
+    if (progress == core::kSequenceEnded) {
+      KillTimer(c2::kProgressTimer);
+      instruments::gonio::JoinGonioRun();
+      run_started_ = false;
+      core::MeasureRunState = 0;
+      OnSamplePosition();
+      MessageBox("Measure Completed.", {}, platform::prompt::MB_OK);
+    }
+  }
+}
+
+void CMeasureVarC2::OnVScroll(int code, int pos, ui::ScrollBar bar) {
+  if (bar.GetDlgCtrlID() != c2::kListBar) return;
+  int p = gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, c2::kListRows, 0, PageGeometryCount - 1);
+  p = std::max(std::min(p, PageGeometryCount - 1), 0);
+  PageListTop = p;
+  bar.SetScrollPos(p);
+  PaintList();
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC2::OnLButtonDown(unsigned, ui::Point pt) {
+  // Rows begin under the list's two header lines.
+  const ui::Rect frame = [&] {
+    ui::Rect r = GetDlgItem(c2::kList).GetWindowRect();
+    ui::Point tl{r.left, r.top};
+    ui::Point origin{0, 0};
+    ClientToScreen(&origin);
+    return ui::Rect{tl.x - origin.x, tl.y - origin.y, tl.x - origin.x + r.Width(), tl.y - origin.y + r.Height()};
+  }();
+  const int first = frame.top + 2 * c2::kLineHeight + 7;
+  if (!(frame.left + 2 < pt.x && pt.x < frame.right && first < pt.y && pt.y < frame.bottom)) return;
+  const int row = (pt.y - first) / c2::kLineHeight;
+  if (row < 0 || row >= c2::kListRows) return;
+  const int g = std::clamp(row + PageListTop, 0, core::kGonioAngleRows - 1);
+  core::SelectedGeometry = g;
+  for (int k = 0; k < 4; ++k) core::GonioMachineState.TargetAngles[k] = core::MachineTargetTable[g][k];
+  PaintList();
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC2::PaintLamps() {
+  const auto status = [](int word) {
+    const int s = core::GonioMachineState.StatusWords[word];
+    return s == 1 ? gfx::RGB(255, 0, 255) : s == 2 ? gfx::RGB(0, 255, 0) : kBlack;
+  };
+  constexpr gfx::Color kCyan = gfx::RGB(0, 255, 255);
+  FillLamp(GetDlgItem(c2::kStartLamp), core::MeasureRunState == 1 || run_started_ ? gfx::RGB(0, 255, 0) : kBlack);
+  FillLamp(GetDlgItem(c2::kStopLamp), core::MeasureRunState == 2 ? gfx::RGB(255, 0, 0) : kBlack);
+  FillLamp(GetDlgItem(c2::kPositionLamp), status(0));
+  FillLamp(GetDlgItem(c2::kCalibrationLamp), status(1));
+  FillLamp(GetDlgItem(c2::kSimulateLamp), status(2));
+  FillLamp(GetDlgItem(c2::kNormalLamp), PageCoordinateMode == 0 ? kCyan : kBlack);
+  FillLamp(GetDlgItem(c2::kRuduLamp), PageCoordinateMode == 1 ? kCyan : kBlack);
+  FillLamp(GetDlgItem(c2::kRotMinLamp), core::RuduMachineParams.RotationMode == 0 ? kCyan : kBlack);
+  FillLamp(GetDlgItem(c2::kRotCwLamp), core::RuduMachineParams.RotationMode == 1 ? kCyan : kBlack);
+}
+
+void CMeasureVarC2::PaintList() {
+  ui::Window list = GetDlgItem(c2::kList);
+  auto dc = list.GetDC();
+  if (!dc) return;
+  const ui::Rect r = list.GetClientRect();
+  dc->FillSolidRect(r, kBlack);
+  dc->SelectFont(
+      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc->SetBkColor(kBlack);
+  const int side = std::clamp<int>(core::CurrentSide, 0, 1);
+  auto line = [&](int k, gfx::Color c, const std::string& text) {
+    dc->SetTextColor(c);
+    dc->TextOut(10, c2::kLineHeight * k + 7, text);
+  };
+  const int point = core::SequencePoint.load();
+  if (point == -2) {
+    static const char* const kSteps[3] = {"Filter Reset", "Tilt Unit Home Position", "Roter Unit Home Position"};
+    for (int i = 0; i < 3; ++i)
+      line(2 + i, core::SideFilterCode[side][i] == 0 ? gfx::RGB(100, 100, 100) : gfx::RGB(100, 200, 200), kSteps[i]);
+    return;
+  }
+  const bool rudu = PageCoordinateMode == 1;
+  line(0, gfx::RGB(220, 220, 220), rudu ? "    : ILMNT    RCV     TLT     RTT " : "    :  Illuminant       Receive");
+  line(1, gfx::RGB(220, 220, 220),
+       rudu ? "No. :  \xCE\xB8      \xCE\xB8      \xCE\xB8      \xCF\x86    Filter"
+            : "No. :  \xCE\xB8      \xCF\x86      \xCE\xB8      \xCF\x86    Filter");
+  const int follow = point >= 20 ? point - 20 : 0;
+  const auto& w = core::SettingsBlock.WorkingGeometry;
+  const int selected = core::SelectedGeometry.load();
+  for (int k = 0; k < c2::kListRows; ++k) {
+    const int g = k + follow + PageListTop;
+    if (g < 0 || g >= core::kGonioAngleRows) continue;
+    if (w.IncidenceTheta[g] == 0 && w.IncidencePhi[g] == 0 && w.DetectionTheta[g] == 0 && w.DetectionPhi[g] == 0) {
+      line(k + 2, kBlack, std::string(36, ' '));
+      continue;
+    }
+    const float* a = rudu ? core::RuduAngleTable[g] : core::NormAngleTable[g];
+    const int code = core::SideFilterCode[side][g];
+    const gfx::Color c = g == selected ? gfx::RGB(0, 255, 255)
+                         : code == 0   ? gfx::RGB(100, 100, 100)
+                         : code == 1   ? gfx::RGB(100, 200, 200)
+                                       : gfx::RGB(100, 220, 100);
+    line(k + 2, c, Format("%4d:%6.1f  %6.1f  %6.1f  %6.1f %s", g + 1, a[0], a[1], a[2], a[3], FilterLabel(code)));
+  }
+}
+
+void CMeasureVarC2::OnPaint() {
+  ui::PaintDC dc(*this);
+  const int side = std::clamp<int>(core::CurrentSide, 0, 1);
+  sample_name_ = platform::text::FromField(core::SideSampleName[side]);
+  UpdateData(false);
+  PageGeometryCount = CountGeometryRows();
+  PageListTop = std::clamp(PageListTop, 0, std::max(PageGeometryCount - 1, 0));
+  SetBar(GetDlgItem<ui::ScrollBar>(c2::kListBar), std::max(PageGeometryCount - 1, 0), c2::kListRows, PageListTop);
+  PaintLamps();
+  PaintList();
+}
+
+gfx::Brush CMeasureVarC2::OnCtlColor(gfx::Canvas& dc, ui::Window, int) {
+  dc.SetTextColor(gfx::RGB(255, 255, 255));
+  dc.SetBkColor(gfx::RGB(105, 105, 135));
+  return gfx::Brush::Solid(gfx::RGB(105, 105, 135));
+}
+
+const ui::MessageMap* CMeasureVarC2::GetMessageMap() const {
+  using M = ui::MessageMapOf<CMeasureVarC2>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Clicked(c2::kStart, &CMeasureVarC2::OnMeasureStart),
+                                      M::Clicked(c2::kStop, &CMeasureVarC2::OnMeasureStop),
+                                      M::Clicked(c2::kSamplePosition, &CMeasureVarC2::OnSamplePosition),
+                                      M::Clicked(c2::kCalibration, &CMeasureVarC2::OnCalibration),
+                                      M::Clicked(c2::kSimulate, &CMeasureVarC2::OnSimulate),
+                                      M::Clicked(c2::kNormal, &CMeasureVarC2::OnNormal),
+                                      M::Clicked(c2::kRudu, &CMeasureVarC2::OnRudu),
+                                      M::SelChange(c2::kCalibrationKind, &CMeasureVarC2::OnCalibrationKindChange),
+                                      M::Clicked(c2::kRotMin, &CMeasureVarC2::OnRotMin),
+                                      M::Clicked(c2::kRotCw, &CMeasureVarC2::OnRotCw),
+                                      M::KillFocus(c2::kSampleName, &CMeasureVarC2::OnSampleNameKillFocus),
+                                      M::Timer(&CMeasureVarC2::OnTimer),
+                                      M::VScroll(&CMeasureVarC2::OnVScroll),
+                                      M::Mouse(ui::WM_LBUTTONDOWN, &CMeasureVarC2::OnLButtonDown),
+                                      M::Paint(&CMeasureVarC2::OnPaint),
+                                      M::CtlColor(&CMeasureVarC2::OnCtlColor),
+                                  });
+  return &map;
+}
+
+// ===================================================================== configuration
+
+std::int32_t GeometryListTop = 0;
+
+namespace {
+
+const ui::DialogTemplate& ConfigPageTemplate() {
+  static const ui::ControlTemplate controls[] = {
+      {c3::kView, ControlKind::kFrame, "", 3, 3, 146, 98, 0, ui::WS_EX_STATICEDGE},
+      {c3::kList, ControlKind::kFrame, "", 3, 103, 136, 148, 0, ui::WS_EX_STATICEDGE},
+      {c3::kListBar, ControlKind::kScrollBar, "", 140, 103, 9, 148, ui::SBS_VERT},
+      {c3::kDefine, ControlKind::kButton, "Measure Angle Define", 3, 254, 72, 12, ui::WS_TABSTOP},
+      {c3::kMaintenance, ControlKind::kButton, "Maintnance", 77, 254, 72, 12, ui::WS_TABSTOP},
+      {c3::kSystemConfig, ControlKind::kButton, "System Config.", 3, 267, 72, 12, ui::WS_TABSTOP},
+      {c3::kCondition, ControlKind::kButton, "Condition", 77, 267, 72, 12, ui::WS_TABSTOP},
+      {-1, ControlKind::kStatic, "Opt.", 3, 283, 16, 9},
+      {c3::kOption, ControlKind::kComboBox, "", 20, 281, 92, 60, ui::CBS_DROPDOWNLIST | ui::WS_TABSTOP},
+      {c3::kRef, ControlKind::kButton, "REF.", 115, 281, 34, 12},
+      {c3::kKind, ControlKind::kComboBox, "", 3, 295, 62, 60, ui::CBS_DROPDOWNLIST | ui::WS_TABSTOP},
+      {c3::kAperture, ControlKind::kComboBox, "", 67, 295, 24, 40, ui::CBS_DROPDOWNLIST | ui::WS_TABSTOP},
+      {-1, ControlKind::kStatic, "AVT", 94, 297, 14, 9},
+      {c3::kAvtEdit, ControlKind::kEdit, "", 109, 295, 30, 12, ui::WS_BORDER | ui::ES_READONLY},
+      {c3::kAvtSpin, ControlKind::kUpDown, "", 139, 295, 10, 12},
+      {c3::kAutoConvLamp, ControlKind::kFrame, "", 98, 298, 5, 11, 0, 0, ui::kHidden},
+      {c3::kAutoConv, ControlKind::kButton, "Auto Conv.", 104, 298, 45, 11, 0, 0, ui::kHidden},
+  };
+  static const ui::DialogTemplate t{kConfigPageId, "", 152, 310, "Arial", 12, kPageStyle, controls};
+  return t;
+}
+
+constexpr gfx::Color kSpoke = gfx::RGB(40, 40, 130), kDarkSpoke = gfx::RGB(10, 10, 100);
+constexpr gfx::Color kAxis = gfx::RGB(50, 200, 200), kGrey = gfx::RGB(110, 110, 110);
+
+int FirstEmptyRow() {
+  const auto& w = core::SettingsBlock.WorkingGeometry;
+  for (int i = 0; i < core::kGonioAngleRows; ++i)
+    if (w.IncidenceTheta[i] == 0 && w.IncidencePhi[i] == 0 && w.DetectionTheta[i] == 0 && w.DetectionPhi[i] == 0)
+      return i;
+  return 0;  // every row used: the count stays 0, as the list has always shown it
+}
+
+}  // namespace
+
+CMeasureVarC3::CMeasureVarC3() : Dialog(ConfigPageTemplate()) {}
+
+void CMeasureVarC3::DoDataExchange(ui::DataExchange& dx) { ui::DDX_Text(dx, c3::kAvtEdit, avt_text_); }
+
+bool CMeasureVarC3::OnInitDialog() {
+  Dialog::OnInitDialog();
+  instruments::gonio::RebuildAngleTables();
+  for (int k = 0; k < 4; ++k) core::GonioMachineState.TargetAngles[k] = core::MachineTargetTable[0][k];
+  const auto& b = core::SettingsBlock;
+  core::GonioMachineState.OptionUnit = b.GonioOptionSetting;
+  auto opt = GetDlgItem<ui::ComboBox>(c3::kOption);
+  for (const char* o : {"RUDU-2B", "RUDU-2B + Tilt Unit", "RUDU-2B + Tilt & Rotate Unit"}) opt.InsertString(-1, o);
+  opt.SetCurSel(b.GonioOptionSetting);
+  core::ApertureSize = 0;
+  auto aperture = GetDlgItem<ui::ComboBox>(c3::kAperture);
+  aperture.InsertString(-1, "S");
+  aperture.InsertString(-1, "L");
+  aperture.SetCurSel(0);
+  core::MeasureKind = b.MeasureKindSetting;
+  auto kind = GetDlgItem<ui::ComboBox>(c3::kKind);
+  for (const char* k : {"R%-Normal", "R%-Speculer", "T%-Air", "T%-Diffuse"}) kind.InsertString(-1, k);
+  kind.SetCurSel(b.MeasureKindSetting);
+  auto_conv_ = 1;
+  avt_text_ = "0";
+  UpdateData(false);
+  return true;
+}
+
+void CMeasureVarC3::SetListBar() {
+  ui::ScrollInfo info;
+  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS | ui::SIF_DISABLENOSCROLL;
+  info.nMin = 0;
+  info.nMax = std::max(geometry_count_ - 1, 0);
+  info.nPage = c3::kListRows;
+  info.nPos = GeometryListTop;
+  GetDlgItem<ui::ScrollBar>(c3::kListBar).SetScrollInfo(info);
+}
+
+void CMeasureVarC3::PaintView() {
+  ui::Window view = GetDlgItem(c3::kView);
+  auto dc = view.GetDC();
+  if (!dc) return;
+  const ui::Rect r = view.GetClientRect();
+  dc->FillSolidRect(r, kBlack);
+  dc->IntersectClipRect(r);
+  dc->SetMapMode(gfx::MM_ANISOTROPIC);
+  dc->SetWindowExt(3400, 2800);
+  dc->SetViewportExt(r.Width(), -r.Height());
+  dc->SetViewportOrg(r.Width() / 2, r.Height() / 2);
+  dc->SelectFont(
+      gfx::Font::Create(200, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc->SetTextColor(kYellow);
+  dc->SetBkColor(kBlack);
+  // The title stands in the upper left corner: y grows upwards here.
+  dc->TextOut(-1600, 1300,
+              core::CurrentGeometryCoordinates == 0 ? "DIFINE by NORM Coordinate" : "DIFINE by RUDU Coordinate");
+  auto& v = core::View3DState;
+  v = core::View3DStateRecord{};
+  v.scaleX = v.scaleY = v.scaleZ = 1;
+  v.tiltAngle = 20;
+  v.turnAngle = -45;
+  v.viewerDistance = 5000;
+  auto pt = [](double x, double y, double z) {
+    double u = 0, w = 0;
+    graphs::ProjectViewPoint(x, y, z, u, w);
+    gfx::Point p;
+    graphs::ToPixel(u, w, p);
+    return p;
+  };
+  auto line = [&](gfx::Color c, int width, double x0, double y0, double z0, double x1, double y1, double z1) {
+    dc->SelectPen({gfx::PS_SOLID, width, c});
+    dc->MoveTo(pt(x0, y0, z0));
+    dc->LineTo(pt(x1, y1, z1));
+  };
+  constexpr double kRad = graphs::kGraphPi / 180;
+  const gfx::Point square[] = {pt(-1000, -1000, 0), pt(1000, -1000, 0), pt(1000, 1000, 0), pt(-1000, 1000, 0),
+                               pt(-1000, -1000, 0)};
+  dc->SelectPen({gfx::PS_SOLID, 1, kGrey});
+  dc->Polyline(square);
+  for (int d = 0; d < 360; d += 10) line(kSpoke, 1, 1000 * std::cos(d * kRad), 1000 * std::sin(d * kRad), 0, 0, 0, 0);
+  for (int k = 1; k <= 35; ++k) {
+    const double e = (90 - 10 * k) * kRad;
+    const gfx::Color c = k <= 18 ? kSpoke : kDarkSpoke;
+    line(c, 1, 1000 * std::cos(e), 0, 1000 * std::sin(e), 0, 0, 0);
+    line(c, 1, 0, 1000 * std::cos(e), 1000 * std::sin(e), 0, 0, 0);
+  }
+  for (int k = 1; k <= 10; ++k) {
+    const double rr = 100 * k;
+    for (int d = 0; d < 360; d += 2) {
+      const double a = d * kRad, b = (d + 2) * kRad;
+      const gfx::Color ring = k < 10 ? kSpoke : kAxis;
+      const gfx::Color lower = k < 10 ? kSpoke : (d >= 180 ? kGrey : kAxis);
+      line(ring, 1, rr * std::cos(a), rr * std::sin(a), 0, rr * std::cos(b), rr * std::sin(b), 0);
+      line(lower, 1, rr * std::cos(a), 0, rr * std::sin(a), rr * std::cos(b), 0, rr * std::sin(b));
+      line(lower, 1, 0, rr * std::cos(a), rr * std::sin(a), 0, rr * std::cos(b), rr * std::sin(b));
+    }
+  }
+  line(kAxis, 1, -1000, 0, 0, 1000, 0, 0);
+  line(kAxis, 1, 0, -1000, 0, 0, 1000, 0);
+  line(kAxis, 1, 0, 0, 0, 0, 0, 1000);
+  line(gfx::RGB(255, 0, 0), 7, 1300, 0, 0, 1150, 0, 0);
+  line(gfx::RGB(255, 0, 0), 7, 1300, 0, 0, 1250, 30, 0);
+  line(gfx::RGB(255, 0, 0), 7, 1300, 0, 0, 1250, -30, 0);
+  auto direction = [&](double theta, double phi, double radius, gfx::Color pen, gfx::Color fill, int width, int dot) {
+    const double t = theta * kRad, f = phi * kRad;
+    const double x = radius * std::sin(t) * std::cos(f), y = radius * std::sin(t) * std::sin(f),
+                 z = radius * std::cos(t);
+    line(pen, width, 0, 0, 0, x, y, z);
+    const gfx::Point p = pt(x, y, z);
+    dc->SelectPen({gfx::PS_SOLID, 1, pen});
+    dc->SelectBrush(gfx::Brush::Solid(fill));
+    dc->Ellipse(p.x - dot, p.y - dot, p.x + dot, p.y + dot);
+  };
+  const int count = FirstEmptyRow();
+  const auto& n = core::NormAngleTable;
+  for (int i = 0; i < count; ++i) {
+    direction(n[i][0], n[i][1], 1200, gfx::RGB(10, 120, 10), gfx::RGB(0, 120, 0), 1, 15);
+    direction(n[i][2], n[i][3], 1300, gfx::RGB(120, 120, 0), gfx::RGB(120, 120, 0), 1, 15);
+  }
+  const int s = core::SelectedGeometry.load();
+  if (s >= 0 && s < core::kGonioAngleRows) {
+    direction(n[s][0], n[s][1] + 180, 1100, gfx::RGB(255, 255, 255), gfx::RGB(255, 0, 0), 1, 5);
+    direction(n[s][0], n[s][1], 1200, gfx::RGB(0, 255, 0), gfx::RGB(0, 255, 0), 7, 15);
+    direction(n[s][2], n[s][3], 1300, kYellow, kYellow, 7, 15);
+  }
+}
+
+void CMeasureVarC3::PaintList() {
+  ui::Window list = GetDlgItem(c3::kList);
+  auto dc = list.GetDC();
+  if (!dc) return;
+  dc->FillSolidRect(list.GetClientRect(), kBlack);
+  dc->SelectFont(
+      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc->SetBkColor(kBlack);
+  dc->SetTextColor(gfx::RGB(220, 220, 220));
+  dc->TextOut(10, 7, "    :    Illuminant         Receive");
+  dc->TextOut(10, 21, "No. :   \xCE\xB8       \xCF\x86       \xCE\xB8       \xCF\x86   ");
+  const auto& w = core::SettingsBlock.WorkingGeometry;
+  for (int c = 0; c < c3::kListRows; ++c) {
+    const int g = GeometryListTop + c;
+    if (g >= core::kGonioAngleRows) break;
+    const int y = (c + 2) * 14 + 7;
+    if (w.IncidenceTheta[g] == 0 && w.IncidencePhi[g] == 0 && w.DetectionTheta[g] == 0 && w.DetectionPhi[g] == 0) {
+      dc->TextOut(10, y, std::string(28, ' '));
+      continue;
+    }
+    const float* a = core::NormAngleTable[g];
+    const bool error = core::SettingsBlock.GeometryKinds[g] == -1 || core::GeometryErrorFlags[g] != 0;
+    dc->SetTextColor(error ? gfx::RGB(255, 50, 50) : gfx::RGB(100, 200, 200));
+    dc->TextOut(10, y,
+                Format(error ? "%4d: %6.1f   %6.1f   %6.1f   %6.1f Error" : "%4d: %6.1f   %6.1f   %6.1f   %6.1f", g + 1,
+                       a[0], a[1], a[2], a[3]));
+  }
+}
+
+void CMeasureVarC3::PaintAutoConvLamp() {
+  // The lamp is hidden with its button; a fill would show through.
+  ui::Window lamp = GetDlgItem(c3::kAutoConvLamp);
+  if (lamp.IsWindowVisible()) FillLamp(lamp, auto_conv_ ? kYellow : kBlack);
+}
+
+void CMeasureVarC3::OnPaint() {
+  ui::PaintDC dc(*this);
+  geometry_count_ = FirstEmptyRow();
+  GeometryListTop = 0;
+  SetListBar();
+  PaintView();
+  PaintList();
+  PaintAutoConvLamp();
+}
+
+gfx::Brush CMeasureVarC3::OnCtlColor(gfx::Canvas& dc, ui::Window, int) {
+  dc.SetTextColor(gfx::RGB(255, 255, 255));
+  dc.SetBkColor(gfx::RGB(135, 105, 135));
+  return gfx::Brush::Solid(gfx::RGB(135, 105, 135));
+}
+
+void CMeasureVarC3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
+  if (bar.GetDlgCtrlID() != c3::kListBar) return;
+  const int last = std::max(geometry_count_ - 1, 0);
+  GeometryListTop =
+      std::clamp(gui::primarydata::ScrollTarget(code, GeometryListTop, pos, c3::kListRows, 0, last), 0, last);
+  bar.SetScrollPos(GeometryListTop);
+  PaintList();
+}
+
+void CMeasureVarC3::OnDefine() {
+  gonio::RunMeasureDefine();
+  geometry_count_ = 0;
+  instruments::gonio::RebuildAngleTables();
+  GeometryListTop = 0;
+  SetListBar();
+  PaintView();
+  PaintList();
+}
+
+void CMeasureVarC3::OnMaintenance() { RunMaintenanceDialog(); }
+
+void CMeasureVarC3::OnSystemConfig() { gui::config::RunConfigurationWithPassword(); }
+
+void CMeasureVarC3::OnCondition() {
+  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void CMeasureVarC3::OnAutoConv() {
+  auto_conv_ = auto_conv_ ? 0 : 1;
+  PaintAutoConvLamp();
+  instruments::gonio::RebuildAngleTables();
+  Invalidate();
+}
+
+void CMeasureVarC3::OnOptionChange() {
+  const int i = GetDlgItem<ui::ComboBox>(c3::kOption).GetCurSel();
+  if (i < 0) return;
+  core::GonioMachineState.OptionUnit = i;
+  core::SettingsBlock.GonioOptionSetting = static_cast<std::int16_t>(i);
+  core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void CMeasureVarC3::OnKindChange() {
+  const int i = GetDlgItem<ui::ComboBox>(c3::kKind).GetCurSel();
+  if (i < 0) return;
+  core::MeasureKind = i;
+  core::SettingsBlock.MeasureKindSetting = static_cast<std::int16_t>(i);
+  core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void CMeasureVarC3::OnApertureChange() {
+  const int i = GetDlgItem<ui::ComboBox>(c3::kAperture).GetCurSel();
+  if (i >= 0) core::ApertureSize = i;
+}
+
+const ui::MessageMap* CMeasureVarC3::GetMessageMap() const {
+  using M = ui::MessageMapOf<CMeasureVarC3>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&CMeasureVarC3::OnPaint),
+                                      M::CtlColor(&CMeasureVarC3::OnCtlColor),
+                                      M::VScroll(&CMeasureVarC3::OnVScroll),
+                                      M::Clicked(c3::kDefine, &CMeasureVarC3::OnDefine),
+                                      M::Clicked(c3::kMaintenance, &CMeasureVarC3::OnMaintenance),
+                                      M::Clicked(c3::kSystemConfig, &CMeasureVarC3::OnSystemConfig),
+                                      M::Clicked(c3::kCondition, &CMeasureVarC3::OnCondition),
+                                      M::Clicked(c3::kAutoConv, &CMeasureVarC3::OnAutoConv),
+                                      M::SelChange(c3::kOption, &CMeasureVarC3::OnOptionChange),
+                                      M::SelChange(c3::kKind, &CMeasureVarC3::OnKindChange),
+                                      M::SelChange(c3::kAperture, &CMeasureVarC3::OnApertureChange),
+                                  });
+  return &map;
+}
+
+// ===================================================================== data files
+
+std::string SideFileName[2];
+std::int32_t AutoNumbering = 0, CgAutoSave = 0;
+
+namespace {
+
+const ui::DialogTemplate& DataPageTemplate() {
+  static const ui::ControlTemplate controls[] = {
+      {-1, ControlKind::kStatic, "Save CSV File", 4, 2, 59, 9},
+      {c4::kSavePath, ControlKind::kEdit, "", 4, 11, 117, 12, ui::WS_BORDER | ui::ES_AUTOHSCROLL | ui::ES_READONLY},
+      {c4::kSave, ControlKind::kButton, "REF.", 123, 11, 28, 12, ui::WS_TABSTOP},
+      {-1, ControlKind::kStatic, "Sample Name", 3, 27, 46, 9, ui::SS_RIGHT},
+      {c4::kSampleName, ControlKind::kEdit, "", 51, 25, 99, 12, kEditStyle},
+      {-1, ControlKind::kStatic, "Operater", 3, 41, 46, 9, ui::SS_RIGHT},
+      {c4::kOperator, ControlKind::kEdit, "", 51, 39, 99, 12, kEditStyle},
+      {-1, ControlKind::kStatic, "Formulation", 3, 55, 46, 9, ui::SS_RIGHT},
+      {c4::kFormulation, ControlKind::kEdit, "", 51, 53, 99, 12, kEditStyle},
+      {-1, ControlKind::kStatic, "Comment", 3, 69, 46, 9, ui::SS_RIGHT},
+      {c4::kComment, ControlKind::kEdit, "", 51, 67, 99, 12, kEditStyle},
+      {c4::kAutoNumberingLamp, ControlKind::kFrame, "", 8, 83, 6, 12},
+      {c4::kAutoNumbering, ControlKind::kButton, "Auto Numbering", 15, 83, 58, 12},
+      {c4::kAutoSavingLamp, ControlKind::kFrame, "", 8, 96, 6, 12},
+      {c4::kAutoSaving, ControlKind::kButton, "Auto Saving", 15, 96, 58, 12},
+      {-1, ControlKind::kStatic, "C.D.", 78, 85, 19, 12},
+      {c4::kNormalLamp, ControlKind::kFrame, "", 100, 81, 5, 9},
+      {c4::kNormal, ControlKind::kButton, "Normal", 106, 81, 44, 9},
+      {c4::kRuduLamp, ControlKind::kFrame, "", 100, 91, 5, 9},
+      {c4::kRudu, ControlKind::kButton, "RUDU", 106, 91, 44, 9},
+      {-1, ControlKind::kFrame, "", 1, 116, 150, 1},
+      {-1, ControlKind::kStatic, "Load CSV File", 4, 119, 48, 11},
+      {c4::kFileRead, ControlKind::kButton, "File Read", 60, 119, 91, 11},
+      {-1, ControlKind::kFrame, "", 1, 132, 150, 1},
+      {-1, ControlKind::kStatic, "Data Operate", 4, 134, 48, 11},
+      {c4::kSideALamp, ControlKind::kFrame, "", 69, 134, 5, 10},
+      {c4::kSideA, ControlKind::kButton, "Side A", 75, 134, 29, 10},
+      {c4::kSideBLamp, ControlKind::kFrame, "", 115, 134, 5, 10},
+      {c4::kSideB, ControlKind::kButton, "Side B", 121, 134, 29, 10},
+      {c4::kInfo, ControlKind::kFrame, "", 2, 146, 149, 42},
+      {c4::kMeasureDlg, ControlKind::kButton, "Measure Dlg.", 2, 190, 52, 14},
+      {c4::kDatabase, ControlKind::kButton, "Data Base", 57, 190, 52, 14},
+      {c4::kClear, ControlKind::kButton, "Clear", 111, 190, 40, 14},
+      {-1, ControlKind::kFrame, "", 1, 207, 150, 1},
+      {c4::kCgOutput, ControlKind::kButton, "CG Output", 28, 240, 66, 12},
+      {c4::kCgAutoSavingLamp, ControlKind::kFrame, "", 16, 253, 10, 12},
+      {c4::kCgAutoSaving, ControlKind::kButton, "Auto Saving", 28, 253, 66, 12},
+  };
+  static const ui::DialogTemplate t{kDataPageId, "", 153, 310, "Arial", 12, kPageStyle, controls};
+  return t;
+}
+
+std::string AfterLastBackslash(const std::string& path) {
+  const auto slash = path.find_last_of('\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+CMeasureVarC4::CMeasureVarC4(Redraw redraw) : Dialog(DataPageTemplate()), redraw_(std::move(redraw)) {}
+
+void CMeasureVarC4::DoDataExchange(ui::DataExchange& dx) {
+  ui::DDX_Text(dx, c4::kSavePath, save_path_);
+  ui::DDX_Text(dx, c4::kSampleName, sample_name_);
+  ui::DDX_Text(dx, c4::kOperator, operator_);
+  ui::DDX_Text(dx, c4::kFormulation, formulation_);
+  ui::DDX_Text(dx, c4::kComment, comment_);
+}
+
+bool CMeasureVarC4::OnInitDialog() {
+  Dialog::OnInitDialog();
+  for (int s = 0; s < 2; ++s) {
+    core::SideSampleName[s][0] = core::SideOperator[s][0] = core::SidePigment[s][0] = core::SideComment[s][0] = 0;
+    SideFileName[s].clear();
+  }
+  core::CsvAutoSave = AutoNumbering = CgAutoSave = 0;
+  core::CurrentSide = 0;
+  core::CsvSavePath[0] = 0;
+  core::ColumnSetSwitches[0] = 1;
+  core::ColumnSetSwitches[1] = 0;
+  return true;
+}
+
+gfx::Brush CMeasureVarC4::OnCtlColor(gfx::Canvas& dc, ui::Window, int) {
+  dc.SetTextColor(gfx::RGB(255, 255, 255));
+  dc.SetBkColor(gfx::RGB(105, 135, 135));
+  return gfx::Brush::Solid(gfx::RGB(105, 135, 135));
+}
+
+void CMeasureVarC4::PaintLamps() {
+  FillLamp(GetDlgItem(c4::kAutoNumberingLamp), AutoNumbering == 1 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c4::kAutoSavingLamp), core::CsvAutoSave == 1 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c4::kCgAutoSavingLamp), CgAutoSave == 1 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c4::kSideALamp), core::CurrentSide == 0 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c4::kSideBLamp), core::CurrentSide == 1 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c4::kNormalLamp), core::ColumnSetSwitches[0] == 1 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c4::kRuduLamp), core::ColumnSetSwitches[1] == 1 ? kYellow : kBlack);
+}
+
+void CMeasureVarC4::PaintSideInfo() {
+  ui::Window box = GetDlgItem(c4::kInfo);
+  auto dc = box.GetDC();
+  if (!dc) return;
+  dc->FillSolidRect(box.GetClientRect(), kBlack);
+  dc->SelectFont(
+      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc->SetBkColor(kBlack);
+  for (int s = 0; s < 2; ++s) {
+    dc->SetTextColor(s == 0 ? gfx::RGB(220, 220, 0) : gfx::RGB(0, 220, 220));
+    const int y = s == 0 ? 10 : 55;
+    // Texts are data, never formats.
+    dc->TextOut(5, y, s == 0 ? "SIDE A:" : "SIDE B:");
+    dc->TextOut(5, y + 13, "PATH:" + SideFileName[s]);
+    dc->TextOut(5, y + 26, "NAME:" + platform::text::FromField(core::SideSampleName[s]));
+  }
+}
+
+void CMeasureVarC4::OnPaint() {
+  ui::PaintDC dc(*this);
+  const int side = std::clamp<int>(core::CurrentSide, 0, 1);
+  sample_name_ = platform::text::FromField(core::SideSampleName[side]);
+  operator_ = platform::text::FromField(core::SideOperator[side]);
+  formulation_ = platform::text::FromField(core::SidePigment[side]);
+  comment_ = platform::text::FromField(core::SideComment[side]);
+  UpdateData(false);
+  PaintLamps();
+  PaintSideInfo();
+}
+
+void CMeasureVarC4::OnTextKillFocus(int id) {
+  UpdateData(true);
+  const int side = std::clamp<int>(core::CurrentSide, 0, 1);
+  if (id == c4::kSampleName) platform::text::CopyToField(sample_name_, core::SideSampleName[side]);
+  if (id == c4::kOperator) platform::text::CopyToField(operator_, core::SideOperator[side]);
+  if (id == c4::kFormulation) platform::text::CopyToField(formulation_, core::SidePigment[side]);
+  if (id == c4::kComment) platform::text::CopyToField(comment_, core::SideComment[side]);
+}
+
+void CMeasureVarC4::OnSaveCsv() {
+  const auto path = ChooseDataFile(true, "csv");
+  if (!path) return;
+  platform::text::CopyToField(*path, core::CsvSavePath);
+  save_path_ = platform::text::FromField(core::CsvSavePath);
+  UpdateData(false);
+  const int side = std::clamp<int>(core::CurrentSide, 0, 1);
+  instruments::gonio::AccessAppearanceCsv(1, side, save_path_);
+  const auto dot = save_path_.find_last_of('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? save_path_ : save_path_.substr(0, dot);
+  instruments::gonio::WriteAppearanceEncoderCsv(side, stem + "_ER.csv");
+  const std::string copy = instruments::gonio::ExecuteCopyPath(save_path_);
+  if (!copy.empty()) instruments::gonio::AccessAppearanceCsv(1, side, copy);
+}
+
+void CMeasureVarC4::OnFileRead() {
+  const auto path = ChooseDataFile(false, "csv");
+  if (!path) return;
+  const int side = std::clamp<int>(core::CurrentSide, 0, 1);
+  instruments::gonio::AccessAppearanceCsv(0, side, *path);
+  SideFileName[side] = AfterLastBackslash(*path);
+  PaintSideInfo();
+  (side == 0 ? core::GonioGraphSettings.showSideA : core::GonioGraphSettings.showSideB) = 1;
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC4::OnClearSide() {
+  const int side = std::clamp<int>(core::CurrentSide, 0, 1);
+  if (MessageBox(side == 0 ? "Delete Side A Data. Are you Sure?" : "Delete Side B Data. Are you Sure?", {},
+                 platform::prompt::MB_YESNO) != ui::IDYES)
+    return;
+  // A run filling this side owns it until it ends.
+  if (instruments::gonio::GonioActivity::Current() == instruments::gonio::GonioActivityKind::kMeasurement) {
+    MessageBox(instruments::gonio::GonioActivity::kBusyText, {}, platform::prompt::MB_OK);
+    return;
+  }
+  std::memset(core::SideSpectra[side], 0, sizeof core::SideSpectra[side]);
+  std::memset(core::SideColourValues[side], 0, sizeof core::SideColourValues[side]);
+  std::memset(core::SideFilterCode[side], 0, sizeof core::SideFilterCode[side]);
+  std::memset(core::SideRowTime[side], 0, sizeof core::SideRowTime[side]);
+  core::SideDate[side][0] = core::SideSampleName[side][0] = core::SideOperator[side][0] = 0;
+  core::SidePigment[side][0] = core::SideComment[side][0] = 0;
+  core::SideEffectValues[side] = core::SideEffectValuesRecord{};
+  SideFileName[side].clear();
+  core::SideFilled[side] = 0;
+  PaintSideInfo();
+  auto& g = core::GonioGraphSettings;
+  (side == 0 ? g.showSideA : g.showSideB) = 0;
+  if (!g.showSideA && !g.showSideB) g.showSideA = 1;
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC4::OnToggle(int id) {
+  auto flip = [](std::int32_t& v) { v = v == 1 ? 0 : 1; };
+  if (id == c4::kAutoNumbering) flip(AutoNumbering);
+  if (id == c4::kAutoSaving) flip(core::CsvAutoSave);
+  if (id == c4::kCgAutoSaving) flip(CgAutoSave);
+  if (id == c4::kNormal) flip(core::ColumnSetSwitches[0]);
+  if (id == c4::kRudu) flip(core::ColumnSetSwitches[1]);
+  PaintLamps();
+}
+
+void CMeasureVarC4::OnSideA() {
+  if (core::CurrentSide == 0) return;
+  core::CurrentSide = 0;
+  PaintLamps();
+}
+
+void CMeasureVarC4::OnSideB() {
+  if (core::CurrentSide == 1) return;
+  core::CurrentSide = 1;
+  PaintLamps();
+}
+
+void CMeasureVarC4::OnNotInThisBuild() { gui::NotBuilt("Taking a side from the measurement or database dialog"); }
+
+const ui::MessageMap* CMeasureVarC4::GetMessageMap() const {
+  using M = ui::MessageMapOf<CMeasureVarC4>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&CMeasureVarC4::OnPaint),
+          M::CtlColor(&CMeasureVarC4::OnCtlColor),
+          M::CommandRange(ui::Notify::kKillFocus, c4::kSampleName, c4::kOperator, &CMeasureVarC4::OnTextKillFocus),
+          M::CommandRange(ui::Notify::kKillFocus, c4::kFormulation, c4::kFormulation, &CMeasureVarC4::OnTextKillFocus),
+          M::CommandRange(ui::Notify::kKillFocus, c4::kComment, c4::kComment, &CMeasureVarC4::OnTextKillFocus),
+          M::Clicked(c4::kSave, &CMeasureVarC4::OnSaveCsv),
+          M::Clicked(c4::kFileRead, &CMeasureVarC4::OnFileRead),
+          M::Clicked(c4::kClear, &CMeasureVarC4::OnClearSide),
+          M::ClickedRange(c4::kAutoNumbering, c4::kAutoSaving, &CMeasureVarC4::OnToggle),
+          M::ClickedRange(c4::kCgAutoSaving, c4::kCgAutoSaving, &CMeasureVarC4::OnToggle),
+          M::ClickedRange(c4::kNormal, c4::kRudu, &CMeasureVarC4::OnToggle),
+          M::Clicked(c4::kSideA, &CMeasureVarC4::OnSideA),
+          M::Clicked(c4::kSideB, &CMeasureVarC4::OnSideB),
+          M::Clicked(c4::kMeasureDlg, &CMeasureVarC4::OnNotInThisBuild),
+          M::Clicked(c4::kDatabase, &CMeasureVarC4::OnNotInThisBuild),
+          M::Clicked(c4::kCgOutput, &CMeasureVarC4::OnNotInThisBuild),
+      });
+  return &map;
+}
+
+// ===================================================================== LED Cube
+
+namespace {
+constexpr const char* kTargetFormats[6] = {"%5.0f", "%7.4f", "%7.4f", "%5.0f", "%5.2f", "%4.2f"};
+constexpr int kTargetIds[6] = {c5::kCct, c5::kX, c5::kY, c5::kRa, c5::kDuv, c5::kGa};
+double* TargetOf(int index) {
+  LedMixerStateRecord& s = LedMixerState;
+  double* const fields[6] = {&s.TypedCct, &s.TypedX, &s.TypedY, &s.TypedRa, &s.TypedDuv, &s.TypedGa};
+  return fields[index];
+}
+}  // namespace
+
+CMeasureVarC5::CMeasureVarC5(Redraw redraw) : Dialog(LedPageTemplate()), redraw_(std::move(redraw)) {}
+
+void CMeasureVarC5::DoDataExchange(ui::DataExchange& dx) {
+  for (int i = 0; i < 6; ++i) ui::DDX_Text(dx, kTargetIds[i], target_text_[i]);
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 4; ++c) ui::DDX_Text(dx, c5::kShift[r][c], shift_text_[r][c]);
+  for (int k = 0; k < kLedChannels; ++k) ui::DDX_Text(dx, c5::kChannelEdit + k, channel_text_[k]);
+  ui::DDX_Text(dx, c5::kLightEdit, light_text_);
+}
+
+bool CMeasureVarC5::OnInitDialog() {
+  Dialog::OnInitDialog();
+  LedMixerStateRecord& s = LedMixerState;
+  std::memset(s.HueShift, 0, sizeof s.HueShift);
+  std::fill(std::begin(s.Intensity), std::end(s.Intensity), 0.0);
+  std::fill(std::begin(s.Fixed), std::end(s.Fixed), 0);
+  s.TypedX = s.TypedY = s.TypedCct = s.TypedDuv = s.TypedRa = s.TypedGa = 0;
+  for (int c = 0; c < kLedChannels; ++c) {
+    s.LowBound[c] = 0;
+    s.HighBound[c] = 100;
+  }
+  for (int k = 0; k < kLedChannels; ++k) SetBar(GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k), 1010, 10, 0);
+  SetBar(GetDlgItem<ui::ScrollBar>(c5::kLightBar), 1010, 10, static_cast<int>(s.Light * 10));
+  for (int k = 0; k < kLedChannels; ++k) channel_text_[k] = Format("%5.1f", 0.0);
+  for (auto& row : shift_text_)
+    for (auto& t : row) t = Format("%5.1f", 0.0);
+  light_text_ = Format("%5.1f", s.Light);
+  for (int i = 0; i < 6; ++i) target_text_[i] = Format(kTargetFormats[i], *TargetOf(i));
+  s.MixedSpectrum = s.ReferenceLight;
+  s.MixedSpectrum31 = ResampleTo31(s.MixedSpectrum);
+  ComputeSampleColours(s.MixedSpectrum);
+  UpdateData(false);
+  return true;
+}
+
+void CMeasureVarC5::PaintLamps() {
+  const LedMixerStateRecord& s = LedMixerState;
+  for (int k = 0; k < kLedChannels; ++k)
+    FillLamp(GetDlgItem(c5::kFixLamp + k), s.Fixed[k] ? gfx::RGB(255, 0, 0) : kBlack);
+  for (int t = 0; t < 3; ++t) FillLamp(GetDlgItem(c5::kRaTypeLamp[t]), s.RaType == t ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c5::kSolidLamp), s.SampleMode == 0 ? kYellow : kBlack);
+  FillLamp(GetDlgItem(c5::kEffectLamp), s.SampleMode == 1 ? kYellow : kBlack);
+}
+
+void CMeasureVarC5::OnPaint() {
+  ui::PaintDC dc(*this);
+  PaintLamps();
+}
+
+void CMeasureVarC5::OnTargetKillFocus(int id) {
+  UpdateData(true);
+  for (int i = 0; i < 6; ++i) {
+    if (kTargetIds[i] != id) continue;
+    std::string shown;
+    const double v = Rounded(target_text_[i], kTargetFormats[i], shown);
+    if (id == c5::kGa && v <= 0) {
+      target_text_[i] = Format(kTargetFormats[i], *TargetOf(i));  // the Ga target keeps its value
+    } else {
+      *TargetOf(i) = v;
+      target_text_[i] = shown;
+    }
+  }
+  UpdateData(false);
+}
+
+void CMeasureVarC5::OnShiftKillFocus(int id) {
+  UpdateData(true);
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 4; ++c) {
+      if (c5::kShift[r][c] != id) continue;
+      std::string shown;
+      ApplyHueShift(r, c, Rounded(shift_text_[r][c], "%5.1f", shown));
+      for (int k = 0; k < 4; ++k) shift_text_[r][k] = Format("%5.1f", LedMixerState.HueShift[r][k]);
+      for (int k = 0; k < 3; ++k) {
+        core::SideColourValues[1][r][core::kSideL + k] = LedMixerState.Mix[r].lab[k];
+        core::SideColourValues[1][5][core::kSideL + k] = core::SideColourValues[1][0][core::kSideL + k];
+      }
+    }
+  UpdateData(false);
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC5::OnChannelKillFocus(int id) {
+  const int k = id - c5::kChannelEdit;
+  if (k < 0 || k >= kLedChannels) return;
+  UpdateData(true);
+  std::string shown;
+  LedMixerState.Intensity[k] = Rounded(channel_text_[k], "%6.2f", shown);
+  channel_text_[k] = shown;
+  GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k).SetScrollPos(static_cast<int>(LedMixerState.Intensity[k] * 10));
+  UpdateData(false);
+}
+
+void CMeasureVarC5::OnLightKillFocus() {
+  UpdateData(true);
+  std::string shown;
+  LedMixerState.Light = Rounded(light_text_, "%6.2f", shown);
+  light_text_ = shown;
+  GetDlgItem<ui::ScrollBar>(c5::kLightBar).SetScrollPos(static_cast<int>(LedMixerState.Light * 10));
+  UpdateData(false);
+}
+
+void CMeasureVarC5::PublishSampleColours() {
+  const LedMixerStateRecord& s = LedMixerState;
+  const int n = s.SampleMode == 1 ? 30 : 5;
+  auto put = [](double* row, const SampleColourRow& c) {
+    row[core::kSideX] = c.xyz[0], row[core::kSideY] = c.xyz[1], row[core::kSideZ] = c.xyz[2];
+    row[core::kSideSmallX] = c.xy[0], row[core::kSideSmallY] = c.xy[1];
+    row[core::kSideL] = c.lab[0], row[core::kSideA] = c.lab[1], row[core::kSideB] = c.lab[2];
+    row[core::kSideU] = c.luv[1], row[core::kSideV] = c.luv[2];
+  };
+  for (int q = 0; q <= n; ++q) {
+    put(core::SideColourValues[0][q], s.Reference[q % n]);
+    put(core::SideColourValues[1][q], s.Mix[q % n]);
+  }
+}
+
+void CMeasureVarC5::Recompute() {
+  LedMixerStateRecord& s = LedMixerState;
+  s.MixedSpectrum = MixChannelSpectra(s.Intensity);
+  s.MixedSpectrum31 = ResampleTo31(s.MixedSpectrum);
+  for (int j = 0; j < 31; ++j) core::SideSpectra[0][0][core::kSideBand400 + j] = s.MixedSpectrum31[j];
+  ComputeSampleColours(s.MixedSpectrum);
+  MixTargets t = PrepareCalc();
+  MixTerms figures;
+  for (int k : {kTermChromaticity, kTermGamut, kTermRendering, kTermCct, kTermDuv}) figures.on[k] = true;
+  MixCost(figures, s.MixedSpectrum, t, s.ResultFigures);
+  PublishSampleColours();
+}
+
+void CMeasureVarC5::OnHScroll(int code, int pos, ui::ScrollBar bar) {
+  const int id = bar.GetDlgCtrlID();
+  const bool light = id == c5::kLightBar;
+  const int k = id - c5::kChannelBar;
+  if (!light && (k < 0 || k >= kLedChannels)) return;
+  if (code == ui::SB_ENDSCROLL) return;
+  const int p = std::clamp(gui::primarydata::ScrollTarget(code, bar.GetScrollPos(), pos, 10, 0, 1000), 0, 1000);
+  bar.SetScrollPos(p);
+  const double value = p / 10.0;
+  if (light) {
+    LedMixerState.Light = value;
+    light_text_ = Format("%5.1f", value);
+  } else {
+    LedMixerState.Intensity[k] = value;
+    channel_text_[k] = Format("%5.1f", value);
+  }
+  UpdateData(false);
+  Recompute();
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC5::OnCalc() {
+  UpdateData(true);
+  const MixTargets targets = PrepareCalc();
+  std::atomic<long> evaluations{0};
+  std::atomic<bool> done{false};
+  std::array<double, kLedChannels> result{};
+  {
+    // Up to about 900,000 evaluations: the search runs on a worker while a wait window
+    // keeps the user interface alive.
+    gui::CWaitDlg wait("LED Calc.", *this);
+    std::thread worker([&] {
+      result = SearchCalc(targets, &evaluations);
+      done.store(true, std::memory_order_release);
+    });
+    while (!done.load(std::memory_order_acquire)) {
+      wait.SetProgress("Calculating ...", static_cast<int>(evaluations.load() / 9000));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    worker.join();
+    wait.Close();
+  }
+  FinishCalc(result, targets);
+  for (int k = 0; k < kLedChannels; ++k) {
+    channel_text_[k] = Format("%5.1f", LedMixerState.Intensity[k]);
+    GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k).SetScrollPos(static_cast<int>(LedMixerState.Intensity[k] * 10));
+  }
+  for (int j = 0; j < 31; ++j) core::SideSpectra[0][0][core::kSideBand400 + j] = LedMixerState.MixedSpectrum31[j];
+  PublishSampleColours();
+  UpdateData(false);
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC5::OnClear() {
+  LedMixerStateRecord& s = LedMixerState;
+  s.TypedCct = s.TypedDuv = s.TypedRa = s.TypedX = s.TypedY = s.TypedGa = 0;
+  target_text_[0] = Format("%5.0f", 0.0);
+  target_text_[1] = target_text_[2] = Format("%6.4f", 0.0);
+  target_text_[3] = Format("%5.0f", 0.0);
+  target_text_[4] = Format("%5.2f", 0.0);
+  target_text_[5] = Format("%4.2f", 0.0);
+  const int n = s.SampleMode == 1 ? 30 : 5;
+  for (int q = 0; q < n; ++q) {
+    std::copy(std::begin(s.Reference[q].lab), std::end(s.Reference[q].lab), s.Mix[q].lab);
+    std::copy(std::begin(s.Reference[q].lch), std::end(s.Reference[q].lch), s.Mix[q].lch);
+  }
+  std::memset(s.HueShift, 0, sizeof s.HueShift);
+  for (auto& row : shift_text_)
+    for (auto& t : row) t = "0.0";
+  for (int q = 0; q <= n; ++q)
+    for (int k = 0; k < 3; ++k) {
+      core::SideColourValues[0][q][core::kSideL + k] = s.Reference[q % n].lab[k];
+      core::SideColourValues[1][q][core::kSideL + k] = s.Mix[q % n].lab[k];
+    }
+  s.MixedSpectrum.fill(0);
+  s.MixedSpectrum31.fill(0);
+  std::fill(std::begin(s.Intensity), std::end(s.Intensity), 0.0);
+  for (int j = 0; j < 31; ++j) core::SideSpectra[0][0][core::kSideBand400 + j] = 0;
+  for (int k = 0; k < kLedChannels; ++k) {
+    channel_text_[k] = Format("%6.2f", 0.0);
+    GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k).SetScrollPos(0);
+  }
+  light_text_ = Format("%6.2f", 0.0);
+  GetDlgItem<ui::ScrollBar>(c5::kLightBar).SetScrollPos(static_cast<int>(s.Light * 10));
+  UpdateData(false);
+  s.TargetSpectrum.fill(0);
+  for (int j = 0; j < 31; ++j) core::SideSpectra[1][0][core::kSideBand400 + j] = 0;
+  if (redraw_) redraw_();
+}
+
+void CMeasureVarC5::OnFix(int id) {
+  const int k = id - c5::kFixButton;
+  if (k < 0 || k >= kLedChannels) return;
+  LedMixerState.Fixed[k] = LedMixerState.Fixed[k] ? 0 : 1;
+  PaintLamps();
+}
+
+void CMeasureVarC5::OnRaType(int id) {
+  for (int t = 0; t < 3; ++t)
+    if (c5::kRaTypeButton[t] == id && LedMixerState.RaType != t) {
+      LedMixerState.RaType = t;
+      PaintLamps();
+    }
+}
+
+void CMeasureVarC5::OnSolid() {
+  if (LedMixerState.SampleMode == 0) return;
+  LedMixerState.SampleMode = 0;
+  PaintLamps();
+}
+
+void CMeasureVarC5::OnEffect() {
+  if (LedMixerState.SampleMode == 1) return;
+  LedMixerState.SampleMode = 1;
+  PaintLamps();
+}
+
+void CMeasureVarC5::OnIlluminate() {
+  if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
+}
+
+void CMeasureVarC5::OnChannelFiles() { gui::NotBuilt("The LED channel and target files and their CG output"); }
+
+const ui::MessageMap* CMeasureVarC5::GetMessageMap() const {
+  using M = ui::MessageMapOf<CMeasureVarC5>;
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&CMeasureVarC5::OnPaint),
+          M::CommandRange(ui::Notify::kKillFocus, c5::kX, c5::kX, &CMeasureVarC5::OnTargetKillFocus),
+          M::CommandRange(ui::Notify::kKillFocus, c5::kY, c5::kY, &CMeasureVarC5::OnTargetKillFocus),
+          M::CommandRange(ui::Notify::kKillFocus, c5::kCct, c5::kGa, &CMeasureVarC5::OnTargetKillFocus),
+          M::CommandRange(ui::Notify::kKillFocus, 2692, 2711, &CMeasureVarC5::OnShiftKillFocus),
+          M::CommandRange(ui::Notify::kKillFocus, c5::kChannelEdit, c5::kChannelEdit + 10,
+                          &CMeasureVarC5::OnChannelKillFocus),
+          M::KillFocus(c5::kLightEdit, &CMeasureVarC5::OnLightKillFocus),
+          M::HScroll(&CMeasureVarC5::OnHScroll),
+          M::Clicked(c5::kClear, &CMeasureVarC5::OnClear),
+          M::ClickedRange(c5::kFixButton, c5::kFixButton + 10, &CMeasureVarC5::OnFix),
+          M::ClickedRange(c5::kRaTypeButton[0], c5::kRaTypeButton[2], &CMeasureVarC5::OnRaType),
+          M::Clicked(c5::kSolid, &CMeasureVarC5::OnSolid),
+          M::Clicked(c5::kEffect, &CMeasureVarC5::OnEffect),
+          M::Clicked(c5::kIlluminate, &CMeasureVarC5::OnIlluminate),
+          M::Clicked(c5::kExport, &CMeasureVarC5::OnChannelFiles),
+          M::Clicked(c5::kTargetRead, &CMeasureVarC5::OnChannelFiles),
+          M::Clicked(c5::kCgOutput, &CMeasureVarC5::OnChannelFiles),
+      });
+  return &map;
+}
+
+}  // namespace gui::gonio

@@ -1,0 +1,328 @@
+// The appearance measurement window on the goniometer simulator: its graph areas, mouse
+// operation, the measuring-sequence page and the LED page.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/data/records/settings_file.h"
+#include "core/data/state/gonio_graph_settings.h"
+#include "core/data/state/graph_view_state.h"
+#include "gui/gonio/gonio_painters.h"
+#include "gui/gonio/graph_areas.h"
+#include "gui/gonio/led_mixer.h"
+#include "gui/gonio/measure_define_dialog.h"
+#include "gui/gonio/measure_var_dialog.h"
+#include "instruments/tests/gonio_test_support.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::gonio {
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace testkit = platform::testkit;
+
+// Six geometries of one incidence, side A a red flop and side B a bluer one.
+void FixtureSides() {
+  const float detection[6] = {-60, -30, -20, 0, 30, 65};
+  for (int r = 0; r < 6; ++r) {
+    auto& w = core::SettingsBlock.WorkingGeometry;
+    w.IncidenceTheta[r] = 45;
+    w.IncidencePhi[r] = 0;
+    w.DetectionTheta[r] = detection[r];
+    w.DetectionPhi[r] = 0;
+    core::NormAngleTable[r][0] = 45, core::NormAngleTable[r][2] = detection[r];
+    for (int s = 0; s < 2; ++s) {
+      double* c = core::SideColourValues[s][r];
+      c[core::kSideL] = 70 - 9 * r - 5 * s;
+      c[core::kSideA] = 40 - 5 * r - 20 * s;
+      c[core::kSideB] = 15 - 2 * r - 25 * s;
+      c[core::kSideY] = 40 - 5 * r;
+      c[core::kSideX] = c[core::kSideY] * 1.1, c[core::kSideZ] = c[core::kSideY] * (0.8 + 0.3 * s);
+      c[core::kSideSmallX] = 0.42 - 0.1 * s, c[core::kSideSmallY] = 0.33;
+      c[core::kSideU] = 0.25 - 0.05 * s, c[core::kSideV] = 0.48;
+      c[core::kSideC] = std::hypot(c[core::kSideA], c[core::kSideB]);
+      c[core::kSideH] = 20 + 200 * s;
+      for (int j = 0; j < 35; ++j) core::SideSpectra[s][r][j] = (0.1 + 0.6 * (s ? 34 - j : j) / 34.0) * (1 - 0.1 * r);
+    }
+  }
+}
+
+class MeasureVarTest : public instruments::gonio_testing::GonioTest {
+ protected:
+  void SetUp() override {
+    GonioTest::SetUp();
+    core::GonioGraphSettings = core::GonioGraphSettingsRecord{};
+    core::SettingsBlock.GeometryCoordinateSetting = 0;
+    std::memset(&core::SettingsBlock.WorkingGeometry, 0, sizeof core::SettingsBlock.WorkingGeometry);
+  }
+};
+
+TEST_F(MeasureVarTest, FourAreasOfAFixtureSideAndTheirMouseOperation) {
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    FixtureSides();
+    EXPECT_TRUE(dlg.graph_page().IsWindowVisible());
+    EXPECT_FALSE(dlg.led_page().IsWindowVisible());
+    EXPECT_FALSE(dlg.measure_page().IsWindowVisible());
+    testkit::Driver page(dlg.graph_page());
+    page.Click(c1::kSideB);  // both sides
+    dlg.DrawGraphAreas();
+    d.Screenshot("gonio_window_3d_areas.png");
+    const int choices[4] = {0, 7, 14, 5};  // L*a*b* 2D, REF 2D, L*a*b*-Seq, Yxy 2D
+    for (int k = 0; k < 4; ++k) page.Choose(c1::kAreaCombo[k], choices[k]);
+    EXPECT_EQ(core::AppearancePaneGraphKinds[2], 11);
+    d.Screenshot("gonio_window_2d_areas.png");
+    // The plane of area 0 chose a symmetric a* axis for |a*| 40: span 80 ... wait, 2 x 40 = 80.
+    EXPECT_EQ(core::AreaScaleSettings.scaleSpan[0][0], 80.0f);
+    EXPECT_EQ(core::AreaScaleSettings.scaleStart[0][0], -40.0f);
+
+    // Back to a 3D kind in area 0: a 25-pixel drag turns it by two degrees and back exactly.
+    page.Choose(c1::kAreaCombo[0], 1);
+    const ui::Point start{kFrameLeft + 40, kFrameTop + 40};
+    const double before = core::AppearanceViewSets[0][0].turnAngle;
+    d.Mouse(ui::WM_LBUTTONDOWN, start, ui::MK_LBUTTON);
+    EXPECT_EQ(dlg.drag().rotateDragging, 1);
+    d.Mouse(ui::WM_MOUSEMOVE, {start.x + 25, start.y}, ui::MK_LBUTTON);
+    EXPECT_EQ(core::AppearanceViewSets[0][0].turnAngle, before + 2);
+    d.Mouse(ui::WM_MOUSEMOVE, start, ui::MK_LBUTTON);
+    EXPECT_EQ(core::AppearanceViewSets[0][0].turnAngle, before);
+    d.Mouse(ui::WM_LBUTTONUP, start);
+    EXPECT_EQ(dlg.drag().rotateDragging, 0);
+
+    // A click on a 2D area selects it and starts nothing.
+    const auto& g = core::GonioGraphSettings;
+    const int w = SplitPixels(g.graphWidth, g.splitX);
+    d.Mouse(ui::WM_LBUTTONDOWN, {kFrameLeft + w + 20, kFrameTop + 20}, ui::MK_LBUTTON);
+    d.Mouse(ui::WM_LBUTTONUP, {kFrameLeft + w + 20, kFrameTop + 20});
+    EXPECT_EQ(core::AppearanceGraphPane, 1);
+    EXPECT_EQ(dlg.drag().rotateDragging, 0);
+
+    // The split crossing dragged far away stops at 0.93.
+    const int h = SplitPixels(g.graphHeight, g.splitY);
+    const ui::Point cross{kFrameLeft + w, kFrameBottomMargin + h};
+    d.Mouse(ui::WM_LBUTTONDOWN, cross, ui::MK_LBUTTON);
+    d.Mouse(ui::WM_MOUSEMOVE, {cross.x + 3000, cross.y + 3000}, ui::MK_LBUTTON);
+    d.Mouse(ui::WM_LBUTTONUP, {cross.x + 3000, cross.y + 3000});
+    EXPECT_FLOAT_EQ(g.splitX, kSplitMax);
+    EXPECT_FLOAT_EQ(g.splitY, kSplitMax);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(core::GonioGraphSettings.drawingEnabled, 0);
+}
+
+TEST_F(MeasureVarTest, WithBothSidesOffAnAreaShowsItsAxesOnly) {
+  FixtureSides();
+  ResetAllAreaViews();
+  for (int kind : {0, 2, 5, 7, 15, 1, 8, 16}) {
+    auto paint = [&](int rows, int sides) {
+      gfx::Image image = gfx::Image::Create(300, 240);
+      PaintGonioArea(image, {rows, sides, 0, kind});
+      return image;
+    };
+    core::AreaScaleSettings = core::AreaScaleSettingsRecord{};
+    // Side A's values still choose the automatic axes; with those axes held, the picture
+    // without sides is the picture without rows.
+    const gfx::Image off = paint(6, -1);
+    for (auto& axis : core::AreaScaleSettings.scaleFixed[0]) axis = 1;
+    const gfx::Image empty = paint(0, 0), shown = paint(6, 2);
+    int differ_empty = 0, differ_shown = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 300; ++x) {
+        differ_empty += off.GetPixel(x, y) != empty.GetPixel(x, y);
+        differ_shown += off.GetPixel(x, y) != shown.GetPixel(x, y);
+      }
+    EXPECT_EQ(differ_empty, 0) << kind;
+    EXPECT_GT(differ_shown, 0) << kind;
+  }
+}
+
+TEST_F(MeasureVarTest, MeasureStartOnTheSimulatorCompletesAndASecondStartIsRefused) {
+  Rudu(0, 45, 0);
+  Rudu(1, 45, 15);
+  testkit::Prompts prompts;
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Choose(mv::kTab, 3);
+    testkit::Driver page(dlg.measure_page());
+    EXPECT_TRUE(dlg.measure_page().IsWindowVisible());
+    {
+      // The worker waits at its first exchange while the page is asked a second time.
+      std::lock_guard hold(instruments::gonio::GpibExchangeMutex());
+      page.Click(c2::kStart);
+      EXPECT_TRUE(page.TimerRunning(c2::kProgressTimer));
+      page.Click(c2::kStart);
+      page.Click(c2::kSimulate);
+    }
+    page.Screenshot("gonio_measure_page_running.png");
+    while (core::SequenceProgress.load() != core::kSequenceEnded) std::this_thread::yield();
+    page.FireTimer(c2::kProgressTimer);
+    EXPECT_FALSE(page.TimerRunning(c2::kProgressTimer));
+    page.Screenshot("gonio_measure_page_done.png");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompts.Texts(),
+            (std::vector<std::string>{instruments::gonio::GonioActivity::kBusyText,
+                                      instruments::gonio::GonioActivity::kBusyText, "Measure Completed."}));
+  EXPECT_NE(core::SideSpectra[0][1][core::kSideBand400], 0.0);
+  EXPECT_EQ(core::SideSpectra[1][0][core::kSideBand400], 0.0);  // the other side is left alone
+}
+
+TEST_F(MeasureVarTest, OffLineTheRunCommandsOnlySayOffLine) {
+  core::SettingsBlock.GonioModelSetting = core::kGonioModelOffLine;
+  testkit::Prompts prompts;
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Choose(mv::kTab, 3);
+    testkit::Driver page(dlg.measure_page());
+    for (int id : {c2::kStart, c2::kStop, c2::kSimulate}) page.Click(id);
+    page.Click(c2::kRudu);
+    EXPECT_EQ(PageCoordinateMode, 1);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>(3, "DIZ Off-Line Mode"));
+  core::SettingsBlock.GonioModelSetting = 0;
+}
+
+TEST_F(MeasureVarTest, TheConfigurationPageListsAndScrollsTheDefinition) {
+  for (int r = 0; r < 25; ++r) Rudu(r, 45, 10 + 2 * r, r % 5);
+  core::SelectedGeometry = 3;
+  testkit::ModalAnswers answers;
+  answers.Answer(kMeasureDefineDialogId, [] { return ui::IDCANCEL; });
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Choose(mv::kTab, 2);
+    core::SelectedGeometry = 3;
+    testkit::Driver page(dlg.config_page());
+    page.Paint();
+    page.Screenshot("gonio_config_page.png");
+    page.Scroll(c3::kListBar, ui::SB_PAGEDOWN);
+    EXPECT_EQ(GeometryListTop, 20);
+    page.Scroll(c3::kListBar, ui::SB_BOTTOM);
+    EXPECT_EQ(GeometryListTop, 24);
+    page.Scroll(c3::kListBar, ui::SB_LINEDOWN);
+    EXPECT_EQ(GeometryListTop, 24);
+    page.Choose(c3::kAperture, 1);
+    EXPECT_EQ(core::ApertureSize, 1);
+    page.Click(c3::kDefine);
+    EXPECT_EQ(GeometryListTop, 0);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(answers.Answered(), std::vector<int>{kMeasureDefineDialogId});
+}
+
+TEST_F(MeasureVarTest, TheDataPageSavesClearsAndReadsBackASide) {
+  Rudu(0, 45, 15);
+  Rudu(1, 45, 30);
+  testkit::Prompts prompts;
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Choose(mv::kTab, 1);
+    testkit::Driver page(dlg.data_page());
+    for (int r = 0; r < 2; ++r)
+      for (int j = 0; j < 35; ++j) core::SideSpectra[0][r][j] = 0.2 + 0.01 * j + 0.1 * r;
+    page.Type(c4::kSampleName, "flop 100% red");
+    page.Leave(c4::kSampleName);
+    EXPECT_STREQ(core::SideSampleName[0], "flop 100% red");
+    std::filesystem::create_directories(platform::fs::HostPath("C:\\GonioData\\csv"));
+    prompts.AnswerFile("C:\\GonioData\\csv\\sideA.dat");
+    page.Click(c4::kSave);
+    EXPECT_TRUE(std::filesystem::exists(platform::fs::HostPath("C:\\GonioData\\csv\\sideA.dat")));
+    EXPECT_TRUE(std::filesystem::exists(platform::fs::HostPath("C:\\GonioData\\csv\\sideA_ER.csv")));
+    const double kept = core::SideSpectra[0][1][5];
+    prompts.Answer(ui::IDYES);
+    page.Click(c4::kClear);
+    EXPECT_EQ(core::SideSpectra[0][1][5], 0.0);
+    EXPECT_EQ(core::SideSampleName[0][0], 0);
+    EXPECT_EQ(core::GonioGraphSettings.showSideA, 1);  // the only side is shown again
+    prompts.AnswerFile("C:\\GonioData\\csv\\sideA.dat");
+    page.Click(c4::kFileRead);
+    EXPECT_NEAR(core::SideSpectra[0][1][5], kept, 1e-4);
+    EXPECT_EQ(SideFileName[0], "sideA.dat");
+    page.Click(c4::kSideB);
+    EXPECT_EQ(core::CurrentSide, 1);
+    page.Paint();
+    page.Screenshot("gonio_data_page.png");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(MeasureVarTest, ANewDataFolderIsCheckedBuiltAndOnlyThenSaved) {
+  ASSERT_TRUE(platform::fs::CreateFolder("C:\\Corvane\\RiVodi\\WorkData"));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically("C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat",
+                                                std::string(core::kSettingsBlockSize, '\0')));
+  ASSERT_TRUE(platform::fs::CreateFolder("C:\\RiVodi\\DataType"));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically("C:\\RiVodi\\DataType\\Readme.txt", "template"));
+  testkit::Prompts prompts;
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    auto settle = [&](const char* text) {
+      d.Type(mv::kDataPath, text);
+      d.Leave(mv::kDataPath);
+    };
+    settle("C:\\GonioData");  // unchanged: nothing is asked
+    EXPECT_EQ(prompts.Count(), 0u);
+    prompts.Answer(ui::IDNO);
+    settle("C:\\NewData");
+    EXPECT_EQ(core::DataFolder, "C:\\GonioData");
+    EXPECT_EQ(d.Text(mv::kDataPath), "C:\\GonioData");
+    EXPECT_FALSE(platform::fs::FolderExists("C:\\NewData"));
+    for (int answer : {ui::IDYES, ui::IDNO, ui::IDNO, ui::IDNO}) prompts.Answer(answer);
+    settle("C:\\NewData");
+    EXPECT_EQ(core::DataFolder, "C:\\NewData");
+    EXPECT_TRUE(platform::fs::FolderExists("C:\\NewData\\ImageData\\WorkData\\TD"));
+    EXPECT_TRUE(platform::fs::FileExists("C:\\NewData\\Readme.txt"));
+    // A marker file names its folder; any other file is refused.
+    prompts.AnswerFile("D:\\Paint\\AB.pit");
+    d.Click(mv::kRef);
+    EXPECT_EQ(core::DataFolder, "C:\\NewData");
+    prompts.AnswerFile("D:\\Paint\\A.pit");
+    d.Click(mv::kRef);
+    EXPECT_EQ(core::DataFolder, "D:\\Paint");
+    d.Click(ui::IDCANCEL);
+  });
+  const std::vector<std::string> texts = prompts.Texts();
+  ASSERT_GE(texts.size(), 6u);
+  EXPECT_EQ(texts[0], "Nothing Data Path. Do you want to create new Data File?");
+  EXPECT_EQ(texts[2], "Do you want to copy Primary Data File?");
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "Choose the reference file of a data folder (a one-character name with .pit)."),
+            texts.end());
+  core::SettingsBlock.DataFolderSetting[0] = 0;
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadSystem), 0);
+  EXPECT_STREQ(core::SettingsBlock.DataFolderSetting, "D:\\Paint");
+}
+
+TEST_F(MeasureVarTest, LedChannelEditsRoundAndSlidersRecomputeTheMix) {
+  LedMixerState = LedMixerStateRecord{};
+  LedMixerState.ReferenceLight.fill(1.0);
+  CMeasureVar dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Choose(mv::kTab, 4);
+    testkit::Driver page(dlg.led_page());
+    page.Type(c5::kChannelEdit, "12.346");
+    page.Leave(c5::kChannelEdit);
+    EXPECT_EQ(LedMixerState.Intensity[0], 12.35);
+    EXPECT_EQ(page.Text(c5::kChannelEdit), " 12.35");
+    EXPECT_EQ(page.Get<ui::ScrollBar>(c5::kChannelBar).GetScrollPos(), 123);
+    page.Type(c5::kX, "0.41237");
+    page.Leave(c5::kX);
+    EXPECT_EQ(LedMixerState.TypedX, 0.4124);
+    page.Scroll(c5::kChannelBar + 2, ui::SB_THUMBPOSITION, 500);
+    EXPECT_EQ(LedMixerState.Intensity[2], 50.0);
+    EXPECT_EQ(page.Text(c5::kChannelEdit + 2), " 50.0");
+    const Spectrum81 expected = MixChannelSpectra(LedMixerState.Intensity);
+    EXPECT_EQ(LedMixerState.MixedSpectrum, expected);
+    EXPECT_EQ(core::SideSpectra[0][0][core::kSideBand400 + 2], expected[8]);
+    page.Click(c5::kFixButton + 4);
+    EXPECT_EQ(LedMixerState.Fixed[4], 1);
+    page.Screenshot("gonio_led_page.png");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+}  // namespace
+}  // namespace gui::gonio

@@ -1,0 +1,60 @@
+// The RUDU parameter dialog over the simulator's data folder.
+
+#include "gui/gonio/rudu_param_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "instruments/tests/gonio_test_support.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::gonio {
+namespace {
+
+namespace ui = platform::ui;
+namespace testkit = platform::testkit;
+
+class RuduParamTest : public instruments::gonio_testing::GonioTest {};
+
+TEST_F(RuduParamTest, EditsStoreTheirRoundingAndReturnRestoresTheFile) {
+  testkit::Prompts prompts;
+  CGCMSParam dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(rp::kTiltCompensation + 3, "12.34");
+    d.Leave(rp::kTiltCompensation + 3);
+    EXPECT_EQ(core::RuduMachineParams.TiltCompensation[3], 12.3f);
+    EXPECT_EQ(d.Text(rp::kTiltCompensation + 3), " 12.3");
+    d.Type(rp::kLimits[0], "12.34");
+    d.Leave(rp::kLimits[0]);
+    EXPECT_EQ(core::RuduMachineParams.GonioAngleLimits[0], 12.34f);
+    EXPECT_EQ(d.Text(rp::kLimits[0]), " 12.3");
+    d.Choose(rp::kCoefficientTable, 1);
+    EXPECT_EQ(d.Text(rp::CoefficientEdit(0)), "1.530340");
+    prompts.Answer(ui::IDNO);
+    d.Click(rp::kClear[2]);
+    prompts.Answer(ui::IDYES);
+    d.Click(rp::kClear[0]);
+    d.Screenshot("gonio_rudu_param.png");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Are you Sure?", "Are you Sure?"}));
+  // Return read the saved file back: the typed values are gone.
+  EXPECT_EQ(core::RuduMachineParams.TiltCompensation[3], -40.0f);
+  EXPECT_EQ(core::RuduMachineParams.GonioAngleLimits[0], 0.0f);
+}
+
+TEST_F(RuduParamTest, OkSavesTheTiltOffsetAndTakesItAsTheHomeOffset) {
+  CGCMSParam dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(rp::kTiltOffset, "-12");
+    d.Leave(rp::kTiltOffset);
+    EXPECT_EQ(d.Text(rp::kTiltOffset), "-12");
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(core::AxisHomeOffsets[2], -12);
+  core::RuduMachineParams.UnitOffset[2] = 0;
+  ASSERT_EQ(instruments::gonio::RUDU_Read_Write_MachineParam(0), 0);
+  EXPECT_EQ(core::RuduMachineParams.UnitOffset[2], -12);
+}
+
+}  // namespace
+}  // namespace gui::gonio
