@@ -1,0 +1,524 @@
+#include "gui/images/gamut_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "core/colour/tristimulus.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/two_coat_model.h"
+#include "gui/graphs/view3d_state.h"
+#include "gui/pickers/master_pickers.h"
+#include "platform/text/text.h"
+
+namespace gui::images {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using ui::ControlKind;
+
+GamutViewStateRecord GamutViewState;
+GamutSelection GamutPigments;
+
+namespace {
+
+constexpr int kCalculation = ui::IDOK, kReturn = ui::IDCANCEL, kClear = 1147;
+constexpr int kDisplayButtons[5] = {2202, 1148, 1149, 1150, 1151};
+constexpr int kDisplayMarks = 1090;    // 1090..1094
+constexpr int kAngleButtons = 2192;    // 2192..2196
+constexpr int kAngleMarks = 2203;      // 2203..2207
+constexpr int kCoatButtons = 2197;     // 2197..2200
+constexpr int kCoatMarks = 2208;       // 2208..2211
+constexpr int kFaceButtons = 2382;     // 2382..2385
+constexpr int kFaceMarks = 2212;       // 2212..2215
+constexpr int kPigmentButtons = 2285;  // 2285..2289
+
+constexpr const char* kDisplayCaptions[5] = {"Target Position", "Gamut", "Optimal Area (Line)", "Optimal Area (Color)",
+                                             "Hidding Indcator"};
+constexpr const char* kCoatCaptions[4] = {"2 Coat", "Solid", "3 Coat", "Candy"};
+constexpr const char* kFaceCaptions[4] = {"1-2-E", "2-3-E", "3-1-E", "1-2-3"};
+constexpr const char* kPigmentCaptions[5] = {"Abs. Pig. 1", "Abs. Pig. 2", "Abs. Pig. 3", "Metallic", "Pearl"};
+// One colour per displayed angle.
+constexpr gfx::Color kAngleColours[10] = {gfx::RGB(255, 80, 80),  gfx::RGB(80, 255, 80),  gfx::RGB(80, 160, 255),
+                                          gfx::RGB(255, 255, 80), gfx::RGB(255, 80, 255), gfx::RGB(80, 255, 255),
+                                          gfx::RGB(255, 160, 80), gfx::RGB(160, 80, 255), gfx::RGB(160, 255, 160),
+                                          gfx::RGB(200, 200, 200)};
+
+constexpr int kPlotX = 8, kPlotY = 8, kPlotW = 620, kPlotH = 560;
+constexpr int kSideX = 640;
+
+std::vector<ui::ControlTemplate> BuildControls() {
+  std::vector<ui::ControlTemplate> c;
+  c.push_back({kGamutPlot, ControlKind::kFrame, "", kPlotX, kPlotY, kPlotW, kPlotH, ui::SS_BLACKFRAME});
+  c.push_back({kGamutLightnessBar, ControlKind::kScrollBar, "", kPlotX + kPlotW + 4, kPlotY + 20, 14, kPlotH - 20,
+               ui::SBS_VERT});
+  c.push_back({-1, ControlKind::kStatic, "L* Cursor", kPlotX + kPlotW - 40, kPlotY + 2, 60, 14});
+  c.push_back({kGamutLegend, ControlKind::kFrame, "", kSideX + 20, 8, 300, 120, ui::SS_BLACKFRAME});
+  for (int k = 0; k < 5; ++k)
+    c.push_back({kPigmentButtons + k, ControlKind::kButton, kPigmentCaptions[k], kSideX + 20 + 60 * k, 132, 58, 22,
+                 ui::WS_TABSTOP});
+  c.push_back({-1, ControlKind::kGroupBox, "Display", kSideX + 20, 160, 148, 142});
+  for (int d = 0; d < 5; ++d) {
+    c.push_back({kDisplayMarks + d, ControlKind::kFrame, "", kSideX + 26, 180 + 24 * d, 8, 18, ui::SS_BLACKFRAME});
+    c.push_back({kDisplayButtons[d], ControlKind::kButton, kDisplayCaptions[d], kSideX + 38, 178 + 24 * d, 124, 22,
+                 ui::WS_TABSTOP});
+  }
+  c.push_back({-1, ControlKind::kGroupBox, "Coating", kSideX + 172, 160, 148, 142});
+  for (int k = 0; k < 4; ++k) {
+    c.push_back({kCoatMarks + k, ControlKind::kFrame, "", kSideX + 178, 180 + 24 * k, 8, 18, ui::SS_BLACKFRAME});
+    c.push_back({kCoatButtons + k, ControlKind::kButton, kCoatCaptions[k], kSideX + 190, 178 + 24 * k, 124, 22,
+                 ui::WS_TABSTOP});
+  }
+  c.push_back({-1, ControlKind::kGroupBox, "Angle", kSideX + 20, 306, 148, 150});
+  for (int k = 0; k < 5; ++k) {
+    c.push_back({kAngleMarks + k, ControlKind::kFrame, "", kSideX + 26, 326 + 24 * k, 8, 18, ui::SS_BLACKFRAME});
+    c.push_back({kAngleButtons + k, ControlKind::kButton, "Angle", kSideX + 38, 324 + 24 * k, 106, 22, ui::WS_TABSTOP});
+  }
+  c.push_back({kGamutAngleBar, ControlKind::kScrollBar, "", kSideX + 148, 324, 14, 118, ui::SBS_VERT});
+  c.push_back({-1, ControlKind::kGroupBox, "Surface", kSideX + 172, 306, 148, 150});
+  for (int k = 0; k < 4; ++k) {
+    c.push_back({kFaceMarks + k, ControlKind::kFrame, "", kSideX + 178, 326 + 24 * k, 8, 18, ui::SS_BLACKFRAME});
+    c.push_back({kFaceButtons + k, ControlKind::kButton, kFaceCaptions[k], kSideX + 190, 324 + 24 * k, 124, 22,
+                 ui::WS_TABSTOP});
+  }
+  c.push_back({-1, ControlKind::kGroupBox, "3D Control", kSideX + 20, 460, 300, 84});
+  const char* const kViews[] = {"TRI", "AB", "LA", "LB"};
+  for (int v = 0; v < 4; ++v)
+    c.push_back({kButtonTri + v, ControlKind::kOwnerDrawButton, kViews[v], kSideX + 28 + 42 * v, 478, 38, 38});
+  c.push_back({kBarTurn, ControlKind::kScrollBar, "", kSideX + 28, 520, 160, 14});
+  c.push_back({kBarZoom, ControlKind::kScrollBar, "", kSideX + 196, 520, 100, 14});
+  c.push_back({kBarTilt, ControlKind::kScrollBar, "", kSideX + 300, 474, 14, 64, ui::SBS_VERT});
+  c.push_back({-1, ControlKind::kStatic, "Back Ground Color", kSideX + 20, 552, 110, 14});
+  c.push_back({kGamutBackground, ControlKind::kComboBox, "", kSideX + 132, 548, 90, 120, ui::WS_TABSTOP});
+  c.push_back({kCalculation, ControlKind::kDefButton, "Calculation", kSideX + 20, 574, 96, 26, ui::WS_TABSTOP});
+  c.push_back({kClear, ControlKind::kButton, "Clear", kSideX + 122, 574, 96, 26, ui::WS_TABSTOP});
+  c.push_back({kReturn, ControlKind::kButton, "Return", kSideX + 224, 574, 96, 26, ui::WS_TABSTOP});
+  return c;
+}
+
+const ui::DialogTemplate& Template() {
+  static const std::vector<ui::ControlTemplate> controls = BuildControls();
+  static const ui::DialogTemplate t{kGamutDialogId,
+                                    "Gamut Simulation",
+                                    kSideX + 330,
+                                    610,
+                                    "MS UI Gothic",
+                                    9,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    controls,
+                                    true};
+  return t;
+}
+
+RememberedBars gamut_bars;
+
+int GeometryCount() { return std::clamp<int>(core::MeasureConditions.GeometryCount, 0, kGamutGeometries); }
+
+const core::WorkRecord* CurrentWorkRecord() {
+  const int w = core::CurrentWork;
+  return w >= 0 && w < core::kWorkCount ? &core::WorkTable[w] : nullptr;
+}
+
+void Toggle(std::int32_t& v) { v = v == 0 ? 1 : 0; }
+
+template <class Paint>
+void PaintOffScreen(ui::Window control, Paint paint) {
+  const gfx::Rect r = control.GetClientRect();
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  gfx::Image image = gfx::Image::Create(r.Width(), r.Height());
+  {
+    gfx::Canvas dc(image);
+    paint(dc, gfx::Rect{0, 0, r.Width(), r.Height()});
+  }
+  ui::ClientDC dc(control);
+  dc.BitBlt(0, 0, r.Width(), r.Height(), image, 0, 0, gfx::SRCCOPY);
+}
+
+void FillMark(ui::Window mark, bool on) {
+  ui::ClientDC dc(mark);
+  dc.FillSolidRect(mark.GetClientRect(), on ? gfx::RGB(0, 255, 255) : gfx::RGB(0, 0, 0));
+}
+
+// Lab to view: a* and b* across, L* up, ten units per CIELAB unit.
+bool ToPlot(const gfx::Rect& r, double l, double a, double b, gfx::Point& p) {
+  double u = 0, v = 0;
+  graphs::ProjectViewPoint(a * 10, b * 10, l * 10, u, v);
+  const double scale = r.Width() / 2400.0;
+  return graphs::ToPixel(r.Width() / 2.0 + u * scale, r.Height() / 2.0 - v * scale, p);
+}
+
+void PredictLab(const core::GroupedFormula& formula, int substrate, double (&lab)[kGamutGeometries][3]) {
+  static core::AngleSpectra result;
+  result = {};
+  const core::AngleSpectra& base = substrate == 0 ? core::StdSubstrateSpectraW : core::StdSubstrateSpectraB;
+  engine::SimulateTwoCoatReflectance(engine::GroupsOf(formula), result, base, 0);
+  for (int g = 0; g < kGamutGeometries; ++g) {
+    const core::ColourTriple c = core::SpectrumToLab(std::span<const double>(result[g].data(), result[g].size()));
+    lab[g][0] = c[0];
+    lab[g][1] = c[1];
+    lab[g][2] = c[2];
+  }
+}
+
+}  // namespace
+
+int GamutCoatingOf(int coat_type) {
+  if (coat_type >= 0 && coat_type <= 2) return 0;
+  if (coat_type == 3) return 1;
+  if (coat_type == 4 || coat_type == 5) return 2;
+  if (coat_type == 6 || coat_type == 7) return 3;
+  return -1;
+}
+
+int GamutGeometryOffset(int model) { return model == 12 || model == 15 || model == 16 || model == 17 ? 1 : 0; }
+
+GamutAmounts GamutAmountsOf(const GamutSelection& s) {
+  GamutAmounts a;
+  for (int k = 0; k < 3; ++k) {
+    const int p = s.absorption[k];
+    if (p < 0 || p >= core::kColorantSlots) continue;
+    const double top = core::ClLevelConc[p][2], second = core::ClLevelConc[p][1];
+    a.absorption_full[k] = top != 0 ? 4 * top : second != 0 ? 4 * second : 0;
+  }
+  const auto effect_amount = [](int category, int n) {
+    if (n < 0 || n >= core::kColorantSlots) return 0.0;
+    const double ratio = core::ContentsRatioTable[category][n];
+    if (ratio != 0) return ratio;
+    return category == core::kMetallic ? core::EmLevelConc[n][2] : core::EpLevelConc[n][2];
+  };
+  a.effect_full = s.metallic >= 0 ? effect_amount(core::kMetallic, s.metallic) : effect_amount(core::kPearl, s.pearl);
+  // The work record keeps no total of its own: the standard metallic's amount serves.
+  a.total = effect_amount(core::kMetallic, core::StdMetallicIndex);
+  return a;
+}
+
+CZQGamut::CZQGamut(ui::Window parent)
+    : Dialog(Template(), parent),
+      view_(*this, ViewParams{12, kGamutPlot, 100, -750, PopupAnchor::kRightOfPicture, &gamut_bars, nullptr,
+                              NearWheelDistance, [this] { RedrawPlot(); }}) {}
+
+bool CZQGamut::OnInitDialog() {
+  Dialog::OnInitDialog();
+  view_.Create();
+  view_.Preset(graphs::ViewButton::kTri);
+  auto& s = GamutViewState;
+  const int count = GeometryCount();
+  s.firstAngle = 0;
+  SetBar(GetDlgItem<ui::ScrollBar>(kGamutAngleBar), std::max(0, count - 1), 5, 0);
+  if (const auto* work = CurrentWorkRecord()) {
+    const int coating = GamutCoatingOf(work->CoatType);
+    if (coating >= 0) s.coating = coating;
+  }
+  for (int i = 0; i < count; ++i) s.angleShown[i] = 1;
+  const std::int32_t flags[5] = {1, 1, 0, 0, 0};
+  std::copy(std::begin(flags), std::end(flags), s.displayFlags);
+  std::fill(std::begin(s.faceShown), std::end(s.faceShown), 1);
+  SetBar(GetDlgItem<ui::ScrollBar>(kGamutLightnessBar), 200, 1, 200);
+  s.lightnessCursor = 0;
+  auto combo = GetDlgItem<ui::ComboBox>(kGamutBackground);
+  for (const char* item : {"Black", "Gray", "White"}) combo.AddString(item);
+  combo.SetCurSel(0);
+  s.background = 0;
+  GamutPigments = GamutSelection{};
+  ClearGamutTables();
+  TargetColours();
+  LabelAngleButtons();
+  return true;
+}
+
+void CZQGamut::TargetColours() {
+  const auto* work = CurrentWorkRecord();
+  const int offset = GamutGeometryOffset(core::CurrentInstrumentModel);
+  for (int i = 0; i < GeometryCount(); ++i) {
+    // Ten geometries with an offset would need an eleventh stored one: that angle shows none.
+    if (!work || i + offset >= kGamutGeometries) {
+      GamutViewState.targetLab[i][0] = GamutViewState.targetLab[i][1] = GamutViewState.targetLab[i][2] = 0;
+      continue;
+    }
+    const auto& curve = work->TargetSpectra[i + offset];
+    const core::ColourTriple lab = core::SpectrumToLab(std::span<const double>(curve.data(), curve.size()));
+    for (int c = 0; c < 3; ++c) GamutViewState.targetLab[i][c] = lab[c];
+  }
+}
+
+void CZQGamut::LabelAngleButtons() {
+  const auto& g = core::SettingsBlock.WorkingGeometry;
+  for (int k = 0; k < 5; ++k) {
+    const int i = GamutViewState.firstAngle + k;
+    std::string caption = "Angle:  -";
+    if (i < GeometryCount()) {
+      const int angle = static_cast<int>(-g.IncidenceTheta[i] - g.DetectionTheta[i]);
+      caption = platform::text::Format("Angle:%3d", angle);
+    }
+    GetDlgItem(kAngleButtons + k).SetWindowText(caption);
+  }
+}
+
+void CZQGamut::PaintIndicators() {
+  const auto& s = GamutViewState;
+  for (int k = 0; k < 5; ++k) {
+    const int i = s.firstAngle + k;
+    FillMark(GetDlgItem(kAngleMarks + k), i >= 0 && i < 10 && s.angleShown[i] == 1);
+    FillMark(GetDlgItem(kDisplayMarks + k), s.displayFlags[k] == 1);
+  }
+  for (int k = 0; k < 4; ++k) {
+    FillMark(GetDlgItem(kCoatMarks + k), s.coating == k);
+    FillMark(GetDlgItem(kFaceMarks + k), s.faceShown[k] == 1);
+  }
+}
+
+void CZQGamut::RedrawPlot() {
+  PaintPlot();
+  view_.DrawAxes();
+}
+
+void CZQGamut::PaintPlot() {
+  const auto& s = GamutViewState;
+  PaintOffScreen(GetDlgItem(kGamutPlot), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    const gfx::Color back[3] = {gfx::RGB(0, 0, 0), gfx::RGB(128, 128, 128), gfx::RGB(255, 255, 255)};
+    dc.FillSolidRect(r, back[std::clamp(s.background, 0, 2)]);
+    const gfx::Color axis = s.background == 2 ? gfx::RGB(0, 0, 0) : gfx::RGB(255, 255, 255);
+    const auto line = [&](double l0, double a0, double b0, double l1, double a1, double b1) {
+      gfx::Point p0, p1;
+      if (!ToPlot(r, l0, a0, b0, p0) || !ToPlot(r, l1, a1, b1, p1)) return;
+      dc.MoveTo(p0);
+      dc.LineTo(p1);
+    };
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, axis});
+    line(0, -100, 0, 0, 100, 0);
+    line(0, 0, -100, 0, 0, 100);
+    line(0, 0, 0, 100, 0, 0);
+    dc.SetBkMode(gfx::TRANSPARENT);
+    dc.SetTextColor(axis);
+    gfx::Point p;
+    if (ToPlot(r, 0, 100, 0, p)) dc.TextOut(p.x, p.y, "a*");
+    if (ToPlot(r, 0, 0, 100, p)) dc.TextOut(p.x, p.y, "b*");
+    if (ToPlot(r, 100, 0, 0, p)) dc.TextOut(p.x, p.y, "L*");
+    const GamutResults& t = GamutTables();
+    for (int g = 0; g < GeometryCount(); ++g) {
+      if (s.angleShown[g] != 1) continue;
+      const gfx::Color colour = kAngleColours[g];
+      for (int f = 0; f < kGamutFaces; ++f) {
+        if (s.faceShown[f] != 1) continue;
+        if (s.displayFlags[1] == 1) {
+          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, colour});
+          for (int seg = 0; seg < kGamutSegments; ++seg) {
+            const double* e0 = t.segment[f][0][seg][g];
+            const double* e1 = t.segment[f][1][seg][g];
+            if (e0[0] == 0 && e1[0] == 0) continue;
+            line(e0[0], e0[1], e0[2], e1[0], e1[1], e1[2]);
+          }
+        }
+        // The outline at the cursor, thick; with the hiding indicator, grey where the
+        // mixture does not hide its substrate.
+        const int level = s.lightnessCursor;
+        if (level <= 0 || level >= kGamutLevels) continue;
+        for (int n = 0; n < t.crossing_count[f][level][g]; ++n) {
+          const double* c0 = t.contour[f][level][n][0][g];
+          if (c0[0] == 0 && c0[1] == 0) continue;
+          const bool hidden = s.displayFlags[4] != 1 || c0[2] < 1.0;
+          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 3, hidden ? colour : gfx::RGB(128, 128, 128)});
+          for (int slot = 1; slot < 4; ++slot) {
+            const double* c1 = t.contour[f][level][n][slot][g];
+            line(level, c0[0], c0[1], level, c1[0], c1[1]);
+          }
+        }
+      }
+      if (s.displayFlags[0] == 1) {
+        const double* lab = s.targetLab[g];
+        gfx::Point c;
+        if (ToPlot(r, lab[0], lab[1], lab[2], c)) {
+          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 2, colour});
+          dc.MoveTo(c.x - 6, c.y);
+          dc.LineTo(c.x + 7, c.y);
+          dc.MoveTo(c.x, c.y - 6);
+          dc.LineTo(c.x, c.y + 7);
+        }
+      }
+    }
+  });
+}
+
+void CZQGamut::PaintLegend() {
+  const GamutSelection& sel = GamutPigments;
+  PaintOffScreen(GetDlgItem(kGamutLegend), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    dc.SetBkMode(gfx::TRANSPARENT);
+    dc.SetTextColor(gfx::RGB(255, 255, 255));
+    const int numbers[5] = {sel.absorption[0], sel.absorption[1], sel.absorption[2], sel.metallic, sel.pearl};
+    const int categories[5] = {core::kAbsorption, core::kAbsorption, core::kAbsorption, core::kMetallic, core::kPearl};
+    for (int k = 0; k < 5; ++k) {
+      const int y = 4 + 22 * k;
+      dc.TextOut(6, y, kPigmentCaptions[k]);
+      const int n = numbers[k];
+      if (n < 0 || n >= core::kColorantSlots) {
+        dc.TextOut(100, y, "-----");
+        continue;
+      }
+      dc.TextOut(100, y, platform::text::Format("%d:%s", n + 1, core::ColorantName[categories[k]][n]));
+    }
+  });
+}
+
+void CZQGamut::CalculateGamut() {
+  const GamutSelection sel = GamutPigments;
+  if (!IsGamutSelectionValid(sel)) {
+    MessageBox("Check Selection.", {}, platform::prompt::MB_OK);
+    return;
+  }
+  images::CalculateGamut(sel, GamutAmountsOf(sel), GeometryCount(), PredictLab, GamutTables());
+}
+
+void CZQGamut::ChoosePigment(int kind, int slot) {
+  core::MasterPickerArgs.Kind = kind;
+  pickers::CZQMaster picker;
+  if (picker.DoModal() != ui::IDOK) return;
+  const int n = core::MasterPickerArgs.PickedNumber;
+  if (kind == 0) GamutPigments.absorption[std::clamp(slot, 0, 2)] = n;
+  if (kind == 1) GamutPigments.metallic = n;
+  if (kind == 2) GamutPigments.pearl = n;
+  PaintLegend();
+}
+
+void CZQGamut::OnOK() {
+  CalculateGamut();
+  RedrawPlot();
+}
+
+void CZQGamut::OnPaint() {
+  ui::PaintDC paint(*this);
+  RedrawPlot();
+  PaintLegend();
+  PaintIndicators();
+  view_.DrawAxes();
+}
+
+void CZQGamut::OnClear() {
+  GamutPigments = GamutSelection{};
+  RedrawPlot();
+  PaintLegend();
+  PaintIndicators();
+  view_.DrawAxes();
+}
+
+void CZQGamut::OnPigment(int id) {
+  const int k = id - kPigmentButtons;
+  if (k < 3)
+    ChoosePigment(0, k);
+  else
+    ChoosePigment(k - 2, 0);
+}
+
+void CZQGamut::OnDisplayToggle(int id) {
+  for (int d = 0; d < 5; ++d)
+    if (kDisplayButtons[d] == id) Toggle(GamutViewState.displayFlags[d]);
+  PaintIndicators();
+  RedrawPlot();
+}
+
+void CZQGamut::OnAngleToggle(int id) {
+  const int i = GamutViewState.firstAngle + id - kAngleButtons;
+  if (i >= 0 && i < kGamutGeometries) Toggle(GamutViewState.angleShown[i]);
+  PaintIndicators();
+  RedrawPlot();
+}
+
+void CZQGamut::OnFaceToggle(int id) {
+  Toggle(GamutViewState.faceShown[id - kFaceButtons]);
+  PaintIndicators();
+  RedrawPlot();
+}
+
+void CZQGamut::OnCoating(int id) {
+  const int c = id - kCoatButtons;
+  if (GamutViewState.coating == c) return;
+  GamutViewState.coating = c;
+  PaintIndicators();
+  RedrawPlot();
+}
+
+void CZQGamut::OnBackground() {
+  GamutViewState.background = GetDlgItem<ui::ComboBox>(kGamutBackground).GetCurSel();
+  RedrawPlot();
+}
+
+void CZQGamut::OnVScroll(int code, int pos, ui::ScrollBar bar) {
+  if (view_.VScroll(code, pos, bar)) return;
+  const int id = bar.GetDlgCtrlID();
+  if (code == ui::SB_ENDSCROLL) return;
+  if (id == kGamutLightnessBar) {
+    const int p = graphs::StepScrollPosition(bar.GetScrollPos(),
+                                             code == ui::SB_PAGEUP     ? ui::SB_LINEUP
+                                             : code == ui::SB_PAGEDOWN ? ui::SB_LINEDOWN
+                                                                       : code,
+                                             pos, 200);
+    bar.SetScrollPos(p, true);
+    GamutViewState.lightnessCursor = 200 - p;
+    if (view_.Remember(false, p)) RedrawPlot();
+  } else if (id == kGamutAngleBar) {
+    // Fewer than five geometries leave the window at the first.
+    const int count = GeometryCount();
+    int p = bar.GetScrollPos();
+    if (code == ui::SB_LINEUP) --p;
+    if (code == ui::SB_LINEDOWN) ++p;
+    if (code == ui::SB_PAGEUP) p -= 2;
+    if (code == ui::SB_PAGEDOWN) p += 2;
+    if (code == ui::SB_THUMBPOSITION || code == ui::SB_THUMBTRACK) p = pos;
+    if (code == ui::SB_TOP) p = 0;
+    if (code == ui::SB_BOTTOM) p = count - 1;
+    p = std::clamp(p, 0, std::max(0, count - 5));
+    bar.SetScrollPos(p, true);
+    GamutViewState.firstAngle = p;
+    LabelAngleButtons();
+    PaintIndicators();
+    RedrawPlot();
+    view_.Remember(false, p);
+  }
+}
+
+bool CZQGamut::OnCopyData(ui::Window, const ui::CopyData& data) {
+  view_.CopyData(data);
+  return true;
+}
+
+const ui::MessageMap* CZQGamut::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQGamut>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&CZQGamut::OnPaint),
+                                      M::Clicked(kClear, &CZQGamut::OnClear),
+                                      M::ClickedRange(kPigmentButtons, kPigmentButtons + 4, &CZQGamut::OnPigment),
+                                      M::ClickedRange(2202, 2202, &CZQGamut::OnDisplayToggle),
+                                      M::ClickedRange(1148, 1151, &CZQGamut::OnDisplayToggle),
+                                      M::ClickedRange(kAngleButtons, kAngleButtons + 4, &CZQGamut::OnAngleToggle),
+                                      M::ClickedRange(kFaceButtons, kFaceButtons + 3, &CZQGamut::OnFaceToggle),
+                                      M::ClickedRange(kCoatButtons, kCoatButtons + 3, &CZQGamut::OnCoating),
+                                      M::SelChange(kGamutBackground, &CZQGamut::OnBackground),
+                                      M::ClickedRange(kButtonTri, kButtonLb, &CZQGamut::OnView),
+                                      M::HScroll(&CZQGamut::OnHScroll),
+                                      M::VScroll(&CZQGamut::OnVScroll),
+                                      M::Mouse(ui::WM_LBUTTONDOWN, &CZQGamut::OnLButtonDown),
+                                      M::Mouse(ui::WM_RBUTTONDOWN, &CZQGamut::OnRButtonDown),
+                                      M::Mouse(ui::WM_LBUTTONUP, &CZQGamut::OnButtonUp),
+                                      M::Mouse(ui::WM_RBUTTONUP, &CZQGamut::OnButtonUp),
+                                      M::Mouse(ui::WM_MOUSEMOVE, &CZQGamut::OnMouseMove),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQGamut::OnLButtonDblClk),
+                                      M::MouseWheel(&CZQGamut::OnMouseWheel),
+                                      M::CopyData(&CZQGamut::OnCopyData),
+                                      M::Message(graphs::kViewRedrawMessage, &CZQGamut::OnViewChanged),
+                                      M::Destroy(&CZQGamut::OnDestroy),
+                                  });
+  return &map;
+}
+
+int RunGamutSimulation() {
+  CZQGamut dialog;
+  return dialog.DoModal();
+}
+
+}  // namespace gui::images
