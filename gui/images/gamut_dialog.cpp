@@ -5,6 +5,9 @@
 #include <span>
 #include <vector>
 
+#include "core/colour/cielab.h"
+#include "core/colour/gamut_solids.h"
+#include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
@@ -12,6 +15,7 @@
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/two_coat_model.h"
+#include "gui/graphs/flop_swatch.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/pickers/master_pickers.h"
 #include "platform/text/text.h"
@@ -43,21 +47,14 @@ constexpr const char* kDisplayCaptions[5] = {"Target Position", "Gamut", "Optima
 constexpr const char* kCoatCaptions[4] = {"2 Coat", "Solid", "3 Coat", "Candy"};
 constexpr const char* kFaceCaptions[4] = {"1-2-E", "2-3-E", "3-1-E", "1-2-3"};
 constexpr const char* kPigmentCaptions[5] = {"Abs. Pig. 1", "Abs. Pig. 2", "Abs. Pig. 3", "Metallic", "Pearl"};
-// One colour per displayed angle.
-constexpr gfx::Color kAngleColours[10] = {gfx::RGB(255, 80, 80),  gfx::RGB(80, 255, 80),  gfx::RGB(80, 160, 255),
-                                          gfx::RGB(255, 255, 80), gfx::RGB(255, 80, 255), gfx::RGB(80, 255, 255),
-                                          gfx::RGB(255, 160, 80), gfx::RGB(160, 80, 255), gfx::RGB(160, 255, 160),
-                                          gfx::RGB(200, 200, 200)};
-
 constexpr int kPlotX = 8, kPlotY = 8, kPlotW = 620, kPlotH = 560;
 constexpr int kSideX = 640;
 
 std::vector<ui::ControlTemplate> BuildControls() {
   std::vector<ui::ControlTemplate> c;
   c.push_back({kGamutPlot, ControlKind::kFrame, "", kPlotX, kPlotY, kPlotW, kPlotH, ui::SS_BLACKFRAME});
-  c.push_back({kGamutLightnessBar, ControlKind::kScrollBar, "", kPlotX + kPlotW + 4, kPlotY + 20, 14, kPlotH - 20,
-               ui::SBS_VERT});
-  c.push_back({-1, ControlKind::kStatic, "L* Cursor", kPlotX + kPlotW - 40, kPlotY + 2, 60, 14});
+  c.push_back({kGamutLightnessBar, ControlKind::kScrollBar, "", kPlotX + kPlotW + 4, kPlotY, 14, kPlotH, ui::SBS_VERT});
+  c.push_back({-1, ControlKind::kStatic, "L* Cursor", kPlotX + kPlotW - 60, kPlotY + kPlotH + 4, 60, 14});
   c.push_back({kGamutLegend, ControlKind::kFrame, "", kSideX + 20, 8, 300, 120, ui::SS_BLACKFRAME});
   for (int k = 0; k < 5; ++k)
     c.push_back({kPigmentButtons + k, ControlKind::kButton, kPigmentCaptions[k], kSideX + 20 + 60 * k, 132, 58, 22,
@@ -144,14 +141,6 @@ void FillMark(ui::Window mark, bool on) {
   dc.FillSolidRect(mark.GetClientRect(), on ? gfx::RGB(0, 255, 255) : gfx::RGB(0, 0, 0));
 }
 
-// Lab to view: a* and b* across, L* up, ten units per CIELAB unit.
-bool ToPlot(const gfx::Rect& r, double l, double a, double b, gfx::Point& p) {
-  double u = 0, v = 0;
-  graphs::ProjectViewPoint(a * 10, b * 10, l * 10, u, v);
-  const double scale = r.Width() / 2400.0;
-  return graphs::ToPixel(r.Width() / 2.0 + u * scale, r.Height() / 2.0 - v * scale, p);
-}
-
 void PredictLab(const core::GroupedFormula& formula, int substrate, double (&lab)[kGamutGeometries][3]) {
   static core::AngleSpectra result;
   result = {};
@@ -163,6 +152,234 @@ void PredictLab(const core::GroupedFormula& formula, int substrate, double (&lab
     lab[g][1] = c[1];
     lab[g][2] = c[2];
   }
+}
+
+// Plot units: b* and a* across, L* up, each CIELAB unit ten units, truncated.
+struct PlotMapper {
+  const gfx::Rect& rect;
+  bool Map(double x, double y, double z, gfx::Point& p) const {
+    double u = 0, v = 0;
+    graphs::ProjectViewPoint(x, y, z, u, v);
+    graphs::MapToPlotRect(rect, 3600, 3600, 1, -1, 0.5f, 0.5f, 1, u, v);
+    return graphs::ToPixel(u, v, p);
+  }
+  bool Lab(double l, double a, double b, gfx::Point& p) const {
+    return Map(std::trunc(b * 10), std::trunc(a * 10), std::trunc(l * 10), p);
+  }
+};
+
+void Line(gfx::Canvas& dc, const PlotMapper& m, double x0, double y0, double z0, double x1, double y1, double z1) {
+  gfx::Point p0, p1;
+  if (!m.Map(x0, y0, z0, p0) || !m.Map(x1, y1, z1, p1)) return;
+  dc.MoveTo(p0);
+  dc.LineTo(p1);
+}
+
+void UsePen(gfx::Canvas& dc, gfx::Color c) { dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); }
+
+void PaintFrame(gfx::Canvas& dc, const PlotMapper& m, int cursor) {
+  UsePen(dc, gfx::RGB(90, 90, 90));
+  for (int v = -900; v <= 900; v += 100) {
+    Line(dc, m, v, -1000, 0, v, 1000, 0);
+    Line(dc, m, -1000, v, 0, 1000, v, 0);
+    Line(dc, m, -1000, v, 0, -1000, v, 2000);
+    Line(dc, m, v, -1000, 0, v, -1000, 2000);
+  }
+  for (int w = 100; w <= 1900; w += 100) {
+    Line(dc, m, -1000, -1000, w, -1000, 1000, w);
+    Line(dc, m, -1000, -1000, w, 1000, -1000, w);
+  }
+  UsePen(dc, gfx::RGB(170, 170, 170));
+  const int floor[5][2] = {{-1000, -1000}, {1000, -1000}, {1000, 1000}, {-1000, 1000}, {-1000, -1000}};
+  for (int k = 0; k < 4; ++k) Line(dc, m, floor[k][0], floor[k][1], 0, floor[k + 1][0], floor[k + 1][1], 0);
+  const int wall_x[5][2] = {{-1000, 0}, {1000, 0}, {1000, 2000}, {-1000, 2000}, {-1000, 0}};
+  for (int k = 0; k < 4; ++k) {
+    Line(dc, m, -1000, wall_x[k][0], wall_x[k][1], -1000, wall_x[k + 1][0], wall_x[k + 1][1]);
+    Line(dc, m, wall_x[k][0], -1000, wall_x[k][1], wall_x[k + 1][0], -1000, wall_x[k + 1][1]);
+  }
+  Line(dc, m, -1000, 0, 0, 1000, 0, 0);
+  Line(dc, m, 0, -1000, 0, 0, 1000, 0);
+  Line(dc, m, -1000, 0, 0, -1000, 0, 2000);
+  Line(dc, m, 0, -1000, 0, 0, -1000, 2000);
+  UsePen(dc, gfx::RGB(255, 255, 255));
+  Line(dc, m, 0, 0, 2150, 0, 0, 2300);
+  Line(dc, m, 0, 0, 2300, 22, -22, 2250);
+  Line(dc, m, 0, 0, 2300, -22, 22, 2250);
+  struct Axis {
+    gfx::Color colour;
+    int sign;
+    bool along_a;
+  };
+  const Axis axes[4] = {{gfx::RGB(255, 0, 0), 1, true},
+                        {gfx::RGB(0, 255, 0), -1, true},
+                        {gfx::RGB(255, 255, 0), 1, false},
+                        {gfx::RGB(0, 100, 255), -1, false}};
+  for (const Axis& a : axes) {
+    UsePen(dc, a.colour);
+    const int s = a.sign;
+    if (a.along_a) {
+      Line(dc, m, 0, 1150 * s, 0, 0, 1300 * s, 0);
+      Line(dc, m, 0, 1300 * s, 0, 30, 1250 * s, 0);
+      Line(dc, m, 0, 1300 * s, 0, -30, 1250 * s, 0);
+    } else {
+      Line(dc, m, 1150 * s, 0, 0, 1300 * s, 0, 0);
+      Line(dc, m, 1300 * s, 0, 0, 1250 * s, 30, 0);
+      Line(dc, m, 1300 * s, 0, 0, 1250 * s, -30, 0);
+    }
+  }
+  UsePen(dc, gfx::RGB(120, 120, 0));
+  Line(dc, m, -1000, -1000, cursor * 10, -1000, 1000, cursor * 10);
+  Line(dc, m, -1000, -1000, cursor * 10, 1000, -1000, cursor * 10);
+}
+
+void PaintOptimalColours(gfx::Canvas& dc, const PlotMapper& m) {
+  constexpr double kPi = 3.1415926;
+  for (int row = 1; row <= 50; ++row)
+    for (int h = 0; h < 360; ++h) {
+      const double c = core::OptimalGamutBoundaryTable[row][h];
+      const core::ColourTriple lab = {2.0 * row, c * std::cos(h * kPi / 180), c * std::sin(h * kPi / 180)};
+      core::ColourTriple xyz;
+      core::LabToXYZ(lab, xyz, 99, 99);
+      int rgb[3];
+      core::XYZToDisplayRGB(xyz, rgb);
+      gfx::Point p;
+      if (!m.Map(std::trunc(lab[2] * 10), std::trunc(lab[1] * 10), lab[0] * 20, p)) continue;
+      dc.FillSolidRect(gfx::Rect{p.x - 5, p.y - 5, p.x + 5, p.y + 5}, gfx::RGB(rgb[0], rgb[1], rgb[2]));
+    }
+}
+
+void PaintOptimalLines(gfx::Canvas& dc, const PlotMapper& m, int cursor) {
+  constexpr double kPi = 3.1415926;
+  const auto& t = core::OptimalGamutBoundaryTable;
+  const auto xy = [&](int row, int h, double& x, double& y) {
+    const double c = t[row][h % 360];
+    x = std::trunc(c * std::sin(h * kPi / 180) * 10);
+    y = std::trunc(c * std::cos(h * kPi / 180) * 10);
+  };
+  UsePen(dc, gfx::RGB(90, 90, 90));
+  for (int row = 1; row <= 50; ++row)
+    for (int h = 0; h < 360; ++h) {
+      if (t[row][h] == 0 || t[row][(h + 1) % 360] == 0) continue;
+      double x0, y0, x1, y1;
+      xy(row, h, x0, y0);
+      xy(row, h + 1, x1, y1);
+      Line(dc, m, x0, y0, 40 * row, x1, y1, 40 * row);
+    }
+  for (int h = 0; h < 360; h += 3)
+    for (int row = 1; row <= 49; ++row) {
+      if (t[row][h] == 0 || t[row + 1][h] == 0) continue;
+      double x0, y0, x1, y1;
+      xy(row, h, x0, y0);
+      xy(row + 1, h, x1, y1);
+      Line(dc, m, x0, y0, 40 * row, x1, y1, 40 * row + 40);
+    }
+  int r0 = cursor / 4;
+  if (r0 == 0) r0 = 1;
+  const int r1 = r0 + 1;
+  double f = (cursor - 4.0 * r0) / 4.0;
+  if (f < 0) f = 0;
+  if (r1 > 50) return;
+  UsePen(dc, gfx::RGB(255, 255, 255));
+  for (int h = 0; h < 360; ++h) {
+    const int h1 = (h + 1) % 360;
+    if (t[r0][h] == 0 || t[r1][h] == 0 || t[r0][h1] == 0 || t[r1][h1] == 0) continue;
+    double a[4], b[4];
+    xy(r0, h, a[0], a[1]);
+    xy(r1, h, a[2], a[3]);
+    xy(r0, h + 1, b[0], b[1]);
+    xy(r1, h + 1, b[2], b[3]);
+    Line(dc, m, std::trunc((1 - f) * a[0] + f * a[2]), std::trunc((1 - f) * a[1] + f * a[3]), cursor * 10,
+         std::trunc((1 - f) * b[0] + f * b[2]), std::trunc((1 - f) * b[1] + f * b[3]), cursor * 10);
+  }
+}
+
+constexpr gfx::Color kSlotPens[5] = {gfx::RGB(255, 255, 255), gfx::RGB(120, 255, 255), gfx::RGB(120, 255, 120),
+                                     gfx::RGB(255, 255, 120), gfx::RGB(255, 120, 120)};
+constexpr gfx::Color kMeshPens[5] = {gfx::RGB(180, 180, 180), gfx::RGB(160, 180, 180), gfx::RGB(160, 180, 160),
+                                     gfx::RGB(180, 180, 160), gfx::RGB(180, 160, 160)};
+
+void PaintGamutPlot(gfx::Canvas& dc, const gfx::Rect& r, const GamutViewStateRecord& s) {
+  const int bg = std::clamp(s.background, 0, 2);
+  const gfx::Color fills[3] = {gfx::RGB(0, 0, 0), gfx::RGB(50, 50, 50), gfx::RGB(255, 255, 255)};
+  const gfx::Color labels[3] = {gfx::RGB(255, 0, 0), gfx::RGB(255, 100, 50), gfx::RGB(100, 0, 0)};
+  dc.FillSolidRect(r, fills[bg]);
+  dc.SetTextColor(labels[bg]);
+  dc.SetBkColor(fills[bg]);
+  dc.SelectFont(
+      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  const int cursor = s.lightnessCursor;
+  dc.TextOut(15, 15, platform::text::Format("L* = %5.1f", static_cast<double>(cursor)));
+  const PlotMapper m{r};
+  PaintFrame(dc, m, cursor);
+  const GamutResults& t = GamutTables();
+  const int count = GeometryCount();
+  for (int k = 0; k < 5; ++k) {
+    const int g = s.firstAngle + k;
+    if (g < 0 || g >= count || s.angleShown[g] != 1) continue;
+    if (s.displayFlags[0] == 1) {
+      const double* lab = s.targetLab[g];
+      gfx::Point p;
+      if (m.Lab(lab[0], lab[1], lab[2], p)) {
+        const int half = static_cast<int>(lab[0]) == cursor ? 6 : 4;
+        UsePen(dc, kSlotPens[k]);
+        dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
+        dc.Ellipse(p.x - half, p.y - half, p.x + half, p.y + half);
+      }
+    }
+    for (int f = 0; f < kGamutFaces; ++f) {
+      if (s.faceShown[f] != 1) continue;
+      const auto pt = [&](int i, int j, gfx::Point& p) {
+        const double* v = t.point[f][i][j][g];
+        return m.Lab(v[0], v[1], v[2], p);
+      };
+      const auto mesh = [&](int i0, int j0, int i1, int j1) {
+        gfx::Point p0, p1;
+        if (!pt(i0, j0, p0) || !pt(i1, j1, p1)) return;
+        dc.MoveTo(p0);
+        dc.LineTo(p1);
+      };
+      const auto crossing = [&](const double* c, double lift, gfx::Point& p) {
+        return m.Map(std::trunc(c[1] * 10), std::trunc(c[0] * 10), cursor * 10 + lift, p);
+      };
+      if (s.displayFlags[1] == 1) {
+        UsePen(dc, kMeshPens[k]);
+        for (int i = 0; i <= 20; ++i)
+          for (int j = 0; j <= 19 - i; ++j) {
+            mesh(i, j, i, j + 1);
+            mesh(j, i, j + 1, i);
+          }
+        for (int i = 0; i <= 19; ++i)
+          for (int j = 1; j <= 20 - i; ++j) mesh(i, j, i + 1, j - 1);
+      }
+      if (cursor <= 0 || cursor >= kGamutLevels) continue;
+      for (int n = 0; n < kGamutCrossings; ++n) {
+        const double* c0 = t.contour[f][cursor][n][0][g];
+        if (c0[0] == 0 && c0[1] == 0) continue;
+        gfx::Point p0, p1;
+        if (s.displayFlags[1] == 1 && crossing(c0, 0, p0)) {
+          UsePen(dc, kSlotPens[k]);
+          dc.SelectBrush(gfx::Brush::Null());
+          dc.Ellipse(p0.x - 2, p0.y - 2, p0.x + 2, p0.y + 2);
+          for (int slot = 1; slot < 4; ++slot)
+            if (crossing(t.contour[f][cursor][n][slot][g], 0, p1)) {
+              dc.MoveTo(p0);
+              dc.LineTo(p1);
+            }
+        }
+        if (s.displayFlags[4] == 1 && crossing(c0, std::trunc(c0[2] * 100), p0)) {
+          UsePen(dc, kSlotPens[k]);
+          for (int slot = 1; slot < 4; ++slot) {
+            const double* c1 = t.contour[f][cursor][n][slot][g];
+            if (!crossing(c1, std::trunc(c1[2] * 100), p1)) continue;
+            dc.MoveTo(p0);
+            dc.LineTo(p1);
+          }
+        }
+      }
+    }
+  }
+  if (s.displayFlags[3] == 1) PaintOptimalColours(dc, m);
+  if (s.displayFlags[2] == 1) PaintOptimalLines(dc, m, cursor);
 }
 
 }  // namespace
@@ -279,88 +496,52 @@ void CZQGamut::RedrawPlot() {
 
 void CZQGamut::PaintPlot() {
   const auto& s = GamutViewState;
-  PaintOffScreen(GetDlgItem(kGamutPlot), [&](gfx::Canvas& dc, const gfx::Rect& r) {
-    const gfx::Color back[3] = {gfx::RGB(0, 0, 0), gfx::RGB(128, 128, 128), gfx::RGB(255, 255, 255)};
-    dc.FillSolidRect(r, back[std::clamp(s.background, 0, 2)]);
-    const gfx::Color axis = s.background == 2 ? gfx::RGB(0, 0, 0) : gfx::RGB(255, 255, 255);
-    const auto line = [&](double l0, double a0, double b0, double l1, double a1, double b1) {
-      gfx::Point p0, p1;
-      if (!ToPlot(r, l0, a0, b0, p0) || !ToPlot(r, l1, a1, b1, p1)) return;
-      dc.MoveTo(p0);
-      dc.LineTo(p1);
-    };
-    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, axis});
-    line(0, -100, 0, 0, 100, 0);
-    line(0, 0, -100, 0, 0, 100);
-    line(0, 0, 0, 100, 0, 0);
-    dc.SetBkMode(gfx::TRANSPARENT);
-    dc.SetTextColor(axis);
-    gfx::Point p;
-    if (ToPlot(r, 0, 100, 0, p)) dc.TextOut(p.x, p.y, "a*");
-    if (ToPlot(r, 0, 0, 100, p)) dc.TextOut(p.x, p.y, "b*");
-    if (ToPlot(r, 100, 0, 0, p)) dc.TextOut(p.x, p.y, "L*");
-    const GamutResults& t = GamutTables();
-    for (int g = 0; g < GeometryCount(); ++g) {
-      if (s.angleShown[g] != 1) continue;
-      const gfx::Color colour = kAngleColours[g];
-      for (int f = 0; f < kGamutFaces; ++f) {
-        if (s.faceShown[f] != 1) continue;
-        if (s.displayFlags[1] == 1) {
-          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, colour});
-          for (int seg = 0; seg < kGamutSegments; ++seg) {
-            const double* e0 = t.segment[f][0][seg][g];
-            const double* e1 = t.segment[f][1][seg][g];
-            if (e0[0] == 0 && e1[0] == 0) continue;
-            line(e0[0], e0[1], e0[2], e1[0], e1[1], e1[2]);
-          }
-        }
-        // The outline at the cursor, thick; with the hiding indicator, grey where the
-        // mixture does not hide its substrate.
-        const int level = s.lightnessCursor;
-        if (level <= 0 || level >= kGamutLevels) continue;
-        for (int n = 0; n < t.crossing_count[f][level][g]; ++n) {
-          const double* c0 = t.contour[f][level][n][0][g];
-          if (c0[0] == 0 && c0[1] == 0) continue;
-          const bool hidden = s.displayFlags[4] != 1 || c0[2] < 1.0;
-          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 3, hidden ? colour : gfx::RGB(128, 128, 128)});
-          for (int slot = 1; slot < 4; ++slot) {
-            const double* c1 = t.contour[f][level][n][slot][g];
-            line(level, c0[0], c0[1], level, c1[0], c1[1]);
-          }
-        }
-      }
-      if (s.displayFlags[0] == 1) {
-        const double* lab = s.targetLab[g];
-        gfx::Point c;
-        if (ToPlot(r, lab[0], lab[1], lab[2], c)) {
-          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 2, colour});
-          dc.MoveTo(c.x - 6, c.y);
-          dc.LineTo(c.x + 7, c.y);
-          dc.MoveTo(c.x, c.y - 6);
-          dc.LineTo(c.x, c.y + 7);
-        }
-      }
-    }
-  });
+  PaintOffScreen(GetDlgItem(kGamutPlot), [&](gfx::Canvas& dc, const gfx::Rect& r) { PaintGamutPlot(dc, r, s); });
 }
 
 void CZQGamut::PaintLegend() {
   const GamutSelection& sel = GamutPigments;
+  const auto* work = CurrentWorkRecord();
+  const bool solid = work && work->CoatType == 3;
+  const int offset = GamutGeometryOffset(core::CurrentInstrumentModel);
   PaintOffScreen(GetDlgItem(kGamutLegend), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.SelectFont(
+        gfx::Font::Create(16, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
-    dc.SetBkMode(gfx::TRANSPARENT);
-    dc.SetTextColor(gfx::RGB(255, 255, 255));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    const float h = static_cast<float>(r.Height()) / 5.3f;
     const int numbers[5] = {sel.absorption[0], sel.absorption[1], sel.absorption[2], sel.metallic, sel.pearl};
     const int categories[5] = {core::kAbsorption, core::kAbsorption, core::kAbsorption, core::kMetallic, core::kPearl};
-    for (int k = 0; k < 5; ++k) {
-      const int y = 4 + 22 * k;
-      dc.TextOut(6, y, kPigmentCaptions[k]);
-      const int n = numbers[k];
+    const gfx::Color name_colours[5] = {gfx::RGB(210, 210, 90), gfx::RGB(210, 210, 90), gfx::RGB(210, 210, 90),
+                                        gfx::RGB(210, 90, 210), gfx::RGB(90, 210, 210)};
+    graphs::FlopSwatchLayout layout;
+    layout.left = 4;
+    layout.right = 30;
+    layout.pairs = graphs::kFlopPairsFromFace;
+    layout.y_offset = 10;
+    layout.row_strips = 80;
+    for (int row = 0; row < 5; ++row) {
+      dc.SetTextColor(name_colours[row]);
+      // The strips' fills leave their colour as the text background.
+      dc.SetBkColor(gfx::RGB(0, 0, 0));
+      const int n = numbers[row];
+      const int y = static_cast<int>((row + 0.5) * h);
       if (n < 0 || n >= core::kColorantSlots) {
-        dc.TextOut(100, y, "-----");
+        dc.TextOut(32, y, " -------------------- ");
         continue;
       }
-      dc.TextOut(100, y, platform::text::Format("%d:%s", n + 1, core::ColorantName[categories[k]][n]));
+      dc.TextOut(32, y, platform::text::Format(" %20s", core::ColorantName[categories[row]][n]));
+      int rgb[5][3] = {};
+      for (int k = 0; k < 5; ++k) {
+        // An eleventh stored geometry does not exist: such a cell stays black.
+        const int g = k + offset;
+        if (g >= kGamutGeometries) continue;
+        const core::AngleSpectra& set = row < 3    ? (solid ? core::ClStepSpectraW[n][2] : core::ClLevelSpectraW[n][0])
+                                        : row == 3 ? core::EmLevelSpectraW[n][0]
+                                                   : core::EffectTables[1].LevelSpectraW[n][1];
+        core::SpectrumToDisplayRGB(set[g].data(), rgb[k]);
+      }
+      graphs::PaintFlopSwatch(dc, rgb, layout, row, h);
     }
   });
 }
