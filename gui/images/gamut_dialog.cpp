@@ -17,6 +17,7 @@
 #include "engine/optics/models/two_coat_model.h"
 #include "gui/graphs/flop_swatch.h"
 #include "gui/graphs/view3d_state.h"
+#include "gui/images/off_screen.h"
 #include "gui/pickers/master_pickers.h"
 #include "platform/text/text.h"
 
@@ -122,19 +123,6 @@ const core::WorkRecord* CurrentWorkRecord() {
 }
 
 void Toggle(std::int32_t& v) { v = v == 0 ? 1 : 0; }
-
-template <class Paint>
-void PaintOffScreen(ui::Window control, Paint paint) {
-  const gfx::Rect r = control.GetClientRect();
-  if (r.Width() <= 0 || r.Height() <= 0) return;
-  gfx::Image image = gfx::Image::Create(r.Width(), r.Height());
-  {
-    gfx::Canvas dc(image);
-    paint(dc, gfx::Rect{0, 0, r.Width(), r.Height()});
-  }
-  ui::ClientDC dc(control);
-  dc.BitBlt(0, 0, r.Width(), r.Height(), image, 0, 0, gfx::SRCCOPY);
-}
 
 void FillMark(ui::Window mark, bool on) {
   ui::ClientDC dc(mark);
@@ -426,7 +414,7 @@ bool CZQGamut::OnInitDialog() {
   auto& s = GamutViewState;
   const int count = GeometryCount();
   s.firstAngle = 0;
-  SetBar(GetDlgItem<ui::ScrollBar>(kGamutAngleBar), std::max(0, count - 1), 5, 0);
+  SetBarRange(GetDlgItem<ui::ScrollBar>(kGamutAngleBar), std::max(0, count - 1), 5, 0);
   if (const auto* work = CurrentWorkRecord()) {
     const int coating = GamutCoatingOf(work->CoatType);
     if (coating >= 0) s.coating = coating;
@@ -435,7 +423,7 @@ bool CZQGamut::OnInitDialog() {
   const std::int32_t flags[5] = {1, 1, 0, 0, 0};
   std::copy(std::begin(flags), std::end(flags), s.displayFlags);
   std::fill(std::begin(s.faceShown), std::end(s.faceShown), 1);
-  SetBar(GetDlgItem<ui::ScrollBar>(kGamutLightnessBar), 200, 1, 200);
+  SetBarRange(GetDlgItem<ui::ScrollBar>(kGamutLightnessBar), 200, 1, 200);
   s.lightnessCursor = 0;
   auto combo = GetDlgItem<ui::ComboBox>(kGamutBackground);
   for (const char* item : {"Black", "Gray", "White"}) combo.AddString(item);

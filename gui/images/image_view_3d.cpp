@@ -33,16 +33,6 @@ double NearWheelDistance(int position) { return graphs::PerspectiveDistanceNear(
 
 double ImageWheelDistance(int position) { return colordiff::WheelDistance(core::ColourDiffDisplayMode, position); }
 
-void SetBar(ui::ScrollBar bar, int max, int page, int pos) {
-  ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
-  info.nMin = 0;
-  info.nMax = max;
-  info.nPage = static_cast<unsigned>(page);
-  info.nPos = pos;
-  bar.SetScrollInfo(info, true);
-}
-
 ImageView3D::ImageView3D(ui::Dialog& owner, ViewParams params) : owner_(owner), params_(std::move(params)) {
   if (!params_.remembered) params_.remembered = &own_remembered_;
 }
@@ -58,9 +48,9 @@ void ImageView3D::Create() {
                        owner_.GetDlgItem<ui::ScrollBar>(kBarZoom));
   // The pop-up has registered the buttons' pictures by now.
   for (int id = kButtonTri; id <= kButtonLb; ++id) owner_.GetDlgItem<ui::Button>(id).AutoLoad();
-  SetBar(owner_.GetDlgItem<ui::ScrollBar>(kBarTurn), graphs::kAngleBarMax, 5, 360);
-  SetBar(owner_.GetDlgItem<ui::ScrollBar>(kBarTilt), graphs::kAngleBarMax, 5, 360);
-  SetBar(owner_.GetDlgItem<ui::ScrollBar>(kBarZoom), graphs::kZoomBarMax, 5, params_.start_zoom);
+  SetBarRange(owner_.GetDlgItem<ui::ScrollBar>(kBarTurn), graphs::kAngleBarMax, 5, 360);
+  SetBarRange(owner_.GetDlgItem<ui::ScrollBar>(kBarTilt), graphs::kAngleBarMax, 5, 360);
+  SetBarRange(owner_.GetDlgItem<ui::ScrollBar>(kBarZoom), graphs::kZoomBarMax, 5, params_.start_zoom);
 }
 
 void ImageView3D::Destroy() {
@@ -69,8 +59,9 @@ void ImageView3D::Destroy() {
   popup_.reset();
 }
 
-void ImageView3D::Preset(graphs::ViewButton button) {
-  const PresetView p = PresetFor(button, params_.preset_offset_z);
+void ImageView3D::Preset(graphs::ViewButton button) { ApplyPreset(PresetFor(button, params_.preset_offset_z)); }
+
+void ImageView3D::ApplyPreset(const PresetView& p) {
   core::View3DState = p.view;
   owner_.GetDlgItem<ui::ScrollBar>(kBarTurn).SetScrollPos(p.h, true);
   owner_.GetDlgItem<ui::ScrollBar>(kBarTilt).SetScrollPos(p.v, true);

@@ -8,11 +8,15 @@
 #include <memory>
 
 #include "core/data/state/graph_view_state.h"
+#include "gui/colordiff/common/view_control.h"
 #include "gui/graphs/view3d_presets.h"
 #include "gui/graphs/view3d_settings.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::images {
+
+// A bar's range 0..max, page and position at once, redrawn.
+using colordiff::SetBarRange;
 
 inline constexpr int kBarTurn = 1050, kBarTilt = 1051, kBarZoom = 1058;
 inline constexpr int kButtonTri = 1052, kButtonAb = 1053, kButtonLa = 1054, kButtonLb = 1055;
@@ -50,9 +54,6 @@ double NearWheelDistance(int position);
 // The image viewer's: by the colour-difference viewers' display mode.
 double ImageWheelDistance(int position);
 
-// A bar's range 0..max, page and position at once, redrawn.
-void SetBar(platform::ui::ScrollBar bar, int max, int page, int pos);
-
 class ImageView3D {
  public:
   ImageView3D(platform::ui::Dialog& owner, ViewParams params);
@@ -65,6 +66,7 @@ class ImageView3D {
 
   // Writes the preset into View3DState and the bars, then redraws.
   void Preset(graphs::ViewButton button);
+  void ApplyPreset(const PresetView& preset);
   bool PresetButton(int id);
 
   // The view bars; false for another bar. An unchanged position redraws nothing.

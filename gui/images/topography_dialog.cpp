@@ -1,0 +1,560 @@
+#include "gui/images/topography_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measured_lists.h"
+#include "gui/graphs/view3d_presets.h"
+#include "gui/graphs/view3d_state.h"
+#include "gui/images/lab_analysis.h"
+#include "gui/images/off_screen.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+
+namespace gui::images::topography {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using platform::text::Format;
+using ui::ControlKind;
+
+std::int32_t Image3ViewMode = 0;
+std::int32_t Image3SlotLoaded[4] = {};
+std::int32_t Image3GraphKind = 0;
+std::int32_t Image3Illuminant = 0;
+std::int32_t Image3Zoom = 0;
+std::int32_t Image3LSLevel = 100;
+std::int32_t Image3PanX = 0, Image3PanY = 0;
+
+namespace {
+
+constexpr const char* kPageCaptions[12] = {"Image-1", "Image-2", "Image-3", "Image-4", "Graph-1", "Graph-2",
+                                           "Gprah-3", "Graph-4", "Graph-5", "Graph-6", "Graph-7", "Graph-8"};
+constexpr int kAreaX = 8, kAreaY = 8, kAreaW = 800, kAreaH = 600;
+constexpr int kSideX = 820;
+
+std::vector<ui::ControlTemplate> BuildControls() {
+  std::vector<ui::ControlTemplate> c;
+  c.push_back({kGraphArea, ControlKind::kFrame, "", kAreaX, kAreaY, kAreaW, kAreaH, ui::SS_BLACKFRAME});
+  for (int k = 0; k < 12; ++k) {
+    const int x = kSideX + 90 * (k / 6), y = 8 + 28 * (k % 6);
+    c.push_back({kModeLamp0 + k, ControlKind::kFrame, "", x, y + 3, 8, 18, ui::SS_BLACKFRAME});
+    c.push_back({kPageButton0 + k, ControlKind::kButton, kPageCaptions[k], x + 12, y, 72, 24, ui::WS_TABSTOP});
+  }
+  c.push_back({-1, ControlKind::kGroupBox, "3D Control", kSideX, 182, 180, 110});
+  const char* const kViews[] = {"TRI", "AB", "LA", "LB"};
+  for (int v = 0; v < 4; ++v)
+    c.push_back({kButtonTri + v, ControlKind::kOwnerDrawButton, kViews[v], kSideX + 8 + 36 * v, 200, 34, 34});
+  c.push_back({kBarTurn, ControlKind::kScrollBar, "", kSideX + 8, 244, 140, 14});
+  c.push_back({kBarZoom, ControlKind::kScrollBar, "", kSideX + 8, 264, 140, 14});
+  c.push_back({kBarTilt, ControlKind::kScrollBar, "", kSideX + 156, 198, 14, 84, ui::SBS_VERT});
+  c.push_back({-1, ControlKind::kStatic, "Level", kSideX, 300, 60, 14});
+  c.push_back({kLevelBar, ControlKind::kScrollBar, "", kSideX + 60, 300, 14, 150, ui::SBS_VERT});
+  c.push_back({-1, ControlKind::kStatic, "Graph", kSideX + 84, 300, 90, 14});
+  c.push_back({kGraphKindCombo, ControlKind::kComboBox, "", kSideX + 84, 316, 96, 120, ui::WS_TABSTOP});
+  c.push_back({kIlluminantCombo, ControlKind::kComboBox, "", kSideX + 84, 346, 96, 120, ui::WS_TABSTOP});
+  c.push_back({-1, ControlKind::kStatic, "Zoom", kSideX + 84, 378, 90, 14});
+  c.push_back({kZoomCombo, ControlKind::kComboBox, "", kSideX + 84, 394, 96, 160, ui::WS_TABSTOP});
+  c.push_back({kPanXBar, ControlKind::kScrollBar, "", kSideX, 462, 160, 14});
+  c.push_back({kPanYBar, ControlKind::kScrollBar, "", kSideX + 166, 424, 14, 90, ui::SBS_VERT});
+  c.push_back({kReadImage, ControlKind::kButton, "Read Image", kSideX, 524, 180, 24, ui::WS_TABSTOP});
+  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", kSideX, 556, 86, 26, ui::WS_TABSTOP});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", kSideX + 94, 556, 86, 26, ui::WS_TABSTOP});
+  return c;
+}
+
+const ui::DialogTemplate& Template() {
+  static const std::vector<ui::ControlTemplate> controls = BuildControls();
+  static const ui::DialogTemplate t{kTopographyDialogId,
+                                    "Laser Conforcal Microscope Image",
+                                    kSideX + 190,
+                                    616,
+                                    "MS UI Gothic",
+                                    9,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    controls,
+                                    true};
+  return t;
+}
+
+RememberedBars topography_bars;
+
+int ImageVariation() { return core::MeasureConditions.MeasureType; }
+
+std::string PathEntry(int entry) {
+  const char* p = core::MeasurementImagePath(entry + 1);
+  return p ? std::string(p, strnlen(p, 128)) : std::string();
+}
+
+gfx::Font GothicFont(int height) {
+  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
+struct Plot {
+  const gfx::Rect& rect;
+  int range_x, range_y;
+  float origin_x, origin_y;
+  bool three_d;
+  bool Map(double x, double y, double z, gfx::Point& p) const {
+    double u = x, v = y;
+    if (three_d) graphs::ProjectViewPoint(x, y, z, u, v);
+    graphs::MapToPlotRect(rect, range_x, range_y, 1, -1, origin_x, origin_y, 1, u, v);
+    return graphs::ToPixel(u, v, p);
+  }
+  void Line(gfx::Canvas& dc, double x0, double y0, double z0, double x1, double y1, double z1) const {
+    gfx::Point a, b;
+    if (!Map(x0, y0, z0, a) || !Map(x1, y1, z1, b)) return;
+    dc.MoveTo(a);
+    dc.LineTo(b);
+  }
+  void Line2(gfx::Canvas& dc, double x0, double y0, double x1, double y1) const { Line(dc, x0, y0, 0, x1, y1, 0); }
+};
+
+void UsePen(gfx::Canvas& dc, gfx::Color c) { dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); }
+
+}  // namespace
+
+LoadItems Image3ItemsFor(int variation) {
+  switch (variation) {
+    case 1:
+      return {{1, -1, -1, -1, -1}};
+    case 2:
+      return {{0, -1, -1, -1, -1}};
+    case 3:
+      return {{1, 2, 3, 4, -1}};
+    case 4:
+      return {{0, 2, 3, 4, -1}};
+    case 5:
+      return {{0, 5, -1, -1, -1}};
+    case 6:
+      return {{0, 5, 6, -1, -1}};
+    case 7:
+      return {{0, 5, 7, -1, -1}};
+    case 8:
+      return {{0, 5, 6, 7, -1}};
+    default:
+      return {};
+  }
+}
+
+int Image3LabImageCount(int variation) {
+  if (variation == 5 || variation == 7) return 2;
+  if (variation == 6 || variation == 8) return 3;
+  return 0;
+}
+
+const char* Image3PageCaption(int page, int v) {
+  if (page == 3) return "75 Deg. IMAGE";
+  if (page == 0) return v == 1 || v == 3 ? "GRAY IMAGE" : v == 2 || v == 4 ? "COLOR IMAGE" : "";
+  if (page == 1) return v == 3 || v == 4 ? "15 Deg. IMAGE" : v == 5 || v == 7 ? "COLOR 2 IMAGE" : "";
+  if (page == 2) return v == 3 || v == 4 ? "45 Deg. IMAGE" : v == 6 || v == 8 ? "COLOR 3 IMAGE" : "";
+  return "";
+}
+
+CZQImage3::CZQImage3(ui::Window parent)
+    : Dialog(Template(), parent),
+      view_(*this, ViewParams{graphs::kOwnerTopography, kGraphArea, 60, -1000, PopupAnchor::kDialogCorner,
+                              &topography_bars, nullptr, NearWheelDistance, [this] { RedrawImage3(); }}) {}
+
+bool CZQImage3::OnInitDialog() {
+  Dialog::OnInitDialog();
+  view_.Create();
+  Image3ViewMode = 0;
+  SetBarRange(GetDlgItem<ui::ScrollBar>(kLevelBar), 200, 1, 100);
+  Image3LSLevel = 100;
+  Image3GraphKind = 0;
+  auto kinds = GetDlgItem<ui::ComboBox>(kGraphKindCombo);
+  const int model = core::CurrentInstrumentModel;
+  const std::vector<const char*> kind_items = model == 43
+                                                  ? std::vector<const char*>{"Log", "Normal", "Auto Scale Normal"}
+                                              : model == 44 ? std::vector<const char*>{"Reflection", "3D TopoGraph"}
+                                                            : std::vector<const char*>{"L*", "C*", "L* X C*"};
+  for (const char* item : kind_items) kinds.AddString(item);
+  kinds.SetCurSel(0);
+  Image3Illuminant = 0;
+  auto illuminants = GetDlgItem<ui::ComboBox>(kIlluminantCombo);
+  for (const char* item : {"Illuminant 1", "Illuminant 2", "Illuminant 3"}) illuminants.AddString(item);
+  illuminants.SetCurSel(0);
+  core::SampleImageWidth = core::SampleImageHeight = 512;
+  Image3Zoom = 0;
+  auto zoom = GetDlgItem<ui::ComboBox>(kZoomCombo);
+  for (const char* item : {"X1", "X2", "X4", "X8", "X16", "X32"}) zoom.AddString(item);
+  zoom.SetCurSel(0);
+  OnZoom();
+  std::fill(std::begin(Image3SlotLoaded), std::end(Image3SlotLoaded), 0);
+  for (int item : Image3ItemsFor(ImageVariation()).items)
+    if (item >= 0) LoadImage3Data(0, item);
+  return true;
+}
+
+void CZQImage3::LoadImage3Data(int op, int item) {
+  if (op == 0) {
+    if (item >= 0 && item <= 6) {
+      static constexpr int kSlots[7] = {0, 0, 1, 2, 3, 2, 3};
+      static constexpr int kEntries[7] = {0, 0, 1, 2, 3, 2, 3};
+      const int slot = kSlots[item];
+      slot_images_[slot].Destroy();
+      const std::string path = PathEntry(kEntries[item]);
+      if (!path.empty() && slot_images_[slot].Load(platform::fs::HostPath(path))) Image3SlotLoaded[slot] = 1;
+    } else if (item == 7) {
+      // A path whose bitmap name has no ".bmp" names no Lab file: the tables are cleared
+      // and nothing is analysed.
+      LoadLabAnalysis(PathEntry(0), Image3LabImageCount(ImageVariation()));
+    }
+  }
+  Image3LSLevel = 100;
+}
+
+void CZQImage3::SelectImage3Mode(int mode) {
+  Image3ViewMode = mode;
+  PaintImage3ModeLamps();
+  OnView(kButtonTri);
+}
+
+void CZQImage3::PaintImage3ModeLamps() {
+  if (Image3ViewMode < 0 || Image3ViewMode > 11) return;
+  for (int k = 0; k < 12; ++k) {
+    ui::Window lamp = GetDlgItem(kModeLamp0 + k);
+    ui::ClientDC dc(lamp);
+    dc.FillSolidRect(lamp.GetClientRect(), k == Image3ViewMode ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
+  }
+}
+
+void CZQImage3::RedrawImage3() {
+  const int mode = Image3ViewMode;
+  if (mode >= 0 && mode <= 3) PaintImage3ImagePage();
+  if (mode == 8) PaintImage3MeanPaths();
+  if (mode == 10 || mode == 11) PaintImage3EntropyCurves();
+  // The Lab distribution and slice pages and the instrument view are not part of this build.
+  if ((mode >= 4 && mode <= 7) || mode == 9)
+    PaintOffScreen(GetDlgItem(kGraphArea), [](gfx::Canvas& dc, const gfx::Rect& r) { dc.FillSolidRect(r, 0); });
+  view_.DrawAxes();
+}
+
+void CZQImage3::PaintImage3ImagePage() {
+  const int page = Image3ViewMode;
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    const int model = core::CurrentInstrumentModel;
+    // The two imaging instruments' own pictures are not part of this build: their pages stay black.
+    if (model == 43 || model == 44) return;
+    dc.SelectFont(GothicFont(16));
+    dc.SetTextColor(gfx::RGB(255, 255, 0));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    const char* caption = Image3PageCaption(page, ImageVariation());
+    if (*caption) dc.TextOut(10, 5, caption);
+    if (page < 0 || page > 3 || Image3SlotLoaded[page] <= 0) return;
+    const gfx::Image& image = slot_images_[page];
+    image.Draw(dc, (r.Width() - image.Width()) / 2, (r.Height() - image.Height()) / 2);
+  });
+}
+
+void CZQImage3::PaintImage3MeanPaths() {
+  const LabAnalysisTables& t = LabTables();
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    dc.SelectFont(GothicFont(12));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    dc.SetTextColor(gfx::RGB(255, 0, 0));
+    dc.TextOut(15, 15, Format("SCALE:%4.1f", 100.0));
+    dc.SetTextColor(gfx::RGB(220, 220, 0));
+    dc.TextOut(15, 35, Format("Color Area:%5d", t.ColorAreaCount[0] + t.ColorAreaCount[1] + t.ColorAreaCount[2]));
+    const Plot p{r, 3600, 3600, 0.5f, 0.5f, true};
+    const gfx::Color grid = gfx::RGB(90, 90, 90), edge = gfx::RGB(170, 170, 170);
+    UsePen(dc, grid);
+    for (int i = 1; i <= 19; ++i) {
+      const int d = 100 * i - 1000;
+      p.Line(dc, 1000, d, 0, -1000, d, 0);
+      p.Line(dc, d, 1000, 0, d, -1000, 0);
+    }
+    UsePen(dc, edge);
+    const int sq[5][2] = {{-1000, -1000}, {-1000, 1000}, {1000, 1000}, {1000, -1000}, {-1000, -1000}};
+    for (int k = 0; k < 4; ++k) p.Line(dc, sq[k][0], sq[k][1], 0, sq[k + 1][0], sq[k + 1][1], 0);
+    for (int plane = 0; plane < 2; ++plane) {
+      // plane 0: x = 0; plane 1: y = 0.
+      const auto pt = [plane](double along, double z, double(&o)[3]) {
+        o[0] = plane == 0 ? 0 : along;
+        o[1] = plane == 0 ? along : 0;
+        o[2] = z;
+      };
+      UsePen(dc, grid);
+      double a[3], b[3];
+      for (int i = 1; i <= 19; ++i) {
+        const int d = 100 * i - 1000;
+        pt(d, 0, a), pt(d, 2000, b);
+        p.Line(dc, a[0], a[1], a[2], b[0], b[1], b[2]);
+      }
+      for (int i = 1; i <= 19; ++i) {
+        pt(-1000, 100 * i, a), pt(1000, 100 * i, b);
+        p.Line(dc, a[0], a[1], a[2], b[0], b[1], b[2]);
+      }
+      UsePen(dc, edge);
+      const int outline[5][2] = {{1000, 0}, {-1000, 0}, {-1000, 2000}, {1000, 2000}, {1000, 0}};
+      for (int k = 0; k < 4; ++k) {
+        pt(outline[k][0], outline[k][1], a), pt(outline[k + 1][0], outline[k + 1][1], b);
+        p.Line(dc, a[0], a[1], a[2], b[0], b[1], b[2]);
+      }
+    }
+    p.Line(dc, 0, 0, 0, 0, 0, 2000);
+    const gfx::Color fills[3] = {gfx::RGB(150, 50, 50), gfx::RGB(50, 150, 150), gfx::RGB(150, 250, 250)};
+    for (int k = 0; k < kLabImages; ++k) {
+      UsePen(dc, grid);
+      dc.SelectBrush(gfx::Brush::Solid(fills[k]));
+      const auto empty = [&](int j) { return t.LevelMeanAB[k][j][0] == 0 && t.LevelMeanAB[k][j][1] == 0; };
+      for (int j = 0; j <= 198; ++j) {
+        if (empty(j)) continue;
+        const float* m = t.LevelMeanAB[k][j];
+        gfx::Point c;
+        if (!p.Map(10.0 * m[0], 10.0 * m[1], 10.0 * j, c)) continue;
+        dc.Ellipse(c.x - 2, c.y - 2, c.x + 2, c.y + 2);
+        if (!empty(j + 1)) {
+          const float* n = t.LevelMeanAB[k][j + 1];
+          p.Line(dc, 10.0 * m[0], 10.0 * m[1], 10.0 * j, 10.0 * n[0], 10.0 * n[1], 10.0 * (j + 1));
+        }
+      }
+    }
+    const gfx::Color paths[3] = {gfx::RGB(255, 255, 255), gfx::RGB(255, 255, 0), gfx::RGB(50, 200, 200)};
+    for (int k = 0; k < kLabImages; ++k) {
+      UsePen(dc, paths[k]);
+      for (int w = 0; w + 1 < kWindows; ++w) {
+        const float* a = t.WindowMeanLab[k][w];
+        const float* b = t.WindowMeanLab[k][w + 1];
+        p.Line(dc, 10.0 * a[1], 10.0 * a[2], 10.0 * a[0], 10.0 * b[1], 10.0 * b[2], 10.0 * b[0]);
+      }
+    }
+    struct Arrow {
+      gfx::Color colour;
+      int tip[3], end[3], h1[3], h2[3];
+    };
+    const Arrow arrows[5] = {
+        {gfx::RGB(255, 255, 255), {0, 0, 2300}, {0, 0, 2150}, {22, -22, 2250}, {-22, 22, 2250}},
+        {gfx::RGB(255, 0, 0), {0, 1300, 0}, {0, 1150, 0}, {30, 1250, 0}, {-30, 1250, 0}},
+        {gfx::RGB(0, 255, 0), {0, -1300, 0}, {0, -1150, 0}, {30, -1250, 0}, {-30, -1250, 0}},
+        {gfx::RGB(255, 255, 0), {1300, 0, 0}, {1150, 0, 0}, {1250, 30, 0}, {1250, -30, 0}},
+        {gfx::RGB(0, 100, 255), {-1300, 0, 0}, {-1150, 0, 0}, {-1250, 30, 0}, {-1250, -30, 0}},
+    };
+    for (const Arrow& a : arrows) {
+      UsePen(dc, a.colour);
+      p.Line(dc, a.tip[0], a.tip[1], a.tip[2], a.end[0], a.end[1], a.end[2]);
+      p.Line(dc, a.tip[0], a.tip[1], a.tip[2], a.h1[0], a.h1[1], a.h1[2]);
+      p.Line(dc, a.tip[0], a.tip[1], a.tip[2], a.h2[0], a.h2[1], a.h2[2]);
+    }
+  });
+}
+
+void CZQImage3::PaintImage3EntropyCurves() {
+  const LabAnalysisTables& t = LabTables();
+  const bool by_level = Image3ViewMode == 10;
+  const int s = std::clamp<int>(Image3LSLevel, 0, 200);
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    dc.SetBkMode(gfx::TRANSPARENT);
+    for (int i = 0; i < kLabImages; ++i) {
+      const Plot p{r, 3800, 2200, static_cast<float>((1200.0 * i + 200) / 3800), 0.85f, false};
+      UsePen(dc, gfx::RGB(50, 50, 50));
+      for (int f = 1; f <= 19; ++f) p.Line2(dc, 50 * f, 0, 50 * f, 2000);
+      for (int e = 1; e <= 49; ++e) p.Line2(dc, 0, 40 * e, 1000, 40 * e);
+      UsePen(dc, gfx::RGB(220, 50, 50));
+      p.Line2(dc, 0, 10 * s, 1000, 10 * s);
+      if (by_level) {
+        for (int j = 0; j < 200; ++j) {
+          UsePen(dc, gfx::RGB(255, 255, 0));
+          p.Line2(dc, 75.0 * t.LevelColourEntropy[i][j], 10 * j, 75.0 * t.LevelColourEntropy[i][j + 1], 10 * (j + 1));
+          UsePen(dc, gfx::RGB(0, 255, 255));
+          p.Line2(dc, t.LevelColourCount[i][j] / 2, 10 * j, t.LevelColourCount[i][j + 1] / 2, 10 * (j + 1));
+        }
+      } else {
+        for (int j = 0; j < kWindows - 1; ++j) {
+          const double y0 = 2000 - 2000.0 * j / 630, y1 = 2000 - 2000.0 * (j + 1) / 630;
+          UsePen(dc, gfx::RGB(255, 255, 0));
+          p.Line2(dc, 75.0 * t.WindowColourEntropy[i][j], y0, 75.0 * t.WindowColourEntropy[i][j + 1], y1);
+          UsePen(dc, gfx::RGB(0, 255, 255));
+          p.Line2(dc, t.WindowColourCount[i][j] / 10, y0, t.WindowColourCount[i][j + 1] / 10, y1);
+        }
+      }
+      UsePen(dc, gfx::RGB(150, 150, 150));
+      const int frame[5][2] = {{0, 0}, {0, 2000}, {1000, 2000}, {1000, 0}, {0, 0}};
+      for (int k = 0; k < 4; ++k) p.Line2(dc, frame[k][0], frame[k][1], frame[k + 1][0], frame[k + 1][1]);
+      dc.SelectFont(GothicFont(10));
+      gfx::Point at;
+      // The entropy labels follow the curves' 75 units per bit.
+      dc.SetTextColor(gfx::RGB(255, 255, 0));
+      for (int j = 0; j <= 10; ++j)
+        if (p.Map(100 * j - 15, 2080, 0, at)) dc.TextOut(at.x, at.y, Format("%4.1f", 100.0 * j / 75.0));
+      dc.SetTextColor(gfx::RGB(0, 255, 255));
+      for (int j = 0; j <= 10; ++j)
+        if (p.Map(100 * j - 15, 2040, 0, at)) dc.TextOut(at.x, at.y, Format("%d", (by_level ? 200 : 1000) * j));
+      const Plot text{r, 3800, 2700, static_cast<float>((1200.0 * i + 760) / 3800), 0.9f, false};
+      dc.SelectFont(GothicFont(14));
+      dc.SetBkMode(gfx::OPAQUE);
+      dc.SetBkColor(gfx::RGB(0, 0, 0));
+      const auto line = [&](int y, gfx::Color c, const std::string& s_text) {
+        if (!text.Map(-600, y, 0, at)) return;
+        dc.SetTextColor(c);
+        dc.TextOut(at.x, at.y, s_text);
+      };
+      if (by_level) {
+        line(-20, gfx::RGB(255, 0, 0), Format("L*:%6d", s));
+        line(-80, gfx::RGB(30, 250, 50), Format("CountorNo :%6d", t.LevelPixelCount[i][s]));
+        line(-140, gfx::RGB(255, 255, 0), Format("Entropy   :%6.3f", static_cast<double>(t.LevelColourEntropy[i][s])));
+        line(-200, gfx::RGB(0, 255, 255), Format("ColorNo   :%6d", t.LevelColourCount[i][s]));
+      } else {
+        const int w = 630 - (630 * s) / 200;
+        line(-20, gfx::RGB(255, 0, 0), Format("Anglel:%5.1f", static_cast<double>(s * 6.3f / 2)));
+        line(-140, gfx::RGB(255, 255, 0), Format("Entropy :%6.3f", static_cast<double>(t.WindowColourEntropy[i][w])));
+        line(-200, gfx::RGB(0, 255, 255), Format("ColorNo :%6d", t.WindowColourCount[i][w]));
+      }
+      dc.SetBkMode(gfx::TRANSPARENT);
+    }
+  });
+}
+
+void CZQImage3::OnPaint() {
+  ui::PaintDC paint(*this);
+  PaintImage3ModeLamps();
+  RedrawImage3();
+}
+
+void CZQImage3::OnPage(int id) { SelectImage3Mode(id - kPageButton0); }
+
+void CZQImage3::OnView(int id) {
+  if (id != kButtonTri) {
+    view_.PresetButton(id);
+    return;
+  }
+  PresetView p = PresetFor(graphs::ViewButton::kTri, -1000);
+  if (Image3ViewMode == 9) {
+    const bool profiler = core::CurrentInstrumentModel == 44;
+    p.view.viewerDistance = 3000;
+    p.view.offsetX = profiler ? -256 : -360;
+    p.view.offsetY = profiler ? -256 : -260;
+    p.view.offsetZ = -250;
+    p.view.scaleX = p.view.scaleY = p.view.scaleZ = 0.9;
+    p.m = 60;
+  }
+  view_.ApplyPreset(p);
+}
+
+void CZQImage3::OnHScroll(int code, int pos, ui::ScrollBar bar) {
+  if (view_.HScroll(code, pos, bar)) return;
+  if (bar.GetDlgCtrlID() == kPanXBar) PanScroll(code, pos, bar, true);
+}
+
+void CZQImage3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
+  if (view_.VScroll(code, pos, bar)) return;
+  const int id = bar.GetDlgCtrlID();
+  if (id == kPanYBar) {
+    PanScroll(code, pos, bar, false);
+  } else if (id == kLevelBar && code != ui::SB_ENDSCROLL) {
+    const int p = graphs::StepScrollPosition(bar.GetScrollPos(),
+                                             code == ui::SB_PAGEUP     ? ui::SB_LINEUP
+                                             : code == ui::SB_PAGEDOWN ? ui::SB_LINEDOWN
+                                                                       : code,
+                                             pos, 200);
+    bar.SetScrollPos(p, true);
+    Image3LSLevel = 200 - p;
+    RedrawImage3();
+  }
+}
+
+void CZQImage3::PanScroll(int code, int pos, ui::ScrollBar bar, bool horizontal) {
+  const int limit = pan_limit_[horizontal ? 0 : 1];
+  int p = bar.GetScrollPos();
+  switch (code) {
+    case ui::SB_LINEUP:
+      --p;
+      break;
+    case ui::SB_LINEDOWN:
+      ++p;
+      break;
+    case ui::SB_PAGEUP:
+      p -= 5;
+      break;
+    case ui::SB_PAGEDOWN:
+      p += 5;
+      break;
+    case ui::SB_THUMBPOSITION:
+    case ui::SB_THUMBTRACK:
+      p = pos;
+      break;
+    case ui::SB_TOP:
+      p = 0;
+      break;
+    case ui::SB_BOTTOM:
+      p = limit;
+      break;
+    default:
+      return;
+  }
+  p = std::clamp(p, 0, std::max(0, limit));
+  bar.SetScrollPos(p, true);
+  (horizontal ? Image3PanX : Image3PanY) = limit / 2 - p;
+  if (horizontal) RedrawImage3();
+}
+
+void CZQImage3::OnGraphKind() {
+  Image3GraphKind = GetDlgItem<ui::ComboBox>(kGraphKindCombo).GetCurSel();
+  RedrawImage3();
+}
+
+void CZQImage3::OnIlluminant() {
+  Image3Illuminant = GetDlgItem<ui::ComboBox>(kIlluminantCombo).GetCurSel();
+  RedrawImage3();
+}
+
+void CZQImage3::OnZoom() {
+  Image3Zoom = std::clamp(GetDlgItem<ui::ComboBox>(kZoomCombo).GetCurSel(), 0, 5);
+  Image3PanX = Image3PanY = 0;
+  const int sizes[2] = {core::SampleImageWidth, core::SampleImageHeight};
+  const int bars[2] = {kPanXBar, kPanYBar};
+  for (int k = 0; k < 2; ++k) {
+    const int size = std::max(1, sizes[k]);
+    const int page = Image3Zoom == 0 ? size : size / (1 << Image3Zoom) + 1;
+    SetBarRange(GetDlgItem<ui::ScrollBar>(bars[k]), size - 1, page, size / 2 - page / 2);
+    pan_limit_[k] = size - page;
+  }
+}
+
+bool CZQImage3::OnCopyData(ui::Window, const ui::CopyData& data) {
+  view_.CopyData(data);
+  return true;
+}
+
+const ui::MessageMap* CZQImage3::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQImage3>;
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&CZQImage3::OnPaint),
+                                      M::ClickedRange(kPageButton0, kPageButton0 + 11, &CZQImage3::OnPage),
+                                      M::ClickedRange(kButtonTri, kButtonLb, &CZQImage3::OnView),
+                                      M::Clicked(kReadImage, &CZQImage3::OnReadImage),
+                                      M::SelChange(kGraphKindCombo, &CZQImage3::OnGraphKind),
+                                      M::SelChange(kIlluminantCombo, &CZQImage3::OnIlluminant),
+                                      M::SelChange(kZoomCombo, &CZQImage3::OnZoom),
+                                      M::HScroll(&CZQImage3::OnHScroll),
+                                      M::VScroll(&CZQImage3::OnVScroll),
+                                      M::Mouse(ui::WM_LBUTTONDOWN, &CZQImage3::OnLButtonDown),
+                                      M::Mouse(ui::WM_RBUTTONDOWN, &CZQImage3::OnRButtonDown),
+                                      M::Mouse(ui::WM_LBUTTONUP, &CZQImage3::OnButtonUp),
+                                      M::Mouse(ui::WM_RBUTTONUP, &CZQImage3::OnButtonUp),
+                                      M::Mouse(ui::WM_MOUSEMOVE, &CZQImage3::OnMouseMove),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQImage3::OnLButtonDblClk),
+                                      M::MouseWheel(&CZQImage3::OnMouseWheel),
+                                      M::CopyData(&CZQImage3::OnCopyData),
+                                      M::Message(graphs::kViewRedrawMessage, &CZQImage3::OnViewChanged),
+                                      M::Destroy(&CZQImage3::OnDestroy),
+                                  });
+  return &map;
+}
+
+int RunTopographyViewer() {
+  CZQImage3 viewer;
+  return viewer.DoModal();
+}
+
+}  // namespace gui::images::topography
