@@ -22,6 +22,7 @@
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
 #include "gui/images/gamut_dialog.h"
+#include "gui/images/image_capture_dialog.h"
 #include "gui/pickers/colorant_picker.h"
 #include "gui/selection/colorant_list.h"
 #include "gui/selection/selection_model.h"
@@ -363,7 +364,7 @@ void CZQSelectDlg::OnAutoCapture() {
   engine::CapturedImageStats.LabCellCount = 0;
   core::ImageViewerArgs.source = 0;
   core::ImageViewerArgs.flag = 1;
-  if (NotBuilt("The image capture", 166) != ui::IDOK) return;
+  if (images::RunImageCapture() != ui::IDOK) return;
   if (TakeAutoCapture()) OnPaint();
 }
 
