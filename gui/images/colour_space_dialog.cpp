@@ -14,6 +14,7 @@
 #include "gui/images/distribution_map.h"
 #include "gui/images/munsell_space.h"
 #include "gui/images/off_screen.h"
+#include "gui/images/view_plot.h"
 #include "platform/text/text.h"
 
 namespace gui::images {
@@ -114,8 +115,8 @@ gfx::Color DisplayColour(const float* lab, int illuminant, int observer) {
 }  // namespace
 
 CZQCms::CZQCms(ui::Window parent)
-    : Dialog(Template(), parent),
-      view_(*this, ViewParams{12, kCmsGraph, 100, -750, PopupAnchor::kRightOfPicture, &cms_bars,
+    : ViewerDialog(Template(), parent,
+                   ViewParams{12, kCmsGraph, 100, -750, PopupAnchor::kRightOfPicture, &cms_bars,
                               [] { return CmsViewKind == 0 || CmsViewKind == 4; }, NearWheelDistance,
                               [this] { RedrawColourSpace(); }}) {}
 
@@ -161,17 +162,10 @@ void CZQCms::PaintColourSpace3D() {
     dc.SetTextColor(texts[bg]);
     const int slice = std::clamp<int>(CmsSliceLevel, 0, 200);
     dc.TextOut(15, 15, platform::text::Format("SCALE:%4.1f  L* = %4.1f", 100.0, slice / 2.0));
-    const auto map = [&](double x, double y, double z, gfx::Point& p) {
-      double u = 0, v = 0;
-      graphs::ProjectViewPoint(x, y, z, u, v);
-      graphs::MapToPlotRect(r, 3600, 3600, 1, -1, 0.5f, 0.5f, 1, u, v);
-      return graphs::ToPixel(u, v, p);
-    };
+    const ViewPlot plot{r};
+    const auto map = [&](double x, double y, double z, gfx::Point& p) { return plot.Map(x, y, z, p); };
     const auto line = [&](double x0, double y0, double z0, double x1, double y1, double z1) {
-      gfx::Point a, b;
-      if (!map(x0, y0, z0, a) || !map(x1, y1, z1, b)) return;
-      dc.MoveTo(a);
-      dc.LineTo(b);
+      plot.Line(dc, x0, y0, z0, x1, y1, z1);
     };
     const auto pen = [&](gfx::Color c) { dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); };
     pen(gfx::RGB(90, 90, 90));
@@ -185,29 +179,25 @@ void CZQCms::PaintColourSpace3D() {
     for (int k = 0; k < 4; ++k) line(sq[k][0], sq[k][1], 0, sq[k + 1][0], sq[k + 1][1], 0);
     line(-1000, 0, 0, 1000, 0, 0);
     line(0, -1000, 0, 0, 1000, 0);
-    struct Arrow {
-      gfx::Color colour;
-      int tip[3], end[3], h1[3], h2[3];
-    };
-    static const Arrow kLab[5] = {
-        {gfx::RGB(255, 255, 255), {0, 0, 2300}, {0, 0, 2150}, {22, -22, 2250}, {-22, 22, 2250}},
-        {gfx::RGB(255, 0, 0), {0, 1300, 0}, {0, 1150, 0}, {30, 1250, 0}, {-30, 1250, 0}},
-        {gfx::RGB(0, 255, 0), {0, -1300, 0}, {0, -1150, 0}, {30, -1250, 0}, {-30, -1250, 0}},
-        {gfx::RGB(255, 255, 0), {1300, 0, 0}, {1150, 0, 0}, {1250, 30, 0}, {1250, -30, 0}},
-        {gfx::RGB(0, 100, 255), {-1300, 0, 0}, {-1150, 0, 0}, {-1250, 30, 0}, {-1250, -30, 0}},
-    };
-    static const Arrow kRgb[3] = {
-        {gfx::RGB(255, 0, 0), {-1000, -1000, 2300}, {-1000, -1000, 2150}, {-1022, -978, 2250}, {-978, -1022, 2250}},
-        {gfx::RGB(0, 255, 0), {-1000, 1300, 0}, {-1000, 1150, 0}, {-970, 1250, 0}, {-1030, 1250, 0}},
-        {gfx::RGB(0, 100, 255), {1300, -1000, 0}, {1150, -1000, 0}, {1250, -970, 0}, {1250, -1030, 0}},
-    };
-    const std::span<const Arrow> arrows =
-        CmsViewKind == 4 ? std::span<const Arrow>(kRgb) : std::span<const Arrow>(kLab);
-    for (const Arrow& a : arrows) {
-      pen(a.colour);
-      line(a.tip[0], a.tip[1], a.tip[2], a.end[0], a.end[1], a.end[2]);
-      line(a.tip[0], a.tip[1], a.tip[2], a.h1[0], a.h1[1], a.h1[2]);
-      line(a.tip[0], a.tip[1], a.tip[2], a.h2[0], a.h2[1], a.h2[2]);
+    if (CmsViewKind == 4) {
+      // R up the back corner, G and B along the floor's back edges.
+      struct Arrow {
+        gfx::Color colour;
+        int tip[3], end[3], h1[3], h2[3];
+      };
+      static constexpr Arrow kRgb[3] = {
+          {gfx::RGB(255, 0, 0), {-1000, -1000, 2300}, {-1000, -1000, 2150}, {-1022, -978, 2250}, {-978, -1022, 2250}},
+          {gfx::RGB(0, 255, 0), {-1000, 1300, 0}, {-1000, 1150, 0}, {-970, 1250, 0}, {-1030, 1250, 0}},
+          {gfx::RGB(0, 100, 255), {1300, -1000, 0}, {1150, -1000, 0}, {1250, -970, 0}, {1250, -1030, 0}},
+      };
+      for (const Arrow& a : kRgb) {
+        pen(a.colour);
+        line(a.tip[0], a.tip[1], a.tip[2], a.end[0], a.end[1], a.end[2]);
+        line(a.tip[0], a.tip[1], a.tip[2], a.h1[0], a.h1[1], a.h1[2]);
+        line(a.tip[0], a.tip[1], a.tip[2], a.h2[0], a.h2[1], a.h2[2]);
+      }
+    } else {
+      PaintLabArrows(dc, plot);
     }
     constexpr double kPi = 3.1415926;
     const auto& c = core::OptimalGamutBoundaryTable;
@@ -410,14 +400,9 @@ void CZQCms::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (view_.Remember(false, p)) RedrawColourSpace();
 }
 
-bool CZQCms::OnCopyData(ui::Window, const ui::CopyData& data) {
-  view_.CopyData(data);
-  return true;
-}
-
 const ui::MessageMap* CZQCms::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQCms>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+  static const ui::MessageMap map(ViewerDialog::GetThisMessageMap(),
                                   {
                                       M::Paint(&CZQCms::OnPaint),
                                       M::ClickedRange(2192, 2195, &CZQCms::OnViewKind),
@@ -427,19 +412,8 @@ const ui::MessageMap* CZQCms::GetMessageMap() const {
                                       M::SelChange(kCmsBackground, &CZQCms::OnBackground),
                                       M::Clicked(1145, &CZQCms::OnNothing),
                                       M::Clicked(1147, &CZQCms::OnNothing),
-                                      M::ClickedRange(kButtonTri, kButtonLb, &CZQCms::OnView),
                                       M::HScroll(&CZQCms::OnHScroll),
                                       M::VScroll(&CZQCms::OnVScroll),
-                                      M::Mouse(ui::WM_LBUTTONDOWN, &CZQCms::OnLButtonDown),
-                                      M::Mouse(ui::WM_RBUTTONDOWN, &CZQCms::OnRButtonDown),
-                                      M::Mouse(ui::WM_LBUTTONUP, &CZQCms::OnButtonUp),
-                                      M::Mouse(ui::WM_RBUTTONUP, &CZQCms::OnButtonUp),
-                                      M::Mouse(ui::WM_MOUSEMOVE, &CZQCms::OnMouseMove),
-                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQCms::OnLButtonDblClk),
-                                      M::MouseWheel(&CZQCms::OnMouseWheel),
-                                      M::CopyData(&CZQCms::OnCopyData),
-                                      M::Message(graphs::kViewRedrawMessage, &CZQCms::OnViewChanged),
-                                      M::Destroy(&CZQCms::OnDestroy),
                                   });
   return &map;
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "gui/images/image_view_3d.h"
+#include "gui/images/viewer_dialog.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::images {
@@ -21,7 +21,7 @@ extern std::int32_t CmsDisplayMode;  // 0 "CMS", 1 "CMS with Data", 2 "Gamut"
 extern std::int32_t CmsSliceLevel;   // 0..200, the slice at L* = value / 2
 extern std::int32_t CmsBackground;   // 0 black, 1 grey, 2 white
 
-class CZQCms : public platform::ui::Dialog {
+class CZQCms : public ViewerDialog {
  public:
   explicit CZQCms(platform::ui::Window parent = {});
 
@@ -32,7 +32,6 @@ class CZQCms : public platform::ui::Dialog {
   void PaintColourSpace3D();
   void PaintIndicators();
   void PaintTexturePanel(bool particle);
-  ImageView3D& View() { return view_; }
 
  private:
   void OnPaint();
@@ -40,21 +39,9 @@ class CZQCms : public platform::ui::Dialog {
   void OnDisplayMode(int id);
   void OnBackground();
   void OnNothing() {}
-  void OnView(int id) { view_.PresetButton(id); }
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
-  void OnLButtonDown(unsigned, platform::ui::Point pt) { view_.LeftDown(pt); }
-  void OnRButtonDown(unsigned, platform::ui::Point pt) { view_.RightDown(pt); }
-  void OnButtonUp(unsigned, platform::ui::Point) { view_.ButtonUp(); }
-  void OnMouseMove(unsigned, platform::ui::Point pt) { view_.Move(pt); }
-  bool OnMouseWheel(unsigned, short delta, platform::ui::Point pt) { return view_.Wheel(delta, pt); }
-  void OnLButtonDblClk(unsigned, platform::ui::Point pt) { view_.DoubleClick(pt); }
-  bool OnCopyData(platform::ui::Window, const platform::ui::CopyData& data);
-  std::intptr_t OnViewChanged(std::uintptr_t, std::intptr_t lparam) { return view_.ViewChanged(lparam); }
-  void OnDestroy() { view_.Destroy(); }
   void PaintImagePanel();
-
-  ImageView3D view_;
 };
 
 // Opens the viewer modally, as the configuration's "Color Management" does.

@@ -18,6 +18,7 @@
 #include "gui/graphs/flop_swatch.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/images/off_screen.h"
+#include "gui/images/view_plot.h"
 #include "gui/pickers/master_pickers.h"
 #include "platform/text/text.h"
 
@@ -143,84 +144,43 @@ void PredictLab(const core::GroupedFormula& formula, int substrate, double (&lab
 }
 
 // Plot units: b* and a* across, L* up, each CIELAB unit ten units, truncated.
-struct PlotMapper {
-  const gfx::Rect& rect;
-  bool Map(double x, double y, double z, gfx::Point& p) const {
-    double u = 0, v = 0;
-    graphs::ProjectViewPoint(x, y, z, u, v);
-    graphs::MapToPlotRect(rect, 3600, 3600, 1, -1, 0.5f, 0.5f, 1, u, v);
-    return graphs::ToPixel(u, v, p);
-  }
-  bool Lab(double l, double a, double b, gfx::Point& p) const {
-    return Map(std::trunc(b * 10), std::trunc(a * 10), std::trunc(l * 10), p);
-  }
-};
-
-void Line(gfx::Canvas& dc, const PlotMapper& m, double x0, double y0, double z0, double x1, double y1, double z1) {
-  gfx::Point p0, p1;
-  if (!m.Map(x0, y0, z0, p0) || !m.Map(x1, y1, z1, p1)) return;
-  dc.MoveTo(p0);
-  dc.LineTo(p1);
+bool LabPoint(const ViewPlot& m, double l, double a, double b, gfx::Point& p) {
+  return m.Map(std::trunc(b * 10), std::trunc(a * 10), std::trunc(l * 10), p);
 }
 
 void UsePen(gfx::Canvas& dc, gfx::Color c) { dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); }
 
-void PaintFrame(gfx::Canvas& dc, const PlotMapper& m, int cursor) {
+void PaintFrame(gfx::Canvas& dc, const ViewPlot& m, int cursor) {
   UsePen(dc, gfx::RGB(90, 90, 90));
   for (int v = -900; v <= 900; v += 100) {
-    Line(dc, m, v, -1000, 0, v, 1000, 0);
-    Line(dc, m, -1000, v, 0, 1000, v, 0);
-    Line(dc, m, -1000, v, 0, -1000, v, 2000);
-    Line(dc, m, v, -1000, 0, v, -1000, 2000);
+    m.Line(dc, v, -1000, 0, v, 1000, 0);
+    m.Line(dc, -1000, v, 0, 1000, v, 0);
+    m.Line(dc, -1000, v, 0, -1000, v, 2000);
+    m.Line(dc, v, -1000, 0, v, -1000, 2000);
   }
   for (int w = 100; w <= 1900; w += 100) {
-    Line(dc, m, -1000, -1000, w, -1000, 1000, w);
-    Line(dc, m, -1000, -1000, w, 1000, -1000, w);
+    m.Line(dc, -1000, -1000, w, -1000, 1000, w);
+    m.Line(dc, -1000, -1000, w, 1000, -1000, w);
   }
   UsePen(dc, gfx::RGB(170, 170, 170));
   const int floor[5][2] = {{-1000, -1000}, {1000, -1000}, {1000, 1000}, {-1000, 1000}, {-1000, -1000}};
-  for (int k = 0; k < 4; ++k) Line(dc, m, floor[k][0], floor[k][1], 0, floor[k + 1][0], floor[k + 1][1], 0);
+  for (int k = 0; k < 4; ++k) m.Line(dc, floor[k][0], floor[k][1], 0, floor[k + 1][0], floor[k + 1][1], 0);
   const int wall_x[5][2] = {{-1000, 0}, {1000, 0}, {1000, 2000}, {-1000, 2000}, {-1000, 0}};
   for (int k = 0; k < 4; ++k) {
-    Line(dc, m, -1000, wall_x[k][0], wall_x[k][1], -1000, wall_x[k + 1][0], wall_x[k + 1][1]);
-    Line(dc, m, wall_x[k][0], -1000, wall_x[k][1], wall_x[k + 1][0], -1000, wall_x[k + 1][1]);
+    m.Line(dc, -1000, wall_x[k][0], wall_x[k][1], -1000, wall_x[k + 1][0], wall_x[k + 1][1]);
+    m.Line(dc, wall_x[k][0], -1000, wall_x[k][1], wall_x[k + 1][0], -1000, wall_x[k + 1][1]);
   }
-  Line(dc, m, -1000, 0, 0, 1000, 0, 0);
-  Line(dc, m, 0, -1000, 0, 0, 1000, 0);
-  Line(dc, m, -1000, 0, 0, -1000, 0, 2000);
-  Line(dc, m, 0, -1000, 0, 0, -1000, 2000);
-  UsePen(dc, gfx::RGB(255, 255, 255));
-  Line(dc, m, 0, 0, 2150, 0, 0, 2300);
-  Line(dc, m, 0, 0, 2300, 22, -22, 2250);
-  Line(dc, m, 0, 0, 2300, -22, 22, 2250);
-  struct Axis {
-    gfx::Color colour;
-    int sign;
-    bool along_a;
-  };
-  const Axis axes[4] = {{gfx::RGB(255, 0, 0), 1, true},
-                        {gfx::RGB(0, 255, 0), -1, true},
-                        {gfx::RGB(255, 255, 0), 1, false},
-                        {gfx::RGB(0, 100, 255), -1, false}};
-  for (const Axis& a : axes) {
-    UsePen(dc, a.colour);
-    const int s = a.sign;
-    if (a.along_a) {
-      Line(dc, m, 0, 1150 * s, 0, 0, 1300 * s, 0);
-      Line(dc, m, 0, 1300 * s, 0, 30, 1250 * s, 0);
-      Line(dc, m, 0, 1300 * s, 0, -30, 1250 * s, 0);
-    } else {
-      Line(dc, m, 1150 * s, 0, 0, 1300 * s, 0, 0);
-      Line(dc, m, 1300 * s, 0, 0, 1250 * s, 30, 0);
-      Line(dc, m, 1300 * s, 0, 0, 1250 * s, -30, 0);
-    }
-  }
+  m.Line(dc, -1000, 0, 0, 1000, 0, 0);
+  m.Line(dc, 0, -1000, 0, 0, 1000, 0);
+  m.Line(dc, -1000, 0, 0, -1000, 0, 2000);
+  m.Line(dc, 0, -1000, 0, 0, -1000, 2000);
+  PaintLabArrows(dc, m);
   UsePen(dc, gfx::RGB(120, 120, 0));
-  Line(dc, m, -1000, -1000, cursor * 10, -1000, 1000, cursor * 10);
-  Line(dc, m, -1000, -1000, cursor * 10, 1000, -1000, cursor * 10);
+  m.Line(dc, -1000, -1000, cursor * 10, -1000, 1000, cursor * 10);
+  m.Line(dc, -1000, -1000, cursor * 10, 1000, -1000, cursor * 10);
 }
 
-void PaintOptimalColours(gfx::Canvas& dc, const PlotMapper& m) {
+void PaintOptimalColours(gfx::Canvas& dc, const ViewPlot& m) {
   constexpr double kPi = 3.1415926;
   for (int row = 1; row <= 50; ++row)
     for (int h = 0; h < 360; ++h) {
@@ -236,7 +196,7 @@ void PaintOptimalColours(gfx::Canvas& dc, const PlotMapper& m) {
     }
 }
 
-void PaintOptimalLines(gfx::Canvas& dc, const PlotMapper& m, int cursor) {
+void PaintOptimalLines(gfx::Canvas& dc, const ViewPlot& m, int cursor) {
   constexpr double kPi = 3.1415926;
   const auto& t = core::OptimalGamutBoundaryTable;
   const auto xy = [&](int row, int h, double& x, double& y) {
@@ -251,7 +211,7 @@ void PaintOptimalLines(gfx::Canvas& dc, const PlotMapper& m, int cursor) {
       double x0, y0, x1, y1;
       xy(row, h, x0, y0);
       xy(row, h + 1, x1, y1);
-      Line(dc, m, x0, y0, 40 * row, x1, y1, 40 * row);
+      m.Line(dc, x0, y0, 40 * row, x1, y1, 40 * row);
     }
   for (int h = 0; h < 360; h += 3)
     for (int row = 1; row <= 49; ++row) {
@@ -259,7 +219,7 @@ void PaintOptimalLines(gfx::Canvas& dc, const PlotMapper& m, int cursor) {
       double x0, y0, x1, y1;
       xy(row, h, x0, y0);
       xy(row + 1, h, x1, y1);
-      Line(dc, m, x0, y0, 40 * row, x1, y1, 40 * row + 40);
+      m.Line(dc, x0, y0, 40 * row, x1, y1, 40 * row + 40);
     }
   int r0 = cursor / 4;
   if (r0 == 0) r0 = 1;
@@ -276,8 +236,8 @@ void PaintOptimalLines(gfx::Canvas& dc, const PlotMapper& m, int cursor) {
     xy(r1, h, a[2], a[3]);
     xy(r0, h + 1, b[0], b[1]);
     xy(r1, h + 1, b[2], b[3]);
-    Line(dc, m, std::trunc((1 - f) * a[0] + f * a[2]), std::trunc((1 - f) * a[1] + f * a[3]), cursor * 10,
-         std::trunc((1 - f) * b[0] + f * b[2]), std::trunc((1 - f) * b[1] + f * b[3]), cursor * 10);
+    m.Line(dc, std::trunc((1 - f) * a[0] + f * a[2]), std::trunc((1 - f) * a[1] + f * a[3]), cursor * 10,
+           std::trunc((1 - f) * b[0] + f * b[2]), std::trunc((1 - f) * b[1] + f * b[3]), cursor * 10);
   }
 }
 
@@ -297,7 +257,7 @@ void PaintGamutPlot(gfx::Canvas& dc, const gfx::Rect& r, const GamutViewStateRec
       gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   const int cursor = s.lightnessCursor;
   dc.TextOut(15, 15, platform::text::Format("L* = %5.1f", static_cast<double>(cursor)));
-  const PlotMapper m{r};
+  const ViewPlot m{r};
   PaintFrame(dc, m, cursor);
   const GamutResults& t = GamutTables();
   const int count = GeometryCount();
@@ -307,7 +267,7 @@ void PaintGamutPlot(gfx::Canvas& dc, const gfx::Rect& r, const GamutViewStateRec
     if (s.displayFlags[0] == 1) {
       const double* lab = s.targetLab[g];
       gfx::Point p;
-      if (m.Lab(lab[0], lab[1], lab[2], p)) {
+      if (LabPoint(m, lab[0], lab[1], lab[2], p)) {
         const int half = static_cast<int>(lab[0]) == cursor ? 6 : 4;
         UsePen(dc, kSlotPens[k]);
         dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
@@ -318,7 +278,7 @@ void PaintGamutPlot(gfx::Canvas& dc, const gfx::Rect& r, const GamutViewStateRec
       if (s.faceShown[f] != 1) continue;
       const auto pt = [&](int i, int j, gfx::Point& p) {
         const double* v = t.point[f][i][j][g];
-        return m.Lab(v[0], v[1], v[2], p);
+        return LabPoint(m, v[0], v[1], v[2], p);
       };
       const auto mesh = [&](int i0, int j0, int i1, int j1) {
         gfx::Point p0, p1;
@@ -403,8 +363,8 @@ GamutAmounts GamutAmountsOf(const GamutSelection& s) {
 }
 
 CZQGamut::CZQGamut(ui::Window parent)
-    : Dialog(Template(), parent),
-      view_(*this, ViewParams{12, kGamutPlot, 100, -750, PopupAnchor::kRightOfPicture, &gamut_bars, nullptr,
+    : ViewerDialog(Template(), parent,
+                   ViewParams{12, kGamutPlot, 100, -750, PopupAnchor::kRightOfPicture, &gamut_bars, nullptr,
                               NearWheelDistance, [this] { RedrawPlot(); }}) {}
 
 bool CZQGamut::OnInitDialog() {
@@ -650,14 +610,9 @@ void CZQGamut::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   }
 }
 
-bool CZQGamut::OnCopyData(ui::Window, const ui::CopyData& data) {
-  view_.CopyData(data);
-  return true;
-}
-
 const ui::MessageMap* CZQGamut::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQGamut>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+  static const ui::MessageMap map(ViewerDialog::GetThisMessageMap(),
                                   {
                                       M::Paint(&CZQGamut::OnPaint),
                                       M::Clicked(kClear, &CZQGamut::OnClear),
@@ -668,19 +623,8 @@ const ui::MessageMap* CZQGamut::GetMessageMap() const {
                                       M::ClickedRange(kFaceButtons, kFaceButtons + 3, &CZQGamut::OnFaceToggle),
                                       M::ClickedRange(kCoatButtons, kCoatButtons + 3, &CZQGamut::OnCoating),
                                       M::SelChange(kGamutBackground, &CZQGamut::OnBackground),
-                                      M::ClickedRange(kButtonTri, kButtonLb, &CZQGamut::OnView),
                                       M::HScroll(&CZQGamut::OnHScroll),
                                       M::VScroll(&CZQGamut::OnVScroll),
-                                      M::Mouse(ui::WM_LBUTTONDOWN, &CZQGamut::OnLButtonDown),
-                                      M::Mouse(ui::WM_RBUTTONDOWN, &CZQGamut::OnRButtonDown),
-                                      M::Mouse(ui::WM_LBUTTONUP, &CZQGamut::OnButtonUp),
-                                      M::Mouse(ui::WM_RBUTTONUP, &CZQGamut::OnButtonUp),
-                                      M::Mouse(ui::WM_MOUSEMOVE, &CZQGamut::OnMouseMove),
-                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQGamut::OnLButtonDblClk),
-                                      M::MouseWheel(&CZQGamut::OnMouseWheel),
-                                      M::CopyData(&CZQGamut::OnCopyData),
-                                      M::Message(graphs::kViewRedrawMessage, &CZQGamut::OnViewChanged),
-                                      M::Destroy(&CZQGamut::OnDestroy),
                                   });
   return &map;
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "gui/images/gamut_calculation.h"
-#include "gui/images/image_view_3d.h"
+#include "gui/images/viewer_dialog.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::images {
@@ -38,7 +38,7 @@ int GamutGeometryOffset(int instrument_model);
 // Full amounts of the selection from the colorants' calibration levels and contents ratios.
 GamutAmounts GamutAmountsOf(const GamutSelection& selection);
 
-class CZQGamut : public platform::ui::Dialog {
+class CZQGamut : public ViewerDialog {
  public:
   explicit CZQGamut(platform::ui::Window parent = {});
 
@@ -53,7 +53,6 @@ class CZQGamut : public platform::ui::Dialog {
   void PaintIndicators();
   void LabelAngleButtons();
   void ChoosePigment(int kind, int slot);
-  ImageView3D& View() { return view_; }
 
  private:
   void OnPaint();
@@ -64,21 +63,9 @@ class CZQGamut : public platform::ui::Dialog {
   void OnFaceToggle(int id);
   void OnCoating(int id);
   void OnBackground();
-  void OnView(int id) { view_.PresetButton(id); }
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar) { view_.HScroll(code, pos, bar); }
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
-  void OnLButtonDown(unsigned, platform::ui::Point pt) { view_.LeftDown(pt); }
-  void OnRButtonDown(unsigned, platform::ui::Point pt) { view_.RightDown(pt); }
-  void OnButtonUp(unsigned, platform::ui::Point) { view_.ButtonUp(); }
-  void OnMouseMove(unsigned, platform::ui::Point pt) { view_.Move(pt); }
-  bool OnMouseWheel(unsigned, short delta, platform::ui::Point pt) { return view_.Wheel(delta, pt); }
-  void OnLButtonDblClk(unsigned, platform::ui::Point pt) { view_.DoubleClick(pt); }
-  bool OnCopyData(platform::ui::Window, const platform::ui::CopyData& data);
-  std::intptr_t OnViewChanged(std::uintptr_t, std::intptr_t lparam) { return view_.ViewChanged(lparam); }
-  void OnDestroy() { view_.Destroy(); }
   void TargetColours();
-
-  ImageView3D view_;
 };
 
 // Opens the dialog modally, as the colorant selection's "Gamut Simulation" does.

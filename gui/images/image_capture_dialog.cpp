@@ -141,11 +141,11 @@ std::string SampleImagePathOf(int source, int from_source, int kind, int number,
 }
 
 CZQImage::CZQImage(int close_on_init, ui::Window parent)
-    : Dialog(Template(), parent),
-      close_on_init_(close_on_init),
-      view_(*this,
-            ViewParams{13, kGraphPicture, 100, -1000, PopupAnchor::kLeftOfPicture, &capture_bars,
-                       [] { return HasView(ImageDisplayKind); }, ImageWheelDistance, [this] { RedrawImageGraph(); }}) {}
+    : ViewerDialog(
+          Template(), parent,
+          ViewParams{13, kGraphPicture, 100, -1000, PopupAnchor::kLeftOfPicture, &capture_bars,
+                     [] { return HasView(ImageDisplayKind); }, ImageWheelDistance, [this] { RedrawImageGraph(); }}),
+      close_on_init_(close_on_init) {}
 
 std::string CZQImage::SamplePath() const {
   const auto& a = core::ImageViewerArgs;
@@ -336,14 +336,9 @@ void CZQImage::OnOK() {
   EndDialog(ui::IDOK);
 }
 
-bool CZQImage::OnCopyData(ui::Window, const ui::CopyData& data) {
-  view_.CopyData(data);
-  return true;
-}
-
 const ui::MessageMap* CZQImage::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQImage>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+  static const ui::MessageMap map(ViewerDialog::GetThisMessageMap(),
                                   {
                                       M::Paint(&CZQImage::OnPaint),
                                       M::Clicked(kChooseImage, &CZQImage::OnChooseImage),
@@ -363,19 +358,8 @@ const ui::MessageMap* CZQImage::GetMessageMap() const {
                                       M::ClickedRange(1088, 1088, &CZQImage::OnDisplayKind),
                                       M::ClickedRange(1094, 1094, &CZQImage::OnDisplayKind),
                                       M::Clicked(kMicroscope, &CZQImage::OnMicroscope),
-                                      M::ClickedRange(kButtonTri, kButtonLb, &CZQImage::OnView),
                                       M::HScroll(&CZQImage::OnHScroll),
                                       M::VScroll(&CZQImage::OnVScroll),
-                                      M::Mouse(ui::WM_LBUTTONDOWN, &CZQImage::OnLButtonDown),
-                                      M::Mouse(ui::WM_RBUTTONDOWN, &CZQImage::OnRButtonDown),
-                                      M::Mouse(ui::WM_LBUTTONUP, &CZQImage::OnButtonUp),
-                                      M::Mouse(ui::WM_RBUTTONUP, &CZQImage::OnButtonUp),
-                                      M::Mouse(ui::WM_MOUSEMOVE, &CZQImage::OnMouseMove),
-                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQImage::OnLButtonDblClk),
-                                      M::MouseWheel(&CZQImage::OnMouseWheel),
-                                      M::CopyData(&CZQImage::OnCopyData),
-                                      M::Message(graphs::kViewRedrawMessage, &CZQImage::OnViewChanged),
-                                      M::Destroy(&CZQImage::OnDestroy),
                                   });
   return &map;
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/images/image_view_3d.h"
+#include "gui/images/viewer_dialog.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
@@ -33,7 +33,7 @@ int PrimaryImageCode(int colorant_kind, int image_number);
 // The caption for an image source; null keeps the template's.
 const char* ImageCaptureCaption(int source);
 
-class CZQImage : public platform::ui::Dialog {
+class CZQImage : public ViewerDialog {
  public:
   explicit CZQImage(int close_on_init = 0, platform::ui::Window parent = {});
 
@@ -49,7 +49,6 @@ class CZQImage : public platform::ui::Dialog {
   void DrawModeIndicators();
   void RedrawImageGraph();
   void PaintDistributionMap();
-  ImageView3D& View() { return view_; }
   const platform::gfx::Image& Picture() const { return image_; }
 
  private:
@@ -59,24 +58,13 @@ class CZQImage : public platform::ui::Dialog {
   void OnClear();
   void OnDisplayKind(int id);
   void OnMicroscope();
-  void OnView(int id) { view_.PresetButton(id); }
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar) { view_.HScroll(code, pos, bar); }
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar) { view_.VScroll(code, pos, bar); }
-  void OnLButtonDown(unsigned, platform::ui::Point pt) { view_.LeftDown(pt); }
-  void OnRButtonDown(unsigned, platform::ui::Point pt) { view_.RightDown(pt); }
-  void OnButtonUp(unsigned, platform::ui::Point) { view_.ButtonUp(); }
-  void OnMouseMove(unsigned, platform::ui::Point pt) { view_.Move(pt); }
-  bool OnMouseWheel(unsigned, short delta, platform::ui::Point pt) { return view_.Wheel(delta, pt); }
-  void OnLButtonDblClk(unsigned, platform::ui::Point pt) { view_.DoubleClick(pt); }
-  bool OnCopyData(platform::ui::Window, const platform::ui::CopyData& data);
-  std::intptr_t OnViewChanged(std::uintptr_t, std::intptr_t lparam) { return view_.ViewChanged(lparam); }
-  void OnDestroy() { view_.Destroy(); }
   std::string SamplePath() const;
 
   platform::gfx::Image image_;
   int file_type_index_ = 0;
   int close_on_init_ = 0;
-  ImageView3D view_;
 };
 
 // The four openers' run: construct, run modally, answer the result.

@@ -13,6 +13,7 @@
 #include "gui/graphs/view3d_state.h"
 #include "gui/images/lab_analysis.h"
 #include "gui/images/off_screen.h"
+#include "gui/images/view_plot.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -95,26 +96,6 @@ gfx::Font GothicFont(int height) {
   return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
 }
 
-struct Plot {
-  const gfx::Rect& rect;
-  int range_x, range_y;
-  float origin_x, origin_y;
-  bool three_d;
-  bool Map(double x, double y, double z, gfx::Point& p) const {
-    double u = x, v = y;
-    if (three_d) graphs::ProjectViewPoint(x, y, z, u, v);
-    graphs::MapToPlotRect(rect, range_x, range_y, 1, -1, origin_x, origin_y, 1, u, v);
-    return graphs::ToPixel(u, v, p);
-  }
-  void Line(gfx::Canvas& dc, double x0, double y0, double z0, double x1, double y1, double z1) const {
-    gfx::Point a, b;
-    if (!Map(x0, y0, z0, a) || !Map(x1, y1, z1, b)) return;
-    dc.MoveTo(a);
-    dc.LineTo(b);
-  }
-  void Line2(gfx::Canvas& dc, double x0, double y0, double x1, double y1) const { Line(dc, x0, y0, 0, x1, y1, 0); }
-};
-
 void UsePen(gfx::Canvas& dc, gfx::Color c) { dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); }
 
 }  // namespace
@@ -157,8 +138,8 @@ const char* Image3PageCaption(int page, int v) {
 }
 
 CZQImage3::CZQImage3(ui::Window parent)
-    : Dialog(Template(), parent),
-      view_(*this, ViewParams{graphs::kOwnerTopography, kGraphArea, 60, -1000, PopupAnchor::kDialogCorner,
+    : ViewerDialog(Template(), parent,
+                   ViewParams{graphs::kOwnerTopography, kGraphArea, 60, -1000, PopupAnchor::kDialogCorner,
                               &topography_bars, nullptr, NearWheelDistance, [this] { RedrawImage3(); }}) {}
 
 bool CZQImage3::OnInitDialog() {
@@ -264,7 +245,7 @@ void CZQImage3::PaintImage3MeanPaths() {
     dc.TextOut(15, 15, Format("SCALE:%4.1f", 100.0));
     dc.SetTextColor(gfx::RGB(220, 220, 0));
     dc.TextOut(15, 35, Format("Color Area:%5d", t.ColorAreaCount[0] + t.ColorAreaCount[1] + t.ColorAreaCount[2]));
-    const Plot p{r, 3600, 3600, 0.5f, 0.5f, true};
+    const ViewPlot p{r};
     const gfx::Color grid = gfx::RGB(90, 90, 90), edge = gfx::RGB(170, 170, 170);
     UsePen(dc, grid);
     for (int i = 1; i <= 19; ++i) {
@@ -327,23 +308,7 @@ void CZQImage3::PaintImage3MeanPaths() {
         p.Line(dc, 10.0 * a[1], 10.0 * a[2], 10.0 * a[0], 10.0 * b[1], 10.0 * b[2], 10.0 * b[0]);
       }
     }
-    struct Arrow {
-      gfx::Color colour;
-      int tip[3], end[3], h1[3], h2[3];
-    };
-    const Arrow arrows[5] = {
-        {gfx::RGB(255, 255, 255), {0, 0, 2300}, {0, 0, 2150}, {22, -22, 2250}, {-22, 22, 2250}},
-        {gfx::RGB(255, 0, 0), {0, 1300, 0}, {0, 1150, 0}, {30, 1250, 0}, {-30, 1250, 0}},
-        {gfx::RGB(0, 255, 0), {0, -1300, 0}, {0, -1150, 0}, {30, -1250, 0}, {-30, -1250, 0}},
-        {gfx::RGB(255, 255, 0), {1300, 0, 0}, {1150, 0, 0}, {1250, 30, 0}, {1250, -30, 0}},
-        {gfx::RGB(0, 100, 255), {-1300, 0, 0}, {-1150, 0, 0}, {-1250, 30, 0}, {-1250, -30, 0}},
-    };
-    for (const Arrow& a : arrows) {
-      UsePen(dc, a.colour);
-      p.Line(dc, a.tip[0], a.tip[1], a.tip[2], a.end[0], a.end[1], a.end[2]);
-      p.Line(dc, a.tip[0], a.tip[1], a.tip[2], a.h1[0], a.h1[1], a.h1[2]);
-      p.Line(dc, a.tip[0], a.tip[1], a.tip[2], a.h2[0], a.h2[1], a.h2[2]);
-    }
+    PaintLabArrows(dc, p);
   });
 }
 
@@ -355,31 +320,31 @@ void CZQImage3::PaintImage3EntropyCurves() {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     dc.SetBkMode(gfx::TRANSPARENT);
     for (int i = 0; i < kLabImages; ++i) {
-      const Plot p{r, 3800, 2200, static_cast<float>((1200.0 * i + 200) / 3800), 0.85f, false};
+      const ViewPlot p{r, 3800, 2200, static_cast<float>((1200.0 * i + 200) / 3800), 0.85f, false};
       UsePen(dc, gfx::RGB(50, 50, 50));
-      for (int f = 1; f <= 19; ++f) p.Line2(dc, 50 * f, 0, 50 * f, 2000);
-      for (int e = 1; e <= 49; ++e) p.Line2(dc, 0, 40 * e, 1000, 40 * e);
+      for (int f = 1; f <= 19; ++f) p.Line(dc, 50 * f, 0, 50 * f, 2000);
+      for (int e = 1; e <= 49; ++e) p.Line(dc, 0, 40 * e, 1000, 40 * e);
       UsePen(dc, gfx::RGB(220, 50, 50));
-      p.Line2(dc, 0, 10 * s, 1000, 10 * s);
+      p.Line(dc, 0, 10 * s, 1000, 10 * s);
       if (by_level) {
         for (int j = 0; j < 200; ++j) {
           UsePen(dc, gfx::RGB(255, 255, 0));
-          p.Line2(dc, 75.0 * t.LevelColourEntropy[i][j], 10 * j, 75.0 * t.LevelColourEntropy[i][j + 1], 10 * (j + 1));
+          p.Line(dc, 75.0 * t.LevelColourEntropy[i][j], 10 * j, 75.0 * t.LevelColourEntropy[i][j + 1], 10 * (j + 1));
           UsePen(dc, gfx::RGB(0, 255, 255));
-          p.Line2(dc, t.LevelColourCount[i][j] / 2, 10 * j, t.LevelColourCount[i][j + 1] / 2, 10 * (j + 1));
+          p.Line(dc, t.LevelColourCount[i][j] / 2, 10 * j, t.LevelColourCount[i][j + 1] / 2, 10 * (j + 1));
         }
       } else {
         for (int j = 0; j < kWindows - 1; ++j) {
           const double y0 = 2000 - 2000.0 * j / 630, y1 = 2000 - 2000.0 * (j + 1) / 630;
           UsePen(dc, gfx::RGB(255, 255, 0));
-          p.Line2(dc, 75.0 * t.WindowColourEntropy[i][j], y0, 75.0 * t.WindowColourEntropy[i][j + 1], y1);
+          p.Line(dc, 75.0 * t.WindowColourEntropy[i][j], y0, 75.0 * t.WindowColourEntropy[i][j + 1], y1);
           UsePen(dc, gfx::RGB(0, 255, 255));
-          p.Line2(dc, t.WindowColourCount[i][j] / 10, y0, t.WindowColourCount[i][j + 1] / 10, y1);
+          p.Line(dc, t.WindowColourCount[i][j] / 10, y0, t.WindowColourCount[i][j + 1] / 10, y1);
         }
       }
       UsePen(dc, gfx::RGB(150, 150, 150));
       const int frame[5][2] = {{0, 0}, {0, 2000}, {1000, 2000}, {1000, 0}, {0, 0}};
-      for (int k = 0; k < 4; ++k) p.Line2(dc, frame[k][0], frame[k][1], frame[k + 1][0], frame[k + 1][1]);
+      for (int k = 0; k < 4; ++k) p.Line(dc, frame[k][0], frame[k][1], frame[k + 1][0], frame[k + 1][1]);
       dc.SelectFont(GothicFont(10));
       gfx::Point at;
       // The entropy labels follow the curves' 75 units per bit.
@@ -389,7 +354,7 @@ void CZQImage3::PaintImage3EntropyCurves() {
       dc.SetTextColor(gfx::RGB(0, 255, 255));
       for (int j = 0; j <= 10; ++j)
         if (p.Map(100 * j - 15, 2040, 0, at)) dc.TextOut(at.x, at.y, Format("%d", (by_level ? 200 : 1000) * j));
-      const Plot text{r, 3800, 2700, static_cast<float>((1200.0 * i + 760) / 3800), 0.9f, false};
+      const ViewPlot text{r, 3800, 2700, static_cast<float>((1200.0 * i + 760) / 3800), 0.9f, false};
       dc.SelectFont(GothicFont(14));
       dc.SetBkMode(gfx::OPAQUE);
       dc.SetBkColor(gfx::RGB(0, 0, 0));
@@ -520,14 +485,9 @@ void CZQImage3::OnZoom() {
   }
 }
 
-bool CZQImage3::OnCopyData(ui::Window, const ui::CopyData& data) {
-  view_.CopyData(data);
-  return true;
-}
-
 const ui::MessageMap* CZQImage3::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQImage3>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+  static const ui::MessageMap map(ViewerDialog::GetThisMessageMap(),
                                   {
                                       M::Paint(&CZQImage3::OnPaint),
                                       M::ClickedRange(kPageButton0, kPageButton0 + 11, &CZQImage3::OnPage),
@@ -538,16 +498,6 @@ const ui::MessageMap* CZQImage3::GetMessageMap() const {
                                       M::SelChange(kZoomCombo, &CZQImage3::OnZoom),
                                       M::HScroll(&CZQImage3::OnHScroll),
                                       M::VScroll(&CZQImage3::OnVScroll),
-                                      M::Mouse(ui::WM_LBUTTONDOWN, &CZQImage3::OnLButtonDown),
-                                      M::Mouse(ui::WM_RBUTTONDOWN, &CZQImage3::OnRButtonDown),
-                                      M::Mouse(ui::WM_LBUTTONUP, &CZQImage3::OnButtonUp),
-                                      M::Mouse(ui::WM_RBUTTONUP, &CZQImage3::OnButtonUp),
-                                      M::Mouse(ui::WM_MOUSEMOVE, &CZQImage3::OnMouseMove),
-                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQImage3::OnLButtonDblClk),
-                                      M::MouseWheel(&CZQImage3::OnMouseWheel),
-                                      M::CopyData(&CZQImage3::OnCopyData),
-                                      M::Message(graphs::kViewRedrawMessage, &CZQImage3::OnViewChanged),
-                                      M::Destroy(&CZQImage3::OnDestroy),
                                   });
   return &map;
 }

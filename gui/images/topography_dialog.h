@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "gui/images/image_view_3d.h"
+#include "gui/images/viewer_dialog.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
@@ -40,7 +40,7 @@ int Image3LabImageCount(int image_variation);
 // The caption of an image page, empty where the page has none.
 const char* Image3PageCaption(int page, int image_variation);
 
-class CZQImage3 : public platform::ui::Dialog {
+class CZQImage3 : public ViewerDialog {
  public:
   explicit CZQImage3(platform::ui::Window parent = {});
 
@@ -53,7 +53,6 @@ class CZQImage3 : public platform::ui::Dialog {
   // op 0 (load) of one item: 0..6 a bitmap slot, 7 the Lab images and their analysis.
   void LoadImage3Data(int op, int item);
   const platform::gfx::Image& SlotImage(int slot) const { return slot_images_[slot]; }
-  ImageView3D& View() { return view_; }
 
   void PaintImage3ImagePage();
   void PaintImage3MeanPaths();
@@ -69,20 +68,10 @@ class CZQImage3 : public platform::ui::Dialog {
   void OnIlluminant();
   void OnZoom();
   void OnReadImage() {}
-  void OnLButtonDown(unsigned, platform::ui::Point pt) { view_.LeftDown(pt); }
-  void OnRButtonDown(unsigned, platform::ui::Point pt) { view_.RightDown(pt); }
-  void OnButtonUp(unsigned, platform::ui::Point) { view_.ButtonUp(); }
-  void OnMouseMove(unsigned, platform::ui::Point pt) { view_.Move(pt); }
-  bool OnMouseWheel(unsigned, short delta, platform::ui::Point pt) { return view_.Wheel(delta, pt); }
-  void OnLButtonDblClk(unsigned, platform::ui::Point pt) { view_.DoubleClick(pt); }
-  bool OnCopyData(platform::ui::Window, const platform::ui::CopyData& data);
-  std::intptr_t OnViewChanged(std::uintptr_t, std::intptr_t lparam) { return view_.ViewChanged(lparam); }
-  void OnDestroy() { view_.Destroy(); }
   void PanScroll(int code, int pos, platform::ui::ScrollBar bar, bool horizontal);
 
   platform::gfx::Image slot_images_[4];
   int pan_limit_[2] = {};
-  ImageView3D view_;
 };
 
 // Opens the viewer modally, as the measurement window's "Detail" does.
