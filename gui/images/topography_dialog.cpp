@@ -1,6 +1,8 @@
 #include "gui/images/topography_dialog.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "core/data/state/measured_lists.h"
 #include "gui/graphs/view3d_presets.h"
 #include "gui/graphs/view3d_state.h"
+#include "gui/images/density_ramp.h"
 #include "gui/images/lab_analysis.h"
 #include "gui/images/off_screen.h"
 #include "gui/images/view_plot.h"
@@ -97,6 +100,34 @@ gfx::Font GothicFont(int height) {
 }
 
 void UsePen(gfx::Canvas& dc, gfx::Color c) { dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); }
+
+// The density map rule of the distribution pages: cell (i, j) of an ni x nj table from its
+// four corner counts (0 past the table) as 5 x 5 sub-cells at level 10 c^(1/4), those below
+// 2 left out; `fill` gets each sub-cell's index corners and colour.
+template <class Count, class Fill>
+void DensityCells(int ni, int nj, Count count, Fill fill) {
+  for (int i = 0; i < ni; ++i)
+    for (int j = 0; j < nj; ++j) {
+      const double c00 = count(i, j), c10 = count(i + 1, j), c01 = count(i, j + 1), c11 = count(i + 1, j + 1);
+      if (c00 == 0 && c10 == 0 && c01 == 0 && c11 == 0) continue;
+      const double l00 = 10 * std::pow(c00, 0.25), l10 = 10 * std::pow(c10, 0.25), l01 = 10 * std::pow(c01, 0.25),
+                   l11 = 10 * std::pow(c11, 0.25);
+      for (int p = 0; p < 5; ++p)
+        for (int q = 0; q < 5; ++q) {
+          const double m0 = l00 + (l10 - l00) * p / 5, m1 = l01 + (l11 - l01) * p / 5;
+          const double v = m0 + (m1 - m0) * q / 5;
+          if (v < 2) continue;
+          fill(i + p / 5.0, j + q / 5.0, i + (p + 1) / 5.0, j + (q + 1) / 5.0, DensityColourRamp(v));
+        }
+    }
+}
+
+// A filled rectangle between two mapped plot points.
+void FillBetween(gfx::Canvas& dc, const ViewPlot& plot, double x0, double y0, double x1, double y1, gfx::Color c) {
+  gfx::Point a, b;
+  if (!plot.Map(x0, y0, 0, a) || !plot.Map(x1, y1, 0, b)) return;
+  dc.FillSolidRect(gfx::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}, c);
+}
 
 }  // namespace
 
@@ -211,8 +242,10 @@ void CZQImage3::RedrawImage3() {
   if (mode >= 0 && mode <= 3) PaintImage3ImagePage();
   if (mode == 8) PaintImage3MeanPaths();
   if (mode == 10 || mode == 11) PaintImage3EntropyCurves();
-  // The Lab distribution and slice pages and the instrument view are not part of this build.
-  if ((mode >= 4 && mode <= 7) || mode == 9)
+  if (mode == 5) PaintImage3LabBox();
+  if (mode == 6) PaintImage3LevelSlice();
+  // The centre-plane and band slice pages and the instrument view are not part of this build.
+  if (mode == 4 || mode == 7 || mode == 9)
     PaintOffScreen(GetDlgItem(kGraphArea), [](gfx::Canvas& dc, const gfx::Rect& r) { dc.FillSolidRect(r, 0); });
   view_.DrawAxes();
 }
@@ -232,6 +265,154 @@ void CZQImage3::PaintImage3ImagePage() {
     if (page < 0 || page > 3 || Image3SlotLoaded[page] <= 0) return;
     const gfx::Image& image = slot_images_[page];
     image.Draw(dc, (r.Width() - image.Width()) / 2, (r.Height() - image.Height()) / 2);
+  });
+}
+
+void CZQImage3::PaintImage3LabBox() {
+  const LabAnalysisTables& t = LabTables();
+  constexpr double S = 100;
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    dc.SelectFont(GothicFont(14));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    dc.SetTextColor(gfx::RGB(255, 0, 0));
+    dc.TextOut(15, 15, Format("SCALE  :%4.1f", S));
+    dc.SetTextColor(gfx::RGB(220, 220, 0));
+    dc.TextOut(15, 35,
+               Format("Entropy:%6.2f  %6.2f", static_cast<double>(t.ImageColourEntropy[0]),
+                      static_cast<double>(t.ImageColourEntropy[1])));
+    dc.TextOut(15, 55, Format("Color N:%6d  %6d", t.ImageColourCount[0], t.ImageColourCount[1]));
+    const ViewPlot p{r};
+    UsePen(dc, gfx::RGB(90, 90, 90));
+    for (int i = 1; i <= 19; ++i) {
+      const int d = 100 * i - 1000, e = 100 * i;
+      p.Line(dc, d, -1000, 0, d, 1000, 0);
+      p.Line(dc, -1000, d, 0, 1000, d, 0);
+      p.Line(dc, -1000, d, 0, -1000, d, 2000);
+      p.Line(dc, d, -1000, 0, d, -1000, 2000);
+      p.Line(dc, -1000, -1000, e, -1000, 1000, e);
+      p.Line(dc, -1000, -1000, e, 1000, -1000, e);
+    }
+    UsePen(dc, gfx::RGB(170, 170, 170));
+    const int floor[5][3] = {{-1000, -1000, 0}, {-1000, 1000, 0}, {1000, 1000, 0}, {1000, -1000, 0}, {-1000, -1000, 0}};
+    const int wall_x[5][3] = {
+        {-1000, -1000, 0}, {-1000, -1000, 2000}, {-1000, 1000, 2000}, {-1000, 1000, 0}, {-1000, -1000, 0}};
+    const int wall_y[5][3] = {
+        {-1000, -1000, 0}, {-1000, -1000, 2000}, {1000, -1000, 2000}, {1000, -1000, 0}, {-1000, -1000, 0}};
+    for (const auto* path : {floor, wall_x, wall_y})
+      for (int k = 0; k < 4; ++k)
+        p.Line(dc, path[k][0], path[k][1], path[k][2], path[k + 1][0], path[k + 1][1], path[k + 1][2]);
+    p.Line(dc, -1000, 0, 0, 1000, 0, 0);
+    p.Line(dc, 0, -1000, 0, 0, 1000, 0);
+    p.Line(dc, -1000, 0, 0, -1000, 0, 2000);
+    p.Line(dc, 0, -1000, 0, 0, -1000, 2000);
+    PaintLabArrows(dc, p);
+    // Each sub-cell as a square twice its projected size about its centre.
+    const auto square = [&](const double(&a)[3], const double(&b)[3], gfx::Color c) {
+      gfx::Point pa, pb;
+      if (!p.Map(a[0], a[1], a[2], pa) || !p.Map(b[0], b[1], b[2], pb)) return;
+      const int cx = (pa.x + pb.x) / 2, cy = (pa.y + pb.y) / 2;
+      const int half = std::max({std::abs(pa.x - pb.x), std::abs(pa.y - pb.y), 1});
+      dc.FillSolidRect(gfx::Rect{cx - half, cy - half, cx + half, cy + half}, c);
+    };
+    const double k = 2000 / S;
+    DensityCells(
+        150, 150, [&](int i, int j) { return i <= 150 && j <= 150 ? t.LabHistogramAB[i][j] : 0; },
+        [&](double u0, double w0, double u1, double w1, gfx::Color c) {
+          square({(w0 - 75) * k, (u0 - 75) * k, 0}, {(w1 - 75) * k, (u1 - 75) * k, 0}, c);
+        });
+    DensityCells(
+        100, 150, [&](int i, int j) { return i <= 100 && j <= 150 ? t.LabHistogramLA[i][j] : 0; },
+        [&](double u0, double w0, double u1, double w1, gfx::Color c) {
+          square({-1000, (w0 - 75) * k, u0 * k}, {-1000, (w1 - 75) * k, u1 * k}, c);
+        });
+    DensityCells(
+        100, 150, [&](int i, int j) { return i <= 100 && j <= 150 ? t.LabHistogramLB[i][j] : 0; },
+        [&](double u0, double w0, double u1, double w1, gfx::Color c) {
+          square({(w0 - 75) * k, -1000, u0 * k}, {(w1 - 75) * k, -1000, u1 * k}, c);
+        });
+  });
+}
+
+void CZQImage3::PaintImage3LevelSlice() {
+  const LabAnalysisTables& t = LabTables();
+  constexpr double S = 100, unit = 600 / S;
+  const int level = std::clamp<int>(Image3LSLevel, 0, 200);
+  double entropy[3] = {};
+  int count[3] = {};
+  SliceColourEntropy(t, Image3LabImageCount(ImageVariation()), level, entropy, count);
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    dc.SelectFont(GothicFont(14));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    for (int k = 0; k < kLabImages; ++k) {
+      const float fx = static_cast<float>((1300.0 * k + 700) / 4000);
+      const ViewPlot upper{r, 4000, 2700, fx, 0.26f, false};
+      long slice_pixels = 0;
+      const auto& plane = t.LabVolumeHistogram[k][level];
+      DensityCells(
+          301, 301,
+          [&](int a, int b) {
+            const std::int32_t c = a <= 300 && b <= 300 ? plane[a][b] : 0;
+            return c;
+          },
+          [&](double a0, double b0, double a1, double b1, gfx::Color c) {
+            FillBetween(dc, upper, (a0 - 150) * unit, (b0 - 150) * unit, (a1 - 150) * unit, (b1 - 150) * unit, c);
+          });
+      for (const auto& row : plane)
+        for (std::int32_t c : row) slice_pixels += c;
+      UsePen(dc, gfx::RGB(50, 50, 50));
+      for (int i = 1; i <= 19; ++i) {
+        if (i == 10) continue;
+        upper.Line(dc, -600, 60 * i - 600, 600, 60 * i - 600);
+        upper.Line(dc, 60 * i - 600, -600, 60 * i - 600, 600);
+      }
+      UsePen(dc, gfx::RGB(150, 150, 150));
+      const int box[5][2] = {{-600, 600}, {-600, -600}, {600, -600}, {600, 600}, {-600, 600}};
+      for (int s = 0; s < 4; ++s) upper.Line(dc, box[s][0], box[s][1], box[s + 1][0], box[s + 1][1]);
+      upper.Line(dc, 0, -600, 0, 600);
+      upper.Line(dc, -600, 0, 600, 0);
+
+      const ViewPlot lower{r, 4000, 2700, fx, 0.85f, false};
+      DensityCells(
+          200, 300, [&](int l, int a) { return l <= 200 && a <= 300 ? t.ImageLAHistogram[k][l][a] : 0; },
+          [&](double l0, double a0, double l1, double a1, gfx::Color c) {
+            FillBetween(dc, lower, (a0 - 150) * unit, l0 * unit, (a1 - 150) * unit, l1 * unit, c);
+          });
+      UsePen(dc, gfx::RGB(50, 50, 50));
+      for (int i = 1; i <= 19; ++i)
+        if (i != 10) lower.Line(dc, 60 * i - 600, 0, 60 * i - 600, 900);
+      for (int i = 1; i <= 14; ++i) lower.Line(dc, -600, 60 * i, 600, 60 * i);
+      UsePen(dc, gfx::RGB(220, 50, 50));
+      lower.Line(dc, -600, 6 * level, 600, 6 * level);
+      UsePen(dc, gfx::RGB(150, 150, 150));
+      const int frame[5][2] = {{-600, 900}, {-600, 0}, {600, 0}, {600, 900}, {-600, 900}};
+      for (int s = 0; s < 4; ++s) lower.Line(dc, frame[s][0], frame[s][1], frame[s + 1][0], frame[s + 1][1]);
+      lower.Line(dc, 0, 0, 0, 900);
+      lower.Line(dc, -600, 0, 600, 0);
+
+      const auto text = [&](int x, int y, const std::string& s_text) {
+        gfx::Point at;
+        if (lower.Map(x, y, 0, at)) dc.TextOut(at.x, at.y, s_text);
+      };
+      const float* lo = t.ImageLabMin[k];
+      const float* hi = t.ImageLabMax[k];
+      dc.SetTextColor(gfx::RGB(255, 0, 0));
+      text(-600, -20, Format("LS-Level:%6d", level));
+      dc.SetTextColor(gfx::RGB(220, 220, 0));
+      text(-600, -80, Format("Color CT:%6d", static_cast<int>(slice_pixels)));
+      text(0, -80, Format("Color No:%6d", t.LevelPixelCount[k][level]));
+      text(-600, -140, Format("Entropy :%6.2f", entropy[k]));
+      text(-600, -200, Format("Color No:%6d", count[k]));
+      text(0, -140, Format("All Entropy :%6.2f", static_cast<double>(t.ImageColourEntropy[k])));
+      text(0, -200, Format("All Color No:%6d", t.ImageColourCount[k]));
+      text(-600, -260,
+           Format("Min: L*=%7.2f a*=%7.2f b*=%7.2f", static_cast<double>(lo[0]), static_cast<double>(lo[1]),
+                  static_cast<double>(lo[2])));
+      text(-600, -320,
+           Format("Max: L*=%7.2f a*=%7.2f b*=%7.2f", static_cast<double>(hi[0]), static_cast<double>(hi[1]),
+                  static_cast<double>(hi[2])));
+    }
   });
 }
 

@@ -55,6 +55,8 @@ class CZQImage3 : public ViewerDialog {
   const platform::gfx::Image& SlotImage(int slot) const { return slot_images_[slot]; }
 
   void PaintImage3ImagePage();
+  void PaintImage3LabBox();
+  void PaintImage3LevelSlice();
   void PaintImage3MeanPaths();
   void PaintImage3EntropyCurves();
 

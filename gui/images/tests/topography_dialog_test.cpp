@@ -142,6 +142,25 @@ TEST_F(TopographyViewerTest, Screenshots) {
   testkit::RunModal(viewer, [&](testkit::Driver& d) {
     d.Paint();
     EXPECT_TRUE(d.Screenshot("topography_image1.png"));
+    d.Click(kPageButton0 + 5);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_lab_box.png"));
+    d.Click(kPageButton0 + 6);
+    d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 150);  // the slice at L* 50
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_level_slice.png"));
+    // Image 0's pixels of L* 50 lie at a* -20..20, b* 20: the first panel's slice map shows
+    // them as a line 24 pixels (b* 20 at 0.2 pixels a unit) above its centre, and nothing
+    // where b* is 0.
+    const auto lit = [&](int y) {
+      int n = 0;
+      for (int x = 100; x < 180; ++x) n += d.Pixel(kGraphArea, x, y) != gfx::RGB(0, 0, 0);
+      return n;
+    };
+    int line = 0;
+    for (int y = 126; y <= 136; ++y) line += lit(y);
+    EXPECT_GT(line, 20);
+    EXPECT_LT(lit(150), 10);  // the grid's and axes' pixels only
     d.Click(kPageButton0 + 8);
     d.Paint();
     EXPECT_TRUE(d.Screenshot("topography_mean_paths.png"));
