@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "core/colour/gamut_solids.h"
-#include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 #include "gui/images/munsell_space.h"
+#include "gui/images/tests/image_test_state.h"
 #include "platform/testkit/driver.h"
 
 namespace {
@@ -39,21 +40,16 @@ TEST(MunsellLoci, SharesRunFromTheWhiteThroughTheColorantToTheShade) {
 class ColourSpaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    synthetic::BuildKnownState();
-    core::SettingsBlock.IlluminantIndexSetting = -1;
-    core::SettingsBlock.WavelengthRange[0] = 400;
-    core::SettingsBlock.WavelengthRange[1] = 700;
-    core::SettingsBlock.WavelengthRange[2] = 10;
+    gui::images::testing::UseSyntheticColorants();
     core::StdBlackIndex = synthetic::kBlack;
     core::StdTiO2Index = synthetic::kWhite;
-    // Absorption colorants with primary data: their first panel's first value is set.
+    // Absorption colorants with primary data: their first panel's first value is set; other
+    // tests of the program may have left panels of their own.
+    std::memset(core::ClLevelSpectraW, 0, sizeof core::ClLevelSpectraW);
     for (int n : {synthetic::kBlue, synthetic::kYellow, synthetic::kRed}) core::ClLevelSpectraW[n][0][0][0] = 0.3;
     ASSERT_EQ(core::BuildOptimalColourSolid(), 0);
   }
-  void TearDown() override {
-    synthetic::ResetAll();
-    core::SettingsBlock = core::SettingsRecord{};
-  }
+  void TearDown() override { gui::images::testing::ResetTestState(); }
 };
 
 TEST_F(ColourSpaceTest, OpeningBuildsLociAndResetsTheSliceButKeepsTheViewKind) {

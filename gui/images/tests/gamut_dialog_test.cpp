@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 #include "gui/graphs/view3d_settings.h"
+#include "gui/images/tests/image_test_state.h"
 #include "gui/pickers/master_pickers.h"
 #include "platform/testkit/driver.h"
 
@@ -29,11 +29,7 @@ constexpr int kCalculation = ui::IDOK;
 class GamutDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    synthetic::BuildKnownState();
-    core::SettingsBlock.IlluminantIndexSetting = -1;
-    core::SettingsBlock.WavelengthRange[0] = 400;
-    core::SettingsBlock.WavelengthRange[1] = 700;
-    core::SettingsBlock.WavelengthRange[2] = 10;
+    gui::images::testing::UseSyntheticColorants();
     core::CurrentWork = 0;
     core::WorkRecord& w = core::WorkTable[0];
     w.CoatType = 4;
@@ -59,8 +55,7 @@ class GamutDialogTest : public ::testing::Test {
     }
   }
   void TearDown() override {
-    synthetic::ResetAll();
-    core::SettingsBlock = core::SettingsRecord{};
+    gui::images::testing::ResetTestState();
     core::WorkTable[0] = core::WorkRecord{};
   }
 

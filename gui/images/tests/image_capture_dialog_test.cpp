@@ -14,6 +14,7 @@
 #include "core/data/work_tables.h"
 #include "engine/recipe/captured_image_analysis.h"
 #include "gui/images/density_ramp.h"
+#include "gui/images/tests/image_test_state.h"
 #include "platform/testkit/driver.h"
 
 namespace {
@@ -59,10 +60,7 @@ class ImageCaptureTest : public ::testing::Test {
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() / ("orbanth_capture_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
-    core::SettingsBlock.IlluminantIndexSetting = -1;  // D65 and the 10-degree observer
-    core::SettingsBlock.WavelengthRange[0] = 400;
-    core::SettingsBlock.WavelengthRange[1] = 700;
-    core::SettingsBlock.WavelengthRange[2] = 10;
+    gui::images::testing::UseDaylightSettings();
     core::ImageViewerArgs = {0, 0, 0, 0, 0};  // the caller's path in entry 0
     SetEntry0("sample.bmp");
   }
