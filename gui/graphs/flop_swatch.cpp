@@ -17,8 +17,8 @@ void PaintFlopSwatch(gfx::Canvas& dc, const int (&rgb)[5][3], const FlopSwatchLa
       for (int c = 0; c < 3; ++c)
         channel[c] = static_cast<int>(from[c] * (steps - m) / static_cast<double>(steps) +
                                       to[c] * m / static_cast<double>(steps));
-      const int top = static_cast<int>(h * (row + s / 75.0)) + layout.y_offset;
-      const int bottom = static_cast<int>(h * (row + (s + 1) / 75.0)) + layout.y_offset;
+      const int top = static_cast<int>(h * (row + s / layout.row_strips)) + layout.y_offset;
+      const int bottom = static_cast<int>(h * (row + (s + 1) / layout.row_strips)) + layout.y_offset;
       dc.FillSolidRect(gfx::Rect{layout.left, top, layout.right, bottom},
                        gfx::RGB(channel[0] & 0xFF, channel[1] & 0xFF, channel[2] & 0xFF));
     }

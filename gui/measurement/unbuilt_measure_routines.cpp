@@ -2,8 +2,8 @@
 
 #include "gui/appearance/simulation_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/common/not_built.h"
 #include "gui/gonio/measure_var_dialog.h"
+#include "gui/images/topography_dialog.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
 
 namespace gui::measurement {
@@ -12,6 +12,6 @@ int RunMeasureVarDialog() { return gonio::RunMeasureVarDialog(); }
 int RunColorDifferenceViewer() { return colordiff::RunColourDifferenceViewer(); }
 int RunSimulation3() { return appear::RunSimulation3(); }
 int RunSimulation4() { return simulation::RunSimulateAppearance(); }
-int RunMicroscopeImageViewer() { return NotBuilt("The microscope image viewer", 286); }
+int RunMicroscopeImageViewer() { return images::topography::RunTopographyViewer(); }
 
 }  // namespace gui::measurement

@@ -17,6 +17,7 @@
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
 #include "gui/conditions/parameter_dialog.h"
+#include "gui/images/image_capture_dialog.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/pickers/master_pickers.h"
@@ -587,7 +588,7 @@ void CZQBasedataDlg::OnImageButton(int id) {
     if (kind < 0 || kind > 3 || !(r.kinds & (1u << kind))) return;
     ShowStatus(kStatusWorking);
     core::ImageViewerArgs = {4, 1, kind, r.row_word, PrimaryEditor.Number};
-    if (NotBuilt("The image viewer", 166) == ui::IDOK) PaintPanel();
+    if (images::RunImageCapture() == ui::IDOK) PaintPanel();
     ShowStatus(kStatusBlank);
   }
 }

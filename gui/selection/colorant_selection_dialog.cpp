@@ -21,6 +21,8 @@
 #include "engine/texture/image_band_values.h"
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
+#include "gui/images/gamut_dialog.h"
+#include "gui/images/image_capture_dialog.h"
 #include "gui/pickers/colorant_picker.h"
 #include "gui/selection/colorant_list.h"
 #include "gui/selection/selection_model.h"
@@ -362,7 +364,7 @@ void CZQSelectDlg::OnAutoCapture() {
   engine::CapturedImageStats.LabCellCount = 0;
   core::ImageViewerArgs.source = 0;
   core::ImageViewerArgs.flag = 1;
-  if (NotBuilt("The image capture", 166) != ui::IDOK) return;
+  if (images::RunImageCapture() != ui::IDOK) return;
   if (TakeAutoCapture()) OnPaint();
 }
 
@@ -382,7 +384,7 @@ void CZQSelectDlg::OnJobFlag(int id) {
 
 void CZQSelectDlg::OnDataPallet() { NotBuilt("The colour palette", 0); }
 void CZQSelectDlg::OnDataDetail() { NotBuilt("The base-data detail viewer", 0); }
-void CZQSelectDlg::OnGamut() { NotBuilt("The gamut simulation", 0); }
+void CZQSelectDlg::OnGamut() { images::RunGamutSimulation(); }
 void CZQSelectDlg::OnOption() {
   const int variant = static_cast<std::int16_t>(core::SettingsBlock.DeltaEVariantSetting);
   if (variant == 2 || variant == 20) NotBuilt("The colorant characteristics chart", 0);

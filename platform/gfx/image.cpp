@@ -224,6 +224,12 @@ Color Image::GetPixel(int x, int y) const {
   return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
+std::span<const std::uint32_t> Image::Row(int y) const {
+  const QImage& px = impl_->pixels;
+  if (y < 0 || y >= px.height()) return {};
+  return {reinterpret_cast<const std::uint32_t*>(px.constScanLine(y)), static_cast<std::size_t>(px.width())};
+}
+
 void Image::SetPixel(int x, int y, Color c) {
   QImage& px = impl_->pixels;
   if (x < 0 || y < 0 || x >= px.width() || y >= px.height()) return;

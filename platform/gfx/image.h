@@ -45,6 +45,9 @@ class Image {
   // Outside the image GetPixel answers CLR_INVALID and SetPixel does nothing.
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
+  // Row y as 0xAARRGGBB words, Width() of them; empty outside the image. For passes over
+  // every pixel, where a query per pixel costs too much.
+  std::span<const std::uint32_t> Row(int y) const;
   void Fill(Color c);
 
   // Draws onto a canvas in its logical units: at (x, y) in the image's own size, stretched

@@ -21,6 +21,7 @@
 #include "gui/common/pass_word_check.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/conditions/set_mode_dialog.h"
+#include "gui/images/colour_space_dialog.h"
 #include "platform/bytes/bytes.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -349,6 +350,7 @@ TEST_F(ConfigurationDialogTest, DialogsNotInThisBuildSaySo) {
   answers.Answer(174, [] { return ui::IDCANCEL; });  // the convert-rule editor, built
   answers.Answer(183, [] { return ui::IDCANCEL; });  // Measure Define, built
   answers.Answer(gui::conditions::kSetModeDialogId, [] { return ui::IDCANCEL; });
+  answers.Answer(gui::images::kColourSpaceDialogId, [] { return ui::IDCANCEL; });
   Run([](testkit::Driver& d) {
     for (int id : {kConvertRules, kMeasureDefine, kGradation, kColorManagement, kDefaultSetMode}) {
       d.Click(id);
@@ -357,10 +359,10 @@ TEST_F(ConfigurationDialogTest, DialogsNotInThisBuildSaySo) {
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{
-                                 "Color Management is not available in this build.",
                                  "Customer Type not identified.",
                              }));
-  EXPECT_EQ(answers.Answered(), (std::vector<int>{174, 183, 184, gui::conditions::kSetModeDialogId}));
+  EXPECT_EQ(answers.Answered(),
+            (std::vector<int>{174, 183, 184, gui::images::kColourSpaceDialogId, gui::conditions::kSetModeDialogId}));
   EXPECT_STREQ(reinterpret_cast<const char*>(core::TargetRecordBuffer), "current work");
   EXPECT_EQ(platform::fs::ReadWholeFile(t.TDdataPath), files_before);
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/data/state/colorant_mixing_loci.h"
+#include "gui/images/image_capture_dialog.h"
 #include "gui/selection/tests/selection_fixture.h"
 #include "platform/testkit/driver.h"
 
@@ -105,16 +106,18 @@ TEST_F(SelectDialogTest, ReturnLeavesTheStoredSelectionAndCoatButtonsFollowTheTy
 
 TEST_F(SelectDialogTest, AutoCaptureGoesOnOnlyAfterTheImageDialogAndDetailIsNotBuilt) {
   Store(0);
+  testkit::ModalAnswers answers;
+  answers.Answer(gui::images::kImageCaptureDialogId, [] { return ui::IDCANCEL; });
   Run([&](testkit::Driver& d) {
-    d.Click(1295);  // the image capture is not built: nothing changes
+    d.Click(1295);  // the image capture returns: nothing changes
     EXPECT_EQ(core::SelectionWorkState.autoCaptured, 0);
     d.Click(1733);
     EXPECT_EQ(core::SelectionDetailArgs.category, 0);
     d.Click(ui::IDCANCEL);
   });
+  EXPECT_EQ(answers.Answered(), std::vector<int>{gui::images::kImageCaptureDialogId});
   EXPECT_EQ(prompts_.Texts(),
-            (std::vector<std::string>{"The image capture is not available in this build.",
-                                      "The detail colorant selection is not available in this build."}));
+            (std::vector<std::string>{"The detail colorant selection is not available in this build."}));
 }
 
 TEST_F(SelectDialogTest, Screenshot) {

@@ -1,0 +1,101 @@
+#pragma once
+// The 3D view controls that the image, Munsell, gamut and confocal viewers share: the four
+// view presets, the turn, tilt and magnification bars, drags and the wheel over the graph,
+// the double click that shows the 3D settings pop-up and the pop-up's two messages, all on
+// the shared View3DState. Each viewer gives a parameter record; its handlers call these.
+
+#include <functional>
+#include <memory>
+
+#include "core/data/state/graph_view_state.h"
+#include "gui/colordiff/common/view_control.h"
+#include "gui/graphs/view3d_presets.h"
+#include "gui/graphs/view3d_settings.h"
+#include "platform/ui/dialog.h"
+
+namespace gui::images {
+
+// A bar's range 0..max, page and position at once, redrawn.
+using colordiff::SetBarRange;
+
+inline constexpr int kBarTurn = 1050, kBarTilt = 1051, kBarZoom = 1058;
+inline constexpr int kButtonTri = 1052, kButtonAb = 1053, kButtonLa = 1054, kButtonLb = 1055;
+
+// The last position applied per scroll-message kind; kept per viewer class for the program run.
+struct RememberedBars {
+  int horizontal = 0;
+  int vertical = 0;
+};
+
+enum class PopupAnchor { kLeftOfPicture, kRightOfPicture, kDialogCorner };
+
+struct ViewParams {
+  int owner_kind = 0;
+  int picture = 0;       // the graph the mouse acts over
+  int start_zoom = 100;  // the magnification bar's opening position
+  double preset_offset_z = -1000;
+  PopupAnchor anchor = PopupAnchor::kRightOfPicture;
+  RememberedBars* remembered = nullptr;
+  std::function<bool()> mouse_allowed;                 // the graph shown has a 3D view
+  std::function<double(int position)> wheel_distance;  // NaN leaves the distance
+  std::function<void()> redraw;
+};
+
+// A preset's view and the bar positions that agree with its angles.
+struct PresetView {
+  core::View3DStateRecord view;
+  int h = 360, v = 360, m = 100;
+};
+PresetView PresetFor(graphs::ViewButton button, double offset_z);
+
+// The wheel rule of every viewer but the image viewer: the pop-up's perspective position p
+// gives, with s = p + 200, scales (s / 400)^0.3 and distance 6000 (s / 400)^(s / 120).
+double NearWheelDistance(int position);
+// The image viewer's: by the colour-difference viewers' display mode.
+double ImageWheelDistance(int position);
+
+class ImageView3D {
+ public:
+  ImageView3D(platform::ui::Dialog& owner, ViewParams params);
+  ~ImageView3D();
+
+  // In OnInitDialog: the hidden pop-up, the button pictures and the bars at their starts.
+  void Create();
+  void Destroy();
+  graphs::C3DSettingDialog* Popup() const { return popup_.get(); }
+
+  // Writes the preset into View3DState and the bars, then redraws.
+  void Preset(graphs::ViewButton button);
+  void ApplyPreset(const PresetView& preset);
+  bool PresetButton(int id);
+
+  // The view bars; false for another bar. An unchanged position redraws nothing.
+  bool HScroll(int code, int pos, platform::ui::ScrollBar bar);
+  bool VScroll(int code, int pos, platform::ui::ScrollBar bar);
+  // The remembered-position test for a viewer's own bars: true (and remembered) when `pos`
+  // differs from the last position of its message kind.
+  bool Remember(bool horizontal, int pos);
+
+  bool Over(platform::ui::Point pt) const;  // over the graph with the mouse controls allowed
+  void LeftDown(platform::ui::Point pt);
+  void RightDown(platform::ui::Point pt);
+  void ButtonUp();
+  void Move(platform::ui::Point pt);
+  bool Wheel(short delta, platform::ui::Point pt);
+  void DoubleClick(platform::ui::Point pt);
+  void CopyData(const platform::ui::CopyData& data);
+  std::intptr_t ViewChanged(std::intptr_t lparam);
+  void DrawAxes();
+
+ private:
+  void Redraw() const {
+    if (params_.redraw) params_.redraw();
+  }
+  platform::ui::Dialog& owner_;
+  ViewParams params_;
+  RememberedBars own_remembered_;
+  std::unique_ptr<graphs::C3DSettingDialog> popup_;
+  std::unique_ptr<graphs::View3DMouseControl> mouse_;
+};
+
+}  // namespace gui::images

@@ -1,0 +1,102 @@
+#include "gui/images/colour_space_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "core/colour/gamut_solids.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/tables/colorant_tables.h"
+#include "engine/optics/tests/synthetic_colorants.h"
+#include "gui/images/munsell_space.h"
+#include "gui/images/tests/image_test_state.h"
+#include "platform/testkit/driver.h"
+
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace testkit = platform::testkit;
+namespace synthetic = engine::testing;
+using namespace gui::images;
+
+TEST(MunsellLoci, SharesRunFromTheWhiteThroughTheColorantToTheShade) {
+  struct Case {
+    int s;
+    double colorant, black, tio2;
+  };
+  const Case cases[] = {{0, 0, 0, 100}, {25, 100, 0, 0}, {26, 15.065, 84.935, 0}, {50, 100, 0, 0}, {5, 4, 0, 96}};
+  for (const Case& c : cases) {
+    double colorant, black, tio2;
+    LocusShares(c.s, colorant, black, tio2);
+    EXPECT_NEAR(colorant, c.colorant, 1e-3) << c.s;
+    EXPECT_NEAR(black, c.black, 1e-3) << c.s;
+    EXPECT_NEAR(tio2, c.tio2, 1e-3) << c.s;
+    EXPECT_NEAR(colorant + black + tio2, 100, 1e-9);
+  }
+}
+
+class ColourSpaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gui::images::testing::UseSyntheticColorants();
+    core::StdBlackIndex = synthetic::kBlack;
+    core::StdTiO2Index = synthetic::kWhite;
+    // Absorption colorants with primary data: their first panel's first value is set; other
+    // tests of the program may have left panels of their own.
+    std::memset(core::ClLevelSpectraW, 0, sizeof core::ClLevelSpectraW);
+    for (int n : {synthetic::kBlue, synthetic::kYellow, synthetic::kRed}) core::ClLevelSpectraW[n][0][0][0] = 0.3;
+    ASSERT_EQ(core::BuildOptimalColourSolid(), 0);
+  }
+  void TearDown() override { gui::images::testing::ResetTestState(); }
+};
+
+TEST_F(ColourSpaceTest, OpeningBuildsLociAndResetsTheSliceButKeepsTheViewKind) {
+  testkit::Prompts prompts;  // the Munsell pages are not installed here: each missing file says so
+  CmsViewKind = 5;
+  CmsBackground = 2;
+  CZQCms viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    EXPECT_EQ(CmsViewKind, 5);
+    EXPECT_EQ(CmsBackground, 0);
+    EXPECT_EQ(CmsSliceLevel, 0);
+    EXPECT_EQ(core::View3DState.offsetZ, -750);
+    d.Paint();
+    EXPECT_EQ(d.Pixel(2209, 2, 2), gfx::RGB(0, 255, 255));
+    EXPECT_EQ(d.Pixel(2203, 2, 2), gfx::RGB(0, 0, 0));
+    // Slots in rising colorant number: blue, yellow, red; the rest empty.
+    EXPECT_GT(ColorantLoci[0][50][0], 0.0f);
+    EXPECT_GT(ColorantLoci[2][0][0], 0.0f);
+    EXPECT_EQ(ColorantLoci[3][25][0], 0.0f);
+    EXPECT_EQ(ColorantLoci[0][25][0], ColorantLoci[0][50][0]);  // both the colorant alone
+    EXPECT_GT(ColorantLoci[0][0][0], ColorantLoci[0][26][0]);   // the white above the shade
+    // Without pages no notation converts.
+    EXPECT_EQ(MunsellLabGrid[5][10][4][0], -1.0f);
+    d.Click(1149);  // Gamut: indicators only
+    EXPECT_EQ(CmsDisplayMode, 2);
+    d.Click(2192);  // Lab
+    EXPECT_EQ(CmsViewKind, 0);
+    d.Scroll(kCmsSliceBar, ui::SB_THUMBPOSITION, 100);
+    EXPECT_EQ(CmsSliceLevel, 100);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_GT(prompts.Count(), 0u);
+}
+
+TEST_F(ColourSpaceTest, Screenshot) {
+  testkit::Prompts prompts;
+  CmsViewKind = 0;
+  CZQCms viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    d.Scroll(kCmsSliceBar, ui::SB_THUMBPOSITION, 90);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("colour_space_lab.png"));
+    d.Click(2195);  // ab map
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("colour_space_ab.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+}  // namespace

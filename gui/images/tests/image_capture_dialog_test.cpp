@@ -1,0 +1,173 @@
+#include "gui/images/image_capture_dialog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/data/records/sample_images.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/work_tables.h"
+#include "engine/recipe/captured_image_analysis.h"
+#include "gui/images/density_ramp.h"
+#include "gui/images/tests/image_test_state.h"
+#include "platform/testkit/driver.h"
+
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace testkit = platform::testkit;
+using namespace gui::images;
+
+TEST(DensityRamp, BandsOfTenInBothStepRules) {
+  struct Case {
+    double v;
+    RampSteps steps;
+    gfx::Color colour;
+  };
+  const Case cases[] = {
+      {0, RampSteps::kSmooth, gfx::RGB(0, 0, 0)},        {1, RampSteps::kSmooth, gfx::RGB(0, 0, 25)},
+      {10, RampSteps::kSmooth, gfx::RGB(0, 0, 255)},     {20, RampSteps::kSmooth, gfx::RGB(0, 255, 255)},
+      {35, RampSteps::kSmooth, gfx::RGB(127, 255, 0)},   {69.9, RampSteps::kSmooth, gfx::RGB(255, 252, 255)},
+      {70, RampSteps::kSmooth, gfx::RGB(255, 255, 255)}, {-1, RampSteps::kSmooth, gfx::RGB(0, 0, 0)},
+      {20, RampSteps::kSixteen, gfx::RGB(0, 255, 255)},  {40, RampSteps::kSixteen, gfx::RGB(255, 255, 0)},
+      {5, RampSteps::kSixteen, gfx::RGB(0, 0, 128)},     {1e9, RampSteps::kSixteen, gfx::RGB(255, 255, 255)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DensityColourRamp(c.v, c.steps), c.colour) << c.v;
+  EXPECT_EQ(DensityColourRamp(std::nan("")), gfx::RGB(0, 0, 0));
+}
+
+TEST(SampleImagePaths, PrimaryImageCodesAndCaptions) {
+  EXPECT_EQ(PrimaryImageCode(1, 4), 10);
+  EXPECT_EQ(PrimaryImageCode(2, 12), 22);
+  EXPECT_EQ(PrimaryImageCode(1, 8), -1);
+  EXPECT_EQ(PrimaryImageCode(3, 13), 13);
+  EXPECT_EQ(PrimaryImageCode(3, 4), -1);
+  EXPECT_TRUE(SampleImagePathOf(4, 1, 1, 8, 3).empty());
+  EXPECT_FALSE(SampleImagePathOf(4, 1, 1, 4, 3).empty());
+  EXPECT_TRUE(SampleImagePathOf(0, 2, 0, 0, 0).empty());
+  EXPECT_STREQ(ImageCaptureCaption(5), "DATABASE DATA TARGET IMAGE");
+  EXPECT_EQ(ImageCaptureCaption(9), nullptr);
+}
+
+class ImageCaptureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("orbanth_capture_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    gui::images::testing::UseDaylightSettings();
+    core::ImageViewerArgs = {0, 0, 0, 0, 0};  // the caller's path in entry 0
+    SetEntry0("sample.bmp");
+  }
+  void TearDown() override {
+    core::SettingsBlock = core::SettingsRecord{};
+    core::MeasurementImagePath(1)[0] = '\0';
+    std::filesystem::remove_all(dir_);
+  }
+  void SetEntry0(const char* name) {
+    std::snprintf(core::MeasurementImagePath(1), 128, "%s", (dir_ / name).string().c_str());
+  }
+  // Two colours side by side.
+  std::filesystem::path WriteImage(const char* name, int w, int h) {
+    gfx::Image image = gfx::Image::Create(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) image.SetPixel(x, y, x < w / 2 ? gfx::RGB(200, 40, 40) : gfx::RGB(40, 60, 200));
+    EXPECT_TRUE(image.Save(dir_ / name));
+    return dir_ / name;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ImageCaptureTest, SampleImageIsAnalysedAndShownInTheMaps) {
+  WriteImage("sample.bmp", 640, 480);
+  CZQImage viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    EXPECT_EQ(ImageLoadState, 1);
+    EXPECT_EQ(ImageBlockColumns, 80);
+    EXPECT_EQ(ImageBlockRows, 60);
+    // Both colours were counted in the a*-b* table.
+    long total = 0;
+    for (const auto& row : engine::CapturedImageTables.AbTable)
+      for (std::int32_t c : row) total += c;
+    EXPECT_EQ(total, 640L * 480);
+    // The red half lies at positive a*, away from the centre bin.
+    EXPECT_LT(engine::CapturedImageTables.AbTable[50][50], 640 * 480 / 2);
+    EXPECT_EQ(ImageDisplayKind, 0);
+    d.Click(1073);  // "ab"
+    EXPECT_EQ(ImageDisplayKind, 3);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("image_capture_ab.png"));
+    d.Click(1148);  // Process 1: the block mosaic
+    EXPECT_EQ(ImageProcessView, 1);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("image_capture_process1.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(ImageCaptureTest, SmallImageIsRefusedAndClearThenOkDeletesTheFile) {
+  const auto path = WriteImage("sample.bmp", 100, 80);
+  testkit::Prompts prompts;
+  CZQImage viewer;
+  const int result = testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    EXPECT_EQ(ImageLoadState, 1);
+    EXPECT_EQ(ImageBlockColumns, 12);
+    d.Click(kClearImage);
+    EXPECT_EQ(ImageLoadState, -1);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ASSERT_EQ(prompts.Texts().size(), 1u);
+  EXPECT_EQ(prompts.Texts()[0], "The image (100 x 80) is smaller than the 512 x 384 analysis window.");
+}
+
+TEST_F(ImageCaptureTest, ChosenImageIsWrittenOnOkAndNotOnReturn) {
+  const auto chosen = WriteImage("chosen.png", 600, 400);
+  testkit::Prompts prompts;
+  prompts.AnswerFile(chosen.string());
+  CZQImage first;
+  testkit::RunModal(first, [&](testkit::Driver& d) {
+    EXPECT_EQ(ImageLoadState, 0);  // no sample image yet
+    d.Click(kChooseImage);
+    EXPECT_EQ(ImageLoadState, 2);
+    EXPECT_EQ(ChosenImagePath, chosen.string());
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "sample.bmp"));
+  prompts.AnswerFile(chosen.string());
+  CZQImage second;
+  testkit::RunModal(second, [&](testkit::Driver& d) {
+    d.Click(kChooseImage);
+    d.Click(ui::IDOK);
+  });
+  gfx::Image written;
+  ASSERT_TRUE(written.Load(dir_ / "sample.bmp"));
+  EXPECT_EQ(written.Width(), 600);
+  EXPECT_TRUE(prompts.Texts().empty());
+}
+
+TEST_F(ImageCaptureTest, WheelActsOnlyOverA3DKind) {
+  WriteImage("sample.bmp", 512, 384);
+  CZQImage viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    ui::Rect r = d.Control(kGraphPicture).GetWindowRect();
+    ui::Window(d.dialog()).ScreenToClient(&r);
+    const ui::Point centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    d.Click(1069);  // "La": no 3D view
+    d.Wheel(centre, 120);
+    EXPECT_EQ(viewer.View().Popup()->Positions().p, 200);
+    d.Click(1067);  // "3D"
+    d.Wheel(centre, 120);
+    EXPECT_EQ(viewer.View().Popup()->Positions().p, 210);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+}  // namespace

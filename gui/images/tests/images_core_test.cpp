@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/colour/measurement_image_file.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/settings_block.h"
+#include "gui/images/confocal_maps.h"
+#include "gui/images/gamut_calculation.h"
+#include "gui/images/image_view_3d.h"
+#include "gui/images/lab_analysis.h"
+
+namespace {
+
+using namespace gui::images;
+
+// --- confocal height map
+
+TEST(ConfocalHeights, ColourScaleDecodesToHeights) {
+  struct Case {
+    int r, g, b, height;
+  };
+  const Case cases[] = {{0, 255, 255, 511},  {0, 255, 0, 755},   {128, 255, 0, 883},  {255, 255, 0, 1023},
+                        {255, 128, 0, 1150}, {255, 0, 0, 1279},  {0, 0, 0, 0},        {0, 0, 77, 77},
+                        {0, 100, 255, 355},  {0, 255, 100, 666}, {100, 100, 100, 42}, {255, 255, 255, 42}};
+  for (const Case& c : cases)
+    EXPECT_EQ(microscope::DecodeHeightPixel(c.r, c.g, c.b, 42), c.height) << c.r << "," << c.g << "," << c.b;
+}
+
+void FillHeightColour(microscope::ConfocalMaps& m, int r, int g, int b) {
+  for (int x = 0; x < core::kConfocalWidth; ++x)
+    for (int y = 0; y < core::kConfocalHeight; ++y) {
+      m.height_colour[x][y][0] = static_cast<std::int16_t>(r);
+      m.height_colour[x][y][1] = static_cast<std::int16_t>(g);
+      m.height_colour[x][y][2] = static_cast<std::int16_t>(b);
+    }
+}
+
+TEST(ConfocalHeights, SingleColourIsNotScaledAndMissingHeightImageGivesZero) {
+  auto& m = microscope::ConfocalMapTables();
+  FillHeightColour(m, 0, 255, 255);
+  microscope::AnalyseConfocalHeights(true, m);
+  EXPECT_EQ(m.height[0][0], 511);
+  EXPECT_EQ(m.height[500][400], 511);
+  EXPECT_EQ(m.marks[500][400], 0);
+
+  microscope::AnalyseConfocalHeights(false, m);
+  EXPECT_EQ(m.height[500][400], 0);
+  EXPECT_EQ(m.height_max, 0);
+}
+
+TEST(ConfocalHeights, RareSpikeIsReplacedByItsNeighbours) {
+  auto& m = microscope::ConfocalMapTables();
+  FillHeightColour(m, 0, 0, 100);
+  m.height_colour[100][100][2] = 250;
+  microscope::AnalyseConfocalHeights(true, m);
+  // Scaled by the maximum 250: the flat map becomes 200, the spike 500 until it is replaced.
+  EXPECT_EQ(m.height[99][99], 200);
+  EXPECT_EQ(m.height[100][100], 200);
+}
+
+TEST(ConfocalHeights, SmallBitmapReadsWhiteOutsideItsSize) {
+  auto img = platform::gfx::Image::Create(2, 2);
+  img.SetPixel(1, 1, platform::gfx::RGB(255, 0, 0));
+  static microscope::PixelMap map;
+  microscope::CopyPixelMap(img, map);
+  EXPECT_EQ(map[1][1][0], 255);
+  EXPECT_EQ(map[1][1][1], 0);
+  EXPECT_EQ(map[0][0][0], 0);
+  EXPECT_EQ(map[5][0][0], 255);
+  EXPECT_EQ(map[5][0][2], 255);
+}
+
+// --- Lab analysis of the topography viewer
+
+void FillImage(core::MeasurementImage& image, float l, float a, float b) {
+  for (auto& row : image)
+    for (auto& px : row) {
+      px[0] = l;
+      px[1] = a;
+      px[2] = b;
+    }
+}
+
+TEST(LabAnalysis, LabFileNameFromBitmapInAnyCase) {
+  EXPECT_EQ(topography::LabImagePath("C:\\M\\S1.bmp").value_or("-"), "C:\\M\\S1_LAB.lab");
+  EXPECT_EQ(topography::LabImagePath("C:\\M\\S1.BMP").value_or("-"), "C:\\M\\S1_LAB.lab");
+  EXPECT_EQ(topography::LabImagePath("a.bmp\\S1.Bmp").value_or("-"), "a.bmp\\S1_LAB.lab");
+  EXPECT_FALSE(topography::LabImagePath("C:\\M\\S1.png"));
+}
+
+TEST(LabAnalysis, OneColourImagesHaveZeroEntropyEverywhere) {
+  static core::MeasurementImage images[2];
+  FillImage(images[0], 50.4f, 10.2f, -20.7f);
+  FillImage(images[1], 50.4f, 10.2f, -20.7f);
+  auto& t = topography::LabTables();
+  topography::AnalyseLabImages(images, 2, t);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(t.ImageColourEntropy[i], 0.0f);
+    EXPECT_EQ(t.ImageColourCount[i], 1);
+    for (int w = 0; w < topography::kWindows; ++w) {
+      ASSERT_EQ(t.WindowColourEntropy[i][w], 0.0f) << w;
+      ASSERT_EQ(t.WindowColourCount[i][w], 1) << w;
+    }
+    EXPECT_NEAR(t.WindowMeanLab[i][630][2], -20.7f, 1e-3);
+    EXPECT_EQ(t.ImageLabMin[i][1], 10.2f);
+    EXPECT_EQ(t.ImageLabMax[i][1], 10.2f);
+    EXPECT_EQ(t.ColorAreaCount[i], topography::kImagePixels);
+  }
+  // Bins: L 0.5 * 50.4 -> 25, a 0.5 * 10.2 + 75 -> 80, b trunc(-10.35) + 75 -> 65.
+  EXPECT_EQ(t.LabHistogramAB[80][65], 2 * topography::kImagePixels);
+  EXPECT_EQ(t.BandLabHistogram[1][7][25][80][65], 46800);
+  EXPECT_EQ(t.LabVolumeHistogram[0][50][160][130], topography::kImagePixels);
+  EXPECT_EQ(t.LevelPixelCount[0][49], topography::kImagePixels);
+  EXPECT_EQ(t.LevelPixelCount[0][50], topography::kImagePixels);
+  EXPECT_EQ(t.LevelColourCount[0][50], 1);
+  EXPECT_EQ(t.LevelColourEntropy[0][50], 0.0f);
+  EXPECT_NEAR(t.LevelMeanAB[0][51][0], 10.2f, 1e-4);
+  EXPECT_EQ(t.LevelMeanAB[0][52][0], 0.0f);
+  // The third image was not analysed.
+  EXPECT_EQ(t.ImageColourCount[2], 0);
+}
+
+TEST(LabAnalysis, WindowsSlideOverAColourBoundary) {
+  static core::MeasurementImage image;
+  FillImage(image, 30, 0, 0);
+  for (int y = 360; y < core::kMeasureImageRows; ++y)
+    for (auto& px : image[y]) px[0] = 70;
+  auto& t = topography::LabTables();
+  topography::AnalyseLabImages(&image, 1, t);
+  const auto h = [](double p) { return -p * std::log2(p) - (1 - p) * std::log2(1 - p); };
+  EXPECT_EQ(t.WindowColourCount[0][0], 1);
+  EXPECT_EQ(t.WindowColourEntropy[0][0], 0.0f);
+  EXPECT_EQ(t.WindowColourCount[0][300], 2);
+  EXPECT_NEAR(t.WindowColourEntropy[0][300], h(60.0 / 90.0), 1e-6);
+  EXPECT_NEAR(t.WindowColourEntropy[0][330], h(30.0 / 90.0), 1e-6);
+  EXPECT_EQ(t.WindowColourCount[0][360], 1);
+  EXPECT_EQ(t.WindowColourEntropy[0][630], 0.0f);
+  EXPECT_NEAR(t.ImageColourEntropy[0], 1.0f, 1e-6);
+  EXPECT_NEAR(t.WindowMeanLab[0][315][0], 50.0f, 1e-4);
+}
+
+TEST(LabAnalysis, NonFinitePixelsAreLeftOut) {
+  static core::MeasurementImage image;
+  FillImage(image, 50, 0, 0);
+  image[0][0][1] = NAN;
+  image[5][5][0] = INFINITY;
+  image[9][9][2] = 1e30f;  // finite but far outside every table
+  auto& t = topography::LabTables();
+  topography::AnalyseLabImages(&image, 1, t);
+  EXPECT_EQ(t.LabHistogramAB[75][75], topography::kImagePixels - 3);
+  EXPECT_EQ(t.ImageLabMax[0][0], 50.0f);
+  EXPECT_EQ(t.ImageLabMax[0][2], 1e30f);
+  EXPECT_EQ(t.WindowColourCount[0][0], 1);
+}
+
+class LabFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("orbanth_labfile_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    saved_type_ = core::MeasureConditions.MeasureType;
+    core::MeasureConditions.MeasureType = 7;  // two Lab images
+  }
+  void TearDown() override {
+    core::MeasureConditions.MeasureType = saved_type_;
+    std::filesystem::remove_all(dir_);
+  }
+  std::filesystem::path dir_;
+  int saved_type_ = 0;
+};
+
+TEST_F(LabFileTest, UpperCaseBitmapNameReadsTheLabFile) {
+  FillImage(core::MeasurementImageTable[0], 40, 5, 5);
+  FillImage(core::MeasurementImageTable[1], 40, 5, 5);
+  ASSERT_EQ(core::AccessMeasureImageFile((dir_ / "S1_LAB.lab").string(), 1), 0);
+  FillImage(core::MeasurementImageTable[0], 0, 0, 0);
+  ASSERT_TRUE(topography::LoadLabAnalysis((dir_ / "S1.BMP").string(), 2));
+  EXPECT_EQ(topography::LabTables().ImageColourCount[0], 1);
+  EXPECT_EQ(topography::LabTables().LabHistogramLA[20][77], 2 * topography::kImagePixels);
+}
+
+TEST_F(LabFileTest, FailedReadClearsEveryTable) {
+  auto& t = topography::LabTables();
+  t.WindowMeanLab[0][0][0] = 5;
+  t.LabHistogramAB[1][1] = 7;
+  EXPECT_FALSE(topography::LoadLabAnalysis((dir_ / "missing.bmp").string(), 2));
+  EXPECT_EQ(t.WindowMeanLab[0][0][0], 0.0f);
+  EXPECT_EQ(t.LabHistogramAB[1][1], 0);
+  t.ImageColourCount[1] = 3;
+  EXPECT_FALSE(topography::LoadLabAnalysis((dir_ / "S1.png").string(), 2));
+  EXPECT_EQ(t.ImageColourCount[1], 0);
+}
+
+// --- gamut calculation
+
+GamutSelection Selection(int a, int b, int c, int metallic, int pearl) {
+  GamutSelection s;
+  s.absorption[0] = a;
+  s.absorption[1] = b;
+  s.absorption[2] = c;
+  s.metallic = metallic;
+  s.pearl = pearl;
+  return s;
+}
+
+TEST(GamutCalculation, SelectionNeedsThreeAbsorptionAndOneEffectPigment) {
+  struct Case {
+    GamutSelection s;
+    bool valid;
+  };
+  const Case cases[] = {{Selection(0, 1, 2, 3, -1), true},
+                        {Selection(0, 1, 2, -1, 4), true},
+                        {Selection(0, 1, -1, 3, -1), false},
+                        {Selection(0, 1, 2, 3, 4), false},
+                        {Selection(0, 1, 2, -1, -1), false}};
+  for (const Case& c : cases) EXPECT_EQ(IsGamutSelectionValid(c.s), c.valid);
+}
+
+// L* over white grows with the slot-0 amount and the geometry; over black it is 5 lower.
+void LinearPredictor(const core::GroupedFormula& f, int substrate, double (&lab)[kGamutGeometries][3]) {
+  for (int g = 0; g < kGamutGeometries; ++g) {
+    lab[g][0] = 30 + f.Amounts[0] - (substrate ? 5 : 0) + g;
+    lab[g][1] = f.Amounts[core::kMetallicSlot0] + f.Amounts[2];
+    lab[g][2] = -f.Amounts[1];
+  }
+}
+
+TEST(GamutCalculation, RefusedSelectionKeepsThePreviousGamut) {
+  auto& r = GamutTables();
+  GamutAmounts amounts{{50, 50, 50}, 10, 100};
+  ASSERT_TRUE(CalculateGamut(Selection(0, 1, 2, 3, -1), amounts, 3, LinearPredictor, r));
+  const double before = r.point[0][20][0][0][0];
+  EXPECT_EQ(before, 80);
+  int predictions = 0;
+  const auto counting = [&](const core::GroupedFormula& f, int s, double(&lab)[kGamutGeometries][3]) {
+    ++predictions;
+    LinearPredictor(f, s, lab);
+  };
+  EXPECT_FALSE(CalculateGamut(Selection(0, 1, -1, 3, -1), amounts, 3, counting, r));
+  EXPECT_FALSE(CalculateGamut(Selection(0, 1, 2, 3, 4), amounts, 3, counting, r));
+  EXPECT_EQ(predictions, 0);
+  EXPECT_EQ(r.point[0][20][0][0][0], before);
+}
+
+TEST(GamutCalculation, GridAmountsHidingAndGeometries) {
+  auto& r = GamutTables();
+  GamutAmounts amounts{{150, 50, 50}, 10, 100};
+  std::vector<core::GroupedFormula> seen;
+  const auto recording = [&](const core::GroupedFormula& f, int s, double(&lab)[kGamutGeometries][3]) {
+    if (s == 0) seen.push_back(f);
+    LinearPredictor(f, s, lab);
+  };
+  ASSERT_TRUE(CalculateGamut(Selection(7, 8, 9, -1, 4), amounts, 3, recording, r));
+  ASSERT_EQ(seen.size(), 4u * 231u);
+  // Face 0 corner (20, 0): pigment 1 alone at its full 150, scaled to the total 100.
+  const auto& corner = seen[230];
+  EXPECT_EQ(corner.Ids[0], 7);
+  EXPECT_EQ(corner.Ids[1], 8);
+  EXPECT_EQ(corner.Ids[core::kPearlSlot0], 4);
+  EXPECT_DOUBLE_EQ(corner.Amounts[0], 100);
+  // Face 0 corner (0, 0): the effect pigment alone.
+  EXPECT_DOUBLE_EQ(seen[0].Amounts[core::kPearlSlot0], 10);
+  EXPECT_DOUBLE_EQ(seen[0].Amounts[0], 0);
+  // Face 3 has no effect pigment anywhere.
+  for (std::size_t k = 3 * 231; k < seen.size(); ++k) {
+    ASSERT_EQ(seen[k].Ids[core::kPearlSlot0], -1);
+    ASSERT_EQ(seen[k].Amounts[core::kPearlSlot0], 0);
+    ASSERT_EQ(seen[k].Ids[2], 9);
+  }
+  EXPECT_DOUBLE_EQ(r.point[0][20][0][0][0], 130);
+  EXPECT_DOUBLE_EQ(r.point[1][5][5][2][3], 5);  // hiding difference
+  EXPECT_EQ(r.point[0][20][0][3][0], 0);        // geometry 3 of three
+  EXPECT_EQ(r.crossing_count[0][40][3], 0);
+}
+
+TEST(GamutCalculation, CrossingsOnlyInsideTheFaceLightnessRange) {
+  auto& r = GamutTables();
+  // Face 0's L* runs 30..80 at geometry 0.
+  GamutAmounts amounts{{50, 50, 50}, 10, 100};
+  ASSERT_TRUE(CalculateGamut(Selection(0, 1, 2, 3, -1), amounts, 1, LinearPredictor, r));
+  EXPECT_EQ(r.crossing_count[0][29][0], 0);
+  EXPECT_EQ(r.crossing_count[0][81][0], 0);
+  for (int level = 30; level <= 80; ++level) ASSERT_GT(r.crossing_count[0][level][0], 0) << level;
+  // A crossing at level 55 sits halfway up pigment 1; linked slots hold other crossings or itself.
+  const int n = r.crossing_count[0][55][0];
+  for (int c = 0; c < n; ++c) {
+    const double* own = r.contour[0][55][c][0][0];
+    for (int slot = 1; slot < 4; ++slot) {
+      const double* linked = r.contour[0][55][c][slot][0];
+      bool found = linked[0] == own[0] && linked[1] == own[1];
+      for (int m = 0; m < n && !found; ++m)
+        found = r.contour[0][55][m][0][0][0] == linked[0] && r.contour[0][55][m][0][0][1] == linked[1];
+      ASSERT_TRUE(found) << c << " " << slot;
+    }
+  }
+}
+
+TEST(GamutCalculation, FlatFaceStopsAtTheCrossingTable) {
+  auto& r = GamutTables();
+  const auto flat = [](const core::GroupedFormula&, int, double(&lab)[kGamutGeometries][3]) {
+    for (auto& v : lab) {
+      v[0] = 50;
+      v[1] = 1;
+      v[2] = 2;
+    }
+  };
+  ASSERT_TRUE(CalculateGamut(Selection(0, 1, 2, 3, -1), GamutAmounts{{50, 50, 50}, 10, 100}, 10, flat, r));
+  EXPECT_EQ(r.crossing_count[3][50][9], kGamutCrossings);
+  EXPECT_EQ(r.contour[3][50][79][0][9][1], 2);
+  EXPECT_EQ(r.crossing_count[3][49][9], 0);
+}
+
+// --- view presets
+
+TEST(ImageView, PresetsAgreeWithTheirBars) {
+  const PresetView tri = PresetFor(gui::graphs::ViewButton::kTri, -1000);
+  EXPECT_EQ(tri.view.viewerDistance, 5000);
+  EXPECT_EQ(tri.view.offsetZ, -1000);
+  EXPECT_EQ(tri.view.turnAngle, -45);
+  EXPECT_EQ(tri.view.tiltAngle, 15);
+  EXPECT_EQ(tri.view.scaleX, 1);
+  for (auto button : {gui::graphs::ViewButton::kTri, gui::graphs::ViewButton::kAb, gui::graphs::ViewButton::kLa,
+                      gui::graphs::ViewButton::kLb}) {
+    const PresetView p = PresetFor(button, -750);
+    EXPECT_EQ(std::fmod(p.h - 405 - p.view.turnAngle + 720, 360.0), 0);
+    EXPECT_EQ(p.v - 360, p.view.tiltAngle);
+    EXPECT_EQ(p.view.offsetZ, -750);
+  }
+  EXPECT_NEAR(NearWheelDistance(210), 6528.17, 0.01);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "gui/images/topography_dialog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/colour/measurement_image_file.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measured_lists.h"
+#include "gui/images/lab_analysis.h"
+#include "platform/testkit/driver.h"
+
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace testkit = platform::testkit;
+using namespace gui::images::topography;
+
+class TopographyViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("orbanth_topography_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    saved_type_ = core::MeasureConditions.MeasureType;
+    core::MeasureConditions.MeasureType = 7;  // slots 0 and 2 and two Lab images
+    WriteBitmap("S1.BMP", 200, 150, 0);
+    WriteBitmap("S3.bmp", 300, 100, 1);
+    SetPath(0, "S1.BMP");
+    SetPath(2, "S3.bmp");
+    // Two Lab images whose lightness climbs down the rows and whose a* waves across them.
+    for (int i = 0; i < 2; ++i)
+      for (int y = 0; y < core::kMeasureImageRows; ++y)
+        for (int x = 0; x < core::kMeasureImageColumns; ++x) {
+          float* px = core::MeasurementImageTable[i][y][x];
+          px[0] = 30.0f + 40.0f * y / 720 + 5.0f * i;
+          px[1] = 20.0f * std::sin(x / 40.0f) * (i ? 0.5f : 1.0f);
+          px[2] = 10.0f + y / 36.0f - 10.0f * i;
+        }
+    ASSERT_EQ(core::AccessMeasureImageFile((dir_ / "S1_LAB.lab").string(), 1), 0);
+    for (auto& image : core::MeasurementImageTable)
+      for (auto& row : image)
+        for (auto& px : row) px[0] = px[1] = px[2] = 0;
+  }
+  void TearDown() override {
+    core::MeasureConditions.MeasureType = saved_type_;
+    for (int e = 1; e <= 5; ++e) core::MeasurementImagePath(e)[0] = '\0';
+    std::filesystem::remove_all(dir_);
+  }
+  void WriteBitmap(const char* name, int w, int h, int tint) {
+    gfx::Image image = gfx::Image::Create(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) image.SetPixel(x, y, gfx::RGB(tint ? 40 : x % 256, 120, tint ? 200 : y % 256));
+    ASSERT_TRUE(image.Save(dir_ / name));
+  }
+  void SetPath(int entry, const char* name) {
+    std::snprintf(core::MeasurementImagePath(entry + 1), 128, "%s", (dir_ / name).string().c_str());
+  }
+  std::filesystem::path dir_;
+  int saved_type_ = 0;
+};
+
+TEST(TopographyTables, ItemsCaptionsAndLabImageCounts) {
+  struct Case {
+    int variation, first, last, lab_images;
+  };
+  const Case cases[] = {{1, 1, 1, 0}, {2, 0, 0, 0}, {3, 1, 4, 0}, {4, 0, 4, 0},  {5, 0, 5, 2},
+                        {6, 0, 6, 3}, {7, 0, 7, 2}, {8, 0, 7, 3}, {0, -1, -1, 0}};
+  for (const Case& c : cases) {
+    const LoadItems items = Image3ItemsFor(c.variation);
+    int last = -1;
+    for (int item : items.items)
+      if (item >= 0) last = item;
+    EXPECT_EQ(items.items[0], c.first) << c.variation;
+    EXPECT_EQ(last, c.last) << c.variation;
+    EXPECT_EQ(Image3LabImageCount(c.variation), c.lab_images) << c.variation;
+  }
+  EXPECT_STREQ(Image3PageCaption(1, 5), "COLOR 2 IMAGE");
+  EXPECT_STREQ(Image3PageCaption(0, 5), "");
+  EXPECT_STREQ(Image3PageCaption(3, 2), "75 Deg. IMAGE");
+  EXPECT_STREQ(Image3PageCaption(2, 4), "45 Deg. IMAGE");
+}
+
+TEST_F(TopographyViewerTest, OpeningLoadsTheVariationsSlotsAndAnalysesTheLabFile) {
+  CZQImage3 viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    EXPECT_EQ(Image3SlotLoaded[0], 1);
+    EXPECT_EQ(Image3SlotLoaded[1], 0);
+    EXPECT_EQ(Image3SlotLoaded[2], 1);
+    EXPECT_EQ(viewer.SlotImage(2).Width(), 300);
+    // "S1.BMP" named the Lab file S1_LAB.lab.
+    const auto& t = gui::images::topography::LabTables();
+    EXPECT_GT(t.ImageColourCount[0], 1);
+    EXPECT_GT(t.ImageColourCount[1], 1);
+    EXPECT_EQ(t.ImageColourCount[2], 0);
+    EXPECT_GT(t.WindowColourEntropy[0][300], 0.0f);
+    EXPECT_EQ(Image3LSLevel, 100);
+    EXPECT_EQ(d.Get<ui::ComboBox>(kGraphKindCombo).GetCount(), 3);
+    // X1: the pan bars cover the whole 512 pixels.
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kPanXBar).GetScrollPos(), 0);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(TopographyViewerTest, PagesLampsPresetsLevelAndZoom) {
+  CZQImage3 viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    d.Click(kPageButton0 + 10);  // Graph-7
+    EXPECT_EQ(Image3ViewMode, 10);
+    d.Paint();
+    EXPECT_EQ(d.Pixel(kModeLamp0 + 10, 3, 3), gfx::RGB(255, 255, 0));
+    EXPECT_EQ(d.Pixel(kModeLamp0 + 0, 3, 3), gfx::RGB(0, 0, 0));
+    d.Scroll(gui::images::kBarTurn, ui::SB_PAGERIGHT);
+    EXPECT_EQ(core::View3DState.turnAngle, -40);
+    d.Click(kPageButton0 + 10);  // the same page again returns to the TRI view
+    EXPECT_EQ(core::View3DState.turnAngle, -45);
+    EXPECT_EQ(core::View3DState.offsetZ, -1000);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(gui::images::kBarZoom).GetScrollPos(), 100);
+
+    d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 150);
+    EXPECT_EQ(Image3LSLevel, 50);
+
+    d.Choose(kZoomCombo, 2);  // X4
+    EXPECT_EQ(Image3Zoom, 2);
+    d.Scroll(kPanXBar, ui::SB_BOTTOM);
+    // Page 512 / 4 + 1 = 129, limit 383: the pan is 383 / 2 - 383.
+    EXPECT_EQ(Image3PanX, -192);
+    d.Scroll(kPanYBar, ui::SB_TOP);
+    EXPECT_EQ(Image3PanY, 383 / 2);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(TopographyViewerTest, Screenshots) {
+  CZQImage3 viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_image1.png"));
+    d.Click(kPageButton0 + 5);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_lab_box.png"));
+    d.Click(kPageButton0 + 6);
+    d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 150);  // the slice at L* 50
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_level_slice.png"));
+    // Image 0's pixels of L* 50 lie at a* -20..20, b* 20: the first panel's slice map shows
+    // them as a line 24 pixels (b* 20 at 0.2 pixels a unit) above its centre, and nothing
+    // where b* is 0.
+    const auto lit = [&](int y) {
+      int n = 0;
+      for (int x = 100; x < 180; ++x) n += d.Pixel(kGraphArea, x, y) != gfx::RGB(0, 0, 0);
+      return n;
+    };
+    int line = 0;
+    for (int y = 126; y <= 136; ++y) line += lit(y);
+    EXPECT_GT(line, 20);
+    EXPECT_LT(lit(150), 10);  // the grid's and axes' pixels only
+    d.Click(kPageButton0 + 8);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_mean_paths.png"));
+    d.Click(kPageButton0 + 10);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_entropy_levels.png"));
+    d.Click(kPageButton0 + 11);
+    d.Paint();
+    EXPECT_TRUE(d.Screenshot("topography_entropy_bands.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+}  // namespace

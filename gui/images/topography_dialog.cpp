@@ -1,0 +1,691 @@
+#include "gui/images/topography_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measured_lists.h"
+#include "gui/graphs/view3d_presets.h"
+#include "gui/graphs/view3d_state.h"
+#include "gui/images/density_ramp.h"
+#include "gui/images/lab_analysis.h"
+#include "gui/images/off_screen.h"
+#include "gui/images/view_plot.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+
+namespace gui::images::topography {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using platform::text::Format;
+using ui::ControlKind;
+
+std::int32_t Image3ViewMode = 0;
+std::int32_t Image3SlotLoaded[4] = {};
+std::int32_t Image3GraphKind = 0;
+std::int32_t Image3Illuminant = 0;
+std::int32_t Image3Zoom = 0;
+std::int32_t Image3LSLevel = 100;
+std::int32_t Image3PanX = 0, Image3PanY = 0;
+
+namespace {
+
+constexpr const char* kPageCaptions[12] = {"Image-1", "Image-2", "Image-3", "Image-4", "Graph-1", "Graph-2",
+                                           "Gprah-3", "Graph-4", "Graph-5", "Graph-6", "Graph-7", "Graph-8"};
+constexpr int kAreaX = 8, kAreaY = 8, kAreaW = 800, kAreaH = 600;
+constexpr int kSideX = 820;
+
+std::vector<ui::ControlTemplate> BuildControls() {
+  std::vector<ui::ControlTemplate> c;
+  c.push_back({kGraphArea, ControlKind::kFrame, "", kAreaX, kAreaY, kAreaW, kAreaH, ui::SS_BLACKFRAME});
+  for (int k = 0; k < 12; ++k) {
+    const int x = kSideX + 90 * (k / 6), y = 8 + 28 * (k % 6);
+    c.push_back({kModeLamp0 + k, ControlKind::kFrame, "", x, y + 3, 8, 18, ui::SS_BLACKFRAME});
+    c.push_back({kPageButton0 + k, ControlKind::kButton, kPageCaptions[k], x + 12, y, 72, 24, ui::WS_TABSTOP});
+  }
+  c.push_back({-1, ControlKind::kGroupBox, "3D Control", kSideX, 182, 180, 110});
+  const char* const kViews[] = {"TRI", "AB", "LA", "LB"};
+  for (int v = 0; v < 4; ++v)
+    c.push_back({kButtonTri + v, ControlKind::kOwnerDrawButton, kViews[v], kSideX + 8 + 36 * v, 200, 34, 34});
+  c.push_back({kBarTurn, ControlKind::kScrollBar, "", kSideX + 8, 244, 140, 14});
+  c.push_back({kBarZoom, ControlKind::kScrollBar, "", kSideX + 8, 264, 140, 14});
+  c.push_back({kBarTilt, ControlKind::kScrollBar, "", kSideX + 156, 198, 14, 84, ui::SBS_VERT});
+  c.push_back({-1, ControlKind::kStatic, "Level", kSideX, 300, 60, 14});
+  c.push_back({kLevelBar, ControlKind::kScrollBar, "", kSideX + 60, 300, 14, 150, ui::SBS_VERT});
+  c.push_back({-1, ControlKind::kStatic, "Graph", kSideX + 84, 300, 90, 14});
+  c.push_back({kGraphKindCombo, ControlKind::kComboBox, "", kSideX + 84, 316, 96, 120, ui::WS_TABSTOP});
+  c.push_back({kIlluminantCombo, ControlKind::kComboBox, "", kSideX + 84, 346, 96, 120, ui::WS_TABSTOP});
+  c.push_back({-1, ControlKind::kStatic, "Zoom", kSideX + 84, 378, 90, 14});
+  c.push_back({kZoomCombo, ControlKind::kComboBox, "", kSideX + 84, 394, 96, 160, ui::WS_TABSTOP});
+  c.push_back({kPanXBar, ControlKind::kScrollBar, "", kSideX, 462, 160, 14});
+  c.push_back({kPanYBar, ControlKind::kScrollBar, "", kSideX + 166, 424, 14, 90, ui::SBS_VERT});
+  c.push_back({kReadImage, ControlKind::kButton, "Read Image", kSideX, 524, 180, 24, ui::WS_TABSTOP});
+  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", kSideX, 556, 86, 26, ui::WS_TABSTOP});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", kSideX + 94, 556, 86, 26, ui::WS_TABSTOP});
+  return c;
+}
+
+const ui::DialogTemplate& Template() {
+  static const std::vector<ui::ControlTemplate> controls = BuildControls();
+  static const ui::DialogTemplate t{kTopographyDialogId,
+                                    "Laser Conforcal Microscope Image",
+                                    kSideX + 190,
+                                    616,
+                                    "MS UI Gothic",
+                                    9,
+                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
+                                    controls,
+                                    true};
+  return t;
+}
+
+RememberedBars topography_bars;
+
+int ImageVariation() { return core::MeasureConditions.MeasureType; }
+
+std::string PathEntry(int entry) {
+  const char* p = core::MeasurementImagePath(entry + 1);
+  return p ? std::string(p, strnlen(p, 128)) : std::string();
+}
+
+gfx::Font GothicFont(int height) {
+  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
+void UsePen(gfx::Canvas& dc, gfx::Color c) { dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); }
+
+// The density map rule of the distribution pages: cell (i, j) of an ni x nj table from its
+// four corner counts (0 past the table) as 5 x 5 sub-cells at level 10 c^(1/4), those below
+// 2 left out; `fill` gets each sub-cell's index corners and colour.
+template <class Count, class Fill>
+void DensityCells(int ni, int nj, Count count, Fill fill) {
+  for (int i = 0; i < ni; ++i)
+    for (int j = 0; j < nj; ++j) {
+      const double c00 = count(i, j), c10 = count(i + 1, j), c01 = count(i, j + 1), c11 = count(i + 1, j + 1);
+      if (c00 == 0 && c10 == 0 && c01 == 0 && c11 == 0) continue;
+      const double l00 = 10 * std::pow(c00, 0.25), l10 = 10 * std::pow(c10, 0.25), l01 = 10 * std::pow(c01, 0.25),
+                   l11 = 10 * std::pow(c11, 0.25);
+      for (int p = 0; p < 5; ++p)
+        for (int q = 0; q < 5; ++q) {
+          const double m0 = l00 + (l10 - l00) * p / 5, m1 = l01 + (l11 - l01) * p / 5;
+          const double v = m0 + (m1 - m0) * q / 5;
+          if (v < 2) continue;
+          fill(i + p / 5.0, j + q / 5.0, i + (p + 1) / 5.0, j + (q + 1) / 5.0, DensityColourRamp(v));
+        }
+    }
+}
+
+// A filled rectangle between two mapped plot points.
+void FillBetween(gfx::Canvas& dc, const ViewPlot& plot, double x0, double y0, double x1, double y1, gfx::Color c) {
+  gfx::Point a, b;
+  if (!plot.Map(x0, y0, 0, a) || !plot.Map(x1, y1, 0, b)) return;
+  dc.FillSolidRect(gfx::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}, c);
+}
+
+}  // namespace
+
+LoadItems Image3ItemsFor(int variation) {
+  switch (variation) {
+    case 1:
+      return {{1, -1, -1, -1, -1}};
+    case 2:
+      return {{0, -1, -1, -1, -1}};
+    case 3:
+      return {{1, 2, 3, 4, -1}};
+    case 4:
+      return {{0, 2, 3, 4, -1}};
+    case 5:
+      return {{0, 5, -1, -1, -1}};
+    case 6:
+      return {{0, 5, 6, -1, -1}};
+    case 7:
+      return {{0, 5, 7, -1, -1}};
+    case 8:
+      return {{0, 5, 6, 7, -1}};
+    default:
+      return {};
+  }
+}
+
+int Image3LabImageCount(int variation) {
+  if (variation == 5 || variation == 7) return 2;
+  if (variation == 6 || variation == 8) return 3;
+  return 0;
+}
+
+const char* Image3PageCaption(int page, int v) {
+  if (page == 3) return "75 Deg. IMAGE";
+  if (page == 0) return v == 1 || v == 3 ? "GRAY IMAGE" : v == 2 || v == 4 ? "COLOR IMAGE" : "";
+  if (page == 1) return v == 3 || v == 4 ? "15 Deg. IMAGE" : v == 5 || v == 7 ? "COLOR 2 IMAGE" : "";
+  if (page == 2) return v == 3 || v == 4 ? "45 Deg. IMAGE" : v == 6 || v == 8 ? "COLOR 3 IMAGE" : "";
+  return "";
+}
+
+CZQImage3::CZQImage3(ui::Window parent)
+    : ViewerDialog(Template(), parent,
+                   ViewParams{graphs::kOwnerTopography, kGraphArea, 60, -1000, PopupAnchor::kDialogCorner,
+                              &topography_bars, nullptr, NearWheelDistance, [this] { RedrawImage3(); }}) {}
+
+bool CZQImage3::OnInitDialog() {
+  Dialog::OnInitDialog();
+  view_.Create();
+  Image3ViewMode = 0;
+  SetBarRange(GetDlgItem<ui::ScrollBar>(kLevelBar), 200, 1, 100);
+  Image3LSLevel = 100;
+  Image3GraphKind = 0;
+  auto kinds = GetDlgItem<ui::ComboBox>(kGraphKindCombo);
+  const int model = core::CurrentInstrumentModel;
+  const std::vector<const char*> kind_items = model == 43
+                                                  ? std::vector<const char*>{"Log", "Normal", "Auto Scale Normal"}
+                                              : model == 44 ? std::vector<const char*>{"Reflection", "3D TopoGraph"}
+                                                            : std::vector<const char*>{"L*", "C*", "L* X C*"};
+  for (const char* item : kind_items) kinds.AddString(item);
+  kinds.SetCurSel(0);
+  Image3Illuminant = 0;
+  auto illuminants = GetDlgItem<ui::ComboBox>(kIlluminantCombo);
+  for (const char* item : {"Illuminant 1", "Illuminant 2", "Illuminant 3"}) illuminants.AddString(item);
+  illuminants.SetCurSel(0);
+  core::SampleImageWidth = core::SampleImageHeight = 512;
+  Image3Zoom = 0;
+  auto zoom = GetDlgItem<ui::ComboBox>(kZoomCombo);
+  for (const char* item : {"X1", "X2", "X4", "X8", "X16", "X32"}) zoom.AddString(item);
+  zoom.SetCurSel(0);
+  OnZoom();
+  std::fill(std::begin(Image3SlotLoaded), std::end(Image3SlotLoaded), 0);
+  for (int item : Image3ItemsFor(ImageVariation()).items)
+    if (item >= 0) LoadImage3Data(0, item);
+  return true;
+}
+
+void CZQImage3::LoadImage3Data(int op, int item) {
+  if (op == 0) {
+    if (item >= 0 && item <= 6) {
+      static constexpr int kSlots[7] = {0, 0, 1, 2, 3, 2, 3};
+      static constexpr int kEntries[7] = {0, 0, 1, 2, 3, 2, 3};
+      const int slot = kSlots[item];
+      slot_images_[slot].Destroy();
+      const std::string path = PathEntry(kEntries[item]);
+      if (!path.empty() && slot_images_[slot].Load(platform::fs::HostPath(path))) Image3SlotLoaded[slot] = 1;
+    } else if (item == 7) {
+      // A path whose bitmap name has no ".bmp" names no Lab file: the tables are cleared
+      // and nothing is analysed.
+      LoadLabAnalysis(PathEntry(0), Image3LabImageCount(ImageVariation()));
+    }
+  }
+  Image3LSLevel = 100;
+}
+
+void CZQImage3::SelectImage3Mode(int mode) {
+  Image3ViewMode = mode;
+  PaintImage3ModeLamps();
+  OnView(kButtonTri);
+}
+
+void CZQImage3::PaintImage3ModeLamps() {
+  if (Image3ViewMode < 0 || Image3ViewMode > 11) return;
+  for (int k = 0; k < 12; ++k) {
+    ui::Window lamp = GetDlgItem(kModeLamp0 + k);
+    ui::ClientDC dc(lamp);
+    dc.FillSolidRect(lamp.GetClientRect(), k == Image3ViewMode ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
+  }
+}
+
+void CZQImage3::RedrawImage3() {
+  const int mode = Image3ViewMode;
+  if (mode >= 0 && mode <= 3) PaintImage3ImagePage();
+  if (mode == 8) PaintImage3MeanPaths();
+  if (mode == 10 || mode == 11) PaintImage3EntropyCurves();
+  if (mode == 5) PaintImage3LabBox();
+  if (mode == 6) PaintImage3LevelSlice();
+  // The centre-plane and band slice pages and the instrument view are not part of this build.
+  if (mode == 4 || mode == 7 || mode == 9)
+    PaintOffScreen(GetDlgItem(kGraphArea), [](gfx::Canvas& dc, const gfx::Rect& r) { dc.FillSolidRect(r, 0); });
+  view_.DrawAxes();
+}
+
+void CZQImage3::PaintImage3ImagePage() {
+  const int page = Image3ViewMode;
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    const int model = core::CurrentInstrumentModel;
+    // The two imaging instruments' own pictures are not part of this build: their pages stay black.
+    if (model == 43 || model == 44) return;
+    dc.SelectFont(GothicFont(16));
+    dc.SetTextColor(gfx::RGB(255, 255, 0));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    const char* caption = Image3PageCaption(page, ImageVariation());
+    if (*caption) dc.TextOut(10, 5, caption);
+    if (page < 0 || page > 3 || Image3SlotLoaded[page] <= 0) return;
+    const gfx::Image& image = slot_images_[page];
+    image.Draw(dc, (r.Width() - image.Width()) / 2, (r.Height() - image.Height()) / 2);
+  });
+}
+
+void CZQImage3::PaintImage3LabBox() {
+  const LabAnalysisTables& t = LabTables();
+  constexpr double S = 100;
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    dc.SelectFont(GothicFont(14));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    dc.SetTextColor(gfx::RGB(255, 0, 0));
+    dc.TextOut(15, 15, Format("SCALE  :%4.1f", S));
+    dc.SetTextColor(gfx::RGB(220, 220, 0));
+    dc.TextOut(15, 35,
+               Format("Entropy:%6.2f  %6.2f", static_cast<double>(t.ImageColourEntropy[0]),
+                      static_cast<double>(t.ImageColourEntropy[1])));
+    dc.TextOut(15, 55, Format("Color N:%6d  %6d", t.ImageColourCount[0], t.ImageColourCount[1]));
+    const ViewPlot p{r};
+    UsePen(dc, gfx::RGB(90, 90, 90));
+    for (int i = 1; i <= 19; ++i) {
+      const int d = 100 * i - 1000, e = 100 * i;
+      p.Line(dc, d, -1000, 0, d, 1000, 0);
+      p.Line(dc, -1000, d, 0, 1000, d, 0);
+      p.Line(dc, -1000, d, 0, -1000, d, 2000);
+      p.Line(dc, d, -1000, 0, d, -1000, 2000);
+      p.Line(dc, -1000, -1000, e, -1000, 1000, e);
+      p.Line(dc, -1000, -1000, e, 1000, -1000, e);
+    }
+    UsePen(dc, gfx::RGB(170, 170, 170));
+    const int floor[5][3] = {{-1000, -1000, 0}, {-1000, 1000, 0}, {1000, 1000, 0}, {1000, -1000, 0}, {-1000, -1000, 0}};
+    const int wall_x[5][3] = {
+        {-1000, -1000, 0}, {-1000, -1000, 2000}, {-1000, 1000, 2000}, {-1000, 1000, 0}, {-1000, -1000, 0}};
+    const int wall_y[5][3] = {
+        {-1000, -1000, 0}, {-1000, -1000, 2000}, {1000, -1000, 2000}, {1000, -1000, 0}, {-1000, -1000, 0}};
+    for (const auto* path : {floor, wall_x, wall_y})
+      for (int k = 0; k < 4; ++k)
+        p.Line(dc, path[k][0], path[k][1], path[k][2], path[k + 1][0], path[k + 1][1], path[k + 1][2]);
+    p.Line(dc, -1000, 0, 0, 1000, 0, 0);
+    p.Line(dc, 0, -1000, 0, 0, 1000, 0);
+    p.Line(dc, -1000, 0, 0, -1000, 0, 2000);
+    p.Line(dc, 0, -1000, 0, 0, -1000, 2000);
+    PaintLabArrows(dc, p);
+    // Each sub-cell as a square twice its projected size about its centre.
+    const auto square = [&](const double(&a)[3], const double(&b)[3], gfx::Color c) {
+      gfx::Point pa, pb;
+      if (!p.Map(a[0], a[1], a[2], pa) || !p.Map(b[0], b[1], b[2], pb)) return;
+      const int cx = (pa.x + pb.x) / 2, cy = (pa.y + pb.y) / 2;
+      const int half = std::max({std::abs(pa.x - pb.x), std::abs(pa.y - pb.y), 1});
+      dc.FillSolidRect(gfx::Rect{cx - half, cy - half, cx + half, cy + half}, c);
+    };
+    const double k = 2000 / S;
+    DensityCells(
+        150, 150, [&](int i, int j) { return i <= 150 && j <= 150 ? t.LabHistogramAB[i][j] : 0; },
+        [&](double u0, double w0, double u1, double w1, gfx::Color c) {
+          square({(w0 - 75) * k, (u0 - 75) * k, 0}, {(w1 - 75) * k, (u1 - 75) * k, 0}, c);
+        });
+    DensityCells(
+        100, 150, [&](int i, int j) { return i <= 100 && j <= 150 ? t.LabHistogramLA[i][j] : 0; },
+        [&](double u0, double w0, double u1, double w1, gfx::Color c) {
+          square({-1000, (w0 - 75) * k, u0 * k}, {-1000, (w1 - 75) * k, u1 * k}, c);
+        });
+    DensityCells(
+        100, 150, [&](int i, int j) { return i <= 100 && j <= 150 ? t.LabHistogramLB[i][j] : 0; },
+        [&](double u0, double w0, double u1, double w1, gfx::Color c) {
+          square({(w0 - 75) * k, -1000, u0 * k}, {(w1 - 75) * k, -1000, u1 * k}, c);
+        });
+  });
+}
+
+void CZQImage3::PaintImage3LevelSlice() {
+  const LabAnalysisTables& t = LabTables();
+  constexpr double S = 100, unit = 600 / S;
+  const int level = std::clamp<int>(Image3LSLevel, 0, 200);
+  double entropy[3] = {};
+  int count[3] = {};
+  SliceColourEntropy(t, Image3LabImageCount(ImageVariation()), level, entropy, count);
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    dc.SelectFont(GothicFont(14));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    for (int k = 0; k < kLabImages; ++k) {
+      const float fx = static_cast<float>((1300.0 * k + 700) / 4000);
+      const ViewPlot upper{r, 4000, 2700, fx, 0.26f, false};
+      long slice_pixels = 0;
+      const auto& plane = t.LabVolumeHistogram[k][level];
+      DensityCells(
+          301, 301,
+          [&](int a, int b) {
+            const std::int32_t c = a <= 300 && b <= 300 ? plane[a][b] : 0;
+            return c;
+          },
+          [&](double a0, double b0, double a1, double b1, gfx::Color c) {
+            FillBetween(dc, upper, (a0 - 150) * unit, (b0 - 150) * unit, (a1 - 150) * unit, (b1 - 150) * unit, c);
+          });
+      for (const auto& row : plane)
+        for (std::int32_t c : row) slice_pixels += c;
+      UsePen(dc, gfx::RGB(50, 50, 50));
+      for (int i = 1; i <= 19; ++i) {
+        if (i == 10) continue;
+        upper.Line(dc, -600, 60 * i - 600, 600, 60 * i - 600);
+        upper.Line(dc, 60 * i - 600, -600, 60 * i - 600, 600);
+      }
+      UsePen(dc, gfx::RGB(150, 150, 150));
+      const int box[5][2] = {{-600, 600}, {-600, -600}, {600, -600}, {600, 600}, {-600, 600}};
+      for (int s = 0; s < 4; ++s) upper.Line(dc, box[s][0], box[s][1], box[s + 1][0], box[s + 1][1]);
+      upper.Line(dc, 0, -600, 0, 600);
+      upper.Line(dc, -600, 0, 600, 0);
+
+      const ViewPlot lower{r, 4000, 2700, fx, 0.85f, false};
+      DensityCells(
+          200, 300, [&](int l, int a) { return l <= 200 && a <= 300 ? t.ImageLAHistogram[k][l][a] : 0; },
+          [&](double l0, double a0, double l1, double a1, gfx::Color c) {
+            FillBetween(dc, lower, (a0 - 150) * unit, l0 * unit, (a1 - 150) * unit, l1 * unit, c);
+          });
+      UsePen(dc, gfx::RGB(50, 50, 50));
+      for (int i = 1; i <= 19; ++i)
+        if (i != 10) lower.Line(dc, 60 * i - 600, 0, 60 * i - 600, 900);
+      for (int i = 1; i <= 14; ++i) lower.Line(dc, -600, 60 * i, 600, 60 * i);
+      UsePen(dc, gfx::RGB(220, 50, 50));
+      lower.Line(dc, -600, 6 * level, 600, 6 * level);
+      UsePen(dc, gfx::RGB(150, 150, 150));
+      const int frame[5][2] = {{-600, 900}, {-600, 0}, {600, 0}, {600, 900}, {-600, 900}};
+      for (int s = 0; s < 4; ++s) lower.Line(dc, frame[s][0], frame[s][1], frame[s + 1][0], frame[s + 1][1]);
+      lower.Line(dc, 0, 0, 0, 900);
+      lower.Line(dc, -600, 0, 600, 0);
+
+      const auto text = [&](int x, int y, const std::string& s_text) {
+        gfx::Point at;
+        if (lower.Map(x, y, 0, at)) dc.TextOut(at.x, at.y, s_text);
+      };
+      const float* lo = t.ImageLabMin[k];
+      const float* hi = t.ImageLabMax[k];
+      dc.SetTextColor(gfx::RGB(255, 0, 0));
+      text(-600, -20, Format("LS-Level:%6d", level));
+      dc.SetTextColor(gfx::RGB(220, 220, 0));
+      text(-600, -80, Format("Color CT:%6d", static_cast<int>(slice_pixels)));
+      text(0, -80, Format("Color No:%6d", t.LevelPixelCount[k][level]));
+      text(-600, -140, Format("Entropy :%6.2f", entropy[k]));
+      text(-600, -200, Format("Color No:%6d", count[k]));
+      text(0, -140, Format("All Entropy :%6.2f", static_cast<double>(t.ImageColourEntropy[k])));
+      text(0, -200, Format("All Color No:%6d", t.ImageColourCount[k]));
+      text(-600, -260,
+           Format("Min: L*=%7.2f a*=%7.2f b*=%7.2f", static_cast<double>(lo[0]), static_cast<double>(lo[1]),
+                  static_cast<double>(lo[2])));
+      text(-600, -320,
+           Format("Max: L*=%7.2f a*=%7.2f b*=%7.2f", static_cast<double>(hi[0]), static_cast<double>(hi[1]),
+                  static_cast<double>(hi[2])));
+    }
+  });
+}
+
+void CZQImage3::PaintImage3MeanPaths() {
+  const LabAnalysisTables& t = LabTables();
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    dc.SelectFont(GothicFont(12));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    dc.SetTextColor(gfx::RGB(255, 0, 0));
+    dc.TextOut(15, 15, Format("SCALE:%4.1f", 100.0));
+    dc.SetTextColor(gfx::RGB(220, 220, 0));
+    dc.TextOut(15, 35, Format("Color Area:%5d", t.ColorAreaCount[0] + t.ColorAreaCount[1] + t.ColorAreaCount[2]));
+    const ViewPlot p{r};
+    const gfx::Color grid = gfx::RGB(90, 90, 90), edge = gfx::RGB(170, 170, 170);
+    UsePen(dc, grid);
+    for (int i = 1; i <= 19; ++i) {
+      const int d = 100 * i - 1000;
+      p.Line(dc, 1000, d, 0, -1000, d, 0);
+      p.Line(dc, d, 1000, 0, d, -1000, 0);
+    }
+    UsePen(dc, edge);
+    const int sq[5][2] = {{-1000, -1000}, {-1000, 1000}, {1000, 1000}, {1000, -1000}, {-1000, -1000}};
+    for (int k = 0; k < 4; ++k) p.Line(dc, sq[k][0], sq[k][1], 0, sq[k + 1][0], sq[k + 1][1], 0);
+    for (int plane = 0; plane < 2; ++plane) {
+      // plane 0: x = 0; plane 1: y = 0.
+      const auto pt = [plane](double along, double z, double(&o)[3]) {
+        o[0] = plane == 0 ? 0 : along;
+        o[1] = plane == 0 ? along : 0;
+        o[2] = z;
+      };
+      UsePen(dc, grid);
+      double a[3], b[3];
+      for (int i = 1; i <= 19; ++i) {
+        const int d = 100 * i - 1000;
+        pt(d, 0, a), pt(d, 2000, b);
+        p.Line(dc, a[0], a[1], a[2], b[0], b[1], b[2]);
+      }
+      for (int i = 1; i <= 19; ++i) {
+        pt(-1000, 100 * i, a), pt(1000, 100 * i, b);
+        p.Line(dc, a[0], a[1], a[2], b[0], b[1], b[2]);
+      }
+      UsePen(dc, edge);
+      const int outline[5][2] = {{1000, 0}, {-1000, 0}, {-1000, 2000}, {1000, 2000}, {1000, 0}};
+      for (int k = 0; k < 4; ++k) {
+        pt(outline[k][0], outline[k][1], a), pt(outline[k + 1][0], outline[k + 1][1], b);
+        p.Line(dc, a[0], a[1], a[2], b[0], b[1], b[2]);
+      }
+    }
+    p.Line(dc, 0, 0, 0, 0, 0, 2000);
+    const gfx::Color fills[3] = {gfx::RGB(150, 50, 50), gfx::RGB(50, 150, 150), gfx::RGB(150, 250, 250)};
+    for (int k = 0; k < kLabImages; ++k) {
+      UsePen(dc, grid);
+      dc.SelectBrush(gfx::Brush::Solid(fills[k]));
+      const auto empty = [&](int j) { return t.LevelMeanAB[k][j][0] == 0 && t.LevelMeanAB[k][j][1] == 0; };
+      for (int j = 0; j <= 198; ++j) {
+        if (empty(j)) continue;
+        const float* m = t.LevelMeanAB[k][j];
+        gfx::Point c;
+        if (!p.Map(10.0 * m[0], 10.0 * m[1], 10.0 * j, c)) continue;
+        dc.Ellipse(c.x - 2, c.y - 2, c.x + 2, c.y + 2);
+        if (!empty(j + 1)) {
+          const float* n = t.LevelMeanAB[k][j + 1];
+          p.Line(dc, 10.0 * m[0], 10.0 * m[1], 10.0 * j, 10.0 * n[0], 10.0 * n[1], 10.0 * (j + 1));
+        }
+      }
+    }
+    const gfx::Color paths[3] = {gfx::RGB(255, 255, 255), gfx::RGB(255, 255, 0), gfx::RGB(50, 200, 200)};
+    for (int k = 0; k < kLabImages; ++k) {
+      UsePen(dc, paths[k]);
+      for (int w = 0; w + 1 < kWindows; ++w) {
+        const float* a = t.WindowMeanLab[k][w];
+        const float* b = t.WindowMeanLab[k][w + 1];
+        p.Line(dc, 10.0 * a[1], 10.0 * a[2], 10.0 * a[0], 10.0 * b[1], 10.0 * b[2], 10.0 * b[0]);
+      }
+    }
+    PaintLabArrows(dc, p);
+  });
+}
+
+void CZQImage3::PaintImage3EntropyCurves() {
+  const LabAnalysisTables& t = LabTables();
+  const bool by_level = Image3ViewMode == 10;
+  const int s = std::clamp<int>(Image3LSLevel, 0, 200);
+  PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
+    dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+    dc.SetBkMode(gfx::TRANSPARENT);
+    for (int i = 0; i < kLabImages; ++i) {
+      const ViewPlot p{r, 3800, 2200, static_cast<float>((1200.0 * i + 200) / 3800), 0.85f, false};
+      UsePen(dc, gfx::RGB(50, 50, 50));
+      for (int f = 1; f <= 19; ++f) p.Line(dc, 50 * f, 0, 50 * f, 2000);
+      for (int e = 1; e <= 49; ++e) p.Line(dc, 0, 40 * e, 1000, 40 * e);
+      UsePen(dc, gfx::RGB(220, 50, 50));
+      p.Line(dc, 0, 10 * s, 1000, 10 * s);
+      if (by_level) {
+        for (int j = 0; j < 200; ++j) {
+          UsePen(dc, gfx::RGB(255, 255, 0));
+          p.Line(dc, 75.0 * t.LevelColourEntropy[i][j], 10 * j, 75.0 * t.LevelColourEntropy[i][j + 1], 10 * (j + 1));
+          UsePen(dc, gfx::RGB(0, 255, 255));
+          p.Line(dc, t.LevelColourCount[i][j] / 2, 10 * j, t.LevelColourCount[i][j + 1] / 2, 10 * (j + 1));
+        }
+      } else {
+        for (int j = 0; j < kWindows - 1; ++j) {
+          const double y0 = 2000 - 2000.0 * j / 630, y1 = 2000 - 2000.0 * (j + 1) / 630;
+          UsePen(dc, gfx::RGB(255, 255, 0));
+          p.Line(dc, 75.0 * t.WindowColourEntropy[i][j], y0, 75.0 * t.WindowColourEntropy[i][j + 1], y1);
+          UsePen(dc, gfx::RGB(0, 255, 255));
+          p.Line(dc, t.WindowColourCount[i][j] / 10, y0, t.WindowColourCount[i][j + 1] / 10, y1);
+        }
+      }
+      UsePen(dc, gfx::RGB(150, 150, 150));
+      const int frame[5][2] = {{0, 0}, {0, 2000}, {1000, 2000}, {1000, 0}, {0, 0}};
+      for (int k = 0; k < 4; ++k) p.Line(dc, frame[k][0], frame[k][1], frame[k + 1][0], frame[k + 1][1]);
+      dc.SelectFont(GothicFont(10));
+      gfx::Point at;
+      // The entropy labels follow the curves' 75 units per bit.
+      dc.SetTextColor(gfx::RGB(255, 255, 0));
+      for (int j = 0; j <= 10; ++j)
+        if (p.Map(100 * j - 15, 2080, 0, at)) dc.TextOut(at.x, at.y, Format("%4.1f", 100.0 * j / 75.0));
+      dc.SetTextColor(gfx::RGB(0, 255, 255));
+      for (int j = 0; j <= 10; ++j)
+        if (p.Map(100 * j - 15, 2040, 0, at)) dc.TextOut(at.x, at.y, Format("%d", (by_level ? 200 : 1000) * j));
+      const ViewPlot text{r, 3800, 2700, static_cast<float>((1200.0 * i + 760) / 3800), 0.9f, false};
+      dc.SelectFont(GothicFont(14));
+      dc.SetBkMode(gfx::OPAQUE);
+      dc.SetBkColor(gfx::RGB(0, 0, 0));
+      const auto line = [&](int y, gfx::Color c, const std::string& s_text) {
+        if (!text.Map(-600, y, 0, at)) return;
+        dc.SetTextColor(c);
+        dc.TextOut(at.x, at.y, s_text);
+      };
+      if (by_level) {
+        line(-20, gfx::RGB(255, 0, 0), Format("L*:%6d", s));
+        line(-80, gfx::RGB(30, 250, 50), Format("CountorNo :%6d", t.LevelPixelCount[i][s]));
+        line(-140, gfx::RGB(255, 255, 0), Format("Entropy   :%6.3f", static_cast<double>(t.LevelColourEntropy[i][s])));
+        line(-200, gfx::RGB(0, 255, 255), Format("ColorNo   :%6d", t.LevelColourCount[i][s]));
+      } else {
+        const int w = 630 - (630 * s) / 200;
+        line(-20, gfx::RGB(255, 0, 0), Format("Anglel:%5.1f", static_cast<double>(s * 6.3f / 2)));
+        line(-140, gfx::RGB(255, 255, 0), Format("Entropy :%6.3f", static_cast<double>(t.WindowColourEntropy[i][w])));
+        line(-200, gfx::RGB(0, 255, 255), Format("ColorNo :%6d", t.WindowColourCount[i][w]));
+      }
+      dc.SetBkMode(gfx::TRANSPARENT);
+    }
+  });
+}
+
+void CZQImage3::OnPaint() {
+  ui::PaintDC paint(*this);
+  PaintImage3ModeLamps();
+  RedrawImage3();
+}
+
+void CZQImage3::OnPage(int id) { SelectImage3Mode(id - kPageButton0); }
+
+void CZQImage3::OnView(int id) {
+  if (id != kButtonTri) {
+    view_.PresetButton(id);
+    return;
+  }
+  PresetView p = PresetFor(graphs::ViewButton::kTri, -1000);
+  if (Image3ViewMode == 9) {
+    const bool profiler = core::CurrentInstrumentModel == 44;
+    p.view.viewerDistance = 3000;
+    p.view.offsetX = profiler ? -256 : -360;
+    p.view.offsetY = profiler ? -256 : -260;
+    p.view.offsetZ = -250;
+    p.view.scaleX = p.view.scaleY = p.view.scaleZ = 0.9;
+    p.m = 60;
+  }
+  view_.ApplyPreset(p);
+}
+
+void CZQImage3::OnHScroll(int code, int pos, ui::ScrollBar bar) {
+  if (view_.HScroll(code, pos, bar)) return;
+  if (bar.GetDlgCtrlID() == kPanXBar) PanScroll(code, pos, bar, true);
+}
+
+void CZQImage3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
+  if (view_.VScroll(code, pos, bar)) return;
+  const int id = bar.GetDlgCtrlID();
+  if (id == kPanYBar) {
+    PanScroll(code, pos, bar, false);
+  } else if (id == kLevelBar && code != ui::SB_ENDSCROLL) {
+    const int p = graphs::StepScrollPosition(bar.GetScrollPos(),
+                                             code == ui::SB_PAGEUP     ? ui::SB_LINEUP
+                                             : code == ui::SB_PAGEDOWN ? ui::SB_LINEDOWN
+                                                                       : code,
+                                             pos, 200);
+    bar.SetScrollPos(p, true);
+    Image3LSLevel = 200 - p;
+    RedrawImage3();
+  }
+}
+
+void CZQImage3::PanScroll(int code, int pos, ui::ScrollBar bar, bool horizontal) {
+  const int limit = pan_limit_[horizontal ? 0 : 1];
+  int p = bar.GetScrollPos();
+  switch (code) {
+    case ui::SB_LINEUP:
+      --p;
+      break;
+    case ui::SB_LINEDOWN:
+      ++p;
+      break;
+    case ui::SB_PAGEUP:
+      p -= 5;
+      break;
+    case ui::SB_PAGEDOWN:
+      p += 5;
+      break;
+    case ui::SB_THUMBPOSITION:
+    case ui::SB_THUMBTRACK:
+      p = pos;
+      break;
+    case ui::SB_TOP:
+      p = 0;
+      break;
+    case ui::SB_BOTTOM:
+      p = limit;
+      break;
+    default:
+      return;
+  }
+  p = std::clamp(p, 0, std::max(0, limit));
+  bar.SetScrollPos(p, true);
+  (horizontal ? Image3PanX : Image3PanY) = limit / 2 - p;
+  if (horizontal) RedrawImage3();
+}
+
+void CZQImage3::OnGraphKind() {
+  Image3GraphKind = GetDlgItem<ui::ComboBox>(kGraphKindCombo).GetCurSel();
+  RedrawImage3();
+}
+
+void CZQImage3::OnIlluminant() {
+  Image3Illuminant = GetDlgItem<ui::ComboBox>(kIlluminantCombo).GetCurSel();
+  RedrawImage3();
+}
+
+void CZQImage3::OnZoom() {
+  Image3Zoom = std::clamp(GetDlgItem<ui::ComboBox>(kZoomCombo).GetCurSel(), 0, 5);
+  Image3PanX = Image3PanY = 0;
+  const int sizes[2] = {core::SampleImageWidth, core::SampleImageHeight};
+  const int bars[2] = {kPanXBar, kPanYBar};
+  for (int k = 0; k < 2; ++k) {
+    const int size = std::max(1, sizes[k]);
+    const int page = Image3Zoom == 0 ? size : size / (1 << Image3Zoom) + 1;
+    SetBarRange(GetDlgItem<ui::ScrollBar>(bars[k]), size - 1, page, size / 2 - page / 2);
+    pan_limit_[k] = size - page;
+  }
+}
+
+const ui::MessageMap* CZQImage3::GetMessageMap() const {
+  using M = ui::MessageMapOf<CZQImage3>;
+  static const ui::MessageMap map(ViewerDialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&CZQImage3::OnPaint),
+                                      M::ClickedRange(kPageButton0, kPageButton0 + 11, &CZQImage3::OnPage),
+                                      M::ClickedRange(kButtonTri, kButtonLb, &CZQImage3::OnView),
+                                      M::Clicked(kReadImage, &CZQImage3::OnReadImage),
+                                      M::SelChange(kGraphKindCombo, &CZQImage3::OnGraphKind),
+                                      M::SelChange(kIlluminantCombo, &CZQImage3::OnIlluminant),
+                                      M::SelChange(kZoomCombo, &CZQImage3::OnZoom),
+                                      M::HScroll(&CZQImage3::OnHScroll),
+                                      M::VScroll(&CZQImage3::OnVScroll),
+                                  });
+  return &map;
+}
+
+int RunTopographyViewer() {
+  CZQImage3 viewer;
+  return viewer.DoModal();
+}
+
+}  // namespace gui::images::topography

@@ -1,0 +1,82 @@
+#pragma once
+// CZQImage3 (dialog 286 "Laser Conforcal Microscope Image"): what the last image measurement
+// produced, one page at a time: the measurement's bitmaps and the CIELAB analyses of its Lab
+// images (colour entropies and counts by level and by band of rows, level and band means),
+// with the shared 3D view for the pages drawn in three dimensions.
+
+#include <cstdint>
+
+#include "gui/images/viewer_dialog.h"
+#include "platform/gfx/image.h"
+#include "platform/ui/dialog.h"
+
+namespace gui::images::topography {
+
+inline constexpr int kTopographyDialogId = 286;
+inline constexpr int kGraphArea = 1798;
+inline constexpr int kPageButton0 = 1972;  // 1972..1983 "Image-1" .. "Graph-8"
+inline constexpr int kModeLamp0 = 1469;    // 1469..1480
+inline constexpr int kLevelBar = 2283;
+inline constexpr int kGraphKindCombo = 2362, kIlluminantCombo = 2363, kZoomCombo = 2829;
+inline constexpr int kPanXBar = 2857, kPanYBar = 2858;
+inline constexpr int kReadImage = 1145;
+
+// The viewer's words, kept for the program run; the opening sets them again.
+extern std::int32_t Image3ViewMode;
+extern std::int32_t Image3SlotLoaded[4];
+extern std::int32_t Image3GraphKind;
+extern std::int32_t Image3Illuminant;
+extern std::int32_t Image3Zoom;
+extern std::int32_t Image3LSLevel;
+extern std::int32_t Image3PanX, Image3PanY;
+
+// The load items the image variation asks for at opening (-1 ends the list).
+struct LoadItems {
+  int items[5] = {-1, -1, -1, -1, -1};
+};
+LoadItems Image3ItemsFor(int image_variation);
+// The number of Lab images of an image variation: 2 for 5 and 7, 3 for 6 and 8, else 0.
+int Image3LabImageCount(int image_variation);
+// The caption of an image page, empty where the page has none.
+const char* Image3PageCaption(int page, int image_variation);
+
+class CZQImage3 : public ViewerDialog {
+ public:
+  explicit CZQImage3(platform::ui::Window parent = {});
+
+  bool OnInitDialog() override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+  void SelectImage3Mode(int mode);
+  void PaintImage3ModeLamps();
+  void RedrawImage3();
+  // op 0 (load) of one item: 0..6 a bitmap slot, 7 the Lab images and their analysis.
+  void LoadImage3Data(int op, int item);
+  const platform::gfx::Image& SlotImage(int slot) const { return slot_images_[slot]; }
+
+  void PaintImage3ImagePage();
+  void PaintImage3LabBox();
+  void PaintImage3LevelSlice();
+  void PaintImage3MeanPaths();
+  void PaintImage3EntropyCurves();
+
+ private:
+  void OnPaint();
+  void OnPage(int id);
+  void OnView(int id);
+  void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
+  void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
+  void OnGraphKind();
+  void OnIlluminant();
+  void OnZoom();
+  void OnReadImage() {}
+  void PanScroll(int code, int pos, platform::ui::ScrollBar bar, bool horizontal);
+
+  platform::gfx::Image slot_images_[4];
+  int pan_limit_[2] = {};
+};
+
+// Opens the viewer modally, as the measurement window's "Detail" does.
+int RunTopographyViewer();
+
+}  // namespace gui::images::topography

@@ -1,0 +1,27 @@
+#pragma once
+// The plot mapping of the viewers' graphs: a point projected through the shared 3D view (or
+// taken as it is for flat panels), mapped into a rectangle with one scale for both axes and
+// truncated to pixels; and the axis arrows of the CIELAB box (x b*, y a*, z L*).
+
+#include "platform/gfx/canvas.h"
+
+namespace gui::images {
+
+struct ViewPlot {
+  const platform::gfx::Rect& rect;
+  int range_x = 3600, range_y = 3600;
+  float origin_x = 0.5f, origin_y = 0.5f;
+  bool three_d = true;
+
+  // False for a point that does not project to a finite pixel.
+  bool Map(double x, double y, double z, platform::gfx::Point& p) const;
+  void Line(platform::gfx::Canvas& dc, double x0, double y0, double z0, double x1, double y1, double z1) const;
+  void Line(platform::gfx::Canvas& dc, double x0, double y0, double x1, double y1) const {
+    Line(dc, x0, y0, 0, x1, y1, 0);
+  }
+};
+
+// L* up in white, +a* red, -a* green, +b* yellow, -b* blue: a shaft and two head strokes each.
+void PaintLabArrows(platform::gfx::Canvas& dc, const ViewPlot& plot);
+
+}  // namespace gui::images
