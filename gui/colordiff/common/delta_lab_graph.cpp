@@ -17,26 +17,11 @@ using platform::text::Format;
 
 namespace {
 
-const gfx::Color kHueGrid = gfx::RGB(30, 80, 30), kHueEdge = gfx::RGB(150, 150, 0), kConnect = gfx::RGB(50, 250, 10);
+const gfx::Color kConnect = gfx::RGB(50, 250, 10);
 const gfx::Color kRed = gfx::RGB(255, 0, 0), kCyan = gfx::RGB(0, 255, 255), kHeader = gfx::RGB(50, 200, 200),
                  kGrey = gfx::RGB(200, 200, 200), kGreen = gfx::RGB(50, 200, 50);
 
 bool On(const int* toggles, int slot) { return toggles && toggles[slot] == 1; }
-
-void DrawHuePlane(PlotPen& pen, double a, double b) {
-  if (a == 0 || b == 0) return;
-  const double m = std::max(std::fabs(a), std::fabs(b));
-  const double hb = 1000.0 * b / m, ha = 1000.0 * a / m;
-  pen.Select(kHueGrid);
-  for (int n = 1; n <= 19; ++n) {
-    const double z = 100.0 * n - 1000.0, f = (n - 10) / 10.0;
-    pen.Line(hb, ha, z, -hb, -ha, z);
-    pen.Line(f * hb, f * ha, 1000, f * hb, f * ha, -1000);
-  }
-  pen.Select(kHueEdge);
-  const double edge[5][3] = {{hb, ha, -1000}, {-hb, -ha, -1000}, {-hb, -ha, 1000}, {hb, ha, 1000}, {hb, ha, -1000}};
-  pen.Chain(edge, 5);
-}
 
 // The working values of one geometry.
 struct Values {

@@ -1,5 +1,8 @@
 #include "gui/colordiff/common/difference_space.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace gui::colordiff {
 
 namespace gfx = platform::gfx;
@@ -15,6 +18,21 @@ void DrawSpaceGrid(PlotPen& pen) {
     pen.Line(v, 0, -1000, v, 0, 1000);
     pen.Line(-1000, 0, v, 1000, 0, v);
   }
+}
+
+void DrawHuePlane(PlotPen& pen, double a, double b) {
+  if (a == 0 || b == 0) return;
+  const double m = std::max(std::fabs(a), std::fabs(b));
+  const double hb = 1000.0 * b / m, ha = 1000.0 * a / m;
+  pen.Select(gfx::RGB(30, 80, 30));
+  for (int n = 1; n <= 19; ++n) {
+    const double z = 100.0 * n - 1000.0, f = (n - 10) / 10.0;
+    pen.Line(hb, ha, z, -hb, -ha, z);
+    pen.Line(f * hb, f * ha, 1000, f * hb, f * ha, -1000);
+  }
+  pen.Select(gfx::RGB(150, 150, 0));
+  const double edge[5][3] = {{hb, ha, -1000}, {-hb, -ha, -1000}, {-hb, -ha, 1000}, {hb, ha, 1000}, {hb, ha, -1000}};
+  pen.Chain(edge, 5);
 }
 
 void DrawSpaceOutlines(PlotPen& pen) {

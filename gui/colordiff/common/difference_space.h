@@ -14,6 +14,9 @@ using SpacePoint = std::array<double, 3>;
 
 // The grids of the planes z = 0, x = 0 and y = 0 every 50 units.
 void DrawSpaceGrid(PlotPen& pen);
+// The standard's hue plane through the L* axis in the direction (a, b) of the standard: a
+// grid every 100 units and its outline. Nothing for a standard on the a* or b* axis.
+void DrawHuePlane(PlotPen& pen, double a, double b);
 // The outlines of the three planes and the three axes.
 void DrawSpaceOutlines(PlotPen& pen);
 // An axis arrow: a shaft and two barbs drawn from the tip.

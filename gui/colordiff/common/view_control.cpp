@@ -94,7 +94,7 @@ bool ColourDiffView::VScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void ColourDiffView::ScaleUp() {
-  const int last = LastScaleStep(core::ColourDiffDisplayMode);
+  const int last = last_step_(core::ColourDiffDisplayMode);
   if (last < 0) return;
   core::ColorDiffAutoScale = 0;
   if (core::ColorDiffScaleIndex < last) ++core::ColorDiffScaleIndex;
@@ -102,14 +102,14 @@ void ColourDiffView::ScaleUp() {
 }
 
 void ColourDiffView::ScaleDown() {
-  if (LastScaleStep(core::ColourDiffDisplayMode) < 0) return;
+  if (last_step_(core::ColourDiffDisplayMode) < 0) return;
   core::ColorDiffAutoScale = 0;
   if (core::ColorDiffScaleIndex > 0) --core::ColorDiffScaleIndex;
   repaint_();
 }
 
 void ColourDiffView::ScaleAuto() {
-  if (LastScaleStep(core::ColourDiffDisplayMode) < 0) return;
+  if (last_step_(core::ColourDiffDisplayMode) < 0) return;
   core::ColorDiffAutoScale = 1;
   repaint_();
 }

@@ -1,0 +1,343 @@
+#include "gui/colordiff/multi_angle_views.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/colour/cielab.h"
+#include "core/colour/colour_types.h"
+#include "core/colour/flop_match_score.h"
+#include "core/colour/screen_colours.h"
+#include "core/data/settings_block.h"
+#include "engine/texture/tolerance_judgement.h"
+#include "gui/colordiff/common/difference_space.h"
+#include "gui/colordiff/common/plot_pen.h"
+#include "gui/graphs/tolerance_solids.h"
+#include "platform/text/text.h"
+
+namespace gui::colordiff {
+
+namespace gfx = platform::gfx;
+using platform::text::Format;
+
+namespace {
+
+const gfx::Color kBlack = gfx::RGB(0, 0, 0), kRed = gfx::RGB(255, 0, 0), kCyan = gfx::RGB(0, 255, 255),
+                 kHeader = gfx::RGB(50, 200, 200), kGrey = gfx::RGB(200, 200, 200), kGreen = gfx::RGB(50, 200, 50),
+                 kConnect = gfx::RGB(50, 250, 10), kCurrentDot = gfx::RGB(255, 100, 100);
+// The dots of the five geometries.
+const gfx::Color kPanelDot[5] = {gfx::RGB(50, 200, 200), gfx::RGB(40, 40, 130), gfx::RGB(110, 110, 110),
+                                 gfx::RGB(220, 220, 0), gfx::RGB(150, 150, 0)};
+const char* const kAngleNames[5] = {"  15 Deg.", "  25 Deg.", "  45 Deg.", "  75 Deg.", " 110 Deg."};
+
+bool On(const int* toggles, int slot) { return toggles && toggles[slot] == 1; }
+
+gfx::Color ToColour(const int rgb[3]) { return gfx::RGB(rgb[0] & 255, rgb[1] & 255, rgb[2] & 255); }
+
+// The strip's six blends from the 110 degree colour up through the highlight to 45 degrees.
+constexpr int kStripSegments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
+
+void Text(gfx::Canvas& dc, const PlotPen& pen, double u, double v, gfx::Color colour, const std::string& s) {
+  gfx::Point p;
+  if (!pen.PlanePixel(u, v, p)) return;
+  dc.SetTextColor(colour);
+  dc.TextOut(p.x, p.y, s);
+}
+
+}  // namespace
+
+int FifteenDegreeSlot() {
+  const int model = core::CurrentInstrumentModel;
+  return model >= 0 && model < core::kFlopAngleModels ? core::FlopAngleIndexTable[model][0] : 0;
+}
+
+void PaintRecordList(gfx::Canvas& dc, const gfx::Rect& client, const RecordListInput& in) {
+  const int w = client.Width(), h = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (w <= 0 || h <= 0 || !in.set) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  double k = 0.1;
+  switch (in.page_size) {
+    case 20:
+      k = 0.05;
+      break;
+    case 30:
+      k = 0.0333;
+      break;
+    case 50:
+      k = 0.02;
+      break;
+    case 100:
+      k = 0.01;
+      break;
+    default:
+      break;
+  }
+  const int size = std::clamp(in.page_size, 1, 100);
+  const int saved = dc.SaveDC();
+  dc.SelectFont(GothicFont(160));
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  for (int r = 0; r < size; ++r) {
+    const int n = in.page_top + r;
+    const bool exists = n >= 0 && n < set.RecordCount;
+    dc.SetMapMode(gfx::MM_ANISOTROPIC);
+    dc.SetWindowExt(500, 800 * size);
+    dc.SetViewportExt(w, -h);
+    dc.SetViewportOrg(client.left + static_cast<int>(w * 0.1), client.top + static_cast<int>(h * (r + 1) * k));
+    for (int side = 0; side < 2; ++side) {
+      int colours[5][3] = {};
+      if (exists)
+        for (int g = 0; g < 5; ++g) {
+          const int slot = std::clamp(in.first_slot + g, 0, 9);
+          const float* row = side == 0 ? set.StdSpectraTable[n][slot] : set.SmpSpectraTable[n][slot];
+          double spectrum[31];
+          std::copy(row, row + 31, spectrum);
+          core::SpectrumToDisplayRGB(spectrum, colours[g]);
+        }
+      const int x0 = 40 * side, x1 = x0 + 40;
+      for (int s = 0; s < 6; ++s) {
+        const int* a = colours[kStripSegments[s][0]];
+        const int* b = colours[kStripSegments[s][1]];
+        for (int j = 0; j < 100; ++j) {
+          int c[3];
+          for (int ch = 0; ch < 3; ++ch) c[ch] = static_cast<int>(a[ch] * (100 - j) / 100.0 + b[ch] * j / 100.0);
+          const int y = 100 * (s + 1) + j;
+          dc.FillSolidRect(gfx::Rect{x0, y, x1, y + 1}, ToColour(c));
+        }
+      }
+    }
+    if (exists) {
+      dc.SetTextColor(gfx::RGB(255, 255, 0));
+      dc.TextOut(120, 600, Format("%05d:%.64s", n + 1, set.RecordNameTable[n]));
+      const bool fail = set.RecordFailTable[n] != 0;
+      dc.SetTextColor(fail ? kRed : kCyan);
+      dc.TextOut(120, 400, fail ? "FAIL" : "PASS");
+    }
+    if (n == in.current) {
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(255, 255, 0)});
+      dc.MoveTo(-20, 20);
+      dc.LineTo(-20, 780);
+      dc.LineTo(440, 780);
+      dc.LineTo(440, 20);
+      dc.LineTo(-20, 20);
+    }
+  }
+  dc.RestoreDC(saved);
+}
+
+void PaintMultiAngleDifference(gfx::Canvas& dc, const gfx::Rect& client, int mode, const MultiAngleGraphInput& in,
+                               double scale) {
+  const int width = client.Width(), height = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (width <= 0 || height <= 0 || !in.set || (mode != 0 && mode != 1)) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  const int saved = dc.SaveDC();
+  dc.SelectFont(GothicFont(12));
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  const double s = scale > 0 ? scale : 1.0;  // a stored step of 0 shows the smallest scale
+  dc.SetTextColor(kRed);
+  dc.TextOut(client.left + 15, client.top + 15, Format("SCALE:%4.1f", s));
+  const int count = std::min(set.GeometryCount, 5);
+  const int current = set.RecordCount > 0 ? std::clamp(in.current, 0, set.RecordCount - 1) : -1;
+  auto point = [&](int k, int g) {
+    const float* t = set.StdLabTable[k][g];
+    const float* p = set.SmpLabTable[k][g];
+    return SpacePoint{(p[2] - t[2]) * 1000.0 / s, (p[1] - t[1]) * 1000.0 / s, (p[0] - t[0]) * 1000.0 / s};
+  };
+  const gfx::Brush white = gfx::Brush::Solid(gfx::RGB(255, 255, 255));
+  for (int g = 0; g < 5; ++g) {
+    PlotMapping mapping{client, 3600, 3600, 0.5f, 0.5f};
+    gfx::Rect cell = client;
+    if (mode == 1) {
+      const int L = client.left, T = client.top, R = client.right, B = client.bottom;
+      const gfx::Rect cells[5] = {{L, T, L + (R - L) / 2, T + (B - T) / 3},
+                                  {L + (R - L) / 2, T, R, T + (B - T) / 3},
+                                  {L + (R - L) / 4, T + (B - T) / 3, L + 3 * (R - L) / 4, T + 2 * (B - T) / 3},
+                                  {L, T + 2 * (B - T) / 3, L + (R - L) / 2, B},
+                                  {L + (R - L) / 2, T + 2 * (B - T) / 3, R, B}};
+      cell = cells[g];
+      mapping.range_x = 10800, mapping.range_y = 7200;
+      mapping.origin_x = ((cell.right - cell.left) / 2.0f + (cell.left - L)) / static_cast<float>(width);
+      mapping.origin_y = ((cell.bottom - cell.top) / 2.0f + (cell.top - T)) / static_cast<float>(height);
+    }
+    const int clip = dc.SaveDC();
+    dc.IntersectClipRect(cell);
+    PlotPen pen(dc, mapping);
+    const bool shown = g < count && current >= 0;
+    const bool limit = mode == 1 && On(in.toggles, core::kToggleLimit) && shown;
+    if (mode == 1 || g == 0) {
+      DrawSpaceGrid(pen);
+      if (limit) DrawHuePlane(pen, set.StdLabTable[current][g][1], set.StdLabTable[current][g][2]);
+      DrawSpaceOutlines(pen);
+      DrawSpaceArrows(pen);
+    }
+    if (limit && in.tolerance) {
+      const float* t = set.StdLabTable[current][g];
+      const float* p = set.SmpLabTable[current][g];
+      const core::ColourTriple standard{t[0], t[1], t[2]}, sample{p[0], p[1], p[2]};
+      graphs::ToleranceSolidOptions options;
+      options.sample_lab = &sample;
+      graphs::DrawToleranceBodies(dc, client, {in.tolerance, g, count, standard},
+                                  {mapping.range_x, mapping.range_y, mapping.origin_x, mapping.origin_y}, s, options);
+    }
+    if (g < count) {
+      gfx::Point last{};
+      bool last_shown = false;
+      for (int k = 0; k < set.RecordCount; ++k) {
+        const SpacePoint p = point(k, g);
+        if (k == current) {
+          DrawPointBox(pen, p, On(in.toggles, core::kToggleFlame), On(in.toggles, core::kToggleLine));
+          if (mode == 0 && On(in.toggles, core::kToggleConnect) && g + 1 < count) {
+            const SpacePoint q = point(k, g + 1);
+            pen.Select(kConnect);
+            pen.Line(p[0], p[1], p[2], q[0], q[1], q[2]);
+          }
+        }
+        gfx::Point px;
+        last_shown = pen.Pixel(p[0], p[1], p[2], px);
+        if (!last_shown) continue;
+        last = px;
+        if (On(in.toggles, core::kToggleDot)) {
+          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, k == current ? kCurrentDot : kPanelDot[g]});
+          dc.SelectBrush(white);
+          dc.Ellipse(px.x - 5, px.y - 5, px.x + 5, px.y + 5);
+        }
+      }
+      if (mode == 0 && On(in.toggles, core::kToggleNumber) && last_shown) {
+        dc.SetTextColor(kGrey);
+        dc.TextOut(last.x + 15, last.y + 12, Format("%02d", g + 1));
+      }
+    }
+    if (mode == 1 && shown) {
+      const float* t = set.StdLabTable[current][g];
+      const float* p = set.SmpLabTable[current][g];
+      const double dl = p[0] - t[0], da = p[1] - t[1], db = p[2] - t[2];
+      Text(dc, pen, 1100, -600, kHeader, kAngleNames[g]);
+      Text(dc, pen, 1100, -760, kGrey, Format("DL:%6.2f", dl));
+      Text(dc, pen, 1100, -920, kGrey, Format("Da:%6.2f", da));
+      Text(dc, pen, 1100, -1080, kGrey, Format("Db:%6.2f", db));
+      Text(dc, pen, 1100, -1240, kGreen, Format("DE:%6.2f", std::sqrt(dl * dl + da * da + db * db)));
+      if (in.tolerance) {
+        const int verdict = engine::JudgeTolerance(*in.tolerance, {t[0], t[1], t[2]}, {p[0], p[1], p[2]}, g);
+        if (verdict == -1) Text(dc, pen, -1700, -1150, kRed, "FAIL");
+        if (verdict == 1) Text(dc, pen, -1700, -1150, kCyan, "PASS");
+      }
+    }
+    dc.RestoreDC(clip);
+    if (mode == 0 && g == 4 && current >= 0) {
+      PlotPen table(dc, mapping);
+      Text(dc, table, 730, -1480, kHeader, "      15     25     45     75    110");
+      const char* const heads[4] = {"DL:", "Da:", "Db:", "DE:"};
+      for (int row = 0; row < 4; ++row) {
+        std::string line = heads[row];
+        for (int j = 0; j < 5; ++j) {
+          std::string cell_text = "      ";
+          if (j < count) {
+            const float* t = set.StdLabTable[current][j];
+            const float* p = set.SmpLabTable[current][j];
+            const double d[3] = {p[0] - t[0], p[1] - t[1], p[2] - t[2]};
+            const double v = row < 3 ? d[row] : std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            cell_text = Format("%6.2f", v);
+          }
+          line += (j ? " " : "") + cell_text;
+        }
+        Text(dc, table, 730, -1540 - 60 * row, row < 3 ? kGrey : kGreen, line);
+      }
+    }
+  }
+  dc.RestoreDC(saved);
+}
+
+void PaintMultiAngleLab(gfx::Canvas& dc, const gfx::Rect& client, const MultiAngleGraphInput& in, double scale) {
+  const int width = client.Width(), height = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (width <= 0 || height <= 0 || !in.set) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  const int saved = dc.SaveDC();
+  dc.SelectFont(GothicFont(12));
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  const double s = scale > 0 ? scale : 1.0;
+  dc.SetTextColor(kRed);
+  dc.TextOut(client.left + 15, client.top + 15, Format("SCALE:%4.1f   L* = %d", s, in.lab_level));
+  dc.IntersectClipRect(client);
+  PlotPen pen(dc, {client, 3600, 3600, 0.5f, 0.5f});
+  pen.Select(gfx::RGB(40, 40, 130));
+  for (int i = 1; i <= 19; ++i) {
+    const double v = 100.0 * i - 1000;
+    pen.Line(v, -1000, 0, v, 1000, 0);
+    pen.Line(-1000, v, 0, 1000, v, 0);
+    pen.Line(0, v, 0, 0, v, 1500);
+    pen.Line(v, 0, 0, v, 0, 1500);
+  }
+  for (int i = 1; i <= 14; ++i) {
+    const double v = 100.0 * i;
+    pen.Line(0, -1000, v, 0, 1000, v);
+    pen.Line(-1000, 0, v, 1000, 0, v);
+  }
+  pen.Select(gfx::RGB(170, 170, 170));
+  const double floor[5][3] = {
+      {-1000, -1000, 0}, {-1000, 1000, 0}, {1000, 1000, 0}, {1000, -1000, 0}, {-1000, -1000, 0}};
+  const double wall_x[4][3] = {{0, -1000, 0}, {0, -1000, 1500}, {0, 1000, 1500}, {0, 1000, 0}};
+  const double wall_y[4][3] = {{-1000, 0, 0}, {-1000, 0, 1500}, {1000, 0, 1500}, {1000, 0, 0}};
+  pen.Chain(floor, 5), pen.Chain(wall_x, 4), pen.Chain(wall_y, 4);
+  pen.Line(-1000, 0, 0, 1000, 0, 0);
+  pen.Line(0, -1000, 0, 0, 1000, 0);
+  pen.Line(0, 0, 0, 0, 0, 1500);
+  static const std::vector<SpaceArrow> arrows = [] {
+    std::vector<SpaceArrow> a = SpaceArrows(1800, 1300, false);
+    a[0].ends[0][2] = 1650;  // the +L* stem starts above the walls
+    return a;
+  }();
+  DrawArrows(pen, arrows);
+
+  // Only the first six slots have a switch, and only slots below the count hold data.
+  const int slots = std::min(set.GeometryCount, 6);
+  auto shown = [&](int f) { return f >= 0 && f < slots && in.angle_switches && in.angle_switches[f] != 0; };
+  const gfx::Color slot_pens[5] = {gfx::RGB(50, 200, 200), gfx::RGB(40, 40, 130), gfx::RGB(110, 110, 110),
+                                   gfx::RGB(220, 220, 0), gfx::RGB(120, 120, 0)};
+  const gfx::Brush white = gfx::Brush::Solid(gfx::RGB(255, 255, 255));
+  for (int e = 0; e < set.RecordCount; ++e) {
+    for (int side = 0; side < 2; ++side) {
+      const auto& lab = side == 0 ? set.StdLabTable[e] : set.SmpLabTable[e];
+      auto at = [&](int f) {
+        return SpacePoint{lab[f][2] * 1500.0 / s, lab[f][1] * 1500.0 / s, lab[f][0] * 1500.0 / s};
+      };
+      const bool joins = e == in.current && On(in.toggles, side == 0 ? core::kToggleLine : core::kToggleConnect);
+      for (int f = 0; f < slots; ++f) {
+        if (!shown(f)) continue;
+        const SpacePoint p = at(f);
+        if (joins) {
+          pen.Select(side == 0 ? gfx::RGB(120, 120, 0) : gfx::RGB(255, 255, 0));
+          pen.Line(0, 0, 0, p[0], p[1], p[2]);
+          if (f != 4 && shown(f + 1)) {
+            const SpacePoint q = at(f + 1);
+            pen.Select(side == 0 ? gfx::RGB(10, 120, 10) : gfx::RGB(0, 255, 0));
+            pen.Line(p[0], p[1], p[2], q[0], q[1], q[2]);
+          }
+        }
+        gfx::Point px;
+        if (!pen.Pixel(p[0], p[1], p[2], px)) continue;
+        core::ColourTriple xyz{};
+        core::LabToXYZ({lab[f][0], lab[f][1], lab[f][2]}, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
+        int rgb[3];
+        core::XYZToDisplayRGB(xyz, rgb);
+        if (On(in.toggles, core::kToggleNumber)) {
+          gfx::Color ring = gfx::RGB(120, 0, 0);
+          if (side == 1)
+            ring = e == in.current && On(in.toggles, core::kToggleDot) ? kCurrentDot : slot_pens[std::min(f, 4)];
+          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, ring});
+          dc.SelectBrush(white);
+          dc.Ellipse(px.x - 3, px.y - 3, px.x + 3, px.y + 3);
+        }
+        if (On(in.toggles, core::kToggleDot))
+          dc.FillSolidRect(gfx::Rect{px.x - 4, px.y - 4, px.x + 4, px.y + 4}, ToColour(rgb));
+      }
+    }
+  }
+  dc.RestoreDC(saved);
+}
+
+}  // namespace gui::colordiff
