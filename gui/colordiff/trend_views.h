@@ -1,0 +1,41 @@
+#pragma once
+// The painters of the trend viewer: its two lists, the difference graphs of modes A and B,
+// the reflectance graph of mode D, the colour value table of mode O and the trend graphs of
+// modes P and Q. Each reads the trend data set and the viewer globals and draws onto any
+// canvas, so the screen and the paper can share them.
+
+#include "core/data/state/colour_diff_state.h"
+#include "platform/gfx/canvas.h"
+
+namespace gui::colordiff {
+
+// The item that the graphs draw large and the lists frame: the chosen geometry in angle
+// mode, the compared set in set mode.
+int TrendHighlightedItem(const core::TrendDataSetRecord& t);
+
+// The main list (positions of the page) and the second list (ten rows from SetListTop).
+void PaintTrendMainList(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
+                        const core::TrendDataSetRecord& t);
+void PaintTrendSetList(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, const core::TrendDataSetRecord& t);
+
+// Modes A (0) and B (1) at full scale `scale`.
+void PaintTrendDifference(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int mode,
+                          const core::TrendDataSetRecord& t, const int* toggles, double scale);
+// Mode D at full scale `scale` percent.
+void PaintTrendReflectance3D(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
+                             const core::TrendDataSetRecord& t, const int* toggles, double scale);
+// Mode O: one column per position from `column_top`; returns how many columns fit.
+int PaintTrendColourValues(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
+                           const core::TrendDataSetRecord& t, int column_top);
+// Modes P (20) and Q (21) at scale `scale`.
+void PaintTrendGraph(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int mode,
+                     const core::TrendDataSetRecord& t, const int* toggles, double scale);
+
+// The scale steps of mode D, percent.
+inline constexpr double kTrendReflectanceSteps[28] = {0.1, 0.2, 0.3, 0.5, 0.8,  1,    2,    3,    4,   5,
+                                                      8,   10,  20,  30,  40,   50,   80,   100,  120, 150,
+                                                      200, 250, 300, 500, 1000, 2000, 5000, 10000};
+// The scale steps of mode Q.
+inline constexpr double kTrendLabSteps[12] = {0, 1, 2.5, 5, 10, 20, 25, 50, 80, 100, 120, 150};
+
+}  // namespace gui::colordiff
