@@ -231,8 +231,9 @@ void CColorDiff2::PrepareCurrentRecord() {
   const int record = core::ColorDiff2CurrentRecord;
   if (record == prepared_record_) return;
   prepared_record_ = record;
+  const gfx::Image* const images[2] = {nullptr, nullptr};  // database records bring no images here
   if (record < 0 || record >= set.RecordCount) {
-    colordiff::PrepareComparisonData(nullptr, nullptr, core::ColorDiffData());
+    colordiff::PrepareComparisonData(nullptr, images, core::ColorDiffData());
     return;
   }
   MultiAngleRecordSpectra(set, record, standard_, sample_);
@@ -244,7 +245,6 @@ void CColorDiff2::PrepareCurrentRecord() {
   item.observer = conditions.observer;
   item.geometry_count = set.GeometryCount;
   item.band_count = std::max(1, conditions.stored_band_count);
-  const gfx::Image* const images[2] = {nullptr, nullptr};
   colordiff::PrepareComparisonData(&item, images, core::ColorDiffData());
 }
 
