@@ -108,6 +108,7 @@ void PaintRecordList(gfx::Canvas& dc, const gfx::Rect& client, const RecordListI
       }
     }
     if (exists) {
+      dc.SetBkColor(kBlack);  // the strip fills took the background colour
       dc.SetTextColor(gfx::RGB(255, 255, 0));
       dc.TextOut(120, 600, Format("%05d:%.64s", n + 1, set.RecordNameTable[n]));
       const bool fail = set.RecordFailTable[n] != 0;

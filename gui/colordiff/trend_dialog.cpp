@@ -100,8 +100,9 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({kScaleAuto, ControlKind::kButton, "AUTO", 90, 418, 29, 14, ui::WS_TABSTOP});
   c.push_back({kScaleDown, ControlKind::kButton, "DOWN", 90, 434, 29, 14, ui::WS_TABSTOP});
   c.push_back({kTrendShowAll, ControlKind::kButton, "Disp. All", 85, 450, 38, 14, ui::WS_TABSTOP});
-  c.push_back({kVariantButton, ControlKind::kButton, "Prev.", 106, 286, 29, 23, 0});
-  c.push_back({kImageButton, ControlKind::kButton, "Next", 106, 309, 29, 23, 0});
+  // "Prev." and "Next" exist but are never shown.
+  c.push_back({kVariantButton, ControlKind::kButton, "Prev.", 106, 286, 29, 23, 0, 0, ui::kHidden});
+  c.push_back({kImageButton, ControlKind::kButton, "Next", 106, 309, 29, 23, 0, 0, ui::kHidden});
   c.push_back({kTrendMeasure, ControlKind::kButton, "Measure", 126, 394, 78, 14, ui::WS_TABSTOP});
   c.push_back({kTrendReadData, ControlKind::kButton, "Read Data", 126, 409, 78, 14, ui::WS_TABSTOP});
   c.push_back({kTrendTolerance, ControlKind::kButton, "Tolerance", 126, 424, 78, 13, ui::WS_TABSTOP});

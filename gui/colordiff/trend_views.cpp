@@ -134,6 +134,7 @@ void PaintTrendList(gfx::Canvas& dc, const gfx::Rect& client, const core::TrendD
       if (compared && !standard) frame = main_list ? gfx::RGB(0, 120, 0) : gfx::RGB(0, 255, 0);
       if (standard && compared) frame = main_list ? gfx::RGB(255, 255, 255) : gfx::RGB(50, 200, 200);
     }
+    dc.SetBkColor(kBlack);  // the swatch fills took the background colour
     dc.SetTextColor(gfx::RGB(255, 255, 0));
     const gfx::Point at = main_list ? gfx::Point{110, 600} : gfx::Point{100, 620};
     if (main_list) dc.TextOut(at.x, at.y, std::string(26, ' '));
@@ -599,6 +600,7 @@ void PaintTrendGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const c
       std::copy(now, now + 4, prev);
       have_previous = true;
     }
+    dc.SetBkColor(kBlack);
     dc.SetTextColor(gfx::RGB(150, 255, 150));
     if (mode == 20) {
       const char* const labels[5] = {"DL*", "Da*", "Db*", "DC*", "DH*"};
