@@ -13,6 +13,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/report_type.h"
 #include "core/data/work_tables.h"
+#include "gui/colordiff/common/off_screen.h"
 #include "gui/colordiff/common/ciecam02_table.h"
 #include "gui/colordiff/common/colour_value_table.h"
 #include "gui/colordiff/common/comparison_data.h"
@@ -146,20 +147,6 @@ int WorkFormula() {
 const core::ToleranceRecord* WorkTolerance() {
   const int w = core::CurrentWork;
   return w >= 0 && w < core::kWorkCount ? &core::WorkTable[w].Tolerance : nullptr;
-}
-
-// Draws into an image of the control's client size and copies it to the control in one block.
-template <class Paint>
-void PaintOffScreen(ui::Window control, Paint paint) {
-  const gfx::Rect r = control.GetClientRect();
-  if (r.Width() <= 0 || r.Height() <= 0) return;
-  gfx::Image image = gfx::Image::Create(r.Width(), r.Height());
-  {
-    gfx::Canvas dc(image);
-    paint(dc, gfx::Rect{0, 0, r.Width(), r.Height()});
-  }
-  ui::ClientDC dc(control);
-  dc.BitBlt(0, 0, r.Width(), r.Height(), image, 0, 0, gfx::SRCCOPY);
 }
 
 void PaintDeltaLab(gfx::Canvas& dc, const gfx::Rect& client, int mode) {

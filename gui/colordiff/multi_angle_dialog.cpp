@@ -8,6 +8,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/work_tables.h"
 #include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/colordiff/common/off_screen.h"
 #include "gui/colordiff/common/comparison_data.h"
 #include "gui/colordiff/common/lab_3d_graph.h"
 #include "gui/colordiff/common/page_window.h"
@@ -49,11 +50,6 @@ const int kAngleSwitchLamps[6] = {1044, 1056, 1066, 1068, 1070, 1083};
 
 namespace {
 
-const ToggleButton kToggles[6] = {
-    {core::kToggleNumber, 1045, 1043, "Number"},   {core::kToggleDot, 1047, 1046, "Dot"},
-    {core::kToggleFlame, 1059, 1048, "Flame"},     {core::kToggleLine, 1061, 1060, "Line"},
-    {core::kToggleConnect, 1063, 1062, "Connect"}, {core::kToggleLimit, 1065, 1064, "Limit"},
-};
 
 std::vector<ui::ControlTemplate> BuildControls() {
   std::vector<ui::ControlTemplate> c;
@@ -67,8 +63,8 @@ std::vector<ui::ControlTemplate> BuildControls() {
   }
   for (int t = 0; t < 6; ++t) {
     const int y = 413 + 12 * t;
-    c.push_back({kToggles[t].mark, ControlKind::kFrame, "", 5, y + 2, 5, 7, ui::SS_BLACKFRAME});
-    c.push_back({kToggles[t].button, ControlKind::kButton, kToggles[t].caption, 13, y, 38, 11, ui::WS_TABSTOP});
+    c.push_back({kToggleButtons[t].mark, ControlKind::kFrame, "", 5, y + 2, 5, 7, ui::SS_BLACKFRAME});
+    c.push_back({kToggleButtons[t].button, ControlKind::kButton, kToggleButtons[t].caption, 13, y, 38, 11, ui::WS_TABSTOP});
     c.push_back({kAngleSwitchLamps[t], ControlKind::kFrame, "", 52, y + 2, 5, 7, ui::SS_BLACKFRAME});
     c.push_back({kAngleSwitchButtons[t], ControlKind::kButton, "", 57, y, 26, 11, ui::WS_TABSTOP});
   }
@@ -108,20 +104,6 @@ const ui::DialogTemplate& Template() {
                                     controls,
                                     false};
   return t;
-}
-
-// Draws into an image of the control's client size and copies it in one block.
-template <class Paint>
-void PaintOffScreen(ui::Window control, Paint paint) {
-  const gfx::Rect r = control.GetClientRect();
-  if (r.Width() <= 0 || r.Height() <= 0) return;
-  gfx::Image image = gfx::Image::Create(r.Width(), r.Height());
-  {
-    gfx::Canvas dc(image);
-    paint(dc, gfx::Rect{0, 0, r.Width(), r.Height()});
-  }
-  ui::ClientDC dc(control);
-  dc.BitBlt(0, 0, r.Width(), r.Height(), image, 0, 0, gfx::SRCCOPY);
 }
 
 const core::ToleranceRecord* WorkTolerance() {
@@ -279,7 +261,7 @@ void CColorDiff2::DrawIndicators() {
   };
   for (const MultiAngleMode& m : kMultiAngleModes)
     fill(m.lamp, m.mode == core::ColourDiffDisplayMode, gfx::RGB(255, 255, 0));
-  for (const ToggleButton& t : kToggles) fill(t.mark, core::ColorDiffToggles[t.slot] == 1, gfx::RGB(100, 200, 200));
+  for (const ToggleButton& t : kToggleButtons) fill(t.mark, core::ColorDiffToggles[t.slot] == 1, gfx::RGB(100, 200, 200));
   for (int f = 0; f < 6; ++f)
     fill(kAngleSwitchLamps[f], core::ColorDiff2AngleSwitches[f] == 1, gfx::RGB(100, 220, 100));
   for (const PageSizeButton& p : kPageSizeButtons)
@@ -301,7 +283,7 @@ void CColorDiff2::OnModeButton(int id) {
 }
 
 void CColorDiff2::OnToggle(int id) {
-  for (const ToggleButton& t : kToggles) {
+  for (const ToggleButton& t : kToggleButtons) {
     if (t.button != id) continue;
     core::ColorDiffToggles[t.slot] = core::ColorDiffToggles[t.slot] == 0 ? 1 : 0;
     DrawIndicators();

@@ -37,13 +37,6 @@ gfx::Color ToColour(const int rgb[3]) { return gfx::RGB(rgb[0] & 255, rgb[1] & 2
 // The strip's six blends from the 110 degree colour up through the highlight to 45 degrees.
 constexpr int kStripSegments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
 
-void Text(gfx::Canvas& dc, const PlotPen& pen, double u, double v, gfx::Color colour, const std::string& s) {
-  gfx::Point p;
-  if (!pen.PlanePixel(u, v, p)) return;
-  dc.SetTextColor(colour);
-  dc.TextOut(p.x, p.y, s);
-}
-
 }  // namespace
 
 int FifteenDegreeSlot() {
@@ -215,21 +208,21 @@ void PaintMultiAngleDifference(gfx::Canvas& dc, const gfx::Rect& client, int mod
       const float* t = set.StdLabTable[current][g];
       const float* p = set.SmpLabTable[current][g];
       const double dl = p[0] - t[0], da = p[1] - t[1], db = p[2] - t[2];
-      Text(dc, pen, 1100, -600, kHeader, kAngleNames[g]);
-      Text(dc, pen, 1100, -760, kGrey, Format("DL:%6.2f", dl));
-      Text(dc, pen, 1100, -920, kGrey, Format("Da:%6.2f", da));
-      Text(dc, pen, 1100, -1080, kGrey, Format("Db:%6.2f", db));
-      Text(dc, pen, 1100, -1240, kGreen, Format("DE:%6.2f", std::sqrt(dl * dl + da * da + db * db)));
+      PlotText(dc, pen, 1100, -600, kHeader, kAngleNames[g]);
+      PlotText(dc, pen, 1100, -760, kGrey, Format("DL:%6.2f", dl));
+      PlotText(dc, pen, 1100, -920, kGrey, Format("Da:%6.2f", da));
+      PlotText(dc, pen, 1100, -1080, kGrey, Format("Db:%6.2f", db));
+      PlotText(dc, pen, 1100, -1240, kGreen, Format("DE:%6.2f", std::sqrt(dl * dl + da * da + db * db)));
       if (in.tolerance) {
         const int verdict = engine::JudgeTolerance(*in.tolerance, {t[0], t[1], t[2]}, {p[0], p[1], p[2]}, g);
-        if (verdict == -1) Text(dc, pen, -1700, -1150, kRed, "FAIL");
-        if (verdict == 1) Text(dc, pen, -1700, -1150, kCyan, "PASS");
+        if (verdict == -1) PlotText(dc, pen, -1700, -1150, kRed, "FAIL");
+        if (verdict == 1) PlotText(dc, pen, -1700, -1150, kCyan, "PASS");
       }
     }
     dc.RestoreDC(clip);
     if (mode == 0 && g == 4 && current >= 0) {
       PlotPen table(dc, mapping);
-      Text(dc, table, 730, -1480, kHeader, "      15     25     45     75    110");
+      PlotText(dc, table, 730, -1480, kHeader, "      15     25     45     75    110");
       const char* const heads[4] = {"DL:", "Da:", "Db:", "DE:"};
       for (int row = 0; row < 4; ++row) {
         std::string line = heads[row];
@@ -244,7 +237,7 @@ void PaintMultiAngleDifference(gfx::Canvas& dc, const gfx::Rect& client, int mod
           }
           line += (j ? " " : "") + cell_text;
         }
-        Text(dc, table, 730, -1540 - 60 * row, row < 3 ? kGrey : kGreen, line);
+        PlotText(dc, table, 730, -1540 - 60 * row, row < 3 ? kGrey : kGreen, line);
       }
     }
   }

@@ -9,6 +9,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/report_type.h"
 #include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/colordiff/common/off_screen.h"
 #include "gui/colordiff/common/page_window.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/trend_data.h"
@@ -53,11 +54,6 @@ const TrendPageButton kTrendPageButtons[8] = {{3, 1072, 1073},  {4, 1074, 1075},
 
 namespace {
 
-const ToggleButton kToggles[6] = {
-    {core::kToggleNumber, 1045, 1043, "Number"},   {core::kToggleDot, 1047, 1046, "Dot"},
-    {core::kToggleFlame, 1059, 1048, "Flame"},     {core::kToggleLine, 1061, 1060, "Line"},
-    {core::kToggleConnect, 1063, 1062, "Connect"}, {core::kToggleLimit, 1065, 1064, "Limit"},
-};
 struct SpaceButton {
   int button, lamp;
   const char* caption;
@@ -85,9 +81,9 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({kTrendSetMode, ControlKind::kButton, "Lot Mode", 107, 379, 88, 13, ui::WS_TABSTOP});
   const int toggle_y[6] = {394, 406, 418, 430, 442, 454};
   for (int t = 0; t < 6; ++t) {
-    c.push_back({kToggles[t].mark, ControlKind::kFrame, "", 3, toggle_y[t] + 2, 5, 7, ui::SS_BLACKFRAME});
+    c.push_back({kToggleButtons[t].mark, ControlKind::kFrame, "", 3, toggle_y[t] + 2, 5, 7, ui::SS_BLACKFRAME});
     c.push_back(
-        {kToggles[t].button, ControlKind::kButton, kToggles[t].caption, 10, toggle_y[t], 39, 11, ui::WS_TABSTOP});
+        {kToggleButtons[t].button, ControlKind::kButton, kToggleButtons[t].caption, 10, toggle_y[t], 39, 11, ui::WS_TABSTOP});
   }
   const char* const sizes[8] = {"3", "4", "5", "6", "10", "20", "30", "50"};
   const int size_y[8] = {394, 406, 418, 430, 442, 454, 466, 479};
@@ -140,19 +136,6 @@ const ui::DialogTemplate& Template() {
                                     controls,
                                     false};
   return t;
-}
-
-template <class Paint>
-void PaintOffScreen(ui::Window control, Paint paint) {
-  const gfx::Rect r = control.GetClientRect();
-  if (r.Width() <= 0 || r.Height() <= 0) return;
-  gfx::Image image = gfx::Image::Create(r.Width(), r.Height());
-  {
-    gfx::Canvas dc(image);
-    paint(dc, gfx::Rect{0, 0, r.Width(), r.Height()});
-  }
-  ui::ClientDC dc(control);
-  dc.BitBlt(0, 0, r.Width(), r.Height(), image, 0, 0, gfx::SRCCOPY);
 }
 
 int MainRows() {
@@ -321,7 +304,7 @@ void CColorDiff3::PaintLamps() {
   };
   for (const TrendModeButton& m : kTrendModes)
     fill(m.lamp, m.mode == core::ColourDiffDisplayMode, gfx::RGB(255, 255, 0));
-  for (const ToggleButton& b : kToggles) fill(b.mark, core::ColorDiffToggles[b.slot] == 1, gfx::RGB(100, 200, 200));
+  for (const ToggleButton& b : kToggleButtons) fill(b.mark, core::ColorDiffToggles[b.slot] == 1, gfx::RGB(100, 200, 200));
   for (int s = 0; s < 6; ++s) fill(kSpaces[s].lamp, t.ColourSpace == s, gfx::RGB(100, 220, 100));
   for (const TrendPageButton& p : kTrendPageButtons) fill(p.lamp, t.PageSize == p.size, gfx::RGB(100, 220, 100));
   fill(1085, t.AxisMode == 0, gfx::RGB(220, 220, 100));
@@ -346,7 +329,7 @@ void CColorDiff3::OnModeButton(int id) {
 }
 
 void CColorDiff3::OnToggle(int id) {
-  for (const ToggleButton& b : kToggles) {
+  for (const ToggleButton& b : kToggleButtons) {
     if (b.button != id) continue;
     core::ColorDiffToggles[b.slot] = core::ColorDiffToggles[b.slot] == 0 ? 1 : 0;
     PaintLamps();

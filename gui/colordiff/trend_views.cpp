@@ -177,13 +177,6 @@ void CellGrid(int page_size, int& cols, int& rows) {
   }
 }
 
-void Text(gfx::Canvas& dc, const PlotPen& pen, double u, double v, gfx::Color colour, const std::string& s) {
-  gfx::Point p;
-  if (!pen.PlanePixel(u, v, p)) return;
-  dc.SetTextColor(colour);
-  dc.TextOut(p.x, p.y, s);
-}
-
 }  // namespace
 
 int TrendHighlightedItem(const core::TrendDataSetRecord& t) {
@@ -276,19 +269,19 @@ void PaintTrendDifference(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
       if (t.ShowAll == 0) {
         if (mode == 0) {
           dc.SelectFont(GothicFont(f2));
-          if (j == n - 1) Text(dc, pen, 1550, 1680, kHeader, "  No.   DL*    Da*    Db*    DE*");
-          Text(dc, pen, 1550, 1640 - 40 * j, kGrey, Format("%4d:%7.2f%7.2f%7.2f%7.2f", k + 1, dl, da, db, de));
+          if (j == n - 1) PlotText(dc, pen, 1550, 1680, kHeader, "  No.   DL*    Da*    Db*    DE*");
+          PlotText(dc, pen, 1550, 1640 - 40 * j, kGrey, Format("%4d:%7.2f%7.2f%7.2f%7.2f", k + 1, dl, da, db, de));
         } else {
           dc.SelectFont(GothicFont(f3));
           const int x0 = size <= 6 ? 1200 : size == 10 ? 1000 : size == 20 ? 950 : 900;
-          Text(dc, pen, x0, -600, kHeader, Format("No.%d", k + 1));
-          Text(dc, pen, x0, -760, kGrey, Format("DL:%7.2f", dl));
-          Text(dc, pen, x0, -920, kGrey, Format("Da:%7.2f", da));
-          Text(dc, pen, x0, -1080, kGrey, Format("Db:%7.2f", db));
-          Text(dc, pen, x0, -1240, kGreen, Format("DE:%7.2f", de));
+          PlotText(dc, pen, x0, -600, kHeader, Format("No.%d", k + 1));
+          PlotText(dc, pen, x0, -760, kGrey, Format("DL:%7.2f", dl));
+          PlotText(dc, pen, x0, -920, kGrey, Format("Da:%7.2f", da));
+          PlotText(dc, pen, x0, -1080, kGrey, Format("Db:%7.2f", db));
+          PlotText(dc, pen, x0, -1240, kGreen, Format("DE:%7.2f", de));
           const int verdict = limits ? engine::JudgeTolerance(*limits, S, P, r.geometry) : 0;
-          if (verdict == -1) Text(dc, pen, x0, -1400, kRed, "FAIL");
-          if (verdict == 1) Text(dc, pen, x0, -1400, kCyan, "PASS");
+          if (verdict == -1) PlotText(dc, pen, x0, -1400, kRed, "FAIL");
+          if (verdict == 1) PlotText(dc, pen, x0, -1400, kCyan, "PASS");
         }
       }
     }
@@ -380,15 +373,15 @@ void PaintTrendReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, const cor
       }
     }
   }
-  Text(dc, pen, 2550, 2950, gfx::RGB(20, 220, 220), "No. :  ODR    DOD");
+  PlotText(dc, pen, 2550, 2950, gfx::RGB(20, 220, 220), "No. :  ODR    DOD");
   for (int k = 0; k < P; ++k) {
     const TrendRows r = TrendPositionRows(t, t.PageStart + k);
     if (!r.valid) continue;
-    Text(dc, pen, 2550, 2860 - 90.0 * k, kGrey,
+    PlotText(dc, pen, 2550, 2860 - 90.0 * k, kGrey,
          Format("%4d:%6.2f %6.2f", t.PageStart + k + 1, t.ODRTable[r.sample], t.DODTable[r.sample]));
   }
   dc.SelectFont(GothicFont(16));
-  Text(dc, pen, -3000, 2950, kRed, Format("SCALE:%4.1f", S));
+  PlotText(dc, pen, -3000, 2950, kRed, Format("SCALE:%4.1f", S));
   dc.RestoreDC(saved);
 }
 
