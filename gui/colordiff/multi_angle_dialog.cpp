@@ -8,9 +8,9 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/work_tables.h"
 #include "gui/colordiff/colour_diff_dialog.h"
-#include "gui/colordiff/common/off_screen.h"
 #include "gui/colordiff/common/comparison_data.h"
 #include "gui/colordiff/common/lab_3d_graph.h"
+#include "gui/colordiff/common/off_screen.h"
 #include "gui/colordiff/common/page_window.h"
 #include "gui/colordiff/multi_angle_data.h"
 #include "gui/colordiff/multi_angle_views.h"
@@ -50,7 +50,6 @@ const int kAngleSwitchLamps[6] = {1044, 1056, 1066, 1068, 1070, 1083};
 
 namespace {
 
-
 std::vector<ui::ControlTemplate> BuildControls() {
   std::vector<ui::ControlTemplate> c;
   c.push_back({kPicture, ControlKind::kFrame, "", 318, 3, 449, 502, ui::SS_BLACKFRAME});
@@ -64,7 +63,8 @@ std::vector<ui::ControlTemplate> BuildControls() {
   for (int t = 0; t < 6; ++t) {
     const int y = 413 + 12 * t;
     c.push_back({kToggleButtons[t].mark, ControlKind::kFrame, "", 5, y + 2, 5, 7, ui::SS_BLACKFRAME});
-    c.push_back({kToggleButtons[t].button, ControlKind::kButton, kToggleButtons[t].caption, 13, y, 38, 11, ui::WS_TABSTOP});
+    c.push_back(
+        {kToggleButtons[t].button, ControlKind::kButton, kToggleButtons[t].caption, 13, y, 38, 11, ui::WS_TABSTOP});
     c.push_back({kAngleSwitchLamps[t], ControlKind::kFrame, "", 52, y + 2, 5, 7, ui::SS_BLACKFRAME});
     c.push_back({kAngleSwitchButtons[t], ControlKind::kButton, "", 57, y, 26, 11, ui::WS_TABSTOP});
   }
@@ -157,6 +157,8 @@ bool PaintMultiAngleMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
       return true;
     }
     case 3:
+      PaintMultiAngleReflectance3D(dc, rect, GraphInput(), MultiAngleReflectanceScale(set.MaxReflectance));
+      return true;
     case 4:
     case 5:
     case 8:
@@ -261,7 +263,8 @@ void CColorDiff2::DrawIndicators() {
   };
   for (const MultiAngleMode& m : kMultiAngleModes)
     fill(m.lamp, m.mode == core::ColourDiffDisplayMode, gfx::RGB(255, 255, 0));
-  for (const ToggleButton& t : kToggleButtons) fill(t.mark, core::ColorDiffToggles[t.slot] == 1, gfx::RGB(100, 200, 200));
+  for (const ToggleButton& t : kToggleButtons)
+    fill(t.mark, core::ColorDiffToggles[t.slot] == 1, gfx::RGB(100, 200, 200));
   for (int f = 0; f < 6; ++f)
     fill(kAngleSwitchLamps[f], core::ColorDiff2AngleSwitches[f] == 1, gfx::RGB(100, 220, 100));
   for (const PageSizeButton& p : kPageSizeButtons)

@@ -12,6 +12,8 @@
 #include "engine/texture/tolerance_judgement.h"
 #include "gui/colordiff/common/difference_space.h"
 #include "gui/colordiff/common/plot_pen.h"
+#include "gui/colordiff/common/verdict_table.h"
+#include "gui/colordiff/common/view_modes.h"
 #include "gui/graphs/tolerance_solids.h"
 #include "platform/text/text.h"
 
@@ -329,6 +331,123 @@ void PaintMultiAngleLab(gfx::Canvas& dc, const gfx::Rect& client, const MultiAng
         if (On(in.toggles, core::kToggleDot))
           dc.FillSolidRect(gfx::Rect{px.x - 4, px.y - 4, px.x + 4, px.y + 4}, ToColour(rgb));
       }
+    }
+  }
+  dc.RestoreDC(saved);
+}
+
+double MultiAngleReflectanceScale(double max_reflectance) {
+  const auto& steps = core::ReflectanceScaleSteps;
+  int stored = core::ColorDiffScaleIndex;
+  const int index =
+      ChooseScaleIndex(steps, max_reflectance * 100, {0, 21, 22, true, false}, core::ColorDiffAutoScale, stored, false);
+  core::ColorDiffScaleIndex = stored;
+  return steps[static_cast<std::size_t>(index)];
+}
+
+void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, const MultiAngleGraphInput& in,
+                                  double scale) {
+  const int width = client.Width(), height = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (width <= 0 || height <= 0 || !in.set) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  const int saved = dc.SaveDC();
+  dc.SelectFont(GothicFont(12));
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.IntersectClipRect(client);
+  PlotPen pen(dc, {client, 561, 532, 0.5f, 0.5f});
+  const double s = scale > 0 ? scale : 0.1;
+  const double kAngles[5] = {15, 25, 45, 75, 110};
+  auto x_of = [](double angle) { return (angle - 15) * 300 / 95; };
+  auto label = [&](double x, double y, double z, int dx, int dy, gfx::Color colour, const std::string& text) {
+    gfx::Point p;
+    if (!pen.Pixel(x, y, z, p)) return;
+    dc.SetTextColor(colour);
+    dc.TextOut(p.x + dx, p.y + dy, text);
+  };
+  const char* const kNm[4] = {"700nm", "600nm", "500nm", "400nm"};
+  for (int k = 0; k < 4; ++k) label(300, 100.0 * k, 0, 0, -10, gfx::RGB(180, 220, 150), kNm[k]);
+  for (double a : kAngles) label(x_of(a), 300, 0, -30, -10, gfx::RGB(150, 200, 200), Format("%d", static_cast<int>(a)));
+  pen.Select(gfx::RGB(40, 40, 130));
+  for (int v = 0; v < 300; v += 10) {
+    pen.Line(v, 0, 0, v, 300, 0);
+    pen.Line(0, v, 0, 300, v, 0);
+    pen.Line(0, v, 0, 0, v, 300);
+    pen.Line(0, 0, v, 0, 300, v);
+    pen.Line(v, 0, 0, v, 0, 300);
+    pen.Line(0, 0, v, 300, 0, v);
+  }
+  pen.Select(gfx::RGB(170, 170, 170));
+  const double floor[5][3] = {{0, 0, 0}, {0, 300, 0}, {300, 300, 0}, {300, 0, 0}, {0, 0, 0}};
+  const double wall_x[4][3] = {{0, 0, 0}, {0, 0, 300}, {0, 300, 300}, {0, 300, 0}};
+  const double wall_y[4][3] = {{0, 0, 0}, {0, 0, 300}, {300, 0, 300}, {300, 0, 0}};
+  pen.Chain(floor, 5), pen.Chain(wall_x, 4), pen.Chain(wall_y, 4);
+  pen.Select(gfx::RGB(110, 110, 110));
+  for (int g = 1; g < 4; ++g) {
+    pen.Line(x_of(kAngles[g]), 0, 0, x_of(kAngles[g]), 300, 0);
+    pen.Line(x_of(kAngles[g]), 0, 0, x_of(kAngles[g]), 0, 300);
+  }
+  const int count = std::min(set.GeometryCount, 5);
+  const int bands = 31;
+  // Each point of a surface is projected once; the segments join the pixels.
+  gfx::Point pixel[5][31];
+  bool shown[5][31];
+  auto segment = [&](int g0, int b0, int g1, int b1) {
+    if (!shown[g0][b0] || !shown[g1][b1]) return;
+    dc.MoveTo(pixel[g0][b0].x, pixel[g0][b0].y);
+    dc.LineTo(pixel[g1][b1].x, pixel[g1][b1].y);
+  };
+  const gfx::Pen drop{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)};
+  for (int e = 0; e < set.RecordCount; ++e) {
+    for (int side = 0; side < 2; ++side) {
+      const auto& spectra = side == 0 ? set.StdSpectraTable[e] : set.SmpSpectraTable[e];
+      for (int g = 0; g < 5; ++g)
+        for (int b = 0; b < bands; ++b)
+          shown[g][b] =
+              g < count && pen.Pixel(x_of(kAngles[g]), (30 - b) * 10.0, spectra[g][b] * 30000.0 / s, pixel[g][b]);
+      const bool current = e == in.current;
+      const gfx::Pen surface{gfx::PS_SOLID, 1,
+                             side == 0 ? (current ? gfx::RGB(0, 255, 0) : gfx::RGB(50, 250, 10))
+                                       : (current ? gfx::RGB(255, 255, 0) : gfx::RGB(150, 150, 0))};
+      dc.SelectPen(surface);
+      for (int b = 0; b < bands; ++b)
+        for (int g = 0; g + 1 < 5; ++g) {
+          segment(g, b, g + 1, b);
+          if (b == 0 && side == 0 && shown[g + 1][0]) {
+            gfx::Point foot;
+            if (pen.Pixel(x_of(kAngles[g + 1]), 300, 0, foot)) {
+              dc.SelectPen(drop);
+              dc.MoveTo(foot.x, foot.y);
+              dc.LineTo(pixel[g + 1][0].x, pixel[g + 1][0].y);
+              dc.SelectPen(surface);
+            }
+          }
+        }
+      for (int b = 0; b + 1 < bands; ++b)
+        for (int g = 0; g < 5; ++g) segment(g, b, g, b + 1);
+    }
+  }
+  PlotText(dc, pen, -270, 270, kRed, Format("SCALE:%4.1f", s));
+  const int r = set.RecordCount > 0 ? std::clamp(in.current, 0, set.RecordCount - 1) : -1;
+  const int labels[5] = {15, 25, 45, 75, 110};
+  for (int g = 0; g < 5; ++g) {
+    const double odr = r >= 0 ? set.ODRTable[r][g] : 0.0, dod = r >= 0 ? set.DODTable[r][g] : 0.0;
+    PlotText(dc, pen, 170, 270 - 10 * g, gfx::RGB(200, 200, 200),
+             Format(g == 0 ? "ODR  %3d:%6.2f" : "     %3d:%6.2f", labels[g], odr));
+    PlotText(dc, pen, 170, 220 - 10 * g, gfx::RGB(50, 200, 50),
+             Format(g == 0 ? "DOD  %3d:%6.2f" : "     %3d:%6.2f", labels[g], dod));
+    if (r < 0 || g >= count || !in.tolerance || set.StdSpectraTable[r][g][0] == 0 || set.SmpSpectraTable[r][g][0] == 0)
+      continue;
+    const gfx::Color fail = gfx::RGB(200, 50, 50), pass = gfx::RGB(50, 200, 200);
+    const float odr_limit = in.tolerance->Odr[g], dod_limit = in.tolerance->Dod[g];
+    if (odr_limit != 0) {
+      const bool ok = JudgeDensity(set.ODRTable[r][g], 0, odr_limit, 0) == RowVerdict::kPass;
+      PlotText(dc, pen, 240, 270 - 10 * g, ok ? pass : fail, ok ? "PASS" : "FAIL");
+    }
+    if (dod_limit != 0) {
+      const bool ok = JudgeDensity(100, set.DODTable[r][g], 0, dod_limit) == RowVerdict::kPass;
+      PlotText(dc, pen, 240, 220 - 10 * g, ok ? pass : fail, ok ? "PASS" : "FAIL");
     }
   }
   dc.RestoreDC(saved);

@@ -46,4 +46,13 @@ void PaintMultiAngleDifference(platform::gfx::Canvas& dc, const platform::gfx::R
 void PaintMultiAngleLab(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, const MultiAngleGraphInput& input,
                         double scale);
 
+// Mode D at full scale `scale` percent: the standard's and the sample's reflectance surfaces
+// of every record over angle and wavelength, the current record's in brighter colours, and
+// the current record's ODR and DOD with their verdicts.
+void PaintMultiAngleReflectance3D(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
+                                  const MultiAngleGraphInput& input, double scale);
+
+// The full scale of mode D for the largest reflectance (a fraction) under ColorDiffAutoScale.
+double MultiAngleReflectanceScale(double max_reflectance);
+
 }  // namespace gui::colordiff

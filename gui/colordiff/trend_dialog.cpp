@@ -82,8 +82,8 @@ std::vector<ui::ControlTemplate> BuildControls() {
   const int toggle_y[6] = {394, 406, 418, 430, 442, 454};
   for (int t = 0; t < 6; ++t) {
     c.push_back({kToggleButtons[t].mark, ControlKind::kFrame, "", 3, toggle_y[t] + 2, 5, 7, ui::SS_BLACKFRAME});
-    c.push_back(
-        {kToggleButtons[t].button, ControlKind::kButton, kToggleButtons[t].caption, 10, toggle_y[t], 39, 11, ui::WS_TABSTOP});
+    c.push_back({kToggleButtons[t].button, ControlKind::kButton, kToggleButtons[t].caption, 10, toggle_y[t], 39, 11,
+                 ui::WS_TABSTOP});
   }
   const char* const sizes[8] = {"3", "4", "5", "6", "10", "20", "30", "50"};
   const int size_y[8] = {394, 406, 418, 430, 442, 454, 466, 479};
@@ -304,7 +304,8 @@ void CColorDiff3::PaintLamps() {
   };
   for (const TrendModeButton& m : kTrendModes)
     fill(m.lamp, m.mode == core::ColourDiffDisplayMode, gfx::RGB(255, 255, 0));
-  for (const ToggleButton& b : kToggleButtons) fill(b.mark, core::ColorDiffToggles[b.slot] == 1, gfx::RGB(100, 200, 200));
+  for (const ToggleButton& b : kToggleButtons)
+    fill(b.mark, core::ColorDiffToggles[b.slot] == 1, gfx::RGB(100, 200, 200));
   for (int s = 0; s < 6; ++s) fill(kSpaces[s].lamp, t.ColourSpace == s, gfx::RGB(100, 220, 100));
   for (const TrendPageButton& p : kTrendPageButtons) fill(p.lamp, t.PageSize == p.size, gfx::RGB(100, 220, 100));
   fill(1085, t.AxisMode == 0, gfx::RGB(220, 220, 100));

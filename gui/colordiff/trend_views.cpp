@@ -378,7 +378,7 @@ void PaintTrendReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, const cor
     const TrendRows r = TrendPositionRows(t, t.PageStart + k);
     if (!r.valid) continue;
     PlotText(dc, pen, 2550, 2860 - 90.0 * k, kGrey,
-         Format("%4d:%6.2f %6.2f", t.PageStart + k + 1, t.ODRTable[r.sample], t.DODTable[r.sample]));
+             Format("%4d:%6.2f %6.2f", t.PageStart + k + 1, t.ODRTable[r.sample], t.DODTable[r.sample]));
   }
   dc.SelectFont(GothicFont(16));
   PlotText(dc, pen, -3000, 2950, kRed, Format("SCALE:%4.1f", S));

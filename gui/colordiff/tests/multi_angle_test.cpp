@@ -42,6 +42,11 @@ int Count(const std::vector<std::string>& calls, const std::string& prefix) {
       std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
 }
 
+int Occurrences(const std::vector<std::string>& calls, const std::string& part) {
+  return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                        [&](const std::string& c) { return c.find(part) != std::string::npos; }));
+}
+
 bool Has(const std::vector<std::string>& calls, const std::string& part) {
   return std::any_of(calls.begin(), calls.end(),
                      [&](const std::string& c) { return c.find(part) != std::string::npos; });
@@ -216,6 +221,7 @@ class MultiAngleViewsTest : public ::testing::Test {
     core::View3DState = {0, 0, 0, 1, 1, 1, 15, 0, -45, 6000};
     set_.RecordCount = 0;
     set_.GeometryCount = 5;
+    set_.MaxDeltaE = set_.MaxLab = set_.MaxReflectance = 0;
   }
   // Record i with a standard at L* 50, a* 10, b* 20 and the sample `d` away in L*.
   void Put(int i, const char* name, double d, int fail) {
@@ -288,6 +294,38 @@ TEST_F(MultiAngleViewsTest, LabGraphDrawsOnlySwitchedSlotsBelowTheCount) {
   const int without = Count(paint(), "LineTo(");
   toggles[core::kToggleLine] = 1;
   EXPECT_EQ(Count(paint(), "LineTo(") - without, 6 + 4);
+}
+
+TEST_F(MultiAngleViewsTest, ReflectanceGraphDrawsEveryRecordAndJudgesTheCurrentOne) {
+  core::View3DState = {-150, -150, -150, 1, 1, 1, 15, 0, -45, 1500};
+  auto paint = [&](const core::ToleranceRecord* limits) {
+    auto dc = gfx::Canvas::Recording({600, 600});
+    dc->SetRecording(true);
+    MultiAngleGraphInput in{&set_, 0, nullptr, nullptr, limits, 0};
+    PaintMultiAngleReflectance3D(*dc, {0, 0, 600, 600}, in, MultiAngleReflectanceScale(set_.MaxReflectance));
+    return dc->Calls();
+  };
+  const int empty = Count(paint(nullptr), "LineTo(");
+  EXPECT_TRUE(Has(paint(nullptr), "SCALE:300.0"));  // nothing to scale by: the last step
+  Put(0, "Alpha", 0, 0);
+  Put(1, "Beta", 0, 0);
+  // Two surfaces of 31 x 4 and 30 x 5 segments per record, and four drop lines.
+  EXPECT_EQ(Count(paint(nullptr), "LineTo(") - empty, 2 * 552);
+  struct Case {
+    double largest;
+    const char* label;
+  } cases[] = {{0.8, "SCALE:80.0"}, {0.8001, "SCALE:100.0"}, {0.001, "SCALE:300.0"}, {3.5, "SCALE:300.0"}};
+  for (const Case& c : cases) {
+    set_.MaxReflectance = c.largest;
+    EXPECT_TRUE(Has(paint(nullptr), c.label)) << c.largest;
+  }
+  // An ODR limit of 5: 95 and 105 pass, 94.99 fails; a limit of 0 judges nothing.
+  core::ToleranceRecord limits{};
+  const float odr[5] = {95.0f, 105.0f, 94.99f, 80.0f, 100.0f};
+  for (int g = 0; g < 5; ++g) set_.ODRTable[0][g] = odr[g], limits.Odr[g] = g < 3 ? 5.0f : 0.0f;
+  const auto calls = paint(&limits);
+  EXPECT_EQ(Occurrences(calls, "\"PASS\""), 2);
+  EXPECT_EQ(Occurrences(calls, "\"FAIL\""), 1);
 }
 
 class MultiAngleDialogTest : public MultiAngleTest {
