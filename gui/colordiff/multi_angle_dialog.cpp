@@ -181,6 +181,7 @@ bool PaintMultiAngleMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
 CColorDiff2::CColorDiff2()
     : Dialog(Template()), view_(*this, kPicture, graphs::kOwnerMultiAngleColourDiff, [this] { DrawGraph(); }) {
   view_.SetLastScaleStep(MultiAngleLastScaleStep);
+  view_.SetCoalescedMoves(true);
 }
 
 bool CColorDiff2::OnInitDialog() {

@@ -197,6 +197,7 @@ int TrendLastScaleStep(int mode) {
 CColorDiff3::CColorDiff3()
     : Dialog(Template()), view_(*this, kPicture, graphs::kOwnerColourDiffTrend, [this] { DrawTrendGraph(); }) {
   view_.SetLastScaleStep(TrendLastScaleStep);
+  view_.SetCoalescedMoves(true);
 }
 
 bool CColorDiff3::OnInitDialog() {

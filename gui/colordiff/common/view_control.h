@@ -30,6 +30,10 @@ class ColourDiffView {
   // from the single-work viewer's.
   void SetLastScaleStep(std::function<int(int)> last_step) { last_step_ = std::move(last_step); }
 
+  // Viewers that draw thousands of records per picture repaint a drag once per pass of the
+  // event loop: the moves of one pass change the view, the posted repaint draws it once.
+  void SetCoalescedMoves(bool on) { coalesce_moves_ = on; }
+
   // In OnInitDialog: the hidden pop-up and the bars at their opening positions.
   void Create();
   void Destroy();
@@ -68,6 +72,7 @@ class ColourDiffView {
   int picture_, owner_kind_;
   std::function<void()> repaint_;
   std::function<int(int)> last_step_ = LastScaleStep;
+  bool coalesce_moves_ = false, move_repaint_posted_ = false;
   std::unique_ptr<graphs::C3DSettingDialog> popup_;
   std::unique_ptr<graphs::View3DMouseControl> mouse_;
 };

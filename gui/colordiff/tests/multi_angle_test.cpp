@@ -371,6 +371,30 @@ TEST_F(MultiAngleDialogTest, OpensOnTheHitsAndPagesThroughTheRecords) {
   });
 }
 
+TEST_F(MultiAngleDialogTest, ADragRepaintsOncePerPassOfTheEventLoop) {
+  Run([&](testkit::Driver& d, CColorDiff2&) {
+    d.Paint();
+    ui::Rect r = d.Control(kPicture).GetWindowRect();
+    ui::Window(d.dialog()).ScreenToClient(&r);
+    auto picture = [&] {
+      std::uint64_t sum = 0;
+      for (int x = 5; x < r.Width(); x += 7)
+        for (int y = 5; y < r.Height(); y += 7) sum = sum * 31 + d.Pixel(kPicture, x, y);
+      return sum;
+    };
+    const std::uint64_t before = picture();
+    const double turn = core::View3DState.turnAngle;
+    const ui::Point start{r.left + r.Width() / 2, r.top + r.Height() / 2};
+    d.Mouse(ui::WM_LBUTTONDOWN, start, ui::MK_LBUTTON);
+    for (int step = 1; step <= 4; ++step) d.Mouse(ui::WM_MOUSEMOVE, {start.x + 25 * step, start.y}, ui::MK_LBUTTON);
+    EXPECT_EQ(core::View3DState.turnAngle, turn + 10);  // 100 pixels: ten steps
+    EXPECT_EQ(picture(), before);                       // drawn once the moves are done
+    d.Pump();
+    EXPECT_NE(picture(), before);
+    d.Mouse(ui::WM_LBUTTONUP, {start.x + 100, start.y});
+  });
+}
+
 // For a person to look at: modes A, B, C and D on the four records.
 TEST_F(MultiAngleDialogTest, Screenshots) {
   core::ToleranceRecord& t = core::WorkTable[0].Tolerance;
