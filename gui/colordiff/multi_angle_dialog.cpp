@@ -159,6 +159,14 @@ bool PaintMultiAngleMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
     case 3:
       PaintMultiAngleReflectance3D(dc, rect, GraphInput(), MultiAngleReflectanceScale(set.MaxReflectance));
       return true;
+    case 20:
+      PaintMultiAngleTrend(dc, rect, GraphInput(), {core::ColorDiff2PageTop, core::ColorDiff2PageSize},
+                           DifferenceScale(set.MaxDeltaE));
+      return true;
+    case 21:
+    case 22:
+      PaintMultiAngleLightnessChroma(dc, rect, mode, GraphInput(), {core::ColorDiff2PageTop, core::ColorDiff2PageSize});
+      return true;
     case 4:
     case 5:
     case 8:

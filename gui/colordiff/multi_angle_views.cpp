@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/colour/cielab.h"
 #include "core/colour/colour_types.h"
@@ -12,6 +13,7 @@
 #include "engine/texture/tolerance_judgement.h"
 #include "gui/colordiff/common/difference_space.h"
 #include "gui/colordiff/common/plot_pen.h"
+#include "gui/colordiff/common/trend_frame.h"
 #include "gui/colordiff/common/verdict_table.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/graphs/tolerance_solids.h"
@@ -336,6 +338,208 @@ void PaintMultiAngleLab(gfx::Canvas& dc, const gfx::Rect& client, const MultiAng
   dc.RestoreDC(saved);
 }
 
+void PaintMultiAngleTrend(gfx::Canvas& dc, const gfx::Rect& client, const MultiAngleGraphInput& in,
+                          const MultiAnglePage& page, double scale) {
+  const int W = client.Width(), H = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (W <= 0 || H <= 0 || !in.set || !in.angle_switches) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  std::vector<int> slots;
+  for (int s = 0; s < 6; ++s)
+    if (in.angle_switches[s] == 1) slots.push_back(s);
+  const int c = static_cast<int>(slots.size());
+  if (c == 0) return;
+  const int kHeights[6] = {2200, 3800, 5000, 6200, 7800, 8900};
+  const int hc = kHeights[c - 1];
+  const double S = scale > 0 ? scale : 0.1;  // a stored step of 0 shows the smallest scale
+  const int N = std::max(1, page.size);
+  const double d = 2000.0 / N;
+  const int saved = dc.SaveDC();
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(2200, hc);
+  dc.SetViewportExt(W, -H);
+  const double aspect = (2200.0 / W) / (static_cast<double>(hc) / H);
+  auto record_of = [&](int k) { return page.top + k < set.RecordCount ? page.top + k : -1; };
+  const char* const kCaptions[6] = {" 15", " 25", " 45", " 75", "110", "110"};
+  const gfx::Color series[4] = {gfx::RGB(200, 220, 220), gfx::RGB(255, 100, 100), gfx::RGB(150, 150, 0),
+                                gfx::RGB(50, 250, 10)};
+  for (int p = 0; p < c; ++p) {
+    const int slot = slots[static_cast<std::size_t>(p)];
+    dc.SetViewportOrg(client.left + static_cast<int>(0.08 * W), client.top + static_cast<int>(H * (p + 1) * 0.7 / c));
+    DrawTrendFrame(dc, N);
+    auto y_of = [&](double v) { return static_cast<int>(v * 500 / S + 500); };
+    int prev[5] = {};
+    for (int k = 0; k < N; ++k) {
+      const int r = record_of(k);
+      if (r < 0) break;
+      const int x = TrendColumnX(k, N);
+      const float* t = set.StdLabTable[r][slot];
+      const float* m = set.SmpLabTable[r][slot];
+      const double de = set.DeltaEabTable[r][slot];
+      const int now[5] = {y_of(m[0] - t[0]), y_of(m[1] - t[1]), y_of(m[2] - t[2]), y_of(de), y_of(-de)};
+      if (k > 0)
+        for (int v = 0; v < 5; ++v)
+          TrendSegment(dc, series[std::min(v, 3)], TrendColumnX(k - 1, N), prev[v], x, now[v]);
+      if (On(in.toggles, core::kToggleDot)) {
+        dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, set.RecordFailTable[r] ? gfx::RGB(255, 0, 0) : gfx::RGB(50, 200, 200)});
+        dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
+        const int radius = r == in.current ? 50 : 20, rx = static_cast<int>(radius * aspect);
+        dc.Ellipse(x - rx, now[3] - radius, x + rx, now[3] + radius);
+      }
+      std::copy(now, now + 5, prev);
+    }
+    dc.SelectFont(GothicFont(200));
+    dc.SetTextColor(gfx::RGB(200, 200, 200));
+    dc.TextOut(-150, c == 1 ? 1200 : 800, kCaptions[slot]);
+    dc.SelectFont(GothicFont(120));
+    dc.SetTextColor(gfx::RGB(150, 255, 150));
+    dc.TextOut(-105, 1000, Format("%5.1f", S));
+    dc.TextOut(-105, 560, "  0.0");
+    dc.TextOut(-105, 60, Format("%5.1f", -S));
+  }
+  // The samples' strips under the graphs.
+  dc.SetWindowExt(2200, 2500);
+  dc.SetViewportExt(W, -H);
+  dc.SetViewportOrg(client.left + static_cast<int>(0.08 * W), client.top + H);
+  const int first_slot = FifteenDegreeSlot();
+  const gfx::Color tick = gfx::RGB(100, 100, 100);
+  for (int k = 0; k < N; ++k) {
+    const int r = record_of(k);
+    if (r < 0) break;
+    const int x0 = static_cast<int>(k * d), x1 = x0 + static_cast<int>(d) + 1;
+    int colours[5][3] = {};
+    for (int l = 0; l < 5; ++l) {
+      double spectrum[31] = {};
+      const float* row = set.SmpSpectraTable[r][std::clamp(first_slot + l, 0, 9)];
+      std::copy(row, row + 31, spectrum);
+      core::SpectrumToDisplayRGB(spectrum, colours[l]);
+    }
+    const int segments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
+    for (int sg = 0; sg < 6; ++sg)
+      for (int l = 0; l < 80; ++l) {
+        int rgb[3];
+        const int* a = colours[segments[sg][0]];
+        const int* b = colours[segments[sg][1]];
+        for (int ch = 0; ch < 3; ++ch) rgb[ch] = static_cast<int>(a[ch] * (80 - l) / 80.0 + b[ch] * l / 80.0);
+        const int y = 100 + 80 * sg + l;
+        dc.FillSolidRect(gfx::Rect{x0, y, x1, y + 1}, ToColour(rgb));
+      }
+    if (k == 0) {
+      TrendSegment(dc, tick, x0, 585, x0, 675);
+      TrendSegment(dc, tick, x0, 45, x0, 95);
+    }
+    TrendSegment(dc, tick, x0 + static_cast<int>(d), 585, x0 + static_cast<int>(d), 675);
+    TrendSegment(dc, tick, x0 + static_cast<int>(d), 45, x0 + static_cast<int>(d), 95);
+    dc.FillSolidRect(gfx::Rect{x0 + static_cast<int>(0.1 * d), 615, x0 + static_cast<int>(0.9 * d), 645},
+                     r == in.current ? gfx::RGB(255, 255, 0) : kBlack);
+  }
+  dc.SelectFont(GothicFont(50));
+  dc.SetBkColor(kBlack);
+  dc.SetTextColor(gfx::RGB(150, 255, 255));
+  dc.TextOut(0, 730, Format("%d", page.top + 1));
+  dc.TextOut(1930, 730, Format("%d", page.top + N));
+  dc.RestoreDC(saved);
+}
+
+void PaintMultiAngleLightnessChroma(gfx::Canvas& dc, const gfx::Rect& client, int mode, const MultiAngleGraphInput& in,
+                                    const MultiAnglePage& page) {
+  const int W = client.Width(), H = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (W <= 0 || H <= 0 || !in.set || !in.angle_switches) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  const int saved = dc.SaveDC();
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.IntersectClipRect(client);
+  PlotPen pen(dc, {client, 561, 532, 0.5f, 0.5f});
+  const double kAngles[6] = {-15, 15, 25, 45, 75, 110};
+  const int G = std::min(set.GeometryCount, 6);
+  const int N = std::max(2, page.size);
+  auto y_of = [&](int g) { return (kAngles[g] + 15) * 2.4; };
+  auto x_of = [&](int m) { return m * 300.0 / (N - 1); };
+  auto record_of = [&](int m) { return page.top + m < set.RecordCount ? page.top + m : -1; };
+  // The plotted value; false where it has none (the logarithm of 0 or less).
+  auto value = [&](int r, int g, int c, double& v) {
+    const double stored = set.StdLabTable[r][g][c == 0 ? 0 : 3];
+    if (mode == 21) {
+      v = stored;
+      return true;
+    }
+    if (!(stored > 0)) return false;
+    v = std::log(stored) + 3;
+    return true;
+  };
+  double scales[2] = {1, 1};
+  const auto& steps = core::ReflectanceScaleSteps;
+  for (int c = 0; c < 2; ++c) {
+    double largest = 0;
+    for (int m = 0; m < N && record_of(m) >= 0; ++m)
+      for (int g = 0; g < G; ++g) {
+        double v = 0;
+        if (value(record_of(m), g, c, v) && v > largest) largest = v;
+      }
+    int& stored = c == 0 ? core::ColorDiffScaleIndex : core::ColorDiffChromaScaleIndex;
+    int index = stored;
+    index = ChooseScaleIndex(steps, largest, {0, 21, 22, true, false}, core::ColorDiffAutoScale, index, false);
+    if (core::ColorDiffAutoScale == 1) stored = index;
+    scales[c] = steps[static_cast<std::size_t>(index)];
+  }
+  dc.SelectFont(GothicFont(12));
+  auto label = [&](double x, double y, gfx::Color colour, const std::string& text) {
+    gfx::Point p;
+    if (!pen.Pixel(x, y, 0, p)) return;
+    dc.SetTextColor(colour);
+    dc.TextOut(p.x, p.y, text);
+  };
+  for (int g = 0; g < G; ++g)
+    label(315, y_of(g) - 4, gfx::RGB(180, 220, 150), Format("%d", static_cast<int>(kAngles[g])));
+  for (int j = 0; j < 5; ++j)
+    label((j + 1) * 60 - 7, 320, gfx::RGB(150, 200, 200), Format("%d", (j + 1) * page.size / 5 + page.top));
+  pen.Select(gfx::RGB(40, 40, 130));
+  for (int v = 0; v < 300; v += 10) {
+    pen.Line(v, 0, 0, v, 300, 0);
+    pen.Line(0, v, 0, 300, v, 0);
+    pen.Line(0, v, 0, 0, v, 300);
+    pen.Line(0, 0, v, 0, 300, v);
+    pen.Line(v, 0, 0, v, 0, 300);
+    pen.Line(0, 0, v, 300, 0, v);
+  }
+  pen.Select(gfx::RGB(170, 170, 170));
+  const double floor[5][3] = {{0, 0, 0}, {0, 300, 0}, {300, 300, 0}, {300, 0, 0}, {0, 0, 0}};
+  const double wall_x[5][3] = {{0, 0, 0}, {0, 0, 300}, {0, 300, 300}, {0, 300, 0}, {0, 0, 0}};
+  const double wall_y[5][3] = {{0, 0, 0}, {0, 0, 300}, {300, 0, 300}, {300, 0, 0}, {0, 0, 0}};
+  pen.Chain(floor, 5), pen.Chain(wall_x, 5), pen.Chain(wall_y, 5);
+  pen.Select(gfx::RGB(110, 110, 110));
+  for (int g = 1; g < G; ++g) {
+    pen.Line(0, y_of(g), 0, 300, y_of(g), 0);
+    pen.Line(0, y_of(g), 0, 0, y_of(g), 300);
+  }
+  for (int j = 60; j <= 300; j += 60) {
+    pen.Line(j, 0, 0, j, 300, 0);
+    pen.Line(j, 0, 0, j, 0, 300);
+  }
+  const gfx::Color mesh[2] = {gfx::RGB(255, 255, 0), gfx::RGB(50, 200, 200)};
+  auto segment = [&](int c, int r0, int g0, double x0, int r1, int g1, double x1) {
+    if (in.angle_switches[c] != 1) return;
+    double v0 = 0, v1 = 0;
+    if (!value(r0, g0, c, v0) || !value(r1, g1, c, v1)) return;
+    pen.Select(mesh[c]);
+    pen.Line(x0, y_of(g0), v0 * 300 / scales[c], x1, y_of(g1), v1 * 300 / scales[c]);
+  };
+  for (int m = 0; m < N && record_of(m) >= 0; ++m)
+    for (int g = 0; g + 1 < G; ++g)
+      for (int c = 0; c < 2; ++c) segment(c, record_of(m), g, x_of(m), record_of(m), g + 1, x_of(m));
+  for (int g = 0; g < G; ++g)
+    for (int m = 0; m + 1 < N && record_of(m + 1) >= 0; ++m)
+      for (int c = 0; c < 2; ++c) segment(c, record_of(m), g, x_of(m), record_of(m + 1), g, x_of(m + 1));
+  dc.SelectFont(GothicFont(14));
+  if (in.angle_switches[0] == 1) PlotText(dc, pen, -250, 250, mesh[0], Format("SCALE:%4.1f", scales[0]));
+  if (in.angle_switches[1] == 1) PlotText(dc, pen, -250, 230, mesh[1], Format("SCALE:%4.1f", scales[1]));
+  dc.RestoreDC(saved);
+}
+
 double MultiAngleReflectanceScale(double max_reflectance) {
   const auto& steps = core::ReflectanceScaleSteps;
   int stored = core::ColorDiffScaleIndex;
@@ -390,15 +594,26 @@ void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, cons
   }
   const int count = std::min(set.GeometryCount, 5);
   const int bands = 31;
-  // Each point of a surface is projected once; the segments join the pixels.
+  // Each point of a surface is projected once, and its lines go out as polylines, broken
+  // where a point cannot be shown.
   gfx::Point pixel[5][31];
   bool shown[5][31];
-  auto segment = [&](int g0, int b0, int g1, int b1) {
-    if (!shown[g0][b0] || !shown[g1][b1]) return;
-    dc.MoveTo(pixel[g0][b0].x, pixel[g0][b0].y);
-    dc.LineTo(pixel[g1][b1].x, pixel[g1][b1].y);
+  std::vector<gfx::Point> run;
+  run.reserve(31);
+  auto flush = [&] {
+    if (run.size() >= 2) dc.Polyline(run);
+    run.clear();
+  };
+  auto add = [&](int g, int b) {
+    if (shown[g][b])
+      run.push_back(pixel[g][b]);
+    else
+      flush();
   };
   const gfx::Pen drop{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)};
+  gfx::Point feet[5];
+  bool foot_shown[5];
+  for (int g = 0; g < 5; ++g) foot_shown[g] = pen.Pixel(x_of(kAngles[g]), 300, 0, feet[g]);
   for (int e = 0; e < set.RecordCount; ++e) {
     for (int side = 0; side < 2; ++side) {
       const auto& spectra = side == 0 ? set.StdSpectraTable[e] : set.SmpSpectraTable[e];
@@ -407,25 +622,27 @@ void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, cons
           shown[g][b] =
               g < count && pen.Pixel(x_of(kAngles[g]), (30 - b) * 10.0, spectra[g][b] * 30000.0 / s, pixel[g][b]);
       const bool current = e == in.current;
-      const gfx::Pen surface{gfx::PS_SOLID, 1,
-                             side == 0 ? (current ? gfx::RGB(0, 255, 0) : gfx::RGB(50, 250, 10))
-                                       : (current ? gfx::RGB(255, 255, 0) : gfx::RGB(150, 150, 0))};
-      dc.SelectPen(surface);
-      for (int b = 0; b < bands; ++b)
-        for (int g = 0; g + 1 < 5; ++g) {
-          segment(g, b, g + 1, b);
-          if (b == 0 && side == 0 && shown[g + 1][0]) {
-            gfx::Point foot;
-            if (pen.Pixel(x_of(kAngles[g + 1]), 300, 0, foot)) {
-              dc.SelectPen(drop);
-              dc.MoveTo(foot.x, foot.y);
-              dc.LineTo(pixel[g + 1][0].x, pixel[g + 1][0].y);
-              dc.SelectPen(surface);
-            }
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1,
+                            side == 0 ? (current ? gfx::RGB(0, 255, 0) : gfx::RGB(50, 250, 10))
+                                      : (current ? gfx::RGB(255, 255, 0) : gfx::RGB(150, 150, 0))});
+      for (int b = 0; b < bands; ++b) {
+        for (int g = 0; g < 5; ++g) add(g, b);
+        flush();
+        if (b == 0 && side == 0) {
+          // The standard stands on drop lines at 25, 45, 75 and 110 degrees.
+          const gfx::Pen surface = dc.SelectPen(drop);
+          for (int g = 1; g < 5; ++g) {
+            if (!shown[g][0] || !shown[g - 1][0] || !foot_shown[g]) continue;
+            dc.MoveTo(feet[g].x, feet[g].y);
+            dc.LineTo(pixel[g][0].x, pixel[g][0].y);
           }
+          dc.SelectPen(surface);
         }
-      for (int b = 0; b + 1 < bands; ++b)
-        for (int g = 0; g < 5; ++g) segment(g, b, g, b + 1);
+      }
+      for (int g = 0; g < 5; ++g) {
+        for (int b = 0; b < bands; ++b) add(g, b);
+        flush();
+      }
     }
   }
   PlotText(dc, pen, -270, 270, kRed, Format("SCALE:%4.1f", s));

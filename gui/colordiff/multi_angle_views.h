@@ -52,6 +52,20 @@ void PaintMultiAngleLab(platform::gfx::Canvas& dc, const platform::gfx::Rect& cl
 void PaintMultiAngleReflectance3D(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
                                   const MultiAngleGraphInput& input, double scale);
 
+// Mode P at full scale `scale`: per switched-on geometry a graph of DL*, Da*, Db* and +-DE*ab
+// over the records of the page, PASS/FAIL circles with "Dot", and the samples' colour strips.
+struct MultiAnglePage {
+  int top = 0, size = 10;
+};
+void PaintMultiAngleTrend(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
+                          const MultiAngleGraphInput& input, const MultiAnglePage& page, double scale);
+
+// Modes Q (21) and R (22): the standards' L* and C* over the page's records and the angles as
+// two meshes (R: ln v + 3), each scaled by its own step; a value without a logarithm breaks
+// its lines.
+void PaintMultiAngleLightnessChroma(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int mode,
+                                    const MultiAngleGraphInput& input, const MultiAnglePage& page);
+
 // The full scale of mode D for the largest reflectance (a fraction) under ColorDiffAutoScale.
 double MultiAngleReflectanceScale(double max_reflectance);
 

@@ -147,23 +147,6 @@ int SecondRows() {
   return t.AxisMode == 0 ? t.SetCount : t.GeometryCount;
 }
 
-// The scale of mode D: the first step below the largest reflectance with the next at or above it.
-double TrendReflectanceScale(double max_reflectance) {
-  int stored = core::ColorDiffScaleIndex;
-  const int index = ChooseScaleIndex(kTrendReflectanceSteps, max_reflectance * 100, {0, 26, 27, true, false},
-                                     core::ColorDiffAutoScale, stored, false);
-  core::ColorDiffScaleIndex = stored;
-  return kTrendReflectanceSteps[index];
-}
-
-double TrendLabScale(double max_lab) {
-  int stored = core::ColorDiffScaleIndex;
-  const int index =
-      ChooseScaleIndex(kTrendLabSteps, max_lab, {0, 10, 11, true, true}, core::ColorDiffAutoScale, stored, false);
-  core::ColorDiffScaleIndex = stored;
-  return kTrendLabSteps[index];
-}
-
 }  // namespace
 
 std::optional<int> TrendReportType(int mode) {
@@ -258,6 +241,9 @@ void CColorDiff3::DrawTrendGraph() {
       case 1:
         PaintTrendDifference(dc, r, mode, t, core::ColorDiffToggles, DifferenceScale(t.MaxDeltaE));
         break;
+      case 2:
+        PaintTrendLab3D(dc, r, t, core::ColorDiffToggles);
+        break;
       case 3:
         PaintTrendReflectance3D(dc, r, t, core::ColorDiffToggles, TrendReflectanceScale(t.MaxReflectance));
         break;
@@ -269,6 +255,12 @@ void CColorDiff3::DrawTrendGraph() {
         break;
       case 21:
         PaintTrendGraph(dc, r, mode, t, core::ColorDiffToggles, TrendLabScale(t.MaxLab));
+        break;
+      case 22:
+        PaintTrendImageGraph(dc, r, mode, t, TrendImageScale(t.MaxTexture));
+        break;
+      case 23:
+        PaintTrendImageGraph(dc, r, mode, t, TrendImageScale(t.MaxDeltaTexture));
         break;
       default:
         // The other graphs are not built yet: their picture stays black.

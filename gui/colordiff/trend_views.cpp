@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/colour/ciecam02.h"
 #include "core/colour/colour_types.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
 #include "engine/texture/tolerance_judgement.h"
 #include "gui/colordiff/common/difference_space.h"
 #include "gui/colordiff/common/plot_pen.h"
+#include "gui/colordiff/common/trend_frame.h"
 #include "gui/colordiff/common/verdict_table.h"
+#include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/trend_data.h"
 #include "gui/graphs/tolerance_solids.h"
 #include "platform/text/text.h"
@@ -179,6 +183,30 @@ void CellGrid(int page_size, int& cols, int& rows) {
 
 }  // namespace
 
+double TrendReflectanceScale(double max_reflectance) {
+  int stored = core::ColorDiffScaleIndex;
+  const int index = ChooseScaleIndex(kTrendReflectanceSteps, max_reflectance * 100, {0, 26, 27, true, false},
+                                     core::ColorDiffAutoScale, stored, false);
+  core::ColorDiffScaleIndex = stored;
+  return kTrendReflectanceSteps[index];
+}
+
+double TrendImageScale(double largest) {
+  int stored = core::ColorDiffScaleIndex;
+  const int index =
+      ChooseScaleIndex(kTrendImageSteps, largest, {0, 10, 11, true, true}, core::ColorDiffAutoScale, stored, false);
+  core::ColorDiffScaleIndex = stored;
+  return kTrendImageSteps[index];
+}
+
+double TrendLabScale(double max_lab) {
+  int stored = core::ColorDiffScaleIndex;
+  const int index =
+      ChooseScaleIndex(kTrendLabSteps, max_lab, {0, 10, 11, true, true}, core::ColorDiffAutoScale, stored, false);
+  core::ColorDiffScaleIndex = stored;
+  return kTrendLabSteps[index];
+}
+
 int TrendHighlightedItem(const core::TrendDataSetRecord& t) {
   return t.AxisMode == 0 ? t.CurrentGeometry : t.CompareSet;
 }
@@ -286,6 +314,150 @@ void PaintTrendDifference(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
       }
     }
     dc.RestoreDC(clip);
+  }
+  dc.RestoreDC(saved);
+}
+
+namespace {
+
+// The design point of row r in colour space `space`, slot `slot` of the CIECAM02 blocks.
+SpacePoint ColourSpacePoint(const core::TrendDataSetRecord& t, int space, int r, int slot) {
+  if (space == 0) return {20.0 * t.LabTable[r][2], 20.0 * t.LabTable[r][1], 20.0 * t.LabTable[r][0]};
+  if (space == 1) return {4000.0 * (t.UVTable[r][1] - 0.5), 4000.0 * (t.UVTable[r][0] - 0.5), 20.0 * t.LabTable[r][0]};
+  core::CIECAM02ResultRecord cam;
+  static_assert(sizeof cam == sizeof t.CamTable[0][0]);
+  std::memcpy(&cam, t.CamTable[r][slot], sizeof cam);
+  const bool colourfulness = space == 2 || space == 3, brightness = space == 3 || space == 5;
+  const double z = brightness ? 10.0 * cam.Q : 20.0 * cam.J;
+  return colourfulness ? SpacePoint{20.0 * cam.bM, 20.0 * cam.aM, z} : SpacePoint{20.0 * cam.bC, 20.0 * cam.aC, z};
+}
+
+}  // namespace
+
+void PaintTrendLab3D(gfx::Canvas& dc, const gfx::Rect& client, const core::TrendDataSetRecord& t, const int* toggles) {
+  const int W = client.Width(), H = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (W <= 0 || H <= 0) return;
+  const int saved = dc.SaveDC();
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SelectFont(GothicFont(14));
+  const int space = std::clamp(static_cast<int>(t.ColourSpace), 0, 5);
+  dc.SetTextColor(kRed);
+  dc.TextOut(client.left + 15, client.top + 20, "VERTICAL SCALE:100");
+  dc.TextOut(client.left + 15, client.top + 40, space == 1 ? "1div. = 0.05" : "1div. = 5");
+  const int slots = space >= 2 ? 4 : 1;
+  // The legend and the series share one colour per illuminant.
+  const gfx::Color page_pens[4] = {gfx::RGB(255, 255, 0), gfx::RGB(0, 255, 0), gfx::RGB(255, 0, 0),
+                                   gfx::RGB(50, 200, 200)};
+  const gfx::Color std_pens[4] = {gfx::RGB(120, 120, 0), gfx::RGB(10, 120, 10), gfx::RGB(120, 0, 0),
+                                  gfx::RGB(50, 200, 200)};
+  if (slots == 4) {
+    const char* const names[4] = {"D65     ILM.", "DEFAULT ILM.", "MI1     ILM.", "MI2     ILM."};
+    for (int k = 0; k < 4; ++k) {
+      const int y = client.top + 60 + 20 * k;
+      dc.SetTextColor(gfx::RGB(200, 200, 200));
+      dc.TextOut(client.left + 35, y, names[k]);
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, page_pens[k]});
+      dc.MoveTo(client.left + 15, y + 8);
+      dc.LineTo(client.left + 32, y + 8);
+    }
+  }
+  dc.IntersectClipRect(client);
+  PlotPen pen(dc, {client, 3600, 3600, 0.5f, 0.5f});
+  pen.Select(gfx::RGB(40, 40, 130));
+  for (int i = 1; i <= 29; ++i) {
+    const double v = 100.0 * i - 1500;
+    pen.Line(v, -1500, 0, v, 1500, 0);
+    pen.Line(-1500, v, 0, 1500, v, 0);
+    pen.Line(0, v, 0, 0, v, 2000);
+    pen.Line(v, 0, 0, v, 0, 2000);
+  }
+  for (int i = 1; i <= 19; ++i) {
+    const double v = 100.0 * i;
+    pen.Line(0, -1500, v, 0, 1500, v);
+    pen.Line(-1500, 0, v, 1500, 0, v);
+  }
+  pen.Select(gfx::RGB(170, 170, 170));
+  const double floor[5][3] = {
+      {-1500, -1500, 0}, {-1500, 1500, 0}, {1500, 1500, 0}, {1500, -1500, 0}, {-1500, -1500, 0}};
+  const double wall_x[4][3] = {{0, -1500, 0}, {0, -1500, 2000}, {0, 1500, 2000}, {0, 1500, 0}};
+  const double wall_y[4][3] = {{-1500, 0, 0}, {-1500, 0, 2000}, {1500, 0, 2000}, {1500, 0, 0}};
+  pen.Chain(floor, 5), pen.Chain(wall_x, 4), pen.Chain(wall_y, 4);
+  pen.Line(-1500, 0, 0, 1500, 0, 0);
+  pen.Line(0, -1500, 0, 0, 1500, 0);
+  pen.Line(0, 0, 0, 0, 0, 2000);
+  static const std::vector<SpaceArrow> arrows = [] {
+    std::vector<SpaceArrow> a = SpaceArrows(2300, 1800, false);
+    a[0].ends[0][2] = 2150;  // the lightness stem starts above the walls
+    return a;
+  }();
+  DrawArrows(pen, arrows);
+
+  const int G = t.GeometryCount, size = std::max(1, static_cast<int>(t.PageSize));
+  // Set mode draws the page once for each of the first five geometries.
+  const int passes = t.AxisMode == 0 ? 1 : std::min(5, G);
+  for (int pass = 0; pass < passes; ++pass) {
+    auto rows_at = [&](int p, int& a, int& b) {
+      if (t.AxisMode == 0) {
+        if (p < 0 || p >= G) return false;
+        a = t.SetCount == 1 ? p : t.StandardSet * G + p;
+        b = t.SetCount == 1 ? G + p : t.CompareSet * G + p;
+      } else {
+        if (p < 0 || p >= t.SetCount) return false;
+        a = t.StandardSet * G + pass;
+        b = p * G + pass;
+      }
+      return a >= 0 && b >= 0 && a < core::kTrendRows && b < core::kTrendRows;
+    };
+    if (On(toggles, core::kToggleConnect))
+      for (int k = 0; k + 1 < size; ++k) {
+        int a0, b0, a1, b1;
+        if (!rows_at(t.PageStart + k, a0, b0) || !rows_at(t.PageStart + k + 1, a1, b1)) break;
+        int first_a = a0, first_b = b0;
+        // A full page closes each series back to its first point.
+        if (k + 2 == size && rows_at(t.PageStart, first_a, first_b))
+          for (int slot = 0; slot < slots; ++slot) {
+            const SpacePoint fa = ColourSpacePoint(t, space, first_a, slot), la = ColourSpacePoint(t, space, a1, slot);
+            const SpacePoint fb = ColourSpacePoint(t, space, first_b, slot), lb = ColourSpacePoint(t, space, b1, slot);
+            pen.Select(std_pens[slot]);
+            pen.Line(fa[0], fa[1], fa[2], la[0], la[1], la[2]);
+            pen.Select(page_pens[slot]);
+            pen.Line(fb[0], fb[1], fb[2], lb[0], lb[1], lb[2]);
+          }
+        for (int slot = 0; slot < slots; ++slot) {
+          const SpacePoint sa0 = ColourSpacePoint(t, space, a0, slot), sa1 = ColourSpacePoint(t, space, a1, slot);
+          const SpacePoint sb0 = ColourSpacePoint(t, space, b0, slot), sb1 = ColourSpacePoint(t, space, b1, slot);
+          pen.Select(std_pens[slot]);
+          pen.Line(sa0[0], sa0[1], sa0[2], sa1[0], sa1[1], sa1[2]);
+          pen.Select(page_pens[slot]);
+          pen.Line(sb0[0], sb0[1], sb0[2], sb1[0], sb1[1], sb1[2]);
+        }
+      }
+    dc.SelectFont(GothicFont(12));
+    for (int k = 0; k < size; ++k) {
+      const int p = t.PageStart + k;
+      int a, b;
+      if (!rows_at(p, a, b)) break;
+      for (int slot = 0; slot < slots; ++slot) {
+        const SpacePoint sa = ColourSpacePoint(t, space, a, slot), sb = ColourSpacePoint(t, space, b, slot);
+        if (On(toggles, core::kToggleLine)) {
+          pen.Select(gfx::RGB(0, 255, 0));
+          pen.Line(sa[0], sa[1], sa[2], sb[0], sb[1], sb[2]);
+        }
+        gfx::Point pa, pb;
+        const bool shown_a = pen.Pixel(sa[0], sa[1], sa[2], pa), shown_b = pen.Pixel(sb[0], sb[1], sb[2], pb);
+        if (On(toggles, core::kToggleDot)) {
+          if (shown_a) dc.FillSolidRect(gfx::Rect{pa.x - 7, pa.y - 7, pa.x + 7, pa.y + 7}, RowColour(t, a));
+          if (shown_b) dc.FillSolidRect(gfx::Rect{pb.x - 7, pb.y - 7, pb.x + 7, pb.y + 7}, RowColour(t, b));
+        }
+        if (On(toggles, core::kToggleNumber) && shown_b) {
+          dc.SetBkColor(kBlack);
+          dc.SetTextColor(gfx::RGB(150, 150, 150));
+          dc.TextOut(pb.x + 15, pb.y + 12, Format("No.%d", p + 1));
+        }
+      }
+    }
   }
   dc.RestoreDC(saved);
 }
@@ -476,6 +648,85 @@ int PaintTrendColourValues(gfx::Canvas& dc, const gfx::Rect& client, const core:
   return N;
 }
 
+void PaintTrendImageGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const core::TrendDataSetRecord& t,
+                          double scale) {
+  const int W = client.Width(), H = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (W <= 0 || H <= 0 || (mode != 22 && mode != 23)) return;
+  const bool delta = mode == 23;
+  const double s = scale > 0 ? scale : 1.0;
+  const int saved = dc.SaveDC();
+  dc.SelectFont(GothicFont(120));
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(2200, 7800);
+  dc.SetViewportExt(W, -H);
+  const int size = std::max(1, static_cast<int>(t.PageSize));
+  const double pitch = 2000.0 / size;
+  const int G = std::max(1, static_cast<int>(t.GeometryCount));
+  const gfx::Color pens[3] = {gfx::RGB(200, 220, 220), gfx::RGB(255, 100, 100), gfx::RGB(255, 255, 0)};
+  auto values = [&](int j, int r, float out[3]) {
+    const float(*tables[3])[3] = {delta ? t.DeltaSparkleArea : t.SparkleArea,
+                                  delta ? t.DeltaSparkleIntensity : t.SparkleIntensity,
+                                  delta ? t.DeltaSparkleGrade : t.SparkleGrade};
+    if (j < 3) {
+      std::copy(tables[j][r], tables[j][r] + 3, out);
+      return 3;
+    }
+    out[0] = delta ? t.DeltaGraininess[r] : t.Graininess[r];
+    return 1;
+  };
+  const char* const labels[2][4] = {{"S_a", "S_i", "S_g", "G"}, {"DS_a", "DS_i", "DS_g", "DG"}};
+  for (int j = 0; j < 4; ++j) {
+    dc.SetViewportOrg(client.left + static_cast<int>(0.08 * W), client.top + static_cast<int>(H * (j + 1) * 0.8 / 5));
+    DrawTrendFrame(dc, size);
+    int prev[3] = {};
+    for (int k = 0; k < size; ++k) {
+      const int r = t.PageStart + k;
+      if (r < 0 || r >= t.SetCount) break;
+      float v[3];
+      const int n = values(j, r, v);
+      const int x = TrendColumnX(k, size);
+      int now[3];
+      for (int e = 0; e < n; ++e) {
+        now[e] = delta ? static_cast<int>(v[e] * 500 / s + 500) : static_cast<int>(v[e] * 1000 / s);
+        if (k > 0) TrendSegment(dc, pens[e], TrendColumnX(k - 1, size), prev[e], x, now[e]);
+        prev[e] = now[e];
+      }
+      if (j == 3) {
+        const int half = static_cast<int>(pitch / 2.1);
+        const int standard = std::min(t.StandardSet * G + t.CurrentGeometry, core::kTrendRows - 1);
+        const int sample = std::min(r * G + t.CurrentGeometry, core::kTrendRows - 1);
+        dc.FillSolidRect(gfx::Rect{x - half, -650, x, -180}, XyzColour(t, standard));
+        dc.FillSolidRect(gfx::Rect{x, -650, x + half, -180}, XyzColour(t, sample));
+      }
+    }
+    dc.SetBkColor(kBlack);
+    dc.SetTextColor(gfx::RGB(150, 255, 150));
+    dc.TextOut(-105, 1000, Format(" %5.1f", s));
+    if (delta) {
+      dc.TextOut(-105, 560, "   0.0");
+      dc.TextOut(-105, 60, Format("%5.1f", -s));
+    } else {
+      dc.TextOut(-105, 60, "   0.0");
+    }
+    dc.SetTextColor(gfx::RGB(150, 255, 255));
+    dc.TextOut(-145, 560, Format("%2s", labels[delta ? 1 : 0][j]));
+    if (j == 3) {
+      dc.TextOut(50, -30, Format("%d", t.PageStart + 1));
+      dc.TextOut(1950, -30, Format("%d", t.PageStart + size));
+      const char* const angles[3] = {"15 deg.", "45 deg.", "75 deg."};
+      for (int e = 0; e < 3; ++e) {
+        TrendSegment(dc, pens[e], 300 * e, -1700, 300 * e + 100, -1700);
+        dc.SetTextColor(gfx::RGB(150, 200, 150));
+        dc.TextOut(300 * e + 115, -1650, angles[e]);
+      }
+    }
+  }
+  dc.RestoreDC(saved);
+}
+
 void PaintTrendGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const core::TrendDataSetRecord& t,
                      const int* toggles, double scale) {
   const int W = client.Width(), H = client.Height();
@@ -492,24 +743,12 @@ void PaintTrendGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const c
   const double aspect = (2200.0 / W) / (7800.0 / H);
   const int size = std::max(1, static_cast<int>(t.PageSize));
   const double pitch = 2000.0 / size;
-  auto x_of = [&](int k) { return static_cast<int>(k * pitch + pitch / 2); };
+  auto x_of = [&](int k) { return TrendColumnX(k, size); };
   const int highlighted = TrendHighlightedItem(t);
-  auto line = [&](gfx::Color c, int x0, int y0, int x1, int y1) {
-    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c});
-    dc.MoveTo(x0, y0);
-    dc.LineTo(x1, y1);
-  };
-  const gfx::Color grey = gfx::RGB(100, 100, 100), grid = gfx::RGB(50, 50, 50);
+  auto line = [&](gfx::Color c, int x0, int y0, int x1, int y1) { TrendSegment(dc, c, x0, y0, x1, y1); };
   for (int j = 0; j < 5; ++j) {
     dc.SetViewportOrg(client.left + static_cast<int>(0.08 * W), client.top + static_cast<int>(H * (j + 1) * 0.8 / 5));
-    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, grey});
-    const gfx::Point box[5] = {{0, 0}, {0, 1000}, {2000, 1000}, {2000, 0}, {0, 0}};
-    dc.Polyline(box);
-    for (int y = 100; y <= 900; y += 100) line(grid, 0, y, 2000, y);
-    for (int k = 0; k < size; ++k) line(grid, x_of(k), 0, x_of(k), 1000);
-    line(grey, -10, 0, 0, 0);
-    line(grey, -10, 1000, 0, 1000);
-    line(grey, -10, 500, 2000, 500);
+    DrawTrendFrame(dc, size);
     bool have_previous = false;
     int prev[4] = {0, 0, 0, 0};
     for (int k = 0; k < size; ++k) {

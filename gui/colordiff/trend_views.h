@@ -21,6 +21,10 @@ void PaintTrendSetList(platform::gfx::Canvas& dc, const platform::gfx::Rect& cli
 // Modes A (0) and B (1) at full scale `scale`.
 void PaintTrendDifference(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int mode,
                           const core::TrendDataSetRecord& t, const int* toggles, double scale);
+// Mode C: the page's standard and compared colours in the viewer's colour space (four
+// illuminants in the CIECAM02 spaces), with difference lines, series and numbers.
+void PaintTrendLab3D(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, const core::TrendDataSetRecord& t,
+                     const int* toggles);
 // Mode D at full scale `scale` percent.
 void PaintTrendReflectance3D(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
                              const core::TrendDataSetRecord& t, const int* toggles, double scale);
@@ -30,6 +34,20 @@ int PaintTrendColourValues(platform::gfx::Canvas& dc, const platform::gfx::Rect&
 // Modes P (20) and Q (21) at scale `scale`.
 void PaintTrendGraph(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int mode,
                      const core::TrendDataSetRecord& t, const int* toggles, double scale);
+
+// Modes R (22) and S (23) at scale `scale`: the sets' sparkle area, intensity and grade at
+// 15, 45 and 75 degrees and their graininess (S: less the standard's), set by set.
+void PaintTrendImageGraph(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int mode,
+                          const core::TrendDataSetRecord& t, double scale);
+// The scale steps of modes R and S.
+inline constexpr double kTrendImageSteps[12] = {0, 1, 2.5, 5, 10, 15, 20, 25, 30, 50, 80, 100};
+
+// The full scales under ColorDiffAutoScale (the choice stored in ColorDiffScaleIndex): mode D
+// for the largest reflectance (a fraction), mode Q for the largest L*a*b* value, modes R and S
+// for the largest texture value or difference.
+double TrendReflectanceScale(double max_reflectance);
+double TrendLabScale(double max_lab);
+double TrendImageScale(double largest);
 
 // The scale steps of mode D, percent.
 inline constexpr double kTrendReflectanceSteps[28] = {0.1, 0.2, 0.3, 0.5, 0.8,  1,    2,    3,    4,   5,

@@ -34,6 +34,7 @@ std::int32_t ColorDiff2PageTop = 0;
 std::int32_t ColorDiff2PageSize = 10;
 std::int32_t ColorDiff2AngleSwitches[6] = {};
 std::int32_t ColorDiff2LabLevel = 0;
+std::int32_t ColorDiffChromaScaleIndex = 0;
 
 void ResetColourDiffStateForTests() {
   for (std::int32_t& t : ColorDiffToggles) t = 0;

@@ -155,5 +155,6 @@ extern std::int32_t ColorDiff2PageTop;           // first record of the page
 extern std::int32_t ColorDiff2PageSize;          // 10, 20, 30, 50 or 100
 extern std::int32_t ColorDiff2AngleSwitches[6];  // geometry slots 0..5 shown (1)
 extern std::int32_t ColorDiff2LabLevel;          // the L* level 0..100 of the L*a*b* graph
+extern std::int32_t ColorDiffChromaScaleIndex;   // the C* mesh's step of the L* C* graphs
 
 }  // namespace core

@@ -147,7 +147,7 @@ void PaintDeltaLabGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, cons
         PlotText(dc, pen, layout.cell_text_x, ty + 2 * dy, kGrey, Format("Da:%6.2f", v.da));
         PlotText(dc, pen, layout.cell_text_x, ty + 3 * dy, kGrey, Format("Db:%6.2f", v.db));
         PlotText(dc, pen, layout.formula_x, layout.formula_y, kGreen,
-             Format("%10s:%6.2f(%6.2f)", in.formula_name.c_str(), v.de, v.de_ab));
+                 Format("%10s:%6.2f(%6.2f)", in.formula_name.c_str(), v.de, v.de_ab));
         if (in.tolerance) {
           const core::ColourTriple standard{in.target[g][0], in.target[g][1], in.target[g][2]};
           const core::ColourTriple sample{in.trial[g][0], in.trial[g][1], in.trial[g][2]};

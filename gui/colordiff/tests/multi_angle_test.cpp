@@ -58,6 +58,7 @@ class MultiAngleTest : public database::testing::DatabaseTest {
     DatabaseTest::SetUp();
     core::ResetColourDiffStateForTests();
     core::ResetGraphViewStateForTests();
+    std::fill(std::begin(core::ColorDiff2AngleSwitches), std::end(core::ColorDiff2AngleSwitches), 0);
     core::WorkTable[0].Illuminant = 2;
     core::WorkTable[0].Observer = 1;
     core::WorkTable[0].Tolerance = core::ToleranceRecord{};
@@ -305,12 +306,15 @@ TEST_F(MultiAngleViewsTest, ReflectanceGraphDrawsEveryRecordAndJudgesTheCurrentO
     PaintMultiAngleReflectance3D(*dc, {0, 0, 600, 600}, in, MultiAngleReflectanceScale(set_.MaxReflectance));
     return dc->Calls();
   };
-  const int empty = Count(paint(nullptr), "LineTo(");
-  EXPECT_TRUE(Has(paint(nullptr), "SCALE:300.0"));  // nothing to scale by: the last step
+  const auto empty = paint(nullptr);
+  EXPECT_TRUE(Has(empty, "SCALE:300.0"));  // nothing to scale by: the last step
   Put(0, "Alpha", 0, 0);
   Put(1, "Beta", 0, 0);
-  // Two surfaces of 31 x 4 and 30 x 5 segments per record, and four drop lines.
-  EXPECT_EQ(Count(paint(nullptr), "LineTo(") - empty, 2 * 552);
+  // Per record two surfaces, each a line across the five angles at every band and one along
+  // the bands at every angle, and the standard's four drop lines.
+  const auto two = paint(nullptr);
+  EXPECT_EQ(Count(two, "Polyline(") - Count(empty, "Polyline("), 2 * 2 * (31 + 5));
+  EXPECT_EQ(Count(two, "LineTo(") - Count(empty, "LineTo("), 2 * 4);
   struct Case {
     double largest;
     const char* label;
@@ -326,6 +330,63 @@ TEST_F(MultiAngleViewsTest, ReflectanceGraphDrawsEveryRecordAndJudgesTheCurrentO
   const auto calls = paint(&limits);
   EXPECT_EQ(Occurrences(calls, "\"PASS\""), 2);
   EXPECT_EQ(Occurrences(calls, "\"FAIL\""), 1);
+}
+
+TEST_F(MultiAngleViewsTest, TrendGraphStacksTheSwitchedGeometries) {
+  for (int i = 0; i < 3; ++i) Put(i, "Lot", 0.2 * i, i == 2 ? 1 : 0);
+  for (int i = 0; i < 3; ++i)
+    for (int g = 0; g < 10; ++g) set_.DeltaEabTable[i][g] = 0.2f * i;
+  int switches[6] = {};
+  int toggles[8] = {};
+  toggles[core::kToggleDot] = 1;
+  auto paint = [&] {
+    auto dc = gfx::Canvas::Recording({600, 800});
+    dc->SetRecording(true);
+    PaintMultiAngleTrend(*dc, {0, 0, 600, 800}, {&set_, 1, toggles, switches, nullptr, 0}, {0, 10}, 1.0);
+    return dc->Calls();
+  };
+  // Every switch off: only the black fill.
+  EXPECT_EQ(Count(paint(), "FillSolidRect("), 1);
+  EXPECT_EQ(Count(paint(), "TextOut("), 0);
+  switches[2] = 1;
+  auto calls = paint();
+  EXPECT_TRUE(Has(calls, "TextOut(-150,1200,\" 45\")"));  // one graph: the caption above it
+  EXPECT_EQ(Count(calls, "Ellipse("), 3);                 // a circle per record of the page
+  EXPECT_TRUE(Has(calls, "TextOut(1930,730,\"10\")"));    // the page's last position
+  switches[5] = 1;
+  calls = paint();
+  EXPECT_TRUE(Has(calls, "TextOut(-150,800,\" 45\")"));
+  EXPECT_TRUE(Has(calls, "TextOut(-150,800,\"110\")"));
+  EXPECT_EQ(Count(calls, "Ellipse("), 6);
+  toggles[core::kToggleDot] = 0;
+  EXPECT_EQ(Count(paint(), "Ellipse("), 0);
+}
+
+TEST_F(MultiAngleViewsTest, LightnessChromaMeshesScaleEachComponent) {
+  Put(0, "Alpha", 0, 0);
+  Put(1, "Beta", 0, 0);  // standards at L* 50, C* 22.36
+  int switches[6] = {1, 1, 0, 0, 0, 0};
+  core::View3DState = {-150, -150, -150, 1, 1, 1, 15, 0, -45, 1500};
+  auto paint = [&](int mode) {
+    auto dc = gfx::Canvas::Recording({600, 600});
+    dc->SetRecording(true);
+    PaintMultiAngleLightnessChroma(*dc, {0, 0, 600, 600}, mode, {&set_, 0, nullptr, switches, nullptr, 0}, {0, 10});
+    return dc->Calls();
+  };
+  auto calls = paint(21);
+  EXPECT_TRUE(Has(calls, "\"SCALE:50.0\""));  // L* 50 exactly: the step 50
+  EXPECT_EQ(core::ColorDiffScaleIndex, 15);
+  EXPECT_TRUE(Has(calls, "\"SCALE:30.0\""));                 // C* 22.36
+  EXPECT_TRUE(Has(calls, "\"2\"") && Has(calls, "\"10\""));  // entry labels 2, 4, ... 10
+  calls = paint(22);
+  EXPECT_TRUE(Has(calls, "\"SCALE: 8.0\""));  // ln 50 + 3 = 6.91
+  // A standard of L* 0 has no logarithm: its lines are left out rather than drawn off the box.
+  for (int g = 0; g < 10; ++g) set_.StdLabTable[1][g][0] = 0;
+  const int with_zero = Count(paint(22), "LineTo(");
+  for (int g = 0; g < 10; ++g) set_.StdLabTable[1][g][0] = 50;
+  EXPECT_LT(with_zero, Count(paint(22), "LineTo("));
+  switches[0] = switches[1] = 0;
+  EXPECT_FALSE(Has(paint(21), "SCALE:"));
 }
 
 class MultiAngleDialogTest : public MultiAngleTest {
@@ -403,7 +464,8 @@ TEST_F(MultiAngleDialogTest, Screenshots) {
     d.Click(kNextRecord);
     for (const auto& [button, name] :
          {std::pair{1479, "multi_angle_mode_a.png"}, std::pair{1480, "multi_angle_mode_b.png"},
-          std::pair{1482, "multi_angle_mode_c.png"}, std::pair{1484, "multi_angle_mode_d.png"}}) {
+          std::pair{1482, "multi_angle_mode_c.png"}, std::pair{1484, "multi_angle_mode_d.png"},
+          std::pair{1518, "multi_angle_mode_p.png"}, std::pair{1520, "multi_angle_mode_q.png"}}) {
       d.Click(button);
       d.Paint();
       EXPECT_TRUE(d.Screenshot(name));

@@ -234,6 +234,72 @@ TEST_F(TrendTest, ColourValueTableTotalsTheShownColumns) {
   EXPECT_TRUE(Has(calls, "\"PASS\""));
 }
 
+TEST_F(TrendTest, LabGraphDrawsThePageInItsColourSpace) {
+  WriteFile(path_, {1.0, 1.02, 1.04}, nullptr);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  core::View3DState = {0, 0, -750, 1, 1, 1, 15, 0, -45, 5000};
+  int toggles[8] = {};
+  auto paint = [&] {
+    auto dc = gfx::Canvas::Recording({700, 700});
+    dc->SetRecording(true);
+    PaintTrendLab3D(*dc, {0, 0, 700, 700}, t, toggles);
+    return dc->Calls();
+  };
+  auto count = [](const std::vector<std::string>& calls, const char* prefix) {
+    return std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+  };
+  // Every toggle off: the frame and the header only.
+  auto calls = paint();
+  EXPECT_EQ(count(calls, "FillSolidRect("), 1);
+  EXPECT_TRUE(Has(calls, "\"1div. = 5\""));
+  toggles[core::kToggleDot] = toggles[core::kToggleNumber] = 1;
+  // Angle mode: five geometries of a page of ten, a square for each side.
+  calls = paint();
+  EXPECT_EQ(count(calls, "FillSolidRect("), 1 + 2 * 5);
+  EXPECT_TRUE(Has(calls, "\"No.5\""));
+  EXPECT_FALSE(Has(calls, "\"No.6\""));
+  // A CIECAM02 space draws every point for each of the four illuminants, with the legend.
+  t.ColourSpace = 2;
+  calls = paint();
+  EXPECT_EQ(count(calls, "FillSolidRect("), 1 + 4 * 2 * 5);
+  EXPECT_TRUE(Has(calls, "\"MI2     ILM.\""));
+  // Set mode: the three sets, once for each of the first five geometries.
+  t.ColourSpace = 0;
+  t.AxisMode = 1;
+  calls = paint();
+  EXPECT_EQ(count(calls, "FillSolidRect("), 1 + 5 * 2 * 3);
+  t.AxisMode = 0;
+}
+
+TEST_F(TrendTest, ImageGraphsScaleByTheLargestTextureValue) {
+  WriteFile(path_, {1.0, 1.5}, nullptr);  // texture values k + 1, times 1.5 in the second set
+  LoadTrendData(core::kTrendFromMeasureFile);
+  const core::TrendDataSetRecord& t = core::TrendDataSet();
+  EXPECT_FLOAT_EQ(static_cast<float>(t.MaxTexture), 15.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(t.MaxDeltaTexture), 5.0f);
+  struct Case {
+    double largest, scale;
+    int index;
+  } cases[] = {{0, 1, 1}, {15, 15, 5}, {130, 100, 11}};
+  for (const Case& c : cases) {
+    core::ColorDiffAutoScale = 1;
+    EXPECT_EQ(TrendImageScale(c.largest), c.scale) << c.largest;
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index);
+  }
+  // The scale labels and captions of both modes ("%2s": "G" is drawn as " G").
+  auto dc = gfx::Canvas::Recording({700, 900});
+  dc->SetRecording(true);
+  PaintTrendImageGraph(*dc, {0, 0, 700, 900}, 22, t, TrendImageScale(t.MaxTexture));
+  EXPECT_TRUE(Has(dc->Calls(), "TextOut(-105,1000,\"  15.0\")"));
+  EXPECT_TRUE(Has(dc->Calls(), "\"S_a\""));
+  EXPECT_TRUE(Has(dc->Calls(), "\" G\""));
+  dc->ClearCalls();
+  PaintTrendImageGraph(*dc, {0, 0, 700, 900}, 23, t, TrendImageScale(t.MaxDeltaTexture));
+  EXPECT_TRUE(Has(dc->Calls(), "TextOut(-105,1000,\"   5.0\")"));
+  EXPECT_TRUE(Has(dc->Calls(), "\"DS_a\""));
+}
+
 class TrendDialogTest : public TrendTest {
  protected:
   void Run(const std::function<void(testkit::Driver&, CColorDiff3&)>& script) {
@@ -286,9 +352,10 @@ TEST_F(TrendDialogTest, Screenshots) {
   WriteFile(path_, {1.0, 1.01, 0.99, 1.03, 1.05}, &limits);
   Run([&](testkit::Driver& d, CColorDiff3&) {
     d.Click(kTrendSetMode);
-    for (const auto& [button, name] : {std::pair{1479, "trend_mode_a.png"}, std::pair{1480, "trend_mode_b.png"},
-                                       std::pair{1484, "trend_mode_d.png"}, std::pair{1516, "trend_mode_o.png"},
-                                       std::pair{1518, "trend_mode_p.png"}, std::pair{1520, "trend_mode_q.png"}}) {
+    for (const auto& [button, name] :
+         {std::pair{1482, "trend_mode_c.png"}, std::pair{1479, "trend_mode_a.png"}, std::pair{1480, "trend_mode_b.png"},
+          std::pair{1484, "trend_mode_d.png"}, std::pair{1516, "trend_mode_o.png"}, std::pair{1518, "trend_mode_p.png"},
+          std::pair{1520, "trend_mode_q.png"}, std::pair{1522, "trend_mode_r.png"}}) {
       d.Click(button);
       d.Paint();
       EXPECT_TRUE(d.Screenshot(name));
