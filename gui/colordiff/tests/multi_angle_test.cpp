@@ -13,6 +13,7 @@
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/report_type.h"
 #include "database/store/tests/db_entries.h"
 #include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/colordiff/common/page_window.h"
@@ -20,6 +21,7 @@
 #include "gui/colordiff/multi_angle_data.h"
 #include "gui/colordiff/multi_angle_dialog.h"
 #include "gui/colordiff/multi_angle_views.h"
+#include "gui/database/database_list.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::colordiff {
@@ -454,6 +456,35 @@ TEST_F(MultiAngleDialogTest, ADragRepaintsOncePerPassOfTheEventLoop) {
     EXPECT_NE(picture(), before);
     d.Mouse(ui::WM_LBUTTONUP, {start.x + 100, start.y});
   });
+}
+
+TEST_F(MultiAngleDialogTest, TheDatabaseListOpensBothViewersOnItsHits) {
+  std::filesystem::create_directories(Host(core::DataFolder + "\\WorkData"));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(core::DataFolder + "\\WorkData\\OCdata.dat",
+                                                std::string(core::kSettingsBlockSize, '\0')));
+  for (int g = 0; g < 5; ++g) core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = 30.0f - 20 * g;
+  core::ReportType = 5;
+  db::CDBDisp list;
+  testkit::RunModal(list, [&](testkit::Driver& d) {
+    testkit::OnNextModal([](testkit::Driver& viewer) {
+      EXPECT_EQ(core::MultiAngleDataSet().RecordCount, 4);
+      viewer.Click(ui::IDOK);
+    });
+    d.Click(db::list_id::kDataDisplay);
+    // "Color Comp": every readable hit a set, each from its own database set.
+    testkit::OnNextModal([](testkit::Driver& viewer) {
+      const core::TrendDataSetRecord& t = core::TrendDataSet();
+      EXPECT_EQ(core::ColorDiff3Source, core::kTrendFromHits);
+      EXPECT_EQ(t.SetCount, 4);
+      EXPECT_STREQ(t.NameTable[0], "Alpha P-Alpha/R");
+      EXPECT_STREQ(t.NameTable[3 * 5], "Gamma P-Gamma/R");
+      EXPECT_EQ(t.SourceRecord[3], 4);
+      viewer.Click(ui::IDOK);
+    });
+    d.Click(db::list_id::kColourComp);
+    d.Click(db::list_id::kReturn);
+  });
+  EXPECT_EQ(core::ReportType, core::kFormulaReport);  // the trend viewer gave the formula report back
 }
 
 // For a person to look at: modes A, B, C and D on the four records.
