@@ -345,6 +345,27 @@ TEST_F(TrendDialogTest, EachGraphSetsItsPrintLayoutAndClosingGivesTheFormulaRepo
   EXPECT_EQ(core::ReportType, core::kFormulaReport);
 }
 
+TEST_F(TrendDialogTest, ToleranceEditsTheViewersLimitsAndLeavesTheWork) {
+  WriteFile(path_, {1.0, 1.0, 1.04}, nullptr);
+  const core::AngleSpectra target = database::testing::Sample(0.3, 0.2, 20.0);
+  core::WorkTable[0].TargetSpectra = target;
+  Run([&](testkit::Driver& d, CColorDiff3&) {
+    const core::TrendDataSetRecord& t = core::TrendDataSet();
+    EXPECT_EQ(t.FailTable[10], 0);
+    testkit::OnNextModal([](testkit::Driver& editor) {
+      editor.Type(1385, "0.01");  // the DE*ab limit of the first geometry
+      editor.Focus(1386);
+      editor.Click(ui::IDOK);
+    });
+    d.Click(kTrendTolerance);
+    EXPECT_FLOAT_EQ(t.Tolerance.DeltaEab[0], 0.01f);
+    EXPECT_EQ(t.FailTable[10], 1);  // judged again with the new limit
+    EXPECT_EQ(t.FailTable[5], 0);   // the standard's twin still passes
+  });
+  EXPECT_EQ(core::WorkTable[0].Tolerance.DeltaEab[0], 0.0f);
+  EXPECT_EQ(core::WorkTable[0].TargetSpectra, target);
+}
+
 // For a person to look at: modes A, B, D, O and the trend graphs P and Q on a lot of five.
 TEST_F(TrendDialogTest, Screenshots) {
   core::ToleranceRecord limits{};
