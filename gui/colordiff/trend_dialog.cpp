@@ -247,6 +247,10 @@ void CColorDiff3::DrawTrendGraph() {
       case 3:
         PaintTrendReflectance3D(dc, r, t, core::ColorDiffToggles, TrendReflectanceScale(t.MaxReflectance));
         break;
+      case 14:
+      case 15:
+        PaintTrendReflectanceCells(dc, r, mode, t);
+        break;
       case 19:
         columns = PaintTrendColourValues(dc, r, t, column_top_);
         break;

@@ -648,6 +648,124 @@ int PaintTrendColourValues(gfx::Canvas& dc, const gfx::Rect& client, const core:
   return N;
 }
 
+void PaintTrendReflectanceCells(gfx::Canvas& dc, const gfx::Rect& client, int mode, const core::TrendDataSetRecord& t) {
+  const int W = client.Width(), H = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (W <= 0 || H <= 0 || (mode != 14 && mode != 15)) return;
+  struct Layout {
+    int columns, rows, range_x, range_y, font_px, font_units;
+  };
+  const int size = t.PageSize;
+  const Layout l = size == 6    ? Layout{2, 3, 2000, 1500, 14, 24}
+                   : size == 10 ? Layout{2, 5, 2000, 2500, 12, 30}
+                   : size == 20 ? Layout{4, 5, 4000, 2500, 10, 28}
+                   : size == 30 ? Layout{5, 6, 5000, 3000, 10, 28}
+                   : size == 50 ? Layout{5, 10, 5000, 5000, 10, 40}
+                                : Layout{1, 5, 1000, 2500, 16, 40};
+  const int n = std::clamp(static_cast<int>(t.BandCount), 2, 35);
+  const int shown = std::max(1, size);
+  // Reflectances are floored before their logarithm, so a black band has a finite density.
+  auto density = [](float r) { return std::max(0.0, -std::log10(std::max(static_cast<double>(r), 1e-4))); };
+  double s1 = 1, s2 = 1, sd = 1;
+  if (mode == 14) {
+    s1 = TrendReflectanceScale(t.MaxReflectance);
+    int stored = core::ColorDiffScaleIndex;
+    s2 = kTrendReflectanceSteps[ChooseScaleIndex(kTrendReflectanceSteps, t.MaxAbsorbance, {0, 26, 27, true, false},
+                                                 core::ColorDiffAutoScale, stored, false)];
+  } else {
+    // The difference graph scales to the positions it shows.
+    double largest = 0;
+    for (int j = 0; j < shown; ++j) {
+      const TrendRows r = TrendPositionRows(t, t.PageStart + j);
+      if (!r.valid) continue;
+      for (int b = 0; b < n; ++b)
+        largest = std::max(largest, std::fabs(double{t.SpectraTable[r.sample][b]} - t.SpectraTable[r.standard][b]));
+    }
+    sd = TrendReflectanceScale(largest);
+  }
+  const int saved = dc.SaveDC();
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  const int cw = W / l.columns, ch = H / l.rows;
+  const gfx::Color grid = gfx::RGB(40, 40, 130), edge = gfx::RGB(110, 110, 110);
+  auto x_of = [&](int i) { return static_cast<int>(800.0 * i / (n - 1)); };
+  for (int j = 0; j < shown; ++j) {
+    const TrendRows r = TrendPositionRows(t, t.PageStart + j);
+    if (!r.valid) continue;
+    const int c = j / l.rows, row = j % l.rows;
+    const gfx::Rect cell{client.left + cw * c, client.top + ch * row, client.left + cw * (c + 1),
+                         client.top + ch * (row + 1)};
+    const int clip = dc.SaveDC();
+    dc.IntersectClipRect(cell);
+    dc.SetMapMode(gfx::MM_ANISOTROPIC);
+    dc.SetWindowExt(l.range_x, l.range_y);
+    dc.SetViewportExt(W, -H);
+    dc.SetViewportOrg(cell.left + static_cast<int>(0.17 * cw), cell.top + static_cast<int>(0.9 * ch));
+    // The reflectance graph's font is given in pixels, the difference graph's in plot units.
+    dc.SelectFont(GothicFont(mode == 14 ? l.font_px * l.range_y / std::max(1, H) : l.font_units));
+    dc.SetTextColor(gfx::RGB(50, 200, 50));
+    dc.TextOut(-120, 215, Format("No.%d", t.PageStart + j + 1));
+    dc.SetTextColor(gfx::RGB(200, 50, 50));
+    if (mode == 14) {
+      dc.TextOut(-120, 415, Format("%7.1f", s1));
+      dc.TextOut(-120, 15, "    0.0");
+    } else {
+      dc.TextOut(-120, 415, Format("%-5.1f", sd));
+      dc.TextOut(-120, 15, Format("%-5.1f", -sd));
+    }
+    for (int y = 20; y < 400; y += 20) TrendSegment(dc, grid, 0, y, 800, y);
+    for (int i = 1; i < n; ++i) {
+      const int nm = t.FirstWavelength + i * t.WavelengthStep;
+      const bool hundred = nm % 100 == 0;
+      TrendSegment(dc, hundred ? edge : grid, x_of(i), 0, x_of(i), 400);
+      if (hundred) {
+        dc.SetTextColor(gfx::RGB(150, 150, 150));
+        dc.TextOut(x_of(i) - 20, -15, Format("%3dnm", nm));
+      }
+    }
+    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, edge});
+    const gfx::Point frame[5] = {{0, 0}, {800, 0}, {800, 400}, {0, 400}, {0, 0}};
+    dc.Polyline(frame);
+    const float* rs = t.SpectraTable[r.standard];
+    const float* rt = t.SpectraTable[r.sample];
+    if (mode == 14) {
+      for (int i = 0; i + 1 < n; ++i) {
+        auto refl = [&](const float* row, int b) { return static_cast<int>(row[b] * 40000 / s1); };
+        auto dens = [&](const float* row, int b) { return static_cast<int>(density(row[b]) * 400 / s2); };
+        TrendSegment(dc, gfx::RGB(220, 220, 0), x_of(i), refl(rs, i), x_of(i + 1), refl(rs, i + 1));
+        TrendSegment(dc, gfx::RGB(30, 120, 120), x_of(i), dens(rs, i), x_of(i + 1), dens(rs, i + 1));
+        TrendSegment(dc, gfx::RGB(255, 255, 0), x_of(i), refl(rt, i), x_of(i + 1), refl(rt, i + 1));
+        TrendSegment(dc, gfx::RGB(50, 180, 180), x_of(i), dens(rt, i), x_of(i + 1), dens(rt, i + 1));
+      }
+      double sum_s = 0, sum_t = 0, peak_s = 0;
+      int peak = -1;
+      for (int b = 0; b < n; ++b) {
+        sum_s += density(rs[b]), sum_t += density(rt[b]);
+        if (density(rs[b]) > peak_s) peak_s = density(rs[b]), peak = b;
+      }
+      const double ds = peak >= 0 ? density(rs[peak]) : 0, dt = peak >= 0 ? density(rt[peak]) : 0;
+      if (peak >= 0) TrendSegment(dc, gfx::RGB(120, 0, 0), x_of(peak), 0, x_of(peak), 400);
+      dc.SetTextColor(gfx::RGB(50, 240, 240));
+      if (sum_s != 0 && ds != 0)
+        dc.TextOut(120, 430,
+                   Format("C.S.F. = %5.2f  C.S.S. = %5.2f at %3dnm", 100 * sum_t / sum_s, 100 * dt / ds,
+                          t.FirstWavelength + peak * t.WavelengthStep));
+      else if (sum_s != 0)
+        dc.TextOut(120, 430, Format("C.S.F. = %5.2f  C.S.S. = ----- ", 100 * sum_t / sum_s));
+      else
+        dc.TextOut(120, 430, "C.S.F. = -----  C.S.S. = -----         ");
+    } else {
+      TrendSegment(dc, edge, 0, 200, 800, 200);
+      for (int i = 0; i + 1 < n; ++i) {
+        auto diff = [&](int b) { return static_cast<int>((rt[b] - rs[b]) * 20000 / sd) + 200; };
+        TrendSegment(dc, gfx::RGB(120, 120, 0), x_of(i), diff(i), x_of(i + 1), diff(i + 1));
+      }
+    }
+    dc.RestoreDC(clip);
+  }
+  dc.RestoreDC(saved);
+}
+
 void PaintTrendImageGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const core::TrendDataSetRecord& t,
                           double scale) {
   const int W = client.Width(), H = client.Height();

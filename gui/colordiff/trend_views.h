@@ -35,6 +35,11 @@ int PaintTrendColourValues(platform::gfx::Canvas& dc, const platform::gfx::Rect&
 void PaintTrendGraph(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int mode,
                      const core::TrendDataSetRecord& t, const int* toggles, double scale);
 
+// Modes L (14) and M (15): one cell per position of the page with the standard's and the
+// compared reflectance and density and their colour strength (L), or their difference (M).
+void PaintTrendReflectanceCells(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int mode,
+                                const core::TrendDataSetRecord& t);
+
 // Modes R (22) and S (23) at scale `scale`: the sets' sparkle area, intensity and grade at
 // 15, 45 and 75 degrees and their graininess (S: less the standard's), set by set.
 void PaintTrendImageGraph(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int mode,

@@ -300,6 +300,37 @@ TEST_F(TrendTest, ImageGraphsScaleByTheLargestTextureValue) {
   EXPECT_TRUE(Has(dc->Calls(), "\"DS_a\""));
 }
 
+TEST_F(TrendTest, ReflectanceCellsShowStrengthAndDifference) {
+  WriteFile(path_, {1.0, 1.0}, nullptr);  // the compared set is the standard's twin
+  LoadTrendData(core::kTrendFromMeasureFile);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  auto paint = [&](int mode) {
+    auto dc = gfx::Canvas::Recording({800, 800});
+    dc->SetRecording(true);
+    core::ColorDiffAutoScale = 1;
+    PaintTrendReflectanceCells(*dc, {0, 0, 800, 800}, mode, t);
+    return dc->Calls();
+  };
+  // No difference at all: the last step, and the curve flat on the zero line.
+  auto calls = paint(15);
+  EXPECT_TRUE(Has(calls, "\"10000.0\"") && Has(calls, "\"-10000.0\""));
+  EXPECT_TRUE(Has(calls, "\"No.5\""));
+  EXPECT_FALSE(Has(calls, "\"No.6\""));  // five geometries on a page of ten
+  calls = paint(14);
+  EXPECT_TRUE(Has(calls, "C.S.F. = 100.00  C.S.S. = 100.00 at"));
+  // A standard without a positive density has no peak.
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) t.SpectraTable[g][b] = 1.2f;
+  EXPECT_TRUE(Has(paint(14), "\"C.S.F. = -----  C.S.S. = -----         \""));
+  struct Case {
+    double largest, limit;
+  } cases[] = {{1.0, 100}, {1.005, 120}, {0.0005, 10000}, {150, 10000}};
+  for (const Case& c : cases) {
+    core::ColorDiffAutoScale = 1;
+    EXPECT_EQ(TrendReflectanceScale(c.largest), c.limit) << c.largest;
+  }
+}
+
 class TrendDialogTest : public TrendTest {
  protected:
   void Run(const std::function<void(testkit::Driver&, CColorDiff3&)>& script) {
@@ -376,7 +407,8 @@ TEST_F(TrendDialogTest, Screenshots) {
     for (const auto& [button, name] :
          {std::pair{1482, "trend_mode_c.png"}, std::pair{1479, "trend_mode_a.png"}, std::pair{1480, "trend_mode_b.png"},
           std::pair{1484, "trend_mode_d.png"}, std::pair{1516, "trend_mode_o.png"}, std::pair{1518, "trend_mode_p.png"},
-          std::pair{1520, "trend_mode_q.png"}, std::pair{1522, "trend_mode_r.png"}}) {
+          std::pair{1520, "trend_mode_q.png"}, std::pair{1522, "trend_mode_r.png"},
+          std::pair{1506, "trend_mode_l.png"}}) {
       d.Click(button);
       d.Paint();
       EXPECT_TRUE(d.Screenshot(name));
