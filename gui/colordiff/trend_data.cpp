@@ -387,7 +387,7 @@ TrendRows TrendPositionRows(const core::TrendDataSetRecord& t, int a) {
   TrendRows rows;
   const int G = t.GeometryCount;
   if (t.AxisMode == 0) {
-    rows.valid = a >= 0 && a < G;
+    rows.valid = t.SetCount > 0 && a >= 0 && a < G;  // without a set no geometry holds data
     rows.geometry = a;
     rows.standard = t.SetCount == 1 ? a : t.StandardSet * G + a;
     rows.sample = t.SetCount == 1 ? G + a : t.CompareSet * G + a;

@@ -247,6 +247,12 @@ void CColorDiff3::DrawTrendGraph() {
       case 3:
         PaintTrendReflectance3D(dc, r, t, core::ColorDiffToggles, TrendReflectanceScale(t.MaxReflectance));
         break;
+      case 8:
+        PaintTrendSpectrumSurfaces(dc, r, mode, t, 0);
+        break;
+      case 16:
+        PaintTrendSpectrumSurfaces(dc, r, mode, t, TrendReflectanceScale(TrendPageDifference(t)));
+        break;
       case 14:
       case 15:
         PaintTrendReflectanceCells(dc, r, mode, t);

@@ -207,6 +207,18 @@ double TrendLabScale(double max_lab) {
   return kTrendLabSteps[index];
 }
 
+double TrendPageDifference(const core::TrendDataSetRecord& t) {
+  const int n = std::clamp(static_cast<int>(t.BandCount), 0, 35);
+  double largest = 0;
+  for (int i = 0; i < t.GeometryCount; ++i) {
+    const TrendRows r = TrendPositionRows(t, t.PageStart + i);
+    if (!r.valid) continue;
+    for (int b = 0; b < n; ++b)
+      largest = std::max(largest, std::fabs(double{t.SpectraTable[r.sample][b]} - t.SpectraTable[r.standard][b]));
+  }
+  return largest;
+}
+
 int TrendHighlightedItem(const core::TrendDataSetRecord& t) {
   return t.AxisMode == 0 ? t.CurrentGeometry : t.CompareSet;
 }
@@ -462,6 +474,144 @@ void PaintTrendLab3D(gfx::Canvas& dc, const gfx::Rect& client, const core::Trend
   dc.RestoreDC(saved);
 }
 
+namespace {
+
+// The wavelengths every 100 nm along the box's band axis and, with `numbers`, the numbers of
+// the page's positions along its position axis.
+void SpectraBoxLabels(gfx::Canvas& dc, const PlotPen& pen, const core::TrendDataSetRecord& t, int P, int n,
+                      bool numbers) {
+  for (int i = 0; i < n; ++i) {
+    const int w = t.FirstWavelength + (n - 1 - i) * t.WavelengthStep;
+    gfx::Point p;
+    if (w % 100 != 0 || !pen.Pixel(3100, i * 3000.0 / (n - 1) - 50, -10, p)) continue;
+    dc.SetTextColor(gfx::RGB(180, 220, 150));
+    dc.TextOut(p.x, p.y, Format("%3dnm", w));
+  }
+  if (!numbers) return;
+  for (int k = 0; k < P; ++k) {
+    gfx::Point p;
+    if (!pen.Pixel(k * 3000.0 / (P - 1) + 50, 3100, -10, p)) continue;
+    dc.SetTextColor(gfx::RGB(150, 200, 200));
+    dc.TextOut(p.x, p.y, Format("%d", t.PageStart + k + 1));
+  }
+}
+
+// The ODR and DOD of the page's positions beside the box; with `always_header` the heading
+// stands even when the first position holds nothing.
+void SpectraBoxList(gfx::Canvas& dc, const PlotPen& pen, const core::TrendDataSetRecord& t, int P, bool always_header) {
+  if (always_header || TrendPositionRows(t, t.PageStart).valid)
+    PlotText(dc, pen, 2550, 2950, gfx::RGB(20, 220, 220), "No. :  ODR    DOD");
+  for (int k = 0; k < P; ++k) {
+    const TrendRows r = TrendPositionRows(t, t.PageStart + k);
+    if (!r.valid) continue;
+    PlotText(dc, pen, 2550, 2860 - 90.0 * k, kGrey,
+             Format("%4d:%6.2f %6.2f", t.PageStart + k + 1, t.ODRTable[r.sample], t.DODTable[r.sample]));
+  }
+}
+
+}  // namespace
+
+void PaintTrendSpectrumSurfaces(gfx::Canvas& dc, const gfx::Rect& client, int mode, const core::TrendDataSetRecord& t,
+                                double scale) {
+  const int W = client.Width(), H = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (W <= 0 || H <= 0 || (mode != 8 && mode != 16)) return;
+  const int saved = dc.SaveDC();
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SelectFont(GothicFont(12));
+  dc.IntersectClipRect(client);
+  PlotPen pen(dc, {client, 6000, 6000, 0.5f, 0.5f});
+  const int P = std::max(2, static_cast<int>(t.PageSize));
+  const int n = std::clamp(static_cast<int>(t.BandCount), 2, 35);
+  auto x_of = [&](int k) { return k * 3000.0 / (P - 1); };
+  auto y_of = [&](int b) { return (n - 1 - b) * 3000.0 / (n - 1); };
+  const bool log_mode = mode == 8;
+  // Mode G: whole decades from below the smallest to above the largest log reflectance.
+  const int hi = static_cast<int>(t.MaxLogReflectance + 1), lo = static_cast<int>(t.MinLogReflectance - 1);
+  const int decades = std::max(1, hi - lo);
+  const double offset = lo < 0 ? -lo : 0;
+  const double S = scale > 0 ? scale : 0.1;
+  auto log_z = [&](int row, int b) {
+    // A reflectance of 0 or less is floored before its logarithm.
+    return (std::log10(std::max(static_cast<double>(t.SpectraTable[row][b]), 1e-4)) + offset) * 3000.0 / decades;
+  };
+  auto diff_z = [&](const TrendRows& r, int b) {
+    return 150000.0 * (t.SpectraTable[r.sample][b] - t.SpectraTable[r.standard][b]) / S + 1500;
+  };
+  SpectraBoxLabels(dc, pen, t, P, n, true);
+  pen.Select(gfx::RGB(40, 40, 130));
+  if (log_mode) {
+    for (int b = 0; b < n; ++b) {
+      pen.Line(0, y_of(b), 0, 3000, y_of(b), 0);
+      pen.Line(0, y_of(b), 0, 0, y_of(b), 3000);
+    }
+    for (int i = 0; i <= decades; ++i)
+      for (int j = 1; j <= 10; ++j) {
+        const double w = std::log10(j * std::pow(10.0, i));
+        if (w >= decades) break;
+        const double z = w * 3000 / decades;
+        pen.Line(0, 0, z, 0, 3000, z);
+        pen.Line(0, 0, z, 3000, 0, z);
+      }
+  } else {
+    for (int m = 0; m < 3000; m += 100) {
+      pen.Line(m, 0, 1500, m, 3000, 1500);
+      pen.Line(0, m, 1500, 3000, m, 1500);
+      pen.Line(0, m, 0, 0, m, 3000);
+      pen.Line(0, 0, m, 0, 3000, m);
+      pen.Line(m, 0, 0, m, 0, 3000);
+      pen.Line(0, 0, m, 3000, 0, m);
+    }
+  }
+  pen.Select(gfx::RGB(170, 170, 170));
+  const double z0 = log_mode ? 0 : 1500;
+  const double base[5][3] = {{0, 0, z0}, {0, 3000, z0}, {3000, 3000, z0}, {3000, 0, z0}, {0, 0, z0}};
+  const double wall_x[4][3] = {{0, 0, 0}, {0, 0, 3000}, {0, 3000, 3000}, {0, 3000, 0}};
+  const double wall_y[4][3] = {{0, 0, 0}, {0, 0, 3000}, {3000, 0, 3000}, {3000, 0, 0}};
+  pen.Chain(base, 5), pen.Chain(wall_x, 4), pen.Chain(wall_y, 4);
+  pen.Select(gfx::RGB(110, 110, 110));
+  for (int k = 1; k < P; ++k) {
+    pen.Line(x_of(k), 0, 0, x_of(k), 3000, 0);
+    if (!log_mode) pen.Line(x_of(k), 0, 1500, x_of(k), 3000, 1500);
+    pen.Line(x_of(k), 0, 0, x_of(k), 0, 3000);
+  }
+  if (!log_mode) {
+    const double far[3][3] = {{3000, 0, 0}, {3000, 3000, 0}, {0, 3000, 0}};
+    pen.Chain(far, 3);
+    for (int b = 0; b < n; ++b) {
+      if ((t.FirstWavelength + b * t.WavelengthStep) % 100 != 0) continue;
+      const double mark[3][3] = {{0, y_of(b), 3000}, {0, y_of(b), 0}, {3000, y_of(b), 0}};
+      pen.Chain(mark, 3);
+    }
+  }
+  auto surfaces = [&](const TrendRows& a, int ba, double xa, const TrendRows& c, int bc, double xc) {
+    if (log_mode) {
+      pen.Select(gfx::RGB(110, 110, 0));
+      pen.Line(xa, y_of(ba), log_z(a.standard, ba), xc, y_of(bc), log_z(c.standard, bc));
+      pen.Select(gfx::RGB(50, 250, 10));
+      pen.Line(xa, y_of(ba), log_z(a.sample, ba), xc, y_of(bc), log_z(c.sample, bc));
+    } else {
+      pen.Select(gfx::RGB(0, 255, 0));
+      pen.Line(xa, y_of(ba), diff_z(a, ba), xc, y_of(bc), diff_z(c, bc));
+    }
+  };
+  for (int b = 0; b < n; ++b)
+    for (int k = 0; k + 1 < P; ++k) {
+      const TrendRows a = TrendPositionRows(t, t.PageStart + k), c = TrendPositionRows(t, t.PageStart + k + 1);
+      if (a.valid && c.valid) surfaces(a, b, x_of(k), c, b, x_of(k + 1));
+    }
+  for (int b = 0; b + 1 < n; ++b)
+    for (int k = 0; k < P; ++k) {
+      const TrendRows a = TrendPositionRows(t, t.PageStart + k);
+      if (a.valid) surfaces(a, b, x_of(k), a, b + 1, x_of(k));
+    }
+  SpectraBoxList(dc, pen, t, P, false);
+  dc.SelectFont(GothicFont(14));
+  PlotText(dc, pen, -3000, 2950, kRed, Format("SCALE:%4.1f", log_mode ? static_cast<double>(decades) : S));
+  dc.RestoreDC(saved);
+}
+
 void PaintTrendReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, const core::TrendDataSetRecord& t,
                              const int* toggles, double scale) {
   const int W = client.Width(), H = client.Height();
@@ -478,23 +628,7 @@ void PaintTrendReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, const cor
   auto x_of = [&](int k) { return k * 3000.0 / (P - 1); };
   auto y_of = [&](int i) { return (n - 1 - i) * 3000.0 / (n - 1); };
   auto z_of = [&](int row, int i) { return t.SpectraTable[row][i] * 300000.0 / S; };
-  for (int i = 0; i < n; ++i) {
-    const int w = t.FirstWavelength + (n - 1 - i) * t.WavelengthStep;
-    if (w % 100 == 0) {
-      gfx::Point p;
-      if (pen.Pixel(3100, i * 3000.0 / (n - 1) - 50, -10, p)) {
-        dc.SetTextColor(gfx::RGB(180, 220, 150));
-        dc.TextOut(p.x, p.y, Format("%3dnm", w));
-      }
-    }
-  }
-  if (On(toggles, core::kToggleNumber))
-    for (int k = 0; k < P; ++k) {
-      gfx::Point p;
-      if (!pen.Pixel(x_of(k) + 50, 3100, -10, p)) continue;
-      dc.SetTextColor(gfx::RGB(150, 200, 200));
-      dc.TextOut(p.x, p.y, Format("%d", t.PageStart + k + 1));
-    }
+  SpectraBoxLabels(dc, pen, t, P, n, On(toggles, core::kToggleNumber));
   pen.Select(gfx::RGB(40, 40, 130));
   for (int v = 0; v < 3000; v += 100) {
     pen.Line(v, 0, 0, v, 3000, 0);
@@ -545,13 +679,7 @@ void PaintTrendReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, const cor
       }
     }
   }
-  PlotText(dc, pen, 2550, 2950, gfx::RGB(20, 220, 220), "No. :  ODR    DOD");
-  for (int k = 0; k < P; ++k) {
-    const TrendRows r = TrendPositionRows(t, t.PageStart + k);
-    if (!r.valid) continue;
-    PlotText(dc, pen, 2550, 2860 - 90.0 * k, kGrey,
-             Format("%4d:%6.2f %6.2f", t.PageStart + k + 1, t.ODRTable[r.sample], t.DODTable[r.sample]));
-  }
+  SpectraBoxList(dc, pen, t, P, true);
   dc.SelectFont(GothicFont(16));
   PlotText(dc, pen, -3000, 2950, kRed, Format("SCALE:%4.1f", S));
   dc.RestoreDC(saved);
@@ -673,15 +801,7 @@ void PaintTrendReflectanceCells(gfx::Canvas& dc, const gfx::Rect& client, int mo
     s2 = kTrendReflectanceSteps[ChooseScaleIndex(kTrendReflectanceSteps, t.MaxAbsorbance, {0, 26, 27, true, false},
                                                  core::ColorDiffAutoScale, stored, false)];
   } else {
-    // The difference graph scales to the positions it shows.
-    double largest = 0;
-    for (int j = 0; j < shown; ++j) {
-      const TrendRows r = TrendPositionRows(t, t.PageStart + j);
-      if (!r.valid) continue;
-      for (int b = 0; b < n; ++b)
-        largest = std::max(largest, std::fabs(double{t.SpectraTable[r.sample][b]} - t.SpectraTable[r.standard][b]));
-    }
-    sd = TrendReflectanceScale(largest);
+    sd = TrendReflectanceScale(TrendPageDifference(t));
   }
   const int saved = dc.SaveDC();
   dc.SetBkColor(kBlack);

@@ -28,6 +28,11 @@ void PaintTrendLab3D(platform::gfx::Canvas& dc, const platform::gfx::Rect& clien
 // Mode D at full scale `scale` percent.
 void PaintTrendReflectance3D(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
                              const core::TrendDataSetRecord& t, const int* toggles, double scale);
+// Modes G (8) and N (16): the page's log reflectances of the standard and the compared rows
+// over whole decades (G), or their reflectance difference at full scale `scale` percent
+// around a zero plane (N), with the positions' ODR and DOD.
+void PaintTrendSpectrumSurfaces(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int mode,
+                                const core::TrendDataSetRecord& t, double scale);
 // Mode O: one column per position from `column_top`; returns how many columns fit.
 int PaintTrendColourValues(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
                            const core::TrendDataSetRecord& t, int column_top);
@@ -53,6 +58,9 @@ inline constexpr double kTrendImageSteps[12] = {0, 1, 2.5, 5, 10, 15, 20, 25, 30
 double TrendReflectanceScale(double max_reflectance);
 double TrendLabScale(double max_lab);
 double TrendImageScale(double largest);
+// The largest reflectance difference (a fraction) of the rows from the page's first position
+// on, as many as a set has geometries: what the difference graphs scale to.
+double TrendPageDifference(const core::TrendDataSetRecord& t);
 
 // The scale steps of mode D, percent.
 inline constexpr double kTrendReflectanceSteps[28] = {0.1, 0.2, 0.3, 0.5, 0.8,  1,    2,    3,    4,   5,

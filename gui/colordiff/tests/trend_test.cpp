@@ -331,6 +331,34 @@ TEST_F(TrendTest, ReflectanceCellsShowStrengthAndDifference) {
   }
 }
 
+TEST_F(TrendTest, SpectrumSurfacesScaleByDecadesAndByTheDifference) {
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  auto paint = [&](int mode) {
+    auto dc = gfx::Canvas::Recording({700, 700});
+    dc->SetRecording(true);
+    core::ColorDiffAutoScale = 1;
+    core::View3DState = {-1500, -1500, -1500, 1, 1, 1, 15, 0, -45, 15000};
+    PaintTrendSpectrumSurfaces(*dc, {0, 0, 700, 700}, mode, t, TrendReflectanceScale(TrendPageDifference(t)));
+    return dc->Calls();
+  };
+  // Nothing loaded: two decades, the last step, no list.
+  LoadTrendData(core::kTrendFromHits);
+  EXPECT_TRUE(Has(paint(8), "SCALE: 2.0"));
+  auto calls = paint(16);
+  EXPECT_TRUE(Has(calls, "SCALE:10000.0"));
+  EXPECT_FALSE(Has(calls, "No. :  ODR    DOD"));
+  // One set: each geometry against the first; that geometry's own row shows 100 and 0.
+  WriteFile(path_, {1.0}, nullptr);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  ASSERT_LT(t.MinLogReflectance, -1.0);
+  ASSERT_GT(t.MinLogReflectance, -2.0);
+  EXPECT_TRUE(Has(paint(8), "SCALE: 3.0"));  // from log R -2 to 1
+  calls = paint(16);
+  EXPECT_TRUE(Has(calls, "\"   1:100.00   0.00\""));
+  EXPECT_TRUE(Has(calls, "\"   5:"));
+  EXPECT_FALSE(Has(calls, "\"   6:"));
+}
+
 class TrendDialogTest : public TrendTest {
  protected:
   void Run(const std::function<void(testkit::Driver&, CColorDiff3&)>& script) {
@@ -407,8 +435,8 @@ TEST_F(TrendDialogTest, Screenshots) {
     for (const auto& [button, name] :
          {std::pair{1482, "trend_mode_c.png"}, std::pair{1479, "trend_mode_a.png"}, std::pair{1480, "trend_mode_b.png"},
           std::pair{1484, "trend_mode_d.png"}, std::pair{1516, "trend_mode_o.png"}, std::pair{1518, "trend_mode_p.png"},
-          std::pair{1520, "trend_mode_q.png"}, std::pair{1522, "trend_mode_r.png"},
-          std::pair{1506, "trend_mode_l.png"}}) {
+          std::pair{1520, "trend_mode_q.png"}, std::pair{1522, "trend_mode_r.png"}, std::pair{1506, "trend_mode_l.png"},
+          std::pair{1494, "trend_mode_g.png"}, std::pair{1510, "trend_mode_n.png"}}) {
       d.Click(button);
       d.Paint();
       EXPECT_TRUE(d.Screenshot(name));
