@@ -262,28 +262,7 @@ void PaintMultiAngleLab(gfx::Canvas& dc, const gfx::Rect& client, const MultiAng
   dc.TextOut(client.left + 15, client.top + 15, Format("SCALE:%4.1f   L* = %d", s, in.lab_level));
   dc.IntersectClipRect(client);
   PlotPen pen(dc, {client, 3600, 3600, 0.5f, 0.5f});
-  pen.Select(gfx::RGB(40, 40, 130));
-  for (int i = 1; i <= 19; ++i) {
-    const double v = 100.0 * i - 1000;
-    pen.Line(v, -1000, 0, v, 1000, 0);
-    pen.Line(-1000, v, 0, 1000, v, 0);
-    pen.Line(0, v, 0, 0, v, 1500);
-    pen.Line(v, 0, 0, v, 0, 1500);
-  }
-  for (int i = 1; i <= 14; ++i) {
-    const double v = 100.0 * i;
-    pen.Line(0, -1000, v, 0, 1000, v);
-    pen.Line(-1000, 0, v, 1000, 0, v);
-  }
-  pen.Select(gfx::RGB(170, 170, 170));
-  const double floor[5][3] = {
-      {-1000, -1000, 0}, {-1000, 1000, 0}, {1000, 1000, 0}, {1000, -1000, 0}, {-1000, -1000, 0}};
-  const double wall_x[4][3] = {{0, -1000, 0}, {0, -1000, 1500}, {0, 1000, 1500}, {0, 1000, 0}};
-  const double wall_y[4][3] = {{-1000, 0, 0}, {-1000, 0, 1500}, {1000, 0, 1500}, {1000, 0, 0}};
-  pen.Chain(floor, 5), pen.Chain(wall_x, 4), pen.Chain(wall_y, 4);
-  pen.Line(-1000, 0, 0, 1000, 0, 0);
-  pen.Line(0, -1000, 0, 0, 1000, 0);
-  pen.Line(0, 0, 0, 0, 0, 1500);
+  DrawColourSpaceBox(pen, 1000, 1500);
   static const std::vector<SpaceArrow> arrows = [] {
     std::vector<SpaceArrow> a = SpaceArrows(1800, 1300, false);
     a[0].ends[0][2] = 1650;  // the +L* stem starts above the walls
@@ -497,20 +476,11 @@ void PaintMultiAngleLightnessChroma(gfx::Canvas& dc, const gfx::Rect& client, in
     label(315, y_of(g) - 4, gfx::RGB(180, 220, 150), Format("%d", static_cast<int>(kAngles[g])));
   for (int j = 0; j < 5; ++j)
     label((j + 1) * 60 - 7, 320, gfx::RGB(150, 200, 200), Format("%d", (j + 1) * page.size / 5 + page.top));
-  pen.Select(gfx::RGB(40, 40, 130));
-  for (int v = 0; v < 300; v += 10) {
-    pen.Line(v, 0, 0, v, 300, 0);
-    pen.Line(0, v, 0, 300, v, 0);
-    pen.Line(0, v, 0, 0, v, 300);
-    pen.Line(0, 0, v, 0, 300, v);
-    pen.Line(v, 0, 0, v, 0, 300);
-    pen.Line(0, 0, v, 300, 0, v);
-  }
-  pen.Select(gfx::RGB(170, 170, 170));
-  const double floor[5][3] = {{0, 0, 0}, {0, 300, 0}, {300, 300, 0}, {300, 0, 0}, {0, 0, 0}};
-  const double wall_x[5][3] = {{0, 0, 0}, {0, 0, 300}, {0, 300, 300}, {0, 300, 0}, {0, 0, 0}};
-  const double wall_y[5][3] = {{0, 0, 0}, {0, 0, 300}, {300, 0, 300}, {300, 0, 0}, {0, 0, 0}};
-  pen.Chain(floor, 5), pen.Chain(wall_x, 5), pen.Chain(wall_y, 5);
+  DrawSpectraBoxGrid(pen, 300, 10);
+  DrawSpectraBoxOutline(pen, 300);
+  // Here the walls' outlines are closed.
+  pen.Line(0, 300, 0, 0, 0, 0);
+  pen.Line(300, 0, 0, 0, 0, 0);
   pen.Select(gfx::RGB(110, 110, 110));
   for (int g = 1; g < G; ++g) {
     pen.Line(0, y_of(g), 0, 300, y_of(g), 0);
@@ -573,20 +543,8 @@ void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, cons
   const char* const kNm[4] = {"700nm", "600nm", "500nm", "400nm"};
   for (int k = 0; k < 4; ++k) label(300, 100.0 * k, 0, 0, -10, gfx::RGB(180, 220, 150), kNm[k]);
   for (double a : kAngles) label(x_of(a), 300, 0, -30, -10, gfx::RGB(150, 200, 200), Format("%d", static_cast<int>(a)));
-  pen.Select(gfx::RGB(40, 40, 130));
-  for (int v = 0; v < 300; v += 10) {
-    pen.Line(v, 0, 0, v, 300, 0);
-    pen.Line(0, v, 0, 300, v, 0);
-    pen.Line(0, v, 0, 0, v, 300);
-    pen.Line(0, 0, v, 0, 300, v);
-    pen.Line(v, 0, 0, v, 0, 300);
-    pen.Line(0, 0, v, 300, 0, v);
-  }
-  pen.Select(gfx::RGB(170, 170, 170));
-  const double floor[5][3] = {{0, 0, 0}, {0, 300, 0}, {300, 300, 0}, {300, 0, 0}, {0, 0, 0}};
-  const double wall_x[4][3] = {{0, 0, 0}, {0, 0, 300}, {0, 300, 300}, {0, 300, 0}};
-  const double wall_y[4][3] = {{0, 0, 0}, {0, 0, 300}, {300, 0, 300}, {300, 0, 0}};
-  pen.Chain(floor, 5), pen.Chain(wall_x, 4), pen.Chain(wall_y, 4);
+  DrawSpectraBoxGrid(pen, 300, 10);
+  DrawSpectraBoxOutline(pen, 300);
   pen.Select(gfx::RGB(110, 110, 110));
   for (int g = 1; g < 4; ++g) {
     pen.Line(x_of(kAngles[g]), 0, 0, x_of(kAngles[g]), 300, 0);

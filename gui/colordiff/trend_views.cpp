@@ -377,28 +377,7 @@ void PaintTrendLab3D(gfx::Canvas& dc, const gfx::Rect& client, const core::Trend
   }
   dc.IntersectClipRect(client);
   PlotPen pen(dc, {client, 3600, 3600, 0.5f, 0.5f});
-  pen.Select(gfx::RGB(40, 40, 130));
-  for (int i = 1; i <= 29; ++i) {
-    const double v = 100.0 * i - 1500;
-    pen.Line(v, -1500, 0, v, 1500, 0);
-    pen.Line(-1500, v, 0, 1500, v, 0);
-    pen.Line(0, v, 0, 0, v, 2000);
-    pen.Line(v, 0, 0, v, 0, 2000);
-  }
-  for (int i = 1; i <= 19; ++i) {
-    const double v = 100.0 * i;
-    pen.Line(0, -1500, v, 0, 1500, v);
-    pen.Line(-1500, 0, v, 1500, 0, v);
-  }
-  pen.Select(gfx::RGB(170, 170, 170));
-  const double floor[5][3] = {
-      {-1500, -1500, 0}, {-1500, 1500, 0}, {1500, 1500, 0}, {1500, -1500, 0}, {-1500, -1500, 0}};
-  const double wall_x[4][3] = {{0, -1500, 0}, {0, -1500, 2000}, {0, 1500, 2000}, {0, 1500, 0}};
-  const double wall_y[4][3] = {{-1500, 0, 0}, {-1500, 0, 2000}, {1500, 0, 2000}, {1500, 0, 0}};
-  pen.Chain(floor, 5), pen.Chain(wall_x, 4), pen.Chain(wall_y, 4);
-  pen.Line(-1500, 0, 0, 1500, 0, 0);
-  pen.Line(0, -1500, 0, 0, 1500, 0);
-  pen.Line(0, 0, 0, 0, 0, 2000);
+  DrawColourSpaceBox(pen, 1500, 2000);
   static const std::vector<SpaceArrow> arrows = [] {
     std::vector<SpaceArrow> a = SpaceArrows(2300, 1800, false);
     a[0].ends[0][2] = 2150;  // the lightness stem starts above the walls
@@ -629,20 +608,8 @@ void PaintTrendReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, const cor
   auto y_of = [&](int i) { return (n - 1 - i) * 3000.0 / (n - 1); };
   auto z_of = [&](int row, int i) { return t.SpectraTable[row][i] * 300000.0 / S; };
   SpectraBoxLabels(dc, pen, t, P, n, On(toggles, core::kToggleNumber));
-  pen.Select(gfx::RGB(40, 40, 130));
-  for (int v = 0; v < 3000; v += 100) {
-    pen.Line(v, 0, 0, v, 3000, 0);
-    pen.Line(0, v, 0, 3000, v, 0);
-    pen.Line(0, v, 0, 0, v, 3000);
-    pen.Line(0, 0, v, 0, 3000, v);
-    pen.Line(v, 0, 0, v, 0, 3000);
-    pen.Line(0, 0, v, 3000, 0, v);
-  }
-  pen.Select(gfx::RGB(170, 170, 170));
-  const double floor[5][3] = {{0, 0, 0}, {3000, 0, 0}, {3000, 3000, 0}, {0, 3000, 0}, {0, 0, 0}};
-  const double wall_x[4][3] = {{0, 0, 0}, {0, 0, 3000}, {0, 3000, 3000}, {0, 3000, 0}};
-  const double wall_y[4][3] = {{0, 0, 0}, {0, 0, 3000}, {3000, 0, 3000}, {3000, 0, 0}};
-  pen.Chain(floor, 5), pen.Chain(wall_x, 4), pen.Chain(wall_y, 4);
+  DrawSpectraBoxGrid(pen, 3000, 100);
+  DrawSpectraBoxOutline(pen, 3000);
   pen.Select(gfx::RGB(30, 180, 200));
   for (int k = 1; k < P; ++k) pen.Line(x_of(k), 0, 0, x_of(k), 3000, 0);
   const bool limit = On(toggles, core::kToggleLimit);

@@ -35,6 +35,49 @@ void DrawHuePlane(PlotPen& pen, double a, double b) {
   pen.Chain(edge, 5);
 }
 
+void DrawSpectraBoxGrid(PlotPen& pen, double size, double step) {
+  pen.Select(gfx::RGB(40, 40, 130));
+  for (double v = 0; v < size; v += step) {
+    pen.Line(v, 0, 0, v, size, 0);
+    pen.Line(0, v, 0, size, v, 0);
+    pen.Line(0, v, 0, 0, v, size);
+    pen.Line(0, 0, v, 0, size, v);
+    pen.Line(v, 0, 0, v, 0, size);
+    pen.Line(0, 0, v, size, 0, v);
+  }
+}
+
+void DrawSpectraBoxOutline(PlotPen& pen, double size) {
+  pen.Select(gfx::RGB(170, 170, 170));
+  const double floor[5][3] = {{0, 0, 0}, {0, size, 0}, {size, size, 0}, {size, 0, 0}, {0, 0, 0}};
+  const double wall_x[4][3] = {{0, 0, 0}, {0, 0, size}, {0, size, size}, {0, size, 0}};
+  const double wall_y[4][3] = {{0, 0, 0}, {0, 0, size}, {size, 0, size}, {size, 0, 0}};
+  pen.Chain(floor, 5), pen.Chain(wall_x, 4), pen.Chain(wall_y, 4);
+}
+
+void DrawColourSpaceBox(PlotPen& pen, double half, double height) {
+  pen.Select(gfx::RGB(40, 40, 130));
+  for (double v = 100 - half; v < half; v += 100) {
+    pen.Line(v, -half, 0, v, half, 0);
+    pen.Line(-half, v, 0, half, v, 0);
+    pen.Line(0, v, 0, 0, v, height);
+    pen.Line(v, 0, 0, v, 0, height);
+  }
+  for (double v = 100; v < height; v += 100) {
+    pen.Line(0, -half, v, 0, half, v);
+    pen.Line(-half, 0, v, half, 0, v);
+  }
+  pen.Select(gfx::RGB(170, 170, 170));
+  const double floor[5][3] = {
+      {-half, -half, 0}, {-half, half, 0}, {half, half, 0}, {half, -half, 0}, {-half, -half, 0}};
+  const double wall_x[4][3] = {{0, -half, 0}, {0, -half, height}, {0, half, height}, {0, half, 0}};
+  const double wall_y[4][3] = {{-half, 0, 0}, {-half, 0, height}, {half, 0, height}, {half, 0, 0}};
+  pen.Chain(floor, 5), pen.Chain(wall_x, 4), pen.Chain(wall_y, 4);
+  pen.Line(-half, 0, 0, half, 0, 0);
+  pen.Line(0, -half, 0, 0, half, 0);
+  pen.Line(0, 0, 0, 0, 0, height);
+}
+
 void DrawSpaceOutlines(PlotPen& pen) {
   pen.Select(gfx::RGB(170, 170, 170));
   const double ab[5][3] = {{-1000, -1000, 0}, {-1000, 1000, 0}, {1000, 1000, 0}, {1000, -1000, 0}, {-1000, -1000, 0}};
