@@ -20,6 +20,7 @@
 #include "gui/colordiff/common/image_graph.h"
 #include "gui/colordiff/common/lab_3d_graph.h"
 #include "gui/colordiff/common/metamerism_views.h"
+#include "gui/colordiff/common/off_screen.h"
 #include "gui/colordiff/common/pixel_distributions.h"
 #include "gui/colordiff/common/plot_pen.h"
 #include "gui/colordiff/common/reflectance_3d_graph.h"
@@ -146,20 +147,6 @@ int WorkFormula() {
 const core::ToleranceRecord* WorkTolerance() {
   const int w = core::CurrentWork;
   return w >= 0 && w < core::kWorkCount ? &core::WorkTable[w].Tolerance : nullptr;
-}
-
-// Draws into an image of the control's client size and copies it to the control in one block.
-template <class Paint>
-void PaintOffScreen(ui::Window control, Paint paint) {
-  const gfx::Rect r = control.GetClientRect();
-  if (r.Width() <= 0 || r.Height() <= 0) return;
-  gfx::Image image = gfx::Image::Create(r.Width(), r.Height());
-  {
-    gfx::Canvas dc(image);
-    paint(dc, gfx::Rect{0, 0, r.Width(), r.Height()});
-  }
-  ui::ClientDC dc(control);
-  dc.BitBlt(0, 0, r.Width(), r.Height(), image, 0, 0, gfx::SRCCOPY);
 }
 
 void PaintDeltaLab(gfx::Canvas& dc, const gfx::Rect& client, int mode) {

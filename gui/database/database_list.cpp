@@ -1,11 +1,14 @@
 #include "gui/database/database_list.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
+#include "core/data/state/data_file_picker.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/hit_load_state.h"
 #include "core/data/state/measured_lists.h"
@@ -16,6 +19,8 @@
 #include "database/store/entry_registration.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "gui/colordiff/multi_angle_dialog.h"
+#include "gui/colordiff/trend_dialog.h"
 #include "gui/colourtools/characteristics_dialog.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
@@ -585,7 +590,7 @@ void DatabaseList::OnSort(int id) {
 
 // --- companion windows
 
-void DatabaseList::OnDataDisplay() { NotBuilt("The multi-angle colour-difference viewer", 159); }
+void DatabaseList::OnDataDisplay() { colordiff::RunMultiAngleViewer(); }
 
 void DatabaseList::OnDataEdit() {
   const std::optional<DetailItem> hit = DatabaseHitItem(CurrentHit());
@@ -657,7 +662,11 @@ void DatabaseList::OnColourDifference3d() {
   if (db::RunColourDifference3d() == ui::IDOK) EndDialog(ui::IDOK);
 }
 
-void DatabaseList::OnColourComp() { readings::RunColourDifferenceTrend(); }
+void DatabaseList::OnColourComp() {
+  std::snprintf(core::PickedDataFilePath, sizeof core::PickedDataFilePath, "%s",
+                platform::text::FromField(core::SettingsBlock.MeasureDataSetPath).c_str());
+  colordiff::RunColourDifferenceTrend(core::kTrendFromHits);
+}
 
 void DatabaseList::OnDataFile() {
   const std::vector<int> marked = database::MarkedHits();

@@ -9,10 +9,14 @@
 
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/gonio_graph_settings.h"
 #include "core/data/state/gonio_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
+#include "core/data/state/measured_lists.h"
+#include "gui/appearance/angle_display_dialog.h"
+#include "gui/colordiff/trend_dialog.h"
 #include "gui/colourtools/illuminant_dialog.h"
 #include "gui/common/not_built.h"
 #include "gui/common/wait_dlg.h"
@@ -25,7 +29,6 @@
 #include "gui/gonio/measure_define_dialog.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/primarydata/scroll_steps.h"
-#include "gui/readings/unbuilt_dialogs.h"
 #include "instruments/gonio/appearance_csv.h"
 #include "instruments/gonio/gonio_angle_tables.h"
 #include "instruments/gonio/gonio_calibration.h"
@@ -407,8 +410,12 @@ void CMeasureVarC1::OnLightnessReset() {
   if (redraw_) redraw_();
 }
 
-void CMeasureVarC1::OnColorComp() { gui::readings::RunColourDifferenceTrend(); }
-void CMeasureVarC1::OnGraph1() { gui::NotBuilt("The appearance data display (Graph -1)"); }
+void CMeasureVarC1::OnColorComp() {
+  // The sides are the trend's samples; no mark of a measured list selects among them.
+  std::fill(std::begin(core::MeasureSetMarks), std::end(core::MeasureSetMarks), std::int8_t{0});
+  colordiff::RunColourDifferenceTrend(core::kTrendFromSides);
+}
+void CMeasureVarC1::OnGraph1() { appear::RunAngleDisplay(); }
 void CMeasureVarC1::OnGraph2() { gui::NotBuilt("The appearance data display (Graph -2)"); }
 
 const ui::MessageMap* CMeasureVarC1::GetMessageMap() const {

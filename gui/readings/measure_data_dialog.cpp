@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <span>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
+#include "core/data/state/data_file_picker.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/measure_types.h"
@@ -22,6 +25,7 @@
 #include "database/measure_sets/measure_set_custom_import.h"
 #include "database/measure_sets/measure_set_list.h"
 #include "database/measure_sets/measured_support.h"
+#include "gui/colordiff/trend_dialog.h"
 #include "gui/colourtools/illuminant_dialog.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/input_id_dialog.h"
@@ -370,7 +374,10 @@ void CMeasureData::OnXmlImport() {}
 void CMeasureData::OnIlluminant() {
   if (colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
 }
-void CMeasureData::OnColourComp() { RunColourDifferenceTrend(); }
+void CMeasureData::OnColourComp() {
+  std::snprintf(core::PickedDataFilePath, sizeof core::PickedDataFilePath, "%s", SetPath().c_str());
+  colordiff::RunColourDifferenceTrend(core::kTrendFromMeasureFile);
+}
 
 void CMeasureData::OnRMode() {
   core::MeasureListScrollMode = 0;

@@ -6,6 +6,5 @@ namespace gui::readings {
 
 int RunColourCoordinate3d() { return NotBuilt("The 3D colour coordinate view", 192); }
 int RunColourDifference3d() { return NotBuilt("The 3D colour difference view", 373); }
-int RunColourDifferenceTrend() { return NotBuilt("The colour-difference trend", 237); }
 
 }  // namespace gui::readings

@@ -5,8 +5,7 @@
 
 namespace gui::readings {
 
-int RunColourCoordinate3d();     // DBDisp2, dialog 192
-int RunColourDifference3d();     // DBDisp3, dialog 373
-int RunColourDifferenceTrend();  // CColorDiff3, dialog 237
+int RunColourCoordinate3d();  // DBDisp2, dialog 192
+int RunColourDifference3d();  // DBDisp3, dialog 373
 
 }  // namespace gui::readings

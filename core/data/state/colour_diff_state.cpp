@@ -22,6 +22,20 @@ TrendDataSetRecord& TrendDataSet() {
   return *data;
 }
 
+std::int32_t ColorDiff3Source = 0;
+
+MultiAngleDataSetRecord& MultiAngleDataSet() {
+  static const std::unique_ptr<MultiAngleDataSetRecord> data = std::make_unique<MultiAngleDataSetRecord>();
+  return *data;
+}
+
+std::int32_t ColorDiff2CurrentRecord = 0;
+std::int32_t ColorDiff2PageTop = 0;
+std::int32_t ColorDiff2PageSize = 10;
+std::int32_t ColorDiff2AngleSwitches[6] = {};
+std::int32_t ColorDiff2LabLevel = 0;
+std::int32_t ColorDiffChromaScaleIndex = 0;
+
 void ResetColourDiffStateForTests() {
   for (std::int32_t& t : ColorDiffToggles) t = 0;
   ColorDiffVariant = 0;

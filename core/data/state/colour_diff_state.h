@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/data/records/tolerance_record.h"
 #include "core/data/spectra.h"
 
 namespace core {
@@ -104,9 +105,56 @@ struct TrendDataSetRecord {
   double MaxReflectance, MaxLogReflectance, MinLogReflectance, MaxAbsorbance, MinAbsorbance;
   double MaxLab, MaxTexture, MaxDeltaE, MaxDeltaReflectance, MaxDeltaTexture;
   double AdaptingLuminance;
+  // The limits the viewer judges and draws with: the measured-data file's own, else the
+  // work's. The work's tolerance copy is never replaced by a file's.
+  ToleranceRecord Tolerance;
+  std::int32_t SourceRecord[kTrendRows];  // per set, the record or hit it was read from
+  std::int32_t SetListTop;                // first row of the second list
+  std::int32_t PickCompare;               // 0: a set click sets the standard, 1: the compare set
+  std::int32_t ShowAll;                   // "Disp. All"
 };
 
 // Allocated, zeroed, on first use.
 TrendDataSetRecord& TrendDataSet();
+
+// Where the trend viewer takes its sets from, set by its openers: 0 the two sides of the
+// appearance measurement, 1 the measured-data file in PickedDataFilePath, 2 the database hits.
+inline constexpr int kTrendFromSides = 0, kTrendFromMeasureFile = 1, kTrendFromHits = 2;
+extern std::int32_t ColorDiff3Source;
+
+// --- The multi-angle viewer's data set: per database hit the entry's standard against the
+// hit step's sample, [record][geometry slot][component]. Built when the viewer opens.
+inline constexpr int kMultiAngleRecords = 15000;
+struct MultiAngleDataSetRecord {
+  float StdSpectraTable[kMultiAngleRecords][10][31];
+  float SmpSpectraTable[kMultiAngleRecords][10][31];
+  float StdLabTable[kMultiAngleRecords][10][5];  // L*, a*, b*, C*ab, hab (degrees)
+  float SmpLabTable[kMultiAngleRecords][10][5];
+  float StdXYZTable[kMultiAngleRecords][10][5];  // X, Y, Z, x, y
+  float SmpXYZTable[kMultiAngleRecords][10][5];
+  std::int32_t StdRGBTable[kMultiAngleRecords][10][3];
+  std::int32_t SmpRGBTable[kMultiAngleRecords][10][3];
+  float DeltaEabTable[kMultiAngleRecords][10];
+  float DeltaECmcTable[kMultiAngleRecords][10];
+  float DeltaE94Table[kMultiAngleRecords][10];
+  float ODRTable[kMultiAngleRecords][10];
+  float DODTable[kMultiAngleRecords][10];
+  std::int32_t RecordFailTable[kMultiAngleRecords];  // 0 PASS, 1 FAIL
+  char RecordNameTable[kMultiAngleRecords][64];
+  std::int32_t RecordHitTable[kMultiAngleRecords];  // the DBHitTable row of each record
+  std::int32_t RecordCount;
+  std::int32_t GeometryCount;  // slots filled per record
+  double MaxDeltaE, MaxLab, MaxReflectance;
+};
+// Allocated, zeroed, on first use (about 55 MB).
+MultiAngleDataSetRecord& MultiAngleDataSet();
+
+// The multi-angle viewer's view state, read by its painters and its record list.
+extern std::int32_t ColorDiff2CurrentRecord;     // the record the single-record views show
+extern std::int32_t ColorDiff2PageTop;           // first record of the page
+extern std::int32_t ColorDiff2PageSize;          // 10, 20, 30, 50 or 100
+extern std::int32_t ColorDiff2AngleSwitches[6];  // geometry slots 0..5 shown (1)
+extern std::int32_t ColorDiff2LabLevel;          // the L* level 0..100 of the L*a*b* graph
+extern std::int32_t ColorDiffChromaScaleIndex;   // the C* mesh's step of the L* C* graphs
 
 }  // namespace core

@@ -17,26 +17,11 @@ using platform::text::Format;
 
 namespace {
 
-const gfx::Color kHueGrid = gfx::RGB(30, 80, 30), kHueEdge = gfx::RGB(150, 150, 0), kConnect = gfx::RGB(50, 250, 10);
+const gfx::Color kConnect = gfx::RGB(50, 250, 10);
 const gfx::Color kRed = gfx::RGB(255, 0, 0), kCyan = gfx::RGB(0, 255, 255), kHeader = gfx::RGB(50, 200, 200),
                  kGrey = gfx::RGB(200, 200, 200), kGreen = gfx::RGB(50, 200, 50);
 
 bool On(const int* toggles, int slot) { return toggles && toggles[slot] == 1; }
-
-void DrawHuePlane(PlotPen& pen, double a, double b) {
-  if (a == 0 || b == 0) return;
-  const double m = std::max(std::fabs(a), std::fabs(b));
-  const double hb = 1000.0 * b / m, ha = 1000.0 * a / m;
-  pen.Select(kHueGrid);
-  for (int n = 1; n <= 19; ++n) {
-    const double z = 100.0 * n - 1000.0, f = (n - 10) / 10.0;
-    pen.Line(hb, ha, z, -hb, -ha, z);
-    pen.Line(f * hb, f * ha, 1000, f * hb, f * ha, -1000);
-  }
-  pen.Select(kHueEdge);
-  const double edge[5][3] = {{hb, ha, -1000}, {-hb, -ha, -1000}, {-hb, -ha, 1000}, {hb, ha, 1000}, {hb, ha, -1000}};
-  pen.Chain(edge, 5);
-}
 
 // The working values of one geometry.
 struct Values {
@@ -58,13 +43,6 @@ Values ValuesOf(const DeltaLabInput& in, int g) {
   v.label = static_cast<std::int16_t>(angle);
   v.angle = Format("%6.1f", angle);
   return v;
-}
-
-void Text(gfx::Canvas& dc, const PlotPen& pen, double u, double v, gfx::Color colour, const std::string& s) {
-  gfx::Point p;
-  if (!pen.PlanePixel(u, v, p)) return;
-  dc.SetTextColor(colour);
-  dc.TextOut(p.x, p.y, s);
 }
 
 }  // namespace
@@ -164,18 +142,18 @@ void PaintDeltaLabGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, cons
       }
       if (mode == 1) {
         const double ty = layout.cell_angle_y, dy = layout.cell_line_dy;
-        Text(dc, pen, layout.cell_text_x, ty, kHeader, v.angle);
-        Text(dc, pen, layout.cell_text_x, ty + dy, kGrey, Format("DL:%6.2f", v.dl));
-        Text(dc, pen, layout.cell_text_x, ty + 2 * dy, kGrey, Format("Da:%6.2f", v.da));
-        Text(dc, pen, layout.cell_text_x, ty + 3 * dy, kGrey, Format("Db:%6.2f", v.db));
-        Text(dc, pen, layout.formula_x, layout.formula_y, kGreen,
-             Format("%10s:%6.2f(%6.2f)", in.formula_name.c_str(), v.de, v.de_ab));
+        PlotText(dc, pen, layout.cell_text_x, ty, kHeader, v.angle);
+        PlotText(dc, pen, layout.cell_text_x, ty + dy, kGrey, Format("DL:%6.2f", v.dl));
+        PlotText(dc, pen, layout.cell_text_x, ty + 2 * dy, kGrey, Format("Da:%6.2f", v.da));
+        PlotText(dc, pen, layout.cell_text_x, ty + 3 * dy, kGrey, Format("Db:%6.2f", v.db));
+        PlotText(dc, pen, layout.formula_x, layout.formula_y, kGreen,
+                 Format("%10s:%6.2f(%6.2f)", in.formula_name.c_str(), v.de, v.de_ab));
         if (in.tolerance) {
           const core::ColourTriple standard{in.target[g][0], in.target[g][1], in.target[g][2]};
           const core::ColourTriple sample{in.trial[g][0], in.trial[g][1], in.trial[g][2]};
           const int verdict = engine::JudgeTolerance(*in.tolerance, standard, sample, g);
-          if (verdict == -1) Text(dc, pen, layout.verdict_x, layout.verdict_y, kRed, "FAIL");
-          if (verdict == 1) Text(dc, pen, layout.verdict_x, layout.verdict_y, kCyan, "PASS");
+          if (verdict == -1) PlotText(dc, pen, layout.verdict_x, layout.verdict_y, kRed, "FAIL");
+          if (verdict == 1) PlotText(dc, pen, layout.verdict_x, layout.verdict_y, kCyan, "PASS");
         }
       }
     }
@@ -186,12 +164,12 @@ void PaintDeltaLabGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, cons
         std::string line = head;
         for (int j = 0; j < 5; ++j)
           line += shown[j] ? Format(j ? " %6.2f" : "%6.2f", value(values[j])) : std::string(j ? 7 : 6, ' ');
-        Text(dc, table, layout.table_x, layout.table_y + r * layout.table_dy, colour, line);
+        PlotText(dc, table, layout.table_x, layout.table_y + r * layout.table_dy, colour, line);
       };
       std::string labels = "          ";
       for (int j = 0; j < 5; ++j)
         labels += shown[j] ? Format(j ? "    %3d" : "   %3d", values[j].label) : std::string(j ? 7 : 6, ' ');
-      Text(dc, table, layout.table_x, layout.table_y, kHeader, labels);
+      PlotText(dc, table, layout.table_x, layout.table_y, kHeader, labels);
       row(1, kGrey, "       DL*:", [](const Values& v) { return v.dl; });
       row(2, kGrey, "       Da*:", [](const Values& v) { return v.da; });
       row(3, kGrey, "       Db*:", [](const Values& v) { return v.db; });

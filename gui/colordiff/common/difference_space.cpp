@@ -1,5 +1,8 @@
 #include "gui/colordiff/common/difference_space.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace gui::colordiff {
 
 namespace gfx = platform::gfx;
@@ -15,6 +18,64 @@ void DrawSpaceGrid(PlotPen& pen) {
     pen.Line(v, 0, -1000, v, 0, 1000);
     pen.Line(-1000, 0, v, 1000, 0, v);
   }
+}
+
+void DrawHuePlane(PlotPen& pen, double a, double b) {
+  if (a == 0 || b == 0) return;
+  const double m = std::max(std::fabs(a), std::fabs(b));
+  const double hb = 1000.0 * b / m, ha = 1000.0 * a / m;
+  pen.Select(gfx::RGB(30, 80, 30));
+  for (int n = 1; n <= 19; ++n) {
+    const double z = 100.0 * n - 1000.0, f = (n - 10) / 10.0;
+    pen.Line(hb, ha, z, -hb, -ha, z);
+    pen.Line(f * hb, f * ha, 1000, f * hb, f * ha, -1000);
+  }
+  pen.Select(gfx::RGB(150, 150, 0));
+  const double edge[5][3] = {{hb, ha, -1000}, {-hb, -ha, -1000}, {-hb, -ha, 1000}, {hb, ha, 1000}, {hb, ha, -1000}};
+  pen.Chain(edge, 5);
+}
+
+void DrawSpectraBoxGrid(PlotPen& pen, double size, double step) {
+  pen.Select(gfx::RGB(40, 40, 130));
+  for (double v = 0; v < size; v += step) {
+    pen.Line(v, 0, 0, v, size, 0);
+    pen.Line(0, v, 0, size, v, 0);
+    pen.Line(0, v, 0, 0, v, size);
+    pen.Line(0, 0, v, 0, size, v);
+    pen.Line(v, 0, 0, v, 0, size);
+    pen.Line(0, 0, v, size, 0, v);
+  }
+}
+
+void DrawSpectraBoxOutline(PlotPen& pen, double size) {
+  pen.Select(gfx::RGB(170, 170, 170));
+  const double floor[5][3] = {{0, 0, 0}, {0, size, 0}, {size, size, 0}, {size, 0, 0}, {0, 0, 0}};
+  const double wall_x[4][3] = {{0, 0, 0}, {0, 0, size}, {0, size, size}, {0, size, 0}};
+  const double wall_y[4][3] = {{0, 0, 0}, {0, 0, size}, {size, 0, size}, {size, 0, 0}};
+  pen.Chain(floor, 5), pen.Chain(wall_x, 4), pen.Chain(wall_y, 4);
+}
+
+void DrawColourSpaceBox(PlotPen& pen, double half, double height) {
+  pen.Select(gfx::RGB(40, 40, 130));
+  for (double v = 100 - half; v < half; v += 100) {
+    pen.Line(v, -half, 0, v, half, 0);
+    pen.Line(-half, v, 0, half, v, 0);
+    pen.Line(0, v, 0, 0, v, height);
+    pen.Line(v, 0, 0, v, 0, height);
+  }
+  for (double v = 100; v < height; v += 100) {
+    pen.Line(0, -half, v, 0, half, v);
+    pen.Line(-half, 0, v, half, 0, v);
+  }
+  pen.Select(gfx::RGB(170, 170, 170));
+  const double floor[5][3] = {
+      {-half, -half, 0}, {-half, half, 0}, {half, half, 0}, {half, -half, 0}, {-half, -half, 0}};
+  const double wall_x[4][3] = {{0, -half, 0}, {0, -half, height}, {0, half, height}, {0, half, 0}};
+  const double wall_y[4][3] = {{-half, 0, 0}, {-half, 0, height}, {half, 0, height}, {half, 0, 0}};
+  pen.Chain(floor, 5), pen.Chain(wall_x, 4), pen.Chain(wall_y, 4);
+  pen.Line(-half, 0, 0, half, 0, 0);
+  pen.Line(0, -half, 0, 0, half, 0);
+  pen.Line(0, 0, 0, 0, 0, height);
 }
 
 void DrawSpaceOutlines(PlotPen& pen) {

@@ -14,6 +14,16 @@ using SpacePoint = std::array<double, 3>;
 
 // The grids of the planes z = 0, x = 0 and y = 0 every 50 units.
 void DrawSpaceGrid(PlotPen& pen);
+// The standard's hue plane through the L* axis in the direction (a, b) of the standard: a
+// grid every 100 units and its outline. Nothing for a standard on the a* or b* axis.
+void DrawHuePlane(PlotPen& pen, double a, double b);
+// The box of the spectra graphs, 0..size on every axis: a grid every `step` units on the
+// floor (z = 0) and on the walls x = 0 and y = 0, then the outlines of the three.
+void DrawSpectraBoxGrid(PlotPen& pen, double size, double step);
+void DrawSpectraBoxOutline(PlotPen& pen, double size);
+// The colour-space box of the L*a*b* graphs: a floor of +-`half` and walls `height` high,
+// a grid every 100 units, the outlines and the three axes.
+void DrawColourSpaceBox(PlotPen& pen, double half, double height);
 // The outlines of the three planes and the three axes.
 void DrawSpaceOutlines(PlotPen& pen);
 // An axis arrow: a shaft and two barbs drawn from the tip.

@@ -49,4 +49,11 @@ void PlotPen::Chain(const double (*points)[3], int n) {
   for (int i = 1; i < n; ++i) LineTo(points[i][0], points[i][1], points[i][2]);
 }
 
+void PlotText(gfx::Canvas& dc, const PlotPen& pen, double u, double v, gfx::Color colour, const std::string& text) {
+  gfx::Point p;
+  if (!pen.PlanePixel(u, v, p)) return;
+  dc.SetTextColor(colour);
+  dc.TextOut(p.x, p.y, text);
+}
+
 }  // namespace gui::colordiff

@@ -4,6 +4,8 @@
 // and truncated to a pixel. A point at or behind 0.95 of the viewer distance, or one that
 // maps to no finite pixel, breaks the line instead of being drawn.
 
+#include <string>
+
 #include "platform/gfx/canvas.h"
 
 namespace gui::colordiff {
@@ -41,5 +43,10 @@ class PlotPen {
   PlotMapping mapping_;
   bool shown_ = false;
 };
+
+// Text with its top-left corner at the plane point (u, v) of `pen`'s mapping; nothing where
+// that point has no pixel.
+void PlotText(platform::gfx::Canvas& dc, const PlotPen& pen, double u, double v, platform::gfx::Color colour,
+              const std::string& text);
 
 }  // namespace gui::colordiff

@@ -10,6 +10,13 @@ RowVerdict JudgeRow(double value, double limit, RowTest test) {
   return v <= limit ? RowVerdict::kPass : RowVerdict::kFail;
 }
 
+RowVerdict JudgeDensity(float odr, float dod, float odr_limit, float dod_limit) {
+  if (odr_limit == 0 && dod_limit == 0) return RowVerdict::kNeutral;
+  const bool odr_inside = odr_limit == 0 || (odr >= 100.0f - odr_limit && odr <= 100.0f + odr_limit);
+  const bool dod_inside = dod_limit == 0 || dod <= dod_limit;
+  return odr_inside && dod_inside ? RowVerdict::kPass : RowVerdict::kFail;
+}
+
 ColumnVerdict DrawVerdictRows(platform::gfx::Canvas& dc, const std::vector<VerdictRow>& rows, int x, int top,
                               int line_height, const VerdictColours& colours) {
   ColumnVerdict column;

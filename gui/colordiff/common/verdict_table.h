@@ -22,6 +22,11 @@ enum class RowVerdict { kNeutral, kPass, kFail };
 // The verdict of one value against its limit.
 RowVerdict JudgeRow(double value, double limit, RowTest test);
 
+// The density verdict of a sample: ODR (percent) within 100 +- its limit, both bounds
+// passing, and DOD at most its limit, compared in single precision as the tables hold them.
+// Neutral when neither limit is set; a value that is not a number fails a set limit.
+RowVerdict JudgeDensity(float odr, float dod, float odr_limit, float dod_limit);
+
 struct VerdictRow {
   int line = 0;  // y = line_height * line + top
   std::string text;

@@ -94,7 +94,7 @@ bool ColourDiffView::VScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void ColourDiffView::ScaleUp() {
-  const int last = LastScaleStep(core::ColourDiffDisplayMode);
+  const int last = last_step_(core::ColourDiffDisplayMode);
   if (last < 0) return;
   core::ColorDiffAutoScale = 0;
   if (core::ColorDiffScaleIndex < last) ++core::ColorDiffScaleIndex;
@@ -102,14 +102,14 @@ void ColourDiffView::ScaleUp() {
 }
 
 void ColourDiffView::ScaleDown() {
-  if (LastScaleStep(core::ColourDiffDisplayMode) < 0) return;
+  if (last_step_(core::ColourDiffDisplayMode) < 0) return;
   core::ColorDiffAutoScale = 0;
   if (core::ColorDiffScaleIndex > 0) --core::ColorDiffScaleIndex;
   repaint_();
 }
 
 void ColourDiffView::ScaleAuto() {
-  if (LastScaleStep(core::ColourDiffDisplayMode) < 0) return;
+  if (last_step_(core::ColourDiffDisplayMode) < 0) return;
   core::ColorDiffAutoScale = 1;
   repaint_();
 }
@@ -134,8 +134,22 @@ void ColourDiffView::ButtonUp() {
   if (mouse_) mouse_->ButtonUp();
 }
 
+namespace {
+
+// The lParam of the repaint a coalesced move posts to the owner.
+constexpr std::intptr_t kMoveRepaint = 2;
+
+}  // namespace
+
 void ColourDiffView::Move(ui::Point pt) {
-  if (mouse_ && mouse_->Move(pt)) repaint_();
+  if (!mouse_ || !mouse_->Move(pt)) return;
+  if (!coalesce_moves_) {
+    repaint_();
+    return;
+  }
+  if (move_repaint_posted_) return;
+  move_repaint_posted_ = ui::Window(owner_).PostMessage(graphs::kViewRedrawMessage, 0, kMoveRepaint);
+  if (!move_repaint_posted_) repaint_();
 }
 
 bool ColourDiffView::Wheel(short delta, ui::Point pt) {
@@ -161,6 +175,13 @@ void ColourDiffView::CopyData(const ui::CopyData& data) {
 }
 
 std::intptr_t ColourDiffView::ViewChanged(std::intptr_t lparam) {
+  if (lparam == kMoveRepaint) {
+    if (move_repaint_posted_) {
+      move_repaint_posted_ = false;
+      repaint_();
+    }
+    return 1;
+  }
   if (lparam == 1) repaint_();
   return 1;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "gui/colordiff/common/view_modes.h"
 #include "gui/graphs/view3d_presets.h"
 #include "gui/graphs/view3d_settings.h"
 #include "platform/ui/dialog.h"
@@ -24,6 +25,14 @@ class ColourDiffView {
   // `picture`: the control the 3D modes draw in; `repaint`: draws the current mode.
   ColourDiffView(platform::ui::Dialog& owner, int picture, int owner_kind, std::function<void()> repaint);
   ~ColourDiffView();
+
+  // The last step "▲" reaches per mode (-1: no scale buttons) where a viewer's table differs
+  // from the single-work viewer's.
+  void SetLastScaleStep(std::function<int(int)> last_step) { last_step_ = std::move(last_step); }
+
+  // Viewers that draw thousands of records per picture repaint a drag once per pass of the
+  // event loop: the moves of one pass change the view, the posted repaint draws it once.
+  void SetCoalescedMoves(bool on) { coalesce_moves_ = on; }
 
   // In OnInitDialog: the hidden pop-up and the bars at their opening positions.
   void Create();
@@ -62,6 +71,8 @@ class ColourDiffView {
   platform::ui::Dialog& owner_;
   int picture_, owner_kind_;
   std::function<void()> repaint_;
+  std::function<int(int)> last_step_ = LastScaleStep;
+  bool coalesce_moves_ = false, move_repaint_posted_ = false;
   std::unique_ptr<graphs::C3DSettingDialog> popup_;
   std::unique_ptr<graphs::View3DMouseControl> mouse_;
 };

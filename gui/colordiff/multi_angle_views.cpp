@@ -1,0 +1,631 @@
+#include "gui/colordiff/multi_angle_views.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/colour/cielab.h"
+#include "core/colour/colour_types.h"
+#include "core/colour/flop_match_score.h"
+#include "core/colour/screen_colours.h"
+#include "core/data/settings_block.h"
+#include "engine/texture/tolerance_judgement.h"
+#include "gui/colordiff/common/difference_space.h"
+#include "gui/colordiff/common/plot_pen.h"
+#include "gui/colordiff/common/trend_frame.h"
+#include "gui/colordiff/common/verdict_table.h"
+#include "gui/colordiff/common/view_modes.h"
+#include "gui/graphs/tolerance_solids.h"
+#include "platform/text/text.h"
+
+namespace gui::colordiff {
+
+namespace gfx = platform::gfx;
+using platform::text::Format;
+
+namespace {
+
+const gfx::Color kBlack = gfx::RGB(0, 0, 0), kRed = gfx::RGB(255, 0, 0), kCyan = gfx::RGB(0, 255, 255),
+                 kHeader = gfx::RGB(50, 200, 200), kGrey = gfx::RGB(200, 200, 200), kGreen = gfx::RGB(50, 200, 50),
+                 kConnect = gfx::RGB(50, 250, 10), kCurrentDot = gfx::RGB(255, 100, 100);
+// The dots of the five geometries.
+const gfx::Color kPanelDot[5] = {gfx::RGB(50, 200, 200), gfx::RGB(40, 40, 130), gfx::RGB(110, 110, 110),
+                                 gfx::RGB(220, 220, 0), gfx::RGB(150, 150, 0)};
+const char* const kAngleNames[5] = {"  15 Deg.", "  25 Deg.", "  45 Deg.", "  75 Deg.", " 110 Deg."};
+
+bool On(const int* toggles, int slot) { return toggles && toggles[slot] == 1; }
+
+gfx::Color ToColour(const int rgb[3]) { return gfx::RGB(rgb[0] & 255, rgb[1] & 255, rgb[2] & 255); }
+
+// The strip's six blends from the 110 degree colour up through the highlight to 45 degrees.
+constexpr int kStripSegments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
+
+}  // namespace
+
+int FifteenDegreeSlot() {
+  const int model = core::CurrentInstrumentModel;
+  return model >= 0 && model < core::kFlopAngleModels ? core::FlopAngleIndexTable[model][0] : 0;
+}
+
+void PaintRecordList(gfx::Canvas& dc, const gfx::Rect& client, const RecordListInput& in) {
+  const int w = client.Width(), h = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (w <= 0 || h <= 0 || !in.set) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  double k = 0.1;
+  switch (in.page_size) {
+    case 20:
+      k = 0.05;
+      break;
+    case 30:
+      k = 0.0333;
+      break;
+    case 50:
+      k = 0.02;
+      break;
+    case 100:
+      k = 0.01;
+      break;
+    default:
+      break;
+  }
+  const int size = std::clamp(in.page_size, 1, 100);
+  const int saved = dc.SaveDC();
+  dc.SelectFont(GothicFont(160));
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  for (int r = 0; r < size; ++r) {
+    const int n = in.page_top + r;
+    const bool exists = n >= 0 && n < set.RecordCount;
+    dc.SetMapMode(gfx::MM_ANISOTROPIC);
+    dc.SetWindowExt(500, 800 * size);
+    dc.SetViewportExt(w, -h);
+    dc.SetViewportOrg(client.left + static_cast<int>(w * 0.1), client.top + static_cast<int>(h * (r + 1) * k));
+    for (int side = 0; side < 2; ++side) {
+      int colours[5][3] = {};
+      if (exists)
+        for (int g = 0; g < 5; ++g) {
+          const int slot = std::clamp(in.first_slot + g, 0, 9);
+          const float* row = side == 0 ? set.StdSpectraTable[n][slot] : set.SmpSpectraTable[n][slot];
+          double spectrum[31];
+          std::copy(row, row + 31, spectrum);
+          core::SpectrumToDisplayRGB(spectrum, colours[g]);
+        }
+      const int x0 = 40 * side, x1 = x0 + 40;
+      for (int s = 0; s < 6; ++s) {
+        const int* a = colours[kStripSegments[s][0]];
+        const int* b = colours[kStripSegments[s][1]];
+        for (int j = 0; j < 100; ++j) {
+          int c[3];
+          for (int ch = 0; ch < 3; ++ch) c[ch] = static_cast<int>(a[ch] * (100 - j) / 100.0 + b[ch] * j / 100.0);
+          const int y = 100 * (s + 1) + j;
+          dc.FillSolidRect(gfx::Rect{x0, y, x1, y + 1}, ToColour(c));
+        }
+      }
+    }
+    if (exists) {
+      dc.SetBkColor(kBlack);  // the strip fills took the background colour
+      dc.SetTextColor(gfx::RGB(255, 255, 0));
+      dc.TextOut(120, 600, Format("%05d:%.64s", n + 1, set.RecordNameTable[n]));
+      const bool fail = set.RecordFailTable[n] != 0;
+      dc.SetTextColor(fail ? kRed : kCyan);
+      dc.TextOut(120, 400, fail ? "FAIL" : "PASS");
+    }
+    if (n == in.current) {
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(255, 255, 0)});
+      dc.MoveTo(-20, 20);
+      dc.LineTo(-20, 780);
+      dc.LineTo(440, 780);
+      dc.LineTo(440, 20);
+      dc.LineTo(-20, 20);
+    }
+  }
+  dc.RestoreDC(saved);
+}
+
+void PaintMultiAngleDifference(gfx::Canvas& dc, const gfx::Rect& client, int mode, const MultiAngleGraphInput& in,
+                               double scale) {
+  const int width = client.Width(), height = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (width <= 0 || height <= 0 || !in.set || (mode != 0 && mode != 1)) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  const int saved = dc.SaveDC();
+  dc.SelectFont(GothicFont(12));
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  const double s = scale > 0 ? scale : 1.0;  // a stored step of 0 shows the smallest scale
+  dc.SetTextColor(kRed);
+  dc.TextOut(client.left + 15, client.top + 15, Format("SCALE:%4.1f", s));
+  const int count = std::min(set.GeometryCount, 5);
+  const int current = set.RecordCount > 0 ? std::clamp(in.current, 0, set.RecordCount - 1) : -1;
+  auto point = [&](int k, int g) {
+    const float* t = set.StdLabTable[k][g];
+    const float* p = set.SmpLabTable[k][g];
+    return SpacePoint{(p[2] - t[2]) * 1000.0 / s, (p[1] - t[1]) * 1000.0 / s, (p[0] - t[0]) * 1000.0 / s};
+  };
+  const gfx::Brush white = gfx::Brush::Solid(gfx::RGB(255, 255, 255));
+  for (int g = 0; g < 5; ++g) {
+    PlotMapping mapping{client, 3600, 3600, 0.5f, 0.5f};
+    gfx::Rect cell = client;
+    if (mode == 1) {
+      const int L = client.left, T = client.top, R = client.right, B = client.bottom;
+      const gfx::Rect cells[5] = {{L, T, L + (R - L) / 2, T + (B - T) / 3},
+                                  {L + (R - L) / 2, T, R, T + (B - T) / 3},
+                                  {L + (R - L) / 4, T + (B - T) / 3, L + 3 * (R - L) / 4, T + 2 * (B - T) / 3},
+                                  {L, T + 2 * (B - T) / 3, L + (R - L) / 2, B},
+                                  {L + (R - L) / 2, T + 2 * (B - T) / 3, R, B}};
+      cell = cells[g];
+      mapping.range_x = 10800, mapping.range_y = 7200;
+      mapping.origin_x = ((cell.right - cell.left) / 2.0f + (cell.left - L)) / static_cast<float>(width);
+      mapping.origin_y = ((cell.bottom - cell.top) / 2.0f + (cell.top - T)) / static_cast<float>(height);
+    }
+    const int clip = dc.SaveDC();
+    dc.IntersectClipRect(cell);
+    PlotPen pen(dc, mapping);
+    const bool shown = g < count && current >= 0;
+    const bool limit = mode == 1 && On(in.toggles, core::kToggleLimit) && shown;
+    if (mode == 1 || g == 0) {
+      DrawSpaceGrid(pen);
+      if (limit) DrawHuePlane(pen, set.StdLabTable[current][g][1], set.StdLabTable[current][g][2]);
+      DrawSpaceOutlines(pen);
+      DrawSpaceArrows(pen);
+    }
+    if (limit && in.tolerance) {
+      const float* t = set.StdLabTable[current][g];
+      const float* p = set.SmpLabTable[current][g];
+      const core::ColourTriple standard{t[0], t[1], t[2]}, sample{p[0], p[1], p[2]};
+      graphs::ToleranceSolidOptions options;
+      options.sample_lab = &sample;
+      graphs::DrawToleranceBodies(dc, client, {in.tolerance, g, count, standard},
+                                  {mapping.range_x, mapping.range_y, mapping.origin_x, mapping.origin_y}, s, options);
+    }
+    if (g < count) {
+      gfx::Point last{};
+      bool last_shown = false;
+      for (int k = 0; k < set.RecordCount; ++k) {
+        const SpacePoint p = point(k, g);
+        if (k == current) {
+          DrawPointBox(pen, p, On(in.toggles, core::kToggleFlame), On(in.toggles, core::kToggleLine));
+          if (mode == 0 && On(in.toggles, core::kToggleConnect) && g + 1 < count) {
+            const SpacePoint q = point(k, g + 1);
+            pen.Select(kConnect);
+            pen.Line(p[0], p[1], p[2], q[0], q[1], q[2]);
+          }
+        }
+        gfx::Point px;
+        last_shown = pen.Pixel(p[0], p[1], p[2], px);
+        if (!last_shown) continue;
+        last = px;
+        if (On(in.toggles, core::kToggleDot)) {
+          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, k == current ? kCurrentDot : kPanelDot[g]});
+          dc.SelectBrush(white);
+          dc.Ellipse(px.x - 5, px.y - 5, px.x + 5, px.y + 5);
+        }
+      }
+      if (mode == 0 && On(in.toggles, core::kToggleNumber) && last_shown) {
+        dc.SetTextColor(kGrey);
+        dc.TextOut(last.x + 15, last.y + 12, Format("%02d", g + 1));
+      }
+    }
+    if (mode == 1 && shown) {
+      const float* t = set.StdLabTable[current][g];
+      const float* p = set.SmpLabTable[current][g];
+      const double dl = p[0] - t[0], da = p[1] - t[1], db = p[2] - t[2];
+      PlotText(dc, pen, 1100, -600, kHeader, kAngleNames[g]);
+      PlotText(dc, pen, 1100, -760, kGrey, Format("DL:%6.2f", dl));
+      PlotText(dc, pen, 1100, -920, kGrey, Format("Da:%6.2f", da));
+      PlotText(dc, pen, 1100, -1080, kGrey, Format("Db:%6.2f", db));
+      PlotText(dc, pen, 1100, -1240, kGreen, Format("DE:%6.2f", std::sqrt(dl * dl + da * da + db * db)));
+      if (in.tolerance) {
+        const int verdict = engine::JudgeTolerance(*in.tolerance, {t[0], t[1], t[2]}, {p[0], p[1], p[2]}, g);
+        if (verdict == -1) PlotText(dc, pen, -1700, -1150, kRed, "FAIL");
+        if (verdict == 1) PlotText(dc, pen, -1700, -1150, kCyan, "PASS");
+      }
+    }
+    dc.RestoreDC(clip);
+    if (mode == 0 && g == 4 && current >= 0) {
+      PlotPen table(dc, mapping);
+      PlotText(dc, table, 730, -1480, kHeader, "      15     25     45     75    110");
+      const char* const heads[4] = {"DL:", "Da:", "Db:", "DE:"};
+      for (int row = 0; row < 4; ++row) {
+        std::string line = heads[row];
+        for (int j = 0; j < 5; ++j) {
+          std::string cell_text = "      ";
+          if (j < count) {
+            const float* t = set.StdLabTable[current][j];
+            const float* p = set.SmpLabTable[current][j];
+            const double d[3] = {p[0] - t[0], p[1] - t[1], p[2] - t[2]};
+            const double v = row < 3 ? d[row] : std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            cell_text = Format("%6.2f", v);
+          }
+          line += (j ? " " : "") + cell_text;
+        }
+        PlotText(dc, table, 730, -1540 - 60 * row, row < 3 ? kGrey : kGreen, line);
+      }
+    }
+  }
+  dc.RestoreDC(saved);
+}
+
+void PaintMultiAngleLab(gfx::Canvas& dc, const gfx::Rect& client, const MultiAngleGraphInput& in, double scale) {
+  const int width = client.Width(), height = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (width <= 0 || height <= 0 || !in.set) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  const int saved = dc.SaveDC();
+  dc.SelectFont(GothicFont(12));
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  const double s = scale > 0 ? scale : 1.0;
+  dc.SetTextColor(kRed);
+  dc.TextOut(client.left + 15, client.top + 15, Format("SCALE:%4.1f   L* = %d", s, in.lab_level));
+  dc.IntersectClipRect(client);
+  PlotPen pen(dc, {client, 3600, 3600, 0.5f, 0.5f});
+  DrawColourSpaceBox(pen, 1000, 1500);
+  static const std::vector<SpaceArrow> arrows = [] {
+    std::vector<SpaceArrow> a = SpaceArrows(1800, 1300, false);
+    a[0].ends[0][2] = 1650;  // the +L* stem starts above the walls
+    return a;
+  }();
+  DrawArrows(pen, arrows);
+
+  // Only the first six slots have a switch, and only slots below the count hold data.
+  const int slots = std::min(set.GeometryCount, 6);
+  auto shown = [&](int f) { return f >= 0 && f < slots && in.angle_switches && in.angle_switches[f] != 0; };
+  const gfx::Color slot_pens[5] = {gfx::RGB(50, 200, 200), gfx::RGB(40, 40, 130), gfx::RGB(110, 110, 110),
+                                   gfx::RGB(220, 220, 0), gfx::RGB(120, 120, 0)};
+  const gfx::Brush white = gfx::Brush::Solid(gfx::RGB(255, 255, 255));
+  for (int e = 0; e < set.RecordCount; ++e) {
+    for (int side = 0; side < 2; ++side) {
+      const auto& lab = side == 0 ? set.StdLabTable[e] : set.SmpLabTable[e];
+      auto at = [&](int f) {
+        return SpacePoint{lab[f][2] * 1500.0 / s, lab[f][1] * 1500.0 / s, lab[f][0] * 1500.0 / s};
+      };
+      const bool joins = e == in.current && On(in.toggles, side == 0 ? core::kToggleLine : core::kToggleConnect);
+      for (int f = 0; f < slots; ++f) {
+        if (!shown(f)) continue;
+        const SpacePoint p = at(f);
+        if (joins) {
+          pen.Select(side == 0 ? gfx::RGB(120, 120, 0) : gfx::RGB(255, 255, 0));
+          pen.Line(0, 0, 0, p[0], p[1], p[2]);
+          if (f != 4 && shown(f + 1)) {
+            const SpacePoint q = at(f + 1);
+            pen.Select(side == 0 ? gfx::RGB(10, 120, 10) : gfx::RGB(0, 255, 0));
+            pen.Line(p[0], p[1], p[2], q[0], q[1], q[2]);
+          }
+        }
+        gfx::Point px;
+        if (!pen.Pixel(p[0], p[1], p[2], px)) continue;
+        core::ColourTriple xyz{};
+        core::LabToXYZ({lab[f][0], lab[f][1], lab[f][2]}, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
+        int rgb[3];
+        core::XYZToDisplayRGB(xyz, rgb);
+        if (On(in.toggles, core::kToggleNumber)) {
+          gfx::Color ring = gfx::RGB(120, 0, 0);
+          if (side == 1)
+            ring = e == in.current && On(in.toggles, core::kToggleDot) ? kCurrentDot : slot_pens[std::min(f, 4)];
+          dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, ring});
+          dc.SelectBrush(white);
+          dc.Ellipse(px.x - 3, px.y - 3, px.x + 3, px.y + 3);
+        }
+        if (On(in.toggles, core::kToggleDot))
+          dc.FillSolidRect(gfx::Rect{px.x - 4, px.y - 4, px.x + 4, px.y + 4}, ToColour(rgb));
+      }
+    }
+  }
+  dc.RestoreDC(saved);
+}
+
+void PaintMultiAngleTrend(gfx::Canvas& dc, const gfx::Rect& client, const MultiAngleGraphInput& in,
+                          const MultiAnglePage& page, double scale) {
+  const int W = client.Width(), H = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (W <= 0 || H <= 0 || !in.set || !in.angle_switches) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  std::vector<int> slots;
+  for (int s = 0; s < 6; ++s)
+    if (in.angle_switches[s] == 1) slots.push_back(s);
+  const int c = static_cast<int>(slots.size());
+  if (c == 0) return;
+  const int kHeights[6] = {2200, 3800, 5000, 6200, 7800, 8900};
+  const int hc = kHeights[c - 1];
+  const double S = scale > 0 ? scale : 0.1;  // a stored step of 0 shows the smallest scale
+  const int N = std::max(1, page.size);
+  const double d = 2000.0 / N;
+  const int saved = dc.SaveDC();
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(2200, hc);
+  dc.SetViewportExt(W, -H);
+  const double aspect = (2200.0 / W) / (static_cast<double>(hc) / H);
+  auto record_of = [&](int k) { return page.top + k < set.RecordCount ? page.top + k : -1; };
+  const char* const kCaptions[6] = {" 15", " 25", " 45", " 75", "110", "110"};
+  const gfx::Color series[4] = {gfx::RGB(200, 220, 220), gfx::RGB(255, 100, 100), gfx::RGB(150, 150, 0),
+                                gfx::RGB(50, 250, 10)};
+  for (int p = 0; p < c; ++p) {
+    const int slot = slots[static_cast<std::size_t>(p)];
+    dc.SetViewportOrg(client.left + static_cast<int>(0.08 * W), client.top + static_cast<int>(H * (p + 1) * 0.7 / c));
+    DrawTrendFrame(dc, N);
+    auto y_of = [&](double v) { return static_cast<int>(v * 500 / S + 500); };
+    int prev[5] = {};
+    for (int k = 0; k < N; ++k) {
+      const int r = record_of(k);
+      if (r < 0) break;
+      const int x = TrendColumnX(k, N);
+      const float* t = set.StdLabTable[r][slot];
+      const float* m = set.SmpLabTable[r][slot];
+      const double de = set.DeltaEabTable[r][slot];
+      const int now[5] = {y_of(m[0] - t[0]), y_of(m[1] - t[1]), y_of(m[2] - t[2]), y_of(de), y_of(-de)};
+      if (k > 0)
+        for (int v = 0; v < 5; ++v)
+          TrendSegment(dc, series[std::min(v, 3)], TrendColumnX(k - 1, N), prev[v], x, now[v]);
+      if (On(in.toggles, core::kToggleDot)) {
+        dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, set.RecordFailTable[r] ? gfx::RGB(255, 0, 0) : gfx::RGB(50, 200, 200)});
+        dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
+        const int radius = r == in.current ? 50 : 20, rx = static_cast<int>(radius * aspect);
+        dc.Ellipse(x - rx, now[3] - radius, x + rx, now[3] + radius);
+      }
+      std::copy(now, now + 5, prev);
+    }
+    dc.SelectFont(GothicFont(200));
+    dc.SetTextColor(gfx::RGB(200, 200, 200));
+    dc.TextOut(-150, c == 1 ? 1200 : 800, kCaptions[slot]);
+    dc.SelectFont(GothicFont(120));
+    dc.SetTextColor(gfx::RGB(150, 255, 150));
+    dc.TextOut(-105, 1000, Format("%5.1f", S));
+    dc.TextOut(-105, 560, "  0.0");
+    dc.TextOut(-105, 60, Format("%5.1f", -S));
+  }
+  // The samples' strips under the graphs.
+  dc.SetWindowExt(2200, 2500);
+  dc.SetViewportExt(W, -H);
+  dc.SetViewportOrg(client.left + static_cast<int>(0.08 * W), client.top + H);
+  const int first_slot = FifteenDegreeSlot();
+  const gfx::Color tick = gfx::RGB(100, 100, 100);
+  for (int k = 0; k < N; ++k) {
+    const int r = record_of(k);
+    if (r < 0) break;
+    const int x0 = static_cast<int>(k * d), x1 = x0 + static_cast<int>(d) + 1;
+    int colours[5][3] = {};
+    for (int l = 0; l < 5; ++l) {
+      double spectrum[31] = {};
+      const float* row = set.SmpSpectraTable[r][std::clamp(first_slot + l, 0, 9)];
+      std::copy(row, row + 31, spectrum);
+      core::SpectrumToDisplayRGB(spectrum, colours[l]);
+    }
+    const int segments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
+    for (int sg = 0; sg < 6; ++sg)
+      for (int l = 0; l < 80; ++l) {
+        int rgb[3];
+        const int* a = colours[segments[sg][0]];
+        const int* b = colours[segments[sg][1]];
+        for (int ch = 0; ch < 3; ++ch) rgb[ch] = static_cast<int>(a[ch] * (80 - l) / 80.0 + b[ch] * l / 80.0);
+        const int y = 100 + 80 * sg + l;
+        dc.FillSolidRect(gfx::Rect{x0, y, x1, y + 1}, ToColour(rgb));
+      }
+    if (k == 0) {
+      TrendSegment(dc, tick, x0, 585, x0, 675);
+      TrendSegment(dc, tick, x0, 45, x0, 95);
+    }
+    TrendSegment(dc, tick, x0 + static_cast<int>(d), 585, x0 + static_cast<int>(d), 675);
+    TrendSegment(dc, tick, x0 + static_cast<int>(d), 45, x0 + static_cast<int>(d), 95);
+    dc.FillSolidRect(gfx::Rect{x0 + static_cast<int>(0.1 * d), 615, x0 + static_cast<int>(0.9 * d), 645},
+                     r == in.current ? gfx::RGB(255, 255, 0) : kBlack);
+  }
+  dc.SelectFont(GothicFont(50));
+  dc.SetBkColor(kBlack);
+  dc.SetTextColor(gfx::RGB(150, 255, 255));
+  dc.TextOut(0, 730, Format("%d", page.top + 1));
+  dc.TextOut(1930, 730, Format("%d", page.top + N));
+  dc.RestoreDC(saved);
+}
+
+void PaintMultiAngleLightnessChroma(gfx::Canvas& dc, const gfx::Rect& client, int mode, const MultiAngleGraphInput& in,
+                                    const MultiAnglePage& page) {
+  const int W = client.Width(), H = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (W <= 0 || H <= 0 || !in.set || !in.angle_switches) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  const int saved = dc.SaveDC();
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.IntersectClipRect(client);
+  PlotPen pen(dc, {client, 561, 532, 0.5f, 0.5f});
+  const double kAngles[6] = {-15, 15, 25, 45, 75, 110};
+  const int G = std::min(set.GeometryCount, 6);
+  const int N = std::max(2, page.size);
+  auto y_of = [&](int g) { return (kAngles[g] + 15) * 2.4; };
+  auto x_of = [&](int m) { return m * 300.0 / (N - 1); };
+  auto record_of = [&](int m) { return page.top + m < set.RecordCount ? page.top + m : -1; };
+  // The plotted value; false where it has none (the logarithm of 0 or less).
+  auto value = [&](int r, int g, int c, double& v) {
+    const double stored = set.StdLabTable[r][g][c == 0 ? 0 : 3];
+    if (mode == 21) {
+      v = stored;
+      return true;
+    }
+    if (!(stored > 0)) return false;
+    v = std::log(stored) + 3;
+    return true;
+  };
+  double scales[2] = {1, 1};
+  const auto& steps = core::ReflectanceScaleSteps;
+  for (int c = 0; c < 2; ++c) {
+    double largest = 0;
+    for (int m = 0; m < N && record_of(m) >= 0; ++m)
+      for (int g = 0; g < G; ++g) {
+        double v = 0;
+        if (value(record_of(m), g, c, v) && v > largest) largest = v;
+      }
+    int& stored = c == 0 ? core::ColorDiffScaleIndex : core::ColorDiffChromaScaleIndex;
+    int index = stored;
+    index = ChooseScaleIndex(steps, largest, {0, 21, 22, true, false}, core::ColorDiffAutoScale, index, false);
+    if (core::ColorDiffAutoScale == 1) stored = index;
+    scales[c] = steps[static_cast<std::size_t>(index)];
+  }
+  dc.SelectFont(GothicFont(12));
+  auto label = [&](double x, double y, gfx::Color colour, const std::string& text) {
+    gfx::Point p;
+    if (!pen.Pixel(x, y, 0, p)) return;
+    dc.SetTextColor(colour);
+    dc.TextOut(p.x, p.y, text);
+  };
+  for (int g = 0; g < G; ++g)
+    label(315, y_of(g) - 4, gfx::RGB(180, 220, 150), Format("%d", static_cast<int>(kAngles[g])));
+  for (int j = 0; j < 5; ++j)
+    label((j + 1) * 60 - 7, 320, gfx::RGB(150, 200, 200), Format("%d", (j + 1) * page.size / 5 + page.top));
+  DrawSpectraBoxGrid(pen, 300, 10);
+  DrawSpectraBoxOutline(pen, 300);
+  // Here the walls' outlines are closed.
+  pen.Line(0, 300, 0, 0, 0, 0);
+  pen.Line(300, 0, 0, 0, 0, 0);
+  pen.Select(gfx::RGB(110, 110, 110));
+  for (int g = 1; g < G; ++g) {
+    pen.Line(0, y_of(g), 0, 300, y_of(g), 0);
+    pen.Line(0, y_of(g), 0, 0, y_of(g), 300);
+  }
+  for (int j = 60; j <= 300; j += 60) {
+    pen.Line(j, 0, 0, j, 300, 0);
+    pen.Line(j, 0, 0, j, 0, 300);
+  }
+  const gfx::Color mesh[2] = {gfx::RGB(255, 255, 0), gfx::RGB(50, 200, 200)};
+  auto segment = [&](int c, int r0, int g0, double x0, int r1, int g1, double x1) {
+    if (in.angle_switches[c] != 1) return;
+    double v0 = 0, v1 = 0;
+    if (!value(r0, g0, c, v0) || !value(r1, g1, c, v1)) return;
+    pen.Select(mesh[c]);
+    pen.Line(x0, y_of(g0), v0 * 300 / scales[c], x1, y_of(g1), v1 * 300 / scales[c]);
+  };
+  for (int m = 0; m < N && record_of(m) >= 0; ++m)
+    for (int g = 0; g + 1 < G; ++g)
+      for (int c = 0; c < 2; ++c) segment(c, record_of(m), g, x_of(m), record_of(m), g + 1, x_of(m));
+  for (int g = 0; g < G; ++g)
+    for (int m = 0; m + 1 < N && record_of(m + 1) >= 0; ++m)
+      for (int c = 0; c < 2; ++c) segment(c, record_of(m), g, x_of(m), record_of(m + 1), g, x_of(m + 1));
+  dc.SelectFont(GothicFont(14));
+  if (in.angle_switches[0] == 1) PlotText(dc, pen, -250, 250, mesh[0], Format("SCALE:%4.1f", scales[0]));
+  if (in.angle_switches[1] == 1) PlotText(dc, pen, -250, 230, mesh[1], Format("SCALE:%4.1f", scales[1]));
+  dc.RestoreDC(saved);
+}
+
+double MultiAngleReflectanceScale(double max_reflectance) {
+  const auto& steps = core::ReflectanceScaleSteps;
+  int stored = core::ColorDiffScaleIndex;
+  const int index =
+      ChooseScaleIndex(steps, max_reflectance * 100, {0, 21, 22, true, false}, core::ColorDiffAutoScale, stored, false);
+  core::ColorDiffScaleIndex = stored;
+  return steps[static_cast<std::size_t>(index)];
+}
+
+void PaintMultiAngleReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, const MultiAngleGraphInput& in,
+                                  double scale) {
+  const int width = client.Width(), height = client.Height();
+  dc.FillSolidRect(client, kBlack);
+  if (width <= 0 || height <= 0 || !in.set) return;
+  const core::MultiAngleDataSetRecord& set = *in.set;
+  const int saved = dc.SaveDC();
+  dc.SelectFont(GothicFont(12));
+  dc.SetBkColor(kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.IntersectClipRect(client);
+  PlotPen pen(dc, {client, 561, 532, 0.5f, 0.5f});
+  const double s = scale > 0 ? scale : 0.1;
+  const double kAngles[5] = {15, 25, 45, 75, 110};
+  auto x_of = [](double angle) { return (angle - 15) * 300 / 95; };
+  auto label = [&](double x, double y, double z, int dx, int dy, gfx::Color colour, const std::string& text) {
+    gfx::Point p;
+    if (!pen.Pixel(x, y, z, p)) return;
+    dc.SetTextColor(colour);
+    dc.TextOut(p.x + dx, p.y + dy, text);
+  };
+  const char* const kNm[4] = {"700nm", "600nm", "500nm", "400nm"};
+  for (int k = 0; k < 4; ++k) label(300, 100.0 * k, 0, 0, -10, gfx::RGB(180, 220, 150), kNm[k]);
+  for (double a : kAngles) label(x_of(a), 300, 0, -30, -10, gfx::RGB(150, 200, 200), Format("%d", static_cast<int>(a)));
+  DrawSpectraBoxGrid(pen, 300, 10);
+  DrawSpectraBoxOutline(pen, 300);
+  pen.Select(gfx::RGB(110, 110, 110));
+  for (int g = 1; g < 4; ++g) {
+    pen.Line(x_of(kAngles[g]), 0, 0, x_of(kAngles[g]), 300, 0);
+    pen.Line(x_of(kAngles[g]), 0, 0, x_of(kAngles[g]), 0, 300);
+  }
+  const int count = std::min(set.GeometryCount, 5);
+  const int bands = 31;
+  // Each point of a surface is projected once, and its lines go out as polylines, broken
+  // where a point cannot be shown.
+  gfx::Point pixel[5][31];
+  bool shown[5][31];
+  std::vector<gfx::Point> run;
+  run.reserve(31);
+  auto flush = [&] {
+    if (run.size() >= 2) dc.Polyline(run);
+    run.clear();
+  };
+  auto add = [&](int g, int b) {
+    if (shown[g][b])
+      run.push_back(pixel[g][b]);
+    else
+      flush();
+  };
+  const gfx::Pen drop{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)};
+  gfx::Point feet[5];
+  bool foot_shown[5];
+  for (int g = 0; g < 5; ++g) foot_shown[g] = pen.Pixel(x_of(kAngles[g]), 300, 0, feet[g]);
+  for (int e = 0; e < set.RecordCount; ++e) {
+    for (int side = 0; side < 2; ++side) {
+      const auto& spectra = side == 0 ? set.StdSpectraTable[e] : set.SmpSpectraTable[e];
+      for (int g = 0; g < 5; ++g)
+        for (int b = 0; b < bands; ++b)
+          shown[g][b] =
+              g < count && pen.Pixel(x_of(kAngles[g]), (30 - b) * 10.0, spectra[g][b] * 30000.0 / s, pixel[g][b]);
+      const bool current = e == in.current;
+      dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1,
+                            side == 0 ? (current ? gfx::RGB(0, 255, 0) : gfx::RGB(50, 250, 10))
+                                      : (current ? gfx::RGB(255, 255, 0) : gfx::RGB(150, 150, 0))});
+      for (int b = 0; b < bands; ++b) {
+        for (int g = 0; g < 5; ++g) add(g, b);
+        flush();
+        if (b == 0 && side == 0) {
+          // The standard stands on drop lines at 25, 45, 75 and 110 degrees.
+          const gfx::Pen surface = dc.SelectPen(drop);
+          for (int g = 1; g < 5; ++g) {
+            if (!shown[g][0] || !shown[g - 1][0] || !foot_shown[g]) continue;
+            dc.MoveTo(feet[g].x, feet[g].y);
+            dc.LineTo(pixel[g][0].x, pixel[g][0].y);
+          }
+          dc.SelectPen(surface);
+        }
+      }
+      for (int g = 0; g < 5; ++g) {
+        for (int b = 0; b < bands; ++b) add(g, b);
+        flush();
+      }
+    }
+  }
+  PlotText(dc, pen, -270, 270, kRed, Format("SCALE:%4.1f", s));
+  const int r = set.RecordCount > 0 ? std::clamp(in.current, 0, set.RecordCount - 1) : -1;
+  const int labels[5] = {15, 25, 45, 75, 110};
+  for (int g = 0; g < 5; ++g) {
+    const double odr = r >= 0 ? set.ODRTable[r][g] : 0.0, dod = r >= 0 ? set.DODTable[r][g] : 0.0;
+    PlotText(dc, pen, 170, 270 - 10 * g, gfx::RGB(200, 200, 200),
+             Format(g == 0 ? "ODR  %3d:%6.2f" : "     %3d:%6.2f", labels[g], odr));
+    PlotText(dc, pen, 170, 220 - 10 * g, gfx::RGB(50, 200, 50),
+             Format(g == 0 ? "DOD  %3d:%6.2f" : "     %3d:%6.2f", labels[g], dod));
+    if (r < 0 || g >= count || !in.tolerance || set.StdSpectraTable[r][g][0] == 0 || set.SmpSpectraTable[r][g][0] == 0)
+      continue;
+    const gfx::Color fail = gfx::RGB(200, 50, 50), pass = gfx::RGB(50, 200, 200);
+    const float odr_limit = in.tolerance->Odr[g], dod_limit = in.tolerance->Dod[g];
+    if (odr_limit != 0) {
+      const bool ok = JudgeDensity(set.ODRTable[r][g], 0, odr_limit, 0) == RowVerdict::kPass;
+      PlotText(dc, pen, 240, 270 - 10 * g, ok ? pass : fail, ok ? "PASS" : "FAIL");
+    }
+    if (dod_limit != 0) {
+      const bool ok = JudgeDensity(100, set.DODTable[r][g], 0, dod_limit) == RowVerdict::kPass;
+      PlotText(dc, pen, 240, 220 - 10 * g, ok ? pass : fail, ok ? "PASS" : "FAIL");
+    }
+  }
+  dc.RestoreDC(saved);
+}
+
+}  // namespace gui::colordiff

@@ -1,0 +1,510 @@
+// The multi-angle viewer on a database of three entries in two sets: its data set, the
+// density verdicts, the page of its record list, the record list and the graphs of modes A
+// and C, and the dialog with its screenshots.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/data/state/colour_diff_state.h"
+#include "core/data/state/database_set.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/report_type.h"
+#include "database/store/tests/db_entries.h"
+#include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/colordiff/common/page_window.h"
+#include "gui/colordiff/common/verdict_table.h"
+#include "gui/colordiff/multi_angle_data.h"
+#include "gui/colordiff/multi_angle_dialog.h"
+#include "gui/colordiff/multi_angle_views.h"
+#include "gui/database/database_list.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::colordiff {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+using database::DBHitTable;
+
+core::AngleSpectra Scaled(const core::AngleSpectra& s, double f) {
+  core::AngleSpectra out = s;
+  for (auto& row : out)
+    for (double& v : row) v *= f;
+  return out;
+}
+
+int Count(const std::vector<std::string>& calls, const std::string& prefix) {
+  return static_cast<int>(
+      std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+}
+
+int Occurrences(const std::vector<std::string>& calls, const std::string& part) {
+  return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                        [&](const std::string& c) { return c.find(part) != std::string::npos; }));
+}
+
+bool Has(const std::vector<std::string>& calls, const std::string& part) {
+  return std::any_of(calls.begin(), calls.end(),
+                     [&](const std::string& c) { return c.find(part) != std::string::npos; });
+}
+
+class MultiAngleTest : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    core::ResetColourDiffStateForTests();
+    core::ResetGraphViewStateForTests();
+    std::fill(std::begin(core::ColorDiff2AngleSwitches), std::end(core::ColorDiff2AngleSwitches), 0);
+    core::WorkTable[0].Illuminant = 2;
+    core::WorkTable[0].Observer = 1;
+    core::WorkTable[0].Tolerance = core::ToleranceRecord{};
+    a_ = database::testing::Sample(0.2, 0.5, 12.0);
+    b_ = database::testing::Sample(0.1, 0.6, 20.0);
+    c_ = database::testing::Sample(0.3, 0.3, 5.0);
+    PutEntry(0, 0, "Alpha", a_, {a_, Scaled(a_, 1.03)});
+    PutEntry(0, 1, "Beta", b_, {Scaled(b_, 0.97)});
+    PutEntry(1, 0, "Gamma", c_, {Scaled(c_, 1.05)});
+    core::DBSetSelector = 0;
+    // Four hits in two sets, and between them one of an entry that does not exist.
+    database::ClearHitTable();
+    const int hits[5][3] = {{0, 0, 0}, {0, 1, 0}, {7, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    for (int h = 0; h < 5; ++h) {
+      DBHitTable.entry[h] = hits[h][0];
+      DBHitTable.step[h] = static_cast<std::int16_t>(hits[h][1]);
+      DBHitTable.set_code[h] = static_cast<std::int16_t>(hits[h][2]);
+    }
+    DBHitTable.count = 5;
+  }
+  void TearDown() override {
+    database::ClearHitTable();
+    core::WorkTable[0].Tolerance = core::ToleranceRecord{};
+    DatabaseTest::TearDown();
+  }
+
+  // Entry `entry` of set `set` with the standard `standard` and one step per sample.
+  static void PutEntry(int set, int entry, const std::string& name, const core::AngleSpectra& standard,
+                       const std::vector<core::AngleSpectra>& samples) {
+    core::DBSetSelector = static_cast<std::int16_t>(set);
+    std::vector<database::testing::StepSpec> steps;
+    for (const auto& s : samples) {
+      database::testing::StepSpec spec;
+      spec.spectra = s;
+      steps.push_back(spec);
+    }
+    database::testing::PutEntry(entry, {"P-" + name, "R", name, "B", "MK"}, steps);
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartHeader, entry, 0), 0);
+    static database::DBHeaderRecord h;
+    database::UnpackHeaderRecord(core::DBHeaderRecordBuffer, h);
+    for (int g = 0; g < 10; ++g)
+      for (int b = 0; b < 31; ++b)
+        h.targetSpectra[g][b] = static_cast<float>(standard[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
+    database::PackHeaderRecord(h, core::DBHeaderRecordBuffer);
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbWrite, database::kPartHeader, entry, 0), 0);
+  }
+
+  static core::MultiAngleDataSetRecord& Build() {
+    core::MultiAngleDataSetRecord& set = core::MultiAngleDataSet();
+    BuildMultiAngleDataSet(CurrentMultiAngleConditions(), set);
+    return set;
+  }
+
+  core::AngleSpectra a_{}, b_{}, c_{};
+};
+
+TEST_F(MultiAngleTest, EveryReadableHitFromItsOwnSet) {
+  core::DBSetSelector = 0;
+  const core::MultiAngleDataSetRecord& set = Build();
+  EXPECT_EQ(core::DBSetSelector, 0);  // the viewer's reads leave the chosen set
+  ASSERT_EQ(set.RecordCount, 4);      // the hit of the missing entry is left out
+  const int hit_rows[4] = {0, 1, 3, 4};
+  const char* const names[4] = {"Alpha", "Alpha", "Beta", "Gamma"};
+  const core::AngleSpectra* standards[4] = {&a_, &a_, &b_, &c_};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(set.RecordHitTable[i], hit_rows[i]);
+    EXPECT_STREQ(set.RecordNameTable[i], names[i]);
+    EXPECT_FLOAT_EQ(set.StdSpectraTable[i][2][10], static_cast<float>((*standards[i])[2][10])) << i;
+  }
+  // The private set's entry 0 is Gamma, not the general set's Alpha.
+  EXPECT_FLOAT_EQ(set.SmpSpectraTable[3][0][5], static_cast<float>(c_[0][5] * 1.05));
+  // Identical spectra: no difference, ODR 100, DOD 0.
+  for (int g = 0; g < 5; ++g) {
+    EXPECT_EQ(set.DeltaEabTable[0][g], 0.0f);
+    EXPECT_FLOAT_EQ(set.ODRTable[0][g], 100.0f);
+    EXPECT_EQ(set.DODTable[0][g], 0.0f);
+    EXPECT_GT(set.DeltaEabTable[1][g], 0.0f);
+  }
+  // Five geometries: the slots above them are empty.
+  for (int g = 5; g < 10; ++g) EXPECT_EQ(set.SmpSpectraTable[1][g][0], 0.0f);
+  double largest = 0;
+  for (int i = 0; i < 4; ++i)
+    for (int g = 0; g < 5; ++g) largest = std::max<double>(largest, set.DeltaEabTable[i][g]);
+  EXPECT_EQ(set.MaxDeltaE, largest);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(set.RecordFailTable[i], 0) << "no limits, no failure";
+}
+
+TEST_F(MultiAngleTest, DensityLimitsAloneJudgeARecord) {
+  const float dod = Build().DODTable[1][2];
+  ASSERT_GT(dod, 0.0f);
+  core::ToleranceRecord& t = core::WorkTable[0].Tolerance;
+  // A DOD exactly at the limit passes; just below it the record fails.
+  t.Dod[2] = dod;
+  EXPECT_EQ(Build().RecordFailTable[1], 0);
+  t.Dod[2] = std::nextafter(dod, 0.0f);
+  EXPECT_EQ(Build().RecordFailTable[1], 1);
+  EXPECT_EQ(Build().RecordFailTable[0], 0);  // the identical record still passes
+  // An ODR limit of half a point fails the 3 % lighter sample.
+  t = core::ToleranceRecord{};
+  for (int g = 0; g < 5; ++g) t.Odr[g] = 0.5f;
+  const core::MultiAngleDataSetRecord& set = Build();
+  EXPECT_EQ(set.RecordFailTable[0], 0);
+  EXPECT_EQ(set.RecordFailTable[1], 1);
+}
+
+TEST(DensityVerdictTest, BoundsPassAndNonNumbersFail) {
+  const float nan = std::nanf("");
+  struct Case {
+    float odr, dod, odr_limit, dod_limit;
+    RowVerdict verdict;
+  } cases[] = {
+      {100.0f + 2.0f, 0, 2.0f, 0, RowVerdict::kPass},  // 100 + L passes
+      {100.0f - 2.0f, 0, 2.0f, 0, RowVerdict::kPass},  // 100 - L passes
+      {102.01f, 0, 2.0f, 0, RowVerdict::kFail},        // 100 + L + 0.01 fails
+      {97.99f, 0, 2.0f, 0, RowVerdict::kFail},         // 100 - L - 0.01 fails
+      {100.3f, 0, 0.3f, 0, RowVerdict::kPass},         // in single precision, as stored
+      {100, 1.5f, 0, 1.5f, RowVerdict::kPass},         // DOD at its limit passes
+      {100, 1.51f, 0, 1.5f, RowVerdict::kFail},        //
+      {150, 9, 0, 0, RowVerdict::kNeutral},            // no limits: no verdict
+      {nan, 0, 2.0f, 0, RowVerdict::kFail},            // a non-number fails a set limit
+      {100, nan, 0, 1.5f, RowVerdict::kFail},          //
+      {nan, nan, 0, 0, RowVerdict::kNeutral},          //
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(JudgeDensity(c.odr, c.dod, c.odr_limit, c.dod_limit), c.verdict) << c.odr << " " << c.dod;
+}
+
+TEST(PageWindowTest, TheTopFollowsTheCursor) {
+  struct Case {
+    int top, cursor, size, count, expected;
+  } cases[] = {
+      {0, 0, 10, 7, 0},       // a page larger than the list starts at 0
+      {0, 95, 20, 100, 76},   // the cursor on the last row
+      {30, 0, 50, 100, 0},    // the cursor above the page
+      {0, 12, 5, 20, 8},      //
+      {90, 95, 10, 100, 90},  // already on the page
+      {5, 3, 10, 12, 2},      // held to count - size
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KeepRowOnPage(c.top, c.cursor, c.size, c.count), c.expected) << c.cursor << "/" << c.size;
+  int cursor = 0, top = 0;
+  StepPageCursor(cursor, top, -1, 10, 20);
+  EXPECT_EQ(cursor, 0);
+  cursor = 19, top = 10;
+  StepPageCursor(cursor, top, 1, 10, 20);
+  EXPECT_EQ(cursor, 19);
+  cursor = 9, top = 0;
+  StepPageCursor(cursor, top, 1, 10, 20);  // past the page's last row: the page moves one row
+  EXPECT_EQ(cursor, 10);
+  EXPECT_EQ(top, 1);
+  cursor = 5, top = 5;
+  StepPageCursor(cursor, top, -1, 10, 20);
+  EXPECT_EQ(top, 4);
+}
+
+class MultiAngleViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetColourDiffStateForTests();
+    core::ResetGraphViewStateForTests();
+    core::View3DState = {0, 0, 0, 1, 1, 1, 15, 0, -45, 6000};
+    set_.RecordCount = 0;
+    set_.GeometryCount = 5;
+    set_.MaxDeltaE = set_.MaxLab = set_.MaxReflectance = 0;
+  }
+  // Record i with a standard at L* 50, a* 10, b* 20 and the sample `d` away in L*.
+  void Put(int i, const char* name, double d, int fail) {
+    std::snprintf(set_.RecordNameTable[i], 64, "%s", name);
+    set_.RecordFailTable[i] = fail;
+    for (int g = 0; g < 10; ++g) {
+      const float s[5] = {50, 10, 20, 22.36f, 63.4f};
+      std::copy(s, s + 5, set_.StdLabTable[i][g]);
+      std::copy(s, s + 5, set_.SmpLabTable[i][g]);
+      set_.SmpLabTable[i][g][0] += static_cast<float>(d);
+      for (int b = 0; b < 31; ++b) set_.StdSpectraTable[i][g][b] = set_.SmpSpectraTable[i][g][b] = 0.4f;
+    }
+    set_.RecordCount = std::max(set_.RecordCount, i + 1);
+  }
+  core::MultiAngleDataSetRecord& set_ = core::MultiAngleDataSet();
+};
+
+TEST_F(MultiAngleViewsTest, RecordListShowsNumbersNamesAndVerdicts) {
+  Put(0, "Alpha", 0, 0);
+  Put(1, "Beta", 1, 1);
+  auto dc = gfx::Canvas::Recording({400, 800});
+  dc->SetRecording(true);
+  PaintRecordList(*dc, {0, 0, 400, 800}, {&set_, 0, 10, 0, 0});
+  const auto calls = dc->Calls();
+  EXPECT_TRUE(Has(calls, "TextOut(120,600,\"00001:Alpha\")"));
+  EXPECT_TRUE(Has(calls, "TextOut(120,600,\"00002:Beta\")"));
+  EXPECT_TRUE(Has(calls, "TextOut(120,400,\"PASS\")"));
+  EXPECT_TRUE(Has(calls, "TextOut(120,400,\"FAIL\")"));
+  EXPECT_FALSE(Has(calls, "00003"));  // rows past the last record carry no text
+  EXPECT_EQ(Count(calls, "TextOut("), 4);
+}
+
+TEST_F(MultiAngleViewsTest, ModeAScalesToTheLargestDifference) {
+  Put(0, "Alpha", 0.3, 0);
+  core::ColourDiffDisplayMode = 0;
+  struct Case {
+    double largest;
+    int index;
+    const char* label;
+  } cases[] = {{0, 1, "SCALE: 0.1"}, {0.5, 3, "SCALE: 0.5"}, {0.51, 4, "SCALE: 1.0"}, {150, 11, "SCALE:100.0"}};
+  for (const Case& c : cases) {
+    set_.MaxDeltaE = c.largest;
+    auto dc = gfx::Canvas::Recording({600, 600});
+    dc->SetRecording(true);
+    PaintMultiAngleMode(*dc, {0, 0, 600, 600}, 0);
+    EXPECT_TRUE(Has(dc->Calls(), std::string("TextOut(15,15,\"") + c.label + "\")")) << c.largest;
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index);
+  }
+}
+
+TEST_F(MultiAngleViewsTest, LabGraphDrawsOnlySwitchedSlotsBelowTheCount) {
+  Put(0, "Alpha", 1, 0);
+  set_.GeometryCount = 10;
+  int switches[6] = {1, 1, 1, 1, 1, 1};
+  int toggles[8] = {};
+  toggles[core::kToggleDot] = 1;
+  auto paint = [&] {
+    auto dc = gfx::Canvas::Recording({600, 600});
+    dc->SetRecording(true);
+    MultiAngleGraphInput in{&set_, 0, toggles, switches, nullptr, 0};
+    PaintMultiAngleLab(*dc, {0, 0, 600, 600}, in, 100);
+    return dc->Calls();
+  };
+  // Ten geometries but six switches: twelve squares, and one fill of the background.
+  EXPECT_EQ(Count(paint(), "FillSolidRect("), 1 + 12);
+  switches[5] = 0;
+  EXPECT_EQ(Count(paint(), "FillSolidRect("), 1 + 10);
+  // "Line": the standard's rays and the joins to shown neighbours (none from slot 4).
+  switches[5] = 1;
+  const int without = Count(paint(), "LineTo(");
+  toggles[core::kToggleLine] = 1;
+  EXPECT_EQ(Count(paint(), "LineTo(") - without, 6 + 4);
+}
+
+TEST_F(MultiAngleViewsTest, ReflectanceGraphDrawsEveryRecordAndJudgesTheCurrentOne) {
+  core::View3DState = {-150, -150, -150, 1, 1, 1, 15, 0, -45, 1500};
+  auto paint = [&](const core::ToleranceRecord* limits) {
+    auto dc = gfx::Canvas::Recording({600, 600});
+    dc->SetRecording(true);
+    MultiAngleGraphInput in{&set_, 0, nullptr, nullptr, limits, 0};
+    PaintMultiAngleReflectance3D(*dc, {0, 0, 600, 600}, in, MultiAngleReflectanceScale(set_.MaxReflectance));
+    return dc->Calls();
+  };
+  const auto empty = paint(nullptr);
+  EXPECT_TRUE(Has(empty, "SCALE:300.0"));  // nothing to scale by: the last step
+  Put(0, "Alpha", 0, 0);
+  Put(1, "Beta", 0, 0);
+  // Per record two surfaces, each a line across the five angles at every band and one along
+  // the bands at every angle, and the standard's four drop lines.
+  const auto two = paint(nullptr);
+  EXPECT_EQ(Count(two, "Polyline(") - Count(empty, "Polyline("), 2 * 2 * (31 + 5));
+  EXPECT_EQ(Count(two, "LineTo(") - Count(empty, "LineTo("), 2 * 4);
+  struct Case {
+    double largest;
+    const char* label;
+  } cases[] = {{0.8, "SCALE:80.0"}, {0.8001, "SCALE:100.0"}, {0.001, "SCALE:300.0"}, {3.5, "SCALE:300.0"}};
+  for (const Case& c : cases) {
+    set_.MaxReflectance = c.largest;
+    EXPECT_TRUE(Has(paint(nullptr), c.label)) << c.largest;
+  }
+  // An ODR limit of 5: 95 and 105 pass, 94.99 fails; a limit of 0 judges nothing.
+  core::ToleranceRecord limits{};
+  const float odr[5] = {95.0f, 105.0f, 94.99f, 80.0f, 100.0f};
+  for (int g = 0; g < 5; ++g) set_.ODRTable[0][g] = odr[g], limits.Odr[g] = g < 3 ? 5.0f : 0.0f;
+  const auto calls = paint(&limits);
+  EXPECT_EQ(Occurrences(calls, "\"PASS\""), 2);
+  EXPECT_EQ(Occurrences(calls, "\"FAIL\""), 1);
+}
+
+TEST_F(MultiAngleViewsTest, TrendGraphStacksTheSwitchedGeometries) {
+  for (int i = 0; i < 3; ++i) Put(i, "Lot", 0.2 * i, i == 2 ? 1 : 0);
+  for (int i = 0; i < 3; ++i)
+    for (int g = 0; g < 10; ++g) set_.DeltaEabTable[i][g] = 0.2f * i;
+  int switches[6] = {};
+  int toggles[8] = {};
+  toggles[core::kToggleDot] = 1;
+  auto paint = [&] {
+    auto dc = gfx::Canvas::Recording({600, 800});
+    dc->SetRecording(true);
+    PaintMultiAngleTrend(*dc, {0, 0, 600, 800}, {&set_, 1, toggles, switches, nullptr, 0}, {0, 10}, 1.0);
+    return dc->Calls();
+  };
+  // Every switch off: only the black fill.
+  EXPECT_EQ(Count(paint(), "FillSolidRect("), 1);
+  EXPECT_EQ(Count(paint(), "TextOut("), 0);
+  switches[2] = 1;
+  auto calls = paint();
+  EXPECT_TRUE(Has(calls, "TextOut(-150,1200,\" 45\")"));  // one graph: the caption above it
+  EXPECT_EQ(Count(calls, "Ellipse("), 3);                 // a circle per record of the page
+  EXPECT_TRUE(Has(calls, "TextOut(1930,730,\"10\")"));    // the page's last position
+  switches[5] = 1;
+  calls = paint();
+  EXPECT_TRUE(Has(calls, "TextOut(-150,800,\" 45\")"));
+  EXPECT_TRUE(Has(calls, "TextOut(-150,800,\"110\")"));
+  EXPECT_EQ(Count(calls, "Ellipse("), 6);
+  toggles[core::kToggleDot] = 0;
+  EXPECT_EQ(Count(paint(), "Ellipse("), 0);
+}
+
+TEST_F(MultiAngleViewsTest, LightnessChromaMeshesScaleEachComponent) {
+  Put(0, "Alpha", 0, 0);
+  Put(1, "Beta", 0, 0);  // standards at L* 50, C* 22.36
+  int switches[6] = {1, 1, 0, 0, 0, 0};
+  core::View3DState = {-150, -150, -150, 1, 1, 1, 15, 0, -45, 1500};
+  auto paint = [&](int mode) {
+    auto dc = gfx::Canvas::Recording({600, 600});
+    dc->SetRecording(true);
+    PaintMultiAngleLightnessChroma(*dc, {0, 0, 600, 600}, mode, {&set_, 0, nullptr, switches, nullptr, 0}, {0, 10});
+    return dc->Calls();
+  };
+  auto calls = paint(21);
+  EXPECT_TRUE(Has(calls, "\"SCALE:50.0\""));  // L* 50 exactly: the step 50
+  EXPECT_EQ(core::ColorDiffScaleIndex, 15);
+  EXPECT_TRUE(Has(calls, "\"SCALE:30.0\""));                 // C* 22.36
+  EXPECT_TRUE(Has(calls, "\"2\"") && Has(calls, "\"10\""));  // entry labels 2, 4, ... 10
+  calls = paint(22);
+  EXPECT_TRUE(Has(calls, "\"SCALE: 8.0\""));  // ln 50 + 3 = 6.91
+  // A standard of L* 0 has no logarithm: its lines are left out rather than drawn off the box.
+  for (int g = 0; g < 10; ++g) set_.StdLabTable[1][g][0] = 0;
+  const int with_zero = Count(paint(22), "LineTo(");
+  for (int g = 0; g < 10; ++g) set_.StdLabTable[1][g][0] = 50;
+  EXPECT_LT(with_zero, Count(paint(22), "LineTo("));
+  switches[0] = switches[1] = 0;
+  EXPECT_FALSE(Has(paint(21), "SCALE:"));
+}
+
+class MultiAngleDialogTest : public MultiAngleTest {
+ protected:
+  void Run(const std::function<void(testkit::Driver&, CColorDiff2&)>& script) {
+    CColorDiff2 viewer;
+    testkit::RunModal(viewer, [&](testkit::Driver& d) {
+      script(d, viewer);
+      d.Click(ui::IDOK);
+    });
+  }
+};
+
+TEST_F(MultiAngleDialogTest, OpensOnTheHitsAndPagesThroughTheRecords) {
+  core::ColorDiffScaleIndex = 7;
+  core::ColourDiffDisplayMode = 12;
+  core::ColorDiff2AngleSwitches[5] = 1;  // the user's choice for slot 5 is kept
+  Run([&](testkit::Driver& d, CColorDiff2&) {
+    EXPECT_EQ(core::MultiAngleDataSet().RecordCount, 4);
+    EXPECT_EQ(core::ColourDiffDisplayMode, 0);
+    EXPECT_EQ(core::ColorDiff2PageSize, 10);
+    EXPECT_EQ(core::ColorDiff2AngleSwitches[5], 1);
+    d.Paint();
+    EXPECT_EQ(d.Pixel(1478, 2, 2), gfx::RGB(255, 255, 0));    // mode A's lamp
+    EXPECT_EQ(d.Pixel(1073, 2, 2), gfx::RGB(100, 220, 100));  // page size 10
+    d.Click(kPreviousRecord);
+    EXPECT_EQ(core::ColorDiff2CurrentRecord, 0);
+    for (int i = 0; i < 5; ++i) d.Click(kNextRecord);
+    EXPECT_EQ(core::ColorDiff2CurrentRecord, 3);  // stops at the last record
+    // The single-comparison modes show the current record.
+    d.Click(1484);
+    EXPECT_TRUE(core::ColorDiffData().Compared);
+    EXPECT_DOUBLE_EQ(core::ColorDiffData().TrialSpectra[0][5], static_cast<float>(c_[0][5] * 1.05));
+    // Mode E has no scale: the buttons do nothing; mode L stops at 22.
+    d.Click(1486);
+    d.Click(kScaleUp);
+    EXPECT_EQ(core::ColorDiffAutoScale, 1);
+    d.Click(1506);
+    for (int i = 0; i < 24; ++i) d.Click(kScaleUp);
+    EXPECT_EQ(core::ColorDiffScaleIndex, 22);
+    d.Click(1479);
+    EXPECT_EQ(core::ColorDiffAutoScale, 1);
+  });
+}
+
+TEST_F(MultiAngleDialogTest, ADragRepaintsOncePerPassOfTheEventLoop) {
+  Run([&](testkit::Driver& d, CColorDiff2&) {
+    d.Paint();
+    ui::Rect r = d.Control(kPicture).GetWindowRect();
+    ui::Window(d.dialog()).ScreenToClient(&r);
+    auto picture = [&] {
+      std::uint64_t sum = 0;
+      for (int x = 5; x < r.Width(); x += 7)
+        for (int y = 5; y < r.Height(); y += 7) sum = sum * 31 + d.Pixel(kPicture, x, y);
+      return sum;
+    };
+    const std::uint64_t before = picture();
+    const double turn = core::View3DState.turnAngle;
+    const ui::Point start{r.left + r.Width() / 2, r.top + r.Height() / 2};
+    d.Mouse(ui::WM_LBUTTONDOWN, start, ui::MK_LBUTTON);
+    for (int step = 1; step <= 4; ++step) d.Mouse(ui::WM_MOUSEMOVE, {start.x + 25 * step, start.y}, ui::MK_LBUTTON);
+    EXPECT_EQ(core::View3DState.turnAngle, turn + 10);  // 100 pixels: ten steps
+    EXPECT_EQ(picture(), before);                       // drawn once the moves are done
+    d.Pump();
+    EXPECT_NE(picture(), before);
+    d.Mouse(ui::WM_LBUTTONUP, {start.x + 100, start.y});
+  });
+}
+
+TEST_F(MultiAngleDialogTest, TheDatabaseListOpensBothViewersOnItsHits) {
+  std::filesystem::create_directories(Host(core::DataFolder + "\\WorkData"));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(core::DataFolder + "\\WorkData\\OCdata.dat",
+                                                std::string(core::kSettingsBlockSize, '\0')));
+  for (int g = 0; g < 5; ++g) core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = 30.0f - 20 * g;
+  core::ReportType = 5;
+  db::CDBDisp list;
+  testkit::RunModal(list, [&](testkit::Driver& d) {
+    testkit::OnNextModal([](testkit::Driver& viewer) {
+      EXPECT_EQ(core::MultiAngleDataSet().RecordCount, 4);
+      viewer.Click(ui::IDOK);
+    });
+    d.Click(db::list_id::kDataDisplay);
+    // "Color Comp": every readable hit a set, each from its own database set.
+    testkit::OnNextModal([](testkit::Driver& viewer) {
+      const core::TrendDataSetRecord& t = core::TrendDataSet();
+      EXPECT_EQ(core::ColorDiff3Source, core::kTrendFromHits);
+      EXPECT_EQ(t.SetCount, 4);
+      EXPECT_STREQ(t.NameTable[0], "Alpha P-Alpha/R");
+      EXPECT_STREQ(t.NameTable[3 * 5], "Gamma P-Gamma/R");
+      EXPECT_EQ(t.SourceRecord[3], 4);
+      viewer.Click(ui::IDOK);
+    });
+    d.Click(db::list_id::kColourComp);
+    d.Click(db::list_id::kReturn);
+  });
+  EXPECT_EQ(core::ReportType, core::kFormulaReport);  // the trend viewer gave the formula report back
+}
+
+// For a person to look at: modes A, B, C and D on the four records.
+TEST_F(MultiAngleDialogTest, Screenshots) {
+  core::ToleranceRecord& t = core::WorkTable[0].Tolerance;
+  for (int g = 0; g < 5; ++g) t.DeltaEab[g] = 1.5f, t.DeltaE94[g] = 1.0f;
+  Run([&](testkit::Driver& d, CColorDiff2&) {
+    d.Click(kNextRecord);
+    for (const auto& [button, name] :
+         {std::pair{1479, "multi_angle_mode_a.png"}, std::pair{1480, "multi_angle_mode_b.png"},
+          std::pair{1482, "multi_angle_mode_c.png"}, std::pair{1484, "multi_angle_mode_d.png"},
+          std::pair{1518, "multi_angle_mode_p.png"}, std::pair{1520, "multi_angle_mode_q.png"}}) {
+      d.Click(button);
+      d.Paint();
+      EXPECT_TRUE(d.Screenshot(name));
+    }
+    // Something other than black in the record list's first strip.
+    EXPECT_NE(d.Pixel(kRecordList, 60, 30), gfx::RGB(0, 0, 0));
+  });
+}
+
+}  // namespace
+}  // namespace gui::colordiff

@@ -1,0 +1,449 @@
+// The trend viewer on a measured-data file of three records with its ".tld", on the two
+// measurement sides and on a spectral CSV file: its sets, their comparison and verdicts, the
+// reference copy of a single set, the colour value table and the dialog with its screenshots.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/tolerance_record.h"
+#include "core/data/state/colour_diff_state.h"
+#include "core/data/state/data_file_picker.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_sides.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/report_type.h"
+#include "database/store/tests/db_test_support.h"
+#include "gui/colordiff/trend_data.h"
+#include "gui/colordiff/trend_dialog.h"
+#include "gui/colordiff/trend_views.h"
+#include "platform/testkit/driver.h"
+
+namespace gui::colordiff {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+
+bool Has(const std::vector<std::string>& calls, const std::string& part) {
+  return std::any_of(calls.begin(), calls.end(),
+                     [&](const std::string& c) { return c.find(part) != std::string::npos; });
+}
+
+class TrendTest : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    core::ResetColourDiffStateForTests();
+    core::ResetGraphViewStateForTests();
+    auto& wg = core::SettingsBlock.WorkingGeometry;
+    const float angles[5] = {15, 25, 45, 75, 110};
+    for (int g = 0; g < 5; ++g) wg.IncidenceTheta[g] = -45.0f, wg.DetectionTheta[g] = 45.0f - angles[g];
+    core::SettingsBlock.WavelengthRange[0] = 400;
+    core::SettingsBlock.WavelengthRange[1] = 700;
+    core::SettingsBlock.WavelengthRange[2] = 10;
+    std::memset(core::MeasureSetMarks, 0, sizeof core::MeasureSetMarks);
+    core::TrendDataSet().AdaptingLuminance = 93.26;
+    core::TrendDataSet().AxisMode = 0;
+    core::TrendDataSet().ShowAll = 0;
+    standard_ = database::testing::Sample(0.2, 0.5, 12.0);
+    std::filesystem::create_directories(Host("C:\\Lots"));
+  }
+  void TearDown() override {
+    core::WorkTable[0].Tolerance = core::ToleranceRecord{};
+    core::PickedDataFilePath[0] = '\0';
+    DatabaseTest::TearDown();
+  }
+
+  // The measured-data file `path` with one record per lift of the standard, and its limits.
+  void WriteFile(const std::string& path, const std::vector<double>& lifts, const core::ToleranceRecord* limits) {
+    std::vector<std::uint8_t> bytes;
+    static core::measure_codec::MeasureSetRecord r;
+    for (std::size_t i = 0; i < lifts.size(); ++i) {
+      r = core::measure_codec::MeasureSetRecord{};
+      r.id = "Lot " + std::to_string(i + 1);
+      for (int g = 0; g < 10; ++g)
+        for (int b = 0; b < 31; ++b)
+          r.spectra[g][b] =
+              g < 5 ? static_cast<float>(standard_[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] * lifts[i])
+                    : 0.0f;
+      for (int k = 0; k < 10; ++k) r.texture[k] = static_cast<float>(k + 1) * static_cast<float>(lifts[i]);
+      std::vector<std::uint8_t> record(core::kMeasureDataSetRecordSize);
+      core::measure_codec::Pack(r, record);
+      bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(path, bytes));
+    if (limits) {
+      std::vector<std::uint8_t> tld(core::kToleranceRecordSize);
+      core::PackTolerance(*limits, tld);
+      ASSERT_TRUE(platform::fs::WriteFileAtomically(core::TolerancePath(path), tld));
+    }
+    std::snprintf(core::PickedDataFilePath, sizeof core::PickedDataFilePath, "%s", path.c_str());
+  }
+
+  const std::string path_ = "C:\\Lots\\lot.mdat";
+  core::AngleSpectra standard_{};
+};
+
+TEST_F(TrendTest, AFileIsJudgedByItsOwnLimitsAndLeavesTheWorksCopy) {
+  core::ToleranceRecord file_limits{};
+  for (int g = 0; g < 5; ++g) file_limits.Odr[g] = 0.5f;
+  WriteFile(path_, {1.0, 1.0, 1.04}, &file_limits);
+  std::memset(core::ToleranceEditBuffer, 0xAB, sizeof core::ToleranceEditBuffer);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  const core::TrendDataSetRecord& t = core::TrendDataSet();
+  ASSERT_EQ(t.SetCount, 3);
+  EXPECT_EQ(t.GeometryCount, 5);
+  EXPECT_EQ(t.BandCount, 31);
+  EXPECT_EQ(t.StandardSet, 0);
+  EXPECT_EQ(t.CompareSet, 1);
+  EXPECT_STREQ(t.NameTable[2 * 5 + 4], "Lot 3");
+  // The file's limits are the viewer's; the shared edit buffer and the work keep theirs.
+  EXPECT_EQ(t.Tolerance.Odr[3], 0.5f);
+  for (std::uint8_t b : core::ToleranceEditBuffer) ASSERT_EQ(b, 0xAB);
+  EXPECT_EQ(core::WorkTable[0].Tolerance.Odr[3], 0.0f);
+  for (int g = 0; g < 5; ++g) {
+    // The standard against itself and its twin: ODR 100, DOD 0, no failure.
+    for (int s = 0; s < 2; ++s) {
+      EXPECT_FLOAT_EQ(t.ODRTable[s * 5 + g], 100.0f);
+      EXPECT_EQ(t.DODTable[s * 5 + g], 0.0f);
+      EXPECT_EQ(t.FailTable[s * 5 + g], 0);
+    }
+    // 4 % lighter moves the ODR by more than half a point.
+    EXPECT_LT(t.ODRTable[10 + g], 99.5f);
+    EXPECT_EQ(t.FailTable[10 + g], 1) << g;
+    EXPECT_GT(t.DeltaETable[0][10 + g], 0.0f);
+  }
+  EXPECT_FLOAT_EQ(static_cast<float>(t.MaxDeltaE), t.DeltaETable[0][10]);
+  // Texture values by meaning, and their differences against the standard.
+  EXPECT_FLOAT_EQ(t.SparkleIntensity[2][1], 5 * 1.04f);
+  EXPECT_FLOAT_EQ(t.DeltaGraininess[2], 10 * 1.04f - 10);
+  // Without a ".tld" the work's limits serve.
+  std::filesystem::remove(Host(core::TolerancePath(path_)));
+  core::WorkTable[0].Tolerance.Odr[0] = 7.0f;
+  LoadTrendData(core::kTrendFromMeasureFile);
+  EXPECT_EQ(core::TrendDataSet().Tolerance.Odr[0], 7.0f);
+  EXPECT_EQ(core::TrendDataSet().FailTable[10], 0);
+}
+
+TEST_F(TrendTest, TheListsMarksChooseRecordsOfItsOwnFileOnly) {
+  WriteFile(path_, {1.0, 1.02, 1.04}, nullptr);
+  core::MeasureSetMarks[0] = core::kMarkSelected;
+  core::MeasureSetMarks[2] = core::kMarkSelected;
+  std::snprintf(core::SettingsBlock.MeasureDataSetPath, sizeof core::SettingsBlock.MeasureDataSetPath, "%s",
+                path_.c_str());
+  LoadTrendData(core::kTrendFromMeasureFile);
+  EXPECT_EQ(core::TrendDataSet().SetCount, 2);
+  EXPECT_EQ(core::TrendDataSet().SourceRecord[1], 2);
+  EXPECT_STREQ(core::TrendDataSet().NameTable[5], "Lot 3");
+  // Another file than the list's: its records are all read.
+  std::snprintf(core::SettingsBlock.MeasureDataSetPath, sizeof core::SettingsBlock.MeasureDataSetPath,
+                "C:\\Lots\\other.mdat");
+  LoadTrendData(core::kTrendFromMeasureFile);
+  EXPECT_EQ(core::TrendDataSet().SetCount, 3);
+}
+
+TEST_F(TrendTest, ASingleSetIsComparedWithItsReferenceGeometry) {
+  WriteFile(path_, {1.0}, nullptr);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  const core::TrendDataSetRecord& t = core::TrendDataSet();
+  ASSERT_EQ(t.SetCount, 1);
+  for (int g = 0; g < 5; ++g) {
+    for (int b = 0; b < 31; ++b) ASSERT_EQ(t.SpectraTable[5 + g][b], t.SpectraTable[0][b]);
+    EXPECT_EQ(t.LabTable[5 + g][0], t.LabTable[0][0]);
+    EXPECT_EQ(std::memcmp(t.CamTable[5 + g], t.CamTable[0], sizeof t.CamTable[0]), 0);
+  }
+  EXPECT_EQ(t.DeltaETable[0][5], 0.0f);  // geometry 0 against itself
+  EXPECT_GT(t.DeltaETable[0][7], 0.0f);  // geometry 2 against geometry 0
+  // Another reference geometry: its own row compares as 0.
+  BuildTrendReference(2, false);
+  CompareTrend();
+  EXPECT_EQ(t.DeltaETable[0][7], 0.0f);
+  EXPECT_GT(t.DeltaETable[0][5], 0.0f);
+}
+
+TEST_F(TrendTest, GeometriesPastTheTenOfTheLimitsAreNotJudged) {
+  auto& wg = core::SettingsBlock.WorkingGeometry;
+  for (int g = 5; g < 12; ++g) wg.IncidenceTheta[g] = -45.0f, wg.DetectionTheta[g] = 30.0f - g;
+  for (int side = 0; side < 2; ++side)
+    for (int g = 0; g < 12; ++g)
+      for (int b = 0; b < 31; ++b)
+        core::SideSpectra[side][g][core::kSideBand400 + b] =
+            standard_[static_cast<std::size_t>(g % 5)][static_cast<std::size_t>(b)] * (side ? 1.1 : 1.0);
+  core::ToleranceRecord& limits = core::WorkTable[0].Tolerance;
+  for (int g = 0; g < 10; ++g) limits.DeltaEab[g] = 0.1f, limits.DeltaECmc[g] = 0.1f;
+  LoadTrendData(core::kTrendFromSides);
+  const core::TrendDataSetRecord& t = core::TrendDataSet();
+  ASSERT_EQ(t.SetCount, 2);
+  ASSERT_EQ(t.GeometryCount, 12);
+  for (int g = 0; g < 10; ++g) EXPECT_EQ(t.FailTable[12 + g], 1) << g;
+  for (int g = 10; g < 12; ++g) {
+    EXPECT_GT(t.DeltaETable[0][12 + g], 0.1f);
+    EXPECT_EQ(t.FailTable[12 + g], 0) << g;
+  }
+}
+
+TEST_F(TrendTest, SpectralCsvFillsTheRowsOfItsSample) {
+  WriteFile(path_, {1.0, 1.02}, nullptr);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  std::string csv = "h\r\nh\r\nh\r\nStart,400\r\nEnd,700\r\nStep,10\r\nh\r\nh\r\n";
+  std::string line = "0,1,2,3,4,5,6,7,8,9,10,11.5,12.5,13.5,0.31,0.32,55.5,-3.25,7.75,0.2,0.45,8.4,112.7";
+  for (int b = 0; b < 31; ++b) line += "," + std::to_string(0.1 + b / 100.0);
+  csv += line + "\r\n";
+  csv += "0,1,2,3,4,5,6,7,8,9,10,1,2,3,0.1,0.2,40\n";  // short, and ended by a line feed alone
+  const std::string csv_path = "C:\\Lots\\sample.csv";
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(csv_path, csv));
+  ASSERT_TRUE(ReadSpectralCsv(1, csv_path));
+  const core::TrendDataSetRecord& t = core::TrendDataSet();
+  EXPECT_EQ(t.BandCount, 31);
+  EXPECT_EQ(t.LabTable[5][0], 55.5f);  // sample 1's first line is row 5
+  EXPECT_EQ(t.LabTable[5][1], -3.25f);
+  EXPECT_EQ(t.ChromaticityTable[5][1], 0.32f);
+  EXPECT_EQ(t.LChTable[5][1], 112.7f);
+  EXPECT_FLOAT_EQ(t.SpectraTable[5][30], 0.4f);
+  EXPECT_EQ(t.LabTable[6][0], 40.0f);
+  EXPECT_EQ(t.LabTable[6][1], 0.0f);  // missing fields read as 0
+  EXPECT_EQ(t.SpectraTable[6][0], 0.0f);
+  EXPECT_FALSE(ReadSpectralCsv(0, "C:\\Lots\\missing.csv"));
+}
+
+TEST_F(TrendTest, ColourValueTableTotalsTheShownColumns) {
+  WriteFile(path_, {1.0, 1.04}, nullptr);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  auto paint = [&] {
+    auto dc = gfx::Canvas::Recording({900, 760});
+    dc->SetRecording(true);
+    EXPECT_EQ(PaintTrendColourValues(*dc, {0, 0, 900, 760}, t, 0), 6);
+    return dc->Calls();
+  };
+  EXPECT_FALSE(Has(paint(), "TOTAL:"));  // nothing judged
+  for (int g = 0; g < 5; ++g) t.Tolerance.DeltaEab[g] = 20.0f;
+  EXPECT_TRUE(Has(paint(), "\"TOTAL:PASS\""));
+  t.Tolerance.DeltaL[3] = 0.01f;  // one row of one column fails
+  const auto calls = paint();
+  EXPECT_TRUE(Has(calls, "\"TOTAL:FAIL\""));
+  EXPECT_TRUE(Has(calls, "\"FAIL\""));
+  EXPECT_TRUE(Has(calls, "\"PASS\""));
+}
+
+TEST_F(TrendTest, LabGraphDrawsThePageInItsColourSpace) {
+  WriteFile(path_, {1.0, 1.02, 1.04}, nullptr);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  core::View3DState = {0, 0, -750, 1, 1, 1, 15, 0, -45, 5000};
+  int toggles[8] = {};
+  auto paint = [&] {
+    auto dc = gfx::Canvas::Recording({700, 700});
+    dc->SetRecording(true);
+    PaintTrendLab3D(*dc, {0, 0, 700, 700}, t, toggles);
+    return dc->Calls();
+  };
+  auto count = [](const std::vector<std::string>& calls, const char* prefix) {
+    return std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+  };
+  // Every toggle off: the frame and the header only.
+  auto calls = paint();
+  EXPECT_EQ(count(calls, "FillSolidRect("), 1);
+  EXPECT_TRUE(Has(calls, "\"1div. = 5\""));
+  toggles[core::kToggleDot] = toggles[core::kToggleNumber] = 1;
+  // Angle mode: five geometries of a page of ten, a square for each side.
+  calls = paint();
+  EXPECT_EQ(count(calls, "FillSolidRect("), 1 + 2 * 5);
+  EXPECT_TRUE(Has(calls, "\"No.5\""));
+  EXPECT_FALSE(Has(calls, "\"No.6\""));
+  // A CIECAM02 space draws every point for each of the four illuminants, with the legend.
+  t.ColourSpace = 2;
+  calls = paint();
+  EXPECT_EQ(count(calls, "FillSolidRect("), 1 + 4 * 2 * 5);
+  EXPECT_TRUE(Has(calls, "\"MI2     ILM.\""));
+  // Set mode: the three sets, once for each of the first five geometries.
+  t.ColourSpace = 0;
+  t.AxisMode = 1;
+  calls = paint();
+  EXPECT_EQ(count(calls, "FillSolidRect("), 1 + 5 * 2 * 3);
+  t.AxisMode = 0;
+}
+
+TEST_F(TrendTest, ImageGraphsScaleByTheLargestTextureValue) {
+  WriteFile(path_, {1.0, 1.5}, nullptr);  // texture values k + 1, times 1.5 in the second set
+  LoadTrendData(core::kTrendFromMeasureFile);
+  const core::TrendDataSetRecord& t = core::TrendDataSet();
+  EXPECT_FLOAT_EQ(static_cast<float>(t.MaxTexture), 15.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(t.MaxDeltaTexture), 5.0f);
+  struct Case {
+    double largest, scale;
+    int index;
+  } cases[] = {{0, 1, 1}, {15, 15, 5}, {130, 100, 11}};
+  for (const Case& c : cases) {
+    core::ColorDiffAutoScale = 1;
+    EXPECT_EQ(TrendImageScale(c.largest), c.scale) << c.largest;
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index);
+  }
+  // The scale labels and captions of both modes ("%2s": "G" is drawn as " G").
+  auto dc = gfx::Canvas::Recording({700, 900});
+  dc->SetRecording(true);
+  PaintTrendImageGraph(*dc, {0, 0, 700, 900}, 22, t, TrendImageScale(t.MaxTexture));
+  EXPECT_TRUE(Has(dc->Calls(), "TextOut(-105,1000,\"  15.0\")"));
+  EXPECT_TRUE(Has(dc->Calls(), "\"S_a\""));
+  EXPECT_TRUE(Has(dc->Calls(), "\" G\""));
+  dc->ClearCalls();
+  PaintTrendImageGraph(*dc, {0, 0, 700, 900}, 23, t, TrendImageScale(t.MaxDeltaTexture));
+  EXPECT_TRUE(Has(dc->Calls(), "TextOut(-105,1000,\"   5.0\")"));
+  EXPECT_TRUE(Has(dc->Calls(), "\"DS_a\""));
+}
+
+TEST_F(TrendTest, ReflectanceCellsShowStrengthAndDifference) {
+  WriteFile(path_, {1.0, 1.0}, nullptr);  // the compared set is the standard's twin
+  LoadTrendData(core::kTrendFromMeasureFile);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  auto paint = [&](int mode) {
+    auto dc = gfx::Canvas::Recording({800, 800});
+    dc->SetRecording(true);
+    core::ColorDiffAutoScale = 1;
+    PaintTrendReflectanceCells(*dc, {0, 0, 800, 800}, mode, t);
+    return dc->Calls();
+  };
+  // No difference at all: the last step, and the curve flat on the zero line.
+  auto calls = paint(15);
+  EXPECT_TRUE(Has(calls, "\"10000.0\"") && Has(calls, "\"-10000.0\""));
+  EXPECT_TRUE(Has(calls, "\"No.5\""));
+  EXPECT_FALSE(Has(calls, "\"No.6\""));  // five geometries on a page of ten
+  calls = paint(14);
+  EXPECT_TRUE(Has(calls, "C.S.F. = 100.00  C.S.S. = 100.00 at"));
+  // A standard without a positive density has no peak.
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) t.SpectraTable[g][b] = 1.2f;
+  EXPECT_TRUE(Has(paint(14), "\"C.S.F. = -----  C.S.S. = -----         \""));
+  struct Case {
+    double largest, limit;
+  } cases[] = {{1.0, 100}, {1.005, 120}, {0.0005, 10000}, {150, 10000}};
+  for (const Case& c : cases) {
+    core::ColorDiffAutoScale = 1;
+    EXPECT_EQ(TrendReflectanceScale(c.largest), c.limit) << c.largest;
+  }
+}
+
+TEST_F(TrendTest, SpectrumSurfacesScaleByDecadesAndByTheDifference) {
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  auto paint = [&](int mode) {
+    auto dc = gfx::Canvas::Recording({700, 700});
+    dc->SetRecording(true);
+    core::ColorDiffAutoScale = 1;
+    core::View3DState = {-1500, -1500, -1500, 1, 1, 1, 15, 0, -45, 15000};
+    PaintTrendSpectrumSurfaces(*dc, {0, 0, 700, 700}, mode, t, TrendReflectanceScale(TrendPageDifference(t)));
+    return dc->Calls();
+  };
+  // Nothing loaded: two decades, the last step, no list.
+  LoadTrendData(core::kTrendFromHits);
+  EXPECT_TRUE(Has(paint(8), "SCALE: 2.0"));
+  auto calls = paint(16);
+  EXPECT_TRUE(Has(calls, "SCALE:10000.0"));
+  EXPECT_FALSE(Has(calls, "No. :  ODR    DOD"));
+  // One set: each geometry against the first; that geometry's own row shows 100 and 0.
+  WriteFile(path_, {1.0}, nullptr);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  ASSERT_LT(t.MinLogReflectance, -1.0);
+  ASSERT_GT(t.MinLogReflectance, -2.0);
+  EXPECT_TRUE(Has(paint(8), "SCALE: 3.0"));  // from log R -2 to 1
+  calls = paint(16);
+  EXPECT_TRUE(Has(calls, "\"   1:100.00   0.00\""));
+  EXPECT_TRUE(Has(calls, "\"   5:"));
+  EXPECT_FALSE(Has(calls, "\"   6:"));
+}
+
+class TrendDialogTest : public TrendTest {
+ protected:
+  void Run(const std::function<void(testkit::Driver&, CColorDiff3&)>& script) {
+    core::ColorDiff3Source = core::kTrendFromMeasureFile;
+    CColorDiff3 viewer;
+    testkit::RunModal(viewer, [&](testkit::Driver& d) {
+      script(d, viewer);
+      d.Click(ui::IDOK);
+    });
+  }
+};
+
+TEST_F(TrendDialogTest, EachGraphSetsItsPrintLayoutAndClosingGivesTheFormulaReportBack) {
+  WriteFile(path_, {1.0, 1.02, 1.04}, nullptr);
+  Run([&](testkit::Driver& d, CColorDiff3& viewer) {
+    EXPECT_EQ(core::TrendDataSet().SetCount, 3);
+    EXPECT_EQ(core::ReportType, 2);  // mode A
+    viewer.SelectGraphMode(13);
+    EXPECT_EQ(core::ReportType, 12);
+    viewer.SelectGraphMode(6);  // no graph: the layout stays
+    EXPECT_EQ(core::ReportType, 12);
+    // Page size 5 keeps the cursor on the page.
+    core::TrendDataSet().GeometryScroll = 4;
+    d.Click(1076);
+    EXPECT_EQ(core::TrendDataSet().PageSize, 5);
+    EXPECT_EQ(core::TrendDataSet().PageStart, 0);
+    // Set mode: a click on the second list's row 2 picks geometry 2.
+    d.Click(kTrendSetMode);
+    ui::Rect r = d.Control(kTrendSetList).GetWindowRect();
+    ui::Window(d.dialog()).ScreenToClient(&r);
+    d.LeftClickAt({r.left + 20, r.top + r.Height() / 10 * 2 + 3});
+    EXPECT_EQ(core::TrendDataSet().CurrentGeometry, 2);
+    // Set Compare, then a click on the main list's third row makes set 2 the compared set.
+    d.Click(kTrendSetCompare);
+    ui::Rect m = d.Control(kTrendMainList).GetWindowRect();
+    ui::Window(d.dialog()).ScreenToClient(&m);
+    d.LeftClickAt({m.left + 20, m.top + m.Height() / 5 * 2 + 3});
+    EXPECT_EQ(core::TrendDataSet().CompareSet, 2);
+  });
+  EXPECT_EQ(core::ReportType, 12);
+  testkit::OnNextModal([](testkit::Driver& d) { d.dialog().EndDialog(ui::IDOK); });
+  RunColourDifferenceTrend(core::kTrendFromMeasureFile);
+  EXPECT_EQ(core::ReportType, core::kFormulaReport);
+}
+
+TEST_F(TrendDialogTest, ToleranceEditsTheViewersLimitsAndLeavesTheWork) {
+  WriteFile(path_, {1.0, 1.0, 1.04}, nullptr);
+  const core::AngleSpectra target = database::testing::Sample(0.3, 0.2, 20.0);
+  core::WorkTable[0].TargetSpectra = target;
+  Run([&](testkit::Driver& d, CColorDiff3&) {
+    const core::TrendDataSetRecord& t = core::TrendDataSet();
+    EXPECT_EQ(t.FailTable[10], 0);
+    testkit::OnNextModal([](testkit::Driver& editor) {
+      editor.Type(1385, "0.01");  // the DE*ab limit of the first geometry
+      editor.Focus(1386);
+      editor.Click(ui::IDOK);
+    });
+    d.Click(kTrendTolerance);
+    EXPECT_FLOAT_EQ(t.Tolerance.DeltaEab[0], 0.01f);
+    EXPECT_EQ(t.FailTable[10], 1);  // judged again with the new limit
+    EXPECT_EQ(t.FailTable[5], 0);   // the standard's twin still passes
+  });
+  EXPECT_EQ(core::WorkTable[0].Tolerance.DeltaEab[0], 0.0f);
+  EXPECT_EQ(core::WorkTable[0].TargetSpectra, target);
+}
+
+// For a person to look at: modes A, B, D, O and the trend graphs P and Q on a lot of five.
+TEST_F(TrendDialogTest, Screenshots) {
+  core::ToleranceRecord limits{};
+  for (int g = 0; g < 5; ++g) limits.DeltaEab[g] = 2.0f, limits.Odr[g] = 2.0f;
+  WriteFile(path_, {1.0, 1.01, 0.99, 1.03, 1.05}, &limits);
+  Run([&](testkit::Driver& d, CColorDiff3&) {
+    d.Click(kTrendSetMode);
+    for (const auto& [button, name] :
+         {std::pair{1482, "trend_mode_c.png"}, std::pair{1479, "trend_mode_a.png"}, std::pair{1480, "trend_mode_b.png"},
+          std::pair{1484, "trend_mode_d.png"}, std::pair{1516, "trend_mode_o.png"}, std::pair{1518, "trend_mode_p.png"},
+          std::pair{1520, "trend_mode_q.png"}, std::pair{1522, "trend_mode_r.png"}, std::pair{1506, "trend_mode_l.png"},
+          std::pair{1494, "trend_mode_g.png"}, std::pair{1510, "trend_mode_n.png"}}) {
+      d.Click(button);
+      d.Paint();
+      EXPECT_TRUE(d.Screenshot(name));
+    }
+    EXPECT_NE(d.Pixel(kTrendMainList, 25, 30), gfx::RGB(0, 0, 0));
+  });
+}
+
+}  // namespace
+}  // namespace gui::colordiff
