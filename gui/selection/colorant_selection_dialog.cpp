@@ -19,6 +19,8 @@
 #include "engine/recipe/captured_image_analysis.h"
 #include "engine/recipe/colorant_selection.h"
 #include "engine/texture/image_band_values.h"
+#include "gui/colourtools/characteristics_dialog.h"
+#include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
 #include "gui/images/gamut_dialog.h"
@@ -382,12 +384,12 @@ void CZQSelectDlg::OnJobFlag(int id) {
   ShowCounters();
 }
 
-void CZQSelectDlg::OnDataPallet() { NotBuilt("The colour palette", 0); }
+void CZQSelectDlg::OnDataPallet() { colourtools::RunColourPalette(0); }
 void CZQSelectDlg::OnDataDetail() { NotBuilt("The base-data detail viewer", 0); }
 void CZQSelectDlg::OnGamut() { images::RunGamutSimulation(); }
 void CZQSelectDlg::OnOption() {
   const int variant = static_cast<std::int16_t>(core::SettingsBlock.DeltaEVariantSetting);
-  if (variant == 2 || variant == 20) NotBuilt("The colorant characteristics chart", 0);
+  if (variant == 2 || variant == 20) colourtools::RunCharacteristicsDialog(0);
 }
 
 void CZQSelectDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {

@@ -7,6 +7,7 @@
 #include "core/data/state/colorant_selection_state.h"
 #include "core/data/work_tables.h"
 #include "database/maintenance/primary_completeness.h"
+#include "gui/colourtools/palette_dialog.h"
 #include "gui/common/explanation.h"
 #include "gui/common/not_built.h"
 #include "gui/selection/colorant_list.h"
@@ -199,7 +200,7 @@ void CZQSelectDlg4::OnDetail(int id) {
   if (NotBuilt("The detail colorant selection of a correction", 188) == ui::IDOK) OnPaint();
 }
 
-void CZQSelectDlg4::OnDataPallet() { NotBuilt("The colour palette", 0); }
+void CZQSelectDlg4::OnDataPallet() { colourtools::RunColourPalette(0); }
 void CZQSelectDlg4::OnDataDetail() { NotBuilt("The base-data detail viewer", 0); }
 
 void CZQSelectDlg4::OnUpperCoat() {
