@@ -19,6 +19,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/simulation/core/manual_simulation_core.h"
 #include "platform/bytes/bytes.h"
+#include "platform/text/text.h"
 
 namespace gui::simulation::thickness {
 
@@ -85,8 +86,7 @@ void StoreWorkSubstrate(const core::ManualSimulationState& s) {
   for (int g = 0; g < Geometries(); ++g)
     for (int b = 0; b < Bands(); ++b) work.SubstrateSpectra[g][b] = s.MeasuredSubstrate[g][b];
   // The work holds a shorter name than the block: cut it, never overrun it.
-  std::memset(work.SubstrateName, 0, sizeof work.SubstrateName);
-  std::strncpy(work.SubstrateName, s.SubstrateName, sizeof work.SubstrateName - 1);
+  platform::text::CopyToField(platform::text::FromField(s.SubstrateName), work.SubstrateName);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
 }
 
