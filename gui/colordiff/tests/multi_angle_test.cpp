@@ -93,9 +93,9 @@ class MultiAngleTest : public database::testing::DatabaseTest {
     core::DBSetSelector = static_cast<std::int16_t>(set);
     std::vector<database::testing::StepSpec> steps;
     for (const auto& s : samples) {
-      database::testing::StepSpec spec;
-      spec.spectra = s;
-      steps.push_back(spec);
+      database::testing::StepSpec step;
+      step.spectra = s;
+      steps.push_back(step);
     }
     database::testing::PutEntry(entry, {"P-" + name, "R", name, "B", "MK"}, steps);
     ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartHeader, entry, 0), 0);
