@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "bench/ratio_reporter.h"
+#include "bench/simulation_work.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_simulation_state.h"
 #include "core/data/state/graph_view_state.h"
@@ -31,17 +32,9 @@ namespace gfx = platform::gfx;
 // A two-coat work at trial 0 with every entry of the grouped form filled, its target a little
 // off the trial and a full set of tolerance limits.
 void SetUpWork() {
-  engine::synthetic::SetFiveAngleInstrument();
-  engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(8));
-  engine::CalculateBaseData();
-  core::ClearWorkSlot(0);
-  core::CurrentWork = 0;
-  core::CurrentHistoryStep = 0;
+  core::HistoryRecord& h = SimulationBenchWork(0);
   core::WorkRecord& w = core::WorkTable[0];
-  w.CoatType = 0;
   w.SubstrateSpectra = core::StdSubstrateSpectraW;
-  core::HistoryRecord& h = core::HistoryTable[0];
-  h = core::HistoryRecord{};
   for (int i = 0; i < core::kGroupedSlots; ++i) {
     h.Formula.Ids[i] = i < 6 ? i : (i - 6) % 3;
     h.Formula.Amounts[i] = 1.0 + 0.5 * i;

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "bench/ratio_reporter.h"
+#include "bench/simulation_work.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/simulation_state.h"
 #include "core/data/work_tables.h"
@@ -27,19 +28,8 @@ namespace gfx = platform::gfx;
 
 // A two-coat work at trial 0: six absorption colorants, two metallic, one pearl.
 void SetUpWork() {
-  engine::synthetic::SetFiveAngleInstrument();
-  engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(8));
-  engine::CalculateBaseData();
-  core::ClearWorkSlot(0);
-  core::CurrentWork = 0;
-  core::CurrentHistoryStep = 0;
+  core::HistoryRecord& h = SimulationBenchWork(0);
   core::WorkRecord& w = core::WorkTable[0];
-  w.CoatType = 0;
-  w.CorrectionType = 0;
-  core::HistoryRecord& h = core::HistoryTable[0];
-  h = core::HistoryRecord{};
-  for (auto& id : h.Formula.Ids) id = -1;
-  for (auto& id : h.ExtraIds) id = -1;
   const int slots[9] = {0, 1, 2, 3, 4, 5, 6, 7, 9};
   for (int k = 0; k < 9; ++k) {
     h.Formula.Ids[slots[k]] = k < 6 ? k : k - 6;

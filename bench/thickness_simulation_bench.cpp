@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "bench/ratio_reporter.h"
+#include "bench/simulation_work.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/simulation_state.h"
 #include "core/data/work_tables.h"
@@ -29,20 +30,9 @@ namespace ui = platform::ui;
 // A three-coat work at trial 0 with image data, so that every prediction runs: four lower
 // absorption colorants and the flop-control one, two upper absorption, metallic and pearl.
 void SetUpWork() {
-  engine::synthetic::SetFiveAngleInstrument();
-  engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(8));
-  engine::CalculateBaseData();
-  core::ClearWorkSlot(0);
-  core::CurrentWork = 0;
-  core::CurrentHistoryStep = 0;
+  core::HistoryRecord& h = SimulationBenchWork(4);
   core::WorkRecord& w = core::WorkTable[0];
-  w.CoatType = 4;
-  w.CorrectionType = 0;
   w.ImageStats.Rows[0][0][0] = 1.0f;
-  core::HistoryRecord& h = core::HistoryTable[0];
-  h = core::HistoryRecord{};
-  for (auto& id : h.Formula.Ids) id = -1;
-  for (auto& id : h.ExtraIds) id = -1;
   const int slots[11] = {0, 1, 2, 3, 12, 4, 5, 6, 7, 9, 13};
   for (int k = 0; k < 11; ++k) {
     h.Formula.Ids[slots[k]] = k % 6;

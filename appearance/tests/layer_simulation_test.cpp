@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "appearance/tests/appearance_fixture.h"
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/image_stores.h"
@@ -30,16 +31,11 @@ core::AngleSpectra SixAngleSample() {
   return s;
 }
 
-class LayerSimulationTest : public ::testing::Test {
+class LayerSimulationTest : public appearance_test::AppearanceTest {
  protected:
   void SetUp() override {
-    core::SettingsBlock = core::SettingsRecord{};
-    core::SettingsBlock.WavelengthRange[0] = 400;
-    core::SettingsBlock.WavelengthRange[1] = 700;
-    core::SettingsBlock.WavelengthRange[2] = 10;
-    core::SettingsBlock.IlluminantIndexSetting = -1;
+    AppearanceTest::SetUp();
     core::SettingsBlock.ObserverSetting = 1;
-    core::MeasureConditions = core::MeasureConditionsRecord{};
     core::MeasureConditions.GeometryCount = 6;
     core::CurrentWork = 0;
     core::WorkTable[0].Illuminant = core::kIlluminantD65;

@@ -28,7 +28,7 @@ class ColourDiffView {
 
   // The last step "▲" reaches per mode (-1: no scale buttons) where a viewer's table differs
   // from the single-work viewer's.
-  void SetLastScaleStep(std::function<int(int)> last_step) { last_step_ = std::move(last_step); }
+  void SetLastScaleStep(int (*last_step)(int)) { last_step_ = last_step; }
 
   // Viewers that draw thousands of records per picture repaint a drag once per pass of the
   // event loop: the moves of one pass change the view, the posted repaint draws it once.
@@ -71,7 +71,7 @@ class ColourDiffView {
   platform::ui::Dialog& owner_;
   int picture_, owner_kind_;
   std::function<void()> repaint_;
-  std::function<int(int)> last_step_ = LastScaleStep;
+  int (*last_step_)(int) = LastScaleStep;
   bool coalesce_moves_ = false, move_repaint_posted_ = false;
   std::unique_ptr<graphs::C3DSettingDialog> popup_;
   std::unique_ptr<graphs::View3DMouseControl> mouse_;
