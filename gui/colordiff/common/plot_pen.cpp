@@ -7,10 +7,6 @@ namespace gui::colordiff {
 
 namespace gfx = platform::gfx;
 
-platform::gfx::Font GothicFont(int height) {
-  return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
-}
-
 void PlotPen::Select(gfx::Color colour) { dc_.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, colour}); }
 
 bool PlotPen::PlanePixel(double u, double v, gfx::Point& p) const {

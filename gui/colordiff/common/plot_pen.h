@@ -6,12 +6,10 @@
 
 #include <string>
 
+#include "gui/common/script_font.h"
 #include "platform/gfx/canvas.h"
 
 namespace gui::colordiff {
-
-// The viewers' text font: "MS Gothic", normal weight, Shift-JIS, at `height` logical units.
-platform::gfx::Font GothicFont(int height);
 
 struct PlotMapping {
   platform::gfx::Rect rect;  // the picture's client rectangle
