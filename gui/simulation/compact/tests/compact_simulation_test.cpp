@@ -76,6 +76,7 @@ class CompactSimulationTest : public ::testing::Test {
     core::EditionCode = 17;
     core::SimulationEditMode = 0;
     core::CurrentCorrectionMix = 0;
+    core::CurrentWeightDecimals = 0;                  // amounts shown with one decimal
     core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
     core::SettingsBlock.ObserverSetting = 1;
     core::CurrentInstrumentModel = 41;
