@@ -15,8 +15,9 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "gui/colourtools/characteristic_detail.h"
+#include "gui/colourtools/characteristic_views.h"
 #include "gui/colourtools/tool_support.h"
-#include "gui/common/not_built.h"
 #include "gui/graphs/flop_gradient.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
@@ -118,9 +119,8 @@ constexpr GraphAxes kGraphAxes[6] = {
 
 const GraphAxes& Axes() { return kGraphAxes[std::clamp(CharactorState.graph_type, 0, 5)]; }
 
-std::unique_ptr<DetailPopup> DetailNotBuilt(int, ui::Window) {
-  NotBuilt("The detail information", 0);
-  return nullptr;
+std::unique_ptr<DetailPopup> OpenCharacteristicDetail(int item, ui::Window parent) {
+  return std::make_unique<DetailInfoMrt>(item, parent);
 }
 
 }  // namespace
@@ -281,7 +281,7 @@ void PaintCharacteristicChart(ui::Window chart) {
   target->BitBlt(0, 0, w, h, buffer, 0, 0, gfx::SRCCOPY);
 }
 
-CharactorMrt::CharactorMrt(ui::Window parent) : Dialog(Template(), parent), open_detail_(DetailNotBuilt) {}
+CharactorMrt::CharactorMrt(ui::Window parent) : Dialog(Template(), parent), open_detail_(OpenCharacteristicDetail) {}
 
 CharactorMrt::~CharactorMrt() { CharacteristicTable.Free(); }
 
@@ -449,13 +449,19 @@ void CharactorMrt::PaintLamps() {
 
 void CharactorMrt::PaintView() {
   ui::Window chart = GetDlgItem(kChart);
-  if (CharactorState.view_mode == 0) {
-    PaintCharacteristicChart(chart);
-    return;
+  switch (CharactorState.view_mode) {
+    case 0:
+      PaintCharacteristicChart(chart);
+      break;
+    case 1:
+      PaintCharacteristicLadder(chart);
+      break;
+    case 2:
+      PaintCharacteristicCompareList(chart);
+      break;
+    default:
+      break;
   }
-  // The ladder and the compare list are not drawn by this build: the chart area stays empty.
-  for (CharacteristicItem& item : CharacteristicTable.items) std::fill(std::begin(item.hit), std::end(item.hit), 0.0f);
-  if (auto dc = chart.GetDC()) dc->FillSolidRect(chart.GetClientRect(), gfx::RGB(0, 0, 0));
 }
 
 void CharactorMrt::Repaint() {
@@ -492,10 +498,19 @@ void CharactorMrt::OnTwoDimension() {
 void CharactorMrt::OnLadder() {
   CharactorModuleState& st = CharactorState;
   if (st.view_mode == 1) return;
-  NotBuilt("The ladder chart", 0);
+  st.view_mode = 1;
+  st.background_dirty = 1;
+  st.magnification = 1.0;
+  GetDlgItem<ui::ScrollBar>(kZoomBar).SetScrollPos(0, true);
+  UpdateScrollBars();
+  ClearHits();
+  Repaint();
 }
 
-void CharactorMrt::OnCompare() { NotBuilt("The compare list", 0); }
+void CharactorMrt::OnCompare() {
+  CharactorState.view_mode = 2;
+  Repaint();
+}
 
 void CharactorMrt::OnGraphType(int) {
   CharactorModuleState& st = CharactorState;
@@ -662,14 +677,12 @@ void CharactorMrt::OnLButtonDown(unsigned flags, ui::Point pt) {
   const int x = pt.x, y = pt.y;
   if (x < 0 || y < 0 || x > chart.right || y > chart.bottom) return;
   if (st.view_mode == 2) {
-    static constexpr int kColumns[5] = {386, 636, 886, 1136, 1386};
-    if (y < 20 || y > 40) return;
-    for (int c = 0; c < 5; ++c)
-      if (x >= kColumns[c] && x <= kColumns[c] + 98) {
-        st.pick[0] = st.compare_category[c];
-        st.pick[1] = st.compare_number[c];
-        Repaint();
-      }
+    // The buttons where the list drew them, whatever the chart's size.
+    const int c = CompareButtonAt({chart.Width(), chart.Height()}, x, y);
+    if (c < 0) return;
+    st.pick[0] = st.compare_category[c];
+    st.pick[1] = st.compare_number[c];
+    Repaint();
     return;
   }
   const CharacteristicItemTables& t = CharacteristicTable;

@@ -137,9 +137,6 @@ bool CMeasureVar::OnInitDialog() {
       page->Create(*this);
       const ui::Rect r = page->GetClientRect();
       page->MoveWindow(r.left + 2, r.top + 90, r.Width(), r.Height());
-      // Shown, then hidden: a page never shown would otherwise appear with its parent.
-      page->ShowWindow(ui::SW_SHOW);
-      page->ShowWindow(ui::SW_HIDE);
     }
     c1_->ShowWindow(ui::SW_SHOW);
   }

@@ -656,6 +656,9 @@ void CreateDialogWidget(DialogState& s, QWidget*) {
     DialogState* ps = StateOfNode(root.parent);
     w = new DialogWidget(ps ? WidgetOf(*ps) : nullptr, Qt::Widget);
     w->setGeometry(root.rect.left, root.rect.top, root.rect.Width(), root.rect.Height());
+    // Hidden explicitly: Qt shows a child never hidden with its parent, and the page must
+    // appear only when it is shown itself.
+    w->setVisible(false);
   } else {
     QWidget* owner_widget = nullptr;
     if (auto owner = s.owner.lock()) owner_widget = owner->widget;

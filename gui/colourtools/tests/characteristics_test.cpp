@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data/records/data_paths.h"
+#include "core/data/records/primary_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/database_set.h"
@@ -16,8 +18,11 @@
 #include "core/data/work_tables.h"
 #include "database/store/search_types.h"
 #include "engine/optics/synthetic_colorants.h"
+#include "gui/colourtools/characteristic_detail.h"
+#include "gui/colourtools/characteristic_views.h"
 #include "gui/colourtools/characteristics_dialog.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::colourtools {
@@ -268,6 +273,176 @@ TEST_F(CharacteristicsTest, DatabaseItemsHaveNoCategoryButtonsAndTheGraphTypeSta
     d.Click(ui::IDCANCEL);
   });
   CharactorState.source_mode = 0;
+}
+
+TEST(CharacteristicLadder, ScaleFilterAndValues) {
+  const struct {
+    int axis;
+    double m;
+    int scroll;
+    double low, span;
+  } scales[] = {
+      {0, 1, 0, 0, 360}, {1, 1, 0, 0, 130}, {2, 1, 0, 0, 160}, {0, 2, 0, 180, 180}, {0, 4, 562, 135.12, 90},
+  };
+  for (const auto& c : scales) {
+    const LadderScale s = CharacteristicLadderScale(c.axis, c.m, c.scroll, 1500);
+    EXPECT_NEAR(s.low, c.low, 1e-3) << c.axis << " " << c.m;
+    EXPECT_NEAR(s.span, c.span, 1e-4);
+  }
+  auto item = [](float L, float C, float h) {
+    CharacteristicItem it;
+    it.main.lab[1][0] = L;
+    it.main.lab[1][3] = C;
+    it.main.lab[1][4] = h;
+    return it;
+  };
+  const int none[6] = {0, 0, 0, 0, 0, 0}, red_only[6] = {1, 0, 0, 0, 0, 0}, yellow_only[6] = {0, 1, 0, 0, 0, 0};
+  // Below its achromatic chroma a colorant shows whatever the hue toggles say: pearl's is 10.
+  EXPECT_TRUE(LadderShows(2, item(50, 7, 100), none));
+  EXPECT_FALSE(LadderShows(0, item(50, 7, 100), none));
+  EXPECT_TRUE(LadderShows(0, item(50, 20, 100), yellow_only));
+  EXPECT_FALSE(LadderShows(0, item(50, 20, 100), red_only));
+  EXPECT_TRUE(LadderShows(0, item(50, 20, 345), red_only));
+  EXPECT_DOUBLE_EQ(LadderValue(0, item(50, 20, 365)), 5.0);
+  EXPECT_FLOAT_EQ(static_cast<float>(LadderValue(1, item(50, 20, 365))), 20.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(LadderValue(2, item(50, 20, 365))), 50.0f);
+}
+
+TEST_F(CharacteristicsTest, TheLadderDrawsARungPerShownColorantAndOnlyThoseCanBeClicked) {
+  std::vector<int> opened;
+  CharactorMrt dlg;
+  dlg.set_detail_opener([&](int item, ui::Window) {
+    opened.push_back(item);
+    return std::unique_ptr<DetailPopup>();
+  });
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Choose(kLadderAxis, 2);  // the 2-D chart keeps the axis
+    EXPECT_EQ(CharactorState.ladder_axis, 0);
+    d.Click(kLadder);
+    EXPECT_EQ(CharactorState.view_mode, 1);
+    EXPECT_EQ(CharactorState.magnification, 1.0);
+    EXPECT_EQ(CharactorState.background_dirty, 0);
+    auto left = [](int c, int n) -> CharacteristicItem& {
+      return CharacteristicTable.items[kLadderCategories[c].first + kLadderCategories[c].per_colorant * n];
+    };
+    for (int c = 0; c < 4; ++c) {
+      for (int n = 0; n < 5; ++n) EXPECT_GT(left(c, n).hit[1], 0.0f) << c << " " << n;
+      EXPECT_EQ(left(c, 50).hit[1], 0.0f) << c;  // no primary data: no rung
+    }
+    // Brightness: a rung's left end lies at the height of its L*, on the bottom-up scale.
+    d.Choose(kLadderAxis, 2);
+    const CharacteristicItem& a = left(0, 2);
+    const ui::Rect chart = d.Get<ui::Static>(kChart).GetClientRect();
+    const double y = 100 + std::trunc(a.main.lab[1][0] * 1500 / 160);
+    EXPECT_NEAR((a.hit[2] + a.hit[3]) / 2, chart.Height() - y * chart.Height() / 1700.0, 1.0);
+    EXPECT_TRUE(d.Screenshot("characteristics_ladder.png"));
+    // Absorption switched off: its rungs go, and clicks there find nothing.
+    const ui::Point at{static_cast<int>((a.hit[0] + a.hit[1]) / 2), static_cast<int>((a.hit[2] + a.hit[3]) / 2)};
+    d.LeftClickAt(at);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], kLadderCategories[0].first + kLadderCategories[0].per_colorant * 2);
+    d.Click(kCategoryButtons[0]);
+    EXPECT_EQ(left(0, 2).hit[1], 0.0f);
+    EXPECT_GT(left(1, 2).hit[1], 0.0f);
+    DetailPopupSlots[0].item = -1;
+    d.LeftClickAt(at);
+    EXPECT_EQ(opened.size(), 1u);
+    d.Click(kTwoDimension);
+    d.Choose(kGraphType, 3);  // the ladder kept the graph type; the 2-D chart takes it
+    EXPECT_EQ(CharactorState.graph_type, 3);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST_F(CharacteristicsTest, PopUpsPickSelectUpToFiveAndFreeTheirSlotOnCancel) {
+  EXPECT_EQ(CharacteristicFlopFactor(0, 0), 0.0f);
+  EXPECT_FLOAT_EQ(CharacteristicFlopFactor(60, 20), 1.0f);
+  testkit::Prompts prompts;
+  for (DetailPopupSlot& s : DetailPopupSlots) s = DetailPopupSlot{};
+  std::vector<std::unique_ptr<DetailInfoMrt>> popups;
+  for (int k = 0; k < 6; ++k) {
+    DetailPopupSlot& s = DetailPopupSlots[k];
+    s.item = 100 + k;
+    s.category = 2;
+    s.number = k;
+    std::snprintf(s.name, sizeof s.name, "Pearl %d", k);
+    s.iv = 60;
+    s.sv = 20;
+    popups.push_back(std::make_unique<DetailInfoMrt>(100 + k, ui::Window{}));
+  }
+  EXPECT_TRUE(testkit::Screenshot(*popups[0], "characteristics_popup.png"));
+  for (int k = 0; k < 5; ++k) popups[k]->OnSelect();
+  EXPECT_EQ(CharactorState.compare_count, 5);
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(CharactorState.compare_number[k], k);
+    EXPECT_EQ(CharactorState.compare_slot[k], k);
+    EXPECT_FALSE(popups[k]->IsWindowVisible());
+    EXPECT_EQ(popups[k]->ItemIndex(), 100 + k);  // still counted as open for its colour
+  }
+  popups[5]->OnSelect();
+  ASSERT_EQ(prompts.Texts().size(), 1u);
+  EXPECT_EQ(prompts.Texts()[0], "Select Item is up to 5.");
+  EXPECT_TRUE(popups[5]->IsWindowVisible());
+  // OK picks the pop-up's own colour; its slot stays taken under its colour.
+  popups[5]->OnOK();
+  EXPECT_EQ((std::vector<int>{CharactorState.pick[0], CharactorState.pick[1]}), (std::vector<int>{2, 5}));
+  EXPECT_EQ(DetailPopupSlots[5].item, 105);
+  popups[4]->OnCancel();
+  EXPECT_EQ(DetailPopupSlots[4].item, -1);
+  EXPECT_EQ(popups[4]->ItemIndex(), -1);
+  // A released pop-up, deleted later, frees nothing of another's.
+  DetailPopupSlots[4].item = 200;
+  popups[4].reset();
+  EXPECT_EQ(DetailPopupSlots[4].item, 200);
+  popups.clear();
+  EXPECT_EQ(DetailPopupSlots[0].item, -1);
+}
+
+TEST_F(CharacteristicsTest, TheCompareListShowsTheChosenColoursAndItsButtonsPick) {
+  // The colorant's reference texts, record 1 of the pearl file.
+  std::vector<std::uint8_t> file(2 * core::kPrimaryReferenceSize, 0);
+  const char* texts[3] = {"Pearl Blue", "Maker A", "Group X"};
+  for (int f = 0; f < 3; ++f)
+    std::snprintf(reinterpret_cast<char*>(&file[core::kPrimaryReferenceSize + 256 * f]), 256, "%s", texts[f]);
+  core::DataFolder = "C:\\Corvane\\RiVodi";
+  core::PrimaryDataFolder = core::DataFolder;
+  core::BuildDataPaths();
+  const std::string path = core::DataPathTable.eprefPath;
+  platform::fs::CreateFolder(path.substr(0, path.rfind('\\')));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(path, file)) << path;
+  EXPECT_EQ(CompareButtonAt({1620, 1050}, 386, 20), 0);
+  EXPECT_EQ(CompareButtonAt({1620, 1050}, 1480, 40), 4);
+  EXPECT_EQ(CompareButtonAt({1620, 1050}, 490, 30), -1);
+  EXPECT_EQ(CompareButtonAt({1620, 1050}, 400, 41), -1);
+  testkit::Prompts prompts;
+  CharactorMrt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    DetailPopupSlot& s = DetailPopupSlots[3];
+    s.item = PrimaryItemIndex(2, 1, 2, 0);
+    s.category = 2;
+    s.number = 1;
+    s.spectra_a = *PrimaryPanelSpectra(2, 1, 1, 0);
+    s.spectra_b = *PrimaryPanelSpectra(2, 1, 1, 1);
+    CharactorState.compare_count = 2;
+    CharactorState.compare_category[1] = 2;
+    CharactorState.compare_number[1] = 1;
+    CharactorState.compare_slot[1] = 3;
+    d.Click(kCompare);
+    EXPECT_EQ(CharactorState.view_mode, 2);
+    EXPECT_TRUE(prompts.Texts().empty());
+    const ui::Rect chart = d.Get<ui::Static>(kChart).GetClientRect();
+    const int w = chart.Width(), h = chart.Height();
+    const ui::Point button{w * 100 / 2600 + (600 + 400) * w / 2600, h * 2000 / 2100 - 1940 * h / 2100};
+    EXPECT_EQ(d.Pixel(kChart, button.x, button.y), platform::gfx::RGB(100, 150, 100));
+    d.LeftClickAt(button);
+    EXPECT_EQ((std::vector<int>{CharactorState.pick[0], CharactorState.pick[1]}), (std::vector<int>{2, 1}));
+    EXPECT_EQ(d.Pixel(kChart, button.x, button.y), platform::gfx::RGB(100, 250, 250));
+    // An empty column picks nothing.
+    d.LeftClickAt({button.x + 400 * w / 2600, button.y});
+    EXPECT_EQ(CharactorState.pick[0], -1);
+    EXPECT_TRUE(d.Screenshot("characteristics_compare.png"));
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 }  // namespace

@@ -543,6 +543,60 @@ TEST(DialogModeless, ChildPagesLiveInsideTheirParent) {
 
 namespace {
 
+constexpr ui::DialogTemplate kHiddenPage{902, "", 100, 40, "MS Shell Dlg", 8, ui::WS_CHILD, kPageControls};
+
+// A page painted red all over, created hidden by its parent's initialisation.
+class RedPage : public ui::Dialog {
+ public:
+  RedPage() : Dialog(kHiddenPage) {}
+  void OnPaint() {
+    ui::PaintDC dc(*this);
+    dc.FillSolidRect(0, 0, 400, 200, gfx::RGB(255, 0, 0));
+  }
+  const ui::MessageMap* GetMessageMap() const override {
+    using M = ui::MessageMapOf<RedPage>;
+    static const ui::MessageMap map(Dialog::GetThisMessageMap(), {M::Paint(&RedPage::OnPaint)});
+    return &map;
+  }
+};
+
+class PageOwner : public FormDlg {
+ public:
+  RedPage page;
+  bool OnInitDialog() override {
+    FormDlg::OnInitDialog();
+    page.Create(*this);
+    page.MoveWindow(215, 45, 100, 60);
+    return true;
+  }
+};
+
+gfx::Color PixelOf(const std::filesystem::path& png, int x, int y) {
+  gfx::Image shot;
+  return shot.Load(png) ? shot.GetPixel(x, y) : gfx::CLR_INVALID;
+}
+
+}  // namespace
+
+// A page that was created hidden stays hidden when its parent shows, until it is shown.
+TEST(DialogModeless, AChildPageCreatedHiddenAppearsOnlyWhenShown) {
+  PageOwner owner;
+  testkit::RunModal(owner, [&](testkit::Driver& d) {
+    ASSERT_TRUE(owner.page.IsWindow());
+    EXPECT_FALSE(owner.page.IsWindowVisible());
+    const auto shot = testkit::ScreenshotDir() / "hidden_page.png";
+    ASSERT_TRUE(d.Screenshot(shot));
+    // Where the page would be, the parent's own background (as in its free corner below).
+    EXPECT_EQ(PixelOf(shot, 230, 95), PixelOf(shot, 290, 135));
+    owner.page.ShowWindow(ui::SW_SHOW);
+    ASSERT_TRUE(d.Screenshot(shot));
+    EXPECT_EQ(PixelOf(shot, 230, 95), gfx::RGB(255, 0, 0));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+namespace {
+
 class Receiver : public ui::Dialog {
  public:
   Receiver() : Dialog(kForm) {}
