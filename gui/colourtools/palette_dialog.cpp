@@ -11,7 +11,6 @@
 #include "core/data/state/graph_view_state.h"
 #include "engine/optics/basedata/base_data.h"
 #include "gui/colourtools/tool_support.h"
-#include "gui/common/not_built.h"
 #include "gui/database/detail_info.h"
 #include "gui/database/detail_item.h"
 #include "platform/prompt/prompt.h"
@@ -78,9 +77,28 @@ int GridPageColumns() { return kPaletteGridColumns[std::clamp(PaletteState.size_
 int GridPageRows() { return kPaletteGridRows[std::clamp(PaletteState.size_index, 0, 4)]; }
 int PanPage() { return kPalettePanPage[std::clamp(PaletteState.size_index, 0, 10)]; }
 
-std::unique_ptr<DetailPopup> DetailNotBuilt(int, ui::Window) {
-  NotBuilt("The detail information", 176);
-  return nullptr;
+// An entry's pop-up: its detail information.
+class EntryDetailPopup final : public DetailPopup {
+ public:
+  explicit EntryDetailPopup(std::unique_ptr<db::CDetailInfo> info) : info_(std::move(info)) {}
+  int ItemIndex() const override { return info_->ItemIndex(); }
+
+ private:
+  std::unique_ptr<db::CDetailInfo> info_;
+};
+
+// The palette's source index s in its mode: a database hit, or a record of the measured-data
+// list or of the measure-and-formulation file.
+std::unique_ptr<DetailPopup> OpenEntryDetail(int s, ui::Window) {
+  std::optional<db::DetailItem> item;
+  if (PaletteState.mode == db::kSourceDatabaseHits)
+    item = db::DatabaseHitItem(s);
+  else if (s >= 0)
+    item = db::DetailItem{.source = PaletteState.mode, .index = s};
+  if (!item) return nullptr;
+  std::unique_ptr<db::CDetailInfo> info = db::OpenDetailInfo(*item);
+  if (!info) return nullptr;
+  return std::make_unique<EntryDetailPopup>(std::move(info));
 }
 
 bool MunsellLoaded = false;
@@ -96,7 +114,7 @@ const core::AngleSpectra& PaletteMixCache::Get(const PaletteCell& cell, int coat
   return result;
 }
 
-CZQBasePalett::CZQBasePalett(ui::Window parent) : Dialog(Template(), parent), open_detail_(DetailNotBuilt) {}
+CZQBasePalett::CZQBasePalett(ui::Window parent) : Dialog(Template(), parent), open_detail_(OpenEntryDetail) {}
 
 CZQBasePalett::~CZQBasePalett() { PaletteTables.Free(); }
 
@@ -413,34 +431,9 @@ const ui::MessageMap* CZQBasePalett::GetMessageMap() const {
   return &map;
 }
 
-namespace {
-
-// A database hit's pop-up: the entry's detail information.
-class DatabaseDetailPopup final : public DetailPopup {
- public:
-  explicit DatabaseDetailPopup(std::unique_ptr<db::CDetailInfo> info) : info_(std::move(info)) {}
-  int ItemIndex() const override { return info_->ItemIndex(); }
-
- private:
-  std::unique_ptr<db::CDetailInfo> info_;
-};
-
-std::unique_ptr<DetailPopup> OpenDatabaseHitDetail(int s, ui::Window) {
-  const std::optional<db::DetailItem> item = db::DatabaseHitItem(s);
-  if (!item) return nullptr;
-  std::unique_ptr<db::CDetailInfo> info = db::OpenDetailInfo(*item);
-  if (!info) return nullptr;
-  return std::make_unique<DatabaseDetailPopup>(std::move(info));
-}
-
-}  // namespace
-
 int RunColourPalette(int mode) {
   if (mode >= 0) PaletteState.mode = mode;
   CZQBasePalett dlg;
-  // The database list's palette shows hits, whose pop-up is the entry's detail information;
-  // the measured lists' entries have none yet.
-  if (PaletteState.mode == 1) dlg.set_detail_opener(OpenDatabaseHitDetail);
   return dlg.DoModal();
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // CDetailInfo (dialog 176 "Detail Information"): the modeless pop-up of one item of a scatter
-// view. It keeps its own item identity and its own copy of the item's records, taken when it
+// view or palette: a database hit, a measured-data record, a history step or an output. It
+// keeps its own item identity and its own copy of the item's data and images, taken when it
 // opens, so that its paints and commands never depend on what another window last read into
 // the shared buffers. Data Edit, Select OK and Data Export are for database hits only.
 
 #include <memory>
 
 #include "gui/database/detail_item.h"
-#include "gui/database/entry_edit_session.h"
+#include "gui/database/detail_item_data.h"
+#include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::db {
@@ -20,9 +22,9 @@ inline constexpr int kCgOutput = 1007, kShader = 1008, kDataExport = 1009, kData
 
 class CDetailInfo : public platform::ui::Dialog {
  public:
-  // Takes the item's records from the buffers as they stand (its opener has just read them),
-  // and opens the window at the cursor, above the others.
-  explicit CDetailInfo(const DetailItem& item);
+  // Takes the item's data as its opener read it and opens the window at the cursor, above
+  // the others.
+  CDetailInfo(const DetailItem& item, DetailItemData data);
   ~CDetailInfo() override;
 
   int ItemIndex() const { return item_index_; }
@@ -41,16 +43,18 @@ class CDetailInfo : public platform::ui::Dialog {
   void OnCgOutput();
   void OnShader();
   void OnDataExport();
-  void PaintGraph();
-  void PaintRecordText();
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  void LoadImages();
 
   DetailItem item_;
   int item_index_ = -1;
-  std::unique_ptr<EntryRecordSnapshot> records_;
+  DetailItemData data_;
+  platform::gfx::Image images_[8];
+  int graph_toggle_ = 0;
 };
 
-// The pop-up of an item: a database hit is read first (with its own set code); nothing when
-// it cannot be read, rather than a pop-up showing another entry.
+// The pop-up of an item, read from its source (a database hit with its own set code);
+// nothing when it cannot be read, rather than a pop-up showing another entry.
 std::unique_ptr<CDetailInfo> OpenDetailInfo(const DetailItem& item);
 
 // What a scatter view does on a click at an item: says kDetailAlreadyOpen when that item has
