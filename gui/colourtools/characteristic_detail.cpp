@@ -49,6 +49,12 @@ float CharacteristicFlopFactor(float iv, float sv) {
 }
 
 DetailInfoMrt::DetailInfoMrt(int item, ui::Window) : Dialog(Template()), item_(item) {
+  // Its own slot, kept: it never works on another pop-up's.
+  for (int k = 0; k < kDetailPopupSlots; ++k)
+    if (item != -1 && DetailPopupSlots[k].item == item) {
+      slot_ = k;
+      break;
+    }
   Create();
   const ui::Point at = ui::GetCursorPos();
   SetWindowPos(ui::ZOrder::kTopMost, at.x, at.y, 0, 0, ui::SWP_NOSIZE);
@@ -60,28 +66,18 @@ DetailInfoMrt::~DetailInfoMrt() {
   if (IsWindow()) DestroyWindow();
 }
 
-DetailPopupSlot& DetailInfoMrt::Slot() const {
-  for (DetailPopupSlot& s : DetailPopupSlots)
-    if (s.item == item_ && item_ != -1) return s;
-  return DetailPopupSlots[0];
-}
-
-// Only a slot this pop-up still holds is freed: a released pop-up must not free another's.
 void DetailInfoMrt::ReleaseSlot() {
-  if (item_ == -1) return;
-  for (DetailPopupSlot& s : DetailPopupSlots)
-    if (s.item == item_) {
-      s.item = -1;
-      break;
-    }
+  if (slot_ >= 0 && DetailPopupSlots[slot_].item == item_) DetailPopupSlots[slot_].item = -1;
+  slot_ = -1;
   item_ = -1;
 }
 
 // The chosen colour keeps its slot under its own item, so that the pop-up still finds it.
 void DetailInfoMrt::OnOK() {
-  const DetailPopupSlot& s = Slot();
-  CharactorState.pick[0] = s.category;
-  CharactorState.pick[1] = s.number;
+  if (slot_ >= 0) {
+    CharactorState.pick[0] = DetailPopupSlots[slot_].category;
+    CharactorState.pick[1] = DetailPopupSlots[slot_].number;
+  }
   EndDialog(ui::IDOK);
 }
 
@@ -96,11 +92,11 @@ void DetailInfoMrt::OnSelect() {
     MessageBox("Select Item is up to 5.", "", platform::prompt::MB_OK);
     return;
   }
-  const DetailPopupSlot& s = Slot();
+  if (slot_ < 0) return;
   const int n = st.compare_count;
-  st.compare_category[n] = s.category;
-  st.compare_number[n] = s.number;
-  st.compare_slot[n] = static_cast<int>(&s - DetailPopupSlots);
+  st.compare_category[n] = DetailPopupSlots[slot_].category;
+  st.compare_number[n] = DetailPopupSlots[slot_].number;
+  st.compare_slot[n] = slot_;
   ++st.compare_count;
   EndDialog(ui::IDOK);
 }
@@ -115,7 +111,8 @@ void DetailInfoMrt::PaintFlakes() {
   ui::Window frame = GetDlgItem(kFlakeFrame);
   const gfx::Rect client = frame.GetClientRect();
   if (auto dc = frame.GetDC()) dc->FillSolidRect(client, gfx::RGB(0, 0, 0));
-  const DetailPopupSlot& s = Slot();
+  if (slot_ < 0) return;
+  const DetailPopupSlot& s = DetailPopupSlots[slot_];
   const core::AngleSpectra* sets[2] = {&s.spectra_a, &s.spectra_b};
   for (int k = 0; k < 2; ++k) {
     const graphs::FlakeImageLayout layout =
@@ -130,7 +127,8 @@ void DetailInfoMrt::PaintValues() {
   dc.FillSolidRect(frame.GetClientRect(), gfx::RGB(0, 0, 0));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(0, 0, 0));
-  const DetailPopupSlot& s = Slot();
+  if (slot_ < 0) return;
+  const DetailPopupSlot& s = DetailPopupSlots[slot_];
   dc.SelectFont(GothicOf(16));
   dc.SetTextColor(gfx::RGB(250, 250, 100));
   dc.TextOut(5, 10, platform::text::FromField(std::span<const char>(s.name)));

@@ -28,14 +28,13 @@ class DetailInfoMrt : public platform::ui::Dialog, public DetailPopup {
   void OnSelect();
 
  private:
-  // The slot of this pop-up's item; slot 0 when none holds it.
-  DetailPopupSlot& Slot() const;
   void ReleaseSlot();
   void OnPaint();
   void PaintFlakes();
   void PaintValues();
 
   int item_ = -1;
+  int slot_ = -1;  // the pop-up slot it was opened for, found once; -1 none
 };
 
 // The flop factor the pop-up and the compare list show: 0 when IV + SV is 0.

@@ -332,8 +332,8 @@ void PaintCharacteristicCompareList(ui::Window chart) {
       EntryColumn col;
       if (st.source_mode == 1)
         ReadDatabaseColumn(slot, col);
-      else
-        ReadMeasuredColumn(st.compare_number[i], slot, col);
+      else if (const int item = slot.number; item >= 0 && item < static_cast<int>(CharacteristicTable.source.size()))
+        ReadMeasuredColumn(CharacteristicTable.source[static_cast<std::size_t>(item)], slot, col);
       const double sum = col.iv + col.sv;
       const double ff = sum == 0 ? 0.0 : 2 * (col.iv - col.sv) / sum;
       values[0] = col.code;

@@ -63,7 +63,8 @@ class TextBuilder {
       const double row = run.first_row + k * run.row_step;
       const int id = d_.group_ids[slot];
       const int x = run.right ? 289 : 39;
-      if (id == -1) {
+      // An id no table holds is an empty line, never another colorant's.
+      if (id < 0 || id >= core::kColorantSlots) {
         Line(x, row, colour, Format("%01d -------------------------     0.00", k + 1));
         continue;
       }
@@ -122,6 +123,8 @@ void BuildFormula(const DetailItemData& d, TextBuilder& b) {
       return;
     }
     default:
+      // A coat code of no layout shows no formula (the header block and table still do).
+      if (d.coat_code < 100) return;
       break;
   }
   int number = 0;
@@ -134,7 +137,8 @@ void BuildFormula(const DetailItemData& d, TextBuilder& b) {
       const int id = d.slot_ids[s];
       if (id == -1 || d.slot_layers[s] == (right ? 0 : 1)) continue;
       const int category = d.slot_classes[s];
-      const std::string name = category <= 3 ? panels::FormulaColorantName(category, id) : std::string();
+      const bool known = category <= 3 && id >= 0 && id < core::kColorantSlots;
+      const std::string name = known ? panels::FormulaColorantName(category, id) : std::string();
       ++row;
       sum += d.slot_amounts[s];
       b.Line(right ? 289 : 39, row, colour,

@@ -396,6 +396,14 @@ TEST_F(CharacteristicsTest, PopUpsPickSelectUpToFiveAndFreeTheirSlotOnCancel) {
   EXPECT_EQ(DetailPopupSlots[4].item, 200);
   popups.clear();
   EXPECT_EQ(DetailPopupSlots[0].item, -1);
+  // A pop-up whose colour holds no slot works on none: no pick, no compare entry.
+  CharactorState.pick[0] = CharactorState.pick[1] = -1;
+  CharactorState.compare_count = 0;
+  DetailInfoMrt stray(999, ui::Window{});
+  stray.OnSelect();
+  stray.OnOK();
+  EXPECT_EQ(CharactorState.compare_count, 0);
+  EXPECT_EQ(CharactorState.pick[0], -1);
 }
 
 TEST_F(CharacteristicsTest, TheCompareListShowsTheChosenColoursAndItsButtonsPick) {

@@ -80,6 +80,18 @@ TEST_F(DetailRecordTextTest, GroupedLinesTotalsAndTheSourceLines) {
   EXPECT_NE(LineStarting(t, "5:"), nullptr);
   EXPECT_EQ(LineStarting(t, "6:"), nullptr);  // one row per geometry
 
+  // An id no table holds is an empty line; a coat code of no layout lists no formula.
+  d.group_ids[1] = 250;
+  t = BuildDetailRecordText(d);
+  EXPECT_EQ(TextsAt(t, 39)[1], "2 -------------------------     0.00");
+  EXPECT_EQ(t.swatches.size(), 2u);
+  d.coat_code = 50;
+  t = BuildDetailRecordText(d);
+  EXPECT_TRUE(TextsAt(t, 39).empty());
+  EXPECT_NE(LineStarting(t, ":T3"), nullptr);
+  d.coat_code = 0;
+  d.group_ids[1] = -1;
+
   d.history_step = 2;
   d.self_learning_word = 1;
   d.batch = 200;  // quantities follow the batch size
