@@ -43,7 +43,7 @@ std::string LeftOut(int skipped) {
   return skipped == 0 ? "" : platform::text::Format("\n%d entries could not be read and were left out.", skipped);
 }
 
-void FillExportRecord(int j, bool extended_codes, int& coat_kind) {
+void FillExportRecordOfHit(int j, bool extended_codes, int& coat_kind) {
   static LoadedRecords records;
   UnpackLoadedRecords(records);
   const DBHeaderRecord& h = records.header;
@@ -101,6 +101,10 @@ void FillExportRecord(int j, bool extended_codes, int& coat_kind) {
 
 }  // namespace
 
+void FillHitExportRecord(int j, bool extended_codes, int& coat_kind) {
+  FillExportRecordOfHit(j, extended_codes, coat_kind);
+}
+
 bool HitExportAllowed(const std::string& caption) {
   if (core::SettingsBlock.AuthorityFlags[2] == 0) return true;
   Say("This Tessaline setting not permissibly Database Export Authority.", caption);
@@ -123,7 +127,7 @@ int ExportHitListText(const int (&terms)[12], const HitExportVariant& variant) {
       ++skipped;
       continue;
     }
-    FillExportRecord(j, variant.extended_codes, coat_kind);
+    FillExportRecordOfHit(j, variant.extended_codes, coat_kind);
     if (!continuous)
       ExportResultText(options, kResultExportSingleFile);
     else if (first && core::DeltaEVariant == kRecordSheetCustomer)

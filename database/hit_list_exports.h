@@ -20,6 +20,10 @@ struct HitExportVariant {
   const char* text_done = "Data Text Out Completed.";
 };
 
+// core::ResultExportRecord of hit j from the records just read into the buffers, numbered
+// j + 1; a coat code without a kind keeps `coat_kind` as it was.
+void FillHitExportRecord(int j, bool extended_codes, int& coat_kind);
+
 // The export right (byte 2 of AuthorityFlags); when withheld it says so and gives false.
 bool HitExportAllowed(const std::string& caption);
 

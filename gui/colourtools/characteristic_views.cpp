@@ -9,7 +9,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/measure_data_files.h"
-#include "core/data/records/measure_data_layout.h"
+#include "core/data/records/measure_record_codec.h"
 #include "core/data/records/primary_buffers.h"
 #include "core/data/records/primary_reference_file.h"
 #include "core/data/records/record_buffers.h"
@@ -21,7 +21,6 @@
 #include "gui/colourtools/characteristic_detail.h"
 #include "gui/colourtools/characteristics_dialog.h"
 #include "gui/graphs/flake_painters.h"
-#include "platform/bytes/bytes.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
@@ -253,14 +252,12 @@ bool ReadDatabaseColumn(const DetailPopupSlot& slot, EntryColumn& col) {
 }
 
 bool ReadMeasuredColumn(int record, const DetailPopupSlot& slot, EntryColumn& col) {
-  namespace L = core::measure_data_layout;
   if (core::AccessMeasureDataFile(core::kMeasureDataRead, record) != 0) return false;
-  platform::bytes::ByteReader in(core::MeasureDataRecordBuffer);
-  col.code = platform::text::FromField(
-      std::span<const char>(reinterpret_cast<const char*>(core::MeasureDataRecordBuffer) + L::kHeaderTexts[2], 64));
-  col.maker = platform::text::FromField(
-      std::span<const char>(reinterpret_cast<const char*>(core::MeasureDataRecordBuffer) + L::kHeaderTexts[3], 32));
-  for (std::size_t k = 0; k < 10; ++k) col.texture[k] = in.F32(L::kTrialTexture + 4 * k);
+  core::measure_codec::MeasureFormulationSummary r;
+  core::measure_codec::Unpack(core::MeasureDataRecordBuffer, r);
+  col.code = r.headers[2];
+  col.maker = r.headers[3];
+  std::copy(std::begin(r.trial_texture), std::end(r.trial_texture), col.texture);
   col.iv = YAt(slot.spectra_b[1]);
   col.sv = YAt(slot.spectra_b[3]);
   return true;

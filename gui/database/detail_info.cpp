@@ -1,14 +1,18 @@
 #include "gui/database/detail_info.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "appearance/cg/cg_output.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
 #include "core/data/work_tables.h"
+#include "database/exchange/result_text_export.h"
+#include "database/exchange/shader_viewer_launch.h"
+#include "database/hit_list_exports.h"
 #include "database/hit_loading.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
-#include "gui/common/not_built.h"
 #include "gui/database/detail_painters.h"
 #include "gui/database/entry_editor.h"
 #include "platform/fs/fs.h"
@@ -110,10 +114,48 @@ void CDetailInfo::OnDataEdit() {
   Invalidate();
 }
 
-void CDetailInfo::OnCgOutput() { NotBuilt("The appearance output", kDetailInfoDialogId); }
-void CDetailInfo::OnShader() { NotBuilt("The shader viewer", kDetailInfoDialogId); }
+// The sample's colours (its own spectra, else the standard's) as the CG material.
+void CDetailInfo::OnCgOutput() {
+  static appearance::MeasurementRow rows[appearance::kCgRows];
+  std::fill(std::begin(rows), std::end(rows), appearance::MeasurementRow{});
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  for (int g = 0; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) rows[g][b] = data_.colour[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)];
+  float bands_table[3][7];
+  std::memcpy(bands_table, data_.cg_image_bands, sizeof bands_table);
+  appearance::ExportCgMaterial({rows, nullptr, &bands_table[0][0], data_.sample_texture});
+}
+
+void CDetailInfo::OnShader() {
+  core::TextureValues standard{}, sample{};
+  std::copy(std::begin(data_.standard_texture), std::end(data_.standard_texture), standard.begin());
+  std::copy(std::begin(data_.sample_texture), std::end(data_.sample_texture), sample.begin());
+  // The work's own samples hand no surface value.
+  const bool work = item_.source == kSourceHistory || item_.source == kSourceOutputs;
+  database::LaunchShaderViewer(data_.standard, data_.sample, standard, sample, work ? 0.0f : data_.standard_six[0],
+                               work ? 0.0f : data_.sample_six[0]);
+}
+
+// The hit as one result text: its own file, or the record sheet of the installation that
+// keeps one (opened and closed around it, so the row is written).
 void CDetailInfo::OnDataExport() {
-  if (ItemIsDatabaseEntry(item_)) NotBuilt("The result text export", kDetailInfoDialogId);
+  if (!ItemIsDatabaseEntry(item_)) return;
+  core::DBSetSelector = static_cast<std::int16_t>(item_.set_code);
+  if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, item_.entry, item_.step) != 0) return;
+  int coat_kind = 0;
+  database::FillHitExportRecord(item_.index, true, coat_kind);
+  core::ResultExportRecord.DatabaseNumber = item_.entry;
+  core::ResultExportRecord.DatabaseStep = item_.step;
+  core::ExportOptions all;
+  all.fill(1);
+  if (core::DeltaEVariant == database::kRecordSheetCustomer) {
+    database::ExportResultText(all, database::kResultExportOpen);
+    database::ExportResultText(all, database::kResultExportSheetHeader);
+    database::ExportResultText(all, database::kResultExportClose);
+  } else {
+    database::ExportResultText(all, database::kResultExportSingleFile);
+  }
 }
 
 void CDetailInfo::CloseDetail() {

@@ -28,6 +28,12 @@ void Widen(const Float (&from)[10][31], core::AngleSpectra& to) {
 
 bool Empty(const core::AngleSpectra& s) { return s[0][0] == 0.0; }
 
+// The fourth row of each image angle's value table: what the CG output takes of a sample.
+void TakeImageBands(DetailItemData& d, const core::ImageStatFields& stats) {
+  for (int a = 0; a < 3; ++a)
+    for (int k = 0; k < 7; ++k) d.cg_image_bands[a][k] = stats.Rows[a][3][k];
+}
+
 void TakeGrouped(DetailItemData& d, const core::GroupedFormula& f) {
   for (int i = 0; i < 15; ++i) {
     d.group_ids[i] = f.Ids[i];
@@ -55,6 +61,10 @@ bool ReadDatabaseItem(const DetailItem& item, DetailItemData& d) {
   Widen(r.step.trialSpectra, d.sample);
   std::copy(std::begin(r.comment.targetTexture), std::end(r.comment.targetTexture), d.standard_texture);
   std::copy(std::begin(r.comment.stepTexture), std::end(r.comment.stepTexture), d.sample_texture);
+  std::copy(std::begin(r.comment.targetImageValues), std::end(r.comment.targetImageValues), d.standard_six);
+  std::copy(std::begin(r.comment.stepImageValues), std::end(r.comment.stepImageValues), d.sample_six);
+  TakeImageBands(d, database::DBStepImageBlocks);
+  d.cg_image_bands[0][0] = r.comment.stepImageValues[0];
   d.coat_code = r.step.coatCode;
   d.has_formula = true;
   const std::int32_t* ids[4] = {r.step.absorptionIds, r.step.metallicIds, r.step.pearlIds, r.step.flopIds};
@@ -91,6 +101,8 @@ bool ReadMeasuredListItem(const DetailItem& item, DetailItemData& d) {
   d.sample = d.standard;
   std::copy(std::begin(r.texture), std::end(r.texture), d.standard_texture);
   std::copy(std::begin(r.texture), std::end(r.texture), d.sample_texture);
+  std::copy(std::begin(r.image_values), std::end(r.image_values), d.standard_six);
+  std::copy(std::begin(r.image_values), std::end(r.image_values), d.sample_six);
   d.batch = 0;  // a record without formula
   d.named_record = true;
   d.name = r.id;
@@ -140,6 +152,7 @@ bool ReadWorkItem(const DetailItem& item, DetailItemData& d) {
     const core::HistoryRecord& h = core::HistoryTable[item.index];
     d.sample = h.TrialSpectra;
     std::copy(std::begin(h.TextureValues), std::end(h.TextureValues), d.sample_texture);
+    TakeImageBands(d, h.ImageStats);
     TakeGrouped(d, h.Formula);
     TakeSlots(d, h.Slots);
     return true;
@@ -148,6 +161,7 @@ bool ReadWorkItem(const DetailItem& item, DetailItemData& d) {
   const core::OutputRecord& o = core::OutputTable[item.index];
   d.sample = o.PredictedSpectra;
   std::copy(std::begin(o.TextureValues), std::end(o.TextureValues), d.sample_texture);
+  TakeImageBands(d, o.ImageStats);
   TakeGrouped(d, o.Formula);
   TakeSlots(d, o.Slots);
   d.has_headers = true;

@@ -19,7 +19,9 @@ struct DetailItemData {
   int entry = -1, step = -1;  // the database entry and step; -1 for the other sources
   core::AngleSpectra standard{}, sample{};
   core::AngleSpectra colour{};  // the spectra of the colour table: the sample, else the standard
-  float standard_texture[10] = {}, sample_texture[10] = {};  // Sg, Sa, Si per angle, then G
+  float standard_texture[10] = {}, sample_texture[10] = {};  // in-memory order (texture_values.h)
+  float standard_six[6] = {}, sample_six[6] = {};            // the image values beside them
+  float cg_image_bands[3][7] = {};  // per image angle, the sample's band values for the CG output
   // The record layout: the database coat code (0/1 two-coat or solid, 2 three-coat, 3 candy,
   // others the fifteen slots).
   int coat_code = 0;

@@ -10,6 +10,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/panels/formula_list_panel.h"
@@ -237,29 +238,32 @@ void TextureGraph(gfx::Canvas& dc, gfx::Size client, const DetailItemData& d) {
   Frame(dc, 0, 0, 1000, 1000);
   Frame(dc, 1100, 0, 1320, 1000);
   Frame(dc, 1420, 0, 1500, 1000);
-  // Sg, Sa, Si per angle, then G.
+  // The square plots Sa across and Si up; the bars Sg per angle and G.
   const float* s = d.standard_texture;
   const float* t = d.sample_texture;
+  auto sa = [](const float* v, int k) { return static_cast<int>(20 * v[core::kTextureSa15 + 3 * k]); };
+  auto si = [](const float* v, int k) { return static_cast<int>(20 * v[core::kTextureSi15 + 3 * k]); };
+  auto sg = [](const float* v, int k) { return static_cast<int>(50 * v[core::kTextureSg15 + 3 * k]); };
+  auto g = [](const float* v) { return static_cast<int>(50 * v[core::kTextureG]); };
   dc.SelectPen({gfx::PS_SOLID, 1, RGB(255, 255, 255)});
   for (int k = 0; k < 3; ++k)
-    if (s[3 * k + 1] != 0 && t[3 * k + 1] != 0)
-      Segment(dc, static_cast<int>(20 * s[3 * k + 1]), static_cast<int>(20 * s[3 * k + 2]),
-              static_cast<int>(20 * t[3 * k + 1]), static_cast<int>(20 * t[3 * k + 2]));
+    if (s[core::kTextureSa15 + 3 * k] != 0 && t[core::kTextureSa15 + 3 * k] != 0)
+      Segment(dc, sa(s, k), si(s, k), sa(t, k), si(t, k));
   for (int k = 0; k < 3; ++k)
-    if (s[3 * k] != 0 && t[3 * k] != 0)
-      Segment(dc, 1150 + 50 * k, static_cast<int>(50 * s[3 * k]), 1150 + 50 * k, static_cast<int>(50 * t[3 * k]));
-  if (s[9] != 0 && t[9] != 0) Segment(dc, 1460, static_cast<int>(50 * s[9]), 1460, static_cast<int>(50 * t[9]));
+    if (s[core::kTextureSg15 + 3 * k] != 0 && t[core::kTextureSg15 + 3 * k] != 0)
+      Segment(dc, 1150 + 50 * k, sg(s, k), 1150 + 50 * k, sg(t, k));
+  if (s[core::kTextureG] != 0 && t[core::kTextureG] != 0) Segment(dc, 1460, g(s), 1460, g(t));
   static constexpr gfx::Color kStandard[3] = {RGB(255, 55, 30), RGB(150, 30, 10), RGB(90, 10, 0)};
   static constexpr gfx::Color kSample[3] = {RGB(255, 55, 255), RGB(150, 30, 150), RGB(90, 10, 90)};
   dc.SelectBrush(gfx::Brush::Solid(RGB(255, 255, 255)));
   auto marks = [&](const float* v, const gfx::Color* colours, int r) {
     for (int k = 0; k < 3; ++k) {
       dc.SelectPen({gfx::PS_SOLID, 10, colours[k]});
-      Circle(dc, static_cast<int>(20 * v[3 * k + 1]), static_cast<int>(20 * v[3 * k + 2]), r);
-      Circle(dc, 1150 + 50 * k, static_cast<int>(50 * v[3 * k]), r);
+      Circle(dc, sa(v, k), si(v, k), r);
+      Circle(dc, 1150 + 50 * k, sg(v, k), r);
     }
     dc.SelectPen({gfx::PS_SOLID, 10, colours[2]});
-    Circle(dc, 1460, static_cast<int>(50 * v[9]), r);
+    Circle(dc, 1460, g(v), r);
   };
   marks(s, kStandard, 15);
   marks(t, kSample, 25);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,17 @@ TEST_F(DetailInfoTest, TheWindowShowsItsOwnItemWhateverItsSource) {
   EXPECT_EQ(hit.headers[0], "P-102");
   EXPECT_EQ(hit.batch, 100.0);  // none stored
   EXPECT_EQ(hit.slot_ids[1], 2);
+  // Data Export writes the hit as its own result file, numbered by its place in the list.
+  {
+    std::filesystem::create_directories(Host(core::DataFolder + "\\Csv"));
+    std::unique_ptr<CDetailInfo> popup = OpenDetailInfo(*DatabaseHitItem(2));
+    ASSERT_NE(popup, nullptr);
+    testkit::Driver d(*popup);
+    d.Click(detail_id::kDataExport);
+    const auto text = platform::fs::ReadWholeFile(core::DataFolder + "\\Csv\\EXPT_-0103_.txt");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(std::string(text->begin(), text->end()).find("P-102"), std::string::npos);
+  }
 
   // A history step of the current work: its formula against the work's target, no headers.
   core::CurrentWork = 0;
