@@ -68,6 +68,10 @@ class PickerTest : public gui::testing::DriveRootTest {
     std::memset(core::ConvertRuleNames, 0, sizeof core::ConvertRuleNames);
     for (auto& slot : core::ClLevelSpectraW)
       for (auto& s : slot) s = {};
+    // Level flags and amounts decide how a record packs its panels: none may stay from
+    // another test's colorant set.
+    std::memset(core::ClThreeLevel, 0, sizeof core::ClThreeLevel);
+    std::memset(core::ClLevelConc, 0, sizeof core::ClLevelConc);
     for (auto& slot : core::ClStepSpectraW)
       for (auto& s : slot) s = {};
     for (auto& t : core::EffectTables) {
