@@ -18,6 +18,7 @@
 #include "gui/common/not_built.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/readings/data_file_dialog.h"
+#include "gui/reports/orbanth_view.h"
 #include "gui/tolerance/tolerance2_dialog.h"
 #include "platform/text/text.h"
 
@@ -438,11 +439,9 @@ void CColorDiff3::OnTolerance() {
 void CColorDiff3::OnMeasure() { NotBuilt("The trend viewer's measurement", 136); }
 
 void CColorDiff3::OnPrintOut() {
-  ui::Window frame = ui::FindWindow(kPrintFrameClass, {});
-  if (!frame) return;
-  frame.Invalidate(true);
-  frame.ShowWindow(ui::SW_SHOW);
-  ModifyStyle(0, ui::WS_DISABLED);
+  // The layout of the graph on show, whatever another window chose since.
+  const int type = TrendReportType(core::ColourDiffDisplayMode).value_or(core::ReportType);
+  reports::ShowColourDataPrint(type, *this);
 }
 
 void CColorDiff3::OnShowAll() {

@@ -652,8 +652,76 @@ void PaintTrendReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, const cor
   dc.RestoreDC(saved);
 }
 
-int PaintTrendColourValues(gfx::Canvas& dc, const gfx::Rect& client, const core::TrendDataSetRecord& t,
-                           int column_top) {
+namespace {
+
+// The judged and plain rows of one column of the colour value table.
+std::vector<VerdictRow> ColourValueRows(const core::TrendDataSetRecord& t, const TrendRows& r) {
+  const int S = r.standard, T = r.sample, g = r.geometry;
+  const float* ls = t.LabTable[S];
+  const float* lt = t.LabTable[T];
+  const double dL = std::fabs(double{lt[0]} - ls[0]), da = std::fabs(double{lt[1]} - ls[1]),
+               db = std::fabs(double{lt[2]} - ls[2]), dC = std::fabs(double{t.LChTable[T][0]} - t.LChTable[S][0]);
+  const double dE = std::sqrt(dL * dL + da * da + db * db);
+  const double radicand = dE * dE - dL * dL - dC * dC;
+  const double dH = radicand > 0 ? std::sqrt(radicand) : 0.0, dab = std::sqrt(da * da + db * db);
+  // Geometries past the ten of the limits are shown unjudged.
+  const core::ToleranceRecord none{};
+  const core::ToleranceRecord& tol = g >= 0 && g < 10 ? t.Tolerance : none;
+  const int gi = std::clamp(g, 0, 9);
+  std::vector<VerdictRow> rows;
+  auto judged = [&](int k, const char* label, double v, float limit, RowTest test = RowTest::kMagnitude) {
+    rows.push_back({k, Format("%s:%6.2f %6.2f", label, v, static_cast<double>(limit)), JudgeRow(v, limit, test)});
+  };
+  auto plain = [&](int k, std::string s) { rows.push_back({k, std::move(s), RowVerdict::kNeutral}); };
+  judged(0, "DEab ", t.DeltaETable[0][T], tol.DeltaEab[gi]);
+  judged(1, "DEcmc", t.DeltaETable[1][T], tol.DeltaECmc[gi]);
+  judged(2, "DE94 ", t.DeltaETable[2][T], tol.DeltaE94[gi]);
+  judged(4, "DL*  ", dL, tol.DeltaL[gi]);
+  judged(5, "Da*  ", da, tol.DeltaA[gi]);
+  judged(6, "Db*  ", db, tol.DeltaB[gi]);
+  judged(7, "DC*  ", dC, tol.DeltaC[gi]);
+  judged(8, "DH*  ", dH, tol.DeltaH[gi]);
+  judged(9, "Dab* ", dab, tol.DeltaAbRadius[gi]);
+  judged(11, "ODR  ", t.ODRTable[T], tol.Odr[gi], RowTest::kOdr);
+  judged(12, "DOD  ", t.DODTable[T], tol.Dod[gi]);
+  const char* const xyz[3] = {"X    :%6.2f %6.2f ", "Y    :%6.2f %6.2f ", "Z    :%6.2f %6.2f "};
+  for (int k = 0; k < 3; ++k) plain(14 + k, Format(xyz[k], t.XYZTable[S][k], t.XYZTable[T][k]));
+  plain(17, Format("x    :%6.4f %6.4f ", t.ChromaticityTable[S][0], t.ChromaticityTable[T][0]));
+  plain(18, Format("y    :%6.4f %6.4f ", t.ChromaticityTable[S][1], t.ChromaticityTable[T][1]));
+  const char* const lab[3] = {"L*   :%6.2f %6.2f ", "a*   :%6.2f %6.2f ", "b*   :%6.2f %6.2f "};
+  for (int k = 0; k < 3; ++k) plain(20 + k, Format(lab[k], ls[k], lt[k]));
+  plain(23, Format("c*   :%6.2f %6.2f ", t.LChTable[S][0], t.LChTable[T][0]));
+  plain(24, Format("h*   :%6.2f %6.2f ", t.LChTable[S][1], t.LChTable[T][1]));
+  plain(26, Format("DL*' :%6.2f %6.2f", double{lt[0]} - ls[0], static_cast<double>(tol.DeltaL[gi])));
+  plain(27, Format("Da*' :%6.2f %6.2f", double{lt[1]} - ls[1], static_cast<double>(tol.DeltaA[gi])));
+  plain(28, Format("Db*' :%6.2f %6.2f", double{lt[2]} - ls[2], static_cast<double>(tol.DeltaB[gi])));
+  plain(29,
+        Format("DC*' :%6.2f %6.2f", double{t.LChTable[T][0]} - t.LChTable[S][0], static_cast<double>(tol.DeltaC[gi])));
+  plain(30,
+        Format("DH*' :%6.2f %6.2f", double{t.LChTable[T][1]} - t.LChTable[S][1], static_cast<double>(tol.DeltaH[gi])));
+  const char* const rgb[3] = {"R    :%6d %6d", "G    :%6d %6d", "B    :%6d %6d"};
+  for (int k = 0; k < 3; ++k) plain(32 + k, Format(rgb[k], t.RGBTable[S][k], t.RGBTable[T][k]));
+  return rows;
+}
+
+RowVerdict ColumnOutcome(const ColumnVerdict& column) {
+  return column.fail ? RowVerdict::kFail : column.pass ? RowVerdict::kPass : RowVerdict::kNeutral;
+}
+
+}  // namespace
+
+ColumnVerdict TrendColourValueVerdict(const core::TrendDataSetRecord& t, int e) {
+  ColumnVerdict v;
+  const TrendRows r = TrendPositionRows(t, e);
+  if (!r.valid) return v;
+  ColumnVerdict column;
+  for (const VerdictRow& row : ColourValueRows(t, r)) column.Add(row.verdict);
+  v.Add(ColumnOutcome(column));
+  return v;
+}
+
+int PaintTrendColourValues(gfx::Canvas& dc, const gfx::Rect& client, const core::TrendDataSetRecord& t, int column_top,
+                           const ColumnVerdict& carried) {
   const int W = client.Width();
   dc.FillSolidRect(client, kBlack);
   const int N = std::max(0, W / 130);
@@ -662,7 +730,7 @@ int PaintTrendColourValues(gfx::Canvas& dc, const gfx::Rect& client, const core:
   dc.SetBkMode(gfx::OPAQUE);
   const auto& wg = core::SettingsBlock.WorkingGeometry;
   const VerdictColours colours{gfx::RGB(150, 150, 200), gfx::RGB(50, 250, 250), gfx::RGB(250, 50, 50)};
-  ColumnVerdict total;
+  ColumnVerdict total = carried;
   int last_x = -1;
   for (int c = 0; c < N; ++c) {
     const int e = column_top + c;
@@ -680,58 +748,14 @@ int PaintTrendColourValues(gfx::Canvas& dc, const gfx::Rect& client, const core:
       dc.TextOut(x0 + 10, y0 + 55, Format("IN : %6.1f %6.1f", wg.IncidenceTheta[e], wg.IncidencePhi[e]));
       dc.TextOut(x0 + 10, y0 + 70, Format("OUT: %6.1f %6.1f", wg.DetectionTheta[e], wg.DetectionPhi[e]));
     }
-    const int S = r.standard, T = r.sample, g = r.geometry;
-    const float* ls = t.LabTable[S];
-    const float* lt = t.LabTable[T];
-    const double dL = std::fabs(double{lt[0]} - ls[0]), da = std::fabs(double{lt[1]} - ls[1]),
-                 db = std::fabs(double{lt[2]} - ls[2]), dC = std::fabs(double{t.LChTable[T][0]} - t.LChTable[S][0]);
-    const double dE = std::sqrt(dL * dL + da * da + db * db);
-    const double radicand = dE * dE - dL * dL - dC * dC;
-    const double dH = radicand > 0 ? std::sqrt(radicand) : 0.0, dab = std::sqrt(da * da + db * db);
-    // Geometries past the ten of the limits are shown unjudged.
-    const core::ToleranceRecord none{};
-    const core::ToleranceRecord& tol = g >= 0 && g < 10 ? t.Tolerance : none;
-    const int gi = std::clamp(g, 0, 9);
-    std::vector<VerdictRow> rows;
-    auto judged = [&](int k, const char* label, double v, float limit, RowTest test = RowTest::kMagnitude) {
-      rows.push_back({k, Format("%s:%6.2f %6.2f", label, v, static_cast<double>(limit)), JudgeRow(v, limit, test)});
-    };
-    auto plain = [&](int k, std::string s) { rows.push_back({k, std::move(s), RowVerdict::kNeutral}); };
-    judged(0, "DEab ", t.DeltaETable[0][T], tol.DeltaEab[gi]);
-    judged(1, "DEcmc", t.DeltaETable[1][T], tol.DeltaECmc[gi]);
-    judged(2, "DE94 ", t.DeltaETable[2][T], tol.DeltaE94[gi]);
-    judged(4, "DL*  ", dL, tol.DeltaL[gi]);
-    judged(5, "Da*  ", da, tol.DeltaA[gi]);
-    judged(6, "Db*  ", db, tol.DeltaB[gi]);
-    judged(7, "DC*  ", dC, tol.DeltaC[gi]);
-    judged(8, "DH*  ", dH, tol.DeltaH[gi]);
-    judged(9, "Dab* ", dab, tol.DeltaAbRadius[gi]);
-    judged(11, "ODR  ", t.ODRTable[T], tol.Odr[gi], RowTest::kOdr);
-    judged(12, "DOD  ", t.DODTable[T], tol.Dod[gi]);
-    const char* const xyz[3] = {"X    :%6.2f %6.2f ", "Y    :%6.2f %6.2f ", "Z    :%6.2f %6.2f "};
-    for (int k = 0; k < 3; ++k) plain(14 + k, Format(xyz[k], t.XYZTable[S][k], t.XYZTable[T][k]));
-    plain(17, Format("x    :%6.4f %6.4f ", t.ChromaticityTable[S][0], t.ChromaticityTable[T][0]));
-    plain(18, Format("y    :%6.4f %6.4f ", t.ChromaticityTable[S][1], t.ChromaticityTable[T][1]));
-    const char* const lab[3] = {"L*   :%6.2f %6.2f ", "a*   :%6.2f %6.2f ", "b*   :%6.2f %6.2f "};
-    for (int k = 0; k < 3; ++k) plain(20 + k, Format(lab[k], ls[k], lt[k]));
-    plain(23, Format("c*   :%6.2f %6.2f ", t.LChTable[S][0], t.LChTable[T][0]));
-    plain(24, Format("h*   :%6.2f %6.2f ", t.LChTable[S][1], t.LChTable[T][1]));
-    plain(26, Format("DL*' :%6.2f %6.2f", double{lt[0]} - ls[0], static_cast<double>(tol.DeltaL[gi])));
-    plain(27, Format("Da*' :%6.2f %6.2f", double{lt[1]} - ls[1], static_cast<double>(tol.DeltaA[gi])));
-    plain(28, Format("Db*' :%6.2f %6.2f", double{lt[2]} - ls[2], static_cast<double>(tol.DeltaB[gi])));
-    plain(29, Format("DC*' :%6.2f %6.2f", double{t.LChTable[T][0]} - t.LChTable[S][0],
-                     static_cast<double>(tol.DeltaC[gi])));
-    plain(30, Format("DH*' :%6.2f %6.2f", double{t.LChTable[T][1]} - t.LChTable[S][1],
-                     static_cast<double>(tol.DeltaH[gi])));
-    const char* const rgb[3] = {"R    :%6d %6d", "G    :%6d %6d", "B    :%6d %6d"};
-    for (int k = 0; k < 3; ++k) plain(32 + k, Format(rgb[k], t.RGBTable[S][k], t.RGBTable[T][k]));
+    const std::vector<VerdictRow> rows = ColourValueRows(t, r);
     const ColumnVerdict column = DrawVerdictRows(dc, rows, x0 + 4, y0 + 85, 15, colours);
     if (*VerdictWord(column)) {
       dc.SelectFont(GothicFont(24));
       dc.SetTextColor(column.fail ? colours.fail : colours.pass);
       dc.TextOut(x0 + 30, y0 + 640, VerdictWord(column));
     }
-    total.Add(column.fail ? RowVerdict::kFail : column.pass ? RowVerdict::kPass : RowVerdict::kNeutral);
+    total.Add(ColumnOutcome(column));
   }
   if (*VerdictWord(total) && last_x >= 0) {
     dc.SelectFont(GothicFont(40));
