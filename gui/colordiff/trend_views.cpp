@@ -11,6 +11,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
 #include "engine/texture/tolerance_judgement.h"
+#include "gui/colordiff/common/device_frame.h"
 #include "gui/colordiff/common/difference_space.h"
 #include "gui/colordiff/common/plot_pen.h"
 #include "gui/colordiff/common/trend_frame.h"
@@ -768,6 +769,7 @@ int PaintTrendColourValues(gfx::Canvas& dc, const gfx::Rect& client, const core:
 }
 
 void PaintTrendReflectanceCells(gfx::Canvas& dc, const gfx::Rect& client, int mode, const core::TrendDataSetRecord& t) {
+  const DeviceFrame frame(dc);
   const int W = client.Width(), H = client.Height();
   dc.FillSolidRect(client, kBlack);
   if (W <= 0 || H <= 0 || (mode != 14 && mode != 15)) return;
@@ -810,8 +812,8 @@ void PaintTrendReflectanceCells(gfx::Canvas& dc, const gfx::Rect& client, int mo
     dc.IntersectClipRect(cell);
     dc.SetMapMode(gfx::MM_ANISOTROPIC);
     dc.SetWindowExt(l.range_x, l.range_y);
-    dc.SetViewportExt(W, -H);
-    dc.SetViewportOrg(cell.left + static_cast<int>(0.17 * cw), cell.top + static_cast<int>(0.9 * ch));
+    frame.SetViewportExt(dc, W, -H);
+    frame.SetViewportOrg(dc, cell.left + static_cast<int>(0.17 * cw), cell.top + static_cast<int>(0.9 * ch));
     // The reflectance graph's font is given in pixels, the difference graph's in plot units.
     dc.SelectFont(GothicFont(mode == 14 ? l.font_px * l.range_y / std::max(1, H) : l.font_units));
     dc.SetTextColor(gfx::RGB(50, 200, 50));
@@ -879,6 +881,7 @@ void PaintTrendReflectanceCells(gfx::Canvas& dc, const gfx::Rect& client, int mo
 
 void PaintTrendImageGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const core::TrendDataSetRecord& t,
                           double scale) {
+  const DeviceFrame frame(dc);
   const int W = client.Width(), H = client.Height();
   dc.FillSolidRect(client, kBlack);
   if (W <= 0 || H <= 0 || (mode != 22 && mode != 23)) return;
@@ -890,7 +893,7 @@ void PaintTrendImageGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
   dc.SetWindowExt(2200, 7800);
-  dc.SetViewportExt(W, -H);
+  frame.SetViewportExt(dc, W, -H);
   const int size = std::max(1, static_cast<int>(t.PageSize));
   const double pitch = 2000.0 / size;
   const int G = std::max(1, static_cast<int>(t.GeometryCount));
@@ -908,7 +911,8 @@ void PaintTrendImageGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
   };
   const char* const labels[2][4] = {{"S_a", "S_i", "S_g", "G"}, {"DS_a", "DS_i", "DS_g", "DG"}};
   for (int j = 0; j < 4; ++j) {
-    dc.SetViewportOrg(client.left + static_cast<int>(0.08 * W), client.top + static_cast<int>(H * (j + 1) * 0.8 / 5));
+    frame.SetViewportOrg(dc, client.left + static_cast<int>(0.08 * W),
+                         client.top + static_cast<int>(H * (j + 1) * 0.8 / 5));
     DrawTrendFrame(dc, size);
     int prev[3] = {};
     for (int k = 0; k < size; ++k) {
@@ -958,6 +962,7 @@ void PaintTrendImageGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
 
 void PaintTrendGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const core::TrendDataSetRecord& t,
                      const int* toggles, double scale) {
+  const DeviceFrame frame(dc);
   const int W = client.Width(), H = client.Height();
   dc.FillSolidRect(client, kBlack);
   if (W <= 0 || H <= 0 || (mode != 20 && mode != 21)) return;
@@ -968,7 +973,7 @@ void PaintTrendGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const c
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
   dc.SetWindowExt(2200, 7800);
-  dc.SetViewportExt(W, -H);
+  frame.SetViewportExt(dc, W, -H);
   const double aspect = (2200.0 / W) / (7800.0 / H);
   const int size = std::max(1, static_cast<int>(t.PageSize));
   const double pitch = 2000.0 / size;
@@ -976,7 +981,8 @@ void PaintTrendGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const c
   const int highlighted = TrendHighlightedItem(t);
   auto line = [&](gfx::Color c, int x0, int y0, int x1, int y1) { TrendSegment(dc, c, x0, y0, x1, y1); };
   for (int j = 0; j < 5; ++j) {
-    dc.SetViewportOrg(client.left + static_cast<int>(0.08 * W), client.top + static_cast<int>(H * (j + 1) * 0.8 / 5));
+    frame.SetViewportOrg(dc, client.left + static_cast<int>(0.08 * W),
+                         client.top + static_cast<int>(H * (j + 1) * 0.8 / 5));
     DrawTrendFrame(dc, size);
     bool have_previous = false;
     int prev[4] = {0, 0, 0, 0};
