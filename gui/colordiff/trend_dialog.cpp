@@ -11,6 +11,7 @@
 #include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/colordiff/common/off_screen.h"
 #include "gui/colordiff/common/page_window.h"
+#include "gui/colordiff/common/trend_contour.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/trend_data.h"
 #include "gui/colordiff/trend_views.h"
@@ -247,6 +248,9 @@ void CColorDiff3::DrawTrendGraph() {
         break;
       case 3:
         PaintTrendReflectance3D(dc, r, t, core::ColorDiffToggles, TrendReflectanceScale(t.MaxReflectance));
+        break;
+      case 4:
+        PaintTrendContour(dc, r, t);
         break;
       case 8:
         PaintTrendSpectrumSurfaces(dc, r, mode, t, 0);

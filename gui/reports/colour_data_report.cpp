@@ -21,10 +21,10 @@
 #include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/colordiff/common/comparison_data.h"
 #include "gui/colordiff/common/metamerism_views.h"
-#include "gui/colordiff/common/reflectance_contour.h"
 #include "gui/colordiff/common/reflectance_panels.h"
 #include "gui/colordiff/common/sample_image_views.h"
 #include "gui/colordiff/common/total_image_views.h"
+#include "gui/colordiff/common/trend_contour.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/trend_data.h"
 #include "gui/colordiff/trend_views.h"
@@ -131,6 +131,9 @@ gfx::Size ViewPanel(gfx::Size client, const gfx::Rect& region) {
 // The value sheet of five columns, as the viewer draws one column in 130 pixels.
 constexpr gfx::Size kValueSheetPanel{5 * 130 + 20, 760};
 
+// The contour maps in their own proportions.
+constexpr gfx::Size kContourPanel{cd::kContourWidth / 10, cd::kContourHeight / 10};
+
 // ---- the trend items as a comparison record for the single-work painters
 
 core::ColorDiffDataRecord& ItemComparison() {
@@ -184,9 +187,6 @@ void PaintItemPage(gfx::Canvas& dc, const gfx::Rect& r, int mode, int first) {
   const ItemPage page = FillItemComparison(t, first, kItemsPerPage);
   const core::ColorDiffDataRecord& d = ItemComparison();
   switch (mode) {
-    case 4:
-      cd::PaintReflectanceContour(dc, r, {&d, page.angles, page.count, 0, 31}, true);
-      break;
     case 5:
       cd::PaintColourImage(dc, r, d, page.count);
       break;
@@ -334,6 +334,8 @@ void PaintTrendMode(gfx::Canvas& dc, const gfx::Rect& r, int mode) {
       cd::PaintTrendImageGraph(dc, r, mode, t, cd::TrendImageScale(t.MaxDeltaTexture));
       break;
     case 4:
+      cd::PaintTrendContour(dc, r, t);
+      break;
     case 5:
       // Five items of the view from its first.
       PaintItemPage(dc, r, mode, t.ShowAll != 0 ? 0 : t.PageStart);
@@ -479,8 +481,8 @@ void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx
     PlacePanel(dc, kGraphRegion, ViewPanel(client, kGraphRegion),
                [&](gfx::Canvas& c, const gfx::Rect& r) { PaintItemPage(c, r, mode, first); });
   } else {
-    PlacePanel(dc, kGraphRegion, ViewPanel(client, kGraphRegion),
-               [&](gfx::Canvas& c, const gfx::Rect& r) { PaintTrendMode(c, r, mode); });
+    const gfx::Size panel = mode == 4 ? kContourPanel : ViewPanel(client, kGraphRegion);
+    PlacePanel(dc, kGraphRegion, panel, [&](gfx::Canvas& c, const gfx::Rect& r) { PaintTrendMode(c, r, mode); });
   }
   if (page.footer) {
     dc.SetMapMode(gfx::MM_TWIPS);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/report_type.h"
 #include "database/store/tests/db_test_support.h"
+#include "gui/colordiff/common/trend_contour.h"
 #include "gui/colordiff/trend_data.h"
 #include "gui/common/child_frame.h"
 #include "gui/common/main_frame.h"
@@ -221,10 +223,10 @@ TEST_F(ColourDataReportTest, HeaderTextsByCode) {
     int coat, mode;
     const char* line;
   };
-  for (const Coat& c : {Coat{3, 0, "Tessaline Version A07 Solid Coat Auto Mode"},
-                        Coat{5, 1, "Tessaline Version A07 3-Coat Manual Mode"},
-                        Coat{7, 2, "Tessaline Version A07 2-Coat Convert Mode"},
-                        Coat{109, 0, "Tessaline Version A07 Multi-Layer Auto Mode"}}) {
+  for (const Coat& c :
+       {Coat{3, 0, "Tessaline Version A07 Solid Coat Auto Mode"},
+        Coat{5, 1, "Tessaline Version A07 3-Coat Manual Mode"}, Coat{7, 2, "Tessaline Version A07 2-Coat Convert Mode"},
+        Coat{109, 0, "Tessaline Version A07 Multi-Layer Auto Mode"}}) {
     w.CoatType = c.coat;
     w.CalculationMode = static_cast<std::int16_t>(c.mode);
     EXPECT_EQ(ReportVersionLine(w), c.line);
@@ -265,7 +267,7 @@ TEST_F(ColourDataReportTest, ValueSheetTotalCarriesThePagesBefore) {
   t.Tolerance.DeltaL[1] = 0.0001f;  // a column of the first page fails
   EXPECT_EQ(Count(Paper(16, 1), "\"TOTAL:FAIL\""), 1);
   const auto second = Paper(16, 2);
-  EXPECT_EQ(Count(second, "\"FAIL\""), 0);   // its own two columns pass
+  EXPECT_EQ(Count(second, "\"FAIL\""), 0);  // its own two columns pass
   EXPECT_EQ(Count(second, "\"PASS\""), 2);
   EXPECT_EQ(Count(second, "\"TOTAL:FAIL\""), 1);
   EXPECT_EQ(Count(second, "\"2 / 2\""), 1);
@@ -278,7 +280,8 @@ TEST_F(ColourDataReportTest, ValueSheetTotalCarriesThePagesBefore) {
     float odr;
     const char* total;
   };
-  for (const Case& c : {Case{103.0f, "\"TOTAL:FAIL\""}, Case{98.5f, "\"TOTAL:PASS\""}, Case{102.0f, "\"TOTAL:PASS\""}}) {
+  for (const Case& c :
+       {Case{103.0f, "\"TOTAL:FAIL\""}, Case{98.5f, "\"TOTAL:PASS\""}, Case{102.0f, "\"TOTAL:PASS\""}}) {
     t.ODRTable[row] = c.odr;
     EXPECT_EQ(Count(Paper(16, 1), c.total), 1) << c.odr;
   }
@@ -334,6 +337,38 @@ TEST_F(ColourDataReportTest, WithoutTrialOrOutputTheColourDifferenceReportPrints
   EXPECT_EQ(Count(calls, "Thu Jan  1") + Count(calls, "Wed Dec 31"), 1);
 }
 
+TEST_F(ColourDataReportTest, ContourMapsLineTheItemsOfTheViewAndColourTheStepsBetweenThem) {
+  LoadLots(3, 4);  // angle mode: four geometries on a view of ten
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.PageSize = 10;
+  t.PageStart = 0;
+  const auto calls = Screen(6);
+  const int right = colordiff::kContourMapX + 20 * 10 * 30;  // 31 bands
+  std::vector<int> lines;
+  for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (std::sscanf(calls[i].c_str(), "MoveTo(%d,%d)", &x0, &y0) == 2 &&
+        std::sscanf(calls[i + 1].c_str(), "LineTo(%d,%d)", &x1, &y1) == 2 && x0 == colordiff::kContourMapX &&
+        x1 == right && y0 == y1 && y0 < colordiff::kContourLowerTop)
+      lines.push_back((y0 - colordiff::kContourUpperTop) / 10);
+  }
+  EXPECT_EQ(lines, (std::vector<int>{0, 55, 111, 166, 222, 277, 333, 388, 444, 500}));
+  EXPECT_EQ(Count(calls, "\"No.  10\""), 2);  // every position is labelled, in both maps
+  // Only the three steps between the four items are coloured: 30 bands x 5 x 3 steps x 28 sub-rows.
+  EXPECT_EQ(Count(calls, "FillSolidRect("), 1 + 2 * (30 * 5 * 3 * 28 + 500));
+
+  struct Case {
+    double t;
+    gfx::Color upper, lower;
+  };
+  for (const Case& c :
+       {Case{0, gfx::RGB(0, 0, 0), gfx::RGB(0, 0, 255)}, Case{50, gfx::RGB(255, 0, 0), gfx::RGB(255, 255, 255)},
+        Case{-50, gfx::RGB(0, 0, 0), gfx::RGB(0, 0, 0)}, Case{75, gfx::RGB(255, 255, 255), gfx::RGB(255, 255, 255)}}) {
+    EXPECT_EQ(colordiff::ContourRampUpper(c.t), c.upper) << c.t;
+    EXPECT_EQ(colordiff::ContourRampLower(c.t), c.lower) << c.t;
+  }
+}
+
 TEST_F(ColourDataReportTest, PrintOutChoosesItsLayoutAndTheFrameGivesTheViewerBack) {
   ui::Window viewer = ui::Window(*view_).GetParent();  // any window stands for the viewer
   ASSERT_TRUE(viewer);
@@ -360,6 +395,7 @@ TEST_F(ColourDataReportTest, PrintsPdfsOfTheMainLayouts) {
   EXPECT_EQ(PrintToPdf(11, "colour_data_type11_sets.pdf"), 2);
   t.AxisMode = 0;
   EXPECT_EQ(PrintToPdf(13, "colour_data_type13.pdf"), 1);
+  EXPECT_EQ(PrintToPdf(6, "colour_data_type6.pdf"), 1);
   t.AxisMode = 1;
   EXPECT_EQ(PrintToPdf(16, "colour_data_type16.pdf"), 2);
 }
