@@ -33,6 +33,7 @@
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/graphs/view3d_presets.h"
 #include "gui/reports/orbanth_view.h"
+#include "gui/reports/tests/report_frame.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 #include "platform/ui/frame_wnd.h"
@@ -72,23 +73,14 @@ class ColourDataReportTest : public database::testing::DatabaseTest {
     core::ReportType = 0;
     std::filesystem::create_directories(Host("C:\\Lots"));
 
-    ui::SetAppPrinter({});
-    doc_template_ = std::make_unique<ui::MultiDocTemplate>(kPrintDocumentResourceId, std::string(kPrintDocumentStrings),
-                                                           &COrbanthDoc::CreateObject, &CChildFrame::CreateObject,
-                                                           &COrbanthView::CreateObject, PrintDocumentMenu());
-    frame_ = std::make_unique<CMainFrame>();
-    ASSERT_TRUE(frame_->LoadFrame(PrintFrameResources()));
-    ASSERT_NE(doc_template_->OpenDocumentFile(*frame_), nullptr);
-    frame_->MDIGetActive()->MDIMaximize();
-    frame_->ShowWindow(ui::SW_HIDE);
+    ASSERT_NO_FATAL_FAILURE(print_.Open());
+    frame_ = &print_.frame();
+    view_ = &print_.view();
     // Printed positions follow the view's client size: the frame's is fixed.
     ASSERT_EQ(frame_->GetClientRect(), (gfx::Rect{0, 0, kPrintFrameSize, kPrintFrameSize}));
-    view_ = static_cast<COrbanthView*>(frame_->MDIGetActive()->GetActiveView());
   }
   void TearDown() override {
-    frame_.reset();
-    doc_template_.reset();
-    ui::SetAppPrinter({});
+    print_.Close();
     ReportClock = [] { return std::time(nullptr); };
     core::WorkTable[0].Tolerance = core::ToleranceRecord{};
     core::PickedDataFilePath[0] = '\0';
@@ -148,20 +140,12 @@ class ColourDataReportTest : public database::testing::DatabaseTest {
   }
   int PrintToPdf(int type, const std::string& name) {
     core::ReportType = type;
-    const std::filesystem::path pdf = testkit::ScreenshotDir() / name;
-    testkit::Prompts prompts;
-    ui::PrintChoice choice;
-    choice.print_to_file = true;
-    choice.output_file = pdf.string();
-    prompts.AnswerPrinter(choice);
-    testkit::Driver d(*frame_);
-    d.PressKey('P', ui::MK_CONTROL);
-    return gui::testing::PdfPages(pdf);
+    return print_.PrintToPdf(testkit::ScreenshotDir() / name);
   }
 
   const std::string path_ = "C:\\Lots\\lots.mdat";
-  std::unique_ptr<ui::MultiDocTemplate> doc_template_;
-  std::unique_ptr<CMainFrame> frame_;
+  testing::ReportFrame print_;
+  CMainFrame* frame_ = nullptr;
   COrbanthView* view_ = nullptr;
 };
 
