@@ -157,7 +157,7 @@ void PaintMetamerismPanels(gfx::Canvas& dc, const gfx::Rect& client, int mode, c
   for (int i = 0; i < 5; ++i)
     for (int o = 0; o < 2; ++o) {
       device.SetViewportOrg(dc, client.left + (graph ? 130 * i + 16 : 128 * i + 10),
-                           client.top + 350 * o + (graph ? 331 : 330));
+                            client.top + 350 * o + (graph ? 331 : 330));
       dc.SetTextColor(graph ? gfx::RGB(50, 200, 50) : gfx::RGB(30, 150, 30));
       dc.TextOut(10, graph ? 320 : 315, kLightCaptions[i]);
       dc.TextOut(10, graph ? 308 : 303, kViewCaptions[o]);
