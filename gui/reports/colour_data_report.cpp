@@ -228,7 +228,10 @@ cd::ColumnVerdict ValueSheetCarried(const core::TrendDataSetRecord& t, int first
 
 // ---- type 1: the single-work viewer's comparison on one page
 
-void DrawColorDiffReport(gfx::Canvas& dc, gfx::Size client, std::time_t now) {
+// The single-work viewer's picture, in which its painters lay out every mode.
+constexpr gfx::Size kColourDiffPicture{768, 742};
+
+void DrawColorDiffReport(gfx::Canvas& dc, std::time_t now) {
   dc.SetMapMode(gfx::MM_TWIPS);
   dc.SelectFont(
       gfx::Font::Create(200, 100, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
@@ -243,7 +246,7 @@ void DrawColorDiffReport(gfx::Canvas& dc, gfx::Size client, std::time_t now) {
   const core::ColorDiffDataRecord& d = core::ColorDiffData();
   const int mode = core::ColourDiffDisplayMode == 1 ? 1 : 0;
   const gfx::Rect graph{200, -1300, 7600, -8300};
-  PlacePanel(dc, graph, ViewPanel(client, graph),
+  PlacePanel(dc, graph, kColourDiffPicture,
              [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintComparisonMode(c, r, mode); });
 
   // The values under the current conditions; with nothing compared only the target's.
@@ -280,13 +283,13 @@ void DrawColorDiffReport(gfx::Canvas& dc, gfx::Size client, std::time_t now) {
 
   if (d.Compared) {
     const gfx::Rect reflectance{7900, -3300, 12400, -7500};
-    PlacePanel(dc, reflectance, ViewPanel(client, reflectance),
+    PlacePanel(dc, reflectance, kColourDiffPicture,
                [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintComparisonMode(c, r, 14); });
     const gfx::Rect strips{200, -8500, 6900, -10400};
-    PlacePanel(dc, strips, ViewPanel(client, strips),
+    PlacePanel(dc, strips, kColourDiffPicture,
                [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintComparisonMode(c, r, 5); });
     const gfx::Rect image{7900, -7700, 12400, -10400};
-    PlacePanel(dc, image, ViewPanel(client, image),
+    PlacePanel(dc, image, kColourDiffPicture,
                [&](gfx::Canvas& c, const gfx::Rect& r) { cd::PaintComparisonMode(c, r, 21); });
   }
   dc.SetBkColor(kWhite);
@@ -465,7 +468,7 @@ void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx
   if (type < 1 || type > 20) return;
   const int saved = dc.SaveDC();
   if (type == 1) {
-    DrawColorDiffReport(dc, client, now);
+    DrawColorDiffReport(dc, now);
     dc.RestoreDC(saved);
     return;
   }

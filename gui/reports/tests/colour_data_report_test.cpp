@@ -25,6 +25,7 @@
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/report_type.h"
 #include "database/store/tests/db_test_support.h"
+#include "gui/colordiff/common/comparison_data.h"
 #include "gui/colordiff/common/trend_contour.h"
 #include "gui/colordiff/trend_data.h"
 #include "gui/common/child_frame.h"
@@ -319,6 +320,41 @@ TEST_F(ColourDataReportTest, WithoutTrialOrOutputTheColourDifferenceReportPrints
   EXPECT_EQ(Count(calls, "\"L2*:"), 0);
   EXPECT_EQ(Count(calls, "\"DE*:"), 0);
   EXPECT_EQ(Count(calls, "Thu Jan  1") + Count(calls, "Wed Dec 31"), 1);
+}
+
+TEST_F(ColourDataReportTest, TheColourDifferenceReportComparesTheViewersPair) {
+  core::MeasureConditions.GeometryCount = 5;
+  const float aspecular[5] = {15, 25, 45, 75, 110};
+  for (int g = 0; g < 5; ++g) {
+    core::SettingsBlock.WorkingGeometry.IncidenceTheta[g] = -45.0f;
+    core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = 45.0f - aspecular[g];
+  }
+  const auto preset = graphs::ViewPresetFor(graphs::kOwnerColourDiff, graphs::ViewButton::kTri, 200);
+  ASSERT_TRUE(preset);
+  core::View3DState = preset->view;
+  core::View3DState.scaleX = core::View3DState.scaleY = core::View3DState.scaleZ = 1;
+  auto& w = core::WorkTable[0];
+  w.TargetSpectra = database::testing::Sample(0.2, 0.5, 12.0);
+  core::HistoryTable[0].TrialSpectra = database::testing::Sample(0.21, 0.5, 12.5);
+  core::CurrentHistoryStep = 0;
+  for (int g = 0; g < 5; ++g) w.Tolerance.DeltaEab[g] = 1.0f;
+  const auto item = colordiff::CurrentWorkComparison();
+  ASSERT_TRUE(item);
+  const gfx::Image* const no_images[2] = {nullptr, nullptr};
+  colordiff::PrepareComparisonData(&*item, no_images, core::ColorDiffData());
+  core::ColourDiffDisplayMode = 1;
+  const auto calls = Screen(1);
+  EXPECT_EQ(Count(calls, "TextOut(8000,-1365,\"L2*:"), 1);
+  EXPECT_EQ(Count(calls, "TextOut(8000,-2730,\"DE*:"), 1);
+  EXPECT_EQ(Count(calls, "\"      15      25      45      75     110  \""), 1);
+
+  gfx::Image page = gfx::Image::Create(850, 1100);
+  gfx::Canvas dc(page);
+  dc.FillSolidRect(gfx::Rect{0, 0, 850, 1100}, gfx::RGB(255, 255, 255));
+  DrawColourDataReport(dc, 1, {}, {kPrintFrameSize, kPrintFrameSize}, kReportDate);
+  dc.Flush();
+  EXPECT_TRUE(page.Save(testkit::ScreenshotDir() / "colour_data_type1.png"));
+  core::ColorDiffData().Compared = false;
 }
 
 TEST_F(ColourDataReportTest, ContourMapsLineTheItemsOfTheViewAndColourTheStepsBetweenThem) {
