@@ -656,7 +656,8 @@ void PaintTrendReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, const cor
 namespace {
 
 // The judged and plain rows of one column of the colour value table.
-std::vector<VerdictRow> ColourValueRows(const core::TrendDataSetRecord& t, const TrendRows& r) {
+// Without `text` only the judged rows, unlabelled.
+std::vector<VerdictRow> ColourValueRows(const core::TrendDataSetRecord& t, const TrendRows& r, bool text = true) {
   const int S = r.standard, T = r.sample, g = r.geometry;
   const float* ls = t.LabTable[S];
   const float* lt = t.LabTable[T];
@@ -671,7 +672,8 @@ std::vector<VerdictRow> ColourValueRows(const core::TrendDataSetRecord& t, const
   const int gi = std::clamp(g, 0, 9);
   std::vector<VerdictRow> rows;
   auto judged = [&](int k, const char* label, double v, float limit, RowTest test = RowTest::kMagnitude) {
-    rows.push_back({k, Format("%s:%6.2f %6.2f", label, v, static_cast<double>(limit)), JudgeRow(v, limit, test)});
+    rows.push_back({k, text ? Format("%s:%6.2f %6.2f", label, v, static_cast<double>(limit)) : std::string(),
+                    JudgeRow(v, limit, test)});
   };
   auto plain = [&](int k, std::string s) { rows.push_back({k, std::move(s), RowVerdict::kNeutral}); };
   judged(0, "DEab ", t.DeltaETable[0][T], tol.DeltaEab[gi]);
@@ -685,6 +687,7 @@ std::vector<VerdictRow> ColourValueRows(const core::TrendDataSetRecord& t, const
   judged(9, "Dab* ", dab, tol.DeltaAbRadius[gi]);
   judged(11, "ODR  ", t.ODRTable[T], tol.Odr[gi], RowTest::kOdr);
   judged(12, "DOD  ", t.DODTable[T], tol.Dod[gi]);
+  if (!text) return rows;
   const char* const xyz[3] = {"X    :%6.2f %6.2f ", "Y    :%6.2f %6.2f ", "Z    :%6.2f %6.2f "};
   for (int k = 0; k < 3; ++k) plain(14 + k, Format(xyz[k], t.XYZTable[S][k], t.XYZTable[T][k]));
   plain(17, Format("x    :%6.4f %6.4f ", t.ChromaticityTable[S][0], t.ChromaticityTable[T][0]));
@@ -716,7 +719,7 @@ ColumnVerdict TrendColourValueVerdict(const core::TrendDataSetRecord& t, int e) 
   const TrendRows r = TrendPositionRows(t, e);
   if (!r.valid) return v;
   ColumnVerdict column;
-  for (const VerdictRow& row : ColourValueRows(t, r)) column.Add(row.verdict);
+  for (const VerdictRow& row : ColourValueRows(t, r, false)) column.Add(row.verdict);
   v.Add(ColumnOutcome(column));
   return v;
 }

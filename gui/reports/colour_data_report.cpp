@@ -207,23 +207,15 @@ void PaintItemPage(gfx::Canvas& dc, const gfx::Rect& r, int mode, int first) {
   }
 }
 
-// The TOTAL of the value sheet before column `first`: pages print in order, so each page
-// carries on from the one before it.
+// The TOTAL of the value sheet before column `first`, judged from the tables as they stand.
 cd::ColumnVerdict ValueSheetCarried(const core::TrendDataSetRecord& t, int first) {
-  static int cached_end = -1;
-  static cd::ColumnVerdict cached;
-  static const core::TrendDataSetRecord* cached_set = nullptr;
-  if (cached_set != &t || cached_end < 0 || cached_end > first) {
-    cached_end = 0;
-    cached = {};
-    cached_set = &t;
+  cd::ColumnVerdict carried;
+  for (int e = 0; e < first; ++e) {
+    const cd::ColumnVerdict v = cd::TrendColourValueVerdict(t, e);
+    carried.pass = carried.pass || v.pass;
+    carried.fail = carried.fail || v.fail;
   }
-  for (; cached_end < first; ++cached_end) {
-    const cd::ColumnVerdict v = cd::TrendColourValueVerdict(t, cached_end);
-    cached.pass = cached.pass || v.pass;
-    cached.fail = cached.fail || v.fail;
-  }
-  return cached;
+  return carried;
 }
 
 // ---- type 1: the single-work viewer's comparison on one page
