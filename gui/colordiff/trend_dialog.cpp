@@ -11,6 +11,7 @@
 #include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/colordiff/common/off_screen.h"
 #include "gui/colordiff/common/page_window.h"
+#include "gui/colordiff/common/trend_contour.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/trend_data.h"
 #include "gui/colordiff/trend_views.h"
@@ -18,6 +19,7 @@
 #include "gui/common/not_built.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/readings/data_file_dialog.h"
+#include "gui/reports/orbanth_view.h"
 #include "gui/tolerance/tolerance2_dialog.h"
 #include "platform/text/text.h"
 
@@ -247,6 +249,9 @@ void CColorDiff3::DrawTrendGraph() {
       case 3:
         PaintTrendReflectance3D(dc, r, t, core::ColorDiffToggles, TrendReflectanceScale(t.MaxReflectance));
         break;
+      case 4:
+        PaintTrendContour(dc, r, t);
+        break;
       case 8:
         PaintTrendSpectrumSurfaces(dc, r, mode, t, 0);
         break;
@@ -438,11 +443,9 @@ void CColorDiff3::OnTolerance() {
 void CColorDiff3::OnMeasure() { NotBuilt("The trend viewer's measurement", 136); }
 
 void CColorDiff3::OnPrintOut() {
-  ui::Window frame = ui::FindWindow(kPrintFrameClass, {});
-  if (!frame) return;
-  frame.Invalidate(true);
-  frame.ShowWindow(ui::SW_SHOW);
-  ModifyStyle(0, ui::WS_DISABLED);
+  // The layout of the graph on show, whatever another window chose since.
+  const int type = TrendReportType(core::ColourDiffDisplayMode).value_or(core::ReportType);
+  reports::ShowColourDataPrint(type, *this);
 }
 
 void CColorDiff3::OnShowAll() {

@@ -11,6 +11,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
 #include "engine/texture/tolerance_judgement.h"
+#include "gui/colordiff/common/device_frame.h"
 #include "gui/colordiff/common/difference_space.h"
 #include "gui/colordiff/common/plot_pen.h"
 #include "gui/colordiff/common/trend_frame.h"
@@ -652,8 +653,79 @@ void PaintTrendReflectance3D(gfx::Canvas& dc, const gfx::Rect& client, const cor
   dc.RestoreDC(saved);
 }
 
-int PaintTrendColourValues(gfx::Canvas& dc, const gfx::Rect& client, const core::TrendDataSetRecord& t,
-                           int column_top) {
+namespace {
+
+// The judged and plain rows of one column of the colour value table.
+// Without `text` only the judged rows, unlabelled.
+std::vector<VerdictRow> ColourValueRows(const core::TrendDataSetRecord& t, const TrendRows& r, bool text = true) {
+  const int S = r.standard, T = r.sample, g = r.geometry;
+  const float* ls = t.LabTable[S];
+  const float* lt = t.LabTable[T];
+  const double dL = std::fabs(double{lt[0]} - ls[0]), da = std::fabs(double{lt[1]} - ls[1]),
+               db = std::fabs(double{lt[2]} - ls[2]), dC = std::fabs(double{t.LChTable[T][0]} - t.LChTable[S][0]);
+  const double dE = std::sqrt(dL * dL + da * da + db * db);
+  const double radicand = dE * dE - dL * dL - dC * dC;
+  const double dH = radicand > 0 ? std::sqrt(radicand) : 0.0, dab = std::sqrt(da * da + db * db);
+  // Geometries past the ten of the limits are shown unjudged.
+  const core::ToleranceRecord none{};
+  const core::ToleranceRecord& tol = g >= 0 && g < 10 ? t.Tolerance : none;
+  const int gi = std::clamp(g, 0, 9);
+  std::vector<VerdictRow> rows;
+  auto judged = [&](int k, const char* label, double v, float limit, RowTest test = RowTest::kMagnitude) {
+    rows.push_back({k, text ? Format("%s:%6.2f %6.2f", label, v, static_cast<double>(limit)) : std::string(),
+                    JudgeRow(v, limit, test)});
+  };
+  auto plain = [&](int k, std::string s) { rows.push_back({k, std::move(s), RowVerdict::kNeutral}); };
+  judged(0, "DEab ", t.DeltaETable[0][T], tol.DeltaEab[gi]);
+  judged(1, "DEcmc", t.DeltaETable[1][T], tol.DeltaECmc[gi]);
+  judged(2, "DE94 ", t.DeltaETable[2][T], tol.DeltaE94[gi]);
+  judged(4, "DL*  ", dL, tol.DeltaL[gi]);
+  judged(5, "Da*  ", da, tol.DeltaA[gi]);
+  judged(6, "Db*  ", db, tol.DeltaB[gi]);
+  judged(7, "DC*  ", dC, tol.DeltaC[gi]);
+  judged(8, "DH*  ", dH, tol.DeltaH[gi]);
+  judged(9, "Dab* ", dab, tol.DeltaAbRadius[gi]);
+  judged(11, "ODR  ", t.ODRTable[T], tol.Odr[gi], RowTest::kOdr);
+  judged(12, "DOD  ", t.DODTable[T], tol.Dod[gi]);
+  if (!text) return rows;
+  const char* const xyz[3] = {"X    :%6.2f %6.2f ", "Y    :%6.2f %6.2f ", "Z    :%6.2f %6.2f "};
+  for (int k = 0; k < 3; ++k) plain(14 + k, Format(xyz[k], t.XYZTable[S][k], t.XYZTable[T][k]));
+  plain(17, Format("x    :%6.4f %6.4f ", t.ChromaticityTable[S][0], t.ChromaticityTable[T][0]));
+  plain(18, Format("y    :%6.4f %6.4f ", t.ChromaticityTable[S][1], t.ChromaticityTable[T][1]));
+  const char* const lab[3] = {"L*   :%6.2f %6.2f ", "a*   :%6.2f %6.2f ", "b*   :%6.2f %6.2f "};
+  for (int k = 0; k < 3; ++k) plain(20 + k, Format(lab[k], ls[k], lt[k]));
+  plain(23, Format("c*   :%6.2f %6.2f ", t.LChTable[S][0], t.LChTable[T][0]));
+  plain(24, Format("h*   :%6.2f %6.2f ", t.LChTable[S][1], t.LChTable[T][1]));
+  plain(26, Format("DL*' :%6.2f %6.2f", double{lt[0]} - ls[0], static_cast<double>(tol.DeltaL[gi])));
+  plain(27, Format("Da*' :%6.2f %6.2f", double{lt[1]} - ls[1], static_cast<double>(tol.DeltaA[gi])));
+  plain(28, Format("Db*' :%6.2f %6.2f", double{lt[2]} - ls[2], static_cast<double>(tol.DeltaB[gi])));
+  plain(29,
+        Format("DC*' :%6.2f %6.2f", double{t.LChTable[T][0]} - t.LChTable[S][0], static_cast<double>(tol.DeltaC[gi])));
+  plain(30,
+        Format("DH*' :%6.2f %6.2f", double{t.LChTable[T][1]} - t.LChTable[S][1], static_cast<double>(tol.DeltaH[gi])));
+  const char* const rgb[3] = {"R    :%6d %6d", "G    :%6d %6d", "B    :%6d %6d"};
+  for (int k = 0; k < 3; ++k) plain(32 + k, Format(rgb[k], t.RGBTable[S][k], t.RGBTable[T][k]));
+  return rows;
+}
+
+RowVerdict ColumnOutcome(const ColumnVerdict& column) {
+  return column.fail ? RowVerdict::kFail : column.pass ? RowVerdict::kPass : RowVerdict::kNeutral;
+}
+
+}  // namespace
+
+ColumnVerdict TrendColourValueVerdict(const core::TrendDataSetRecord& t, int e) {
+  ColumnVerdict v;
+  const TrendRows r = TrendPositionRows(t, e);
+  if (!r.valid) return v;
+  ColumnVerdict column;
+  for (const VerdictRow& row : ColourValueRows(t, r, false)) column.Add(row.verdict);
+  v.Add(ColumnOutcome(column));
+  return v;
+}
+
+int PaintTrendColourValues(gfx::Canvas& dc, const gfx::Rect& client, const core::TrendDataSetRecord& t, int column_top,
+                           const ColumnVerdict& carried) {
   const int W = client.Width();
   dc.FillSolidRect(client, kBlack);
   const int N = std::max(0, W / 130);
@@ -662,7 +734,7 @@ int PaintTrendColourValues(gfx::Canvas& dc, const gfx::Rect& client, const core:
   dc.SetBkMode(gfx::OPAQUE);
   const auto& wg = core::SettingsBlock.WorkingGeometry;
   const VerdictColours colours{gfx::RGB(150, 150, 200), gfx::RGB(50, 250, 250), gfx::RGB(250, 50, 50)};
-  ColumnVerdict total;
+  ColumnVerdict total = carried;
   int last_x = -1;
   for (int c = 0; c < N; ++c) {
     const int e = column_top + c;
@@ -680,58 +752,14 @@ int PaintTrendColourValues(gfx::Canvas& dc, const gfx::Rect& client, const core:
       dc.TextOut(x0 + 10, y0 + 55, Format("IN : %6.1f %6.1f", wg.IncidenceTheta[e], wg.IncidencePhi[e]));
       dc.TextOut(x0 + 10, y0 + 70, Format("OUT: %6.1f %6.1f", wg.DetectionTheta[e], wg.DetectionPhi[e]));
     }
-    const int S = r.standard, T = r.sample, g = r.geometry;
-    const float* ls = t.LabTable[S];
-    const float* lt = t.LabTable[T];
-    const double dL = std::fabs(double{lt[0]} - ls[0]), da = std::fabs(double{lt[1]} - ls[1]),
-                 db = std::fabs(double{lt[2]} - ls[2]), dC = std::fabs(double{t.LChTable[T][0]} - t.LChTable[S][0]);
-    const double dE = std::sqrt(dL * dL + da * da + db * db);
-    const double radicand = dE * dE - dL * dL - dC * dC;
-    const double dH = radicand > 0 ? std::sqrt(radicand) : 0.0, dab = std::sqrt(da * da + db * db);
-    // Geometries past the ten of the limits are shown unjudged.
-    const core::ToleranceRecord none{};
-    const core::ToleranceRecord& tol = g >= 0 && g < 10 ? t.Tolerance : none;
-    const int gi = std::clamp(g, 0, 9);
-    std::vector<VerdictRow> rows;
-    auto judged = [&](int k, const char* label, double v, float limit, RowTest test = RowTest::kMagnitude) {
-      rows.push_back({k, Format("%s:%6.2f %6.2f", label, v, static_cast<double>(limit)), JudgeRow(v, limit, test)});
-    };
-    auto plain = [&](int k, std::string s) { rows.push_back({k, std::move(s), RowVerdict::kNeutral}); };
-    judged(0, "DEab ", t.DeltaETable[0][T], tol.DeltaEab[gi]);
-    judged(1, "DEcmc", t.DeltaETable[1][T], tol.DeltaECmc[gi]);
-    judged(2, "DE94 ", t.DeltaETable[2][T], tol.DeltaE94[gi]);
-    judged(4, "DL*  ", dL, tol.DeltaL[gi]);
-    judged(5, "Da*  ", da, tol.DeltaA[gi]);
-    judged(6, "Db*  ", db, tol.DeltaB[gi]);
-    judged(7, "DC*  ", dC, tol.DeltaC[gi]);
-    judged(8, "DH*  ", dH, tol.DeltaH[gi]);
-    judged(9, "Dab* ", dab, tol.DeltaAbRadius[gi]);
-    judged(11, "ODR  ", t.ODRTable[T], tol.Odr[gi], RowTest::kOdr);
-    judged(12, "DOD  ", t.DODTable[T], tol.Dod[gi]);
-    const char* const xyz[3] = {"X    :%6.2f %6.2f ", "Y    :%6.2f %6.2f ", "Z    :%6.2f %6.2f "};
-    for (int k = 0; k < 3; ++k) plain(14 + k, Format(xyz[k], t.XYZTable[S][k], t.XYZTable[T][k]));
-    plain(17, Format("x    :%6.4f %6.4f ", t.ChromaticityTable[S][0], t.ChromaticityTable[T][0]));
-    plain(18, Format("y    :%6.4f %6.4f ", t.ChromaticityTable[S][1], t.ChromaticityTable[T][1]));
-    const char* const lab[3] = {"L*   :%6.2f %6.2f ", "a*   :%6.2f %6.2f ", "b*   :%6.2f %6.2f "};
-    for (int k = 0; k < 3; ++k) plain(20 + k, Format(lab[k], ls[k], lt[k]));
-    plain(23, Format("c*   :%6.2f %6.2f ", t.LChTable[S][0], t.LChTable[T][0]));
-    plain(24, Format("h*   :%6.2f %6.2f ", t.LChTable[S][1], t.LChTable[T][1]));
-    plain(26, Format("DL*' :%6.2f %6.2f", double{lt[0]} - ls[0], static_cast<double>(tol.DeltaL[gi])));
-    plain(27, Format("Da*' :%6.2f %6.2f", double{lt[1]} - ls[1], static_cast<double>(tol.DeltaA[gi])));
-    plain(28, Format("Db*' :%6.2f %6.2f", double{lt[2]} - ls[2], static_cast<double>(tol.DeltaB[gi])));
-    plain(29, Format("DC*' :%6.2f %6.2f", double{t.LChTable[T][0]} - t.LChTable[S][0],
-                     static_cast<double>(tol.DeltaC[gi])));
-    plain(30, Format("DH*' :%6.2f %6.2f", double{t.LChTable[T][1]} - t.LChTable[S][1],
-                     static_cast<double>(tol.DeltaH[gi])));
-    const char* const rgb[3] = {"R    :%6d %6d", "G    :%6d %6d", "B    :%6d %6d"};
-    for (int k = 0; k < 3; ++k) plain(32 + k, Format(rgb[k], t.RGBTable[S][k], t.RGBTable[T][k]));
+    const std::vector<VerdictRow> rows = ColourValueRows(t, r);
     const ColumnVerdict column = DrawVerdictRows(dc, rows, x0 + 4, y0 + 85, 15, colours);
     if (*VerdictWord(column)) {
       dc.SelectFont(GothicFont(24));
       dc.SetTextColor(column.fail ? colours.fail : colours.pass);
       dc.TextOut(x0 + 30, y0 + 640, VerdictWord(column));
     }
-    total.Add(column.fail ? RowVerdict::kFail : column.pass ? RowVerdict::kPass : RowVerdict::kNeutral);
+    total.Add(ColumnOutcome(column));
   }
   if (*VerdictWord(total) && last_x >= 0) {
     dc.SelectFont(GothicFont(40));
@@ -744,6 +772,7 @@ int PaintTrendColourValues(gfx::Canvas& dc, const gfx::Rect& client, const core:
 }
 
 void PaintTrendReflectanceCells(gfx::Canvas& dc, const gfx::Rect& client, int mode, const core::TrendDataSetRecord& t) {
+  const DeviceFrame frame(dc);
   const int W = client.Width(), H = client.Height();
   dc.FillSolidRect(client, kBlack);
   if (W <= 0 || H <= 0 || (mode != 14 && mode != 15)) return;
@@ -786,8 +815,8 @@ void PaintTrendReflectanceCells(gfx::Canvas& dc, const gfx::Rect& client, int mo
     dc.IntersectClipRect(cell);
     dc.SetMapMode(gfx::MM_ANISOTROPIC);
     dc.SetWindowExt(l.range_x, l.range_y);
-    dc.SetViewportExt(W, -H);
-    dc.SetViewportOrg(cell.left + static_cast<int>(0.17 * cw), cell.top + static_cast<int>(0.9 * ch));
+    frame.SetViewportExt(dc, W, -H);
+    frame.SetViewportOrg(dc, cell.left + static_cast<int>(0.17 * cw), cell.top + static_cast<int>(0.9 * ch));
     // The reflectance graph's font is given in pixels, the difference graph's in plot units.
     dc.SelectFont(GothicFont(mode == 14 ? l.font_px * l.range_y / std::max(1, H) : l.font_units));
     dc.SetTextColor(gfx::RGB(50, 200, 50));
@@ -855,6 +884,7 @@ void PaintTrendReflectanceCells(gfx::Canvas& dc, const gfx::Rect& client, int mo
 
 void PaintTrendImageGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const core::TrendDataSetRecord& t,
                           double scale) {
+  const DeviceFrame frame(dc);
   const int W = client.Width(), H = client.Height();
   dc.FillSolidRect(client, kBlack);
   if (W <= 0 || H <= 0 || (mode != 22 && mode != 23)) return;
@@ -866,7 +896,7 @@ void PaintTrendImageGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
   dc.SetWindowExt(2200, 7800);
-  dc.SetViewportExt(W, -H);
+  frame.SetViewportExt(dc, W, -H);
   const int size = std::max(1, static_cast<int>(t.PageSize));
   const double pitch = 2000.0 / size;
   const int G = std::max(1, static_cast<int>(t.GeometryCount));
@@ -884,7 +914,8 @@ void PaintTrendImageGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
   };
   const char* const labels[2][4] = {{"S_a", "S_i", "S_g", "G"}, {"DS_a", "DS_i", "DS_g", "DG"}};
   for (int j = 0; j < 4; ++j) {
-    dc.SetViewportOrg(client.left + static_cast<int>(0.08 * W), client.top + static_cast<int>(H * (j + 1) * 0.8 / 5));
+    frame.SetViewportOrg(dc, client.left + static_cast<int>(0.08 * W),
+                         client.top + static_cast<int>(H * (j + 1) * 0.8 / 5));
     DrawTrendFrame(dc, size);
     int prev[3] = {};
     for (int k = 0; k < size; ++k) {
@@ -934,6 +965,7 @@ void PaintTrendImageGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
 
 void PaintTrendGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const core::TrendDataSetRecord& t,
                      const int* toggles, double scale) {
+  const DeviceFrame frame(dc);
   const int W = client.Width(), H = client.Height();
   dc.FillSolidRect(client, kBlack);
   if (W <= 0 || H <= 0 || (mode != 20 && mode != 21)) return;
@@ -944,7 +976,7 @@ void PaintTrendGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const c
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
   dc.SetWindowExt(2200, 7800);
-  dc.SetViewportExt(W, -H);
+  frame.SetViewportExt(dc, W, -H);
   const double aspect = (2200.0 / W) / (7800.0 / H);
   const int size = std::max(1, static_cast<int>(t.PageSize));
   const double pitch = 2000.0 / size;
@@ -952,7 +984,8 @@ void PaintTrendGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const c
   const int highlighted = TrendHighlightedItem(t);
   auto line = [&](gfx::Color c, int x0, int y0, int x1, int y1) { TrendSegment(dc, c, x0, y0, x1, y1); };
   for (int j = 0; j < 5; ++j) {
-    dc.SetViewportOrg(client.left + static_cast<int>(0.08 * W), client.top + static_cast<int>(H * (j + 1) * 0.8 / 5));
+    frame.SetViewportOrg(dc, client.left + static_cast<int>(0.08 * W),
+                         client.top + static_cast<int>(H * (j + 1) * 0.8 / 5));
     DrawTrendFrame(dc, size);
     bool have_previous = false;
     int prev[4] = {0, 0, 0, 0};

@@ -5,6 +5,7 @@
 // canvas, so the screen and the paper can share them.
 
 #include "core/data/state/colour_diff_state.h"
+#include "gui/colordiff/common/verdict_table.h"
 #include "platform/gfx/canvas.h"
 
 namespace gui::colordiff {
@@ -33,9 +34,13 @@ void PaintTrendReflectance3D(platform::gfx::Canvas& dc, const platform::gfx::Rec
 // around a zero plane (N), with the positions' ODR and DOD.
 void PaintTrendSpectrumSurfaces(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int mode,
                                 const core::TrendDataSetRecord& t, double scale);
-// Mode O: one column per position from `column_top`; returns how many columns fit.
+// Mode O: one column per position from `column_top`; returns how many columns fit. The
+// TOTAL verdict adds `carried`, the verdict of columns shown before (a printed page's
+// predecessors).
 int PaintTrendColourValues(platform::gfx::Canvas& dc, const platform::gfx::Rect& client,
-                           const core::TrendDataSetRecord& t, int column_top);
+                           const core::TrendDataSetRecord& t, int column_top, const ColumnVerdict& carried = {});
+// The verdict one column of mode O adds to its TOTAL (nothing for a position without data).
+ColumnVerdict TrendColourValueVerdict(const core::TrendDataSetRecord& t, int position);
 // Modes P (20) and Q (21) at scale `scale`.
 void PaintTrendGraph(platform::gfx::Canvas& dc, const platform::gfx::Rect& client, int mode,
                      const core::TrendDataSetRecord& t, const int* toggles, double scale);

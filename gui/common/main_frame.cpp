@@ -10,7 +10,6 @@ namespace {
 
 constexpr unsigned kIndicators[] = {ui::ID_SEPARATOR, ui::ID_INDICATOR_CAPS, ui::ID_INDICATOR_NUM,
                                     ui::ID_INDICATOR_SCRL};
-constexpr std::string_view kColourDifferenceTitle = "Color Difference";
 
 ui::Menu HelpMenu() {
   ui::Menu help;
@@ -95,10 +94,19 @@ int CMainFrame::OnCreate(const ui::CreateStruct& cs) {
   return 0;
 }
 
+namespace {
+// The viewer that printed last; several viewers share the title "Color Difference".
+ui::Window printing_viewer;
+}  // namespace
+
+void RegisterPrintingViewer(ui::Window viewer) { printing_viewer = viewer; }
+
 void CMainFrame::OnClose() {
   // The frame lives for the whole run: closing it only hides it.
   ShowWindow(ui::SW_HIDE);
-  if (ui::Window viewer = ui::FindWindow({}, kColourDifferenceTitle)) {
+  ui::Window viewer = printing_viewer;
+  printing_viewer = {};
+  if (viewer) {
     viewer.ModifyStyle(ui::WS_DISABLED, 0);
     viewer.Invalidate(true);
   }

@@ -2,8 +2,8 @@
 // CMainFrame: the hidden print frame. A multiple-document frame of the window class "Orbanth",
 // created hidden at start-up, that holds the one print document with its child frame and
 // report view for the whole run. A window that prints finds it by its class name and shows
-// it; the user prints from its File menu; closing it only hides it and gives the
-// colour-difference viewer ("Color Difference") back its input.
+// it; the user prints from its File menu; closing it only hides it and gives the viewer that
+// registered as printing back its input.
 
 #include <string_view>
 
@@ -23,6 +23,9 @@ inline constexpr std::string_view kPrintDocumentStrings = "\nOrbanth\nOrbanth\n\
 const platform::ui::FrameResources& PrintFrameResources();
 // Menu 129: the frame's menu while the print document is active.
 const platform::ui::Menu& PrintDocumentMenu();
+
+// The viewer that showed the frame and disabled itself; the frame's closing enables it again.
+void RegisterPrintingViewer(platform::ui::Window viewer);
 
 class CMainFrame : public platform::ui::MdiFrameWnd {
  public:

@@ -1,9 +1,12 @@
 #include "gui/reports/orbanth_view.h"
 
+#include <algorithm>
+
 #include "core/data/settings_block.h"
 #include "core/data/state/report_type.h"
 #include "core/data/work_tables.h"
 #include "gui/common/main_frame.h"
+#include "gui/reports/colour_data_report.h"
 #include "gui/reports/formula_report.h"
 #include "gui/reports/sticker.h"
 #include "platform/ui/frame_wnd.h"
@@ -21,13 +24,31 @@ void COrbanthView::OnUpdate(ui::View*, std::intptr_t) {
 }
 
 void COrbanthView::OnDraw(gfx::Canvas& dc) {
-  // Only the formula report is built here; the colour-data layouts of the viewers draw nothing yet.
-  if (core::ReportType == core::kFormulaReport) DrawFormulaReport(dc);
+  const int type = core::ReportType;
+  if (type == core::kFormulaReport) {
+    DrawFormulaReport(dc);
+    return;
+  }
+  // The screen shows the first page, without the paper's page numbers.
+  const gfx::Rect client = GetClientRect();
+  DrawColourDataReport(dc, type, ReportPage{}, {client.Width(), client.Height()}, ReportClock());
 }
 
 bool COrbanthView::OnPreparePrinting(ui::PrintInfo& info) {
-  info.SetMaxPage(1);
+  const int type = core::ReportType;
+  info.SetMaxPage(type == core::kFormulaReport ? 1u : static_cast<unsigned>(std::max(1, ColourDataPageCount(type))));
   return DoPreparePrinting(info);
+}
+
+void COrbanthView::OnPrint(gfx::Canvas& dc, ui::PrintInfo& info) {
+  const int type = core::ReportType;
+  if (!IsPagedReport(type)) {
+    OnDraw(dc);
+    return;
+  }
+  const gfx::Rect client = GetClientRect();
+  const ReportPage page{static_cast<int>(info.m_nCurPage), static_cast<int>(info.GetMaxPage()), true};
+  DrawColourDataReport(dc, type, page, {client.Width(), client.Height()}, ReportClock());
 }
 void COrbanthView::OnBeginPrinting(gfx::Canvas&, ui::PrintInfo&) { m_bPrinting = 1; }
 void COrbanthView::OnEndPrinting(gfx::Canvas&, ui::PrintInfo&) { m_bPrinting = 0; }
@@ -66,6 +87,16 @@ const ui::MessageMap* COrbanthView::GetMessageMap() const {
                                       M::Clicked(ui::ID_FILE_PRINT_PREVIEW, &View::OnFilePrintPreview),
                                   });
   return &map;
+}
+
+void ShowColourDataPrint(int type, ui::Window viewer) {
+  core::ReportType = type;
+  ui::Window frame = ui::FindWindow(kPrintFrameClass, {});
+  if (!frame) return;
+  RegisterPrintingViewer(viewer);
+  frame.Invalidate(true);
+  frame.ShowWindow(ui::SW_SHOW);
+  if (viewer) viewer.ModifyStyle(0, ui::WS_DISABLED);
 }
 
 void ShowFormulaPrint(int variant) {

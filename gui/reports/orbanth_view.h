@@ -2,7 +2,8 @@
 // COrbanthView: the report view of the hidden print frame. It draws the layout that
 // core::ReportType names, on screen (the frame doubles as a preview) and on paper; report
 // type 0 is the formula report of the current work, or the sticker for the customer that
-// prints stickers.
+// prints stickers; types 1 to 20 are the colour-data reports of the viewers, of which some
+// print several pages; any other type draws an empty page.
 
 #include <cstdint>
 #include <ctime>
@@ -24,6 +25,8 @@ class COrbanthView : public platform::ui::ScrollView {
   bool OnPreparePrinting(platform::ui::PrintInfo& info) override;
   void OnBeginPrinting(platform::gfx::Canvas& dc, platform::ui::PrintInfo& info) override;
   void OnEndPrinting(platform::gfx::Canvas& dc, platform::ui::PrintInfo& info) override;
+  // Page m_nCurPage of the job; the paged colour-data reports are footed "n / count".
+  void OnPrint(platform::gfx::Canvas& dc, platform::ui::PrintInfo& info) override;
   const platform::ui::MessageMap* GetMessageMap() const override;
 
   // The formula report or the sticker, by the customer, the print variant and the coat type;
@@ -33,6 +36,10 @@ class COrbanthView : public platform::ui::ScrollView {
 
   int m_bPrinting = 0;
 };
+
+// What the viewers' "Print Out" buttons do: choose colour-data report `type` (1..20), show the
+// print frame, and disable `viewer`, which the frame enables again when it closes.
+void ShowColourDataPrint(int type, platform::ui::Window viewer);
 
 // What the main windows' print buttons do: choose the formula report and its variant, then
 // show the print frame. The sticker button ("!", variant 1) does nothing for other customers.

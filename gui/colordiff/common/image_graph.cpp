@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/data/texture_values.h"
+#include "gui/colordiff/common/device_frame.h"
 #include "gui/colordiff/common/plot_pen.h"
 #include "gui/graphs/stepped_scale.h"
 #include "platform/text/text.h"
@@ -45,14 +46,15 @@ double ImageGraphScale(double m) {
 }
 
 void PaintImageGraph(gfx::Canvas& dc, const gfx::Rect& client, const float* t, const float* s) {
+  const DeviceFrame frame(dc);
   dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
   if (!t || !s) return;
   const int w = client.right - client.left, h = client.bottom - client.top;
   const int saved = dc.SaveDC();
   dc.SetMapMode(gfx::MM_ISOTROPIC);
   dc.SetWindowExt(1000, 1600);
-  dc.SetViewportExt(w, -h);
-  dc.SetViewportOrg(client.left + w * 9 / 100, client.top + h * 4 / 5);
+  frame.SetViewportExt(dc, w, -h);
+  frame.SetViewportOrg(dc, client.left + w * 9 / 100, client.top + h * 4 / 5);
   dc.SelectFont(GothicFont(28));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetBkMode(gfx::OPAQUE);

@@ -6,6 +6,7 @@
 #include "core/colour/geometry_angles.h"
 #include "core/colour/metamerism.h"
 #include "gui/colordiff/common/delta_lab_graph.h"
+#include "gui/colordiff/common/device_frame.h"
 #include "gui/colordiff/common/difference_space.h"
 #include "gui/colordiff/common/plot_pen.h"
 #include "platform/text/text.h"
@@ -38,10 +39,10 @@ const char* const kIlluminants[5] = {"A", "C", "D65", "F6", "F10"};
 const char* const kLightCaptions[5] = {"Light: A ", "Light: C ", "Light: D65", "Light: F6 ", "Light: F10"};
 const char* const kViewCaptions[2] = {"View: 2 Deg.", "View: 10 Deg."};
 
-void IndexLines(gfx::Canvas& dc, const gfx::Rect& client, const MetamerismInput& in, int count) {
+void IndexLines(gfx::Canvas& dc, const DeviceFrame& frame, const gfx::Rect& client, const MetamerismInput& in,
+                int count) {
   const int saved = dc.SaveDC();
-  dc.SetMapMode(gfx::MM_TEXT);
-  dc.SetViewportOrg(0, 0);
+  frame.Restore(dc);
   dc.SelectFont(GothicFont(14));
   dc.SetTextColor(gfx::RGB(200, 200, 100));
   const char* const kHeads[2] = {"MI( 2 Deg.)", "MI(10 Deg.)"};
@@ -126,10 +127,11 @@ void PaintDeltaLabMetamerism(gfx::Canvas& dc, const gfx::Rect& client, const Met
 }
 
 void PaintMetamerismIndexLines(gfx::Canvas& dc, const gfx::Rect& client, const MetamerismInput& in) {
-  if (in.data) IndexLines(dc, client, in, std::clamp(in.geometry_count, 0, 10));
+  if (in.data) IndexLines(dc, DeviceFrame(dc), client, in, std::clamp(in.geometry_count, 0, 10));
 }
 
 void PaintMetamerismPanels(gfx::Canvas& dc, const gfx::Rect& client, int mode, const MetamerismInput& in) {
+  const DeviceFrame device(dc);
   dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
   if (!in.data || !in.data->Compared || (mode != 11 && mode != 12)) return;
   const int width = client.right - client.left, height = client.bottom - client.top;
@@ -143,7 +145,7 @@ void PaintMetamerismPanels(gfx::Canvas& dc, const gfx::Rect& client, int mode, c
   dc.SelectFont(GothicFont(graph ? 13 : 12));
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
   dc.SetWindowExt(width, height);
-  dc.SetViewportExt(width, -height);
+  device.SetViewportExt(dc, width, -height);
   // Alike under every light: nothing to divide by, the profiles lie at the centre and the left.
   const double largest = LargestMetamerismDifference(in, -1);
   const double m = largest > 0 ? largest : 1.0;
@@ -154,8 +156,8 @@ void PaintMetamerismPanels(gfx::Canvas& dc, const gfx::Rect& client, int mode, c
   const gfx::Pen frame{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)};
   for (int i = 0; i < 5; ++i)
     for (int o = 0; o < 2; ++o) {
-      dc.SetViewportOrg(client.left + (graph ? 130 * i + 16 : 128 * i + 10),
-                        client.top + 350 * o + (graph ? 331 : 330));
+      device.SetViewportOrg(dc, client.left + (graph ? 130 * i + 16 : 128 * i + 10),
+                            client.top + 350 * o + (graph ? 331 : 330));
       dc.SetTextColor(graph ? gfx::RGB(50, 200, 50) : gfx::RGB(30, 150, 30));
       dc.TextOut(10, graph ? 320 : 315, kLightCaptions[i]);
       dc.TextOut(10, graph ? 308 : 303, kViewCaptions[o]);
@@ -216,7 +218,7 @@ void PaintMetamerismPanels(gfx::Canvas& dc, const gfx::Rect& client, int mode, c
         }
       }
     }
-  IndexLines(dc, client, in, count);
+  IndexLines(dc, device, client, in, count);
   dc.RestoreDC(saved);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/colordiff/common/device_frame.h"
 #include "gui/colordiff/common/plot_pen.h"
 #include "gui/graphs/reflectance_graphs.h"
 #include "platform/text/text.h"
@@ -20,6 +21,7 @@ double ContourNormal(const ReflectanceContourInput& in) {
 }
 
 void PaintReflectanceContour(gfx::Canvas& dc, const gfx::Rect& client, const ReflectanceContourInput& in, bool clear) {
+  const DeviceFrame frame(dc);
   if (clear) dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
   if (!in.data || !in.data->Compared) return;
   const core::ColorDiffDataRecord& d = *in.data;
@@ -35,8 +37,8 @@ void PaintReflectanceContour(gfx::Canvas& dc, const gfx::Rect& client, const Ref
   auto begin_map = [&](int origin_y) {
     dc.SetMapMode(gfx::MM_ANISOTROPIC);
     dc.SetWindowExt(600, 1100);
-    dc.SetViewportExt(w, h);
-    dc.SetViewportOrg(client.left + w * 150 / 600, client.top + h * origin_y / 1100);
+    frame.SetViewportExt(dc, w, h);
+    frame.SetViewportOrg(dc, client.left + w * 150 / 600, client.top + h * origin_y / 1100);
     dc.SelectFont(font);
     dc.SetTextColor(gfx::RGB(120, 120, 150));
     dc.SetBkColor(gfx::RGB(0, 0, 0));

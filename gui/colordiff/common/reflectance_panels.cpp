@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/colordiff/common/device_frame.h"
 #include "gui/colordiff/common/plot_pen.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/text/text.h"
@@ -39,6 +40,7 @@ double ReflectancePanelPeak(const ReflectancePanelInput& in, int mode) {
 
 void PaintReflectancePanels(gfx::Canvas& dc, const gfx::Rect& client, int mode, const ReflectancePanelInput& in,
                             double scale) {
+  const DeviceFrame frame(dc);
   dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
   if (!in.data || !in.data->Compared || mode < 13 || mode > 15) return;
   const core::ColorDiffDataRecord& d = *in.data;
@@ -57,12 +59,12 @@ void PaintReflectancePanels(gfx::Canvas& dc, const gfx::Rect& client, int mode, 
   };
 
   if (mode == 13) {
-    dc.SetViewportExt(w, h);
+    frame.SetViewportExt(dc, w, h);
     const int bands = std::clamp(in.band_count, 0, 31);
     for (int c = 0; c < 5; ++c) {
       const int g = in.first_shown + c;
       if (g < 0 || g >= count) continue;
-      dc.SetViewportOrg(client.left + 128 * c + 10, client.top);
+      frame.SetViewportOrg(dc, client.left + 128 * c + 10, client.top);
       dc.SetTextColor(kAngle);
       dc.TextOut(10, 15, Format("Angle %3d", label(g)));
       dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kFrame});
@@ -79,11 +81,11 @@ void PaintReflectancePanels(gfx::Canvas& dc, const gfx::Rect& client, int mode, 
   }
 
   const bool delta = mode == 15;
-  dc.SetViewportExt(w, -h);
+  frame.SetViewportExt(dc, w, -h);
   for (int p = 0; p < 5; ++p) {
     const int g = in.first_shown + p;
     if (g < 0 || g >= count) continue;
-    dc.SetViewportOrg(client.left + 160, client.top + 140 * (p + 1));
+    frame.SetViewportOrg(dc, client.left + 160, client.top + 140 * (p + 1));
     dc.SetTextColor(kAngle);
     dc.TextOut(-155, 130, Format("Angle %3d", label(g)));
     dc.SetTextColor(kScale);
@@ -93,9 +95,10 @@ void PaintReflectancePanels(gfx::Canvas& dc, const gfx::Rect& client, int mode, 
   for (int p = 0; p < 5; ++p) {
     const int g = in.first_shown + p;
     if (g < 0 || g >= count) continue;
-    dc.SetViewportOrg(client.left + 160, client.top + 140 * (p + 1));
+    frame.SetViewportOrg(dc, client.left + 160, client.top + 140 * (p + 1));
     const int clip = dc.SaveDC();
-    dc.SelectClipRect(gfx::Rect{client.left, client.top + 140 * p + 4, client.left + 641, client.top + 140 * p + 141});
+    dc.SelectClipRect(
+        frame.Device(gfx::Rect{client.left, client.top + 140 * p + 4, client.left + 641, client.top + 140 * p + 141}));
     dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kGrid});
     for (int j = 1; j <= 9; ++j) line(0, static_cast<int>(13.5 * j), 480, static_cast<int>(13.5 * j));
     for (int j = 1; j <= 29; ++j) line(16 * j, 0, 16 * j, 135);

@@ -6,6 +6,7 @@
 
 #include "core/colour/tristimulus.h"
 #include "gui/colordiff/common/comparison_data.h"
+#include "gui/colordiff/common/device_frame.h"
 #include "gui/colordiff/common/plot_pen.h"
 #include "gui/graphs/flake_painters.h"
 #include "platform/text/text.h"
@@ -21,6 +22,7 @@ bool ImagesComplete(const core::ColorDiffDataRecord& d) {
 
 void PaintColourImage(gfx::Canvas& dc, const gfx::Rect& client, const core::ColorDiffDataRecord& d,
                       int geometry_count) {
+  const DeviceFrame frame(dc);
   dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
   if (!d.Compared) return;
   const int w = client.right - client.left, h = client.bottom - client.top;
@@ -39,8 +41,8 @@ void PaintColourImage(gfx::Canvas& dc, const gfx::Rect& client, const core::Colo
     const int saved = dc.SaveDC();
     dc.SetMapMode(gfx::MM_ANISOTROPIC);
     dc.SetWindowExt(w, h);
-    dc.SetViewportExt(w, -h);
-    dc.SetViewportOrg(client.left, client.top + h);
+    frame.SetViewportExt(dc, w, -h);
+    frame.SetViewportOrg(dc, client.left, client.top + h);
     graphs::PaintFlakeBands(dc, layout, std::span<const core::Spectrum31>(spectra.data(), count), xyz, 1, 0);
     dc.RestoreDC(saved);
   }

@@ -7,6 +7,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/numeric/matrix_inversion.h"
+#include "gui/colordiff/common/device_frame.h"
 #include "gui/colordiff/common/plot_pen.h"
 #include "gui/colordiff/common/sample_image_views.h"
 #include "gui/graphs/flake_painters.h"
@@ -46,11 +47,11 @@ Profiles ProfilesOf(const int (&rgb)[5][3], bool densities) {
   return p;
 }
 
-void SetPanelMapping(gfx::Canvas& dc, int w, int h, int ox, int oy) {
+void SetPanelMapping(gfx::Canvas& dc, const DeviceFrame& frame, int w, int h, int ox, int oy) {
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
   dc.SetWindowExt(w, h);
-  dc.SetViewportExt(w, -h);
-  dc.SetViewportOrg(ox, oy);
+  frame.SetViewportExt(dc, w, -h);
+  frame.SetViewportOrg(dc, ox, oy);
 }
 
 }  // namespace
@@ -75,8 +76,9 @@ void PaintTotalImage(gfx::Canvas& dc, const gfx::Rect& client, const core::Color
   if (!ImagesComplete(d)) return;
   const int w = client.right - client.left, h = client.bottom - client.top;
   const int x0 = (w - 350) / 2, y0 = (h - 480) / 2;
+  const DeviceFrame frame(dc);
   const int saved = dc.SaveDC();
-  SetPanelMapping(dc, w, h, client.left, client.top + h);
+  SetPanelMapping(dc, frame, w, h, client.left, client.top + h);
   for (int side = 0; side < 2; ++side) {
     const core::ColorDiffImage& im = d.Images[side];
     // The texture: each channel's deviation from its row mean, compressed to +-60.
@@ -149,6 +151,7 @@ void PaintImageMetamerism(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
       if (mean != 0)
         for (float& v : texture[side]) v = (v - mean) * 150;
     }
+  const DeviceFrame frame(dc);
   const int saved = dc.SaveDC();
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetBkMode(gfx::OPAQUE);
@@ -157,7 +160,7 @@ void PaintImageMetamerism(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
   for (int l = 0; l < 5; ++l)
     for (int o = 0; o < 2; ++o) {
       const int px = 16 + 130 * l, py = 331 + 350 * o;
-      SetPanelMapping(dc, w, h, client.left + px, client.top + py);
+      SetPanelMapping(dc, frame, w, h, client.left + px, client.top + py);
       dc.SelectFont(GothicFont(13));
       dc.SetBkColor(gfx::RGB(0, 0, 0));  // the bands of the panel before took the background colour
       dc.SetTextColor(gfx::RGB(50, 200, 50));

@@ -226,28 +226,29 @@ TEST_F(PrintFrameTest, ClosingOnlyHidesAndAPrintButtonShowsTheSameDocument) {
   EXPECT_EQ(again.GetWindowText(), "Orbanth - Orbanth1");
 }
 
-TEST_F(PrintFrameTest, ClosingGivesTheFirstColourDifferenceViewerBackItsInput) {
+TEST_F(PrintFrameTest, ClosingGivesThePrintingViewerBackItsInput) {
   Viewer first, second;
   ASSERT_TRUE(first.Create());
   ASSERT_TRUE(second.Create());
   first.ShowWindow(ui::SW_SHOW);
   second.ShowWindow(ui::SW_SHOW);
-  // The viewer's "Print Out": show the frame, disable itself.
+  // The second viewer's "Print Out": show the frame, disable itself. Both share one title.
   ShowPrintFrame();
+  RegisterPrintingViewer(second);
   first.EnableWindow(false);
   second.EnableWindow(false);
-  EXPECT_FALSE(ui::input::Click(first.GetDlgItem(1001)));  // a disabled window takes no input
+  EXPECT_FALSE(ui::input::Click(second.GetDlgItem(1001)));  // a disabled window takes no input
   ui::input::ProcessEvents();
-  const int paints_before = first.paints;
+  const int paints_before = second.paints;
 
   testkit::Driver d(*frame_);
   ASSERT_TRUE(d.CloseBox());
   EXPECT_FALSE(ui::Window(*frame_).IsWindowVisible());
-  EXPECT_TRUE(first.IsWindowEnabled());
-  EXPECT_FALSE(second.IsWindowEnabled());
+  EXPECT_TRUE(second.IsWindowEnabled());
+  EXPECT_FALSE(first.IsWindowEnabled());
   ui::input::ProcessEvents();
-  EXPECT_GT(first.paints, paints_before);
-  EXPECT_TRUE(ui::input::Click(first.GetDlgItem(1001)));
+  EXPECT_GT(second.paints, paints_before);
+  EXPECT_TRUE(ui::input::Click(second.GetDlgItem(1001)));
 }
 
 TEST_F(PrintFrameTest, TheChildFrameCannotBeClosedAndExitDoesNothingWithTheDocument) {

@@ -26,6 +26,7 @@
 #include "gui/reports/code39.h"
 #include "gui/reports/orbanth_view.h"
 #include "gui/reports/sticker.h"
+#include "gui/reports/tests/report_frame.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -445,33 +446,15 @@ class ReportPrintTest : public ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
-    ui::SetAppPrinter({});
-    doc_template_ = std::make_unique<ui::MultiDocTemplate>(kPrintDocumentResourceId, std::string(kPrintDocumentStrings),
-                                                           &COrbanthDoc::CreateObject, &CChildFrame::CreateObject,
-                                                           &COrbanthView::CreateObject, PrintDocumentMenu());
-    frame_ = std::make_unique<CMainFrame>();
-    ASSERT_TRUE(frame_->LoadFrame(PrintFrameResources()));
-    ASSERT_NE(doc_template_->OpenDocumentFile(*frame_), nullptr);
-    frame_->MDIGetActive()->MDIMaximize();
-    frame_->ShowWindow(ui::SW_HIDE);
-    view_ = static_cast<COrbanthView*>(frame_->MDIGetActive()->GetActiveView());
+    ASSERT_NO_FATAL_FAILURE(print_.Open());
+    frame_ = &print_.frame();
+    view_ = &print_.view();
   }
   void TearDown() override {
-    frame_.reset();
-    doc_template_.reset();
-    ui::SetAppPrinter({});
+    print_.Close();
     ReportTest::TearDown();
   }
-  int PrintToPdf(const std::filesystem::path& pdf) {
-    testkit::Prompts prompts;
-    ui::PrintChoice choice;
-    choice.print_to_file = true;
-    choice.output_file = pdf.string();
-    prompts.AnswerPrinter(choice);
-    testkit::Driver d(*frame_);
-    d.PressKey('P', ui::MK_CONTROL);
-    return testing::PdfPages(pdf);
-  }
+  int PrintToPdf(const std::filesystem::path& pdf) { return print_.PrintToPdf(pdf); }
   // The page as the printer gets it, rendered at 96 dots an inch into a PNG for a person to look at.
   static void RenderPage(COrbanthView& view, const std::string& name) {
     gfx::Image page = gfx::Image::Create(850, 1650);
@@ -482,8 +465,8 @@ class ReportPrintTest : public ReportTest {
     EXPECT_TRUE(page.Save(testkit::ScreenshotDir() / name));
   }
 
-  std::unique_ptr<ui::MultiDocTemplate> doc_template_;
-  std::unique_ptr<CMainFrame> frame_;
+  testing::ReportFrame print_;
+  CMainFrame* frame_ = nullptr;
   COrbanthView* view_ = nullptr;
 };
 

@@ -1,0 +1,424 @@
+// The colour-data reports of the viewers on a measured-data file loaded as the trend viewer
+// loads it: the dispatch, the header, the paged lists with their page numbers and the value
+// sheet's running verdict, the scale choice, the single-work report without a trial, the
+// viewer's Print Out, and PDFs of a few types for a person to look at.
+
+#include "gui/reports/colour_data_report.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data/records/measure_record_codec.h"
+#include "core/data/records/measurement_files.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/records/tolerance_record.h"
+#include "core/data/state/colour_diff_state.h"
+#include "core/data/state/data_file_picker.h"
+#include "core/data/state/graph_view_state.h"
+#include "core/data/state/measure_sides.h"
+#include "core/data/state/measured_lists.h"
+#include "core/data/state/report_type.h"
+#include "database/store/tests/db_test_support.h"
+#include "gui/colordiff/common/comparison_data.h"
+#include "gui/colordiff/common/trend_contour.h"
+#include "gui/colordiff/trend_data.h"
+#include "gui/common/child_frame.h"
+#include "gui/common/main_frame.h"
+#include "gui/common/orbanth_doc.h"
+#include "gui/common/tests/ui_test_support.h"
+#include "gui/graphs/view3d_presets.h"
+#include "gui/reports/orbanth_view.h"
+#include "gui/reports/tests/report_frame.h"
+#include "platform/testkit/driver.h"
+#include "platform/text/text.h"
+#include "platform/ui/frame_wnd.h"
+
+namespace gui::reports {
+namespace {
+
+namespace ui = platform::ui;
+namespace gfx = platform::gfx;
+namespace testkit = platform::testkit;
+
+constexpr std::time_t kReportDate = 1767225600;  // 2026-01-01 00:00 UTC
+std::time_t FixedClock() { return kReportDate; }
+
+int Count(const std::vector<std::string>& calls, const std::string& part) {
+  return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                        [&](const std::string& c) { return c.find(part) != std::string::npos; }));
+}
+
+// The print frame as start-up builds it, over a trend set read from a measured-data file.
+class ColourDataReportTest : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    core::ResetColourDiffStateForTests();
+    core::ResetGraphViewStateForTests();
+    ReportClock = FixedClock;
+    core::SettingsBlock.WavelengthRange[0] = 400;
+    core::SettingsBlock.WavelengthRange[1] = 700;
+    core::SettingsBlock.WavelengthRange[2] = 10;
+    std::memset(core::MeasureSetMarks, 0, sizeof core::MeasureSetMarks);
+    core::TrendDataSet().AdaptingLuminance = 93.26;
+    core::TrendDataSet().ShowAll = 0;
+    platform::text::CopyToField("Pearl White", core::WorkTable[0].Name);
+    core::WorkTable[0].Illuminant = 99;
+    core::WorkTable[0].Observer = 99;
+    core::ReportType = 0;
+    std::filesystem::create_directories(Host("C:\\Lots"));
+
+    ASSERT_NO_FATAL_FAILURE(print_.Open());
+    frame_ = &print_.frame();
+    view_ = &print_.view();
+    // Printed positions follow the view's client size: the frame's is fixed.
+    ASSERT_EQ(frame_->GetClientRect(), (gfx::Rect{0, 0, kPrintFrameSize, kPrintFrameSize}));
+  }
+  void TearDown() override {
+    print_.Close();
+    ReportClock = [] { return std::time(nullptr); };
+    core::WorkTable[0].Tolerance = core::ToleranceRecord{};
+    core::PickedDataFilePath[0] = '\0';
+    core::ReportType = 0;
+    DatabaseTest::TearDown();
+  }
+
+  // `sets` records of `geometries` geometries each, set k lifted by 1 + 0.01 k, with the
+  // comment "lot k" (k from 1), loaded as the trend viewer loads a measured-data file.
+  void LoadLots(int sets, int geometries) {
+    auto& wg = core::SettingsBlock.WorkingGeometry;
+    for (int g = 0; g < geometries; ++g) wg.IncidenceTheta[g] = -45.0f, wg.DetectionTheta[g] = 40.0f - 10.0f * g;
+    const core::AngleSpectra standard = database::testing::Sample(0.2, 0.5, 12.0);
+    std::vector<std::uint8_t> bytes;
+    static core::measure_codec::MeasureSetRecord r;
+    for (int k = 0; k < sets; ++k) {
+      r = core::measure_codec::MeasureSetRecord{};
+      r.id = std::to_string(k + 1) + " Lot";
+      r.comment = "lot " + std::to_string(k + 1);
+      for (int g = 0; g < std::min(geometries, 10); ++g)
+        for (int b = 0; b < 31; ++b)
+          r.spectra[g][b] = static_cast<float>(standard[static_cast<std::size_t>(g % 5)][static_cast<std::size_t>(b)] *
+                                               (1.0 + 0.01 * k + 0.002 * g));
+      std::vector<std::uint8_t> record(core::kMeasureDataSetRecordSize);
+      core::measure_codec::Pack(r, record);
+      bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(path_, bytes));
+    std::snprintf(core::PickedDataFilePath, sizeof core::PickedDataFilePath, "%s", path_.c_str());
+    core::ColorDiff3Source = core::kTrendFromMeasureFile;
+    colordiff::LoadTrendData(core::kTrendFromMeasureFile);
+    core::TrendDataSet().AxisMode = 0;  // as the viewer lists a load
+    // The 3D graphs show the view the viewer opens with.
+    const auto preset = graphs::ViewPresetFor(graphs::kOwnerColourDiffTrend, graphs::ViewButton::kTri, 200);
+    ASSERT_TRUE(preset);
+    core::View3DState = preset->view;
+    core::View3DState.scaleX = core::View3DState.scaleY = core::View3DState.scaleZ = 1;
+    ASSERT_EQ(core::TrendDataSet().SetCount, sets);
+  }
+
+  std::vector<std::string> Screen(int type) {
+    core::ReportType = type;
+    auto dc = gfx::Canvas::Recording({1100, 1100});
+    dc->SetRecording(true);
+    view_->OnDraw(*dc);
+    return dc->Calls();
+  }
+  std::vector<std::string> Paper(int type, unsigned page) {
+    core::ReportType = type;
+    ui::PrintInfo info;
+    info.SetMaxPage(static_cast<unsigned>(ColourDataPageCount(type)));
+    info.m_nCurPage = page;
+    auto dc = gfx::Canvas::Recording({1100, 1100});
+    dc->SetRecording(true);
+    view_->OnPrint(*dc, info);
+    return dc->Calls();
+  }
+  int PrintToPdf(int type, const std::string& name) {
+    core::ReportType = type;
+    return print_.PrintToPdf(testkit::ScreenshotDir() / name);
+  }
+
+  const std::string path_ = "C:\\Lots\\lots.mdat";
+  testing::ReportFrame print_;
+  CMainFrame* frame_ = nullptr;
+  COrbanthView* view_ = nullptr;
+};
+
+TEST_F(ColourDataReportTest, TypesOutsideTheLayoutsDrawAnEmptyPageAndTypeThreeIsTypeTwo) {
+  LoadLots(3, 5);
+  for (int type : {-1, 21, 29, 30}) {
+    EXPECT_TRUE(Screen(type).empty()) << type;
+    EXPECT_EQ(ColourDataPageCount(type), 0) << type;
+  }
+  core::ColourDiffDisplayMode = 1;
+  const auto two = Screen(2);
+  EXPECT_GT(Count(two, "TextOut("), 10);
+  EXPECT_EQ(Screen(3), two);
+  // Drawing changes no choice of the viewer: a second print is the same page.
+  EXPECT_EQ(Screen(3), two);
+  EXPECT_EQ(core::ReportType, 3);
+}
+
+TEST_F(ColourDataReportTest, HeaderNamesTheWorkAndTheStandardSetWithItsRecordsComment) {
+  LoadLots(3, 5);
+  core::WorkTable[0].CoatType = 6;
+  core::WorkTable[0].CalculationMode = 1000;
+  platform::text::CopyToField("Jane", core::SideOperator[0]);
+  core::TrendDataSet().StandardSet = 2;
+  const auto calls = Screen(5);
+  EXPECT_EQ(Count(calls, "TextOut(700,-500,\"Target Name     :Pearl White\")"), 1);
+  EXPECT_EQ(Count(calls, "\"    Light Source:Illuminant D65\""), 1);
+  EXPECT_EQ(Count(calls, "\"    View Angle  :10 degree\""), 1);
+  EXPECT_EQ(Count(calls, "\"Version_Number :Tessaline Version A07 2-Coat Convert Mode\""), 1);
+  EXPECT_EQ(Count(calls, "\"Operator       :Jane\""), 1);
+  EXPECT_EQ(Count(calls, "TextOut(5000,-2500,\"Color ID       :3 Lot\")"), 1);
+  // The comment of the record the standard set came from, not of the record its name numbers.
+  EXPECT_EQ(Count(calls, "TextOut(5000,-2700,\"Color Comment  :lot 3\")"), 1);
+
+  // A set from another source has no record to read; a file cut short gives no comment either.
+  core::ColorDiff3Source = core::kTrendFromSides;
+  EXPECT_EQ(Count(Screen(5), "Color Comment"), 0);
+  core::ColorDiff3Source = core::kTrendFromMeasureFile;
+  const auto bytes = Bytes(path_);
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(
+      path_, std::span<const std::uint8_t>(bytes.data(), 2 * core::kMeasureDataSetRecordSize + 100)));
+  EXPECT_EQ(Count(Screen(5), "Color Comment"), 0);
+  EXPECT_EQ(Count(Screen(5), "\"Range          :\""), 1);
+}
+
+TEST_F(ColourDataReportTest, HeaderTextsByCode) {
+  struct Case {
+    int code;
+    const char* light;
+    const char* angle;
+  };
+  for (const Case& c : {Case{0, "Illuminant A", "2 degree"}, Case{1, "Illuminant C", "10 degree"},
+                        Case{99, "Illuminant D65", "10 degree"}, Case{7, "", ""}}) {
+    EXPECT_EQ(LightSourceText(c.code), c.light) << c.code;
+    EXPECT_EQ(ViewAngleText(c.code), c.angle) << c.code;
+  }
+  core::WorkRecord w{};
+  struct Coat {
+    int coat, mode;
+    const char* line;
+  };
+  for (const Coat& c :
+       {Coat{3, 0, "Tessaline Version A07 Solid Coat Auto Mode"},
+        Coat{5, 1, "Tessaline Version A07 3-Coat Manual Mode"}, Coat{7, 2, "Tessaline Version A07 2-Coat Convert Mode"},
+        Coat{109, 0, "Tessaline Version A07 Multi-Layer Auto Mode"}}) {
+    w.CoatType = c.coat;
+    w.CalculationMode = static_cast<std::int16_t>(c.mode);
+    EXPECT_EQ(ReportVersionLine(w), c.line);
+  }
+  setenv("TZ", "UTC", 1);
+  tzset();
+  EXPECT_EQ(ReportDateText(kReportDate), "Thu Jan  1 00:00:00 2026");
+  EXPECT_EQ(ReportDateText(kReportDate + 10 * 86400 + 3661), "Sun Jan 11 01:01:01 2026");
+}
+
+TEST_F(ColourDataReportTest, SixItemsPrintTwoPagesNumberedOnPaperOnly) {
+  LoadLots(6, 5);
+  core::TrendDataSet().AxisMode = 1;  // the items are the six sets
+  for (int type : {9, 10, 11, 12}) {
+    core::ReportType = type;
+    EXPECT_EQ(ColourDataPageCount(type), 2) << type;
+    EXPECT_EQ(Count(Paper(type, 1), "\"1 / 2\""), 1) << type;
+    EXPECT_EQ(Count(Paper(type, 2), "\"2 / 2\""), 1) << type;
+    EXPECT_EQ(Count(Screen(type), " / "), 0) << type;
+  }
+  // The second page holds the sixth item alone.
+  EXPECT_NE(Paper(11, 1), Paper(11, 2));
+  EXPECT_EQ(ColourDataPageCount(13), 1);
+  EXPECT_EQ(Count(Paper(13, 1), " / "), 0);
+
+  EXPECT_EQ(PrintToPdf(11, "colour_data_type11.pdf"), 2);
+  EXPECT_EQ(view_->m_bPrinting, 0);
+  EXPECT_EQ(core::ReportType, 11);
+}
+
+TEST_F(ColourDataReportTest, ValueSheetTotalCarriesThePagesBefore) {
+  LoadLots(2, 7);  // angle mode: seven geometries, five columns a page
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  EXPECT_EQ(ColourDataPageCount(16), 2);
+  for (int g = 0; g < 7; ++g) t.Tolerance.DeltaEab[g] = 20.0f;
+  EXPECT_EQ(Count(Paper(16, 1), "\"TOTAL:PASS\""), 1);
+  EXPECT_EQ(Count(Paper(16, 2), "\"TOTAL:PASS\""), 1);
+  t.Tolerance.DeltaL[1] = 0.0001f;  // a column of the first page fails
+  EXPECT_EQ(Count(Paper(16, 1), "\"TOTAL:FAIL\""), 1);
+  const auto second = Paper(16, 2);
+  EXPECT_EQ(Count(second, "\"FAIL\""), 0);  // its own two columns pass
+  EXPECT_EQ(Count(second, "\"PASS\""), 2);
+  EXPECT_EQ(Count(second, "\"TOTAL:FAIL\""), 1);
+  EXPECT_EQ(Count(second, "\"2 / 2\""), 1);
+
+  // The density ratio passes within 100 +- its limit.
+  t.Tolerance = core::ToleranceRecord{};
+  t.Tolerance.Odr[0] = 2.0f;
+  const int row = t.GeometryCount;  // the compared set's first geometry
+  struct Case {
+    float odr;
+    const char* total;
+  };
+  for (const Case& c :
+       {Case{103.0f, "\"TOTAL:FAIL\""}, Case{98.5f, "\"TOTAL:PASS\""}, Case{102.0f, "\"TOTAL:PASS\""}}) {
+    t.ODRTable[row] = c.odr;
+    EXPECT_EQ(Count(Paper(16, 1), c.total), 1) << c.odr;
+  }
+}
+
+TEST_F(ColourDataReportTest, GeometriesPastTheTenOfTheLimitsPrintUnjudged) {
+  LoadLots(2, 12);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  ASSERT_EQ(t.GeometryCount, 12);
+  for (int g = 0; g < 10; ++g) t.Tolerance.DeltaEab[g] = 20.0f;
+  EXPECT_EQ(ColourDataPageCount(16), 3);
+  const auto last = Paper(16, 3);  // geometries 11 and 12
+  EXPECT_EQ(Count(last, "\"PASS\""), 0);
+  EXPECT_EQ(Count(last, "\"FAIL\""), 0);
+  EXPECT_EQ(Count(last, "\"TOTAL:PASS\""), 1);  // the pages before passed
+}
+
+TEST_F(ColourDataReportTest, AutomaticScaleStoresItsStepAndManualScaleKeepsIt) {
+  LoadLots(3, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  struct Case {
+    double largest;
+    int index;
+  };
+  for (const Case& c : {Case{0, 1}, Case{2.5, 5}, Case{7, 7}, Case{150, 11}}) {
+    t.MaxDeltaE = c.largest;
+    core::ColorDiffAutoScale = 1;
+    Screen(2);
+    EXPECT_EQ(core::ColorDiffScaleIndex, c.index) << c.largest;
+  }
+  core::ColorDiffAutoScale = 0;
+  core::ColorDiffScaleIndex = 3;
+  Screen(17);
+  EXPECT_EQ(core::ColorDiffScaleIndex, 3);
+  // A step beyond the difference graphs' table is held to it.
+  core::ColorDiffScaleIndex = 22;
+  Screen(1);
+  Screen(2);
+  EXPECT_EQ(core::ColorDiffScaleIndex, 22);
+}
+
+TEST_F(ColourDataReportTest, WithoutTrialOrOutputTheColourDifferenceReportPrintsTheTarget) {
+  core::MeasureConditions.GeometryCount = 5;
+  core::WorkTable[0].TargetSpectra = database::testing::Sample(0.2, 0.5, 12.0);
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = -1;
+  core::ColorDiffData().Compared = false;
+  const auto calls = Screen(1);
+  EXPECT_EQ(Count(calls, "\"Target Name     :Pearl White\""), 1);
+  EXPECT_EQ(Count(calls, "TextOut(8000,-735,\"L1*:"), 1);
+  EXPECT_EQ(Count(calls, "\"L2*:"), 0);
+  EXPECT_EQ(Count(calls, "\"DE*:"), 0);
+  EXPECT_EQ(Count(calls, "Thu Jan  1") + Count(calls, "Wed Dec 31"), 1);
+}
+
+TEST_F(ColourDataReportTest, TheColourDifferenceReportComparesTheViewersPair) {
+  core::MeasureConditions.GeometryCount = 5;
+  const float aspecular[5] = {15, 25, 45, 75, 110};
+  for (int g = 0; g < 5; ++g) {
+    core::SettingsBlock.WorkingGeometry.IncidenceTheta[g] = -45.0f;
+    core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = 45.0f - aspecular[g];
+  }
+  const auto preset = graphs::ViewPresetFor(graphs::kOwnerColourDiff, graphs::ViewButton::kTri, 200);
+  ASSERT_TRUE(preset);
+  core::View3DState = preset->view;
+  core::View3DState.scaleX = core::View3DState.scaleY = core::View3DState.scaleZ = 1;
+  auto& w = core::WorkTable[0];
+  w.TargetSpectra = database::testing::Sample(0.2, 0.5, 12.0);
+  core::HistoryTable[0].TrialSpectra = database::testing::Sample(0.21, 0.5, 12.5);
+  core::CurrentHistoryStep = 0;
+  for (int g = 0; g < 5; ++g) w.Tolerance.DeltaEab[g] = 1.0f;
+  const auto item = colordiff::CurrentWorkComparison();
+  ASSERT_TRUE(item);
+  const gfx::Image* const no_images[2] = {nullptr, nullptr};
+  colordiff::PrepareComparisonData(&*item, no_images, core::ColorDiffData());
+  core::ColourDiffDisplayMode = 1;
+  const auto calls = Screen(1);
+  EXPECT_EQ(Count(calls, "TextOut(8000,-1365,\"L2*:"), 1);
+  EXPECT_EQ(Count(calls, "TextOut(8000,-2730,\"DE*:"), 1);
+  EXPECT_EQ(Count(calls, "\"      15      25      45      75     110  \""), 1);
+
+  gfx::Image page = gfx::Image::Create(850, 1100);
+  gfx::Canvas dc(page);
+  dc.FillSolidRect(gfx::Rect{0, 0, 850, 1100}, gfx::RGB(255, 255, 255));
+  DrawColourDataReport(dc, 1, {}, {kPrintFrameSize, kPrintFrameSize}, kReportDate);
+  dc.Flush();
+  EXPECT_TRUE(page.Save(testkit::ScreenshotDir() / "colour_data_type1.png"));
+  core::ColorDiffData().Compared = false;
+}
+
+TEST_F(ColourDataReportTest, ContourMapsLineTheItemsOfTheViewAndColourTheStepsBetweenThem) {
+  LoadLots(3, 4);  // angle mode: four geometries on a view of ten
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.PageSize = 10;
+  t.PageStart = 0;
+  const auto calls = Screen(6);
+  const int right = colordiff::kContourMapX + 20 * 10 * 30;  // 31 bands
+  std::vector<int> lines;
+  for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (std::sscanf(calls[i].c_str(), "MoveTo(%d,%d)", &x0, &y0) == 2 &&
+        std::sscanf(calls[i + 1].c_str(), "LineTo(%d,%d)", &x1, &y1) == 2 && x0 == colordiff::kContourMapX &&
+        x1 == right && y0 == y1 && y0 < colordiff::kContourLowerTop)
+      lines.push_back((y0 - colordiff::kContourUpperTop) / 10);
+  }
+  EXPECT_EQ(lines, (std::vector<int>{0, 55, 111, 166, 222, 277, 333, 388, 444, 500}));
+  EXPECT_EQ(Count(calls, "\"No.  10\""), 2);  // every position is labelled, in both maps
+  // Only the three steps between the four items are coloured: 30 bands x 5 x 3 steps x 28 sub-rows.
+  EXPECT_EQ(Count(calls, "FillSolidRect("), 1 + 2 * (30 * 5 * 3 * 28 + 500));
+
+  struct Case {
+    double t;
+    gfx::Color upper, lower;
+  };
+  for (const Case& c :
+       {Case{0, gfx::RGB(0, 0, 0), gfx::RGB(0, 0, 255)}, Case{50, gfx::RGB(255, 0, 0), gfx::RGB(255, 255, 255)},
+        Case{-50, gfx::RGB(0, 0, 0), gfx::RGB(0, 0, 0)}, Case{75, gfx::RGB(255, 255, 255), gfx::RGB(255, 255, 255)}}) {
+    EXPECT_EQ(colordiff::ContourRampUpper(c.t), c.upper) << c.t;
+    EXPECT_EQ(colordiff::ContourRampLower(c.t), c.lower) << c.t;
+  }
+}
+
+TEST_F(ColourDataReportTest, PrintOutChoosesItsLayoutAndTheFrameGivesTheViewerBack) {
+  ui::Window viewer = ui::Window(*view_).GetParent();  // any window stands for the viewer
+  ASSERT_TRUE(viewer);
+  core::ReportType = 0;
+  ShowColourDataPrint(13, viewer);
+  EXPECT_EQ(core::ReportType, 13);
+  EXPECT_TRUE(ui::Window(*frame_).IsWindowVisible());
+  EXPECT_FALSE(viewer.IsWindowEnabled());
+  testkit::Driver d(*frame_);
+  ASSERT_TRUE(d.CloseBox());
+  EXPECT_TRUE(viewer.IsWindowEnabled());
+}
+
+// PDFs of a few types for a person to look at (turned into PNG outside the tests).
+TEST_F(ColourDataReportTest, PrintsPdfsOfTheMainLayouts) {
+  LoadLots(7, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  for (int g = 0; g < 5; ++g) t.Tolerance.DeltaEab[g] = 1.0f;
+  colordiff::CompareTrend();
+  core::ColourDiffDisplayMode = 1;
+  EXPECT_EQ(PrintToPdf(2, "colour_data_type2.pdf"), 1);
+  t.AxisMode = 1;
+  EXPECT_EQ(PrintToPdf(9, "colour_data_type9.pdf"), 2);
+  EXPECT_EQ(PrintToPdf(11, "colour_data_type11_sets.pdf"), 2);
+  t.AxisMode = 0;
+  EXPECT_EQ(PrintToPdf(13, "colour_data_type13.pdf"), 1);
+  EXPECT_EQ(PrintToPdf(6, "colour_data_type6.pdf"), 1);
+  t.AxisMode = 1;
+  EXPECT_EQ(PrintToPdf(16, "colour_data_type16.pdf"), 2);
+}
+
+}  // namespace
+}  // namespace gui::reports
