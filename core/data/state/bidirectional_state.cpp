@@ -3,7 +3,6 @@
 namespace core {
 
 std::int32_t Sim6CalibrationView = 0;
-std::int32_t Sim6ViewKind = 0;
 std::int32_t Sim6DataMode = 0;
 std::int32_t Sim6SelectorIndex = 0;
 std::int32_t Sim6IlluminantAngle = 0;

@@ -1,14 +1,14 @@
 #pragma once
 // The working words of the bidirectional appearance display (dialog 182). They keep their
 // values from one opening to the next; the opening resets all but the calibration view and
-// the scale choice. User-interface thread.
+// the scale choice. User-interface thread. The view kind (0 L*a*b* Graph .. 5 Total Image) is
+// core::BrdfImageDisplayMode, which the 3D pop-up reads.
 
 #include <cstdint>
 
 namespace core {
 
 extern std::int32_t Sim6CalibrationView;  // 1: the calibration coefficients are shown
-extern std::int32_t Sim6ViewKind;         // 0 L*a*b* Graph .. 5 Total Image
 extern std::int32_t Sim6DataMode;         // 0 BRDF, 1 5Angle, 2 InPlane
 extern std::int32_t Sim6SelectorIndex;    // a colour quantity (0 L* .. 7 Z) or a band
 extern std::int32_t Sim6IlluminantAngle;  // degrees, 0 .. 90
