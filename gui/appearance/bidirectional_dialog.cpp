@@ -287,7 +287,9 @@ void CZQSimulate6::DrawMarks() {
     if (auto dc = w.GetDC()) dc->FillSolidRect(w.GetClientRect(), c);
   };
   const auto lamp = [&](int id, int state, gfx::Color on) {
-    if (state == 0 || state == 1) fill(id, state == 1 ? on : gfx::RGB(0, 0, 0));
+    // The template hides the second role button and its mark.
+    if ((state == 0 || state == 1) && GetDlgItem(id).GetStyle() & ui::WS_VISIBLE)
+      fill(id, state == 1 ? on : gfx::RGB(0, 0, 0));
   };
   const int kind = ViewKind();
   if (kind >= 0 && kind <= 5)
