@@ -26,7 +26,7 @@ gfx::Color ToColor(const NodeColour& c) { return gfx::RGB(c.r, c.g, c.b); }
 class Plot {
  public:
   Plot(gfx::Canvas& dc, gfx::Rect client, int range, float ox, float oy)
-      : dc_(dc), client_(client), range_(range), ox_(ox), oy_(oy) {}
+      : dc_(dc), client_(client), range_(range), ox_(ox), oy_(oy), projection_(core::View3DState) {}
 
   void Reframe(int range, float ox, float oy) {
     range_ = range;
@@ -40,7 +40,7 @@ class Plot {
   }
   bool Solid(double x, double y, double z, gfx::Point& p) const {
     double u = 0, v = 0;
-    graphs::ProjectViewPoint(x, y, z, u, v);
+    projection_.Project(x, y, z, u, v);
     return Flat(u, v, p);
   }
   void Pen(gfx::Color c) { dc_.SelectPen({gfx::PS_SOLID, 1, c}); }
@@ -99,6 +99,7 @@ class Plot {
   gfx::Rect client_;
   int range_;
   float ox_, oy_;
+  graphs::ViewProjection projection_;
 };
 
 void Begin(gfx::Canvas& dc, gfx::Rect client, int font_height) {

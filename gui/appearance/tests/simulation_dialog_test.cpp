@@ -6,12 +6,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "appearance/layer_simulation.h"
 #include "core/colour/gamut_solids.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/graph_view_state.h"
@@ -23,6 +25,7 @@
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/readings/measure_data_dialog.h"
+#include "platform/bytes/bytes.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
@@ -396,6 +399,33 @@ TEST_F(SimulationDialogTest, Screenshot) {
     EXPECT_TRUE(d.Screenshot("appearance_simulation.png"));
     d.Click(ui::IDCANCEL);
   });
+}
+
+TEST_F(SimulationDialogTest, LabGraphAndSurfaces) {
+  // A reflection dome in the middle of the grid.
+  platform::bytes::ByteWriter grid(core::DaBBuffer);
+  for (int x = 0; x < 512; ++x)
+    for (int y = 0; y < 512; ++y)
+      grid.F32(4u * static_cast<std::size_t>(x * 512 + y),
+               static_cast<float>(15000.0 * std::exp(-((x - 256) * (x - 256) + (y - 256) * (y - 256)) / 8000.0)));
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kGraphButtons[1]);
+    // The standard's L* of about 90 puts the scale at 100.
+    EXPECT_EQ(S().SimScaleIndex, 12);
+    EXPECT_TRUE(d.Screenshot("appearance_simulation_lab_graph.png"));
+    d.Click(kGraphButtons[4]);
+    EXPECT_TRUE(d.Screenshot("appearance_simulation_reflection.png"));
+    // X32 shows the centre's 16 cells; the pan bar moves the window by its position.
+    d.Choose(kMagnificationCombo, 5);
+    EXPECT_EQ(S().SimSurfaceMaxX, 512 - 17);
+    d.Scroll(kPanX, ui::SB_THUMBPOSITION, 100);
+    EXPECT_EQ(S().SimSurfaceOffsetX, (512 - 17) / 2 - 100);
+    d.Scroll(kPanX, ui::SB_RIGHT);
+    EXPECT_EQ(S().SimSurfaceOffsetX, (512 - 17) / 2 - (512 - 17));
+    d.Click(ui::IDCANCEL);
+  });
+  std::memset(core::DaBBuffer, 0, core::kDaImageSize);
 }
 
 }  // namespace
